@@ -1,0 +1,213 @@
+// The model frame: what every container class of the library shares.
+//
+// A model class derives from ZQ_Frame<itself, its base> and supplies only
+// what is its own:
+//
+//   class ZQ_POWERLAW : public ZQ_Frame<ZQ_POWERLAW, ZQ_GENERICMODEL> {
+//    public:
+//     explicit ZQ_POWERLAW(bool construct = true) { if (construct) Construct(); }
+//     static const char* ZQ_ContainerId() { return "Model POWERLAW\t2006.5"; }
+//
+//     ZQ_INTEGERPARAMETER NR;          // members in declaration order
+//     ZQ_INTEGERSET REACTIONS;
+//     ...
+//     template <class R> void members(R& r) {       // registration order
+//       r(NR, "NR", "Number of reactions");
+//       r(REACTIONS, "REACTIONS", nullptr);
+//       r.port(IN, "IN", nullptr, ZQ_DirInput);
+//     }
+//     void dims() { (*QH).SetDim(*REACTIONS); }     // optional
+//     template <class A> void globalDefaults(A& a); // optional
+//     template <class A> void internalSets(A& a);   // optional
+//     template <class A> void assignments(A& a);    // optional
+//   };
+//
+// The frame then gives the host operations their fixed shape:
+//  - Construct: the base's Construct, then every member registered in the
+//    order `members` lists them (global links first, internal index sets
+//    directly before their array), one HostPortType or UnsetIsToBeExported
+//    per port;
+//  - SetDims: the class's own arrays (`dims`), then the base's;
+//  - ExecuteAssignments(level, context): the base with level - 1, the
+//    global-link defaults, then two passes over the internal index sets
+//    with the body between them; the base's result is returned;
+//  - identity: ZQ_DefaultDESCRIPTION is the class's ZQ_ContainerId, and
+//    ContainerDerivesFrom compares the whole text case-insensitively before
+//    asking the base.
+// The constructor of the class builds the base with its construct flag
+// false (the frame does that) and calls Construct at its end when its own
+// flag is set, so Construct runs exactly once per object.
+#pragma once
+#include <type_traits>
+
+#include "boundary/helpers.h"
+#include "boundary/set_ops.h"
+#include "platform/zek/zek.h"
+
+// The port kind a member type asks of the host: a HostPortType code (0
+// material, 1 material with polymer attributes, 2 heat), ZQ_NotExportedPort
+// for ports that are not exported (control ports), or ZQ_NotAPort.  Port
+// types specialise it; arrays of ports forward to their element type.
+constexpr int ZQ_NotAPort = -1;
+constexpr int ZQ_NotExportedPort = -2;
+template <class T, class = void>
+struct ZQ_HostPortKind {
+  static constexpr int value = ZQ_NotAPort;
+};
+
+namespace vandor {
+
+// Registers members with the host, in the order the class lists them.
+class Registrar {
+ public:
+  explicit Registrar(ZQ_Containable* owner) : m_owner(owner) {}
+
+  // A plain member (direction 0).  Returns the registered object, on which
+  // a class may make further settings (ExternalsMap).
+  template <class M>
+  ZQ_Type* operator()(M& member, const char* name, const char* description) {
+    return member.AddProperty(m_owner, name, description, ZQ_DirNone, false);
+  }
+
+  // A port member or port array: its direction, then the one port setting
+  // its type asks for, or `kind` when the class fixes it itself.
+  template <class M>
+  ZQ_Type* port(M& member, const char* name, const char* description, ZQ_Direction direction,
+                int kind = ZQ_HostPortKind<M>::value) {
+    ZQ_Type* registered = member.AddProperty(m_owner, name, description, direction, false);
+    if (registered == nullptr) return registered;
+    if (kind == ZQ_NotExportedPort)
+      registered->UnsetIsToBeExported();
+    else if (kind >= 0)
+      registered->HostPortType(kind);
+    return registered;
+  }
+
+ private:
+  ZQ_Containable* m_owner;
+};
+
+// Makes the assignments of one class: every statement builds a ZQ_Value from
+// its value, the context, the class's level and its sequence number, and
+// hands it to the target.
+class Assigner {
+ public:
+  Assigner(ZQ_Container& self, int level, int context, int pass = 0)
+      : m_self(self), m_level(level), m_context(context), m_pass(pass) {}
+
+  // target := value, statement `seq`.  The target is anything assignable:
+  // a parameter, a variable, a set, or an attribute such as X.SPEC().
+  template <class Target, class V>
+  void operator()(int seq, Target&& target, const V& value) {
+    ZQ_Value v = make(value, seq);
+    target.Assign(&v);
+  }
+
+  // An internal index set: its value for the current pass.
+  template <class V>
+  void set(int seq, ZQ_Set& internalSet, const V& value) {
+    ZQ_Value v = make(value, seq);
+    m_self.InitialiseInternalIndexSet(internalSet, &v, m_pass);
+  }
+
+  int level() const { return m_level; }
+  int context() const { return m_context; }
+  int pass() const { return m_pass; }
+  void setPass(int pass) { m_pass = pass; }
+
+ private:
+  template <class V>
+  ZQ_Value make(const V& value, int seq) const {
+    unsigned c = static_cast<unsigned>(m_context), l = static_cast<unsigned>(m_level);
+    if constexpr (std::is_same_v<V, ZQ_SpecType>)
+      return ZQ_Value(value, c, l, seq);
+    else if constexpr (std::is_same_v<V, bool>)
+      return ZQ_Value(value, c, l, seq);
+    else if constexpr (std::is_integral_v<V>)
+      return ZQ_Value(static_cast<int>(value), c, l, seq);
+    else if constexpr (std::is_floating_point_v<V>)
+      return ZQ_Value(static_cast<double>(value), c, l, seq);
+    else if constexpr (std::is_convertible_v<V, const char*>)
+      return ZQ_Value(static_cast<const char*>(value), c, l, seq);
+    else
+      return ZQ_Value(static_cast<const KRValue&>(value), c, l, seq);
+  }
+
+  ZQ_Container& m_self;
+  int m_level;
+  int m_context;
+  int m_pass;
+};
+
+// Identity texts are compared as the runtime's case-blind comparison does:
+// letters A to Z folded, nothing else.
+bool SameContainerId(const char* a, const char* b);
+
+}  // namespace vandor
+
+template <class Derived, class Base>
+class ZQ_Frame : public Base {
+ public:
+  using FrameBase = Base;
+
+  ZQ_Frame() : Base(false) {}
+
+  Derived& operator*() { return static_cast<Derived&>(*this); }
+
+  void Construct() {
+    Base::Construct();
+    vandor::Registrar r(this);
+    self().members(r);
+  }
+
+  const char* ZQ_DefaultDESCRIPTION() const override { return Derived::ZQ_ContainerId(); }
+
+  bool ContainerDerivesFrom(const char* name) override {
+    if (name != nullptr && vandor::SameContainerId(Derived::ZQ_ContainerId(), name)) return true;
+    return Base::ContainerDerivesFrom(name);
+  }
+
+  void SetDims() override {
+    if constexpr (requires(Derived& d) { d.dims(); }) self().dims();
+    Base::SetDims();
+  }
+
+  long ExecuteAssignments(int level, int context) override {
+    long r = Base::ExecuteAssignments(level - 1, context);
+    vandor::Assigner a(*this, level, context, 0);
+    if constexpr (requires(Derived& d) { d.globalDefaults(a); }) self().globalDefaults(a);
+    for (int pass = 0;; pass = 1) {
+      a.setPass(pass);
+      if constexpr (requires(Derived& d) { d.internalSets(a); }) self().internalSets(a);
+      if (pass == 1) break;
+      if constexpr (requires(Derived& d) { d.assignments(a); }) self().assignments(a);
+    }
+    return r;
+  }
+
+  // Bookkeeping of the equation operations, this class's own.
+  int m_firstGroup = 0;
+  int m_eqnCount = 0;
+  int m_nzCount = 0;
+
+ private:
+  Derived& self() { return static_cast<Derived&>(*this); }
+};
+
+// The four plain exports of one model type M (class ZQ_M): its factory, its
+// (empty) property information, its compatibility level and Jacobian data.
+#define VR_MODEL_EXPORTS(M)                                                  \
+  extern "C" {                                                               \
+  __attribute__((visibility("default"))) ZQ_ModelType* M##Factory() {        \
+    ZQ_##M* object = new ZQ_##M(true);                                       \
+    if (object == nullptr) return nullptr;                                   \
+    object->AddRef();                                                        \
+    return object;                                                           \
+  }                                                                          \
+  __attribute__((visibility("default"))) int* M##PropertyInfo() {            \
+    static int info = 0;                                                     \
+    return &info;                                                            \
+  }                                                                          \
+  __attribute__((visibility("default"))) int _Compatibility##M = 5;          \
+  __attribute__((visibility("default"))) int _JacData##M = 22;               \
+  }

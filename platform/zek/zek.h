@@ -1,0 +1,10 @@
+// The host runtime stand-in: include this one header.
+#pragma once
+#include "platform/zek/krvalue.h"
+#include "platform/zek/zek_alloc.h"
+#include "platform/zek/zek_container.h"
+#include "platform/zek/zek_interfaces.h"
+#include "platform/zek/zek_object.h"
+#include "platform/zek/zek_record.h"
+#include "platform/zek/zek_types.h"
+#include "platform/zek/zek_library.h"

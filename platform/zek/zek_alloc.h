@@ -1,0 +1,34 @@
+// Host allocator of the runtime stand-in.
+//
+// MyAllocate/MyFree are plain malloc/free with accounting kept beside the
+// blocks, never inside them: memory made here may be released by the C++
+// runtime's own operators and the other way round, so the two must stay
+// interchangeable.  Tests read the accounting and can make the next
+// allocations fail to exercise the null paths of the library.
+#pragma once
+#include <cstddef>
+
+extern "C" {
+// Storage of at least `size` bytes, or null when the allocation fails (or
+// a test asked it to fail).  The size is a size_t: a 32-bit size would
+// silently truncate large requests on a 64-bit host.
+void* MyAllocate(std::size_t size);
+// Gives storage back; null is accepted and ignored.
+void MyFree(void* p);
+}
+
+namespace zek {
+
+struct AllocStats {
+  long long allocations = 0;  // successful MyAllocate calls
+  long long frees = 0;        // MyFree calls with a non-null pointer
+  long long failures = 0;     // MyAllocate calls that returned null
+  long long live() const { return allocations - frees; }
+};
+
+AllocStats allocStats();
+
+// The next `count` calls of MyAllocate return null.
+void failNextAllocations(int count = 1);
+
+}  // namespace zek

@@ -1,0 +1,201 @@
+#include "zek_container.h"
+
+#include <cctype>
+
+#include "zek_record.h"
+
+int ZQ_ModelType::m_stLastGroup = 0;
+
+namespace {
+std::string folded(const std::string& s) {
+  std::string out = s;
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+}  // namespace
+
+// --- container ----------------------------------------------------------------
+
+ZQ_Type* ZQ_Container::FindProperty(const char* name) const {
+  for (ZQ_Type* p : m_properties)
+    if (KRValue::CompareCI(p->Name().c_str(), name) == 0) return p;
+  return nullptr;
+}
+
+void ZQ_Container::RegisterProperty(ZQ_Type* member) {
+  for (ZQ_Type* p : m_properties)
+    if (p == member) return;
+  m_properties.push_back(member);
+}
+
+int ZQ_Container::InitialiseInternalIndexSet(ZQ_Set& set, ZQ_Value* value, int pass) {
+  zek::record([&] {
+    return "InitialiseInternalIndexSet(" + set.PathName() + ", " +
+           (value ? value->describe() : std::string("null")) + ", " + std::to_string(pass) + ")";
+  });
+  if (value == nullptr) return -1;
+  // Internal index sets belong to the model alone: no rank applies.
+  set.SetSetValue(value->value());
+  return 0;
+}
+
+void ZQ_Container::ResetAssignmentLevels() {
+  for (ZQ_Type* p : m_properties) p->ResetAssignmentLevels();
+}
+
+bool ZQ_ModelType::ContainerDerivesFrom(const char* name) { return false; }
+
+int ZQ_StructureType::Assign(ZQ_Value* value) {
+  if (value == nullptr || value->value().ValueType() != KR_TEXT) return -1;
+  zek::record([&] { return "Assign(" + PathName() + ", " + value->describe() + ")"; });
+  m_structureName = value->value().String();
+  return 0;
+}
+
+// --- arrays ---------------------------------------------------------------------
+
+std::string ZQ_Index::Text() const { return isText ? "\"" + s + "\"" : std::to_string(i); }
+
+namespace {
+std::string keyText(const std::vector<ZQ_Index>& key, bool fold) {
+  std::string out;
+  for (const auto& k : key) {
+    if (!out.empty()) out += ',';
+    out += fold && k.isText ? "\"" + folded(k.s) + "\"" : k.Text();
+  }
+  return out;
+}
+}  // namespace
+
+ZQ_Matrix::ZQ_Matrix(const ZQ_Matrix& o) : ZQ_Type(o), m_dims(o.m_dims.size(), nullptr) {}
+
+ZQ_Matrix& ZQ_Matrix::operator=(const ZQ_Matrix&) {
+  // Elements belong to their own array; an assignment copies no structure.
+  return *this;
+}
+
+ZQ_Matrix::~ZQ_Matrix() {
+  for (ZQ_Set* s : m_dims)
+    if (s) s->RemoveListener(this);
+  releaseAll();
+}
+
+void ZQ_Matrix::releaseAll() {
+  std::vector<Entry> old;
+  old.swap(m_elements);
+  m_lookup.clear();
+  for (auto& e : old)
+    if (e.element) e.element->Release();
+}
+
+void ZQ_Matrix::BindDims(std::vector<ZQ_Set*> sets) {
+  if (sets.size() != m_dims.size()) return;
+  for (ZQ_Set* s : m_dims)
+    if (s) s->RemoveListener(this);
+  m_dims = sets;
+  for (ZQ_Set* s : m_dims)
+    if (s) s->AddListener(this);
+  NewElements();
+}
+
+void ZQ_Matrix::SetDestroyed(ZQ_Set& set) {
+  for (ZQ_Set*& s : m_dims)
+    if (s == &set) s = nullptr;
+  // An index set that goes away takes the elements with it.
+  releaseAll();
+}
+
+ZQ_Type* ZQ_Matrix::FindKey(const std::vector<ZQ_Index>& key) const {
+  auto it = m_lookup.find(keyText(key, true));
+  return it == m_lookup.end() ? nullptr : m_elements[it->second].element;
+}
+
+int ZQ_Matrix::NewElements() {
+  // The wanted keys: every combination of the sets' elements, first index
+  // slowest.  An unbound position means no elements yet.
+  std::vector<std::vector<ZQ_Index>> keys(1);
+  for (ZQ_Set* s : m_dims) {
+    if (s == nullptr) {
+      keys.clear();
+      break;
+    }
+    const ZQ_SetValue& v = s->v();
+    bool text = v.ValueType() == KR_STRSET;
+    std::vector<std::vector<ZQ_Index>> next;
+    for (const auto& k : keys)
+      for (int j = 0; j < v.SetSize(); ++j) {
+        auto nk = k;
+        nk.push_back(text ? ZQ_Index::of(v.String(j)) : ZQ_Index::of(v.Integer(j)));
+        next.push_back(std::move(nk));
+      }
+    keys.swap(next);
+  }
+  std::map<std::string, Entry> old;
+  for (auto& e : m_elements) old.emplace(keyText(e.key, true), e);
+  m_elements.clear();
+  m_lookup.clear();
+  m_creationFailed = false;
+  int made = 0;
+  for (auto& k : keys) {
+    std::string t = keyText(k, true);
+    auto it = old.find(t);
+    ZQ_Type* element = nullptr;
+    if (it != old.end()) {
+      element = it->second.element;
+      old.erase(it);
+    } else {
+      element = NewElement();
+      if (element == nullptr) {
+        m_creationFailed = true;
+        continue;
+      }
+      element->AddRef();
+      element->SetIdentity(dynamic_cast<ZQ_Container*>(Owner()),
+                           Name() + "(" + keyText(k, false) + ")");
+      if (m_hostPortType >= 0) element->HostPortType(m_hostPortType);
+      ++made;
+    }
+    m_lookup.emplace(t, static_cast<int>(m_elements.size()));
+    m_elements.push_back(Entry{k, element});
+  }
+  for (auto& e : old)
+    if (e.second.element) e.second.element->Release();
+  return made;
+}
+
+void ZQ_Matrix::ResetAssignmentLevels() {
+  for (auto& e : m_elements)
+    if (e.element) e.element->ResetAssignmentLevels();
+}
+
+// --- component list ---------------------------------------------------------------
+
+const ZQ_ComponentListOption& ZQ_ComponentListOptionArray::operator()(const char* name) const {
+  static const ZQ_ComponentListOption none;
+  auto it = m_options.find(folded(name ? name : ""));
+  return it == m_options.end() ? none : it->second;
+}
+
+void ZQ_ComponentListOptionArray::Set(const char* name, const KRValue& value) {
+  ZQ_ComponentListOption& o = m_options[folded(name ? name : "")];
+  o.m_value = ZQ_SetValue(KR_ARRAY);
+  o.m_value += value;
+}
+
+void ZQ_COMPONENTLIST::CopyFrom(const ZQ_COMPONENTLIST& o) {
+  Components.SetSetValue(o.Components.v());
+  OPTIONS = o.OPTIONS;
+}
+
+ZQ_COMPONENTLISTNAME::ZQ_COMPONENTLISTNAME(const ZQ_COMPONENTLISTNAME& o)
+    : ZQ_Type(o), m_shared(o.m_shared) {
+  m_own.CopyFrom(o.m_own);
+}
+
+ZQ_COMPONENTLISTNAME& ZQ_COMPONENTLISTNAME::operator=(const ZQ_COMPONENTLISTNAME& o) {
+  if (this != &o) {
+    m_own.CopyFrom(o.m_own);
+    m_shared = o.m_shared;
+  }
+  return *this;
+}

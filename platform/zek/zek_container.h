@@ -1,0 +1,267 @@
+// Containers of the host: models, structures and ports, their registered
+// properties, the equation protocol skeleton, the indexed-array bases and
+// the component list.
+//
+// A container keeps its registered members in registration order.  The
+// host walks them to find sub-models (members or array elements that are
+// containers themselves) and to reach a member by path; names are compared
+// without regard to case.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "zek_types.h"
+
+class ZQ_Container : public ZQ_Type {
+ public:
+  ZQ_Kind Kind() const override { return ZQ_Kind::Container; }
+
+  // Registration order of the members.
+  const std::vector<ZQ_Type*>& Properties() const { return m_properties; }
+  // Member by name, case ignored; null when there is none.
+  ZQ_Type* FindProperty(const char* name) const;
+  void RegisterProperty(ZQ_Type* member);
+
+  // Gives an internal index set its value for one assignment pass.
+  int InitialiseInternalIndexSet(ZQ_Set& set, ZQ_Value* value, int pass);
+
+  // Host operations overridden by every container class of a library.
+  virtual void SetDims() {}
+  virtual const char* ZQ_DefaultDESCRIPTION() const { return ""; }
+  virtual bool ContainerDerivesFrom(const char* name) { return false; }
+  virtual long ExecuteAssignments(int level, int context) { return 0; }
+
+  // The non-virtual registration step of the host bases; the host's own
+  // members (none in the plain container) would be registered here.
+  void Construct() {}
+
+  // Forgets assignment ranks of every member, sub-models included.
+  void ResetAssignmentLevels() override;
+
+ protected:
+  ZQ_Container() = default;
+  ZQ_Container(const ZQ_Container& o) : ZQ_Type(o) {}
+  ZQ_Container& operator=(const ZQ_Container&) { return *this; }
+
+ private:
+  std::vector<ZQ_Type*> m_properties;
+};
+
+// Secondary interfaces of models and structures.  The equation-protocol
+// operations of the host (expression lists, procedure bookkeeping) live here
+// as the equation layer grows.
+class ZQ_ModelExtensions {
+ public:
+  virtual ~ZQ_ModelExtensions() = default;
+};
+
+class ZQ_ModelDiscontinuity {
+ public:
+  virtual ~ZQ_ModelDiscontinuity() = default;
+};
+
+// Equation protocol skeleton.  The base operations register nothing: they
+// return the count or index they are given, so a derived class continues
+// from them.
+class ZQ_ModelType : public ZQ_Container {
+ public:
+  // Last equation-group number handed out, shared by all models.
+  static int m_stLastGroup;
+
+  virtual int SetUpEquations() { return 0; }
+  virtual int JacPattern(int*& rows, int*& cols, class ZQ_EquationType** eqns) { return 0; }
+  virtual int Residuals(double* residuals, int group, int start) { return start; }
+  virtual int Jacobian(double* values, int group, int start) { return start; }
+
+  bool ContainerDerivesFrom(const char* name) override;
+
+ protected:
+  ZQ_ModelType() = default;
+  ZQ_ModelType(const ZQ_ModelType& o) : ZQ_Container(o) {}
+  ZQ_ModelType& operator=(const ZQ_ModelType&) { return *this; }
+};
+
+class ZQ_ModelTypeEx : public ZQ_ModelType, public ZQ_ModelExtensions, public ZQ_ModelDiscontinuity {
+ protected:
+  ZQ_ModelTypeEx() = default;
+  ZQ_ModelTypeEx(const ZQ_ModelTypeEx& o) : ZQ_ModelType(o) {}
+  ZQ_ModelTypeEx& operator=(const ZQ_ModelTypeEx&) { return *this; }
+};
+
+// A flowsheet-wide structure.  Holders name one with a text assignment.
+class ZQ_StructureType : public ZQ_ModelType {
+ public:
+  int Assign(ZQ_Value* value) override;
+  // The name the structure was last given.
+  const char* v() const { return m_structureName.c_str(); }
+
+ protected:
+  ZQ_StructureType() = default;
+  ZQ_StructureType(const ZQ_StructureType& o) : ZQ_ModelType(o) {}
+  ZQ_StructureType& operator=(const ZQ_StructureType&) { return *this; }
+
+  std::string m_structureName;
+};
+
+class ZQ_StructureTypeEx : public ZQ_StructureType,
+                           public ZQ_ModelExtensions,
+                           public ZQ_ModelDiscontinuity {
+ protected:
+  ZQ_StructureTypeEx() = default;
+  ZQ_StructureTypeEx(const ZQ_StructureTypeEx& o) : ZQ_StructureType(o) {}
+  ZQ_StructureTypeEx& operator=(const ZQ_StructureTypeEx&) { return *this; }
+};
+
+class ZQ_PortType : public ZQ_ModelType {
+ public:
+  // Set by the host when a connection joins the port.
+  bool IsConnected() const { return m_connected; }
+  void SetConnected(bool on) { m_connected = on; }
+
+ protected:
+  ZQ_PortType() = default;
+  ZQ_PortType(const ZQ_PortType& o) : ZQ_ModelType(o) {}
+  ZQ_PortType& operator=(const ZQ_PortType&) { return *this; }
+
+  bool m_connected = false;
+};
+
+class ZQ_PortTypeEx : public ZQ_PortType, public ZQ_ModelExtensions {
+ protected:
+  ZQ_PortTypeEx() = default;
+  ZQ_PortTypeEx(const ZQ_PortTypeEx& o) : ZQ_PortType(o) {}
+  ZQ_PortTypeEx& operator=(const ZQ_PortTypeEx&) { return *this; }
+};
+
+// --- indexed arrays -------------------------------------------------------------
+
+// One index value of an array element: an integer or a text.
+struct ZQ_Index {
+  bool isText = false;
+  int i = 0;
+  std::string s;
+  static ZQ_Index of(int v) { return ZQ_Index{false, v, {}}; }
+  static ZQ_Index of(const char* t) { return ZQ_Index{true, 0, t ? t : ""}; }
+  std::string Text() const;  // 1 or "A"
+};
+
+// The common array base: any number of index positions, each bound to a set
+// by SetDim.  The elements follow the sets: an element exists for every
+// combination of index values, is created through NewElement as soon as its
+// combination appears and released as soon as it leaves; elements that stay
+// keep their state.  Text indices match without regard to case.
+class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
+ public:
+  ~ZQ_Matrix() override;
+  ZQ_Kind Kind() const override { return ZQ_Kind::Array; }
+
+  // Creates one element of the array's type with the construct flag set;
+  // null when the allocation fails.  Supplied by the typed array.
+  virtual ZQ_Type* NewElement() = 0;
+  // Brings the elements in line with the sets; returns how many it made.
+  virtual int NewElements();
+  virtual void CreateMissingArrayElement(const char* name) {}
+
+  int Dimensions() const { return static_cast<int>(m_dims.size()); }
+  bool IsAnArray() const { return true; }
+  int ElementCount() const { return static_cast<int>(m_elements.size()); }
+  // Elements in iteration order of the sets, first index slowest.
+  ZQ_Type* ElementAt(int position) const { return m_elements[position].element; }
+  const std::vector<ZQ_Index>& KeyAt(int position) const { return m_elements[position].key; }
+  // The element for one combination of index values, or null.
+  ZQ_Type* FindKey(const std::vector<ZQ_Index>& key) const;
+  // Whether the last NewElements could not create every element.
+  bool CreationFailed() const { return m_creationFailed; }
+
+  void SetChanged(ZQ_Set& set) override { NewElements(); }
+  void SetDestroyed(ZQ_Set& set) override;
+  void ResetAssignmentLevels() override;
+
+ protected:
+  explicit ZQ_Matrix(int dims) : m_dims(dims, nullptr) {}
+  ZQ_Matrix(const ZQ_Matrix& o);
+  ZQ_Matrix& operator=(const ZQ_Matrix& o);
+  void BindDims(std::vector<ZQ_Set*> sets);
+
+ private:
+  struct Entry {
+    std::vector<ZQ_Index> key;
+    ZQ_Type* element;
+  };
+  void releaseAll();
+  std::vector<ZQ_Set*> m_dims;
+  std::vector<Entry> m_elements;
+  std::map<std::string, int> m_lookup;  // folded key text -> position
+  bool m_creationFailed = false;
+};
+
+class ZQ_BASE_I : public ZQ_Matrix {
+ public:
+  ZQ_BASE_I() : ZQ_Matrix(1) {}
+  ZQ_BASE_I(const ZQ_BASE_I& o) = default;
+  ZQ_BASE_I& operator=(const ZQ_BASE_I& o) = default;
+  void SetDim(ZQ_Set& set) { BindDims({&set}); }
+  ZQ_Type* Find(int i) const { return FindKey({ZQ_Index::of(i)}); }
+};
+
+class ZQ_BASE_S : public ZQ_Matrix {
+ public:
+  ZQ_BASE_S() : ZQ_Matrix(1) {}
+  ZQ_BASE_S(const ZQ_BASE_S& o) = default;
+  ZQ_BASE_S& operator=(const ZQ_BASE_S& o) = default;
+  void SetDim(ZQ_Set& set) { BindDims({&set}); }
+  ZQ_Type* Find(const char* s) const { return FindKey({ZQ_Index::of(s)}); }
+};
+
+// --- component list -------------------------------------------------------------
+
+// One named option of a component list: its value is a set value.
+class ZQ_ComponentListOption {
+ public:
+  const ZQ_SetValue& v() const { return m_value; }
+  ZQ_SetValue m_value{KR_ARRAY};
+};
+
+class ZQ_ComponentListOptionArray {
+ public:
+  // The option of that name (case ignored); an unknown name gives an empty
+  // option rather than nothing.
+  const ZQ_ComponentListOption& operator()(const char* name) const;
+  ZQ_ComponentListOptionArray& operator*() { return *this; }
+  // Sets an option, for users and tests.
+  void Set(const char* name, const KRValue& value);
+  const std::map<std::string, ZQ_ComponentListOption>& All() const { return m_options; }
+
+ private:
+  std::map<std::string, ZQ_ComponentListOption> m_options;  // key folded to upper case
+};
+
+// A list of components with its options; its string set holds the names.
+class ZQ_COMPONENTLIST {
+ public:
+  ZQ_STRINGSET Components;
+  ZQ_ComponentListOptionArray OPTIONS;
+  operator ZQ_STRINGSET&() { return Components; }
+  ZQ_COMPONENTLIST& operator*() { return *this; }
+  void SetComponents(const char* text) { Components.SetSetValue(ZQ_StrSetValue(text)); }
+  void CopyFrom(const ZQ_COMPONENTLIST& o);
+};
+
+// A model's component list: names the list it uses.  Until it is pointed at
+// a shared list it holds a list of its own, so every model has one.
+class ZQ_COMPONENTLISTNAME : public ZQ_Type {
+ public:
+  explicit ZQ_COMPONENTLISTNAME(bool construct = true) {}
+  ZQ_COMPONENTLISTNAME(const ZQ_COMPONENTLISTNAME& o);
+  ZQ_COMPONENTLISTNAME& operator=(const ZQ_COMPONENTLISTNAME& o);
+  ZQ_COMPONENTLIST& operator*() { return m_shared ? *m_shared : m_own; }
+  operator ZQ_STRINGSET&() { return (**this).Components; }
+  // Uses `list` (not owned) instead of the list of its own; null goes back.
+  void UseList(ZQ_COMPONENTLIST* list) { m_shared = list; }
+  ZQ_COMPONENTLIST& OwnList() { return m_own; }
+
+ private:
+  ZQ_COMPONENTLIST m_own;
+  ZQ_COMPONENTLIST* m_shared = nullptr;
+};

@@ -1,0 +1,73 @@
+#include "zek_library.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
+#include <map>
+
+namespace zek {
+
+namespace {
+const std::map<std::string, std::string>& allowList() {
+  static const std::map<std::string, std::string> names = {
+      {"vandor", "libvandor.so"},
+  };
+  return names;
+}
+
+std::string programFolder() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return ".";
+  buf[n] = '\0';
+  std::string path(buf);
+  auto slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+bool exists(const std::string& file) { return access(file.c_str(), R_OK) == 0; }
+}  // namespace
+
+Library::~Library() {
+  if (m_handle) dlclose(m_handle);
+}
+
+std::string Library::FileNameFor(const std::string& name) {
+  auto it = allowList().find(name);
+  return it == allowList().end() ? std::string() : it->second;
+}
+
+std::string Library::LibraryFolder() {
+  std::string here = programFolder();
+  return here + "/../lib";
+}
+
+bool Library::Open(const std::string& name) {
+  std::string file = FileNameFor(name);
+  if (file.empty()) {
+    m_error = "library \"" + name + "\" is not one the host loads";
+    return false;
+  }
+  std::string candidates[] = {LibraryFolder() + "/" + file, programFolder() + "/" + file};
+  for (const auto& path : candidates) {
+    if (!exists(path)) continue;
+    m_handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (m_handle) {
+      m_path = path;
+      m_error.clear();
+      return true;
+    }
+    const char* e = dlerror();
+    m_error = "cannot load " + path + ": " + (e ? e : "unknown error");
+    return false;
+  }
+  m_error = "library file " + file + " not found beside the host";
+  return false;
+}
+
+void* Library::Symbol(const char* symbol) const {
+  return m_handle ? dlsym(m_handle, symbol) : nullptr;
+}
+
+}  // namespace zek

@@ -1,0 +1,406 @@
+#include "zek_types.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "zek_container.h"
+#include "zek_record.h"
+
+// --- ZQ_Value -----------------------------------------------------------------
+
+ZQ_Value::ZQ_Value(double x, unsigned c, unsigned l, int s)
+    : m_value(x), m_context(c), m_level(l), m_seq(s) {}
+ZQ_Value::ZQ_Value(int i, unsigned c, unsigned l, int s)
+    : m_value(i), m_context(c), m_level(l), m_seq(s) {}
+ZQ_Value::ZQ_Value(bool b, unsigned c, unsigned l, int s)
+    : m_value(b), m_context(c), m_level(l), m_seq(s) {}
+ZQ_Value::ZQ_Value(const char* t, unsigned c, unsigned l, int s)
+    : m_value(t), m_context(c), m_level(l), m_seq(s) {}
+ZQ_Value::ZQ_Value(const KRValue& v, unsigned c, unsigned l, int s)
+    : m_value(v), m_context(c), m_level(l), m_seq(s) {}
+ZQ_Value::ZQ_Value(ZQ_SpecType spec, unsigned c, unsigned l, int s)
+    : m_value(static_cast<int>(spec)), m_isSpec(true), m_context(c), m_level(l), m_seq(s) {}
+
+std::string ZQ_Value::describe() const {
+  std::string v = m_value.ValueType() == KR_TEXT ? zek::quoted(m_value.String()) : m_value.Text();
+  if (m_isSpec) v = "spec " + v;
+  return v + ", " + std::to_string(m_context) + ", " + std::to_string(m_level) + ", " +
+         std::to_string(m_seq);
+}
+
+bool ZQ_AssignMark::accept(const ZQ_Value& v) {
+  if (user) return false;
+  if (static_cast<long long>(v.level()) < level) return false;
+  level = v.level();
+  sequence = v.sequence();
+  return true;
+}
+
+// --- containable and type -------------------------------------------------
+
+std::string ZQ_Containable::PathName() const {
+  if (m_owner == nullptr) return m_name;
+  std::string up = m_owner->PathName();
+  if (up.empty()) return m_name;
+  // Array elements carry their index as their name: "X(1)", no dot.
+  if (!m_name.empty() && m_name[0] == '(') return up + m_name;
+  return up + "." + m_name;
+}
+
+void ZQ_Containable::SetIdentity(ZQ_Container* owner, const std::string& name) {
+  m_owner = owner;
+  m_name = name;
+}
+
+ZQ_Type* ZQ_Type::AddProperty(ZQ_Containable* owner, const char* name, const char* description,
+                              ZQ_Direction direction, bool flag) {
+  ZQ_Container* container = dynamic_cast<ZQ_Container*>(owner);
+  zek::record([&] {
+    std::string ownerPath = owner ? owner->PathName() : std::string("null");
+    if (ownerPath.empty()) ownerPath = container ? zek::typeLabel(*container) : "unnamed";
+    return "AddProperty(" + ownerPath + ", " +
+           zek::quoted(name) + ", " + zek::quoted(description) + ", " +
+           std::to_string(static_cast<int>(direction)) + ", " + std::to_string(flag ? 1 : 0) +
+           ")";
+  });
+  m_owner = container;
+  m_name = name ? name : "";
+  m_description = description;
+  m_direction = direction;
+  m_registered = true;
+  if (container != nullptr) container->RegisterProperty(this);
+  return this;
+}
+
+namespace zek {
+std::string typeLabel(ZQ_Container& c) {
+  // "Model POWERLAW\t2006.5" -> "POWERLAW"
+  std::string id = c.ZQ_DefaultDESCRIPTION();
+  auto blank = id.find(' ');
+  auto tab = id.find('\t');
+  if (blank == std::string::npos) return id.empty() ? "unnamed" : id;
+  return id.substr(blank + 1, tab == std::string::npos ? std::string::npos : tab - blank - 1);
+}
+}  // namespace zek
+
+void ZQ_Type::HostPortType(int kind) {
+  zek::record([&] { return "HostPortType(" + PathName() + ", " + std::to_string(kind) + ")"; });
+  m_hostPortType = kind;
+}
+
+void ZQ_Type::UnsetIsToBeExported() {
+  zek::record([&] { return "UnsetIsToBeExported(" + PathName() + ")"; });
+  m_toBeExported = false;
+}
+
+void ZQ_Type::ExternalsMap(const char* pairs) {
+  m_externalsMap.clear();
+  std::string shown;
+  if (pairs != nullptr) {
+    for (const char* p = pairs; *p; p += std::char_traits<char>::length(p) + 1) {
+      m_externalsMap.emplace_back(p);
+      shown += (shown.empty() ? "" : "|") + std::string(p);
+    }
+  }
+  zek::record([&] { return "ExternalsMap(" + PathName() + ", " + zek::quoted(shown.c_str()) + ")"; });
+}
+
+void ZQ_VarParam::SetByUser(const KRValue& value) {
+  ZQ_Value v(value, 0, 0xFFFFFFFFu, 0);
+  Assign(&v);
+}
+
+// --- attribute properties ---------------------------------------------------
+
+namespace {
+
+bool numeric(const KRValue& v) {
+  unsigned short t = v.ValueType();
+  return t == KR_INTEGER || t == KR_REAL || t == KR_LOGICAL;
+}
+
+int assignReal(double& target, ZQ_AssignMark& mark, const ZQ_Value& v) {
+  if (!numeric(v.value())) return -1;
+  if (!mark.accept(v)) return 1;
+  target = v.value().Real();
+  return 0;
+}
+
+}  // namespace
+
+int ZQ_AttributeProp::Assign(ZQ_Value* value) {
+  if (value == nullptr) return -1;
+  zek::record([&] {
+    static const char* names[] = {"VALUE", "LOWER", "UPPER", "SCALE", "SPEC", "RECORD", "VALID"};
+    return "Assign(" + m_owner.PathName() + "." + names[m_which] + ", " + value->describe() + ")";
+  });
+  if (m_which == Value) {
+    // The value itself, without recording it twice.
+    zek::Recorder& r = zek::Recorder::instance();
+    bool was = r.on();
+    if (was) r.stop();
+    int status = m_owner.Assign(value);
+    if (was) r.resume();
+    return status;
+  }
+  if (m_which == Valid) {
+    auto* sp = dynamic_cast<ZQ_STRINGPARAMETER*>(&m_owner);
+    if (sp == nullptr) return -1;
+    if (!sp->m_validMark.accept(*value)) return 1;
+    const KRValue& in = value->value();
+    sp->m_valid = ZQ_SetValue(KR_STRSET);
+    if (!(in.ValueType() == KR_TEXT && in.String()[0] == '\0')) sp->m_valid += in;
+    return 0;
+  }
+  if (m_which == Spec) {
+    auto* var = dynamic_cast<ZQ_Variable*>(&m_owner);
+    if (var == nullptr || !numeric(value->value())) return -1;
+    int code = value->value().Integer();
+    if (code != 1 && code != 2 && code != 4 && code != 8) return -1;
+    if (!var->m_specMark.accept(*value)) return 1;
+    var->m_spec = static_cast<ZQ_SpecType>(code);
+    return 0;
+  }
+  auto* rv = dynamic_cast<ZQ_REALVARIABLE*>(&m_owner);
+  if (rv == nullptr) return -1;
+  switch (m_which) {
+    case Lower: return assignReal(rv->m_lower, rv->m_lowerMark, *value);
+    case Upper: return assignReal(rv->m_upper, rv->m_upperMark, *value);
+    case Scale: return assignReal(rv->m_scale, rv->m_scaleMark, *value);
+    case Record: {
+      if (!numeric(value->value())) return -1;
+      if (!rv->m_recordMark.accept(*value)) return 1;
+      rv->m_record = value->value().Integer() != 0;
+      return 0;
+    }
+    default: return -1;
+  }
+}
+
+// --- parameters ---------------------------------------------------------------
+
+namespace {
+void recordAssign(const ZQ_Type& t, const ZQ_Value* v) {
+  zek::record([&] { return "Assign(" + t.PathName() + ", " + v->describe() + ")"; });
+}
+}  // namespace
+
+ZQ_REALPARAMETER::ZQ_REALPARAMETER(bool construct) {
+  if (construct) InitializeSystemAttributes();
+}
+void ZQ_REALPARAMETER::InitializeSystemAttributes() {
+  if (const ZQ_Value* d = ZQ_DefaultVALUE()) m_value = d->value().Real();
+}
+int ZQ_REALPARAMETER::Assign(ZQ_Value* value) {
+  if (value == nullptr) return -1;
+  recordAssign(*this, value);
+  return assignReal(m_value, m_mark, *value);
+}
+ZQ_REALPARAMETER& ZQ_REALPARAMETER::operator=(const ZQ_REALPARAMETER& o) {
+  m_value = o.m_value;
+  return *this;
+}
+
+ZQ_INTEGERPARAMETER::ZQ_INTEGERPARAMETER(bool construct) {
+  if (construct) InitializeSystemAttributes();
+}
+void ZQ_INTEGERPARAMETER::InitializeSystemAttributes() {
+  if (const ZQ_Value* d = ZQ_DefaultVALUE()) m_value = d->value().Integer();
+}
+int ZQ_INTEGERPARAMETER::Assign(ZQ_Value* value) {
+  if (value == nullptr) return -1;
+  recordAssign(*this, value);
+  const KRValue& in = value->value();
+  if (!numeric(in)) return -1;
+  if (in.ValueType() == KR_REAL && in.Real() != std::trunc(in.Real())) return -1;
+  if (!m_mark.accept(*value)) return 1;
+  m_value = static_cast<int>(in.Real());
+  return 0;
+}
+ZQ_INTEGERPARAMETER& ZQ_INTEGERPARAMETER::operator=(const ZQ_INTEGERPARAMETER& o) {
+  m_value = o.m_value;
+  return *this;
+}
+
+ZQ_LOGICALPARAMETER::ZQ_LOGICALPARAMETER(bool construct) {
+  if (construct) InitializeSystemAttributes();
+}
+void ZQ_LOGICALPARAMETER::InitializeSystemAttributes() {
+  if (const ZQ_Value* d = ZQ_DefaultVALUE()) m_value = d->value().Logical();
+}
+int ZQ_LOGICALPARAMETER::Assign(ZQ_Value* value) {
+  if (value == nullptr) return -1;
+  recordAssign(*this, value);
+  const KRValue& in = value->value();
+  bool b;
+  if (numeric(in)) {
+    b = in.Real() != 0.0;
+  } else if (in.ValueType() == KR_TEXT) {
+    if (KRValue::CompareCI(in.String(), "True") == 0 || KRValue::CompareCI(in.String(), "Yes") == 0)
+      b = true;
+    else if (KRValue::CompareCI(in.String(), "False") == 0 ||
+             KRValue::CompareCI(in.String(), "No") == 0)
+      b = false;
+    else
+      return -1;
+  } else {
+    return -1;
+  }
+  if (!m_mark.accept(*value)) return 1;
+  m_value = b;
+  return 0;
+}
+ZQ_LOGICALPARAMETER& ZQ_LOGICALPARAMETER::operator=(const ZQ_LOGICALPARAMETER& o) {
+  m_value = o.m_value;
+  return *this;
+}
+
+ZQ_STRINGPARAMETER::ZQ_STRINGPARAMETER(bool construct) {
+  if (construct) InitializeSystemAttributes();
+}
+void ZQ_STRINGPARAMETER::InitializeSystemAttributes() {
+  m_systemAttributes = true;
+  if (const ZQ_Value* valid = ZQ_DefaultVALID()) {
+    m_valid = ZQ_SetValue(KR_STRSET);
+    m_valid += valid->value();
+  }
+  if (const ZQ_Value* d = ZQ_DefaultVALUE()) m_value = d->value().String();
+}
+bool ZQ_STRINGPARAMETER::IsValidValue(const char* text) const {
+  if (m_valid.SetSize() == 0) return true;
+  if (m_valid >= text) return true;
+  const ZQ_Value* d = ZQ_DefaultVALUE();
+  return d != nullptr && KRValue::CompareCI(d->value().String(), text) == 0;
+}
+int ZQ_STRINGPARAMETER::Assign(ZQ_Value* value) {
+  if (value == nullptr) return -1;
+  recordAssign(*this, value);
+  const KRValue& in = value->value();
+  if (in.ValueType() != KR_TEXT) return -1;
+  if (!IsValidValue(in.String())) return -1;
+  if (!m_mark.accept(*value)) return 1;
+  m_value = in.String();
+  return 0;
+}
+void ZQ_STRINGPARAMETER::ResetAssignmentLevels() {
+  m_mark.reset();
+  m_validMark.reset();
+}
+ZQ_STRINGPARAMETER& ZQ_STRINGPARAMETER::operator=(const ZQ_STRINGPARAMETER& o) {
+  m_value = o.m_value;
+  m_valid = o.m_valid;
+  return *this;
+}
+
+// --- real variable ------------------------------------------------------------
+
+ZQ_REALVARIABLE::ZQ_REALVARIABLE(bool construct) {
+  if (construct) InitializeSystemAttributes();
+}
+void ZQ_REALVARIABLE::InitializeSystemAttributes() {
+  if (const ZQ_Value* d = ZQ_DefaultVALUE()) m_value = d->value().Real();
+  if (const ZQ_Value* d = ZQ_DefaultLOWER()) m_lower = d->value().Real();
+  if (const ZQ_Value* d = ZQ_DefaultUPPER()) m_upper = d->value().Real();
+  if (const ZQ_Value* d = ZQ_DefaultSCALE()) m_scale = d->value().Real();
+}
+int ZQ_REALVARIABLE::Assign(ZQ_Value* value) {
+  if (value == nullptr) return -1;
+  recordAssign(*this, value);
+  return assignReal(m_value, m_valueMark, *value);
+}
+void ZQ_REALVARIABLE::ResetAssignmentLevels() {
+  m_valueMark.reset();
+  m_lowerMark.reset();
+  m_upperMark.reset();
+  m_scaleMark.reset();
+  m_recordMark.reset();
+  m_specMark.reset();
+}
+ZQ_REALVARIABLE& ZQ_REALVARIABLE::operator=(const ZQ_REALVARIABLE& o) {
+  ZQ_Variable::operator=(o);
+  m_value = o.m_value;
+  m_lower = o.m_lower;
+  m_upper = o.m_upper;
+  m_scale = o.m_scale;
+  m_record = o.m_record;
+  m_derivative.m_value = o.m_derivative.m_value;
+  return *this;
+}
+
+// --- sets -------------------------------------------------------------------------
+
+ZQ_Set::~ZQ_Set() {
+  // Listeners may detach themselves while being told.
+  std::vector<ZQ_SetListener*> ls;
+  ls.swap(m_listeners);
+  for (ZQ_SetListener* l : ls) l->SetDestroyed(*this);
+}
+
+ZQ_Set& ZQ_Set::operator=(const ZQ_Set& o) {
+  if (this != &o) SetSetValue(o.m_value);
+  return *this;
+}
+
+void ZQ_Set::SetSetValue(const KRValue& value) {
+  ZQ_SetValue converted = convert(value);
+  bool same = converted == m_value && converted.SetSize() == m_value.SetSize();
+  // Equal content in another order still changes the iteration order.
+  if (same) {
+    for (int i = 0; i < converted.SetSize() && same; ++i)
+      same = converted.ValueType() == KR_STRSET
+                 ? KRValue::CompareCI(converted.String(i), m_value.String(i)) == 0 &&
+                       std::char_traits<char>::compare(converted.String(i), m_value.String(i),
+                                                       std::char_traits<char>::length(
+                                                           m_value.String(i)) + 1) == 0
+                 : converted.Integer(i) == m_value.Integer(i);
+  }
+  if (same) return;
+  m_value = converted;
+  ++m_version;
+  std::vector<ZQ_SetListener*> ls = m_listeners;
+  for (ZQ_SetListener* l : ls) l->SetChanged(*this);
+}
+
+int ZQ_Set::Assign(ZQ_Value* value) {
+  if (value == nullptr) return -1;
+  recordAssign(*this, value);
+  if (!m_mark.accept(*value)) return 1;
+  SetSetValue(value->value());
+  return 0;
+}
+
+void ZQ_Set::AddListener(ZQ_SetListener* l) {
+  if (std::find(m_listeners.begin(), m_listeners.end(), l) == m_listeners.end())
+    m_listeners.push_back(l);
+}
+
+void ZQ_Set::RemoveListener(ZQ_SetListener* l) {
+  m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), l), m_listeners.end());
+}
+
+ZQ_SetValue ZQ_INTEGERSET::convert(const KRValue& value) const {
+  ZQ_SetValue out(KR_INTSET);
+  unsigned short t = value.ValueType();
+  if (t == KR_TEXT) {
+    // An empty text is the empty set; otherwise the integer set text form.
+    if (value.String()[0] != '\0') out += ZQ_IntSetValue(value.String());
+  } else if (t == KR_STRSET) {
+    for (int i = 0; i < value.SetSize(); ++i) out.AddInteger(value.Integer(i));
+  } else if (t == KR_INTSET || t == KR_INTEGER) {
+    out += value;
+  }
+  return out;
+}
+
+ZQ_SetValue ZQ_STRINGSET::convert(const KRValue& value) const {
+  ZQ_SetValue out(KR_STRSET);
+  unsigned short t = value.ValueType();
+  if (t == KR_TEXT) {
+    if (value.String()[0] != '\0') out += ZQ_StrSetValue(value.String());
+  } else if (t == KR_INTSET) {
+    for (int i = 0; i < value.SetSize(); ++i) out.AddString(std::to_string(value.Integer(i)).c_str());
+  } else if (t == KR_STRSET) {
+    out += value;
+  }
+  return out;
+}

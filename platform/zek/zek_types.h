@@ -1,0 +1,451 @@
+// The host's type system: assignment values, properties, parameters,
+// variables, sets and set iterators.
+//
+// Canonical names used by the stand-in where the model texts vary:
+//  - ZQ_Variable is the common base of every real variable type; it is
+//    ZQ_REALVARIABLE's base and carries DERIVATIVE().
+//  - The attribute properties of a variable (VALUE, LOWER, UPPER, SCALE,
+//    SPEC, RECORD) and of a string parameter (VALID) are small proxy objects
+//    returned by value; assigning to one assigns that attribute.
+//
+// Assignment precedence: every assignable attribute remembers the level of
+// the assignment that set it and whether a user set it.  A value set by a
+// user is kept against any assignment; otherwise an assignment applies when
+// its level is at least the stored one, so at equal level the later wins.
+// The host forgets the levels (ResetAssignmentLevels) when it rebuilds a
+// model's defaults.
+#pragma once
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "krvalue.h"
+#include "zek_object.h"
+
+class ZQ_Container;
+class ZQ_Set;
+
+enum ZQ_Direction { ZQ_DirNone = 0, ZQ_DirInput = 4, ZQ_DirOutput = 8 };
+
+// Specification of a variable.
+//  1 free: the equations compute it;
+//  2 initial: given at the initial time (a state of a dynamic model);
+//  4 fixed: given;
+//  8 rate-initial: a distributed holdup whose value is given at the initial
+//    time, element by element.
+enum ZQ_SpecType { ZQ_Free = 1, ZQ_Initial = 2, ZQ_Fixed = 4, ZQ_RateInitial = 8 };
+
+// One assignment: a value with its context, level and sequence number.
+class ZQ_Value {
+ public:
+  ZQ_Value(double x, unsigned context, unsigned level, int seq);
+  ZQ_Value(int i, unsigned context, unsigned level, int seq);
+  ZQ_Value(bool b, unsigned context, unsigned level, int seq);
+  ZQ_Value(const char* text, unsigned context, unsigned level, int seq);
+  ZQ_Value(const KRValue& value, unsigned context, unsigned level, int seq);
+  ZQ_Value(ZQ_SpecType spec, unsigned context, unsigned level, int seq);
+  // A value without context (statics of option and variable types).
+  explicit ZQ_Value(const KRValue& value) : ZQ_Value(value, 0, 0, 0) {}
+
+  const KRValue& value() const { return m_value; }
+  bool isSpec() const { return m_isSpec; }
+  unsigned context() const { return m_context; }
+  unsigned level() const { return m_level; }
+  int sequence() const { return m_seq; }
+  std::string describe() const;  // for the recording host
+
+ private:
+  KRValue m_value;
+  bool m_isSpec = false;
+  unsigned m_context = 0;
+  unsigned m_level = 0;
+  int m_seq = 0;
+};
+
+// Rank of the assignment that last set one attribute.
+struct ZQ_AssignMark {
+  long long level = LLONG_MIN;
+  bool user = false;
+  int sequence = 0;
+  // Whether an assignment of this level may replace the current value; on
+  // yes the mark takes the new level.
+  bool accept(const ZQ_Value& v);
+  void reset() { *this = ZQ_AssignMark(); }
+};
+
+// Anything a value can be assigned to.
+class ZQ_VarParamProp {
+ public:
+  virtual ~ZQ_VarParamProp() = default;
+  // Status: 0 applied, 1 kept an earlier value of higher rank, negative for
+  // a value the target cannot take.  Callers in the library ignore it.
+  virtual int Assign(ZQ_Value* value) = 0;
+};
+
+// A registered member: its owner, property name, description and direction.
+class ZQ_Containable : public ZQ_Object {
+ public:
+  ZQ_Container* Owner() const { return m_owner; }
+  const std::string& Name() const { return m_name; }
+  const char* Description() const { return m_description; }
+  ZQ_Direction Direction() const { return m_direction; }
+  bool IsRegistered() const { return m_registered; }
+  // Dotted path from the top-level object, for messages: "TOP.ARR(1).X".
+  std::string PathName() const;
+  // Used by the host for top-level objects and array elements.
+  void SetIdentity(ZQ_Container* owner, const std::string& name);
+
+ protected:
+  ZQ_Containable() = default;
+  ZQ_Containable(const ZQ_Containable&) : ZQ_Object() {}
+  ZQ_Containable& operator=(const ZQ_Containable&) { return *this; }
+
+  ZQ_Container* m_owner = nullptr;
+  std::string m_name;
+  const char* m_description = nullptr;
+  ZQ_Direction m_direction = ZQ_DirNone;
+  bool m_registered = false;
+};
+
+enum class ZQ_Kind {
+  Other, RealVariable, Derivative, RealParameter, IntegerParameter, StringParameter,
+  LogicalParameter, IntegerSet, StringSet, Array, Container
+};
+
+// Every property type of the host.
+class ZQ_Type : public ZQ_Containable, public ZQ_VarParamProp {
+ public:
+  virtual ZQ_Kind Kind() const { return ZQ_Kind::Other; }
+
+  // Registers this member with its owner under `name`.  Returns the
+  // registered object (this), on which port settings are made.
+  ZQ_Type* AddProperty(ZQ_Containable* owner, const char* name, const char* description,
+                       ZQ_Direction direction, bool flag);
+
+  // Settings made on a registered member.  -1: not a port setting yet.
+  void HostPortType(int kind);
+  void UnsetIsToBeExported();
+  // Pairs of names, each text ended by a NUL, the list ended by an empty
+  // text: (sub-model reference name, holder member name).
+  void ExternalsMap(const char* pairs);
+
+  int HostPortTypeCode() const { return m_hostPortType; }
+  bool IsToBeExported() const { return m_toBeExported; }
+  const std::vector<std::string>& ExternalsMapNames() const { return m_externalsMap; }
+
+  int Assign(ZQ_Value*) override { return -1; }
+
+  // Forgets the ranks of earlier assignments (a rebuild of the defaults).
+  virtual void ResetAssignmentLevels() {}
+
+ protected:
+  ZQ_Type() = default;
+  ZQ_Type(const ZQ_Type& o) : ZQ_Containable(o), ZQ_VarParamProp() {}
+  ZQ_Type& operator=(const ZQ_Type&) { return *this; }
+
+  int m_hostPortType = -1;
+  bool m_toBeExported = true;
+  std::vector<std::string> m_externalsMap;
+};
+
+// A quantity that can stand in an equation: parameters, variables and time
+// derivatives.  The solver reads and writes them through Value/SetValue.
+class ZQ_VarParam : public ZQ_Type {
+ public:
+  virtual double Value() const = 0;
+  virtual void SetValue(double x) = 0;
+  // Whether the solver may move it.
+  virtual bool IsUnknown() const { return false; }
+  // Marks the current value as the user's: no assignment replaces it.
+  virtual void SetByUser(const KRValue& value);
+
+ protected:
+  ZQ_VarParam() = default;
+  ZQ_VarParam(const ZQ_VarParam& o) : ZQ_Type(o) {}
+  ZQ_VarParam& operator=(const ZQ_VarParam&) { return *this; }
+};
+
+// Assigns one attribute of a variable or parameter.
+class ZQ_AttributeProp : public ZQ_VarParamProp {
+ public:
+  enum Which { Value, Lower, Upper, Scale, Spec, Record, Valid };
+  ZQ_AttributeProp(ZQ_Type& owner, Which which) : m_owner(owner), m_which(which) {}
+  int Assign(ZQ_Value* value) override;
+
+ private:
+  ZQ_Type& m_owner;
+  Which m_which;
+};
+
+// --- parameters -----------------------------------------------------------
+
+class ZQ_REALPARAMETER : public ZQ_VarParam {
+ public:
+  explicit ZQ_REALPARAMETER(bool construct = true);
+  ZQ_Kind Kind() const override { return ZQ_Kind::RealParameter; }
+  double v() const { return m_value; }
+  double fv() const { return m_value; }
+  double Value() const override { return m_value; }
+  void SetValue(double x) override { m_value = x; }
+  int Assign(ZQ_Value* value) override;
+  ZQ_AttributeProp VALUE() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Value); }
+  virtual const ZQ_Value* ZQ_DefaultVALUE() const { return nullptr; }
+  void InitializeSystemAttributes();
+  void ResetAssignmentLevels() override { m_mark.reset(); }
+  ZQ_REALPARAMETER& operator*() { return *this; }
+  ZQ_REALPARAMETER& operator=(const ZQ_REALPARAMETER& o);
+
+  double m_value = 0.0;
+  ZQ_AssignMark m_mark;
+};
+
+class ZQ_INTEGERPARAMETER : public ZQ_VarParam {
+ public:
+  explicit ZQ_INTEGERPARAMETER(bool construct = true);
+  ZQ_Kind Kind() const override { return ZQ_Kind::IntegerParameter; }
+  int v() const { return m_value; }
+  int fv() const { return m_value; }
+  double Value() const override { return m_value; }
+  void SetValue(double x) override { m_value = static_cast<int>(x); }
+  int Assign(ZQ_Value* value) override;
+  ZQ_AttributeProp VALUE() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Value); }
+  virtual const ZQ_Value* ZQ_DefaultVALUE() const { return nullptr; }
+  void InitializeSystemAttributes();
+  void ResetAssignmentLevels() override { m_mark.reset(); }
+  ZQ_INTEGERPARAMETER& operator*() { return *this; }
+  ZQ_INTEGERPARAMETER& operator=(const ZQ_INTEGERPARAMETER& o);
+
+  int m_value = 0;
+  ZQ_AssignMark m_mark;
+};
+
+class ZQ_LOGICALPARAMETER : public ZQ_VarParam {
+ public:
+  explicit ZQ_LOGICALPARAMETER(bool construct = true);
+  ZQ_Kind Kind() const override { return ZQ_Kind::LogicalParameter; }
+  bool v() const { return m_value; }
+  bool fv() const { return m_value; }
+  double Value() const override { return m_value ? 1.0 : 0.0; }
+  void SetValue(double x) override { m_value = x != 0.0; }
+  int Assign(ZQ_Value* value) override;
+  virtual const ZQ_Value* ZQ_DefaultVALUE() const { return nullptr; }
+  void InitializeSystemAttributes();
+  void ResetAssignmentLevels() override { m_mark.reset(); }
+  ZQ_LOGICALPARAMETER& operator*() { return *this; }
+  ZQ_LOGICALPARAMETER& operator=(const ZQ_LOGICALPARAMETER& o);
+
+  bool m_value = false;
+  ZQ_AssignMark m_mark;
+};
+
+// A text parameter.  Option types derive from it and supply their valid
+// list and default through the two virtual defaults.
+class ZQ_STRINGPARAMETER : public ZQ_VarParam {
+ public:
+  explicit ZQ_STRINGPARAMETER(bool construct = true);
+  ZQ_Kind Kind() const override { return ZQ_Kind::StringParameter; }
+  const char* v() const { return m_value.c_str(); }
+  const char* fv() const { return m_value.c_str(); }
+  double Value() const override { return 0.0; }
+  void SetValue(double) override {}
+  int Assign(ZQ_Value* value) override;
+  ZQ_AttributeProp VALUE() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Value); }
+  ZQ_AttributeProp VALID() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Valid); }
+  virtual const ZQ_Value* ZQ_DefaultVALUE() const { return nullptr; }
+  virtual const ZQ_Value* ZQ_DefaultVALID() const { return nullptr; }
+  // Takes the default value and the valid list from the two virtuals.
+  void InitializeSystemAttributes();
+  bool SystemAttributesSet() const { return m_systemAttributes; }
+  // The valid entries (empty: any text).
+  const ZQ_SetValue& Valid() const { return m_valid; }
+  // Whether `text` is one of the valid entries (case ignored); any text is
+  // valid while the list is empty, and the type's own default always is.
+  bool IsValidValue(const char* text) const;
+  void ResetAssignmentLevels() override;
+  ZQ_STRINGPARAMETER& operator*() { return *this; }
+  ZQ_STRINGPARAMETER& operator=(const ZQ_STRINGPARAMETER& o);
+
+  std::string m_value;
+  ZQ_SetValue m_valid{KR_STRSET};
+  ZQ_AssignMark m_mark, m_validMark;
+  bool m_systemAttributes = false;
+};
+
+// --- variables --------------------------------------------------------------
+
+class ZQ_Variable;
+
+// The time derivative of a variable, a quantity of its own.
+class ZQ_Derivative : public ZQ_VarParam {
+ public:
+  explicit ZQ_Derivative(ZQ_Variable& of) : m_of(of) {}
+  ZQ_Kind Kind() const override { return ZQ_Kind::Derivative; }
+  double v() const { return m_value; }
+  double fv() const { return m_value; }
+  double Value() const override { return m_value; }
+  void SetValue(double x) override { m_value = x; }
+  ZQ_Variable& Of() const { return m_of; }
+
+  double m_value = 0.0;
+
+ private:
+  ZQ_Variable& m_of;
+};
+
+class ZQ_Variable : public ZQ_VarParam {
+ public:
+  ZQ_Derivative& DERIVATIVE() { return m_derivative; }
+  ZQ_AttributeProp SPEC() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Spec); }
+  ZQ_SpecType Spec() const { return m_spec; }
+
+  ZQ_SpecType m_spec = ZQ_Free;
+  ZQ_AssignMark m_specMark;
+
+ protected:
+  ZQ_Variable() : m_derivative(*this) {}
+  ZQ_Variable(const ZQ_Variable& o) : ZQ_VarParam(o), m_spec(o.m_spec), m_derivative(*this) {}
+  ZQ_Variable& operator=(const ZQ_Variable& o) {
+    m_spec = o.m_spec;
+    return *this;
+  }
+
+  ZQ_Derivative m_derivative;
+};
+
+// A real variable.  Variable types of the base library derive from it and
+// supply their defaults through the virtuals; their constructors call
+// InitializeSystemAttributes when built with the construct flag.
+class ZQ_REALVARIABLE : public ZQ_Variable {
+ public:
+  explicit ZQ_REALVARIABLE(bool construct = true);
+  ZQ_REALVARIABLE(const ZQ_REALVARIABLE& o) = default;
+  ZQ_Kind Kind() const override { return ZQ_Kind::RealVariable; }
+  double v() const { return m_value; }
+  double fv() const { return m_value; }
+  double Value() const override { return m_value; }
+  void SetValue(double x) override { m_value = x; }
+  bool IsUnknown() const override { return true; }
+  int Assign(ZQ_Value* value) override;
+
+  ZQ_AttributeProp VALUE() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Value); }
+  ZQ_AttributeProp LOWER() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Lower); }
+  ZQ_AttributeProp UPPER() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Upper); }
+  ZQ_AttributeProp SCALE() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Scale); }
+  ZQ_AttributeProp RECORD() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Record); }
+
+  virtual const ZQ_Value* ZQ_DefaultVALUE() const { return nullptr; }
+  virtual const ZQ_Value* ZQ_DefaultLOWER() const { return nullptr; }
+  virtual const ZQ_Value* ZQ_DefaultUPPER() const { return nullptr; }
+  virtual const ZQ_Value* ZQ_DefaultSCALE() const { return nullptr; }
+  void InitializeSystemAttributes();
+  void ResetAssignmentLevels() override;
+
+  ZQ_REALVARIABLE& operator*() { return *this; }
+  ZQ_REALVARIABLE& operator=(const ZQ_REALVARIABLE& o);
+
+  double m_value = 0.0;
+  double m_lower = -1e20;
+  double m_upper = 1e20;
+  double m_scale = 1.0;
+  bool m_record = false;
+  ZQ_AssignMark m_valueMark, m_lowerMark, m_upperMark, m_scaleMark, m_recordMark;
+};
+
+// --- sets ---------------------------------------------------------------------
+
+// Told when the value of a set it is bound to changes or the set goes away.
+class ZQ_SetListener {
+ public:
+  virtual ~ZQ_SetListener() = default;
+  virtual void SetChanged(ZQ_Set& set) = 0;
+  virtual void SetDestroyed(ZQ_Set& set) = 0;
+};
+
+class ZQ_Set : public ZQ_Type {
+ public:
+  ~ZQ_Set() override;
+  const ZQ_SetValue& v() const { return m_value; }
+  const ZQ_SetValue& fv() const { return m_value; }
+  // Sets the value (converted to this set's kind) and tells the listeners
+  // when it changed.  Used for assignments and internal index sets alike.
+  void SetSetValue(const KRValue& value);
+  int Assign(ZQ_Value* value) override;
+  void ResetAssignmentLevels() override { m_mark.reset(); }
+  void AddListener(ZQ_SetListener* l);
+  void RemoveListener(ZQ_SetListener* l);
+  // Bumped at every change of the value; lets the host notice changes.
+  unsigned long Version() const { return m_version; }
+
+  ZQ_AssignMark m_mark;
+
+ protected:
+  explicit ZQ_Set(unsigned short setType) : m_value(setType) {}
+  ZQ_Set(const ZQ_Set& o) : ZQ_Type(o), m_value(o.m_value) {}
+  ZQ_Set& operator=(const ZQ_Set& o);
+  virtual ZQ_SetValue convert(const KRValue& value) const = 0;
+
+  ZQ_SetValue m_value;
+  std::vector<ZQ_SetListener*> m_listeners;
+  unsigned long m_version = 0;
+};
+
+class ZQ_INTEGERSET : public ZQ_Set {
+ public:
+  ZQ_INTEGERSET() : ZQ_Set(KR_INTSET) {}
+  ZQ_Kind Kind() const override { return ZQ_Kind::IntegerSet; }
+  ZQ_INTEGERSET& operator*() { return *this; }
+  ZQ_INTEGERSET& operator=(const ZQ_INTEGERSET& o) {
+    ZQ_Set::operator=(o);
+    return *this;
+  }
+
+ protected:
+  ZQ_SetValue convert(const KRValue& value) const override;
+};
+
+class ZQ_STRINGSET : public ZQ_Set {
+ public:
+  explicit ZQ_STRINGSET(bool construct = true) : ZQ_Set(KR_STRSET) {}
+  ZQ_Kind Kind() const override { return ZQ_Kind::StringSet; }
+  ZQ_STRINGSET& operator*() { return *this; }
+  ZQ_STRINGSET& operator=(const ZQ_STRINGSET& o) {
+    ZQ_Set::operator=(o);
+    return *this;
+  }
+
+ protected:
+  ZQ_SetValue convert(const KRValue& value) const override;
+};
+
+// --- iterators ----------------------------------------------------------------
+
+// Walks a copy of a set value taken when the iterator is built, so changes
+// of the set during the walk do not disturb it.  Next() must be called
+// before the first element; it answers false past the end.
+class ZQ_SetIter {
+ public:
+  explicit ZQ_SetIter(const KRValue& set) : m_set(set) {}
+  bool Next() { return ++m_pos < m_set.SetSize(); }
+  int Position() const { return m_pos; }
+  void Reset() { m_pos = -1; }
+
+ protected:
+  ZQ_SetValue m_set;
+  int m_pos = -1;
+};
+
+class ZQ_IntegerSetIter : public ZQ_SetIter {
+ public:
+  explicit ZQ_IntegerSetIter(const KRValue& set) : ZQ_SetIter(set) {}
+  explicit ZQ_IntegerSetIter(const ZQ_Set& set) : ZQ_SetIter(set.v()) {}
+  int v() const { return m_set.Integer(m_pos); }
+  int fv() const { return v(); }
+};
+
+class ZQ_StringSetIter : public ZQ_SetIter {
+ public:
+  explicit ZQ_StringSetIter(const KRValue& set) : ZQ_SetIter(set) {}
+  explicit ZQ_StringSetIter(const ZQ_Set& set) : ZQ_SetIter(set.v()) {}
+  const char* v() const { return m_set.String(m_pos); }
+  const char* fv() const { return v(); }
+};

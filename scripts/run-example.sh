@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds the model library and runs the main example.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+cmake -S . -B build-example -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANDOR_TESTS=OFF
+cmake --build build-example --target vandor_example
+./build-example/bin/vandor_example

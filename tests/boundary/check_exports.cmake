@@ -1,0 +1,16 @@
+# Checks the dynamic symbol table of the model library: the global
+# allocation operators are not exported, the initialisation exports are.
+execute_process(COMMAND nm -D --defined-only ${LIB} OUTPUT_VARIABLE syms RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIB}")
+endif()
+foreach(sym _Znwm _Znam _ZdlPv _ZdaPv _ZdlPvm _ZdaPvm)
+  if(syms MATCHES " ${sym}\n")
+    message(FATAL_ERROR "allocation operator ${sym} is exported by ${LIB}")
+  endif()
+endforeach()
+foreach(sym VRInitialize GetDLLInitializationData RegisterDummyOptionsHandler)
+  if(NOT syms MATCHES " ${sym}\n")
+    message(FATAL_ERROR "export ${sym} missing from ${LIB}")
+  endif()
+endforeach()

@@ -1,0 +1,213 @@
+// Host types: assignment values, precedence, attributes, sets and their
+// listeners, iterators, arrays and the component list.
+#include <gtest/gtest.h>
+
+#include "platform/system/ostrel.h"
+#include "platform/zek/zek.h"
+
+namespace {
+
+TEST(Assignments, ValuesConvertToTheirTargets) {
+  ZQ_REALVARIABLE x;
+  ZQ_Value fromInt(3, 0, 1, 1);  // an integer given to a real target
+  EXPECT_EQ(x.Assign(&fromInt), 0);
+  EXPECT_DOUBLE_EQ(x.v(), 3.0);
+
+  ZQ_INTEGERPARAMETER n;
+  ZQ_Value fromRealWhole(4.0, 0, 1, 2);
+  EXPECT_EQ(n.Assign(&fromRealWhole), 0);
+  EXPECT_EQ(n.v(), 4);
+  ZQ_Value fromFraction(4.5, 0, 1, 3);
+  EXPECT_LT(n.Assign(&fromFraction), 0);
+  EXPECT_EQ(n.v(), 4);
+
+  ZQ_STRINGPARAMETER s;
+  ZQ_Value text("Yes", 0, 1, 4);
+  EXPECT_EQ(s.Assign(&text), 0);
+  EXPECT_STREQ(s.v(), "Yes");
+  ZQ_Value notText(1.0, 0, 1, 5);
+  EXPECT_LT(s.Assign(&notText), 0);
+
+  ZQ_LOGICALPARAMETER b;
+  ZQ_Value yes(true, 0, 1, 6);
+  EXPECT_EQ(b.Assign(&yes), 0);
+  EXPECT_TRUE(b.v());
+}
+
+TEST(Assignments, HigherOrEqualLevelWinsAndUserValuesStay) {
+  ZQ_REALVARIABLE x;
+  ZQ_Value holder(5.0, 0, 3, 1), own(7.0, 0, 2, 1), later(9.0, 0, 3, 2);
+  EXPECT_EQ(x.Assign(&holder), 0);
+  EXPECT_EQ(x.Assign(&own), 1);  // lower level: kept
+  EXPECT_DOUBLE_EQ(x.v(), 5.0);
+  EXPECT_EQ(x.Assign(&later), 0);  // equal level: the later statement wins
+  EXPECT_DOUBLE_EQ(x.v(), 9.0);
+
+  x.SetByUser(KRValue(1.5));
+  EXPECT_EQ(x.Assign(&later), 1);
+  EXPECT_DOUBLE_EQ(x.v(), 1.5);
+
+  // A rebuild forgets ranks of assignments, not the user's value.
+  ZQ_REALPARAMETER p;
+  EXPECT_EQ(p.Assign(&holder), 0);
+  p.ResetAssignmentLevels();
+  EXPECT_EQ(p.Assign(&own), 0);
+  EXPECT_DOUBLE_EQ(p.v(), 7.0);
+}
+
+TEST(Assignments, VariableAttributes) {
+  ZQ_REALVARIABLE x;
+  ZQ_Value spec(ZQ_Fixed, 0, 1, 1), lower(-2.0, 0, 1, 2), upper(8, 0, 1, 3), scale(10.0, 0, 1, 4),
+      record(true, 0, 1, 5), badSpec(3, 0, 1, 6);
+  EXPECT_EQ(x.SPEC().Assign(&spec), 0);
+  EXPECT_EQ(x.Spec(), ZQ_Fixed);
+  EXPECT_LT(x.SPEC().Assign(&badSpec), 0);
+  EXPECT_EQ(x.Spec(), ZQ_Fixed);
+  x.LOWER().Assign(&lower);
+  x.UPPER().Assign(&upper);
+  x.SCALE().Assign(&scale);
+  x.RECORD().Assign(&record);
+  EXPECT_DOUBLE_EQ(x.m_lower, -2.0);
+  EXPECT_DOUBLE_EQ(x.m_upper, 8.0);
+  EXPECT_DOUBLE_EQ(x.m_scale, 10.0);
+  EXPECT_TRUE(x.m_record);
+  x.DERIVATIVE().SetValue(0.25);
+  EXPECT_DOUBLE_EQ(x.DERIVATIVE().fv(), 0.25);
+  EXPECT_EQ(&x.DERIVATIVE().Of(), &x);
+}
+
+TEST(Assignments, ValueCopiesSetValues) {
+  ZQ_StrSetValue* source = new ZQ_StrSetValue("A\"B\"");
+  ZQ_Value v(*source, 0, 1, 1);
+  delete source;
+  EXPECT_EQ(v.value().Text(), "A\"B\"");
+}
+
+class CountingListener : public ZQ_SetListener {
+ public:
+  void SetChanged(ZQ_Set&) override { ++changes; }
+  void SetDestroyed(ZQ_Set&) override { ++destroyed; }
+  int changes = 0, destroyed = 0;
+};
+
+TEST(Sets, AssignmentsConvertAndNotify) {
+  CountingListener l;
+  {
+    ZQ_STRINGSET s;
+    s.AddListener(&l);
+    ZQ_Value v("A\"B\"", 0, 1, 1);
+    s.Assign(&v);
+    EXPECT_EQ(s.v().Text(), "A\"B\"");
+    EXPECT_EQ(l.changes, 1);
+    ZQ_Value same(ZQ_StrSetValue("A\"B\""), 0, 1, 2);
+    s.Assign(&same);
+    EXPECT_EQ(l.changes, 1);  // no change, no notice
+    ZQ_Value empty("", 0, 1, 3);  // an empty text is the empty set
+    s.Assign(&empty);
+    EXPECT_EQ(s.v().SetSize(), 0);
+    EXPECT_EQ(l.changes, 2);
+  }
+  EXPECT_EQ(l.destroyed, 1);
+
+  ZQ_INTEGERSET n;
+  ZQ_Value r(ZQ_IntSetValue(1, 4), 0, 1, 1);
+  n.Assign(&r);
+  EXPECT_EQ(n.v().SetSize(), 4);
+  ZQ_Value t("1\":3\"", 0, 1, 2);
+  n.Assign(&t);
+  EXPECT_EQ(n.v().Text(), "1\"2\"3\"");
+}
+
+TEST(Sets, IteratorsWalkACopy) {
+  ZQ_INTEGERSET n;
+  n.SetSetValue(ZQ_IntSetValue(1, 3));
+  ZQ_IntegerSetIter it(n);
+  std::vector<int> seen;
+  while (it.Next()) {
+    seen.push_back(it.v());
+    n.SetSetValue(ZQ_IntSetValue(1, 1));  // does not disturb the walk
+  }
+  EXPECT_EQ(seen, (std::vector<int>{1, 2, 3}));
+
+  ZQ_StringSetIter s(ZQ_StrSetValue("X\"Y\""));
+  ASSERT_TRUE(s.Next());
+  EXPECT_STREQ(s.v(), "X");
+  ASSERT_TRUE(s.Next());
+  EXPECT_FALSE(s.Next());
+  ZQ_StringSetIter none(ZQ_SetValue(static_cast<unsigned short>(KR_ARRAY)));
+  EXPECT_FALSE(none.Next());
+}
+
+// A single-index array of real variables, as a typed array would make it.
+template <class Base>
+class VarArray : public Base {
+ public:
+  ZQ_Type* NewElement() override { return new ZQ_REALVARIABLE(true); }
+};
+
+TEST(Arrays, ElementsFollowTheirSetsAndKeepState) {
+  zek::AllocStats before = zek::allocStats();
+  {
+    ZQ_STRINGSET comps;
+    VarArray<ZQ_BASE_S> x;
+    comps.SetSetValue(ZQ_StrSetValue("A\"B\""));
+    x.SetDim(comps);
+    ASSERT_EQ(x.ElementCount(), 2);
+    ASSERT_NE(x.Find("a"), nullptr);  // case ignored
+    static_cast<ZQ_REALVARIABLE*>(x.Find("B"))->SetValue(2.5);
+    comps.SetSetValue(ZQ_StrSetValue("B\"C\""));
+    EXPECT_EQ(x.ElementCount(), 2);
+    EXPECT_EQ(x.Find("A"), nullptr);
+    ASSERT_NE(x.Find("B"), nullptr);
+    EXPECT_DOUBLE_EQ(static_cast<ZQ_REALVARIABLE*>(x.Find("B"))->v(), 2.5);
+    EXPECT_EQ(x.KeyAt(1)[0].s, "C");
+  }
+  // Every element went back through the host allocator.
+  zek::AllocStats after = zek::allocStats();
+  EXPECT_EQ(after.allocations - before.allocations, after.frees - before.frees);
+}
+
+TEST(Arrays, MultiIndexOrderAndLookup) {
+  ZQ_STRINGSET comps;
+  ZQ_INTEGERSET reactions;
+  comps.SetSetValue(ZQ_StrSetValue("A\"B\""));
+  reactions.SetSetValue(ZQ_IntSetValue(1, 3));
+  VarArray<ZQ_BASE_SI> coef;
+  coef.SetDim(comps, reactions);
+  ASSERT_EQ(coef.ElementCount(), 6);
+  EXPECT_EQ(coef.KeyAt(0)[0].s, "A");
+  EXPECT_EQ(coef.KeyAt(1)[1].i, 2);  // last index fastest
+  EXPECT_EQ(coef.Find("b", 3), coef.ElementAt(5));
+  EXPECT_EQ(coef.Find("B", 4), nullptr);
+  reactions.SetSetValue(ZQ_IntSetValue(1, 0));
+  EXPECT_EQ(coef.ElementCount(), 0);
+}
+
+TEST(Arrays, FailedElementCreationIsReported) {
+  ZQ_INTEGERSET presence;
+  VarArray<ZQ_BASE_I> sub;
+  sub.SetDim(presence);
+  zek::failNextAllocations(1);
+  presence.SetSetValue(ZQ_IntSetValue(1, 1));
+  EXPECT_EQ(sub.ElementCount(), 0);
+  EXPECT_TRUE(sub.CreationFailed());
+  sub.NewElements();
+  EXPECT_EQ(sub.ElementCount(), 1);
+}
+
+TEST(ComponentList, OptionsAndComponentSet) {
+  ZQ_COMPONENTLISTNAME list;
+  (*list).SetComponents("WATER\"ETHANOL\"");
+  (*list).OPTIONS.Set("KBASE", KRValue("1"));
+  ZQ_STRINGSET& set = list;
+  EXPECT_EQ(set.v().SetSize(), 2);
+  EXPECT_STREQ((*list).OPTIONS("kbase").v().String(0), "1");
+  EXPECT_EQ((*list).OPTIONS("SITES").v().SetSize(), 0);
+
+  ZQ_COMPONENTLIST shared;
+  shared.SetComponents("X\"");
+  list.UseList(&shared);
+  EXPECT_EQ(static_cast<ZQ_STRINGSET&>(list).v().Text(), "X\"");
+}
+
+}  // namespace
