@@ -41,19 +41,10 @@
 #include <type_traits>
 
 #include "boundary/helpers.h"
+#include "boundary/lookup.h"
+#include "boundary/port_kind.h"
 #include "boundary/set_ops.h"
 #include "platform/zek/zek.h"
-
-// The port kind a member type asks of the host: a HostPortType code (0
-// material, 1 material with polymer attributes, 2 heat), ZQ_NotExportedPort
-// for ports that are not exported (control ports), or ZQ_NotAPort.  Port
-// types specialise it; arrays of ports forward to their element type.
-constexpr int ZQ_NotAPort = -1;
-constexpr int ZQ_NotExportedPort = -2;
-template <class T, class = void>
-struct ZQ_HostPortKind {
-  static constexpr int value = ZQ_NotAPort;
-};
 
 namespace vandor {
 
@@ -99,6 +90,14 @@ class Assigner {
   // a parameter, a variable, a set, or an attribute such as X.SPEC().
   template <class Target, class V>
   void operator()(int seq, Target&& target, const V& value) {
+    // An element or link that does not exist yet: the statement waits for
+    // the next build round.
+    using Plain = std::remove_cvref_t<Target>;
+    if constexpr (std::is_same_v<Plain, ZQ_AttributeProp>) {
+      if (target.Owner().IsSentinel()) return;
+    } else if constexpr (std::is_base_of_v<ZQ_Type, Plain>) {
+      if (target.IsSentinel()) return;
+    }
     ZQ_Value v = make(value, seq);
     target.Assign(&v);
   }
@@ -174,6 +173,7 @@ class ZQ_Frame : public Base {
 
   long ExecuteAssignments(int level, int context) override {
     long r = Base::ExecuteAssignments(level - 1, context);
+    vandor::AssignmentScope scope;
     vandor::Assigner a(*this, level, context, 0);
     if constexpr (requires(Derived& d) { d.globalDefaults(a); }) self().globalDefaults(a);
     for (int pass = 0;; pass = 1) {

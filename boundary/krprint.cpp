@@ -19,7 +19,7 @@ constexpr int kDefaultWidth = 40;
 // Room beyond the width for sign, prefix and digits that the width does not bound.
 constexpr int kScratchSlack = 20;
 constexpr int kAllowance = 9999;
-// Line numbers the host's support staff know these reports by; kept as they are.
+// The two reports on standard output carry these fixed numbers.
 constexpr int kTooManyReportLine = 657;
 constexpr int kExceptionReportLine = 646;
 
@@ -64,7 +64,7 @@ bool reserveScratch(std::size_t need) {
 
 enum class Length { None, Short, Long, Int64 };  // none, h, l or L, I64
 
-// One parsed conversion specification.
+// One parsed conversion ("%-8.2f" and the like).
 struct Conversion {
   char flags[6] = {};  // each flag once, in the order first written
   int flagCount = 0;
@@ -80,7 +80,7 @@ struct Conversion {
   bool precisionTooLarge() const { return hasPrecision && precision > INT_MAX; }
 };
 
-// Parses the specification opened by the percent sign at `percent`.  Returns
+// Parses the conversion opened by the percent sign at `percent`.  Returns
 // null on success, else the error text for the line.
 const char* parseConversion(const char* percent, Conversion& c) {
   const char* q = percent + 1;
@@ -115,7 +115,7 @@ const char* parseConversion(const char* percent, Conversion& c) {
     q += 3;
   }
   // The terminating NUL is never a type: a format ending inside a
-  // specification is reported, not read past.
+  // conversion is reported, not read past.
   if (*q == '\0' || std::strchr("cdiouxXfeEgGps&", *q) == nullptr) return kErrType;
   c.type = *q;
   c.end = q + 1;
@@ -198,7 +198,7 @@ long long formatUtf16(const Conversion& c, const char16_t* t, std::size_t n, boo
   long long bytes = 0;
   std::size_t units = 0;
   while (units < n) {
-    char32_t cp;
+    char32_t cp = 0;
     int used = decodeUtf16(t + units, n - units, cp);
     if (used == 0) return -1;
     if (bytes + utf8Length(cp) > limit) break;
@@ -211,7 +211,7 @@ long long formatUtf16(const Conversion& c, const char16_t* t, std::size_t n, boo
   char* out = g_scratch;
   if (!c.leftAligned()) out = static_cast<char*>(std::memset(out, ' ', pad)) + pad;
   for (std::size_t i = 0; i < units;) {
-    char32_t cp;
+    char32_t cp = 0;
     i += decodeUtf16(t + i, units - i, cp);
     out = putUtf8(out, cp);
   }
@@ -438,7 +438,7 @@ void Message::scan(const char* format) {
         continue;
       }
       // From here on everything is literal, beginning with this percent
-      // sign, so the reader sees exactly which specification failed.
+      // sign, so the reader sees exactly which conversion failed.
       interpreting_ = false;
       putText(error);
       continue;

@@ -8,3 +8,4 @@
 #include "platform/zek/zek_record.h"
 #include "platform/zek/zek_types.h"
 #include "platform/zek/zek_library.h"
+#include "platform/zek/zek_members.h"

@@ -152,7 +152,10 @@ int ZQ_Matrix::NewElements() {
       element->AddRef();
       element->SetIdentity(dynamic_cast<ZQ_Container*>(Owner()),
                            Name() + "(" + keyText(k, false) + ")");
+      // Elements of a port array take the array's port settings.
+      element->SetDirection(Direction());
       if (m_hostPortType >= 0) element->HostPortType(m_hostPortType);
+      if (!m_toBeExported) element->UnsetIsToBeExported();
       ++made;
     }
     m_lookup.emplace(t, static_cast<int>(m_elements.size()));
@@ -161,6 +164,22 @@ int ZQ_Matrix::NewElements() {
   for (auto& e : old)
     if (e.second.element) e.second.element->Release();
   return made;
+}
+
+int ZQ_Matrix::PortCount(bool) const {
+  int n = 0;
+  for (const auto& e : m_elements)
+    if (dynamic_cast<ZQ_PortType*>(e.element)) ++n;
+  return n;
+}
+
+ZQ_Type* ZQ_Matrix::GetPort(int& index, bool) const {
+  for (const auto& e : m_elements) {
+    if (!dynamic_cast<ZQ_PortType*>(e.element)) continue;
+    if (index == 0) return e.element;
+    --index;
+  }
+  return nullptr;
 }
 
 void ZQ_Matrix::ResetAssignmentLevels() {

@@ -115,6 +115,12 @@ class ZQ_StructureTypeEx : public ZQ_StructureType,
 
 class ZQ_PortType : public ZQ_ModelType {
  public:
+  // Ports a host walk counts here: the port itself.
+  virtual int PortCount(bool) { return 1; }
+  // The port with number `index` (0: this one); `index` counts down past
+  // the ports passed over.
+  virtual ZQ_Type* GetPort(int& index, bool) { return index == 0 ? this : nullptr; }
+  virtual void DumpStructure() {}
   // Set by the host when a connection joins the port.
   bool IsConnected() const { return m_connected; }
   void SetConnected(bool on) { m_connected = on; }
@@ -162,6 +168,11 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   // Brings the elements in line with the sets; returns how many it made.
   virtual int NewElements();
   virtual void CreateMissingArrayElement(const char* name) {}
+
+  // Port elements, for a host walk over the ports of a model.
+  int PortCount(bool) const;
+  ZQ_Type* GetPort(int& index, bool) const;
+  static const char* ZQ_ContainerId() { return "Array MATRIX\t2006.5"; }
 
   int Dimensions() const { return static_cast<int>(m_dims.size()); }
   bool IsAnArray() const { return true; }

@@ -37,6 +37,13 @@ std::string typeLabel(ZQ_Container& c);
 // Formats a text argument of a recorded call.
 std::string quoted(const char* text);
 
+// Host diagnostics: notes on things that are not errors but that a user
+// should see (a structure name that does not resolve, a variable in no
+// equation).  Kept for tests and written to standard error.
+void addDiagnostic(const std::string& text);
+const std::vector<std::string>& diagnostics();
+void clearDiagnostics();
+
 // Appends a line when recording is on; the line is built only then.
 template <class F>
 void record(F&& makeLine) {

@@ -29,6 +29,12 @@ std::string ZQ_Value::describe() const {
 }
 
 bool ZQ_AssignMark::accept(const ZQ_Value& v) {
+  if (v.level() == ZQ_UserLevel) {
+    user = true;
+    level = v.level();
+    sequence = v.sequence();
+    return true;
+  }
   if (user) return false;
   if (static_cast<long long>(v.level()) < level) return false;
   level = v.level();
@@ -105,9 +111,9 @@ void ZQ_Type::ExternalsMap(const char* pairs) {
   zek::record([&] { return "ExternalsMap(" + PathName() + ", " + zek::quoted(shown.c_str()) + ")"; });
 }
 
-void ZQ_VarParam::SetByUser(const KRValue& value) {
-  ZQ_Value v(value, 0, 0xFFFFFFFFu, 0);
-  Assign(&v);
+int ZQ_Type::SetByUser(const KRValue& value) {
+  ZQ_Value v(value, 0, ZQ_UserLevel, 0);
+  return Assign(&v);
 }
 
 // --- attribute properties ---------------------------------------------------
@@ -308,6 +314,22 @@ int ZQ_REALVARIABLE::Assign(ZQ_Value* value) {
   recordAssign(*this, value);
   return assignReal(m_value, m_valueMark, *value);
 }
+void ZQ_REALVARIABLE::ResetStructuralDefaults() {
+  if (!m_specMark.user) m_spec = ZQ_Free;
+  if (!m_lowerMark.user) {
+    const ZQ_Value* d = ZQ_DefaultLOWER();
+    m_lower = d ? d->value().Real() : -1e20;
+  }
+  if (!m_upperMark.user) {
+    const ZQ_Value* d = ZQ_DefaultUPPER();
+    m_upper = d ? d->value().Real() : 1e20;
+  }
+  if (!m_scaleMark.user) {
+    const ZQ_Value* d = ZQ_DefaultSCALE();
+    m_scale = d ? d->value().Real() : 1.0;
+  }
+}
+
 void ZQ_REALVARIABLE::ResetAssignmentLevels() {
   m_valueMark.reset();
   m_lowerMark.reset();

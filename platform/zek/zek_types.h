@@ -62,15 +62,28 @@ class ZQ_Value {
   int m_seq = 0;
 };
 
+// The level of a value a user sets: it outranks every assignment and is
+// never replaced by one.
+constexpr unsigned ZQ_UserLevel = 0xFFFFFFFFu;
+
 // Rank of the assignment that last set one attribute.
 struct ZQ_AssignMark {
   long long level = LLONG_MIN;
   bool user = false;
   int sequence = 0;
   // Whether an assignment of this level may replace the current value; on
-  // yes the mark takes the new level.
+  // yes the mark takes the new level.  A value at ZQ_UserLevel marks the
+  // attribute as the user's.
   bool accept(const ZQ_Value& v);
-  void reset() { *this = ZQ_AssignMark(); }
+  // Forgets the rank of the last assignment; a user's value stays the user's.
+  void reset() {
+    if (!user) *this = ZQ_AssignMark();
+  }
+  // Keeps the current value against every assignment until the next reset
+  // (a variable's value on a rebuild: the solved value stays).
+  void keep() {
+    if (!user) level = LLONG_MAX;
+  }
 };
 
 // Anything a value can be assigned to.
@@ -109,7 +122,8 @@ class ZQ_Containable : public ZQ_Object {
 
 enum class ZQ_Kind {
   Other, RealVariable, Derivative, RealParameter, IntegerParameter, StringParameter,
-  LogicalParameter, IntegerSet, StringSet, Array, Container
+  LogicalParameter, IntegerSet, StringSet, Array, Container, External, Virtual, Global,
+  StructureRef
 };
 
 // Every property type of the host.
@@ -135,8 +149,20 @@ class ZQ_Type : public ZQ_Containable, public ZQ_VarParamProp {
 
   int Assign(ZQ_Value*) override { return -1; }
 
+  // The host's direction setting of a port or port array.
+  void SetDirection(ZQ_Direction direction) { m_direction = direction; }
+
+  // A stand-in object handed out where a lookup found nothing (a missing
+  // array element, an unresolved link): reads give its default values and
+  // assignments to it are skipped.
+  bool IsSentinel() const { return m_sentinel; }
+  void MarkSentinel() { m_sentinel = true; }
+
   // Forgets the ranks of earlier assignments (a rebuild of the defaults).
   virtual void ResetAssignmentLevels() {}
+
+  // Sets a value as the user's: no assignment replaces it afterwards.
+  virtual int SetByUser(const KRValue& value);
 
  protected:
   ZQ_Type() = default;
@@ -145,6 +171,7 @@ class ZQ_Type : public ZQ_Containable, public ZQ_VarParamProp {
 
   int m_hostPortType = -1;
   bool m_toBeExported = true;
+  bool m_sentinel = false;
   std::vector<std::string> m_externalsMap;
 };
 
@@ -156,8 +183,6 @@ class ZQ_VarParam : public ZQ_Type {
   virtual void SetValue(double x) = 0;
   // Whether the solver may move it.
   virtual bool IsUnknown() const { return false; }
-  // Marks the current value as the user's: no assignment replaces it.
-  virtual void SetByUser(const KRValue& value);
 
  protected:
   ZQ_VarParam() = default;
@@ -171,6 +196,7 @@ class ZQ_AttributeProp : public ZQ_VarParamProp {
   enum Which { Value, Lower, Upper, Scale, Spec, Record, Valid };
   ZQ_AttributeProp(ZQ_Type& owner, Which which) : m_owner(owner), m_which(which) {}
   int Assign(ZQ_Value* value) override;
+  ZQ_Type& Owner() const { return m_owner; }
 
  private:
   ZQ_Type& m_owner;
@@ -182,6 +208,8 @@ class ZQ_AttributeProp : public ZQ_VarParamProp {
 class ZQ_REALPARAMETER : public ZQ_VarParam {
  public:
   explicit ZQ_REALPARAMETER(bool construct = true);
+  ZQ_REALPARAMETER(const ZQ_REALPARAMETER& o) = default;
+  static const char* ZQ_ContainerId() { return "Parameter REALPARAMETER\t2006.5"; }
   ZQ_Kind Kind() const override { return ZQ_Kind::RealParameter; }
   double v() const { return m_value; }
   double fv() const { return m_value; }
@@ -202,6 +230,8 @@ class ZQ_REALPARAMETER : public ZQ_VarParam {
 class ZQ_INTEGERPARAMETER : public ZQ_VarParam {
  public:
   explicit ZQ_INTEGERPARAMETER(bool construct = true);
+  ZQ_INTEGERPARAMETER(const ZQ_INTEGERPARAMETER& o) = default;
+  static const char* ZQ_ContainerId() { return "Parameter INTEGERPARAMETER\t2006.5"; }
   ZQ_Kind Kind() const override { return ZQ_Kind::IntegerParameter; }
   int v() const { return m_value; }
   int fv() const { return m_value; }
@@ -222,6 +252,8 @@ class ZQ_INTEGERPARAMETER : public ZQ_VarParam {
 class ZQ_LOGICALPARAMETER : public ZQ_VarParam {
  public:
   explicit ZQ_LOGICALPARAMETER(bool construct = true);
+  ZQ_LOGICALPARAMETER(const ZQ_LOGICALPARAMETER& o) = default;
+  static const char* ZQ_ContainerId() { return "Parameter LOGICALPARAMETER\t2006.5"; }
   ZQ_Kind Kind() const override { return ZQ_Kind::LogicalParameter; }
   bool v() const { return m_value; }
   bool fv() const { return m_value; }
@@ -243,6 +275,8 @@ class ZQ_LOGICALPARAMETER : public ZQ_VarParam {
 class ZQ_STRINGPARAMETER : public ZQ_VarParam {
  public:
   explicit ZQ_STRINGPARAMETER(bool construct = true);
+  ZQ_STRINGPARAMETER(const ZQ_STRINGPARAMETER& o) = default;
+  static const char* ZQ_ContainerId() { return "Parameter STRINGPARAMETER\t2006.5"; }
   ZQ_Kind Kind() const override { return ZQ_Kind::StringParameter; }
   const char* v() const { return m_value.c_str(); }
   const char* fv() const { return m_value.c_str(); }
@@ -318,6 +352,7 @@ class ZQ_Variable : public ZQ_VarParam {
 class ZQ_REALVARIABLE : public ZQ_Variable {
  public:
   explicit ZQ_REALVARIABLE(bool construct = true);
+  static const char* ZQ_ContainerId() { return "Variable REALVARIABLE\t2006.5"; }
   ZQ_REALVARIABLE(const ZQ_REALVARIABLE& o) = default;
   ZQ_Kind Kind() const override { return ZQ_Kind::RealVariable; }
   double v() const { return m_value; }
@@ -339,6 +374,9 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   virtual const ZQ_Value* ZQ_DefaultSCALE() const { return nullptr; }
   void InitializeSystemAttributes();
   void ResetAssignmentLevels() override;
+  // Back to the type's specification and bounds, where no user set them;
+  // the value stays.
+  void ResetStructuralDefaults();
 
   ZQ_REALVARIABLE& operator*() { return *this; }
   ZQ_REALVARIABLE& operator=(const ZQ_REALVARIABLE& o);
@@ -392,6 +430,7 @@ class ZQ_Set : public ZQ_Type {
 class ZQ_INTEGERSET : public ZQ_Set {
  public:
   ZQ_INTEGERSET() : ZQ_Set(KR_INTSET) {}
+  static const char* ZQ_ContainerId() { return "Set INTEGERSET\t2006.5"; }
   ZQ_Kind Kind() const override { return ZQ_Kind::IntegerSet; }
   ZQ_INTEGERSET& operator*() { return *this; }
   ZQ_INTEGERSET& operator=(const ZQ_INTEGERSET& o) {
@@ -406,6 +445,7 @@ class ZQ_INTEGERSET : public ZQ_Set {
 class ZQ_STRINGSET : public ZQ_Set {
  public:
   explicit ZQ_STRINGSET(bool construct = true) : ZQ_Set(KR_STRSET) {}
+  static const char* ZQ_ContainerId() { return "Set STRINGSET\t2006.5"; }
   ZQ_Kind Kind() const override { return ZQ_Kind::StringSet; }
   ZQ_STRINGSET& operator*() { return *this; }
   ZQ_STRINGSET& operator=(const ZQ_STRINGSET& o) {

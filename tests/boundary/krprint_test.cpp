@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,6 +144,8 @@ const char16_t kWideAccents[] = u"\u00e9\u00e9";
 const char16_t kWideMixed[] = u"\u00e9\u20ac\U0001F600";
 const char16_t kLoneSurrogate[] = {u'a', 0xDC00, 0};
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 std::string caseName(const testing::TestParamInfo<Case>& info) { return info.param.name; }
 
 class KrPrintTable : public KrPrintTest, public testing::WithParamInterface<Case> {};
@@ -232,6 +235,7 @@ const std::string kWords300 = rep("abcdefghi ", 30);
 const std::string kWords600 = rep("abcdefghi ", 60);
 const std::string kLetters300 = rep("a", 300);
 const std::string kBlankFirst = " " + rep("b", 299);
+const std::string kDashFirst = "-" + rep("b", 299);
 const std::string kExactly256 = rep("c", 256);
 const std::string kDashAt100 = rep("a", 100) + "-" + rep("a", 199);
 const std::string kBlankBeforeDash = rep("a", 50) + " " + rep("a", 149) + "-" + rep("a", 99);
@@ -246,6 +250,7 @@ const Case kWrapCases[] = {
      {kWords600.substr(0, 249), kWords600.substr(249, 250), kWords600.substr(499)}},
     {"NoCandidateCutsAt256", kLetters300, with(), {rep("a", 256), rep("a", 44)}},
     {"BlankAtZeroOnlyCutsAt256", kBlankFirst, with(), {" " + rep("b", 255), rep("b", 44)}},
+    {"OtherCandidateAtZeroOnlyCutsAt256", kDashFirst, with(), {"-" + rep("b", 255), rep("b", 44)}},
     {"Exactly256ThenLineEnd", kExactly256 + "\\n", with(), {kExactly256}},
     {"Exactly256AtEnd", kExactly256, with(), {kExactly256}},
     {"OtherCharacterIsCandidate", kDashAt100, with(), {rep("a", 100), kDashAt100.substr(100)}},
