@@ -9,3 +9,4 @@
 #include "platform/zek/zek_types.h"
 #include "platform/zek/zek_library.h"
 #include "platform/zek/zek_members.h"
+#include "platform/zek/zek_flowsheet.h"

@@ -152,6 +152,7 @@ int ZQ_Matrix::NewElements() {
       element->AddRef();
       element->SetIdentity(dynamic_cast<ZQ_Container*>(Owner()),
                            Name() + "(" + keyText(k, false) + ")");
+      element->SetViaArray(this);
       // Elements of a port array take the array's port settings.
       element->SetDirection(Direction());
       if (m_hostPortType >= 0) element->HostPortType(m_hostPortType);
@@ -217,4 +218,12 @@ ZQ_COMPONENTLISTNAME& ZQ_COMPONENTLISTNAME::operator=(const ZQ_COMPONENTLISTNAME
     m_shared = o.m_shared;
   }
   return *this;
+}
+
+int ZQ_COMPONENTLISTNAME::Assign(ZQ_Value* value) {
+  if (value == nullptr || value->value().ValueType() != KR_TEXT) return -1;
+  zek::record([&] { return "Assign(" + PathName() + ", " + value->describe() + ")"; });
+  if (!m_mark.accept(*value)) return 1;
+  m_listName = value->value().String();
+  return 0;
 }

@@ -260,10 +260,17 @@ class ZQ_COMPONENTLIST {
 };
 
 // A model's component list: names the list it uses.  Until it is pointed at
-// a shared list it holds a list of its own, so every model has one.
+// a shared list it holds a list of its own, so every model has one.  The
+// host points a sub-model at its holder's list unless the sub-model's list
+// was given a name of its own (an assignment of the list's name).
 class ZQ_COMPONENTLISTNAME : public ZQ_Type {
  public:
   explicit ZQ_COMPONENTLISTNAME(bool construct = true) {}
+  // The name of a flowsheet list; resolved by the host.
+  int Assign(ZQ_Value* value) override;
+  const std::string& ListName() const { return m_listName; }
+  bool IsNamed() const { return !m_listName.empty(); }
+  ZQ_COMPONENTLIST* SharedList() const { return m_shared; }
   ZQ_COMPONENTLISTNAME(const ZQ_COMPONENTLISTNAME& o);
   ZQ_COMPONENTLISTNAME& operator=(const ZQ_COMPONENTLISTNAME& o);
   ZQ_COMPONENTLIST& operator*() { return m_shared ? *m_shared : m_own; }
@@ -275,4 +282,6 @@ class ZQ_COMPONENTLISTNAME : public ZQ_Type {
  private:
   ZQ_COMPONENTLIST m_own;
   ZQ_COMPONENTLIST* m_shared = nullptr;
+  std::string m_listName;
+  ZQ_AssignMark m_mark;
 };

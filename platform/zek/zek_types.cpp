@@ -89,6 +89,13 @@ std::string typeLabel(ZQ_Container& c) {
 }
 }  // namespace zek
 
+bool ZQ_Type::IsSentinel() const {
+  // Members of a sentinel model are part of the sentinel.
+  for (const ZQ_Containable* c = this; c != nullptr; c = c->Owner())
+    if (const auto* t = dynamic_cast<const ZQ_Type*>(c); t && t->m_sentinel) return true;
+  return false;
+}
+
 void ZQ_Type::HostPortType(int kind) {
   zek::record([&] { return "HostPortType(" + PathName() + ", " + std::to_string(kind) + ")"; });
   m_hostPortType = kind;

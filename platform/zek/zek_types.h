@@ -75,12 +75,14 @@ struct ZQ_AssignMark {
   // yes the mark takes the new level.  A value at ZQ_UserLevel marks the
   // attribute as the user's.
   bool accept(const ZQ_Value& v);
-  // Forgets the rank of the last assignment; a user's value stays the user's.
+  // Forgets the rank of the last assignment; a user's value stays the
+  // user's, and a kept value stays kept.
   void reset() {
-    if (!user) *this = ZQ_AssignMark();
+    if (!user && level != LLONG_MAX) *this = ZQ_AssignMark();
   }
-  // Keeps the current value against every assignment until the next reset
-  // (a variable's value on a rebuild: the solved value stays).
+  // Keeps the current value against every assignment from now on (the
+  // value of a variable that a build has made: later builds leave the
+  // solved value alone).
   void keep() {
     if (!user) level = LLONG_MAX;
   }
@@ -107,6 +109,9 @@ class ZQ_Containable : public ZQ_Object {
   std::string PathName() const;
   // Used by the host for top-level objects and array elements.
   void SetIdentity(ZQ_Container* owner, const std::string& name);
+  // For an array element: the array that holds it (its registered member).
+  class ZQ_Type* ViaArray() const { return m_viaArray; }
+  void SetViaArray(class ZQ_Type* array) { m_viaArray = array; }
 
  protected:
   ZQ_Containable() = default;
@@ -118,6 +123,7 @@ class ZQ_Containable : public ZQ_Object {
   const char* m_description = nullptr;
   ZQ_Direction m_direction = ZQ_DirNone;
   bool m_registered = false;
+  class ZQ_Type* m_viaArray = nullptr;
 };
 
 enum class ZQ_Kind {
@@ -155,7 +161,7 @@ class ZQ_Type : public ZQ_Containable, public ZQ_VarParamProp {
   // A stand-in object handed out where a lookup found nothing (a missing
   // array element, an unresolved link): reads give its default values and
   // assignments to it are skipped.
-  bool IsSentinel() const { return m_sentinel; }
+  bool IsSentinel() const;
   void MarkSentinel() { m_sentinel = true; }
 
   // Forgets the ranks of earlier assignments (a rebuild of the defaults).

@@ -1,0 +1,640 @@
+#include "zek_flowsheet.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "zek_record.h"
+
+namespace zek {
+
+namespace {
+
+std::string upper(const std::string& s) {
+  std::string out = s;
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+std::string pointerText(const void* p) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%p", p);
+  return buf;
+}
+
+// The object a member stands for when a path goes on through it.
+ZQ_Type* followLink(ZQ_Type* t) {
+  for (int hops = 0; t != nullptr && hops < 64; ++hops) {
+    switch (t->Kind()) {
+      case ZQ_Kind::External:
+        t = dynamic_cast<ZQ_Type*>(static_cast<ZQ_ExternalBase*>(t)->ExternalLink());
+        break;
+      case ZQ_Kind::Global:
+        t = dynamic_cast<ZQ_Type*>(static_cast<ZQ_GlobalBase*>(t)->GlobalLink());
+        break;
+      case ZQ_Kind::Virtual:
+        t = static_cast<ZQ_VirtualBase*>(t)->VirtualLink();
+        break;
+      case ZQ_Kind::StructureRef:
+        t = static_cast<ZQ_GlobalStructureRefBase*>(t)->Dereference();
+        break;
+      default:
+        return t;
+    }
+  }
+  return t;
+}
+
+ZQ_COMPONENTLISTNAME* listMember(ZQ_Container& c) {
+  return dynamic_cast<ZQ_COMPONENTLISTNAME*>(c.FindProperty("ComponentList"));
+}
+
+// Splits "A.B(1,\"x.y\").C" at the dots outside quotes and parentheses.
+std::vector<std::string> splitPath(const std::string& path) {
+  std::vector<std::string> out;
+  std::string cur;
+  int depth = 0;
+  bool quoted = false;
+  for (char ch : path) {
+    if (ch == '"') quoted = !quoted;
+    if (!quoted) {
+      if (ch == '(') ++depth;
+      if (ch == ')') --depth;
+      if (ch == '.' && depth == 0) {
+        out.push_back(cur);
+        cur.clear();
+        continue;
+      }
+    }
+    cur += ch;
+  }
+  out.push_back(cur);
+  return out;
+}
+
+std::string trim(const std::string& s) {
+  size_t a = s.find_first_not_of(" \t"), b = s.find_last_not_of(" \t");
+  return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+}
+
+// "X(1,\"A\")" -> name X and the key {1, "A"}.  Unquoted texts that are not
+// integers count as texts.
+bool splitSegment(const std::string& seg, std::string& name, std::vector<ZQ_Index>& key) {
+  key.clear();
+  auto open = seg.find('(');
+  if (open == std::string::npos) {
+    name = trim(seg);
+    return !name.empty();
+  }
+  if (seg.back() != ')') return false;
+  name = trim(seg.substr(0, open));
+  std::string args = seg.substr(open + 1, seg.size() - open - 2);
+  std::string cur;
+  bool quoted = false, wasQuoted = false;
+  auto flush = [&] {
+    std::string t = wasQuoted ? cur : trim(cur);
+    if (wasQuoted) {
+      key.push_back(ZQ_Index::of(t.c_str()));
+    } else {
+      char* end = nullptr;
+      long v = std::strtol(t.c_str(), &end, 10);
+      if (!t.empty() && end && *end == '\0')
+        key.push_back(ZQ_Index::of(static_cast<int>(v)));
+      else
+        key.push_back(ZQ_Index::of(t.c_str()));
+    }
+    cur.clear();
+    wasQuoted = false;
+  };
+  for (char ch : args) {
+    if (ch == '"') {
+      quoted = !quoted;
+      wasQuoted = true;
+      continue;
+    }
+    if (ch == ',' && !quoted) {
+      flush();
+      continue;
+    }
+    cur += ch;
+  }
+  flush();
+  return !name.empty();
+}
+
+}  // namespace
+
+Flowsheet::Flowsheet() {
+  m_previousDirectory = ZQ_GlobalStructureRefBase::s_directory;
+  ZQ_GlobalStructureRefBase::s_directory = this;
+}
+
+Flowsheet::~Flowsheet() {
+  if (ZQ_GlobalStructureRefBase::s_directory == this)
+    ZQ_GlobalStructureRefBase::s_directory = m_previousDirectory;
+  // Stand-ins and globals are looked at by the models: the models go first.
+  for (auto it = m_models.rbegin(); it != m_models.rend(); ++it) it->object->Release();
+  for (auto it = m_structures.rbegin(); it != m_structures.rend(); ++it) it->object->Release();
+  for (auto& s : m_standIns) s.second->Release();
+  for (auto& g : m_globals) g.second->Release();
+}
+
+// --- model types ------------------------------------------------------------------
+
+void Flowsheet::RegisterFactory(const std::string& type, ModelFactory factory) {
+  m_factories[upper(type)] = factory;
+}
+
+ModelFactory Flowsheet::FindFactory(const std::string& type) const {
+  auto it = m_factories.find(upper(type));
+  if (it != m_factories.end()) return it->second;
+  if (m_library == nullptr) return nullptr;
+  // Export names are the type names as declared, in capitals.
+  return reinterpret_cast<ModelFactory>(m_library->Symbol((upper(type) + "Factory").c_str()));
+}
+
+// --- objects --------------------------------------------------------------------------
+
+ZQ_ModelType* Flowsheet::adopt(std::vector<Entry>& list, ZQ_ModelType* object,
+                               const std::string& name) {
+  if (object == nullptr) return nullptr;
+  if (Model(name) || Structure(name) || name.empty()) {
+    m_error = name.empty() ? "an object needs a name" : "the name \"" + name + "\" is taken";
+    object->Release();
+    return nullptr;
+  }
+  object->SetIdentity(nullptr, name);
+  list.push_back(Entry{name, object});
+  return object;
+}
+
+ZQ_ModelType* Flowsheet::AddModel(const std::string& type, const std::string& name) {
+  ModelFactory f = FindFactory(type);
+  if (f == nullptr) {
+    m_error = "unknown model type \"" + type + "\"";
+    return nullptr;
+  }
+  ZQ_ModelType* m = f();
+  if (m == nullptr) {
+    m_error = "the factory of \"" + type + "\" returned nothing (out of memory)";
+    return nullptr;
+  }
+  return adopt(m_models, m, name);
+}
+
+ZQ_ModelType* Flowsheet::AdoptModel(ZQ_ModelType* model, const std::string& name) {
+  return adopt(m_models, model, name);
+}
+
+ZQ_ModelType* Flowsheet::AddStructure(const std::string& type, const std::string& name) {
+  ModelFactory f = FindFactory(type);
+  if (f == nullptr) {
+    m_error = "unknown structure type \"" + type + "\"";
+    return nullptr;
+  }
+  ZQ_ModelType* s = f();
+  if (s == nullptr) {
+    m_error = "the factory of \"" + type + "\" returned nothing (out of memory)";
+    return nullptr;
+  }
+  return adopt(m_structures, s, name);
+}
+
+ZQ_ModelType* Flowsheet::AdoptStructure(ZQ_ModelType* structure, const std::string& name) {
+  return adopt(m_structures, structure, name);
+}
+
+ZQ_ModelType* Flowsheet::Model(const std::string& name) const {
+  for (const auto& e : m_models)
+    if (KRValue::CompareCI(e.name.c_str(), name.c_str()) == 0) return e.object;
+  return nullptr;
+}
+
+ZQ_ModelType* Flowsheet::Structure(const std::string& name) const {
+  for (const auto& e : m_structures)
+    if (KRValue::CompareCI(e.name.c_str(), name.c_str()) == 0) return e.object;
+  return nullptr;
+}
+
+std::vector<ZQ_ModelType*> Flowsheet::Models() const {
+  std::vector<ZQ_ModelType*> out;
+  for (const auto& e : m_models) out.push_back(e.object);
+  return out;
+}
+
+ZQ_COMPONENTLIST& Flowsheet::ComponentList(const std::string& name) {
+  auto& slot = m_lists[upper(name)];
+  if (!slot) slot = std::make_unique<ZQ_COMPONENTLIST>();
+  return *slot;
+}
+
+bool Flowsheet::UseList(const std::string& objectName, const std::string& listName) {
+  if (!Model(objectName) && !Structure(objectName)) {
+    m_error = "no model or structure \"" + objectName + "\"";
+    return false;
+  }
+  m_modelLists[upper(objectName)] = listName;
+  return true;
+}
+
+ZQ_Type* Flowsheet::Global(const std::string& name) const {
+  auto it = m_globals.find(upper(name));
+  return it == m_globals.end() ? nullptr : it->second;
+}
+
+ZQ_Type* Flowsheet::StandIn(const std::string& model, const std::string& name) const {
+  ZQ_ModelType* m = Model(model);
+  if (m == nullptr) return nullptr;
+  for (const auto& s : m_standIns)
+    if (s.first.model == m && KRValue::CompareCI(s.first.name.c_str(), name.c_str()) == 0)
+      return s.second;
+  return nullptr;
+}
+
+// --- access by path -----------------------------------------------------------------------
+
+ZQ_Type* Flowsheet::Find(const std::string& path) {
+  std::vector<std::string> segs = splitPath(path);
+  std::string name;
+  std::vector<ZQ_Index> key;
+  if (!splitSegment(segs[0], name, key) || !key.empty()) {
+    m_error = "bad path \"" + path + "\"";
+    return nullptr;
+  }
+  ZQ_Type* cur = Model(name);
+  if (cur == nullptr) cur = Structure(name);
+  if (cur == nullptr) cur = Global(name);
+  if (cur == nullptr) {
+    m_error = "no model, structure or global value \"" + name + "\"";
+    return nullptr;
+  }
+  for (size_t i = 1; i < segs.size(); ++i) {
+    auto* container = dynamic_cast<ZQ_Container*>(followLink(cur));
+    if (container == nullptr || !splitSegment(segs[i], name, key)) {
+      m_error = "\"" + path + "\": nothing at \"" + segs[i] + "\"";
+      return nullptr;
+    }
+    ZQ_Type* member = container->FindProperty(name.c_str());
+    if (member == nullptr) {
+      m_error = "\"" + path + "\": " + container->PathName() + " has no member \"" + name + "\"";
+      return nullptr;
+    }
+    cur = member;
+    if (!key.empty()) {
+      auto* array = dynamic_cast<ZQ_Matrix*>(followLink(member));
+      ZQ_Type* element = array ? array->FindKey(key) : nullptr;
+      if (element == nullptr) {
+        m_error = "\"" + path + "\": no element " + segs[i];
+        return nullptr;
+      }
+      cur = element;
+    }
+  }
+  // A path that ends on a link names what it links to.
+  if (cur->Kind() == ZQ_Kind::External || cur->Kind() == ZQ_Kind::Global) cur = followLink(cur);
+  if (cur == nullptr) m_error = "\"" + path + "\" is not linked";
+  return cur;
+}
+
+bool Flowsheet::SetValue(const std::string& path, const KRValue& value) {
+  ZQ_Type* t = Find(path);
+  if (t == nullptr) return false;
+  if (t->SetByUser(value) < 0) {
+    m_error = "\"" + path + "\" cannot take the value " + value.Text();
+    return false;
+  }
+  return true;
+}
+
+bool Flowsheet::SetSpec(const std::string& path, ZQ_SpecType spec) {
+  auto* v = dynamic_cast<ZQ_Variable*>(Find(path));
+  if (v == nullptr) {
+    if (m_error.empty()) m_error = "\"" + path + "\" is not a variable";
+    return false;
+  }
+  ZQ_Value value(spec, 0, ZQ_UserLevel, 0);
+  return v->SPEC().Assign(&value) == 0;
+}
+
+// --- links ----------------------------------------------------------------------------------
+
+void Flowsheet::resolveComponentList(ZQ_Container& c, bool topLevel) {
+  ZQ_COMPONENTLISTNAME* cl = listMember(c);
+  if (cl == nullptr) return;
+  if (cl->IsNamed()) {
+    cl->UseList(&ComponentList(cl->ListName()));
+  } else if (topLevel) {
+    auto it = m_modelLists.find(upper(c.Name()));
+    cl->UseList(&ComponentList(it == m_modelLists.end() ? "Default" : it->second));
+  } else if (c.Owner() != nullptr) {
+    if (ZQ_COMPONENTLISTNAME* holder = listMember(*c.Owner())) cl->UseList(&**holder);
+  }
+}
+
+void Flowsheet::resolveExternal(ZQ_ExternalBase& ref, ZQ_Container& owner, bool topLevel,
+                                int depth) {
+  if (depth > 64) return;  // a cycle of references; reported as unresolved
+  ZQ_Container* holder = owner.Owner();
+  if (topLevel || holder == nullptr) {
+    StandInKey key{&owner, upper(ref.Name())};
+    auto it = m_standIns.find(key);
+    if (it == m_standIns.end()) {
+      ZQ_Type* made = ref.NewStandInTarget();
+      if (made == nullptr) return;
+      made->AddRef();
+      made->SetIdentity(&owner, ref.Name());
+      // A one-index text array stands over the model's component list.
+      if (auto* byName = dynamic_cast<ZQ_BASE_S*>(made))
+        if (ZQ_COMPONENTLISTNAME* cl = listMember(owner)) byName->SetDim((**cl).Components);
+      it = m_standIns.emplace(key, made).first;
+    }
+    ref.SetExternalLink(it->second);
+    return;
+  }
+  // The holder may map the reference to a member of another name.
+  std::string name = ref.Name();
+  ZQ_Type* registration = owner.ViaArray() ? owner.ViaArray() : &owner;
+  const auto& map = registration->ExternalsMapNames();
+  for (size_t i = 0; i + 1 < map.size(); i += 2)
+    if (KRValue::CompareCI(map[i].c_str(), name.c_str()) == 0) {
+      name = map[i + 1];
+      break;
+    }
+  ZQ_Type* target = holder->FindProperty(name.c_str());
+  // A member of the holder that is itself a reference leads one hop up.
+  if (target != nullptr && target->Kind() == ZQ_Kind::External) {
+    auto* up = static_cast<ZQ_ExternalBase*>(target);
+    resolveExternal(*up, *holder, holder->Owner() == nullptr && Model(holder->Name()) == holder,
+                    depth + 1);
+    target = dynamic_cast<ZQ_Type*>(up->ExternalLink());
+  }
+  ref.SetExternalLink(target != nullptr && ref.IsCompatibleTarget(target) ? target : nullptr);
+}
+
+void Flowsheet::resolveGlobal(ZQ_GlobalBase& link) {
+  std::string key = upper(link.Name());
+  auto it = m_globals.find(key);
+  if (it == m_globals.end()) {
+    ZQ_Type* made = link.NewDefaultGlobal();
+    if (made == nullptr) return;
+    made->AddRef();
+    made->SetIdentity(nullptr, link.Name());
+    it = m_globals.emplace(key, made).first;
+  }
+  link.SetGlobalLink(it->second);
+}
+
+void Flowsheet::resolveVirtual(ZQ_VirtualBase& slot) {
+  ZQ_Type* linked = slot.VirtualLink();
+  if (linked != nullptr && !slot.OwnsLink()) return;  // filled by a subclass
+  std::string wanted = slot.v();
+  if (wanted.empty()) {
+    if (linked == nullptr) {
+      ZQ_Type* made = slot.NewDefaultVirtual();
+      if (made) slot.SetOwnedVirtual(made);
+    }
+    return;
+  }
+  if (auto* c = dynamic_cast<ZQ_Container*>(linked))
+    if (KRValue::CompareCI(typeLabel(*c).c_str(), wanted.c_str()) == 0) return;
+  ModelFactory f = FindFactory(wanted);
+  ZQ_ModelType* made = f ? f() : nullptr;
+  if (made != nullptr && made->ContainerDerivesFrom(slot.VirtualBaseType())) {
+    slot.SetOwnedVirtual(made);
+    made->Release();  // the slot holds the one reference that stays
+    return;
+  }
+  if (made != nullptr) made->Release();
+  addDiagnostic(slot.PathName() + ": \"" + wanted + "\" is not a type this slot takes; " +
+                "keeping its current object");
+  if (slot.VirtualLink() == nullptr) {
+    ZQ_Type* fallback = slot.NewDefaultVirtual();
+    if (fallback) slot.SetOwnedVirtual(fallback);
+  }
+}
+
+void Flowsheet::resolveLinks(ZQ_Container& c, bool topLevel) {
+  for (ZQ_Type* p : c.Properties()) {
+    switch (p->Kind()) {
+      case ZQ_Kind::External:
+        resolveExternal(*static_cast<ZQ_ExternalBase*>(p), c, topLevel, 0);
+        break;
+      case ZQ_Kind::Global:
+        resolveGlobal(*static_cast<ZQ_GlobalBase*>(p));
+        break;
+      case ZQ_Kind::Virtual:
+        resolveVirtual(*static_cast<ZQ_VirtualBase*>(p));
+        break;
+      case ZQ_Kind::StructureRef:
+        static_cast<ZQ_GlobalStructureRefBase*>(p)->Resolve();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// --- building ---------------------------------------------------------------------------------
+
+void Flowsheet::subContainers(ZQ_Container& c, std::vector<ZQ_Container*>& out) {
+  auto addElements = [&](ZQ_Matrix* m) {
+    for (int i = 0; i < m->ElementCount(); ++i)
+      if (auto* e = dynamic_cast<ZQ_Container*>(m->ElementAt(i))) out.push_back(e);
+  };
+  for (ZQ_Type* p : c.Properties()) {
+    if (p->Kind() == ZQ_Kind::StructureRef) {
+      // A reference without its structure stands on its dummy instance,
+      // which gets its defaults like a sub-model.
+      auto* ref = static_cast<ZQ_GlobalStructureRefBase*>(p);
+      if (!ref->IsResolved())
+        if (ZQ_ModelType* dummy = ref->Dereference()) out.push_back(dummy);
+    } else if (p->Kind() == ZQ_Kind::Virtual) {
+      ZQ_Type* linked = static_cast<ZQ_VirtualBase*>(p)->VirtualLink();
+      if (auto* m = dynamic_cast<ZQ_Matrix*>(linked))
+        addElements(m);
+      else if (auto* sub = dynamic_cast<ZQ_Container*>(linked))
+        out.push_back(sub);
+    } else if (auto* m = dynamic_cast<ZQ_Matrix*>(p)) {
+      addElements(m);
+    } else if (auto* sub = dynamic_cast<ZQ_Container*>(p)) {
+      out.push_back(sub);
+    }
+  }
+}
+
+void Flowsheet::collect(ZQ_Container& c, std::vector<ZQ_Container*>& out) {
+  out.push_back(&c);
+  std::vector<ZQ_Container*> subs;
+  subContainers(c, subs);
+  for (ZQ_Container* s : subs) collect(*s, out);
+}
+
+std::vector<ZQ_Container*> Flowsheet::Containers() {
+  std::vector<ZQ_Container*> out;
+  for (auto& e : m_structures) collect(*e.object, out);
+  for (auto& e : m_models) collect(*e.object, out);
+  return out;
+}
+
+void Flowsheet::process(ZQ_Container& c, int level, bool topLevel) {
+  resolveComponentList(c, topLevel);
+  resolveLinks(c, topLevel);
+  c.SetDims();
+  c.ExecuteAssignments(level, 0);
+  // Names assigned just now (structures, slots) and new elements.
+  resolveLinks(c, topLevel);
+  std::vector<ZQ_Container*> subs;
+  subContainers(c, subs);
+  for (ZQ_Container* s : subs) process(*s, level - kLevelStep, false);
+}
+
+void Flowsheet::describe(ZQ_Type& t, const std::string& path,
+                         std::map<std::string, std::string>& out) {
+  switch (t.Kind()) {
+    case ZQ_Kind::IntegerSet:
+    case ZQ_Kind::StringSet:
+      out[path] = static_cast<ZQ_Set&>(t).v().Text();
+      break;
+    case ZQ_Kind::RealVariable:
+      out[path] = "spec " + std::to_string(static_cast<ZQ_Variable&>(t).Spec());
+      break;
+    case ZQ_Kind::RealParameter:
+      out[path] = KRValue(static_cast<ZQ_REALPARAMETER&>(t).v()).Text();
+      break;
+    case ZQ_Kind::IntegerParameter:
+      out[path] = std::to_string(static_cast<ZQ_INTEGERPARAMETER&>(t).v());
+      break;
+    case ZQ_Kind::LogicalParameter:
+      out[path] = static_cast<ZQ_LOGICALPARAMETER&>(t).v() ? "true" : "false";
+      break;
+    case ZQ_Kind::StringParameter:
+      out[path] = static_cast<ZQ_STRINGPARAMETER&>(t).v();
+      break;
+    case ZQ_Kind::External:
+      out[path] = pointerText(static_cast<ZQ_ExternalBase&>(t).ExternalLink());
+      break;
+    case ZQ_Kind::Global:
+      out[path] = pointerText(static_cast<ZQ_GlobalBase&>(t).GlobalLink());
+      break;
+    case ZQ_Kind::Virtual: {
+      auto& slot = static_cast<ZQ_VirtualBase&>(t);
+      out[path] = std::string(slot.v()) + " " + pointerText(slot.VirtualLink());
+      break;
+    }
+    case ZQ_Kind::StructureRef: {
+      auto& ref = static_cast<ZQ_GlobalStructureRefBase&>(t);
+      out[path] = std::string(ref.v()) + (ref.IsResolved() ? " resolved" : "");
+      break;
+    }
+    case ZQ_Kind::Array: {
+      auto& m = static_cast<ZQ_Matrix&>(t);
+      out[path] = "elements " + std::to_string(m.ElementCount());
+      for (int i = 0; i < m.ElementCount(); ++i)
+        if (dynamic_cast<ZQ_Container*>(m.ElementAt(i)) == nullptr)
+          describe(*m.ElementAt(i), m.ElementAt(i)->PathName(), out);
+      break;
+    }
+    default:
+      if (auto* cl = dynamic_cast<ZQ_COMPONENTLISTNAME*>(&t))
+        out[path] = pointerText(&**cl) + " " + (**cl).Components.v().Text();
+      break;
+  }
+}
+
+std::map<std::string, std::string> Flowsheet::snapshot() {
+  std::map<std::string, std::string> out;
+  for (ZQ_Container* c : Containers()) {
+    std::string base = c->PathName();
+    for (ZQ_Type* p : c->Properties())
+      if (dynamic_cast<ZQ_Container*>(p) == nullptr) describe(*p, base + "." + p->Name(), out);
+  }
+  return out;
+}
+
+void Flowsheet::keepValues() {
+  for (ZQ_Container* c : Containers())
+    for (ZQ_Type* p : c->Properties()) {
+      if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(p)) v->m_valueMark.keep();
+      if (auto* m = dynamic_cast<ZQ_Matrix*>(p))
+        for (int i = 0; i < m->ElementCount(); ++i)
+          if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m->ElementAt(i))) v->m_valueMark.keep();
+    }
+}
+
+void Flowsheet::startRebuild() {
+  for (ZQ_Container* c : Containers()) {
+    auto visit = [](ZQ_Type& t) {
+      t.ResetAssignmentLevels();
+      if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(&t)) v->ResetStructuralDefaults();
+    };
+    for (ZQ_Type* p : c->Properties()) {
+      if (dynamic_cast<ZQ_Container*>(p)) continue;  // visited on its own
+      if (auto* m = dynamic_cast<ZQ_Matrix*>(p)) {
+        for (int i = 0; i < m->ElementCount(); ++i)
+          if (!dynamic_cast<ZQ_Container*>(m->ElementAt(i))) visit(*m->ElementAt(i));
+      } else {
+        visit(*p);
+      }
+    }
+  }
+}
+
+std::string Flowsheet::unresolvedLinks() {
+  std::string out;
+  for (ZQ_Container* c : Containers())
+    for (ZQ_Type* p : c->Properties()) {
+      bool missing = (p->Kind() == ZQ_Kind::External &&
+                      static_cast<ZQ_ExternalBase*>(p)->ExternalLink() == nullptr) ||
+                     (p->Kind() == ZQ_Kind::Global &&
+                      static_cast<ZQ_GlobalBase*>(p)->GlobalLink() == nullptr);
+      if (!missing) continue;
+      out += "\n  " + c->PathName() + " (" + typeLabel(*c) + "): " +
+             (p->Kind() == ZQ_Kind::External ? "external reference " : "global link ") + "\"" +
+             p->Name() + "\" has no target";
+    }
+  return out;
+}
+
+BuildResult Flowsheet::Build(int maxRounds) {
+  BuildResult result;
+  m_error.clear();
+  ZQ_GlobalStructureRefBase::s_directory = this;
+  if (m_builds > 0) startRebuild();
+  for (int round = 1;; ++round) {
+    std::map<std::string, std::string> before = snapshot();
+    for (auto& e : m_structures) process(*e.object, kTopLevel, true);
+    for (auto& e : m_models) process(*e.object, kTopLevel, true);
+    std::map<std::string, std::string> after = snapshot();
+    result.rounds = round;
+    if (before == after) break;
+    if (round >= maxRounds) {
+      std::string changed;
+      int shown = 0;
+      for (const auto& a : after) {
+        auto b = before.find(a.first);
+        if (b != before.end() && b->second == a.second) continue;
+        if (shown++ < 10) changed += "\n  " + a.first + " = " + a.second;
+      }
+      for (const auto& b : before)
+        if (!after.count(b.first) && shown++ < 10) changed += "\n  " + b.first + " (gone)";
+      m_error = "the structure still changes after " + std::to_string(round) + " build rounds:" +
+                changed;
+      result.error = m_error;
+      ++m_builds;
+      return result;
+    }
+  }
+  ++m_builds;
+  // From now on the values of these variables are the solver's and the
+  // user's: a rebuild assigns values only to variables it creates.
+  keepValues();
+  std::string missing = unresolvedLinks();
+  if (!missing.empty()) {
+    m_error = "links without a target after the build:" + missing;
+    result.error = m_error;
+    return result;
+  }
+  result.ok = true;
+  return result;
+}
+
+}  // namespace zek

@@ -1,0 +1,176 @@
+// The flowsheet of the host stand-in: the container of top-level models,
+// global structures, flowsheet-wide values (the targets of global links)
+// and component lists, and the builder that gives every object its links,
+// dimensions and assignments.
+//
+// Build rounds.  Build() repeats rounds until nothing changes.  One round
+// takes the global structures first, then every top-level model, and each
+// object before its sub-models (members that are containers, container
+// elements of arrays, objects linked to virtual slots), each as:
+//   link resolution, SetDims, ExecuteAssignments, link resolution.
+// A sub-model created during a round (an element whose index appeared, a
+// sub-model behind a presence set) gets its holder's assignments in the
+// next round: rounds go on until no set value, link, specification, option
+// or parameter value and no element count changes.  At most `maxRounds`
+// rounds run; when the structure still changes then, Build fails and names
+// what still changed.  After the rounds every external reference and
+// global link must be linked; the failure names the model, the member and
+// the name of each one that is not.
+//
+// Assignment precedence, whatever order statements run in:
+//   a value the user sets (SetValue, SetSpec)
+//   > a holder's assignment into its sub-model
+//   > the sub-model's own assignment > its base class's.
+// Levels carry this: top-level objects assign at level kTopLevel, a
+// sub-model kLevelStep below its holder, and a base class one below the
+// class (the frame does that); at equal level the later statement wins.
+//
+// Rebuilds.  Every Build after the first forgets the ranks of earlier
+// assignments and puts specifications and bounds back to their types'
+// defaults (where no user set them), so that defaults an option no longer
+// asks for do not linger; options, parameters and sets are assigned anew.
+// Variables keep their current values: value assignments only reach
+// variables created by the rebuild.  Assignments run only in Build, never
+// during a solution.
+//
+// Links.
+//  - External reference N of a sub-model: the member N of its holder, or
+//    the member the holder's ExternalsMap names for N; when that member is
+//    itself an external reference, its own target, hop by hop up the chain.
+//    The final target must be of the reference's type.
+//  - External reference of a top-level model (a model that has no holder):
+//    a member the flowsheet creates for that model and name, one each,
+//    never shared.  A one-index text array made this way is dimensioned
+//    over the model's component list; other arrays and sets are left for
+//    the user to dimension (StandIn gives them).
+//  - Global link N: the flowsheet-wide object named N, created on first use
+//    from the link's own type and shared by every model.
+//  - Virtual slot: the object of the type its text names (found through the
+//    model factories; it must derive from the slot's type), or the slot's
+//    default object when its text is empty.
+//  - Global-structure reference: the structure of that name when it is
+//    compatible, else its dummy instance with a diagnostic.
+//  - Component list: a model uses the flowsheet list it is given (UseList)
+//    or, by default, the list "Default"; a sub-model uses its holder's list
+//    unless its list was assigned a name.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zek_library.h"
+#include "zek_members.h"
+
+namespace zek {
+
+using ModelFactory = ZQ_ModelType* (*)();
+
+struct BuildResult {
+  bool ok = false;
+  int rounds = 0;
+  std::string error;  // empty when ok
+};
+
+class Flowsheet : public ZQ_StructureDirectory {
+ public:
+  static constexpr int kTopLevel = 1000;
+  static constexpr int kLevelStep = 10;
+
+  Flowsheet();
+  ~Flowsheet() override;
+  Flowsheet(const Flowsheet&) = delete;
+  Flowsheet& operator=(const Flowsheet&) = delete;
+
+  // --- model types ----------------------------------------------------------
+  void RegisterFactory(const std::string& type, ModelFactory factory);
+  // Factories not registered are looked up in `library` as "<TYPE>Factory".
+  void UseLibrary(const Library* library) { m_library = library; }
+  ModelFactory FindFactory(const std::string& type) const;
+
+  // --- objects ----------------------------------------------------------------
+  // A top-level model of `type` named `name`; null with Error() set when the
+  // type is unknown, the name taken or the factory fails.
+  ZQ_ModelType* AddModel(const std::string& type, const std::string& name);
+  // Takes an object made elsewhere as a top-level model (one reference).
+  ZQ_ModelType* AdoptModel(ZQ_ModelType* model, const std::string& name);
+  ZQ_ModelType* AddStructure(const std::string& type, const std::string& name);
+  ZQ_ModelType* AdoptStructure(ZQ_ModelType* structure, const std::string& name);
+  ZQ_ModelType* Model(const std::string& name) const;
+  ZQ_ModelType* Structure(const std::string& name) const;
+  ZQ_ModelType* FindStructure(const char* name) override { return Structure(name ? name : ""); }
+
+  // The component list `name`, made empty on first use.
+  ZQ_COMPONENTLIST& ComponentList(const std::string& name);
+  // Points a top-level model (or structure) at the list `listName`.
+  bool UseList(const std::string& objectName, const std::string& listName);
+
+  // The flowsheet-wide object behind global links named `name`, or null.
+  ZQ_Type* Global(const std::string& name) const;
+  // The member made for external reference `name` of top-level `model`.
+  ZQ_Type* StandIn(const std::string& model, const std::string& name) const;
+
+  // --- access by path -----------------------------------------------------------
+  // "M1.T", "M1.SUB(1).K", "M1.X(\"A\",2)", "M1.SLOT.VALUE(3)": the first
+  // name is a model, structure or global value; links and slots are
+  // followed on the way.  Null with Error() set when nothing is there.
+  ZQ_Type* Find(const std::string& path);
+  // Sets the value at `path` as the user's.
+  bool SetValue(const std::string& path, const KRValue& value);
+  bool SetSpec(const std::string& path, ZQ_SpecType spec);
+
+  // --- building -------------------------------------------------------------------
+  BuildResult Build(int maxRounds = 20);
+  bool Built() const { return m_builds > 0; }
+
+  // Every container of the flowsheet in build order (structures, then each
+  // model before its sub-models).
+  std::vector<ZQ_Container*> Containers();
+  // Top-level objects in the order they were added.
+  std::vector<ZQ_ModelType*> Models() const;
+
+  const std::string& Error() const { return m_error; }
+
+ private:
+  struct Entry {
+    std::string name;
+    ZQ_ModelType* object;  // one reference held
+  };
+  struct StandInKey {
+    ZQ_Containable* model;
+    std::string name;
+    bool operator<(const StandInKey& o) const {
+      return model != o.model ? model < o.model : name < o.name;
+    }
+  };
+
+  ZQ_ModelType* adopt(std::vector<Entry>& list, ZQ_ModelType* object, const std::string& name);
+  void process(ZQ_Container& c, int level, bool topLevel);
+  void subContainers(ZQ_Container& c, std::vector<ZQ_Container*>& out);
+  void collect(ZQ_Container& c, std::vector<ZQ_Container*>& out);
+  void resolveLinks(ZQ_Container& c, bool topLevel);
+  void resolveExternal(ZQ_ExternalBase& ref, ZQ_Container& owner, bool topLevel, int depth);
+  void resolveGlobal(ZQ_GlobalBase& link);
+  void resolveVirtual(ZQ_VirtualBase& slot);
+  void resolveComponentList(ZQ_Container& c, bool topLevel);
+  std::map<std::string, std::string> snapshot();
+  void describe(ZQ_Type& t, const std::string& path, std::map<std::string, std::string>& out);
+  void startRebuild();
+  void keepValues();
+  std::string unresolvedLinks();
+
+  std::map<std::string, ModelFactory> m_factories;  // key: upper-case type name
+  const Library* m_library = nullptr;
+  std::vector<Entry> m_models;
+  std::vector<Entry> m_structures;
+  std::map<std::string, std::unique_ptr<ZQ_COMPONENTLIST>> m_lists;  // key: upper-case
+  std::map<std::string, std::string> m_modelLists;                    // object -> list
+  std::map<std::string, ZQ_Type*> m_globals;                          // key: upper-case
+  std::map<StandInKey, ZQ_Type*> m_standIns;
+  std::map<ZQ_Container*, ZQ_Container*> m_holders;  // sub-model -> holder
+  int m_builds = 0;
+  std::string m_error;
+  ZQ_StructureDirectory* m_previousDirectory = nullptr;
+};
+
+}  // namespace zek

@@ -1,0 +1,237 @@
+// The stand-in flowsheet: links, build rounds, precedence and rebuilds.
+#include <gtest/gtest.h>
+
+#include "test_models.h"
+
+VR_MODEL_EXPORTS(THOLDER)
+VR_MODEL_EXPORTS(TSUB)
+VR_MODEL_EXPORTS(TSUB2)
+VR_MODEL_EXPORTS(TSTRUCT)
+VR_MODEL_EXPORTS(TOTHERSTRUCT)
+
+namespace {
+
+class FlowsheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zek::clearDiagnostics();
+    fs.RegisterFactory("THOLDER", THOLDERFactory);
+    fs.RegisterFactory("TSUB", TSUBFactory);
+    fs.RegisterFactory("TSUB2", TSUB2Factory);
+    fs.RegisterFactory("TSTRUCT", TSTRUCTFactory);
+    fs.RegisterFactory("TOTHERSTRUCT", TOTHERSTRUCTFactory);
+    fs.ComponentList("Default").SetComponents("WATER\"ETHANOL\"");
+  }
+  template <class T>
+  T& at(const std::string& path) {
+    ZQ_Type* t = fs.Find(path);
+    EXPECT_NE(t, nullptr) << path << ": " << fs.Error();
+    T* typed = dynamic_cast<T*>(t);
+    EXPECT_NE(typed, nullptr) << path;
+    return *typed;
+  }
+  zek::Flowsheet fs;
+};
+
+TEST_F(FlowsheetTest, SubModelExternalsReachTheirHolderAndAssignmentsLandNextRound) {
+  ASSERT_NE(fs.AddModel("THOLDER", "H1"), nullptr);
+  ASSERT_TRUE(fs.AddStructure("TSTRUCT", "S1"));
+  ASSERT_TRUE(fs.SetValue("H1.WITHSUB", KRValue("Yes")));
+  zek::BuildResult r = fs.Build();
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_GE(r.rounds, 2);
+
+  auto& holder = *dynamic_cast<ZQ_THOLDER*>(fs.Model("H1"));
+  ASSERT_EQ(holder.SUB.ElementCount(), 1);
+  ZQ_TSUB& sub = holder.SUB(1);
+  EXPECT_EQ(&*sub.T, &holder.T);
+  EXPECT_EQ(&*sub.MODE, &holder.MODE);
+  EXPECT_STREQ((*sub.MODE).v(), "Fast");
+  // The holder's assignment into the sub-model outranks the sub-model's own.
+  EXPECT_DOUBLE_EQ(sub.GAIN.v(), 2.0);
+  // A structure named by the holder's assignment.
+  EXPECT_TRUE(sub.ST.IsResolved());
+  EXPECT_EQ(&*sub.ST, fs.Structure("S1"));
+  EXPECT_EQ((*sub.ST).SPECIES.v().SetSize(), 2);
+  // The sub-model takes its holder's component list.
+  EXPECT_EQ(sub.X.ElementCount(), 2);
+  EXPECT_DOUBLE_EQ(sub.X("water").v(), 0.5);
+  EXPECT_EQ(&at<ZQ_REALVARIABLE>("H1.SUB(1).X(\"ETHANOL\")"), &sub.X("ETHANOL"));
+}
+
+TEST_F(FlowsheetTest, GlobalLinksShareOneValueAndComeFirst) {
+  ZQ_ModelType* h1 = fs.AddModel("THOLDER", "H1");
+  ZQ_ModelType* h2 = fs.AddModel("THOLDER", "H2");
+  ASSERT_TRUE(h1 && h2);
+  fs.SetValue("H2.WITHSUB", KRValue("Yes"));
+  ASSERT_TRUE(fs.Build().ok) << fs.Error();
+  auto& a = *dynamic_cast<ZQ_THOLDER*>(h1);
+  auto& b = *dynamic_cast<ZQ_THOLDER*>(h2);
+  EXPECT_EQ(&*a.R, &*b.R);
+  EXPECT_EQ(&*a.R, &*b.SUB(1).R);
+  EXPECT_EQ(&*a.R, fs.Global("r"));
+  EXPECT_DOUBLE_EQ((*a.R).v(), 8.31433);
+  EXPECT_STREQ((*a.GLOBALLIQHEAD).v(), "Yes");
+  // A user's value of a global wins over every model's default.
+  ASSERT_TRUE(fs.SetValue("R", KRValue(8.314)));
+  ASSERT_TRUE(fs.Build().ok);
+  EXPECT_DOUBLE_EQ((*b.SUB(1).R).v(), 8.314);
+  // Registration: global links first, by lower-case name.
+  EXPECT_EQ(a.Properties()[1]->Name(), "GLOBALLIQHEAD");
+  EXPECT_EQ(a.Properties()[2]->Name(), "R");
+}
+
+TEST_F(FlowsheetTest, TopLevelExternalsGetMembersOfTheirOwn) {
+  ZQ_ModelType* s1 = fs.AddModel("TSUB", "A");
+  ZQ_ModelType* s2 = fs.AddModel("TSUB", "B");
+  ASSERT_TRUE(fs.Build().ok) << fs.Error();
+  auto& a = *dynamic_cast<ZQ_TSUB*>(s1);
+  auto& b = *dynamic_cast<ZQ_TSUB*>(s2);
+  EXPECT_NE(&*a.T, &*b.T);  // never shared
+  EXPECT_EQ(&*a.T, fs.StandIn("A", "T"));
+  EXPECT_FALSE((*a.T).IsSentinel());
+  ASSERT_TRUE(fs.SetValue("A.T", KRValue(80.0)));
+  EXPECT_DOUBLE_EQ((*a.T).v(), 80.0);
+  EXPECT_DOUBLE_EQ((*b.T).v(), 25.0);
+  // A structure name that never resolves: the dummy, and a diagnostic.
+  EXPECT_FALSE(a.ST.IsResolved());
+  EXPECT_TRUE((*a.ST).ContainerDerivesFrom("Structure TSTRUCT\t2006.5"));
+}
+
+TEST_F(FlowsheetTest, StructureOfTheWrongTypeIsRefused) {
+  ASSERT_TRUE(fs.AddStructure("TOTHERSTRUCT", "S1"));
+  ASSERT_TRUE(fs.AddModel("THOLDER", "H1"));
+  fs.SetValue("H1.WITHSUB", KRValue("Yes"));
+  ASSERT_TRUE(fs.Build().ok) << fs.Error();
+  ZQ_TSUB& sub = dynamic_cast<ZQ_THOLDER*>(fs.Model("H1"))->SUB(1);
+  EXPECT_FALSE(sub.ST.IsResolved());
+  EXPECT_NE(&*sub.ST, static_cast<ZQ_ModelType*>(fs.Structure("S1")));
+  // The dummy got its defaults like a sub-model.
+  EXPECT_EQ((*sub.ST).SPECIES.v().SetSize(), 2);
+  bool noted = false;
+  for (const auto& d : zek::diagnostics())
+    noted = noted || d.find("of another type") != std::string::npos;
+  EXPECT_TRUE(noted);
+}
+
+TEST_F(FlowsheetTest, SlotsTakeTheirDefaultOrANamedDerivedType) {
+  ASSERT_TRUE(fs.AddModel("THOLDER", "H1"));
+  ASSERT_TRUE(fs.Build().ok) << fs.Error();
+  auto& h = *dynamic_cast<ZQ_THOLDER*>(fs.Model("H1"));
+  ZQ_TSUB* first = &*h.SLOT;
+  EXPECT_STREQ(first->ZQ_DefaultDESCRIPTION(), "Model TSUB\t2006.5");
+  EXPECT_EQ(&*first->T, &h.T);  // the slot's object is a sub-model
+
+  ASSERT_TRUE(fs.SetValue("H1.SLOT", KRValue("TSUB2")));
+  ASSERT_TRUE(fs.Build().ok) << fs.Error();
+  EXPECT_STREQ((*h.SLOT).ZQ_DefaultDESCRIPTION(), "Model TSUB2\t2006.5");
+  EXPECT_NE(fs.Find("H1.SLOT.EXTRA"), nullptr);
+
+  zek::clearDiagnostics();
+  ASSERT_TRUE(fs.SetValue("H1.SLOT", KRValue("THOLDER")));  // not a TSUB
+  ASSERT_TRUE(fs.Build().ok) << fs.Error();
+  EXPECT_STREQ((*h.SLOT).ZQ_DefaultDESCRIPTION(), "Model TSUB2\t2006.5");
+  EXPECT_FALSE(zek::diagnostics().empty());
+}
+
+TEST_F(FlowsheetTest, PresenceSetCreatesAndRemovesTheSubModel) {
+  ASSERT_TRUE(fs.AddModel("THOLDER", "H1"));
+  ASSERT_TRUE(fs.Build().ok);
+  auto& h = *dynamic_cast<ZQ_THOLDER*>(fs.Model("H1"));
+  EXPECT_EQ(h.SUB.ElementCount(), 0);
+  fs.SetValue("H1.WITHSUB", KRValue("yes"));
+  ASSERT_TRUE(fs.Build().ok);
+  EXPECT_EQ(h.SUB.ElementCount(), 1);
+  fs.SetValue("H1.WITHSUB", KRValue("No"));
+  ASSERT_TRUE(fs.Build().ok);
+  EXPECT_EQ(h.SUB.ElementCount(), 0);
+}
+
+TEST_F(FlowsheetTest, RebuildKeepsValuesAndRederivesSpecifications) {
+  ASSERT_TRUE(fs.AddModel("TSUB", "A"));
+  ASSERT_TRUE(fs.Build().ok);
+  auto& a = *dynamic_cast<ZQ_TSUB*>(fs.Model("A"));
+  EXPECT_EQ(a.K.Spec(), ZQ_Fixed);
+  EXPECT_DOUBLE_EQ(a.K.v(), 10.0);
+  a.K.SetValue(12.5);  // as a solve would leave it
+  a.X("WATER").SetValue(0.9);
+  fs.ComponentList("Default").SetComponents("WATER\"ETHANOL\"METHANOL\"");
+  ASSERT_TRUE(fs.Build().ok);
+  EXPECT_DOUBLE_EQ(a.K.v(), 12.5);               // kept
+  EXPECT_DOUBLE_EQ(a.X("WATER").v(), 0.9);        // kept
+  EXPECT_DOUBLE_EQ(a.X("METHANOL").v(), 0.5);     // new: takes its default
+  EXPECT_EQ(a.K.Spec(), ZQ_Fixed);                // re-derived
+  // A user's specification outranks the model's.
+  ASSERT_TRUE(fs.SetSpec("A.K", ZQ_Free));
+  ASSERT_TRUE(fs.Build().ok);
+  EXPECT_EQ(a.K.Spec(), ZQ_Free);
+}
+
+// A model whose assignments never settle: it flips a set every call.
+class ZQ_TFLIP : public ZQ_Frame<ZQ_TFLIP, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TFLIP(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TFLIP\t2006.5"; }
+  ZQ_INTEGERSET N;
+  template <class R>
+  void members(R& r) {
+    r(N, "N", nullptr);
+  }
+  template <class A>
+  void assignments(A& a) {
+    a(1, N, ZQ_IntSetValue(1, N.v().SetSize() == 1 ? 2 : 1));
+  }
+};
+
+TEST_F(FlowsheetTest, RoundsAreBoundedWithAClearError) {
+  ASSERT_TRUE(fs.AdoptModel(new ZQ_TFLIP(true), "F1"));
+  fs.Model("F1")->AddRef();
+  zek::BuildResult r = fs.Build(10);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.rounds, 10);
+  EXPECT_NE(r.error.find("still changes after 10 build rounds"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("F1.N"), std::string::npos) << r.error;
+}
+
+// A model holding a sub-model whose external references find nothing.
+class ZQ_TBARE : public ZQ_Frame<ZQ_TBARE, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TBARE(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TBARE\t2006.5"; }
+  ZQ_TSUB INNER;
+  template <class R>
+  void members(R& r) {
+    r(INNER, "INNER", nullptr);
+  }
+};
+
+TEST_F(FlowsheetTest, MissingExternalTargetsAreNamed) {
+  auto* bare = new ZQ_TBARE(true);
+  bare->AddRef();
+  ASSERT_TRUE(fs.AdoptModel(bare, "B1"));
+  zek::BuildResult r = fs.Build();
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("B1.INNER (TSUB): external reference \"T\" has no target"),
+            std::string::npos)
+      << r.error;
+  EXPECT_NE(r.error.find("\"MODE\""), std::string::npos) << r.error;
+}
+
+TEST_F(FlowsheetTest, PathsAndErrors) {
+  ASSERT_TRUE(fs.AddModel("THOLDER", "H1"));
+  EXPECT_EQ(fs.AddModel("THOLDER", "h1"), nullptr);  // names ignore case
+  EXPECT_EQ(fs.AddModel("NOSUCH", "X"), nullptr);
+  EXPECT_NE(fs.Error().find("unknown model type"), std::string::npos);
+  ASSERT_TRUE(fs.Build().ok);
+  EXPECT_EQ(fs.Find("H1.NOPE"), nullptr);
+  EXPECT_NE(fs.Error().find("has no member \"NOPE\""), std::string::npos);
+  EXPECT_EQ(fs.Find("H1.SUB(1)"), nullptr);
+  EXPECT_FALSE(fs.SetValue("H1.WITHSUB", KRValue("Maybe")));  // not a valid option
+  EXPECT_NE(fs.Find("h1.t"), nullptr);
+}
+
+}  // namespace
