@@ -40,7 +40,9 @@
 #pragma once
 #include <type_traits>
 
+#include "boundary/eq_mode.h"
 #include "boundary/helpers.h"
+#include "boundary/krprint.h"
 #include "boundary/lookup.h"
 #include "boundary/port_kind.h"
 #include "boundary/set_ops.h"
@@ -185,6 +187,43 @@ class ZQ_Frame : public Base {
     return r;
   }
 
+  // --- the four equation operations ---
+  // The class's body (VR_EQUATIONS) runs in each mode; a class without one
+  // has no equations of its own.
+
+  int SetUpEquations() override {
+    const int r = Base::SetUpEquations();
+    if (r < 0) return r;
+    m_firstGroup = ZQ_ModelType::m_stLastGroup;
+    m_eqnCount = 0;
+    vandor::eq::SetUpMode m(*this, this, m_firstGroup);
+    m.count = r;
+    if (int failed = run(m); failed < 0) return failed;
+    m_eqnCount = m.count - r;
+    return this->SetLocalEqnCount(m.count);
+  }
+
+  int JacPattern(int*& rows, int*& cols, ZQ_EquationType** types) override {
+    this->ResetExpressions();
+    const int count = Base::JacPattern(rows, cols, types);
+    int* const start = rows;
+    vandor::eq::PatternMode m(*this, this, m_firstGroup);
+    m.count = count;
+    m.rows = &rows;
+    m.cols = &cols;
+    if (int failed = run(m); failed < 0) return failed;
+    m_nzCount = static_cast<int>(rows - start);
+    return m.count;
+  }
+
+  int Residuals(double* res, int group, int start) override {
+    return evaluate<vandor::eq::Kind::Residuals>(res, group, start, m_eqnCount);
+  }
+
+  int Jacobian(double* jac, int group, int start) override {
+    return evaluate<vandor::eq::Kind::Jacobian>(jac, group, start, m_nzCount);
+  }
+
   // Bookkeeping of the equation operations, this class's own.
   int m_firstGroup = 0;
   int m_eqnCount = 0;
@@ -192,6 +231,36 @@ class ZQ_Frame : public Base {
 
  private:
   Derived& self() { return static_cast<Derived&>(*this); }
+
+  // Runs the class's body in one mode; a failure (a branch mismatch, a
+  // lookup that found nothing, a procedure that failed) is reported through
+  // KrPrint and returned as a negative status.
+  template <class M>
+  int run(M& m) {
+    if constexpr (requires(Derived& d) { d.equations(m); }) self().equations(m);
+    if (m.status < 0) {
+      KrPrint(-1, "%s", m.message.c_str());
+      vandor::TakeLookupError();
+      return m.status;
+    }
+    if (vandor::TakeLookupError() < 0) return -1;
+    return 0;
+  }
+
+  template <vandor::eq::Kind K>
+  int evaluate(double* values, int group, int start, int ownEntries) {
+    int i = K == vandor::eq::Kind::Residuals ? Base::Residuals(values, group, start)
+                                             : Base::Jacobian(values, group, start);
+    if (i < 0) return i;
+    const int result = i + ownEntries;
+    if (!this->ContainsGroup(group)) return result;
+    vandor::eq::Mode<K> m(*this, this, m_firstGroup);
+    m.values = values;
+    m.i = i;
+    m.requestedGroup = group;
+    if (int failed = run(m); failed < 0) return failed;
+    return group != 0 && m.finished ? result : m.i;
+  }
 };
 
 // The four plain exports of one model type M (class ZQ_M): its factory, its

@@ -10,3 +10,4 @@
 #include "platform/zek/zek_library.h"
 #include "platform/zek/zek_members.h"
 #include "platform/zek/zek_flowsheet.h"
+#include "platform/zek/zek_equations.h"

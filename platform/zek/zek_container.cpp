@@ -43,7 +43,6 @@ void ZQ_Container::ResetAssignmentLevels() {
   for (ZQ_Type* p : m_properties) p->ResetAssignmentLevels();
 }
 
-bool ZQ_ModelType::ContainerDerivesFrom(const char* name) { return false; }
 
 int ZQ_StructureType::Assign(ZQ_Value* value) {
   if (value == nullptr || value->value().ValueType() != KR_TEXT) return -1;

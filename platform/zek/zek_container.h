@@ -48,12 +48,27 @@ class ZQ_Container : public ZQ_Type {
   std::vector<ZQ_Type*> m_properties;
 };
 
-// Secondary interfaces of models and structures.  The equation-protocol
-// operations of the host (expression lists, procedure bookkeeping) live here
-// as the equation layer grows.
+class ZQ_EquationType;
+class ZQ_ModelType;
+
+// Secondary interface of models, structures and ports: the expression
+// operations of JacPattern.  They record into the object's equation record.
 class ZQ_ModelExtensions {
  public:
   virtual ~ZQ_ModelExtensions() = default;
+  void ResetExpressions();
+  void AddOp(int code, int eqn);
+  void AddTerm(const char* text, int eqn);
+  void AddTerm(double value, int eqn);
+  void AddTerm(int value, int eqn);
+  void AddTerm(ZQ_VarParam& var, int*& rows, int*& cols, int eqn);
+  void AddTerm(ZQ_IntegerSetIter& index, int*& rows, int*& cols, int eqn);
+  void AddCondExpress(int firstEqn, const char* name, int depth);
+  void EndCondExpress(int eqn);
+  void AddProcExpression(class ZQ_ProcedureType* proc, int output, int element, const char* name);
+
+ protected:
+  virtual ZQ_ModelType& ExtendedModel() = 0;
 };
 
 class ZQ_ModelDiscontinuity {
@@ -61,25 +76,69 @@ class ZQ_ModelDiscontinuity {
   virtual ~ZQ_ModelDiscontinuity() = default;
 };
 
-// Equation protocol skeleton.  The base operations register nothing: they
-// return the count or index they are given, so a derived class continues
-// from them.
+// Equation protocol of every model object.  The base operations register
+// nothing; they start the object's record and cursors and return the count
+// or index they were given, so a class continues from them.
 class ZQ_ModelType : public ZQ_Container {
  public:
   // Last equation-group number handed out, shared by all models.
   static int m_stLastGroup;
+  // The host's count of the non-zeros of this object's procedure calls.
+  int m_procNZCount = 0;
 
-  virtual int SetUpEquations() { return 0; }
-  virtual int JacPattern(int*& rows, int*& cols, class ZQ_EquationType** eqns) { return 0; }
-  virtual int Residuals(double* residuals, int group, int start) { return start; }
-  virtual int Jacobian(double* values, int group, int start) { return start; }
+  ~ZQ_ModelType() override;
+
+  virtual int SetUpEquations();
+  virtual int JacPattern(int*& rows, int*& cols, ZQ_EquationType** types);
+  virtual int Residuals(double* residuals, int group, int start);
+  virtual int Jacobian(double* values, int group, int start);
 
   bool ContainerDerivesFrom(const char* name) override;
 
+  // --- set-up ---
+  void SetGroupLimits(int group);
+  void AddNonZero(ZQ_VarParam& var);
+  void AddNonZero(ZQ_IntegerSetIter& index);
+  void AddConditional();
+  int SetLocalEqnCount(int count);
+  // A procedure call's equations and non-zeros (the procedure template).
+  void AddProcCall(int group, int equations, int nonZeros);
+
+  // --- pattern ---
+  void AddEquation(const char* name, int& count, int group);
+  // Hands a lasting procedure object to the host (one reference taken);
+  // its equations start at `firstEqn`.
+  void AddProcObject(ZQ_ProcedureType* proc, int group, int eqnId, int firstEqn,
+                     const char* name);
+
+  // --- evaluation ---
+  bool ContainsGroup(int group);
+  void AddEqnsInGroup(int group, int& i);
+  void AddNZsandProcsInGroup(int group, int& i);
+  ZQ_ProcedureType* ProcedureEquation(int index, int eqnId);
+  void SetConditionalNZCount(double* jac, int& i);
+
+  // --- connections ---
+  class ZQ_Connection* Connection(ZQ_Container& conn, ZQ_Container& first, ZQ_Container& second,
+                                  int group, int& count);
+  class ZQ_Connection* Connection(ZQ_Container& conn, ZQ_Container& first, ZQ_Container& second,
+                                  int group);
+  class ZQ_Connection* Connection(int group);
+
+  class ZQ_EquationRecord& EquationRecord();
+
  protected:
-  ZQ_ModelType() = default;
-  ZQ_ModelType(const ZQ_ModelType& o) : ZQ_Container(o) {}
+  ZQ_ModelType();
+  ZQ_ModelType(const ZQ_ModelType& o);
   ZQ_ModelType& operator=(const ZQ_ModelType&) { return *this; }
+
+ private:
+  enum class Phase { Idle, SetUp, Pattern, Evaluate };
+  Phase m_phase = Phase::Idle;
+  class ZQ_EquationRecord* m_record;
+  std::vector<class ZQ_Connection*> m_connections;
+  size_t m_connectionCursor = 0;
+  int m_currentGroup = 0;
 };
 
 class ZQ_ModelTypeEx : public ZQ_ModelType, public ZQ_ModelExtensions, public ZQ_ModelDiscontinuity {
@@ -87,6 +146,7 @@ class ZQ_ModelTypeEx : public ZQ_ModelType, public ZQ_ModelExtensions, public ZQ
   ZQ_ModelTypeEx() = default;
   ZQ_ModelTypeEx(const ZQ_ModelTypeEx& o) : ZQ_ModelType(o) {}
   ZQ_ModelTypeEx& operator=(const ZQ_ModelTypeEx&) { return *this; }
+  ZQ_ModelType& ExtendedModel() override { return *this; }
 };
 
 // A flowsheet-wide structure.  Holders name one with a text assignment.
@@ -111,6 +171,7 @@ class ZQ_StructureTypeEx : public ZQ_StructureType,
   ZQ_StructureTypeEx() = default;
   ZQ_StructureTypeEx(const ZQ_StructureTypeEx& o) : ZQ_StructureType(o) {}
   ZQ_StructureTypeEx& operator=(const ZQ_StructureTypeEx&) { return *this; }
+  ZQ_ModelType& ExtendedModel() override { return *this; }
 };
 
 class ZQ_PortType : public ZQ_ModelType {
@@ -138,6 +199,7 @@ class ZQ_PortTypeEx : public ZQ_PortType, public ZQ_ModelExtensions {
   ZQ_PortTypeEx() = default;
   ZQ_PortTypeEx(const ZQ_PortTypeEx& o) : ZQ_PortType(o) {}
   ZQ_PortTypeEx& operator=(const ZQ_PortTypeEx&) { return *this; }
+  ZQ_ModelType& ExtendedModel() override { return *this; }
 };
 
 // --- indexed arrays -------------------------------------------------------------

@@ -1,0 +1,1105 @@
+// The equation language.  Include it only in the file that defines a
+// class's equations (VR_DEFINE_EQUATIONS); everything here is templates.
+//
+// An equations body:
+//
+//   template <class M>
+//   void ZQ_POWERLAW::equationsBody(M& m) {
+//     using namespace vandor::dsl;
+//     m.block(1, [&] {
+//       for (int r : each(REACTIONS))
+//         for (const char* c : each(ComponentList))
+//           m.eq(3, CONC(c, r) == Z(c, r) * RHO(r));
+//     });
+//     m.block(2, [&] {
+//       for (int r : each(REACTIONS))
+//         for (const char* c : each(ComponentList))
+//           m.cond(7, EXPONENT(c, r) > RTOL,
+//                  [&] { m.eq(7, CONCA(c, r) == CONC(c, r)); },
+//                  [&] { m.eq(8, CONCA(c, r) == CONC(c, r) + RTOL); });
+//     });
+//   }
+//
+// Statements: m.block(k, body) for top-level block k (its number is fixed:
+// an empty block keeps it); m.eq(n, e) for statement n ("ZQ_Eqn<n>") or
+// m.eq("name", e); m.cond(n, condition, then, else) for a run-time
+// conditional "ZQ_If<n>" (an else-if chain nests the next m.cond in the
+// else branch); m.call<P>(...) for a procedure call; m.connect(...) for a
+// connection.  Loops and tests decided from parameters are plain C++; loops
+// run over each(set), which walks the set without copying it.
+//
+// Expressions: variables and parameters of the model are operands as they
+// are; int and double literals keep their kind; -1.0 is one literal.
+// lhs == rhs is an equation (its residual lhs - rhs), single(x) an equation
+// x = 0, any other expression is the residual as written.  Functions: sqr,
+// sqrt, exp, ln, log10, abs, sin, tanh, pow, max, min, delay, time(),
+// index(i) (a loop index as a term), sum/prod/setmax/setmin over one or
+// more nested sets (an inner set may be a function of the outer indices).
+// Conditions: < > <= >= on values, option == "text" / != "text" (case
+// ignored), && and ||.
+#pragma once
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <vector>
+
+#include "boundary/eq_mode.h"
+#include "boundary/helpers.h"
+#include "boundary/krprint.h"
+#include "boundary/lookup.h"
+
+namespace vandor::dsl {
+
+// --- operator codes -----------------------------------------------------------------
+// One list feeds the codes sent in trees.
+#define VR_OPERATOR_CODES(X)                                                             \
+  X(EndSet, 0) X(Single, 1) X(And, 5) X(Or, 6) X(Equal, 8) X(Greater, 9) X(Less, 10)     \
+  X(GreaterEqual, 11) X(LessEqual, 12) X(NotEqual, 13) X(Negate, 15) X(Plus, 19)        \
+  X(Minus, 20) X(Times, 21) X(Divide, 22) X(Power, 24) X(Sin, 26) X(Tanh, 34) X(Sqrt, 35) \
+  X(Exp, 36) X(Ln, 37) X(Log10, 38) X(Abs, 39) X(Sqr, 40) X(Sigma, 44) X(Prod, 45)       \
+  X(SetMax, 46) X(SetMin, 47) X(Time, 55) X(Delay, 57) X(Max, 98) X(Min, 99)
+
+enum class Op : int {
+#define VR_OP_ENUM(name, code) name = code,
+  VR_OPERATOR_CODES(VR_OP_ENUM)
+#undef VR_OP_ENUM
+};
+
+constexpr double kLn10 = 2.302585092994046;
+constexpr double kLargest = 1.7976931348623157e308;
+inline const char* const kPowerZeroMessage =
+    "Calculating analytic derivative: left of 'raise to power of' must not be zero";
+inline const char* const kPowerNegativeMessage =
+    "Calculating analytic derivative: left of 'raise to power of' must not be negative";
+
+struct NodeTag {};
+struct ConditionTag {};
+
+template <class T>
+concept Node = std::is_base_of_v<NodeTag, std::remove_cvref_t<T>>;
+template <class T>
+concept Condition = std::is_base_of_v<ConditionTag, std::remove_cvref_t<T>>;
+template <class T>
+concept TextQuantity = std::is_base_of_v<ZQ_STRINGPARAMETER, std::remove_cvref_t<T>>;
+template <class T>
+concept Quantity =
+    std::is_base_of_v<ZQ_VarParam, std::remove_cvref_t<T>> && !TextQuantity<T>;
+template <class T>
+concept Literal = std::is_arithmetic_v<std::remove_cvref_t<T>> &&
+                  !std::is_same_v<std::remove_cvref_t<T>, bool>;
+template <class T>
+concept Operand = Node<T> || Quantity<T> || Literal<T>;
+template <class A, class B>
+concept ExprPair = Operand<A> && Operand<B> && (Node<A> || Quantity<A> || Node<B> || Quantity<B>);
+
+// --- leaves ---------------------------------------------------------------------------------
+
+struct ValueCache {
+  double v;
+};
+
+// A variable, parameter or time derivative: one term.
+template <class T>
+struct Var : NodeTag {
+  T* q;
+  static constexpr bool hasTerm = true;
+  double value() const { return static_cast<double>(q->fv()); }
+  template <class M>
+  void setup(M& m) const {
+    m.model.AddNonZero(*q);
+  }
+  template <class M>
+  void pattern(M& m, int e) const {
+    m.ext->AddTerm(*q, *m.rows, *m.cols, e);
+  }
+  using Cache = ValueCache;
+  Cache cache() const { return {value()}; }
+  template <class M>
+  void grad(const Cache&, double s, M& m) const {
+    m.values[m.i++] = s;
+  }
+  template <class M>
+  void zero(M& m) const {
+    m.values[m.i++] = 0.0;
+  }
+};
+
+// A literal, kept as written: an int stays an int.
+template <class T>
+struct Lit : NodeTag {
+  T x;
+  static constexpr bool hasTerm = false;
+  double value() const { return static_cast<double>(x); }
+  template <class M>
+  void setup(M&) const {}
+  template <class M>
+  void pattern(M& m, int e) const {
+    m.ext->AddTerm(x, e);
+  }
+  using Cache = ValueCache;
+  Cache cache() const { return {value()}; }
+  template <class M>
+  void grad(const Cache&, double, M&) const {}
+  template <class M>
+  void zero(M&) const {}
+};
+
+// The current element of an integer-set loop used as a number: a term of
+// its own, whose entry the host finds no unknown for.
+struct Index : NodeTag {
+  int x;
+  static constexpr bool hasTerm = true;
+  double value() const { return static_cast<double>(x); }
+  ZQ_IntegerSetIter iter() const {
+    ZQ_IntegerSetIter it(ZQ_IntSetValue(x, x));
+    it.Next();
+    return it;
+  }
+  template <class M>
+  void setup(M& m) const {
+    ZQ_IntegerSetIter it = iter();
+    m.model.AddNonZero(it);
+  }
+  template <class M>
+  void pattern(M& m, int e) const {
+    ZQ_IntegerSetIter it = iter();
+    m.ext->AddTerm(it, *m.rows, *m.cols, e);
+  }
+  using Cache = ValueCache;
+  Cache cache() const { return {value()}; }
+  template <class M>
+  void grad(const Cache&, double s, M& m) const {
+    m.values[m.i++] = s;
+  }
+  template <class M>
+  void zero(M& m) const {
+    m.values[m.i++] = 0.0;
+  }
+};
+
+// The current time, in model time units.  No term.
+struct TimeNode : NodeTag {
+  static constexpr bool hasTerm = false;
+  double value() const { return zek::Time(); }
+  template <class M>
+  void setup(M&) const {}
+  template <class M>
+  void pattern(M& m, int e) const {
+    m.ext->AddOp(static_cast<int>(Op::Time), e);
+  }
+  using Cache = ValueCache;
+  Cache cache() const { return {value()}; }
+  template <class M>
+  void grad(const Cache&, double, M&) const {}
+  template <class M>
+  void zero(M&) const {}
+};
+
+template <class T>
+auto node(const T& x) {
+  if constexpr (Node<T>)
+    return x;
+  else if constexpr (Quantity<T>)
+    return Var<T>{{}, const_cast<T*>(&x)};
+  else if constexpr (std::is_floating_point_v<T>)
+    return Lit<double>{{}, static_cast<double>(x)};
+  else
+    return Lit<int>{{}, static_cast<int>(x)};
+}
+template <class T>
+using NodeOf = decltype(node(std::declval<const T&>()));
+
+// --- the operator rules ----------------------------------------------------------------------
+// Each rule gives the value and the seeds of the operands from the node's
+// seed s and the operands' values.
+
+struct NoCache {};
+
+template <Op O, class A>
+struct Unary : NodeTag {
+  A a;
+  static constexpr bool hasTerm = A::hasTerm;
+
+  static double apply(double x) {
+    if constexpr (O == Op::Single) return x;
+    if constexpr (O == Op::Negate) return -x;
+    if constexpr (O == Op::Sqr) return vandor::sqr(x);
+    if constexpr (O == Op::Sqrt) return std::sqrt(x);
+    if constexpr (O == Op::Exp) return std::exp(x);
+    if constexpr (O == Op::Ln) return std::log(x);
+    if constexpr (O == Op::Log10) return std::log10(x);
+    if constexpr (O == Op::Abs) return std::fabs(x);
+    if constexpr (O == Op::Sin) return std::sin(x);
+    if constexpr (O == Op::Tanh) return std::tanh(x);
+  }
+  // Seed of the operand, value x, node seed s.
+  static double seed(double x, double s) {
+    // single:  d(x)      = dx
+    if constexpr (O == Op::Single) return s;
+    // negate:  d(-x)     = -dx
+    if constexpr (O == Op::Negate) return s * -1.0;
+    // sqr:     d(x^2)    = x * 2 * dx
+    if constexpr (O == Op::Sqr) return x * 2.0 * s;
+    // sqrt:    d sqrt(x) = 1 / (sqrt(x) * 2) dx; infinite at 0, unchecked
+    if constexpr (O == Op::Sqrt) return 1.0 / (std::sqrt(x) * 2.0) * s;
+    // exp:     d e^x     = e^x dx
+    if constexpr (O == Op::Exp) return std::exp(x) * s;
+    // ln:      d ln x    = 1 / x dx
+    if constexpr (O == Op::Ln) return (1.0 / x) * s;
+    // log10:   d log10 x = 1 / (x ln 10) dx
+    if constexpr (O == Op::Log10) return 1.0 / (x * kLn10) * s;
+    // abs:     d|x|      = sign(x) dx; sign(0) is +1, so the slope at 0 is +1
+    if constexpr (O == Op::Abs) return vandor::sign(x) * s;
+    // sin:     d sin x   = cos x dx
+    if constexpr (O == Op::Sin) return std::cos(x) * s;
+    // tanh:    d tanh x  = 1 / cosh^2 x dx
+    if constexpr (O == Op::Tanh) return (1.0 / vandor::sqr(std::cosh(x))) * s;
+  }
+
+  double value() const { return apply(a.value()); }
+  template <class M>
+  void setup(M& m) const {
+    a.setup(m);
+  }
+  template <class M>
+  void pattern(M& m, int e) const {
+    m.ext->AddOp(static_cast<int>(O), e);
+    a.pattern(m, e);
+  }
+  struct Cache {
+    double v;
+    typename A::Cache a;
+  };
+  Cache cache() const {
+    auto ca = a.cache();
+    return {apply(ca.v), ca};
+  }
+  template <class M>
+  void grad(const Cache& c, double s, M& m) const {
+    if constexpr (A::hasTerm) a.grad(c.a, seed(c.a.v, s), m);
+  }
+  template <class M>
+  void zero(M& m) const {
+    a.zero(m);
+  }
+};
+
+template <Op O, class A, class B>
+struct Binary : NodeTag {
+  A a;
+  B b;
+  static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
+
+  static double apply(double x, double y) {
+    if constexpr (O == Op::Plus) return x + y;
+    if constexpr (O == Op::Minus) return x - y;
+    if constexpr (O == Op::Times) return x * y;
+    if constexpr (O == Op::Divide) return x / y;
+    if constexpr (O == Op::Power) return std::pow(x, y);
+    if constexpr (O == Op::Max) return vandor::max(x, y);
+    if constexpr (O == Op::Min) return vandor::min(x, y);
+  }
+
+  double value() const { return apply(a.value(), b.value()); }
+  template <class M>
+  void setup(M& m) const {
+    a.setup(m);
+    b.setup(m);
+  }
+  template <class M>
+  void pattern(M& m, int e) const {
+    m.ext->AddOp(static_cast<int>(O), e);
+    a.pattern(m, e);
+    b.pattern(m, e);
+  }
+  struct Cache {
+    double v;
+    typename A::Cache a;
+    typename B::Cache b;
+  };
+  Cache cache() const {
+    auto ca = a.cache();
+    auto cb = b.cache();
+    return {apply(ca.v, cb.v), ca, cb};
+  }
+
+  template <class M>
+  void grad(const Cache& c, double s, M& m) const {
+    const double x = c.a.v, y = c.b.v;
+    if constexpr (O == Op::Plus) {
+      // d(x + y) = dx + dy
+      pass(c, s, s, m);
+    } else if constexpr (O == Op::Minus) {
+      // d(x - y) = dx - dy
+      pass(c, s, s * -1.0, m);
+    } else if constexpr (O == Op::Times) {
+      // d(x y) = y dx + x dy
+      pass(c, y * s, x * s, m);
+    } else if constexpr (O == Op::Divide) {
+      // d(x / y) = 1/y dx - x/y^2 dy; a zero divisor is not checked
+      pass(c, (1.0 / y) * s, -(x / vandor::sqr(y)) * s, m);
+    } else if constexpr (O == Op::Max) {
+      // d max(x, y), d = y - x: a tie gives both operands the full seed,
+      // since either may be the one in force a step away.
+      const double d = y - x;
+      pass(c, d <= 0.0 ? s : 0.0, d >= 0.0 ? s : 0.0, m);
+    } else if constexpr (O == Op::Min) {
+      // d min(x, y), d = x - y: ties as for max.
+      const double d = x - y;
+      pass(c, d <= 0.0 ? s : 0.0, d >= 0.0 ? s : 0.0, m);
+    } else if constexpr (O == Op::Power) {
+      powerGrad(c, s, m);
+    }
+  }
+
+  template <class M>
+  void pass(const Cache& c, double sa, double sb, M& m) const {
+    if constexpr (A::hasTerm) a.grad(c.a, sa, m);
+    if constexpr (B::hasTerm) b.grad(c.b, sb, m);
+  }
+
+  // d(x^y) = (U / x) y dx + ln(x) U dy, U = x^y, with its cases:
+  //  seed of x: case 1, x = 0: 0 (and a message when U, y and s are all
+  //             non-zero: the slope is infinite or undefined there);
+  //             case 2, otherwise (U / x) y s.
+  //  seed of y: case 1, U = 0 or s = 0: 0;
+  //             case 2, x > 0: ln(x) U s;
+  //             case 3, x < 0: 0, with a message (no real logarithm);
+  //             case 4, x = 0: the largest double (the slope of 0^y);
+  //             case 5, x not a number: 0, with the message of case 3.
+  // The messages come in the order the seeds are formed: the base's, its
+  // walk, then the exponent's.
+  template <class M>
+  void powerGrad(const Cache& c, double s, M& m) const {
+    const double x = c.a.v, y = c.b.v, u = c.v;
+    if constexpr (A::hasTerm) {
+      double sa;
+      if (x == 0.0) {
+        sa = 0.0;  // case 1
+        if (u != 0.0 && y != 0.0 && s != 0.0) KrPrint(0, kPowerZeroMessage);
+      } else {
+        sa = (u / x) * y * s;  // case 2
+      }
+      a.grad(c.a, sa, m);
+    }
+    if constexpr (B::hasTerm) {
+      double sb;
+      if (u == 0.0 || s == 0.0) {
+        sb = 0.0;  // case 1
+      } else if (x > 0.0) {
+        sb = std::log(x) * u * s;  // case 2
+      } else if (x < 0.0) {
+        sb = 0.0;  // case 3
+        KrPrint(0, kPowerNegativeMessage);
+      } else if (x == 0.0) {
+        sb = kLargest;  // case 4, whatever the sign of s
+      } else {
+        sb = 0.0;  // case 5
+        KrPrint(0, kPowerNegativeMessage);
+      }
+      b.grad(c.b, sb, m);
+    }
+  }
+
+  template <class M>
+  void zero(M& m) const {
+    a.zero(m);
+    b.zero(m);
+  }
+};
+
+// A value one time span back: the host's delay hook gives it; the span's
+// terms carry entries of 0.
+template <class A, class B>
+struct Delay : NodeTag {
+  A a;
+  B b;
+  static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
+  double value() const { return zek::DelayValue(a.value(), b.value()); }
+  template <class M>
+  void setup(M& m) const {
+    a.setup(m);
+    b.setup(m);
+  }
+  template <class M>
+  void pattern(M& m, int e) const {
+    m.ext->AddOp(static_cast<int>(Op::Delay), e);
+    a.pattern(m, e);
+    b.pattern(m, e);
+  }
+  struct Cache {
+    double v;
+    typename A::Cache a;
+  };
+  Cache cache() const {
+    auto ca = a.cache();
+    return {zek::DelayValue(ca.v, b.value()), ca};
+  }
+  template <class M>
+  void grad(const Cache& c, double s, M& m) const {
+    if constexpr (A::hasTerm) a.grad(c.a, s, m);
+    b.zero(m);
+  }
+  template <class M>
+  void zero(M& m) const {
+    a.zero(m);
+    b.zero(m);
+  }
+};
+
+// --- sets ----------------------------------------------------------------------------------------
+// A set walked in place: the set value must not change while the equations
+// run, which holds (sets change only while the structure is built).
+
+struct IntSetRef {
+  const KRValue* set;
+  template <class F>
+  void each(F&& f) const {
+    const int n = set->SetSize();
+    for (int k = 0; k < n; ++k) f(set->Integer(k));
+  }
+};
+struct StrSetRef {
+  const KRValue* set;
+  template <class F>
+  void each(F&& f) const {
+    const int n = set->SetSize();
+    for (int k = 0; k < n; ++k) f(set->String(k));
+  }
+};
+struct IntRange {
+  int first, last;
+  template <class F>
+  void each(F&& f) const {
+    for (long long k = first; k <= last; ++k) f(static_cast<int>(k));
+  }
+};
+// A set computed on the spot (a union, a filter), held by value.
+struct IntSetValue {
+  ZQ_SetValue set;
+  template <class F>
+  void each(F&& f) const {
+    IntSetRef{&set}.each(f);
+  }
+};
+struct StrSetValue {
+  ZQ_SetValue set;
+  template <class F>
+  void each(F&& f) const {
+    StrSetRef{&set}.each(f);
+  }
+};
+
+inline IntSetRef setOf(const ZQ_INTEGERSET& s) { return {&s.v()}; }
+inline StrSetRef setOf(const ZQ_STRINGSET& s) { return {&s.v()}; }
+inline StrSetRef setOf(ZQ_COMPONENTLISTNAME& list) { return {&(*list).Components.v()}; }
+inline IntRange setOf(IntRange r) { return r; }
+inline IntSetValue setOf(IntSetValue s) { return s; }
+inline StrSetValue setOf(StrSetValue s) { return s; }
+inline IntSetRef setOf(IntSetRef s) { return s; }
+inline StrSetRef setOf(StrSetRef s) { return s; }
+
+// Computed sets.  A set value of strings or integers, by its type.
+inline IntRange range(int first, int last) { return {first, last}; }
+inline IntSetValue ints(const KRValue& v) { return {ZQ_SetValue(v)}; }
+inline StrSetValue strs(const KRValue& v) { return {ZQ_SetValue(v)}; }
+template <class S>
+const KRValue& valueOf(const S& s) {
+  return s.v();
+}
+inline const KRValue& valueOf(ZQ_COMPONENTLISTNAME& list) { return (*list).Components.v(); }
+inline const KRValue& valueOf(const KRValue& v) { return v; }
+// Union and intersection keep the left operand's order; difference takes
+// away a set or one name.
+template <class A, class B>
+ZQ_SetValue Union(const A& a, const B& b) {
+  ZQ_SetValue out(valueOf(a));
+  out += valueOf(b);
+  return out;
+}
+template <class A, class B>
+ZQ_SetValue Intersect(const A& a, const B& b) {
+  ZQ_SetValue out(valueOf(a));
+  out *= valueOf(b);
+  return out;
+}
+template <class A, class B>
+ZQ_SetValue Difference(const A& a, const B& b) {
+  ZQ_SetValue out(valueOf(a));
+  if constexpr (std::is_convertible_v<B, const char*>)
+    out -= static_cast<const char*>(b);
+  else
+    out -= valueOf(b);
+  return out;
+}
+// The elements of a set for which `keep` holds, in the set's order.
+template <class S, class Pred>
+ZQ_SetValue Filter(const S& s, Pred&& keep) {
+  const KRValue& v = valueOf(s);
+  ZQ_SetValue out(static_cast<unsigned short>(v.ValueType() | KR_ARRAY));
+  const bool text = v.ValueType() == KR_STRSET;
+  for (int k = 0; k < v.SetSize(); ++k) {
+    if (text) {
+      if (keep(v.String(k))) out.AddString(v.String(k));
+    } else if (keep(v.Integer(k))) {
+      out.AddInteger(v.Integer(k));
+    }
+  }
+  return out;
+}
+
+// Range-for over a set: for (int r : each(REACTIONS)), for (const char* c :
+// each(ComponentList)), for (int k : each(range(1, N))).
+template <class Elem, class Getter>
+struct IndexIterator {
+  const KRValue* set;
+  int k;
+  Elem operator*() const { return Getter::get(*set, k); }
+  IndexIterator& operator++() {
+    ++k;
+    return *this;
+  }
+  bool operator!=(const IndexIterator& o) const { return k != o.k; }
+};
+struct GetInt {
+  static int get(const KRValue& s, int k) { return s.Integer(k); }
+};
+struct GetStr {
+  static const char* get(const KRValue& s, int k) { return s.String(k); }
+};
+template <class Elem, class Getter>
+struct SetView {
+  const KRValue* set;
+  ZQ_SetValue owned{static_cast<unsigned short>(KR_ARRAY)};
+  bool owns = false;
+  IndexIterator<Elem, Getter> begin() const { return {owns ? &owned : set, 0}; }
+  IndexIterator<Elem, Getter> end() const {
+    const KRValue* s = owns ? &owned : set;
+    return {s, s->SetSize()};
+  }
+};
+struct RangeIterator {
+  long long k;
+  int operator*() const { return static_cast<int>(k); }
+  RangeIterator& operator++() {
+    ++k;
+    return *this;
+  }
+  bool operator!=(const RangeIterator& o) const { return k != o.k; }
+};
+struct RangeView {
+  IntRange r;
+  RangeIterator begin() const { return {r.first}; }
+  RangeIterator end() const { return {r.last < r.first ? r.first : static_cast<long long>(r.last) + 1}; }
+};
+
+inline SetView<int, GetInt> each(const ZQ_INTEGERSET& s) { return {&s.v()}; }
+inline SetView<const char*, GetStr> each(const ZQ_STRINGSET& s) { return {&s.v()}; }
+inline SetView<const char*, GetStr> each(ZQ_COMPONENTLISTNAME& list) {
+  return {&(*list).Components.v()};
+}
+inline RangeView each(IntRange r) { return {r}; }
+inline SetView<int, GetInt> each(IntSetValue s) {
+  SetView<int, GetInt> v{nullptr};
+  v.owned = s.set;
+  v.owns = true;
+  return v;
+}
+inline SetView<const char*, GetStr> each(StrSetValue s) {
+  SetView<const char*, GetStr> v{nullptr};
+  v.owned = s.set;
+  v.owns = true;
+  return v;
+}
+
+// --- set operators -------------------------------------------------------------------------------
+
+namespace detail {
+// Calls f with every combination of elements of the sets, outermost first;
+// a set given as a function is called with the outer elements.
+template <size_t I, class Tuple, class F, class... Outer>
+void combos(const Tuple& sets, F&& f, Outer... outer) {
+  if constexpr (I == std::tuple_size_v<Tuple>) {
+    f(outer...);
+  } else {
+    const auto& provider = std::get<I>(sets);
+    auto walk = [&](auto elem) { combos<I + 1>(sets, f, outer..., elem); };
+    if constexpr (std::is_invocable_v<const decltype(provider)&, Outer...>)
+      setOf(provider(outer...)).each(walk);
+    else
+      setOf(provider).each(walk);
+  }
+}
+}  // namespace detail
+
+template <Op O, class Body, class... Sets>
+struct SetOp : NodeTag {
+  std::tuple<Sets...> sets;
+  Body body;
+  // Whether the operands carry terms depends on the body; taken as yes.
+  static constexpr bool hasTerm = true;
+
+  template <class F>
+  void forEach(F&& f) const {
+    detail::combos<0>(sets, [&](auto... idx) { f(body(idx...)); });
+  }
+
+  double value() const {
+    double acc = O == Op::Sigma ? 0.0 : O == Op::Prod ? 1.0 : O == Op::SetMax ? -kLargest : kLargest;
+    forEach([&](const auto& n) {
+      const double x = n.value();
+      if constexpr (O == Op::Sigma) acc += x;
+      if constexpr (O == Op::Prod) acc *= x;
+      if constexpr (O == Op::SetMax) acc = vandor::max(acc, x);
+      if constexpr (O == Op::SetMin) acc = vandor::min(acc, x);
+    });
+    return acc;
+  }
+  template <class M>
+  void setup(M& m) const {
+    forEach([&](const auto& n) { n.setup(m); });
+  }
+  template <class M>
+  void pattern(M& m, int e) const {
+    m.ext->AddOp(static_cast<int>(O), e);
+    forEach([&](const auto& n) { n.pattern(m, e); });
+    m.ext->AddOp(static_cast<int>(Op::EndSet), e);
+  }
+  using Cache = ValueCache;
+  Cache cache() const { return {value()}; }
+
+  template <class M>
+  void grad(const Cache& c, double s, M& m) const {
+    if constexpr (O == Op::Sigma) {
+      // d sum x_k = sum dx_k
+      forEach([&](const auto& n) {
+        if constexpr (std::remove_cvref_t<decltype(n)>::hasTerm) n.grad(n.cache(), s, m);
+      });
+    } else if constexpr (O == Op::Prod) {
+      // d prod x_k = sum (prod of the others) dx_k, formed without
+      // division so a zero factor leaves the others' entries intact.
+      std::vector<double> x;
+      forEach([&](const auto& n) { x.push_back(n.value()); });
+      size_t p = 0;
+      forEach([&](const auto& n) {
+        double others = 1.0;
+        for (size_t k = 0; k < x.size(); ++k)
+          if (k != p) others *= x[k];
+        ++p;
+        if constexpr (std::remove_cvref_t<decltype(n)>::hasTerm) n.grad(n.cache(), others * s, m);
+      });
+    } else {
+      // d max x_k: the seed goes to every element equal to the extreme
+      // (a select, so ties share it); the others get 0.
+      const double extreme = c.v;
+      forEach([&](const auto& n) {
+        auto cn = n.cache();
+        if constexpr (std::remove_cvref_t<decltype(n)>::hasTerm)
+          n.grad(cn, cn.v == extreme ? s : 0.0, m);
+      });
+    }
+  }
+  template <class M>
+  void zero(M& m) const {
+    forEach([&](const auto& n) { n.zero(m); });
+  }
+};
+
+namespace detail {
+template <Op O, class... Args, size_t... I>
+auto makeSetOp(std::tuple<Args...> args, std::index_sequence<I...>) {
+  using Tuple = std::tuple<Args...>;
+  constexpr size_t n = sizeof...(Args);
+  auto body = std::get<n - 1>(args);
+  auto sets = std::make_tuple(std::get<I>(args)...);
+  auto wrapped = [body](auto... idx) { return node(body(idx...)); };
+  (void)sizeof(Tuple);
+  return SetOp<O, decltype(wrapped), std::tuple_element_t<I, Tuple>...>{{}, sets, wrapped};
+}
+template <Op O, class... Args>
+auto setOp(Args&&... args) {
+  static_assert(sizeof...(Args) >= 2, "a set operator needs at least one set and a body");
+  return makeSetOp<O>(std::tuple<std::decay_t<Args>...>(std::forward<Args>(args)...),
+                      std::make_index_sequence<sizeof...(Args) - 1>());
+}
+// Sets are kept by reference where they are members.
+template <class S>
+auto keep(const S& s) {
+  if constexpr (std::is_same_v<S, ZQ_INTEGERSET> || std::is_same_v<S, ZQ_STRINGSET>)
+    return setOf(s);
+  else if constexpr (std::is_same_v<S, ZQ_COMPONENTLISTNAME>)
+    return setOf(const_cast<ZQ_COMPONENTLISTNAME&>(s));
+  else
+    return s;
+}
+}  // namespace detail
+
+// sum(set..., body): body takes one element per set, outermost first.
+template <class... Args>
+auto sum(const Args&... args) {
+  return detail::setOp<Op::Sigma>(detail::keep(args)...);
+}
+template <class... Args>
+auto prod(const Args&... args) {
+  return detail::setOp<Op::Prod>(detail::keep(args)...);
+}
+template <class... Args>
+auto setmax(const Args&... args) {
+  return detail::setOp<Op::SetMax>(detail::keep(args)...);
+}
+template <class... Args>
+auto setmin(const Args&... args) {
+  return detail::setOp<Op::SetMin>(detail::keep(args)...);
+}
+
+// --- conditions ----------------------------------------------------------------------------------
+
+template <Op O, class A, class B>
+struct Compare : ConditionTag {
+  A a;
+  B b;
+  bool holds() const {
+    const double x = a.value(), y = b.value();
+    // A comparison with NaN is false, so the last branch is taken.
+    if constexpr (O == Op::Greater) return x > y;
+    if constexpr (O == Op::Less) return x < y;
+    if constexpr (O == Op::GreaterEqual) return x >= y;
+    if constexpr (O == Op::LessEqual) return x <= y;
+  }
+  template <class M>
+  void pattern(M& m, int e) const {
+    m.ext->AddOp(static_cast<int>(O), e);
+    a.pattern(m, e);
+    b.pattern(m, e);
+  }
+};
+
+template <Op O, class A, class B>
+struct Logic : ConditionTag {
+  A a;
+  B b;
+  bool holds() const {
+    if constexpr (O == Op::And) return a.holds() && b.holds();
+    if constexpr (O == Op::Or) return a.holds() || b.holds();
+  }
+  template <class M>
+  void pattern(M& m, int e) const {
+    m.ext->AddOp(static_cast<int>(O), e);
+    a.pattern(m, e);
+    b.pattern(m, e);
+  }
+};
+
+// An option compared with a text, without regard to case.
+template <Op O>
+struct TextCompare : ConditionTag {
+  ZQ_STRINGPARAMETER* option;
+  const char* text;
+  bool holds() const {
+    const bool equal = KRValue::CompareCI(option->fv(), text) == 0;
+    return O == Op::Equal ? equal : !equal;
+  }
+  template <class M>
+  void pattern(M& m, int e) const {
+    m.ext->AddOp(static_cast<int>(O), e);
+    m.ext->AddTerm(*option, *m.rows, *m.cols, e);
+    m.ext->AddTerm(text, e);
+  }
+};
+
+// Parameter tests in plain C++: whether an option holds a text (case
+// ignored).
+inline bool is(const ZQ_STRINGPARAMETER& option, const char* text) {
+  return KRValue::CompareCI(option.v(), text) == 0;
+}
+
+// --- building expressions -----------------------------------------------------------------------
+
+#define VR_BINARY_OPERATOR(SYMBOL, OP)                                        \
+  template <class A, class B>                                                 \
+    requires ExprPair<A, B>                                                   \
+  auto operator SYMBOL(const A& a, const B& b) {                              \
+    return Binary<Op::OP, NodeOf<A>, NodeOf<B>>{{}, node(a), node(b)};        \
+  }
+VR_BINARY_OPERATOR(+, Plus)
+VR_BINARY_OPERATOR(-, Minus)
+VR_BINARY_OPERATOR(*, Times)
+VR_BINARY_OPERATOR(/, Divide)
+#undef VR_BINARY_OPERATOR
+
+// An equation lhs = rhs: its residual is lhs - rhs.
+template <class A, class B>
+  requires ExprPair<A, B>
+auto operator==(const A& a, const B& b) {
+  return Binary<Op::Minus, NodeOf<A>, NodeOf<B>>{{}, node(a), node(b)};
+}
+
+#define VR_COMPARISON(SYMBOL, OP)                                             \
+  template <class A, class B>                                                 \
+    requires ExprPair<A, B>                                                   \
+  auto operator SYMBOL(const A& a, const B& b) {                              \
+    return Compare<Op::OP, NodeOf<A>, NodeOf<B>>{{}, node(a), node(b)};       \
+  }
+VR_COMPARISON(>, Greater)
+VR_COMPARISON(<, Less)
+VR_COMPARISON(>=, GreaterEqual)
+VR_COMPARISON(<=, LessEqual)
+#undef VR_COMPARISON
+
+template <class T>
+  requires TextQuantity<T>
+TextCompare<Op::Equal> operator==(const T& option, const char* text) {
+  return {{}, const_cast<T*>(&option), text};
+}
+template <class T>
+  requires TextQuantity<T>
+TextCompare<Op::NotEqual> operator!=(const T& option, const char* text) {
+  return {{}, const_cast<T*>(&option), text};
+}
+template <class A, class B>
+  requires(Condition<A> && Condition<B>)
+auto operator&&(const A& a, const B& b) {
+  return Logic<Op::And, A, B>{{}, a, b};
+}
+template <class A, class B>
+  requires(Condition<A> && Condition<B>)
+auto operator||(const A& a, const B& b) {
+  return Logic<Op::Or, A, B>{{}, a, b};
+}
+
+template <class A>
+  requires(Node<A> || Quantity<A>)
+auto operator-(const A& a) {
+  return Unary<Op::Negate, NodeOf<A>>{{}, node(a)};
+}
+
+#define VR_UNARY_FUNCTION(NAME, OP)                                           \
+  template <class A>                                                          \
+    requires(Node<A> || Quantity<A>)                                          \
+  auto NAME(const A& a) {                                                     \
+    return Unary<Op::OP, NodeOf<A>>{{}, node(a)};                             \
+  }
+VR_UNARY_FUNCTION(sqr, Sqr)
+VR_UNARY_FUNCTION(sqrt, Sqrt)
+VR_UNARY_FUNCTION(exp, Exp)
+VR_UNARY_FUNCTION(ln, Ln)
+VR_UNARY_FUNCTION(log10, Log10)
+VR_UNARY_FUNCTION(abs, Abs)
+VR_UNARY_FUNCTION(sin, Sin)
+VR_UNARY_FUNCTION(tanh, Tanh)
+#undef VR_UNARY_FUNCTION
+
+#define VR_BINARY_FUNCTION(NAME, OP)                                          \
+  template <class A, class B>                                                 \
+    requires ExprPair<A, B>                                                   \
+  auto NAME(const A& a, const B& b) {                                         \
+    return Binary<Op::OP, NodeOf<A>, NodeOf<B>>{{}, node(a), node(b)};        \
+  }
+VR_BINARY_FUNCTION(pow, Power)
+VR_BINARY_FUNCTION(max, Max)
+VR_BINARY_FUNCTION(min, Min)
+#undef VR_BINARY_FUNCTION
+
+// An equation x = 0 of one variable.
+template <class T>
+  requires Quantity<T>
+auto single(const T& x) {
+  return Unary<Op::Single, Var<T>>{{}, node(x)};
+}
+
+template <class A, class B>
+  requires(Operand<A> && Operand<B>)
+auto delay(const A& value, const B& span) {
+  return Delay<NodeOf<A>, NodeOf<B>>{{}, node(value), node(span)};
+}
+
+inline TimeNode time() { return {}; }
+inline Index index(int i) { return {{}, i}; }
+
+}  // namespace vandor::dsl
+
+// --- statements ------------------------------------------------------------------------------------
+
+namespace vandor::eq {
+
+template <Kind K>
+void Mode<K>::fail(int code, const std::string& why) {
+  if (status < 0) return;
+  status = code < 0 ? code : -1;
+  message = why;
+}
+
+template <Kind K>
+template <class Body>
+void Mode<K>::block(int k, Body&& body) {
+  if (stopped()) return;
+  const int g = firstGroup + k;
+  if constexpr (K == Kind::Residuals || K == Kind::Jacobian) {
+    if (requestedGroup != 0 && requestedGroup != g) {
+      // Another group is asked for: step over this block's entries.
+      if constexpr (K == Kind::Residuals)
+        model.AddEqnsInGroup(g, i);
+      else
+        model.AddNZsandProcsInGroup(g, i);
+      return;
+    }
+  }
+  group = g;
+  body();
+  if constexpr (K == Kind::Residuals || K == Kind::Jacobian)
+    if (requestedGroup != 0) finished = true;
+}
+
+template <Kind K>
+template <class E>
+void Mode<K>::eq(int number, const E& expr) {
+  if constexpr (K == Kind::Pattern) {
+    const std::string name = "ZQ_Eqn" + std::to_string(number);
+    eq(name.c_str(), expr);
+  } else {
+    eq(static_cast<const char*>(nullptr), expr);
+  }
+}
+
+template <Kind K>
+template <class E>
+void Mode<K>::eq(const char* name, const E& expr) {
+  static_assert(dsl::Operand<E>, "an equation is an expression of variables, parameters and literals");
+  if (stopped()) return;
+  const auto root = dsl::node(expr);
+  if constexpr (K == Kind::SetUp) {
+    model.SetGroupLimits(group);
+    ++count;
+    root.setup(*this);
+  } else if constexpr (K == Kind::Pattern) {
+    model.AddEquation(name, count, group);
+    root.pattern(*this, count - 1);
+  } else if constexpr (K == Kind::Residuals) {
+    values[i++] = root.value();
+  } else {
+    if (!active) return;
+    root.grad(root.cache(), 1.0, *this);
+  }
+}
+
+template <Kind K>
+template <class C, class Then, class Else>
+void Mode<K>::cond(int number, const C& condition, Then&& then, Else&& otherwise) {
+  static_assert(dsl::Condition<C>, "a run-time condition compares values or an option with a text");
+  if (stopped()) return;
+  if constexpr (K == Kind::SetUp) {
+    const int saved = count;
+    then();
+    model.AddConditional();
+    const int first = count - saved;
+    count = saved;
+    otherwise();
+    model.AddConditional();
+    if (count - saved != first)
+      fail(-1, "conditional ZQ_If" + std::to_string(number) + " of " + model.PathName() +
+                   " has " + std::to_string(first) + " equations in its first branch and " +
+                   std::to_string(count - saved) + " in its second");
+  } else if constexpr (K == Kind::Pattern) {
+    const int saved = count;
+    const int myDepth = ++depth;
+    then();
+    model.AddConditional();
+    const std::string name = "ZQ_If" + std::to_string(number);
+    ext->AddCondExpress(saved, name.c_str(), myDepth);
+    condition.pattern(*this, count - 1);
+    ext->EndCondExpress(count - 1);
+    count = saved;
+    otherwise();
+    model.AddConditional();
+    --depth;
+  } else if constexpr (K == Kind::Residuals) {
+    if (condition.holds())
+      then();
+    else
+      otherwise();
+  } else {
+    const bool saved = active;
+    const bool holds = condition.holds();
+    if (active && !holds) active = false;
+    then();
+    model.SetConditionalNZCount(values, i);
+    active = saved;
+    if (saved && holds) active = false;
+    otherwise();
+    model.SetConditionalNZCount(values, i);
+    active = saved;
+  }
+}
+
+template <Kind K>
+template <class P, class Bind>
+void Mode<K>::call(int number, int eqnId, int flag, int procMode, ZQ_COMPONENTLISTNAME* list,
+                   Bind&& bind) {
+  const std::string name = "ZQ_Eqn" + std::to_string(number);
+  call<P>(name.c_str(), eqnId, flag, procMode, list, bind);
+}
+
+template <Kind K>
+template <class P, class Bind>
+void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
+                   ZQ_COMPONENTLISTNAME* list, Bind&& bind) {
+  if (stopped()) return;
+  auto* modelEx = dynamic_cast<ZQ_ModelTypeEx*>(&model);
+  if constexpr (K == Kind::SetUp) {
+    // Counted through a temporary object that lives for the statement.
+    P temporary(true, procMode, list);
+    bind(temporary);
+    const int c = temporary.NZAndEqnContribution(modelEx, group, count);
+    model.m_procNZCount += c;
+  } else if constexpr (K == Kind::Pattern) {
+    P* lasting = new P(false, procMode, list);  // null when out of memory
+    if (lasting == nullptr) {
+      fail(-1, std::string("no memory for the procedure object of statement ") + name + " of " +
+                   model.PathName());
+      return;
+    }
+    bind(*lasting);
+    lasting->LastArgument();
+    bind(*lasting);
+    lasting->LastArgument();
+    lasting->CreateEquationsAndSetGroup(group, eqnId, *rows, *cols, count, modelEx, name, flag);
+  } else if constexpr (K == Kind::Residuals) {
+    ZQ_ProcedureType* p = model.ProcedureEquation(i + 1, eqnId);
+    if (p == nullptr) return;
+    const int r = p->Residuals(values, i);
+    if (r < 0) fail(r, std::string("procedure statement ") + name + " of " + model.PathName() +
+                           " failed");
+  } else {
+    // Also in an inactive branch, so the host's sequence stays in step.
+    ZQ_ProcedureType* p = model.ProcedureEquation(0, 0);
+    if (p == nullptr || !active) return;
+    const int r = p->Jacobian(values, i);
+    if (r < 0) fail(r, std::string("procedure statement ") + name + " of " + model.PathName() +
+                           " failed");
+  }
+}
+
+template <Kind K>
+void Mode<K>::connect(const char* name, ZQ_Container& connection, ZQ_Container& first,
+                      ZQ_Container& second) {
+  if (stopped()) return;
+  if constexpr (K == Kind::SetUp) {
+    model.Connection(connection, first, second, group, count);
+  } else if constexpr (K == Kind::Pattern) {
+    if (ZQ_Connection* c = model.Connection(connection, first, second, group))
+      c->AddEquations(&model, *rows, *cols, count, name);
+  } else if constexpr (K == Kind::Residuals) {
+    if (ZQ_Connection* c = model.Connection(requestedGroup)) c->Residuals(i, values);
+  } else {
+    if (ZQ_Connection* c = model.Connection(requestedGroup)) {
+      if (active)
+        c->Jacobian(i, values);
+      else
+        i += 2 * c->EquationCount();
+    }
+  }
+}
+
+}  // namespace vandor::eq

@@ -1,0 +1,97 @@
+// The four equation operations as modes of one walker.
+//
+// A class writes its equations once, in a member template
+//
+//   template <class M> void equationsBody(M& m);
+//
+// and the frame runs that body in four modes: set-up (groups, counts,
+// non-zeros), pattern (names, trees, pattern), residuals and Jacobian.
+// This header holds the modes' state, which the frame needs; the statements
+// and the expression operators live in boundary/dsl.h, included only by the
+// files that define a class's equations.
+#pragma once
+#include <string>
+
+#include "platform/zek/zek.h"
+
+class ZQ_COMPONENTLISTNAME;
+
+namespace vandor::eq {
+
+enum class Kind { SetUp, Pattern, Residuals, Jacobian };
+
+template <Kind K>
+class Mode {
+ public:
+  static constexpr Kind kind = K;
+
+  Mode(ZQ_ModelType& model, ZQ_ModelExtensions* ext, int firstGroup)
+      : model(model), ext(ext), firstGroup(firstGroup) {}
+
+  // --- statements (boundary/dsl.h) ---
+  template <class Body>
+  void block(int k, Body&& body);
+  template <class E>
+  void eq(int number, const E& expr);
+  template <class E>
+  void eq(const char* name, const E& expr);
+  template <class C, class Then, class Else>
+  void cond(int number, const C& condition, Then&& then, Else&& otherwise);
+  template <class P, class Bind>
+  void call(const char* name, int eqnId, int flag, int procMode, ZQ_COMPONENTLISTNAME* list,
+            Bind&& bind);
+  template <class P, class Bind>
+  void call(int number, int eqnId, int flag, int procMode, ZQ_COMPONENTLISTNAME* list,
+            Bind&& bind);
+  void connect(const char* name, ZQ_Container& connection, ZQ_Container& first,
+               ZQ_Container& second);
+
+  // Stops the walk with a failure; the frame reports and returns it.
+  void fail(int code, const std::string& message);
+  bool stopped() const { return status < 0 || finished; }
+
+  // --- state ---
+  ZQ_ModelType& model;
+  ZQ_ModelExtensions* ext;
+  int firstGroup;
+  int group = 0;           // group of the block being walked
+  int status = 0;          // negative: failed
+  bool finished = false;   // the one requested group has been written
+  std::string message;     // why it failed
+
+  // set-up and pattern: the running equation count
+  int count = 0;
+  // pattern
+  int** rows = nullptr;
+  int** cols = nullptr;
+  int depth = 0;
+  // residuals and Jacobian
+  double* values = nullptr;
+  int i = 0;
+  int requestedGroup = 0;
+  bool active = true;  // Jacobian: the branch being walked is the one in force
+};
+
+using SetUpMode = Mode<Kind::SetUp>;
+using PatternMode = Mode<Kind::Pattern>;
+using ResidualMode = Mode<Kind::Residuals>;
+using JacobianMode = Mode<Kind::Jacobian>;
+
+}  // namespace vandor::eq
+
+// Declares the four equation operations of a class in its body; the class
+// defines `template <class M> void equationsBody(M& m)` in its equations
+// header and VR_DEFINE_EQUATIONS(class) in the one file that includes it.
+#define VR_EQUATIONS                                       \
+  void equations(vandor::eq::SetUpMode& m);                \
+  void equations(vandor::eq::PatternMode& m);              \
+  void equations(vandor::eq::ResidualMode& m);             \
+  void equations(vandor::eq::JacobianMode& m);             \
+  template <class M>                                       \
+  void equationsBody(M& m)
+
+#define VR_DEFINE_EQUATIONS(CLASS)                                                \
+  void CLASS::equations(vandor::eq::SetUpMode& m) { equationsBody(m); }           \
+  void CLASS::equations(vandor::eq::PatternMode& m) { equationsBody(m); }         \
+  void CLASS::equations(vandor::eq::ResidualMode& m) { equationsBody(m); }        \
+  void CLASS::equations(vandor::eq::JacobianMode& m) { equationsBody(m); }

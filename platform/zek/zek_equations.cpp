@@ -1,0 +1,727 @@
+#include "zek_equations.h"
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "zek_container.h"
+#include "zek_record.h"
+
+namespace zek {
+
+namespace {
+double g_time = 0.0;
+int g_solutionMode = 1;
+double currentValue(double value, double) { return value; }
+DelayHook g_delay = currentValue;
+}  // namespace
+
+double Time() { return g_time; }
+void SetTime(double t) { g_time = t; }
+int SolutionMode() { return g_solutionMode; }
+void SetSolutionMode(int mode) { g_solutionMode = mode; }
+double DelayValue(double value, double span) { return g_delay(value, span); }
+void SetDelayHook(DelayHook hook) { g_delay = hook ? hook : currentValue; }
+
+}  // namespace zek
+
+// --- the record ------------------------------------------------------------------------
+
+ZQ_EquationRecord::~ZQ_EquationRecord() { ClearPattern(); }
+
+void ZQ_EquationRecord::ClearSetup() {
+  setupEquations.clear();
+  setupBranchEnds = 0;
+  setupCount = -1;
+  setupProcCalls = 0;
+  setupProcEquations = 0;
+  setupProcNonZeros = 0;
+}
+
+void ZQ_EquationRecord::ClearPattern() {
+  for (auto& p : procCalls)
+    if (p.object) p.object->Release();
+  equations.clear();
+  nonZeros.clear();
+  branchEnds.clear();
+  procCalls.clear();
+  conditions.clear();
+  items.clear();
+  openLists.clear();
+  openLists.push_back(&items);
+  pendingBranchEnd = false;
+  condDepthReading = -1;
+  patternCount = 0;
+  rowCount = 0;
+  patternDone = false;
+  error.clear();
+}
+
+bool ZQ_EquationRecord::HasGroup(int group) const {
+  for (const auto& e : equations)
+    if (e.group == group) return true;
+  for (const auto& p : procCalls)
+    if (p.group == group) return true;
+  for (const auto& e : setupEquations)
+    if (e.group == group) return true;
+  return false;
+}
+
+int ZQ_EquationRecord::RowsInGroup(int group) const {
+  std::vector<bool> seen(static_cast<size_t>(rowCount), false);
+  int n = 0;
+  for (const auto& e : equations) {
+    if (group != 0 && e.group != group) continue;
+    if (e.index >= 0 && e.index < rowCount && !seen[e.index]) {
+      seen[e.index] = true;
+      ++n;
+    }
+  }
+  return n;
+}
+
+int ZQ_EquationRecord::NonZerosInGroup(int group) const {
+  int n = 0;
+  for (const auto& e : equations)
+    if (group == 0 || e.group == group) n += e.nonZeroCount;
+  return n;
+}
+
+// A branch end is the end of a first branch when the condition follows it;
+// anything else after it closes a second branch.  Decided at the next call.
+void ZQ_EquationRecord::resolvePendingBranchEnd(bool conditionFollows, int firstEquation) {
+  if (!pendingBranchEnd) return;
+  pendingBranchEnd = false;
+  std::vector<Item>& list = *openLists.back();
+  if (conditionFollows) {
+    // The first branch: the tail of the current list from its first item
+    // at or after the conditional's first equation.
+    auto firstIndexOf = [&](const Item& it) -> int {
+      const Item* cur = &it;
+      while (cur->equation < 0) {
+        if (cur->first.empty()) return INT32_MAX;
+        cur = &cur->first.front();
+      }
+      return equations[cur->equation].index;
+    };
+    size_t start = list.size();
+    while (start > 0 && firstIndexOf(list[start - 1]) >= firstEquation) --start;
+    Item cond;
+    cond.condition = static_cast<int>(conditions.size());
+    cond.first.assign(list.begin() + static_cast<long>(start), list.end());
+    list.erase(list.begin() + static_cast<long>(start), list.end());
+    list.push_back(std::move(cond));
+    openLists.push_back(&list.back().second);
+  } else if (openLists.size() > 1) {
+    openLists.pop_back();
+  } else {
+    error = "a branch end without its conditional";
+  }
+}
+
+namespace {
+
+// Forward-mode evaluation of a prefix tree: value and the derivative with
+// respect to one term occurrence.
+struct Dual {
+  double v = 0.0, d = 0.0;
+};
+
+class TreeEval {
+ public:
+  TreeEval(const std::vector<ZQ_TreeNode>& nodes, int term) : m_nodes(nodes), m_term(term) {}
+  Dual run() {
+    m_pos = 0;
+    m_termSeen = 0;
+    return node();
+  }
+  bool complete() const { return m_pos == m_nodes.size(); }
+
+ private:
+  Dual node() {
+    if (m_pos >= m_nodes.size()) return {std::nan(""), 0.0};
+    const ZQ_TreeNode& n = m_nodes[m_pos++];
+    switch (n.kind) {
+      case ZQ_TreeNode::Real: return {n.real, 0.0};
+      case ZQ_TreeNode::Int: return {static_cast<double>(n.integer), 0.0};
+      case ZQ_TreeNode::Text: return {std::nan(""), 0.0};
+      case ZQ_TreeNode::Term: {
+        bool mine = !n.inCondition && m_termSeen++ == m_term;
+        return {n.var->Value(), mine ? 1.0 : 0.0};
+      }
+      case ZQ_TreeNode::Index: {
+        bool mine = !n.inCondition && m_termSeen++ == m_term;
+        return {static_cast<double>(n.integer), mine ? 1.0 : 0.0};
+      }
+      case ZQ_TreeNode::Op: break;
+    }
+    return op(n.op);
+  }
+
+  // Text equality: a text literal against a string-valued operand.
+  bool textEqual() {
+    const ZQ_TreeNode& a = m_nodes[m_pos];
+    std::string left, right;
+    auto textOf = [&](std::string& out) {
+      const ZQ_TreeNode& t = m_nodes[m_pos++];
+      if (t.kind == ZQ_TreeNode::Text) out = t.text;
+      else if (t.kind == ZQ_TreeNode::Term)
+        if (auto* s = dynamic_cast<ZQ_STRINGPARAMETER*>(t.var)) out = s->v();
+    };
+    (void)a;
+    textOf(left);
+    textOf(right);
+    return KRValue::CompareCI(left.c_str(), right.c_str()) == 0;
+  }
+
+  Dual setOp(int code) {
+    Dual acc = code == 44 ? Dual{0.0, 0.0}
+               : code == 45 ? Dual{1.0, 0.0}
+               : code == 46 ? Dual{-1.7976931348623157e308, 0.0}
+                            : Dual{1.7976931348623157e308, 0.0};
+    while (m_pos < m_nodes.size() &&
+           !(m_nodes[m_pos].kind == ZQ_TreeNode::Op && m_nodes[m_pos].op == 0)) {
+      Dual x = node();
+      if (code == 44) {
+        acc = {acc.v + x.v, acc.d + x.d};
+      } else if (code == 45) {
+        acc = {acc.v * x.v, acc.d * x.v + acc.v * x.d};
+      } else if (code == 46) {
+        if (x.v > acc.v || x.v != x.v || acc.v != acc.v) acc = x;
+      } else {
+        if (x.v < acc.v || x.v != x.v || acc.v != acc.v) acc = x;
+      }
+    }
+    ++m_pos;  // OpEndSet
+    return acc;
+  }
+
+  Dual op(int code) {
+    if (code == 8 || code == 13) {
+      bool eq = textEqual();
+      return {(code == 8 ? eq : !eq) ? 1.0 : 0.0, 0.0};
+    }
+    if (code >= 44 && code <= 47) return setOp(code);
+    if (code == 55) return {zek::Time(), 0.0};
+    auto unary = [&](auto f, auto df) {
+      Dual a = node();
+      return Dual{f(a.v), df(a.v) * a.d};
+    };
+    switch (code) {
+      case 1: return node();
+      case 15: {
+        Dual a = node();
+        return {-a.v, -a.d};
+      }
+      case 26: return unary([](double x) { return std::sin(x); }, [](double x) { return std::cos(x); });
+      case 34:
+        return unary([](double x) { return std::tanh(x); },
+                     [](double x) { return 1.0 / (std::cosh(x) * std::cosh(x)); });
+      case 35:
+        return unary([](double x) { return std::sqrt(x); },
+                     [](double x) { return 0.5 / std::sqrt(x); });
+      case 36: return unary([](double x) { return std::exp(x); }, [](double x) { return std::exp(x); });
+      case 37: return unary([](double x) { return std::log(x); }, [](double x) { return 1.0 / x; });
+      case 38:
+        return unary([](double x) { return std::log10(x); },
+                     [](double x) { return 1.0 / (x * 2.302585092994046); });
+      case 39:
+        return unary([](double x) { return std::fabs(x); },
+                     [](double x) { return x >= 0.0 ? 1.0 : -1.0; });
+      case 40: return unary([](double x) { return x * x; }, [](double x) { return 2.0 * x; });
+      default: break;
+    }
+    Dual a = node();
+    Dual b = node();
+    switch (code) {
+      case 5: return {(a.v != 0.0 && b.v != 0.0) ? 1.0 : 0.0, 0.0};
+      case 6: return {(a.v != 0.0 || b.v != 0.0) ? 1.0 : 0.0, 0.0};
+      case 9: return {a.v > b.v ? 1.0 : 0.0, 0.0};
+      case 10: return {a.v < b.v ? 1.0 : 0.0, 0.0};
+      case 11: return {a.v >= b.v ? 1.0 : 0.0, 0.0};
+      case 12: return {a.v <= b.v ? 1.0 : 0.0, 0.0};
+      case 19: return {a.v + b.v, a.d + b.d};
+      case 20: return {a.v - b.v, a.d - b.d};
+      case 21: return {a.v * b.v, a.d * b.v + a.v * b.d};
+      case 22: return {a.v / b.v, (a.d * b.v - a.v * b.d) / (b.v * b.v)};
+      case 24: {
+        double u = std::pow(a.v, b.v);
+        double d = 0.0;
+        if (a.d != 0.0) d += b.v * std::pow(a.v, b.v - 1.0) * a.d;
+        if (b.d != 0.0) d += std::log(a.v) * u * b.d;
+        return {u, d};
+      }
+      case 57: return {zek::DelayValue(a.v, b.v), a.d};
+      case 98: return (b.v > a.v || a.v != a.v || b.v != b.v) ? b : a;
+      case 99: return (b.v < a.v || a.v != a.v || b.v != b.v) ? b : a;
+      default: return {std::nan(""), 0.0};
+    }
+  }
+
+  const std::vector<ZQ_TreeNode>& m_nodes;
+  int m_term;
+  size_t m_pos = 0;
+  int m_termSeen = 0;
+};
+
+}  // namespace
+
+bool ZQ_EquationRecord::EvaluateRow(int row, double& value, int term, double* derivative) const {
+  // Walk the items, taking the branch each condition chooses.
+  std::function<int(const std::vector<Item>&)> find = [&](const std::vector<Item>& list) -> int {
+    for (const Item& it : list) {
+      if (it.equation >= 0) {
+        if (equations[it.equation].index == row) return it.equation;
+        continue;
+      }
+      TreeEval c(conditions[it.condition].tree, -1);
+      bool holds = c.run().v != 0.0;
+      int found = find(holds ? it.first : it.second);
+      if (found >= 0) return found;
+    }
+    return -1;
+  };
+  int e = find(items);
+  if (e < 0 || equations[e].procedure) return false;
+  TreeEval t(equations[e].tree, term);
+  Dual r = t.run();
+  value = r.v;
+  if (derivative) *derivative = r.d;
+  return true;
+}
+
+std::vector<double> ZQ_EquationRecord::EvaluateAll() const {
+  std::vector<double> out(static_cast<size_t>(rowCount), std::nan(""));
+  for (int r = 0; r < rowCount; ++r) EvaluateRow(r, out[r], -1, nullptr);
+  return out;
+}
+
+// --- model operations --------------------------------------------------------------------
+
+ZQ_ModelType::ZQ_ModelType() : m_record(new ZQ_EquationRecord) { m_record->ClearPattern(); }
+
+ZQ_ModelType::ZQ_ModelType(const ZQ_ModelType& o) : ZQ_Container(o), m_record(new ZQ_EquationRecord) {
+  m_record->ClearPattern();
+}
+
+ZQ_ModelType::~ZQ_ModelType() {
+  for (auto* c : m_connections) c->Release();
+  delete m_record;
+}
+
+ZQ_EquationRecord& ZQ_ModelType::EquationRecord() { return *m_record; }
+
+bool ZQ_ModelType::ContainerDerivesFrom(const char* name) { return false; }
+
+int ZQ_ModelType::SetUpEquations() {
+  m_phase = Phase::SetUp;
+  m_record->ClearSetup();
+  m_procNZCount = 0;
+  return 0;
+}
+
+int ZQ_ModelType::JacPattern(int*& rows, int*& cols, ZQ_EquationType** types) {
+  m_phase = Phase::Pattern;
+  m_record->ClearPattern();
+  for (auto* c : m_connections) c->Release();
+  m_connections.clear();
+  return 0;
+}
+
+int ZQ_ModelType::Residuals(double* residuals, int group, int start) {
+  m_phase = Phase::Evaluate;
+  m_record->residualBase = start;
+  m_record->procCursor = 0;
+  m_connectionCursor = 0;
+  return start;
+}
+
+int ZQ_ModelType::Jacobian(double* values, int group, int start) {
+  m_phase = Phase::Evaluate;
+  m_record->jacobianBase = start;
+  m_record->branchCursor = 0;
+  m_record->procCursor = 0;
+  m_connectionCursor = 0;
+  return start;
+}
+
+void ZQ_ModelType::SetGroupLimits(int group) {
+  zek::record([&] { return "SetGroupLimits(" + std::to_string(group - m_stLastGroup) + ")"; });
+  m_currentGroup = group;
+  m_record->setupEquations.push_back({group, 0});
+}
+
+void ZQ_ModelType::AddNonZero(ZQ_VarParam& var) {
+  zek::record([&] { return "AddNonZero(" + var.PathName() + ")"; });
+  if (m_record->setupEquations.empty()) m_record->setupEquations.push_back({m_currentGroup, 0});
+  ++m_record->setupEquations.back().nonZeros;
+}
+
+void ZQ_ModelType::AddNonZero(ZQ_IntegerSetIter& index) {
+  zek::record([&] { return "AddNonZero(index " + std::to_string(index.v()) + ")"; });
+  if (m_record->setupEquations.empty()) m_record->setupEquations.push_back({m_currentGroup, 0});
+  ++m_record->setupEquations.back().nonZeros;
+}
+
+void ZQ_ModelType::AddConditional() {
+  zek::record([&] { return std::string("AddConditional()"); });
+  ZQ_EquationRecord& r = *m_record;
+  if (m_phase != Phase::Pattern) {
+    ++r.setupBranchEnds;
+    return;
+  }
+  r.resolvePendingBranchEnd(false, 0);
+  r.branchEnds.push_back({static_cast<int>(r.nonZeros.size()), m_currentGroup});
+  r.pendingBranchEnd = true;
+}
+
+int ZQ_ModelType::SetLocalEqnCount(int count) {
+  zek::record([&] { return "SetLocalEqnCount(" + std::to_string(count) + ")"; });
+  m_record->setupCount = count;
+  m_stLastGroup += zek::kGroupMargin;
+  return count;
+}
+
+void ZQ_ModelType::AddProcCall(int group, int equations, int nonZeros) {
+  ++m_record->setupProcCalls;
+  m_record->setupProcEquations += equations;
+  m_record->setupProcNonZeros += nonZeros;
+  m_currentGroup = group;
+}
+
+void ZQ_ModelType::AddEquation(const char* name, int& count, int group) {
+  zek::record([&] {
+    return "AddEquation(" + zek::quoted(name) + ", " + std::to_string(count) + ", " +
+           std::to_string(group - m_stLastGroup) + ")";
+  });
+  ZQ_EquationRecord& r = *m_record;
+  r.resolvePendingBranchEnd(false, 0);
+  ZQ_EquationRecord::Equation e;
+  e.index = count;
+  e.name = name ? name : "";
+  e.group = group;
+  e.firstNonZero = static_cast<int>(r.nonZeros.size());
+  r.equations.push_back(std::move(e));
+  ZQ_EquationRecord::Item item;
+  item.equation = static_cast<int>(r.equations.size()) - 1;
+  r.openLists.back()->push_back(std::move(item));
+  m_currentGroup = group;
+  ++count;
+}
+
+void ZQ_ModelType::AddProcObject(ZQ_ProcedureType* proc, int group, int eqnId, int firstEqn,
+                                 const char* name) {
+  if (proc == nullptr) return;
+  ZQ_EquationRecord& r = *m_record;
+  proc->AddRef();
+  ZQ_EquationRecord::ProcCall call;
+  call.object = proc;
+  call.group = group;
+  call.eqnId = eqnId;
+  call.firstEquation = firstEqn;
+  call.equationCount = proc->EquationCount();
+  call.nonZeroCount = proc->NonZeroCount();
+  call.name = name ? name : "";
+  // Its equations were registered just before, from firstEqn on.
+  call.firstNonZero = static_cast<int>(r.nonZeros.size()) - call.nonZeroCount;
+  r.procCalls.push_back(call);
+}
+
+bool ZQ_ModelType::ContainsGroup(int group) {
+  return group == 0 || m_record->HasGroup(group);
+}
+
+void ZQ_ModelType::AddEqnsInGroup(int group, int& i) { i += m_record->RowsInGroup(group); }
+
+void ZQ_ModelType::AddNZsandProcsInGroup(int group, int& i) {
+  ZQ_EquationRecord& r = *m_record;
+  i += r.NonZerosInGroup(group);
+  // The skipped group's branch ends and procedure calls are passed over, so
+  // the cursors stay in step with the blocks that follow.
+  while (r.branchCursor < r.branchEnds.size() && r.branchEnds[r.branchCursor].group == group)
+    ++r.branchCursor;
+  while (r.procCursor < r.procCalls.size() && r.procCalls[r.procCursor].group == group)
+    ++r.procCursor;
+}
+
+ZQ_ProcedureType* ZQ_ModelType::ProcedureEquation(int index, int eqnId) {
+  ZQ_EquationRecord& r = *m_record;
+  if (index == 0 && eqnId == 0) {
+    if (r.procCursor >= r.procCalls.size()) return nullptr;
+    return r.procCalls[r.procCursor++].object;
+  }
+  int relative = index - 1 - r.residualBase;
+  for (const auto& p : r.procCalls)
+    if (p.firstEquation == relative && p.eqnId == eqnId) return p.object;
+  return nullptr;
+}
+
+void ZQ_ModelType::SetConditionalNZCount(double* jac, int& i) {
+  ZQ_EquationRecord& r = *m_record;
+  if (r.branchCursor >= r.branchEnds.size()) {
+    r.error = "more branch ends in the Jacobian than in the pattern";
+    return;
+  }
+  int target = r.jacobianBase + r.branchEnds[r.branchCursor++].nonZeroPosition;
+  // An inactive branch wrote nothing: its slots hold 0.
+  for (; i < target; ++i) jac[i] = 0.0;
+  i = target;
+}
+
+ZQ_Connection* ZQ_ModelType::Connection(ZQ_Container& conn, ZQ_Container& first,
+                                        ZQ_Container& second, int group, int& count) {
+  ZQ_Connection c(first, second);
+  for (int k = 0; k < c.EquationCount(); ++k) m_record->setupEquations.push_back({group, 2});
+  count += c.EquationCount();
+  return nullptr;
+}
+
+ZQ_Connection* ZQ_ModelType::Connection(ZQ_Container& conn, ZQ_Container& first,
+                                        ZQ_Container& second, int group) {
+  auto* c = new ZQ_Connection(first, second);
+  if (c == nullptr) return nullptr;
+  c->AddRef();
+  c->m_group = group;
+  m_connections.push_back(c);
+  return c;
+}
+
+ZQ_Connection* ZQ_ModelType::Connection(int group) {
+  if (m_connectionCursor >= m_connections.size()) return nullptr;
+  return m_connections[m_connectionCursor++];
+}
+
+// --- expression operations -------------------------------------------------------------
+
+namespace {
+ZQ_EquationRecord::Equation* lastEquation(ZQ_EquationRecord& r, int eqn) {
+  if (r.equations.empty()) return nullptr;
+  ZQ_EquationRecord::Equation& e = r.equations.back();
+  if (e.index != eqn) r.error = "a tree node for equation " + std::to_string(eqn) +
+                                " while equation " + std::to_string(e.index) + " is open";
+  return &e;
+}
+
+void addNode(ZQ_EquationRecord& r, int eqn, ZQ_TreeNode node) {
+  if (r.condDepthReading >= 0) {
+    node.inCondition = true;
+    r.conditions[r.condDepthReading].tree.push_back(std::move(node));
+    return;
+  }
+  if (auto* e = lastEquation(r, eqn)) e->tree.push_back(std::move(node));
+}
+
+int variableId(ZQ_VarParam& v) {
+  static std::map<const ZQ_VarParam*, int> ids;
+  auto it = ids.find(&v);
+  if (it == ids.end()) it = ids.emplace(&v, static_cast<int>(ids.size())).first;
+  return it->second;
+}
+}  // namespace
+
+void ZQ_ModelExtensions::ResetExpressions() {
+  zek::record([&] { return std::string("ResetExpressions()"); });
+  ExtendedModel().EquationRecord().ClearPattern();
+}
+
+void ZQ_ModelExtensions::AddOp(int code, int eqn) {
+  zek::record([&] { return "AddOp(" + std::to_string(code) + ", " + std::to_string(eqn) + ")"; });
+  ZQ_TreeNode n;
+  n.kind = ZQ_TreeNode::Op;
+  n.op = code;
+  addNode(ExtendedModel().EquationRecord(), eqn, std::move(n));
+}
+
+void ZQ_ModelExtensions::AddTerm(const char* text, int eqn) {
+  zek::record([&] { return "AddTerm(" + zek::quoted(text) + ", " + std::to_string(eqn) + ")"; });
+  ZQ_TreeNode n;
+  n.kind = ZQ_TreeNode::Text;
+  n.text = text ? text : "";
+  addNode(ExtendedModel().EquationRecord(), eqn, std::move(n));
+}
+
+void ZQ_ModelExtensions::AddTerm(double value, int eqn) {
+  zek::record([&] { return "AddTerm(" + KRValue(value).Text() + ", " + std::to_string(eqn) + ")"; });
+  ZQ_TreeNode n;
+  n.kind = ZQ_TreeNode::Real;
+  n.real = value;
+  addNode(ExtendedModel().EquationRecord(), eqn, std::move(n));
+}
+
+void ZQ_ModelExtensions::AddTerm(int value, int eqn) {
+  zek::record([&] { return "AddTerm(int " + std::to_string(value) + ", " + std::to_string(eqn) + ")"; });
+  ZQ_TreeNode n;
+  n.kind = ZQ_TreeNode::Int;
+  n.integer = value;
+  addNode(ExtendedModel().EquationRecord(), eqn, std::move(n));
+}
+
+void ZQ_ModelExtensions::AddTerm(ZQ_VarParam& var, int*& rows, int*& cols, int eqn) {
+  zek::record([&] { return "AddTerm(" + var.PathName() + ", " + std::to_string(eqn) + ")"; });
+  ZQ_EquationRecord& r = ExtendedModel().EquationRecord();
+  ZQ_TreeNode n;
+  n.kind = ZQ_TreeNode::Term;
+  n.var = &var;
+  bool inCondition = r.condDepthReading >= 0;
+  addNode(r, eqn, std::move(n));
+  if (inCondition) return;  // conditions append nothing to the pattern
+  *rows++ = eqn;
+  *cols++ = variableId(var);
+  r.nonZeros.push_back({eqn, &var, 0});
+  if (!r.equations.empty()) ++r.equations.back().nonZeroCount;
+}
+
+void ZQ_ModelExtensions::AddTerm(ZQ_IntegerSetIter& index, int*& rows, int*& cols, int eqn) {
+  zek::record([&] {
+    return "AddTerm(index " + std::to_string(index.v()) + ", " + std::to_string(eqn) + ")";
+  });
+  ZQ_EquationRecord& r = ExtendedModel().EquationRecord();
+  ZQ_TreeNode n;
+  n.kind = ZQ_TreeNode::Index;
+  n.integer = index.v();
+  bool inCondition = r.condDepthReading >= 0;
+  addNode(r, eqn, std::move(n));
+  if (inCondition) return;
+  *rows++ = eqn;
+  *cols++ = -1;  // a loop index is no unknown
+  r.nonZeros.push_back({eqn, nullptr, index.v()});
+  if (!r.equations.empty()) ++r.equations.back().nonZeroCount;
+}
+
+void ZQ_ModelExtensions::AddCondExpress(int firstEqn, const char* name, int depth) {
+  zek::record([&] {
+    return "AddCondExpress(" + std::to_string(firstEqn) + ", " + zek::quoted(name) + ", " +
+           std::to_string(depth) + ")";
+  });
+  ZQ_EquationRecord& r = ExtendedModel().EquationRecord();
+  r.resolvePendingBranchEnd(true, firstEqn);
+  ZQ_EquationRecord::Condition c;
+  c.firstEquation = firstEqn;
+  c.name = name ? name : "";
+  c.depth = depth;
+  r.conditions.push_back(std::move(c));
+  r.condDepthReading = static_cast<int>(r.conditions.size()) - 1;
+}
+
+void ZQ_ModelExtensions::EndCondExpress(int eqn) {
+  zek::record([&] { return "EndCondExpress(" + std::to_string(eqn) + ")"; });
+  ExtendedModel().EquationRecord().condDepthReading = -1;
+}
+
+void ZQ_ModelExtensions::AddProcExpression(ZQ_ProcedureType* proc, int output, int element,
+                                           const char* name) {
+  zek::record([&] {
+    return "AddProcExpression(" + std::to_string(output) + ", " + std::to_string(element) + ", " +
+           zek::quoted(name) + ")";
+  });
+  ZQ_EquationRecord& r = ExtendedModel().EquationRecord();
+  if (!r.equations.empty()) r.equations.back().procedure = true;
+}
+
+// --- connections ------------------------------------------------------------------------
+
+namespace {
+void collectVariables(ZQ_Container& port, const std::string& prefix,
+                      std::vector<std::pair<std::string, ZQ_VarParam*>>& out) {
+  for (ZQ_Type* p : port.Properties()) {
+    if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(p)) {
+      out.emplace_back(prefix + p->Name(), v);
+    } else if (auto* m = dynamic_cast<ZQ_Matrix*>(p)) {
+      for (int k = 0; k < m->ElementCount(); ++k)
+        if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m->ElementAt(k))) {
+          std::string key;
+          for (const auto& idx : m->KeyAt(k)) key += "," + idx.Text();
+          std::string folded = key;
+          for (char& ch : folded) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+          out.emplace_back(prefix + p->Name() + "(" + folded + ")", v);
+        }
+    }
+  }
+}
+}  // namespace
+
+ZQ_Connection::ZQ_Connection(ZQ_Container& first, ZQ_Container& second) {
+  std::vector<std::pair<std::string, ZQ_VarParam*>> a, b;
+  collectVariables(first, "", a);
+  collectVariables(second, "", b);
+  for (const auto& x : a)
+    for (const auto& y : b)
+      if (KRValue::CompareCI(x.first.c_str(), y.first.c_str()) == 0) {
+        m_pairs.emplace_back(x.second, y.second);
+        break;
+      }
+}
+
+int ZQ_Connection::AddEquations(ZQ_ModelType* model, int*& rows, int*& cols, int& eqnCount,
+                                const char* name) {
+  auto* ext = dynamic_cast<ZQ_ModelExtensions*>(model);
+  if (model == nullptr || ext == nullptr) return -1;
+  for (auto& pr : m_pairs) {
+    model->AddEquation(name, eqnCount, m_group);
+    ext->AddOp(20, eqnCount - 1);
+    ext->AddTerm(*pr.first, rows, cols, eqnCount - 1);
+    ext->AddTerm(*pr.second, rows, cols, eqnCount - 1);
+  }
+  return eqnCount;
+}
+
+int ZQ_Connection::Residuals(int& i, double* res) {
+  for (auto& pr : m_pairs) res[i++] = pr.first->Value() - pr.second->Value();
+  return i;
+}
+
+int ZQ_Connection::Jacobian(int& i, double* jac) {
+  for (size_t k = 0; k < m_pairs.size(); ++k) {
+    jac[i++] = 1.0;
+    jac[i++] = -1.0;
+  }
+  return i;
+}
+
+// --- preparing an object ------------------------------------------------------------------
+
+namespace zek {
+
+bool PrepareObject(ZQ_ModelType& model, PreparedObject& out, std::string& error) {
+  ZQ_EquationRecord& r = model.EquationRecord();
+  int count = model.SetUpEquations();
+  if (count < 0) {
+    error = model.PathName() + ": SetUpEquations failed (" + std::to_string(count) + ")";
+    return false;
+  }
+  int setupNonZeros = model.m_procNZCount;
+  for (const auto& e : r.setupEquations) setupNonZeros += e.nonZeros;
+  out.model = &model;
+  out.setupEquations = count;
+  out.setupNonZeros = setupNonZeros;
+  // Room for what set-up registered and one more, so an overrun shows.
+  out.rows.assign(static_cast<size_t>(setupNonZeros) + 1, -7);
+  out.cols.assign(static_cast<size_t>(setupNonZeros) + 1, -7);
+  int* rows = out.rows.data();
+  int* cols = out.cols.data();
+  int pattern = model.JacPattern(rows, cols, nullptr);
+  r.resolvePendingBranchEnd(false, 0);
+  r.patternCount = pattern;
+  r.rowCount = pattern;
+  r.patternDone = true;
+  out.equations = pattern;
+  out.nonZeros = static_cast<int>(rows - out.rows.data());
+  if (pattern < 0) {
+    error = model.PathName() + ": JacPattern failed (" + std::to_string(pattern) + ")";
+    return false;
+  }
+  if (out.nonZeros > setupNonZeros) {
+    error = model.PathName() + ": JacPattern appended " + std::to_string(out.nonZeros) +
+            " non-zeros, set-up registered " + std::to_string(setupNonZeros);
+    return false;
+  }
+  out.rows.resize(static_cast<size_t>(out.nonZeros));
+  out.cols.resize(static_cast<size_t>(out.nonZeros));
+  if (!r.error.empty()) {
+    error = model.PathName() + ": " + r.error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zek

@@ -1,0 +1,202 @@
+// The host side of the equation protocol.
+//
+// Every model object (ZQ_ModelType) keeps an equation record that the host
+// fills while the object registers its equations:
+//  - SetUpEquations: one equation per SetGroupLimits call, one non-zero per
+//    AddNonZero, branch ends (AddConditional), procedure calls (AddProcCall)
+//    and connections, and the final count (SetLocalEqnCount);
+//  - JacPattern: every equation by index, name and group with its
+//    expression tree in prefix order, every non-zero in append order, the
+//    pattern position at every branch end, the procedure objects and the
+//    conditions, and from these the nesting of conditionals, so the host
+//    can evaluate and differentiate the trees it received.
+// Residuals and Jacobian then rely on the record to skip groups, to place
+// the entries of inactive branches (which hold 0.0), and to hand out the
+// procedure objects again, by index and statement or in registration order.
+//
+// Group numbers: every SetLocalEqnCount raises ZQ_ModelType::m_stLastGroup
+// by kGroupMargin, more than any class has blocks, so the trailing (empty)
+// block numbers of a base class never meet the groups of the class derived
+// from it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "zek_types.h"
+
+class ZQ_ModelType;
+class ZQ_Container;
+
+namespace zek {
+
+constexpr int kGroupMargin = 10000;
+
+// The model clock and the solution mode the host reports to models.
+double Time();             // model time units since the start of the run
+void SetTime(double t);
+int SolutionMode();        // 1 steady state and initialisation, 2 integration
+void SetSolutionMode(int mode);
+
+// Value of a delayed operand: the host's delay hook.  The stand-in answers
+// the operand's current value (a history comes with the models that need
+// one), and the library writes entries 1 (value) and 0 (span) for it.
+using DelayHook = double (*)(double value, double span);
+double DelayValue(double value, double span);
+void SetDelayHook(DelayHook hook);
+
+}  // namespace zek
+
+// A procedure object as the host and the models see it.  The procedure
+// template of the library derives from it.
+class ZQ_ProcedureType : public ZQ_Object {
+ public:
+  // Entries of all equations of the call from i; i advances.  Negative on
+  // failure.
+  virtual int Residuals(double* res, int& i) = 0;
+  virtual int Jacobian(double* jac, int& i) = 0;
+  // Equations and non-zeros of the call, as registered.
+  virtual int EquationCount() const = 0;
+  virtual int NonZeroCount() const = 0;
+  // The variables (and parameters) of the call's non-zeros, in order.
+  virtual ZQ_VarParam* NonZeroVariable(int k) const = 0;
+};
+
+// One expression-tree node as received in prefix order.
+struct ZQ_TreeNode {
+  enum Kind { Op, Real, Int, Text, Term, Index } kind = Op;
+  int op = 0;                    // operator code (kind Op)
+  double real = 0.0;             // kind Real
+  int integer = 0;               // kind Int, and the value of an Index term
+  std::string text;              // kind Text
+  ZQ_VarParam* var = nullptr;    // kind Term
+  bool inCondition = false;      // part of a condition's tree
+};
+
+class ZQ_EquationRecord {
+ public:
+  // --- what set-up registered ---
+  struct SetupEquation {
+    int group = 0;
+    int nonZeros = 0;
+  };
+  std::vector<SetupEquation> setupEquations;
+  int setupBranchEnds = 0;
+  int setupCount = -1;  // SetLocalEqnCount
+  int setupProcCalls = 0;
+  int setupProcEquations = 0;
+  int setupProcNonZeros = 0;
+
+  // --- what the pattern sent ---
+  struct Equation {
+    int index = 0;  // relative to the object
+    std::string name;
+    int group = 0;
+    std::vector<ZQ_TreeNode> tree;
+    int firstNonZero = 0;  // position in nonZeros
+    int nonZeroCount = 0;
+    bool procedure = false;  // an equation of a procedure call
+  };
+  struct NonZero {
+    int equation = 0;           // relative index
+    ZQ_VarParam* var = nullptr;  // null for a loop index
+    int indexValue = 0;
+  };
+  struct BranchEnd {
+    int nonZeroPosition = 0;  // non-zeros appended before it
+    int group = 0;
+  };
+  struct ProcCall {
+    ZQ_ProcedureType* object = nullptr;  // one reference held
+    int group = 0;
+    int firstEquation = 0;
+    int equationCount = 0;
+    int eqnId = 0;
+    int firstNonZero = 0;
+    int nonZeroCount = 0;
+    std::string name;
+  };
+  struct Condition {
+    int firstEquation = 0;
+    std::string name;
+    int depth = 0;
+    std::vector<ZQ_TreeNode> tree;
+  };
+  // Conditionals as nested items, for evaluating trees row by row.
+  struct Item {
+    int equation = -1;   // index into equations, or -1 for a conditional
+    int condition = -1;  // index into conditions
+    std::vector<Item> first, second;
+  };
+
+  std::vector<Equation> equations;  // in the order they were added
+  std::vector<NonZero> nonZeros;
+  std::vector<BranchEnd> branchEnds;
+  std::vector<ProcCall> procCalls;
+  std::vector<Condition> conditions;
+  std::vector<Item> items;
+  int patternCount = 0;       // the count JacPattern returned
+  int rowCount = 0;           // distinct equation indices
+  bool patternDone = false;
+  std::string error;          // protocol faults seen while recording
+
+  // --- evaluation cursors and bases ---
+  int residualBase = 0;
+  int jacobianBase = 0;
+  size_t branchCursor = 0;
+  size_t procCursor = 0;
+
+  ~ZQ_EquationRecord();
+  void ClearSetup();
+  void ClearPattern();
+
+  // Equations and non-zeros of one group (group 0: all).
+  int RowsInGroup(int group) const;
+  int NonZerosInGroup(int group) const;
+  bool HasGroup(int group) const;
+
+  // Value of row `row` from the received trees; with `term` >= 0 also the
+  // derivative with respect to that occurrence (its position in the row's
+  // non-zeros).  False when the row has no tree.
+  bool EvaluateRow(int row, double& value, int term, double* derivative) const;
+  // The tree's value of every row, in row order.
+  std::vector<double> EvaluateAll() const;
+
+  // Used while recording.
+  std::vector<std::vector<Item>*> openLists;  // innermost last
+  bool pendingBranchEnd = false;
+  int condDepthReading = -1;  // condition being received, or -1
+  void resolvePendingBranchEnd(bool conditionFollows, int firstEquation);
+};
+
+namespace zek {
+
+// The result of SetUpEquations and JacPattern of one object.
+struct PreparedObject {
+  ZQ_ModelType* model = nullptr;
+  int setupEquations = 0;  // SetUpEquations' result
+  int setupNonZeros = 0;   // registered non-zeros, procedure calls' included
+  int equations = 0;       // JacPattern's result
+  int nonZeros = 0;        // appended to the pattern arrays
+  std::vector<int> rows, cols;
+};
+
+// Runs SetUpEquations and JacPattern of one object (not of its sub-models)
+// and checks that the pattern stays within what set-up registered.
+bool PrepareObject(ZQ_ModelType& model, PreparedObject& out, std::string& error);
+
+}  // namespace zek
+
+// A connection between two ports: one equation per variable the two ports
+// share by name, port1's value minus port2's.
+class ZQ_Connection : public ZQ_Object {
+ public:
+  ZQ_Connection(ZQ_Container& first, ZQ_Container& second);
+  int AddEquations(ZQ_ModelType* model, int*& rows, int*& cols, int& eqnCount, const char* name);
+  int Residuals(int& i, double* res);
+  int Jacobian(int& i, double* jac);
+  int EquationCount() const { return static_cast<int>(m_pairs.size()); }
+  int m_group = 0;
+
+ private:
+  std::vector<std::pair<ZQ_VarParam*, ZQ_VarParam*>> m_pairs;
+};
