@@ -454,6 +454,7 @@ struct Delay : NodeTag {
 // run, which holds (sets change only while the structure is built).
 
 struct IntSetRef {
+  using element = int;
   const KRValue* set;
   template <class F>
   void each(F&& f) const {
@@ -462,6 +463,7 @@ struct IntSetRef {
   }
 };
 struct StrSetRef {
+  using element = const char*;
   const KRValue* set;
   template <class F>
   void each(F&& f) const {
@@ -470,6 +472,7 @@ struct StrSetRef {
   }
 };
 struct IntRange {
+  using element = int;
   int first, last;
   template <class F>
   void each(F&& f) const {
@@ -478,6 +481,7 @@ struct IntRange {
 };
 // A set computed on the spot (a union, a filter), held by value.
 struct IntSetValue {
+  using element = int;
   ZQ_SetValue set;
   template <class F>
   void each(F&& f) const {
@@ -485,6 +489,7 @@ struct IntSetValue {
   }
 };
 struct StrSetValue {
+  using element = const char*;
   ZQ_SetValue set;
   template <class F>
   void each(F&& f) const {
@@ -634,12 +639,29 @@ void combos(const Tuple& sets, F&& f, Outer... outer) {
 }
 }  // namespace detail
 
+namespace detail {
+// Whether the body's operands carry terms, found from the types alone: the
+// body is "called" with the element types of the sets.
+template <size_t I, class Tuple, class Body, class... Outer>
+constexpr bool bodyHasTerm() {
+  if constexpr (I == std::tuple_size_v<Tuple>) {
+    return std::invoke_result_t<const Body&, Outer...>::hasTerm;
+  } else {
+    using Provider = std::tuple_element_t<I, Tuple>;
+    using Given = std::conditional_t<std::is_invocable_v<const Provider&, Outer...>,
+                                     std::invoke_result<const Provider&, Outer...>,
+                                     std::type_identity<Provider>>;
+    using Set = decltype(setOf(std::declval<typename Given::type>()));
+    return bodyHasTerm<I + 1, Tuple, Body, Outer..., typename Set::element>();
+  }
+}
+}  // namespace detail
+
 template <Op O, class Body, class... Sets>
 struct SetOp : NodeTag {
   std::tuple<Sets...> sets;
   Body body;
-  // Whether the operands carry terms depends on the body; taken as yes.
-  static constexpr bool hasTerm = true;
+  static constexpr bool hasTerm = detail::bodyHasTerm<0, std::tuple<Sets...>, Body>();
 
   template <class F>
   void forEach(F&& f) const {

@@ -63,26 +63,26 @@ class ZQ_BASE_II : public ZQ_Matrix {
  public:
   ZQ_BASE_II() : ZQ_Matrix(2) {}
   void SetDim(ZQ_Set& a, ZQ_Set& b) { BindDims({&a, &b}); }
-  ZQ_Type* Find(int a, int b) const { return FindKey({ZQ_Index::of(a), ZQ_Index::of(b)}); }
+  ZQ_Type* Find(int a, int b) const { return Lookup(a, b); }
 };
 class ZQ_BASE_IS : public ZQ_Matrix {
  public:
   ZQ_BASE_IS() : ZQ_Matrix(2) {}
   void SetDim(ZQ_Set& a, ZQ_Set& b) { BindDims({&a, &b}); }
-  ZQ_Type* Find(int a, const char* b) const { return FindKey({ZQ_Index::of(a), ZQ_Index::of(b)}); }
+  ZQ_Type* Find(int a, const char* b) const { return Lookup(a, b); }
 };
 class ZQ_BASE_SI : public ZQ_Matrix {
  public:
   ZQ_BASE_SI() : ZQ_Matrix(2) {}
   void SetDim(ZQ_Set& a, ZQ_Set& b) { BindDims({&a, &b}); }
-  ZQ_Type* Find(const char* a, int b) const { return FindKey({ZQ_Index::of(a), ZQ_Index::of(b)}); }
+  ZQ_Type* Find(const char* a, int b) const { return Lookup(a, b); }
 };
 class ZQ_BASE_SS : public ZQ_Matrix {
  public:
   ZQ_BASE_SS() : ZQ_Matrix(2) {}
   void SetDim(ZQ_Set& a, ZQ_Set& b) { BindDims({&a, &b}); }
   ZQ_Type* Find(const char* a, const char* b) const {
-    return FindKey({ZQ_Index::of(a), ZQ_Index::of(b)});
+    return Lookup(a, b);
   }
 };
 class ZQ_BASE_III : public ZQ_Matrix {
@@ -90,7 +90,7 @@ class ZQ_BASE_III : public ZQ_Matrix {
   ZQ_BASE_III() : ZQ_Matrix(3) {}
   void SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c) { BindDims({&a, &b, &c}); }
   ZQ_Type* Find(int a, int b, int c) const {
-    return FindKey({ZQ_Index::of(a), ZQ_Index::of(b), ZQ_Index::of(c)});
+    return Lookup(a, b, c);
   }
 };
 class ZQ_BASE_SII : public ZQ_Matrix {
@@ -98,7 +98,7 @@ class ZQ_BASE_SII : public ZQ_Matrix {
   ZQ_BASE_SII() : ZQ_Matrix(3) {}
   void SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c) { BindDims({&a, &b, &c}); }
   ZQ_Type* Find(const char* a, int b, int c) const {
-    return FindKey({ZQ_Index::of(a), ZQ_Index::of(b), ZQ_Index::of(c)});
+    return Lookup(a, b, c);
   }
 };
 class ZQ_BASE_SIS : public ZQ_Matrix {
@@ -106,7 +106,7 @@ class ZQ_BASE_SIS : public ZQ_Matrix {
   ZQ_BASE_SIS() : ZQ_Matrix(3) {}
   void SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c) { BindDims({&a, &b, &c}); }
   ZQ_Type* Find(const char* a, int b, const char* c) const {
-    return FindKey({ZQ_Index::of(a), ZQ_Index::of(b), ZQ_Index::of(c)});
+    return Lookup(a, b, c);
   }
 };
 class ZQ_BASE_SSS : public ZQ_Matrix {
@@ -114,7 +114,7 @@ class ZQ_BASE_SSS : public ZQ_Matrix {
   ZQ_BASE_SSS() : ZQ_Matrix(3) {}
   void SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c) { BindDims({&a, &b, &c}); }
   ZQ_Type* Find(const char* a, const char* b, const char* c) const {
-    return FindKey({ZQ_Index::of(a), ZQ_Index::of(b), ZQ_Index::of(c)});
+    return Lookup(a, b, c);
   }
 };
 class ZQ_BASE_SISS : public ZQ_Matrix {
@@ -122,6 +122,6 @@ class ZQ_BASE_SISS : public ZQ_Matrix {
   ZQ_BASE_SISS() : ZQ_Matrix(4) {}
   void SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c, ZQ_Set& d) { BindDims({&a, &b, &c, &d}); }
   ZQ_Type* Find(const char* a, int b, const char* c, const char* d) const {
-    return FindKey({ZQ_Index::of(a), ZQ_Index::of(b), ZQ_Index::of(c), ZQ_Index::of(d)});
+    return Lookup(a, b, c, d);
   }
 };

@@ -82,7 +82,7 @@ ZQ_Matrix::~ZQ_Matrix() {
 void ZQ_Matrix::releaseAll() {
   std::vector<Entry> old;
   old.swap(m_elements);
-  m_lookup.clear();
+  m_flat.assign(m_flat.size(), nullptr);
   for (auto& e : old)
     if (e.element) e.element->Release();
 }
@@ -104,15 +104,53 @@ void ZQ_Matrix::SetDestroyed(ZQ_Set& set) {
   releaseAll();
 }
 
+size_t ZQ_Matrix::FoldHash::operator()(std::string_view s) const {
+  size_t h = 1469598103934665603ull;
+  for (char c : s) h = (h ^ static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)))) * 1099511628211ull;
+  return h;
+}
+
+bool ZQ_Matrix::FoldEqual::operator()(std::string_view a, std::string_view b) const {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (std::toupper(static_cast<unsigned char>(a[k])) != std::toupper(static_cast<unsigned char>(b[k])))
+      return false;
+  return true;
+}
+
+int ZQ_Matrix::PositionOf(int d, int value) const {
+  const auto& ints = m_index[d].ints;
+  auto it = ints.find(value);
+  return it == ints.end() ? -1 : it->second;
+}
+
+int ZQ_Matrix::PositionOf(int d, const char* value) const {
+  const auto& texts = m_index[d].texts;
+  auto it = texts.find(std::string_view(value ? value : ""));
+  return it == texts.end() ? -1 : it->second;
+}
+
+ZQ_Type* ZQ_Matrix::AtPositions(const int* positions) const {
+  size_t flat = 0;
+  for (size_t d = 0; d < m_index.size(); ++d) flat = flat * m_index[d].size + positions[d];
+  return flat < m_flat.size() ? m_flat[flat] : nullptr;
+}
+
 ZQ_Type* ZQ_Matrix::FindKey(const std::vector<ZQ_Index>& key) const {
-  auto it = m_lookup.find(keyText(key, true));
-  return it == m_lookup.end() ? nullptr : m_elements[it->second].element;
+  if (key.size() != m_index.size() || key.empty()) return nullptr;
+  std::vector<int> positions(key.size());
+  for (size_t d = 0; d < key.size(); ++d) {
+    positions[d] = key[d].isText ? PositionOf(static_cast<int>(d), key[d].s.c_str())
+                                 : PositionOf(static_cast<int>(d), key[d].i);
+    if (positions[d] < 0) return nullptr;
+  }
+  return AtPositions(positions.data());
 }
 
 int ZQ_Matrix::NewElements() {
   // The wanted keys: every combination of the sets' elements, first index
   // slowest.  An unbound position means no elements yet.
-  std::vector<std::vector<ZQ_Index>> keys(1);
+  std::vector<std::vector<ZQ_Index>> keys(m_dims.empty() ? 0 : 1);
   for (ZQ_Set* s : m_dims) {
     if (s == nullptr) {
       keys.clear();
@@ -132,9 +170,27 @@ int ZQ_Matrix::NewElements() {
   std::map<std::string, Entry> old;
   for (auto& e : m_elements) old.emplace(keyText(e.key, true), e);
   m_elements.clear();
-  m_lookup.clear();
+  // The position of every index value, per dimension.
+  m_index.assign(m_dims.size(), DimIndex());
+  size_t combinations = m_dims.empty() ? 0 : 1;
+  for (size_t d = 0; d < m_dims.size(); ++d) {
+    DimIndex& dim = m_index[d];
+    if (m_dims[d] != nullptr) {
+      const ZQ_SetValue& v = m_dims[d]->v();
+      dim.size = v.SetSize();
+      for (int j = 0; j < dim.size; ++j) {
+        if (v.ValueType() == KR_STRSET)
+          dim.texts.emplace(v.String(j), j);
+        else
+          dim.ints.emplace(v.Integer(j), j);
+      }
+    }
+    combinations *= static_cast<size_t>(dim.size);
+  }
+  m_flat.assign(keys.empty() ? 0 : combinations, nullptr);
   m_creationFailed = false;
   int made = 0;
+  size_t failedSoFar = 0;
   for (auto& k : keys) {
     std::string t = keyText(k, true);
     auto it = old.find(t);
@@ -146,6 +202,7 @@ int ZQ_Matrix::NewElements() {
       element = NewElement();
       if (element == nullptr) {
         m_creationFailed = true;
+        ++failedSoFar;
         continue;
       }
       element->AddRef();
@@ -158,7 +215,7 @@ int ZQ_Matrix::NewElements() {
       if (!m_toBeExported) element->UnsetIsToBeExported();
       ++made;
     }
-    m_lookup.emplace(t, static_cast<int>(m_elements.size()));
+    m_flat[m_elements.size() + failedSoFar] = element;
     m_elements.push_back(Entry{k, element});
   }
   for (auto& e : old)

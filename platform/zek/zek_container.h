@@ -9,6 +9,8 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "zek_types.h"
@@ -244,6 +246,21 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   const std::vector<ZQ_Index>& KeyAt(int position) const { return m_elements[position].key; }
   // The element for one combination of index values, or null.
   ZQ_Type* FindKey(const std::vector<ZQ_Index>& key) const;
+  // The same without building a key: one index value per dimension.
+  template <class... Idx>
+  ZQ_Type* Lookup(Idx... idx) const {
+    if (sizeof...(Idx) != m_index.size()) return nullptr;
+    int positions[sizeof...(Idx)];
+    int d = 0;
+    bool found = true;
+    ((found = found && (positions[d] = PositionOf(d, idx)) >= 0, ++d), ...);
+    return found ? AtPositions(positions) : nullptr;
+  }
+  // Position of an index value within dimension d, or -1.
+  int PositionOf(int d, int value) const;
+  int PositionOf(int d, const char* value) const;
+  // The element at one position per dimension, or null.
+  ZQ_Type* AtPositions(const int* positions) const;
   // Whether the last NewElements could not create every element.
   bool CreationFailed() const { return m_creationFailed; }
 
@@ -263,9 +280,25 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
     ZQ_Type* element;
   };
   void releaseAll();
+  // Index values of each dimension by position; texts without regard to
+  // case.  Lookups go through these, never through key texts.
+  struct FoldHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const;
+  };
+  struct FoldEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+  struct DimIndex {
+    std::unordered_map<int, int> ints;
+    std::unordered_map<std::string, int, FoldHash, FoldEqual> texts;
+    int size = 0;
+  };
   std::vector<ZQ_Set*> m_dims;
   std::vector<Entry> m_elements;
-  std::map<std::string, int> m_lookup;  // folded key text -> position
+  std::vector<DimIndex> m_index;
+  std::vector<ZQ_Type*> m_flat;  // by combined position; null where creation failed
   bool m_creationFailed = false;
 };
 
@@ -275,7 +308,7 @@ class ZQ_BASE_I : public ZQ_Matrix {
   ZQ_BASE_I(const ZQ_BASE_I& o) = default;
   ZQ_BASE_I& operator=(const ZQ_BASE_I& o) = default;
   void SetDim(ZQ_Set& set) { BindDims({&set}); }
-  ZQ_Type* Find(int i) const { return FindKey({ZQ_Index::of(i)}); }
+  ZQ_Type* Find(int i) const { return Lookup(i); }
 };
 
 class ZQ_BASE_S : public ZQ_Matrix {
@@ -284,7 +317,7 @@ class ZQ_BASE_S : public ZQ_Matrix {
   ZQ_BASE_S(const ZQ_BASE_S& o) = default;
   ZQ_BASE_S& operator=(const ZQ_BASE_S& o) = default;
   void SetDim(ZQ_Set& set) { BindDims({&set}); }
-  ZQ_Type* Find(const char* s) const { return FindKey({ZQ_Index::of(s)}); }
+  ZQ_Type* Find(const char* s) const { return Lookup(s); }
 };
 
 // --- component list -------------------------------------------------------------

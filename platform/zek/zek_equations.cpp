@@ -462,7 +462,10 @@ void ZQ_ModelType::SetConditionalNZCount(double* jac, int& i) {
     r.error = "more branch ends in the Jacobian than in the pattern";
     return;
   }
-  int target = r.jacobianBase + r.branchEnds[r.branchCursor++].nonZeroPosition;
+  const size_t k = r.branchCursor++;
+  int target = r.jacobianBase + r.branchEnds[k].nonZeroPosition;
+  if (r.branchWritten.size() < r.branchEnds.size()) r.branchWritten.resize(r.branchEnds.size(), 1);
+  r.branchWritten[k] = i == target;
   // An inactive branch wrote nothing: its slots hold 0.
   for (; i < target; ++i) jac[i] = 0.0;
   i = target;

@@ -144,6 +144,8 @@ class ZQ_EquationRecord {
   int jacobianBase = 0;
   size_t branchCursor = 0;
   size_t procCursor = 0;
+  // Per branch end, whether the last Jacobian wrote that branch's entries.
+  std::vector<char> branchWritten;
 
   ~ZQ_EquationRecord();
   void ClearSetup();

@@ -1,5 +1,7 @@
 #include "zek_flowsheet.h"
 
+#include <dlfcn.h>
+
 #include <cctype>
 #include <cstdio>
 
@@ -147,9 +149,11 @@ void Flowsheet::RegisterFactory(const std::string& type, ModelFactory factory) {
 ModelFactory Flowsheet::FindFactory(const std::string& type) const {
   auto it = m_factories.find(upper(type));
   if (it != m_factories.end()) return it->second;
-  if (m_library == nullptr) return nullptr;
   // Export names are the type names as declared, in capitals.
-  return reinterpret_cast<ModelFactory>(m_library->Symbol((upper(type) + "Factory").c_str()));
+  const std::string symbol = upper(type) + "Factory";
+  if (m_library != nullptr) return reinterpret_cast<ModelFactory>(m_library->Symbol(symbol.c_str()));
+  // Without a loaded library: a model library linked into the program.
+  return reinterpret_cast<ModelFactory>(dlsym(RTLD_DEFAULT, symbol.c_str()));
 }
 
 // --- objects --------------------------------------------------------------------------
@@ -164,6 +168,7 @@ ZQ_ModelType* Flowsheet::adopt(std::vector<Entry>& list, ZQ_ModelType* object,
   }
   object->SetIdentity(nullptr, name);
   list.push_back(Entry{name, object});
+  m_dirty = true;
   return object;
 }
 
@@ -233,6 +238,7 @@ bool Flowsheet::UseList(const std::string& objectName, const std::string& listNa
     return false;
   }
   m_modelLists[upper(objectName)] = listName;
+  m_dirty = true;
   return true;
 }
 
@@ -302,6 +308,8 @@ bool Flowsheet::SetValue(const std::string& path, const KRValue& value) {
     m_error = "\"" + path + "\" cannot take the value " + value.Text();
     return false;
   }
+  // A variable's value shapes nothing; everything else may.
+  if (dynamic_cast<ZQ_Variable*>(t) == nullptr) m_dirty = true;
   return true;
 }
 
@@ -312,6 +320,7 @@ bool Flowsheet::SetSpec(const std::string& path, ZQ_SpecType spec) {
     return false;
   }
   ZQ_Value value(spec, 0, ZQ_UserLevel, 0);
+  m_dirty = true;
   return v->SPEC().Assign(&value) == 0;
 }
 
@@ -624,6 +633,7 @@ BuildResult Flowsheet::Build(int maxRounds) {
     }
   }
   ++m_builds;
+  m_dirty = false;
   // From now on the values of these variables are the solver's and the
   // user's: a rebuild assigns values only to variables it creates.
   keepValues();

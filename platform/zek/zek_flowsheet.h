@@ -122,6 +122,10 @@ class Flowsheet : public ZQ_StructureDirectory {
   // --- building -------------------------------------------------------------------
   BuildResult Build(int maxRounds = 20);
   bool Built() const { return m_builds > 0; }
+  // Whether something that shapes the flowsheet changed since the last
+  // build (objects, options, parameters, specifications, sets, lists).
+  bool NeedsBuild() const { return m_builds == 0 || m_dirty; }
+  void MarkChanged() { m_dirty = true; }
 
   // Every container of the flowsheet in build order (structures, then each
   // model before its sub-models).
@@ -169,6 +173,7 @@ class Flowsheet : public ZQ_StructureDirectory {
   std::map<StandInKey, ZQ_Type*> m_standIns;
   std::map<ZQ_Container*, ZQ_Container*> m_holders;  // sub-model -> holder
   int m_builds = 0;
+  bool m_dirty = true;
   std::string m_error;
   ZQ_StructureDirectory* m_previousDirectory = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "boundary/dsl.h"
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"
+#include "tests/conformance/conformance.h"
 
 class ZQ_TKIN : public ZQ_Frame<ZQ_TKIN, ZQ_GENERICMODEL> {
  public:
@@ -60,6 +61,24 @@ void ZQ_TKIN::equationsBody(M& m) {
 }
 
 VR_DEFINE_EQUATIONS(ZQ_TKIN)
+VR_MODEL_EXPORTS(TKIN)
+
+// Both sides of the run-time condition, two reactions and two components.
+#define TKIN_VALUES(EXPONENT_VALUE)                                                          \
+  {"RTOL", 1e-3}, {"CONC(\"A\",1)", 2.0}, {"CONC(\"B\",2)", 0.7}, {"Z(\"A\",1)", 0.5},       \
+      {"Z(\"B\",2)", 0.3}, {"RHO(1)", 8.0}, {"RHO(2)", 6.0}, {"CONCA(\"A\",1)", 3.0},          \
+      {"QH(1)", -5.0}, {"QH(2)", 2.0}, {"RATEP(1)", 0.25}, {"RATEP(2)", 1.5},                 \
+      {"EXPONENT(\"A\",1)", EXPONENT_VALUE}, {"EXPONENT(\"B\",2)", EXPONENT_VALUE}
+VR_CONFORMANCE(TKIN_exponent_above_tolerance,
+               {.type = "TKIN",
+                .factory = TKINFactory,
+                .options = {{"REACTIONS", ZQ_IntSetValue(1, 2)}},
+                .values = {TKIN_VALUES(1.0)}});
+VR_CONFORMANCE(TKIN_exponent_below_tolerance,
+               {.type = "TKIN",
+                .factory = TKINFactory,
+                .options = {{"REACTIONS", ZQ_IntSetValue(1, 2)}},
+                .values = {TKIN_VALUES(-1.0)}});
 
 namespace {
 

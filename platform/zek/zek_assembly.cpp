@@ -1,0 +1,274 @@
+#include "zek_assembly.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include "zek_record.h"
+
+namespace zek {
+
+namespace {
+
+bool isUnknown(ZQ_VarParam* v) {
+  auto* rv = dynamic_cast<ZQ_REALVARIABLE*>(v);
+  if (rv == nullptr) return false;  // parameters and time derivatives
+  // In a steady state only fixed variables are given; initial and
+  // rate-initial ones are computed like free ones.
+  return rv->Spec() != ZQ_Fixed;
+}
+
+// Every real variable of the flowsheet's objects, for the note on
+// variables in no equation.
+void collectVariables(ZQ_Container& c, std::vector<ZQ_REALVARIABLE*>& out) {
+  for (ZQ_Type* p : c.Properties()) {
+    if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(p)) out.push_back(v);
+    if (auto* m = dynamic_cast<ZQ_Matrix*>(p))
+      for (int k = 0; k < m->ElementCount(); ++k)
+        if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m->ElementAt(k))) out.push_back(v);
+  }
+}
+
+}  // namespace
+
+bool Assembly::Assemble() {
+  m_error.clear();
+  m_objects.clear();
+  m_unknowns.clear();
+  m_entryTriplet.clear();
+  m_tripletRows.clear();
+  m_tripletCols.clear();
+  m_branchSignature.clear();
+  m_rows = m_entries = 0;
+
+  std::vector<ZQ_Container*> containers = m_fs.Containers();
+  // Time derivatives are 0 in a steady state.
+  for (ZQ_Container* c : containers) {
+    std::vector<ZQ_REALVARIABLE*> vars;
+    collectVariables(*c, vars);
+    for (auto* v : vars) v->DERIVATIVE().SetValue(0.0);
+  }
+
+  std::map<ZQ_VarParam*, int> column;
+  for (ZQ_Container* c : containers) {
+    auto* model = dynamic_cast<ZQ_ModelType*>(c);
+    if (model == nullptr) continue;
+    PreparedObject prep;
+    std::string error;
+    if (!PrepareObject(*model, prep, error)) {
+      m_error = error;
+      return false;
+    }
+    if (prep.setupEquations != prep.equations) {
+      m_error = model->PathName() + ": set-up counted " + std::to_string(prep.setupEquations) +
+                " equations, the pattern " + std::to_string(prep.equations);
+      return false;
+    }
+    ZQ_EquationRecord& r = model->EquationRecord();
+    // Every procedure call with equations must have handed its object over.
+    for (const auto& e : r.equations)
+      if (e.procedure) {
+        bool owned = false;
+        for (const auto& p : r.procCalls)
+          owned = owned || (e.index >= p.firstEquation && e.index < p.firstEquation + p.equationCount);
+        if (!owned) {
+          m_error = model->PathName() + ": procedure statement " + e.name +
+                    " has equations but no procedure object";
+          return false;
+        }
+      }
+    m_objects.push_back({model, m_rows, prep.equations, m_entries, prep.nonZeros});
+    for (int k = 0; k < prep.nonZeros; ++k) {
+      const auto& n = r.nonZeros[k];
+      int triplet = -1;
+      if (n.var != nullptr && isUnknown(n.var)) {
+        auto it = column.find(n.var);
+        if (it == column.end()) {
+          it = column.emplace(n.var, static_cast<int>(m_unknowns.size())).first;
+          m_unknowns.push_back(n.var);
+        }
+        triplet = static_cast<int>(m_tripletRows.size());
+        m_tripletRows.push_back(m_rows + n.equation);
+        m_tripletCols.push_back(it->second);
+      }
+      m_entryTriplet.push_back(triplet);
+    }
+    m_rows += prep.equations;
+    m_entries += prep.nonZeros;
+  }
+  m_residualBuffer.assign(static_cast<size_t>(m_rows), 0.0);
+  m_entryBuffer.assign(static_cast<size_t>(m_entries), 0.0);
+
+  // Free variables that no equation mentions are no unknowns: say so.
+  std::string idle;
+  int idleCount = 0;
+  for (ZQ_Container* c : containers) {
+    std::vector<ZQ_REALVARIABLE*> vars;
+    collectVariables(*c, vars);
+    for (auto* v : vars)
+      if (isUnknown(v) && !column.count(v) && idleCount++ < 20) idle += " " + v->PathName();
+  }
+  if (idleCount > 0)
+    addDiagnostic(std::to_string(idleCount) + " free variable(s) in no equation:" + idle +
+                  (idleCount > 20 ? " ..." : ""));
+  return checkSquare();
+}
+
+// A maximum matching of equations to unknowns tells which equations or
+// unknowns are left over when the system is not square (or structurally
+// singular).
+bool Assembly::checkSquare() {
+  const int n = Size();
+  std::vector<std::vector<int>> byRow(static_cast<size_t>(m_rows));
+  for (size_t t = 0; t < m_tripletRows.size(); ++t) byRow[m_tripletRows[t]].push_back(m_tripletCols[t]);
+  std::vector<int> colMatch(static_cast<size_t>(n), -1), rowMatch(static_cast<size_t>(m_rows), -1);
+  std::vector<int> seen(static_cast<size_t>(n), -1);
+  std::function<bool(int, int)> augment = [&](int row, int stamp) -> bool {
+    for (int c : byRow[row]) {
+      if (seen[c] == stamp) continue;
+      seen[c] = stamp;
+      if (colMatch[c] < 0 || augment(colMatch[c], stamp)) {
+        colMatch[c] = row;
+        rowMatch[row] = c;
+        return true;
+      }
+    }
+    return false;
+  };
+  for (int r = 0; r < m_rows; ++r) augment(r, r);
+  std::string surplus, without;
+  int surplusCount = 0, withoutCount = 0;
+  for (int r = 0; r < m_rows; ++r)
+    if (rowMatch[r] < 0 && surplusCount++ < 20) surplus += "\n  " + describeRow(r);
+  for (int c = 0; c < n; ++c)
+    if (colMatch[c] < 0 && withoutCount++ < 20) without += "\n  " + m_unknowns[c]->PathName();
+  if (m_rows != n) {
+    m_error = "the system is not square: " + std::to_string(m_rows) + " equations, " +
+              std::to_string(n) + " unknowns";
+    if (withoutCount) m_error += "; variables without an equation:" + without;
+    if (surplusCount) m_error += "; surplus equations:" + surplus;
+    return false;
+  }
+  if (surplusCount || withoutCount) {
+    m_error = "the system is structurally singular";
+    if (withoutCount) m_error += "; variables no equation determines:" + without;
+    if (surplusCount) m_error += "; equations that determine nothing new:" + surplus;
+    return false;
+  }
+  return true;
+}
+
+std::string Assembly::describeRow(int row) const {
+  for (const auto& o : m_objects) {
+    if (row < o.firstRow || row >= o.firstRow + o.rows) continue;
+    ZQ_EquationRecord& r = o.model->EquationRecord();
+    const int local = row - o.firstRow;
+    for (const auto& e : r.equations)
+      if (e.index == local) {
+        std::string out = o.model->PathName() + ": " + e.name + " [row " + std::to_string(local) + "]";
+        // Names repeat inside loops: the first quantity places the instance.
+        for (int k = e.firstNonZero; k < e.firstNonZero + e.nonZeroCount; ++k)
+          if (r.nonZeros[k].var) return out + " at " + r.nonZeros[k].var->PathName();
+        return out;
+      }
+    return o.model->PathName() + ": row " + std::to_string(local);
+  }
+  return "row " + std::to_string(row);
+}
+
+void Assembly::Pattern(std::vector<int>& rows, std::vector<int>& cols) {
+  rows = m_tripletRows;
+  cols = m_tripletCols;
+}
+
+void Assembly::SetValues(const double* x) {
+  for (size_t j = 0; j < m_unknowns.size(); ++j) m_unknowns[j]->SetValue(x[j]);
+}
+
+std::vector<double> Assembly::Values() const {
+  std::vector<double> x(m_unknowns.size());
+  for (size_t j = 0; j < m_unknowns.size(); ++j) x[j] = m_unknowns[j]->Value();
+  return x;
+}
+
+bool Assembly::Residuals(const double* x, double* f) {
+  SetValues(x);
+  for (const auto& o : m_objects) {
+    const int end = o.model->Residuals(f, 0, o.firstRow);
+    if (end != o.firstRow + o.rows) {
+      addDiagnostic(o.model->PathName() + ": Residuals returned " + std::to_string(end));
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Assembly::Jacobian(const double* x, double* values) {
+  SetValues(x);
+  for (const auto& o : m_objects) {
+    const int end = o.model->Jacobian(m_entryBuffer.data(), 0, o.firstEntry);
+    if (end != o.firstEntry + o.entries) {
+      addDiagnostic(o.model->PathName() + ": Jacobian returned " + std::to_string(end));
+      return false;
+    }
+  }
+  for (size_t k = 0; k < m_entryTriplet.size(); ++k)
+    if (m_entryTriplet[k] >= 0) values[m_entryTriplet[k]] = m_entryBuffer[k];
+  return true;
+}
+
+bool Assembly::StructureChanged() {
+  // A branch that flipped changes which entries are zero; the old pivot
+  // order may not suit the new matrix.
+  std::vector<int> signature;
+  for (const auto& o : m_objects)
+    for (char w : o.model->EquationRecord().branchWritten) signature.push_back(w);
+  bool changed = !m_branchSignature.empty() && signature != m_branchSignature;
+  m_branchSignature = signature;
+  return changed;
+}
+
+std::string Assembly::UnknownName(int j) const { return m_unknowns[j]->PathName(); }
+std::string Assembly::EquationName(int i) const { return describeRow(i); }
+
+double Assembly::Scale(int j) const {
+  auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m_unknowns[j]);
+  return v && v->m_scale > 0.0 ? v->m_scale : 1.0;
+}
+double Assembly::Lower(int j) const {
+  auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m_unknowns[j]);
+  return v ? v->m_lower : -HUGE_VAL;
+}
+double Assembly::Upper(int j) const {
+  auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m_unknowns[j]);
+  return v ? v->m_upper : HUGE_VAL;
+}
+
+SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options) {
+  SolveResult result;
+  SetSolutionMode(1);
+  SetTime(0.0);
+  if (flowsheet.NeedsBuild()) {
+    BuildResult b = flowsheet.Build();
+    if (!b.ok) {
+      result.message = b.error;
+      return result;
+    }
+  }
+  Assembly system(flowsheet);
+  if (!system.Assemble()) {
+    result.message = system.Error();
+    return result;
+  }
+  result.equations = system.Equations();
+  result.unknowns = system.Size();
+  std::vector<double> x = system.Values();
+  result.newton = SolveNewton(system, x, options);
+  system.SetValues(x.data());
+  result.ok = result.newton.ok();
+  result.message = result.newton.message;
+  return result;
+}
+
+}  // namespace zek

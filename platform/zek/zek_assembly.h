@@ -1,0 +1,90 @@
+// The assembler: one sparse system from the equations of a flowsheet.
+//
+// Every model object of the flowsheet (models, their sub-models and ports,
+// structures) runs SetUpEquations and JacPattern; its rows follow those of
+// the objects before it.  Unknowns are the free variables that occur in at
+// least one registered non-zero; entries on parameters and fixed variables
+// stay in the objects' patterns but not in the solved matrix, and loop
+// indices never are unknowns.  A variable in no equation is no unknown;
+// a diagnostic lists the free ones.
+//
+// Steady state: every time derivative is 0 and not an unknown; a variable
+// with specification 2 (initial) or 8 (rate-initial) is free.  A system
+// that is not square is refused with the variables without equations or
+// the surplus equations, by model and member (from a maximum matching of
+// equations to unknowns).
+//
+// Solve builds the flowsheet again when something that shapes it changed
+// since the last solve (options, parameters, specifications, sets, lists),
+// keeping the current values as the start: a warm start.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "zek_equations.h"
+#include "zek_flowsheet.h"
+#include "zek_solver.h"
+
+namespace zek {
+
+struct SolveResult {
+  bool ok = false;
+  std::string message;  // the first problem, with names
+  NewtonReport newton;
+  int equations = 0;
+  int unknowns = 0;
+};
+
+class Assembly : public NonlinearSystem {
+ public:
+  explicit Assembly(Flowsheet& flowsheet) : m_fs(flowsheet) {}
+
+  // Gathers the equations; false with Error() naming the problem.
+  bool Assemble();
+  const std::string& Error() const { return m_error; }
+
+  // NonlinearSystem
+  int Size() const override { return static_cast<int>(m_unknowns.size()); }
+  void Pattern(std::vector<int>& rows, std::vector<int>& cols) override;
+  bool Residuals(const double* x, double* f) override;
+  bool Jacobian(const double* x, double* values) override;
+  std::string UnknownName(int j) const override;
+  std::string EquationName(int i) const override;
+  double Scale(int j) const override;
+  double Lower(int j) const override;
+  double Upper(int j) const override;
+  bool StructureChanged() override;
+
+  int Equations() const { return m_rows; }
+  const std::vector<ZQ_VarParam*>& Unknowns() const { return m_unknowns; }
+  // Current values of the unknowns.
+  std::vector<double> Values() const;
+  void SetValues(const double* x);
+
+ private:
+  struct Object {
+    ZQ_ModelType* model;
+    int firstRow;
+    int rows;
+    int firstEntry;  // position in the full entry vector
+    int entries;
+  };
+  bool checkSquare();
+  std::string describeRow(int row) const;
+
+  Flowsheet& m_fs;
+  std::vector<Object> m_objects;
+  std::vector<ZQ_VarParam*> m_unknowns;
+  std::vector<int> m_entryTriplet;  // full entry -> triplet or -1
+  std::vector<int> m_tripletRows, m_tripletCols;
+  std::vector<double> m_residualBuffer, m_entryBuffer;
+  std::vector<int> m_branchSignature;
+  int m_rows = 0;
+  int m_entries = 0;
+  std::string m_error;
+};
+
+// Solves the steady state of the flowsheet.
+SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options = {});
+
+}  // namespace zek

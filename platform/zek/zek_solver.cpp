@@ -1,0 +1,976 @@
+#include "zek_solver.h"
+
+#include <suitesparse/btf.h>
+#include <suitesparse/klu.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+#include <new>
+#include <numeric>
+
+namespace zek {
+
+// ---------------------------------------------------------------------------
+// Status tables
+
+namespace {
+struct SolveStatusInfo {
+  const char* name;
+  StatusKind kind;
+  const char* text;
+};
+constexpr SolveStatusInfo kSolveStatuses[] = {
+#define ZEK_STATUS_ROW(name, kind, text) {#name, StatusKind::kind, text},
+    ZEK_SOLVE_STATUSES(ZEK_STATUS_ROW)
+#undef ZEK_STATUS_ROW
+};
+
+struct LinearStatusInfo {
+  const char* name;
+  const char* text;
+};
+constexpr LinearStatusInfo kLinearStatuses[] = {
+#define ZEK_LINEAR_ROW(name, text) {#name, text},
+    ZEK_LINEAR_STATUSES(ZEK_LINEAR_ROW)
+#undef ZEK_LINEAR_ROW
+};
+}  // namespace
+
+const char* StatusName(SolveStatus s) { return kSolveStatuses[static_cast<int>(s)].name; }
+const char* StatusText(SolveStatus s) { return kSolveStatuses[static_cast<int>(s)].text; }
+StatusKind KindOf(SolveStatus s) { return kSolveStatuses[static_cast<int>(s)].kind; }
+const char* StatusName(LinearStatus s) { return kLinearStatuses[static_cast<int>(s)].name; }
+const char* StatusText(LinearStatus s) { return kLinearStatuses[static_cast<int>(s)].text; }
+
+std::string NonlinearSystem::UnknownName(int j) const { return "x[" + std::to_string(j) + "]"; }
+std::string NonlinearSystem::EquationName(int i) const { return "f[" + std::to_string(i) + "]"; }
+
+namespace {
+std::string num(double v) {
+  if (std::isnan(v)) return "nan";  // printf shows the sign bit, which means nothing here
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3g", v);
+  return buf;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Compressed columns from triplets
+
+std::string CscPattern::Build(int size, const std::vector<int>& rows,
+                              const std::vector<int>& cols) {
+  n = size;
+  colStart.assign(n + 1, 0);
+  rowIndex.clear();
+  slot.clear();
+  if (rows.size() != cols.size())
+    return "pattern has " + std::to_string(rows.size()) + " row indices but " +
+           std::to_string(cols.size()) + " column indices";
+  const int nt = static_cast<int>(rows.size());
+  for (int t = 0; t < nt; ++t) {
+    if (rows[t] < 0 || rows[t] >= n || cols[t] < 0 || cols[t] >= n)
+      return "pattern entry " + std::to_string(t) + " is (" + std::to_string(rows[t]) + ", " +
+             std::to_string(cols[t]) + "), outside 0.." + std::to_string(n - 1);
+  }
+  // Two stable counting sorts (by row, then by column) order the triplets by
+  // (column, row) in linear time; equal neighbours are duplicates.
+  auto countingSort = [&](const std::vector<int>& key, const std::vector<int>& in) {
+    std::vector<int> start(n + 1, 0), out(in.size());
+    for (int t : in) ++start[key[t] + 1];
+    for (int k = 0; k < n; ++k) start[k + 1] += start[k];
+    for (int t : in) out[start[key[t]]++] = t;
+    return out;
+  };
+  std::vector<int> order(nt);
+  std::iota(order.begin(), order.end(), 0);
+  order = countingSort(cols, countingSort(rows, order));
+
+  slot.assign(nt, -1);
+  rowIndex.reserve(nt);
+  int lastRow = -1, lastCol = -1;
+  for (int t : order) {
+    if (rows[t] != lastRow || cols[t] != lastCol) {
+      rowIndex.push_back(rows[t]);
+      ++colStart[cols[t] + 1];
+      lastRow = rows[t];
+      lastCol = cols[t];
+    }
+    slot[t] = static_cast<int>(rowIndex.size()) - 1;
+  }
+  for (int j = 0; j < n; ++j) colStart[j + 1] += colStart[j];
+  return {};
+}
+
+void CscPattern::Scatter(const double* tripletValues, double* values) const {
+  std::fill(values, values + rowIndex.size(), 0.0);
+  for (size_t t = 0; t < slot.size(); ++t) values[slot[t]] += tripletValues[t];
+}
+
+// ---------------------------------------------------------------------------
+// KLU
+
+namespace {
+
+// One KLU factorisation with its own workspace; frees what it holds.
+struct KluFactors {
+  klu_common common;
+  klu_symbolic* symbolic = nullptr;
+  klu_numeric* numeric = nullptr;
+
+  KluFactors() {
+    klu_defaults(&common);
+    // Keep going past a zero pivot: the partial factors are what tells
+    // which equations and unknowns make the matrix singular.
+    common.halt_if_singular = 0;
+  }
+  ~KluFactors() {
+    FreeNumeric();
+    if (symbolic) klu_free_symbolic(&symbolic, &common);
+  }
+  KluFactors(const KluFactors&) = delete;
+  KluFactors& operator=(const KluFactors&) = delete;
+  void FreeNumeric() {
+    if (numeric) klu_free_numeric(&numeric, &common);
+  }
+  void FreeAll() {
+    FreeNumeric();
+    if (symbolic) klu_free_symbolic(&symbolic, &common);
+  }
+};
+
+LinearStatus fromKlu(int status) {
+  switch (status) {
+    case KLU_OK:
+      return LinearStatus::Ok;
+    case KLU_SINGULAR:
+      return LinearStatus::NumericallySingular;
+    case KLU_OUT_OF_MEMORY:
+    case KLU_TOO_LARGE:
+      return LinearStatus::OutOfMemory;
+    default:
+      return LinearStatus::BadInput;
+  }
+}
+
+// Original column indices of an approximate null vector y (A y ~ 0) of a
+// factorised matrix.  The factors satisfy L*U + F = R \ A(P,Q) with L, U
+// block diagonal and F the blocks above the diagonal.  Taking the first
+// zero pivot k (or the smallest one when none is exactly zero), y = e_k
+// plus whatever earlier positions cancel column k: back substitution with
+// U inside k's block, then block by block upwards through F, L and U.
+// Every pivot used is non-zero because k is the first zero one.  The
+// result is checked against A itself (ap, ai, ax); should the factors ever
+// not mean what is assumed here, only the column of pivot k is named.
+std::vector<int> nullColumns(KluFactors& f, const std::vector<int>& ap, const std::vector<int>& ai,
+                             const std::vector<double>& ax) {
+  klu_symbolic* sym = f.symbolic;
+  klu_numeric* num = f.numeric;
+  const int n = sym->n;
+  const int lnz = num->lnz, unz = num->unz, nzoff = std::max(num->nzoff, 1);
+  std::vector<int> Lp(n + 1), Li(lnz), Up(n + 1), Ui(unz), Fp(n + 1), Fi(nzoff), P(n), Q(n),
+      R(sym->nblocks + 1);
+  std::vector<double> Lx(lnz), Ux(unz), Fx(nzoff), Rs(n);
+  if (!klu_extract(num, sym, Lp.data(), Li.data(), Lx.data(), Up.data(), Ui.data(), Ux.data(),
+                   Fp.data(), Fi.data(), Fx.data(), P.data(), Q.data(), Rs.data(), R.data(),
+                   &f.common))
+    return {};
+
+  std::vector<double> diag(n, 0.0);
+  for (int j = 0; j < n; ++j)
+    for (int p = Up[j]; p < Up[j + 1]; ++p)
+      if (Ui[p] == j) diag[j] = Ux[p];
+  int k = -1;
+  for (int j = 0; j < n && k < 0; ++j)
+    if (!(std::abs(diag[j]) > 0.0) || !std::isfinite(diag[j])) k = j;
+  if (k < 0) {
+    k = 0;
+    for (int j = 1; j < n; ++j)
+      if (std::abs(diag[j]) < std::abs(diag[k])) k = j;
+  }
+  int b = 0;
+  while (R[b + 1] <= k) ++b;
+
+  std::vector<double> y(n, 0.0), r(n, 0.0);
+  auto backU = [&](int from, int to) {  // U y = r on positions from..to-1
+    for (int j = to - 1; j >= from; --j) {
+      y[j] = r[j] / diag[j];
+      for (int p = Up[j]; p < Up[j + 1]; ++p)
+        if (Ui[p] != j) r[Ui[p]] -= Ux[p] * y[j];
+    }
+  };
+  auto pushF = [&](int from, int to) {  // move F(:, from..to-1) * y to the right side
+    for (int j = from; j < to; ++j)
+      for (int p = Fp[j]; p < Fp[j + 1]; ++p) r[Fi[p]] -= Fx[p] * y[j];
+  };
+  y[k] = 1.0;
+  for (int p = Up[k]; p < Up[k + 1]; ++p)
+    if (Ui[p] != k) r[Ui[p]] -= Ux[p];
+  backU(R[b], k);
+  pushF(R[b], k + 1);
+  for (int a = b - 1; a >= 0; --a) {
+    for (int j = R[a]; j < R[a + 1]; ++j)  // L is unit lower triangular
+      for (int p = Lp[j]; p < Lp[j + 1]; ++p)
+        if (Li[p] != j) r[Li[p]] -= Lx[p] * r[j];
+    backU(R[a], R[a + 1]);
+    pushF(R[a], R[a + 1]);
+  }
+
+  std::vector<double> x(n), ay(n, 0.0), size(n, 0.0);
+  for (int j = 0; j < n; ++j) x[Q[j]] = y[j];
+  for (int j = 0; j < n; ++j)
+    for (int p = ap[j]; p < ap[j + 1]; ++p) {
+      ay[ai[p]] += ax[p] * x[j];
+      size[ai[p]] += std::abs(ax[p] * x[j]);
+    }
+  double worst = 0.0, typical = 0.0, big = 0.0;
+  for (int i = 0; i < n; ++i) {
+    worst = std::max(worst, std::abs(ay[i]));
+    typical = std::max(typical, size[i]);
+    big = std::max(big, std::abs(x[i]));
+  }
+  if (!(worst <= 1e-6 * typical)) return {Q[k]};
+  std::vector<int> cols;
+  for (int j = 0; j < n; ++j)
+    if (std::abs(x[j]) > 1e-8 * big) cols.push_back(j);
+  return cols;
+}
+
+// Dulmage-Mendelsohn coarse parts from a maximum matching: columns reached
+// from an unmatched column by alternating paths have too few rows, rows
+// reached from an unmatched row have too few columns.
+Singularity structuralParts(int n, const std::vector<int>& ap, const std::vector<int>& ai) {
+  Singularity s;
+  s.structural = true;
+  std::vector<int> match(n, -1), work(5 * std::max(n, 1));
+  double done = 0.0;
+  btf_maxtrans(n, n, const_cast<int*>(ap.data()), const_cast<int*>(ai.data()), 0.0, &done,
+               match.data(), work.data());
+  std::vector<int> colMatch(n, -1);
+  for (int i = 0; i < n; ++i)
+    if (match[i] >= 0) colMatch[match[i]] = i;
+  // Row-wise pattern for walking from rows.
+  std::vector<int> rp(n + 1, 0), rj(ai.size());
+  for (int i : ai) ++rp[i + 1];
+  for (int i = 0; i < n; ++i) rp[i + 1] += rp[i];
+  {
+    std::vector<int> next(rp.begin(), rp.end() - 1);
+    for (int j = 0; j < n; ++j)
+      for (int p = ap[j]; p < ap[j + 1]; ++p) rj[next[ai[p]]++] = j;
+  }
+  auto walk = [&](bool fromCols, std::vector<int>& outRows, std::vector<int>& outCols) {
+    std::vector<char> rowSeen(n, 0), colSeen(n, 0);
+    std::vector<int> stack;
+    for (int v = 0; v < n; ++v) {
+      bool unmatched = fromCols ? colMatch[v] < 0 : match[v] < 0;
+      if (!unmatched) continue;
+      stack.push_back(v);
+      (fromCols ? colSeen : rowSeen)[v] = 1;
+    }
+    while (!stack.empty()) {
+      int v = stack.back();
+      stack.pop_back();
+      const int* begin = fromCols ? ai.data() + ap[v] : rj.data() + rp[v];
+      const int* end = fromCols ? ai.data() + ap[v + 1] : rj.data() + rp[v + 1];
+      for (const int* q = begin; q != end; ++q) {
+        auto& seen = fromCols ? rowSeen : colSeen;
+        if (seen[*q]) continue;
+        seen[*q] = 1;
+        int partner = fromCols ? match[*q] : colMatch[*q];
+        auto& partnerSeen = fromCols ? colSeen : rowSeen;
+        if (partner >= 0 && !partnerSeen[partner]) {
+          partnerSeen[partner] = 1;
+          stack.push_back(partner);
+        }
+      }
+    }
+    for (int v = 0; v < n; ++v) {
+      if (rowSeen[v]) outRows.push_back(v);
+      if (colSeen[v]) outCols.push_back(v);
+    }
+  };
+  walk(true, s.underRows, s.underCols);
+  walk(false, s.overRows, s.overCols);
+  auto unite = [](std::vector<int> a, const std::vector<int>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    std::sort(a.begin(), a.end());
+    a.erase(std::unique(a.begin(), a.end()), a.end());
+    return a;
+  };
+  s.rows = unite(s.overRows, s.underRows);
+  s.cols = unite(s.overCols, s.underCols);
+  return s;
+}
+
+}  // namespace
+
+struct KluSolver::Impl {
+  double minRcond;
+  KluFactors klu;
+  int n = -1;
+  std::vector<int> ap, ai;
+  std::vector<double> ax;  // values of the last factorisation, kept for Diagnose
+  LinearStatus analysis = LinearStatus::NotReady;
+  LinearStatus status = LinearStatus::NotReady;
+  std::string message = StatusText(LinearStatus::NotReady);
+  double rcond = 0.0;
+  LinearCounters counters;
+
+  explicit Impl(double r) : minRcond(r) {}
+
+  LinearStatus Set(LinearStatus s, const std::string& detail = {}) {
+    status = s;
+    message = StatusText(s);
+    if (!detail.empty()) message += ": " + detail;
+    return s;
+  }
+  LinearStatus FailFromKlu(const char* what) {
+    LinearStatus s = fromKlu(klu.common.status);
+    if (s == LinearStatus::Ok) s = LinearStatus::BadInput;
+    return Set(s, std::string(what) + " returned status " + std::to_string(klu.common.status));
+  }
+  // Classifies the factorisation just made: a zero pivot, then the pivot
+  // ratio against minRcond.
+  LinearStatus Judge() {
+    if (klu.common.status == KLU_SINGULAR) {
+      rcond = 0.0;
+      return Set(LinearStatus::NumericallySingular,
+                 "zero pivot in column " + std::to_string(klu.common.singular_col));
+    }
+    if (!klu_rcond(klu.symbolic, klu.numeric, &klu.common)) return FailFromKlu("klu_rcond");
+    rcond = klu.common.rcond;
+    if (!(rcond >= minRcond))
+      return Set(LinearStatus::NumericallySingular,
+                 "pivot ratio " + num(rcond) + " is below " + num(minRcond));
+    return Set(LinearStatus::Ok);
+  }
+};
+
+KluSolver::KluSolver(double minRcond) : m(new Impl(minRcond)) {}
+KluSolver::~KluSolver() = default;
+
+LinearStatus KluSolver::Analyze(int n, const int* colStart, const int* rowIndex) {
+  m->klu.FreeAll();
+  m->analysis = LinearStatus::NotReady;
+  m->rcond = 0.0;
+  if (n < 0 || !colStart || (n > 0 && !rowIndex))
+    return m->Set(LinearStatus::BadInput, "no pattern of size " + std::to_string(n));
+  m->n = n;
+  m->ap.assign(colStart, colStart + n + 1);
+  m->ai.assign(rowIndex, rowIndex + m->ap[n]);
+  ++m->counters.analyses;
+  if (n > 0) {
+    m->klu.symbolic = klu_analyze(n, m->ap.data(), m->ai.data(), &m->klu.common);
+    if (!m->klu.symbolic) return m->FailFromKlu("klu_analyze");
+    int rank = m->klu.common.structural_rank;
+    if (rank >= 0 && rank < n) {
+      m->analysis = LinearStatus::StructurallySingular;
+      return m->Set(LinearStatus::StructurallySingular,
+                    "structural rank " + std::to_string(rank) + " of " + std::to_string(n));
+    }
+  }
+  m->analysis = LinearStatus::Ok;
+  return m->Set(LinearStatus::Ok);
+}
+
+LinearStatus KluSolver::Factor(const double* values) {
+  if (m->analysis != LinearStatus::Ok) {
+    if (m->analysis == LinearStatus::NotReady) return m->Set(LinearStatus::NotReady);
+    return m->Set(m->analysis, "no factorisation of a structurally singular pattern");
+  }
+  m->klu.FreeNumeric();
+  m->ax.assign(values, values + m->ap[m->n]);
+  ++m->counters.factorisations;
+  if (m->n == 0) {
+    m->rcond = 1.0;
+    return m->Set(LinearStatus::Ok);
+  }
+  m->klu.numeric =
+      klu_factor(m->ap.data(), m->ai.data(), m->ax.data(), m->klu.symbolic, &m->klu.common);
+  if (!m->klu.numeric) return m->FailFromKlu("klu_factor");
+  return m->Judge();
+}
+
+LinearStatus KluSolver::Refactor(const double* values) {
+  if (!m->klu.numeric || m->status != LinearStatus::Ok) return Factor(values);
+  m->ax.assign(values, values + m->ap[m->n]);
+  ++m->counters.refactorisations;
+  // The old pivot order can be poor for new values: anything short of a
+  // clean, well-conditioned result is redone with fresh pivoting.
+  if (klu_refactor(m->ap.data(), m->ai.data(), m->ax.data(), m->klu.symbolic, m->klu.numeric,
+                   &m->klu.common) &&
+      m->Judge() == LinearStatus::Ok)
+    return LinearStatus::Ok;
+  return Factor(values);
+}
+
+LinearStatus KluSolver::Solve(double* b) {
+  if (m->status != LinearStatus::Ok) return LinearStatus::NotReady;
+  if (m->n == 0) return LinearStatus::Ok;
+  if (!klu_solve(m->klu.symbolic, m->klu.numeric, m->n, 1, b, &m->klu.common))
+    return m->FailFromKlu("klu_solve");
+  return LinearStatus::Ok;
+}
+
+LinearStatus KluSolver::Status() const { return m->status; }
+const std::string& KluSolver::Message() const { return m->message; }
+double KluSolver::Rcond() const { return m->rcond; }
+const LinearCounters& KluSolver::Counters() const { return m->counters; }
+
+Singularity KluSolver::Diagnose() {
+  if (m->status == LinearStatus::StructurallySingular) return structuralParts(m->n, m->ap, m->ai);
+  Singularity s;
+  if (m->status != LinearStatus::NumericallySingular || !m->klu.numeric) return s;
+  s.cols = nullColumns(m->klu, m->ap, m->ai, m->ax);
+  // The dependent rows are the null columns of the transpose, which takes a
+  // factorisation of its own.
+  const int n = m->n;
+  std::vector<int> tp(n + 1, 0), ti(m->ai.size());
+  std::vector<double> tx(m->ai.size());
+  for (int i : m->ai) ++tp[i + 1];
+  for (int i = 0; i < n; ++i) tp[i + 1] += tp[i];
+  std::vector<int> next(tp.begin(), tp.end() - 1);
+  for (int j = 0; j < n; ++j)
+    for (int p = m->ap[j]; p < m->ap[j + 1]; ++p) {
+      int q = next[m->ai[p]]++;
+      ti[q] = j;
+      tx[q] = m->ax[p];
+    }
+  KluFactors t;
+  t.symbolic = klu_analyze(n, tp.data(), ti.data(), &t.common);
+  if (t.symbolic) t.numeric = klu_factor(tp.data(), ti.data(), tx.data(), t.symbolic, &t.common);
+  if (t.numeric) s.rows = nullColumns(t, tp, ti, tx);
+  return s;
+}
+
+// ---------------------------------------------------------------------------
+// Newton
+
+namespace {
+
+constexpr int kMaxNames = 8;    // names listed in one message before "... (n in all)"
+constexpr int kMaxLargest = 5;  // largest residuals listed when not converged
+constexpr double kArmijo = 1e-4;
+
+enum class Eval { Ok, Failed, Bad };
+
+class Newton {
+ public:
+  Newton(NonlinearSystem& sys, std::vector<double>& x, const NewtonOptions& opt,
+         LinearSolver& linear, NewtonReport& rep)
+      : m_sys(sys), m_x(x), m_opt(opt), m_linear(linear), m_rep(rep) {}
+
+  void Run() {
+    if (!Setup()) return;
+    std::string where = "at the starting point";
+    if (!Evaluate(m_x, m_f, where) || !EvaluateJacobian(m_x, where)) return;
+    bool fresh = true;  // the next factorisation chooses its pivots afresh
+    QueryStructure();   // the analysis is new anyway
+    for (;;) {
+      ScaleJacobian();
+      m_rep.residualNorm = ScaledMax(m_f);
+      if (m_rep.residualNorm <= m_opt.residualTolerance) return Done("residual");
+      if (m_rep.iterations >= m_opt.maxIterations)
+        return NotConverged("no convergence in " + Iterations(m_rep.iterations));
+      LinearStatus ls =
+          fresh ? m_linear.Factor(m_scaled.data()) : m_linear.Refactor(m_scaled.data());
+      fresh = false;
+      if (ls != LinearStatus::Ok) return LinearFailure(ls, where);
+      if (!NewtonStep(where)) return;
+      LimitByBounds();
+      bool fullStep = false;
+      if (!LineSearch(fullStep)) return;
+      ++m_rep.iterations;
+      where = "after iteration " + std::to_string(m_rep.iterations);
+      double relStep = RelativeStep();
+      m_x.swap(m_xt);
+      m_f.swap(m_ft);
+      m_rep.residualNorm = ScaledMax(m_f);
+      // Judged with the row scales of the previous point, which saves a
+      // Jacobian at the answer.
+      if (m_rep.residualNorm <= m_opt.residualTolerance) return Done("residual");
+      if (fullStep && relStep <= m_opt.stepTolerance) return Done("step");
+      if (!EvaluateJacobian(m_x, where)) return;
+      if (QueryStructure()) {
+        ls = m_linear.Analyze(m_n, m_csc.colStart.data(), m_csc.rowIndex.data());
+        if (ls != LinearStatus::Ok) return LinearFailure(ls, where);
+        fresh = true;
+      }
+    }
+  }
+
+ private:
+  // --- messages ------------------------------------------------------------
+
+  // Sets the outcome; false, for the callers that stop on it.
+  bool Fail(SolveStatus s, const std::string& detail) {
+    m_rep.status = s;
+    m_rep.message = StatusText(s);
+    if (!detail.empty()) m_rep.message += ": " + detail;
+    return false;
+  }
+
+  static std::string Iterations(int k) {
+    return std::to_string(k) + (k == 1 ? " iteration" : " iterations");
+  }
+  std::string Eq(int i) const {
+    try {
+      return m_sys.EquationName(i);
+    } catch (...) {
+      return m_sys.NonlinearSystem::EquationName(i);
+    }
+  }
+  std::string Unk(int j) const {
+    try {
+      return m_sys.UnknownName(j);
+    } catch (...) {
+      return m_sys.NonlinearSystem::UnknownName(j);
+    }
+  }
+  std::string Names(const std::vector<int>& idx, bool equations) const {
+    if (idx.empty()) return "(none)";
+    std::string s;
+    int shown = std::min<int>(kMaxNames, static_cast<int>(idx.size()));
+    for (int k = 0; k < shown; ++k) {
+      if (k) s += ", ";
+      s += equations ? Eq(idx[k]) : Unk(idx[k]);
+    }
+    if (shown < static_cast<int>(idx.size()))
+      s += ", ... (" + std::to_string(idx.size()) + " in all)";
+    return s;
+  }
+
+  // --- set-up --------------------------------------------------------------
+
+  bool Setup() {
+    m_n = m_sys.Size();
+    if (m_n < 0) return Fail(SolveStatus::BadProblem, "size " + std::to_string(m_n));
+    if (static_cast<int>(m_x.size()) != m_n) {
+      return Fail(SolveStatus::BadProblem, std::to_string(m_x.size()) + " start values for " +
+                                               std::to_string(m_n) + " unknowns");
+    }
+    if (m_n == 0) {
+      m_rep.residualNorm = 0.0;
+      Fail(SolveStatus::Converged, "no unknowns");
+      return false;  // nothing to iterate on
+    }
+    try {
+      m_sys.Pattern(m_rows, m_cols);
+    } catch (const std::exception& e) {
+      return Fail(SolveStatus::BadProblem, std::string("Pattern threw: ") + e.what());
+    }
+    std::string error = m_csc.Build(m_n, m_rows, m_cols);
+    if (!error.empty()) return Fail(SolveStatus::BadProblem, "Jacobian " + error);
+
+    m_scale.resize(m_n);
+    m_lo.resize(m_n);
+    m_hi.resize(m_n);
+    for (int j = 0; j < m_n; ++j) {
+      m_scale[j] = m_sys.Scale(j);
+      m_lo[j] = m_sys.Lower(j);
+      m_hi[j] = m_sys.Upper(j);
+      if (!(m_scale[j] > 0.0) || !std::isfinite(m_scale[j]))
+        return Fail(SolveStatus::BadProblem, "the scale of " + Unk(j) + " is " + num(m_scale[j]) +
+                                                 ", not a positive number");
+      if (!(m_lo[j] <= m_hi[j]))
+        return Fail(SolveStatus::BadProblem, "the bounds of " + Unk(j) + " are [" + num(m_lo[j]) +
+                                                 ", " + num(m_hi[j]) + "]");
+      if (!std::isfinite(m_x[j]))
+        return Fail(SolveStatus::BadProblem, "the start value of " + Unk(j) + " is " + num(m_x[j]));
+      m_x[j] = std::clamp(m_x[j], m_lo[j], m_hi[j]);
+    }
+
+    // Empty rows and columns are named here; the linear layer would only
+    // see a structural rank deficit.
+    std::vector<int> rowCount(m_n, 0), emptyRows, emptyCols;
+    for (int i : m_csc.rowIndex) ++rowCount[i];
+    for (int k = 0; k < m_n; ++k) {
+      if (rowCount[k] == 0) emptyRows.push_back(k);
+      if (m_csc.colStart[k] == m_csc.colStart[k + 1]) emptyCols.push_back(k);
+    }
+    if (!emptyRows.empty() || !emptyCols.empty()) {
+      std::string detail;
+      if (!emptyCols.empty()) detail = "unknowns in no equation: " + Names(emptyCols, false);
+      if (!emptyRows.empty())
+        detail += (detail.empty() ? "" : "; ") + std::string("equations with no unknowns: ") +
+                  Names(emptyRows, true);
+      m_rep.equations = emptyRows;
+      m_rep.unknowns = emptyCols;
+      return Fail(SolveStatus::Singular, detail);
+    }
+    LinearStatus ls = m_linear.Analyze(m_n, m_csc.colStart.data(), m_csc.rowIndex.data());
+    if (ls != LinearStatus::Ok) {
+      LinearFailure(ls, "in the pattern");
+      return false;
+    }
+
+    m_f.resize(m_n);
+    m_ft.resize(m_n);
+    m_xt.resize(m_n);
+    m_dx.resize(m_n);
+    m_rowScale.assign(m_n, 1.0);
+    m_jt.resize(m_rows.size());
+    m_jv.resize(m_csc.Entries());
+    m_scaled.resize(m_csc.Entries());
+    return true;
+  }
+
+  // --- evaluation ----------------------------------------------------------
+
+  // Residuals at `at` into `out`; the buffer is poisoned first so that an
+  // equation the system forgets to write shows up as not finite.
+  Eval Residuals(const std::vector<double>& at, std::vector<double>& out, std::string& detail,
+                 std::vector<int>& bad) {
+    std::fill(out.begin(), out.end(), std::numeric_limits<double>::quiet_NaN());
+    ++m_rep.residualCalls;
+    bad.clear();
+    try {
+      if (!m_sys.Residuals(at.data(), out.data())) {
+        detail = "the residuals could not be evaluated";
+        return Eval::Failed;
+      }
+    } catch (const std::exception& e) {
+      detail = std::string("Residuals threw: ") + e.what();
+      return Eval::Failed;
+    } catch (...) {
+      detail = "Residuals threw";
+      return Eval::Failed;
+    }
+    for (int i = 0; i < m_n; ++i)
+      if (!(std::abs(out[i]) <= m_opt.hugeResidual)) bad.push_back(i);
+    if (bad.empty()) return Eval::Ok;
+    detail.clear();
+    for (int k = 0; k < std::min<int>(kMaxNames, static_cast<int>(bad.size())); ++k)
+      detail += (k ? ", " : "") + Eq(bad[k]) + " = " + num(out[bad[k]]);
+    if (static_cast<int>(bad.size()) > kMaxNames)
+      detail += ", ... (" + std::to_string(bad.size()) + " in all)";
+    detail = "residuals not finite or above " + num(m_opt.hugeResidual) + ": " + detail;
+    return Eval::Bad;
+  }
+
+  bool Evaluate(const std::vector<double>& at, std::vector<double>& out, const std::string& where) {
+    std::string detail;
+    std::vector<int> bad;
+    Eval e = Residuals(at, out, detail, bad);
+    if (e == Eval::Ok) return true;
+    m_rep.equations = bad;
+    return Fail(e == Eval::Failed ? SolveStatus::EvaluationFailed : SolveStatus::NonFinite,
+                where + ", " + detail);
+  }
+
+  bool EvaluateJacobian(const std::vector<double>& at, const std::string& where) {
+    std::fill(m_jt.begin(), m_jt.end(), std::numeric_limits<double>::quiet_NaN());
+    ++m_rep.jacobianCalls;
+    std::string failure;
+    try {
+      if (!m_sys.Jacobian(at.data(), m_jt.data())) failure = "the Jacobian could not be evaluated";
+    } catch (const std::exception& e) {
+      failure = std::string("Jacobian threw: ") + e.what();
+    } catch (...) {
+      failure = "Jacobian threw";
+    }
+    if (!failure.empty()) return Fail(SolveStatus::EvaluationFailed, where + ", " + failure);
+    std::string detail;
+    int count = 0;
+    for (size_t t = 0; t < m_jt.size(); ++t) {
+      if (std::isfinite(m_jt[t])) continue;
+      if (count < kMaxNames) {
+        detail += (count ? ", " : "") + std::string("d ") + Eq(m_rows[t]) + " / d " +
+                  Unk(m_cols[t]) + " = " + num(m_jt[t]);
+        m_rep.equations.push_back(m_rows[t]);
+        m_rep.unknowns.push_back(m_cols[t]);
+      }
+      ++count;
+    }
+    if (count == 0) {
+      m_csc.Scatter(m_jt.data(), m_jv.data());
+      return true;
+    }
+    if (count > kMaxNames) detail += ", ... (" + std::to_string(count) + " in all)";
+    return Fail(SolveStatus::NonFinite, where + ", Jacobian entries not finite: " + detail);
+  }
+
+  bool QueryStructure() {
+    try {
+      return m_sys.StructureChanged();
+    } catch (...) {
+      return true;  // unsure: a fresh analysis is always safe
+    }
+  }
+
+  // --- scaling -------------------------------------------------------------
+
+  // The matrix handed to the linear solver is R^-1 J S: columns in units of
+  // each unknown's scale, each row divided by its largest entry, so that
+  // values from 1e-12 to 1e12 meet the pivoting on equal terms and a scaled
+  // residual reads as a change in scaled unknowns.
+  void ScaleJacobian() {
+    std::fill(m_rowScale.begin(), m_rowScale.end(), 0.0);
+    for (int j = 0; j < m_n; ++j)
+      for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p) {
+        double v = std::abs(m_jv[p] * m_scale[j]);
+        double& r = m_rowScale[m_csc.rowIndex[p]];
+        r = std::max(r, v);
+      }
+    for (double& r : m_rowScale)
+      if (!(r > 0.0) || !std::isfinite(r)) r = 1.0;
+    for (int j = 0; j < m_n; ++j)
+      for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p)
+        m_scaled[p] = m_jv[p] * m_scale[j] / m_rowScale[m_csc.rowIndex[p]];
+  }
+
+  double ScaledMax(const std::vector<double>& f) const {
+    double m = 0.0;
+    for (int i = 0; i < m_n; ++i) m = std::max(m, std::abs(f[i] / m_rowScale[i]));
+    return m;
+  }
+  double Scaled2(const std::vector<double>& f) const {
+    double s = 0.0;
+    for (int i = 0; i < m_n; ++i) s += (f[i] / m_rowScale[i]) * (f[i] / m_rowScale[i]);
+    return std::sqrt(s);
+  }
+
+  // --- the step ------------------------------------------------------------
+
+  bool NewtonStep(const std::string& where) {
+    for (int i = 0; i < m_n; ++i) m_dx[i] = -m_f[i] / m_rowScale[i];
+    LinearStatus ls = m_linear.Solve(m_dx.data());
+    if (ls != LinearStatus::Ok) {
+      LinearFailure(ls, where);
+      return false;
+    }
+    for (int j = 0; j < m_n; ++j) {
+      m_dx[j] *= m_scale[j];
+      if (!std::isfinite(m_dx[j])) {
+        m_rep.unknowns = {j};
+        return Fail(SolveStatus::Singular, where + ", the Newton step for " + Unk(j) +
+                                               " is not finite (pivot ratio " +
+                                               num(m_linear.Rcond()) + ")");
+      }
+    }
+    return true;
+  }
+
+  // Unknowns at a bound that the step pushes outward are held there; the
+  // rest of the step is shortened so that no other unknown crosses its
+  // bound, the first one reached landing exactly on it.
+  void LimitByBounds() {
+    m_held.clear();
+    m_alpha = 1.0;
+    m_limiting = -1;
+    for (int j = 0; j < m_n; ++j) {
+      // Within a hair of a bound counts as on it, or a step of 1e-20 would
+      // pass for progress.
+      double near = 1e-12 * std::max(m_scale[j], std::abs(m_x[j]));
+      if (m_dx[j] < 0.0 && m_x[j] - m_lo[j] <= near) {
+        m_x[j] = m_lo[j];
+        m_dx[j] = 0.0;
+        m_held.push_back(j);
+      } else if (m_dx[j] > 0.0 && m_hi[j] - m_x[j] <= near) {
+        m_x[j] = m_hi[j];
+        m_dx[j] = 0.0;
+        m_held.push_back(j);
+      }
+    }
+    for (int j = 0; j < m_n; ++j) {
+      double room = m_dx[j] < 0.0 ? m_lo[j] - m_x[j] : m_dx[j] > 0.0 ? m_hi[j] - m_x[j] : HUGE_VAL;
+      double a = room / m_dx[j];
+      if (m_dx[j] != 0.0 && a < m_alpha) {
+        m_alpha = a;
+        m_limiting = j;
+      }
+    }
+  }
+
+  void Trial(double lambda, bool exact) {
+    for (int j = 0; j < m_n; ++j) m_xt[j] = std::clamp(m_x[j] + lambda * m_dx[j], m_lo[j], m_hi[j]);
+    if (exact && m_limiting >= 0)
+      m_xt[m_limiting] = m_dx[m_limiting] < 0 ? m_lo[m_limiting] : m_hi[m_limiting];
+  }
+
+  // Backtracking from the longest allowed step, halving, until the scaled
+  // residual norm falls enough; failing that the best trial that lowers it
+  // at all.  Trials the system cannot evaluate count as too long.
+  bool LineSearch(bool& fullStep) {
+    const double phi0 = Scaled2(m_f);
+    double lambda = m_alpha;
+    double bestPhi = phi0;
+    double bestLambda = -1.0;
+    std::vector<double> bestX, bestF;
+    Eval lastFailure = Eval::Ok;
+    std::string failDetail;
+    std::vector<int> failBad;
+    bool anyEvaluated = false;
+    for (int h = 0; h <= std::max(0, m_opt.maxHalvings); ++h, lambda *= 0.5) {
+      Trial(lambda, h == 0 && m_alpha < 1.0);
+      std::string detail;
+      std::vector<int> bad;
+      Eval e = Residuals(m_xt, m_ft, detail, bad);
+      if (e != Eval::Ok) {
+        lastFailure = e;
+        failDetail = detail;
+        failBad = bad;
+        continue;
+      }
+      anyEvaluated = true;
+      double phi = Scaled2(m_ft);
+      if (phi <= (1.0 - kArmijo * lambda) * phi0) {
+        fullStep = lambda == 1.0 && m_held.empty();
+        return true;
+      }
+      if (phi < bestPhi) {
+        bestPhi = phi;
+        bestLambda = lambda;
+        bestX = m_xt;
+        bestF = m_ft;
+      }
+    }
+    if (bestLambda > 0.0) {
+      m_xt = bestX;
+      m_ft = bestF;
+      fullStep = false;
+      return true;
+    }
+    std::string tried =
+        "along the Newton direction " +
+        std::string(m_rep.iterations ? "of iteration " + std::to_string(m_rep.iterations + 1)
+                                     : "from the starting point") +
+        " (step fractions " + num(m_alpha) + " down to " + num(lambda * 2) + ")";
+    if (anyEvaluated) {
+      NotConverged("no step " + tried + " reduces the residuals");
+    } else {
+      m_rep.equations = failBad;
+      Fail(lastFailure == Eval::Failed ? SolveStatus::EvaluationFailed : SolveStatus::NonFinite,
+           "at every step " + tried + ", " + failDetail);
+    }
+    return false;
+  }
+
+  double RelativeStep() const {
+    double m = 0.0;
+    for (int j = 0; j < m_n; ++j)
+      m = std::max(m, std::abs(m_xt[j] - m_x[j]) / std::max(std::abs(m_x[j]), m_scale[j]));
+    return m;
+  }
+
+  // --- outcomes ------------------------------------------------------------
+
+  void Done(const char* criterion) {
+    Fail(SolveStatus::Converged, std::string("on the ") + criterion + " in " +
+                                     Iterations(m_rep.iterations) + ", residual " +
+                                     num(m_rep.residualNorm));
+  }
+
+  void NotConverged(const std::string& why) {
+    std::vector<int> order(m_n);
+    std::iota(order.begin(), order.end(), 0);
+    auto size = [&](int i) { return std::abs(m_f[i] / m_rowScale[i]); };
+    int shown = std::min(kMaxLargest, m_n);
+    std::partial_sort(order.begin(), order.begin() + shown, order.end(),
+                      [&](int a, int b) { return size(a) > size(b); });
+    order.resize(shown);
+    std::string detail = why + "; largest scaled residuals: ";
+    for (int k = 0; k < shown; ++k)
+      detail +=
+          (k ? ", " : "") + Eq(order[k]) + " (" + num(m_f[order[k]] / m_rowScale[order[k]]) + ")";
+    if (!m_held.empty()) {
+      detail += "; held at a bound: ";
+      for (size_t k = 0; k < m_held.size() && k < kMaxNames; ++k) {
+        int j = m_held[k];
+        detail += (k ? ", " : "") + Unk(j) + " (" + (m_x[j] == m_lo[j] ? "lower" : "upper") +
+                  " bound " + num(m_x[j]) + ")";
+      }
+      if (m_held.size() > kMaxNames)
+        detail += ", ... (" + std::to_string(m_held.size()) + " in all)";
+    }
+    m_rep.equations = order;
+    m_rep.unknowns = m_held;
+    Fail(SolveStatus::NotConverged, detail);
+  }
+
+  void LinearFailure(LinearStatus ls, const std::string& where) {
+    if (ls != LinearStatus::StructurallySingular && ls != LinearStatus::NumericallySingular) {
+      Fail(SolveStatus::BadProblem, where + ", " + m_linear.Message());
+      return;
+    }
+    Singularity s = m_linear.Diagnose();
+    m_rep.equations = s.rows;
+    m_rep.unknowns = s.cols;
+    std::string detail;
+    if (s.structural) {
+      detail = "structurally (" + where + ")";
+      if (!s.overRows.empty())
+        detail += ": equations " + Names(s.overRows, true) + " involve only unknowns " +
+                  Names(s.overCols, false) + " (more equations than unknowns)";
+      if (!s.underCols.empty())
+        detail += std::string(s.overRows.empty() ? ": " : "; ") + "unknowns " +
+                  Names(s.underCols, false) + " appear only in equations " +
+                  Names(s.underRows, true) + " (more unknowns than equations)";
+    } else {
+      detail = where + " (pivot ratio " + num(m_linear.Rcond()) + ")";
+      if (!s.rows.empty()) detail += "; dependent equations: " + Names(s.rows, true);
+      if (!s.cols.empty()) detail += "; undetermined unknowns: " + Names(s.cols, false);
+    }
+    if (s.rows.empty() && s.cols.empty()) detail += "; " + m_linear.Message();
+    Fail(SolveStatus::Singular, detail);
+  }
+
+  NonlinearSystem& m_sys;
+  std::vector<double>& m_x;
+  const NewtonOptions& m_opt;
+  LinearSolver& m_linear;
+  NewtonReport& m_rep;
+
+  int m_n = 0;
+  std::vector<int> m_rows, m_cols;  // the triplets
+  CscPattern m_csc;
+  std::vector<double> m_scale, m_lo, m_hi;
+  std::vector<double> m_f, m_ft, m_xt, m_dx;
+  std::vector<double> m_jt;      // Jacobian values per triplet
+  std::vector<double> m_jv;      // ... summed into the compressed columns
+  std::vector<double> m_scaled;  // ... and scaled
+  std::vector<double> m_rowScale;
+  std::vector<int> m_held;
+  double m_alpha = 1.0;
+  int m_limiting = -1;
+};
+
+}  // namespace
+
+NewtonReport SolveNewton(NonlinearSystem& sys, std::vector<double>& x, const NewtonOptions& options,
+                         LinearSolver& linear) {
+  NewtonReport rep;
+  const LinearCounters before = linear.Counters();
+  try {
+    Newton(sys, x, options, linear, rep).Run();
+  } catch (const std::bad_alloc&) {
+    rep = NewtonReport{};
+    rep.status = SolveStatus::BadProblem;
+    rep.message = std::string(StatusText(rep.status)) + ": out of memory";
+  } catch (const std::exception& e) {
+    rep.status = SolveStatus::EvaluationFailed;
+    rep.message = std::string(StatusText(rep.status)) + ": " + e.what();
+  } catch (...) {
+    rep.status = SolveStatus::EvaluationFailed;
+    rep.message = std::string(StatusText(rep.status)) + ": unknown exception";
+  }
+  const LinearCounters& after = linear.Counters();
+  rep.analyses = after.analyses - before.analyses;
+  rep.factorisations = after.factorisations - before.factorisations;
+  rep.refactorisations = after.refactorisations - before.refactorisations;
+  return rep;
+}
+
+NewtonReport SolveNewton(NonlinearSystem& sys, std::vector<double>& x,
+                         const NewtonOptions& options) {
+  try {
+    KluSolver klu(options.minRcond);
+    return SolveNewton(sys, x, options, klu);
+  } catch (...) {  // only the solver's own allocation can get here
+    NewtonReport rep;
+    rep.message = std::string(StatusText(rep.status)) + ": out of memory";
+    return rep;
+  }
+}
+
+}  // namespace zek

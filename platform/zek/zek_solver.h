@@ -1,0 +1,210 @@
+// The host's sparse nonlinear solver: Newton's method on a square system
+// F(x) = 0 given by callbacks, with a sparse LU (SuiteSparse KLU) for the
+// linear steps.
+//
+// Layers, each behind a small interface so the integrator can reuse them:
+//   NonlinearSystem  what the assembler implements: size, Jacobian pattern,
+//                    residuals, Jacobian values, names, scales, bounds;
+//   CscPattern       the Jacobian pattern in compressed columns, built once
+//                    per pattern from triplets (duplicates summed);
+//   LinearSolver     analyse a pattern once, factor, refactor with the same
+//                    pivot order, solve; KluSolver is the implementation;
+//   SolveNewton      the iteration: scaling, bounds, damping, convergence,
+//                    and failures reported as statuses naming equations and
+//                    unknowns.  Nothing here throws.
+#pragma once
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zek {
+
+// ---------------------------------------------------------------------------
+// Statuses.  One list gives each status its name, its kind and the opening
+// of its message.  Recoverable failures are the ones a caller may answer by
+// changing the problem (an integrator cuts its step and retries); a fatal
+// one means the problem itself is malformed.
+
+enum class StatusKind { Success, Recoverable, Fatal };
+
+#define ZEK_SOLVE_STATUSES(X)                                                              \
+  X(Converged, Success, "converged")                                                       \
+  X(NotConverged, Recoverable, "Newton's method did not converge")                         \
+  X(Singular, Recoverable, "the Jacobian is singular")                                     \
+  X(NonFinite, Recoverable, "residuals or Jacobian entries are not finite")                \
+  X(EvaluationFailed, Recoverable, "the residuals or the Jacobian could not be evaluated") \
+  X(BadProblem, Fatal, "the problem is malformed")
+
+enum class SolveStatus {
+#define ZEK_STATUS_ENUM(name, kind, text) name,
+  ZEK_SOLVE_STATUSES(ZEK_STATUS_ENUM)
+#undef ZEK_STATUS_ENUM
+};
+
+const char* StatusName(SolveStatus s);  // "Singular"
+const char* StatusText(SolveStatus s);  // "the Jacobian is singular"
+StatusKind KindOf(SolveStatus s);
+
+// Outcomes of the linear layer, from one list in the same way.
+#define ZEK_LINEAR_STATUSES(X)                                   \
+  X(Ok, "ok")                                                    \
+  X(StructurallySingular, "the matrix is structurally singular") \
+  X(NumericallySingular, "the matrix is numerically singular")   \
+  X(OutOfMemory, "out of memory in the sparse LU")               \
+  X(BadInput, "the sparse LU rejected its input")                \
+  X(NotReady, "no analysis or factorisation to work from")
+
+enum class LinearStatus {
+#define ZEK_LINEAR_ENUM(name, text) name,
+  ZEK_LINEAR_STATUSES(ZEK_LINEAR_ENUM)
+#undef ZEK_LINEAR_ENUM
+};
+
+const char* StatusName(LinearStatus s);
+const char* StatusText(LinearStatus s);
+
+// ---------------------------------------------------------------------------
+// A square system F(x) = 0 in n unknowns; the Jacobian is given as a fixed
+// pattern of (row, column) triplets, duplicates summed, and its values in the
+// same order.
+class NonlinearSystem {
+ public:
+  virtual ~NonlinearSystem() = default;
+  virtual int Size() const = 0;
+  // Called once per solve (the pattern may change between solves).
+  virtual void Pattern(std::vector<int>& rows, std::vector<int>& cols) = 0;
+  // False: could not evaluate (e.g. a model reported a failure).
+  virtual bool Residuals(const double* x, double* f) = 0;
+  // Values in Pattern order.
+  virtual bool Jacobian(const double* x, double* values) = 0;
+  virtual std::string UnknownName(int j) const;      // "x[j]"
+  virtual std::string EquationName(int i) const;     // "f[i]"
+  virtual double Scale(int j) const { return 1.0; }  // typical size of unknown j (> 0)
+  virtual double Lower(int j) const { return -HUGE_VAL; }
+  virtual double Upper(int j) const { return HUGE_VAL; }
+  // Called after each Newton iteration's Residuals/Jacobian; lets the caller
+  // notice that a conditional branch flipped (the pattern of nonzero values
+  // changed); true asks for a fresh symbolic analysis + factorisation.
+  virtual bool StructureChanged() { return false; }
+};
+
+// ---------------------------------------------------------------------------
+// An n-by-n pattern in compressed columns, built from triplets.  Duplicates
+// share one slot; `slot` maps each triplet to its slot so that values are
+// scattered every iteration without sorting again.
+struct CscPattern {
+  int n = 0;
+  std::vector<int> colStart;  // n + 1
+  std::vector<int> rowIndex;  // rows ascending within each column
+  std::vector<int> slot;      // triplet t -> index into rowIndex
+
+  // Empty on success, else what is wrong (an index out of range).
+  std::string Build(int n, const std::vector<int>& rows, const std::vector<int>& cols);
+  int Entries() const { return static_cast<int>(rowIndex.size()); }
+  // values[slot] = sum of the triplet values mapped to it.
+  void Scatter(const double* tripletValues, double* values) const;
+};
+
+// ---------------------------------------------------------------------------
+// The linear layer.  Analyze once per pattern; Factor chooses pivots afresh;
+// Refactor reuses the last pivot order (an implementation falls back to
+// Factor itself when that goes badly); Solve overwrites b with the answer.
+
+struct LinearCounters {
+  int analyses = 0;
+  int factorisations = 0;    // full factorisations, fallbacks included
+  int refactorisations = 0;  // attempts to reuse the pivot order
+};
+
+// What makes a singular matrix singular, as row and column indices.
+struct Singularity {
+  bool structural = false;
+  // Numerical: equations that are linearly dependent, and the unknowns of a
+  // direction the matrix does not determine.
+  std::vector<int> rows, cols;
+  // Structural: rows that touch too few columns (overRows only reach
+  // overCols) and columns that reach too few rows (underCols only appear in
+  // underRows).  rows/cols hold their unions.
+  std::vector<int> overRows, overCols, underRows, underCols;
+};
+
+class LinearSolver {
+ public:
+  virtual ~LinearSolver() = default;
+  // The arrays are copied; rows must be sorted and unique within a column.
+  virtual LinearStatus Analyze(int n, const int* colStart, const int* rowIndex) = 0;
+  virtual LinearStatus Factor(const double* values) = 0;
+  virtual LinearStatus Refactor(const double* values) = 0;
+  virtual LinearStatus Solve(double* b) = 0;
+  virtual LinearStatus Status() const = 0;
+  virtual const std::string& Message() const = 0;
+  // Reciprocal condition estimate of the last factorisation (0 if singular).
+  virtual double Rcond() const = 0;
+  // After a singular Analyze or Factor: what takes part.
+  virtual Singularity Diagnose() = 0;
+  virtual const LinearCounters& Counters() const = 0;
+};
+
+// SuiteSparse KLU.  Conditioning is judged by klu_rcond (smallest over
+// largest pivot magnitude): a refactorisation below `minRcond` is redone as
+// a full factorisation, and a full one below it counts as singular.
+class KluSolver : public LinearSolver {
+ public:
+  explicit KluSolver(double minRcond = 1e-14);
+  ~KluSolver() override;
+  KluSolver(const KluSolver&) = delete;
+  KluSolver& operator=(const KluSolver&) = delete;
+
+  LinearStatus Analyze(int n, const int* colStart, const int* rowIndex) override;
+  LinearStatus Factor(const double* values) override;
+  LinearStatus Refactor(const double* values) override;
+  LinearStatus Solve(double* b) override;
+  LinearStatus Status() const override;
+  const std::string& Message() const override;
+  double Rcond() const override;
+  Singularity Diagnose() override;
+  const LinearCounters& Counters() const override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m;
+};
+
+// ---------------------------------------------------------------------------
+// Newton's method.
+
+struct NewtonOptions {
+  int maxIterations = 50;
+  double residualTolerance = 1e-10;  // max |f_i| / (largest |dF_i/dx_j| * scale_j)
+  double stepTolerance = 1e-12;      // max |dx_j| / max(|x_j|, scale_j) of a full step
+  int maxHalvings = 6;               // line search: step fractions 1, 1/2, ... 1/64
+  double minRcond = 1e-14;           // for the KLU solver SolveNewton makes
+  double hugeResidual = 1e30;        // |f_i| above this is garbage, not a residual
+};
+
+struct NewtonReport {
+  SolveStatus status = SolveStatus::BadProblem;
+  std::string message;  // StatusText, then the details, with names
+  int iterations = 0;   // Newton steps taken
+  int residualCalls = 0;
+  int jacobianCalls = 0;
+  int analyses = 0;
+  int factorisations = 0;
+  int refactorisations = 0;
+  double residualNorm = HUGE_VAL;  // scaled max-norm at the returned x
+  // The equations and unknowns the message names (indices).
+  std::vector<int> equations, unknowns;
+
+  bool ok() const { return status == SolveStatus::Converged; }
+};
+
+// Solves sys for x, starting from x (projected into the bounds).  On return
+// x is the last accepted iterate, always within bounds.
+NewtonReport SolveNewton(NonlinearSystem& sys, std::vector<double>& x,
+                         const NewtonOptions& options = {});
+// The same with a caller's linear solver (its counters keep running).
+NewtonReport SolveNewton(NonlinearSystem& sys, std::vector<double>& x, const NewtonOptions& options,
+                         LinearSolver& linear);
+
+}  // namespace zek

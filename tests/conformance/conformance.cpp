@@ -1,0 +1,219 @@
+#include "tests/conformance/conformance.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace conformance {
+
+namespace {
+
+// Entries a model must overwrite are poisoned with a value no rule gives.
+const double kPoison = -7.77e307;
+
+bool same(double a, double b, double tolerance) {
+  if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
+  if (std::isinf(a) || std::isinf(b)) return a == b;
+  return std::fabs(a - b) <= tolerance * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+std::string fmt(double x) {
+  std::ostringstream os;
+  os.precision(12);
+  os << x;
+  return os.str();
+}
+
+std::string equationLabel(ZQ_EquationRecord& r, int row) {
+  for (const auto& e : r.equations)
+    if (e.index == row) return e.name + " (row " + std::to_string(row) + ")";
+  return "row " + std::to_string(row);
+}
+
+double scaleOf(ZQ_VarParam* v) {
+  if (auto* rv = dynamic_cast<ZQ_REALVARIABLE*>(v)) return std::fabs(rv->m_scale);
+  return 1.0;
+}
+
+bool perturbable(ZQ_VarParam* v) {
+  return v != nullptr && (dynamic_cast<ZQ_REALVARIABLE*>(v) || dynamic_cast<ZQ_Derivative*>(v) ||
+                          dynamic_cast<ZQ_REALPARAMETER*>(v));
+}
+
+}  // namespace
+
+std::vector<std::string> VerifyObject(ZQ_ModelType& object, const Config& config) {
+  std::vector<std::string> problems;
+  const std::string who = object.PathName() + " (" + zek::typeLabel(object) + ")";
+  auto problem = [&](const std::string& text) { problems.push_back(who + ": " + text); };
+
+  zek::PreparedObject prep;
+  std::string error;
+  if (!zek::PrepareObject(object, prep, error)) {
+    problem(error);
+    return problems;
+  }
+  ZQ_EquationRecord& rec = object.EquationRecord();
+  if (prep.setupEquations != prep.equations)
+    problem("set-up counted " + std::to_string(prep.setupEquations) + " equations, the pattern " +
+            std::to_string(prep.equations));
+  if (prep.setupNonZeros != prep.nonZeros)
+    problem("set-up registered " + std::to_string(prep.setupNonZeros) +
+            " non-zeros, the pattern sent " + std::to_string(prep.nonZeros));
+  const int rows = prep.equations, nz = prep.nonZeros;
+
+  // Full evaluation on poisoned arrays.
+  std::vector<double> res(static_cast<size_t>(rows) + 1, kPoison);
+  std::vector<double> jac(static_cast<size_t>(nz) + 1, kPoison);
+  const int rEnd = object.Residuals(res.data(), 0, 0);
+  const int jEnd = object.Jacobian(jac.data(), 0, 0);
+  if (rEnd != rows) problem("Residuals returned " + std::to_string(rEnd) + ", expected " + std::to_string(rows));
+  if (jEnd != nz) problem("Jacobian returned " + std::to_string(jEnd) + ", expected " + std::to_string(nz));
+  if (rEnd < 0 || jEnd < 0) return problems;
+  for (int k = 0; k < rows; ++k)
+    if (res[k] == kPoison) problem("residual of " + equationLabel(rec, k) + " not written");
+  for (int k = 0; k < nz; ++k)
+    if (jac[k] == kPoison) problem("Jacobian entry " + std::to_string(k) + " not written");
+  if (res[rows] != kPoison) problem("Residuals wrote past its entries");
+  if (jac[nz] != kPoison) problem("Jacobian wrote past its entries");
+
+  // The trees the host received give the same residuals.
+  for (int k = 0; k < rows; ++k) {
+    double value = 0.0;
+    if (!rec.EvaluateRow(k, value, -1, nullptr)) continue;  // procedure equations
+    if (!same(value, res[k], 1e-12))
+      problem("tree of " + equationLabel(rec, k) + " gives " + fmt(value) + ", residual " + fmt(res[k]));
+  }
+
+  // Analytic entries against finite differences, summed per row and
+  // quantity; quantities that cannot be perturbed against the tree.
+  std::map<std::pair<int, ZQ_VarParam*>, double> analytic;
+  std::map<std::pair<int, ZQ_VarParam*>, std::vector<int>> occurrences;
+  std::map<int, int> termOfRow;  // running occurrence number within a row
+  std::vector<int> occurrenceInRow(static_cast<size_t>(nz), 0);
+  for (int k = 0; k < nz && k < static_cast<int>(rec.nonZeros.size()); ++k) {
+    const auto& n = rec.nonZeros[k];
+    occurrenceInRow[k] = termOfRow[n.equation]++;
+    analytic[{n.equation, n.var}] += jac[k];
+    occurrences[{n.equation, n.var}].push_back(k);
+  }
+  std::set<ZQ_VarParam*> quantities;
+  for (const auto& n : rec.nonZeros)
+    if (n.var) quantities.insert(n.var);
+  std::vector<double> plus(static_cast<size_t>(rows) + 1), minus(static_cast<size_t>(rows) + 1);
+  for (ZQ_VarParam* v : quantities) {
+    if (!perturbable(v)) continue;
+    const double x0 = v->Value();
+    const double h = config.relativeStep * std::max({std::fabs(x0), scaleOf(v), 1e-8});
+    v->SetValue(x0 + h);
+    object.Residuals(plus.data(), 0, 0);
+    v->SetValue(x0 - h);
+    object.Residuals(minus.data(), 0, 0);
+    v->SetValue(x0);
+    for (const auto& [key, entries] : occurrences) {
+      if (key.second != v) continue;
+      const int row = key.first;
+      const double fd = (plus[row] - minus[row]) / (2.0 * h);
+      const double an = analytic[key];
+      if (!same(an, fd, config.tolerance))
+        problem("d " + equationLabel(rec, row) + " / d " + v->PathName() + ": analytic " + fmt(an) +
+                ", finite differences " + fmt(fd) + " (at " + fmt(x0) + ")");
+    }
+  }
+  for (int k = 0; k < nz && k < static_cast<int>(rec.nonZeros.size()); ++k) {
+    const auto& n = rec.nonZeros[k];
+    if (perturbable(n.var)) continue;
+    double value = 0.0, derivative = 0.0;
+    if (!rec.EvaluateRow(n.equation, value, occurrenceInRow[k], &derivative)) continue;
+    if (!same(jac[k], derivative, config.tolerance))
+      problem("entry " + std::to_string(k) + " of " + equationLabel(rec, n.equation) + " on " +
+              (n.var ? n.var->PathName() : "loop index " + std::to_string(n.indexValue)) +
+              ": analytic " + fmt(jac[k]) + ", the tree's derivative " + fmt(derivative));
+  }
+
+  // Each group alone.
+  std::set<int> groups;
+  for (const auto& e : rec.equations) groups.insert(e.group);
+  for (int g : groups) {
+    std::vector<double> r1(res.size(), kPoison), j1(jac.size(), kPoison);
+    const int re = object.Residuals(r1.data(), g, 0);
+    const int je = object.Jacobian(j1.data(), g, 0);
+    if (re != rEnd || je != jEnd)
+      problem("group " + std::to_string(g - object.EquationRecord().equations.front().group + 1) +
+              " alone returned " + std::to_string(re) + "/" + std::to_string(je));
+    for (size_t k = 0; k < r1.size(); ++k)
+      if (r1[k] != kPoison && !same(r1[k], res[k], 0.0))
+        problem("group alone: residual " + std::to_string(k) + " differs");
+    for (size_t k = 0; k < j1.size(); ++k)
+      if (j1[k] != kPoison && !same(j1[k], jac[k], 0.0))
+        problem("group alone: Jacobian entry " + std::to_string(k) + " differs");
+    int written = 0;
+    for (const auto& e : rec.equations)
+      if (e.group == g && r1[e.index] != kPoison) ++written;
+    if (written == 0) problem("group alone wrote none of its residuals");
+  }
+  return problems;
+}
+
+std::vector<std::string> Verify(const Config& config) {
+  std::vector<std::string> problems;
+  zek::SetTime(config.time);
+  zek::SetSolutionMode(config.solutionMode);
+  zek::Flowsheet fs;
+  if (config.factory) fs.RegisterFactory(config.type, config.factory);
+  fs.ComponentList("Default").SetComponents(config.components.c_str());
+  for (const auto& [name, value] : config.listOptions)
+    fs.ComponentList("Default").OPTIONS.Set(name.c_str(), value);
+  ZQ_ModelType* model = fs.AddModel(config.type, "M");
+  if (model == nullptr) return {config.type + ": " + fs.Error()};
+  for (const auto& [path, value] : config.options)
+    if (!fs.SetValue("M." + path, value)) problems.push_back(fs.Error());
+  if (config.prepare) config.prepare(fs, *model, false);
+  zek::BuildResult built = fs.Build();
+  if (!built.ok) problems.push_back("build: " + built.error);
+  for (const auto& [path, value] : config.values) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
+    if (q == nullptr)
+      problems.push_back("no quantity M." + path + ": " + fs.Error());
+    else
+      q->SetValue(value);
+  }
+  if (config.prepare) config.prepare(fs, *model, true);
+  if (!problems.empty()) return problems;
+  for (ZQ_Container* c : fs.Containers())
+    if (auto* m = dynamic_cast<ZQ_ModelType*>(c)) {
+      auto more = VerifyObject(*m, config);
+      problems.insert(problems.end(), more.begin(), more.end());
+    }
+  zek::SetTime(0.0);
+  zek::SetSolutionMode(1);
+  return problems;
+}
+
+std::vector<Config>& Registry() {
+  static std::vector<Config> registry;
+  return registry;
+}
+
+void PrintTo(const Config& config, std::ostream* os) { *os << config.name; }
+
+Registration::Registration(const char* name, Config config) {
+  config.name = name;
+  Registry().push_back(std::move(config));
+}
+
+class Check : public ::testing::TestWithParam<Config> {};
+
+TEST_P(Check, Model) {
+  std::vector<std::string> problems = Verify(GetParam());
+  for (const auto& p : problems) ADD_FAILURE() << p;
+}
+
+INSTANTIATE_TEST_SUITE_P(Conformance, Check, ::testing::ValuesIn(Registry()),
+                         [](const ::testing::TestParamInfo<Config>& info) { return info.param.name; });
+
+}  // namespace conformance

@@ -1,0 +1,71 @@
+// The conformance check every model passes, under each configuration that
+// changes its equations:
+//  1. created through its factory in a flowsheet, options set, built
+//     (links, SetDims, assignments);
+//  2. for the model and each of its sub-models: set-up counts equal pattern
+//     counts; registered non-zeros equal the terms the pattern sends and the
+//     entries the Jacobian writes (on a poisoned array);
+//  3. the trees the host received evaluate to the model's residuals;
+//  4. the analytic Jacobian equals central finite differences (entries
+//     summed per row and column where a quantity occurs more than once);
+//     entries on integer parameters and loop indices, which cannot be
+//     perturbed, are compared with the host's derivative of the tree;
+//  5. each group alone writes the same values at the same places as the
+//     full evaluation, and returns the same index.
+//
+// Adding a case is one line in the model's test file:
+//
+//   VR_CONFORMANCE(POWERLAW_molarity, {.type = "POWERLAW",
+//                                      .options = {{"CBASIS(1)", KRValue("Molarity")}}});
+//
+// Each case runs as a test named Conformance/Check.Model/<name>.
+#pragma once
+#include <functional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/zek/zek.h"
+
+namespace conformance {
+
+struct Config {
+  std::string name;
+  std::string type;                    // model type, found by its factory
+  zek::ModelFactory factory = nullptr;  // the factory, where it is not exported
+  std::string components = "A\"B\"";   // the default component list
+  // Component-list options ("KBASE" -> "1").
+  std::vector<std::pair<std::string, KRValue>> listOptions;
+  // Values set as the user's before the build, by path below the model
+  // ("NR", "CBASIS(1)", "SUB(1).GAIN").
+  std::vector<std::pair<std::string, KRValue>> options;
+  // Values of variables and parameters after the build, by path.
+  std::vector<std::pair<std::string, double>> values;
+  // Anything else the case needs (structures, holders, connections, fixed
+  // values computed from others); runs after the options, before the build,
+  // and again (with built = true) after the build.
+  std::function<void(zek::Flowsheet&, ZQ_ModelType& model, bool built)> prepare;
+  double time = 0.0;
+  int solutionMode = 1;
+  double relativeStep = 1e-7;  // finite-difference step, relative to size and scale
+  double tolerance = 1e-5;     // relative, with an absolute floor of the same size
+};
+
+// Runs the checks; returns the problems found (empty when the model
+// conforms), each naming the model, equation and quantity by path.
+std::vector<std::string> Verify(const Config& config);
+
+// Checks of one object already built (the model or one sub-model).
+std::vector<std::string> VerifyObject(ZQ_ModelType& object, const Config& config);
+
+std::vector<Config>& Registry();
+void PrintTo(const Config& config, std::ostream* os);
+struct Registration {
+  Registration(const char* name, Config config);
+};
+
+}  // namespace conformance
+
+#define VR_CONFORMANCE(NAME, ...)                                                         \
+  static ::conformance::Registration vr_conformance_##NAME(#NAME, ::conformance::Config __VA_ARGS__)

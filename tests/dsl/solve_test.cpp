@@ -1,0 +1,103 @@
+// Assembling models written in the equation language into one system and
+// solving it: a known answer, a warm start after a change, and the errors
+// of a system that is not square.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "platform/base/ferrant.h"
+#include "platform/zek/zek_assembly.h"
+
+// x^2 + y = a, exp(z) = x y, y = b; with a = 11 and b = 2 the positive
+// answer is x = 3, y = 2, z = ln 6.
+class ZQ_TSOLVE : public ZQ_Frame<ZQ_TSOLVE, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TSOLVE(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TSOLVE\t2006.5"; }
+  ZQ_REALVARIABLE X, Y, Z, A, B;
+  ZQ_YESNO EXTRA;
+  template <class R>
+  void members(R& r) {
+    r(X, "X", nullptr);
+    r(Y, "Y", nullptr);
+    r(Z, "Z", nullptr);
+    r(A, "A", nullptr);
+    r(B, "B", nullptr);
+    r(EXTRA, "EXTRA", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, A.SPEC(), ZQ_Fixed);
+    a(2, A, 11.0);
+    a(3, B.SPEC(), ZQ_Fixed);
+    a(4, B, 2.0);
+    a(5, X.LOWER(), 0.0);
+    a(6, X, 1.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TSOLVE::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("square", pow(X, 2) + Y == A); });
+  m.block(2, [&] { m.eq("exponential", exp(Z) == X * Y); });
+  m.block(3, [&] {
+    m.eq("fixy", Y == B);
+    // An option that adds an equation makes the system over-determined.
+    if (vandor::dsl::is(EXTRA, "Yes")) m.eq("extra", X + Y == 5.0);
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TSOLVE)
+VR_MODEL_EXPORTS(TSOLVE)
+
+namespace {
+
+class SolveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs.RegisterFactory("TSOLVE", TSOLVEFactory);
+    ASSERT_NE(fs.AddModel("TSOLVE", "M"), nullptr);
+  }
+  ZQ_TSOLVE& model() { return *static_cast<ZQ_TSOLVE*>(fs.Model("M")); }
+  zek::Flowsheet fs;
+};
+
+TEST_F(SolveTest, ReachesTheKnownAnswer) {
+  zek::SolveResult r = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.equations, 3);
+  EXPECT_EQ(r.unknowns, 3);
+  EXPECT_NEAR(model().X.v(), 3.0, 1e-10);
+  EXPECT_NEAR(model().Y.v(), 2.0, 1e-12);
+  EXPECT_NEAR(model().Z.v(), std::log(6.0), 1e-10);
+  EXPECT_GT(r.newton.iterations, 1);
+
+  // A new fixed value: the next solve starts from the last answer.
+  ASSERT_TRUE(fs.SetValue("M.A", KRValue(20.0)));
+  zek::SolveResult again = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(again.ok) << again.message;
+  EXPECT_NEAR(model().X.v(), std::sqrt(18.0), 1e-10);
+}
+
+TEST_F(SolveTest, RefusesASystemThatIsNotSquare) {
+  ASSERT_TRUE(fs.SetValue("M.EXTRA", KRValue("Yes")));
+  zek::SolveResult r = zek::SolveSteadyState(fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("not square: 4 equations, 3 unknowns"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("surplus equations"), std::string::npos) << r.message;
+
+  // Freeing a fixed variable squares it again; fixing one too many names
+  // the variable left without an equation.
+  ASSERT_TRUE(fs.SetValue("M.EXTRA", KRValue("No")));
+  ASSERT_TRUE(fs.SetSpec("M.B", ZQ_Free));
+  zek::SolveResult under = zek::SolveSteadyState(fs);
+  EXPECT_FALSE(under.ok);
+  EXPECT_NE(under.message.find("variables without an equation"), std::string::npos) << under.message;
+}
+
+}  // namespace

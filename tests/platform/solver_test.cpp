@@ -1,0 +1,763 @@
+// The host's sparse nonlinear solver: the compressed-column pattern, the KLU
+// layer, and Newton's method on manufactured answers, bounds, singular,
+// non-finite and malformed problems, and its counters.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/zek/zek_solver.h"
+
+namespace {
+
+using zek::LinearStatus;
+using zek::NewtonReport;
+using zek::SolveStatus;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A system assembled from callbacks, recording what the solver asked of it.
+struct Problem : zek::NonlinearSystem {
+  int n = 0;
+  std::vector<int> rows, cols;
+  std::function<bool(const double*, double*)> residuals;
+  std::function<bool(const double*, double*)> jacobian;
+  std::function<bool(int jacobianCalls)> structureChanged;
+  std::vector<std::string> eqNames, unkNames;  // empty: the defaults
+  std::vector<double> scales, lower, upper;    // empty: the defaults
+
+  int jacobianCalls = 0;
+  int pointsOutOfBounds = 0;                   // evaluations at a point outside the bounds
+  std::vector<std::vector<double>> evaluated;  // every point given to Residuals
+
+  int Size() const override { return n; }
+  void Pattern(std::vector<int>& r, std::vector<int>& c) override {
+    r = rows;
+    c = cols;
+  }
+  bool Residuals(const double* x, double* f) override {
+    CheckBounds(x);
+    evaluated.emplace_back(x, x + n);
+    return residuals(x, f);
+  }
+  bool Jacobian(const double* x, double* values) override {
+    CheckBounds(x);
+    ++jacobianCalls;
+    return jacobian(x, values);
+  }
+  std::string UnknownName(int j) const override {
+    return unkNames.empty() ? NonlinearSystem::UnknownName(j) : unkNames[j];
+  }
+  std::string EquationName(int i) const override {
+    return eqNames.empty() ? NonlinearSystem::EquationName(i) : eqNames[i];
+  }
+  double Scale(int j) const override { return scales.empty() ? 1.0 : scales[j]; }
+  double Lower(int j) const override { return lower.empty() ? -HUGE_VAL : lower[j]; }
+  double Upper(int j) const override { return upper.empty() ? HUGE_VAL : upper[j]; }
+  bool StructureChanged() override {
+    return structureChanged ? structureChanged(jacobianCalls) : false;
+  }
+
+  void CheckBounds(const double* x) {
+    for (int j = 0; j < n; ++j)
+      if (x[j] < Lower(j) || x[j] > Upper(j)) ++pointsOutOfBounds;
+  }
+};
+
+struct Triplet {
+  int row, col;
+  double value;
+};
+
+// F(x) = A x - b with A given as triplets (duplicates summed by the solver,
+// and by this residual since it sums every triplet).
+Problem Linear(int n, std::vector<Triplet> a, std::vector<double> b) {
+  Problem p;
+  p.n = n;
+  for (const Triplet& t : a) {
+    p.rows.push_back(t.row);
+    p.cols.push_back(t.col);
+  }
+  p.residuals = [a, b](const double* x, double* f) {
+    for (size_t i = 0; i < b.size(); ++i) f[i] = -b[i];
+    for (const Triplet& t : a) f[t.row] += t.value * x[t.col];
+    return true;
+  };
+  p.jacobian = [a](const double*, double* v) {
+    for (size_t t = 0; t < a.size(); ++t) v[t] = a[t].value;
+    return true;
+  };
+  return p;
+}
+
+// One unknown: F(x) = g(x), with its derivative.
+Problem Scalar(std::function<double(double)> g, std::function<double(double)> dg) {
+  Problem p;
+  p.n = 1;
+  p.rows = {0};
+  p.cols = {0};
+  p.residuals = [g](const double* x, double* f) { return f[0] = g(x[0]), true; };
+  p.jacobian = [dg](const double* x, double* v) { return v[0] = dg(x[0]), true; };
+  return p;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// ---------------------------------------------------------------------------
+// Statuses and the pattern
+
+TEST(SolverStatus, NamesTextsAndKindsComeFromOneList) {
+  const SolveStatus all[] = {SolveStatus::Converged,        SolveStatus::NotConverged,
+                             SolveStatus::Singular,         SolveStatus::NonFinite,
+                             SolveStatus::EvaluationFailed, SolveStatus::BadProblem};
+  const char* names[] = {"Converged", "NotConverged",     "Singular",
+                         "NonFinite", "EvaluationFailed", "BadProblem"};
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_STREQ(zek::StatusName(all[k]), names[k]);
+    EXPECT_GT(std::string(zek::StatusText(all[k])).size(), 5u) << names[k];
+  }
+  EXPECT_EQ(zek::KindOf(SolveStatus::Converged), zek::StatusKind::Success);
+  EXPECT_EQ(zek::KindOf(SolveStatus::Singular), zek::StatusKind::Recoverable);
+  EXPECT_EQ(zek::KindOf(SolveStatus::NotConverged), zek::StatusKind::Recoverable);
+  EXPECT_EQ(zek::KindOf(SolveStatus::BadProblem), zek::StatusKind::Fatal);
+  EXPECT_STREQ(zek::StatusName(LinearStatus::NumericallySingular), "NumericallySingular");
+}
+
+TEST(SolverPattern, DuplicatesShareASlotAndScatterSums) {
+  // Triplets out of order, (1,0) three times, (2,2) twice.
+  std::vector<int> rows = {2, 1, 0, 1, 2, 1, 0};
+  std::vector<int> cols = {2, 0, 1, 0, 2, 0, 0};
+  zek::CscPattern p;
+  ASSERT_EQ(p.Build(3, rows, cols), "");
+  EXPECT_EQ(p.colStart, (std::vector<int>{0, 2, 3, 4}));
+  EXPECT_EQ(p.rowIndex, (std::vector<int>{0, 1, 0, 2}));
+  EXPECT_EQ(p.slot, (std::vector<int>{3, 1, 2, 1, 3, 1, 0}));
+  std::vector<double> triplets = {1, 2, 4, 8, 16, 32, 64}, values(p.Entries(), kNaN);
+  p.Scatter(triplets.data(), values.data());
+  EXPECT_EQ(values, (std::vector<double>{64, 2 + 8 + 32, 4, 1 + 16}));
+}
+
+TEST(SolverPattern, IndicesOutOfRangeAreRejected) {
+  zek::CscPattern p;
+  EXPECT_TRUE(Contains(p.Build(2, {0, 2}, {0, 1}), "entry 1 is (2, 1)"));
+  EXPECT_TRUE(Contains(p.Build(2, {0, 1}, {-1, 1}), "entry 0 is (0, -1)"));
+  EXPECT_NE(p.Build(2, {0, 1}, {0}), "");
+}
+
+// ---------------------------------------------------------------------------
+// The KLU layer
+
+struct Csc {
+  int n;
+  std::vector<int> colStart, rowIndex;
+  std::vector<double> values;
+  // y = A x
+  std::vector<double> Times(const std::vector<double>& x) const {
+    std::vector<double> y(n, 0.0);
+    for (int j = 0; j < n; ++j)
+      for (int p = colStart[j]; p < colStart[j + 1]; ++p) y[rowIndex[p]] += values[p] * x[j];
+    return y;
+  }
+};
+
+// 2x2 full: [[a, b], [c, d]] by columns.
+Csc Full2(double a, double b, double c, double d) {
+  return {2, {0, 2, 4}, {0, 1, 0, 1}, {a, c, b, d}};
+}
+
+void ExpectSolves(zek::LinearSolver& klu, const Csc& m, const std::vector<double>& x) {
+  std::vector<double> b = m.Times(x);
+  ASSERT_EQ(klu.Solve(b.data()), LinearStatus::Ok) << klu.Message();
+  for (int j = 0; j < m.n; ++j) EXPECT_NEAR(b[j], x[j], 1e-12 * (1 + std::abs(x[j]))) << j;
+}
+
+TEST(KluSolver, SolvesAndReusesThePivotOrder) {
+  // A 3x3 block (x0..x2) fed by a 2x2 one (x3, x4) through x4 in row 0.
+  Csc m{
+      5, {0, 2, 4, 6, 8, 11}, {0, 1, 1, 2, 0, 2, 3, 4, 0, 3, 4}, {4, 1, 5, 2, 1, 6, 3, 1, 2, 1, 7}};
+  zek::KluSolver klu;
+  EXPECT_EQ(klu.Solve(m.values.data()), LinearStatus::NotReady);
+  ASSERT_EQ(klu.Analyze(m.n, m.colStart.data(), m.rowIndex.data()), LinearStatus::Ok);
+  ASSERT_EQ(klu.Factor(m.values.data()), LinearStatus::Ok) << klu.Message();
+  ExpectSolves(klu, m, {1, -2, 3, 1e-3, 5e3});
+  for (double& v : m.values) v *= 1.5;
+  m.values[0] = 3;
+  ASSERT_EQ(klu.Refactor(m.values.data()), LinearStatus::Ok) << klu.Message();
+  ExpectSolves(klu, m, {0.5, 2, -1, 7, 1});
+  EXPECT_EQ(klu.Counters().analyses, 1);
+  EXPECT_EQ(klu.Counters().factorisations, 1);
+  EXPECT_EQ(klu.Counters().refactorisations, 1);
+}
+
+TEST(KluSolver, PoorPivotsOnRefactorFallBackToAFullFactorisation) {
+  zek::KluSolver klu;
+  Csc m = Full2(1, 0.5, 0.5, 1);  // diagonal pivots
+  ASSERT_EQ(klu.Analyze(2, m.colStart.data(), m.rowIndex.data()), LinearStatus::Ok);
+  ASSERT_EQ(klu.Factor(m.values.data()), LinearStatus::Ok);
+  // The old order would pivot on 1e-20; fresh pivoting takes the other row.
+  Csc m2 = Full2(1e-20, 1, 1, 1);
+  ASSERT_EQ(klu.Refactor(m2.values.data()), LinearStatus::Ok) << klu.Message();
+  EXPECT_EQ(klu.Counters().refactorisations, 1);
+  EXPECT_EQ(klu.Counters().factorisations, 2);
+  EXPECT_GT(klu.Rcond(), 1e-3);
+  ExpectSolves(klu, m2, {3, -4});
+}
+
+TEST(KluSolver, SingularMatricesSayWhatTakesPart) {
+  zek::KluSolver klu;
+  Csc m = Full2(1, 2, 2, 4);  // row 1 = 2 * row 0
+  ASSERT_EQ(klu.Analyze(2, m.colStart.data(), m.rowIndex.data()), LinearStatus::Ok);
+  EXPECT_EQ(klu.Factor(m.values.data()), LinearStatus::NumericallySingular);
+  EXPECT_EQ(klu.Solve(m.values.data()), LinearStatus::NotReady);
+  zek::Singularity s = klu.Diagnose();
+  EXPECT_FALSE(s.structural);
+  EXPECT_EQ(s.rows, (std::vector<int>{0, 1}));
+  EXPECT_EQ(s.cols, (std::vector<int>{0, 1}));
+
+  // Column 1 has entries only in row 0, which column 0 also needs.
+  Csc structural{2, {0, 1, 2}, {0, 0}, {1, 1}};
+  EXPECT_EQ(klu.Analyze(2, structural.colStart.data(), structural.rowIndex.data()),
+            LinearStatus::StructurallySingular);
+  EXPECT_EQ(klu.Factor(structural.values.data()), LinearStatus::StructurallySingular);
+  s = klu.Diagnose();
+  EXPECT_TRUE(s.structural);
+  EXPECT_EQ(s.underCols, (std::vector<int>{0, 1}));
+  EXPECT_EQ(s.underRows, (std::vector<int>{0}));
+}
+
+// ---------------------------------------------------------------------------
+// Newton on manufactured answers
+
+// Four coupled equations in u = x / s with exp, squares and products, the
+// unknowns' sizes s running from 1e-8 to 1e8 and row weights w spreading
+// the raw residuals and derivatives over 24 decades:
+//   A0 = exp(u0) + u1 u2
+//   A1 = u1^2 + u0 - u3
+//   A2 = u2 + u3^3 / 3 + u0 u1      (dA2/du0 given as two halves)
+//   A3 = u3 + u0 u2 / 2
+// and F(x) = w (A(x) - A(x*)).
+Problem Manufactured(const std::vector<double>& uStar, double scaleHint) {
+  static const double s[4] = {1e-8, 1.0, 1e4, 1e8};
+  static const double w[4] = {1e-12, 1e12, 1.0, 1e6};
+  auto a = [](const double* u, double* out) {
+    out[0] = std::exp(u[0]) + u[1] * u[2];
+    out[1] = u[1] * u[1] + u[0] - u[3];
+    out[2] = u[2] + u[3] * u[3] * u[3] / 3 + u[0] * u[1];
+    out[3] = u[3] + 0.5 * u[0] * u[2];
+  };
+  std::vector<double> target(4);
+  a(uStar.data(), target.data());
+  Problem p;
+  p.n = 4;
+  p.rows = {0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3};
+  p.cols = {0, 1, 2, 0, 1, 3, 2, 3, 0, 1, 0, 3, 0, 2};
+  p.residuals = [a, target](const double* x, double* f) {
+    double u[4], v[4];
+    for (int j = 0; j < 4; ++j) u[j] = x[j] / s[j];
+    a(u, v);
+    for (int i = 0; i < 4; ++i) f[i] = w[i] * (v[i] - target[i]);
+    return true;
+  };
+  p.jacobian = [](const double* x, double* v) {
+    double u[4];
+    for (int j = 0; j < 4; ++j) u[j] = x[j] / s[j];
+    const double dA[14] = {std::exp(u[0]), u[2],     u[1], 1,        2 * u[1], -1,       1,
+                           u[3] * u[3],    u[1] / 2, u[0], u[1] / 2, 1,        u[2] / 2, u[0] / 2};
+    const int row[14] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 2, 2, 3, 3, 3};
+    const int col[14] = {0, 1, 2, 0, 1, 3, 2, 3, 0, 1, 0, 3, 0, 2};
+    for (int t = 0; t < 14; ++t) v[t] = w[row[t]] * dA[t] / s[col[t]];
+    return true;
+  };
+  p.eqNames = {"mix.energy", "mix.mass", "mix.equilibrium", "mix.pressure"};
+  p.unkNames = {"mix.tiny", "mix.unit", "mix.big", "mix.huge"};
+  for (double sj : s) p.scales.push_back(sj * scaleHint);
+  return p;
+}
+
+struct ManufacturedCase {
+  const char* name;
+  std::vector<double> uStar, uStart;
+  double scaleHint;  // scales handed to the solver, relative to the true sizes
+};
+void PrintTo(const ManufacturedCase& c, std::ostream* os) { *os << c.name; }
+
+class NewtonManufactured : public ::testing::TestWithParam<ManufacturedCase> {};
+
+TEST_P(NewtonManufactured, FindsTheAnswer) {
+  const ManufacturedCase& c = GetParam();
+  static const double s[4] = {1e-8, 1.0, 1e4, 1e8};
+  Problem p = Manufactured(c.uStar, c.scaleHint);
+  std::vector<double> x(4);
+  for (int j = 0; j < 4; ++j) x[j] = c.uStart[j] * s[j];
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  for (int j = 0; j < 4; ++j) EXPECT_NEAR(x[j] / s[j], c.uStar[j], 1e-8) << p.UnknownName(j);
+  EXPECT_LE(r.residualNorm, 1e-10);
+  EXPECT_EQ(r.analyses, 1);
+  EXPECT_EQ(r.factorisations, 1);
+  EXPECT_EQ(r.factorisations + r.refactorisations, r.iterations);
+  EXPECT_EQ(r.jacobianCalls, p.jacobianCalls);
+  EXPECT_GE(r.residualCalls, r.iterations + 1);
+}
+
+const ManufacturedCase kManufactured[] = {
+    {"near", {0.5, 1.2, -0.7, 0.9}, {0.6, 1.1, -0.6, 1.0}, 1.0},
+    {"far", {0.5, 1.2, -0.7, 0.9}, {2.0, 3.0, 1.0, 2.0}, 1.0},
+    {"other_answer", {-1.0, 2.0, 0.3, -0.5}, {-0.5, 1.5, 0.5, 0.0}, 1.0},
+    {"scales_ten_times_too_big", {0.5, 1.2, -0.7, 0.9}, {0.6, 1.1, -0.6, 1.0}, 10.0},
+    {"scales_ten_times_too_small", {0.5, 1.2, -0.7, 0.9}, {0.6, 1.1, -0.6, 1.0}, 0.1},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, NewtonManufactured, ::testing::ValuesIn(kManufactured),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NewtonSolver, LongChainWithARecycle) {
+  // F_i = x_i^3 / 3 + x_i - x_{i-1} / 2 - c_i, and x_150 feeding back into
+  // F_50: one coupled block among many single ones.
+  const int n = 300;
+  std::vector<double> xs(n);
+  for (int i = 0; i < n; ++i) xs[i] = std::sin(0.1 * i) * 2;
+  auto g = [n](const double* x, double* f) {
+    for (int i = 0; i < n; ++i) {
+      f[i] = x[i] * x[i] * x[i] / 3 + x[i];
+      if (i > 0) f[i] -= x[i - 1] / 2;
+      if (i == 50) f[i] -= 0.3 * x[150];
+    }
+  };
+  std::vector<double> c(n);
+  g(xs.data(), c.data());
+  Problem p;
+  p.n = n;
+  for (int i = 0; i < n; ++i) {
+    p.rows.push_back(i), p.cols.push_back(i);
+    if (i > 0) p.rows.push_back(i), p.cols.push_back(i - 1);
+    if (i == 50) p.rows.push_back(i), p.cols.push_back(150);
+  }
+  p.residuals = [g, c, n](const double* x, double* f) {
+    g(x, f);
+    for (int i = 0; i < n; ++i) f[i] -= c[i];
+    return true;
+  };
+  p.jacobian = [n](const double* x, double* v) {
+    int t = 0;
+    for (int i = 0; i < n; ++i) {
+      v[t++] = x[i] * x[i] + 1;
+      if (i > 0) v[t++] = -0.5;
+      if (i == 50) v[t++] = -0.3;
+    }
+    return true;
+  };
+  std::vector<double> x(n, 0.0);
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  for (int i = 0; i < n; ++i) ASSERT_NEAR(x[i], xs[i], 1e-9) << i;
+}
+
+TEST(NewtonSolver, LinearSystemWithDuplicateTripletsTakesOneStep) {
+  // A = [[2, 0, 1], [0, 3, 0], [1, 0, 4]] with a00 = 1.5 + 0.5 and
+  // a22 = 1 + 2 + 1.
+  std::vector<Triplet> a = {{0, 0, 1.5}, {2, 2, 1},   {1, 1, 3}, {0, 2, 1},
+                            {2, 0, 1},   {0, 0, 0.5}, {2, 2, 2}, {2, 2, 1}};
+  const std::vector<double> xs = {1, -2, 3};
+  Problem p = Linear(3, a, {2 * 1 + 3, 3 * -2, 1 + 4 * 3});
+  std::vector<double> x = {0, 0, 0};
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  for (int j = 0; j < 3; ++j) EXPECT_NEAR(x[j], xs[j], 1e-13);
+  EXPECT_EQ(r.iterations, 1);
+  EXPECT_EQ(r.residualCalls, 2);
+  EXPECT_EQ(r.jacobianCalls, 1);
+}
+
+TEST(NewtonSolver, StartingAtTheAnswerCostsOneEvaluation) {
+  Problem p = Linear(2, {{0, 0, 1}, {1, 1, 2}}, {1, 2});
+  std::vector<double> x = {1, 1};
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  EXPECT_EQ(r.iterations, 0);
+  EXPECT_EQ(r.residualCalls, 1);
+  EXPECT_EQ(r.factorisations, 0);
+}
+
+TEST(NewtonSolver, NoUnknownsIsConverged) {
+  Problem p;
+  std::vector<double> x;
+  NewtonReport r = zek::SolveNewton(p, x);
+  EXPECT_EQ(r.status, SolveStatus::Converged) << r.message;
+  EXPECT_EQ(r.residualCalls, 0);
+}
+
+TEST(NewtonSolver, RefactorsOnLaterIterations) {
+  Problem p = Manufactured({0.5, 1.2, -0.7, 0.9}, 1.0);
+  std::vector<double> x = {2e-8, 3.0, 1e4, 2e8};
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  ASSERT_GE(r.iterations, 4);
+  EXPECT_EQ(r.analyses, 1);
+  EXPECT_EQ(r.factorisations, 1);
+  EXPECT_EQ(r.refactorisations, r.iterations - 1);
+}
+
+TEST(NewtonSolver, StructureChangeStartsAFreshAnalysis) {
+  Problem p = Manufactured({0.5, 1.2, -0.7, 0.9}, 1.0);
+  std::vector<int> asked;
+  p.structureChanged = [&asked](int jacobianCalls) {
+    asked.push_back(jacobianCalls);
+    return jacobianCalls == 3;  // a branch flipped at the third iterate
+  };
+  std::vector<double> x = {2e-8, 3.0, 1e4, 2e8};
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  ASSERT_GE(r.iterations, 4);
+  EXPECT_EQ(r.analyses, 2);
+  EXPECT_EQ(r.factorisations, 2);
+  EXPECT_EQ(r.factorisations + r.refactorisations, r.iterations);
+  ASSERT_EQ(static_cast<int>(asked.size()), r.jacobianCalls);  // once per Jacobian
+  for (size_t k = 0; k < asked.size(); ++k) EXPECT_EQ(asked[k], static_cast<int>(k) + 1);
+}
+
+TEST(NewtonSolver, IterationLimitListsTheLargestResiduals) {
+  Problem p = Manufactured({0.5, 1.2, -0.7, 0.9}, 1.0);
+  std::vector<double> x = {2e-8, 3.0, 1e4, 2e8};
+  zek::NewtonOptions o;
+  o.maxIterations = 1;
+  NewtonReport r = zek::SolveNewton(p, x, o);
+  EXPECT_EQ(r.status, SolveStatus::NotConverged);
+  EXPECT_EQ(r.iterations, 1);
+  EXPECT_TRUE(Contains(r.message, "no convergence in 1 iteration")) << r.message;
+  ASSERT_FALSE(r.equations.empty());
+  EXPECT_TRUE(Contains(r.message, p.EquationName(r.equations[0]))) << r.message;
+  EXPECT_GT(r.residualNorm, 1e-10);
+}
+
+// ---------------------------------------------------------------------------
+// Bounds
+
+struct BoundsCase {
+  const char* name;
+  std::function<Problem()> make;
+  std::vector<double> start;
+  SolveStatus status;
+  std::vector<double> answer;  // leading entries of the returned x
+  std::vector<int> held;       // unknowns named as held at a bound
+};
+void PrintTo(const BoundsCase& c, std::ostream* os) { *os << c.name; }
+
+class NewtonBounds : public ::testing::TestWithParam<BoundsCase> {};
+
+TEST_P(NewtonBounds, StepsStayInside) {
+  const BoundsCase& c = GetParam();
+  Problem p = c.make();
+  std::vector<double> x = c.start;
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, c.status) << r.message;
+  EXPECT_EQ(p.pointsOutOfBounds, 0);
+  for (size_t j = 0; j < c.answer.size(); ++j) EXPECT_NEAR(x[j], c.answer[j], 1e-10) << j;
+  EXPECT_EQ(r.unknowns, c.held);
+  for (int j : c.held) EXPECT_TRUE(Contains(r.message, p.UnknownName(j) + " (lower bound"));
+}
+
+Problem LogAboveZero() {  // log(1 + x) = 0: the full first step from 3 lands at -2.5
+  Problem p = Scalar([](double x) { return std::log1p(x); }, [](double x) { return 1 / (1 + x); });
+  p.lower = {0};
+  p.upper = {10};
+  return p;
+}
+Problem CubeInBox() {  // x^3 = 8 inside [1, 3]
+  Problem p = Scalar([](double x) { return x * x * x - 8; }, [](double x) { return 3 * x * x; });
+  p.lower = {1};
+  p.upper = {3};
+  return p;
+}
+Problem RootBelowTheBox() {  // x = -1 wanted, x >= 0 allowed; y = x + 2 follows
+  Problem p = Linear(2, {{0, 0, 1}, {1, 1, 1}, {1, 0, -1}}, {-1, 2});
+  p.unkNames = {"drum.level", "drum.spare"};
+  p.lower = {0, -HUGE_VAL};
+  p.upper = {HUGE_VAL, HUGE_VAL};
+  return p;
+}
+
+const BoundsCase kBounds[] = {
+    {"answer_on_the_lower_bound", LogAboveZero, {3}, SolveStatus::Converged, {0}, {}},
+    {"start_above_the_upper_bound", CubeInBox, {10}, SolveStatus::Converged, {2}, {}},
+    {"start_below_the_lower_bound", CubeInBox, {-5}, SolveStatus::Converged, {2}, {}},
+    {"answer_outside_the_box", RootBelowTheBox, {2, 0}, SolveStatus::NotConverged, {0}, {0}},
+};
+TEST(NewtonSolver, StepIsShortenedAsAWholeAtABound) {
+  // log(1 + x0) = 0 with x0 >= 0 and x1 = 1, from (3, 0): the Newton step
+  // (-4 log 4, 1) crosses x0 = 0 at the fraction 3 / (4 log 4); x1 moves
+  // by that fraction too instead of taking its whole step.
+  Problem p;
+  p.n = 2;
+  p.rows = {0, 1};
+  p.cols = {0, 1};
+  p.residuals = [](const double* x, double* f) {
+    f[0] = std::log1p(x[0]);
+    f[1] = x[1] - 1;
+    return true;
+  };
+  p.jacobian = [](const double* x, double* v) {
+    v[0] = 1 / (1 + x[0]);
+    v[1] = 1;
+    return true;
+  };
+  p.lower = {0, -HUGE_VAL};
+  p.upper = {10, HUGE_VAL};
+  std::vector<double> x = {3, 0};
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  ASSERT_GE(p.evaluated.size(), 2u);
+  EXPECT_EQ(p.evaluated[1][0], 0.0);  // exactly on the bound
+  EXPECT_NEAR(p.evaluated[1][1], 3 / (4 * std::log(4.0)), 1e-12);
+  EXPECT_NEAR(x[1], 1.0, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, NewtonBounds, ::testing::ValuesIn(kBounds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Singular systems
+
+struct SingularCase {
+  const char* name;
+  int n;
+  std::vector<Triplet> a;
+  std::vector<int> equations, unknowns;  // named in the message
+  const char* phrase;                    // a part of the message
+};
+void PrintTo(const SingularCase& c, std::ostream* os) { *os << c.name; }
+
+class NewtonSingular : public ::testing::TestWithParam<SingularCase> {};
+
+TEST_P(NewtonSingular, NamesWhatTakesPart) {
+  const SingularCase& c = GetParam();
+  Problem p = Linear(c.n, c.a, std::vector<double>(c.n, 1.0));
+  for (int k = 0; k < c.n; ++k) {
+    p.eqNames.push_back("unit.eq" + std::to_string(k));
+    p.unkNames.push_back("unit.var" + std::to_string(k));
+  }
+  std::vector<double> x(c.n, 0.5);
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Singular) << r.message;
+  EXPECT_TRUE(Contains(r.message, c.phrase)) << r.message;
+  EXPECT_EQ(r.equations, c.equations) << r.message;
+  EXPECT_EQ(r.unknowns, c.unknowns) << r.message;
+  for (int i = 0; i < c.n; ++i) {
+    bool named = std::find(c.equations.begin(), c.equations.end(), i) != c.equations.end();
+    EXPECT_EQ(Contains(r.message, p.eqNames[i]), named) << p.eqNames[i] << ": " << r.message;
+    named = std::find(c.unknowns.begin(), c.unknowns.end(), i) != c.unknowns.end();
+    EXPECT_EQ(Contains(r.message, p.unkNames[i]), named) << p.unkNames[i] << ": " << r.message;
+  }
+}
+
+const SingularCase kSingular[] = {
+    {"two_identical_rows",
+     3,
+     {{0, 0, 1}, {0, 1, 1}, {1, 0, 1}, {1, 1, 1}, {2, 2, 1}},
+     {0, 1},
+     {0, 1},
+     "dependent equations: unit.eq0, unit.eq1"},
+    // The dependency lies in a block below another one: eq0 needs var0 to
+    // follow the undetermined direction of var1 and var2.
+    {"dependent_rows_under_another_block",
+     4,
+     {{0, 0, 1}, {0, 1, 1}, {1, 1, 1}, {1, 2, 1}, {2, 1, 2}, {2, 2, 2}, {3, 3, 1}},
+     {1, 2},
+     {0, 1, 2},
+     "undetermined unknowns: unit.var0, unit.var1, unit.var2"},
+    // The same with a coupled 2x2 block above: var0 and var1 both move.
+    {"dependent_rows_under_a_coupled_block",
+     5,
+     {{0, 0, 1},
+      {0, 1, 2},
+      {0, 2, 1},
+      {1, 0, 3},
+      {1, 1, 1},
+      {2, 2, 1},
+      {2, 3, 1},
+      {3, 2, 2},
+      {3, 3, 2},
+      {4, 4, 1}},
+     {2, 3},
+     {0, 1, 2, 3},
+     "undetermined unknowns: unit.var0, unit.var1, unit.var2, unit.var3"},
+    {"zero_derivative", 1, {{0, 0, 0.0}}, {0}, {0}, "dependent equations: unit.eq0"},
+    {"empty_column", 2, {{0, 0, 1}, {1, 0, 2}}, {}, {1}, "unknowns in no equation: unit.var1"},
+    {"empty_row", 2, {{0, 0, 1}, {0, 1, 2}}, {1}, {}, "equations with no unknowns: unit.eq1"},
+    {"more_equations_than_unknowns_in_a_part",
+     3,
+     {{0, 0, 1}, {0, 1, 1}, {0, 2, 1}, {1, 0, 1}, {2, 0, 1}},
+     {0, 1, 2},
+     {0, 1, 2},
+     "equations unit.eq1, unit.eq2 involve only unknowns unit.var0"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, NewtonSingular, ::testing::ValuesIn(kSingular),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// Residuals and Jacobians that cannot be used
+
+struct BadValueCase {
+  const char* name;
+  std::function<void(Problem&)> spoil;
+  SolveStatus status;
+  const char* phrase;
+  int residualCalls, jacobianCalls;
+};
+void PrintTo(const BadValueCase& c, std::ostream* os) { *os << c.name; }
+
+class NewtonBadValues : public ::testing::TestWithParam<BadValueCase> {};
+
+TEST_P(NewtonBadValues, ReportedByNameWithoutIterating) {
+  const BadValueCase& c = GetParam();
+  Problem p = Linear(2, {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}}, {1, 2});
+  p.eqNames = {"valve.flow", "valve.dp"};
+  p.unkNames = {"valve.F", "valve.P"};
+  c.spoil(p);
+  std::vector<double> x = {0, 0};
+  NewtonReport r = zek::SolveNewton(p, x);
+  EXPECT_EQ(r.status, c.status) << r.message;
+  EXPECT_TRUE(Contains(r.message, c.phrase)) << r.message;
+  EXPECT_EQ(r.iterations, 0);
+  EXPECT_EQ(r.residualCalls, c.residualCalls);
+  EXPECT_EQ(r.jacobianCalls, c.jacobianCalls);
+  EXPECT_EQ(r.factorisations, 0);
+}
+
+// Wraps the residuals so that equation 1 gets `value`.
+std::function<void(Problem&)> ResidualOneIs(double value) {
+  return [value](Problem& p) {
+    auto inner = p.residuals;
+    p.residuals = [inner, value](const double* x, double* f) {
+      inner(x, f);
+      f[1] = value;
+      return true;
+    };
+  };
+}
+
+const BadValueCase kBadValues[] = {
+    {"nan_residual", ResidualOneIs(kNaN), SolveStatus::NonFinite, "valve.dp = nan", 1, 0},
+    {"huge_residual", ResidualOneIs(1e31), SolveStatus::NonFinite, "valve.dp = 1e+31", 1, 0},
+    {"infinite_jacobian_entry",
+     [](Problem& p) {
+       p.jacobian = [](const double*, double* v) {
+         v[0] = 1, v[1] = HUGE_VAL, v[2] = 1;
+         return true;
+       };
+     },
+     SolveStatus::NonFinite, "d valve.dp / d valve.F = inf", 1, 1},
+    {"jacobian_entry_not_written",
+     [](Problem& p) {
+       p.jacobian = [](const double*, double* v) {
+         v[0] = 1, v[2] = 1;
+         return true;
+       };
+     },
+     SolveStatus::NonFinite, "d valve.dp / d valve.F = nan", 1, 1},
+    {"residuals_refused",
+     [](Problem& p) { p.residuals = [](const double*, double*) { return false; }; },
+     SolveStatus::EvaluationFailed, "at the starting point, the residuals could not be evaluated",
+     1, 0},
+    {"residuals_threw",
+     [](Problem& p) {
+       p.residuals = [](const double*, double*) -> bool { throw std::runtime_error("no steam"); };
+     },
+     SolveStatus::EvaluationFailed, "Residuals threw: no steam", 1, 0},
+    {"jacobian_refused",
+     [](Problem& p) { p.jacobian = [](const double*, double*) { return false; }; },
+     SolveStatus::EvaluationFailed, "the Jacobian could not be evaluated", 1, 1},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, NewtonBadValues, ::testing::ValuesIn(kBadValues),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NewtonSolver, StepsIntoUndefinedResidualsAreShortened) {
+  // log(x) = 1 from x = 10: the full step lands at -3, where log is NaN.
+  Problem p = Scalar([](double x) { return std::log(x) - 1; }, [](double x) { return 1 / x; });
+  std::vector<double> x = {10};
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  EXPECT_NEAR(x[0], std::exp(1.0), 1e-12);
+  EXPECT_GT(r.residualCalls, r.iterations + 1);  // some trials were rejected
+}
+
+TEST(NewtonSolver, DampingTamesAnOvershootingStep) {
+  // atan(x) = 0 from x = 3: plain Newton steps to -9.5, then further out
+  // each time; halving the steps brings it in.
+  Problem p =
+      Scalar([](double x) { return std::atan(x); }, [](double x) { return 1 / (1 + x * x); });
+  std::vector<double> x = {3};
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  EXPECT_NEAR(x[0], 0.0, 1e-12);
+  ASSERT_GE(p.evaluated.size(), 3u);
+  for (size_t k = 1; k < p.evaluated.size(); ++k) EXPECT_LT(std::abs(p.evaluated[k][0]), 10.0);
+}
+
+TEST(NewtonSolver, NoUsableStepIsReportedByName) {
+  // sqrt(x - 5.5) + 1 has no root and is undefined below 5.5: from just
+  // above 5.5 even the shortest trial step lands in the undefined part.
+  Problem p = Scalar([](double x) { return std::sqrt(x - 5.5) + 1; },
+                     [](double x) { return 0.5 / std::sqrt(x - 5.5); });
+  p.eqNames = {"pump.head"};
+  std::vector<double> x = {5.5001};
+  NewtonReport r = zek::SolveNewton(p, x);
+  EXPECT_EQ(r.status, SolveStatus::NonFinite) << r.message;
+  EXPECT_TRUE(Contains(r.message, "at every step")) << r.message;
+  EXPECT_TRUE(Contains(r.message, "pump.head = nan")) << r.message;
+  EXPECT_EQ(x[0], 5.5001);  // the last usable point
+}
+
+// ---------------------------------------------------------------------------
+// Malformed problems
+
+struct BadProblemCase {
+  const char* name;
+  std::function<void(Problem&, std::vector<double>&)> spoil;
+  const char* phrase;
+};
+void PrintTo(const BadProblemCase& c, std::ostream* os) { *os << c.name; }
+
+class NewtonBadProblem : public ::testing::TestWithParam<BadProblemCase> {};
+
+TEST_P(NewtonBadProblem, IsRefusedBeforeAnyEvaluation) {
+  const BadProblemCase& c = GetParam();
+  Problem p = Linear(2, {{0, 0, 1}, {1, 1, 1}}, {1, 2});
+  p.unkNames = {"heater.T", "heater.Q"};
+  std::vector<double> x = {0, 0};
+  c.spoil(p, x);
+  NewtonReport r = zek::SolveNewton(p, x);
+  EXPECT_EQ(r.status, SolveStatus::BadProblem) << r.message;
+  EXPECT_TRUE(Contains(r.message, c.phrase)) << r.message;
+  EXPECT_EQ(r.residualCalls, 0);
+}
+
+const BadProblemCase kBadProblems[] = {
+    {"row_out_of_range", [](Problem& p, auto&) { p.rows[1] = 2; }, "entry 1 is (2, 1)"},
+    {"negative_column", [](Problem& p, auto&) { p.cols[0] = -1; }, "entry 0 is (0, -1)"},
+    {"pattern_lengths_differ", [](Problem& p, auto&) { p.cols.pop_back(); }, "row indices but"},
+    {"start_of_the_wrong_size", [](Problem&, auto& x) { x.push_back(0); },
+     "3 start values for 2 unknowns"},
+    {"zero_scale",
+     [](Problem& p, auto&) {
+       p.scales = {1, 0};
+     },
+     "scale of heater.Q is 0"},
+    {"bounds_crossed",
+     [](Problem& p, auto&) {
+       p.lower = {5, 0};
+       p.upper = {4, 1};
+     },
+     "bounds of heater.T are [5, 4]"},
+    {"nan_start", [](Problem&, auto& x) { x[1] = kNaN; }, "start value of heater.Q is nan"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, NewtonBadProblem, ::testing::ValuesIn(kBadProblems),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
