@@ -57,8 +57,8 @@ void ZQ_TBENCH::equationsBody(M& m) {
   });
   m.block(2, [&] {
     for (int s : each(STAGES)) {
-      m.eq(4, sum(ComponentList, [&](const char* c) { return X(s, c); }) == 1.0);
-      m.eq(5, sum(ComponentList, [&](const char* c) { return Y(s, c); }) == 1.0);
+      m.eq(4, sum(ComponentList, [&](const char* c) { return term(X(s, c)); }) == 1.0);
+      m.eq(5, sum(ComponentList, [&](const char* c) { return term(Y(s, c)); }) == 1.0);
       m.eq(6, V(s) == pow(P(s), 0.5) * sqr(L(s)) / max(L(s), 1e-8));
     }
   });

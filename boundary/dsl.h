@@ -736,7 +736,13 @@ auto makeSetOp(std::tuple<Args...> args, std::index_sequence<I...>) {
   constexpr size_t n = sizeof...(Args);
   auto body = std::get<n - 1>(args);
   auto sets = std::make_tuple(std::get<I>(args)...);
-  auto wrapped = [body](auto... idx) { return node(body(idx...)); };
+  auto wrapped = [body](auto... idx) {
+    using Result = decltype(body(idx...));
+    static_assert(!Quantity<Result> || std::is_reference_v<Result>,
+                  "the body of a set operator returns a variable by value, a copy: "
+                  "return term(x) or declare the body '-> auto&'");
+    return node(body(idx...));
+  };
   (void)sizeof(Tuple);
   return SetOp<O, decltype(wrapped), std::tuple_element_t<I, Tuple>...>{{}, sets, wrapped};
 }
@@ -938,6 +944,13 @@ auto delay(const A& value, const B& span) {
 }
 
 inline TimeNode time() { return {}; }
+// A variable or parameter as an expression of its own (the body of a set
+// operator that is one variable: sum(N, [&](int i) { return term(X(i)); })).
+template <class T>
+  requires Quantity<T>
+Var<T> term(const T& x) {
+  return node(x);
+}
 inline Index index(int i) { return {{}, i}; }
 
 }  // namespace vandor::dsl

@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-cmake -S . -B build-example -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANDOR_TESTS=OFF
+cmake -S . -B build-example -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANDOR_TESTS=OFF -DVANDOR_BENCH=OFF
 cmake --build build-example --target vandor_example
 ./build-example/bin/vandor_example

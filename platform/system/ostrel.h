@@ -125,3 +125,13 @@ class ZQ_BASE_SISS : public ZQ_Matrix {
     return Lookup(a, b, c, d);
   }
 };
+
+// A connection member: names a joint of two ports.  The equations of a
+// connection come from the host (ZQ_Connection); the member has none.
+class ZQ_CONNECTION : public ZQ_Container {
+ public:
+  explicit ZQ_CONNECTION(bool construct = true) {}
+  static const char* ZQ_ContainerId() { return "Connection CONNECTION\t2006.5"; }
+  const char* ZQ_DefaultDESCRIPTION() const override { return ZQ_ContainerId(); }
+  ZQ_CONNECTION& operator*() { return *this; }
+};

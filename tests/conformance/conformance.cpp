@@ -213,7 +213,7 @@ TEST_P(Check, Model) {
   for (const auto& p : problems) ADD_FAILURE() << p;
 }
 
-INSTANTIATE_TEST_SUITE_P(Conformance, Check, ::testing::ValuesIn(Registry()),
+INSTANTIATE_TEST_SUITE_P(conformance, Check, ::testing::ValuesIn(Registry()),
                          [](const ::testing::TestParamInfo<Config>& info) { return info.param.name; });
 
 }  // namespace conformance

@@ -18,7 +18,7 @@
 //   VR_CONFORMANCE(POWERLAW_molarity, {.type = "POWERLAW",
 //                                      .options = {{"CBASIS(1)", KRValue("Molarity")}}});
 //
-// Each case runs as a test named Conformance/Check.Model/<name>.
+// Each case runs as a test named conformance/Check.Model/<name>.
 #pragma once
 #include <functional>
 #include <ostream>

@@ -93,7 +93,7 @@ VR_DEFINE_EQUATIONS(ZQ_TOPS)
     [[maybe_unused]] auto &X = t.X, &Y = t.Y, &Z = t.Z, &C = t.C;         \
     [[maybe_unused]] auto &S = t.S, &EMPTY = t.EMPTY;                     \
     [[maybe_unused]] auto& A = t.A;                                       \
-    [[maybe_unused]] auto aOf = [&A](int i) -> ZQ_NOTYPE& { return A(i); }; \
+    [[maybe_unused]] auto aOf = [&A](int i) -> ZQ_NOTYPE& { return A(i); };\
     [[maybe_unused]] auto& N = t.N;                                       \
     [[maybe_unused]] auto& OPT = t.OPT;                                   \
     __VA_ARGS__;                                                          \
@@ -214,6 +214,8 @@ const OpCase kOpCases[] = {
      "24 X i:-1"},
     {"zero to the one has base seed 0", OPS_EQ(pow(X, 1)), {.x = 0}, 0, {0}, {}, kKink,
      "24 X i:1"},
+    {"zero literal base", OPS_EQ(pow(0.0, X)), {.x = -1}, kInf, {kLargest}, {}, kKink,
+     "24 r:0 X"},
     {"negative base", OPS_EQ(pow(X, Y)), {.x = -2, .y = 0.5}, kNaN, {kNaN, 0}, {kNegative}, kKink,
      "24 X Y"},
     {"negative literal base", OPS_EQ(pow(-2.0, Y)), {.y = 0.5}, kNaN, {0}, {kNegative}, kKink,
@@ -354,10 +356,6 @@ class MessageLog : public ZEKMessageSink {
 };
 
 void PrintTo(const OpCase& c, std::ostream* os) { *os << c.name; }
-struct ChainCase;
-struct ConditionCase;
-void PrintTo(const ChainCase& c, std::ostream* os);
-void PrintTo(const ConditionCase& c, std::ostream* os);
 
 template <class T>
 std::string caseName(const testing::TestParamInfo<T>& info) {

@@ -1,0 +1,352 @@
+// Statements beyond plain equations: procedure calls (through a stub
+// procedure object), connections, and group selection across a base class
+// of the library whose last blocks are empty.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "platform/base/ferrant.h"
+#include "tests/conformance/conformance.h"
+
+namespace {
+
+// A stand-in procedure: one output y = x^2 of one input x, for every bound
+// pair.  It keeps to the host protocol a procedure object follows.
+class ZQProc_TSQUARE : public ZQ_ProcedureType {
+ public:
+  ZQProc_TSQUARE(bool setup, int mode, ZQ_COMPONENTLISTNAME*) : m_setup(setup) { ++made; }
+  ~ZQProc_TSQUARE() override { ++destroyed; }
+
+  void Argument(ZQ_VarParam& x, ZQ_VarParam& y) {
+    if (m_pass == 0) m_pairs.push_back({&x, &y});
+  }
+  void LastArgument() { ++m_pass; }
+
+  int NZAndEqnContribution(ZQ_ModelTypeEx* model, int group, int& count) {
+    model->SetGroupLimits(group);
+    model->AddProcCall(group, EquationCount(), NonZeroCount());
+    count += EquationCount();
+    return NonZeroCount();
+  }
+  void CreateEquationsAndSetGroup(int group, int eqnId, int*& rows, int*& cols, int& eqnCount,
+                                  ZQ_ModelTypeEx* model, const char* name, int flag) {
+    const int first = eqnCount;
+    for (size_t k = 0; k < m_pairs.size(); ++k) {
+      const std::string eqName = std::string(name) + "[1_" + std::to_string(k + 1) + "]";
+      model->AddEquation(eqName.c_str(), eqnCount, group);
+      model->AddTerm(*m_pairs[k].second, rows, cols, eqnCount - 1);
+      model->AddTerm(*m_pairs[k].first, rows, cols, eqnCount - 1);
+      model->AddProcExpression(this, 1, static_cast<int>(k + 1), name);
+    }
+    model->AddProcObject(this, group, eqnId, first, name);
+  }
+
+  int Residuals(double* res, int& i) override {
+    ++residualCalls;
+    for (auto& p : m_pairs) res[i++] = p.second->Value() - p.first->Value() * p.first->Value();
+    return i;
+  }
+  int Jacobian(double* jac, int& i) override {
+    ++jacobianCalls;
+    for (auto& p : m_pairs) {
+      jac[i++] = 1.0;
+      jac[i++] = -2.0 * p.first->Value();
+    }
+    return i;
+  }
+  int EquationCount() const override { return static_cast<int>(m_pairs.size()); }
+  int NonZeroCount() const override { return 2 * static_cast<int>(m_pairs.size()); }
+  ZQ_VarParam* NonZeroVariable(int k) const override {
+    return k % 2 == 0 ? m_pairs[k / 2].second : m_pairs[k / 2].first;
+  }
+
+  static inline int made = 0, destroyed = 0, residualCalls = 0, jacobianCalls = 0;
+
+ private:
+  bool m_setup;
+  int m_pass = 0;
+  std::vector<std::pair<ZQ_VarParam*, ZQ_VarParam*>> m_pairs;
+};
+
+}  // namespace
+
+// Procedure calls alone, in a loop and in the branches of a conditional.
+class ZQ_TPROC : public ZQ_Frame<ZQ_TPROC, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TPROC(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TPROC\t2006.5"; }
+  ZQ_INTEGERSET N;
+  ZQ_ARRAY_I<ZQ_NOTYPE, ZQ_NOTYPE> X, Y;
+  ZQ_NOTYPE A, B, S;
+  template <class R>
+  void members(R& r) {
+    r(N, "N", nullptr);
+    r(X, "X", nullptr);
+    r(Y, "Y", nullptr);
+    r(A, "A", nullptr);
+    r(B, "B", nullptr);
+    r(S, "S", nullptr);
+  }
+  void dims() {
+    X.SetDim(N);
+    Y.SetDim(N);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TPROC::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq(1, S == sum(N, [&](int i) { return term(X(i)); })); });
+  m.block(2, [&] {
+    // One object per element, all under one statement identifier.
+    for (int i : each(N))
+      m.template call<ZQProc_TSQUARE>(2, 7, 0, 0, &ComponentList,
+                                      [&](ZQProc_TSQUARE& p) { p.Argument(X(i), Y(i)); });
+  });
+  m.block(3, [&] {
+    m.cond(1, S > 1.0,
+           [&] {
+             m.template call<ZQProc_TSQUARE>("upper", 8, 1, 0, nullptr,
+                                             [&](ZQProc_TSQUARE& p) { p.Argument(A, B); });
+           },
+           [&] {
+             m.template call<ZQProc_TSQUARE>("lower", 9, 1, 0, nullptr,
+                                             [&](ZQProc_TSQUARE& p) { p.Argument(B, A); });
+           });
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TPROC)
+VR_MODEL_EXPORTS(TPROC)
+
+// A base class of the library whose last two blocks are empty here, and a
+// class derived from it.
+class ZQ_TBASE : public ZQ_Frame<ZQ_TBASE, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TBASE(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TBASE\t2006.5"; }
+  ZQ_NOTYPE U, V;
+  ZQ_INTEGERSET EMPTY;
+  template <class R>
+  void members(R& r) {
+    r(U, "U", nullptr);
+    r(V, "V", nullptr);
+    r(EMPTY, "EMPTY", nullptr);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TBASE::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq(1, U == 2.0 * V); });
+  m.block(2, [&] {
+    for (int i : each(EMPTY)) m.eq(2, U == index(i));
+  });
+  m.block(3, [&] {});
+}
+VR_DEFINE_EQUATIONS(ZQ_TBASE)
+
+class ZQ_TDERIVED : public ZQ_Frame<ZQ_TDERIVED, ZQ_TBASE> {
+ public:
+  explicit ZQ_TDERIVED(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TDERIVED\t2006.5"; }
+  ZQ_NOTYPE W;
+  template <class R>
+  void members(R& r) {
+    r(W, "W", nullptr);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TDERIVED::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq(4, W == U + V); });
+  m.block(2, [&] { m.eq(5, V == 3.0); });
+}
+VR_DEFINE_EQUATIONS(ZQ_TDERIVED)
+VR_MODEL_EXPORTS(TDERIVED)
+
+VR_CONFORMANCE(TPROC_upper_branch, {.type = "TPROC",
+                                    .factory = TPROCFactory,
+                                    .options = {{"N", ZQ_IntSetValue(1, 3)}},
+                                    .values = {{"X(1)", 0.5}, {"X(2)", 0.6}, {"X(3)", 0.7},
+                                               {"A", 1.5}, {"B", 0.3}}});
+VR_CONFORMANCE(TPROC_lower_branch, {.type = "TPROC",
+                                    .factory = TPROCFactory,
+                                    .options = {{"N", ZQ_IntSetValue(1, 2)}},
+                                    .values = {{"X(1)", 0.1}, {"X(2)", 0.2}, {"A", 1.5}, {"B", 0.3}}});
+VR_CONFORMANCE(TDERIVED, {.type = "TDERIVED", .factory = TDERIVEDFactory,
+                          .values = {{"U", 1.0}, {"V", 2.0}, {"W", 4.0}}});
+
+namespace {
+
+TEST(ProcedureCalls, CountedRegisteredAndEvaluatedInOrder) {
+  ZQ_TPROC model(true);
+  model.N.SetSetValue(ZQ_IntSetValue(1, 2));
+  model.SetDims();
+  model.X(1).SetValue(0.5);
+  model.X(2).SetValue(0.6);
+  model.Y(1).SetValue(1.0);
+  model.Y(2).SetValue(1.0);
+  model.A.SetValue(1.5);
+  model.B.SetValue(0.3);
+  const int madeBefore = ZQProc_TSQUARE::made;
+  zek::PreparedObject prep;
+  std::string error;
+  ASSERT_TRUE(zek::PrepareObject(model, prep, error)) << error;
+  // Set-up: one temporary per statement instance (2 + 2 branches); the
+  // pattern: one lasting object each, handed to the host.
+  EXPECT_EQ(ZQProc_TSQUARE::made - madeBefore, 8);
+  EXPECT_EQ(prep.equations, 4);  // sum, two loop calls, the conditional's call
+  EXPECT_EQ(prep.nonZeros, prep.setupNonZeros);
+  EXPECT_EQ(model.m_procNZCount, 8);
+  ZQ_EquationRecord& r = model.EquationRecord();
+  ASSERT_EQ(r.procCalls.size(), 4u);
+  EXPECT_EQ(r.equations[1].name, "ZQ_Eqn2[1_1]");
+  EXPECT_EQ(r.equations[3].name, "upper[1_1]");
+
+  // S = 1.1 > 1: the first branch's procedure is in force.
+  model.S.SetValue(1.1);
+  std::vector<double> res(4), jac(prep.nonZeros, -9.0);
+  const int residualsBefore = ZQProc_TSQUARE::residualCalls;
+  EXPECT_EQ(model.Residuals(res.data(), 0, 0), 4);
+  EXPECT_EQ(ZQProc_TSQUARE::residualCalls - residualsBefore, 3);  // the inactive branch: no call
+  EXPECT_DOUBLE_EQ(res[1], 1.0 - 0.25);
+  EXPECT_DOUBLE_EQ(res[3], 0.3 - 2.25);
+  const int jacobiansBefore = ZQProc_TSQUARE::jacobianCalls;
+  EXPECT_EQ(model.Jacobian(jac.data(), 0, 0), prep.nonZeros);
+  EXPECT_EQ(ZQProc_TSQUARE::jacobianCalls - jacobiansBefore, 3);
+  // The inactive branch's slots hold 0.
+  EXPECT_EQ(jac[prep.nonZeros - 1], 0.0);
+  EXPECT_EQ(jac[prep.nonZeros - 2], 0.0);
+  EXPECT_EQ(jac[prep.nonZeros - 3], -3.0);
+
+  // The other branch.
+  model.S.SetValue(0.9);
+  model.Residuals(res.data(), 0, 0);
+  EXPECT_DOUBLE_EQ(res[3], 1.5 - 0.09);
+  model.Jacobian(jac.data(), 0, 0);
+  EXPECT_EQ(jac[prep.nonZeros - 3], 0.0);
+  EXPECT_DOUBLE_EQ(jac[prep.nonZeros - 1], -0.6);
+}
+
+TEST(GroupSelection, BaseClassWithEmptyTrailingBlocks) {
+  ZQ_TDERIVED d(true);
+  d.U.SetValue(1.0);
+  d.V.SetValue(2.0);
+  d.W.SetValue(4.0);
+  zek::PreparedObject prep;
+  std::string error;
+  ASSERT_TRUE(zek::PrepareObject(d, prep, error)) << error;
+  ASSERT_EQ(prep.equations, 3);
+  // The derived class's groups never meet the base's unused block numbers.
+  using DerivedFrame = ZQ_Frame<ZQ_TDERIVED, ZQ_TBASE>;
+  using BaseFrame = ZQ_Frame<ZQ_TBASE, ZQ_GENERICMODEL>;
+  EXPECT_GT(d.DerivedFrame::m_firstGroup, d.BaseFrame::m_firstGroup + 3);
+  std::vector<double> full(3), jfull(prep.nonZeros);
+  d.Residuals(full.data(), 0, 0);
+  d.Jacobian(jfull.data(), 0, 0);
+  std::set<int> groups;
+  for (const auto& e : d.EquationRecord().equations) groups.insert(e.group);
+  ASSERT_EQ(groups.size(), 3u);
+  const int baseFirst = d.BaseFrame::m_firstGroup;
+  for (int g : {baseFirst + 2, baseFirst + 3}) {  // the base's empty blocks
+    std::vector<double> res(3, -9.0);
+    EXPECT_EQ(d.Residuals(res.data(), g, 0), 3);
+    EXPECT_EQ(res, std::vector<double>(3, -9.0));
+  }
+  for (int g : groups) {
+    std::vector<double> res(3, -9.0), jac(prep.nonZeros, -9.0);
+    EXPECT_EQ(d.Residuals(res.data(), g, 0), 3);
+    EXPECT_EQ(d.Jacobian(jac.data(), g, 0), prep.nonZeros);
+    int written = 0;
+    for (int k = 0; k < 3; ++k)
+      if (res[k] != -9.0) {
+        ++written;
+        EXPECT_EQ(res[k], full[k]);
+      }
+    EXPECT_EQ(written, 1);
+    for (int k = 0; k < prep.nonZeros; ++k)
+      if (jac[k] != -9.0) EXPECT_EQ(jac[k], jfull[k]);
+  }
+}
+
+// Two ports joined by a connection statement, in a loop over two pairs.
+class ZQ_TPORT : public ZQ_Frame<ZQ_TPORT, ZQ_GENERICPORT> {
+ public:
+  explicit ZQ_TPORT(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Port TPORT\t2006.5"; }
+  ZQ_NOTYPE F, T;
+  template <class R>
+  void members(R& r) {
+    r(F, "F", nullptr);
+    r(T, "T", nullptr);
+  }
+};
+
+class ZQ_TJOIN : public ZQ_Frame<ZQ_TJOIN, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TJOIN(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TJOIN\t2006.5"; }
+  ZQ_INTEGERSET PAIRS;
+  ZQ_ARRAY_I<ZQ_TPORT, ZQ_TPORT> OUTP, INP;
+  ZQ_ARRAY_I<ZQ_CONNECTION, ZQ_CONNECTION> LINK;
+  template <class R>
+  void members(R& r) {
+    r(PAIRS, "PAIRS", nullptr);
+    r(OUTP, "OUTP", nullptr);
+    r(INP, "INP", nullptr);
+    r(LINK, "LINK", nullptr);
+  }
+  void dims() {
+    OUTP.SetDim(PAIRS);
+    INP.SetDim(PAIRS);
+    LINK.SetDim(PAIRS);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TJOIN::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    for (int i : each(PAIRS)) m.connect("ZQ_Connect1", LINK(i), OUTP(i), INP(i));
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TJOIN)
+
+TEST(Connections, EquatePortVariablesInLoops) {
+  ZQ_TJOIN j(true);
+  j.PAIRS.SetSetValue(ZQ_IntSetValue(1, 2));
+  j.SetDims();
+  j.OUTP(1).F.SetValue(5.0);
+  j.INP(1).F.SetValue(4.0);
+  zek::PreparedObject prep;
+  std::string error;
+  ASSERT_TRUE(zek::PrepareObject(j, prep, error)) << error;
+  EXPECT_EQ(prep.equations, 4);  // F and T of two pairs
+  EXPECT_EQ(prep.nonZeros, 8);
+  EXPECT_EQ(j.EquationRecord().equations[0].name, "ZQ_Connect1");
+  std::vector<double> res(4), jac(8);
+  EXPECT_EQ(j.Residuals(res.data(), 0, 0), 4);
+  EXPECT_DOUBLE_EQ(res[0], 1.0);
+  EXPECT_EQ(j.Jacobian(jac.data(), 0, 0), 8);
+  EXPECT_EQ(jac[0], 1.0);
+  EXPECT_EQ(jac[1], -1.0);
+}
+
+}  // namespace
