@@ -511,6 +511,7 @@ inline IntRange range(int first, int last) { return {first, last}; }
 inline IntSetValue ints(const KRValue& v) { return {ZQ_SetValue(v)}; }
 inline StrSetValue strs(const KRValue& v) { return {ZQ_SetValue(v)}; }
 template <class S>
+  requires requires(const S& x) { x.v(); }
 const KRValue& valueOf(const S& s) {
   return s.v();
 }
@@ -546,10 +547,11 @@ ZQ_SetValue Filter(const S& s, Pred&& keep) {
   ZQ_SetValue out(static_cast<unsigned short>(v.ValueType() | KR_ARRAY));
   const bool text = v.ValueType() == KR_STRSET;
   for (int k = 0; k < v.SetSize(); ++k) {
-    if (text) {
-      if (keep(v.String(k))) out.AddString(v.String(k));
-    } else if (keep(v.Integer(k))) {
-      out.AddInteger(v.Integer(k));
+    if constexpr (std::is_invocable_v<Pred&, const char*>) {
+      if (text && keep(v.String(k))) out.AddString(v.String(k));
+    }
+    if constexpr (std::is_invocable_v<Pred&, int>) {
+      if (!text && keep(v.Integer(k))) out.AddInteger(v.Integer(k));
     }
   }
   return out;

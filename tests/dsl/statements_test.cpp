@@ -350,3 +350,87 @@ TEST(Connections, EquatePortVariablesInLoops) {
 }
 
 }  // namespace
+
+// Loops and set operators over set expressions.
+class ZQ_TSETS : public ZQ_Frame<ZQ_TSETS, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TSETS(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TSETS\t2006.5"; }
+  ZQ_STRINGSET P, Q;
+  ZQ_INTEGERSET STAGES;
+  ZQ_ARRAY_S<ZQ_NOTYPE, ZQ_NOTYPE> X;
+  ZQ_ARRAY_I<ZQ_NOTYPE, ZQ_NOTYPE> T;
+  ZQ_NOTYPE TOTAL, PEAK;
+  template <class R>
+  void members(R& r) {
+    r(P, "P", nullptr);
+    r(Q, "Q", nullptr);
+    r(STAGES, "STAGES", nullptr);
+    r(X, "X", nullptr);
+    r(T, "T", nullptr);
+    r(TOTAL, "TOTAL", nullptr);
+    r(PEAK, "PEAK", nullptr);
+  }
+  void dims() {
+    X.SetDim(*ComponentList);
+    T.SetDim(STAGES);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TSETS::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  // Block 1: one equation per name of P+Q without "B", left order kept.
+  m.block(1, [&] {
+    for (const char* c : each(strs(Difference(Union(P, Q), "b")))) m.eq(1, X(c) == 1.0);
+  });
+  // Block 2: index arithmetic over a range.
+  m.block(2, [&] {
+    for (int k : each(range(2, 3))) m.eq(2, T(k) == T(k - 1) + 1.0);
+  });
+  // Block 3: a sum over the intersection of a set with itself, and over a
+  // filtered set.
+  m.block(3, [&] {
+    m.eq(3, TOTAL == sum(strs(Intersect(P, P)), [&](const char* c) { return term(X(c)); }) +
+                         sum(ints(Filter(STAGES, [](int s) { return s % 2 == 1; })),
+                             [&](int s) { return term(T(s)); }));
+    m.eq(4, PEAK == setmax(STAGES, [&](int s) { return term(T(s)); }));
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TSETS)
+
+namespace {
+
+TEST(SetExpressions, LoopsAndOperators) {
+  ZQ_TSETS s(true);
+  (*s.ComponentList).SetComponents("A\"B\"C\"D\"");
+  s.P.SetSetValue(ZQ_StrSetValue("C\"A\"B\""));
+  s.Q.SetSetValue(ZQ_StrSetValue("B\"D\""));
+  s.STAGES.SetSetValue(ZQ_IntSetValue(1, 3));
+  s.SetDims();
+  for (const char* c : {"A", "B", "C", "D"}) s.X(c).SetValue(2.0);
+  s.T(1).SetValue(10.0);
+  s.T(2).SetValue(11.0);
+  s.T(3).SetValue(13.0);
+  zek::PreparedObject prep;
+  std::string error;
+  ASSERT_TRUE(zek::PrepareObject(s, prep, error)) << error;
+  ZQ_EquationRecord& r = s.EquationRecord();
+  ASSERT_EQ(prep.equations, 3 + 2 + 2);
+  // C, A, D: union keeps P's order, then Q's new name; "b" goes, case ignored.
+  std::vector<std::string> firstTerms;
+  for (int k = 0; k < 3; ++k) firstTerms.push_back(r.nonZeros[r.equations[k].firstNonZero].var->Name());
+  EXPECT_EQ(firstTerms, (std::vector<std::string>{"X(\"C\")", "X(\"A\")", "X(\"D\")"}));
+  std::vector<double> res(7);
+  s.Residuals(res.data(), 0, 0);
+  EXPECT_DOUBLE_EQ(res[3], 11.0 - 11.0);           // T(2) = T(1) + 1
+  EXPECT_DOUBLE_EQ(res[4], 13.0 - 12.0);           // T(3) = T(2) + 1
+  // TOTAL and PEAK hold their type's default, 1.
+  EXPECT_DOUBLE_EQ(res[5], 1.0 - (6.0 + 23.0));    // X(C)+X(A)+X(B), T(1)+T(3)
+  EXPECT_DOUBLE_EQ(res[6], 1.0 - 13.0);
+}
+
+}  // namespace
