@@ -100,22 +100,13 @@ struct ValueCache {
   double v;
 };
 
-// A variable, parameter or time derivative: one term.
-template <class T>
-struct Var : NodeTag {
-  T* q;
+// What every leaf that is a term shares: its entry is the seed that
+// reaches it.
+template <class Self>
+struct TermLeaf : NodeTag {
   static constexpr bool hasTerm = true;
-  double value() const { return static_cast<double>(q->fv()); }
-  template <class M>
-  void setup(M& m) const {
-    m.model.AddNonZero(*q);
-  }
-  template <class M>
-  void pattern(M& m, int e) const {
-    m.ext->AddTerm(*q, *m.rows, *m.cols, e);
-  }
   using Cache = ValueCache;
-  Cache cache() const { return {value()}; }
+  Cache cache() const { return {static_cast<const Self&>(*this).value()}; }
   template <class M>
   void grad(const Cache&, double s, M& m) const {
     m.values[m.i++] = s;
@@ -126,31 +117,50 @@ struct Var : NodeTag {
   }
 };
 
-// A literal, kept as written: an int stays an int.
-template <class T>
-struct Lit : NodeTag {
-  T x;
+// What every leaf without a term shares: no registration, no entry.
+template <class Self>
+struct PlainLeaf : NodeTag {
   static constexpr bool hasTerm = false;
-  double value() const { return static_cast<double>(x); }
+  using Cache = ValueCache;
+  Cache cache() const { return {static_cast<const Self&>(*this).value()}; }
   template <class M>
   void setup(M&) const {}
-  template <class M>
-  void pattern(M& m, int e) const {
-    m.ext->AddTerm(x, e);
-  }
-  using Cache = ValueCache;
-  Cache cache() const { return {value()}; }
   template <class M>
   void grad(const Cache&, double, M&) const {}
   template <class M>
   void zero(M&) const {}
 };
 
+// A variable, parameter or time derivative: one term.
+template <class T>
+struct Var : TermLeaf<Var<T>> {
+  T* q;
+  double value() const { return static_cast<double>(q->fv()); }
+  template <class M>
+  void setup(M& m) const {
+    m.model.AddNonZero(*q);
+  }
+  template <class M>
+  void pattern(M& m, int e) const {
+    m.ext->AddTerm(*q, *m.rows, *m.cols, e);
+  }
+};
+
+// A literal, kept as written: an int stays an int.
+template <class T>
+struct Lit : PlainLeaf<Lit<T>> {
+  T x;
+  double value() const { return static_cast<double>(x); }
+  template <class M>
+  void pattern(M& m, int e) const {
+    m.ext->AddTerm(x, e);
+  }
+};
+
 // The current element of an integer-set loop used as a number: a term of
 // its own, whose entry the host finds no unknown for.
-struct Index : NodeTag {
+struct Index : TermLeaf<Index> {
   int x;
-  static constexpr bool hasTerm = true;
   double value() const { return static_cast<double>(x); }
   ZQ_IntegerSetIter iter() const {
     ZQ_IntegerSetIter it(ZQ_IntSetValue(x, x));
@@ -167,34 +177,15 @@ struct Index : NodeTag {
     ZQ_IntegerSetIter it = iter();
     m.ext->AddTerm(it, *m.rows, *m.cols, e);
   }
-  using Cache = ValueCache;
-  Cache cache() const { return {value()}; }
-  template <class M>
-  void grad(const Cache&, double s, M& m) const {
-    m.values[m.i++] = s;
-  }
-  template <class M>
-  void zero(M& m) const {
-    m.values[m.i++] = 0.0;
-  }
 };
 
 // The current time, in model time units.  No term.
-struct TimeNode : NodeTag {
-  static constexpr bool hasTerm = false;
+struct TimeNode : PlainLeaf<TimeNode> {
   double value() const { return zek::Time(); }
-  template <class M>
-  void setup(M&) const {}
   template <class M>
   void pattern(M& m, int e) const {
     m.ext->AddOp(static_cast<int>(Op::Time), e);
   }
-  using Cache = ValueCache;
-  Cache cache() const { return {value()}; }
-  template <class M>
-  void grad(const Cache&, double, M&) const {}
-  template <class M>
-  void zero(M&) const {}
 };
 
 template <class T>
