@@ -40,6 +40,7 @@
 #pragma once
 #include <cfloat>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -1075,14 +1076,38 @@ void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
                    ZQ_COMPONENTLISTNAME* list, Bind&& bind) {
   if (stopped()) return;
   auto* modelEx = dynamic_cast<ZQ_ModelTypeEx*>(&model);
+  // Declarations with a component list take it at construction.
+  auto make = [&](bool setup) {
+    if constexpr (std::is_constructible_v<P, bool, int, ZQ_COMPONENTLISTNAME*>)
+      return new P(setup, procMode, list);
+    else
+      return new P(setup, procMode);
+  };
+  auto refused = [&](P& proc) -> bool {
+    if constexpr (requires { proc.BindingProblem(); }) {
+      if (!proc.BindingProblem().empty()) {
+        fail(-1, model.PathName() + ", procedure statement " + name + " (" + proc.ProcedureName() +
+                     "): " + proc.BindingProblem());
+        return true;
+      }
+    }
+    return false;
+  };
   if constexpr (K == Kind::SetUp) {
     // Counted through a temporary object that lives for the statement.
-    P temporary(true, procMode, list);
-    bind(temporary);
-    const int c = temporary.NZAndEqnContribution(modelEx, group, count);
+    std::unique_ptr<P> temporary(make(true));
+    if (!temporary) {
+      fail(-1, std::string("no memory for the procedure object of statement ") + name + " of " +
+                   model.PathName());
+      return;
+    }
+    bind(*temporary);
+    if constexpr (requires { temporary->CheckBinding(); }) temporary->CheckBinding();
+    if (refused(*temporary)) return;
+    const int c = temporary->NZAndEqnContribution(modelEx, group, count);
     model.m_procNZCount += c;
   } else if constexpr (K == Kind::Pattern) {
-    P* lasting = new P(false, procMode, list);  // null when out of memory
+    P* lasting = make(false);  // null when out of memory
     if (lasting == nullptr) {
       fail(-1, std::string("no memory for the procedure object of statement ") + name + " of " +
                    model.PathName());
@@ -1092,6 +1117,10 @@ void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
     lasting->LastArgument();
     bind(*lasting);
     lasting->LastArgument();
+    if (refused(*lasting)) {
+      delete lasting;
+      return;
+    }
     lasting->CreateEquationsAndSetGroup(group, eqnId, *rows, *cols, count, modelEx, name, flag);
   } else if constexpr (K == Kind::Residuals) {
     ZQ_ProcedureType* p = model.ProcedureEquation(i + 1, eqnId);

@@ -11,3 +11,4 @@
 #include "platform/zek/zek_members.h"
 #include "platform/zek/zek_flowsheet.h"
 #include "platform/zek/zek_equations.h"
+#include "platform/zek/zek_procedure.h"

@@ -67,7 +67,8 @@ class ZQ_ModelExtensions {
   void AddTerm(ZQ_IntegerSetIter& index, int*& rows, int*& cols, int eqn);
   void AddCondExpress(int firstEqn, const char* name, int depth);
   void EndCondExpress(int eqn);
-  void AddProcExpression(class ZQ_ProcedureType* proc, int output, int element, const char* name);
+  // The expression of equation `eqn`, number `number` of a procedure call.
+  void AddProcExpression(class ZQ_ProcedureType* proc, int number, int eqn, const char* name);
 
  protected:
   virtual ZQ_ModelType& ExtendedModel() = 0;
@@ -103,15 +104,14 @@ class ZQ_ModelType : public ZQ_Container {
   void AddNonZero(ZQ_IntegerSetIter& index);
   void AddConditional();
   int SetLocalEqnCount(int count);
-  // A procedure call's equations and non-zeros (the procedure template).
-  void AddProcCall(int group, int equations, int nonZeros);
 
   // --- pattern ---
   void AddEquation(const char* name, int& count, int group);
-  // Hands a lasting procedure object to the host (one reference taken);
-  // its equations start at `firstEqn`.
-  void AddProcObject(ZQ_ProcedureType* proc, int group, int eqnId, int firstEqn,
-                     const char* name);
+  // One equation of a procedure call; the record takes the object over.
+  void AddEquation(class ZQ_ProcedureEquationType* equation, int& count, int group);
+  // Hands a lasting procedure object to the host (one reference taken),
+  // after its equations; null for a call without equations.
+  void AddProcCall(ZQ_ProcedureType* proc, int group);
 
   // --- evaluation ---
   bool ContainsGroup(int group);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "zek_container.h"
+#include "zek_procedure.h"
 #include "zek_record.h"
 
 namespace zek {
@@ -33,9 +34,6 @@ void ZQ_EquationRecord::ClearSetup() {
   setupEquations.clear();
   setupBranchEnds = 0;
   setupCount = -1;
-  setupProcCalls = 0;
-  setupProcEquations = 0;
-  setupProcNonZeros = 0;
 }
 
 void ZQ_EquationRecord::ClearPattern() {
@@ -382,12 +380,6 @@ int ZQ_ModelType::SetLocalEqnCount(int count) {
   return count;
 }
 
-void ZQ_ModelType::AddProcCall(int group, int equations, int nonZeros) {
-  ++m_record->setupProcCalls;
-  m_record->setupProcEquations += equations;
-  m_record->setupProcNonZeros += nonZeros;
-  m_currentGroup = group;
-}
 
 void ZQ_ModelType::AddEquation(const char* name, int& count, int group) {
   zek::record([&] {
@@ -409,21 +401,47 @@ void ZQ_ModelType::AddEquation(const char* name, int& count, int group) {
   ++count;
 }
 
-void ZQ_ModelType::AddProcObject(ZQ_ProcedureType* proc, int group, int eqnId, int firstEqn,
-                                 const char* name) {
-  if (proc == nullptr) return;
+void ZQ_ModelType::AddEquation(ZQ_ProcedureEquationType* equation, int& count, int group) {
+  if (equation == nullptr) return;
+  const std::string name = equation->FullName();
+  AddEquation(name.c_str(), count, group);
   ZQ_EquationRecord& r = *m_record;
+  r.equations.back().procedure = true;
+  r.equations.back().procedureObject = equation->Procedure();
+  r.equations.back().eqnId = equation->EqnId();
+  r.equations.back().flag = equation->Flag();
+  equation->AddRef();
+  equation->Release();  // the record keeps what it needs; the object goes
+}
+
+void ZQ_ModelType::AddProcCall(ZQ_ProcedureType* proc, int group) {
+  zek::record([&] {
+    return std::string("AddProcCall(") + (proc ? "object" : "null") + ", " +
+           std::to_string(group - m_stLastGroup) + ")";
+  });
+  ZQ_EquationRecord& r = *m_record;
+  if (proc == nullptr) return;
   proc->AddRef();
   ZQ_EquationRecord::ProcCall call;
   call.object = proc;
   call.group = group;
-  call.eqnId = eqnId;
-  call.firstEquation = firstEqn;
-  call.equationCount = proc->EquationCount();
-  call.nonZeroCount = proc->NonZeroCount();
-  call.name = name ? name : "";
-  // Its equations were registered just before, from firstEqn on.
-  call.firstNonZero = static_cast<int>(r.nonZeros.size()) - call.nonZeroCount;
+  // Its equations are the ones registered for it just before.
+  int first = -1, count = 0, firstNonZero = -1, nonZeros = 0;
+  for (const auto& e : r.equations)
+    if (e.procedureObject == proc) {
+      if (first < 0) {
+        first = e.index;
+        firstNonZero = e.firstNonZero;
+        call.eqnId = e.eqnId;
+        call.name = e.name;
+      }
+      ++count;
+      nonZeros += e.nonZeroCount;
+    }
+  call.firstEquation = first;
+  call.equationCount = count;
+  call.firstNonZero = firstNonZero;
+  call.nonZeroCount = nonZeros;
   r.procCalls.push_back(call);
 }
 
@@ -611,10 +629,10 @@ void ZQ_ModelExtensions::EndCondExpress(int eqn) {
   ExtendedModel().EquationRecord().condDepthReading = -1;
 }
 
-void ZQ_ModelExtensions::AddProcExpression(ZQ_ProcedureType* proc, int output, int element,
+void ZQ_ModelExtensions::AddProcExpression(ZQ_ProcedureType* proc, int number, int eqn,
                                            const char* name) {
   zek::record([&] {
-    return "AddProcExpression(" + std::to_string(output) + ", " + std::to_string(element) + ", " +
+    return "AddProcExpression(" + std::to_string(number) + ", " + std::to_string(eqn) + ", " +
            zek::quoted(name) + ")";
   });
   ZQ_EquationRecord& r = ExtendedModel().EquationRecord();

@@ -3,8 +3,8 @@
 // Every model object (ZQ_ModelType) keeps an equation record that the host
 // fills while the object registers its equations:
 //  - SetUpEquations: one equation per SetGroupLimits call, one non-zero per
-//    AddNonZero, branch ends (AddConditional), procedure calls (AddProcCall)
-//    and connections, and the final count (SetLocalEqnCount);
+//    AddNonZero, branch ends (AddConditional), connections, and the final
+//    count (SetLocalEqnCount);
 //  - JacPattern: every equation by index, name and group with its
 //    expression tree in prefix order, every non-zero in append order, the
 //    pattern position at every branch end, the procedure objects and the
@@ -46,20 +46,8 @@ void SetDelayHook(DelayHook hook);
 
 }  // namespace zek
 
-// A procedure object as the host and the models see it.  The procedure
-// template of the library derives from it.
-class ZQ_ProcedureType : public ZQ_Object {
- public:
-  // Entries of all equations of the call from i; i advances.  Negative on
-  // failure.
-  virtual int Residuals(double* res, int& i) = 0;
-  virtual int Jacobian(double* jac, int& i) = 0;
-  // Equations and non-zeros of the call, as registered.
-  virtual int EquationCount() const = 0;
-  virtual int NonZeroCount() const = 0;
-  // The variables (and parameters) of the call's non-zeros, in order.
-  virtual ZQ_VarParam* NonZeroVariable(int k) const = 0;
-};
+class ZQ_ProcedureType;
+class ZQ_ProcedureEquationType;
 
 // One expression-tree node as received in prefix order.
 struct ZQ_TreeNode {
@@ -82,9 +70,6 @@ class ZQ_EquationRecord {
   std::vector<SetupEquation> setupEquations;
   int setupBranchEnds = 0;
   int setupCount = -1;  // SetLocalEqnCount
-  int setupProcCalls = 0;
-  int setupProcEquations = 0;
-  int setupProcNonZeros = 0;
 
   // --- what the pattern sent ---
   struct Equation {
@@ -95,6 +80,9 @@ class ZQ_EquationRecord {
     int firstNonZero = 0;  // position in nonZeros
     int nonZeroCount = 0;
     bool procedure = false;  // an equation of a procedure call
+    ZQ_ProcedureType* procedureObject = nullptr;
+    int eqnId = 0;
+    int flag = 0;  // the procedure statement's flag, kept as given
   };
   struct NonZero {
     int equation = 0;           // relative index

@@ -8,66 +8,44 @@
 #include "boundary/dsl.h"
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"
+#include "procedures/procedure_template.h"
 #include "tests/conformance/conformance.h"
 
 namespace {
 
-// A stand-in procedure: one output y = x^2 of one input x, for every bound
-// pair.  It keeps to the host protocol a procedure object follows.
-class ZQProc_TSQUARE : public ZQ_ProcedureType {
+// A stand-in procedure: one output y = x^2 of one input x, declared like
+// the library's procedures; it evaluates itself instead of calling a
+// routine.
+class ZQProc_TSQUARE final
+    : public ZQ_ProcedureTemplate<ZQProc_TSQUARE, 1, 1, 0, ZQ_ProcedureType_F, 1> {
  public:
-  ZQProc_TSQUARE(bool setup, int mode, ZQ_COMPONENTLISTNAME*) : m_setup(setup) { ++made; }
+  static constexpr unsigned char kType[] = {4, 4};
+  static constexpr unsigned char kDimensions[] = {0, 0};
+  static constexpr bool kIsVariableInput[] = {false};
+  static constexpr bool kReturnsDerivatives = true;
+
+  ZQProc_TSQUARE(bool setup, int mode) {
+    SetMode(setup, mode);
+    ++made;
+  }
   ~ZQProc_TSQUARE() override { ++destroyed; }
-
-  void Argument(ZQ_VarParam& x, ZQ_VarParam& y) {
-    if (m_pass == 0) m_pairs.push_back({&x, &y});
-  }
-  void LastArgument() { ++m_pass; }
-
-  int NZAndEqnContribution(ZQ_ModelTypeEx* model, int group, int& count) {
-    model->SetGroupLimits(group);
-    model->AddProcCall(group, EquationCount(), NonZeroCount());
-    count += EquationCount();
-    return NonZeroCount();
-  }
-  void CreateEquationsAndSetGroup(int group, int eqnId, int*& rows, int*& cols, int& eqnCount,
-                                  ZQ_ModelTypeEx* model, const char* name, int flag) {
-    const int first = eqnCount;
-    for (size_t k = 0; k < m_pairs.size(); ++k) {
-      const std::string eqName = std::string(name) + "[1_" + std::to_string(k + 1) + "]";
-      model->AddEquation(eqName.c_str(), eqnCount, group);
-      model->AddTerm(*m_pairs[k].second, rows, cols, eqnCount - 1);
-      model->AddTerm(*m_pairs[k].first, rows, cols, eqnCount - 1);
-      model->AddProcExpression(this, 1, static_cast<int>(k + 1), name);
-    }
-    model->AddProcObject(this, group, eqnId, first, name);
-  }
+  const char* ProcedureName() const override { return "KR55IF_tsquare"; }
+  const char* DLLName() const override { return "Vandor"; }
 
   int Residuals(double* res, int& i) override {
     ++residualCalls;
-    for (auto& p : m_pairs) res[i++] = p.second->Value() - p.first->Value() * p.first->Value();
+    const double x = m_variables[0]->Value();
+    res[i++] = OutputVar(0)->Value() - x * x;
     return i;
   }
   int Jacobian(double* jac, int& i) override {
     ++jacobianCalls;
-    for (auto& p : m_pairs) {
-      jac[i++] = 1.0;
-      jac[i++] = -2.0 * p.first->Value();
-    }
+    jac[i++] = 1.0;
+    if (m_solverInput[0]) jac[i++] = -2.0 * m_variables[0]->Value();
     return i;
-  }
-  int EquationCount() const override { return static_cast<int>(m_pairs.size()); }
-  int NonZeroCount() const override { return 2 * static_cast<int>(m_pairs.size()); }
-  ZQ_VarParam* NonZeroVariable(int k) const override {
-    return k % 2 == 0 ? m_pairs[k / 2].second : m_pairs[k / 2].first;
   }
 
   static inline int made = 0, destroyed = 0, residualCalls = 0, jacobianCalls = 0;
-
- private:
-  bool m_setup;
-  int m_pass = 0;
-  std::vector<std::pair<ZQ_VarParam*, ZQ_VarParam*>> m_pairs;
 };
 
 }  // namespace
@@ -106,17 +84,26 @@ void ZQ_TPROC::equationsBody(M& m) {
     // One object per element, all under one statement identifier.
     for (int i : each(N))
       m.template call<ZQProc_TSQUARE>(2, 7, 0, 0, &ComponentList,
-                                      [&](ZQProc_TSQUARE& p) { p.Argument(X(i), Y(i)); });
+                                      [&](ZQProc_TSQUARE& p) {
+                                        p.Argument(X(i));
+                                        p.Argument(Y(i));
+                                      });
   });
   m.block(3, [&] {
     m.cond(1, S > 1.0,
            [&] {
              m.template call<ZQProc_TSQUARE>("upper", 8, 1, 0, nullptr,
-                                             [&](ZQProc_TSQUARE& p) { p.Argument(A, B); });
+                                             [&](ZQProc_TSQUARE& p) {
+                                               p.Argument(A);
+                                               p.Argument(B);
+                                             });
            },
            [&] {
              m.template call<ZQProc_TSQUARE>("lower", 9, 1, 0, nullptr,
-                                             [&](ZQProc_TSQUARE& p) { p.Argument(B, A); });
+                                             [&](ZQProc_TSQUARE& p) {
+                                               p.Argument(B);
+                                               p.Argument(A);
+                                             });
            });
   });
 }
@@ -212,8 +199,8 @@ TEST(ProcedureCalls, CountedRegisteredAndEvaluatedInOrder) {
   EXPECT_EQ(model.m_procNZCount, 8);
   ZQ_EquationRecord& r = model.EquationRecord();
   ASSERT_EQ(r.procCalls.size(), 4u);
-  EXPECT_EQ(r.equations[1].name, "ZQ_Eqn2[1_1]");
-  EXPECT_EQ(r.equations[3].name, "upper[1_1]");
+  EXPECT_EQ(r.equations[1].name, "ZQ_Eqn2[1]");  // a scalar output: [k]
+  EXPECT_EQ(r.equations[3].name, "upper[1]");
 
   // S = 1.1 > 1: the first branch's procedure is in force.
   model.S.SetValue(1.1);

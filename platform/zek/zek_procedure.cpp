@@ -1,0 +1,90 @@
+#include "zek_procedure.h"
+
+#include "zek_container.h"
+
+namespace zek {
+
+int TypeSize(int typeCode) {
+  switch (typeCode) {
+    case 2: return 4;   // integer
+    case 4: return 8;   // real
+    case 5: return 40;  // string field
+    default: return 8;
+  }
+}
+
+bool IsSolverVariable(const ZQ_VarParam& element) {
+  return dynamic_cast<const ZQ_Variable*>(&element) != nullptr;
+}
+
+}  // namespace zek
+
+ConstProcValue& ConstProcValue::operator=(double x) {
+  m_real = x;
+  m_int = static_cast<int>(x);
+  m_text.clear();
+  return *this;
+}
+
+ConstProcValue& ConstProcValue::operator=(int i) {
+  m_int = i;
+  m_real = i;
+  m_text.clear();
+  return *this;
+}
+
+ConstProcValue& ConstProcValue::operator=(const char* text) {
+  m_text = text ? text : "";
+  m_int = 0;
+  m_real = 0.0;
+  return *this;
+}
+
+ZQ_ProcedureType::~ZQ_ProcedureType() = default;
+
+ZQ_VarParam* ZQ_ProcedureType::OutputVar(int k) const {
+  const size_t slot = static_cast<size_t>(m_nInputElements + k);
+  return k >= 0 && slot < m_variables.size() ? m_variables[slot] : nullptr;
+}
+
+void ZQ_ProcedureType::FinalizeConstruction(int firstOutputWord, int words) {
+  m_firstOutputWord = firstOutputWord;
+  m_buffer.assign(static_cast<size_t>(words < 0 ? 0 : words), 0);
+  m_variables.assign(static_cast<size_t>(m_nInputElements + m_nOutputElements), nullptr);
+  m_solverInput.assign(static_cast<size_t>(m_nInputElements), 0);
+}
+
+int ZQ_ProcedureType::NonZeroCount() const {
+  int solverInputs = 0;
+  for (char s : m_solverInput) solverInputs += s ? 1 : 0;
+  return m_nOutputElements * (solverInputs + 1);
+}
+
+ZQ_VarParam* ZQ_ProcedureType::NonZeroVariable(int k) const {
+  // Per equation: its output, then the solver-variable inputs.
+  std::vector<ZQ_VarParam*> inputs;
+  for (int j = 0; j < m_nInputElements; ++j)
+    if (m_solverInput[j]) inputs.push_back(m_variables[j]);
+  const int per = static_cast<int>(inputs.size()) + 1;
+  const int equation = k / per, within = k % per;
+  return within == 0 ? OutputVar(equation) : inputs[within - 1];
+}
+
+void ZQ_ProcedureType_F::HandleDerivatives(bool negate) {
+  if (negate)
+    ++m_negations;
+  else
+    m_derivativesCreated = true;
+}
+
+ZQ_ProcedureEquationType::ZQ_ProcedureEquationType(ZQ_ProcedureType* proc, int number, int eqnId,
+                                                   ZQ_ModelTypeEx* model, const char* name,
+                                                   int eqnCount, int flag, const char* suffix)
+    : m_proc(proc),
+      m_number(number),
+      m_eqnId(eqnId),
+      m_model(model),
+      m_name(name ? name : ""),
+      m_eqnCount(eqnCount),
+      m_flag(flag),
+      m_suffix(suffix ? suffix : "") {}

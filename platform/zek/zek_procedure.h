@@ -1,0 +1,158 @@
+// Host bases of procedure objects.
+//
+// A procedure object evaluates the equations of one procedure call of a
+// model: one equation per output element.  The library's procedure
+// template derives from ZQ_ProcedureType_F and binds the call's arguments;
+// the host keeps the argument buffer (8-byte words), the table of bound
+// variables and the counts the binding makes, and later loads the
+// procedure library and calls its entry point.
+//
+// Offsets of arguments in the buffer are stored with kLanguageBaseIndex
+// added: the routines count words from 1.  The stand-in routines use the
+// same constant.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "zek_equations.h"
+
+class ZQ_COMPONENTLISTNAME;
+class ZQ_ModelTypeEx;
+
+namespace zek {
+// The base added to every stored argument offset, and so the index of the
+// buffer's first word as the routines see it.
+constexpr int kLanguageBaseIndex = 1;
+// Bytes of one element of an argument of type code 2, 4 or 5.
+int TypeSize(int typeCode);
+// Whether an element bound to a procedure is one the solver may move
+// through the call's equations: any variable (its non-zeros are kept even
+// while it is fixed); parameters are not.
+bool IsSolverVariable(const ZQ_VarParam& element);
+}  // namespace zek
+
+// One constant argument: a real, an integer or a text.
+class ConstProcValue {
+ public:
+  ConstProcValue& operator=(double x);
+  ConstProcValue& operator=(int i);
+  ConstProcValue& operator=(const char* text);
+  double Real() const { return m_real; }
+  int Integer() const { return m_int; }
+  const char* String() const { return m_text.c_str(); }
+
+ private:
+  double m_real = 0.0;
+  int m_int = 0;
+  std::string m_text;
+};
+
+// The host base of every procedure object: what the host keeps of it, and
+// the operations through which models and the host evaluate it.
+class ZQ_ProcedureType : public ZQ_Object {
+ public:
+  ~ZQ_ProcedureType() override;
+  // Procedure objects are never copied: their buffers and tables belong
+  // to one binding.
+  ZQ_ProcedureType(const ZQ_ProcedureType&) = delete;
+  ZQ_ProcedureType& operator=(const ZQ_ProcedureType&) = delete;
+
+  // Entries of all equations of the call from i; i advances.  Negative on
+  // failure.
+  virtual int Residuals(double* res, int& i) = 0;
+  virtual int Jacobian(double* jac, int& i) = 0;
+
+  virtual const char* ProcedureName() const = 0;
+  virtual const char* DLLName() const = 0;
+  virtual ZQ_COMPONENTLISTNAME* ComponentListName() const { return nullptr; }
+  virtual int Precall(bool) { return 0; }
+  virtual int Postcall(bool) { return 0; }
+  // The variable bound to output element k (0-based).
+  ZQ_VarParam* OutputVar(int k) const;
+
+  void SetMode(bool setup, int mode) {
+    m_setup = setup;
+    m_mode = mode;
+  }
+  bool SetupObject() const { return m_setup; }
+  int Mode() const { return m_mode; }
+
+  // Gives the object its buffer of `words` words (zeroed) and its table of
+  // bound variables, sized from the counts of the first binding pass.
+  void FinalizeConstruction(int firstOutputWord, int words);
+
+  // Host defaults of the declaration statics.
+  static bool ReturnsDerivatives() { return false; }
+  static bool AlwaysCall() { return false; }
+  static void CreateDerivatives() {}
+  static void NegateDerivatives() {}
+
+  // --- counts of the binding ---
+  // Equations (output elements) and non-zeros (per equation its output and
+  // every solver-variable input element).
+  virtual int EquationCount() const { return m_nOutputElements; }
+  virtual int NonZeroCount() const;
+  // The variable of non-zero k, in registration order.
+  virtual ZQ_VarParam* NonZeroVariable(int k) const;
+
+  // --- state the binding writes ---
+  std::vector<uint64_t> m_buffer;     // the argument buffer, in 8-byte words
+  int m_firstOutputWord = 0;
+  int m_nSolverInputs = 0;
+  int m_nInputElements = 0;
+  int m_nOutputElements = 0;
+  int m_nInputValues = 0;
+  std::vector<ZQ_VarParam*> m_variables;  // inputs, then outputs, in binding order
+  std::vector<char> m_solverInput;        // per input element: a solver variable at binding
+
+ protected:
+  ZQ_ProcedureType() = default;
+
+ private:
+  bool m_setup = true;
+  int m_mode = 0;
+};
+
+class ZQ_ProcedureType_F : public ZQ_ProcedureType {
+ public:
+  // The routines of the library's procedure libraries take their
+  // arguments the Fortran way: by offsets into one buffer, strings in
+  // fixed fields, no pointer tables.
+  static bool IsFortran() { return true; }
+  static constexpr int LanguageBaseIndex() { return zek::kLanguageBaseIndex; }
+  // Derivative storage of analytic-derivative routines.
+  void HandleDerivatives(bool negate);
+  bool DerivativesCreated() const { return m_derivativesCreated; }
+  int DerivativeNegations() const { return m_negations; }
+
+ protected:
+  ZQ_ProcedureType_F() = default;
+
+ private:
+  bool m_derivativesCreated = false;
+  int m_negations = 0;
+};
+
+// One equation of a procedure call, as the model registers it.
+class ZQ_ProcedureEquationType : public ZQ_Object {
+ public:
+  ZQ_ProcedureEquationType(ZQ_ProcedureType* proc, int number, int eqnId, ZQ_ModelTypeEx* model,
+                           const char* name, int eqnCount, int flag, const char* suffix);
+  ZQ_ProcedureType* Procedure() const { return m_proc; }
+  int Number() const { return m_number; }
+  int EqnId() const { return m_eqnId; }
+  int Flag() const { return m_flag; }
+  int EqnCountAtCreation() const { return m_eqnCount; }
+  std::string FullName() const { return m_name + m_suffix; }
+
+ private:
+  ZQ_ProcedureType* m_proc;
+  int m_number;
+  int m_eqnId;
+  ZQ_ModelTypeEx* m_model;
+  std::string m_name;
+  int m_eqnCount;
+  int m_flag;
+  std::string m_suffix;
+};

@@ -1,0 +1,378 @@
+// ZQ_ProcedureTemplate: what every procedure declaration shares.
+//
+// A declaration ZQProc_<P> derives from
+//   ZQ_ProcedureTemplate<ZQProc_<P>, nIn, nOut, nDimEntries, ZQ_ProcedureType_F, compat>
+// and gives, besides its constructor and the two names:
+//   static constexpr unsigned char kType[nIn + nOut];         2 integer, 4 real, 5 string
+//   static constexpr unsigned char kDimensions[nIn + nOut];   0 scalar, 1 vector, 2 matrix
+//   static constexpr bool kIsVariableInput[nIn];              the routine may change it
+//   static constexpr bool kReturnsDerivatives, kAlwaysCall;   the flags
+// The template checks the tables against the counts when it is compiled.
+//
+// Binding, in declaration order, inputs first:
+//   scalar variable      Argument(x)
+//   scalar constant      Argument(1.5) / Argument(3) / Argument("text") / Argument(iterator)
+//   vector               Argument(); SetDimensionSize(n); Element(x_1) ... Element(x_n)
+//   matrix               Argument(); SetDimensionSize(n1); SetDimensionSize(n2);
+//                        Element(...) with the first index varying fastest
+// then LastArgument().  The first pass sizes the argument buffer (8-byte
+// words; integers take 4 bytes, reals 8, strings 40 characters, each
+// argument rounded up to whole words); the second fills the table of bound
+// variables.  A binding that does not fit the declaration (an argument too
+// many or too few, a dimension size too many or missing, a wrong element
+// count, a constant output) is refused: BindingProblem() says what, and the
+// model's frame reports it and fails the operation.
+//
+// Counting and registration: NZAndEqnContribution (equation set-up) and
+// CreateEquationsAndSetGroup (pattern): one equation per output element,
+// named after the statement with the suffix [k] or [k_l]; its non-zeros are
+// the output element and every input element that was a solver variable
+// when it was bound.
+#pragma once
+#include <cstddef>
+#include <string>
+#include <type_traits>
+
+#include "boundary/krprint.h"
+#include "platform/zek/zek.h"
+
+template <class Decl, int NIn, int NOut, int NDim, class Lang, int Compat>
+class ZQ_ProcedureTemplate : public Lang {
+  static_assert(NIn >= 1 && NOut >= 1, "a procedure has at least one input and one output");
+  static_assert(NDim >= 0, "the dimension entries cannot be negative");
+
+ public:
+  static constexpr int InputArgs() { return NIn; }
+  static constexpr int OutputArgs() { return NOut; }
+  static constexpr int TotalArgs() { return NIn + NOut; }
+  static constexpr int DimensionEntries() { return NDim; }
+  static constexpr int Compatibility() { return Compat; }
+
+  static int Type(int position) { return Decl::kType[position]; }
+  static int Dimensions(int position) { return Decl::kDimensions[position]; }
+  static bool IsVariableInput(int position) { return Decl::kIsVariableInput[position]; }
+  static bool ReturnsDerivatives() {
+    if constexpr (requires { Decl::kReturnsDerivatives; })
+      return Decl::kReturnsDerivatives;
+    else
+      return Lang::ReturnsDerivatives();
+  }
+  static bool AlwaysCall() {
+    if constexpr (requires { Decl::kAlwaysCall; })
+      return Decl::kAlwaysCall;
+    else
+      return Lang::AlwaysCall();
+  }
+  // Analytic-derivative routines get their derivative storage; the others
+  // take the host's default.
+  void CreateDerivatives() {
+    if (ReturnsDerivatives())
+      this->HandleDerivatives(false);
+    else
+      Lang::CreateDerivatives();
+  }
+  void NegateDerivatives() {
+    if (ReturnsDerivatives())
+      this->HandleDerivatives(true);
+    else
+      Lang::NegateDerivatives();
+  }
+
+  Decl& P() { return static_cast<Decl&>(*this); }
+  const Decl& P() const { return static_cast<const Decl&>(*this); }
+
+  ZQ_ProcedureTemplate() {
+    static_assert(std::size(Decl::kType) == static_cast<size_t>(NIn + NOut),
+                  "the Type table needs one entry per argument");
+    static_assert(std::size(Decl::kDimensions) == static_cast<size_t>(NIn + NOut),
+                  "the Dimensions table needs one entry per argument");
+    static_assert(std::size(Decl::kIsVariableInput) == static_cast<size_t>(NIn),
+                  "the IsVariableInput table needs one entry per input");
+    static_assert(dimensionSum() == NDim,
+                  "the dimension entries must equal the sum of the Dimensions table");
+    static_assert(typesKnown(), "argument types are 2 (integer), 4 (real) or 5 (string)");
+    for (int k = 0; k < NIn + NOut; ++k) m_offsets[k] = 0, m_byReference[k] = false;
+    for (int k = 0; k <= NDim; ++k) m_dims[k] = 0;
+  }
+  ~ZQ_ProcedureTemplate() override { delete[] m_savedOutputs; }
+
+  // --- binding ----------------------------------------------------------------------
+
+  void Argument(ZQ_VarParam& x) {
+    if (!SetArg(true)) return;
+    Element(x);
+  }
+  void Argument() { SetArg(true); }
+  void Argument(double x) {
+    if (bindConstant()) m_constants[m_argIndex] = x;
+  }
+  void Argument(int i) {
+    if (bindConstant()) m_constants[m_argIndex] = i;
+  }
+  void Argument(const char* text) {
+    if (bindConstant()) m_constants[m_argIndex] = text ? text : "";
+  }
+  void Argument(ZQ_IntegerSetIter& it) { Argument(it.v()); }
+  void Argument(ZQ_StringSetIter& it) { Argument(it.v()); }
+
+  void SetDimensionSize(int size) {
+    if (!m_problem.empty()) return;
+    if (m_argIndex < 0 || Dimensions(m_argIndex) == 0 || m_dimsGiven >= Dimensions(m_argIndex)) {
+      refuse("a dimension size more than argument " + std::to_string(m_argIndex + 1) + " has");
+      return;
+    }
+    if (size < 0) {
+      refuse("a negative dimension size for argument " + std::to_string(m_argIndex + 1));
+      return;
+    }
+    ++m_dimsGiven;
+    m_expectedElements *= size;
+    if (!m_sizing) return;
+    m_dims[m_dimCount++] = size;
+    if (m_dimsLeft != 0) m_elementCount *= size;
+    --m_dimsLeft;
+    if (m_dimsLeft > 0) return;
+    const int bytes = m_elementCount * zek::TypeSize(Type(m_argIndex));
+    if (!Lang::IsFortran() && Type(m_argIndex) == 5)
+      m_words += m_elementCount;  // one 8-byte pointer per string element
+    m_words += roundUp(bytes);
+  }
+
+  void Element(ZQ_VarParam& x) {
+    if (!m_problem.empty()) return;
+    if (m_argIndex < 0 || !m_byReference[m_argIndex] || m_dimsGiven != Dimensions(m_argIndex) ||
+        m_elementsGiven >= m_expectedElements) {
+      refuse("an element more than argument " + std::to_string(m_argIndex + 1) + " has");
+      return;
+    }
+    ++m_elementsGiven;
+    if (m_argIndex < NIn) {
+      const bool solver = zek::IsSolverVariable(x);
+      if (m_sizing) {
+        if (solver) ++this->m_nSolverInputs;
+      } else {
+        this->m_variables[this->m_nInputElements] = &x;
+        // The status at binding decides the registration and every later
+        // Jacobian, so the two always agree.
+        this->m_solverInput[this->m_nInputElements] = solver ? 1 : 0;
+      }
+      ++this->m_nInputElements;
+      ++this->m_nInputValues;
+    } else {
+      if (!m_sizing) this->m_variables[this->m_nInputElements + this->m_nOutputElements] = &x;
+      ++this->m_nOutputElements;
+    }
+  }
+
+  void LastArgument() {
+    if (!m_problem.empty()) return;
+    if (!closeArgument()) return;
+    if (m_argIndex + 1 != NIn + NOut) {
+      refuse(std::to_string(m_argIndex + 1) + " arguments bound, the procedure has " +
+             std::to_string(NIn + NOut));
+      return;
+    }
+    if (!m_sizing) {
+      if (this->m_nInputElements != m_passInputs || this->m_nOutputElements != m_passOutputs)
+        refuse("the second binding pass bound other elements than the first");
+      return;
+    }
+    m_passInputs = this->m_nInputElements;
+    m_passOutputs = this->m_nOutputElements;
+    CreateDerivatives();
+    this->FinalizeConstruction(GetOffset(NIn), m_words);
+    this->m_nInputElements = this->m_nOutputElements = this->m_nInputValues = 0;
+    m_argIndex = -1;
+    m_sizing = false;
+  }
+
+  int GetOffset(int position) const { return m_offsets[position] - Lang::LanguageBaseIndex(); }
+  int* GetOffsets(int position) { return &m_offsets[position]; }
+  int GetIntegerArg(int position) const { return m_constants[position].Integer(); }
+  double GetRealArg(int position) const { return m_constants[position].Real(); }
+  const char* GetStringArg(int position) const { return m_constants[position].String(); }
+  bool ByReference(int position) const { return m_byReference[position]; }
+  int Words() const { return m_words; }
+  int DimensionSize(int entry) const { return m_dims[entry]; }
+  int FirstOutputDimension() const { return m_firstOutputDim; }
+  bool Sizing() const { return m_sizing; }
+  const std::string& BindingProblem() const { return m_problem; }
+  // After the one binding pass of a counting object: whether every
+  // argument was bound as declared.
+  bool CheckBinding() {
+    if (!m_problem.empty() || !closeArgument()) return false;
+    if (m_argIndex + 1 != NIn + NOut)
+      refuse(std::to_string(m_argIndex + 1) + " arguments bound, the procedure has " +
+             std::to_string(NIn + NOut));
+    return m_problem.empty();
+  }
+
+  // Fills the pointer tables of string-array inputs of routines that take
+  // C strings: one 8-byte slot per element, holding the element's address.
+  void InitializeCStrings() {
+    if (Lang::IsFortran() || this->m_buffer.empty()) return;
+    int entry = 0;
+    for (int k = 0; k < NIn; ++k) {
+      const int dims = Dimensions(k);
+      if (dims == 0) continue;
+      int n = 1;
+      for (int d = 0; d < dims; ++d) n *= m_dims[entry + d];
+      entry += dims;
+      if (Type(k) != 5) continue;
+      uint64_t* block = this->m_buffer.data() + GetOffset(k);
+      char* first = reinterpret_cast<char*>(block + n);
+      for (int e = 0; e < n; ++e)
+        block[e] = reinterpret_cast<uint64_t>(first + static_cast<size_t>(e) * zek::TypeSize(5));
+    }
+  }
+
+  // --- counting and registration ---------------------------------------------------------
+
+  int NZAndEqnContribution(ZQ_ModelTypeEx* model, int group, int& eqnCount) {
+    model->SetGroupLimits(group);
+    eqnCount += this->m_nOutputElements;
+    return this->m_nOutputElements * (this->m_nSolverInputs + 1);
+  }
+
+  void CreateEquationsAndSetGroup(int group, int eqnId, int*& rows, int*& cols, int& eqnCount,
+                                  ZQ_ModelTypeEx* model, const char* name, int flag) {
+    int n = 1;
+    int entry = m_firstOutputDim;
+    int output = this->m_nInputElements;
+    for (int k = 1; k <= NOut; ++k) {
+      const int position = NIn + k - 1;
+      const int dims = Dimensions(position);
+      int count = 1;
+      for (int d = 0; d < dims; ++d) count *= m_dims[entry++];
+      for (int l = 1; l <= count; ++l) {
+        const std::string suffix = "[" + std::to_string(k) +
+                                   (dims == 0 ? std::string("]") : "_" + std::to_string(l) + "]");
+        auto* equation = new ZQ_ProcedureEquationType(this, n, eqnId, model, name, eqnCount, flag,
+                                                      suffix.c_str());
+        ++n;
+        if (equation == nullptr) {
+          refuse("no memory for an equation object");
+          return;
+        }
+        model->AddEquation(equation, eqnCount, group);
+        model->AddProcExpression(this, n - 1, eqnCount - 1, name);
+        model->AddTerm(*this->m_variables[output++], rows, cols, eqnCount - 1);
+        for (int j = 0; j < this->m_nInputElements; ++j)
+          if (this->m_solverInput[j]) model->AddTerm(*this->m_variables[j], rows, cols, eqnCount - 1);
+      }
+    }
+    if (this->m_nOutputElements == 0) {
+      // No equation at all: nothing to evaluate, nothing to hand over.
+      delete this;
+      model->AddProcCall(nullptr, group);
+      return;
+    }
+    model->AddProcCall(this, group);
+  }
+
+  // --- evaluation ----------------------------------------------------------------------------
+  // Calls the routine with a call type (0 values, 1 pre-call, 4 values and
+  // derivatives); packing, the call and the caching of results belong to
+  // the evaluation half, which the procedure libraries come with.
+  int CallFn(int callType, bool flag) { return notAvailable(); }
+  int Residuals(double* res, int& i) override { return notAvailable(); }
+  int Jacobian(double* jac, int& i) override { return notAvailable(); }
+
+ private:
+  static constexpr int dimensionSum() {
+    int sum = 0;
+    for (size_t k = 0; k < std::size(Decl::kDimensions); ++k) sum += Decl::kDimensions[k];
+    return sum;
+  }
+  static constexpr bool typesKnown() {
+    for (size_t k = 0; k < std::size(Decl::kType); ++k)
+      if (Decl::kType[k] != 2 && Decl::kType[k] != 4 && Decl::kType[k] != 5) return false;
+    return true;
+  }
+  static int roundUp(int bytes) { return (bytes + 7) / 8; }
+
+  int notAvailable() {
+    KrPrint(-1, "%s: procedure %s of library %s cannot be evaluated in this build",
+            this->ProcedureName(), this->ProcedureName(), this->DLLName());
+    return -1;
+  }
+
+  void refuse(const std::string& why) {
+    if (m_problem.empty()) m_problem = why;
+  }
+
+  // The argument before the next one got everything it needs.
+  bool closeArgument() {
+    if (m_argIndex < 0) return true;
+    if (m_dimsGiven != Dimensions(m_argIndex)) {
+      refuse("argument " + std::to_string(m_argIndex + 1) + " has " +
+             std::to_string(Dimensions(m_argIndex)) + " dimension(s), " +
+             std::to_string(m_dimsGiven) + " given");
+      return false;
+    }
+    if (m_byReference[m_argIndex] && m_elementsGiven != m_expectedElements) {
+      refuse("argument " + std::to_string(m_argIndex + 1) + " has " +
+             std::to_string(m_expectedElements) + " element(s), " +
+             std::to_string(m_elementsGiven) + " bound");
+      return false;
+    }
+    return true;
+  }
+
+  bool SetArg(bool byReference) {
+    if (!m_problem.empty() || !closeArgument()) return false;
+    if (m_argIndex + 1 >= NIn + NOut) {
+      refuse("an argument more than the procedure's " + std::to_string(NIn + NOut));
+      return false;
+    }
+    ++m_argIndex;
+    m_byReference[m_argIndex] = byReference;
+    m_dimsGiven = 0;
+    m_elementsGiven = 0;
+    m_expectedElements = 1;
+    if (!m_sizing) return true;
+    SetOffset(m_words);
+    m_dimsLeft = Dimensions(m_argIndex);
+    if (m_dimsLeft == 0)
+      m_words += roundUp(zek::TypeSize(Type(m_argIndex)));
+    else
+      m_elementCount = 1;
+    if (m_argIndex == NIn) m_firstOutputDim = m_dimCount;
+    return true;
+  }
+  void SetOffset(int words) { m_offsets[m_argIndex] = words + Lang::LanguageBaseIndex(); }
+
+  bool bindConstant() {
+    if (!SetArg(false)) return false;
+    if (m_argIndex >= NIn) {
+      refuse("output " + std::to_string(m_argIndex - NIn + 1) + " bound to a constant");
+      return false;
+    }
+    if (Dimensions(m_argIndex) != 0) {
+      refuse("array argument " + std::to_string(m_argIndex + 1) + " bound to a constant");
+      return false;
+    }
+    ++this->m_nInputValues;
+    return true;
+  }
+
+  int m_elementCount = 0;
+  int m_dimsLeft = 0;
+  int m_dimCount = 0;
+  int m_firstOutputDim = 0;
+  int m_dims[NDim + 1];
+  int m_argIndex = -1;
+  int m_words = 0;
+  int m_offsets[NIn + NOut];
+  double* m_savedOutputs = nullptr;
+  bool m_sizing = true;
+  bool m_byReference[NIn + NOut];
+  ConstProcValue m_constants[NIn + 1];
+  // Checks of the binding against the declaration.
+  int m_dimsGiven = 0;
+  int m_elementsGiven = 0;
+  int m_expectedElements = 1;
+  int m_passInputs = 0;
+  int m_passOutputs = 0;
+  std::string m_problem;
+};
