@@ -372,6 +372,17 @@ class ZQ_COMPONENTLISTNAME : public ZQ_Type {
   operator ZQ_STRINGSET&() { return (**this).Components; }
   // Uses `list` (not owned) instead of the list of its own; null goes back.
   void UseList(ZQ_COMPONENTLIST* list) { m_shared = list; }
+  // Brackets one call of a property routine on this list: the property
+  // package sets itself up for the list's components in between.
+  void BeginPropertiesCall() {
+    ++m_propertiesCalls;
+    ++m_openPropertiesCalls;
+  }
+  void EndPropertiesCall() {
+    if (m_openPropertiesCalls > 0) --m_openPropertiesCalls;
+  }
+  int PropertiesCalls() const { return m_propertiesCalls; }
+  int OpenPropertiesCalls() const { return m_openPropertiesCalls; }
   ZQ_COMPONENTLIST& OwnList() { return m_own; }
 
  private:
@@ -379,4 +390,6 @@ class ZQ_COMPONENTLISTNAME : public ZQ_Type {
   ZQ_COMPONENTLIST* m_shared = nullptr;
   std::string m_listName;
   ZQ_AssignMark m_mark;
+  int m_propertiesCalls = 0;
+  int m_openPropertiesCalls = 0;
 };

@@ -421,3 +421,43 @@ TEST(SetExpressions, LoopsAndOperators) {
 }
 
 }  // namespace
+
+// A procedure statement bound against its declaration: too few arguments.
+class ZQ_TBADPROC : public ZQ_Frame<ZQ_TBADPROC, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TBADPROC(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TBADPROC\t2006.5"; }
+  ZQ_NOTYPE A;
+  template <class R>
+  void members(R& r) {
+    r(A, "A", nullptr);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TBADPROC::equationsBody(M& m) {
+  m.block(1, [&] {
+    m.template call<ZQProc_TSQUARE>("lonely", 3, 0, 0, nullptr,
+                                    [&](ZQProc_TSQUARE& p) { p.Argument(A); });
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TBADPROC)
+
+namespace {
+
+TEST(ProcedureCalls, ABadBindingFailsTheSetUpWithAMessage) {
+  ZQ_TBADPROC model(true);
+  model.SetIdentity(nullptr, "B1");
+  testing::internal::CaptureStdout();
+  EXPECT_LT(model.SetUpEquations(), 0);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("B1, procedure statement lonely (KR55IF_tsquare): 1 arguments bound, "
+                     "the procedure has 2"),
+            std::string::npos)
+      << out;
+}
+
+}  // namespace
