@@ -46,6 +46,10 @@ class ZQ_GENERICSTREAM : public ZQ_ModelTypeEx {
   ZQ_COMPONENTLISTNAME ComponentList;
 };
 
+// Every port has, besides its component list, the host-maintained flag
+// LINKED: true while a connection joins the port, false otherwise, not
+// settable by users.  (Models spell it IsConnected, LINKED or QFLAG; the
+// C++ member is LINKED so as not to clash with IsConnected().)
 class ZQ_GENERICPORT : public ZQ_PortTypeEx {
  public:
   explicit ZQ_GENERICPORT(bool construct = true);
@@ -54,8 +58,23 @@ class ZQ_GENERICPORT : public ZQ_PortTypeEx {
   bool ContainerDerivesFrom(const char* name) override;
   void Construct();
   ZQ_GENERICPORT& operator*() { return *this; }
+  void SetConnected(bool on) override {
+    ZQ_PortTypeEx::SetConnected(on);
+    LINKED.m_value = on;
+  }
 
   ZQ_COMPONENTLISTNAME ComponentList;
+  ZQ_LOGICALPARAMETER LINKED;
+};
+
+// A control port: signals only, never exported.
+class ZQ_CONTROLPORT : public ZQ_GENERICPORT {
+ public:
+  explicit ZQ_CONTROLPORT(bool construct = true) : ZQ_GENERICPORT(construct) {}
+  static const char* ZQ_ContainerId() { return "Port CONTROLPORT\t2006.5"; }
+  const char* ZQ_DefaultDESCRIPTION() const override { return ZQ_ContainerId(); }
+  bool ContainerDerivesFrom(const char* name) override;
+  ZQ_CONTROLPORT& operator*() { return *this; }
 };
 
 // Multi-index array bases.  Find takes one index per letter, in letter order.

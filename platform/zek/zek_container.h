@@ -186,7 +186,8 @@ class ZQ_PortType : public ZQ_ModelType {
   virtual void DumpStructure() {}
   // Set by the host when a connection joins the port.
   bool IsConnected() const { return m_connected; }
-  void SetConnected(bool on) { m_connected = on; }
+  // The host's: a connection joins the port or leaves it.
+  virtual void SetConnected(bool on) { m_connected = on; }
 
  protected:
   ZQ_PortType() = default;

@@ -154,7 +154,11 @@ class ZQ_MULTIPORT_BaseType : public ZQ_PortType {
   virtual ZQ_PortType* FindConnectionPort(const char* name) = 0;
 
  protected:
-  ZQ_MULTIPORT_BaseType() = default;
+  // The connection-name set is the base's own member "ConnectionSet".
+  ZQ_MULTIPORT_BaseType() {
+    m_connectionNames.AddProperty(this, "ConnectionSet", "Names of the active connections",
+                                  ZQ_DirNone, false);
+  }
   ZQ_MULTIPORT_BaseType(const ZQ_MULTIPORT_BaseType& o) : ZQ_PortType(o) {}
   ZQ_MULTIPORT_BaseType& operator=(const ZQ_MULTIPORT_BaseType& o) {
     m_connectionNames = o.m_connectionNames;

@@ -321,6 +321,12 @@ int ZQ_REALVARIABLE::Assign(ZQ_Value* value) {
   recordAssign(*this, value);
   return assignReal(m_value, m_valueMark, *value);
 }
+ZQ_REALVARIABLE::LogicalProp ZQ_REALVARIABLE::ISMATCHED() const {
+  for (const ZQ_Containable* c = Owner(); c != nullptr; c = c->Owner())
+    if (const auto* port = dynamic_cast<const ZQ_PortType*>(c)) return {port->IsConnected()};
+  return {false};
+}
+
 void ZQ_REALVARIABLE::ResetStructuralDefaults() {
   if (!m_specMark.user) m_spec = ZQ_Free;
   if (!m_lowerMark.user) {

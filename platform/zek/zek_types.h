@@ -373,6 +373,15 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   ZQ_AttributeProp UPPER() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Upper); }
   ZQ_AttributeProp SCALE() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Scale); }
   ZQ_AttributeProp RECORD() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Record); }
+  // Read-only: whether the variable belongs to a port that a connection
+  // joins (its value then comes through the connection).
+  struct LogicalProp {
+    bool value;
+    bool v() const { return value; }
+    bool fv() const { return value; }
+  };
+  LogicalProp ISMATCHED() const;
+  LogicalProp ISCONNECTED() const { return ISMATCHED(); }
 
   virtual const ZQ_Value* ZQ_DefaultVALUE() const { return nullptr; }
   virtual const ZQ_Value* ZQ_DefaultLOWER() const { return nullptr; }

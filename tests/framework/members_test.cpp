@@ -233,7 +233,7 @@ TEST(PolymerPort, MembersDimensionsAndSpecifications) {
   std::vector<std::string> names;
   for (ZQ_Type* p : port.Properties()) names.push_back(p->Name());
   std::vector<std::string> expected = {
-      "ComponentList", "EXPORTAS", "F", "T", "P", "H", "V", "Z", "SEGMENTS", "SITES",
+      "ComponentList", "LINKED", "EXPORTAS", "F", "T", "P", "H", "V", "Z", "SEGMENTS", "SITES",
       "ATTS", "SEGATTS", "SITEATTS", "SITESEGATTS", "CATATTS", "CATSITEATTS", "POLSCALAR",
       "POLSEG", "POLSITE", "POLSITESEG", "CATSCALAR", "CATSITE"};
   EXPECT_EQ(names, expected);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/ferrant.h"
-#include "procedures/procedure_template.h"
+#include "procedures/procedures.h"  // all declarations together, so they never clash
 
 namespace {
 
