@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/ferrant.h"
+#include "platform/system/ostrel.h"
 #include "procedures/procedures.h"  // all declarations together, so they never clash
 
 namespace {
@@ -212,6 +213,84 @@ TEST(ProcedureBinding, BadBindingsAreRefused) {
   EXPECT_EQ(few.BindingProblem(), "argument 1 has 6 element(s), 5 bound");
   (void)v;
   (void)out;
+}
+
+}  // namespace
+
+namespace {
+
+// Registration: one equation per output element, suffixes [k] and [k_l],
+// non-zeros of the output and the solver-variable inputs; a call without
+// output elements hands null to the host and goes away.
+TEST(ProcedureRegistration, NamesNonZerosAndEmptyCalls) {
+  ZQ_GENERICMODEL model(true);
+  model.SetIdentity(nullptr, "M");
+  std::vector<int> rows(64), cols(64);
+  int* r = rows.data();
+  int* c = cols.data();
+  model.JacPattern(r, c, nullptr);  // starts the record
+
+  ZQ_INTEGERPARAMETER ints[2];
+  ZQ_INTEGERPARAMETER flag;
+  ZQ_STRINGPARAMETER t1, t2;
+  ZQ_NOTYPE scalarOut, outs[2];
+  auto* p = new ZQProc_TINTS(false, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    p->Argument();
+    p->SetDimensionSize(2);
+    for (auto& e : ints) p->Element(e);
+    p->Argument();
+    p->SetDimensionSize(1);
+    p->Element(flag);
+    p->Argument();
+    p->SetDimensionSize(2);
+    p->Element(t1);
+    p->Element(t2);
+    p->Argument(scalarOut);
+    p->Argument();
+    p->SetDimensionSize(2);
+    for (auto& e : outs) p->Element(e);
+    p->LastArgument();
+  }
+  int count = 0;
+  p->CreateEquationsAndSetGroup(5, 77, r, c, count, &model, "ZQ_Eqn4", 1);
+  ZQ_EquationRecord& rec = model.EquationRecord();
+  ASSERT_EQ(count, 3);
+  std::vector<std::string> names;
+  for (const auto& e : rec.equations) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"ZQ_Eqn4[1]", "ZQ_Eqn4[2_1]", "ZQ_Eqn4[2_2]"}));
+  EXPECT_EQ(rec.equations[1].flag, 1);
+  EXPECT_EQ(rec.equations[2].eqnId, 77);
+  EXPECT_EQ(r - rows.data(), 3);  // parameters are no solver variables: outputs only
+  ASSERT_EQ(rec.procCalls.size(), 1u);
+  EXPECT_EQ(rec.procCalls[0].object, p);
+  EXPECT_EQ(rec.procCalls[0].equationCount, 3);
+
+  // A vector output over an empty set: no equation, null to the host.
+  ZQ_NOTYPE m[6], v[3];
+  auto* empty = new ZQProc_TMAT(false, 0);
+  const long long freesBefore = zek::allocStats().frees;
+  for (int pass = 0; pass < 2; ++pass) {
+    empty->Argument();
+    empty->SetDimensionSize(2);
+    empty->SetDimensionSize(3);
+    for (auto& e : m) empty->Element(e);
+    empty->Argument();
+    empty->SetDimensionSize(3);
+    for (auto& e : v) empty->Element(e);
+    empty->Argument();
+    empty->SetDimensionSize(0);
+    empty->LastArgument();
+  }
+  zek::Recorder::instance().start();
+  empty->CreateEquationsAndSetGroup(6, 78, r, c, count, &model, "ZQ_Eqn5", 0);
+  zek::Recorder::instance().stop();
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(rec.procCalls.size(), 1u);
+  EXPECT_GT(zek::allocStats().frees, freesBefore);  // the object went back
+  const auto& log = zek::Recorder::instance().log();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back().rfind("AddProcCall(null", 0), 0u) << log.back();
 }
 
 }  // namespace
