@@ -97,6 +97,38 @@ bool Assembly::Assemble() {
     m_rows += prep.equations;
     m_entries += prep.nonZeros;
   }
+  // The flowsheet's connections: one equation per shared variable.
+  m_links.clear();
+  m_linkNames.clear();
+  m_linkTriplets.clear();
+  m_firstLinkRow = m_rows;
+  auto columnOf = [&](ZQ_VarParam* v) -> int {
+    if (!isUnknown(v)) return -1;
+    auto it = column.find(v);
+    if (it == column.end()) {
+      it = column.emplace(v, static_cast<int>(m_unknowns.size())).first;
+      m_unknowns.push_back(v);
+    }
+    return it->second;
+  };
+  for (const auto& [first, second] : m_fs.JoinedPorts()) {
+    ZQ_Connection joint(*first, *second);
+    for (const auto& [a, b] : joint.Pairs()) {
+      const int row = m_rows++;
+      m_links.emplace_back(a, b);
+      m_linkNames.push_back("connection " + first->PathName() + " - " + second->PathName() + ": " + a->Name());
+      for (ZQ_VarParam* v : {a, b}) {
+        const int col = columnOf(v);
+        if (col >= 0) {
+          m_linkTriplets.push_back(static_cast<int>(m_tripletRows.size()));
+          m_tripletRows.push_back(row);
+          m_tripletCols.push_back(col);
+        } else {
+          m_linkTriplets.push_back(-1);
+        }
+      }
+    }
+  }
   m_residualBuffer.assign(static_cast<size_t>(m_rows), 0.0);
   m_entryBuffer.assign(static_cast<size_t>(m_entries), 0.0);
 
@@ -160,6 +192,8 @@ bool Assembly::checkSquare() {
 }
 
 std::string Assembly::describeRow(int row) const {
+  if (row >= m_firstLinkRow && row - m_firstLinkRow < static_cast<int>(m_linkNames.size()))
+    return m_linkNames[row - m_firstLinkRow];
   for (const auto& o : m_objects) {
     if (row < o.firstRow || row >= o.firstRow + o.rows) continue;
     ZQ_EquationRecord& r = o.model->EquationRecord();
@@ -201,6 +235,8 @@ bool Assembly::Residuals(const double* x, double* f) {
       return false;
     }
   }
+  for (size_t k = 0; k < m_links.size(); ++k)
+    f[m_firstLinkRow + static_cast<int>(k)] = m_links[k].first->Value() - m_links[k].second->Value();
   return true;
 }
 
@@ -215,6 +251,10 @@ bool Assembly::Jacobian(const double* x, double* values) {
   }
   for (size_t k = 0; k < m_entryTriplet.size(); ++k)
     if (m_entryTriplet[k] >= 0) values[m_entryTriplet[k]] = m_entryBuffer[k];
+  for (size_t k = 0; k < m_links.size(); ++k) {
+    if (m_linkTriplets[2 * k] >= 0) values[m_linkTriplets[2 * k]] = 1.0;
+    if (m_linkTriplets[2 * k + 1] >= 0) values[m_linkTriplets[2 * k + 1]] = -1.0;
+  }
   return true;
 }
 

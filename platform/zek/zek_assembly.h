@@ -78,6 +78,12 @@ class Assembly : public NonlinearSystem {
   std::vector<int> m_entryTriplet;  // full entry -> triplet or -1
   std::vector<int> m_tripletRows, m_tripletCols;
   std::vector<double> m_residualBuffer, m_entryBuffer;
+  // Connection equations of the flowsheet: first - second = 0 per shared
+  // variable, after the objects' rows.
+  std::vector<std::pair<ZQ_VarParam*, ZQ_VarParam*>> m_links;
+  std::vector<std::string> m_linkNames;
+  int m_firstLinkRow = 0;
+  std::vector<int> m_linkTriplets;  // per link: triplet of first, of second (or -1)
   std::vector<int> m_branchSignature;
   int m_rows = 0;
   int m_entries = 0;

@@ -185,6 +185,8 @@ class ZQ_Connection : public ZQ_Object {
   int Residuals(int& i, double* res);
   int Jacobian(int& i, double* jac);
   int EquationCount() const { return static_cast<int>(m_pairs.size()); }
+  // The variables the two ports share, first port's then second's.
+  const std::vector<std::pair<ZQ_VarParam*, ZQ_VarParam*>>& Pairs() const { return m_pairs; }
   int m_group = 0;
 
  private:

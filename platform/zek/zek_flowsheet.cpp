@@ -324,6 +324,57 @@ bool Flowsheet::SetSpec(const std::string& path, ZQ_SpecType spec) {
   return v->SPEC().Assign(&value) == 0;
 }
 
+// --- connections ----------------------------------------------------------------------------
+
+bool Flowsheet::Connect(const std::string& from, const std::string& to, const std::string& name) {
+  if (from.empty() || to.empty()) {
+    m_error = "a connection needs two ports";
+    return false;
+  }
+  Joint j;
+  j.from = from;
+  j.to = to;
+  j.name = name.empty() ? "C" + std::to_string(m_joints.size() + 1) : name;
+  m_joints.push_back(j);
+  m_dirty = true;
+  return true;
+}
+
+ZQ_PortType* Flowsheet::jointEnd(const std::string& path, const std::string& name) {
+  std::string saved = m_error;
+  ZQ_Type* t = Find(path);
+  m_error = saved;
+  if (auto* multi = dynamic_cast<ZQ_MULTIPORT_BaseType*>(t)) {
+    // A multiport end: the connection port of this joint, made once.
+    if (ZQ_PortType* p = multi->FindConnectionPort(name.c_str())) return p;
+    return multi->CreateConnectionPort(name.c_str(), 0);
+  }
+  return dynamic_cast<ZQ_PortType*>(t);
+}
+
+bool Flowsheet::resolveJoints(std::string* missing) {
+  bool all = true;
+  for (auto& j : m_joints) {
+    j.first = jointEnd(j.from, j.name);
+    j.second = jointEnd(j.to, j.name);
+    if (j.first) j.first->SetConnected(true);
+    if (j.second) j.second->SetConnected(true);
+    if (!j.first || !j.second) {
+      all = false;
+      if (missing)
+        *missing += "\n  connection " + j.name + ": no port at \"" + (j.first ? j.to : j.from) + "\"";
+    }
+  }
+  return all;
+}
+
+std::vector<std::pair<ZQ_PortType*, ZQ_PortType*>> Flowsheet::JoinedPorts() const {
+  std::vector<std::pair<ZQ_PortType*, ZQ_PortType*>> out;
+  for (const auto& j : m_joints)
+    if (j.first && j.second) out.emplace_back(j.first, j.second);
+  return out;
+}
+
 // --- links ----------------------------------------------------------------------------------
 
 void Flowsheet::resolveComponentList(ZQ_Container& c, bool topLevel) {
@@ -609,6 +660,8 @@ BuildResult Flowsheet::Build(int maxRounds) {
   ZQ_GlobalStructureRefBase::s_directory = this;
   if (m_builds > 0) startRebuild();
   for (int round = 1;; ++round) {
+    // Connections first: a multiport's connection port is structure.
+    resolveJoints(nullptr);
     std::map<std::string, std::string> before = snapshot();
     for (auto& e : m_structures) process(*e.object, kTopLevel, true);
     for (auto& e : m_models) process(*e.object, kTopLevel, true);
@@ -638,6 +691,8 @@ BuildResult Flowsheet::Build(int maxRounds) {
   // user's: a rebuild assigns values only to variables it creates.
   keepValues();
   std::string missing = unresolvedLinks();
+  std::string unjoined;
+  if (!resolveJoints(&unjoined)) missing += unjoined;
   if (!missing.empty()) {
     m_error = "links without a target after the build:" + missing;
     result.error = m_error;

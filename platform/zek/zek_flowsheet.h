@@ -119,6 +119,18 @@ class Flowsheet : public ZQ_StructureDirectory {
   bool SetValue(const std::string& path, const KRValue& value);
   bool SetSpec(const std::string& path, ZQ_SpecType spec);
 
+  // --- connections ------------------------------------------------------------------
+  // Joins two ports by path ("B1.OUT", "B2.FEED").  A multiport end gets a
+  // connection port named `name` (or a generated name).  Connecting makes
+  // both ports report IsConnected; the assembled system then equates every
+  // variable the two ports share by name (array elements by index), first
+  // port minus second, as the host's connection equations do.  Ports that
+  // do not exist yet (elements made by the build) are joined when they
+  // appear; a connection that never finds its ports fails the build.
+  bool Connect(const std::string& from, const std::string& to, const std::string& name = "");
+  // The joined ports, after a build.
+  std::vector<std::pair<ZQ_PortType*, ZQ_PortType*>> JoinedPorts() const;
+
   // --- building -------------------------------------------------------------------
   BuildResult Build(int maxRounds = 20);
   bool Built() const { return m_builds > 0; }
@@ -172,6 +184,15 @@ class Flowsheet : public ZQ_StructureDirectory {
   std::map<std::string, ZQ_Type*> m_globals;                          // key: upper-case
   std::map<StandInKey, ZQ_Type*> m_standIns;
   std::map<ZQ_Container*, ZQ_Container*> m_holders;  // sub-model -> holder
+  struct Joint {
+    std::string from, to, name;
+    ZQ_PortType* first = nullptr;
+    ZQ_PortType* second = nullptr;
+  };
+  std::vector<Joint> m_joints;
+  // Finds the ports of every joint; false when one end is still missing.
+  bool resolveJoints(std::string* missing);
+  ZQ_PortType* jointEnd(const std::string& path, const std::string& name);
   int m_builds = 0;
   bool m_dirty = true;
   std::string m_error;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -50,6 +51,24 @@ std::vector<std::string> VerifyObject(ZQ_ModelType& object, const Config& config
   std::vector<std::string> problems;
   const std::string who = object.PathName() + " (" + zek::typeLabel(object) + ")";
   auto problem = [&](const std::string& text) { problems.push_back(who + ": " + text); };
+
+  // Global links come first among the class's members, by lower-case name.
+  {
+    bool othersSeen = false;
+    std::string last;
+    for (ZQ_Type* p : object.Properties()) {
+      if (p->Kind() != ZQ_Kind::Global) {
+        if (p->Name() != "ComponentList" && p->Name() != "LINKED") othersSeen = true;
+        continue;
+      }
+      std::string lower = p->Name();
+      for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      if (othersSeen) problem("global link " + p->Name() + " registered after other members");
+      if (!last.empty() && lower < last)
+        problem("global link " + p->Name() + " out of lower-case name order");
+      last = lower;
+    }
+  }
 
   zek::PreparedObject prep;
   std::string error;
