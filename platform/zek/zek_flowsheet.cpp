@@ -232,6 +232,32 @@ ZQ_COMPONENTLIST& Flowsheet::ComponentList(const std::string& name) {
   return *slot;
 }
 
+namespace {
+Flowsheet::ComponentNamer g_componentNamer = nullptr;
+}
+
+void Flowsheet::SetComponentNamer(ComponentNamer namer) { g_componentNamer = namer; }
+
+bool Flowsheet::SetComponents(const std::string& list, const std::string& names) {
+  ZQ_StrSetValue given(names.c_str());
+  ZQ_SetValue canonical(static_cast<unsigned short>(KR_STRSET));
+  for (int k = 0; k < given.SetSize(); ++k) {
+    const char* name = given.String(k);
+    if (g_componentNamer != nullptr) {
+      const char* known = g_componentNamer(name);
+      if (known == nullptr) {
+        m_error = "component list " + list + ": unknown component \"" + name + "\"";
+        return false;
+      }
+      name = known;
+    }
+    canonical.AddString(name);
+  }
+  ComponentList(list).Components.SetSetValue(canonical);
+  m_dirty = true;
+  return true;
+}
+
 bool Flowsheet::UseList(const std::string& objectName, const std::string& listName) {
   if (!Model(objectName) && !Structure(objectName)) {
     m_error = "no model or structure \"" + objectName + "\"";

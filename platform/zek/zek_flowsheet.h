@@ -102,6 +102,14 @@ class Flowsheet : public ZQ_StructureDirectory {
 
   // The component list `name`, made empty on first use.
   ZQ_COMPONENTLIST& ComponentList(const std::string& name);
+  // Gives a list its components, from quote-terminated names ("WATER\"N2\"").
+  // With a component table installed (the base library installs its own)
+  // every name must be one the table knows, and the list holds the table's
+  // name for it; an unknown name is refused and named.
+  bool SetComponents(const std::string& list, const std::string& names);
+  // The table's name for a component name or alias, or null when unknown.
+  using ComponentNamer = const char* (*)(const char* nameOrAlias);
+  static void SetComponentNamer(ComponentNamer namer);
   // Points a top-level model (or structure) at the list `listName`.
   bool UseList(const std::string& objectName, const std::string& listName);
 

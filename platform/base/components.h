@@ -1,0 +1,89 @@
+// The built-in component table: pure-component constants of common
+// components and the ideal-gas functions built on them.
+//
+// Units follow the rest of the system: temperatures passed to the functions
+// in °C (except IdealGasCp, which takes K like its polynomial), pressure in
+// bar, molar enthalpy in GJ/kmol, molar weight in kg/kmol. The constants in
+// the table keep their natural units (K, bar, kJ/(kmol·K), GJ/kmol).
+//
+// Enthalpy reference, fixed here for every user: the ideal gas at 25 °C and
+// 1.01325 bar on a heat-of-formation basis. The ideal-gas molar enthalpy is
+//   H(T) = dhf + ∫_{298.15 K}^{T} Cp dT,
+// so the sum of stoichiometric coefficients times molar enthalpies is the
+// heat of reaction at T. Ideal-gas entropy is zero at the same state.
+//
+// Correlation forms (T in K):
+//   Ideal-gas heat capacity  Cp = A + B·T + C·T² + D·T³   [kJ/(kmol·K)],
+//     fitted over about kCpTmin..kCpTmax; outside, the polynomial extrapolates.
+//   Vapour pressure (Wagner 3-6), x = 1 − T/tc, Tr = T/tc:
+//     ln(P/pc) = (A·x + B·x^1.5 + C·x^3 + D·x^6) / Tr   [bar],
+//     valid from vpTmin to tc. Above tc it continues as ln(P/pc) = A·x/Tr,
+//     which joins with the same value and slope at tc, so supercritical
+//     components keep a smooth, increasing "vapour pressure" for K-values.
+//   Heat of vaporisation (Watson): dhvap·((tc − T)/(tc − tb))^0.38, zero
+//     from tc up.
+//   Saturated liquid density (Rackett, anchored at a measured point):
+//     ρ(T) = rhoRef · zra^(τ(tRhoRef) − τ(T)),  τ(T) = (1 − T/tc)^(2/7),
+//     τ = 0 from tc up (the density stays at its value at tc).
+#pragma once
+#include <span>
+#include <vector>
+
+namespace ferrant {
+
+inline constexpr double kGasConstant = 8.31446261815324;  // kJ/(kmol·K)
+inline constexpr double kReferenceTemperature = 298.15;  // K (25 °C)
+inline constexpr double kReferencePressure = 1.01325;    // bar
+inline constexpr double kCpTmin = 273.0;                 // K
+inline constexpr double kCpTmax = 1500.0;                // K
+inline constexpr int kMaxAliases = 6;
+
+struct ComponentData {
+  const char* name;                  // canonical name, upper case
+  const char* aliases[kMaxAliases];  // other names; unused entries null
+  double mw;     // molar weight, kg/kmol
+  double tc;     // critical temperature, K
+  double pc;     // critical pressure, bar
+  double omega;  // acentric factor
+  double tb;     // normal boiling point, K (CO2, which sublimes at
+                 // 1.01325 bar, has its triple point: 216.58 K, 5.185 bar)
+  double dhvap;  // heat of vaporisation at tb, GJ/kmol
+  double dhf;    // heat of formation of the ideal gas at 25 °C, GJ/kmol
+  double cp[4];  // ideal-gas Cp coefficients A, B, C, D (see above)
+  double vp[4];  // Wagner coefficients A, B, C, D (see above)
+  double vpTmin;   // lower end of the vapour-pressure range, K
+  double rhoRef;   // saturated liquid molar density at tRhoRef, kmol/m³
+  double tRhoRef;  // K: 25 °C where the liquid exists there, else tb
+  double zra;      // Rackett parameter of the anchored form
+};
+
+// The component with this name or alias, case ignored; null when unknown
+// (or when the name is null).
+const ComponentData* FindComponent(const char* nameOrAlias);
+
+// Every component of the table, in table order.
+std::span<const ComponentData> AllComponents();
+
+// The canonical names of all components, in table order.
+std::vector<const char*> ComponentNames();
+
+// Ideal-gas heat capacity at tK (kelvin), kJ/(kmol·K).
+double IdealGasCp(const ComponentData& c, double tK);
+
+// Ideal-gas molar enthalpy at tC (°C), GJ/kmol, on the reference above.
+double IdealGasEnthalpy(const ComponentData& c, double tC);
+
+// Ideal-gas molar entropy at tC (°C) and pBar, kJ/(kmol·K); zero at
+// 25 °C and 1.01325 bar.
+double IdealGasEntropy(const ComponentData& c, double tC, double pBar);
+
+// Vapour pressure at tC (°C), bar; 0 at or below absolute zero.
+double VapourPressure(const ComponentData& c, double tC);
+
+// Heat of vaporisation at tC (°C), GJ/kmol.
+double HeatOfVaporisation(const ComponentData& c, double tC);
+
+// Saturated liquid molar density at tC (°C), kmol/m³.
+double LiquidMolarDensity(const ComponentData& c, double tC);
+
+}  // namespace ferrant
