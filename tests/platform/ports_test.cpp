@@ -1,0 +1,191 @@
+// Ports of the base library and the flowsheet facility around them: member
+// order, port settings, connections that equate shared variables, and a
+// two-model flowsheet built, assembled and solved by path.
+#include <gtest/gtest.h>
+
+#include "boundary/dsl.h"
+#include "platform/base/ports.h"
+#include "platform/zek/zek_assembly.h"
+
+// A source: fixes the flow, temperature and composition of its outlet.
+class ZQ_TSOURCE : public ZQ_Frame<ZQ_TSOURCE, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TSOURCE(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TSOURCE\t2006.5"; }
+  ZQ_MATERIALPORT OUT;
+  ZQ_FLOW_MOL FSET;
+  template <class R>
+  void members(R& r) {
+    r.port(OUT, "OUT", "Product", ZQ_DirOutput);
+    r(FSET, "FSET", "Flow to deliver");
+  }
+  template <class A>
+  void assignments(A& a) {
+    a(1, FSET.SPEC(), ZQ_Fixed);
+    a(2, FSET, 10.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TSOURCE::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq(1, OUT.F == FSET); });
+}
+VR_DEFINE_EQUATIONS(ZQ_TSOURCE)
+VR_MODEL_EXPORTS(TSOURCE)
+
+// A heater: outlet temperature = inlet temperature + a rise per unit flow.
+class ZQ_THEATER : public ZQ_Frame<ZQ_THEATER, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_THEATER(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model THEATER\t2006.5"; }
+  ZQ_MATERIALPORT IN;
+  ZQ_MATERIALPORT OUT;
+  ZQ_TEMP_DIFF RISE;
+  template <class R>
+  void members(R& r) {
+    r.port(IN, "IN", "Feed", ZQ_DirInput);
+    r.port(OUT, "OUT", "Product", ZQ_DirOutput);
+    r(RISE, "RISE", nullptr);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_THEATER::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    m.eq(1, OUT.F == IN.F);
+    m.eq(2, OUT.T == IN.T + RISE * 10.0 / IN.F);
+    m.eq(3, OUT.P == IN.P);
+    m.eq(4, OUT.H == IN.H);
+    m.eq(5, OUT.V == IN.V);
+    m.eq(6, OUT.FRAC == IN.FRAC);
+    for (const char* c : each(ComponentList)) m.eq(7, OUT.Z(c) == IN.Z(c));
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_THEATER)
+VR_MODEL_EXPORTS(THEATER)
+
+// A model with a feed multiport and nothing else.
+class ZQ_TMIX : public ZQ_Frame<ZQ_TMIX, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TMIX(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TMIX\t2006.5"; }
+  ZQ_ZQ_MIMATERIALPORT FEEDS;
+  template <class R>
+  void members(R& r) {
+    r.port(FEEDS, "FEEDS", "Feeds", ZQ_DirInput);
+  }
+};
+
+namespace {
+
+std::vector<std::string> memberNames(ZQ_Container& c) {
+  std::vector<std::string> out;
+  for (ZQ_Type* p : c.Properties()) out.push_back(p->Name());
+  return out;
+}
+
+TEST(Ports, MembersInOrder) {
+  ZQ_MATERIALPORT plain;
+  ZQ_MATERIALPORTREV rev;
+  ZQ_MATERIALPORTR r;
+  ZQ_HEATPORT heat;
+  ZQ_MATERIALPORTRPREV rprev;
+  using Names = std::vector<std::string>;
+  const Names base = {"ComponentList", "LINKED", "F", "Z", "T", "P", "H", "V", "FRAC"};
+  EXPECT_EQ(memberNames(plain), base);
+  Names withRev = base;
+  for (const char* n : {"FRAC_REV", "T_REV", "H_REV", "Z_REV"}) withRev.push_back(n);
+  EXPECT_EQ(memberNames(rev), withRev);
+  Names withR = base;
+  withR.push_back("FRAC_R");
+  EXPECT_EQ(memberNames(r), withR);
+  EXPECT_EQ(memberNames(heat), (Names{"ComponentList", "LINKED", "Q"}));
+  Names polymer = memberNames(rprev);
+  ASSERT_EQ(polymer.size(), 30u);
+  EXPECT_EQ(Names(polymer.begin() + 2, polymer.begin() + 14),
+            (Names{"F", "Z", "T", "P", "H", "V", "AV", "SLIP", "AVREV", "TREV", "HREV", "ZREV"}));
+  EXPECT_EQ(polymer.back(), "W");
+  EXPECT_TRUE(rev.ContainerDerivesFrom("Port MATERIALPORT\t2006.5"));
+  EXPECT_FALSE(plain.IsConnected());
+  EXPECT_FALSE(plain.LINKED.v());
+}
+
+TEST(Ports, RegistrationSettingsByKind) {
+  zek::Flowsheet fs;
+  fs.RegisterFactory("THEATER", THEATERFactory);
+  ASSERT_NE(fs.AddModel("THEATER", "H1"), nullptr);
+  auto& h = *static_cast<ZQ_THEATER*>(fs.Model("H1"));
+  EXPECT_EQ(h.IN.HostPortTypeCode(), 0);
+  EXPECT_EQ(h.IN.Direction(), ZQ_DirInput);
+  EXPECT_EQ(h.OUT.Direction(), ZQ_DirOutput);
+  EXPECT_EQ(ZQ_HostPortKind<ZQ_HEATPORT>::value, 2);
+  EXPECT_EQ(ZQ_HostPortKind<ZQ_MATERIALPORTRPREV>::value, 1);
+  EXPECT_EQ(ZQ_HostPortKind<ZQ_CONTROLPORT>::value, ZQ_NotExportedPort);
+}
+
+TEST(Flowsheet, TwoModelsConnectedAssembledAndSolved) {
+  zek::Flowsheet fs;
+  fs.RegisterFactory("TSOURCE", TSOURCEFactory);
+  fs.RegisterFactory("THEATER", THEATERFactory);
+  ASSERT_TRUE(fs.SetComponents("Default", "water\"N2\""));
+  EXPECT_EQ(fs.ComponentList("Default").Components.v().Text(), "WATER\"NITROGEN\"");
+  EXPECT_FALSE(fs.SetComponents("Default", "unobtainium\""));
+  EXPECT_NE(fs.Error().find("unknown component \"unobtainium\""), std::string::npos);
+  ASSERT_NE(fs.AddModel("TSOURCE", "S1"), nullptr);
+  ASSERT_NE(fs.AddModel("THEATER", "H1"), nullptr);
+  ASSERT_TRUE(fs.Connect("S1.OUT", "H1.IN"));
+  // What the source does not determine, the user fixes at its outlet.
+  for (const char* path : {"S1.OUT.T", "S1.OUT.P", "S1.OUT.H", "S1.OUT.V", "S1.OUT.FRAC",
+                           "S1.OUT.Z(\"WATER\")", "S1.OUT.Z(\"NITROGEN\")", "H1.RISE"}) {
+    ASSERT_TRUE(fs.Build().ok) << fs.Error();
+    ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << path << ": " << fs.Error();
+  }
+  fs.SetValue("S1.OUT.T", KRValue(20.0));
+  fs.SetValue("H1.RISE", KRValue(3.0));
+  fs.SetValue("S1.OUT.Z(\"WATER\")", KRValue(0.25));
+  zek::SolveResult r = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  auto value = [&](const char* path) { return dynamic_cast<ZQ_VarParam*>(fs.Find(path))->Value(); };
+  EXPECT_NEAR(value("H1.IN.F"), 10.0, 1e-10);
+  EXPECT_NEAR(value("H1.OUT.T"), 20.0 + 3.0, 1e-10);
+  EXPECT_NEAR(value("H1.OUT.Z(\"water\")"), 0.25, 1e-12);
+  auto* in = dynamic_cast<ZQ_PortType*>(fs.Find("H1.IN"));
+  ASSERT_NE(in, nullptr);
+  EXPECT_TRUE(in->IsConnected());
+  EXPECT_TRUE(static_cast<ZQ_THEATER*>(fs.Model("H1"))->IN.T.ISMATCHED().v());
+  EXPECT_FALSE(static_cast<ZQ_THEATER*>(fs.Model("H1"))->OUT.T.ISMATCHED().v());
+}
+
+TEST(Flowsheet, ConnectionsToMultiportsAndMissingPorts) {
+  zek::Flowsheet fs;
+  fs.RegisterFactory("TSOURCE", TSOURCEFactory);
+  auto* mix = new ZQ_TMIX(true);
+  mix->AddRef();
+  ASSERT_TRUE(fs.AdoptModel(mix, "MX"));
+  ASSERT_TRUE(fs.AddModel("TSOURCE", "S1"));
+  ASSERT_TRUE(fs.AddModel("TSOURCE", "S2"));
+  ASSERT_TRUE(fs.Connect("S1.OUT", "MX.FEEDS", "f1"));
+  ASSERT_TRUE(fs.Connect("S2.OUT", "MX.FEEDS", "f2"));
+  ASSERT_TRUE(fs.Build().ok) << fs.Error();
+  ASSERT_TRUE(fs.Build().ok) << fs.Error();  // again: no duplicate connection ports
+  EXPECT_EQ(mix->FEEDS.ConnectionNames().v().Text(), "f1\"f2\"");
+  EXPECT_NE(fs.Find("MX.FEEDS.CONNECTION(\"f2\").F"), nullptr) << fs.Error();
+  EXPECT_EQ(fs.JoinedPorts().size(), 2u);
+
+  ASSERT_TRUE(fs.Connect("S1.OUT", "MX.NOWHERE"));
+  zek::BuildResult bad = fs.Build();
+  EXPECT_FALSE(bad.ok);
+  EXPECT_NE(bad.error.find("no port at \"MX.NOWHERE\""), std::string::npos) << bad.error;
+}
+
+}  // namespace
