@@ -222,3 +222,19 @@ ZQ_PORT_KIND(ZQ_ZQ_MIHEATPORT, 2)
 ZQ_PORT_KIND(ZQ_ZQ_MIMATERIALPORTRP, 1)
 ZQ_PORT_KIND(ZQ_ZQ_MIMATERIALPORTRPREV, 1)
 #undef ZQ_PORT_KIND
+
+// The electrolyte chemistry a flowsheet holds, named "Chemistry." followed
+// by its id; stages reach it through a global-structure reference.  Its
+// members are the base library's; the true species are what models read.
+class ZQ_CHEMISTRY : public ZQ_Frame<ZQ_CHEMISTRY, ZQ_GENERICSTRUCTURE> {
+ public:
+  explicit ZQ_CHEMISTRY(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Structure CHEMISTRY\t2006.5"; }
+  ZQ_STRINGSET SPECIES;
+  template <class R>
+  void members(R& r) {
+    r(SPECIES, "SPECIES", "True species of the chemistry");
+  }
+};

@@ -115,3 +115,8 @@ class ZQ_StrSetValue : public ZQ_SetValue {
   explicit ZQ_StrSetValue(const char* text);
   explicit ZQ_StrSetValue(const ZQ_SetValue& other);
 };
+
+// The two texts joined, as a text value ("Chemistry." and an id).
+inline KRValue ZQ_Concat(const char* a, const char* b) {
+  return KRValue((std::string(a ? a : "") + (b ? b : "")).c_str());
+}

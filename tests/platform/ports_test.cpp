@@ -189,3 +189,53 @@ TEST(Flowsheet, ConnectionsToMultiportsAndMissingPorts) {
 }
 
 }  // namespace
+
+// A model that reads options of its component list in its assignments.
+class ZQ_TLISTREADER : public ZQ_Frame<ZQ_TLISTREADER, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TLISTREADER(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TLISTREADER\t2006.5"; }
+  ZQ_INTEGERPARAMETER KBASE;
+  ZQ_STRINGSET GLOBALCHEM;
+  ZQ_STRINGPARAMETER CHEMID;
+  template <class R>
+  void members(R& r) {
+    r(KBASE, "KBASE", nullptr);
+    r(GLOBALCHEM, "GLOBALCHEM", nullptr);
+    r(CHEMID, "CHEMID", nullptr);
+  }
+  template <class A>
+  void assignments(A& a) {
+    a(1, KBASE, vandor::OptionValueAsInteger((*ComponentList).OPTIONS("KBASE").v()));
+    a(2, GLOBALCHEM, (*ComponentList).OPTIONS("CHEMISTRY").v());
+    for (ZQ_StringSetIter g(GLOBALCHEM.v()); g.Next();) a(3, CHEMID, ZQ_Concat("Chemistry.", g.v()));
+  }
+};
+VR_MODEL_EXPORTS(TLISTREADER)
+
+namespace {
+
+TEST(Flowsheet, ModelsReadTheOptionsOfTheirComponentList) {
+  zek::Flowsheet fs;
+  fs.RegisterFactory("TLISTREADER", TLISTREADERFactory);
+  ASSERT_TRUE(fs.SetComponents("L1", "Water\"CO2\""));
+  fs.ComponentList("L1").OPTIONS.Set("KBASE", KRValue("1"));
+  fs.ComponentList("L1").OPTIONS.Set("CHEMISTRY", KRValue("GC1"));
+  ASSERT_TRUE(fs.AddModel("TLISTREADER", "R1"));
+  ASSERT_TRUE(fs.AddModel("TLISTREADER", "R2"));
+  ASSERT_TRUE(fs.UseList("R1", "L1"));
+  ASSERT_TRUE(fs.Build().ok) << fs.Error();
+  auto& r1 = *static_cast<ZQ_TLISTREADER*>(fs.Model("R1"));
+  auto& r2 = *static_cast<ZQ_TLISTREADER*>(fs.Model("R2"));
+  EXPECT_EQ(r1.KBASE.v(), 1);
+  EXPECT_STREQ(r1.CHEMID.v(), "Chemistry.GC1");
+  // A list without the options: an undefined option reads as an empty set.
+  EXPECT_EQ(r2.KBASE.v(), 0);
+  EXPECT_EQ(r2.GLOBALCHEM.v().SetSize(), 0);
+  // WATERID's text finds water under its table name.
+  EXPECT_TRUE(vandor::NameInSet("Water", fs.ComponentList("L1").Components.v()));
+}
+
+}  // namespace
