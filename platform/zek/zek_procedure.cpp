@@ -2,6 +2,9 @@
 
 #include "zek_container.h"
 
+#include <cctype>
+#include <map>
+
 namespace zek {
 
 int TypeSize(int typeCode) {
@@ -15,6 +18,27 @@ int TypeSize(int typeCode) {
 
 bool IsSolverVariable(const ZQ_VarParam& element) {
   return dynamic_cast<const ZQ_Variable*>(&element) != nullptr;
+}
+
+namespace {
+std::map<std::string, UserRoutine>& userRoutines() {
+  static std::map<std::string, UserRoutine> routines;
+  return routines;
+}
+std::string folded(const std::string& s) {
+  std::string out = s;
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+}  // namespace
+
+void RegisterUserRoutine(const std::string& name, UserRoutine routine) {
+  userRoutines()[folded(name)] = routine;
+}
+void ClearUserRoutines() { userRoutines().clear(); }
+UserRoutine FindUserRoutine(const std::string& name) {
+  auto it = userRoutines().find(folded(name));
+  return it == userRoutines().end() ? nullptr : it->second;
 }
 
 }  // namespace zek

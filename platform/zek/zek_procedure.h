@@ -30,6 +30,17 @@ int TypeSize(int typeCode);
 // through the call's equations: any variable (its non-zeros are kept even
 // while it is fixed); parameters are not.
 bool IsSolverVariable(const ZQ_VarParam& element);
+
+// User routines: the user-kinetics procedures pass a reaction identifier or
+// block name as text; it selects a callback registered here in the process,
+// never a library or a symbol.  A callback gets the routine's real input
+// values (in input-value order) and fills its outputs; non-zero means
+// failure.
+using UserRoutine = int (*)(const char* name, const double* inputs, int nInputs, double* outputs,
+                            int nOutputs);
+void RegisterUserRoutine(const std::string& name, UserRoutine routine);
+void ClearUserRoutines();
+UserRoutine FindUserRoutine(const std::string& name);  // null when none
 }  // namespace zek
 
 // One constant argument: a real, an integer or a text.

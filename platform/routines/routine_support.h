@@ -1,0 +1,118 @@
+// What every stand-in routine of the procedure libraries shares: the
+// argument list it is called with, and bounded readers of the argument
+// buffer.
+//
+// A routine is an extern "C" function named by its complete entry name
+// ("KR55IF_spdivi"), called with fourteen pointers:
+//   buffer      the argument buffer, 8-byte words
+//   dims        the dimension table (sizes of every array argument's
+//               dimensions, in argument order)
+//   buffer2     the argument buffer again
+//   outDims     the dimension table from the first entry of an output
+//   inOffsets   per input argument, its first word + kLanguageBaseIndex
+//   outOffsets  per output argument, its first word + kLanguageBaseIndex
+//   ifail       1 on entry; the routine sets 0 when it succeeded
+//   hostInt, hostData, hostIntCopy   host words, passed on only
+//   derivatives the derivative buffer: per output element a row of one
+//               entry per input value (every element of an input bound by
+//               reference, one per constant input), zeroed before the
+//               call; a routine that returns derivatives fills it on call
+//               type 4 with d output / d input
+//   nOutputs, nInputValues   copies of the counts
+//   callType    0 values, 1 pre-call, 2 post-call, 4 values and derivatives
+// Integers take 4 bytes (the first half of a word, two to a word in
+// arrays), reals 8, strings 40-character fields (no terminator).  Outputs
+// are reals, one per output element, from the first output's place on.
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/zek/zek_procedure.h"
+
+#define VR_ROUTINE(NAME)                                                                     \
+  extern "C" __attribute__((visibility("default"))) void NAME(                               \
+      double* buffer, int* dims, double* buffer2, int* outDims, int* inOffsets,              \
+      int* outOffsets, int* ifail, int* hostInt, double* hostData, int* hostIntCopy,         \
+      double* derivatives, int* nOutputs, int* nInputValues, int* callType)
+
+#define VR_ROUTINE_ARGS                                                                      \
+  routines::Args(buffer, dims, outDims, inOffsets, outOffsets, ifail, derivatives, nOutputs, \
+                 nInputValues, callType)
+
+namespace routines {
+
+// The arguments of one call, read through bounded accessors.
+class Args {
+ public:
+  Args(double* buffer, int* dims, int* outDims, int* inOffsets, int* outOffsets, int* ifail,
+       double* derivatives, int* nOutputs, int* nInputValues, int* callType)
+      : m_buffer(buffer),
+        m_dims(dims),
+        m_outDims(outDims),
+        m_in(inOffsets),
+        m_out(outOffsets),
+        m_ifail(ifail),
+        m_deriv(derivatives),
+        m_nOut(nOutputs ? *nOutputs : 0),
+        m_nIn(nInputValues ? *nInputValues : 0),
+        m_type(callType ? *callType : 0) {}
+
+  int CallType() const { return m_type; }
+  bool WantsDerivatives() const { return m_type == 4; }
+  int OutputCount() const { return m_nOut; }
+  int InputValueCount() const { return m_nIn; }
+
+  // First word of input argument i / output argument j.
+  int InWord(int i) const { return m_in[i] - zek::kLanguageBaseIndex; }
+  int OutWord(int j) const { return m_out[j] - zek::kLanguageBaseIndex; }
+
+  double Real(int i, int element = 0) const { return m_buffer[InWord(i) + element]; }
+  int Integer(int i, int element = 0) const {
+    int32_t v;
+    std::memcpy(&v, reinterpret_cast<const char*>(m_buffer + InWord(i)) + 4 * element, 4);
+    return v;
+  }
+  // A text field read through one bounded helper: at most 40 characters, up
+  // to the first NUL, trailing blanks dropped.
+  std::string Text(int i, int element = 0) const {
+    const char* field = reinterpret_cast<const char*>(m_buffer + InWord(i)) + 40 * element;
+    size_t n = 0;
+    while (n < 40 && field[n] != '\0') ++n;
+    while (n > 0 && field[n - 1] == ' ') --n;
+    return std::string(field, n);
+  }
+  // Writes input i's real element back (only for inputs the declaration
+  // lets the routine change).
+  void SetReal(int i, int element, double x) { m_buffer[InWord(i) + element] = x; }
+
+  // Dimension sizes: entry k of the table (inputs first, in argument order).
+  int Dim(int entry) const { return m_dims[entry]; }
+  int OutDim(int entry) const { return m_outDims[entry]; }
+
+  // Output element k (counted over all outputs).
+  double& Out(int k) { return m_buffer[OutWord(0) + k]; }
+  // d output k / d input value v.
+  void Derivative(int k, int v, double d) {
+    if (m_deriv && k >= 0 && k < m_nOut && v >= 0 && v < m_nIn) m_deriv[k * m_nIn + v] = d;
+  }
+
+  void Succeed() { *m_ifail = 0; }
+  void Fail() { *m_ifail = 1; }
+
+ private:
+  double* m_buffer;
+  int* m_dims;
+  int* m_outDims;
+  int* m_in;
+  int* m_out;
+  int* m_ifail;
+  double* m_deriv;
+  int m_nOut, m_nIn, m_type;
+};
+
+// For routines declared but not provided: report and fail.
+void NotProvided(const char* routine, int* ifail);
+
+}  // namespace routines

@@ -1,0 +1,132 @@
+// Builds the argument list of one routine call by hand, as the procedure
+// template would pack it, and calls the routine.
+//
+//   RoutineCall c;
+//   c.Real(6.0).Real(3.0);          // inputs, in declaration order
+//   c.Outputs({0});                 // one scalar output (or {2} for a vector of 2)
+//   c.Run(KR55IF_spdivi, 4);        // call type 4: values and derivatives
+//   c.Out(0), c.D(0, 1), c.Failed()
+#pragma once
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/zek/zek_procedure.h"
+
+using RoutineFn = void (*)(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*,
+                           double*, int*, int*, int*);
+
+class RoutineCall {
+ public:
+  RoutineCall& Real(double x) {
+    begin(1, 1);
+    m_words.back() = bits(x);
+    ++m_values;
+    return *this;
+  }
+  RoutineCall& Integer(int i) {
+    begin(1, 1);
+    std::memcpy(&m_words.back(), &i, 4);
+    ++m_values;
+    return *this;
+  }
+  RoutineCall& Text(const std::string& t) {
+    begin(5, 1);
+    char field[40];
+    std::memset(field, ' ', 40);
+    std::memcpy(field, t.data(), t.size() < 40 ? t.size() : 40);
+    std::memcpy(&m_words[m_words.size() - 5], field, 40);
+    ++m_values;
+    return *this;
+  }
+  // A real array with its dimension sizes (first index fastest in values).
+  RoutineCall& RealArray(const std::vector<double>& values, const std::vector<int>& sizes) {
+    for (int s : sizes) m_dims.push_back(s);
+    begin(static_cast<int>(values.size()), 0);
+    for (size_t k = 0; k < values.size(); ++k) m_words[m_words.size() - values.size() + k] = bits(values[k]);
+    m_values += static_cast<int>(values.size());
+    return *this;
+  }
+  RoutineCall& IntegerArray(const std::vector<int>& values, const std::vector<int>& sizes) {
+    for (int s : sizes) m_dims.push_back(s);
+    const size_t words = (values.size() * 4 + 7) / 8;
+    m_inOffsets.push_back(static_cast<int>(m_words.size()) + zek::kLanguageBaseIndex);
+    m_words.resize(m_words.size() + words, 0);
+    std::memcpy(&m_words[m_words.size() - words], values.data(), values.size() * 4);
+    m_values += static_cast<int>(values.size());
+    return *this;
+  }
+  RoutineCall& TextArray(const std::vector<std::string>& texts, const std::vector<int>& sizes) {
+    for (int s : sizes) m_dims.push_back(s);
+    m_inOffsets.push_back(static_cast<int>(m_words.size()) + zek::kLanguageBaseIndex);
+    for (const auto& t : texts) {
+      m_words.resize(m_words.size() + 5, 0);
+      char field[40];
+      std::memset(field, ' ', 40);
+      std::memcpy(field, t.data(), t.size() < 40 ? t.size() : 40);
+      std::memcpy(&m_words[m_words.size() - 5], field, 40);
+    }
+    m_values += static_cast<int>(texts.size());
+    return *this;
+  }
+  // The outputs: one entry per output argument, its element count; sizes of
+  // array outputs go to the dimension table.
+  RoutineCall& Outputs(const std::vector<int>& counts, const std::vector<int>& outputSizes = {}) {
+    m_firstOutputDim = static_cast<int>(m_dims.size());
+    for (int s : outputSizes) m_dims.push_back(s);
+    for (int n : counts) {
+      const int elements = n == 0 ? 1 : n;
+      m_outOffsets.push_back(static_cast<int>(m_words.size()) + zek::kLanguageBaseIndex);
+      m_words.resize(m_words.size() + static_cast<size_t>(elements), 0);
+      m_outputs += elements;
+    }
+    return *this;
+  }
+
+  void Run(RoutineFn routine, int callType) {
+    m_derivatives.assign(static_cast<size_t>(m_outputs) * m_values, 0.0);
+    m_dims.push_back(0);  // never empty
+    m_ifail = 1;
+    int hostInt = 0, hostCopy = 0, nOut = m_outputs, nIn = m_values, type = callType;
+    double* data = m_words.empty() ? nullptr : reinterpret_cast<double*>(m_words.data());
+    routine(data, m_dims.data(), data, m_dims.data() + m_firstOutputDim, m_inOffsets.data(),
+            m_outOffsets.data(), &m_ifail, &hostInt, nullptr, &hostCopy, m_derivatives.data(),
+            &nOut, &nIn, &type);
+    m_dims.pop_back();
+  }
+
+  bool Failed() const { return m_ifail != 0; }
+  double Out(int k) const {
+    double x;
+    std::memcpy(&x, &m_words[m_outOffsets[0] - zek::kLanguageBaseIndex + k], 8);
+    return x;
+  }
+  // d output k / d input value v.
+  double D(int k, int v) const { return m_derivatives[static_cast<size_t>(k) * m_values + v]; }
+  double InReal(int word) const {
+    double x;
+    std::memcpy(&x, &m_words[word], 8);
+    return x;
+  }
+  int InputValues() const { return m_values; }
+  // Changes the real input at word `word` (for finite differences).
+  void SetWord(int word, double x) { m_words[word] = bits(x); }
+  int InputWord(int argument) const { return m_inOffsets[argument] - zek::kLanguageBaseIndex; }
+
+ private:
+  static uint64_t bits(double x) {
+    uint64_t b;
+    std::memcpy(&b, &x, 8);
+    return b;
+  }
+  void begin(int words, int) {
+    m_inOffsets.push_back(static_cast<int>(m_words.size()) + zek::kLanguageBaseIndex);
+    m_words.resize(m_words.size() + static_cast<size_t>(words), 0);
+  }
+
+  std::vector<uint64_t> m_words;
+  std::vector<int> m_dims, m_inOffsets, m_outOffsets;
+  std::vector<double> m_derivatives;
+  int m_values = 0, m_outputs = 0, m_firstOutputDim = 0, m_ifail = 1;
+};
