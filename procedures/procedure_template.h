@@ -29,7 +29,11 @@
 // the output element and every input element that was a solver variable
 // when it was bound.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -271,13 +275,180 @@ class ZQ_ProcedureTemplate : public Lang {
   }
 
   // --- evaluation ----------------------------------------------------------------------------
-  // Calls the routine with a call type (0 values, 1 pre-call, 4 values and
-  // derivatives); packing, the call and the caching of results belong to
-  // the evaluation half, which the procedure libraries come with.
-  int CallFn(int callType, bool flag) { return notAvailable(); }
-  int Residuals(double* res, int& i) override { return notAvailable(); }
-  int Jacobian(double* jac, int& i) override { return notAvailable(); }
+  // One call of the routine: types 0 (values), 1 (pre-call), 2 (post-call),
+  // 3 (a Jacobian request), 4 (values and derivatives).  A request whose type
+  // is on record and whose packed inputs are unchanged is answered from the
+  // last call's results, unless the call is forced: a pre-call, a post-call,
+  // a declaration without inputs, the host's AlwaysCall or the declaration's
+  // own "always call" flag.
+  int CallFn(int type, bool flag) {
+    int t = 0;
+    if (type == 1) {
+      if (this->LastCall(1)) return 0;
+      std::fill(this->m_derivatives.begin(), this->m_derivatives.end(), 0.0);
+      this->m_changed = true;
+      t = 1;
+    } else if (type == 2) {
+      if (this->LastCall(2) || this->LastCall(-1)) return 0;
+      this->m_changed = true;
+      t = 2;
+    } else {
+      t = (type == 4 || ((type == 0 || type == 3) && ReturnsDerivatives())) ? 4 : 0;
+      const bool cached = this->LastCall(t) && !Lang::AlwaysCall() && !AlwaysCall() && NIn > 0;
+      this->m_changed = !cached;
+    }
+    PackInputVars();
+    if (!this->m_changed) return 0;
+    if (Lang::PresetOutputs()) PackOutputVars();
+    int ifail = 1;
+    int callType = t;
+    int hostCopy = this->m_hostInt2;
+    // The counts go to the routine as copies: it cannot alter the object's.
+    int outputs = this->m_nOutputElements;
+    int inputValues = this->m_nInputValues;
+    int r = this->EnsureCompatibleDLLLoaded(Compat);
+    if (r < 0) return r;
+    if (t == 4) std::fill(this->m_derivatives.begin(), this->m_derivatives.end(), 0.0);
+    ZQ_COMPONENTLISTNAME* list = this->ComponentListName();
+    if (list != nullptr) list->BeginPropertiesCall();
+    double* buffer = reinterpret_cast<double*>(this->m_buffer.data());
+    this->CountCall();
+    this->GetProcedureAddress()(buffer, m_dims, buffer, m_dims + m_firstOutputDim, GetOffsets(0),
+                                GetOffsets(NIn), &ifail, &this->m_hostInt, this->m_hostData,
+                                &hostCopy, this->m_derivatives.data(), &outputs, &inputValues,
+                                &callType);
+    list = this->ComponentListName();
+    if (list != nullptr) list->EndPropertiesCall();
+    r = this->CheckIFailAndOutputs(ifail, t, flag);
+    if (r < 0) return r;
+    if (this->LastCall(0) || this->LastCall(4)) {
+      if (Lang::PostsetInputs()) UnpackInputVars();
+      if (this->LastCall(4)) NegateDerivatives();
+    }
+    return r;
+  }
 
+  // Output variable minus the routine's value, one per output element.
+  int Residuals(double* values, int& n) override {
+    const int r = CallFn(0, true);
+    if (r < 0) {
+      n += this->m_nOutputElements;
+      return r;
+    }
+    const double* out = outputArea();
+    for (int k = 0; k < this->m_nOutputElements; ++k)
+      values[n++] = this->m_variables[this->m_nInputElements + k]->Value() - out[k];
+    return r;
+  }
+
+  // Per output element: 1 for the output variable, then one entry per
+  // solver-variable input element, from the routine's derivatives or by
+  // forward differences.
+  int Jacobian(double* J, int& n) override {
+    const int r = CallFn(3, true);
+    if (r >= 0 && !ReturnsDerivatives()) return finiteDifferences(J, n, r);
+    copyPass(J, n);
+    return r;
+  }
+
+  // --- packing -------------------------------------------------------------------------------
+
+  void PackInputVars() {
+    m_packDim = 0;
+    m_packArg = 0;
+    m_packVar = 0;
+    while (m_packArg < NIn) {
+      const int i = m_packArg;
+      const bool ref = ByReference(i);
+      switch (Type(i)) {
+        case 2: ref ? (void)PackVarInteger() : (void)PackVal(GetIntegerArg(i)); break;
+        case 4: ref ? (void)PackVarReal() : (void)PackVal(GetRealArg(i)); break;
+        default: ref ? (void)PackVarString() : (void)PackVal(GetStringArg(i)); break;
+      }
+    }
+  }
+
+  void PackOutputVars() {
+    double* out = outputArea();
+    for (int k = 0; k < this->m_nOutputElements; ++k) out[k] = this->m_variables[m_packVar++]->Value();
+  }
+
+  bool PackVal(int value) {
+    char* place = wordAt(GetOffset(m_packArg++));
+    int32_t old;
+    std::memcpy(&old, place, 4);
+    if (old != value) {
+      const int32_t v = value;
+      std::memcpy(place, &v, 4);
+      this->m_changed = true;
+    }
+    return this->m_changed;
+  }
+  bool PackVal(double value) {
+    char* place = wordAt(GetOffset(m_packArg++));
+    double old;
+    std::memcpy(&old, place, 8);
+    // IEEE inequality: a NaN always differs; -0.0 equals +0.0, so the zero
+    // already packed keeps its sign.
+    if (old != value) {
+      std::memcpy(place, &value, 8);
+      this->m_changed = true;
+    }
+    return this->m_changed;
+  }
+  bool PackVal(const char* text) { return PackStr(wordAt(GetOffset(m_packArg++)), text); }
+
+  bool PackVarInteger() { return packVar(2); }
+  bool PackVarReal() { return packVar(4); }
+  bool PackVarString() { return packVar(5); }
+
+  // A text into a 40-character field: left-aligned, padded with blanks, cut
+  // at 40; a null text is empty.
+  bool PackStr(char* place, const char* text) {
+    char field[kTextField];
+    std::memset(field, ' ', kTextField);
+    if (text != nullptr) {
+      size_t len = 0;
+      while (len < kTextField && text[len] != '\0') ++len;
+      std::memcpy(field, text, len);
+    }
+    if (std::memcmp(field, place, kTextField) != 0) {
+      std::memcpy(place, field, kTextField);
+      this->m_changed = true;
+    }
+    return this->m_changed;
+  }
+
+  // --- write-back ----------------------------------------------------------------------------
+  // Inputs the routine may change, bound to solver variables, take the
+  // values the routine left in the buffer.
+  void UnpackInputVars() {
+    int dim = 0, var = 0;
+    for (int i = 0; i < NIn; ++i) {
+      int count = 1;
+      for (int d = 0; d < Dimensions(i); ++d) count *= m_dims[dim++];
+      if (!ByReference(i)) continue;
+      if (!IsVariableInput(i)) {
+        var += count;
+        continue;
+      }
+      char* place = wordAt(GetOffset(i));
+      for (int k = 0; k < count; ++k) {
+        ZQ_VarParam* v = this->m_variables[var++];
+        if (!zek::IsSolverVariable(*v)) continue;
+        if (Type(i) == 2) {
+          int32_t x;
+          std::memcpy(&x, place + 4 * k, 4);
+          if (static_cast<int>(v->Value()) != x) v->SetValue(x);
+        } else if (Type(i) == 4) {
+          double x;
+          std::memcpy(&x, place + 8 * k, 8);
+          if (v->Value() != x) v->SetValue(x);
+        }
+        // Texts bound to variables do not occur among the routines' inputs.
+      }
+    }
+  }
  private:
   static constexpr int dimensionSum() {
     int sum = 0;
@@ -291,11 +462,137 @@ class ZQ_ProcedureTemplate : public Lang {
   }
   static int roundUp(int bytes) { return (bytes + 7) / 8; }
 
-  int notAvailable() {
-    KrPrint(-1, "%s: procedure %s of library %s cannot be evaluated in this build",
-            this->ProcedureName(), this->ProcedureName(), this->DLLName());
-    return -1;
+  static constexpr size_t kTextField = 40;
+
+  char* wordAt(int word) { return reinterpret_cast<char*>(this->m_buffer.data() + word); }
+  double* outputArea() { return reinterpret_cast<double*>(this->m_buffer.data() + GetOffset(NIn)); }
+
+  // A by-reference input of type `type` at the argument index.
+  bool packVar(int type) {
+    const int i = m_packArg;
+    const int dims = Dimensions(i);
+    if (dims == 0) {
+      ZQ_VarParam* v = this->m_variables[m_packVar++];
+      if (type == 2) return PackVal(static_cast<int>(v->Value()));
+      if (type == 4) return PackVal(v->Value());
+      auto* text = dynamic_cast<ZQ_STRINGPARAMETER*>(v);
+      return PackVal(text ? text->v() : "");
+    }
+    ++m_packArg;
+    int count = 1;
+    for (int d = 0; d < dims; ++d) count *= m_dims[m_packDim + d];
+    m_packDim += dims;
+    char* place = wordAt(GetOffset(i));
+    for (int k = 0; k < count; ++k) {
+      ZQ_VarParam* v = this->m_variables[m_packVar++];
+      if (type == 2) {
+        const int32_t x = static_cast<int32_t>(v->Value());
+        if (std::memcmp(place + 4 * k, &x, 4) != 0) {
+          std::memcpy(place + 4 * k, &x, 4);
+          this->m_changed = true;
+        }
+      } else if (type == 4) {
+        const double x = v->Value();
+        double old;
+        std::memcpy(&old, place + 8 * k, 8);
+        if (old != x) {
+          std::memcpy(place + 8 * k, &x, 8);
+          this->m_changed = true;
+        }
+      } else {
+        auto* text = dynamic_cast<ZQ_STRINGPARAMETER*>(v);
+        PackStr(place + kTextField * k, text ? text->v() : "");
+      }
+    }
+    return this->m_changed;
   }
+
+  // The routine's residual derivatives, output by output: 1 for the
+  // output, then the solver-variable inputs' entries (0 without an array).
+  void copyPass(double* J, int& n) {
+    const bool have = !this->m_residualDerivatives.empty();
+    int k = 0;
+    for (int j = 0; j < this->m_nOutputElements; ++j) {
+      J[n++] = 1.0;
+      int dim = 0, var = 0;
+      for (int i = 0; i < NIn; ++i) {
+        if (!ByReference(i)) {
+          ++k;
+          continue;
+        }
+        int count = 1;
+        for (int d = 0; d < Dimensions(i); ++d) count *= m_dims[dim++];
+        for (int e = 0; e < count; ++e, ++var) {
+          if (this->m_solverInput[var])
+            J[n++] = have ? this->m_residualDerivatives[static_cast<size_t>(k)] : 0.0;
+          ++k;
+        }
+      }
+    }
+  }
+
+  // Forward differences: each solver-variable input stepped once, inside
+  // its bounds where it can be.
+  int finiteDifferences(double* J, int& n, int r) {
+    const int outputs = this->m_nOutputElements;
+    const int per = this->m_nSolverInputs + 1;
+    if (m_savedOutputs == nullptr) m_savedOutputs = new double[static_cast<size_t>(outputs) + 1];
+    if (m_savedOutputs == nullptr) return -1;
+    std::memcpy(m_savedOutputs, outputArea(), sizeof(double) * static_cast<size_t>(outputs));
+    int result = r, col = 0, dim = 0, var = 0;
+    for (int i = 0; i < NIn; ++i) {
+      if (!ByReference(i)) continue;
+      int count = 1;
+      for (int d = 0; d < Dimensions(i); ++d) count *= m_dims[dim++];
+      for (int e = 0; e < count; ++e, ++var) {
+        if (!this->m_solverInput[var]) continue;
+        ZQ_VarParam* v = this->m_variables[var];
+        const double x = v->Value();
+        double step = std::fabs(x) > 1.0 ? std::fabs(x) * 1e-6 : 1e-6;
+        double lower = -HUGE_VAL, upper = HUGE_VAL;
+        if (auto* rv = dynamic_cast<ZQ_REALVARIABLE*>(v)) {
+          upper = rv->m_upper;
+          lower = rv->m_lower;
+        }
+        double trial;
+        if (lower <= x + step && x + step <= upper) {
+          trial = x + step;
+        } else if (lower <= x - step && x - step <= upper) {
+          trial = x - step;
+          step = -step;
+        } else if (x - lower <= upper - x) {  // a tie goes to the upper value
+          trial = upper;
+          step = upper - x;
+        } else {
+          trial = lower;
+          step = lower - x;
+        }
+        v->SetValue(trial);
+        const int rt = CallFn(0, true);
+        v->SetValue(x);
+        if (rt >= 0) {
+          const double* out = outputArea();
+          for (int j = 0; j < outputs; ++j) {
+            const double d = out[j] - m_savedOutputs[j];
+            double entry = -d / step;
+            if (std::fabs(step) <= 1.0 && std::fabs(d) > std::fabs(step) * kClamp)
+              entry = ((step < 0) == (d < 0)) ? -kClamp : kClamp;
+            J[n + j * per + 1 + col] = entry;
+          }
+        } else if (result >= 0) {
+          result = rt;
+        }
+        ++col;
+      }
+    }
+    for (int j = 0; j < outputs; ++j) {
+      J[n] = 1.0;
+      n += per;
+    }
+    return result;
+  }
+  // The magnitude of a clamped difference quotient.
+  static constexpr double kClamp = 1.79769313486231e308;
 
   void refuse(const std::string& why) {
     if (m_problem.empty()) m_problem = why;
@@ -365,6 +662,10 @@ class ZQ_ProcedureTemplate : public Lang {
   int m_words = 0;
   int m_offsets[NIn + NOut];
   double* m_savedOutputs = nullptr;
+  // Packing walk.
+  int m_packArg = 0;
+  int m_packDim = 0;
+  int m_packVar = 0;
   bool m_sizing = true;
   bool m_byReference[NIn + NOut];
   ConstProcValue m_constants[NIn + 1];

@@ -3,8 +3,10 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <climits>
 #include <map>
+#include <memory>
 
 namespace zek {
 
@@ -12,6 +14,10 @@ namespace {
 const std::map<std::string, std::string>& allowList() {
   static const std::map<std::string, std::string> names = {
       {"vandor", "libvandor.so"},
+      // The procedure libraries: names that cannot be taken for the model
+      // library's file.
+      {"procs:vandor", "libprocs-vandor.so"},
+      {"procs:ferrant", "libprocs-ferrant.so"},
   };
   return names;
 }
@@ -39,8 +45,14 @@ std::string Library::FileNameFor(const std::string& name) {
 }
 
 std::string Library::LibraryFolder() {
-  std::string here = programFolder();
-  return here + "/../lib";
+  // Beside the host runtime's own shared object, wherever the program runs.
+  Dl_info info;
+  if (dladdr(reinterpret_cast<void*>(&Library::FileNameFor), &info) != 0 && info.dli_fname) {
+    std::string path(info.dli_fname);
+    auto slash = path.rfind('/');
+    if (slash != std::string::npos) return path.substr(0, slash);
+  }
+  return programFolder() + "/../lib";
 }
 
 bool Library::Open(const std::string& name) {
@@ -68,6 +80,24 @@ bool Library::Open(const std::string& name) {
 
 void* Library::Symbol(const char* symbol) const {
   return m_handle ? dlsym(m_handle, symbol) : nullptr;
+}
+
+const Library* ProcedureLibrary(const std::string& name, std::string& why) {
+  static std::map<std::string, std::unique_ptr<Library>> loaded;
+  std::string key = name;
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  auto it = loaded.find(key);
+  if (it != loaded.end()) return it->second.get();
+  if (key != "vandor" && key != "ferrant") {
+    why = "\"" + name + "\" is not a procedure library the host loads";
+    return nullptr;
+  }
+  auto library = std::make_unique<Library>();
+  if (!library->Open("procs:" + key)) {
+    why = library->Error();
+    return nullptr;
+  }
+  return loaded.emplace(key, std::move(library)).first->second.get();
 }
 
 }  // namespace zek

@@ -37,4 +37,9 @@ class Library {
   std::string m_path;
 };
 
+// The procedure library of that name ("Vandor", "Ferrant"), loaded once
+// per process; null with `why` when the name is not one the host loads or
+// the file is missing.
+const Library* ProcedureLibrary(const std::string& name, std::string& why);
+
 }  // namespace zek

@@ -1,6 +1,8 @@
 #include "zek_procedure.h"
 
 #include "zek_container.h"
+#include "zek_library.h"
+#include "zek_record.h"
 
 #include <cctype>
 #include <map>
@@ -95,10 +97,54 @@ ZQ_VarParam* ZQ_ProcedureType::NonZeroVariable(int k) const {
 }
 
 void ZQ_ProcedureType_F::HandleDerivatives(bool negate) {
-  if (negate)
-    ++m_negations;
-  else
+  if (!negate) {
+    // At the end of binding: one row per output element, one entry per
+    // input value.
     m_derivativesCreated = true;
+    m_derivatives.assign(static_cast<size_t>(m_nOutputElements) * m_nInputValues, 0.0);
+    m_residualDerivatives.assign(m_derivatives.size(), 0.0);
+    return;
+  }
+  ++m_negations;
+  for (size_t k = 0; k < m_derivatives.size(); ++k) m_residualDerivatives[k] = -m_derivatives[k];
+}
+
+int ZQ_ProcedureType::EnsureCompatibleDLLLoaded(int level) {
+  if (m_entry != nullptr) return 0;
+  std::string why;
+  const zek::Library* library = zek::ProcedureLibrary(DLLName(), why);
+  if (library == nullptr) {
+    m_lastError = std::string(ProcedureName()) + ": " + why;
+    zek::addDiagnostic(m_lastError);
+    return -1;
+  }
+  using Compatibility = int (*)();
+  auto offered = reinterpret_cast<Compatibility>(library->Symbol("ProcedureLibraryCompatibility"));
+  if (offered == nullptr || offered() < level) {
+    m_lastError = std::string(ProcedureName()) + ": procedure library " + DLLName() +
+                  " does not offer compatibility level " + std::to_string(level);
+    zek::addDiagnostic(m_lastError);
+    return -1;
+  }
+  m_entry = reinterpret_cast<Entry>(library->Symbol(ProcedureName()));
+  if (m_entry == nullptr) {
+    m_lastError = std::string("procedure library ") + DLLName() + " has no entry point " +
+                  ProcedureName();
+    zek::addDiagnostic(m_lastError);
+    return -1;
+  }
+  return 0;
+}
+
+int ZQ_ProcedureType::CheckIFailAndOutputs(int ifail, int callType, bool flag) {
+  if (ifail != 0) {
+    m_lastCall = kNoCall;
+    m_lastError = std::string(ProcedureName()) + " failed (ifail " + std::to_string(ifail) + ")";
+    zek::addDiagnostic(m_lastError);
+    return -1;
+  }
+  m_lastCall = callType;
+  return 0;
 }
 
 ZQ_ProcedureEquationType::ZQ_ProcedureEquationType(ZQ_ProcedureType* proc, int number, int eqnId,

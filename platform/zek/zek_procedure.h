@@ -99,6 +99,39 @@ class ZQ_ProcedureType : public ZQ_Object {
   static void CreateDerivatives() {}
   static void NegateDerivatives() {}
 
+  // --- services of the call cycle ---
+  // The routine's argument list: buffer, dimension table, buffer, output
+  // dimensions, input offsets, output offsets, failure word, three host
+  // words, derivative buffer, output count, input value count, call type.
+  using Entry = void (*)(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*,
+                         double*, int*, int*, int*);
+  // Switches, one setting for all procedure objects: outputs are packed as
+  // starting values before a call; changed inputs are written back after a
+  // residual call.
+  static bool PresetOutputs() { return true; }
+  static bool PostsetInputs() { return true; }
+  // Whether the last call on record is of type t; -1: no call on record.
+  bool LastCall(int t) const { return t == -1 ? m_lastCall == kNoCall : m_lastCall == t; }
+  // Loads the procedure library DLLName() names (an allow-listed name only)
+  // and resolves ProcedureName() in it; negative with a message when the
+  // library is unknown or missing, too old for `level`, or lacks the entry.
+  int EnsureCompatibleDLLLoaded(int level);
+  Entry GetProcedureAddress() const { return m_entry; }
+  // Judges the call just made; a failed call goes on no record, so a repeat
+  // with the same inputs calls again.
+  int CheckIFailAndOutputs(int ifail, int callType, bool flag);
+  const std::string& LastError() const { return m_lastError; }
+  int Calls() const { return m_calls; }  // routine calls made, for tests
+
+  bool m_changed = false;
+  int m_hostInt = 0;
+  double* m_hostData = nullptr;
+  int m_hostInt2 = 0;
+  // The routine's derivatives (d output / d input value, a row per output
+  // element) and, apart from them, the residuals' derivatives (negated).
+  std::vector<double> m_derivatives;
+  std::vector<double> m_residualDerivatives;
+
   // --- counts of the binding ---
   // Equations (output elements) and non-zeros (per equation its output and
   // every solver-variable input element).
@@ -121,8 +154,16 @@ class ZQ_ProcedureType : public ZQ_Object {
   ZQ_ProcedureType() = default;
 
  private:
+  static constexpr int kNoCall = -2;
   bool m_setup = true;
   int m_mode = 0;
+  int m_lastCall = kNoCall;
+  Entry m_entry = nullptr;
+  std::string m_lastError;
+  int m_calls = 0;
+
+ protected:
+  void CountCall() { ++m_calls; }
 };
 
 class ZQ_ProcedureType_F : public ZQ_ProcedureType {
