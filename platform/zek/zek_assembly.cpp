@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "zek_procedure.h"
 #include "zek_record.h"
 
 namespace zek {
@@ -285,6 +286,19 @@ double Assembly::Upper(int j) const {
   return v ? v->m_upper : HUGE_VAL;
 }
 
+bool Assembly::Precall() {
+  for (const auto& o : m_objects)
+    for (const auto& call : o.model->EquationRecord().procCalls) {
+      auto* proc = dynamic_cast<ZQ_ProcedureType*>(call.object);
+      if (proc != nullptr && proc->Precall(true) < 0) {
+        m_error = o.model->PathName() + ": the pre-call of procedure statement " + call.name +
+                  " failed: " + proc->LastError();
+        return false;
+      }
+    }
+  return true;
+}
+
 SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options) {
   SolveResult result;
   SetSolutionMode(1);
@@ -303,6 +317,10 @@ SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options)
   }
   result.equations = system.Equations();
   result.unknowns = system.Size();
+  if (!system.Precall()) {
+    result.message = system.Error();
+    return result;
+  }
   std::vector<double> x = system.Values();
   result.newton = SolveNewton(system, x, options);
   system.SetValues(x.data());

@@ -56,6 +56,9 @@ class Assembly : public NonlinearSystem {
   bool StructureChanged() override;
 
   int Equations() const { return m_rows; }
+  // The pre-call pass: every procedure object of the system gets its
+  // Precall before a solve; false with Error() when one fails.
+  bool Precall();
   const std::vector<ZQ_VarParam*>& Unknowns() const { return m_unknowns; }
   // Current values of the unknowns.
   std::vector<double> Values() const;
