@@ -283,3 +283,21 @@ int ZQ_COMPONENTLISTNAME::Assign(ZQ_Value* value) {
   m_listName = value->value().String();
   return 0;
 }
+
+namespace zek {
+namespace {
+const KRValue* g_propertyComponents = nullptr;
+}
+const KRValue* PropertyComponents() { return g_propertyComponents; }
+}  // namespace zek
+
+void ZQ_COMPONENTLISTNAME::BeginPropertiesCall() {
+  ++m_propertiesCalls;
+  ++m_openPropertiesCalls;
+  zek::g_propertyComponents = &(**this).Components.v();
+}
+
+void ZQ_COMPONENTLISTNAME::EndPropertiesCall() {
+  if (m_openPropertiesCalls > 0) --m_openPropertiesCalls;
+  if (m_openPropertiesCalls == 0) zek::g_propertyComponents = nullptr;
+}

@@ -355,6 +355,12 @@ class ZQ_COMPONENTLIST {
   void CopyFrom(const ZQ_COMPONENTLIST& o);
 };
 
+namespace zek {
+// The components of the list whose properties call is open, in list order;
+// null outside a properties bracket.
+const KRValue* PropertyComponents();
+}  // namespace zek
+
 // A model's component list: names the list it uses.  Until it is pointed at
 // a shared list it holds a list of its own, so every model has one.  The
 // host points a sub-model at its holder's list unless the sub-model's list
@@ -375,13 +381,10 @@ class ZQ_COMPONENTLISTNAME : public ZQ_Type {
   void UseList(ZQ_COMPONENTLIST* list) { m_shared = list; }
   // Brackets one call of a property routine on this list: the property
   // package sets itself up for the list's components in between.
-  void BeginPropertiesCall() {
-    ++m_propertiesCalls;
-    ++m_openPropertiesCalls;
-  }
-  void EndPropertiesCall() {
-    if (m_openPropertiesCalls > 0) --m_openPropertiesCalls;
-  }
+  // While the bracket is open, the property routines read the list's
+  // components through zek::PropertyComponents().
+  void BeginPropertiesCall();
+  void EndPropertiesCall();
   int PropertiesCalls() const { return m_propertiesCalls; }
   int OpenPropertiesCalls() const { return m_openPropertiesCalls; }
   ZQ_COMPONENTLIST& OwnList() { return m_own; }
