@@ -1,0 +1,231 @@
+// Pipe-flow routines: the friction factor, the pressure-drop terms of a
+// pipe point and of a distributed-pipe element, and the sonic velocity at a
+// pipe node.
+//
+// Units are the calling models': lengths in m, velocities in m/s, mass
+// densities in kg/m3, viscosities in cP, pressure drops in bar.  The
+// Reynolds number is the models' own, 999.89·ρ·v·D/μ.  None of these
+// routines returns derivatives; the procedure template forms them by
+// finite differences, so every value here is a smooth function of its
+// inputs (kinks only at non-physical guards).
+#include <algorithm>
+#include <cmath>
+
+#include "platform/routines/routine_support.h"
+
+namespace {
+
+constexpr double kReynoldsFactor = 999.89;  // the models' ρ·v·D/μ factor (μ in cP)
+constexpr double kPascalPerBar = 1e5;
+constexpr double kMinDiameter = 1e-6;    // m; keeps a zero diameter from dividing
+constexpr double kMinViscosity = 1e-12;  // cP
+// Below this velocity the distributed pipe's friction coefficient stops
+// growing like 1/|v| (the models shift their own velocity terms by EPS,
+// 1e-5 by default).
+constexpr double kVelocityShift = 1e-5;
+
+double LogAddExp(double a, double b) {
+  const double m = std::max(a, b);
+  if (m == -INFINITY) return -INFINITY;
+  return m + std::log1p(std::exp(-std::fabs(a - b)));
+}
+
+// Churchill's (1977) Darcy friction factor times the Reynolds number,
+//   f·Re = 8·[8^12 + Re^12·(A + B)^-1.5]^(1/12),
+//   A = [-2.457·ln((7/Re)^0.9 + 0.27·ε)]^16,  B = (37530/Re)^16,
+// one expression for laminar, transition and turbulent flow.  Worked in
+// logarithms: neither Re → 0 (where f·Re → 64) nor a huge Re overflows.
+// Multiplying by Re first keeps the laminar drop finite at zero flow.
+double ChurchillFRe(double re, double relRough) {
+  re = std::fabs(re);
+  if (!(re > 1e-30)) return 64.0;  // the O(Re^36) remainder is far below rounding
+  const double roughness = relRough > 0.0 ? relRough : 0.0;
+  const double lnRe = std::log(re);
+  const double a = -2.457 * std::log(std::pow(7.0 / re, 0.9) + 0.27 * roughness);
+  const double lnA = 16.0 * std::log(std::fabs(a));  // -inf where a = 0
+  const double lnB = 16.0 * (std::log(37530.0) - lnRe);
+  const double lnTurbulent = 12.0 * lnRe - 1.5 * LogAddExp(lnA, lnB);
+  return 8.0 * std::exp(LogAddExp(12.0 * std::log(8.0), lnTurbulent) / 12.0);
+}
+
+// The phase-averaged state of a homogeneous (no-slip) two-phase flow.
+struct Mixture {
+  double density;    // kg/m3
+  double viscosity;  // cP
+};
+
+Mixture Homogeneous(double liquidFraction, double rhoL, double rhoV, double muL, double muV) {
+  // No clamp on the fraction: a linear blend stays smooth if the solver
+  // strays slightly outside [0, 1].
+  const double rho = liquidFraction * rhoL + (1.0 - liquidFraction) * rhoV;
+  const double mu = liquidFraction * muL + (1.0 - liquidFraction) * muV;
+  return {std::max(rho, 0.0), std::max(mu, kMinViscosity)};
+}
+
+double Reynolds(const Mixture& m, double velocity, double diameter) {
+  return kReynoldsFactor * m.density * std::fabs(velocity) * diameter / m.viscosity;
+}
+
+// A pipe efficiency scales the flow at a given drop, so the drop goes with
+// 1/E²; a missing (non-positive) efficiency counts as 1.
+double EfficiencyFactor(double efficiency) {
+  return efficiency > 0.0 ? 1.0 / (efficiency * efficiency) : 1.0;
+}
+
+// Darcy-Weisbach drop (bar) over a length of empty pipe, written as
+//   f·Re · μ · L · v / (2·D²)
+// which equals f·(L/D)·ρ·v·|v|/2 and takes the sign of the velocity, but
+// needs no division by the velocity or the density.
+double EmptyPipeDrop(double diameter, double length, double relRough, const Mixture& m,
+                     double velocity) {
+  const double d = std::max(diameter, kMinDiameter);
+  const double fRe = ChurchillFRe(Reynolds(m, velocity, d), relRough);
+  return fRe * (m.viscosity / kReynoldsFactor) * length * velocity / (2.0 * d * d) / kPascalPerBar;
+}
+
+// Ergun's (1952) drop (bar) over a length of packed bed, with the
+// superficial velocity; both terms follow the sign of the velocity.
+double ErgunDrop(double length, double voidage, double particleDiameter, double sphericity,
+                 const Mixture& m, double velocity) {
+  const double eps = std::clamp(voidage, 1e-3, 1.0);  // a solid plug would give no finite drop
+  const double phi = sphericity > 0.0 && sphericity <= 1.0 ? sphericity : 1.0;
+  const double d = phi * particleDiameter;
+  const double mu = m.viscosity / kReynoldsFactor;  // Pa·s, on the models' own constant
+  const double eps3 = eps * eps * eps;
+  const double viscous = 150.0 * mu * (1.0 - eps) * (1.0 - eps) * velocity / (eps3 * d * d);
+  const double inertial =
+      1.75 * m.density * (1.0 - eps) * velocity * std::fabs(velocity) / (eps3 * d);
+  return (viscous + inertial) * length / kPascalPerBar;
+}
+
+// The three outputs of the pipe-point routines.  The holdup is the no-slip
+// liquid volume fraction, the acceleration term is left to the models'
+// own momentum balances.
+struct PointInputs {
+  double diameter, length, efficiency, relRough;
+  bool packed;
+  double voidage, particleDiameter, sphericity;
+  double velocity, liquidFraction, rhoL, rhoV, muL, muV;
+};
+
+void PipePoint(const PointInputs& in, routines::Args& a) {
+  const Mixture m = Homogeneous(in.liquidFraction, in.rhoL, in.rhoV, in.muL, in.muV);
+  const double drop =
+      in.packed
+          ? ErgunDrop(in.length, in.voidage, in.particleDiameter, in.sphericity, m, in.velocity)
+          : EmptyPipeDrop(in.diameter, in.length, in.relRough, m, in.velocity);
+  a.Out(0) = in.liquidFraction;
+  a.Out(1) = drop * EfficiencyFactor(in.efficiency);
+  a.Out(2) = 0.0;
+}
+
+// Inputs from `first` on: VEL, P_OUT, LFVOL, RHOML, RHOMV, SIGMA1, VISL, VISG.
+void ReadFlow(const routines::Args& a, int first, PointInputs& in) {
+  in.velocity = a.Real(first);
+  in.liquidFraction = a.Real(first + 2);
+  in.rhoL = a.Real(first + 3);
+  in.rhoV = a.Real(first + 4);
+  in.muL = a.Real(first + 6);
+  in.muV = a.Real(first + 7);
+}
+
+// Ideal-gas sonic velocity sqrt(γ·R·T/MW) with γ = 1.3: always positive,
+// since the models divide velocities by it.
+double SonicVelocity(double temperatureC, double molarWeight) {
+  const double kelvin = std::max(temperatureC + 273.15, 1.0);
+  const double mw = std::max(molarWeight, 1.0);
+  return std::sqrt(1.3 * 8314.46 * kelvin / mw);
+}
+
+// The enthalpy forms know no temperature; room temperature stands in.
+constexpr double kEnthalpyFormTemperature = 25.0;
+
+}  // namespace
+
+// Friction factor from the Reynolds number (either sign) and the relative
+// roughness.  The Reynolds number is floored smoothly so that zero flow
+// gives a large finite factor.
+VR_ROUTINE(KR55IF_SPPCBR) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  const double re = std::hypot(a.Real(0), 1e-6);
+  a.Out(0) = ChurchillFRe(re, a.Real(1)) / re;
+  a.Succeed();
+}
+
+// Pipe point: DIAM, DX, EFF, ANGLE, RELRUF, VEL, P_OUT, LFVOL, RHOML, RHOMV,
+// SIGMA1, VISL, VISG, HLDTYP, FRICTYP -> ML_FAC, DP_FRIC_C, DP_ACC.
+VR_ROUTINE(KR55IF_SPPINT) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PointInputs in{};
+  in.diameter = a.Real(0);
+  in.length = a.Real(1);
+  in.efficiency = a.Real(2);
+  in.relRough = a.Real(4);
+  in.packed = false;
+  ReadFlow(a, 5, in);
+  PipePoint(in, a);
+  a.Succeed();
+}
+
+// As SPPINT with VOIDAGE, DIA_PART and SPHERICITY after RELRUF.  A bed
+// with voidage below 1 and a particle diameter is packed: Ergun's law then
+// replaces the empty-pipe friction.
+VR_ROUTINE(KR55IF_SPPINT3) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PointInputs in{};
+  in.diameter = a.Real(0);
+  in.length = a.Real(1);
+  in.efficiency = a.Real(2);
+  in.relRough = a.Real(4);
+  in.voidage = a.Real(5);
+  in.particleDiameter = a.Real(6);
+  in.sphericity = a.Real(7);
+  in.packed = in.voidage < 1.0 && in.particleDiameter > 0.0;
+  ReadFlow(a, 8, in);
+  PipePoint(in, a);
+  a.Succeed();
+}
+
+// Distributed-pipe element: DIAM, DXL, EFF, ANGLE, RELRUF, VEL, FM, XDOT, P,
+// LAMBDA, RHOML, RHOMV, SIGMA1, VISL, VISG, HLDTYP, FRICTYP -> ML_FAC1,
+// DP_CONST.  The model forms its friction drop as
+// DP_CONST·VEL·(|VEL| + EPS), so DP_CONST is the positive coefficient
+//   f·Re·μ·L / (2·D²·(|v| + v0)) / E² (bar·s²/m²),
+// which is f·(L/D)·ρ/2 for any real flow and stays finite at zero flow.
+// Every call type computes the same values (the pre-call included).
+VR_ROUTINE(KR55IF_SPPMOM) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  const double diameter = std::max(a.Real(0), kMinDiameter);
+  const double length = a.Real(1);
+  const double velocity = a.Real(5);
+  const double lambda = a.Real(9);
+  const Mixture m = Homogeneous(lambda, a.Real(10), a.Real(11), a.Real(13), a.Real(14));
+  const double fRe = ChurchillFRe(Reynolds(m, velocity, diameter), a.Real(4));
+  a.Out(0) = lambda;  // no slip
+  a.Out(1) = fRe * (m.viscosity / kReynoldsFactor) * length /
+             (2.0 * diameter * diameter * (std::fabs(velocity) + kVelocityShift)) / kPascalPerBar *
+             EfficiencyFactor(a.Real(2));
+  a.Succeed();
+}
+
+// Sonic velocity: T, P, Z(components), MW, UOM.
+VR_ROUTINE(KR55IF_SPPSON) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  a.Out(0) = SonicVelocity(a.Real(0), a.Real(3));
+  a.Succeed();
+}
+
+// Sonic velocity: H, P, Z(components), MW, UOM.
+VR_ROUTINE(KR55IF_SPPSONH) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  a.Out(0) = SonicVelocity(kEnthalpyFormTemperature, a.Real(3));
+  a.Succeed();
+}
+
+// Sonic velocity with polymer attributes: H, P, Z, MW, UOM, ZMOMC,
+// SFLOWC(segments), SMOMC; the polymer attributes do not enter.
+VR_ROUTINE(KR55IF_SPPSONHP) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  a.Out(0) = SonicVelocity(kEnthalpyFormTemperature, a.Real(3));
+  a.Succeed();
+}
