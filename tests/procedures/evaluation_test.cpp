@@ -11,6 +11,7 @@
 #include "platform/base/ferrant.h"
 #include "platform/zek/zek_assembly.h"
 #include "procedures/procedures.h"
+#include "tests/conformance/conformance.h"
 
 namespace {
 
@@ -237,6 +238,9 @@ void ZQ_TDIVMODEL::equationsBody(M& m) {
 }
 VR_DEFINE_EQUATIONS(ZQ_TDIVMODEL)
 VR_MODEL_EXPORTS(TDIVMODEL)
+
+VR_CONFORMANCE(TDIVMODEL_division_procedure,
+               {.type = "TDIVMODEL", .factory = TDIVMODELFactory, .values = {{"LF", 2.5}, {"BETA", 0.7}}});
 
 TEST(ProcedureEvaluation, DivisionSolvedThroughTheHost) {
   zek::Flowsheet fs;
