@@ -282,6 +282,8 @@ class ZQ_ProcedureTemplate : public Lang {
   // a declaration without inputs, the host's AlwaysCall or the declaration's
   // own "always call" flag.
   int CallFn(int type, bool flag) {
+    // An object whose argument area was never laid out has nothing to pass.
+    if (this->m_buffer.empty()) return this->RefuseCall("called before its arguments were bound");
     int t = 0;
     if (type == 1) {
       if (this->LastCall(1)) return 0;

@@ -109,15 +109,17 @@ void ZQ_ProcedureType_F::HandleDerivatives(bool negate) {
   for (size_t k = 0; k < m_derivatives.size(); ++k) m_residualDerivatives[k] = -m_derivatives[k];
 }
 
+int ZQ_ProcedureType::RefuseCall(const std::string& why) {
+  m_lastError = std::string(ProcedureName()) + ": " + why;
+  zek::addDiagnostic(m_lastError);
+  return -1;
+}
+
 int ZQ_ProcedureType::EnsureCompatibleDLLLoaded(int level) {
   if (m_entry != nullptr) return 0;
   std::string why;
   const zek::Library* library = zek::ProcedureLibrary(DLLName(), why);
-  if (library == nullptr) {
-    m_lastError = std::string(ProcedureName()) + ": " + why;
-    zek::addDiagnostic(m_lastError);
-    return -1;
-  }
+  if (library == nullptr) return RefuseCall(why);
   using Compatibility = int (*)();
   auto offered = reinterpret_cast<Compatibility>(library->Symbol("ProcedureLibraryCompatibility"));
   if (offered == nullptr || offered() < level) {

@@ -164,6 +164,8 @@ class ZQ_ProcedureType : public ZQ_Object {
 
  protected:
   void CountCall() { ++m_calls; }
+  // Records why a call cannot be made and returns the failure status.
+  int RefuseCall(const std::string& why);
 };
 
 class ZQ_ProcedureType_F : public ZQ_ProcedureType {

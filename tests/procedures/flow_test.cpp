@@ -95,8 +95,8 @@ Observed Observe() {
       o.library = p.DLLName();
       // A declaration without a list has the host's answer: none.
       if (p.ComponentListName() != (kTakesList<D> ? given : nullptr)) o.listKept = false;
-      // The pre-call's status passes through unchanged; in this build, with
-      // no procedure library, it is negative.  The host's answers 0.
+      // The pre-call's status passes through unchanged; an object never
+      // bound is not called and fails.  The host's answers 0.
       if (given) o.precallKept = ownPrecall ? p.Precall(true) < 0 : p.Precall(true) == 0;
     });
   }
