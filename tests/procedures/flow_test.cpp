@@ -92,6 +92,8 @@ Observed Observe() {
   for (ZQ_COMPONENTLISTNAME* given : {&list, static_cast<ZQ_COMPONENTLISTNAME*>(nullptr)}) {
     WithObject<D>(given, [&](D& p) {
       o.entry = p.ProcedureName();
+      // Its entry point resolves in the procedure library it names.
+      EXPECT_EQ(p.EnsureCompatibleDLLLoaded(D::Compatibility()), 0) << p.LastError();
       o.library = p.DLLName();
       // A declaration without a list has the host's answer: none.
       if (p.ComponentListName() != (kTakesList<D> ? given : nullptr)) o.listKept = false;

@@ -79,6 +79,8 @@ Row Observe() {
   EXPECT_EQ(ownList, kTakesList<D>) << p->ProcedureName();
   EXPECT_EQ(p->Mode(), D::kMode) << p->ProcedureName();
   EXPECT_FALSE(p->SetupObject()) << p->ProcedureName();
+  // Its entry point resolves in the procedure library it names.
+  EXPECT_EQ(p->EnsureCompatibleDLLLoaded(D::Compatibility()), 0) << p->LastError();
   return Row{p->ProcedureName(),   p->DLLName(),       D::InputArgs(),        D::OutputArgs(),
              D::DimensionEntries(), D::Compatibility(), D::kMode,              D::ReturnsDerivatives(),
              D::AlwaysCall(),       ownList,            ownPrecall,            Signature<D>()};

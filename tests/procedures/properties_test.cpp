@@ -60,6 +60,8 @@ Declared Read() {
   static_assert(!(kTakesList<D> && std::is_constructible_v<D, bool, int>),
                 "a component-list declaration has no constructor without the list");
   EXPECT_EQ(p->Mode(), D::kMode) << p->ProcedureName();
+  // Its entry point resolves in the procedure library it names.
+  EXPECT_EQ(p->EnsureCompatibleDLLLoaded(D::Compatibility()), 0) << p->LastError();
   return {p->ProcedureName(), p->DLLName(), D::InputArgs(), D::OutputArgs(),
           D::DimensionEntries(), D::Compatibility(), D::kMode, D::ReturnsDerivatives(),
           D::AlwaysCall(), ownList, ownPrecall, Signature<D>()};

@@ -39,6 +39,8 @@ Declared declared() {
   EXPECT_EQ(p.ComponentListName(), nullptr) << p.ProcedureName();
   EXPECT_EQ(p.Precall(true), 0) << p.ProcedureName();
   EXPECT_EQ(p.Mode(), P::kMode) << p.ProcedureName();
+  // Its entry point resolves in the procedure library it names.
+  EXPECT_EQ(p.EnsureCompatibleDLLLoaded(P::Compatibility()), 0) << p.LastError();
   return {p.ProcedureName(), p.DLLName(), P::InputArgs(), P::OutputArgs(), P::DimensionEntries(),
           P::Compatibility(), P::kMode, P::ReturnsDerivatives(), P::AlwaysCall(), args};
 }
