@@ -12,14 +12,6 @@ namespace zek {
 
 namespace {
 
-bool isUnknown(ZQ_VarParam* v) {
-  auto* rv = dynamic_cast<ZQ_REALVARIABLE*>(v);
-  if (rv == nullptr) return false;  // parameters and time derivatives
-  // In a steady state only fixed variables are given; initial and
-  // rate-initial ones are computed like free ones.
-  return rv->Spec() != ZQ_Fixed;
-}
-
 // Every real variable of the flowsheet's objects, for the note on
 // variables in no equation.
 void collectVariables(ZQ_Container& c, std::vector<ZQ_REALVARIABLE*>& out) {
@@ -33,6 +25,30 @@ void collectVariables(ZQ_Container& c, std::vector<ZQ_REALVARIABLE*>& out) {
 
 }  // namespace
 
+bool Assembly::isUnknown(ZQ_VarParam* v) const {
+  if (auto* d = dynamic_cast<ZQ_Derivative*>(v)) {
+    if (m_phase == Phase::Steady) return false;
+    // At the start a rate-initial variable's derivative is held at 0.
+    return m_phase == Phase::Step || d->Of().Spec() != ZQ_RateInitial;
+  }
+  auto* rv = dynamic_cast<ZQ_REALVARIABLE*>(v);
+  if (rv == nullptr) return false;  // parameters, loop indices
+  // Fixed variables are always given; initial ones only at the start of a
+  // dynamic run.
+  if (rv->Spec() == ZQ_Fixed) return false;
+  return m_phase != Phase::Initial || rv->Spec() != ZQ_Initial;
+}
+
+int Assembly::columnOf(ZQ_VarParam* v) {
+  if (!isUnknown(v)) return -1;
+  auto it = m_column.find(v);
+  if (it == m_column.end()) {
+    it = m_column.emplace(v, static_cast<int>(m_unknowns.size())).first;
+    m_unknowns.push_back(v);
+  }
+  return it->second;
+}
+
 bool Assembly::Assemble() {
   m_error.clear();
   m_objects.clear();
@@ -43,15 +59,22 @@ bool Assembly::Assemble() {
   m_branchSignature.clear();
   m_rows = m_entries = 0;
 
+  m_column.clear();
+  m_states.clear();
+  m_stateTriplets.clear();
+
   std::vector<ZQ_Container*> containers = m_fs.Containers();
-  // Time derivatives are 0 in a steady state.
+  // Time derivatives are 0 in a steady state; at the start of a dynamic
+  // run a rate-initial variable's too.
   for (ZQ_Container* c : containers) {
     std::vector<ZQ_REALVARIABLE*> vars;
     collectVariables(*c, vars);
-    for (auto* v : vars) v->DERIVATIVE().SetValue(0.0);
+    for (auto* v : vars)
+      if (m_phase == Phase::Steady || (m_phase == Phase::Initial && v->Spec() == ZQ_RateInitial))
+        v->DERIVATIVE().SetValue(0.0);
   }
 
-  std::map<ZQ_VarParam*, int> column;
+  std::map<ZQ_Variable*, bool> isState;
   for (ZQ_Container* c : containers) {
     auto* model = dynamic_cast<ZQ_ModelType*>(c);
     if (model == nullptr) continue;
@@ -83,15 +106,15 @@ bool Assembly::Assemble() {
     for (int k = 0; k < prep.nonZeros; ++k) {
       const auto& n = r.nonZeros[k];
       int triplet = -1;
-      if (n.var != nullptr && isUnknown(n.var)) {
-        auto it = column.find(n.var);
-        if (it == column.end()) {
-          it = column.emplace(n.var, static_cast<int>(m_unknowns.size())).first;
-          m_unknowns.push_back(n.var);
-        }
+      if (auto* d = dynamic_cast<ZQ_Derivative*>(n.var); d != nullptr && !isState[&d->Of()]) {
+        isState[&d->Of()] = true;
+        m_states.push_back({&d->Of(), -1, -1});
+      }
+      const int col = n.var != nullptr ? columnOf(n.var) : -1;
+      if (col >= 0) {
         triplet = static_cast<int>(m_tripletRows.size());
         m_tripletRows.push_back(m_rows + n.equation);
-        m_tripletCols.push_back(it->second);
+        m_tripletCols.push_back(col);
       }
       m_entryTriplet.push_back(triplet);
     }
@@ -103,15 +126,6 @@ bool Assembly::Assemble() {
   m_linkNames.clear();
   m_linkTriplets.clear();
   m_firstLinkRow = m_rows;
-  auto columnOf = [&](ZQ_VarParam* v) -> int {
-    if (!isUnknown(v)) return -1;
-    auto it = column.find(v);
-    if (it == column.end()) {
-      it = column.emplace(v, static_cast<int>(m_unknowns.size())).first;
-      m_unknowns.push_back(v);
-    }
-    return it->second;
-  };
   for (const auto& [first, second] : m_fs.JoinedPorts()) {
     ZQ_Connection joint(*first, *second);
     for (const auto& [a, b] : joint.Pairs()) {
@@ -130,6 +144,27 @@ bool Assembly::Assemble() {
       }
     }
   }
+  // The integration formula, a row per state.
+  m_firstStateRow = m_rows;
+  for (State& st : m_states) {
+    const auto d = m_column.find(&st.variable->DERIVATIVE());
+    st.derivativeColumn = d == m_column.end() ? -1 : d->second;
+    const auto x = m_column.find(st.variable);
+    // A state that occurs only through its derivative is an unknown of a
+    // dynamic run all the same; a steady state leaves it alone.
+    st.valueColumn = x != m_column.end()        ? x->second
+                     : m_phase == Phase::Steady ? -1
+                                                : columnOf(st.variable);
+    if (m_phase != Phase::Step) continue;
+    const int row = m_rows++;
+    for (int col : {st.derivativeColumn, st.valueColumn}) {
+      m_stateTriplets.push_back(col < 0 ? -1 : static_cast<int>(m_tripletRows.size()));
+      if (col < 0) continue;
+      m_tripletRows.push_back(row);
+      m_tripletCols.push_back(col);
+    }
+  }
+  m_psi.assign(m_states.size(), 0.0);
   m_residualBuffer.assign(static_cast<size_t>(m_rows), 0.0);
   m_entryBuffer.assign(static_cast<size_t>(m_entries), 0.0);
 
@@ -140,7 +175,7 @@ bool Assembly::Assemble() {
     std::vector<ZQ_REALVARIABLE*> vars;
     collectVariables(*c, vars);
     for (auto* v : vars)
-      if (isUnknown(v) && !column.count(v) && idleCount++ < 20) idle += " " + v->PathName();
+      if (isUnknown(v) && !m_column.count(v) && idleCount++ < 20) idle += " " + v->PathName();
   }
   if (idleCount > 0)
     addDiagnostic(std::to_string(idleCount) + " free variable(s) in no equation:" + idle +
@@ -176,6 +211,12 @@ bool Assembly::checkSquare() {
     if (rowMatch[r] < 0 && surplusCount++ < 20) surplus += "\n  " + describeRow(r);
   for (int c = 0; c < n; ++c)
     if (colMatch[c] < 0 && withoutCount++ < 20) without += "\n  " + m_unknowns[c]->PathName();
+  if (m_rows != n && m_phase == Phase::Initial) {
+    m_error = initialConditionReport();
+    if (withoutCount) m_error += "; variables without an equation:" + without;
+    if (surplusCount) m_error += "; surplus equations:" + surplus;
+    return false;
+  }
   if (m_rows != n) {
     m_error = "the system is not square: " + std::to_string(m_rows) + " equations, " +
               std::to_string(n) + " unknowns";
@@ -192,7 +233,47 @@ bool Assembly::checkSquare() {
   return true;
 }
 
+// At the start of a dynamic run each state needs one initial condition: a
+// variable held by specification 2 (or a rate-initial one).  Names the
+// states and the held variables, and where conditions are missing the
+// states that are not held, as candidates.
+std::string Assembly::initialConditionReport() const {
+  int held = 0;
+  std::string heldNames, candidates;
+  std::map<ZQ_VarParam*, bool> counted;
+  auto note = [&](ZQ_REALVARIABLE* v) {
+    if (counted[v] || (v->Spec() != ZQ_Initial && v->Spec() != ZQ_RateInitial)) return;
+    counted[v] = true;
+    ++held;
+    heldNames += " " + v->PathName();
+  };
+  for (const auto& o : m_objects) {
+    const auto& r = o.model->EquationRecord();
+    for (int k = 0; k < o.entries; ++k)
+      if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(r.nonZeros[k].var)) note(v);
+  }
+  for (const auto& [a, b] : m_links)
+    for (ZQ_VarParam* v : {a, b})
+      if (auto* rv = dynamic_cast<ZQ_REALVARIABLE*>(v)) note(rv);
+  std::string states;
+  for (const State& st : m_states) {
+    states += " " + st.variable->PathName();
+    if (st.variable->Spec() != ZQ_Initial && st.variable->Spec() != ZQ_RateInitial)
+      candidates += " " + st.variable->PathName();
+  }
+  std::string out = "the initial conditions do not match the states: " +
+                    std::to_string(m_states.size()) + " state(s)" + (states.empty() ? "" : ":" + states) +
+                    ", " + std::to_string(held) + " initial condition(s)" +
+                    (heldNames.empty() ? "" : ":" + heldNames);
+  if (held < static_cast<int>(m_states.size()) && !candidates.empty())
+    out += "; give an initial value (specification 2) to one of:" + candidates;
+  return out;
+}
+
 std::string Assembly::describeRow(int row) const {
+  if (row >= m_firstStateRow && row - m_firstStateRow < static_cast<int>(m_states.size()) &&
+      m_phase == Phase::Step)
+    return "integration formula of " + m_states[row - m_firstStateRow].variable->PathName();
   if (row >= m_firstLinkRow && row - m_firstLinkRow < static_cast<int>(m_linkNames.size()))
     return m_linkNames[row - m_firstLinkRow];
   for (const auto& o : m_objects) {
@@ -238,6 +319,11 @@ bool Assembly::Residuals(const double* x, double* f) {
   }
   for (size_t k = 0; k < m_links.size(); ++k)
     f[m_firstLinkRow + static_cast<int>(k)] = m_links[k].first->Value() - m_links[k].second->Value();
+  if (m_phase == Phase::Step)
+    for (size_t k = 0; k < m_states.size(); ++k) {
+      ZQ_Variable& v = *m_states[k].variable;
+      f[m_firstStateRow + static_cast<int>(k)] = v.DERIVATIVE().Value() - m_c0 * v.Value() - m_psi[k];
+    }
   return true;
 }
 
@@ -256,6 +342,10 @@ bool Assembly::Jacobian(const double* x, double* values) {
     if (m_linkTriplets[2 * k] >= 0) values[m_linkTriplets[2 * k]] = 1.0;
     if (m_linkTriplets[2 * k + 1] >= 0) values[m_linkTriplets[2 * k + 1]] = -1.0;
   }
+  for (size_t k = 0; k < m_states.size() && m_phase == Phase::Step; ++k) {
+    if (m_stateTriplets[2 * k] >= 0) values[m_stateTriplets[2 * k]] = 1.0;
+    if (m_stateTriplets[2 * k + 1] >= 0) values[m_stateTriplets[2 * k + 1]] = -m_c0;
+  }
   return true;
 }
 
@@ -270,10 +360,18 @@ bool Assembly::StructureChanged() {
   return changed;
 }
 
-std::string Assembly::UnknownName(int j) const { return m_unknowns[j]->PathName(); }
+std::string Assembly::UnknownName(int j) const {
+  if (auto* d = dynamic_cast<ZQ_Derivative*>(m_unknowns[j]))
+    return "der(" + d->Of().PathName() + ")";
+  return m_unknowns[j]->PathName();
+}
 std::string Assembly::EquationName(int i) const { return describeRow(i); }
 
 double Assembly::Scale(int j) const {
+  if (auto* d = dynamic_cast<ZQ_Derivative*>(m_unknowns[j])) {
+    auto* of = dynamic_cast<ZQ_REALVARIABLE*>(&d->Of());
+    return of && of->m_scale > 0.0 ? of->m_scale : 1.0;
+  }
   auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m_unknowns[j]);
   return v && v->m_scale > 0.0 ? v->m_scale : 1.0;
 }

@@ -18,6 +18,7 @@
 // since the last solve (options, parameters, specifications, sets, lists),
 // keeping the current values as the start: a warm start.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,23 @@ struct SolveResult {
   int unknowns = 0;
 };
 
+// What the assembled system is for.
+//  Steady   time derivatives are 0 and no unknowns; specifications 2 and 8
+//           are free.
+//  Initial  the start of a dynamic run from given values: variables with
+//           specification 2 are held at their values, those with 8 are
+//           solved with their derivative held at 0, every other time
+//           derivative that occurs is an unknown.
+//  Step     one implicit integration step: variables with specifications
+//           1, 2 and 8 and every time derivative that occurs are unknowns,
+//           and each state (a variable whose derivative occurs) adds the
+//           row  der(x) - c0 x - psi = 0  of the integration formula.
+enum class Phase { Steady, Initial, Step };
+
 class Assembly : public NonlinearSystem {
  public:
-  explicit Assembly(Flowsheet& flowsheet) : m_fs(flowsheet) {}
+  explicit Assembly(Flowsheet& flowsheet, Phase phase = Phase::Steady)
+      : m_fs(flowsheet), m_phase(phase) {}
 
   // Gathers the equations; false with Error() naming the problem.
   bool Assemble();
@@ -56,6 +71,21 @@ class Assembly : public NonlinearSystem {
   bool StructureChanged() override;
 
   int Equations() const { return m_rows; }
+  Phase GetPhase() const { return m_phase; }
+
+  // The states: variables whose time derivative occurs in an equation, in
+  // the order they were met.  In the step phase each has a row of the
+  // integration formula; its coefficients are set before every step.
+  struct State {
+    ZQ_Variable* variable;
+    int derivativeColumn;  // -1: the derivative is no unknown
+    int valueColumn;       // -1: the value is no unknown (fixed)
+  };
+  const std::vector<State>& States() const { return m_states; }
+  void SetFormula(double c0, const std::vector<double>& psi) {
+    m_c0 = c0;
+    m_psi = psi;
+  }
   // The pre-call pass: every procedure object of the system gets its
   // Precall before a solve; false with Error() when one fails.
   bool Precall();
@@ -72,10 +102,20 @@ class Assembly : public NonlinearSystem {
     int firstEntry;  // position in the full entry vector
     int entries;
   };
+  bool isUnknown(ZQ_VarParam* v) const;
+  int columnOf(ZQ_VarParam* v);
   bool checkSquare();
+  std::string initialConditionReport() const;
   std::string describeRow(int row) const;
 
   Flowsheet& m_fs;
+  Phase m_phase;
+  std::map<ZQ_VarParam*, int> m_column;
+  std::vector<State> m_states;
+  int m_firstStateRow = 0;
+  std::vector<int> m_stateTriplets;  // per state: triplet of der(x), of x (or -1)
+  double m_c0 = 0.0;
+  std::vector<double> m_psi;
   std::vector<Object> m_objects;
   std::vector<ZQ_VarParam*> m_unknowns;
   std::vector<int> m_entryTriplet;  // full entry -> triplet or -1

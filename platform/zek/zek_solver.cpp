@@ -464,8 +464,14 @@ class Newton {
     if (!Setup()) return;
     std::string where = "at the starting point";
     if (!Evaluate(m_x, m_f, where) || !EvaluateJacobian(m_x, where)) return;
-    bool fresh = true;  // the next factorisation chooses its pivots afresh
-    QueryStructure();   // the analysis is new anyway
+    // The next factorisation chooses its pivots afresh, unless the last
+    // solve's are kept; a flipped branch asks for a fresh analysis.
+    bool fresh = !m_reused;
+    if (QueryStructure() && m_reused) {
+      LinearStatus ls = m_linear.Analyze(m_n, m_csc.colStart.data(), m_csc.rowIndex.data());
+      if (ls != LinearStatus::Ok) return LinearFailure(ls, where);
+      fresh = true;
+    }
     for (;;) {
       ScaleJacobian();
       m_rep.residualNorm = ScaledMax(m_f);
@@ -598,10 +604,13 @@ class Newton {
       m_rep.unknowns = emptyCols;
       return Fail(SolveStatus::Singular, detail);
     }
-    LinearStatus ls = m_linear.Analyze(m_n, m_csc.colStart.data(), m_csc.rowIndex.data());
-    if (ls != LinearStatus::Ok) {
-      LinearFailure(ls, "in the pattern");
-      return false;
+    m_reused = m_opt.keepAnalysis && m_linear.Counters().analyses > 0;
+    if (!m_reused) {
+      LinearStatus ls = m_linear.Analyze(m_n, m_csc.colStart.data(), m_csc.rowIndex.data());
+      if (ls != LinearStatus::Ok) {
+        LinearFailure(ls, "in the pattern");
+        return false;
+      }
     }
 
     m_f.resize(m_n);
@@ -919,6 +928,7 @@ class Newton {
   std::vector<double>& m_x;
   const NewtonOptions& m_opt;
   LinearSolver& m_linear;
+  bool m_reused = false;  // the analysis of the last solve is kept
   NewtonReport& m_rep;
 
   int m_n = 0;

@@ -181,6 +181,9 @@ struct NewtonOptions {
   int maxHalvings = 6;               // line search: step fractions 1, 1/2, ... 1/64
   double minRcond = 1e-14;           // for the KLU solver SolveNewton makes
   double hugeResidual = 1e30;        // |f_i| above this is garbage, not a residual
+  // The pattern is the one of the caller's last solve with the same linear
+  // solver: its analysis and pivot order are reused (an integrator's steps).
+  bool keepAnalysis = false;
 };
 
 struct NewtonReport {

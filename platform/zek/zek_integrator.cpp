@@ -1,0 +1,215 @@
+#include "zek_integrator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace zek {
+
+namespace {
+
+std::string num(double x) {
+  std::ostringstream s;
+  s.precision(10);
+  s << x;
+  return s.str();
+}
+
+void addCounts(IntegrationReport& r, const NewtonReport& n) {
+  r.newtonIterations += n.iterations;
+  r.residualCalls += n.residualCalls;
+  r.jacobianCalls += n.jacobianCalls;
+  r.analyses += n.analyses;
+  r.factorisations += n.factorisations;
+  r.refactorisations += n.refactorisations;
+}
+
+}  // namespace
+
+std::string IntegrationReport::Summary() const {
+  std::ostringstream s;
+  s << (ok ? "reached t = " : "stopped at t = ") << num(time) << ": " << steps << " steps, "
+    << rejected << " rejected, " << jacobianCalls << " Jacobian evaluations, " << factorisations
+    << " factorisations, " << refactorisations << " refactorisations, " << states << " states, "
+    << unknowns << " unknowns";
+  if (!ok) s << "; " << message;
+  return s.str();
+}
+
+Integrator::Integrator(Flowsheet& flowsheet, const IntegrationOptions& options)
+    : m_fs(flowsheet), m_opt(options) {}
+
+Integrator::~Integrator() = default;
+
+bool Integrator::fail(const std::string& message) {
+  m_report.ok = false;
+  m_report.message = message + " (last good time " + num(m_t) + ")";
+  m_report.time = m_t;
+  SetSolutionMode(1);
+  return false;
+}
+
+bool Integrator::Start() {
+  m_report = IntegrationReport{};
+  m_started = false;
+  m_t = 0.0;
+  SetTime(0.0);
+  SetSolutionMode(1);
+  if (m_fs.NeedsBuild()) {
+    BuildResult b = m_fs.Build();
+    if (!b.ok) return fail(b.error);
+  }
+  // The initialisation solve.
+  {
+    const bool steady = m_opt.start == IntegrationOptions::Start::Steady;
+    Assembly init(m_fs, steady ? Phase::Steady : Phase::Initial);
+    if (!init.Assemble()) return fail("initialisation: " + init.Error());
+    if (!init.Precall()) return fail("initialisation: " + init.Error());
+    std::vector<double> x = init.Values();
+    NewtonReport n = SolveNewton(init, x, m_opt.newton);
+    addCounts(m_report, n);
+    init.SetValues(x.data());
+    if (!n.ok())
+      return fail(std::string(steady ? "the steady start failed: " : "the initialisation failed: ") +
+                  n.message);
+  }
+  // The system of a step.
+  m_system = std::make_unique<Assembly>(m_fs, Phase::Step);
+  if (!m_system->Assemble()) return fail(m_system->Error());
+  const auto& states = m_system->States();
+  m_report.states = static_cast<int>(states.size());
+  m_report.unknowns = m_system->Size();
+  m_linear = std::make_unique<KluSolver>(m_opt.newton.minRcond);
+  m_xn.resize(states.size());
+  m_dn.resize(states.size());
+  for (size_t k = 0; k < states.size(); ++k) {
+    m_xn[k] = states[k].variable->Value();
+    m_dn[k] = states[k].variable->DERIVATIVE().Value();
+  }
+  m_xn1 = m_xn;
+  m_hLast = 0.0;
+  m_h = 0.0;
+  m_sinceRestart = 0;
+  m_started = true;
+  m_report.ok = true;
+  return true;
+}
+
+void Integrator::restore(const std::vector<double>& x) { m_system->SetValues(x.data()); }
+
+// One step of size h and the given order from the last accepted point.
+// False when Newton's method failed; `error` is the scaled local error
+// estimate of the states (0 for the fixed-step method).
+bool Integrator::step(double h, int order, double& error) {
+  const auto& states = m_system->States();
+  const size_t n = states.size();
+  double c0 = 1.0 / h;
+  std::vector<double> psi(n);
+  m_predicted.resize(n);
+  const double w = order == 2 ? h / m_hLast : 0.0;
+  for (size_t k = 0; k < n; ++k) {
+    if (order == 2) {
+      c0 = (1.0 + 2.0 * w) / ((1.0 + w) * h);
+      psi[k] = (-(1.0 + w) * m_xn[k] + w * w / (1.0 + w) * m_xn1[k]) / h;
+      // Predictor: the quadratic through x_n-1 and x_n with slope der_n at t_n.
+      const double c = (m_xn1[k] - m_xn[k] + m_dn[k] * m_hLast) / (m_hLast * m_hLast);
+      m_predicted[k] = m_xn[k] + m_dn[k] * h + c * h * h;
+    } else {
+      psi[k] = -m_xn[k] / h;
+      m_predicted[k] = m_xn[k] + m_dn[k] * h;
+    }
+  }
+  m_system->SetFormula(c0, psi);
+  // Start values: the predicted states and their derivatives, the other
+  // unknowns where they are.
+  for (size_t k = 0; k < n; ++k) {
+    if (states[k].valueColumn < 0) continue;
+    states[k].variable->SetValue(m_predicted[k]);
+    if (states[k].derivativeColumn >= 0)
+      states[k].variable->DERIVATIVE().SetValue(c0 * m_predicted[k] + psi[k]);
+  }
+  std::vector<double> x = m_system->Values();
+  SetTime(m_t + h);
+  SetSolutionMode(2);
+  NewtonOptions options = m_opt.newton;
+  options.keepAnalysis = true;
+  NewtonReport r = SolveNewton(*m_system, x, options, *m_linear);
+  addCounts(m_report, r);
+  if (!r.ok()) {
+    m_report.message = r.message;
+    return false;
+  }
+  m_system->SetValues(x.data());
+  error = 0.0;
+  if (m_opt.method == IntegrationOptions::Method::FixedEuler || n == 0) return true;
+  // Milne's device: the local error is the corrector-predictor difference
+  // times h / (t_n+1 - t_n-k).
+  const double span = order == 2 ? h + m_hLast : h;
+  const double factor = h / (span + h);
+  double sum = 0.0;
+  int counted = 0;
+  for (size_t k = 0; k < n; ++k) {
+    if (states[k].valueColumn < 0) continue;
+    const double x1 = states[k].variable->Value();
+    const double e = factor * (x1 - m_predicted[k]) / (m_opt.absTol + m_opt.relTol * std::fabs(x1));
+    sum += e * e;
+    ++counted;
+  }
+  error = counted ? std::sqrt(sum / counted) : 0.0;
+  return true;
+}
+
+bool Integrator::IntegrateTo(double tEnd) {
+  if (!m_started && !Start()) return false;
+  if (!(tEnd >= m_t)) return fail("cannot integrate back to t = " + num(tEnd));
+  const bool fixed = m_opt.method == IntegrationOptions::Method::FixedEuler;
+  if (m_h <= 0.0) m_h = m_opt.step > 0.0 ? m_opt.step : std::max((tEnd - m_t) * 1e-3, m_opt.minStep);
+  const double eps = 1e-12 * std::max(1.0, std::fabs(tEnd));
+  std::vector<double> saved;
+  while (tEnd - m_t > eps) {
+    double h = std::min({m_h, m_opt.maxStep, tEnd - m_t});
+    // A last step of almost the whole remainder takes all of it.
+    if (tEnd - m_t - h < eps) h = tEnd - m_t;
+    const int order =
+        fixed ? 1 : std::min(m_opt.maxOrder, m_sinceRestart >= 1 && m_hLast > 0.0 ? 2 : 1);
+    saved = m_system->Values();
+    double error = 0.0;
+    const bool converged = step(h, order, error);
+    if (!converged || error > 1.0) {
+      restore(saved);
+      SetTime(m_t);
+      ++m_report.rejected;
+      if (!converged) ++m_report.newtonFailures;
+      if (fixed) return fail("the step of " + num(h) + " failed: " + m_report.message);
+      m_h = converged ? h * std::max(0.2, 0.9 * std::pow(error, -1.0 / (order + 1))) : h * 0.25;
+      if (m_h < m_opt.minStep)
+        return fail("no step of at least " + num(m_opt.minStep) + " succeeds" +
+                    (converged ? ": the local error stays too large" : ": " + m_report.message));
+      continue;
+    }
+    // Accepted.
+    const auto& states = m_system->States();
+    m_xn1 = m_xn;
+    for (size_t k = 0; k < states.size(); ++k) {
+      m_xn[k] = states[k].variable->Value();
+      m_dn[k] = states[k].variable->DERIVATIVE().Value();
+    }
+    m_t += h;
+    m_hLast = h;
+    ++m_sinceRestart;
+    ++m_report.steps;
+    if (!fixed) {
+      const double grow = error > 0.0 ? 0.9 * std::pow(error, -1.0 / (order + 1)) : 2.0;
+      // The remainder's cut-off does not shrink the next step.
+      if (h >= m_h || grow < 1.0) m_h = h * std::clamp(grow, 0.2, 2.0);
+    }
+  }
+  m_t = tEnd;
+  SetTime(m_t);
+  m_report.ok = true;
+  m_report.message.clear();
+  m_report.time = m_t;
+  return true;
+}
+
+}  // namespace zek

@@ -1,0 +1,98 @@
+// Dynamic runs: implicit integration of a flowsheet's equations over model
+// time.
+//
+// A run starts at time 0 with a consistent initialisation, either a steady
+// start (every time derivative 0, as in a steady-state solve) or from given
+// values (variables with specification 2 held, specification 8 solved with
+// its derivative held at 0).  Each step then solves the model equations
+// together with the integration formula of every state (a variable whose
+// time derivative occurs in an equation) by Newton's method, the
+// derivatives being unknowns of their own:
+//   BDF1   der(x) = (x - x_n) / h
+//   BDF2   der(x) = ((1 + 2w)/(1 + w) x - (1 + w) x_n + w^2/(1 + w) x_n-1) / h,
+//          w = h / h_prev (variable step)
+// The variable-step method controls the local error of the states by the
+// difference between corrector and predictor; the fixed-step method takes
+// backward Euler steps of exactly the given size, for discrete checks.
+// The symbolic analysis and pivot order of the sparse LU are kept from step
+// to step; a branch that flips asks for a fresh one.
+//
+// During a step Time() is the time of the new point and SolutionMode() is
+// 2; in the initialisation solve they are 0 and 1.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "zek_assembly.h"
+
+namespace zek {
+
+struct IntegrationOptions {
+  enum class Method { Bdf, FixedEuler };
+  enum class Start { GivenValues, Steady };
+  Method method = Method::Bdf;
+  Start start = Start::GivenValues;
+  int maxOrder = 2;           // 1 or 2 (variable-step method)
+  double step = 0.0;          // first step (variable) or the step (fixed); 0: a thousandth of the span
+  double minStep = 1e-12;     // smallest step, model time units
+  double maxStep = HUGE_VAL;  // largest step
+  double relTol = 1e-6;       // local error tolerance of the states
+  double absTol = 1e-8;
+  NewtonOptions newton;
+};
+
+struct IntegrationReport {
+  bool ok = false;
+  std::string message;      // the first problem, with names and the last good time
+  double time = 0.0;        // the last good time
+  int steps = 0;            // accepted steps
+  int rejected = 0;         // steps tried again with a smaller size
+  int newtonFailures = 0;   // of those, the ones whose Newton iteration failed
+  int newtonIterations = 0;
+  int residualCalls = 0;
+  int jacobianCalls = 0;
+  int analyses = 0;
+  int factorisations = 0;
+  int refactorisations = 0;
+  int states = 0;
+  int unknowns = 0;         // of a step's system
+  std::string Summary() const;
+};
+
+class Integrator {
+ public:
+  explicit Integrator(Flowsheet& flowsheet, const IntegrationOptions& options = {});
+  ~Integrator();
+  Integrator(const Integrator&) = delete;
+  Integrator& operator=(const Integrator&) = delete;
+
+  // Builds the flowsheet if needed and solves the initialisation at time 0.
+  bool Start();
+  // Integrates from the current time to t (Start first if not started).
+  bool IntegrateTo(double t);
+  double Time() const { return m_t; }
+  const IntegrationReport& Report() const { return m_report; }
+
+ private:
+  bool fail(const std::string& message);
+  bool step(double h, int order, double& error);
+  void restore(const std::vector<double>& x);
+
+  Flowsheet& m_fs;
+  IntegrationOptions m_opt;
+  IntegrationReport m_report;
+  std::unique_ptr<Assembly> m_system;  // of the step phase
+  std::unique_ptr<KluSolver> m_linear;
+  bool m_started = false;
+  double m_t = 0.0;
+  double m_h = 0.0;      // the next step to try
+  double m_hLast = 0.0;  // the last accepted step
+  int m_sinceRestart = 0;
+  // States: values at the last two accepted points and the derivative at
+  // the last one.
+  std::vector<double> m_xn, m_xn1, m_dn;
+  std::vector<double> m_predicted;
+};
+
+}  // namespace zek

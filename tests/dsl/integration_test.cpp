@@ -1,0 +1,236 @@
+// Dynamic runs of small models written in the equation language: a tank
+// draining through an outlet (a DAE: the outflow is algebraic), against its
+// exact solution and the exact discrete backward-Euler sequence; the two
+// start modes; initial conditions on states, on algebraic variables and by
+// specification 8; a clock.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "platform/base/ferrant.h"
+#include "platform/zek/zek_integrator.h"
+
+// dH/dt = FIN - FOUT,  FOUT = K sqrt(H).  With FIN = 0, K = 1 and H(0) = 4:
+// H(t) = (2 - t/2)^2 until the tank is empty at t = 4.
+class ZQ_TDRAIN : public ZQ_Frame<ZQ_TDRAIN, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TDRAIN(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TDRAIN\t2006.5"; }
+  ZQ_REALVARIABLE H, FOUT, FIN, K;
+  template <class R>
+  void members(R& r) {
+    r(H, "H", nullptr);
+    r(FOUT, "FOUT", nullptr);
+    r(FIN, "FIN", nullptr);
+    r(K, "K", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, K.SPEC(), ZQ_Fixed);
+    a(2, K, 1.0);
+    a(3, FIN.SPEC(), ZQ_Fixed);
+    a(4, FIN, 0.0);
+    a(5, H.SPEC(), ZQ_Initial);
+    a(6, H, 4.0);
+    a(7, FOUT, 1.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TDRAIN::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("holdup", H.DERIVATIVE() == FIN - FOUT); });
+  m.block(2, [&] { m.eq("outlet", FOUT == K * sqrt(H)); });
+}
+VR_DEFINE_EQUATIONS(ZQ_TDRAIN)
+VR_MODEL_EXPORTS(TDRAIN)
+
+// dC/dt = 1 and NOW = time: a clock has no steady state.
+class ZQ_TCLOCK : public ZQ_Frame<ZQ_TCLOCK, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TCLOCK(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TCLOCK\t2006.5"; }
+  ZQ_REALVARIABLE C, NOW;
+  template <class R>
+  void members(R& r) {
+    r(C, "C", nullptr);
+    r(NOW, "NOW", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, C.SPEC(), ZQ_Initial);
+    a(2, C, 0.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TCLOCK::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("clock", C.DERIVATIVE() == 1.0); });
+  m.block(2, [&] { m.eq("now", NOW == time()); });
+}
+VR_DEFINE_EQUATIONS(ZQ_TCLOCK)
+VR_MODEL_EXPORTS(TCLOCK)
+
+namespace {
+
+using Method = zek::IntegrationOptions::Method;
+using Start = zek::IntegrationOptions::Start;
+
+class DrainTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs.RegisterFactory("TDRAIN", TDRAINFactory);
+    ASSERT_NE(fs.AddModel("TDRAIN", "M"), nullptr);
+  }
+  ZQ_TDRAIN& tank() { return *static_cast<ZQ_TDRAIN*>(fs.Model("M")); }
+  static double Exact(double t) { return std::pow(2.0 - t / 2.0, 2); }
+  // H at t = 2 after constant steps h of the given order.
+  double ConstantSteps(double h, int order) {
+    zek::IntegrationOptions o;
+    o.maxOrder = order;
+    o.step = o.maxStep = h;
+    o.relTol = 1e9;  // no error control: every step is h
+    zek::Integrator run(fs, o);
+    EXPECT_TRUE(run.IntegrateTo(2.0)) << run.Report().message;
+    EXPECT_EQ(run.Report().rejected, 0);
+    return tank().H.v();
+  }
+  zek::Flowsheet fs;
+};
+
+TEST_F(DrainTest, FixedStepBackwardEulerIsTheDiscreteFormula) {
+  zek::IntegrationOptions o;
+  o.method = Method::FixedEuler;
+  o.step = 0.1;
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  double h = 4.0;
+  for (int n = 1; n <= 10; ++n) {
+    ASSERT_TRUE(run.IntegrateTo(0.1 * n)) << run.Report().message;
+    // h_n+1 = h_n - 0.1 sqrt(h_n+1): sqrt(h_n+1) solves s^2 + 0.1 s - h_n = 0.
+    const double s = (-0.1 + std::sqrt(0.01 + 4.0 * h)) / 2.0;
+    h = s * s;
+    EXPECT_NEAR(tank().H.v(), h, 1e-13 * h) << "step " << n;
+    EXPECT_NEAR(tank().FOUT.v(), s, 1e-13);
+    EXPECT_NEAR(tank().H.DERIVATIVE().v(), -s, 1e-12);
+  }
+  EXPECT_EQ(run.Report().steps, 10);
+  EXPECT_DOUBLE_EQ(zek::Time(), 1.0);
+  EXPECT_EQ(zek::SolutionMode(), 2);
+  // One symbolic analysis serves every step.
+  EXPECT_EQ(run.Report().analyses, 2) << run.Report().Summary();  // initialisation, steps
+}
+
+TEST_F(DrainTest, BdfOneAndTwoConvergeAtTheirOrders) {
+  for (int order : {1, 2}) {
+    SCOPED_TRACE(order);
+    const double e1 = std::fabs(ConstantSteps(0.1, order) - Exact(2.0));
+    fs.SetValue("M.H", KRValue(4.0));
+    const double e2 = std::fabs(ConstantSteps(0.05, order) - Exact(2.0));
+    fs.SetValue("M.H", KRValue(4.0));
+    const double ratio = e1 / e2;
+    EXPECT_NEAR(ratio, order == 1 ? 2.0 : 4.0, order == 1 ? 0.15 : 0.4) << e1 << " " << e2;
+  }
+}
+
+TEST_F(DrainTest, VariableStepsMeetTheTolerance) {
+  zek::IntegrationOptions o;
+  o.relTol = 1e-6;
+  o.absTol = 1e-8;
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().message;
+  EXPECT_NEAR(tank().H.v(), Exact(3.0), 1e-4);
+  EXPECT_LT(run.Report().steps, 400) << run.Report().Summary();
+  // Going on from where it stopped.
+  ASSERT_TRUE(run.IntegrateTo(3.5)) << run.Report().message;
+  EXPECT_NEAR(tank().H.v(), Exact(3.5), 1e-4);
+  EXPECT_NE(run.Report().Summary().find("reached t = 3.5"), std::string::npos)
+      << run.Report().Summary();
+}
+
+TEST_F(DrainTest, InitialConditionsAndStartModes) {
+  // An initial value on the algebraic outflow fixes the level: FOUT = 1.5
+  // gives H = 2.25.
+  ASSERT_TRUE(fs.SetSpec("M.H", ZQ_Free));
+  ASSERT_TRUE(fs.SetSpec("M.FOUT", ZQ_Initial));
+  ASSERT_TRUE(fs.SetValue("M.FOUT", KRValue(1.5)));
+  {
+    zek::Integrator run(fs);
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    EXPECT_NEAR(tank().H.v(), 2.25, 1e-10);
+    EXPECT_NEAR(tank().H.DERIVATIVE().v(), -1.5, 1e-12);
+    EXPECT_EQ(zek::SolutionMode(), 1);
+    EXPECT_EQ(zek::Time(), 0.0);
+  }
+  // No initial condition: the report names the state as the candidate.
+  ASSERT_TRUE(fs.SetSpec("M.FOUT", ZQ_Free));
+  {
+    zek::Integrator run(fs);
+    EXPECT_FALSE(run.Start());
+    const std::string& m = run.Report().message;
+    EXPECT_NE(m.find("do not match the states: 1 state(s): M.H, 0 initial condition(s)"),
+              std::string::npos) << m;
+    EXPECT_NE(m.find("specification 2) to one of: M.H"), std::string::npos) << m;
+  }
+  // Two conditions for one state: both are named.
+  ASSERT_TRUE(fs.SetSpec("M.H", ZQ_Initial));
+  ASSERT_TRUE(fs.SetSpec("M.FOUT", ZQ_Initial));
+  {
+    zek::Integrator run(fs);
+    EXPECT_FALSE(run.Start());
+    EXPECT_NE(run.Report().message.find("2 initial condition(s): M.FOUT M.H"), std::string::npos)
+        << run.Report().message;
+  }
+  ASSERT_TRUE(fs.SetSpec("M.FOUT", ZQ_Free));
+  // Specification 8: the derivative is held at 0 and the level solved.
+  ASSERT_TRUE(fs.SetValue("M.FIN", KRValue(1.0)));
+  ASSERT_TRUE(fs.SetSpec("M.H", ZQ_RateInitial));
+  {
+    zek::Integrator run(fs);
+    ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().message;
+    EXPECT_NEAR(tank().H.v(), 1.0, 1e-9);  // and it stays there
+  }
+  // A steady start from another level reaches the same point.
+  ASSERT_TRUE(fs.SetSpec("M.H", ZQ_Initial));
+  ASSERT_TRUE(fs.SetValue("M.H", KRValue(4.0)));
+  {
+    zek::IntegrationOptions o;
+    o.start = Start::Steady;
+    zek::Integrator run(fs, o);
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    EXPECT_NEAR(tank().H.v(), 1.0, 1e-10);
+    EXPECT_EQ(tank().H.DERIVATIVE().v(), 0.0);
+  }
+}
+
+TEST(Clock, TimeAndTheImpossibleSteadyStart) {
+  zek::Flowsheet fs;
+  fs.RegisterFactory("TCLOCK", TCLOCKFactory);
+  auto* clock = static_cast<ZQ_TCLOCK*>(fs.AddModel("TCLOCK", "K"));
+  ASSERT_NE(clock, nullptr);
+  zek::IntegrationOptions o;
+  o.method = Method::FixedEuler;
+  o.step = 0.25;
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().message;
+  EXPECT_NEAR(clock->C.v(), 2.0, 1e-12);
+  EXPECT_NEAR(clock->NOW.v(), 2.0, 1e-12);  // the time of the new point
+  EXPECT_EQ(run.Report().steps, 8);
+
+  o.start = Start::Steady;
+  zek::Integrator steady(fs, o);
+  EXPECT_FALSE(steady.Start());
+  EXPECT_NE(steady.Report().message.find("K: clock"), std::string::npos) << steady.Report().message;
+  EXPECT_NE(steady.Report().message.find("last good time 0"), std::string::npos);
+}
+
+}  // namespace
