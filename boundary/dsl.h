@@ -402,14 +402,15 @@ struct Binary : NodeTag {
   }
 };
 
-// A value one time span back: the host's delay hook gives it; the span's
-// terms carry entries of 0.
+// A value one time span back: the host's delay hook gives it, with its
+// derivatives by the operand's current value and by the span.  Outside
+// integration they are 1 and 0: the span's terms carry entries of 0.
 template <class A, class B>
 struct Delay : NodeTag {
   A a;
   B b;
   static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
-  double value() const { return zek::DelayValue(a.value(), b.value()); }
+  double value() const { return zek::DelayValue(a.value(), b.value()).value; }
   template <class M>
   void setup(M& m) const {
     a.setup(m);
@@ -423,16 +424,27 @@ struct Delay : NodeTag {
   }
   struct Cache {
     double v;
+    double dValue, dSpan;
     typename A::Cache a;
+    typename B::Cache b;
   };
   Cache cache() const {
     auto ca = a.cache();
-    return {zek::DelayValue(ca.v, b.value()), ca};
+    auto cb = b.cache();
+    const zek::DelayAnswer d = zek::DelayValue(ca.v, cb.v);
+    return {d.value, d.dValue, d.dSpan, ca, cb};
   }
   template <class M>
   void grad(const Cache& c, double s, M& m) const {
-    if constexpr (A::hasTerm) a.grad(c.a, s, m);
-    b.zero(m);
+    if constexpr (A::hasTerm) a.grad(c.a, s * c.dValue, m);
+    if constexpr (B::hasTerm) {
+      if (c.dSpan != 0.0)
+        b.grad(c.b, s * c.dSpan, m);
+      else
+        b.zero(m);
+    } else {
+      b.zero(m);
+    }
   }
   template <class M>
   void zero(M& m) const {

@@ -311,7 +311,9 @@ std::vector<double> Assembly::Values() const {
 bool Assembly::Residuals(const double* x, double* f) {
   SetValues(x);
   for (const auto& o : m_objects) {
+    BeginDelayObject(o.model);
     const int end = o.model->Residuals(f, 0, o.firstRow);
+    BeginDelayObject(nullptr);
     if (end != o.firstRow + o.rows) {
       addDiagnostic(o.model->PathName() + ": Residuals returned " + std::to_string(end));
       return false;
@@ -330,7 +332,9 @@ bool Assembly::Residuals(const double* x, double* f) {
 bool Assembly::Jacobian(const double* x, double* values) {
   SetValues(x);
   for (const auto& o : m_objects) {
+    BeginDelayObject(o.model);
     const int end = o.model->Jacobian(m_entryBuffer.data(), 0, o.firstEntry);
+    BeginDelayObject(nullptr);
     if (end != o.firstEntry + o.entries) {
       addDiagnostic(o.model->PathName() + ": Jacobian returned " + std::to_string(end));
       return false;

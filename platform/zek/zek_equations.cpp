@@ -13,16 +13,24 @@ namespace zek {
 namespace {
 double g_time = 0.0;
 int g_solutionMode = 1;
-double currentValue(double value, double) { return value; }
+DelayAnswer currentValue(const void*, int, double value, double) { return {value, 1.0, 0.0}; }
 DelayHook g_delay = currentValue;
+const void* g_delayObject = nullptr;
+int g_delayCount = 0;
 }  // namespace
 
 double Time() { return g_time; }
 void SetTime(double t) { g_time = t; }
 int SolutionMode() { return g_solutionMode; }
 void SetSolutionMode(int mode) { g_solutionMode = mode; }
-double DelayValue(double value, double span) { return g_delay(value, span); }
+DelayAnswer DelayValue(double value, double span) {
+  return g_delay(g_delayObject, g_delayCount++, value, span);
+}
 void SetDelayHook(DelayHook hook) { g_delay = hook ? hook : currentValue; }
+void BeginDelayObject(const void* object) {
+  g_delayObject = object;
+  g_delayCount = 0;
+}
 
 }  // namespace zek
 
@@ -249,7 +257,11 @@ class TreeEval {
         if (b.d != 0.0) d += std::log(a.v) * u * b.d;
         return {u, d};
       }
-      case 57: return {zek::DelayValue(a.v, b.v), a.d};
+      case 57: {
+        // The host's own evaluation of a received tree keeps to the rule
+        // outside integration: no history is consulted or counted.
+        return {a.v, a.d};
+      }
       case 98: return (b.v > a.v || a.v != a.v || b.v != b.v) ? b : a;
       case 99: return (b.v < a.v || a.v != a.v || b.v != b.v) ? b : a;
       default: return {std::nan(""), 0.0};

@@ -37,12 +37,25 @@ void SetTime(double t);
 int SolutionMode();        // 1 steady state and initialisation, 2 integration
 void SetSolutionMode(int mode);
 
-// Value of a delayed operand: the host's delay hook.  The stand-in answers
-// the operand's current value (a history comes with the models that need
-// one), and the library writes entries 1 (value) and 0 (span) for it.
-using DelayHook = double (*)(double value, double span);
-double DelayValue(double value, double span);
+// Value of a delayed operand: the host's delay hook.  It answers the
+// operand's value one span back and the derivatives of that value with
+// respect to the operand's current value and to the span.  Outside
+// integration the answer is the current value with derivatives 1 and 0,
+// so the library writes entries 1 (value) and 0 (span); during integration
+// the host answers from the history it keeps of each delayed expression,
+// known by the object being evaluated and the order of the delays it
+// evaluates.
+struct DelayAnswer {
+  double value;
+  double dValue;  // d answer / d current value
+  double dSpan;   // d answer / d span
+};
+using DelayHook = DelayAnswer (*)(const void* object, int occurrence, double value, double span);
+DelayAnswer DelayValue(double value, double span);
 void SetDelayHook(DelayHook hook);
+// The object whose equations are evaluated next (null: none); restarts the
+// count of its delays.
+void BeginDelayObject(const void* object);
 
 }  // namespace zek
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 namespace zek {
@@ -26,6 +27,68 @@ void addCounts(IntegrationReport& r, const NewtonReport& n) {
 
 }  // namespace
 
+// The history of the delayed expressions of a run.
+class DelayHistory {
+ public:
+  using Key = std::pair<const void*, int>;
+  struct Series {
+    std::vector<std::pair<double, double>> samples;  // (time, value), ascending
+    double longestSpan = 0.0;
+    double pending = 0.0;  // the operand's value at the last evaluation
+    bool seen = false;
+  };
+
+  DelayAnswer Answer(const void* object, int occurrence, double value, double span) {
+    const DelayAnswer plain{value, 1.0, 0.0};
+    if (object == nullptr) return plain;
+    Series& s = m_series[{object, occurrence}];
+    s.pending = value;
+    s.seen = true;
+    if (SolutionMode() != 2 || s.samples.empty()) return plain;
+    s.longestSpan = std::max(s.longestSpan, span);
+    const double t = Time();
+    const double at = t - span;
+    const auto& last = s.samples.back();
+    if (at >= last.first) {
+      // Inside the current step: between the last point and now.
+      const double h = t - last.first;
+      if (!(h > 0.0)) return plain;
+      const double w = std::clamp((at - last.first) / h, 0.0, 1.0);
+      return {(1.0 - w) * last.second + w * value, w, -(value - last.second) / h};
+    }
+    if (at <= s.samples.front().first) return {s.samples.front().second, 0.0, 0.0};
+    auto hi = std::upper_bound(s.samples.begin(), s.samples.end(), at,
+                               [](double a, const std::pair<double, double>& p) { return a < p.first; });
+    auto lo = hi - 1;
+    const double slope = (hi->second - lo->second) / (hi->first - lo->first);
+    return {lo->second + slope * (at - lo->first), 0.0, -slope};
+  }
+
+  // Keeps the operands noted at the last evaluation as samples at time t.
+  void Record(double t) {
+    for (auto& [key, s] : m_series) {
+      if (!s.seen) continue;
+      s.seen = false;
+      if (!s.samples.empty() && s.samples.back().first >= t) s.samples.pop_back();
+      s.samples.emplace_back(t, s.pending);
+      // What no span reaches any more: all but one sample before t - span.
+      size_t drop = 0;
+      while (drop + 2 < s.samples.size() && s.samples[drop + 1].first <= t - s.longestSpan) ++drop;
+      if (drop > 64) s.samples.erase(s.samples.begin(), s.samples.begin() + static_cast<long>(drop));
+    }
+  }
+
+ private:
+  std::map<Key, Series> m_series;
+};
+
+namespace {
+DelayHistory* g_activeHistory = nullptr;
+DelayAnswer answerFromHistory(const void* object, int occurrence, double value, double span) {
+  return g_activeHistory->Answer(object, occurrence, value, span);
+}
+}  // namespace
+
 std::string IntegrationReport::Summary() const {
   std::ostringstream s;
   s << (ok ? "reached t = " : "stopped at t = ") << num(time) << ": " << steps << " steps, "
@@ -39,7 +102,18 @@ std::string IntegrationReport::Summary() const {
 Integrator::Integrator(Flowsheet& flowsheet, const IntegrationOptions& options)
     : m_fs(flowsheet), m_opt(options) {}
 
-Integrator::~Integrator() = default;
+Integrator::~Integrator() {
+  if (g_activeHistory == m_delays.get() && m_delays) {
+    g_activeHistory = nullptr;
+    SetDelayHook(nullptr);
+  }
+}
+
+void Integrator::recordDelays(double t) {
+  std::vector<double> x = m_system->Values(), f(static_cast<size_t>(m_system->Equations()));
+  m_system->Residuals(x.data(), f.data());
+  m_delays->Record(t);
+}
 
 bool Integrator::fail(const std::string& message) {
   m_report.ok = false;
@@ -52,6 +126,10 @@ bool Integrator::fail(const std::string& message) {
 bool Integrator::Start() {
   m_report = IntegrationReport{};
   m_started = false;
+  // This run answers the delays from now on, with a fresh history.
+  m_delays = std::make_unique<DelayHistory>();
+  g_activeHistory = m_delays.get();
+  SetDelayHook(answerFromHistory);
   m_t = 0.0;
   SetTime(0.0);
   SetSolutionMode(1);
@@ -87,6 +165,8 @@ bool Integrator::Start() {
     m_dn[k] = states[k].variable->DERIVATIVE().Value();
   }
   m_xn1 = m_xn;
+  m_system->SetFormula(0.0, std::vector<double>(states.size(), 0.0));
+  recordDelays(0.0);
   m_hLast = 0.0;
   m_h = 0.0;
   m_sinceRestart = 0;
@@ -195,6 +275,7 @@ bool Integrator::IntegrateTo(double tEnd) {
       m_dn[k] = states[k].variable->DERIVATIVE().Value();
     }
     m_t += h;
+    recordDelays(m_t);
     m_hLast = h;
     ++m_sinceRestart;
     ++m_report.steps;

@@ -19,6 +19,15 @@
 //
 // During a step Time() is the time of the new point and SolutionMode() is
 // 2; in the initialisation solve they are 0 and 1.
+//
+// Delays: while a run is under way the integrator answers the delay hook.
+// It keeps the history of every delayed expression (known by its object
+// and its order among that object's delays) at the accepted points; the
+// value before the start is the value at the start, and between points it
+// interpolates linearly.  A span that reaches into the current step
+// interpolates towards the current value, so the answer then depends on
+// it.  Samples older than the longest span asked of an expression are
+// dropped as time goes on.
 #pragma once
 #include <memory>
 #include <string>
@@ -60,6 +69,8 @@ struct IntegrationReport {
   std::string Summary() const;
 };
 
+class DelayHistory;
+
 class Integrator {
  public:
   explicit Integrator(Flowsheet& flowsheet, const IntegrationOptions& options = {});
@@ -78,6 +89,9 @@ class Integrator {
   bool fail(const std::string& message);
   bool step(double h, int order, double& error);
   void restore(const std::vector<double>& x);
+  // Evaluates the step system at the current point to note the delayed
+  // operands, and keeps them as samples at time t.
+  void recordDelays(double t);
 
   Flowsheet& m_fs;
   IntegrationOptions m_opt;
@@ -93,6 +107,7 @@ class Integrator {
   // the last one.
   std::vector<double> m_xn, m_xn1, m_dn;
   std::vector<double> m_predicted;
+  std::unique_ptr<DelayHistory> m_delays;
 };
 
 }  // namespace zek

@@ -80,6 +80,39 @@ void ZQ_TCLOCK::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TCLOCK)
 VR_MODEL_EXPORTS(TCLOCK)
 
+// A ramp R (dR/dt = 1) and the ramp one span back: Y = delay(R, TAU).
+class ZQ_TDELAY : public ZQ_Frame<ZQ_TDELAY, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TDELAY(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TDELAY\t2006.5"; }
+  ZQ_REALVARIABLE R, Y, TAU;
+  template <class R_>
+  void members(R_& r) {
+    r(R, "R", nullptr);
+    r(Y, "Y", nullptr);
+    r(TAU, "TAU", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, R.SPEC(), ZQ_Initial);
+    a(2, R, 1.0);
+    a(3, TAU.SPEC(), ZQ_Fixed);
+    a(4, TAU, 0.5);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TDELAY::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("ramp", R.DERIVATIVE() == 1.0); });
+  m.block(2, [&] { m.eq("late", Y == delay(R, TAU)); });
+}
+VR_DEFINE_EQUATIONS(ZQ_TDELAY)
+VR_MODEL_EXPORTS(TDELAY)
+
 namespace {
 
 using Method = zek::IntegrationOptions::Method;
@@ -231,6 +264,57 @@ TEST(Clock, TimeAndTheImpossibleSteadyStart) {
   EXPECT_FALSE(steady.Start());
   EXPECT_NE(steady.Report().message.find("K: clock"), std::string::npos) << steady.Report().message;
   EXPECT_NE(steady.Report().message.find("last good time 0"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Delay, ReproducesTheRampOneSpanLater) {
+  zek::Flowsheet fs;
+  fs.RegisterFactory("TDELAY", TDELAYFactory);
+  auto* d = static_cast<ZQ_TDELAY*>(fs.AddModel("TDELAY", "D"));
+  ASSERT_NE(d, nullptr);
+  zek::IntegrationOptions o;
+  o.method = zek::IntegrationOptions::Method::FixedEuler;
+  o.step = 0.1;
+  {
+    zek::Integrator run(fs, o);
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    EXPECT_DOUBLE_EQ(d->Y.v(), 1.0);  // at the start: the current value
+    for (int n = 1; n <= 15; ++n) {
+      ASSERT_TRUE(run.IntegrateTo(0.1 * n)) << run.Report().message;
+      const double t = 0.1 * n;
+      // Before the span has passed: the value at the start.
+      EXPECT_NEAR(d->Y.v(), t < 0.5 ? 1.0 : 1.0 + t - 0.5, 1e-12) << "t = " << t;
+    }
+    // The hook's derivatives: by the span, minus the operand's slope; by the
+    // current value, nothing once the span reaches back past the last point,
+    // and the interpolation weight inside the current step.
+    const double t = zek::Time();
+    zek::BeginDelayObject(d);
+    zek::DelayAnswer back = zek::DelayValue(d->R.v(), 0.35);
+    EXPECT_NEAR(back.value, 1.0 + t - 0.35, 1e-12);
+    EXPECT_EQ(back.dValue, 0.0);
+    EXPECT_NEAR(back.dSpan, -1.0, 1e-12);
+    // As in the next step, at t + 0.1 with R = R_n + 0.2: a span of a
+    // quarter step lands three quarters into it.
+    zek::SetTime(t + 0.1);
+    zek::BeginDelayObject(d);
+    zek::DelayAnswer inside = zek::DelayValue(d->R.v() + 0.2, 0.025);
+    EXPECT_NEAR(inside.dValue, 0.75, 1e-12);
+    EXPECT_NEAR(inside.value, d->R.v() + 0.75 * 0.2, 1e-12);
+    EXPECT_NEAR(inside.dSpan, -2.0, 1e-9);  // (R - R_n) / h
+    zek::BeginDelayObject(nullptr);
+    zek::SetTime(t);
+  }
+  // Outside integration the delay is the current value, span entries 0.
+  zek::SolveResult steady = zek::SolveSteadyState(fs);
+  (void)steady;  // a ramp has no steady state; only the hook's answer matters
+  const zek::DelayAnswer plain = zek::DelayValue(3.0, 0.5);
+  EXPECT_EQ(plain.value, 3.0);
+  EXPECT_EQ(plain.dValue, 1.0);
+  EXPECT_EQ(plain.dSpan, 0.0);
 }
 
 }  // namespace

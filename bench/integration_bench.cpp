@@ -1,0 +1,152 @@
+// Cost of a dynamic run: a chain of 1,000 tanks, each draining into the
+// next through an outlet F = K sqrt(H), the first one fed at a fixed rate,
+// integrated by the variable-step BDF from given levels.  Each step solves
+// 3,000 unknowns (levels, outflows and their derivatives).  The time is the
+// stepping alone; the initialisation solve and the assembly are left out,
+// and so are their counts in the per-step figures.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <string>
+
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "platform/base/ferrant.h"
+#include "platform/zek/zek_integrator.h"
+
+namespace {
+
+constexpr int kTanks = 1000;
+constexpr double kSpan = 20.0;
+
+// Levels from 0.5 to 1.5 along the chain, so that every tank moves from
+// the start.
+double InitialLevel(int i) { return 1.0 + 0.5 * std::sin(0.37 * i); }
+
+}  // namespace
+
+class ZQ_TTANKS : public ZQ_Frame<ZQ_TTANKS, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TTANKS(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TTANKS\t2006.5"; }
+  ZQ_INTEGERSET STAGES;
+  ZQ_ARRAY_I<ZQ_NOTYPE, ZQ_NOTYPE> H, F;
+  ZQ_REALVARIABLE FIN, K;
+  template <class R>
+  void members(R& r) {
+    r(STAGES, "STAGES", nullptr);
+    r(H, "H", nullptr);
+    r(F, "F", nullptr);
+    r(FIN, "FIN", nullptr);
+    r(K, "K", nullptr);
+  }
+  void dims() {
+    H.SetDim(STAGES);
+    F.SetDim(STAGES);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, K.SPEC(), ZQ_Fixed);
+    a(2, K, 1.0);
+    a(3, FIN.SPEC(), ZQ_Fixed);
+    a(4, FIN, 2.0);
+    for (ZQ_IntegerSetIter i(STAGES); i.Next();) {
+      a(5, H(i.v()).SPEC(), ZQ_Initial);
+      a(6, H(i.v()), InitialLevel(i.v()));
+      a(7, F(i.v()), 1.0);
+    }
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TTANKS::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    for (int i : each(STAGES)) {
+      if (i == 1)
+        m.eq("holdup", H(i).DERIVATIVE() == FIN - F(i));
+      else
+        m.eq("holdup", H(i).DERIVATIVE() == F(i - 1) - F(i));
+    }
+  });
+  m.block(2, [&] {
+    for (int i : each(STAGES)) m.eq("outlet", F(i) == K * sqrt(H(i)));
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TTANKS)
+VR_MODEL_EXPORTS(TTANKS)
+
+namespace {
+
+struct Chain {
+  zek::Flowsheet fs;
+  ZQ_TTANKS* tanks = nullptr;
+  std::string error;
+  Chain() {
+    fs.RegisterFactory("TTANKS", TTANKSFactory);
+    tanks = static_cast<ZQ_TTANKS*>(fs.AddModel("TTANKS", "C"));
+    if (tanks == nullptr || !fs.SetValue("C.STAGES", ZQ_IntSetValue(1, kTanks))) {
+      error = fs.Error();
+      return;
+    }
+    zek::BuildResult b = fs.Build();
+    if (!b.ok) error = b.error;
+  }
+  // A build assigns values only once: a run that follows another puts the
+  // levels back itself.
+  void Reset() {
+    for (int i = 1; i <= kTanks; ++i) {
+      tanks->H(i).SetValue(InitialLevel(i));
+      tanks->H(i).DERIVATIVE().SetValue(0.0);
+      tanks->F(i).SetValue(1.0);
+    }
+  }
+};
+
+void BM_TankChainBdf(benchmark::State& state) {
+  static Chain chain;
+  if (!chain.error.empty()) {
+    state.SkipWithError(chain.error.c_str());
+    return;
+  }
+  zek::IntegrationReport start, end;
+  for (auto _ : state) {
+    chain.Reset();
+    zek::Integrator run(chain.fs);
+    if (!run.Start()) {
+      state.SkipWithError(run.Report().message.c_str());
+      return;
+    }
+    start = run.Report();
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool ok = run.IntegrateTo(kSpan);
+    const auto t1 = std::chrono::steady_clock::now();
+    if (!ok || !run.Report().ok) {
+      state.SkipWithError(run.Report().Summary().c_str());
+      return;
+    }
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    end = run.Report();
+  }
+  // Every run is the same: the figures of the last one stand for all.
+  const double steps = end.steps;
+  auto perStep = [&](int total, int before) { return (total - before) / steps; };
+  state.counters["states"] = end.states;
+  state.counters["steps"] = steps;
+  state.counters["steps/s"] =
+      benchmark::Counter(steps * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["rejected"] = end.rejected;
+  state.counters["newton/step"] = perStep(end.newtonIterations, start.newtonIterations);
+  state.counters["jac/step"] = perStep(end.jacobianCalls, start.jacobianCalls);
+  state.counters["fact/step"] = perStep(end.factorisations, start.factorisations);
+  state.counters["refact/step"] = perStep(end.refactorisations, start.refactorisations);
+}
+BENCHMARK(BM_TankChainBdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+BENCHMARK_MAIN();
