@@ -1,9 +1,9 @@
 // Cost of a dynamic run: a chain of 1,000 tanks, each draining into the
 // next through an outlet F = K sqrt(H), the first one fed at a fixed rate,
 // integrated by the variable-step BDF from given levels.  Each step solves
-// 3,000 unknowns (levels, outflows and their derivatives).  The time is the
-// stepping alone; the initialisation solve and the assembly are left out,
-// and so are their counts in the per-step figures.
+// 3,000 unknowns (levels, outflows and the levels' derivatives).  The time
+// is the stepping alone; the initialisation solve and the assembly are left
+// out, and so are their counts in the per-step figures.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -137,8 +137,8 @@ void BM_TankChainBdf(benchmark::State& state) {
   auto perStep = [&](int total, int before) { return (total - before) / steps; };
   state.counters["states"] = end.states;
   state.counters["steps"] = steps;
-  state.counters["steps/s"] =
-      benchmark::Counter(steps * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["steps/s"] = benchmark::Counter(steps * static_cast<double>(state.iterations()),
+                                                 benchmark::Counter::kIsRate);
   state.counters["rejected"] = end.rejected;
   state.counters["newton/step"] = perStep(end.newtonIterations, start.newtonIterations);
   state.counters["jac/step"] = perStep(end.jacobianCalls, start.jacobianCalls);

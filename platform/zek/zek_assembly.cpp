@@ -23,6 +23,12 @@ void collectVariables(ZQ_Container& c, std::vector<ZQ_REALVARIABLE*>& out) {
   }
 }
 
+// A quantity's path; a time derivative is named after its variable.
+std::string quantityName(ZQ_VarParam* v) {
+  if (auto* d = dynamic_cast<ZQ_Derivative*>(v)) return "der(" + d->Of().PathName() + ")";
+  return v->PathName();
+}
+
 }  // namespace
 
 bool Assembly::isUnknown(ZQ_VarParam* v) const {
@@ -285,7 +291,7 @@ std::string Assembly::describeRow(int row) const {
         std::string out = o.model->PathName() + ": " + e.name + " [row " + std::to_string(local) + "]";
         // Names repeat inside loops: the first quantity places the instance.
         for (int k = e.firstNonZero; k < e.firstNonZero + e.nonZeroCount; ++k)
-          if (r.nonZeros[k].var) return out + " at " + r.nonZeros[k].var->PathName();
+          if (r.nonZeros[k].var) return out + " at " + quantityName(r.nonZeros[k].var);
         return out;
       }
     return o.model->PathName() + ": row " + std::to_string(local);
@@ -364,11 +370,25 @@ bool Assembly::StructureChanged() {
   return changed;
 }
 
-std::string Assembly::UnknownName(int j) const {
-  if (auto* d = dynamic_cast<ZQ_Derivative*>(m_unknowns[j]))
-    return "der(" + d->Of().PathName() + ")";
-  return m_unknowns[j]->PathName();
+std::vector<char> Assembly::ConditionStates() const {
+  std::vector<char> out;
+  for (const auto& o : m_objects) {
+    const std::vector<char> own = o.model->EquationRecord().ConditionStates();
+    out.insert(out.end(), own.begin(), own.end());
+  }
+  return out;
 }
+
+std::string Assembly::ConditionName(int k) const {
+  for (const auto& o : m_objects) {
+    const auto& conditions = o.model->EquationRecord().conditions;
+    if (k < static_cast<int>(conditions.size())) return o.model->PathName() + ": " + conditions[k].name;
+    k -= static_cast<int>(conditions.size());
+  }
+  return "condition " + std::to_string(k);
+}
+
+std::string Assembly::UnknownName(int j) const { return quantityName(m_unknowns[j]); }
 std::string Assembly::EquationName(int i) const { return describeRow(i); }
 
 double Assembly::Scale(int j) const {

@@ -82,6 +82,10 @@ class Assembly : public NonlinearSystem {
     int valueColumn;       // -1: the value is no unknown (fixed)
   };
   const std::vector<State>& States() const { return m_states; }
+  // Run-time conditions: whether each holds at the current values, and the
+  // name of condition k ("model: ZQ_If3").
+  std::vector<char> ConditionStates() const;
+  std::string ConditionName(int k) const;
   void SetFormula(double c0, const std::vector<double>& psi) {
     m_c0 = c0;
     m_psi = psi;

@@ -300,6 +300,16 @@ bool ZQ_EquationRecord::EvaluateRow(int row, double& value, int term, double* de
   return true;
 }
 
+std::vector<char> ZQ_EquationRecord::ConditionStates() const {
+  std::vector<char> out;
+  out.reserve(conditions.size());
+  for (const Condition& c : conditions) {
+    TreeEval t(c.tree, -1);
+    out.push_back(t.run().v != 0.0 ? 1 : 0);
+  }
+  return out;
+}
+
 std::vector<double> ZQ_EquationRecord::EvaluateAll() const {
   std::vector<double> out(static_cast<size_t>(rowCount), std::nan(""));
   for (int r = 0; r < rowCount; ++r) EvaluateRow(r, out[r], -1, nullptr);

@@ -163,6 +163,10 @@ class ZQ_EquationRecord {
   bool EvaluateRow(int row, double& value, int term, double* derivative) const;
   // The tree's value of every row, in row order.
   std::vector<double> EvaluateAll() const;
+  // Whether each condition holds at the current values, in the order the
+  // conditions were received (a condition inside a branch not taken is
+  // evaluated all the same).
+  std::vector<char> ConditionStates() const;
 
   // Used while recording.
   std::vector<std::vector<Item>*> openLists;  // innermost last

@@ -78,6 +78,8 @@ class DelayHistory {
     }
   }
 
+  bool Empty() const { return m_series.empty(); }
+
  private:
   std::map<Key, Series> m_series;
 };
@@ -110,6 +112,8 @@ Integrator::~Integrator() {
 }
 
 void Integrator::recordDelays(double t) {
+  // A system without delays needs no extra evaluation after the first.
+  if (t > 0.0 && m_delays->Empty()) return;
   std::vector<double> x = m_system->Values(), f(static_cast<size_t>(m_system->Equations()));
   m_system->Residuals(x.data(), f.data());
   m_delays->Record(t);
@@ -167,6 +171,8 @@ bool Integrator::Start() {
   m_xn1 = m_xn;
   m_system->SetFormula(0.0, std::vector<double>(states.size(), 0.0));
   recordDelays(0.0);
+  m_conditions = m_system->ConditionStates();
+  m_stuckSwitches = 0;
   m_hLast = 0.0;
   m_h = 0.0;
   m_sinceRestart = 0;
@@ -176,6 +182,15 @@ bool Integrator::Start() {
 }
 
 void Integrator::restore(const std::vector<double>& x) { m_system->SetValues(x.data()); }
+
+std::string Integrator::changedConditions(const std::vector<char>& now) const {
+  std::string out;
+  for (size_t k = 0; k < now.size() && k < m_conditions.size(); ++k)
+    if (now[k] != m_conditions[k])
+      out += (out.empty() ? "" : ", ") + m_system->ConditionName(static_cast<int>(k)) +
+             (now[k] ? " now holds" : " no longer holds");
+  return out;
+}
 
 // One step of size h and the given order from the last accepted point.
 // False when Newton's method failed; `error` is the scaled local error
@@ -222,10 +237,11 @@ bool Integrator::step(double h, int order, double& error) {
   m_system->SetValues(x.data());
   error = 0.0;
   if (m_opt.method == IntegrationOptions::Method::FixedEuler || n == 0) return true;
-  // Milne's device: the local error is the corrector-predictor difference
-  // times h / (t_n+1 - t_n-k).
-  const double span = order == 2 ? h + m_hLast : h;
-  const double factor = h / (span + h);
+  // Milne's device: the local error is a fixed fraction of the
+  // corrector-predictor difference, 1/2 for order 1 (predictor x_n + h der_n)
+  // and 2/5 for order 2 (predictor the quadratic through x_n-1 and x_n with
+  // slope der_n), at constant step.
+  const double factor = order == 2 ? 0.4 : 0.5;
   double sum = 0.0;
   int counted = 0;
   for (size_t k = 0; k < n; ++k) {
@@ -256,16 +272,69 @@ bool Integrator::IntegrateTo(double tEnd) {
     double error = 0.0;
     const bool converged = step(h, order, error);
     if (!converged || error > 1.0) {
+      // Conditions that changed in a step that did not converge may be what
+      // keeps it from converging.
+      const std::string changed = converged ? std::string() : changedConditions(m_system->ConditionStates());
       restore(saved);
       SetTime(m_t);
       ++m_report.rejected;
       if (!converged) ++m_report.newtonFailures;
       if (fixed) return fail("the step of " + num(h) + " failed: " + m_report.message);
       m_h = converged ? h * std::max(0.2, 0.9 * std::pow(error, -1.0 / (order + 1))) : h * 0.25;
+      if (m_h < m_opt.minStep && !changed.empty())
+        return fail("a condition changes back and forth without progress at t = " + num(m_t) +
+                    ": " + changed + "; " + m_report.message);
       if (m_h < m_opt.minStep)
         return fail("no step of at least " + num(m_opt.minStep) + " succeeds" +
                     (converged ? ": the local error stays too large" : ": " + m_report.message));
       continue;
+    }
+    // A condition that changed within the step: cut the step back to just
+    // past the change.
+    if (!fixed && m_system->ConditionStates() != m_conditions) {
+      const double tol = m_opt.switchTolerance * std::max(1.0, std::fabs(m_t));
+      double lo = 0.0, hi = h;
+      bool solvedAtHi = true;
+      while (hi - lo > tol) {
+        const double mid = 0.5 * (lo + hi);
+        restore(saved);
+        double e = 0.0;
+        if (!step(mid, order, e)) break;  // keep the bracket found so far
+        if (m_system->ConditionStates() != m_conditions) {
+          hi = mid;
+          solvedAtHi = true;
+        } else {
+          lo = mid;
+          solvedAtHi = false;
+        }
+      }
+      if (!solvedAtHi) {
+        restore(saved);
+        double e = 0.0;
+        if (!step(hi, order, e)) {
+          restore(saved);
+          SetTime(m_t);
+          return fail("the step to a condition change at t = " + num(m_t + hi) +
+                      " failed: " + m_report.message);
+        }
+      }
+      const std::vector<char> now = m_system->ConditionStates();
+      ++m_report.switches;
+      m_report.lastSwitchTime = m_t + hi;
+      m_report.lastSwitch = changedConditions(now);
+      m_stuckSwitches = hi <= 2.0 * tol ? m_stuckSwitches + 1 : 0;
+      if (m_stuckSwitches > m_opt.maxSwitchesWithoutProgress) {
+        restore(saved);
+        SetTime(m_t);
+        return fail("a condition changes back and forth without progress at t = " + num(m_t) +
+                    ": " + m_report.lastSwitch);
+      }
+      m_conditions = now;
+      h = hi;
+      // Restart: order 1 and a fresh analysis and factorisation.
+      m_sinceRestart = -1;
+      m_linear = std::make_unique<KluSolver>(m_opt.newton.minRcond);
+      m_h = std::max(std::min(m_h, 10.0 * hi), 100.0 * tol);
     }
     // Accepted.
     const auto& states = m_system->States();
@@ -277,9 +346,11 @@ bool Integrator::IntegrateTo(double tEnd) {
     m_t += h;
     recordDelays(m_t);
     m_hLast = h;
+    const bool restarted = m_sinceRestart < 0;
     ++m_sinceRestart;
     ++m_report.steps;
-    if (!fixed) {
+    if (fixed) m_conditions = m_system->ConditionStates();
+    if (!fixed && !restarted) {
       const double grow = error > 0.0 ? 0.9 * std::pow(error, -1.0 / (order + 1)) : 2.0;
       // The remainder's cut-off does not shrink the next step.
       if (h >= m_h || grow < 1.0) m_h = h * std::clamp(grow, 0.2, 2.0);

@@ -17,6 +17,10 @@
 // The symbolic analysis and pivot order of the sparse LU are kept from step
 // to step; a branch that flips asks for a fresh one.
 //
+// When a run-time condition changes within a step, the step is cut by
+// bisection to end just past the change (to within the switch tolerance),
+// and the run goes on from there at order 1 with a fresh factorisation.
+//
 // During a step Time() is the time of the new point and SolutionMode() is
 // 2; in the initialisation solve they are 0 and 1.
 //
@@ -48,6 +52,11 @@ struct IntegrationOptions {
   double maxStep = HUGE_VAL;  // largest step
   double relTol = 1e-6;       // local error tolerance of the states
   double absTol = 1e-8;
+  // A run-time condition that changes within a step is located to within
+  // this span (relative to the time, at least absolute); the run restarts
+  // there at order 1 with a fresh factorisation.
+  double switchTolerance = 1e-8;
+  int maxSwitchesWithoutProgress = 8;  // switches at the start of a step in a row
   NewtonOptions newton;
 };
 
@@ -64,6 +73,9 @@ struct IntegrationReport {
   int analyses = 0;
   int factorisations = 0;
   int refactorisations = 0;
+  int switches = 0;         // located condition changes
+  double lastSwitchTime = 0.0;
+  std::string lastSwitch;   // the conditions that changed there
   int states = 0;
   int unknowns = 0;         // of a step's system
   std::string Summary() const;
@@ -92,6 +104,7 @@ class Integrator {
   // Evaluates the step system at the current point to note the delayed
   // operands, and keeps them as samples at time t.
   void recordDelays(double t);
+  std::string changedConditions(const std::vector<char>& now) const;
 
   Flowsheet& m_fs;
   IntegrationOptions m_opt;
@@ -103,6 +116,8 @@ class Integrator {
   double m_h = 0.0;      // the next step to try
   double m_hLast = 0.0;  // the last accepted step
   int m_sinceRestart = 0;
+  std::vector<char> m_conditions;  // at the last accepted point
+  int m_stuckSwitches = 0;
   // States: values at the last two accepted points and the derivative at
   // the last one.
   std::vector<double> m_xn, m_xn1, m_dn;

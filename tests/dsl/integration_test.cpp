@@ -113,6 +113,63 @@ void ZQ_TDELAY::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TDELAY)
 VR_MODEL_EXPORTS(TDELAY)
 
+// A tank that starts to overflow: above HMAX an overflow KO (H - HMAX)
+// leaves as well.  With FIN = 2, K = 1 and H(0) = 1 the level reaches
+// HMAX = 2.25 at t = 4 ln 2 - 1.  With SIGN "Yes" instead: dH/dt = -1 above
+// 0 and +1 below, which chatters once H reaches 0.
+class ZQ_TOVER : public ZQ_Frame<ZQ_TOVER, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TOVER(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TOVER\t2006.5"; }
+  ZQ_REALVARIABLE H, FOUT, FOVER, FIN, K, HMAX, KO;
+  ZQ_YESNO SIGN;
+  template <class R>
+  void members(R& r) {
+    r(H, "H", nullptr);
+    r(FOUT, "FOUT", nullptr);
+    r(FOVER, "FOVER", nullptr);
+    r(FIN, "FIN", nullptr);
+    r(K, "K", nullptr);
+    r(HMAX, "HMAX", nullptr);
+    r(KO, "KO", nullptr);
+    r(SIGN, "SIGN", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, FIN.SPEC(), ZQ_Fixed);
+    a(2, FIN, 2.0);
+    a(3, K.SPEC(), ZQ_Fixed);
+    a(4, K, 1.0);
+    a(5, HMAX.SPEC(), ZQ_Fixed);
+    a(6, HMAX, 2.25);
+    a(7, KO.SPEC(), ZQ_Fixed);
+    a(8, KO, 10.0);
+    a(9, H.SPEC(), ZQ_Initial);
+    a(10, H, 1.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TOVER::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  if (is(SIGN, "Yes")) {
+    m.block(1, [&] { m.cond(1, H > 0.0, [&] { m.eq("down", H.DERIVATIVE() == -1.0); },
+                            [&] { m.eq("up", H.DERIVATIVE() == 1.0); }); });
+    return;
+  }
+  m.block(1, [&] { m.eq("holdup", H.DERIVATIVE() == FIN - FOUT - FOVER); });
+  m.block(2, [&] { m.eq("outlet", FOUT == K * sqrt(H)); });
+  m.block(3, [&] {
+    m.cond(1, H > HMAX, [&] { m.eq("spill", FOVER == KO * (H - HMAX)); },
+           [&] { m.eq("dry", FOVER == 0.0); });
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TOVER)
+VR_MODEL_EXPORTS(TOVER)
+
 namespace {
 
 using Method = zek::IntegrationOptions::Method;
@@ -315,6 +372,44 @@ TEST(Delay, ReproducesTheRampOneSpanLater) {
   EXPECT_EQ(plain.value, 3.0);
   EXPECT_EQ(plain.dValue, 1.0);
   EXPECT_EQ(plain.dSpan, 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Switches, OverflowStartsWhereTheLevelReachesTheRim) {
+  zek::Flowsheet fs;
+  fs.RegisterFactory("TOVER", TOVERFactory);
+  auto* t = static_cast<ZQ_TOVER*>(fs.AddModel("TOVER", "T"));
+  ASSERT_NE(t, nullptr);
+  zek::IntegrationOptions o;
+  o.relTol = 1e-8;
+  o.absTol = 1e-10;
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().message;
+  const auto& r = run.Report();
+  EXPECT_EQ(r.switches, 1) << r.Summary();
+  EXPECT_NEAR(r.lastSwitchTime, 4.0 * std::log(2.0) - 1.0, 1e-5);
+  EXPECT_EQ(r.lastSwitch, "T: ZQ_If1 now holds");
+  EXPECT_GT(t->H.v(), 2.25);
+  EXPECT_NEAR(t->FOVER.v(), 10.0 * (t->H.v() - 2.25), 1e-9);
+  // The level settles where inflow = outflow + overflow: 2 = sqrt(H) + 10 (H - 2.25).
+  ASSERT_TRUE(run.IntegrateTo(20.0)) << run.Report().message;
+  EXPECT_NEAR(2.0, std::sqrt(t->H.v()) + 10.0 * (t->H.v() - 2.25), 1e-6);
+}
+
+TEST(Switches, AConditionThatChattersIsNamed) {
+  zek::Flowsheet fs;
+  fs.RegisterFactory("TOVER", TOVERFactory);
+  ASSERT_NE(fs.AddModel("TOVER", "T"), nullptr);
+  ASSERT_TRUE(fs.SetValue("T.SIGN", KRValue("Yes")));
+  zek::Integrator run(fs);
+  EXPECT_FALSE(run.IntegrateTo(3.0));
+  const auto& r = run.Report();
+  EXPECT_NE(r.message.find("changes back and forth without progress"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("T: ZQ_If1"), std::string::npos) << r.message;
+  EXPECT_NEAR(r.time, 1.0, 1e-6);  // the last good time: where the level reached 0
 }
 
 }  // namespace
