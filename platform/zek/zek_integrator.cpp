@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -141,6 +142,11 @@ bool Integrator::Start() {
     BuildResult b = m_fs.Build();
     if (!b.ok) return fail(b.error);
   }
+  // A build may have made the recorded members anew: find them again.
+  for (size_t k = 0; k < m_recorded.size(); ++k) {
+    m_recorded[k] = dynamic_cast<ZQ_VarParam*>(m_fs.Find(m_recordedPaths[k]));
+    if (m_recorded[k] == nullptr) return fail("cannot record " + m_recordedPaths[k] + ": no variable or parameter there");
+  }
   // The initialisation solve.
   {
     const bool steady = m_opt.start == IntegrationOptions::Start::Steady;
@@ -173,12 +179,67 @@ bool Integrator::Start() {
   recordDelays(0.0);
   m_conditions = m_system->ConditionStates();
   m_stuckSwitches = 0;
+  m_times.clear();
+  for (auto& series : m_series) series.clear();
+  sample();
   m_hLast = 0.0;
   m_h = 0.0;
   m_sinceRestart = 0;
   m_started = true;
   m_report.ok = true;
   return true;
+}
+
+bool Integrator::Record(const std::string& path) {
+  if (m_fs.NeedsBuild() && !m_fs.Build().ok) {
+    m_report.message = "cannot record " + path + ": the flowsheet does not build";
+    return false;
+  }
+  auto* v = dynamic_cast<ZQ_VarParam*>(m_fs.Find(path));
+  if (v == nullptr) {
+    m_report.message = "cannot record " + path + ": no variable or parameter there";
+    return false;
+  }
+  m_recordedPaths.push_back(path);
+  m_recorded.push_back(v);
+  // A series begun late has no values for the times before it.
+  m_series.emplace_back(m_times.size(), std::nan(""));
+  return true;
+}
+
+void Integrator::sample() {
+  if (m_recorded.empty()) return;
+  if (!m_times.empty() && m_times.back() == m_t) {
+    m_times.pop_back();
+    for (auto& s : m_series) s.pop_back();
+  }
+  m_times.push_back(m_t);
+  for (size_t k = 0; k < m_recorded.size(); ++k) m_series[k].push_back(m_recorded[k]->Value());
+}
+
+void Integrator::WriteCsv(std::ostream& out) const {
+  out << "time";
+  for (const auto& p : m_recordedPaths) {
+    // Paths hold quotes of their own; a CSV field doubles them.
+    std::string field;
+    for (char c : p) field += c == '"' ? std::string("\"\"") : std::string(1, c);
+    out << ",\"" << field << '"';
+  }
+  out << '\n';
+  const auto old = out.precision(17);
+  for (size_t i = 0; i < m_times.size(); ++i) {
+    out << m_times[i];
+    for (const auto& s : m_series) out << ',' << s[i];
+    out << '\n';
+  }
+  out.precision(old);
+}
+
+bool Integrator::WriteCsv(const std::string& file) const {
+  std::ofstream out(file);
+  if (!out) return false;
+  WriteCsv(out);
+  return static_cast<bool>(out.flush());
 }
 
 void Integrator::restore(const std::vector<double>& x) { m_system->SetValues(x.data()); }
@@ -345,6 +406,7 @@ bool Integrator::IntegrateTo(double tEnd) {
     }
     m_t += h;
     recordDelays(m_t);
+    sample();
     m_hLast = h;
     const bool restarted = m_sinceRestart < 0;
     ++m_sinceRestart;

@@ -33,6 +33,7 @@
 // it.  Samples older than the longest span asked of an expression are
 // dropped as time goes on.
 #pragma once
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,19 @@ class Integrator {
   double Time() const { return m_t; }
   const IntegrationReport& Report() const { return m_report; }
 
+  // --- results ---
+  // Records the variable at `path` ("M.H", "B1.X(\"WATER\")") at the start
+  // and at every accepted point from now on; false with a message in the
+  // report when the path names no variable or parameter.
+  bool Record(const std::string& path);
+  const std::vector<double>& Times() const { return m_times; }
+  // The values of recorded path k, one per time.
+  const std::vector<double>& Series(int k) const { return m_series[static_cast<size_t>(k)]; }
+  // The recorded series as CSV: a header "time,<path>,...", then a row per
+  // time, numbers with 17 significant digits.
+  void WriteCsv(std::ostream& out) const;
+  bool WriteCsv(const std::string& file) const;
+
  private:
   bool fail(const std::string& message);
   bool step(double h, int order, double& error);
@@ -123,6 +137,11 @@ class Integrator {
   std::vector<double> m_xn, m_xn1, m_dn;
   std::vector<double> m_predicted;
   std::unique_ptr<DelayHistory> m_delays;
+  void sample();
+  std::vector<std::string> m_recordedPaths;
+  std::vector<ZQ_VarParam*> m_recorded;
+  std::vector<double> m_times;
+  std::vector<std::vector<double>> m_series;
 };
 
 }  // namespace zek

@@ -6,11 +6,45 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 #include "boundary/dsl.h"
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"
 #include "platform/zek/zek_integrator.h"
+#include "procedures/procedure_template.h"
+
+namespace {
+
+// A procedure that passes its input through and notes the solution mode
+// and model time of every residual call.
+class ZQProc_TSEEN final
+    : public ZQ_ProcedureTemplate<ZQProc_TSEEN, 1, 1, 0, ZQ_ProcedureType_F, 1> {
+ public:
+  static constexpr unsigned char kType[] = {4, 4};
+  static constexpr unsigned char kDimensions[] = {0, 0};
+  static constexpr bool kIsVariableInput[] = {false};
+  static constexpr bool kReturnsDerivatives = true;
+
+  ZQProc_TSEEN(bool setup, int mode) { SetMode(setup, mode); }
+  const char* ProcedureName() const override { return "KR55IF_tseen"; }
+  const char* DLLName() const override { return "Vandor"; }
+  int Residuals(double* res, int& i) override {
+    seen.emplace_back(zek::SolutionMode(), zek::Time());
+    res[i++] = OutputVar(0)->Value() - m_variables[0]->Value();
+    return i;
+  }
+  int Jacobian(double* jac, int& i) override {
+    jac[i++] = 1.0;
+    if (m_solverInput[0]) jac[i++] = -1.0;
+    return i;
+  }
+  static inline std::vector<std::pair<int, double>> seen;
+};
+
+}  // namespace
 
 // dH/dt = FIN - FOUT,  FOUT = K sqrt(H).  With FIN = 0, K = 1 and H(0) = 4:
 // H(t) = (2 - t/2)^2 until the tank is empty at t = 4.
@@ -169,6 +203,41 @@ void ZQ_TOVER::equationsBody(M& m) {
 }
 VR_DEFINE_EQUATIONS(ZQ_TOVER)
 VR_MODEL_EXPORTS(TOVER)
+
+// A ramp passed through the noting procedure.
+class ZQ_TSEENM : public ZQ_Frame<ZQ_TSEENM, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TSEENM(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TSEENM\t2006.5"; }
+  ZQ_REALVARIABLE R, Y;
+  template <class R_>
+  void members(R_& r) {
+    r(R, "R", nullptr);
+    r(Y, "Y", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, R.SPEC(), ZQ_Initial);
+    a(2, R, 0.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TSEENM::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("ramp", R.DERIVATIVE() == 1.0); });
+  m.block(2, [&] {
+    m.template call<ZQProc_TSEEN>("seen", 1, 0, 0, nullptr, [&](ZQProc_TSEEN& p) {
+      p.Argument(R);
+      p.Argument(Y);
+    });
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TSEENM)
+VR_MODEL_EXPORTS(TSEENM)
 
 namespace {
 
@@ -410,6 +479,44 @@ TEST(Switches, AConditionThatChattersIsNamed) {
   EXPECT_NE(r.message.find("changes back and forth without progress"), std::string::npos) << r.message;
   EXPECT_NE(r.message.find("T: ZQ_If1"), std::string::npos) << r.message;
   EXPECT_NEAR(r.time, 1.0, 1e-6);  // the last good time: where the level reached 0
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Results, ModeAndTimeSeenByAProcedureAndTheSeriesAsCsv) {
+  zek::Flowsheet fs;
+  fs.RegisterFactory("TSEENM", TSEENMFactory);
+  ASSERT_NE(fs.AddModel("TSEENM", "S"), nullptr);
+  zek::IntegrationOptions o;
+  o.method = zek::IntegrationOptions::Method::FixedEuler;
+  o.step = 0.5;
+  zek::Integrator run(fs, o);
+  EXPECT_FALSE(run.Record("S.NOTHERE"));
+  EXPECT_NE(run.Report().message.find("cannot record S.NOTHERE"), std::string::npos);
+  ASSERT_TRUE(run.Record("S.R"));
+  ASSERT_TRUE(run.Record("S.Y"));
+  ZQProc_TSEEN::seen.clear();
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().message;
+  // The initialisation at mode 1 and time 0, then the steps at mode 2 and
+  // the time of the new point.
+  ASSERT_FALSE(ZQProc_TSEEN::seen.empty());
+  EXPECT_EQ(ZQProc_TSEEN::seen.front(), std::make_pair(1, 0.0));
+  bool sawSecondStep = false;
+  for (const auto& [mode, t] : ZQProc_TSEEN::seen) {
+    if (mode == 2) EXPECT_TRUE(t == 0.5 || t == 1.0) << t;
+    sawSecondStep = sawSecondStep || (mode == 2 && t == 1.0);
+  }
+  EXPECT_TRUE(sawSecondStep);
+
+  EXPECT_EQ(run.Times(), (std::vector<double>{0.0, 0.5, 1.0}));
+  EXPECT_EQ(run.Series(1), (std::vector<double>{0.0, 0.5, 1.0}));
+  std::ostringstream csv;
+  run.WriteCsv(csv);
+  EXPECT_EQ(csv.str(), "time,\"S.R\",\"S.Y\"\n0,0,0\n0.5,0.5,0.5\n1,1,1\n");
+  EXPECT_NE(run.Report().Summary().find("reached t = 1: 2 steps, 0 rejected"), std::string::npos)
+      << run.Report().Summary();
 }
 
 }  // namespace
