@@ -316,6 +316,21 @@ TEST_F(DrainTest, VariableStepsMeetTheTolerance) {
       << run.Report().Summary();
 }
 
+TEST_F(DrainTest, AnEmptyTankStopsTheRunWithItsLastGoodTime) {
+  // Past t = 4 the level would go below 0, where sqrt has no value: the
+  // run stops there with a message, and the values are the last good ones.
+  zek::Integrator run(fs);
+  EXPECT_FALSE(run.IntegrateTo(5.0));
+  const auto& r = run.Report();
+  EXPECT_NE(r.message.find("no step of at least"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("last good time"), std::string::npos) << r.message;
+  EXPECT_LT(r.time, 4.001) << r.message;  // empty at 4, to the tolerance
+  EXPECT_GT(r.time, 3.9);
+  EXPECT_TRUE(std::isfinite(tank().H.v()));
+  EXPECT_GE(tank().H.v(), 0.0);
+  EXPECT_DOUBLE_EQ(zek::Time(), r.time);
+}
+
 TEST_F(DrainTest, InitialConditionsAndStartModes) {
   // An initial value on the algebraic outflow fixes the level: FOUT = 1.5
   // gives H = 2.25.
