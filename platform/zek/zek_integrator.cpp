@@ -168,6 +168,7 @@ bool Integrator::Start() {
   m_report.states = static_cast<int>(states.size());
   m_report.unknowns = m_system->Size();
   m_linear = std::make_unique<KluSolver>(m_opt.newton.minRcond);
+  m_memory = NewtonMemory{};
   m_xn.resize(states.size());
   m_dn.resize(states.size());
   for (size_t k = 0; k < states.size(); ++k) {
@@ -289,8 +290,20 @@ bool Integrator::step(double h, int order, double& error) {
   SetSolutionMode(2);
   NewtonOptions options = m_opt.newton;
   options.keepAnalysis = true;
+  // The factorisation of an earlier step serves while the formula's
+  // coefficient is close to the one it was made with; the fixed-step
+  // method, there for exact checks, takes full Newton steps throughout.
+  if (std::fabs(c0 / m_factorisedC0 - 1.0) > 0.25) m_memory.valid = false;
+  if (m_opt.method == IntegrationOptions::Method::Bdf) {
+    options.memory = &m_memory;
+    // A step's equations need to hold well inside the error tolerance, not
+    // to round-off.
+    options.residualTolerance =
+        std::max(options.residualTolerance, std::min(1e-2 * m_opt.relTol, 1e-7));
+  }
   NewtonReport r = SolveNewton(*m_system, x, options, *m_linear);
   addCounts(m_report, r);
+  if (r.jacobianCalls > 0) m_factorisedC0 = c0;
   if (!r.ok()) {
     m_report.message = r.message;
     return false;
@@ -395,6 +408,7 @@ bool Integrator::IntegrateTo(double tEnd) {
       // Restart: order 1 and a fresh analysis and factorisation.
       m_sinceRestart = -1;
       m_linear = std::make_unique<KluSolver>(m_opt.newton.minRcond);
+      m_memory = NewtonMemory{};
       m_h = std::max(std::min(m_h, 10.0 * hi), 100.0 * tol);
     }
     // Accepted.

@@ -14,8 +14,10 @@
 // The variable-step method controls the local error of the states by the
 // difference between corrector and predictor; the fixed-step method takes
 // backward Euler steps of exactly the given size, for discrete checks.
-// The symbolic analysis and pivot order of the sparse LU are kept from step
-// to step; a branch that flips asks for a fresh one.
+// The symbolic analysis of the sparse LU is kept from step to step, and so
+// is its factorisation while Newton's method converges fast with it; when
+// convergence slows the Jacobian is evaluated and refactorised (same pivot
+// order), and a branch that flips asks for a fresh analysis.
 //
 // When a run-time condition changes within a step, the step is cut by
 // bisection to end just past the change (to within the switch tolerance),
@@ -125,6 +127,8 @@ class Integrator {
   IntegrationReport m_report;
   std::unique_ptr<Assembly> m_system;  // of the step phase
   std::unique_ptr<KluSolver> m_linear;
+  NewtonMemory m_memory;  // of m_linear's last factorisation
+  double m_factorisedC0 = 1.0;  // the formula's coefficient it was made with
   bool m_started = false;
   double m_t = 0.0;
   double m_h = 0.0;      // the next step to try

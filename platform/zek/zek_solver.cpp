@@ -463,7 +463,26 @@ class Newton {
   void Run() {
     if (!Setup()) return;
     std::string where = "at the starting point";
-    if (!Evaluate(m_x, m_f, where) || !EvaluateJacobian(m_x, where)) return;
+    if (!Evaluate(m_x, m_f, where)) return;
+    NewtonMemory* memory = m_opt.memory;
+    if (m_reused && memory != nullptr && memory->valid &&
+        static_cast<int>(memory->rowScale.size()) == m_n) {
+      // Steps with the factorisation of the last solve while they converge
+      // fast; then on with a fresh Jacobian from where they got to.
+      m_rowScale = memory->rowScale;
+      for (;;) {
+        m_rep.residualNorm = ScaledMax(m_f);
+        if (m_rep.residualNorm <= m_opt.residualTolerance) return Done("residual");
+        if (m_rep.iterations >= m_opt.maxIterations) break;
+        double relStep = 0.0;
+        if (!ChordStep(relStep)) break;
+        where = "after iteration " + std::to_string(m_rep.iterations);
+        m_rep.residualNorm = ScaledMax(m_f);
+        if (m_rep.residualNorm <= m_opt.residualTolerance) return Done("residual");
+        if (relStep <= m_opt.stepTolerance) return Done("step");
+      }
+    }
+    if (!EvaluateJacobian(m_x, where)) return;
     // The next factorisation chooses its pivots afresh, unless the last
     // solve's are kept; a flipped branch asks for a fresh analysis.
     bool fresh = !m_reused;
@@ -481,6 +500,10 @@ class Newton {
       LinearStatus ls =
           fresh ? m_linear.Factor(m_scaled.data()) : m_linear.Refactor(m_scaled.data());
       fresh = false;
+      if (memory != nullptr) {
+        memory->valid = ls == LinearStatus::Ok;
+        memory->rowScale = m_rowScale;
+      }
       if (ls != LinearStatus::Ok) return LinearFailure(ls, where);
       if (!NewtonStep(where)) return;
       LimitByBounds();
@@ -757,6 +780,28 @@ class Newton {
                                                num(m_linear.Rcond()) + ")");
       }
     }
+    return true;
+  }
+
+  // A full step with the factorisation at hand, kept only when it cuts the
+  // scaled residual to `slowRatio` of what it was; false otherwise, with
+  // nothing changed, and never a failure of the solve.
+  bool ChordStep(double& relStep) {
+    for (int i = 0; i < m_n; ++i) m_dx[i] = -m_f[i] / m_rowScale[i];
+    if (m_linear.Solve(m_dx.data()) != LinearStatus::Ok) return false;
+    for (int j = 0; j < m_n; ++j) {
+      m_dx[j] *= m_scale[j];
+      if (!std::isfinite(m_dx[j])) return false;
+      m_xt[j] = std::clamp(m_x[j] + m_dx[j], m_lo[j], m_hi[j]);
+    }
+    std::string detail;
+    std::vector<int> bad;
+    if (Residuals(m_xt, m_ft, detail, bad) != Eval::Ok) return false;
+    if (!(ScaledMax(m_ft) <= m_opt.slowRatio * ScaledMax(m_f))) return false;
+    relStep = RelativeStep();
+    ++m_rep.iterations;
+    m_x.swap(m_xt);
+    m_f.swap(m_ft);
     return true;
   }
 

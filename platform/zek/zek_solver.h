@@ -174,6 +174,13 @@ class KluSolver : public LinearSolver {
 // ---------------------------------------------------------------------------
 // Newton's method.
 
+// What a solve leaves for the next one with the same linear solver: the
+// row scales of the matrix it factorised last.
+struct NewtonMemory {
+  bool valid = false;
+  std::vector<double> rowScale;
+};
+
 struct NewtonOptions {
   int maxIterations = 50;
   double residualTolerance = 1e-10;  // max |f_i| / (largest |dF_i/dx_j| * scale_j)
@@ -184,6 +191,12 @@ struct NewtonOptions {
   // The pattern is the one of the caller's last solve with the same linear
   // solver: its analysis and pivot order are reused (an integrator's steps).
   bool keepAnalysis = false;
+  // With keepAnalysis: the factorisation the last solve left (memory valid)
+  // serves as long as each step cuts the scaled residual to at most
+  // `slowRatio` of what it was (no Jacobian is evaluated meanwhile); once
+  // convergence slows the Jacobian is evaluated and factorised again.
+  NewtonMemory* memory = nullptr;
+  double slowRatio = 0.3;
 };
 
 struct NewtonReport {
