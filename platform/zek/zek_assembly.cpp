@@ -234,9 +234,45 @@ bool Assembly::checkSquare() {
     m_error = "the system is structurally singular";
     if (withoutCount) m_error += "; variables no equation determines:" + without;
     if (surplusCount) m_error += "; equations that determine nothing new:" + surplus;
+    if (m_phase == Phase::Initial) m_error += indexNote(rowMatch);
     return false;
   }
   return true;
+}
+
+// At the start of a dynamic run: an equation without time derivatives that
+// ties only states held at their initial values fixes those states, so
+// they cannot take initial conditions of their own: the index of the
+// system is too high for this start.
+std::string Assembly::indexNote(const std::vector<int>& rowMatch) const {
+  std::map<ZQ_Variable*, bool> isState;
+  for (const State& st : m_states) isState[st.variable] = true;
+  std::string note;
+  for (const auto& o : m_objects) {
+    const auto& r = o.model->EquationRecord();
+    for (const auto& e : r.equations) {
+      const int row = o.firstRow + e.index;
+      if (row >= static_cast<int>(rowMatch.size()) || rowMatch[row] >= 0) continue;
+      std::string states;
+      bool onlyHeldStates = true;
+      for (int k = e.firstNonZero; k < e.firstNonZero + e.nonZeroCount && onlyHeldStates; ++k) {
+        ZQ_VarParam* v = r.nonZeros[k].var;
+        if (v == nullptr || dynamic_cast<ZQ_Derivative*>(v)) {
+          onlyHeldStates = v == nullptr;
+          continue;
+        }
+        auto* rv = dynamic_cast<ZQ_REALVARIABLE*>(v);
+        if (rv == nullptr || rv->Spec() == ZQ_Fixed) continue;
+        if (!isState[rv] || rv->Spec() != ZQ_Initial) onlyHeldStates = false;
+        else states += " " + rv->PathName();
+      }
+      if (onlyHeldStates && !states.empty())
+        note += "; the index of the system is too high for this start: " + describeRow(row) +
+                " fixes the state(s)" + states +
+                " without a time derivative, so they take no initial condition of their own";
+    }
+  }
+  return note;
 }
 
 // At the start of a dynamic run each state needs one initial condition: a

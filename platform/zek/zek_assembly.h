@@ -110,6 +110,7 @@ class Assembly : public NonlinearSystem {
   int columnOf(ZQ_VarParam* v);
   bool checkSquare();
   std::string initialConditionReport() const;
+  std::string indexNote(const std::vector<int>& rowMatch) const;
   std::string describeRow(int row) const;
 
   Flowsheet& m_fs;

@@ -239,6 +239,39 @@ void ZQ_TSEENM::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TSEENM)
 VR_MODEL_EXPORTS(TSEENM)
 
+// A state pinned by an equation without derivatives: dX/dt = V, X = XS.
+class ZQ_TPIN : public ZQ_Frame<ZQ_TPIN, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TPIN(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TPIN\t2006.5"; }
+  ZQ_REALVARIABLE X, V, XS;
+  template <class R>
+  void members(R& r) {
+    r(X, "X", nullptr);
+    r(V, "V", nullptr);
+    r(XS, "XS", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, XS.SPEC(), ZQ_Fixed);
+    a(2, XS, 2.0);
+    a(3, X.SPEC(), ZQ_Initial);
+    a(4, X, 2.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TPIN::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("motion", X.DERIVATIVE() == V); });
+  m.block(2, [&] { m.eq("pin", X == XS); });
+}
+VR_DEFINE_EQUATIONS(ZQ_TPIN)
+VR_MODEL_EXPORTS(TPIN)
+
 namespace {
 
 using Method = zek::IntegrationOptions::Method;
@@ -532,6 +565,22 @@ TEST(Results, ModeAndTimeSeenByAProcedureAndTheSeriesAsCsv) {
   EXPECT_EQ(csv.str(), "time,\"S.R\",\"S.Y\"\n0,0,0\n0.5,0.5,0.5\n1,1,1\n");
   EXPECT_NE(run.Report().Summary().find("reached t = 1: 2 steps, 0 rejected"), std::string::npos)
       << run.Report().Summary();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BadInput, AStatePinnedWithoutADerivativeIsAnIndexTooHigh) {
+  zek::Flowsheet fs;
+  fs.RegisterFactory("TPIN", TPINFactory);
+  ASSERT_NE(fs.AddModel("TPIN", "P"), nullptr);
+  zek::Integrator run(fs);
+  EXPECT_FALSE(run.Start());
+  const std::string& m = run.Report().message;
+  EXPECT_NE(m.find("structurally singular"), std::string::npos) << m;
+  EXPECT_NE(m.find("index of the system is too high for this start: P: pin"), std::string::npos) << m;
+  EXPECT_NE(m.find("fixes the state(s) P.X"), std::string::npos) << m;
 }
 
 }  // namespace
