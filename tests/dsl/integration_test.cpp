@@ -481,6 +481,46 @@ TEST(Delay, ReproducesTheRampOneSpanLater) {
     EXPECT_NEAR(inside.dSpan, -2.0, 1e-9);  // (R - R_n) / h
     zek::BeginDelayObject(nullptr);
     zek::SetTime(t);
+    // The model's Jacobian during a step, with the span inside the step
+    // and reaching back past the last point, against central differences
+    // of its residuals (the span's entry included: TAU is perturbed too).
+    zek::SetSolutionMode(2);
+    const ZQ_EquationRecord& rec = d->EquationRecord();
+    auto late = [&] {
+      std::vector<double> f(2);
+      zek::BeginDelayObject(d);
+      d->Residuals(f.data(), 0, 0);
+      zek::BeginDelayObject(nullptr);
+      return f[1];
+    };
+    for (double later : {0.05, 0.3}) {
+      SCOPED_TRACE(later);
+      zek::SetTime(t + later);
+      d->TAU.SetValue(later < 0.1 ? 0.02 : 0.5);
+      d->R.SetValue(d->R.v() + 0.05);  // the ramp's value in the step
+      std::vector<double> J(rec.nonZeros.size());
+      zek::BeginDelayObject(d);
+      d->Jacobian(J.data(), 0, 0);
+      zek::BeginDelayObject(nullptr);
+      int checked = 0;
+      for (size_t k = 0; k < rec.nonZeros.size(); ++k) {
+        if (rec.nonZeros[k].equation != 1 || rec.nonZeros[k].var == nullptr) continue;
+        ZQ_VarParam& v = *rec.nonZeros[k].var;
+        const double x = v.Value(), dx = 1e-6;
+        v.SetValue(x + dx);
+        const double up = late();
+        v.SetValue(x - dx);
+        const double down = late();
+        v.SetValue(x);
+        EXPECT_NEAR(J[k], (up - down) / (2 * dx), 1e-6) << v.PathName();
+        ++checked;
+      }
+      EXPECT_EQ(checked, 3);  // Y, R, TAU
+      d->R.SetValue(d->R.v() - 0.05);
+    }
+    d->TAU.SetValue(0.5);
+    zek::SetSolutionMode(1);
+    zek::SetTime(t);
   }
   // Outside integration the delay is the current value, span entries 0.
   zek::SolveResult steady = zek::SolveSteadyState(fs);
