@@ -171,6 +171,15 @@ bool Assembly::Assemble() {
     }
   }
   m_psi.assign(m_states.size(), 0.0);
+  // Per unknown the real variable behind it (a derivative's own), for the
+  // scales and bounds the solver asks for at every solve.
+  m_realOf.clear();
+  m_isDerivative.clear();
+  for (ZQ_VarParam* v : m_unknowns) {
+    auto* d = dynamic_cast<ZQ_Derivative*>(v);
+    m_isDerivative.push_back(d != nullptr);
+    m_realOf.push_back(dynamic_cast<ZQ_REALVARIABLE*>(d ? &d->Of() : v));
+  }
   m_residualBuffer.assign(static_cast<size_t>(m_rows), 0.0);
   m_entryBuffer.assign(static_cast<size_t>(m_entries), 0.0);
 
@@ -428,20 +437,14 @@ std::string Assembly::UnknownName(int j) const { return quantityName(m_unknowns[
 std::string Assembly::EquationName(int i) const { return describeRow(i); }
 
 double Assembly::Scale(int j) const {
-  if (auto* d = dynamic_cast<ZQ_Derivative*>(m_unknowns[j])) {
-    auto* of = dynamic_cast<ZQ_REALVARIABLE*>(&d->Of());
-    return of && of->m_scale > 0.0 ? of->m_scale : 1.0;
-  }
-  auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m_unknowns[j]);
+  const ZQ_REALVARIABLE* v = m_realOf[j];
   return v && v->m_scale > 0.0 ? v->m_scale : 1.0;
 }
 double Assembly::Lower(int j) const {
-  auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m_unknowns[j]);
-  return v ? v->m_lower : -HUGE_VAL;
+  return m_realOf[j] && !m_isDerivative[j] ? m_realOf[j]->m_lower : -HUGE_VAL;
 }
 double Assembly::Upper(int j) const {
-  auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m_unknowns[j]);
-  return v ? v->m_upper : HUGE_VAL;
+  return m_realOf[j] && !m_isDerivative[j] ? m_realOf[j]->m_upper : HUGE_VAL;
 }
 
 bool Assembly::Precall() {

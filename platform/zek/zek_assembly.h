@@ -121,6 +121,8 @@ class Assembly : public NonlinearSystem {
   std::vector<int> m_stateTriplets;  // per state: triplet of der(x), of x (or -1)
   double m_c0 = 0.0;
   std::vector<double> m_psi;
+  std::vector<ZQ_REALVARIABLE*> m_realOf;
+  std::vector<char> m_isDerivative;
   std::vector<Object> m_objects;
   std::vector<ZQ_VarParam*> m_unknowns;
   std::vector<int> m_entryTriplet;  // full entry -> triplet or -1
