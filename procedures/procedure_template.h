@@ -6,6 +6,7 @@
 //   static constexpr unsigned char kType[nIn + nOut];         2 integer, 4 real, 5 string
 //   static constexpr unsigned char kDimensions[nIn + nOut];   0 scalar, 1 vector, 2 matrix
 //   static constexpr bool kIsVariableInput[nIn];              the routine may change it
+//     (a declaration without inputs gives std::array<bool, 0>)
 //   static constexpr bool kReturnsDerivatives, kAlwaysCall;   the flags
 // The template checks the tables against the counts when it is compiled.
 //
@@ -30,6 +31,7 @@
 // when it was bound.
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -42,7 +44,7 @@
 
 template <class Decl, int NIn, int NOut, int NDim, class Lang, int Compat>
 class ZQ_ProcedureTemplate : public Lang {
-  static_assert(NIn >= 1 && NOut >= 1, "a procedure has at least one input and one output");
+  static_assert(NIn >= 0 && NOut >= 1, "a procedure has at least one output");
   static_assert(NDim >= 0, "the dimension entries cannot be negative");
 
  public:
