@@ -1,0 +1,621 @@
+// The ideal property package: pure-component functions with their
+// temperature derivatives, and the mixing rules on top of them.
+#include "platform/base/property_package.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <utility>
+
+namespace ferrant {
+namespace {
+
+constexpr double kKelvin = 273.15;
+constexpr double kLogFloor = 1e-300;
+
+// NRTL binaries, τ_ij = a + b/T(K), G_ij = exp(−α τ_ij), α = 0.2.
+// b was fitted (a = 0) so that the model reproduces the mutual solubilities
+// at 25 °C from the solubility handbooks: benzene in water x = 4.1e-4,
+// water in benzene x = 2.7e-3; toluene in water x = 1.02e-4, water in
+// toluene x = 1.7e-3. The temperature dependence b/T is the model's, not
+// fitted to solubilities at other temperatures.
+struct NrtlEntry {
+  const char* i;
+  const char* j;
+  double aij, bij, aji, bji, alpha;
+};
+constexpr NrtlEntry kNrtlTable[] = {
+    {"WATER", "BENZENE", 0.0, 1789.87, 0.0, 1240.72, 0.2},
+    {"WATER", "TOLUENE", 0.0, 2194.07, 0.0, 1410.43, 0.2},
+};
+
+// Pure-liquid viscosity fits ln μ[cP] = A + B/(T[K] + C), through handbook
+// values: water at 25, 50 and 100 °C (0.890, 0.547, 0.282 cP); the others
+// at 25 and 50 °C (C = 0): benzene 0.604/0.436, toluene 0.560/0.419,
+// methanol 0.544/0.396, ethanol 1.074/0.694.
+struct ViscosityFit {
+  const char* name;
+  double a, b, c;
+};
+constexpr ViscosityFit kViscosityFits[] = {
+    {"WATER", -3.72472, 578.436, -137.838},
+    {"BENZENE", -4.71718, 1256.105, 0.0},
+    {"TOLUENE", -4.32921, 1117.881, 0.0},
+    {"METHANOL", -4.71326, 1223.744, 0.0},
+    {"ETHANOL", -5.57305, 1682.890, 0.0},
+};
+
+bool IsAlcohol(const ComponentData& c) {
+  return std::strcmp(c.name, "METHANOL") == 0 || std::strcmp(c.name, "ETHANOL") == 0;
+}
+
+// Clean inputs: the temperature in K, the pressure in bar, and a flag.
+struct State {
+  double t;      // K
+  double p;      // bar
+  bool valid;
+};
+
+State Clean(double tC, double pBar) {
+  State s{tC + kKelvin, pBar, true};
+  if (!std::isfinite(s.t) || s.t <= 0.0) s.valid = false;
+  if (!std::isfinite(s.t) || s.t < kMinTemperatureK) s.t = kMinTemperatureK;
+  if (!std::isfinite(s.p)) s.valid = false;
+  if (!std::isfinite(s.p) || s.p < kMinPressure) s.p = kMinPressure;
+  return s;
+}
+
+// The raw composition with non-finite entries read as 0; size n.
+std::vector<double> Raw(std::span<const double> x, std::size_t n, bool& valid) {
+  std::vector<double> r(n, 0.0);
+  for (std::size_t i = 0; i < n && i < x.size(); ++i) {
+    if (std::isfinite(x[i]))
+      r[i] = x[i];
+    else
+      valid = false;
+  }
+  return r;
+}
+
+// The normalised composition and the scale 1/Σx (0 when equal fractions
+// had to be used, which also zeroes the composition derivatives).
+struct Normalised {
+  std::vector<double> x;
+  double inv;
+};
+
+Normalised Normalise(const std::vector<double>& raw) {
+  const std::size_t n = raw.size();
+  double sum = 0.0;
+  for (double v : raw) sum += v;
+  Normalised out{std::vector<double>(n, n ? 1.0 / static_cast<double>(n) : 0.0), 0.0};
+  if (sum > 0.0 && std::isfinite(sum)) {
+    out.inv = 1.0 / sum;
+    for (std::size_t i = 0; i < n; ++i) out.x[i] = raw[i] * out.inv;
+  }
+  return out;
+}
+
+// Chain rule through the normalisation: g holds ∂f/∂x̂_i; returns ∂f/∂x_i.
+std::vector<double> ThroughNormalisation(const Normalised& nx, const std::vector<double>& g) {
+  double mean = 0.0;
+  for (std::size_t i = 0; i < g.size(); ++i) mean += nx.x[i] * g[i];
+  std::vector<double> d(g.size());
+  for (std::size_t i = 0; i < g.size(); ++i) d[i] = (g[i] - mean) * nx.inv;
+  return d;
+}
+
+// ---- pure-component functions with T derivatives (T in K) ----
+
+// ln Psat and its T derivative, following VapourPressure in components.cpp.
+void LnVapourPressure(const ComponentData& c, double t, double& lnP, double& dlnP) {
+  const double tr = t / c.tc, x = 1.0 - tr;
+  double s = c.vp[0] * x, ds = c.vp[0];
+  if (x > 0.0) {
+    const double sx = std::sqrt(x);
+    s += c.vp[1] * x * sx + c.vp[2] * x * x * x + c.vp[3] * std::pow(x, 6.0);
+    ds += 1.5 * c.vp[1] * sx + 3.0 * c.vp[2] * x * x + 6.0 * c.vp[3] * std::pow(x, 5.0);
+  }
+  lnP = std::log(c.pc) + s / tr;
+  dlnP = -(ds * tr + s) / (c.tc * tr * tr);
+}
+
+// Watson heat of vaporisation (GJ/kmol) with first and second T derivatives.
+void Watson(const ComponentData& c, double t, double& h, double& dh, double& d2h) {
+  h = dh = d2h = 0.0;
+  if (t >= c.tc) return;
+  const double span = c.tc - c.tb, u = (c.tc - t) / span;
+  h = c.dhvap * std::pow(u, 0.38);
+  dh = -0.38 * h / (u * span);
+  d2h = 0.62 * dh / (u * span);
+}
+
+// Rackett liquid density (kmol/m³) and its T derivative.
+void Rackett(const ComponentData& c, double t, double& rho, double& drho) {
+  rho = LiquidMolarDensity(c, t - kKelvin);
+  drho = 0.0;
+  const double w = 1.0 - t / c.tc;
+  if (w > 0.0) {
+    const double dtau = -(2.0 / 7.0) * std::pow(w, -5.0 / 7.0) / c.tc;
+    drho = -rho * std::log(c.zra) * dtau;
+  }
+}
+
+double CpSlope(const ComponentData& c, double t) {
+  return c.cp[1] + t * (2.0 * c.cp[2] + 3.0 * t * c.cp[3]);
+}
+
+// Pure-liquid viscosity, cP, and d ln μ/dT.
+void PureLiquidViscosity(const ComponentData& c, double t, double& lnMu, double& dlnMu) {
+  for (const ViscosityFit& f : kViscosityFits) {
+    if (std::strcmp(f.name, c.name) != 0) continue;
+    // Keep T + C away from zero: below it the fit has no meaning.
+    const double tc = std::max(t + f.c, 20.0);
+    lnMu = f.a + f.b / tc;
+    dlnMu = t + f.c > 20.0 ? -f.b / (tc * tc) : 0.0;
+    return;
+  }
+  // Letsou–Stiel, μ ξ = (μξ)0 + ω (μξ)1 in Pa·s, ξ = 2173.424 Tc^(1/6)
+  // / (M^(1/2) Pc^(2/3)) with Pc in bar.
+  const double raw = t / c.tc, tr = std::clamp(raw, 0.3, 1.0);
+  const double f0 = 0.015174 - 0.02135 * tr + 0.0075 * tr * tr;
+  const double f1 = 0.042552 - 0.07674 * tr + 0.0340 * tr * tr;
+  const double df = (-0.02135 + 0.015 * tr) + c.omega * (-0.07674 + 0.068 * tr);
+  const double xi = 2173.424 * std::pow(c.tc, 1.0 / 6.0) /
+                    (std::sqrt(c.mw) * std::pow(c.pc, 2.0 / 3.0));
+  double f = f0 + c.omega * f1;
+  double dfdT = (raw > 0.3 && raw < 1.0) ? df / c.tc : 0.0;
+  constexpr double kFloor = 1e-7;  // Pa·s·ξ, keeps the logarithm defined
+  if (f < kFloor) f = kFloor, dfdT = 0.0;
+  lnMu = std::log(f / xi * 1e3);
+  dlnMu = dfdT / f;
+}
+
+// Yoon–Thodos low-pressure gas viscosity, cP, and its T derivative.
+void PureVapourViscosity(const ComponentData& c, double t, double& mu, double& dmu) {
+  const double tr = t / c.tc;
+  const double pcAtm = c.pc / kReferencePressure;
+  const double xi = std::pow(c.tc, 1.0 / 6.0) / (std::sqrt(c.mw) * std::pow(pcAtm, 2.0 / 3.0));
+  const double a = std::pow(tr, 0.618), e1 = std::exp(-0.449 * tr), e2 = std::exp(-4.058 * tr);
+  const double g = 46.1 * a - 20.4 * e1 + 19.4 * e2 + 1.0;
+  const double dg = 46.1 * 0.618 * a / tr + 20.4 * 0.449 * e1 - 19.4 * 4.058 * e2;
+  constexpr double kFloor = 1e-3;
+  mu = std::max(g, kFloor) * 1e-5 / xi;
+  dmu = g > kFloor ? dg / c.tc * 1e-5 / xi : 0.0;
+}
+
+// Sastri–Rao surface tension, N/m, and its T derivative.
+void PureSurfaceTension(const ComponentData& c, double t, double& s, double& ds) {
+  s = ds = 0.0;
+  if (t >= c.tc) return;
+  double k = 0.158, xp = 0.50, y = -1.5, z = 1.85, m = 11.0 / 9.0;
+  if (IsAlcohol(c)) k = 2.28, xp = 0.25, y = 0.175, z = 0.0, m = 0.8;
+  const double tbr = c.tb / c.tc, ratio = (1.0 - t / c.tc) / (1.0 - tbr);
+  s = k * std::pow(c.pc, xp) * std::pow(c.tb, y) * std::pow(c.tc, z) * std::pow(ratio, m) *
+      1e-3;  // dyn/cm to N/m
+  ds = -m * s / (c.tc - t);
+}
+
+Deriv Blank(std::size_t n, bool valid) {
+  Deriv d;
+  d.dx.assign(n, 0.0);
+  d.valid = valid;
+  return d;
+}
+
+}  // namespace
+
+PropertyPackage::PropertyPackage(std::vector<const ComponentData*> components,
+                                 LiquidModel liquid)
+    : comps_(std::move(components)), liquid_(liquid) {
+  const std::size_t n = comps_.size();
+  nrtl_.assign(n * n, Binary{0.0, 0.0, 0.3});
+  for (std::size_t i = 0; i < n; ++i)
+    for (std::size_t j = 0; j < n; ++j)
+      for (const NrtlEntry& e : kNrtlTable) {
+        if (std::strcmp(comps_[i]->name, e.i) == 0 && std::strcmp(comps_[j]->name, e.j) == 0) {
+          nrtl_[i * n + j] = {e.aij, e.bij, e.alpha};
+          nrtl_[j * n + i] = {e.aji, e.bji, e.alpha};
+        }
+      }
+}
+
+std::vector<Deriv> PropertyPackage::ActivityCoefficients(double tC,
+                                                         std::span<const double> xIn) const {
+  const State s = Clean(tC, 1.0);
+  bool valid = s.valid;
+  const std::size_t n = size();
+  const std::vector<double> x = Raw(xIn, n, valid);
+  std::vector<Deriv> out(n, Blank(n, valid));
+  for (Deriv& d : out) d.v = 1.0;
+  if (liquid_ == LiquidModel::kIdeal || n == 0) return out;
+
+  // τ, G and their T derivatives.
+  std::vector<double> tau(n * n), dtau(n * n), g(n * n), dg(n * n);
+  for (std::size_t k = 0; k < n * n; ++k) {
+    const Binary& b = nrtl_[k];
+    tau[k] = b.a + b.b / s.t;
+    dtau[k] = -b.b / (s.t * s.t);
+    g[k] = std::exp(-b.alpha * tau[k]);
+    dg[k] = -b.alpha * g[k] * dtau[k];
+  }
+  auto at = [n](const std::vector<double>& m, std::size_t i, std::size_t j) { return m[i * n + j]; };
+  // S_j = Σ_k x_k G_kj, C_j = Σ_k x_k τ_kj G_kj, ε_j = C_j/S_j, and T derivatives.
+  std::vector<double> S(n, 0.0), C(n, 0.0), dS(n, 0.0), dC(n, 0.0), eps(n), deps(n);
+  for (std::size_t j = 0; j < n; ++j) {
+    for (std::size_t k = 0; k < n; ++k) {
+      S[j] += x[k] * at(g, k, j);
+      C[j] += x[k] * at(tau, k, j) * at(g, k, j);
+      dS[j] += x[k] * at(dg, k, j);
+      dC[j] += x[k] * (at(dtau, k, j) * at(g, k, j) + at(tau, k, j) * at(dg, k, j));
+    }
+    // S_j vanishes only when the composition does (or has negative
+    // entries); then S_j = 1 and C_j = 0, which gives γ = 1 for x = 0.
+    if (!(S[j] > 0.0)) S[j] = 1.0, C[j] = 0.0, dS[j] = 0.0, dC[j] = 0.0;
+    eps[j] = C[j] / S[j];
+    deps[j] = (dC[j] - eps[j] * dS[j]) / S[j];
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    double lng = eps[i], dlng = deps[i];
+    for (std::size_t j = 0; j < n; ++j) {
+      const double w = x[j] * at(g, i, j) / S[j];
+      const double dw = x[j] * (at(dg, i, j) * S[j] - at(g, i, j) * dS[j]) / (S[j] * S[j]);
+      const double r = at(tau, i, j) - eps[j], dr = at(dtau, i, j) - deps[j];
+      lng += w * r;
+      dlng += dw * r + w * dr;
+    }
+    Deriv& d = out[i];
+    d.v = std::exp(lng);
+    d.dT = d.v * dlng;
+    for (std::size_t m = 0; m < n; ++m) {
+      double dl = at(g, m, i) * (at(tau, m, i) - eps[i]) / S[i] +
+                  at(g, i, m) * (at(tau, i, m) - eps[m]) / S[m];
+      for (std::size_t j = 0; j < n; ++j)
+        dl -= x[j] * at(g, i, j) * at(g, m, j) *
+              ((at(tau, i, j) - eps[j]) + (at(tau, m, j) - eps[j])) / (S[j] * S[j]);
+      d.dx[m] = d.v * dl;
+    }
+  }
+  return out;
+}
+
+std::vector<Deriv> PropertyPackage::KValues(double tC, double pBar,
+                                            std::span<const double> x) const {
+  const State s = Clean(tC, pBar);
+  std::vector<Deriv> k = ActivityCoefficients(tC, x);
+  for (std::size_t i = 0; i < size(); ++i) {
+    double lnP, dlnP;
+    LnVapourPressure(*comps_[i], s.t, lnP, dlnP);
+    const double ratio = std::exp(lnP) / s.p;
+    Deriv& d = k[i];
+    const double gamma = d.v;
+    d.v = gamma * ratio;
+    d.dT = (d.dT + gamma * dlnP) * ratio;
+    d.dP = -d.v / s.p;
+    for (double& v : d.dx) v *= ratio;
+    d.valid = d.valid && s.valid;
+  }
+  return k;
+}
+
+Deriv PropertyPackage::VapourEnthalpy(double tC, std::span<const double> yIn) const {
+  const State s = Clean(tC, 1.0);
+  bool valid = s.valid;
+  const std::vector<double> y = Raw(yIn, size(), valid);
+  Deriv d = Blank(size(), valid);
+  for (std::size_t i = 0; i < size(); ++i) {
+    const ComponentData& c = *comps_[i];
+    const double h = IdealGasEnthalpy(c, s.t - kKelvin);
+    d.v += y[i] * h;
+    d.dT += y[i] * IdealGasCp(c, s.t) * 1e-6;
+    d.dx[i] = h;
+  }
+  return d;
+}
+
+Deriv PropertyPackage::LiquidEnthalpy(double tC, std::span<const double> xIn) const {
+  const State s = Clean(tC, 1.0);
+  bool valid = s.valid;
+  const std::vector<double> x = Raw(xIn, size(), valid);
+  Deriv d = Blank(size(), valid);
+  for (std::size_t i = 0; i < size(); ++i) {
+    const ComponentData& c = *comps_[i];
+    double hv, dhv, d2hv;
+    Watson(c, s.t, hv, dhv, d2hv);
+    const double h = IdealGasEnthalpy(c, s.t - kKelvin) - hv;
+    d.v += x[i] * h;
+    d.dT += x[i] * (IdealGasCp(c, s.t) * 1e-6 - dhv);
+    d.dx[i] = h;
+  }
+  return d;
+}
+
+Deriv PropertyPackage::VapourEntropy(double tC, double pBar, std::span<const double> yIn) const {
+  const State s = Clean(tC, pBar);
+  bool valid = s.valid;
+  const std::vector<double> y = Raw(yIn, size(), valid);
+  Deriv d = Blank(size(), valid);
+  for (std::size_t i = 0; i < size(); ++i) {
+    const ComponentData& c = *comps_[i];
+    const double si = IdealGasEntropy(c, s.t - kKelvin, s.p);
+    const double ly = std::log(std::max(y[i], kLogFloor));
+    d.v += y[i] * si - (y[i] > 0.0 ? kGasConstant * y[i] * ly : 0.0);
+    d.dT += y[i] * IdealGasCp(c, s.t) / s.t;
+    d.dP -= y[i] * kGasConstant / s.p;
+    d.dx[i] = si - kGasConstant * (ly + 1.0);
+  }
+  return d;
+}
+
+Deriv PropertyPackage::LiquidEntropy(double tC, std::span<const double> xIn) const {
+  const State s = Clean(tC, 1.0);
+  bool valid = s.valid;
+  const std::vector<double> x = Raw(xIn, size(), valid);
+  Deriv d = Blank(size(), valid);
+  const std::vector<Deriv> gamma = ActivityCoefficients(tC, xIn);
+  for (std::size_t i = 0; i < size(); ++i) {
+    const ComponentData& c = *comps_[i];
+    double lnP, dlnP, hv, dhv, d2hv;
+    LnVapourPressure(c, s.t, lnP, dlnP);
+    Watson(c, s.t, hv, dhv, d2hv);
+    const double psat = std::max(std::exp(lnP), kLogFloor);
+    const double dlnPsat = std::exp(lnP) > kLogFloor ? dlnP : 0.0;
+    const double si = IdealGasEntropy(c, s.t - kKelvin, psat) - hv * 1e6 / s.t;
+    const double dsi = IdealGasCp(c, s.t) / s.t - kGasConstant * dlnPsat - dhv * 1e6 / s.t +
+                       hv * 1e6 / (s.t * s.t);
+    const double lx = std::log(std::max(x[i], kLogFloor));
+    const double lg = std::log(gamma[i].v);
+    d.v += x[i] * (si - kGasConstant * lg) - (x[i] > 0.0 ? kGasConstant * x[i] * lx : 0.0);
+    d.dT += x[i] * (dsi - kGasConstant * gamma[i].dT / gamma[i].v);
+    // Σ_k x_k ∂ln γ_k/∂x_i = 0 (Gibbs–Duhem), so the excess term adds −R ln γ_i.
+    d.dx[i] = si - kGasConstant * (lx + 1.0) - kGasConstant * lg;
+  }
+  return d;
+}
+
+Deriv PropertyPackage::VapourCp(double tC, std::span<const double> yIn) const {
+  const State s = Clean(tC, 1.0);
+  bool valid = s.valid;
+  const std::vector<double> y = Raw(yIn, size(), valid);
+  Deriv d = Blank(size(), valid);
+  for (std::size_t i = 0; i < size(); ++i) {
+    const double cp = IdealGasCp(*comps_[i], s.t);
+    d.v += y[i] * cp;
+    d.dT += y[i] * CpSlope(*comps_[i], s.t);
+    d.dx[i] = cp;
+  }
+  return d;
+}
+
+Deriv PropertyPackage::VapourCv(double tC, std::span<const double> y) const {
+  Deriv d = VapourCp(tC, y);
+  for (std::size_t i = 0; i < size(); ++i) {
+    d.dx[i] -= kGasConstant;
+    if (i < y.size() && std::isfinite(y[i])) d.v -= kGasConstant * y[i];
+  }
+  return d;
+}
+
+Deriv PropertyPackage::LiquidCp(double tC, std::span<const double> xIn) const {
+  const State s = Clean(tC, 1.0);
+  bool valid = s.valid;
+  const std::vector<double> x = Raw(xIn, size(), valid);
+  Deriv d = Blank(size(), valid);
+  for (std::size_t i = 0; i < size(); ++i) {
+    const ComponentData& c = *comps_[i];
+    double hv, dhv, d2hv;
+    Watson(c, s.t, hv, dhv, d2hv);
+    const double cp = IdealGasCp(c, s.t) - dhv * 1e6;
+    d.v += x[i] * cp;
+    d.dT += x[i] * (CpSlope(c, s.t) - d2hv * 1e6);
+    d.dx[i] = cp;
+  }
+  return d;
+}
+
+Deriv PropertyPackage::MolarWeight(std::span<const double> xIn) const {
+  bool valid = true;
+  const Normalised nx = Normalise(Raw(xIn, size(), valid));
+  Deriv d = Blank(size(), valid);
+  std::vector<double> g(size());
+  for (std::size_t i = 0; i < size(); ++i) {
+    g[i] = comps_[i]->mw;
+    d.v += nx.x[i] * g[i];
+  }
+  d.dx = ThroughNormalisation(nx, g);
+  return d;
+}
+
+Deriv PropertyPackage::VapourMolarDensity(double tC, double pBar,
+                                          std::span<const double> y) const {
+  const State s = Clean(tC, pBar);
+  bool valid = s.valid;
+  Raw(y, size(), valid);
+  Deriv d = Blank(size(), valid);
+  d.v = s.p / (kGasConstantBar * s.t);
+  d.dT = -d.v / s.t;
+  d.dP = 1.0 / (kGasConstantBar * s.t);
+  return d;
+}
+
+Deriv PropertyPackage::LiquidMolarDensity(double tC, std::span<const double> xIn) const {
+  const State s = Clean(tC, 1.0);
+  bool valid = s.valid;
+  const Normalised nx = Normalise(Raw(xIn, size(), valid));
+  Deriv d = Blank(size(), valid);
+  // v = Σ x̂_i / ρ_i, ρ = 1/v.
+  double v = 0.0, dv = 0.0;
+  std::vector<double> g(size());
+  for (std::size_t i = 0; i < size(); ++i) {
+    double rho, drho;
+    Rackett(*comps_[i], s.t, rho, drho);
+    g[i] = 1.0 / rho;
+    v += nx.x[i] / rho;
+    dv -= nx.x[i] * drho / (rho * rho);
+  }
+  d.v = 1.0 / v;
+  d.dT = -dv / (v * v);
+  d.dx = ThroughNormalisation(nx, g);
+  for (double& e : d.dx) e *= -1.0 / (v * v);
+  return d;
+}
+
+namespace {
+// ρ_mass = ρ_molar · M, with the product rule on every derivative.
+Deriv Times(const Deriv& a, const Deriv& b) {
+  Deriv d = a;
+  d.v = a.v * b.v;
+  d.dT = a.dT * b.v + a.v * b.dT;
+  d.dP = a.dP * b.v + a.v * b.dP;
+  for (std::size_t i = 0; i < d.dx.size(); ++i) d.dx[i] = a.dx[i] * b.v + a.v * b.dx[i];
+  d.valid = a.valid && b.valid;
+  return d;
+}
+}  // namespace
+
+Deriv PropertyPackage::VapourMassDensity(double tC, double pBar,
+                                         std::span<const double> y) const {
+  return Times(VapourMolarDensity(tC, pBar, y), MolarWeight(y));
+}
+
+Deriv PropertyPackage::LiquidMassDensity(double tC, std::span<const double> x) const {
+  return Times(LiquidMolarDensity(tC, x), MolarWeight(x));
+}
+
+Deriv PropertyPackage::LiquidViscosity(double tC, std::span<const double> xIn) const {
+  const State s = Clean(tC, 1.0);
+  bool valid = s.valid;
+  const Normalised nx = Normalise(Raw(xIn, size(), valid));
+  Deriv d = Blank(size(), valid);
+  double lnMu = 0.0, dlnMu = 0.0;
+  std::vector<double> g(size());
+  for (std::size_t i = 0; i < size(); ++i) {
+    double l, dl;
+    PureLiquidViscosity(*comps_[i], s.t, l, dl);
+    g[i] = l;
+    lnMu += nx.x[i] * l;
+    dlnMu += nx.x[i] * dl;
+  }
+  d.v = std::exp(lnMu);
+  d.dT = d.v * dlnMu;
+  d.dx = ThroughNormalisation(nx, g);
+  for (double& e : d.dx) e *= d.v;
+  return d;
+}
+
+Deriv PropertyPackage::VapourViscosity(double tC, std::span<const double> yIn) const {
+  const State s = Clean(tC, 1.0);
+  bool valid = s.valid;
+  const Normalised ny = Normalise(Raw(yIn, size(), valid));
+  Deriv d = Blank(size(), valid);
+  // μ = Σ ŷ_i w_i μ_i / Σ ŷ_i w_i, w_i = √M_i.
+  double num = 0.0, den = 0.0, dnum = 0.0;
+  std::vector<double> mu(size()), w(size());
+  for (std::size_t i = 0; i < size(); ++i) {
+    double dmu;
+    PureVapourViscosity(*comps_[i], s.t, mu[i], dmu);
+    w[i] = std::sqrt(comps_[i]->mw);
+    num += ny.x[i] * w[i] * mu[i];
+    den += ny.x[i] * w[i];
+    dnum += ny.x[i] * w[i] * dmu;
+  }
+  d.v = num / den;
+  d.dT = dnum / den;
+  std::vector<double> g(size());
+  for (std::size_t i = 0; i < size(); ++i) g[i] = w[i] * (mu[i] - d.v) / den;
+  d.dx = ThroughNormalisation(ny, g);
+  return d;
+}
+
+Deriv PropertyPackage::SurfaceTension(double tC, std::span<const double> xIn) const {
+  const State s = Clean(tC, 1.0);
+  bool valid = s.valid;
+  const Normalised nx = Normalise(Raw(xIn, size(), valid));
+  Deriv d = Blank(size(), valid);
+  std::vector<double> g(size());
+  for (std::size_t i = 0; i < size(); ++i) {
+    double sigma, ds;
+    PureSurfaceTension(*comps_[i], s.t, sigma, ds);
+    g[i] = sigma;
+    d.v += nx.x[i] * sigma;
+    d.dT += nx.x[i] * ds;
+  }
+  d.dx = ThroughNormalisation(nx, g);
+  return d;
+}
+
+Split PropertyPackage::RachfordRice(double tC, double pBar, std::span<const double> zIn) const {
+  const State s = Clean(tC, pBar);
+  Split out;
+  bool valid = s.valid;
+  const std::size_t n = size();
+  const Normalised nz = Normalise(Raw(zIn, n, valid));
+  const std::vector<double>& z = nz.x;
+  out.valid = valid;
+  const std::vector<Deriv> kd = KValues(tC, pBar, z);
+  std::vector<double> k(n);
+  double kMax = 0.0, kMin = INFINITY;
+  for (std::size_t i = 0; i < n; ++i) {
+    k[i] = kd[i].v;
+    if (z[i] <= 0.0) continue;
+    kMax = std::max(kMax, k[i]);
+    kMin = std::min(kMin, k[i]);
+  }
+  out.x.assign(n, 0.0);
+  out.y.assign(n, 0.0);
+  auto normalise = [](std::vector<double>& v) {
+    double sum = 0.0;
+    for (double e : v) sum += e;
+    if (sum > 0.0)
+      for (double& e : v) e /= sum;
+  };
+  if (n == 0) return out;
+  if (!(kMax > 1.0) || !(kMin < 1.0)) {
+    const bool vapour = kMin >= 1.0;
+    out.beta = vapour ? 1.0 : 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      out.y[i] = vapour ? z[i] : k[i] * z[i];
+      out.x[i] = vapour ? (k[i] > 0.0 ? z[i] / k[i] : 0.0) : z[i];
+    }
+    normalise(out.x);
+    normalise(out.y);
+    return out;
+  }
+  // f(β) = Σ z_i (K_i − 1)/(1 + β(K_i − 1)) falls monotonically between the
+  // poles 1/(1 − Kmax) < β < 1/(1 − Kmin); bisection safeguards Newton.
+  auto f = [&](double b, double& df) {
+    double sum = 0.0;
+    df = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      if (z[i] <= 0.0) continue;
+      const double km = k[i] - 1.0, den = 1.0 + b * km;
+      sum += z[i] * km / den;
+      df -= z[i] * km * km / (den * den);
+    }
+    return sum;
+  };
+  double lo = 1.0 / (1.0 - kMax), hi = 1.0 / (1.0 - kMin);
+  double beta = 0.5 * (std::max(lo, -1e6) + std::min(hi, 1e6));
+  if (lo < 0.0 && hi > 1.0) beta = 0.5;
+  for (int it = 0; it < 200; ++it) {
+    double df;
+    const double fv = f(beta, df);
+    if (fv > 0.0) lo = beta; else hi = beta;
+    double next = beta - fv / df;
+    if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+    if (std::abs(next - beta) <= 1e-15 * std::max(1.0, std::abs(beta))) {
+      beta = next;
+      break;
+    }
+    beta = next;
+  }
+  out.beta = beta;
+  out.twoPhase = beta > 0.0 && beta < 1.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    out.x[i] = z[i] / (1.0 + beta * (k[i] - 1.0));
+    out.y[i] = k[i] * out.x[i];
+  }
+  return out;
+}
+
+}  // namespace ferrant

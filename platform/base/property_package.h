@@ -1,0 +1,164 @@
+// An ideal property package over the built-in component table: Raoult's-law
+// K-values (optionally with NRTL activity coefficients), mixture enthalpy,
+// entropy, heat capacity, density, viscosity and surface tension, each with
+// analytic derivatives.
+//
+// Units: T in °C, P in bar, molar enthalpy GJ/kmol, molar entropy and heat
+// capacities kJ/(kmol·K), molar density kmol/m³, mass density kg/m³,
+// viscosity cP, surface tension N/m, molar weight kg/kmol. Compositions are
+// mole fractions in the order of the package's component list.
+//
+// Every property comes back as a Deriv: the value and its partial
+// derivatives with respect to T (per K, i.e. per °C), P (per bar) and each
+// mole fraction as an independent variable. Zero entries mean "does not
+// depend on it".
+//
+// Compositions are used in one of two ways, stated per function:
+//  - as given ("raw"): the function is a sum over x_i with no
+//    normalisation; with Σx = 1 enforced elsewhere (equation-oriented
+//    models) this is the usual mixture value, and a vanished phase (x = 0)
+//    gives 0 for the extensive-like sums. Enthalpy, entropy, Cp, Cv and the
+//    K-values work this way, so that d/dx_i gives the pure-component
+//    contributions the flash balances need.
+//  - normalised: x_i/Σx is used, and the derivatives include the
+//    normalisation. With Σx ≤ 0 (or non-finite) equal fractions are used
+//    and the composition derivatives are zero. Densities, molar weight,
+//    viscosities and surface tension work this way, so that a vanished
+//    phase still has finite positive values.
+//
+// Bad input: a non-finite T or P, or T at or below absolute zero, sets
+// Deriv::valid = false; T is then clamped to kMinTemperatureK and P to
+// kMinPressure (a non-finite P counts as ≤ 0), so every number stays
+// finite. Pressures ≤ 0 are clamped to kMinPressure without the flag (a
+// vanished or evacuated stream is a legitimate state). Non-finite mole
+// fractions are read as 0 and set the flag. Derivatives at a clamped
+// input are those of the clamped point.
+//
+// Liquid model. kIdeal: γ = 1. kNrtl:
+//   ln γ_i = Σ_j x_j τ_ji G_ji / Σ_k x_k G_ki
+//          + Σ_j x_j G_ij / Σ_k x_k G_kj · (τ_ij − Σ_m x_m τ_mj G_mj / Σ_k x_k G_kj),
+//   τ_ij = a_ij + b_ij / T(K), G_ij = exp(−α_ij τ_ij),
+// with the binary table in the .cpp; pairs without parameters have τ = 0
+// (ideal). The liquid enthalpy and entropy carry the excess Gibbs energy as
+// an entropy term (S_E = −R Σ x_i ln γ_i, H_E = 0), so that the component
+// Gibbs energies of the liquid and the vapour agree exactly wherever
+// y_i = K_i x_i. The excess enthalpy of the temperature dependence of τ is
+// neglected.
+#pragma once
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "platform/base/components.h"
+
+namespace ferrant {
+
+inline constexpr double kGasConstantBar = 0.0831446261815324;  // bar·m³/(kmol·K)
+inline constexpr double kMinTemperatureK = 1.0;   // clamp for bad temperatures
+inline constexpr double kMinPressure = 1e-9;      // bar, clamp for P ≤ 0
+
+// A value with its derivatives; dx has one entry per component.
+struct Deriv {
+  double v = 0.0;
+  double dT = 0.0;
+  double dP = 0.0;
+  std::vector<double> dx;
+  bool valid = true;  // false when an input was non-finite or below 0 K
+};
+
+enum class LiquidModel { kIdeal, kNrtl };
+
+// The two-phase Rachford–Rice split at fixed T, P and feed z, with the
+// package's K-values taken at the feed composition (exact for the ideal
+// liquid). Negative-flash style: beta is the root of Σ z_i (K_i − 1) /
+// (1 + β (K_i − 1)) = 0 between the two poles, not clipped, so it may lie
+// below 0 (subcooled) or above 1 (superheated); x and y are the
+// corresponding phase compositions. twoPhase is 0 < beta < 1. When all
+// K_i ≥ 1 (or all ≤ 1) there is no root: beta is 1 (or 0), y = z and
+// x ∝ z/K (or x = z and y ∝ K z), both normalised.
+struct Split {
+  double beta = 0.0;
+  std::vector<double> x, y;
+  bool twoPhase = false;
+  bool valid = true;
+};
+
+class PropertyPackage {
+ public:
+  explicit PropertyPackage(std::vector<const ComponentData*> components,
+                           LiquidModel liquid = LiquidModel::kIdeal);
+
+  std::size_t size() const { return comps_.size(); }
+  const std::vector<const ComponentData*>& components() const { return comps_; }
+  LiquidModel liquidModel() const { return liquid_; }
+
+  // K_i = γ_i(T, x) · Psat_i(T) / P, raw x. One Deriv per component.
+  std::vector<Deriv> KValues(double tC, double pBar, std::span<const double> x) const;
+
+  // γ_i(T, x), raw x (NRTL is invariant to the scale of x). dP = 0.
+  std::vector<Deriv> ActivityCoefficients(double tC, std::span<const double> x) const;
+
+  // Vapour: Σ y_i H_ig,i(T). Liquid: Σ x_i (H_ig,i(T) − ΔHvap,i(T)). Raw
+  // composition; GJ/kmol. dT is the heat capacity in GJ/(kmol·K).
+  Deriv VapourEnthalpy(double tC, std::span<const double> y) const;
+  Deriv LiquidEnthalpy(double tC, std::span<const double> x) const;
+
+  // Vapour: Σ y_i S_ig,i(T, P) − R Σ y_i ln y_i.
+  // Liquid: Σ x_i (S_ig,i(T, Psat_i) − ΔHvap,i/T) − R Σ x_i ln x_i
+  //         − R Σ x_i ln γ_i   (independent of P).
+  // Raw composition, kJ/(kmol·K); y ln y is 0 at y ≤ 0, and its derivative
+  // −R (ln y + 1) uses y floored at 1e-300, so it stays finite (about
+  // +5.7e3 kJ/(kmol·K)) at y = 0. Psat is floored at 1e-300 bar inside the
+  // logarithm.
+  Deriv VapourEntropy(double tC, double pBar, std::span<const double> y) const;
+  Deriv LiquidEntropy(double tC, std::span<const double> x) const;
+
+  // Vapour Cp = Σ y_i Cp_ig,i, Cv = Cp − R Σ y_i; liquid Cp = dH_L/dT
+  // = Σ x_i (Cp_ig,i − dΔHvap,i/dT). Raw composition, kJ/(kmol·K). The
+  // liquid value inherits the Watson slope: hydrocarbons within about 4 %
+  // at 25 °C, water 9 % high, the alcohols 25–40 % high.
+  Deriv VapourCp(double tC, std::span<const double> y) const;
+  Deriv VapourCv(double tC, std::span<const double> y) const;
+  Deriv LiquidCp(double tC, std::span<const double> x) const;
+
+  // Normalised composition. Vapour: P/(R T). Liquid: 1/ρ = Σ x_i/ρ_i(T)
+  // with the Rackett densities of the table.
+  Deriv VapourMolarDensity(double tC, double pBar, std::span<const double> y) const;
+  Deriv LiquidMolarDensity(double tC, std::span<const double> x) const;
+  Deriv VapourMassDensity(double tC, double pBar, std::span<const double> y) const;
+  Deriv LiquidMassDensity(double tC, std::span<const double> x) const;
+  Deriv MolarWeight(std::span<const double> x) const;
+
+  // Liquid viscosity, cP, normalised composition, ln μ = Σ x_i ln μ_i.
+  // Pure liquids: a Vogel/Andrade fit ln μ = A + B/(T + C) through handbook
+  // viscosities where the table has one (water, benzene, toluene, methanol,
+  // ethanol; exact at the fitted points, water within 1 % from 0 to
+  // 100 °C), else Letsou–Stiel from tc, pc, ω with Tr held in [0.3, 1].
+  // Letsou–Stiel is meant for Tr ≈ 0.76–0.98; far below that it reads low
+  // (n-hexane at 25 °C: 0.12 cP against 0.30).
+  Deriv LiquidViscosity(double tC, std::span<const double> x) const;
+
+  // Low-pressure vapour viscosity, cP: Yoon–Thodos for each component,
+  // Herning–Zipperer mixing (weights y_i √M_i), normalised composition.
+  // Non-polar gases within a few percent (N2 at 300 K: 0.0178 cP); the
+  // method ignores polarity, so steam reads 15–20 % low (100 °C: 0.0104
+  // against 0.0123 cP).
+  Deriv VapourViscosity(double tC, std::span<const double> y) const;
+
+  // Surface tension, N/m: Sastri–Rao (alcohol constants for methanol and
+  // ethanol, the general constants for the rest, water included), zero from
+  // tc up; σ = Σ x_i σ_i on the normalised composition. Organics at 25 °C
+  // within about 4 %; water 3.5 % low at 25 °C (0.0695) and 12 % low at
+  // 100 °C.
+  Deriv SurfaceTension(double tC, std::span<const double> x) const;
+
+  Split RachfordRice(double tC, double pBar, std::span<const double> z) const;
+
+ private:
+  struct Binary { double a, b, alpha; };
+  std::vector<const ComponentData*> comps_;
+  LiquidModel liquid_;
+  std::vector<Binary> nrtl_;  // n × n, row-major: (i, j) holds τ_ij's a, b
+};
+
+}  // namespace ferrant

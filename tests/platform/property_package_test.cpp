@@ -1,0 +1,408 @@
+// The ideal property package: K-values against hand Raoult values, the
+// Rachford–Rice split, every analytic derivative against central
+// differences, water's liquid properties, the NRTL liquid split and the
+// Gibbs-energy consistency of the enthalpy and entropy at equilibrium.
+#include "platform/base/property_package.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ferrant;
+
+const ComponentData* Get(const char* name) {
+  const ComponentData* c = FindComponent(name);
+  if (!c) throw std::runtime_error(std::string("no component ") + name);
+  return c;
+}
+
+PropertyPackage Package(std::vector<const char*> names, LiquidModel m = LiquidModel::kIdeal) {
+  std::vector<const ComponentData*> comps;
+  for (const char* n : names) comps.push_back(Get(n));
+  return PropertyPackage(comps, m);
+}
+
+// ---- K-values and the split ----
+
+// Raoult K-values against vapour pressures from the Antoine constants of
+// the handbooks (benzene 6.90565/1211.033/220.79, toluene
+// 6.95464/1344.8/219.482, mmHg and °C) and the normal boiling points.
+TEST(PropertyPackage, BenzeneTolueneKValuesFollowRaoult) {
+  auto antoine = [](double a, double b, double c, double t) {
+    return std::pow(10.0, a - b / (t + c)) / 750.0617;  // bar
+  };
+  struct Case { double t, p; double kBenzene, kToluene; double tol; };
+  const Case cases[] = {
+      {90.0, 1.0, antoine(6.90565, 1211.033, 220.79, 90.0),
+       antoine(6.95464, 1344.8, 219.482, 90.0), 0.01},
+      {100.0, 2.5, antoine(6.90565, 1211.033, 220.79, 100.0) / 2.5,
+       antoine(6.95464, 1344.8, 219.482, 100.0) / 2.5, 0.01},
+      {353.24 - 273.15, 1.01325, 1.0, antoine(6.95464, 1344.8, 219.482, 80.09) / 1.01325, 0.01},
+      {383.78 - 273.15, 1.01325, antoine(6.90565, 1211.033, 220.79, 110.63) / 1.01325, 1.0, 0.01},
+  };
+  const PropertyPackage pp = Package({"BENZENE", "TOLUENE"});
+  const std::vector<double> x = {0.4, 0.6};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    const std::vector<Deriv> k = pp.KValues(c.t, c.p, x);
+    EXPECT_NEAR(k[0].v / c.kBenzene, 1.0, c.tol);
+    EXPECT_NEAR(k[1].v / c.kToluene, 1.0, c.tol);
+    // Ideal liquid: exactly Psat/P from the table's own correlation.
+    EXPECT_DOUBLE_EQ(k[0].v, VapourPressure(*Get("BENZENE"), c.t) / c.p);
+    EXPECT_DOUBLE_EQ(k[1].v, VapourPressure(*Get("TOLUENE"), c.t) / c.p);
+  }
+}
+
+TEST(PropertyPackage, RachfordRiceSplit) {
+  struct Case { double t, p; std::vector<double> z; double betaLo, betaHi; bool twoPhase; };
+  const Case cases[] = {
+      {95.0, 1.01325, {0.5, 0.5}, 0.0, 1.0, true},
+      {105.0, 1.01325, {0.2, 0.8}, 0.0, 1.0, true},
+      {85.0, 1.01325, {0.3, 0.7}, -10.0, 0.0, false},   // subcooled: negative flash
+      {108.0, 1.01325, {0.9, 0.1}, 1.0, 100.0, false},   // superheated
+  };
+  const PropertyPackage pp = Package({"BENZENE", "TOLUENE"});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    const Split s = pp.RachfordRice(c.t, c.p, c.z);
+    EXPECT_TRUE(s.valid);
+    EXPECT_EQ(s.twoPhase, c.twoPhase);
+    EXPECT_GT(s.beta, c.betaLo);
+    EXPECT_LT(s.beta, c.betaHi);
+    const std::vector<Deriv> k = pp.KValues(c.t, c.p, c.z);
+    double sx = 0.0, sy = 0.0;
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_NEAR(s.y[i], k[i].v * s.x[i], 1e-12);
+      EXPECT_NEAR((1.0 - s.beta) * s.x[i] + s.beta * s.y[i], c.z[i], 1e-12);
+      sx += s.x[i];
+      sy += s.y[i];
+    }
+    EXPECT_NEAR(sx, 1.0, 1e-12);
+    EXPECT_NEAR(sy, 1.0, 1e-12);
+  }
+  // Both K above one: all vapour, no root.
+  const Split v = pp.RachfordRice(150.0, 1.0, std::vector<double>{0.5, 0.5});
+  EXPECT_EQ(v.beta, 1.0);
+  EXPECT_FALSE(v.twoPhase);
+  EXPECT_DOUBLE_EQ(v.y[0], 0.5);
+  EXPECT_NEAR(v.x[0] + v.x[1], 1.0, 1e-12);
+  EXPECT_GT(v.x[1], v.x[0]);
+}
+
+// ---- derivatives against central differences ----
+
+using Fn = std::function<std::vector<Deriv>(const PropertyPackage&, double, double,
+                                            std::span<const double>)>;
+
+std::vector<Deriv> One(Deriv d) { return {std::move(d)}; }
+
+// usesT and usesP: whether the function reads T and P (and so flags them).
+struct Function { const char* name; Fn f; bool usesT = true, usesP = false; };
+
+const std::vector<Function>& Functions() {
+  using P = const PropertyPackage&;
+  using X = std::span<const double>;
+  static const std::vector<Function> fns = {
+      {"K", [](P pp, double t, double p, X x) { return pp.KValues(t, p, x); }, true, true},
+      {"gamma", [](P pp, double t, double, X x) { return pp.ActivityCoefficients(t, x); }},
+      {"Hv", [](P pp, double t, double, X x) { return One(pp.VapourEnthalpy(t, x)); }},
+      {"Hl", [](P pp, double t, double, X x) { return One(pp.LiquidEnthalpy(t, x)); }},
+      {"Sv", [](P pp, double t, double p, X x) { return One(pp.VapourEntropy(t, p, x)); }, true, true},
+      {"Sl", [](P pp, double t, double, X x) { return One(pp.LiquidEntropy(t, x)); }},
+      {"Cpv", [](P pp, double t, double, X x) { return One(pp.VapourCp(t, x)); }},
+      {"Cvv", [](P pp, double t, double, X x) { return One(pp.VapourCv(t, x)); }},
+      {"Cpl", [](P pp, double t, double, X x) { return One(pp.LiquidCp(t, x)); }},
+      {"rhoV", [](P pp, double t, double p, X x) { return One(pp.VapourMolarDensity(t, p, x)); }, true, true},
+      {"rhoL", [](P pp, double t, double, X x) { return One(pp.LiquidMolarDensity(t, x)); }},
+      {"rhoVm", [](P pp, double t, double p, X x) { return One(pp.VapourMassDensity(t, p, x)); }, true, true},
+      {"rhoLm", [](P pp, double t, double, X x) { return One(pp.LiquidMassDensity(t, x)); }},
+      {"mw", [](P pp, double, double, X x) { return One(pp.MolarWeight(x)); }, false, false},
+      {"muL", [](P pp, double t, double, X x) { return One(pp.LiquidViscosity(t, x)); }},
+      {"muV", [](P pp, double t, double, X x) { return One(pp.VapourViscosity(t, x)); }},
+      {"sigma", [](P pp, double t, double, X x) { return One(pp.SurfaceTension(t, x)); }},
+  };
+  return fns;
+}
+
+TEST(PropertyPackage, DerivativesMatchCentralDifferences) {
+  // Water, two aromatics with NRTL binaries to water, and n-hexane, whose
+  // liquid viscosity comes from Letsou–Stiel.
+  const std::vector<const char*> names = {"WATER", "BENZENE", "TOLUENE", "N-HEXANE"};
+  struct Point { double t, p; std::vector<double> x; };
+  const Point points[] = {
+      {60.0, 3.0, {0.1, 0.3, 0.4, 0.2}},
+      {25.0, 1.0, {0.7, 0.1, 0.1, 0.1}},
+      {140.0, 0.5, {0.2, 0.3, 0.1, 0.1}},  // Σx = 0.7: normalisation in play
+  };
+  for (LiquidModel model : {LiquidModel::kIdeal, LiquidModel::kNrtl}) {
+    const PropertyPackage pp = Package(names, model);
+    for (const Point& pt : points) {
+      for (const Function& fn : Functions()) {
+        SCOPED_TRACE(std::string(fn.name) + " T=" + std::to_string(pt.t) +
+                     (model == LiquidModel::kNrtl ? " NRTL" : " ideal"));
+        const std::vector<Deriv> d = fn.f(pp, pt.t, pt.p, pt.x);
+        const double hT = 1e-3, hP = 1e-5 * pt.p, hx = 1e-6;
+        for (std::size_t r = 0; r < d.size(); ++r) {
+          SCOPED_TRACE(r);
+          ASSERT_TRUE(std::isfinite(d[r].v));
+          // Relative to the derivative, with a floor from the value for
+          // derivatives that vanish.
+          auto near = [&](double analytic, double fd) {
+            EXPECT_NEAR(analytic, fd, 1e-6 * std::abs(analytic) + 1e-9 * std::abs(d[r].v));
+          };
+          const double fT = (fn.f(pp, pt.t + hT, pt.p, pt.x)[r].v -
+                             fn.f(pp, pt.t - hT, pt.p, pt.x)[r].v) / (2 * hT);
+          near(d[r].dT, fT);
+          const double fP = (fn.f(pp, pt.t, pt.p + hP, pt.x)[r].v -
+                             fn.f(pp, pt.t, pt.p - hP, pt.x)[r].v) / (2 * hP);
+          near(d[r].dP, fP);
+          ASSERT_EQ(d[r].dx.size(), names.size());
+          for (std::size_t i = 0; i < names.size(); ++i) {
+            std::vector<double> up = pt.x, down = pt.x;
+            up[i] += hx;
+            down[i] -= hx;
+            const double fx = (fn.f(pp, pt.t, pt.p, up)[r].v -
+                               fn.f(pp, pt.t, pt.p, down)[r].v) / (2 * hx);
+            near(d[r].dx[i], fx);
+          }
+        }
+      }
+    }
+  }
+}
+
+// ---- pure and mixture values ----
+
+// Handbook values at 25 °C unless stated; the tolerances are the accuracy
+// the correlations reach for these liquids (Sastri–Rao runs about 12 % low
+// for water at 100 °C).
+TEST(PropertyPackage, LiquidPropertiesAgainstHandbookValues) {
+  enum What { kDensity, kViscosity, kSurfaceTension, kCp };
+  struct Case { const char* name; What what; double t, expected, relTol; };
+  const Case cases[] = {
+      {"WATER", kDensity, 25.0, 997.0, 0.002},
+      {"WATER", kViscosity, 25.0, 0.890, 0.01},
+      {"WATER", kViscosity, 75.0, 0.378, 0.03},
+      {"WATER", kSurfaceTension, 25.0, 0.0720, 0.05},
+      {"WATER", kSurfaceTension, 100.0, 0.0589, 0.15},
+      {"WATER", kCp, 25.0, 75.3, 0.10},
+      {"BENZENE", kViscosity, 25.0, 0.604, 0.01},
+      {"BENZENE", kSurfaceTension, 25.0, 0.0282, 0.05},
+      {"BENZENE", kCp, 25.0, 136.0, 0.05},
+      {"TOLUENE", kSurfaceTension, 25.0, 0.0278, 0.05},
+      {"METHANOL", kSurfaceTension, 25.0, 0.0221, 0.05},
+      {"ETHANOL", kSurfaceTension, 25.0, 0.0220, 0.05},
+      {"N-HEXANE", kSurfaceTension, 25.0, 0.0179, 0.05},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(static_cast<int>(c.what)) + " " +
+                 std::to_string(c.t));
+    const PropertyPackage pp = Package({c.name});
+    const std::vector<double> x = {1.0};
+    const double value = c.what == kDensity          ? pp.LiquidMassDensity(c.t, x).v
+                         : c.what == kViscosity      ? pp.LiquidViscosity(c.t, x).v
+                         : c.what == kSurfaceTension ? pp.SurfaceTension(c.t, x).v
+                                                     : pp.LiquidCp(c.t, x).v;
+    EXPECT_NEAR(value / c.expected, 1.0, c.relTol);
+  }
+}
+
+// Mixture values from the pure-component values of one-component packages:
+// volumes add, ln μ and σ mix by mole fraction, Herning–Zipperer for the
+// gas; a composition off its sum gives the same as the normalised one.
+TEST(PropertyPackage, MixingRulesOnPureValues) {
+  const std::vector<const char*> names = {"WATER", "BENZENE", "N-HEXANE"};
+  const PropertyPackage mix = Package(names);
+  const double t = 50.0;
+  struct Pure { double rho, mu, sigma, muV, mw; };
+  std::vector<Pure> pure;
+  for (const char* n : names) {
+    const PropertyPackage pp = Package({n});
+    const std::vector<double> one = {1.0};
+    pure.push_back({pp.LiquidMolarDensity(t, one).v, pp.LiquidViscosity(t, one).v,
+                    pp.SurfaceTension(t, one).v, pp.VapourViscosity(t, one).v, Get(n)->mw});
+  }
+  for (const std::vector<double>& x : {std::vector<double>{0.2, 0.5, 0.3},
+                                       std::vector<double>{0.1, 0.25, 0.15}}) {
+    double sum = 0.0;
+    for (double v : x) sum += v;
+    double vol = 0.0, lnMu = 0.0, sigma = 0.0, num = 0.0, den = 0.0, mw = 0.0;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const double xi = x[i] / sum;
+      vol += xi / pure[i].rho;
+      lnMu += xi * std::log(pure[i].mu);
+      sigma += xi * pure[i].sigma;
+      num += xi * std::sqrt(pure[i].mw) * pure[i].muV;
+      den += xi * std::sqrt(pure[i].mw);
+      mw += xi * pure[i].mw;
+    }
+    SCOPED_TRACE(sum);
+    EXPECT_NEAR(mix.LiquidMolarDensity(t, x).v * vol, 1.0, 1e-13);
+    EXPECT_NEAR(mix.LiquidMassDensity(t, x).v * vol / mw, 1.0, 1e-13);
+    EXPECT_NEAR(std::log(mix.LiquidViscosity(t, x).v), lnMu, 1e-13);
+    EXPECT_NEAR(mix.SurfaceTension(t, x).v / sigma, 1.0, 1e-13);
+    EXPECT_NEAR(mix.VapourViscosity(t, x).v / (num / den), 1.0, 1e-13);
+    EXPECT_NEAR(mix.MolarWeight(x).v / mw, 1.0, 1e-13);
+  }
+  // Vapour molar density: P/(R T) whatever the composition.
+  EXPECT_NEAR(mix.VapourMolarDensity(t, 2.0, std::vector<double>{0.2, 0.5, 0.3}).v,
+              2.0 / (kGasConstantBar * (t + 273.15)), 1e-14);
+}
+
+TEST(PropertyPackage, VapourViscosityAgainstHandbookValues) {
+  struct Case { const char* name; double t; double expected; double relTol; };
+  const Case cases[] = {
+      {"NITROGEN", 26.85, 0.01787, 0.03},
+      {"METHANE", 26.85, 0.01120, 0.05},
+      {"BENZENE", 100.0, 0.00925, 0.08},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PropertyPackage pp = Package({c.name});
+    EXPECT_NEAR(pp.VapourViscosity(c.t, std::vector<double>{1.0}).v / c.expected, 1.0, c.relTol);
+  }
+}
+
+TEST(PropertyPackage, EnthalpyReferenceAndHeatCapacities) {
+  const PropertyPackage pp = Package({"WATER", "BENZENE"});
+  const ComponentData& w = *Get("WATER");
+  const std::vector<double> pureWater = {1.0, 0.0}, mix = {0.3, 0.7};
+  // Ideal gas at 25 °C sits on the heat of formation; the liquid is one
+  // heat of vaporisation below.
+  EXPECT_DOUBLE_EQ(pp.VapourEnthalpy(25.0, pureWater).v, w.dhf);
+  EXPECT_NEAR(pp.VapourEnthalpy(100.0, pureWater).v - pp.LiquidEnthalpy(100.0, pureWater).v,
+              HeatOfVaporisation(w, 100.0), 1e-15);
+  for (double t : {10.0, 80.0, 200.0}) {
+    SCOPED_TRACE(t);
+    EXPECT_NEAR(pp.VapourCp(t, mix).v, pp.VapourEnthalpy(t, mix).dT * 1e6, 1e-9);
+    EXPECT_NEAR(pp.LiquidCp(t, mix).v, pp.LiquidEnthalpy(t, mix).dT * 1e6, 1e-9);
+    EXPECT_NEAR(pp.VapourCp(t, mix).v - pp.VapourCv(t, mix).v, kGasConstant, 1e-12);
+  }
+}
+
+// Liquid and vapour component Gibbs energies, G_i = ∂H/∂n_i − T ∂S/∂n_i
+// (the −R of ∂(n ln n) appears on both sides), agree wherever y_i = K_i x_i.
+TEST(PropertyPackage, ComponentGibbsEnergiesAgreeAtEquilibrium) {
+  struct Case { LiquidModel model; double t, p; std::vector<double> x; };
+  const Case cases[] = {
+      {LiquidModel::kIdeal, 95.0, 1.01325, {0.4, 0.5, 0.1}},
+      {LiquidModel::kIdeal, 150.0, 6.0, {0.1, 0.1, 0.8}},
+      {LiquidModel::kNrtl, 70.0, 0.8, {0.3, 0.5, 0.2}},
+      {LiquidModel::kNrtl, 40.0, 2.0, {0.98, 0.01, 0.01}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    const PropertyPackage pp = Package({"WATER", "BENZENE", "TOLUENE"}, c.model);
+    const std::vector<Deriv> k = pp.KValues(c.t, c.p, c.x);
+    std::vector<double> y(3);
+    for (std::size_t i = 0; i < 3; ++i) y[i] = k[i].v * c.x[i];
+    const double tK = c.t + 273.15;
+    const Deriv hl = pp.LiquidEnthalpy(c.t, c.x), sl = pp.LiquidEntropy(c.t, c.x);
+    const Deriv hv = pp.VapourEnthalpy(c.t, y), sv = pp.VapourEntropy(c.t, c.p, y);
+    for (std::size_t i = 0; i < 3; ++i) {
+      const double gl = hl.dx[i] - tK * sl.dx[i] * 1e-6;
+      const double gv = hv.dx[i] - tK * sv.dx[i] * 1e-6;
+      EXPECT_NEAR(gl, gv, 1e-10) << "component " << i;
+    }
+  }
+}
+
+// ---- NRTL ----
+
+// Two liquids from the water–aromatic binaries: equal x_i γ_i in both,
+// compositions close to the mutual solubilities at 25 °C.
+TEST(PropertyPackage, NrtlSplitsWaterAndAromaticsIntoTwoLiquids) {
+  struct Case { const char* organic; double organicInWater, waterInOrganic; };
+  const Case cases[] = {
+      {"BENZENE", 4.1e-4, 2.7e-3},
+      {"TOLUENE", 1.02e-4, 1.7e-3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.organic);
+    const PropertyPackage pp = Package({"WATER", c.organic}, LiquidModel::kNrtl);
+    // Unknowns: u = ln(organic in the water phase), v = ln(water in the
+    // organic phase). Residuals: ln(x γ) differences of both components.
+    auto residual = [&](double u, double v) {
+      const std::vector<double> a = {1.0 - std::exp(u), std::exp(u)};
+      const std::vector<double> b = {std::exp(v), 1.0 - std::exp(v)};
+      const std::vector<Deriv> ga = pp.ActivityCoefficients(25.0, a);
+      const std::vector<Deriv> gb = pp.ActivityCoefficients(25.0, b);
+      return std::vector<double>{std::log(a[0] * ga[0].v) - std::log(b[0] * gb[0].v),
+                                 std::log(a[1] * ga[1].v) - std::log(b[1] * gb[1].v)};
+    };
+    double u = std::log(1e-3), v = std::log(1e-2);
+    for (int it = 0; it < 50; ++it) {
+      const std::vector<double> f = residual(u, v);
+      const double h = 1e-7;
+      const std::vector<double> fu = residual(u + h, v), fv = residual(u, v + h);
+      const double j00 = (fu[0] - f[0]) / h, j01 = (fv[0] - f[0]) / h;
+      const double j10 = (fu[1] - f[1]) / h, j11 = (fv[1] - f[1]) / h;
+      const double det = j00 * j11 - j01 * j10;
+      double du = -(j11 * f[0] - j01 * f[1]) / det, dv = -(-j10 * f[0] + j00 * f[1]) / det;
+      const double step = std::max(std::abs(du), std::abs(dv));
+      if (step > 1.0) du /= step, dv /= step;
+      u += du;
+      v += dv;
+    }
+    const std::vector<double> f = residual(u, v);
+    EXPECT_NEAR(f[0], 0.0, 1e-10);
+    EXPECT_NEAR(f[1], 0.0, 1e-10);
+    EXPECT_NEAR(std::exp(u) / c.organicInWater, 1.0, 0.01);
+    EXPECT_NEAR(std::exp(v) / c.waterInOrganic, 1.0, 0.01);
+  }
+  // Benzene–toluene has no binary: ideal whatever the model.
+  const PropertyPackage bt = Package({"BENZENE", "TOLUENE"}, LiquidModel::kNrtl);
+  for (const Deriv& g : bt.ActivityCoefficients(50.0, std::vector<double>{0.3, 0.7})) {
+    EXPECT_DOUBLE_EQ(g.v, 1.0);
+    EXPECT_DOUBLE_EQ(g.dT, 0.0);
+  }
+}
+
+// ---- bad input ----
+
+TEST(PropertyPackage, BadInputGivesFiniteValuesAndAFlag) {
+  const PropertyPackage pp = Package({"WATER", "BENZENE"}, LiquidModel::kNrtl);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  // badT, badP, badX: which input should raise the flag.
+  struct Case { const char* what; double t, p; std::vector<double> x; bool badT, badP, badX; };
+  const Case cases[] = {
+      {"NaN temperature", nan, 1.0, {0.5, 0.5}, true, false, false},
+      {"below absolute zero", -300.0, 1.0, {0.5, 0.5}, true, false, false},
+      {"infinite pressure", 25.0, inf, {0.5, 0.5}, false, true, false},
+      {"NaN fraction", 25.0, 1.0, {nan, 0.5}, false, false, true},
+      {"zero pressure", 25.0, 0.0, {0.5, 0.5}, false, false, false},
+      {"negative pressure", 25.0, -2.0, {0.5, 0.5}, false, false, false},
+      {"vanished phase", 25.0, 1.0, {0.0, 0.0}, false, false, false},
+      {"negative sum", 25.0, 1.0, {-0.2, 0.1}, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const Function& fn : Functions()) {
+      SCOPED_TRACE(fn.name);
+      for (const Deriv& d : fn.f(pp, c.t, c.p, c.x)) {
+        EXPECT_TRUE(std::isfinite(d.v) && std::isfinite(d.dT) && std::isfinite(d.dP));
+        for (double e : d.dx) EXPECT_TRUE(std::isfinite(e));
+        EXPECT_EQ(d.valid, !((c.badT && fn.usesT) || (c.badP && fn.usesP) || c.badX));
+      }
+    }
+    for (const Deriv& d : {pp.LiquidMolarDensity(c.t, c.x), pp.VapourMolarDensity(c.t, c.p, c.x),
+                           pp.LiquidMassDensity(c.t, c.x), pp.MolarWeight(c.x)})
+      EXPECT_GT(d.v, 0.0);
+    const Split s = pp.RachfordRice(c.t, c.p, c.x);
+    EXPECT_TRUE(std::isfinite(s.beta));
+    EXPECT_EQ(s.valid, !(c.badT || c.badP || c.badX));
+  }
+  // A vanished phase takes equal fractions.
+  EXPECT_DOUBLE_EQ(pp.MolarWeight(std::vector<double>{0.0, 0.0}).v,
+                   0.5 * (Get("WATER")->mw + Get("BENZENE")->mw));
+}
+
+}  // namespace
