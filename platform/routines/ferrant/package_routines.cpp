@@ -1,0 +1,230 @@
+// The base library's routines that ask the property package for one
+// property of a phase: liquid and vapour heat capacities, liquid densities,
+// viscosities and surface tensions, with the package's analytic slopes.
+//
+// Each takes the temperature (°C), the pressure (bar) and the phase's mole
+// fractions, element k for component k of the open properties call's list;
+// a composition shorter than the list covers its first components.  The
+// package is built over those components for the call.
+//
+// Compositions.  Heat capacities are the package's sums over the fractions
+// as given (the models hold their sum at 1); a vanished phase, every
+// fraction exactly zero, takes equal fractions instead, so that its value
+// stays a finite, positive mean and its slopes stay the pure components'.
+// Densities, viscosities and surface tensions normalise the fractions in
+// the package, which already keeps a vanished phase finite and positive.
+//
+// The polymer variants (names ending in _liqp) carry the polymer's zeroth
+// moment, segment flows and first moment.  The component table holds no
+// polymer, so these give the property of the liquid without it: components
+// of the list that the table does not know are taken for the polymer and
+// left out, the other fractions go to the package as for the plain liquid,
+// and the result does not depend on the polymer's fractions or attributes
+// (their slopes are zero).  A liquid of nothing but polymer is then a
+// vanished non-polymer liquid.  The plain routines refuse an unknown
+// component instead.
+//
+// A temperature or pressure the package cannot take (not finite, or a
+// temperature at or below absolute zero) fails the call.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
+#include "platform/routines/routine_support.h"
+#include "platform/zek/zek_container.h"
+#include "platform/zek/zek_equations.h"
+#include "platform/zek/zek_record.h"
+
+namespace {
+
+using Property = ferrant::Deriv (*)(const ferrant::PropertyPackage&, double tC, double pBar,
+                                    std::span<const double> x);
+
+// How a routine reads its composition.
+enum class Mixing { kAsGiven, kNormalised };
+
+void Refused(routines::Args& a, const char* routine, const std::string& why) {
+  zek::addDiagnostic(std::string(routine) + ": " + why);
+  a.Fail();
+}
+
+// One property of a phase: T is input 0, P input 1, the composition input
+// 2 (its size in dimension entry 0).  With `polymer` the unknown
+// components are left out and the `extraInputs` input values after the
+// composition get zero slopes.
+void PhaseProperty(routines::Args& a, const char* routine, Property property, Mixing mixing,
+                   bool polymer = false, int extraInputs = 0) {
+  const int n = a.Dim(0);
+  if (n <= 0) {
+    Refused(a, routine, "a composition of no components");
+    return;
+  }
+  const KRValue* list = zek::PropertyComponents();
+  const int listed = list ? list->SetSize() : 0;
+  if (listed < n) {
+    Refused(a, routine, "the properties call is open for " + std::to_string(listed) +
+                            " components, the call needs " + std::to_string(n));
+    return;
+  }
+  std::vector<const ferrant::ComponentData*> comps;
+  std::vector<int> element;  // the composition element of each package component
+  for (int k = 0; k < n; ++k) {
+    const ferrant::ComponentData* c = ferrant::FindComponent(list->String(k));
+    if (c) {
+      comps.push_back(c);
+      element.push_back(k);
+    } else if (!polymer) {
+      Refused(a, routine, std::string("unknown component \"") + list->String(k) + "\"");
+      return;
+    }
+  }
+  if (comps.empty()) {
+    Refused(a, routine, "no component of the liquid but the polymer");
+    return;
+  }
+  const size_t m = comps.size();
+  std::vector<double> x(m);
+  bool vanished = true;
+  for (size_t j = 0; j < m; ++j) {
+    x[j] = a.Real(2, element[j]);
+    if (x[j] != 0.0) vanished = false;
+  }
+  if (vanished && mixing == Mixing::kAsGiven) x.assign(m, 1.0 / static_cast<double>(m));
+
+  const ferrant::PropertyPackage package(comps);
+  const ferrant::Deriv d = property(package, a.Real(0), a.Real(1), x);
+  if (!d.valid) {
+    Refused(a, routine, "no property at T = " + std::to_string(a.Real(0)) +
+                            " °C, P = " + std::to_string(a.Real(1)) + " bar");
+    return;
+  }
+  a.Out(0) = d.v;
+  if (a.WantsDerivatives()) {
+    a.Derivative(0, 0, d.dT);
+    a.Derivative(0, 1, d.dP);
+    for (int k = 0; k < n; ++k) a.Derivative(0, 2 + k, 0.0);
+    for (size_t j = 0; j < m; ++j) a.Derivative(0, 2 + element[j], d.dx[j]);
+    for (int e = 0; e < extraInputs; ++e) a.Derivative(0, 2 + n + e, 0.0);
+  }
+  a.Succeed();
+}
+
+// The polymer attributes' input values: the zeroth moment, the segment
+// flows (their count in dimension entry 1) and the first moment.
+int PolymerInputs(const routines::Args& a) { return 2 + (a.Dim(1) > 0 ? a.Dim(1) : 0); }
+
+ferrant::Deriv LiquidCp(const ferrant::PropertyPackage& p, double tC, double,
+                        std::span<const double> x) {
+  return p.LiquidCp(tC, x);
+}
+ferrant::Deriv VapourCp(const ferrant::PropertyPackage& p, double tC, double,
+                        std::span<const double> y) {
+  return p.VapourCp(tC, y);
+}
+ferrant::Deriv VapourCv(const ferrant::PropertyPackage& p, double tC, double,
+                        std::span<const double> y) {
+  return p.VapourCv(tC, y);
+}
+ferrant::Deriv LiquidMassDensity(const ferrant::PropertyPackage& p, double tC, double,
+                                 std::span<const double> x) {
+  return p.LiquidMassDensity(tC, x);
+}
+ferrant::Deriv LiquidMolarDensity(const ferrant::PropertyPackage& p, double tC, double,
+                                  std::span<const double> x) {
+  return p.LiquidMolarDensity(tC, x);
+}
+ferrant::Deriv SurfaceTension(const ferrant::PropertyPackage& p, double tC, double,
+                              std::span<const double> x) {
+  return p.SurfaceTension(tC, x);
+}
+ferrant::Deriv LiquidViscosity(const ferrant::PropertyPackage& p, double tC, double,
+                               std::span<const double> x) {
+  return p.LiquidViscosity(tC, x);
+}
+ferrant::Deriv VapourViscosity(const ferrant::PropertyPackage& p, double tC, double,
+                               std::span<const double> y) {
+  return p.VapourViscosity(tC, y);
+}
+
+}  // namespace
+
+// The liquid properties of the package take no pressure, nor does its
+// low-pressure vapour viscosity or ideal-gas heat capacity: their pressure
+// slopes are zero.
+
+// Liquid molar heat capacity, kJ/(kmol·K).
+VR_ROUTINE(KR55IF_spcp_mol_liq) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PhaseProperty(a, "spcp_mol_liq", LiquidCp, Mixing::kAsGiven);
+}
+
+// Vapour molar heat capacity at constant pressure, kJ/(kmol·K).
+VR_ROUTINE(KR55IF_spcp_mol_vap) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PhaseProperty(a, "spcp_mol_vap", VapourCp, Mixing::kAsGiven);
+}
+
+// Vapour molar heat capacity at constant volume, kJ/(kmol·K): the ideal
+// gas's Cp - R (R times the sum of the fractions, R for a vapour whose
+// fractions sum to 1).
+VR_ROUTINE(KR55IF_spcv_mol_vap) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PhaseProperty(a, "spcv_mol_vap", VapourCv, Mixing::kAsGiven);
+}
+
+// Liquid mass density, kg/m³.
+VR_ROUTINE(KR55IF_spdens_mass_liq) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PhaseProperty(a, "spdens_mass_liq", LiquidMassDensity, Mixing::kNormalised);
+}
+
+// Liquid surface tension, N/m.
+VR_ROUTINE(KR55IF_spsurf_tens) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PhaseProperty(a, "spsurf_tens", SurfaceTension, Mixing::kNormalised);
+}
+
+// A stage's liquid surface tension, N/m: the liquid composition (input 3)
+// decides it, the vapour's (input 4, over the same list) has zero slopes.
+VR_ROUTINE(KR55IF_spsurf_tensy) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PhaseProperty(a, "spsurf_tensy", SurfaceTension, Mixing::kNormalised, false,
+                a.Dim(1) > 0 ? a.Dim(1) : 0);
+}
+
+// Liquid viscosity, cP.
+VR_ROUTINE(KR55IF_spvisc_liq) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PhaseProperty(a, "spvisc_liq", LiquidViscosity, Mixing::kNormalised);
+}
+
+// Vapour viscosity, cP.
+VR_ROUTINE(KR55IF_spvisc_vap) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PhaseProperty(a, "spvisc_vap", VapourViscosity, Mixing::kNormalised);
+}
+
+// Molar heat capacity of a liquid with polymer, kJ/(kmol·K): that of the
+// liquid without the polymer.
+VR_ROUTINE(KR55IF_spcp_mol_liqp) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PhaseProperty(a, "spcp_mol_liqp", LiquidCp, Mixing::kAsGiven, true, PolymerInputs(a));
+}
+
+// Molar density of a liquid with polymer, kmol/m³: that of the liquid
+// without the polymer.
+VR_ROUTINE(KR55IF_spdens_mol_liqp) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PhaseProperty(a, "spdens_mol_liqp", LiquidMolarDensity, Mixing::kNormalised, true,
+                PolymerInputs(a));
+}
+
+// Viscosity of a liquid with polymer, cP: that of the liquid without the
+// polymer.
+VR_ROUTINE(KR55IF_spvisc_mol_liqp) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PhaseProperty(a, "spvisc_mol_liqp", LiquidViscosity, Mixing::kNormalised, true,
+                PolymerInputs(a));
+}
