@@ -1,0 +1,56 @@
+// Procedure declarations behind the single-phase property sub-models
+// (ZQ_PROPS_VAPOR, ZQ_PROPS_LIQUID): one call per phase gives every result
+// of the sub-model from its temperature, pressure and composition, with
+// analytic derivatives from the ideal property package.
+//
+// Inputs: T (°C), P (bar) and the mole fractions (a vector, element k for
+// component k of the caller's list; a shorter vector covers the list's
+// first components).  Outputs, in order:
+//   PVAPPROPS  molar enthalpy (GJ/kmol), molar density P/(RT) (kmol/m³),
+//              molar weight (kg/kmol);
+//   PLIQPROPS  molar enthalpy (GJ/kmol), molar density (kmol/m³), molar
+//              weight (kg/kmol), mass density (kg/m³).
+// The enthalpy is the sum over the fractions as given; the densities and
+// the molar weight use the fractions normalised, so a vanished phase keeps
+// finite, positive values.
+#pragma once
+
+#include "procedures/procedure_template.h"
+
+class ZQProc_PVAPPROPS final
+    : public ZQ_ProcedureTemplate<ZQProc_PVAPPROPS, 3, 3, 1, ZQ_ProcedureType_F, 2> {
+ public:
+  static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4};
+  static constexpr unsigned char kDimensions[] = {0, 0, 1, 0, 0, 0};
+  static constexpr bool kIsVariableInput[] = {true, true, true};
+  static constexpr bool kReturnsDerivatives = true;
+  static constexpr int kMode = 0;
+  ZQProc_PVAPPROPS(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
+    SetMode(setup, mode);
+  }
+  const char* ProcedureName() const override { return "KR55IF_spvapprops"; }
+  const char* DLLName() const override { return "Ferrant"; }
+  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
+
+ private:
+  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
+};
+
+class ZQProc_PLIQPROPS final
+    : public ZQ_ProcedureTemplate<ZQProc_PLIQPROPS, 3, 4, 1, ZQ_ProcedureType_F, 2> {
+ public:
+  static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4, 4};
+  static constexpr unsigned char kDimensions[] = {0, 0, 1, 0, 0, 0, 0};
+  static constexpr bool kIsVariableInput[] = {true, true, true};
+  static constexpr bool kReturnsDerivatives = true;
+  static constexpr int kMode = 0;
+  ZQProc_PLIQPROPS(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
+    SetMode(setup, mode);
+  }
+  const char* ProcedureName() const override { return "KR55IF_spliqprops"; }
+  const char* DLLName() const override { return "Ferrant"; }
+  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
+
+ private:
+  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
+};

@@ -1,0 +1,137 @@
+// Single-phase property sub-models of the base library: a vapour
+// (ZQ_PROPS_VAPOR) and a liquid (ZQ_PROPS_LIQUID) at a temperature,
+// pressure and composition of their own component list.
+//
+// Each writes its results from T, P and the composition through one
+// procedure call (PVAPPROPS, PLIQPROPS) and nothing else: no equation on
+// the composition (no sum to one; the holder's balances determine it).
+// That leaves component count + 2 degrees of freedom, any of T (or the
+// enthalpy), P and the composition, for the holder's ties to close.
+//
+// Member order (holders tie members by name; some tell members of one type
+// apart by their order): T, P, composition, enthalpy, molar density, molar
+// weight (the liquid then its mass density), then the polymer group
+// POLYMER_FLAG, POLYMER_SET, ZMOM, SFLOW(s) over POLYMER_SET, SMOM.
+//
+// Canonical names (other spellings in the model texts):
+//   vapour  Y     Z (tees, pipes, dynamic volume);
+//           HV    H;   RHOV  RHO;   MWV  MW;
+//   liquid  X     Z;
+//           HL    H;   RHOL  RHO;   MWL  MW;   RHOML (mass density);
+//   polymer POLYMER_FLAG  "polymer switch", "polymer option", POLYMERPROP;
+//           POLYMER_SET   SEGMENTS, "segment set";
+//           ZMOM, SFLOW, SMOM   ZMOMC, SFLOWC, SMOMC.
+//
+// The polymer members are inputs the sub-model writes no equation for.
+// They are fixed while POLYMER_FLAG is "No" (so a holder without polymer
+// leaves no free variable behind) and free once a holder sets it to "Yes",
+// which is when holders tie them to their moments.
+#pragma once
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "platform/base/option_types.h"
+#include "platform/base/variable_types.h"
+
+namespace ferrant_detail {
+
+// The polymer inputs follow the switch: fixed without polymer, free for the
+// holder's ties with it.
+template <class Model, class A>
+void PolymerSpecs(Model& self, A& a) {
+  const ZQ_SpecType spec = vandor::dsl::is(self.POLYMER_FLAG, "Yes") ? ZQ_Free : ZQ_Fixed;
+  a(1, self.ZMOM.SPEC(), spec);
+  a(2, self.SMOM.SPEC(), spec);
+  for (const char* s : vandor::dsl::each(self.POLYMER_SET)) a(3, self.SFLOW(s).SPEC(), spec);
+}
+
+}  // namespace ferrant_detail
+
+class ZQ_PROPS_VAPOR : public ZQ_Frame<ZQ_PROPS_VAPOR, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_PROPS_VAPOR(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model PROPS_VAPOR\t2006.5"; }
+
+  ZQ_TEMPERATURE T;
+  ZQ_PRESSURE P;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Y;
+  ZQ_ENTH_MOL_VAP HV;
+  ZQ_DENS_MOL_VAP RHOV;
+  ZQ_MOLWEIGHT MWV;
+  ZQ_YESNO POLYMER_FLAG;
+  ZQ_STRINGSET POLYMER_SET;
+  ZQ_ZMOM_MASS ZMOM;
+  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOW;
+  ZQ_SMOM_MASS SMOM;
+
+  template <class R>
+  void members(R& r) {
+    r(T, "T", "Temperature");
+    r(P, "P", "Pressure");
+    r(Y, "Y", "Vapour mole fractions");
+    r(HV, "HV", "Vapour molar enthalpy");
+    r(RHOV, "RHOV", "Vapour molar density");
+    r(MWV, "MWV", "Vapour molar weight");
+    r(POLYMER_FLAG, "POLYMER_FLAG", "Polymer properties");
+    r(POLYMER_SET, "POLYMER_SET", "Polymer segments");
+    r(ZMOM, "ZMOM", "Zeroth moment");
+    r(SFLOW, "SFLOW", "Segment flows");
+    r(SMOM, "SMOM", "Second moment");
+  }
+  void dims() {
+    (*Y).SetDim(*ComponentList);
+    (*SFLOW).SetDim(*POLYMER_SET);
+  }
+  template <class A>
+  void assignments(A& a) {
+    ferrant_detail::PolymerSpecs(*this, a);
+  }
+  VR_EQUATIONS;
+};
+
+class ZQ_PROPS_LIQUID : public ZQ_Frame<ZQ_PROPS_LIQUID, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_PROPS_LIQUID(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model PROPS_LIQUID\t2006.5"; }
+
+  ZQ_TEMPERATURE T;
+  ZQ_PRESSURE P;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X;
+  ZQ_ENTH_MOL_LIQ HL;
+  ZQ_DENS_MOL_LIQ RHOL;
+  ZQ_MOLWEIGHT MWL;
+  ZQ_DENS_MASS_LIQ RHOML;
+  ZQ_YESNO POLYMER_FLAG;
+  ZQ_STRINGSET POLYMER_SET;
+  ZQ_ZMOM_MASS ZMOM;
+  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOW;
+  ZQ_SMOM_MASS SMOM;
+
+  template <class R>
+  void members(R& r) {
+    r(T, "T", "Temperature");
+    r(P, "P", "Pressure");
+    r(X, "X", "Liquid mole fractions");
+    r(HL, "HL", "Liquid molar enthalpy");
+    r(RHOL, "RHOL", "Liquid molar density");
+    r(MWL, "MWL", "Liquid molar weight");
+    r(RHOML, "RHOML", "Liquid mass density");
+    r(POLYMER_FLAG, "POLYMER_FLAG", "Polymer properties");
+    r(POLYMER_SET, "POLYMER_SET", "Polymer segments");
+    r(ZMOM, "ZMOM", "Zeroth moment");
+    r(SFLOW, "SFLOW", "Segment flows");
+    r(SMOM, "SMOM", "Second moment");
+  }
+  void dims() {
+    (*X).SetDim(*ComponentList);
+    (*SFLOW).SetDim(*POLYMER_SET);
+  }
+  template <class A>
+  void assignments(A& a) {
+    ferrant_detail::PolymerSpecs(*this, a);
+  }
+  VR_EQUATIONS;
+};

@@ -1,0 +1,110 @@
+// Routines of the single-phase property sub-models: the vapour's and the
+// liquid's results from T, P and composition over the ideal property
+// package, with analytic derivatives (input values: T, P, then the
+// fractions).
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
+#include "platform/routines/routine_support.h"
+#include "platform/zek/zek_container.h"
+#include "platform/zek/zek_equations.h"
+#include "platform/zek/zek_record.h"
+
+namespace {
+
+void Refused(routines::Args& a, const char* routine, const std::string& why) {
+  zek::addDiagnostic(std::string(routine) + ": " + why);
+  a.Fail();
+}
+
+// The package over the first n components of the open properties call's
+// list (a composition shorter than the list covers its first components);
+// false, with a message, when there is no such list, it is too short or it
+// names a component the table does not know.
+bool PackageFor(routines::Args& a, const char* routine, int n,
+                std::vector<const ferrant::ComponentData*>& comps) {
+  if (n <= 0) {
+    Refused(a, routine, "a composition of no components");
+    return false;
+  }
+  const KRValue* list = zek::PropertyComponents();
+  const int listed = list ? list->SetSize() : 0;
+  if (listed < n) {
+    Refused(a, routine, "the properties call is open for " + std::to_string(listed) +
+                            " components, the call needs " + std::to_string(n));
+    return false;
+  }
+  for (int k = 0; k < n; ++k) {
+    const ferrant::ComponentData* c = ferrant::FindComponent(list->String(k));
+    if (!c) {
+      Refused(a, routine, std::string("unknown component \"") + list->String(k) + "\"");
+      return false;
+    }
+    comps.push_back(c);
+  }
+  return true;
+}
+
+// Writes output k with its slopes by T, P and each fraction.
+void Put(routines::Args& a, int k, const ferrant::Deriv& d) {
+  a.Out(k) = d.v;
+  if (!a.WantsDerivatives()) return;
+  a.Derivative(k, 0, d.dT);
+  a.Derivative(k, 1, d.dP);
+  for (std::size_t i = 0; i < d.dx.size(); ++i) a.Derivative(k, 2 + static_cast<int>(i), d.dx[i]);
+}
+
+// Shared by both phases: reads the state, builds the package, computes the
+// results and refuses a state the package flags (a temperature at or below
+// absolute zero, a non-finite value).
+template <class Compute>
+void PhaseProperties(routines::Args& a, const char* routine, Compute compute) {
+  const int n = a.Dim(0);
+  std::vector<const ferrant::ComponentData*> comps;
+  if (!PackageFor(a, routine, n, comps)) return;
+  const ferrant::PropertyPackage package(std::move(comps));
+  const double t = a.Real(0), p = a.Real(1);
+  std::vector<double> x(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) x[static_cast<std::size_t>(k)] = a.Real(2, k);
+  const std::vector<ferrant::Deriv> results = compute(package, t, p, std::span<const double>(x));
+  for (const ferrant::Deriv& d : results)
+    if (!d.valid) {
+      Refused(a, routine, "no properties at T = " + std::to_string(t) + " C, P = " +
+                              std::to_string(p) + " bar (a value is not finite or T is below "
+                              "absolute zero)");
+      return;
+    }
+  for (std::size_t k = 0; k < results.size(); ++k) Put(a, static_cast<int>(k), results[k]);
+  a.Succeed();
+}
+
+}  // namespace
+
+// Vapour: enthalpy Σ y_i H_ig,i(T), molar density P/(RT), molar weight.
+VR_ROUTINE(KR55IF_spvapprops) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PhaseProperties(a, "spvapprops",
+                  [](const ferrant::PropertyPackage& pk, double t, double p,
+                     std::span<const double> y) {
+                    return std::vector<ferrant::Deriv>{pk.VapourEnthalpy(t, y),
+                                                       pk.VapourMolarDensity(t, p, y),
+                                                       pk.MolarWeight(y)};
+                  });
+}
+
+// Liquid: enthalpy Σ x_i (H_ig,i(T) − ΔHvap,i(T)), molar density, molar
+// weight, mass density (ideal solution, independent of P).
+VR_ROUTINE(KR55IF_spliqprops) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PhaseProperties(a, "spliqprops",
+                  [](const ferrant::PropertyPackage& pk, double t, double,
+                     std::span<const double> x) {
+                    return std::vector<ferrant::Deriv>{pk.LiquidEnthalpy(t, x),
+                                                       pk.LiquidMolarDensity(t, x),
+                                                       pk.MolarWeight(x),
+                                                       pk.LiquidMassDensity(t, x)};
+                  });
+}
