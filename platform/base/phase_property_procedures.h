@@ -54,3 +54,25 @@ class ZQProc_PLIQPROPS final
  private:
   ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
+
+// Equilibrium ratios of the two-phase flash: T, P and the liquid mole
+// fractions in, K(i) = y_i / x_i = Psat_i(T) / P (ideal liquid) out, one per
+// component of the list, with slopes by T, P and the fractions.
+class ZQProc_PKVALUES final
+    : public ZQ_ProcedureTemplate<ZQProc_PKVALUES, 3, 1, 2, ZQ_ProcedureType_F, 2> {
+ public:
+  static constexpr unsigned char kType[] = {4, 4, 4, 4};
+  static constexpr unsigned char kDimensions[] = {0, 0, 1, 1};
+  static constexpr bool kIsVariableInput[] = {true, true, true};
+  static constexpr bool kReturnsDerivatives = true;
+  static constexpr int kMode = 0;
+  ZQProc_PKVALUES(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
+    SetMode(setup, mode);
+  }
+  const char* ProcedureName() const override { return "KR55IF_spkvalues"; }
+  const char* DLLName() const override { return "Ferrant"; }
+  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
+
+ private:
+  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
+};

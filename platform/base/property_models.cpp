@@ -1,9 +1,19 @@
 // The single-phase property sub-models: their equations and exports.
 #include "platform/base/property_models.h"
 
+#include <cmath>
 #include <vector>
 
+#include "platform/base/components.h"
+
 #include "platform/base/phase_property_procedures.h"
+
+double ferrant_detail::StartingK(const char* component, double tC, double pBar) {
+  const ferrant::ComponentData* c = ferrant::FindComponent(component);
+  if (c == nullptr || !(pBar > 0.0) || !std::isfinite(tC)) return 1.0;
+  const double k = ferrant::VapourPressure(*c, tC) / pBar;
+  return std::isfinite(k) && k > 0.0 ? k : 1.0;
+}
 
 namespace {
 
@@ -46,3 +56,55 @@ void ZQ_PROPS_LIQUID::equationsBody(M& m) {
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_LIQUID)
 VR_MODEL_EXPORTS(PROPS_LIQUID)
+
+template <class M>
+void ZQ_PROPS_FLASH2::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    // The balance Z = LF X + VF Y with Y put in: X never meets Y in the
+    // Jacobian's columns of LF and VF, so equal starting compositions are
+    // no singular point.
+    for (const char* c : each(ComponentList))
+      m.eq("balance", X(c) * (LF + VF * exp(VF - VFW) * K(c)) == Z(c));
+  });
+  m.block(2, [&] {
+    for (const char* c : each(ComponentList))
+      m.eq("equilibrium", Y(c) == exp(VF - VFW) * K(c) * X(c));
+  });
+  m.block(3, [&] {
+    m.eq("summation", sum(ComponentList, [&](const char* c) { return term(X(c)); }) ==
+                          sum(ComponentList, [&](const char* c) { return term(Y(c)); }));
+  });
+  m.block(4, [&] { m.eq("fractions", LF + VF == 1.0); });
+  m.block(5, [&] { m.eq("clipped", VF == max(0.0, min(VFW, 1.0))); });
+  m.block(6, [&] { m.eq("enthalpy", H == LF * HL + VF * HV); });
+  m.block(7, [&] {
+    m.template call<ZQProc_PKVALUES>("kvalues", 7, 0, 0, &ComponentList, [&](ZQProc_PKVALUES& p) {
+      std::vector<ZQ_VarParam*> x, k;
+      for (const char* c : each(ComponentList)) {
+        x.push_back(&X(c));
+        k.push_back(&K(c));
+      }
+      p.Argument(T);
+      p.Argument(P);
+      p.Argument();
+      p.SetDimensionSize(static_cast<int>(x.size()));
+      for (ZQ_VarParam* e : x) p.Element(*e);
+      p.Argument();
+      p.SetDimensionSize(static_cast<int>(k.size()));
+      for (ZQ_VarParam* e : k) p.Element(*e);
+    });
+  });
+  m.block(8, [&] {
+    m.template call<ZQProc_PLIQPROPS>("liquid", 8, 0, 0, &ComponentList, [&](ZQProc_PLIQPROPS& p) {
+      BindPhase(p, T, P, ComponentList, X, HL, RHOL, MWL, RHOML);
+    });
+  });
+  m.block(9, [&] {
+    m.template call<ZQProc_PVAPPROPS>("vapour", 9, 0, 0, &ComponentList, [&](ZQProc_PVAPPROPS& p) {
+      BindPhase(p, T, P, ComponentList, Y, HV, RHOV, MWV);
+    });
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_PROPS_FLASH2)
+VR_MODEL_EXPORTS(PROPS_FLASH2)

@@ -44,6 +44,10 @@ void PolymerSpecs(Model& self, A& a) {
   for (const char* s : vandor::dsl::each(self.POLYMER_SET)) a(3, self.SFLOW(s).SPEC(), spec);
 }
 
+// Raoult's K of a component at T (°C) and P (bar), as a starting value
+// (1 where the component or the state gives none).
+double StartingK(const char* component, double tC, double pBar);
+
 }  // namespace ferrant_detail
 
 class ZQ_PROPS_VAPOR : public ZQ_Frame<ZQ_PROPS_VAPOR, ZQ_GENERICMODEL> {
@@ -132,6 +136,96 @@ class ZQ_PROPS_LIQUID : public ZQ_Frame<ZQ_PROPS_LIQUID, ZQ_GENERICMODEL> {
   template <class A>
   void assignments(A& a) {
     ferrant_detail::PolymerSpecs(*this, a);
+  }
+  VR_EQUATIONS;
+};
+
+// Two-phase flash (vapour-liquid) at the temperature, pressure and overall
+// composition Z of its own component list: the split LF/VF, the phase
+// compositions X, Y, the mixture enthalpy H and the phases' enthalpies,
+// molar densities and molar weights.
+//
+// The equations stay square and smooth when a phase vanishes.  The wide
+// vapour fraction VFW is unbounded; the reported fractions are clipped,
+// VF = max(0, min(VFW, 1)), LF = 1 - VF, and the phase equilibrium carries
+// the factor exp(VF - VFW):
+//   Y(i) = exp(VF - VFW) K(i) X(i),   X(i) (LF + VF exp(VF - VFW) K(i)) = Z(i)
+//   (the balance Z = LF X + VF Y),   sum X = sum Y.
+// Inside the two-phase region the factor is 1 (Raoult's law).  A subcooled
+// liquid has VF = 0 and X = Z, with Y the incipient vapour scaled by the
+// factor and VFW < 0; a superheated vapour has VF = 1, Y = Z and VFW > 1.
+// So VFW = 0 is the bubble point and VFW = 1 the dew point: a holder that
+// asks for a saturated phase gives VFW, since VF alone is flat beyond each
+// boundary.
+// Degrees of freedom: component count + 2 (T or H, P, Z); no equation on Z.
+//
+// Members after those the holders tie (T, P, Z, X, Y, LF, VF, H, HL, HV,
+// RHOL, RHOV, MWL, MWV): VFW, RHOML (liquid mass density), K (equilibrium
+// ratios), then the polymer group.
+class ZQ_PROPS_FLASH2 : public ZQ_Frame<ZQ_PROPS_FLASH2, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_PROPS_FLASH2(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model PROPS_FLASH2\t2006.5"; }
+
+  ZQ_TEMPERATURE T;
+  ZQ_PRESSURE P;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z, X, Y;
+  ZQ_FRACTION LF, VF;
+  ZQ_ENTH_MOL H;
+  ZQ_ENTH_MOL_LIQ HL;
+  ZQ_ENTH_MOL_VAP HV;
+  ZQ_DENS_MOL_LIQ RHOL;
+  ZQ_DENS_MOL_VAP RHOV;
+  ZQ_MOLWEIGHT MWL, MWV;
+  ZQ_NOTYPE VFW;
+  ZQ_DENS_MASS_LIQ RHOML;
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K;
+  ZQ_YESNO POLYMER_FLAG;
+  ZQ_STRINGSET POLYMER_SET;
+  ZQ_ZMOM_MASS ZMOM;
+  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOW;
+  ZQ_SMOM_MASS SMOM;
+
+  template <class R>
+  void members(R& r) {
+    r(T, "T", "Temperature");
+    r(P, "P", "Pressure");
+    r(Z, "Z", "Overall mole fractions");
+    r(X, "X", "Liquid mole fractions");
+    r(Y, "Y", "Vapour mole fractions");
+    r(LF, "LF", "Liquid fraction");
+    r(VF, "VF", "Vapour fraction");
+    r(H, "H", "Molar enthalpy");
+    r(HL, "HL", "Liquid molar enthalpy");
+    r(HV, "HV", "Vapour molar enthalpy");
+    r(RHOL, "RHOL", "Liquid molar density");
+    r(RHOV, "RHOV", "Vapour molar density");
+    r(MWL, "MWL", "Liquid molar weight");
+    r(MWV, "MWV", "Vapour molar weight");
+    r(VFW, "VFW", "Wide vapour fraction");
+    r(RHOML, "RHOML", "Liquid mass density");
+    r(K, "K", "Equilibrium ratios");
+    r(POLYMER_FLAG, "POLYMER_FLAG", "Polymer properties");
+    r(POLYMER_SET, "POLYMER_SET", "Polymer segments");
+    r(ZMOM, "ZMOM", "Zeroth moment");
+    r(SFLOW, "SFLOW", "Segment flows");
+    r(SMOM, "SMOM", "Second moment");
+  }
+  void dims() {
+    for (auto* a : {&Z, &X, &Y}) (**a).SetDim(*ComponentList);
+    (*K).SetDim(*ComponentList);
+    (*SFLOW).SetDim(*POLYMER_SET);
+  }
+  template <class A>
+  void assignments(A& a) {
+    ferrant_detail::PolymerSpecs(*this, a);
+    a(4, VFW, 0.5);
+    // Equilibrium ratios start at Raoult's values for the starting state:
+    // with equal ratios the split would be undetermined at the start.
+    for (const char* c : vandor::dsl::each(ComponentList))
+      a(5, K(c), ferrant_detail::StartingK(c, T.v(), P.v()));
   }
   VR_EQUATIONS;
 };

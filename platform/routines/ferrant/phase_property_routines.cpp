@@ -108,3 +108,12 @@ VR_ROUTINE(KR55IF_spliqprops) {
                                                        pk.LiquidMassDensity(t, x)};
                   });
 }
+
+// Equilibrium ratios of the ideal liquid, K_i = Psat_i(T) / P, one output
+// per component.
+VR_ROUTINE(KR55IF_spkvalues) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PhaseProperties(a, "spkvalues",
+                  [](const ferrant::PropertyPackage& pk, double t, double p,
+                     std::span<const double> x) { return pk.KValues(t, p, x); });
+}
