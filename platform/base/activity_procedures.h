@@ -1,0 +1,30 @@
+// Procedure declaration for the liquid activity coefficients the
+// liquid-liquid sub-models use (ZQ_PROPS_LLE): T (°C), P (bar) and the
+// liquid mole fractions in (a vector, element k for component k of the
+// caller's list), γ_k(T, x) out, one per component, from the package's
+// NRTL model, with analytic slopes by T and the fractions (none by P: the
+// liquid's activity does not depend on it; P is taken so that the call
+// has the layout of the equilibrium-ratio procedure).  Pairs without NRTL
+// parameters are ideal (γ = 1).
+#pragma once
+
+#include "procedures/procedure_template.h"
+
+class ZQProc_PACTIVITY final
+    : public ZQ_ProcedureTemplate<ZQProc_PACTIVITY, 3, 1, 2, ZQ_ProcedureType_F, 2> {
+ public:
+  static constexpr unsigned char kType[] = {4, 4, 4, 4};
+  static constexpr unsigned char kDimensions[] = {0, 0, 1, 1};
+  static constexpr bool kIsVariableInput[] = {true, true, true};
+  static constexpr bool kReturnsDerivatives = true;
+  static constexpr int kMode = 0;
+  ZQProc_PACTIVITY(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
+    SetMode(setup, mode);
+  }
+  const char* ProcedureName() const override { return "KR55IF_spactivity"; }
+  const char* DLLName() const override { return "Ferrant"; }
+  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
+
+ private:
+  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
+};

@@ -1,0 +1,180 @@
+// The liquid-liquid split: its equations and export.
+#include "platform/base/liquid_liquid_models.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
+
+#include "platform/base/activity_procedures.h"
+#include "platform/base/phase_property_procedures.h"
+
+ferrant_detail::LiquidLiquidStart ferrant_detail::StartingLiquidLiquid(
+    const std::vector<std::string>& components, double tC) {
+  const std::size_t n = components.size();
+  LiquidLiquidStart s;
+  s.gamma1.assign(n, 1.0);
+  s.gamma2.assign(n, 1.0);
+  if (n == 0) return s;
+  if (n == 1) {
+    s.x1.assign(1, 1.0);
+    s.x2.assign(1, 1.0);
+    return s;
+  }
+  // The crude start: the carrier at 99 % in liquid 2 and 1 % in liquid 1.
+  std::size_t carrier = 0;
+  for (std::size_t k = 0; k < n; ++k)
+    if (components[k] == "WATER") carrier = k;
+  constexpr double kTrace = 0.01;
+  const double lean = 1.0 / static_cast<double>(n - 1);
+  for (std::size_t k = 0; k < n; ++k) {
+    s.x1.push_back(k == carrier ? kTrace : (1.0 - kTrace) * lean);
+    s.x2.push_back(k == carrier ? 1.0 - kTrace : kTrace * lean);
+  }
+  std::vector<const ferrant::ComponentData*> comps;
+  for (const std::string& c : components) {
+    const ferrant::ComponentData* d = ferrant::FindComponent(c.c_str());
+    if (d == nullptr) return s;
+    comps.push_back(d);
+  }
+  if (!std::isfinite(tC)) return s;
+  const ferrant::PropertyPackage package(std::move(comps), ferrant::LiquidModel::kNrtl);
+
+  // Successive substitution for the feed half of each crude liquid.
+  std::vector<double> z(n), x1 = s.x1, x2 = s.x2, k(n), g1(n), g2(n);
+  for (std::size_t i = 0; i < n; ++i) z[i] = 0.5 * (x1[i] + x2[i]);
+  double beta = 0.5;
+  for (int iteration = 0; iteration < 200; ++iteration) {
+    const std::vector<ferrant::Deriv> a1 = package.ActivityCoefficients(tC, x1);
+    const std::vector<ferrant::Deriv> a2 = package.ActivityCoefficients(tC, x2);
+    for (std::size_t i = 0; i < n; ++i) {
+      if (!a1[i].valid || !a2[i].valid || !(a1[i].v > 0.0) || !(a2[i].v > 0.0)) return s;
+      g1[i] = a1[i].v;
+      g2[i] = a2[i].v;
+      k[i] = g1[i] / g2[i];
+    }
+    // Rachford-Rice in the fraction of liquid 2, by bisection between the
+    // poles (the split of an equal-parts feed lies inside them).
+    double lo = 0.0, hi = 1.0;
+    double kMax = 0.0, kMin = 1e300;
+    for (double ki : k) {
+      kMax = std::max(kMax, ki);
+      kMin = std::min(kMin, ki);
+    }
+    if (!(kMax > 1.0) || !(kMin < 1.0)) return s;  // no split: keep the crude start
+    lo = 1.0 / (1.0 - kMax);
+    hi = 1.0 / (1.0 - kMin);
+    auto rr = [&](double b) {
+      double f = 0.0;
+      for (std::size_t i = 0; i < n; ++i) f += z[i] * (k[i] - 1.0) / (1.0 + b * (k[i] - 1.0));
+      return f;
+    };
+    for (int bisection = 0; bisection < 200; ++bisection) {
+      const double mid = 0.5 * (lo + hi);
+      (rr(mid) > 0.0 ? lo : hi) = mid;
+    }
+    beta = 0.5 * (lo + hi);
+    double s1 = 0.0, s2 = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      x1[i] = z[i] / (1.0 + beta * (k[i] - 1.0));
+      x2[i] = k[i] * x1[i];
+      s1 += x1[i];
+      s2 += x2[i];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      x1[i] /= s1;
+      x2[i] /= s2;
+    }
+  }
+  // Collapsed onto one liquid: keep the crude start.
+  double distance = 0.0;
+  for (std::size_t i = 0; i < n; ++i) distance += std::fabs(x1[i] - x2[i]);
+  if (!(distance > 0.1) || !std::isfinite(beta)) return s;
+  s.x1 = x1;
+  s.x2 = x2;
+  s.gamma1 = g1;
+  s.gamma2 = g2;
+  s.lfw = beta;
+  return s;
+}
+
+namespace {
+
+// Binds T, P and a composition over the whole list, then the outputs
+// (scalars, or one vector over the list for the activities).
+template <class Proc, class Comp>
+void BindState(Proc& p, ZQ_VarParam& t, ZQ_VarParam& pr, ZQ_COMPONENTLISTNAME& list, Comp& x) {
+  std::vector<ZQ_VarParam*> elements;
+  for (const char* c : vandor::dsl::each(list)) elements.push_back(&x(c));
+  p.Argument(t);
+  p.Argument(pr);
+  p.Argument();
+  p.SetDimensionSize(static_cast<int>(elements.size()));
+  for (ZQ_VarParam* e : elements) p.Element(*e);
+}
+
+}  // namespace
+
+template <class M>
+void ZQ_PROPS_LLE::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    for (const char* c : each(ComponentList))
+      m.eq("balance", X1(c) * (LF1 + LF2 * exp(LF2 - LFW) * KLL(c)) == Z(c));
+  });
+  m.block(2, [&] {
+    for (const char* c : each(ComponentList))
+      m.eq("distribution", X2(c) == exp(LF2 - LFW) * KLL(c) * X1(c));
+  });
+  m.block(3, [&] {
+    m.eq("summation", sum(ComponentList, [&](const char* c) { return term(X1(c)); }) ==
+                          sum(ComponentList, [&](const char* c) { return term(X2(c)); }));
+  });
+  m.block(4, [&] { m.eq("fractions", LF1 + LF2 == 1.0); });
+  m.block(5, [&] { m.eq("clipped", LF2 == max(0.0, min(LFW, 1.0))); });
+  m.block(6, [&] { m.eq("enthalpy", H == LF1 * HL1 + LF2 * HL2); });
+  m.block(7, [&] {
+    for (const char* c : each(ComponentList)) m.eq("ratio", KLL(c) * GAMMA2(c) == GAMMA1(c));
+  });
+  auto activity = [&](int block, const char* name, auto& x, auto& gamma) {
+    m.block(block, [&] {
+      m.template call<ZQProc_PACTIVITY>(name, block, 0, 0, &ComponentList,
+                                        [&](ZQProc_PACTIVITY& p) {
+                                          BindState(p, T, P, ComponentList, x);
+                                          std::vector<ZQ_VarParam*> g;
+                                          for (const char* c : each(ComponentList))
+                                            g.push_back(&gamma(c));
+                                          p.Argument();
+                                          p.SetDimensionSize(static_cast<int>(g.size()));
+                                          for (ZQ_VarParam* e : g) p.Element(*e);
+                                        });
+    });
+  };
+  activity(8, "activity1", X1, GAMMA1);
+  activity(9, "activity2", X2, GAMMA2);
+  m.block(10, [&] {
+    m.template call<ZQProc_PLIQPROPS>("liquid1", 10, 0, 0, &ComponentList,
+                                      [&](ZQProc_PLIQPROPS& p) {
+                                        BindState(p, T, P, ComponentList, X1);
+                                        p.Argument(HL1);
+                                        p.Argument(RHOL1);
+                                        p.Argument(MWL1);
+                                        p.Argument(RHOML1);
+                                      });
+  });
+  m.block(11, [&] {
+    m.template call<ZQProc_PLIQPROPS>("liquid2", 11, 0, 0, &ComponentList,
+                                      [&](ZQProc_PLIQPROPS& p) {
+                                        BindState(p, T, P, ComponentList, X2);
+                                        p.Argument(HL2);
+                                        p.Argument(RHOL2);
+                                        p.Argument(MWL2);
+                                        p.Argument(RHOML2);
+                                      });
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_PROPS_LLE)
+VR_MODEL_EXPORTS(PROPS_LLE)

@@ -1,0 +1,150 @@
+// Liquid-liquid split (ZQ_PROPS_LLE) at the temperature, pressure and
+// overall composition Z of its own component list: the split LF1/LF2, the
+// liquids' compositions X1, X2, the mixture enthalpy H and each liquid's
+// enthalpy, molar density, molar weight and mass density.
+//
+// Written like the two-phase flash, with liquid 2 in the vapour's place.
+// The distribution ratio KLL(i) = γ1(i)/γ2(i) (activities from the
+// package's NRTL model through PACTIVITY, written KLL γ2 = γ1), the wide
+// fraction LFW of liquid 2 unbounded, the reported fractions clipped,
+// LF2 = max(0, min(LFW, 1)), LF1 = 1 − LF2, and the factor exp(LF2 − LFW):
+//   X2(i) = exp(LF2 − LFW) KLL(i) X1(i),
+//   X1(i) (LF1 + LF2 exp(LF2 − LFW) KLL(i)) = Z(i)   (Z = LF1 X1 + LF2 X2),
+//   Σ X1 = Σ X2,   H = LF1 HL1 + LF2 HL2.
+// Inside the split the factor is 1 and γ1 X1 = γ2 X2.  Outside it one
+// liquid carries the feed (LF2 = 0 with X1 = Z and LFW < 0, or LF2 = 1 with
+// X2 = Z and LFW > 1) and the other is the incipient liquid, scaled by the
+// factor.  Degrees of freedom: component count + 2 (T or H, P, Z).
+//
+// The trivial solution X1 = X2 = Z (KLL = 1) satisfies the equations for
+// any LF2 in [0, 1], so it must not be where Newton starts.  Liquid 2 is
+// the denser phase; no equation says so, the starting point does: for the
+// partially miscible pairs of the package (water with benzene or toluene)
+// the denser liquid is the water-rich one, so liquid 2 starts rich in water
+// (in the first component where the list has no WATER) and liquid 1 rich
+// in the rest, refined to the pair's NRTL equilibrium at the temperature
+// the sub-model has when it is built (StartingLiquidLiquid), with KLL, γ
+// and LFW consistent with it.  From there Newton keeps the liquids apart
+// inside the split and reaches the incipient liquid outside it.  A pair
+// whose organic liquid is the denser would need the start swapped.
+//
+// LF1 and LF2 are wide-fraction types (bounds ±10, not [0, 1]): a Newton
+// step from inside the split that would carry LF2 past 1 is then not cut
+// short onto the clip's corner LFW = 1, where the clip's slope still says
+// "inside" and no direction reduces the residuals; the next iterate is
+// beyond the corner and the clip holds LF2 at 1.  At a solution they are
+// in [0, 1] all the same.
+//
+// Members (the order the holders' ties rely on first): T, P, Z, X1, X2,
+// LF1, LF2, H, HL1, HL2, RHOL1, RHOL2, MWL1, MWL2, RHOML1, RHOML2, then
+// LFW, KLL, GAMMA1, GAMMA2 and the polymer group.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "platform/base/option_types.h"
+#include "platform/base/variable_types.h"
+
+namespace ferrant_detail {
+
+// Starting point of a liquid-liquid split of the named components at T
+// (°C): liquid 2 started rich in the carrier (WATER, else the first
+// component), liquid 1 rich in the rest, then refined by successive
+// substitution on the package's NRTL model for an equal-parts feed of the
+// two, so that the split starts at an equilibrium of the pair.  Where the
+// component table lacks a component, or the refinement finds no split or
+// collapses onto one liquid, the crude rich/lean start is kept with γ = 1.
+struct LiquidLiquidStart {
+  std::vector<double> x1, x2, gamma1, gamma2;
+  double lfw = 0.5;
+};
+LiquidLiquidStart StartingLiquidLiquid(const std::vector<std::string>& components, double tC);
+
+}  // namespace ferrant_detail
+
+class ZQ_PROPS_LLE : public ZQ_Frame<ZQ_PROPS_LLE, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_PROPS_LLE(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model PROPS_LLE\t2006.5"; }
+
+  ZQ_TEMPERATURE T;
+  ZQ_PRESSURE P;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z, X1, X2;
+  ZQ_VAPFRACTION_WIDE LF1, LF2;
+  ZQ_ENTH_MOL H;
+  ZQ_ENTH_MOL_LIQ HL1, HL2;
+  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
+  ZQ_MOLWEIGHT MWL1, MWL2;
+  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
+  ZQ_NOTYPE LFW;
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> KLL, GAMMA1, GAMMA2;
+  ZQ_YESNO POLYMER_FLAG;
+  ZQ_STRINGSET POLYMER_SET;
+  ZQ_ZMOM_MASS ZMOM;
+  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOW;
+  ZQ_SMOM_MASS SMOM;
+
+  template <class R>
+  void members(R& r) {
+    r(T, "T", "Temperature");
+    r(P, "P", "Pressure");
+    r(Z, "Z", "Overall mole fractions");
+    r(X1, "X1", "Liquid 1 mole fractions");
+    r(X2, "X2", "Liquid 2 (denser) mole fractions");
+    r(LF1, "LF1", "Liquid 1 fraction");
+    r(LF2, "LF2", "Liquid 2 fraction");
+    r(H, "H", "Molar enthalpy");
+    r(HL1, "HL1", "Liquid 1 molar enthalpy");
+    r(HL2, "HL2", "Liquid 2 molar enthalpy");
+    r(RHOL1, "RHOL1", "Liquid 1 molar density");
+    r(RHOL2, "RHOL2", "Liquid 2 molar density");
+    r(MWL1, "MWL1", "Liquid 1 molar weight");
+    r(MWL2, "MWL2", "Liquid 2 molar weight");
+    r(RHOML1, "RHOML1", "Liquid 1 mass density");
+    r(RHOML2, "RHOML2", "Liquid 2 mass density");
+    r(LFW, "LFW", "Wide liquid 2 fraction");
+    r(KLL, "KLL", "Liquid-liquid distribution ratios");
+    r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
+    r(GAMMA2, "GAMMA2", "Liquid 2 activity coefficients");
+    r(POLYMER_FLAG, "POLYMER_FLAG", "Polymer properties");
+    r(POLYMER_SET, "POLYMER_SET", "Polymer segments");
+    r(ZMOM, "ZMOM", "Zeroth moment");
+    r(SFLOW, "SFLOW", "Segment flows");
+    r(SMOM, "SMOM", "Second moment");
+  }
+  void dims() {
+    for (auto* a : {&Z, &X1, &X2}) (**a).SetDim(*ComponentList);
+    for (auto* a : {&KLL, &GAMMA1, &GAMMA2}) (**a).SetDim(*ComponentList);
+    (*SFLOW).SetDim(*POLYMER_SET);
+  }
+  template <class A>
+  void assignments(A& a) {
+    using namespace vandor::dsl;
+    // The polymer inputs, as on the other property sub-models: fixed
+    // without polymer, free for the holder's ties with it.
+    const ZQ_SpecType polymer = is(POLYMER_FLAG, "Yes") ? ZQ_Free : ZQ_Fixed;
+    a(1, ZMOM.SPEC(), polymer);
+    a(2, SMOM.SPEC(), polymer);
+    for (const char* s : each(POLYMER_SET)) a(3, SFLOW(s).SPEC(), polymer);
+    std::vector<std::string> names;
+    for (const char* c : each(ComponentList)) names.emplace_back(c);
+    // Distinct liquids from the start: the trivial X1 = X2 is singular.
+    const ferrant_detail::LiquidLiquidStart start =
+        ferrant_detail::StartingLiquidLiquid(names, T.v());
+    a(4, LFW, start.lfw);
+    std::size_t k = 0;
+    for (const char* c : each(ComponentList)) {
+      a(5, X1(c), start.x1[k]);
+      a(6, X2(c), start.x2[k]);
+      a(7, KLL(c), start.gamma1[k] / start.gamma2[k]);
+      a(8, GAMMA1(c), start.gamma1[k]);
+      a(9, GAMMA2(c), start.gamma2[k]);
+      ++k;
+    }
+  }
+  VR_EQUATIONS;
+};

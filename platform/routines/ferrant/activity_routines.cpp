@@ -1,0 +1,60 @@
+// Routine of the liquid activity procedure: γ_i(T, x) of the package's NRTL
+// model over the open properties call's components, with analytic slopes
+// (input values: T, P, then the fractions; no slope by P).
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
+#include "platform/routines/routine_support.h"
+#include "platform/zek/zek_container.h"
+#include "platform/zek/zek_equations.h"
+#include "platform/zek/zek_record.h"
+
+namespace {
+
+void ActivityRefused(routines::Args& a, const std::string& why) {
+  zek::addDiagnostic("spactivity: " + why);
+  a.Fail();
+}
+
+}  // namespace
+
+VR_ROUTINE(KR55IF_spactivity) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  // A composition shorter than the list covers the list's first components.
+  const int n = a.Dim(0);
+  if (n <= 0) return ActivityRefused(a, "a composition of no components");
+  const KRValue* list = zek::PropertyComponents();
+  const int listed = list ? list->SetSize() : 0;
+  if (listed < n)
+    return ActivityRefused(a, "the properties call is open for " + std::to_string(listed) +
+                                  " components, the call needs " + std::to_string(n));
+  std::vector<const ferrant::ComponentData*> comps;
+  for (int k = 0; k < n; ++k) {
+    const ferrant::ComponentData* c = ferrant::FindComponent(list->String(k));
+    if (!c) return ActivityRefused(a, std::string("unknown component \"") + list->String(k) + "\"");
+    comps.push_back(c);
+  }
+  const ferrant::PropertyPackage package(std::move(comps), ferrant::LiquidModel::kNrtl);
+  const double t = a.Real(0);
+  std::vector<double> x(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) x[static_cast<std::size_t>(k)] = a.Real(2, k);
+  const std::vector<ferrant::Deriv> gamma =
+      package.ActivityCoefficients(t, std::span<const double>(x));
+  for (const ferrant::Deriv& d : gamma)
+    if (!d.valid)
+      return ActivityRefused(a, "no activity coefficients at T = " + std::to_string(t) +
+                                    " C (a value is not finite or T is below absolute zero)");
+  for (std::size_t k = 0; k < gamma.size(); ++k) {
+    const int out = static_cast<int>(k);
+    a.Out(out) = gamma[k].v;
+    if (!a.WantsDerivatives()) continue;
+    a.Derivative(out, 0, gamma[k].dT);
+    a.Derivative(out, 1, 0.0);
+    for (std::size_t i = 0; i < gamma[k].dx.size(); ++i)
+      a.Derivative(out, 2 + static_cast<int>(i), gamma[k].dx[i]);
+  }
+  a.Succeed();
+}

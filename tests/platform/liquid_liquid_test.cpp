@@ -1,0 +1,258 @@
+// The liquid-liquid split: the conformance check inside the split and with
+// either liquid alone, and solves for water-benzene at 25 °C and 1 bar
+// against the package's NRTL model: the two liquids of a split feed (equal
+// activities, the known mutual solubilities, the denser water-rich liquid
+// as liquid 2), the temperature back from an enthalpy, and feeds inside
+// the one-liquid regions on both sides.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/base/components.h"
+#include "platform/base/ferrant.h"
+#include "platform/base/liquid_liquid_models.h"
+#include "platform/base/property_package.h"
+#include "platform/zek/zek_assembly.h"
+#include "tests/conformance/conformance.h"
+
+namespace {
+
+// A state for the check: T, P, Z and a point for every other unknown.
+std::vector<std::pair<std::string, double>> State(double lfw, double lf2) {
+  return {{"T", 25.0},
+          {"P", 1.0},
+          {"Z(\"WATER\")", 0.5},
+          {"Z(\"BENZENE\")", 0.5},
+          {"X1(\"WATER\")", 0.01},
+          {"X1(\"BENZENE\")", 0.99},
+          {"X2(\"WATER\")", 0.99},
+          {"X2(\"BENZENE\")", 0.01},
+          {"KLL(\"WATER\")", 80.0},
+          {"KLL(\"BENZENE\")", 0.02},
+          {"GAMMA1(\"WATER\")", 90.0},
+          {"GAMMA1(\"BENZENE\")", 1.1},
+          {"GAMMA2(\"WATER\")", 1.05},
+          {"GAMMA2(\"BENZENE\")", 900.0},
+          {"LFW", lfw},
+          {"LF2", lf2},
+          {"LF1", 1.0 - lf2}};
+}
+
+}  // namespace
+
+VR_CONFORMANCE(PROPS_LLE_split, {.type = "PROPS_LLE",
+                                 .components = "WATER\"BENZENE\"",
+                                 .values = State(0.4, 0.4)});
+VR_CONFORMANCE(PROPS_LLE_liquid1_alone, {.type = "PROPS_LLE",
+                                         .components = "WATER\"BENZENE\"",
+                                         .values = State(-0.3, 0.0)});
+VR_CONFORMANCE(PROPS_LLE_liquid2_alone, {.type = "PROPS_LLE",
+                                         .components = "WATER\"BENZENE\"",
+                                         .values = State(1.3, 1.0)});
+
+namespace {
+
+// The component list in either order: the starting values must pick the
+// water-rich liquid 2 by name, not by position.
+using Order = std::vector<const char*>;
+const Order kOrders[] = {{"WATER", "BENZENE"}, {"BENZENE", "WATER"}};
+
+class Split : public ::testing::Test {
+ protected:
+  void Build(const Order& order) {
+    names = order;
+    std::string list;
+    for (const char* c : names) list += std::string(c) + "\"";
+    ASSERT_NE(fs.AddModel("PROPS_LLE", "F"), nullptr) << fs.Error();
+    ASSERT_TRUE(fs.SetComponents("L", list)) << fs.Error();
+    ASSERT_TRUE(fs.UseList("F", "L")) << fs.Error();
+    const zek::BuildResult built = fs.Build();
+    ASSERT_TRUE(built.ok) << built.error;
+    Fix("P", 1.0);
+    Fix("T", 25.0);
+  }
+  static std::string Of(const char* member, const char* c) {
+    return std::string(member) + "(\"" + c + "\")";
+  }
+  void Feed(double water) {
+    Fix(Of("Z", "WATER"), water);
+    Fix(Of("Z", "BENZENE"), 1.0 - water);
+  }
+  void Fix(const std::string& member, double value) {
+    ASSERT_TRUE(fs.SetSpec("F." + member, ZQ_Fixed)) << fs.Error();
+    ASSERT_TRUE(fs.SetValue("F." + member, KRValue(value))) << fs.Error();
+  }
+  void Free(const std::string& member, double start) {
+    ASSERT_TRUE(fs.SetSpec("F." + member, ZQ_Free)) << fs.Error();
+    ASSERT_TRUE(fs.SetValue("F." + member, KRValue(start))) << fs.Error();
+  }
+  double Get(const std::string& member) {
+    auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find("F." + member));
+    EXPECT_NE(v, nullptr) << member;
+    return v ? v->Value() : std::nan("");
+  }
+  void Solve() {
+    zek::SolveResult r = zek::SolveSteadyState(fs);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.equations, r.unknowns);
+  }
+  // The package's NRTL activity coefficients of a liquid of the model.
+  std::vector<double> Gamma(const char* liquid) {
+    std::vector<const ferrant::ComponentData*> comps;
+    std::vector<double> x;
+    for (const char* c : names) {
+      comps.push_back(ferrant::FindComponent(c));
+      x.push_back(Get(Of(liquid, c)));
+    }
+    const ferrant::PropertyPackage package(comps, ferrant::LiquidModel::kNrtl);
+    std::vector<double> gamma;
+    for (const ferrant::Deriv& d : package.ActivityCoefficients(25.0, std::span<const double>(x)))
+      gamma.push_back(d.v);
+    return gamma;
+  }
+  std::vector<const char*> names;
+  zek::Flowsheet fs;
+};
+
+class LiquidLiquid : public Split, public ::testing::WithParamInterface<Order> {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Build(GetParam())); }
+};
+
+TEST_P(LiquidLiquid, EquimolarFeedSplitsIntoTheNrtlLiquids) {
+  Feed(0.5);
+  Solve();
+  // Two distinct liquids, each summing to one, liquid 2 the water-rich one.
+  double sum1 = 0.0, sum2 = 0.0;
+  for (const char* c : names) {
+    sum1 += Get(Of("X1", c));
+    sum2 += Get(Of("X2", c));
+  }
+  EXPECT_NEAR(sum1, 1.0, 1e-10);
+  EXPECT_NEAR(sum2, 1.0, 1e-10);
+  const double benzeneInWater = Get(Of("X2", "BENZENE"));
+  const double waterInBenzene = Get(Of("X1", "WATER"));
+  // Mutual solubilities at 25 °C: about 4e-4 benzene in water and 2.7e-3
+  // water in benzene (mole fractions).
+  EXPECT_NEAR(benzeneInWater, 4e-4, 0.5e-4);
+  EXPECT_NEAR(waterInBenzene, 2.7e-3, 0.3e-3);
+  EXPECT_GT(Get("RHOML2"), Get("RHOML1"));
+  EXPECT_NEAR(Get("RHOML2"), 997.0, 15.0);
+
+  // The package's equilibrium: equal activities γ x in both liquids, and
+  // the members carry the package's coefficients.
+  const std::vector<double> g1 = Gamma("X1"), g2 = Gamma("X2");
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    SCOPED_TRACE(names[k]);
+    const double a1 = g1[k] * Get(Of("X1", names[k])), a2 = g2[k] * Get(Of("X2", names[k]));
+    EXPECT_NEAR(a1 / a2, 1.0, 1e-8);
+    EXPECT_NEAR(Get(Of("GAMMA1", names[k])) / g1[k], 1.0, 1e-10);
+    EXPECT_NEAR(Get(Of("GAMMA2", names[k])) / g2[k], 1.0, 1e-10);
+  }
+
+  // Inside the split the wide fraction is the fraction, and the lever rule
+  // closes the balance.
+  const double lf2 = Get("LF2");
+  EXPECT_NEAR(Get("LFW"), lf2, 1e-10);
+  EXPECT_NEAR(Get("LF1") + lf2, 1.0, 1e-12);
+  const double x1 = Get(Of("X1", "WATER")), x2 = Get(Of("X2", "WATER"));
+  EXPECT_NEAR(lf2, (0.5 - x1) / (x2 - x1), 1e-9);
+  EXPECT_NEAR(Get("H"), Get("LF1") * Get("HL1") + lf2 * Get("HL2"), 1e-12);
+
+  // The enthalpy of this state given instead of the temperature brings the
+  // temperature back.
+  const double h = Get("H");
+  Free("T", 40.0);
+  Fix("H", h);
+  Solve();
+  EXPECT_NEAR(Get("T"), 25.0, 1e-6);
+  EXPECT_NEAR(Get("LF2"), lf2, 1e-7);
+}
+
+// A feed in either one-liquid region, from the built starting point.
+struct OneLiquidCase {
+  double water;  // feed water fraction
+  bool liquid2;  // the water-rich liquid 2 carries the feed (else liquid 1)
+};
+
+class OneLiquid : public Split,
+                  public ::testing::WithParamInterface<std::tuple<Order, OneLiquidCase>> {
+ protected:
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Build(std::get<0>(GetParam()))); }
+};
+
+TEST_P(OneLiquid, FeedInsideOneLiquidRegionGivesOneLiquid) {
+  const OneLiquidCase c = std::get<1>(GetParam());
+  Feed(c.water);
+  Solve();
+  EXPECT_EQ(Get("LF2"), c.liquid2 ? 1.0 : 0.0);
+  EXPECT_NEAR(Get("LF1"), c.liquid2 ? 0.0 : 1.0, 1e-12);
+  if (c.liquid2)
+    EXPECT_GT(Get("LFW"), 1.0);
+  else
+    EXPECT_LT(Get("LFW"), 0.0);
+  // The liquid that is there has the feed's composition; the other is the
+  // incipient liquid of the other kind.
+  const char* present = c.liquid2 ? "X2" : "X1";
+  const char* incipient = c.liquid2 ? "X1" : "X2";
+  EXPECT_NEAR(Get(Of(present, "WATER")), c.water, 1e-10);
+  EXPECT_NEAR(Get(Of(present, "BENZENE")), 1.0 - c.water, 1e-10);
+  if (c.liquid2)
+    EXPECT_LT(Get(Of(incipient, "WATER")), 0.5);
+  else
+    EXPECT_GT(Get(Of(incipient, "WATER")), 0.5);
+  EXPECT_NEAR(Get("H"), c.liquid2 ? Get("HL2") : Get("HL1"), 1e-12);
+  EXPECT_GT(Get("RHOL1"), 0.0);
+  EXPECT_GT(Get("RHOL2"), 0.0);
+}
+
+// Benzene below its solubility in water, and water below its solubility
+// in benzene.
+INSTANTIATE_TEST_SUITE_P(LiquidLiquid, OneLiquid,
+                         ::testing::Combine(::testing::ValuesIn(kOrders),
+                                            ::testing::Values(OneLiquidCase{0.9999, true},
+                                                              OneLiquidCase{0.001, false})));
+
+INSTANTIATE_TEST_SUITE_P(LiquidLiquid, LiquidLiquid, ::testing::ValuesIn(kOrders));
+
+// The starting point: refined to the pair's equilibrium where the package
+// splits it, the crude water-rich/lean start otherwise.
+TEST(LiquidLiquidStart, RefinedWhereThePairSplitsCrudeOtherwise) {
+  struct Case {
+    std::vector<std::string> names;
+    std::size_t carrier;  // the component liquid 2 is rich in
+    bool refined;
+  } cases[] = {{{"WATER", "BENZENE"}, 0, true},
+               {{"BENZENE", "WATER"}, 1, true},
+               {{"WATER", "TOLUENE"}, 0, true},
+               {{"BENZENE", "TOLUENE"}, 0, false},  // ideal: no split to refine to
+               {{"WATER", "NO-SUCH-COMPONENT"}, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.names[0] + "/" + c.names[1]);
+    const ferrant_detail::LiquidLiquidStart s = ferrant_detail::StartingLiquidLiquid(c.names, 25.0);
+    ASSERT_EQ(s.x1.size(), 2u);
+    ASSERT_EQ(s.x2.size(), 2u);
+    EXPECT_GT(s.x2[c.carrier], 0.98);
+    EXPECT_LT(s.x1[c.carrier], 0.02);
+    EXPECT_NEAR(s.x1[0] + s.x1[1], 1.0, 1e-12);
+    EXPECT_NEAR(s.x2[0] + s.x2[1], 1.0, 1e-12);
+    if (!c.refined) {
+      EXPECT_EQ(s.x2[c.carrier], 0.99);
+      EXPECT_EQ(s.gamma1, (std::vector<double>{1.0, 1.0}));
+      EXPECT_EQ(s.gamma2, (std::vector<double>{1.0, 1.0}));
+      continue;
+    }
+    // Equal activities in both liquids, and a split of the equal-parts feed
+    // strictly inside.
+    for (std::size_t k = 0; k < 2; ++k)
+      EXPECT_NEAR(s.gamma1[k] * s.x1[k] / (s.gamma2[k] * s.x2[k]), 1.0, 1e-8) << k;
+    EXPECT_GT(s.lfw, 0.0);
+    EXPECT_LT(s.lfw, 1.0);
+  }
+}
+
+}  // namespace
