@@ -1,7 +1,9 @@
-// Procedure declarations behind the single-phase property sub-models
-// (ZQ_PROPS_VAPOR, ZQ_PROPS_LIQUID): one call per phase gives every result
-// of the sub-model from its temperature, pressure and composition, with
-// analytic derivatives from the ideal property package.
+// Procedure declarations behind the property sub-models: for the
+// single-phase ones (ZQ_PROPS_VAPOR, ZQ_PROPS_LIQUID) one call per phase
+// gives every result of the sub-model from its temperature, pressure and
+// composition; the two-phase flash adds its equilibrium ratios (PKVALUES)
+// and the phases' entropies (PVAPENTR, PLIQENTR).  Analytic derivatives
+// from the ideal property package throughout.
 //
 // Inputs: T (°C), P (bar) and the mole fractions (a vector, element k for
 // component k of the caller's list; a shorter vector covers the list's
@@ -70,6 +72,51 @@ class ZQProc_PKVALUES final
     SetMode(setup, mode);
   }
   const char* ProcedureName() const override { return "KR55IF_spkvalues"; }
+  const char* DLLName() const override { return "Ferrant"; }
+  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
+
+ private:
+  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
+};
+
+// Molar entropies of the phases of the two-phase flash, kJ/(kmol·K), from
+// T, P and the phase's mole fractions, with slopes by each:
+//   PVAPENTR  Σ y_i S_ig,i(T, P) − R Σ y_i ln y_i;
+//   PLIQENTR  Σ x_i (S_ig,i(T, Psat_i) − ΔHvap,i/T) − R Σ x_i ln x_i
+//             − R Σ x_i ln γ_i (P is taken and has no effect).
+// They sit apart from PVAPPROPS and PLIQPROPS so that the single-phase
+// sub-models, which carry no entropy, keep their calls.
+class ZQProc_PVAPENTR final
+    : public ZQ_ProcedureTemplate<ZQProc_PVAPENTR, 3, 1, 1, ZQ_ProcedureType_F, 2> {
+ public:
+  static constexpr unsigned char kType[] = {4, 4, 4, 4};
+  static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
+  static constexpr bool kIsVariableInput[] = {true, true, true};
+  static constexpr bool kReturnsDerivatives = true;
+  static constexpr int kMode = 0;
+  ZQProc_PVAPENTR(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
+    SetMode(setup, mode);
+  }
+  const char* ProcedureName() const override { return "KR55IF_spvapentr"; }
+  const char* DLLName() const override { return "Ferrant"; }
+  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
+
+ private:
+  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
+};
+
+class ZQProc_PLIQENTR final
+    : public ZQ_ProcedureTemplate<ZQProc_PLIQENTR, 3, 1, 1, ZQ_ProcedureType_F, 2> {
+ public:
+  static constexpr unsigned char kType[] = {4, 4, 4, 4};
+  static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
+  static constexpr bool kIsVariableInput[] = {true, true, true};
+  static constexpr bool kReturnsDerivatives = true;
+  static constexpr int kMode = 0;
+  ZQProc_PLIQENTR(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
+    SetMode(setup, mode);
+  }
+  const char* ProcedureName() const override { return "KR55IF_spliqentr"; }
   const char* DLLName() const override { return "Ferrant"; }
   ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
 

@@ -60,16 +60,28 @@ VR_MODEL_EXPORTS(PROPS_LIQUID)
 template <class M>
 void ZQ_PROPS_FLASH2::equationsBody(M& m) {
   using namespace vandor::dsl;
+  const bool murphree = is(EFFTYPE, "Murphree");
   m.block(1, [&] {
     // The balance Z = LF X + VF Y with Y put in: X never meets Y in the
     // Jacobian's columns of LF and VF, so equal starting compositions are
     // no singular point.
-    for (const char* c : each(ComponentList))
-      m.eq("balance", X(c) * (LF + VF * exp(VF - VFW) * K(c)) == Z(c));
+    for (const char* c : each(ComponentList)) {
+      if (murphree)
+        m.eq("balance", X(c) * (LF + VF * EFF * exp(VF - VFW) * K(c)) +
+                                VF * (1.0 - EFF) * YIN(c) ==
+                            Z(c));
+      else
+        m.eq("balance", X(c) * (LF + VF * exp(VF - VFW) * K(c)) == Z(c));
+    }
   });
   m.block(2, [&] {
-    for (const char* c : each(ComponentList))
-      m.eq("equilibrium", Y(c) == exp(VF - VFW) * K(c) * X(c));
+    for (const char* c : each(ComponentList)) {
+      if (murphree)
+        m.eq("equilibrium",
+             Y(c) == (1.0 - EFF) * YIN(c) + EFF * exp(VF - VFW) * K(c) * X(c));
+      else
+        m.eq("equilibrium", Y(c) == exp(VF - VFW) * K(c) * X(c));
+    }
   });
   m.block(3, [&] {
     m.eq("summation", sum(ComponentList, [&](const char* c) { return term(X(c)); }) ==
@@ -105,6 +117,21 @@ void ZQ_PROPS_FLASH2::equationsBody(M& m) {
       BindPhase(p, T, P, ComponentList, Y, HV, RHOV, MWV);
     });
   });
+  m.block(10, [&] { m.eq("entropy", S == LF * SL + VF * SV); });
+  m.block(11, [&] {
+    m.template call<ZQProc_PLIQENTR>("liquid entropy", 11, 0, 0, &ComponentList,
+                                     [&](ZQProc_PLIQENTR& p) {
+                                       BindPhase(p, T, P, ComponentList, X, SL);
+                                     });
+  });
+  m.block(12, [&] {
+    m.template call<ZQProc_PVAPENTR>("vapour entropy", 12, 0, 0, &ComponentList,
+                                     [&](ZQProc_PVAPENTR& p) {
+                                       BindPhase(p, T, P, ComponentList, Y, SV);
+                                     });
+  });
+  m.block(13, [&] { m.eq("vapour factor", VFACTOR == 1.0 - exp(VFW - VF)); });
+  m.block(14, [&] { m.eq("liquid factor", LFACTOR == 0.0); });
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_FLASH2)
 VR_MODEL_EXPORTS(PROPS_FLASH2)

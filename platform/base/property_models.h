@@ -35,7 +35,7 @@
 namespace ferrant_detail {
 
 // The polymer inputs follow the switch: fixed without polymer, free for the
-// holder's ties with it.
+// holder's ties with it.  Any model with the polymer group's members.
 template <class Model, class A>
 void PolymerSpecs(Model& self, A& a) {
   const ZQ_SpecType spec = vandor::dsl::is(self.POLYMER_FLAG, "Yes") ? ZQ_Free : ZQ_Fixed;
@@ -44,13 +44,41 @@ void PolymerSpecs(Model& self, A& a) {
   for (const char* s : vandor::dsl::each(self.POLYMER_SET)) a(3, self.SFLOW(s).SPEC(), spec);
 }
 
+// The polymer group every property sub-model carries after its own members:
+// the switch, the segment set, and the moments and segment flows a holder
+// ties while the switch is "Yes".  A sub-model calls polymerMembers at the
+// end of its members, polymerDims in its dims and polymerSpecs in its
+// assignments.
+struct PolymerGroup {
+  ZQ_YESNO POLYMER_FLAG;
+  ZQ_STRINGSET POLYMER_SET;
+  ZQ_ZMOM_MASS ZMOM;
+  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOW;
+  ZQ_SMOM_MASS SMOM;
+
+  template <class R>
+  void polymerMembers(R& r) {
+    r(POLYMER_FLAG, "POLYMER_FLAG", "Polymer properties");
+    r(POLYMER_SET, "POLYMER_SET", "Polymer segments");
+    r(ZMOM, "ZMOM", "Zeroth moment");
+    r(SFLOW, "SFLOW", "Segment flows");
+    r(SMOM, "SMOM", "Second moment");
+  }
+  void polymerDims() { (*SFLOW).SetDim(*POLYMER_SET); }
+  template <class A>
+  void polymerSpecs(A& a) {
+    PolymerSpecs(*this, a);
+  }
+};
+
 // Raoult's K of a component at T (°C) and P (bar), as a starting value
 // (1 where the component or the state gives none).
 double StartingK(const char* component, double tC, double pBar);
 
 }  // namespace ferrant_detail
 
-class ZQ_PROPS_VAPOR : public ZQ_Frame<ZQ_PROPS_VAPOR, ZQ_GENERICMODEL> {
+class ZQ_PROPS_VAPOR : public ZQ_Frame<ZQ_PROPS_VAPOR, ZQ_GENERICMODEL>,
+                       public ferrant_detail::PolymerGroup {
  public:
   explicit ZQ_PROPS_VAPOR(bool construct = true) {
     if (construct) Construct();
@@ -63,11 +91,6 @@ class ZQ_PROPS_VAPOR : public ZQ_Frame<ZQ_PROPS_VAPOR, ZQ_GENERICMODEL> {
   ZQ_ENTH_MOL_VAP HV;
   ZQ_DENS_MOL_VAP RHOV;
   ZQ_MOLWEIGHT MWV;
-  ZQ_YESNO POLYMER_FLAG;
-  ZQ_STRINGSET POLYMER_SET;
-  ZQ_ZMOM_MASS ZMOM;
-  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOW;
-  ZQ_SMOM_MASS SMOM;
 
   template <class R>
   void members(R& r) {
@@ -77,24 +100,21 @@ class ZQ_PROPS_VAPOR : public ZQ_Frame<ZQ_PROPS_VAPOR, ZQ_GENERICMODEL> {
     r(HV, "HV", "Vapour molar enthalpy");
     r(RHOV, "RHOV", "Vapour molar density");
     r(MWV, "MWV", "Vapour molar weight");
-    r(POLYMER_FLAG, "POLYMER_FLAG", "Polymer properties");
-    r(POLYMER_SET, "POLYMER_SET", "Polymer segments");
-    r(ZMOM, "ZMOM", "Zeroth moment");
-    r(SFLOW, "SFLOW", "Segment flows");
-    r(SMOM, "SMOM", "Second moment");
+    polymerMembers(r);
   }
   void dims() {
     (*Y).SetDim(*ComponentList);
-    (*SFLOW).SetDim(*POLYMER_SET);
+    polymerDims();
   }
   template <class A>
   void assignments(A& a) {
-    ferrant_detail::PolymerSpecs(*this, a);
+    polymerSpecs(a);
   }
   VR_EQUATIONS;
 };
 
-class ZQ_PROPS_LIQUID : public ZQ_Frame<ZQ_PROPS_LIQUID, ZQ_GENERICMODEL> {
+class ZQ_PROPS_LIQUID : public ZQ_Frame<ZQ_PROPS_LIQUID, ZQ_GENERICMODEL>,
+                        public ferrant_detail::PolymerGroup {
  public:
   explicit ZQ_PROPS_LIQUID(bool construct = true) {
     if (construct) Construct();
@@ -108,11 +128,6 @@ class ZQ_PROPS_LIQUID : public ZQ_Frame<ZQ_PROPS_LIQUID, ZQ_GENERICMODEL> {
   ZQ_DENS_MOL_LIQ RHOL;
   ZQ_MOLWEIGHT MWL;
   ZQ_DENS_MASS_LIQ RHOML;
-  ZQ_YESNO POLYMER_FLAG;
-  ZQ_STRINGSET POLYMER_SET;
-  ZQ_ZMOM_MASS ZMOM;
-  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOW;
-  ZQ_SMOM_MASS SMOM;
 
   template <class R>
   void members(R& r) {
@@ -123,19 +138,15 @@ class ZQ_PROPS_LIQUID : public ZQ_Frame<ZQ_PROPS_LIQUID, ZQ_GENERICMODEL> {
     r(RHOL, "RHOL", "Liquid molar density");
     r(MWL, "MWL", "Liquid molar weight");
     r(RHOML, "RHOML", "Liquid mass density");
-    r(POLYMER_FLAG, "POLYMER_FLAG", "Polymer properties");
-    r(POLYMER_SET, "POLYMER_SET", "Polymer segments");
-    r(ZMOM, "ZMOM", "Zeroth moment");
-    r(SFLOW, "SFLOW", "Segment flows");
-    r(SMOM, "SMOM", "Second moment");
+    polymerMembers(r);
   }
   void dims() {
     (*X).SetDim(*ComponentList);
-    (*SFLOW).SetDim(*POLYMER_SET);
+    polymerDims();
   }
   template <class A>
   void assignments(A& a) {
-    ferrant_detail::PolymerSpecs(*this, a);
+    polymerSpecs(a);
   }
   VR_EQUATIONS;
 };
@@ -157,12 +168,40 @@ class ZQ_PROPS_LIQUID : public ZQ_Frame<ZQ_PROPS_LIQUID, ZQ_GENERICMODEL> {
 // So VFW = 0 is the bubble point and VFW = 1 the dew point: a holder that
 // asks for a saturated phase gives VFW, since VF alone is flat beyond each
 // boundary.
-// Degrees of freedom: component count + 2 (T or H, P, Z); no equation on Z.
+// Entropies, kJ/(kmol·K): S = LF SL + VF SV, with SL and SV from the
+// phases' entropy procedures (PLIQENTR, PVAPENTR) at the phase compositions.
+//
+// Phase factors, for the relief models' inlet relation
+// P_T0 (1 - LFACTOR) = P (1 - VFACTOR): LFACTOR = 0 and
+// VFACTOR = 1 - Psat/P, where Psat is the bubble pressure sum z_i Psat_i
+// (times the activity coefficient) for a subcooled liquid, P in the
+// two-phase region and the dew pressure 1 / sum (z_i / Psat_i) for a
+// superheated vapour.  The equilibrium factor gives it exactly: with
+// VF = 0, X = Z and sum Y = 1 give sum z_i K_i = exp(VFW - VF); with
+// VF = 1, Y = Z and sum X = 1 give 1 / sum (z_i / K_i) = exp(VFW - VF);
+// inside, exp(VFW - VF) = 1.  Since K_i = Psat_i / P, in every region
+//   Psat = P exp(VFW - VF),   VFACTOR = 1 - exp(VFW - VF),
+// continuous across both boundaries (VF is continuous in VFW).
+//
+// Murphree efficiency (EFFTYPE "Murphree", as the column stages and the
+// condenser set it): the vapour leaves between the entering vapour YIN and
+// equilibrium with the liquid,
+//   Y(i) = (1 - EFF) YIN(i) + EFF exp(VF - VFW) K(i) X(i),
+// and the balance takes that Y in.  EFF = 1 is plain equilibrium; with any
+// other EFFTYPE, EFF and YIN take no part.  YIN (other spellings: Y_IN, YS,
+// Y_HYT; never Z, the feed) is fixed unless EFFTYPE is "Murphree", when the
+// holder ties it; EFF is a fixed input, 1 by default.
+//
+// Degrees of freedom: component count + 2 (T or H or S, P, Z), not counting
+// the Murphree and polymer inputs; no equation on Z.  Given S and not T, it
+// solves as a pressure-entropy flash.
 //
 // Members after those the holders tie (T, P, Z, X, Y, LF, VF, H, HL, HV,
 // RHOL, RHOV, MWL, MWV): VFW, RHOML (liquid mass density), K (equilibrium
-// ratios), then the polymer group.
-class ZQ_PROPS_FLASH2 : public ZQ_Frame<ZQ_PROPS_FLASH2, ZQ_GENERICMODEL> {
+// ratios), S, SL, SV, VFACTOR, LFACTOR, EFFTYPE, YIN, EFF, then the polymer
+// group.
+class ZQ_PROPS_FLASH2 : public ZQ_Frame<ZQ_PROPS_FLASH2, ZQ_GENERICMODEL>,
+                        public ferrant_detail::PolymerGroup {
  public:
   explicit ZQ_PROPS_FLASH2(bool construct = true) {
     if (construct) Construct();
@@ -182,11 +221,13 @@ class ZQ_PROPS_FLASH2 : public ZQ_Frame<ZQ_PROPS_FLASH2, ZQ_GENERICMODEL> {
   ZQ_NOTYPE VFW;
   ZQ_DENS_MASS_LIQ RHOML;
   ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K;
-  ZQ_YESNO POLYMER_FLAG;
-  ZQ_STRINGSET POLYMER_SET;
-  ZQ_ZMOM_MASS ZMOM;
-  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOW;
-  ZQ_SMOM_MASS SMOM;
+  ZQ_ENTR_MOL S;
+  ZQ_ENTR_MOL_LIQ SL;
+  ZQ_ENTR_MOL_VAP SV;
+  ZQ_PHASEFACTOR VFACTOR, LFACTOR;
+  ZQ_EFFICTYPE EFFTYPE;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> YIN;
+  ZQ_FRACTION EFF;
 
   template <class R>
   void members(R& r) {
@@ -207,21 +248,32 @@ class ZQ_PROPS_FLASH2 : public ZQ_Frame<ZQ_PROPS_FLASH2, ZQ_GENERICMODEL> {
     r(VFW, "VFW", "Wide vapour fraction");
     r(RHOML, "RHOML", "Liquid mass density");
     r(K, "K", "Equilibrium ratios");
-    r(POLYMER_FLAG, "POLYMER_FLAG", "Polymer properties");
-    r(POLYMER_SET, "POLYMER_SET", "Polymer segments");
-    r(ZMOM, "ZMOM", "Zeroth moment");
-    r(SFLOW, "SFLOW", "Segment flows");
-    r(SMOM, "SMOM", "Second moment");
+    r(S, "S", "Molar entropy");
+    r(SL, "SL", "Liquid molar entropy");
+    r(SV, "SV", "Vapour molar entropy");
+    r(VFACTOR, "VFACTOR", "Vapour phase factor");
+    r(LFACTOR, "LFACTOR", "Liquid phase factor");
+    r(EFFTYPE, "EFFTYPE", "Efficiency type");
+    r(YIN, "YIN", "Entering vapour mole fractions");
+    r(EFF, "EFF", "Murphree vapour efficiency");
+    polymerMembers(r);
   }
   void dims() {
-    for (auto* a : {&Z, &X, &Y}) (**a).SetDim(*ComponentList);
+    for (auto* a : {&Z, &X, &Y, &YIN}) (**a).SetDim(*ComponentList);
     (*K).SetDim(*ComponentList);
-    (*SFLOW).SetDim(*POLYMER_SET);
+    polymerDims();
   }
   template <class A>
   void assignments(A& a) {
-    ferrant_detail::PolymerSpecs(*this, a);
+    polymerSpecs(a);
     a(4, VFW, 0.5);
+    // The Murphree inputs: the efficiency is a given of the sub-model
+    // (1 unless the holder sets it); the entering vapour is free for the
+    // holder's tie under Murphree efficiency, fixed otherwise.
+    a(6, EFF, 1.0);
+    a(7, EFF.SPEC(), ZQ_Fixed);
+    const ZQ_SpecType entering = vandor::dsl::is(EFFTYPE, "Murphree") ? ZQ_Free : ZQ_Fixed;
+    for (const char* c : vandor::dsl::each(ComponentList)) a(8, YIN(c).SPEC(), entering);
     // Equilibrium ratios start at Raoult's values for the starting state:
     // with equal ratios the split would be undetermined at the start.
     for (const char* c : vandor::dsl::each(ComponentList))

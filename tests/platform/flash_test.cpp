@@ -1,8 +1,9 @@
 // The two-phase flash: the conformance check inside the two-phase region
 // and beyond both boundaries, and solves for benzene-toluene against
 // Raoult's law by hand: a split at given T and P, the bubble and dew
-// temperatures, the temperature back from an enthalpy, and the states
-// where one phase has vanished.
+// temperatures, the temperature back from an enthalpy or an entropy, the
+// states where one phase has vanished, and the phase factors' saturation
+// pressure in each region.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "platform/base/components.h"
 #include "platform/base/ferrant.h"
 #include "platform/base/property_models.h"
+#include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
 
@@ -37,10 +39,41 @@ VR_CONFORMANCE(PROPS_FLASH2_subcooled, {.type = "PROPS_FLASH2",
 VR_CONFORMANCE(PROPS_FLASH2_superheated, {.type = "PROPS_FLASH2",
                                           .components = "BENZENE\"TOLUENE\"",
                                           .values = State(1.4, 1.0)});
+// Murphree efficiency: the vapour between the entering vapour and
+// equilibrium.
+VR_CONFORMANCE(PROPS_FLASH2_murphree,
+               {.type = "PROPS_FLASH2",
+                .components = "BENZENE\"TOLUENE\"",
+                .options = {{"EFFTYPE", KRValue("Murphree")}},
+                .values = [] {
+                  auto v = State(0.4, 0.4);
+                  v.insert(v.end(), {{"EFF", 0.7}, {"YIN(\"BENZENE\")", 0.7},
+                                     {"YIN(\"TOLUENE\")", 0.3}});
+                  return v;
+                }()});
+// The polymer switch frees the polymer inputs and changes no equation.
+VR_CONFORMANCE(PROPS_FLASH2_polymer, {.type = "PROPS_FLASH2",
+                                      .components = "BENZENE\"TOLUENE\"",
+                                      .options = {{"POLYMER_FLAG", KRValue("Yes")}},
+                                      .values = State(0.4, 0.4)});
 
 namespace {
 
 const char* const kNames[] = {"BENZENE", "TOLUENE"};
+
+TEST(FlashMembers, InTheOrderHoldersRelyOn) {
+  ZQ_PROPS_FLASH2 flash;
+  std::vector<std::string> names;
+  for (ZQ_Type* p : flash.Properties()) names.push_back(p->Name());
+  const std::vector<std::string> expected = {
+      "ComponentList", "T",   "P",     "Z",   "X",       "Y",       "LF",
+      "VF",            "H",   "HL",    "HV",  "RHOL",    "RHOV",    "MWL",
+      "MWV",           "VFW", "RHOML", "K",   "S",       "SL",      "SV",
+      "VFACTOR",       "LFACTOR",      "EFFTYPE",        "YIN",
+      "EFF",           "POLYMER_FLAG", "POLYMER_SET",    "ZMOM",
+      "SFLOW",         "SMOM"};
+  EXPECT_EQ(names, expected);
+}
 
 class Flash : public ::testing::Test {
  protected:
@@ -77,6 +110,21 @@ class Flash : public ::testing::Test {
   // Raoult's K at T (°C) and 1 bar.
   static double K(const char* c, double t) {
     return ferrant::VapourPressure(*ferrant::FindComponent(c), t) / 1.0;
+  }
+  ZQ_SpecType Spec(const std::string& member) {
+    auto* v = dynamic_cast<ZQ_Variable*>(fs.Find("F." + member));
+    EXPECT_NE(v, nullptr) << member;
+    return v ? v->Spec() : ZQ_Initial;
+  }
+  // Raoult's bubble and dew pressures (bar) of the equimolar feed at T (°C).
+  static double Bubble(double t) {
+    return 0.5 * Psat("BENZENE", t) + 0.5 * Psat("TOLUENE", t);
+  }
+  static double Dew(double t) {
+    return 1.0 / (0.5 / Psat("BENZENE", t) + 0.5 / Psat("TOLUENE", t));
+  }
+  static double Psat(const char* c, double t) {
+    return ferrant::VapourPressure(*ferrant::FindComponent(c), t);
   }
   zek::Flowsheet fs;
 };
@@ -128,9 +176,121 @@ TEST_F(Flash, BubbleAndDewTemperatures) {
                                 : 0.5 / K("BENZENE", t) + 0.5 / K("TOLUENE", t);
     EXPECT_NEAR(sum, 1.0, 1e-9);
     EXPECT_NEAR(Get("VF"), c.vfw, 1e-12);
+    // Saturated either way: the saturation pressure is P.
+    EXPECT_NEAR(Get("VFACTOR"), 0.0, 1e-9);
+    EXPECT_EQ(Get("LFACTOR"), 0.0);
     EXPECT_GT(t, 80.0);
     EXPECT_LT(t, 111.0);
     ASSERT_TRUE(fs.SetSpec("F.VFW", ZQ_Free));
+  }
+}
+
+// The mixture entropy from the phases' entropies, and the entropy of each
+// state given instead of the temperature (a pressure-entropy flash) brings
+// the temperature and split back, in each region, from a start 15 K off.
+TEST_F(Flash, TemperatureFromEntropy) {
+  const double temperatures[] = {50.0, 95.0, 150.0};
+  for (double t : temperatures) {
+    SCOPED_TRACE(t);
+    Fix("T", t);
+    Solve();
+    const double vf = Get("VF");
+    EXPECT_NEAR(Get("S"), Get("LF") * Get("SL") + Get("VF") * Get("SV"), 1e-9);
+    // The phases' entropies are the package's at the phase compositions.
+    const ferrant::PropertyPackage package(
+        {ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+    const std::vector<double> x = {Get(X("BENZENE")), Get(X("TOLUENE"))};
+    const std::vector<double> y = {Get(Y("BENZENE")), Get(Y("TOLUENE"))};
+    EXPECT_NEAR(Get("SL"), package.LiquidEntropy(t, x).v, 1e-9);
+    EXPECT_NEAR(Get("SV"), package.VapourEntropy(t, 1.0, y).v, 1e-9);
+
+    const double entropy = Get("S");
+    Free("T", t < 100.0 ? t - 15.0 : t + 15.0);
+    Fix("S", entropy);
+    Solve();
+    EXPECT_NEAR(Get("T"), t, 1e-6);
+    EXPECT_NEAR(Get("VF"), vf, 1e-7);
+    ASSERT_TRUE(fs.SetSpec("F.S", ZQ_Free));
+  }
+}
+
+// P_T0 (1 - LFACTOR) = P (1 - VFACTOR) gives the bubble pressure of a
+// subcooled liquid, P in the two-phase region and the dew pressure of a
+// superheated vapour.
+TEST_F(Flash, PhaseFactorsGiveTheSaturationPressure) {
+  enum Region { kSubcooled, kTwoPhase, kSuperheated };
+  struct Case {
+    double t, p;
+    Region region;
+  } cases[] = {{50.0, 1.0, kSubcooled},     {100.0, 3.0, kSubcooled}, {95.0, 1.0, kTwoPhase},
+               {150.0, 1.0, kSuperheated}, {150.0, 2.0, kSuperheated}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.t) + " C, " + std::to_string(c.p) + " bar");
+    Fix("T", c.t);
+    Fix("P", c.p);
+    Solve();
+    const double expected = c.region == kSubcooled  ? Bubble(c.t)
+                            : c.region == kTwoPhase ? c.p
+                                                    : Dew(c.t);
+    if (c.region == kSubcooled) {
+      ASSERT_LT(expected, c.p);
+    }
+    if (c.region == kSuperheated) {
+      ASSERT_GT(expected, c.p);
+    }
+    EXPECT_EQ(Get("LFACTOR"), 0.0);
+    const double pt0 = c.p * (1.0 - Get("VFACTOR")) / (1.0 - Get("LFACTOR"));
+    EXPECT_NEAR(pt0, expected, 1e-9 * expected);
+  }
+}
+
+// The polymer inputs of the flash: fixed without polymer, free with it,
+// the equations unchanged.
+TEST_F(Flash, PolymerInputsFollowTheSwitch) {
+  ASSERT_TRUE(fs.SetValue("F.POLYMER_SET", ZQ_StrSetValue("STY\"BUT\"")));
+  Fix("T", 95.0);
+  zek::SolveResult plain = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(plain.ok) << plain.message;
+  const char* inputs[] = {"ZMOM", "SMOM", "SFLOW(\"STY\")", "SFLOW(\"BUT\")"};
+  for (const char* m : inputs) EXPECT_EQ(Spec(m), ZQ_Fixed) << m;
+  ASSERT_TRUE(fs.SetValue("F.POLYMER_FLAG", KRValue("Yes")));
+  zek::SolveResult polymer = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(polymer.ok) << polymer.message;
+  EXPECT_EQ(polymer.equations, plain.equations);
+  for (const char* m : inputs) EXPECT_EQ(Spec(m), ZQ_Free) << m;
+}
+
+// Under Murphree efficiency the vapour is (1 - EFF) YIN + EFF K X.  With
+// sum YIN = 1 both phases sum to one, so sum K X = 1: the liquid is at its
+// bubble point at T, x_B = (1 - K_T) / (K_B - K_T), and the balance gives
+// VF = (z - x) / (y - x).  EFF = 1 is the equilibrium split again.
+TEST_F(Flash, MurphreeEfficiency) {
+  Fix("T", 95.0);
+  for (const char* c : kNames) EXPECT_EQ(Spec(std::string("YIN(\"") + c + "\")"), ZQ_Fixed);
+  ASSERT_TRUE(fs.SetValue("F.EFFTYPE", KRValue("Murphree")));
+  const zek::BuildResult built = fs.Build();
+  ASSERT_TRUE(built.ok) << built.error;
+  const double yin[] = {0.7, 0.3};
+  for (int i = 0; i < 2; ++i) {
+    const std::string member = std::string("YIN(\"") + kNames[i] + "\")";
+    EXPECT_EQ(Spec(member), ZQ_Free) << member;
+    Fix(member, yin[i]);
+  }
+  const double kb = K("BENZENE", 95.0), kt = K("TOLUENE", 95.0);
+  const double xb = (1.0 - kt) / (kb - kt);
+  const double efficiencies[] = {0.6, 1.0};
+  for (double eff : efficiencies) {
+    SCOPED_TRACE(eff);
+    Fix("EFF", eff);
+    Solve();
+    const double yb = (1.0 - eff) * yin[0] + eff * kb * xb;
+    EXPECT_NEAR(Get(X("BENZENE")), xb, 1e-8);
+    EXPECT_NEAR(Get(Y("BENZENE")), yb, 1e-8);
+    EXPECT_NEAR(Get(Y("TOLUENE")), (1.0 - eff) * yin[1] + eff * kt * (1.0 - xb), 1e-8);
+    const double vf = (0.5 - xb) / (yb - xb);
+    ASSERT_GT(vf, 0.05);
+    ASSERT_LT(vf, 0.95);
+    EXPECT_NEAR(Get("VF"), vf, 1e-8);
   }
 }
 

@@ -1,7 +1,7 @@
-// Routines of the single-phase property sub-models: the vapour's and the
-// liquid's results from T, P and composition over the ideal property
-// package, with analytic derivatives (input values: T, P, then the
-// fractions).
+// Routines of the property sub-models: the vapour's and the liquid's
+// results, the equilibrium ratios and the phases' entropies from T, P and
+// composition over the ideal property package, with analytic derivatives
+// (input values: T, P, then the fractions).
 #include <span>
 #include <string>
 #include <vector>
@@ -116,4 +116,26 @@ VR_ROUTINE(KR55IF_spkvalues) {
   PhaseProperties(a, "spkvalues",
                   [](const ferrant::PropertyPackage& pk, double t, double p,
                      std::span<const double> x) { return pk.KValues(t, p, x); });
+}
+
+// Vapour molar entropy, kJ/(kmol·K): ideal gas with ideal mixing.
+VR_ROUTINE(KR55IF_spvapentr) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PhaseProperties(a, "spvapentr",
+                  [](const ferrant::PropertyPackage& pk, double t, double p,
+                     std::span<const double> y) {
+                    return std::vector<ferrant::Deriv>{pk.VapourEntropy(t, p, y)};
+                  });
+}
+
+// Liquid molar entropy, kJ/(kmol·K): the saturated vapour less the
+// vaporisation entropy, with the mixing and activity terms; no pressure
+// dependence (its slope by P is zero).
+VR_ROUTINE(KR55IF_spliqentr) {
+  routines::Args a = VR_ROUTINE_ARGS;
+  PhaseProperties(a, "spliqentr",
+                  [](const ferrant::PropertyPackage& pk, double t, double,
+                     std::span<const double> x) {
+                    return std::vector<ferrant::Deriv>{pk.LiquidEntropy(t, x)};
+                  });
 }
