@@ -45,6 +45,7 @@
 #include "boundary/dsl.h"
 #include "framework/framework.h"
 #include "platform/base/option_types.h"
+#include "platform/base/property_models.h"
 #include "platform/base/variable_types.h"
 
 namespace ferrant_detail {
@@ -64,7 +65,8 @@ LiquidLiquidStart StartingLiquidLiquid(const std::vector<std::string>& component
 
 }  // namespace ferrant_detail
 
-class ZQ_PROPS_LLE : public ZQ_Frame<ZQ_PROPS_LLE, ZQ_GENERICMODEL> {
+class ZQ_PROPS_LLE : public ZQ_Frame<ZQ_PROPS_LLE, ZQ_GENERICMODEL>,
+                     public ferrant_detail::PolymerGroup {
  public:
   explicit ZQ_PROPS_LLE(bool construct = true) {
     if (construct) Construct();
@@ -82,11 +84,6 @@ class ZQ_PROPS_LLE : public ZQ_Frame<ZQ_PROPS_LLE, ZQ_GENERICMODEL> {
   ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
   ZQ_NOTYPE LFW;
   ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> KLL, GAMMA1, GAMMA2;
-  ZQ_YESNO POLYMER_FLAG;
-  ZQ_STRINGSET POLYMER_SET;
-  ZQ_ZMOM_MASS ZMOM;
-  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOW;
-  ZQ_SMOM_MASS SMOM;
 
   template <class R>
   void members(R& r) {
@@ -110,26 +107,17 @@ class ZQ_PROPS_LLE : public ZQ_Frame<ZQ_PROPS_LLE, ZQ_GENERICMODEL> {
     r(KLL, "KLL", "Liquid-liquid distribution ratios");
     r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
     r(GAMMA2, "GAMMA2", "Liquid 2 activity coefficients");
-    r(POLYMER_FLAG, "POLYMER_FLAG", "Polymer properties");
-    r(POLYMER_SET, "POLYMER_SET", "Polymer segments");
-    r(ZMOM, "ZMOM", "Zeroth moment");
-    r(SFLOW, "SFLOW", "Segment flows");
-    r(SMOM, "SMOM", "Second moment");
+    polymerMembers(r);
   }
   void dims() {
     for (auto* a : {&Z, &X1, &X2}) (**a).SetDim(*ComponentList);
     for (auto* a : {&KLL, &GAMMA1, &GAMMA2}) (**a).SetDim(*ComponentList);
-    (*SFLOW).SetDim(*POLYMER_SET);
+    polymerDims();
   }
   template <class A>
   void assignments(A& a) {
     using namespace vandor::dsl;
-    // The polymer inputs, as on the other property sub-models: fixed
-    // without polymer, free for the holder's ties with it.
-    const ZQ_SpecType polymer = is(POLYMER_FLAG, "Yes") ? ZQ_Free : ZQ_Fixed;
-    a(1, ZMOM.SPEC(), polymer);
-    a(2, SMOM.SPEC(), polymer);
-    for (const char* s : each(POLYMER_SET)) a(3, SFLOW(s).SPEC(), polymer);
+    polymerSpecs(a);
     std::vector<std::string> names;
     for (const char* c : each(ComponentList)) names.emplace_back(c);
     // Distinct liquids from the start: the trivial X1 = X2 is singular.
