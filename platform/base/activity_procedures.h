@@ -8,23 +8,16 @@
 // parameters are ideal (γ = 1).
 #pragma once
 
-#include "procedures/procedure_template.h"
+#include "platform/base/ferrant_procedure.h"
 
 class ZQProc_PACTIVITY final
-    : public ZQ_ProcedureTemplate<ZQProc_PACTIVITY, 3, 1, 2, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PACTIVITY, 3, 1, 2, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 1};
   static constexpr bool kIsVariableInput[] = {true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PACTIVITY(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spactivity"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };

@@ -17,66 +17,45 @@
 // finite, positive values.
 #pragma once
 
-#include "procedures/procedure_template.h"
+#include "platform/base/ferrant_procedure.h"
 
 class ZQProc_PVAPPROPS final
-    : public ZQ_ProcedureTemplate<ZQProc_PVAPPROPS, 3, 3, 1, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PVAPPROPS, 3, 3, 1, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PVAPPROPS(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvapprops"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 class ZQProc_PLIQPROPS final
-    : public ZQ_ProcedureTemplate<ZQProc_PLIQPROPS, 3, 4, 1, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PLIQPROPS, 3, 4, 1, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PLIQPROPS(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spliqprops"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // Equilibrium ratios of the two-phase flash: T, P and the liquid mole
 // fractions in, K(i) = y_i / x_i = Psat_i(T) / P (ideal liquid) out, one per
 // component of the list, with slopes by T, P and the fractions.
 class ZQProc_PKVALUES final
-    : public ZQ_ProcedureTemplate<ZQProc_PKVALUES, 3, 1, 2, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PKVALUES, 3, 1, 2, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 1};
   static constexpr bool kIsVariableInput[] = {true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PKVALUES(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spkvalues"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // Molar entropies of the phases of the two-phase flash, kJ/(kmol·K), from
@@ -87,39 +66,25 @@ class ZQProc_PKVALUES final
 // They sit apart from PVAPPROPS and PLIQPROPS so that the single-phase
 // sub-models, which carry no entropy, keep their calls.
 class ZQProc_PVAPENTR final
-    : public ZQ_ProcedureTemplate<ZQProc_PVAPENTR, 3, 1, 1, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PVAPENTR, 3, 1, 1, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PVAPENTR(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvapentr"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 class ZQProc_PLIQENTR final
-    : public ZQ_ProcedureTemplate<ZQProc_PLIQENTR, 3, 1, 1, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PLIQENTR, 3, 1, 1, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PLIQENTR(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spliqentr"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };

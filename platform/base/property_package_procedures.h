@@ -17,232 +17,155 @@
 
 #pragma once
 
-#include "procedures/procedure_template.h"
+#include "platform/base/ferrant_procedure.h"
 
 // The molar heat capacity of a liquid, kJ/(kmol·K); a feed of two liquid
 // phases asks it for each phase on its own.
 class ZQProc_PCP_MOL_LIQ final
-    : public ZQ_ProcedureTemplate<ZQProc_PCP_MOL_LIQ, 3, 1, 1, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PCP_MOL_LIQ, 3, 1, 1, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PCP_MOL_LIQ(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spcp_mol_liq"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // The molar heat capacity of a vapour at constant pressure, kJ/(kmol·K).
 class ZQProc_PCP_MOL_VAP final
-    : public ZQ_ProcedureTemplate<ZQProc_PCP_MOL_VAP, 3, 1, 1, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PCP_MOL_VAP, 3, 1, 1, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PCP_MOL_VAP(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spcp_mol_vap"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // The molar heat capacity of a vapour at constant volume, kJ/(kmol·K):
 // the ideal gas's, Cp - R.
 class ZQProc_PCV_MOL_VAP final
-    : public ZQ_ProcedureTemplate<ZQProc_PCV_MOL_VAP, 3, 1, 1, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PCV_MOL_VAP, 3, 1, 1, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PCV_MOL_VAP(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spcv_mol_vap"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // The mass density of a liquid, kg/m³: the packing's water density.
 class ZQProc_PDENS_MASS_LIQ final
-    : public ZQ_ProcedureTemplate<ZQProc_PDENS_MASS_LIQ, 3, 1, 1, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PDENS_MASS_LIQ, 3, 1, 1, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PDENS_MASS_LIQ(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spdens_mass_liq"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // The surface tension of a liquid, N/m: pipes and the non-polymer part of
 // a polymer pipe's liquid.
 class ZQProc_PSURF_TENS final
-    : public ZQ_ProcedureTemplate<ZQProc_PSURF_TENS, 3, 1, 1, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PSURF_TENS, 3, 1, 1, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PSURF_TENS(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spsurf_tens"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // The viscosity of a liquid, cP.
 class ZQProc_PVISC_LIQ final
-    : public ZQ_ProcedureTemplate<ZQProc_PVISC_LIQ, 3, 1, 1, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PVISC_LIQ, 3, 1, 1, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PVISC_LIQ(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvisc_liq"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // The viscosity of a vapour, cP.
 class ZQProc_PVISC_VAP final
-    : public ZQ_ProcedureTemplate<ZQProc_PVISC_VAP, 3, 1, 1, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PVISC_VAP, 3, 1, 1, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PVISC_VAP(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvisc_vap"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // The surface tension of a stage's liquid, N/m, with the liquid and the
 // vapour composition in (both over the stage's list); the liquid's alone
 // decides it.
 class ZQProc_PSURF_TENSY final
-    : public ZQ_ProcedureTemplate<ZQProc_PSURF_TENSY, 4, 1, 2, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PSURF_TENSY, 4, 1, 2, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 1, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PSURF_TENSY(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spsurf_tensy"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // The molar heat capacity, kJ/(kmol·K), of a liquid that carries polymer.
 class ZQProc_PCP_MOL_LIQP final
-    : public ZQ_ProcedureTemplate<ZQProc_PCP_MOL_LIQP, 6, 1, 2, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PCP_MOL_LIQP, 6, 1, 2, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0, 1, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true, true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PCP_MOL_LIQP(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spcp_mol_liqp"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // The molar density, kmol/m³, of a liquid that carries polymer.  The
 // pipes pass the pure polymer's composition (1 for each polymer, 0 for
 // the rest) to have the polymer's density.
 class ZQProc_PDENS_MOL_LIQP final
-    : public ZQ_ProcedureTemplate<ZQProc_PDENS_MOL_LIQP, 6, 1, 2, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PDENS_MOL_LIQP, 6, 1, 2, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0, 1, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true, true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PDENS_MOL_LIQP(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spdens_mol_liqp"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // The viscosity, cP, of a liquid that carries polymer.
 class ZQProc_PVISC_MOL_LIQP final
-    : public ZQ_ProcedureTemplate<ZQProc_PVISC_MOL_LIQP, 6, 1, 2, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PVISC_MOL_LIQP, 6, 1, 2, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0, 1, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true, true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PVISC_MOL_LIQP(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvisc_mol_liqp"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 

@@ -10,22 +10,22 @@
 #pragma once
 #include <array>
 
-#include "procedures/procedure_template.h"
+#include "platform/base/ferrant_procedure.h"
 
 // A value held between limits: the value, the lower and the upper limit in
 // (the limits are parameters at every call site), the held value out.
 // Pressure drops against DPMIN/DPMAX, flows against ZERO/LARGE and
 // F_MIN/F_MAX, efficiencies against EFFMIN/EFFMAX.
-class ZQProc_PLIMIT final : public ZQ_ProcedureTemplate<ZQProc_PLIMIT, 3, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PLIMIT final
+    : public ZQ_FerrantProcedure<ZQProc_PLIMIT, 3, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, false, false};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PLIMIT(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_splimit"; }
-  const char* DLLName() const override { return "Ferrant"; }
 };
 
 // Log-mean temperature difference: stream A's inlet, stream B's inlet,
@@ -34,74 +34,66 @@ class ZQProc_PLIMIT final : public ZQ_ProcedureTemplate<ZQProc_PLIMIT, 3, 1, 0, 
 // text) in; the log mean of B minus A out.  Condensers, reboilers and
 // stages pass the process as A and the medium as B, the coolant models
 // the coolant as A and the process as B.
-class ZQProc_PLMTD final : public ZQ_ProcedureTemplate<ZQProc_PLMTD, 5, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PLMTD final
+    : public ZQ_FerrantProcedure<ZQProc_PLMTD, 5, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 5, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true, true, false};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 20;
-  ZQProc_PLMTD(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_splmtd"; }
-  const char* DLLName() const override { return "Ferrant"; }
 };
 
 // A copy of one real value: user viscosities, purge pressure and
 // composition, fitted factors.
-class ZQProc_PCOPY1 final : public ZQ_ProcedureTemplate<ZQProc_PCOPY1, 1, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PCOPY1 final
+    : public ZQ_FerrantProcedure<ZQProc_PCOPY1, 1, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0};
   static constexpr bool kIsVariableInput[] = {true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PCOPY1(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_spcopy1"; }
-  const char* DLLName() const override { return "Ferrant"; }
 };
 
 // The stages' phase factor: the inlet vapour flow and the phase factor
 // F_FAC in, ZFACTOR out (1 + F_FAC); the stages then ask ZFACTOR = 1.
 class ZQProc_PPHASEFAC final
-    : public ZQ_ProcedureTemplate<ZQProc_PPHASEFAC, 2, 1, 0, ZQ_ProcedureType_F, 1> {
+    : public ZQ_FerrantProcedure<ZQProc_PPHASEFAC, 2, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 20;
-  ZQProc_PPHASEFAC(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_spphasefac"; }
-  const char* DLLName() const override { return "Ferrant"; }
 };
 
 // Molar weight of a mixture on a component list: the mole fractions in
 // (a vector, element k for component k of the list; a shorter vector
 // covers the list's first components), the molar weight out.
 class ZQProc_PMOLWEIGHT final
-    : public ZQ_ProcedureTemplate<ZQProc_PMOLWEIGHT, 1, 1, 1, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PMOLWEIGHT, 1, 1, 1, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4};
   static constexpr unsigned char kDimensions[] = {1, 0};
   static constexpr bool kIsVariableInput[] = {true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PMOLWEIGHT(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spmolweight"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // The host's solution mode (1 steady state and initialisation, 2
 // integration): no input, the mode out.  Called on every evaluation, as a
 // result kept from an earlier call would miss a change of mode.
 class ZQProc_PSOLMODE final
-    : public ZQ_ProcedureTemplate<ZQProc_PSOLMODE, 0, 1, 0, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantProcedure<ZQProc_PSOLMODE, 0, 1, 0, 2> {
  public:
   static constexpr unsigned char kType[] = {4};
   static constexpr unsigned char kDimensions[] = {0};
@@ -109,28 +101,20 @@ class ZQProc_PSOLMODE final
   static constexpr bool kReturnsDerivatives = true;  // a constant: no entries but its own
   static constexpr bool kAlwaysCall = true;
   static constexpr int kMode = 0;
-  ZQProc_PSOLMODE(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_spsolmode"; }
-  const char* DLLName() const override { return "Ferrant"; }
 };
 
 // The molar weight of every component of the caller's list: no input, the
 // vector of molar weights out (kg/kmol).
 class ZQProc_PMOLWEIGHTS final
-    : public ZQ_ProcedureTemplate<ZQProc_PMOLWEIGHTS, 0, 1, 1, ZQ_ProcedureType_F, 2> {
+    : public ZQ_FerrantListProcedure<ZQProc_PMOLWEIGHTS, 0, 1, 1, 2> {
  public:
   static constexpr unsigned char kType[] = {4};
   static constexpr unsigned char kDimensions[] = {1};
   static constexpr std::array<bool, 0> kIsVariableInput{};
   static constexpr bool kReturnsDerivatives = true;  // constants: no entries but their own
   static constexpr int kMode = 0;
-  ZQProc_PMOLWEIGHTS(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spmolweights"; }
-  const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
