@@ -115,37 +115,13 @@ void PhaseProperty(routines::Args& a, const char* routine, Property property, Mi
 // flows (their count in dimension entry 1) and the first moment.
 int PolymerInputs(const routines::Args& a) { return 2 + (a.Dim(1) > 0 ? a.Dim(1) : 0); }
 
-ferrant::Deriv LiquidCp(const ferrant::PropertyPackage& p, double tC, double,
-                        std::span<const double> x) {
-  return p.LiquidCp(tC, x);
-}
-ferrant::Deriv VapourCp(const ferrant::PropertyPackage& p, double tC, double,
-                        std::span<const double> y) {
-  return p.VapourCp(tC, y);
-}
-ferrant::Deriv VapourCv(const ferrant::PropertyPackage& p, double tC, double,
-                        std::span<const double> y) {
-  return p.VapourCv(tC, y);
-}
-ferrant::Deriv LiquidMassDensity(const ferrant::PropertyPackage& p, double tC, double,
-                                 std::span<const double> x) {
-  return p.LiquidMassDensity(tC, x);
-}
-ferrant::Deriv LiquidMolarDensity(const ferrant::PropertyPackage& p, double tC, double,
-                                  std::span<const double> x) {
-  return p.LiquidMolarDensity(tC, x);
-}
-ferrant::Deriv SurfaceTension(const ferrant::PropertyPackage& p, double tC, double,
-                              std::span<const double> x) {
-  return p.SurfaceTension(tC, x);
-}
-ferrant::Deriv LiquidViscosity(const ferrant::PropertyPackage& p, double tC, double,
-                               std::span<const double> x) {
-  return p.LiquidViscosity(tC, x);
-}
-ferrant::Deriv VapourViscosity(const ferrant::PropertyPackage& p, double tC, double,
-                               std::span<const double> y) {
-  return p.VapourViscosity(tC, y);
+// A property of the package that depends on the temperature and the
+// composition only, in the form the routines take (the pressure unused).
+using Package = ferrant::PropertyPackage;
+template <ferrant::Deriv (Package::*Property)(double, std::span<const double>) const>
+ferrant::Deriv AtT(const ferrant::PropertyPackage& p, double tC, double,
+                             std::span<const double> x) {
+  return (p.*Property)(tC, x);
 }
 
 }  // namespace
@@ -157,13 +133,13 @@ ferrant::Deriv VapourViscosity(const ferrant::PropertyPackage& p, double tC, dou
 // Liquid molar heat capacity, kJ/(kmol·K).
 VR_ROUTINE(KR55IF_spcp_mol_liq) {
   routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spcp_mol_liq", LiquidCp, Mixing::kAsGiven);
+  PhaseProperty(a, "spcp_mol_liq", AtT<&Package::LiquidCp>, Mixing::kAsGiven);
 }
 
 // Vapour molar heat capacity at constant pressure, kJ/(kmol·K).
 VR_ROUTINE(KR55IF_spcp_mol_vap) {
   routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spcp_mol_vap", VapourCp, Mixing::kAsGiven);
+  PhaseProperty(a, "spcp_mol_vap", AtT<&Package::VapourCp>, Mixing::kAsGiven);
 }
 
 // Vapour molar heat capacity at constant volume, kJ/(kmol·K): the ideal
@@ -171,53 +147,54 @@ VR_ROUTINE(KR55IF_spcp_mol_vap) {
 // fractions sum to 1).
 VR_ROUTINE(KR55IF_spcv_mol_vap) {
   routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spcv_mol_vap", VapourCv, Mixing::kAsGiven);
+  PhaseProperty(a, "spcv_mol_vap", AtT<&Package::VapourCv>, Mixing::kAsGiven);
 }
 
 // Liquid mass density, kg/m³.
 VR_ROUTINE(KR55IF_spdens_mass_liq) {
   routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spdens_mass_liq", LiquidMassDensity, Mixing::kNormalised);
+  PhaseProperty(a, "spdens_mass_liq", AtT<&Package::LiquidMassDensity>, Mixing::kNormalised);
 }
 
 // Liquid surface tension, N/m.
 VR_ROUTINE(KR55IF_spsurf_tens) {
   routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spsurf_tens", SurfaceTension, Mixing::kNormalised);
+  PhaseProperty(a, "spsurf_tens", AtT<&Package::SurfaceTension>, Mixing::kNormalised);
 }
 
 // A stage's liquid surface tension, N/m: the liquid composition (input 3)
 // decides it, the vapour's (input 4, over the same list) has zero slopes.
 VR_ROUTINE(KR55IF_spsurf_tensy) {
   routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spsurf_tensy", SurfaceTension, Mixing::kNormalised, false,
+  PhaseProperty(a, "spsurf_tensy", AtT<&Package::SurfaceTension>, Mixing::kNormalised, false,
                 a.Dim(1) > 0 ? a.Dim(1) : 0);
 }
 
 // Liquid viscosity, cP.
 VR_ROUTINE(KR55IF_spvisc_liq) {
   routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spvisc_liq", LiquidViscosity, Mixing::kNormalised);
+  PhaseProperty(a, "spvisc_liq", AtT<&Package::LiquidViscosity>, Mixing::kNormalised);
 }
 
 // Vapour viscosity, cP.
 VR_ROUTINE(KR55IF_spvisc_vap) {
   routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spvisc_vap", VapourViscosity, Mixing::kNormalised);
+  PhaseProperty(a, "spvisc_vap", AtT<&Package::VapourViscosity>, Mixing::kNormalised);
 }
 
 // Molar heat capacity of a liquid with polymer, kJ/(kmol·K): that of the
 // liquid without the polymer.
 VR_ROUTINE(KR55IF_spcp_mol_liqp) {
   routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spcp_mol_liqp", LiquidCp, Mixing::kAsGiven, true, PolymerInputs(a));
+  PhaseProperty(a, "spcp_mol_liqp", AtT<&Package::LiquidCp>, Mixing::kAsGiven, true,
+                PolymerInputs(a));
 }
 
 // Molar density of a liquid with polymer, kmol/m³: that of the liquid
 // without the polymer.
 VR_ROUTINE(KR55IF_spdens_mol_liqp) {
   routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spdens_mol_liqp", LiquidMolarDensity, Mixing::kNormalised, true,
+  PhaseProperty(a, "spdens_mol_liqp", AtT<&Package::LiquidMolarDensity>, Mixing::kNormalised, true,
                 PolymerInputs(a));
 }
 
@@ -225,6 +202,6 @@ VR_ROUTINE(KR55IF_spdens_mol_liqp) {
 // polymer.
 VR_ROUTINE(KR55IF_spvisc_mol_liqp) {
   routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spvisc_mol_liqp", LiquidViscosity, Mixing::kNormalised, true,
+  PhaseProperty(a, "spvisc_mol_liqp", AtT<&Package::LiquidViscosity>, Mixing::kNormalised, true,
                 PolymerInputs(a));
 }
