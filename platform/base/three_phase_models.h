@@ -1,0 +1,155 @@
+// Three-phase flash (ZQ_PROPS_FLASH3): vapour and two liquids at the
+// temperature, pressure and overall composition Z of its own component
+// list.  Fractions are of the whole feed, LF1 + LF2 + VF = 1.
+//
+// The two-phase flash and the liquid-liquid split put together, both
+// built on liquid 1:
+//   vapour from liquid 1    Y(i)  = exp(VF − VFW)  K(i)   X1(i),
+//   liquid 2 from liquid 1  X2(i) = exp(LF2 − LFW) KLL(i) X1(i),
+//   X1(i) (LF1 + LF2 exp(LF2 − LFW) KLL(i) + VF exp(VF − VFW) K(i)) = Z(i),
+//   Σ X1 = Σ X2,  Σ X1 = Σ Y,
+//   VF = max(0, min(VFW, 1)),  LF2 = max(0, min(LFW, 1 − VF)),
+//   H = LF1 HL1 + LF2 HL2 + VF HV,
+// with K(i) = γ1(i) Psat(i)/P, computed as the ideal (Raoult) ratio KID
+// times γ1, and KLL(i) = γ1(i)/γ2(i), written KLL γ2 = γ1 (activities from
+// the package's NRTL model).  The wide fractions VFW and LFW are
+// unbounded; where a phase is absent its wide fraction leaves the clipped
+// range, its exp factor drops below one and its composition is the
+// incipient one.  Each state stays square: V + L1 + L2 (both factors 1),
+// L1 + L2 (VFW < 0), V + L1 (LFW < 0), either liquid alone (VFW < 0 and
+// LFW < 0 or LFW > 1), V + L2 (LFW > 1 − VF), vapour alone (VFW > 1).
+// Liquid 1 stays the reference phase even where it is absent: it is then
+// the incipient liquid whose vapour and second liquid are the present ones.
+// Limitation of that choice: the appearance of the vapour or of liquid 2
+// is judged against liquid 1.  Where liquid 1 is present (V + L1 + L2,
+// L1 + L2, V + L1, L1 alone) the boundaries are the true ones.  Without
+// liquid 1 they are not: vapour alone declares liquid 2 absent whatever
+// the vapour's dew point towards it (LF2 = max(0, min(LFW, 0)) = 0), and
+// from liquid 2 alone the vapour appears when Σ K X1 over the incipient
+// liquid 1 passes 1, not at liquid 2's own bubble point.  A vapour with
+// liquid 2 only (water-rich feeds between the heteroazeotrope and the dew
+// point) is therefore not represented: the equations stay square there
+// but make the vapour incipient to liquid 1 rather than in equilibrium
+// with liquid 2, and Newton does not converge to it from the built start.
+// Feeds well inside vapour alone or liquid 2 alone are solved correctly.
+//
+// As in the liquid-liquid split the trivial X1 = X2 must not be the start:
+// the liquids start at the pair's NRTL equilibrium (StartingLiquidLiquid),
+// liquid 2 the denser, water-rich one, and the vapour at Raoult's ratios
+// times the starting γ1.  Degrees of freedom: component count + 2.
+//
+// Members (the order the holders' ties rely on first): T, P, Z, X1, X2, Y,
+// LF1, LF2, VF, H, HL1, HL2, HV, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV,
+// RHOML1, RHOML2, then VFW, LFW, K, KID, KLL, GAMMA1, GAMMA2 and the
+// polymer group.
+#pragma once
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "platform/base/liquid_liquid_models.h"
+#include "platform/base/option_types.h"
+#include "platform/base/property_models.h"
+#include "platform/base/variable_types.h"
+
+class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
+                        public ferrant_detail::PolymerGroup {
+ public:
+  explicit ZQ_PROPS_FLASH3(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model PROPS_FLASH3\t2006.5"; }
+
+  ZQ_TEMPERATURE T;
+  ZQ_PRESSURE P;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z, X1, X2, Y;
+  ZQ_VAPFRACTION_WIDE LF1, LF2, VF;
+  ZQ_ENTH_MOL H;
+  ZQ_ENTH_MOL_LIQ HL1, HL2;
+  ZQ_ENTH_MOL_VAP HV;
+  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
+  ZQ_DENS_MOL_VAP RHOV;
+  ZQ_MOLWEIGHT MWL1, MWL2, MWV;
+  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
+  ZQ_NOTYPE VFW, LFW;
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID, KLL, GAMMA1, GAMMA2;
+
+  template <class R>
+  void members(R& r) {
+    r(T, "T", "Temperature");
+    r(P, "P", "Pressure");
+    r(Z, "Z", "Overall mole fractions");
+    r(X1, "X1", "Liquid 1 mole fractions");
+    r(X2, "X2", "Liquid 2 (denser) mole fractions");
+    r(Y, "Y", "Vapour mole fractions");
+    r(LF1, "LF1", "Liquid 1 fraction");
+    r(LF2, "LF2", "Liquid 2 fraction");
+    r(VF, "VF", "Vapour fraction");
+    r(H, "H", "Molar enthalpy");
+    r(HL1, "HL1", "Liquid 1 molar enthalpy");
+    r(HL2, "HL2", "Liquid 2 molar enthalpy");
+    r(HV, "HV", "Vapour molar enthalpy");
+    r(RHOL1, "RHOL1", "Liquid 1 molar density");
+    r(RHOL2, "RHOL2", "Liquid 2 molar density");
+    r(RHOV, "RHOV", "Vapour molar density");
+    r(MWL1, "MWL1", "Liquid 1 molar weight");
+    r(MWL2, "MWL2", "Liquid 2 molar weight");
+    r(MWV, "MWV", "Vapour molar weight");
+    r(RHOML1, "RHOML1", "Liquid 1 mass density");
+    r(RHOML2, "RHOML2", "Liquid 2 mass density");
+    r(VFW, "VFW", "Wide vapour fraction");
+    r(LFW, "LFW", "Wide liquid 2 fraction");
+    r(K, "K", "Vapour-liquid 1 equilibrium ratios");
+    r(KID, "KID", "Ideal (Raoult) equilibrium ratios");
+    r(KLL, "KLL", "Liquid-liquid distribution ratios");
+    r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
+    r(GAMMA2, "GAMMA2", "Liquid 2 activity coefficients");
+    polymerMembers(r);
+  }
+  void dims() {
+    for (auto* a : {&Z, &X1, &X2, &Y}) (**a).SetDim(*ComponentList);
+    for (auto* a : {&K, &KID, &KLL, &GAMMA1, &GAMMA2}) (**a).SetDim(*ComponentList);
+    polymerDims();
+  }
+  template <class A>
+  void assignments(A& a) {
+    using namespace vandor::dsl;
+    polymerSpecs(a);
+    std::vector<std::string> names;
+    for (const char* c : each(ComponentList)) names.emplace_back(c);
+    // Distinct liquids from the start: the trivial X1 = X2 is singular.
+    const ferrant_detail::LiquidLiquidStart start =
+        ferrant_detail::StartingLiquidLiquid(names, T.v());
+    a(4, LFW, start.lfw);
+    // The vapour starts as the one in equilibrium with the starting liquid
+    // 1, s = Σ K X1 its bubble sum: below the liquid's bubble point (s < 1)
+    // the wide fraction that makes it incipient is ln s, above it the
+    // vapour takes the whole feed (VFW = 1 + ln s); in between, VFW 0 or 1.
+    std::vector<double> ideal;
+    double bubble = 0.0;
+    std::size_t k = 0;
+    for (const char* c : each(ComponentList)) {
+      ideal.push_back(ferrant_detail::StartingK(c, T.v(), P.v()));
+      bubble += ideal.back() * start.gamma1[k] * start.x1[k];
+      ++k;
+    }
+    const double logBubble = std::isfinite(bubble) && bubble > 0.0 ? std::log(bubble) : 0.0;
+    a(4, VFW, logBubble > 0.0 ? 1.0 + logBubble : logBubble);
+    k = 0;
+    for (const char* c : each(ComponentList)) {
+      const double kStart = ideal[k] * start.gamma1[k];
+      a(5, X1(c), start.x1[k]);
+      a(6, X2(c), start.x2[k]);
+      a(7, KLL(c), start.gamma1[k] / start.gamma2[k]);
+      a(8, GAMMA1(c), start.gamma1[k]);
+      a(9, GAMMA2(c), start.gamma2[k]);
+      a(10, KID(c), ideal[k]);
+      a(11, K(c), kStart);
+      if (bubble > 0.0 && std::isfinite(bubble)) a(12, Y(c), kStart * start.x1[k] / bubble);
+      ++k;
+    }
+  }
+  VR_EQUATIONS;
+};

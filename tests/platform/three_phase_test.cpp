@@ -1,0 +1,238 @@
+// The three-phase flash: the conformance check in each configuration of
+// phases, and solves for water-benzene at 1 bar: two liquids and no vapour
+// at 25 °C (the liquid-liquid split's liquids), all vapour at 120 °C, the
+// three phases at the heteroazeotrope, and feeds in the other regions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/base/components.h"
+#include "platform/base/ferrant.h"
+#include "platform/base/property_package.h"
+#include "platform/base/three_phase_models.h"
+#include "platform/zek/zek_assembly.h"
+#include "tests/conformance/conformance.h"
+
+namespace {
+
+// A state for the check: T, P, Z and a point for every other unknown, the
+// wide and clipped fractions given per configuration.
+std::vector<std::pair<std::string, double>> State(double vfw, double vf, double lfw, double lf2) {
+  return {{"T", 69.0},
+          {"P", 1.0},
+          {"Z(\"WATER\")", 0.5},
+          {"Z(\"BENZENE\")", 0.5},
+          {"X1(\"WATER\")", 0.01},
+          {"X1(\"BENZENE\")", 0.99},
+          {"X2(\"WATER\")", 0.99},
+          {"X2(\"BENZENE\")", 0.01},
+          {"Y(\"WATER\")", 0.3},
+          {"Y(\"BENZENE\")", 0.7},
+          {"K(\"WATER\")", 25.0},
+          {"K(\"BENZENE\")", 0.7},
+          {"KID(\"WATER\")", 0.3},
+          {"KID(\"BENZENE\")", 0.7},
+          {"KLL(\"WATER\")", 80.0},
+          {"KLL(\"BENZENE\")", 0.02},
+          {"GAMMA1(\"WATER\")", 90.0},
+          {"GAMMA1(\"BENZENE\")", 1.1},
+          {"GAMMA2(\"WATER\")", 1.05},
+          {"GAMMA2(\"BENZENE\")", 900.0},
+          {"VFW", vfw},
+          {"VF", vf},
+          {"LFW", lfw},
+          {"LF2", lf2},
+          {"LF1", 1.0 - vf - lf2}};
+}
+
+}  // namespace
+
+VR_CONFORMANCE(PROPS_FLASH3_three_phases, {.type = "PROPS_FLASH3",
+                                           .components = "WATER\"BENZENE\"",
+                                           .values = State(0.3, 0.3, 0.3, 0.3)});
+VR_CONFORMANCE(PROPS_FLASH3_two_liquids, {.type = "PROPS_FLASH3",
+                                          .components = "WATER\"BENZENE\"",
+                                          .values = State(-0.2, 0.0, 0.4, 0.4)});
+VR_CONFORMANCE(PROPS_FLASH3_vapour_liquid1, {.type = "PROPS_FLASH3",
+                                             .components = "WATER\"BENZENE\"",
+                                             .values = State(0.4, 0.4, -0.2, 0.0)});
+VR_CONFORMANCE(PROPS_FLASH3_vapour_liquid2, {.type = "PROPS_FLASH3",
+                                             .components = "WATER\"BENZENE\"",
+                                             .values = State(0.4, 0.4, 0.9, 0.6)});
+VR_CONFORMANCE(PROPS_FLASH3_liquid1_alone, {.type = "PROPS_FLASH3",
+                                            .components = "WATER\"BENZENE\"",
+                                            .values = State(-0.2, 0.0, -0.3, 0.0)});
+VR_CONFORMANCE(PROPS_FLASH3_liquid2_alone, {.type = "PROPS_FLASH3",
+                                            .components = "WATER\"BENZENE\"",
+                                            .values = State(-0.2, 0.0, 1.3, 1.0)});
+VR_CONFORMANCE(PROPS_FLASH3_vapour_alone, {.type = "PROPS_FLASH3",
+                                           .components = "WATER\"BENZENE\"",
+                                           .values = State(1.3, 1.0, -0.3, 0.0)});
+
+namespace {
+
+class Flash3 : public ::testing::Test {
+ protected:
+  void Build(const char* model, double tC) {
+    ASSERT_NE(fs.AddModel(model, "F"), nullptr) << fs.Error();
+    ASSERT_TRUE(fs.SetComponents("L", "WATER\"BENZENE\"")) << fs.Error();
+    ASSERT_TRUE(fs.UseList("F", "L")) << fs.Error();
+    const zek::BuildResult built = fs.Build();
+    ASSERT_TRUE(built.ok) << built.error;
+    Fix("P", 1.0);
+    Fix("T", tC);
+    Fix(Of("Z", "WATER"), 0.5);
+    Fix(Of("Z", "BENZENE"), 0.5);
+  }
+  static std::string Of(const char* member, const char* c) {
+    return std::string(member) + "(\"" + c + "\")";
+  }
+  void Fix(const std::string& member, double value) {
+    ASSERT_TRUE(fs.SetSpec("F." + member, ZQ_Fixed)) << fs.Error();
+    ASSERT_TRUE(fs.SetValue("F." + member, KRValue(value))) << fs.Error();
+  }
+  double Get(const std::string& member) {
+    auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find("F." + member));
+    EXPECT_NE(v, nullptr) << member;
+    return v ? v->Value() : std::nan("");
+  }
+  void Solve() {
+    zek::SolveResult r = zek::SolveSteadyState(fs);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.equations, r.unknowns);
+  }
+  zek::Flowsheet fs;
+};
+
+TEST_F(Flash3, TwoLiquidsBelowTheHeteroazeotropeMatchTheLiquidLiquidSplit) {
+  ASSERT_NO_FATAL_FAILURE(Build("PROPS_FLASH3", 25.0));
+  Solve();
+  EXPECT_NEAR(Get("VF"), 0.0, 1e-15);
+  EXPECT_LT(Get("VFW"), 0.0);
+  zek::Flowsheet lle;
+  ASSERT_NE(lle.AddModel("PROPS_LLE", "F"), nullptr) << lle.Error();
+  ASSERT_TRUE(lle.SetComponents("L", "WATER\"BENZENE\"")) << lle.Error();
+  ASSERT_TRUE(lle.UseList("F", "L")) << lle.Error();
+  ASSERT_TRUE(lle.Build().ok);
+  for (auto [member, value] : {std::pair<std::string, double>{"P", 1.0},
+                               {"T", 25.0},
+                               {Of("Z", "WATER"), 0.5},
+                               {Of("Z", "BENZENE"), 0.5}}) {
+    ASSERT_TRUE(lle.SetSpec("F." + member, ZQ_Fixed));
+    ASSERT_TRUE(lle.SetValue("F." + member, KRValue(value)));
+  }
+  ASSERT_TRUE(zek::SolveSteadyState(lle).ok);
+  auto other = [&](const std::string& member) {
+    return dynamic_cast<ZQ_VarParam*>(lle.Find("F." + member))->Value();
+  };
+  for (const char* m : {"LF1", "LF2", "H", "HL1", "HL2", "RHOML1", "RHOML2"})
+    EXPECT_NEAR(Get(m), other(m), 1e-9 * (1.0 + std::fabs(other(m)))) << m;
+  for (const char* c : {"WATER", "BENZENE"})
+    for (const char* x : {"X1", "X2"}) EXPECT_NEAR(Get(Of(x, c)), other(Of(x, c)), 1e-8) << x << c;
+  EXPECT_GT(Get("RHOML2"), Get("RHOML1"));
+  // The incipient vapour sums to one all the same.
+  EXPECT_NEAR(Get(Of("Y", "WATER")) + Get(Of("Y", "BENZENE")), 1.0, 1e-8);
+}
+
+TEST_F(Flash3, AllVapourAboveTheDewPoint) {
+  ASSERT_NO_FATAL_FAILURE(Build("PROPS_FLASH3", 120.0));
+  Solve();
+  EXPECT_NEAR(Get("VF"), 1.0, 1e-15);
+  EXPECT_GT(Get("VFW"), 1.0);
+  EXPECT_NEAR(Get("LF1"), 0.0, 1e-12);
+  EXPECT_NEAR(Get("LF2"), 0.0, 1e-12);
+  for (const char* c : {"WATER", "BENZENE"}) EXPECT_NEAR(Get(Of("Y", c)), 0.5, 1e-10) << c;
+  EXPECT_NEAR(Get("H"), Get("HV"), 1e-12);
+}
+
+// At 1 bar the binary has three phases at one temperature only, the
+// heteroazeotrope: with a vapour fraction inside (0, 1) given instead of
+// the temperature, the flash finds it, with equal activities in the
+// liquids and the vapour in equilibrium with liquid 1 by the package.
+TEST_F(Flash3, ThreePhasesAtTheHeteroazeotrope) {
+  ASSERT_NO_FATAL_FAILURE(Build("PROPS_FLASH3", 69.0));
+  ASSERT_TRUE(fs.SetSpec("F.T", ZQ_Free)) << fs.Error();
+  Fix("VF", 0.3);
+  // Given inside (0, 1), the vapour fraction fixes the wide one only from
+  // inside the clip.
+  ASSERT_TRUE(fs.SetValue("F.VFW", KRValue(0.3))) << fs.Error();
+  Solve();
+  const double t = Get("T");
+  // Water-benzene boils as a heteroazeotrope near 69 °C at 1 bar.
+  EXPECT_NEAR(t, 69.0, 2.0);
+  EXPECT_NEAR(Get("VFW"), 0.3, 1e-10);
+  EXPECT_NEAR(Get("LFW"), Get("LF2"), 1e-10);
+  EXPECT_GT(Get("LF1"), 0.0);
+  EXPECT_GT(Get("LF2"), 0.0);
+  EXPECT_NEAR(Get("LF1") + Get("LF2") + Get("VF"), 1.0, 1e-12);
+  EXPECT_GT(Get("RHOML2"), Get("RHOML1"));
+
+  const char* names[] = {"WATER", "BENZENE"};
+  std::vector<const ferrant::ComponentData*> comps;
+  std::vector<double> x1, x2;
+  for (const char* c : names) {
+    comps.push_back(ferrant::FindComponent(c));
+    x1.push_back(Get(Of("X1", c)));
+    x2.push_back(Get(Of("X2", c)));
+  }
+  const ferrant::PropertyPackage package(comps, ferrant::LiquidModel::kNrtl);
+  const std::vector<ferrant::Deriv> g1 = package.ActivityCoefficients(t, x1);
+  const std::vector<ferrant::Deriv> g2 = package.ActivityCoefficients(t, x2);
+  const std::vector<ferrant::Deriv> k = package.KValues(t, 1.0, x1);
+  double sumY = 0.0;
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_NEAR(g1[i].v * x1[i] / (g2[i].v * x2[i]), 1.0, 1e-8);
+    EXPECT_NEAR(Get(Of("Y", names[i])) / (k[i].v * x1[i]), 1.0, 1e-8);
+    sumY += Get(Of("Y", names[i]));
+    // The overall balance over the three phases.
+    EXPECT_NEAR(Get("LF1") * x1[i] + Get("LF2") * x2[i] + 0.3 * Get(Of("Y", names[i])),
+                Get(Of("Z", names[i])), 1e-9);
+  }
+  EXPECT_NEAR(sumY, 1.0, 1e-9);
+  // Benzene-rich vapour, as the heteroazeotrope's (about 30 % water).
+  EXPECT_NEAR(Get(Of("Y", "WATER")), 0.3, 0.05);
+}
+
+// Feeds in each region of phases at 1 bar that the form built on liquid 1
+// covers, from the built starting point: which phases are there, and the
+// balance over them.
+struct RegionCase {
+  double t, water;          // °C, feed water fraction
+  bool vapour, l1, l2;      // the phases present
+};
+
+class Regions : public Flash3, public ::testing::WithParamInterface<RegionCase> {};
+
+TEST_P(Regions, PhasesPresentAndBalanceClosed) {
+  const RegionCase c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Build("PROPS_FLASH3", c.t));
+  Fix(Of("Z", "WATER"), c.water);
+  Fix(Of("Z", "BENZENE"), 1.0 - c.water);
+  Solve();
+  const double vf = Get("VF"), lf1 = Get("LF1"), lf2 = Get("LF2");
+  EXPECT_EQ(vf > 1e-9, c.vapour) << vf;
+  EXPECT_EQ(lf1 > 1e-9, c.l1) << lf1;
+  EXPECT_EQ(lf2 > 1e-9, c.l2) << lf2;
+  EXPECT_NEAR(lf1 + lf2 + vf, 1.0, 1e-12);
+  for (const char* x : {"X1", "X2", "Y"})
+    EXPECT_NEAR(Get(Of(x, "WATER")) + Get(Of(x, "BENZENE")), 1.0, 1e-8) << x;
+  for (const char* comp : {"WATER", "BENZENE"})
+    EXPECT_NEAR(lf1 * Get(Of("X1", comp)) + lf2 * Get(Of("X2", comp)) + vf * Get(Of("Y", comp)),
+                Get(Of("Z", comp)), 1e-9)
+        << comp;
+  EXPECT_NEAR(Get("H"), lf1 * Get("HL1") + lf2 * Get("HL2") + vf * Get("HV"), 1e-10);
+  // Liquid 2 is the water-rich one wherever it is.
+  EXPECT_GT(Get(Of("X2", "WATER")), Get(Of("X1", "WATER")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Flash3, Regions,
+                         ::testing::Values(RegionCase{25.0, 0.5, false, true, true},
+                                           RegionCase{25.0, 0.001, false, true, false},
+                                           RegionCase{25.0, 0.9999, false, false, true},
+                                           RegionCase{75.0, 0.05, true, true, false},
+                                           RegionCase{120.0, 0.5, true, false, false}));
+
+}  // namespace
