@@ -83,61 +83,43 @@ class ZQProc_PPIPMOM final
 // Sonic velocity at a pipe node from temperature, pressure and composition;
 // called by ZQ_PIPE_INT for each node on the caller's component list.
 class ZQProc_PPSONIC final
-    : public ZQ_ProcedureTemplate<ZQProc_PPSONIC, 5, 1, 1, ZQ_ProcedureType_F, 1> {
+    : public ZQ_ListProcedureTemplate<ZQProc_PPSONIC, 5, 1, 1, ZQ_ProcedureType_F, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 2, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true, true, true};
   static constexpr int kMode = 10;
-  ZQProc_PPSONIC(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
   const char* ProcedureName() const override { return "KR55IF_SPPSON"; }
   const char* DLLName() const override { return "Vandor"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's own list; not owned
 };
 
 // Sonic velocity at a pipe node from enthalpy, pressure and composition;
 // called by ZQ_PIPE_INT2 for the inlet and outlet nodes.
 class ZQProc_PPSONICH final
-    : public ZQ_ProcedureTemplate<ZQProc_PPSONICH, 5, 1, 1, ZQ_ProcedureType_F, 1> {
+    : public ZQ_ListProcedureTemplate<ZQProc_PPSONICH, 5, 1, 1, ZQ_ProcedureType_F, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 2, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true, true, true};
   static constexpr int kMode = 10;
-  ZQProc_PPSONICH(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
   const char* ProcedureName() const override { return "KR55IF_SPPSONH"; }
   const char* DLLName() const override { return "Vandor"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's own list; not owned
 };
 
 // ZQProc_PPSONICH with the polymer moments and segment flows; called by
 // ZQ_PIPE_INT2 for the outlet node when polymer properties are on.
 class ZQProc_PPSONICHP final
-    : public ZQ_ProcedureTemplate<ZQProc_PPSONICHP, 8, 1, 2, ZQ_ProcedureType_F, 1> {
+    : public ZQ_ListProcedureTemplate<ZQProc_PPSONICHP, 8, 1, 2, ZQ_ProcedureType_F, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 2, 4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0, 0, 0, 1, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true, true, true, true, true, true};
   static constexpr int kMode = 10;
-  ZQProc_PPSONICHP(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
   const char* ProcedureName() const override { return "KR55IF_SPPSONHP"; }
   const char* DLLName() const override { return "Vandor"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's own list; not owned
 };
 
 // Pipe routine of 17 reals and two text options; no caller in this

@@ -20,7 +20,7 @@
 // Component reaction rates of a user routine for a mixed reactor; called by
 // ZQ_USERREACTION when its model type is "MIXREX".
 class ZQProc_PRKUSR final
-    : public ZQ_ProcedureTemplate<ZQProc_PRKUSR, 24, 1, 8, ZQ_ProcedureType_F, 1> {
+    : public ZQ_ListProcedureTemplate<ZQProc_PRKUSR, 24, 1, 8, ZQ_ProcedureType_F, 1> {
  public:
   static constexpr unsigned char kType[] = {
       5,           // RXID
@@ -48,21 +48,15 @@ class ZQProc_PRKUSR final
       true, true, true, true, true, true, true, true, true, true, true, true,
       true, true, true, true, true, true, true, true, true, true, true, true};
   static constexpr int kMode = 50;
-  ZQProc_PRKUSR(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
   const char* ProcedureName() const override { return "KR55IF_sprkusr"; }
   const char* DLLName() const override { return "Vandor"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // Component reaction rates of a user routine for a tubular reactor; called
 // by ZQ_USERREACTION ("TUBREX") and ZQ_TUBREX_USERREACTION.
 class ZQProc_PTXUSR final
-    : public ZQ_ProcedureTemplate<ZQProc_PTXUSR, 26, 1, 8, ZQ_ProcedureType_F, 2> {
+    : public ZQ_ListProcedureTemplate<ZQProc_PTXUSR, 26, 1, 8, ZQ_ProcedureType_F, 2> {
  public:
   static constexpr unsigned char kType[] = {
       5, 2,           // RXID, NCTYPE
@@ -90,21 +84,15 @@ class ZQProc_PTXUSR final
       true, true, true, true, true, true, true, true, true, true, true, true, true,
       true, true, true, true, true, true, true, true, true, true, true, true, true};
   static constexpr int kMode = 50;
-  ZQProc_PTXUSR(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
   const char* ProcedureName() const override { return "KR55IF_sptxusr"; }
   const char* DLLName() const override { return "Vandor"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // Component reaction rates of a user routine for a column stage of the
 // "COLVANE" type; called by ZQ_USERREACTION.  The stage number comes first.
 class ZQProc_PCVNKUSER final
-    : public ZQ_ProcedureTemplate<ZQProc_PCVNKUSER, 27, 1, 8, ZQ_ProcedureType_F, 1> {
+    : public ZQ_ListProcedureTemplate<ZQProc_PCVNKUSER, 27, 1, 8, ZQ_ProcedureType_F, 1> {
  public:
   static constexpr unsigned char kType[] = {
       2, 5,        // STAGENUMBER, RXID
@@ -134,21 +122,15 @@ class ZQProc_PCVNKUSER final
       true, true, true, true, true, true, true, true, true, true, true, true, true, true,
       true, true, true, true, true, true, true, true, true, true, true, true, true};
   static constexpr int kMode = 50;
-  ZQProc_PCVNKUSER(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
   const char* ProcedureName() const override { return "KR55IF_spcvnkuser"; }
   const char* DLLName() const override { return "Vandor"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // Component reaction rates of a user routine for a vapor-liquid column
 // stage; called by ZQ_STAGE with user kinetics.
 class ZQProc_PQDKUSR final
-    : public ZQ_ProcedureTemplate<ZQProc_PQDKUSR, 21, 1, 9, ZQ_ProcedureType_F, 1> {
+    : public ZQ_ListProcedureTemplate<ZQProc_PQDKUSR, 21, 1, 9, ZQ_ProcedureType_F, 1> {
  public:
   static constexpr unsigned char kType[] = {
       5, 2,        // RCTID, STAGENUMBER
@@ -172,21 +154,15 @@ class ZQProc_PQDKUSR final
       true, true, true, true, true, true, true, true, true, true, true,
       true, true, true, true, true, true, true, true, true, true};
   static constexpr int kMode = 10;
-  ZQProc_PQDKUSR(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
   const char* ProcedureName() const override { return "KR55IF_spqdkusr"; }
   const char* DLLName() const override { return "Vandor"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // Component reaction rates of a user routine for a column stage with two
 // liquid phases; called by ZQ_STAGE with user kinetics.
 class ZQProc_PQDKUS3 final
-    : public ZQ_ProcedureTemplate<ZQProc_PQDKUS3, 24, 1, 10, ZQ_ProcedureType_F, 1> {
+    : public ZQ_ListProcedureTemplate<ZQProc_PQDKUS3, 24, 1, 10, ZQ_ProcedureType_F, 1> {
  public:
   static constexpr unsigned char kType[] = {
       5, 2,              // RCTID, STAGENUMBER
@@ -210,21 +186,15 @@ class ZQProc_PQDKUS3 final
       true, true, true, true, true, true, true, true, true, true, true, true,
       true, true, true, true, true, true, true, true, true, true, true, true};
   static constexpr int kMode = 10;
-  ZQProc_PQDKUS3(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
   const char* ProcedureName() const override { return "KR55IF_SPQDKUS3"; }
   const char* DLLName() const override { return "Vandor"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // Heat flux from the process stream at one profile point, from a user
 // routine; called by ZQ_TUBREX_COOLANT1 once per profile point.
 class ZQProc_PTXQFLUX_USER final
-    : public ZQ_ProcedureTemplate<ZQProc_PTXQFLUX_USER, 38, 1, 5, ZQ_ProcedureType_F, 2> {
+    : public ZQ_ListProcedureTemplate<ZQProc_PTXQFLUX_USER, 38, 1, 5, ZQ_ProcedureType_F, 2> {
  public:
   static constexpr unsigned char kType[] = {
       5, 2,                          // BLOCKID, ICOOL_TYPE
@@ -253,21 +223,15 @@ class ZQProc_PTXQFLUX_USER final
       true, true, true, true, true, true, true, true, true, true, true, true, true,
       true, true, true, true, true, true, true, true, true, true, true, true};
   static constexpr int kMode = 50;
-  ZQProc_PTXQFLUX_USER(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
   const char* ProcedureName() const override { return "KR55IF_sptxqflux_user"; }
   const char* DLLName() const override { return "Vandor"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // A user routine of the tubular reactor with two scalar results; no caller
 // here, declared for libraries that build on this one.
 class ZQProc_PTXDPDZ_USER final
-    : public ZQ_ProcedureTemplate<ZQProc_PTXDPDZ_USER, 43, 2, 5, ZQ_ProcedureType_F, 2> {
+    : public ZQ_ListProcedureTemplate<ZQProc_PTXDPDZ_USER, 43, 2, 5, ZQ_ProcedureType_F, 2> {
  public:
   static constexpr unsigned char kType[] = {
       5,                                // 1
@@ -301,21 +265,15 @@ class ZQProc_PTXDPDZ_USER final
       true, true, true, true, true, true, true, true, true, true, true,
       true, true, true, true, true, true, true, true, true, true};
   static constexpr int kMode = -1;  // no call site in this library
-  ZQProc_PTXDPDZ_USER(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
   const char* ProcedureName() const override { return "KR55IF_sptxdpdz_user"; }
   const char* DLLName() const override { return "Vandor"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // A user routine of the tubular reactor with one scalar result; no caller
 // here, declared for libraries that build on this one.
 class ZQProc_PTXHLD_USER final
-    : public ZQ_ProcedureTemplate<ZQProc_PTXHLD_USER, 25, 1, 3, ZQ_ProcedureType_F, 2> {
+    : public ZQ_ListProcedureTemplate<ZQProc_PTXHLD_USER, 25, 1, 3, ZQ_ProcedureType_F, 2> {
  public:
   static constexpr unsigned char kType[] = {
       5,                                   // 1
@@ -337,15 +295,9 @@ class ZQProc_PTXHLD_USER final
       true, true, true, true, true, true, true, true, true, true, true, true, true,
       true, true, true, true, true, true, true, true, true, true, true, true};
   static constexpr int kMode = -1;  // no call site in this library
-  ZQProc_PTXHLD_USER(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
   const char* ProcedureName() const override { return "KR55IF_sptxhld_user"; }
   const char* DLLName() const override { return "Vandor"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // Tray hydraulics of a rigorous column stage (pressure drop, liquid holdup,

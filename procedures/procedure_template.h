@@ -681,3 +681,17 @@ class ZQ_ProcedureTemplate : public Lang {
   int m_passOutputs = 0;
   std::string m_problem;
 };
+
+// A declaration built with its caller's component list: the list the host
+// opens around each call (see ZQ_ProcedureType::ComponentListName).
+template <class Decl, int NIn, int NOut, int NDim, class Lang, int Compat>
+class ZQ_ListProcedureTemplate : public ZQ_ProcedureTemplate<Decl, NIn, NOut, NDim, Lang, Compat> {
+ public:
+  ZQ_ListProcedureTemplate(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
+    this->SetMode(setup, mode);
+  }
+  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
+
+ private:
+  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
+};

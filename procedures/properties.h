@@ -62,22 +62,16 @@ class ZQProc_PLEVVES final
 // Total volume of a vessel from its height (or length), diameter and head
 // type; stages, reactors and decanters.
 class ZQProc_PVTVOL final
-    : public ZQ_ProcedureTemplate<ZQProc_PVTVOL, 3, 1, 0, ZQ_ProcedureType_F, 1> {
+    : public ZQ_ListProcedureTemplate<ZQProc_PVTVOL, 3, 1, 0, ZQ_ProcedureType_F, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 5, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PVTVOL(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
   const char* ProcedureName() const override { return "KR55IF_spvtvol"; }
   const char* DLLName() const override { return "Ferrant"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // Wetted wall area of a vessel under fire from the fire level, length,
@@ -98,102 +92,72 @@ class ZQProc_PWETAREAVES final
 // Molar enthalpy of every component of the list at a temperature and
 // pressure, liquid (0) or vapour (1); the reaction kinetics models.
 class ZQProc_PENTH_MOLAR final
-    : public ZQ_ProcedureTemplate<ZQProc_PENTH_MOLAR, 3, 1, 1, ZQ_ProcedureType_F, 1> {
+    : public ZQ_ListProcedureTemplate<ZQProc_PENTH_MOLAR, 3, 1, 1, ZQ_ProcedureType_F, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 2, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 1};
   static constexpr bool kIsVariableInput[] = {false, false, false};
   static constexpr int kMode = 0;
-  ZQProc_PENTH_MOLAR(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
   const char* ProcedureName() const override { return "KR55IF_spenth_molar"; }
   const char* DLLName() const override { return "Vandor"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // Critical pressure routine on a component list; declared for libraries
 // that build on this one, no model here calls it.
 class ZQProc_PCRIT_PRESS final
-    : public ZQ_ProcedureTemplate<ZQProc_PCRIT_PRESS, 2, 1, 1, ZQ_ProcedureType_F, 1> {
+    : public ZQ_ListProcedureTemplate<ZQProc_PCRIT_PRESS, 2, 1, 1, ZQ_ProcedureType_F, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 2, 4};
   static constexpr unsigned char kDimensions[] = {1, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true};
   static constexpr int kMode = -1;
-  ZQProc_PCRIT_PRESS(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
   const char* ProcedureName() const override { return "KR55IF_GPICRP"; }
   const char* DLLName() const override { return "Vandor"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // Critical temperature routine on a component list; declared for
 // libraries that build on this one, no model here calls it.
 class ZQProc_PCRIT_TEMP final
-    : public ZQ_ProcedureTemplate<ZQProc_PCRIT_TEMP, 2, 1, 1, ZQ_ProcedureType_F, 1> {
+    : public ZQ_ListProcedureTemplate<ZQProc_PCRIT_TEMP, 2, 1, 1, ZQ_ProcedureType_F, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 2, 4};
   static constexpr unsigned char kDimensions[] = {1, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true};
   static constexpr int kMode = -1;
-  ZQProc_PCRIT_TEMP(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
   const char* ProcedureName() const override { return "KR55IF_GPICRT"; }
   const char* DLLName() const override { return "Vandor"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // Component-list routine of two reals, a real vector and an integer;
 // declared for libraries that build on this one, no model here calls it.
 class ZQProc_PFKCALC final
-    : public ZQ_ProcedureTemplate<ZQProc_PFKCALC, 4, 1, 1, ZQ_ProcedureType_F, 1> {
+    : public ZQ_ListProcedureTemplate<ZQProc_PFKCALC, 4, 1, 1, ZQ_ProcedureType_F, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 2, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true, true};
   static constexpr int kMode = -1;
-  ZQProc_PFKCALC(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
   const char* ProcedureName() const override { return "KR55IF_SPFKCAL"; }
   const char* DLLName() const override { return "Vandor"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // Component-list routine with vector and matrix results; declared for
 // libraries that build on this one, no model here calls it.
 class ZQProc_PEQUIMOR final
-    : public ZQ_ProcedureTemplate<ZQProc_PEQUIMOR, 10, 4, 6, ZQ_ProcedureType_F, 1> {
+    : public ZQ_ListProcedureTemplate<ZQProc_PEQUIMOR, 10, 4, 6, ZQ_ProcedureType_F, 1> {
  public:
   static constexpr unsigned char kType[] = {5, 2, 4, 4, 4, 4, 4, 4, 4, 5, 4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 2, 1, 1};
   static constexpr bool kIsVariableInput[] = {true, true, true, true, true,
                                               true, true, true, true, true};
   static constexpr int kMode = -1;
-  ZQProc_PEQUIMOR(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) {
-    SetMode(setup, mode);
-  }
+  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
   const char* ProcedureName() const override { return "KR55IF_equimor"; }
   const char* DLLName() const override { return "Vandor"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
 };
 
 // Viscosity correction factor of a relief valve from its Reynolds number.

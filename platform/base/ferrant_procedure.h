@@ -13,12 +13,10 @@ class ZQ_FerrantProcedure
 };
 
 template <class Decl, int NIn, int NOut, int NDim, int Compat>
-class ZQ_FerrantListProcedure : public ZQ_FerrantProcedure<Decl, NIn, NOut, NDim, Compat> {
+class ZQ_FerrantListProcedure
+    : public ZQ_ListProcedureTemplate<Decl, NIn, NOut, NDim, ZQ_ProcedureType_F, Compat> {
  public:
-  ZQ_FerrantListProcedure(bool setup, int mode, ZQ_COMPONENTLISTNAME* list)
-      : ZQ_FerrantProcedure<Decl, NIn, NOut, NDim, Compat>(setup, mode), m_list(list) {}
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
+  using ZQ_ListProcedureTemplate<Decl, NIn, NOut, NDim, ZQ_ProcedureType_F,
+                                 Compat>::ZQ_ListProcedureTemplate;
+  const char* DLLName() const override { return "Ferrant"; }
 };

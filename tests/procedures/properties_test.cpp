@@ -52,9 +52,9 @@ struct Declared {
 template <class D>
 Declared Read() {
   auto p = Make<D>(false, nullptr);
-  // Declared in the class itself, not inherited from the host.
-  constexpr bool ownList = std::is_same_v<decltype(&D::ComponentListName),
-                                          ZQ_COMPONENTLISTNAME* (D::*)() const>;
+  // A list of the declaration's own, not the host's answer.
+  constexpr bool ownList = !std::is_same_v<decltype(&D::ComponentListName),
+                                           ZQ_COMPONENTLISTNAME* (ZQ_ProcedureType::*)() const>;
   constexpr bool ownPrecall = std::is_same_v<decltype(&D::Precall), int (D::*)(bool)>;
   static_assert(ownList == kTakesList<D>, "a list constructor goes with its own ComponentListName");
   static_assert(!(kTakesList<D> && std::is_constructible_v<D, bool, int>),
