@@ -298,36 +298,45 @@ std::vector<Deriv> PropertyPackage::KValues(double tC, double pBar,
   return k;
 }
 
-Deriv PropertyPackage::VapourEnthalpy(double tC, std::span<const double> yIn) const {
+namespace {
+
+// A pure component's property at a temperature and its slope by T.
+struct Pure {
+  double v, dT;
+};
+
+// A property mixed linearly over the fractions as given, sum x_i f_i(T),
+// with its slopes: pure(c, T in K) gives f_i and df_i/dT.
+template <class PureProperty>
+Deriv MixedAsGiven(const std::vector<const ComponentData*>& comps, double tC,
+                   std::span<const double> xIn, PureProperty pure) {
   const State s = Clean(tC, 1.0);
   bool valid = s.valid;
-  const std::vector<double> y = Raw(yIn, size(), valid);
-  Deriv d = Blank(size(), valid);
-  for (std::size_t i = 0; i < size(); ++i) {
-    const ComponentData& c = *comps_[i];
-    const double h = IdealGasEnthalpy(c, s.t - kKelvin);
-    d.v += y[i] * h;
-    d.dT += y[i] * IdealGasCp(c, s.t) * 1e-6;
-    d.dx[i] = h;
+  const std::vector<double> x = Raw(xIn, comps.size(), valid);
+  Deriv d = Blank(comps.size(), valid);
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    const Pure f = pure(*comps[i], s.t);
+    d.v += x[i] * f.v;
+    d.dT += x[i] * f.dT;
+    d.dx[i] = f.v;
   }
   return d;
 }
 
-Deriv PropertyPackage::LiquidEnthalpy(double tC, std::span<const double> xIn) const {
-  const State s = Clean(tC, 1.0);
-  bool valid = s.valid;
-  const std::vector<double> x = Raw(xIn, size(), valid);
-  Deriv d = Blank(size(), valid);
-  for (std::size_t i = 0; i < size(); ++i) {
-    const ComponentData& c = *comps_[i];
+}  // namespace
+
+Deriv PropertyPackage::VapourEnthalpy(double tC, std::span<const double> y) const {
+  return MixedAsGiven(comps_, tC, y, [](const ComponentData& c, double tK) {
+    return Pure{IdealGasEnthalpy(c, tK - kKelvin), IdealGasCp(c, tK) * 1e-6};
+  });
+}
+
+Deriv PropertyPackage::LiquidEnthalpy(double tC, std::span<const double> x) const {
+  return MixedAsGiven(comps_, tC, x, [](const ComponentData& c, double tK) {
     double hv, dhv, d2hv;
-    Watson(c, s.t, hv, dhv, d2hv);
-    const double h = IdealGasEnthalpy(c, s.t - kKelvin) - hv;
-    d.v += x[i] * h;
-    d.dT += x[i] * (IdealGasCp(c, s.t) * 1e-6 - dhv);
-    d.dx[i] = h;
-  }
-  return d;
+    Watson(c, tK, hv, dhv, d2hv);
+    return Pure{IdealGasEnthalpy(c, tK - kKelvin) - hv, IdealGasCp(c, tK) * 1e-6 - dhv};
+  });
 }
 
 Deriv PropertyPackage::VapourEntropy(double tC, double pBar, std::span<const double> yIn) const {
@@ -373,18 +382,10 @@ Deriv PropertyPackage::LiquidEntropy(double tC, std::span<const double> xIn) con
   return d;
 }
 
-Deriv PropertyPackage::VapourCp(double tC, std::span<const double> yIn) const {
-  const State s = Clean(tC, 1.0);
-  bool valid = s.valid;
-  const std::vector<double> y = Raw(yIn, size(), valid);
-  Deriv d = Blank(size(), valid);
-  for (std::size_t i = 0; i < size(); ++i) {
-    const double cp = IdealGasCp(*comps_[i], s.t);
-    d.v += y[i] * cp;
-    d.dT += y[i] * CpSlope(*comps_[i], s.t);
-    d.dx[i] = cp;
-  }
-  return d;
+Deriv PropertyPackage::VapourCp(double tC, std::span<const double> y) const {
+  return MixedAsGiven(comps_, tC, y, [](const ComponentData& c, double tK) {
+    return Pure{IdealGasCp(c, tK), CpSlope(c, tK)};
+  });
 }
 
 Deriv PropertyPackage::VapourCv(double tC, std::span<const double> y) const {
@@ -396,21 +397,12 @@ Deriv PropertyPackage::VapourCv(double tC, std::span<const double> y) const {
   return d;
 }
 
-Deriv PropertyPackage::LiquidCp(double tC, std::span<const double> xIn) const {
-  const State s = Clean(tC, 1.0);
-  bool valid = s.valid;
-  const std::vector<double> x = Raw(xIn, size(), valid);
-  Deriv d = Blank(size(), valid);
-  for (std::size_t i = 0; i < size(); ++i) {
-    const ComponentData& c = *comps_[i];
+Deriv PropertyPackage::LiquidCp(double tC, std::span<const double> x) const {
+  return MixedAsGiven(comps_, tC, x, [](const ComponentData& c, double tK) {
     double hv, dhv, d2hv;
-    Watson(c, s.t, hv, dhv, d2hv);
-    const double cp = IdealGasCp(c, s.t) - dhv * 1e6;
-    d.v += x[i] * cp;
-    d.dT += x[i] * (CpSlope(c, s.t) - d2hv * 1e6);
-    d.dx[i] = cp;
-  }
-  return d;
+    Watson(c, tK, hv, dhv, d2hv);
+    return Pure{IdealGasCp(c, tK) - dhv * 1e6, CpSlope(c, tK) - d2hv * 1e6};
+  });
 }
 
 Deriv PropertyPackage::MolarWeight(std::span<const double> xIn) const {
