@@ -7,6 +7,7 @@
 
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
+#include "platform/routines/ferrant/listed_components.h"
 #include "platform/routines/routine_support.h"
 #include "platform/zek/zek_container.h"
 #include "platform/zek/zek_equations.h"
@@ -15,8 +16,7 @@
 namespace {
 
 void ActivityRefused(routines::Args& a, const std::string& why) {
-  zek::addDiagnostic("spactivity: " + why);
-  a.Fail();
+  ferrant_routines::Refuse(a, "spactivity", why);
 }
 
 }  // namespace
@@ -25,18 +25,8 @@ VR_ROUTINE(KR55IF_spactivity) {
   routines::Args a = VR_ROUTINE_ARGS;
   // A composition shorter than the list covers the list's first components.
   const int n = a.Dim(0);
-  if (n <= 0) return ActivityRefused(a, "a composition of no components");
-  const KRValue* list = zek::PropertyComponents();
-  const int listed = list ? list->SetSize() : 0;
-  if (listed < n)
-    return ActivityRefused(a, "the properties call is open for " + std::to_string(listed) +
-                                  " components, the call needs " + std::to_string(n));
   std::vector<const ferrant::ComponentData*> comps;
-  for (int k = 0; k < n; ++k) {
-    const ferrant::ComponentData* c = ferrant::FindComponent(list->String(k));
-    if (!c) return ActivityRefused(a, std::string("unknown component \"") + list->String(k) + "\"");
-    comps.push_back(c);
-  }
+  if (!ferrant_routines::ListedComponents(a, "spactivity", n, false, comps)) return;
   const ferrant::PropertyPackage package(std::move(comps), ferrant::LiquidModel::kNrtl);
   const double t = a.Real(0);
   std::vector<double> x(static_cast<std::size_t>(n));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/components.h"
+#include "platform/routines/ferrant/listed_components.h"
 #include "platform/routines/routine_support.h"
 #include "platform/zek/zek_container.h"
 #include "platform/zek/zek_equations.h"
@@ -16,10 +17,7 @@
 
 namespace {
 
-void Refused(routines::Args& a, const char* routine, const std::string& why) {
-  zek::addDiagnostic(std::string(routine) + ": " + why);
-  a.Fail();
-}
+using ferrant_routines::Refuse;
 
 // atanh(u)/u for |u| < 1, and its slope, accurate near u = 0 where the
 // direct forms cancel.
@@ -86,7 +84,7 @@ VR_ROUTINE(KR55IF_splmtd) {
   routines::Args a = VR_ROUTINE_ARGS;
   const int arrangement = Arrangement(a.Text(4));
   if (arrangement == 0) {
-    Refused(a, "splmtd", "flow direction \"" + a.Text(4) + "\" (\"Cocurrent\" or \"Countercurrent\")");
+    Refuse(a, "splmtd", "flow direction \"" + a.Text(4) + "\" (\"Cocurrent\" or \"Countercurrent\")");
     return;
   }
   // The inputs each end difference is taken from: d = T[hi] - T[lo].
@@ -153,21 +151,9 @@ namespace {
 // call's list; false (with a message) when there is no such list, it is
 // shorter than n or names a component the table does not know.
 bool FirstMolarWeights(routines::Args& a, const char* routine, int n, double* mw) {
-  const KRValue* list = zek::PropertyComponents();
-  const int listed = list ? list->SetSize() : 0;
-  if (listed < n) {
-    Refused(a, routine, "the properties call is open for " + std::to_string(listed) +
-                            " components, the call needs " + std::to_string(n));
-    return false;
-  }
-  for (int k = 0; k < n; ++k) {
-    const ferrant::ComponentData* c = ferrant::FindComponent(list->String(k));
-    if (!c) {
-      Refused(a, routine, std::string("unknown component \"") + list->String(k) + "\"");
-      return false;
-    }
-    mw[k] = c->mw;
-  }
+  std::vector<const ferrant::ComponentData*> comps;
+  if (n > 0 && !ferrant_routines::ListedComponents(a, routine, n, false, comps)) return false;
+  for (int k = 0; k < n; ++k) mw[k] = comps[static_cast<size_t>(k)]->mw;
   return true;
 }
 
@@ -182,7 +168,7 @@ VR_ROUTINE(KR55IF_spmolweight) {
   routines::Args a = VR_ROUTINE_ARGS;
   const int n = a.Dim(0);
   if (n <= 0) {
-    Refused(a, "spmolweight", "a composition of no components");
+    Refuse(a, "spmolweight", "a composition of no components");
     return;
   }
   std::vector<double> mw(static_cast<size_t>(n));

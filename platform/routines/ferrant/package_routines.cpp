@@ -32,6 +32,7 @@
 
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
+#include "platform/routines/ferrant/listed_components.h"
 #include "platform/routines/routine_support.h"
 #include "platform/zek/zek_container.h"
 #include "platform/zek/zek_equations.h"
@@ -45,10 +46,7 @@ using Property = ferrant::Deriv (*)(const ferrant::PropertyPackage&, double tC, 
 // How a routine reads its composition.
 enum class Mixing { kAsGiven, kNormalised };
 
-void Refused(routines::Args& a, const char* routine, const std::string& why) {
-  zek::addDiagnostic(std::string(routine) + ": " + why);
-  a.Fail();
-}
+using ferrant_routines::Refuse;
 
 // One property of a phase: T is input 0, P input 1, the composition input
 // 2 (its size in dimension entry 0).  With `polymer` the unknown
@@ -57,31 +55,17 @@ void Refused(routines::Args& a, const char* routine, const std::string& why) {
 void PhaseProperty(routines::Args& a, const char* routine, Property property, Mixing mixing,
                    bool polymer = false, int extraInputs = 0) {
   const int n = a.Dim(0);
-  if (n <= 0) {
-    Refused(a, routine, "a composition of no components");
-    return;
-  }
-  const KRValue* list = zek::PropertyComponents();
-  const int listed = list ? list->SetSize() : 0;
-  if (listed < n) {
-    Refused(a, routine, "the properties call is open for " + std::to_string(listed) +
-                            " components, the call needs " + std::to_string(n));
-    return;
-  }
+  std::vector<const ferrant::ComponentData*> listed;
+  if (!ferrant_routines::ListedComponents(a, routine, n, polymer, listed)) return;
   std::vector<const ferrant::ComponentData*> comps;
   std::vector<int> element;  // the composition element of each package component
-  for (int k = 0; k < n; ++k) {
-    const ferrant::ComponentData* c = ferrant::FindComponent(list->String(k));
-    if (c) {
-      comps.push_back(c);
+  for (int k = 0; k < n; ++k)
+    if (listed[static_cast<size_t>(k)]) {
+      comps.push_back(listed[static_cast<size_t>(k)]);
       element.push_back(k);
-    } else if (!polymer) {
-      Refused(a, routine, std::string("unknown component \"") + list->String(k) + "\"");
-      return;
     }
-  }
   if (comps.empty()) {
-    Refused(a, routine, "no component of the liquid but the polymer");
+    Refuse(a, routine, "no component of the liquid but the polymer");
     return;
   }
   const size_t m = comps.size();
@@ -96,7 +80,7 @@ void PhaseProperty(routines::Args& a, const char* routine, Property property, Mi
   const ferrant::PropertyPackage package(comps);
   const ferrant::Deriv d = property(package, a.Real(0), a.Real(1), x);
   if (!d.valid) {
-    Refused(a, routine, "no property at T = " + std::to_string(a.Real(0)) +
+    Refuse(a, routine, "no property at T = " + std::to_string(a.Real(0)) +
                             " °C, P = " + std::to_string(a.Real(1)) + " bar");
     return;
   }

@@ -8,6 +8,7 @@
 
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
+#include "platform/routines/ferrant/listed_components.h"
 #include "platform/routines/routine_support.h"
 #include "platform/zek/zek_container.h"
 #include "platform/zek/zek_equations.h"
@@ -15,10 +16,7 @@
 
 namespace {
 
-void Refused(routines::Args& a, const char* routine, const std::string& why) {
-  zek::addDiagnostic(std::string(routine) + ": " + why);
-  a.Fail();
-}
+using ferrant_routines::Refuse;
 
 // The package over the first n components of the open properties call's
 // list (a composition shorter than the list covers its first components);
@@ -26,26 +24,7 @@ void Refused(routines::Args& a, const char* routine, const std::string& why) {
 // names a component the table does not know.
 bool PackageFor(routines::Args& a, const char* routine, int n,
                 std::vector<const ferrant::ComponentData*>& comps) {
-  if (n <= 0) {
-    Refused(a, routine, "a composition of no components");
-    return false;
-  }
-  const KRValue* list = zek::PropertyComponents();
-  const int listed = list ? list->SetSize() : 0;
-  if (listed < n) {
-    Refused(a, routine, "the properties call is open for " + std::to_string(listed) +
-                            " components, the call needs " + std::to_string(n));
-    return false;
-  }
-  for (int k = 0; k < n; ++k) {
-    const ferrant::ComponentData* c = ferrant::FindComponent(list->String(k));
-    if (!c) {
-      Refused(a, routine, std::string("unknown component \"") + list->String(k) + "\"");
-      return false;
-    }
-    comps.push_back(c);
-  }
-  return true;
+  return ferrant_routines::ListedComponents(a, routine, n, false, comps);
 }
 
 // Writes output k with its slopes by T, P and each fraction.
@@ -72,7 +51,7 @@ void PhaseProperties(routines::Args& a, const char* routine, Compute compute) {
   const std::vector<ferrant::Deriv> results = compute(package, t, p, std::span<const double>(x));
   for (const ferrant::Deriv& d : results)
     if (!d.valid) {
-      Refused(a, routine, "no properties at T = " + std::to_string(t) + " C, P = " +
+      Refuse(a, routine, "no properties at T = " + std::to_string(t) + " C, P = " +
                               std::to_string(p) + " bar (a value is not finite or T is below "
                               "absolute zero)");
       return;
