@@ -7,10 +7,15 @@
 //   c.Run(KR55IF_spdivi, 4);        // call type 4: values and derivatives
 //   c.Out(0), c.D(0, 1), c.Failed()
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "platform/zek/zek_procedure.h"
 
@@ -130,3 +135,50 @@ class RoutineCall {
   std::vector<double> m_derivatives;
   int m_values = 0, m_outputs = 0, m_firstOutputDim = 0, m_ifail = 1;
 };
+
+// --- checks of smoothness shared by the routine tests ---
+
+// The forward step of the finite-difference Jacobian.
+inline double Step(double x) { return std::fabs(x) > 1.0 ? std::fabs(x) * 1e-6 : 1e-6; }
+
+// At x the forward slope over the template's step is finite and agrees with
+// the backward one: no jump, kink or noise at that scale beyond the
+// rounding of the values.
+inline void ExpectSmoothAt(const std::function<double(double)>& f, double x) {
+  const double e = Step(x), y = f(x);
+  const double forward = (f(x + e) - y) / e, backward = (y - f(x - e)) / e;
+  ASSERT_TRUE(std::isfinite(forward)) << "at " << x;
+  EXPECT_NEAR(forward, backward, 1e-3 * std::fabs(forward) + 1e-13 * std::fabs(y) / e)
+      << "at " << x;
+}
+
+// Over a run of points the forward slope at each point agrees with the
+// secant through its neighbours: a jump in the value or in the slope (a
+// kink) shows as a mismatch, a smooth curvature does not.
+inline void ExpectSlopeContinuous(const std::function<double(double)>& f, double from, double to,
+                           int points) {
+  const double dx = (to - from) / points;
+  std::vector<double> slopes, secants;
+  double largest = 0.0;
+  for (int i = 1; i < points; ++i) {
+    const double x = from + dx * i, e = Step(x);
+    slopes.push_back((f(x + e) - f(x)) / e);
+    secants.push_back((f(x + dx) - f(x - dx)) / (2.0 * dx));
+    largest = std::max(largest, std::fabs(secants.back()));
+  }
+  for (size_t i = 0; i < slopes.size(); ++i) {
+    ASSERT_TRUE(std::isfinite(slopes[i])) << "at " << from + dx * (i + 1);
+    EXPECT_NEAR(slopes[i], secants[i], 0.02 * std::fabs(secants[i]) + 2e-3 * largest)
+        << "at " << from + dx * (i + 1);
+  }
+}
+
+// The first `count` input words of a call, bit for bit.
+inline std::vector<uint64_t> Words(const RoutineCall& c, int count) {
+  std::vector<uint64_t> bits(count);
+  for (int w = 0; w < count; ++w) {
+    const double x = c.InReal(w);
+    std::memcpy(&bits[w], &x, 8);
+  }
+  return bits;
+}

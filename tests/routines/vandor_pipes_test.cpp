@@ -99,49 +99,6 @@ std::vector<double> RunElement(const Point& p, int callType = 0) {
 
 // ---- smoothness -----------------------------------------------------------------------
 
-// The forward step of the finite-difference Jacobian.
-double Step(double x) { return std::fabs(x) > 1.0 ? std::fabs(x) * 1e-6 : 1e-6; }
-
-// At x the forward slope over the template's step is finite and agrees with
-// the backward one: no jump, kink or noise at that scale beyond the
-// rounding of the values.
-void ExpectSmoothAt(const std::function<double(double)>& f, double x) {
-  const double e = Step(x), y = f(x);
-  const double forward = (f(x + e) - y) / e, backward = (y - f(x - e)) / e;
-  ASSERT_TRUE(std::isfinite(forward)) << "at " << x;
-  EXPECT_NEAR(forward, backward, 1e-3 * std::fabs(forward) + 1e-13 * std::fabs(y) / e)
-      << "at " << x;
-}
-
-// Over a run of points the forward slope at each point agrees with the
-// secant through its neighbours: a jump in the value or in the slope (a
-// kink) shows as a mismatch, a smooth curvature does not.
-void ExpectSlopeContinuous(const std::function<double(double)>& f, double from, double to,
-                           int points) {
-  const double dx = (to - from) / points;
-  std::vector<double> slopes, secants;
-  double largest = 0.0;
-  for (int i = 1; i < points; ++i) {
-    const double x = from + dx * i, e = Step(x);
-    slopes.push_back((f(x + e) - f(x)) / e);
-    secants.push_back((f(x + dx) - f(x - dx)) / (2.0 * dx));
-    largest = std::max(largest, std::fabs(secants.back()));
-  }
-  for (size_t i = 0; i < slopes.size(); ++i) {
-    ASSERT_TRUE(std::isfinite(slopes[i])) << "at " << from + dx * (i + 1);
-    EXPECT_NEAR(slopes[i], secants[i], 0.02 * std::fabs(secants[i]) + 2e-3 * largest)
-        << "at " << from + dx * (i + 1);
-  }
-}
-
-std::vector<uint64_t> Words(const RoutineCall& c, int count) {
-  std::vector<uint64_t> bits(count);
-  for (int w = 0; w < count; ++w) {
-    const double x = c.InReal(w);
-    std::memcpy(&bits[w], &x, 8);
-  }
-  return bits;
-}
 
 // ---- friction factor ------------------------------------------------------------------
 
