@@ -9,8 +9,6 @@
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 
-#include "platform/base/activity_procedures.h"
-#include "platform/base/phase_property_procedures.h"
 
 ferrant_detail::LiquidLiquidStart ferrant_detail::StartingLiquidLiquid(
     const std::vector<std::string>& components, double tC) {
@@ -101,22 +99,7 @@ ferrant_detail::LiquidLiquidStart ferrant_detail::StartingLiquidLiquid(
   return s;
 }
 
-namespace {
-
-// Binds T, P and a composition over the whole list, then the outputs
-// (scalars, or one vector over the list for the activities).
-template <class Proc, class Comp>
-void BindState(Proc& p, ZQ_VarParam& t, ZQ_VarParam& pr, ZQ_COMPONENTLISTNAME& list, Comp& x) {
-  std::vector<ZQ_VarParam*> elements;
-  for (const char* c : vandor::dsl::each(list)) elements.push_back(&x(c));
-  p.Argument(t);
-  p.Argument(pr);
-  p.Argument();
-  p.SetDimensionSize(static_cast<int>(elements.size()));
-  for (ZQ_VarParam* e : elements) p.Element(*e);
-}
-
-}  // namespace
+using namespace ferrant_detail;
 
 template <class M>
 void ZQ_PROPS_LLE::equationsBody(M& m) {
@@ -134,47 +117,15 @@ void ZQ_PROPS_LLE::equationsBody(M& m) {
                           sum(ComponentList, [&](const char* c) { return term(X2(c)); }));
   });
   m.block(4, [&] { m.eq("fractions", LF1 + LF2 == 1.0); });
-  m.block(5, [&] { m.eq("clipped", LF2 == max(0.0, min(LFW, 1.0))); });
+  ClippedFraction(m, 5, "clipped", LF2, LFW, 1.0);
   m.block(6, [&] { m.eq("enthalpy", H == LF1 * HL1 + LF2 * HL2); });
   m.block(7, [&] {
     for (const char* c : each(ComponentList)) m.eq("ratio", KLL(c) * GAMMA2(c) == GAMMA1(c));
   });
-  auto activity = [&](int block, const char* name, auto& x, auto& gamma) {
-    m.block(block, [&] {
-      m.template call<ZQProc_PACTIVITY>(name, block, 0, 0, &ComponentList,
-                                        [&](ZQProc_PACTIVITY& p) {
-                                          BindState(p, T, P, ComponentList, x);
-                                          std::vector<ZQ_VarParam*> g;
-                                          for (const char* c : each(ComponentList))
-                                            g.push_back(&gamma(c));
-                                          p.Argument();
-                                          p.SetDimensionSize(static_cast<int>(g.size()));
-                                          for (ZQ_VarParam* e : g) p.Element(*e);
-                                        });
-    });
-  };
-  activity(8, "activity1", X1, GAMMA1);
-  activity(9, "activity2", X2, GAMMA2);
-  m.block(10, [&] {
-    m.template call<ZQProc_PLIQPROPS>("liquid1", 10, 0, 0, &ComponentList,
-                                      [&](ZQProc_PLIQPROPS& p) {
-                                        BindState(p, T, P, ComponentList, X1);
-                                        p.Argument(HL1);
-                                        p.Argument(RHOL1);
-                                        p.Argument(MWL1);
-                                        p.Argument(RHOML1);
-                                      });
-  });
-  m.block(11, [&] {
-    m.template call<ZQProc_PLIQPROPS>("liquid2", 11, 0, 0, &ComponentList,
-                                      [&](ZQProc_PLIQPROPS& p) {
-                                        BindState(p, T, P, ComponentList, X2);
-                                        p.Argument(HL2);
-                                        p.Argument(RHOL2);
-                                        p.Argument(MWL2);
-                                        p.Argument(RHOML2);
-                                      });
-  });
+  ActivityCall(m, *this, 8, "activity1", X1, GAMMA1);
+  ActivityCall(m, *this, 9, "activity2", X2, GAMMA2);
+  LiquidCall(m, *this, 10, "liquid1", X1, HL1, RHOL1, MWL1, RHOML1);
+  LiquidCall(m, *this, 11, "liquid2", X2, HL2, RHOL2, MWL2, RHOML2);
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_LLE)
 VR_MODEL_EXPORTS(PROPS_LLE)

@@ -29,6 +29,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"
+#include "platform/base/flash_equations.h"
 #include "platform/base/option_types.h"
 #include "platform/base/variable_types.h"
 
@@ -70,10 +71,6 @@ struct PolymerGroup {
     PolymerSpecs(*this, a);
   }
 };
-
-// Raoult's K of a component at T (°C) and P (bar), as a starting value
-// (1 where the component or the state gives none).
-double StartingK(const char* component, double tC, double pBar);
 
 }  // namespace ferrant_detail
 
@@ -201,6 +198,7 @@ class ZQ_PROPS_LIQUID : public ZQ_Frame<ZQ_PROPS_LIQUID, ZQ_GENERICMODEL>,
 // ratios), S, SL, SV, VFACTOR, LFACTOR, EFFTYPE, YIN, EFF, then the polymer
 // group.
 class ZQ_PROPS_FLASH2 : public ZQ_Frame<ZQ_PROPS_FLASH2, ZQ_GENERICMODEL>,
+                        public ferrant_detail::VapourLiquidGroup,
                         public ferrant_detail::PolymerGroup {
  public:
   explicit ZQ_PROPS_FLASH2(bool construct = true) {
@@ -208,76 +206,19 @@ class ZQ_PROPS_FLASH2 : public ZQ_Frame<ZQ_PROPS_FLASH2, ZQ_GENERICMODEL>,
   }
   static const char* ZQ_ContainerId() { return "Model PROPS_FLASH2\t2006.5"; }
 
-  ZQ_TEMPERATURE T;
-  ZQ_PRESSURE P;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z, X, Y;
-  ZQ_FRACTION LF, VF;
-  ZQ_ENTH_MOL H;
-  ZQ_ENTH_MOL_LIQ HL;
-  ZQ_ENTH_MOL_VAP HV;
-  ZQ_DENS_MOL_LIQ RHOL;
-  ZQ_DENS_MOL_VAP RHOV;
-  ZQ_MOLWEIGHT MWL, MWV;
-  ZQ_NOTYPE VFW;
-  ZQ_DENS_MASS_LIQ RHOML;
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K;
-  ZQ_ENTR_MOL S;
-  ZQ_ENTR_MOL_LIQ SL;
-  ZQ_ENTR_MOL_VAP SV;
-  ZQ_PHASEFACTOR VFACTOR, LFACTOR;
-  ZQ_EFFICTYPE EFFTYPE;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> YIN;
-  ZQ_FRACTION EFF;
-
   template <class R>
   void members(R& r) {
-    r(T, "T", "Temperature");
-    r(P, "P", "Pressure");
-    r(Z, "Z", "Overall mole fractions");
-    r(X, "X", "Liquid mole fractions");
-    r(Y, "Y", "Vapour mole fractions");
-    r(LF, "LF", "Liquid fraction");
-    r(VF, "VF", "Vapour fraction");
-    r(H, "H", "Molar enthalpy");
-    r(HL, "HL", "Liquid molar enthalpy");
-    r(HV, "HV", "Vapour molar enthalpy");
-    r(RHOL, "RHOL", "Liquid molar density");
-    r(RHOV, "RHOV", "Vapour molar density");
-    r(MWL, "MWL", "Liquid molar weight");
-    r(MWV, "MWV", "Vapour molar weight");
-    r(VFW, "VFW", "Wide vapour fraction");
-    r(RHOML, "RHOML", "Liquid mass density");
-    r(K, "K", "Equilibrium ratios");
-    r(S, "S", "Molar entropy");
-    r(SL, "SL", "Liquid molar entropy");
-    r(SV, "SV", "Vapour molar entropy");
-    r(VFACTOR, "VFACTOR", "Vapour phase factor");
-    r(LFACTOR, "LFACTOR", "Liquid phase factor");
-    r(EFFTYPE, "EFFTYPE", "Efficiency type");
-    r(YIN, "YIN", "Entering vapour mole fractions");
-    r(EFF, "EFF", "Murphree vapour efficiency");
+    vapourLiquidMembers(r);
     polymerMembers(r);
   }
   void dims() {
-    for (auto* a : {&Z, &X, &Y, &YIN}) (**a).SetDim(*ComponentList);
-    (*K).SetDim(*ComponentList);
+    vapourLiquidDims(ComponentList);
     polymerDims();
   }
   template <class A>
   void assignments(A& a) {
     polymerSpecs(a);
-    a(4, VFW, 0.5);
-    // The Murphree inputs: the efficiency is a given of the sub-model
-    // (1 unless the holder sets it); the entering vapour is free for the
-    // holder's tie under Murphree efficiency, fixed otherwise.
-    a(6, EFF, 1.0);
-    a(7, EFF.SPEC(), ZQ_Fixed);
-    const ZQ_SpecType entering = vandor::dsl::is(EFFTYPE, "Murphree") ? ZQ_Free : ZQ_Fixed;
-    for (const char* c : vandor::dsl::each(ComponentList)) a(8, YIN(c).SPEC(), entering);
-    // Equilibrium ratios start at Raoult's values for the starting state:
-    // with equal ratios the split would be undetermined at the start.
-    for (const char* c : vandor::dsl::each(ComponentList))
-      a(5, K(c), ferrant_detail::StartingK(c, T.v(), P.v()));
+    vapourLiquidAssignments(a, ComponentList);
   }
   VR_EQUATIONS;
 };

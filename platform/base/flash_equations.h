@@ -1,0 +1,232 @@
+// Pieces every flash sub-model writes alike: the bindings of the property
+// procedures, the clipped phase fraction, the phase-property calls, and the
+// whole vapour-liquid flash over a model with the two-phase members.
+//
+// A flash kind with the two-phase members (VapourLiquidGroup) writes
+// `VapourLiquid(m, *this)` and adds its own blocks after block 14.
+#pragma once
+#include <vector>
+
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "platform/base/activity_procedures.h"
+#include "platform/base/option_types.h"
+#include "platform/base/phase_property_procedures.h"
+#include "platform/base/property_procedures.h"
+#include "platform/base/variable_types.h"
+
+namespace ferrant_detail {
+
+// Raoult's K of a component at T (°C) and P (bar), as a starting value
+// (1 where the component or the state gives none).
+double StartingK(const char* component, double tC, double pBar);
+
+// Binds one vector over the whole list.
+template <class Proc, class Comp>
+void BindVector(Proc& p, ZQ_COMPONENTLISTNAME& list, Comp& v) {
+  std::vector<ZQ_VarParam*> elements;
+  for (const char* c : vandor::dsl::each(list)) elements.push_back(&v(c));
+  p.Argument();
+  p.SetDimensionSize(static_cast<int>(elements.size()));
+  for (ZQ_VarParam* e : elements) p.Element(*e);
+}
+
+// Binds T, P and a composition over the whole list, then scalar outputs.
+template <class Proc, class Comp, class... Out>
+void BindState(Proc& p, ZQ_VarParam& t, ZQ_VarParam& pr, ZQ_COMPONENTLISTNAME& list, Comp& x,
+               Out&... out) {
+  p.Argument(t);
+  p.Argument(pr);
+  BindVector(p, list, x);
+  (p.Argument(out), ...);
+}
+
+// A reported phase fraction clipped from its unbounded wide fraction:
+// fraction = max(0, min(wide, upper)).  Where the phase is absent the wide
+// fraction leaves the range and the fraction stays at its bound, so the
+// system stays square and smooth as the phase vanishes.
+template <class M, class F, class W, class U>
+void ClippedFraction(M& m, int block, const char* name, F& fraction, W& wide, U upper) {
+  using namespace vandor::dsl;
+  m.block(block, [&] { m.eq(name, fraction == max(0.0, min(wide, upper))); });
+}
+
+// The property calls of one phase at the model's T and P.
+template <class M, class Model, class Comp, class... Out>
+void LiquidCall(M& m, Model& f, int block, const char* name, Comp& x, Out&... out) {
+  m.block(block, [&] {
+    m.template call<ZQProc_PLIQPROPS>(name, block, 0, 0, &f.ComponentList,
+                                      [&](ZQProc_PLIQPROPS& p) {
+                                        BindState(p, f.T, f.P, f.ComponentList, x, out...);
+                                      });
+  });
+}
+template <class M, class Model, class Comp, class... Out>
+void VapourCall(M& m, Model& f, int block, const char* name, Comp& y, Out&... out) {
+  m.block(block, [&] {
+    m.template call<ZQProc_PVAPPROPS>(name, block, 0, 0, &f.ComponentList,
+                                      [&](ZQProc_PVAPPROPS& p) {
+                                        BindState(p, f.T, f.P, f.ComponentList, y, out...);
+                                      });
+  });
+}
+template <class M, class Model, class Comp, class Ratio>
+void KValuesCall(M& m, Model& f, int block, const char* name, Comp& x, Ratio& k) {
+  m.block(block, [&] {
+    m.template call<ZQProc_PKVALUES>(name, block, 0, 0, &f.ComponentList,
+                                     [&](ZQProc_PKVALUES& p) {
+                                       BindState(p, f.T, f.P, f.ComponentList, x);
+                                       BindVector(p, f.ComponentList, k);
+                                     });
+  });
+}
+template <class M, class Model, class Comp, class Gamma>
+void ActivityCall(M& m, Model& f, int block, const char* name, Comp& x, Gamma& gamma) {
+  m.block(block, [&] {
+    m.template call<ZQProc_PACTIVITY>(name, block, 0, 0, &f.ComponentList,
+                                      [&](ZQProc_PACTIVITY& p) {
+                                        BindState(p, f.T, f.P, f.ComponentList, x);
+                                        BindVector(p, f.ComponentList, gamma);
+                                      });
+  });
+}
+template <class M, class Model, class Comp, class Out>
+void LiquidEntropyCall(M& m, Model& f, int block, const char* name, Comp& x, Out& s) {
+  m.block(block, [&] {
+    m.template call<ZQProc_PLIQENTR>(name, block, 0, 0, &f.ComponentList,
+                                     [&](ZQProc_PLIQENTR& p) {
+                                       BindState(p, f.T, f.P, f.ComponentList, x, s);
+                                     });
+  });
+}
+template <class M, class Model, class Comp, class Out>
+void VapourEntropyCall(M& m, Model& f, int block, const char* name, Comp& y, Out& s) {
+  m.block(block, [&] {
+    m.template call<ZQProc_PVAPENTR>(name, block, 0, 0, &f.ComponentList,
+                                     [&](ZQProc_PVAPENTR& p) {
+                                       BindState(p, f.T, f.P, f.ComponentList, y, s);
+                                     });
+  });
+}
+
+// The members of the vapour-liquid flash, in the order the holders' ties
+// rely on (see ZQ_PROPS_FLASH2 for their meaning).  A kind registers them
+// with vapourLiquidMembers, between its own leading and trailing members.
+struct VapourLiquidGroup {
+  ZQ_TEMPERATURE T;
+  ZQ_PRESSURE P;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z, X, Y;
+  ZQ_FRACTION LF, VF;
+  ZQ_ENTH_MOL H;
+  ZQ_ENTH_MOL_LIQ HL;
+  ZQ_ENTH_MOL_VAP HV;
+  ZQ_DENS_MOL_LIQ RHOL;
+  ZQ_DENS_MOL_VAP RHOV;
+  ZQ_MOLWEIGHT MWL, MWV;
+  ZQ_NOTYPE VFW;
+  ZQ_DENS_MASS_LIQ RHOML;
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K;
+  ZQ_ENTR_MOL S;
+  ZQ_ENTR_MOL_LIQ SL;
+  ZQ_ENTR_MOL_VAP SV;
+  ZQ_PHASEFACTOR VFACTOR, LFACTOR;
+  ZQ_EFFICTYPE EFFTYPE;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> YIN;
+  ZQ_FRACTION EFF;
+
+  template <class R>
+  void vapourLiquidMembers(R& r) {
+    r(T, "T", "Temperature");
+    r(P, "P", "Pressure");
+    r(Z, "Z", "Overall mole fractions");
+    r(X, "X", "Liquid mole fractions");
+    r(Y, "Y", "Vapour mole fractions");
+    r(LF, "LF", "Liquid fraction");
+    r(VF, "VF", "Vapour fraction");
+    r(H, "H", "Molar enthalpy");
+    r(HL, "HL", "Liquid molar enthalpy");
+    r(HV, "HV", "Vapour molar enthalpy");
+    r(RHOL, "RHOL", "Liquid molar density");
+    r(RHOV, "RHOV", "Vapour molar density");
+    r(MWL, "MWL", "Liquid molar weight");
+    r(MWV, "MWV", "Vapour molar weight");
+    r(VFW, "VFW", "Wide vapour fraction");
+    r(RHOML, "RHOML", "Liquid mass density");
+    r(K, "K", "Equilibrium ratios");
+    r(S, "S", "Molar entropy");
+    r(SL, "SL", "Liquid molar entropy");
+    r(SV, "SV", "Vapour molar entropy");
+    r(VFACTOR, "VFACTOR", "Vapour phase factor");
+    r(LFACTOR, "LFACTOR", "Liquid phase factor");
+    r(EFFTYPE, "EFFTYPE", "Efficiency type");
+    r(YIN, "YIN", "Entering vapour mole fractions");
+    r(EFF, "EFF", "Murphree vapour efficiency");
+  }
+  void vapourLiquidDims(ZQ_COMPONENTLISTNAME& list) {
+    for (auto* a : {&Z, &X, &Y, &YIN}) (**a).SetDim(*list);
+    (*K).SetDim(*list);
+  }
+  template <class A>
+  void vapourLiquidAssignments(A& a, ZQ_COMPONENTLISTNAME& list) {
+    a(4, VFW, 0.5);
+    // The Murphree inputs: the efficiency is a given of the sub-model
+    // (1 unless the holder sets it); the entering vapour is free for the
+    // holder's tie under Murphree efficiency, fixed otherwise.
+    a(6, EFF, 1.0);
+    a(7, EFF.SPEC(), ZQ_Fixed);
+    const ZQ_SpecType entering = vandor::dsl::is(EFFTYPE, "Murphree") ? ZQ_Free : ZQ_Fixed;
+    for (const char* c : vandor::dsl::each(list)) a(8, YIN(c).SPEC(), entering);
+    // Equilibrium ratios start at Raoult's values for the starting state:
+    // with equal ratios the split would be undetermined at the start.
+    for (const char* c : vandor::dsl::each(list)) a(5, K(c), StartingK(c, T.v(), P.v()));
+  }
+};
+
+// The vapour-liquid flash, blocks 1 to 14, over a model with the
+// VapourLiquidGroup's members (the equations are explained at
+// ZQ_PROPS_FLASH2).
+template <class M, class F>
+void VapourLiquid(M& m, F& f) {
+  using namespace vandor::dsl;
+  auto& list = f.ComponentList;
+  const bool murphree = is(f.EFFTYPE, "Murphree");
+  m.block(1, [&] {
+    // The balance Z = LF X + VF Y with Y put in: X never meets Y in the
+    // Jacobian's columns of LF and VF, so equal starting compositions are
+    // no singular point.
+    for (const char* c : each(list)) {
+      if (murphree)
+        m.eq("balance", f.X(c) * (f.LF + f.VF * f.EFF * exp(f.VF - f.VFW) * f.K(c)) +
+                                f.VF * (1.0 - f.EFF) * f.YIN(c) ==
+                            f.Z(c));
+      else
+        m.eq("balance", f.X(c) * (f.LF + f.VF * exp(f.VF - f.VFW) * f.K(c)) == f.Z(c));
+    }
+  });
+  m.block(2, [&] {
+    for (const char* c : each(list)) {
+      if (murphree)
+        m.eq("equilibrium", f.Y(c) == (1.0 - f.EFF) * f.YIN(c) +
+                                          f.EFF * exp(f.VF - f.VFW) * f.K(c) * f.X(c));
+      else
+        m.eq("equilibrium", f.Y(c) == exp(f.VF - f.VFW) * f.K(c) * f.X(c));
+    }
+  });
+  m.block(3, [&] {
+    m.eq("summation", sum(list, [&](const char* c) { return term(f.X(c)); }) ==
+                          sum(list, [&](const char* c) { return term(f.Y(c)); }));
+  });
+  m.block(4, [&] { m.eq("fractions", f.LF + f.VF == 1.0); });
+  ClippedFraction(m, 5, "clipped", f.VF, f.VFW, 1.0);
+  m.block(6, [&] { m.eq("enthalpy", f.H == f.LF * f.HL + f.VF * f.HV); });
+  KValuesCall(m, f, 7, "kvalues", f.X, f.K);
+  LiquidCall(m, f, 8, "liquid", f.X, f.HL, f.RHOL, f.MWL, f.RHOML);
+  VapourCall(m, f, 9, "vapour", f.Y, f.HV, f.RHOV, f.MWV);
+  m.block(10, [&] { m.eq("entropy", f.S == f.LF * f.SL + f.VF * f.SV); });
+  LiquidEntropyCall(m, f, 11, "liquid entropy", f.X, f.SL);
+  VapourEntropyCall(m, f, 12, "vapour entropy", f.Y, f.SV);
+  m.block(13, [&] { m.eq("vapour factor", f.VFACTOR == 1.0 - exp(f.VFW - f.VF)); });
+  m.block(14, [&] { m.eq("liquid factor", f.LFACTOR == 0.0); });
+}
+
+}  // namespace ferrant_detail
