@@ -31,14 +31,23 @@ void BindVector(Proc& p, ZQ_COMPONENTLISTNAME& list, Comp& v) {
   for (ZQ_VarParam* e : elements) p.Element(*e);
 }
 
-// Binds T, P and a composition over the whole list, then scalar outputs.
+// Binds one output: a vector over the whole list or a scalar.
+template <class Proc, class Out>
+void BindOutput(Proc& p, ZQ_COMPONENTLISTNAME& list, Out& out) {
+  if constexpr (requires { out("A"); })
+    BindVector(p, list, out);
+  else
+    p.Argument(out);
+}
+
+// Binds T, P and a composition over the whole list, then the outputs.
 template <class Proc, class Comp, class... Out>
 void BindState(Proc& p, ZQ_VarParam& t, ZQ_VarParam& pr, ZQ_COMPONENTLISTNAME& list, Comp& x,
                Out&... out) {
   p.Argument(t);
   p.Argument(pr);
   BindVector(p, list, x);
-  (p.Argument(out), ...);
+  (BindOutput(p, list, out), ...);
 }
 
 // A reported phase fraction clipped from its unbounded wide fraction:
@@ -51,62 +60,39 @@ void ClippedFraction(M& m, int block, const char* name, F& fraction, W& wide, U 
   m.block(block, [&] { m.eq(name, fraction == max(0.0, min(wide, upper))); });
 }
 
-// The property calls of one phase at the model's T and P.
+// One property procedure of a phase at the model's T and P: the phase's
+// composition in, the outputs (scalars or vectors over the list) out.
+template <class Proc, class M, class Model, class Comp, class... Out>
+void PhaseCall(M& m, Model& f, int block, const char* name, Comp& x, Out&... out) {
+  m.block(block, [&] {
+    m.template call<Proc>(name, block, 0, 0, &f.ComponentList, [&](Proc& p) {
+      BindState(p, f.T, f.P, f.ComponentList, x, out...);
+    });
+  });
+}
 template <class M, class Model, class Comp, class... Out>
 void LiquidCall(M& m, Model& f, int block, const char* name, Comp& x, Out&... out) {
-  m.block(block, [&] {
-    m.template call<ZQProc_PLIQPROPS>(name, block, 0, 0, &f.ComponentList,
-                                      [&](ZQProc_PLIQPROPS& p) {
-                                        BindState(p, f.T, f.P, f.ComponentList, x, out...);
-                                      });
-  });
+  PhaseCall<ZQProc_PLIQPROPS>(m, f, block, name, x, out...);
 }
 template <class M, class Model, class Comp, class... Out>
 void VapourCall(M& m, Model& f, int block, const char* name, Comp& y, Out&... out) {
-  m.block(block, [&] {
-    m.template call<ZQProc_PVAPPROPS>(name, block, 0, 0, &f.ComponentList,
-                                      [&](ZQProc_PVAPPROPS& p) {
-                                        BindState(p, f.T, f.P, f.ComponentList, y, out...);
-                                      });
-  });
+  PhaseCall<ZQProc_PVAPPROPS>(m, f, block, name, y, out...);
 }
 template <class M, class Model, class Comp, class Ratio>
 void KValuesCall(M& m, Model& f, int block, const char* name, Comp& x, Ratio& k) {
-  m.block(block, [&] {
-    m.template call<ZQProc_PKVALUES>(name, block, 0, 0, &f.ComponentList,
-                                     [&](ZQProc_PKVALUES& p) {
-                                       BindState(p, f.T, f.P, f.ComponentList, x);
-                                       BindVector(p, f.ComponentList, k);
-                                     });
-  });
+  PhaseCall<ZQProc_PKVALUES>(m, f, block, name, x, k);
 }
 template <class M, class Model, class Comp, class Gamma>
 void ActivityCall(M& m, Model& f, int block, const char* name, Comp& x, Gamma& gamma) {
-  m.block(block, [&] {
-    m.template call<ZQProc_PACTIVITY>(name, block, 0, 0, &f.ComponentList,
-                                      [&](ZQProc_PACTIVITY& p) {
-                                        BindState(p, f.T, f.P, f.ComponentList, x);
-                                        BindVector(p, f.ComponentList, gamma);
-                                      });
-  });
+  PhaseCall<ZQProc_PACTIVITY>(m, f, block, name, x, gamma);
 }
 template <class M, class Model, class Comp, class Out>
 void LiquidEntropyCall(M& m, Model& f, int block, const char* name, Comp& x, Out& s) {
-  m.block(block, [&] {
-    m.template call<ZQProc_PLIQENTR>(name, block, 0, 0, &f.ComponentList,
-                                     [&](ZQProc_PLIQENTR& p) {
-                                       BindState(p, f.T, f.P, f.ComponentList, x, s);
-                                     });
-  });
+  PhaseCall<ZQProc_PLIQENTR>(m, f, block, name, x, s);
 }
 template <class M, class Model, class Comp, class Out>
 void VapourEntropyCall(M& m, Model& f, int block, const char* name, Comp& y, Out& s) {
-  m.block(block, [&] {
-    m.template call<ZQProc_PVAPENTR>(name, block, 0, 0, &f.ComponentList,
-                                     [&](ZQProc_PVAPENTR& p) {
-                                       BindState(p, f.T, f.P, f.ComponentList, y, s);
-                                     });
-  });
+  PhaseCall<ZQProc_PVAPENTR>(m, f, block, name, y, s);
 }
 
 // The members of the vapour-liquid flash, in the order the holders' ties
