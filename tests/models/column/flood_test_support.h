@@ -66,7 +66,7 @@ inline TrayResult TrayFlooding(const TrayData& d, bool fair) {
 
 struct PackData {
   double T = 40.0, P = 1.2, FL = 250.0, FV_IN = 400.0, RHOL = 12.0, RHOV_IN = 0.05, MWL = 60.0,
-         MWV_IN = 30.0, VISCL = 0.5, PACK_FAC = 70.0, ACTIVE_AREA = 3.0, HT = 0.5, C0 = 2e4,
+         MWV_IN = 30.0, VISCL = 0.5, PACK_FAC = 70.0, ACTIVE_AREA = 3.0, HT = 0.5, C0 = 7e-10,
          SYS_FOAM_FAC = 1.0;
 };
 

@@ -294,8 +294,8 @@ TEST_F(TrayFloodTest, BadInputGivesNonFiniteResidualsTheSolverNames) {
   }
   zek::SolveResult r = zek::SolveSteadyState(fs);
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.message.find("ZQ_Eqn"), std::string::npos) << r.message;
-  EXPECT_NE(r.message.find("M"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("not finite"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("M: ZQ_Eqn22"), std::string::npos) << r.message;
 }
 
 // The model alone: the holder's inputs fixed, solved, and the flooding
