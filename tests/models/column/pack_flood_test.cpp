@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "boundary/exports.h"
+#include "boundary/options_proxy.h"
 #include "models/column/pack_flood.h"
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
@@ -88,7 +90,10 @@ class PackFloodTest : public ::testing::Test {
     ASSERT_TRUE(fs.SetComponents("Default", "WATER\"NITROGEN\"")) << fs.Error();
     ASSERT_NE(fs.AddModel("PACK_FLOOD", "M"), nullptr) << fs.Error();
   }
-  void TearDown() override { zek::Recorder::instance().stop(); }
+  void TearDown() override {
+    zek::Recorder::instance().stop();
+    vandor::resetInitialisationState();
+  }
   ZQ_PACK_FLOOD& model() { return *static_cast<ZQ_PACK_FLOOD*>(fs.Model("M")); }
   void set(const char* path, const char* text) {
     ASSERT_TRUE(fs.SetValue(std::string("M.") + path, KRValue(text))) << fs.Error();
@@ -376,6 +381,59 @@ TEST_F(PackFloodTest, GuardsHoldAndUnguardedDivisionsAreNamed) {
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("not finite"), std::string::npos) << r.message;
   EXPECT_NE(r.message.find("M: ZQ_Eqn2"), std::string::npos) << r.message;
+}
+
+// The entries the guards pin down at their edges; no power-rule message
+// arises from a zero base.
+TEST_F(PackFloodTest, JacobianAtTheGuards) {
+  flood_test::MessageLog sink;
+  DLLInitializationData init{1, &sink, nullptr, nullptr};
+  ASSERT_EQ(VRInitialize(&init), 1);
+  build();
+  prepare();
+  load({PACK_POINT});
+  auto jacobian = [&] {
+    std::vector<double> jac(73, -99.0);
+    EXPECT_EQ(model().Jacobian(jac.data(), 0, 0), 72);
+    EXPECT_EQ(jac[72], -99.0);
+    return jac;
+  };
+  // Entries: blocks 1-4 0..11, Eqn6 12, Eqn7 13..15, Eqn8 16..20, Eqn9
+  // 21..22, Eqn10 23..34, Eqn11 35..36, Eqn12 37..44.
+  load({{"FMV_IN", 1e-7}});
+  std::vector<double> jac = jacobian();
+  const double s = std::sqrt(1.5 / 720.0);
+  EXPECT_NEAR(jac[18], 15000.0 * s / 1e-14, 1e-6 * 15000.0 * s / 1e-14);
+  load({{"FMV_IN", 5e-8}, {"FLOW_PARAM", 1e-31}, {"Y", 75.0}});
+  jac = jacobian();
+  EXPECT_EQ(jac[18], 0.0);
+  EXPECT_EQ(jac[21], 0.0);
+  EXPECT_EQ(jac[36], 0.0);
+  load({{"Y", 70.0}});
+  EXPECT_DOUBLE_EQ(jacobian()[36], -std::exp(70.0));
+  load({{"Y_FLOOD", 1e12}});
+  jac = jacobian();
+  EXPECT_EQ(jac[37], 1.0);
+  for (int k = 38; k <= 44; ++k) EXPECT_EQ(jac[static_cast<size_t>(k)], 0.0) << k;
+  load({PACK_POINT});
+  load({{"RHOMV_IN", 0.0}});
+  jac = jacobian();
+  EXPECT_EQ(jac[19], 0.0);
+  EXPECT_EQ(jac[20], 0.0);
+  EXPECT_TRUE(sink.texts.empty());
+
+  // Leva's second velocity below its floor: its entry is 0 and the first
+  // uses 1e-5.  Entries: Eqn14 12, Eqn15 13..15, Eqn16 16..22, Eqn18 23..28.
+  set("FLOOD_CALC_METH", "Kister-Gill");
+  set("PRESSFLOW", "Leva");
+  build();
+  prepare();
+  load({PACK_POINT});
+  load({{"UGFLOOD", 4e-6}});
+  std::vector<double> leva(62, -99.0);
+  EXPECT_EQ(model().Jacobian(leva.data(), 0, 0), 62);
+  EXPECT_EQ(leva[28], 0.0);
+  EXPECT_DOUBLE_EQ(leva[27], -0.6719691166759927 * 0.75 * 1.5 * 1e-5);
 }
 
 // The model alone, the holder's inputs fixed: each method's flooding
