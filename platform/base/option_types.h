@@ -58,7 +58,7 @@ ZQ_OPTION_TYPE(ZQ_THERMALEFFICTYPE, "Liquid\"None\"Vapor\"Vapor-Liquid\"", "None
 // reboilers assign "Flat" themselves.
 ZQ_OPTION_TYPE(ZQ_VESSTYPE, "Horizontal\"Vertical\"", "Vertical")
 ZQ_OPTION_TYPE(ZQ_HEADTYPE, "Elliptical\"Flat\"Hemispherical\"", "Elliptical")
-ZQ_OPTION_TYPE(ZQ_TRAYFLOODINGCALCMETHOD, "Fair\"Glitsch\"", "Fair")
+ZQ_OPTION_TYPE(ZQ_TRAYFLOODINGCALCMETHOD, "Fair\"Kister-Haas\"", "Fair")
 ZQ_OPTION_TYPE(ZQ_PACKFLOODINGCALCMETHOD, "Eckert\"Kister-Gill\"", "Eckert")
 // A side stripper without a reboiler has only stripping stages.
 ZQ_OPTION_TYPE(ZQ_REBOILERTYPEVAL, "Kettle\"None\"Thermosyphon\"", "None")

@@ -177,7 +177,7 @@ TEST_F(FloodHolderTest, TrayStageSolvesToTheCorrelationsFloodingFactor) {
       {"FL_HYT", d.FL},      {"RHOVHYT", d.RHOV_IN},     {"RHOL", d.RHOL},
       {"SYS_FOAM_FAC", d.SYS_FOAM_FAC}};
   for (const auto& [name, value] : data) set(name, KRValue(value));
-  for (const char* method : {"Fair", "Glitsch"}) {
+  for (const char* method : {"Fair", "Kister-Haas"}) {
     SCOPED_TRACE(method);
     set("TRAY_FLOOD_CALC_METH", KRValue(method));
     zek::SolveResult r = zek::SolveSteadyState(fs);

@@ -35,12 +35,12 @@ VR_CONFORMANCE(TRAY_FLOOD_fair_clipped,
                 .values = {TRAY_POINT, {"AUX1", 0.0002}, {"HOLE_AREA", 1.5}}});
 VR_CONFORMANCE(TRAY_FLOOD_transition_height,
                {.type = "TRAY_FLOOD",
-                .options = {{"FLOOD_CALC_METH", KRValue("Glitsch")}},
+                .options = {{"FLOOD_CALC_METH", KRValue("Kister-Haas")}},
                 .values = {TRAY_POINT}});
 // A liquid load below the floor of its negative power.
 VR_CONFORMANCE(TRAY_FLOOD_transition_height_low_load,
                {.type = "TRAY_FLOOD",
-                .options = {{"FLOOD_CALC_METH", KRValue("Glitsch")}},
+                .options = {{"FLOOD_CALC_METH", KRValue("Kister-Haas")}},
                 .values = {TRAY_POINT, {"Q_L", 1e-6}}});
 
 // Builds one model in a flowsheet and prepares its equations.
@@ -118,7 +118,7 @@ TEST_F(TrayFloodTest, MethodChoosesTheEquationsOfBlockFive) {
   } cases[] = {
       {"Fair", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 22, 23, 24}, 52},
       {"fAIR", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 22, 23, 24}, 52},
-      {"Glitsch", {1, 2, 3, 4, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}, 73},
+      {"Kister-Haas", {1, 2, 3, 4, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}, 73},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method);
@@ -154,18 +154,18 @@ TEST_F(TrayFloodTest, HostReceivesTheTreesOfTheCorrelation) {
       {"Fair", "ZQ_Eqn6", "[20] [37] [98] 1e-30 FLOW_PARAM [22] [20] AUX1 C2 C1"},
       {"Fair", "ZQ_Eqn8", "[20] AUX3 [98] 0.001 [21] AUX1 [36] [21] AUX2 HT"},
       {"Fair", "ZQ_Eqn9", "[20] HOLE_AREA_CORR [99] 1.0 [19] 0.5 [22] [21] 5.0 HOLE_AREA ACTIVE_AREA"},
-      {"Glitsch", "ZQ_Eqn12",
+      {"Kister-Haas", "ZQ_Eqn12",
        "[20] Q_L [22] [21] [22] [22] FML UCF1 RHOML M3_PER_S_TO_GPM [21] L_WEIR M_TO_IN"},
-      {"Glitsch", "ZQ_Eqn15",
+      {"Kister-Haas", "ZQ_Eqn15",
        "[20] [21] H_CT_H2O [19] 1 (int) [21] 0.0036 [21] [24] [98] Q_L 1e-05 -0.59 [24] A_F "
        "-1.79 [21] 0.29 [21] [21] IN_TO_M [24] A_F -0.791 [24] [21] HOLE_DIA M_TO_IN 0.833"},
-      {"Glitsch", "ZQ_Eqn17",
+      {"Kister-Haas", "ZQ_Eqn17",
        "[20] H_CT [21] H_CT_H2O [24] [22] 62.2 [21] RHOML KG_PER_CUM_TO_LB_PER_CUFT [21] 0.5 "
        "[20] 1.0 N"},
-      {"Glitsch", "ZQ_Eqn18",
+      {"Kister-Haas", "ZQ_Eqn18",
        "[20] AUX1 [24] [22] [21] [21] HOLE_DIA2 [40] M_TO_IN [21] SURFL N_TO_MN [21] RHOML "
        "KG_PER_CUM_TO_LB_PER_CUFT 0.125"},
-      {"Glitsch", "ZQ_Eqn23",
+      {"Kister-Haas", "ZQ_Eqn23",
        "[20] C_SB [21] [22] QV_IN [21] ACTIVE_AREA UCF1 [24] [22] RHOMV_IN [20] RHOML RHOMV_IN "
        "0.5"},
   };
@@ -243,7 +243,7 @@ TEST_F(TrayFloodTest, JacobianAtTheKinksAndThePowerRulesMessages) {
 
   // Transition height with a zero hole-area ratio: both A_F entries of
   // ZQ_Eqn15 are 0 and the zero-base message comes twice in one call.
-  build("Glitsch");
+  build("Kister-Haas");
   prepare();
   load({TRAY_POINT});
   load({{"A_F", 0.0}});
@@ -301,7 +301,7 @@ TEST_F(TrayFloodTest, BadInputGivesNonFiniteResidualsTheSolverNames) {
 // The model alone: the holder's inputs fixed, solved, and the flooding
 // factor against the correlation worked by hand.
 TEST_F(TrayFloodTest, SolvedAloneGivesTheCorrelationsFloodingFactor) {
-  for (const char* method : {"Fair", "Glitsch"}) {
+  for (const char* method : {"Fair", "Kister-Haas"}) {
     SCOPED_TRACE(method);
     const bool fair = std::string(method) == "Fair";
     flood_test::TrayData d;
