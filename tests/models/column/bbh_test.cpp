@@ -176,6 +176,19 @@ TEST(BbhStructure, CountsFollowTheSignOfTheta) {
   }
 }
 
+TEST(BbhStructure, CopyTakesMembersAndCounts) {
+  Holdup h(-0.2, Point(0.2));
+  ASSERT_TRUE(h.prepare()) << h.error;
+  ZQ_BBH copy(true);
+  copy = *h.model;
+  EXPECT_EQ(copy.m_firstGroup, h.model->m_firstGroup);
+  EXPECT_EQ(copy.m_eqnCount, 25);
+  EXPECT_EQ(copy.m_nzCount, 116);
+  EXPECT_EQ(copy.LAMDA.v(), 0.2);
+  EXPECT_EQ(copy.SINPHI.v(), h.model->SINPHI.v());
+  EXPECT_EQ(copy.Downhill(), true);
+}
+
 // --- what the host receives ------------------------------------------------------------------
 
 std::vector<std::string> patternLog(Holdup& h) {
