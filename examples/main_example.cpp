@@ -1,7 +1,11 @@
 // The main example: a host that loads the model library, initialises it,
-// and looks up and creates every model type it knows by name.
+// looks up and creates every model type it knows by name, then builds and
+// solves a control valve's characteristic through the exported factory.
 #include <cstdio>
 #include <string>
+
+#include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_flowsheet.h"
 
 #include "platform/zek/zek.h"
 
@@ -32,6 +36,37 @@ class PrintingSink : public ZEKMessageSink {
   }
   int EndMessage(int status) override { return status; }
 };
+
+// A valve of CVMAX 250 with an equal-percentage characteristic, solved at
+// several openings: the flow coefficient CV the model computes.
+bool SolveValve(const zek::Library& library) {
+  zek::Flowsheet flowsheet;
+  flowsheet.UseLibrary(&library);
+  if (flowsheet.AddModel("VALTYPE", "V1") == nullptr) {
+    std::fprintf(stderr, "error: %s\n", flowsheet.Error().c_str());
+    return false;
+  }
+  if (!flowsheet.SetValue("V1.CHAR_EQN", KRValue("EQUAL-PERCENTAGE")) ||
+      !flowsheet.SetValue("V1.CVMAX", KRValue(250.0)) ||
+      !flowsheet.SetSpec("V1.POS", ZQ_Fixed)) {
+    std::fprintf(stderr, "error: %s\n", flowsheet.Error().c_str());
+    return false;
+  }
+  std::printf("\nvalve V1 (VALTYPE, EQUAL-PERCENTAGE, CVMAX 250):\n");
+  std::printf("  %10s  %12s  %8s\n", "opening %", "CV", "CV/CVMAX");
+  for (double opening : {10.0, 25.0, 50.0, 75.0, 100.0}) {
+    flowsheet.SetValue("V1.POS", KRValue(opening));
+    zek::SolveResult result = zek::SolveSteadyState(flowsheet);
+    if (!result.ok) {
+      std::fprintf(stderr, "error: %s\n", result.message.c_str());
+      return false;
+    }
+    auto* cv = dynamic_cast<ZQ_VarParam*>(flowsheet.Find("V1.CV"));
+    if (cv == nullptr) return false;
+    std::printf("  %10.1f  %12.4f  %8.4f\n", opening, cv->Value(), cv->Value() / 250.0);
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -79,5 +114,5 @@ int main() {
   }
   std::printf("%d of %zu model types found, %d created\n", found,
               sizeof kModelTypes / sizeof kModelTypes[0], created);
-  return 0;
+  return SolveValve(library) ? 0 : 1;
 }
