@@ -311,4 +311,55 @@ TEST(TubrexUserReactionBadInput, ARefusingRoutineFailsTheEvaluation) {
   EXPECT_LT(b.model->Residuals(res.data(), 0, 0), 0);
 }
 
+// The assignments in order with their sequence numbers; the block values
+// are given (specification 4) like the reactions' (see the model's header).
+TEST(TubrexUserReaction, AssignmentsInSequence) {
+  zek::Flowsheet fs;
+  fs.ComponentList("Default").SetComponents("A\"");
+  ZQ_TUBREX_USERREACTION& t = Of(*fs.AddModel("TUBREX_USERREACTION", "M"));
+  ASSERT_TRUE(fs.SetValue("M.NR", KRValue(1)));
+  ASSERT_TRUE(fs.SetValue("M.NBINT", KRValue(1)));
+  ASSERT_TRUE(fs.SetValue("M.NINT", KRValue(1)));
+  ASSERT_TRUE(fs.SetValue("M.CTYPE", KRValue("Counter-Cool")));
+  ASSERT_TRUE(fs.Build().ok);
+  zek::Recorder::instance().start();
+  t.ExecuteAssignments(3, 0);
+  zek::Recorder::instance().stop();
+  const std::vector<std::string> expected = {
+      R"(Assign(PI, 3.1415929999999999, 0, 3, 1))",
+      R"(Assign(UCF1, 3600, 0, 3, 2))",
+      R"(InitialiseInternalIndexSet(M.ZQ_DBLKREAL_SET1, , 0, 3, 3, 0))",
+      R"(InitialiseInternalIndexSet(M.ZQ_DBLKINT_SET1, 1", 0, 3, 4, 0))",
+      R"(InitialiseInternalIndexSet(M.ZQ_DRINT_SET1, 1", 0, 3, 5, 0))",
+      R"(InitialiseInternalIndexSet(M.ZQ_DRREAL_SET1, , 0, 3, 6, 0))",
+      R"(Assign(M.UOM, 1, 0, 3, 7))",
+      R"(Assign(M.REACTIONS, 1", 0, 3, 8))",
+      R"(Assign(M.DBLKINT(1).SPEC, spec 4, 0, 3, 10))",
+      R"(Assign(M.DRINT(1).SPEC, spec 4, 0, 3, 11))",
+      R"(Assign(M.COEF("A",1).SPEC, spec 4, 0, 3, 13))",
+      R"(Assign(M.COEF("A",1), 0, 0, 3, 14))",
+      R"(Assign(M.NCTYPE, 4, 0, 3, 18))",
+      R"(InitialiseInternalIndexSet(M.ZQ_DBLKREAL_SET1, , 0, 3, 3, 1))",
+      R"(InitialiseInternalIndexSet(M.ZQ_DBLKINT_SET1, 1", 0, 3, 4, 1))",
+      R"(InitialiseInternalIndexSet(M.ZQ_DRINT_SET1, 1", 0, 3, 5, 1))",
+      R"(InitialiseInternalIndexSet(M.ZQ_DRREAL_SET1, , 0, 3, 6, 1))",
+  };
+  EXPECT_EQ(zek::Recorder::instance().log(), expected);
+}
+
+// A tube solved with block values given: the system stays square.
+TEST(TubrexUserReaction, BlockValuesLeaveTheSystemSquare) {
+  zek::Flowsheet fs;
+  fs.ComponentList("Default").SetComponents("A\"");
+  fs.AddModel("TUBREX_USERREACTION", "M");
+  ASSERT_TRUE(fs.SetValue("M.NBINT", KRValue(2)));
+  ASSERT_TRUE(fs.SetValue("M.NBREL", KRValue(2)));
+  ASSERT_TRUE(fs.Build().ok);
+  for (const char* p : {"T", "P", "F", "Z(\"A\")", "BETA", "VF", "LF", "VV", "VL", "L", "DIAM", "NTUBE"})
+    ASSERT_TRUE(fs.SetSpec(std::string("M.") + p, ZQ_Fixed)) << p;
+  zek::SolveResult r = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.unknowns, 2);
+}
+
 }  // namespace

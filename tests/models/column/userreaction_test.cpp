@@ -528,6 +528,18 @@ TEST_F(UserReactionSolve, AStageRelatesItsHoldupsToTheRoutinesBases) {
   EXPECT_EQ(u->RATE("C1").v(), 0.0);
 }
 
+// A zero molar density on the volume basis divides by zero: the solve
+// stops with the equation named.
+TEST_F(UserReactionSolve, AZeroDensityOnTheVolumeBasisIsReported) {
+  ASSERT_TRUE(fs.SetValue("M.MODTYPE", KRValue("COLVANE")));
+  ASSERT_TRUE(fs.SetValue("M.RXID", KRValue("RX-NONE")));
+  for (const char* p : {"ML", "MV", "RHOL", "RHOV"}) ASSERT_TRUE(fs.SetSpec(std::string("M.") + p, ZQ_Fixed));
+  set("RHOL", 0.0);
+  zek::SolveResult r = zek::SolveSteadyState(fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("ZQ_Eqn4"), std::string::npos) << r.message;
+}
+
 TEST(UserReactionBadInput, ARefusingRoutineFailsTheEvaluation) {
   Row row{"refused", "MIXREX", 1, 1, "No", "1", "No", "V", 2, 0, 0};
   conformance::Config c = MakeConfig(row);
@@ -575,6 +587,58 @@ TEST(UserReactionBadInput, AnUnlinkedHolderMemberFailsTheSetUp) {
   u.SetDims();
   ASSERT_EQ(u.MODTYPE.SetByUser(KRValue("COLVANE")), 0);
   EXPECT_LT(u.SetUpEquations(), 0);
+}
+
+// The assignments in order, with their sequence numbers (the last number
+// of each line): global defaults, the internal sets' first pass, the
+// model's own, and the internal sets' second pass.
+TEST(UserReaction, AssignmentsInSequence) {
+  zek::Flowsheet fs;
+  fs.ComponentList("Default").SetComponents("C1\"");
+  fs.ComponentList("Default").OPTIONS.Set("KBASE", KRValue("1"));
+  ZQ_USERREACTION& u = Of(*fs.AddModel("USERREACTION", "M"));
+  ASSERT_TRUE(fs.SetValue("M.NR", KRValue(1)));
+  ASSERT_TRUE(fs.SetValue("M.NBREL", KRValue(1)));
+  ASSERT_TRUE(fs.SetValue("M.NREL", KRValue(1)));
+  ASSERT_TRUE(fs.Build().ok);
+  zek::Recorder::instance().start();
+  u.ExecuteAssignments(3, 0);
+  zek::Recorder::instance().stop();
+  const std::vector<std::string> expected = {
+      R"(Assign(P_STD, 1.01325, 0, 3, 1))",
+      R"(Assign(T_STD, 15.55561, 0, 3, 2))",
+      R"(Assign(UCF1, 3600, 0, 3, 3))",
+      R"(InitialiseInternalIndexSet(M.ZQ_DBLKREAL_SET1, 1", 0, 3, 4, 0))",
+      R"(InitialiseInternalIndexSet(M.ZQ_DBLKINT_SET1, , 0, 3, 5, 0))",
+      R"(InitialiseInternalIndexSet(M.ZQ_DRINT_SET1, , 0, 3, 6, 0))",
+      R"(InitialiseInternalIndexSet(M.ZQ_DRREAL_SET1, 1", 0, 3, 7, 0))",
+      R"(Assign(M.UOM, 1, 0, 3, 8))",
+      R"(Assign(M.REACTIONS, 1", 0, 3, 9))",
+      R"(Assign(M.USERHOR(1), "No", 0, 3, 10))",
+      R"(Assign(M.STAGENUMBER, 1, 0, 3, 11))",
+      R"(Assign(M.DBLKREAL(1).SPEC, spec 4, 0, 3, 12))",
+      R"(Assign(M.DRREAL(1).SPEC, spec 4, 0, 3, 15))",
+      R"(Assign(M.COEF("C1",1).SPEC, spec 4, 0, 3, 16))",
+      R"(Assign(M.COEF("C1",1), 0, 0, 3, 17))",
+      R"(Assign(M.V_REAC_FR, 1, 0, 3, 18))",
+      R"(Assign(M.DISTR_TIMLIQ.SPEC, spec 4, 0, 3, 19))",
+      R"(Assign(M.DISTR_TIMVAP.SPEC, spec 4, 0, 3, 20))",
+      R"(Assign(M.VAPHOLDRAT.SPEC, spec 4, 0, 3, 21))",
+      R"(Assign(M.VAPHOLDRAT, 1, 0, 3, 22))",
+      R"(Assign(M.LIQHOLDRAT.SPEC, spec 4, 0, 3, 23))",
+      R"(Assign(M.LIQHOLDRAT, 1, 0, 3, 24))",
+      R"(Assign(M.ISEXPORTEDSSMODEL, "No", 0, 3, 25))",
+      R"(Assign(M.KBASE, 1, 0, 3, 26))",
+      R"(Assign(M.QHR(1).SPEC, spec 4, 0, 3, 27))",
+      R"(Assign(M.QHR(1), 0, 0, 3, 28))",
+      R"(Assign(M.QHR(1).SPEC, spec 1, 0, 3, 29))",
+      R"(Assign(M.QH(1).SPEC, spec 1, 0, 3, 31))",
+      R"(InitialiseInternalIndexSet(M.ZQ_DBLKREAL_SET1, 1", 0, 3, 4, 1))",
+      R"(InitialiseInternalIndexSet(M.ZQ_DBLKINT_SET1, , 0, 3, 5, 1))",
+      R"(InitialiseInternalIndexSet(M.ZQ_DRINT_SET1, , 0, 3, 6, 1))",
+      R"(InitialiseInternalIndexSet(M.ZQ_DRREAL_SET1, 1", 0, 3, 7, 1))",
+  };
+  EXPECT_EQ(zek::Recorder::instance().log(), expected);
 }
 
 }  // namespace
