@@ -1,6 +1,7 @@
-// Array arguments of the user kinetics routines, bound the one way both
+// Arguments of the user kinetics routines, bound the one way both
 // user-routine kinetics models bind them: a vector over the component
-// list, the stoichiometric matrix, and the user's value vectors.
+// list, the stoichiometric matrix, the user's value vectors, and the run
+// of arguments the routines share.
 #pragma once
 #include "boundary/dsl.h"
 
@@ -35,6 +36,32 @@ void ValueVector(Proc& p, const ZQ_INTEGERPARAMETER& size, Array& values) {
   p.Argument();
   p.SetDimensionSize(n);
   for (int i : dsl::each(dsl::range(1, n))) p.Element(values(i));
+}
+
+// The run of arguments every user kinetics routine takes, from the
+// composition to the phase split: Z[comp], F, COEF[comp, reac],
+// DBLKINT[NBINT], DBLKREAL[NBREL], INTWORK, RELWORK, USERV, DRINT[NINT],
+// DRREAL[NREL], INTWRK, RELWRK, NRTY, BETA, VF, LF.  Any model with the
+// members of those names.
+template <class Proc, class Model>
+void StateAndUserData(Proc& p, Model& m) {
+  ZQ_COMPONENTLISTNAME& list = m.ComponentList;
+  ComponentVector(p, list, m.Z);
+  p.Argument(m.F);
+  StoichiometricMatrix(p, list, m.REACTIONS, m.COEF);
+  ValueVector(p, m.NBINT, m.DBLKINT);
+  ValueVector(p, m.NBREL, m.DBLKREAL);
+  p.Argument(m.INTWORK);
+  p.Argument(m.RELWORK);
+  p.Argument(m.USERV);
+  ValueVector(p, m.NINT, m.DRINT);
+  ValueVector(p, m.NREL, m.DRREAL);
+  p.Argument(m.INTWRK);
+  p.Argument(m.RELWRK);
+  p.Argument(m.NRTY);
+  p.Argument(m.BETA);
+  p.Argument(m.VF);
+  p.Argument(m.LF);
 }
 
 }  // namespace vandor::user_kinetics
