@@ -285,6 +285,29 @@ TEST(UserReaction, TreesArePlainPrefixForms) {
   EXPECT_EQ(Tree(*c.model, "ZQ_Eqn19"), "1 QTOT");
 }
 
+// The stage's liquid holdup on the volume basis at a known point:
+// DISTR_HLDLIQ - (ML / RHOL) LIQHOLDRAT with 0.4, 5, 12, 0.9.
+TEST(UserReaction, HoldupOnTheVolumeBasisByHand) {
+  Row row{"hand", "COLVANE", 1, 1, "No", "1", "No", "V", 2, 0, 0};
+  Built b(MakeConfig(row));
+  zek::PreparedObject prep;
+  std::string error;
+  ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
+  const auto& eqs = b.model->EquationRecord().equations;
+  auto it = std::find_if(eqs.begin(), eqs.end(), [](const auto& e) { return e.name == "ZQ_Eqn4"; });
+  ASSERT_NE(it, eqs.end());
+  std::vector<double> res(static_cast<size_t>(prep.equations)), jac(static_cast<size_t>(prep.nonZeros));
+  ASSERT_EQ(b.model->Residuals(res.data(), 0, 0), prep.equations);
+  ASSERT_EQ(b.model->Jacobian(jac.data(), 0, 0), prep.nonZeros);
+  EXPECT_NEAR(res[static_cast<size_t>(it->index)], 0.4 - 5.0 / 12.0 * 0.9, 1e-15);
+  ASSERT_EQ(it->nonZeroCount, 4);
+  const double* entries = jac.data() + it->firstNonZero;
+  EXPECT_DOUBLE_EQ(entries[0], 1.0);
+  EXPECT_DOUBLE_EQ(entries[1], -0.9 / 12.0);
+  EXPECT_DOUBLE_EQ(entries[2], 0.9 * 5.0 / (12.0 * 12.0));
+  EXPECT_DOUBLE_EQ(entries[3], -5.0 / 12.0);
+}
+
 TEST(UserReaction, DefaultsAndSpecifications) {
   zek::Flowsheet fs;
   fs.ComponentList("Default").SetComponents("C1\"C2\"");
