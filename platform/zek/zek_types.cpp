@@ -226,13 +226,79 @@ int ZQ_INTEGERPARAMETER::Assign(ZQ_Value* value) {
   const KRValue& in = value->value();
   if (!numeric(in)) return -1;
   if (in.ValueType() == KR_REAL && in.Real() != std::trunc(in.Real())) return -1;
+  // A parameter with valid values takes only those (an empty set: any).
+  if (auto* valid = dynamic_cast<ZQ_SetVarParamProp*>(FindProperty("VALID")))
+    if (valid->fv().SetSize() > 0 && !(valid->fv() >= static_cast<int>(in.Real()))) return -1;
   if (!m_mark.accept(*value)) return 1;
   m_value = static_cast<int>(in.Real());
   return 0;
 }
 ZQ_INTEGERPARAMETER& ZQ_INTEGERPARAMETER::operator=(const ZQ_INTEGERPARAMETER& o) {
   m_value = o.m_value;
+  m_kept = o.m_kept;
   return *this;
+}
+ZQ_VarParamProp* ZQ_INTEGERPARAMETER::FindProperty(const char* name) {
+  return KRValue::CompareCI(name, "VALUE") == 0 ? this : nullptr;
+}
+ZQ_VarParamProp* ZQ_INTEGERPARAMETER::FindPropertyById(int id) {
+  return id == 1 ? this : nullptr;
+}
+void ZQ_INTEGERPARAMETER::PropertyNameToId(const char* name, int& id) {
+  if (KRValue::CompareCI(name, "VALUE") == 0)
+    id += 1;
+  else
+    id = -1;
+}
+ZQ_SetVarParamProp* ZQ_INTEGERPARAMETER::GetProperty(const char* name, const ZQ_Value* deflt, int) {
+  return m_kept.Get(name, deflt);
+}
+
+// --- kept set-valued properties ------------------------------------------------
+
+ZQ_SetVarParamProp::ZQ_SetVarParamProp(const char* name, const ZQ_Value* deflt)
+    : m_name(name ? name : ""),
+      m_value(deflt != nullptr && deflt->value().IsSet() ? deflt->value().ValueType()
+                                                         : static_cast<unsigned short>(KR_ARRAY)) {
+  if (deflt != nullptr) m_value += deflt->value();
+}
+int ZQ_SetVarParamProp::Assign(ZQ_Value* value) {
+  if (value == nullptr) return -1;
+  zek::record([&] { return "Assign(" + m_name + ", " + value->describe() + ")"; });
+  const KRValue& in = value->value();
+  ZQ_SetValue next(m_value.ValueType());
+  if (in.ValueType() == KR_TEXT)
+    next += m_value.ValueType() == KR_INTSET ? static_cast<KRValue>(ZQ_IntSetValue(in.String()))
+                                             : static_cast<KRValue>(ZQ_StrSetValue(in.String()));
+  else if (in.IsSet() && (m_value.ValueType() == KR_ARRAY || in.SetSize() == 0 ||
+                          in.ValueType() == m_value.ValueType()))
+    next += in;
+  else
+    return -1;
+  if (!m_mark.accept(*value)) return 1;
+  m_value = next;
+  return 0;
+}
+
+ZQ_KeptProperties::ZQ_KeptProperties(const ZQ_KeptProperties& o) { *this = o; }
+ZQ_KeptProperties& ZQ_KeptProperties::operator=(const ZQ_KeptProperties& o) {
+  if (this == &o) return *this;
+  m_props.clear();
+  for (const auto& p : o.m_props) m_props.push_back(std::make_unique<ZQ_SetVarParamProp>(*p));
+  return *this;
+}
+ZQ_SetVarParamProp* ZQ_KeptProperties::Find(const char* name) const {
+  for (const auto& p : m_props)
+    if (KRValue::CompareCI(p->Name().c_str(), name) == 0) return p.get();
+  return nullptr;
+}
+ZQ_SetVarParamProp* ZQ_KeptProperties::Get(const char* name, const ZQ_Value* deflt) {
+  if (ZQ_SetVarParamProp* p = Find(name)) return p;
+  m_props.push_back(std::make_unique<ZQ_SetVarParamProp>(name, deflt));
+  return m_props.back().get();
+}
+void ZQ_KeptProperties::ResetAssignmentLevels() {
+  for (auto& p : m_props) p->ResetAssignmentLevel();
 }
 
 ZQ_LOGICALPARAMETER::ZQ_LOGICALPARAMETER(bool construct) {

@@ -16,6 +16,7 @@
 // model's defaults.
 #pragma once
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,41 @@ class ZQ_AttributeProp : public ZQ_VarParamProp {
 
 // --- parameters -----------------------------------------------------------
 
+// A set-valued property that the host keeps for a parameter (the "VALID"
+// property of an integer option): made with its default at the first
+// request, then assigned like any attribute, with the rank of the
+// assignment that set it.  It takes a set, or a set's text form, of the
+// kind of its default.
+class ZQ_SetVarParamProp : public ZQ_VarParamProp {
+ public:
+  ZQ_SetVarParamProp(const char* name, const ZQ_Value* deflt);
+  const std::string& Name() const { return m_name; }
+  const ZQ_SetValue& v() const { return m_value; }
+  const ZQ_SetValue& fv() const { return m_value; }
+  int Assign(ZQ_Value* value) override;
+  void ResetAssignmentLevel() { m_mark.reset(); }
+
+ private:
+  std::string m_name;
+  ZQ_SetValue m_value;
+  ZQ_AssignMark m_mark;
+};
+
+// The set-valued properties kept for one parameter, by name (case
+// ignored).  A copy of the parameter gets copies of them.
+class ZQ_KeptProperties {
+ public:
+  ZQ_KeptProperties() = default;
+  ZQ_KeptProperties(const ZQ_KeptProperties& o);
+  ZQ_KeptProperties& operator=(const ZQ_KeptProperties& o);
+  ZQ_SetVarParamProp* Find(const char* name) const;
+  ZQ_SetVarParamProp* Get(const char* name, const ZQ_Value* deflt);
+  void ResetAssignmentLevels();
+
+ private:
+  std::vector<std::unique_ptr<ZQ_SetVarParamProp>> m_props;
+};
+
 class ZQ_REALPARAMETER : public ZQ_VarParam {
  public:
   explicit ZQ_REALPARAMETER(bool construct = true);
@@ -247,12 +283,27 @@ class ZQ_INTEGERPARAMETER : public ZQ_VarParam {
   ZQ_AttributeProp VALUE() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Value); }
   virtual const ZQ_Value* ZQ_DefaultVALUE() const { return nullptr; }
   void InitializeSystemAttributes();
-  void ResetAssignmentLevels() override { m_mark.reset(); }
+  void ResetAssignmentLevels() override {
+    m_mark.reset();
+    m_kept.ResetAssignmentLevels();
+  }
   ZQ_INTEGERPARAMETER& operator*() { return *this; }
   ZQ_INTEGERPARAMETER& operator=(const ZQ_INTEGERPARAMETER& o);
 
+  // Properties by name (case ignored) and by number.  The host's own one
+  // is VALUE, number 1: the parameter itself.  An unknown name leaves the
+  // number at -1, an unknown name or number finds null.  Types that add
+  // properties number theirs first and the host's after them.
+  virtual ZQ_VarParamProp* FindProperty(const char* name);
+  virtual ZQ_VarParamProp* FindPropertyById(int id);
+  virtual void PropertyNameToId(const char* name, int& id);
+  // The set-valued property kept for this parameter under `name`, made
+  // with the value `deflt` at the first request (`flag` is not used here).
+  ZQ_SetVarParamProp* GetProperty(const char* name, const ZQ_Value* deflt, int flag);
+
   int m_value = 0;
   ZQ_AssignMark m_mark;
+  ZQ_KeptProperties m_kept;
 };
 
 class ZQ_LOGICALPARAMETER : public ZQ_VarParam {

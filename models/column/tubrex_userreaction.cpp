@@ -1,0 +1,49 @@
+// Tubular-reactor user-routine kinetics: the routine call and the
+// conversion of rates per length into rates per volume.
+#include "models/column/tubrex_userreaction.h"
+
+#include "models/column/user_kinetics_args.h"
+#include "procedures/kinetics.h"
+
+namespace {
+
+namespace uk = vandor::user_kinetics;
+
+// Identifier under which the host hands back the call's equations.
+constexpr int kRoutineCall = 328914480;
+constexpr int kUserRoutineMode = 50;
+
+}  // namespace
+
+template <class M>
+void ZQ_TUBREX_USERREACTION::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  ZQ_COMPONENTLISTNAME& list = ComponentList;
+
+  m.block(1, [&] {
+    m.template call<ZQProc_PTXUSR>(1, kRoutineCall, 0, kUserRoutineMode, &list,
+                                   [&](ZQProc_PTXUSR& p) {
+                                     p.Argument(RXID);
+                                     p.Argument(NCTYPE);
+                                     p.Argument(NTUBE);
+                                     p.Argument(L);
+                                     p.Argument(DIAM);
+                                     p.Argument(T);
+                                     p.Argument(P);
+                                     uk::StateAndUserData(p, *this);
+                                     p.Argument(VV);
+                                     p.Argument(VL);
+                                     p.Argument(UOM);
+                                     uk::ComponentVector(p, list, RATE_L);
+                                   });
+  });
+
+  // Per unit of reactor volume: divided by the cross-section of all tubes.
+  m.block(2, [&] {
+    for (const char* c : each(list))
+      m.eq(2, RATE(c) == (4.0 * RATE_L(c)) / ((*PI * DIAM) * (DIAM * NTUBE)));
+  });
+}
+
+VR_DEFINE_EQUATIONS(ZQ_TUBREX_USERREACTION)
+VR_MODEL_EXPORTS(TUBREX_USERREACTION)

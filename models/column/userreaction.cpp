@@ -1,0 +1,134 @@
+// User-routine kinetics: the routine call, the stage holdups and the heat
+// of reaction.
+#include "models/column/userreaction.h"
+
+#include "models/column/user_kinetics_args.h"
+#include "procedures/kinetics.h"
+#include "procedures/properties.h"
+
+namespace {
+
+namespace uk = vandor::user_kinetics;
+
+// Identifiers under which the host hands back each call's equations.
+constexpr int kMixrexCall = 328853744;
+constexpr int kTubrexCall = 328856464;
+constexpr int kColvaneCall = 328859488;
+constexpr int kLiquidEnthalpyCall = 328865504;
+constexpr int kVapourEnthalpyCall = 328866112;
+// Procedure modes of the calls.
+constexpr int kUserRoutineMode = 50;
+constexpr int kEnthalpyMode = 0;
+// Phase flag of the molar-enthalpy routine.
+constexpr int kLiquid = 0;
+constexpr int kVapour = 1;
+
+}  // namespace
+
+template <class M>
+void ZQ_USERREACTION::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  ZQ_COMPONENTLISTNAME& list = ComponentList;
+
+  m.block(1, [&] {
+    if (is(MODTYPE, "MIXREX")) {
+      m.template call<ZQProc_PRKUSR>(1, kMixrexCall, 0, kUserRoutineMode, &list,
+                                     [&](ZQProc_PRKUSR& p) {
+                                       p.Argument(RXID);
+                                       p.Argument(V);
+                                       p.Argument(V_REAC_FR);
+                                       p.Argument(T);
+                                       p.Argument(P);
+                                       uk::StateAndUserData(p, *this);
+                                       p.Argument(VV);
+                                       p.Argument(VL);
+                                       p.Argument(UOM);
+                                       uk::ComponentVector(p, list, RATE);
+                                     });
+    } else if (is(MODTYPE, "TUBREX")) {
+      m.template call<ZQProc_PTXUSR>(2, kTubrexCall, 0, kUserRoutineMode, &list,
+                                     [&](ZQProc_PTXUSR& p) {
+                                       p.Argument(RXID);
+                                       p.Argument(NCTYPE);
+                                       p.Argument(NTUBE);
+                                       p.Argument(L);
+                                       p.Argument(DIAM);
+                                       p.Argument(T);
+                                       p.Argument(P);
+                                       uk::StateAndUserData(p, *this);
+                                       p.Argument(VV);
+                                       p.Argument(VL);
+                                       p.Argument(UOM);
+                                       uk::ComponentVector(p, list, RATE);
+                                     });
+    } else if (is(MODTYPE, "COLVANE")) {
+      m.template call<ZQProc_PCVNKUSER>(3, kColvaneCall, 0, kUserRoutineMode, &list,
+                                        [&](ZQProc_PCVNKUSER& p) {
+                                          p.Argument(STAGENUMBER);
+                                          p.Argument(RXID);
+                                          p.Argument(V);
+                                          p.Argument(T);
+                                          p.Argument(P);
+                                          uk::StateAndUserData(p, *this);
+                                          p.Argument(DISTI_IHLBAS);
+                                          p.Argument(DISTI_IHVBAS);
+                                          p.Argument(DISTR_HLDLIQ);
+                                          p.Argument(DISTR_HLDVAP);
+                                          p.Argument(DISTR_TIMLIQ);
+                                          p.Argument(DISTR_TIMVAP);
+                                          uk::ComponentVector(p, list, RATE);
+                                        });
+      // The stage holdups on the routine's bases: a volume, a mass or moles.
+      switch (DISTI_IHLBAS.v()) {
+        case 1: m.eq(4, DISTR_HLDLIQ == (*ML / *RHOL) * LIQHOLDRAT); break;
+        case 2: m.eq(5, DISTR_HLDLIQ == (*ML * *MWL) * LIQHOLDRAT); break;
+        case 3: m.eq(6, DISTR_HLDLIQ == *ML * LIQHOLDRAT); break;
+        default: break;
+      }
+      switch (DISTI_IHVBAS.v()) {
+        case 1: m.eq(7, DISTR_HLDVAP == (*MV / *RHOV) * VAPHOLDRAT); break;
+        case 2: m.eq(8, DISTR_HLDVAP == (*MV * *MWV) * VAPHOLDRAT); break;
+        case 3: m.eq(9, DISTR_HLDVAP == *MV * VAPHOLDRAT); break;
+        default: break;
+      }
+    }
+  });
+
+  m.block(2, [&] {
+    if (!is(ISEXPORTEDSSMODEL, "No")) {
+      m.eq(19, single(QTOT));
+      return;
+    }
+    for (int r : each(REACTIONS))
+      m.eq(10, RATEU(r) == sum(list, [&](const char* c) { return term(RATE(c)); }));
+    if (KBASE.v() == 1) {
+      // Pure-component enthalpies at the standard state.
+      auto enthalpies = [&](int phase, ZQ_ARRAY_S<ZQ_ENTH_MOL, ZQ_ENTH_MOL>* h) {
+        return [this, &list, phase, h](ZQProc_PENTH_MOLAR& p) {
+          p.Argument(*T_STD);
+          p.Argument(*P_STD);
+          p.Argument(phase);
+          uk::ComponentVector(p, list, *h);
+        };
+      };
+      m.template call<ZQProc_PENTH_MOLAR>(11, kLiquidEnthalpyCall, 0, kEnthalpyMode, &list,
+                                          enthalpies(kLiquid, &HL));
+      m.template call<ZQProc_PENTH_MOLAR>(12, kVapourEnthalpyCall, 0, kEnthalpyMode, &list,
+                                          enthalpies(kVapour, &HV));
+      for (int r : each(REACTIONS)) {
+        if (is(RPHASE(r), "V"))
+          m.eq(13, QPROP(r) == sum(list, [&](const char* c) { return HV(c) * COEF(c, r); }));
+        else
+          m.eq(14, QPROP(r) == sum(list, [&](const char* c) { return HL(c) * COEF(c, r); }));
+        if (is(USERHOR(r), "No")) m.eq(15, single(QH(r)));
+      }
+      for (int r : each(REACTIONS)) m.eq(16, QHR(r) == QPROP(r) + QH(r));
+    } else {
+      for (int r : each(REACTIONS)) m.eq(17, QHR(r) == QH(r));
+    }
+    m.eq(18, QTOT == sum(REACTIONS, [&](int r) { return QH(r) * RATEU(r); }));
+  });
+}
+
+VR_DEFINE_EQUATIONS(ZQ_USERREACTION)
+VR_MODEL_EXPORTS(USERREACTION)
