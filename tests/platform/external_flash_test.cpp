@@ -520,6 +520,29 @@ TEST_F(Stage2, SplitAsThePlainFlashAndTemperatureFromTheDuty) {
   ExpectSameAsPlain(1e-6);
 }
 
+// What the host receives from the flash: its own equation names, and rows
+// whose non-zeros are the holder's members (the equilibrium row of a
+// component on the holder's Y, X and VF).
+TEST_F(Stage2, EquationsTheHostReceivesStandOnTheHoldersMembers) {
+  State(95.0, 1.0, {{"BENZENE", 0.5}, {"TOLUENE", 0.5}});
+  Solve();
+  auto& stage = *dynamic_cast<ZQ_TEXTSTAGE*>(fs.Model("S"));
+  const ZQ_EquationRecord& record = stage.PFLASH2(1).EquationRecord();
+  std::vector<std::string> names;
+  for (const auto& e : record.equations) names.push_back(e.name);
+  ASSERT_GE(names.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 7),
+            (std::vector<std::string>{"balance", "balance", "equilibrium", "equilibrium",
+                                      "summation", "fractions", "clipped"}));
+  std::vector<ZQ_VarParam*> row;
+  for (const auto& nz : record.nonZeros)
+    if (nz.equation == 2) row.push_back(nz.var);  // equilibrium of benzene
+  const std::vector<ZQ_VarParam*> expected = {
+      &stage.Y("BENZENE"), &stage.VF, &stage.PFLASH2(1).VFW, &stage.PFLASH2(1).K("BENZENE"),
+      &stage.X("BENZENE")};
+  EXPECT_EQ(row, expected);
+}
+
 // The saturated liquid: the flash's wide fraction given 0 and T free gives
 // the bubble temperature, as the plain flash's, and Raoult's by hand.
 TEST_F(Stage2, BubblePointAsThePlainFlash) {
