@@ -38,7 +38,14 @@
 // (condenser; the petroleum-column stage reads it as its hydraulic vapour),
 // and the column stage's pattern writes its tie on the flash's "Z": all of
 // them mean YIN; the feed composition Z of a plain flash is never the
-// entering vapour.
+// entering vapour.  A holder under Murphree efficiency that has no entering
+// vapour to tie (the reboiler without feeds on it) leaves YIN without an
+// equation; the host's square check names it.
+//
+// The holder's composition arrays must hold every component of the flash's
+// list (the column stage dimensions X1 and X2 over COMP3PHASE, which it
+// makes the whole list with two liquids); a missing element is a lookup
+// error of the equations, reported with the array's path.
 //
 // Member groups for the _EXT kinds:
 //   HeldVapourGroup   the references every kind shares (T, P, Y, VF, HV,
