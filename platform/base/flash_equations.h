@@ -4,6 +4,10 @@
 //
 // A flash kind with the two-phase members (VapourLiquidGroup) writes
 // `VapourLiquid(m, *this)` and adds its own blocks after block 14.
+//
+// Every piece reads a model's members through Held, so a kind whose state
+// lives in its holder (the _EXT kinds, reaching the holder's members
+// through references) writes the same equations as a kind that owns it.
 #pragma once
 #include <vector>
 
@@ -21,9 +25,21 @@ namespace ferrant_detail {
 // (1 where the component or the state gives none).
 double StartingK(const char* component, double tC, double pBar);
 
+// A member the model owns, or the holder's member it reaches through a
+// reference: equations and bindings read both alike.
+template <class T>
+T& Held(T& own) {
+  return own;
+}
+template <class T>
+T& Held(ZQ_External<T>& reference) {
+  return *reference;
+}
+
 // Binds one vector over the whole list.
 template <class Proc, class Comp>
-void BindVector(Proc& p, ZQ_COMPONENTLISTNAME& list, Comp& v) {
+void BindVector(Proc& p, ZQ_COMPONENTLISTNAME& list, Comp& vector) {
+  auto& v = Held(vector);
   std::vector<ZQ_VarParam*> elements;
   for (const char* c : vandor::dsl::each(list)) elements.push_back(&v(c));
   p.Argument();
@@ -34,18 +50,17 @@ void BindVector(Proc& p, ZQ_COMPONENTLISTNAME& list, Comp& v) {
 // Binds one output: a vector over the whole list or a scalar.
 template <class Proc, class Out>
 void BindOutput(Proc& p, ZQ_COMPONENTLISTNAME& list, Out& out) {
-  if constexpr (requires { out("A"); })
+  if constexpr (requires { Held(out)("A"); })
     BindVector(p, list, out);
   else
-    p.Argument(out);
+    p.Argument(Held(out));
 }
 
 // Binds T, P and a composition over the whole list, then the outputs.
-template <class Proc, class Comp, class... Out>
-void BindState(Proc& p, ZQ_VarParam& t, ZQ_VarParam& pr, ZQ_COMPONENTLISTNAME& list, Comp& x,
-               Out&... out) {
-  p.Argument(t);
-  p.Argument(pr);
+template <class Proc, class Tv, class Pv, class Comp, class... Out>
+void BindState(Proc& p, Tv& t, Pv& pr, ZQ_COMPONENTLISTNAME& list, Comp& x, Out&... out) {
+  p.Argument(Held(t));
+  p.Argument(Held(pr));
   BindVector(p, list, x);
   (BindOutput(p, list, out), ...);
 }
@@ -168,46 +183,69 @@ struct VapourLiquidGroup {
   }
 };
 
-// The vapour-liquid flash, blocks 1 to 14, over a model with the
-// VapourLiquidGroup's members (the equations are explained at
-// ZQ_PROPS_FLASH2).
+// The vapour-liquid split, blocks 1 to 5: the balance on Z, the phase
+// equilibrium (with Murphree efficiency where EFFTYPE asks for it), the
+// summation, the fractions and the clipped vapour fraction.  Over a model
+// with the members of that name, its own or its holder's (the equations
+// are explained at ZQ_PROPS_FLASH2).
 template <class M, class F>
-void VapourLiquid(M& m, F& f) {
+void VapourLiquidSplit(M& m, F& f) {
   using namespace vandor::dsl;
   auto& list = f.ComponentList;
-  const bool murphree = is(f.EFFTYPE, "Murphree");
+  auto& X = Held(f.X);
+  auto& Y = Held(f.Y);
+  auto& LF = Held(f.LF);
+  auto& VF = Held(f.VF);
+  const bool murphree = is(Held(f.EFFTYPE), "Murphree");
   m.block(1, [&] {
     // The balance Z = LF X + VF Y with Y put in: X never meets Y in the
     // Jacobian's columns of LF and VF, so equal starting compositions are
     // no singular point.
     for (const char* c : each(list)) {
       if (murphree)
-        m.eq("balance", f.X(c) * (f.LF + f.VF * f.EFF * exp(f.VF - f.VFW) * f.K(c)) +
-                                f.VF * (1.0 - f.EFF) * f.YIN(c) ==
+        m.eq("balance", X(c) * (LF + VF * f.EFF * exp(VF - f.VFW) * f.K(c)) +
+                                VF * (1.0 - f.EFF) * f.YIN(c) ==
                             f.Z(c));
       else
-        m.eq("balance", f.X(c) * (f.LF + f.VF * exp(f.VF - f.VFW) * f.K(c)) == f.Z(c));
+        m.eq("balance", X(c) * (LF + VF * exp(VF - f.VFW) * f.K(c)) == f.Z(c));
     }
   });
   m.block(2, [&] {
     for (const char* c : each(list)) {
       if (murphree)
-        m.eq("equilibrium", f.Y(c) == (1.0 - f.EFF) * f.YIN(c) +
-                                          f.EFF * exp(f.VF - f.VFW) * f.K(c) * f.X(c));
+        m.eq("equilibrium",
+             Y(c) == (1.0 - f.EFF) * f.YIN(c) + f.EFF * exp(VF - f.VFW) * f.K(c) * X(c));
       else
-        m.eq("equilibrium", f.Y(c) == exp(f.VF - f.VFW) * f.K(c) * f.X(c));
+        m.eq("equilibrium", Y(c) == exp(VF - f.VFW) * f.K(c) * X(c));
     }
   });
   m.block(3, [&] {
-    m.eq("summation", sum(list, [&](const char* c) { return term(f.X(c)); }) ==
-                          sum(list, [&](const char* c) { return term(f.Y(c)); }));
+    m.eq("summation", sum(list, [&](const char* c) { return term(X(c)); }) ==
+                          sum(list, [&](const char* c) { return term(Y(c)); }));
   });
-  m.block(4, [&] { m.eq("fractions", f.LF + f.VF == 1.0); });
-  ClippedFraction(m, 5, "clipped", f.VF, f.VFW, 1.0);
-  m.block(6, [&] { m.eq("enthalpy", f.H == f.LF * f.HL + f.VF * f.HV); });
+  m.block(4, [&] { m.eq("fractions", LF + VF == 1.0); });
+  ClippedFraction(m, 5, "clipped", VF, f.VFW, 1.0);
+}
+
+// The phases' properties, blocks 7 to 9: the equilibrium ratios at the
+// liquid, the liquid's and the vapour's enthalpy, molar density and molar
+// weight (and the liquid's mass density).
+template <class M, class F>
+void VapourLiquidPhases(M& m, F& f) {
   KValuesCall(m, f, 7, "kvalues", f.X, f.K);
   LiquidCall(m, f, 8, "liquid", f.X, f.HL, f.RHOL, f.MWL, f.RHOML);
   VapourCall(m, f, 9, "vapour", f.Y, f.HV, f.RHOV, f.MWV);
+}
+
+// The vapour-liquid flash, blocks 1 to 14, over a model with the
+// VapourLiquidGroup's members (the equations are explained at
+// ZQ_PROPS_FLASH2).
+template <class M, class F>
+void VapourLiquid(M& m, F& f) {
+  using namespace vandor::dsl;
+  VapourLiquidSplit(m, f);
+  m.block(6, [&] { m.eq("enthalpy", f.H == f.LF * f.HL + f.VF * f.HV); });
+  VapourLiquidPhases(m, f);
   m.block(10, [&] { m.eq("entropy", f.S == f.LF * f.SL + f.VF * f.SV); });
   LiquidEntropyCall(m, f, 11, "liquid entropy", f.X, f.SL);
   VapourEntropyCall(m, f, 12, "vapour entropy", f.Y, f.SV);

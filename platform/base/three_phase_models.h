@@ -38,20 +38,28 @@
 // liquid 2 the denser, water-rich one, and the vapour at Raoult's ratios
 // times the starting γ1.  Degrees of freedom: component count + 2.
 //
+// Phase factors, for the relief models' inlet relation
+// P_T0 (1 - L1FACTOR) (1 - L2FACTOR) = P (1 - VFACTOR): L1FACTOR =
+// L2FACTOR = 0 and VFACTOR = 1 - exp(VFW - VF), as in the two-phase flash,
+// so P_T0 = P exp(VFW - VF).  With sum Y = sum X1 = 1 and K = γ1 Psat/P the
+// vapour relation makes that the saturation pressure in every region: P
+// where vapour is present; without vapour the bubble pressure
+// Σ γ1(i) X1(i) Psat(i) of the liquid(s) (the same from either liquid,
+// their activities being equal); for vapour alone the dew pressure
+// 1 / Σ (Y(i) / (γ1(i) Psat(i))) against the incipient liquid 1 (with the
+// limitation above).  Continuous across the boundaries, as VF is in VFW.
+//
 // Members (the order the holders' ties rely on first): T, P, Z, X1, X2, Y,
 // LF1, LF2, VF, H, HL1, HL2, HV, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV,
-// RHOML1, RHOML2, then VFW, LFW, K, KID, KLL, GAMMA1, GAMMA2 and the
-// polymer group.
+// RHOML1, RHOML2, then VFW, LFW, K, KID, KLL, GAMMA1, GAMMA2, VFACTOR,
+// L1FACTOR, L2FACTOR and the polymer group.
 #pragma once
-#include <cmath>
-#include <string>
-#include <vector>
-
 #include "boundary/dsl.h"
 #include "framework/framework.h"
 #include "platform/base/liquid_liquid_models.h"
 #include "platform/base/option_types.h"
 #include "platform/base/property_models.h"
+#include "platform/base/three_phase_equations.h"
 #include "platform/base/variable_types.h"
 
 class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
@@ -75,6 +83,7 @@ class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
   ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
   ZQ_NOTYPE VFW, LFW;
   ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID, KLL, GAMMA1, GAMMA2;
+  ZQ_PHASEFACTOR VFACTOR, L1FACTOR, L2FACTOR;
 
   template <class R>
   void members(R& r) {
@@ -106,6 +115,9 @@ class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
     r(KLL, "KLL", "Liquid-liquid distribution ratios");
     r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
     r(GAMMA2, "GAMMA2", "Liquid 2 activity coefficients");
+    r(VFACTOR, "VFACTOR", "Vapour phase factor");
+    r(L1FACTOR, "L1FACTOR", "Liquid 1 phase factor");
+    r(L2FACTOR, "L2FACTOR", "Liquid 2 phase factor");
     polymerMembers(r);
   }
   void dims() {
@@ -115,41 +127,8 @@ class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
   }
   template <class A>
   void assignments(A& a) {
-    using namespace vandor::dsl;
     polymerSpecs(a);
-    std::vector<std::string> names;
-    for (const char* c : each(ComponentList)) names.emplace_back(c);
-    // Distinct liquids from the start: the trivial X1 = X2 is singular.
-    const ferrant_detail::LiquidLiquidStart start =
-        ferrant_detail::StartingLiquidLiquid(names, T.v());
-    a(4, LFW, start.lfw);
-    // The vapour starts as the one in equilibrium with the starting liquid
-    // 1, s = Σ K X1 its bubble sum: below the liquid's bubble point (s < 1)
-    // the wide fraction that makes it incipient is ln s, above it the
-    // vapour takes the whole feed (VFW = 1 + ln s); in between, VFW 0 or 1.
-    std::vector<double> ideal;
-    double bubble = 0.0;
-    std::size_t k = 0;
-    for (const char* c : each(ComponentList)) {
-      ideal.push_back(ferrant_detail::StartingK(c, T.v(), P.v()));
-      bubble += ideal.back() * start.gamma1[k] * start.x1[k];
-      ++k;
-    }
-    const double logBubble = std::isfinite(bubble) && bubble > 0.0 ? std::log(bubble) : 0.0;
-    a(4, VFW, logBubble > 0.0 ? 1.0 + logBubble : logBubble);
-    k = 0;
-    for (const char* c : each(ComponentList)) {
-      const double kStart = ideal[k] * start.gamma1[k];
-      a(5, X1(c), start.x1[k]);
-      a(6, X2(c), start.x2[k]);
-      a(7, KLL(c), start.gamma1[k] / start.gamma2[k]);
-      a(8, GAMMA1(c), start.gamma1[k]);
-      a(9, GAMMA2(c), start.gamma2[k]);
-      a(10, KID(c), ideal[k]);
-      a(11, K(c), kStart);
-      if (bubble > 0.0 && std::isfinite(bubble)) a(12, Y(c), kStart * start.x1[k] / bubble);
-      ++k;
-    }
+    ferrant_detail::ThreePhaseStart(a, *this);
   }
   VR_EQUATIONS;
 };

@@ -236,3 +236,62 @@ INSTANTIATE_TEST_SUITE_P(Flash3, Regions,
                                            RegionCase{120.0, 0.5, true, false, false}));
 
 }  // namespace
+
+namespace {
+
+// P_T0 (1 - L1FACTOR) (1 - L2FACTOR) = P (1 - VFACTOR): the liquid factors
+// are 0 and P_T0 is the saturation pressure by the package: the bubble
+// pressure Σ γ1 x1 Psat of the liquid(s) without vapour, P with vapour and
+// liquid, the dew pressure P / Σ (y / K(x1)) against the incipient liquid 1
+// for vapour alone.
+enum class Saturation { kBubble, kBoiling, kDew };
+struct FactorCase {
+  double t, water, p;
+  Saturation region;
+};
+
+class PhaseFactors : public Flash3, public ::testing::WithParamInterface<FactorCase> {};
+
+TEST_P(PhaseFactors, GiveTheSaturationPressure) {
+  const FactorCase c = GetParam();
+  const char* names[] = {"WATER", "BENZENE"};
+  const ferrant::PropertyPackage package(
+      {ferrant::FindComponent("WATER"), ferrant::FindComponent("BENZENE")},
+      ferrant::LiquidModel::kNrtl);
+  ASSERT_NO_FATAL_FAILURE(Build("PROPS_FLASH3", c.t));
+  Fix("P", c.p);
+  Fix(Of("Z", "WATER"), c.water);
+  Fix(Of("Z", "BENZENE"), 1.0 - c.water);
+  Solve();
+  EXPECT_EQ(Get("L1FACTOR"), 0.0);
+  EXPECT_EQ(Get("L2FACTOR"), 0.0);
+  const double pt0 =
+      c.p * (1.0 - Get("VFACTOR")) / ((1.0 - Get("L1FACTOR")) * (1.0 - Get("L2FACTOR")));
+  std::vector<double> x1;
+  for (const char* n : names) x1.push_back(Get(Of("X1", n)));
+  // The package's ratios with the NRTL liquid: γ1 Psat / P.
+  const std::vector<ferrant::Deriv> k = package.KValues(c.t, c.p, x1);
+  double expected = c.p;
+  if (c.region == Saturation::kBubble) {
+    expected = c.p * (k[0].v * x1[0] + k[1].v * x1[1]);
+    EXPECT_LT(expected, c.p);
+  } else if (c.region == Saturation::kDew) {
+    expected = c.p / (Get(Of("Y", "WATER")) / k[0].v + Get(Of("Y", "BENZENE")) / k[1].v);
+    EXPECT_GT(expected, c.p);
+  } else {
+    EXPECT_GT(Get("VF"), 0.0);
+    EXPECT_LT(Get("VF"), 1.0);
+  }
+  EXPECT_NEAR(pt0, expected, 1e-8 * expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flash3, PhaseFactors,
+    ::testing::Values(FactorCase{25.0, 0.5, 1.0, Saturation::kBubble},    // two liquids
+                      FactorCase{25.0, 0.001, 1.0, Saturation::kBubble},  // liquid 1 alone
+                      FactorCase{60.0, 0.5, 2.0, Saturation::kBubble},
+                      FactorCase{75.0, 0.05, 1.0, Saturation::kBoiling},  // vapour, liquid 1
+                      FactorCase{120.0, 0.5, 1.0, Saturation::kDew},
+                      FactorCase{150.0, 0.3, 2.0, Saturation::kDew}));
+
+}  // namespace

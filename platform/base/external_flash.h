@@ -1,0 +1,179 @@
+// The contract of the flashes that supply their holder's phase equilibrium
+// (the _EXT kinds), and the member groups those kinds share.
+//
+// Their holders (the column stages, the petroleum-column stage, reboiler
+// and condenser, the furnace) write no equilibrium equation of their own:
+// they own the equilibrium state and leave its equations to the flash.  So
+// the flash reaches the holder's state through references (ZQ_External,
+// resolved to the holder's members of the same names, or to those its
+// ExternalsMap names) and writes on them
+//   the phase relations (one per component and equilibrium pair),
+//   the summations (sum X = sum Y, and sum X1 = sum X2 with two liquids),
+//   the fractions (LF + VF = 1, LF1 + LF2 + VF = 1),
+//   the holder's phase enthalpies HL (HL1, HL2), HV and the vapour's
+//   molar density RHOV and molar weight MWV,
+// and computes members of its own that the holder ties where it needs them:
+//   Z, the overall composition LF X + VF Y (LF1 X1 + LF2 X2 + VF Y), never
+//     a reference: the condenser and the furnace tie it to their mixed
+//     feed, which is how their component balance reaches the split;
+//   the liquids' molar density RHOL, mass density RHOML and molar weight
+//     MWL (RHOL1, RHOL2, RHOML1, RHOML2, MWL1, MWL2 with two liquids).
+// The two-phase kind thus has 2 nc + 9 equations of the contract, beside
+// those of its own helper members (the equilibrium ratios K from their
+// procedure and the clipped fraction from its wide fraction VFW), each of
+// which adds one equation and one unknown.  With the holder's T and P given
+// and Z tied, the split is determined; a holder that gives its energy
+// balance instead of T solves for T.
+//
+// The phase relations keep the plain flashes' form (see ZQ_PROPS_FLASH2):
+// the wide vapour fraction VFW is the kind's own and unbounded, the
+// holder's VF is clipped from it and the relations carry exp(VF - VFW), so
+// the holder's equations stay square and smooth when a phase vanishes.
+//
+// Murphree efficiency: the kind reads the holder's EFFTYPE through a
+// reference and carries its own efficiency EFF (a fixed input, 1 unless the
+// holder sets it) and entering-vapour composition YIN, free for the
+// holder's tie under "Murphree" and fixed otherwise.  Spellings of YIN in
+// the holders' texts: Y_IN (reboiler), YS (petroleum-column stage), Y_HYT
+// (condenser; the petroleum-column stage reads it as its hydraulic vapour),
+// and the column stage's pattern writes its tie on the flash's "Z": all of
+// them mean YIN; the feed composition Z of a plain flash is never the
+// entering vapour.  A holder under Murphree efficiency that has no entering
+// vapour to tie (the reboiler without feeds on it) leaves YIN without an
+// equation; the host's square check names it.
+//
+// The holder's composition arrays must hold every component of the flash's
+// list (the column stage dimensions X1 and X2 over COMP3PHASE, which it
+// makes the whole list with two liquids); a missing element is a lookup
+// error of the equations, reported with the array's path.
+//
+// Member groups for the _EXT kinds:
+//   HeldVapourGroup   the references every kind shares (T, P, Y, VF, HV,
+//                     RHOV, MWV, EFFTYPE) and its own Z, VFW, YIN, EFF;
+//   HeldLiquidGroup   one liquid: references X, LF, HL; own RHOL, RHOML,
+//                     MWL;
+//   HeldTwoLiquidGroup  two liquids: references X1, X2, LF1, LF2, HL1,
+//                     HL2; own RHOL1, RHOL2, RHOML1, RHOML2, MWL1, MWL2
+//                     and the wide liquid 2 fraction LFW.
+// The references are typed as the holders type their members (the
+// fractions ZQ_LIQFRACTION and ZQ_VAPFRACTION); a holder member of another
+// type does not resolve, and the build names it.  The equations reach
+// every member through Held (flash_equations.h), so the plain flashes'
+// equation pieces serve the _EXT kinds unchanged.
+#pragma once
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "platform/base/flash_equations.h"
+#include "platform/base/option_types.h"
+#include "platform/base/variable_types.h"
+
+namespace ferrant_detail {
+
+using Composition = ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION>;
+
+struct HeldVapourGroup {
+  ZQ_External<ZQ_TEMPERATURE> T;
+  ZQ_External<ZQ_PRESSURE> P;
+  ZQ_External<Composition> Y;
+  ZQ_External<ZQ_VAPFRACTION> VF;
+  ZQ_External<ZQ_ENTH_MOL_VAP> HV;
+  ZQ_External<ZQ_DENS_MOL_VAP> RHOV;
+  ZQ_External<ZQ_MOLWEIGHT> MWV;
+  ZQ_External<ZQ_EFFICTYPE> EFFTYPE;
+  Composition Z;
+  ZQ_NOTYPE VFW;
+  Composition YIN;
+  ZQ_FRACTION EFF;
+
+  // The holder's state and vapour: registered first, in this order.
+  template <class R>
+  void heldVapourMembers(R& r) {
+    r(T, "T", "Temperature");
+    r(P, "P", "Pressure");
+    r(Y, "Y", "Vapour mole fractions");
+    r(VF, "VF", "Vapour fraction");
+    r(HV, "HV", "Vapour molar enthalpy");
+    r(RHOV, "RHOV", "Vapour molar density");
+    r(MWV, "MWV", "Vapour molar weight");
+    r(EFFTYPE, "EFFTYPE", "Efficiency type");
+  }
+  template <class R>
+  void ownOverallMembers(R& r) {
+    r(Z, "Z", "Overall mole fractions");
+    r(VFW, "VFW", "Wide vapour fraction");
+  }
+  template <class R>
+  void murphreeMembers(R& r) {
+    r(YIN, "YIN", "Entering vapour mole fractions");
+    r(EFF, "EFF", "Murphree vapour efficiency");
+  }
+  void heldVapourDims(ZQ_COMPONENTLISTNAME& list) {
+    Z.SetDim(*list);
+    YIN.SetDim(*list);
+  }
+  // The efficiency is a given of the flash (1 unless the holder sets it);
+  // the entering vapour is free for the holder's tie under Murphree
+  // efficiency, fixed otherwise.
+  template <class A>
+  void heldVapourAssignments(A& a, ZQ_COMPONENTLISTNAME& list) {
+    a(1, VFW, 0.5);
+    a(2, EFF, 1.0);
+    a(3, EFF.SPEC(), ZQ_Fixed);
+    const ZQ_SpecType entering = vandor::dsl::is(*EFFTYPE, "Murphree") ? ZQ_Free : ZQ_Fixed;
+    for (const char* c : vandor::dsl::each(list)) a(4, YIN(c).SPEC(), entering);
+  }
+};
+
+struct HeldLiquidGroup {
+  ZQ_External<Composition> X;
+  ZQ_External<ZQ_LIQFRACTION> LF;
+  ZQ_External<ZQ_ENTH_MOL_LIQ> HL;
+  ZQ_DENS_MOL_LIQ RHOL;
+  ZQ_DENS_MASS_LIQ RHOML;
+  ZQ_MOLWEIGHT MWL;
+
+  template <class R>
+  void heldLiquidMembers(R& r) {
+    r(X, "X", "Liquid mole fractions");
+    r(LF, "LF", "Liquid fraction");
+    r(HL, "HL", "Liquid molar enthalpy");
+  }
+  template <class R>
+  void ownLiquidMembers(R& r) {
+    r(RHOL, "RHOL", "Liquid molar density");
+    r(RHOML, "RHOML", "Liquid mass density");
+    r(MWL, "MWL", "Liquid molar weight");
+  }
+};
+
+struct HeldTwoLiquidGroup {
+  ZQ_External<Composition> X1, X2;
+  ZQ_External<ZQ_LIQFRACTION> LF1, LF2;
+  ZQ_External<ZQ_ENTH_MOL_LIQ> HL1, HL2;
+  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
+  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
+  ZQ_MOLWEIGHT MWL1, MWL2;
+  ZQ_NOTYPE LFW;
+
+  template <class R>
+  void heldTwoLiquidMembers(R& r) {
+    r(X1, "X1", "Liquid 1 mole fractions");
+    r(X2, "X2", "Liquid 2 (denser) mole fractions");
+    r(LF1, "LF1", "Liquid 1 fraction");
+    r(LF2, "LF2", "Liquid 2 fraction");
+    r(HL1, "HL1", "Liquid 1 molar enthalpy");
+    r(HL2, "HL2", "Liquid 2 molar enthalpy");
+  }
+  template <class R>
+  void ownTwoLiquidMembers(R& r) {
+    r(RHOL1, "RHOL1", "Liquid 1 molar density");
+    r(RHOL2, "RHOL2", "Liquid 2 molar density");
+    r(RHOML1, "RHOML1", "Liquid 1 mass density");
+    r(RHOML2, "RHOML2", "Liquid 2 mass density");
+    r(MWL1, "MWL1", "Liquid 1 molar weight");
+    r(MWL2, "MWL2", "Liquid 2 molar weight");
+    r(LFW, "LFW", "Wide liquid 2 fraction");
+  }
+};
+
+}  // namespace ferrant_detail

@@ -1,0 +1,147 @@
+// The vapour-liquid-liquid split built on liquid 1, shared by the
+// three-phase flash (ZQ_PROPS_FLASH3) and the three-phase flash of a
+// holder's state (ZQ_PROPS_FLASH3_EXT); the equations are explained at
+// ZQ_PROPS_FLASH3.  Members are read through Held, so the state may be the
+// model's own or its holder's.  A model with an EFFTYPE member applies the
+// Murphree efficiency to the vapour as the two-phase flash does:
+//   Y(i) = (1 - EFF) YIN(i) + EFF exp(VF - VFW) K(i) X1(i).
+#pragma once
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "boundary/dsl.h"
+#include "platform/base/flash_equations.h"
+#include "platform/base/liquid_liquid_models.h"
+
+namespace ferrant_detail {
+
+template <class F>
+bool ThreePhaseMurphree(F& f) {
+  if constexpr (requires { f.EFFTYPE; })
+    return vandor::dsl::is(Held(f.EFFTYPE), "Murphree");
+  else
+    return false;
+}
+
+// Blocks 1 to 8: balance, distribution, equilibrium, summations, fractions
+// and the two clipped fractions.
+template <class M, class F>
+void ThreePhaseSplit(M& m, F& f) {
+  using namespace vandor::dsl;
+  auto& list = f.ComponentList;
+  auto& X1 = Held(f.X1);
+  auto& X2 = Held(f.X2);
+  auto& Y = Held(f.Y);
+  auto& LF1 = Held(f.LF1);
+  auto& LF2 = Held(f.LF2);
+  auto& VF = Held(f.VF);
+  [[maybe_unused]] const bool murphree = ThreePhaseMurphree(f);
+  m.block(1, [&] {
+    for (const char* c : each(list)) {
+      if constexpr (requires { f.EFF; }) {
+        if (murphree) {
+          m.eq("balance", X1(c) * (LF1 + LF2 * exp(LF2 - f.LFW) * f.KLL(c) +
+                                   VF * f.EFF * exp(VF - f.VFW) * f.K(c)) +
+                                  VF * (1.0 - f.EFF) * f.YIN(c) ==
+                              f.Z(c));
+          continue;
+        }
+      }
+      m.eq("balance",
+           X1(c) * (LF1 + LF2 * exp(LF2 - f.LFW) * f.KLL(c) + VF * exp(VF - f.VFW) * f.K(c)) ==
+               f.Z(c));
+    }
+  });
+  m.block(2, [&] {
+    for (const char* c : each(list))
+      m.eq("distribution", X2(c) == exp(LF2 - f.LFW) * f.KLL(c) * X1(c));
+  });
+  m.block(3, [&] {
+    for (const char* c : each(list)) {
+      if constexpr (requires { f.EFF; }) {
+        if (murphree) {
+          m.eq("equilibrium", Y(c) == (1.0 - f.EFF) * f.YIN(c) +
+                                          f.EFF * exp(VF - f.VFW) * f.K(c) * X1(c));
+          continue;
+        }
+      }
+      m.eq("equilibrium", Y(c) == exp(VF - f.VFW) * f.K(c) * X1(c));
+    }
+  });
+  m.block(4, [&] {
+    m.eq("liquid summation", sum(list, [&](const char* c) { return term(X1(c)); }) ==
+                                 sum(list, [&](const char* c) { return term(X2(c)); }));
+  });
+  m.block(5, [&] {
+    m.eq("vapour summation", sum(list, [&](const char* c) { return term(X1(c)); }) ==
+                                 sum(list, [&](const char* c) { return term(Y(c)); }));
+  });
+  m.block(6, [&] { m.eq("fractions", LF1 + LF2 + VF == 1.0); });
+  ClippedFraction(m, 7, "clipped vapour", VF, f.VFW, 1.0);
+  ClippedFraction(m, 8, "clipped liquid 2", LF2, f.LFW, 1.0 - VF);
+}
+
+// Blocks 10 to 17: the ratios from the activities and the ideal ratios,
+// and the three phases' properties.
+template <class M, class F>
+void ThreePhasePhases(M& m, F& f) {
+  using namespace vandor::dsl;
+  auto& list = f.ComponentList;
+  m.block(10, [&] {
+    for (const char* c : each(list)) m.eq("ratio", f.KLL(c) * f.GAMMA2(c) == f.GAMMA1(c));
+  });
+  m.block(11, [&] {
+    for (const char* c : each(list)) m.eq("nonideal", f.K(c) == f.KID(c) * f.GAMMA1(c));
+  });
+  ActivityCall(m, f, 12, "activity1", f.X1, f.GAMMA1);
+  ActivityCall(m, f, 13, "activity2", f.X2, f.GAMMA2);
+  KValuesCall(m, f, 14, "kvalues", f.X1, f.KID);
+  LiquidCall(m, f, 15, "liquid1", f.X1, f.HL1, f.RHOL1, f.MWL1, f.RHOML1);
+  LiquidCall(m, f, 16, "liquid2", f.X2, f.HL2, f.RHOL2, f.MWL2, f.RHOML2);
+  VapourCall(m, f, 17, "vapour", f.Y, f.HV, f.RHOV, f.MWV);
+}
+
+// The starting point: distinct liquids (the trivial X1 = X2 is singular),
+// at the pair's NRTL split, liquid 2 the denser, water-rich one, and the
+// vapour in equilibrium with the starting liquid 1.  s = sum K X1 is its
+// bubble sum: below the liquid's bubble point (s < 1) the wide fraction
+// that makes the vapour incipient is ln s, above it the vapour takes the
+// whole feed (VFW = 1 + ln s); in between, VFW 0 or 1.
+template <class A, class F>
+void ThreePhaseStart(A& a, F& f) {
+  using namespace vandor::dsl;
+  auto& X1 = Held(f.X1);
+  auto& X2 = Held(f.X2);
+  auto& Y = Held(f.Y);
+  const double t = Held(f.T).v(), p = Held(f.P).v();
+  std::vector<std::string> names;
+  for (const char* c : each(f.ComponentList)) names.emplace_back(c);
+  const LiquidLiquidStart start = StartingLiquidLiquid(names, t);
+  a(4, f.LFW, start.lfw);
+  std::vector<double> ideal;
+  double bubble = 0.0;
+  std::size_t k = 0;
+  for (const char* c : each(f.ComponentList)) {
+    ideal.push_back(StartingK(c, t, p));
+    bubble += ideal.back() * start.gamma1[k] * start.x1[k];
+    ++k;
+  }
+  const double logBubble = std::isfinite(bubble) && bubble > 0.0 ? std::log(bubble) : 0.0;
+  a(4, f.VFW, logBubble > 0.0 ? 1.0 + logBubble : logBubble);
+  k = 0;
+  for (const char* c : each(f.ComponentList)) {
+    const double kStart = ideal[k] * start.gamma1[k];
+    a(5, X1(c), start.x1[k]);
+    a(6, X2(c), start.x2[k]);
+    a(7, f.KLL(c), start.gamma1[k] / start.gamma2[k]);
+    a(8, f.GAMMA1(c), start.gamma1[k]);
+    a(9, f.GAMMA2(c), start.gamma2[k]);
+    a(10, f.KID(c), ideal[k]);
+    a(11, f.K(c), kStart);
+    if (bubble > 0.0 && std::isfinite(bubble)) a(12, Y(c), kStart * start.x1[k] / bubble);
+    ++k;
+  }
+}
+
+}  // namespace ferrant_detail

@@ -1,0 +1,777 @@
+// The flashes of a holder's equilibrium state (ZQ_PROPS_FLASH2_EXT,
+// ZQ_PROPS_FLASH3_EXT) inside small holders written like the column stage:
+// the holder owns T, P, the phase compositions and fractions, the phase
+// enthalpies, the vapour's density and molar weight and EFFTYPE, and writes
+// only its balances and ties; the flash supplies the equilibrium through
+// references.  Conformance inside the holder and alone, the references
+// resolved to the holder's members, solves against the plain flashes at
+// the same state (split, bubble point, duty given, vanished phases, the
+// three-phase regions), and Murphree efficiency below 1.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/base/components.h"
+#include "platform/base/external_flash_models.h"
+#include "platform/base/ferrant.h"
+#include "platform/base/property_package.h"
+#include "platform/base/three_phase_models.h"
+#include "platform/zek/zek_assembly.h"
+#include "tests/conformance/conformance.h"
+
+// A steady flash stage: a feed F of composition ZF and enthalpy HF, the
+// duty Q, a liquid FL and a vapour FV leaving at the stage's equilibrium.
+// Its own equations are the balances and ties a stage writes: the flash's
+// Z is the feed (the component balance), the outlet flows split the feed by
+// the fractions, the energy balance, the liquid's properties taken from
+// the flash and, under Murphree efficiency, the entering vapour Y_HYT
+// handed to it.
+class ZQ_TEXTSTAGE : public ZQ_Frame<ZQ_TEXTSTAGE, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TEXTSTAGE(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TEXTSTAGE\t2006.5"; }
+
+  ZQ_EFFICTYPE EFFTYPE;
+  ZQ_TEMPERATURE T;
+  ZQ_PRESSURE P;
+  ZQ_FLOW_MOL F;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> ZF, X, Y, Y_HYT;
+  ZQ_ENTH_MOL HF;
+  ZQ_ENTHFLOW Q;
+  ZQ_LIQFRACTION LF;
+  ZQ_VAPFRACTION VF;
+  ZQ_ENTH_MOL_LIQ HL;
+  ZQ_ENTH_MOL_VAP HV;
+  ZQ_DENS_MOL_LIQ RHOL;
+  ZQ_DENS_MOL_VAP RHOV;
+  ZQ_DENS_MASS_LIQ RHOML;
+  ZQ_MOLWEIGHT MWL, MWV;
+  ZQ_FLOW_MOL_LIQ FL;
+  ZQ_FLOW_MOL_VAP FV;
+  ZQ_INTEGERSET ZQ_PFLASH2_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH2_EXT, ZQ_PROPS_FLASH2_EXT> PFLASH2;
+
+  template <class R>
+  void members(R& r) {
+    r(EFFTYPE, "EFFTYPE", "Efficiency type");
+    r(T, "T", "Temperature");
+    r(P, "P", "Pressure");
+    r(F, "F", "Feed flow");
+    r(ZF, "ZF", "Feed mole fractions");
+    r(X, "X", "Liquid mole fractions");
+    r(Y, "Y", "Vapour mole fractions");
+    r(Y_HYT, "Y_HYT", "Entering vapour mole fractions");
+    r(HF, "HF", "Feed molar enthalpy");
+    r(Q, "Q", "Duty");
+    r(LF, "LF", "Liquid fraction");
+    r(VF, "VF", "Vapour fraction");
+    r(HL, "HL", "Liquid molar enthalpy");
+    r(HV, "HV", "Vapour molar enthalpy");
+    r(RHOL, "RHOL", "Liquid molar density");
+    r(RHOV, "RHOV", "Vapour molar density");
+    r(RHOML, "RHOML", "Liquid mass density");
+    r(MWL, "MWL", "Liquid molar weight");
+    r(MWV, "MWV", "Vapour molar weight");
+    r(FL, "FL", "Liquid flow");
+    r(FV, "FV", "Vapour flow");
+    r(ZQ_PFLASH2_SET1, "ZQ_PFLASH2_SET1", nullptr);
+    r(PFLASH2, "PFLASH2", nullptr);
+  }
+  void dims() {
+    for (auto* a : {&ZF, &X, &Y, &Y_HYT}) a->SetDim(*ComponentList);
+    PFLASH2.SetDim(ZQ_PFLASH2_SET1);
+  }
+  template <class A>
+  void internalSets(A& a) {
+    a.set(1, ZQ_PFLASH2_SET1, ZQ_IntSetValue(1, 1));
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TEXTSTAGE::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    for (const char* c : each(ComponentList)) m.eq(1, PFLASH2(1).Z(c) == ZF(c));
+  });
+  m.block(2, [&] {
+    m.eq(2, FL == LF * F);
+    m.eq(3, FV == VF * F);
+  });
+  m.block(3, [&] { m.eq(4, F * HF + Q == FL * HL + FV * HV); });
+  m.block(4, [&] {
+    m.eq(5, PFLASH2(1).RHOL == RHOL);
+    m.eq(6, PFLASH2(1).RHOML == RHOML);
+    m.eq(7, PFLASH2(1).MWL == MWL);
+  });
+  m.block(5, [&] {
+    if (is(EFFTYPE, "Murphree"))
+      for (const char* c : each(ComponentList)) m.eq(8, PFLASH2(1).YIN(c) == Y_HYT(c));
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TEXTSTAGE)
+VR_MODEL_EXPORTS(TEXTSTAGE)
+
+// The same stage with two liquids, as the column stage holds its
+// three-phase flash.
+class ZQ_TEXTSTAGE3 : public ZQ_Frame<ZQ_TEXTSTAGE3, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TEXTSTAGE3(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TEXTSTAGE3\t2006.5"; }
+
+  ZQ_EFFICTYPE EFFTYPE;
+  ZQ_TEMPERATURE T;
+  ZQ_PRESSURE P;
+  ZQ_FLOW_MOL F;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> ZF, X1, X2, Y, Y_HYT;
+  ZQ_ENTH_MOL HF;
+  ZQ_ENTHFLOW Q;
+  ZQ_LIQFRACTION LF1, LF2;
+  ZQ_VAPFRACTION VF;
+  ZQ_ENTH_MOL_LIQ HL1, HL2;
+  ZQ_ENTH_MOL_VAP HV;
+  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
+  ZQ_DENS_MOL_VAP RHOV;
+  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
+  ZQ_MOLWEIGHT MWL1, MWL2, MWV;
+  ZQ_FLOW_MOL_LIQ FL1, FL2;
+  ZQ_FLOW_MOL_VAP FV;
+  ZQ_INTEGERSET ZQ_PFLASH3_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH3_EXT, ZQ_PROPS_FLASH3_EXT> PFLASH3;
+
+  template <class R>
+  void members(R& r) {
+    r(EFFTYPE, "EFFTYPE", "Efficiency type");
+    r(T, "T", "Temperature");
+    r(P, "P", "Pressure");
+    r(F, "F", "Feed flow");
+    r(ZF, "ZF", "Feed mole fractions");
+    r(X1, "X1", "Liquid 1 mole fractions");
+    r(X2, "X2", "Liquid 2 mole fractions");
+    r(Y, "Y", "Vapour mole fractions");
+    r(Y_HYT, "Y_HYT", "Entering vapour mole fractions");
+    r(HF, "HF", "Feed molar enthalpy");
+    r(Q, "Q", "Duty");
+    r(LF1, "LF1", "Liquid 1 fraction");
+    r(LF2, "LF2", "Liquid 2 fraction");
+    r(VF, "VF", "Vapour fraction");
+    r(HL1, "HL1", "Liquid 1 molar enthalpy");
+    r(HL2, "HL2", "Liquid 2 molar enthalpy");
+    r(HV, "HV", "Vapour molar enthalpy");
+    r(RHOL1, "RHOL1", "Liquid 1 molar density");
+    r(RHOL2, "RHOL2", "Liquid 2 molar density");
+    r(RHOV, "RHOV", "Vapour molar density");
+    r(RHOML1, "RHOML1", "Liquid 1 mass density");
+    r(RHOML2, "RHOML2", "Liquid 2 mass density");
+    r(MWL1, "MWL1", "Liquid 1 molar weight");
+    r(MWL2, "MWL2", "Liquid 2 molar weight");
+    r(MWV, "MWV", "Vapour molar weight");
+    r(FL1, "FL1", "Liquid 1 flow");
+    r(FL2, "FL2", "Liquid 2 flow");
+    r(FV, "FV", "Vapour flow");
+    r(ZQ_PFLASH3_SET1, "ZQ_PFLASH3_SET1", nullptr);
+    r(PFLASH3, "PFLASH3", nullptr);
+  }
+  void dims() {
+    for (auto* a : {&ZF, &X1, &X2, &Y, &Y_HYT}) a->SetDim(*ComponentList);
+    PFLASH3.SetDim(ZQ_PFLASH3_SET1);
+  }
+  template <class A>
+  void internalSets(A& a) {
+    a.set(1, ZQ_PFLASH3_SET1, ZQ_IntSetValue(1, 1));
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TEXTSTAGE3::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    for (const char* c : each(ComponentList)) m.eq(1, PFLASH3(1).Z(c) == ZF(c));
+  });
+  m.block(2, [&] {
+    m.eq(2, FL1 == LF1 * F);
+    m.eq(3, FL2 == LF2 * F);
+    m.eq(4, FV == VF * F);
+  });
+  m.block(3, [&] { m.eq(5, F * HF + Q == FL1 * HL1 + FL2 * HL2 + FV * HV); });
+  m.block(4, [&] {
+    m.eq(6, PFLASH3(1).RHOL1 == RHOL1);
+    m.eq(7, PFLASH3(1).RHOL2 == RHOL2);
+    m.eq(8, PFLASH3(1).RHOML1 == RHOML1);
+    m.eq(9, PFLASH3(1).RHOML2 == RHOML2);
+    m.eq(10, PFLASH3(1).MWL1 == MWL1);
+    m.eq(11, PFLASH3(1).MWL2 == MWL2);
+  });
+  m.block(5, [&] {
+    if (is(EFFTYPE, "Murphree"))
+      for (const char* c : each(ComponentList)) m.eq(12, PFLASH3(1).YIN(c) == Y_HYT(c));
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TEXTSTAGE3)
+VR_MODEL_EXPORTS(TEXTSTAGE3)
+
+namespace {
+
+using Values = std::vector<std::pair<std::string, double>>;
+
+// A point of the two-phase stage for the check: the feed, the state and a
+// point for the flash's own unknowns, the wide and clipped fractions given.
+Values Stage2(double vfw, double vf) {
+  return {{"T", 95.0},
+          {"P", 1.0},
+          {"F", 100.0},
+          {"ZF(\"BENZENE\")", 0.5},
+          {"ZF(\"TOLUENE\")", 0.5},
+          {"X(\"BENZENE\")", 0.4},
+          {"X(\"TOLUENE\")", 0.6},
+          {"Y(\"BENZENE\")", 0.6},
+          {"Y(\"TOLUENE\")", 0.4},
+          {"VF", vf},
+          {"LF", 1.0 - vf},
+          {"FL", 100.0 * (1.0 - vf)},
+          {"FV", 100.0 * vf},
+          {"PFLASH2(1).K(\"BENZENE\")", 1.5},
+          {"PFLASH2(1).K(\"TOLUENE\")", 0.7},
+          {"PFLASH2(1).VFW", vfw}};
+}
+Values Murphree2() {
+  Values v = Stage2(0.4, 0.4);
+  v.insert(v.end(), {{"PFLASH2(1).EFF", 0.7},
+                     {"Y_HYT(\"BENZENE\")", 0.7},
+                     {"Y_HYT(\"TOLUENE\")", 0.3},
+                     {"PFLASH2(1).YIN(\"BENZENE\")", 0.7},
+                     {"PFLASH2(1).YIN(\"TOLUENE\")", 0.3}});
+  return v;
+}
+
+// The flash alone: its references reach members the flowsheet makes for
+// it, which the check perturbs like its own.
+Values Alone2(double vfw, double vf) {
+  return {{"T", 95.0},         {"P", 1.0},
+          {"X(\"BENZENE\")", 0.4}, {"X(\"TOLUENE\")", 0.6},
+          {"Y(\"BENZENE\")", 0.6}, {"Y(\"TOLUENE\")", 0.4},
+          {"VF", vf},          {"LF", 1.0 - vf},
+          {"K(\"BENZENE\")", 1.5}, {"K(\"TOLUENE\")", 0.7},
+          {"VFW", vfw}};
+}
+
+Values Stage3(double vfw, double vf, double lfw, double lf2) {
+  Values v = {{"T", 69.0},
+              {"P", 1.0},
+              {"F", 100.0},
+              {"ZF(\"WATER\")", 0.5},
+              {"ZF(\"BENZENE\")", 0.5},
+              {"X1(\"WATER\")", 0.01},
+              {"X1(\"BENZENE\")", 0.99},
+              {"X2(\"WATER\")", 0.99},
+              {"X2(\"BENZENE\")", 0.01},
+              {"Y(\"WATER\")", 0.3},
+              {"Y(\"BENZENE\")", 0.7},
+              {"VF", vf},
+              {"LF2", lf2},
+              {"LF1", 1.0 - vf - lf2},
+              {"PFLASH3(1).VFW", vfw},
+              {"PFLASH3(1).LFW", lfw}};
+  const char* own[][3] = {{"K", "25.0", "0.7"},       {"KID", "0.3", "0.7"},
+                          {"KLL", "80.0", "0.02"},    {"GAMMA1", "90.0", "1.1"},
+                          {"GAMMA2", "1.05", "900.0"}};
+  for (auto& o : own) {
+    v.emplace_back(std::string("PFLASH3(1).") + o[0] + "(\"WATER\")", std::stod(o[1]));
+    v.emplace_back(std::string("PFLASH3(1).") + o[0] + "(\"BENZENE\")", std::stod(o[2]));
+  }
+  return v;
+}
+
+}  // namespace
+
+VR_CONFORMANCE(PROPS_FLASH2_EXT_stage_two_phase, {.type = "TEXTSTAGE",
+                                                  .factory = TEXTSTAGEFactory,
+                                                  .components = "BENZENE\"TOLUENE\"",
+                                                  .values = Stage2(0.4, 0.4)});
+VR_CONFORMANCE(PROPS_FLASH2_EXT_stage_subcooled, {.type = "TEXTSTAGE",
+                                                  .factory = TEXTSTAGEFactory,
+                                                  .components = "BENZENE\"TOLUENE\"",
+                                                  .values = Stage2(-0.3, 0.0)});
+VR_CONFORMANCE(PROPS_FLASH2_EXT_stage_superheated, {.type = "TEXTSTAGE",
+                                                    .factory = TEXTSTAGEFactory,
+                                                    .components = "BENZENE\"TOLUENE\"",
+                                                    .values = Stage2(1.4, 1.0)});
+VR_CONFORMANCE(PROPS_FLASH2_EXT_stage_murphree,
+               {.type = "TEXTSTAGE",
+                .factory = TEXTSTAGEFactory,
+                .components = "BENZENE\"TOLUENE\"",
+                .options = {{"EFFTYPE", KRValue("Murphree")}},
+                .values = Murphree2()});
+VR_CONFORMANCE(PROPS_FLASH2_EXT_alone, {.type = "PROPS_FLASH2_EXT",
+                                        .components = "BENZENE\"TOLUENE\"",
+                                        .values = Alone2(0.4, 0.4)});
+// Alone, EFFTYPE is a member the flowsheet makes at the first build.
+VR_CONFORMANCE(PROPS_FLASH2_EXT_alone_murphree,
+               {.type = "PROPS_FLASH2_EXT",
+                .components = "BENZENE\"TOLUENE\"",
+                .values =
+                    [] {
+                      Values v = Alone2(0.4, 0.4);
+                      v.insert(v.end(), {{"EFF", 0.7},
+                                         {"YIN(\"BENZENE\")", 0.7},
+                                         {"YIN(\"TOLUENE\")", 0.3}});
+                      return v;
+                    }(),
+                .prepare =
+                    [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+                      if (built) return;
+                      ASSERT_TRUE(fs.Build().ok);
+                      ASSERT_TRUE(fs.SetValue("M.EFFTYPE", KRValue("Murphree"))) << fs.Error();
+                    }});
+VR_CONFORMANCE(PROPS_FLASH3_EXT_stage_three_phases, {.type = "TEXTSTAGE3",
+                                                     .factory = TEXTSTAGE3Factory,
+                                                     .components = "WATER\"BENZENE\"",
+                                                     .values = Stage3(0.3, 0.3, 0.3, 0.3)});
+VR_CONFORMANCE(PROPS_FLASH3_EXT_stage_two_liquids, {.type = "TEXTSTAGE3",
+                                                    .factory = TEXTSTAGE3Factory,
+                                                    .components = "WATER\"BENZENE\"",
+                                                    .values = Stage3(-0.2, 0.0, 0.4, 0.4)});
+VR_CONFORMANCE(PROPS_FLASH3_EXT_stage_vapour_alone, {.type = "TEXTSTAGE3",
+                                                     .factory = TEXTSTAGE3Factory,
+                                                     .components = "WATER\"BENZENE\"",
+                                                     .values = Stage3(1.3, 1.0, -0.3, 0.0)});
+VR_CONFORMANCE(PROPS_FLASH3_EXT_stage_murphree,
+               {.type = "TEXTSTAGE3",
+                .factory = TEXTSTAGE3Factory,
+                .components = "WATER\"BENZENE\"",
+                .options = {{"EFFTYPE", KRValue("Murphree")}},
+                .values = [] {
+                  Values v = Stage3(0.3, 0.3, 0.3, 0.3);
+                  v.insert(v.end(), {{"PFLASH3(1).EFF", 0.7},
+                                     {"Y_HYT(\"WATER\")", 0.2},
+                                     {"Y_HYT(\"BENZENE\")", 0.8},
+                                     {"PFLASH3(1).YIN(\"WATER\")", 0.2},
+                                     {"PFLASH3(1).YIN(\"BENZENE\")", 0.8}});
+                  return v;
+                }()});
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+Names memberNames(ZQ_Container& c) {
+  Names out;
+  for (ZQ_Type* p : c.Properties()) out.push_back(p->Name());
+  return out;
+}
+
+TEST(ExternalFlashMembers, ReferencesFirstThenTheFlashsOwn) {
+  ZQ_PROPS_FLASH2_EXT two;
+  ZQ_PROPS_FLASH3_EXT three;
+  EXPECT_EQ(memberNames(two),
+            (Names{"ComponentList", "T", "P", "Y", "VF", "HV", "RHOV", "MWV", "EFFTYPE", "X",
+                   "LF", "HL", "Z", "VFW", "RHOL", "RHOML", "MWL", "K", "YIN", "EFF"}));
+  EXPECT_EQ(memberNames(three),
+            (Names{"ComponentList", "T", "P", "Y", "VF", "HV", "RHOV", "MWV", "EFFTYPE",
+                   "X1", "X2", "LF1", "LF2", "HL1", "HL2", "Z", "VFW", "RHOL1", "RHOL2",
+                   "RHOML1", "RHOML2", "MWL1", "MWL2", "LFW", "K", "KID", "KLL", "GAMMA1",
+                   "GAMMA2", "YIN", "EFF"}));
+}
+
+double Psat(const char* c, double t) {
+  return ferrant::VapourPressure(*ferrant::FindComponent(c), t);
+}
+
+// A stage and, beside it in the same flowsheet, the plain flash REF at the
+// stage's state, for comparison.
+class Stage : public ::testing::Test {
+ protected:
+  void Build(const char* stage, const char* plain, const char* components) {
+    fs.RegisterFactory("TEXTSTAGE", TEXTSTAGEFactory);
+    fs.RegisterFactory("TEXTSTAGE3", TEXTSTAGE3Factory);
+    ASSERT_NE(fs.AddModel(stage, "S"), nullptr) << fs.Error();
+    ASSERT_NE(fs.AddModel(plain, "REF"), nullptr) << fs.Error();
+    ASSERT_TRUE(fs.SetComponents("L", components)) << fs.Error();
+    ASSERT_TRUE(fs.UseList("S", "L")) << fs.Error();
+    ASSERT_TRUE(fs.UseList("REF", "L")) << fs.Error();
+    Rebuild();
+  }
+  void Rebuild() {
+    const zek::BuildResult built = fs.Build();
+    ASSERT_TRUE(built.ok) << built.error;
+  }
+  // The stage's feed and the plain flash's Z; T and P of both.
+  void State(double t, double p, const std::vector<std::pair<const char*, double>>& z) {
+    for (const char* m : {"S.T", "REF.T"}) Fix(m, t);
+    for (const char* m : {"S.P", "REF.P"}) Fix(m, p);
+    Fix("S.F", 100.0);
+    Fix("S.HF", 0.0);
+    for (auto [c, v] : z) {
+      Fix(Of("S.ZF", c), v);
+      Fix(Of("REF.Z", c), v);
+    }
+  }
+  static std::string Of(const std::string& member, const char* c) {
+    return member + "(\"" + c + "\")";
+  }
+  void Fix(const std::string& path, double value) {
+    ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << fs.Error();
+    ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << fs.Error();
+  }
+  void Free(const std::string& path, double start) {
+    ASSERT_TRUE(fs.SetSpec(path, ZQ_Free)) << fs.Error();
+    ASSERT_TRUE(fs.SetValue(path, KRValue(start))) << fs.Error();
+  }
+  double Get(const std::string& path) {
+    auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find(path));
+    EXPECT_NE(v, nullptr) << path << ": " << fs.Error();
+    return v ? v->Value() : std::nan("");
+  }
+  ZQ_SpecType Spec(const std::string& path) {
+    auto* v = dynamic_cast<ZQ_Variable*>(fs.Find(path));
+    EXPECT_NE(v, nullptr) << path;
+    return v ? v->Spec() : ZQ_Initial;
+  }
+  zek::SolveResult Solve() {
+    zek::SolveResult r = zek::SolveSteadyState(fs);
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.equations, r.unknowns);
+    return r;
+  }
+  // The stage's member equals the plain flash's of the same name.
+  void ExpectSame(const std::string& stage, const std::string& plain, double tolerance) {
+    EXPECT_NEAR(Get("S." + stage), Get("REF." + plain),
+                tolerance * (1.0 + std::fabs(Get("REF." + plain))))
+        << stage;
+  }
+  zek::Flowsheet fs;
+};
+
+const char* const kBT[] = {"BENZENE", "TOLUENE"};
+
+class Stage2 : public Stage {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(Build("TEXTSTAGE", "PROPS_FLASH2", "BENZENE\"TOLUENE\""));
+  }
+  // Everything the stage takes from its flash equals the plain flash's.
+  void ExpectSameAsPlain(double tolerance) {
+    for (const char* m : {"LF", "VF", "HL", "HV", "RHOV", "MWV", "RHOL", "RHOML", "MWL"})
+      ExpectSame(m, m, tolerance);
+    for (const char* c : kBT) {
+      ExpectSame(Of("X", c), Of("X", c), tolerance);
+      ExpectSame(Of("Y", c), Of("Y", c), tolerance);
+    }
+    ExpectSame("PFLASH2(1).VFW", "VFW", tolerance);
+  }
+};
+
+// The references are the holder's members themselves; the flash's Z, RHOL,
+// RHOML and MWL are its own.
+TEST_F(Stage2, ReferencesAreTheHoldersMembers) {
+  auto& stage = *dynamic_cast<ZQ_TEXTSTAGE*>(fs.Model("S"));
+  ZQ_PROPS_FLASH2_EXT& flash = stage.PFLASH2(1);
+  EXPECT_EQ(&*flash.T, &stage.T);
+  EXPECT_EQ(&*flash.P, &stage.P);
+  EXPECT_EQ(&*flash.X, &stage.X);
+  EXPECT_EQ(&*flash.Y, &stage.Y);
+  EXPECT_EQ(&*flash.LF, &stage.LF);
+  EXPECT_EQ(&*flash.VF, &stage.VF);
+  EXPECT_EQ(&*flash.HL, &stage.HL);
+  EXPECT_EQ(&*flash.HV, &stage.HV);
+  EXPECT_EQ(&*flash.RHOV, &stage.RHOV);
+  EXPECT_EQ(&*flash.MWV, &stage.MWV);
+  EXPECT_EQ(&*flash.EFFTYPE, &stage.EFFTYPE);
+  EXPECT_NE(static_cast<void*>(&flash.RHOL), static_cast<void*>(&stage.RHOL));
+  EXPECT_EQ(flash.Z.ElementCount(), 2);
+  // Without Murphree efficiency the entering vapour takes no part.
+  for (const char* c : kBT) EXPECT_EQ(Spec(Of("S.PFLASH2(1).YIN", c)), ZQ_Fixed);
+  EXPECT_EQ(Spec("S.PFLASH2(1).EFF"), ZQ_Fixed);
+  EXPECT_EQ(Get("S.PFLASH2(1).EFF"), 1.0);
+}
+
+// At given T and P the stage's split and phase properties are the plain
+// flash's; the flash adds its 3 nc + 10 equations and the stage's own nc + 6
+// close the system.  Then the duty of that state given instead of T brings
+// T back.
+TEST_F(Stage2, SplitAsThePlainFlashAndTemperatureFromTheDuty) {
+  State(95.0, 1.0, {{"BENZENE", 0.5}, {"TOLUENE", 0.5}});
+  zek::SolveResult r = Solve();
+  // Plain flash: 3 nc + 16; the flash: 3 nc + 10; the stage: nc + 6.
+  EXPECT_EQ(r.equations, (3 * 2 + 16) + (3 * 2 + 10) + (2 + 6));
+  ExpectSameAsPlain(1e-9);
+  ASSERT_GT(Get("S.VF"), 0.05);
+  ASSERT_LT(Get("S.VF"), 0.95);
+  // The flash's Z is the overall composition of the split.
+  for (const char* c : kBT)
+    EXPECT_NEAR(Get(Of("S.PFLASH2(1).Z", c)),
+                Get("S.LF") * Get(Of("S.X", c)) + Get("S.VF") * Get(Of("S.Y", c)), 1e-12);
+  // The stage's energy balance: Q = FL HL + FV HV - F HF, here with HF = 0.
+  const double q = Get("S.Q");
+  EXPECT_NEAR(q, 100.0 * (Get("REF.LF") * Get("REF.HL") + Get("REF.VF") * Get("REF.HV")),
+              1e-9 * std::fabs(q));
+
+  Free("S.T", 60.0);
+  Fix("S.Q", q);
+  Solve();
+  EXPECT_NEAR(Get("S.T"), 95.0, 1e-6);
+  ExpectSameAsPlain(1e-6);
+}
+
+// What the host receives from the flash: its own equation names, and rows
+// whose non-zeros are the holder's members (the equilibrium row of a
+// component on the holder's Y, X and VF).
+TEST_F(Stage2, EquationsTheHostReceivesStandOnTheHoldersMembers) {
+  State(95.0, 1.0, {{"BENZENE", 0.5}, {"TOLUENE", 0.5}});
+  Solve();
+  auto& stage = *dynamic_cast<ZQ_TEXTSTAGE*>(fs.Model("S"));
+  const ZQ_EquationRecord& record = stage.PFLASH2(1).EquationRecord();
+  std::vector<std::string> names;
+  for (const auto& e : record.equations) names.push_back(e.name);
+  ASSERT_GE(names.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 7),
+            (std::vector<std::string>{"balance", "balance", "equilibrium", "equilibrium",
+                                      "summation", "fractions", "clipped"}));
+  std::vector<ZQ_VarParam*> row;
+  for (const auto& nz : record.nonZeros)
+    if (nz.equation == 2) row.push_back(nz.var);  // equilibrium of benzene
+  const std::vector<ZQ_VarParam*> expected = {
+      &stage.Y("BENZENE"), &stage.VF, &stage.PFLASH2(1).VFW, &stage.PFLASH2(1).K("BENZENE"),
+      &stage.X("BENZENE")};
+  EXPECT_EQ(row, expected);
+}
+
+// The saturated liquid: the flash's wide fraction given 0 and T free gives
+// the bubble temperature, as the plain flash's, and Raoult's by hand.
+TEST_F(Stage2, BubblePointAsThePlainFlash) {
+  State(95.0, 1.0, {{"BENZENE", 0.5}, {"TOLUENE", 0.5}});
+  for (const char* m : {"S.T", "REF.T"}) Free(m, 90.0);
+  for (const char* m : {"S.PFLASH2(1).VFW", "REF.VFW"}) Fix(m, 0.0);
+  Solve();
+  const double t = Get("S.T");
+  EXPECT_NEAR(t, Get("REF.T"), 1e-9);
+  EXPECT_NEAR(0.5 * Psat("BENZENE", t) + 0.5 * Psat("TOLUENE", t), 1.0, 1e-9);
+  EXPECT_EQ(Get("S.VF"), 0.0);
+  EXPECT_EQ(Get("S.FV"), 0.0);
+  ExpectSameAsPlain(1e-8);
+}
+
+// Beyond either boundary the stage stays solvable: the phase present has
+// the feed's composition, the other is incipient, as in the plain flash.
+TEST_F(Stage2, VanishedPhaseAsThePlainFlash) {
+  struct Case {
+    double t;
+    bool liquid;
+  } cases[] = {{50.0, true}, {150.0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    State(c.t, 1.0, {{"BENZENE", 0.3}, {"TOLUENE", 0.7}});
+    Solve();
+    EXPECT_EQ(Get("S.VF"), c.liquid ? 0.0 : 1.0);
+    if (c.liquid)
+      EXPECT_LT(Get("S.PFLASH2(1).VFW"), 0.0);
+    else
+      EXPECT_GT(Get("S.PFLASH2(1).VFW"), 1.0);
+    EXPECT_NEAR(Get(Of(c.liquid ? "S.X" : "S.Y", "BENZENE")), 0.3, 1e-10);
+    ExpectSameAsPlain(1e-8);
+  }
+}
+
+// Murphree efficiency read from the stage's EFFTYPE: the entering vapour is
+// freed for the stage's tie, and with EFF below 1 the vapour lies between
+// the entering vapour and equilibrium, Y = (1 - EFF) YIN + EFF K X; both
+// phases summing to one put the liquid at its bubble point at T,
+// x_B = (1 - K_T) / (K_B - K_T), and the balance gives VF = (z - x) / (y - x).
+// The plain flash under the same efficiency agrees.
+TEST_F(Stage2, MurphreeEfficiencyBelowOne) {
+  ASSERT_TRUE(fs.SetValue("S.EFFTYPE", KRValue("Murphree")));
+  ASSERT_TRUE(fs.SetValue("REF.EFFTYPE", KRValue("Murphree")));
+  Rebuild();
+  for (const char* c : kBT) EXPECT_EQ(Spec(Of("S.PFLASH2(1).YIN", c)), ZQ_Free) << c;
+  State(95.0, 1.0, {{"BENZENE", 0.5}, {"TOLUENE", 0.5}});
+  const double yin[] = {0.7, 0.3};
+  for (int i = 0; i < 2; ++i) {
+    Fix(Of("S.Y_HYT", kBT[i]), yin[i]);
+    Fix(Of("REF.YIN", kBT[i]), yin[i]);
+  }
+  const double eff = 0.6;
+  Fix("S.PFLASH2(1).EFF", eff);
+  Fix("REF.EFF", eff);
+  zek::SolveResult r = Solve();
+  // The stage adds its nc ties of the entering vapour.
+  EXPECT_EQ(r.equations, (3 * 2 + 16) + (3 * 2 + 10) + (2 + 6) + 2);
+  const double kb = Psat("BENZENE", 95.0), kt = Psat("TOLUENE", 95.0);
+  const double xb = (1.0 - kt) / (kb - kt);
+  const double yb = (1.0 - eff) * yin[0] + eff * kb * xb;
+  EXPECT_NEAR(Get("S.X(\"BENZENE\")"), xb, 1e-8);
+  EXPECT_NEAR(Get("S.Y(\"BENZENE\")"), yb, 1e-8);
+  EXPECT_NEAR(Get("S.Y(\"TOLUENE\")"), (1.0 - eff) * yin[1] + eff * kt * (1.0 - xb), 1e-8);
+  const double vf = (0.5 - xb) / (yb - xb);
+  ASSERT_GT(vf, 0.05);
+  ASSERT_LT(vf, 0.95);
+  EXPECT_NEAR(Get("S.VF"), vf, 1e-8);
+  ExpectSameAsPlain(1e-8);
+}
+
+// A holder whose vapour fraction is of another type than the stages':
+// the reference finds no target of its type, and the build says which.
+class ZQ_TEXTWRONG : public ZQ_Frame<ZQ_TEXTWRONG, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TEXTWRONG(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TEXTWRONG\t2006.5"; }
+  ZQ_EFFICTYPE EFFTYPE;
+  ZQ_TEMPERATURE T;
+  ZQ_PRESSURE P;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X, Y;
+  ZQ_LIQFRACTION LF;
+  ZQ_FRACTION VF;
+  ZQ_ENTH_MOL_LIQ HL;
+  ZQ_ENTH_MOL_VAP HV;
+  ZQ_DENS_MOL_VAP RHOV;
+  ZQ_MOLWEIGHT MWV;
+  ZQ_PROPS_FLASH2_EXT FLASH;
+  template <class R>
+  void members(R& r) {
+    r(EFFTYPE, "EFFTYPE", nullptr);
+    r(T, "T", nullptr);
+    r(P, "P", nullptr);
+    r(X, "X", nullptr);
+    r(Y, "Y", nullptr);
+    r(LF, "LF", nullptr);
+    r(VF, "VF", nullptr);
+    r(HL, "HL", nullptr);
+    r(HV, "HV", nullptr);
+    r(RHOV, "RHOV", nullptr);
+    r(MWV, "MWV", nullptr);
+    r(FLASH, "FLASH", nullptr);
+  }
+};
+
+TEST(ExternalFlashHolder, MemberOfAnotherTypeIsNamed) {
+  zek::Flowsheet fs;
+  auto* holder = new ZQ_TEXTWRONG(true);
+  holder->AddRef();
+  ASSERT_TRUE(fs.AdoptModel(holder, "W"));
+  const zek::BuildResult r = fs.Build();
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("external reference \"VF\" has no target"), std::string::npos)
+      << r.error;
+  EXPECT_EQ(r.error.find("\"LF\""), std::string::npos) << r.error;
+}
+
+class Stage3 : public Stage {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(Build("TEXTSTAGE3", "PROPS_FLASH3", "WATER\"BENZENE\""));
+  }
+  void ExpectSameAsPlain(double tolerance) {
+    for (const char* m : {"LF1", "LF2", "VF", "HL1", "HL2", "HV", "RHOV", "MWV", "RHOL1",
+                          "RHOL2", "RHOML1", "RHOML2", "MWL1", "MWL2"})
+      ExpectSame(m, m, tolerance);
+    for (const char* c : {"WATER", "BENZENE"})
+      for (const char* x : {"X1", "X2", "Y"}) ExpectSame(Of(x, c), Of(x, c), tolerance);
+  }
+};
+
+TEST_F(Stage3, ReferencesAreTheHoldersMembers) {
+  auto& stage = *dynamic_cast<ZQ_TEXTSTAGE3*>(fs.Model("S"));
+  ZQ_PROPS_FLASH3_EXT& flash = stage.PFLASH3(1);
+  EXPECT_EQ(&*flash.X1, &stage.X1);
+  EXPECT_EQ(&*flash.X2, &stage.X2);
+  EXPECT_EQ(&*flash.LF1, &stage.LF1);
+  EXPECT_EQ(&*flash.LF2, &stage.LF2);
+  EXPECT_EQ(&*flash.HL1, &stage.HL1);
+  EXPECT_EQ(&*flash.HL2, &stage.HL2);
+  EXPECT_EQ(&*flash.VF, &stage.VF);
+  // The flash starts the stage's liquids apart, liquid 2 the water-rich.
+  EXPECT_GT(Get("S.X2(\"WATER\")"), 0.9);
+  EXPECT_LT(Get("S.X1(\"WATER\")"), 0.1);
+}
+
+// Feeds in each region of phases at 1 bar: the stage's split is the plain
+// three-phase flash's.
+struct RegionCase {
+  double t, water;
+  bool vapour, l1, l2;
+};
+
+class Regions3 : public Stage3, public ::testing::WithParamInterface<RegionCase> {};
+
+TEST_P(Regions3, SplitAsThePlainFlash) {
+  const RegionCase c = GetParam();
+  State(c.t, 1.0, {{"WATER", c.water}, {"BENZENE", 1.0 - c.water}});
+  zek::SolveResult r = Solve();
+  // Plain flash: 8 nc + 20; the flash: 8 nc + 16; the stage: nc + 10.
+  EXPECT_EQ(r.equations, (8 * 2 + 20) + (8 * 2 + 16) + (2 + 10));
+  EXPECT_EQ(Get("S.VF") > 1e-9, c.vapour);
+  EXPECT_EQ(Get("S.LF1") > 1e-9, c.l1);
+  EXPECT_EQ(Get("S.LF2") > 1e-9, c.l2);
+  ExpectSameAsPlain(1e-8);
+  for (const char* comp : {"WATER", "BENZENE"})
+    EXPECT_NEAR(Get(Of("S.PFLASH3(1).Z", comp)), Get(Of("S.ZF", comp)), 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stage3, Regions3,
+                         ::testing::Values(RegionCase{25.0, 0.5, false, true, true},
+                                           RegionCase{25.0, 0.001, false, true, false},
+                                           RegionCase{75.0, 0.05, true, true, false},
+                                           RegionCase{120.0, 0.5, true, false, false}));
+
+// The heteroazeotrope: the stage's vapour fraction given, T free; the
+// three phases as the plain flash finds them.
+TEST_F(Stage3, ThreePhasesAsThePlainFlash) {
+  State(69.0, 1.0, {{"WATER", 0.5}, {"BENZENE", 0.5}});
+  for (const char* m : {"S.T", "REF.T"}) Free(m, 69.0);
+  for (const char* m : {"S.VF", "REF.VF"}) Fix(m, 0.3);
+  for (const char* m : {"S.PFLASH3(1).VFW", "REF.VFW"})
+    ASSERT_TRUE(fs.SetValue(m, KRValue(0.3))) << fs.Error();
+  Solve();
+  EXPECT_NEAR(Get("S.T"), Get("REF.T"), 1e-8);
+  EXPECT_GT(Get("S.LF1"), 0.0);
+  EXPECT_GT(Get("S.LF2"), 0.0);
+  ExpectSameAsPlain(1e-7);
+}
+
+// Murphree efficiency below 1 with vapour and liquid 1: the vapour lies
+// between the entering vapour and equilibrium with liquid 1 by the package
+// (its ratios with the NRTL liquid are γ Psat / P),
+// and the phases close the balance.
+TEST_F(Stage3, MurphreeEfficiencyBelowOne) {
+  ASSERT_TRUE(fs.SetValue("S.EFFTYPE", KRValue("Murphree")));
+  Rebuild();
+  const double t = 75.0, eff = 0.6;
+  State(t, 1.0, {{"WATER", 0.05}, {"BENZENE", 0.95}});
+  const double yin[] = {0.1, 0.9};
+  const char* names[] = {"WATER", "BENZENE"};
+  for (int i = 0; i < 2; ++i) Fix(Of("S.Y_HYT", names[i]), yin[i]);
+  Fix("S.PFLASH3(1).EFF", eff);
+  Solve();
+  const double vf = Get("S.VF");
+  ASSERT_GT(vf, 0.01);
+  ASSERT_LT(vf, 0.99);
+  EXPECT_NEAR(Get("S.LF2"), 0.0, 1e-12);
+  std::vector<const ferrant::ComponentData*> comps;
+  std::vector<double> x1;
+  for (const char* c : names) {
+    comps.push_back(ferrant::FindComponent(c));
+    x1.push_back(Get(Of("S.X1", c)));
+  }
+  const ferrant::PropertyPackage package(comps, ferrant::LiquidModel::kNrtl);
+  const std::vector<ferrant::Deriv> k = package.KValues(t, 1.0, x1);
+  double sumY = 0.0;
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(names[i]);
+    const double y = Get(Of("S.Y", names[i]));
+    EXPECT_NEAR(y, (1.0 - eff) * yin[i] + eff * k[i].v * x1[i], 1e-8);
+    EXPECT_NEAR(Get("S.LF1") * x1[i] + vf * y, Get(Of("S.ZF", names[i])), 1e-9);
+    sumY += y;
+  }
+  EXPECT_NEAR(sumY, 1.0, 1e-9);
+  EXPECT_NEAR(x1[0] + x1[1], 1.0, 1e-9);
+}
+
+}  // namespace
