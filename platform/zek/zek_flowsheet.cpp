@@ -637,12 +637,18 @@ std::map<std::string, std::string> Flowsheet::snapshot() {
 }
 
 void Flowsheet::keepValues() {
+  // A fixed variable's value is an input, not a result: the model's
+  // assignments keep setting it (a switched option may give it another
+  // value), unless the user has.
+  auto keep = [](ZQ_Type* t) {
+    auto* v = dynamic_cast<ZQ_REALVARIABLE*>(t);
+    if (v != nullptr && v->Spec() != ZQ_Fixed) v->m_valueMark.keep();
+  };
   for (ZQ_Container* c : Containers())
     for (ZQ_Type* p : c->Properties()) {
-      if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(p)) v->m_valueMark.keep();
+      keep(p);
       if (auto* m = dynamic_cast<ZQ_Matrix*>(p))
-        for (int i = 0; i < m->ElementCount(); ++i)
-          if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m->ElementAt(i))) v->m_valueMark.keep();
+        for (int i = 0; i < m->ElementCount(); ++i) keep(m->ElementAt(i));
     }
 }
 
@@ -713,8 +719,8 @@ BuildResult Flowsheet::Build(int maxRounds) {
   }
   ++m_builds;
   m_dirty = false;
-  // From now on the values of these variables are the solver's and the
-  // user's: a rebuild assigns values only to variables it creates.
+  // From now on the values of the free variables are the solver's and the
+  // user's: a rebuild assigns them only to variables it creates.
   keepValues();
   std::string missing = unresolvedLinks();
   std::string unjoined;

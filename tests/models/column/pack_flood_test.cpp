@@ -347,6 +347,20 @@ TEST_F(PackFloodTest, WaterCompositionFollowsWaterId) {
   EXPECT_EQ(k.EquationRecord().equations[4].name, "ZQ_Eqn14");
 }
 
+// Switching the water density on after a first build: the rebuild gives
+// the fixed water composition its values (a kept start would leave the
+// type's value and the density of some mixture instead of water's).
+TEST_F(PackFloodTest, WaterCompositionIsAssignedWhenSwitchedOnLater) {
+  ASSERT_TRUE(fs.SetComponents("Default", "NITROGEN\"WATER\"")) << fs.Error();
+  set("CALC_RHOM_H2O", "No");
+  build();
+  set("CALC_RHOM_H2O", "Yes");
+  ASSERT_TRUE(fs.Build().ok) << fs.Error();
+  ZQ_PACK_FLOOD& m = model();
+  EXPECT_EQ(m.Z_H2O("NITROGEN").v(), 0.0);
+  EXPECT_EQ(m.Z_H2O("WATER").v(), 1.0);
+}
+
 // The guards of the Part at their edges, and unguarded divisions giving
 // non-finite residuals that the solver names.
 TEST_F(PackFloodTest, GuardsHoldAndUnguardedDivisionsAreNamed) {
