@@ -79,6 +79,11 @@ void ZQ_CUSTOMREACTION::equationsBody(M& m) {
   });
 }
 
+// Holders construct this model in their own files: the frame reaches its
+// assignments there through these.
+template void ZQ_CUSTOMREACTION::globalDefaults<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_CUSTOMREACTION::assignments<vandor::Assigner>(vandor::Assigner&);
+
 VR_DEFINE_EQUATIONS(ZQ_CUSTOMREACTION)
 VR_MODEL_EXPORTS(CUSTOMREACTION)
 

@@ -257,5 +257,11 @@ void ZQ_LHHW::equationsBody(M& m) {
   });
 }
 
+// Holders construct this model in their own files: the frame reaches its
+// assignments there through these.
+template void ZQ_LHHW::globalDefaults<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_LHHW::internalSets<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_LHHW::assignments<vandor::Assigner>(vandor::Assigner&);
+
 VR_DEFINE_EQUATIONS(ZQ_LHHW)
 VR_MODEL_EXPORTS(LHHW)

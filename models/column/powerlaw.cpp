@@ -114,5 +114,10 @@ void ZQ_POWERLAW::equationsBody(M& m) {
   });
 }
 
+// Holders construct this model in their own files: the frame reaches its
+// assignments there through these.
+template void ZQ_POWERLAW::globalDefaults<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_POWERLAW::assignments<vandor::Assigner>(vandor::Assigner&);
+
 VR_DEFINE_EQUATIONS(ZQ_POWERLAW)
 VR_MODEL_EXPORTS(POWERLAW)

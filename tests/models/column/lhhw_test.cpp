@@ -325,6 +325,10 @@ TEST(LhhwTrees, NoAdsorptionTermGivesTheConstantStatement) {
   EXPECT_EQ(Joined(CallsOf(log, "ZQ_Eqn9")), "[19] -1 M.ADEXPRESS(1) ");
   EXPECT_TRUE(CallsOf(log, "ZQ_Eqn7").empty());
   EXPECT_EQ(Joined(CallsOf(log, "ZQ_Eqn21")), "[1] M.QH(1) ");
+  ZQ_EquationRecord& rec = s.model->EquationRecord();
+  ASSERT_EQ(rec.procCalls.size(), 2u);
+  EXPECT_EQ(rec.procCalls[0].eqnId, 328782144);
+  EXPECT_EQ(rec.procCalls[1].eqnId, 328782752);
   bool liquid = false, vapour = false;
   for (const auto& l : log) {
     liquid = liquid || l.rfind("AddEquation(\"ZQ_Eqn17[1_1]\"", 0) == 0;

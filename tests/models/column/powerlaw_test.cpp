@@ -222,6 +222,21 @@ TEST(PowerLaw, DefaultsAndSpecifications) {
   }
 }
 
+// A holder (the column stage) builds the model in its own file, as an
+// element of its array: construction and assignments link from there.
+TEST(PowerLaw, AHolderCanBuildItInItsOwnFile) {
+  ZQ_POWERLAW model(true);
+  (*model.ComponentList).SetComponents("WATER\"");
+  model.NR.SetValue(2);
+  model.ExecuteAssignments(zek::Flowsheet::kTopLevel, 0);
+  EXPECT_EQ(model.REACTIONS.v().SetSize(), 2);
+  EXPECT_EQ(model.RTOL.v(), 1e-9);
+  ZQ_ARRAY_I<ZQ_POWERLAW, ZQ_POWERLAW> pow;
+  ZQ_Type* element = pow.NewElement();
+  ASSERT_NE(dynamic_cast<ZQ_POWERLAW*>(element), nullptr);
+  delete element;
+}
+
 TEST(PowerLaw, NoReactionsLeaveRatesAndDutyAtZero) {
   Sheet s("POWERLAW", POWERLAWFactory, kWithWater, {{"KBASE", 1}});
   ASSERT_EQ(s.Build({{"NR", 0}}, {}), "");
@@ -331,6 +346,33 @@ TEST(PowerLawTrees, RateTreeWithReferenceTemperature) {
             "C_TO_K [19] M.TO(1) C_TO_K M.TEMP_EXP(1) [21] [36] [15] [21] [22] [21] 1000000 "
             "M.ACT_ENERGY(1) R [20] [22] int 1 [19] M.T C_TO_K [22] int 1 [19] M.TO(1) C_TO_K "
             "[45] [24] [98] M.CONCA(\"WATER\",1) 1e-35 M.EXPONENT(\"WATER\",1) [0] ");
+}
+
+// The two enthalpy statements: their identifiers, names, groups and the
+// element equations the procedure objects register.
+TEST(PowerLawTrees, EnthalpyProcedureStatements) {
+  Sheet s("POWERLAW", POWERLAWFactory, kWithWater, {{"KBASE", "1"}});
+  ASSERT_EQ(s.Build({{"NR", 1}}, {}), "");
+  zek::PreparedObject prepared;
+  std::string error;
+  ASSERT_TRUE(zek::PrepareObject(*s.model, prepared, error)) << error;
+  ZQ_EquationRecord& rec = s.model->EquationRecord();
+  ASSERT_EQ(rec.procCalls.size(), 2u);
+  const int block4 = static_cast<ZQ_POWERLAW&>(*s.model).m_firstGroup + 4;
+  EXPECT_EQ(rec.procCalls[0].eqnId, 328653936);
+  EXPECT_EQ(rec.procCalls[0].name, "ZQ_Eqn12[1_1]");  // its first equation
+  EXPECT_EQ(rec.procCalls[1].eqnId, 328654544);
+  EXPECT_EQ(rec.procCalls[1].name, "ZQ_Eqn13[1_1]");
+  for (const auto& call : rec.procCalls) {
+    EXPECT_EQ(call.group, block4);
+    EXPECT_EQ(call.equationCount, 2);  // one per component
+    EXPECT_EQ(call.nonZeroCount, 2);   // T_STD and P_STD are parameters
+  }
+  std::vector<std::string> names;
+  for (const auto& e : rec.equations)
+    if (e.procedure) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"ZQ_Eqn12[1_1]", "ZQ_Eqn12[1_2]", "ZQ_Eqn13[1_1]",
+                                             "ZQ_Eqn13[1_2]"}));
 }
 
 // --- solved cases ----------------------------------------------------------------------------
