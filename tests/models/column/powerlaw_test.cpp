@@ -168,6 +168,14 @@ TEST(PowerLaw, EquationAndNonZeroCountsPerConfiguration) {
   }
 }
 
+// A basis outside the option type's list never reaches the equations: the
+// host refuses it, and the reaction keeps its basis.
+TEST(PowerLaw, ABasisOutsideTheListIsRefused) {
+  Sheet s("POWERLAW", POWERLAWFactory, kWithWater);
+  EXPECT_NE(s.Build({{"NR", 1}}, {{"CBASIS(1)", "Volume fraction"}}), "");
+  EXPECT_STREQ(static_cast<ZQ_POWERLAW&>(*s.model).CBASIS(1).v(), "Molarity");
+}
+
 // --- structure and defaults ------------------------------------------------------------------
 
 TEST(PowerLaw, ExportsAndIdentity) {
