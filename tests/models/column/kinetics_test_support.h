@@ -1,0 +1,165 @@
+// What the kinetics model tests share: a flowsheet holding one kinetics
+// model with per-reaction options (which exist only once the model has
+// been built with its reactions), conformance cases made from a table, and
+// a sink that collects the messages the models write.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "boundary/exports.h"
+#include "platform/zek/zek.h"
+#include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_equations.h"
+#include "platform/zek/zek_record.h"
+#include "tests/conformance/conformance.h"
+
+namespace kinetics_test {
+
+// A value set by path: a text or an integer.
+struct Setting {
+  Setting(std::string p, const char* text) : path(std::move(p)), value(KRValue(text)) {}
+  Setting(std::string p, int number) : path(std::move(p)), value(KRValue(number)) {}
+  std::string path;
+  KRValue value;
+};
+using Settings = std::vector<Setting>;
+using Values = std::vector<std::pair<std::string, double>>;
+
+// Sets `first` (sizes: NR, NTERM), builds so the per-reaction elements
+// exist, then sets `second` (per-reaction options).  The caller builds
+// again.  Returns the first problem, or an empty text.
+inline std::string Configure(zek::Flowsheet& fs, const Settings& first, const Settings& second) {
+  for (const Setting& x : first)
+    if (!fs.SetValue("M." + x.path, x.value)) return fs.Error();
+  zek::BuildResult b = fs.Build();
+  if (!b.ok) return "build: " + b.error;
+  for (const Setting& x : second)
+    if (!fs.SetValue("M." + x.path, x.value)) return fs.Error();
+  return {};
+}
+
+// One conformance case from sizes, options, list options and values.
+inline conformance::Config Case(const std::string& type, zek::ModelFactory factory,
+                                const std::string& components, Settings sizes, Settings options,
+                                Settings listOptions, Values values) {
+  conformance::Config c;
+  c.type = type;
+  c.factory = factory;
+  c.components = components;
+  for (const Setting& x : listOptions) c.listOptions.push_back({x.path, x.value});
+  c.values = std::move(values);
+  c.prepare = [sizes, options](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+    if (built) return;
+    std::string problem = Configure(fs, sizes, options);
+    EXPECT_TRUE(problem.empty()) << problem;
+  };
+  return c;
+}
+
+// A flowsheet with one model "M" of `type` on the list "Default".
+class Sheet {
+ public:
+  Sheet(const std::string& type, zek::ModelFactory factory, const std::string& components,
+        const Settings& listOptions = {}) {
+    fs.RegisterFactory(type, factory);
+    fs.ComponentList("Default").SetComponents(components.c_str());
+    for (const Setting& x : listOptions)
+      fs.ComponentList("Default").OPTIONS.Set(x.path.c_str(), x.value);
+    model = fs.AddModel(type, "M");
+  }
+  // Sizes, build, options, build.
+  std::string Build(const Settings& sizes, const Settings& options) {
+    std::string problem = Configure(fs, sizes, options);
+    if (!problem.empty()) return problem;
+    zek::BuildResult b = fs.Build();
+    return b.ok ? std::string() : "build: " + b.error;
+  }
+  void Set(const Values& values) {
+    for (const auto& [path, value] : values) {
+      auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
+      ASSERT_NE(q, nullptr) << path << ": " << fs.Error();
+      q->SetValue(value);
+    }
+  }
+  void Fix(const Values& values) {
+    Set(values);
+    for (const auto& [path, value] : values) ASSERT_TRUE(fs.SetSpec("M." + path, ZQ_Fixed)) << path;
+  }
+  double Get(const std::string& path) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
+    EXPECT_NE(q, nullptr) << path << ": " << fs.Error();
+    return q ? q->Value() : 0.0;
+  }
+  zek::Flowsheet fs;
+  ZQ_ModelType* model = nullptr;
+};
+
+// Collects the messages KrPrint hands to the host, one text per message.
+class MessageLog : public ZEKMessageSink {
+ public:
+  MessageLog() { install(this); }
+  ~MessageLog() override { install(nullptr); }
+  int WriteLine(const char* line) override {
+    open += line;
+    return 0;
+  }
+  int EndMessage(int status) override {
+    texts.push_back(open);
+    statuses.push_back(status);
+    open.clear();
+    return 0;
+  }
+  std::vector<std::string> texts;
+  std::vector<int> statuses;
+  std::string open;
+
+ private:
+  static void install(ZEKMessageSink* sink) {
+    DLLInitializationData record{1, sink, nullptr, nullptr};
+    VRInitialize(&record);
+  }
+};
+
+inline const char* const kPowerZero =
+    "Calculating analytic derivative: left of 'raise to power of' must not be zero";
+inline const char* const kPowerNegative =
+    "Calculating analytic derivative: left of 'raise to power of' must not be negative";
+
+// Equations and non-zeros of the model alone, as set-up registers them.
+struct Counts {
+  int equations = -1;
+  int nonZeros = -1;
+};
+inline Counts CountsOf(ZQ_ModelType& model) {
+  zek::PreparedObject prepared;
+  std::string error;
+  if (!zek::PrepareObject(model, prepared, error)) {
+    ADD_FAILURE() << error;
+    return {};
+  }
+  EXPECT_EQ(prepared.setupEquations, prepared.equations);
+  EXPECT_EQ(prepared.setupNonZeros, prepared.nonZeros);
+  return {prepared.equations, prepared.nonZeros};
+}
+
+// The pattern calls of one equation, by its name: from its AddEquation up
+// to the next AddEquation (a condition's calls stay with its branch).
+inline std::vector<std::string> CallsOf(const std::vector<std::string>& log,
+                                        const std::string& name, int occurrence = 0) {
+  std::vector<std::string> out;
+  bool in = false;
+  int seen = 0;
+  for (const std::string& line : log) {
+    if (line.rfind("AddEquation(", 0) == 0) {
+      if (in) break;
+      if (line.rfind("AddEquation(\"" + name + "\",", 0) == 0 && seen++ == occurrence) in = true;
+    }
+    if (in) out.push_back(line);
+  }
+  return out;
+}
+
+}  // namespace kinetics_test
