@@ -637,12 +637,11 @@ std::map<std::string, std::string> Flowsheet::snapshot() {
 }
 
 void Flowsheet::keepValues() {
-  // A fixed variable's value is an input, not a result: the model's
-  // assignments keep setting it (a switched option may give it another
-  // value), unless the user has.
   auto keep = [](ZQ_Type* t) {
-    auto* v = dynamic_cast<ZQ_REALVARIABLE*>(t);
-    if (v != nullptr && v->Spec() != ZQ_Fixed) v->m_valueMark.keep();
+    if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(t)) {
+      v->m_valueMark.keep();
+      v->m_builtValue = v->m_value;
+    }
   };
   for (ZQ_Container* c : Containers())
     for (ZQ_Type* p : c->Properties()) {
@@ -656,7 +655,14 @@ void Flowsheet::startRebuild() {
   for (ZQ_Container* c : Containers()) {
     auto visit = [](ZQ_Type& t) {
       t.ResetAssignmentLevels();
-      if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(&t)) v->ResetStructuralDefaults();
+      if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(&t)) {
+        // A fixed input nobody has touched since the last build holds what
+        // the model gave it (or its type's value): the model's assignments
+        // may set it again, as a switched option asks.  Solved values and
+        // values set since stay.
+        if (v->Spec() == ZQ_Fixed && v->m_value == v->m_builtValue) v->m_valueMark.release();
+        v->ResetStructuralDefaults();
+      }
     };
     for (ZQ_Type* p : c->Properties()) {
       if (dynamic_cast<ZQ_Container*>(p)) continue;  // visited on its own
@@ -719,8 +725,8 @@ BuildResult Flowsheet::Build(int maxRounds) {
   }
   ++m_builds;
   m_dirty = false;
-  // From now on the values of the free variables are the solver's and the
-  // user's: a rebuild assigns them only to variables it creates.
+  // From now on the values of these variables are the solver's and the
+  // user's: a rebuild assigns values only to variables it creates.
   keepValues();
   std::string missing = unresolvedLinks();
   std::string unjoined;

@@ -87,6 +87,10 @@ struct ZQ_AssignMark {
   void keep() {
     if (!user) level = LLONG_MAX;
   }
+  // Lets assignments set the value again (not the user's).
+  void release() {
+    if (!user) *this = ZQ_AssignMark();
+  }
 };
 
 // Anything a value can be assigned to.
@@ -453,6 +457,9 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   double m_scale = 1.0;
   bool m_record = false;
   ZQ_AssignMark m_valueMark, m_lowerMark, m_upperMark, m_scaleMark, m_recordMark;
+  // The value at the end of the last build, to tell on a rebuild whether
+  // anyone has changed it since.
+  double m_builtValue = 0.0;
 };
 
 // --- sets ---------------------------------------------------------------------

@@ -248,12 +248,8 @@ TEST(Lhhw, ScalingDefaultsOnThePartialPressureBasis) {
                      {"DR_EXP1(\"WATER\",2)", 1}}),
             "");
   auto& m = static_cast<ZQ_LHHW&>(*s.model);
-  // The factors were made (and their values kept) by the first build, on
-  // its default basis; assign again as to factors made now.
-  for (ZQ_REALVARIABLE* v : {&m.DRVSCALE(1), &m.DRVSCALE(2), &m.ADSSCALE(1), &m.ADSSCALE(2),
-                             &m.KADTERMSCALE(1, 1), &m.KADTERMSCALE(2, 1)})
-    v->m_valueMark = ZQ_AssignMark();
-  s.model->ExecuteAssignments(zek::Flowsheet::kTopLevel, 0);
+  // The factors were made by the first build, on its default basis; being
+  // fixed and untouched since, the rebuild on the new basis assigns them.
   EXPECT_DOUBLE_EQ(m.DRVSCALE(1).v(), 1e10);
   EXPECT_EQ(m.DRVSCALE(2).v(), 1.0);  // Molarity
   const double tk = m.T.v() + 273.15;
