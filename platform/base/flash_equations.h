@@ -109,6 +109,23 @@ void VapourEntropyCall(M& m, Model& f, int block, const char* name, Comp& y, Out
   });
 }
 
+// The assignments of the vapour-liquid flash (sequence numbers 4 to 8),
+// over a model with the VapourLiquidGroup's members.
+template <class A, class F>
+void VapourLiquidAssignments(A& a, F& f, ZQ_COMPONENTLISTNAME& list) {
+  a(4, f.VFW, 0.5);
+  // The Murphree inputs: the efficiency is a given of the sub-model
+  // (1 unless the holder sets it); the entering vapour is free for the
+  // holder's tie under Murphree efficiency, fixed otherwise.
+  a(6, f.EFF, 1.0);
+  a(7, f.EFF.SPEC(), ZQ_Fixed);
+  const ZQ_SpecType entering = vandor::dsl::is(f.EFFTYPE, "Murphree") ? ZQ_Free : ZQ_Fixed;
+  for (const char* c : vandor::dsl::each(list)) a(8, f.YIN(c).SPEC(), entering);
+  // Equilibrium ratios start at Raoult's values for the starting state:
+  // with equal ratios the split would be undetermined at the start.
+  for (const char* c : vandor::dsl::each(list)) a(5, f.K(c), StartingK(c, f.T.v(), f.P.v()));
+}
+
 // The members of the vapour-liquid flash, in the order the holders' ties
 // rely on (see ZQ_PROPS_FLASH2 for their meaning).  A kind registers them
 // with vapourLiquidMembers, between its own leading and trailing members.
@@ -168,25 +185,23 @@ struct VapourLiquidGroup {
   }
   template <class A>
   void vapourLiquidAssignments(A& a, ZQ_COMPONENTLISTNAME& list) {
-    a(4, VFW, 0.5);
-    // The Murphree inputs: the efficiency is a given of the sub-model
-    // (1 unless the holder sets it); the entering vapour is free for the
-    // holder's tie under Murphree efficiency, fixed otherwise.
-    a(6, EFF, 1.0);
-    a(7, EFF.SPEC(), ZQ_Fixed);
-    const ZQ_SpecType entering = vandor::dsl::is(EFFTYPE, "Murphree") ? ZQ_Free : ZQ_Fixed;
-    for (const char* c : vandor::dsl::each(list)) a(8, YIN(c).SPEC(), entering);
-    // Equilibrium ratios start at Raoult's values for the starting state:
-    // with equal ratios the split would be undetermined at the start.
-    for (const char* c : vandor::dsl::each(list)) a(5, K(c), StartingK(c, T.v(), P.v()));
+    VapourLiquidAssignments(a, *this, list);
   }
 };
 
+// The phases a vapour-liquid flash may report.  With both, the split is the
+// clipped one; with one phase held, its fraction is 1 whatever the state
+// and the other phase is the incipient one (the exp(VF - VFW) factor then
+// carries the saturation ratio, so VFW and the phase factors keep their
+// meaning: bubble pressure P exp(VFW) of a held liquid, dew pressure
+// P exp(VFW - 1) of a held vapour).
+enum class HeldPhases { kBoth, kLiquidOnly, kVapourOnly };
+
 // The vapour-liquid flash, blocks 1 to 14, over a model with the
 // VapourLiquidGroup's members (the equations are explained at
-// ZQ_PROPS_FLASH2).
+// ZQ_PROPS_FLASH2); block 5 follows the held phases.
 template <class M, class F>
-void VapourLiquid(M& m, F& f) {
+void VapourLiquid(M& m, F& f, HeldPhases held = HeldPhases::kBoth) {
   using namespace vandor::dsl;
   auto& list = f.ComponentList;
   const bool murphree = is(f.EFFTYPE, "Murphree");
@@ -217,7 +232,12 @@ void VapourLiquid(M& m, F& f) {
                           sum(list, [&](const char* c) { return term(f.Y(c)); }));
   });
   m.block(4, [&] { m.eq("fractions", f.LF + f.VF == 1.0); });
-  ClippedFraction(m, 5, "clipped", f.VF, f.VFW, 1.0);
+  if (held == HeldPhases::kLiquidOnly)
+    m.block(5, [&] { m.eq("liquid only", single(f.VF)); });
+  else if (held == HeldPhases::kVapourOnly)
+    m.block(5, [&] { m.eq("vapour only", f.VF == 1.0); });
+  else
+    ClippedFraction(m, 5, "clipped", f.VF, f.VFW, 1.0);
   m.block(6, [&] { m.eq("enthalpy", f.H == f.LF * f.HL + f.VF * f.HV); });
   KValuesCall(m, f, 7, "kvalues", f.X, f.K);
   LiquidCall(m, f, 8, "liquid", f.X, f.HL, f.RHOL, f.MWL, f.RHOML);
