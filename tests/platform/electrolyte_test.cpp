@@ -15,6 +15,7 @@
 #include "platform/base/electrolyte_models.h"
 #include "platform/base/ferrant.h"
 #include "platform/base/property_models.h"
+#include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
@@ -23,9 +24,7 @@ namespace {
 
 const char* const kNames[] = {"BENZENE", "TOLUENE"};
 
-std::string At(const std::string& member, const char* c) {
-  return member + "(\"" + c + "\")";
-}
+std::string At(const std::string& member, const char* c) { return member + "(\"" + c + "\")"; }
 
 // A chemistry structure named `name` with `solutions` numbered solutions.
 ZQ_CHEMISTRY* AddChemistry(zek::Flowsheet& fs, const char* name, int solutions) {
@@ -40,8 +39,7 @@ ZQ_CHEMISTRY* AddChemistry(zek::Flowsheet& fs, const char* name, int solutions) 
 // unknown.
 std::vector<std::pair<std::string, double>> State(double vfw, double vf) {
   std::vector<std::pair<std::string, double>> v = {
-      {"T", 95.0},   {"P", 1.0},  {"VFW", vfw},       {"VF", vf},
-      {"LF", 1 - vf}, {"H", 20.0}, {"HA", 20.0}};
+      {"T", 95.0}, {"P", 1.0}, {"VFW", vfw}, {"VF", vf}, {"LF", 1 - vf}, {"H", 20.0}, {"HA", 20.0}};
   const double x[] = {0.4, 0.6}, y[] = {0.6, 0.4}, k[] = {1.5, 0.7};
   for (int i = 0; i < 2; ++i) {
     v.insert(v.end(), {{At("ZA", kNames[i]), 0.5},
@@ -67,26 +65,24 @@ VR_CONFORMANCE(PROPS_EFLASH_superheated, {.type = "PROPS_EFLASH",
                                           .values = State(1.4, 1.0)});
 // The liquid held at a state that would flash, the vapour held at one that
 // would condense.
-VR_CONFORMANCE(PROPS_EFLASH_liquid_only,
-               {.type = "PROPS_EFLASH",
-                .components = "BENZENE\"TOLUENE\"",
-                .options = {{"VALIDPHASES", KRValue("Liquid-Only")}},
-                .values = State(0.3, 0.0)});
-VR_CONFORMANCE(PROPS_EFLASH_vapour_only,
-               {.type = "PROPS_EFLASH",
-                .components = "BENZENE\"TOLUENE\"",
-                .options = {{"VALIDPHASES", KRValue("Vapor-Only")}},
-                .values = State(0.7, 1.0)});
-VR_CONFORMANCE(PROPS_EFLASH_murphree,
-               {.type = "PROPS_EFLASH",
-                .components = "BENZENE\"TOLUENE\"",
-                .options = {{"EFFTYPE", KRValue("Murphree")}},
-                .values = [] {
-                  auto v = State(0.4, 0.4);
-                  v.insert(v.end(), {{"EFF", 0.7}, {"YIN(\"BENZENE\")", 0.7},
-                                     {"YIN(\"TOLUENE\")", 0.3}});
-                  return v;
-                }()});
+VR_CONFORMANCE(PROPS_EFLASH_liquid_only, {.type = "PROPS_EFLASH",
+                                          .components = "BENZENE\"TOLUENE\"",
+                                          .options = {{"VALIDPHASES", KRValue("Liquid-Only")}},
+                                          .values = State(0.3, 0.0)});
+VR_CONFORMANCE(PROPS_EFLASH_vapour_only, {.type = "PROPS_EFLASH",
+                                          .components = "BENZENE\"TOLUENE\"",
+                                          .options = {{"VALIDPHASES", KRValue("Vapor-Only")}},
+                                          .values = State(0.7, 1.0)});
+VR_CONFORMANCE(
+    PROPS_EFLASH_murphree,
+    {.type = "PROPS_EFLASH",
+     .components = "BENZENE\"TOLUENE\"",
+     .options = {{"EFFTYPE", KRValue("Murphree")}},
+     .values = [] {
+       auto v = State(0.4, 0.4);
+       v.insert(v.end(), {{"EFF", 0.7}, {"YIN(\"BENZENE\")", 0.7}, {"YIN(\"TOLUENE\")", 0.3}});
+       return v;
+     }()});
 // A chemistry with two solutions and the electrolyte options set: one
 // enthalpy equation per solution, the options change no equation.
 VR_CONFORMANCE(PROPS_EFLASH_chemistry,
@@ -101,11 +97,12 @@ VR_CONFORMANCE(PROPS_EFLASH_chemistry,
                       v.insert(v.end(), {{"HSOL(1)", 21.0}, {"HSOL(2)", 19.0}});
                       return v;
                     }(),
-                .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
-                  if (built) return;
-                  AddChemistry(fs, "Chemistry.GC1", 2);
-                  fs.SetValue("M.CHEMID", KRValue("Chemistry.GC1"));
-                }});
+                .prepare =
+                    [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+                      if (built) return;
+                      AddChemistry(fs, "Chemistry.GC1", 2);
+                      fs.SetValue("M.CHEMID", KRValue("Chemistry.GC1"));
+                    }});
 
 namespace {
 
@@ -113,13 +110,41 @@ TEST(ElectrolyteMembers, InTheOrderHoldersRelyOn) {
   ZQ_PROPS_EFLASH flash;
   std::vector<std::string> names;
   for (ZQ_Type* p : flash.Properties()) names.push_back(p->Name());
-  const std::vector<std::string> expected = {
-      "ComponentList", "CHEMID", "VALIDPHASES", "TRUEFLAG", "ELECOPT2", "ELECOPT3",
-      "ZA",            "HA",     "LF",          "X",        "HL",       "SL",
-      "RHOL",          "MWL",    "VF",          "Y",        "HV",       "SV",
-      "RHOV",          "MWV",    "Z",           "H",        "S",        "VFACTOR",
-      "LFACTOR",       "GEN",    "T",           "P",        "HSOL",     "VFW",
-      "RHOML",         "K",      "EFFTYPE",     "YIN",      "EFF"};
+  const std::vector<std::string> expected = {"ComponentList",
+                                             "CHEMID",
+                                             "VALIDPHASES",
+                                             "TRUEFLAG",
+                                             "ELECOPT2",
+                                             "ELECOPT3",
+                                             "ZA",
+                                             "HA",
+                                             "LF",
+                                             "X",
+                                             "HL",
+                                             "SL",
+                                             "RHOL",
+                                             "MWL",
+                                             "VF",
+                                             "Y",
+                                             "HV",
+                                             "SV",
+                                             "RHOV",
+                                             "MWV",
+                                             "Z",
+                                             "H",
+                                             "S",
+                                             "VFACTOR",
+                                             "LFACTOR",
+                                             "GEN",
+                                             "T",
+                                             "P",
+                                             "HSOL",
+                                             "VFW",
+                                             "RHOML",
+                                             "K",
+                                             "EFFTYPE",
+                                             "YIN",
+                                             "EFF"};
   EXPECT_EQ(names, expected);
 }
 
@@ -179,17 +204,15 @@ class Electrolyte : public ::testing::Test {
   }
   // Every result the two flashes share.
   void ExpectSameAsTwoPhaseFlash() {
-    const char* scalars[] = {"VF",   "LF",   "VFW", "H",   "HL",    "HV",      "RHOL",
-                             "RHOV", "MWL",  "MWV", "RHOML", "S",   "SL",      "SV",
-                             "VFACTOR", "LFACTOR"};
+    const char* scalars[] = {"VF",  "LF",  "VFW",   "H", "HL", "HV", "RHOL",    "RHOV",
+                             "MWL", "MWV", "RHOML", "S", "SL", "SV", "VFACTOR", "LFACTOR"};
     for (const char* m : scalars) {
       const double f = Get(std::string("F.") + m);
       EXPECT_NEAR(Get(std::string("E.") + m), f, 1e-9 * (1.0 + std::abs(f))) << m;
     }
     for (const char* m : {"X", "Y", "K"})
       for (const char* c : kNames)
-        EXPECT_NEAR(Get(At(std::string("E.") + m, c)), Get(At(std::string("F.") + m, c)),
-                    1e-10)
+        EXPECT_NEAR(Get(At(std::string("E.") + m, c)), Get(At(std::string("F.") + m, c)), 1e-10)
             << m << " " << c;
   }
   static double Psat(const char* c, double t) {
@@ -220,6 +243,10 @@ TEST_F(Electrolyte, SolvesAsTheTwoPhaseFlash) {
     Fix("E.T", c.t);
     Fix("F.T", c.t);
     Solve();
+    // Subcooled and superheated from the default start: the absent phase
+    // leaves the system solvable.
+    if (c.t == 50.0) EXPECT_EQ(Get("E.VF"), 0.0);
+    if (c.t == 150.0) EXPECT_EQ(Get("E.VF"), 1.0);
     ExpectSameAsTwoPhaseFlash();
     ExpectNoReaction();
   }
@@ -246,7 +273,8 @@ TEST_F(Electrolyte, SquareWhicheverPairIsTied) {
     const double vf = Get("E.VF");
     std::vector<std::pair<std::string, double>> state;
     for (const char* m : {"ZA", "Z", "X", "Y"})
-      for (const char* n : kNames) state.push_back({At(std::string("E.") + m, n), Get(At(std::string("E.") + m, n))});
+      for (const char* n : kNames)
+        state.push_back({At(std::string("E.") + m, n), Get(At(std::string("E.") + m, n))});
     for (const char* m : {"E.HA", "E.H", "E.HL", "E.HV"}) state.push_back({m, Get(m)});
     auto value = [&](const std::string& path) {
       for (const auto& [p, v] : state)
@@ -254,8 +282,7 @@ TEST_F(Electrolyte, SquareWhicheverPairIsTied) {
       ADD_FAILURE() << path;
       return 0.0;
     };
-    std::vector<std::vector<std::string>> ties = {
-        {"ZA", "E.HA"}, {"Z", "E.H"}, {"Z", "E.T"}};
+    std::vector<std::vector<std::string>> ties = {{"ZA", "E.HA"}, {"Z", "E.H"}, {"Z", "E.T"}};
     if (c.heldPair[0]) ties.push_back({c.heldPair[0], std::string("E.") + c.heldPair[1]});
     for (const auto& tie : ties) {
       SCOPED_TRACE(tie[0] + " and " + tie[1]);
@@ -286,8 +313,10 @@ TEST_F(Electrolyte, HeldPhases) {
     const char* phases;
     double t;
     bool stable;  // the held phase is the only one at this state
-  } cases[] = {{"Liquid-Only", 95.0, false}, {"Vapor-Only", 95.0, false},
-               {"Liquid-Only", 50.0, true},  {"Vapor-Only", 150.0, true}};
+  } cases[] = {{"Liquid-Only", 95.0, false},
+               {"Vapor-Only", 95.0, false},
+               {"Liquid-Only", 50.0, true},
+               {"Vapor-Only", 150.0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.phases) + " " + std::to_string(c.t));
     SetPhases(c.phases);
@@ -300,9 +329,9 @@ TEST_F(Electrolyte, HeldPhases) {
     for (const char* n : kNames) EXPECT_NEAR(Get(At(liquid ? "E.X" : "E.Y", n)), 0.5, 1e-12);
     EXPECT_NEAR(Get("E.H"), Get(liquid ? "E.HL" : "E.HV"), 1e-12);
     EXPECT_NEAR(Get("E.S"), Get(liquid ? "E.SL" : "E.SV"), 1e-12);
-    const double saturation =
-        liquid ? 0.5 * Psat("BENZENE", c.t) + 0.5 * Psat("TOLUENE", c.t)
-               : 1.0 / (0.5 / Psat("BENZENE", c.t) + 0.5 / Psat("TOLUENE", c.t));
+    const double saturation = liquid
+                                  ? 0.5 * Psat("BENZENE", c.t) + 0.5 * Psat("TOLUENE", c.t)
+                                  : 1.0 / (0.5 / Psat("BENZENE", c.t) + 0.5 / Psat("TOLUENE", c.t));
     EXPECT_NEAR(1.0 * (1.0 - Get("E.VFACTOR")) / (1.0 - Get("E.LFACTOR")), saturation,
                 1e-9 * saturation);
     if (c.stable) {
@@ -323,7 +352,9 @@ TEST_F(Electrolyte, TemperatureFromEntropy) {
   struct Case {
     const char* phases;
     double t;
-  } cases[] = {{"Vapor-Liquid", 50.0}, {"Vapor-Liquid", 95.0}, {"Vapor-Liquid", 150.0},
+  } cases[] = {{"Vapor-Liquid", 50.0},
+               {"Vapor-Liquid", 95.0},
+               {"Vapor-Liquid", 150.0},
                {"Liquid-Only", 95.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.phases) + " " + std::to_string(c.t));
@@ -343,6 +374,28 @@ TEST_F(Electrolyte, TemperatureFromEntropy) {
   }
 }
 
+// An isentropic expansion of the superheated vapour from 1 to 0.8 bar: the
+// temperature found at the lower pressure is the one where the package's
+// vapour entropy of the feed equals the entropy at the start.
+TEST_F(Electrolyte, IsentropicExpansion) {
+  Fix("E.T", 150.0);
+  Fix("F.T", 150.0);
+  Solve();
+  const double s = Get("E.S");
+  Free("E.T", 140.0);
+  Fix("E.S", s);
+  Fix("E.P", 0.8);
+  Solve();
+  const double t = Get("E.T");
+  EXPECT_LT(t, 150.0);
+  EXPECT_EQ(Get("E.VF"), 1.0);
+  const ferrant::PropertyPackage package(
+      {ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  const std::vector<double> z = {0.5, 0.5};
+  EXPECT_NEAR(package.VapourEntropy(t, 0.8, z).v, s, 1e-9);
+  ExpectNoReaction();
+}
+
 // The equations the host receives: block 5 by the structure, then the
 // pair equalities, the generation and one enthalpy per solution.
 TEST_F(Electrolyte, EquationNamesByStructure) {
@@ -351,9 +404,8 @@ TEST_F(Electrolyte, EquationNamesByStructure) {
   struct Case {
     const char* phases;
     const char* block5;
-  } cases[] = {{"Vapor-Liquid", "clipped"},
-               {"Liquid-Only", "liquid only"},
-               {"Vapor-Only", "vapour only"}};
+  } cases[] = {
+      {"Vapor-Liquid", "clipped"}, {"Liquid-Only", "liquid only"}, {"Vapor-Only", "vapour only"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.phases);
     SetPhases(c.phases);
@@ -368,14 +420,34 @@ TEST_F(Electrolyte, EquationNamesByStructure) {
       const size_t open = line.find('"');
       names.push_back(line.substr(open + 1, line.find('"', open + 1) - open - 1));
     }
-    const std::vector<std::string> expected = {
-        "balance",       "balance",          "equilibrium",      "equilibrium",
-        "summation",     "fractions",        c.block5,           "enthalpy",
-        "kvalues[1_1]",  "kvalues[1_2]",     "liquid[1]",        "liquid[2]",
-        "liquid[3]",     "liquid[4]",        "vapour[1]",        "vapour[2]",
-        "vapour[3]",     "entropy",          "liquid entropy[1]", "vapour entropy[1]",
-        "vapour factor", "liquid factor",    "true composition", "true composition",
-        "true enthalpy", "generation",       "generation",       "solution enthalpy"};
+    const std::vector<std::string> expected = {"balance",
+                                               "balance",
+                                               "equilibrium",
+                                               "equilibrium",
+                                               "summation",
+                                               "fractions",
+                                               c.block5,
+                                               "enthalpy",
+                                               "kvalues[1_1]",
+                                               "kvalues[1_2]",
+                                               "liquid[1]",
+                                               "liquid[2]",
+                                               "liquid[3]",
+                                               "liquid[4]",
+                                               "vapour[1]",
+                                               "vapour[2]",
+                                               "vapour[3]",
+                                               "entropy",
+                                               "liquid entropy[1]",
+                                               "vapour entropy[1]",
+                                               "vapour factor",
+                                               "liquid factor",
+                                               "true composition",
+                                               "true composition",
+                                               "true enthalpy",
+                                               "generation",
+                                               "generation",
+                                               "solution enthalpy"};
     EXPECT_EQ(names, expected);
     // 5 nc + 17 equations and one per solution, nc = 2.
     EXPECT_EQ(prepared.equations, 28);
@@ -486,21 +558,21 @@ void HolderChemistry(zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
 }
 }  // namespace
 
-VR_CONFORMANCE(TEHOLDER_two_phase,
-               {.type = "TEHOLDER",
-                .factory = TEHOLDERFactory,
-                .components = "BENZENE\"TOLUENE\"",
-                .values = {{"T", 95.0}, {"P", 1.0}, {"Z(\"BENZENE\")", 0.5},
-                           {"Z(\"TOLUENE\")", 0.5}},
-                .prepare = HolderChemistry});
-VR_CONFORMANCE(TEHOLDER_liquid_only,
-               {.type = "TEHOLDER",
-                .factory = TEHOLDERFactory,
-                .components = "BENZENE\"TOLUENE\"",
-                .options = {{"VALIDPHASES", KRValue("Liquid-Only")}},
-                .values = {{"T", 60.0}, {"P", 1.0}, {"Z(\"BENZENE\")", 0.5},
-                           {"Z(\"TOLUENE\")", 0.5}},
-                .prepare = HolderChemistry});
+VR_CONFORMANCE(
+    TEHOLDER_two_phase,
+    {.type = "TEHOLDER",
+     .factory = TEHOLDERFactory,
+     .components = "BENZENE\"TOLUENE\"",
+     .values = {{"T", 95.0}, {"P", 1.0}, {"Z(\"BENZENE\")", 0.5}, {"Z(\"TOLUENE\")", 0.5}},
+     .prepare = HolderChemistry});
+VR_CONFORMANCE(
+    TEHOLDER_liquid_only,
+    {.type = "TEHOLDER",
+     .factory = TEHOLDERFactory,
+     .components = "BENZENE\"TOLUENE\"",
+     .options = {{"VALIDPHASES", KRValue("Liquid-Only")}},
+     .values = {{"T", 60.0}, {"P", 1.0}, {"Z(\"BENZENE\")", 0.5}, {"Z(\"TOLUENE\")", 0.5}},
+     .prepare = HolderChemistry});
 
 namespace {
 
