@@ -245,8 +245,12 @@ TEST_F(Electrolyte, SolvesAsTheTwoPhaseFlash) {
     Solve();
     // Subcooled and superheated from the default start: the absent phase
     // leaves the system solvable.
-    if (c.t == 50.0) EXPECT_EQ(Get("E.VF"), 0.0);
-    if (c.t == 150.0) EXPECT_EQ(Get("E.VF"), 1.0);
+    if (c.t == 50.0) {
+      EXPECT_EQ(Get("E.VF"), 0.0);
+    }
+    if (c.t == 150.0) {
+      EXPECT_EQ(Get("E.VF"), 1.0);
+    }
     ExpectSameAsTwoPhaseFlash();
     ExpectNoReaction();
   }
