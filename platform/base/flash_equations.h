@@ -110,6 +110,23 @@ void VapourEntropyCall(M& m, Model& f, int block, const char* name, Comp& y, Out
   PhaseCall<ZQProc_PVAPENTR>(m, f, block, name, y, s);
 }
 
+// The assignments of the vapour-liquid flash (sequence numbers 4 to 8),
+// over a model with the VapourLiquidGroup's members.
+template <class A, class F>
+void VapourLiquidAssignments(A& a, F& f, ZQ_COMPONENTLISTNAME& list) {
+  a(4, f.VFW, 0.5);
+  // The Murphree inputs: the efficiency is a given of the sub-model
+  // (1 unless the holder sets it); the entering vapour is free for the
+  // holder's tie under Murphree efficiency, fixed otherwise.
+  a(6, f.EFF, 1.0);
+  a(7, f.EFF.SPEC(), ZQ_Fixed);
+  const ZQ_SpecType entering = vandor::dsl::is(f.EFFTYPE, "Murphree") ? ZQ_Free : ZQ_Fixed;
+  for (const char* c : vandor::dsl::each(list)) a(8, f.YIN(c).SPEC(), entering);
+  // Equilibrium ratios start at Raoult's values for the starting state:
+  // with equal ratios the split would be undetermined at the start.
+  for (const char* c : vandor::dsl::each(list)) a(5, f.K(c), StartingK(c, f.T.v(), f.P.v()));
+}
+
 // The members of the vapour-liquid flash, in the order the holders' ties
 // rely on (see ZQ_PROPS_FLASH2 for their meaning).  A kind registers them
 // with vapourLiquidMembers, between its own leading and trailing members.
@@ -169,27 +186,25 @@ struct VapourLiquidGroup {
   }
   template <class A>
   void vapourLiquidAssignments(A& a, ZQ_COMPONENTLISTNAME& list) {
-    a(4, VFW, 0.5);
-    // The Murphree inputs: the efficiency is a given of the sub-model
-    // (1 unless the holder sets it); the entering vapour is free for the
-    // holder's tie under Murphree efficiency, fixed otherwise.
-    a(6, EFF, 1.0);
-    a(7, EFF.SPEC(), ZQ_Fixed);
-    const ZQ_SpecType entering = vandor::dsl::is(EFFTYPE, "Murphree") ? ZQ_Free : ZQ_Fixed;
-    for (const char* c : vandor::dsl::each(list)) a(8, YIN(c).SPEC(), entering);
-    // Equilibrium ratios start at Raoult's values for the starting state:
-    // with equal ratios the split would be undetermined at the start.
-    for (const char* c : vandor::dsl::each(list)) a(5, K(c), StartingK(c, T.v(), P.v()));
+    VapourLiquidAssignments(a, *this, list);
   }
 };
 
+// The phases a vapour-liquid flash may report.  With both, the split is the
+// clipped one; with one phase held, its fraction is 1 whatever the state
+// and the other phase is the incipient one (the exp(VF - VFW) factor then
+// carries the saturation ratio, so VFW and the phase factors keep their
+// meaning: bubble pressure P exp(VFW) of a held liquid, dew pressure
+// P exp(VFW - 1) of a held vapour).
+enum class HeldPhases { kBoth, kLiquidOnly, kVapourOnly };
+
 // The vapour-liquid split, blocks 1 to 5: the balance on Z, the phase
 // equilibrium (with Murphree efficiency where EFFTYPE asks for it), the
-// summation, the fractions and the clipped vapour fraction.  Over a model
-// with the members of that name, its own or its holder's (the equations
-// are explained at ZQ_PROPS_FLASH2).
+// summation, the fractions and the clipped vapour fraction (or the held
+// phase's).  Over a model with the members of that name, its own or its
+// holder's (the equations are explained at ZQ_PROPS_FLASH2).
 template <class M, class F>
-void VapourLiquidSplit(M& m, F& f) {
+void VapourLiquidSplit(M& m, F& f, HeldPhases held = HeldPhases::kBoth) {
   using namespace vandor::dsl;
   auto& list = f.ComponentList;
   auto& X = Held(f.X);
@@ -224,7 +239,12 @@ void VapourLiquidSplit(M& m, F& f) {
                           sum(list, [&](const char* c) { return term(Y(c)); }));
   });
   m.block(4, [&] { m.eq("fractions", LF + VF == 1.0); });
-  ClippedFraction(m, 5, "clipped", VF, f.VFW, 1.0);
+  if (held == HeldPhases::kLiquidOnly)
+    m.block(5, [&] { m.eq("liquid only", single(VF)); });
+  else if (held == HeldPhases::kVapourOnly)
+    m.block(5, [&] { m.eq("vapour only", VF == 1.0); });
+  else
+    ClippedFraction(m, 5, "clipped", VF, f.VFW, 1.0);
 }
 
 // The phases' properties, blocks 7 to 9: the equilibrium ratios at the
@@ -239,11 +259,11 @@ void VapourLiquidPhases(M& m, F& f) {
 
 // The vapour-liquid flash, blocks 1 to 14, over a model with the
 // VapourLiquidGroup's members (the equations are explained at
-// ZQ_PROPS_FLASH2).
+// ZQ_PROPS_FLASH2); block 5 follows the held phases.
 template <class M, class F>
-void VapourLiquid(M& m, F& f) {
+void VapourLiquid(M& m, F& f, HeldPhases held = HeldPhases::kBoth) {
   using namespace vandor::dsl;
-  VapourLiquidSplit(m, f);
+  VapourLiquidSplit(m, f, held);
   m.block(6, [&] { m.eq("enthalpy", f.H == f.LF * f.HL + f.VF * f.HV); });
   VapourLiquidPhases(m, f);
   m.block(10, [&] { m.eq("entropy", f.S == f.LF * f.SL + f.VF * f.SV); });

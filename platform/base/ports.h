@@ -226,6 +226,9 @@ ZQ_PORT_KIND(ZQ_ZQ_MIMATERIALPORTRPREV, 1)
 // The electrolyte chemistry a flowsheet holds, named "Chemistry." followed
 // by its id; stages reach it through a global-structure reference.  Its
 // members are the base library's; the true species are what models read.
+// SOLUTIONS numbers the chemistry's liquid solutions (1 for the one aqueous
+// phase); the electrolyte flash reports a molar enthalpy for each (the
+// chemistry integer set).
 class ZQ_CHEMISTRY : public ZQ_Frame<ZQ_CHEMISTRY, ZQ_GENERICSTRUCTURE> {
  public:
   explicit ZQ_CHEMISTRY(bool construct = true) {
@@ -233,8 +236,10 @@ class ZQ_CHEMISTRY : public ZQ_Frame<ZQ_CHEMISTRY, ZQ_GENERICSTRUCTURE> {
   }
   static const char* ZQ_ContainerId() { return "Structure CHEMISTRY\t2006.5"; }
   ZQ_STRINGSET SPECIES;
+  ZQ_INTEGERSET SOLUTIONS;
   template <class R>
   void members(R& r) {
     r(SPECIES, "SPECIES", "True species of the chemistry");
+    r(SOLUTIONS, "SOLUTIONS", "Liquid solutions of the chemistry");
   }
 };

@@ -1,0 +1,21 @@
+// The electrolyte flash: its equations and export.
+#include "platform/base/electrolyte_models.h"
+
+template <class M>
+void ZQ_PROPS_EFLASH::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  ferrant_detail::VapourLiquid(m, *this, Held());
+  // No reactions: the mixture pair is the input pair, nothing generated.
+  m.block(15, [&] {
+    for (const char* c : each(ComponentList)) m.eq("true composition", Z(c) == ZA(c));
+  });
+  m.block(16, [&] { m.eq("true enthalpy", H == HA); });
+  m.block(17, [&] {
+    for (const char* c : each(ComponentList)) m.eq("generation", single(GEN(c)));
+  });
+  m.block(18, [&] {
+    for (int k : each((*CHEMID).SOLUTIONS)) m.eq("solution enthalpy", HSOL(k) == H);
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_PROPS_EFLASH)
+VR_MODEL_EXPORTS(PROPS_EFLASH)
