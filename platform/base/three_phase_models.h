@@ -42,6 +42,9 @@
 // LF1, LF2, VF, H, HL1, HL2, HV, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV,
 // RHOML1, RHOML2, then VFW, LFW, K, KID, KLL, GAMMA1, GAMMA2 and the
 // polymer group.
+//
+// The members, their starting point and the equations are shared with the
+// entropy kind (ZQ_PROPS_FLASH3_ENTR): ThreePhaseGroup and ThreePhase(m, f).
 #pragma once
 #include <cmath>
 #include <string>
@@ -54,14 +57,13 @@
 #include "platform/base/property_models.h"
 #include "platform/base/variable_types.h"
 
-class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
-                        public ferrant_detail::PolymerGroup {
- public:
-  explicit ZQ_PROPS_FLASH3(bool construct = true) {
-    if (construct) Construct();
-  }
-  static const char* ZQ_ContainerId() { return "Model PROPS_FLASH3\t2006.5"; }
+namespace ferrant_detail {
 
+// The members of the three-phase flash, in the order the holders' ties
+// rely on, and its starting point.  A kind registers them with
+// threePhaseMembers before its own, sets their dimensions with
+// threePhaseDims and starts them with threePhaseStart (statements 4 to 12).
+struct ThreePhaseGroup {
   ZQ_TEMPERATURE T;
   ZQ_PRESSURE P;
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z, X1, X2, Y;
@@ -77,7 +79,7 @@ class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
   ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID, KLL, GAMMA1, GAMMA2;
 
   template <class R>
-  void members(R& r) {
+  void threePhaseMembers(R& r) {
     r(T, "T", "Temperature");
     r(P, "P", "Pressure");
     r(Z, "Z", "Overall mole fractions");
@@ -106,22 +108,18 @@ class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
     r(KLL, "KLL", "Liquid-liquid distribution ratios");
     r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
     r(GAMMA2, "GAMMA2", "Liquid 2 activity coefficients");
-    polymerMembers(r);
   }
-  void dims() {
-    for (auto* a : {&Z, &X1, &X2, &Y}) (**a).SetDim(*ComponentList);
-    for (auto* a : {&K, &KID, &KLL, &GAMMA1, &GAMMA2}) (**a).SetDim(*ComponentList);
-    polymerDims();
+  void threePhaseDims(ZQ_COMPONENTLISTNAME& list) {
+    for (auto* a : {&Z, &X1, &X2, &Y}) (**a).SetDim(*list);
+    for (auto* a : {&K, &KID, &KLL, &GAMMA1, &GAMMA2}) (**a).SetDim(*list);
   }
   template <class A>
-  void assignments(A& a) {
+  void threePhaseStart(A& a, ZQ_COMPONENTLISTNAME& list) {
     using namespace vandor::dsl;
-    polymerSpecs(a);
     std::vector<std::string> names;
-    for (const char* c : each(ComponentList)) names.emplace_back(c);
+    for (const char* c : each(list)) names.emplace_back(c);
     // Distinct liquids from the start: the trivial X1 = X2 is singular.
-    const ferrant_detail::LiquidLiquidStart start =
-        ferrant_detail::StartingLiquidLiquid(names, T.v());
+    const LiquidLiquidStart start = StartingLiquidLiquid(names, T.v());
     a(4, LFW, start.lfw);
     // The vapour starts as the one in equilibrium with the starting liquid
     // 1, s = Σ K X1 its bubble sum: below the liquid's bubble point (s < 1)
@@ -130,15 +128,15 @@ class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
     std::vector<double> ideal;
     double bubble = 0.0;
     std::size_t k = 0;
-    for (const char* c : each(ComponentList)) {
-      ideal.push_back(ferrant_detail::StartingK(c, T.v(), P.v()));
+    for (const char* c : each(list)) {
+      ideal.push_back(StartingK(c, T.v(), P.v()));
       bubble += ideal.back() * start.gamma1[k] * start.x1[k];
       ++k;
     }
     const double logBubble = std::isfinite(bubble) && bubble > 0.0 ? std::log(bubble) : 0.0;
     a(4, VFW, logBubble > 0.0 ? 1.0 + logBubble : logBubble);
     k = 0;
-    for (const char* c : each(ComponentList)) {
+    for (const char* c : each(list)) {
       const double kStart = ideal[k] * start.gamma1[k];
       a(5, X1(c), start.x1[k]);
       a(6, X2(c), start.x2[k]);
@@ -150,6 +148,79 @@ class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
       if (bubble > 0.0 && std::isfinite(bubble)) a(12, Y(c), kStart * start.x1[k] / bubble);
       ++k;
     }
+  }
+};
+
+// The three-phase flash, blocks 1 to 17, over a model with the
+// ThreePhaseGroup's members (the equations are explained above).
+template <class M, class F>
+void ThreePhase(M& m, F& f) {
+  using namespace vandor::dsl;
+  auto& list = f.ComponentList;
+  m.block(1, [&] {
+    for (const char* c : each(list))
+      m.eq("balance", f.X1(c) * (f.LF1 + f.LF2 * exp(f.LF2 - f.LFW) * f.KLL(c) +
+                                 f.VF * exp(f.VF - f.VFW) * f.K(c)) ==
+                          f.Z(c));
+  });
+  m.block(2, [&] {
+    for (const char* c : each(list))
+      m.eq("distribution", f.X2(c) == exp(f.LF2 - f.LFW) * f.KLL(c) * f.X1(c));
+  });
+  m.block(3, [&] {
+    for (const char* c : each(list))
+      m.eq("equilibrium", f.Y(c) == exp(f.VF - f.VFW) * f.K(c) * f.X1(c));
+  });
+  m.block(4, [&] {
+    m.eq("liquid summation", sum(list, [&](const char* c) { return term(f.X1(c)); }) ==
+                                 sum(list, [&](const char* c) { return term(f.X2(c)); }));
+  });
+  m.block(5, [&] {
+    m.eq("vapour summation", sum(list, [&](const char* c) { return term(f.X1(c)); }) ==
+                                 sum(list, [&](const char* c) { return term(f.Y(c)); }));
+  });
+  m.block(6, [&] { m.eq("fractions", f.LF1 + f.LF2 + f.VF == 1.0); });
+  ClippedFraction(m, 7, "clipped vapour", f.VF, f.VFW, 1.0);
+  ClippedFraction(m, 8, "clipped liquid 2", f.LF2, f.LFW, 1.0 - f.VF);
+  m.block(9, [&] { m.eq("enthalpy", f.H == f.LF1 * f.HL1 + f.LF2 * f.HL2 + f.VF * f.HV); });
+  m.block(10, [&] {
+    for (const char* c : each(list)) m.eq("ratio", f.KLL(c) * f.GAMMA2(c) == f.GAMMA1(c));
+  });
+  m.block(11, [&] {
+    for (const char* c : each(list)) m.eq("nonideal", f.K(c) == f.KID(c) * f.GAMMA1(c));
+  });
+  ActivityCall(m, f, 12, "activity1", f.X1, f.GAMMA1);
+  ActivityCall(m, f, 13, "activity2", f.X2, f.GAMMA2);
+  KValuesCall(m, f, 14, "kvalues", f.X1, f.KID);
+  LiquidCall(m, f, 15, "liquid1", f.X1, f.HL1, f.RHOL1, f.MWL1, f.RHOML1);
+  LiquidCall(m, f, 16, "liquid2", f.X2, f.HL2, f.RHOL2, f.MWL2, f.RHOML2);
+  VapourCall(m, f, 17, "vapour", f.Y, f.HV, f.RHOV, f.MWV);
+}
+
+}  // namespace ferrant_detail
+
+class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
+                        public ferrant_detail::ThreePhaseGroup,
+                        public ferrant_detail::PolymerGroup {
+ public:
+  explicit ZQ_PROPS_FLASH3(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model PROPS_FLASH3\t2006.5"; }
+
+  template <class R>
+  void members(R& r) {
+    threePhaseMembers(r);
+    polymerMembers(r);
+  }
+  void dims() {
+    threePhaseDims(ComponentList);
+    polymerDims();
+  }
+  template <class A>
+  void assignments(A& a) {
+    polymerSpecs(a);
+    threePhaseStart(a, ComponentList);
   }
   VR_EQUATIONS;
 };
