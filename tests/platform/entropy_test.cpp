@@ -7,6 +7,7 @@
 // inlet isentropically.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <functional>
@@ -813,6 +814,83 @@ TEST(IsentropicHolder, InletRelationAndIsentropicFlash) {
   EXPECT_NEAR(get("B1.H_OUT"), outlet.h, 1e-10);
   // The boiling cools it below the inlet.
   EXPECT_LT(get("B1.T_OUT"), 120.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The equations and non-zeros each kind sends for two components, and the
+// names of its last rows: the figures follow from the equations (the
+// two-phase kind 3 nc + 16 equations, the three-phase kind 8 nc + 26).
+TEST(EntropyModels, EquationsTheHostReceives) {
+  struct Case {
+    const char* type;
+    const char* components;
+    int equations, nonZeros;
+    std::vector<std::string> lastNames;
+  } cases[] = {
+      {"PROPS_VAP_ENTR", "NITROGEN\"OXYGEN\"", 4, 20, {"properties[3]", "entropy[1]"}},
+      {"PROPS_LIQ_ENTR", "WATER\"METHANOL\"", 5, 25, {"properties[4]", "entropy[1]"}},
+      {"PROPS_FLASH2_ENTR",
+       "BENZENE\"TOLUENE\"",
+       22,
+       101,
+       {"entropy", "liquid entropy[1]", "vapour entropy[1]", "vapour factor", "liquid factor"}},
+      {"PROPS_FLASH3_ENTR",
+       "WATER\"BENZENE\"",
+       42,
+       201,
+       {"vapour[3]", "entropy", "liquid 1 entropy[1]", "liquid 2 entropy[1]", "vapour entropy[1]",
+        "liquid 1 excess", "liquid 2 excess", "vapour factor", "liquid 1 factor",
+        "liquid 2 factor"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    zek::Flowsheet fs;
+    ZQ_ModelType* model = fs.AddModel(c.type, "S");
+    ASSERT_NE(model, nullptr) << fs.Error();
+    ASSERT_TRUE(fs.SetComponents("L", c.components)) << fs.Error();
+    ASSERT_TRUE(fs.UseList("S", "L")) << fs.Error();
+    ASSERT_TRUE(fs.Build().ok);
+    zek::PreparedObject prepared;
+    std::string error;
+    ASSERT_TRUE(zek::PrepareObject(*model, prepared, error)) << error;
+    EXPECT_EQ(prepared.equations, c.equations);
+    EXPECT_EQ(prepared.setupEquations, c.equations);
+    EXPECT_EQ(prepared.nonZeros, c.nonZeros);
+    const auto& rows = model->EquationRecord().equations;
+    ASSERT_GE(rows.size(), c.lastNames.size());
+    std::vector<std::string> last;
+    for (auto e = rows.end() - static_cast<long>(c.lastNames.size()); e != rows.end(); ++e)
+      last.push_back(e->name);
+    EXPECT_EQ(last, c.lastNames);
+  }
+}
+
+// The liquids' excess entropy row: SL1, SL1ID, then X1 and GAMMA1 of each
+// component in the list's order.
+TEST(Flash3Entropy, ExcessEntropyRowTerms) {
+  zek::Flowsheet fs;
+  auto* flash = dynamic_cast<ZQ_PROPS_FLASH3_ENTR*>(fs.AddModel("PROPS_FLASH3_ENTR", "S"));
+  ASSERT_NE(flash, nullptr) << fs.Error();
+  ASSERT_TRUE(fs.SetComponents("L", "WATER\"BENZENE\"")) << fs.Error();
+  ASSERT_TRUE(fs.UseList("S", "L")) << fs.Error();
+  ASSERT_TRUE(fs.Build().ok);
+  zek::PreparedObject prepared;
+  std::string error;
+  ASSERT_TRUE(zek::PrepareObject(*flash, prepared, error)) << error;
+  const ZQ_EquationRecord& record = flash->EquationRecord();
+  const auto row = std::find_if(record.equations.begin(), record.equations.end(),
+                                [](const auto& e) { return e.name == "liquid 1 excess"; });
+  ASSERT_NE(row, record.equations.end());
+  std::vector<ZQ_VarParam*> terms;
+  for (int k = 0; k < row->nonZeroCount; ++k)
+    terms.push_back(record.nonZeros[static_cast<std::size_t>(row->firstNonZero + k)].var);
+  const std::vector<ZQ_VarParam*> expected = {&flash->SL1,           &flash->SL1ID,
+                                              &flash->X1("WATER"),   &flash->GAMMA1("WATER"),
+                                              &flash->X1("BENZENE"), &flash->GAMMA1("BENZENE")};
+  EXPECT_EQ(terms, expected);
 }
 
 }  // namespace
