@@ -424,7 +424,8 @@ TEST(LiquidEntropy, ResultsFromTemperaturePressureAndComposition) {
 
 // Every kind solves from whichever of T, H or S is given with P and the
 // composition: the state made from T, its enthalpy (then its entropy) given
-// instead brings the temperature and the split back from a start off it.
+// instead brings the temperature and the split back from a start off it,
+// in the states where a phase has vanished too.
 struct GivenCase {
   const char* what;
   const char* type;
@@ -432,6 +433,7 @@ struct GivenCase {
   std::vector<double> z;
   double t, p, start;
   const char* split;  // a fraction to compare, or null
+  double vf;          // the vapour fraction where a phase has vanished, else NaN
 };
 
 class EveryKind : public ::testing::TestWithParam<GivenCase> {};
@@ -441,6 +443,9 @@ TEST_P(EveryKind, SolvesFromTemperatureEnthalpyOrEntropy) {
   Alone s(c.type, c.names);
   s.State(c.t, c.p, c.z);
   s.Solve();
+  if (!std::isnan(c.vf)) {
+    EXPECT_EQ(s.Get("VF"), c.vf);
+  }
   const double h = s.Get("H"), entropy = s.Get("S");
   const double split = c.split ? s.Get(c.split) : 0.0;
   for (const char* given : {"H", "S"}) {
@@ -458,71 +463,21 @@ TEST_P(EveryKind, SolvesFromTemperatureEnthalpyOrEntropy) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Entropy, EveryKind,
-                         ::testing::Values(GivenCase{"vapour",
-                                                     "PROPS_VAP_ENTR",
-                                                     {"NITROGEN", "WATER"},
-                                                     {0.5, 0.5},
-                                                     450.0,
-                                                     2.0,
-                                                     100.0,
-                                                     nullptr},
-                                           GivenCase{"liquid",
-                                                     "PROPS_LIQ_ENTR",
-                                                     {"BENZENE", "TOLUENE"},
-                                                     {0.4, 0.6},
-                                                     80.0,
-                                                     1.0,
-                                                     20.0,
-                                                     nullptr},
-                                           GivenCase{"cold liquid",
-                                                     "PROPS_LIQ_ENTR",
-                                                     {"WATER", "METHANOL"},
-                                                     {0.7, 0.3},
-                                                     5.0,
-                                                     1.0,
-                                                     60.0,
-                                                     nullptr},
-                                           GivenCase{"two-phase flash, subcooled",
-                                                     "PROPS_FLASH2_ENTR",
-                                                     {"BENZENE", "TOLUENE"},
-                                                     {0.5, 0.5},
-                                                     50.0,
-                                                     1.0,
-                                                     35.0,
-                                                     "VF"},
-                                           GivenCase{"two-phase flash, split",
-                                                     "PROPS_FLASH2_ENTR",
-                                                     {"BENZENE", "TOLUENE"},
-                                                     {0.5, 0.5},
-                                                     95.0,
-                                                     1.0,
-                                                     85.0,
-                                                     "VF"},
-                                           GivenCase{"two-phase flash, superheated",
-                                                     "PROPS_FLASH2_ENTR",
-                                                     {"BENZENE", "TOLUENE"},
-                                                     {0.5, 0.5},
-                                                     150.0,
-                                                     1.0,
-                                                     165.0,
-                                                     "VF"},
-                                           GivenCase{"three-phase flash, two liquids",
-                                                     "PROPS_FLASH3_ENTR",
-                                                     {"WATER", "BENZENE"},
-                                                     {0.5, 0.5},
-                                                     25.0,
-                                                     1.0,
-                                                     35.0,
-                                                     "LF2"},
-                                           GivenCase{"three-phase flash, vapour",
-                                                     "PROPS_FLASH3_ENTR",
-                                                     {"WATER", "BENZENE"},
-                                                     {0.5, 0.5},
-                                                     120.0,
-                                                     1.0,
-                                                     135.0,
-                                                     "VF"}),
+const double kNone = std::nan("");
+// clang-format off
+const GivenCase kGiven[] = {
+    {"vapour", "PROPS_VAP_ENTR", {"NITROGEN", "WATER"}, {0.5, 0.5}, 450.0, 2.0, 100.0, nullptr, kNone},
+    {"liquid", "PROPS_LIQ_ENTR", {"BENZENE", "TOLUENE"}, {0.4, 0.6}, 80.0, 1.0, 20.0, nullptr, kNone},
+    {"cold liquid", "PROPS_LIQ_ENTR", {"WATER", "METHANOL"}, {0.7, 0.3}, 5.0, 1.0, 60.0, nullptr, kNone},
+    {"two-phase flash, subcooled", "PROPS_FLASH2_ENTR", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, 50.0, 1.0, 35.0, "VF", 0.0},
+    {"two-phase flash, split", "PROPS_FLASH2_ENTR", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, 95.0, 1.0, 85.0, "VF", kNone},
+    {"two-phase flash, superheated", "PROPS_FLASH2_ENTR", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, 150.0, 1.0, 165.0, "VF", 1.0},
+    {"three-phase flash, two liquids", "PROPS_FLASH3_ENTR", {"WATER", "BENZENE"}, {0.5, 0.5}, 25.0, 1.0, 35.0, "LF2", 0.0},
+    {"three-phase flash, vapour", "PROPS_FLASH3_ENTR", {"WATER", "BENZENE"}, {0.5, 0.5}, 120.0, 1.0, 135.0, "VF", 1.0},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Entropy, EveryKind, ::testing::ValuesIn(kGiven),
                          [](const ::testing::TestParamInfo<GivenCase>& info) {
                            std::string name;
                            for (const char* p = info.param.what; *p; ++p)
@@ -540,6 +495,7 @@ struct IsentropicCase {
   std::vector<const char*> names;
   std::vector<double> y;
   double t1, p1, p2;
+  double diatomic;  // for air, T2 (°C) of the constant Cp = 7R/2, else NaN
 };
 
 class Isentropic : public ::testing::TestWithParam<IsentropicCase> {};
@@ -558,47 +514,26 @@ TEST_P(Isentropic, OutletTemperatureIsTheClosedFormulas) {
   EXPECT_NEAR(s.Get("T"), t2, 1e-6);
   EXPECT_NEAR(s.Get("H") - h1, EnthalpyRise(c.names, c.y, c.t1, t2), 1e-10);
   if (std::string(c.type) != "PROPS_VAP_ENTR") EXPECT_EQ(s.Get("VF"), 1.0);
-  // A rough check of the formula itself: with Cp near its mean, the
-  // temperature ratio is about (P2/P1)^(R/Cp), i.e. it rises on compression.
-  EXPECT_EQ(t2 > c.t1, c.p2 > c.p1);
+  // The formula against the textbook ideal diatomic gas, T2/T1 =
+  // (P2/P1)^(2/7): air's Cp is close to 7R/2 at these temperatures.
+  if (!std::isnan(c.diatomic)) {
+    EXPECT_NEAR(t2, c.diatomic, 3.0);
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Entropy, Isentropic,
-                         ::testing::Values(IsentropicCase{"air_compressed",
-                                                          "PROPS_VAP_ENTR",
-                                                          {"NITROGEN", "OXYGEN"},
-                                                          {0.79, 0.21},
-                                                          25.0,
-                                                          1.0,
-                                                          5.0},
-                                           IsentropicCase{"air_expanded",
-                                                          "PROPS_VAP_ENTR",
-                                                          {"NITROGEN", "OXYGEN"},
-                                                          {0.79, 0.21},
-                                                          200.0,
-                                                          5.0,
-                                                          1.0},
-                                           IsentropicCase{"steam_methane_compressed",
-                                                          "PROPS_VAP_ENTR",
-                                                          {"WATER", "METHANE"},
-                                                          {0.3, 0.7},
-                                                          300.0,
-                                                          2.0,
-                                                          8.0},
-                                           IsentropicCase{"flash2_superheated_compressed",
-                                                          "PROPS_FLASH2_ENTR",
-                                                          {"BENZENE", "TOLUENE"},
-                                                          {0.5, 0.5},
-                                                          150.0,
-                                                          1.0,
-                                                          1.5},
-                                           IsentropicCase{"flash3_superheated_compressed",
-                                                          "PROPS_FLASH3_ENTR",
-                                                          {"WATER", "BENZENE"},
-                                                          {0.5, 0.5},
-                                                          150.0,
-                                                          1.0,
-                                                          1.5}),
+const double kAirCompressed = 298.15 * std::pow(5.0, 2.0 / 7.0) - 273.15;  // 199.1 °C
+const double kAirExpanded = 473.15 * std::pow(0.2, 2.0 / 7.0) - 273.15;    // 25.6 °C
+// clang-format off
+const IsentropicCase kIsentropic[] = {
+    {"air_compressed", "PROPS_VAP_ENTR", {"NITROGEN", "OXYGEN"}, {0.79, 0.21}, 25.0, 1.0, 5.0, kAirCompressed},
+    {"air_expanded", "PROPS_VAP_ENTR", {"NITROGEN", "OXYGEN"}, {0.79, 0.21}, 200.0, 5.0, 1.0, kAirExpanded},
+    {"steam_methane_compressed", "PROPS_VAP_ENTR", {"WATER", "METHANE"}, {0.3, 0.7}, 300.0, 2.0, 8.0, kNone},
+    {"flash2_superheated_compressed", "PROPS_FLASH2_ENTR", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, 150.0, 1.0, 1.5, kNone},
+    {"flash3_superheated_compressed", "PROPS_FLASH3_ENTR", {"WATER", "BENZENE"}, {0.5, 0.5}, 150.0, 1.0, 1.5, kNone},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Entropy, Isentropic, ::testing::ValuesIn(kIsentropic),
                          [](const ::testing::TestParamInfo<IsentropicCase>& info) {
                            return info.param.what;
                          });
@@ -738,6 +673,40 @@ TEST(Flash3Entropy, PressureEntropyFlashInTheThreePhaseRegion) {
   EXPECT_NEAR(s.Get("LF1"), lf1, 1e-7);
   EXPECT_NEAR(s.Get("LF2"), lf2, 1e-7);
   EXPECT_NEAR(s.Get("VFACTOR"), 0.0, 1e-9);
+}
+
+// With toluene besides, the three phases span a range of temperatures at
+// 1 bar: the entropy of a three-phase state given with the pressure brings
+// back its temperature and split from starts on either side, and less
+// entropy gives a cooler state with less vapour, still three-phase.
+TEST(Flash3Entropy, PressureEntropyFlashInsideTheTernaryThreePhaseRegion) {
+  Alone s("PROPS_FLASH3_ENTR", {"WATER", "BENZENE", "TOLUENE"});
+  s.State(76.8, 1.0, {0.5, 0.25, 0.25});
+  s.Solve();
+  const double vf = s.Get("VF"), lf1 = s.Get("LF1"), lf2 = s.Get("LF2"), entropy = s.Get("S");
+  ASSERT_GT(vf, 0.05);
+  ASSERT_GT(lf1, 0.05);
+  ASSERT_GT(lf2, 0.05);
+  s.Fix("S", entropy);
+  for (double start : {73.8, 79.8, 70.8}) {
+    SCOPED_TRACE(start);
+    s.Free("T", start);
+    ASSERT_TRUE(s.fs.SetValue("S.VF", KRValue(0.1)));
+    ASSERT_TRUE(s.fs.SetValue("S.VFW", KRValue(0.1)));
+    s.Solve();
+    EXPECT_NEAR(s.Get("T"), 76.8, 1e-6);
+    EXPECT_NEAR(s.Get("VF"), vf, 1e-7);
+    EXPECT_NEAR(s.Get("LF1"), lf1, 1e-7);
+    EXPECT_NEAR(s.Get("LF2"), lf2, 1e-7);
+  }
+  s.Fix("S", entropy - 5.0);
+  s.Solve();
+  EXPECT_LT(s.Get("T"), 76.8);
+  EXPECT_GT(s.Get("T"), 70.0);
+  EXPECT_LT(s.Get("VF"), vf);
+  EXPECT_GT(s.Get("VF"), 0.05);
+  EXPECT_GT(s.Get("LF1"), 0.05);
+  EXPECT_GT(s.Get("LF2"), 0.05);
 }
 
 // The polymer inputs: fixed without polymer, free with it; the equations
