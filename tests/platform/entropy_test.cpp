@@ -448,6 +448,10 @@ TEST_P(EveryKind, SolvesFromTemperatureEnthalpyOrEntropy) {
   }
   const double h = s.Get("H"), entropy = s.Get("S");
   const double split = c.split ? s.Get(c.split) : 0.0;
+  if (c.split && std::isnan(c.vf)) {  // a state inside a region of two phases
+    ASSERT_GT(split, 0.01);
+    ASSERT_LT(split, 0.99);
+  }
   for (const char* given : {"H", "S"}) {
     SCOPED_TRACE(given);
     s.Free("T", c.start);
@@ -473,6 +477,7 @@ const GivenCase kGiven[] = {
     {"two-phase flash, split", "PROPS_FLASH2_ENTR", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, 95.0, 1.0, 85.0, "VF", kNone},
     {"two-phase flash, superheated", "PROPS_FLASH2_ENTR", {"BENZENE", "TOLUENE"}, {0.5, 0.5}, 150.0, 1.0, 165.0, "VF", 1.0},
     {"three-phase flash, two liquids", "PROPS_FLASH3_ENTR", {"WATER", "BENZENE"}, {0.5, 0.5}, 25.0, 1.0, 35.0, "LF2", 0.0},
+    {"three-phase flash, vapour and liquid 1", "PROPS_FLASH3_ENTR", {"WATER", "BENZENE"}, {0.05, 0.95}, 75.0, 1.0, 68.0, "VF", kNone},
     {"three-phase flash, vapour", "PROPS_FLASH3_ENTR", {"WATER", "BENZENE"}, {0.5, 0.5}, 120.0, 1.0, 135.0, "VF", 1.0},
 };
 // clang-format on
