@@ -518,7 +518,9 @@ TEST_P(Isentropic, OutletTemperatureIsTheClosedFormulas) {
   const double t2 = IsentropicTemperature(c.names, c.y, c.t1, c.p1, c.p2);
   EXPECT_NEAR(s.Get("T"), t2, 1e-6);
   EXPECT_NEAR(s.Get("H") - h1, EnthalpyRise(c.names, c.y, c.t1, t2), 1e-10);
-  if (std::string(c.type) != "PROPS_VAP_ENTR") EXPECT_EQ(s.Get("VF"), 1.0);
+  if (std::string(c.type) != "PROPS_VAP_ENTR") {
+    EXPECT_EQ(s.Get("VF"), 1.0);
+  }
   // The formula against the textbook ideal diatomic gas, T2/T1 =
   // (P2/P1)^(2/7): air's Cp is close to 7R/2 at these temperatures.
   if (!std::isnan(c.diatomic)) {
