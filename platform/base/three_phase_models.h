@@ -62,14 +62,11 @@
 #include "platform/base/three_phase_equations.h"
 #include "platform/base/variable_types.h"
 
-class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
-                        public ferrant_detail::PolymerGroup {
- public:
-  explicit ZQ_PROPS_FLASH3(bool construct = true) {
-    if (construct) Construct();
-  }
-  static const char* ZQ_ContainerId() { return "Model PROPS_FLASH3\t2006.5"; }
+namespace ferrant_detail {
 
+// The three-phase flash's members, in the order the holders' ties rely on
+// first; a kind registers them with threePhaseMembers before its own.
+struct ThreePhaseGroup {
   ZQ_TEMPERATURE T;
   ZQ_PRESSURE P;
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z, X1, X2, Y;
@@ -86,7 +83,7 @@ class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
   ZQ_PHASEFACTOR VFACTOR, L1FACTOR, L2FACTOR;
 
   template <class R>
-  void members(R& r) {
+  void threePhaseMembers(R& r) {
     r(T, "T", "Temperature");
     r(P, "P", "Pressure");
     r(Z, "Z", "Overall mole fractions");
@@ -118,11 +115,45 @@ class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
     r(VFACTOR, "VFACTOR", "Vapour phase factor");
     r(L1FACTOR, "L1FACTOR", "Liquid 1 phase factor");
     r(L2FACTOR, "L2FACTOR", "Liquid 2 phase factor");
+  }
+  void threePhaseDims(ZQ_COMPONENTLISTNAME& list) {
+    for (auto* a : {&Z, &X1, &X2, &Y}) (**a).SetDim(*list);
+    for (auto* a : {&K, &KID, &KLL, &GAMMA1, &GAMMA2}) (**a).SetDim(*list);
+  }
+};
+
+// The three-phase flash, blocks 1 to 20: the split, the mixture enthalpy,
+// the phases' properties and the phase factors, over a model with the
+// ThreePhaseGroup's members.
+template <class M, class F>
+void ThreePhase(M& m, F& f) {
+  using namespace vandor::dsl;
+  ThreePhaseSplit(m, f);
+  m.block(9, [&] { m.eq("enthalpy", f.H == f.LF1 * f.HL1 + f.LF2 * f.HL2 + f.VF * f.HV); });
+  ThreePhasePhases(m, f);
+  m.block(18, [&] { m.eq("vapour factor", f.VFACTOR == 1.0 - exp(f.VFW - f.VF)); });
+  m.block(19, [&] { m.eq("liquid 1 factor", f.L1FACTOR == 0.0); });
+  m.block(20, [&] { m.eq("liquid 2 factor", f.L2FACTOR == 0.0); });
+}
+
+}  // namespace ferrant_detail
+
+class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
+                        public ferrant_detail::ThreePhaseGroup,
+                        public ferrant_detail::PolymerGroup {
+ public:
+  explicit ZQ_PROPS_FLASH3(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model PROPS_FLASH3\t2006.5"; }
+
+  template <class R>
+  void members(R& r) {
+    threePhaseMembers(r);
     polymerMembers(r);
   }
   void dims() {
-    for (auto* a : {&Z, &X1, &X2, &Y}) (**a).SetDim(*ComponentList);
-    for (auto* a : {&K, &KID, &KLL, &GAMMA1, &GAMMA2}) (**a).SetDim(*ComponentList);
+    threePhaseDims(ComponentList);
     polymerDims();
   }
   template <class A>
