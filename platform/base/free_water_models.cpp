@@ -80,7 +80,7 @@ void ZQ_PROPS_FLASH2W::equationsBody(M& m) {
   });
   // The water's activity from liquid 1, or from the vapour where liquid 1
   // is only incipient beside it.
-  FreeWaterPhase(m, *this, 3, LF2 - LFW + min(0.0, VF - VFW));
+  FreeWaterPhase(m, *this, 3, LFW - LF2 + max(0.0, VFW + LF2 - 1.0));
   m.block(4, [&] {
     m.eq("vapour summation", sum(ComponentList, [&](const char* c) { return term(X1(c)); }) ==
                                  sum(ComponentList, [&](const char* c) { return term(Y(c)); }));
@@ -109,7 +109,7 @@ void ZQ_PROPS_LWE::equationsBody(M& m) {
     for (const char* c : each(ComponentList))
       m.eq("balance", X1(c) * LF1 + LF2 * X2(c) == Z(c));
   });
-  FreeWaterPhase(m, *this, 2, LF2 - LFW);
+  FreeWaterPhase(m, *this, 2, LFW - LF2);
   FreeWaterSummation(m, *this, 3);
   m.block(4, [&] { m.eq("fractions", LF1 + LF2 == 1.0); });
   ClippedFraction(m, 5, "clipped", LF2, LFW, 1.0);

@@ -13,7 +13,7 @@
 // activity a in the other phases reaches that of pure water, 1; below it
 // the water phase is absent.  With the wide fraction LFW of free water
 // unbounded and LF2 = max(0, min(LFW, 1)) clipped, the one relation
-//   X2(w) = exp(LF2 − LFW) a,   Σ X2 = Σ X1 (= 1)
+//   X2(w) exp(LFW − LF2) = a,   Σ X2 = Σ X1 (= 1)
 // gives a = 1 where free water is present and a = exp(LFW) < 1 where it is
 // absent (X2 is then the incipient water, still pure).  Liquid 2 is the
 // denser phase for every hydrocarbon the component table holds.
@@ -22,7 +22,9 @@
 // liquid 1 is absent beside a vapour: liquid 1 is then the incipient
 // liquid, its vapour factor exp(VF − VFW) < 1, and the vapour's activity
 // Y(w) P / Psat(w) = exp(VF − VFW) γ1(w) X1(w) counts.  In one form:
-//   a = exp(min(0, VF − VFW)) γ1(w) X1(w).
+//   a = exp(−max(0, VFW + LF2 − 1)) γ1(w) X1(w)
+// (1 − LF2 the vapour's upper clip bound, so −max(0, VFW − VF) with its
+// only kink where liquid 1 vanishes, not all along VF = VFW).
 // So a vapour beside free water carries water at its vapour pressure,
 // Y(w) = Psat(w)/P, whether liquid 1 is there or not.
 //
@@ -58,7 +60,7 @@
 // fixed input, 1 by default.
 //
 // ZQ_PROPS_LWE is the same without the vapour:
-//   X1(i) LF1 + LF2 X2(i) = Z(i),   X2(w) = exp(LF2 − LFW) γ1(w) X1(w),
+//   X1(i) LF1 + LF2 X2(i) = Z(i),   X2(w) exp(LFW − LF2) = γ1(w) X1(w),
 //   Σ X2 = Σ X1,  LF1 + LF2 = 1,  LF2 = max(0, min(LFW, 1)),
 //   H = LF1 HL1 + LF2 HL2.
 //
@@ -120,6 +122,7 @@ bool IsWater(const char* component, ZQ_Global<ZQ_STRINGPARAMETER>& waterid);
 // γ = 1.
 struct FreeWaterStart {
   std::vector<double> x1, gamma1;
+  double lf2 = 0.0;  // the starting free water fraction (set by the kinds)
 };
 FreeWaterStart StartingFreeWater(const std::vector<std::string>& components, std::size_t water,
                                  double tC);
@@ -132,14 +135,16 @@ bool HasWater(Model& f) {
   return false;
 }
 
-// X2(w) = exp(exponent) γ1(w) X1(w) for the water, X2 = 0 for the rest.
+// X2(w) exp(e) = γ1(w) X1(w) for the water, X2 = 0 for the rest.  Written
+// with the factor on X2, the pure phase, so that the wide fraction inside
+// e keeps its slope where liquid 1's water runs to zero on a Newton step.
 template <class M, class F, class E>
-void FreeWaterPhase(M& m, F& f, int block, const E& exponent) {
+void FreeWaterPhase(M& m, F& f, int block, const E& e) {
   using namespace vandor::dsl;
   m.block(block, [&] {
     for (const char* c : each(f.ComponentList)) {
       if (IsWater(c, f.WATERID))
-        m.eq("free water", f.X2(c) == exp(exponent) * f.GAMMA1(c) * f.X1(c));
+        m.eq("free water", f.X2(c) * exp(e) == f.GAMMA1(c) * f.X1(c));
       else
         m.eq("free water", single(f.X2(c)));
     }
@@ -177,8 +182,13 @@ FreeWaterStart FreeWaterAssignments(Model& f, A& a) {
     names.emplace_back(c);
   }
   if (!found) water = names.size();
-  const FreeWaterStart start = StartingFreeWater(names, water, f.T.v());
-  a(20, f.LFW, found ? 0.5 : -1.0);
+  FreeWaterStart start = StartingFreeWater(names, water, f.T.v());
+  // A little free water to start from (where there is water): with none,
+  // the water's clip would start on its flat side.
+  const double lfw = found ? 0.1 : -1.0;
+  a(20, f.LFW, lfw);
+  start.lf2 = lfw > 0.0 ? lfw : 0.0;
+  a(20, f.LF2, start.lf2);
   std::size_t k = 0;
   for (const char* c : each(f.ComponentList)) {
     a(21, f.X1(c), start.x1[k]);
@@ -270,8 +280,11 @@ class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
     const ZQ_SpecType entering = is(EFFTYPE, "Murphree") ? ZQ_Free : ZQ_Fixed;
     for (const char* c : each(ComponentList)) a(8, YIN(c).SPEC(), entering);
     const ferrant_detail::FreeWaterStart start = ferrant_detail::FreeWaterAssignments(*this, a);
-    // The vapour starts as the one in equilibrium with the starting liquid
-    // 1, s = Σ K X1 its bubble sum (as in the three-phase flash).
+    // Every phase starts present (VF inside its clip, a little free
+    // water), so that no clip starts on its flat side and each wide
+    // fraction has its slope at the first step; the vapour is the one in
+    // equilibrium with the starting liquid 1, scaled by its bubble sum
+    // s = Σ K X1.
     std::vector<double> k;
     double bubble = 0.0;
     std::size_t i = 0;
@@ -283,12 +296,14 @@ class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
       bubble += k.back() * start.x1[i];
       ++i;
     }
-    const bool finite = std::isfinite(bubble) && bubble > 0.0;
-    const double logBubble = finite ? std::log(bubble) : 0.0;
-    a(26, VFW, logBubble > 0.0 ? 1.0 + logBubble : logBubble);
+    constexpr double kStartingVapour = 0.5;
+    a(26, VFW, kStartingVapour);
+    a(26, VF, kStartingVapour);
+    a(26, LF1, 1.0 - kStartingVapour - start.lf2);
+    if (!std::isfinite(bubble) || !(bubble > 0.0)) return;
     i = 0;
     for (const char* c : each(ComponentList)) {
-      if (finite) a(27, Y(c), k[i] * start.x1[i] / bubble);
+      a(27, Y(c), k[i] * start.x1[i] / bubble);
       ++i;
     }
   }
@@ -351,7 +366,8 @@ class ZQ_PROPS_LWE : public ZQ_Frame<ZQ_PROPS_LWE, ZQ_GENERICMODEL>,
   template <class A>
   void assignments(A& a) {
     polymerSpecs(a);
-    ferrant_detail::FreeWaterAssignments(*this, a);
+    const ferrant_detail::FreeWaterStart start = ferrant_detail::FreeWaterAssignments(*this, a);
+    a(24, LF1, 1.0 - start.lf2);
   }
   VR_EQUATIONS;
 };
