@@ -80,7 +80,8 @@ void ZQ_PROPS_FLASH2W::equationsBody(M& m) {
   });
   // The water's activity from liquid 1, or from the vapour where liquid 1
   // is only incipient beside it.
-  FreeWaterPhase(m, *this, 3, LFW - LF2 + max(0.0, VFW + LF2 - 1.0));
+  const auto water = max(0.0, min(LFW, 1.0));  // LF2 at every solution
+  FreeWaterPhase(m, *this, 3, LFW - LF2 + max(0.0, VFW + water - 1.0));
   m.block(4, [&] {
     m.eq("vapour summation", sum(ComponentList, [&](const char* c) { return term(X1(c)); }) ==
                                  sum(ComponentList, [&](const char* c) { return term(Y(c)); }));
@@ -88,7 +89,7 @@ void ZQ_PROPS_FLASH2W::equationsBody(M& m) {
   FreeWaterSummation(m, *this, 5);
   m.block(6, [&] { m.eq("fractions", LF1 + LF2 + VF == 1.0); });
   ClippedFraction(m, 7, "clipped water", LF2, LFW, 1.0);
-  ClippedFraction(m, 8, "clipped vapour", VF, VFW, 1.0 - LF2);
+  ClippedFraction(m, 8, "clipped vapour", VF, VFW, 1.0 - water);
   m.block(9, [&] { m.eq("enthalpy", H == LF1 * HL1 + LF2 * HL2 + VF * HV); });
   m.block(10, [&] {
     for (const char* c : each(ComponentList)) m.eq("nonideal", K(c) == KID(c) * GAMMA1(c));

@@ -81,18 +81,22 @@
 //            group.  LF1, LF2 are ZQ_FRACTION.
 //
 // Canonical names (other spellings in the holders' texts):
-//   X1      hydrocarbon (first) liquid: X1_EQ, X1_SUB, X1_IN, X1_OUT on the
-//           holders' side; never X (the two-phase flash's liquid).
-//   X2      free water (second liquid): X2_EQ, X2_SUB, XW, "free-water
-//           liquid"; its fraction LF2 (LF2_SUB, BETAON on the stage's
-//           feeds, "free-water fraction", FWF), enthalpy HL2 (HW), molar
-//           density RHOL2, molar weight MWL2, mass density RHOML2.
-//   Z       mixture composition (the stage's feeds FON(c).Z; the
-//           decanter's and pumparound's X for the LWE's mixture).
-//   H       mixture enthalpy (H_ONC, H_OUT); HL1, HL2 liquid enthalpies.
+//   X1, X2  hydrocarbon liquid and free water; the holders' members they
+//           are tied to carry suffixes (X1_EQ, X2_SUB, X1_IN, X2_OUT,
+//           X2_LEG, X1_AB, X2_ON), and "first liquid" / "free-water liquid"
+//           / "liquid 2" name them by role.  Never X, the two-phase flash's
+//           liquid.
+//   LF2     free-water fraction of the whole feed (LF2_EQ, LF2_SUB, LF2_IN;
+//           "liquid 2 fraction").  The column stages' BETAAB / BETAON are
+//           not LF2: they are the hydrocarbon share of the liquid,
+//           LF1 / (LF1 + LF2), computed by the holder.
+//   HL2, RHOL2, MWL2, RHOML2  the free water's enthalpy, densities and
+//           molar weight (HL2_EQ, RHOL2_SUB, MWL2_OUT, RHOML2_LEG, ...).
+//   Z       mixture composition; the stage's subcooled-liquid and decanter
+//           ties of ZQ_PROPS_LWE spell it X, the stage's feeds FON(c).Z.
 //   YIN     entering vapour for Murphree: Y_IN, YS, Y_HYT; never Z.
-//   VFW     wide vapour fraction, LFW wide free-water fraction (read, never
-//           tied).
+//   VFW     wide vapour fraction (read by the pipes, never tied); LFW wide
+//           free-water fraction.
 //   WATERID the global "Water component ID".
 #pragma once
 #include <cmath>
@@ -126,6 +130,10 @@ struct FreeWaterStart {
 };
 FreeWaterStart StartingFreeWater(const std::vector<std::string>& components, std::size_t water,
                                  double tC);
+
+// The bound that leaves Newton room past a fraction's own limits (the pure
+// water's fraction, the liquid with free water's phase fractions).
+inline constexpr double kWideFractionBound = 10.0;
 
 // The free-water members and relations both kinds share.
 template <class Model>
@@ -193,6 +201,10 @@ FreeWaterStart FreeWaterAssignments(Model& f, A& a) {
   for (const char* c : each(f.ComponentList)) {
     a(21, f.X1(c), start.x1[k]);
     a(22, f.X2(c), k == water ? 1.0 : 0.0);
+    // The pure water's fraction is 1 at every solution, on its type's upper
+    // bound; while Σ X1 is not yet 1 a Newton step takes it past 1, and a
+    // bound there would hold it and stall the step.
+    if (k == water) a(22, f.X2(c).UPPER(), kWideFractionBound);
     a(23, f.GAMMA1(c), start.gamma1[k]);
     ++k;
   }
@@ -296,6 +308,8 @@ class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
       bubble += k.back() * start.x1[i];
       ++i;
     }
+    a(26, LF2.LOWER(), -ferrant_detail::kWideFractionBound);
+    a(26, LF2.UPPER(), ferrant_detail::kWideFractionBound);
     constexpr double kStartingVapour = 0.5;
     a(26, VFW, kStartingVapour);
     a(26, VF, kStartingVapour);
@@ -368,6 +382,16 @@ class ZQ_PROPS_LWE : public ZQ_Frame<ZQ_PROPS_LWE, ZQ_GENERICMODEL>,
     polymerSpecs(a);
     const ferrant_detail::FreeWaterStart start = ferrant_detail::FreeWaterAssignments(*this, a);
     a(24, LF1, 1.0 - start.lf2);
+    // The fractions keep the types their holders know them by, with the
+    // bounds of a wide fraction: a Newton step from inside the split that
+    // would carry LF2 past 0 is then not cut short onto the clip's corner,
+    // where the clip's slope still says "inside" and no direction reduces
+    // the residuals; the clip brings it back at the next step.
+    for (ZQ_REALVARIABLE* fraction : {static_cast<ZQ_REALVARIABLE*>(&LF1),
+                                      static_cast<ZQ_REALVARIABLE*>(&LF2)}) {
+      a(25, fraction->LOWER(), -ferrant_detail::kWideFractionBound);
+      a(25, fraction->UPPER(), ferrant_detail::kWideFractionBound);
+    }
   }
   VR_EQUATIONS;
 };

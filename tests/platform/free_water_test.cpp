@@ -6,6 +6,7 @@
 // against the two-phase flash; and a holder tying its members.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -264,8 +265,9 @@ TEST(FreeWaterPattern, NamesAndTreesTheHostReceives) {
   }
 }
 
-class FreeWater : public ::testing::Test {
- protected:
+// One sub-model F on its own flowsheet, with what the solves check.
+class Bench {
+ public:
   // Builds one sub-model F on the list at T (°C), P (bar) and feed Z.
   void Build(const char* type, const std::vector<std::pair<const char*, double>>& feed,
              double tC, double pBar, const char* efftype = nullptr) {
@@ -304,11 +306,13 @@ class FreeWater : public ::testing::Test {
   }
   std::string Dump() {
     std::string out;
-    for (const char* m : {"T", "LF1", "LF2", "VF", "VFW", "LFW"})
-      out += std::string(m) + " " + std::to_string(Get(m)) + "\n";
+    auto add = [&](const std::string& m) {
+      if (auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find("F." + m)))
+        out += m + " " + std::to_string(v->Value()) + "\n";
+    };
+    for (const char* m : {"T", "LF1", "LF2", "VF", "VFW", "LFW"}) add(m);
     for (const std::string& c : names)
-      for (const char* m : {"X1", "X2", "Y", "GAMMA1", "K"})
-        out += Of(m, c.c_str()) + " " + std::to_string(Get(Of(m, c.c_str()))) + "\n";
+      for (const char* m : {"X1", "X2", "Y", "GAMMA1", "K"}) add(Of(m, c.c_str()));
     return out;
   }
   // The phases sum to one, the balance over them closes and the mixture
@@ -359,6 +363,8 @@ class FreeWater : public ::testing::Test {
   zek::Flowsheet fs;
   std::vector<std::string> names;
 };
+
+class FreeWater : public ::testing::Test, public Bench {};
 
 // Above the heteroazeotrope a water-rich water-benzene feed leaves free
 // water beside a vapour, with no benzene liquid (1 bar, 85 °C): the vapour
@@ -424,6 +430,82 @@ TEST_F(FreeWater, LiquidTooDryForFreeWater) {
   EXPECT_NEAR(std::exp(Get("LFW")), GammaWater(25.0, 0.001) * 0.001, 1e-9);
   EXPECT_LT(Get("LFW"), 0.0);
   ExpectClosed(false);
+}
+
+// Water in benzene at 25 °C, by the lever rule: free water appears at the
+// solubility x_s and grows as LF2 = max(0, (z_w − x_s) / (1 − x_s)), no
+// jump at the boundary.  Each feed is solved from the built start, and
+// then the driest ones again by continuation, each from the last, as the
+// free water vanishes.
+class LeverRule : public FreeWater, public ::testing::WithParamInterface<double> {
+ protected:
+  void Check(double z, double x) {
+    EXPECT_NEAR(Get("LF2"), std::max(0.0, (z - x) / (1.0 - x)), 1e-10);
+    EXPECT_NEAR(Get(Of("X1", "WATER")), std::min(z, x), 1e-10);
+    ExpectClosed(false);
+  }
+};
+
+TEST_P(LeverRule, FreeWaterFromTheSolubilityOn) {
+  const double z = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Build("PROPS_LWE", {{"WATER", z}, {"BENZENE", 1.0 - z}}, 25.0, 1.0));
+  Solve();
+  Check(z, Solubility(25.0));
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeWater, LeverRule,
+                         ::testing::Values(0.4, 0.01, 0.0028, 0.0026, 0.001));
+
+TEST_F(FreeWater, FreeWaterVanishesByContinuation) {
+  ASSERT_NO_FATAL_FAILURE(Build("PROPS_LWE", {{"WATER", 0.4}, {"BENZENE", 0.6}}, 25.0, 1.0));
+  const double x = Solubility(25.0);
+  for (double z : {0.4, 0.05, 0.004, 0.0028, 0.0026, 0.002}) {
+    SCOPED_TRACE(z);
+    Fix(Of("Z", "WATER"), z);
+    Fix(Of("Z", "BENZENE"), 1.0 - z);
+    Solve();
+    EXPECT_NEAR(Get("LF2"), std::max(0.0, (z - x) / (1.0 - x)), 1e-10);
+    EXPECT_NEAR(Get(Of("X1", "WATER")), std::min(z, x), 1e-10);
+    ExpectClosed(false);
+  }
+}
+
+// An aromatic feed with a little water heated at 1 bar, each solve from
+// the last: liquid and free water, the three phases, the free water gone
+// into the vapour, then vapour alone.  Every state closes, and the phase
+// fractions move without a jump.
+TEST(FreeWaterHeating, ThroughEveryStateOfPhases) {
+  Bench b;
+  ASSERT_NO_FATAL_FAILURE(b.Build(
+      "PROPS_FLASH2W", {{"WATER", 0.1}, {"BENZENE", 0.3}, {"TOLUENE", 0.6}}, 70.0, 1.0));
+  double lastVf = 0.0, lastLf2 = 0.1;
+  bool water = false, three = false, vapourLiquid = false, vapour = false;
+  for (double t = 70.0; t <= 110.0; t += 0.5) {
+    SCOPED_TRACE(t);
+    b.Fix("T", t);
+    ASSERT_NO_FATAL_FAILURE(b.Solve());
+    const double vf = b.Get("VF"), lf1 = b.Get("LF1"), lf2 = b.Get("LF2");
+    EXPECT_GE(vf, lastVf - 1e-12);
+    // The free water boils off over a few degrees: fast, but not at once.
+    EXPECT_LT(vf - lastVf, 0.15);
+    EXPECT_LE(lf2, lastLf2 + 1e-12);
+    lastVf = vf;
+    lastLf2 = lf2;
+    constexpr double kPresent = 1e-9;
+    water = water || (vf < kPresent && lf2 > kPresent);
+    three = three || (vf > kPresent && lf1 > kPresent && lf2 > kPresent);
+    vapourLiquid = vapourLiquid || (vf > kPresent && lf1 > kPresent && lf2 < kPresent);
+    vapour = vapour || vf > 1.0 - kPresent;
+    // Free water and a vapour together: the vapour at water's vapour
+    // pressure.
+    if (vf > kPresent && lf2 > kPresent)
+      EXPECT_NEAR(b.Get(Of("Y", "WATER")), Bench::Psat("WATER", t), 1e-9) << b.Dump();
+    b.ExpectClosed(true);
+  }
+  EXPECT_TRUE(water);
+  EXPECT_TRUE(three);
+  EXPECT_TRUE(vapourLiquid);
+  EXPECT_TRUE(vapour);
 }
 
 // Below the heteroazeotrope the flash has no vapour and the liquid with
@@ -563,7 +645,8 @@ INSTANTIATE_TEST_SUITE_P(FreeWater, EnthalpyGiven, ::testing::Values(40.0, 75.0,
 
 // A holder as the column stage's feed flash uses one: it ties the feed's
 // state (P, Z and its enthalpy in place of its temperature) and takes the
-// phase split, the compositions and enthalpies from the sub-model.
+// phase split, the compositions and enthalpies from the sub-model, mixing
+// the two liquids by the hydrocarbon share BETAON = LF1 / (LF1 + LF2).
 class ZQ_TFREEWATERHOLDER : public ZQ_Frame<ZQ_TFREEWATERHOLDER, ZQ_GENERICMODEL> {
  public:
   explicit ZQ_TFREEWATERHOLDER(bool construct = true) {
@@ -615,13 +698,14 @@ void ZQ_TFREEWATERHOLDER::equationsBody(M& m) {
     for (const char* c : each(ComponentList)) m.eq(3, f.Z(c) == Z(c));
     m.eq(4, f.H == H_ON);
     for (const char* c : each(ComponentList)) m.eq(5, f.Y(c) == Y_ON(c));
-    // The liquids mixed: the stage sees one liquid with the free water.
+    // The liquids mixed by the hydrocarbon share of the liquid, as the
+    // stage's feeds do: the stage sees one liquid with the free water.
+    m.eq(6, BETAON == 1.0 - f.LF2 / (1.0e-10 + f.LF1 + f.LF2));
     for (const char* c : each(ComponentList))
-      m.eq(6, (f.LF1 + f.LF2) * X_ON(c) == f.LF1 * f.X1(c) + f.LF2 * f.X2(c));
-    m.eq(7, f.LF2 == BETAON);
+      m.eq(7, X_ON(c) == BETAON * f.X1(c) + (1.0 - BETAON) * f.X2(c));
     m.eq(8, f.LF1 + f.LF2 == LFON);
     m.eq(9, f.VF == VFON);
-    m.eq(10, (f.LF1 + f.LF2) * HL_ON == f.LF1 * f.HL1 + f.LF2 * f.HL2);
+    m.eq(10, HL_ON == BETAON * f.HL1 + (1.0 - BETAON) * f.HL2);
   });
 }
 VR_DEFINE_EQUATIONS(ZQ_TFREEWATERHOLDER)
@@ -679,10 +763,11 @@ TEST(FreeWaterHolder, FeedFlashByEnthalpyIsSquareAndConsistent) {
   const double yw = ferrant::VapourPressure(*ferrant::FindComponent("WATER"), 85.0) / 1.0;
   EXPECT_NEAR(get("S.Y_ON(\"WATER\")"), yw, 1e-10);
   EXPECT_NEAR(get("S.VFON"), 0.1 / (1.0 - yw), 1e-10);
-  EXPECT_NEAR(get("S.BETAON"), 1.0 - 0.1 / (1.0 - yw), 1e-10);
+  EXPECT_NEAR(get("S.LFON"), 1.0 - 0.1 / (1.0 - yw), 1e-10);
   // All the liquid is the free water.
-  EXPECT_NEAR(get("S.X_ON(\"WATER\")"), 1.0, 1e-10);
-  EXPECT_NEAR(get("S.HL_ON"), get("S.PFLASH2W(1).HL2"), 1e-12);
+  EXPECT_NEAR(get("S.BETAON"), 0.0, 1e-9);
+  EXPECT_NEAR(get("S.X_ON(\"WATER\")"), 1.0, 1e-8);
+  EXPECT_NEAR(get("S.HL_ON"), get("S.PFLASH2W(1).HL2"), 1e-8);
 }
 
 }  // namespace
