@@ -22,9 +22,9 @@
 // liquid 1 is absent beside a vapour: liquid 1 is then the incipient
 // liquid, its vapour factor exp(VF − VFW) < 1, and the vapour's activity
 // Y(w) P / Psat(w) = exp(VF − VFW) γ1(w) X1(w) counts.  In one form:
-//   a = exp(−max(0, VFW + LF2 − 1)) γ1(w) X1(w)
-// (1 − LF2 the vapour's upper clip bound, so −max(0, VFW − VF) with its
-// only kink where liquid 1 vanishes, not all along VF = VFW).
+//   a = exp(−max(0, VFW + W − 1)) γ1(w) X1(w),  W = max(0, min(LFW, 1))
+// (1 − W the vapour's upper clip bound, so this is −max(0, VFW − VF) with
+// its one kink where liquid 1 vanishes, not all along VF = VFW).
 // So a vapour beside free water carries water at its vapour pressure,
 // Y(w) = Psat(w)/P, whether liquid 1 is there or not.
 //
@@ -32,8 +32,10 @@
 //   Y(i) = exp(VF − VFW) K(i) X1(i),   K(i) = KID(i) γ1(i)
 // (KID the Raoult ratios of PKVALUES), Σ Y = Σ X1, and the balance takes Y
 // in: X1(i) (LF1 + VF exp(VF − VFW) K(i)) + LF2 X2(i) = Z(i).  The vapour
-// is clipped inside what free water leaves, VF = max(0, min(VFW, 1 − LF2)),
-// LF1 = 1 − VF − LF2: then, as the hydrocarbon liquid vanishes beside
+// is clipped inside what free water leaves, VF = max(0, min(VFW, 1 − W)),
+// with W the free water's clip of LFW (LF2 at every solution, but never
+// outside [0, 1] between Newton steps), LF1 = 1 − VF − LF2: then, as the
+// hydrocarbon liquid vanishes beside
 // vapour and free water, the vapour's clip takes it (VFW > VF) and the
 // free water's relation reads the vapour's activity.  Each state stays
 // square and smooth in its wide fractions: V + L1 + W, L1 + W (VFW < 0),
@@ -41,6 +43,20 @@
 // LFW < 0).  Not represented: free water alone (a feed of water only, or
 // with LF2 = 1 and nothing else present), where nothing fixes the incipient
 // liquid 1 and the system is singular.
+//
+// Newton's reach.  The fractions keep the types the holders know them by
+// but LF2 (both kinds) and LF1 (the liquid with free water) take the
+// bounds of a wide fraction, ±10, and the pure water's X2 an upper bound of
+// 10: a step that would carry one of them past its own limit is then not
+// cut short onto a clip's corner or held at 1 while Σ X1 is not yet 1,
+// where no direction reduces the residuals.  Every kind starts with every
+// phase present (VF = 0.5, LF2 = 0.1), liquid 1 with water at its
+// solubility, so that no clip starts on its flat side.  From there, and by
+// continuation from one state to the next, the states are reached; a
+// binary heated across its heteroazeotrope (where the vapour appears and
+// the free water goes at one temperature) and far superheated feeds from
+// the built start can stall, as the three phases of a binary exist at one
+// temperature only.
 //
 // With the package's ideal pairs (no NRTL parameters, e.g. water with the
 // alkanes) γ1 = 1: water mixes with the hydrocarbon liquid and free water
@@ -197,6 +213,10 @@ FreeWaterStart FreeWaterAssignments(Model& f, A& a) {
   a(20, f.LFW, lfw);
   start.lf2 = lfw > 0.0 ? lfw : 0.0;
   a(20, f.LF2, start.lf2);
+  // The free water's fraction keeps its type but takes the bounds of a
+  // wide fraction (see the header).
+  a(20, f.LF2.LOWER(), -kWideFractionBound);
+  a(20, f.LF2.UPPER(), kWideFractionBound);
   std::size_t k = 0;
   for (const char* c : each(f.ComponentList)) {
     a(21, f.X1(c), start.x1[k]);
@@ -308,8 +328,6 @@ class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
       bubble += k.back() * start.x1[i];
       ++i;
     }
-    a(26, LF2.LOWER(), -ferrant_detail::kWideFractionBound);
-    a(26, LF2.UPPER(), ferrant_detail::kWideFractionBound);
     constexpr double kStartingVapour = 0.5;
     a(26, VFW, kStartingVapour);
     a(26, VF, kStartingVapour);
@@ -382,16 +400,10 @@ class ZQ_PROPS_LWE : public ZQ_Frame<ZQ_PROPS_LWE, ZQ_GENERICMODEL>,
     polymerSpecs(a);
     const ferrant_detail::FreeWaterStart start = ferrant_detail::FreeWaterAssignments(*this, a);
     a(24, LF1, 1.0 - start.lf2);
-    // The fractions keep the types their holders know them by, with the
-    // bounds of a wide fraction: a Newton step from inside the split that
-    // would carry LF2 past 0 is then not cut short onto the clip's corner,
-    // where the clip's slope still says "inside" and no direction reduces
-    // the residuals; the clip brings it back at the next step.
-    for (ZQ_REALVARIABLE* fraction : {static_cast<ZQ_REALVARIABLE*>(&LF1),
-                                      static_cast<ZQ_REALVARIABLE*>(&LF2)}) {
-      a(25, fraction->LOWER(), -ferrant_detail::kWideFractionBound);
-      a(25, fraction->UPPER(), ferrant_detail::kWideFractionBound);
-    }
+    // Liquid 1's fraction too takes the wide bounds (see the header): it
+    // is LF2's mirror here.
+    a(25, LF1.LOWER(), -ferrant_detail::kWideFractionBound);
+    a(25, LF1.UPPER(), ferrant_detail::kWideFractionBound);
   }
   VR_EQUATIONS;
 };
