@@ -158,18 +158,6 @@ VR_CONFORMANCE(PROPS_LWE_without_water, {.type = "PROPS_LWE",
                                                     {Of("X2", "BENZENE"), 0.3},
                                                     {Of("X2", "TOLUENE"), 0.6},
                                                     {"LFW", -0.5}}});
-// WATERID names the water by an alias of the table ("H2O") and the list
-// spells it in another case.
-VR_CONFORMANCE(PROPS_LWE_water_by_alias,
-               {.type = "PROPS_LWE",
-                .components = "Water\"BENZENE\"",
-                .values = LweState(0.4, 0.4),
-                .prepare = [](zek::Flowsheet& fs, ZQ_ModelType& model, bool built) {
-                  if (built)
-                    ASSERT_TRUE(fs.SetValue(std::string(model.Name()) + ".WATERID",
-                                            KRValue("h2o")));
-                }});
-
 namespace {
 
 using Names = std::vector<std::string>;
@@ -507,6 +495,41 @@ TEST(FreeWaterHeating, ThroughEveryStateOfPhases) {
   EXPECT_TRUE(vapourLiquid);
   EXPECT_TRUE(vapour);
 }
+
+// The water is the component WATERID names: by its name or the table's
+// alias, in any case; a WATERID naming no component of the list leaves the
+// list without free water.
+struct WaterIdCase {
+  const char* waterid;
+  const char* listWater;  // how the list is given water
+  bool freeWater;
+};
+
+class WaterId : public FreeWater, public ::testing::WithParamInterface<WaterIdCase> {};
+
+TEST_P(WaterId, NamesTheFreeWater) {
+  const WaterIdCase c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(
+      Build("PROPS_LWE", {{c.listWater, 0.4}, {"BENZENE", 0.6}}, 25.0, 1.0));
+  ASSERT_TRUE(fs.SetValue("F.WATERID", KRValue(c.waterid))) << fs.Error();
+  Solve();
+  if (c.freeWater) {
+    const double x = Solubility(25.0);
+    EXPECT_NEAR(Get("LF2"), (0.4 - x) / (1.0 - x), 1e-9);
+    EXPECT_NEAR(Get(Of("X2", c.listWater)), 1.0, 1e-12);
+  } else {
+    EXPECT_EQ(Get("LF2"), 0.0);
+    EXPECT_EQ(Get("LFW"), -1.0);
+    EXPECT_EQ(Get(Of("X2", c.listWater)), 0.0);
+    EXPECT_NEAR(Get(Of("X1", c.listWater)), 0.4, 1e-12);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeWater, WaterId,
+                         ::testing::Values(WaterIdCase{"Water", "WATER", true},
+                                           WaterIdCase{"h2o", "Water", true},
+                                           WaterIdCase{"H2O", "WATER", true},
+                                           WaterIdCase{"Steam", "WATER", false}));
 
 // Below the heteroazeotrope the flash has no vapour and the liquid with
 // free water's split, with the vapour incipient.
