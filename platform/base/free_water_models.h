@@ -147,8 +147,9 @@ struct FreeWaterStart {
 FreeWaterStart StartingFreeWater(const std::vector<std::string>& components, std::size_t water,
                                  double tC);
 
-// The bound that leaves Newton room past a fraction's own limits (the pure
-// water's fraction, the liquid with free water's phase fractions).
+// The bound that leaves Newton room past a fraction's own limits: the pure
+// water's mole fraction, the free water's fraction and, in the liquid with
+// free water, liquid 1's (see the header).
 inline constexpr double kWideFractionBound = 10.0;
 
 // The free-water members and relations both kinds share.
@@ -190,8 +191,8 @@ void FreeWaterSummation(M& m, F& f, int block) {
 }
 
 // The starting state of the liquids: liquid 1 as StartingFreeWater gives
-// it, liquid 2 pure water, and the free water's wide fraction at the feed's
-// share of water beyond liquid 1's solubility.
+// it, liquid 2 pure water and present (or, without water in the list,
+// held absent), and the wide bounds of the free water's fractions.
 template <class Model, class A>
 FreeWaterStart FreeWaterAssignments(Model& f, A& a) {
   using namespace vandor::dsl;
