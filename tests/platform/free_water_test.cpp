@@ -1,9 +1,11 @@
 // The free-water sub-models: the conformance check in each state of phases,
-// with and without water in the list and under Murphree efficiency; solves
-// against hand and package computations (free water beside a gas at its
-// vapour pressure, water dissolved in benzene at its activity limit, the
-// heteroazeotrope); feeds too dry for free water; the kinds without water
-// against the two-phase flash; and a holder tying its members.
+// with and without water in the list and under Murphree efficiency; the
+// names and trees the host receives; solves against hand and package
+// computations (free water beside a vapour at water's vapour pressure,
+// water dissolved in benzene up to its activity limit, the lever rule, the
+// heteroazeotrope); feeds too dry for free water; heating through every
+// state of phases; the kinds without water against the two-phase flash;
+// WATERID naming the water; and a holder tying its members.
 #include <gtest/gtest.h>
 
 #include <algorithm>
