@@ -1,0 +1,123 @@
+// The free-water sub-models: their equations and exports.
+#include "platform/base/free_water_models.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
+
+bool ferrant_detail::IsWater(const char* component, ZQ_Global<ZQ_STRINGPARAMETER>& waterid) {
+  const auto* text = dynamic_cast<ZQ_STRINGPARAMETER*>(waterid.GlobalLink());
+  const char* water = text != nullptr ? text->v() : "Water";
+  if (component == nullptr || water == nullptr) return false;
+  if (KRValue::CompareCI(component, water) == 0) return true;
+  const ferrant::ComponentData* a = ferrant::FindComponent(component);
+  return a != nullptr && a == ferrant::FindComponent(water);
+}
+
+ferrant_detail::FreeWaterStart ferrant_detail::StartingFreeWater(
+    const std::vector<std::string>& components, std::size_t water, double tC) {
+  const std::size_t n = components.size();
+  FreeWaterStart s;
+  s.gamma1.assign(n, 1.0);
+  if (n == 0) return s;
+  const std::size_t others = water < n ? n - 1 : n;
+  // Water at a trace first; refined below to its solubility.
+  constexpr double kTrace = 0.01;
+  auto fill = [&](double xw) {
+    s.x1.assign(n, others > 0 ? (1.0 - xw) / static_cast<double>(others) : 0.0);
+    if (water < n) s.x1[water] = others > 0 ? xw : 1.0;
+  };
+  fill(kTrace);
+  if (water >= n || others == 0 || !std::isfinite(tC)) return s;
+  std::vector<const ferrant::ComponentData*> comps;
+  for (const std::string& c : components) {
+    const ferrant::ComponentData* d = ferrant::FindComponent(c.c_str());
+    if (d == nullptr) return s;
+    comps.push_back(d);
+  }
+  const ferrant::PropertyPackage package(std::move(comps), ferrant::LiquidModel::kNrtl);
+  // The water's activity coefficient at infinite dilution in the others.
+  fill(0.0);
+  const std::vector<ferrant::Deriv> dilute = package.ActivityCoefficients(tC, s.x1);
+  const ferrant::Deriv& g = dilute[water];
+  const double solubility =
+      g.valid && g.v > 1.0 && std::isfinite(g.v) ? std::min(kTrace, 1.0 / g.v) : kTrace;
+  fill(solubility);
+  const std::vector<ferrant::Deriv> gamma = package.ActivityCoefficients(tC, s.x1);
+  for (std::size_t i = 0; i < n; ++i)
+    if (gamma[i].valid && gamma[i].v > 0.0 && std::isfinite(gamma[i].v)) s.gamma1[i] = gamma[i].v;
+  return s;
+}
+
+using namespace ferrant_detail;
+
+template <class M>
+void ZQ_PROPS_FLASH2W::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  const bool murphree = is(EFFTYPE, "Murphree");
+  m.block(1, [&] {
+    // The two-phase flash's balance on liquid 1 (Y put in), plus the water.
+    for (const char* c : each(ComponentList)) {
+      if (murphree)
+        m.eq("balance", X1(c) * (LF1 + VF * EFF * exp(VF - VFW) * K(c)) +
+                                VF * (1.0 - EFF) * YIN(c) + LF2 * X2(c) ==
+                            Z(c));
+      else
+        m.eq("balance", X1(c) * (LF1 + VF * exp(VF - VFW) * K(c)) + LF2 * X2(c) == Z(c));
+    }
+  });
+  m.block(2, [&] {
+    for (const char* c : each(ComponentList)) {
+      if (murphree)
+        m.eq("equilibrium",
+             Y(c) == (1.0 - EFF) * YIN(c) + EFF * exp(VF - VFW) * K(c) * X1(c));
+      else
+        m.eq("equilibrium", Y(c) == exp(VF - VFW) * K(c) * X1(c));
+    }
+  });
+  // The water's activity from liquid 1, or from the vapour where liquid 1
+  // is only incipient beside it.
+  const auto water = max(0.0, min(LFW, 1.0));  // LF2 at every solution
+  FreeWaterPhase(m, *this, 3, LFW - LF2 + max(0.0, VFW + water - 1.0));
+  m.block(4, [&] {
+    m.eq("vapour summation", sum(ComponentList, [&](const char* c) { return term(X1(c)); }) ==
+                                 sum(ComponentList, [&](const char* c) { return term(Y(c)); }));
+  });
+  FreeWaterSummation(m, *this, 5);
+  m.block(6, [&] { m.eq("fractions", LF1 + LF2 + VF == 1.0); });
+  ClippedFraction(m, 7, "clipped water", LF2, LFW, 1.0);
+  ClippedFraction(m, 8, "clipped vapour", VF, VFW, 1.0 - water);
+  m.block(9, [&] { m.eq("enthalpy", H == LF1 * HL1 + LF2 * HL2 + VF * HV); });
+  m.block(10, [&] {
+    for (const char* c : each(ComponentList)) m.eq("nonideal", K(c) == KID(c) * GAMMA1(c));
+  });
+  ActivityCall(m, *this, 11, "activity1", X1, GAMMA1);
+  KValuesCall(m, *this, 12, "kvalues", X1, KID);
+  LiquidCall(m, *this, 13, "liquid1", X1, HL1, RHOL1, MWL1, RHOML1);
+  LiquidCall(m, *this, 14, "liquid2", X2, HL2, RHOL2, MWL2, RHOML2);
+  VapourCall(m, *this, 15, "vapour", Y, HV, RHOV, MWV);
+}
+VR_DEFINE_EQUATIONS(ZQ_PROPS_FLASH2W)
+VR_MODEL_EXPORTS(PROPS_FLASH2W)
+
+template <class M>
+void ZQ_PROPS_LWE::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    for (const char* c : each(ComponentList))
+      m.eq("balance", X1(c) * LF1 + LF2 * X2(c) == Z(c));
+  });
+  FreeWaterPhase(m, *this, 2, LFW - LF2);
+  FreeWaterSummation(m, *this, 3);
+  m.block(4, [&] { m.eq("fractions", LF1 + LF2 == 1.0); });
+  ClippedFraction(m, 5, "clipped", LF2, LFW, 1.0);
+  m.block(6, [&] { m.eq("enthalpy", H == LF1 * HL1 + LF2 * HL2); });
+  ActivityCall(m, *this, 7, "activity1", X1, GAMMA1);
+  LiquidCall(m, *this, 8, "liquid1", X1, HL1, RHOL1, MWL1, RHOML1);
+  LiquidCall(m, *this, 9, "liquid2", X2, HL2, RHOL2, MWL2, RHOML2);
+}
+VR_DEFINE_EQUATIONS(ZQ_PROPS_LWE)
+VR_MODEL_EXPORTS(PROPS_LWE)

@@ -1,0 +1,410 @@
+// Free-water property sub-models: the vapour-liquid flash with free water
+// (ZQ_PROPS_FLASH2W: vapour, hydrocarbon liquid 1 and free water as
+// liquid 2) and the liquid with free water (ZQ_PROPS_LWE: liquid 1 and
+// free water), at the temperature, pressure and overall composition Z of
+// their own component list.  Fractions are of the whole feed.
+//
+// Free water.  The water component is the one the flowsheet-wide WATERID
+// ("Water" by default) names, matched without regard to case or through the
+// component table's aliases (WATER, H2O).  Liquid 2 is pure water: X2 of
+// every other component is 0.  Liquid 1 holds the hydrocarbons and the
+// water dissolved in them, with the activity coefficients γ1 of the
+// package's liquid model (PACTIVITY).  Free water is there when the water's
+// activity a in the other phases reaches that of pure water, 1; below it
+// the water phase is absent.  With the wide fraction LFW of free water
+// unbounded and LF2 = max(0, min(LFW, 1)) clipped, the one relation
+//   X2(w) exp(LFW − LF2) = a,   Σ X2 = Σ X1 (= 1)
+// gives a = 1 where free water is present and a = exp(LFW) < 1 where it is
+// absent (X2 is then the incipient water, still pure).  Liquid 2 is the
+// denser phase for every hydrocarbon the component table holds.
+//
+// The water's activity a is the liquid 1's, γ1(w) X1(w), except where
+// liquid 1 is absent beside a vapour: liquid 1 is then the incipient
+// liquid, its vapour factor exp(VF − VFW) < 1, and the vapour's activity
+// Y(w) P / Psat(w) = exp(VF − VFW) γ1(w) X1(w) counts.  In one form:
+//   a = exp(−max(0, VFW + W − 1)) γ1(w) X1(w),  W = max(0, min(LFW, 1))
+// (1 − W the vapour's upper clip bound, so this is −max(0, VFW − VF) with
+// its one kink where liquid 1 vanishes, not all along VF = VFW).
+// So a vapour beside free water carries water at its vapour pressure,
+// Y(w) = Psat(w)/P, whether liquid 1 is there or not.
+//
+// The vapour (ZQ_PROPS_FLASH2W) is the two-phase flash's, on liquid 1:
+//   Y(i) = exp(VF − VFW) K(i) X1(i),   K(i) = KID(i) γ1(i)
+// (KID the Raoult ratios of PKVALUES), Σ Y = Σ X1, and the balance takes Y
+// in: X1(i) (LF1 + VF exp(VF − VFW) K(i)) + LF2 X2(i) = Z(i).  The vapour
+// is clipped inside what free water leaves, VF = max(0, min(VFW, 1 − W)),
+// with W the free water's clip of LFW (LF2 at every solution, but never
+// outside [0, 1] between Newton steps), LF1 = 1 − VF − LF2: then, as the
+// hydrocarbon liquid vanishes beside
+// vapour and free water, the vapour's clip takes it (VFW > VF) and the
+// free water's relation reads the vapour's activity.  Each state stays
+// square and smooth in its wide fractions: V + L1 + W, L1 + W (VFW < 0),
+// V + L1 (LFW < 0), L1 alone, V + W (VFW > VF = 1 − LF2), V alone (VFW > 1,
+// LFW < 0).  Not represented: free water alone (a feed of water only, or
+// with LF2 = 1 and nothing else present), where nothing fixes the incipient
+// liquid 1 and the system is singular.
+//
+// Newton's reach.  The fractions keep the types the holders know them by
+// but LF2 (both kinds) and LF1 (the liquid with free water) take the
+// bounds of a wide fraction, ±10, and the pure water's X2 an upper bound of
+// 10: a step that would carry one of them past its own limit is then not
+// cut short onto a clip's corner or held at 1 while Σ X1 is not yet 1,
+// where no direction reduces the residuals.  Every kind starts with every
+// phase present (VF = 0.5, LF2 = 0.1), liquid 1 with water at its
+// solubility, so that no clip starts on its flat side.  From there, and by
+// continuation from one state to the next, the states are reached; a
+// binary heated across its heteroazeotrope (where the vapour appears and
+// the free water goes at one temperature) and far superheated feeds from
+// the built start can stall, as the three phases of a binary exist at one
+// temperature only.
+//
+// With the package's ideal pairs (no NRTL parameters, e.g. water with the
+// alkanes) γ1 = 1: water mixes with the hydrocarbon liquid and free water
+// appears only as the liquid turns to water.  The pairs with parameters
+// (water with benzene or toluene) split as the measured solubilities give.
+//
+// Without the water component in the list there is no free water: X2 = 0,
+// and LFW = −1 takes the place of Σ X2 = Σ X1 (so LF2 = 0); the water
+// phase's properties are then those the property procedures give a
+// vanished phase (finite, positive).
+//
+// Murphree efficiency (EFFTYPE "Murphree", the column stages and the
+// condenser): as in the two-phase flash, on liquid 1,
+//   Y(i) = (1 − EFF) YIN(i) + EFF exp(VF − VFW) K(i) X1(i),
+// the balance taking that Y in; the free water's criterion stays on the
+// liquid's activity.  YIN is fixed unless EFFTYPE is "Murphree"; EFF is a
+// fixed input, 1 by default.
+//
+// ZQ_PROPS_LWE is the same without the vapour:
+//   X1(i) LF1 + LF2 X2(i) = Z(i),   X2(w) exp(LFW − LF2) = γ1(w) X1(w),
+//   Σ X2 = Σ X1,  LF1 + LF2 = 1,  LF2 = max(0, min(LFW, 1)),
+//   H = LF1 HL1 + LF2 HL2.
+//
+// Degrees of freedom of each kind: component count + 2 (T or H, P, Z), not
+// counting the Murphree and polymer inputs; no equation on Z.  Neither
+// kind carries entropies or phase factors: no holder asks them of these
+// kinds.
+//
+// Members (the order the holders' ties rely on first; the mixture
+// composition is the last of the composition arrays):
+//   FLASH2W  WATERID (global link), T, P, X1, X2, Y, Z, LF1, LF2, VF, H,
+//            HL1, HL2, HV, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV, RHOML1,
+//            RHOML2, then VFW, LFW, K, KID, GAMMA1, EFFTYPE, YIN, EFF and
+//            the polymer group.  LF1, LF2 are ZQ_LIQFRACTION, VF
+//            ZQ_VAPFRACTION.
+//   LWE      WATERID, T, P, X1, X2, Z, LF1, LF2, H, HL1, HL2, RHOL1, RHOL2,
+//            MWL1, MWL2, RHOML1, RHOML2, then LFW, GAMMA1 and the polymer
+//            group.  LF1, LF2 are ZQ_FRACTION.
+//
+// Canonical names (other spellings in the holders' texts):
+//   X1, X2  hydrocarbon liquid and free water; the holders' members they
+//           are tied to carry suffixes (X1_EQ, X2_SUB, X1_IN, X2_OUT,
+//           X2_LEG, X1_AB, X2_ON), and "first liquid" / "free-water liquid"
+//           / "liquid 2" name them by role.  Never X, the two-phase flash's
+//           liquid.
+//   LF2     free-water fraction of the whole feed (LF2_EQ, LF2_SUB, LF2_IN;
+//           "liquid 2 fraction").  The column stages' BETAAB / BETAON are
+//           not LF2: they are the hydrocarbon share of the liquid,
+//           LF1 / (LF1 + LF2), computed by the holder.
+//   HL2, RHOL2, MWL2, RHOML2  the free water's enthalpy, densities and
+//           molar weight (HL2_EQ, RHOL2_SUB, MWL2_OUT, RHOML2_LEG, ...).
+//   Z       mixture composition; the stage's subcooled-liquid and decanter
+//           ties of ZQ_PROPS_LWE spell it X, the stage's feeds FON(c).Z.
+//   YIN     entering vapour for Murphree: Y_IN, YS, Y_HYT; never Z.
+//   VFW     wide vapour fraction (read by the pipes, never tied); LFW wide
+//           free-water fraction.
+//   WATERID the global "Water component ID".
+#pragma once
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "platform/base/flash_equations.h"
+#include "platform/base/option_types.h"
+#include "platform/base/property_models.h"
+#include "platform/base/variable_types.h"
+
+namespace ferrant_detail {
+
+// Whether a component of a list is the water WATERID names: the same name
+// without regard to case, or the same entry of the component table.  An
+// unlinked WATERID reads as "Water".
+bool IsWater(const char* component, ZQ_Global<ZQ_STRINGPARAMETER>& waterid);
+
+// Starting point of a free-water split of the named components at T (°C):
+// liquid 1 rich in the others (equal parts) with water at the solubility
+// the package's activity model gives at infinite dilution (at most 1 %), γ1
+// there; water is the component at index `water` (none when it is
+// components.size()).  Where the table lacks a component, equal parts and
+// γ = 1.
+struct FreeWaterStart {
+  std::vector<double> x1, gamma1;
+  double lf2 = 0.0;  // the starting free water fraction (set by the kinds)
+};
+FreeWaterStart StartingFreeWater(const std::vector<std::string>& components, std::size_t water,
+                                 double tC);
+
+// The bound that leaves Newton room past a fraction's own limits: the pure
+// water's mole fraction, the free water's fraction and, in the liquid with
+// free water, liquid 1's (see the header).
+inline constexpr double kWideFractionBound = 10.0;
+
+// The free-water members and relations both kinds share.
+template <class Model>
+bool HasWater(Model& f) {
+  for (const char* c : vandor::dsl::each(f.ComponentList))
+    if (IsWater(c, f.WATERID)) return true;
+  return false;
+}
+
+// X2(w) exp(e) = γ1(w) X1(w) for the water, X2 = 0 for the rest.  Written
+// with the factor on X2, the pure phase, so that the wide fraction inside
+// e keeps its slope where liquid 1's water runs to zero on a Newton step.
+template <class M, class F, class E>
+void FreeWaterPhase(M& m, F& f, int block, const E& e) {
+  using namespace vandor::dsl;
+  m.block(block, [&] {
+    for (const char* c : each(f.ComponentList)) {
+      if (IsWater(c, f.WATERID))
+        m.eq("free water", f.X2(c) * exp(e) == f.GAMMA1(c) * f.X1(c));
+      else
+        m.eq("free water", single(f.X2(c)));
+    }
+  });
+}
+
+// Σ X1 = Σ X2, or, with no water in the list, the water phase held absent.
+template <class M, class F>
+void FreeWaterSummation(M& m, F& f, int block) {
+  using namespace vandor::dsl;
+  m.block(block, [&] {
+    if (HasWater(f))
+      m.eq("water summation",
+           sum(f.ComponentList, [&](const char* c) { return term(f.X1(c)); }) ==
+               sum(f.ComponentList, [&](const char* c) { return term(f.X2(c)); }));
+    else
+      m.eq("no water", f.LFW == -1.0);
+  });
+}
+
+// The starting state of the liquids: liquid 1 as StartingFreeWater gives
+// it, liquid 2 pure water and present (or, without water in the list,
+// held absent), and the wide bounds of the free water's fractions.
+template <class Model, class A>
+FreeWaterStart FreeWaterAssignments(Model& f, A& a) {
+  using namespace vandor::dsl;
+  std::vector<std::string> names;
+  std::size_t water = 0;
+  bool found = false;
+  for (const char* c : each(f.ComponentList)) {
+    if (!found && IsWater(c, f.WATERID)) {
+      water = names.size();
+      found = true;
+    }
+    names.emplace_back(c);
+  }
+  if (!found) water = names.size();
+  FreeWaterStart start = StartingFreeWater(names, water, f.T.v());
+  // A little free water to start from (where there is water): with none,
+  // the water's clip would start on its flat side.
+  const double lfw = found ? 0.1 : -1.0;
+  a(20, f.LFW, lfw);
+  start.lf2 = lfw > 0.0 ? lfw : 0.0;
+  a(20, f.LF2, start.lf2);
+  // The free water's fraction keeps its type but takes the bounds of a
+  // wide fraction (see the header).
+  a(20, f.LF2.LOWER(), -kWideFractionBound);
+  a(20, f.LF2.UPPER(), kWideFractionBound);
+  std::size_t k = 0;
+  for (const char* c : each(f.ComponentList)) {
+    a(21, f.X1(c), start.x1[k]);
+    a(22, f.X2(c), k == water ? 1.0 : 0.0);
+    // The pure water's fraction is 1 at every solution, on its type's upper
+    // bound; while Σ X1 is not yet 1 a Newton step takes it past 1, and a
+    // bound there would hold it and stall the step.
+    if (k == water) a(22, f.X2(c).UPPER(), kWideFractionBound);
+    a(23, f.GAMMA1(c), start.gamma1[k]);
+    ++k;
+  }
+  return start;
+}
+
+}  // namespace ferrant_detail
+
+class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
+                         public ferrant_detail::PolymerGroup {
+ public:
+  explicit ZQ_PROPS_FLASH2W(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model PROPS_FLASH2W\t2006.5"; }
+
+  ZQ_Global<ZQ_STRINGPARAMETER> WATERID;
+  ZQ_TEMPERATURE T;
+  ZQ_PRESSURE P;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X1, X2, Y, Z;
+  ZQ_LIQFRACTION LF1, LF2;
+  ZQ_VAPFRACTION VF;
+  ZQ_ENTH_MOL H;
+  ZQ_ENTH_MOL_LIQ HL1, HL2;
+  ZQ_ENTH_MOL_VAP HV;
+  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
+  ZQ_DENS_MOL_VAP RHOV;
+  ZQ_MOLWEIGHT MWL1, MWL2, MWV;
+  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
+  ZQ_NOTYPE VFW, LFW;
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID, GAMMA1;
+  ZQ_EFFICTYPE EFFTYPE;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> YIN;
+  ZQ_FRACTION EFF;
+
+  template <class R>
+  void members(R& r) {
+    r(WATERID, "WATERID", "Water component ID");
+    r(T, "T", "Temperature");
+    r(P, "P", "Pressure");
+    r(X1, "X1", "Liquid 1 (hydrocarbon) mole fractions");
+    r(X2, "X2", "Liquid 2 (free water) mole fractions");
+    r(Y, "Y", "Vapour mole fractions");
+    r(Z, "Z", "Overall mole fractions");
+    r(LF1, "LF1", "Liquid 1 fraction");
+    r(LF2, "LF2", "Free water fraction");
+    r(VF, "VF", "Vapour fraction");
+    r(H, "H", "Molar enthalpy");
+    r(HL1, "HL1", "Liquid 1 molar enthalpy");
+    r(HL2, "HL2", "Free water molar enthalpy");
+    r(HV, "HV", "Vapour molar enthalpy");
+    r(RHOL1, "RHOL1", "Liquid 1 molar density");
+    r(RHOL2, "RHOL2", "Free water molar density");
+    r(RHOV, "RHOV", "Vapour molar density");
+    r(MWL1, "MWL1", "Liquid 1 molar weight");
+    r(MWL2, "MWL2", "Free water molar weight");
+    r(MWV, "MWV", "Vapour molar weight");
+    r(RHOML1, "RHOML1", "Liquid 1 mass density");
+    r(RHOML2, "RHOML2", "Free water mass density");
+    r(VFW, "VFW", "Wide vapour fraction");
+    r(LFW, "LFW", "Wide free water fraction");
+    r(K, "K", "Vapour-liquid 1 equilibrium ratios");
+    r(KID, "KID", "Ideal (Raoult) equilibrium ratios");
+    r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
+    r(EFFTYPE, "EFFTYPE", "Efficiency type");
+    r(YIN, "YIN", "Entering vapour mole fractions");
+    r(EFF, "EFF", "Murphree vapour efficiency");
+    polymerMembers(r);
+  }
+  void dims() {
+    for (auto* a : {&X1, &X2, &Y, &Z, &YIN}) (**a).SetDim(*ComponentList);
+    for (auto* a : {&K, &KID, &GAMMA1}) (**a).SetDim(*ComponentList);
+    polymerDims();
+  }
+  template <class A>
+  void globalDefaults(A& a) {
+    a(1, *WATERID, "Water");
+  }
+  template <class A>
+  void assignments(A& a) {
+    using namespace vandor::dsl;
+    polymerSpecs(a);
+    a(6, EFF, 1.0);
+    a(7, EFF.SPEC(), ZQ_Fixed);
+    const ZQ_SpecType entering = is(EFFTYPE, "Murphree") ? ZQ_Free : ZQ_Fixed;
+    for (const char* c : each(ComponentList)) a(8, YIN(c).SPEC(), entering);
+    const ferrant_detail::FreeWaterStart start = ferrant_detail::FreeWaterAssignments(*this, a);
+    // Every phase starts present (VF inside its clip, a little free
+    // water), so that no clip starts on its flat side and each wide
+    // fraction has its slope at the first step; the vapour is the one in
+    // equilibrium with the starting liquid 1, scaled by its bubble sum
+    // s = Σ K X1.
+    std::vector<double> k;
+    double bubble = 0.0;
+    std::size_t i = 0;
+    for (const char* c : each(ComponentList)) {
+      const double ideal = ferrant_detail::StartingK(c, T.v(), P.v());
+      a(24, KID(c), ideal);
+      k.push_back(ideal * start.gamma1[i]);
+      a(25, K(c), k.back());
+      bubble += k.back() * start.x1[i];
+      ++i;
+    }
+    constexpr double kStartingVapour = 0.5;
+    a(26, VFW, kStartingVapour);
+    a(26, VF, kStartingVapour);
+    a(26, LF1, 1.0 - kStartingVapour - start.lf2);
+    if (!std::isfinite(bubble) || !(bubble > 0.0)) return;
+    i = 0;
+    for (const char* c : each(ComponentList)) {
+      a(27, Y(c), k[i] * start.x1[i] / bubble);
+      ++i;
+    }
+  }
+  VR_EQUATIONS;
+};
+
+class ZQ_PROPS_LWE : public ZQ_Frame<ZQ_PROPS_LWE, ZQ_GENERICMODEL>,
+                     public ferrant_detail::PolymerGroup {
+ public:
+  explicit ZQ_PROPS_LWE(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model PROPS_LWE\t2006.5"; }
+
+  ZQ_Global<ZQ_STRINGPARAMETER> WATERID;
+  ZQ_TEMPERATURE T;
+  ZQ_PRESSURE P;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X1, X2, Z;
+  ZQ_FRACTION LF1, LF2;
+  ZQ_ENTH_MOL H;
+  ZQ_ENTH_MOL_LIQ HL1, HL2;
+  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
+  ZQ_MOLWEIGHT MWL1, MWL2;
+  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
+  ZQ_NOTYPE LFW;
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> GAMMA1;
+
+  template <class R>
+  void members(R& r) {
+    r(WATERID, "WATERID", "Water component ID");
+    r(T, "T", "Temperature");
+    r(P, "P", "Pressure");
+    r(X1, "X1", "Liquid 1 (hydrocarbon) mole fractions");
+    r(X2, "X2", "Liquid 2 (free water) mole fractions");
+    r(Z, "Z", "Overall mole fractions");
+    r(LF1, "LF1", "Liquid 1 fraction");
+    r(LF2, "LF2", "Free water fraction");
+    r(H, "H", "Molar enthalpy");
+    r(HL1, "HL1", "Liquid 1 molar enthalpy");
+    r(HL2, "HL2", "Free water molar enthalpy");
+    r(RHOL1, "RHOL1", "Liquid 1 molar density");
+    r(RHOL2, "RHOL2", "Free water molar density");
+    r(MWL1, "MWL1", "Liquid 1 molar weight");
+    r(MWL2, "MWL2", "Free water molar weight");
+    r(RHOML1, "RHOML1", "Liquid 1 mass density");
+    r(RHOML2, "RHOML2", "Free water mass density");
+    r(LFW, "LFW", "Wide free water fraction");
+    r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
+    polymerMembers(r);
+  }
+  void dims() {
+    for (auto* a : {&X1, &X2, &Z}) (**a).SetDim(*ComponentList);
+    (*GAMMA1).SetDim(*ComponentList);
+    polymerDims();
+  }
+  template <class A>
+  void globalDefaults(A& a) {
+    a(1, *WATERID, "Water");
+  }
+  template <class A>
+  void assignments(A& a) {
+    polymerSpecs(a);
+    const ferrant_detail::FreeWaterStart start = ferrant_detail::FreeWaterAssignments(*this, a);
+    a(24, LF1, 1.0 - start.lf2);
+    // Liquid 1's fraction too takes the wide bounds (see the header): it
+    // is LF2's mirror here.
+    a(25, LF1.LOWER(), -ferrant_detail::kWideFractionBound);
+    a(25, LF1.UPPER(), ferrant_detail::kWideFractionBound);
+  }
+  VR_EQUATIONS;
+};
