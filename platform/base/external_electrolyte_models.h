@@ -15,10 +15,11 @@
 //   GEN    the generation of each component in passing from the apparent
 //          to the true basis, a reference to the holder's member: the
 //          member of that name, or the one the holder's ExternalsMap names
-//          for "GEN" (the column stage maps it to its RATEELEC, which its
-//          holdup controller then drives).  The stand-in's chemistries have
-//          no reactions, so the flash writes GEN(i) = 0 (block 17), and
-//          that equation determines the holder's member.
+//          for "GEN" (the column stage maps it to its RATEELEC, the
+//          generation its holdup controller feeds back).  The stand-in's
+//          chemistries have no reactions, so the flash writes GEN(i) = 0
+//          (block 17), and that equation determines the holder's member:
+//          the stage's true holdups then equal its accumulated ones.
 // It has no input pair: the holder accumulates the apparent basis itself
 // (the stage's MCP) and ties none.  No entropies, no phase factors, no
 // enthalpy array and no electrolyte yes/no options: the holders read and
@@ -26,7 +27,9 @@
 //
 // VALIDPHASES is the holder's to set (the column stage passes on its own
 // "Vapor-Liquid"); "Liquid-Only" and "Vapor-Only" hold the holder's liquid
-// or vapour as ZQ_PROPS_EFLASH does (block 5), with the same unknowns.
+// or vapour as ZQ_PROPS_EFLASH does (block 5), with the same unknowns; the
+// holder starts its fractions at the held phase's (from a split start the
+// first step throws the wide fraction far out).
 // CHEMID names the chemistry structure, as the holder assigns it.
 //
 // Equations: the 2 nc + 9 of the two-phase contract, H and the nc
