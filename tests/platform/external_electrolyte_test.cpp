@@ -180,9 +180,17 @@ std::string Of(const std::string& member, const char* c) { return member + "(\""
 // flash's own unknowns, the wide and clipped fractions given, and a
 // generation away from 0.
 Values StageTC(double vfw, double vf) {
-  Values v = {{"T", 95.0},   {"P", 1.0},       {"F", 100.0},           {"HF", 10.0},
-              {"Q", 50.0},   {"VF", vf},       {"LF", 1.0 - vf},       {"FL", 100.0 * (1.0 - vf)},
-              {"FV", 100.0 * vf}, {"PEFLASH2(1).VFW", vfw}, {"PEFLASH2(1).H", 20.0}};
+  Values v = {{"T", 95.0},
+              {"P", 1.0},
+              {"F", 100.0},
+              {"HF", 10.0},
+              {"Q", 50.0},
+              {"VF", vf},
+              {"LF", 1.0 - vf},
+              {"FL", 100.0 * (1.0 - vf)},
+              {"FV", 100.0 * vf},
+              {"PEFLASH2(1).VFW", vfw},
+              {"PEFLASH2(1).H", 20.0}};
   const double zf[] = {0.5, 0.5}, x[] = {0.4, 0.6}, y[] = {0.6, 0.4}, k[] = {1.5, 0.7},
                gen[] = {0.02, -0.01};
   for (int i = 0; i < 2; ++i)
@@ -206,12 +214,18 @@ Values MurphreeTC() {
 // The flash alone: its references reach members the flowsheet makes for
 // it, which the check perturbs like its own.
 Values Alone(double vfw, double vf) {
-  return {{"T", 95.0},          {"P", 1.0},
-          {"X(\"BENZENE\")", 0.4},  {"X(\"TOLUENE\")", 0.6},
-          {"Y(\"BENZENE\")", 0.6},  {"Y(\"TOLUENE\")", 0.4},
-          {"GEN(\"BENZENE\")", 0.02}, {"GEN(\"TOLUENE\")", -0.01},
-          {"VF", vf},           {"LF", 1.0 - vf},
-          {"K(\"BENZENE\")", 1.5},  {"K(\"TOLUENE\")", 0.7},
+  return {{"T", 95.0},
+          {"P", 1.0},
+          {"X(\"BENZENE\")", 0.4},
+          {"X(\"TOLUENE\")", 0.6},
+          {"Y(\"BENZENE\")", 0.6},
+          {"Y(\"TOLUENE\")", 0.4},
+          {"GEN(\"BENZENE\")", 0.02},
+          {"GEN(\"TOLUENE\")", -0.01},
+          {"VF", vf},
+          {"LF", 1.0 - vf},
+          {"K(\"BENZENE\")", 1.5},
+          {"K(\"TOLUENE\")", 0.7},
           {"VFW", vfw}};
 }
 
@@ -245,8 +259,7 @@ VR_CONFORMANCE(PROPS_EFLASH_EXT_stage_liquid_only,
                {.type = "TEXTTCSTAGE",
                 .factory = TEXTTCSTAGEFactory,
                 .components = "BENZENE\"TOLUENE\"",
-                .options = {{"TRUECOMPS", KRValue("Yes")},
-                            {"VALIDPHASES", KRValue("Liquid-Only")}},
+                .options = {{"TRUECOMPS", KRValue("Yes")}, {"VALIDPHASES", KRValue("Liquid-Only")}},
                 .values = StageTC(0.3, 0.0)});
 // The same holder without true components, on the two-phase kind.
 VR_CONFORMANCE(PROPS_EFLASH_EXT_stage_without_true_components,
@@ -275,10 +288,10 @@ std::vector<std::string> MemberNames(ZQ_Container& c) {
 TEST(ExternalElectrolyteMembers, OptionsThenReferencesThenTheFlashsOwn) {
   ZQ_PROPS_EFLASH_EXT flash;
   EXPECT_EQ(MemberNames(flash),
-            (std::vector<std::string>{"ComponentList", "CHEMID", "VALIDPHASES", "T", "P", "Y",
-                                      "VF", "HV", "RHOV", "MWV", "EFFTYPE", "X", "LF", "HL",
-                                      "GEN", "Z", "H", "VFW", "RHOL", "RHOML", "MWL", "K",
-                                      "YIN", "EFF"}));
+            (std::vector<std::string>{
+                "ComponentList", "CHEMID",  "VALIDPHASES", "T",  "P",   "Y",   "VF", "HV", "RHOV",
+                "MWV",           "EFFTYPE", "X",           "LF", "HL",  "GEN", "Z",  "H",  "VFW",
+                "RHOL",          "RHOML",   "MWL",         "K",  "YIN", "EFF"}));
   // Typed as the column stage reads them.
   static_assert(std::is_same_v<decltype(flash.RHOL), ZQ_DENS_MOL>);
   static_assert(std::is_same_v<decltype(flash.H), ZQ_ENTH_MOL>);
@@ -359,8 +372,8 @@ class TrueComponents : public ::testing::Test {
       const double v = Get("S." + s);
       EXPECT_NEAR(Get("E." + e), v, tolerance * (1.0 + std::fabs(v))) << e;
     };
-    for (const char* m : {"Q", "LF", "VF", "HL", "HV", "RHOV", "MWV", "RHOL", "RHOML", "MWL",
-                          "FL", "FV"})
+    for (const char* m :
+         {"Q", "LF", "VF", "HL", "HV", "RHOV", "MWV", "RHOL", "RHOML", "MWL", "FL", "FV"})
       same(m, m);
     same("PEFLASH2(1).VFW", "PFLASH2(1).VFW");
     for (const char* c : kBT) {
@@ -419,7 +432,8 @@ struct RegionCase {
   double vf;  // expected: 0, 1, or -1 for between
 };
 
-class TrueComponentRegions : public TrueComponents, public ::testing::WithParamInterface<RegionCase> {};
+class TrueComponentRegions : public TrueComponents,
+                             public ::testing::WithParamInterface<RegionCase> {};
 
 TEST_P(TrueComponentRegions, SameAsTheTwoPhaseKind) {
   const RegionCase c = GetParam();
@@ -535,8 +549,8 @@ TEST_F(TrueComponents, RowsStandOnTheHoldersMembers) {
     return out;
   };
   EXPECT_EQ(names[7], "enthalpy");
-  EXPECT_EQ(rowOf(7), (std::vector<ZQ_VarParam*>{&flash.H, &stage.LF, &stage.HL, &stage.VF,
-                                                  &stage.HV}));
+  EXPECT_EQ(rowOf(7),
+            (std::vector<ZQ_VarParam*>{&flash.H, &stage.LF, &stage.HL, &stage.VF, &stage.HV}));
   EXPECT_EQ(names[17], "generation");
   EXPECT_EQ(rowOf(17), std::vector<ZQ_VarParam*>{&stage.RATEELEC("BENZENE")});
   EXPECT_EQ(rowOf(18), std::vector<ZQ_VarParam*>{&stage.RATEELEC("TOLUENE")});
@@ -545,18 +559,20 @@ TEST_F(TrueComponents, RowsStandOnTheHoldersMembers) {
 // The equations and non-zeros the host receives from each kind alone, with
 // and without Murphree efficiency: the electrolyte kind is the two-phase
 // kind with the mixture enthalpy (five non-zeros) and one generation per
-// component (one each) added.
+// component (one each) added; nc^2 + 25 nc + 30 non-zeros, 7 nc more
+// under Murphree efficiency.
 TEST(ExternalElectrolyteCounts, EquationsAndNonZeros) {
   struct Counts {
     int equations, nonZeros;
     std::vector<std::string> names;
   };
-  auto count = [](const char* type, bool murphree) {
+  auto count = [](const char* type, bool murphree, const char* phases = nullptr) {
     zek::Flowsheet fs;
     Counts out{};
     EXPECT_NE(fs.AddModel(type, "M"), nullptr) << fs.Error();
     EXPECT_TRUE(fs.SetComponents("L", "BENZENE\"TOLUENE\"")) << fs.Error();
     EXPECT_TRUE(fs.UseList("M", "L")) << fs.Error();
+    if (phases) EXPECT_TRUE(fs.SetValue("M.VALIDPHASES", KRValue(phases))) << fs.Error();
     EXPECT_TRUE(fs.Build().ok);
     if (murphree) {
       EXPECT_TRUE(fs.SetValue("M.EFFTYPE", KRValue("Murphree"))) << fs.Error();
@@ -576,9 +592,8 @@ TEST(ExternalElectrolyteCounts, EquationsAndNonZeros) {
     out.nonZeros = prepared.nonZeros;
     return out;
   };
-  const std::vector<std::string> split = {"balance",     "balance",   "equilibrium",
-                                          "equilibrium", "summation", "fractions",
-                                          "clipped"};
+  const std::vector<std::string> split = {"balance",   "balance",   "equilibrium", "equilibrium",
+                                          "summation", "fractions", "clipped"};
   const std::vector<std::string> phases = {"kvalues[1_1]", "kvalues[1_2]", "liquid[1]",
                                            "liquid[2]",    "liquid[3]",    "liquid[4]",
                                            "vapour[1]",    "vapour[2]",    "vapour[3]"};
@@ -597,6 +612,11 @@ TEST(ExternalElectrolyteCounts, EquationsAndNonZeros) {
     EXPECT_EQ(electrolyte.nonZeros, two.nonZeros + 5 + 2);
     EXPECT_EQ(electrolyte.nonZeros, murphree ? 98 : 84);
   }
+  // The liquid held: the clipped fraction's row loses VFW.
+  const Counts held = count("PROPS_EFLASH_EXT", false, "Liquid-Only");
+  EXPECT_EQ(held.names[6], "liquid only");
+  EXPECT_EQ(held.equations, 19);
+  EXPECT_EQ(held.nonZeros, 83);
 }
 
 }  // namespace
