@@ -572,7 +572,9 @@ TEST(ExternalElectrolyteCounts, EquationsAndNonZeros) {
     EXPECT_NE(fs.AddModel(type, "M"), nullptr) << fs.Error();
     EXPECT_TRUE(fs.SetComponents("L", "BENZENE\"TOLUENE\"")) << fs.Error();
     EXPECT_TRUE(fs.UseList("M", "L")) << fs.Error();
-    if (phases) EXPECT_TRUE(fs.SetValue("M.VALIDPHASES", KRValue(phases))) << fs.Error();
+    if (phases) {
+      EXPECT_TRUE(fs.SetValue("M.VALIDPHASES", KRValue(phases))) << fs.Error();
+    }
     EXPECT_TRUE(fs.Build().ok);
     if (murphree) {
       EXPECT_TRUE(fs.SetValue("M.EFFTYPE", KRValue("Murphree"))) << fs.Error();
