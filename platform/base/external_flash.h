@@ -18,7 +18,9 @@
 //     feed, which is how their component balance reaches the split;
 //   the liquids' molar density RHOL, mass density RHOML and molar weight
 //     MWL (RHOL1, RHOL2, RHOML1, RHOML2, MWL1, MWL2 with two liquids).
-// The two-phase kind thus has 2 nc + 9 equations of the contract, beside
+// The two-phase kind thus has 2 nc + 9 equations of the contract (the
+// electrolyte kind adds its own mixture enthalpy H and the generation GEN
+// = 0 written on the holder's member: 3 nc + 10), beside
 // those of its own helper members (the equilibrium ratios K from their
 // procedure and the clipped fraction from its wide fraction VFW), each of
 // which adds one equation and one unknown.  With the holder's T and P given
@@ -51,7 +53,7 @@
 //   HeldVapourGroup   the references every kind shares (T, P, Y, VF, HV,
 //                     RHOV, MWV, EFFTYPE) and its own Z, VFW, YIN, EFF;
 //   HeldLiquidGroup   one liquid: references X, LF, HL; own RHOL, RHOML,
-//                     MWL;
+//                     MWL (HeldLiquidGroupOf<T> with RHOL of type T);
 //   HeldTwoLiquidGroup  two liquids: references X1, X2, LF1, LF2, HL1,
 //                     HL2; own RHOL1, RHOL2, RHOML1, RHOML2, MWL1, MWL2
 //                     and the wide liquid 2 fraction LFW.
@@ -124,11 +126,15 @@ struct HeldVapourGroup {
   }
 };
 
-struct HeldLiquidGroup {
+// The liquid's own molar density is typed as the kind's holders type it:
+// ZQ_DENS_MOL_LIQ for the two-phase kind, ZQ_DENS_MOL for the electrolyte
+// kind.
+template <class MolarDensity>
+struct HeldLiquidGroupOf {
   ZQ_External<Composition> X;
   ZQ_External<ZQ_LIQFRACTION> LF;
   ZQ_External<ZQ_ENTH_MOL_LIQ> HL;
-  ZQ_DENS_MOL_LIQ RHOL;
+  MolarDensity RHOL;
   ZQ_DENS_MASS_LIQ RHOML;
   ZQ_MOLWEIGHT MWL;
 
@@ -145,6 +151,7 @@ struct HeldLiquidGroup {
     r(MWL, "MWL", "Liquid molar weight");
   }
 };
+using HeldLiquidGroup = HeldLiquidGroupOf<ZQ_DENS_MOL_LIQ>;
 
 struct HeldTwoLiquidGroup {
   ZQ_External<Composition> X1, X2;

@@ -247,6 +247,16 @@ void VapourLiquidSplit(M& m, F& f, HeldPhases held = HeldPhases::kBoth) {
     ClippedFraction(m, 5, "clipped", VF, f.VFW, 1.0);
 }
 
+// The mixture's molar enthalpy from the phases', block 6, over a model
+// with H and the phase members of those names, its own or its holder's.
+template <class M, class F>
+void MixtureEnthalpy(M& m, F& f) {
+  using namespace vandor::dsl;
+  m.block(6, [&] {
+    m.eq("enthalpy", f.H == Held(f.LF) * Held(f.HL) + Held(f.VF) * Held(f.HV));
+  });
+}
+
 // The phases' properties, blocks 7 to 9: the equilibrium ratios at the
 // liquid, the liquid's and the vapour's enthalpy, molar density and molar
 // weight (and the liquid's mass density).
@@ -264,7 +274,7 @@ template <class M, class F>
 void VapourLiquid(M& m, F& f, HeldPhases held = HeldPhases::kBoth) {
   using namespace vandor::dsl;
   VapourLiquidSplit(m, f, held);
-  m.block(6, [&] { m.eq("enthalpy", f.H == f.LF * f.HL + f.VF * f.HV); });
+  MixtureEnthalpy(m, f);
   VapourLiquidPhases(m, f);
   m.block(10, [&] { m.eq("entropy", f.S == f.LF * f.SL + f.VF * f.SV); });
   LiquidEntropyCall(m, f, 11, "liquid entropy", f.X, f.SL);
