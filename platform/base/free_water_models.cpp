@@ -57,48 +57,9 @@ using namespace ferrant_detail;
 template <class M>
 void ZQ_PROPS_FLASH2W::equationsBody(M& m) {
   using namespace vandor::dsl;
-  const bool murphree = is(EFFTYPE, "Murphree");
-  m.block(1, [&] {
-    // The two-phase flash's balance on liquid 1 (Y put in), plus the water.
-    for (const char* c : each(ComponentList)) {
-      if (murphree)
-        m.eq("balance", X1(c) * (LF1 + VF * EFF * exp(VF - VFW) * K(c)) +
-                                VF * (1.0 - EFF) * YIN(c) + LF2 * X2(c) ==
-                            Z(c));
-      else
-        m.eq("balance", X1(c) * (LF1 + VF * exp(VF - VFW) * K(c)) + LF2 * X2(c) == Z(c));
-    }
-  });
-  m.block(2, [&] {
-    for (const char* c : each(ComponentList)) {
-      if (murphree)
-        m.eq("equilibrium",
-             Y(c) == (1.0 - EFF) * YIN(c) + EFF * exp(VF - VFW) * K(c) * X1(c));
-      else
-        m.eq("equilibrium", Y(c) == exp(VF - VFW) * K(c) * X1(c));
-    }
-  });
-  // The water's activity from liquid 1, or from the vapour where liquid 1
-  // is only incipient beside it.
-  const auto water = max(0.0, min(LFW, 1.0));  // LF2 at every solution
-  FreeWaterPhase(m, *this, 3, LFW - LF2 + max(0.0, VFW + water - 1.0));
-  m.block(4, [&] {
-    m.eq("vapour summation", sum(ComponentList, [&](const char* c) { return term(X1(c)); }) ==
-                                 sum(ComponentList, [&](const char* c) { return term(Y(c)); }));
-  });
-  FreeWaterSummation(m, *this, 5);
-  m.block(6, [&] { m.eq("fractions", LF1 + LF2 + VF == 1.0); });
-  ClippedFraction(m, 7, "clipped water", LF2, LFW, 1.0);
-  ClippedFraction(m, 8, "clipped vapour", VF, VFW, 1.0 - water);
+  FreeWaterFlashSplit(m, *this);
   m.block(9, [&] { m.eq("enthalpy", H == LF1 * HL1 + LF2 * HL2 + VF * HV); });
-  m.block(10, [&] {
-    for (const char* c : each(ComponentList)) m.eq("nonideal", K(c) == KID(c) * GAMMA1(c));
-  });
-  ActivityCall(m, *this, 11, "activity1", X1, GAMMA1);
-  KValuesCall(m, *this, 12, "kvalues", X1, KID);
-  LiquidCall(m, *this, 13, "liquid1", X1, HL1, RHOL1, MWL1, RHOML1);
-  LiquidCall(m, *this, 14, "liquid2", X2, HL2, RHOL2, MWL2, RHOML2);
-  VapourCall(m, *this, 15, "vapour", Y, HV, RHOV, MWV);
+  FreeWaterFlashPhases(m, *this);
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_FLASH2W)
 VR_MODEL_EXPORTS(PROPS_FLASH2W)

@@ -80,6 +80,11 @@
 //   Σ X2 = Σ X1,  LF1 + LF2 = 1,  LF2 = max(0, min(LFW, 1)),
 //   H = LF1 HL1 + LF2 HL2.
 //
+// The flash's split, phase properties and start are written once
+// (FreeWaterFlashSplit, FreeWaterFlashPhases, FreeWaterFlashStart), read
+// through Held: ZQ_PROPS_FLASH2W_EXT (external_free_water_models.h) writes
+// them on its holder's members.
+//
 // Degrees of freedom of each kind: component count + 2 (T or H, P, Z), not
 // counting the Murphree and polymer inputs; no equation on Z.  Neither
 // kind carries entropies or phase factors: no holder asks them of these
@@ -166,12 +171,14 @@ bool HasWater(Model& f) {
 template <class M, class F, class E>
 void FreeWaterPhase(M& m, F& f, int block, const E& e) {
   using namespace vandor::dsl;
+  auto& X1 = Held(f.X1);
+  auto& X2 = Held(f.X2);
   m.block(block, [&] {
     for (const char* c : each(f.ComponentList)) {
       if (IsWater(c, f.WATERID))
-        m.eq("free water", f.X2(c) * exp(e) == f.GAMMA1(c) * f.X1(c));
+        m.eq("free water", X2(c) * exp(e) == f.GAMMA1(c) * X1(c));
       else
-        m.eq("free water", single(f.X2(c)));
+        m.eq("free water", single(X2(c)));
     }
   });
 }
@@ -180,11 +187,13 @@ void FreeWaterPhase(M& m, F& f, int block, const E& e) {
 template <class M, class F>
 void FreeWaterSummation(M& m, F& f, int block) {
   using namespace vandor::dsl;
+  auto& X1 = Held(f.X1);
+  auto& X2 = Held(f.X2);
   m.block(block, [&] {
     if (HasWater(f))
       m.eq("water summation",
-           sum(f.ComponentList, [&](const char* c) { return term(f.X1(c)); }) ==
-               sum(f.ComponentList, [&](const char* c) { return term(f.X2(c)); }));
+           sum(f.ComponentList, [&](const char* c) { return term(X1(c)); }) ==
+               sum(f.ComponentList, [&](const char* c) { return term(X2(c)); }));
     else
       m.eq("no water", f.LFW == -1.0);
   });
@@ -207,29 +216,135 @@ FreeWaterStart FreeWaterAssignments(Model& f, A& a) {
     names.emplace_back(c);
   }
   if (!found) water = names.size();
-  FreeWaterStart start = StartingFreeWater(names, water, f.T.v());
+  FreeWaterStart start = StartingFreeWater(names, water, Held(f.T).v());
   // A little free water to start from (where there is water): with none,
   // the water's clip would start on its flat side.
   const double lfw = found ? 0.1 : -1.0;
   a(20, f.LFW, lfw);
   start.lf2 = lfw > 0.0 ? lfw : 0.0;
-  a(20, f.LF2, start.lf2);
+  auto& LF2 = Held(f.LF2);
+  auto& X1 = Held(f.X1);
+  auto& X2 = Held(f.X2);
+  a(20, LF2, start.lf2);
   // The free water's fraction keeps its type but takes the bounds of a
   // wide fraction (see the header).
-  a(20, f.LF2.LOWER(), -kWideFractionBound);
-  a(20, f.LF2.UPPER(), kWideFractionBound);
+  a(20, LF2.LOWER(), -kWideFractionBound);
+  a(20, LF2.UPPER(), kWideFractionBound);
   std::size_t k = 0;
   for (const char* c : each(f.ComponentList)) {
-    a(21, f.X1(c), start.x1[k]);
-    a(22, f.X2(c), k == water ? 1.0 : 0.0);
+    a(21, X1(c), start.x1[k]);
+    a(22, X2(c), k == water ? 1.0 : 0.0);
     // The pure water's fraction is 1 at every solution, on its type's upper
     // bound; while Σ X1 is not yet 1 a Newton step takes it past 1, and a
     // bound there would hold it and stall the step.
-    if (k == water) a(22, f.X2(c).UPPER(), kWideFractionBound);
+    if (k == water) a(22, X2(c).UPPER(), kWideFractionBound);
     a(23, f.GAMMA1(c), start.gamma1[k]);
     ++k;
   }
   return start;
+}
+
+// The vapour-liquid flash with free water over a model with its members,
+// its own or its holder's (read through Held): ZQ_PROPS_FLASH2W and
+// ZQ_PROPS_FLASH2W_EXT write the same split and phase properties.
+
+// The starting point beyond the liquids' (sequence numbers 20 to 27):
+// every phase present (VF inside its clip, a little free water), so that no
+// clip starts on its flat side and each wide fraction has its slope at the
+// first step; the vapour the one in equilibrium with the starting liquid 1,
+// scaled by its bubble sum s = Σ K X1.
+template <class Model, class A>
+void FreeWaterFlashStart(Model& f, A& a) {
+  using namespace vandor::dsl;
+  const FreeWaterStart start = FreeWaterAssignments(f, a);
+  auto& Y = Held(f.Y);
+  const double t = Held(f.T).v(), p = Held(f.P).v();
+  std::vector<double> k;
+  double bubble = 0.0;
+  std::size_t i = 0;
+  for (const char* c : each(f.ComponentList)) {
+    const double ideal = StartingK(c, t, p);
+    a(24, f.KID(c), ideal);
+    k.push_back(ideal * start.gamma1[i]);
+    a(25, f.K(c), k.back());
+    bubble += k.back() * start.x1[i];
+    ++i;
+  }
+  constexpr double kStartingVapour = 0.5;
+  a(26, f.VFW, kStartingVapour);
+  a(26, Held(f.VF), kStartingVapour);
+  a(26, Held(f.LF1), 1.0 - kStartingVapour - start.lf2);
+  if (!std::isfinite(bubble) || !(bubble > 0.0)) return;
+  i = 0;
+  for (const char* c : each(f.ComponentList)) {
+    a(27, Y(c), k[i] * start.x1[i] / bubble);
+    ++i;
+  }
+}
+
+// The split, blocks 1 to 8: the balance on Z, the vapour's equilibrium with
+// liquid 1 (with Murphree efficiency where EFFTYPE asks for it), the free
+// water's relation, the summations, the fractions and the two clipped
+// fractions (the equations are explained in the header).
+template <class M, class F>
+void FreeWaterFlashSplit(M& m, F& f) {
+  using namespace vandor::dsl;
+  auto& list = f.ComponentList;
+  auto& X1 = Held(f.X1);
+  auto& X2 = Held(f.X2);
+  auto& Y = Held(f.Y);
+  auto& Z = Held(f.Z);
+  auto& LF1 = Held(f.LF1);
+  auto& LF2 = Held(f.LF2);
+  auto& VF = Held(f.VF);
+  const bool murphree = is(Held(f.EFFTYPE), "Murphree");
+  m.block(1, [&] {
+    // The two-phase flash's balance on liquid 1 (Y put in), plus the water.
+    for (const char* c : each(list)) {
+      if (murphree)
+        m.eq("balance", X1(c) * (LF1 + VF * f.EFF * exp(VF - f.VFW) * f.K(c)) +
+                                VF * (1.0 - f.EFF) * f.YIN(c) + LF2 * X2(c) ==
+                            Z(c));
+      else
+        m.eq("balance", X1(c) * (LF1 + VF * exp(VF - f.VFW) * f.K(c)) + LF2 * X2(c) == Z(c));
+    }
+  });
+  m.block(2, [&] {
+    for (const char* c : each(list)) {
+      if (murphree)
+        m.eq("equilibrium",
+             Y(c) == (1.0 - f.EFF) * f.YIN(c) + f.EFF * exp(VF - f.VFW) * f.K(c) * X1(c));
+      else
+        m.eq("equilibrium", Y(c) == exp(VF - f.VFW) * f.K(c) * X1(c));
+    }
+  });
+  // The water's activity from liquid 1, or from the vapour where liquid 1
+  // is only incipient beside it.
+  const auto water = max(0.0, min(f.LFW, 1.0));  // LF2 at every solution
+  FreeWaterPhase(m, f, 3, f.LFW - LF2 + max(0.0, f.VFW + water - 1.0));
+  m.block(4, [&] {
+    m.eq("vapour summation", sum(list, [&](const char* c) { return term(X1(c)); }) ==
+                                 sum(list, [&](const char* c) { return term(Y(c)); }));
+  });
+  FreeWaterSummation(m, f, 5);
+  m.block(6, [&] { m.eq("fractions", LF1 + LF2 + VF == 1.0); });
+  ClippedFraction(m, 7, "clipped water", LF2, f.LFW, 1.0);
+  ClippedFraction(m, 8, "clipped vapour", VF, f.VFW, 1.0 - water);
+}
+
+// The phases, blocks 10 to 15: the ratios from the activities and the ideal
+// ratios, and the three phases' properties.
+template <class M, class F>
+void FreeWaterFlashPhases(M& m, F& f) {
+  using namespace vandor::dsl;
+  m.block(10, [&] {
+    for (const char* c : each(f.ComponentList)) m.eq("nonideal", f.K(c) == f.KID(c) * f.GAMMA1(c));
+  });
+  ActivityCall(m, f, 11, "activity1", f.X1, f.GAMMA1);
+  KValuesCall(m, f, 12, "kvalues", f.X1, f.KID);
+  LiquidCall(m, f, 13, "liquid1", f.X1, f.HL1, f.RHOL1, f.MWL1, f.RHOML1);
+  LiquidCall(m, f, 14, "liquid2", f.X2, f.HL2, f.RHOL2, f.MWL2, f.RHOML2);
+  VapourCall(m, f, 15, "vapour", f.Y, f.HV, f.RHOV, f.MWV);
 }
 
 }  // namespace ferrant_detail
@@ -312,33 +427,7 @@ class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
     a(7, EFF.SPEC(), ZQ_Fixed);
     const ZQ_SpecType entering = is(EFFTYPE, "Murphree") ? ZQ_Free : ZQ_Fixed;
     for (const char* c : each(ComponentList)) a(8, YIN(c).SPEC(), entering);
-    const ferrant_detail::FreeWaterStart start = ferrant_detail::FreeWaterAssignments(*this, a);
-    // Every phase starts present (VF inside its clip, a little free
-    // water), so that no clip starts on its flat side and each wide
-    // fraction has its slope at the first step; the vapour is the one in
-    // equilibrium with the starting liquid 1, scaled by its bubble sum
-    // s = Σ K X1.
-    std::vector<double> k;
-    double bubble = 0.0;
-    std::size_t i = 0;
-    for (const char* c : each(ComponentList)) {
-      const double ideal = ferrant_detail::StartingK(c, T.v(), P.v());
-      a(24, KID(c), ideal);
-      k.push_back(ideal * start.gamma1[i]);
-      a(25, K(c), k.back());
-      bubble += k.back() * start.x1[i];
-      ++i;
-    }
-    constexpr double kStartingVapour = 0.5;
-    a(26, VFW, kStartingVapour);
-    a(26, VF, kStartingVapour);
-    a(26, LF1, 1.0 - kStartingVapour - start.lf2);
-    if (!std::isfinite(bubble) || !(bubble > 0.0)) return;
-    i = 0;
-    for (const char* c : each(ComponentList)) {
-      a(27, Y(c), k[i] * start.x1[i] / bubble);
-      ++i;
-    }
+    ferrant_detail::FreeWaterFlashStart(*this, a);
   }
   VR_EQUATIONS;
 };
