@@ -115,18 +115,18 @@ using namespace property_test;
 // entropy.
 Values TwoPhaseEntropyState(double vfw, double vf) {
   Values v = TwoPhaseState(vfw, vf);
-  v.insert(v.end(), {{"S", -90.0}, {"SL", -120.0}, {"SV", -30.0}});
+  Append(v, {{"S", -90.0}, {"SL", -120.0}, {"SV", -30.0}});
   return v;
 }
 
 Values ThreePhaseEntropyState(double vfw, double vf, double lfw, double lf2) {
   Values v = ThreePhaseState(vfw, vf, lfw, lf2);
-  v.insert(v.end(), {{"S", -80.0},
-                     {"SL1", -100.0},
-                     {"SL2", -110.0},
-                     {"SL1ID", -105.0},
-                     {"SL2ID", -115.0},
-                     {"SV", -20.0}});
+  Append(v, {{"S", -80.0},
+             {"SL1", -100.0},
+             {"SL2", -110.0},
+             {"SL1ID", -105.0},
+             {"SL2ID", -115.0},
+             {"SV", -20.0}});
   return v;
 }
 
@@ -173,7 +173,7 @@ VR_CONFORMANCE(
      .options = {{"EFFTYPE", KRValue("Murphree")}},
      .values = [] {
        Values v = TwoPhaseEntropyState(0.4, 0.4);
-       for (auto& e : MurphreeInputs()) v.push_back(e);
+       Append(v, MurphreeInputs());
        return v;
      }()});
 VR_CONFORMANCE(PROPS_FLASH2_ENTR_polymer, {.type = "PROPS_FLASH2_ENTR",

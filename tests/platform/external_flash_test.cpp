@@ -244,8 +244,8 @@ Values Stage2(double vfw, double vf) {
 }
 Values Murphree2() {
   Values v = Stage2(0.4, 0.4);
-  for (auto& e : MurphreeInputs("PFLASH2(1).")) v.push_back(e);
-  v.insert(v.end(), {{"Y_HYT(\"BENZENE\")", 0.7}, {"Y_HYT(\"TOLUENE\")", 0.3}});
+  Append(v, MurphreeInputs(), "PFLASH2(1).");
+  Append(v, {{"Y_HYT(\"BENZENE\")", 0.7}, {"Y_HYT(\"TOLUENE\")", 0.3}});
   return v;
 }
 
@@ -265,25 +265,17 @@ Values Stage3(double vfw, double vf, double lfw, double lf2) {
               {"P", 1.0},
               {"F", 100.0},
               {"ZF(\"WATER\")", 0.5},
-              {"ZF(\"BENZENE\")", 0.5},
-              {"X1(\"WATER\")", 0.01},
-              {"X1(\"BENZENE\")", 0.99},
-              {"X2(\"WATER\")", 0.99},
-              {"X2(\"BENZENE\")", 0.01},
-              {"Y(\"WATER\")", 0.3},
-              {"Y(\"BENZENE\")", 0.7},
-              {"VF", vf},
-              {"LF2", lf2},
-              {"LF1", 1.0 - vf - lf2},
-              {"PFLASH3(1).VFW", vfw},
-              {"PFLASH3(1).LFW", lfw}};
-  const char* own[][3] = {{"K", "25.0", "0.7"},       {"KID", "0.3", "0.7"},
-                          {"KLL", "80.0", "0.02"},    {"GAMMA1", "90.0", "1.1"},
-                          {"GAMMA2", "1.05", "900.0"}};
-  for (auto& o : own) {
-    v.emplace_back(std::string("PFLASH3(1).") + o[0] + "(\"WATER\")", std::stod(o[1]));
-    v.emplace_back(std::string("PFLASH3(1).") + o[0] + "(\"BENZENE\")", std::stod(o[2]));
-  }
+              {"ZF(\"BENZENE\")", 0.5}};
+  Append(v, WaterBenzeneLiquids());
+  Append(v, {{"Y(\"WATER\")", 0.3},
+             {"Y(\"BENZENE\")", 0.7},
+             {"VF", vf},
+             {"LF2", lf2},
+             {"LF1", 1.0 - vf - lf2},
+             {"PFLASH3(1).VFW", vfw},
+             {"PFLASH3(1).LFW", lfw}});
+  Append(v, WaterBenzeneVapourRatios(), "PFLASH3(1).");
+  Append(v, WaterBenzeneActivities(), "PFLASH3(1).");
   return v;
 }
 
@@ -328,7 +320,7 @@ VR_CONFORMANCE(PROPS_FLASH2_EXT_alone_murphree,
                 .values =
                     [] {
                       Values v = Alone2(0.4, 0.4);
-                      for (auto& e : MurphreeInputs()) v.push_back(e);
+                      Append(v, MurphreeInputs());
                       return v;
                     }(),
                 .prepare =

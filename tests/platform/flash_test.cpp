@@ -37,7 +37,7 @@ VR_CONFORMANCE(PROPS_FLASH2_murphree, {.type = "PROPS_FLASH2",
                                        .options = {{"EFFTYPE", KRValue("Murphree")}},
                                        .values = [] {
                                          auto v = TwoPhaseState(0.4, 0.4);
-                                         for (auto& e : MurphreeInputs()) v.push_back(e);
+                                         Append(v, MurphreeInputs());
                                          return v;
                                        }()});
 // The polymer switch frees the polymer inputs and changes no equation.

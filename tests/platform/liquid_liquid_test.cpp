@@ -26,23 +26,11 @@ using namespace property_test;
 
 // A state for the check: T, P, Z and a point for every other unknown.
 Values State(double lfw, double lf2) {
-  return {{"T", 25.0},
-          {"P", 1.0},
-          {"Z(\"WATER\")", 0.5},
-          {"Z(\"BENZENE\")", 0.5},
-          {"X1(\"WATER\")", 0.01},
-          {"X1(\"BENZENE\")", 0.99},
-          {"X2(\"WATER\")", 0.99},
-          {"X2(\"BENZENE\")", 0.01},
-          {"KLL(\"WATER\")", 80.0},
-          {"KLL(\"BENZENE\")", 0.02},
-          {"GAMMA1(\"WATER\")", 90.0},
-          {"GAMMA1(\"BENZENE\")", 1.1},
-          {"GAMMA2(\"WATER\")", 1.05},
-          {"GAMMA2(\"BENZENE\")", 900.0},
-          {"LFW", lfw},
-          {"LF2", lf2},
-          {"LF1", 1.0 - lf2}};
+  Values v = {{"T", 25.0}, {"P", 1.0}, {"Z(\"WATER\")", 0.5}, {"Z(\"BENZENE\")", 0.5}};
+  Append(v, WaterBenzeneLiquids());
+  Append(v, WaterBenzeneActivities());
+  Append(v, {{"LFW", lfw}, {"LF2", lf2}, {"LF1", 1.0 - lf2}});
+  return v;
 }
 
 // Inside the split and with either liquid alone (the clip's branches).

@@ -157,6 +157,11 @@ inline void ExpectPolymerInputsFollowTheSwitch(Sheet& s, const char* result) {
 
 // --- conformance points of the flashes --------------------------------------------------
 
+// Appends `more` to `v`, each path below `prefix`.
+inline void Append(Values& v, const Values& more, const std::string& prefix = "") {
+  for (const auto& [path, value] : more) v.emplace_back(prefix + path, value);
+}
+
 // Benzene-toluene at 95 °C and 1 bar for the two-phase flash: T, P, Z and a
 // point for every other unknown, the wide and clipped vapour fractions
 // given per configuration.
@@ -176,41 +181,45 @@ inline Values TwoPhaseState(double vfw, double vf) {
           {"LF", 1.0 - vf}};
 }
 
-// The Murphree inputs of a benzene-toluene flash, below `prefix`.
-inline Values MurphreeInputs(const std::string& prefix = "") {
-  return {{prefix + "EFF", 0.7},
-          {prefix + "YIN(\"BENZENE\")", 0.7},
-          {prefix + "YIN(\"TOLUENE\")", 0.3}};
+// The Murphree inputs of a benzene-toluene flash.
+inline Values MurphreeInputs() {
+  return {{"EFF", 0.7}, {"YIN(\"BENZENE\")", 0.7}, {"YIN(\"TOLUENE\")", 0.3}};
+}
+
+// Water-benzene's two liquids, where the liquid-liquid split and the
+// three-phase flash are checked: liquid 1 benzene-rich, liquid 2
+// water-rich, ...
+inline Values WaterBenzeneLiquids() {
+  return {{"X1(\"WATER\")", 0.01},
+          {"X1(\"BENZENE\")", 0.99},
+          {"X2(\"WATER\")", 0.99},
+          {"X2(\"BENZENE\")", 0.01}};
+}
+// ... their distribution ratios and activity coefficients, ...
+inline Values WaterBenzeneActivities() {
+  return {{"KLL(\"WATER\")", 80.0},      {"KLL(\"BENZENE\")", 0.02},
+          {"GAMMA1(\"WATER\")", 90.0},   {"GAMMA1(\"BENZENE\")", 1.1},
+          {"GAMMA2(\"WATER\")", 1.05},   {"GAMMA2(\"BENZENE\")", 900.0}};
+}
+// ... and the vapour's equilibrium ratios against liquid 1 (with and
+// without its activities).
+inline Values WaterBenzeneVapourRatios() {
+  return {{"K(\"WATER\")", 25.0},
+          {"K(\"BENZENE\")", 0.7},
+          {"KID(\"WATER\")", 0.3},
+          {"KID(\"BENZENE\")", 0.7}};
 }
 
 // Water-benzene at 69 °C and 1 bar for the three-phase flash, the wide and
 // clipped fractions given per configuration.
 inline Values ThreePhaseState(double vfw, double vf, double lfw, double lf2) {
-  return {{"T", 69.0},
-          {"P", 1.0},
-          {"Z(\"WATER\")", 0.5},
-          {"Z(\"BENZENE\")", 0.5},
-          {"X1(\"WATER\")", 0.01},
-          {"X1(\"BENZENE\")", 0.99},
-          {"X2(\"WATER\")", 0.99},
-          {"X2(\"BENZENE\")", 0.01},
-          {"Y(\"WATER\")", 0.3},
-          {"Y(\"BENZENE\")", 0.7},
-          {"K(\"WATER\")", 25.0},
-          {"K(\"BENZENE\")", 0.7},
-          {"KID(\"WATER\")", 0.3},
-          {"KID(\"BENZENE\")", 0.7},
-          {"KLL(\"WATER\")", 80.0},
-          {"KLL(\"BENZENE\")", 0.02},
-          {"GAMMA1(\"WATER\")", 90.0},
-          {"GAMMA1(\"BENZENE\")", 1.1},
-          {"GAMMA2(\"WATER\")", 1.05},
-          {"GAMMA2(\"BENZENE\")", 900.0},
-          {"VFW", vfw},
-          {"VF", vf},
-          {"LFW", lfw},
-          {"LF2", lf2},
-          {"LF1", 1.0 - vf - lf2}};
+  Values v = {{"T", 69.0}, {"P", 1.0}, {"Z(\"WATER\")", 0.5}, {"Z(\"BENZENE\")", 0.5}};
+  Append(v, WaterBenzeneLiquids());
+  Append(v, {{"Y(\"WATER\")", 0.3}, {"Y(\"BENZENE\")", 0.7}});
+  Append(v, WaterBenzeneVapourRatios());
+  Append(v, WaterBenzeneActivities());
+  Append(v, {{"VFW", vfw}, {"VF", vf}, {"LFW", lfw}, {"LF2", lf2}, {"LF1", 1.0 - vf - lf2}});
+  return v;
 }
 
 // The configurations of phases that change a flash's equations (which
