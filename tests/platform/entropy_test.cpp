@@ -131,12 +131,7 @@ Values ThreePhaseEntropyState(double vfw, double vf, double lfw, double lf2) {
 }
 
 const bool kRegistered =
-    RegisterCases("PROPS_FLASH2_ENTR_", kTwoPhaseRegions,
-                  [](const auto& r) {
-                    return conformance::Config{.type = "PROPS_FLASH2_ENTR",
-                                               .components = "BENZENE\"TOLUENE\"",
-                                               .values = TwoPhaseEntropyState(r.vfw, r.vf)};
-                  }) &&
+    RegisterVapourLiquidCases("PROPS_FLASH2_ENTR", TwoPhaseEntropyState) &&
     RegisterCases("PROPS_FLASH3_ENTR_", kThreePhaseRegions, [](const auto& r) {
       return conformance::Config{.type = "PROPS_FLASH3_ENTR",
                                  .components = "WATER\"BENZENE\"",
@@ -166,20 +161,6 @@ VR_CONFORMANCE(PROPS_LIQ_ENTR_polymer,
                 .options = {{"POLYMER_FLAG", KRValue("Yes")}},
                 .values = {
                     {"T", 30.0}, {"P", 1.0}, {"Z(\"BENZENE\")", 0.7}, {"Z(\"TOLUENE\")", 0.3}}});
-VR_CONFORMANCE(
-    PROPS_FLASH2_ENTR_murphree,
-    {.type = "PROPS_FLASH2_ENTR",
-     .components = "BENZENE\"TOLUENE\"",
-     .options = {{"EFFTYPE", KRValue("Murphree")}},
-     .values = [] {
-       Values v = TwoPhaseEntropyState(0.4, 0.4);
-       Append(v, MurphreeInputs());
-       return v;
-     }()});
-VR_CONFORMANCE(PROPS_FLASH2_ENTR_polymer, {.type = "PROPS_FLASH2_ENTR",
-                                           .components = "BENZENE\"TOLUENE\"",
-                                           .options = {{"POLYMER_FLAG", KRValue("Yes")}},
-                                           .values = TwoPhaseEntropyState(0.4, 0.4)});
 VR_CONFORMANCE(PROPS_FLASH3_ENTR_polymer, {.type = "PROPS_FLASH3_ENTR",
                                            .components = "WATER\"BENZENE\"",
                                            .options = {{"POLYMER_FLAG", KRValue("Yes")}},

@@ -22,40 +22,16 @@ namespace {
 
 using namespace property_test;
 
-const bool kRegistered = RegisterCases("PROPS_FLASH2_", kTwoPhaseRegions, [](const auto& r) {
-  return conformance::Config{.type = "PROPS_FLASH2",
-                             .components = "BENZENE\"TOLUENE\"",
-                             .values = TwoPhaseState(r.vfw, r.vf)};
-});
-
-}  // namespace
-
-// Murphree efficiency: the vapour between the entering vapour and
-// equilibrium.
-VR_CONFORMANCE(PROPS_FLASH2_murphree, {.type = "PROPS_FLASH2",
-                                       .components = "BENZENE\"TOLUENE\"",
-                                       .options = {{"EFFTYPE", KRValue("Murphree")}},
-                                       .values = [] {
-                                         auto v = TwoPhaseState(0.4, 0.4);
-                                         Append(v, MurphreeInputs());
-                                         return v;
-                                       }()});
-// The polymer switch frees the polymer inputs and changes no equation.
-VR_CONFORMANCE(PROPS_FLASH2_polymer, {.type = "PROPS_FLASH2",
-                                      .components = "BENZENE\"TOLUENE\"",
-                                      .options = {{"POLYMER_FLAG", KRValue("Yes")}},
-                                      .values = TwoPhaseState(0.4, 0.4)});
-
-namespace {
+const bool kRegistered = RegisterVapourLiquidCases("PROPS_FLASH2", TwoPhaseState);
 
 const char* const kNames[] = {"BENZENE", "TOLUENE"};
 
 TEST(FlashMembers, InTheOrderHoldersRelyOn) {
   ZQ_PROPS_FLASH2 flash;
-  Names expected = {"ComponentList", "T",       "P",       "Z",       "X",    "Y",   "LF",
-                    "VF",            "H",       "HL",      "HV",      "RHOL", "RHOV", "MWL",
-                    "MWV",           "VFW",     "RHOML",   "K",       "S",    "SL",  "SV",
-                    "VFACTOR",       "LFACTOR", "EFFTYPE", "YIN",     "EFF"};
+  Names expected = {"ComponentList", "T",   "P",     "Z",   "X",  "Y",       "LF",
+                    "VF",            "H",   "HL",    "HV",  "RHOL", "RHOV",  "MWL",
+                    "MWV",           "VFW", "RHOML", "K",   "S",    "SL",    "SV",
+                    "VFACTOR",       "LFACTOR",      "EFFTYPE",     "YIN",   "EFF"};
   expected.insert(expected.end(), kPolymerMembers.begin(), kPolymerMembers.end());
   EXPECT_EQ(MemberNames(flash), expected);
 }

@@ -250,4 +250,31 @@ bool RegisterCases(const std::string& prefix, const Row (&rows)[N], Make make) {
   return true;
 }
 
+// The cases of a vapour-liquid flash kind `type` on benzene-toluene: one
+// per region, then Murphree efficiency (the vapour between the entering
+// vapour and equilibrium) and the polymer switch (which frees the polymer
+// inputs and changes no equation) inside the two-phase region.  `state`
+// gives the kind's point at the wide and clipped vapour fractions.
+inline bool RegisterVapourLiquidCases(const std::string& type,
+                                      Values (*state)(double vfw, double vf)) {
+  const std::string components = "BENZENE\"TOLUENE\"";
+  RegisterCases(type + "_", kTwoPhaseRegions, [&](const TwoPhaseRegion& r) {
+    return conformance::Config{
+        .type = type, .components = components, .values = state(r.vfw, r.vf)};
+  });
+  Values murphree = state(0.4, 0.4);
+  Append(murphree, MurphreeInputs());
+  conformance::Registration((type + "_murphree").c_str(),
+                            {.type = type,
+                             .components = components,
+                             .options = {{"EFFTYPE", KRValue("Murphree")}},
+                             .values = murphree});
+  conformance::Registration((type + "_polymer").c_str(),
+                            {.type = type,
+                             .components = components,
+                             .options = {{"POLYMER_FLAG", KRValue("Yes")}},
+                             .values = state(0.4, 0.4)});
+  return true;
+}
+
 }  // namespace property_test
