@@ -672,6 +672,7 @@ TEST(EntropyModels, EquationsTheHostReceives) {
     ASSERT_NO_FATAL_FAILURE(sheet.Add(c.type, "S", c.components));
     ASSERT_NO_FATAL_FAILURE(sheet.Build());
     ZQ_ModelType* model = sheet.fs.Model("S");
+    ASSERT_NE(model, nullptr);
     zek::PreparedObject prepared;
     std::string error;
     ASSERT_TRUE(zek::PrepareObject(*model, prepared, error)) << error;

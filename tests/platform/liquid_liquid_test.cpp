@@ -46,10 +46,6 @@ const bool kRegistered = RegisterCases("PROPS_LLE_", kRegions, [](const Region& 
       .type = "PROPS_LLE", .components = "WATER\"BENZENE\"", .values = State(r.lfw, r.lf2)};
 });
 
-}  // namespace
-
-namespace {
-
 // The component list in either order: the starting values must pick the
 // water-rich liquid 2 by name, not by position.
 using Order = std::vector<const char*>;
