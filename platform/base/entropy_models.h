@@ -27,7 +27,7 @@
 // isentropically leaves its temperature as it was.
 //
 // Two-phase flash.  ZQ_PROPS_FLASH2_ENTR is the vapour-liquid flash of
-// ZQ_PROPS_FLASH2, members and equations alike (VapourLiquidGroup,
+// ZQ_PROPS_FLASH2, members and equations alike (VapourLiquidKind,
 // VapourLiquid): its entropies S = LF SL + VF SV and phase factors
 // VFACTOR = 1 − exp(VFW − VF), LFACTOR = 0, with which the relief models'
 // inlet relation P_T0 (1 − LFACTOR) = P (1 − VFACTOR) gives the bubble
@@ -39,7 +39,7 @@
 // POLYMERPROP).
 //
 // Three-phase flash.  ZQ_PROPS_FLASH3_ENTR is ZQ_PROPS_FLASH3 (members,
-// starting point and equations: ThreePhaseGroup, ThreePhase) with the
+// starting point and equations: ThreePhaseKind, ThreePhase) with the
 // phases' entropies and phase factors:
 //   S = LF1 SL1 + LF2 SL2 + VF SV,
 //   SLk = SLkID − R Σ Xk(i) ln γk(i)        (k = 1, 2),
@@ -145,35 +145,21 @@ class ZQ_PROPS_LIQ_ENTR : public ZQ_Frame<ZQ_PROPS_LIQ_ENTR, ZQ_GENERICMODEL>,
   VR_EQUATIONS;
 };
 
-class ZQ_PROPS_FLASH2_ENTR : public ZQ_Frame<ZQ_PROPS_FLASH2_ENTR, ZQ_GENERICMODEL>,
-                             public ferrant_detail::VapourLiquidGroup,
-                             public ferrant_detail::PolymerGroup {
+class ZQ_PROPS_FLASH2_ENTR
+    : public ZQ_Frame<ZQ_PROPS_FLASH2_ENTR, ZQ_GENERICMODEL>,
+      public ferrant_detail::VapourLiquidKind<ZQ_PROPS_FLASH2_ENTR> {
  public:
   explicit ZQ_PROPS_FLASH2_ENTR(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model PROPS_FLASH2_ENTR\t2006.5"; }
-
-  template <class R>
-  void members(R& r) {
-    vapourLiquidMembers(r);
-    polymerMembers(r);
-  }
-  void dims() {
-    vapourLiquidDims(ComponentList);
-    polymerDims();
-  }
-  template <class A>
-  void assignments(A& a) {
-    polymerSpecs(a);
-    vapourLiquidAssignments(a, ComponentList);
-  }
   VR_EQUATIONS;
 };
 
+// The three-phase kind's own members stand between the flash's and the
+// polymer group, so it registers its members itself.
 class ZQ_PROPS_FLASH3_ENTR : public ZQ_Frame<ZQ_PROPS_FLASH3_ENTR, ZQ_GENERICMODEL>,
-                             public ferrant_detail::ThreePhaseGroup,
-                             public ferrant_detail::PolymerGroup {
+                             public ferrant_detail::ThreePhaseKind<ZQ_PROPS_FLASH3_ENTR> {
  public:
   explicit ZQ_PROPS_FLASH3_ENTR(bool construct = true) {
     if (construct) Construct();
@@ -195,15 +181,6 @@ class ZQ_PROPS_FLASH3_ENTR : public ZQ_Frame<ZQ_PROPS_FLASH3_ENTR, ZQ_GENERICMOD
     r(SL1ID, "SL1ID", "Liquid 1 ideal-solution molar entropy");
     r(SL2ID, "SL2ID", "Liquid 2 ideal-solution molar entropy");
     polymerMembers(r);
-  }
-  void dims() {
-    threePhaseDims(ComponentList);
-    polymerDims();
-  }
-  template <class A>
-  void assignments(A& a) {
-    polymerSpecs(a);
-    ferrant_detail::ThreePhaseStart(a, *this);
   }
   VR_EQUATIONS;
 };

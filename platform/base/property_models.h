@@ -72,6 +72,31 @@ struct PolymerGroup {
   }
 };
 
+// What a vapour-liquid flash kind is besides its name and equations: the
+// two-phase members, then the polymer group, dimensioned over the kind's
+// own list, with their assignments.  ZQ_PROPS_FLASH2 and
+// ZQ_PROPS_FLASH2_ENTR are this, each under its own name.
+template <class Kind>
+struct VapourLiquidKind : VapourLiquidGroup, PolymerGroup {
+  template <class R>
+  void members(R& r) {
+    vapourLiquidMembers(r);
+    polymerMembers(r);
+  }
+  void dims() {
+    vapourLiquidDims(kind().ComponentList);
+    polymerDims();
+  }
+  template <class A>
+  void assignments(A& a) {
+    polymerSpecs(a);
+    vapourLiquidAssignments(a, kind().ComponentList);
+  }
+
+ private:
+  Kind& kind() { return static_cast<Kind&>(*this); }
+};
+
 }  // namespace ferrant_detail
 
 class ZQ_PROPS_VAPOR : public ZQ_Frame<ZQ_PROPS_VAPOR, ZQ_GENERICMODEL>,
@@ -198,27 +223,11 @@ class ZQ_PROPS_LIQUID : public ZQ_Frame<ZQ_PROPS_LIQUID, ZQ_GENERICMODEL>,
 // ratios), S, SL, SV, VFACTOR, LFACTOR, EFFTYPE, YIN, EFF, then the polymer
 // group.
 class ZQ_PROPS_FLASH2 : public ZQ_Frame<ZQ_PROPS_FLASH2, ZQ_GENERICMODEL>,
-                        public ferrant_detail::VapourLiquidGroup,
-                        public ferrant_detail::PolymerGroup {
+                        public ferrant_detail::VapourLiquidKind<ZQ_PROPS_FLASH2> {
  public:
   explicit ZQ_PROPS_FLASH2(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model PROPS_FLASH2\t2006.5"; }
-
-  template <class R>
-  void members(R& r) {
-    vapourLiquidMembers(r);
-    polymerMembers(r);
-  }
-  void dims() {
-    vapourLiquidDims(ComponentList);
-    polymerDims();
-  }
-  template <class A>
-  void assignments(A& a) {
-    polymerSpecs(a);
-    vapourLiquidAssignments(a, ComponentList);
-  }
   VR_EQUATIONS;
 };

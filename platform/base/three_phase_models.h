@@ -136,30 +136,40 @@ void ThreePhase(M& m, F& f) {
   m.block(20, [&] { m.eq("liquid 2 factor", f.L2FACTOR == 0.0); });
 }
 
-}  // namespace ferrant_detail
-
-class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
-                        public ferrant_detail::ThreePhaseGroup,
-                        public ferrant_detail::PolymerGroup {
- public:
-  explicit ZQ_PROPS_FLASH3(bool construct = true) {
-    if (construct) Construct();
-  }
-  static const char* ZQ_ContainerId() { return "Model PROPS_FLASH3\t2006.5"; }
-
+// What a three-phase flash kind is besides its name and equations: the
+// three-phase members and the polymer group, dimensioned over the kind's
+// own list, with the built starting point (ThreePhaseStart).  members
+// registers the flash's then the polymer group; a kind with members of its
+// own between them (ZQ_PROPS_FLASH3_ENTR) writes its own members instead.
+template <class Kind>
+struct ThreePhaseKind : ThreePhaseGroup, PolymerGroup {
   template <class R>
   void members(R& r) {
     threePhaseMembers(r);
     polymerMembers(r);
   }
   void dims() {
-    threePhaseDims(ComponentList);
+    threePhaseDims(kind().ComponentList);
     polymerDims();
   }
   template <class A>
   void assignments(A& a) {
     polymerSpecs(a);
-    ferrant_detail::ThreePhaseStart(a, *this);
+    ThreePhaseStart(a, kind());
   }
+
+ private:
+  Kind& kind() { return static_cast<Kind&>(*this); }
+};
+
+}  // namespace ferrant_detail
+
+class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
+                        public ferrant_detail::ThreePhaseKind<ZQ_PROPS_FLASH3> {
+ public:
+  explicit ZQ_PROPS_FLASH3(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model PROPS_FLASH3\t2006.5"; }
   VR_EQUATIONS;
 };

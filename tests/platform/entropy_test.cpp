@@ -20,6 +20,7 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
+#include "tests/platform/property_test_support.h"
 
 // A holder as a relief valve holds its flashes: the inlet flash tied to
 // its static state (T, P, Z) with its enthalpy, entropy and phase factors
@@ -108,61 +109,34 @@ VR_MODEL_EXPORTS(TISENHOLDER)
 
 namespace {
 
-using Values = std::vector<std::pair<std::string, double>>;
+using namespace property_test;
 
-// States for the check: T, P, Z and a point for every other unknown.
-Values TwoPhaseState(double vfw, double vf) {
-  return {{"T", 95.0},
-          {"P", 1.0},
-          {"Z(\"BENZENE\")", 0.5},
-          {"Z(\"TOLUENE\")", 0.5},
-          {"X(\"BENZENE\")", 0.4},
-          {"X(\"TOLUENE\")", 0.6},
-          {"Y(\"BENZENE\")", 0.6},
-          {"Y(\"TOLUENE\")", 0.4},
-          {"K(\"BENZENE\")", 1.5},
-          {"K(\"TOLUENE\")", 0.7},
-          {"VFW", vfw},
-          {"VF", vf},
-          {"LF", 1.0 - vf},
-          {"S", -90.0},
-          {"SL", -120.0},
-          {"SV", -30.0}};
+// States for the check: the plain flashes' points and a point for each
+// entropy.
+Values TwoPhaseEntropyState(double vfw, double vf) {
+  Values v = TwoPhaseState(vfw, vf);
+  Append(v, {{"S", -90.0}, {"SL", -120.0}, {"SV", -30.0}});
+  return v;
 }
 
-Values ThreePhaseState(double vfw, double vf, double lfw, double lf2) {
-  return {{"T", 69.0},
-          {"P", 1.0},
-          {"Z(\"WATER\")", 0.5},
-          {"Z(\"BENZENE\")", 0.5},
-          {"X1(\"WATER\")", 0.01},
-          {"X1(\"BENZENE\")", 0.99},
-          {"X2(\"WATER\")", 0.99},
-          {"X2(\"BENZENE\")", 0.01},
-          {"Y(\"WATER\")", 0.3},
-          {"Y(\"BENZENE\")", 0.7},
-          {"K(\"WATER\")", 25.0},
-          {"K(\"BENZENE\")", 0.7},
-          {"KID(\"WATER\")", 0.3},
-          {"KID(\"BENZENE\")", 0.7},
-          {"KLL(\"WATER\")", 80.0},
-          {"KLL(\"BENZENE\")", 0.02},
-          {"GAMMA1(\"WATER\")", 90.0},
-          {"GAMMA1(\"BENZENE\")", 1.1},
-          {"GAMMA2(\"WATER\")", 1.05},
-          {"GAMMA2(\"BENZENE\")", 900.0},
-          {"VFW", vfw},
-          {"VF", vf},
-          {"LFW", lfw},
-          {"LF2", lf2},
-          {"LF1", 1.0 - vf - lf2},
-          {"S", -80.0},
-          {"SL1", -100.0},
-          {"SL2", -110.0},
-          {"SL1ID", -105.0},
-          {"SL2ID", -115.0},
-          {"SV", -20.0}};
+Values ThreePhaseEntropyState(double vfw, double vf, double lfw, double lf2) {
+  Values v = ThreePhaseState(vfw, vf, lfw, lf2);
+  Append(v, {{"S", -80.0},
+             {"SL1", -100.0},
+             {"SL2", -110.0},
+             {"SL1ID", -105.0},
+             {"SL2ID", -115.0},
+             {"SV", -20.0}});
+  return v;
 }
+
+const bool kRegistered =
+    RegisterVapourLiquidCases("PROPS_FLASH2_ENTR", TwoPhaseEntropyState) &&
+    RegisterCases("PROPS_FLASH3_ENTR_", kThreePhaseRegions, [](const auto& r) {
+      return conformance::Config{.type = "PROPS_FLASH3_ENTR",
+                                 .components = "WATER\"BENZENE\"",
+                                 .values = ThreePhaseEntropyState(r.vfw, r.vf, r.lfw, r.lf2)};
+    });
 
 }  // namespace
 
@@ -187,54 +161,10 @@ VR_CONFORMANCE(PROPS_LIQ_ENTR_polymer,
                 .options = {{"POLYMER_FLAG", KRValue("Yes")}},
                 .values = {
                     {"T", 30.0}, {"P", 1.0}, {"Z(\"BENZENE\")", 0.7}, {"Z(\"TOLUENE\")", 0.3}}});
-VR_CONFORMANCE(PROPS_FLASH2_ENTR_two_phase, {.type = "PROPS_FLASH2_ENTR",
-                                             .components = "BENZENE\"TOLUENE\"",
-                                             .values = TwoPhaseState(0.4, 0.4)});
-VR_CONFORMANCE(PROPS_FLASH2_ENTR_subcooled, {.type = "PROPS_FLASH2_ENTR",
-                                             .components = "BENZENE\"TOLUENE\"",
-                                             .values = TwoPhaseState(-0.3, 0.0)});
-VR_CONFORMANCE(PROPS_FLASH2_ENTR_superheated, {.type = "PROPS_FLASH2_ENTR",
-                                               .components = "BENZENE\"TOLUENE\"",
-                                               .values = TwoPhaseState(1.4, 1.0)});
-VR_CONFORMANCE(
-    PROPS_FLASH2_ENTR_murphree,
-    {.type = "PROPS_FLASH2_ENTR",
-     .components = "BENZENE\"TOLUENE\"",
-     .options = {{"EFFTYPE", KRValue("Murphree")}},
-     .values = [] {
-       Values v = TwoPhaseState(0.4, 0.4);
-       v.insert(v.end(), {{"EFF", 0.7}, {"YIN(\"BENZENE\")", 0.7}, {"YIN(\"TOLUENE\")", 0.3}});
-       return v;
-     }()});
-VR_CONFORMANCE(PROPS_FLASH2_ENTR_polymer, {.type = "PROPS_FLASH2_ENTR",
-                                           .components = "BENZENE\"TOLUENE\"",
-                                           .options = {{"POLYMER_FLAG", KRValue("Yes")}},
-                                           .values = TwoPhaseState(0.4, 0.4)});
-VR_CONFORMANCE(PROPS_FLASH3_ENTR_three_phases, {.type = "PROPS_FLASH3_ENTR",
-                                                .components = "WATER\"BENZENE\"",
-                                                .values = ThreePhaseState(0.3, 0.3, 0.3, 0.3)});
-VR_CONFORMANCE(PROPS_FLASH3_ENTR_two_liquids, {.type = "PROPS_FLASH3_ENTR",
-                                               .components = "WATER\"BENZENE\"",
-                                               .values = ThreePhaseState(-0.2, 0.0, 0.4, 0.4)});
-VR_CONFORMANCE(PROPS_FLASH3_ENTR_vapour_liquid1, {.type = "PROPS_FLASH3_ENTR",
-                                                  .components = "WATER\"BENZENE\"",
-                                                  .values = ThreePhaseState(0.4, 0.4, -0.2, 0.0)});
-VR_CONFORMANCE(PROPS_FLASH3_ENTR_vapour_liquid2, {.type = "PROPS_FLASH3_ENTR",
-                                                  .components = "WATER\"BENZENE\"",
-                                                  .values = ThreePhaseState(0.4, 0.4, 0.9, 0.6)});
-VR_CONFORMANCE(PROPS_FLASH3_ENTR_liquid1_alone, {.type = "PROPS_FLASH3_ENTR",
-                                                 .components = "WATER\"BENZENE\"",
-                                                 .values = ThreePhaseState(-0.2, 0.0, -0.3, 0.0)});
-VR_CONFORMANCE(PROPS_FLASH3_ENTR_liquid2_alone, {.type = "PROPS_FLASH3_ENTR",
-                                                 .components = "WATER\"BENZENE\"",
-                                                 .values = ThreePhaseState(-0.2, 0.0, 1.3, 1.0)});
-VR_CONFORMANCE(PROPS_FLASH3_ENTR_vapour_alone, {.type = "PROPS_FLASH3_ENTR",
-                                                .components = "WATER\"BENZENE\"",
-                                                .values = ThreePhaseState(1.3, 1.0, -0.3, 0.0)});
 VR_CONFORMANCE(PROPS_FLASH3_ENTR_polymer, {.type = "PROPS_FLASH3_ENTR",
                                            .components = "WATER\"BENZENE\"",
                                            .options = {{"POLYMER_FLAG", KRValue("Yes")}},
-                                           .values = ThreePhaseState(0.3, 0.3, 0.3, 0.3)});
+                                           .values = ThreePhaseEntropyState(0.3, 0.3, 0.3, 0.3)});
 VR_CONFORMANCE(TISENHOLDER, {.type = "TISENHOLDER",
                              .factory = TISENHOLDERFactory,
                              .components = "BENZENE\"TOLUENE\"",
@@ -246,16 +176,8 @@ VR_CONFORMANCE(TISENHOLDER, {.type = "TISENHOLDER",
 
 namespace {
 
-using Names = std::vector<std::string>;
-
-Names MemberNames(ZQ_Container& c) {
-  Names out;
-  for (ZQ_Type* p : c.Properties()) out.push_back(p->Name());
-  return out;
-}
-
 TEST(EntropyModels, MemberNamesHoldersUse) {
-  const Names polymer = {"POLYMER_FLAG", "POLYMER_SET", "ZMOM", "SFLOW", "SMOM"};
+  const Names& polymer = kPolymerMembers;
   ZQ_PROPS_VAP_ENTR vapour;
   EXPECT_EQ(MemberNames(vapour), (Names{"ComponentList", "T", "P", "Z", "H", "RHO", "MW", "S"}));
   ZQ_PROPS_LIQ_ENTR liquid;
@@ -277,62 +199,6 @@ TEST(EntropyModels, MemberNamesHoldersUse) {
     f3.push_back(m);
   f3.insert(f3.end(), polymer.begin(), polymer.end());
   EXPECT_EQ(MemberNames(flash3), f3);
-}
-
-// One sub-model alone in a flowsheet.
-class Alone {
- public:
-  Alone(const char* type, const std::vector<const char*>& names) : names_(names) {
-    std::string list;
-    for (const char* n : names) list += std::string(n) + "\"";
-    EXPECT_NE(fs.AddModel(type, "S"), nullptr) << fs.Error();
-    EXPECT_TRUE(fs.SetComponents("L", list)) << fs.Error();
-    EXPECT_TRUE(fs.UseList("S", "L")) << fs.Error();
-    const zek::BuildResult built = fs.Build();
-    EXPECT_TRUE(built.ok) << built.error;
-  }
-  static std::string Of(const char* member, const char* c) {
-    return std::string(member) + "(\"" + ferrant::FindComponent(c)->name + "\")";
-  }
-  void Fix(const std::string& member, double value) {
-    ASSERT_TRUE(fs.SetSpec("S." + member, ZQ_Fixed)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue("S." + member, KRValue(value))) << fs.Error();
-  }
-  void Free(const std::string& member, double start) {
-    ASSERT_TRUE(fs.SetSpec("S." + member, ZQ_Free)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue("S." + member, KRValue(start))) << fs.Error();
-  }
-  void State(double tC, double pBar, const std::vector<double>& z) {
-    Fix("T", tC);
-    Fix("P", pBar);
-    for (size_t i = 0; i < names_.size(); ++i) Fix(Of("Z", names_[i]), z[i]);
-  }
-  double Get(const std::string& member) {
-    auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find("S." + member));
-    EXPECT_NE(v, nullptr) << member << ": " << fs.Error();
-    return v ? v->Value() : std::nan("");
-  }
-  ZQ_SpecType Spec(const std::string& member) {
-    auto* v = dynamic_cast<ZQ_Variable*>(fs.Find("S." + member));
-    EXPECT_NE(v, nullptr) << member;
-    return v ? v->Spec() : ZQ_Initial;
-  }
-  zek::SolveResult Solve() {
-    zek::SolveResult r = zek::SolveSteadyState(fs);
-    EXPECT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(r.equations, r.unknowns);
-    return r;
-  }
-  zek::Flowsheet fs;
-
- private:
-  std::vector<const char*> names_;
-};
-
-std::vector<const ferrant::ComponentData*> Components(const std::vector<const char*>& names) {
-  std::vector<const ferrant::ComponentData*> out;
-  for (const char* n : names) out.push_back(ferrant::FindComponent(n));
-  return out;
 }
 
 // ∫ Cp/T dT from t1 to t2 (°C) for the ideal-gas mixture y, with the
@@ -730,17 +596,8 @@ TEST(EntropyModels, PolymerInputsFollowTheSwitch) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     Alone s(c.type, c.names);
-    ASSERT_TRUE(s.fs.SetValue("S.POLYMER_SET", ZQ_StrSetValue("STY\"BUT\"")));
     s.State(c.t, 1.0, {0.5, 0.5});
-    const zek::SolveResult plain = s.Solve();
-    const char* inputs[] = {"ZMOM", "SMOM", "SFLOW(\"STY\")", "SFLOW(\"BUT\")"};
-    for (const char* m : inputs) EXPECT_EQ(s.Spec(m), ZQ_Fixed) << m;
-    const double entropy = s.Get("S");
-    ASSERT_TRUE(s.fs.SetValue("S.POLYMER_FLAG", KRValue("Yes")));
-    const zek::SolveResult polymer = s.Solve();
-    EXPECT_EQ(polymer.equations, plain.equations);
-    for (const char* m : inputs) EXPECT_EQ(s.Spec(m), ZQ_Free) << m;
-    EXPECT_DOUBLE_EQ(s.Get("S"), entropy);
+    ExpectPolymerInputsFollowTheSwitch(s, "S");
   }
 }
 
@@ -749,48 +606,35 @@ TEST(EntropyModels, PolymerInputsFollowTheSwitch) {
 // isentropically to 1 bar it boils, at the temperature where the entropy of
 // the split by hand equals the inlet's.
 TEST(IsentropicHolder, InletRelationAndIsentropicFlash) {
-  zek::Flowsheet fs;
-  fs.RegisterFactory("TISENHOLDER", TISENHOLDERFactory);
-  ASSERT_NE(fs.AddModel("TISENHOLDER", "B1"), nullptr) << fs.Error();
-  ASSERT_TRUE(fs.SetComponents("L", "BENZENE\"TOLUENE\""));
-  ASSERT_TRUE(fs.UseList("B1", "L"));
-  const zek::BuildResult built = fs.Build();
-  ASSERT_TRUE(built.ok) << built.error;
-  auto fix = [&](const std::string& path, double v) {
-    ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue(path, KRValue(v))) << fs.Error();
-  };
-  auto get = [&](const std::string& path) {
-    return dynamic_cast<ZQ_VarParam*>(fs.Find(path))->Value();
-  };
-  fix("B1.T", 120.0);
-  fix("B1.P", 3.0);
-  fix("B1.P_OUT", 1.0);
-  fix("B1.Z(\"BENZENE\")", 0.5);
-  fix("B1.Z(\"TOLUENE\")", 0.5);
-  const zek::SolveResult r = zek::SolveSteadyState(fs);
-  ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(r.equations, r.unknowns);
+  Sheet b1("B1.");
+  b1.fs.RegisterFactory("TISENHOLDER", TISENHOLDERFactory);
+  ASSERT_NO_FATAL_FAILURE(b1.Add("TISENHOLDER", "B1", "BENZENE\"TOLUENE\""));
+  ASSERT_NO_FATAL_FAILURE(b1.Build());
+  b1.Fix("T", 120.0);
+  b1.Fix("P", 3.0);
+  b1.Fix("P_OUT", 1.0);
+  b1.Fix("Z(\"BENZENE\")", 0.5);
+  b1.Fix("Z(\"TOLUENE\")", 0.5);
+  ASSERT_TRUE(b1.Solve().ok);
 
   const HandState inlet = BenzeneToluene(120.0, 3.0);
   ASSERT_EQ(inlet.vf, 0.0);
-  EXPECT_NEAR(get("B1.S_IN"), inlet.s, 1e-9);
-  EXPECT_NEAR(get("B1.H"), inlet.h, 1e-12);
-  const double bubble = 0.5 * ferrant::VapourPressure(*ferrant::FindComponent("BENZENE"), 120.0) +
-                        0.5 * ferrant::VapourPressure(*ferrant::FindComponent("TOLUENE"), 120.0);
+  EXPECT_NEAR(b1.Get("S_IN"), inlet.s, 1e-9);
+  EXPECT_NEAR(b1.Get("H"), inlet.h, 1e-12);
+  const double bubble = 0.5 * Psat("BENZENE", 120.0) + 0.5 * Psat("TOLUENE", 120.0);
   ASSERT_LT(bubble, 3.0);
-  EXPECT_NEAR(get("B1.P_T0"), bubble, 1e-9);
+  EXPECT_NEAR(b1.Get("P_T0"), bubble, 1e-9);
 
   const double tOut =
       Root([&](double t) { return BenzeneToluene(t, 1.0).s - inlet.s; }, 60.0, 140.0);
   const HandState outlet = BenzeneToluene(tOut, 1.0);
   ASSERT_GT(outlet.vf, 0.01);
   ASSERT_LT(outlet.vf, 0.99);
-  EXPECT_NEAR(get("B1.T_OUT"), tOut, 1e-6);
-  EXPECT_NEAR(get("B1.VF_OUT"), outlet.vf, 1e-7);
-  EXPECT_NEAR(get("B1.H_OUT"), outlet.h, 1e-10);
+  EXPECT_NEAR(b1.Get("T_OUT"), tOut, 1e-6);
+  EXPECT_NEAR(b1.Get("VF_OUT"), outlet.vf, 1e-7);
+  EXPECT_NEAR(b1.Get("H_OUT"), outlet.h, 1e-10);
   // The boiling cools it below the inlet.
-  EXPECT_LT(get("B1.T_OUT"), 120.0);
+  EXPECT_LT(b1.Get("T_OUT"), 120.0);
 }
 
 }  // namespace
@@ -824,12 +668,11 @@ TEST(EntropyModels, EquationsTheHostReceives) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    zek::Flowsheet fs;
-    ZQ_ModelType* model = fs.AddModel(c.type, "S");
-    ASSERT_NE(model, nullptr) << fs.Error();
-    ASSERT_TRUE(fs.SetComponents("L", c.components)) << fs.Error();
-    ASSERT_TRUE(fs.UseList("S", "L")) << fs.Error();
-    ASSERT_TRUE(fs.Build().ok);
+    Sheet sheet("S.");
+    ASSERT_NO_FATAL_FAILURE(sheet.Add(c.type, "S", c.components));
+    ASSERT_NO_FATAL_FAILURE(sheet.Build());
+    ZQ_ModelType* model = sheet.fs.Model("S");
+    ASSERT_NE(model, nullptr);
     zek::PreparedObject prepared;
     std::string error;
     ASSERT_TRUE(zek::PrepareObject(*model, prepared, error)) << error;
@@ -848,12 +691,11 @@ TEST(EntropyModels, EquationsTheHostReceives) {
 // The liquids' excess entropy row: SL1, SL1ID, then X1 and GAMMA1 of each
 // component in the list's order.
 TEST(Flash3Entropy, ExcessEntropyRowTerms) {
-  zek::Flowsheet fs;
-  auto* flash = dynamic_cast<ZQ_PROPS_FLASH3_ENTR*>(fs.AddModel("PROPS_FLASH3_ENTR", "S"));
-  ASSERT_NE(flash, nullptr) << fs.Error();
-  ASSERT_TRUE(fs.SetComponents("L", "WATER\"BENZENE\"")) << fs.Error();
-  ASSERT_TRUE(fs.UseList("S", "L")) << fs.Error();
-  ASSERT_TRUE(fs.Build().ok);
+  Sheet sheet("S.");
+  ASSERT_NO_FATAL_FAILURE(sheet.Add("PROPS_FLASH3_ENTR", "S", "WATER\"BENZENE\""));
+  ASSERT_NO_FATAL_FAILURE(sheet.Build());
+  auto* flash = dynamic_cast<ZQ_PROPS_FLASH3_ENTR*>(sheet.fs.Model("S"));
+  ASSERT_NE(flash, nullptr);
   zek::PreparedObject prepared;
   std::string error;
   ASSERT_TRUE(zek::PrepareObject(*flash, prepared, error)) << error;

@@ -20,6 +20,7 @@
 #include "platform/base/three_phase_models.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
+#include "tests/platform/property_test_support.h"
 
 // A steady flash stage: a feed F of composition ZF and enthalpy HF, the
 // duty Q, a liquid FL and a vapour FV leaving at the stage's equilibrium.
@@ -219,7 +220,7 @@ VR_MODEL_EXPORTS(TEXTSTAGE3)
 
 namespace {
 
-using Values = std::vector<std::pair<std::string, double>>;
+using namespace property_test;
 
 // A point of the two-phase stage for the check: the feed, the state and a
 // point for the flash's own unknowns, the wide and clipped fractions given.
@@ -243,11 +244,8 @@ Values Stage2(double vfw, double vf) {
 }
 Values Murphree2() {
   Values v = Stage2(0.4, 0.4);
-  v.insert(v.end(), {{"PFLASH2(1).EFF", 0.7},
-                     {"Y_HYT(\"BENZENE\")", 0.7},
-                     {"Y_HYT(\"TOLUENE\")", 0.3},
-                     {"PFLASH2(1).YIN(\"BENZENE\")", 0.7},
-                     {"PFLASH2(1).YIN(\"TOLUENE\")", 0.3}});
+  Append(v, MurphreeInputs(), "PFLASH2(1).");
+  Append(v, {{"Y_HYT(\"BENZENE\")", 0.7}, {"Y_HYT(\"TOLUENE\")", 0.3}});
   return v;
 }
 
@@ -267,42 +265,45 @@ Values Stage3(double vfw, double vf, double lfw, double lf2) {
               {"P", 1.0},
               {"F", 100.0},
               {"ZF(\"WATER\")", 0.5},
-              {"ZF(\"BENZENE\")", 0.5},
-              {"X1(\"WATER\")", 0.01},
-              {"X1(\"BENZENE\")", 0.99},
-              {"X2(\"WATER\")", 0.99},
-              {"X2(\"BENZENE\")", 0.01},
-              {"Y(\"WATER\")", 0.3},
-              {"Y(\"BENZENE\")", 0.7},
-              {"VF", vf},
-              {"LF2", lf2},
-              {"LF1", 1.0 - vf - lf2},
-              {"PFLASH3(1).VFW", vfw},
-              {"PFLASH3(1).LFW", lfw}};
-  const char* own[][3] = {{"K", "25.0", "0.7"},       {"KID", "0.3", "0.7"},
-                          {"KLL", "80.0", "0.02"},    {"GAMMA1", "90.0", "1.1"},
-                          {"GAMMA2", "1.05", "900.0"}};
-  for (auto& o : own) {
-    v.emplace_back(std::string("PFLASH3(1).") + o[0] + "(\"WATER\")", std::stod(o[1]));
-    v.emplace_back(std::string("PFLASH3(1).") + o[0] + "(\"BENZENE\")", std::stod(o[2]));
-  }
+              {"ZF(\"BENZENE\")", 0.5}};
+  Append(v, WaterBenzeneLiquids());
+  Append(v, {{"Y(\"WATER\")", 0.3},
+             {"Y(\"BENZENE\")", 0.7},
+             {"VF", vf},
+             {"LF2", lf2},
+             {"LF1", 1.0 - vf - lf2},
+             {"PFLASH3(1).VFW", vfw},
+             {"PFLASH3(1).LFW", lfw}});
+  Append(v, WaterBenzeneVapourRatios(), "PFLASH3(1).");
+  Append(v, WaterBenzeneActivities(), "PFLASH3(1).");
   return v;
 }
 
+const bool kRegistered =
+    RegisterCases("PROPS_FLASH2_EXT_stage_", kTwoPhaseRegions, [](const auto& r) {
+      return conformance::Config{.type = "TEXTSTAGE",
+                                 .factory = TEXTSTAGEFactory,
+                                 .components = "BENZENE\"TOLUENE\"",
+                                 .values = Stage2(r.vfw, r.vf)};
+    });
+
+// The three-phase stage in three configurations: all three phases, the
+// liquids without vapour, the vapour alone.
+const bool kRegistered3 = [] {
+  for (const ThreePhaseRegion& r : kThreePhaseRegions) {
+    const std::string name = r.name;
+    if (name != "three_phases" && name != "two_liquids" && name != "vapour_alone") continue;
+    conformance::Registration(("PROPS_FLASH3_EXT_stage_" + name).c_str(),
+                              {.type = "TEXTSTAGE3",
+                               .factory = TEXTSTAGE3Factory,
+                               .components = "WATER\"BENZENE\"",
+                               .values = Stage3(r.vfw, r.vf, r.lfw, r.lf2)});
+  }
+  return true;
+}();
+
 }  // namespace
 
-VR_CONFORMANCE(PROPS_FLASH2_EXT_stage_two_phase, {.type = "TEXTSTAGE",
-                                                  .factory = TEXTSTAGEFactory,
-                                                  .components = "BENZENE\"TOLUENE\"",
-                                                  .values = Stage2(0.4, 0.4)});
-VR_CONFORMANCE(PROPS_FLASH2_EXT_stage_subcooled, {.type = "TEXTSTAGE",
-                                                  .factory = TEXTSTAGEFactory,
-                                                  .components = "BENZENE\"TOLUENE\"",
-                                                  .values = Stage2(-0.3, 0.0)});
-VR_CONFORMANCE(PROPS_FLASH2_EXT_stage_superheated, {.type = "TEXTSTAGE",
-                                                    .factory = TEXTSTAGEFactory,
-                                                    .components = "BENZENE\"TOLUENE\"",
-                                                    .values = Stage2(1.4, 1.0)});
 VR_CONFORMANCE(PROPS_FLASH2_EXT_stage_murphree,
                {.type = "TEXTSTAGE",
                 .factory = TEXTSTAGEFactory,
@@ -319,9 +320,7 @@ VR_CONFORMANCE(PROPS_FLASH2_EXT_alone_murphree,
                 .values =
                     [] {
                       Values v = Alone2(0.4, 0.4);
-                      v.insert(v.end(), {{"EFF", 0.7},
-                                         {"YIN(\"BENZENE\")", 0.7},
-                                         {"YIN(\"TOLUENE\")", 0.3}});
+                      Append(v, MurphreeInputs());
                       return v;
                     }(),
                 .prepare =
@@ -330,18 +329,6 @@ VR_CONFORMANCE(PROPS_FLASH2_EXT_alone_murphree,
                       ASSERT_TRUE(fs.Build().ok);
                       ASSERT_TRUE(fs.SetValue("M.EFFTYPE", KRValue("Murphree"))) << fs.Error();
                     }});
-VR_CONFORMANCE(PROPS_FLASH3_EXT_stage_three_phases, {.type = "TEXTSTAGE3",
-                                                     .factory = TEXTSTAGE3Factory,
-                                                     .components = "WATER\"BENZENE\"",
-                                                     .values = Stage3(0.3, 0.3, 0.3, 0.3)});
-VR_CONFORMANCE(PROPS_FLASH3_EXT_stage_two_liquids, {.type = "TEXTSTAGE3",
-                                                    .factory = TEXTSTAGE3Factory,
-                                                    .components = "WATER\"BENZENE\"",
-                                                    .values = Stage3(-0.2, 0.0, 0.4, 0.4)});
-VR_CONFORMANCE(PROPS_FLASH3_EXT_stage_vapour_alone, {.type = "TEXTSTAGE3",
-                                                     .factory = TEXTSTAGE3Factory,
-                                                     .components = "WATER\"BENZENE\"",
-                                                     .values = Stage3(1.3, 1.0, -0.3, 0.0)});
 VR_CONFORMANCE(PROPS_FLASH3_EXT_stage_murphree,
                {.type = "TEXTSTAGE3",
                 .factory = TEXTSTAGE3Factory,
@@ -359,35 +346,24 @@ VR_CONFORMANCE(PROPS_FLASH3_EXT_stage_murphree,
 
 namespace {
 
-using Names = std::vector<std::string>;
-
-Names memberNames(ZQ_Container& c) {
-  Names out;
-  for (ZQ_Type* p : c.Properties()) out.push_back(p->Name());
-  return out;
-}
-
 TEST(ExternalFlashMembers, ReferencesFirstThenTheFlashsOwn) {
   ZQ_PROPS_FLASH2_EXT two;
   ZQ_PROPS_FLASH3_EXT three;
-  EXPECT_EQ(memberNames(two),
+  EXPECT_EQ(MemberNames(two),
             (Names{"ComponentList", "T", "P", "Y", "VF", "HV", "RHOV", "MWV", "EFFTYPE", "X",
                    "LF", "HL", "Z", "VFW", "RHOL", "RHOML", "MWL", "K", "YIN", "EFF"}));
-  EXPECT_EQ(memberNames(three),
+  EXPECT_EQ(MemberNames(three),
             (Names{"ComponentList", "T", "P", "Y", "VF", "HV", "RHOV", "MWV", "EFFTYPE",
                    "X1", "X2", "LF1", "LF2", "HL1", "HL2", "Z", "VFW", "RHOL1", "RHOL2",
                    "RHOML1", "RHOML2", "MWL1", "MWL2", "LFW", "K", "KID", "KLL", "GAMMA1",
                    "GAMMA2", "YIN", "EFF"}));
 }
 
-double Psat(const char* c, double t) {
-  return ferrant::VapourPressure(*ferrant::FindComponent(c), t);
-}
-
 // A stage and, beside it in the same flowsheet, the plain flash REF at the
 // stage's state, for comparison.
-class Stage : public ::testing::Test {
+class Stage : public ::testing::Test, public Sheet {
  protected:
+  Stage() : Sheet("") {}
   void Build(const char* stage, const char* plain, const char* components) {
     fs.RegisterFactory("TEXTSTAGE", TEXTSTAGEFactory);
     fs.RegisterFactory("TEXTSTAGE3", TEXTSTAGE3Factory);
@@ -398,10 +374,7 @@ class Stage : public ::testing::Test {
     ASSERT_TRUE(fs.UseList("REF", "L")) << fs.Error();
     Rebuild();
   }
-  void Rebuild() {
-    const zek::BuildResult built = fs.Build();
-    ASSERT_TRUE(built.ok) << built.error;
-  }
+  void Rebuild() { Sheet::Build(); }
   // The stage's feed and the plain flash's Z; T and P of both.
   void State(double t, double p, const std::vector<std::pair<const char*, double>>& z) {
     for (const char* m : {"S.T", "REF.T"}) Fix(m, t);
@@ -413,40 +386,12 @@ class Stage : public ::testing::Test {
       Fix(Of("REF.Z", c), v);
     }
   }
-  static std::string Of(const std::string& member, const char* c) {
-    return member + "(\"" + c + "\")";
-  }
-  void Fix(const std::string& path, double value) {
-    ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << fs.Error();
-  }
-  void Free(const std::string& path, double start) {
-    ASSERT_TRUE(fs.SetSpec(path, ZQ_Free)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue(path, KRValue(start))) << fs.Error();
-  }
-  double Get(const std::string& path) {
-    auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find(path));
-    EXPECT_NE(v, nullptr) << path << ": " << fs.Error();
-    return v ? v->Value() : std::nan("");
-  }
-  ZQ_SpecType Spec(const std::string& path) {
-    auto* v = dynamic_cast<ZQ_Variable*>(fs.Find(path));
-    EXPECT_NE(v, nullptr) << path;
-    return v ? v->Spec() : ZQ_Initial;
-  }
-  zek::SolveResult Solve() {
-    zek::SolveResult r = zek::SolveSteadyState(fs);
-    EXPECT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(r.equations, r.unknowns);
-    return r;
-  }
   // The stage's member equals the plain flash's of the same name.
   void ExpectSame(const std::string& stage, const std::string& plain, double tolerance) {
     EXPECT_NEAR(Get("S." + stage), Get("REF." + plain),
                 tolerance * (1.0 + std::fabs(Get("REF." + plain))))
         << stage;
   }
-  zek::Flowsheet fs;
 };
 
 const char* const kBT[] = {"BENZENE", "TOLUENE"};
@@ -754,13 +699,10 @@ TEST_F(Stage3, MurphreeEfficiencyBelowOne) {
   ASSERT_GT(vf, 0.01);
   ASSERT_LT(vf, 0.99);
   EXPECT_NEAR(Get("S.LF2"), 0.0, 1e-12);
-  std::vector<const ferrant::ComponentData*> comps;
   std::vector<double> x1;
-  for (const char* c : names) {
-    comps.push_back(ferrant::FindComponent(c));
-    x1.push_back(Get(Of("S.X1", c)));
-  }
-  const ferrant::PropertyPackage package(comps, ferrant::LiquidModel::kNrtl);
+  for (const char* c : names) x1.push_back(Get(Of("S.X1", c)));
+  const ferrant::PropertyPackage package(Components({"WATER", "BENZENE"}),
+                                         ferrant::LiquidModel::kNrtl);
   const std::vector<ferrant::Deriv> k = package.KValues(t, 1.0, x1);
   double sumY = 0.0;
   for (int i = 0; i < 2; ++i) {

@@ -16,105 +16,41 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
+#include "tests/platform/property_test_support.h"
 
 namespace {
 
-// A state for the check: T, P, Z and a point for every other unknown.
-std::vector<std::pair<std::string, double>> State(double vfw, double vf) {
-  return {{"T", 95.0},          {"P", 1.0},           {"Z(\"BENZENE\")", 0.5},
-          {"Z(\"TOLUENE\")", 0.5}, {"X(\"BENZENE\")", 0.4}, {"X(\"TOLUENE\")", 0.6},
-          {"Y(\"BENZENE\")", 0.6}, {"Y(\"TOLUENE\")", 0.4}, {"K(\"BENZENE\")", 1.5},
-          {"K(\"TOLUENE\")", 0.7}, {"VFW", vfw},         {"VF", vf},
-          {"LF", 1.0 - vf}};
-}
+using namespace property_test;
 
-}  // namespace
-
-VR_CONFORMANCE(PROPS_FLASH2_two_phase, {.type = "PROPS_FLASH2",
-                                        .components = "BENZENE\"TOLUENE\"",
-                                        .values = State(0.4, 0.4)});
-VR_CONFORMANCE(PROPS_FLASH2_subcooled, {.type = "PROPS_FLASH2",
-                                        .components = "BENZENE\"TOLUENE\"",
-                                        .values = State(-0.3, 0.0)});
-VR_CONFORMANCE(PROPS_FLASH2_superheated, {.type = "PROPS_FLASH2",
-                                          .components = "BENZENE\"TOLUENE\"",
-                                          .values = State(1.4, 1.0)});
-// Murphree efficiency: the vapour between the entering vapour and
-// equilibrium.
-VR_CONFORMANCE(PROPS_FLASH2_murphree,
-               {.type = "PROPS_FLASH2",
-                .components = "BENZENE\"TOLUENE\"",
-                .options = {{"EFFTYPE", KRValue("Murphree")}},
-                .values = [] {
-                  auto v = State(0.4, 0.4);
-                  v.insert(v.end(), {{"EFF", 0.7}, {"YIN(\"BENZENE\")", 0.7},
-                                     {"YIN(\"TOLUENE\")", 0.3}});
-                  return v;
-                }()});
-// The polymer switch frees the polymer inputs and changes no equation.
-VR_CONFORMANCE(PROPS_FLASH2_polymer, {.type = "PROPS_FLASH2",
-                                      .components = "BENZENE\"TOLUENE\"",
-                                      .options = {{"POLYMER_FLAG", KRValue("Yes")}},
-                                      .values = State(0.4, 0.4)});
-
-namespace {
+const bool kRegistered = RegisterVapourLiquidCases("PROPS_FLASH2", TwoPhaseState);
 
 const char* const kNames[] = {"BENZENE", "TOLUENE"};
 
 TEST(FlashMembers, InTheOrderHoldersRelyOn) {
   ZQ_PROPS_FLASH2 flash;
-  std::vector<std::string> names;
-  for (ZQ_Type* p : flash.Properties()) names.push_back(p->Name());
-  const std::vector<std::string> expected = {
-      "ComponentList", "T",   "P",     "Z",   "X",       "Y",       "LF",
-      "VF",            "H",   "HL",    "HV",  "RHOL",    "RHOV",    "MWL",
-      "MWV",           "VFW", "RHOML", "K",   "S",       "SL",      "SV",
-      "VFACTOR",       "LFACTOR",      "EFFTYPE",        "YIN",
-      "EFF",           "POLYMER_FLAG", "POLYMER_SET",    "ZMOM",
-      "SFLOW",         "SMOM"};
-  EXPECT_EQ(names, expected);
+  Names expected = {"ComponentList", "T",   "P",     "Z",   "X",  "Y",       "LF",
+                    "VF",            "H",   "HL",    "HV",  "RHOL", "RHOV",  "MWL",
+                    "MWV",           "VFW", "RHOML", "K",   "S",    "SL",    "SV",
+                    "VFACTOR",       "LFACTOR",      "EFFTYPE",     "YIN",   "EFF"};
+  expected.insert(expected.end(), kPolymerMembers.begin(), kPolymerMembers.end());
+  EXPECT_EQ(MemberNames(flash), expected);
 }
 
-class Flash : public ::testing::Test {
+class Flash : public ::testing::Test, public Sheet {
  protected:
+  Flash() : Sheet("F.") {}
   void SetUp() override {
-    ASSERT_NE(fs.AddModel("PROPS_FLASH2", "F"), nullptr) << fs.Error();
-    ASSERT_TRUE(fs.SetComponents("L", "BENZENE\"TOLUENE\"")) << fs.Error();
-    ASSERT_TRUE(fs.UseList("F", "L")) << fs.Error();
-    const zek::BuildResult built = fs.Build();
-    ASSERT_TRUE(built.ok) << built.error;
+    ASSERT_NO_FATAL_FAILURE(Add("PROPS_FLASH2", "F", "BENZENE\"TOLUENE\""));
+    ASSERT_NO_FATAL_FAILURE(Build());
     Fix("P", 1.0);
     for (const char* c : kNames) Fix(Z(c), 0.5);
   }
-  static std::string Z(const char* c) { return std::string("Z(\"") + c + "\")"; }
-  static std::string X(const char* c) { return std::string("X(\"") + c + "\")"; }
-  static std::string Y(const char* c) { return std::string("Y(\"") + c + "\")"; }
-  void Fix(const std::string& member, double value) {
-    ASSERT_TRUE(fs.SetSpec("F." + member, ZQ_Fixed)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue("F." + member, KRValue(value))) << fs.Error();
-  }
-  void Free(const std::string& member, double start) {
-    ASSERT_TRUE(fs.SetSpec("F." + member, ZQ_Free)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue("F." + member, KRValue(start))) << fs.Error();
-  }
-  double Get(const std::string& member) {
-    auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find("F." + member));
-    EXPECT_NE(v, nullptr) << member;
-    return v ? v->Value() : std::nan("");
-  }
-  void Solve() {
-    zek::SolveResult r = zek::SolveSteadyState(fs);
-    ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(r.equations, r.unknowns);
-  }
+  static std::string Z(const char* c) { return Of("Z", c); }
+  static std::string X(const char* c) { return Of("X", c); }
+  static std::string Y(const char* c) { return Of("Y", c); }
   // Raoult's K at T (°C) and 1 bar.
   static double K(const char* c, double t) {
     return ferrant::VapourPressure(*ferrant::FindComponent(c), t) / 1.0;
-  }
-  ZQ_SpecType Spec(const std::string& member) {
-    auto* v = dynamic_cast<ZQ_Variable*>(fs.Find("F." + member));
-    EXPECT_NE(v, nullptr) << member;
-    return v ? v->Spec() : ZQ_Initial;
   }
   // Raoult's bubble and dew pressures (bar) of the equimolar feed at T (°C).
   static double Bubble(double t) {
@@ -123,10 +59,6 @@ class Flash : public ::testing::Test {
   static double Dew(double t) {
     return 1.0 / (0.5 / Psat("BENZENE", t) + 0.5 / Psat("TOLUENE", t));
   }
-  static double Psat(const char* c, double t) {
-    return ferrant::VapourPressure(*ferrant::FindComponent(c), t);
-  }
-  zek::Flowsheet fs;
 };
 
 TEST_F(Flash, SplitAtTemperatureAndPressureIsRaoultsLaw) {
@@ -247,17 +179,8 @@ TEST_F(Flash, PhaseFactorsGiveTheSaturationPressure) {
 // The polymer inputs of the flash: fixed without polymer, free with it,
 // the equations unchanged.
 TEST_F(Flash, PolymerInputsFollowTheSwitch) {
-  ASSERT_TRUE(fs.SetValue("F.POLYMER_SET", ZQ_StrSetValue("STY\"BUT\"")));
   Fix("T", 95.0);
-  zek::SolveResult plain = zek::SolveSteadyState(fs);
-  ASSERT_TRUE(plain.ok) << plain.message;
-  const char* inputs[] = {"ZMOM", "SMOM", "SFLOW(\"STY\")", "SFLOW(\"BUT\")"};
-  for (const char* m : inputs) EXPECT_EQ(Spec(m), ZQ_Fixed) << m;
-  ASSERT_TRUE(fs.SetValue("F.POLYMER_FLAG", KRValue("Yes")));
-  zek::SolveResult polymer = zek::SolveSteadyState(fs);
-  ASSERT_TRUE(polymer.ok) << polymer.message;
-  EXPECT_EQ(polymer.equations, plain.equations);
-  for (const char* m : inputs) EXPECT_EQ(Spec(m), ZQ_Free) << m;
+  ExpectPolymerInputsFollowTheSwitch(*this, nullptr);
 }
 
 // Under Murphree efficiency the vapour is (1 - EFF) YIN + EFF K X.  With

@@ -18,104 +18,64 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
+#include "tests/platform/property_test_support.h"
 
 namespace {
+
+using namespace property_test;
 
 // A state for the check: T, P, Z and a point for every other unknown.
-std::vector<std::pair<std::string, double>> State(double lfw, double lf2) {
-  return {{"T", 25.0},
-          {"P", 1.0},
-          {"Z(\"WATER\")", 0.5},
-          {"Z(\"BENZENE\")", 0.5},
-          {"X1(\"WATER\")", 0.01},
-          {"X1(\"BENZENE\")", 0.99},
-          {"X2(\"WATER\")", 0.99},
-          {"X2(\"BENZENE\")", 0.01},
-          {"KLL(\"WATER\")", 80.0},
-          {"KLL(\"BENZENE\")", 0.02},
-          {"GAMMA1(\"WATER\")", 90.0},
-          {"GAMMA1(\"BENZENE\")", 1.1},
-          {"GAMMA2(\"WATER\")", 1.05},
-          {"GAMMA2(\"BENZENE\")", 900.0},
-          {"LFW", lfw},
-          {"LF2", lf2},
-          {"LF1", 1.0 - lf2}};
+Values State(double lfw, double lf2) {
+  Values v = {{"T", 25.0}, {"P", 1.0}, {"Z(\"WATER\")", 0.5}, {"Z(\"BENZENE\")", 0.5}};
+  Append(v, WaterBenzeneLiquids());
+  Append(v, WaterBenzeneActivities());
+  Append(v, {{"LFW", lfw}, {"LF2", lf2}, {"LF1", 1.0 - lf2}});
+  return v;
 }
 
-}  // namespace
+// Inside the split and with either liquid alone (the clip's branches).
+struct Region {
+  const char* name;
+  double lfw, lf2;
+};
+const Region kRegions[] = {
+    {"split", 0.4, 0.4}, {"liquid1_alone", -0.3, 0.0}, {"liquid2_alone", 1.3, 1.0}};
 
-VR_CONFORMANCE(PROPS_LLE_split, {.type = "PROPS_LLE",
-                                 .components = "WATER\"BENZENE\"",
-                                 .values = State(0.4, 0.4)});
-VR_CONFORMANCE(PROPS_LLE_liquid1_alone, {.type = "PROPS_LLE",
-                                         .components = "WATER\"BENZENE\"",
-                                         .values = State(-0.3, 0.0)});
-VR_CONFORMANCE(PROPS_LLE_liquid2_alone, {.type = "PROPS_LLE",
-                                         .components = "WATER\"BENZENE\"",
-                                         .values = State(1.3, 1.0)});
-
-namespace {
+const bool kRegistered = RegisterCases("PROPS_LLE_", kRegions, [](const Region& r) {
+  return conformance::Config{
+      .type = "PROPS_LLE", .components = "WATER\"BENZENE\"", .values = State(r.lfw, r.lf2)};
+});
 
 // The component list in either order: the starting values must pick the
 // water-rich liquid 2 by name, not by position.
 using Order = std::vector<const char*>;
 const Order kOrders[] = {{"WATER", "BENZENE"}, {"BENZENE", "WATER"}};
 
-class Split : public ::testing::Test {
+class Split : public ::testing::Test, public Sheet {
  protected:
+  Split() : Sheet("F.") {}
   void Build(const Order& order) {
     names = order;
-    std::string list;
-    for (const char* c : names) list += std::string(c) + "\"";
-    ASSERT_NE(fs.AddModel("PROPS_LLE", "F"), nullptr) << fs.Error();
-    ASSERT_TRUE(fs.SetComponents("L", list)) << fs.Error();
-    ASSERT_TRUE(fs.UseList("F", "L")) << fs.Error();
-    const zek::BuildResult built = fs.Build();
-    ASSERT_TRUE(built.ok) << built.error;
+    ASSERT_NO_FATAL_FAILURE(Add("PROPS_LLE", "F", ListOf(names)));
+    ASSERT_NO_FATAL_FAILURE(Sheet::Build());
     Fix("P", 1.0);
     Fix("T", 25.0);
-  }
-  static std::string Of(const char* member, const char* c) {
-    return std::string(member) + "(\"" + c + "\")";
   }
   void Feed(double water) {
     Fix(Of("Z", "WATER"), water);
     Fix(Of("Z", "BENZENE"), 1.0 - water);
   }
-  void Fix(const std::string& member, double value) {
-    ASSERT_TRUE(fs.SetSpec("F." + member, ZQ_Fixed)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue("F." + member, KRValue(value))) << fs.Error();
-  }
-  void Free(const std::string& member, double start) {
-    ASSERT_TRUE(fs.SetSpec("F." + member, ZQ_Free)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue("F." + member, KRValue(start))) << fs.Error();
-  }
-  double Get(const std::string& member) {
-    auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find("F." + member));
-    EXPECT_NE(v, nullptr) << member;
-    return v ? v->Value() : std::nan("");
-  }
-  void Solve() {
-    zek::SolveResult r = zek::SolveSteadyState(fs);
-    ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(r.equations, r.unknowns);
-  }
   // The package's NRTL activity coefficients of a liquid of the model.
   std::vector<double> Gamma(const char* liquid) {
-    std::vector<const ferrant::ComponentData*> comps;
     std::vector<double> x;
-    for (const char* c : names) {
-      comps.push_back(ferrant::FindComponent(c));
-      x.push_back(Get(Of(liquid, c)));
-    }
-    const ferrant::PropertyPackage package(comps, ferrant::LiquidModel::kNrtl);
+    for (const char* c : names) x.push_back(Get(Of(liquid, c)));
+    const ferrant::PropertyPackage package(Components(names), ferrant::LiquidModel::kNrtl);
     std::vector<double> gamma;
     for (const ferrant::Deriv& d : package.ActivityCoefficients(25.0, std::span<const double>(x)))
       gamma.push_back(d.v);
     return gamma;
   }
   std::vector<const char*> names;
-  zek::Flowsheet fs;
 };
 
 class LiquidLiquid : public Split, public ::testing::WithParamInterface<Order> {

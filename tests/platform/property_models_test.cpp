@@ -12,6 +12,7 @@
 #include "platform/base/property_models.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
+#include "tests/platform/property_test_support.h"
 
 // A holder as the models hold a property sub-model: element 1 of an array
 // over a presence set, its state tied to the holder's, its results copied
@@ -98,24 +99,17 @@ VR_CONFORMANCE(PROPS_LIQUID_polymer, {.type = "PROPS_LIQUID",
 
 namespace {
 
-using Names = std::vector<std::string>;
-
-Names memberNames(ZQ_Container& c) {
-  Names out;
-  for (ZQ_Type* p : c.Properties()) out.push_back(p->Name());
-  return out;
-}
+using namespace property_test;
 
 TEST(PropertyModels, MembersInTheOrderHoldersRelyOn) {
   ZQ_PROPS_VAPOR vapour;
   ZQ_PROPS_LIQUID liquid;
-  const Names polymer = {"POLYMER_FLAG", "POLYMER_SET", "ZMOM", "SFLOW", "SMOM"};
   Names v = {"ComponentList", "T", "P", "Y", "HV", "RHOV", "MWV"};
   Names l = {"ComponentList", "T", "P", "X", "HL", "RHOL", "MWL", "RHOML"};
-  v.insert(v.end(), polymer.begin(), polymer.end());
-  l.insert(l.end(), polymer.begin(), polymer.end());
-  EXPECT_EQ(memberNames(vapour), v);
-  EXPECT_EQ(memberNames(liquid), l);
+  v.insert(v.end(), kPolymerMembers.begin(), kPolymerMembers.end());
+  l.insert(l.end(), kPolymerMembers.begin(), kPolymerMembers.end());
+  EXPECT_EQ(MemberNames(vapour), v);
+  EXPECT_EQ(MemberNames(liquid), l);
 }
 
 // Hand values from the component table's correlations.
@@ -152,7 +146,8 @@ Hand Liquid(const std::vector<const char*>& names, const std::vector<double>& x,
   return r;
 }
 
-// One sub-model alone in a flowsheet, its state fixed by the user.
+// A kind's members by role: one sub-model is alone in a flowsheet, its
+// state fixed by the user.
 struct Kind {
   const char* type;
   const char* composition;  // member names
@@ -164,46 +159,6 @@ struct Kind {
 };
 const Kind kVapour{"PROPS_VAPOR", "Y", "HV", "RHOV", "MWV", nullptr, true};
 const Kind kLiquid{"PROPS_LIQUID", "X", "HL", "RHOL", "MWL", "RHOML", false};
-
-class Alone {
- public:
-  Alone(const Kind& kind, const std::vector<const char*>& names) : kind_(kind), names_(names) {
-    std::string list;
-    for (const char* n : names) list += std::string(n) + "\"";
-    EXPECT_NE(fs.AddModel(kind.type, "S"), nullptr) << fs.Error();
-    EXPECT_TRUE(fs.SetComponents("L", list)) << fs.Error();
-    EXPECT_TRUE(fs.UseList("S", "L")) << fs.Error();
-  }
-  void Fix(const std::string& member, double value) {
-    ASSERT_TRUE(fs.SetSpec("S." + member, ZQ_Fixed)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue("S." + member, KRValue(value))) << fs.Error();
-  }
-  void State(double tC, double pBar, const std::vector<double>& z) {
-    Fix("T", tC);
-    Fix("P", pBar);
-    // The composition's elements exist once the list has dimensioned it.
-    const zek::BuildResult built = fs.Build();
-    ASSERT_TRUE(built.ok) << built.error;
-    for (size_t i = 0; i < names_.size(); ++i)
-      Fix(std::string(kind_.composition) + "(\"" + ferrant::FindComponent(names_[i])->name + "\")",
-          z[i]);
-  }
-  ZQ_SpecType Spec(const std::string& member) {
-    auto* v = dynamic_cast<ZQ_Variable*>(fs.Find("S." + member));
-    EXPECT_NE(v, nullptr) << member << ": " << fs.Error();
-    return v ? v->Spec() : ZQ_Initial;
-  }
-  double Get(const std::string& member) {
-    auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find("S." + member));
-    EXPECT_NE(v, nullptr) << member << ": " << fs.Error();
-    return v ? v->Value() : std::nan("");
-  }
-  zek::Flowsheet fs;
-
- private:
-  Kind kind_;
-  std::vector<const char*> names_;
-};
 
 // T, P and composition given: the results are the table's, with exactly
 // the three (four) result equations, none on the composition; fractions
@@ -229,10 +184,10 @@ TEST(PropertyModels, ResultsFromTemperaturePressureAndComposition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Alone s(c.kind, c.names);
+    Alone s(c.kind.type, c.names, c.kind.composition);
     s.State(c.t, c.p, c.z);
-    zek::SolveResult r = zek::SolveSteadyState(s.fs);
-    ASSERT_TRUE(r.ok) << r.message;
+    const zek::SolveResult r = s.Solve();
+    ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.equations, c.equations);
     EXPECT_EQ(r.unknowns, c.equations);
     const Hand hand = c.kind.vapour ? Vapour(c.names, c.z, c.t, c.p) : Liquid(c.names, c.z, c.t);
@@ -248,10 +203,9 @@ TEST(PropertyModels, ResultsFromTemperaturePressureAndComposition) {
 // The 120 °C vapour by hand from the table's constants: the ideal-gas
 // density and the mean molar weight.
 TEST(PropertyModels, BenzeneTolueneVapourByHand) {
-  Alone s(kVapour, {"BENZENE", "TOLUENE"});
+  Alone s(kVapour.type, {"BENZENE", "TOLUENE"}, kVapour.composition);
   s.State(120.0, 1.0, {0.4, 0.6});
-  zek::SolveResult r = zek::SolveSteadyState(s.fs);
-  ASSERT_TRUE(r.ok) << r.message;
+  ASSERT_TRUE(s.Solve().ok);
   EXPECT_NEAR(s.Get("RHOV"), 1.0 / (0.0831446261815324 * 393.15), 1e-12);
   EXPECT_NEAR(s.Get("MWV"), 0.4 * 78.114 + 0.6 * 92.141, 0.01);
   // Heated by 95 K from the 25 °C reference, where the ideal gas holds its
@@ -280,18 +234,14 @@ TEST(PropertyModels, TemperatureFromEnthalpy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Alone s(c.kind, c.names);
+    Alone s(c.kind.type, c.names, c.kind.composition);
     s.State(c.t, c.p, c.z);
-    zek::SolveResult made = zek::SolveSteadyState(s.fs);
-    ASSERT_TRUE(made.ok) << made.message;
+    ASSERT_TRUE(s.Solve().ok);
     const double h = s.Get(c.kind.h);
 
-    ASSERT_TRUE(s.fs.SetSpec("S.T", ZQ_Free));
-    ASSERT_TRUE(s.fs.SetValue("S.T", KRValue(c.start)));
+    s.Free("T", c.start);
     s.Fix(c.kind.h, h);
-    zek::SolveResult back = zek::SolveSteadyState(s.fs);
-    ASSERT_TRUE(back.ok) << back.message;
-    EXPECT_EQ(back.unknowns, back.equations);
+    ASSERT_TRUE(s.Solve().ok);
     EXPECT_NEAR(s.Get("T"), c.t, 1e-7);
   }
 }
@@ -299,40 +249,28 @@ TEST(PropertyModels, TemperatureFromEnthalpy) {
 // Held by a model: the holder's state in, the sub-model's results out, and
 // back from the holder's enthalpy to its temperature.
 TEST(PropertyModels, HeldByAModel) {
-  zek::Flowsheet fs;
-  fs.RegisterFactory("TVAPHOLDER", TVAPHOLDERFactory);
-  ASSERT_NE(fs.AddModel("TVAPHOLDER", "B1"), nullptr) << fs.Error();
-  ASSERT_TRUE(fs.SetComponents("L", "BENZENE\"TOLUENE\""));
-  ASSERT_TRUE(fs.UseList("B1", "L"));
-  const zek::BuildResult built = fs.Build();
-  ASSERT_TRUE(built.ok) << built.error;
-  auto fix = [&](const std::string& path, double v) {
-    ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue(path, KRValue(v))) << fs.Error();
-  };
-  auto get = [&](const std::string& path) {
-    return dynamic_cast<ZQ_VarParam*>(fs.Find(path))->Value();
-  };
-  fix("B1.T", 120.0);
-  fix("B1.P", 1.0);
-  fix("B1.Z(\"BENZENE\")", 0.4);
-  fix("B1.Z(\"TOLUENE\")", 0.6);
-  zek::SolveResult r = zek::SolveSteadyState(fs);
-  ASSERT_TRUE(r.ok) << r.message;
+  Sheet b1("B1.");
+  b1.fs.RegisterFactory("TVAPHOLDER", TVAPHOLDERFactory);
+  ASSERT_NO_FATAL_FAILURE(b1.Add("TVAPHOLDER", "B1", "BENZENE\"TOLUENE\""));
+  ASSERT_NO_FATAL_FAILURE(b1.Build());
+  b1.Fix("T", 120.0);
+  b1.Fix("P", 1.0);
+  b1.Fix("Z(\"BENZENE\")", 0.4);
+  b1.Fix("Z(\"TOLUENE\")", 0.6);
+  const zek::SolveResult r = b1.Solve();
+  ASSERT_TRUE(r.ok);
   // Ties: T, P, two fractions, three results; the sub-model's three.
   EXPECT_EQ(r.equations, 10);
   const Hand hand = Vapour({"BENZENE", "TOLUENE"}, {0.4, 0.6}, 120.0, 1.0);
-  EXPECT_NEAR(get("B1.H"), hand.h, 1e-12);
-  EXPECT_NEAR(get("B1.RHO"), hand.rho, 1e-12);
-  EXPECT_NEAR(get("B1.MW"), hand.mw, 1e-10);
-  EXPECT_NEAR(get("B1.PVAP(1).T"), 120.0, 1e-12);
+  EXPECT_NEAR(b1.Get("H"), hand.h, 1e-12);
+  EXPECT_NEAR(b1.Get("RHO"), hand.rho, 1e-12);
+  EXPECT_NEAR(b1.Get("MW"), hand.mw, 1e-10);
+  EXPECT_NEAR(b1.Get("PVAP(1).T"), 120.0, 1e-12);
 
-  ASSERT_TRUE(fs.SetSpec("B1.T", ZQ_Free));
-  ASSERT_TRUE(fs.SetValue("B1.T", KRValue(25.0)));
-  fix("B1.H", hand.h);
-  zek::SolveResult back = zek::SolveSteadyState(fs);
-  ASSERT_TRUE(back.ok) << back.message;
-  EXPECT_NEAR(get("B1.T"), 120.0, 1e-7);
+  b1.Free("T", 25.0);
+  b1.Fix("H", hand.h);
+  ASSERT_TRUE(b1.Solve().ok);
+  EXPECT_NEAR(b1.Get("T"), 120.0, 1e-7);
 }
 
 // The polymer inputs: fixed without polymer, so a holder without polymer
@@ -341,21 +279,9 @@ TEST(PropertyModels, HeldByAModel) {
 TEST(PropertyModels, PolymerInputsFollowTheSwitch) {
   for (const Kind* kind : {&kVapour, &kLiquid}) {
     SCOPED_TRACE(kind->type);
-    Alone s(*kind, {"BENZENE", "TOLUENE"});
-    ASSERT_TRUE(s.fs.SetValue("S.POLYMER_SET", ZQ_StrSetValue("STY\"BUT\"")));
+    Alone s(kind->type, {"BENZENE", "TOLUENE"}, kind->composition);
     s.State(50.0, 1.0, {0.5, 0.5});
-    zek::SolveResult plain = zek::SolveSteadyState(s.fs);
-    ASSERT_TRUE(plain.ok) << plain.message;
-    const char* inputs[] = {"ZMOM", "SMOM", "SFLOW(\"STY\")", "SFLOW(\"BUT\")"};
-    for (const char* m : inputs) EXPECT_EQ(s.Spec(m), ZQ_Fixed) << m;
-    const double h = s.Get(kind->h);
-
-    ASSERT_TRUE(s.fs.SetValue("S.POLYMER_FLAG", KRValue("Yes")));
-    zek::SolveResult polymer = zek::SolveSteadyState(s.fs);
-    ASSERT_TRUE(polymer.ok) << polymer.message;
-    EXPECT_EQ(polymer.equations, plain.equations);
-    for (const char* m : inputs) EXPECT_EQ(s.Spec(m), ZQ_Free) << m;
-    EXPECT_DOUBLE_EQ(s.Get(kind->h), h);
+    ExpectPolymerInputsFollowTheSwitch(s, kind->h);
   }
 }
 

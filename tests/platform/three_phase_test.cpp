@@ -14,96 +14,29 @@
 #include "platform/base/three_phase_models.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
+#include "tests/platform/property_test_support.h"
 
 namespace {
 
-// A state for the check: T, P, Z and a point for every other unknown, the
-// wide and clipped fractions given per configuration.
-std::vector<std::pair<std::string, double>> State(double vfw, double vf, double lfw, double lf2) {
-  return {{"T", 69.0},
-          {"P", 1.0},
-          {"Z(\"WATER\")", 0.5},
-          {"Z(\"BENZENE\")", 0.5},
-          {"X1(\"WATER\")", 0.01},
-          {"X1(\"BENZENE\")", 0.99},
-          {"X2(\"WATER\")", 0.99},
-          {"X2(\"BENZENE\")", 0.01},
-          {"Y(\"WATER\")", 0.3},
-          {"Y(\"BENZENE\")", 0.7},
-          {"K(\"WATER\")", 25.0},
-          {"K(\"BENZENE\")", 0.7},
-          {"KID(\"WATER\")", 0.3},
-          {"KID(\"BENZENE\")", 0.7},
-          {"KLL(\"WATER\")", 80.0},
-          {"KLL(\"BENZENE\")", 0.02},
-          {"GAMMA1(\"WATER\")", 90.0},
-          {"GAMMA1(\"BENZENE\")", 1.1},
-          {"GAMMA2(\"WATER\")", 1.05},
-          {"GAMMA2(\"BENZENE\")", 900.0},
-          {"VFW", vfw},
-          {"VF", vf},
-          {"LFW", lfw},
-          {"LF2", lf2},
-          {"LF1", 1.0 - vf - lf2}};
-}
+using namespace property_test;
 
-}  // namespace
+const bool kRegistered = RegisterCases("PROPS_FLASH3_", kThreePhaseRegions, [](const auto& r) {
+  return conformance::Config{.type = "PROPS_FLASH3",
+                             .components = "WATER\"BENZENE\"",
+                             .values = ThreePhaseState(r.vfw, r.vf, r.lfw, r.lf2)};
+});
 
-VR_CONFORMANCE(PROPS_FLASH3_three_phases, {.type = "PROPS_FLASH3",
-                                           .components = "WATER\"BENZENE\"",
-                                           .values = State(0.3, 0.3, 0.3, 0.3)});
-VR_CONFORMANCE(PROPS_FLASH3_two_liquids, {.type = "PROPS_FLASH3",
-                                          .components = "WATER\"BENZENE\"",
-                                          .values = State(-0.2, 0.0, 0.4, 0.4)});
-VR_CONFORMANCE(PROPS_FLASH3_vapour_liquid1, {.type = "PROPS_FLASH3",
-                                             .components = "WATER\"BENZENE\"",
-                                             .values = State(0.4, 0.4, -0.2, 0.0)});
-VR_CONFORMANCE(PROPS_FLASH3_vapour_liquid2, {.type = "PROPS_FLASH3",
-                                             .components = "WATER\"BENZENE\"",
-                                             .values = State(0.4, 0.4, 0.9, 0.6)});
-VR_CONFORMANCE(PROPS_FLASH3_liquid1_alone, {.type = "PROPS_FLASH3",
-                                            .components = "WATER\"BENZENE\"",
-                                            .values = State(-0.2, 0.0, -0.3, 0.0)});
-VR_CONFORMANCE(PROPS_FLASH3_liquid2_alone, {.type = "PROPS_FLASH3",
-                                            .components = "WATER\"BENZENE\"",
-                                            .values = State(-0.2, 0.0, 1.3, 1.0)});
-VR_CONFORMANCE(PROPS_FLASH3_vapour_alone, {.type = "PROPS_FLASH3",
-                                           .components = "WATER\"BENZENE\"",
-                                           .values = State(1.3, 1.0, -0.3, 0.0)});
-
-namespace {
-
-class Flash3 : public ::testing::Test {
+class Flash3 : public ::testing::Test, public Sheet {
  protected:
+  Flash3() : Sheet("F.") {}
   void Build(const char* model, double tC) {
-    ASSERT_NE(fs.AddModel(model, "F"), nullptr) << fs.Error();
-    ASSERT_TRUE(fs.SetComponents("L", "WATER\"BENZENE\"")) << fs.Error();
-    ASSERT_TRUE(fs.UseList("F", "L")) << fs.Error();
-    const zek::BuildResult built = fs.Build();
-    ASSERT_TRUE(built.ok) << built.error;
+    ASSERT_NO_FATAL_FAILURE(Add(model, "F", "WATER\"BENZENE\""));
+    ASSERT_NO_FATAL_FAILURE(Sheet::Build());
     Fix("P", 1.0);
     Fix("T", tC);
     Fix(Of("Z", "WATER"), 0.5);
     Fix(Of("Z", "BENZENE"), 0.5);
   }
-  static std::string Of(const char* member, const char* c) {
-    return std::string(member) + "(\"" + c + "\")";
-  }
-  void Fix(const std::string& member, double value) {
-    ASSERT_TRUE(fs.SetSpec("F." + member, ZQ_Fixed)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue("F." + member, KRValue(value))) << fs.Error();
-  }
-  double Get(const std::string& member) {
-    auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find("F." + member));
-    EXPECT_NE(v, nullptr) << member;
-    return v ? v->Value() : std::nan("");
-  }
-  void Solve() {
-    zek::SolveResult r = zek::SolveSteadyState(fs);
-    ASSERT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(r.equations, r.unknowns);
-  }
-  zek::Flowsheet fs;
 };
 
 TEST_F(Flash3, TwoLiquidsBelowTheHeteroazeotropeMatchTheLiquidLiquidSplit) {
@@ -111,22 +44,16 @@ TEST_F(Flash3, TwoLiquidsBelowTheHeteroazeotropeMatchTheLiquidLiquidSplit) {
   Solve();
   EXPECT_NEAR(Get("VF"), 0.0, 1e-15);
   EXPECT_LT(Get("VFW"), 0.0);
-  zek::Flowsheet lle;
-  ASSERT_NE(lle.AddModel("PROPS_LLE", "F"), nullptr) << lle.Error();
-  ASSERT_TRUE(lle.SetComponents("L", "WATER\"BENZENE\"")) << lle.Error();
-  ASSERT_TRUE(lle.UseList("F", "L")) << lle.Error();
-  ASSERT_TRUE(lle.Build().ok);
+  Sheet lle("F.");
+  ASSERT_NO_FATAL_FAILURE(lle.Add("PROPS_LLE", "F", "WATER\"BENZENE\""));
+  ASSERT_NO_FATAL_FAILURE(lle.Build());
   for (auto [member, value] : {std::pair<std::string, double>{"P", 1.0},
                                {"T", 25.0},
                                {Of("Z", "WATER"), 0.5},
-                               {Of("Z", "BENZENE"), 0.5}}) {
-    ASSERT_TRUE(lle.SetSpec("F." + member, ZQ_Fixed));
-    ASSERT_TRUE(lle.SetValue("F." + member, KRValue(value)));
-  }
-  ASSERT_TRUE(zek::SolveSteadyState(lle).ok);
-  auto other = [&](const std::string& member) {
-    return dynamic_cast<ZQ_VarParam*>(lle.Find("F." + member))->Value();
-  };
+                               {Of("Z", "BENZENE"), 0.5}})
+    ASSERT_NO_FATAL_FAILURE(lle.Fix(member, value));
+  ASSERT_TRUE(lle.Solve().ok);
+  auto other = [&](const std::string& member) { return lle.Get(member); };
   for (const char* m : {"LF1", "LF2", "H", "HL1", "HL2", "RHOML1", "RHOML2"})
     EXPECT_NEAR(Get(m), other(m), 1e-9 * (1.0 + std::fabs(other(m)))) << m;
   for (const char* c : {"WATER", "BENZENE"})
@@ -170,14 +97,13 @@ TEST_F(Flash3, ThreePhasesAtTheHeteroazeotrope) {
   EXPECT_GT(Get("RHOML2"), Get("RHOML1"));
 
   const char* names[] = {"WATER", "BENZENE"};
-  std::vector<const ferrant::ComponentData*> comps;
   std::vector<double> x1, x2;
   for (const char* c : names) {
-    comps.push_back(ferrant::FindComponent(c));
     x1.push_back(Get(Of("X1", c)));
     x2.push_back(Get(Of("X2", c)));
   }
-  const ferrant::PropertyPackage package(comps, ferrant::LiquidModel::kNrtl);
+  const ferrant::PropertyPackage package(Components({"WATER", "BENZENE"}),
+                                         ferrant::LiquidModel::kNrtl);
   const std::vector<ferrant::Deriv> g1 = package.ActivityCoefficients(t, x1);
   const std::vector<ferrant::Deriv> g2 = package.ActivityCoefficients(t, x2);
   const std::vector<ferrant::Deriv> k = package.KValues(t, 1.0, x1);
@@ -255,9 +181,8 @@ class PhaseFactors : public Flash3, public ::testing::WithParamInterface<FactorC
 TEST_P(PhaseFactors, GiveTheSaturationPressure) {
   const FactorCase c = GetParam();
   const char* names[] = {"WATER", "BENZENE"};
-  const ferrant::PropertyPackage package(
-      {ferrant::FindComponent("WATER"), ferrant::FindComponent("BENZENE")},
-      ferrant::LiquidModel::kNrtl);
+  const ferrant::PropertyPackage package(Components({"WATER", "BENZENE"}),
+                                         ferrant::LiquidModel::kNrtl);
   ASSERT_NO_FATAL_FAILURE(Build("PROPS_FLASH3", c.t));
   Fix("P", c.p);
   Fix(Of("Z", "WATER"), c.water);
