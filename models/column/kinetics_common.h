@@ -148,6 +148,28 @@ void KineticsGlobalDefaults(A& a, K& k) {
   a(8, *k.WATERID, "Water");
 }
 
+// The defaults of the rate data, sequence numbers first .. first + 10:
+// no reference temperature, no user heat of reaction, RTOL 1e-9, and the
+// kinetic data fixed inputs, 0 until the user gives them (ACT_ENERGY and
+// PRE_EXP keep their type's value).
+template <class A, class K>
+void RateDataDefaults(A& a, K& k, int first) {
+  using dsl::each;
+  for (int r : each(k.REACTIONS)) a(first, k.TOTERM(r), "No");
+  for (int r : each(k.REACTIONS)) a(first + 1, k.USERHOR(r), "No");
+  a(first + 2, k.RTOL, 1e-9);
+  for (int r : each(k.REACTIONS)) a(first + 3, k.ACT_ENERGY(r).SPEC(), ZQ_Fixed);
+  for (int r : each(k.REACTIONS)) a(first + 4, k.PRE_EXP(r).SPEC(), ZQ_Fixed);
+  for (const char* c : each(k.ComponentList))
+    for (int r : each(k.REACTIONS)) a(first + 5, k.COEF(c, r).SPEC(), ZQ_Fixed);
+  for (const char* c : each(k.ComponentList))
+    for (int r : each(k.REACTIONS)) a(first + 6, k.COEF(c, r), 0);
+  for (int r : each(k.REACTIONS)) a(first + 7, k.TEMP_EXP(r).SPEC(), ZQ_Fixed);
+  for (int r : each(k.REACTIONS)) a(first + 8, k.TEMP_EXP(r), 0);
+  for (int r : each(k.REACTIONS)) a(first + 9, k.TO(r).SPEC(), ZQ_Fixed);
+  for (int r : each(k.REACTIONS)) a(first + 10, k.TO(r), 0);
+}
+
 // Who gives QHR and QH: with KBASE 1, QHR is computed where USERHOR is
 // "No" and the user's otherwise; QH is always computed.
 template <class A, class K>
