@@ -23,18 +23,7 @@ void ZQ_TUBREX_USERREACTION::equationsBody(M& m) {
   m.block(1, [&] {
     m.template call<ZQProc_PTXUSR>(1, kRoutineCall, 0, kUserRoutineMode, &list,
                                    [&](ZQProc_PTXUSR& p) {
-                                     p.Argument(RXID);
-                                     p.Argument(NCTYPE);
-                                     p.Argument(NTUBE);
-                                     p.Argument(L);
-                                     p.Argument(DIAM);
-                                     p.Argument(T);
-                                     p.Argument(P);
-                                     uk::StateAndUserData(p, *this);
-                                     p.Argument(VV);
-                                     p.Argument(VL);
-                                     p.Argument(UOM);
-                                     uk::ComponentVector(p, list, RATE_L);
+                                     uk::TubularReactorArguments(p, *this, RATE_L);
                                    });
   });
 

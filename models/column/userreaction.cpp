@@ -2,9 +2,9 @@
 // of reaction.
 #include "models/column/userreaction.h"
 
+#include "models/column/kinetics_common.h"
 #include "models/column/user_kinetics_args.h"
 #include "procedures/kinetics.h"
-#include "procedures/properties.h"
 
 namespace {
 
@@ -16,12 +16,8 @@ constexpr int kTubrexCall = 328856464;
 constexpr int kColvaneCall = 328859488;
 constexpr int kLiquidEnthalpyCall = 328865504;
 constexpr int kVapourEnthalpyCall = 328866112;
-// Procedure modes of the calls.
+// Procedure mode of the routine calls.
 constexpr int kUserRoutineMode = 50;
-constexpr int kEnthalpyMode = 0;
-// Phase flag of the molar-enthalpy routine.
-constexpr int kLiquid = 0;
-constexpr int kVapour = 1;
 
 }  // namespace
 
@@ -40,26 +36,12 @@ void ZQ_USERREACTION::equationsBody(M& m) {
                                        p.Argument(T);
                                        p.Argument(P);
                                        uk::StateAndUserData(p, *this);
-                                       p.Argument(VV);
-                                       p.Argument(VL);
-                                       p.Argument(UOM);
-                                       uk::ComponentVector(p, list, RATE);
+                                       uk::VolumesAndRates(p, *this, RATE);
                                      });
     } else if (is(MODTYPE, "TUBREX")) {
       m.template call<ZQProc_PTXUSR>(2, kTubrexCall, 0, kUserRoutineMode, &list,
                                      [&](ZQProc_PTXUSR& p) {
-                                       p.Argument(RXID);
-                                       p.Argument(NCTYPE);
-                                       p.Argument(NTUBE);
-                                       p.Argument(L);
-                                       p.Argument(DIAM);
-                                       p.Argument(T);
-                                       p.Argument(P);
-                                       uk::StateAndUserData(p, *this);
-                                       p.Argument(VV);
-                                       p.Argument(VL);
-                                       p.Argument(UOM);
-                                       uk::ComponentVector(p, list, RATE);
+                                       uk::TubularReactorArguments(p, *this, RATE);
                                      });
     } else if (is(MODTYPE, "COLVANE")) {
       m.template call<ZQProc_PCVNKUSER>(3, kColvaneCall, 0, kUserRoutineMode, &list,
@@ -101,31 +83,8 @@ void ZQ_USERREACTION::equationsBody(M& m) {
     }
     for (int r : each(REACTIONS))
       m.eq(10, RATEU(r) == sum(list, [&](const char* c) { return term(RATE(c)); }));
-    if (KBASE.v() == 1) {
-      // Pure-component enthalpies at the standard state.
-      auto enthalpies = [&](int phase, ZQ_ARRAY_S<ZQ_ENTH_MOL, ZQ_ENTH_MOL>* h) {
-        return [this, &list, phase, h](ZQProc_PENTH_MOLAR& p) {
-          p.Argument(*T_STD);
-          p.Argument(*P_STD);
-          p.Argument(phase);
-          uk::ComponentVector(p, list, *h);
-        };
-      };
-      m.template call<ZQProc_PENTH_MOLAR>(11, kLiquidEnthalpyCall, 0, kEnthalpyMode, &list,
-                                          enthalpies(kLiquid, &HL));
-      m.template call<ZQProc_PENTH_MOLAR>(12, kVapourEnthalpyCall, 0, kEnthalpyMode, &list,
-                                          enthalpies(kVapour, &HV));
-      for (int r : each(REACTIONS)) {
-        if (is(RPHASE(r), "V"))
-          m.eq(13, QPROP(r) == sum(list, [&](const char* c) { return HV(c) * COEF(c, r); }));
-        else
-          m.eq(14, QPROP(r) == sum(list, [&](const char* c) { return HL(c) * COEF(c, r); }));
-        if (is(USERHOR(r), "No")) m.eq(15, single(QH(r)));
-      }
-      for (int r : each(REACTIONS)) m.eq(16, QHR(r) == QPROP(r) + QH(r));
-    } else {
-      for (int r : each(REACTIONS)) m.eq(17, QHR(r) == QH(r));
-    }
+    // Statements 11 to 17, as the power law writes its heats.
+    vandor::kinetics::HeatStatements(m, *this, 11, kLiquidEnthalpyCall, kVapourEnthalpyCall);
     m.eq(18, QTOT == sum(REACTIONS, [&](int r) { return QH(r) * RATEU(r); }));
   });
 }
