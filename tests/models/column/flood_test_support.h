@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/zek/zek.h"
+#include "tests/models/column/column_test_support.h"
 
 namespace flood_test {
 
@@ -170,26 +171,6 @@ inline std::vector<std::string> RecordedEquation(const std::vector<std::string>&
 
 // --- messages --------------------------------------------------------------------------------
 
-class MessageLog : public ZEKMessageSink {
- public:
-  int WriteLine(const char* line) override {
-    open += line;
-    return 0;
-  }
-  int EndMessage(int status) override {
-    texts.push_back(open);
-    statuses.push_back(status);
-    open.clear();
-    return 0;
-  }
-  void clear() {
-    texts.clear();
-    statuses.clear();
-    open.clear();
-  }
-  std::vector<std::string> texts;
-  std::vector<int> statuses;
-  std::string open;
-};
+using MessageLog = column_test::MessageLog;
 
 }  // namespace flood_test

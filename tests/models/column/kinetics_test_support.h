@@ -15,6 +15,7 @@
 #include "platform/zek/zek_equations.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
 
 namespace kinetics_test {
 
@@ -97,24 +98,11 @@ class Sheet {
   ZQ_ModelType* model = nullptr;
 };
 
-// Collects the messages KrPrint hands to the host, one text per message.
-class MessageLog : public ZEKMessageSink {
+// The message log, installed while it lives.
+class MessageLog : public column_test::MessageLog {
  public:
   MessageLog() { install(this); }
   ~MessageLog() override { install(nullptr); }
-  int WriteLine(const char* line) override {
-    open += line;
-    return 0;
-  }
-  int EndMessage(int status) override {
-    texts.push_back(open);
-    statuses.push_back(status);
-    open.clear();
-    return 0;
-  }
-  std::vector<std::string> texts;
-  std::vector<int> statuses;
-  std::string open;
 
  private:
   static void install(ZEKMessageSink* sink) {
