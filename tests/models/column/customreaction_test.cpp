@@ -17,12 +17,13 @@ namespace {
 
 using kinetics_test::CallsOf;
 using kinetics_test::Case;
+using kinetics_test::FirstOf;
+using kinetics_test::kWithoutWater;
+using kinetics_test::kWithWater;
+using kinetics_test::SecondOf;
 using kinetics_test::Settings;
 using kinetics_test::Sheet;
 using kinetics_test::Values;
-
-const char* const kWithWater = "WATER\"METHANOL\"";
-const char* const kWithoutWater = "METHANOL\"ETHANOL\"";
 
 Values PointOf(const char* a, const char* b, int nr = 2) {
   auto at = [](const char* c) { return std::string("(\"") + c + "\")"; };
@@ -61,14 +62,12 @@ const Row kRows[] = {
 };
 
 const bool kRegistered = [] {
-  for (const Row& row : kRows) {
-    const bool water = row.components == kWithWater;
+  for (const Row& row : kRows)
     conformance::Registration(
         ("CUSTOMREACTION_" + std::string(row.name)).c_str(),
         Case("CUSTOMREACTION", CUSTOMREACTIONFactory, row.components, {{"NR", 2}},
              {{"CBASIS", row.basis}}, {},
-             PointOf(water ? "WATER" : "METHANOL", water ? "METHANOL" : "ETHANOL")));
-  }
+             PointOf(FirstOf(row.components), SecondOf(row.components))));
   conformance::Registration("CUSTOMREACTION_no_reactions",
                             Case("CUSTOMREACTION", CUSTOMREACTIONFactory, kWithWater, {{"NR", 0}},
                                  {{"CBASIS", "Molarity"}}, {}, {}));
@@ -79,11 +78,8 @@ TEST(CustomReaction, EquationAndNonZeroCountsPerBasis) {
   for (const Row& row : kRows) {
     Sheet s("CUSTOMREACTION", CUSTOMREACTIONFactory, row.components);
     ASSERT_EQ(s.Build({{"NR", 2}}, {{"CBASIS", row.basis}}), "") << row.name;
-    kinetics_test::Counts c = kinetics_test::CountsOf(*s.model);
-    EXPECT_EQ(c.equations, row.equations) << row.name;
-    EXPECT_EQ(c.nonZeros, row.nonZeros) << row.name;
-    std::cout << "CUSTOMREACTION " << row.name << ": " << c.equations << " equations, "
-              << c.nonZeros << " non-zeros\n";
+    kinetics_test::ExpectCounts(*s.model, std::string("CUSTOMREACTION ") + row.name,
+                                row.equations, row.nonZeros);
   }
   Sheet s("CUSTOMREACTION", CUSTOMREACTIONFactory, kWithWater);
   ASSERT_EQ(s.Build({{"NR", 0}}, {}), "");
@@ -116,14 +112,7 @@ TEST(CustomReaction, ExportsIdentityMembersAndDefaults) {
 TEST(CustomReaction, MolalityTreeAndTheRatePlaceholder) {
   Sheet s("CUSTOMREACTION", CUSTOMREACTIONFactory, kWithWater);
   ASSERT_EQ(s.Build({{"NR", 1}}, {{"CBASIS", "Molality"}}), "");
-  s.model->SetUpEquations();
-  std::vector<int> rows(100), cols(100);
-  int* r = rows.data();
-  int* c = cols.data();
-  zek::Recorder::instance().start();
-  s.model->JacPattern(r, c, nullptr);
-  zek::Recorder::instance().stop();
-  const auto& log = zek::Recorder::instance().log();
+  const std::vector<std::string> log = kinetics_test::PatternCalls(*s.model, 100);
   auto calls = CallsOf(log, "ZQ_Eqn4", 1);
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(std::vector<std::string>(calls.begin() + 1, calls.end()),
@@ -179,16 +168,7 @@ TEST(CustomReaction, ZeroDivisorsOfTheBasesStopWithAMessage) {
   for (const Bad& b : kBad) {
     Sheet s("CUSTOMREACTION", CUSTOMREACTIONFactory, kWithWater);
     ASSERT_EQ(s.Build({{"NR", 1}}, {{"CBASIS", b.basis}}), "");
-    zek::PreparedObject prepared;
-    std::string error;
-    ASSERT_TRUE(zek::PrepareObject(*s.model, prepared, error)) << error;
-    s.Set(b.values);
-    kinetics_test::MessageLog messages;
-    std::vector<double> res(prepared.equations), jac(prepared.nonZeros);
-    EXPECT_LT(s.model->Residuals(res.data(), 0, 0), 0) << b.basis;
-    EXPECT_LT(s.model->Jacobian(jac.data(), 0, 0), 0) << b.basis;
-    ASSERT_FALSE(messages.texts.empty());
-    EXPECT_NE(messages.texts[0].find(b.named), std::string::npos) << messages.texts[0];
+    kinetics_test::ExpectEvaluationStops(s, b.values, b.named);
   }
 }
 
