@@ -16,7 +16,7 @@
 #include "platform/base/components.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/user_kinetics_callbacks.h"
+#include "tests/models/column/user_kinetics_test_support.h"
 
 extern "C" int* USERREACTIONPropertyInfo();
 extern "C" int _CompatibilityUSERREACTION;
@@ -139,24 +139,7 @@ const bool kRegistered = [] {
 }();
 
 // A flowsheet with the model of one configuration, built.
-struct Built {
-  zek::Flowsheet fs;
-  ZQ_USERREACTION* model = nullptr;
-  explicit Built(const conformance::Config& c) {
-    fs.ComponentList("Default").SetComponents(c.components.c_str());
-    for (const auto& [name, value] : c.listOptions) fs.ComponentList("Default").OPTIONS.Set(name.c_str(), value);
-    model = &Of(*fs.AddModel("USERREACTION", "M"));
-    for (const auto& [path, value] : c.options) EXPECT_TRUE(fs.SetValue("M." + path, value)) << fs.Error();
-    if (c.prepare) c.prepare(fs, *model, false);
-    zek::BuildResult b = fs.Build();
-    EXPECT_TRUE(b.ok) << b.error;
-    for (const auto& [path, value] : c.values) {
-      auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
-      if (q) q->SetValue(value);
-    }
-    if (c.prepare) c.prepare(fs, *model, true);
-  }
-};
+using Built = user_kinetics_test::Built<ZQ_USERREACTION>;
 
 TEST(UserReaction, EquationsAndNonZerosPerConfiguration) {
   for (const Row& row : kRows) {
@@ -565,17 +548,7 @@ TEST_F(UserReactionSolve, AZeroDensityOnTheVolumeBasisIsReported) {
 
 TEST(UserReactionBadInput, ARefusingRoutineFailsTheEvaluation) {
   Row row{"refused", "MIXREX", 1, 1, "No", "1", "No", "V", 2, 0, 0};
-  conformance::Config c = MakeConfig(row);
-  for (auto& [path, value] : c.options)
-    if (path == "RXID") value = KRValue("RX-REFUSING");
-  Built b(c);
-  zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
-  std::vector<double> res(static_cast<size_t>(prep.equations) + 1, 0.0);
-  EXPECT_LT(b.model->Residuals(res.data(), 0, 0), 0);
-  std::vector<double> jac(static_cast<size_t>(prep.nonZeros) + 1, 0.0);
-  EXPECT_LT(b.model->Jacobian(jac.data(), 0, 0), 0);
+  user_kinetics_test::ExpectRefusedRoutineFails<ZQ_USERREACTION>(MakeConfig(row));
 }
 
 TEST(UserReactionBadInput, OptionsOutsideTheirValidValuesAreRefused) {
@@ -624,9 +597,6 @@ TEST(UserReaction, AssignmentsInSequence) {
   ASSERT_TRUE(fs.SetValue("M.NBREL", KRValue(1)));
   ASSERT_TRUE(fs.SetValue("M.NREL", KRValue(1)));
   ASSERT_TRUE(fs.Build().ok);
-  zek::Recorder::instance().start();
-  u.ExecuteAssignments(3, 0);
-  zek::Recorder::instance().stop();
   const std::vector<std::string> expected = {
       R"(Assign(P_STD, 1.01325, 0, 3, 1))",
       R"(Assign(T_STD, 15.55561, 0, 3, 2))",
@@ -661,7 +631,7 @@ TEST(UserReaction, AssignmentsInSequence) {
       R"(InitialiseInternalIndexSet(M.ZQ_DRINT_SET1, , 0, 3, 6, 1))",
       R"(InitialiseInternalIndexSet(M.ZQ_DRREAL_SET1, 1", 0, 3, 7, 1))",
   };
-  EXPECT_EQ(zek::Recorder::instance().log(), expected);
+  EXPECT_EQ(user_kinetics_test::AssignmentCalls(u), expected);
 }
 
 }  // namespace
