@@ -15,15 +15,7 @@ extern "C" int _JacDataCUSTOMREACTION;
 
 namespace {
 
-using kinetics_test::CallsOf;
-using kinetics_test::Case;
-using kinetics_test::FirstOf;
-using kinetics_test::kWithoutWater;
-using kinetics_test::kWithWater;
-using kinetics_test::SecondOf;
-using kinetics_test::Settings;
-using kinetics_test::Sheet;
-using kinetics_test::Values;
+using namespace kinetics_test;
 
 Values PointOf(const char* a, const char* b, int nr = 2) {
   auto at = [](const char* c) { return std::string("(\"") + c + "\")"; };
@@ -41,7 +33,7 @@ Values PointOf(const char* a, const char* b, int nr = 2) {
   return v;
 }
 
-struct Row {
+struct BasisRow {
   const char* name;
   const char* components;
   const char* basis;
@@ -51,7 +43,7 @@ struct Row {
 // NC + NR + NC + 1 equations when a basis applies; the basis rows carry
 // 2, 4, 3, 4, 4 and 4 entries; the rate rows 1; the component rates 1 + 2
 // NR; the duty 1 + 2 NR.
-const Row kRows[] = {
+const BasisRow kRows[] = {
     {"mole_fraction", kWithWater, "Mole fraction", 7, 4 + 2 + 10 + 5},
     {"mass_fraction", kWithWater, "Mass fraction", 7, 8 + 2 + 10 + 5},
     {"molarity", kWithWater, "MOLARITY", 7, 6 + 2 + 10 + 5},
@@ -62,7 +54,7 @@ const Row kRows[] = {
 };
 
 const bool kRegistered = [] {
-  for (const Row& row : kRows)
+  for (const BasisRow& row : kRows)
     conformance::Registration(
         ("CUSTOMREACTION_" + std::string(row.name)).c_str(),
         Case("CUSTOMREACTION", CUSTOMREACTIONFactory, row.components, {{"NR", 2}},
@@ -75,7 +67,7 @@ const bool kRegistered = [] {
 }();
 
 TEST(CustomReaction, EquationAndNonZeroCountsPerBasis) {
-  for (const Row& row : kRows) {
+  for (const BasisRow& row : kRows) {
     Sheet s("CUSTOMREACTION", CUSTOMREACTIONFactory, row.components);
     ASSERT_EQ(s.Build({{"NR", 2}}, {{"CBASIS", row.basis}}), "") << row.name;
     kinetics_test::ExpectCounts(*s.model, std::string("CUSTOMREACTION ") + row.name,

@@ -39,6 +39,18 @@ inline const char* SecondOf(const char* list) {
   return list == kWithWater ? "METHANOL" : "ETHANOL";
 }
 
+// A configuration of a model with reactions: its per-reaction options,
+// and whether the component list's KBASE is 1.
+struct Row {
+  const char* name;
+  const char* components;
+  Settings options;
+  bool kbase;
+};
+inline Settings ListOptionsOf(const Row& row) {
+  return row.kbase ? Settings{{"KBASE", "1"}} : Settings{};
+}
+
 // The state of one reaction W -> 2 M that the solved cases fix: 80 °C,
 // 1.5 bar, volume 2, density 40, molar weight 25, 60 % water.
 inline Values OneReactionState() {

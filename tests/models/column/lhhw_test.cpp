@@ -19,17 +19,7 @@ extern "C" int* LHHWPropertyInfo();
 
 namespace {
 
-using kinetics_test::CallsOf;
-using kinetics_test::Case;
-using kinetics_test::FirstOf;
-using kinetics_test::Joined;
-using kinetics_test::kWithoutWater;
-using kinetics_test::kWithWater;
-using kinetics_test::PatternCalls;
-using kinetics_test::SecondOf;
-using kinetics_test::Settings;
-using kinetics_test::Sheet;
-using kinetics_test::Values;
+using namespace kinetics_test;
 
 std::string At(const char* c, int r) { return std::string("(\"") + c + "\"," + std::to_string(r) + ")"; }
 std::string At(const char* c, int r, int j) {
@@ -96,13 +86,6 @@ Values PointOf(const char* a, const char* b, int nr = 2, int nterm = 2) {
   return v;
 }
 
-struct Row {
-  const char* name;
-  const char* components;
-  Settings options;  // per-reaction options, NR 2, NTERM 2
-  bool kbase;
-};
-
 // Each row changes the equations: every basis (molality with and without
 // water), the reference temperature, reactions with and without
 // adsorption terms, KBASE 1 with each phase and heat source, and KBASE
@@ -131,7 +114,7 @@ conformance::Config ConfigOf(const Row& row) {
   // enough for central differences.
   if (std::string(row.name) == "partial_pressure") point.push_back({"P", 4e-5});
   return Case("LHHW", LHHWFactory, row.components, {{"NR", 2}, {"NTERM", 2}}, row.options,
-              row.kbase ? Settings{{"KBASE", "1"}} : Settings{}, point);
+              ListOptionsOf(row), point);
 }
 
 const bool kRegistered = [] {
@@ -185,7 +168,7 @@ TEST(Lhhw, EquationAndNonZeroCountsPerConfiguration) {
     const Row* row = kinetics_test::RowNamed(kRows, e.row);
     ASSERT_NE(row, nullptr) << e.row;
     Sheet s("LHHW", LHHWFactory, row->components,
-            row->kbase ? Settings{{"KBASE", "1"}} : Settings{});
+            ListOptionsOf(*row));
     ASSERT_EQ(s.Build({{"NR", 2}, {"NTERM", 2}}, row->options), "") << e.row;
     kinetics_test::ExpectCounts(*s.model, std::string("LHHW ") + e.row, e.equations, e.nonZeros);
   }

@@ -19,17 +19,7 @@ extern "C" int* POWERLAWPropertyInfo();
 
 namespace {
 
-using kinetics_test::CallsOf;
-using kinetics_test::Case;
-using kinetics_test::FirstOf;
-using kinetics_test::Joined;
-using kinetics_test::kWithoutWater;
-using kinetics_test::kWithWater;
-using kinetics_test::PatternCalls;
-using kinetics_test::SecondOf;
-using kinetics_test::Settings;
-using kinetics_test::Sheet;
-using kinetics_test::Values;
+using namespace kinetics_test;
 
 // A point away from every kink: exponents on both sides of RTOL, positive
 // concentrations, reference and actual temperatures apart.
@@ -71,13 +61,6 @@ Values PointOf(const char* a, const char* b, int nr = 2) {
   return v;
 }
 
-struct Row {
-  const char* name;
-  const char* components;
-  Settings options;  // per-reaction options, NR 2
-  bool kbase;
-};
-
 // Each row changes the equations: every basis (molality with and without
 // the water component), the reference temperature, KBASE 1 with each phase
 // and each heat-of-reaction source, and KBASE other than 1.
@@ -101,7 +84,7 @@ const Row kRows[] = {
 
 conformance::Config ConfigOf(const Row& row) {
   return Case("POWERLAW", POWERLAWFactory, row.components, {{"NR", 2}}, row.options,
-              row.kbase ? Settings{{"KBASE", "1"}} : Settings{},
+              ListOptionsOf(row),
               PointOf(FirstOf(row.components), SecondOf(row.components)));
 }
 
@@ -156,7 +139,7 @@ TEST(PowerLaw, EquationAndNonZeroCountsPerConfiguration) {
     const Row* row = kinetics_test::RowNamed(kRows, e.row);
     ASSERT_NE(row, nullptr) << e.row;
     Sheet s("POWERLAW", POWERLAWFactory, row->components,
-            row->kbase ? Settings{{"KBASE", "1"}} : Settings{});
+            ListOptionsOf(*row));
     ASSERT_EQ(s.Build({{"NR", 2}}, row->options), "") << e.row;
     kinetics_test::ExpectCounts(*s.model, std::string("POWERLAW ") + e.row, e.equations,
                                 e.nonZeros);
