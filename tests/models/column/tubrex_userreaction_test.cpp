@@ -90,11 +90,9 @@ TEST(TubrexUserReaction, EquationsAndNonZeros) {
   };
   for (const auto& c : cases) {
     Built b(MakeConfig("T-Spec", c.reactions, c.vectorSize), c.components);
-    zek::PreparedObject prep;
-    std::string error;
-    ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
-    EXPECT_EQ(prep.equations, c.equations) << c.components << c.reactions;
-    EXPECT_EQ(prep.nonZeros, c.nonZeros) << c.components << c.reactions;
+    ASSERT_TRUE(b.prepare()) << b.error;
+    EXPECT_EQ(b.prep.equations, c.equations) << c.components << c.reactions;
+    EXPECT_EQ(b.prep.nonZeros, c.nonZeros) << c.components << c.reactions;
     // Names: the call's equations per output element, then the conversions.
     const auto& eqs = b.model->EquationRecord().equations;
     const int nc = c.equations / 2;
@@ -118,20 +116,18 @@ TEST(TubrexUserReaction, ConversionOfRatesPerLengthByHand) {
   t.DIAM.SetValue(0.1);
   t.NTUBE.SetValue(10.0);
   t.RATE("A").SetValue(1.0);
-  zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(t, prep, error)) << error;
-  ASSERT_EQ(prep.equations, 2);
-  const int procEntries = prep.nonZeros - 6;
+  ASSERT_TRUE(b.prepare()) << b.error;
+  ASSERT_EQ(b.prep.equations, 2);
+  const int procEntries = b.prep.nonZeros - 6;
 
-  std::vector<double> res(2, -99.0), jac(static_cast<size_t>(prep.nonZeros), -99.0);
+  std::vector<double> res(2, -99.0), jac(static_cast<size_t>(b.prep.nonZeros), -99.0);
   ASSERT_EQ(t.Residuals(res.data(), 0, 0), 2);
   EXPECT_NEAR(res[1], 1.0 - 25.464788, 1e-6);
   EXPECT_DOUBLE_EQ(res[1], 1.0 - 4.0 * 2.0 / ((kPi * 0.1) * (0.1 * 10.0)));
 
   // Only the conversion's group: its entries at their places, nothing else.
   std::vector<double> alone(jac.size(), -99.0);
-  ASSERT_EQ(t.Jacobian(alone.data(), t.m_firstGroup + 2, 0), prep.nonZeros);
+  ASSERT_EQ(t.Jacobian(alone.data(), t.m_firstGroup + 2, 0), b.prep.nonZeros);
   for (int k = 0; k < procEntries; ++k) EXPECT_EQ(alone[k], -99.0) << k;
   const double q = kPi * 0.1 * 0.1 * 10.0, r = 2.0, d = 0.1, n = 10.0;
   const std::vector<double> expected = {1.0,
@@ -206,10 +202,8 @@ TEST(TubrexUserReaction, CoolingTypeCodes) {
   ASSERT_TRUE(b.fs.Build().ok);
   EXPECT_EQ(b.model->NCTYPE.v(), 3);
   // And reaches the routine as it stands.
-  zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
-  std::vector<double> res(static_cast<size_t>(prep.equations));
+  ASSERT_TRUE(b.prepare()) << b.error;
+  std::vector<double> res(static_cast<size_t>(b.prep.equations));
   ASSERT_GE(b.model->Residuals(res.data(), 0, 0), 0);
   ASSERT_GT(LastInputs().size(), 1u);
   EXPECT_EQ(LastInputs()[1], 3.0);
@@ -223,10 +217,8 @@ TEST(TubrexUserReaction, TheRoutineReceivesItsArgumentList) {
   t.USERV.SetValue(23);
   t.INTWRK.SetValue(24);
   t.RELWRK.SetValue(25);
-  zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(t, prep, error)) << error;
-  std::vector<double> res(static_cast<size_t>(prep.equations));
+  ASSERT_TRUE(b.prepare()) << b.error;
+  std::vector<double> res(static_cast<size_t>(b.prep.equations));
   LastInputs().clear();
   ASSERT_GE(t.Residuals(res.data(), 0, 0), 0);
   const std::vector<double> want = {
@@ -262,10 +254,8 @@ TEST(TubrexUserReaction, DefaultsAndTheValueVectorsFollowTheirSizes) {
     EXPECT_EQ(t.DBLKINT(i).Spec(), ZQ_Fixed) << i;
     EXPECT_EQ(t.DRREAL(i).Spec(), ZQ_Fixed) << i;
   }
-  zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(t, prep, error)) << error;
-  EXPECT_EQ(prep.nonZeros, 2 * (1 + 11 + 2 + 4 + 3 + 2 + 0 + 2) + 2 * 6);
+  ASSERT_TRUE(b.prepare()) << b.error;
+  EXPECT_EQ(b.prep.nonZeros, 2 * (1 + 11 + 2 + 4 + 3 + 2 + 0 + 2) + 2 * 6);
 }
 
 TEST(TubrexUserReaction, IdentityAndExports) {

@@ -68,8 +68,12 @@ struct Built {
       if (auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path))) q->SetValue(value);
     if (c.prepare) c.prepare(fs, *model, true);
   }
+  // Set-up and pattern of the model alone.
+  bool prepare() { return zek::PrepareObject(*model, prep, error); }
   zek::Flowsheet fs;
   Model* model = nullptr;
+  zek::PreparedObject prep;
+  std::string error;
 };
 
 // The case with the refusing routine in place of its own: evaluating the
@@ -79,12 +83,10 @@ void ExpectRefusedRoutineFails(conformance::Config c) {
   for (auto& [path, value] : c.options)
     if (path == "RXID") value = KRValue("RX-REFUSING");
   Built<Model> b(c);
-  zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
-  std::vector<double> res(static_cast<size_t>(prep.equations) + 1, 0.0);
+  ASSERT_TRUE(b.prepare()) << b.error;
+  std::vector<double> res(static_cast<size_t>(b.prep.equations) + 1, 0.0);
   EXPECT_LT(b.model->Residuals(res.data(), 0, 0), 0);
-  std::vector<double> jac(static_cast<size_t>(prep.nonZeros) + 1, 0.0);
+  std::vector<double> jac(static_cast<size_t>(b.prep.nonZeros) + 1, 0.0);
   EXPECT_LT(b.model->Jacobian(jac.data(), 0, 0), 0);
 }
 

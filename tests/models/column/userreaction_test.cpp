@@ -144,11 +144,9 @@ using Built = user_kinetics_test::Built<ZQ_USERREACTION>;
 TEST(UserReaction, EquationsAndNonZerosPerConfiguration) {
   for (const Row& row : kRows) {
     Built b(MakeConfig(row));
-    zek::PreparedObject prep;
-    std::string error;
-    ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << row.name << ": " << error;
-    EXPECT_EQ(prep.equations, row.equations) << row.name;
-    EXPECT_EQ(prep.nonZeros, row.nonZeros) << row.name;
+    ASSERT_TRUE(b.prepare()) << row.name << ": " << b.error;
+    EXPECT_EQ(b.prep.equations, row.equations) << row.name;
+    EXPECT_EQ(b.prep.nonZeros, row.nonZeros) << row.name;
     EXPECT_EQ(b.model->m_eqnCount, row.equations) << row.name;
     EXPECT_EQ(b.model->m_nzCount, row.nonZeros) << row.name;
   }
@@ -182,9 +180,7 @@ TEST(UserReaction, EquationNamesFollowTheStatementNumbers) {
   };
   for (const auto& c : cases) {
     Built b(MakeConfig(c.row));
-    zek::PreparedObject prep;
-    std::string error;
-    ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
+    ASSERT_TRUE(b.prepare()) << b.error;
     EXPECT_EQ(Names(*b.model), c.names) << c.row.modtype;
     // Statements 1 to 9 form block 1, the first group after the host's
     // last; 10 to 19 block 2, the next.
@@ -208,9 +204,7 @@ TEST(UserReaction, ProcedureCallsCarryTheirIdentifiers) {
   for (const auto& c : cases) {
     Row row{"ids", c.modtype, 1, 1, "No", c.kbase, "No", "V", 2, 0, 0};
     Built b(MakeConfig(row));
-    zek::PreparedObject prep;
-    std::string error;
-    ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
+    ASSERT_TRUE(b.prepare()) << b.error;
     std::vector<std::pair<std::string, int>> got;
     for (const auto& p : b.model->EquationRecord().procCalls)
       got.emplace_back(p.name.substr(0, p.name.find('[')), p.eqnId);
@@ -246,9 +240,7 @@ std::string Tree(ZQ_USERREACTION& u, const std::string& name, int occurrence = 0
 TEST(UserReaction, TreesArePlainPrefixForms) {
   Row mixed{"trees", "COLVANE", 1, 2, "No", "1", "Yes", "V", 2, 0, 0};
   Built b(MakeConfig(mixed));
-  zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
+  ASSERT_TRUE(b.prepare()) << b.error;
   ZQ_USERREACTION& u = *b.model;
   EXPECT_EQ(Tree(u, "ZQ_Eqn4"), "20 DISTR_HLDLIQ 21 22 ML RHOL LIQHOLDRAT");
   EXPECT_EQ(Tree(u, "ZQ_Eqn8"), "20 DISTR_HLDVAP 21 21 MV MWV VAPHOLDRAT");
@@ -263,7 +255,7 @@ TEST(UserReaction, TreesArePlainPrefixForms) {
 
   Row other{"trees", "COLVANE", 3, 1, "Yes", "2", "No", "V", 2, 0, 0};
   Built c(MakeConfig(other));
-  ASSERT_TRUE(zek::PrepareObject(*c.model, prep, error)) << error;
+  ASSERT_TRUE(c.prepare()) << c.error;
   EXPECT_EQ(Tree(*c.model, "ZQ_Eqn6"), "20 DISTR_HLDLIQ 21 ML LIQHOLDRAT");
   EXPECT_EQ(Tree(*c.model, "ZQ_Eqn19"), "1 QTOT");
 }
@@ -273,15 +265,14 @@ TEST(UserReaction, TreesArePlainPrefixForms) {
 TEST(UserReaction, HoldupOnTheVolumeBasisByHand) {
   Row row{"hand", "COLVANE", 1, 1, "No", "1", "No", "V", 2, 0, 0};
   Built b(MakeConfig(row));
-  zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
+  ASSERT_TRUE(b.prepare()) << b.error;
   const auto& eqs = b.model->EquationRecord().equations;
   auto it = std::find_if(eqs.begin(), eqs.end(), [](const auto& e) { return e.name == "ZQ_Eqn4"; });
   ASSERT_NE(it, eqs.end());
-  std::vector<double> res(static_cast<size_t>(prep.equations)), jac(static_cast<size_t>(prep.nonZeros));
-  ASSERT_EQ(b.model->Residuals(res.data(), 0, 0), prep.equations);
-  ASSERT_EQ(b.model->Jacobian(jac.data(), 0, 0), prep.nonZeros);
+  std::vector<double> res(static_cast<size_t>(b.prep.equations)),
+      jac(static_cast<size_t>(b.prep.nonZeros));
+  ASSERT_EQ(b.model->Residuals(res.data(), 0, 0), b.prep.equations);
+  ASSERT_EQ(b.model->Jacobian(jac.data(), 0, 0), b.prep.nonZeros);
   EXPECT_NEAR(res[static_cast<size_t>(it->index)], 0.4 - 5.0 / 12.0 * 0.9, 1e-15);
   ASSERT_EQ(it->nonZeroCount, 4);
   const double* entries = jac.data() + it->firstNonZero;
@@ -396,10 +387,8 @@ TEST(UserReaction, EachRoutineReceivesItsArgumentList) {
     u.USERV.SetValue(13);
     u.INTWRK.SetValue(14);
     u.RELWRK.SetValue(15);
-    zek::PreparedObject prep;
-    std::string error;
-    ASSERT_TRUE(zek::PrepareObject(u, prep, error)) << error;
-    std::vector<double> res(static_cast<size_t>(prep.equations));
+    ASSERT_TRUE(b.prepare()) << b.error;
+    std::vector<double> res(static_cast<size_t>(b.prep.equations));
     LastInputs().clear();
     ASSERT_GE(u.Residuals(res.data(), 0, 0), 0);
 
@@ -568,12 +557,10 @@ TEST(UserReactionBadInput, NegativeVectorSizesBindEmptyVectors) {
   c.options.push_back({"NINT", KRValue(0)});
   Built b(c);
   EXPECT_EQ(b.model->ZQ_DBLKREAL_SET1.v().SetSize(), 0);
-  zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
-  EXPECT_EQ(prep.nonZeros, 77 - 2 * 2);  // two value elements fewer per equation
-  std::vector<double> res(static_cast<size_t>(prep.equations));
-  EXPECT_EQ(b.model->Residuals(res.data(), 0, 0), prep.equations);
+  ASSERT_TRUE(b.prepare()) << b.error;
+  EXPECT_EQ(b.prep.nonZeros, 77 - 2 * 2);  // two value elements fewer per equation
+  std::vector<double> res(static_cast<size_t>(b.prep.equations));
+  EXPECT_EQ(b.model->Residuals(res.data(), 0, 0), b.prep.equations);
 }
 
 TEST(UserReactionBadInput, AnUnlinkedHolderMemberFailsTheSetUp) {
