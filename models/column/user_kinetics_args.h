@@ -7,6 +7,9 @@
 
 namespace vandor::user_kinetics {
 
+// The procedure mode of every user kinetics routine call.
+inline constexpr int kRoutineMode = 50;
+
 // One element per component, in the list's order.
 template <class Proc, class Array>
 void ComponentVector(Proc& p, ZQ_COMPONENTLISTNAME& list, Array& values) {

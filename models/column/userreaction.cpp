@@ -16,8 +16,6 @@ constexpr int kTubrexCall = 328856464;
 constexpr int kColvaneCall = 328859488;
 constexpr int kLiquidEnthalpyCall = 328865504;
 constexpr int kVapourEnthalpyCall = 328866112;
-// Procedure mode of the routine calls.
-constexpr int kUserRoutineMode = 50;
 
 }  // namespace
 
@@ -28,7 +26,7 @@ void ZQ_USERREACTION::equationsBody(M& m) {
 
   m.block(1, [&] {
     if (is(MODTYPE, "MIXREX")) {
-      m.template call<ZQProc_PRKUSR>(1, kMixrexCall, 0, kUserRoutineMode, &list,
+      m.template call<ZQProc_PRKUSR>(1, kMixrexCall, 0, uk::kRoutineMode, &list,
                                      [&](ZQProc_PRKUSR& p) {
                                        p.Argument(RXID);
                                        p.Argument(V);
@@ -39,12 +37,12 @@ void ZQ_USERREACTION::equationsBody(M& m) {
                                        uk::VolumesAndRates(p, *this, RATE);
                                      });
     } else if (is(MODTYPE, "TUBREX")) {
-      m.template call<ZQProc_PTXUSR>(2, kTubrexCall, 0, kUserRoutineMode, &list,
+      m.template call<ZQProc_PTXUSR>(2, kTubrexCall, 0, uk::kRoutineMode, &list,
                                      [&](ZQProc_PTXUSR& p) {
                                        uk::TubularReactorArguments(p, *this, RATE);
                                      });
     } else if (is(MODTYPE, "COLVANE")) {
-      m.template call<ZQProc_PCVNKUSER>(3, kColvaneCall, 0, kUserRoutineMode, &list,
+      m.template call<ZQProc_PCVNKUSER>(3, kColvaneCall, 0, uk::kRoutineMode, &list,
                                         [&](ZQProc_PCVNKUSER& p) {
                                           p.Argument(STAGENUMBER);
                                           p.Argument(RXID);
