@@ -58,19 +58,19 @@ void ZQ_USERREACTION::equationsBody(M& m) {
                                           p.Argument(DISTR_TIMVAP);
                                           uk::ComponentVector(p, list, RATE);
                                         });
-      // The stage holdups on the routine's bases: a volume, a mass or moles.
-      switch (DISTI_IHLBAS.v()) {
-        case 1: m.eq(4, DISTR_HLDLIQ == (*ML / *RHOL) * LIQHOLDRAT); break;
-        case 2: m.eq(5, DISTR_HLDLIQ == (*ML * *MWL) * LIQHOLDRAT); break;
-        case 3: m.eq(6, DISTR_HLDLIQ == *ML * LIQHOLDRAT); break;
-        default: break;
-      }
-      switch (DISTI_IHVBAS.v()) {
-        case 1: m.eq(7, DISTR_HLDVAP == (*MV / *RHOV) * VAPHOLDRAT); break;
-        case 2: m.eq(8, DISTR_HLDVAP == (*MV * *MWV) * VAPHOLDRAT); break;
-        case 3: m.eq(9, DISTR_HLDVAP == *MV * VAPHOLDRAT); break;
-        default: break;
-      }
+      // The stage holdups on the routine's bases: a volume, a mass or
+      // moles, statements first .. first + 2 of each phase.
+      auto holdup = [&](int basis, int first, auto& held, auto& moles, auto& density,
+                        auto& weight, auto& ratio) {
+        switch (basis) {
+          case 1: m.eq(first, held == (*moles / *density) * ratio); break;
+          case 2: m.eq(first + 1, held == (*moles * *weight) * ratio); break;
+          case 3: m.eq(first + 2, held == *moles * ratio); break;
+          default: break;
+        }
+      };
+      holdup(DISTI_IHLBAS.v(), 4, DISTR_HLDLIQ, ML, RHOL, MWL, LIQHOLDRAT);
+      holdup(DISTI_IHVBAS.v(), 7, DISTR_HLDVAP, MV, RHOV, MWV, VAPHOLDRAT);
     }
   });
 
