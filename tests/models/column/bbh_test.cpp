@@ -470,7 +470,9 @@ TEST_P(BbhSolve, HoldupAndPatternMatchTheCorrelation) {
   for (const auto& [name, pair] : checks)
     EXPECT_TRUE(near(pair.first, pair.second))
         << st.name << " " << name << ": " << pair.first << " against " << pair.second;
-  if (st.theta < 0.0) EXPECT_TRUE(near(m.PSI.v(), x.psi)) << m.PSI.v() << " " << x.psi;
+  if (st.theta < 0.0) {
+    EXPECT_TRUE(near(m.PSI.v(), x.psi)) << m.PSI.v() << " " << x.psi;
+  }
 
   // The flow pattern: the steps are settled and HL is that pattern's holdup.
   const std::string pattern = st.pattern;
@@ -528,7 +530,9 @@ TEST(BbhCondition, BoundaryLinesAtTheEndsOfTheFraction) {
     EXPECT_NEAR(h.model->LINE2.v(), c.l2, 1e-6);
     EXPECT_NEAR(h.model->LINE3.v(), c.l3, 1e-6);
     EXPECT_NEAR(h.model->LINE4.v(), c.l4, 1e-6);
-    if (c.lamda == 0.0) EXPECT_NEAR(h.model->HL.v(), 0.0, 1e-12);
+    if (c.lamda == 0.0) {
+      EXPECT_NEAR(h.model->HL.v(), 0.0, 1e-12);
+    }
   }
 }
 

@@ -57,7 +57,9 @@ class TrayFloodTest : public flood_test::ModelAlone<ZQ_TRAY_FLOOD> {
  protected:
   void SetUp() override { ASSERT_NE(fs.AddModel("TRAY_FLOOD", "M"), nullptr) << fs.Error(); }
   void build(const char* method = nullptr) {
-    if (method) ASSERT_TRUE(fs.SetValue("M.FLOOD_CALC_METH", KRValue(method))) << fs.Error();
+    if (method) {
+      ASSERT_TRUE(fs.SetValue("M.FLOOD_CALC_METH", KRValue(method))) << fs.Error();
+    }
     ASSERT_TRUE(fs.Build().ok);
   }
   std::vector<double> residuals() {
@@ -286,7 +288,9 @@ TEST_F(TrayFloodTest, SolvedAloneGivesTheCorrelationsFloodingFactor) {
     EXPECT_NEAR(model().C_SB.v(), want.C_SB, 1e-10 * want.C_SB);
     EXPECT_NEAR(model().C_SB_FLOOD.v(), want.C_SB_FLOOD, 1e-9 * want.C_SB_FLOOD);
     EXPECT_NEAR(model().FLOOD_FAC.v(), want.FLOOD_FAC, 1e-9 * want.FLOOD_FAC);
-    if (fair) EXPECT_NEAR(model().FLOW_PARAM.v(), want.FLOW_PARAM, 1e-12);
+    if (fair) {
+      EXPECT_NEAR(model().FLOW_PARAM.v(), want.FLOW_PARAM, 1e-12);
+    }
   }
 }
 
