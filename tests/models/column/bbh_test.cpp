@@ -353,7 +353,7 @@ TEST_F(BbhEntries, ZeroBaseOfAPowerWritesItsMessage) {
 
 // --- created, assigned and solved ---------------------------------------------------------------
 
-// The correlation step by step, as its Parts define it.
+// The correlation step by step.
 struct Expected {
   double diam, vmix, denl, sig, vsl, nfr, nlv, l1, l2, l3, l4, ax;
   double hl1, hl2, hl3, hl4, s1, s2, s3, border, slam, hla, hlb, hl, psi;

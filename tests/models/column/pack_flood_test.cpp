@@ -330,7 +330,7 @@ TEST_F(PackFloodTest, WaterCompositionIsAssignedWhenSwitchedOnLater) {
   EXPECT_EQ(m.Z_H2O("WATER").v(), 1.0);
 }
 
-// The guards of the Part at their edges, and unguarded divisions giving
+// The correlation's guards at their edges, and unguarded divisions giving
 // non-finite residuals that the solver names.
 TEST_F(PackFloodTest, GuardsHoldAndUnguardedDivisionsAreNamed) {
   build();

@@ -200,7 +200,7 @@ TEST_F(TrayFloodTest, FairResidualsVanishAtTheCorrelationsValues) {
   EXPECT_EQ(residuals()[8], 0.0);
 }
 
-// The entries the Part pins down at the kinks, and the power rule's
+// The entries fixed at the kinks, and the power rule's
 // messages where a base is zero or negative.
 TEST_F(TrayFloodTest, JacobianAtTheKinksAndThePowerRulesMessages) {
   flood_test::MessageLog sink;
