@@ -32,6 +32,7 @@ class ZQ_TUBREX_USERREACTION : public ZQ_Frame<ZQ_TUBREX_USERREACTION, ZQ_GENERI
   // The routine's sizes (INTWRK to NCTYPE), the value vectors and the
   // state handed to the routine (F to COEF) are the groups'; their runs
   // are registered in place.
+
   // --- flowsheet constants ---
   ZQ_Global<ZQ_REALPARAMETER> PI, UCF1;
   // --- reactions and options ---
@@ -72,8 +73,7 @@ class ZQ_TUBREX_USERREACTION : public ZQ_Frame<ZQ_TUBREX_USERREACTION, ZQ_GENERI
     RATE.SetDim(*ComponentList);
     RATE_L.SetDim(*ComponentList);
     valueVectorDims();
-    Z.SetDim(*ComponentList);
-    COEF.SetDim(*ComponentList, REACTIONS);
+    routineStateDims(*ComponentList, REACTIONS);
   }
 
   template <class A>

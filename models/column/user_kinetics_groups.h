@@ -86,6 +86,11 @@ struct RoutineStateGroup {
     r(VF, "VF", nullptr);
     r(COEF, "COEF", "Component stoichiometric coefficient");
   }
+  template <class Components>
+  void routineStateDims(Components&& components, ZQ_INTEGERSET& reactions) {
+    Z.SetDim(components);
+    COEF.SetDim(components, reactions);
+  }
 };
 
 // The value vectors follow their size parameters, sequence numbers

@@ -44,6 +44,7 @@ class ZQ_USERREACTION : public ZQ_Frame<ZQ_USERREACTION, ZQ_GENERICMODEL>,
   // The routine's sizes (INTWRK to NCTYPE), the value vectors and the
   // state handed to the routine (F to COEF) are the groups'; their runs
   // are registered in place.
+
   // --- flowsheet constants ---
   ZQ_Global<ZQ_REALPARAMETER> P_STD, T_STD, UCF1;
   // --- the holder's stage holdups and properties ---
@@ -135,8 +136,7 @@ class ZQ_USERREACTION : public ZQ_Frame<ZQ_USERREACTION, ZQ_GENERICMODEL>,
     CONC.SetDim(*ComponentList, REACTIONS);
     RATE.SetDim(*ComponentList);
     valueVectorDims();
-    Z.SetDim(*ComponentList);
-    COEF.SetDim(*ComponentList, REACTIONS);
+    routineStateDims(*ComponentList, REACTIONS);
     RATEU.SetDim(REACTIONS);
     for (auto* a : {&QHR, &QH, &QPROP}) a->SetDim(REACTIONS);
     HL.SetDim(*ComponentList);
