@@ -1,7 +1,8 @@
 // What the kinetics models share: the water component named by WATERID,
 // the KBASE switch of the component list, the guard on the concentration
 // bases' divisors, and the statements that the power-law and LHHW models
-// write alike (the concentration block and the heats-of-reaction block).
+// write alike (the concentration block and the heats-of-reaction block,
+// which the user-routine reaction writes too).
 //
 // The statement helpers take the model and read its members by their
 // names, so a model that uses one declares those members (CBASIS, Z, CONC,
@@ -101,7 +102,7 @@ void BindStandardEnthalpy(ZQProc_PENTH_MOLAR& p, K& k, int phase, Out& h) {
 }
 
 // The heats of reaction, statements first .. first + 6 (12 to 18 of the
-// power law, 17 to 23 of LHHW).  With KBASE 1: the standard molar
+// power law, 17 to 23 of LHHW, 11 to 17 of the user-routine reaction).  With KBASE 1: the standard molar
 // enthalpies HL and HV by two procedure calls (identifiers liquidId and
 // vapourId), QPROP from them on the phase of each reaction, QH held at 0
 // where the heat of reaction is not the user's, and QHR = QPROP + QH.

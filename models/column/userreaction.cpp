@@ -81,7 +81,7 @@ void ZQ_USERREACTION::equationsBody(M& m) {
     }
     for (int r : each(REACTIONS))
       m.eq(10, RATEU(r) == sum(list, [&](const char* c) { return term(RATE(c)); }));
-    // Statements 11 to 17, as the power law writes its heats.
+    // Statements 11 to 17: the heats of reaction as the kinetics write them.
     vandor::kinetics::HeatStatements(m, *this, 11, kLiquidEnthalpyCall, kVapourEnthalpyCall);
     m.eq(18, QTOT == sum(REACTIONS, [&](int r) { return QH(r) * RATEU(r); }));
   });
