@@ -1,7 +1,8 @@
 // What the kinetics models share: the water component named by WATERID,
 // the KBASE switch of the component list, the guard on the concentration
 // bases' divisors, and the statements that the power-law and LHHW models
-// write alike (the concentration block and the heats-of-reaction block).
+// write alike (the concentration block and the heats-of-reaction block,
+// which the user-routine reaction writes too).
 //
 // The statement helpers take the model and read its members by their
 // names, so a model that uses one declares those members (CBASIS, Z, CONC,
@@ -101,7 +102,7 @@ void BindStandardEnthalpy(ZQProc_PENTH_MOLAR& p, K& k, int phase, Out& h) {
 }
 
 // The heats of reaction, statements first .. first + 6 (12 to 18 of the
-// power law, 17 to 23 of LHHW).  With KBASE 1: the standard molar
+// power law, 17 to 23 of LHHW, 11 to 17 of the user-routine reaction).  With KBASE 1: the standard molar
 // enthalpies HL and HV by two procedure calls (identifiers liquidId and
 // vapourId), QPROP from them on the phase of each reaction, QH held at 0
 // where the heat of reaction is not the user's, and QHR = QPROP + QH.
@@ -146,6 +147,28 @@ void KineticsGlobalDefaults(A& a, K& k) {
   a(6, *k.R, 8.31433);
   a(7, *k.T_STD, 15.55561);
   a(8, *k.WATERID, "Water");
+}
+
+// The defaults of the rate data, sequence numbers first .. first + 10:
+// no reference temperature, no user heat of reaction, RTOL 1e-9, and the
+// kinetic data fixed inputs, 0 until the user gives them (ACT_ENERGY and
+// PRE_EXP keep their type's value).
+template <class A, class K>
+void RateDataDefaults(A& a, K& k, int first) {
+  using dsl::each;
+  for (int r : each(k.REACTIONS)) a(first, k.TOTERM(r), "No");
+  for (int r : each(k.REACTIONS)) a(first + 1, k.USERHOR(r), "No");
+  a(first + 2, k.RTOL, 1e-9);
+  for (int r : each(k.REACTIONS)) a(first + 3, k.ACT_ENERGY(r).SPEC(), ZQ_Fixed);
+  for (int r : each(k.REACTIONS)) a(first + 4, k.PRE_EXP(r).SPEC(), ZQ_Fixed);
+  for (const char* c : each(k.ComponentList))
+    for (int r : each(k.REACTIONS)) a(first + 5, k.COEF(c, r).SPEC(), ZQ_Fixed);
+  for (const char* c : each(k.ComponentList))
+    for (int r : each(k.REACTIONS)) a(first + 6, k.COEF(c, r), 0);
+  for (int r : each(k.REACTIONS)) a(first + 7, k.TEMP_EXP(r).SPEC(), ZQ_Fixed);
+  for (int r : each(k.REACTIONS)) a(first + 8, k.TEMP_EXP(r), 0);
+  for (int r : each(k.REACTIONS)) a(first + 9, k.TO(r).SPEC(), ZQ_Fixed);
+  for (int r : each(k.REACTIONS)) a(first + 10, k.TO(r), 0);
 }
 
 // Who gives QHR and QH: with KBASE 1, QHR is computed where USERHOR is

@@ -9,15 +9,7 @@
 void ZQ_LHHW::dims() {
   ZQ_STRINGSET& components = ComponentList;
   (*NTERMS).SetDim(*REACTIONS);
-  (*CBASIS).SetDim(*REACTIONS);
-  (*RPHASE).SetDim(*REACTIONS);
-  (*TOTERM).SetDim(*REACTIONS);
-  (*USERHOR).SetDim(*REACTIONS);
-  (*ACT_ENERGY).SetDim(*REACTIONS);
-  (*PRE_EXP).SetDim(*REACTIONS);
-  (*COEF).SetDim(components, *REACTIONS);
-  (*TEMP_EXP).SetDim(*REACTIONS);
-  (*TO).SetDim(*REACTIONS);
+  rateDataDims(components, REACTIONS);
   (*KAD).SetDim(*REACTIONS, *NOTERMS, ZQ_KAD_SET3);
   (*KDR1).SetDim(*REACTIONS, ZQ_KDR1_SET2);
   (*KDR2).SetDim(*REACTIONS, ZQ_KDR2_SET2);
@@ -41,11 +33,7 @@ void ZQ_LHHW::dims() {
   (*V).SetDim(*REACTIONS);
   (*MWS).SetDim(components);
   (*MW).SetDim(*REACTIONS);
-  (*QH).SetDim(*REACTIONS);
-  (*QHR).SetDim(*REACTIONS);
-  (*QPROP).SetDim(*REACTIONS);
-  (*HL).SetDim(components);
-  (*HV).SetDim(components);
+  heatDims(components, REACTIONS);
   (*DRVSCALE).SetDim(*REACTIONS);
   (*ADSSCALE).SetDim(*REACTIONS);
   (*KADTERMSCALE).SetDim(*REACTIONS, *NOTERMS);
@@ -88,19 +76,7 @@ void ZQ_LHHW::assignments(A& a) {
   a(12, REACTIONS, ZQ_IntSetValue(1, NR.v()));
   for (int r : each(REACTIONS)) a(13, NTERMS(r), NTERM.v());
   a(14, NOTERMS, ZQ_IntSetValue(1, NTERM.v()));
-  for (int r : each(REACTIONS)) a(15, TOTERM(r), "No");
-  for (int r : each(REACTIONS)) a(16, USERHOR(r), "No");
-  a(17, RTOL, 1e-9);
-  for (int r : each(REACTIONS)) a(18, ACT_ENERGY(r).SPEC(), ZQ_Fixed);
-  for (int r : each(REACTIONS)) a(19, PRE_EXP(r).SPEC(), ZQ_Fixed);
-  for (const char* c : each(ComponentList))
-    for (int r : each(REACTIONS)) a(20, COEF(c, r).SPEC(), ZQ_Fixed);
-  for (const char* c : each(ComponentList))
-    for (int r : each(REACTIONS)) a(21, COEF(c, r), 0);
-  for (int r : each(REACTIONS)) a(22, TEMP_EXP(r).SPEC(), ZQ_Fixed);
-  for (int r : each(REACTIONS)) a(23, TEMP_EXP(r), 0);
-  for (int r : each(REACTIONS)) a(24, TO(r).SPEC(), ZQ_Fixed);
-  for (int r : each(REACTIONS)) a(25, TO(r), 0);
+  vandor::kinetics::RateDataDefaults(a, *this, 15);
   for (int r : each(REACTIONS))
     for (int j : each(NOTERMS))
       for (int k : each(range(1, 4))) a(26, KAD(r, j, k).SPEC(), ZQ_Fixed);
@@ -189,6 +165,11 @@ void ZQ_LHHW::equationsBody(M& m) {
   auto& cToK = *C_TO_K;
   auto& rGas = *R;
   const auto tk = T + cToK;
+  // A + B/Tk + C ln Tk + D Tk of the coefficients coefficient(1..4).
+  auto temperatureTerm = [&](auto&& coefficient) {
+    return (coefficient(1) + coefficient(2) / tk) +
+           (coefficient(3) * ln(tk) + coefficient(4) * tk);
+  };
 
   m.block(1, [&] { vandor::kinetics::ConcentrationStatements(m, *this); });
 
@@ -202,8 +183,8 @@ void ZQ_LHHW::equationsBody(M& m) {
         return;
       }
       for (int j : each(range(1, terms))) {
-        m.eq(7, KADTERM1(r, j) == (KAD(r, j, 1) + KAD(r, j, 2) / tk) +
-                                      (KAD(r, j, 3) * ln(tk) + KAD(r, j, 4) * tk));
+        m.eq(7, KADTERM1(r, j) ==
+                    temperatureTerm([&, j](int k) -> auto& { return KAD(r, j, k); }));
         m.eq(8, KADTERM(r, j) == exp(KADTERM1(r, j)));
       }
       // The (RTOL + CONC) bases keep every power defined at a zero
@@ -223,10 +204,8 @@ void ZQ_LHHW::equationsBody(M& m) {
         });
         m.eq(10, ADEXPRESS(r) == (1.0 / ADSSCALE(r)) * max(1.0, pow(adsorption, ADS_POW(r))));
       }
-      m.eq(11, KDRFOR1(r) == exp((KDR1(r, 1) + KDR1(r, 2) / tk) +
-                                 (KDR1(r, 3) * ln(tk) + KDR1(r, 4) * tk)));
-      m.eq(12, KDRFOR2(r) == exp((KDR2(r, 1) + KDR2(r, 2) / tk) +
-                                 (KDR2(r, 3) * ln(tk) + KDR2(r, 4) * tk)));
+      m.eq(11, KDRFOR1(r) == exp(temperatureTerm([&](int k) -> auto& { return KDR1(r, k); })));
+      m.eq(12, KDRFOR2(r) == exp(temperatureTerm([&](int k) -> auto& { return KDR2(r, k); })));
       m.eq(13, DRFORC(r) + ((1.0 / DRVSCALE(r)) * (KDRFOR2(r) * concentrationProduct(DR_EXP2)) -
                             (1.0 / DRVSCALE(r)) * (KDRFOR1(r) * concentrationProduct(DR_EXP1))));
       const auto toK = TO(r) + cToK;

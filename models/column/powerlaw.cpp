@@ -5,15 +5,7 @@
 
 void ZQ_POWERLAW::dims() {
   ZQ_STRINGSET& components = ComponentList;
-  (*CBASIS).SetDim(*REACTIONS);
-  (*RPHASE).SetDim(*REACTIONS);
-  (*TOTERM).SetDim(*REACTIONS);
-  (*USERHOR).SetDim(*REACTIONS);
-  (*ACT_ENERGY).SetDim(*REACTIONS);
-  (*PRE_EXP).SetDim(*REACTIONS);
-  (*COEF).SetDim(components, *REACTIONS);
-  (*TEMP_EXP).SetDim(*REACTIONS);
-  (*TO).SetDim(*REACTIONS);
+  rateDataDims(components, REACTIONS);
   (*EXPONENT).SetDim(components, *REACTIONS);
   (*RATE).SetDim(components);
   (*Z).SetDim(components, *REACTIONS);
@@ -24,11 +16,7 @@ void ZQ_POWERLAW::dims() {
   (*V).SetDim(*REACTIONS);
   (*MWS).SetDim(components);
   (*MW).SetDim(*REACTIONS);
-  (*QH).SetDim(*REACTIONS);
-  (*QHR).SetDim(*REACTIONS);
-  (*QPROP).SetDim(*REACTIONS);
-  (*HL).SetDim(components);
-  (*HV).SetDim(components);
+  heatDims(components, REACTIONS);
 }
 
 template <class A>
@@ -40,19 +28,7 @@ template <class A>
 void ZQ_POWERLAW::assignments(A& a) {
   using vandor::dsl::each;
   a(9, REACTIONS, ZQ_IntSetValue(1, NR.v()));
-  for (int r : each(REACTIONS)) a(10, TOTERM(r), "No");
-  for (int r : each(REACTIONS)) a(11, USERHOR(r), "No");
-  a(12, RTOL, 1e-9);
-  for (int r : each(REACTIONS)) a(13, ACT_ENERGY(r).SPEC(), ZQ_Fixed);
-  for (int r : each(REACTIONS)) a(14, PRE_EXP(r).SPEC(), ZQ_Fixed);
-  for (const char* c : each(ComponentList))
-    for (int r : each(REACTIONS)) a(15, COEF(c, r).SPEC(), ZQ_Fixed);
-  for (const char* c : each(ComponentList))
-    for (int r : each(REACTIONS)) a(16, COEF(c, r), 0);
-  for (int r : each(REACTIONS)) a(17, TEMP_EXP(r).SPEC(), ZQ_Fixed);
-  for (int r : each(REACTIONS)) a(18, TEMP_EXP(r), 0);
-  for (int r : each(REACTIONS)) a(19, TO(r).SPEC(), ZQ_Fixed);
-  for (int r : each(REACTIONS)) a(20, TO(r), 0);
+  vandor::kinetics::RateDataDefaults(a, *this, 10);
   for (const char* c : each(ComponentList))
     for (int r : each(REACTIONS)) a(21, EXPONENT(c, r).SPEC(), ZQ_Fixed);
   for (const char* c : each(ComponentList))

@@ -26,41 +26,26 @@
 #pragma once
 #include "boundary/frame.h"
 #include "framework/framework.h"
+#include "models/column/kinetics_groups.h"
 #include "platform/base/option_types.h"
 #include "platform/base/variable_types.h"
 
-class ZQ_POWERLAW : public ZQ_Frame<ZQ_POWERLAW, ZQ_GENERICMODEL> {
+class ZQ_POWERLAW : public ZQ_Frame<ZQ_POWERLAW, ZQ_GENERICMODEL>,
+                    public vandor::kinetics::ConstantsGroup,
+                    public vandor::kinetics::RateDataGroup,
+                    public vandor::kinetics::HeatsGroup {
  public:
   explicit ZQ_POWERLAW(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model POWERLAW\t2006.5"; }
 
-  // Flowsheet-wide constants.
-  ZQ_Global<ZQ_REALPARAMETER> BAR_TO_N_M2;
-  ZQ_Global<ZQ_REALPARAMETER> C_TO_K;
-  ZQ_Global<ZQ_REALPARAMETER> HR_TO_S;
-  ZQ_Global<ZQ_REALPARAMETER> KMOLE_TO_MOLE;
-  ZQ_Global<ZQ_REALPARAMETER> P_STD;
-  ZQ_Global<ZQ_REALPARAMETER> R;
-  ZQ_Global<ZQ_REALPARAMETER> T_STD;
-  ZQ_Global<ZQ_STRINGPARAMETER> WATERID;
+  // The flowsheet-wide constants, the rate data (CBASIS to TO) and the
+  // heats of reaction are the groups'; their runs are registered in place.
 
-  // Reactions and their options.
+  // Reactions and the exponents of the rate law.
   ZQ_INTEGERPARAMETER NR;
   ZQ_INTEGERSET REACTIONS;
-  ZQ_ARRAY_I<ZQ_CBASEVAL, ZQ_CBASEVAL> CBASIS;
-  ZQ_ARRAY_I<ZQ_RPHASEVAL, ZQ_RPHASEVAL> RPHASE;
-  ZQ_ARRAY_I<ZQ_YESNO, ZQ_YESNO> TOTERM;
-  ZQ_ARRAY_I<ZQ_YESNO, ZQ_YESNO> USERHOR;
-  ZQ_REALPARAMETER RTOL;
-
-  // Kinetic data.
-  ZQ_ARRAY_I<ZQ_ENERGY_ACT, ZQ_ENERGY_ACT> ACT_ENERGY;
-  ZQ_ARRAY_I<ZQ_NOTYPE, ZQ_NOTYPE> PRE_EXP;
-  ZQ_ARRAY_SI<ZQ_NOTYPE, ZQ_NOTYPE> COEF;
-  ZQ_ARRAY_I<ZQ_CONSTANT, ZQ_CONSTANT> TEMP_EXP;
-  ZQ_ARRAY_I<ZQ_TEMPERATURE, ZQ_TEMPERATURE> TO;
   ZQ_ARRAY_SI<ZQ_NOTYPE, ZQ_NOTYPE> EXPONENT;
 
   // Rates, the state the holder supplies, concentrations.
@@ -76,37 +61,12 @@ class ZQ_POWERLAW : public ZQ_Frame<ZQ_POWERLAW, ZQ_GENERICMODEL> {
   ZQ_ARRAY_S<ZQ_MOLWEIGHT, ZQ_MOLWEIGHT> MWS;
   ZQ_ARRAY_I<ZQ_MOLWEIGHT, ZQ_MOLWEIGHT> MW;
 
-  // Heats of reaction and duty.
-  ZQ_ARRAY_I<ZQ_ENTH_MOL, ZQ_ENTH_MOL> QH;
-  ZQ_ARRAY_I<ZQ_ENTH_MOL, ZQ_ENTH_MOL> QHR;
-  ZQ_ARRAY_I<ZQ_ENTH_MOL, ZQ_ENTH_MOL> QPROP;
-  ZQ_ENTHFLOW QTOT;
-  ZQ_INTEGERPARAMETER KBASE;
-  ZQ_ARRAY_S<ZQ_ENTH_MOL, ZQ_ENTH_MOL> HL;
-  ZQ_ARRAY_S<ZQ_ENTH_MOL, ZQ_ENTH_MOL> HV;
-
   template <class Reg>
   void members(Reg& r) {
-    r(BAR_TO_N_M2, "BAR_TO_N_M2", nullptr);
-    r(C_TO_K, "C_TO_K", nullptr);
-    r(HR_TO_S, "HR_TO_S", nullptr);
-    r(KMOLE_TO_MOLE, "KMOLE_TO_MOLE", nullptr);
-    r(P_STD, "P_STD", nullptr);
-    r(R, "R", "Ideal gas constant (kJ/kmol/k)");
-    r(T_STD, "T_STD", nullptr);
-    r(WATERID, "WATERID", "Water component ID");
+    constantMembers(r);
     r(NR, "NR", "Number of reactions");
     r(REACTIONS, "REACTIONS", nullptr);
-    r(CBASIS, "CBASIS", "Reaction concentration basis");
-    r(RPHASE, "RPHASE", "Reaction phase");
-    r(TOTERM, "TOTERM", "Reference temperature switch");
-    r(USERHOR, "USERHOR", "Heat of reaction defined by user");
-    r(RTOL, "RTOL", nullptr);
-    r(ACT_ENERGY, "ACT_ENERGY", "Activation energy");
-    r(PRE_EXP, "PRE_EXP", "Pre-exponential factor");
-    r(COEF, "COEF", "Stoichiometric coefficient");
-    r(TEMP_EXP, "TEMP_EXP", "Temperature exponent");
-    r(TO, "TO", "Reference temperature");
+    rateDataMembers(r, "Reaction concentration basis", "Pre-exponential factor");
     r(EXPONENT, "EXPONENT", "Exponent");
     r(RATE, "RATE", "Reaction rate");
     r(Z, "Z", nullptr);
@@ -119,13 +79,7 @@ class ZQ_POWERLAW : public ZQ_Frame<ZQ_POWERLAW, ZQ_GENERICMODEL> {
     r(V, "V", nullptr);
     r(MWS, "MWS", nullptr);
     r(MW, "MW", nullptr);
-    r(QH, "QH", nullptr);
-    r(QHR, "QHR", "Heat of reaction");
-    r(QPROP, "QPROP", nullptr);
-    r(QTOT, "QTOT", "Duty from heats of reaction");
-    r(KBASE, "KBASE", nullptr);
-    r(HL, "HL", nullptr);
-    r(HV, "HV", nullptr);
+    heatMembers(r);
   }
 
   void dims();

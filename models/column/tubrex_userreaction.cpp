@@ -11,7 +11,6 @@ namespace uk = vandor::user_kinetics;
 
 // Identifier under which the host hands back the call's equations.
 constexpr int kRoutineCall = 328914480;
-constexpr int kUserRoutineMode = 50;
 
 }  // namespace
 
@@ -21,20 +20,9 @@ void ZQ_TUBREX_USERREACTION::equationsBody(M& m) {
   ZQ_COMPONENTLISTNAME& list = ComponentList;
 
   m.block(1, [&] {
-    m.template call<ZQProc_PTXUSR>(1, kRoutineCall, 0, kUserRoutineMode, &list,
+    m.template call<ZQProc_PTXUSR>(1, kRoutineCall, 0, uk::kRoutineMode, &list,
                                    [&](ZQProc_PTXUSR& p) {
-                                     p.Argument(RXID);
-                                     p.Argument(NCTYPE);
-                                     p.Argument(NTUBE);
-                                     p.Argument(L);
-                                     p.Argument(DIAM);
-                                     p.Argument(T);
-                                     p.Argument(P);
-                                     uk::StateAndUserData(p, *this);
-                                     p.Argument(VV);
-                                     p.Argument(VL);
-                                     p.Argument(UOM);
-                                     uk::ComponentVector(p, list, RATE_L);
+                                     uk::TubularReactorArguments(p, *this, RATE_L);
                                    });
   });
 

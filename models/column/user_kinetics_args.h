@@ -7,6 +7,9 @@
 
 namespace vandor::user_kinetics {
 
+// The procedure mode of every user kinetics routine call.
+inline constexpr int kRoutineMode = 50;
+
 // One element per component, in the list's order.
 template <class Proc, class Array>
 void ComponentVector(Proc& p, ZQ_COMPONENTLISTNAME& list, Array& values) {
@@ -62,6 +65,32 @@ void StateAndUserData(Proc& p, Model& m) {
   p.Argument(m.BETA);
   p.Argument(m.VF);
   p.Argument(m.LF);
+}
+
+// The phase volumes, the unit of measure and, last, the rates the routine
+// returns, one per component: the tail of the stirred-tank and the
+// tubular-reactor routines' arguments.
+template <class Proc, class Model, class Rates>
+void VolumesAndRates(Proc& p, Model& m, Rates& rates) {
+  p.Argument(m.VV);
+  p.Argument(m.VL);
+  p.Argument(m.UOM);
+  ComponentVector(p, m.ComponentList, rates);
+}
+
+// The tubular-reactor routine's arguments, its rates (per unit length of
+// the reactor) going to `rates`.
+template <class Proc, class Model, class Rates>
+void TubularReactorArguments(Proc& p, Model& m, Rates& rates) {
+  p.Argument(m.RXID);
+  p.Argument(m.NCTYPE);
+  p.Argument(m.NTUBE);
+  p.Argument(m.L);
+  p.Argument(m.DIAM);
+  p.Argument(m.T);
+  p.Argument(m.P);
+  StateAndUserData(p, m);
+  VolumesAndRates(p, m, rates);
 }
 
 }  // namespace vandor::user_kinetics

@@ -2,9 +2,9 @@
 // of reaction.
 #include "models/column/userreaction.h"
 
+#include "models/column/kinetics_common.h"
 #include "models/column/user_kinetics_args.h"
 #include "procedures/kinetics.h"
-#include "procedures/properties.h"
 
 namespace {
 
@@ -16,12 +16,6 @@ constexpr int kTubrexCall = 328856464;
 constexpr int kColvaneCall = 328859488;
 constexpr int kLiquidEnthalpyCall = 328865504;
 constexpr int kVapourEnthalpyCall = 328866112;
-// Procedure modes of the calls.
-constexpr int kUserRoutineMode = 50;
-constexpr int kEnthalpyMode = 0;
-// Phase flag of the molar-enthalpy routine.
-constexpr int kLiquid = 0;
-constexpr int kVapour = 1;
 
 }  // namespace
 
@@ -32,7 +26,7 @@ void ZQ_USERREACTION::equationsBody(M& m) {
 
   m.block(1, [&] {
     if (is(MODTYPE, "MIXREX")) {
-      m.template call<ZQProc_PRKUSR>(1, kMixrexCall, 0, kUserRoutineMode, &list,
+      m.template call<ZQProc_PRKUSR>(1, kMixrexCall, 0, uk::kRoutineMode, &list,
                                      [&](ZQProc_PRKUSR& p) {
                                        p.Argument(RXID);
                                        p.Argument(V);
@@ -40,29 +34,15 @@ void ZQ_USERREACTION::equationsBody(M& m) {
                                        p.Argument(T);
                                        p.Argument(P);
                                        uk::StateAndUserData(p, *this);
-                                       p.Argument(VV);
-                                       p.Argument(VL);
-                                       p.Argument(UOM);
-                                       uk::ComponentVector(p, list, RATE);
+                                       uk::VolumesAndRates(p, *this, RATE);
                                      });
     } else if (is(MODTYPE, "TUBREX")) {
-      m.template call<ZQProc_PTXUSR>(2, kTubrexCall, 0, kUserRoutineMode, &list,
+      m.template call<ZQProc_PTXUSR>(2, kTubrexCall, 0, uk::kRoutineMode, &list,
                                      [&](ZQProc_PTXUSR& p) {
-                                       p.Argument(RXID);
-                                       p.Argument(NCTYPE);
-                                       p.Argument(NTUBE);
-                                       p.Argument(L);
-                                       p.Argument(DIAM);
-                                       p.Argument(T);
-                                       p.Argument(P);
-                                       uk::StateAndUserData(p, *this);
-                                       p.Argument(VV);
-                                       p.Argument(VL);
-                                       p.Argument(UOM);
-                                       uk::ComponentVector(p, list, RATE);
+                                       uk::TubularReactorArguments(p, *this, RATE);
                                      });
     } else if (is(MODTYPE, "COLVANE")) {
-      m.template call<ZQProc_PCVNKUSER>(3, kColvaneCall, 0, kUserRoutineMode, &list,
+      m.template call<ZQProc_PCVNKUSER>(3, kColvaneCall, 0, uk::kRoutineMode, &list,
                                         [&](ZQProc_PCVNKUSER& p) {
                                           p.Argument(STAGENUMBER);
                                           p.Argument(RXID);
@@ -78,19 +58,19 @@ void ZQ_USERREACTION::equationsBody(M& m) {
                                           p.Argument(DISTR_TIMVAP);
                                           uk::ComponentVector(p, list, RATE);
                                         });
-      // The stage holdups on the routine's bases: a volume, a mass or moles.
-      switch (DISTI_IHLBAS.v()) {
-        case 1: m.eq(4, DISTR_HLDLIQ == (*ML / *RHOL) * LIQHOLDRAT); break;
-        case 2: m.eq(5, DISTR_HLDLIQ == (*ML * *MWL) * LIQHOLDRAT); break;
-        case 3: m.eq(6, DISTR_HLDLIQ == *ML * LIQHOLDRAT); break;
-        default: break;
-      }
-      switch (DISTI_IHVBAS.v()) {
-        case 1: m.eq(7, DISTR_HLDVAP == (*MV / *RHOV) * VAPHOLDRAT); break;
-        case 2: m.eq(8, DISTR_HLDVAP == (*MV * *MWV) * VAPHOLDRAT); break;
-        case 3: m.eq(9, DISTR_HLDVAP == *MV * VAPHOLDRAT); break;
-        default: break;
-      }
+      // The stage holdups on the routine's bases: a volume, a mass or
+      // moles, statements first .. first + 2 of each phase.
+      auto holdup = [&](int basis, int first, auto& held, auto& moles, auto& density,
+                        auto& weight, auto& ratio) {
+        switch (basis) {
+          case 1: m.eq(first, held == (*moles / *density) * ratio); break;
+          case 2: m.eq(first + 1, held == (*moles * *weight) * ratio); break;
+          case 3: m.eq(first + 2, held == *moles * ratio); break;
+          default: break;
+        }
+      };
+      holdup(DISTI_IHLBAS.v(), 4, DISTR_HLDLIQ, ML, RHOL, MWL, LIQHOLDRAT);
+      holdup(DISTI_IHVBAS.v(), 7, DISTR_HLDVAP, MV, RHOV, MWV, VAPHOLDRAT);
     }
   });
 
@@ -101,31 +81,8 @@ void ZQ_USERREACTION::equationsBody(M& m) {
     }
     for (int r : each(REACTIONS))
       m.eq(10, RATEU(r) == sum(list, [&](const char* c) { return term(RATE(c)); }));
-    if (KBASE.v() == 1) {
-      // Pure-component enthalpies at the standard state.
-      auto enthalpies = [&](int phase, ZQ_ARRAY_S<ZQ_ENTH_MOL, ZQ_ENTH_MOL>* h) {
-        return [this, &list, phase, h](ZQProc_PENTH_MOLAR& p) {
-          p.Argument(*T_STD);
-          p.Argument(*P_STD);
-          p.Argument(phase);
-          uk::ComponentVector(p, list, *h);
-        };
-      };
-      m.template call<ZQProc_PENTH_MOLAR>(11, kLiquidEnthalpyCall, 0, kEnthalpyMode, &list,
-                                          enthalpies(kLiquid, &HL));
-      m.template call<ZQProc_PENTH_MOLAR>(12, kVapourEnthalpyCall, 0, kEnthalpyMode, &list,
-                                          enthalpies(kVapour, &HV));
-      for (int r : each(REACTIONS)) {
-        if (is(RPHASE(r), "V"))
-          m.eq(13, QPROP(r) == sum(list, [&](const char* c) { return HV(c) * COEF(c, r); }));
-        else
-          m.eq(14, QPROP(r) == sum(list, [&](const char* c) { return HL(c) * COEF(c, r); }));
-        if (is(USERHOR(r), "No")) m.eq(15, single(QH(r)));
-      }
-      for (int r : each(REACTIONS)) m.eq(16, QHR(r) == QPROP(r) + QH(r));
-    } else {
-      for (int r : each(REACTIONS)) m.eq(17, QHR(r) == QH(r));
-    }
+    // Statements 11 to 17: the heats of reaction as the kinetics write them.
+    vandor::kinetics::HeatStatements(m, *this, 11, kLiquidEnthalpyCall, kVapourEnthalpyCall);
     m.eq(18, QTOT == sum(REACTIONS, [&](int r) { return QH(r) * RATEU(r); }));
   });
 }

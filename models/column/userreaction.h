@@ -27,15 +27,23 @@
 #include "boundary/dsl.h"
 #include "framework/framework.h"
 #include "models/column/kinetics_options.h"
+#include "models/column/user_kinetics_groups.h"
 #include "platform/base/option_types.h"
 #include "platform/base/variable_types.h"
 
-class ZQ_USERREACTION : public ZQ_Frame<ZQ_USERREACTION, ZQ_GENERICMODEL> {
+class ZQ_USERREACTION : public ZQ_Frame<ZQ_USERREACTION, ZQ_GENERICMODEL>,
+                        public vandor::user_kinetics::RoutineSizesGroup,
+                        public vandor::user_kinetics::ValueVectorsGroup,
+                        public vandor::user_kinetics::RoutineStateGroup {
  public:
   explicit ZQ_USERREACTION(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model USERREACTION\t2006.5"; }
+
+  // The routine's sizes (INTWRK to NCTYPE), the value vectors and the
+  // state handed to the routine (F to COEF) are the groups'; their runs
+  // are registered in place.
 
   // --- flowsheet constants ---
   ZQ_Global<ZQ_REALPARAMETER> P_STD, T_STD, UCF1;
@@ -53,30 +61,12 @@ class ZQ_USERREACTION : public ZQ_Frame<ZQ_USERREACTION, ZQ_GENERICMODEL> {
   ZQ_RPHASETYP NRTY;
   ZQ_ARRAY_I<ZQ_RPHASEVAL, ZQ_RPHASEVAL> RPHASE;
   ZQ_ARRAY_I<ZQ_YESNO, ZQ_YESNO> USERHOR;
-  // --- work-space and value-vector sizes of the user routine ---
-  ZQ_INTEGERPARAMETER INTWRK, RELWRK, USERV, INTWORK, RELWORK, NINT, NREL, NBINT, NBREL;
-  ZQ_COOLTYPEOPT CTYPE;
-  ZQ_INTEGERPARAMETER NCTYPE, STAGENUMBER;
+  // --- column stage of the routine ---
+  ZQ_INTEGERPARAMETER STAGENUMBER;
   ZQ_HOLDUPBASIS DISTI_IHLBAS, DISTI_IHVBAS;
   ZQ_ARRAY_SI<ZQ_POS_LARGE, ZQ_POS_LARGE> CONC;
   ZQ_ARRAY_S<ZQ_FLOW_MOL_, ZQ_FLOW_MOL_> RATE;
-  // --- the user's value vectors, each over its internal set ---
-  ZQ_ARRAY_I<ZQ_NOTYPE, ZQ_NOTYPE> DBLKREAL;
-  ZQ_INTEGERSET ZQ_DBLKREAL_SET1;
-  ZQ_ARRAY_I<ZQ_NOTYPE, ZQ_NOTYPE> DBLKINT;
-  ZQ_INTEGERSET ZQ_DBLKINT_SET1;
-  ZQ_ARRAY_I<ZQ_NOTYPE, ZQ_NOTYPE> DRINT;
-  ZQ_INTEGERSET ZQ_DRINT_SET1;
-  ZQ_ARRAY_I<ZQ_NOTYPE, ZQ_NOTYPE> DRREAL;
-  ZQ_INTEGERSET ZQ_DRREAL_SET1;
-  // --- state handed to the routine ---
-  ZQ_FLOW_MOL F;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z;
-  ZQ_PRESSURE P;
-  ZQ_TEMPERATURE T;
-  ZQ_VOLUME V, VL, VV;
-  ZQ_FRACTION BETA, LF, VF;
-  ZQ_ARRAY_SI<ZQ_NOTYPE, ZQ_NOTYPE> COEF;
+  // --- reaction rates, reactor volume and geometry ---
   ZQ_ARRAY_I<ZQ_FLOW_MOL_, ZQ_FLOW_MOL_> RATEU;
   ZQ_FRACTION V_REAC_FR;
   ZQ_LENGTH L, DIAM;
@@ -111,41 +101,14 @@ class ZQ_USERREACTION : public ZQ_Frame<ZQ_USERREACTION, ZQ_GENERICMODEL> {
     r(NRTY, "NRTY", "Reactor phase type");
     r(RPHASE, "RPHASE", "Reaction phase");
     r(USERHOR, "USERHOR", "Heat of reaction defined by user");
-    r(INTWRK, "INTWRK", "Size of reaction integer work space");
-    r(RELWRK, "RELWRK", "Size of reaction real work space");
-    r(USERV, "USERV", "Size of user value work space");
-    r(INTWORK, "INTWORK", "Size of block reaction integer work space");
-    r(RELWORK, "RELWORK", "Size of block reaction real work space");
-    r(NINT, "NINT", "Vector size of reaction integer value");
-    r(NREL, "NREL", "Vector size of reaction real values");
-    r(NBINT, "NBINT", "Vector size of block reaction integer value");
-    r(NBREL, "NBREL", "Vector size of block reaction real value");
-    r(CTYPE, "CTYPE", "Tubrex Cooling type");
-    r(NCTYPE, "NCTYPE", "Tubrex cooling type value");
+    routineSizeMembers(r);
     r(STAGENUMBER, "STAGENUMBER", "Colvane Stage number");
     r(DISTI_IHLBAS, "DISTI_IHLBAS", "Basis for liquid holdup specification");
     r(DISTI_IHVBAS, "DISTI_IHVBAS", "Basis for vapor holdup specification");
     r(CONC, "CONC", nullptr);
     r(RATE, "RATE", "Component reaction rates");
-    r(ZQ_DBLKREAL_SET1, "ZQ_DBLKREAL_SET1", nullptr);
-    r(DBLKREAL, "DBLKREAL", "Block real values");
-    r(ZQ_DBLKINT_SET1, "ZQ_DBLKINT_SET1", nullptr);
-    r(DBLKINT, "DBLKINT", "Block integer values");
-    r(ZQ_DRINT_SET1, "ZQ_DRINT_SET1", nullptr);
-    r(DRINT, "DRINT", "Reactions integer values");
-    r(ZQ_DRREAL_SET1, "ZQ_DRREAL_SET1", nullptr);
-    r(DRREAL, "DRREAL", "Reactions real values");
-    r(F, "F", nullptr);
-    r(Z, "Z", nullptr);
-    r(P, "P", nullptr);
-    r(T, "T", nullptr);
-    r(V, "V", nullptr);
-    r(VL, "VL", nullptr);
-    r(VV, "VV", nullptr);
-    r(BETA, "BETA", nullptr);
-    r(LF, "LF", nullptr);
-    r(VF, "VF", nullptr);
-    r(COEF, "COEF", "Component stoichiometric coefficient");
+    valueVectorMembers(r);
+    routineStateMembers(r);
     r(RATEU, "RATEU", "Reaction rates");
     r(V_REAC_FR, "V_REAC_FR", "Fraction of reaction volume");
     r(L, "L", "Reactor length");
@@ -172,12 +135,8 @@ class ZQ_USERREACTION : public ZQ_Frame<ZQ_USERREACTION, ZQ_GENERICMODEL> {
     USERHOR.SetDim(REACTIONS);
     CONC.SetDim(*ComponentList, REACTIONS);
     RATE.SetDim(*ComponentList);
-    DBLKREAL.SetDim(ZQ_DBLKREAL_SET1);
-    DBLKINT.SetDim(ZQ_DBLKINT_SET1);
-    DRINT.SetDim(ZQ_DRINT_SET1);
-    DRREAL.SetDim(ZQ_DRREAL_SET1);
-    Z.SetDim(*ComponentList);
-    COEF.SetDim(*ComponentList, REACTIONS);
+    valueVectorDims();
+    routineStateDims(*ComponentList, REACTIONS);
     RATEU.SetDim(REACTIONS);
     for (auto* a : {&QHR, &QH, &QPROP}) a->SetDim(REACTIONS);
     HL.SetDim(*ComponentList);
@@ -194,29 +153,18 @@ class ZQ_USERREACTION : public ZQ_Frame<ZQ_USERREACTION, ZQ_GENERICMODEL> {
   // The value vectors follow their size parameters.
   template <class A>
   void internalSets(A& a) {
-    a.set(4, ZQ_DBLKREAL_SET1, ZQ_IntSetValue(1, NBREL.v()));
-    a.set(5, ZQ_DBLKINT_SET1, ZQ_IntSetValue(1, NBINT.v()));
-    a.set(6, ZQ_DRINT_SET1, ZQ_IntSetValue(1, NINT.v()));
-    a.set(7, ZQ_DRREAL_SET1, ZQ_IntSetValue(1, NREL.v()));
+    vandor::user_kinetics::ValueVectorSets(a, *this, 4);
   }
 
   template <class A>
   void assignments(A& a) {
     using vandor::dsl::each;
     using vandor::dsl::is;
-    using vandor::dsl::range;
     a(8, UOM, 1);
     a(9, REACTIONS, ZQ_IntSetValue(1, NR.v()));
     for (int r : each(REACTIONS)) a(10, USERHOR(r), "No");
     a(11, STAGENUMBER, 1);
-    for (int i : each(range(1, NBREL.v()))) a(12, DBLKREAL(i).SPEC(), ZQ_Fixed);
-    for (int i : each(range(1, NBINT.v()))) a(13, DBLKINT(i).SPEC(), ZQ_Fixed);
-    for (int i : each(range(1, NINT.v()))) a(14, DRINT(i).SPEC(), ZQ_Fixed);
-    for (int i : each(range(1, NREL.v()))) a(15, DRREAL(i).SPEC(), ZQ_Fixed);
-    for (const char* c : each(ComponentList))
-      for (int r : each(REACTIONS)) a(16, COEF(c, r).SPEC(), ZQ_Fixed);
-    for (const char* c : each(ComponentList))
-      for (int r : each(REACTIONS)) a(17, COEF(c, r), 0.0);
+    vandor::user_kinetics::UserDataSpecifications(a, *this, 12);
     a(18, V_REAC_FR, 1);
     a(19, DISTR_TIMLIQ.SPEC(), ZQ_Fixed);
     a(20, DISTR_TIMVAP.SPEC(), ZQ_Fixed);

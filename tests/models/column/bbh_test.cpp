@@ -15,6 +15,7 @@
 #include "models/column/bbh.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
 
 extern "C" {
 extern int _CompatibilityBBH;
@@ -24,7 +25,7 @@ int* BBHPropertyInfo();
 
 namespace {
 
-using Values = std::vector<std::pair<std::string, double>>;
+using column_test::Values;
 
 // A point away from every kink (abs, max, min), with the steps between
 // their limits.
@@ -56,22 +57,9 @@ namespace {
 
 // A top-level holdup model: its two step widths are parameters the
 // flowsheet makes for it.
-struct Holdup {
-  explicit Holdup(double theta, const Values& values = {}) {
-    model = static_cast<ZQ_BBH*>(fs.AddModel("BBH", "B"));
-    ok = model != nullptr && fs.SetValue("B.THETA", KRValue(theta));
-    built = fs.Build();
-    for (const auto& [path, value] : values) set(path, value);
-  }
-  void set(const std::string& path, double value) {
-    auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("B." + path));
-    if (q == nullptr) {
-      ok = false;
-      return;
-    }
-    q->SetValue(value);
-  }
-  bool prepare() { return zek::PrepareObject(*model, prepared, error); }
+struct Holdup : column_test::Standalone<ZQ_BBH> {
+  explicit Holdup(double theta, const Values& values = {})
+      : Standalone("BBH", "B", {{"THETA", KRValue(theta)}}, values) {}
   std::vector<double> jacobian() {
     std::vector<double> jac(static_cast<size_t>(prepared.nonZeros) + 1, -99.0);
     EXPECT_EQ(model->Jacobian(jac.data(), 0, 0), prepared.nonZeros);
@@ -86,12 +74,6 @@ struct Holdup {
                                    jac.begin() + e.firstNonZero + e.nonZeroCount);
     return {};
   }
-  zek::Flowsheet fs;
-  ZQ_BBH* model = nullptr;
-  zek::BuildResult built;
-  zek::PreparedObject prepared;
-  std::string error;
-  bool ok = true;
 };
 
 TEST(BbhStructure, IdentityMembersAndAssignments) {
@@ -191,21 +173,6 @@ TEST(BbhStructure, CopyTakesMembersAndCounts) {
 
 // --- what the host receives ------------------------------------------------------------------
 
-std::vector<std::string> patternLog(Holdup& h) {
-  zek::Recorder::instance().start();
-  EXPECT_TRUE(h.prepare()) << h.error;
-  zek::Recorder::instance().stop();
-  std::vector<std::string> out;
-  bool inPattern = false;
-  for (std::string l : zek::Recorder::instance().log()) {
-    if (l == "ResetExpressions()") inPattern = true;
-    if (!inPattern) continue;
-    if (l.rfind("AddEquation(", 0) == 0) l = l.substr(0, l.rfind(','));
-    out.push_back(l);
-  }
-  return out;
-}
-
 // The calls from AddEquation(name...) up to the next AddEquation.
 std::vector<std::string> section(const std::vector<std::string>& log, const std::string& name) {
   std::vector<std::string> out;
@@ -224,7 +191,7 @@ std::string real(double x) { return "AddTerm(" + KRValue(x).Text() + ", "; }
 
 TEST(BbhHost, NamesConditionAndTrees) {
   Holdup h(-0.1, Point(0.2));
-  std::vector<std::string> log = patternLog(h);
+  std::vector<std::string> log = h.patternLog();
   auto at = [](std::string s, int e) { return s + std::to_string(e) + ")"; };
 
   EXPECT_EQ(section(log, "ZQ_Eqn12"),
@@ -303,23 +270,6 @@ TEST(BbhHost, UphillHoldupsCarryTheirFactors) {
 
 // --- entries at the rules' edges -----------------------------------------------------------
 
-class MessageLog : public ZEKMessageSink {
- public:
-  int WriteLine(const char* line) override {
-    open += line;
-    return 0;
-  }
-  int EndMessage(int status) override {
-    texts.push_back(open);
-    statuses.push_back(status);
-    open.clear();
-    return 0;
-  }
-  std::vector<std::string> texts;
-  std::vector<int> statuses;
-  std::string open;
-};
-
 class BbhEntries : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -327,7 +277,7 @@ class BbhEntries : public ::testing::Test {
     ASSERT_EQ(VRInitialize(&record), 1);
   }
   void TearDown() override { vandor::resetInitialisationState(); }
-  MessageLog sink;
+  column_test::MessageLog sink;
 };
 
 TEST_F(BbhEntries, ConversionsAndGroups) {
@@ -403,7 +353,7 @@ TEST_F(BbhEntries, ZeroBaseOfAPowerWritesItsMessage) {
 
 // --- created, assigned and solved ---------------------------------------------------------------
 
-// The correlation step by step, as its Parts define it.
+// The correlation step by step.
 struct Expected {
   double diam, vmix, denl, sig, vsl, nfr, nlv, l1, l2, l3, l4, ax;
   double hl1, hl2, hl3, hl4, s1, s2, s3, border, slam, hla, hlb, hl, psi;
@@ -520,7 +470,9 @@ TEST_P(BbhSolve, HoldupAndPatternMatchTheCorrelation) {
   for (const auto& [name, pair] : checks)
     EXPECT_TRUE(near(pair.first, pair.second))
         << st.name << " " << name << ": " << pair.first << " against " << pair.second;
-  if (st.theta < 0.0) EXPECT_TRUE(near(m.PSI.v(), x.psi)) << m.PSI.v() << " " << x.psi;
+  if (st.theta < 0.0) {
+    EXPECT_TRUE(near(m.PSI.v(), x.psi)) << m.PSI.v() << " " << x.psi;
+  }
 
   // The flow pattern: the steps are settled and HL is that pattern's holdup.
   const std::string pattern = st.pattern;
@@ -578,7 +530,9 @@ TEST(BbhCondition, BoundaryLinesAtTheEndsOfTheFraction) {
     EXPECT_NEAR(h.model->LINE2.v(), c.l2, 1e-6);
     EXPECT_NEAR(h.model->LINE3.v(), c.l3, 1e-6);
     EXPECT_NEAR(h.model->LINE4.v(), c.l4, 1e-6);
-    if (c.lamda == 0.0) EXPECT_NEAR(h.model->HL.v(), 0.0, 1e-12);
+    if (c.lamda == 0.0) {
+      EXPECT_NEAR(h.model->HL.v(), 0.0, 1e-12);
+    }
   }
 }
 

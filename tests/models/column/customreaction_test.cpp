@@ -15,14 +15,7 @@ extern "C" int _JacDataCUSTOMREACTION;
 
 namespace {
 
-using kinetics_test::CallsOf;
-using kinetics_test::Case;
-using kinetics_test::Settings;
-using kinetics_test::Sheet;
-using kinetics_test::Values;
-
-const char* const kWithWater = "WATER\"METHANOL\"";
-const char* const kWithoutWater = "METHANOL\"ETHANOL\"";
+using namespace kinetics_test;
 
 Values PointOf(const char* a, const char* b, int nr = 2) {
   auto at = [](const char* c) { return std::string("(\"") + c + "\")"; };
@@ -40,7 +33,7 @@ Values PointOf(const char* a, const char* b, int nr = 2) {
   return v;
 }
 
-struct Row {
+struct BasisRow {
   const char* name;
   const char* components;
   const char* basis;
@@ -50,7 +43,7 @@ struct Row {
 // NC + NR + NC + 1 equations when a basis applies; the basis rows carry
 // 2, 4, 3, 4, 4 and 4 entries; the rate rows 1; the component rates 1 + 2
 // NR; the duty 1 + 2 NR.
-const Row kRows[] = {
+const BasisRow kRows[] = {
     {"mole_fraction", kWithWater, "Mole fraction", 7, 4 + 2 + 10 + 5},
     {"mass_fraction", kWithWater, "Mass fraction", 7, 8 + 2 + 10 + 5},
     {"molarity", kWithWater, "MOLARITY", 7, 6 + 2 + 10 + 5},
@@ -61,14 +54,12 @@ const Row kRows[] = {
 };
 
 const bool kRegistered = [] {
-  for (const Row& row : kRows) {
-    const bool water = row.components == kWithWater;
+  for (const BasisRow& row : kRows)
     conformance::Registration(
         ("CUSTOMREACTION_" + std::string(row.name)).c_str(),
         Case("CUSTOMREACTION", CUSTOMREACTIONFactory, row.components, {{"NR", 2}},
              {{"CBASIS", row.basis}}, {},
-             PointOf(water ? "WATER" : "METHANOL", water ? "METHANOL" : "ETHANOL")));
-  }
+             PointOf(FirstOf(row.components), SecondOf(row.components))));
   conformance::Registration("CUSTOMREACTION_no_reactions",
                             Case("CUSTOMREACTION", CUSTOMREACTIONFactory, kWithWater, {{"NR", 0}},
                                  {{"CBASIS", "Molarity"}}, {}, {}));
@@ -76,14 +67,11 @@ const bool kRegistered = [] {
 }();
 
 TEST(CustomReaction, EquationAndNonZeroCountsPerBasis) {
-  for (const Row& row : kRows) {
+  for (const BasisRow& row : kRows) {
     Sheet s("CUSTOMREACTION", CUSTOMREACTIONFactory, row.components);
     ASSERT_EQ(s.Build({{"NR", 2}}, {{"CBASIS", row.basis}}), "") << row.name;
-    kinetics_test::Counts c = kinetics_test::CountsOf(*s.model);
-    EXPECT_EQ(c.equations, row.equations) << row.name;
-    EXPECT_EQ(c.nonZeros, row.nonZeros) << row.name;
-    std::cout << "CUSTOMREACTION " << row.name << ": " << c.equations << " equations, "
-              << c.nonZeros << " non-zeros\n";
+    kinetics_test::ExpectCounts(*s.model, std::string("CUSTOMREACTION ") + row.name,
+                                row.equations, row.nonZeros);
   }
   Sheet s("CUSTOMREACTION", CUSTOMREACTIONFactory, kWithWater);
   ASSERT_EQ(s.Build({{"NR", 0}}, {}), "");
@@ -116,14 +104,7 @@ TEST(CustomReaction, ExportsIdentityMembersAndDefaults) {
 TEST(CustomReaction, MolalityTreeAndTheRatePlaceholder) {
   Sheet s("CUSTOMREACTION", CUSTOMREACTIONFactory, kWithWater);
   ASSERT_EQ(s.Build({{"NR", 1}}, {{"CBASIS", "Molality"}}), "");
-  s.model->SetUpEquations();
-  std::vector<int> rows(100), cols(100);
-  int* r = rows.data();
-  int* c = cols.data();
-  zek::Recorder::instance().start();
-  s.model->JacPattern(r, c, nullptr);
-  zek::Recorder::instance().stop();
-  const auto& log = zek::Recorder::instance().log();
+  const std::vector<std::string> log = kinetics_test::PatternCalls(*s.model, 100);
   auto calls = CallsOf(log, "ZQ_Eqn4", 1);
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(std::vector<std::string>(calls.begin() + 1, calls.end()),
@@ -179,16 +160,7 @@ TEST(CustomReaction, ZeroDivisorsOfTheBasesStopWithAMessage) {
   for (const Bad& b : kBad) {
     Sheet s("CUSTOMREACTION", CUSTOMREACTIONFactory, kWithWater);
     ASSERT_EQ(s.Build({{"NR", 1}}, {{"CBASIS", b.basis}}), "");
-    zek::PreparedObject prepared;
-    std::string error;
-    ASSERT_TRUE(zek::PrepareObject(*s.model, prepared, error)) << error;
-    s.Set(b.values);
-    kinetics_test::MessageLog messages;
-    std::vector<double> res(prepared.equations), jac(prepared.nonZeros);
-    EXPECT_LT(s.model->Residuals(res.data(), 0, 0), 0) << b.basis;
-    EXPECT_LT(s.model->Jacobian(jac.data(), 0, 0), 0) << b.basis;
-    ASSERT_FALSE(messages.texts.empty());
-    EXPECT_NE(messages.texts[0].find(b.named), std::string::npos) << messages.texts[0];
+    kinetics_test::ExpectEvaluationStops(s, b.values, b.named);
   }
 }
 

@@ -1,15 +1,23 @@
 // What the flooding-model tests share: the closed formulas of the two
 // models written out in plain arithmetic, the conversion of a token list
-// as the host receives it into recorded calls, and a message sink.
+// as the host receives it into recorded calls, a message sink, and the
+// fixture of one flooding model alone in a flowsheet.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "boundary/options_proxy.h"
 #include "platform/zek/zek.h"
+#include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_record.h"
+#include "tests/models/column/column_test_support.h"
 
 namespace flood_test {
 
@@ -170,26 +178,64 @@ inline std::vector<std::string> RecordedEquation(const std::vector<std::string>&
 
 // --- messages --------------------------------------------------------------------------------
 
-class MessageLog : public ZEKMessageSink {
- public:
-  int WriteLine(const char* line) override {
-    open += line;
-    return 0;
+using MessageLog = column_test::MessageLog;
+
+// --- the model alone ---------------------------------------------------------------------------
+
+using Inputs = std::vector<std::pair<std::string, double>>;
+
+// The holder's inputs fixed at their values in `fs`, by path below "M".
+inline void FixInputs(zek::Flowsheet& fs, const Inputs& inputs) {
+  for (const auto& [name, value] : inputs) {
+    ASSERT_TRUE(fs.SetSpec("M." + name, ZQ_Fixed)) << fs.Error();
+    ASSERT_TRUE(fs.SetValue("M." + name, KRValue(value))) << fs.Error();
   }
-  int EndMessage(int status) override {
-    texts.push_back(open);
-    statuses.push_back(status);
-    open.clear();
-    return 0;
+}
+
+// A flowsheet whose model "M" the derived fixture adds in its SetUp.
+template <class Model>
+class ModelAlone : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    zek::Recorder::instance().stop();
+    vandor::resetInitialisationState();
   }
-  void clear() {
-    texts.clear();
-    statuses.clear();
-    open.clear();
+  Model& model() { return *static_cast<Model*>(fs.Model("M")); }
+  void prepare() {
+    std::string error;
+    ASSERT_TRUE(zek::PrepareObject(model(), prepared, error)) << error;
   }
-  std::vector<std::string> texts;
-  std::vector<int> statuses;
-  std::string open;
+  // Loads the named values into the model.
+  void load(const Inputs& values) {
+    for (const auto& [name, value] : values) {
+      auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + name));
+      ASSERT_NE(q, nullptr) << name;
+      q->SetValue(value);
+    }
+  }
+  // The tree of equation `name` as the host receives it while the model is
+  // prepared, against `tokens` (see TreeCalls).
+  void expectTree(const std::string& name, const std::string& tokens,
+                  const std::vector<std::string>& globals) {
+    zek::Recorder::instance().start();
+    prepare();
+    zek::Recorder::instance().stop();
+    int index = -1;
+    std::vector<std::string> got = RecordedEquation(zek::Recorder::instance().log(), name, &index);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(got, TreeCalls(tokens, index, "M.", globals));
+  }
+  // A solve that meets a value that is not finite stops, naming the
+  // equation.
+  void expectSolveStopsAt(const std::string& equation) {
+    zek::SolveResult r = zek::SolveSteadyState(fs);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("not finite"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("M: " + equation), std::string::npos) << r.message;
+  }
+
+  zek::Flowsheet fs;
+  zek::PreparedObject prepared;
 };
 
 }  // namespace flood_test

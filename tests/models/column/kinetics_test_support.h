@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/zek/zek_equations.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
 
 namespace kinetics_test {
 
@@ -27,6 +29,41 @@ struct Setting {
 };
 using Settings = std::vector<Setting>;
 using Values = std::vector<std::pair<std::string, double>>;
+
+// Two component lists: with the water component first, and without it;
+// FirstOf and SecondOf name their components.
+inline const char* const kWithWater = "WATER\"METHANOL\"";
+inline const char* const kWithoutWater = "METHANOL\"ETHANOL\"";
+inline const char* FirstOf(const char* list) { return list == kWithWater ? "WATER" : "METHANOL"; }
+inline const char* SecondOf(const char* list) {
+  return list == kWithWater ? "METHANOL" : "ETHANOL";
+}
+
+// A configuration of a model with reactions: its per-reaction options,
+// and whether the component list's KBASE is 1.
+struct Row {
+  const char* name;
+  const char* components;
+  Settings options;
+  bool kbase;
+};
+inline Settings ListOptionsOf(const Row& row) {
+  return row.kbase ? Settings{{"KBASE", "1"}} : Settings{};
+}
+
+// The state of one reaction W -> 2 M that the solved cases fix: 80 °C,
+// 1.5 bar, volume 2, density 40, molar weight 25, 60 % water.
+inline Values OneReactionState() {
+  return {{"T", 80.0},
+          {"P", 1.5},
+          {"V(1)", 2.0},
+          {"RHO(1)", 40.0},
+          {"MW(1)", 25.0},
+          {"MWS(\"WATER\")", 18.0},
+          {"MWS(\"METHANOL\")", 32.0},
+          {"Z(\"WATER\",1)", 0.6},
+          {"Z(\"METHANOL\",1)", 0.4}};
+}
 
 // Sets `first` (sizes: NR, NTERM), builds so the per-reaction elements
 // exist, then sets `second` (per-reaction options).  The caller builds
@@ -97,24 +134,11 @@ class Sheet {
   ZQ_ModelType* model = nullptr;
 };
 
-// Collects the messages KrPrint hands to the host, one text per message.
-class MessageLog : public ZEKMessageSink {
+// The message log, installed while it lives.
+class MessageLog : public column_test::MessageLog {
  public:
   MessageLog() { install(this); }
   ~MessageLog() override { install(nullptr); }
-  int WriteLine(const char* line) override {
-    open += line;
-    return 0;
-  }
-  int EndMessage(int status) override {
-    texts.push_back(open);
-    statuses.push_back(status);
-    open.clear();
-    return 0;
-  }
-  std::vector<std::string> texts;
-  std::vector<int> statuses;
-  std::string open;
 
  private:
   static void install(ZEKMessageSink* sink) {
@@ -145,6 +169,38 @@ inline Counts CountsOf(ZQ_ModelType& model) {
   return {prepared.equations, prepared.nonZeros};
 }
 
+// Checks the counts of the model and prints them, labelled, for the record.
+inline void ExpectCounts(ZQ_ModelType& model, const std::string& label, int equations,
+                         int nonZeros) {
+  Counts c = CountsOf(model);
+  EXPECT_EQ(c.equations, equations) << label;
+  EXPECT_EQ(c.nonZeros, nonZeros) << label;
+  std::cout << label << ": " << c.equations << " equations, " << c.nonZeros << " non-zeros\n";
+}
+
+// The row of a table of cases by its name, or null.
+template <class Row, size_t N>
+const Row* RowNamed(const Row (&rows)[N], const std::string& name) {
+  for (const Row& r : rows)
+    if (name == r.name) return &r;
+  return nullptr;
+}
+
+// The model prepared, `values` set: evaluating the residuals and the
+// Jacobian both stop with a failure, and the first message names `named`.
+inline void ExpectEvaluationStops(Sheet& s, const Values& values, const std::string& named) {
+  zek::PreparedObject prepared;
+  std::string error;
+  ASSERT_TRUE(zek::PrepareObject(*s.model, prepared, error)) << error;
+  s.Set(values);
+  MessageLog messages;
+  std::vector<double> res(prepared.equations), jac(prepared.nonZeros);
+  EXPECT_LT(s.model->Residuals(res.data(), 0, 0), 0) << named;
+  EXPECT_LT(s.model->Jacobian(jac.data(), 0, 0), 0) << named;
+  ASSERT_FALSE(messages.texts.empty());
+  EXPECT_NE(messages.texts[0].find(named), std::string::npos) << messages.texts[0];
+}
+
 // The pattern calls of one equation, by its name: from its AddEquation up
 // to the next AddEquation (a condition's calls stay with its branch).
 inline std::vector<std::string> CallsOf(const std::vector<std::string>& log,
@@ -160,6 +216,32 @@ inline std::vector<std::string> CallsOf(const std::vector<std::string>& log,
     if (in) out.push_back(line);
   }
   return out;
+}
+
+// The calls the model sends while it registers its pattern, after its
+// set-up; `entries` bounds the non-zeros.
+inline std::vector<std::string> PatternCalls(ZQ_ModelType& model, int entries = 200) {
+  model.SetUpEquations();
+  std::vector<int> rows(entries), cols(entries);
+  int* r = rows.data();
+  int* c = cols.data();
+  zek::Recorder::instance().start();
+  model.JacPattern(r, c, nullptr);
+  zek::Recorder::instance().stop();
+  return zek::Recorder::instance().log();
+}
+
+// An equation's calls after its AddEquation, one word each: an operator
+// as [code], a term as its text.
+inline std::string Joined(const std::vector<std::string>& calls) {
+  std::string joined;
+  for (size_t k = 1; k < calls.size(); ++k) {
+    const std::string& l = calls[k];
+    std::string body = l.substr(l.find('(') + 1);
+    body = body.substr(0, body.rfind(','));
+    joined += (l.rfind("AddOp", 0) == 0 ? "[" + body + "]" : body) + " ";
+  }
+  return joined;
 }
 
 }  // namespace kinetics_test

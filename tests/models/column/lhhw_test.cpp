@@ -19,14 +19,7 @@ extern "C" int* LHHWPropertyInfo();
 
 namespace {
 
-using kinetics_test::CallsOf;
-using kinetics_test::Case;
-using kinetics_test::Settings;
-using kinetics_test::Sheet;
-using kinetics_test::Values;
-
-const char* const kWithWater = "WATER\"METHANOL\"";
-const char* const kWithoutWater = "METHANOL\"ETHANOL\"";
+using namespace kinetics_test;
 
 std::string At(const char* c, int r) { return std::string("(\"") + c + "\"," + std::to_string(r) + ")"; }
 std::string At(const char* c, int r, int j) {
@@ -93,13 +86,6 @@ Values PointOf(const char* a, const char* b, int nr = 2, int nterm = 2) {
   return v;
 }
 
-struct Row {
-  const char* name;
-  const char* components;
-  Settings options;  // per-reaction options, NR 2, NTERM 2
-  bool kbase;
-};
-
 // Each row changes the equations: every basis (molality with and without
 // water), the reference temperature, reactions with and without
 // adsorption terms, KBASE 1 with each phase and heat source, and KBASE
@@ -122,16 +108,13 @@ const Row kRows[] = {
     {"user_heat_without_kbase", kWithWater, {{"USERHOR(1)", "Yes"}}, false},
 };
 
-const char* FirstOf(const char* list) { return list == kWithWater ? "WATER" : "METHANOL"; }
-const char* SecondOf(const char* list) { return list == kWithWater ? "METHANOL" : "ETHANOL"; }
-
 conformance::Config ConfigOf(const Row& row) {
   Values point = PointOf(FirstOf(row.components), SecondOf(row.components));
   // Partial pressures near the concentrations, so the residuals stay small
   // enough for central differences.
   if (std::string(row.name) == "partial_pressure") point.push_back({"P", 4e-5});
   return Case("LHHW", LHHWFactory, row.components, {{"NR", 2}, {"NTERM", 2}}, row.options,
-              row.kbase ? Settings{{"KBASE", "1"}} : Settings{}, point);
+              ListOptionsOf(row), point);
 }
 
 const bool kRegistered = [] {
@@ -182,18 +165,12 @@ TEST(Lhhw, EquationAndNonZeroCountsPerConfiguration) {
       {"user_heat_without_kbase", 27, 12 + 2 * (withTerms + 15) + rest + heats},
   };
   for (const Expect& e : kExpected) {
-    const Row* row = nullptr;
-    for (const Row& r : kRows)
-      if (std::string(r.name) == e.row) row = &r;
+    const Row* row = kinetics_test::RowNamed(kRows, e.row);
     ASSERT_NE(row, nullptr) << e.row;
     Sheet s("LHHW", LHHWFactory, row->components,
-            row->kbase ? Settings{{"KBASE", "1"}} : Settings{});
+            ListOptionsOf(*row));
     ASSERT_EQ(s.Build({{"NR", 2}, {"NTERM", 2}}, row->options), "") << e.row;
-    kinetics_test::Counts c = kinetics_test::CountsOf(*s.model);
-    EXPECT_EQ(c.equations, e.equations) << e.row;
-    EXPECT_EQ(c.nonZeros, e.nonZeros) << e.row;
-    std::cout << "LHHW " << e.row << ": " << c.equations << " equations, " << c.nonZeros
-              << " non-zeros\n";
+    kinetics_test::ExpectCounts(*s.model, std::string("LHHW ") + e.row, e.equations, e.nonZeros);
   }
 }
 
@@ -261,28 +238,10 @@ TEST(Lhhw, ScalingDefaultsOnThePartialPressureBasis) {
 
 // --- trees -----------------------------------------------------------------------------------
 
-std::string Joined(const std::vector<std::string>& calls) {
-  std::string joined;
-  for (size_t k = 1; k < calls.size(); ++k) {
-    const std::string& l = calls[k];
-    std::string body = l.substr(l.find('(') + 1);
-    body = body.substr(0, body.rfind(','));
-    joined += (l.rfind("AddOp", 0) == 0 ? "[" + body + "]" : body) + " ";
-  }
-  return joined;
-}
-
 TEST(LhhwTrees, AdsorptionDrivingForceAndRateTrees) {
   Sheet s("LHHW", LHHWFactory, "WATER\"");
   ASSERT_EQ(s.Build({{"NR", 1}, {"NTERM", 1}}, {{"TOTERM(1)", "Yes"}}), "");
-  s.model->SetUpEquations();
-  std::vector<int> rows(200), cols(200);
-  int* r = rows.data();
-  int* c = cols.data();
-  zek::Recorder::instance().start();
-  s.model->JacPattern(r, c, nullptr);
-  zek::Recorder::instance().stop();
-  const auto& log = zek::Recorder::instance().log();
+  const std::vector<std::string> log = PatternCalls(*s.model);
   EXPECT_EQ(Joined(CallsOf(log, "ZQ_Eqn7")),
             "[20] M.KADTERM1(1,1) [19] [19] M.KAD(1,1,1) [22] M.KAD(1,1,2) [19] M.T C_TO_K [19] "
             "[21] M.KAD(1,1,3) [37] [19] M.T C_TO_K [21] M.KAD(1,1,4) [19] M.T C_TO_K ");
@@ -310,14 +269,7 @@ TEST(LhhwTrees, AdsorptionDrivingForceAndRateTrees) {
 TEST(LhhwTrees, NoAdsorptionTermGivesTheConstantStatement) {
   Sheet s("LHHW", LHHWFactory, "WATER\"", {{"KBASE", "1"}});
   ASSERT_EQ(s.Build({{"NR", 1}, {"NTERM", 0}}, {}), "");
-  s.model->SetUpEquations();
-  std::vector<int> rows(200), cols(200);
-  int* r = rows.data();
-  int* c = cols.data();
-  zek::Recorder::instance().start();
-  s.model->JacPattern(r, c, nullptr);
-  zek::Recorder::instance().stop();
-  const auto& log = zek::Recorder::instance().log();
+  const std::vector<std::string> log = PatternCalls(*s.model);
   EXPECT_EQ(Joined(CallsOf(log, "ZQ_Eqn9")), "[19] -1 M.ADEXPRESS(1) ");
   EXPECT_TRUE(CallsOf(log, "ZQ_Eqn7").empty());
   EXPECT_EQ(Joined(CallsOf(log, "ZQ_Eqn21")), "[1] M.QH(1) ");
@@ -345,9 +297,7 @@ class LhhwSolve : public ::testing::Test {
   void Solve(const Settings& options, const Values& more) {
     s = std::make_unique<Sheet>("LHHW", LHHWFactory, kWithWater);
     ASSERT_EQ(s->Build({{"NR", 1}, {"NTERM", 1}}, options), "");
-    s->Fix({{"T", 80.0}, {"P", 1.5}, {"V(1)", 2.0}, {"RHO(1)", 40.0}, {"MW(1)", 25.0},
-            {"MWS(\"WATER\")", 18.0}, {"MWS(\"METHANOL\")", 32.0}, {"Z(\"WATER\",1)", 0.6},
-            {"Z(\"METHANOL\",1)", 0.4}});
+    s->Fix(kinetics_test::OneReactionState());
     s->Set({{"PRE_EXP(1)", 1.0}, {"ACT_ENERGY(1)", 0.01}, {"KAD(1,1,1)", std::log(0.5)},
             {"KAD(1,1,2)", 100.0}, {"KDR1(1,1)", std::log(2.0)}, {"KDR2(1,1)", std::log(0.1)},
             {"DR_EXP1(\"WATER\",1)", 1.0}, {"DR_EXP2(\"METHANOL\",1)", 1.0},
@@ -389,9 +339,7 @@ TEST_F(LhhwSolve, ScalingFactorsCancelInTheRate) {
 TEST_F(LhhwSolve, HeatOfReactionFromStandardMolarEnthalpies) {
   s = std::make_unique<Sheet>("LHHW", LHHWFactory, kWithWater, Settings{{"KBASE", 1}});
   ASSERT_EQ(s->Build({{"NR", 1}, {"NTERM", 0}}, {{"RPHASE(1)", "V"}}), "");
-  s->Fix({{"T", 80.0}, {"P", 1.5}, {"V(1)", 2.0}, {"RHO(1)", 40.0}, {"MW(1)", 25.0},
-          {"MWS(\"WATER\")", 18.0}, {"MWS(\"METHANOL\")", 32.0}, {"Z(\"WATER\",1)", 0.6},
-          {"Z(\"METHANOL\",1)", 0.4}});
+  s->Fix(kinetics_test::OneReactionState());
   s->Set({{"COEF(\"WATER\",1)", -1.0}, {"COEF(\"METHANOL\",1)", 2.0}, {"ADEXPRESS(1)", 1.0}});
   result = zek::SolveSteadyState(s->fs);
   ASSERT_TRUE(result.ok) << result.message;
@@ -448,16 +396,7 @@ TEST(LhhwBadInput, ZeroConcentrationsWithFractionalExponentsStayFinite) {
 TEST(LhhwBadInput, ZeroMolarWeightOnTheMassFractionBasisStopsWithAMessage) {
   Sheet s("LHHW", LHHWFactory, kWithWater);
   ASSERT_EQ(s.Build({{"NR", 1}, {"NTERM", 1}}, {{"CBASIS(1)", "Mass fraction"}}), "");
-  zek::PreparedObject prepared;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(*s.model, prepared, error)) << error;
-  s.Set({{"MW(1)", 0.0}});
-  kinetics_test::MessageLog messages;
-  std::vector<double> res(prepared.equations), jac(prepared.nonZeros);
-  EXPECT_LT(s.model->Residuals(res.data(), 0, 0), 0);
-  EXPECT_LT(s.model->Jacobian(jac.data(), 0, 0), 0);
-  ASSERT_FALSE(messages.texts.empty());
-  EXPECT_NE(messages.texts[0].find("MW(1) is zero"), std::string::npos) << messages.texts[0];
+  kinetics_test::ExpectEvaluationStops(s, {{"MW(1)", 0.0}}, "MW(1) is zero");
 }
 
 }  // namespace

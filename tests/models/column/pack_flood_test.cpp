@@ -84,46 +84,22 @@ std::vector<std::pair<std::string, double>> HolderInputs(const flood_test::PackD
           {"C0", d.C0},         {"SYS_FOAM_FAC", d.SYS_FOAM_FAC}};
 }
 
-class PackFloodTest : public ::testing::Test {
+class PackFloodTest : public flood_test::ModelAlone<ZQ_PACK_FLOOD> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(fs.SetComponents("Default", "WATER\"NITROGEN\"")) << fs.Error();
     ASSERT_NE(fs.AddModel("PACK_FLOOD", "M"), nullptr) << fs.Error();
   }
-  void TearDown() override {
-    zek::Recorder::instance().stop();
-    vandor::resetInitialisationState();
-  }
-  ZQ_PACK_FLOOD& model() { return *static_cast<ZQ_PACK_FLOOD*>(fs.Model("M")); }
   void set(const char* path, const char* text) {
     ASSERT_TRUE(fs.SetValue(std::string("M.") + path, KRValue(text))) << fs.Error();
   }
   void build() { ASSERT_TRUE(fs.Build().ok); }
-  void prepare() {
-    std::string error;
-    ASSERT_TRUE(zek::PrepareObject(model(), prepared, error)) << error;
-  }
-  void load(const std::vector<std::pair<std::string, double>>& values) {
-    for (const auto& [name, value] : values) {
-      auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + name));
-      ASSERT_NE(q, nullptr) << name;
-      q->SetValue(value);
-    }
-  }
-  void fixInputs(const flood_test::PackData& d) {
-    for (const auto& [name, value] : HolderInputs(d)) {
-      ASSERT_TRUE(fs.SetSpec("M." + name, ZQ_Fixed)) << fs.Error();
-      ASSERT_TRUE(fs.SetValue("M." + name, KRValue(value))) << fs.Error();
-    }
-  }
+  void fixInputs(const flood_test::PackData& d) { flood_test::FixInputs(fs, HolderInputs(d)); }
   std::vector<std::string> names() {
     std::vector<std::string> out;
     for (const auto& e : model().EquationRecord().equations) out.push_back(e.name);
     return out;
   }
-
-  zek::Flowsheet fs;
-  zek::PreparedObject prepared;
 };
 
 TEST_F(PackFloodTest, AssignsItsConstantsAndKeepsTheOptionsDefaults) {
@@ -273,14 +249,7 @@ TEST_F(PackFloodTest, HostReceivesTheTreesAndTheProcedureStatement) {
     set("FLOOD_CALC_METH", c.method);
     set("PRESSFLOW", c.pressflow);
     build();
-    zek::Recorder::instance().start();
-    prepare();
-    zek::Recorder::instance().stop();
-    int index = -1;
-    std::vector<std::string> got =
-        flood_test::RecordedEquation(zek::Recorder::instance().log(), c.name, &index);
-    ASSERT_GE(index, 0);
-    EXPECT_EQ(got, flood_test::TreeCalls(c.tokens, index, "M.", {"EPS", "UCF1", "UCF7"}));
+    expectTree(c.name, c.tokens, {"EPS", "UCF1", "UCF7"});
   }
 
   // The water density: one procedure equation in block 5 under the
@@ -361,7 +330,7 @@ TEST_F(PackFloodTest, WaterCompositionIsAssignedWhenSwitchedOnLater) {
   EXPECT_EQ(m.Z_H2O("WATER").v(), 1.0);
 }
 
-// The guards of the Part at their edges, and unguarded divisions giving
+// The correlation's guards at their edges, and unguarded divisions giving
 // non-finite residuals that the solver names.
 TEST_F(PackFloodTest, GuardsHoldAndUnguardedDivisionsAreNamed) {
   build();
@@ -391,10 +360,7 @@ TEST_F(PackFloodTest, GuardsHoldAndUnguardedDivisionsAreNamed) {
   flood_test::PackData d;
   d.RHOV_IN = d.RHOL * d.MWL / d.MWV_IN;
   fixInputs(d);
-  zek::SolveResult r = zek::SolveSteadyState(fs);
-  EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.message.find("not finite"), std::string::npos) << r.message;
-  EXPECT_NE(r.message.find("M: ZQ_Eqn2"), std::string::npos) << r.message;
+  expectSolveStopsAt("ZQ_Eqn2");
 }
 
 // The entries the guards pin down at their edges; no power-rule message
@@ -481,10 +447,7 @@ TEST_F(PackFloodTest, SolvedAloneGivesEachCorrelationsFloodingFactor) {
     ASSERT_TRUE(one.Build().ok);
     for (const auto& [name, value] : std::vector<std::pair<std::string, double>>{PACK_POINT})
       dynamic_cast<ZQ_VarParam*>(one.Find("M." + name))->SetValue(value);  // starting guess
-    for (const auto& [name, value] : HolderInputs(d)) {
-      ASSERT_TRUE(one.SetSpec("M." + name, ZQ_Fixed));
-      ASSERT_TRUE(one.SetValue("M." + name, KRValue(value)));
-    }
+    ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(one, HolderInputs(d)));
     zek::SolveResult r = zek::SolveSteadyState(one);
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.equations, c.equations);

@@ -19,14 +19,7 @@ extern "C" int* POWERLAWPropertyInfo();
 
 namespace {
 
-using kinetics_test::CallsOf;
-using kinetics_test::Case;
-using kinetics_test::Settings;
-using kinetics_test::Sheet;
-using kinetics_test::Values;
-
-const char* const kWithWater = "WATER\"METHANOL\"";
-const char* const kWithoutWater = "METHANOL\"ETHANOL\"";
+using namespace kinetics_test;
 
 // A point away from every kink: exponents on both sides of RTOL, positive
 // concentrations, reference and actual temperatures apart.
@@ -68,13 +61,6 @@ Values PointOf(const char* a, const char* b, int nr = 2) {
   return v;
 }
 
-struct Row {
-  const char* name;
-  const char* components;
-  Settings options;  // per-reaction options, NR 2
-  bool kbase;
-};
-
 // Each row changes the equations: every basis (molality with and without
 // the water component), the reference temperature, KBASE 1 with each phase
 // and each heat-of-reaction source, and KBASE other than 1.
@@ -96,12 +82,9 @@ const Row kRows[] = {
     {"user_heat_without_kbase", kWithWater, {{"USERHOR(1)", "Yes"}, {"RPHASE(2)", "V"}}, false},
 };
 
-const char* FirstOf(const char* list) { return list == kWithWater ? "WATER" : "METHANOL"; }
-const char* SecondOf(const char* list) { return list == kWithWater ? "METHANOL" : "ETHANOL"; }
-
 conformance::Config ConfigOf(const Row& row) {
   return Case("POWERLAW", POWERLAWFactory, row.components, {{"NR", 2}}, row.options,
-              row.kbase ? Settings{{"KBASE", "1"}} : Settings{},
+              ListOptionsOf(row),
               PointOf(FirstOf(row.components), SecondOf(row.components)));
 }
 
@@ -153,18 +136,13 @@ TEST(PowerLaw, EquationAndNonZeroCountsPerConfiguration) {
       {"user_heat_without_kbase", 15, 12 + 50 + 10 + 4 + 5},
   };
   for (const Expect& e : kExpected) {
-    const Row* row = nullptr;
-    for (const Row& r : kRows)
-      if (std::string(r.name) == e.row) row = &r;
+    const Row* row = kinetics_test::RowNamed(kRows, e.row);
     ASSERT_NE(row, nullptr) << e.row;
     Sheet s("POWERLAW", POWERLAWFactory, row->components,
-            row->kbase ? Settings{{"KBASE", "1"}} : Settings{});
+            ListOptionsOf(*row));
     ASSERT_EQ(s.Build({{"NR", 2}}, row->options), "") << e.row;
-    kinetics_test::Counts c = kinetics_test::CountsOf(*s.model);
-    EXPECT_EQ(c.equations, e.equations) << e.row;
-    EXPECT_EQ(c.nonZeros, e.nonZeros) << e.row;
-    std::cout << "POWERLAW " << e.row << ": " << c.equations << " equations, " << c.nonZeros
-              << " non-zeros\n";
+    kinetics_test::ExpectCounts(*s.model, std::string("POWERLAW ") + e.row, e.equations,
+                                e.nonZeros);
   }
 }
 
@@ -263,21 +241,12 @@ class PowerLawCalls : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(s.Build({{"NR", 1}}, {{"CBASIS(1)", "Molarity"}}), "");
     ASSERT_TRUE(zek::PrepareObject(*s.model, prepared, error)) << error;
-    s.model->SetUpEquations();
-    rows.assign(200, 0);
-    cols.assign(200, 0);
-    int* r = rows.data();
-    int* c = cols.data();
-    zek::Recorder::instance().start();
-    s.model->JacPattern(r, c, nullptr);
-    zek::Recorder::instance().stop();
-    log = zek::Recorder::instance().log();
+    log = PatternCalls(*s.model);
   }
   void TearDown() override { zek::Recorder::instance().stop(); }
   Sheet s{"POWERLAW", POWERLAWFactory, kWithWater};
   zek::PreparedObject prepared;
   std::string error;
-  std::vector<int> rows, cols;
   std::vector<std::string> log;
   // Block k's group as the recording host shows it: relative to the
   // host's last group number now.
@@ -333,23 +302,9 @@ TEST_F(PowerLawCalls, RateTreeWithoutReferenceTemperature) {
 TEST(PowerLawTrees, RateTreeWithReferenceTemperature) {
   Sheet s("POWERLAW", POWERLAWFactory, "WATER\"");
   ASSERT_EQ(s.Build({{"NR", 1}}, {{"TOTERM(1)", "Yes"}}), "");
-  s.model->SetUpEquations();
-  std::vector<int> rows(100), cols(100);
-  int* r = rows.data();
-  int* c = cols.data();
-  zek::Recorder::instance().start();
-  s.model->JacPattern(r, c, nullptr);
-  zek::Recorder::instance().stop();
-  std::vector<std::string> calls = CallsOf(zek::Recorder::instance().log(), "ZQ_Eqn9");
+  const std::vector<std::string> calls = CallsOf(PatternCalls(*s.model, 100), "ZQ_Eqn9");
   ASSERT_FALSE(calls.empty());
-  calls.erase(calls.begin());
-  std::string joined;
-  for (const std::string& l : calls) {
-    std::string body = l.substr(l.find('(') + 1);
-    body = body.substr(0, body.rfind(','));
-    joined += (l.rfind("AddOp", 0) == 0 ? "[" + body + "]" : body) + " ";
-  }
-  EXPECT_EQ(joined,
+  EXPECT_EQ(Joined(calls),
             "[20] M.RATEP(1) [21] [21] HR_TO_S M.V(1) [21] [21] M.PRE_EXP(1) [24] [22] [19] M.T "
             "C_TO_K [19] M.TO(1) C_TO_K M.TEMP_EXP(1) [21] [36] [15] [21] [22] [21] 1000000 "
             "M.ACT_ENERGY(1) R [20] [22] int 1 [19] M.T C_TO_K [22] int 1 [19] M.TO(1) C_TO_K "
@@ -392,9 +347,7 @@ class PowerLawSolve : public ::testing::Test {
   void Solve(const Settings& options, const Settings& listOptions, const Values& more) {
     s = std::make_unique<Sheet>("POWERLAW", POWERLAWFactory, kWithWater, listOptions);
     ASSERT_EQ(s->Build({{"NR", 1}}, options), "");
-    s->Fix({{"T", 80.0}, {"P", 1.5}, {"V(1)", 2.0}, {"RHO(1)", 40.0}, {"MW(1)", 25.0},
-            {"MWS(\"WATER\")", 18.0}, {"MWS(\"METHANOL\")", 32.0}, {"Z(\"WATER\",1)", 0.6},
-            {"Z(\"METHANOL\",1)", 0.4}});
+    s->Fix(kinetics_test::OneReactionState());
     s->Set({{"PRE_EXP(1)", 1e-3}, {"ACT_ENERGY(1)", 0.01}, {"TEMP_EXP(1)", 0.5},
             {"TO(1)", 60.0}, {"EXPONENT(\"WATER\",1)", 1.5}, {"EXPONENT(\"METHANOL\",1)", 0.5},
             {"COEF(\"WATER\",1)", -1.0}, {"COEF(\"METHANOL\",1)", 2.0}});

@@ -43,30 +43,24 @@ VR_CONFORMANCE(TRAY_FLOOD_transition_height_low_load,
                 .options = {{"FLOOD_CALC_METH", KRValue("Kister-Haas")}},
                 .values = {TRAY_POINT, {"Q_L", 1e-6}}});
 
+// What a holder fixes: the tray's geometry and the two streams.
+flood_test::Inputs HolderInputs(const flood_test::TrayData& d) {
+  return {{"HT", d.HT},           {"L_WEIR", d.L_WEIR},       {"SURFL", d.SURFL},
+          {"HOLE_DIA", d.HOLE_DIA}, {"HOLE_AREA", d.HOLE_AREA}, {"ACTIVE_AREA", d.ACTIVE_AREA},
+          {"MWV_IN", d.MWV_IN},   {"FV_IN", d.FV_IN},         {"MWL", d.MWL},
+          {"FL", d.FL},           {"RHOV_IN", d.RHOV_IN},     {"RHOL", d.RHOL},
+          {"SYS_FOAM_FAC", d.SYS_FOAM_FAC}};
+}
+
 // Builds one model in a flowsheet and prepares its equations.
-class TrayFloodTest : public ::testing::Test {
+class TrayFloodTest : public flood_test::ModelAlone<ZQ_TRAY_FLOOD> {
  protected:
   void SetUp() override { ASSERT_NE(fs.AddModel("TRAY_FLOOD", "M"), nullptr) << fs.Error(); }
-  void TearDown() override {
-    zek::Recorder::instance().stop();
-    vandor::resetInitialisationState();
-  }
-  ZQ_TRAY_FLOOD& model() { return *static_cast<ZQ_TRAY_FLOOD*>(fs.Model("M")); }
   void build(const char* method = nullptr) {
-    if (method) ASSERT_TRUE(fs.SetValue("M.FLOOD_CALC_METH", KRValue(method))) << fs.Error();
-    ASSERT_TRUE(fs.Build().ok);
-  }
-  void prepare() {
-    std::string error;
-    ASSERT_TRUE(zek::PrepareObject(model(), prepared, error)) << error;
-  }
-  // Loads the named values into the model.
-  void load(const std::vector<std::pair<std::string, double>>& values) {
-    for (const auto& [name, value] : values) {
-      auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + name));
-      ASSERT_NE(q, nullptr) << name;
-      q->SetValue(value);
+    if (method) {
+      ASSERT_TRUE(fs.SetValue("M.FLOOD_CALC_METH", KRValue(method))) << fs.Error();
     }
+    ASSERT_TRUE(fs.Build().ok);
   }
   std::vector<double> residuals() {
     std::vector<double> res(static_cast<size_t>(prepared.equations), -99.0);
@@ -78,9 +72,6 @@ class TrayFloodTest : public ::testing::Test {
     EXPECT_EQ(model().Jacobian(jac.data(), 0, 0), prepared.nonZeros);
     return jac;
   }
-
-  zek::Flowsheet fs;
-  zek::PreparedObject prepared;
 };
 
 TEST_F(TrayFloodTest, AssignsItsConstantsAndLeavesTheMethodToItsType) {
@@ -172,14 +163,7 @@ TEST_F(TrayFloodTest, HostReceivesTheTreesOfTheCorrelation) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     build(c.method);
-    zek::Recorder::instance().start();
-    prepare();
-    zek::Recorder::instance().stop();
-    int index = -1;
-    std::vector<std::string> got =
-        flood_test::RecordedEquation(zek::Recorder::instance().log(), c.name, &index);
-    ASSERT_GE(index, 0);
-    EXPECT_EQ(got, flood_test::TreeCalls(c.tokens, index, "M.", {"UCF1"}));
+    expectTree(c.name, c.tokens, {"UCF1"});
   }
 }
 
@@ -216,7 +200,7 @@ TEST_F(TrayFloodTest, FairResidualsVanishAtTheCorrelationsValues) {
   EXPECT_EQ(residuals()[8], 0.0);
 }
 
-// The entries the Part pins down at the kinks, and the power rule's
+// The entries fixed at the kinks, and the power rule's
 // messages where a base is zero or negative.
 TEST_F(TrayFloodTest, JacobianAtTheKinksAndThePowerRulesMessages) {
   flood_test::MessageLog sink;
@@ -283,19 +267,9 @@ TEST_F(TrayFloodTest, BadInputGivesNonFiniteResidualsTheSolverNames) {
 
   // Alone, with its inputs fixed: a zero vapour molar density.
   flood_test::TrayData d;
-  const std::pair<const char*, double> inputs[] = {
-      {"HT", d.HT},       {"L_WEIR", d.L_WEIR},       {"SURFL", d.SURFL},
-      {"HOLE_DIA", d.HOLE_DIA}, {"HOLE_AREA", d.HOLE_AREA}, {"ACTIVE_AREA", d.ACTIVE_AREA},
-      {"MWV_IN", d.MWV_IN}, {"FV_IN", d.FV_IN}, {"MWL", d.MWL}, {"FL", d.FL},
-      {"RHOV_IN", 0.0},   {"RHOL", d.RHOL},           {"SYS_FOAM_FAC", d.SYS_FOAM_FAC}};
-  for (const auto& [name, value] : inputs) {
-    ASSERT_TRUE(fs.SetSpec(std::string("M.") + name, ZQ_Fixed));
-    ASSERT_TRUE(fs.SetValue(std::string("M.") + name, KRValue(value)));
-  }
-  zek::SolveResult r = zek::SolveSteadyState(fs);
-  EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.message.find("not finite"), std::string::npos) << r.message;
-  EXPECT_NE(r.message.find("M: ZQ_Eqn22"), std::string::npos) << r.message;
+  d.RHOV_IN = 0.0;
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(fs, HolderInputs(d)));
+  expectSolveStopsAt("ZQ_Eqn22");
 }
 
 // The model alone: the holder's inputs fixed, solved, and the flooding
@@ -305,17 +279,8 @@ TEST_F(TrayFloodTest, SolvedAloneGivesTheCorrelationsFloodingFactor) {
     SCOPED_TRACE(method);
     const bool fair = std::string(method) == "Fair";
     flood_test::TrayData d;
-    const std::pair<const char*, double> inputs[] = {
-        {"HT", d.HT},         {"L_WEIR", d.L_WEIR},       {"SURFL", d.SURFL},
-        {"HOLE_DIA", d.HOLE_DIA}, {"HOLE_AREA", d.HOLE_AREA}, {"ACTIVE_AREA", d.ACTIVE_AREA},
-        {"MWV_IN", d.MWV_IN}, {"FV_IN", d.FV_IN},         {"MWL", d.MWL},
-        {"FL", d.FL},         {"RHOV_IN", d.RHOV_IN},     {"RHOL", d.RHOL},
-        {"SYS_FOAM_FAC", d.SYS_FOAM_FAC}};
     ASSERT_TRUE(fs.SetValue("M.FLOOD_CALC_METH", KRValue(method)));
-    for (const auto& [name, value] : inputs) {
-      ASSERT_TRUE(fs.SetSpec(std::string("M.") + name, ZQ_Fixed));
-      ASSERT_TRUE(fs.SetValue(std::string("M.") + name, KRValue(value)));
-    }
+    ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(fs, HolderInputs(d)));
     zek::SolveResult r = zek::SolveSteadyState(fs);
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.equations, fair ? 14 : 17);
@@ -323,7 +288,9 @@ TEST_F(TrayFloodTest, SolvedAloneGivesTheCorrelationsFloodingFactor) {
     EXPECT_NEAR(model().C_SB.v(), want.C_SB, 1e-10 * want.C_SB);
     EXPECT_NEAR(model().C_SB_FLOOD.v(), want.C_SB_FLOOD, 1e-9 * want.C_SB_FLOOD);
     EXPECT_NEAR(model().FLOOD_FAC.v(), want.FLOOD_FAC, 1e-9 * want.FLOOD_FAC);
-    if (fair) EXPECT_NEAR(model().FLOW_PARAM.v(), want.FLOW_PARAM, 1e-12);
+    if (fair) {
+      EXPECT_NEAR(model().FLOW_PARAM.v(), want.FLOW_PARAM, 1e-12);
+    }
   }
 }
 

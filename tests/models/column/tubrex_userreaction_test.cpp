@@ -12,7 +12,7 @@
 
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/user_kinetics_callbacks.h"
+#include "tests/models/column/user_kinetics_test_support.h"
 
 extern "C" int* TUBREX_USERREACTIONPropertyInfo();
 extern "C" int _CompatibilityTUBREX_USERREACTION;
@@ -64,20 +64,15 @@ const bool kRegistered = [] {
   return true;
 }();
 
-struct Built {
-  zek::Flowsheet fs;
-  ZQ_TUBREX_USERREACTION* model = nullptr;
-  explicit Built(const conformance::Config& c, const char* components = "A\"B\"") {
-    fs.ComponentList("Default").SetComponents(components);
-    model = &Of(*fs.AddModel("TUBREX_USERREACTION", "M"));
-    for (const auto& [path, value] : c.options) EXPECT_TRUE(fs.SetValue("M." + path, value)) << fs.Error();
-    if (c.prepare) c.prepare(fs, *model, false);
-    zek::BuildResult b = fs.Build();
-    EXPECT_TRUE(b.ok) << b.error;
-    for (const auto& [path, value] : c.values)
-      if (auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path))) q->SetValue(value);
-  }
-};
+using Built = user_kinetics_test::Built<ZQ_TUBREX_USERREACTION>;
+
+// Fixes what the routine is handed and the tube's geometry, on the
+// one-component list "A".
+void FixRoutineState(zek::Flowsheet& fs) {
+  for (const char* p :
+       {"T", "P", "F", "Z(\"A\")", "BETA", "VF", "LF", "VV", "VL", "L", "DIAM", "NTUBE"})
+    ASSERT_TRUE(fs.SetSpec(std::string("M.") + p, ZQ_Fixed)) << p;
+}
 
 // With NC components: NC procedure equations, each with the output and
 // one entry per variable input (11 + NC + NC NR + the value elements),
@@ -95,11 +90,9 @@ TEST(TubrexUserReaction, EquationsAndNonZeros) {
   };
   for (const auto& c : cases) {
     Built b(MakeConfig("T-Spec", c.reactions, c.vectorSize), c.components);
-    zek::PreparedObject prep;
-    std::string error;
-    ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
-    EXPECT_EQ(prep.equations, c.equations) << c.components << c.reactions;
-    EXPECT_EQ(prep.nonZeros, c.nonZeros) << c.components << c.reactions;
+    ASSERT_TRUE(b.prepare()) << b.error;
+    EXPECT_EQ(b.prep.equations, c.equations) << c.components << c.reactions;
+    EXPECT_EQ(b.prep.nonZeros, c.nonZeros) << c.components << c.reactions;
     // Names: the call's equations per output element, then the conversions.
     const auto& eqs = b.model->EquationRecord().equations;
     const int nc = c.equations / 2;
@@ -123,20 +116,18 @@ TEST(TubrexUserReaction, ConversionOfRatesPerLengthByHand) {
   t.DIAM.SetValue(0.1);
   t.NTUBE.SetValue(10.0);
   t.RATE("A").SetValue(1.0);
-  zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(t, prep, error)) << error;
-  ASSERT_EQ(prep.equations, 2);
-  const int procEntries = prep.nonZeros - 6;
+  ASSERT_TRUE(b.prepare()) << b.error;
+  ASSERT_EQ(b.prep.equations, 2);
+  const int procEntries = b.prep.nonZeros - 6;
 
-  std::vector<double> res(2, -99.0), jac(static_cast<size_t>(prep.nonZeros), -99.0);
+  std::vector<double> res(2, -99.0), jac(static_cast<size_t>(b.prep.nonZeros), -99.0);
   ASSERT_EQ(t.Residuals(res.data(), 0, 0), 2);
   EXPECT_NEAR(res[1], 1.0 - 25.464788, 1e-6);
   EXPECT_DOUBLE_EQ(res[1], 1.0 - 4.0 * 2.0 / ((kPi * 0.1) * (0.1 * 10.0)));
 
   // Only the conversion's group: its entries at their places, nothing else.
   std::vector<double> alone(jac.size(), -99.0);
-  ASSERT_EQ(t.Jacobian(alone.data(), t.m_firstGroup + 2, 0), prep.nonZeros);
+  ASSERT_EQ(t.Jacobian(alone.data(), t.m_firstGroup + 2, 0), b.prep.nonZeros);
   for (int k = 0; k < procEntries; ++k) EXPECT_EQ(alone[k], -99.0) << k;
   const double q = kPi * 0.1 * 0.1 * 10.0, r = 2.0, d = 0.1, n = 10.0;
   const std::vector<double> expected = {1.0,
@@ -181,8 +172,7 @@ TEST(TubrexUserReaction, SolvedRatesPerVolume) {
   ASSERT_TRUE(fs.SetValue("M.NBREL", KRValue(1)));
   ASSERT_TRUE(fs.SetValue("M.RXID", KRValue("RX-LENGTH")));
   ASSERT_TRUE(fs.Build().ok);
-  for (const char* p : {"T", "P", "F", "Z(\"A\")", "BETA", "VF", "LF", "VV", "VL", "L", "DIAM", "NTUBE"})
-    ASSERT_TRUE(fs.SetSpec(std::string("M.") + p, ZQ_Fixed)) << p;
+  ASSERT_NO_FATAL_FAILURE(FixRoutineState(fs));
   ASSERT_TRUE(fs.SetValue("M.F", KRValue(30.0)));
   ASSERT_TRUE(fs.SetValue("M.Z(\"A\")", KRValue(0.4)));
   ASSERT_TRUE(fs.SetValue("M.DBLKREAL(1)", KRValue(0.5)));
@@ -212,10 +202,8 @@ TEST(TubrexUserReaction, CoolingTypeCodes) {
   ASSERT_TRUE(b.fs.Build().ok);
   EXPECT_EQ(b.model->NCTYPE.v(), 3);
   // And reaches the routine as it stands.
-  zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
-  std::vector<double> res(static_cast<size_t>(prep.equations));
+  ASSERT_TRUE(b.prepare()) << b.error;
+  std::vector<double> res(static_cast<size_t>(b.prep.equations));
   ASSERT_GE(b.model->Residuals(res.data(), 0, 0), 0);
   ASSERT_GT(LastInputs().size(), 1u);
   EXPECT_EQ(LastInputs()[1], 3.0);
@@ -229,10 +217,8 @@ TEST(TubrexUserReaction, TheRoutineReceivesItsArgumentList) {
   t.USERV.SetValue(23);
   t.INTWRK.SetValue(24);
   t.RELWRK.SetValue(25);
-  zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(t, prep, error)) << error;
-  std::vector<double> res(static_cast<size_t>(prep.equations));
+  ASSERT_TRUE(b.prepare()) << b.error;
+  std::vector<double> res(static_cast<size_t>(b.prep.equations));
   LastInputs().clear();
   ASSERT_GE(t.Residuals(res.data(), 0, 0), 0);
   const std::vector<double> want = {
@@ -268,10 +254,8 @@ TEST(TubrexUserReaction, DefaultsAndTheValueVectorsFollowTheirSizes) {
     EXPECT_EQ(t.DBLKINT(i).Spec(), ZQ_Fixed) << i;
     EXPECT_EQ(t.DRREAL(i).Spec(), ZQ_Fixed) << i;
   }
-  zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(t, prep, error)) << error;
-  EXPECT_EQ(prep.nonZeros, 2 * (1 + 11 + 2 + 4 + 3 + 2 + 0 + 2) + 2 * 6);
+  ASSERT_TRUE(b.prepare()) << b.error;
+  EXPECT_EQ(b.prep.nonZeros, 2 * (1 + 11 + 2 + 4 + 3 + 2 + 0 + 2) + 2 * 6);
 }
 
 TEST(TubrexUserReaction, IdentityAndExports) {
@@ -291,8 +275,7 @@ TEST(TubrexUserReactionBadInput, AZeroDiameterIsReportedByTheSolve) {
   fs.ComponentList("Default").SetComponents("A\"");
   fs.AddModel("TUBREX_USERREACTION", "M");
   ASSERT_TRUE(fs.Build().ok);
-  for (const char* p : {"T", "P", "F", "Z(\"A\")", "BETA", "VF", "LF", "VV", "VL", "L", "DIAM", "NTUBE"})
-    ASSERT_TRUE(fs.SetSpec(std::string("M.") + p, ZQ_Fixed)) << p;
+  ASSERT_NO_FATAL_FAILURE(FixRoutineState(fs));
   ASSERT_TRUE(fs.SetValue("M.DIAM", KRValue(0.0)));
   zek::SolveResult r = zek::SolveSteadyState(fs);
   EXPECT_FALSE(r.ok);
@@ -300,15 +283,8 @@ TEST(TubrexUserReactionBadInput, AZeroDiameterIsReportedByTheSolve) {
 }
 
 TEST(TubrexUserReactionBadInput, ARefusingRoutineFailsTheEvaluation) {
-  conformance::Config c = MakeConfig("T-Spec", 1, 0);
-  for (auto& [path, value] : c.options)
-    if (path == "RXID") value = KRValue("RX-REFUSING");
-  Built b(c);
-  zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
-  std::vector<double> res(static_cast<size_t>(prep.equations));
-  EXPECT_LT(b.model->Residuals(res.data(), 0, 0), 0);
+  user_kinetics_test::ExpectRefusedRoutineFails<ZQ_TUBREX_USERREACTION>(
+      MakeConfig("T-Spec", 1, 0));
 }
 
 // The assignments in order with their sequence numbers; the block values
@@ -322,9 +298,6 @@ TEST(TubrexUserReaction, AssignmentsInSequence) {
   ASSERT_TRUE(fs.SetValue("M.NINT", KRValue(1)));
   ASSERT_TRUE(fs.SetValue("M.CTYPE", KRValue("Counter-Cool")));
   ASSERT_TRUE(fs.Build().ok);
-  zek::Recorder::instance().start();
-  t.ExecuteAssignments(3, 0);
-  zek::Recorder::instance().stop();
   const std::vector<std::string> expected = {
       R"(Assign(PI, 3.1415929999999999, 0, 3, 1))",
       R"(Assign(UCF1, 3600, 0, 3, 2))",
@@ -344,7 +317,7 @@ TEST(TubrexUserReaction, AssignmentsInSequence) {
       R"(InitialiseInternalIndexSet(M.ZQ_DRINT_SET1, 1", 0, 3, 5, 1))",
       R"(InitialiseInternalIndexSet(M.ZQ_DRREAL_SET1, , 0, 3, 6, 1))",
   };
-  EXPECT_EQ(zek::Recorder::instance().log(), expected);
+  EXPECT_EQ(user_kinetics_test::AssignmentCalls(t), expected);
 }
 
 // A tube solved with block values given: the system stays square.
@@ -355,8 +328,7 @@ TEST(TubrexUserReaction, BlockValuesLeaveTheSystemSquare) {
   ASSERT_TRUE(fs.SetValue("M.NBINT", KRValue(2)));
   ASSERT_TRUE(fs.SetValue("M.NBREL", KRValue(2)));
   ASSERT_TRUE(fs.Build().ok);
-  for (const char* p : {"T", "P", "F", "Z(\"A\")", "BETA", "VF", "LF", "VV", "VL", "L", "DIAM", "NTUBE"})
-    ASSERT_TRUE(fs.SetSpec(std::string("M.") + p, ZQ_Fixed)) << p;
+  ASSERT_NO_FATAL_FAILURE(FixRoutineState(fs));
   zek::SolveResult r = zek::SolveSteadyState(fs);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_EQ(r.unknowns, 2);

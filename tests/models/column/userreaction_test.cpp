@@ -16,7 +16,7 @@
 #include "platform/base/components.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/user_kinetics_callbacks.h"
+#include "tests/models/column/user_kinetics_test_support.h"
 
 extern "C" int* USERREACTIONPropertyInfo();
 extern "C" int _CompatibilityUSERREACTION;
@@ -139,33 +139,14 @@ const bool kRegistered = [] {
 }();
 
 // A flowsheet with the model of one configuration, built.
-struct Built {
-  zek::Flowsheet fs;
-  ZQ_USERREACTION* model = nullptr;
-  explicit Built(const conformance::Config& c) {
-    fs.ComponentList("Default").SetComponents(c.components.c_str());
-    for (const auto& [name, value] : c.listOptions) fs.ComponentList("Default").OPTIONS.Set(name.c_str(), value);
-    model = &Of(*fs.AddModel("USERREACTION", "M"));
-    for (const auto& [path, value] : c.options) EXPECT_TRUE(fs.SetValue("M." + path, value)) << fs.Error();
-    if (c.prepare) c.prepare(fs, *model, false);
-    zek::BuildResult b = fs.Build();
-    EXPECT_TRUE(b.ok) << b.error;
-    for (const auto& [path, value] : c.values) {
-      auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
-      if (q) q->SetValue(value);
-    }
-    if (c.prepare) c.prepare(fs, *model, true);
-  }
-};
+using Built = user_kinetics_test::Built<ZQ_USERREACTION>;
 
 TEST(UserReaction, EquationsAndNonZerosPerConfiguration) {
   for (const Row& row : kRows) {
     Built b(MakeConfig(row));
-    zek::PreparedObject prep;
-    std::string error;
-    ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << row.name << ": " << error;
-    EXPECT_EQ(prep.equations, row.equations) << row.name;
-    EXPECT_EQ(prep.nonZeros, row.nonZeros) << row.name;
+    ASSERT_TRUE(b.prepare()) << row.name << ": " << b.error;
+    EXPECT_EQ(b.prep.equations, row.equations) << row.name;
+    EXPECT_EQ(b.prep.nonZeros, row.nonZeros) << row.name;
     EXPECT_EQ(b.model->m_eqnCount, row.equations) << row.name;
     EXPECT_EQ(b.model->m_nzCount, row.nonZeros) << row.name;
   }
@@ -199,9 +180,7 @@ TEST(UserReaction, EquationNamesFollowTheStatementNumbers) {
   };
   for (const auto& c : cases) {
     Built b(MakeConfig(c.row));
-    zek::PreparedObject prep;
-    std::string error;
-    ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
+    ASSERT_TRUE(b.prepare()) << b.error;
     EXPECT_EQ(Names(*b.model), c.names) << c.row.modtype;
     // Statements 1 to 9 form block 1, the first group after the host's
     // last; 10 to 19 block 2, the next.
@@ -225,9 +204,7 @@ TEST(UserReaction, ProcedureCallsCarryTheirIdentifiers) {
   for (const auto& c : cases) {
     Row row{"ids", c.modtype, 1, 1, "No", c.kbase, "No", "V", 2, 0, 0};
     Built b(MakeConfig(row));
-    zek::PreparedObject prep;
-    std::string error;
-    ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
+    ASSERT_TRUE(b.prepare()) << b.error;
     std::vector<std::pair<std::string, int>> got;
     for (const auto& p : b.model->EquationRecord().procCalls)
       got.emplace_back(p.name.substr(0, p.name.find('[')), p.eqnId);
@@ -263,9 +240,7 @@ std::string Tree(ZQ_USERREACTION& u, const std::string& name, int occurrence = 0
 TEST(UserReaction, TreesArePlainPrefixForms) {
   Row mixed{"trees", "COLVANE", 1, 2, "No", "1", "Yes", "V", 2, 0, 0};
   Built b(MakeConfig(mixed));
-  zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
+  ASSERT_TRUE(b.prepare()) << b.error;
   ZQ_USERREACTION& u = *b.model;
   EXPECT_EQ(Tree(u, "ZQ_Eqn4"), "20 DISTR_HLDLIQ 21 22 ML RHOL LIQHOLDRAT");
   EXPECT_EQ(Tree(u, "ZQ_Eqn8"), "20 DISTR_HLDVAP 21 21 MV MWV VAPHOLDRAT");
@@ -280,7 +255,7 @@ TEST(UserReaction, TreesArePlainPrefixForms) {
 
   Row other{"trees", "COLVANE", 3, 1, "Yes", "2", "No", "V", 2, 0, 0};
   Built c(MakeConfig(other));
-  ASSERT_TRUE(zek::PrepareObject(*c.model, prep, error)) << error;
+  ASSERT_TRUE(c.prepare()) << c.error;
   EXPECT_EQ(Tree(*c.model, "ZQ_Eqn6"), "20 DISTR_HLDLIQ 21 ML LIQHOLDRAT");
   EXPECT_EQ(Tree(*c.model, "ZQ_Eqn19"), "1 QTOT");
 }
@@ -290,15 +265,14 @@ TEST(UserReaction, TreesArePlainPrefixForms) {
 TEST(UserReaction, HoldupOnTheVolumeBasisByHand) {
   Row row{"hand", "COLVANE", 1, 1, "No", "1", "No", "V", 2, 0, 0};
   Built b(MakeConfig(row));
-  zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
+  ASSERT_TRUE(b.prepare()) << b.error;
   const auto& eqs = b.model->EquationRecord().equations;
   auto it = std::find_if(eqs.begin(), eqs.end(), [](const auto& e) { return e.name == "ZQ_Eqn4"; });
   ASSERT_NE(it, eqs.end());
-  std::vector<double> res(static_cast<size_t>(prep.equations)), jac(static_cast<size_t>(prep.nonZeros));
-  ASSERT_EQ(b.model->Residuals(res.data(), 0, 0), prep.equations);
-  ASSERT_EQ(b.model->Jacobian(jac.data(), 0, 0), prep.nonZeros);
+  std::vector<double> res(static_cast<size_t>(b.prep.equations)),
+      jac(static_cast<size_t>(b.prep.nonZeros));
+  ASSERT_EQ(b.model->Residuals(res.data(), 0, 0), b.prep.equations);
+  ASSERT_EQ(b.model->Jacobian(jac.data(), 0, 0), b.prep.nonZeros);
   EXPECT_NEAR(res[static_cast<size_t>(it->index)], 0.4 - 5.0 / 12.0 * 0.9, 1e-15);
   ASSERT_EQ(it->nonZeroCount, 4);
   const double* entries = jac.data() + it->firstNonZero;
@@ -413,10 +387,8 @@ TEST(UserReaction, EachRoutineReceivesItsArgumentList) {
     u.USERV.SetValue(13);
     u.INTWRK.SetValue(14);
     u.RELWRK.SetValue(15);
-    zek::PreparedObject prep;
-    std::string error;
-    ASSERT_TRUE(zek::PrepareObject(u, prep, error)) << error;
-    std::vector<double> res(static_cast<size_t>(prep.equations));
+    ASSERT_TRUE(b.prepare()) << b.error;
+    std::vector<double> res(static_cast<size_t>(b.prep.equations));
     LastInputs().clear();
     ASSERT_GE(u.Residuals(res.data(), 0, 0), 0);
 
@@ -565,17 +537,7 @@ TEST_F(UserReactionSolve, AZeroDensityOnTheVolumeBasisIsReported) {
 
 TEST(UserReactionBadInput, ARefusingRoutineFailsTheEvaluation) {
   Row row{"refused", "MIXREX", 1, 1, "No", "1", "No", "V", 2, 0, 0};
-  conformance::Config c = MakeConfig(row);
-  for (auto& [path, value] : c.options)
-    if (path == "RXID") value = KRValue("RX-REFUSING");
-  Built b(c);
-  zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
-  std::vector<double> res(static_cast<size_t>(prep.equations) + 1, 0.0);
-  EXPECT_LT(b.model->Residuals(res.data(), 0, 0), 0);
-  std::vector<double> jac(static_cast<size_t>(prep.nonZeros) + 1, 0.0);
-  EXPECT_LT(b.model->Jacobian(jac.data(), 0, 0), 0);
+  user_kinetics_test::ExpectRefusedRoutineFails<ZQ_USERREACTION>(MakeConfig(row));
 }
 
 TEST(UserReactionBadInput, OptionsOutsideTheirValidValuesAreRefused) {
@@ -595,12 +557,10 @@ TEST(UserReactionBadInput, NegativeVectorSizesBindEmptyVectors) {
   c.options.push_back({"NINT", KRValue(0)});
   Built b(c);
   EXPECT_EQ(b.model->ZQ_DBLKREAL_SET1.v().SetSize(), 0);
-  zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(*b.model, prep, error)) << error;
-  EXPECT_EQ(prep.nonZeros, 77 - 2 * 2);  // two value elements fewer per equation
-  std::vector<double> res(static_cast<size_t>(prep.equations));
-  EXPECT_EQ(b.model->Residuals(res.data(), 0, 0), prep.equations);
+  ASSERT_TRUE(b.prepare()) << b.error;
+  EXPECT_EQ(b.prep.nonZeros, 77 - 2 * 2);  // two value elements fewer per equation
+  std::vector<double> res(static_cast<size_t>(b.prep.equations));
+  EXPECT_EQ(b.model->Residuals(res.data(), 0, 0), b.prep.equations);
 }
 
 TEST(UserReactionBadInput, AnUnlinkedHolderMemberFailsTheSetUp) {
@@ -624,9 +584,6 @@ TEST(UserReaction, AssignmentsInSequence) {
   ASSERT_TRUE(fs.SetValue("M.NBREL", KRValue(1)));
   ASSERT_TRUE(fs.SetValue("M.NREL", KRValue(1)));
   ASSERT_TRUE(fs.Build().ok);
-  zek::Recorder::instance().start();
-  u.ExecuteAssignments(3, 0);
-  zek::Recorder::instance().stop();
   const std::vector<std::string> expected = {
       R"(Assign(P_STD, 1.01325, 0, 3, 1))",
       R"(Assign(T_STD, 15.55561, 0, 3, 2))",
@@ -661,7 +618,7 @@ TEST(UserReaction, AssignmentsInSequence) {
       R"(InitialiseInternalIndexSet(M.ZQ_DRINT_SET1, , 0, 3, 6, 1))",
       R"(InitialiseInternalIndexSet(M.ZQ_DRREAL_SET1, 1", 0, 3, 7, 1))",
   };
-  EXPECT_EQ(zek::Recorder::instance().log(), expected);
+  EXPECT_EQ(user_kinetics_test::AssignmentCalls(u), expected);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "models/column/valtype.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
 
 extern "C" {
 extern int _CompatibilityVALTYPE;
@@ -25,8 +26,8 @@ int* VALTYPEPropertyInfo();
 
 namespace {
 
-using Options = std::vector<std::pair<std::string, KRValue>>;
-using Values = std::vector<std::pair<std::string, double>>;
+using column_test::Options;
+using column_test::Values;
 
 // A three-point table: CV 24, FL 0.89 and XT 0.66 at POS 30, between the
 // points (where the interpolation is smooth), and bounds that hold nothing
@@ -76,25 +77,12 @@ VALTYPE_CASE(version_20_both_data,
 namespace {
 
 // A top-level valve: its FL and XT are members the flowsheet makes for it.
-struct Valve {
-  explicit Valve(const Options& options, const Values& values = {}) {
-    model = static_cast<ZQ_VALTYPE*>(fs.AddModel("VALTYPE", "V"));
-    for (const auto& [path, value] : options) ok = fs.SetValue("V." + path, value) && ok;
-    built = fs.Build();
-    for (const auto& [path, value] : values) {
-      auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("V." + path));
-      if (q == nullptr) {
-        ok = false;
-        continue;
-      }
-      q->SetValue(value);
-    }
-  }
+struct Valve : column_test::Standalone<ZQ_VALTYPE> {
+  explicit Valve(const Options& options, const Values& values = {})
+      : Standalone("VALTYPE", "V", options, values) {}
   ZQ_REALVARIABLE& var(const std::string& path) {
     return *dynamic_cast<ZQ_REALVARIABLE*>(fs.Find("V." + path));
   }
-  // Set-up and pattern of the model alone.
-  bool prepare() { return zek::PrepareObject(*model, prepared, error); }
   std::vector<std::string> names() {
     std::vector<std::string> out;
     for (const auto& e : model->EquationRecord().equations) out.push_back(e.name);
@@ -106,12 +94,6 @@ struct Valve {
       out.push_back(e.group - model->m_firstGroup);
     return out;
   }
-  zek::Flowsheet fs;
-  ZQ_VALTYPE* model = nullptr;
-  zek::BuildResult built;
-  zek::PreparedObject prepared;
-  std::string error;
-  bool ok = true;
 };
 
 TEST(ValtypeStructure, IdentityOptionTypeAndDefaults) {
@@ -243,27 +225,10 @@ INSTANTIATE_TEST_SUITE_P(Valtype, ValtypeConfiguration, ::testing::ValuesIn(kCon
 
 // --- what the host receives ------------------------------------------------------------------
 
-std::vector<std::string> patternLog(Valve& v) {
-  zek::Recorder::instance().start();
-  EXPECT_TRUE(v.prepare()) << v.error;
-  zek::Recorder::instance().stop();
-  std::vector<std::string> out;
-  bool inPattern = false;
-  for (std::string l : zek::Recorder::instance().log()) {
-    if (l == "ResetExpressions()") inPattern = true;
-    if (!inPattern) continue;
-    // Group numbers are the host's running ones: keep the name and index.
-    if (l.rfind("AddEquation(", 0) == 0 || l.rfind("AddProcCall(", 0) == 0)
-      l = l.substr(0, l.rfind(','));
-    out.push_back(l);
-  }
-  return out;
-}
-
 TEST(ValtypeHost, DefaultLinearEquation) {
   Valve v({}, {{"CV", 50.0}, {"CVMAX", 200.0}, {"POS", 30.0}});
   ASSERT_TRUE(v.built.ok) << v.built.error;
-  EXPECT_EQ(patternLog(v),
+  EXPECT_EQ(v.patternLog(),
             (std::vector<std::string>{"ResetExpressions()", "AddEquation(\"ZQ_Eqn7\", 0",
                                       "AddOp(20, 0)", "AddOp(21, 0)", "AddTerm(int 100, 0)",
                                       "AddTerm(V.CV, 0)", "AddOp(21, 0)", "AddTerm(V.CVMAX, 0)",
@@ -302,7 +267,7 @@ TEST(ValtypeHost, RadicalCharacteristicTrees) {
   for (const Case& c : cases) {
     Valve v({{"CHAR_EQN", KRValue(c.characteristic)}});
     ASSERT_TRUE(v.built.ok) << v.built.error;
-    std::vector<std::string> log = patternLog(v);
+    std::vector<std::string> log = v.patternLog();
     ASSERT_GE(log.size(), 2u);
     std::vector<std::string> tokens(log.begin() + 2, log.end());
     EXPECT_EQ(tokens, c.tokens) << c.characteristic;
@@ -312,7 +277,7 @@ TEST(ValtypeHost, RadicalCharacteristicTrees) {
 TEST(ValtypeHost, UserTableHandsThreeProcedureObjects) {
   Valve v(with(kTablePoints, {{"CHAR_EQN", KRValue("USRTAB")}}), kTable);
   ASSERT_TRUE(v.built.ok) << v.built.error;
-  std::vector<std::string> log = patternLog(v);
+  std::vector<std::string> log = v.patternLog();
   std::vector<std::string> calls;
   for (const auto& l : log)
     if (l.rfind("AddEquation(", 0) == 0 || l.rfind("AddProcCall(", 0) == 0 ||
@@ -396,24 +361,8 @@ TEST(ValtypeJacobian, EntriesFollowTheClosedDerivatives) {
   }
 }
 
-// Collects what KrPrint hands to the host.
-class MessageLog : public ZEKMessageSink {
- public:
-  int WriteLine(const char* line) override {
-    open += line;
-    return 0;
-  }
-  int EndMessage(int status) override {
-    texts.push_back(open);
-    open.clear();
-    return 0;
-  }
-  std::vector<std::string> texts;
-  std::string open;
-};
-
 TEST(ValtypeJacobian, ClosedPositionAndOutOfDomainOpenings) {
-  MessageLog sink;
+  column_test::MessageLog sink;
   DLLInitializationData record{1, &sink, nullptr, nullptr};
   ASSERT_EQ(VRInitialize(&record), 1);
   const double inf = std::numeric_limits<double>::infinity();
