@@ -21,6 +21,7 @@
 #include "boundary/options_proxy.h"
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"
+#include "tests/support/message_log.h"
 
 class ZQ_TOPS;
 
@@ -332,28 +333,7 @@ std::string treeText(const std::vector<ZQ_TreeNode>& tree) {
   return out;
 }
 
-// Collects the messages KrPrint hands to the host, one text per message.
-class MessageLog : public ZEKMessageSink {
- public:
-  int WriteLine(const char* line) override {
-    open += line;
-    return 0;
-  }
-  int EndMessage(int status) override {
-    texts.push_back(open);
-    statuses.push_back(status);
-    open.clear();
-    return 0;
-  }
-  void clear() {
-    texts.clear();
-    statuses.clear();
-    open.clear();
-  }
-  std::vector<std::string> texts;
-  std::vector<int> statuses;
-  std::string open;
-};
+using vandor_test::MessageLog;
 
 void PrintTo(const OpCase& c, std::ostream* os) { *os << c.name; }
 

@@ -11,32 +11,11 @@
 #include "platform/zek/zek.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
+#include "tests/support/message_log.h"
 
 namespace column_test {
 
-// Collects the messages KrPrint hands to the host, one text per message.
-// Whoever uses it installs it.
-class MessageLog : public ZEKMessageSink {
- public:
-  int WriteLine(const char* line) override {
-    open += line;
-    return 0;
-  }
-  int EndMessage(int status) override {
-    texts.push_back(open);
-    statuses.push_back(status);
-    open.clear();
-    return 0;
-  }
-  void clear() {
-    texts.clear();
-    statuses.clear();
-    open.clear();
-  }
-  std::vector<std::string> texts;
-  std::vector<int> statuses;
-  std::string open;
-};
+using MessageLog = vandor_test::MessageLog;
 
 using Options = std::vector<std::pair<std::string, KRValue>>;
 using Values = std::vector<std::pair<std::string, double>>;

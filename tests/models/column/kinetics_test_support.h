@@ -135,17 +135,7 @@ class Sheet {
 };
 
 // The message log, installed while it lives.
-class MessageLog : public column_test::MessageLog {
- public:
-  MessageLog() { install(this); }
-  ~MessageLog() override { install(nullptr); }
-
- private:
-  static void install(ZEKMessageSink* sink) {
-    DLLInitializationData record{1, sink, nullptr, nullptr};
-    VRInitialize(&record);
-  }
-};
+using MessageLog = vandor_test::InstalledMessageLog;
 
 inline const char* const kPowerZero =
     "Calculating analytic derivative: left of 'raise to power of' must not be zero";
