@@ -58,10 +58,11 @@
 // the built start can stall, as the three phases of a binary exist at one
 // temperature only.
 //
-// With the package's ideal pairs (no NRTL parameters, e.g. water with the
-// alkanes) γ1 = 1: water mixes with the hydrocarbon liquid and free water
-// appears only as the liquid turns to water.  The pairs with parameters
-// (water with benzene or toluene) split as the measured solubilities give.
+// With the package's ideal pairs (no NRTL parameters, e.g. water with
+// methanol or ethanol) γ1 = 1: water mixes with the other liquid and free
+// water appears only as the liquid turns to water.  The pairs with
+// parameters (water with benzene, toluene, n-pentane, n-hexane or
+// n-heptane) split as the measured solubilities give.
 //
 // Without the water component in the list there is no free water: X2 = 0,
 // and LFW = −1 takes the place of Σ X2 = Σ X1 (so LF2 = 0); the water

@@ -17,8 +17,11 @@ constexpr double kLogFloor = 1e-300;
 // b was fitted (a = 0) so that the model reproduces the mutual solubilities
 // at 25 °C from the solubility handbooks: benzene in water x = 4.1e-4,
 // water in benzene x = 2.7e-3; toluene in water x = 1.02e-4, water in
-// toluene x = 1.7e-3. The temperature dependence b/T is the model's, not
-// fitted to solubilities at other temperatures.
+// toluene x = 1.7e-3; n-pentane in water x = 9.5e-6, water in n-pentane
+// x = 4.8e-4; n-hexane in water x = 2.0e-6, water in n-hexane x = 4.8e-4;
+// n-heptane in water x = 4.0e-7, water in n-heptane x = 5.0e-4. The
+// temperature dependence b/T is the model's, not fitted to solubilities at
+// other temperatures.
 struct NrtlEntry {
   const char* i;
   const char* j;
@@ -27,6 +30,9 @@ struct NrtlEntry {
 constexpr NrtlEntry kNrtlTable[] = {
     {"WATER", "BENZENE", 0.0, 1789.87, 0.0, 1240.72, 0.2},
     {"WATER", "TOLUENE", 0.0, 2194.07, 0.0, 1410.43, 0.2},
+    {"WATER", "N-PENTANE", 0.0, 2914.87, 0.0, 1872.21, 0.2},
+    {"WATER", "N-HEXANE", 0.0, 3384.07, 0.0, 1935.61, 0.2},
+    {"WATER", "N-HEPTANE", 0.0, 3868.00, 0.0, 1984.90, 0.2},
 };
 
 // Pure-liquid viscosity fits ln μ[cP] = A + B/(T[K] + C), through handbook
