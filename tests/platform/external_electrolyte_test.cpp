@@ -22,6 +22,8 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
+#include "tests/platform/external_test_support.h"
+#include "tests/platform/property_test_support.h"
 
 // A steady stage: a feed F of composition ZF and enthalpy HF, the duty Q, a
 // liquid FL and a vapour FV leaving at the stage's equilibrium.  Like the
@@ -171,10 +173,10 @@ VR_MODEL_EXPORTS(TEXTTCSTAGE)
 
 namespace {
 
-using Values = std::vector<std::pair<std::string, double>>;
-const char* const kBT[] = {"BENZENE", "TOLUENE"};
-
-std::string Of(const std::string& member, const char* c) { return member + "(\"" + c + "\")"; }
+using property_test::Names;
+using property_test::Of;
+using property_test::Values;
+const std::vector<const char*> kBT = {"BENZENE", "TOLUENE"};
 
 // A point of the stage with true components: the feed, the state, the
 // flash's own unknowns, the wide and clipped fractions given, and a
@@ -279,19 +281,14 @@ VR_CONFORMANCE(PROPS_EFLASH_EXT_alone, {.type = "PROPS_EFLASH_EXT",
 
 namespace {
 
-std::vector<std::string> MemberNames(ZQ_Container& c) {
-  std::vector<std::string> out;
-  for (ZQ_Type* p : c.Properties()) out.push_back(p->Name());
-  return out;
-}
+using namespace property_test;
 
 TEST(ExternalElectrolyteMembers, OptionsThenReferencesThenTheFlashsOwn) {
   ZQ_PROPS_EFLASH_EXT flash;
   EXPECT_EQ(MemberNames(flash),
-            (std::vector<std::string>{
-                "ComponentList", "CHEMID",  "VALIDPHASES", "T",  "P",   "Y",   "VF", "HV", "RHOV",
-                "MWV",           "EFFTYPE", "X",           "LF", "HL",  "GEN", "Z",  "H",  "VFW",
-                "RHOL",          "RHOML",   "MWL",         "K",  "YIN", "EFF"}));
+            (Names{"ComponentList", "CHEMID",  "VALIDPHASES", "T",  "P",   "Y",   "VF", "HV", "RHOV",
+                   "MWV",           "EFFTYPE", "X",           "LF", "HL",  "GEN", "Z",  "H",  "VFW",
+                   "RHOL",          "RHOML",   "MWL",         "K",  "YIN", "EFF"}));
   // Typed as the column stage reads them.
   static_assert(std::is_same_v<decltype(flash.RHOL), ZQ_DENS_MOL>);
   static_assert(std::is_same_v<decltype(flash.H), ZQ_ENTH_MOL>);
@@ -300,15 +297,12 @@ TEST(ExternalElectrolyteMembers, OptionsThenReferencesThenTheFlashsOwn) {
   EXPECT_STREQ(flash.VALIDPHASES.v(), "Vapor-Liquid");
 }
 
-double Psat(const char* c, double t) {
-  return ferrant::VapourPressure(*ferrant::FindComponent(c), t);
-}
-
 // Two stages over one benzene-toluene list: S without true components (its
 // flash the two-phase kind) and E with them (the electrolyte kind), at the
 // same state; E names a one-solution chemistry, as the column stage does.
-class TrueComponents : public ::testing::Test {
+class TrueComponents : public ::testing::Test, public Sheet {
  protected:
+  TrueComponents() : Sheet("") {}
   void SetUp() override {
     fs.RegisterFactory("TEXTTCSTAGE", TEXTTCSTAGEFactory);
     auto* chemistry = vandor::NewObject<ZQ_CHEMISTRY>();
@@ -323,10 +317,7 @@ class TrueComponents : public ::testing::Test {
       ASSERT_TRUE(fs.SetValue(std::string(s) + "CHEMISTRYNAME", KRValue("Chemistry.GC1")));
     Rebuild();
   }
-  void Rebuild() {
-    const zek::BuildResult built = fs.Build();
-    ASSERT_TRUE(built.ok) << built.error;
-  }
+  void Rebuild() { Build(); }
   ZQ_TEXTTCSTAGE& Stage(const char* name) { return *static_cast<ZQ_TEXTTCSTAGE*>(fs.Model(name)); }
   // The feed and the state of both stages; the generation starts away
   // from 0.
@@ -340,30 +331,6 @@ class TrueComponents : public ::testing::Test {
       for (int i = 0; i < 2; ++i) Fix(Of(st + "ZF", kBT[i]), z[i]);
     }
     for (const char* c : kBT) ASSERT_TRUE(fs.SetValue(Of("E.RATEELEC", c), KRValue(0.3)));
-  }
-  void Fix(const std::string& path, double value) {
-    ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << fs.Error();
-  }
-  void Free(const std::string& path, double start) {
-    ASSERT_TRUE(fs.SetSpec(path, ZQ_Free)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue(path, KRValue(start))) << fs.Error();
-  }
-  double Get(const std::string& path) {
-    auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find(path));
-    EXPECT_NE(v, nullptr) << path << ": " << fs.Error();
-    return v ? v->Value() : std::nan("");
-  }
-  ZQ_SpecType Spec(const std::string& path) {
-    auto* v = dynamic_cast<ZQ_Variable*>(fs.Find(path));
-    EXPECT_NE(v, nullptr) << path;
-    return v ? v->Spec() : ZQ_Initial;
-  }
-  zek::SolveResult Solve() {
-    zek::SolveResult r = zek::SolveSteadyState(fs);
-    EXPECT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(r.equations, r.unknowns);
-    return r;
   }
   // E's results are S's; E's flash generates nothing, on E's RATEELEC,
   // and its H is the mixture's.
@@ -388,7 +355,6 @@ class TrueComponents : public ::testing::Test {
     EXPECT_NEAR(Get("E.PEFLASH2(1).H"), Get("E.LF") * Get("E.HL") + Get("E.VF") * Get("E.HV"),
                 1e-12 * (1.0 + std::fabs(Get("E.PEFLASH2(1).H"))));
   }
-  zek::Flowsheet fs;
 };
 
 // The references are the holder's members, GEN the one its map names; the
@@ -401,25 +367,14 @@ TEST_F(TrueComponents, ReferencesAreTheHoldersMembers) {
   EXPECT_EQ(Stage("S").PEFLASH2.ElementCount(), 0);
   ZQ_PROPS_EFLASH_EXT& flash = stage.PEFLASH2(1);
   EXPECT_EQ(&*flash.GEN, &stage.RATEELEC);
-  EXPECT_EQ(&*flash.T, &stage.T);
-  EXPECT_EQ(&*flash.P, &stage.P);
-  EXPECT_EQ(&*flash.X, &stage.X);
-  EXPECT_EQ(&*flash.Y, &stage.Y);
-  EXPECT_EQ(&*flash.LF, &stage.LF);
-  EXPECT_EQ(&*flash.VF, &stage.VF);
-  EXPECT_EQ(&*flash.HL, &stage.HL);
-  EXPECT_EQ(&*flash.HV, &stage.HV);
-  EXPECT_EQ(&*flash.RHOV, &stage.RHOV);
-  EXPECT_EQ(&*flash.MWV, &stage.MWV);
-  EXPECT_EQ(&*flash.EFFTYPE, &stage.EFFTYPE);
+  ExpectVapourReferences(flash, stage);
+  ExpectLiquidReferences(flash, stage);
   EXPECT_NE(static_cast<void*>(&flash.RHOL), static_cast<void*>(&stage.RHOL));
   EXPECT_EQ(flash.Z.ElementCount(), 2);
   EXPECT_TRUE(flash.CHEMID.IsResolved());
   EXPECT_STREQ(flash.CHEMID.v(), "Chemistry.GC1");
   EXPECT_STREQ(flash.VALIDPHASES.v(), "Vapor-Liquid");
-  for (const char* c : kBT) EXPECT_EQ(Spec(Of("E.PEFLASH2(1).YIN", c)), ZQ_Fixed);
-  EXPECT_EQ(Spec("E.PEFLASH2(1).EFF"), ZQ_Fixed);
-  EXPECT_EQ(Get("E.PEFLASH2(1).EFF"), 1.0);
+  ExpectEnteringVapourUnused(*this, "E.PEFLASH2(1)", kBT);
 }
 
 // At given T and P, inside the two-phase region and beyond each boundary:
@@ -486,7 +441,7 @@ TEST_F(TrueComponents, MurphreeEfficiencyBelowOne) {
   for (const char* s : {"S.", "E."})
     ASSERT_TRUE(fs.SetValue(std::string(s) + "EFFTYPE", KRValue("Murphree")));
   Rebuild();
-  for (const char* c : kBT) EXPECT_EQ(Spec(Of("E.PEFLASH2(1).YIN", c)), ZQ_Free) << c;
+  ExpectEnteringVapourFreed(*this, "E.PEFLASH2(1)", kBT);
   State(95.0, 1.0, {0.5, 0.5});
   const double yin[] = {0.7, 0.3}, eff = 0.6;
   for (const char* s : {"S.", "E."})
@@ -539,15 +494,9 @@ TEST_F(TrueComponents, RowsStandOnTheHoldersMembers) {
   ZQ_TEXTTCSTAGE& stage = Stage("E");
   ZQ_PROPS_EFLASH_EXT& flash = stage.PEFLASH2(1);
   const ZQ_EquationRecord& record = flash.EquationRecord();
-  std::vector<std::string> names;
-  for (const auto& e : record.equations) names.push_back(e.name);
+  const Names names = EquationNames(record);
   ASSERT_EQ(names.size(), 19u);
-  auto rowOf = [&](int row) {
-    std::vector<ZQ_VarParam*> out;
-    for (const auto& nz : record.nonZeros)
-      if (nz.equation == row) out.push_back(nz.var);
-    return out;
-  };
+  auto rowOf = [&](int row) { return RowOf(record, row); };
   EXPECT_EQ(names[7], "enthalpy");
   EXPECT_EQ(rowOf(7),
             (std::vector<ZQ_VarParam*>{&flash.H, &stage.LF, &stage.HL, &stage.VF, &stage.HV}));

@@ -20,6 +20,7 @@
 #include "platform/base/three_phase_models.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
+#include "tests/platform/external_test_support.h"
 #include "tests/platform/property_test_support.h"
 
 // A steady flash stage: a feed F of composition ZF and enthalpy HF, the
@@ -361,45 +362,22 @@ TEST(ExternalFlashMembers, ReferencesFirstThenTheFlashsOwn) {
 
 // A stage and, beside it in the same flowsheet, the plain flash REF at the
 // stage's state, for comparison.
-class Stage : public ::testing::Test, public Sheet {
+class Stage : public StageBesidePlain {
  protected:
-  Stage() : Sheet("") {}
-  void Build(const char* stage, const char* plain, const char* components) {
-    fs.RegisterFactory("TEXTSTAGE", TEXTSTAGEFactory);
-    fs.RegisterFactory("TEXTSTAGE3", TEXTSTAGE3Factory);
-    ASSERT_NE(fs.AddModel(stage, "S"), nullptr) << fs.Error();
-    ASSERT_NE(fs.AddModel(plain, "REF"), nullptr) << fs.Error();
-    ASSERT_TRUE(fs.SetComponents("L", components)) << fs.Error();
-    ASSERT_TRUE(fs.UseList("S", "L")) << fs.Error();
-    ASSERT_TRUE(fs.UseList("REF", "L")) << fs.Error();
+  void Build(const char* stage, zek::ModelFactory factory, const char* plain,
+             const char* components) {
+    ASSERT_NO_FATAL_FAILURE(AddBoth(stage, factory, plain, components));
     Rebuild();
   }
   void Rebuild() { Sheet::Build(); }
-  // The stage's feed and the plain flash's Z; T and P of both.
-  void State(double t, double p, const std::vector<std::pair<const char*, double>>& z) {
-    for (const char* m : {"S.T", "REF.T"}) Fix(m, t);
-    for (const char* m : {"S.P", "REF.P"}) Fix(m, p);
-    Fix("S.F", 100.0);
-    Fix("S.HF", 0.0);
-    for (auto [c, v] : z) {
-      Fix(Of("S.ZF", c), v);
-      Fix(Of("REF.Z", c), v);
-    }
-  }
-  // The stage's member equals the plain flash's of the same name.
-  void ExpectSame(const std::string& stage, const std::string& plain, double tolerance) {
-    EXPECT_NEAR(Get("S." + stage), Get("REF." + plain),
-                tolerance * (1.0 + std::fabs(Get("REF." + plain))))
-        << stage;
-  }
 };
 
-const char* const kBT[] = {"BENZENE", "TOLUENE"};
+const std::vector<const char*> kBT = {"BENZENE", "TOLUENE"};
 
 class Stage2 : public Stage {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(Build("TEXTSTAGE", "PROPS_FLASH2", "BENZENE\"TOLUENE\""));
+    ASSERT_NO_FATAL_FAILURE(Build("TEXTSTAGE", TEXTSTAGEFactory, "PROPS_FLASH2", "BENZENE\"TOLUENE\""));
   }
   // Everything the stage takes from its flash equals the plain flash's.
   void ExpectSameAsPlain(double tolerance) {
@@ -418,23 +396,12 @@ class Stage2 : public Stage {
 TEST_F(Stage2, ReferencesAreTheHoldersMembers) {
   auto& stage = *dynamic_cast<ZQ_TEXTSTAGE*>(fs.Model("S"));
   ZQ_PROPS_FLASH2_EXT& flash = stage.PFLASH2(1);
-  EXPECT_EQ(&*flash.T, &stage.T);
-  EXPECT_EQ(&*flash.P, &stage.P);
-  EXPECT_EQ(&*flash.X, &stage.X);
-  EXPECT_EQ(&*flash.Y, &stage.Y);
-  EXPECT_EQ(&*flash.LF, &stage.LF);
-  EXPECT_EQ(&*flash.VF, &stage.VF);
-  EXPECT_EQ(&*flash.HL, &stage.HL);
-  EXPECT_EQ(&*flash.HV, &stage.HV);
-  EXPECT_EQ(&*flash.RHOV, &stage.RHOV);
-  EXPECT_EQ(&*flash.MWV, &stage.MWV);
-  EXPECT_EQ(&*flash.EFFTYPE, &stage.EFFTYPE);
+  ExpectVapourReferences(flash, stage);
+  ExpectLiquidReferences(flash, stage);
   EXPECT_NE(static_cast<void*>(&flash.RHOL), static_cast<void*>(&stage.RHOL));
   EXPECT_EQ(flash.Z.ElementCount(), 2);
   // Without Murphree efficiency the entering vapour takes no part.
-  for (const char* c : kBT) EXPECT_EQ(Spec(Of("S.PFLASH2(1).YIN", c)), ZQ_Fixed);
-  EXPECT_EQ(Spec("S.PFLASH2(1).EFF"), ZQ_Fixed);
-  EXPECT_EQ(Get("S.PFLASH2(1).EFF"), 1.0);
+  ExpectEnteringVapourUnused(*this, "S.PFLASH2(1)", kBT);
 }
 
 // At given T and P the stage's split and phase properties are the plain
@@ -473,19 +440,16 @@ TEST_F(Stage2, EquationsTheHostReceivesStandOnTheHoldersMembers) {
   Solve();
   auto& stage = *dynamic_cast<ZQ_TEXTSTAGE*>(fs.Model("S"));
   const ZQ_EquationRecord& record = stage.PFLASH2(1).EquationRecord();
-  std::vector<std::string> names;
-  for (const auto& e : record.equations) names.push_back(e.name);
+  const Names names = EquationNames(record);
   ASSERT_GE(names.size(), 7u);
-  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 7),
-            (std::vector<std::string>{"balance", "balance", "equilibrium", "equilibrium",
-                                      "summation", "fractions", "clipped"}));
-  std::vector<ZQ_VarParam*> row;
-  for (const auto& nz : record.nonZeros)
-    if (nz.equation == 2) row.push_back(nz.var);  // equilibrium of benzene
+  EXPECT_EQ(Names(names.begin(), names.begin() + 7),
+            (Names{"balance", "balance", "equilibrium", "equilibrium", "summation", "fractions",
+                   "clipped"}));
+  // The equilibrium of benzene.
   const std::vector<ZQ_VarParam*> expected = {
       &stage.Y("BENZENE"), &stage.VF, &stage.PFLASH2(1).VFW, &stage.PFLASH2(1).K("BENZENE"),
       &stage.X("BENZENE")};
-  EXPECT_EQ(row, expected);
+  EXPECT_EQ(RowOf(record, 2), expected);
 }
 
 // The saturated liquid: the flash's wide fraction given 0 and T free gives
@@ -534,16 +498,11 @@ TEST_F(Stage2, MurphreeEfficiencyBelowOne) {
   ASSERT_TRUE(fs.SetValue("S.EFFTYPE", KRValue("Murphree")));
   ASSERT_TRUE(fs.SetValue("REF.EFFTYPE", KRValue("Murphree")));
   Rebuild();
-  for (const char* c : kBT) EXPECT_EQ(Spec(Of("S.PFLASH2(1).YIN", c)), ZQ_Free) << c;
+  ExpectEnteringVapourFreed(*this, "S.PFLASH2(1)", kBT);
   State(95.0, 1.0, {{"BENZENE", 0.5}, {"TOLUENE", 0.5}});
   const double yin[] = {0.7, 0.3};
-  for (int i = 0; i < 2; ++i) {
-    Fix(Of("S.Y_HYT", kBT[i]), yin[i]);
-    Fix(Of("REF.YIN", kBT[i]), yin[i]);
-  }
   const double eff = 0.6;
-  Fix("S.PFLASH2(1).EFF", eff);
-  Fix("REF.EFF", eff);
+  EnteringVapour("PFLASH2(1)", eff, {{"BENZENE", yin[0]}, {"TOLUENE", yin[1]}});
   zek::SolveResult r = Solve();
   // The stage adds its nc ties of the entering vapour.
   EXPECT_EQ(r.equations, (3 * 2 + 16) + (3 * 2 + 10) + (2 + 6) + 2);
@@ -611,7 +570,7 @@ TEST(ExternalFlashHolder, MemberOfAnotherTypeIsNamed) {
 class Stage3 : public Stage {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(Build("TEXTSTAGE3", "PROPS_FLASH3", "WATER\"BENZENE\""));
+    ASSERT_NO_FATAL_FAILURE(Build("TEXTSTAGE3", TEXTSTAGE3Factory, "PROPS_FLASH3", "WATER\"BENZENE\""));
   }
   void ExpectSameAsPlain(double tolerance) {
     for (const char* m : {"LF1", "LF2", "VF", "HL1", "HL2", "HV", "RHOV", "MWV", "RHOL1",
@@ -625,13 +584,8 @@ class Stage3 : public Stage {
 TEST_F(Stage3, ReferencesAreTheHoldersMembers) {
   auto& stage = *dynamic_cast<ZQ_TEXTSTAGE3*>(fs.Model("S"));
   ZQ_PROPS_FLASH3_EXT& flash = stage.PFLASH3(1);
-  EXPECT_EQ(&*flash.X1, &stage.X1);
-  EXPECT_EQ(&*flash.X2, &stage.X2);
-  EXPECT_EQ(&*flash.LF1, &stage.LF1);
-  EXPECT_EQ(&*flash.LF2, &stage.LF2);
-  EXPECT_EQ(&*flash.HL1, &stage.HL1);
-  EXPECT_EQ(&*flash.HL2, &stage.HL2);
-  EXPECT_EQ(&*flash.VF, &stage.VF);
+  ExpectVapourReferences(flash, stage);
+  ExpectTwoLiquidReferences(flash, stage);
   // The flash starts the stage's liquids apart, liquid 2 the water-rich.
   EXPECT_GT(Get("S.X2(\"WATER\")"), 0.9);
   EXPECT_LT(Get("S.X1(\"WATER\")"), 0.1);
@@ -670,10 +624,7 @@ INSTANTIATE_TEST_SUITE_P(Stage3, Regions3,
 // three phases as the plain flash finds them.
 TEST_F(Stage3, ThreePhasesAsThePlainFlash) {
   State(69.0, 1.0, {{"WATER", 0.5}, {"BENZENE", 0.5}});
-  for (const char* m : {"S.T", "REF.T"}) Free(m, 69.0);
-  for (const char* m : {"S.VF", "REF.VF"}) Fix(m, 0.3);
-  for (const char* m : {"S.PFLASH3(1).VFW", "REF.VFW"})
-    ASSERT_TRUE(fs.SetValue(m, KRValue(0.3))) << fs.Error();
+  ASSERT_NO_FATAL_FAILURE(VapourFractionGiven("PFLASH3(1)", 69.0, 0.3));
   Solve();
   EXPECT_NEAR(Get("S.T"), Get("REF.T"), 1e-8);
   EXPECT_GT(Get("S.LF1"), 0.0);

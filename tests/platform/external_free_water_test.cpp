@@ -22,6 +22,8 @@
 #include "platform/base/free_water_models.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
+#include "tests/platform/external_test_support.h"
+#include "tests/platform/property_test_support.h"
 
 // A steady stage with free water: a feed F of composition ZF and enthalpy
 // HF, the duty Q, a liquid FL (both liquids) and a vapour FV leaving at the
@@ -140,9 +142,7 @@ VR_MODEL_EXPORTS(TEXTSTAGEW)
 
 namespace {
 
-using Values = std::vector<std::pair<std::string, double>>;
-
-std::string Of(const std::string& member, const char* c) { return member + "(\"" + c + "\")"; }
+using namespace property_test;
 
 // A water-benzene point of the stage for the check, the wide and clipped
 // fractions given per state of phases (away from the clips' corners).
@@ -252,14 +252,6 @@ VR_CONFORMANCE(PROPS_FLASH2W_EXT_alone, {.type = "PROPS_FLASH2W_EXT",
 
 namespace {
 
-using Names = std::vector<std::string>;
-
-Names MemberNames(ZQ_Container& c) {
-  Names out;
-  for (ZQ_Type* p : c.Properties()) out.push_back(p->Name());
-  return out;
-}
-
 TEST(ExternalFreeWaterMembers, WaterIdThenReferencesThenTheFlashsOwn) {
   ZQ_PROPS_FLASH2W_EXT flash;
   EXPECT_EQ(
@@ -270,24 +262,15 @@ TEST(ExternalFreeWaterMembers, WaterIdThenReferencesThenTheFlashsOwn) {
              "GAMMA1",        "YIN",     "EFF"}));
 }
 
-double Psat(const char* c, double t) {
-  return ferrant::VapourPressure(*ferrant::FindComponent(c), t);
-}
-
 // The stage S and, beside it in the same flowsheet, the plain free-water
 // flash REF at the stage's state, for comparison.
-class StageW : public ::testing::Test {
+class StageW : public StageBesidePlain {
  protected:
   void Build(const char* components, const char* efftype = nullptr) {
-    fs.RegisterFactory("TEXTSTAGEW", TEXTSTAGEWFactory);
-    ASSERT_NE(fs.AddModel("TEXTSTAGEW", "S"), nullptr) << fs.Error();
-    ASSERT_NE(fs.AddModel("PROPS_FLASH2W", "REF"), nullptr) << fs.Error();
-    ASSERT_TRUE(fs.SetComponents("L", components)) << fs.Error();
-    ASSERT_TRUE(fs.UseList("S", "L")) << fs.Error();
-    ASSERT_TRUE(fs.UseList("REF", "L")) << fs.Error();
+    ASSERT_NO_FATAL_FAILURE(AddBoth("TEXTSTAGEW", TEXTSTAGEWFactory, "PROPS_FLASH2W", components));
     if (efftype) {
-      ASSERT_TRUE(fs.SetValue("S.EFFTYPE", KRValue(efftype))) << fs.Error();
-      ASSERT_TRUE(fs.SetValue("REF.EFFTYPE", KRValue(efftype))) << fs.Error();
+      for (const char* m : {"S.EFFTYPE", "REF.EFFTYPE"})
+        ASSERT_NO_FATAL_FAILURE(Set(m, KRValue(efftype)));
     }
     names.clear();
     for (std::string rest = components; !rest.empty();) {
@@ -298,47 +281,10 @@ class StageW : public ::testing::Test {
   }
   // Builds at T (both starts are made at the state's temperature), then
   // gives the stage's feed and the plain flash's Z, T and P of both.
-  void State(double t, double p, const std::vector<std::pair<const char*, double>>& z) {
+  void State(double t, double p, const Feed& z) {
     for (const char* m : {"S.T", "REF.T"}) ASSERT_TRUE(fs.SetValue(m, KRValue(t)));
-    const zek::BuildResult built = fs.Build();
-    ASSERT_TRUE(built.ok) << built.error;
-    for (const char* m : {"S.T", "REF.T"}) Fix(m, t);
-    for (const char* m : {"S.P", "REF.P"}) Fix(m, p);
-    Fix("S.F", 100.0);
-    Fix("S.HF", 0.0);
-    for (auto [c, v] : z) {
-      Fix(Of("S.ZF", c), v);
-      Fix(Of("REF.Z", c), v);
-    }
-  }
-  void Fix(const std::string& path, double value) {
-    ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << fs.Error();
-  }
-  void Free(const std::string& path, double start) {
-    ASSERT_TRUE(fs.SetSpec(path, ZQ_Free)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue(path, KRValue(start))) << fs.Error();
-  }
-  double Get(const std::string& path) {
-    auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find(path));
-    EXPECT_NE(v, nullptr) << path << ": " << fs.Error();
-    return v ? v->Value() : std::nan("");
-  }
-  ZQ_SpecType Spec(const std::string& path) {
-    auto* v = dynamic_cast<ZQ_Variable*>(fs.Find(path));
-    EXPECT_NE(v, nullptr) << path;
-    return v ? v->Spec() : ZQ_Initial;
-  }
-  zek::SolveResult Solve() {
-    zek::SolveResult r = zek::SolveSteadyState(fs);
-    EXPECT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(r.equations, r.unknowns);
-    return r;
-  }
-  void ExpectSame(const std::string& stage, const std::string& plain, double tolerance) {
-    EXPECT_NEAR(Get("S." + stage), Get("REF." + plain),
-                tolerance * (1.0 + std::fabs(Get("REF." + plain))))
-        << stage;
+    ASSERT_NO_FATAL_FAILURE(Sheet::Build());
+    StageBesidePlain::State(t, p, z);
   }
   // Everything the stage takes from its flash equals the plain flash's.
   void ExpectSameAsPlain(double tolerance) {
@@ -374,7 +320,6 @@ class StageW : public ::testing::Test {
     const int nc = static_cast<int>(names.size());
     return (6 * nc + 17) + (6 * nc + 16) + (2 * nc + 12) + (murphree ? nc : 0);
   }
-  zek::Flowsheet fs;
   std::vector<std::string> names;
 };
 
@@ -386,25 +331,11 @@ TEST_F(StageW, ReferencesAreTheHoldersMembers) {
   ASSERT_NO_FATAL_FAILURE(State(25.0, 1.0, {{"WATER", 0.5}, {"BENZENE", 0.5}}));
   auto& stage = *dynamic_cast<ZQ_TEXTSTAGEW*>(fs.Model("S"));
   ZQ_PROPS_FLASH2W_EXT& flash = stage.PFLASH2W(1);
-  EXPECT_EQ(&*flash.T, &stage.T);
-  EXPECT_EQ(&*flash.P, &stage.P);
-  EXPECT_EQ(&*flash.Y, &stage.Y);
-  EXPECT_EQ(&*flash.X1, &stage.X1);
-  EXPECT_EQ(&*flash.X2, &stage.X2);
-  EXPECT_EQ(&*flash.VF, &stage.VF);
-  EXPECT_EQ(&*flash.LF1, &stage.LF1);
-  EXPECT_EQ(&*flash.LF2, &stage.LF2);
-  EXPECT_EQ(&*flash.HV, &stage.HV);
-  EXPECT_EQ(&*flash.HL1, &stage.HL1);
-  EXPECT_EQ(&*flash.HL2, &stage.HL2);
-  EXPECT_EQ(&*flash.RHOV, &stage.RHOV);
-  EXPECT_EQ(&*flash.MWV, &stage.MWV);
-  EXPECT_EQ(&*flash.EFFTYPE, &stage.EFFTYPE);
+  ExpectVapourReferences(flash, stage);
+  ExpectTwoLiquidReferences(flash, stage);
   EXPECT_NE(static_cast<void*>(&flash.RHOL1), static_cast<void*>(&stage.RHOL1));
   EXPECT_EQ(flash.Z.ElementCount(), 2);
-  for (const char* c : {"WATER", "BENZENE"}) EXPECT_EQ(Spec(Of("S.PFLASH2W(1).YIN", c)), ZQ_Fixed);
-  EXPECT_EQ(Spec("S.PFLASH2W(1).EFF"), ZQ_Fixed);
-  EXPECT_EQ(Get("S.PFLASH2W(1).EFF"), 1.0);
+  ExpectEnteringVapourUnused(*this, "S.PFLASH2W(1)", {"WATER", "BENZENE"});
   // The flash starts the stage's liquids as the plain flash starts its own:
   // the hydrocarbon liquid with water at its solubility, pure free water,
   // and the free water's fraction with the wide bounds.
@@ -433,13 +364,7 @@ TEST_P(RegionsW, SplitAsThePlainFlash) {
   ASSERT_NO_FATAL_FAILURE(State(c.t, 1.0, {{"WATER", c.water}, {"BENZENE", 1.0 - c.water}}));
   if (c.from > 0.0) {
     // Reached from another feed: see the case's comment.
-    auto feed = [&](double water) {
-      for (auto [comp, z] : {std::pair<const char*, double>{"WATER", water},
-                             std::pair<const char*, double>{"BENZENE", 1.0 - water}}) {
-        Fix(Of("S.ZF", comp), z);
-        Fix(Of("REF.Z", comp), z);
-      }
-    };
+    auto feed = [&](double water) { FixFeed({{"WATER", water}, {"BENZENE", 1.0 - water}}); };
     feed(c.from);
     Solve();
     feed(c.water);
@@ -473,10 +398,7 @@ INSTANTIATE_TEST_SUITE_P(StageW, RegionsW,
 TEST_F(StageW, ThreePhasesAsThePlainFlash) {
   ASSERT_NO_FATAL_FAILURE(Build("WATER\"BENZENE\""));
   ASSERT_NO_FATAL_FAILURE(State(69.0, 1.0, {{"WATER", 0.5}, {"BENZENE", 0.5}}));
-  for (const char* m : {"S.T", "REF.T"}) Free(m, 69.0);
-  for (const char* m : {"S.VF", "REF.VF"}) Fix(m, 0.3);
-  for (const char* m : {"S.PFLASH2W(1).VFW", "REF.VFW"})
-    ASSERT_TRUE(fs.SetValue(m, KRValue(0.3))) << fs.Error();
+  ASSERT_NO_FATAL_FAILURE(VapourFractionGiven("PFLASH2W(1)", 69.0, 0.3));
   Solve();
   const double t = Get("S.T");
   EXPECT_NEAR(t, Get("REF.T"), 1e-8);
@@ -515,20 +437,10 @@ TEST_F(StageW, TemperatureFromTheDuty) {
 TEST_F(StageW, MurphreeEfficiencyBelowOne) {
   ASSERT_NO_FATAL_FAILURE(Build("WATER\"BENZENE\"", "Murphree"));
   ASSERT_NO_FATAL_FAILURE(State(69.0, 1.0, {{"WATER", 0.5}, {"BENZENE", 0.5}}));
-  for (const char* c : {"WATER", "BENZENE"})
-    EXPECT_EQ(Spec(Of("S.PFLASH2W(1).YIN", c)), ZQ_Free) << c;
+  ExpectEnteringVapourFreed(*this, "S.PFLASH2W(1)", {"WATER", "BENZENE"});
   const double eff = 0.5;
-  const std::pair<const char*, double> yin[] = {{"WATER", 0.2}, {"BENZENE", 0.8}};
-  for (auto [c, y] : yin) {
-    Fix(Of("S.Y_HYT", c), y);
-    Fix(Of("REF.YIN", c), y);
-  }
-  Fix("S.PFLASH2W(1).EFF", eff);
-  Fix("REF.EFF", eff);
-  for (const char* m : {"S.T", "REF.T"}) Free(m, 69.0);
-  for (const char* m : {"S.VF", "REF.VF"}) Fix(m, 0.3);
-  for (const char* m : {"S.PFLASH2W(1).VFW", "REF.VFW"})
-    ASSERT_TRUE(fs.SetValue(m, KRValue(0.3))) << fs.Error();
+  EnteringVapour("PFLASH2W(1)", eff, {{"WATER", 0.2}, {"BENZENE", 0.8}});
+  ASSERT_NO_FATAL_FAILURE(VapourFractionGiven("PFLASH2W(1)", 69.0, 0.3));
   const zek::SolveResult r = Solve();
   EXPECT_EQ(r.equations, Expected(true));
   const double t = Get("S.T");
@@ -569,21 +481,14 @@ TEST_F(StageW, EquationsTheHostReceivesStandOnTheHoldersMembers) {
   auto& stage = *dynamic_cast<ZQ_TEXTSTAGEW*>(fs.Model("S"));
   ZQ_PROPS_FLASH2W_EXT& flash = stage.PFLASH2W(1);
   const ZQ_EquationRecord& record = flash.EquationRecord();
-  std::vector<std::string> names;
-  for (const auto& e : record.equations) names.push_back(e.name);
+  const Names names = EquationNames(record);
   EXPECT_EQ(names.size(), 6u * 2 + 16);
   ASSERT_GE(names.size(), 13u);
-  EXPECT_EQ(
-      std::vector<std::string>(names.begin(), names.begin() + 13),
-      (std::vector<std::string>{"balance", "balance", "equilibrium", "equilibrium", "free water",
-                                "free water", "vapour summation", "water summation", "fractions",
-                                "clipped water", "clipped vapour", "nonideal", "nonideal"}));
-  auto row = [&](int equation) {
-    std::vector<ZQ_VarParam*> out;
-    for (const auto& nz : record.nonZeros)
-      if (nz.equation == equation) out.push_back(nz.var);
-    return out;
-  };
+  EXPECT_EQ(Names(names.begin(), names.begin() + 13),
+            (Names{"balance", "balance", "equilibrium", "equilibrium", "free water", "free water",
+                   "vapour summation", "water summation", "fractions", "clipped water",
+                   "clipped vapour", "nonideal", "nonideal"}));
+  auto row = [&](int equation) { return RowOf(record, equation); };
   EXPECT_EQ(row(2), (std::vector<ZQ_VarParam*>{&stage.Y("WATER"), &stage.VF, &flash.VFW,
                                                &flash.K("WATER"), &stage.X1("WATER")}));
   // X2(w) exp(LFW − LF2 + max(0, VFW + max(0, min(LFW, 1)) − 1)) = γ1(w) X1(w).

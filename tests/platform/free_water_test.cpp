@@ -22,14 +22,11 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
+#include "tests/platform/property_test_support.h"
 
 namespace {
 
-using Values = std::vector<std::pair<std::string, double>>;
-
-std::string Of(const char* member, const char* c) {
-  return std::string(member) + "(\"" + c + "\")";
-}
+using namespace property_test;
 
 // A water-benzene point for the check, the wide and clipped fractions given
 // per state of phases (away from the clips' corners).
@@ -166,18 +163,9 @@ VR_CONFORMANCE(PROPS_LWE_without_water, {.type = "PROPS_LWE",
                                                     {"LFW", -0.5}}});
 namespace {
 
-using Names = std::vector<std::string>;
-
-Names MemberNames(ZQ_Container& c) {
-  Names out;
-  for (ZQ_Type* p : c.Properties()) out.push_back(p->Name());
-  return out;
-}
-
 TEST(FreeWaterMembers, InTheOrderHoldersRelyOn) {
   ZQ_PROPS_FLASH2W flash;
   ZQ_PROPS_LWE lwe;
-  const Names polymer = {"POLYMER_FLAG", "POLYMER_SET", "ZMOM", "SFLOW", "SMOM"};
   Names f = {"ComponentList", "WATERID", "T",      "P",     "X1",    "X2",     "Y",
              "Z",             "LF1",     "LF2",    "VF",    "H",     "HL1",    "HL2",
              "HV",            "RHOL1",   "RHOL2",  "RHOV",  "MWL1",  "MWL2",   "MWV",
@@ -186,8 +174,8 @@ TEST(FreeWaterMembers, InTheOrderHoldersRelyOn) {
   Names l = {"ComponentList", "WATERID", "T",     "P",     "X1",     "X2",     "Z",
              "LF1",           "LF2",     "H",     "HL1",   "HL2",    "RHOL1",  "RHOL2",
              "MWL1",          "MWL2",    "RHOML1", "RHOML2", "LFW",   "GAMMA1"};
-  f.insert(f.end(), polymer.begin(), polymer.end());
-  l.insert(l.end(), polymer.begin(), polymer.end());
+  f.insert(f.end(), kPolymerMembers.begin(), kPolymerMembers.end());
+  l.insert(l.end(), kPolymerMembers.begin(), kPolymerMembers.end());
   EXPECT_EQ(MemberNames(flash), f);
   EXPECT_EQ(MemberNames(lwe), l);
   // The types holders tell the fractions by.
@@ -260,39 +248,26 @@ TEST(FreeWaterPattern, NamesAndTreesTheHostReceives) {
 }
 
 // One sub-model F on its own flowsheet, with what the solves check.
-class Bench {
+class Bench : public Sheet {
  public:
+  Bench() : Sheet("F.") {}
   // Builds one sub-model F on the list at T (°C), P (bar) and feed Z.
   void Build(const char* type, const std::vector<std::pair<const char*, double>>& feed,
              double tC, double pBar, const char* efftype = nullptr) {
-    ASSERT_NE(fs.AddModel(type, "F"), nullptr) << fs.Error();
-    std::string list;
-    for (const auto& [c, z] : feed) list += std::string(c) + "\"";
-    ASSERT_TRUE(fs.SetComponents("L", list.c_str())) << fs.Error();
-    ASSERT_TRUE(fs.UseList("F", "L")) << fs.Error();
-    if (efftype) ASSERT_TRUE(fs.SetValue("F.EFFTYPE", KRValue(efftype))) << fs.Error();
+    std::vector<const char*> list;
+    for (const auto& [c, z] : feed) list.push_back(c);
+    ASSERT_NO_FATAL_FAILURE(Add(type, "F", ListOf(list)));
+    if (efftype) ASSERT_NO_FATAL_FAILURE(Set("EFFTYPE", KRValue(efftype)));
     // The starting point is built at the flash's own temperature.
-    ASSERT_TRUE(fs.SetValue("F.T", KRValue(tC))) << fs.Error();
-    const zek::BuildResult built = fs.Build();
-    ASSERT_TRUE(built.ok) << built.error;
+    ASSERT_NO_FATAL_FAILURE(Set("T", KRValue(tC)));
+    ASSERT_NO_FATAL_FAILURE(Sheet::Build());
     Fix("T", tC);
     Fix("P", pBar);
     for (const auto& [c, z] : feed) Fix(Of("Z", c), z);
     names.clear();
     for (const auto& [c, z] : feed) names.push_back(c);
   }
-  void Fix(const std::string& member, double value) {
-    ASSERT_TRUE(fs.SetSpec("F." + member, ZQ_Fixed)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue("F." + member, KRValue(value))) << fs.Error();
-  }
-  void Free(const std::string& member) {
-    ASSERT_TRUE(fs.SetSpec("F." + member, ZQ_Free)) << fs.Error();
-  }
-  double Get(const std::string& member) {
-    auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find("F." + member));
-    EXPECT_NE(v, nullptr) << member;
-    return v ? v->Value() : std::nan("");
-  }
+  // Solves; on failure, with the state it stopped at.
   void Solve() {
     zek::SolveResult r = zek::SolveSteadyState(fs);
     ASSERT_TRUE(r.ok) << r.message << "\n" << Dump();
@@ -331,14 +306,10 @@ class Bench {
     EXPECT_NEAR(Get("H"),
                 lf1 * Get("HL1") + lf2 * Get("HL2") + (vapour ? vf * Get("HV") : 0.0), 1e-10);
   }
-  static double Psat(const char* c, double tC) {
-    return ferrant::VapourPressure(*ferrant::FindComponent(c), tC);
-  }
   // The activity coefficients (water, benzene) in a water-benzene liquid.
   static std::vector<double> Gamma(double tC, double xWater) {
-    const ferrant::PropertyPackage package(
-        {ferrant::FindComponent("WATER"), ferrant::FindComponent("BENZENE")},
-        ferrant::LiquidModel::kNrtl);
+    const ferrant::PropertyPackage package(Components({"WATER", "BENZENE"}),
+                                           ferrant::LiquidModel::kNrtl);
     const std::vector<double> x = {xWater, 1.0 - xWater};
     const std::vector<ferrant::Deriv> g = package.ActivityCoefficients(tC, x);
     return {g[0].v, g[1].v};
@@ -354,7 +325,6 @@ class Bench {
     }
     return 0.5 * (lo + hi);
   }
-  zek::Flowsheet fs;
   std::vector<std::string> names;
 };
 
@@ -493,7 +463,7 @@ TEST(FreeWaterHeating, ThroughEveryStateOfPhases) {
     // Free water and a vapour together: the vapour at water's vapour
     // pressure.
     if (vf > kPresent && lf2 > kPresent)
-      EXPECT_NEAR(b.Get(Of("Y", "WATER")), Bench::Psat("WATER", t), 1e-9) << b.Dump();
+      EXPECT_NEAR(b.Get(Of("Y", "WATER")), Psat("WATER", t), 1e-9) << b.Dump();
     b.ExpectClosed(true);
   }
   EXPECT_TRUE(water);
@@ -586,26 +556,21 @@ TEST_P(WithoutWater, TheFlashIsTheTwoPhaseFlash) {
   const char* eff = GetParam();
   ASSERT_NO_FATAL_FAILURE(
       Build("PROPS_FLASH2W", {{"BENZENE", 0.5}, {"TOLUENE", 0.5}}, 95.0, 1.0, eff));
-  zek::Flowsheet two;
-  ASSERT_NE(two.AddModel("PROPS_FLASH2", "F"), nullptr);
-  ASSERT_TRUE(two.SetComponents("L", "BENZENE\"TOLUENE\""));
-  ASSERT_TRUE(two.UseList("F", "L"));
-  ASSERT_TRUE(two.SetValue("F.EFFTYPE", KRValue(eff)));
-  ASSERT_TRUE(two.Build().ok);
+  Sheet two("F.");
+  ASSERT_NO_FATAL_FAILURE(two.Add("PROPS_FLASH2", "F", "BENZENE\"TOLUENE\""));
+  ASSERT_NO_FATAL_FAILURE(two.Set("EFFTYPE", KRValue(eff)));
+  ASSERT_NO_FATAL_FAILURE(two.Build());
   Values fixed = {{"T", 95.0}, {"P", 1.0}, {Of("Z", "BENZENE"), 0.5}, {Of("Z", "TOLUENE"), 0.5}};
   if (std::string(eff) == "Murphree")
     fixed.insert(fixed.end(),
                  {{"EFF", 0.6}, {Of("YIN", "BENZENE"), 0.7}, {Of("YIN", "TOLUENE"), 0.3}});
   for (const auto& [member, value] : fixed) {
-    ASSERT_TRUE(two.SetSpec("F." + member, ZQ_Fixed));
-    ASSERT_TRUE(two.SetValue("F." + member, KRValue(value)));
+    ASSERT_NO_FATAL_FAILURE(two.Fix(member, value));
     Fix(member, value);
   }
-  ASSERT_TRUE(zek::SolveSteadyState(two).ok);
+  ASSERT_TRUE(two.Solve().ok);
   Solve();
-  auto other = [&](const std::string& member) {
-    return dynamic_cast<ZQ_VarParam*>(two.Find("F." + member))->Value();
-  };
+  auto other = [&](const std::string& member) { return two.Get(member); };
   ASSERT_GT(Get("VF"), 0.05);
   ASSERT_LT(Get("VF"), 0.95);
   EXPECT_NEAR(Get("VF"), other("VF"), 1e-10);
@@ -759,44 +724,29 @@ namespace {
 // enthalpy given, and returns the feed's temperature and the split a
 // flash at that temperature gives.
 TEST(FreeWaterHolder, FeedFlashByEnthalpyIsSquareAndConsistent) {
-  zek::Flowsheet fs;
-  fs.RegisterFactory("TFREEWATERHOLDER", TFREEWATERHOLDERFactory);
-  ASSERT_NE(fs.AddModel("TFREEWATERHOLDER", "S"), nullptr) << fs.Error();
-  ASSERT_TRUE(fs.SetComponents("L", "WATER\"BENZENE\"")) << fs.Error();
-  ASSERT_TRUE(fs.UseList("S", "L")) << fs.Error();
-  ASSERT_TRUE(fs.Build().ok);
-  auto fix = [&](const std::string& path, double v) {
-    ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << path;
-    ASSERT_TRUE(fs.SetValue(path, KRValue(v))) << path;
-  };
-  auto get = [&](const std::string& path) {
-    auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find(path));
-    EXPECT_NE(v, nullptr) << path;
-    return v ? v->Value() : std::nan("");
-  };
+  Sheet s("S.");
+  s.fs.RegisterFactory("TFREEWATERHOLDER", TFREEWATERHOLDERFactory);
+  ASSERT_NO_FATAL_FAILURE(s.Add("TFREEWATERHOLDER", "S", "WATER\"BENZENE\""));
+  ASSERT_NO_FATAL_FAILURE(s.Build());
   // First the temperature given, for the enthalpy; then the enthalpy.
-  fix("S.T_ON", 85.0);
-  fix("S.P_ON", 1.0);
-  fix("S.Z(\"WATER\")", 0.9);
-  fix("S.Z(\"BENZENE\")", 0.1);
-  zek::SolveResult r = zek::SolveSteadyState(fs);
-  ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(r.equations, r.unknowns);
-  const double h = get("S.H_ON");
-  ASSERT_TRUE(fs.SetSpec("S.T_ON", ZQ_Free));
-  ASSERT_TRUE(fs.SetValue("S.T_ON", KRValue(88.0)));
-  fix("S.H_ON", h);
-  r = zek::SolveSteadyState(fs);
-  ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_NEAR(get("S.T_ON"), 85.0, 1e-7);
-  const double yw = ferrant::VapourPressure(*ferrant::FindComponent("WATER"), 85.0) / 1.0;
-  EXPECT_NEAR(get("S.Y_ON(\"WATER\")"), yw, 1e-10);
-  EXPECT_NEAR(get("S.VFON"), 0.1 / (1.0 - yw), 1e-10);
-  EXPECT_NEAR(get("S.LFON"), 1.0 - 0.1 / (1.0 - yw), 1e-10);
+  s.Fix("T_ON", 85.0);
+  s.Fix("P_ON", 1.0);
+  s.Fix("Z(\"WATER\")", 0.9);
+  s.Fix("Z(\"BENZENE\")", 0.1);
+  ASSERT_TRUE(s.Solve().ok);
+  const double h = s.Get("H_ON");
+  ASSERT_NO_FATAL_FAILURE(s.Free("T_ON", 88.0));
+  s.Fix("H_ON", h);
+  ASSERT_TRUE(s.Solve().ok);
+  EXPECT_NEAR(s.Get("T_ON"), 85.0, 1e-7);
+  const double yw = Psat("WATER", 85.0) / 1.0;
+  EXPECT_NEAR(s.Get("Y_ON(\"WATER\")"), yw, 1e-10);
+  EXPECT_NEAR(s.Get("VFON"), 0.1 / (1.0 - yw), 1e-10);
+  EXPECT_NEAR(s.Get("LFON"), 1.0 - 0.1 / (1.0 - yw), 1e-10);
   // All the liquid is the free water.
-  EXPECT_NEAR(get("S.BETAON"), 0.0, 1e-9);
-  EXPECT_NEAR(get("S.X_ON(\"WATER\")"), 1.0, 1e-8);
-  EXPECT_NEAR(get("S.HL_ON"), get("S.PFLASH2W(1).HL2"), 1e-8);
+  EXPECT_NEAR(s.Get("BETAON"), 0.0, 1e-9);
+  EXPECT_NEAR(s.Get("X_ON(\"WATER\")"), 1.0, 1e-8);
+  EXPECT_NEAR(s.Get("HL_ON"), s.Get("PFLASH2W(1).HL2"), 1e-8);
 }
 
 }  // namespace

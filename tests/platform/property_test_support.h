@@ -78,8 +78,12 @@ class Sheet {
     ASSERT_TRUE(fs.SetValue(prefix_ + member, KRValue(value))) << fs.Error();
   }
   void Free(const std::string& member, double start) {
-    ASSERT_TRUE(fs.SetSpec(prefix_ + member, ZQ_Free)) << fs.Error();
+    ASSERT_NO_FATAL_FAILURE(Free(member));
     ASSERT_TRUE(fs.SetValue(prefix_ + member, KRValue(start))) << fs.Error();
+  }
+  // Frees a member from the value it holds.
+  void Free(const std::string& member) {
+    ASSERT_TRUE(fs.SetSpec(prefix_ + member, ZQ_Free)) << fs.Error();
   }
   // Sets a member's value without touching its spec (options, sets, starts).
   template <class V>

@@ -1,0 +1,141 @@
+// What the tests of the flashes that supply a holder's equilibrium state
+// share: a stage S beside the plain flash REF at the same state, the
+// references every holder resolves to its own members, the entering
+// vapour of Murphree efficiency, and the rows the host receives.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_equations.h"
+#include "tests/platform/property_test_support.h"
+
+namespace property_test {
+
+using Feed = std::vector<std::pair<const char*, double>>;
+
+// A stage S (a holder, made by its factory) and, beside it in the same
+// flowsheet on the same list, the plain flash REF, for comparison.
+class StageBesidePlain : public ::testing::Test, public Sheet {
+ protected:
+  StageBesidePlain() : Sheet("") {}
+  void AddBoth(const char* stage, zek::ModelFactory factory, const char* plain,
+               const char* components) {
+    fs.RegisterFactory(stage, factory);
+    ASSERT_NE(fs.AddModel(stage, "S"), nullptr) << fs.Error();
+    ASSERT_NE(fs.AddModel(plain, "REF"), nullptr) << fs.Error();
+    ASSERT_TRUE(fs.SetComponents("L", components)) << fs.Error();
+    ASSERT_TRUE(fs.UseList("S", "L")) << fs.Error();
+    ASSERT_TRUE(fs.UseList("REF", "L")) << fs.Error();
+  }
+  // T and P of both, the stage's feed (100, with HF = 0) and the plain
+  // flash's Z.
+  void State(double t, double p, const Feed& z) {
+    for (const char* m : {"S.T", "REF.T"}) Fix(m, t);
+    for (const char* m : {"S.P", "REF.P"}) Fix(m, p);
+    Fix("S.F", 100.0);
+    Fix("S.HF", 0.0);
+    FixFeed(z);
+  }
+  // The stage's feed composition and the plain flash's Z.
+  void FixFeed(const Feed& z) {
+    for (auto [c, v] : z) {
+      Fix(Of("S.ZF", c), v);
+      Fix(Of("REF.Z", c), v);
+    }
+  }
+  // The stage's member equals the plain flash's of the given name.
+  void ExpectSame(const std::string& stage, const std::string& plain, double tolerance) {
+    EXPECT_NEAR(Get("S." + stage), Get("REF." + plain),
+                tolerance * (1.0 + std::fabs(Get("REF." + plain))))
+        << stage;
+  }
+  // The vapour fraction of both given, T of both free from `t`, both
+  // flashes' wide vapour fraction started there: the heteroazeotrope.
+  // `flash` is the stage's flash ("PFLASH3(1)").
+  void VapourFractionGiven(const std::string& flash, double t, double vf) {
+    for (const char* m : {"S.T", "REF.T"}) Free(m, t);
+    for (const char* m : {"S.VF", "REF.VF"}) Fix(m, vf);
+    for (const std::string& m : {"S." + flash + ".VFW", std::string("REF.VFW")})
+      ASSERT_TRUE(fs.SetValue(m, KRValue(vf))) << fs.Error();
+  }
+  // Under Murphree efficiency: the stage's entering vapour Y_HYT and the
+  // plain flash's YIN, and the efficiency of both.
+  void EnteringVapour(const std::string& flash, double eff, const Feed& yin) {
+    for (auto [c, y] : yin) {
+      Fix(Of("S.Y_HYT", c), y);
+      Fix(Of("REF.YIN", c), y);
+    }
+    Fix("S." + flash + ".EFF", eff);
+    Fix("REF.EFF", eff);
+  }
+};
+
+// The references every flash of a holder's state resolves to the holder's
+// members: the state, the vapour and the efficiency type.
+template <class Flash, class Holder>
+void ExpectVapourReferences(Flash& flash, Holder& holder) {
+  EXPECT_EQ(&*flash.T, &holder.T);
+  EXPECT_EQ(&*flash.P, &holder.P);
+  EXPECT_EQ(&*flash.Y, &holder.Y);
+  EXPECT_EQ(&*flash.VF, &holder.VF);
+  EXPECT_EQ(&*flash.HV, &holder.HV);
+  EXPECT_EQ(&*flash.RHOV, &holder.RHOV);
+  EXPECT_EQ(&*flash.MWV, &holder.MWV);
+  EXPECT_EQ(&*flash.EFFTYPE, &holder.EFFTYPE);
+}
+
+// ... those of a flash with one liquid ...
+template <class Flash, class Holder>
+void ExpectLiquidReferences(Flash& flash, Holder& holder) {
+  EXPECT_EQ(&*flash.X, &holder.X);
+  EXPECT_EQ(&*flash.LF, &holder.LF);
+  EXPECT_EQ(&*flash.HL, &holder.HL);
+}
+
+// ... and those of a flash with two.
+template <class Flash, class Holder>
+void ExpectTwoLiquidReferences(Flash& flash, Holder& holder) {
+  EXPECT_EQ(&*flash.X1, &holder.X1);
+  EXPECT_EQ(&*flash.X2, &holder.X2);
+  EXPECT_EQ(&*flash.LF1, &holder.LF1);
+  EXPECT_EQ(&*flash.LF2, &holder.LF2);
+  EXPECT_EQ(&*flash.HL1, &holder.HL1);
+  EXPECT_EQ(&*flash.HL2, &holder.HL2);
+}
+
+// Without Murphree efficiency the entering vapour takes no part: the
+// flash's YIN and EFF stay given, EFF at 1.  `flash` is its whole path.
+inline void ExpectEnteringVapourUnused(Sheet& s, const std::string& flash,
+                                       const std::vector<const char*>& components) {
+  for (const char* c : components) EXPECT_EQ(s.Spec(Of(flash + ".YIN", c)), ZQ_Fixed) << c;
+  EXPECT_EQ(s.Spec(flash + ".EFF"), ZQ_Fixed);
+  EXPECT_EQ(s.Get(flash + ".EFF"), 1.0);
+}
+
+// Under Murphree efficiency the flash's YIN is freed for the holder's tie.
+inline void ExpectEnteringVapourFreed(Sheet& s, const std::string& flash,
+                                      const std::vector<const char*>& components) {
+  for (const char* c : components) EXPECT_EQ(s.Spec(Of(flash + ".YIN", c)), ZQ_Free) << c;
+}
+
+// The names of the equations the host received, in order.
+inline Names EquationNames(const ZQ_EquationRecord& record) {
+  Names out;
+  for (const auto& e : record.equations) out.push_back(e.name);
+  return out;
+}
+
+// The non-zeros of one row the host received, in order.
+inline std::vector<ZQ_VarParam*> RowOf(const ZQ_EquationRecord& record, int equation) {
+  std::vector<ZQ_VarParam*> out;
+  for (const auto& nz : record.nonZeros)
+    if (nz.equation == equation) out.push_back(nz.var);
+  return out;
+}
+
+}  // namespace property_test
