@@ -173,83 +173,50 @@ VR_MODEL_EXPORTS(TEXTTCSTAGE)
 
 namespace {
 
-using property_test::Names;
-using property_test::Of;
-using property_test::Values;
+using namespace property_test;
+
 const std::vector<const char*> kBT = {"BENZENE", "TOLUENE"};
 
 // A point of the stage with true components: the feed, the state, the
 // flash's own unknowns, the wide and clipped fractions given, and a
 // generation away from 0.
 Values StageTC(double vfw, double vf) {
-  Values v = {{"T", 95.0},
-              {"P", 1.0},
-              {"F", 100.0},
-              {"HF", 10.0},
-              {"Q", 50.0},
-              {"VF", vf},
-              {"LF", 1.0 - vf},
-              {"FL", 100.0 * (1.0 - vf)},
-              {"FV", 100.0 * vf},
-              {"PEFLASH2(1).VFW", vfw},
-              {"PEFLASH2(1).H", 20.0}};
-  const double zf[] = {0.5, 0.5}, x[] = {0.4, 0.6}, y[] = {0.6, 0.4}, k[] = {1.5, 0.7},
-               gen[] = {0.02, -0.01};
-  for (int i = 0; i < 2; ++i)
-    v.insert(v.end(), {{Of("ZF", kBT[i]), zf[i]},
-                       {Of("X", kBT[i]), x[i]},
-                       {Of("Y", kBT[i]), y[i]},
-                       {Of("RATEELEC", kBT[i]), gen[i]},
-                       {Of("PEFLASH2(1).Z", kBT[i]), zf[i]},
-                       {Of("PEFLASH2(1).K", kBT[i]), k[i]}});
+  Values v = TwoPhaseStageState("PEFLASH2(1).", vfw, vf);
+  Append(v, {{"HF", 10.0},
+             {"Q", 50.0},
+             {"PEFLASH2(1).H", 20.0},
+             {Of("RATEELEC", "BENZENE"), 0.02},
+             {Of("RATEELEC", "TOLUENE"), -0.01},
+             {Of("PEFLASH2(1).Z", "BENZENE"), 0.5},
+             {Of("PEFLASH2(1).Z", "TOLUENE"), 0.5}});
   return v;
 }
 Values MurphreeTC() {
   Values v = StageTC(0.4, 0.4);
-  v.insert(v.end(), {{"PEFLASH2(1).EFF", 0.7},
-                     {"Y_HYT(\"BENZENE\")", 0.7},
-                     {"Y_HYT(\"TOLUENE\")", 0.3},
-                     {"PEFLASH2(1).YIN(\"BENZENE\")", 0.7},
-                     {"PEFLASH2(1).YIN(\"TOLUENE\")", 0.3}});
+  AppendHolderMurphree(v, MurphreeInputs(), "PEFLASH2(1).");
   return v;
 }
 // The flash alone: its references reach members the flowsheet makes for
 // it, which the check perturbs like its own.
-Values Alone(double vfw, double vf) {
-  return {{"T", 95.0},
-          {"P", 1.0},
-          {"X(\"BENZENE\")", 0.4},
-          {"X(\"TOLUENE\")", 0.6},
-          {"Y(\"BENZENE\")", 0.6},
-          {"Y(\"TOLUENE\")", 0.4},
-          {"GEN(\"BENZENE\")", 0.02},
-          {"GEN(\"TOLUENE\")", -0.01},
-          {"VF", vf},
-          {"LF", 1.0 - vf},
-          {"K(\"BENZENE\")", 1.5},
-          {"K(\"TOLUENE\")", 0.7},
-          {"VFW", vfw}};
+Values AloneState(double vfw, double vf) {
+  Values v = TwoPhaseAloneState(vfw, vf);
+  Append(v, {{"GEN(\"BENZENE\")", 0.02}, {"GEN(\"TOLUENE\")", -0.01}});
+  return v;
 }
 
 const std::vector<std::pair<std::string, KRValue>> kTrueComps = {{"TRUECOMPS", KRValue("Yes")}};
 
+const bool kRegistered =
+    RegisterCases("PROPS_EFLASH_EXT_stage_", kTwoPhaseRegions, [](const TwoPhaseRegion& r) {
+      return conformance::Config{.type = "TEXTTCSTAGE",
+                                 .factory = TEXTTCSTAGEFactory,
+                                 .components = "BENZENE\"TOLUENE\"",
+                                 .options = kTrueComps,
+                                 .values = StageTC(r.vfw, r.vf)};
+    });
+
 }  // namespace
 
-VR_CONFORMANCE(PROPS_EFLASH_EXT_stage_two_phase, {.type = "TEXTTCSTAGE",
-                                                  .factory = TEXTTCSTAGEFactory,
-                                                  .components = "BENZENE\"TOLUENE\"",
-                                                  .options = kTrueComps,
-                                                  .values = StageTC(0.4, 0.4)});
-VR_CONFORMANCE(PROPS_EFLASH_EXT_stage_subcooled, {.type = "TEXTTCSTAGE",
-                                                  .factory = TEXTTCSTAGEFactory,
-                                                  .components = "BENZENE\"TOLUENE\"",
-                                                  .options = kTrueComps,
-                                                  .values = StageTC(-0.3, 0.0)});
-VR_CONFORMANCE(PROPS_EFLASH_EXT_stage_superheated, {.type = "TEXTTCSTAGE",
-                                                    .factory = TEXTTCSTAGEFactory,
-                                                    .components = "BENZENE\"TOLUENE\"",
-                                                    .options = kTrueComps,
-                                                    .values = StageTC(1.4, 1.0)});
 VR_CONFORMANCE(PROPS_EFLASH_EXT_stage_murphree,
                {.type = "TEXTTCSTAGE",
                 .factory = TEXTTCSTAGEFactory,
@@ -277,11 +244,9 @@ VR_CONFORMANCE(PROPS_EFLASH_EXT_stage_without_true_components,
                 }()});
 VR_CONFORMANCE(PROPS_EFLASH_EXT_alone, {.type = "PROPS_EFLASH_EXT",
                                         .components = "BENZENE\"TOLUENE\"",
-                                        .values = Alone(0.4, 0.4)});
+                                        .values = AloneState(0.4, 0.4)});
 
 namespace {
-
-using namespace property_test;
 
 TEST(ExternalElectrolyteMembers, OptionsThenReferencesThenTheFlashsOwn) {
   ZQ_PROPS_EFLASH_EXT flash;

@@ -225,40 +225,11 @@ using namespace property_test;
 
 // A point of the two-phase stage for the check: the feed, the state and a
 // point for the flash's own unknowns, the wide and clipped fractions given.
-Values Stage2(double vfw, double vf) {
-  return {{"T", 95.0},
-          {"P", 1.0},
-          {"F", 100.0},
-          {"ZF(\"BENZENE\")", 0.5},
-          {"ZF(\"TOLUENE\")", 0.5},
-          {"X(\"BENZENE\")", 0.4},
-          {"X(\"TOLUENE\")", 0.6},
-          {"Y(\"BENZENE\")", 0.6},
-          {"Y(\"TOLUENE\")", 0.4},
-          {"VF", vf},
-          {"LF", 1.0 - vf},
-          {"FL", 100.0 * (1.0 - vf)},
-          {"FV", 100.0 * vf},
-          {"PFLASH2(1).K(\"BENZENE\")", 1.5},
-          {"PFLASH2(1).K(\"TOLUENE\")", 0.7},
-          {"PFLASH2(1).VFW", vfw}};
-}
+Values Stage2(double vfw, double vf) { return TwoPhaseStageState("PFLASH2(1).", vfw, vf); }
 Values Murphree2() {
   Values v = Stage2(0.4, 0.4);
-  Append(v, MurphreeInputs(), "PFLASH2(1).");
-  Append(v, {{"Y_HYT(\"BENZENE\")", 0.7}, {"Y_HYT(\"TOLUENE\")", 0.3}});
+  AppendHolderMurphree(v, MurphreeInputs(), "PFLASH2(1).");
   return v;
-}
-
-// The flash alone: its references reach members the flowsheet makes for
-// it, which the check perturbs like its own.
-Values Alone2(double vfw, double vf) {
-  return {{"T", 95.0},         {"P", 1.0},
-          {"X(\"BENZENE\")", 0.4}, {"X(\"TOLUENE\")", 0.6},
-          {"Y(\"BENZENE\")", 0.6}, {"Y(\"TOLUENE\")", 0.4},
-          {"VF", vf},          {"LF", 1.0 - vf},
-          {"K(\"BENZENE\")", 1.5}, {"K(\"TOLUENE\")", 0.7},
-          {"VFW", vfw}};
 }
 
 Values Stage3(double vfw, double vf, double lfw, double lf2) {
@@ -313,14 +284,14 @@ VR_CONFORMANCE(PROPS_FLASH2_EXT_stage_murphree,
                 .values = Murphree2()});
 VR_CONFORMANCE(PROPS_FLASH2_EXT_alone, {.type = "PROPS_FLASH2_EXT",
                                         .components = "BENZENE\"TOLUENE\"",
-                                        .values = Alone2(0.4, 0.4)});
+                                        .values = TwoPhaseAloneState(0.4, 0.4)});
 // Alone, EFFTYPE is a member the flowsheet makes at the first build.
 VR_CONFORMANCE(PROPS_FLASH2_EXT_alone_murphree,
                {.type = "PROPS_FLASH2_EXT",
                 .components = "BENZENE\"TOLUENE\"",
                 .values =
                     [] {
-                      Values v = Alone2(0.4, 0.4);
+                      Values v = TwoPhaseAloneState(0.4, 0.4);
                       Append(v, MurphreeInputs());
                       return v;
                     }(),
@@ -337,11 +308,7 @@ VR_CONFORMANCE(PROPS_FLASH3_EXT_stage_murphree,
                 .options = {{"EFFTYPE", KRValue("Murphree")}},
                 .values = [] {
                   Values v = Stage3(0.3, 0.3, 0.3, 0.3);
-                  v.insert(v.end(), {{"PFLASH3(1).EFF", 0.7},
-                                     {"Y_HYT(\"WATER\")", 0.2},
-                                     {"Y_HYT(\"BENZENE\")", 0.8},
-                                     {"PFLASH3(1).YIN(\"WATER\")", 0.2},
-                                     {"PFLASH3(1).YIN(\"BENZENE\")", 0.8}});
+                  AppendHolderMurphree(v, WaterBenzeneMurphreeInputs(), "PFLASH3(1).");
                   return v;
                 }()});
 

@@ -147,108 +147,85 @@ using namespace property_test;
 // A water-benzene point of the stage for the check, the wide and clipped
 // fractions given per state of phases (away from the clips' corners).
 Values StageW(double vfw, double vf, double lfw, double lf2) {
-  Values v = {{"T", 60.0},
-              {"P", 1.0},
-              {"F", 100.0},
-              {Of("ZF", "WATER"), 0.5},
-              {Of("ZF", "BENZENE"), 0.5},
-              {Of("X1", "WATER"), 0.01},
-              {Of("X1", "BENZENE"), 0.99},
-              {Of("X2", "WATER"), 0.98},
-              {Of("X2", "BENZENE"), 0.02},
-              {Of("Y", "WATER"), 0.3},
-              {Of("Y", "BENZENE"), 0.7},
-              {"VF", vf},
-              {"LF2", lf2},
-              {"LF1", 1.0 - vf - lf2},
-              {"LF", 1.0 - vf},
-              {"PFLASH2W(1).VFW", vfw},
-              {"PFLASH2W(1).LFW", lfw}};
-  const char* own[][3] = {{"K", "25.0", "0.7"}, {"KID", "0.3", "0.7"}, {"GAMMA1", "90.0", "1.1"}};
-  for (auto& o : own) {
-    v.emplace_back(Of(std::string("PFLASH2W(1).") + o[0], "WATER"), std::stod(o[1]));
-    v.emplace_back(Of(std::string("PFLASH2W(1).") + o[0], "BENZENE"), std::stod(o[2]));
-  }
+  Values v = {{"T", 60.0}, {"P", 1.0}, {"F", 100.0}, {Of("ZF", "WATER"), 0.5}, {Of("ZF", "BENZENE"), 0.5}};
+  Append(v, FreeWaterLiquids());
+  Append(v, FreeWaterVapour());
+  Append(v, {{"VF", vf},
+             {"LF2", lf2},
+             {"LF1", 1.0 - vf - lf2},
+             {"LF", 1.0 - vf},
+             {"PFLASH2W(1).VFW", vfw},
+             {"PFLASH2W(1).LFW", lfw}});
+  Append(v, FreeWaterVapourRatios(), "PFLASH2W(1).");
+  Append(v, FreeWaterActivities(), "PFLASH2W(1).");
   return v;
 }
 
-Values MurphreeW() {
-  Values v = StageW(0.3, 0.3, 0.3, 0.3);
-  v.insert(v.end(), {{"PFLASH2W(1).EFF", 0.7},
-                     {Of("Y_HYT", "WATER"), 0.2},
-                     {Of("Y_HYT", "BENZENE"), 0.8},
-                     {Of("PFLASH2W(1).YIN", "WATER"), 0.2},
-                     {Of("PFLASH2W(1).YIN", "BENZENE"), 0.8}});
-  return v;
-}
+// The stage in the states of phases the stage's ties change.
+constexpr FreeWaterRegion kStageRegions[] = {{"three_phases", 0.3, 0.3, 0.3, 0.3},
+                                             {"no_free_water", 0.4, 0.4, -0.2, 0.0},
+                                             {"no_vapour", -0.2, 0.0, 0.4, 0.4},
+                                             // Liquid 1 gone beside vapour and free
+                                             // water: the vapour's clip takes it.
+                                             {"vapour_water", 0.9, 0.6, 0.4, 0.4}};
+
+const bool kRegistered =
+    RegisterCases("PROPS_FLASH2W_EXT_stage_", kStageRegions, [](const FreeWaterRegion& r) {
+      return conformance::Config{.type = "TEXTSTAGEW",
+                                 .factory = TEXTSTAGEWFactory,
+                                 .components = "WATER\"BENZENE\"",
+                                 .values = StageW(r.vfw, r.vf, r.lfw, r.lf2)};
+    });
 
 }  // namespace
 
-VR_CONFORMANCE(PROPS_FLASH2W_EXT_stage_three_phases, {.type = "TEXTSTAGEW",
-                                                      .factory = TEXTSTAGEWFactory,
-                                                      .components = "WATER\"BENZENE\"",
-                                                      .values = StageW(0.3, 0.3, 0.3, 0.3)});
-VR_CONFORMANCE(PROPS_FLASH2W_EXT_stage_no_free_water, {.type = "TEXTSTAGEW",
-                                                       .factory = TEXTSTAGEWFactory,
-                                                       .components = "WATER\"BENZENE\"",
-                                                       .values = StageW(0.4, 0.4, -0.2, 0.0)});
-VR_CONFORMANCE(PROPS_FLASH2W_EXT_stage_no_vapour, {.type = "TEXTSTAGEW",
-                                                   .factory = TEXTSTAGEWFactory,
-                                                   .components = "WATER\"BENZENE\"",
-                                                   .values = StageW(-0.2, 0.0, 0.4, 0.4)});
-// Liquid 1 gone beside vapour and free water: the vapour's clip takes it.
-VR_CONFORMANCE(PROPS_FLASH2W_EXT_stage_vapour_water, {.type = "TEXTSTAGEW",
-                                                      .factory = TEXTSTAGEWFactory,
-                                                      .components = "WATER\"BENZENE\"",
-                                                      .values = StageW(0.9, 0.6, 0.4, 0.4)});
 VR_CONFORMANCE(PROPS_FLASH2W_EXT_stage_murphree, {.type = "TEXTSTAGEW",
                                                   .factory = TEXTSTAGEWFactory,
                                                   .components = "WATER\"BENZENE\"",
                                                   .options = {{"EFFTYPE", KRValue("Murphree")}},
-                                                  .values = MurphreeW()});
+                                                  .values = [] {
+                                                    Values v = StageW(0.3, 0.3, 0.3, 0.3);
+                                                    AppendHolderMurphree(
+                                                        v, WaterBenzeneMurphreeInputs(),
+                                                        "PFLASH2W(1).");
+                                                    return v;
+                                                  }()});
 // No water in the list: LFW held at -1 in place of the water's summation.
-VR_CONFORMANCE(PROPS_FLASH2W_EXT_stage_without_water, {.type = "TEXTSTAGEW",
-                                                       .factory = TEXTSTAGEWFactory,
-                                                       .components = "BENZENE\"TOLUENE\"",
-                                                       .values = {{"T", 95.0},
-                                                                  {"P", 1.0},
-                                                                  {"F", 100.0},
-                                                                  {Of("ZF", "BENZENE"), 0.5},
-                                                                  {Of("ZF", "TOLUENE"), 0.5},
-                                                                  {Of("X1", "BENZENE"), 0.4},
-                                                                  {Of("X1", "TOLUENE"), 0.6},
-                                                                  {Of("X2", "BENZENE"), 0.3},
-                                                                  {Of("X2", "TOLUENE"), 0.6},
-                                                                  {Of("Y", "BENZENE"), 0.6},
-                                                                  {Of("Y", "TOLUENE"), 0.4},
-                                                                  {"VF", 0.4},
-                                                                  {"LF1", 0.6},
-                                                                  {"LF2", 0.0},
-                                                                  {"LF", 0.6},
-                                                                  {"PFLASH2W(1).VFW", 0.4},
-                                                                  {"PFLASH2W(1).LFW", -0.5}}});
+VR_CONFORMANCE(PROPS_FLASH2W_EXT_stage_without_water,
+               {.type = "TEXTSTAGEW",
+                .factory = TEXTSTAGEWFactory,
+                .components = "BENZENE\"TOLUENE\"",
+                .values = [] {
+                  Values v = {{"T", 95.0},
+                              {"P", 1.0},
+                              {"F", 100.0},
+                              {Of("ZF", "BENZENE"), 0.5},
+                              {Of("ZF", "TOLUENE"), 0.5},
+                              {"VF", 0.4},
+                              {"LF1", 0.6},
+                              {"LF2", 0.0},
+                              {"LF", 0.6},
+                              {"PFLASH2W(1).VFW", 0.4},
+                              {"PFLASH2W(1).LFW", -0.5}};
+                  Append(v, WithoutWaterPhases());
+                  return v;
+                }()});
 // Alone: the references reach members the flowsheet makes for them.
 VR_CONFORMANCE(PROPS_FLASH2W_EXT_alone, {.type = "PROPS_FLASH2W_EXT",
                                          .components = "WATER\"BENZENE\"",
-                                         .values = {{"T", 60.0},
-                                                    {"P", 1.0},
-                                                    {Of("X1", "WATER"), 0.01},
-                                                    {Of("X1", "BENZENE"), 0.99},
-                                                    {Of("X2", "WATER"), 0.98},
-                                                    {Of("X2", "BENZENE"), 0.02},
-                                                    {Of("Y", "WATER"), 0.3},
-                                                    {Of("Y", "BENZENE"), 0.7},
-                                                    {Of("K", "WATER"), 25.0},
-                                                    {Of("K", "BENZENE"), 0.7},
-                                                    {Of("KID", "WATER"), 0.3},
-                                                    {Of("KID", "BENZENE"), 0.7},
-                                                    {Of("GAMMA1", "WATER"), 90.0},
-                                                    {Of("GAMMA1", "BENZENE"), 1.1},
-                                                    {"VF", 0.3},
-                                                    {"LF2", 0.3},
-                                                    {"LF1", 0.4},
-                                                    {"VFW", 0.3},
-                                                    {"LFW", 0.3}}});
+                                         .values = [] {
+                                           Values v = {{"T", 60.0}, {"P", 1.0}};
+                                           for (const Values& part :
+                                                {FreeWaterLiquids(), FreeWaterVapour(),
+                                                 FreeWaterVapourRatios(), FreeWaterActivities()})
+                                             Append(v, part);
+                                           Append(v, {{"VF", 0.3},
+                                                      {"LF2", 0.3},
+                                                      {"LF1", 0.4},
+                                                      {"VFW", 0.3},
+                                                      {"LFW", 0.3}});
+                                           return v;
+                                         }()});
 
 namespace {
 

@@ -75,6 +75,49 @@ class StageBesidePlain : public ::testing::Test, public Sheet {
   }
 };
 
+// --- conformance points of the holders -----------------------------------------------
+
+// A holder's point under Murphree efficiency: the flash's inputs below
+// `flash` ("PFLASH2(1)."), and the holder's entering vapour Y_HYT, which its
+// tie hands to the flash's YIN, at the same values.
+inline void AppendHolderMurphree(Values& v, const Values& inputs, const std::string& flash) {
+  Append(v, inputs, flash);
+  for (const auto& [path, value] : inputs)
+    if (path.rfind("YIN(", 0) == 0) v.emplace_back("Y_HYT" + path.substr(3), value);
+}
+
+// A benzene-toluene point of a two-phase holder stage at 95 °C and 1 bar:
+// the feed (100), the state, the outlet flows, and the flash's own ratios
+// and wide vapour fraction below `flash`, the wide and clipped vapour
+// fractions given.
+inline Values TwoPhaseStageState(const std::string& flash, double vfw, double vf) {
+  Values v = {{"T", 95.0},
+              {"P", 1.0},
+              {"F", 100.0},
+              {"ZF(\"BENZENE\")", 0.5},
+              {"ZF(\"TOLUENE\")", 0.5},
+              {"X(\"BENZENE\")", 0.4},
+              {"X(\"TOLUENE\")", 0.6},
+              {"Y(\"BENZENE\")", 0.6},
+              {"Y(\"TOLUENE\")", 0.4},
+              {"VF", vf},
+              {"LF", 1.0 - vf},
+              {"FL", 100.0 * (1.0 - vf)},
+              {"FV", 100.0 * vf}};
+  Append(v, {{"K(\"BENZENE\")", 1.5}, {"K(\"TOLUENE\")", 0.7}, {"VFW", vfw}}, flash);
+  return v;
+}
+
+// The two-phase flash of a holder's state alone: the plain flash's point
+// but its Z, which the check leaves at the start.
+inline Values TwoPhaseAloneState(double vfw, double vf) {
+  Values v = TwoPhaseState(vfw, vf);
+  std::erase_if(v, [](const auto& p) { return p.first.rfind("Z(", 0) == 0; });
+  return v;
+}
+
+// --- checks -------------------------------------------------------------------------
+
 // The references every flash of a holder's state resolves to the holder's
 // members: the state, the vapour and the efficiency type.
 template <class Flash, class Holder>

@@ -31,94 +31,63 @@ using namespace property_test;
 // A water-benzene point for the check, the wide and clipped fractions given
 // per state of phases (away from the clips' corners).
 Values Flash2wState(double vfw, double vf, double lfw, double lf2) {
-  return {{"T", 60.0},
-          {"P", 1.0},
-          {Of("Z", "WATER"), 0.5},
-          {Of("Z", "BENZENE"), 0.5},
-          {Of("X1", "WATER"), 0.01},
-          {Of("X1", "BENZENE"), 0.99},
-          {Of("X2", "WATER"), 0.98},
-          {Of("X2", "BENZENE"), 0.02},
-          {Of("Y", "WATER"), 0.3},
-          {Of("Y", "BENZENE"), 0.7},
-          {Of("K", "WATER"), 25.0},
-          {Of("K", "BENZENE"), 0.7},
-          {Of("KID", "WATER"), 0.3},
-          {Of("KID", "BENZENE"), 0.7},
-          {Of("GAMMA1", "WATER"), 90.0},
-          {Of("GAMMA1", "BENZENE"), 1.1},
-          {"VFW", vfw},
-          {"VF", vf},
-          {"LFW", lfw},
-          {"LF2", lf2},
-          {"LF1", 1.0 - vf - lf2}};
+  Values v = {{"T", 60.0}, {"P", 1.0}, {Of("Z", "WATER"), 0.5}, {Of("Z", "BENZENE"), 0.5}};
+  for (const Values& part : {FreeWaterLiquids(), FreeWaterVapour(), FreeWaterVapourRatios(),
+                             FreeWaterActivities(), FreeWaterFractions(vfw, vf, lfw, lf2)})
+    Append(v, part);
+  return v;
 }
 
 Values LweState(double lfw, double lf2) {
-  return {{"T", 25.0},
-          {"P", 1.0},
-          {Of("Z", "WATER"), 0.5},
-          {Of("Z", "BENZENE"), 0.5},
-          {Of("X1", "WATER"), 0.01},
-          {Of("X1", "BENZENE"), 0.99},
-          {Of("X2", "WATER"), 0.98},
-          {Of("X2", "BENZENE"), 0.02},
-          {Of("GAMMA1", "WATER"), 90.0},
-          {Of("GAMMA1", "BENZENE"), 1.1},
-          {"LFW", lfw},
-          {"LF2", lf2},
-          {"LF1", 1.0 - lf2}};
+  Values v = {{"T", 25.0}, {"P", 1.0}, {Of("Z", "WATER"), 0.5}, {Of("Z", "BENZENE"), 0.5}};
+  Append(v, FreeWaterLiquids());
+  Append(v, FreeWaterActivities());
+  Append(v, {{"LFW", lfw}, {"LF2", lf2}, {"LF1", 1.0 - lf2}});
+  return v;
 }
+
+// The liquid with free water in each state of phases.
+struct LweRegion {
+  const char* name;
+  double lfw, lf2;
+};
+constexpr LweRegion kLweRegions[] = {
+    {"free_water", 0.4, 0.4}, {"no_water", -0.3, 0.0}, {"water_alone", 1.3, 1.0}};
+
+// Every state of phases the form covers.
+const bool kRegistered =
+    RegisterCases("PROPS_FLASH2W_", kFreeWaterRegions,
+                  [](const FreeWaterRegion& r) {
+                    return conformance::Config{.type = "PROPS_FLASH2W",
+                                               .components = "WATER\"BENZENE\"",
+                                               .values = Flash2wState(r.vfw, r.vf, r.lfw, r.lf2)};
+                  }) &&
+    RegisterCases("PROPS_LWE_", kLweRegions, [](const LweRegion& r) {
+      return conformance::Config{
+          .type = "PROPS_LWE", .components = "WATER\"BENZENE\"", .values = LweState(r.lfw, r.lf2)};
+    });
 
 }  // namespace
 
-// Every state of phases the form covers.
-VR_CONFORMANCE(PROPS_FLASH2W_three_phases, {.type = "PROPS_FLASH2W",
-                                            .components = "WATER\"BENZENE\"",
-                                            .values = Flash2wState(0.3, 0.3, 0.3, 0.3)});
-VR_CONFORMANCE(PROPS_FLASH2W_no_vapour, {.type = "PROPS_FLASH2W",
-                                         .components = "WATER\"BENZENE\"",
-                                         .values = Flash2wState(-0.2, 0.0, 0.4, 0.4)});
-VR_CONFORMANCE(PROPS_FLASH2W_no_water, {.type = "PROPS_FLASH2W",
-                                        .components = "WATER\"BENZENE\"",
-                                        .values = Flash2wState(0.4, 0.4, -0.2, 0.0)});
-VR_CONFORMANCE(PROPS_FLASH2W_liquid1_alone, {.type = "PROPS_FLASH2W",
-                                             .components = "WATER\"BENZENE\"",
-                                             .values = Flash2wState(-0.2, 0.0, -0.3, 0.0)});
-VR_CONFORMANCE(PROPS_FLASH2W_vapour_water, {.type = "PROPS_FLASH2W",
-                                            .components = "WATER\"BENZENE\"",
-                                            .values = Flash2wState(0.9, 0.6, 0.4, 0.4)});
-VR_CONFORMANCE(PROPS_FLASH2W_vapour_alone, {.type = "PROPS_FLASH2W",
-                                            .components = "WATER\"BENZENE\"",
-                                            .values = Flash2wState(1.3, 1.0, -0.3, 0.0)});
 // No water in the list: no free-water relation, LFW held at -1.
-VR_CONFORMANCE(PROPS_FLASH2W_without_water,
-               {.type = "PROPS_FLASH2W",
-                .components = "BENZENE\"TOLUENE\"",
-                .values = {{"T", 95.0},
-                           {"P", 1.0},
-                           {Of("Z", "BENZENE"), 0.5},
-                           {Of("Z", "TOLUENE"), 0.5},
-                           {Of("X1", "BENZENE"), 0.4},
-                           {Of("X1", "TOLUENE"), 0.6},
-                           {Of("Y", "BENZENE"), 0.6},
-                           {Of("Y", "TOLUENE"), 0.4},
-                           {Of("X2", "BENZENE"), 0.3},
-                           {Of("X2", "TOLUENE"), 0.6},
-                           {"VFW", 0.4},
-                           {"VF", 0.4},
-                           {"LFW", -0.5},
-                           {"LF2", 0.0},
-                           {"LF1", 0.6}}});
+VR_CONFORMANCE(PROPS_FLASH2W_without_water, {.type = "PROPS_FLASH2W",
+                                             .components = "BENZENE\"TOLUENE\"",
+                                             .values = [] {
+                                               Values v = {{"T", 95.0},
+                                                           {"P", 1.0},
+                                                           {Of("Z", "BENZENE"), 0.5},
+                                                           {Of("Z", "TOLUENE"), 0.5}};
+                                               Append(v, WithoutWaterPhases());
+                                               Append(v, FreeWaterFractions(0.4, 0.4, -0.5, 0.0));
+                                               return v;
+                                             }()});
 // Murphree efficiency, with water and without.
 VR_CONFORMANCE(PROPS_FLASH2W_murphree, {.type = "PROPS_FLASH2W",
                                         .components = "WATER\"BENZENE\"",
                                         .options = {{"EFFTYPE", KRValue("Murphree")}},
                                         .values = [] {
                                           Values v = Flash2wState(0.3, 0.3, 0.3, 0.3);
-                                          v.insert(v.end(), {{"EFF", 0.7},
-                                                             {Of("YIN", "WATER"), 0.2},
-                                                             {Of("YIN", "BENZENE"), 0.8}});
+                                          Append(v, WaterBenzeneMurphreeInputs());
                                           return v;
                                         }()});
 VR_CONFORMANCE(PROPS_FLASH2W_murphree_without_water,
@@ -143,15 +112,6 @@ VR_CONFORMANCE(PROPS_LWE_polymer, {.type = "PROPS_LWE",
                                    .components = "WATER\"BENZENE\"",
                                    .options = {{"POLYMER_FLAG", KRValue("Yes")}},
                                    .values = LweState(0.4, 0.4)});
-VR_CONFORMANCE(PROPS_LWE_free_water, {.type = "PROPS_LWE",
-                                      .components = "WATER\"BENZENE\"",
-                                      .values = LweState(0.4, 0.4)});
-VR_CONFORMANCE(PROPS_LWE_no_water, {.type = "PROPS_LWE",
-                                    .components = "WATER\"BENZENE\"",
-                                    .values = LweState(-0.3, 0.0)});
-VR_CONFORMANCE(PROPS_LWE_water_alone, {.type = "PROPS_LWE",
-                                       .components = "WATER\"BENZENE\"",
-                                       .values = LweState(1.3, 1.0)});
 VR_CONFORMANCE(PROPS_LWE_without_water, {.type = "PROPS_LWE",
                                          .components = "BENZENE\"TOLUENE\"",
                                          .values = {{"T", 25.0},
