@@ -34,33 +34,18 @@
 // own equations: the flash's Z tied to the feed, the outlet flows,
 // the energy balance, the liquid's properties taken from the flash and,
 // under Murphree efficiency, the entering vapour Y_HYT handed to it.
-class ZQ_TEXTTCSTAGE : public ZQ_Frame<ZQ_TEXTTCSTAGE, ZQ_GENERICMODEL> {
+class ZQ_TEXTTCSTAGE : public ZQ_Frame<ZQ_TEXTTCSTAGE, ZQ_GENERICMODEL>,
+                       public property_test::OneLiquidStageGroup {
  public:
   explicit ZQ_TEXTTCSTAGE(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model TEXTTCSTAGE\t2006.5"; }
 
+  // The feed, the phases and the outlet flows are the group's.
   ZQ_YESNO TRUECOMPS;
   ZQ_VALIDPHASETYPE VALIDPHASES;
   ZQ_GLOBALSTRUCTUREREFNAME<ZQ_CHEMISTRY> CHEMISTRYNAME;
-  ZQ_EFFICTYPE EFFTYPE;
-  ZQ_TEMPERATURE T;
-  ZQ_PRESSURE P;
-  ZQ_FLOW_MOL F;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> ZF, X, Y, Y_HYT;
-  ZQ_ENTH_MOL HF;
-  ZQ_ENTHFLOW Q;
-  ZQ_LIQFRACTION LF;
-  ZQ_VAPFRACTION VF;
-  ZQ_ENTH_MOL_LIQ HL;
-  ZQ_ENTH_MOL_VAP HV;
-  ZQ_DENS_MOL_LIQ RHOL;
-  ZQ_DENS_MOL_VAP RHOV;
-  ZQ_DENS_MASS_LIQ RHOML;
-  ZQ_MOLWEIGHT MWL, MWV;
-  ZQ_FLOW_MOL_LIQ FL;
-  ZQ_FLOW_MOL_VAP FV;
   ZQ_ARRAY_S<ZQ_NOTYPE, ZQ_NOTYPE> RATEELEC;
   ZQ_INTEGERSET ZQ_PFLASH2_SET1, ZQ_PEFLASH2_SET1;
   ZQ_ARRAY_I<ZQ_PROPS_FLASH2_EXT, ZQ_PROPS_FLASH2_EXT> PFLASH2;
@@ -71,27 +56,7 @@ class ZQ_TEXTTCSTAGE : public ZQ_Frame<ZQ_TEXTTCSTAGE, ZQ_GENERICMODEL> {
     r(TRUECOMPS, "TRUECOMPS", nullptr);
     r(VALIDPHASES, "VALIDPHASES", nullptr);
     r(CHEMISTRYNAME, "CHEMISTRYNAME", nullptr);
-    r(EFFTYPE, "EFFTYPE", "Efficiency type");
-    r(T, "T", "Temperature");
-    r(P, "P", "Pressure");
-    r(F, "F", "Feed flow");
-    r(ZF, "ZF", "Feed mole fractions");
-    r(X, "X", "Liquid mole fractions");
-    r(Y, "Y", "Vapour mole fractions");
-    r(Y_HYT, "Y_HYT", "Entering vapour mole fractions");
-    r(HF, "HF", "Feed molar enthalpy");
-    r(Q, "Q", "Duty");
-    r(LF, "LF", "Liquid fraction");
-    r(VF, "VF", "Vapour fraction");
-    r(HL, "HL", "Liquid molar enthalpy");
-    r(HV, "HV", "Vapour molar enthalpy");
-    r(RHOL, "RHOL", "Liquid molar density");
-    r(RHOV, "RHOV", "Vapour molar density");
-    r(RHOML, "RHOML", "Liquid mass density");
-    r(MWL, "MWL", "Liquid molar weight");
-    r(MWV, "MWV", "Vapour molar weight");
-    r(FL, "FL", "Liquid flow");
-    r(FV, "FV", "Vapour flow");
+    stageMembers(r);
     r(RATEELEC, "RATEELEC", "Electrolyte chemistry component generation rate");
     r(ZQ_PFLASH2_SET1, "ZQ_PFLASH2_SET1", nullptr);
     r(PFLASH2, "PFLASH2", nullptr);
@@ -100,7 +65,7 @@ class ZQ_TEXTTCSTAGE : public ZQ_Frame<ZQ_TEXTTCSTAGE, ZQ_GENERICMODEL> {
     r(PEFLASH2, "PEFLASH2", nullptr)->ExternalsMap("GEN\0RATEELEC\0");
   }
   void dims() {
-    for (auto* a : {&ZF, &X, &Y, &Y_HYT}) a->SetDim(*ComponentList);
+    stageDims(*ComponentList);
     RATEELEC.SetDim(*ComponentList);
     PFLASH2.SetDim(ZQ_PFLASH2_SET1);
     PEFLASH2.SetDim(ZQ_PEFLASH2_SET1);
@@ -124,36 +89,27 @@ class ZQ_TEXTTCSTAGE : public ZQ_Frame<ZQ_TEXTTCSTAGE, ZQ_GENERICMODEL> {
 template <class M>
 void ZQ_TEXTTCSTAGE::equationsBody(M& m) {
   using namespace vandor::dsl;
+  using namespace property_test;
   const bool tc = TrueComponents();
   // The component balance reaches the split through the flash's Z, as the
   // condenser's mixed feed does.
-  auto balance = [&](auto& flash) {
-    for (const char* c : each(ComponentList)) m.eq(1, flash.Z(c) == ZF(c));
-  };
   m.block(1, [&] {
     if (tc)
-      balance(PEFLASH2(1));
+      FeedTie(m, 1, *this, PEFLASH2(1));
     else
-      balance(PFLASH2(1));
+      FeedTie(m, 1, *this, PFLASH2(1));
   });
-  m.block(2, [&] {
-    m.eq(2, FL == LF * F);
-    m.eq(3, FV == VF * F);
-  });
+  m.block(2, [&] { OutletFlows(m, 2, *this); });
   m.block(3, [&] {
     if (tc)
       m.eq(4, F * HF + Q == F * PEFLASH2(1).H);
     else
-      m.eq(5, F * HF + Q == FL * HL + FV * HV);
+      EnergyBalance(m, 5, *this);
   });
   auto liquid = [&](auto& flash) {
     m.eq(6, flash.RHOML == RHOML);
     m.eq(7, flash.RHOL == RHOL);
     m.eq(8, flash.MWL == MWL);
-  };
-  auto murphree = [&](auto& flash) {
-    if (is(EFFTYPE, "Murphree"))
-      for (const char* c : each(ComponentList)) m.eq(9, flash.YIN(c) == Y_HYT(c));
   };
   m.block(4, [&] {
     if (tc)
@@ -163,9 +119,9 @@ void ZQ_TEXTTCSTAGE::equationsBody(M& m) {
   });
   m.block(5, [&] {
     if (tc)
-      murphree(PEFLASH2(1));
+      EnteringVapourTie(m, 9, *this, PEFLASH2(1));
     else
-      murphree(PFLASH2(1));
+      EnteringVapourTie(m, 9, *this, PFLASH2(1));
   });
 }
 VR_DEFINE_EQUATIONS(ZQ_TEXTTCSTAGE)

@@ -30,61 +30,26 @@
 // the fractions, the energy balance, the liquid's properties taken from
 // the flash and, under Murphree efficiency, the entering vapour Y_HYT
 // handed to it.
-class ZQ_TEXTSTAGE : public ZQ_Frame<ZQ_TEXTSTAGE, ZQ_GENERICMODEL> {
+class ZQ_TEXTSTAGE : public ZQ_Frame<ZQ_TEXTSTAGE, ZQ_GENERICMODEL>,
+                     public property_test::OneLiquidStageGroup {
  public:
   explicit ZQ_TEXTSTAGE(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model TEXTSTAGE\t2006.5"; }
 
-  ZQ_EFFICTYPE EFFTYPE;
-  ZQ_TEMPERATURE T;
-  ZQ_PRESSURE P;
-  ZQ_FLOW_MOL F;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> ZF, X, Y, Y_HYT;
-  ZQ_ENTH_MOL HF;
-  ZQ_ENTHFLOW Q;
-  ZQ_LIQFRACTION LF;
-  ZQ_VAPFRACTION VF;
-  ZQ_ENTH_MOL_LIQ HL;
-  ZQ_ENTH_MOL_VAP HV;
-  ZQ_DENS_MOL_LIQ RHOL;
-  ZQ_DENS_MOL_VAP RHOV;
-  ZQ_DENS_MASS_LIQ RHOML;
-  ZQ_MOLWEIGHT MWL, MWV;
-  ZQ_FLOW_MOL_LIQ FL;
-  ZQ_FLOW_MOL_VAP FV;
+  // The feed, the phases and the outlet flows are the group's.
   ZQ_INTEGERSET ZQ_PFLASH2_SET1;
   ZQ_ARRAY_I<ZQ_PROPS_FLASH2_EXT, ZQ_PROPS_FLASH2_EXT> PFLASH2;
 
   template <class R>
   void members(R& r) {
-    r(EFFTYPE, "EFFTYPE", "Efficiency type");
-    r(T, "T", "Temperature");
-    r(P, "P", "Pressure");
-    r(F, "F", "Feed flow");
-    r(ZF, "ZF", "Feed mole fractions");
-    r(X, "X", "Liquid mole fractions");
-    r(Y, "Y", "Vapour mole fractions");
-    r(Y_HYT, "Y_HYT", "Entering vapour mole fractions");
-    r(HF, "HF", "Feed molar enthalpy");
-    r(Q, "Q", "Duty");
-    r(LF, "LF", "Liquid fraction");
-    r(VF, "VF", "Vapour fraction");
-    r(HL, "HL", "Liquid molar enthalpy");
-    r(HV, "HV", "Vapour molar enthalpy");
-    r(RHOL, "RHOL", "Liquid molar density");
-    r(RHOV, "RHOV", "Vapour molar density");
-    r(RHOML, "RHOML", "Liquid mass density");
-    r(MWL, "MWL", "Liquid molar weight");
-    r(MWV, "MWV", "Vapour molar weight");
-    r(FL, "FL", "Liquid flow");
-    r(FV, "FV", "Vapour flow");
+    stageMembers(r);
     r(ZQ_PFLASH2_SET1, "ZQ_PFLASH2_SET1", nullptr);
     r(PFLASH2, "PFLASH2", nullptr);
   }
   void dims() {
-    for (auto* a : {&ZF, &X, &Y, &Y_HYT}) a->SetDim(*ComponentList);
+    stageDims(*ComponentList);
     PFLASH2.SetDim(ZQ_PFLASH2_SET1);
   }
   template <class A>
@@ -97,51 +62,36 @@ class ZQ_TEXTSTAGE : public ZQ_Frame<ZQ_TEXTSTAGE, ZQ_GENERICMODEL> {
 template <class M>
 void ZQ_TEXTSTAGE::equationsBody(M& m) {
   using namespace vandor::dsl;
-  m.block(1, [&] {
-    for (const char* c : each(ComponentList)) m.eq(1, PFLASH2(1).Z(c) == ZF(c));
-  });
-  m.block(2, [&] {
-    m.eq(2, FL == LF * F);
-    m.eq(3, FV == VF * F);
-  });
-  m.block(3, [&] { m.eq(4, F * HF + Q == FL * HL + FV * HV); });
+  using namespace property_test;
+  m.block(1, [&] { FeedTie(m, 1, *this, PFLASH2(1)); });
+  m.block(2, [&] { OutletFlows(m, 2, *this); });
+  m.block(3, [&] { EnergyBalance(m, 4, *this); });
   m.block(4, [&] {
     m.eq(5, PFLASH2(1).RHOL == RHOL);
     m.eq(6, PFLASH2(1).RHOML == RHOML);
     m.eq(7, PFLASH2(1).MWL == MWL);
   });
-  m.block(5, [&] {
-    if (is(EFFTYPE, "Murphree"))
-      for (const char* c : each(ComponentList)) m.eq(8, PFLASH2(1).YIN(c) == Y_HYT(c));
-  });
+  m.block(5, [&] { EnteringVapourTie(m, 8, *this, PFLASH2(1)); });
 }
 VR_DEFINE_EQUATIONS(ZQ_TEXTSTAGE)
 VR_MODEL_EXPORTS(TEXTSTAGE)
 
 // The same stage with two liquids, as the column stage holds its
 // three-phase flash.
-class ZQ_TEXTSTAGE3 : public ZQ_Frame<ZQ_TEXTSTAGE3, ZQ_GENERICMODEL> {
+class ZQ_TEXTSTAGE3 : public ZQ_Frame<ZQ_TEXTSTAGE3, ZQ_GENERICMODEL>,
+                      public property_test::StageFeedGroup,
+                      public property_test::StageVapourGroup,
+                      public property_test::TwoLiquidPropertiesGroup {
  public:
   explicit ZQ_TEXTSTAGE3(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model TEXTSTAGE3\t2006.5"; }
 
-  ZQ_EFFICTYPE EFFTYPE;
-  ZQ_TEMPERATURE T;
-  ZQ_PRESSURE P;
-  ZQ_FLOW_MOL F;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> ZF, X1, X2, Y, Y_HYT;
-  ZQ_ENTH_MOL HF;
-  ZQ_ENTHFLOW Q;
+  // The feed, the vapour and the phases' properties are the groups'.
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X1, X2;
   ZQ_LIQFRACTION LF1, LF2;
   ZQ_VAPFRACTION VF;
-  ZQ_ENTH_MOL_LIQ HL1, HL2;
-  ZQ_ENTH_MOL_VAP HV;
-  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
-  ZQ_DENS_MOL_VAP RHOV;
-  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
-  ZQ_MOLWEIGHT MWL1, MWL2, MWV;
   ZQ_FLOW_MOL_LIQ FL1, FL2;
   ZQ_FLOW_MOL_VAP FV;
   ZQ_INTEGERSET ZQ_PFLASH3_SET1;
@@ -149,31 +99,14 @@ class ZQ_TEXTSTAGE3 : public ZQ_Frame<ZQ_TEXTSTAGE3, ZQ_GENERICMODEL> {
 
   template <class R>
   void members(R& r) {
-    r(EFFTYPE, "EFFTYPE", "Efficiency type");
-    r(T, "T", "Temperature");
-    r(P, "P", "Pressure");
-    r(F, "F", "Feed flow");
-    r(ZF, "ZF", "Feed mole fractions");
+    feedMembers(r);
     r(X1, "X1", "Liquid 1 mole fractions");
     r(X2, "X2", "Liquid 2 mole fractions");
-    r(Y, "Y", "Vapour mole fractions");
-    r(Y_HYT, "Y_HYT", "Entering vapour mole fractions");
-    r(HF, "HF", "Feed molar enthalpy");
-    r(Q, "Q", "Duty");
+    vapourMembers(r);
     r(LF1, "LF1", "Liquid 1 fraction");
     r(LF2, "LF2", "Liquid 2 fraction");
     r(VF, "VF", "Vapour fraction");
-    r(HL1, "HL1", "Liquid 1 molar enthalpy");
-    r(HL2, "HL2", "Liquid 2 molar enthalpy");
-    r(HV, "HV", "Vapour molar enthalpy");
-    r(RHOL1, "RHOL1", "Liquid 1 molar density");
-    r(RHOL2, "RHOL2", "Liquid 2 molar density");
-    r(RHOV, "RHOV", "Vapour molar density");
-    r(RHOML1, "RHOML1", "Liquid 1 mass density");
-    r(RHOML2, "RHOML2", "Liquid 2 mass density");
-    r(MWL1, "MWL1", "Liquid 1 molar weight");
-    r(MWL2, "MWL2", "Liquid 2 molar weight");
-    r(MWV, "MWV", "Vapour molar weight");
+    propertyMembers(r);
     r(FL1, "FL1", "Liquid 1 flow");
     r(FL2, "FL2", "Liquid 2 flow");
     r(FV, "FV", "Vapour flow");
@@ -194,9 +127,8 @@ class ZQ_TEXTSTAGE3 : public ZQ_Frame<ZQ_TEXTSTAGE3, ZQ_GENERICMODEL> {
 template <class M>
 void ZQ_TEXTSTAGE3::equationsBody(M& m) {
   using namespace vandor::dsl;
-  m.block(1, [&] {
-    for (const char* c : each(ComponentList)) m.eq(1, PFLASH3(1).Z(c) == ZF(c));
-  });
+  using namespace property_test;
+  m.block(1, [&] { FeedTie(m, 1, *this, PFLASH3(1)); });
   m.block(2, [&] {
     m.eq(2, FL1 == LF1 * F);
     m.eq(3, FL2 == LF2 * F);
@@ -211,10 +143,7 @@ void ZQ_TEXTSTAGE3::equationsBody(M& m) {
     m.eq(10, PFLASH3(1).MWL1 == MWL1);
     m.eq(11, PFLASH3(1).MWL2 == MWL2);
   });
-  m.block(5, [&] {
-    if (is(EFFTYPE, "Murphree"))
-      for (const char* c : each(ComponentList)) m.eq(12, PFLASH3(1).YIN(c) == Y_HYT(c));
-  });
+  m.block(5, [&] { EnteringVapourTie(m, 12, *this, PFLASH3(1)); });
 }
 VR_DEFINE_EQUATIONS(ZQ_TEXTSTAGE3)
 VR_MODEL_EXPORTS(TEXTSTAGE3)

@@ -32,29 +32,22 @@
 // liquids' properties taken from the flash, the liquids mixed by BETA as the
 // petroleum-column stage mixes them and, under Murphree efficiency, the
 // entering vapour Y_HYT handed to the flash.
-class ZQ_TEXTSTAGEW : public ZQ_Frame<ZQ_TEXTSTAGEW, ZQ_GENERICMODEL> {
+class ZQ_TEXTSTAGEW : public ZQ_Frame<ZQ_TEXTSTAGEW, ZQ_GENERICMODEL>,
+                      public property_test::StageFeedGroup,
+                      public property_test::StageVapourGroup,
+                      public property_test::TwoLiquidPropertiesGroup {
  public:
   explicit ZQ_TEXTSTAGEW(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model TEXTSTAGEW\t2006.5"; }
 
-  ZQ_EFFICTYPE EFFTYPE;
-  ZQ_TEMPERATURE T;
-  ZQ_PRESSURE P;
-  ZQ_FLOW_MOL F;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> ZF, X, X1, X2, Y, Y_HYT;
-  ZQ_ENTH_MOL HF;
-  ZQ_ENTHFLOW Q;
+  // The feed, the vapour and the liquids' properties are the groups'.
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X, X1, X2;
   ZQ_LIQFRACTION LF, LF1, LF2;
   ZQ_VAPFRACTION VF;
   ZQ_FRACTION BETA;
-  ZQ_ENTH_MOL_LIQ HL, HL1, HL2;
-  ZQ_ENTH_MOL_VAP HV;
-  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
-  ZQ_DENS_MOL_VAP RHOV;
-  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
-  ZQ_MOLWEIGHT MWL1, MWL2, MWV;
+  ZQ_ENTH_MOL_LIQ HL;
   ZQ_FLOW_MOL_LIQ FL;
   ZQ_FLOW_MOL_VAP FV;
   ZQ_INTEGERSET ZQ_PFLASH2W_SET1;
@@ -62,35 +55,18 @@ class ZQ_TEXTSTAGEW : public ZQ_Frame<ZQ_TEXTSTAGEW, ZQ_GENERICMODEL> {
 
   template <class R>
   void members(R& r) {
-    r(EFFTYPE, "EFFTYPE", "Efficiency type");
-    r(T, "T", "Temperature");
-    r(P, "P", "Pressure");
-    r(F, "F", "Feed flow");
-    r(ZF, "ZF", "Feed mole fractions");
+    feedMembers(r);
     r(X, "X", "Liquid mole fractions");
     r(X1, "X1", "Liquid 1 mole fractions");
     r(X2, "X2", "Liquid 2 mole fractions");
-    r(Y, "Y", "Vapour mole fractions");
-    r(Y_HYT, "Y_HYT", "Entering vapour mole fractions");
-    r(HF, "HF", "Feed molar enthalpy");
-    r(Q, "Q", "Duty");
+    vapourMembers(r);
     r(LF, "LF", "Liquid fraction");
     r(LF1, "LF1", "Liquid 1 fraction");
     r(LF2, "LF2", "Liquid 2 fraction");
     r(VF, "VF", "Vapour fraction");
     r(BETA, "BETA", "Liquid 1 share of the liquid");
     r(HL, "HL", "Liquid molar enthalpy");
-    r(HL1, "HL1", "Liquid 1 molar enthalpy");
-    r(HL2, "HL2", "Liquid 2 molar enthalpy");
-    r(HV, "HV", "Vapour molar enthalpy");
-    r(RHOL1, "RHOL1", "Liquid 1 molar density");
-    r(RHOL2, "RHOL2", "Liquid 2 molar density");
-    r(RHOV, "RHOV", "Vapour molar density");
-    r(RHOML1, "RHOML1", "Liquid 1 mass density");
-    r(RHOML2, "RHOML2", "Liquid 2 mass density");
-    r(MWL1, "MWL1", "Liquid 1 molar weight");
-    r(MWL2, "MWL2", "Liquid 2 molar weight");
-    r(MWV, "MWV", "Vapour molar weight");
+    propertyMembers(r);
     r(FL, "FL", "Liquid flow");
     r(FV, "FV", "Vapour flow");
     r(ZQ_PFLASH2W_SET1, "ZQ_PFLASH2W_SET1", nullptr);
@@ -110,14 +86,10 @@ class ZQ_TEXTSTAGEW : public ZQ_Frame<ZQ_TEXTSTAGEW, ZQ_GENERICMODEL> {
 template <class M>
 void ZQ_TEXTSTAGEW::equationsBody(M& m) {
   using namespace vandor::dsl;
-  m.block(1, [&] {
-    for (const char* c : each(ComponentList)) m.eq(1, PFLASH2W(1).Z(c) == ZF(c));
-  });
-  m.block(2, [&] {
-    m.eq(2, FL == LF * F);
-    m.eq(3, FV == VF * F);
-  });
-  m.block(3, [&] { m.eq(4, F * HF + Q == FL * HL + FV * HV); });
+  using namespace property_test;
+  m.block(1, [&] { FeedTie(m, 1, *this, PFLASH2W(1)); });
+  m.block(2, [&] { OutletFlows(m, 2, *this); });
+  m.block(3, [&] { EnergyBalance(m, 4, *this); });
   m.block(4, [&] {
     m.eq(5, PFLASH2W(1).RHOML1 == RHOML1);
     m.eq(6, PFLASH2W(1).RHOML2 == RHOML2);
@@ -132,10 +104,7 @@ void ZQ_TEXTSTAGEW::equationsBody(M& m) {
     m.eq(13, HL == BETA * HL1 + (1.0 - BETA) * HL2);
     m.eq(14, LF == LF1 + LF2);
   });
-  m.block(6, [&] {
-    if (is(EFFTYPE, "Murphree"))
-      for (const char* c : each(ComponentList)) m.eq(15, PFLASH2W(1).YIN(c) == Y_HYT(c));
-  });
+  m.block(6, [&] { EnteringVapourTie(m, 15, *this, PFLASH2W(1)); });
 }
 VR_DEFINE_EQUATIONS(ZQ_TEXTSTAGEW)
 VR_MODEL_EXPORTS(TEXTSTAGEW)

@@ -1,7 +1,9 @@
 // What the tests of the flashes that supply a holder's equilibrium state
-// share: a stage S beside the plain flash REF at the same state, the
-// references every holder resolves to its own members, the entering
-// vapour of Murphree efficiency, and the rows the host receives.
+// share: the member groups and statements of the small stages they write
+// like the column stage, the stages' conformance points, a stage S beside
+// the plain flash REF at the same state, the references every holder
+// resolves to its own members, the entering vapour of Murphree efficiency,
+// and the rows the host receives.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,11 +12,150 @@
 #include <utility>
 #include <vector>
 
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "platform/base/option_types.h"
+#include "platform/base/variable_types.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_equations.h"
 #include "tests/platform/property_test_support.h"
 
 namespace property_test {
+
+// --- the holder stages --------------------------------------------------------------
+// Member groups the stages declare alike, each registered as one
+// contiguous run at its place in the stage's `members`, and the statements
+// the stages write alike, which read the stage's members by name.
+
+// The efficiency type, the state and the feed, first in every stage.
+struct StageFeedGroup {
+  ZQ_EFFICTYPE EFFTYPE;
+  ZQ_TEMPERATURE T;
+  ZQ_PRESSURE P;
+  ZQ_FLOW_MOL F;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> ZF;
+
+  template <class R>
+  void feedMembers(R& r) {
+    r(EFFTYPE, "EFFTYPE", "Efficiency type");
+    r(T, "T", "Temperature");
+    r(P, "P", "Pressure");
+    r(F, "F", "Feed flow");
+    r(ZF, "ZF", "Feed mole fractions");
+  }
+};
+
+// The vapour and the entering vapour, the feed's enthalpy and the duty,
+// after the liquids' compositions.
+struct StageVapourGroup {
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Y, Y_HYT;
+  ZQ_ENTH_MOL HF;
+  ZQ_ENTHFLOW Q;
+
+  template <class R>
+  void vapourMembers(R& r) {
+    r(Y, "Y", "Vapour mole fractions");
+    r(Y_HYT, "Y_HYT", "Entering vapour mole fractions");
+    r(HF, "HF", "Feed molar enthalpy");
+    r(Q, "Q", "Duty");
+  }
+};
+
+// A stage of one liquid: the feed, the liquid's composition, the vapour,
+// the fractions, the phases' properties and the outlet flows.
+struct OneLiquidStageGroup : StageFeedGroup, StageVapourGroup {
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X;
+  ZQ_LIQFRACTION LF;
+  ZQ_VAPFRACTION VF;
+  ZQ_ENTH_MOL_LIQ HL;
+  ZQ_ENTH_MOL_VAP HV;
+  ZQ_DENS_MOL_LIQ RHOL;
+  ZQ_DENS_MOL_VAP RHOV;
+  ZQ_DENS_MASS_LIQ RHOML;
+  ZQ_MOLWEIGHT MWL, MWV;
+  ZQ_FLOW_MOL_LIQ FL;
+  ZQ_FLOW_MOL_VAP FV;
+
+  template <class R>
+  void stageMembers(R& r) {
+    feedMembers(r);
+    r(X, "X", "Liquid mole fractions");
+    vapourMembers(r);
+    r(LF, "LF", "Liquid fraction");
+    r(VF, "VF", "Vapour fraction");
+    r(HL, "HL", "Liquid molar enthalpy");
+    r(HV, "HV", "Vapour molar enthalpy");
+    r(RHOL, "RHOL", "Liquid molar density");
+    r(RHOV, "RHOV", "Vapour molar density");
+    r(RHOML, "RHOML", "Liquid mass density");
+    r(MWL, "MWL", "Liquid molar weight");
+    r(MWV, "MWV", "Vapour molar weight");
+    r(FL, "FL", "Liquid flow");
+    r(FV, "FV", "Vapour flow");
+  }
+  template <class List>
+  void stageDims(List& components) {
+    for (auto* a : {&ZF, &X, &Y, &Y_HYT}) a->SetDim(components);
+  }
+};
+
+// The phases' properties of a stage with two liquids.
+struct TwoLiquidPropertiesGroup {
+  ZQ_ENTH_MOL_LIQ HL1, HL2;
+  ZQ_ENTH_MOL_VAP HV;
+  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
+  ZQ_DENS_MOL_VAP RHOV;
+  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
+  ZQ_MOLWEIGHT MWL1, MWL2, MWV;
+
+  template <class R>
+  void propertyMembers(R& r) {
+    r(HL1, "HL1", "Liquid 1 molar enthalpy");
+    r(HL2, "HL2", "Liquid 2 molar enthalpy");
+    r(HV, "HV", "Vapour molar enthalpy");
+    r(RHOL1, "RHOL1", "Liquid 1 molar density");
+    r(RHOL2, "RHOL2", "Liquid 2 molar density");
+    r(RHOV, "RHOV", "Vapour molar density");
+    r(RHOML1, "RHOML1", "Liquid 1 mass density");
+    r(RHOML2, "RHOML2", "Liquid 2 mass density");
+    r(MWL1, "MWL1", "Liquid 1 molar weight");
+    r(MWL2, "MWL2", "Liquid 2 molar weight");
+    r(MWV, "MWV", "Vapour molar weight");
+  }
+};
+
+// The flash's Z tied to the feed: the component balance reaches the split
+// through it.
+template <class M, class Stage, class Flash>
+void FeedTie(M& m, int id, Stage& s, Flash& flash) {
+  using namespace vandor::dsl;
+  for (const char* c : each(s.ComponentList)) m.eq(id, flash.Z(c) == s.ZF(c));
+}
+
+// The outlet flows of one liquid and the vapour split the feed by the
+// fractions (statements `first` and `first` + 1).
+template <class M, class Stage>
+void OutletFlows(M& m, int first, Stage& s) {
+  using namespace vandor::dsl;
+  m.eq(first, s.FL == s.LF * s.F);
+  m.eq(first + 1, s.FV == s.VF * s.F);
+}
+
+// The energy balance over one liquid and the vapour.
+template <class M, class Stage>
+void EnergyBalance(M& m, int id, Stage& s) {
+  using namespace vandor::dsl;
+  m.eq(id, s.F * s.HF + s.Q == s.FL * s.HL + s.FV * s.HV);
+}
+
+// Under Murphree efficiency, the stage's entering vapour handed to the
+// flash.
+template <class M, class Stage, class Flash>
+void EnteringVapourTie(M& m, int id, Stage& s, Flash& flash) {
+  using namespace vandor::dsl;
+  if (is(s.EFFTYPE, "Murphree"))
+    for (const char* c : each(s.ComponentList)) m.eq(id, flash.YIN(c) == s.Y_HYT(c));
+}
 
 using Feed = std::vector<std::pair<const char*, double>>;
 
