@@ -469,11 +469,7 @@ class Stage3 : public Stage {
     ASSERT_NO_FATAL_FAILURE(Build("TEXTSTAGE3", TEXTSTAGE3Factory, "PROPS_FLASH3", "WATER\"BENZENE\""));
   }
   void ExpectSameAsPlain(double tolerance) {
-    for (const char* m : {"LF1", "LF2", "VF", "HL1", "HL2", "HV", "RHOV", "MWV", "RHOL1",
-                          "RHOL2", "RHOML1", "RHOML2", "MWL1", "MWL2"})
-      ExpectSame(m, m, tolerance);
-    for (const char* c : {"WATER", "BENZENE"})
-      for (const char* x : {"X1", "X2", "Y"}) ExpectSame(Of(x, c), Of(x, c), tolerance);
+    ExpectTwoLiquidsAsPlain({"WATER", "BENZENE"}, tolerance);
   }
 };
 

@@ -234,12 +234,7 @@ class StageW : public StageBesidePlain {
   }
   // Everything the stage takes from its flash equals the plain flash's.
   void ExpectSameAsPlain(double tolerance) {
-    for (const char* m : {"LF1", "LF2", "VF", "HL1", "HL2", "HV", "RHOV", "MWV", "RHOL1", "RHOL2",
-                          "RHOML1", "RHOML2", "MWL1", "MWL2"})
-      ExpectSame(m, m, tolerance);
-    for (const std::string& c : names)
-      for (const char* x : {"X1", "X2", "Y"})
-        ExpectSame(Of(x, c.c_str()), Of(x, c.c_str()), tolerance);
+    ExpectTwoLiquidsAsPlain(names, tolerance);
     ExpectSame("PFLASH2W(1).VFW", "VFW", tolerance);
     ExpectSame("PFLASH2W(1).LFW", "LFW", tolerance);
   }

@@ -195,6 +195,16 @@ class StageBesidePlain : public ::testing::Test, public Sheet {
                 tolerance * (1.0 + std::fabs(Get("REF." + plain))))
         << stage;
   }
+  // Everything a stage of two liquids takes from its flash (the fractions,
+  // the phases' properties and compositions) equals the plain flash's.
+  void ExpectTwoLiquidsAsPlain(const std::vector<std::string>& components, double tolerance) {
+    for (const char* m : {"LF1", "LF2", "VF", "HL1", "HL2", "HV", "RHOV", "MWV", "RHOL1", "RHOL2",
+                          "RHOML1", "RHOML2", "MWL1", "MWL2"})
+      ExpectSame(m, m, tolerance);
+    for (const std::string& c : components)
+      for (const char* x : {"X1", "X2", "Y"})
+        ExpectSame(Of(x, c.c_str()), Of(x, c.c_str()), tolerance);
+  }
   // The vapour fraction of both given, T of both free from `t`, both
   // flashes' wide vapour fraction started there: the heteroazeotrope.
   // `flash` is the stage's flash ("PFLASH3(1)").

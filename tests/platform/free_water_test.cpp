@@ -266,6 +266,13 @@ class Bench : public Sheet {
     EXPECT_NEAR(Get("H"),
                 lf1 * Get("HL1") + lf2 * Get("HL2") + (vapour ? vf * Get("HV") : 0.0), 1e-10);
   }
+  // The lever rule of water in benzene with water z and solubility x: free
+  // water from the solubility on, liquid 1 holding the water up to it.
+  void ExpectLeverRule(double z, double x) {
+    EXPECT_NEAR(Get("LF2"), std::max(0.0, (z - x) / (1.0 - x)), 1e-10);
+    EXPECT_NEAR(Get(Of("X1", "WATER")), std::min(z, x), 1e-10);
+    ExpectClosed(false);
+  }
   // The activity coefficients (water, benzene) in a water-benzene liquid.
   static std::vector<double> Gamma(double tC, double xWater) {
     const ferrant::PropertyPackage package(Components({"WATER", "BENZENE"}),
@@ -361,20 +368,13 @@ TEST_F(FreeWater, LiquidTooDryForFreeWater) {
 // jump at the boundary.  Each feed is solved from the built start, and
 // then the driest ones again by continuation, each from the last, as the
 // free water vanishes.
-class LeverRule : public FreeWater, public ::testing::WithParamInterface<double> {
- protected:
-  void Check(double z, double x) {
-    EXPECT_NEAR(Get("LF2"), std::max(0.0, (z - x) / (1.0 - x)), 1e-10);
-    EXPECT_NEAR(Get(Of("X1", "WATER")), std::min(z, x), 1e-10);
-    ExpectClosed(false);
-  }
-};
+class LeverRule : public FreeWater, public ::testing::WithParamInterface<double> {};
 
 TEST_P(LeverRule, FreeWaterFromTheSolubilityOn) {
   const double z = GetParam();
   ASSERT_NO_FATAL_FAILURE(Build("PROPS_LWE", {{"WATER", z}, {"BENZENE", 1.0 - z}}, 25.0, 1.0));
   Solve();
-  Check(z, Solubility(25.0));
+  ExpectLeverRule(z, Solubility(25.0));
 }
 
 INSTANTIATE_TEST_SUITE_P(FreeWater, LeverRule,
@@ -388,9 +388,7 @@ TEST_F(FreeWater, FreeWaterVanishesByContinuation) {
     Fix(Of("Z", "WATER"), z);
     Fix(Of("Z", "BENZENE"), 1.0 - z);
     Solve();
-    EXPECT_NEAR(Get("LF2"), std::max(0.0, (z - x) / (1.0 - x)), 1e-10);
-    EXPECT_NEAR(Get(Of("X1", "WATER")), std::min(z, x), 1e-10);
-    ExpectClosed(false);
+    ExpectLeverRule(z, x);
   }
 }
 
