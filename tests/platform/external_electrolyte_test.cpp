@@ -207,9 +207,9 @@ namespace {
 TEST(ExternalElectrolyteMembers, OptionsThenReferencesThenTheFlashsOwn) {
   ZQ_PROPS_EFLASH_EXT flash;
   EXPECT_EQ(MemberNames(flash),
-            (Names{"ComponentList", "CHEMID",  "VALIDPHASES", "T",  "P",   "Y",   "VF", "HV", "RHOV",
-                   "MWV",           "EFFTYPE", "X",           "LF", "HL",  "GEN", "Z",  "H",  "VFW",
-                   "RHOL",          "RHOML",   "MWL",         "K",  "YIN", "EFF"}));
+            (Names{"ComponentList", "CHEMID", "VALIDPHASES", "T", "P", "Y", "VF", "HV", "RHOV",
+                   "MWV", "EFFTYPE", "X", "LF", "HL", "GEN", "Z", "H", "VFW", "RHOL", "RHOML",
+                   "MWL", "K", "YIN", "EFF"}));
   // Typed as the column stage reads them.
   static_assert(std::is_same_v<decltype(flash.RHOL), ZQ_DENS_MOL>);
   static_assert(std::is_same_v<decltype(flash.H), ZQ_ENTH_MOL>);

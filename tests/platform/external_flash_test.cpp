@@ -273,7 +273,8 @@ const std::vector<const char*> kBT = {"BENZENE", "TOLUENE"};
 class Stage2 : public Stage {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(Build("TEXTSTAGE", TEXTSTAGEFactory, "PROPS_FLASH2", "BENZENE\"TOLUENE\""));
+    ASSERT_NO_FATAL_FAILURE(
+        Build("TEXTSTAGE", TEXTSTAGEFactory, "PROPS_FLASH2", "BENZENE\"TOLUENE\""));
   }
   // Everything the stage takes from its flash equals the plain flash's.
   void ExpectSameAsPlain(double tolerance) {
@@ -466,7 +467,8 @@ TEST(ExternalFlashHolder, MemberOfAnotherTypeIsNamed) {
 class Stage3 : public Stage {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(Build("TEXTSTAGE3", TEXTSTAGE3Factory, "PROPS_FLASH3", "WATER\"BENZENE\""));
+    ASSERT_NO_FATAL_FAILURE(
+        Build("TEXTSTAGE3", TEXTSTAGE3Factory, "PROPS_FLASH3", "WATER\"BENZENE\""));
   }
   void ExpectSameAsPlain(double tolerance) {
     ExpectTwoLiquidsAsPlain({"WATER", "BENZENE"}, tolerance);
