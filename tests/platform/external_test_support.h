@@ -22,7 +22,7 @@
 
 namespace property_test {
 
-// --- the holder stages --------------------------------------------------------------
+// --- the holder stages ----------------------------------------------------------------
 // Member groups the stages declare alike, each registered as one
 // contiguous run at its place in the stage's `members`, and the statements
 // the stages write alike, which read the stage's members by name.
@@ -157,6 +157,8 @@ void EnteringVapourTie(M& m, int id, Stage& s, Flash& flash) {
     for (const char* c : each(s.ComponentList)) m.eq(id, flash.YIN(c) == s.Y_HYT(c));
 }
 
+// --- a stage beside the plain flash -------------------------------------------------
+
 using Feed = std::vector<std::pair<const char*, double>>;
 
 // A stage S (a holder, made by its factory) and, beside it in the same
@@ -226,7 +228,7 @@ class StageBesidePlain : public ::testing::Test, public Sheet {
   }
 };
 
-// --- conformance points of the holders -----------------------------------------------
+// --- conformance points of the holders ----------------------------------------------
 
 // A holder's point under Murphree efficiency: the flash's inputs below
 // `flash` ("PFLASH2(1)."), and the holder's entering vapour Y_HYT, which its
@@ -267,7 +269,7 @@ inline Values TwoPhaseAloneState(double vfw, double vf) {
   return v;
 }
 
-// --- checks -------------------------------------------------------------------------
+// --- checks ---------------------------------------------------------------------------
 
 // The references every flash of a holder's state resolves to the holder's
 // members: the state, the vapour and the efficiency type.
