@@ -22,6 +22,8 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
+#include "tests/platform/external_test_support.h"
+#include "tests/platform/property_test_support.h"
 
 // A steady stage: a feed F of composition ZF and enthalpy HF, the duty Q, a
 // liquid FL and a vapour FV leaving at the stage's equilibrium.  Like the
@@ -32,33 +34,18 @@
 // own equations: the flash's Z tied to the feed, the outlet flows,
 // the energy balance, the liquid's properties taken from the flash and,
 // under Murphree efficiency, the entering vapour Y_HYT handed to it.
-class ZQ_TEXTTCSTAGE : public ZQ_Frame<ZQ_TEXTTCSTAGE, ZQ_GENERICMODEL> {
+class ZQ_TEXTTCSTAGE : public ZQ_Frame<ZQ_TEXTTCSTAGE, ZQ_GENERICMODEL>,
+                       public property_test::OneLiquidStageGroup {
  public:
   explicit ZQ_TEXTTCSTAGE(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model TEXTTCSTAGE\t2006.5"; }
 
+  // The feed, the phases and the outlet flows are the group's.
   ZQ_YESNO TRUECOMPS;
   ZQ_VALIDPHASETYPE VALIDPHASES;
   ZQ_GLOBALSTRUCTUREREFNAME<ZQ_CHEMISTRY> CHEMISTRYNAME;
-  ZQ_EFFICTYPE EFFTYPE;
-  ZQ_TEMPERATURE T;
-  ZQ_PRESSURE P;
-  ZQ_FLOW_MOL F;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> ZF, X, Y, Y_HYT;
-  ZQ_ENTH_MOL HF;
-  ZQ_ENTHFLOW Q;
-  ZQ_LIQFRACTION LF;
-  ZQ_VAPFRACTION VF;
-  ZQ_ENTH_MOL_LIQ HL;
-  ZQ_ENTH_MOL_VAP HV;
-  ZQ_DENS_MOL_LIQ RHOL;
-  ZQ_DENS_MOL_VAP RHOV;
-  ZQ_DENS_MASS_LIQ RHOML;
-  ZQ_MOLWEIGHT MWL, MWV;
-  ZQ_FLOW_MOL_LIQ FL;
-  ZQ_FLOW_MOL_VAP FV;
   ZQ_ARRAY_S<ZQ_NOTYPE, ZQ_NOTYPE> RATEELEC;
   ZQ_INTEGERSET ZQ_PFLASH2_SET1, ZQ_PEFLASH2_SET1;
   ZQ_ARRAY_I<ZQ_PROPS_FLASH2_EXT, ZQ_PROPS_FLASH2_EXT> PFLASH2;
@@ -69,27 +56,7 @@ class ZQ_TEXTTCSTAGE : public ZQ_Frame<ZQ_TEXTTCSTAGE, ZQ_GENERICMODEL> {
     r(TRUECOMPS, "TRUECOMPS", nullptr);
     r(VALIDPHASES, "VALIDPHASES", nullptr);
     r(CHEMISTRYNAME, "CHEMISTRYNAME", nullptr);
-    r(EFFTYPE, "EFFTYPE", "Efficiency type");
-    r(T, "T", "Temperature");
-    r(P, "P", "Pressure");
-    r(F, "F", "Feed flow");
-    r(ZF, "ZF", "Feed mole fractions");
-    r(X, "X", "Liquid mole fractions");
-    r(Y, "Y", "Vapour mole fractions");
-    r(Y_HYT, "Y_HYT", "Entering vapour mole fractions");
-    r(HF, "HF", "Feed molar enthalpy");
-    r(Q, "Q", "Duty");
-    r(LF, "LF", "Liquid fraction");
-    r(VF, "VF", "Vapour fraction");
-    r(HL, "HL", "Liquid molar enthalpy");
-    r(HV, "HV", "Vapour molar enthalpy");
-    r(RHOL, "RHOL", "Liquid molar density");
-    r(RHOV, "RHOV", "Vapour molar density");
-    r(RHOML, "RHOML", "Liquid mass density");
-    r(MWL, "MWL", "Liquid molar weight");
-    r(MWV, "MWV", "Vapour molar weight");
-    r(FL, "FL", "Liquid flow");
-    r(FV, "FV", "Vapour flow");
+    stageMembers(r);
     r(RATEELEC, "RATEELEC", "Electrolyte chemistry component generation rate");
     r(ZQ_PFLASH2_SET1, "ZQ_PFLASH2_SET1", nullptr);
     r(PFLASH2, "PFLASH2", nullptr);
@@ -98,7 +65,7 @@ class ZQ_TEXTTCSTAGE : public ZQ_Frame<ZQ_TEXTTCSTAGE, ZQ_GENERICMODEL> {
     r(PEFLASH2, "PEFLASH2", nullptr)->ExternalsMap("GEN\0RATEELEC\0");
   }
   void dims() {
-    for (auto* a : {&ZF, &X, &Y, &Y_HYT}) a->SetDim(*ComponentList);
+    stageDims(*ComponentList);
     RATEELEC.SetDim(*ComponentList);
     PFLASH2.SetDim(ZQ_PFLASH2_SET1);
     PEFLASH2.SetDim(ZQ_PEFLASH2_SET1);
@@ -122,36 +89,27 @@ class ZQ_TEXTTCSTAGE : public ZQ_Frame<ZQ_TEXTTCSTAGE, ZQ_GENERICMODEL> {
 template <class M>
 void ZQ_TEXTTCSTAGE::equationsBody(M& m) {
   using namespace vandor::dsl;
+  using namespace property_test;
   const bool tc = TrueComponents();
   // The component balance reaches the split through the flash's Z, as the
   // condenser's mixed feed does.
-  auto balance = [&](auto& flash) {
-    for (const char* c : each(ComponentList)) m.eq(1, flash.Z(c) == ZF(c));
-  };
   m.block(1, [&] {
     if (tc)
-      balance(PEFLASH2(1));
+      FeedTie(m, 1, *this, PEFLASH2(1));
     else
-      balance(PFLASH2(1));
+      FeedTie(m, 1, *this, PFLASH2(1));
   });
-  m.block(2, [&] {
-    m.eq(2, FL == LF * F);
-    m.eq(3, FV == VF * F);
-  });
+  m.block(2, [&] { OutletFlows(m, 2, *this); });
   m.block(3, [&] {
     if (tc)
       m.eq(4, F * HF + Q == F * PEFLASH2(1).H);
     else
-      m.eq(5, F * HF + Q == FL * HL + FV * HV);
+      EnergyBalance(m, 5, *this);
   });
   auto liquid = [&](auto& flash) {
     m.eq(6, flash.RHOML == RHOML);
     m.eq(7, flash.RHOL == RHOL);
     m.eq(8, flash.MWL == MWL);
-  };
-  auto murphree = [&](auto& flash) {
-    if (is(EFFTYPE, "Murphree"))
-      for (const char* c : each(ComponentList)) m.eq(9, flash.YIN(c) == Y_HYT(c));
   };
   m.block(4, [&] {
     if (tc)
@@ -161,9 +119,9 @@ void ZQ_TEXTTCSTAGE::equationsBody(M& m) {
   });
   m.block(5, [&] {
     if (tc)
-      murphree(PEFLASH2(1));
+      EnteringVapourTie(m, 9, *this, PEFLASH2(1));
     else
-      murphree(PFLASH2(1));
+      EnteringVapourTie(m, 9, *this, PFLASH2(1));
   });
 }
 VR_DEFINE_EQUATIONS(ZQ_TEXTTCSTAGE)
@@ -171,83 +129,50 @@ VR_MODEL_EXPORTS(TEXTTCSTAGE)
 
 namespace {
 
-using Values = std::vector<std::pair<std::string, double>>;
-const char* const kBT[] = {"BENZENE", "TOLUENE"};
+using namespace property_test;
 
-std::string Of(const std::string& member, const char* c) { return member + "(\"" + c + "\")"; }
+const std::vector<const char*> kBT = {"BENZENE", "TOLUENE"};
 
 // A point of the stage with true components: the feed, the state, the
 // flash's own unknowns, the wide and clipped fractions given, and a
 // generation away from 0.
 Values StageTC(double vfw, double vf) {
-  Values v = {{"T", 95.0},
-              {"P", 1.0},
-              {"F", 100.0},
-              {"HF", 10.0},
-              {"Q", 50.0},
-              {"VF", vf},
-              {"LF", 1.0 - vf},
-              {"FL", 100.0 * (1.0 - vf)},
-              {"FV", 100.0 * vf},
-              {"PEFLASH2(1).VFW", vfw},
-              {"PEFLASH2(1).H", 20.0}};
-  const double zf[] = {0.5, 0.5}, x[] = {0.4, 0.6}, y[] = {0.6, 0.4}, k[] = {1.5, 0.7},
-               gen[] = {0.02, -0.01};
-  for (int i = 0; i < 2; ++i)
-    v.insert(v.end(), {{Of("ZF", kBT[i]), zf[i]},
-                       {Of("X", kBT[i]), x[i]},
-                       {Of("Y", kBT[i]), y[i]},
-                       {Of("RATEELEC", kBT[i]), gen[i]},
-                       {Of("PEFLASH2(1).Z", kBT[i]), zf[i]},
-                       {Of("PEFLASH2(1).K", kBT[i]), k[i]}});
+  Values v = TwoPhaseStageState("PEFLASH2(1).", vfw, vf);
+  Append(v, {{"HF", 10.0},
+             {"Q", 50.0},
+             {"PEFLASH2(1).H", 20.0},
+             {Of("RATEELEC", "BENZENE"), 0.02},
+             {Of("RATEELEC", "TOLUENE"), -0.01},
+             {Of("PEFLASH2(1).Z", "BENZENE"), 0.5},
+             {Of("PEFLASH2(1).Z", "TOLUENE"), 0.5}});
   return v;
 }
 Values MurphreeTC() {
   Values v = StageTC(0.4, 0.4);
-  v.insert(v.end(), {{"PEFLASH2(1).EFF", 0.7},
-                     {"Y_HYT(\"BENZENE\")", 0.7},
-                     {"Y_HYT(\"TOLUENE\")", 0.3},
-                     {"PEFLASH2(1).YIN(\"BENZENE\")", 0.7},
-                     {"PEFLASH2(1).YIN(\"TOLUENE\")", 0.3}});
+  AppendHolderMurphree(v, MurphreeInputs(), "PEFLASH2(1).");
   return v;
 }
 // The flash alone: its references reach members the flowsheet makes for
 // it, which the check perturbs like its own.
-Values Alone(double vfw, double vf) {
-  return {{"T", 95.0},
-          {"P", 1.0},
-          {"X(\"BENZENE\")", 0.4},
-          {"X(\"TOLUENE\")", 0.6},
-          {"Y(\"BENZENE\")", 0.6},
-          {"Y(\"TOLUENE\")", 0.4},
-          {"GEN(\"BENZENE\")", 0.02},
-          {"GEN(\"TOLUENE\")", -0.01},
-          {"VF", vf},
-          {"LF", 1.0 - vf},
-          {"K(\"BENZENE\")", 1.5},
-          {"K(\"TOLUENE\")", 0.7},
-          {"VFW", vfw}};
+Values AloneState(double vfw, double vf) {
+  Values v = TwoPhaseAloneState(vfw, vf);
+  Append(v, {{"GEN(\"BENZENE\")", 0.02}, {"GEN(\"TOLUENE\")", -0.01}});
+  return v;
 }
 
 const std::vector<std::pair<std::string, KRValue>> kTrueComps = {{"TRUECOMPS", KRValue("Yes")}};
 
+const bool kRegistered =
+    RegisterCases("PROPS_EFLASH_EXT_stage_", kTwoPhaseRegions, [](const TwoPhaseRegion& r) {
+      return conformance::Config{.type = "TEXTTCSTAGE",
+                                 .factory = TEXTTCSTAGEFactory,
+                                 .components = "BENZENE\"TOLUENE\"",
+                                 .options = kTrueComps,
+                                 .values = StageTC(r.vfw, r.vf)};
+    });
+
 }  // namespace
 
-VR_CONFORMANCE(PROPS_EFLASH_EXT_stage_two_phase, {.type = "TEXTTCSTAGE",
-                                                  .factory = TEXTTCSTAGEFactory,
-                                                  .components = "BENZENE\"TOLUENE\"",
-                                                  .options = kTrueComps,
-                                                  .values = StageTC(0.4, 0.4)});
-VR_CONFORMANCE(PROPS_EFLASH_EXT_stage_subcooled, {.type = "TEXTTCSTAGE",
-                                                  .factory = TEXTTCSTAGEFactory,
-                                                  .components = "BENZENE\"TOLUENE\"",
-                                                  .options = kTrueComps,
-                                                  .values = StageTC(-0.3, 0.0)});
-VR_CONFORMANCE(PROPS_EFLASH_EXT_stage_superheated, {.type = "TEXTTCSTAGE",
-                                                    .factory = TEXTTCSTAGEFactory,
-                                                    .components = "BENZENE\"TOLUENE\"",
-                                                    .options = kTrueComps,
-                                                    .values = StageTC(1.4, 1.0)});
 VR_CONFORMANCE(PROPS_EFLASH_EXT_stage_murphree,
                {.type = "TEXTTCSTAGE",
                 .factory = TEXTTCSTAGEFactory,
@@ -275,23 +200,16 @@ VR_CONFORMANCE(PROPS_EFLASH_EXT_stage_without_true_components,
                 }()});
 VR_CONFORMANCE(PROPS_EFLASH_EXT_alone, {.type = "PROPS_EFLASH_EXT",
                                         .components = "BENZENE\"TOLUENE\"",
-                                        .values = Alone(0.4, 0.4)});
+                                        .values = AloneState(0.4, 0.4)});
 
 namespace {
-
-std::vector<std::string> MemberNames(ZQ_Container& c) {
-  std::vector<std::string> out;
-  for (ZQ_Type* p : c.Properties()) out.push_back(p->Name());
-  return out;
-}
 
 TEST(ExternalElectrolyteMembers, OptionsThenReferencesThenTheFlashsOwn) {
   ZQ_PROPS_EFLASH_EXT flash;
   EXPECT_EQ(MemberNames(flash),
-            (std::vector<std::string>{
-                "ComponentList", "CHEMID",  "VALIDPHASES", "T",  "P",   "Y",   "VF", "HV", "RHOV",
-                "MWV",           "EFFTYPE", "X",           "LF", "HL",  "GEN", "Z",  "H",  "VFW",
-                "RHOL",          "RHOML",   "MWL",         "K",  "YIN", "EFF"}));
+            (Names{"ComponentList", "CHEMID", "VALIDPHASES", "T", "P", "Y", "VF", "HV", "RHOV",
+                   "MWV", "EFFTYPE", "X", "LF", "HL", "GEN", "Z", "H", "VFW", "RHOL", "RHOML",
+                   "MWL", "K", "YIN", "EFF"}));
   // Typed as the column stage reads them.
   static_assert(std::is_same_v<decltype(flash.RHOL), ZQ_DENS_MOL>);
   static_assert(std::is_same_v<decltype(flash.H), ZQ_ENTH_MOL>);
@@ -300,15 +218,12 @@ TEST(ExternalElectrolyteMembers, OptionsThenReferencesThenTheFlashsOwn) {
   EXPECT_STREQ(flash.VALIDPHASES.v(), "Vapor-Liquid");
 }
 
-double Psat(const char* c, double t) {
-  return ferrant::VapourPressure(*ferrant::FindComponent(c), t);
-}
-
 // Two stages over one benzene-toluene list: S without true components (its
 // flash the two-phase kind) and E with them (the electrolyte kind), at the
 // same state; E names a one-solution chemistry, as the column stage does.
-class TrueComponents : public ::testing::Test {
+class TrueComponents : public ::testing::Test, public Sheet {
  protected:
+  TrueComponents() : Sheet("") {}
   void SetUp() override {
     fs.RegisterFactory("TEXTTCSTAGE", TEXTTCSTAGEFactory);
     auto* chemistry = vandor::NewObject<ZQ_CHEMISTRY>();
@@ -323,10 +238,7 @@ class TrueComponents : public ::testing::Test {
       ASSERT_TRUE(fs.SetValue(std::string(s) + "CHEMISTRYNAME", KRValue("Chemistry.GC1")));
     Rebuild();
   }
-  void Rebuild() {
-    const zek::BuildResult built = fs.Build();
-    ASSERT_TRUE(built.ok) << built.error;
-  }
+  void Rebuild() { Build(); }
   ZQ_TEXTTCSTAGE& Stage(const char* name) { return *static_cast<ZQ_TEXTTCSTAGE*>(fs.Model(name)); }
   // The feed and the state of both stages; the generation starts away
   // from 0.
@@ -340,30 +252,6 @@ class TrueComponents : public ::testing::Test {
       for (int i = 0; i < 2; ++i) Fix(Of(st + "ZF", kBT[i]), z[i]);
     }
     for (const char* c : kBT) ASSERT_TRUE(fs.SetValue(Of("E.RATEELEC", c), KRValue(0.3)));
-  }
-  void Fix(const std::string& path, double value) {
-    ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << fs.Error();
-  }
-  void Free(const std::string& path, double start) {
-    ASSERT_TRUE(fs.SetSpec(path, ZQ_Free)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue(path, KRValue(start))) << fs.Error();
-  }
-  double Get(const std::string& path) {
-    auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find(path));
-    EXPECT_NE(v, nullptr) << path << ": " << fs.Error();
-    return v ? v->Value() : std::nan("");
-  }
-  ZQ_SpecType Spec(const std::string& path) {
-    auto* v = dynamic_cast<ZQ_Variable*>(fs.Find(path));
-    EXPECT_NE(v, nullptr) << path;
-    return v ? v->Spec() : ZQ_Initial;
-  }
-  zek::SolveResult Solve() {
-    zek::SolveResult r = zek::SolveSteadyState(fs);
-    EXPECT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(r.equations, r.unknowns);
-    return r;
   }
   // E's results are S's; E's flash generates nothing, on E's RATEELEC,
   // and its H is the mixture's.
@@ -388,7 +276,6 @@ class TrueComponents : public ::testing::Test {
     EXPECT_NEAR(Get("E.PEFLASH2(1).H"), Get("E.LF") * Get("E.HL") + Get("E.VF") * Get("E.HV"),
                 1e-12 * (1.0 + std::fabs(Get("E.PEFLASH2(1).H"))));
   }
-  zek::Flowsheet fs;
 };
 
 // The references are the holder's members, GEN the one its map names; the
@@ -401,25 +288,14 @@ TEST_F(TrueComponents, ReferencesAreTheHoldersMembers) {
   EXPECT_EQ(Stage("S").PEFLASH2.ElementCount(), 0);
   ZQ_PROPS_EFLASH_EXT& flash = stage.PEFLASH2(1);
   EXPECT_EQ(&*flash.GEN, &stage.RATEELEC);
-  EXPECT_EQ(&*flash.T, &stage.T);
-  EXPECT_EQ(&*flash.P, &stage.P);
-  EXPECT_EQ(&*flash.X, &stage.X);
-  EXPECT_EQ(&*flash.Y, &stage.Y);
-  EXPECT_EQ(&*flash.LF, &stage.LF);
-  EXPECT_EQ(&*flash.VF, &stage.VF);
-  EXPECT_EQ(&*flash.HL, &stage.HL);
-  EXPECT_EQ(&*flash.HV, &stage.HV);
-  EXPECT_EQ(&*flash.RHOV, &stage.RHOV);
-  EXPECT_EQ(&*flash.MWV, &stage.MWV);
-  EXPECT_EQ(&*flash.EFFTYPE, &stage.EFFTYPE);
+  ExpectVapourReferences(flash, stage);
+  ExpectLiquidReferences(flash, stage);
   EXPECT_NE(static_cast<void*>(&flash.RHOL), static_cast<void*>(&stage.RHOL));
   EXPECT_EQ(flash.Z.ElementCount(), 2);
   EXPECT_TRUE(flash.CHEMID.IsResolved());
   EXPECT_STREQ(flash.CHEMID.v(), "Chemistry.GC1");
   EXPECT_STREQ(flash.VALIDPHASES.v(), "Vapor-Liquid");
-  for (const char* c : kBT) EXPECT_EQ(Spec(Of("E.PEFLASH2(1).YIN", c)), ZQ_Fixed);
-  EXPECT_EQ(Spec("E.PEFLASH2(1).EFF"), ZQ_Fixed);
-  EXPECT_EQ(Get("E.PEFLASH2(1).EFF"), 1.0);
+  ExpectEnteringVapourUnused(*this, "E.PEFLASH2(1)", kBT);
 }
 
 // At given T and P, inside the two-phase region and beyond each boundary:
@@ -486,7 +362,7 @@ TEST_F(TrueComponents, MurphreeEfficiencyBelowOne) {
   for (const char* s : {"S.", "E."})
     ASSERT_TRUE(fs.SetValue(std::string(s) + "EFFTYPE", KRValue("Murphree")));
   Rebuild();
-  for (const char* c : kBT) EXPECT_EQ(Spec(Of("E.PEFLASH2(1).YIN", c)), ZQ_Free) << c;
+  ExpectEnteringVapourFreed(*this, "E.PEFLASH2(1)", kBT);
   State(95.0, 1.0, {0.5, 0.5});
   const double yin[] = {0.7, 0.3}, eff = 0.6;
   for (const char* s : {"S.", "E."})
@@ -539,15 +415,9 @@ TEST_F(TrueComponents, RowsStandOnTheHoldersMembers) {
   ZQ_TEXTTCSTAGE& stage = Stage("E");
   ZQ_PROPS_EFLASH_EXT& flash = stage.PEFLASH2(1);
   const ZQ_EquationRecord& record = flash.EquationRecord();
-  std::vector<std::string> names;
-  for (const auto& e : record.equations) names.push_back(e.name);
+  const Names names = EquationNames(record);
   ASSERT_EQ(names.size(), 19u);
-  auto rowOf = [&](int row) {
-    std::vector<ZQ_VarParam*> out;
-    for (const auto& nz : record.nonZeros)
-      if (nz.equation == row) out.push_back(nz.var);
-    return out;
-  };
+  auto rowOf = [&](int row) { return RowOf(record, row); };
   EXPECT_EQ(names[7], "enthalpy");
   EXPECT_EQ(rowOf(7),
             (std::vector<ZQ_VarParam*>{&flash.H, &stage.LF, &stage.HL, &stage.VF, &stage.HV}));

@@ -20,6 +20,7 @@
 #include "platform/base/three_phase_models.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
+#include "tests/platform/external_test_support.h"
 #include "tests/platform/property_test_support.h"
 
 // A steady flash stage: a feed F of composition ZF and enthalpy HF, the
@@ -29,61 +30,26 @@
 // the fractions, the energy balance, the liquid's properties taken from
 // the flash and, under Murphree efficiency, the entering vapour Y_HYT
 // handed to it.
-class ZQ_TEXTSTAGE : public ZQ_Frame<ZQ_TEXTSTAGE, ZQ_GENERICMODEL> {
+class ZQ_TEXTSTAGE : public ZQ_Frame<ZQ_TEXTSTAGE, ZQ_GENERICMODEL>,
+                     public property_test::OneLiquidStageGroup {
  public:
   explicit ZQ_TEXTSTAGE(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model TEXTSTAGE\t2006.5"; }
 
-  ZQ_EFFICTYPE EFFTYPE;
-  ZQ_TEMPERATURE T;
-  ZQ_PRESSURE P;
-  ZQ_FLOW_MOL F;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> ZF, X, Y, Y_HYT;
-  ZQ_ENTH_MOL HF;
-  ZQ_ENTHFLOW Q;
-  ZQ_LIQFRACTION LF;
-  ZQ_VAPFRACTION VF;
-  ZQ_ENTH_MOL_LIQ HL;
-  ZQ_ENTH_MOL_VAP HV;
-  ZQ_DENS_MOL_LIQ RHOL;
-  ZQ_DENS_MOL_VAP RHOV;
-  ZQ_DENS_MASS_LIQ RHOML;
-  ZQ_MOLWEIGHT MWL, MWV;
-  ZQ_FLOW_MOL_LIQ FL;
-  ZQ_FLOW_MOL_VAP FV;
+  // The feed, the phases and the outlet flows are the group's.
   ZQ_INTEGERSET ZQ_PFLASH2_SET1;
   ZQ_ARRAY_I<ZQ_PROPS_FLASH2_EXT, ZQ_PROPS_FLASH2_EXT> PFLASH2;
 
   template <class R>
   void members(R& r) {
-    r(EFFTYPE, "EFFTYPE", "Efficiency type");
-    r(T, "T", "Temperature");
-    r(P, "P", "Pressure");
-    r(F, "F", "Feed flow");
-    r(ZF, "ZF", "Feed mole fractions");
-    r(X, "X", "Liquid mole fractions");
-    r(Y, "Y", "Vapour mole fractions");
-    r(Y_HYT, "Y_HYT", "Entering vapour mole fractions");
-    r(HF, "HF", "Feed molar enthalpy");
-    r(Q, "Q", "Duty");
-    r(LF, "LF", "Liquid fraction");
-    r(VF, "VF", "Vapour fraction");
-    r(HL, "HL", "Liquid molar enthalpy");
-    r(HV, "HV", "Vapour molar enthalpy");
-    r(RHOL, "RHOL", "Liquid molar density");
-    r(RHOV, "RHOV", "Vapour molar density");
-    r(RHOML, "RHOML", "Liquid mass density");
-    r(MWL, "MWL", "Liquid molar weight");
-    r(MWV, "MWV", "Vapour molar weight");
-    r(FL, "FL", "Liquid flow");
-    r(FV, "FV", "Vapour flow");
+    stageMembers(r);
     r(ZQ_PFLASH2_SET1, "ZQ_PFLASH2_SET1", nullptr);
     r(PFLASH2, "PFLASH2", nullptr);
   }
   void dims() {
-    for (auto* a : {&ZF, &X, &Y, &Y_HYT}) a->SetDim(*ComponentList);
+    stageDims(*ComponentList);
     PFLASH2.SetDim(ZQ_PFLASH2_SET1);
   }
   template <class A>
@@ -96,51 +62,36 @@ class ZQ_TEXTSTAGE : public ZQ_Frame<ZQ_TEXTSTAGE, ZQ_GENERICMODEL> {
 template <class M>
 void ZQ_TEXTSTAGE::equationsBody(M& m) {
   using namespace vandor::dsl;
-  m.block(1, [&] {
-    for (const char* c : each(ComponentList)) m.eq(1, PFLASH2(1).Z(c) == ZF(c));
-  });
-  m.block(2, [&] {
-    m.eq(2, FL == LF * F);
-    m.eq(3, FV == VF * F);
-  });
-  m.block(3, [&] { m.eq(4, F * HF + Q == FL * HL + FV * HV); });
+  using namespace property_test;
+  m.block(1, [&] { FeedTie(m, 1, *this, PFLASH2(1)); });
+  m.block(2, [&] { OutletFlows(m, 2, *this); });
+  m.block(3, [&] { EnergyBalance(m, 4, *this); });
   m.block(4, [&] {
     m.eq(5, PFLASH2(1).RHOL == RHOL);
     m.eq(6, PFLASH2(1).RHOML == RHOML);
     m.eq(7, PFLASH2(1).MWL == MWL);
   });
-  m.block(5, [&] {
-    if (is(EFFTYPE, "Murphree"))
-      for (const char* c : each(ComponentList)) m.eq(8, PFLASH2(1).YIN(c) == Y_HYT(c));
-  });
+  m.block(5, [&] { EnteringVapourTie(m, 8, *this, PFLASH2(1)); });
 }
 VR_DEFINE_EQUATIONS(ZQ_TEXTSTAGE)
 VR_MODEL_EXPORTS(TEXTSTAGE)
 
 // The same stage with two liquids, as the column stage holds its
 // three-phase flash.
-class ZQ_TEXTSTAGE3 : public ZQ_Frame<ZQ_TEXTSTAGE3, ZQ_GENERICMODEL> {
+class ZQ_TEXTSTAGE3 : public ZQ_Frame<ZQ_TEXTSTAGE3, ZQ_GENERICMODEL>,
+                      public property_test::StageFeedGroup,
+                      public property_test::StageVapourGroup,
+                      public property_test::TwoLiquidPropertiesGroup {
  public:
   explicit ZQ_TEXTSTAGE3(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model TEXTSTAGE3\t2006.5"; }
 
-  ZQ_EFFICTYPE EFFTYPE;
-  ZQ_TEMPERATURE T;
-  ZQ_PRESSURE P;
-  ZQ_FLOW_MOL F;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> ZF, X1, X2, Y, Y_HYT;
-  ZQ_ENTH_MOL HF;
-  ZQ_ENTHFLOW Q;
+  // The feed, the vapour and the phases' properties are the groups'.
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X1, X2;
   ZQ_LIQFRACTION LF1, LF2;
   ZQ_VAPFRACTION VF;
-  ZQ_ENTH_MOL_LIQ HL1, HL2;
-  ZQ_ENTH_MOL_VAP HV;
-  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
-  ZQ_DENS_MOL_VAP RHOV;
-  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
-  ZQ_MOLWEIGHT MWL1, MWL2, MWV;
   ZQ_FLOW_MOL_LIQ FL1, FL2;
   ZQ_FLOW_MOL_VAP FV;
   ZQ_INTEGERSET ZQ_PFLASH3_SET1;
@@ -148,31 +99,14 @@ class ZQ_TEXTSTAGE3 : public ZQ_Frame<ZQ_TEXTSTAGE3, ZQ_GENERICMODEL> {
 
   template <class R>
   void members(R& r) {
-    r(EFFTYPE, "EFFTYPE", "Efficiency type");
-    r(T, "T", "Temperature");
-    r(P, "P", "Pressure");
-    r(F, "F", "Feed flow");
-    r(ZF, "ZF", "Feed mole fractions");
+    feedMembers(r);
     r(X1, "X1", "Liquid 1 mole fractions");
     r(X2, "X2", "Liquid 2 mole fractions");
-    r(Y, "Y", "Vapour mole fractions");
-    r(Y_HYT, "Y_HYT", "Entering vapour mole fractions");
-    r(HF, "HF", "Feed molar enthalpy");
-    r(Q, "Q", "Duty");
+    vapourMembers(r);
     r(LF1, "LF1", "Liquid 1 fraction");
     r(LF2, "LF2", "Liquid 2 fraction");
     r(VF, "VF", "Vapour fraction");
-    r(HL1, "HL1", "Liquid 1 molar enthalpy");
-    r(HL2, "HL2", "Liquid 2 molar enthalpy");
-    r(HV, "HV", "Vapour molar enthalpy");
-    r(RHOL1, "RHOL1", "Liquid 1 molar density");
-    r(RHOL2, "RHOL2", "Liquid 2 molar density");
-    r(RHOV, "RHOV", "Vapour molar density");
-    r(RHOML1, "RHOML1", "Liquid 1 mass density");
-    r(RHOML2, "RHOML2", "Liquid 2 mass density");
-    r(MWL1, "MWL1", "Liquid 1 molar weight");
-    r(MWL2, "MWL2", "Liquid 2 molar weight");
-    r(MWV, "MWV", "Vapour molar weight");
+    propertyMembers(r);
     r(FL1, "FL1", "Liquid 1 flow");
     r(FL2, "FL2", "Liquid 2 flow");
     r(FV, "FV", "Vapour flow");
@@ -193,9 +127,8 @@ class ZQ_TEXTSTAGE3 : public ZQ_Frame<ZQ_TEXTSTAGE3, ZQ_GENERICMODEL> {
 template <class M>
 void ZQ_TEXTSTAGE3::equationsBody(M& m) {
   using namespace vandor::dsl;
-  m.block(1, [&] {
-    for (const char* c : each(ComponentList)) m.eq(1, PFLASH3(1).Z(c) == ZF(c));
-  });
+  using namespace property_test;
+  m.block(1, [&] { FeedTie(m, 1, *this, PFLASH3(1)); });
   m.block(2, [&] {
     m.eq(2, FL1 == LF1 * F);
     m.eq(3, FL2 == LF2 * F);
@@ -210,10 +143,7 @@ void ZQ_TEXTSTAGE3::equationsBody(M& m) {
     m.eq(10, PFLASH3(1).MWL1 == MWL1);
     m.eq(11, PFLASH3(1).MWL2 == MWL2);
   });
-  m.block(5, [&] {
-    if (is(EFFTYPE, "Murphree"))
-      for (const char* c : each(ComponentList)) m.eq(12, PFLASH3(1).YIN(c) == Y_HYT(c));
-  });
+  m.block(5, [&] { EnteringVapourTie(m, 12, *this, PFLASH3(1)); });
 }
 VR_DEFINE_EQUATIONS(ZQ_TEXTSTAGE3)
 VR_MODEL_EXPORTS(TEXTSTAGE3)
@@ -224,40 +154,11 @@ using namespace property_test;
 
 // A point of the two-phase stage for the check: the feed, the state and a
 // point for the flash's own unknowns, the wide and clipped fractions given.
-Values Stage2(double vfw, double vf) {
-  return {{"T", 95.0},
-          {"P", 1.0},
-          {"F", 100.0},
-          {"ZF(\"BENZENE\")", 0.5},
-          {"ZF(\"TOLUENE\")", 0.5},
-          {"X(\"BENZENE\")", 0.4},
-          {"X(\"TOLUENE\")", 0.6},
-          {"Y(\"BENZENE\")", 0.6},
-          {"Y(\"TOLUENE\")", 0.4},
-          {"VF", vf},
-          {"LF", 1.0 - vf},
-          {"FL", 100.0 * (1.0 - vf)},
-          {"FV", 100.0 * vf},
-          {"PFLASH2(1).K(\"BENZENE\")", 1.5},
-          {"PFLASH2(1).K(\"TOLUENE\")", 0.7},
-          {"PFLASH2(1).VFW", vfw}};
-}
+Values Stage2(double vfw, double vf) { return TwoPhaseStageState("PFLASH2(1).", vfw, vf); }
 Values Murphree2() {
   Values v = Stage2(0.4, 0.4);
-  Append(v, MurphreeInputs(), "PFLASH2(1).");
-  Append(v, {{"Y_HYT(\"BENZENE\")", 0.7}, {"Y_HYT(\"TOLUENE\")", 0.3}});
+  AppendHolderMurphree(v, MurphreeInputs(), "PFLASH2(1).");
   return v;
-}
-
-// The flash alone: its references reach members the flowsheet makes for
-// it, which the check perturbs like its own.
-Values Alone2(double vfw, double vf) {
-  return {{"T", 95.0},         {"P", 1.0},
-          {"X(\"BENZENE\")", 0.4}, {"X(\"TOLUENE\")", 0.6},
-          {"Y(\"BENZENE\")", 0.6}, {"Y(\"TOLUENE\")", 0.4},
-          {"VF", vf},          {"LF", 1.0 - vf},
-          {"K(\"BENZENE\")", 1.5}, {"K(\"TOLUENE\")", 0.7},
-          {"VFW", vfw}};
 }
 
 Values Stage3(double vfw, double vf, double lfw, double lf2) {
@@ -312,14 +213,14 @@ VR_CONFORMANCE(PROPS_FLASH2_EXT_stage_murphree,
                 .values = Murphree2()});
 VR_CONFORMANCE(PROPS_FLASH2_EXT_alone, {.type = "PROPS_FLASH2_EXT",
                                         .components = "BENZENE\"TOLUENE\"",
-                                        .values = Alone2(0.4, 0.4)});
+                                        .values = TwoPhaseAloneState(0.4, 0.4)});
 // Alone, EFFTYPE is a member the flowsheet makes at the first build.
 VR_CONFORMANCE(PROPS_FLASH2_EXT_alone_murphree,
                {.type = "PROPS_FLASH2_EXT",
                 .components = "BENZENE\"TOLUENE\"",
                 .values =
                     [] {
-                      Values v = Alone2(0.4, 0.4);
+                      Values v = TwoPhaseAloneState(0.4, 0.4);
                       Append(v, MurphreeInputs());
                       return v;
                     }(),
@@ -336,11 +237,7 @@ VR_CONFORMANCE(PROPS_FLASH3_EXT_stage_murphree,
                 .options = {{"EFFTYPE", KRValue("Murphree")}},
                 .values = [] {
                   Values v = Stage3(0.3, 0.3, 0.3, 0.3);
-                  v.insert(v.end(), {{"PFLASH3(1).EFF", 0.7},
-                                     {"Y_HYT(\"WATER\")", 0.2},
-                                     {"Y_HYT(\"BENZENE\")", 0.8},
-                                     {"PFLASH3(1).YIN(\"WATER\")", 0.2},
-                                     {"PFLASH3(1).YIN(\"BENZENE\")", 0.8}});
+                  AppendHolderMurphree(v, WaterBenzeneMurphreeInputs(), "PFLASH3(1).");
                   return v;
                 }()});
 
@@ -361,45 +258,23 @@ TEST(ExternalFlashMembers, ReferencesFirstThenTheFlashsOwn) {
 
 // A stage and, beside it in the same flowsheet, the plain flash REF at the
 // stage's state, for comparison.
-class Stage : public ::testing::Test, public Sheet {
+class Stage : public StageBesidePlain {
  protected:
-  Stage() : Sheet("") {}
-  void Build(const char* stage, const char* plain, const char* components) {
-    fs.RegisterFactory("TEXTSTAGE", TEXTSTAGEFactory);
-    fs.RegisterFactory("TEXTSTAGE3", TEXTSTAGE3Factory);
-    ASSERT_NE(fs.AddModel(stage, "S"), nullptr) << fs.Error();
-    ASSERT_NE(fs.AddModel(plain, "REF"), nullptr) << fs.Error();
-    ASSERT_TRUE(fs.SetComponents("L", components)) << fs.Error();
-    ASSERT_TRUE(fs.UseList("S", "L")) << fs.Error();
-    ASSERT_TRUE(fs.UseList("REF", "L")) << fs.Error();
+  void Build(const char* stage, zek::ModelFactory factory, const char* plain,
+             const char* components) {
+    ASSERT_NO_FATAL_FAILURE(AddBoth(stage, factory, plain, components));
     Rebuild();
   }
   void Rebuild() { Sheet::Build(); }
-  // The stage's feed and the plain flash's Z; T and P of both.
-  void State(double t, double p, const std::vector<std::pair<const char*, double>>& z) {
-    for (const char* m : {"S.T", "REF.T"}) Fix(m, t);
-    for (const char* m : {"S.P", "REF.P"}) Fix(m, p);
-    Fix("S.F", 100.0);
-    Fix("S.HF", 0.0);
-    for (auto [c, v] : z) {
-      Fix(Of("S.ZF", c), v);
-      Fix(Of("REF.Z", c), v);
-    }
-  }
-  // The stage's member equals the plain flash's of the same name.
-  void ExpectSame(const std::string& stage, const std::string& plain, double tolerance) {
-    EXPECT_NEAR(Get("S." + stage), Get("REF." + plain),
-                tolerance * (1.0 + std::fabs(Get("REF." + plain))))
-        << stage;
-  }
 };
 
-const char* const kBT[] = {"BENZENE", "TOLUENE"};
+const std::vector<const char*> kBT = {"BENZENE", "TOLUENE"};
 
 class Stage2 : public Stage {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(Build("TEXTSTAGE", "PROPS_FLASH2", "BENZENE\"TOLUENE\""));
+    ASSERT_NO_FATAL_FAILURE(
+        Build("TEXTSTAGE", TEXTSTAGEFactory, "PROPS_FLASH2", "BENZENE\"TOLUENE\""));
   }
   // Everything the stage takes from its flash equals the plain flash's.
   void ExpectSameAsPlain(double tolerance) {
@@ -418,23 +293,12 @@ class Stage2 : public Stage {
 TEST_F(Stage2, ReferencesAreTheHoldersMembers) {
   auto& stage = *dynamic_cast<ZQ_TEXTSTAGE*>(fs.Model("S"));
   ZQ_PROPS_FLASH2_EXT& flash = stage.PFLASH2(1);
-  EXPECT_EQ(&*flash.T, &stage.T);
-  EXPECT_EQ(&*flash.P, &stage.P);
-  EXPECT_EQ(&*flash.X, &stage.X);
-  EXPECT_EQ(&*flash.Y, &stage.Y);
-  EXPECT_EQ(&*flash.LF, &stage.LF);
-  EXPECT_EQ(&*flash.VF, &stage.VF);
-  EXPECT_EQ(&*flash.HL, &stage.HL);
-  EXPECT_EQ(&*flash.HV, &stage.HV);
-  EXPECT_EQ(&*flash.RHOV, &stage.RHOV);
-  EXPECT_EQ(&*flash.MWV, &stage.MWV);
-  EXPECT_EQ(&*flash.EFFTYPE, &stage.EFFTYPE);
+  ExpectVapourReferences(flash, stage);
+  ExpectLiquidReferences(flash, stage);
   EXPECT_NE(static_cast<void*>(&flash.RHOL), static_cast<void*>(&stage.RHOL));
   EXPECT_EQ(flash.Z.ElementCount(), 2);
   // Without Murphree efficiency the entering vapour takes no part.
-  for (const char* c : kBT) EXPECT_EQ(Spec(Of("S.PFLASH2(1).YIN", c)), ZQ_Fixed);
-  EXPECT_EQ(Spec("S.PFLASH2(1).EFF"), ZQ_Fixed);
-  EXPECT_EQ(Get("S.PFLASH2(1).EFF"), 1.0);
+  ExpectEnteringVapourUnused(*this, "S.PFLASH2(1)", kBT);
 }
 
 // At given T and P the stage's split and phase properties are the plain
@@ -473,19 +337,16 @@ TEST_F(Stage2, EquationsTheHostReceivesStandOnTheHoldersMembers) {
   Solve();
   auto& stage = *dynamic_cast<ZQ_TEXTSTAGE*>(fs.Model("S"));
   const ZQ_EquationRecord& record = stage.PFLASH2(1).EquationRecord();
-  std::vector<std::string> names;
-  for (const auto& e : record.equations) names.push_back(e.name);
+  const Names names = EquationNames(record);
   ASSERT_GE(names.size(), 7u);
-  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 7),
-            (std::vector<std::string>{"balance", "balance", "equilibrium", "equilibrium",
-                                      "summation", "fractions", "clipped"}));
-  std::vector<ZQ_VarParam*> row;
-  for (const auto& nz : record.nonZeros)
-    if (nz.equation == 2) row.push_back(nz.var);  // equilibrium of benzene
+  EXPECT_EQ(Names(names.begin(), names.begin() + 7),
+            (Names{"balance", "balance", "equilibrium", "equilibrium", "summation", "fractions",
+                   "clipped"}));
+  // The equilibrium of benzene.
   const std::vector<ZQ_VarParam*> expected = {
       &stage.Y("BENZENE"), &stage.VF, &stage.PFLASH2(1).VFW, &stage.PFLASH2(1).K("BENZENE"),
       &stage.X("BENZENE")};
-  EXPECT_EQ(row, expected);
+  EXPECT_EQ(RowOf(record, 2), expected);
 }
 
 // The saturated liquid: the flash's wide fraction given 0 and T free gives
@@ -534,16 +395,11 @@ TEST_F(Stage2, MurphreeEfficiencyBelowOne) {
   ASSERT_TRUE(fs.SetValue("S.EFFTYPE", KRValue("Murphree")));
   ASSERT_TRUE(fs.SetValue("REF.EFFTYPE", KRValue("Murphree")));
   Rebuild();
-  for (const char* c : kBT) EXPECT_EQ(Spec(Of("S.PFLASH2(1).YIN", c)), ZQ_Free) << c;
+  ExpectEnteringVapourFreed(*this, "S.PFLASH2(1)", kBT);
   State(95.0, 1.0, {{"BENZENE", 0.5}, {"TOLUENE", 0.5}});
   const double yin[] = {0.7, 0.3};
-  for (int i = 0; i < 2; ++i) {
-    Fix(Of("S.Y_HYT", kBT[i]), yin[i]);
-    Fix(Of("REF.YIN", kBT[i]), yin[i]);
-  }
   const double eff = 0.6;
-  Fix("S.PFLASH2(1).EFF", eff);
-  Fix("REF.EFF", eff);
+  EnteringVapour("PFLASH2(1)", eff, {{"BENZENE", yin[0]}, {"TOLUENE", yin[1]}});
   zek::SolveResult r = Solve();
   // The stage adds its nc ties of the entering vapour.
   EXPECT_EQ(r.equations, (3 * 2 + 16) + (3 * 2 + 10) + (2 + 6) + 2);
@@ -611,27 +467,19 @@ TEST(ExternalFlashHolder, MemberOfAnotherTypeIsNamed) {
 class Stage3 : public Stage {
  protected:
   void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(Build("TEXTSTAGE3", "PROPS_FLASH3", "WATER\"BENZENE\""));
+    ASSERT_NO_FATAL_FAILURE(
+        Build("TEXTSTAGE3", TEXTSTAGE3Factory, "PROPS_FLASH3", "WATER\"BENZENE\""));
   }
   void ExpectSameAsPlain(double tolerance) {
-    for (const char* m : {"LF1", "LF2", "VF", "HL1", "HL2", "HV", "RHOV", "MWV", "RHOL1",
-                          "RHOL2", "RHOML1", "RHOML2", "MWL1", "MWL2"})
-      ExpectSame(m, m, tolerance);
-    for (const char* c : {"WATER", "BENZENE"})
-      for (const char* x : {"X1", "X2", "Y"}) ExpectSame(Of(x, c), Of(x, c), tolerance);
+    ExpectTwoLiquidsAsPlain({"WATER", "BENZENE"}, tolerance);
   }
 };
 
 TEST_F(Stage3, ReferencesAreTheHoldersMembers) {
   auto& stage = *dynamic_cast<ZQ_TEXTSTAGE3*>(fs.Model("S"));
   ZQ_PROPS_FLASH3_EXT& flash = stage.PFLASH3(1);
-  EXPECT_EQ(&*flash.X1, &stage.X1);
-  EXPECT_EQ(&*flash.X2, &stage.X2);
-  EXPECT_EQ(&*flash.LF1, &stage.LF1);
-  EXPECT_EQ(&*flash.LF2, &stage.LF2);
-  EXPECT_EQ(&*flash.HL1, &stage.HL1);
-  EXPECT_EQ(&*flash.HL2, &stage.HL2);
-  EXPECT_EQ(&*flash.VF, &stage.VF);
+  ExpectVapourReferences(flash, stage);
+  ExpectTwoLiquidReferences(flash, stage);
   // The flash starts the stage's liquids apart, liquid 2 the water-rich.
   EXPECT_GT(Get("S.X2(\"WATER\")"), 0.9);
   EXPECT_LT(Get("S.X1(\"WATER\")"), 0.1);
@@ -670,10 +518,7 @@ INSTANTIATE_TEST_SUITE_P(Stage3, Regions3,
 // three phases as the plain flash finds them.
 TEST_F(Stage3, ThreePhasesAsThePlainFlash) {
   State(69.0, 1.0, {{"WATER", 0.5}, {"BENZENE", 0.5}});
-  for (const char* m : {"S.T", "REF.T"}) Free(m, 69.0);
-  for (const char* m : {"S.VF", "REF.VF"}) Fix(m, 0.3);
-  for (const char* m : {"S.PFLASH3(1).VFW", "REF.VFW"})
-    ASSERT_TRUE(fs.SetValue(m, KRValue(0.3))) << fs.Error();
+  ASSERT_NO_FATAL_FAILURE(VapourFractionGiven("PFLASH3(1)", 69.0, 0.3));
   Solve();
   EXPECT_NEAR(Get("S.T"), Get("REF.T"), 1e-8);
   EXPECT_GT(Get("S.LF1"), 0.0);

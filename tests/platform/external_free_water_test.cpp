@@ -22,6 +22,8 @@
 #include "platform/base/free_water_models.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
+#include "tests/platform/external_test_support.h"
+#include "tests/platform/property_test_support.h"
 
 // A steady stage with free water: a feed F of composition ZF and enthalpy
 // HF, the duty Q, a liquid FL (both liquids) and a vapour FV leaving at the
@@ -30,29 +32,22 @@
 // liquids' properties taken from the flash, the liquids mixed by BETA as the
 // petroleum-column stage mixes them and, under Murphree efficiency, the
 // entering vapour Y_HYT handed to the flash.
-class ZQ_TEXTSTAGEW : public ZQ_Frame<ZQ_TEXTSTAGEW, ZQ_GENERICMODEL> {
+class ZQ_TEXTSTAGEW : public ZQ_Frame<ZQ_TEXTSTAGEW, ZQ_GENERICMODEL>,
+                      public property_test::StageFeedGroup,
+                      public property_test::StageVapourGroup,
+                      public property_test::TwoLiquidPropertiesGroup {
  public:
   explicit ZQ_TEXTSTAGEW(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model TEXTSTAGEW\t2006.5"; }
 
-  ZQ_EFFICTYPE EFFTYPE;
-  ZQ_TEMPERATURE T;
-  ZQ_PRESSURE P;
-  ZQ_FLOW_MOL F;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> ZF, X, X1, X2, Y, Y_HYT;
-  ZQ_ENTH_MOL HF;
-  ZQ_ENTHFLOW Q;
+  // The feed, the vapour and the liquids' properties are the groups'.
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X, X1, X2;
   ZQ_LIQFRACTION LF, LF1, LF2;
   ZQ_VAPFRACTION VF;
   ZQ_FRACTION BETA;
-  ZQ_ENTH_MOL_LIQ HL, HL1, HL2;
-  ZQ_ENTH_MOL_VAP HV;
-  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
-  ZQ_DENS_MOL_VAP RHOV;
-  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
-  ZQ_MOLWEIGHT MWL1, MWL2, MWV;
+  ZQ_ENTH_MOL_LIQ HL;
   ZQ_FLOW_MOL_LIQ FL;
   ZQ_FLOW_MOL_VAP FV;
   ZQ_INTEGERSET ZQ_PFLASH2W_SET1;
@@ -60,35 +55,18 @@ class ZQ_TEXTSTAGEW : public ZQ_Frame<ZQ_TEXTSTAGEW, ZQ_GENERICMODEL> {
 
   template <class R>
   void members(R& r) {
-    r(EFFTYPE, "EFFTYPE", "Efficiency type");
-    r(T, "T", "Temperature");
-    r(P, "P", "Pressure");
-    r(F, "F", "Feed flow");
-    r(ZF, "ZF", "Feed mole fractions");
+    feedMembers(r);
     r(X, "X", "Liquid mole fractions");
     r(X1, "X1", "Liquid 1 mole fractions");
     r(X2, "X2", "Liquid 2 mole fractions");
-    r(Y, "Y", "Vapour mole fractions");
-    r(Y_HYT, "Y_HYT", "Entering vapour mole fractions");
-    r(HF, "HF", "Feed molar enthalpy");
-    r(Q, "Q", "Duty");
+    vapourMembers(r);
     r(LF, "LF", "Liquid fraction");
     r(LF1, "LF1", "Liquid 1 fraction");
     r(LF2, "LF2", "Liquid 2 fraction");
     r(VF, "VF", "Vapour fraction");
     r(BETA, "BETA", "Liquid 1 share of the liquid");
     r(HL, "HL", "Liquid molar enthalpy");
-    r(HL1, "HL1", "Liquid 1 molar enthalpy");
-    r(HL2, "HL2", "Liquid 2 molar enthalpy");
-    r(HV, "HV", "Vapour molar enthalpy");
-    r(RHOL1, "RHOL1", "Liquid 1 molar density");
-    r(RHOL2, "RHOL2", "Liquid 2 molar density");
-    r(RHOV, "RHOV", "Vapour molar density");
-    r(RHOML1, "RHOML1", "Liquid 1 mass density");
-    r(RHOML2, "RHOML2", "Liquid 2 mass density");
-    r(MWL1, "MWL1", "Liquid 1 molar weight");
-    r(MWL2, "MWL2", "Liquid 2 molar weight");
-    r(MWV, "MWV", "Vapour molar weight");
+    propertyMembers(r);
     r(FL, "FL", "Liquid flow");
     r(FV, "FV", "Vapour flow");
     r(ZQ_PFLASH2W_SET1, "ZQ_PFLASH2W_SET1", nullptr);
@@ -108,14 +86,10 @@ class ZQ_TEXTSTAGEW : public ZQ_Frame<ZQ_TEXTSTAGEW, ZQ_GENERICMODEL> {
 template <class M>
 void ZQ_TEXTSTAGEW::equationsBody(M& m) {
   using namespace vandor::dsl;
-  m.block(1, [&] {
-    for (const char* c : each(ComponentList)) m.eq(1, PFLASH2W(1).Z(c) == ZF(c));
-  });
-  m.block(2, [&] {
-    m.eq(2, FL == LF * F);
-    m.eq(3, FV == VF * F);
-  });
-  m.block(3, [&] { m.eq(4, F * HF + Q == FL * HL + FV * HV); });
+  using namespace property_test;
+  m.block(1, [&] { FeedTie(m, 1, *this, PFLASH2W(1)); });
+  m.block(2, [&] { OutletFlows(m, 2, *this); });
+  m.block(3, [&] { EnergyBalance(m, 4, *this); });
   m.block(4, [&] {
     m.eq(5, PFLASH2W(1).RHOML1 == RHOML1);
     m.eq(6, PFLASH2W(1).RHOML2 == RHOML2);
@@ -130,135 +104,99 @@ void ZQ_TEXTSTAGEW::equationsBody(M& m) {
     m.eq(13, HL == BETA * HL1 + (1.0 - BETA) * HL2);
     m.eq(14, LF == LF1 + LF2);
   });
-  m.block(6, [&] {
-    if (is(EFFTYPE, "Murphree"))
-      for (const char* c : each(ComponentList)) m.eq(15, PFLASH2W(1).YIN(c) == Y_HYT(c));
-  });
+  m.block(6, [&] { EnteringVapourTie(m, 15, *this, PFLASH2W(1)); });
 }
 VR_DEFINE_EQUATIONS(ZQ_TEXTSTAGEW)
 VR_MODEL_EXPORTS(TEXTSTAGEW)
 
 namespace {
 
-using Values = std::vector<std::pair<std::string, double>>;
-
-std::string Of(const std::string& member, const char* c) { return member + "(\"" + c + "\")"; }
+using namespace property_test;
 
 // A water-benzene point of the stage for the check, the wide and clipped
 // fractions given per state of phases (away from the clips' corners).
 Values StageW(double vfw, double vf, double lfw, double lf2) {
-  Values v = {{"T", 60.0},
-              {"P", 1.0},
-              {"F", 100.0},
-              {Of("ZF", "WATER"), 0.5},
-              {Of("ZF", "BENZENE"), 0.5},
-              {Of("X1", "WATER"), 0.01},
-              {Of("X1", "BENZENE"), 0.99},
-              {Of("X2", "WATER"), 0.98},
-              {Of("X2", "BENZENE"), 0.02},
-              {Of("Y", "WATER"), 0.3},
-              {Of("Y", "BENZENE"), 0.7},
-              {"VF", vf},
-              {"LF2", lf2},
-              {"LF1", 1.0 - vf - lf2},
-              {"LF", 1.0 - vf},
-              {"PFLASH2W(1).VFW", vfw},
-              {"PFLASH2W(1).LFW", lfw}};
-  const char* own[][3] = {{"K", "25.0", "0.7"}, {"KID", "0.3", "0.7"}, {"GAMMA1", "90.0", "1.1"}};
-  for (auto& o : own) {
-    v.emplace_back(Of(std::string("PFLASH2W(1).") + o[0], "WATER"), std::stod(o[1]));
-    v.emplace_back(Of(std::string("PFLASH2W(1).") + o[0], "BENZENE"), std::stod(o[2]));
-  }
+  Values v = {{"T", 60.0}, {"P", 1.0}, {"F", 100.0}, {Of("ZF", "WATER"), 0.5}, {Of("ZF", "BENZENE"), 0.5}};
+  Append(v, FreeWaterLiquids());
+  Append(v, FreeWaterVapour());
+  Append(v, {{"VF", vf},
+             {"LF2", lf2},
+             {"LF1", 1.0 - vf - lf2},
+             {"LF", 1.0 - vf},
+             {"PFLASH2W(1).VFW", vfw},
+             {"PFLASH2W(1).LFW", lfw}});
+  Append(v, FreeWaterVapourRatios(), "PFLASH2W(1).");
+  Append(v, FreeWaterActivities(), "PFLASH2W(1).");
   return v;
 }
 
-Values MurphreeW() {
-  Values v = StageW(0.3, 0.3, 0.3, 0.3);
-  v.insert(v.end(), {{"PFLASH2W(1).EFF", 0.7},
-                     {Of("Y_HYT", "WATER"), 0.2},
-                     {Of("Y_HYT", "BENZENE"), 0.8},
-                     {Of("PFLASH2W(1).YIN", "WATER"), 0.2},
-                     {Of("PFLASH2W(1).YIN", "BENZENE"), 0.8}});
-  return v;
-}
+// The stage in the states of phases the stage's ties change.
+constexpr FreeWaterRegion kStageRegions[] = {{"three_phases", 0.3, 0.3, 0.3, 0.3},
+                                             {"no_free_water", 0.4, 0.4, -0.2, 0.0},
+                                             {"no_vapour", -0.2, 0.0, 0.4, 0.4},
+                                             // Liquid 1 gone beside vapour and free
+                                             // water: the vapour's clip takes it.
+                                             {"vapour_water", 0.9, 0.6, 0.4, 0.4}};
+
+const bool kRegistered =
+    RegisterCases("PROPS_FLASH2W_EXT_stage_", kStageRegions, [](const FreeWaterRegion& r) {
+      return conformance::Config{.type = "TEXTSTAGEW",
+                                 .factory = TEXTSTAGEWFactory,
+                                 .components = "WATER\"BENZENE\"",
+                                 .values = StageW(r.vfw, r.vf, r.lfw, r.lf2)};
+    });
 
 }  // namespace
 
-VR_CONFORMANCE(PROPS_FLASH2W_EXT_stage_three_phases, {.type = "TEXTSTAGEW",
-                                                      .factory = TEXTSTAGEWFactory,
-                                                      .components = "WATER\"BENZENE\"",
-                                                      .values = StageW(0.3, 0.3, 0.3, 0.3)});
-VR_CONFORMANCE(PROPS_FLASH2W_EXT_stage_no_free_water, {.type = "TEXTSTAGEW",
-                                                       .factory = TEXTSTAGEWFactory,
-                                                       .components = "WATER\"BENZENE\"",
-                                                       .values = StageW(0.4, 0.4, -0.2, 0.0)});
-VR_CONFORMANCE(PROPS_FLASH2W_EXT_stage_no_vapour, {.type = "TEXTSTAGEW",
-                                                   .factory = TEXTSTAGEWFactory,
-                                                   .components = "WATER\"BENZENE\"",
-                                                   .values = StageW(-0.2, 0.0, 0.4, 0.4)});
-// Liquid 1 gone beside vapour and free water: the vapour's clip takes it.
-VR_CONFORMANCE(PROPS_FLASH2W_EXT_stage_vapour_water, {.type = "TEXTSTAGEW",
-                                                      .factory = TEXTSTAGEWFactory,
-                                                      .components = "WATER\"BENZENE\"",
-                                                      .values = StageW(0.9, 0.6, 0.4, 0.4)});
 VR_CONFORMANCE(PROPS_FLASH2W_EXT_stage_murphree, {.type = "TEXTSTAGEW",
                                                   .factory = TEXTSTAGEWFactory,
                                                   .components = "WATER\"BENZENE\"",
                                                   .options = {{"EFFTYPE", KRValue("Murphree")}},
-                                                  .values = MurphreeW()});
+                                                  .values = [] {
+                                                    Values v = StageW(0.3, 0.3, 0.3, 0.3);
+                                                    AppendHolderMurphree(
+                                                        v, WaterBenzeneMurphreeInputs(),
+                                                        "PFLASH2W(1).");
+                                                    return v;
+                                                  }()});
 // No water in the list: LFW held at -1 in place of the water's summation.
-VR_CONFORMANCE(PROPS_FLASH2W_EXT_stage_without_water, {.type = "TEXTSTAGEW",
-                                                       .factory = TEXTSTAGEWFactory,
-                                                       .components = "BENZENE\"TOLUENE\"",
-                                                       .values = {{"T", 95.0},
-                                                                  {"P", 1.0},
-                                                                  {"F", 100.0},
-                                                                  {Of("ZF", "BENZENE"), 0.5},
-                                                                  {Of("ZF", "TOLUENE"), 0.5},
-                                                                  {Of("X1", "BENZENE"), 0.4},
-                                                                  {Of("X1", "TOLUENE"), 0.6},
-                                                                  {Of("X2", "BENZENE"), 0.3},
-                                                                  {Of("X2", "TOLUENE"), 0.6},
-                                                                  {Of("Y", "BENZENE"), 0.6},
-                                                                  {Of("Y", "TOLUENE"), 0.4},
-                                                                  {"VF", 0.4},
-                                                                  {"LF1", 0.6},
-                                                                  {"LF2", 0.0},
-                                                                  {"LF", 0.6},
-                                                                  {"PFLASH2W(1).VFW", 0.4},
-                                                                  {"PFLASH2W(1).LFW", -0.5}}});
+VR_CONFORMANCE(PROPS_FLASH2W_EXT_stage_without_water,
+               {.type = "TEXTSTAGEW",
+                .factory = TEXTSTAGEWFactory,
+                .components = "BENZENE\"TOLUENE\"",
+                .values = [] {
+                  Values v = {{"T", 95.0},
+                              {"P", 1.0},
+                              {"F", 100.0},
+                              {Of("ZF", "BENZENE"), 0.5},
+                              {Of("ZF", "TOLUENE"), 0.5},
+                              {"VF", 0.4},
+                              {"LF1", 0.6},
+                              {"LF2", 0.0},
+                              {"LF", 0.6},
+                              {"PFLASH2W(1).VFW", 0.4},
+                              {"PFLASH2W(1).LFW", -0.5}};
+                  Append(v, WithoutWaterPhases());
+                  return v;
+                }()});
 // Alone: the references reach members the flowsheet makes for them.
 VR_CONFORMANCE(PROPS_FLASH2W_EXT_alone, {.type = "PROPS_FLASH2W_EXT",
                                          .components = "WATER\"BENZENE\"",
-                                         .values = {{"T", 60.0},
-                                                    {"P", 1.0},
-                                                    {Of("X1", "WATER"), 0.01},
-                                                    {Of("X1", "BENZENE"), 0.99},
-                                                    {Of("X2", "WATER"), 0.98},
-                                                    {Of("X2", "BENZENE"), 0.02},
-                                                    {Of("Y", "WATER"), 0.3},
-                                                    {Of("Y", "BENZENE"), 0.7},
-                                                    {Of("K", "WATER"), 25.0},
-                                                    {Of("K", "BENZENE"), 0.7},
-                                                    {Of("KID", "WATER"), 0.3},
-                                                    {Of("KID", "BENZENE"), 0.7},
-                                                    {Of("GAMMA1", "WATER"), 90.0},
-                                                    {Of("GAMMA1", "BENZENE"), 1.1},
-                                                    {"VF", 0.3},
-                                                    {"LF2", 0.3},
-                                                    {"LF1", 0.4},
-                                                    {"VFW", 0.3},
-                                                    {"LFW", 0.3}}});
+                                         .values = [] {
+                                           Values v = {{"T", 60.0}, {"P", 1.0}};
+                                           for (const Values& part :
+                                                {FreeWaterLiquids(), FreeWaterVapour(),
+                                                 FreeWaterVapourRatios(), FreeWaterActivities()})
+                                             Append(v, part);
+                                           Append(v, {{"VF", 0.3},
+                                                      {"LF2", 0.3},
+                                                      {"LF1", 0.4},
+                                                      {"VFW", 0.3},
+                                                      {"LFW", 0.3}});
+                                           return v;
+                                         }()});
 
 namespace {
-
-using Names = std::vector<std::string>;
-
-Names MemberNames(ZQ_Container& c) {
-  Names out;
-  for (ZQ_Type* p : c.Properties()) out.push_back(p->Name());
-  return out;
-}
 
 TEST(ExternalFreeWaterMembers, WaterIdThenReferencesThenTheFlashsOwn) {
   ZQ_PROPS_FLASH2W_EXT flash;
@@ -270,24 +208,15 @@ TEST(ExternalFreeWaterMembers, WaterIdThenReferencesThenTheFlashsOwn) {
              "GAMMA1",        "YIN",     "EFF"}));
 }
 
-double Psat(const char* c, double t) {
-  return ferrant::VapourPressure(*ferrant::FindComponent(c), t);
-}
-
 // The stage S and, beside it in the same flowsheet, the plain free-water
 // flash REF at the stage's state, for comparison.
-class StageW : public ::testing::Test {
+class StageW : public StageBesidePlain {
  protected:
   void Build(const char* components, const char* efftype = nullptr) {
-    fs.RegisterFactory("TEXTSTAGEW", TEXTSTAGEWFactory);
-    ASSERT_NE(fs.AddModel("TEXTSTAGEW", "S"), nullptr) << fs.Error();
-    ASSERT_NE(fs.AddModel("PROPS_FLASH2W", "REF"), nullptr) << fs.Error();
-    ASSERT_TRUE(fs.SetComponents("L", components)) << fs.Error();
-    ASSERT_TRUE(fs.UseList("S", "L")) << fs.Error();
-    ASSERT_TRUE(fs.UseList("REF", "L")) << fs.Error();
+    ASSERT_NO_FATAL_FAILURE(AddBoth("TEXTSTAGEW", TEXTSTAGEWFactory, "PROPS_FLASH2W", components));
     if (efftype) {
-      ASSERT_TRUE(fs.SetValue("S.EFFTYPE", KRValue(efftype))) << fs.Error();
-      ASSERT_TRUE(fs.SetValue("REF.EFFTYPE", KRValue(efftype))) << fs.Error();
+      for (const char* m : {"S.EFFTYPE", "REF.EFFTYPE"})
+        ASSERT_NO_FATAL_FAILURE(Set(m, KRValue(efftype)));
     }
     names.clear();
     for (std::string rest = components; !rest.empty();) {
@@ -298,56 +227,14 @@ class StageW : public ::testing::Test {
   }
   // Builds at T (both starts are made at the state's temperature), then
   // gives the stage's feed and the plain flash's Z, T and P of both.
-  void State(double t, double p, const std::vector<std::pair<const char*, double>>& z) {
+  void State(double t, double p, const Feed& z) {
     for (const char* m : {"S.T", "REF.T"}) ASSERT_TRUE(fs.SetValue(m, KRValue(t)));
-    const zek::BuildResult built = fs.Build();
-    ASSERT_TRUE(built.ok) << built.error;
-    for (const char* m : {"S.T", "REF.T"}) Fix(m, t);
-    for (const char* m : {"S.P", "REF.P"}) Fix(m, p);
-    Fix("S.F", 100.0);
-    Fix("S.HF", 0.0);
-    for (auto [c, v] : z) {
-      Fix(Of("S.ZF", c), v);
-      Fix(Of("REF.Z", c), v);
-    }
-  }
-  void Fix(const std::string& path, double value) {
-    ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << fs.Error();
-  }
-  void Free(const std::string& path, double start) {
-    ASSERT_TRUE(fs.SetSpec(path, ZQ_Free)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue(path, KRValue(start))) << fs.Error();
-  }
-  double Get(const std::string& path) {
-    auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find(path));
-    EXPECT_NE(v, nullptr) << path << ": " << fs.Error();
-    return v ? v->Value() : std::nan("");
-  }
-  ZQ_SpecType Spec(const std::string& path) {
-    auto* v = dynamic_cast<ZQ_Variable*>(fs.Find(path));
-    EXPECT_NE(v, nullptr) << path;
-    return v ? v->Spec() : ZQ_Initial;
-  }
-  zek::SolveResult Solve() {
-    zek::SolveResult r = zek::SolveSteadyState(fs);
-    EXPECT_TRUE(r.ok) << r.message;
-    EXPECT_EQ(r.equations, r.unknowns);
-    return r;
-  }
-  void ExpectSame(const std::string& stage, const std::string& plain, double tolerance) {
-    EXPECT_NEAR(Get("S." + stage), Get("REF." + plain),
-                tolerance * (1.0 + std::fabs(Get("REF." + plain))))
-        << stage;
+    ASSERT_NO_FATAL_FAILURE(Sheet::Build());
+    StageBesidePlain::State(t, p, z);
   }
   // Everything the stage takes from its flash equals the plain flash's.
   void ExpectSameAsPlain(double tolerance) {
-    for (const char* m : {"LF1", "LF2", "VF", "HL1", "HL2", "HV", "RHOV", "MWV", "RHOL1", "RHOL2",
-                          "RHOML1", "RHOML2", "MWL1", "MWL2"})
-      ExpectSame(m, m, tolerance);
-    for (const std::string& c : names)
-      for (const char* x : {"X1", "X2", "Y"})
-        ExpectSame(Of(x, c.c_str()), Of(x, c.c_str()), tolerance);
+    ExpectTwoLiquidsAsPlain(names, tolerance);
     ExpectSame("PFLASH2W(1).VFW", "VFW", tolerance);
     ExpectSame("PFLASH2W(1).LFW", "LFW", tolerance);
   }
@@ -374,7 +261,6 @@ class StageW : public ::testing::Test {
     const int nc = static_cast<int>(names.size());
     return (6 * nc + 17) + (6 * nc + 16) + (2 * nc + 12) + (murphree ? nc : 0);
   }
-  zek::Flowsheet fs;
   std::vector<std::string> names;
 };
 
@@ -386,25 +272,11 @@ TEST_F(StageW, ReferencesAreTheHoldersMembers) {
   ASSERT_NO_FATAL_FAILURE(State(25.0, 1.0, {{"WATER", 0.5}, {"BENZENE", 0.5}}));
   auto& stage = *dynamic_cast<ZQ_TEXTSTAGEW*>(fs.Model("S"));
   ZQ_PROPS_FLASH2W_EXT& flash = stage.PFLASH2W(1);
-  EXPECT_EQ(&*flash.T, &stage.T);
-  EXPECT_EQ(&*flash.P, &stage.P);
-  EXPECT_EQ(&*flash.Y, &stage.Y);
-  EXPECT_EQ(&*flash.X1, &stage.X1);
-  EXPECT_EQ(&*flash.X2, &stage.X2);
-  EXPECT_EQ(&*flash.VF, &stage.VF);
-  EXPECT_EQ(&*flash.LF1, &stage.LF1);
-  EXPECT_EQ(&*flash.LF2, &stage.LF2);
-  EXPECT_EQ(&*flash.HV, &stage.HV);
-  EXPECT_EQ(&*flash.HL1, &stage.HL1);
-  EXPECT_EQ(&*flash.HL2, &stage.HL2);
-  EXPECT_EQ(&*flash.RHOV, &stage.RHOV);
-  EXPECT_EQ(&*flash.MWV, &stage.MWV);
-  EXPECT_EQ(&*flash.EFFTYPE, &stage.EFFTYPE);
+  ExpectVapourReferences(flash, stage);
+  ExpectTwoLiquidReferences(flash, stage);
   EXPECT_NE(static_cast<void*>(&flash.RHOL1), static_cast<void*>(&stage.RHOL1));
   EXPECT_EQ(flash.Z.ElementCount(), 2);
-  for (const char* c : {"WATER", "BENZENE"}) EXPECT_EQ(Spec(Of("S.PFLASH2W(1).YIN", c)), ZQ_Fixed);
-  EXPECT_EQ(Spec("S.PFLASH2W(1).EFF"), ZQ_Fixed);
-  EXPECT_EQ(Get("S.PFLASH2W(1).EFF"), 1.0);
+  ExpectEnteringVapourUnused(*this, "S.PFLASH2W(1)", {"WATER", "BENZENE"});
   // The flash starts the stage's liquids as the plain flash starts its own:
   // the hydrocarbon liquid with water at its solubility, pure free water,
   // and the free water's fraction with the wide bounds.
@@ -433,13 +305,7 @@ TEST_P(RegionsW, SplitAsThePlainFlash) {
   ASSERT_NO_FATAL_FAILURE(State(c.t, 1.0, {{"WATER", c.water}, {"BENZENE", 1.0 - c.water}}));
   if (c.from > 0.0) {
     // Reached from another feed: see the case's comment.
-    auto feed = [&](double water) {
-      for (auto [comp, z] : {std::pair<const char*, double>{"WATER", water},
-                             std::pair<const char*, double>{"BENZENE", 1.0 - water}}) {
-        Fix(Of("S.ZF", comp), z);
-        Fix(Of("REF.Z", comp), z);
-      }
-    };
+    auto feed = [&](double water) { FixFeed({{"WATER", water}, {"BENZENE", 1.0 - water}}); };
     feed(c.from);
     Solve();
     feed(c.water);
@@ -473,10 +339,7 @@ INSTANTIATE_TEST_SUITE_P(StageW, RegionsW,
 TEST_F(StageW, ThreePhasesAsThePlainFlash) {
   ASSERT_NO_FATAL_FAILURE(Build("WATER\"BENZENE\""));
   ASSERT_NO_FATAL_FAILURE(State(69.0, 1.0, {{"WATER", 0.5}, {"BENZENE", 0.5}}));
-  for (const char* m : {"S.T", "REF.T"}) Free(m, 69.0);
-  for (const char* m : {"S.VF", "REF.VF"}) Fix(m, 0.3);
-  for (const char* m : {"S.PFLASH2W(1).VFW", "REF.VFW"})
-    ASSERT_TRUE(fs.SetValue(m, KRValue(0.3))) << fs.Error();
+  ASSERT_NO_FATAL_FAILURE(VapourFractionGiven("PFLASH2W(1)", 69.0, 0.3));
   Solve();
   const double t = Get("S.T");
   EXPECT_NEAR(t, Get("REF.T"), 1e-8);
@@ -515,20 +378,10 @@ TEST_F(StageW, TemperatureFromTheDuty) {
 TEST_F(StageW, MurphreeEfficiencyBelowOne) {
   ASSERT_NO_FATAL_FAILURE(Build("WATER\"BENZENE\"", "Murphree"));
   ASSERT_NO_FATAL_FAILURE(State(69.0, 1.0, {{"WATER", 0.5}, {"BENZENE", 0.5}}));
-  for (const char* c : {"WATER", "BENZENE"})
-    EXPECT_EQ(Spec(Of("S.PFLASH2W(1).YIN", c)), ZQ_Free) << c;
+  ExpectEnteringVapourFreed(*this, "S.PFLASH2W(1)", {"WATER", "BENZENE"});
   const double eff = 0.5;
-  const std::pair<const char*, double> yin[] = {{"WATER", 0.2}, {"BENZENE", 0.8}};
-  for (auto [c, y] : yin) {
-    Fix(Of("S.Y_HYT", c), y);
-    Fix(Of("REF.YIN", c), y);
-  }
-  Fix("S.PFLASH2W(1).EFF", eff);
-  Fix("REF.EFF", eff);
-  for (const char* m : {"S.T", "REF.T"}) Free(m, 69.0);
-  for (const char* m : {"S.VF", "REF.VF"}) Fix(m, 0.3);
-  for (const char* m : {"S.PFLASH2W(1).VFW", "REF.VFW"})
-    ASSERT_TRUE(fs.SetValue(m, KRValue(0.3))) << fs.Error();
+  EnteringVapour("PFLASH2W(1)", eff, {{"WATER", 0.2}, {"BENZENE", 0.8}});
+  ASSERT_NO_FATAL_FAILURE(VapourFractionGiven("PFLASH2W(1)", 69.0, 0.3));
   const zek::SolveResult r = Solve();
   EXPECT_EQ(r.equations, Expected(true));
   const double t = Get("S.T");
@@ -569,21 +422,14 @@ TEST_F(StageW, EquationsTheHostReceivesStandOnTheHoldersMembers) {
   auto& stage = *dynamic_cast<ZQ_TEXTSTAGEW*>(fs.Model("S"));
   ZQ_PROPS_FLASH2W_EXT& flash = stage.PFLASH2W(1);
   const ZQ_EquationRecord& record = flash.EquationRecord();
-  std::vector<std::string> names;
-  for (const auto& e : record.equations) names.push_back(e.name);
+  const Names names = EquationNames(record);
   EXPECT_EQ(names.size(), 6u * 2 + 16);
   ASSERT_GE(names.size(), 13u);
-  EXPECT_EQ(
-      std::vector<std::string>(names.begin(), names.begin() + 13),
-      (std::vector<std::string>{"balance", "balance", "equilibrium", "equilibrium", "free water",
-                                "free water", "vapour summation", "water summation", "fractions",
-                                "clipped water", "clipped vapour", "nonideal", "nonideal"}));
-  auto row = [&](int equation) {
-    std::vector<ZQ_VarParam*> out;
-    for (const auto& nz : record.nonZeros)
-      if (nz.equation == equation) out.push_back(nz.var);
-    return out;
-  };
+  EXPECT_EQ(Names(names.begin(), names.begin() + 13),
+            (Names{"balance", "balance", "equilibrium", "equilibrium", "free water", "free water",
+                   "vapour summation", "water summation", "fractions", "clipped water",
+                   "clipped vapour", "nonideal", "nonideal"}));
+  auto row = [&](int equation) { return RowOf(record, equation); };
   EXPECT_EQ(row(2), (std::vector<ZQ_VarParam*>{&stage.Y("WATER"), &stage.VF, &flash.VFW,
                                                &flash.K("WATER"), &stage.X1("WATER")}));
   // X2(w) exp(LFW − LF2 + max(0, VFW + max(0, min(LFW, 1)) − 1)) = γ1(w) X1(w).

@@ -22,106 +22,72 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
+#include "tests/platform/property_test_support.h"
 
 namespace {
 
-using Values = std::vector<std::pair<std::string, double>>;
-
-std::string Of(const char* member, const char* c) {
-  return std::string(member) + "(\"" + c + "\")";
-}
+using namespace property_test;
 
 // A water-benzene point for the check, the wide and clipped fractions given
 // per state of phases (away from the clips' corners).
 Values Flash2wState(double vfw, double vf, double lfw, double lf2) {
-  return {{"T", 60.0},
-          {"P", 1.0},
-          {Of("Z", "WATER"), 0.5},
-          {Of("Z", "BENZENE"), 0.5},
-          {Of("X1", "WATER"), 0.01},
-          {Of("X1", "BENZENE"), 0.99},
-          {Of("X2", "WATER"), 0.98},
-          {Of("X2", "BENZENE"), 0.02},
-          {Of("Y", "WATER"), 0.3},
-          {Of("Y", "BENZENE"), 0.7},
-          {Of("K", "WATER"), 25.0},
-          {Of("K", "BENZENE"), 0.7},
-          {Of("KID", "WATER"), 0.3},
-          {Of("KID", "BENZENE"), 0.7},
-          {Of("GAMMA1", "WATER"), 90.0},
-          {Of("GAMMA1", "BENZENE"), 1.1},
-          {"VFW", vfw},
-          {"VF", vf},
-          {"LFW", lfw},
-          {"LF2", lf2},
-          {"LF1", 1.0 - vf - lf2}};
+  Values v = {{"T", 60.0}, {"P", 1.0}, {Of("Z", "WATER"), 0.5}, {Of("Z", "BENZENE"), 0.5}};
+  for (const Values& part : {FreeWaterLiquids(), FreeWaterVapour(), FreeWaterVapourRatios(),
+                             FreeWaterActivities(), FreeWaterFractions(vfw, vf, lfw, lf2)})
+    Append(v, part);
+  return v;
 }
 
 Values LweState(double lfw, double lf2) {
-  return {{"T", 25.0},
-          {"P", 1.0},
-          {Of("Z", "WATER"), 0.5},
-          {Of("Z", "BENZENE"), 0.5},
-          {Of("X1", "WATER"), 0.01},
-          {Of("X1", "BENZENE"), 0.99},
-          {Of("X2", "WATER"), 0.98},
-          {Of("X2", "BENZENE"), 0.02},
-          {Of("GAMMA1", "WATER"), 90.0},
-          {Of("GAMMA1", "BENZENE"), 1.1},
-          {"LFW", lfw},
-          {"LF2", lf2},
-          {"LF1", 1.0 - lf2}};
+  Values v = {{"T", 25.0}, {"P", 1.0}, {Of("Z", "WATER"), 0.5}, {Of("Z", "BENZENE"), 0.5}};
+  Append(v, FreeWaterLiquids());
+  Append(v, FreeWaterActivities());
+  Append(v, {{"LFW", lfw}, {"LF2", lf2}, {"LF1", 1.0 - lf2}});
+  return v;
 }
+
+// The liquid with free water in each state of phases.
+struct LweRegion {
+  const char* name;
+  double lfw, lf2;
+};
+constexpr LweRegion kLweRegions[] = {
+    {"free_water", 0.4, 0.4}, {"no_water", -0.3, 0.0}, {"water_alone", 1.3, 1.0}};
+
+// Every state of phases the form covers.
+const bool kRegistered =
+    RegisterCases("PROPS_FLASH2W_", kFreeWaterRegions,
+                  [](const FreeWaterRegion& r) {
+                    return conformance::Config{.type = "PROPS_FLASH2W",
+                                               .components = "WATER\"BENZENE\"",
+                                               .values = Flash2wState(r.vfw, r.vf, r.lfw, r.lf2)};
+                  }) &&
+    RegisterCases("PROPS_LWE_", kLweRegions, [](const LweRegion& r) {
+      return conformance::Config{
+          .type = "PROPS_LWE", .components = "WATER\"BENZENE\"", .values = LweState(r.lfw, r.lf2)};
+    });
 
 }  // namespace
 
-// Every state of phases the form covers.
-VR_CONFORMANCE(PROPS_FLASH2W_three_phases, {.type = "PROPS_FLASH2W",
-                                            .components = "WATER\"BENZENE\"",
-                                            .values = Flash2wState(0.3, 0.3, 0.3, 0.3)});
-VR_CONFORMANCE(PROPS_FLASH2W_no_vapour, {.type = "PROPS_FLASH2W",
-                                         .components = "WATER\"BENZENE\"",
-                                         .values = Flash2wState(-0.2, 0.0, 0.4, 0.4)});
-VR_CONFORMANCE(PROPS_FLASH2W_no_water, {.type = "PROPS_FLASH2W",
-                                        .components = "WATER\"BENZENE\"",
-                                        .values = Flash2wState(0.4, 0.4, -0.2, 0.0)});
-VR_CONFORMANCE(PROPS_FLASH2W_liquid1_alone, {.type = "PROPS_FLASH2W",
-                                             .components = "WATER\"BENZENE\"",
-                                             .values = Flash2wState(-0.2, 0.0, -0.3, 0.0)});
-VR_CONFORMANCE(PROPS_FLASH2W_vapour_water, {.type = "PROPS_FLASH2W",
-                                            .components = "WATER\"BENZENE\"",
-                                            .values = Flash2wState(0.9, 0.6, 0.4, 0.4)});
-VR_CONFORMANCE(PROPS_FLASH2W_vapour_alone, {.type = "PROPS_FLASH2W",
-                                            .components = "WATER\"BENZENE\"",
-                                            .values = Flash2wState(1.3, 1.0, -0.3, 0.0)});
 // No water in the list: no free-water relation, LFW held at -1.
-VR_CONFORMANCE(PROPS_FLASH2W_without_water,
-               {.type = "PROPS_FLASH2W",
-                .components = "BENZENE\"TOLUENE\"",
-                .values = {{"T", 95.0},
-                           {"P", 1.0},
-                           {Of("Z", "BENZENE"), 0.5},
-                           {Of("Z", "TOLUENE"), 0.5},
-                           {Of("X1", "BENZENE"), 0.4},
-                           {Of("X1", "TOLUENE"), 0.6},
-                           {Of("Y", "BENZENE"), 0.6},
-                           {Of("Y", "TOLUENE"), 0.4},
-                           {Of("X2", "BENZENE"), 0.3},
-                           {Of("X2", "TOLUENE"), 0.6},
-                           {"VFW", 0.4},
-                           {"VF", 0.4},
-                           {"LFW", -0.5},
-                           {"LF2", 0.0},
-                           {"LF1", 0.6}}});
+VR_CONFORMANCE(PROPS_FLASH2W_without_water, {.type = "PROPS_FLASH2W",
+                                             .components = "BENZENE\"TOLUENE\"",
+                                             .values = [] {
+                                               Values v = {{"T", 95.0},
+                                                           {"P", 1.0},
+                                                           {Of("Z", "BENZENE"), 0.5},
+                                                           {Of("Z", "TOLUENE"), 0.5}};
+                                               Append(v, WithoutWaterPhases());
+                                               Append(v, FreeWaterFractions(0.4, 0.4, -0.5, 0.0));
+                                               return v;
+                                             }()});
 // Murphree efficiency, with water and without.
 VR_CONFORMANCE(PROPS_FLASH2W_murphree, {.type = "PROPS_FLASH2W",
                                         .components = "WATER\"BENZENE\"",
                                         .options = {{"EFFTYPE", KRValue("Murphree")}},
                                         .values = [] {
                                           Values v = Flash2wState(0.3, 0.3, 0.3, 0.3);
-                                          v.insert(v.end(), {{"EFF", 0.7},
-                                                             {Of("YIN", "WATER"), 0.2},
-                                                             {Of("YIN", "BENZENE"), 0.8}});
+                                          Append(v, WaterBenzeneMurphreeInputs());
                                           return v;
                                         }()});
 VR_CONFORMANCE(PROPS_FLASH2W_murphree_without_water,
@@ -146,15 +112,6 @@ VR_CONFORMANCE(PROPS_LWE_polymer, {.type = "PROPS_LWE",
                                    .components = "WATER\"BENZENE\"",
                                    .options = {{"POLYMER_FLAG", KRValue("Yes")}},
                                    .values = LweState(0.4, 0.4)});
-VR_CONFORMANCE(PROPS_LWE_free_water, {.type = "PROPS_LWE",
-                                      .components = "WATER\"BENZENE\"",
-                                      .values = LweState(0.4, 0.4)});
-VR_CONFORMANCE(PROPS_LWE_no_water, {.type = "PROPS_LWE",
-                                    .components = "WATER\"BENZENE\"",
-                                    .values = LweState(-0.3, 0.0)});
-VR_CONFORMANCE(PROPS_LWE_water_alone, {.type = "PROPS_LWE",
-                                       .components = "WATER\"BENZENE\"",
-                                       .values = LweState(1.3, 1.0)});
 VR_CONFORMANCE(PROPS_LWE_without_water, {.type = "PROPS_LWE",
                                          .components = "BENZENE\"TOLUENE\"",
                                          .values = {{"T", 25.0},
@@ -166,18 +123,9 @@ VR_CONFORMANCE(PROPS_LWE_without_water, {.type = "PROPS_LWE",
                                                     {"LFW", -0.5}}});
 namespace {
 
-using Names = std::vector<std::string>;
-
-Names MemberNames(ZQ_Container& c) {
-  Names out;
-  for (ZQ_Type* p : c.Properties()) out.push_back(p->Name());
-  return out;
-}
-
 TEST(FreeWaterMembers, InTheOrderHoldersRelyOn) {
   ZQ_PROPS_FLASH2W flash;
   ZQ_PROPS_LWE lwe;
-  const Names polymer = {"POLYMER_FLAG", "POLYMER_SET", "ZMOM", "SFLOW", "SMOM"};
   Names f = {"ComponentList", "WATERID", "T",      "P",     "X1",    "X2",     "Y",
              "Z",             "LF1",     "LF2",    "VF",    "H",     "HL1",    "HL2",
              "HV",            "RHOL1",   "RHOL2",  "RHOV",  "MWL1",  "MWL2",   "MWV",
@@ -186,8 +134,8 @@ TEST(FreeWaterMembers, InTheOrderHoldersRelyOn) {
   Names l = {"ComponentList", "WATERID", "T",     "P",     "X1",     "X2",     "Z",
              "LF1",           "LF2",     "H",     "HL1",   "HL2",    "RHOL1",  "RHOL2",
              "MWL1",          "MWL2",    "RHOML1", "RHOML2", "LFW",   "GAMMA1"};
-  f.insert(f.end(), polymer.begin(), polymer.end());
-  l.insert(l.end(), polymer.begin(), polymer.end());
+  f.insert(f.end(), kPolymerMembers.begin(), kPolymerMembers.end());
+  l.insert(l.end(), kPolymerMembers.begin(), kPolymerMembers.end());
   EXPECT_EQ(MemberNames(flash), f);
   EXPECT_EQ(MemberNames(lwe), l);
   // The types holders tell the fractions by.
@@ -260,39 +208,26 @@ TEST(FreeWaterPattern, NamesAndTreesTheHostReceives) {
 }
 
 // One sub-model F on its own flowsheet, with what the solves check.
-class Bench {
+class Bench : public Sheet {
  public:
+  Bench() : Sheet("F.") {}
   // Builds one sub-model F on the list at T (°C), P (bar) and feed Z.
   void Build(const char* type, const std::vector<std::pair<const char*, double>>& feed,
              double tC, double pBar, const char* efftype = nullptr) {
-    ASSERT_NE(fs.AddModel(type, "F"), nullptr) << fs.Error();
-    std::string list;
-    for (const auto& [c, z] : feed) list += std::string(c) + "\"";
-    ASSERT_TRUE(fs.SetComponents("L", list.c_str())) << fs.Error();
-    ASSERT_TRUE(fs.UseList("F", "L")) << fs.Error();
-    if (efftype) ASSERT_TRUE(fs.SetValue("F.EFFTYPE", KRValue(efftype))) << fs.Error();
+    std::vector<const char*> list;
+    for (const auto& [c, z] : feed) list.push_back(c);
+    ASSERT_NO_FATAL_FAILURE(Add(type, "F", ListOf(list)));
+    if (efftype) ASSERT_NO_FATAL_FAILURE(Set("EFFTYPE", KRValue(efftype)));
     // The starting point is built at the flash's own temperature.
-    ASSERT_TRUE(fs.SetValue("F.T", KRValue(tC))) << fs.Error();
-    const zek::BuildResult built = fs.Build();
-    ASSERT_TRUE(built.ok) << built.error;
+    ASSERT_NO_FATAL_FAILURE(Set("T", KRValue(tC)));
+    ASSERT_NO_FATAL_FAILURE(Sheet::Build());
     Fix("T", tC);
     Fix("P", pBar);
     for (const auto& [c, z] : feed) Fix(Of("Z", c), z);
     names.clear();
     for (const auto& [c, z] : feed) names.push_back(c);
   }
-  void Fix(const std::string& member, double value) {
-    ASSERT_TRUE(fs.SetSpec("F." + member, ZQ_Fixed)) << fs.Error();
-    ASSERT_TRUE(fs.SetValue("F." + member, KRValue(value))) << fs.Error();
-  }
-  void Free(const std::string& member) {
-    ASSERT_TRUE(fs.SetSpec("F." + member, ZQ_Free)) << fs.Error();
-  }
-  double Get(const std::string& member) {
-    auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find("F." + member));
-    EXPECT_NE(v, nullptr) << member;
-    return v ? v->Value() : std::nan("");
-  }
+  // Solves; on failure, with the state it stopped at.
   void Solve() {
     zek::SolveResult r = zek::SolveSteadyState(fs);
     ASSERT_TRUE(r.ok) << r.message << "\n" << Dump();
@@ -331,14 +266,17 @@ class Bench {
     EXPECT_NEAR(Get("H"),
                 lf1 * Get("HL1") + lf2 * Get("HL2") + (vapour ? vf * Get("HV") : 0.0), 1e-10);
   }
-  static double Psat(const char* c, double tC) {
-    return ferrant::VapourPressure(*ferrant::FindComponent(c), tC);
+  // The lever rule of water in benzene with water z and solubility x: free
+  // water from the solubility on, liquid 1 holding the water up to it.
+  void ExpectLeverRule(double z, double x) {
+    EXPECT_NEAR(Get("LF2"), std::max(0.0, (z - x) / (1.0 - x)), 1e-10);
+    EXPECT_NEAR(Get(Of("X1", "WATER")), std::min(z, x), 1e-10);
+    ExpectClosed(false);
   }
   // The activity coefficients (water, benzene) in a water-benzene liquid.
   static std::vector<double> Gamma(double tC, double xWater) {
-    const ferrant::PropertyPackage package(
-        {ferrant::FindComponent("WATER"), ferrant::FindComponent("BENZENE")},
-        ferrant::LiquidModel::kNrtl);
+    const ferrant::PropertyPackage package(Components({"WATER", "BENZENE"}),
+                                           ferrant::LiquidModel::kNrtl);
     const std::vector<double> x = {xWater, 1.0 - xWater};
     const std::vector<ferrant::Deriv> g = package.ActivityCoefficients(tC, x);
     return {g[0].v, g[1].v};
@@ -354,7 +292,6 @@ class Bench {
     }
     return 0.5 * (lo + hi);
   }
-  zek::Flowsheet fs;
   std::vector<std::string> names;
 };
 
@@ -431,20 +368,13 @@ TEST_F(FreeWater, LiquidTooDryForFreeWater) {
 // jump at the boundary.  Each feed is solved from the built start, and
 // then the driest ones again by continuation, each from the last, as the
 // free water vanishes.
-class LeverRule : public FreeWater, public ::testing::WithParamInterface<double> {
- protected:
-  void Check(double z, double x) {
-    EXPECT_NEAR(Get("LF2"), std::max(0.0, (z - x) / (1.0 - x)), 1e-10);
-    EXPECT_NEAR(Get(Of("X1", "WATER")), std::min(z, x), 1e-10);
-    ExpectClosed(false);
-  }
-};
+class LeverRule : public FreeWater, public ::testing::WithParamInterface<double> {};
 
 TEST_P(LeverRule, FreeWaterFromTheSolubilityOn) {
   const double z = GetParam();
   ASSERT_NO_FATAL_FAILURE(Build("PROPS_LWE", {{"WATER", z}, {"BENZENE", 1.0 - z}}, 25.0, 1.0));
   Solve();
-  Check(z, Solubility(25.0));
+  ExpectLeverRule(z, Solubility(25.0));
 }
 
 INSTANTIATE_TEST_SUITE_P(FreeWater, LeverRule,
@@ -458,9 +388,7 @@ TEST_F(FreeWater, FreeWaterVanishesByContinuation) {
     Fix(Of("Z", "WATER"), z);
     Fix(Of("Z", "BENZENE"), 1.0 - z);
     Solve();
-    EXPECT_NEAR(Get("LF2"), std::max(0.0, (z - x) / (1.0 - x)), 1e-10);
-    EXPECT_NEAR(Get(Of("X1", "WATER")), std::min(z, x), 1e-10);
-    ExpectClosed(false);
+    ExpectLeverRule(z, x);
   }
 }
 
@@ -493,7 +421,7 @@ TEST(FreeWaterHeating, ThroughEveryStateOfPhases) {
     // Free water and a vapour together: the vapour at water's vapour
     // pressure.
     if (vf > kPresent && lf2 > kPresent)
-      EXPECT_NEAR(b.Get(Of("Y", "WATER")), Bench::Psat("WATER", t), 1e-9) << b.Dump();
+      EXPECT_NEAR(b.Get(Of("Y", "WATER")), Psat("WATER", t), 1e-9) << b.Dump();
     b.ExpectClosed(true);
   }
   EXPECT_TRUE(water);
@@ -586,26 +514,21 @@ TEST_P(WithoutWater, TheFlashIsTheTwoPhaseFlash) {
   const char* eff = GetParam();
   ASSERT_NO_FATAL_FAILURE(
       Build("PROPS_FLASH2W", {{"BENZENE", 0.5}, {"TOLUENE", 0.5}}, 95.0, 1.0, eff));
-  zek::Flowsheet two;
-  ASSERT_NE(two.AddModel("PROPS_FLASH2", "F"), nullptr);
-  ASSERT_TRUE(two.SetComponents("L", "BENZENE\"TOLUENE\""));
-  ASSERT_TRUE(two.UseList("F", "L"));
-  ASSERT_TRUE(two.SetValue("F.EFFTYPE", KRValue(eff)));
-  ASSERT_TRUE(two.Build().ok);
+  Sheet two("F.");
+  ASSERT_NO_FATAL_FAILURE(two.Add("PROPS_FLASH2", "F", "BENZENE\"TOLUENE\""));
+  ASSERT_NO_FATAL_FAILURE(two.Set("EFFTYPE", KRValue(eff)));
+  ASSERT_NO_FATAL_FAILURE(two.Build());
   Values fixed = {{"T", 95.0}, {"P", 1.0}, {Of("Z", "BENZENE"), 0.5}, {Of("Z", "TOLUENE"), 0.5}};
   if (std::string(eff) == "Murphree")
     fixed.insert(fixed.end(),
                  {{"EFF", 0.6}, {Of("YIN", "BENZENE"), 0.7}, {Of("YIN", "TOLUENE"), 0.3}});
   for (const auto& [member, value] : fixed) {
-    ASSERT_TRUE(two.SetSpec("F." + member, ZQ_Fixed));
-    ASSERT_TRUE(two.SetValue("F." + member, KRValue(value)));
+    ASSERT_NO_FATAL_FAILURE(two.Fix(member, value));
     Fix(member, value);
   }
-  ASSERT_TRUE(zek::SolveSteadyState(two).ok);
+  ASSERT_TRUE(two.Solve().ok);
   Solve();
-  auto other = [&](const std::string& member) {
-    return dynamic_cast<ZQ_VarParam*>(two.Find("F." + member))->Value();
-  };
+  auto other = [&](const std::string& member) { return two.Get(member); };
   ASSERT_GT(Get("VF"), 0.05);
   ASSERT_LT(Get("VF"), 0.95);
   EXPECT_NEAR(Get("VF"), other("VF"), 1e-10);
@@ -759,44 +682,29 @@ namespace {
 // enthalpy given, and returns the feed's temperature and the split a
 // flash at that temperature gives.
 TEST(FreeWaterHolder, FeedFlashByEnthalpyIsSquareAndConsistent) {
-  zek::Flowsheet fs;
-  fs.RegisterFactory("TFREEWATERHOLDER", TFREEWATERHOLDERFactory);
-  ASSERT_NE(fs.AddModel("TFREEWATERHOLDER", "S"), nullptr) << fs.Error();
-  ASSERT_TRUE(fs.SetComponents("L", "WATER\"BENZENE\"")) << fs.Error();
-  ASSERT_TRUE(fs.UseList("S", "L")) << fs.Error();
-  ASSERT_TRUE(fs.Build().ok);
-  auto fix = [&](const std::string& path, double v) {
-    ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << path;
-    ASSERT_TRUE(fs.SetValue(path, KRValue(v))) << path;
-  };
-  auto get = [&](const std::string& path) {
-    auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find(path));
-    EXPECT_NE(v, nullptr) << path;
-    return v ? v->Value() : std::nan("");
-  };
+  Sheet s("S.");
+  s.fs.RegisterFactory("TFREEWATERHOLDER", TFREEWATERHOLDERFactory);
+  ASSERT_NO_FATAL_FAILURE(s.Add("TFREEWATERHOLDER", "S", "WATER\"BENZENE\""));
+  ASSERT_NO_FATAL_FAILURE(s.Build());
   // First the temperature given, for the enthalpy; then the enthalpy.
-  fix("S.T_ON", 85.0);
-  fix("S.P_ON", 1.0);
-  fix("S.Z(\"WATER\")", 0.9);
-  fix("S.Z(\"BENZENE\")", 0.1);
-  zek::SolveResult r = zek::SolveSteadyState(fs);
-  ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_EQ(r.equations, r.unknowns);
-  const double h = get("S.H_ON");
-  ASSERT_TRUE(fs.SetSpec("S.T_ON", ZQ_Free));
-  ASSERT_TRUE(fs.SetValue("S.T_ON", KRValue(88.0)));
-  fix("S.H_ON", h);
-  r = zek::SolveSteadyState(fs);
-  ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_NEAR(get("S.T_ON"), 85.0, 1e-7);
-  const double yw = ferrant::VapourPressure(*ferrant::FindComponent("WATER"), 85.0) / 1.0;
-  EXPECT_NEAR(get("S.Y_ON(\"WATER\")"), yw, 1e-10);
-  EXPECT_NEAR(get("S.VFON"), 0.1 / (1.0 - yw), 1e-10);
-  EXPECT_NEAR(get("S.LFON"), 1.0 - 0.1 / (1.0 - yw), 1e-10);
+  s.Fix("T_ON", 85.0);
+  s.Fix("P_ON", 1.0);
+  s.Fix("Z(\"WATER\")", 0.9);
+  s.Fix("Z(\"BENZENE\")", 0.1);
+  ASSERT_TRUE(s.Solve().ok);
+  const double h = s.Get("H_ON");
+  ASSERT_NO_FATAL_FAILURE(s.Free("T_ON", 88.0));
+  s.Fix("H_ON", h);
+  ASSERT_TRUE(s.Solve().ok);
+  EXPECT_NEAR(s.Get("T_ON"), 85.0, 1e-7);
+  const double yw = Psat("WATER", 85.0) / 1.0;
+  EXPECT_NEAR(s.Get("Y_ON(\"WATER\")"), yw, 1e-10);
+  EXPECT_NEAR(s.Get("VFON"), 0.1 / (1.0 - yw), 1e-10);
+  EXPECT_NEAR(s.Get("LFON"), 1.0 - 0.1 / (1.0 - yw), 1e-10);
   // All the liquid is the free water.
-  EXPECT_NEAR(get("S.BETAON"), 0.0, 1e-9);
-  EXPECT_NEAR(get("S.X_ON(\"WATER\")"), 1.0, 1e-8);
-  EXPECT_NEAR(get("S.HL_ON"), get("S.PFLASH2W(1).HL2"), 1e-8);
+  EXPECT_NEAR(s.Get("BETAON"), 0.0, 1e-9);
+  EXPECT_NEAR(s.Get("X_ON(\"WATER\")"), 1.0, 1e-8);
+  EXPECT_NEAR(s.Get("HL_ON"), s.Get("PFLASH2W(1).HL2"), 1e-8);
 }
 
 }  // namespace

@@ -78,8 +78,12 @@ class Sheet {
     ASSERT_TRUE(fs.SetValue(prefix_ + member, KRValue(value))) << fs.Error();
   }
   void Free(const std::string& member, double start) {
-    ASSERT_TRUE(fs.SetSpec(prefix_ + member, ZQ_Free)) << fs.Error();
+    ASSERT_NO_FATAL_FAILURE(Free(member));
     ASSERT_TRUE(fs.SetValue(prefix_ + member, KRValue(start))) << fs.Error();
+  }
+  // Frees a member from the value it holds.
+  void Free(const std::string& member) {
+    ASSERT_TRUE(fs.SetSpec(prefix_ + member, ZQ_Free)) << fs.Error();
   }
   // Sets a member's value without touching its spec (options, sets, starts).
   template <class V>
@@ -222,6 +226,48 @@ inline Values ThreePhaseState(double vfw, double vf, double lfw, double lf2) {
   return v;
 }
 
+// Water-benzene with free water, where the free-water kinds are checked:
+// the hydrocarbon liquid 1 holding a little water, the free water 2 nearly
+// pure, ...
+inline Values FreeWaterLiquids() {
+  return {{"X1(\"WATER\")", 0.01},
+          {"X1(\"BENZENE\")", 0.99},
+          {"X2(\"WATER\")", 0.98},
+          {"X2(\"BENZENE\")", 0.02}};
+}
+// ... the vapour, ...
+inline Values FreeWaterVapour() { return {{"Y(\"WATER\")", 0.3}, {"Y(\"BENZENE\")", 0.7}}; }
+// ... its equilibrium ratios against liquid 1 (with and without the
+// liquid's activities) ...
+inline Values FreeWaterVapourRatios() {
+  return {{"K(\"WATER\")", 25.0},
+          {"K(\"BENZENE\")", 0.7},
+          {"KID(\"WATER\")", 0.3},
+          {"KID(\"BENZENE\")", 0.7}};
+}
+// ... and liquid 1's activity coefficients.
+inline Values FreeWaterActivities() {
+  return {{"GAMMA1(\"WATER\")", 90.0}, {"GAMMA1(\"BENZENE\")", 1.1}};
+}
+
+// The fractions of the free-water flash: the wide vapour and water
+// fractions, the clipped ones, and liquid 1 the rest.
+inline Values FreeWaterFractions(double vfw, double vf, double lfw, double lf2) {
+  return {{"VFW", vfw}, {"VF", vf}, {"LFW", lfw}, {"LF2", lf2}, {"LF1", 1.0 - vf - lf2}};
+}
+
+// The Murphree inputs of a water-benzene flash.
+inline Values WaterBenzeneMurphreeInputs() {
+  return {{"EFF", 0.7}, {"YIN(\"WATER\")", 0.2}, {"YIN(\"BENZENE\")", 0.8}};
+}
+
+// Benzene-toluene for the free-water kinds without water in the list:
+// liquid 1 and the vapour of a split, liquid 2 at a point of its own.
+inline Values WithoutWaterPhases() {
+  return {{"X1(\"BENZENE\")", 0.4}, {"X1(\"TOLUENE\")", 0.6}, {"Y(\"BENZENE\")", 0.6},
+          {"Y(\"TOLUENE\")", 0.4},  {"X2(\"BENZENE\")", 0.3}, {"X2(\"TOLUENE\")", 0.6}};
+}
+
 // The configurations of phases that change a flash's equations (which
 // branch of each clip is taken), named as the cases are.
 struct TwoPhaseRegion {
@@ -240,6 +286,16 @@ inline constexpr ThreePhaseRegion kThreePhaseRegions[] = {
     {"vapour_liquid1", 0.4, 0.4, -0.2, 0.0}, {"vapour_liquid2", 0.4, 0.4, 0.9, 0.6},
     {"liquid1_alone", -0.2, 0.0, -0.3, 0.0}, {"liquid2_alone", -0.2, 0.0, 1.3, 1.0},
     {"vapour_alone", 1.3, 1.0, -0.3, 0.0}};
+
+// ... and those of the free-water flash.
+struct FreeWaterRegion {
+  const char* name;
+  double vfw, vf, lfw, lf2;
+};
+inline constexpr FreeWaterRegion kFreeWaterRegions[] = {
+    {"three_phases", 0.3, 0.3, 0.3, 0.3},   {"no_vapour", -0.2, 0.0, 0.4, 0.4},
+    {"no_water", 0.4, 0.4, -0.2, 0.0},      {"liquid1_alone", -0.2, 0.0, -0.3, 0.0},
+    {"vapour_water", 0.9, 0.6, 0.4, 0.4},   {"vapour_alone", 1.3, 1.0, -0.3, 0.0}};
 
 // Registers one conformance case per row, named `prefix` + the row's name,
 // the case made from the row by `make`.  Returns true, for a static's
