@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <iostream>
 #include <string>
 #include <utility>
@@ -49,6 +50,71 @@ struct Row {
 };
 inline Settings ListOptionsOf(const Row& row) {
   return row.kbase ? Settings{{"KBASE", "1"}} : Settings{};
+}
+
+// The rows the power law and LHHW register alike: each concentration
+// basis on both reactions (molality with and without the water component)
+// and KBASE 1 with each phase and each source of the heat of reaction.
+inline std::vector<Row> BasisRows() {
+  return {
+      {"mole_fraction", kWithWater, {{"CBASIS(1)", "Mole fraction"}, {"CBASIS(2)", "Mole fraction"}}, false},
+      {"mass_fraction", kWithWater, {{"CBASIS(1)", "Mass fraction"}, {"CBASIS(2)", "Mass fraction"}}, false},
+      {"molarity", kWithWater, {{"CBASIS(1)", "Molarity"}, {"CBASIS(2)", "Molarity"}}, false},
+      {"molality_with_water", kWithWater, {{"CBASIS(1)", "Molality"}, {"CBASIS(2)", "Molality"}}, false},
+      {"molality_without_water", kWithoutWater, {{"CBASIS(1)", "Molality"}, {"CBASIS(2)", "Molality"}}, false},
+      {"partial_pressure", kWithWater, {{"CBASIS(1)", "Partial pressure"}, {"CBASIS(2)", "Partial pressure"}}, false},
+  };
+}
+inline std::vector<Row> HeatRows() {
+  return {
+      {"kbase_heat_from_enthalpies_liquid", kWithWater, {}, true},
+      {"kbase_heat_from_enthalpies_vapour", kWithWater, {{"RPHASE(1)", "V"}, {"RPHASE(2)", "v"}}, true},
+      {"kbase_user_heat", kWithWater, {{"USERHOR(1)", "Yes"}, {"USERHOR(2)", "Yes"}}, true},
+      {"kbase_mixed", kWithWater, {{"USERHOR(1)", "Yes"}, {"RPHASE(2)", "V"}, {"TOTERM(1)", "Yes"}}, true},
+  };
+}
+// `rows` in order, each list after the one before.
+inline std::vector<Row> Joined(std::initializer_list<std::vector<Row>> lists) {
+  std::vector<Row> out;
+  for (const auto& l : lists) out.insert(out.end(), l.begin(), l.end());
+  return out;
+}
+
+// Paths of per-component and per-reaction elements: ("A",r), (r).
+inline std::string At(const char* c, int r) {
+  return std::string("(\"") + c + "\"," + std::to_string(r) + ")";
+}
+inline std::string At(int r) { return "(" + std::to_string(r) + ")"; }
+
+// The state and rate data the power law and LHHW share at a conformance
+// point (components a and b, nr reactions): temperatures apart from the
+// reference ones, the per-reaction holdup, heats and stoichiometry, and the
+// components' molar weights and standard enthalpies.
+inline Values RateDataPoint(const char* a, const char* b, int nr) {
+  Values v = {{"T", 80.0}, {"P", 2.5}, {"RTOL", 1e-9}};
+  for (int r = 1; r <= nr; ++r) {
+    v.insert(v.end(), {{"TO" + At(r), 60.0 + r},
+                       {"ACT_ENERGY" + At(r), 0.01 * r},
+                       {"PRE_EXP" + At(r), 1e-3 * r},
+                       {"TEMP_EXP" + At(r), 0.5},
+                       {"V" + At(r), 2.0},
+                       {"RHO" + At(r), 40.0},
+                       {"MW" + At(r), 25.0},
+                       {"QH" + At(r), -0.05 * r},
+                       {"QHR" + At(r), -0.07},
+                       {"QPROP" + At(r), 0.02},
+                       {"Z" + At(a, r), 0.6},
+                       {"Z" + At(b, r), 0.4},
+                       {"COEF" + At(a, r), -1.0},
+                       {"COEF" + At(b, r), 2.0}});
+  }
+  v.insert(v.end(), {{"MWS(\"" + std::string(a) + "\")", 18.0},
+                     {"MWS(\"" + std::string(b) + "\")", 32.0},
+                     {"HL(\"" + std::string(a) + "\")", -0.28},
+                     {"HL(\"" + std::string(b) + "\")", -0.24},
+                     {"HV(\"" + std::string(a) + "\")", -0.24},
+                     {"HV(\"" + std::string(b) + "\")", -0.20}});
+  return v;
 }
 
 // The state of one reaction W -> 2 M that the solved cases fix: 80 °C,
@@ -171,6 +237,12 @@ inline void ExpectCounts(ZQ_ModelType& model, const std::string& label, int equa
 // The row of a table of cases by its name, or null.
 template <class Row, size_t N>
 const Row* RowNamed(const Row (&rows)[N], const std::string& name) {
+  for (const Row& r : rows)
+    if (name == r.name) return &r;
+  return nullptr;
+}
+template <class Row>
+const Row* RowNamed(const std::vector<Row>& rows, const std::string& name) {
   for (const Row& r : rows)
     if (name == r.name) return &r;
   return nullptr;

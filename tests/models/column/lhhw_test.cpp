@@ -20,12 +20,11 @@ extern "C" int* LHHWPropertyInfo();
 namespace {
 
 using namespace kinetics_test;
+using kinetics_test::At;
 
-std::string At(const char* c, int r) { return std::string("(\"") + c + "\"," + std::to_string(r) + ")"; }
 std::string At(const char* c, int r, int j) {
   return std::string("(\"") + c + "\"," + std::to_string(r) + "," + std::to_string(j) + ")";
 }
-std::string At(int r) { return "(" + std::to_string(r) + ")"; }
 std::string At(int r, int j) { return "(" + std::to_string(r) + "," + std::to_string(j) + ")"; }
 std::string At(int r, int j, int k) {
   return "(" + std::to_string(r) + "," + std::to_string(j) + "," + std::to_string(k) + ")";
@@ -35,25 +34,9 @@ std::string At(int r, int j, int k) {
 // power above 1 for reaction 1 and below 1 for reaction 2 (both sides of
 // the max).
 Values PointOf(const char* a, const char* b, int nr = 2, int nterm = 2) {
-  Values v = {{"T", 80.0}, {"P", 2.5}, {"RTOL", 1e-9}};
-  v.insert(v.end(), {{"MWS(\"" + std::string(a) + "\")", 18.0},
-                     {"MWS(\"" + std::string(b) + "\")", 32.0},
-                     {"HL(\"" + std::string(a) + "\")", -0.28},
-                     {"HL(\"" + std::string(b) + "\")", -0.24},
-                     {"HV(\"" + std::string(a) + "\")", -0.24},
-                     {"HV(\"" + std::string(b) + "\")", -0.20}});
+  Values v = RateDataPoint(a, b, nr);
   for (int r = 1; r <= nr; ++r) {
-    v.insert(v.end(), {{"TO" + At(r), 60.0 + r},
-                       {"ACT_ENERGY" + At(r), 0.01 * r},
-                       {"PRE_EXP" + At(r), 1e-3 * r},
-                       {"TEMP_EXP" + At(r), 0.5},
-                       {"V" + At(r), 2.0},
-                       {"RHO" + At(r), 40.0},
-                       {"MW" + At(r), 25.0},
-                       {"RATEL" + At(r), 3.0 * r},
-                       {"QH" + At(r), -0.05 * r},
-                       {"QHR" + At(r), -0.07},
-                       {"QPROP" + At(r), 0.02},
+    v.insert(v.end(), {{"RATEL" + At(r), 3.0 * r},
                        {"ADS_POW" + At(r), r == 1 ? 1.5 : -0.5},
                        {"ADSSCALE" + At(r), 1.3},
                        {"DRVSCALE" + At(r), 0.7},
@@ -61,16 +44,12 @@ Values PointOf(const char* a, const char* b, int nr = 2, int nterm = 2) {
                        {"KDRFOR2" + At(r), 0.9},
                        {"ADEXPRESS" + At(r), 2.0},
                        {"DRFORC" + At(r), 0.3},
-                       {"Z" + At(a, r), 0.6},
-                       {"Z" + At(b, r), 0.4},
                        {"CONC" + At(a, r), 2.4},
                        {"CONC" + At(b, r), 1.6},
                        {"DR_EXP1" + At(a, r), 1.0},
                        {"DR_EXP1" + At(b, r), 0.5},
                        {"DR_EXP2" + At(a, r), 0.5},
-                       {"DR_EXP2" + At(b, r), 1.5},
-                       {"COEF" + At(a, r), -1.0},
-                       {"COEF" + At(b, r), 2.0}});
+                       {"DR_EXP2" + At(b, r), 1.5}});
     const double kdr1[] = {0.2, 30.0, 0.02, 1e-4}, kdr2[] = {-0.3, 20.0, 0.01, 2e-4};
     for (int k = 1; k <= 4; ++k)
       v.insert(v.end(), {{"KDR1" + At(r, k), kdr1[k - 1]}, {"KDR2" + At(r, k), kdr2[k - 1]}});
@@ -90,23 +69,15 @@ Values PointOf(const char* a, const char* b, int nr = 2, int nterm = 2) {
 // water), the reference temperature, reactions with and without
 // adsorption terms, KBASE 1 with each phase and heat source, and KBASE
 // other than 1.
-const Row kRows[] = {
-    {"mole_fraction", kWithWater, {{"CBASIS(1)", "Mole fraction"}, {"CBASIS(2)", "Mole fraction"}}, false},
-    {"mass_fraction", kWithWater, {{"CBASIS(1)", "Mass fraction"}, {"CBASIS(2)", "Mass fraction"}}, false},
-    {"molarity", kWithWater, {{"CBASIS(1)", "Molarity"}, {"CBASIS(2)", "Molarity"}}, false},
-    {"molality_with_water", kWithWater, {{"CBASIS(1)", "Molality"}, {"CBASIS(2)", "Molality"}}, false},
-    {"molality_without_water", kWithoutWater, {{"CBASIS(1)", "Molality"}, {"CBASIS(2)", "Molality"}}, false},
-    {"partial_pressure", kWithWater, {{"CBASIS(1)", "Partial pressure"}, {"CBASIS(2)", "Partial pressure"}}, false},
-    {"mass_concentration", kWithWater, {{"CBASIS(1)", "Mass concentration"}, {"CBASIS(2)", "Mass concentration"}}, false},
-    {"reference_temperature", kWithWater, {{"TOTERM(1)", "Yes"}, {"TOTERM(2)", "YES"}}, false},
-    {"no_adsorption_terms", kWithWater, {{"NTERMS(1)", 0}, {"NTERMS(2)", 0}}, false},
-    {"one_reaction_without_adsorption_terms", kWithWater, {{"NTERMS(2)", 0}, {"NTERMS(1)", 1}}, false},
-    {"kbase_heat_from_enthalpies_liquid", kWithWater, {}, true},
-    {"kbase_heat_from_enthalpies_vapour", kWithWater, {{"RPHASE(1)", "V"}, {"RPHASE(2)", "v"}}, true},
-    {"kbase_user_heat", kWithWater, {{"USERHOR(1)", "Yes"}, {"USERHOR(2)", "Yes"}}, true},
-    {"kbase_mixed", kWithWater, {{"USERHOR(1)", "Yes"}, {"RPHASE(2)", "V"}, {"TOTERM(1)", "Yes"}}, true},
-    {"user_heat_without_kbase", kWithWater, {{"USERHOR(1)", "Yes"}}, false},
-};
+const std::vector<Row> kRows = Joined({
+    BasisRows(),
+    {{"mass_concentration", kWithWater, {{"CBASIS(1)", "Mass concentration"}, {"CBASIS(2)", "Mass concentration"}}, false},
+     {"reference_temperature", kWithWater, {{"TOTERM(1)", "Yes"}, {"TOTERM(2)", "YES"}}, false},
+     {"no_adsorption_terms", kWithWater, {{"NTERMS(1)", 0}, {"NTERMS(2)", 0}}, false},
+     {"one_reaction_without_adsorption_terms", kWithWater, {{"NTERMS(2)", 0}, {"NTERMS(1)", 1}}, false}},
+    HeatRows(),
+    {{"user_heat_without_kbase", kWithWater, {{"USERHOR(1)", "Yes"}}, false}},
+});
 
 conformance::Config ConfigOf(const Row& row) {
   Values point = PointOf(FirstOf(row.components), SecondOf(row.components));

@@ -24,63 +24,31 @@ using namespace kinetics_test;
 // A point away from every kink: exponents on both sides of RTOL, positive
 // concentrations, reference and actual temperatures apart.
 Values PointOf(const char* a, const char* b, int nr = 2) {
-  auto at = [](const char* c, int r) {
-    return std::string("(\"") + c + "\"," + std::to_string(r) + ")";
-  };
-  Values v = {{"T", 80.0}, {"P", 2.5}, {"RTOL", 1e-9}};
+  Values v = RateDataPoint(a, b, nr);
   for (int r = 1; r <= nr; ++r) {
-    const std::string R = "(" + std::to_string(r) + ")";
-    v.insert(v.end(), {{"TO" + R, 60.0 + r},
-                       {"ACT_ENERGY" + R, 0.01 * r},
-                       {"PRE_EXP" + R, 1e-3 * r},
-                       {"TEMP_EXP" + R, 0.5},
-                       {"V" + R, 2.0},
-                       {"RHO" + R, 40.0},
-                       {"MW" + R, 25.0},
-                       {"RATEP" + R, 3.0 * r},
-                       {"QH" + R, -0.05 * r},
-                       {"QHR" + R, -0.07},
-                       {"QPROP" + R, 0.02},
-                       {"Z" + at(a, r), 0.6},
-                       {"Z" + at(b, r), 0.4},
-                       {"CONC" + at(a, r), 24.0},
-                       {"CONC" + at(b, r), 16.0},
-                       {"CONCA" + at(a, r), 24.5},
-                       {"CONCA" + at(b, r), 15.5},
-                       {"EXPONENT" + at(a, r), 1.5},
-                       {"EXPONENT" + at(b, r), r == 1 ? -0.5 : 0.5},
-                       {"COEF" + at(a, r), -1.0},
-                       {"COEF" + at(b, r), 2.0}});
+    v.insert(v.end(), {{"RATEP" + At(r), 3.0 * r},
+                       {"CONC" + At(a, r), 24.0},
+                       {"CONC" + At(b, r), 16.0},
+                       {"CONCA" + At(a, r), 24.5},
+                       {"CONCA" + At(b, r), 15.5},
+                       {"EXPONENT" + At(a, r), 1.5},
+                       {"EXPONENT" + At(b, r), r == 1 ? -0.5 : 0.5}});
   }
-  v.insert(v.end(), {{"MWS" + at(a, 1).substr(0, at(a, 1).find(',')) + ")", 18.0},
-                     {"MWS" + at(b, 1).substr(0, at(b, 1).find(',')) + ")", 32.0},
-                     {"HL(\"" + std::string(a) + "\")", -0.28},
-                     {"HL(\"" + std::string(b) + "\")", -0.24},
-                     {"HV(\"" + std::string(a) + "\")", -0.24},
-                     {"HV(\"" + std::string(b) + "\")", -0.20}});
   return v;
 }
 
 // Each row changes the equations: every basis (molality with and without
 // the water component), the reference temperature, KBASE 1 with each phase
 // and each heat-of-reaction source, and KBASE other than 1.
-const Row kRows[] = {
-    {"mole_fraction", kWithWater, {{"CBASIS(1)", "Mole fraction"}, {"CBASIS(2)", "Mole fraction"}}, false},
-    {"mass_fraction", kWithWater, {{"CBASIS(1)", "Mass fraction"}, {"CBASIS(2)", "Mass fraction"}}, false},
-    {"molarity", kWithWater, {{"CBASIS(1)", "Molarity"}, {"CBASIS(2)", "Molarity"}}, false},
-    {"molality_with_water", kWithWater, {{"CBASIS(1)", "Molality"}, {"CBASIS(2)", "Molality"}}, false},
-    {"molality_without_water", kWithoutWater, {{"CBASIS(1)", "Molality"}, {"CBASIS(2)", "Molality"}}, false},
-    {"partial_pressure", kWithWater, {{"CBASIS(1)", "Partial pressure"}, {"CBASIS(2)", "Partial pressure"}}, false},
-    {"mass_concentration", kWithWater, {{"CBASIS(1)", "Mass concentration"}, {"CBASIS(2)", "mass CONCENTRATION"}}, false},
-    {"mixed_bases", kWithWater, {{"CBASIS(1)", "Molality"}, {"CBASIS(2)", "Mass fraction"}}, false},
-    {"reference_temperature", kWithWater, {{"TOTERM(1)", "Yes"}, {"TOTERM(2)", "yes"}}, false},
-    {"reference_temperature_on_one", kWithWater, {{"TOTERM(2)", "Yes"}}, false},
-    {"kbase_heat_from_enthalpies_liquid", kWithWater, {}, true},
-    {"kbase_heat_from_enthalpies_vapour", kWithWater, {{"RPHASE(1)", "V"}, {"RPHASE(2)", "v"}}, true},
-    {"kbase_user_heat", kWithWater, {{"USERHOR(1)", "Yes"}, {"USERHOR(2)", "Yes"}}, true},
-    {"kbase_mixed", kWithWater, {{"USERHOR(1)", "Yes"}, {"RPHASE(2)", "V"}, {"TOTERM(1)", "Yes"}}, true},
-    {"user_heat_without_kbase", kWithWater, {{"USERHOR(1)", "Yes"}, {"RPHASE(2)", "V"}}, false},
-};
+const std::vector<Row> kRows = Joined({
+    BasisRows(),
+    {{"mass_concentration", kWithWater, {{"CBASIS(1)", "Mass concentration"}, {"CBASIS(2)", "mass CONCENTRATION"}}, false},
+     {"mixed_bases", kWithWater, {{"CBASIS(1)", "Molality"}, {"CBASIS(2)", "Mass fraction"}}, false},
+     {"reference_temperature", kWithWater, {{"TOTERM(1)", "Yes"}, {"TOTERM(2)", "yes"}}, false},
+     {"reference_temperature_on_one", kWithWater, {{"TOTERM(2)", "Yes"}}, false}},
+    HeatRows(),
+    {{"user_heat_without_kbase", kWithWater, {{"USERHOR(1)", "Yes"}, {"RPHASE(2)", "V"}}, false}},
+});
 
 conformance::Config ConfigOf(const Row& row) {
   return Case("POWERLAW", POWERLAWFactory, row.components, {{"NR", 2}}, row.options,
