@@ -110,21 +110,45 @@ void VapourEntropyCall(M& m, Model& f, int block, const char* name, Comp& y, Out
   PhaseCall<ZQProc_PVAPENTR>(m, f, block, name, y, s);
 }
 
+// Whether a model applies the Murphree efficiency to its vapour: its
+// EFFTYPE (its own or its holder's) says "Murphree".  A model without an
+// EFFTYPE member never does.
+template <class F>
+bool Murphree(F& f) {
+  if constexpr (requires { f.EFFTYPE; })
+    return vandor::dsl::is(Held(f.EFFTYPE), "Murphree");
+  else
+    return false;
+}
+
+// The Murphree inputs, sequence numbers first to first + 2: the efficiency
+// is a given of the sub-model (1 unless the holder sets it); the entering
+// vapour is free for the holder's tie under Murphree efficiency, fixed
+// otherwise.
+template <class A, class F>
+void MurphreeAssignments(A& a, F& f, ZQ_COMPONENTLISTNAME& list, int first) {
+  a(first, f.EFF, 1.0);
+  a(first + 1, f.EFF.SPEC(), ZQ_Fixed);
+  const ZQ_SpecType entering = Murphree(f) ? ZQ_Free : ZQ_Fixed;
+  for (const char* c : vandor::dsl::each(list)) a(first + 2, f.YIN(c).SPEC(), entering);
+}
+
+// Equilibrium ratios start at Raoult's values for the starting state (the
+// model's own or its holder's), sequence number 5: with equal ratios the
+// split would be undetermined at the start.
+template <class A, class F>
+void RaoultRatios(A& a, F& f, ZQ_COMPONENTLISTNAME& list) {
+  const double t = Held(f.T).v(), p = Held(f.P).v();
+  for (const char* c : vandor::dsl::each(list)) a(5, f.K(c), StartingK(c, t, p));
+}
+
 // The assignments of the vapour-liquid flash (sequence numbers 4 to 8),
 // over a model with the VapourLiquidGroup's members.
 template <class A, class F>
 void VapourLiquidAssignments(A& a, F& f, ZQ_COMPONENTLISTNAME& list) {
   a(4, f.VFW, 0.5);
-  // The Murphree inputs: the efficiency is a given of the sub-model
-  // (1 unless the holder sets it); the entering vapour is free for the
-  // holder's tie under Murphree efficiency, fixed otherwise.
-  a(6, f.EFF, 1.0);
-  a(7, f.EFF.SPEC(), ZQ_Fixed);
-  const ZQ_SpecType entering = vandor::dsl::is(f.EFFTYPE, "Murphree") ? ZQ_Free : ZQ_Fixed;
-  for (const char* c : vandor::dsl::each(list)) a(8, f.YIN(c).SPEC(), entering);
-  // Equilibrium ratios start at Raoult's values for the starting state:
-  // with equal ratios the split would be undetermined at the start.
-  for (const char* c : vandor::dsl::each(list)) a(5, f.K(c), StartingK(c, f.T.v(), f.P.v()));
+  MurphreeAssignments(a, f, list, 6);
+  RaoultRatios(a, f, list);
 }
 
 // The members of the vapour-liquid flash, in the order the holders' ties
@@ -190,6 +214,69 @@ struct VapourLiquidGroup {
   }
 };
 
+// The balance on Z over the liquid X the vapour is built on, block
+// `block`, with the vapour put in:
+//   X(i) (L(i) + VF exp(VF - VFW) K(i)) + R(i) = Z(i),
+// or under Murphree efficiency
+//   X(i) (L(i) + VF EFF exp(VF - VFW) K(i)) + VF (1 - EFF) YIN(i) + R(i) = Z(i),
+// with L(i) = share(i) the fractions of the liquids built on X (X's own
+// first) and R(i) what the phases not built on X add, one rest(i) each
+// (none given, nothing).  X never meets Y in the Jacobian's columns of the
+// fractions, so equal starting compositions are no singular point.
+template <class M, class F, class Liquid, class Share, class... Rest>
+void BalanceWithVapour(M& m, F& f, int block, Liquid& X, Share share, Rest... rest) {
+  using namespace vandor::dsl;
+  auto& Z = Held(f.Z);
+  auto& VF = Held(f.VF);
+  [[maybe_unused]] const bool murphree = Murphree(f);
+  m.block(block, [&] {
+    for (const char* c : each(f.ComponentList)) {
+      if constexpr (requires { f.EFF; }) {
+        if (murphree) {
+          m.eq("balance", ((X(c) * (share(c) + VF * f.EFF * exp(VF - f.VFW) * f.K(c)) +
+                            VF * (1.0 - f.EFF) * f.YIN(c)) +
+                           ... + rest(c)) == Z(c));
+          continue;
+        }
+      }
+      m.eq("balance",
+           ((X(c) * (share(c) + VF * exp(VF - f.VFW) * f.K(c))) + ... + rest(c)) == Z(c));
+    }
+  });
+}
+
+// The vapour in equilibrium with the liquid X, block `block`:
+//   Y(i) = exp(VF - VFW) K(i) X(i),
+// or under Murphree efficiency
+//   Y(i) = (1 - EFF) YIN(i) + EFF exp(VF - VFW) K(i) X(i).
+template <class M, class F, class Liquid>
+void VapourFromLiquid(M& m, F& f, int block, Liquid& X) {
+  using namespace vandor::dsl;
+  auto& Y = Held(f.Y);
+  auto& VF = Held(f.VF);
+  [[maybe_unused]] const bool murphree = Murphree(f);
+  m.block(block, [&] {
+    for (const char* c : each(f.ComponentList)) {
+      if constexpr (requires { f.EFF; }) {
+        if (murphree) {
+          m.eq("equilibrium",
+               Y(c) == (1.0 - f.EFF) * f.YIN(c) + f.EFF * exp(VF - f.VFW) * f.K(c) * X(c));
+          continue;
+        }
+      }
+      m.eq("equilibrium", Y(c) == exp(VF - f.VFW) * f.K(c) * X(c));
+    }
+  });
+}
+
+// Σ A = Σ B over the list: two compositions summed alike.
+template <class A, class B>
+auto EqualSums(ZQ_COMPONENTLISTNAME& list, A& a, B& b) {
+  using namespace vandor::dsl;
+  return sum(list, [pa = &a](const char* c) { return term((*pa)(c)); }) ==
+         sum(list, [pb = &b](const char* c) { return term((*pb)(c)); });
+}
+
 // The phases a vapour-liquid flash may report.  With both, the split is the
 // clipped one; with one phase held, its fraction is 1 whatever the state
 // and the other phase is the incipient one (the exp(VF - VFW) factor then
@@ -206,38 +293,13 @@ enum class HeldPhases { kBoth, kLiquidOnly, kVapourOnly };
 template <class M, class F>
 void VapourLiquidSplit(M& m, F& f, HeldPhases held = HeldPhases::kBoth) {
   using namespace vandor::dsl;
-  auto& list = f.ComponentList;
   auto& X = Held(f.X);
   auto& Y = Held(f.Y);
   auto& LF = Held(f.LF);
   auto& VF = Held(f.VF);
-  const bool murphree = is(Held(f.EFFTYPE), "Murphree");
-  m.block(1, [&] {
-    // The balance Z = LF X + VF Y with Y put in: X never meets Y in the
-    // Jacobian's columns of LF and VF, so equal starting compositions are
-    // no singular point.
-    for (const char* c : each(list)) {
-      if (murphree)
-        m.eq("balance", X(c) * (LF + VF * f.EFF * exp(VF - f.VFW) * f.K(c)) +
-                                VF * (1.0 - f.EFF) * f.YIN(c) ==
-                            f.Z(c));
-      else
-        m.eq("balance", X(c) * (LF + VF * exp(VF - f.VFW) * f.K(c)) == f.Z(c));
-    }
-  });
-  m.block(2, [&] {
-    for (const char* c : each(list)) {
-      if (murphree)
-        m.eq("equilibrium",
-             Y(c) == (1.0 - f.EFF) * f.YIN(c) + f.EFF * exp(VF - f.VFW) * f.K(c) * X(c));
-      else
-        m.eq("equilibrium", Y(c) == exp(VF - f.VFW) * f.K(c) * X(c));
-    }
-  });
-  m.block(3, [&] {
-    m.eq("summation", sum(list, [&](const char* c) { return term(X(c)); }) ==
-                          sum(list, [&](const char* c) { return term(Y(c)); }));
-  });
+  BalanceWithVapour(m, f, 1, X, [&](const char*) -> auto& { return LF; });
+  VapourFromLiquid(m, f, 2, X);
+  m.block(3, [&] { m.eq("summation", EqualSums(f.ComponentList, X, Y)); });
   m.block(4, [&] { m.eq("fractions", LF + VF == 1.0); });
   if (held == HeldPhases::kLiquidOnly)
     m.block(5, [&] { m.eq("liquid only", single(VF)); });

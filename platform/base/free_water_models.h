@@ -191,9 +191,7 @@ void FreeWaterSummation(M& m, F& f, int block) {
   auto& X2 = Held(f.X2);
   m.block(block, [&] {
     if (HasWater(f))
-      m.eq("water summation",
-           sum(f.ComponentList, [&](const char* c) { return term(X1(c)); }) ==
-               sum(f.ComponentList, [&](const char* c) { return term(X2(c)); }));
+      m.eq("water summation", EqualSums(f.ComponentList, X1, X2));
     else
       m.eq("no water", f.LFW == -1.0);
   });
@@ -289,43 +287,22 @@ void FreeWaterFlashStart(Model& f, A& a) {
 template <class M, class F>
 void FreeWaterFlashSplit(M& m, F& f) {
   using namespace vandor::dsl;
-  auto& list = f.ComponentList;
   auto& X1 = Held(f.X1);
   auto& X2 = Held(f.X2);
   auto& Y = Held(f.Y);
-  auto& Z = Held(f.Z);
   auto& LF1 = Held(f.LF1);
   auto& LF2 = Held(f.LF2);
   auto& VF = Held(f.VF);
-  const bool murphree = is(Held(f.EFFTYPE), "Murphree");
-  m.block(1, [&] {
-    // The two-phase flash's balance on liquid 1 (Y put in), plus the water.
-    for (const char* c : each(list)) {
-      if (murphree)
-        m.eq("balance", X1(c) * (LF1 + VF * f.EFF * exp(VF - f.VFW) * f.K(c)) +
-                                VF * (1.0 - f.EFF) * f.YIN(c) + LF2 * X2(c) ==
-                            Z(c));
-      else
-        m.eq("balance", X1(c) * (LF1 + VF * exp(VF - f.VFW) * f.K(c)) + LF2 * X2(c) == Z(c));
-    }
-  });
-  m.block(2, [&] {
-    for (const char* c : each(list)) {
-      if (murphree)
-        m.eq("equilibrium",
-             Y(c) == (1.0 - f.EFF) * f.YIN(c) + f.EFF * exp(VF - f.VFW) * f.K(c) * X1(c));
-      else
-        m.eq("equilibrium", Y(c) == exp(VF - f.VFW) * f.K(c) * X1(c));
-    }
-  });
+  // The two-phase flash's balance on liquid 1 (Y put in), plus the water.
+  BalanceWithVapour(
+      m, f, 1, X1, [&](const char*) -> auto& { return LF1; },
+      [&](const char* c) { return LF2 * X2(c); });
+  VapourFromLiquid(m, f, 2, X1);
   // The water's activity from liquid 1, or from the vapour where liquid 1
   // is only incipient beside it.
   const auto water = max(0.0, min(f.LFW, 1.0));  // LF2 at every solution
   FreeWaterPhase(m, f, 3, f.LFW - LF2 + max(0.0, f.VFW + water - 1.0));
-  m.block(4, [&] {
-    m.eq("vapour summation", sum(list, [&](const char* c) { return term(X1(c)); }) ==
-                                 sum(list, [&](const char* c) { return term(Y(c)); }));
-  });
+  m.block(4, [&] { m.eq("vapour summation", EqualSums(f.ComponentList, X1, Y)); });
   FreeWaterSummation(m, f, 5);
   m.block(6, [&] { m.eq("fractions", LF1 + LF2 + VF == 1.0); });
   ClippedFraction(m, 7, "clipped water", LF2, f.LFW, 1.0);

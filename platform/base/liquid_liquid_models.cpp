@@ -112,10 +112,7 @@ void ZQ_PROPS_LLE::equationsBody(M& m) {
     for (const char* c : each(ComponentList))
       m.eq("distribution", X2(c) == exp(LF2 - LFW) * KLL(c) * X1(c));
   });
-  m.block(3, [&] {
-    m.eq("summation", sum(ComponentList, [&](const char* c) { return term(X1(c)); }) ==
-                          sum(ComponentList, [&](const char* c) { return term(X2(c)); }));
-  });
+  m.block(3, [&] { m.eq("summation", EqualSums(ComponentList, X1, X2)); });
   m.block(4, [&] { m.eq("fractions", LF1 + LF2 == 1.0); });
   ClippedFraction(m, 5, "clipped", LF2, LFW, 1.0);
   m.block(6, [&] { m.eq("enthalpy", H == LF1 * HL1 + LF2 * HL2); });

@@ -16,14 +16,6 @@
 
 namespace ferrant_detail {
 
-template <class F>
-bool ThreePhaseMurphree(F& f) {
-  if constexpr (requires { f.EFFTYPE; })
-    return vandor::dsl::is(Held(f.EFFTYPE), "Murphree");
-  else
-    return false;
-}
-
 // Blocks 1 to 8: balance, distribution, equilibrium, summations, fractions
 // and the two clipped fractions.
 template <class M, class F>
@@ -36,47 +28,16 @@ void ThreePhaseSplit(M& m, F& f) {
   auto& LF1 = Held(f.LF1);
   auto& LF2 = Held(f.LF2);
   auto& VF = Held(f.VF);
-  [[maybe_unused]] const bool murphree = ThreePhaseMurphree(f);
-  m.block(1, [&] {
-    for (const char* c : each(list)) {
-      if constexpr (requires { f.EFF; }) {
-        if (murphree) {
-          m.eq("balance", X1(c) * (LF1 + LF2 * exp(LF2 - f.LFW) * f.KLL(c) +
-                                   VF * f.EFF * exp(VF - f.VFW) * f.K(c)) +
-                                  VF * (1.0 - f.EFF) * f.YIN(c) ==
-                              f.Z(c));
-          continue;
-        }
-      }
-      m.eq("balance",
-           X1(c) * (LF1 + LF2 * exp(LF2 - f.LFW) * f.KLL(c) + VF * exp(VF - f.VFW) * f.K(c)) ==
-               f.Z(c));
-    }
+  BalanceWithVapour(m, f, 1, X1, [&](const char* c) {
+    return LF1 + LF2 * exp(LF2 - f.LFW) * f.KLL(c);
   });
   m.block(2, [&] {
     for (const char* c : each(list))
       m.eq("distribution", X2(c) == exp(LF2 - f.LFW) * f.KLL(c) * X1(c));
   });
-  m.block(3, [&] {
-    for (const char* c : each(list)) {
-      if constexpr (requires { f.EFF; }) {
-        if (murphree) {
-          m.eq("equilibrium", Y(c) == (1.0 - f.EFF) * f.YIN(c) +
-                                          f.EFF * exp(VF - f.VFW) * f.K(c) * X1(c));
-          continue;
-        }
-      }
-      m.eq("equilibrium", Y(c) == exp(VF - f.VFW) * f.K(c) * X1(c));
-    }
-  });
-  m.block(4, [&] {
-    m.eq("liquid summation", sum(list, [&](const char* c) { return term(X1(c)); }) ==
-                                 sum(list, [&](const char* c) { return term(X2(c)); }));
-  });
-  m.block(5, [&] {
-    m.eq("vapour summation", sum(list, [&](const char* c) { return term(X1(c)); }) ==
-                                 sum(list, [&](const char* c) { return term(Y(c)); }));
-  });
+  VapourFromLiquid(m, f, 3, X1);
+  m.block(4, [&] { m.eq("liquid summation", EqualSums(list, X1, X2)); });
+  m.block(5, [&] { m.eq("vapour summation", EqualSums(list, X1, Y)); });
   m.block(6, [&] { m.eq("fractions", LF1 + LF2 + VF == 1.0); });
   ClippedFraction(m, 7, "clipped vapour", VF, f.VFW, 1.0);
   ClippedFraction(m, 8, "clipped liquid 2", LF2, f.LFW, 1.0 - VF);
