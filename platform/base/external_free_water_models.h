@@ -55,8 +55,7 @@
 #include "platform/base/variable_types.h"
 
 class ZQ_PROPS_FLASH2W_EXT : public ZQ_Frame<ZQ_PROPS_FLASH2W_EXT, ZQ_GENERICMODEL>,
-                             public ferrant_detail::HeldVapourGroup,
-                             public ferrant_detail::HeldTwoLiquidGroup {
+                             public ferrant_detail::HeldThreePhaseGroup {
  public:
   explicit ZQ_PROPS_FLASH2W_EXT(bool construct = true) {
     if (construct) Construct();
@@ -69,10 +68,7 @@ class ZQ_PROPS_FLASH2W_EXT : public ZQ_Frame<ZQ_PROPS_FLASH2W_EXT, ZQ_GENERICMOD
   template <class R>
   void members(R& r) {
     r(WATERID, "WATERID", "Water component ID");
-    heldVapourMembers(r);
-    heldTwoLiquidMembers(r);
-    ownOverallMembers(r);
-    ownTwoLiquidMembers(r);
+    heldThreePhaseMembers(r);
     r(K, "K", "Vapour-liquid 1 equilibrium ratios");
     r(KID, "KID", "Ideal (Raoult) equilibrium ratios");
     r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
