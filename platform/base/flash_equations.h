@@ -214,6 +214,26 @@ struct VapourLiquidGroup {
   }
 };
 
+// Block `block`, one equation per component: under Murphree efficiency
+// (a model with EFF whose EFFTYPE says "Murphree") the form murphree(f, c)
+// writes, else the form plain(c).  The Murphree form is handed the model,
+// so it is never built for a model without the Murphree inputs.
+template <class M, class F, class MurphreeForm, class PlainForm>
+void VapourBlock(M& m, F& f, int block, MurphreeForm murphreeForm, PlainForm plainForm) {
+  [[maybe_unused]] const bool murphree = Murphree(f);
+  m.block(block, [&] {
+    for (const char* c : vandor::dsl::each(f.ComponentList)) {
+      if constexpr (requires { f.EFF; }) {
+        if (murphree) {
+          murphreeForm(f, c);
+          continue;
+        }
+      }
+      plainForm(c);
+    }
+  });
+}
+
 // The balance on Z over the liquid X the vapour is built on, block
 // `block`, with the vapour put in:
 //   X(i) (L(i) + VF exp(VF - VFW) K(i)) + R(i) = Z(i),
@@ -228,21 +248,17 @@ void BalanceWithVapour(M& m, F& f, int block, Liquid& X, Share share, Rest... re
   using namespace vandor::dsl;
   auto& Z = Held(f.Z);
   auto& VF = Held(f.VF);
-  [[maybe_unused]] const bool murphree = Murphree(f);
-  m.block(block, [&] {
-    for (const char* c : each(f.ComponentList)) {
-      if constexpr (requires { f.EFF; }) {
-        if (murphree) {
-          m.eq("balance", ((X(c) * (share(c) + VF * f.EFF * exp(VF - f.VFW) * f.K(c)) +
-                            VF * (1.0 - f.EFF) * f.YIN(c)) +
-                           ... + rest(c)) == Z(c));
-          continue;
-        }
-      }
-      m.eq("balance",
-           ((X(c) * (share(c) + VF * exp(VF - f.VFW) * f.K(c))) + ... + rest(c)) == Z(c));
-    }
-  });
+  VapourBlock(
+      m, f, block,
+      [&](auto& g, const char* c) {
+        m.eq("balance", ((X(c) * (share(c) + VF * g.EFF * exp(VF - g.VFW) * g.K(c)) +
+                          VF * (1.0 - g.EFF) * g.YIN(c)) +
+                         ... + rest(c)) == Z(c));
+      },
+      [&](const char* c) {
+        m.eq("balance",
+             ((X(c) * (share(c) + VF * exp(VF - f.VFW) * f.K(c))) + ... + rest(c)) == Z(c));
+      });
 }
 
 // The vapour in equilibrium with the liquid X, block `block`:
@@ -254,19 +270,13 @@ void VapourFromLiquid(M& m, F& f, int block, Liquid& X) {
   using namespace vandor::dsl;
   auto& Y = Held(f.Y);
   auto& VF = Held(f.VF);
-  [[maybe_unused]] const bool murphree = Murphree(f);
-  m.block(block, [&] {
-    for (const char* c : each(f.ComponentList)) {
-      if constexpr (requires { f.EFF; }) {
-        if (murphree) {
-          m.eq("equilibrium",
-               Y(c) == (1.0 - f.EFF) * f.YIN(c) + f.EFF * exp(VF - f.VFW) * f.K(c) * X(c));
-          continue;
-        }
-      }
-      m.eq("equilibrium", Y(c) == exp(VF - f.VFW) * f.K(c) * X(c));
-    }
-  });
+  VapourBlock(
+      m, f, block,
+      [&](auto& g, const char* c) {
+        m.eq("equilibrium",
+             Y(c) == (1.0 - g.EFF) * g.YIN(c) + g.EFF * exp(VF - g.VFW) * g.K(c) * X(c));
+      },
+      [&](const char* c) { m.eq("equilibrium", Y(c) == exp(VF - f.VFW) * f.K(c) * X(c)); });
 }
 
 // Σ A = Σ B over the list: two compositions summed alike.

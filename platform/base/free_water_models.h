@@ -288,22 +288,20 @@ template <class M, class F>
 void FreeWaterFlashSplit(M& m, F& f) {
   using namespace vandor::dsl;
   auto& X1 = Held(f.X1);
-  auto& X2 = Held(f.X2);
-  auto& Y = Held(f.Y);
   auto& LF1 = Held(f.LF1);
   auto& LF2 = Held(f.LF2);
-  auto& VF = Held(f.VF);
   // The two-phase flash's balance on liquid 1 (Y put in), plus the water.
   BalanceWithVapour(
       m, f, 1, X1, [&](const char*) -> auto& { return LF1; },
-      [&](const char* c) { return LF2 * X2(c); });
+      [&](const char* c) { return LF2 * Held(f.X2)(c); });
   VapourFromLiquid(m, f, 2, X1);
   // The water's activity from liquid 1, or from the vapour where liquid 1
   // is only incipient beside it.
   const auto water = max(0.0, min(f.LFW, 1.0));  // LF2 at every solution
   FreeWaterPhase(m, f, 3, f.LFW - LF2 + max(0.0, f.VFW + water - 1.0));
-  m.block(4, [&] { m.eq("vapour summation", EqualSums(f.ComponentList, X1, Y)); });
+  m.block(4, [&] { m.eq("vapour summation", EqualSums(f.ComponentList, X1, Held(f.Y))); });
   FreeWaterSummation(m, f, 5);
+  auto& VF = Held(f.VF);
   m.block(6, [&] { m.eq("fractions", LF1 + LF2 + VF == 1.0); });
   ClippedFraction(m, 7, "clipped water", LF2, f.LFW, 1.0);
   ClippedFraction(m, 8, "clipped vapour", VF, f.VFW, 1.0 - water);
