@@ -142,6 +142,25 @@ void RaoultRatios(A& a, F& f, ZQ_COMPONENTLISTNAME& list) {
   for (const char* c : vandor::dsl::each(list)) a(5, f.K(c), StartingK(c, t, p));
 }
 
+// The vapour's ratios on liquid 1 from the ideal (Raoult) ratios and
+// liquid 1's activities, block `block`: K(i) = KID(i) γ1(i), "nonideal".
+template <class M, class F>
+void NonidealRatios(M& m, F& f, int block) {
+  using namespace vandor::dsl;
+  m.block(block, [&] {
+    for (const char* c : each(f.ComponentList)) m.eq("nonideal", f.K(c) == f.KID(c) * f.GAMMA1(c));
+  });
+}
+
+// The two liquids' properties, blocks first and first + 1 ("liquid1",
+// "liquid2"): each liquid's enthalpy, molar density, molar weight and mass
+// density at its composition.
+template <class M, class F>
+void TwoLiquidCalls(M& m, F& f, int first) {
+  LiquidCall(m, f, first, "liquid1", f.X1, f.HL1, f.RHOL1, f.MWL1, f.RHOML1);
+  LiquidCall(m, f, first + 1, "liquid2", f.X2, f.HL2, f.RHOL2, f.MWL2, f.RHOML2);
+}
+
 // The assignments of the vapour-liquid flash (sequence numbers 4 to 8),
 // over a model with the VapourLiquidGroup's members.
 template <class A, class F>

@@ -77,8 +77,7 @@ void ZQ_PROPS_LWE::equationsBody(M& m) {
   ClippedFraction(m, 5, "clipped", LF2, LFW, 1.0);
   m.block(6, [&] { m.eq("enthalpy", H == LF1 * HL1 + LF2 * HL2); });
   ActivityCall(m, *this, 7, "activity1", X1, GAMMA1);
-  LiquidCall(m, *this, 8, "liquid1", X1, HL1, RHOL1, MWL1, RHOML1);
-  LiquidCall(m, *this, 9, "liquid2", X2, HL2, RHOL2, MWL2, RHOML2);
+  TwoLiquidCalls(m, *this, 8);
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_LWE)
 VR_MODEL_EXPORTS(PROPS_LWE)

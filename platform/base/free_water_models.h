@@ -311,14 +311,10 @@ void FreeWaterFlashSplit(M& m, F& f) {
 // ratios, and the three phases' properties.
 template <class M, class F>
 void FreeWaterFlashPhases(M& m, F& f) {
-  using namespace vandor::dsl;
-  m.block(10, [&] {
-    for (const char* c : each(f.ComponentList)) m.eq("nonideal", f.K(c) == f.KID(c) * f.GAMMA1(c));
-  });
+  NonidealRatios(m, f, 10);
   ActivityCall(m, f, 11, "activity1", f.X1, f.GAMMA1);
   KValuesCall(m, f, 12, "kvalues", f.X1, f.KID);
-  LiquidCall(m, f, 13, "liquid1", f.X1, f.HL1, f.RHOL1, f.MWL1, f.RHOML1);
-  LiquidCall(m, f, 14, "liquid2", f.X2, f.HL2, f.RHOL2, f.MWL2, f.RHOML2);
+  TwoLiquidCalls(m, f, 13);
   VapourCall(m, f, 15, "vapour", f.Y, f.HV, f.RHOV, f.MWV);
 }
 

@@ -63,6 +63,36 @@ struct LiquidLiquidStart {
 };
 LiquidLiquidStart StartingLiquidLiquid(const std::vector<std::string>& components, double tC);
 
+// The pieces of a split built on liquid 1 with liquid 2 distributed from it
+// (ZQ_PROPS_LLE, the three-phase flashes), over a model with X1, X2, LF1,
+// LF2 (its own or its holder's), LFW and KLL:
+//   LiquidsOnLiquid1   the liquids' share of the balance on liquid 1,
+//                      LF1 + LF2 exp(LF2 - LFW) KLL(i);
+//   LiquidDistribution X2(i) = exp(LF2 - LFW) KLL(i) X1(i), "distribution";
+//   DistributionRatios KLL(i) γ2(i) = γ1(i), "ratio".
+template <class F>
+auto LiquidsOnLiquid1(F& f, const char* c) {
+  using namespace vandor::dsl;
+  auto& LF2 = Held(f.LF2);
+  return Held(f.LF1) + LF2 * exp(LF2 - f.LFW) * f.KLL(c);
+}
+template <class M, class F>
+void LiquidDistribution(M& m, F& f, int block) {
+  using namespace vandor::dsl;
+  m.block(block, [&] {
+    for (const char* c : each(f.ComponentList))
+      m.eq("distribution",
+           Held(f.X2)(c) == exp(Held(f.LF2) - f.LFW) * f.KLL(c) * Held(f.X1)(c));
+  });
+}
+template <class M, class F>
+void DistributionRatios(M& m, F& f, int block) {
+  using namespace vandor::dsl;
+  m.block(block, [&] {
+    for (const char* c : each(f.ComponentList)) m.eq("ratio", f.KLL(c) * f.GAMMA2(c) == f.GAMMA1(c));
+  });
+}
+
 }  // namespace ferrant_detail
 
 class ZQ_PROPS_LLE : public ZQ_Frame<ZQ_PROPS_LLE, ZQ_GENERICMODEL>,

@@ -23,22 +23,14 @@ void ThreePhaseSplit(M& m, F& f) {
   using namespace vandor::dsl;
   auto& list = f.ComponentList;
   auto& X1 = Held(f.X1);
-  auto& X2 = Held(f.X2);
-  auto& Y = Held(f.Y);
-  auto& LF1 = Held(f.LF1);
   auto& LF2 = Held(f.LF2);
   auto& VF = Held(f.VF);
-  BalanceWithVapour(m, f, 1, X1, [&](const char* c) {
-    return LF1 + LF2 * exp(LF2 - f.LFW) * f.KLL(c);
-  });
-  m.block(2, [&] {
-    for (const char* c : each(list))
-      m.eq("distribution", X2(c) == exp(LF2 - f.LFW) * f.KLL(c) * X1(c));
-  });
+  BalanceWithVapour(m, f, 1, X1, [&](const char* c) { return LiquidsOnLiquid1(f, c); });
+  LiquidDistribution(m, f, 2);
   VapourFromLiquid(m, f, 3, X1);
-  m.block(4, [&] { m.eq("liquid summation", EqualSums(list, X1, X2)); });
-  m.block(5, [&] { m.eq("vapour summation", EqualSums(list, X1, Y)); });
-  m.block(6, [&] { m.eq("fractions", LF1 + LF2 + VF == 1.0); });
+  m.block(4, [&] { m.eq("liquid summation", EqualSums(list, X1, Held(f.X2))); });
+  m.block(5, [&] { m.eq("vapour summation", EqualSums(list, X1, Held(f.Y))); });
+  m.block(6, [&] { m.eq("fractions", Held(f.LF1) + LF2 + VF == 1.0); });
   ClippedFraction(m, 7, "clipped vapour", VF, f.VFW, 1.0);
   ClippedFraction(m, 8, "clipped liquid 2", LF2, f.LFW, 1.0 - VF);
 }
@@ -47,19 +39,12 @@ void ThreePhaseSplit(M& m, F& f) {
 // and the three phases' properties.
 template <class M, class F>
 void ThreePhasePhases(M& m, F& f) {
-  using namespace vandor::dsl;
-  auto& list = f.ComponentList;
-  m.block(10, [&] {
-    for (const char* c : each(list)) m.eq("ratio", f.KLL(c) * f.GAMMA2(c) == f.GAMMA1(c));
-  });
-  m.block(11, [&] {
-    for (const char* c : each(list)) m.eq("nonideal", f.K(c) == f.KID(c) * f.GAMMA1(c));
-  });
+  DistributionRatios(m, f, 10);
+  NonidealRatios(m, f, 11);
   ActivityCall(m, f, 12, "activity1", f.X1, f.GAMMA1);
   ActivityCall(m, f, 13, "activity2", f.X2, f.GAMMA2);
   KValuesCall(m, f, 14, "kvalues", f.X1, f.KID);
-  LiquidCall(m, f, 15, "liquid1", f.X1, f.HL1, f.RHOL1, f.MWL1, f.RHOML1);
-  LiquidCall(m, f, 16, "liquid2", f.X2, f.HL2, f.RHOL2, f.MWL2, f.RHOML2);
+  TwoLiquidCalls(m, f, 15);
   VapourCall(m, f, 17, "vapour", f.Y, f.HV, f.RHOV, f.MWV);
 }
 
