@@ -55,6 +55,7 @@
 #include "platform/base/variable_types.h"
 
 class ZQ_PROPS_FLASH2W_EXT : public ZQ_Frame<ZQ_PROPS_FLASH2W_EXT, ZQ_GENERICMODEL>,
+                             public ferrant_detail::WaterGroup,
                              public ferrant_detail::HeldThreePhaseGroup {
  public:
   explicit ZQ_PROPS_FLASH2W_EXT(bool construct = true) {
@@ -62,12 +63,11 @@ class ZQ_PROPS_FLASH2W_EXT : public ZQ_Frame<ZQ_PROPS_FLASH2W_EXT, ZQ_GENERICMOD
   }
   static const char* ZQ_ContainerId() { return "Model PROPS_FLASH2W_EXT\t2006.5"; }
 
-  ZQ_Global<ZQ_STRINGPARAMETER> WATERID;
   ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID, GAMMA1;
 
   template <class R>
   void members(R& r) {
-    r(WATERID, "WATERID", "Water component ID");
+    waterMembers(r);
     heldThreePhaseMembers(r);
     r(K, "K", "Vapour-liquid 1 equilibrium ratios");
     r(KID, "KID", "Ideal (Raoult) equilibrium ratios");
@@ -77,10 +77,6 @@ class ZQ_PROPS_FLASH2W_EXT : public ZQ_Frame<ZQ_PROPS_FLASH2W_EXT, ZQ_GENERICMOD
   void dims() {
     heldVapourDims(ComponentList);
     for (auto* a : {&K, &KID, &GAMMA1}) a->SetDim(*ComponentList);
-  }
-  template <class A>
-  void globalDefaults(A& a) {
-    a(1, *WATERID, "Water");
   }
   template <class A>
   void assignments(A& a) {

@@ -348,6 +348,21 @@ void MixtureEnthalpy(M& m, F& f) {
   });
 }
 
+// The mixture's molar enthalpy from two liquids' and, where the model has
+// a vapour, the vapour's, block `block`:
+//   H = LF1 HL1 + LF2 HL2 (+ VF HV).
+template <class M, class F>
+void TwoLiquidEnthalpy(M& m, F& f, int block) {
+  using namespace vandor::dsl;
+  m.block(block, [&] {
+    const auto liquids = f.LF1 * f.HL1 + f.LF2 * f.HL2;
+    if constexpr (requires { f.HV; })
+      m.eq("enthalpy", f.H == liquids + f.VF * f.HV);
+    else
+      m.eq("enthalpy", f.H == liquids);
+  });
+}
+
 // The phases' properties, blocks 7 to 9: the equilibrium ratios at the
 // liquid, the liquid's and the vapour's enthalpy, molar density and molar
 // weight (and the liquid's mass density).

@@ -157,6 +157,21 @@ FreeWaterStart StartingFreeWater(const std::vector<std::string>& components, std
 // free water, liquid 1's (see the header).
 inline constexpr double kWideFractionBound = 10.0;
 
+// The water component's name, the flowsheet-wide WATERID ("Water" unless
+// the flowsheet sets it), registered first by every free-water kind.
+struct WaterGroup {
+  ZQ_Global<ZQ_STRINGPARAMETER> WATERID;
+
+  template <class R>
+  void waterMembers(R& r) {
+    r(WATERID, "WATERID", "Water component ID");
+  }
+  template <class A>
+  void globalDefaults(A& a) {
+    a(1, *WATERID, "Water");
+  }
+};
+
 // The free-water members and relations both kinds share.
 template <class Model>
 bool HasWater(Model& f) {
@@ -321,6 +336,7 @@ void FreeWaterFlashPhases(M& m, F& f) {
 }  // namespace ferrant_detail
 
 class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
+                         public ferrant_detail::WaterGroup,
                          public ferrant_detail::PolymerGroup {
  public:
   explicit ZQ_PROPS_FLASH2W(bool construct = true) {
@@ -328,7 +344,6 @@ class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
   }
   static const char* ZQ_ContainerId() { return "Model PROPS_FLASH2W\t2006.5"; }
 
-  ZQ_Global<ZQ_STRINGPARAMETER> WATERID;
   ZQ_TEMPERATURE T;
   ZQ_PRESSURE P;
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X1, X2, Y, Z;
@@ -349,7 +364,7 @@ class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
 
   template <class R>
   void members(R& r) {
-    r(WATERID, "WATERID", "Water component ID");
+    waterMembers(r);
     r(T, "T", "Temperature");
     r(P, "P", "Pressure");
     r(X1, "X1", "Liquid 1 (hydrocarbon) mole fractions");
@@ -387,23 +402,16 @@ class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
     polymerDims();
   }
   template <class A>
-  void globalDefaults(A& a) {
-    a(1, *WATERID, "Water");
-  }
-  template <class A>
   void assignments(A& a) {
-    using namespace vandor::dsl;
     polymerSpecs(a);
-    a(6, EFF, 1.0);
-    a(7, EFF.SPEC(), ZQ_Fixed);
-    const ZQ_SpecType entering = is(EFFTYPE, "Murphree") ? ZQ_Free : ZQ_Fixed;
-    for (const char* c : each(ComponentList)) a(8, YIN(c).SPEC(), entering);
+    ferrant_detail::MurphreeAssignments(a, *this, ComponentList, 6);
     ferrant_detail::FreeWaterFlashStart(*this, a);
   }
   VR_EQUATIONS;
 };
 
 class ZQ_PROPS_LWE : public ZQ_Frame<ZQ_PROPS_LWE, ZQ_GENERICMODEL>,
+                     public ferrant_detail::WaterGroup,
                      public ferrant_detail::PolymerGroup {
  public:
   explicit ZQ_PROPS_LWE(bool construct = true) {
@@ -411,7 +419,6 @@ class ZQ_PROPS_LWE : public ZQ_Frame<ZQ_PROPS_LWE, ZQ_GENERICMODEL>,
   }
   static const char* ZQ_ContainerId() { return "Model PROPS_LWE\t2006.5"; }
 
-  ZQ_Global<ZQ_STRINGPARAMETER> WATERID;
   ZQ_TEMPERATURE T;
   ZQ_PRESSURE P;
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X1, X2, Z;
@@ -426,7 +433,7 @@ class ZQ_PROPS_LWE : public ZQ_Frame<ZQ_PROPS_LWE, ZQ_GENERICMODEL>,
 
   template <class R>
   void members(R& r) {
-    r(WATERID, "WATERID", "Water component ID");
+    waterMembers(r);
     r(T, "T", "Temperature");
     r(P, "P", "Pressure");
     r(X1, "X1", "Liquid 1 (hydrocarbon) mole fractions");
@@ -451,10 +458,6 @@ class ZQ_PROPS_LWE : public ZQ_Frame<ZQ_PROPS_LWE, ZQ_GENERICMODEL>,
     for (auto* a : {&X1, &X2, &Z}) (**a).SetDim(*ComponentList);
     (*GAMMA1).SetDim(*ComponentList);
     polymerDims();
-  }
-  template <class A>
-  void globalDefaults(A& a) {
-    a(1, *WATERID, "Water");
   }
   template <class A>
   void assignments(A& a) {

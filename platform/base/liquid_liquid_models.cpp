@@ -112,7 +112,7 @@ void ZQ_PROPS_LLE::equationsBody(M& m) {
   m.block(3, [&] { m.eq("summation", EqualSums(ComponentList, X1, X2)); });
   m.block(4, [&] { m.eq("fractions", LF1 + LF2 == 1.0); });
   ClippedFraction(m, 5, "clipped", LF2, LFW, 1.0);
-  m.block(6, [&] { m.eq("enthalpy", H == LF1 * HL1 + LF2 * HL2); });
+  TwoLiquidEnthalpy(m, *this, 6);
   DistributionRatios(m, *this, 7);
   ActivityCall(m, *this, 8, "activity1", X1, GAMMA1);
   ActivityCall(m, *this, 9, "activity2", X2, GAMMA2);

@@ -129,7 +129,7 @@ template <class M, class F>
 void ThreePhase(M& m, F& f) {
   using namespace vandor::dsl;
   ThreePhaseSplit(m, f);
-  m.block(9, [&] { m.eq("enthalpy", f.H == f.LF1 * f.HL1 + f.LF2 * f.HL2 + f.VF * f.HV); });
+  TwoLiquidEnthalpy(m, f, 9);
   ThreePhasePhases(m, f);
   m.block(18, [&] { m.eq("vapour factor", f.VFACTOR == 1.0 - exp(f.VFW - f.VF)); });
   m.block(19, [&] { m.eq("liquid 1 factor", f.L1FACTOR == 0.0); });
