@@ -233,6 +233,63 @@ struct VapourLiquidGroup {
   }
 };
 
+// What a kind calls its liquid 2 in the descriptions of its properties.
+struct SecondLiquid {
+  const char* enthalpy;
+  const char* density;
+  const char* weight;
+  const char* massDensity;
+  const char* wide;
+};
+inline constexpr SecondLiquid kLiquid2{"Liquid 2 molar enthalpy", "Liquid 2 molar density",
+                                       "Liquid 2 molar weight", "Liquid 2 mass density",
+                                       "Wide liquid 2 fraction"};
+inline constexpr SecondLiquid kFreeWater{"Free water molar enthalpy", "Free water molar density",
+                                         "Free water molar weight", "Free water mass density",
+                                         "Wide free water fraction"};
+
+// The vapour's properties of a kind with two liquids besides, registered
+// among the liquids' by TwoLiquidPropertiesGroup.
+struct VapourBesideLiquidsGroup {
+  ZQ_ENTH_MOL_VAP HV;
+  ZQ_DENS_MOL_VAP RHOV;
+  ZQ_MOLWEIGHT MWV;
+  ZQ_NOTYPE VFW;
+};
+
+// The mixture's enthalpy, the two liquids' properties and liquid 2's wide
+// fraction, in the order the holders' ties rely on: H, then each property
+// of liquid 1 and of liquid 2, each followed by the vapour's where the kind
+// has one (VapourBesideLiquidsGroup), then the wide fractions.  Used by the
+// liquid-liquid split, the free-water kinds and the three-phase flashes.
+struct TwoLiquidPropertiesGroup {
+  ZQ_ENTH_MOL H;
+  ZQ_ENTH_MOL_LIQ HL1, HL2;
+  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
+  ZQ_MOLWEIGHT MWL1, MWL2;
+  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
+  ZQ_NOTYPE LFW;
+
+  template <class R>
+  void twoLiquidPropertyMembers(R& r, const SecondLiquid& two,
+                                VapourBesideLiquidsGroup* vapour = nullptr) {
+    r(H, "H", "Molar enthalpy");
+    r(HL1, "HL1", "Liquid 1 molar enthalpy");
+    r(HL2, "HL2", two.enthalpy);
+    if (vapour != nullptr) r(vapour->HV, "HV", "Vapour molar enthalpy");
+    r(RHOL1, "RHOL1", "Liquid 1 molar density");
+    r(RHOL2, "RHOL2", two.density);
+    if (vapour != nullptr) r(vapour->RHOV, "RHOV", "Vapour molar density");
+    r(MWL1, "MWL1", "Liquid 1 molar weight");
+    r(MWL2, "MWL2", two.weight);
+    if (vapour != nullptr) r(vapour->MWV, "MWV", "Vapour molar weight");
+    r(RHOML1, "RHOML1", "Liquid 1 mass density");
+    r(RHOML2, "RHOML2", two.massDensity);
+    if (vapour != nullptr) r(vapour->VFW, "VFW", "Wide vapour fraction");
+    r(LFW, "LFW", two.wide);
+  }
+};
+
 // Block `block`, one equation per component: under Murphree efficiency
 // (a model with EFF whose EFFTYPE says "Murphree") the form murphree(f, c)
 // writes, else the form plain(c).  The Murphree form is handed the model,

@@ -337,6 +337,8 @@ void FreeWaterFlashPhases(M& m, F& f) {
 
 class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
                          public ferrant_detail::WaterGroup,
+                         public ferrant_detail::TwoLiquidPropertiesGroup,
+                         public ferrant_detail::VapourBesideLiquidsGroup,
                          public ferrant_detail::PolymerGroup {
  public:
   explicit ZQ_PROPS_FLASH2W(bool construct = true) {
@@ -349,14 +351,6 @@ class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X1, X2, Y, Z;
   ZQ_LIQFRACTION LF1, LF2;
   ZQ_VAPFRACTION VF;
-  ZQ_ENTH_MOL H;
-  ZQ_ENTH_MOL_LIQ HL1, HL2;
-  ZQ_ENTH_MOL_VAP HV;
-  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
-  ZQ_DENS_MOL_VAP RHOV;
-  ZQ_MOLWEIGHT MWL1, MWL2, MWV;
-  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
-  ZQ_NOTYPE VFW, LFW;
   ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID, GAMMA1;
   ZQ_EFFICTYPE EFFTYPE;
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> YIN;
@@ -374,20 +368,7 @@ class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
     r(LF1, "LF1", "Liquid 1 fraction");
     r(LF2, "LF2", "Free water fraction");
     r(VF, "VF", "Vapour fraction");
-    r(H, "H", "Molar enthalpy");
-    r(HL1, "HL1", "Liquid 1 molar enthalpy");
-    r(HL2, "HL2", "Free water molar enthalpy");
-    r(HV, "HV", "Vapour molar enthalpy");
-    r(RHOL1, "RHOL1", "Liquid 1 molar density");
-    r(RHOL2, "RHOL2", "Free water molar density");
-    r(RHOV, "RHOV", "Vapour molar density");
-    r(MWL1, "MWL1", "Liquid 1 molar weight");
-    r(MWL2, "MWL2", "Free water molar weight");
-    r(MWV, "MWV", "Vapour molar weight");
-    r(RHOML1, "RHOML1", "Liquid 1 mass density");
-    r(RHOML2, "RHOML2", "Free water mass density");
-    r(VFW, "VFW", "Wide vapour fraction");
-    r(LFW, "LFW", "Wide free water fraction");
+    twoLiquidPropertyMembers(r, ferrant_detail::kFreeWater, this);
     r(K, "K", "Vapour-liquid 1 equilibrium ratios");
     r(KID, "KID", "Ideal (Raoult) equilibrium ratios");
     r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
@@ -412,6 +393,7 @@ class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
 
 class ZQ_PROPS_LWE : public ZQ_Frame<ZQ_PROPS_LWE, ZQ_GENERICMODEL>,
                      public ferrant_detail::WaterGroup,
+                     public ferrant_detail::TwoLiquidPropertiesGroup,
                      public ferrant_detail::PolymerGroup {
  public:
   explicit ZQ_PROPS_LWE(bool construct = true) {
@@ -423,12 +405,6 @@ class ZQ_PROPS_LWE : public ZQ_Frame<ZQ_PROPS_LWE, ZQ_GENERICMODEL>,
   ZQ_PRESSURE P;
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X1, X2, Z;
   ZQ_FRACTION LF1, LF2;
-  ZQ_ENTH_MOL H;
-  ZQ_ENTH_MOL_LIQ HL1, HL2;
-  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
-  ZQ_MOLWEIGHT MWL1, MWL2;
-  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
-  ZQ_NOTYPE LFW;
   ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> GAMMA1;
 
   template <class R>
@@ -441,16 +417,7 @@ class ZQ_PROPS_LWE : public ZQ_Frame<ZQ_PROPS_LWE, ZQ_GENERICMODEL>,
     r(Z, "Z", "Overall mole fractions");
     r(LF1, "LF1", "Liquid 1 fraction");
     r(LF2, "LF2", "Free water fraction");
-    r(H, "H", "Molar enthalpy");
-    r(HL1, "HL1", "Liquid 1 molar enthalpy");
-    r(HL2, "HL2", "Free water molar enthalpy");
-    r(RHOL1, "RHOL1", "Liquid 1 molar density");
-    r(RHOL2, "RHOL2", "Free water molar density");
-    r(MWL1, "MWL1", "Liquid 1 molar weight");
-    r(MWL2, "MWL2", "Free water molar weight");
-    r(RHOML1, "RHOML1", "Liquid 1 mass density");
-    r(RHOML2, "RHOML2", "Free water mass density");
-    r(LFW, "LFW", "Wide free water fraction");
+    twoLiquidPropertyMembers(r, ferrant_detail::kFreeWater);
     r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
     polymerMembers(r);
   }

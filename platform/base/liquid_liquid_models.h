@@ -96,6 +96,7 @@ void DistributionRatios(M& m, F& f, int block) {
 }  // namespace ferrant_detail
 
 class ZQ_PROPS_LLE : public ZQ_Frame<ZQ_PROPS_LLE, ZQ_GENERICMODEL>,
+                     public ferrant_detail::TwoLiquidPropertiesGroup,
                      public ferrant_detail::PolymerGroup {
  public:
   explicit ZQ_PROPS_LLE(bool construct = true) {
@@ -107,12 +108,6 @@ class ZQ_PROPS_LLE : public ZQ_Frame<ZQ_PROPS_LLE, ZQ_GENERICMODEL>,
   ZQ_PRESSURE P;
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z, X1, X2;
   ZQ_VAPFRACTION_WIDE LF1, LF2;
-  ZQ_ENTH_MOL H;
-  ZQ_ENTH_MOL_LIQ HL1, HL2;
-  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
-  ZQ_MOLWEIGHT MWL1, MWL2;
-  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
-  ZQ_NOTYPE LFW;
   ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> KLL, GAMMA1, GAMMA2;
 
   template <class R>
@@ -124,16 +119,7 @@ class ZQ_PROPS_LLE : public ZQ_Frame<ZQ_PROPS_LLE, ZQ_GENERICMODEL>,
     r(X2, "X2", "Liquid 2 (denser) mole fractions");
     r(LF1, "LF1", "Liquid 1 fraction");
     r(LF2, "LF2", "Liquid 2 fraction");
-    r(H, "H", "Molar enthalpy");
-    r(HL1, "HL1", "Liquid 1 molar enthalpy");
-    r(HL2, "HL2", "Liquid 2 molar enthalpy");
-    r(RHOL1, "RHOL1", "Liquid 1 molar density");
-    r(RHOL2, "RHOL2", "Liquid 2 molar density");
-    r(MWL1, "MWL1", "Liquid 1 molar weight");
-    r(MWL2, "MWL2", "Liquid 2 molar weight");
-    r(RHOML1, "RHOML1", "Liquid 1 mass density");
-    r(RHOML2, "RHOML2", "Liquid 2 mass density");
-    r(LFW, "LFW", "Wide liquid 2 fraction");
+    twoLiquidPropertyMembers(r, ferrant_detail::kLiquid2);
     r(KLL, "KLL", "Liquid-liquid distribution ratios");
     r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
     r(GAMMA2, "GAMMA2", "Liquid 2 activity coefficients");

@@ -66,19 +66,11 @@ namespace ferrant_detail {
 
 // The three-phase flash's members, in the order the holders' ties rely on
 // first; a kind registers them with threePhaseMembers before its own.
-struct ThreePhaseGroup {
+struct ThreePhaseGroup : TwoLiquidPropertiesGroup, VapourBesideLiquidsGroup {
   ZQ_TEMPERATURE T;
   ZQ_PRESSURE P;
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z, X1, X2, Y;
   ZQ_VAPFRACTION_WIDE LF1, LF2, VF;
-  ZQ_ENTH_MOL H;
-  ZQ_ENTH_MOL_LIQ HL1, HL2;
-  ZQ_ENTH_MOL_VAP HV;
-  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
-  ZQ_DENS_MOL_VAP RHOV;
-  ZQ_MOLWEIGHT MWL1, MWL2, MWV;
-  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
-  ZQ_NOTYPE VFW, LFW;
   ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID, KLL, GAMMA1, GAMMA2;
   ZQ_PHASEFACTOR VFACTOR, L1FACTOR, L2FACTOR;
 
@@ -93,20 +85,7 @@ struct ThreePhaseGroup {
     r(LF1, "LF1", "Liquid 1 fraction");
     r(LF2, "LF2", "Liquid 2 fraction");
     r(VF, "VF", "Vapour fraction");
-    r(H, "H", "Molar enthalpy");
-    r(HL1, "HL1", "Liquid 1 molar enthalpy");
-    r(HL2, "HL2", "Liquid 2 molar enthalpy");
-    r(HV, "HV", "Vapour molar enthalpy");
-    r(RHOL1, "RHOL1", "Liquid 1 molar density");
-    r(RHOL2, "RHOL2", "Liquid 2 molar density");
-    r(RHOV, "RHOV", "Vapour molar density");
-    r(MWL1, "MWL1", "Liquid 1 molar weight");
-    r(MWL2, "MWL2", "Liquid 2 molar weight");
-    r(MWV, "MWV", "Vapour molar weight");
-    r(RHOML1, "RHOML1", "Liquid 1 mass density");
-    r(RHOML2, "RHOML2", "Liquid 2 mass density");
-    r(VFW, "VFW", "Wide vapour fraction");
-    r(LFW, "LFW", "Wide liquid 2 fraction");
+    twoLiquidPropertyMembers(r, kLiquid2, this);
     r(K, "K", "Vapour-liquid 1 equilibrium ratios");
     r(KID, "KID", "Ideal (Raoult) equilibrium ratios");
     r(KLL, "KLL", "Liquid-liquid distribution ratios");
