@@ -170,10 +170,32 @@ void VapourLiquidAssignments(A& a, F& f, ZQ_COMPONENTLISTNAME& list) {
   RaoultRatios(a, f, list);
 }
 
+// The Murphree inputs of a flash that owns them (see ZQ_PROPS_FLASH2):
+// the efficiency type, the entering vapour and the efficiency, registered
+// together with murphreeInputMembers and assigned at sequence numbers 6
+// to 8.
+struct MurphreeGroup {
+  ZQ_EFFICTYPE EFFTYPE;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> YIN;
+  ZQ_FRACTION EFF;
+
+  template <class R>
+  void murphreeInputMembers(R& r) {
+    r(EFFTYPE, "EFFTYPE", "Efficiency type");
+    r(YIN, "YIN", "Entering vapour mole fractions");
+    r(EFF, "EFF", "Murphree vapour efficiency");
+  }
+  void murphreeDims(ZQ_COMPONENTLISTNAME& list) { (*YIN).SetDim(*list); }
+  template <class A>
+  void murphreeAssignments(A& a, ZQ_COMPONENTLISTNAME& list) {
+    MurphreeAssignments(a, *this, list, 6);
+  }
+};
+
 // The members of the vapour-liquid flash, in the order the holders' ties
 // rely on (see ZQ_PROPS_FLASH2 for their meaning).  A kind registers them
 // with vapourLiquidMembers, between its own leading and trailing members.
-struct VapourLiquidGroup {
+struct VapourLiquidGroup : MurphreeGroup {
   ZQ_TEMPERATURE T;
   ZQ_PRESSURE P;
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z, X, Y;
@@ -191,9 +213,6 @@ struct VapourLiquidGroup {
   ZQ_ENTR_MOL_LIQ SL;
   ZQ_ENTR_MOL_VAP SV;
   ZQ_PHASEFACTOR VFACTOR, LFACTOR;
-  ZQ_EFFICTYPE EFFTYPE;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> YIN;
-  ZQ_FRACTION EFF;
 
   template <class R>
   void vapourLiquidMembers(R& r) {
@@ -219,13 +238,12 @@ struct VapourLiquidGroup {
     r(SV, "SV", "Vapour molar entropy");
     r(VFACTOR, "VFACTOR", "Vapour phase factor");
     r(LFACTOR, "LFACTOR", "Liquid phase factor");
-    r(EFFTYPE, "EFFTYPE", "Efficiency type");
-    r(YIN, "YIN", "Entering vapour mole fractions");
-    r(EFF, "EFF", "Murphree vapour efficiency");
+    murphreeInputMembers(r);
   }
   void vapourLiquidDims(ZQ_COMPONENTLISTNAME& list) {
-    for (auto* a : {&Z, &X, &Y, &YIN}) (**a).SetDim(*list);
+    for (auto* a : {&Z, &X, &Y}) (**a).SetDim(*list);
     (*K).SetDim(*list);
+    murphreeDims(list);
   }
   template <class A>
   void vapourLiquidAssignments(A& a, ZQ_COMPONENTLISTNAME& list) {

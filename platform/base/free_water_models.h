@@ -172,7 +172,33 @@ struct WaterGroup {
   }
 };
 
-// The free-water members and relations both kinds share.
+// The members both free-water kinds have; LF1 and LF2 take the type the
+// kind's holders know them by.  A kind registers WATERID, T, P, X1 and X2
+// with freeWaterLeadingMembers, then its own and the rest in its order.
+template <class Fraction>
+struct FreeWaterGroup : WaterGroup, TwoLiquidPropertiesGroup, PolymerGroup {
+  ZQ_TEMPERATURE T;
+  ZQ_PRESSURE P;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X1, X2, Z;
+  Fraction LF1, LF2;
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> GAMMA1;
+
+  template <class R>
+  void freeWaterLeadingMembers(R& r) {
+    waterMembers(r);
+    r(T, "T", "Temperature");
+    r(P, "P", "Pressure");
+    r(X1, "X1", "Liquid 1 (hydrocarbon) mole fractions");
+    r(X2, "X2", "Liquid 2 (free water) mole fractions");
+  }
+  void freeWaterDims(ZQ_COMPONENTLISTNAME& list) {
+    for (auto* a : {&X1, &X2, &Z}) (**a).SetDim(*list);
+    (*GAMMA1).SetDim(*list);
+    polymerDims();
+  }
+};
+
+// The free-water relations both kinds share.
 template <class Model>
 bool HasWater(Model& f) {
   for (const char* c : vandor::dsl::each(f.ComponentList))
@@ -335,34 +361,24 @@ void FreeWaterFlashPhases(M& m, F& f) {
 
 }  // namespace ferrant_detail
 
-class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
-                         public ferrant_detail::WaterGroup,
-                         public ferrant_detail::TwoLiquidPropertiesGroup,
-                         public ferrant_detail::VapourBesideLiquidsGroup,
-                         public ferrant_detail::PolymerGroup {
+class ZQ_PROPS_FLASH2W
+    : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
+      public ferrant_detail::FreeWaterGroup<ZQ_LIQFRACTION>,
+      public ferrant_detail::VapourBesideLiquidsGroup,
+      public ferrant_detail::MurphreeGroup {
  public:
   explicit ZQ_PROPS_FLASH2W(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model PROPS_FLASH2W\t2006.5"; }
 
-  ZQ_TEMPERATURE T;
-  ZQ_PRESSURE P;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X1, X2, Y, Z;
-  ZQ_LIQFRACTION LF1, LF2;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Y;
   ZQ_VAPFRACTION VF;
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID, GAMMA1;
-  ZQ_EFFICTYPE EFFTYPE;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> YIN;
-  ZQ_FRACTION EFF;
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID;
 
   template <class R>
   void members(R& r) {
-    waterMembers(r);
-    r(T, "T", "Temperature");
-    r(P, "P", "Pressure");
-    r(X1, "X1", "Liquid 1 (hydrocarbon) mole fractions");
-    r(X2, "X2", "Liquid 2 (free water) mole fractions");
+    freeWaterLeadingMembers(r);
     r(Y, "Y", "Vapour mole fractions");
     r(Z, "Z", "Overall mole fractions");
     r(LF1, "LF1", "Liquid 1 fraction");
@@ -372,48 +388,35 @@ class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
     r(K, "K", "Vapour-liquid 1 equilibrium ratios");
     r(KID, "KID", "Ideal (Raoult) equilibrium ratios");
     r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
-    r(EFFTYPE, "EFFTYPE", "Efficiency type");
-    r(YIN, "YIN", "Entering vapour mole fractions");
-    r(EFF, "EFF", "Murphree vapour efficiency");
+    murphreeInputMembers(r);
     polymerMembers(r);
   }
   void dims() {
-    for (auto* a : {&X1, &X2, &Y, &Z, &YIN}) (**a).SetDim(*ComponentList);
-    for (auto* a : {&K, &KID, &GAMMA1}) (**a).SetDim(*ComponentList);
-    polymerDims();
+    freeWaterDims(ComponentList);
+    (*Y).SetDim(*ComponentList);
+    for (auto* a : {&K, &KID}) (**a).SetDim(*ComponentList);
+    murphreeDims(ComponentList);
   }
   template <class A>
   void assignments(A& a) {
     polymerSpecs(a);
-    ferrant_detail::MurphreeAssignments(a, *this, ComponentList, 6);
+    murphreeAssignments(a, ComponentList);
     ferrant_detail::FreeWaterFlashStart(*this, a);
   }
   VR_EQUATIONS;
 };
 
 class ZQ_PROPS_LWE : public ZQ_Frame<ZQ_PROPS_LWE, ZQ_GENERICMODEL>,
-                     public ferrant_detail::WaterGroup,
-                     public ferrant_detail::TwoLiquidPropertiesGroup,
-                     public ferrant_detail::PolymerGroup {
+                     public ferrant_detail::FreeWaterGroup<ZQ_FRACTION> {
  public:
   explicit ZQ_PROPS_LWE(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model PROPS_LWE\t2006.5"; }
 
-  ZQ_TEMPERATURE T;
-  ZQ_PRESSURE P;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X1, X2, Z;
-  ZQ_FRACTION LF1, LF2;
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> GAMMA1;
-
   template <class R>
   void members(R& r) {
-    waterMembers(r);
-    r(T, "T", "Temperature");
-    r(P, "P", "Pressure");
-    r(X1, "X1", "Liquid 1 (hydrocarbon) mole fractions");
-    r(X2, "X2", "Liquid 2 (free water) mole fractions");
+    freeWaterLeadingMembers(r);
     r(Z, "Z", "Overall mole fractions");
     r(LF1, "LF1", "Liquid 1 fraction");
     r(LF2, "LF2", "Free water fraction");
@@ -421,11 +424,7 @@ class ZQ_PROPS_LWE : public ZQ_Frame<ZQ_PROPS_LWE, ZQ_GENERICMODEL>,
     r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
     polymerMembers(r);
   }
-  void dims() {
-    for (auto* a : {&X1, &X2, &Z}) (**a).SetDim(*ComponentList);
-    (*GAMMA1).SetDim(*ComponentList);
-    polymerDims();
-  }
+  void dims() { freeWaterDims(ComponentList); }
   template <class A>
   void assignments(A& a) {
     polymerSpecs(a);
