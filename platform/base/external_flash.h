@@ -57,8 +57,8 @@
 //   HeldTwoLiquidGroup  two liquids: references X1, X2, LF1, LF2, HL1,
 //                     HL2; own RHOL1, RHOL2, RHOML1, RHOML2, MWL1, MWL2
 //                     and the wide liquid 2 fraction LFW;
-//   HeldThreePhaseGroup the vapour and the two liquids, registered up to
-//                     the kind's ratios with heldThreePhaseMembers;
+//   HeldThreePhaseGroup the vapour, the two liquids and the ratios on
+//                     liquid 1, registered with heldThreePhaseMembers;
 //   HeldVapourLiquidKind a whole vapour-liquid kind but its name and
 //                     equations (ZQ_PROPS_FLASH2_EXT, ZQ_PROPS_EFLASH_EXT).
 // The references are typed as the holders type their members (the
@@ -214,17 +214,23 @@ struct HeldTwoLiquidGroup {
   }
 };
 
-// The vapour and two liquids: the members of a kind with two liquids that
-// come before its ratios, in the holders' order (the holder's state,
-// vapour and liquids, then its own overall composition, wide fractions and
-// liquid members).
-struct HeldThreePhaseGroup : HeldVapourGroup, HeldTwoLiquidGroup {
+// The vapour and two liquids: the members of a kind with two liquids in
+// the holders' order (the holder's state, vapour and liquids, then its own
+// overall composition, wide fractions, liquid members, ratios and Murphree
+// inputs), with liquid 2's distribution where the kind has one.
+struct HeldThreePhaseGroup : HeldVapourGroup, HeldTwoLiquidGroup, Liquid1RatiosGroup {
   template <class R>
-  void heldThreePhaseMembers(R& r) {
+  void heldThreePhaseMembers(R& r, DistributionGroup* distribution = nullptr) {
     heldVapourMembers(r);
     heldTwoLiquidMembers(r);
     ownOverallMembers(r);
     ownTwoLiquidMembers(r);
+    liquid1RatioMembers(r, distribution);
+    murphreeMembers(r);
+  }
+  void heldThreePhaseDims(ZQ_COMPONENTLISTNAME& list, DistributionGroup* distribution = nullptr) {
+    heldVapourDims(list);
+    liquid1RatioDims(list, distribution);
   }
 };
 

@@ -61,29 +61,19 @@ class ZQ_PROPS_FLASH2_EXT
 };
 
 class ZQ_PROPS_FLASH3_EXT : public ZQ_Frame<ZQ_PROPS_FLASH3_EXT, ZQ_GENERICMODEL>,
-                            public ferrant_detail::HeldThreePhaseGroup {
+                            public ferrant_detail::HeldThreePhaseGroup,
+                            public ferrant_detail::DistributionGroup {
  public:
   explicit ZQ_PROPS_FLASH3_EXT(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model PROPS_FLASH3_EXT\t2006.5"; }
 
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID, KLL, GAMMA1, GAMMA2;
-
   template <class R>
   void members(R& r) {
-    heldThreePhaseMembers(r);
-    r(K, "K", "Vapour-liquid 1 equilibrium ratios");
-    r(KID, "KID", "Ideal (Raoult) equilibrium ratios");
-    r(KLL, "KLL", "Liquid-liquid distribution ratios");
-    r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
-    r(GAMMA2, "GAMMA2", "Liquid 2 activity coefficients");
-    murphreeMembers(r);
+    heldThreePhaseMembers(r, this);
   }
-  void dims() {
-    heldVapourDims(ComponentList);
-    for (auto* a : {&K, &KID, &KLL, &GAMMA1, &GAMMA2}) a->SetDim(*ComponentList);
-  }
+  void dims() { heldThreePhaseDims(ComponentList, this); }
   template <class A>
   void assignments(A& a) {
     heldVapourAssignments(a, ComponentList);

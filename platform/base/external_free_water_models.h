@@ -63,21 +63,12 @@ class ZQ_PROPS_FLASH2W_EXT : public ZQ_Frame<ZQ_PROPS_FLASH2W_EXT, ZQ_GENERICMOD
   }
   static const char* ZQ_ContainerId() { return "Model PROPS_FLASH2W_EXT\t2006.5"; }
 
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID, GAMMA1;
-
   template <class R>
   void members(R& r) {
     waterMembers(r);
     heldThreePhaseMembers(r);
-    r(K, "K", "Vapour-liquid 1 equilibrium ratios");
-    r(KID, "KID", "Ideal (Raoult) equilibrium ratios");
-    r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
-    murphreeMembers(r);
   }
-  void dims() {
-    heldVapourDims(ComponentList);
-    for (auto* a : {&K, &KID, &GAMMA1}) a->SetDim(*ComponentList);
-  }
+  void dims() { heldThreePhaseDims(ComponentList); }
   template <class A>
   void assignments(A& a) {
     heldVapourAssignments(a, ComponentList);

@@ -275,6 +275,35 @@ struct VapourBesideLiquidsGroup {
   ZQ_NOTYPE VFW;
 };
 
+// Liquid 2 distributed from liquid 1 (the three-phase flashes): the
+// distribution ratios KLL and liquid 2's activity coefficients, registered
+// among the vapour's ratios by Liquid1RatiosGroup.
+struct DistributionGroup {
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> KLL, GAMMA2;
+};
+
+// The vapour's equilibrium ratios on liquid 1, the ideal (Raoult) ratios
+// and liquid 1's activity coefficients (K = KID γ1), registered K, KID,
+// GAMMA1, with a DistributionGroup's KLL before GAMMA1 and its GAMMA2
+// after it.
+struct Liquid1RatiosGroup {
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID, GAMMA1;
+
+  template <class R>
+  void liquid1RatioMembers(R& r, DistributionGroup* distribution = nullptr) {
+    r(K, "K", "Vapour-liquid 1 equilibrium ratios");
+    r(KID, "KID", "Ideal (Raoult) equilibrium ratios");
+    if (distribution != nullptr) r(distribution->KLL, "KLL", "Liquid-liquid distribution ratios");
+    r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
+    if (distribution != nullptr) r(distribution->GAMMA2, "GAMMA2", "Liquid 2 activity coefficients");
+  }
+  void liquid1RatioDims(ZQ_COMPONENTLISTNAME& list, DistributionGroup* distribution = nullptr) {
+    for (auto* a : {&K, &KID, &GAMMA1}) a->SetDim(*list);
+    if (distribution != nullptr)
+      for (auto* a : {&distribution->KLL, &distribution->GAMMA2}) a->SetDim(*list);
+  }
+};
+
 // The mixture's enthalpy, the two liquids' properties and liquid 2's wide
 // fraction, in the order the holders' ties rely on: H, then each property
 // of liquid 1 and of liquid 2, each followed by the vapour's where the kind

@@ -66,12 +66,14 @@ namespace ferrant_detail {
 
 // The three-phase flash's members, in the order the holders' ties rely on
 // first; a kind registers them with threePhaseMembers before its own.
-struct ThreePhaseGroup : TwoLiquidPropertiesGroup, VapourBesideLiquidsGroup {
+struct ThreePhaseGroup : TwoLiquidPropertiesGroup,
+                         VapourBesideLiquidsGroup,
+                         Liquid1RatiosGroup,
+                         DistributionGroup {
   ZQ_TEMPERATURE T;
   ZQ_PRESSURE P;
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z, X1, X2, Y;
   ZQ_VAPFRACTION_WIDE LF1, LF2, VF;
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID, KLL, GAMMA1, GAMMA2;
   ZQ_PHASEFACTOR VFACTOR, L1FACTOR, L2FACTOR;
 
   template <class R>
@@ -86,18 +88,14 @@ struct ThreePhaseGroup : TwoLiquidPropertiesGroup, VapourBesideLiquidsGroup {
     r(LF2, "LF2", "Liquid 2 fraction");
     r(VF, "VF", "Vapour fraction");
     twoLiquidPropertyMembers(r, kLiquid2, this);
-    r(K, "K", "Vapour-liquid 1 equilibrium ratios");
-    r(KID, "KID", "Ideal (Raoult) equilibrium ratios");
-    r(KLL, "KLL", "Liquid-liquid distribution ratios");
-    r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
-    r(GAMMA2, "GAMMA2", "Liquid 2 activity coefficients");
+    liquid1RatioMembers(r, this);
     r(VFACTOR, "VFACTOR", "Vapour phase factor");
     r(L1FACTOR, "L1FACTOR", "Liquid 1 phase factor");
     r(L2FACTOR, "L2FACTOR", "Liquid 2 phase factor");
   }
   void threePhaseDims(ZQ_COMPONENTLISTNAME& list) {
     for (auto* a : {&Z, &X1, &X2, &Y}) (**a).SetDim(*list);
-    for (auto* a : {&K, &KID, &KLL, &GAMMA1, &GAMMA2}) (**a).SetDim(*list);
+    liquid1RatioDims(list, this);
   }
 };
 
