@@ -85,30 +85,23 @@ void PhaseCall(M& m, Model& f, int block, const char* name, Comp& x, Out&... out
     });
   });
 }
-template <class M, class Model, class Comp, class... Out>
-void LiquidCall(M& m, Model& f, int block, const char* name, Comp& x, Out&... out) {
-  PhaseCall<ZQProc_PLIQPROPS>(m, f, block, name, x, out...);
-}
-template <class M, class Model, class Comp, class... Out>
-void VapourCall(M& m, Model& f, int block, const char* name, Comp& y, Out&... out) {
-  PhaseCall<ZQProc_PVAPPROPS>(m, f, block, name, y, out...);
-}
-template <class M, class Model, class Comp, class Ratio>
-void KValuesCall(M& m, Model& f, int block, const char* name, Comp& x, Ratio& k) {
-  PhaseCall<ZQProc_PKVALUES>(m, f, block, name, x, k);
-}
-template <class M, class Model, class Comp, class Gamma>
-void ActivityCall(M& m, Model& f, int block, const char* name, Comp& x, Gamma& gamma) {
-  PhaseCall<ZQProc_PACTIVITY>(m, f, block, name, x, gamma);
-}
-template <class M, class Model, class Comp, class Out>
-void LiquidEntropyCall(M& m, Model& f, int block, const char* name, Comp& x, Out& s) {
-  PhaseCall<ZQProc_PLIQENTR>(m, f, block, name, x, s);
-}
-template <class M, class Model, class Comp, class Out>
-void VapourEntropyCall(M& m, Model& f, int block, const char* name, Comp& y, Out& s) {
-  PhaseCall<ZQProc_PVAPENTR>(m, f, block, name, y, s);
-}
+
+// PhaseCall of one procedure, under the name of what it gives: the
+// liquid's and the vapour's properties, the equilibrium ratios at a liquid,
+// a liquid's activity coefficients, the phases' entropies.
+template <class Proc>
+struct PhaseCallOf {
+  template <class M, class Model, class Comp, class... Out>
+  void operator()(M& m, Model& f, int block, const char* name, Comp& x, Out&... out) const {
+    PhaseCall<Proc>(m, f, block, name, x, out...);
+  }
+};
+inline constexpr PhaseCallOf<ZQProc_PLIQPROPS> LiquidCall{};
+inline constexpr PhaseCallOf<ZQProc_PVAPPROPS> VapourCall{};
+inline constexpr PhaseCallOf<ZQProc_PKVALUES> KValuesCall{};
+inline constexpr PhaseCallOf<ZQProc_PACTIVITY> ActivityCall{};
+inline constexpr PhaseCallOf<ZQProc_PLIQENTR> LiquidEntropyCall{};
+inline constexpr PhaseCallOf<ZQProc_PVAPENTR> VapourEntropyCall{};
 
 // Whether a model applies the Murphree efficiency to its vapour: its
 // EFFTYPE (its own or its holder's) says "Murphree".  A model without an
