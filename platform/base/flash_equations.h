@@ -9,6 +9,8 @@
 // lives in its holder (the _EXT kinds, reaching the holder's members
 // through references) writes the same equations as a kind that owns it.
 #pragma once
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "boundary/dsl.h"
@@ -152,6 +154,44 @@ template <class M, class F>
 void TwoLiquidCalls(M& m, F& f, int first) {
   LiquidCall(m, f, first, "liquid1", f.X1, f.HL1, f.RHOL1, f.MWL1, f.RHOML1);
   LiquidCall(m, f, first + 1, "liquid2", f.X2, f.HL2, f.RHOL2, f.MWL2, f.RHOML2);
+}
+
+// The vapour's start on a starting liquid 1 (mole fractions x1, activity
+// coefficients γ1): at each component the ideal (Raoult) ratio at the
+// starting state, the ratio K = KID γ1, and the liquid's bubble sum
+// s = Σ K x1.  Where s is finite and positive the vapour in equilibrium
+// with the liquid is K x1 / s.
+struct VapourOnLiquid1Start {
+  std::vector<double> ideal, k;
+  double bubble = 0.0;
+  bool hasVapour() const { return std::isfinite(bubble) && bubble > 0.0; }
+};
+
+// Assigns that start, over a model with KID, K and Y (its own or its
+// holder's): KID at sequence number `ratios`, K at `ratios` + 1 and, where
+// the bubble sum gives one, the vapour at `vapour`.
+template <class A, class F>
+VapourOnLiquid1Start VapourOnLiquid1Assignments(A& a, F& f, const std::vector<double>& x1,
+                                                const std::vector<double>& gamma1, int ratios,
+                                                int vapour) {
+  VapourOnLiquid1Start start;
+  const double t = Held(f.T).v(), p = Held(f.P).v();
+  std::size_t i = 0;
+  for (const char* c : vandor::dsl::each(f.ComponentList)) {
+    start.ideal.push_back(StartingK(c, t, p));
+    start.k.push_back(start.ideal.back() * gamma1[i]);
+    start.bubble += start.k.back() * x1[i];
+    a(ratios, f.KID(c), start.ideal.back());
+    a(ratios + 1, f.K(c), start.k.back());
+    ++i;
+  }
+  if (!start.hasVapour()) return start;
+  i = 0;
+  for (const char* c : vandor::dsl::each(f.ComponentList)) {
+    a(vapour, Held(f.Y)(c), start.k[i] * x1[i] / start.bubble);
+    ++i;
+  }
+  return start;
 }
 
 // The assignments of the vapour-liquid flash (sequence numbers 4 to 8),

@@ -294,31 +294,12 @@ FreeWaterStart FreeWaterAssignments(Model& f, A& a) {
 // scaled by its bubble sum s = Σ K X1.
 template <class Model, class A>
 void FreeWaterFlashStart(Model& f, A& a) {
-  using namespace vandor::dsl;
   const FreeWaterStart start = FreeWaterAssignments(f, a);
-  auto& Y = Held(f.Y);
-  const double t = Held(f.T).v(), p = Held(f.P).v();
-  std::vector<double> k;
-  double bubble = 0.0;
-  std::size_t i = 0;
-  for (const char* c : each(f.ComponentList)) {
-    const double ideal = StartingK(c, t, p);
-    a(24, f.KID(c), ideal);
-    k.push_back(ideal * start.gamma1[i]);
-    a(25, f.K(c), k.back());
-    bubble += k.back() * start.x1[i];
-    ++i;
-  }
+  VapourOnLiquid1Assignments(a, f, start.x1, start.gamma1, 24, 27);
   constexpr double kStartingVapour = 0.5;
   a(26, f.VFW, kStartingVapour);
   a(26, Held(f.VF), kStartingVapour);
   a(26, Held(f.LF1), 1.0 - kStartingVapour - start.lf2);
-  if (!std::isfinite(bubble) || !(bubble > 0.0)) return;
-  i = 0;
-  for (const char* c : each(f.ComponentList)) {
-    a(27, Y(c), k[i] * start.x1[i] / bubble);
-    ++i;
-  }
 }
 
 // The split, blocks 1 to 8: the balance on Z, the vapour's equilibrium with

@@ -63,6 +63,29 @@ struct LiquidLiquidStart {
 };
 LiquidLiquidStart StartingLiquidLiquid(const std::vector<std::string>& components, double tC);
 
+// The liquids' start at the pair's split, sequence numbers 4 to 9: LFW,
+// X1, X2, KLL, γ1 and γ2 as StartingLiquidLiquid gives them at the model's
+// temperature (its own or its holder's).  Distinct liquids from the start:
+// the trivial X1 = X2 is singular.
+template <class A, class F>
+LiquidLiquidStart LiquidLiquidAssignments(A& a, F& f) {
+  using namespace vandor::dsl;
+  std::vector<std::string> names;
+  for (const char* c : each(f.ComponentList)) names.emplace_back(c);
+  LiquidLiquidStart start = StartingLiquidLiquid(names, Held(f.T).v());
+  a(4, f.LFW, start.lfw);
+  std::size_t k = 0;
+  for (const char* c : each(f.ComponentList)) {
+    a(5, Held(f.X1)(c), start.x1[k]);
+    a(6, Held(f.X2)(c), start.x2[k]);
+    a(7, f.KLL(c), start.gamma1[k] / start.gamma2[k]);
+    a(8, f.GAMMA1(c), start.gamma1[k]);
+    a(9, f.GAMMA2(c), start.gamma2[k]);
+    ++k;
+  }
+  return start;
+}
+
 // The pieces of a split built on liquid 1 with liquid 2 distributed from it
 // (ZQ_PROPS_LLE, the three-phase flashes), over a model with X1, X2, LF1,
 // LF2 (its own or its holder's), LFW and KLL:
@@ -132,23 +155,8 @@ class ZQ_PROPS_LLE : public ZQ_Frame<ZQ_PROPS_LLE, ZQ_GENERICMODEL>,
   }
   template <class A>
   void assignments(A& a) {
-    using namespace vandor::dsl;
     polymerSpecs(a);
-    std::vector<std::string> names;
-    for (const char* c : each(ComponentList)) names.emplace_back(c);
-    // Distinct liquids from the start: the trivial X1 = X2 is singular.
-    const ferrant_detail::LiquidLiquidStart start =
-        ferrant_detail::StartingLiquidLiquid(names, T.v());
-    a(4, LFW, start.lfw);
-    std::size_t k = 0;
-    for (const char* c : each(ComponentList)) {
-      a(5, X1(c), start.x1[k]);
-      a(6, X2(c), start.x2[k]);
-      a(7, KLL(c), start.gamma1[k] / start.gamma2[k]);
-      a(8, GAMMA1(c), start.gamma1[k]);
-      a(9, GAMMA2(c), start.gamma2[k]);
-      ++k;
-    }
+    ferrant_detail::LiquidLiquidAssignments(a, *this);
   }
   VR_EQUATIONS;
 };

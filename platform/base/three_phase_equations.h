@@ -56,38 +56,11 @@ void ThreePhasePhases(M& m, F& f) {
 // whole feed (VFW = 1 + ln s); in between, VFW 0 or 1.
 template <class A, class F>
 void ThreePhaseStart(A& a, F& f) {
-  using namespace vandor::dsl;
-  auto& X1 = Held(f.X1);
-  auto& X2 = Held(f.X2);
-  auto& Y = Held(f.Y);
-  const double t = Held(f.T).v(), p = Held(f.P).v();
-  std::vector<std::string> names;
-  for (const char* c : each(f.ComponentList)) names.emplace_back(c);
-  const LiquidLiquidStart start = StartingLiquidLiquid(names, t);
-  a(4, f.LFW, start.lfw);
-  std::vector<double> ideal;
-  double bubble = 0.0;
-  std::size_t k = 0;
-  for (const char* c : each(f.ComponentList)) {
-    ideal.push_back(StartingK(c, t, p));
-    bubble += ideal.back() * start.gamma1[k] * start.x1[k];
-    ++k;
-  }
-  const double logBubble = std::isfinite(bubble) && bubble > 0.0 ? std::log(bubble) : 0.0;
+  const LiquidLiquidStart start = LiquidLiquidAssignments(a, f);
+  const VapourOnLiquid1Start vapour =
+      VapourOnLiquid1Assignments(a, f, start.x1, start.gamma1, 10, 12);
+  const double logBubble = vapour.hasVapour() ? std::log(vapour.bubble) : 0.0;
   a(4, f.VFW, logBubble > 0.0 ? 1.0 + logBubble : logBubble);
-  k = 0;
-  for (const char* c : each(f.ComponentList)) {
-    const double kStart = ideal[k] * start.gamma1[k];
-    a(5, X1(c), start.x1[k]);
-    a(6, X2(c), start.x2[k]);
-    a(7, f.KLL(c), start.gamma1[k] / start.gamma2[k]);
-    a(8, f.GAMMA1(c), start.gamma1[k]);
-    a(9, f.GAMMA2(c), start.gamma2[k]);
-    a(10, f.KID(c), ideal[k]);
-    a(11, f.K(c), kStart);
-    if (bubble > 0.0 && std::isfinite(bubble)) a(12, Y(c), kStart * start.x1[k] / bubble);
-    ++k;
-  }
 }
 
 }  // namespace ferrant_detail
