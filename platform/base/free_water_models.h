@@ -172,9 +172,18 @@ struct WaterGroup {
   }
 };
 
-// The members both free-water kinds have; LF1 and LF2 take the type the
-// kind's holders know them by.  A kind registers WATERID, T, P, X1 and X2
-// with freeWaterLeadingMembers, then its own and the rest in its order.
+// The free-water flash's vapour: its composition and fraction, its ratios
+// on liquid 1 (K = KID γ1), its properties and the Murphree inputs,
+// registered among the liquids' members by FreeWaterGroup.
+struct FreeWaterVapourGroup : VapourBesideLiquidsGroup, MurphreeGroup {
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Y;
+  ZQ_VAPFRACTION VF;
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID;
+};
+
+// The members of the free-water kinds: the liquid with free water's, with
+// the vapour's among them in the flash (see the header for the order).  LF1
+// and LF2 take the type the kind's holders know them by.
 template <class Fraction>
 struct FreeWaterGroup : WaterGroup, TwoLiquidPropertiesGroup, PolymerGroup {
   ZQ_TEMPERATURE T;
@@ -184,17 +193,34 @@ struct FreeWaterGroup : WaterGroup, TwoLiquidPropertiesGroup, PolymerGroup {
   ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> GAMMA1;
 
   template <class R>
-  void freeWaterLeadingMembers(R& r) {
+  void freeWaterMembers(R& r, FreeWaterVapourGroup* vapour = nullptr) {
     waterMembers(r);
     r(T, "T", "Temperature");
     r(P, "P", "Pressure");
     r(X1, "X1", "Liquid 1 (hydrocarbon) mole fractions");
     r(X2, "X2", "Liquid 2 (free water) mole fractions");
+    if (vapour != nullptr) r(vapour->Y, "Y", "Vapour mole fractions");
+    r(Z, "Z", "Overall mole fractions");
+    r(LF1, "LF1", "Liquid 1 fraction");
+    r(LF2, "LF2", "Free water fraction");
+    if (vapour != nullptr) r(vapour->VF, "VF", "Vapour fraction");
+    twoLiquidPropertyMembers(r, kFreeWater, vapour);
+    if (vapour != nullptr) {
+      r(vapour->K, "K", "Vapour-liquid 1 equilibrium ratios");
+      r(vapour->KID, "KID", "Ideal (Raoult) equilibrium ratios");
+    }
+    r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
+    if (vapour != nullptr) vapour->murphreeInputMembers(r);
+    polymerMembers(r);
   }
-  void freeWaterDims(ZQ_COMPONENTLISTNAME& list) {
+  void freeWaterDims(ZQ_COMPONENTLISTNAME& list, FreeWaterVapourGroup* vapour = nullptr) {
     for (auto* a : {&X1, &X2, &Z}) (**a).SetDim(*list);
     (*GAMMA1).SetDim(*list);
     polymerDims();
+    if (vapour == nullptr) return;
+    (*vapour->Y).SetDim(*list);
+    for (auto* a : {&vapour->K, &vapour->KID}) (**a).SetDim(*list);
+    vapour->murphreeDims(list);
   }
 };
 
@@ -342,42 +368,20 @@ void FreeWaterFlashPhases(M& m, F& f) {
 
 }  // namespace ferrant_detail
 
-class ZQ_PROPS_FLASH2W
-    : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
-      public ferrant_detail::FreeWaterGroup<ZQ_LIQFRACTION>,
-      public ferrant_detail::VapourBesideLiquidsGroup,
-      public ferrant_detail::MurphreeGroup {
+class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
+                         public ferrant_detail::FreeWaterGroup<ZQ_LIQFRACTION>,
+                         public ferrant_detail::FreeWaterVapourGroup {
  public:
   explicit ZQ_PROPS_FLASH2W(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model PROPS_FLASH2W\t2006.5"; }
 
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Y;
-  ZQ_VAPFRACTION VF;
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID;
-
   template <class R>
   void members(R& r) {
-    freeWaterLeadingMembers(r);
-    r(Y, "Y", "Vapour mole fractions");
-    r(Z, "Z", "Overall mole fractions");
-    r(LF1, "LF1", "Liquid 1 fraction");
-    r(LF2, "LF2", "Free water fraction");
-    r(VF, "VF", "Vapour fraction");
-    twoLiquidPropertyMembers(r, ferrant_detail::kFreeWater, this);
-    r(K, "K", "Vapour-liquid 1 equilibrium ratios");
-    r(KID, "KID", "Ideal (Raoult) equilibrium ratios");
-    r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
-    murphreeInputMembers(r);
-    polymerMembers(r);
+    freeWaterMembers(r, this);
   }
-  void dims() {
-    freeWaterDims(ComponentList);
-    (*Y).SetDim(*ComponentList);
-    for (auto* a : {&K, &KID}) (**a).SetDim(*ComponentList);
-    murphreeDims(ComponentList);
-  }
+  void dims() { freeWaterDims(ComponentList, this); }
   template <class A>
   void assignments(A& a) {
     polymerSpecs(a);
@@ -397,13 +401,7 @@ class ZQ_PROPS_LWE : public ZQ_Frame<ZQ_PROPS_LWE, ZQ_GENERICMODEL>,
 
   template <class R>
   void members(R& r) {
-    freeWaterLeadingMembers(r);
-    r(Z, "Z", "Overall mole fractions");
-    r(LF1, "LF1", "Liquid 1 fraction");
-    r(LF2, "LF2", "Free water fraction");
-    twoLiquidPropertyMembers(r, ferrant_detail::kFreeWater);
-    r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
-    polymerMembers(r);
+    freeWaterMembers(r);
   }
   void dims() { freeWaterDims(ComponentList); }
   template <class A>
