@@ -1,6 +1,13 @@
 // Pieces every flash sub-model writes alike: the bindings of the property
-// procedures, the clipped phase fraction, the phase-property calls, and the
-// whole vapour-liquid flash over a model with the two-phase members.
+// procedures, the clipped phase fraction, the phase-property calls, the
+// statements of a split built on one liquid (the balance with the vapour
+// put in, the vapour's equilibrium under Murphree efficiency or not, the
+// summations, the mixture enthalpy), the starts (Murphree inputs, Raoult's
+// ratios, the vapour on a starting liquid 1), the member groups (the
+// vapour-liquid flash's, the Murphree inputs, two liquids' properties with
+// the vapour's among them, the ratios on liquid 1 and liquid 2's
+// distribution), and the whole vapour-liquid flash over a model with the
+// two-phase members.
 //
 // A flash kind with the two-phase members (VapourLiquidGroup) writes
 // `VapourLiquid(m, *this)` and adds its own blocks after block 14.
