@@ -87,7 +87,8 @@
 #include "platform/base/ports.h"
 #include "platform/base/variable_types.h"
 
-class ZQ_PROPS_EFLASH : public ZQ_Frame<ZQ_PROPS_EFLASH, ZQ_GENERICMODEL> {
+class ZQ_PROPS_EFLASH : public ZQ_Frame<ZQ_PROPS_EFLASH, ZQ_GENERICMODEL>,
+                        public ferrant_detail::MurphreeGroup {
  public:
   explicit ZQ_PROPS_EFLASH(bool construct = true) {
     if (construct) Construct();
@@ -125,13 +126,10 @@ class ZQ_PROPS_EFLASH : public ZQ_Frame<ZQ_PROPS_EFLASH, ZQ_GENERICMODEL> {
   ZQ_PRESSURE P;
   // Enthalpy of each solution of the chemistry.
   ZQ_ARRAY_I<ZQ_ENTH_MOL_SOL, ZQ_ENTH_MOL_SOL> HSOL;
-  // The flash's own unknowns, and the Murphree inputs.
+  // The flash's own unknowns (the Murphree inputs are the group's).
   ZQ_NOTYPE VFW;
   ZQ_DENS_MASS_LIQ RHOML;
   ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K;
-  ZQ_EFFICTYPE EFFTYPE;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> YIN;
-  ZQ_FRACTION EFF;
 
   template <class R>
   void members(R& r) {
@@ -166,15 +164,14 @@ class ZQ_PROPS_EFLASH : public ZQ_Frame<ZQ_PROPS_EFLASH, ZQ_GENERICMODEL> {
     r(VFW, "VFW", "Wide vapour fraction");
     r(RHOML, "RHOML", "Liquid mass density");
     r(K, "K", "Equilibrium ratios");
-    r(EFFTYPE, "EFFTYPE", "Efficiency type");
-    r(YIN, "YIN", "Entering vapour mole fractions");
-    r(EFF, "EFF", "Murphree vapour efficiency");
+    murphreeInputMembers(r);
   }
   void dims() {
-    for (auto* a : {&ZA, &X, &Y, &Z, &YIN}) (**a).SetDim(*ComponentList);
+    for (auto* a : {&ZA, &X, &Y, &Z}) (**a).SetDim(*ComponentList);
     (*GEN).SetDim(*ComponentList);
     (*K).SetDim(*ComponentList);
     (*HSOL).SetDim((*CHEMID).SOLUTIONS);
+    murphreeDims(ComponentList);
   }
   template <class A>
   void assignments(A& a) {

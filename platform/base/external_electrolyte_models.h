@@ -67,9 +67,11 @@
 #include "platform/base/ports.h"
 #include "platform/base/variable_types.h"
 
-class ZQ_PROPS_EFLASH_EXT : public ZQ_Frame<ZQ_PROPS_EFLASH_EXT, ZQ_GENERICMODEL>,
-                            public ferrant_detail::HeldVapourGroup,
-                            public ferrant_detail::HeldLiquidGroupOf<ZQ_DENS_MOL> {
+// The kind's own members stand among the holder's, so it registers its
+// members itself.
+class ZQ_PROPS_EFLASH_EXT
+    : public ZQ_Frame<ZQ_PROPS_EFLASH_EXT, ZQ_GENERICMODEL>,
+      public ferrant_detail::HeldVapourLiquidKind<ZQ_PROPS_EFLASH_EXT, ZQ_DENS_MOL> {
  public:
   explicit ZQ_PROPS_EFLASH_EXT(bool construct = true) {
     if (construct) Construct();
@@ -80,7 +82,6 @@ class ZQ_PROPS_EFLASH_EXT : public ZQ_Frame<ZQ_PROPS_EFLASH_EXT, ZQ_GENERICMODEL
   ZQ_VALIDPHASETYPE VALIDPHASES;
   ZQ_External<ZQ_ARRAY_S<ZQ_NOTYPE, ZQ_NOTYPE>> GEN;
   ZQ_ENTH_MOL H;
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K;
 
   template <class R>
   void members(R& r) {
@@ -95,18 +96,6 @@ class ZQ_PROPS_EFLASH_EXT : public ZQ_Frame<ZQ_PROPS_EFLASH_EXT, ZQ_GENERICMODEL
     ownLiquidMembers(r);
     r(K, "K", "Equilibrium ratios");
     murphreeMembers(r);
-  }
-  void dims() {
-    heldVapourDims(ComponentList);
-    K.SetDim(*ComponentList);
-  }
-  template <class A>
-  void assignments(A& a) {
-    heldVapourAssignments(a, ComponentList);
-    // Equilibrium ratios start at Raoult's values for the holder's state:
-    // with equal ratios the split would be undetermined at the start.
-    for (const char* c : vandor::dsl::each(ComponentList))
-      a(5, K(c), ferrant_detail::StartingK(c, (*T).v(), (*P).v()));
   }
   // The structure VALIDPHASES chooses.
   ferrant_detail::HeldPhases Phases() {

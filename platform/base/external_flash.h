@@ -56,7 +56,11 @@
 //                     MWL (HeldLiquidGroupOf<T> with RHOL of type T);
 //   HeldTwoLiquidGroup  two liquids: references X1, X2, LF1, LF2, HL1,
 //                     HL2; own RHOL1, RHOL2, RHOML1, RHOML2, MWL1, MWL2
-//                     and the wide liquid 2 fraction LFW.
+//                     and the wide liquid 2 fraction LFW;
+//   HeldThreePhaseGroup the vapour, the two liquids and the ratios on
+//                     liquid 1, registered with heldThreePhaseMembers;
+//   HeldVapourLiquidKind a whole vapour-liquid kind but its name and
+//                     equations (ZQ_PROPS_FLASH2_EXT, ZQ_PROPS_EFLASH_EXT).
 // The references are typed as the holders type their members (the
 // fractions ZQ_LIQFRACTION and ZQ_VAPFRACTION); a holder member of another
 // type does not resolve, and the build names it.  The equations reach
@@ -113,16 +117,10 @@ struct HeldVapourGroup {
     Z.SetDim(*list);
     YIN.SetDim(*list);
   }
-  // The efficiency is a given of the flash (1 unless the holder sets it);
-  // the entering vapour is free for the holder's tie under Murphree
-  // efficiency, fixed otherwise.
   template <class A>
   void heldVapourAssignments(A& a, ZQ_COMPONENTLISTNAME& list) {
     a(1, VFW, 0.5);
-    a(2, EFF, 1.0);
-    a(3, EFF.SPEC(), ZQ_Fixed);
-    const ZQ_SpecType entering = vandor::dsl::is(*EFFTYPE, "Murphree") ? ZQ_Free : ZQ_Fixed;
-    for (const char* c : vandor::dsl::each(list)) a(4, YIN(c).SPEC(), entering);
+    MurphreeAssignments(a, *this, list, 2);
   }
 };
 
@@ -153,6 +151,39 @@ struct HeldLiquidGroupOf {
 };
 using HeldLiquidGroup = HeldLiquidGroupOf<ZQ_DENS_MOL_LIQ>;
 
+// What a vapour-liquid _EXT kind is besides its name and equations: the
+// holder's vapour and liquid, its own members and the equilibrium ratios K,
+// dimensioned over the kind's own list and started at Raoult's values for
+// the holder's state.  members registers them in the holders' order;
+// ZQ_PROPS_EFLASH_EXT, with members of its own among them, writes its own
+// members instead.
+template <class Kind, class MolarDensity>
+struct HeldVapourLiquidKind : HeldVapourGroup, HeldLiquidGroupOf<MolarDensity> {
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K;
+
+  template <class R>
+  void members(R& r) {
+    heldVapourMembers(r);
+    this->heldLiquidMembers(r);
+    ownOverallMembers(r);
+    this->ownLiquidMembers(r);
+    r(K, "K", "Equilibrium ratios");
+    murphreeMembers(r);
+  }
+  void dims() {
+    heldVapourDims(kind().ComponentList);
+    K.SetDim(*kind().ComponentList);
+  }
+  template <class A>
+  void assignments(A& a) {
+    heldVapourAssignments(a, kind().ComponentList);
+    RaoultRatios(a, kind(), kind().ComponentList);
+  }
+
+ private:
+  Kind& kind() { return static_cast<Kind&>(*this); }
+};
+
 struct HeldTwoLiquidGroup {
   ZQ_External<Composition> X1, X2;
   ZQ_External<ZQ_LIQFRACTION> LF1, LF2;
@@ -180,6 +211,26 @@ struct HeldTwoLiquidGroup {
     r(MWL1, "MWL1", "Liquid 1 molar weight");
     r(MWL2, "MWL2", "Liquid 2 molar weight");
     r(LFW, "LFW", "Wide liquid 2 fraction");
+  }
+};
+
+// The vapour and two liquids: the members of a kind with two liquids in
+// the holders' order (the holder's state, vapour and liquids, then its own
+// overall composition, wide fractions, liquid members, ratios and Murphree
+// inputs), with liquid 2's distribution where the kind has one.
+struct HeldThreePhaseGroup : HeldVapourGroup, HeldTwoLiquidGroup, Liquid1RatiosGroup {
+  template <class R>
+  void heldThreePhaseMembers(R& r, DistributionGroup* distribution = nullptr) {
+    heldVapourMembers(r);
+    heldTwoLiquidMembers(r);
+    ownOverallMembers(r);
+    ownTwoLiquidMembers(r);
+    liquid1RatioMembers(r, distribution);
+    murphreeMembers(r);
+  }
+  void heldThreePhaseDims(ZQ_COMPONENTLISTNAME& list, DistributionGroup* distribution = nullptr) {
+    heldVapourDims(list);
+    liquid1RatioDims(list, distribution);
   }
 };
 

@@ -49,69 +49,31 @@
 #include "platform/base/three_phase_equations.h"
 #include "platform/base/variable_types.h"
 
-class ZQ_PROPS_FLASH2_EXT : public ZQ_Frame<ZQ_PROPS_FLASH2_EXT, ZQ_GENERICMODEL>,
-                            public ferrant_detail::HeldVapourGroup,
-                            public ferrant_detail::HeldLiquidGroup {
+class ZQ_PROPS_FLASH2_EXT
+    : public ZQ_Frame<ZQ_PROPS_FLASH2_EXT, ZQ_GENERICMODEL>,
+      public ferrant_detail::HeldVapourLiquidKind<ZQ_PROPS_FLASH2_EXT, ZQ_DENS_MOL_LIQ> {
  public:
   explicit ZQ_PROPS_FLASH2_EXT(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model PROPS_FLASH2_EXT\t2006.5"; }
-
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K;
-
-  template <class R>
-  void members(R& r) {
-    heldVapourMembers(r);
-    heldLiquidMembers(r);
-    ownOverallMembers(r);
-    ownLiquidMembers(r);
-    r(K, "K", "Equilibrium ratios");
-    murphreeMembers(r);
-  }
-  void dims() {
-    heldVapourDims(ComponentList);
-    K.SetDim(*ComponentList);
-  }
-  template <class A>
-  void assignments(A& a) {
-    heldVapourAssignments(a, ComponentList);
-    // Equilibrium ratios start at Raoult's values for the holder's state:
-    // with equal ratios the split would be undetermined at the start.
-    for (const char* c : vandor::dsl::each(ComponentList))
-      a(5, K(c), ferrant_detail::StartingK(c, (*T).v(), (*P).v()));
-  }
   VR_EQUATIONS;
 };
 
 class ZQ_PROPS_FLASH3_EXT : public ZQ_Frame<ZQ_PROPS_FLASH3_EXT, ZQ_GENERICMODEL>,
-                            public ferrant_detail::HeldVapourGroup,
-                            public ferrant_detail::HeldTwoLiquidGroup {
+                            public ferrant_detail::HeldThreePhaseGroup,
+                            public ferrant_detail::DistributionGroup {
  public:
   explicit ZQ_PROPS_FLASH3_EXT(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model PROPS_FLASH3_EXT\t2006.5"; }
 
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID, KLL, GAMMA1, GAMMA2;
-
   template <class R>
   void members(R& r) {
-    heldVapourMembers(r);
-    heldTwoLiquidMembers(r);
-    ownOverallMembers(r);
-    ownTwoLiquidMembers(r);
-    r(K, "K", "Vapour-liquid 1 equilibrium ratios");
-    r(KID, "KID", "Ideal (Raoult) equilibrium ratios");
-    r(KLL, "KLL", "Liquid-liquid distribution ratios");
-    r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
-    r(GAMMA2, "GAMMA2", "Liquid 2 activity coefficients");
-    murphreeMembers(r);
+    heldThreePhaseMembers(r, this);
   }
-  void dims() {
-    heldVapourDims(ComponentList);
-    for (auto* a : {&K, &KID, &KLL, &GAMMA1, &GAMMA2}) a->SetDim(*ComponentList);
-  }
+  void dims() { heldThreePhaseDims(ComponentList, this); }
   template <class A>
   void assignments(A& a) {
     heldVapourAssignments(a, ComponentList);

@@ -55,37 +55,20 @@
 #include "platform/base/variable_types.h"
 
 class ZQ_PROPS_FLASH2W_EXT : public ZQ_Frame<ZQ_PROPS_FLASH2W_EXT, ZQ_GENERICMODEL>,
-                             public ferrant_detail::HeldVapourGroup,
-                             public ferrant_detail::HeldTwoLiquidGroup {
+                             public ferrant_detail::WaterGroup,
+                             public ferrant_detail::HeldThreePhaseGroup {
  public:
   explicit ZQ_PROPS_FLASH2W_EXT(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model PROPS_FLASH2W_EXT\t2006.5"; }
 
-  ZQ_Global<ZQ_STRINGPARAMETER> WATERID;
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID, GAMMA1;
-
   template <class R>
   void members(R& r) {
-    r(WATERID, "WATERID", "Water component ID");
-    heldVapourMembers(r);
-    heldTwoLiquidMembers(r);
-    ownOverallMembers(r);
-    ownTwoLiquidMembers(r);
-    r(K, "K", "Vapour-liquid 1 equilibrium ratios");
-    r(KID, "KID", "Ideal (Raoult) equilibrium ratios");
-    r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
-    murphreeMembers(r);
+    waterMembers(r);
+    heldThreePhaseMembers(r);
   }
-  void dims() {
-    heldVapourDims(ComponentList);
-    for (auto* a : {&K, &KID, &GAMMA1}) a->SetDim(*ComponentList);
-  }
-  template <class A>
-  void globalDefaults(A& a) {
-    a(1, *WATERID, "Water");
-  }
+  void dims() { heldThreePhaseDims(ComponentList); }
   template <class A>
   void assignments(A& a) {
     heldVapourAssignments(a, ComponentList);

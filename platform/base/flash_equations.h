@@ -1,6 +1,13 @@
 // Pieces every flash sub-model writes alike: the bindings of the property
-// procedures, the clipped phase fraction, the phase-property calls, and the
-// whole vapour-liquid flash over a model with the two-phase members.
+// procedures, the clipped phase fraction, the phase-property calls, the
+// statements of a split built on one liquid (the balance with the vapour
+// put in, the vapour's equilibrium under Murphree efficiency or not, the
+// summations, the mixture enthalpy), the starts (Murphree inputs, Raoult's
+// ratios, the vapour on a starting liquid 1), the member groups (the
+// vapour-liquid flash's, the Murphree inputs, two liquids' properties with
+// the vapour's among them, the ratios on liquid 1 and liquid 2's
+// distribution), and the whole vapour-liquid flash over a model with the
+// two-phase members.
 //
 // A flash kind with the two-phase members (VapourLiquidGroup) writes
 // `VapourLiquid(m, *this)` and adds its own blocks after block 14.
@@ -9,6 +16,8 @@
 // lives in its holder (the _EXT kinds, reaching the holder's members
 // through references) writes the same equations as a kind that owns it.
 #pragma once
+#include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include "boundary/dsl.h"
@@ -85,29 +94,111 @@ void PhaseCall(M& m, Model& f, int block, const char* name, Comp& x, Out&... out
     });
   });
 }
-template <class M, class Model, class Comp, class... Out>
-void LiquidCall(M& m, Model& f, int block, const char* name, Comp& x, Out&... out) {
-  PhaseCall<ZQProc_PLIQPROPS>(m, f, block, name, x, out...);
+
+// PhaseCall of one procedure, under the name of what it gives: the
+// liquid's and the vapour's properties, the equilibrium ratios at a liquid,
+// a liquid's activity coefficients, the phases' entropies.
+template <class Proc>
+struct PhaseCallOf {
+  template <class M, class Model, class Comp, class... Out>
+  void operator()(M& m, Model& f, int block, const char* name, Comp& x, Out&... out) const {
+    PhaseCall<Proc>(m, f, block, name, x, out...);
+  }
+};
+inline constexpr PhaseCallOf<ZQProc_PLIQPROPS> LiquidCall{};
+inline constexpr PhaseCallOf<ZQProc_PVAPPROPS> VapourCall{};
+inline constexpr PhaseCallOf<ZQProc_PKVALUES> KValuesCall{};
+inline constexpr PhaseCallOf<ZQProc_PACTIVITY> ActivityCall{};
+inline constexpr PhaseCallOf<ZQProc_PLIQENTR> LiquidEntropyCall{};
+inline constexpr PhaseCallOf<ZQProc_PVAPENTR> VapourEntropyCall{};
+
+// Whether a model applies the Murphree efficiency to its vapour: its
+// EFFTYPE (its own or its holder's) says "Murphree".  A model without an
+// EFFTYPE member never does.
+template <class F>
+bool Murphree(F& f) {
+  if constexpr (requires { f.EFFTYPE; })
+    return vandor::dsl::is(Held(f.EFFTYPE), "Murphree");
+  else
+    return false;
 }
-template <class M, class Model, class Comp, class... Out>
-void VapourCall(M& m, Model& f, int block, const char* name, Comp& y, Out&... out) {
-  PhaseCall<ZQProc_PVAPPROPS>(m, f, block, name, y, out...);
+
+// The Murphree inputs, sequence numbers first to first + 2: the efficiency
+// is a given of the sub-model (1 unless the holder sets it); the entering
+// vapour is free for the holder's tie under Murphree efficiency, fixed
+// otherwise.
+template <class A, class F>
+void MurphreeAssignments(A& a, F& f, ZQ_COMPONENTLISTNAME& list, int first) {
+  a(first, f.EFF, 1.0);
+  a(first + 1, f.EFF.SPEC(), ZQ_Fixed);
+  const ZQ_SpecType entering = Murphree(f) ? ZQ_Free : ZQ_Fixed;
+  for (const char* c : vandor::dsl::each(list)) a(first + 2, f.YIN(c).SPEC(), entering);
 }
-template <class M, class Model, class Comp, class Ratio>
-void KValuesCall(M& m, Model& f, int block, const char* name, Comp& x, Ratio& k) {
-  PhaseCall<ZQProc_PKVALUES>(m, f, block, name, x, k);
+
+// Equilibrium ratios start at Raoult's values for the starting state (the
+// model's own or its holder's), sequence number 5: with equal ratios the
+// split would be undetermined at the start.
+template <class A, class F>
+void RaoultRatios(A& a, F& f, ZQ_COMPONENTLISTNAME& list) {
+  const double t = Held(f.T).v(), p = Held(f.P).v();
+  for (const char* c : vandor::dsl::each(list)) a(5, f.K(c), StartingK(c, t, p));
 }
-template <class M, class Model, class Comp, class Gamma>
-void ActivityCall(M& m, Model& f, int block, const char* name, Comp& x, Gamma& gamma) {
-  PhaseCall<ZQProc_PACTIVITY>(m, f, block, name, x, gamma);
+
+// The vapour's ratios on liquid 1 from the ideal (Raoult) ratios and
+// liquid 1's activities, block `block`: K(i) = KID(i) γ1(i), "nonideal".
+template <class M, class F>
+void NonidealRatios(M& m, F& f, int block) {
+  using namespace vandor::dsl;
+  m.block(block, [&] {
+    for (const char* c : each(f.ComponentList)) m.eq("nonideal", f.K(c) == f.KID(c) * f.GAMMA1(c));
+  });
 }
-template <class M, class Model, class Comp, class Out>
-void LiquidEntropyCall(M& m, Model& f, int block, const char* name, Comp& x, Out& s) {
-  PhaseCall<ZQProc_PLIQENTR>(m, f, block, name, x, s);
+
+// The two liquids' properties, blocks first and first + 1 ("liquid1",
+// "liquid2"): each liquid's enthalpy, molar density, molar weight and mass
+// density at its composition.
+template <class M, class F>
+void TwoLiquidCalls(M& m, F& f, int first) {
+  LiquidCall(m, f, first, "liquid1", f.X1, f.HL1, f.RHOL1, f.MWL1, f.RHOML1);
+  LiquidCall(m, f, first + 1, "liquid2", f.X2, f.HL2, f.RHOL2, f.MWL2, f.RHOML2);
 }
-template <class M, class Model, class Comp, class Out>
-void VapourEntropyCall(M& m, Model& f, int block, const char* name, Comp& y, Out& s) {
-  PhaseCall<ZQProc_PVAPENTR>(m, f, block, name, y, s);
+
+// The vapour's start on a starting liquid 1 (mole fractions x1, activity
+// coefficients γ1): at each component the ideal (Raoult) ratio at the
+// starting state, the ratio K = KID γ1, and the liquid's bubble sum
+// s = Σ K x1.  Where s is finite and positive the vapour in equilibrium
+// with the liquid is K x1 / s.
+struct VapourOnLiquid1Start {
+  std::vector<double> ideal, k;
+  double bubble = 0.0;
+  bool hasVapour() const { return std::isfinite(bubble) && bubble > 0.0; }
+};
+
+// Assigns that start, over a model with KID, K and Y (its own or its
+// holder's): KID at sequence number `ratios`, K at `ratios` + 1 and, where
+// the bubble sum gives one, the vapour at `vapour`.
+template <class A, class F>
+VapourOnLiquid1Start VapourOnLiquid1Assignments(A& a, F& f, const std::vector<double>& x1,
+                                                const std::vector<double>& gamma1, int ratios,
+                                                int vapour) {
+  VapourOnLiquid1Start start;
+  const double t = Held(f.T).v(), p = Held(f.P).v();
+  std::size_t i = 0;
+  for (const char* c : vandor::dsl::each(f.ComponentList)) {
+    start.ideal.push_back(StartingK(c, t, p));
+    start.k.push_back(start.ideal.back() * gamma1[i]);
+    start.bubble += start.k.back() * x1[i];
+    a(ratios, f.KID(c), start.ideal.back());
+    a(ratios + 1, f.K(c), start.k.back());
+    ++i;
+  }
+  if (!start.hasVapour()) return start;
+  i = 0;
+  for (const char* c : vandor::dsl::each(f.ComponentList)) {
+    a(vapour, Held(f.Y)(c), start.k[i] * x1[i] / start.bubble);
+    ++i;
+  }
+  return start;
 }
 
 // The assignments of the vapour-liquid flash (sequence numbers 4 to 8),
@@ -115,22 +206,36 @@ void VapourEntropyCall(M& m, Model& f, int block, const char* name, Comp& y, Out
 template <class A, class F>
 void VapourLiquidAssignments(A& a, F& f, ZQ_COMPONENTLISTNAME& list) {
   a(4, f.VFW, 0.5);
-  // The Murphree inputs: the efficiency is a given of the sub-model
-  // (1 unless the holder sets it); the entering vapour is free for the
-  // holder's tie under Murphree efficiency, fixed otherwise.
-  a(6, f.EFF, 1.0);
-  a(7, f.EFF.SPEC(), ZQ_Fixed);
-  const ZQ_SpecType entering = vandor::dsl::is(f.EFFTYPE, "Murphree") ? ZQ_Free : ZQ_Fixed;
-  for (const char* c : vandor::dsl::each(list)) a(8, f.YIN(c).SPEC(), entering);
-  // Equilibrium ratios start at Raoult's values for the starting state:
-  // with equal ratios the split would be undetermined at the start.
-  for (const char* c : vandor::dsl::each(list)) a(5, f.K(c), StartingK(c, f.T.v(), f.P.v()));
+  MurphreeAssignments(a, f, list, 6);
+  RaoultRatios(a, f, list);
 }
+
+// The Murphree inputs of a flash that owns them (see ZQ_PROPS_FLASH2):
+// the efficiency type, the entering vapour and the efficiency, registered
+// together with murphreeInputMembers and assigned at sequence numbers 6
+// to 8.
+struct MurphreeGroup {
+  ZQ_EFFICTYPE EFFTYPE;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> YIN;
+  ZQ_FRACTION EFF;
+
+  template <class R>
+  void murphreeInputMembers(R& r) {
+    r(EFFTYPE, "EFFTYPE", "Efficiency type");
+    r(YIN, "YIN", "Entering vapour mole fractions");
+    r(EFF, "EFF", "Murphree vapour efficiency");
+  }
+  void murphreeDims(ZQ_COMPONENTLISTNAME& list) { (*YIN).SetDim(*list); }
+  template <class A>
+  void murphreeAssignments(A& a, ZQ_COMPONENTLISTNAME& list) {
+    MurphreeAssignments(a, *this, list, 6);
+  }
+};
 
 // The members of the vapour-liquid flash, in the order the holders' ties
 // rely on (see ZQ_PROPS_FLASH2 for their meaning).  A kind registers them
 // with vapourLiquidMembers, between its own leading and trailing members.
-struct VapourLiquidGroup {
+struct VapourLiquidGroup : MurphreeGroup {
   ZQ_TEMPERATURE T;
   ZQ_PRESSURE P;
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z, X, Y;
@@ -148,9 +253,6 @@ struct VapourLiquidGroup {
   ZQ_ENTR_MOL_LIQ SL;
   ZQ_ENTR_MOL_VAP SV;
   ZQ_PHASEFACTOR VFACTOR, LFACTOR;
-  ZQ_EFFICTYPE EFFTYPE;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> YIN;
-  ZQ_FRACTION EFF;
 
   template <class R>
   void vapourLiquidMembers(R& r) {
@@ -176,19 +278,177 @@ struct VapourLiquidGroup {
     r(SV, "SV", "Vapour molar entropy");
     r(VFACTOR, "VFACTOR", "Vapour phase factor");
     r(LFACTOR, "LFACTOR", "Liquid phase factor");
-    r(EFFTYPE, "EFFTYPE", "Efficiency type");
-    r(YIN, "YIN", "Entering vapour mole fractions");
-    r(EFF, "EFF", "Murphree vapour efficiency");
+    murphreeInputMembers(r);
   }
   void vapourLiquidDims(ZQ_COMPONENTLISTNAME& list) {
-    for (auto* a : {&Z, &X, &Y, &YIN}) (**a).SetDim(*list);
+    for (auto* a : {&Z, &X, &Y}) (**a).SetDim(*list);
     (*K).SetDim(*list);
+    murphreeDims(list);
   }
   template <class A>
   void vapourLiquidAssignments(A& a, ZQ_COMPONENTLISTNAME& list) {
     VapourLiquidAssignments(a, *this, list);
   }
 };
+
+// What a kind calls its liquid 2 in the descriptions of its properties.
+struct SecondLiquid {
+  const char* enthalpy;
+  const char* density;
+  const char* weight;
+  const char* massDensity;
+  const char* wide;
+};
+inline constexpr SecondLiquid kLiquid2{"Liquid 2 molar enthalpy", "Liquid 2 molar density",
+                                       "Liquid 2 molar weight", "Liquid 2 mass density",
+                                       "Wide liquid 2 fraction"};
+inline constexpr SecondLiquid kFreeWater{"Free water molar enthalpy", "Free water molar density",
+                                         "Free water molar weight", "Free water mass density",
+                                         "Wide free water fraction"};
+
+// The vapour's properties of a kind with two liquids besides, registered
+// among the liquids' by TwoLiquidPropertiesGroup.
+struct VapourBesideLiquidsGroup {
+  ZQ_ENTH_MOL_VAP HV;
+  ZQ_DENS_MOL_VAP RHOV;
+  ZQ_MOLWEIGHT MWV;
+  ZQ_NOTYPE VFW;
+};
+
+// Liquid 2 distributed from liquid 1 (the three-phase flashes): the
+// distribution ratios KLL and liquid 2's activity coefficients, registered
+// among the vapour's ratios by Liquid1RatiosGroup.
+struct DistributionGroup {
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> KLL, GAMMA2;
+};
+
+// The vapour's equilibrium ratios on liquid 1, the ideal (Raoult) ratios
+// and liquid 1's activity coefficients (K = KID γ1), registered K, KID,
+// GAMMA1, with a DistributionGroup's KLL before GAMMA1 and its GAMMA2
+// after it.
+struct Liquid1RatiosGroup {
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID, GAMMA1;
+
+  template <class R>
+  void liquid1RatioMembers(R& r, DistributionGroup* distribution = nullptr) {
+    r(K, "K", "Vapour-liquid 1 equilibrium ratios");
+    r(KID, "KID", "Ideal (Raoult) equilibrium ratios");
+    if (distribution != nullptr) r(distribution->KLL, "KLL", "Liquid-liquid distribution ratios");
+    r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
+    if (distribution != nullptr) r(distribution->GAMMA2, "GAMMA2", "Liquid 2 activity coefficients");
+  }
+  void liquid1RatioDims(ZQ_COMPONENTLISTNAME& list, DistributionGroup* distribution = nullptr) {
+    for (auto* a : {&K, &KID, &GAMMA1}) a->SetDim(*list);
+    if (distribution != nullptr)
+      for (auto* a : {&distribution->KLL, &distribution->GAMMA2}) a->SetDim(*list);
+  }
+};
+
+// The mixture's enthalpy, the two liquids' properties and liquid 2's wide
+// fraction, in the order the holders' ties rely on: H, then each property
+// of liquid 1 and of liquid 2, each followed by the vapour's where the kind
+// has one (VapourBesideLiquidsGroup), then the wide fractions.  Used by the
+// liquid-liquid split, the free-water kinds and the three-phase flashes.
+struct TwoLiquidPropertiesGroup {
+  ZQ_ENTH_MOL H;
+  ZQ_ENTH_MOL_LIQ HL1, HL2;
+  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
+  ZQ_MOLWEIGHT MWL1, MWL2;
+  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
+  ZQ_NOTYPE LFW;
+
+  template <class R>
+  void twoLiquidPropertyMembers(R& r, const SecondLiquid& two,
+                                VapourBesideLiquidsGroup* vapour = nullptr) {
+    r(H, "H", "Molar enthalpy");
+    r(HL1, "HL1", "Liquid 1 molar enthalpy");
+    r(HL2, "HL2", two.enthalpy);
+    if (vapour != nullptr) r(vapour->HV, "HV", "Vapour molar enthalpy");
+    r(RHOL1, "RHOL1", "Liquid 1 molar density");
+    r(RHOL2, "RHOL2", two.density);
+    if (vapour != nullptr) r(vapour->RHOV, "RHOV", "Vapour molar density");
+    r(MWL1, "MWL1", "Liquid 1 molar weight");
+    r(MWL2, "MWL2", two.weight);
+    if (vapour != nullptr) r(vapour->MWV, "MWV", "Vapour molar weight");
+    r(RHOML1, "RHOML1", "Liquid 1 mass density");
+    r(RHOML2, "RHOML2", two.massDensity);
+    if (vapour != nullptr) r(vapour->VFW, "VFW", "Wide vapour fraction");
+    r(LFW, "LFW", two.wide);
+  }
+};
+
+// Block `block`, one equation per component: under Murphree efficiency
+// (a model with EFF whose EFFTYPE says "Murphree") the form murphree(f, c)
+// writes, else the form plain(c).  The Murphree form is handed the model,
+// so it is never built for a model without the Murphree inputs.
+template <class M, class F, class MurphreeForm, class PlainForm>
+void VapourBlock(M& m, F& f, int block, MurphreeForm murphreeForm, PlainForm plainForm) {
+  [[maybe_unused]] const bool murphree = Murphree(f);
+  m.block(block, [&] {
+    for (const char* c : vandor::dsl::each(f.ComponentList)) {
+      if constexpr (requires { f.EFF; }) {
+        if (murphree) {
+          murphreeForm(f, c);
+          continue;
+        }
+      }
+      plainForm(c);
+    }
+  });
+}
+
+// The balance on Z over the liquid X the vapour is built on, block
+// `block`, with the vapour put in:
+//   X(i) (L(i) + VF exp(VF - VFW) K(i)) + R(i) = Z(i),
+// or under Murphree efficiency
+//   X(i) (L(i) + VF EFF exp(VF - VFW) K(i)) + VF (1 - EFF) YIN(i) + R(i) = Z(i),
+// with L(i) = share(i) the fractions of the liquids built on X (X's own
+// first) and R(i) what the phases not built on X add, one rest(i) each
+// (none given, nothing).  X never meets Y in the Jacobian's columns of the
+// fractions, so equal starting compositions are no singular point.
+template <class M, class F, class Liquid, class Share, class... Rest>
+void BalanceWithVapour(M& m, F& f, int block, Liquid& X, Share share, Rest... rest) {
+  using namespace vandor::dsl;
+  auto& Z = Held(f.Z);
+  auto& VF = Held(f.VF);
+  VapourBlock(
+      m, f, block,
+      [&](auto& g, const char* c) {
+        m.eq("balance", ((X(c) * (share(c) + VF * g.EFF * exp(VF - g.VFW) * g.K(c)) +
+                          VF * (1.0 - g.EFF) * g.YIN(c)) +
+                         ... + rest(c)) == Z(c));
+      },
+      [&](const char* c) {
+        m.eq("balance",
+             ((X(c) * (share(c) + VF * exp(VF - f.VFW) * f.K(c))) + ... + rest(c)) == Z(c));
+      });
+}
+
+// The vapour in equilibrium with the liquid X, block `block`:
+//   Y(i) = exp(VF - VFW) K(i) X(i),
+// or under Murphree efficiency
+//   Y(i) = (1 - EFF) YIN(i) + EFF exp(VF - VFW) K(i) X(i).
+template <class M, class F, class Liquid>
+void VapourFromLiquid(M& m, F& f, int block, Liquid& X) {
+  using namespace vandor::dsl;
+  auto& Y = Held(f.Y);
+  auto& VF = Held(f.VF);
+  VapourBlock(
+      m, f, block,
+      [&](auto& g, const char* c) {
+        m.eq("equilibrium",
+             Y(c) == (1.0 - g.EFF) * g.YIN(c) + g.EFF * exp(VF - g.VFW) * g.K(c) * X(c));
+      },
+      [&](const char* c) { m.eq("equilibrium", Y(c) == exp(VF - f.VFW) * f.K(c) * X(c)); });
+}
+
+// Σ A = Σ B over the list: two compositions summed alike.
+template <class A, class B>
+auto EqualSums(ZQ_COMPONENTLISTNAME& list, A& a, B& b) {
+  using namespace vandor::dsl;
+  return sum(list, [pa = &a](const char* c) { return term((*pa)(c)); }) ==
+         sum(list, [pb = &b](const char* c) { return term((*pb)(c)); });
+}
 
 // The phases a vapour-liquid flash may report.  With both, the split is the
 // clipped one; with one phase held, its fraction is 1 whatever the state
@@ -206,38 +466,13 @@ enum class HeldPhases { kBoth, kLiquidOnly, kVapourOnly };
 template <class M, class F>
 void VapourLiquidSplit(M& m, F& f, HeldPhases held = HeldPhases::kBoth) {
   using namespace vandor::dsl;
-  auto& list = f.ComponentList;
   auto& X = Held(f.X);
   auto& Y = Held(f.Y);
   auto& LF = Held(f.LF);
   auto& VF = Held(f.VF);
-  const bool murphree = is(Held(f.EFFTYPE), "Murphree");
-  m.block(1, [&] {
-    // The balance Z = LF X + VF Y with Y put in: X never meets Y in the
-    // Jacobian's columns of LF and VF, so equal starting compositions are
-    // no singular point.
-    for (const char* c : each(list)) {
-      if (murphree)
-        m.eq("balance", X(c) * (LF + VF * f.EFF * exp(VF - f.VFW) * f.K(c)) +
-                                VF * (1.0 - f.EFF) * f.YIN(c) ==
-                            f.Z(c));
-      else
-        m.eq("balance", X(c) * (LF + VF * exp(VF - f.VFW) * f.K(c)) == f.Z(c));
-    }
-  });
-  m.block(2, [&] {
-    for (const char* c : each(list)) {
-      if (murphree)
-        m.eq("equilibrium",
-             Y(c) == (1.0 - f.EFF) * f.YIN(c) + f.EFF * exp(VF - f.VFW) * f.K(c) * X(c));
-      else
-        m.eq("equilibrium", Y(c) == exp(VF - f.VFW) * f.K(c) * X(c));
-    }
-  });
-  m.block(3, [&] {
-    m.eq("summation", sum(list, [&](const char* c) { return term(X(c)); }) ==
-                          sum(list, [&](const char* c) { return term(Y(c)); }));
-  });
+  BalanceWithVapour(m, f, 1, X, [&](const char*) -> auto& { return LF; });
+  VapourFromLiquid(m, f, 2, X);
+  m.block(3, [&] { m.eq("summation", EqualSums(f.ComponentList, X, Y)); });
   m.block(4, [&] { m.eq("fractions", LF + VF == 1.0); });
   if (held == HeldPhases::kLiquidOnly)
     m.block(5, [&] { m.eq("liquid only", single(VF)); });
@@ -254,6 +489,21 @@ void MixtureEnthalpy(M& m, F& f) {
   using namespace vandor::dsl;
   m.block(6, [&] {
     m.eq("enthalpy", f.H == Held(f.LF) * Held(f.HL) + Held(f.VF) * Held(f.HV));
+  });
+}
+
+// The mixture's molar enthalpy from two liquids' and, where the model has
+// a vapour, the vapour's, block `block`:
+//   H = LF1 HL1 + LF2 HL2 (+ VF HV).
+template <class M, class F>
+void TwoLiquidEnthalpy(M& m, F& f, int block) {
+  using namespace vandor::dsl;
+  m.block(block, [&] {
+    const auto liquids = f.LF1 * f.HL1 + f.LF2 * f.HL2;
+    if constexpr (requires { f.HV; })
+      m.eq("enthalpy", f.H == liquids + f.VF * f.HV);
+    else
+      m.eq("enthalpy", f.H == liquids);
   });
 }
 

@@ -56,9 +56,8 @@ using namespace ferrant_detail;
 
 template <class M>
 void ZQ_PROPS_FLASH2W::equationsBody(M& m) {
-  using namespace vandor::dsl;
   FreeWaterFlashSplit(m, *this);
-  m.block(9, [&] { m.eq("enthalpy", H == LF1 * HL1 + LF2 * HL2 + VF * HV); });
+  TwoLiquidEnthalpy(m, *this, 9);
   FreeWaterFlashPhases(m, *this);
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_FLASH2W)
@@ -75,10 +74,9 @@ void ZQ_PROPS_LWE::equationsBody(M& m) {
   FreeWaterSummation(m, *this, 3);
   m.block(4, [&] { m.eq("fractions", LF1 + LF2 == 1.0); });
   ClippedFraction(m, 5, "clipped", LF2, LFW, 1.0);
-  m.block(6, [&] { m.eq("enthalpy", H == LF1 * HL1 + LF2 * HL2); });
+  TwoLiquidEnthalpy(m, *this, 6);
   ActivityCall(m, *this, 7, "activity1", X1, GAMMA1);
-  LiquidCall(m, *this, 8, "liquid1", X1, HL1, RHOL1, MWL1, RHOML1);
-  LiquidCall(m, *this, 9, "liquid2", X2, HL2, RHOL2, MWL2, RHOML2);
+  TwoLiquidCalls(m, *this, 8);
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_LWE)
 VR_MODEL_EXPORTS(PROPS_LWE)

@@ -158,7 +158,74 @@ FreeWaterStart StartingFreeWater(const std::vector<std::string>& components, std
 // free water, liquid 1's (see the header).
 inline constexpr double kWideFractionBound = 10.0;
 
-// The free-water members and relations both kinds share.
+// The water component's name, the flowsheet-wide WATERID ("Water" unless
+// the flowsheet sets it), registered first by every free-water kind.
+struct WaterGroup {
+  ZQ_Global<ZQ_STRINGPARAMETER> WATERID;
+
+  template <class R>
+  void waterMembers(R& r) {
+    r(WATERID, "WATERID", "Water component ID");
+  }
+  template <class A>
+  void globalDefaults(A& a) {
+    a(1, *WATERID, "Water");
+  }
+};
+
+// The free-water flash's vapour: its composition and fraction, its ratios
+// on liquid 1 (K = KID γ1), its properties and the Murphree inputs,
+// registered among the liquids' members by FreeWaterGroup.
+struct FreeWaterVapourGroup : VapourBesideLiquidsGroup, MurphreeGroup {
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Y;
+  ZQ_VAPFRACTION VF;
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID;
+};
+
+// The members of the free-water kinds: the liquid with free water's, with
+// the vapour's among them in the flash (see the header for the order).  LF1
+// and LF2 take the type the kind's holders know them by.
+template <class Fraction>
+struct FreeWaterGroup : WaterGroup, TwoLiquidPropertiesGroup, PolymerGroup {
+  ZQ_TEMPERATURE T;
+  ZQ_PRESSURE P;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X1, X2, Z;
+  Fraction LF1, LF2;
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> GAMMA1;
+
+  template <class R>
+  void freeWaterMembers(R& r, FreeWaterVapourGroup* vapour = nullptr) {
+    waterMembers(r);
+    r(T, "T", "Temperature");
+    r(P, "P", "Pressure");
+    r(X1, "X1", "Liquid 1 (hydrocarbon) mole fractions");
+    r(X2, "X2", "Liquid 2 (free water) mole fractions");
+    if (vapour != nullptr) r(vapour->Y, "Y", "Vapour mole fractions");
+    r(Z, "Z", "Overall mole fractions");
+    r(LF1, "LF1", "Liquid 1 fraction");
+    r(LF2, "LF2", "Free water fraction");
+    if (vapour != nullptr) r(vapour->VF, "VF", "Vapour fraction");
+    twoLiquidPropertyMembers(r, kFreeWater, vapour);
+    if (vapour != nullptr) {
+      r(vapour->K, "K", "Vapour-liquid 1 equilibrium ratios");
+      r(vapour->KID, "KID", "Ideal (Raoult) equilibrium ratios");
+    }
+    r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
+    if (vapour != nullptr) vapour->murphreeInputMembers(r);
+    polymerMembers(r);
+  }
+  void freeWaterDims(ZQ_COMPONENTLISTNAME& list, FreeWaterVapourGroup* vapour = nullptr) {
+    for (auto* a : {&X1, &X2, &Z}) (**a).SetDim(*list);
+    (*GAMMA1).SetDim(*list);
+    polymerDims();
+    if (vapour == nullptr) return;
+    (*vapour->Y).SetDim(*list);
+    for (auto* a : {&vapour->K, &vapour->KID}) (**a).SetDim(*list);
+    vapour->murphreeDims(list);
+  }
+};
+
+// The free-water relations both kinds share.
 template <class Model>
 bool HasWater(Model& f) {
   for (const char* c : vandor::dsl::each(f.ComponentList))
@@ -192,9 +259,7 @@ void FreeWaterSummation(M& m, F& f, int block) {
   auto& X2 = Held(f.X2);
   m.block(block, [&] {
     if (HasWater(f))
-      m.eq("water summation",
-           sum(f.ComponentList, [&](const char* c) { return term(X1(c)); }) ==
-               sum(f.ComponentList, [&](const char* c) { return term(X2(c)); }));
+      m.eq("water summation", EqualSums(f.ComponentList, X1, X2));
     else
       m.eq("no water", f.LFW == -1.0);
   });
@@ -256,31 +321,12 @@ FreeWaterStart FreeWaterAssignments(Model& f, A& a) {
 // scaled by its bubble sum s = Σ K X1.
 template <class Model, class A>
 void FreeWaterFlashStart(Model& f, A& a) {
-  using namespace vandor::dsl;
   const FreeWaterStart start = FreeWaterAssignments(f, a);
-  auto& Y = Held(f.Y);
-  const double t = Held(f.T).v(), p = Held(f.P).v();
-  std::vector<double> k;
-  double bubble = 0.0;
-  std::size_t i = 0;
-  for (const char* c : each(f.ComponentList)) {
-    const double ideal = StartingK(c, t, p);
-    a(24, f.KID(c), ideal);
-    k.push_back(ideal * start.gamma1[i]);
-    a(25, f.K(c), k.back());
-    bubble += k.back() * start.x1[i];
-    ++i;
-  }
+  VapourOnLiquid1Assignments(a, f, start.x1, start.gamma1, 24, 27);
   constexpr double kStartingVapour = 0.5;
   a(26, f.VFW, kStartingVapour);
   a(26, Held(f.VF), kStartingVapour);
   a(26, Held(f.LF1), 1.0 - kStartingVapour - start.lf2);
-  if (!std::isfinite(bubble) || !(bubble > 0.0)) return;
-  i = 0;
-  for (const char* c : each(f.ComponentList)) {
-    a(27, Y(c), k[i] * start.x1[i] / bubble);
-    ++i;
-  }
 }
 
 // The split, blocks 1 to 8: the balance on Z, the vapour's equilibrium with
@@ -290,44 +336,21 @@ void FreeWaterFlashStart(Model& f, A& a) {
 template <class M, class F>
 void FreeWaterFlashSplit(M& m, F& f) {
   using namespace vandor::dsl;
-  auto& list = f.ComponentList;
   auto& X1 = Held(f.X1);
-  auto& X2 = Held(f.X2);
-  auto& Y = Held(f.Y);
-  auto& Z = Held(f.Z);
   auto& LF1 = Held(f.LF1);
   auto& LF2 = Held(f.LF2);
-  auto& VF = Held(f.VF);
-  const bool murphree = is(Held(f.EFFTYPE), "Murphree");
-  m.block(1, [&] {
-    // The two-phase flash's balance on liquid 1 (Y put in), plus the water.
-    for (const char* c : each(list)) {
-      if (murphree)
-        m.eq("balance", X1(c) * (LF1 + VF * f.EFF * exp(VF - f.VFW) * f.K(c)) +
-                                VF * (1.0 - f.EFF) * f.YIN(c) + LF2 * X2(c) ==
-                            Z(c));
-      else
-        m.eq("balance", X1(c) * (LF1 + VF * exp(VF - f.VFW) * f.K(c)) + LF2 * X2(c) == Z(c));
-    }
-  });
-  m.block(2, [&] {
-    for (const char* c : each(list)) {
-      if (murphree)
-        m.eq("equilibrium",
-             Y(c) == (1.0 - f.EFF) * f.YIN(c) + f.EFF * exp(VF - f.VFW) * f.K(c) * X1(c));
-      else
-        m.eq("equilibrium", Y(c) == exp(VF - f.VFW) * f.K(c) * X1(c));
-    }
-  });
+  // The two-phase flash's balance on liquid 1 (Y put in), plus the water.
+  BalanceWithVapour(
+      m, f, 1, X1, [&](const char*) -> auto& { return LF1; },
+      [&](const char* c) { return LF2 * Held(f.X2)(c); });
+  VapourFromLiquid(m, f, 2, X1);
   // The water's activity from liquid 1, or from the vapour where liquid 1
   // is only incipient beside it.
   const auto water = max(0.0, min(f.LFW, 1.0));  // LF2 at every solution
   FreeWaterPhase(m, f, 3, f.LFW - LF2 + max(0.0, f.VFW + water - 1.0));
-  m.block(4, [&] {
-    m.eq("vapour summation", sum(list, [&](const char* c) { return term(X1(c)); }) ==
-                                 sum(list, [&](const char* c) { return term(Y(c)); }));
-  });
+  m.block(4, [&] { m.eq("vapour summation", EqualSums(f.ComponentList, X1, Held(f.Y))); });
   FreeWaterSummation(m, f, 5);
+  auto& VF = Held(f.VF);
   m.block(6, [&] { m.eq("fractions", LF1 + LF2 + VF == 1.0); });
   ClippedFraction(m, 7, "clipped water", LF2, f.LFW, 1.0);
   ClippedFraction(m, 8, "clipped vapour", VF, f.VFW, 1.0 - water);
@@ -337,155 +360,51 @@ void FreeWaterFlashSplit(M& m, F& f) {
 // ratios, and the three phases' properties.
 template <class M, class F>
 void FreeWaterFlashPhases(M& m, F& f) {
-  using namespace vandor::dsl;
-  m.block(10, [&] {
-    for (const char* c : each(f.ComponentList)) m.eq("nonideal", f.K(c) == f.KID(c) * f.GAMMA1(c));
-  });
+  NonidealRatios(m, f, 10);
   ActivityCall(m, f, 11, "activity1", f.X1, f.GAMMA1);
   KValuesCall(m, f, 12, "kvalues", f.X1, f.KID);
-  LiquidCall(m, f, 13, "liquid1", f.X1, f.HL1, f.RHOL1, f.MWL1, f.RHOML1);
-  LiquidCall(m, f, 14, "liquid2", f.X2, f.HL2, f.RHOL2, f.MWL2, f.RHOML2);
+  TwoLiquidCalls(m, f, 13);
   VapourCall(m, f, 15, "vapour", f.Y, f.HV, f.RHOV, f.MWV);
 }
 
 }  // namespace ferrant_detail
 
 class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
-                         public ferrant_detail::PolymerGroup {
+                         public ferrant_detail::FreeWaterGroup<ZQ_LIQFRACTION>,
+                         public ferrant_detail::FreeWaterVapourGroup {
  public:
   explicit ZQ_PROPS_FLASH2W(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model PROPS_FLASH2W\t2006.5"; }
 
-  ZQ_Global<ZQ_STRINGPARAMETER> WATERID;
-  ZQ_TEMPERATURE T;
-  ZQ_PRESSURE P;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X1, X2, Y, Z;
-  ZQ_LIQFRACTION LF1, LF2;
-  ZQ_VAPFRACTION VF;
-  ZQ_ENTH_MOL H;
-  ZQ_ENTH_MOL_LIQ HL1, HL2;
-  ZQ_ENTH_MOL_VAP HV;
-  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
-  ZQ_DENS_MOL_VAP RHOV;
-  ZQ_MOLWEIGHT MWL1, MWL2, MWV;
-  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
-  ZQ_NOTYPE VFW, LFW;
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID, GAMMA1;
-  ZQ_EFFICTYPE EFFTYPE;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> YIN;
-  ZQ_FRACTION EFF;
-
   template <class R>
   void members(R& r) {
-    r(WATERID, "WATERID", "Water component ID");
-    r(T, "T", "Temperature");
-    r(P, "P", "Pressure");
-    r(X1, "X1", "Liquid 1 (hydrocarbon) mole fractions");
-    r(X2, "X2", "Liquid 2 (free water) mole fractions");
-    r(Y, "Y", "Vapour mole fractions");
-    r(Z, "Z", "Overall mole fractions");
-    r(LF1, "LF1", "Liquid 1 fraction");
-    r(LF2, "LF2", "Free water fraction");
-    r(VF, "VF", "Vapour fraction");
-    r(H, "H", "Molar enthalpy");
-    r(HL1, "HL1", "Liquid 1 molar enthalpy");
-    r(HL2, "HL2", "Free water molar enthalpy");
-    r(HV, "HV", "Vapour molar enthalpy");
-    r(RHOL1, "RHOL1", "Liquid 1 molar density");
-    r(RHOL2, "RHOL2", "Free water molar density");
-    r(RHOV, "RHOV", "Vapour molar density");
-    r(MWL1, "MWL1", "Liquid 1 molar weight");
-    r(MWL2, "MWL2", "Free water molar weight");
-    r(MWV, "MWV", "Vapour molar weight");
-    r(RHOML1, "RHOML1", "Liquid 1 mass density");
-    r(RHOML2, "RHOML2", "Free water mass density");
-    r(VFW, "VFW", "Wide vapour fraction");
-    r(LFW, "LFW", "Wide free water fraction");
-    r(K, "K", "Vapour-liquid 1 equilibrium ratios");
-    r(KID, "KID", "Ideal (Raoult) equilibrium ratios");
-    r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
-    r(EFFTYPE, "EFFTYPE", "Efficiency type");
-    r(YIN, "YIN", "Entering vapour mole fractions");
-    r(EFF, "EFF", "Murphree vapour efficiency");
-    polymerMembers(r);
+    freeWaterMembers(r, this);
   }
-  void dims() {
-    for (auto* a : {&X1, &X2, &Y, &Z, &YIN}) (**a).SetDim(*ComponentList);
-    for (auto* a : {&K, &KID, &GAMMA1}) (**a).SetDim(*ComponentList);
-    polymerDims();
-  }
-  template <class A>
-  void globalDefaults(A& a) {
-    a(1, *WATERID, "Water");
-  }
+  void dims() { freeWaterDims(ComponentList, this); }
   template <class A>
   void assignments(A& a) {
-    using namespace vandor::dsl;
     polymerSpecs(a);
-    a(6, EFF, 1.0);
-    a(7, EFF.SPEC(), ZQ_Fixed);
-    const ZQ_SpecType entering = is(EFFTYPE, "Murphree") ? ZQ_Free : ZQ_Fixed;
-    for (const char* c : each(ComponentList)) a(8, YIN(c).SPEC(), entering);
+    murphreeAssignments(a, ComponentList);
     ferrant_detail::FreeWaterFlashStart(*this, a);
   }
   VR_EQUATIONS;
 };
 
 class ZQ_PROPS_LWE : public ZQ_Frame<ZQ_PROPS_LWE, ZQ_GENERICMODEL>,
-                     public ferrant_detail::PolymerGroup {
+                     public ferrant_detail::FreeWaterGroup<ZQ_FRACTION> {
  public:
   explicit ZQ_PROPS_LWE(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model PROPS_LWE\t2006.5"; }
 
-  ZQ_Global<ZQ_STRINGPARAMETER> WATERID;
-  ZQ_TEMPERATURE T;
-  ZQ_PRESSURE P;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X1, X2, Z;
-  ZQ_FRACTION LF1, LF2;
-  ZQ_ENTH_MOL H;
-  ZQ_ENTH_MOL_LIQ HL1, HL2;
-  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
-  ZQ_MOLWEIGHT MWL1, MWL2;
-  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
-  ZQ_NOTYPE LFW;
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> GAMMA1;
-
   template <class R>
   void members(R& r) {
-    r(WATERID, "WATERID", "Water component ID");
-    r(T, "T", "Temperature");
-    r(P, "P", "Pressure");
-    r(X1, "X1", "Liquid 1 (hydrocarbon) mole fractions");
-    r(X2, "X2", "Liquid 2 (free water) mole fractions");
-    r(Z, "Z", "Overall mole fractions");
-    r(LF1, "LF1", "Liquid 1 fraction");
-    r(LF2, "LF2", "Free water fraction");
-    r(H, "H", "Molar enthalpy");
-    r(HL1, "HL1", "Liquid 1 molar enthalpy");
-    r(HL2, "HL2", "Free water molar enthalpy");
-    r(RHOL1, "RHOL1", "Liquid 1 molar density");
-    r(RHOL2, "RHOL2", "Free water molar density");
-    r(MWL1, "MWL1", "Liquid 1 molar weight");
-    r(MWL2, "MWL2", "Free water molar weight");
-    r(RHOML1, "RHOML1", "Liquid 1 mass density");
-    r(RHOML2, "RHOML2", "Free water mass density");
-    r(LFW, "LFW", "Wide free water fraction");
-    r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
-    polymerMembers(r);
+    freeWaterMembers(r);
   }
-  void dims() {
-    for (auto* a : {&X1, &X2, &Z}) (**a).SetDim(*ComponentList);
-    (*GAMMA1).SetDim(*ComponentList);
-    polymerDims();
-  }
-  template <class A>
-  void globalDefaults(A& a) {
-    a(1, *WATERID, "Water");
-  }
+  void dims() { freeWaterDims(ComponentList); }
   template <class A>
   void assignments(A& a) {
     polymerSpecs(a);

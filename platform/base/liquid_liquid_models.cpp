@@ -106,26 +106,17 @@ void ZQ_PROPS_LLE::equationsBody(M& m) {
   using namespace vandor::dsl;
   m.block(1, [&] {
     for (const char* c : each(ComponentList))
-      m.eq("balance", X1(c) * (LF1 + LF2 * exp(LF2 - LFW) * KLL(c)) == Z(c));
+      m.eq("balance", X1(c) * LiquidsOnLiquid1(*this, c) == Z(c));
   });
-  m.block(2, [&] {
-    for (const char* c : each(ComponentList))
-      m.eq("distribution", X2(c) == exp(LF2 - LFW) * KLL(c) * X1(c));
-  });
-  m.block(3, [&] {
-    m.eq("summation", sum(ComponentList, [&](const char* c) { return term(X1(c)); }) ==
-                          sum(ComponentList, [&](const char* c) { return term(X2(c)); }));
-  });
+  LiquidDistribution(m, *this, 2);
+  m.block(3, [&] { m.eq("summation", EqualSums(ComponentList, X1, X2)); });
   m.block(4, [&] { m.eq("fractions", LF1 + LF2 == 1.0); });
   ClippedFraction(m, 5, "clipped", LF2, LFW, 1.0);
-  m.block(6, [&] { m.eq("enthalpy", H == LF1 * HL1 + LF2 * HL2); });
-  m.block(7, [&] {
-    for (const char* c : each(ComponentList)) m.eq("ratio", KLL(c) * GAMMA2(c) == GAMMA1(c));
-  });
+  TwoLiquidEnthalpy(m, *this, 6);
+  DistributionRatios(m, *this, 7);
   ActivityCall(m, *this, 8, "activity1", X1, GAMMA1);
   ActivityCall(m, *this, 9, "activity2", X2, GAMMA2);
-  LiquidCall(m, *this, 10, "liquid1", X1, HL1, RHOL1, MWL1, RHOML1);
-  LiquidCall(m, *this, 11, "liquid2", X2, HL2, RHOL2, MWL2, RHOML2);
+  TwoLiquidCalls(m, *this, 10);
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_LLE)
 VR_MODEL_EXPORTS(PROPS_LLE)

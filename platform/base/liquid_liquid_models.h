@@ -63,9 +63,63 @@ struct LiquidLiquidStart {
 };
 LiquidLiquidStart StartingLiquidLiquid(const std::vector<std::string>& components, double tC);
 
+// The liquids' start at the pair's split, sequence numbers 4 to 9: LFW,
+// X1, X2, KLL, γ1 and γ2 as StartingLiquidLiquid gives them at the model's
+// temperature (its own or its holder's).  Distinct liquids from the start:
+// the trivial X1 = X2 is singular.
+template <class A, class F>
+LiquidLiquidStart LiquidLiquidAssignments(A& a, F& f) {
+  using namespace vandor::dsl;
+  std::vector<std::string> names;
+  for (const char* c : each(f.ComponentList)) names.emplace_back(c);
+  LiquidLiquidStart start = StartingLiquidLiquid(names, Held(f.T).v());
+  a(4, f.LFW, start.lfw);
+  std::size_t k = 0;
+  for (const char* c : each(f.ComponentList)) {
+    a(5, Held(f.X1)(c), start.x1[k]);
+    a(6, Held(f.X2)(c), start.x2[k]);
+    a(7, f.KLL(c), start.gamma1[k] / start.gamma2[k]);
+    a(8, f.GAMMA1(c), start.gamma1[k]);
+    a(9, f.GAMMA2(c), start.gamma2[k]);
+    ++k;
+  }
+  return start;
+}
+
+// The pieces of a split built on liquid 1 with liquid 2 distributed from it
+// (ZQ_PROPS_LLE, the three-phase flashes), over a model with X1, X2, LF1,
+// LF2 (its own or its holder's), LFW and KLL:
+//   LiquidsOnLiquid1   the liquids' share of the balance on liquid 1,
+//                      LF1 + LF2 exp(LF2 - LFW) KLL(i);
+//   LiquidDistribution X2(i) = exp(LF2 - LFW) KLL(i) X1(i), "distribution";
+//   DistributionRatios KLL(i) γ2(i) = γ1(i), "ratio".
+template <class F>
+auto LiquidsOnLiquid1(F& f, const char* c) {
+  using namespace vandor::dsl;
+  auto& LF2 = Held(f.LF2);
+  return Held(f.LF1) + LF2 * exp(LF2 - f.LFW) * f.KLL(c);
+}
+template <class M, class F>
+void LiquidDistribution(M& m, F& f, int block) {
+  using namespace vandor::dsl;
+  m.block(block, [&] {
+    for (const char* c : each(f.ComponentList))
+      m.eq("distribution",
+           Held(f.X2)(c) == exp(Held(f.LF2) - f.LFW) * f.KLL(c) * Held(f.X1)(c));
+  });
+}
+template <class M, class F>
+void DistributionRatios(M& m, F& f, int block) {
+  using namespace vandor::dsl;
+  m.block(block, [&] {
+    for (const char* c : each(f.ComponentList)) m.eq("ratio", f.KLL(c) * f.GAMMA2(c) == f.GAMMA1(c));
+  });
+}
+
 }  // namespace ferrant_detail
 
 class ZQ_PROPS_LLE : public ZQ_Frame<ZQ_PROPS_LLE, ZQ_GENERICMODEL>,
+                     public ferrant_detail::TwoLiquidPropertiesGroup,
                      public ferrant_detail::PolymerGroup {
  public:
   explicit ZQ_PROPS_LLE(bool construct = true) {
@@ -77,12 +131,6 @@ class ZQ_PROPS_LLE : public ZQ_Frame<ZQ_PROPS_LLE, ZQ_GENERICMODEL>,
   ZQ_PRESSURE P;
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z, X1, X2;
   ZQ_VAPFRACTION_WIDE LF1, LF2;
-  ZQ_ENTH_MOL H;
-  ZQ_ENTH_MOL_LIQ HL1, HL2;
-  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
-  ZQ_MOLWEIGHT MWL1, MWL2;
-  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
-  ZQ_NOTYPE LFW;
   ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> KLL, GAMMA1, GAMMA2;
 
   template <class R>
@@ -94,16 +142,7 @@ class ZQ_PROPS_LLE : public ZQ_Frame<ZQ_PROPS_LLE, ZQ_GENERICMODEL>,
     r(X2, "X2", "Liquid 2 (denser) mole fractions");
     r(LF1, "LF1", "Liquid 1 fraction");
     r(LF2, "LF2", "Liquid 2 fraction");
-    r(H, "H", "Molar enthalpy");
-    r(HL1, "HL1", "Liquid 1 molar enthalpy");
-    r(HL2, "HL2", "Liquid 2 molar enthalpy");
-    r(RHOL1, "RHOL1", "Liquid 1 molar density");
-    r(RHOL2, "RHOL2", "Liquid 2 molar density");
-    r(MWL1, "MWL1", "Liquid 1 molar weight");
-    r(MWL2, "MWL2", "Liquid 2 molar weight");
-    r(RHOML1, "RHOML1", "Liquid 1 mass density");
-    r(RHOML2, "RHOML2", "Liquid 2 mass density");
-    r(LFW, "LFW", "Wide liquid 2 fraction");
+    twoLiquidPropertyMembers(r, ferrant_detail::kLiquid2);
     r(KLL, "KLL", "Liquid-liquid distribution ratios");
     r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
     r(GAMMA2, "GAMMA2", "Liquid 2 activity coefficients");
@@ -116,23 +155,8 @@ class ZQ_PROPS_LLE : public ZQ_Frame<ZQ_PROPS_LLE, ZQ_GENERICMODEL>,
   }
   template <class A>
   void assignments(A& a) {
-    using namespace vandor::dsl;
     polymerSpecs(a);
-    std::vector<std::string> names;
-    for (const char* c : each(ComponentList)) names.emplace_back(c);
-    // Distinct liquids from the start: the trivial X1 = X2 is singular.
-    const ferrant_detail::LiquidLiquidStart start =
-        ferrant_detail::StartingLiquidLiquid(names, T.v());
-    a(4, LFW, start.lfw);
-    std::size_t k = 0;
-    for (const char* c : each(ComponentList)) {
-      a(5, X1(c), start.x1[k]);
-      a(6, X2(c), start.x2[k]);
-      a(7, KLL(c), start.gamma1[k] / start.gamma2[k]);
-      a(8, GAMMA1(c), start.gamma1[k]);
-      a(9, GAMMA2(c), start.gamma2[k]);
-      ++k;
-    }
+    ferrant_detail::LiquidLiquidAssignments(a, *this);
   }
   VR_EQUATIONS;
 };

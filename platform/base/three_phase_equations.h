@@ -16,14 +16,6 @@
 
 namespace ferrant_detail {
 
-template <class F>
-bool ThreePhaseMurphree(F& f) {
-  if constexpr (requires { f.EFFTYPE; })
-    return vandor::dsl::is(Held(f.EFFTYPE), "Murphree");
-  else
-    return false;
-}
-
 // Blocks 1 to 8: balance, distribution, equilibrium, summations, fractions
 // and the two clipped fractions.
 template <class M, class F>
@@ -31,53 +23,14 @@ void ThreePhaseSplit(M& m, F& f) {
   using namespace vandor::dsl;
   auto& list = f.ComponentList;
   auto& X1 = Held(f.X1);
-  auto& X2 = Held(f.X2);
-  auto& Y = Held(f.Y);
-  auto& LF1 = Held(f.LF1);
   auto& LF2 = Held(f.LF2);
   auto& VF = Held(f.VF);
-  [[maybe_unused]] const bool murphree = ThreePhaseMurphree(f);
-  m.block(1, [&] {
-    for (const char* c : each(list)) {
-      if constexpr (requires { f.EFF; }) {
-        if (murphree) {
-          m.eq("balance", X1(c) * (LF1 + LF2 * exp(LF2 - f.LFW) * f.KLL(c) +
-                                   VF * f.EFF * exp(VF - f.VFW) * f.K(c)) +
-                                  VF * (1.0 - f.EFF) * f.YIN(c) ==
-                              f.Z(c));
-          continue;
-        }
-      }
-      m.eq("balance",
-           X1(c) * (LF1 + LF2 * exp(LF2 - f.LFW) * f.KLL(c) + VF * exp(VF - f.VFW) * f.K(c)) ==
-               f.Z(c));
-    }
-  });
-  m.block(2, [&] {
-    for (const char* c : each(list))
-      m.eq("distribution", X2(c) == exp(LF2 - f.LFW) * f.KLL(c) * X1(c));
-  });
-  m.block(3, [&] {
-    for (const char* c : each(list)) {
-      if constexpr (requires { f.EFF; }) {
-        if (murphree) {
-          m.eq("equilibrium", Y(c) == (1.0 - f.EFF) * f.YIN(c) +
-                                          f.EFF * exp(VF - f.VFW) * f.K(c) * X1(c));
-          continue;
-        }
-      }
-      m.eq("equilibrium", Y(c) == exp(VF - f.VFW) * f.K(c) * X1(c));
-    }
-  });
-  m.block(4, [&] {
-    m.eq("liquid summation", sum(list, [&](const char* c) { return term(X1(c)); }) ==
-                                 sum(list, [&](const char* c) { return term(X2(c)); }));
-  });
-  m.block(5, [&] {
-    m.eq("vapour summation", sum(list, [&](const char* c) { return term(X1(c)); }) ==
-                                 sum(list, [&](const char* c) { return term(Y(c)); }));
-  });
-  m.block(6, [&] { m.eq("fractions", LF1 + LF2 + VF == 1.0); });
+  BalanceWithVapour(m, f, 1, X1, [&](const char* c) { return LiquidsOnLiquid1(f, c); });
+  LiquidDistribution(m, f, 2);
+  VapourFromLiquid(m, f, 3, X1);
+  m.block(4, [&] { m.eq("liquid summation", EqualSums(list, X1, Held(f.X2))); });
+  m.block(5, [&] { m.eq("vapour summation", EqualSums(list, X1, Held(f.Y))); });
+  m.block(6, [&] { m.eq("fractions", Held(f.LF1) + LF2 + VF == 1.0); });
   ClippedFraction(m, 7, "clipped vapour", VF, f.VFW, 1.0);
   ClippedFraction(m, 8, "clipped liquid 2", LF2, f.LFW, 1.0 - VF);
 }
@@ -86,19 +39,12 @@ void ThreePhaseSplit(M& m, F& f) {
 // and the three phases' properties.
 template <class M, class F>
 void ThreePhasePhases(M& m, F& f) {
-  using namespace vandor::dsl;
-  auto& list = f.ComponentList;
-  m.block(10, [&] {
-    for (const char* c : each(list)) m.eq("ratio", f.KLL(c) * f.GAMMA2(c) == f.GAMMA1(c));
-  });
-  m.block(11, [&] {
-    for (const char* c : each(list)) m.eq("nonideal", f.K(c) == f.KID(c) * f.GAMMA1(c));
-  });
+  DistributionRatios(m, f, 10);
+  NonidealRatios(m, f, 11);
   ActivityCall(m, f, 12, "activity1", f.X1, f.GAMMA1);
   ActivityCall(m, f, 13, "activity2", f.X2, f.GAMMA2);
   KValuesCall(m, f, 14, "kvalues", f.X1, f.KID);
-  LiquidCall(m, f, 15, "liquid1", f.X1, f.HL1, f.RHOL1, f.MWL1, f.RHOML1);
-  LiquidCall(m, f, 16, "liquid2", f.X2, f.HL2, f.RHOL2, f.MWL2, f.RHOML2);
+  TwoLiquidCalls(m, f, 15);
   VapourCall(m, f, 17, "vapour", f.Y, f.HV, f.RHOV, f.MWV);
 }
 
@@ -110,38 +56,11 @@ void ThreePhasePhases(M& m, F& f) {
 // whole feed (VFW = 1 + ln s); in between, VFW 0 or 1.
 template <class A, class F>
 void ThreePhaseStart(A& a, F& f) {
-  using namespace vandor::dsl;
-  auto& X1 = Held(f.X1);
-  auto& X2 = Held(f.X2);
-  auto& Y = Held(f.Y);
-  const double t = Held(f.T).v(), p = Held(f.P).v();
-  std::vector<std::string> names;
-  for (const char* c : each(f.ComponentList)) names.emplace_back(c);
-  const LiquidLiquidStart start = StartingLiquidLiquid(names, t);
-  a(4, f.LFW, start.lfw);
-  std::vector<double> ideal;
-  double bubble = 0.0;
-  std::size_t k = 0;
-  for (const char* c : each(f.ComponentList)) {
-    ideal.push_back(StartingK(c, t, p));
-    bubble += ideal.back() * start.gamma1[k] * start.x1[k];
-    ++k;
-  }
-  const double logBubble = std::isfinite(bubble) && bubble > 0.0 ? std::log(bubble) : 0.0;
+  const LiquidLiquidStart start = LiquidLiquidAssignments(a, f);
+  const VapourOnLiquid1Start vapour =
+      VapourOnLiquid1Assignments(a, f, start.x1, start.gamma1, 10, 12);
+  const double logBubble = vapour.hasVapour() ? std::log(vapour.bubble) : 0.0;
   a(4, f.VFW, logBubble > 0.0 ? 1.0 + logBubble : logBubble);
-  k = 0;
-  for (const char* c : each(f.ComponentList)) {
-    const double kStart = ideal[k] * start.gamma1[k];
-    a(5, X1(c), start.x1[k]);
-    a(6, X2(c), start.x2[k]);
-    a(7, f.KLL(c), start.gamma1[k] / start.gamma2[k]);
-    a(8, f.GAMMA1(c), start.gamma1[k]);
-    a(9, f.GAMMA2(c), start.gamma2[k]);
-    a(10, f.KID(c), ideal[k]);
-    a(11, f.K(c), kStart);
-    if (bubble > 0.0 && std::isfinite(bubble)) a(12, Y(c), kStart * start.x1[k] / bubble);
-    ++k;
-  }
 }
 
 }  // namespace ferrant_detail

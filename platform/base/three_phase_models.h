@@ -66,20 +66,14 @@ namespace ferrant_detail {
 
 // The three-phase flash's members, in the order the holders' ties rely on
 // first; a kind registers them with threePhaseMembers before its own.
-struct ThreePhaseGroup {
+struct ThreePhaseGroup : TwoLiquidPropertiesGroup,
+                         VapourBesideLiquidsGroup,
+                         Liquid1RatiosGroup,
+                         DistributionGroup {
   ZQ_TEMPERATURE T;
   ZQ_PRESSURE P;
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z, X1, X2, Y;
   ZQ_VAPFRACTION_WIDE LF1, LF2, VF;
-  ZQ_ENTH_MOL H;
-  ZQ_ENTH_MOL_LIQ HL1, HL2;
-  ZQ_ENTH_MOL_VAP HV;
-  ZQ_DENS_MOL_LIQ RHOL1, RHOL2;
-  ZQ_DENS_MOL_VAP RHOV;
-  ZQ_MOLWEIGHT MWL1, MWL2, MWV;
-  ZQ_DENS_MASS_LIQ RHOML1, RHOML2;
-  ZQ_NOTYPE VFW, LFW;
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> K, KID, KLL, GAMMA1, GAMMA2;
   ZQ_PHASEFACTOR VFACTOR, L1FACTOR, L2FACTOR;
 
   template <class R>
@@ -93,32 +87,15 @@ struct ThreePhaseGroup {
     r(LF1, "LF1", "Liquid 1 fraction");
     r(LF2, "LF2", "Liquid 2 fraction");
     r(VF, "VF", "Vapour fraction");
-    r(H, "H", "Molar enthalpy");
-    r(HL1, "HL1", "Liquid 1 molar enthalpy");
-    r(HL2, "HL2", "Liquid 2 molar enthalpy");
-    r(HV, "HV", "Vapour molar enthalpy");
-    r(RHOL1, "RHOL1", "Liquid 1 molar density");
-    r(RHOL2, "RHOL2", "Liquid 2 molar density");
-    r(RHOV, "RHOV", "Vapour molar density");
-    r(MWL1, "MWL1", "Liquid 1 molar weight");
-    r(MWL2, "MWL2", "Liquid 2 molar weight");
-    r(MWV, "MWV", "Vapour molar weight");
-    r(RHOML1, "RHOML1", "Liquid 1 mass density");
-    r(RHOML2, "RHOML2", "Liquid 2 mass density");
-    r(VFW, "VFW", "Wide vapour fraction");
-    r(LFW, "LFW", "Wide liquid 2 fraction");
-    r(K, "K", "Vapour-liquid 1 equilibrium ratios");
-    r(KID, "KID", "Ideal (Raoult) equilibrium ratios");
-    r(KLL, "KLL", "Liquid-liquid distribution ratios");
-    r(GAMMA1, "GAMMA1", "Liquid 1 activity coefficients");
-    r(GAMMA2, "GAMMA2", "Liquid 2 activity coefficients");
+    twoLiquidPropertyMembers(r, kLiquid2, this);
+    liquid1RatioMembers(r, this);
     r(VFACTOR, "VFACTOR", "Vapour phase factor");
     r(L1FACTOR, "L1FACTOR", "Liquid 1 phase factor");
     r(L2FACTOR, "L2FACTOR", "Liquid 2 phase factor");
   }
   void threePhaseDims(ZQ_COMPONENTLISTNAME& list) {
     for (auto* a : {&Z, &X1, &X2, &Y}) (**a).SetDim(*list);
-    for (auto* a : {&K, &KID, &KLL, &GAMMA1, &GAMMA2}) (**a).SetDim(*list);
+    liquid1RatioDims(list, this);
   }
 };
 
@@ -129,7 +106,7 @@ template <class M, class F>
 void ThreePhase(M& m, F& f) {
   using namespace vandor::dsl;
   ThreePhaseSplit(m, f);
-  m.block(9, [&] { m.eq("enthalpy", f.H == f.LF1 * f.HL1 + f.LF2 * f.HL2 + f.VF * f.HV); });
+  TwoLiquidEnthalpy(m, f, 9);
   ThreePhasePhases(m, f);
   m.block(18, [&] { m.eq("vapour factor", f.VFACTOR == 1.0 - exp(f.VFW - f.VF)); });
   m.block(19, [&] { m.eq("liquid 1 factor", f.L1FACTOR == 0.0); });
