@@ -217,7 +217,9 @@ class Bench : public Sheet {
     std::vector<const char*> list;
     for (const auto& [c, z] : feed) list.push_back(c);
     ASSERT_NO_FATAL_FAILURE(Add(type, "F", ListOf(list)));
-    if (efftype) ASSERT_NO_FATAL_FAILURE(Set("EFFTYPE", KRValue(efftype)));
+    if (efftype) {
+      ASSERT_NO_FATAL_FAILURE(Set("EFFTYPE", KRValue(efftype)));
+    }
     // The starting point is built at the flash's own temperature.
     ASSERT_NO_FATAL_FAILURE(Set("T", KRValue(tC)));
     ASSERT_NO_FATAL_FAILURE(Sheet::Build());
@@ -262,7 +264,9 @@ class Bench : public Sheet {
     }
     EXPECT_NEAR(s1, 1.0, 1e-9);
     EXPECT_NEAR(s2, 1.0, 1e-9);
-    if (vapour) EXPECT_NEAR(sy, 1.0, 1e-9);
+    if (vapour) {
+      EXPECT_NEAR(sy, 1.0, 1e-9);
+    }
     EXPECT_NEAR(Get("H"),
                 lf1 * Get("HL1") + lf2 * Get("HL2") + (vapour ? vf * Get("HV") : 0.0), 1e-10);
   }
@@ -420,8 +424,9 @@ TEST(FreeWaterHeating, ThroughEveryStateOfPhases) {
     vapour = vapour || vf > 1.0 - kPresent;
     // Free water and a vapour together: the vapour at water's vapour
     // pressure.
-    if (vf > kPresent && lf2 > kPresent)
+    if (vf > kPresent && lf2 > kPresent) {
       EXPECT_NEAR(b.Get(Of("Y", "WATER")), Psat("WATER", t), 1e-9) << b.Dump();
+    }
     b.ExpectClosed(true);
   }
   EXPECT_TRUE(water);
