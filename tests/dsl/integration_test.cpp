@@ -593,7 +593,9 @@ TEST(Results, ModeAndTimeSeenByAProcedureAndTheSeriesAsCsv) {
   EXPECT_EQ(ZQProc_TSEEN::seen.front(), std::make_pair(1, 0.0));
   bool sawSecondStep = false;
   for (const auto& [mode, t] : ZQProc_TSEEN::seen) {
-    if (mode == 2) EXPECT_TRUE(t == 0.5 || t == 1.0) << t;
+    if (mode == 2) {
+      EXPECT_TRUE(t == 0.5 || t == 1.0) << t;
+    }
     sawSecondStep = sawSecondStep || (mode == 2 && t == 1.0);
   }
   EXPECT_TRUE(sawSecondStep);

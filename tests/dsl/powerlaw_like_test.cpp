@@ -216,7 +216,9 @@ TEST_F(TkinTest, OneGroupWritesItsOwnSliceOnly) {
         ++written;
       }
     for (int e = 0; e < 12; ++e)
-      if (jac[e] != -99.0) EXPECT_EQ(jac[e], jfull[e]) << k << " " << e;
+      if (jac[e] != -99.0) {
+        EXPECT_EQ(jac[e], jfull[e]) << k << " " << e;
+      }
     EXPECT_EQ(written, k == 5 ? 0 : 1) << k;
   }
 }

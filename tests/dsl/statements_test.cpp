@@ -264,7 +264,9 @@ TEST(GroupSelection, BaseClassWithEmptyTrailingBlocks) {
       }
     EXPECT_EQ(written, 1);
     for (int k = 0; k < prep.nonZeros; ++k)
-      if (jac[k] != -9.0) EXPECT_EQ(jac[k], jfull[k]);
+      if (jac[k] != -9.0) {
+        EXPECT_EQ(jac[k], jfull[k]);
+      }
   }
 }
 
