@@ -12,40 +12,24 @@
 
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
-#include "platform/zek/zek_container.h"
 #include "platform/zek/zek_equations.h"
 #include "tests/routines/routine_call.h"
 
-#define PACKAGE_ROUTINE(NAME)                                                                   \
-  extern "C" void NAME(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, \
-                       double*, int*, int*, int*);
-PACKAGE_ROUTINE(KR55IF_spcp_mol_liq)
-PACKAGE_ROUTINE(KR55IF_spcp_mol_liqp)
-PACKAGE_ROUTINE(KR55IF_spcp_mol_vap)
-PACKAGE_ROUTINE(KR55IF_spcv_mol_vap)
-PACKAGE_ROUTINE(KR55IF_spdens_mass_liq)
-PACKAGE_ROUTINE(KR55IF_spdens_mol_liqp)
-PACKAGE_ROUTINE(KR55IF_spsurf_tens)
-PACKAGE_ROUTINE(KR55IF_spsurf_tensy)
-PACKAGE_ROUTINE(KR55IF_spvisc_liq)
-PACKAGE_ROUTINE(KR55IF_spvisc_mol_liqp)
-PACKAGE_ROUTINE(KR55IF_spvisc_vap)
+DECLARE_ROUTINE(KR55IF_spcp_mol_liq)
+DECLARE_ROUTINE(KR55IF_spcp_mol_liqp)
+DECLARE_ROUTINE(KR55IF_spcp_mol_vap)
+DECLARE_ROUTINE(KR55IF_spcv_mol_vap)
+DECLARE_ROUTINE(KR55IF_spdens_mass_liq)
+DECLARE_ROUTINE(KR55IF_spdens_mol_liqp)
+DECLARE_ROUTINE(KR55IF_spsurf_tens)
+DECLARE_ROUTINE(KR55IF_spsurf_tensy)
+DECLARE_ROUTINE(KR55IF_spvisc_liq)
+DECLARE_ROUTINE(KR55IF_spvisc_mol_liqp)
+DECLARE_ROUTINE(KR55IF_spvisc_vap)
 
 namespace {
 
 constexpr double kR = 8.31446261815324;  // kJ/(kmol·K)
-
-// Opens the host's properties bracket on these names (closes it for an
-// empty list), as a procedure with a component list does around its call.
-void OpenComponents(const std::vector<std::string>& names) {
-  static ZQ_COMPONENTLISTNAME list;
-  while (list.OpenPropertiesCalls() > 0) list.EndPropertiesCall();
-  if (names.empty()) return;
-  std::string text;
-  for (const auto& n : names) text += n + "\"";
-  (*list).SetComponents(text.c_str());
-  list.BeginPropertiesCall();
-}
 
 // The shape of a routine's inputs after T, P and the composition.
 enum class Shape { kPlain, kVapourToo, kPolymer };

@@ -10,14 +10,9 @@
 #include "platform/zek/zek_record.h"
 #include "tests/routines/routine_call.h"
 
-extern "C" {
-void KR55IF_sppumpcurve(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*,
-                        double*, int*, int*, int*);
-void KR55IF_sppcurve(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*,
-                     double*, int*, int*, int*);
-void KR55IF_spvalve(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, double*,
-                    int*, int*, int*);
-}
+DECLARE_ROUTINE(KR55IF_sppumpcurve)
+DECLARE_ROUTINE(KR55IF_sppcurve)
+DECLARE_ROUTINE(KR55IF_spvalve)
 
 namespace {
 
@@ -179,15 +174,10 @@ void ExpectDerivativesMatch(RoutineFn routine, const Curves& c, bool compressor)
       const int v = first[static_cast<size_t>(r.argument)] + e;
       real[static_cast<size_t>(v)] = true;
       const int word = call.InputWord(r.argument) + e;
-      const double x = call.InReal(word), h = 1e-6 * std::max(1.0, std::fabs(x));
-      RoutineCall up = call, down = call;
-      up.SetWord(word, x + h);
-      down.SetWord(word, x - h);
-      up.Run(routine, 0);
-      down.Run(routine, 0);
+      const double h = 1e-6 * std::max(1.0, std::fabs(call.InReal(word)));
+      const std::vector<double> fd = CentralDifferences(call, routine, word, h, outputs);
       for (int k = 0; k < outputs; ++k) {
-        const double fd = (up.Out(k) - down.Out(k)) / (2.0 * h);
-        EXPECT_NEAR(call.D(k, v), fd, 1e-6 * std::max(1.0, std::fabs(fd)))
+        EXPECT_NEAR(call.D(k, v), fd[k], 1e-6 * std::max(1.0, std::fabs(fd[k])))
             << "output " << k << ", argument " << r.argument + 1 << ", element " << e;
       }
     }
