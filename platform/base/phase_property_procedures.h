@@ -17,29 +17,19 @@
 // finite, positive values.
 #pragma once
 
-#include "platform/base/ferrant_procedure.h"
+#include "platform/base/property_package_procedures.h"
 
 class ZQProc_PVAPPROPS final
-    : public ZQ_FerrantListProcedure<ZQProc_PVAPPROPS, 3, 3, 1, 2> {
+    : public ZQ_PackageProcedure<ZQProc_PVAPPROPS, 3, 0, 0, 1, 0, 0, 0> {
  public:
-  static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4};
-  static constexpr unsigned char kDimensions[] = {0, 0, 1, 0, 0, 0};
-  static constexpr bool kIsVariableInput[] = {true, true, true};
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvapprops"; }
 };
 
 class ZQProc_PLIQPROPS final
-    : public ZQ_FerrantListProcedure<ZQProc_PLIQPROPS, 3, 4, 1, 2> {
+    : public ZQ_PackageProcedure<ZQProc_PLIQPROPS, 3, 0, 0, 1, 0, 0, 0, 0> {
  public:
-  static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4, 4};
-  static constexpr unsigned char kDimensions[] = {0, 0, 1, 0, 0, 0, 0};
-  static constexpr bool kIsVariableInput[] = {true, true, true};
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spliqprops"; }
 };
 
@@ -47,14 +37,9 @@ class ZQProc_PLIQPROPS final
 // fractions in, K(i) = y_i / x_i = Psat_i(T) / P (ideal liquid) out, one per
 // component of the list, with slopes by T, P and the fractions.
 class ZQProc_PKVALUES final
-    : public ZQ_FerrantListProcedure<ZQProc_PKVALUES, 3, 1, 2, 2> {
+    : public ZQ_PackageProcedure<ZQProc_PKVALUES, 3, 0, 0, 1, 1> {
  public:
-  static constexpr unsigned char kType[] = {4, 4, 4, 4};
-  static constexpr unsigned char kDimensions[] = {0, 0, 1, 1};
-  static constexpr bool kIsVariableInput[] = {true, true, true};
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spkvalues"; }
 };
 
@@ -66,25 +51,15 @@ class ZQProc_PKVALUES final
 // They sit apart from PVAPPROPS and PLIQPROPS so that the single-phase
 // sub-models, which carry no entropy, keep their calls.
 class ZQProc_PVAPENTR final
-    : public ZQ_FerrantListProcedure<ZQProc_PVAPENTR, 3, 1, 1, 2> {
+    : public ZQ_PackageProcedure<ZQProc_PVAPENTR, 3, 0, 0, 1, 0> {
  public:
-  static constexpr unsigned char kType[] = {4, 4, 4, 4};
-  static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
-  static constexpr bool kIsVariableInput[] = {true, true, true};
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvapentr"; }
 };
 
 class ZQProc_PLIQENTR final
-    : public ZQ_FerrantListProcedure<ZQProc_PLIQENTR, 3, 1, 1, 2> {
+    : public ZQ_PackageProcedure<ZQProc_PLIQENTR, 3, 0, 0, 1, 0> {
  public:
-  static constexpr unsigned char kType[] = {4, 4, 4, 4};
-  static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
-  static constexpr bool kIsVariableInput[] = {true, true, true};
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spliqentr"; }
 };

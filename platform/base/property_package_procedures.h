@@ -17,99 +17,91 @@
 
 #pragma once
 
+#include <array>
+
 #include "platform/base/ferrant_procedure.h"
+
+// What every procedure of the property package declares alike: real
+// arguments only, every input bound to a variable, analytic derivatives,
+// mode 0 and the caller's component list.  Dims gives each argument's
+// dimension count (0 scalar, 1 vector), the NIn inputs first, then the
+// outputs.
+template <class Decl, int NIn, unsigned char... Dims>
+class ZQ_PackageProcedure
+    : public ZQ_FerrantListProcedure<Decl, NIn, static_cast<int>(sizeof...(Dims)) - NIn,
+                                     (0 + ... + Dims), 2> {
+  static constexpr unsigned char real(unsigned char) { return 4; }
+
+ public:
+  static constexpr unsigned char kType[] = {real(Dims)...};
+  static constexpr unsigned char kDimensions[] = {Dims...};
+  static constexpr std::array<bool, NIn> kIsVariableInput = [] {
+    std::array<bool, NIn> all{};
+    all.fill(true);
+    return all;
+  }();
+  static constexpr bool kReturnsDerivatives = true;
+  static constexpr int kMode = 0;
+  using ZQ_FerrantListProcedure<Decl, NIn, static_cast<int>(sizeof...(Dims)) - NIn,
+                                (0 + ... + Dims), 2>::ZQ_FerrantListProcedure;
+};
 
 // The molar heat capacity of a liquid, kJ/(kmol·K); a feed of two liquid
 // phases asks it for each phase on its own.
 class ZQProc_PCP_MOL_LIQ final
-    : public ZQ_FerrantListProcedure<ZQProc_PCP_MOL_LIQ, 3, 1, 1, 2> {
+    : public ZQ_PackageProcedure<ZQProc_PCP_MOL_LIQ, 3, 0, 0, 1, 0> {
  public:
-  static constexpr unsigned char kType[] = {4, 4, 4, 4};
-  static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
-  static constexpr bool kIsVariableInput[] = {true, true, true};
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spcp_mol_liq"; }
 };
 
 // The molar heat capacity of a vapour at constant pressure, kJ/(kmol·K).
 class ZQProc_PCP_MOL_VAP final
-    : public ZQ_FerrantListProcedure<ZQProc_PCP_MOL_VAP, 3, 1, 1, 2> {
+    : public ZQ_PackageProcedure<ZQProc_PCP_MOL_VAP, 3, 0, 0, 1, 0> {
  public:
-  static constexpr unsigned char kType[] = {4, 4, 4, 4};
-  static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
-  static constexpr bool kIsVariableInput[] = {true, true, true};
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spcp_mol_vap"; }
 };
 
 // The molar heat capacity of a vapour at constant volume, kJ/(kmol·K):
 // the ideal gas's, Cp - R.
 class ZQProc_PCV_MOL_VAP final
-    : public ZQ_FerrantListProcedure<ZQProc_PCV_MOL_VAP, 3, 1, 1, 2> {
+    : public ZQ_PackageProcedure<ZQProc_PCV_MOL_VAP, 3, 0, 0, 1, 0> {
  public:
-  static constexpr unsigned char kType[] = {4, 4, 4, 4};
-  static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
-  static constexpr bool kIsVariableInput[] = {true, true, true};
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spcv_mol_vap"; }
 };
 
 // The mass density of a liquid, kg/m³: the packing's water density.
 class ZQProc_PDENS_MASS_LIQ final
-    : public ZQ_FerrantListProcedure<ZQProc_PDENS_MASS_LIQ, 3, 1, 1, 2> {
+    : public ZQ_PackageProcedure<ZQProc_PDENS_MASS_LIQ, 3, 0, 0, 1, 0> {
  public:
-  static constexpr unsigned char kType[] = {4, 4, 4, 4};
-  static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
-  static constexpr bool kIsVariableInput[] = {true, true, true};
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spdens_mass_liq"; }
 };
 
 // The surface tension of a liquid, N/m: pipes and the non-polymer part of
 // a polymer pipe's liquid.
 class ZQProc_PSURF_TENS final
-    : public ZQ_FerrantListProcedure<ZQProc_PSURF_TENS, 3, 1, 1, 2> {
+    : public ZQ_PackageProcedure<ZQProc_PSURF_TENS, 3, 0, 0, 1, 0> {
  public:
-  static constexpr unsigned char kType[] = {4, 4, 4, 4};
-  static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
-  static constexpr bool kIsVariableInput[] = {true, true, true};
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spsurf_tens"; }
 };
 
 // The viscosity of a liquid, cP.
 class ZQProc_PVISC_LIQ final
-    : public ZQ_FerrantListProcedure<ZQProc_PVISC_LIQ, 3, 1, 1, 2> {
+    : public ZQ_PackageProcedure<ZQProc_PVISC_LIQ, 3, 0, 0, 1, 0> {
  public:
-  static constexpr unsigned char kType[] = {4, 4, 4, 4};
-  static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
-  static constexpr bool kIsVariableInput[] = {true, true, true};
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvisc_liq"; }
 };
 
 // The viscosity of a vapour, cP.
 class ZQProc_PVISC_VAP final
-    : public ZQ_FerrantListProcedure<ZQProc_PVISC_VAP, 3, 1, 1, 2> {
+    : public ZQ_PackageProcedure<ZQProc_PVISC_VAP, 3, 0, 0, 1, 0> {
  public:
-  static constexpr unsigned char kType[] = {4, 4, 4, 4};
-  static constexpr unsigned char kDimensions[] = {0, 0, 1, 0};
-  static constexpr bool kIsVariableInput[] = {true, true, true};
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvisc_vap"; }
 };
 
@@ -117,27 +109,17 @@ class ZQProc_PVISC_VAP final
 // vapour composition in (both over the stage's list); the liquid's alone
 // decides it.
 class ZQProc_PSURF_TENSY final
-    : public ZQ_FerrantListProcedure<ZQProc_PSURF_TENSY, 4, 1, 2, 2> {
+    : public ZQ_PackageProcedure<ZQProc_PSURF_TENSY, 4, 0, 0, 1, 1, 0> {
  public:
-  static constexpr unsigned char kType[] = {4, 4, 4, 4, 4};
-  static constexpr unsigned char kDimensions[] = {0, 0, 1, 1, 0};
-  static constexpr bool kIsVariableInput[] = {true, true, true, true};
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spsurf_tensy"; }
 };
 
 // The molar heat capacity, kJ/(kmol·K), of a liquid that carries polymer.
 class ZQProc_PCP_MOL_LIQP final
-    : public ZQ_FerrantListProcedure<ZQProc_PCP_MOL_LIQP, 6, 1, 2, 2> {
+    : public ZQ_PackageProcedure<ZQProc_PCP_MOL_LIQP, 6, 0, 0, 1, 0, 1, 0, 0> {
  public:
-  static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4, 4};
-  static constexpr unsigned char kDimensions[] = {0, 0, 1, 0, 1, 0, 0};
-  static constexpr bool kIsVariableInput[] = {true, true, true, true, true, true};
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spcp_mol_liqp"; }
 };
 
@@ -145,27 +127,17 @@ class ZQProc_PCP_MOL_LIQP final
 // pipes pass the pure polymer's composition (1 for each polymer, 0 for
 // the rest) to have the polymer's density.
 class ZQProc_PDENS_MOL_LIQP final
-    : public ZQ_FerrantListProcedure<ZQProc_PDENS_MOL_LIQP, 6, 1, 2, 2> {
+    : public ZQ_PackageProcedure<ZQProc_PDENS_MOL_LIQP, 6, 0, 0, 1, 0, 1, 0, 0> {
  public:
-  static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4, 4};
-  static constexpr unsigned char kDimensions[] = {0, 0, 1, 0, 1, 0, 0};
-  static constexpr bool kIsVariableInput[] = {true, true, true, true, true, true};
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spdens_mol_liqp"; }
 };
 
 // The viscosity, cP, of a liquid that carries polymer.
 class ZQProc_PVISC_MOL_LIQP final
-    : public ZQ_FerrantListProcedure<ZQProc_PVISC_MOL_LIQP, 6, 1, 2, 2> {
+    : public ZQ_PackageProcedure<ZQProc_PVISC_MOL_LIQP, 6, 0, 0, 1, 0, 1, 0, 0> {
  public:
-  static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4, 4};
-  static constexpr unsigned char kDimensions[] = {0, 0, 1, 0, 1, 0, 0};
-  static constexpr bool kIsVariableInput[] = {true, true, true, true, true, true};
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvisc_mol_liqp"; }
 };
 

@@ -3,6 +3,11 @@
 #include "platform/zek/zek_record.h"
 
 namespace routines {
+void Refuse(Args& a, const char* routine, const std::string& why) {
+  zek::addDiagnostic(std::string(routine) + ": " + why);
+  a.Fail();
+}
+
 void NotProvided(const char* routine, int* ifail) {
   zek::addDiagnostic(std::string("routine ") + routine + " is not provided by this procedure library");
   if (ifail) *ifail = 2;

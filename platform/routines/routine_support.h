@@ -1,6 +1,6 @@
 // What every stand-in routine of the procedure libraries shares: the
-// argument list it is called with, and bounded readers of the argument
-// buffer.
+// argument list it is called with, bounded readers of the argument
+// buffer, and how a call is refused.
 //
 // A routine is an extern "C" function named by its complete entry name
 // ("KR55IF_spdivi"), called with fourteen pointers:
@@ -40,6 +40,14 @@
 #define VR_ROUTINE_ARGS                                                                      \
   routines::Args(buffer, dims, outDims, inOffsets, outOffsets, ifail, derivatives, nOutputs, \
                  nInputValues, callType)
+
+// A routine whose whole work is one call of a shared implementation,
+// FN(a, ...), on the call's arguments a.
+#define VR_ROUTINE_CALLING(NAME, FN, ...) \
+  VR_ROUTINE(NAME) {                      \
+    routines::Args a = VR_ROUTINE_ARGS;   \
+    FN(a, __VA_ARGS__);                   \
+  }
 
 namespace routines {
 
@@ -111,6 +119,9 @@ class Args {
   double* m_deriv;
   int m_nOut, m_nIn, m_type;
 };
+
+// Fails the call with a message that names the routine.
+void Refuse(Args& a, const char* routine, const std::string& why);
 
 // For routines declared but not provided: report and fail.
 void NotProvided(const char* routine, int* ifail);

@@ -8,37 +8,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/zek/zek_container.h"
 #include "platform/zek/zek_equations.h"
 #include "tests/routines/routine_call.h"
 
-#define BASE_ROUTINE(NAME)                                                                      \
-  extern "C" void NAME(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, \
-                       double*, int*, int*, int*);
-BASE_ROUTINE(KR55IF_splimit)
-BASE_ROUTINE(KR55IF_splmtd)
-BASE_ROUTINE(KR55IF_spcopy1)
-BASE_ROUTINE(KR55IF_spphasefac)
-BASE_ROUTINE(KR55IF_spsolmode)
-BASE_ROUTINE(KR55IF_spmolweight)
-BASE_ROUTINE(KR55IF_spmolweights)
+DECLARE_ROUTINE(KR55IF_splimit)
+DECLARE_ROUTINE(KR55IF_splmtd)
+DECLARE_ROUTINE(KR55IF_spcopy1)
+DECLARE_ROUTINE(KR55IF_spphasefac)
+DECLARE_ROUTINE(KR55IF_spsolmode)
+DECLARE_ROUTINE(KR55IF_spmolweight)
+DECLARE_ROUTINE(KR55IF_spmolweights)
 
 namespace {
 
 // Molar weights of the table, kg/kmol.
 constexpr double kWater = 18.015, kNitrogen = 28.014, kMethane = 16.043;
-
-// Opens the host's properties bracket on these names (closes it for an
-// empty list), as a procedure with a component list does around its call.
-void OpenComponents(const std::vector<std::string>& names) {
-  static ZQ_COMPONENTLISTNAME list;
-  while (list.OpenPropertiesCalls() > 0) list.EndPropertiesCall();
-  if (names.empty()) return;
-  std::string text;
-  for (const auto& n : names) text += n + "\"";
-  (*list).SetComponents(text.c_str());
-  list.BeginPropertiesCall();
-}
 
 // Output 0 of a scalar-input routine at these inputs (the text, if any,
 // after the reals).

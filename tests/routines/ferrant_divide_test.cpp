@@ -3,8 +3,7 @@
 
 #include "tests/routines/routine_call.h"
 
-extern "C" void KR55IF_spdivi(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*,
-                              double*, int*, int*, int*);
+DECLARE_ROUTINE(KR55IF_spdivi)
 
 namespace {
 

@@ -12,40 +12,24 @@
 
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
-#include "platform/zek/zek_container.h"
 #include "platform/zek/zek_equations.h"
 #include "tests/routines/routine_call.h"
 
-#define PACKAGE_ROUTINE(NAME)                                                                   \
-  extern "C" void NAME(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, \
-                       double*, int*, int*, int*);
-PACKAGE_ROUTINE(KR55IF_spcp_mol_liq)
-PACKAGE_ROUTINE(KR55IF_spcp_mol_liqp)
-PACKAGE_ROUTINE(KR55IF_spcp_mol_vap)
-PACKAGE_ROUTINE(KR55IF_spcv_mol_vap)
-PACKAGE_ROUTINE(KR55IF_spdens_mass_liq)
-PACKAGE_ROUTINE(KR55IF_spdens_mol_liqp)
-PACKAGE_ROUTINE(KR55IF_spsurf_tens)
-PACKAGE_ROUTINE(KR55IF_spsurf_tensy)
-PACKAGE_ROUTINE(KR55IF_spvisc_liq)
-PACKAGE_ROUTINE(KR55IF_spvisc_mol_liqp)
-PACKAGE_ROUTINE(KR55IF_spvisc_vap)
+DECLARE_ROUTINE(KR55IF_spcp_mol_liq)
+DECLARE_ROUTINE(KR55IF_spcp_mol_liqp)
+DECLARE_ROUTINE(KR55IF_spcp_mol_vap)
+DECLARE_ROUTINE(KR55IF_spcv_mol_vap)
+DECLARE_ROUTINE(KR55IF_spdens_mass_liq)
+DECLARE_ROUTINE(KR55IF_spdens_mol_liqp)
+DECLARE_ROUTINE(KR55IF_spsurf_tens)
+DECLARE_ROUTINE(KR55IF_spsurf_tensy)
+DECLARE_ROUTINE(KR55IF_spvisc_liq)
+DECLARE_ROUTINE(KR55IF_spvisc_mol_liqp)
+DECLARE_ROUTINE(KR55IF_spvisc_vap)
 
 namespace {
 
 constexpr double kR = 8.31446261815324;  // kJ/(kmol·K)
-
-// Opens the host's properties bracket on these names (closes it for an
-// empty list), as a procedure with a component list does around its call.
-void OpenComponents(const std::vector<std::string>& names) {
-  static ZQ_COMPONENTLISTNAME list;
-  while (list.OpenPropertiesCalls() > 0) list.EndPropertiesCall();
-  if (names.empty()) return;
-  std::string text;
-  for (const auto& n : names) text += n + "\"";
-  (*list).SetComponents(text.c_str());
-  list.BeginPropertiesCall();
-}
 
 // The shape of a routine's inputs after T, P and the composition.
 enum class Shape { kPlain, kVapourToo, kPolymer };
@@ -155,19 +139,17 @@ Point Shaped(const Routine& r, Point at) {
   return at;
 }
 
-// Every routine equals the package's property over the listed components,
-// value and slopes, at liquid-like and vapour-like points.
-TEST(FerrantPackageRoutines, ValuesAndSlopesAreThePackages) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> list;
-    Point at;
-  } cases[] = {
-      {"water and methanol at 25 °C", {"WATER", "METHANOL"}, {25.0, 1.01325, {0.7, 0.3}}},
-      {"benzene and toluene at 80 °C", {"BENZENE", "TOLUENE"}, {80.0, 2.0, {0.4, 0.6}}},
-      {"three components, not normalised", {"N-HEXANE", "ETHANOL", "WATER"},
-       {40.0, 5.0, {0.2, 0.5, 0.2}}},
-  };
+// A component list and a point to call every routine at.
+struct ListPoint {
+  const char* what;
+  std::vector<std::string> list;
+  Point at;
+};
+
+// Calls every routine at every case's point, shaped for the routine, with
+// the case's list open, and hands each call that succeeded to `check`.
+template <size_t N, class Check>
+void CallEveryRoutine(const ListPoint (&cases)[N], Check check) {
   for (const auto& r : kRoutines) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(r.name) + ", " + c.what);
@@ -175,18 +157,33 @@ TEST(FerrantPackageRoutines, ValuesAndSlopesAreThePackages) {
       const Point at = Shaped(r, c.at);
       const RoutineCall got = Call(r.fn, r.shape, at);
       ASSERT_FALSE(got.Failed());
-      const ferrant::Deriv want = FromPackage(r.prop, c.list, at.t, at.x);
-      EXPECT_DOUBLE_EQ(got.Out(0), want.v);
-      EXPECT_GT(got.Out(0), 0.0);
-      EXPECT_DOUBLE_EQ(got.D(0, 0), want.dT);
-      EXPECT_DOUBLE_EQ(got.D(0, 1), want.dP);
-      for (size_t k = 0; k < at.x.size(); ++k)
-        EXPECT_DOUBLE_EQ(got.D(0, 2 + static_cast<int>(k)), want.dx[k]) << "fraction " << k + 1;
-      // Whatever follows the composition (vapour, polymer) has no slope.
-      for (int v = 2 + static_cast<int>(at.x.size()); v < got.InputValues(); ++v)
-        EXPECT_EQ(got.D(0, v), 0.0) << "input value " << v;
+      check(r, c, at, got);
     }
   }
+}
+
+// Every routine equals the package's property over the listed components,
+// value and slopes, at liquid-like and vapour-like points.
+TEST(FerrantPackageRoutines, ValuesAndSlopesAreThePackages) {
+  const ListPoint cases[] = {
+      {"water and methanol at 25 °C", {"WATER", "METHANOL"}, {25.0, 1.01325, {0.7, 0.3}}},
+      {"benzene and toluene at 80 °C", {"BENZENE", "TOLUENE"}, {80.0, 2.0, {0.4, 0.6}}},
+      {"three components, not normalised", {"N-HEXANE", "ETHANOL", "WATER"},
+       {40.0, 5.0, {0.2, 0.5, 0.2}}},
+  };
+  CallEveryRoutine(cases, [](const Routine& r, const ListPoint& c, const Point& at,
+                             const RoutineCall& got) {
+    const ferrant::Deriv want = FromPackage(r.prop, c.list, at.t, at.x);
+    EXPECT_DOUBLE_EQ(got.Out(0), want.v);
+    EXPECT_GT(got.Out(0), 0.0);
+    EXPECT_DOUBLE_EQ(got.D(0, 0), want.dT);
+    EXPECT_DOUBLE_EQ(got.D(0, 1), want.dP);
+    for (size_t k = 0; k < at.x.size(); ++k)
+      EXPECT_DOUBLE_EQ(got.D(0, 2 + static_cast<int>(k)), want.dx[k]) << "fraction " << k + 1;
+    // Whatever follows the composition (vapour, polymer) has no slope.
+    for (int v = 2 + static_cast<int>(at.x.size()); v < got.InputValues(); ++v)
+      EXPECT_EQ(got.D(0, v), 0.0) << "input value " << v;
+  });
   OpenComponents({});
 }
 
@@ -239,34 +236,24 @@ TEST(FerrantPackageRoutines, HandValues) {
 // Each analytic slope against a central difference, inside the ranges and
 // at a vanished phase.
 TEST(FerrantPackageRoutines, SlopesMatchDifferences) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> list;
-    Point at;
-  } cases[] = {
+  const ListPoint cases[] = {
       {"water-ethanol", {"WATER", "ETHANOL"}, {30.0, 1.5, {0.6, 0.4}}},
       {"light gases, hot", {"NITROGEN", "CARBON-DIOXIDE", "METHANE"}, {250.0, 10.0, {0.7, 0.1, 0.2}}},
       {"hydrocarbons, cold", {"N-PENTANE", "TOLUENE"}, {-10.0, 1.0, {0.25, 0.75}}},
   };
-  for (const auto& r : kRoutines) {
-    for (const auto& c : cases) {
-      SCOPED_TRACE(std::string(r.name) + ", " + c.what);
-      OpenComponents(c.list);
-      const Point at = Shaped(r, c.at);
-      const RoutineCall got = Call(r.fn, r.shape, at);
-      ASSERT_FALSE(got.Failed());
-      const std::vector<double> flat = at.Flat(r.shape);
-      for (size_t v = 0; v < flat.size(); ++v) {
-        const double h = 1e-6 * std::max(1.0, std::fabs(flat[v]));
-        const double fd = (Call(r.fn, r.shape, at.With(r.shape, v, flat[v] + h), 0).Out(0) -
-                           Call(r.fn, r.shape, at.With(r.shape, v, flat[v] - h), 0).Out(0)) /
-                          (2 * h);
-        EXPECT_NEAR(got.D(0, static_cast<int>(v)), fd,
-                    1e-6 * std::max(std::fabs(got.Out(0)), std::fabs(fd)) + 1e-12)
-            << "input value " << v;
-      }
+  CallEveryRoutine(cases, [](const Routine& r, const ListPoint&, const Point& at,
+                             const RoutineCall& got) {
+    const std::vector<double> flat = at.Flat(r.shape);
+    for (size_t v = 0; v < flat.size(); ++v) {
+      const double h = 1e-6 * std::max(1.0, std::fabs(flat[v]));
+      const double fd = (Call(r.fn, r.shape, at.With(r.shape, v, flat[v] + h), 0).Out(0) -
+                         Call(r.fn, r.shape, at.With(r.shape, v, flat[v] - h), 0).Out(0)) /
+                        (2 * h);
+      EXPECT_NEAR(got.D(0, static_cast<int>(v)), fd,
+                  1e-6 * std::max(std::fabs(got.Out(0)), std::fabs(fd)) + 1e-12)
+          << "input value " << v;
     }
-  }
+  });
   OpenComponents({});
 }
 

@@ -9,18 +9,11 @@
 
 #include "tests/routines/routine_call.h"
 
-extern "C" {
-void KR55IF_spminrmp(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, double*,
-                     int*, int*, int*);
-void KR55IF_spqspc(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, double*,
-                   int*, int*, int*);
-void KR55IF_spminarm(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, double*,
-                     int*, int*, int*);
-void KR55IF_spchrx(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, double*,
-                   int*, int*, int*);
-void KR55IF_spl12x(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, double*,
-                   int*, int*, int*);
-}
+DECLARE_ROUTINE(KR55IF_spminrmp)
+DECLARE_ROUTINE(KR55IF_spqspc)
+DECLARE_ROUTINE(KR55IF_spminarm)
+DECLARE_ROUTINE(KR55IF_spchrx)
+DECLARE_ROUTINE(KR55IF_spl12x)
 
 namespace {
 
@@ -66,32 +59,6 @@ std::vector<double> Values(RoutineCall c, RoutineFn fn, int outputs) {
   std::vector<double> out;
   for (int k = 0; k < outputs; ++k) out.push_back(c.Out(k));
   return out;
-}
-
-// The type-4 derivatives against central differences of the routine's own
-// values, for every real input listed (scalars: value index = argument).
-void ExpectSlopesMatch(const RoutineCall& call, RoutineFn fn, const std::vector<int>& realInputs,
-                       int outputs, const std::string& where) {
-  RoutineCall analytic = call;
-  analytic.Run(fn, 4);
-  ASSERT_FALSE(analytic.Failed()) << where;
-  for (int i : realInputs) {
-    const int word = call.InputWord(i);
-    const double x = call.InReal(word);
-    const double h = 1e-7 * std::max(std::fabs(x), 1e-3);
-    RoutineCall up = call, down = call;
-    up.SetWord(word, x + h);
-    down.SetWord(word, x - h);
-    up.Run(fn, 0);
-    down.Run(fn, 0);
-    for (int k = 0; k < outputs; ++k) {
-      const double fd = (up.Out(k) - down.Out(k)) / (2.0 * h);
-      const double d = analytic.D(k, i);
-      const double tol = 1e-6 * std::max(std::fabs(fd), std::fabs(d)) +
-                         1e-14 * std::max(1.0, std::fabs(analytic.Out(k))) / h;
-      EXPECT_NEAR(d, fd, tol) << where << ": output " << k << ", input " << i;
-    }
-  }
 }
 
 TEST(FerrantRamps, MinRampValues) {

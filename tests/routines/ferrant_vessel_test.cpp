@@ -9,14 +9,9 @@
 
 #include "tests/routines/routine_call.h"
 
-extern "C" {
-void KR55IF_spvtvol(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, double*,
-                    int*, int*, int*);
-void KR55IF_splevv(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, double*,
-                   int*, int*, int*);
-void KR55IF_spwav(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, double*,
-                  int*, int*, int*);
-}
+DECLARE_ROUTINE(KR55IF_spvtvol)
+DECLARE_ROUTINE(KR55IF_splevv)
+DECLARE_ROUTINE(KR55IF_spwav)
 
 namespace {
 
@@ -47,30 +42,6 @@ double Slope(RoutineCall c, RoutineFn fn) {
   return c.D(0, 0);
 }
 
-// The type-4 derivatives against central differences of the routine's own
-// values, for every real input listed.
-void ExpectSlopesMatch(const RoutineCall& call, RoutineFn fn, const std::vector<int>& realInputs,
-                       const std::string& where) {
-  RoutineCall analytic = call;
-  analytic.Run(fn, 4);
-  ASSERT_FALSE(analytic.Failed()) << where;
-  for (int i : realInputs) {
-    const int word = call.InputWord(i);
-    const double x = call.InReal(word);
-    const double h = 1e-7 * std::max(std::fabs(x), 1e-3);
-    RoutineCall up = call, down = call;
-    up.SetWord(word, x + h);
-    down.SetWord(word, x - h);
-    up.Run(fn, 0);
-    down.Run(fn, 0);
-    const double fd = (up.Out(0) - down.Out(0)) / (2.0 * h);
-    const double d = analytic.D(0, i);
-    const double tol = 1e-6 * std::max(std::fabs(fd), std::fabs(d)) +
-                       1e-14 * std::max(1.0, std::fabs(analytic.Out(0))) / h;
-    EXPECT_NEAR(d, fd, tol) << where << ": input " << i;
-  }
-}
-
 const char* const kHeads[] = {"Flat", "Elliptical", "Hemispherical"};
 const char* const kOrientations[] = {"Vertical", "Horizontal"};
 
@@ -99,7 +70,7 @@ TEST(FerrantVessel, TotalVolumeValues) {
 }
 
 TEST(FerrantVessel, TotalVolumeSlopes) {
-  for (const char* head : kHeads) ExpectSlopesMatch(Total(4.0, 1.5, head), KR55IF_spvtvol, {0, 1}, head);
+  for (const char* head : kHeads) ExpectSlopesMatch(Total(4.0, 1.5, head), KR55IF_spvtvol, {0, 1}, 1, head);
 }
 
 TEST(FerrantVessel, UnknownHeadTypeFails) {
@@ -228,7 +199,7 @@ TEST(FerrantVessel, LevelVolumeSlopes) {
   };
   for (const auto& c : cases)
     for (double h : c.levels)
-      ExpectSlopesMatch(AtLevel(h, 3.0, 2.0, c.orientation, c.head), KR55IF_splevv, {0, 1, 2},
+      ExpectSlopesMatch(AtLevel(h, 3.0, 2.0, c.orientation, c.head), KR55IF_splevv, {0, 1, 2}, 1,
                         std::string("PLEVVES ") + c.orientation + " " + c.head + " " + std::to_string(h));
 }
 
@@ -326,7 +297,7 @@ TEST(FerrantVessel, WettedAreaSlopes) {
   };
   for (const auto& c : cases)
     for (double h : c.levels)
-      ExpectSlopesMatch(AtLevel(h, 3.0, 2.0, c.orientation, c.head), KR55IF_spwav, {0, 1, 2},
+      ExpectSlopesMatch(AtLevel(h, 3.0, 2.0, c.orientation, c.head), KR55IF_spwav, {0, 1, 2}, 1,
                         std::string("PWETAREAVES ") + c.orientation + " " + c.head + " " + std::to_string(h));
 }
 

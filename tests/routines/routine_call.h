@@ -17,10 +17,16 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/zek/zek_container.h"
 #include "platform/zek/zek_procedure.h"
 
 using RoutineFn = void (*)(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*,
                            double*, int*, int*, int*);
+
+// Declares a routine of the procedure libraries, which the tests link.
+#define DECLARE_ROUTINE(NAME)                                                               \
+  extern "C" void NAME(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, \
+                       double*, int*, int*, int*);
 
 class RoutineCall {
  public:
@@ -136,6 +142,18 @@ class RoutineCall {
   int m_values = 0, m_outputs = 0, m_firstOutputDim = 0, m_ifail = 1;
 };
 
+// Opens the host's properties bracket on these names (closes it for an
+// empty list), as a procedure with a component list does around its call.
+inline void OpenComponents(const std::vector<std::string>& names) {
+  static ZQ_COMPONENTLISTNAME list;
+  while (list.OpenPropertiesCalls() > 0) list.EndPropertiesCall();
+  if (names.empty()) return;
+  std::string text;
+  for (const auto& n : names) text += n + "\"";
+  (*list).SetComponents(text.c_str());
+  list.BeginPropertiesCall();
+}
+
 // --- checks of smoothness shared by the routine tests ---
 
 // The forward step of the finite-difference Jacobian.
@@ -170,6 +188,43 @@ inline void ExpectSlopeContinuous(const std::function<double(double)>& f, double
     ASSERT_TRUE(std::isfinite(slopes[i])) << "at " << from + dx * (i + 1);
     EXPECT_NEAR(slopes[i], secants[i], 0.02 * std::fabs(secants[i]) + 2e-3 * largest)
         << "at " << from + dx * (i + 1);
+  }
+}
+
+// Central differences (f(x + h) - f(x - h)) / 2h of the first `outputs`
+// outputs by the real input value in word `word`, from value calls.
+inline std::vector<double> CentralDifferences(const RoutineCall& call, RoutineFn fn, int word,
+                                              double h, int outputs) {
+  const double x = call.InReal(word);
+  RoutineCall up = call, down = call;
+  up.SetWord(word, x + h);
+  down.SetWord(word, x - h);
+  up.Run(fn, 0);
+  down.Run(fn, 0);
+  std::vector<double> fd;
+  for (int k = 0; k < outputs; ++k) fd.push_back((up.Out(k) - down.Out(k)) / (2.0 * h));
+  return fd;
+}
+
+// The type-4 derivatives of the first `outputs` outputs against central
+// differences of the routine's own values, for every real input listed
+// (scalars: value index = argument).
+inline void ExpectSlopesMatch(const RoutineCall& call, RoutineFn fn,
+                              const std::vector<int>& realInputs, int outputs,
+                              const std::string& where) {
+  RoutineCall analytic = call;
+  analytic.Run(fn, 4);
+  ASSERT_FALSE(analytic.Failed()) << where;
+  for (int i : realInputs) {
+    const int word = call.InputWord(i);
+    const double h = 1e-7 * std::max(std::fabs(call.InReal(word)), 1e-3);
+    const std::vector<double> fd = CentralDifferences(call, fn, word, h, outputs);
+    for (int k = 0; k < outputs; ++k) {
+      const double d = analytic.D(k, i);
+      const double tol = 1e-6 * std::max(std::fabs(fd[k]), std::fabs(d)) +
+                         1e-14 * std::max(1.0, std::fabs(analytic.Out(k))) / h;
+      EXPECT_NEAR(d, fd[k], tol) << where << ": output " << k << ", input " << i;
+    }
   }
 }
 

@@ -10,14 +10,9 @@
 #include "platform/zek/zek_record.h"
 #include "tests/routines/routine_call.h"
 
-extern "C" {
-void KR55IF_sppumpcurve(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*,
-                        double*, int*, int*, int*);
-void KR55IF_sppcurve(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*,
-                     double*, int*, int*, int*);
-void KR55IF_spvalve(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, double*,
-                    int*, int*, int*);
-}
+DECLARE_ROUTINE(KR55IF_sppumpcurve)
+DECLARE_ROUTINE(KR55IF_sppcurve)
+DECLARE_ROUTINE(KR55IF_spvalve)
 
 namespace {
 
@@ -56,40 +51,40 @@ Curves TwoTabular(double flow, double speed) {
   return c;
 }
 
-// Two cubic curves: 100 − Q at 1000 rpm, 400 − 2Q − 0.01Q² at 2000 rpm.
-Curves TwoPolynomials(double flow, double speed) {
+// A polynomial form at a flow and speed: its curves carry no tabular
+// points, so the tables hold one empty point.
+Curves Polynomial(const char* format, double flow, double speed) {
   Curves c;
-  c.format = "Polynomials";
-  c.nCurve = 2;
+  c.format = format;
   c.nPoint = 1;
-  c.nPoints = {1, 1};
-  c.speeds = {1000.0, 2000.0};
   c.values = {0.0};
   c.flows = {0.0};
   c.cols = 1;
-  c.coefs = {100.0, 400.0, -1.0, -2.0, 0.0, -0.01, 0.0, 0.0};
-  c.surge = {10.0, 20.0};
-  c.stonewall = {50.0, 100.0};
   c.flow = flow;
   c.speed = speed;
   return c;
 }
 
+// Two cubic curves: 100 − Q at 1000 rpm, 400 − 2Q − 0.01Q² at 2000 rpm.
+Curves TwoPolynomials(double flow, double speed) {
+  Curves c = Polynomial("Polynomials", flow, speed);
+  c.nCurve = 2;
+  c.nPoints = {1, 1};
+  c.speeds = {1000.0, 2000.0};
+  c.coefs = {100.0, 400.0, -1.0, -2.0, 0.0, -0.01, 0.0, 0.0};
+  c.surge = {10.0, 20.0};
+  c.stonewall = {50.0, 100.0};
+  return c;
+}
+
 // The extended form 10 + Q + 0.01·N: c1 = 10, c2 = 1, c5 = 0.01.
 Curves Extended(double flow, double speed) {
-  Curves c;
-  c.format = "Extended Polynomials";
-  c.nPoint = 1;
+  Curves c = Polynomial("Extended Polynomials", flow, speed);
   c.nPoints = {1};
-  c.values = {0.0};
-  c.flows = {0.0};
-  c.cols = 1;
   c.coefs = {10.0, 1.0, 0.0, 0.0, 0.01, 0.0, 0.0, 0.0};
   c.coefCols = 8;
   c.surge = {5.0};
   c.stonewall = {50.0};
-  c.flow = flow;
-  c.speed = speed;
   return c;
 }
 
@@ -179,15 +174,10 @@ void ExpectDerivativesMatch(RoutineFn routine, const Curves& c, bool compressor)
       const int v = first[static_cast<size_t>(r.argument)] + e;
       real[static_cast<size_t>(v)] = true;
       const int word = call.InputWord(r.argument) + e;
-      const double x = call.InReal(word), h = 1e-6 * std::max(1.0, std::fabs(x));
-      RoutineCall up = call, down = call;
-      up.SetWord(word, x + h);
-      down.SetWord(word, x - h);
-      up.Run(routine, 0);
-      down.Run(routine, 0);
+      const double h = 1e-6 * std::max(1.0, std::fabs(call.InReal(word)));
+      const std::vector<double> fd = CentralDifferences(call, routine, word, h, outputs);
       for (int k = 0; k < outputs; ++k) {
-        const double fd = (up.Out(k) - down.Out(k)) / (2.0 * h);
-        EXPECT_NEAR(call.D(k, v), fd, 1e-6 * std::max(1.0, std::fabs(fd)))
+        EXPECT_NEAR(call.D(k, v), fd[k], 1e-6 * std::max(1.0, std::fabs(fd[k])))
             << "output " << k << ", argument " << r.argument + 1 << ", element " << e;
       }
     }

@@ -7,12 +7,8 @@
 #include "platform/zek/zek_record.h"
 #include "tests/routines/routine_call.h"
 
-extern "C" {
-void KR55IF_sphydr(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, double*,
-                   int*, int*, int*);
-void KR55IF_sphydrp(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, double*,
-                    int*, int*, int*);
-}
+DECLARE_ROUTINE(KR55IF_sphydr)
+DECLARE_ROUTINE(KR55IF_sphydrp)
 
 namespace {
 

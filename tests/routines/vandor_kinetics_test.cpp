@@ -11,52 +11,36 @@
 #include "procedures/kinetics.h"
 #include "tests/routines/routine_call.h"
 
-#define VR_TEST_DECLARE(NAME)                                                                  \
-  extern "C" void NAME(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, \
-                       double*, int*, int*, int*);
-
-VR_TEST_DECLARE(KR55IF_sprkusr)
-VR_TEST_DECLARE(KR55IF_sptxusr)
-VR_TEST_DECLARE(KR55IF_spcvnkuser)
-VR_TEST_DECLARE(KR55IF_spqdkusr)
-VR_TEST_DECLARE(KR55IF_SPQDKUS3)
-VR_TEST_DECLARE(KR55IF_sptxqflux_user)
-VR_TEST_DECLARE(KR55IF_spenth_molar)
-VR_TEST_DECLARE(KR55IF_SPPCONV)
-VR_TEST_DECLARE(KR55IF_sprecv)
-VR_TEST_DECLARE(KR55IF_spdisf)
-VR_TEST_DECLARE(KR55IF_spqual)
-VR_TEST_DECLARE(KR55IF_speffp)
-VR_TEST_DECLARE(KR55IF_splim_abs)
-VR_TEST_DECLARE(KR55IF_sppmin)
-VR_TEST_DECLARE(KR55IF_spmatr)
-VR_TEST_DECLARE(KR55IF_spprod)
-VR_TEST_DECLARE(KR55IF_spprd1)
-VR_TEST_DECLARE(KR55IF_sppspc)
-VR_TEST_DECLARE(KR55IF_spramp)
-VR_TEST_DECLARE(KR55IF_sprfac)
-VR_TEST_DECLARE(KR55IF_spsqrt)
-VR_TEST_DECLARE(KR55IF_GPICRP)
-VR_TEST_DECLARE(KR55IF_GPICRT)
-VR_TEST_DECLARE(KR55IF_SPFKCAL)
-VR_TEST_DECLARE(KR55IF_equimor)
-VR_TEST_DECLARE(KR55IF_SPDPCONST)
-VR_TEST_DECLARE(KR55IF_SPDPDZFR)
-VR_TEST_DECLARE(KR55IF_SPHLD)
-VR_TEST_DECLARE(KR55IF_sptxdpdz_user)
-VR_TEST_DECLARE(KR55IF_sptxhld_user)
-
-// Opens the host's properties bracket on a list of these names (closes it
-// for null), as a procedure with a component list does around its call.
-void VandorPropertyComponents(const char* const* names, int count) {
-  static ZQ_COMPONENTLISTNAME list;
-  while (list.OpenPropertiesCalls() > 0) list.EndPropertiesCall();
-  if (names == nullptr) return;
-  std::string text;
-  for (int k = 0; k < count; ++k) text += std::string(names[k]) + "\"";
-  (*list).SetComponents(text.c_str());
-  list.BeginPropertiesCall();
-}
+DECLARE_ROUTINE(KR55IF_sprkusr)
+DECLARE_ROUTINE(KR55IF_sptxusr)
+DECLARE_ROUTINE(KR55IF_spcvnkuser)
+DECLARE_ROUTINE(KR55IF_spqdkusr)
+DECLARE_ROUTINE(KR55IF_SPQDKUS3)
+DECLARE_ROUTINE(KR55IF_sptxqflux_user)
+DECLARE_ROUTINE(KR55IF_spenth_molar)
+DECLARE_ROUTINE(KR55IF_SPPCONV)
+DECLARE_ROUTINE(KR55IF_sprecv)
+DECLARE_ROUTINE(KR55IF_spdisf)
+DECLARE_ROUTINE(KR55IF_spqual)
+DECLARE_ROUTINE(KR55IF_speffp)
+DECLARE_ROUTINE(KR55IF_splim_abs)
+DECLARE_ROUTINE(KR55IF_sppmin)
+DECLARE_ROUTINE(KR55IF_spmatr)
+DECLARE_ROUTINE(KR55IF_spprod)
+DECLARE_ROUTINE(KR55IF_spprd1)
+DECLARE_ROUTINE(KR55IF_sppspc)
+DECLARE_ROUTINE(KR55IF_spramp)
+DECLARE_ROUTINE(KR55IF_sprfac)
+DECLARE_ROUTINE(KR55IF_spsqrt)
+DECLARE_ROUTINE(KR55IF_GPICRP)
+DECLARE_ROUTINE(KR55IF_GPICRT)
+DECLARE_ROUTINE(KR55IF_SPFKCAL)
+DECLARE_ROUTINE(KR55IF_equimor)
+DECLARE_ROUTINE(KR55IF_SPDPCONST)
+DECLARE_ROUTINE(KR55IF_SPDPDZFR)
+DECLARE_ROUTINE(KR55IF_SPHLD)
+DECLARE_ROUTINE(KR55IF_sptxdpdz_user)
+DECLARE_ROUTINE(KR55IF_sptxhld_user)
 
 namespace {
 
@@ -221,8 +205,7 @@ RoutineCall Enthalpies(double tC, int phase, int components) {
 }
 
 TEST(VandorEnthalpy, StandardMolarEnthalpies) {
-  const char* names[] = {"water", "CH4", "NITROGEN"};
-  VandorPropertyComponents(names, 3);
+  OpenComponents({"water", "CH4", "NITROGEN"});
   // At 25 °C the vapour values are the heats of formation of the ideal
   // gases.  Water's liquid value is its heat of formation less the Watson
   // heat of vaporisation at 25 °C: 40.66·((647.3 − 298.15)/(647.3 −
@@ -247,30 +230,29 @@ TEST(VandorEnthalpy, StandardMolarEnthalpies) {
   EXPECT_NEAR(Enthalpies(25.0, 0, 3).Out(0), -285.83e-3, 1e-3);
   // Warmer vapour holds more enthalpy.
   EXPECT_GT(Enthalpies(100.0, 1, 3).Out(0), Enthalpies(25.0, 1, 3).Out(0));
-  VandorPropertyComponents(nullptr, 0);
+  OpenComponents({});
 }
 
 TEST(VandorEnthalpy, RefusesWhatItCannotAnswer) {
-  const char* known[] = {"WATER", "METHANE"};
-  const char* unknown[] = {"WATER", "UNOBTAINIUM"};
+  const std::vector<std::string> known = {"WATER", "METHANE"};
   struct Case {
     const char* what;
-    const char* const* names;
-    int setUp, asked, phase;
+    std::vector<std::string> list;
+    int asked, phase;
   } cases[] = {
-      {"no list set up", nullptr, 0, 2, 0},
-      {"list of another size", known, 2, 3, 0},
-      {"unknown component", unknown, 2, 2, 1},
-      {"phase flag other than 0 or 1", known, 2, 2, 2},
+      {"no list set up", {}, 2, 0},
+      {"list of another size", known, 3, 0},
+      {"unknown component", {"WATER", "UNOBTAINIUM"}, 2, 1},
+      {"phase flag other than 0 or 1", known, 2, 2},
   };
   for (const auto& c : cases) {
     zek::clearDiagnostics();
-    VandorPropertyComponents(c.names, c.setUp);
+    OpenComponents(c.list);
     EXPECT_TRUE(Enthalpies(25.0, c.phase, c.asked).Failed()) << c.what;
     ASSERT_FALSE(zek::diagnostics().empty()) << c.what;
     EXPECT_NE(zek::diagnostics().back().find("spenth_molar"), std::string::npos) << c.what;
   }
-  VandorPropertyComponents(nullptr, 0);
+  OpenComponents({});
 }
 
 // --- routines no model calls --------------------------------------------------------

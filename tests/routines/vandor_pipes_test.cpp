@@ -10,9 +10,6 @@
 
 #include "tests/routines/routine_call.h"
 
-#define DECLARE_ROUTINE(NAME)                                                               \
-  extern "C" void NAME(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, \
-                       double*, int*, int*, int*);
 DECLARE_ROUTINE(KR55IF_SPPCBR)
 DECLARE_ROUTINE(KR55IF_SPPINT)
 DECLARE_ROUTINE(KR55IF_SPPINT3)
@@ -40,21 +37,25 @@ struct Point {
   double vel = 2.0, lfvol = 1.0, rhoml = 1000.0, rhomv = 1.0, visl = 1.0, visg = 0.01;
 };
 
+// DIAM, DX, EFF, ANGLE, RELRUF: the pipe, first in both forms.
+void PipeInputs(RoutineCall& c, const Point& p) {
+  c.Real(p.diam).Real(p.dx).Real(p.eff).Real(0.3).Real(p.relruf);
+}
+
+// LFVOL (LAMBDA), RHOML, RHOMV, SIGMA1, VISL, VISG, HLDTYP, FRICTYP: the
+// phases, last in both forms.
+void PhaseInputs(RoutineCall& c, const Point& p) {
+  c.Real(p.lfvol).Real(p.rhoml).Real(p.rhomv).Real(0.05).Real(p.visl).Real(p.visg);
+  c.Text("Homogeneous").Text("Churchill");
+}
+
 RoutineCall PointCall(const Point& p, bool packedForm) {
   RoutineCall c;
-  c.Real(p.diam).Real(p.dx).Real(p.eff).Real(0.3).Real(p.relruf);
+  PipeInputs(c, p);
   if (packedForm) c.Real(p.voidage).Real(p.diaPart).Real(p.sphericity);
-  c.Real(p.vel)
-      .Real(5.0)
-      .Real(p.lfvol)
-      .Real(p.rhoml)
-      .Real(p.rhomv)
-      .Real(0.05)
-      .Real(p.visl)
-      .Real(p.visg)
-      .Text("Homogeneous")
-      .Text("Churchill")
-      .Outputs({0, 0, 0});
+  c.Real(p.vel).Real(5.0);
+  PhaseInputs(c, p);
+  c.Outputs({0, 0, 0});
   return c;
 }
 
@@ -68,24 +69,10 @@ std::vector<double> RunPoint(const Point& p, bool packedForm) {
 
 RoutineCall ElementCall(const Point& p) {
   RoutineCall c;
-  c.Real(p.diam)
-      .Real(p.dx)
-      .Real(p.eff)
-      .Real(0.3)
-      .Real(p.relruf)
-      .Real(p.vel)
-      .Real(720.0)
-      .Real(0.2)
-      .Real(5.0)
-      .Real(p.lfvol)
-      .Real(p.rhoml)
-      .Real(p.rhomv)
-      .Real(0.05)
-      .Real(p.visl)
-      .Real(p.visg)
-      .Text("Homogeneous")
-      .Text("Churchill")
-      .Outputs({0, 0});
+  PipeInputs(c, p);
+  c.Real(p.vel).Real(720.0).Real(0.2).Real(5.0);
+  PhaseInputs(c, p);
+  c.Outputs({0, 0});
   return c;
 }
 

@@ -11,9 +11,6 @@
 
 #include "tests/routines/routine_call.h"
 
-#define DECLARE_ROUTINE(NAME)                                                               \
-  extern "C" void NAME(double*, int*, double*, int*, int*, int*, int*, int*, double*, int*, \
-                       double*, int*, int*, int*);
 DECLARE_ROUTINE(KR55IF_psimpint)
 DECLARE_ROUTINE(KR55IF_pdienerint)
 DECLARE_ROUTINE(KR55IF_spvisccorr)

@@ -16,7 +16,7 @@
 namespace {
 
 void ActivityRefused(routines::Args& a, const std::string& why) {
-  ferrant_routines::Refuse(a, "spactivity", why);
+  routines::Refuse(a, "spactivity", why);
 }
 
 }  // namespace

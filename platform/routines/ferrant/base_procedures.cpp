@@ -17,7 +17,7 @@
 
 namespace {
 
-using ferrant_routines::Refuse;
+using routines::Refuse;
 
 // atanh(u)/u for |u| < 1, and its slope, accurate near u = 0 where the
 // direct forms cancel.

@@ -1,6 +1,6 @@
 // What the Ferrant routines share about the components of a call: the
 // component list the host opens around the call, looked up in the
-// component table, and how a call is refused.
+// component table.
 #pragma once
 #include <string>
 #include <vector>
@@ -8,15 +8,8 @@
 #include "platform/base/components.h"
 #include "platform/routines/routine_support.h"
 #include "platform/zek/zek_container.h"
-#include "platform/zek/zek_record.h"
 
 namespace ferrant_routines {
-
-// Fails the call with a message that names the routine.
-inline void Refuse(routines::Args& a, const char* routine, const std::string& why) {
-  zek::addDiagnostic(std::string(routine) + ": " + why);
-  a.Fail();
-}
 
 // The table's data of the first n components of the open properties
 // call's list (a composition shorter than the list covers its first
@@ -26,20 +19,20 @@ inline void Refuse(routines::Args& a, const char* routine, const std::string& wh
 inline bool ListedComponents(routines::Args& a, const char* routine, int n, bool keepUnknown,
                              std::vector<const ferrant::ComponentData*>& out) {
   if (n <= 0) {
-    Refuse(a, routine, "a composition of no components");
+    routines::Refuse(a, routine, "a composition of no components");
     return false;
   }
   const KRValue* list = zek::PropertyComponents();
   const int listed = list ? list->SetSize() : 0;
   if (listed < n) {
-    Refuse(a, routine, "the properties call is open for " + std::to_string(listed) +
-                           " components, the call needs " + std::to_string(n));
+    routines::Refuse(a, routine, "the properties call is open for " + std::to_string(listed) +
+                                     " components, the call needs " + std::to_string(n));
     return false;
   }
   for (int k = 0; k < n; ++k) {
     const ferrant::ComponentData* c = ferrant::FindComponent(list->String(k));
     if (!c && !keepUnknown) {
-      Refuse(a, routine, std::string("unknown component \"") + list->String(k) + "\"");
+      routines::Refuse(a, routine, std::string("unknown component \"") + list->String(k) + "\"");
       return false;
     }
     out.push_back(c);

@@ -46,14 +46,26 @@ using Property = ferrant::Deriv (*)(const ferrant::PropertyPackage&, double tC, 
 // How a routine reads its composition.
 enum class Mixing { kAsGiven, kNormalised };
 
-using ferrant_routines::Refuse;
+using routines::Refuse;
+
+// What follows the composition: nothing, the vapour's composition (its
+// size in dimension entry 1), or the polymer's zeroth moment, segment
+// flows (their count in dimension entry 1) and first moment.
+enum class After { kNothing, kVapour, kPolymer };
+
+// The input values after the composition; each gets a zero slope.
+int InputsAfter(const routines::Args& a, After after) {
+  const int entry1 = after == After::kNothing ? 0 : (a.Dim(1) > 0 ? a.Dim(1) : 0);
+  return after == After::kPolymer ? 2 + entry1 : entry1;
+}
 
 // One property of a phase: T is input 0, P input 1, the composition input
-// 2 (its size in dimension entry 0).  With `polymer` the unknown
-// components are left out and the `extraInputs` input values after the
-// composition get zero slopes.
+// 2 (its size in dimension entry 0).  With a polymer after it the unknown
+// components are left out.
 void PhaseProperty(routines::Args& a, const char* routine, Property property, Mixing mixing,
-                   bool polymer = false, int extraInputs = 0) {
+                   After after = After::kNothing) {
+  const bool polymer = after == After::kPolymer;
+  const int extraInputs = InputsAfter(a, after);
   const int n = a.Dim(0);
   std::vector<const ferrant::ComponentData*> listed;
   if (!ferrant_routines::ListedComponents(a, routine, n, polymer, listed)) return;
@@ -95,10 +107,6 @@ void PhaseProperty(routines::Args& a, const char* routine, Property property, Mi
   a.Succeed();
 }
 
-// The polymer attributes' input values: the zeroth moment, the segment
-// flows (their count in dimension entry 1) and the first moment.
-int PolymerInputs(const routines::Args& a) { return 2 + (a.Dim(1) > 0 ? a.Dim(1) : 0); }
-
 // A property of the package that depends on the temperature and the
 // composition only, in the form the routines take (the pressure unused).
 using Package = ferrant::PropertyPackage;
@@ -115,77 +123,51 @@ ferrant::Deriv AtT(const ferrant::PropertyPackage& p, double tC, double,
 // slopes are zero.
 
 // Liquid molar heat capacity, kJ/(kmol·K).
-VR_ROUTINE(KR55IF_spcp_mol_liq) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spcp_mol_liq", AtT<&Package::LiquidCp>, Mixing::kAsGiven);
-}
+VR_ROUTINE_CALLING(KR55IF_spcp_mol_liq, PhaseProperty, "spcp_mol_liq",
+                   AtT<&Package::LiquidCp>, Mixing::kAsGiven)
 
 // Vapour molar heat capacity at constant pressure, kJ/(kmol·K).
-VR_ROUTINE(KR55IF_spcp_mol_vap) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spcp_mol_vap", AtT<&Package::VapourCp>, Mixing::kAsGiven);
-}
+VR_ROUTINE_CALLING(KR55IF_spcp_mol_vap, PhaseProperty, "spcp_mol_vap",
+                   AtT<&Package::VapourCp>, Mixing::kAsGiven)
 
 // Vapour molar heat capacity at constant volume, kJ/(kmol·K): the ideal
 // gas's Cp - R (R times the sum of the fractions, R for a vapour whose
 // fractions sum to 1).
-VR_ROUTINE(KR55IF_spcv_mol_vap) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spcv_mol_vap", AtT<&Package::VapourCv>, Mixing::kAsGiven);
-}
+VR_ROUTINE_CALLING(KR55IF_spcv_mol_vap, PhaseProperty, "spcv_mol_vap",
+                   AtT<&Package::VapourCv>, Mixing::kAsGiven)
 
 // Liquid mass density, kg/m³.
-VR_ROUTINE(KR55IF_spdens_mass_liq) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spdens_mass_liq", AtT<&Package::LiquidMassDensity>, Mixing::kNormalised);
-}
+VR_ROUTINE_CALLING(KR55IF_spdens_mass_liq, PhaseProperty, "spdens_mass_liq",
+                   AtT<&Package::LiquidMassDensity>, Mixing::kNormalised)
 
 // Liquid surface tension, N/m.
-VR_ROUTINE(KR55IF_spsurf_tens) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spsurf_tens", AtT<&Package::SurfaceTension>, Mixing::kNormalised);
-}
+VR_ROUTINE_CALLING(KR55IF_spsurf_tens, PhaseProperty, "spsurf_tens",
+                   AtT<&Package::SurfaceTension>, Mixing::kNormalised)
 
 // A stage's liquid surface tension, N/m: the liquid composition (input 3)
 // decides it, the vapour's (input 4, over the same list) has zero slopes.
-VR_ROUTINE(KR55IF_spsurf_tensy) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spsurf_tensy", AtT<&Package::SurfaceTension>, Mixing::kNormalised, false,
-                a.Dim(1) > 0 ? a.Dim(1) : 0);
-}
+VR_ROUTINE_CALLING(KR55IF_spsurf_tensy, PhaseProperty, "spsurf_tensy",
+                   AtT<&Package::SurfaceTension>, Mixing::kNormalised, After::kVapour)
 
 // Liquid viscosity, cP.
-VR_ROUTINE(KR55IF_spvisc_liq) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spvisc_liq", AtT<&Package::LiquidViscosity>, Mixing::kNormalised);
-}
+VR_ROUTINE_CALLING(KR55IF_spvisc_liq, PhaseProperty, "spvisc_liq",
+                   AtT<&Package::LiquidViscosity>, Mixing::kNormalised)
 
 // Vapour viscosity, cP.
-VR_ROUTINE(KR55IF_spvisc_vap) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spvisc_vap", AtT<&Package::VapourViscosity>, Mixing::kNormalised);
-}
+VR_ROUTINE_CALLING(KR55IF_spvisc_vap, PhaseProperty, "spvisc_vap",
+                   AtT<&Package::VapourViscosity>, Mixing::kNormalised)
 
 // Molar heat capacity of a liquid with polymer, kJ/(kmol·K): that of the
 // liquid without the polymer.
-VR_ROUTINE(KR55IF_spcp_mol_liqp) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spcp_mol_liqp", AtT<&Package::LiquidCp>, Mixing::kAsGiven, true,
-                PolymerInputs(a));
-}
+VR_ROUTINE_CALLING(KR55IF_spcp_mol_liqp, PhaseProperty, "spcp_mol_liqp",
+                   AtT<&Package::LiquidCp>, Mixing::kAsGiven, After::kPolymer)
 
 // Molar density of a liquid with polymer, kmol/m³: that of the liquid
 // without the polymer.
-VR_ROUTINE(KR55IF_spdens_mol_liqp) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spdens_mol_liqp", AtT<&Package::LiquidMolarDensity>, Mixing::kNormalised, true,
-                PolymerInputs(a));
-}
+VR_ROUTINE_CALLING(KR55IF_spdens_mol_liqp, PhaseProperty, "spdens_mol_liqp",
+                   AtT<&Package::LiquidMolarDensity>, Mixing::kNormalised, After::kPolymer)
 
 // Viscosity of a liquid with polymer, cP: that of the liquid without the
 // polymer.
-VR_ROUTINE(KR55IF_spvisc_mol_liqp) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  PhaseProperty(a, "spvisc_mol_liqp", AtT<&Package::LiquidViscosity>, Mixing::kNormalised, true,
-                PolymerInputs(a));
-}
+VR_ROUTINE_CALLING(KR55IF_spvisc_mol_liqp, PhaseProperty, "spvisc_mol_liqp",
+                   AtT<&Package::LiquidViscosity>, Mixing::kNormalised, After::kPolymer)

@@ -16,7 +16,7 @@
 
 namespace {
 
-using ferrant_routines::Refuse;
+using routines::Refuse;
 
 // The package over the first n components of the open properties call's
 // list (a composition shorter than the list covers its first components);

@@ -265,9 +265,19 @@ bool ReadHead(routines::Args& a, int input, const char* routine, Head* head) {
   return false;
 }
 
-void WriteSlopes(routines::Args& a, const D3& out, const int (&inputs)[3]) {
-  if (!a.WantsDerivatives()) return;
-  for (int k = 0; k < 3; ++k) a.Derivative(0, inputs[k], out.d[k]);
+// A routine of a level in a vessel, inputs (level, height or length,
+// diameter, orientation, head type): the measure f of the vessel's shape
+// at the level, with its slopes by the first three inputs.
+using LevelMeasure = D3 (*)(const Shape& s, const D3& level, bool horizontal);
+void AtLevel(routines::Args& a, const char* routine, LevelMeasure f) {
+  Head head;
+  if (!ReadHead(a, 4, routine, &head)) return;
+  const Shape s = MakeShape(Seed(a.Real(1), 1), Seed(a.Real(2), 2), head);
+  const D3 out = f(s, Seed(a.Real(0), 0), IsHorizontal(a.Text(3)));
+  a.Out(0) = out.v;
+  if (a.WantsDerivatives())
+    for (int k = 0; k < 3; ++k) a.Derivative(0, k, out.d[k]);
+  a.Succeed();
 }
 
 }  // namespace
@@ -276,16 +286,7 @@ void WriteSlopes(routines::Args& a, const D3& out, const int (&inputs)[3]) {
 // volume is continuous, strictly increasing in the level everywhere, and
 // equals PVTVOL at the full level; beyond empty and full it goes on
 // linearly with the end slope.
-VR_ROUTINE(KR55IF_splevv) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  Head head;
-  if (!ReadHead(a, 4, "KR55IF_splevv", &head)) return;
-  const Shape s = MakeShape(Seed(a.Real(1), 1), Seed(a.Real(2), 2), head);
-  const D3 v = LiquidVolume(s, Seed(a.Real(0), 0), IsHorizontal(a.Text(3)));
-  a.Out(0) = v.v;
-  WriteSlopes(a, v, {0, 1, 2});
-  a.Succeed();
-}
+VR_ROUTINE_CALLING(KR55IF_splevv, AtLevel, "KR55IF_splevv", LiquidVolume)
 
 // PVTVOL: inputs (HT, diameter, head type): the cylinder and both heads,
 // pi D^2/4 HT + 2 Vh with Vh = 0, pi D^3/24 or pi D^3/12.
@@ -307,13 +308,4 @@ VR_ROUTINE(KR55IF_spvtvol) {
 // type).  The wall area below the level, clamped to the vessel: shell plus
 // the wetted part of the heads, whose whole areas are the fire model's
 // factors (0.25, 0.3450432495 or 0.5 times pi D^2 each).
-VR_ROUTINE(KR55IF_spwav) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  Head head;
-  if (!ReadHead(a, 4, "KR55IF_spwav", &head)) return;
-  const Shape s = MakeShape(Seed(a.Real(1), 1), Seed(a.Real(2), 2), head);
-  const D3 area = WettedArea(s, Seed(a.Real(0), 0), IsHorizontal(a.Text(3)));
-  a.Out(0) = area.v;
-  WriteSlopes(a, area, {0, 1, 2});
-  a.Succeed();
-}
+VR_ROUTINE_CALLING(KR55IF_spwav, AtLevel, "KR55IF_spwav", WettedArea)

@@ -304,11 +304,6 @@ class CurveReader {
   std::string m_error;
 };
 
-void Refused(routines::Args& a, const char* routine, const std::string& why) {
-  zek::addDiagnostic(std::string(routine) + ": " + why);
-  a.Fail();
-}
-
 // 100·(x − ref)/ref with its derivatives; 0 for a zero reference.
 Lin Percent(const Lin& x, const Lin& ref, double sign) {
   Lin r;
@@ -326,7 +321,7 @@ Lin Percent(const Lin& x, const Lin& ref, double sign) {
 VR_ROUTINE(KR55IF_sppumpcurve) {
   routines::Args a = VR_ROUTINE_ARGS;
   CurveReader curves(a, kPump, kPumpDims, 11);
-  if (!curves.Prepare()) return Refused(a, "sppumpcurve", curves.Error());
+  if (!curves.Prepare()) return routines::Refuse(a, "sppumpcurve", curves.Error());
   curves.Put(a, 0, curves.Value(curves.Flow()));
   a.Succeed();
 }
@@ -336,7 +331,7 @@ VR_ROUTINE(KR55IF_sppumpcurve) {
 VR_ROUTINE(KR55IF_sppcurve) {
   routines::Args a = VR_ROUTINE_ARGS;
   CurveReader curves(a, kCompressor, kCompressorDims, 14);
-  if (!curves.Prepare()) return Refused(a, "sppcurve", curves.Error());
+  if (!curves.Prepare()) return routines::Refuse(a, "sppcurve", curves.Error());
   const Lin q = curves.Flow(), surge = curves.Surge(), stonewall = curves.Stonewall();
   Lin read = q;
   // "No" holds the flow inside the operating range; limits that are not

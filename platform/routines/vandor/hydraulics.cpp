@@ -105,12 +105,6 @@ void RateTray(routines::Args& a, int first, const char* routine) {
 
 }  // namespace
 
-VR_ROUTINE(KR55IF_sphydr) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  RateTray(a, 4, "sphydr");
-}
+VR_ROUTINE_CALLING(KR55IF_sphydr, RateTray, 4, "sphydr")
 
-VR_ROUTINE(KR55IF_sphydrp) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  RateTray(a, 5, "sphydrp");
-}
+VR_ROUTINE_CALLING(KR55IF_sphydrp, RateTray, 5, "sphydrp")

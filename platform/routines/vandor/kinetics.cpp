@@ -15,6 +15,7 @@
 // component order, or the heat flux); a non-zero return refuses the call.
 // With no callback registered for the text, every output is 0: no
 // reaction and no heat flux.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -33,10 +34,7 @@ struct UserRoutineInputs {
   int selector;
 };
 
-void Refused(routines::Args& a, const char* routine, const std::string& why) {
-  zek::addDiagnostic(std::string(routine) + ": " + why);
-  a.Fail();
-}
+using routines::Refuse;
 
 void CallUserRoutine(routines::Args& a, const UserRoutineInputs& in, const char* routine) {
   const int nOut = a.OutputCount();
@@ -62,16 +60,16 @@ void CallUserRoutine(routines::Args& a, const UserRoutineInputs& in, const char*
     }
   }
   if (static_cast<int>(values.size()) != a.InputValueCount())
-    return Refused(a, routine,
-                   "the arguments do not match the declaration (" + std::to_string(values.size()) +
-                       " input values, the call has " + std::to_string(a.InputValueCount()) + ")");
+    return Refuse(a, routine,
+                  "the arguments do not match the declaration (" + std::to_string(values.size()) +
+                      " input values, the call has " + std::to_string(a.InputValueCount()) + ")");
 
   std::vector<double> outputs(static_cast<size_t>(nOut), 0.0);
   const int status = callback(name.c_str(), values.data(), static_cast<int>(values.size()),
                               outputs.data(), nOut);
   if (status != 0)
-    return Refused(a, routine,
-                   "the user routine \"" + name + "\" failed (status " + std::to_string(status) + ")");
+    return Refuse(a, routine,
+                  "the user routine \"" + name + "\" failed (status " + std::to_string(status) + ")");
   for (int k = 0; k < nOut; ++k) a.Out(k) = outputs[static_cast<size_t>(k)];
   a.Succeed();
 }
@@ -104,47 +102,34 @@ constexpr unsigned char kQfluxDims[] = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0
                                         0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0,
                                         0, 0, 0, 0, 0, 0, 1, 1, 0, 0};
 
-static_assert(sizeof kRkusrTypes == 24 && sizeof kRkusrDims == 24);
-static_assert(sizeof kTxusrTypes == 26 && sizeof kTxusrDims == 26);
-static_assert(sizeof kCvnkTypes == 27 && sizeof kCvnkDims == 27);
-static_assert(sizeof kQdkTypes == 21 && sizeof kQdkDims == 21);
-static_assert(sizeof kQdk3Types == 24 && sizeof kQdk3Dims == 24);
-static_assert(sizeof kQfluxTypes == 38 && sizeof kQfluxDims == 38);
+// Each declaration's input count, which both of its tables must match.
+template <size_t N>
+constexpr UserRoutineInputs Inputs(const unsigned char (&types)[N], const unsigned char (&dims)[N],
+                                   int selector) {
+  return {types, dims, static_cast<int>(N), selector};
+}
 
 }  // namespace
 
 // Mixed reactor ("MIXREX"): RXID first.
-VR_ROUTINE(KR55IF_sprkusr) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  CallUserRoutine(a, {kRkusrTypes, kRkusrDims, 24, 0}, "sprkusr");
-}
+VR_ROUTINE_CALLING(KR55IF_sprkusr, CallUserRoutine, Inputs<24>(kRkusrTypes, kRkusrDims, 0),
+                   "sprkusr")
 
 // Tubular reactor ("TUBREX"): RXID first.
-VR_ROUTINE(KR55IF_sptxusr) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  CallUserRoutine(a, {kTxusrTypes, kTxusrDims, 26, 0}, "sptxusr");
-}
+VR_ROUTINE_CALLING(KR55IF_sptxusr, CallUserRoutine, Inputs<26>(kTxusrTypes, kTxusrDims, 0),
+                   "sptxusr")
 
 // Column stage of the "COLVANE" type: the stage number first, RXID second.
-VR_ROUTINE(KR55IF_spcvnkuser) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  CallUserRoutine(a, {kCvnkTypes, kCvnkDims, 27, 1}, "spcvnkuser");
-}
+VR_ROUTINE_CALLING(KR55IF_spcvnkuser, CallUserRoutine, Inputs<27>(kCvnkTypes, kCvnkDims, 1),
+                   "spcvnkuser")
 
 // Vapour-liquid column stage: RCTID first.
-VR_ROUTINE(KR55IF_spqdkusr) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  CallUserRoutine(a, {kQdkTypes, kQdkDims, 21, 0}, "spqdkusr");
-}
+VR_ROUTINE_CALLING(KR55IF_spqdkusr, CallUserRoutine, Inputs<21>(kQdkTypes, kQdkDims, 0), "spqdkusr")
 
 // Column stage with two liquid phases: RCTID first.
-VR_ROUTINE(KR55IF_SPQDKUS3) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  CallUserRoutine(a, {kQdk3Types, kQdk3Dims, 24, 0}, "SPQDKUS3");
-}
+VR_ROUTINE_CALLING(KR55IF_SPQDKUS3, CallUserRoutine, Inputs<24>(kQdk3Types, kQdk3Dims, 0),
+                   "SPQDKUS3")
 
 // Coolant heat flux at one profile point: BLOCKID first.
-VR_ROUTINE(KR55IF_sptxqflux_user) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  CallUserRoutine(a, {kQfluxTypes, kQfluxDims, 38, 0}, "sptxqflux_user");
-}
+VR_ROUTINE_CALLING(KR55IF_sptxqflux_user, CallUserRoutine, Inputs<38>(kQfluxTypes, kQfluxDims, 0),
+                   "sptxqflux_user")

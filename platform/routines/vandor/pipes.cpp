@@ -98,35 +98,34 @@ double ErgunDrop(double length, double voidage, double particleDiameter, double 
   return (viscous + inertial) * length / kPascalPerBar;
 }
 
-// The three outputs of the pipe-point routines.  The holdup is the no-slip
-// liquid volume fraction, the acceleration term is left to the models'
-// own momentum balances.
-struct PointInputs {
-  double diameter, length, efficiency, relRough;
-  bool packed;
-  double voidage, particleDiameter, sphericity;
-  double velocity, liquidFraction, rhoL, rhoV, muL, muV;
-};
-
-void PipePoint(const PointInputs& in, routines::Args& a) {
-  const Mixture m = Homogeneous(in.liquidFraction, in.rhoL, in.rhoV, in.muL, in.muV);
+// A pipe point's inputs: DIAM, DX, EFF, ANGLE, RELRUF, with `bed` then
+// VOIDAGE, DIA_PART and SPHERICITY, then VEL, P_OUT, LFVOL, RHOML, RHOMV,
+// SIGMA1, VISL, VISG (the texts after them select nothing here).  Its three
+// outputs: the holdup, the no-slip liquid volume fraction; the friction
+// drop; the acceleration term, left to the models' own momentum balances.
+// A bed with voidage below 1 and a particle diameter is packed: Ergun's law
+// then replaces the empty-pipe friction.
+void PipePoint(routines::Args& a, bool bed) {
+  double voidage = 0.0, particleDiameter = 0.0, sphericity = 0.0;
+  bool packed = false;
+  int flow = 5;  // the input of VEL
+  if (bed) {
+    voidage = a.Real(5);
+    particleDiameter = a.Real(6);
+    sphericity = a.Real(7);
+    packed = voidage < 1.0 && particleDiameter > 0.0;
+    flow = 8;
+  }
+  const double velocity = a.Real(flow), liquidFraction = a.Real(flow + 2);
+  const Mixture m = Homogeneous(liquidFraction, a.Real(flow + 3), a.Real(flow + 4),
+                                a.Real(flow + 6), a.Real(flow + 7));
   const double drop =
-      in.packed
-          ? ErgunDrop(in.length, in.voidage, in.particleDiameter, in.sphericity, m, in.velocity)
-          : EmptyPipeDrop(in.diameter, in.length, in.relRough, m, in.velocity);
-  a.Out(0) = in.liquidFraction;
-  a.Out(1) = drop * EfficiencyFactor(in.efficiency);
+      packed ? ErgunDrop(a.Real(1), voidage, particleDiameter, sphericity, m, velocity)
+             : EmptyPipeDrop(a.Real(0), a.Real(1), a.Real(4), m, velocity);
+  a.Out(0) = liquidFraction;
+  a.Out(1) = drop * EfficiencyFactor(a.Real(2));
   a.Out(2) = 0.0;
-}
-
-// Inputs from `first` on: VEL, P_OUT, LFVOL, RHOML, RHOMV, SIGMA1, VISL, VISG.
-void ReadFlow(const routines::Args& a, int first, PointInputs& in) {
-  in.velocity = a.Real(first);
-  in.liquidFraction = a.Real(first + 2);
-  in.rhoL = a.Real(first + 3);
-  in.rhoV = a.Real(first + 4);
-  in.muL = a.Real(first + 6);
-  in.muV = a.Real(first + 7);
+  a.Succeed();
 }
 
 // Ideal-gas sonic velocity sqrt(γ·R·T/MW) with γ = 1.3: always positive,
@@ -139,6 +138,13 @@ double SonicVelocity(double temperatureC, double molarWeight) {
 
 // The enthalpy forms know no temperature; room temperature stands in.
 constexpr double kEnthalpyFormTemperature = 25.0;
+
+// The sonic-velocity routines: input 0 the temperature (in the enthalpy
+// forms the enthalpy, unused), input 3 the molar weight.
+void Sonic(routines::Args& a, bool enthalpyForm) {
+  a.Out(0) = SonicVelocity(enthalpyForm ? kEnthalpyFormTemperature : a.Real(0), a.Real(3));
+  a.Succeed();
+}
 
 }  // namespace
 
@@ -154,37 +160,11 @@ VR_ROUTINE(KR55IF_SPPCBR) {
 
 // Pipe point: DIAM, DX, EFF, ANGLE, RELRUF, VEL, P_OUT, LFVOL, RHOML, RHOMV,
 // SIGMA1, VISL, VISG, HLDTYP, FRICTYP -> ML_FAC, DP_FRIC_C, DP_ACC.
-VR_ROUTINE(KR55IF_SPPINT) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  PointInputs in{};
-  in.diameter = a.Real(0);
-  in.length = a.Real(1);
-  in.efficiency = a.Real(2);
-  in.relRough = a.Real(4);
-  in.packed = false;
-  ReadFlow(a, 5, in);
-  PipePoint(in, a);
-  a.Succeed();
-}
+VR_ROUTINE_CALLING(KR55IF_SPPINT, PipePoint, false)
 
-// As SPPINT with VOIDAGE, DIA_PART and SPHERICITY after RELRUF.  A bed
-// with voidage below 1 and a particle diameter is packed: Ergun's law then
-// replaces the empty-pipe friction.
-VR_ROUTINE(KR55IF_SPPINT3) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  PointInputs in{};
-  in.diameter = a.Real(0);
-  in.length = a.Real(1);
-  in.efficiency = a.Real(2);
-  in.relRough = a.Real(4);
-  in.voidage = a.Real(5);
-  in.particleDiameter = a.Real(6);
-  in.sphericity = a.Real(7);
-  in.packed = in.voidage < 1.0 && in.particleDiameter > 0.0;
-  ReadFlow(a, 8, in);
-  PipePoint(in, a);
-  a.Succeed();
-}
+// As SPPINT with VOIDAGE, DIA_PART and SPHERICITY after RELRUF, for a pipe
+// that may hold a packed bed.
+VR_ROUTINE_CALLING(KR55IF_SPPINT3, PipePoint, true)
 
 // Distributed-pipe element: DIAM, DXL, EFF, ANGLE, RELRUF, VEL, FM, XDOT, P,
 // LAMBDA, RHOML, RHOMV, SIGMA1, VISL, VISG, HLDTYP, FRICTYP -> ML_FAC1,
@@ -209,23 +189,11 @@ VR_ROUTINE(KR55IF_SPPMOM) {
 }
 
 // Sonic velocity: T, P, Z(components), MW, UOM.
-VR_ROUTINE(KR55IF_SPPSON) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  a.Out(0) = SonicVelocity(a.Real(0), a.Real(3));
-  a.Succeed();
-}
+VR_ROUTINE_CALLING(KR55IF_SPPSON, Sonic, false)
 
 // Sonic velocity: H, P, Z(components), MW, UOM.
-VR_ROUTINE(KR55IF_SPPSONH) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  a.Out(0) = SonicVelocity(kEnthalpyFormTemperature, a.Real(3));
-  a.Succeed();
-}
+VR_ROUTINE_CALLING(KR55IF_SPPSONH, Sonic, true)
 
 // Sonic velocity with polymer attributes: H, P, Z, MW, UOM, ZMOMC,
 // SFLOWC(segments), SMOMC; the polymer attributes do not enter.
-VR_ROUTINE(KR55IF_SPPSONHP) {
-  routines::Args a = VR_ROUTINE_ARGS;
-  a.Out(0) = SonicVelocity(kEnthalpyFormTemperature, a.Real(3));
-  a.Succeed();
-}
+VR_ROUTINE_CALLING(KR55IF_SPPSONHP, Sonic, true)

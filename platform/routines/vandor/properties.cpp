@@ -26,8 +26,7 @@
 
 namespace {
 void Refused(routines::Args& a, const std::string& why) {
-  zek::addDiagnostic("spenth_molar: " + why);
-  a.Fail();
+  routines::Refuse(a, "spenth_molar", why);
 }
 }  // namespace
 

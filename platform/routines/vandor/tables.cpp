@@ -19,10 +19,7 @@
 #include "platform/zek/zek_record.h"
 
 namespace {
-void Refused(routines::Args& a, const std::string& why) {
-  zek::addDiagnostic("spvalve: " + why);
-  a.Fail();
-}
+void Refused(routines::Args& a, const std::string& why) { routines::Refuse(a, "spvalve", why); }
 }  // namespace
 
 VR_ROUTINE(KR55IF_spvalve) {
