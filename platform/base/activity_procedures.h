@@ -10,14 +10,8 @@
 
 #include "platform/base/ferrant_procedure.h"
 
-class ZQProc_PACTIVITY final
-    : public ZQ_FerrantListProcedure<ZQProc_PACTIVITY, 3, 1, 2, 2> {
+class ZQProc_PACTIVITY final : public ZQ_PackageProcedure<ZQProc_PACTIVITY, 3, 0, 0, 1, 1> {
  public:
-  static constexpr unsigned char kType[] = {4, 4, 4, 4};
-  static constexpr unsigned char kDimensions[] = {0, 0, 1, 1};
-  static constexpr bool kIsVariableInput[] = {true, true, true};
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spactivity"; }
 };

@@ -2,6 +2,8 @@
 // "Ferrant" and, for those built with their caller's component list, the
 // list the host opens around each call.
 #pragma once
+#include <array>
+
 #include "procedures/procedure_template.h"
 
 template <class Decl, int NIn, int NOut, int NDim, int Compat>
@@ -20,3 +22,17 @@ class ZQ_FerrantListProcedure
                                  Compat>::ZQ_ListProcedureTemplate;
   const char* DLLName() const override { return "Ferrant"; }
 };
+
+// What the list procedures over the property package declare alike: real
+// arguments only, every input bound to a variable, analytic derivatives,
+// mode 0 and the caller's component list.  Dims gives each argument's
+// dimension count (0 scalar, 1 vector), the NIn inputs first, then the
+// outputs.
+template <class Decl, int NIn, unsigned char... Dims>
+class ZQ_PackageProcedure
+    : public ZQ_FerrantListProcedure<Decl, NIn, static_cast<int>(sizeof...(Dims)) - NIn,
+                                     (0 + ... + Dims), 2> {
+  static constexpr unsigned char real(unsigned char) { return 4; }
+
+ public:
+  static constexpr unsigned char kType[] = {real(Dims)...};

@@ -17,23 +17,8 @@
 
 #pragma once
 
-#include <array>
-
 #include "platform/base/ferrant_procedure.h"
 
-// What every procedure of the property package declares alike: real
-// arguments only, every input bound to a variable, analytic derivatives,
-// mode 0 and the caller's component list.  Dims gives each argument's
-// dimension count (0 scalar, 1 vector), the NIn inputs first, then the
-// outputs.
-template <class Decl, int NIn, unsigned char... Dims>
-class ZQ_PackageProcedure
-    : public ZQ_FerrantListProcedure<Decl, NIn, static_cast<int>(sizeof...(Dims)) - NIn,
-                                     (0 + ... + Dims), 2> {
-  static constexpr unsigned char real(unsigned char) { return 4; }
-
- public:
-  static constexpr unsigned char kType[] = {real(Dims)...};
   static constexpr unsigned char kDimensions[] = {Dims...};
   static constexpr std::array<bool, NIn> kIsVariableInput = [] {
     std::array<bool, NIn> all{};

@@ -77,15 +77,9 @@ class ZQProc_PPHASEFAC final
 // Molar weight of a mixture on a component list: the mole fractions in
 // (a vector, element k for component k of the list; a shorter vector
 // covers the list's first components), the molar weight out.
-class ZQProc_PMOLWEIGHT final
-    : public ZQ_FerrantListProcedure<ZQProc_PMOLWEIGHT, 1, 1, 1, 2> {
+class ZQProc_PMOLWEIGHT final : public ZQ_PackageProcedure<ZQProc_PMOLWEIGHT, 1, 1, 0> {
  public:
-  static constexpr unsigned char kType[] = {4, 4};
-  static constexpr unsigned char kDimensions[] = {1, 0};
-  static constexpr bool kIsVariableInput[] = {true};
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spmolweight"; }
 };
 
@@ -107,14 +101,8 @@ class ZQProc_PSOLMODE final
 
 // The molar weight of every component of the caller's list: no input, the
 // vector of molar weights out (kg/kmol).
-class ZQProc_PMOLWEIGHTS final
-    : public ZQ_FerrantListProcedure<ZQProc_PMOLWEIGHTS, 0, 1, 1, 2> {
+class ZQProc_PMOLWEIGHTS final : public ZQ_PackageProcedure<ZQProc_PMOLWEIGHTS, 0, 1> {
  public:
-  static constexpr unsigned char kType[] = {4};
-  static constexpr unsigned char kDimensions[] = {1};
-  static constexpr std::array<bool, 0> kIsVariableInput{};
-  static constexpr bool kReturnsDerivatives = true;  // constants: no entries but their own
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spmolweights"; }
 };
