@@ -12,6 +12,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "procedures/procedures.h"
 #include "tests/conformance/conformance.h"
+#include "tests/support/procedure_declarations.h"
 
 namespace {
 
@@ -20,12 +21,11 @@ const double NaN = std::numeric_limits<double>::quiet_NaN();
 // Binds a two-input, one-output declaration to three variables.
 template <class P>
 void bindThree(P& p, ZQ_VarParam& a, ZQ_VarParam& b, ZQ_VarParam& out) {
-  for (int pass = 0; pass < 2; ++pass) {
+  vandor_test::BindTwice(p, [&] {
     p.Argument(a);
     p.Argument(b);
     p.Argument(out);
-    p.LastArgument();
-  }
+  });
 }
 
 TEST(ProcedureEvaluation, DivisionCacheAndDerivatives) {
@@ -148,13 +148,12 @@ TEST(ProcedureEvaluation, WriteBackOfChangeableSolverInputsOnly) {
   y.SetValue(2.0);
   count.SetValue(3);
   ZQProc_TCHANGE p(false, 0);
-  for (int pass = 0; pass < 2; ++pass) {
+  vandor_test::BindTwice(p, [&] {
     p.Argument(x);
     p.Argument(y);
     p.Argument(count);
     p.Argument(out);
-    p.LastArgument();
-  }
+  });
   p.PackInputVars();
   // As a routine would leave the buffer: every input changed.
   *p.Word(0) = 10.0;
@@ -173,11 +172,10 @@ TEST(ProcedureEvaluation, FiniteDifferencesInsideTheBounds) {
   ZQ_NOTYPE re, kv;
   re.SetValue(2000.0);
   ZQProc_PVISCCORR p(false, 0);
-  for (int pass = 0; pass < 2; ++pass) {
+  vandor_test::BindTwice(p, [&] {
     p.Argument(re);
     p.Argument(kv);
-    p.LastArgument();
-  }
+  });
   double jac[2], res[1];
   int n = 0;
   ASSERT_GE(p.Jacobian(jac, n), 0) << p.LastError();

@@ -5,26 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "platform/base/ferrant.h"
+#include "tests/support/procedure_declarations.h"
 
 namespace {
 
-template <class D>
-constexpr bool kTakesList = std::is_constructible_v<D, bool, int, ZQ_COMPONENTLISTNAME*>;
-
-template <class D>
-std::unique_ptr<D> Make(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) {
-  if constexpr (kTakesList<D>)
-    return std::make_unique<D>(setup, mode, list);
-  else
-    return std::make_unique<D>(setup, mode);
-}
+using vandor_test::kTakesList;
+using vandor_test::MakeProcedure;
 
 // The argument list in short: per argument its type (I integer, R real,
 // S string) and shape (s scalar, v vector, m matrix), "!" after a fixed
@@ -71,11 +62,11 @@ Row Observe() {
       !std::is_same_v<decltype(&D::ComponentListName), ZQ_COMPONENTLISTNAME* (Host::*)() const>;
   constexpr bool ownPrecall = !std::is_same_v<decltype(&D::Precall), int (Host::*)(bool)>;
   ZQ_COMPONENTLISTNAME list;
-  auto p = Make<D>(false, D::kMode, &list);
+  auto p = MakeProcedure<D>(false, D::kMode, &list);
   // The list pointer is kept as given, a null one too; without a list of
   // its own the declaration answers the host's null.
   EXPECT_EQ(p->ComponentListName(), ownList ? &list : nullptr) << p->ProcedureName();
-  EXPECT_EQ(Make<D>(true, D::kMode, nullptr)->ComponentListName(), nullptr) << p->ProcedureName();
+  EXPECT_EQ(MakeProcedure<D>(true, D::kMode, nullptr)->ComponentListName(), nullptr) << p->ProcedureName();
   EXPECT_EQ(ownList, kTakesList<D>) << p->ProcedureName();
   EXPECT_EQ(p->Mode(), D::kMode) << p->ProcedureName();
   EXPECT_FALSE(p->SetupObject()) << p->ProcedureName();
@@ -153,40 +144,13 @@ struct Bound {
 // Two passes, each closed with LastArgument.
 template <class D>
 Bound BindTwice(int n, int m, bool textConstant) {
+  auto store = vandor_test::ArgumentStore::For<D>([&](int k) {
+    return D::Dimensions(k) == 1 ? std::vector<int>{k < D::InputArgs() ? n : m}
+                                 : std::vector<int>{2, 3};
+  });
   ZQ_COMPONENTLISTNAME list;
-  auto p = Make<D>(false, D::kMode, &list);
-  std::deque<ZQ_NOTYPE> reals;
-  std::deque<ZQ_INTEGERPARAMETER> ints;
-  std::deque<ZQ_STRINGPARAMETER> texts;
-  std::vector<std::vector<int>> sizes(D::TotalArgs());
-  std::vector<std::vector<ZQ_VarParam*>> elements(D::TotalArgs());
-  for (int k = 0; k < D::TotalArgs(); ++k) {
-    const int dims = D::Dimensions(k);
-    if (dims == 1) sizes[k] = {k < D::InputArgs() ? n : m};
-    if (dims == 2) sizes[k] = {2, 3};
-    int count = 1;
-    for (int s : sizes[k]) count *= s;
-    for (int e = 0; e < count; ++e) {
-      if (D::Type(k) == 4) elements[k].push_back(&reals.emplace_back());
-      if (D::Type(k) == 2) elements[k].push_back(&ints.emplace_back());
-      if (D::Type(k) == 5) elements[k].push_back(&texts.emplace_back());
-    }
-  }
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int k = 0; k < D::TotalArgs(); ++k) {
-      if (D::Dimensions(k) == 0) {
-        if (D::Type(k) == 5 && textConstant)
-          p->Argument("R-1");
-        else
-          p->Argument(*elements[k][0]);
-        continue;
-      }
-      p->Argument();
-      for (int s : sizes[k]) p->SetDimensionSize(s);
-      for (ZQ_VarParam* e : elements[k]) p->Element(*e);
-    }
-    p->LastArgument();
-  }
+  auto p = MakeProcedure<D>(false, D::kMode, &list);
+  store.BindTwice(*p, textConstant ? "R-1" : nullptr);
   return Bound{p->BindingProblem(),    p->Words(),       p->m_nInputElements,
                p->m_nOutputElements,   p->NonZeroCount(), p->DerivativesCreated()};
 }

@@ -2,7 +2,6 @@
 // declares, and that each binds as its argument list says.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -10,18 +9,15 @@
 
 #include "platform/base/ferrant.h"
 #include "procedures/properties.h"
+#include "tests/support/procedure_declarations.h"
 
 namespace {
 
-template <class D>
-constexpr bool kTakesList = std::is_constructible_v<D, bool, int, ZQ_COMPONENTLISTNAME*>;
+using vandor_test::kTakesList;
 
 template <class D>
 std::unique_ptr<D> Make(bool setup, ZQ_COMPONENTLISTNAME* list) {
-  if constexpr (kTakesList<D>)
-    return std::make_unique<D>(setup, D::kMode, list);
-  else
-    return std::make_unique<D>(setup, D::kMode);
+  return vandor_test::MakeProcedure<D>(setup, D::kMode, list);
 }
 
 // Arguments as "<kind><shape><variable>": kind I integer, R real, T text;
@@ -150,37 +146,12 @@ struct Bound {
 // matrices of n1 x n2.  Two passes, each closed by LastArgument.
 template <class D>
 Bound BindAll(int n1, int n2) {
-  std::deque<ZQ_NOTYPE> reals;
-  std::deque<ZQ_INTEGERPARAMETER> ints;
-  std::deque<ZQ_STRINGPARAMETER> texts;
-  std::vector<std::vector<ZQ_VarParam*>> elements(D::TotalArgs());
-  for (int k = 0; k < D::TotalArgs(); ++k) {
-    const int dims = D::Dimensions(k);
-    const int n = dims == 0 ? 1 : dims == 1 ? n1 : n1 * n2;
-    for (int e = 0; e < n; ++e) {
-      switch (D::Type(k)) {
-        case 2: elements[k].push_back(&ints.emplace_back()); break;
-        case 5: elements[k].push_back(&texts.emplace_back()); break;
-        default: elements[k].push_back(&reals.emplace_back()); break;
-      }
-    }
-  }
+  auto store = vandor_test::ArgumentStore::For<D>([&](int k) {
+    return D::Dimensions(k) == 1 ? std::vector<int>{n1} : std::vector<int>{n1, n2};
+  });
   ZQ_COMPONENTLISTNAME list;
   auto p = Make<D>(false, &list);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int k = 0; k < D::TotalArgs(); ++k) {
-      const int dims = D::Dimensions(k);
-      if (dims == 0) {
-        p->Argument(*elements[k][0]);
-        continue;
-      }
-      p->Argument();
-      p->SetDimensionSize(n1);
-      if (dims == 2) p->SetDimensionSize(n2);
-      for (auto* e : elements[k]) p->Element(*e);
-    }
-    p->LastArgument();
-  }
+  store.BindTwice(*p);
   return {p->BindingProblem(), p->Words(), p->m_nOutputElements, p->NonZeroCount(),
           p->DerivativesCreated()};
 }
@@ -228,7 +199,7 @@ TEST(PropertyProcedures, VesselLevelBufferLayout) {
     ZQ_NOTYPE level, height, diameter, volume;
     ZQ_STRINGPARAMETER orientation, headType;
     ZQProc_PLEVVES p(false, ZQProc_PLEVVES::kMode);
-    for (int pass = 0; pass < 2; ++pass) {
+    vandor_test::BindTwice(p, [&] {
       p.Argument(level);
       p.Argument(height);
       p.Argument(diameter);
@@ -240,8 +211,7 @@ TEST(PropertyProcedures, VesselLevelBufferLayout) {
         p.Argument("Elliptical");
       }
       p.Argument(volume);
-      p.LastArgument();
-    }
+    });
     ASSERT_EQ(p.BindingProblem(), "") << textsByReference;
     std::vector<int> offsets;
     for (int k = 0; k < ZQProc_PLEVVES::TotalArgs(); ++k) offsets.push_back(p.GetOffset(k));
@@ -260,14 +230,13 @@ TEST(PropertyProcedures, OutletLimitAsTheStagesBindIt) {
   for (int form : {1, 0}) {  // liquid, vapour
     ZQ_NOTYPE in[6], fraction, overflow;
     ZQProc_PCHAIRX p(false, ZQProc_PCHAIRX::kMode);
-    for (int pass = 0; pass < 2; ++pass) {
+    vandor_test::BindTwice(p, [&] {
       p.Argument(1.0);
       for (auto& x : in) p.Argument(x);
       p.Argument(form);
       p.Argument(fraction);
       p.Argument(overflow);
-      p.LastArgument();
-    }
+    });
     ASSERT_EQ(p.BindingProblem(), "") << form;
     EXPECT_EQ(p.Words(), 10) << form;
     EXPECT_EQ(p.GetOffset(7), 7) << form;
