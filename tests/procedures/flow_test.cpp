@@ -112,8 +112,10 @@ Bound Bind(const char* args) {
   vandor_test::ArgumentStore store;
   for (const auto& w : Expand(args)) {
     const int dims = w[2] - '0';
-    store.Add(w[1] == 'I' ? 2 : w[1] == 'T' ? 5 : 4,
-              dims == 0 ? std::vector<int>{} : dims == 1 ? std::vector<int>{2} : std::vector<int>{2, 3});
+    std::vector<int> sizes;
+    if (dims >= 1) sizes.push_back(2);
+    if (dims == 2) sizes.push_back(3);
+    store.Add(w[1] == 'I' ? 2 : w[1] == 'T' ? 5 : 4, sizes);
   }
   ZQ_COMPONENTLISTNAME list;
   Bound b{};

@@ -48,12 +48,7 @@ std::string Signature() {
   return out;
 }
 
-struct Row {
-  std::string entry, library;
-  int nIn, nOut, nDim, compat, mode;
-  bool derivatives, alwaysCall, list, precall;
-  std::string signature;
-};
+using Row = vandor_test::DeclaredWithOverrides;
 
 template <class D>
 Row Observe() {
@@ -66,15 +61,14 @@ Row Observe() {
   // The list pointer is kept as given, a null one too; without a list of
   // its own the declaration answers the host's null.
   EXPECT_EQ(p->ComponentListName(), ownList ? &list : nullptr) << p->ProcedureName();
-  EXPECT_EQ(MakeProcedure<D>(true, D::kMode, nullptr)->ComponentListName(), nullptr) << p->ProcedureName();
+  EXPECT_EQ(MakeProcedure<D>(true, D::kMode, nullptr)->ComponentListName(), nullptr)
+      << p->ProcedureName();
   EXPECT_EQ(ownList, kTakesList<D>) << p->ProcedureName();
   EXPECT_EQ(p->Mode(), D::kMode) << p->ProcedureName();
   EXPECT_FALSE(p->SetupObject()) << p->ProcedureName();
   // Its entry point resolves in the procedure library it names.
   EXPECT_EQ(p->EnsureCompatibleDLLLoaded(D::Compatibility()), 0) << p->LastError();
-  return Row{p->ProcedureName(),   p->DLLName(),       D::InputArgs(),        D::OutputArgs(),
-             D::DimensionEntries(), D::Compatibility(), D::kMode,              D::ReturnsDerivatives(),
-             D::AlwaysCall(),       ownList,            ownPrecall,            Signature<D>()};
+  return Row{vandor_test::DeclaredOf(*p, Signature<D>()), ownList, ownPrecall};
 }
 
 TEST(KineticsProcedures, DeclarationsFollowTheCatalogue) {
@@ -84,51 +78,39 @@ TEST(KineticsProcedures, DeclarationsFollowTheCatalogue) {
     Row expected;
   } cases[] = {
       {"PCVNKUSER", &Observe<ZQProc_PCVNKUSER>,
-       {"KR55IF_spcvnkuser", "Vandor", 27, 1, 8, 1, 50, false, false, true, false,
-        "Is Ss Rs*3 Rv Rs Rm Rv*2 Is*3 Rv*2 Is*3 Rs*3 Is*2 Rs*4 -> Rv"}},
+       {{"KR55IF_spcvnkuser", "Vandor", 27, 1, 8, 1, 50, false, false,
+         "Is Ss Rs*3 Rv Rs Rm Rv*2 Is*3 Rv*2 Is*3 Rs*3 Is*2 Rs*4 -> Rv"}, true, false}},
       {"PRKUSR", &Observe<ZQProc_PRKUSR>,
-       {"KR55IF_sprkusr", "Vandor", 24, 1, 8, 1, 50, false, false, true, false,
-        "Ss Rs*4 Rv Rs Rm Rv*2 Is*3 Rv*2 Is*3 Rs*5 Is -> Rv"}},
+       {{"KR55IF_sprkusr", "Vandor", 24, 1, 8, 1, 50, false, false,
+         "Ss Rs*4 Rv Rs Rm Rv*2 Is*3 Rv*2 Is*3 Rs*5 Is -> Rv"}, true, false}},
       {"PTXUSR", &Observe<ZQProc_PTXUSR>,
-       {"KR55IF_sptxusr", "Vandor", 26, 1, 8, 2, 50, false, false, true, false,
-        "Ss Is Rs*5 Rv Rs Rm Rv*2 Is*3 Rv*2 Is*3 Rs*5 Is -> Rv"}},
+       {{"KR55IF_sptxusr", "Vandor", 26, 1, 8, 2, 50, false, false,
+         "Ss Is Rs*5 Rv Rs Rm Rv*2 Is*3 Rv*2 Is*3 Rs*5 Is -> Rv"}, true, false}},
       {"PQDKUSR", &Observe<ZQProc_PQDKUSR>,
-       {"KR55IF_spqdkusr", "Vandor", 21, 1, 9, 1, 10, false, false, true, false,
-        "Ss Is Rs*4 Rv*2 Rm Is Rs*2 Is Rs*2 Rv*4 Is*2 -> Rv"}},
+       {{"KR55IF_spqdkusr", "Vandor", 21, 1, 9, 1, 10, false, false,
+         "Ss Is Rs*4 Rv*2 Rm Is Rs*2 Is Rs*2 Rv*4 Is*2 -> Rv"}, true, false}},
       {"PQDKUS3", &Observe<ZQProc_PQDKUS3>,
-       {"KR55IF_SPQDKUS3", "Vandor", 24, 1, 10, 1, 10, false, false, true, false,
-        "Ss Is Rs*6 Rv*3 Rm Is Rs*2 Is Rs*2 Rv*4 Is*2 -> Rv"}},
+       {{"KR55IF_SPQDKUS3", "Vandor", 24, 1, 10, 1, 10, false, false,
+         "Ss Is Rs*6 Rv*3 Rm Is Rs*2 Is Rs*2 Rv*4 Is*2 -> Rv"}, true, false}},
       {"PTXQFLUX_USER", &Observe<ZQProc_PTXQFLUX_USER>,
-       {"KR55IF_sptxqflux_user", "Vandor", 38, 1, 5, 2, 50, false, false, true, false,
-        "Ss Is Rs*5 Rv Rs*7 Rv Rs*7 Rv Rs*10 Rv*2 Is*2 -> Rs"}},
+       {{"KR55IF_sptxqflux_user", "Vandor", 38, 1, 5, 2, 50, false, false,
+         "Ss Is Rs*5 Rv Rs*7 Rv Rs*7 Rv Rs*10 Rv*2 Is*2 -> Rs"}, true, false}},
       {"PTXDPDZ_USER", &Observe<ZQProc_PTXDPDZ_USER>,
-       {"KR55IF_sptxdpdz_user", "Vandor", 43, 2, 5, 2, -1, false, false, true, false,
-        "Ss Is*2 Rs*8 Rv Rs*7 Rv Rs*7 Rv Rs*11 Rv*2 Is*2 -> Rs*2"}},
+       {{"KR55IF_sptxdpdz_user", "Vandor", 43, 2, 5, 2, -1, false, false,
+         "Ss Is*2 Rs*8 Rv Rs*7 Rv Rs*7 Rv Rs*11 Rv*2 Is*2 -> Rs*2"}, true, false}},
       {"PTXHLD_USER", &Observe<ZQProc_PTXHLD_USER>,
-       {"KR55IF_sptxhld_user", "Vandor", 25, 1, 3, 2, -1, false, false, true, false,
-        "Ss Rs*7 Rv Rs*12 Rv*2 Is*2 -> Rs"}},
+       {{"KR55IF_sptxhld_user", "Vandor", 25, 1, 3, 2, -1, false, false,
+         "Ss Rs*7 Rv Rs*12 Rv*2 Is*2 -> Rs"}, true, false}},
       {"PHYDRA", &Observe<ZQProc_PHYDRA>,
-       {"KR55IF_sphydr", "Vandor", 15, 10, 0, 1, 10, false, false, false, false,
-        "Ss Is*3 Rs*11 -> Rs*10"}},
+       {{"KR55IF_sphydr", "Vandor", 15, 10, 0, 1, 10, false, false,
+         "Ss Is*3 Rs*11 -> Rs*10"}, false, false}},
       {"PHYDRAP", &Observe<ZQProc_PHYDRAP>,
-       {"KR55IF_sphydrp", "Vandor", 16, 10, 0, 1, 10, false, false, false, false,
-        "Ss Is*4 Rs*11 -> Rs*10"}},
+       {{"KR55IF_sphydrp", "Vandor", 16, 10, 0, 1, 10, false, false,
+         "Ss Is*4 Rs*11 -> Rs*10"}, false, false}},
   };
   for (const auto& c : cases) {
-    const Row got = c.observe();
-    const Row& want = c.expected;
-    EXPECT_EQ(got.entry, want.entry) << c.name;
-    EXPECT_EQ(got.library, want.library) << c.name;
-    EXPECT_EQ(got.nIn, want.nIn) << c.name;
-    EXPECT_EQ(got.nOut, want.nOut) << c.name;
-    EXPECT_EQ(got.nDim, want.nDim) << c.name;
-    EXPECT_EQ(got.compat, want.compat) << c.name;
-    EXPECT_EQ(got.mode, want.mode) << c.name;
-    EXPECT_EQ(got.derivatives, want.derivatives) << c.name;
-    EXPECT_EQ(got.alwaysCall, want.alwaysCall) << c.name;
-    EXPECT_EQ(got.list, want.list) << c.name;
-    EXPECT_EQ(got.precall, want.precall) << c.name;
-    EXPECT_EQ(got.signature, want.signature) << c.name;
+    SCOPED_TRACE(c.name);
+    vandor_test::ExpectDeclared(c.observe(), c.expected);
   }
 }
 

@@ -38,12 +38,7 @@ std::string Signature() {
   return s;
 }
 
-struct Declared {
-  std::string entry, library;
-  int nIn, nOut, nDim, compat, mode;
-  bool derivatives, alwaysCall, componentList, ownPrecall;
-  std::string arguments;
-};
+using Declared = vandor_test::DeclaredWithOverrides;
 
 template <class D>
 Declared Read() {
@@ -58,9 +53,7 @@ Declared Read() {
   EXPECT_EQ(p->Mode(), D::kMode) << p->ProcedureName();
   // Its entry point resolves in the procedure library it names.
   EXPECT_EQ(p->EnsureCompatibleDLLLoaded(D::Compatibility()), 0) << p->LastError();
-  return {p->ProcedureName(), p->DLLName(), D::InputArgs(), D::OutputArgs(),
-          D::DimensionEntries(), D::Compatibility(), D::kMode, D::ReturnsDerivatives(),
-          D::AlwaysCall(), ownList, ownPrecall, Signature<D>()};
+  return {vandor_test::DeclaredOf(*p, Signature<D>()), ownList, ownPrecall};
 }
 
 // The list pointer goes through unchanged, null included; declarations
@@ -82,55 +75,41 @@ TEST(PropertyProcedures, Declarations) {
     Declared want;
   } rows[] = {
       {Read<ZQProc_PCHAIRX>, CheckList<ZQProc_PCHAIRX>,
-       {"KR55IF_spchrx", "Ferrant", 8, 2, 0, 1, 5, true, true, false, false,
-        "R0f R0v R0v R0v R0f R0v R0v I0f -> R0 R0"}},
+       {{"KR55IF_spchrx", "Ferrant", 8, 2, 0, 1, 5, true, true,
+         "R0f R0v R0v R0v R0f R0v R0v I0f -> R0 R0"}, false, false}},
       {Read<ZQProc_PL12CHAIRX>, CheckList<ZQProc_PL12CHAIRX>,
-       {"KR55IF_spl12x", "Ferrant", 7, 2, 0, 1, 5, true, true, false, false,
-        "R0f R0v R0v R0v R0v R0v R0v -> R0 R0"}},
+       {{"KR55IF_spl12x", "Ferrant", 7, 2, 0, 1, 5, true, true,
+         "R0f R0v R0v R0v R0v R0v R0v -> R0 R0"}, false, false}},
       {Read<ZQProc_PLEVVES>, CheckList<ZQProc_PLEVVES>,
-       {"KR55IF_splevv", "Ferrant", 5, 1, 0, 1, 0, true, false, false, false,
-        "R0v R0v R0v T0v T0v -> R0"}},
+       {{"KR55IF_splevv", "Ferrant", 5, 1, 0, 1, 0, true, false,
+         "R0v R0v R0v T0v T0v -> R0"}, false, false}},
       {Read<ZQProc_PVTVOL>, CheckList<ZQProc_PVTVOL>,
-       {"KR55IF_spvtvol", "Ferrant", 3, 1, 0, 1, 0, true, false, true, false,
-        "R0v R0v T0v -> R0"}},
+       {{"KR55IF_spvtvol", "Ferrant", 3, 1, 0, 1, 0, true, false,
+         "R0v R0v T0v -> R0"}, true, false}},
       {Read<ZQProc_PWETAREAVES>, CheckList<ZQProc_PWETAREAVES>,
-       {"KR55IF_spwav", "Ferrant", 5, 1, 0, 1, 0, true, false, false, false,
-        "R0v R0v R0v T0v T0v -> R0"}},
+       {{"KR55IF_spwav", "Ferrant", 5, 1, 0, 1, 0, true, false,
+         "R0v R0v R0v T0v T0v -> R0"}, false, false}},
       {Read<ZQProc_PENTH_MOLAR>, CheckList<ZQProc_PENTH_MOLAR>,
-       {"KR55IF_spenth_molar", "Vandor", 3, 1, 1, 1, 0, false, false, true, false,
-        "R0f R0f I0f -> R1"}},
+       {{"KR55IF_spenth_molar", "Vandor", 3, 1, 1, 1, 0, false, false,
+         "R0f R0f I0f -> R1"}, true, false}},
       {Read<ZQProc_PCRIT_PRESS>, CheckList<ZQProc_PCRIT_PRESS>,
-       {"KR55IF_GPICRP", "Vandor", 2, 1, 1, 1, kNone, false, false, true, false, "R1v I0v -> R0"}},
+       {{"KR55IF_GPICRP", "Vandor", 2, 1, 1, 1, kNone, false, false, "R1v I0v -> R0"}, true, false}},
       {Read<ZQProc_PCRIT_TEMP>, CheckList<ZQProc_PCRIT_TEMP>,
-       {"KR55IF_GPICRT", "Vandor", 2, 1, 1, 1, kNone, false, false, true, false, "R1v I0v -> R0"}},
+       {{"KR55IF_GPICRT", "Vandor", 2, 1, 1, 1, kNone, false, false, "R1v I0v -> R0"}, true, false}},
       {Read<ZQProc_PFKCALC>, CheckList<ZQProc_PFKCALC>,
-       {"KR55IF_SPFKCAL", "Vandor", 4, 1, 1, 1, kNone, false, false, true, false,
-        "R0v R0v R1v I0v -> R0"}},
+       {{"KR55IF_SPFKCAL", "Vandor", 4, 1, 1, 1, kNone, false, false,
+         "R0v R0v R1v I0v -> R0"}, true, false}},
       {Read<ZQProc_PEQUIMOR>, CheckList<ZQProc_PEQUIMOR>,
-       {"KR55IF_equimor", "Vandor", 10, 4, 6, 1, kNone, false, false, true, false,
-        "T0v I0v R0v R0v R0v R1v R0v R0v R0v T0v -> R1 R2 R1 R1"}},
+       {{"KR55IF_equimor", "Vandor", 10, 4, 6, 1, kNone, false, false,
+         "T0v I0v R0v R0v R0v R1v R0v R0v R0v T0v -> R1 R2 R1 R1"}, true, false}},
       {Read<ZQProc_PVISCCORR>, CheckList<ZQProc_PVISCCORR>,
-       {"KR55IF_spvisccorr", "Vandor", 1, 1, 0, 1, 0, false, false, false, false, "R0f -> R0"}},
+       {{"KR55IF_spvisccorr", "Vandor", 1, 1, 0, 1, 0, false, false, "R0f -> R0"}, false, false}},
       {Read<ZQProc_PUSRVAL>, CheckList<ZQProc_PUSRVAL>,
-       {"KR55IF_spvalve", "Vandor", 7, 1, 2, 2, 0, false, false, false, false,
-        "I0v R1v R1v R0v R0v R0v I0v -> R0"}},
+       {{"KR55IF_spvalve", "Vandor", 7, 1, 2, 2, 0, false, false,
+         "I0v R1v R1v R0v R0v R0v I0v -> R0"}, false, false}},
   };
   for (const auto& row : rows) {
-    const Declared got = row.read();
-    const Declared& want = row.want;
-    SCOPED_TRACE(want.entry);
-    EXPECT_EQ(got.entry, want.entry);
-    EXPECT_EQ(got.library, want.library);
-    EXPECT_EQ(got.nIn, want.nIn);
-    EXPECT_EQ(got.nOut, want.nOut);
-    EXPECT_EQ(got.nDim, want.nDim);
-    EXPECT_EQ(got.compat, want.compat);
-    EXPECT_EQ(got.mode, want.mode);
-    EXPECT_EQ(got.derivatives, want.derivatives);
-    EXPECT_EQ(got.alwaysCall, want.alwaysCall);
-    EXPECT_EQ(got.componentList, want.componentList);
-    EXPECT_EQ(got.ownPrecall, want.ownPrecall);
-    EXPECT_EQ(got.arguments, want.arguments);
+    vandor_test::ExpectDeclared(row.read(), row.want);
     row.checkList();
   }
 }

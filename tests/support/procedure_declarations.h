@@ -135,14 +135,15 @@ struct Declared {
   std::string entry, library;
   int nIn, nOut, dimEntries, compat, mode;
   bool derivatives, alwaysCall;
-  std::string args;  // as ArgumentCodes
+  std::string args;  // as ArgumentCodes, or a test's own short form
 };
 
+// The record of `p`, its arguments as ArgumentCodes or as given.
 template <class P>
-Declared DeclaredOf(const P& p) {
-  return {p.ProcedureName(),   p.DLLName(), P::InputArgs(),          P::OutputArgs(),
-          P::DimensionEntries(), P::Compatibility(), P::kMode, P::ReturnsDerivatives(),
-          P::AlwaysCall(),     ArgumentCodes<P>()};
+Declared DeclaredOf(const P& p, std::string args = ArgumentCodes<P>()) {
+  return {p.ProcedureName(),     p.DLLName(),         P::InputArgs(), P::OutputArgs(),
+          P::DimensionEntries(), P::Compatibility(), P::kMode,       P::ReturnsDerivatives(),
+          P::AlwaysCall(),       std::move(args)};
 }
 
 inline void ExpectDeclared(const Declared& got, const Declared& e) {
@@ -157,6 +158,20 @@ inline void ExpectDeclared(const Declared& got, const Declared& e) {
   EXPECT_EQ(got.derivatives, e.derivatives);
   EXPECT_EQ(got.alwaysCall, e.alwaysCall);
   EXPECT_EQ(got.args, e.args);
+}
+
+// The record with what the declaration overrides of the host: a component
+// list of its own, a pre-call of its own.
+struct DeclaredWithOverrides {
+  Declared declared;
+  bool componentList, precall;
+};
+
+inline void ExpectDeclared(const DeclaredWithOverrides& got, const DeclaredWithOverrides& want) {
+  ExpectDeclared(got.declared, want.declared);
+  SCOPED_TRACE(want.declared.entry);
+  EXPECT_EQ(got.componentList, want.componentList);
+  EXPECT_EQ(got.precall, want.precall);
 }
 
 // The counts of an object after binding, and the check that it bound
