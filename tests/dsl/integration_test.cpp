@@ -15,6 +15,7 @@
 #include "platform/base/ferrant.h"
 #include "platform/zek/zek_integrator.h"
 #include "procedures/procedure_template.h"
+#include "tests/support/model_tests.h"
 
 namespace {
 
@@ -280,8 +281,7 @@ using Start = zek::IntegrationOptions::Start;
 class DrainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs.RegisterFactory("TDRAIN", TDRAINFactory);
-    ASSERT_NE(fs.AddModel("TDRAIN", "M"), nullptr);
+    ASSERT_NE(vandor_test::AddModel<ZQ_TDRAIN>(fs, "TDRAIN", TDRAINFactory, "M"), nullptr);
   }
   ZQ_TDRAIN& tank() { return *static_cast<ZQ_TDRAIN*>(fs.Model("M")); }
   static double Exact(double t) { return std::pow(2.0 - t / 2.0, 2); }
@@ -421,8 +421,7 @@ TEST_F(DrainTest, InitialConditionsAndStartModes) {
 
 TEST(Clock, TimeAndTheImpossibleSteadyStart) {
   zek::Flowsheet fs;
-  fs.RegisterFactory("TCLOCK", TCLOCKFactory);
-  auto* clock = static_cast<ZQ_TCLOCK*>(fs.AddModel("TCLOCK", "K"));
+  auto* clock = vandor_test::AddModel<ZQ_TCLOCK>(fs, "TCLOCK", TCLOCKFactory, "K");
   ASSERT_NE(clock, nullptr);
   zek::IntegrationOptions o;
   o.method = Method::FixedEuler;
@@ -446,8 +445,7 @@ namespace {
 
 TEST(Delay, ReproducesTheRampOneSpanLater) {
   zek::Flowsheet fs;
-  fs.RegisterFactory("TDELAY", TDELAYFactory);
-  auto* d = static_cast<ZQ_TDELAY*>(fs.AddModel("TDELAY", "D"));
+  auto* d = vandor_test::AddModel<ZQ_TDELAY>(fs, "TDELAY", TDELAYFactory, "D");
   ASSERT_NE(d, nullptr);
   zek::IntegrationOptions o;
   o.method = zek::IntegrationOptions::Method::FixedEuler;
@@ -506,13 +504,7 @@ TEST(Delay, ReproducesTheRampOneSpanLater) {
       for (size_t k = 0; k < rec.nonZeros.size(); ++k) {
         if (rec.nonZeros[k].equation != 1 || rec.nonZeros[k].var == nullptr) continue;
         ZQ_VarParam& v = *rec.nonZeros[k].var;
-        const double x = v.Value(), dx = 1e-6;
-        v.SetValue(x + dx);
-        const double up = late();
-        v.SetValue(x - dx);
-        const double down = late();
-        v.SetValue(x);
-        EXPECT_NEAR(J[k], (up - down) / (2 * dx), 1e-6) << v.PathName();
+        EXPECT_NEAR(J[k], vandor_test::CentralDifference(v, 1e-6, late), 1e-6) << v.PathName();
         ++checked;
       }
       EXPECT_EQ(checked, 3);  // Y, R, TAU
@@ -537,8 +529,7 @@ namespace {
 
 TEST(Switches, OverflowStartsWhereTheLevelReachesTheRim) {
   zek::Flowsheet fs;
-  fs.RegisterFactory("TOVER", TOVERFactory);
-  auto* t = static_cast<ZQ_TOVER*>(fs.AddModel("TOVER", "T"));
+  auto* t = vandor_test::AddModel<ZQ_TOVER>(fs, "TOVER", TOVERFactory, "T");
   ASSERT_NE(t, nullptr);
   zek::IntegrationOptions o;
   o.relTol = 1e-8;
@@ -558,8 +549,7 @@ TEST(Switches, OverflowStartsWhereTheLevelReachesTheRim) {
 
 TEST(Switches, AConditionThatChattersIsNamed) {
   zek::Flowsheet fs;
-  fs.RegisterFactory("TOVER", TOVERFactory);
-  ASSERT_NE(fs.AddModel("TOVER", "T"), nullptr);
+  ASSERT_NE(vandor_test::AddModel<ZQ_TOVER>(fs, "TOVER", TOVERFactory, "T"), nullptr);
   ASSERT_TRUE(fs.SetValue("T.SIGN", KRValue("Yes")));
   zek::Integrator run(fs);
   EXPECT_FALSE(run.IntegrateTo(3.0));
@@ -575,8 +565,7 @@ namespace {
 
 TEST(Results, ModeAndTimeSeenByAProcedureAndTheSeriesAsCsv) {
   zek::Flowsheet fs;
-  fs.RegisterFactory("TSEENM", TSEENMFactory);
-  ASSERT_NE(fs.AddModel("TSEENM", "S"), nullptr);
+  ASSERT_NE(vandor_test::AddModel<ZQ_TSEENM>(fs, "TSEENM", TSEENMFactory, "S"), nullptr);
   zek::IntegrationOptions o;
   o.method = zek::IntegrationOptions::Method::FixedEuler;
   o.step = 0.5;
@@ -615,8 +604,7 @@ namespace {
 
 TEST(BadInput, AStatePinnedWithoutADerivativeIsAnIndexTooHigh) {
   zek::Flowsheet fs;
-  fs.RegisterFactory("TPIN", TPINFactory);
-  ASSERT_NE(fs.AddModel("TPIN", "P"), nullptr);
+  ASSERT_NE(vandor_test::AddModel<ZQ_TPIN>(fs, "TPIN", TPINFactory, "P"), nullptr);
   zek::Integrator run(fs);
   EXPECT_FALSE(run.Start());
   const std::string& m = run.Report().message;

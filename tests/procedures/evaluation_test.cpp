@@ -12,6 +12,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "procedures/procedures.h"
 #include "tests/conformance/conformance.h"
+#include "tests/support/model_tests.h"
 #include "tests/support/procedure_declarations.h"
 
 namespace {
@@ -181,15 +182,13 @@ TEST(ProcedureEvaluation, FiniteDifferencesInsideTheBounds) {
   ASSERT_GE(p.Jacobian(jac, n), 0) << p.LastError();
   EXPECT_EQ(jac[0], 1.0);
   const double h = 1e-3 * 2000.0;
-  auto kvAt = [&](double r) {
-    re.SetValue(r);
+  re.SetValue(2000.0);
+  const double slope = vandor_test::CentralDifference(re, h, [&] {
     int k = 0;
     kv.SetValue(0.0);
     p.Residuals(res, k);
     return -res[0];
-  };
-  const double slope = (kvAt(2000.0 + h) - kvAt(2000.0 - h)) / (2 * h);
-  re.SetValue(2000.0);
+  });
   EXPECT_NEAR(-jac[1], slope, 1e-3 * std::fabs(slope) + 1e-12);
   // At its upper bound the step goes down, and the quotient keeps its sign.
   re.m_upper = 2000.0;
@@ -242,8 +241,7 @@ VR_CONFORMANCE(TDIVMODEL_division_procedure,
 
 TEST(ProcedureEvaluation, DivisionSolvedThroughTheHost) {
   zek::Flowsheet fs;
-  fs.RegisterFactory("TDIVMODEL", TDIVMODELFactory);
-  ASSERT_NE(fs.AddModel("TDIVMODEL", "M"), nullptr);
+  ASSERT_NE(vandor_test::AddModel<ZQ_TDIVMODEL>(fs, "TDIVMODEL", TDIVMODELFactory, "M"), nullptr);
   ASSERT_TRUE(fs.SetValue("M.LF", KRValue(1.0)));  // a start value only
   zek::SolveResult r = zek::SolveSteadyState(fs);
   ASSERT_TRUE(r.ok) << r.message;
