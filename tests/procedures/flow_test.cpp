@@ -98,11 +98,7 @@ Observed Observe() {
   return o;
 }
 
-struct Bound {
-  std::string problem;
-  int words, inputElements, outputElements, nonZeros;
-  bool derivativesCreated;
-};
+using Bound = vandor_test::BoundCounts;
 
 // Binds D twice as a pattern object does, driven by the argument list:
 // reals to variables, integers and texts to parameters, vectors of 2 and
@@ -121,8 +117,7 @@ Bound Bind(const char* args) {
   Bound b{};
   WithObject<D>(&list, [&](D& p) {
     store.BindTwice(p);
-    b = {p.BindingProblem(), p.Words(),        p.m_nInputElements,
-         p.m_nOutputElements, p.NonZeroCount(), p.DerivativesCreated()};
+    b = vandor_test::CountsOf(p);
   });
   return b;
 }
@@ -200,13 +195,10 @@ TEST(FlowProcedures, BindTwiceAsTheArgumentListsRead) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const Bound b = c.bind(c.args);
-    EXPECT_EQ(b.problem, "");
-    EXPECT_EQ(b.words, c.words);
-    EXPECT_EQ(b.inputElements, c.inputElements);
-    EXPECT_EQ(b.outputElements, c.outputElements);
-    EXPECT_EQ(b.nonZeros, c.nonZeros);
     // Derivative storage comes with the first pass for analytic routines only.
-    EXPECT_EQ(b.derivativesCreated, std::string(c.flags).find("derivatives") != std::string::npos);
+    const bool analytic = std::string(c.flags).find("derivatives") != std::string::npos;
+    vandor_test::ExpectElementCounts(b, c.words, c.inputElements, c.outputElements, c.nonZeros,
+                                     analytic);
   }
 }
 

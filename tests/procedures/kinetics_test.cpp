@@ -114,11 +114,7 @@ TEST(KineticsProcedures, DeclarationsFollowTheCatalogue) {
   }
 }
 
-struct Bound {
-  std::string problem;
-  int words, inputElements, outputElements, nonZeros;
-  bool derivativesCreated;
-};
+using Bound = vandor_test::BoundCounts;
 
 // Binds every argument by reference as the callers do (reals to variables,
 // integers and texts to parameters; the text optionally as a constant):
@@ -133,8 +129,7 @@ Bound BindTwice(int n, int m, bool textConstant) {
   ZQ_COMPONENTLISTNAME list;
   auto p = MakeProcedure<D>(false, D::kMode, &list);
   store.BindTwice(*p, textConstant ? "R-1" : nullptr);
-  return Bound{p->BindingProblem(),    p->Words(),       p->m_nInputElements,
-               p->m_nOutputElements,   p->NonZeroCount(), p->DerivativesCreated()};
+  return vandor_test::CountsOf(*p);
 }
 
 TEST(KineticsProcedures, BindAsTheCallersDo) {
@@ -163,12 +158,10 @@ TEST(KineticsProcedures, BindAsTheCallersDo) {
   };
   for (const auto& c : cases) {
     const Bound b = c.bind(c.n, c.m, c.textConstant);
-    EXPECT_EQ(b.problem, "") << c.name;
-    EXPECT_EQ(b.words, c.words) << c.name;
-    EXPECT_EQ(b.inputElements, c.inputElements) << c.name;
-    EXPECT_EQ(b.outputElements, c.outputElements) << c.name;
-    EXPECT_EQ(b.nonZeros, c.nonZeros) << c.name;
-    EXPECT_FALSE(b.derivativesCreated) << c.name;  // the host's default: none
+    SCOPED_TRACE(c.name);
+    // No derivative storage: the host's default.
+    vandor_test::ExpectElementCounts(b, c.words, c.inputElements, c.outputElements, c.nonZeros,
+                                     false);
   }
 }
 

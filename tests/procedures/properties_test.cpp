@@ -114,11 +114,7 @@ TEST(PropertyProcedures, Declarations) {
   }
 }
 
-struct Bound {
-  std::string problem;
-  int words, outputs, nonZeros;
-  bool derivativesCreated;
-};
+using Bound = vandor_test::BoundCounts;
 
 // Binds every argument by reference, as a pattern object is bound: reals
 // to variables, integers and texts to parameters; vectors of n1 elements,
@@ -131,8 +127,7 @@ Bound BindAll(int n1, int n2) {
   ZQ_COMPONENTLISTNAME list;
   auto p = Make<D>(false, &list);
   store.BindTwice(*p);
-  return {p->BindingProblem(), p->Words(), p->m_nOutputElements, p->NonZeroCount(),
-          p->DerivativesCreated()};
+  return vandor_test::CountsOf(*p);
 }
 
 TEST(PropertyProcedures, BindEveryArgumentList) {
@@ -163,7 +158,7 @@ TEST(PropertyProcedures, BindEveryArgumentList) {
     const Bound got = row.bind(row.n1, row.n2);
     EXPECT_EQ(got.problem, "") << row.name;
     EXPECT_EQ(got.words, row.words) << row.name;
-    EXPECT_EQ(got.outputs, row.outputs) << row.name;
+    EXPECT_EQ(got.outputElements, row.outputs) << row.name;
     EXPECT_EQ(got.nonZeros, row.nonZeros) << row.name;
   }
   // Only the analytic-derivative routines get derivative storage.

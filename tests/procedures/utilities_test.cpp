@@ -87,11 +87,7 @@ TEST(UtilityProcedures, Declarations) {
 // The counts of a lasting object bound twice: integers to integer
 // parameters (no solver variables), reals to real variables, vectors of 2,
 // matrices of 2 x 3.
-struct Bound {
-  std::string problem;
-  int words, firstOutputWord, inputElements, outputElements, nonZeros;
-  bool derivativesCreated;
-};
+using Bound = vandor_test::BoundCounts;
 
 template <class P>
 Bound bindTwice() {
@@ -100,8 +96,7 @@ Bound bindTwice() {
       [](int k) { return P::Dimensions(k) == 1 ? std::vector<int>{2} : std::vector<int>{2, 3}; });
   P p(false, P::kMode);
   store.BindTwice(p);
-  return {p.BindingProblem(), p.Words(), p.m_firstOutputWord, p.m_nInputElements,
-          p.m_nOutputElements, p.NonZeroCount(), p.DerivativesCreated()};
+  return vandor_test::CountsOf(p);
 }
 
 TEST(UtilityProcedures, BindEveryDeclaration) {
@@ -133,13 +128,9 @@ TEST(UtilityProcedures, BindEveryDeclaration) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Bound b = c.bind();
-    EXPECT_EQ(b.problem, "");
-    EXPECT_EQ(b.words, c.words);
+    vandor_test::ExpectElementCounts(b, c.words, c.inputElements, c.outputElements, c.nonZeros,
+                                     c.derivativesCreated);
     EXPECT_EQ(b.firstOutputWord, c.firstOutputWord);
-    EXPECT_EQ(b.inputElements, c.inputElements);
-    EXPECT_EQ(b.outputElements, c.outputElements);
-    EXPECT_EQ(b.nonZeros, c.nonZeros);
-    EXPECT_EQ(b.derivativesCreated, c.derivativesCreated);
   }
 }
 

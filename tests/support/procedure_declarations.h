@@ -174,19 +174,21 @@ inline void ExpectDeclared(const DeclaredWithOverrides& got, const DeclaredWithO
   EXPECT_EQ(got.precall, want.precall);
 }
 
-// The counts of an object after binding, and the check that it bound
-// without a problem to the counts expected.
+// The counts of an object after binding, and checks that it bound without
+// a problem to the counts expected.
 struct BoundCounts {
   std::string problem;
-  int words, firstOutputWord, inputElements, inputValues, nonZeros;
+  int words, firstOutputWord, inputElements, inputValues, outputElements, nonZeros;
+  bool derivativesCreated;
 };
 
 template <class P>
 BoundCounts CountsOf(const P& p) {
-  return {p.BindingProblem(), p.Words(),          p.m_firstOutputWord,
-          p.m_nInputElements, p.m_nInputValues, p.NonZeroCount()};
+  return {p.BindingProblem(), p.Words(),          p.m_firstOutputWord,  p.m_nInputElements,
+          p.m_nInputValues,   p.m_nOutputElements, p.NonZeroCount(), p.DerivativesCreated()};
 }
 
+// Where the inputs' words and values go.
 inline void ExpectCounts(const BoundCounts& got, int words, int firstOutputWord,
                          int inputElements, int inputValues, int nonZeros) {
   EXPECT_EQ(got.problem, "");
@@ -195,6 +197,17 @@ inline void ExpectCounts(const BoundCounts& got, int words, int firstOutputWord,
   EXPECT_EQ(got.inputElements, inputElements);
   EXPECT_EQ(got.inputValues, inputValues);
   EXPECT_EQ(got.nonZeros, nonZeros);
+}
+
+// How many elements go in and come out, and what storage the first pass made.
+inline void ExpectElementCounts(const BoundCounts& got, int words, int inputElements,
+                                int outputElements, int nonZeros, bool derivativesCreated) {
+  EXPECT_EQ(got.problem, "");
+  EXPECT_EQ(got.words, words);
+  EXPECT_EQ(got.inputElements, inputElements);
+  EXPECT_EQ(got.outputElements, outputElements);
+  EXPECT_EQ(got.nonZeros, nonZeros);
+  EXPECT_EQ(got.derivativesCreated, derivativesCreated);
 }
 
 }  // namespace vandor_test
