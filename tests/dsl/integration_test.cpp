@@ -278,6 +278,22 @@ namespace {
 using Method = zek::IntegrationOptions::Method;
 using Start = zek::IntegrationOptions::Start;
 
+// Backward Euler at a fixed step.
+zek::IntegrationOptions FixedSteps(double step) {
+  zek::IntegrationOptions o;
+  o.method = Method::FixedEuler;
+  o.step = step;
+  return o;
+}
+
+// The variable-step method held to the given tolerances.
+zek::IntegrationOptions Tolerances(double relTol, double absTol) {
+  zek::IntegrationOptions o;
+  o.relTol = relTol;
+  o.absTol = absTol;
+  return o;
+}
+
 class DrainTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -300,9 +316,7 @@ class DrainTest : public ::testing::Test {
 };
 
 TEST_F(DrainTest, FixedStepBackwardEulerIsTheDiscreteFormula) {
-  zek::IntegrationOptions o;
-  o.method = Method::FixedEuler;
-  o.step = 0.1;
+  const auto o = FixedSteps(0.1);
   zek::Integrator run(fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   double h = 4.0;
@@ -335,9 +349,7 @@ TEST_F(DrainTest, BdfOneAndTwoConvergeAtTheirOrders) {
 }
 
 TEST_F(DrainTest, VariableStepsMeetTheTolerance) {
-  zek::IntegrationOptions o;
-  o.relTol = 1e-6;
-  o.absTol = 1e-8;
+  const auto o = Tolerances(1e-6, 1e-8);
   zek::Integrator run(fs, o);
   ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().message;
   EXPECT_NEAR(tank().H.v(), Exact(3.0), 1e-4);
@@ -423,9 +435,7 @@ TEST(Clock, TimeAndTheImpossibleSteadyStart) {
   zek::Flowsheet fs;
   auto* clock = vandor_test::AddModel<ZQ_TCLOCK>(fs, "TCLOCK", TCLOCKFactory, "K");
   ASSERT_NE(clock, nullptr);
-  zek::IntegrationOptions o;
-  o.method = Method::FixedEuler;
-  o.step = 0.25;
+  auto o = FixedSteps(0.25);
   zek::Integrator run(fs, o);
   ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().message;
   EXPECT_NEAR(clock->C.v(), 2.0, 1e-12);
@@ -447,9 +457,7 @@ TEST(Delay, ReproducesTheRampOneSpanLater) {
   zek::Flowsheet fs;
   auto* d = vandor_test::AddModel<ZQ_TDELAY>(fs, "TDELAY", TDELAYFactory, "D");
   ASSERT_NE(d, nullptr);
-  zek::IntegrationOptions o;
-  o.method = zek::IntegrationOptions::Method::FixedEuler;
-  o.step = 0.1;
+  const auto o = FixedSteps(0.1);
   {
     zek::Integrator run(fs, o);
     ASSERT_TRUE(run.Start()) << run.Report().message;
@@ -531,9 +539,7 @@ TEST(Switches, OverflowStartsWhereTheLevelReachesTheRim) {
   zek::Flowsheet fs;
   auto* t = vandor_test::AddModel<ZQ_TOVER>(fs, "TOVER", TOVERFactory, "T");
   ASSERT_NE(t, nullptr);
-  zek::IntegrationOptions o;
-  o.relTol = 1e-8;
-  o.absTol = 1e-10;
+  const auto o = Tolerances(1e-8, 1e-10);
   zek::Integrator run(fs, o);
   ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().message;
   const auto& r = run.Report();
@@ -566,9 +572,7 @@ namespace {
 TEST(Results, ModeAndTimeSeenByAProcedureAndTheSeriesAsCsv) {
   zek::Flowsheet fs;
   ASSERT_NE(vandor_test::AddModel<ZQ_TSEENM>(fs, "TSEENM", TSEENMFactory, "S"), nullptr);
-  zek::IntegrationOptions o;
-  o.method = zek::IntegrationOptions::Method::FixedEuler;
-  o.step = 0.5;
+  const auto o = FixedSteps(0.5);
   zek::Integrator run(fs, o);
   EXPECT_FALSE(run.Record("S.NOTHERE"));
   EXPECT_NE(run.Report().message.find("cannot record S.NOTHERE"), std::string::npos);
