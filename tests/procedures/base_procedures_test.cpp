@@ -57,6 +57,7 @@ TEST(BaseProcedures, Declarations) {
 // flow direction as an option parameter or a constant text, the
 // composition as a vector shorter than or as long as the list.
 TEST(BaseProcedures, BindingsOfTheCallers) {
+  using vandor_test::BindScalars;
   using vandor_test::BindTwice;
   using vandor_test::BoundCounts;
   using vandor_test::CountsOf;
@@ -68,12 +69,7 @@ TEST(BaseProcedures, BindingsOfTheCallers) {
 
   auto limit = [&] {
     ZQProc_PLIMIT p(false, 0);
-    BindTwice(p, [&] {
-      p.Argument(v[0]);
-      p.Argument(lower);
-      p.Argument(upper);
-      p.Argument(out);
-    });
+    BindScalars(p, v[0], lower, upper, out);
     return CountsOf(p);
   };
   auto lmtd = [&](bool option) {
@@ -90,19 +86,12 @@ TEST(BaseProcedures, BindingsOfTheCallers) {
   };
   auto copy = [&] {
     ZQProc_PCOPY1 p(false, 0);
-    BindTwice(p, [&] {
-      p.Argument(v[0]);
-      p.Argument(out);
-    });
+    BindScalars(p, v[0], out);
     return CountsOf(p);
   };
   auto phase = [&] {
     ZQProc_PPHASEFAC p(false, 20);
-    BindTwice(p, [&] {
-      p.Argument(v[0]);
-      p.Argument(v[1]);
-      p.Argument(out);
-    });
+    BindScalars(p, v[0], v[1], out);
     return CountsOf(p);
   };
   auto molweight = [&](int n) {
@@ -153,12 +142,7 @@ TEST(BaseProcedures, LimitEvaluatedThroughItsObject) {
     x.SetValue(c.x);
     out.SetValue(10.0);
     ZQProc_PLIMIT p(false, 0);
-    vandor_test::BindTwice(p, [&] {
-      p.Argument(x);
-      p.Argument(lower);
-      p.Argument(upper);
-      p.Argument(out);
-    });
+    vandor_test::BindScalars(p, x, lower, upper, out);
     double res[1], jac[2];
     int n = 0;
     ASSERT_GE(p.Residuals(res, n), 0) << p.LastError();

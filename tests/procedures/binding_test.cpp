@@ -10,6 +10,7 @@
 namespace {
 
 using vandor_test::ArrayArgument;
+using vandor_test::BindScalars;
 using vandor_test::BindTwice;
 
 
@@ -66,11 +67,7 @@ class ZQProc_TINTS final : public ZQ_ProcedureTemplate<ZQProc_TINTS, 3, 2, 4, ZQ
 TEST(ProcedureBinding, WorkedBufferLayouts) {
   ZQ_NOTYPE a, b, c;
   ZQProc_TDIV div(false, 20);
-  BindTwice(div, [&] {
-    div.Argument(a);
-    div.Argument(b);
-    div.Argument(c);
-  });
+  BindScalars(div, a, b, c);
   EXPECT_EQ(div.BindingProblem(), "");
   EXPECT_EQ(div.GetOffset(0), 0);
   EXPECT_EQ(div.GetOffset(1), 1);

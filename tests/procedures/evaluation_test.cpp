@@ -19,23 +19,13 @@ namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
-// Binds a two-input, one-output declaration to three variables.
-template <class P>
-void bindThree(P& p, ZQ_VarParam& a, ZQ_VarParam& b, ZQ_VarParam& out) {
-  vandor_test::BindTwice(p, [&] {
-    p.Argument(a);
-    p.Argument(b);
-    p.Argument(out);
-  });
-}
-
 TEST(ProcedureEvaluation, DivisionCacheAndDerivatives) {
   ZQ_NOTYPE a, b, c;
   a.SetValue(6.0);
   b.SetValue(3.0);
   c.SetValue(5.0);
   ZQProc_PDIVIDE p(false, 20);
-  bindThree(p, a, b, c);
+  vandor_test::BindScalars(p, a, b, c);
   double res[1], jac[3];
   int n = 0;
   ASSERT_GE(p.Residuals(res, n), 0) << p.LastError();
@@ -76,7 +66,7 @@ TEST(ProcedureEvaluation, ParametersAndConstantsCarryNoNonZeros) {
   a.SetValue(1.0);
   b.SetValue(4.0);
   ZQProc_PDIVIDE p(false, 20);
-  bindThree(p, a, b, c);
+  vandor_test::BindScalars(p, a, b, c);
   EXPECT_EQ(p.NonZeroCount(), 2);  // the output and the variable input
   double jac[2];
   int n = 0;
@@ -118,7 +108,7 @@ TEST(ProcedureEvaluation, LoadingRefusalsAndFailures) {
   for (const auto& c : cases) {
     ZQ_NOTYPE a, b, out;
     ZQProc_TNOWHERE p(false, 0, c.library, c.entry);
-    bindThree(p, a, b, out);
+    vandor_test::BindScalars(p, a, b, out);
     double res[2] = {-9.0, -9.0};
     int n = 0;
     EXPECT_LT(p.Residuals(res, n), 0) << c.library;
@@ -149,12 +139,7 @@ TEST(ProcedureEvaluation, WriteBackOfChangeableSolverInputsOnly) {
   y.SetValue(2.0);
   count.SetValue(3);
   ZQProc_TCHANGE p(false, 0);
-  vandor_test::BindTwice(p, [&] {
-    p.Argument(x);
-    p.Argument(y);
-    p.Argument(count);
-    p.Argument(out);
-  });
+  vandor_test::BindScalars(p, x, y, count, out);
   p.PackInputVars();
   // As a routine would leave the buffer: every input changed.
   *p.Word(0) = 10.0;
@@ -173,10 +158,7 @@ TEST(ProcedureEvaluation, FiniteDifferencesInsideTheBounds) {
   ZQ_NOTYPE re, kv;
   re.SetValue(2000.0);
   ZQProc_PVISCCORR p(false, 0);
-  vandor_test::BindTwice(p, [&] {
-    p.Argument(re);
-    p.Argument(kv);
-  });
+  vandor_test::BindScalars(p, re, kv);
   double jac[2], res[1];
   int n = 0;
   ASSERT_GE(p.Jacobian(jac, n), 0) << p.LastError();

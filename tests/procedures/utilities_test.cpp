@@ -137,11 +137,7 @@ TEST(UtilityProcedures, BindEveryDeclaration) {
 TEST(UtilityProcedures, DivideLayoutAndNonZeros) {
   ZQ_NOTYPE lf1, lf, beta;
   ZQProc_PDIVIDE p(false, ZQProc_PDIVIDE::kMode);
-  vandor_test::BindTwice(p, [&] {
-    p.Argument(lf1);
-    p.Argument(lf);
-    p.Argument(beta);
-  });
+  vandor_test::BindScalars(p, lf1, lf, beta);
   ASSERT_EQ(p.BindingProblem(), "");
   EXPECT_EQ((std::vector<int>{p.GetOffset(0), p.GetOffset(1), p.GetOffset(2)}),
             (std::vector<int>{0, 1, 2}));

@@ -40,6 +40,13 @@ void BindTwice(P& p, F&& arguments) {
   }
 }
 
+// Two binding passes of scalar arguments (variables, parameters or
+// constants), each bound as it is given.
+template <class P, class... A>
+void BindScalars(P& p, A&&... arguments) {
+  BindTwice(p, [&] { (p.Argument(arguments), ...); });
+}
+
 // One array argument of the given dimension sizes, its elements in order
 // (first index fastest).
 template <class P, class E>
