@@ -195,25 +195,28 @@ BoundCounts CountsOf(const P& p) {
           p.m_nInputValues,   p.m_nOutputElements, p.NonZeroCount(), p.DerivativesCreated()};
 }
 
-// Where the inputs' words and values go.
-inline void ExpectCounts(const BoundCounts& got, int words, int firstOutputWord,
-                         int inputElements, int inputValues, int nonZeros) {
+// Bound without a problem to `words` buffer words and `nonZeros` entries,
+// `inputElements` of the inputs bound by reference.
+inline void ExpectBound(const BoundCounts& got, int words, int inputElements, int nonZeros) {
   EXPECT_EQ(got.problem, "");
   EXPECT_EQ(got.words, words);
-  EXPECT_EQ(got.firstOutputWord, firstOutputWord);
   EXPECT_EQ(got.inputElements, inputElements);
-  EXPECT_EQ(got.inputValues, inputValues);
   EXPECT_EQ(got.nonZeros, nonZeros);
 }
 
-// How many elements go in and come out, and what storage the first pass made.
+// And where the inputs' words and values go.
+inline void ExpectCounts(const BoundCounts& got, int words, int firstOutputWord,
+                         int inputElements, int inputValues, int nonZeros) {
+  ExpectBound(got, words, inputElements, nonZeros);
+  EXPECT_EQ(got.firstOutputWord, firstOutputWord);
+  EXPECT_EQ(got.inputValues, inputValues);
+}
+
+// And how many elements come out, and what storage the first pass made.
 inline void ExpectElementCounts(const BoundCounts& got, int words, int inputElements,
                                 int outputElements, int nonZeros, bool derivativesCreated) {
-  EXPECT_EQ(got.problem, "");
-  EXPECT_EQ(got.words, words);
-  EXPECT_EQ(got.inputElements, inputElements);
+  ExpectBound(got, words, inputElements, nonZeros);
   EXPECT_EQ(got.outputElements, outputElements);
-  EXPECT_EQ(got.nonZeros, nonZeros);
   EXPECT_EQ(got.derivativesCreated, derivativesCreated);
 }
 
