@@ -15,6 +15,7 @@
 #include "platform/base/ferrant.h"
 #include "platform/zek/zek_integrator.h"
 #include "procedures/procedure_template.h"
+#include "tests/support/model_tests.h"
 
 namespace {
 
@@ -277,11 +278,26 @@ namespace {
 using Method = zek::IntegrationOptions::Method;
 using Start = zek::IntegrationOptions::Start;
 
+// Backward Euler at a fixed step.
+zek::IntegrationOptions FixedSteps(double step) {
+  zek::IntegrationOptions o;
+  o.method = Method::FixedEuler;
+  o.step = step;
+  return o;
+}
+
+// The variable-step method held to the given tolerances.
+zek::IntegrationOptions Tolerances(double relTol, double absTol) {
+  zek::IntegrationOptions o;
+  o.relTol = relTol;
+  o.absTol = absTol;
+  return o;
+}
+
 class DrainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs.RegisterFactory("TDRAIN", TDRAINFactory);
-    ASSERT_NE(fs.AddModel("TDRAIN", "M"), nullptr);
+    ASSERT_NE(vandor_test::AddModel<ZQ_TDRAIN>(fs, "TDRAIN", TDRAINFactory, "M"), nullptr);
   }
   ZQ_TDRAIN& tank() { return *static_cast<ZQ_TDRAIN*>(fs.Model("M")); }
   static double Exact(double t) { return std::pow(2.0 - t / 2.0, 2); }
@@ -300,9 +316,7 @@ class DrainTest : public ::testing::Test {
 };
 
 TEST_F(DrainTest, FixedStepBackwardEulerIsTheDiscreteFormula) {
-  zek::IntegrationOptions o;
-  o.method = Method::FixedEuler;
-  o.step = 0.1;
+  const auto o = FixedSteps(0.1);
   zek::Integrator run(fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   double h = 4.0;
@@ -335,9 +349,7 @@ TEST_F(DrainTest, BdfOneAndTwoConvergeAtTheirOrders) {
 }
 
 TEST_F(DrainTest, VariableStepsMeetTheTolerance) {
-  zek::IntegrationOptions o;
-  o.relTol = 1e-6;
-  o.absTol = 1e-8;
+  const auto o = Tolerances(1e-6, 1e-8);
   zek::Integrator run(fs, o);
   ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().message;
   EXPECT_NEAR(tank().H.v(), Exact(3.0), 1e-4);
@@ -421,12 +433,9 @@ TEST_F(DrainTest, InitialConditionsAndStartModes) {
 
 TEST(Clock, TimeAndTheImpossibleSteadyStart) {
   zek::Flowsheet fs;
-  fs.RegisterFactory("TCLOCK", TCLOCKFactory);
-  auto* clock = static_cast<ZQ_TCLOCK*>(fs.AddModel("TCLOCK", "K"));
+  auto* clock = vandor_test::AddModel<ZQ_TCLOCK>(fs, "TCLOCK", TCLOCKFactory, "K");
   ASSERT_NE(clock, nullptr);
-  zek::IntegrationOptions o;
-  o.method = Method::FixedEuler;
-  o.step = 0.25;
+  auto o = FixedSteps(0.25);
   zek::Integrator run(fs, o);
   ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().message;
   EXPECT_NEAR(clock->C.v(), 2.0, 1e-12);
@@ -446,12 +455,9 @@ namespace {
 
 TEST(Delay, ReproducesTheRampOneSpanLater) {
   zek::Flowsheet fs;
-  fs.RegisterFactory("TDELAY", TDELAYFactory);
-  auto* d = static_cast<ZQ_TDELAY*>(fs.AddModel("TDELAY", "D"));
+  auto* d = vandor_test::AddModel<ZQ_TDELAY>(fs, "TDELAY", TDELAYFactory, "D");
   ASSERT_NE(d, nullptr);
-  zek::IntegrationOptions o;
-  o.method = zek::IntegrationOptions::Method::FixedEuler;
-  o.step = 0.1;
+  const auto o = FixedSteps(0.1);
   {
     zek::Integrator run(fs, o);
     ASSERT_TRUE(run.Start()) << run.Report().message;
@@ -506,13 +512,7 @@ TEST(Delay, ReproducesTheRampOneSpanLater) {
       for (size_t k = 0; k < rec.nonZeros.size(); ++k) {
         if (rec.nonZeros[k].equation != 1 || rec.nonZeros[k].var == nullptr) continue;
         ZQ_VarParam& v = *rec.nonZeros[k].var;
-        const double x = v.Value(), dx = 1e-6;
-        v.SetValue(x + dx);
-        const double up = late();
-        v.SetValue(x - dx);
-        const double down = late();
-        v.SetValue(x);
-        EXPECT_NEAR(J[k], (up - down) / (2 * dx), 1e-6) << v.PathName();
+        EXPECT_NEAR(J[k], vandor_test::CentralDifference(v, 1e-6, late), 1e-6) << v.PathName();
         ++checked;
       }
       EXPECT_EQ(checked, 3);  // Y, R, TAU
@@ -537,12 +537,9 @@ namespace {
 
 TEST(Switches, OverflowStartsWhereTheLevelReachesTheRim) {
   zek::Flowsheet fs;
-  fs.RegisterFactory("TOVER", TOVERFactory);
-  auto* t = static_cast<ZQ_TOVER*>(fs.AddModel("TOVER", "T"));
+  auto* t = vandor_test::AddModel<ZQ_TOVER>(fs, "TOVER", TOVERFactory, "T");
   ASSERT_NE(t, nullptr);
-  zek::IntegrationOptions o;
-  o.relTol = 1e-8;
-  o.absTol = 1e-10;
+  const auto o = Tolerances(1e-8, 1e-10);
   zek::Integrator run(fs, o);
   ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().message;
   const auto& r = run.Report();
@@ -558,8 +555,7 @@ TEST(Switches, OverflowStartsWhereTheLevelReachesTheRim) {
 
 TEST(Switches, AConditionThatChattersIsNamed) {
   zek::Flowsheet fs;
-  fs.RegisterFactory("TOVER", TOVERFactory);
-  ASSERT_NE(fs.AddModel("TOVER", "T"), nullptr);
+  ASSERT_NE(vandor_test::AddModel<ZQ_TOVER>(fs, "TOVER", TOVERFactory, "T"), nullptr);
   ASSERT_TRUE(fs.SetValue("T.SIGN", KRValue("Yes")));
   zek::Integrator run(fs);
   EXPECT_FALSE(run.IntegrateTo(3.0));
@@ -575,11 +571,8 @@ namespace {
 
 TEST(Results, ModeAndTimeSeenByAProcedureAndTheSeriesAsCsv) {
   zek::Flowsheet fs;
-  fs.RegisterFactory("TSEENM", TSEENMFactory);
-  ASSERT_NE(fs.AddModel("TSEENM", "S"), nullptr);
-  zek::IntegrationOptions o;
-  o.method = zek::IntegrationOptions::Method::FixedEuler;
-  o.step = 0.5;
+  ASSERT_NE(vandor_test::AddModel<ZQ_TSEENM>(fs, "TSEENM", TSEENMFactory, "S"), nullptr);
+  const auto o = FixedSteps(0.5);
   zek::Integrator run(fs, o);
   EXPECT_FALSE(run.Record("S.NOTHERE"));
   EXPECT_NE(run.Report().message.find("cannot record S.NOTHERE"), std::string::npos);
@@ -615,8 +608,7 @@ namespace {
 
 TEST(BadInput, AStatePinnedWithoutADerivativeIsAnIndexTooHigh) {
   zek::Flowsheet fs;
-  fs.RegisterFactory("TPIN", TPINFactory);
-  ASSERT_NE(fs.AddModel("TPIN", "P"), nullptr);
+  ASSERT_NE(vandor_test::AddModel<ZQ_TPIN>(fs, "TPIN", TPINFactory, "P"), nullptr);
   zek::Integrator run(fs);
   EXPECT_FALSE(run.Start());
   const std::string& m = run.Report().message;

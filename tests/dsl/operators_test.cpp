@@ -22,6 +22,7 @@
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"
 #include "tests/support/message_log.h"
+#include "tests/support/model_tests.h"
 
 class ZQ_TOPS;
 
@@ -401,8 +402,7 @@ TEST_P(OperatorRules, ResidualEntriesMessagesAndTree) {
   model.body = c.body;
   load(c.at);
   zek::PreparedObject prepared;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(model, prepared, error)) << error;
+  ASSERT_TRUE(vandor_test::Prepare(model, prepared));
   const int n = static_cast<int>(c.entries.size());
   // Set-up registers exactly the terms the tree sends.
   ASSERT_EQ(prepared.setupNonZeros, n);
@@ -437,13 +437,9 @@ TEST_P(OperatorRules, ResidualEntriesMessagesAndTree) {
     else it->second += jac[k];
   }
   for (auto& [v, slope] : slopes) {
-    const double x0 = v->Value(), h = kStep * std::max(1.0, std::fabs(x0));
-    v->SetValue(x0 + h);
-    const double up = residual();
-    v->SetValue(x0 - h);
-    const double down = residual();
-    v->SetValue(x0);
-    EXPECT_NEAR((up - down) / (2 * h), slope, kFdTolerance * std::max(1.0, std::fabs(slope)))
+    const double h = kStep * std::max(1.0, std::fabs(v->Value()));
+    EXPECT_NEAR(vandor_test::CentralDifference(*v, h, [&] { return residual(); }), slope,
+                kFdTolerance * std::max(1.0, std::fabs(slope)))
         << v->PathName();
   }
 }
@@ -494,8 +490,7 @@ TEST_P(Chains, PatternAndTheBranchInForce) {
   model.X.SetValue(1.5);
   zek::Recorder::instance().start();
   zek::PreparedObject prepared;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(model, prepared, error)) << error;
+  ASSERT_TRUE(vandor_test::Prepare(model, prepared));
   zek::Recorder::instance().stop();
 
   const auto& log = zek::Recorder::instance().log();
@@ -568,8 +563,7 @@ TEST_P(Conditions, ChooseTheBranch) {
   model.C.SetValue(c.c);
   model.OPT.m_value = c.option;
   zek::PreparedObject prepared;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(model, prepared, error)) << error;
+  ASSERT_TRUE(vandor_test::Prepare(model, prepared));
   ASSERT_EQ(model.EquationRecord().conditions.size(), 1u);
   EXPECT_EQ(treeText(model.EquationRecord().conditions[0].tree), c.tree);
   EXPECT_EQ(prepared.nonZeros, 2);  // the condition's terms append nothing

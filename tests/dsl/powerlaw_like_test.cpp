@@ -8,6 +8,7 @@
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"
 #include "tests/conformance/conformance.h"
+#include "tests/support/model_tests.h"
 
 class ZQ_TKIN : public ZQ_Frame<ZQ_TKIN, ZQ_GENERICMODEL> {
  public:
@@ -168,8 +169,7 @@ TEST_F(TkinTest, PatternSendsNamesTreesAndConditions) {
 
 TEST_F(TkinTest, ResidualsAndJacobianFollowTheRegisteredOrder) {
   zek::PreparedObject prepared;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(model, prepared, error)) << error;
+  ASSERT_TRUE(vandor_test::Prepare(model, prepared));
   std::vector<double> res(4, -99.0), jac(12, -99.0);
   EXPECT_EQ(model.Residuals(res.data(), 0, 0), 4);
   EXPECT_DOUBLE_EQ(res[0], 2.0 - 0.5 * 8.0);
@@ -199,8 +199,7 @@ TEST_F(TkinTest, ResidualsAndJacobianFollowTheRegisteredOrder) {
 
 TEST_F(TkinTest, OneGroupWritesItsOwnSliceOnly) {
   zek::PreparedObject prepared;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(model, prepared, error)) << error;
+  ASSERT_TRUE(vandor_test::Prepare(model, prepared));
   std::vector<double> full(4), jfull(12);
   model.Residuals(full.data(), 0, 0);
   model.Jacobian(jfull.data(), 0, 0);

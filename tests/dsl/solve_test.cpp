@@ -9,6 +9,7 @@
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"
 #include "platform/zek/zek_assembly.h"
+#include "tests/support/model_tests.h"
 
 // x^2 + y = a, exp(z) = x y, y = b; with a = 11 and b = 2 the positive
 // answer is x = 3, y = 2, z = ln 6.
@@ -60,8 +61,7 @@ namespace {
 class SolveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs.RegisterFactory("TSOLVE", TSOLVEFactory);
-    ASSERT_NE(fs.AddModel("TSOLVE", "M"), nullptr);
+    ASSERT_NE(vandor_test::AddModel<ZQ_TSOLVE>(fs, "TSOLVE", TSOLVEFactory, "M"), nullptr);
   }
   ZQ_TSOLVE& model() { return *static_cast<ZQ_TSOLVE*>(fs.Model("M")); }
   zek::Flowsheet fs;

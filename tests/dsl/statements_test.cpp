@@ -10,6 +10,7 @@
 #include "platform/base/ferrant.h"
 #include "procedures/procedure_template.h"
 #include "tests/conformance/conformance.h"
+#include "tests/support/model_tests.h"
 
 namespace {
 
@@ -189,8 +190,7 @@ TEST(ProcedureCalls, CountedRegisteredAndEvaluatedInOrder) {
   model.B.SetValue(0.3);
   const int madeBefore = ZQProc_TSQUARE::made;
   zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(model, prep, error)) << error;
+  ASSERT_TRUE(vandor_test::Prepare(model, prep));
   // Set-up: one temporary per statement instance (2 + 2 branches); the
   // pattern: one lasting object each, handed to the host.
   EXPECT_EQ(ZQProc_TSQUARE::made - madeBefore, 8);
@@ -233,8 +233,7 @@ TEST(GroupSelection, BaseClassWithEmptyTrailingBlocks) {
   d.V.SetValue(2.0);
   d.W.SetValue(4.0);
   zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(d, prep, error)) << error;
+  ASSERT_TRUE(vandor_test::Prepare(d, prep));
   ASSERT_EQ(prep.equations, 3);
   // The derived class's groups never meet the base's unused block numbers.
   using DerivedFrame = ZQ_Frame<ZQ_TDERIVED, ZQ_TBASE>;
@@ -325,8 +324,7 @@ TEST(Connections, EquatePortVariablesInLoops) {
   j.OUTP(1).F.SetValue(5.0);
   j.INP(1).F.SetValue(4.0);
   zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(j, prep, error)) << error;
+  ASSERT_TRUE(vandor_test::Prepare(j, prep));
   EXPECT_EQ(prep.equations, 4);  // F and T of two pairs
   EXPECT_EQ(prep.nonZeros, 8);
   EXPECT_EQ(j.EquationRecord().equations[0].name, "ZQ_Connect1");
@@ -405,8 +403,7 @@ TEST(SetExpressions, LoopsAndOperators) {
   s.T(2).SetValue(11.0);
   s.T(3).SetValue(13.0);
   zek::PreparedObject prep;
-  std::string error;
-  ASSERT_TRUE(zek::PrepareObject(s, prep, error)) << error;
+  ASSERT_TRUE(vandor_test::Prepare(s, prep));
   ZQ_EquationRecord& r = s.EquationRecord();
   ASSERT_EQ(prep.equations, 3 + 2 + 2);
   // C, A, D: union keeps P's order, then Q's new name; "b" goes, case ignored.

@@ -6,50 +6,27 @@
 
 #include <cmath>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "platform/base/ferrant.h"
 #include "platform/base/option_types.h"
 #include "platform/base/property_procedures.h"
+#include "tests/support/procedure_declarations.h"
 
 namespace {
 
-struct Declared {
-  std::string entry, library;
-  int nIn, nOut, dimEntries, compat, mode;
-  bool derivatives, alwaysCall;
-  std::string args;  // "<type><shape><v|f>" per input, "out:<type><shape>" per output
-};
-
-template <class P>
-constexpr bool kTakesList = std::is_constructible_v<P, bool, int, ZQ_COMPONENTLISTNAME*>;
+using vandor_test::Declared;
+using vandor_test::kTakesList;
 
 template <class P>
 Declared declared() {
   ZQ_COMPONENTLISTNAME list;
-  P* p;
-  if constexpr (kTakesList<P>)
-    p = new P(false, P::kMode, &list);
-  else
-    p = new P(false, P::kMode);
-  std::string args;
-  for (int k = 0; k < P::TotalArgs(); ++k) {
-    if (!args.empty()) args += ' ';
-    if (k >= P::InputArgs()) args += "out:";
-    args += P::Type(k) == 2 ? 'I' : P::Type(k) == 4 ? 'R' : P::Type(k) == 5 ? 'S' : '?';
-    args += std::to_string(P::Dimensions(k));
-    if (k < P::InputArgs()) args += P::IsVariableInput(k) ? 'v' : 'f';
-  }
+  const auto p = vandor_test::MakeProcedure<P>(false, P::kMode, &list);
   // A list given to the constructor is the one the calls open.
   EXPECT_EQ(p->ComponentListName(), kTakesList<P> ? &list : nullptr) << p->ProcedureName();
   EXPECT_EQ(p->Mode(), P::kMode) << p->ProcedureName();
   EXPECT_EQ(p->EnsureCompatibleDLLLoaded(P::Compatibility()), 0) << p->LastError();
-  Declared d{p->ProcedureName(), p->DLLName(), P::InputArgs(), P::OutputArgs(),
-             P::DimensionEntries(), P::Compatibility(), P::kMode, P::ReturnsDerivatives(),
-             P::AlwaysCall(), args};
-  delete p;
-  return d;
+  return vandor_test::DeclaredOf(*p);
 }
 
 TEST(BaseProcedures, Declarations) {
@@ -72,21 +49,7 @@ TEST(BaseProcedures, Declarations) {
       {declared<ZQProc_PMOLWEIGHTS>,
        {"KR55IF_spmolweights", "Ferrant", 0, 1, 1, 2, 0, true, false, "out:R1"}},
   };
-  for (const auto& c : cases) {
-    const Declared got = c.get();
-    const Declared& e = c.expected;
-    SCOPED_TRACE(e.entry);
-    EXPECT_EQ(got.entry, e.entry);
-    EXPECT_EQ(got.library, e.library);
-    EXPECT_EQ(got.nIn, e.nIn);
-    EXPECT_EQ(got.nOut, e.nOut);
-    EXPECT_EQ(got.dimEntries, e.dimEntries);
-    EXPECT_EQ(got.compat, e.compat);
-    EXPECT_EQ(got.mode, e.mode);
-    EXPECT_EQ(got.derivatives, e.derivatives);
-    EXPECT_EQ(got.alwaysCall, e.alwaysCall);
-    EXPECT_EQ(got.args, e.args);
-  }
+  for (const auto& c : cases) vandor_test::ExpectDeclared(c.get(), c.expected);
 }
 
 // The argument lists as the models bind them, twice, each pass closed by
@@ -94,10 +57,10 @@ TEST(BaseProcedures, Declarations) {
 // flow direction as an option parameter or a constant text, the
 // composition as a vector shorter than or as long as the list.
 TEST(BaseProcedures, BindingsOfTheCallers) {
-  struct Bound {
-    std::string problem;
-    int words, firstOutputWord, inputElements, inputValues, nonZeros;
-  };
+  using vandor_test::BindScalars;
+  using vandor_test::BindTwice;
+  using vandor_test::BoundCounts;
+  using vandor_test::CountsOf;
   ZQ_NOTYPE v[6], out;
   ZQ_REALPARAMETER lower, upper;
   ZQ_LMTDFLOWDIRTYPE direction;
@@ -106,67 +69,43 @@ TEST(BaseProcedures, BindingsOfTheCallers) {
 
   auto limit = [&] {
     ZQProc_PLIMIT p(false, 0);
-    for (int pass = 0; pass < 2; ++pass) {
-      p.Argument(v[0]);
-      p.Argument(lower);
-      p.Argument(upper);
-      p.Argument(out);
-      p.LastArgument();
-    }
-    return Bound{p.BindingProblem(), p.Words(), p.m_firstOutputWord, p.m_nInputElements,
-                 p.m_nInputValues, p.NonZeroCount()};
+    BindScalars(p, v[0], lower, upper, out);
+    return CountsOf(p);
   };
   auto lmtd = [&](bool option) {
     ZQProc_PLMTD p(false, 20);
-    for (int pass = 0; pass < 2; ++pass) {
+    BindTwice(p, [&] {
       for (int k = 0; k < 4; ++k) p.Argument(v[k]);
       if (option)
         p.Argument(direction);
       else
         p.Argument("Cocurrent");
       p.Argument(out);
-      p.LastArgument();
-    }
-    return Bound{p.BindingProblem(), p.Words(), p.m_firstOutputWord, p.m_nInputElements,
-                 p.m_nInputValues, p.NonZeroCount()};
+    });
+    return CountsOf(p);
   };
   auto copy = [&] {
     ZQProc_PCOPY1 p(false, 0);
-    for (int pass = 0; pass < 2; ++pass) {
-      p.Argument(v[0]);
-      p.Argument(out);
-      p.LastArgument();
-    }
-    return Bound{p.BindingProblem(), p.Words(), p.m_firstOutputWord, p.m_nInputElements,
-                 p.m_nInputValues, p.NonZeroCount()};
+    BindScalars(p, v[0], out);
+    return CountsOf(p);
   };
   auto phase = [&] {
     ZQProc_PPHASEFAC p(false, 20);
-    for (int pass = 0; pass < 2; ++pass) {
-      p.Argument(v[0]);
-      p.Argument(v[1]);
-      p.Argument(out);
-      p.LastArgument();
-    }
-    return Bound{p.BindingProblem(), p.Words(), p.m_firstOutputWord, p.m_nInputElements,
-                 p.m_nInputValues, p.NonZeroCount()};
+    BindScalars(p, v[0], v[1], out);
+    return CountsOf(p);
   };
   auto molweight = [&](int n) {
     ZQProc_PMOLWEIGHT p(false, 0, &list);
-    for (int pass = 0; pass < 2; ++pass) {
-      p.Argument();
-      p.SetDimensionSize(n);
-      for (int k = 0; k < n; ++k) p.Element(v[k]);
+    BindTwice(p, [&] {
+      vandor_test::ArrayArgument(p, {n}, v);
       p.Argument(out);
-      p.LastArgument();
-    }
-    return Bound{p.BindingProblem(), p.Words(), p.m_firstOutputWord, p.m_nInputElements,
-                 p.m_nInputValues, p.NonZeroCount()};
+    });
+    return CountsOf(p);
   };
 
   struct Case {
     const char* what;
-    Bound got;
+    BoundCounts got;
     int words, firstOutputWord, inputElements, inputValues, nonZeros;
   } cases[] = {
       // Parameters are no solver variables: the limits carry no non-zeros.
@@ -182,12 +121,8 @@ TEST(BaseProcedures, BindingsOfTheCallers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.got.problem, "");
-    EXPECT_EQ(c.got.words, c.words);
-    EXPECT_EQ(c.got.firstOutputWord, c.firstOutputWord);
-    EXPECT_EQ(c.got.inputElements, c.inputElements);
-    EXPECT_EQ(c.got.inputValues, c.inputValues);
-    EXPECT_EQ(c.got.nonZeros, c.nonZeros);
+    vandor_test::ExpectCounts(c.got, c.words, c.firstOutputWord, c.inputElements, c.inputValues,
+                              c.nonZeros);
   }
 }
 
@@ -207,13 +142,7 @@ TEST(BaseProcedures, LimitEvaluatedThroughItsObject) {
     x.SetValue(c.x);
     out.SetValue(10.0);
     ZQProc_PLIMIT p(false, 0);
-    for (int pass = 0; pass < 2; ++pass) {
-      p.Argument(x);
-      p.Argument(lower);
-      p.Argument(upper);
-      p.Argument(out);
-      p.LastArgument();
-    }
+    vandor_test::BindScalars(p, x, lower, upper, out);
     double res[1], jac[2];
     int n = 0;
     ASSERT_GE(p.Residuals(res, n), 0) << p.LastError();
@@ -249,15 +178,14 @@ TEST(BaseProcedures, LogMeanEvaluatedThroughItsObject) {
     ZQ_LMTDFLOWDIRTYPE direction;
     direction.InitializeSystemAttributes();
     ZQProc_PLMTD p(false, 20);
-    for (int pass = 0; pass < 2; ++pass) {
+    vandor_test::BindTwice(p, [&] {
       for (auto& x : t) p.Argument(x);
       if (c.text)
         p.Argument(c.text);
       else
         p.Argument(direction);
       p.Argument(out);
-      p.LastArgument();
-    }
+    });
     double res[1];
     int n = 0;
     const int r = p.Residuals(res, n);
@@ -280,13 +208,10 @@ TEST(BaseProcedures, MolarWeightEvaluatedOnItsList) {
   x[1].SetValue(0.75);
   mw.SetValue(0.0);
   ZQProc_PMOLWEIGHT p(false, 0, &list);
-  for (int pass = 0; pass < 2; ++pass) {
-    p.Argument();
-    p.SetDimensionSize(2);
-    for (auto& e : x) p.Element(e);
+  vandor_test::BindTwice(p, [&] {
+    vandor_test::ArrayArgument(p, {2}, x);
     p.Argument(mw);
-    p.LastArgument();
-  }
+  });
   double res[1], jac[3];
   int n = 0;
   ASSERT_GE(p.Residuals(res, n), 0) << p.LastError();
@@ -311,10 +236,7 @@ TEST(BaseProcedures, MolarWeightEvaluatedOnItsList) {
 TEST(BaseProcedures, SolutionModeAndComponentMolarWeights) {
   ZQ_NOTYPE mode;
   ZQProc_PSOLMODE solmode(false, 0);
-  for (int pass = 0; pass < 2; ++pass) {
-    solmode.Argument(mode);
-    solmode.LastArgument();
-  }
+  vandor_test::BindTwice(solmode, [&] { solmode.Argument(mode); });
   ASSERT_EQ(solmode.BindingProblem(), "");
   EXPECT_EQ(solmode.NonZeroCount(), 1);
   double res[3], jac[3];
@@ -336,12 +258,7 @@ TEST(BaseProcedures, SolutionModeAndComponentMolarWeights) {
   ZQ_NOTYPE mws[3];
   for (auto& e : mws) e.SetValue(0.0);
   ZQProc_PMOLWEIGHTS weights(false, 0, &list);
-  for (int pass = 0; pass < 2; ++pass) {
-    weights.Argument();
-    weights.SetDimensionSize(3);
-    for (auto& e : mws) weights.Element(e);
-    weights.LastArgument();
-  }
+  vandor_test::BindTwice(weights, [&] { vandor_test::ArrayArgument(weights, {3}, mws); });
   ASSERT_EQ(weights.BindingProblem(), "");
   n = 0;
   ASSERT_GE(weights.Residuals(res, n), 0) << weights.LastError();

@@ -5,8 +5,14 @@
 #include "platform/base/ferrant.h"
 #include "platform/system/ostrel.h"
 #include "procedures/procedures.h"  // all declarations together, so they never clash
+#include "tests/support/procedure_declarations.h"
 
 namespace {
+
+using vandor_test::ArrayArgument;
+using vandor_test::BindScalars;
+using vandor_test::BindTwice;
+
 
 // Three real scalars, as the division routine.
 class ZQProc_TDIV final : public ZQ_ProcedureTemplate<ZQProc_TDIV, 2, 1, 0, ZQ_ProcedureType_F, 1> {
@@ -61,12 +67,7 @@ class ZQProc_TINTS final : public ZQ_ProcedureTemplate<ZQProc_TINTS, 3, 2, 4, ZQ
 TEST(ProcedureBinding, WorkedBufferLayouts) {
   ZQ_NOTYPE a, b, c;
   ZQProc_TDIV div(false, 20);
-  for (int pass = 0; pass < 2; ++pass) {
-    div.Argument(a);
-    div.Argument(b);
-    div.Argument(c);
-    div.LastArgument();
-  }
+  BindScalars(div, a, b, c);
   EXPECT_EQ(div.BindingProblem(), "");
   EXPECT_EQ(div.GetOffset(0), 0);
   EXPECT_EQ(div.GetOffset(1), 1);
@@ -81,19 +82,11 @@ TEST(ProcedureBinding, WorkedBufferLayouts) {
   // A 2 x 3 matrix, a vector of 3, an output vector of 2.
   ZQ_NOTYPE m[6], v[3], out[2];
   ZQProc_TMAT mat(false, 0);
-  for (int pass = 0; pass < 2; ++pass) {
-    mat.Argument();
-    mat.SetDimensionSize(2);
-    mat.SetDimensionSize(3);
-    for (auto& e : m) mat.Element(e);
-    mat.Argument();
-    mat.SetDimensionSize(3);
-    for (auto& e : v) mat.Element(e);
-    mat.Argument();
-    mat.SetDimensionSize(2);
-    for (auto& e : out) mat.Element(e);
-    mat.LastArgument();
-  }
+  BindTwice(mat, [&] {
+    ArrayArgument(mat, {2, 3}, m);
+    ArrayArgument(mat, {3}, v);
+    ArrayArgument(mat, {2}, out);
+  });
   EXPECT_EQ(mat.BindingProblem(), "");
   EXPECT_EQ(mat.GetOffset(0), 0);
   EXPECT_EQ(mat.GetOffset(1), 6);
@@ -109,15 +102,14 @@ TEST(ProcedureBinding, WorkedBufferLayouts) {
   ZQ_COMPONENTLISTNAME list;
   ZQ_NOTYPE r1, r2, r3, lev;
   ZQProc_TLEV level(false, 0, &list);
-  for (int pass = 0; pass < 2; ++pass) {
+  BindTwice(level, [&] {
     level.Argument(r1);
     level.Argument(r2);
     level.Argument(r3);
     level.Argument("Vertical");
     level.Argument(static_cast<const char*>(nullptr));  // a null text binds as empty
     level.Argument(lev);
-    level.LastArgument();
-  }
+  });
   EXPECT_EQ(level.BindingProblem(), "");
   std::vector<int> offsets;
   for (int k = 0; k < 6; ++k) offsets.push_back(level.GetOffset(k));
@@ -270,18 +262,12 @@ TEST(ProcedureRegistration, NamesNonZerosAndEmptyCalls) {
   ZQ_NOTYPE m[6], v[3];
   auto* empty = new ZQProc_TMAT(false, 0);
   const long long freesBefore = zek::allocStats().frees;
-  for (int pass = 0; pass < 2; ++pass) {
-    empty->Argument();
-    empty->SetDimensionSize(2);
-    empty->SetDimensionSize(3);
-    for (auto& e : m) empty->Element(e);
-    empty->Argument();
-    empty->SetDimensionSize(3);
-    for (auto& e : v) empty->Element(e);
+  BindTwice(*empty, [&] {
+    ArrayArgument(*empty, {2, 3}, m);
+    ArrayArgument(*empty, {3}, v);
     empty->Argument();
     empty->SetDimensionSize(0);
-    empty->LastArgument();
-  }
+  });
   zek::Recorder::instance().start();
   empty->CreateEquationsAndSetGroup(6, 78, r, c, count, &model, "ZQ_Eqn5", 0);
   zek::Recorder::instance().stop();

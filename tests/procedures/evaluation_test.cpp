@@ -12,21 +12,12 @@
 #include "platform/zek/zek_assembly.h"
 #include "procedures/procedures.h"
 #include "tests/conformance/conformance.h"
+#include "tests/support/model_tests.h"
+#include "tests/support/procedure_declarations.h"
 
 namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
-
-// Binds a two-input, one-output declaration to three variables.
-template <class P>
-void bindThree(P& p, ZQ_VarParam& a, ZQ_VarParam& b, ZQ_VarParam& out) {
-  for (int pass = 0; pass < 2; ++pass) {
-    p.Argument(a);
-    p.Argument(b);
-    p.Argument(out);
-    p.LastArgument();
-  }
-}
 
 TEST(ProcedureEvaluation, DivisionCacheAndDerivatives) {
   ZQ_NOTYPE a, b, c;
@@ -34,7 +25,7 @@ TEST(ProcedureEvaluation, DivisionCacheAndDerivatives) {
   b.SetValue(3.0);
   c.SetValue(5.0);
   ZQProc_PDIVIDE p(false, 20);
-  bindThree(p, a, b, c);
+  vandor_test::BindScalars(p, a, b, c);
   double res[1], jac[3];
   int n = 0;
   ASSERT_GE(p.Residuals(res, n), 0) << p.LastError();
@@ -75,7 +66,7 @@ TEST(ProcedureEvaluation, ParametersAndConstantsCarryNoNonZeros) {
   a.SetValue(1.0);
   b.SetValue(4.0);
   ZQProc_PDIVIDE p(false, 20);
-  bindThree(p, a, b, c);
+  vandor_test::BindScalars(p, a, b, c);
   EXPECT_EQ(p.NonZeroCount(), 2);  // the output and the variable input
   double jac[2];
   int n = 0;
@@ -117,7 +108,7 @@ TEST(ProcedureEvaluation, LoadingRefusalsAndFailures) {
   for (const auto& c : cases) {
     ZQ_NOTYPE a, b, out;
     ZQProc_TNOWHERE p(false, 0, c.library, c.entry);
-    bindThree(p, a, b, out);
+    vandor_test::BindScalars(p, a, b, out);
     double res[2] = {-9.0, -9.0};
     int n = 0;
     EXPECT_LT(p.Residuals(res, n), 0) << c.library;
@@ -148,13 +139,7 @@ TEST(ProcedureEvaluation, WriteBackOfChangeableSolverInputsOnly) {
   y.SetValue(2.0);
   count.SetValue(3);
   ZQProc_TCHANGE p(false, 0);
-  for (int pass = 0; pass < 2; ++pass) {
-    p.Argument(x);
-    p.Argument(y);
-    p.Argument(count);
-    p.Argument(out);
-    p.LastArgument();
-  }
+  vandor_test::BindScalars(p, x, y, count, out);
   p.PackInputVars();
   // As a routine would leave the buffer: every input changed.
   *p.Word(0) = 10.0;
@@ -173,25 +158,19 @@ TEST(ProcedureEvaluation, FiniteDifferencesInsideTheBounds) {
   ZQ_NOTYPE re, kv;
   re.SetValue(2000.0);
   ZQProc_PVISCCORR p(false, 0);
-  for (int pass = 0; pass < 2; ++pass) {
-    p.Argument(re);
-    p.Argument(kv);
-    p.LastArgument();
-  }
+  vandor_test::BindScalars(p, re, kv);
   double jac[2], res[1];
   int n = 0;
   ASSERT_GE(p.Jacobian(jac, n), 0) << p.LastError();
   EXPECT_EQ(jac[0], 1.0);
   const double h = 1e-3 * 2000.0;
-  auto kvAt = [&](double r) {
-    re.SetValue(r);
+  re.SetValue(2000.0);
+  const double slope = vandor_test::CentralDifference(re, h, [&] {
     int k = 0;
     kv.SetValue(0.0);
     p.Residuals(res, k);
     return -res[0];
-  };
-  const double slope = (kvAt(2000.0 + h) - kvAt(2000.0 - h)) / (2 * h);
-  re.SetValue(2000.0);
+  });
   EXPECT_NEAR(-jac[1], slope, 1e-3 * std::fabs(slope) + 1e-12);
   // At its upper bound the step goes down, and the quotient keeps its sign.
   re.m_upper = 2000.0;
@@ -244,8 +223,7 @@ VR_CONFORMANCE(TDIVMODEL_division_procedure,
 
 TEST(ProcedureEvaluation, DivisionSolvedThroughTheHost) {
   zek::Flowsheet fs;
-  fs.RegisterFactory("TDIVMODEL", TDIVMODELFactory);
-  ASSERT_NE(fs.AddModel("TDIVMODEL", "M"), nullptr);
+  ASSERT_NE(vandor_test::AddModel<ZQ_TDIVMODEL>(fs, "TDIVMODEL", TDIVMODELFactory, "M"), nullptr);
   ASSERT_TRUE(fs.SetValue("M.LF", KRValue(1.0)));  // a start value only
   zek::SolveResult r = zek::SolveSteadyState(fs);
   ASSERT_TRUE(r.ok) << r.message;

@@ -3,7 +3,6 @@
 // reads.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -11,6 +10,7 @@
 
 #include "platform/base/ferrant.h"
 #include "procedures/flow.h"
+#include "tests/support/procedure_declarations.h"
 
 namespace {
 
@@ -35,20 +35,13 @@ std::string Join(const std::vector<std::string>& words) {
   return out;
 }
 
-template <class D>
-constexpr bool kTakesList = std::is_constructible_v<D, bool, int, ZQ_COMPONENTLISTNAME*>;
+using vandor_test::kTakesList;
 
 // Runs f on a lasting (pattern) object of D with the given list, where D
 // takes one.
 template <class D, class F>
 void WithObject(ZQ_COMPONENTLISTNAME* list, F f) {
-  if constexpr (kTakesList<D>) {
-    D p(false, D::kMode, list);
-    f(p);
-  } else {
-    D p(false, D::kMode);
-    f(p);
-  }
+  f(*vandor_test::MakeProcedure<D>(false, D::kMode, list));
 }
 
 struct Observed {
@@ -105,56 +98,26 @@ Observed Observe() {
   return o;
 }
 
-struct Bound {
-  std::string problem;
-  int words, inputElements, outputElements, nonZeros;
-  bool derivativesCreated;
-};
+using Bound = vandor_test::BoundCounts;
 
 // Binds D twice as a pattern object does, driven by the argument list:
 // reals to variables, integers and texts to parameters, vectors of 2 and
 // 2 x 3 matrices.
 template <class D>
 Bound Bind(const char* args) {
-  std::deque<ZQ_NOTYPE> reals;
-  std::deque<ZQ_INTEGERPARAMETER> integers;
-  std::deque<ZQ_STRINGPARAMETER> texts;
-  struct Arg {
-    int dims;
-    std::vector<ZQ_VarParam*> elements;
-  };
-  std::vector<Arg> bound;
+  vandor_test::ArgumentStore store;
   for (const auto& w : Expand(args)) {
-    Arg a{w[2] - '0', {}};
-    const int n = a.dims == 0 ? 1 : a.dims == 1 ? 2 : 6;
-    for (int e = 0; e < n; ++e) {
-      if (w[1] == 'I')
-        a.elements.push_back(&integers.emplace_back());
-      else if (w[1] == 'T')
-        a.elements.push_back(&texts.emplace_back());
-      else
-        a.elements.push_back(&reals.emplace_back());
-    }
-    bound.push_back(a);
+    const int dims = w[2] - '0';
+    std::vector<int> sizes;
+    if (dims >= 1) sizes.push_back(2);
+    if (dims == 2) sizes.push_back(3);
+    store.Add(w[1] == 'I' ? 2 : w[1] == 'T' ? 5 : 4, sizes);
   }
   ZQ_COMPONENTLISTNAME list;
   Bound b{};
   WithObject<D>(&list, [&](D& p) {
-    for (int pass = 0; pass < 2; ++pass) {
-      for (const auto& a : bound) {
-        if (a.dims == 0) {
-          p.Argument(*a.elements[0]);
-          continue;
-        }
-        p.Argument();
-        p.SetDimensionSize(2);
-        if (a.dims == 2) p.SetDimensionSize(3);
-        for (auto* e : a.elements) p.Element(*e);
-      }
-      p.LastArgument();
-    }
-    b = {p.BindingProblem(), p.Words(),        p.m_nInputElements,
-         p.m_nOutputElements, p.NonZeroCount(), p.DerivativesCreated()};
+    store.BindTwice(p);
+    b = vandor_test::CountsOf(p);
   });
   return b;
 }
@@ -232,13 +195,10 @@ TEST(FlowProcedures, BindTwiceAsTheArgumentListsRead) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     const Bound b = c.bind(c.args);
-    EXPECT_EQ(b.problem, "");
-    EXPECT_EQ(b.words, c.words);
-    EXPECT_EQ(b.inputElements, c.inputElements);
-    EXPECT_EQ(b.outputElements, c.outputElements);
-    EXPECT_EQ(b.nonZeros, c.nonZeros);
     // Derivative storage comes with the first pass for analytic routines only.
-    EXPECT_EQ(b.derivativesCreated, std::string(c.flags).find("derivatives") != std::string::npos);
+    const bool analytic = std::string(c.flags).find("derivatives") != std::string::npos;
+    vandor_test::ExpectElementCounts(b, c.words, c.inputElements, c.outputElements, c.nonZeros,
+                                     analytic);
   }
 }
 

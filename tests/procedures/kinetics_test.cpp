@@ -5,26 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <memory>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "platform/base/ferrant.h"
+#include "tests/support/procedure_declarations.h"
 
 namespace {
 
-template <class D>
-constexpr bool kTakesList = std::is_constructible_v<D, bool, int, ZQ_COMPONENTLISTNAME*>;
-
-template <class D>
-std::unique_ptr<D> Make(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) {
-  if constexpr (kTakesList<D>)
-    return std::make_unique<D>(setup, mode, list);
-  else
-    return std::make_unique<D>(setup, mode);
-}
+using vandor_test::kTakesList;
+using vandor_test::MakeProcedure;
 
 // The argument list in short: per argument its type (I integer, R real,
 // S string) and shape (s scalar, v vector, m matrix), "!" after a fixed
@@ -57,12 +48,7 @@ std::string Signature() {
   return out;
 }
 
-struct Row {
-  std::string entry, library;
-  int nIn, nOut, nDim, compat, mode;
-  bool derivatives, alwaysCall, list, precall;
-  std::string signature;
-};
+using Row = vandor_test::DeclaredWithOverrides;
 
 template <class D>
 Row Observe() {
@@ -71,19 +57,18 @@ Row Observe() {
       !std::is_same_v<decltype(&D::ComponentListName), ZQ_COMPONENTLISTNAME* (Host::*)() const>;
   constexpr bool ownPrecall = !std::is_same_v<decltype(&D::Precall), int (Host::*)(bool)>;
   ZQ_COMPONENTLISTNAME list;
-  auto p = Make<D>(false, D::kMode, &list);
+  auto p = MakeProcedure<D>(false, D::kMode, &list);
   // The list pointer is kept as given, a null one too; without a list of
   // its own the declaration answers the host's null.
   EXPECT_EQ(p->ComponentListName(), ownList ? &list : nullptr) << p->ProcedureName();
-  EXPECT_EQ(Make<D>(true, D::kMode, nullptr)->ComponentListName(), nullptr) << p->ProcedureName();
+  EXPECT_EQ(MakeProcedure<D>(true, D::kMode, nullptr)->ComponentListName(), nullptr)
+      << p->ProcedureName();
   EXPECT_EQ(ownList, kTakesList<D>) << p->ProcedureName();
   EXPECT_EQ(p->Mode(), D::kMode) << p->ProcedureName();
   EXPECT_FALSE(p->SetupObject()) << p->ProcedureName();
   // Its entry point resolves in the procedure library it names.
   EXPECT_EQ(p->EnsureCompatibleDLLLoaded(D::Compatibility()), 0) << p->LastError();
-  return Row{p->ProcedureName(),   p->DLLName(),       D::InputArgs(),        D::OutputArgs(),
-             D::DimensionEntries(), D::Compatibility(), D::kMode,              D::ReturnsDerivatives(),
-             D::AlwaysCall(),       ownList,            ownPrecall,            Signature<D>()};
+  return Row{vandor_test::DeclaredOf(*p, Signature<D>()), ownList, ownPrecall};
 }
 
 TEST(KineticsProcedures, DeclarationsFollowTheCatalogue) {
@@ -93,59 +78,43 @@ TEST(KineticsProcedures, DeclarationsFollowTheCatalogue) {
     Row expected;
   } cases[] = {
       {"PCVNKUSER", &Observe<ZQProc_PCVNKUSER>,
-       {"KR55IF_spcvnkuser", "Vandor", 27, 1, 8, 1, 50, false, false, true, false,
-        "Is Ss Rs*3 Rv Rs Rm Rv*2 Is*3 Rv*2 Is*3 Rs*3 Is*2 Rs*4 -> Rv"}},
+       {{"KR55IF_spcvnkuser", "Vandor", 27, 1, 8, 1, 50, false, false,
+         "Is Ss Rs*3 Rv Rs Rm Rv*2 Is*3 Rv*2 Is*3 Rs*3 Is*2 Rs*4 -> Rv"}, true, false}},
       {"PRKUSR", &Observe<ZQProc_PRKUSR>,
-       {"KR55IF_sprkusr", "Vandor", 24, 1, 8, 1, 50, false, false, true, false,
-        "Ss Rs*4 Rv Rs Rm Rv*2 Is*3 Rv*2 Is*3 Rs*5 Is -> Rv"}},
+       {{"KR55IF_sprkusr", "Vandor", 24, 1, 8, 1, 50, false, false,
+         "Ss Rs*4 Rv Rs Rm Rv*2 Is*3 Rv*2 Is*3 Rs*5 Is -> Rv"}, true, false}},
       {"PTXUSR", &Observe<ZQProc_PTXUSR>,
-       {"KR55IF_sptxusr", "Vandor", 26, 1, 8, 2, 50, false, false, true, false,
-        "Ss Is Rs*5 Rv Rs Rm Rv*2 Is*3 Rv*2 Is*3 Rs*5 Is -> Rv"}},
+       {{"KR55IF_sptxusr", "Vandor", 26, 1, 8, 2, 50, false, false,
+         "Ss Is Rs*5 Rv Rs Rm Rv*2 Is*3 Rv*2 Is*3 Rs*5 Is -> Rv"}, true, false}},
       {"PQDKUSR", &Observe<ZQProc_PQDKUSR>,
-       {"KR55IF_spqdkusr", "Vandor", 21, 1, 9, 1, 10, false, false, true, false,
-        "Ss Is Rs*4 Rv*2 Rm Is Rs*2 Is Rs*2 Rv*4 Is*2 -> Rv"}},
+       {{"KR55IF_spqdkusr", "Vandor", 21, 1, 9, 1, 10, false, false,
+         "Ss Is Rs*4 Rv*2 Rm Is Rs*2 Is Rs*2 Rv*4 Is*2 -> Rv"}, true, false}},
       {"PQDKUS3", &Observe<ZQProc_PQDKUS3>,
-       {"KR55IF_SPQDKUS3", "Vandor", 24, 1, 10, 1, 10, false, false, true, false,
-        "Ss Is Rs*6 Rv*3 Rm Is Rs*2 Is Rs*2 Rv*4 Is*2 -> Rv"}},
+       {{"KR55IF_SPQDKUS3", "Vandor", 24, 1, 10, 1, 10, false, false,
+         "Ss Is Rs*6 Rv*3 Rm Is Rs*2 Is Rs*2 Rv*4 Is*2 -> Rv"}, true, false}},
       {"PTXQFLUX_USER", &Observe<ZQProc_PTXQFLUX_USER>,
-       {"KR55IF_sptxqflux_user", "Vandor", 38, 1, 5, 2, 50, false, false, true, false,
-        "Ss Is Rs*5 Rv Rs*7 Rv Rs*7 Rv Rs*10 Rv*2 Is*2 -> Rs"}},
+       {{"KR55IF_sptxqflux_user", "Vandor", 38, 1, 5, 2, 50, false, false,
+         "Ss Is Rs*5 Rv Rs*7 Rv Rs*7 Rv Rs*10 Rv*2 Is*2 -> Rs"}, true, false}},
       {"PTXDPDZ_USER", &Observe<ZQProc_PTXDPDZ_USER>,
-       {"KR55IF_sptxdpdz_user", "Vandor", 43, 2, 5, 2, -1, false, false, true, false,
-        "Ss Is*2 Rs*8 Rv Rs*7 Rv Rs*7 Rv Rs*11 Rv*2 Is*2 -> Rs*2"}},
+       {{"KR55IF_sptxdpdz_user", "Vandor", 43, 2, 5, 2, -1, false, false,
+         "Ss Is*2 Rs*8 Rv Rs*7 Rv Rs*7 Rv Rs*11 Rv*2 Is*2 -> Rs*2"}, true, false}},
       {"PTXHLD_USER", &Observe<ZQProc_PTXHLD_USER>,
-       {"KR55IF_sptxhld_user", "Vandor", 25, 1, 3, 2, -1, false, false, true, false,
-        "Ss Rs*7 Rv Rs*12 Rv*2 Is*2 -> Rs"}},
+       {{"KR55IF_sptxhld_user", "Vandor", 25, 1, 3, 2, -1, false, false,
+         "Ss Rs*7 Rv Rs*12 Rv*2 Is*2 -> Rs"}, true, false}},
       {"PHYDRA", &Observe<ZQProc_PHYDRA>,
-       {"KR55IF_sphydr", "Vandor", 15, 10, 0, 1, 10, false, false, false, false,
-        "Ss Is*3 Rs*11 -> Rs*10"}},
+       {{"KR55IF_sphydr", "Vandor", 15, 10, 0, 1, 10, false, false,
+         "Ss Is*3 Rs*11 -> Rs*10"}, false, false}},
       {"PHYDRAP", &Observe<ZQProc_PHYDRAP>,
-       {"KR55IF_sphydrp", "Vandor", 16, 10, 0, 1, 10, false, false, false, false,
-        "Ss Is*4 Rs*11 -> Rs*10"}},
+       {{"KR55IF_sphydrp", "Vandor", 16, 10, 0, 1, 10, false, false,
+         "Ss Is*4 Rs*11 -> Rs*10"}, false, false}},
   };
   for (const auto& c : cases) {
-    const Row got = c.observe();
-    const Row& want = c.expected;
-    EXPECT_EQ(got.entry, want.entry) << c.name;
-    EXPECT_EQ(got.library, want.library) << c.name;
-    EXPECT_EQ(got.nIn, want.nIn) << c.name;
-    EXPECT_EQ(got.nOut, want.nOut) << c.name;
-    EXPECT_EQ(got.nDim, want.nDim) << c.name;
-    EXPECT_EQ(got.compat, want.compat) << c.name;
-    EXPECT_EQ(got.mode, want.mode) << c.name;
-    EXPECT_EQ(got.derivatives, want.derivatives) << c.name;
-    EXPECT_EQ(got.alwaysCall, want.alwaysCall) << c.name;
-    EXPECT_EQ(got.list, want.list) << c.name;
-    EXPECT_EQ(got.precall, want.precall) << c.name;
-    EXPECT_EQ(got.signature, want.signature) << c.name;
+    SCOPED_TRACE(c.name);
+    vandor_test::ExpectDeclared(c.observe(), c.expected);
   }
 }
 
-struct Bound {
-  std::string problem;
-  int words, inputElements, outputElements, nonZeros;
-  bool derivativesCreated;
-};
+using Bound = vandor_test::BoundCounts;
 
 // Binds every argument by reference as the callers do (reals to variables,
 // integers and texts to parameters; the text optionally as a constant):
@@ -153,42 +122,14 @@ struct Bound {
 // Two passes, each closed with LastArgument.
 template <class D>
 Bound BindTwice(int n, int m, bool textConstant) {
+  auto store = vandor_test::ArgumentStore::For<D>([&](int k) {
+    return D::Dimensions(k) == 1 ? std::vector<int>{k < D::InputArgs() ? n : m}
+                                 : std::vector<int>{2, 3};
+  });
   ZQ_COMPONENTLISTNAME list;
-  auto p = Make<D>(false, D::kMode, &list);
-  std::deque<ZQ_NOTYPE> reals;
-  std::deque<ZQ_INTEGERPARAMETER> ints;
-  std::deque<ZQ_STRINGPARAMETER> texts;
-  std::vector<std::vector<int>> sizes(D::TotalArgs());
-  std::vector<std::vector<ZQ_VarParam*>> elements(D::TotalArgs());
-  for (int k = 0; k < D::TotalArgs(); ++k) {
-    const int dims = D::Dimensions(k);
-    if (dims == 1) sizes[k] = {k < D::InputArgs() ? n : m};
-    if (dims == 2) sizes[k] = {2, 3};
-    int count = 1;
-    for (int s : sizes[k]) count *= s;
-    for (int e = 0; e < count; ++e) {
-      if (D::Type(k) == 4) elements[k].push_back(&reals.emplace_back());
-      if (D::Type(k) == 2) elements[k].push_back(&ints.emplace_back());
-      if (D::Type(k) == 5) elements[k].push_back(&texts.emplace_back());
-    }
-  }
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int k = 0; k < D::TotalArgs(); ++k) {
-      if (D::Dimensions(k) == 0) {
-        if (D::Type(k) == 5 && textConstant)
-          p->Argument("R-1");
-        else
-          p->Argument(*elements[k][0]);
-        continue;
-      }
-      p->Argument();
-      for (int s : sizes[k]) p->SetDimensionSize(s);
-      for (ZQ_VarParam* e : elements[k]) p->Element(*e);
-    }
-    p->LastArgument();
-  }
-  return Bound{p->BindingProblem(),    p->Words(),       p->m_nInputElements,
-               p->m_nOutputElements,   p->NonZeroCount(), p->DerivativesCreated()};
+  auto p = MakeProcedure<D>(false, D::kMode, &list);
+  store.BindTwice(*p, textConstant ? "R-1" : nullptr);
+  return vandor_test::CountsOf(*p);
 }
 
 TEST(KineticsProcedures, BindAsTheCallersDo) {
@@ -217,12 +158,10 @@ TEST(KineticsProcedures, BindAsTheCallersDo) {
   };
   for (const auto& c : cases) {
     const Bound b = c.bind(c.n, c.m, c.textConstant);
-    EXPECT_EQ(b.problem, "") << c.name;
-    EXPECT_EQ(b.words, c.words) << c.name;
-    EXPECT_EQ(b.inputElements, c.inputElements) << c.name;
-    EXPECT_EQ(b.outputElements, c.outputElements) << c.name;
-    EXPECT_EQ(b.nonZeros, c.nonZeros) << c.name;
-    EXPECT_FALSE(b.derivativesCreated) << c.name;  // the host's default: none
+    SCOPED_TRACE(c.name);
+    // No derivative storage: the host's default.
+    vandor_test::ExpectElementCounts(b, c.words, c.inputElements, c.outputElements, c.nonZeros,
+                                     false);
   }
 }
 

@@ -10,38 +10,24 @@
 #include "platform/base/ferrant.h"
 #include "platform/base/property_package.h"
 #include "platform/base/property_package_procedures.h"
+#include "tests/support/procedure_declarations.h"
 
 namespace {
 
-struct Declared {
-  std::string entry, library;
-  int nIn, nOut, dimEntries, compat, mode;
-  bool derivatives, alwaysCall;
-  std::string args;  // "<type><shape><v|f>" per input, "out:<type><shape>" per output
-};
+using vandor_test::ArrayArgument;
+using vandor_test::BindTwice;
+using vandor_test::Declared;
 
 // Every one of them is built with the caller's list; the entry must resolve.
 template <class P>
 Declared declared() {
   ZQ_COMPONENTLISTNAME list;
-  P* p = new P(false, P::kMode, &list);
-  std::string args;
-  for (int k = 0; k < P::TotalArgs(); ++k) {
-    if (!args.empty()) args += ' ';
-    if (k >= P::InputArgs()) args += "out:";
-    args += P::Type(k) == 2 ? 'I' : P::Type(k) == 4 ? 'R' : P::Type(k) == 5 ? 'S' : '?';
-    args += std::to_string(P::Dimensions(k));
-    if (k < P::InputArgs()) args += P::IsVariableInput(k) ? 'v' : 'f';
-  }
-  EXPECT_EQ(p->ComponentListName(), &list) << p->ProcedureName();
-  EXPECT_EQ(p->Mode(), P::kMode) << p->ProcedureName();
-  EXPECT_EQ(p->EnsureCompatibleDLLLoaded(P::Compatibility()), 0) << p->LastError();
-  EXPECT_NE(p->GetProcedureAddress(), nullptr) << p->ProcedureName();
-  Declared d{p->ProcedureName(), p->DLLName(), P::InputArgs(), P::OutputArgs(),
-             P::DimensionEntries(), P::Compatibility(), P::kMode, P::ReturnsDerivatives(),
-             P::AlwaysCall(), args};
-  delete p;
-  return d;
+  P p(false, P::kMode, &list);
+  EXPECT_EQ(p.ComponentListName(), &list) << p.ProcedureName();
+  EXPECT_EQ(p.Mode(), P::kMode) << p.ProcedureName();
+  EXPECT_EQ(p.EnsureCompatibleDLLLoaded(P::Compatibility()), 0) << p.LastError();
+  EXPECT_NE(p.GetProcedureAddress(), nullptr) << p.ProcedureName();
+  return vandor_test::DeclaredOf(p);
 }
 
 TEST(PackageProcedures, Declarations) {
@@ -74,32 +60,7 @@ TEST(PackageProcedures, Declarations) {
       {declared<ZQProc_PVISC_MOL_LIQP>,
        {"KR55IF_spvisc_mol_liqp", "Ferrant", 6, 1, 2, 2, 0, true, false, polymer}},
   };
-  for (const auto& c : cases) {
-    const Declared got = c.get();
-    const Declared& e = c.expected;
-    SCOPED_TRACE(e.entry);
-    EXPECT_EQ(got.entry, e.entry);
-    EXPECT_EQ(got.library, e.library);
-    EXPECT_EQ(got.nIn, e.nIn);
-    EXPECT_EQ(got.nOut, e.nOut);
-    EXPECT_EQ(got.dimEntries, e.dimEntries);
-    EXPECT_EQ(got.compat, e.compat);
-    EXPECT_EQ(got.mode, e.mode);
-    EXPECT_EQ(got.derivatives, e.derivatives);
-    EXPECT_EQ(got.alwaysCall, e.alwaysCall);
-    EXPECT_EQ(got.args, e.args);
-  }
-}
-
-struct Bound {
-  std::string problem;
-  int words, firstOutputWord, inputElements, inputValues, nonZeros;
-};
-
-template <class P>
-Bound BoundOf(const P& p) {
-  return Bound{p.BindingProblem(), p.Words(), p.m_firstOutputWord, p.m_nInputElements,
-               p.m_nInputValues, p.NonZeroCount()};
+  for (const auto& c : cases) vandor_test::ExpectDeclared(c.get(), c.expected);
 }
 
 // The argument lists as the models bind them, twice, each pass closed by
@@ -115,54 +76,41 @@ TEST(PackageProcedures, BindingsOfTheCallers) {
   // Three inputs: the column's heat capacities, the packing's density, the
   // pipes' and stages' viscosities and surface tension.
   auto phase = [&]<class P>(P&& proc, int n) {
-    for (int pass = 0; pass < 2; ++pass) {
+    BindTwice(proc, [&] {
       proc.Argument(t);
       proc.Argument(p);
-      proc.Argument();
-      proc.SetDimensionSize(n);
-      for (int k = 0; k < n; ++k) proc.Element(x[k]);
+      ArrayArgument(proc, {n}, x);
       proc.Argument(out);
-      proc.LastArgument();
-    }
-    return BoundOf(proc);
+    });
+    return vandor_test::CountsOf(proc);
   };
   auto stage = [&](int n) {
     ZQProc_PSURF_TENSY proc(false, 0, &list);
-    for (int pass = 0; pass < 2; ++pass) {
+    BindTwice(proc, [&] {
       proc.Argument(t);
       proc.Argument(p);
-      proc.Argument();
-      proc.SetDimensionSize(n);
-      for (int k = 0; k < n; ++k) proc.Element(x[k]);
-      proc.Argument();
-      proc.SetDimensionSize(n);
-      for (int k = 0; k < n; ++k) proc.Element(y[k]);
+      ArrayArgument(proc, {n}, x);
+      ArrayArgument(proc, {n}, y);
       proc.Argument(out);
-      proc.LastArgument();
-    }
-    return BoundOf(proc);
+    });
+    return vandor_test::CountsOf(proc);
   };
   auto polymer = [&]<class P>(P&& proc, int n, int segments) {
-    for (int pass = 0; pass < 2; ++pass) {
+    BindTwice(proc, [&] {
       proc.Argument(t);
       proc.Argument(p);
-      proc.Argument();
-      proc.SetDimensionSize(n);
-      for (int k = 0; k < n; ++k) proc.Element(x[k]);
+      ArrayArgument(proc, {n}, x);
       proc.Argument(zmom);
-      proc.Argument();
-      proc.SetDimensionSize(segments);
-      for (int s = 0; s < segments; ++s) proc.Element(seg[s]);
+      ArrayArgument(proc, {segments}, seg);
       proc.Argument(smom);
       proc.Argument(out);
-      proc.LastArgument();
-    }
-    return BoundOf(proc);
+    });
+    return vandor_test::CountsOf(proc);
   };
 
   struct Case {
     const char* what;
-    Bound got;
+    vandor_test::BoundCounts got;
     int words, firstOutputWord, inputElements, inputValues, nonZeros;
   } cases[] = {
       // Every input a variable: one non-zero each, and the output's.
@@ -183,12 +131,8 @@ TEST(PackageProcedures, BindingsOfTheCallers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.got.problem, "");
-    EXPECT_EQ(c.got.words, c.words);
-    EXPECT_EQ(c.got.firstOutputWord, c.firstOutputWord);
-    EXPECT_EQ(c.got.inputElements, c.inputElements);
-    EXPECT_EQ(c.got.inputValues, c.inputValues);
-    EXPECT_EQ(c.got.nonZeros, c.nonZeros);
+    vandor_test::ExpectCounts(c.got, c.words, c.firstOutputWord, c.inputElements, c.inputValues,
+                              c.nonZeros);
   }
 }
 
@@ -205,15 +149,12 @@ TEST(PackageProcedures, WaterDensityEvaluatedOnItsList) {
   z[1].SetValue(0.0);
   rho.SetValue(1000.0);
   ZQProc_PDENS_MASS_LIQ proc(false, 0, &list);
-  for (int pass = 0; pass < 2; ++pass) {
+  BindTwice(proc, [&] {
     proc.Argument(t);
     proc.Argument(p);
-    proc.Argument();
-    proc.SetDimensionSize(2);
-    for (auto& e : z) proc.Element(e);
+    ArrayArgument(proc, {2}, z);
     proc.Argument(rho);
-    proc.LastArgument();
-  }
+  });
   const ferrant::PropertyPackage package(
       {ferrant::FindComponent("WATER"), ferrant::FindComponent("NITROGEN")});
   const std::vector<double> x = {1.0, 0.0};
@@ -252,18 +193,13 @@ TEST(PackageProcedures, StageAndPolymerCallsEvaluatedOnTheirLists) {
   y[1].SetValue(0.6);
   sigma.SetValue(0.0);
   ZQProc_PSURF_TENSY stage(false, 0, &stageList);
-  for (int pass = 0; pass < 2; ++pass) {
+  BindTwice(stage, [&] {
     stage.Argument(t);
     stage.Argument(p);
-    stage.Argument();
-    stage.SetDimensionSize(2);
-    for (auto& e : x) stage.Element(e);
-    stage.Argument();
-    stage.SetDimensionSize(2);
-    for (auto& e : y) stage.Element(e);
+    ArrayArgument(stage, {2}, x);
+    ArrayArgument(stage, {2}, y);
     stage.Argument(sigma);
-    stage.LastArgument();
-  }
+  });
   const ferrant::Deriv s = package.SurfaceTension(60.0, std::vector<double>{0.8, 0.2});
   double res[1], jac[11];
   int n = 0;
@@ -289,20 +225,15 @@ TEST(PackageProcedures, StageAndPolymerCallsEvaluatedOnTheirLists) {
   smom.SetValue(3.0);
   visc.SetValue(0.0);
   ZQProc_PVISC_MOL_LIQP pipe(false, 0, &pipeList);
-  for (int pass = 0; pass < 2; ++pass) {
+  BindTwice(pipe, [&] {
     pipe.Argument(t);
     pipe.Argument(p);
-    pipe.Argument();
-    pipe.SetDimensionSize(3);
-    for (auto& e : z) pipe.Element(e);
+    ArrayArgument(pipe, {3}, z);
     pipe.Argument(zmom);
-    pipe.Argument();
-    pipe.SetDimensionSize(2);
-    for (auto& e : seg) pipe.Element(e);
+    ArrayArgument(pipe, {2}, seg);
     pipe.Argument(smom);
     pipe.Argument(visc);
-    pipe.LastArgument();
-  }
+  });
   const ferrant::Deriv mu = package.LiquidViscosity(60.0, std::vector<double>{0.5, 0.2});
   n = 0;
   ASSERT_GE(pipe.Residuals(res, n), 0) << pipe.LastError();

@@ -2,7 +2,6 @@
 // declares, and that each binds as its argument list says.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -10,18 +9,15 @@
 
 #include "platform/base/ferrant.h"
 #include "procedures/properties.h"
+#include "tests/support/procedure_declarations.h"
 
 namespace {
 
-template <class D>
-constexpr bool kTakesList = std::is_constructible_v<D, bool, int, ZQ_COMPONENTLISTNAME*>;
+using vandor_test::kTakesList;
 
 template <class D>
 std::unique_ptr<D> Make(bool setup, ZQ_COMPONENTLISTNAME* list) {
-  if constexpr (kTakesList<D>)
-    return std::make_unique<D>(setup, D::kMode, list);
-  else
-    return std::make_unique<D>(setup, D::kMode);
+  return vandor_test::MakeProcedure<D>(setup, D::kMode, list);
 }
 
 // Arguments as "<kind><shape><variable>": kind I integer, R real, T text;
@@ -42,12 +38,7 @@ std::string Signature() {
   return s;
 }
 
-struct Declared {
-  std::string entry, library;
-  int nIn, nOut, nDim, compat, mode;
-  bool derivatives, alwaysCall, componentList, ownPrecall;
-  std::string arguments;
-};
+using Declared = vandor_test::DeclaredWithOverrides;
 
 template <class D>
 Declared Read() {
@@ -62,9 +53,7 @@ Declared Read() {
   EXPECT_EQ(p->Mode(), D::kMode) << p->ProcedureName();
   // Its entry point resolves in the procedure library it names.
   EXPECT_EQ(p->EnsureCompatibleDLLLoaded(D::Compatibility()), 0) << p->LastError();
-  return {p->ProcedureName(), p->DLLName(), D::InputArgs(), D::OutputArgs(),
-          D::DimensionEntries(), D::Compatibility(), D::kMode, D::ReturnsDerivatives(),
-          D::AlwaysCall(), ownList, ownPrecall, Signature<D>()};
+  return {vandor_test::DeclaredOf(*p, Signature<D>()), ownList, ownPrecall};
 }
 
 // The list pointer goes through unchanged, null included; declarations
@@ -86,103 +75,59 @@ TEST(PropertyProcedures, Declarations) {
     Declared want;
   } rows[] = {
       {Read<ZQProc_PCHAIRX>, CheckList<ZQProc_PCHAIRX>,
-       {"KR55IF_spchrx", "Ferrant", 8, 2, 0, 1, 5, true, true, false, false,
-        "R0f R0v R0v R0v R0f R0v R0v I0f -> R0 R0"}},
+       {{"KR55IF_spchrx", "Ferrant", 8, 2, 0, 1, 5, true, true,
+         "R0f R0v R0v R0v R0f R0v R0v I0f -> R0 R0"}, false, false}},
       {Read<ZQProc_PL12CHAIRX>, CheckList<ZQProc_PL12CHAIRX>,
-       {"KR55IF_spl12x", "Ferrant", 7, 2, 0, 1, 5, true, true, false, false,
-        "R0f R0v R0v R0v R0v R0v R0v -> R0 R0"}},
+       {{"KR55IF_spl12x", "Ferrant", 7, 2, 0, 1, 5, true, true,
+         "R0f R0v R0v R0v R0v R0v R0v -> R0 R0"}, false, false}},
       {Read<ZQProc_PLEVVES>, CheckList<ZQProc_PLEVVES>,
-       {"KR55IF_splevv", "Ferrant", 5, 1, 0, 1, 0, true, false, false, false,
-        "R0v R0v R0v T0v T0v -> R0"}},
+       {{"KR55IF_splevv", "Ferrant", 5, 1, 0, 1, 0, true, false,
+         "R0v R0v R0v T0v T0v -> R0"}, false, false}},
       {Read<ZQProc_PVTVOL>, CheckList<ZQProc_PVTVOL>,
-       {"KR55IF_spvtvol", "Ferrant", 3, 1, 0, 1, 0, true, false, true, false,
-        "R0v R0v T0v -> R0"}},
+       {{"KR55IF_spvtvol", "Ferrant", 3, 1, 0, 1, 0, true, false,
+         "R0v R0v T0v -> R0"}, true, false}},
       {Read<ZQProc_PWETAREAVES>, CheckList<ZQProc_PWETAREAVES>,
-       {"KR55IF_spwav", "Ferrant", 5, 1, 0, 1, 0, true, false, false, false,
-        "R0v R0v R0v T0v T0v -> R0"}},
+       {{"KR55IF_spwav", "Ferrant", 5, 1, 0, 1, 0, true, false,
+         "R0v R0v R0v T0v T0v -> R0"}, false, false}},
       {Read<ZQProc_PENTH_MOLAR>, CheckList<ZQProc_PENTH_MOLAR>,
-       {"KR55IF_spenth_molar", "Vandor", 3, 1, 1, 1, 0, false, false, true, false,
-        "R0f R0f I0f -> R1"}},
+       {{"KR55IF_spenth_molar", "Vandor", 3, 1, 1, 1, 0, false, false,
+         "R0f R0f I0f -> R1"}, true, false}},
       {Read<ZQProc_PCRIT_PRESS>, CheckList<ZQProc_PCRIT_PRESS>,
-       {"KR55IF_GPICRP", "Vandor", 2, 1, 1, 1, kNone, false, false, true, false, "R1v I0v -> R0"}},
+       {{"KR55IF_GPICRP", "Vandor", 2, 1, 1, 1, kNone, false, false, "R1v I0v -> R0"}, true, false}},
       {Read<ZQProc_PCRIT_TEMP>, CheckList<ZQProc_PCRIT_TEMP>,
-       {"KR55IF_GPICRT", "Vandor", 2, 1, 1, 1, kNone, false, false, true, false, "R1v I0v -> R0"}},
+       {{"KR55IF_GPICRT", "Vandor", 2, 1, 1, 1, kNone, false, false, "R1v I0v -> R0"}, true, false}},
       {Read<ZQProc_PFKCALC>, CheckList<ZQProc_PFKCALC>,
-       {"KR55IF_SPFKCAL", "Vandor", 4, 1, 1, 1, kNone, false, false, true, false,
-        "R0v R0v R1v I0v -> R0"}},
+       {{"KR55IF_SPFKCAL", "Vandor", 4, 1, 1, 1, kNone, false, false,
+         "R0v R0v R1v I0v -> R0"}, true, false}},
       {Read<ZQProc_PEQUIMOR>, CheckList<ZQProc_PEQUIMOR>,
-       {"KR55IF_equimor", "Vandor", 10, 4, 6, 1, kNone, false, false, true, false,
-        "T0v I0v R0v R0v R0v R1v R0v R0v R0v T0v -> R1 R2 R1 R1"}},
+       {{"KR55IF_equimor", "Vandor", 10, 4, 6, 1, kNone, false, false,
+         "T0v I0v R0v R0v R0v R1v R0v R0v R0v T0v -> R1 R2 R1 R1"}, true, false}},
       {Read<ZQProc_PVISCCORR>, CheckList<ZQProc_PVISCCORR>,
-       {"KR55IF_spvisccorr", "Vandor", 1, 1, 0, 1, 0, false, false, false, false, "R0f -> R0"}},
+       {{"KR55IF_spvisccorr", "Vandor", 1, 1, 0, 1, 0, false, false, "R0f -> R0"}, false, false}},
       {Read<ZQProc_PUSRVAL>, CheckList<ZQProc_PUSRVAL>,
-       {"KR55IF_spvalve", "Vandor", 7, 1, 2, 2, 0, false, false, false, false,
-        "I0v R1v R1v R0v R0v R0v I0v -> R0"}},
+       {{"KR55IF_spvalve", "Vandor", 7, 1, 2, 2, 0, false, false,
+         "I0v R1v R1v R0v R0v R0v I0v -> R0"}, false, false}},
   };
   for (const auto& row : rows) {
-    const Declared got = row.read();
-    const Declared& want = row.want;
-    SCOPED_TRACE(want.entry);
-    EXPECT_EQ(got.entry, want.entry);
-    EXPECT_EQ(got.library, want.library);
-    EXPECT_EQ(got.nIn, want.nIn);
-    EXPECT_EQ(got.nOut, want.nOut);
-    EXPECT_EQ(got.nDim, want.nDim);
-    EXPECT_EQ(got.compat, want.compat);
-    EXPECT_EQ(got.mode, want.mode);
-    EXPECT_EQ(got.derivatives, want.derivatives);
-    EXPECT_EQ(got.alwaysCall, want.alwaysCall);
-    EXPECT_EQ(got.componentList, want.componentList);
-    EXPECT_EQ(got.ownPrecall, want.ownPrecall);
-    EXPECT_EQ(got.arguments, want.arguments);
+    vandor_test::ExpectDeclared(row.read(), row.want);
     row.checkList();
   }
 }
 
-struct Bound {
-  std::string problem;
-  int words, outputs, nonZeros;
-  bool derivativesCreated;
-};
+using Bound = vandor_test::BoundCounts;
 
 // Binds every argument by reference, as a pattern object is bound: reals
 // to variables, integers and texts to parameters; vectors of n1 elements,
 // matrices of n1 x n2.  Two passes, each closed by LastArgument.
 template <class D>
 Bound BindAll(int n1, int n2) {
-  std::deque<ZQ_NOTYPE> reals;
-  std::deque<ZQ_INTEGERPARAMETER> ints;
-  std::deque<ZQ_STRINGPARAMETER> texts;
-  std::vector<std::vector<ZQ_VarParam*>> elements(D::TotalArgs());
-  for (int k = 0; k < D::TotalArgs(); ++k) {
-    const int dims = D::Dimensions(k);
-    const int n = dims == 0 ? 1 : dims == 1 ? n1 : n1 * n2;
-    for (int e = 0; e < n; ++e) {
-      switch (D::Type(k)) {
-        case 2: elements[k].push_back(&ints.emplace_back()); break;
-        case 5: elements[k].push_back(&texts.emplace_back()); break;
-        default: elements[k].push_back(&reals.emplace_back()); break;
-      }
-    }
-  }
+  auto store = vandor_test::ArgumentStore::For<D>([&](int k) {
+    return D::Dimensions(k) == 1 ? std::vector<int>{n1} : std::vector<int>{n1, n2};
+  });
   ZQ_COMPONENTLISTNAME list;
   auto p = Make<D>(false, &list);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int k = 0; k < D::TotalArgs(); ++k) {
-      const int dims = D::Dimensions(k);
-      if (dims == 0) {
-        p->Argument(*elements[k][0]);
-        continue;
-      }
-      p->Argument();
-      p->SetDimensionSize(n1);
-      if (dims == 2) p->SetDimensionSize(n2);
-      for (auto* e : elements[k]) p->Element(*e);
-    }
-    p->LastArgument();
-  }
-  return {p->BindingProblem(), p->Words(), p->m_nOutputElements, p->NonZeroCount(),
-          p->DerivativesCreated()};
+  store.BindTwice(*p);
+  return vandor_test::CountsOf(*p);
 }
 
 TEST(PropertyProcedures, BindEveryArgumentList) {
@@ -213,7 +158,7 @@ TEST(PropertyProcedures, BindEveryArgumentList) {
     const Bound got = row.bind(row.n1, row.n2);
     EXPECT_EQ(got.problem, "") << row.name;
     EXPECT_EQ(got.words, row.words) << row.name;
-    EXPECT_EQ(got.outputs, row.outputs) << row.name;
+    EXPECT_EQ(got.outputElements, row.outputs) << row.name;
     EXPECT_EQ(got.nonZeros, row.nonZeros) << row.name;
   }
   // Only the analytic-derivative routines get derivative storage.
@@ -228,7 +173,7 @@ TEST(PropertyProcedures, VesselLevelBufferLayout) {
     ZQ_NOTYPE level, height, diameter, volume;
     ZQ_STRINGPARAMETER orientation, headType;
     ZQProc_PLEVVES p(false, ZQProc_PLEVVES::kMode);
-    for (int pass = 0; pass < 2; ++pass) {
+    vandor_test::BindTwice(p, [&] {
       p.Argument(level);
       p.Argument(height);
       p.Argument(diameter);
@@ -240,8 +185,7 @@ TEST(PropertyProcedures, VesselLevelBufferLayout) {
         p.Argument("Elliptical");
       }
       p.Argument(volume);
-      p.LastArgument();
-    }
+    });
     ASSERT_EQ(p.BindingProblem(), "") << textsByReference;
     std::vector<int> offsets;
     for (int k = 0; k < ZQProc_PLEVVES::TotalArgs(); ++k) offsets.push_back(p.GetOffset(k));
@@ -260,14 +204,13 @@ TEST(PropertyProcedures, OutletLimitAsTheStagesBindIt) {
   for (int form : {1, 0}) {  // liquid, vapour
     ZQ_NOTYPE in[6], fraction, overflow;
     ZQProc_PCHAIRX p(false, ZQProc_PCHAIRX::kMode);
-    for (int pass = 0; pass < 2; ++pass) {
+    vandor_test::BindTwice(p, [&] {
       p.Argument(1.0);
       for (auto& x : in) p.Argument(x);
       p.Argument(form);
       p.Argument(fraction);
       p.Argument(overflow);
-      p.LastArgument();
-    }
+    });
     ASSERT_EQ(p.BindingProblem(), "") << form;
     EXPECT_EQ(p.Words(), 10) << form;
     EXPECT_EQ(p.GetOffset(7), 7) << form;

@@ -3,37 +3,20 @@
 // matrix product.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
 #include "platform/base/ferrant.h"
 #include "procedures/utilities.h"
+#include "tests/support/procedure_declarations.h"
 
 namespace {
 
-// What a declaration answers, in one comparable record.  Arguments read
-// "<type><shape><v|f>" for inputs (type I integer, R real, S string; shape
-// 0 scalar, 1 vector, 2 matrix; v variable, f fixed) and "out:<type><shape>"
-// for outputs.
-struct Declared {
-  std::string entry, library;
-  int nIn, nOut, dimEntries, compat, mode;
-  bool derivatives, alwaysCall;
-  std::string args;
-};
+using vandor_test::Declared;
 
 template <class P>
 Declared declared() {
   P p(false, P::kMode);
-  std::string args;
-  for (int k = 0; k < P::TotalArgs(); ++k) {
-    if (!args.empty()) args += ' ';
-    if (k >= P::InputArgs()) args += "out:";
-    args += P::Type(k) == 2 ? 'I' : P::Type(k) == 4 ? 'R' : P::Type(k) == 5 ? 'S' : '?';
-    args += std::to_string(P::Dimensions(k));
-    if (k < P::InputArgs()) args += P::IsVariableInput(k) ? 'v' : 'f';
-  }
   // None of this group works on a component list or has its own pre-call:
   // both stay the host's.
   EXPECT_EQ(p.ComponentListName(), nullptr) << p.ProcedureName();
@@ -41,8 +24,7 @@ Declared declared() {
   EXPECT_EQ(p.Mode(), P::kMode) << p.ProcedureName();
   // Its entry point resolves in the procedure library it names.
   EXPECT_EQ(p.EnsureCompatibleDLLLoaded(P::Compatibility()), 0) << p.LastError();
-  return {p.ProcedureName(), p.DLLName(), P::InputArgs(), P::OutputArgs(), P::DimensionEntries(),
-          P::Compatibility(), P::kMode, P::ReturnsDerivatives(), P::AlwaysCall(), args};
+  return vandor_test::DeclaredOf(p);
 }
 
 std::string times(const std::string& arg, int n) {
@@ -99,63 +81,22 @@ TEST(UtilityProcedures, Declarations) {
       {declared<ZQProc_PSQRT>,
        {"KR55IF_spsqrt", "Vandor", 1, 1, 0, 1, kNoCallSite, true, false, "R0v out:R0"}},
   };
-  for (const auto& c : cases) {
-    const Declared got = c.get();
-    const Declared& e = c.expected;
-    SCOPED_TRACE(e.entry);
-    EXPECT_EQ(got.entry, e.entry);
-    EXPECT_EQ(got.library, e.library);
-    EXPECT_EQ(got.nIn, e.nIn);
-    EXPECT_EQ(got.nOut, e.nOut);
-    EXPECT_EQ(got.dimEntries, e.dimEntries);
-    EXPECT_EQ(got.compat, e.compat);
-    EXPECT_EQ(got.mode, e.mode);
-    EXPECT_EQ(got.derivatives, e.derivatives);
-    EXPECT_EQ(got.alwaysCall, e.alwaysCall);
-    EXPECT_EQ(got.args, e.args);
-  }
+  for (const auto& c : cases) vandor_test::ExpectDeclared(c.get(), c.expected);
 }
 
 // The counts of a lasting object bound twice: integers to integer
 // parameters (no solver variables), reals to real variables, vectors of 2,
 // matrices of 2 x 3.
-struct Bound {
-  std::string problem;
-  int words, firstOutputWord, inputElements, outputElements, nonZeros;
-  bool derivativesCreated;
-};
+using Bound = vandor_test::BoundCounts;
 
 template <class P>
 Bound bindTwice() {
-  std::deque<ZQ_NOTYPE> reals;
-  std::deque<ZQ_INTEGERPARAMETER> ints;
   // Every argument's elements, made once so that both passes bind the same.
-  std::vector<std::vector<ZQ_VarParam*>> elements(P::TotalArgs());
-  for (int k = 0; k < P::TotalArgs(); ++k) {
-    const int n = P::Dimensions(k) == 0 ? 1 : P::Dimensions(k) == 1 ? 2 : 6;
-    for (int e = 0; e < n; ++e) {
-      if (P::Type(k) == 2)
-        elements[k].push_back(&ints.emplace_back());
-      else
-        elements[k].push_back(&reals.emplace_back());
-    }
-  }
+  auto store = vandor_test::ArgumentStore::For<P>(
+      [](int k) { return P::Dimensions(k) == 1 ? std::vector<int>{2} : std::vector<int>{2, 3}; });
   P p(false, P::kMode);
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int k = 0; k < P::TotalArgs(); ++k) {
-      if (P::Dimensions(k) == 0) {
-        p.Argument(*elements[k][0]);
-        continue;
-      }
-      p.Argument();
-      p.SetDimensionSize(2);
-      if (P::Dimensions(k) == 2) p.SetDimensionSize(3);
-      for (ZQ_VarParam* x : elements[k]) p.Element(*x);
-    }
-    p.LastArgument();
-  }
-  return {p.BindingProblem(), p.Words(), p.m_firstOutputWord, p.m_nInputElements,
-          p.m_nOutputElements, p.NonZeroCount(), p.DerivativesCreated()};
+  store.BindTwice(p);
+  return vandor_test::CountsOf(p);
 }
 
 TEST(UtilityProcedures, BindEveryDeclaration) {
@@ -187,25 +128,16 @@ TEST(UtilityProcedures, BindEveryDeclaration) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Bound b = c.bind();
-    EXPECT_EQ(b.problem, "");
-    EXPECT_EQ(b.words, c.words);
+    vandor_test::ExpectElementCounts(b, c.words, c.inputElements, c.outputElements, c.nonZeros,
+                                     c.derivativesCreated);
     EXPECT_EQ(b.firstOutputWord, c.firstOutputWord);
-    EXPECT_EQ(b.inputElements, c.inputElements);
-    EXPECT_EQ(b.outputElements, c.outputElements);
-    EXPECT_EQ(b.nonZeros, c.nonZeros);
-    EXPECT_EQ(b.derivativesCreated, c.derivativesCreated);
   }
 }
 
 TEST(UtilityProcedures, DivideLayoutAndNonZeros) {
   ZQ_NOTYPE lf1, lf, beta;
   ZQProc_PDIVIDE p(false, ZQProc_PDIVIDE::kMode);
-  for (int pass = 0; pass < 2; ++pass) {
-    p.Argument(lf1);
-    p.Argument(lf);
-    p.Argument(beta);
-    p.LastArgument();
-  }
+  vandor_test::BindScalars(p, lf1, lf, beta);
   ASSERT_EQ(p.BindingProblem(), "");
   EXPECT_EQ((std::vector<int>{p.GetOffset(0), p.GetOffset(1), p.GetOffset(2)}),
             (std::vector<int>{0, 1, 2}));
@@ -241,19 +173,11 @@ TEST(UtilityProcedures, MatrixProductLayout) {
   // A 2 x 3 matrix (first index fastest), a vector of 3, an output vector of 2.
   ZQ_NOTYPE m[6], v[3], out[2];
   ZQProc_PMULT2D p(false, 0);
-  for (int pass = 0; pass < 2; ++pass) {
-    p.Argument();
-    p.SetDimensionSize(2);
-    p.SetDimensionSize(3);
-    for (auto& e : m) p.Element(e);
-    p.Argument();
-    p.SetDimensionSize(3);
-    for (auto& e : v) p.Element(e);
-    p.Argument();
-    p.SetDimensionSize(2);
-    for (auto& e : out) p.Element(e);
-    p.LastArgument();
-  }
+  vandor_test::BindTwice(p, [&] {
+    vandor_test::ArrayArgument(p, {2, 3}, m);
+    vandor_test::ArrayArgument(p, {3}, v);
+    vandor_test::ArrayArgument(p, {2}, out);
+  });
   ASSERT_EQ(p.BindingProblem(), "");
   EXPECT_EQ((std::vector<int>{p.GetOffset(0), p.GetOffset(1), p.GetOffset(2)}),
             (std::vector<int>{0, 6, 9}));
