@@ -36,3 +36,14 @@ class ZQ_PackageProcedure
 
  public:
   static constexpr unsigned char kType[] = {real(Dims)...};
+  static constexpr unsigned char kDimensions[] = {Dims...};
+  static constexpr std::array<bool, NIn> kIsVariableInput = [] {
+    std::array<bool, NIn> all{};
+    all.fill(true);
+    return all;
+  }();
+  static constexpr bool kReturnsDerivatives = true;
+  static constexpr int kMode = 0;
+  using ZQ_FerrantListProcedure<Decl, NIn, static_cast<int>(sizeof...(Dims)) - NIn,
+                                (0 + ... + Dims), 2>::ZQ_FerrantListProcedure;
+};

@@ -19,18 +19,6 @@
 
 #include "platform/base/ferrant_procedure.h"
 
-  static constexpr unsigned char kDimensions[] = {Dims...};
-  static constexpr std::array<bool, NIn> kIsVariableInput = [] {
-    std::array<bool, NIn> all{};
-    all.fill(true);
-    return all;
-  }();
-  static constexpr bool kReturnsDerivatives = true;
-  static constexpr int kMode = 0;
-  using ZQ_FerrantListProcedure<Decl, NIn, static_cast<int>(sizeof...(Dims)) - NIn,
-                                (0 + ... + Dims), 2>::ZQ_FerrantListProcedure;
-};
-
 // The molar heat capacity of a liquid, kJ/(kmol·K); a feed of two liquid
 // phases asks it for each phase on its own.
 class ZQProc_PCP_MOL_LIQ final
