@@ -11,10 +11,10 @@
 // wanted: the model's own source file.
 #pragma once
 #include <string>
-#include <vector>
 
 #include "boundary/dsl.h"
 #include "boundary/helpers.h"
+#include "models/column/component_vector.h"
 #include "procedures/properties.h"
 
 namespace vandor::kinetics {
@@ -117,14 +117,10 @@ auto TemperaturePower(K& k, int r, const Tk& tk, const ToK& toK) {
 // vapour), then the output over the component list in list order.
 template <class K, class Out>
 void BindStandardEnthalpy(ZQProc_PENTH_MOLAR& p, K& k, int phase, Out& h) {
-  std::vector<ZQ_VarParam*> elements;
-  for (const char* c : dsl::each(k.ComponentList)) elements.push_back(&h(c));
   p.Argument(*k.T_STD);
   p.Argument(*k.P_STD);
   p.Argument(phase);
-  p.Argument();
-  p.SetDimensionSize(static_cast<int>(elements.size()));
-  for (ZQ_VarParam* e : elements) p.Element(*e);
+  ComponentVector(p, k.ComponentList, h);
 }
 
 // The heats of reaction, statements first .. first + 6 (12 to 18 of the

@@ -6,9 +6,9 @@
 // use, and none under a method value that is neither Eckert nor
 // Kister-Gill.
 #pragma once
-#include <vector>
 
 #include "boundary/dsl.h"
+#include "models/column/component_vector.h"
 #include "models/column/flood_common.h"
 #include "models/column/pack_flood.h"
 #include "platform/base/property_package_procedures.h"
@@ -26,13 +26,9 @@ void ZQ_PACK_FLOOD::equationsBody(M& m) {
         // The liquid density of the fixed composition Z_H2O at T and P.
         m.template call<ZQProc_PDENS_MASS_LIQ>(
             5, kWaterDensityCall, 0, 0, &ComponentList, [&](ZQProc_PDENS_MASS_LIQ& p) {
-              std::vector<ZQ_VarParam*> z;
-              for (const char* c : each(ComponentList)) z.push_back(&Z_H2O(c));
               p.Argument(T);
               p.Argument(P);
-              p.Argument();
-              p.SetDimensionSize(static_cast<int>(z.size()));
-              for (ZQ_VarParam* e : z) p.Element(*e);
+              vandor::ComponentVector(p, ComponentList, Z_H2O);
               p.Argument(RHOM_H2O);
             });
       } else {

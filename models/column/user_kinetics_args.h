@@ -4,19 +4,12 @@
 // of arguments the routines share.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/column/component_vector.h"
 
 namespace vandor::user_kinetics {
 
 // The procedure mode of every user kinetics routine call.
 inline constexpr int kRoutineMode = 50;
-
-// One element per component, in the list's order.
-template <class Proc, class Array>
-void ComponentVector(Proc& p, ZQ_COMPONENTLISTNAME& list, Array& values) {
-  p.Argument();
-  p.SetDimensionSize(dsl::valueOf(list).SetSize());
-  for (const char* c : dsl::each(list)) p.Element(values(c));
-}
 
 // The stoichiometric matrix, components by reactions, the component index
 // running fastest.
