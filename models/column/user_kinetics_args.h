@@ -1,7 +1,7 @@
 // Arguments of the user kinetics routines, bound the one way both
-// user-routine kinetics models bind them: a vector over the component
-// list, the stoichiometric matrix, the user's value vectors, and the run
-// of arguments the routines share.
+// user-routine kinetics models bind them: the stoichiometric matrix, the
+// user's value vectors, and the run of arguments the routines share
+// (vectors over the component list through vandor::ComponentVector).
 #pragma once
 #include "boundary/dsl.h"
 #include "models/column/component_vector.h"
