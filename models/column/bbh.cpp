@@ -10,7 +10,7 @@ template class ZQ_Virtual<ZQ_BBH>;
 
 double ZQ_BBH::InclinationTerm(double theta) {
   const double s = std::sin(theta * 1.8);
-  return s - std::pow(std::sin(theta * 1.8), 3.0) * 0.3333333333333333;
+  return s - std::pow(s, 3.0) * 0.3333333333333333;
 }
 
 template <class M>
@@ -75,13 +75,24 @@ void ZQ_BBH::equationsBody(M& m) {
   // the distributed pattern is not corrected uphill.
   m.block(22, [&] {
     const auto tilt = SINPHI * (1.0 - LAMDA);
+    // The horizontal holdup of each pattern, a λ^p / NFR^q, with λ (the
+    // first factor) as corrected for the inclination.
+    auto segregated = [&](const auto& lamda) {
+      return 0.98 * (lamda * pow(LAMDA + EPS, -0.5154)) / pow(NFR, 0.0868);
+    };
+    auto intermittent = [&](const auto& lamda) {
+      return 0.845 * (lamda * pow(LAMDA + EPS, -0.4649)) / pow(NFR, 0.0173);
+    };
+    auto distributed = [&](const auto& lamda) {
+      return 1.065 * (lamda * pow(LAMDA + EPS, -0.4176)) / pow(NFR, 0.0609);
+    };
     if (m_downhill) {
       m.eq(23, PSI == 1.0 + tilt * (((ln(node(4.7)) + 0.1244 * ln(NLV)) -
                                      0.3692 * ln(1e-10 + LAMDA)) -
                                     0.5056 * ln(NFR)));
-      m.eq(24, HL1 == 0.98 * ((PSI * LAMDA) * pow(LAMDA + EPS, -0.5154)) / pow(NFR, 0.0868));
-      m.eq(25, HL3 == 1.065 * ((PSI * LAMDA) * pow(LAMDA + EPS, -0.4176)) / pow(NFR, 0.0609));
-      m.eq(26, HL2 == 0.845 * ((PSI * LAMDA) * pow(LAMDA + EPS, -0.4649)) / pow(NFR, 0.0173));
+      m.eq(24, HL1 == segregated(PSI * LAMDA));
+      m.eq(25, HL3 == distributed(PSI * LAMDA));
+      m.eq(26, HL2 == intermittent(PSI * LAMDA));
     } else {
       const auto k2 = 1.0 + tilt * (((ln(node(2.96)) - 0.4473 * ln(NLV)) +
                                      0.305 * ln(1e-10 + LAMDA)) +
@@ -89,9 +100,9 @@ void ZQ_BBH::equationsBody(M& m) {
       const auto k1 = 1.0 + tilt * (((ln(node(0.011)) + 3.539 * ln(NLV)) -
                                      3.768 * ln(1e-10 + LAMDA)) -
                                     1.614 * ln(NFR));
-      m.eq(27, HL3 == 1.065 * (LAMDA * pow(LAMDA + EPS, -0.4176)) / pow(NFR, 0.0609));
-      m.eq(28, HL2 == 0.845 * ((k2 * LAMDA) * pow(LAMDA + EPS, -0.4649)) / pow(NFR, 0.0173));
-      m.eq(29, HL1 == 0.98 * ((k1 * LAMDA) * pow(LAMDA + EPS, -0.5154)) / pow(NFR, 0.0868));
+      m.eq(27, HL3 == distributed(LAMDA));
+      m.eq(28, HL2 == intermittent(k2 * LAMDA));
+      m.eq(29, HL1 == segregated(k1 * LAMDA));
     }
   });
 }

@@ -11,10 +11,10 @@
 // wanted: the model's own source file.
 #pragma once
 #include <string>
-#include <vector>
 
 #include "boundary/dsl.h"
 #include "boundary/helpers.h"
+#include "models/column/component_vector.h"
 #include "procedures/properties.h"
 
 namespace vandor::kinetics {
@@ -87,18 +87,40 @@ void ConcentrationStatements(M& m, K& k) {
   }
 }
 
+// The temperature dependence of reaction r's kinetic factor at the
+// absolute temperature tk: the Arrhenius factor exp(-E / (R Tk)) (E in
+// MJ/kmol) and the power Tk^TEMP_EXP.  With the reference temperature toK
+// (TOTERM "Yes") both are taken relative to it: exp(-E/R (1/Tk - 1/ToK))
+// and (Tk/ToK)^TEMP_EXP.  Each model multiplies them into its own rate.
+template <class K, class Tk>
+auto ArrheniusFactor(K& k, int r, const Tk& tk) {
+  using namespace vandor::dsl;
+  return exp(-(1.0e6 * k.ACT_ENERGY(r) / (*k.R * tk)));
+}
+template <class K, class Tk, class ToK>
+auto ArrheniusFactor(K& k, int r, const Tk& tk, const ToK& toK) {
+  using namespace vandor::dsl;
+  return exp(-(1.0e6 * k.ACT_ENERGY(r) / *k.R * (1 / tk - 1 / toK)));
+}
+template <class K, class Tk>
+auto TemperaturePower(K& k, int r, const Tk& tk) {
+  using namespace vandor::dsl;
+  return pow(tk, k.TEMP_EXP(r));
+}
+template <class K, class Tk, class ToK>
+auto TemperaturePower(K& k, int r, const Tk& tk, const ToK& toK) {
+  using namespace vandor::dsl;
+  return pow(tk / toK, k.TEMP_EXP(r));
+}
+
 // Binds one molar-enthalpy call: T_STD, P_STD, the phase (0 liquid, 1
 // vapour), then the output over the component list in list order.
 template <class K, class Out>
 void BindStandardEnthalpy(ZQProc_PENTH_MOLAR& p, K& k, int phase, Out& h) {
-  std::vector<ZQ_VarParam*> elements;
-  for (const char* c : dsl::each(k.ComponentList)) elements.push_back(&h(c));
   p.Argument(*k.T_STD);
   p.Argument(*k.P_STD);
   p.Argument(phase);
-  p.Argument();
-  p.SetDimensionSize(static_cast<int>(elements.size()));
-  for (ZQ_VarParam* e : elements) p.Element(*e);
+  ComponentVector(p, k.ComponentList, h);
 }
 
 // The heats of reaction, statements first .. first + 6 (12 to 18 of the

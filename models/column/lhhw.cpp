@@ -161,9 +161,10 @@ void ZQ_LHHW::assignments(A& a) {
 template <class M>
 void ZQ_LHHW::equationsBody(M& m) {
   using namespace vandor::dsl;
+  using vandor::kinetics::ArrheniusFactor;
+  using vandor::kinetics::TemperaturePower;
   auto& hrToS = *HR_TO_S;
   auto& cToK = *C_TO_K;
-  auto& rGas = *R;
   const auto tk = T + cToK;
   // A + B/Tk + C ln Tk + D Tk of the coefficients coefficient(1..4).
   auto temperatureTerm = [&](auto&& coefficient) {
@@ -213,14 +214,14 @@ void ZQ_LHHW::equationsBody(M& m) {
         m.eq(14, RATEL(r) * ADEXPRESS(r) ==
                      DRVSCALE(r) / ADSSCALE(r) * hrToS *
                          (V(r) * DRFORC(r) *
-                          (PRE_EXP(r) * exp(-(1.0e6 * ACT_ENERGY(r) / rGas * (1 / tk - 1 / toK))) *
-                           pow(tk / toK, TEMP_EXP(r)))));
+                          (PRE_EXP(r) * ArrheniusFactor(*this, r, tk, toK) *
+                           TemperaturePower(*this, r, tk, toK))));
       else
         m.eq(15, RATEL(r) * ADEXPRESS(r) ==
                      DRVSCALE(r) / ADSSCALE(r) * hrToS *
                          (V(r) * DRFORC(r) *
-                          (PRE_EXP(r) * exp(-(1.0e6 * ACT_ENERGY(r) / (rGas * tk))) *
-                           pow(tk, TEMP_EXP(r)))));
+                          (PRE_EXP(r) * ArrheniusFactor(*this, r, tk) *
+                           TemperaturePower(*this, r, tk))));
     }
   });
 

@@ -6,9 +6,10 @@
 // use, and none under a method value that is neither Eckert nor
 // Kister-Gill.
 #pragma once
-#include <vector>
 
 #include "boundary/dsl.h"
+#include "models/column/component_vector.h"
+#include "models/column/flood_common.h"
 #include "models/column/pack_flood.h"
 #include "platform/base/property_package_procedures.h"
 
@@ -18,30 +19,23 @@ void ZQ_PACK_FLOOD::equationsBody(M& m) {
   ZQ_REALPARAMETER& eps = *EPS;
   ZQ_REALPARAMETER& ucf1 = *UCF1;
   ZQ_REALPARAMETER& ucf7 = *UCF7;
-  m.block(1, [&] { m.eq(1, FML == FL * MWL); });
-  m.block(2, [&] { m.eq(2, RHOML == RHOL * MWL); });
-  m.block(3, [&] { m.eq(3, FMV_IN == FV_IN * MWV_IN); });
-  m.block(4, [&] { m.eq(4, RHOMV_IN == RHOV_IN * MWV_IN); });
+  vandor::flood::MassTrafficBlocks(m, *this);
   m.block(5, [&] {
     if (EckertMethod()) {
       if (WaterDensityComputed()) {
         // The liquid density of the fixed composition Z_H2O at T and P.
         m.template call<ZQProc_PDENS_MASS_LIQ>(
             5, kWaterDensityCall, 0, 0, &ComponentList, [&](ZQProc_PDENS_MASS_LIQ& p) {
-              std::vector<ZQ_VarParam*> z;
-              for (const char* c : each(ComponentList)) z.push_back(&Z_H2O(c));
               p.Argument(T);
               p.Argument(P);
-              p.Argument();
-              p.SetDimensionSize(static_cast<int>(z.size()));
-              for (ZQ_VarParam* e : z) p.Element(*e);
+              vandor::ComponentVector(p, ComponentList, Z_H2O);
               p.Argument(RHOM_H2O);
             });
       } else {
         m.eq(6, -1000.0 + RHOM_H2O);
       }
       m.eq(7, PHI == RHOM_H2O / RHOML);
-      m.eq(8, FLOW_PARAM == (FML / max(1e-7, FMV_IN)) * pow(RHOMV_IN / RHOML, 0.5));
+      m.eq(8, FLOW_PARAM == vandor::flood::FlowParameter(*this));
       m.eq(9, ln(max(1e-30, FLOW_PARAM)) == X);
       m.eq(10, Y == C1 + X * (C2 + X * (C3 + X * (C4 + X * (C5 + X * C6)))));
       m.eq(11, Y_FLOOD == exp(min(70, Y)));
@@ -71,10 +65,10 @@ void ZQ_PACK_FLOOD::equationsBody(M& m) {
   // Actual and flood-point flux, velocity and capacity factor.
   m.block(6, [&] { m.eq(21, G * ACTIVE_AREA == FMV_IN / ucf1); });
   m.block(7, [&] { m.eq(22, VEL * RHOMV_IN == G); });
-  m.block(8, [&] { m.eq(23, CS == VEL * pow(RHOMV_IN / (RHOML - RHOMV_IN), 0.5)); });
+  m.block(8, [&] { m.eq(23, CS == VEL * vandor::flood::CapacityDensityFactor(*this)); });
   m.block(9, [&] { m.eq(24, VEL_FLOOD == min(1e6, G_FLOOD / RHOMV_IN)); });
   m.block(10, [&] {
-    m.eq(25, CS_FLOOD == min(1e5, VEL_FLOOD * pow(RHOMV_IN / (RHOML - RHOMV_IN), 0.5)));
+    m.eq(25, CS_FLOOD == min(1e5, VEL_FLOOD * vandor::flood::CapacityDensityFactor(*this)));
   });
   m.block(11, [&] { m.eq(26, FLOOD_FAC == G / (G_FLOOD * SYS_FOAM_FAC)); });
 }

@@ -45,9 +45,10 @@ void ZQ_POWERLAW::assignments(A& a) {
 template <class M>
 void ZQ_POWERLAW::equationsBody(M& m) {
   using namespace vandor::dsl;
+  using vandor::kinetics::ArrheniusFactor;
+  using vandor::kinetics::TemperaturePower;
   auto& hrToS = *HR_TO_S;
   auto& cToK = *C_TO_K;
-  auto& rGas = *R;
 
   m.block(1, [&] { vandor::kinetics::ConcentrationStatements(m, *this); });
 
@@ -63,18 +64,16 @@ void ZQ_POWERLAW::equationsBody(M& m) {
       const auto product = prod(ComponentList, [&](const char* c) {
         return pow(max(CONCA(c, r), 1e-35), EXPONENT(c, r));
       });
+      const auto tk = T + cToK;
+      const auto toK = TO(r) + cToK;
       if (is(TOTERM(r), "Yes"))
-        m.eq(9, RATEP(r) ==
-                    hrToS * V(r) *
-                        (PRE_EXP(r) * pow((T + cToK) / (TO(r) + cToK), TEMP_EXP(r)) *
-                         (exp(-(1000000.0 * ACT_ENERGY(r) / rGas *
-                                (1 / (T + cToK) - 1 / (TO(r) + cToK)))) *
-                          product)));
+        m.eq(9, RATEP(r) == hrToS * V(r) *
+                                (PRE_EXP(r) * TemperaturePower(*this, r, tk, toK) *
+                                 (ArrheniusFactor(*this, r, tk, toK) * product)));
       else
         m.eq(10, RATEP(r) == hrToS * V(r) *
-                                 (PRE_EXP(r) * pow(T + cToK, TEMP_EXP(r)) *
-                                  (exp(-(1000000.0 * ACT_ENERGY(r) / (rGas * (T + cToK)))) *
-                                   product)));
+                                 (PRE_EXP(r) * TemperaturePower(*this, r, tk) *
+                                  (ArrheniusFactor(*this, r, tk) * product)));
     }
   });
 

@@ -6,6 +6,7 @@
 // equations (12 to 21), which keep their numbers whichever is in use.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/column/flood_common.h"
 #include "models/column/tray_flood.h"
 
 template <class M>
@@ -13,15 +14,12 @@ void ZQ_TRAY_FLOOD::equationsBody(M& m) {
   using namespace vandor::dsl;
   ZQ_REALPARAMETER& ucf1 = *UCF1;
   // Mass flows and mass densities of the stage's traffic.
-  m.block(1, [&] { m.eq(1, FML == FL * MWL); });
-  m.block(2, [&] { m.eq(2, RHOML == RHOL * MWL); });
-  m.block(3, [&] { m.eq(3, FMV_IN == FV_IN * MWV_IN); });
-  m.block(4, [&] { m.eq(4, RHOMV_IN == RHOV_IN * MWV_IN); });
+  vandor::flood::MassTrafficBlocks(m, *this);
   m.block(5, [&] {
     if (FairMethod()) {
       // Fair: the vapour mass flow is kept off zero in the flow parameter,
       // and the flow parameter under the logarithm.
-      m.eq(5, FLOW_PARAM == (FML / max(1e-7, FMV_IN)) * pow(RHOMV_IN / RHOML, 0.5));
+      m.eq(5, FLOW_PARAM == vandor::flood::FlowParameter(*this));
       // AUX1 = C2 + C1 ln(FLOW_PARAM), kept implicit as the fit is written.
       m.eq(6, ln(max(1e-30, FLOW_PARAM)) == (AUX1 - C2) / C1);
       m.eq(7, AUX2 == C3 * FLOW_PARAM + C4);
@@ -52,7 +50,7 @@ void ZQ_TRAY_FLOOD::equationsBody(M& m) {
   // Vapour load over the active area, and the flooding factor.
   m.block(6, [&] { m.eq(22, QV_IN == FMV_IN / RHOMV_IN); });
   m.block(7, [&] {
-    m.eq(23, C_SB == (QV_IN / (ACTIVE_AREA * ucf1)) * pow(RHOMV_IN / (RHOML - RHOMV_IN), 0.5));
+    m.eq(23, C_SB == (QV_IN / (ACTIVE_AREA * ucf1)) * vandor::flood::CapacityDensityFactor(*this));
   });
   m.block(8, [&] { m.eq(24, FLOOD_FAC == C_SB / C_SB_FLOOD); });
 }

@@ -1,22 +1,15 @@
 // Arguments of the user kinetics routines, bound the one way both
-// user-routine kinetics models bind them: a vector over the component
-// list, the stoichiometric matrix, the user's value vectors, and the run
-// of arguments the routines share.
+// user-routine kinetics models bind them: the stoichiometric matrix, the
+// user's value vectors, and the run of arguments the routines share
+// (vectors over the component list through vandor::ComponentVector).
 #pragma once
 #include "boundary/dsl.h"
+#include "models/column/component_vector.h"
 
 namespace vandor::user_kinetics {
 
 // The procedure mode of every user kinetics routine call.
 inline constexpr int kRoutineMode = 50;
-
-// One element per component, in the list's order.
-template <class Proc, class Array>
-void ComponentVector(Proc& p, ZQ_COMPONENTLISTNAME& list, Array& values) {
-  p.Argument();
-  p.SetDimensionSize(dsl::valueOf(list).SetSize());
-  for (const char* c : dsl::each(list)) p.Element(values(c));
-}
 
 // The stoichiometric matrix, components by reactions, the component index
 // running fastest.

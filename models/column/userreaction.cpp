@@ -56,7 +56,7 @@ void ZQ_USERREACTION::equationsBody(M& m) {
                                           p.Argument(DISTR_HLDVAP);
                                           p.Argument(DISTR_TIMLIQ);
                                           p.Argument(DISTR_TIMVAP);
-                                          uk::ComponentVector(p, list, RATE);
+                                          vandor::ComponentVector(p, list, RATE);
                                         });
       // The stage holdups on the routine's bases: a volume, a mass or
       // moles, statements first .. first + 2 of each phase.

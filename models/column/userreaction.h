@@ -26,6 +26,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"
+#include "models/column/kinetics_common.h"
 #include "models/column/kinetics_options.h"
 #include "models/column/user_kinetics_groups.h"
 #include "platform/base/option_types.h"
@@ -173,20 +174,13 @@ class ZQ_USERREACTION : public ZQ_Frame<ZQ_USERREACTION, ZQ_GENERICMODEL>,
     a(23, LIQHOLDRAT.SPEC(), ZQ_Fixed);
     a(24, LIQHOLDRAT, 1.0);
     a(25, ISEXPORTEDSSMODEL, "No");
-    a(26, KBASE, vandor::OptionValueAsInteger((*ComponentList).OPTIONS("KBASE").v()));
+    a(26, KBASE, vandor::kinetics::ListKbase(ComponentList));
     for (int r : each(REACTIONS)) a(27, QHR(r).SPEC(), ZQ_Fixed);
     for (int r : each(REACTIONS)) a(28, QHR(r), 0);
     // With enthalpies from the property package the heat of reaction follows
-    // from them unless the user gives it.
-    if (is(ISEXPORTEDSSMODEL, "No") && KBASE.v() == 1)
-      for (int r : each(REACTIONS)) {
-        if (is(USERHOR(r), "No"))
-          a(29, QHR(r).SPEC(), ZQ_Free);
-        else
-          a(30, QHR(r).SPEC(), ZQ_Fixed);
-      }
-    if (is(ISEXPORTEDSSMODEL, "No"))
-      for (int r : each(REACTIONS)) a(31, QH(r).SPEC(), ZQ_Free);
+    // from them unless the user gives it; QH is computed.  An exported
+    // steady-state model writes no heats and keeps them as they are.
+    if (is(ISEXPORTEDSSMODEL, "No")) vandor::kinetics::HeatSpecifications(a, *this, 29, 30, 31);
   }
 
   VR_EQUATIONS;

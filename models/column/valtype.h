@@ -154,11 +154,9 @@ class ZQ_VALTYPE : public ZQ_Frame<ZQ_VALTYPE, ZQ_GENERICMODEL> {
   };
   // The choice the current options make (read with fv() when `final`,
   // else with v(): the two readings of the host's protocol).
-  Selection CurrentSelection(bool final = true) const;
+  Selection CurrentSelection(bool final) const;
   bool VersionTwenty(bool final) const;
   Factors FactorsOf(bool final) const;
-  // The choice the equations were set up with.
-  const Selection& SetUpSelection() const { return m_selection; }
 
   VR_EQUATIONS;
 

@@ -68,19 +68,6 @@ class RoutineCall {
     m_values += static_cast<int>(values.size());
     return *this;
   }
-  RoutineCall& TextArray(const std::vector<std::string>& texts, const std::vector<int>& sizes) {
-    for (int s : sizes) m_dims.push_back(s);
-    m_inOffsets.push_back(static_cast<int>(m_words.size()) + zek::kLanguageBaseIndex);
-    for (const auto& t : texts) {
-      m_words.resize(m_words.size() + 5, 0);
-      char field[40];
-      std::memset(field, ' ', 40);
-      std::memcpy(field, t.data(), t.size() < 40 ? t.size() : 40);
-      std::memcpy(&m_words[m_words.size() - 5], field, 40);
-    }
-    m_values += static_cast<int>(texts.size());
-    return *this;
-  }
   // The outputs: one entry per output argument, its element count; sizes of
   // array outputs go to the dimension table.
   RoutineCall& Outputs(const std::vector<int>& counts, const std::vector<int>& outputSizes = {}) {

@@ -18,15 +18,6 @@ namespace {
 
 using routines::Refuse;
 
-// The package over the first n components of the open properties call's
-// list (a composition shorter than the list covers its first components);
-// false, with a message, when there is no such list, it is too short or it
-// names a component the table does not know.
-bool PackageFor(routines::Args& a, const char* routine, int n,
-                std::vector<const ferrant::ComponentData*>& comps) {
-  return ferrant_routines::ListedComponents(a, routine, n, false, comps);
-}
-
 // Writes output k with its slopes by T, P and each fraction.
 void Put(routines::Args& a, int k, const ferrant::Deriv& d) {
   a.Out(k) = d.v;
@@ -43,7 +34,9 @@ template <class Compute>
 void PhaseProperties(routines::Args& a, const char* routine, Compute compute) {
   const int n = a.Dim(0);
   std::vector<const ferrant::ComponentData*> comps;
-  if (!PackageFor(a, routine, n, comps)) return;
+  // The first n components of the open call's list (a composition shorter
+  // than the list covers its first components); an unknown one is refused.
+  if (!ferrant_routines::ListedComponents(a, routine, n, false, comps)) return;
   const ferrant::PropertyPackage package(std::move(comps));
   const double t = a.Real(0), p = a.Real(1);
   std::vector<double> x(static_cast<std::size_t>(n));

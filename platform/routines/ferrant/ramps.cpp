@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/routines/routine_support.h"
-#include "platform/zek/zek_record.h"
 
 namespace {
 
@@ -145,9 +144,9 @@ VR_ROUTINE(KR55IF_spchrx) {
                high = a.Real(4), deltaL = a.Real(5), deltaU = a.Real(6);
   const int kind = a.Integer(7);
   if (kind != 0 && kind != 1) {
-    zek::addDiagnostic("routine KR55IF_spchrx: kind " + std::to_string(kind) +
-                       " is neither 1 (liquid volume) nor 0 (pressure)");
-    a.Fail();
+    routines::Refuse(a, "routine KR55IF_spchrx",
+                     "kind " + std::to_string(kind) +
+                         " is neither 1 (liquid volume) nor 0 (pressure)");
     return;
   }
   // The band scale and its slopes with respect to the two limits.

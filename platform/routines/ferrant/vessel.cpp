@@ -14,7 +14,6 @@
 #include <string>
 
 #include "platform/routines/routine_support.h"
-#include "platform/zek/zek_record.h"
 
 namespace {
 
@@ -259,9 +258,9 @@ D3 WettedArea(const Shape& s, const D3& level, bool horizontal) {
 
 bool ReadHead(routines::Args& a, int input, const char* routine, Head* head) {
   if (ParseHead(a.Text(input), head)) return true;
-  zek::addDiagnostic(std::string("routine ") + routine + ": head type \"" + a.Text(input) +
-                     "\" is none of Flat, Elliptical, Hemispherical");
-  a.Fail();
+  routines::Refuse(a, (std::string("routine ") + routine).c_str(),
+                   "head type \"" + a.Text(input) +
+                       "\" is none of Flat, Elliptical, Hemispherical");
   return false;
 }
 

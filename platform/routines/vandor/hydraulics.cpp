@@ -38,7 +38,6 @@
 #include <string>
 
 #include "platform/routines/routine_support.h"
-#include "platform/zek/zek_record.h"
 
 namespace {
 
@@ -86,9 +85,8 @@ TrayResult Rate(double d, double fl, double fv, double rhoL, double rhoV, double
 void RateTray(routines::Args& a, int first, const char* routine) {
   const double d = a.Real(first);
   if (!(d > 0.0)) {
-    zek::addDiagnostic(std::string(routine) + ": the column diameter must be positive (it is " +
-                       std::to_string(d) + " m)");
-    a.Fail();
+    routines::Refuse(a, routine,
+                     "the column diameter must be positive (it is " + std::to_string(d) + " m)");
     return;
   }
   const TrayResult r = Rate(d, a.Real(first + 2), a.Real(first + 3), a.Real(first + 4),
