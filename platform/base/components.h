@@ -86,4 +86,14 @@ double HeatOfVaporisation(const ComponentData& c, double tC);
 // Saturated liquid molar density at tC (°C), kmol/m³.
 double LiquidMolarDensity(const ComponentData& c, double tC);
 
+// The same correlations with their temperature slopes, at tK (kelvin), for
+// the property package's analytic derivatives; the functions above take
+// their values from these.
+//   ln(Psat/pc) = Wagner sum / Tr and its slope (per K);
+void LnReducedVapourPressure(const ComponentData& c, double tK, double& lnPr, double& dlnPr);
+//   the Watson heat of vaporisation, GJ/kmol, with its first and second
+//   slopes (zero from tc up).
+void HeatOfVaporisationSlopes(const ComponentData& c, double tK, double& h, double& dh,
+                              double& d2h);
+
 }  // namespace ferrant

@@ -113,27 +113,11 @@ std::vector<double> ThroughNormalisation(const Normalised& nx, const std::vector
 
 // ---- pure-component functions with T derivatives (T in K) ----
 
-// ln Psat and its T derivative, following VapourPressure in components.cpp.
+// ln Psat and its T derivative.
 void LnVapourPressure(const ComponentData& c, double t, double& lnP, double& dlnP) {
-  const double tr = t / c.tc, x = 1.0 - tr;
-  double s = c.vp[0] * x, ds = c.vp[0];
-  if (x > 0.0) {
-    const double sx = std::sqrt(x);
-    s += c.vp[1] * x * sx + c.vp[2] * x * x * x + c.vp[3] * std::pow(x, 6.0);
-    ds += 1.5 * c.vp[1] * sx + 3.0 * c.vp[2] * x * x + 6.0 * c.vp[3] * std::pow(x, 5.0);
-  }
-  lnP = std::log(c.pc) + s / tr;
-  dlnP = -(ds * tr + s) / (c.tc * tr * tr);
-}
-
-// Watson heat of vaporisation (GJ/kmol) with first and second T derivatives.
-void Watson(const ComponentData& c, double t, double& h, double& dh, double& d2h) {
-  h = dh = d2h = 0.0;
-  if (t >= c.tc) return;
-  const double span = c.tc - c.tb, u = (c.tc - t) / span;
-  h = c.dhvap * std::pow(u, 0.38);
-  dh = -0.38 * h / (u * span);
-  d2h = 0.62 * dh / (u * span);
+  double lnPr;
+  LnReducedVapourPressure(c, t, lnPr, dlnP);
+  lnP = std::log(c.pc) + lnPr;
 }
 
 // Rackett liquid density (kmol/m³) and its T derivative.
@@ -340,7 +324,7 @@ Deriv PropertyPackage::VapourEnthalpy(double tC, std::span<const double> y) cons
 Deriv PropertyPackage::LiquidEnthalpy(double tC, std::span<const double> x) const {
   return MixedAsGiven(comps_, tC, x, [](const ComponentData& c, double tK) {
     double hv, dhv, d2hv;
-    Watson(c, tK, hv, dhv, d2hv);
+    HeatOfVaporisationSlopes(c, tK, hv, dhv, d2hv);
     return Pure{IdealGasEnthalpy(c, tK - kKelvin) - hv, IdealGasCp(c, tK) * 1e-6 - dhv};
   });
 }
@@ -372,7 +356,7 @@ Deriv PropertyPackage::LiquidEntropy(double tC, std::span<const double> xIn) con
     const ComponentData& c = *comps_[i];
     double lnP, dlnP, hv, dhv, d2hv;
     LnVapourPressure(c, s.t, lnP, dlnP);
-    Watson(c, s.t, hv, dhv, d2hv);
+    HeatOfVaporisationSlopes(c, s.t, hv, dhv, d2hv);
     const double psat = std::max(std::exp(lnP), kLogFloor);
     const double dlnPsat = std::exp(lnP) > kLogFloor ? dlnP : 0.0;
     const double si = IdealGasEntropy(c, s.t - kKelvin, psat) - hv * 1e6 / s.t;
@@ -406,7 +390,7 @@ Deriv PropertyPackage::VapourCv(double tC, std::span<const double> y) const {
 Deriv PropertyPackage::LiquidCp(double tC, std::span<const double> x) const {
   return MixedAsGiven(comps_, tC, x, [](const ComponentData& c, double tK) {
     double hv, dhv, d2hv;
-    Watson(c, tK, hv, dhv, d2hv);
+    HeatOfVaporisationSlopes(c, tK, hv, dhv, d2hv);
     return Pure{IdealGasCp(c, tK) - dhv * 1e6, CpSlope(c, tK) - d2hv * 1e6};
   });
 }
