@@ -313,6 +313,26 @@ Deriv MixedAsGiven(const std::vector<const ComponentData*>& comps, double tC,
   return d;
 }
 
+// A property mixed linearly over the normalised fractions, Σ x̂_i f_i(T) at
+// the clean state s, with its slopes (the composition ones through the
+// normalisation): pure(c, T in K) gives f_i and df_i/dT.
+template <class PureProperty>
+Deriv MixedNormalised(const std::vector<const ComponentData*>& comps, const State& s,
+                      std::span<const double> xIn, PureProperty pure) {
+  bool valid = s.valid;
+  const Normalised nx = Normalise(Raw(xIn, comps.size(), valid));
+  Deriv d = Blank(comps.size(), valid);
+  std::vector<double> g(comps.size());
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    const Pure f = pure(*comps[i], s.t);
+    g[i] = f.v;
+    d.v += nx.x[i] * f.v;
+    d.dT += nx.x[i] * f.dT;
+  }
+  d.dx = ThroughNormalisation(nx, g);
+  return d;
+}
+
 }  // namespace
 
 Deriv PropertyPackage::VapourEnthalpy(double tC, std::span<const double> y) const {
@@ -395,17 +415,10 @@ Deriv PropertyPackage::LiquidCp(double tC, std::span<const double> x) const {
   });
 }
 
-Deriv PropertyPackage::MolarWeight(std::span<const double> xIn) const {
-  bool valid = true;
-  const Normalised nx = Normalise(Raw(xIn, size(), valid));
-  Deriv d = Blank(size(), valid);
-  std::vector<double> g(size());
-  for (std::size_t i = 0; i < size(); ++i) {
-    g[i] = comps_[i]->mw;
-    d.v += nx.x[i] * g[i];
-  }
-  d.dx = ThroughNormalisation(nx, g);
-  return d;
+Deriv PropertyPackage::MolarWeight(std::span<const double> x) const {
+  // No temperature: a clean state that leaves the flag to the composition.
+  return MixedNormalised(comps_, State{kReferenceTemperature, 1.0, true}, x,
+                         [](const ComponentData& c, double) { return Pure{c.mw, 0.0}; });
 }
 
 Deriv PropertyPackage::VapourMolarDensity(double tC, double pBar,
@@ -464,23 +477,15 @@ Deriv PropertyPackage::LiquidMassDensity(double tC, std::span<const double> x) c
   return Times(LiquidMolarDensity(tC, x), MolarWeight(x));
 }
 
-Deriv PropertyPackage::LiquidViscosity(double tC, std::span<const double> xIn) const {
-  const State s = Clean(tC, 1.0);
-  bool valid = s.valid;
-  const Normalised nx = Normalise(Raw(xIn, size(), valid));
-  Deriv d = Blank(size(), valid);
-  double lnMu = 0.0, dlnMu = 0.0;
-  std::vector<double> g(size());
-  for (std::size_t i = 0; i < size(); ++i) {
-    double l, dl;
-    PureLiquidViscosity(*comps_[i], s.t, l, dl);
-    g[i] = l;
-    lnMu += nx.x[i] * l;
-    dlnMu += nx.x[i] * dl;
-  }
-  d.v = std::exp(lnMu);
-  d.dT = d.v * dlnMu;
-  d.dx = ThroughNormalisation(nx, g);
+Deriv PropertyPackage::LiquidViscosity(double tC, std::span<const double> x) const {
+  // ln μ mixes linearly; μ and its slopes follow from it.
+  Deriv d = MixedNormalised(comps_, Clean(tC, 1.0), x, [](const ComponentData& c, double tK) {
+    Pure lnMu;
+    PureLiquidViscosity(c, tK, lnMu.v, lnMu.dT);
+    return lnMu;
+  });
+  d.v = std::exp(d.v);
+  d.dT *= d.v;
   for (double& e : d.dx) e *= d.v;
   return d;
 }
@@ -509,21 +514,12 @@ Deriv PropertyPackage::VapourViscosity(double tC, std::span<const double> yIn) c
   return d;
 }
 
-Deriv PropertyPackage::SurfaceTension(double tC, std::span<const double> xIn) const {
-  const State s = Clean(tC, 1.0);
-  bool valid = s.valid;
-  const Normalised nx = Normalise(Raw(xIn, size(), valid));
-  Deriv d = Blank(size(), valid);
-  std::vector<double> g(size());
-  for (std::size_t i = 0; i < size(); ++i) {
-    double sigma, ds;
-    PureSurfaceTension(*comps_[i], s.t, sigma, ds);
-    g[i] = sigma;
-    d.v += nx.x[i] * sigma;
-    d.dT += nx.x[i] * ds;
-  }
-  d.dx = ThroughNormalisation(nx, g);
-  return d;
+Deriv PropertyPackage::SurfaceTension(double tC, std::span<const double> x) const {
+  return MixedNormalised(comps_, Clean(tC, 1.0), x, [](const ComponentData& c, double tK) {
+    Pure sigma;
+    PureSurfaceTension(c, tK, sigma.v, sigma.dT);
+    return sigma;
+  });
 }
 
 Split PropertyPackage::RachfordRice(double tC, double pBar, std::span<const double> zIn) const {
