@@ -147,6 +147,16 @@ const ComponentData* FindComponent(const char* nameOrAlias) {
   return nullptr;
 }
 
+bool FindComponents(const std::vector<std::string>& namesOrAliases,
+                    std::vector<const ComponentData*>& out) {
+  for (const std::string& name : namesOrAliases) {
+    const ComponentData* c = FindComponent(name.c_str());
+    if (c == nullptr) return false;
+    out.push_back(c);
+  }
+  return true;
+}
+
 std::span<const ComponentData> AllComponents() { return kTable; }
 
 std::vector<const char*> ComponentNames() {

@@ -27,6 +27,7 @@
 //     τ = 0 from tc up (the density stays at its value at tc).
 #pragma once
 #include <span>
+#include <string>
 #include <vector>
 
 namespace ferrant {
@@ -60,6 +61,11 @@ struct ComponentData {
 // The component with this name or alias, case ignored; null when unknown
 // (or when the name is null).
 const ComponentData* FindComponent(const char* nameOrAlias);
+
+// The components of these names or aliases, in order, into `out`; false
+// (with `out` partly filled) as soon as one is unknown.
+bool FindComponents(const std::vector<std::string>& namesOrAliases,
+                    std::vector<const ComponentData*>& out);
 
 // Every component of the table, in table order.
 std::span<const ComponentData> AllComponents();
