@@ -147,6 +147,16 @@ const ComponentData* FindComponent(const char* nameOrAlias) {
   return nullptr;
 }
 
+bool FindComponents(const std::vector<std::string>& namesOrAliases,
+                    std::vector<const ComponentData*>& out) {
+  for (const std::string& name : namesOrAliases) {
+    const ComponentData* c = FindComponent(name.c_str());
+    if (c == nullptr) return false;
+    out.push_back(c);
+  }
+  return true;
+}
+
 std::span<const ComponentData> AllComponents() { return kTable; }
 
 std::vector<const char*> ComponentNames() {
@@ -180,21 +190,40 @@ double IdealGasEntropy(const ComponentData& c, double tC, double pBar) {
   return integral - kGasConstant * std::log(pBar / kReferencePressure);
 }
 
+void LnReducedVapourPressure(const ComponentData& c, double tK, double& lnPr, double& dlnPr) {
+  const double tr = tK / c.tc, x = 1.0 - tr;
+  double s = c.vp[0] * x, ds = c.vp[0];
+  if (x > 0.0) {
+    const double sx = std::sqrt(x);
+    s += c.vp[1] * x * sx + c.vp[2] * x * x * x + c.vp[3] * std::pow(x, 6.0);
+    ds += 1.5 * c.vp[1] * sx + 3.0 * c.vp[2] * x * x + 6.0 * c.vp[3] * std::pow(x, 5.0);
+  }
+  lnPr = s / tr;
+  dlnPr = -(ds * tr + s) / (c.tc * tr * tr);
+}
+
 double VapourPressure(const ComponentData& c, double tC) {
   const double t = tC + kKelvin;
   if (t <= 0.0) return 0.0;
-  const double tr = t / c.tc, x = 1.0 - tr;
-  double sum = c.vp[0] * x;
-  if (x > 0.0)
-    sum += c.vp[1] * x * std::sqrt(x) + c.vp[2] * x * x * x +
-           c.vp[3] * std::pow(x, 6.0);
-  return c.pc * std::exp(sum / tr);
+  double lnPr, dlnPr;
+  LnReducedVapourPressure(c, t, lnPr, dlnPr);
+  return c.pc * std::exp(lnPr);
+}
+
+void HeatOfVaporisationSlopes(const ComponentData& c, double tK, double& h, double& dh,
+                              double& d2h) {
+  h = dh = d2h = 0.0;
+  if (tK >= c.tc) return;
+  const double span = c.tc - c.tb, u = (c.tc - tK) / span;
+  h = c.dhvap * std::pow(u, 0.38);
+  dh = -0.38 * h / (u * span);
+  d2h = 0.62 * dh / (u * span);
 }
 
 double HeatOfVaporisation(const ComponentData& c, double tC) {
-  const double t = tC + kKelvin;
-  if (t >= c.tc) return 0.0;
-  return c.dhvap * std::pow((c.tc - t) / (c.tc - c.tb), 0.38);
+  double h, dh, d2h;
+  HeatOfVaporisationSlopes(c, tC + kKelvin, h, dh, d2h);
+  return h;
 }
 
 double LiquidMolarDensity(const ComponentData& c, double tC) {

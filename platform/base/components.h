@@ -27,6 +27,7 @@
 //     τ = 0 from tc up (the density stays at its value at tc).
 #pragma once
 #include <span>
+#include <string>
 #include <vector>
 
 namespace ferrant {
@@ -61,6 +62,11 @@ struct ComponentData {
 // (or when the name is null).
 const ComponentData* FindComponent(const char* nameOrAlias);
 
+// The components of these names or aliases, in order, into `out`; false
+// (with `out` partly filled) as soon as one is unknown.
+bool FindComponents(const std::vector<std::string>& namesOrAliases,
+                    std::vector<const ComponentData*>& out);
+
 // Every component of the table, in table order.
 std::span<const ComponentData> AllComponents();
 
@@ -85,5 +91,15 @@ double HeatOfVaporisation(const ComponentData& c, double tC);
 
 // Saturated liquid molar density at tC (°C), kmol/m³.
 double LiquidMolarDensity(const ComponentData& c, double tC);
+
+// The same correlations with their temperature slopes, at tK (kelvin), for
+// the property package's analytic derivatives; the functions above take
+// their values from these.
+//   ln(Psat/pc) = Wagner sum / Tr and its slope (per K);
+void LnReducedVapourPressure(const ComponentData& c, double tK, double& lnPr, double& dlnPr);
+//   the Watson heat of vaporisation, GJ/kmol, with its first and second
+//   slopes (zero from tc up).
+void HeatOfVaporisationSlopes(const ComponentData& c, double tK, double& h, double& dh,
+                              double& d2h);
 
 }  // namespace ferrant

@@ -4,7 +4,8 @@
 template <class M>
 void ZQ_PROPS_EFLASH::equationsBody(M& m) {
   using namespace vandor::dsl;
-  ferrant_detail::VapourLiquid(m, *this, Held());
+  // The structure VALIDPHASES chooses.
+  ferrant_detail::VapourLiquid(m, *this, ferrant_detail::HeldPhasesOf(VALIDPHASES));
   // No reactions: the mixture pair is the input pair, nothing generated.
   m.block(15, [&] {
     for (const char* c : each(ComponentList)) m.eq("true composition", Z(c) == ZA(c));

@@ -181,11 +181,5 @@ class ZQ_PROPS_EFLASH : public ZQ_Frame<ZQ_PROPS_EFLASH, ZQ_GENERICMODEL>,
     a(10, VF, 0.5);
     for (const char* c : vandor::dsl::each(ComponentList)) a(11, GEN(c), 0.0);
   }
-  // The structure VALIDPHASES chooses.
-  ferrant_detail::HeldPhases Held() {
-    if (vandor::dsl::is(VALIDPHASES, "Liquid-Only")) return ferrant_detail::HeldPhases::kLiquidOnly;
-    if (vandor::dsl::is(VALIDPHASES, "Vapor-Only")) return ferrant_detail::HeldPhases::kVapourOnly;
-    return ferrant_detail::HeldPhases::kBoth;
-  }
   VR_EQUATIONS;
 };

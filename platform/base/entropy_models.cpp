@@ -38,18 +38,16 @@ void ZQ_PROPS_FLASH3_ENTR::equationsBody(M& m) {
   VapourEntropyCall(m, *this, 24, "vapour entropy", Y, SV);
   // The liquids' excess Gibbs energy R T Σ x ln γ, carried as the entropy
   // −R Σ x ln γ (no excess enthalpy), as the package carries it.
-  m.block(25, [&] {
-    m.eq("liquid 1 excess",
-         SL1 == SL1ID - ferrant::kGasConstant * sum(ComponentList, [&](const char* c) {
-                          return X1(c) * ln(GAMMA1(c));
-                        }));
-  });
-  m.block(26, [&] {
-    m.eq("liquid 2 excess",
-         SL2 == SL2ID - ferrant::kGasConstant * sum(ComponentList, [&](const char* c) {
-                          return X2(c) * ln(GAMMA2(c));
-                        }));
-  });
+  auto excess = [&](int block, const char* name, auto& sl, auto& ideal, auto& x, auto& gamma) {
+    m.block(block, [&] {
+      m.eq(name, sl == ideal - ferrant::kGasConstant *
+                                   sum(ComponentList, [px = &x, pg = &gamma](const char* c) {
+                                     return (*px)(c) * ln((*pg)(c));
+                                   }));
+    });
+  };
+  excess(25, "liquid 1 excess", SL1, SL1ID, X1, GAMMA1);
+  excess(26, "liquid 2 excess", SL2, SL2ID, X2, GAMMA2);
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_FLASH3_ENTR)
 VR_MODEL_EXPORTS(PROPS_FLASH3_ENTR)

@@ -7,7 +7,7 @@ using namespace ferrant_detail;
 template <class M>
 void ZQ_PROPS_EFLASH_EXT::equationsBody(M& m) {
   using namespace vandor::dsl;
-  VapourLiquidSplit(m, *this, Phases());
+  VapourLiquidSplit(m, *this, HeldPhasesOf(VALIDPHASES));
   MixtureEnthalpy(m, *this);
   VapourLiquidPhases(m, *this);
   // No reactions: nothing generated, written on the holder's member.

@@ -97,11 +97,5 @@ class ZQ_PROPS_EFLASH_EXT
     r(K, "K", "Equilibrium ratios");
     murphreeMembers(r);
   }
-  // The structure VALIDPHASES chooses.
-  ferrant_detail::HeldPhases Phases() {
-    if (vandor::dsl::is(VALIDPHASES, "Liquid-Only")) return ferrant_detail::HeldPhases::kLiquidOnly;
-    if (vandor::dsl::is(VALIDPHASES, "Vapor-Only")) return ferrant_detail::HeldPhases::kVapourOnly;
-    return ferrant_detail::HeldPhases::kBoth;
-  }
   VR_EQUATIONS;
 };

@@ -458,6 +458,14 @@ auto EqualSums(ZQ_COMPONENTLISTNAME& list, A& a, B& b) {
 // P exp(VFW - 1) of a held vapour).
 enum class HeldPhases { kBoth, kLiquidOnly, kVapourOnly };
 
+// The phases a VALIDPHASES option holds ("Liquid-Only", "Vapor-Only", else
+// both).
+inline HeldPhases HeldPhasesOf(ZQ_VALIDPHASETYPE& validPhases) {
+  if (vandor::dsl::is(validPhases, "Liquid-Only")) return HeldPhases::kLiquidOnly;
+  if (vandor::dsl::is(validPhases, "Vapor-Only")) return HeldPhases::kVapourOnly;
+  return HeldPhases::kBoth;
+}
+
 // The vapour-liquid split, blocks 1 to 5: the balance on Z, the phase
 // equilibrium (with Murphree efficiency where EFFTYPE asks for it), the
 // summation, the fractions and the clipped vapour fraction (or the held

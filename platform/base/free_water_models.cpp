@@ -33,11 +33,7 @@ ferrant_detail::FreeWaterStart ferrant_detail::StartingFreeWater(
   fill(kTrace);
   if (water >= n || others == 0 || !std::isfinite(tC)) return s;
   std::vector<const ferrant::ComponentData*> comps;
-  for (const std::string& c : components) {
-    const ferrant::ComponentData* d = ferrant::FindComponent(c.c_str());
-    if (d == nullptr) return s;
-    comps.push_back(d);
-  }
+  if (!ferrant::FindComponents(components, comps)) return s;
   const ferrant::PropertyPackage package(std::move(comps), ferrant::LiquidModel::kNrtl);
   // The water's activity coefficient at infinite dilution in the others.
   fill(0.0);

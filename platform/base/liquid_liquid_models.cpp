@@ -33,11 +33,7 @@ ferrant_detail::LiquidLiquidStart ferrant_detail::StartingLiquidLiquid(
     s.x2.push_back(k == carrier ? 1.0 - kTrace : kTrace * lean);
   }
   std::vector<const ferrant::ComponentData*> comps;
-  for (const std::string& c : components) {
-    const ferrant::ComponentData* d = ferrant::FindComponent(c.c_str());
-    if (d == nullptr) return s;
-    comps.push_back(d);
-  }
+  if (!ferrant::FindComponents(components, comps)) return s;
   if (!std::isfinite(tC)) return s;
   const ferrant::PropertyPackage package(std::move(comps), ferrant::LiquidModel::kNrtl);
 

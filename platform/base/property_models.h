@@ -35,16 +35,6 @@
 
 namespace ferrant_detail {
 
-// The polymer inputs follow the switch: fixed without polymer, free for the
-// holder's ties with it.  Any model with the polymer group's members.
-template <class Model, class A>
-void PolymerSpecs(Model& self, A& a) {
-  const ZQ_SpecType spec = vandor::dsl::is(self.POLYMER_FLAG, "Yes") ? ZQ_Free : ZQ_Fixed;
-  a(1, self.ZMOM.SPEC(), spec);
-  a(2, self.SMOM.SPEC(), spec);
-  for (const char* s : vandor::dsl::each(self.POLYMER_SET)) a(3, self.SFLOW(s).SPEC(), spec);
-}
-
 // The polymer group every property sub-model carries after its own members:
 // the switch, the segment set, and the moments and segment flows a holder
 // ties while the switch is "Yes".  A sub-model calls polymerMembers at the
@@ -66,9 +56,14 @@ struct PolymerGroup {
     r(SMOM, "SMOM", "Second moment");
   }
   void polymerDims() { (*SFLOW).SetDim(*POLYMER_SET); }
+  // The polymer inputs follow the switch: fixed without polymer, free for
+  // the holder's ties with it.
   template <class A>
   void polymerSpecs(A& a) {
-    PolymerSpecs(*this, a);
+    const ZQ_SpecType spec = vandor::dsl::is(POLYMER_FLAG, "Yes") ? ZQ_Free : ZQ_Fixed;
+    a(1, ZMOM.SPEC(), spec);
+    a(2, SMOM.SPEC(), spec);
+    for (const char* s : vandor::dsl::each(POLYMER_SET)) a(3, SFLOW(s).SPEC(), spec);
   }
 };
 

@@ -113,27 +113,11 @@ std::vector<double> ThroughNormalisation(const Normalised& nx, const std::vector
 
 // ---- pure-component functions with T derivatives (T in K) ----
 
-// ln Psat and its T derivative, following VapourPressure in components.cpp.
+// ln Psat and its T derivative.
 void LnVapourPressure(const ComponentData& c, double t, double& lnP, double& dlnP) {
-  const double tr = t / c.tc, x = 1.0 - tr;
-  double s = c.vp[0] * x, ds = c.vp[0];
-  if (x > 0.0) {
-    const double sx = std::sqrt(x);
-    s += c.vp[1] * x * sx + c.vp[2] * x * x * x + c.vp[3] * std::pow(x, 6.0);
-    ds += 1.5 * c.vp[1] * sx + 3.0 * c.vp[2] * x * x + 6.0 * c.vp[3] * std::pow(x, 5.0);
-  }
-  lnP = std::log(c.pc) + s / tr;
-  dlnP = -(ds * tr + s) / (c.tc * tr * tr);
-}
-
-// Watson heat of vaporisation (GJ/kmol) with first and second T derivatives.
-void Watson(const ComponentData& c, double t, double& h, double& dh, double& d2h) {
-  h = dh = d2h = 0.0;
-  if (t >= c.tc) return;
-  const double span = c.tc - c.tb, u = (c.tc - t) / span;
-  h = c.dhvap * std::pow(u, 0.38);
-  dh = -0.38 * h / (u * span);
-  d2h = 0.62 * dh / (u * span);
+  double lnPr;
+  LnReducedVapourPressure(c, t, lnPr, dlnP);
+  lnP = std::log(c.pc) + lnPr;
 }
 
 // Rackett liquid density (kmol/m³) and its T derivative.
@@ -329,6 +313,26 @@ Deriv MixedAsGiven(const std::vector<const ComponentData*>& comps, double tC,
   return d;
 }
 
+// A property mixed linearly over the normalised fractions, Σ x̂_i f_i(T) at
+// the clean state s, with its slopes (the composition ones through the
+// normalisation): pure(c, T in K) gives f_i and df_i/dT.
+template <class PureProperty>
+Deriv MixedNormalised(const std::vector<const ComponentData*>& comps, const State& s,
+                      std::span<const double> xIn, PureProperty pure) {
+  bool valid = s.valid;
+  const Normalised nx = Normalise(Raw(xIn, comps.size(), valid));
+  Deriv d = Blank(comps.size(), valid);
+  std::vector<double> g(comps.size());
+  for (std::size_t i = 0; i < comps.size(); ++i) {
+    const Pure f = pure(*comps[i], s.t);
+    g[i] = f.v;
+    d.v += nx.x[i] * f.v;
+    d.dT += nx.x[i] * f.dT;
+  }
+  d.dx = ThroughNormalisation(nx, g);
+  return d;
+}
+
 }  // namespace
 
 Deriv PropertyPackage::VapourEnthalpy(double tC, std::span<const double> y) const {
@@ -340,7 +344,7 @@ Deriv PropertyPackage::VapourEnthalpy(double tC, std::span<const double> y) cons
 Deriv PropertyPackage::LiquidEnthalpy(double tC, std::span<const double> x) const {
   return MixedAsGiven(comps_, tC, x, [](const ComponentData& c, double tK) {
     double hv, dhv, d2hv;
-    Watson(c, tK, hv, dhv, d2hv);
+    HeatOfVaporisationSlopes(c, tK, hv, dhv, d2hv);
     return Pure{IdealGasEnthalpy(c, tK - kKelvin) - hv, IdealGasCp(c, tK) * 1e-6 - dhv};
   });
 }
@@ -372,7 +376,7 @@ Deriv PropertyPackage::LiquidEntropy(double tC, std::span<const double> xIn) con
     const ComponentData& c = *comps_[i];
     double lnP, dlnP, hv, dhv, d2hv;
     LnVapourPressure(c, s.t, lnP, dlnP);
-    Watson(c, s.t, hv, dhv, d2hv);
+    HeatOfVaporisationSlopes(c, s.t, hv, dhv, d2hv);
     const double psat = std::max(std::exp(lnP), kLogFloor);
     const double dlnPsat = std::exp(lnP) > kLogFloor ? dlnP : 0.0;
     const double si = IdealGasEntropy(c, s.t - kKelvin, psat) - hv * 1e6 / s.t;
@@ -406,22 +410,15 @@ Deriv PropertyPackage::VapourCv(double tC, std::span<const double> y) const {
 Deriv PropertyPackage::LiquidCp(double tC, std::span<const double> x) const {
   return MixedAsGiven(comps_, tC, x, [](const ComponentData& c, double tK) {
     double hv, dhv, d2hv;
-    Watson(c, tK, hv, dhv, d2hv);
+    HeatOfVaporisationSlopes(c, tK, hv, dhv, d2hv);
     return Pure{IdealGasCp(c, tK) - dhv * 1e6, CpSlope(c, tK) - d2hv * 1e6};
   });
 }
 
-Deriv PropertyPackage::MolarWeight(std::span<const double> xIn) const {
-  bool valid = true;
-  const Normalised nx = Normalise(Raw(xIn, size(), valid));
-  Deriv d = Blank(size(), valid);
-  std::vector<double> g(size());
-  for (std::size_t i = 0; i < size(); ++i) {
-    g[i] = comps_[i]->mw;
-    d.v += nx.x[i] * g[i];
-  }
-  d.dx = ThroughNormalisation(nx, g);
-  return d;
+Deriv PropertyPackage::MolarWeight(std::span<const double> x) const {
+  // No temperature: a clean state that leaves the flag to the composition.
+  return MixedNormalised(comps_, State{kReferenceTemperature, 1.0, true}, x,
+                         [](const ComponentData& c, double) { return Pure{c.mw, 0.0}; });
 }
 
 Deriv PropertyPackage::VapourMolarDensity(double tC, double pBar,
@@ -480,23 +477,15 @@ Deriv PropertyPackage::LiquidMassDensity(double tC, std::span<const double> x) c
   return Times(LiquidMolarDensity(tC, x), MolarWeight(x));
 }
 
-Deriv PropertyPackage::LiquidViscosity(double tC, std::span<const double> xIn) const {
-  const State s = Clean(tC, 1.0);
-  bool valid = s.valid;
-  const Normalised nx = Normalise(Raw(xIn, size(), valid));
-  Deriv d = Blank(size(), valid);
-  double lnMu = 0.0, dlnMu = 0.0;
-  std::vector<double> g(size());
-  for (std::size_t i = 0; i < size(); ++i) {
-    double l, dl;
-    PureLiquidViscosity(*comps_[i], s.t, l, dl);
-    g[i] = l;
-    lnMu += nx.x[i] * l;
-    dlnMu += nx.x[i] * dl;
-  }
-  d.v = std::exp(lnMu);
-  d.dT = d.v * dlnMu;
-  d.dx = ThroughNormalisation(nx, g);
+Deriv PropertyPackage::LiquidViscosity(double tC, std::span<const double> x) const {
+  // ln μ mixes linearly; μ and its slopes follow from it.
+  Deriv d = MixedNormalised(comps_, Clean(tC, 1.0), x, [](const ComponentData& c, double tK) {
+    Pure lnMu;
+    PureLiquidViscosity(c, tK, lnMu.v, lnMu.dT);
+    return lnMu;
+  });
+  d.v = std::exp(d.v);
+  d.dT *= d.v;
   for (double& e : d.dx) e *= d.v;
   return d;
 }
@@ -525,21 +514,12 @@ Deriv PropertyPackage::VapourViscosity(double tC, std::span<const double> yIn) c
   return d;
 }
 
-Deriv PropertyPackage::SurfaceTension(double tC, std::span<const double> xIn) const {
-  const State s = Clean(tC, 1.0);
-  bool valid = s.valid;
-  const Normalised nx = Normalise(Raw(xIn, size(), valid));
-  Deriv d = Blank(size(), valid);
-  std::vector<double> g(size());
-  for (std::size_t i = 0; i < size(); ++i) {
-    double sigma, ds;
-    PureSurfaceTension(*comps_[i], s.t, sigma, ds);
-    g[i] = sigma;
-    d.v += nx.x[i] * sigma;
-    d.dT += nx.x[i] * ds;
-  }
-  d.dx = ThroughNormalisation(nx, g);
-  return d;
+Deriv PropertyPackage::SurfaceTension(double tC, std::span<const double> x) const {
+  return MixedNormalised(comps_, Clean(tC, 1.0), x, [](const ComponentData& c, double tK) {
+    Pure sigma;
+    PureSurfaceTension(c, tK, sigma.v, sigma.dT);
+    return sigma;
+  });
 }
 
 Split PropertyPackage::RachfordRice(double tC, double pBar, std::span<const double> zIn) const {

@@ -85,6 +85,22 @@ TEST(Components, UnknownNamesGiveNull) {
     EXPECT_EQ(FindComponent(name), nullptr) << '"' << name << '"';
 }
 
+// A list of names gives its rows in order, aliases included, and stops at
+// the first unknown one.
+TEST(Components, ListsOfNamesFindTheirRowsInOrder) {
+  std::vector<const ComponentData*> found;
+  EXPECT_TRUE(FindComponents({"h2o", "BENZENE", "C1"}, found));
+  EXPECT_EQ(found, (std::vector<const ComponentData*>{FindComponent("WATER"),
+                                                       FindComponent("BENZENE"),
+                                                       FindComponent("METHANE")}));
+  found.clear();
+  EXPECT_FALSE(FindComponents({"WATER", "XENON", "BENZENE"}, found));
+  EXPECT_EQ(found, std::vector<const ComponentData*>{FindComponent("WATER")});
+  found.clear();
+  EXPECT_TRUE(FindComponents({}, found));
+  EXPECT_TRUE(found.empty());
+}
+
 TEST(Components, NamesListEveryRowOnce) {
   const auto names = ComponentNames();
   ASSERT_EQ(names.size(), AllComponents().size());

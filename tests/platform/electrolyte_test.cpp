@@ -19,12 +19,14 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
+#include "tests/platform/property_test_support.h"
 
 namespace {
 
 const char* const kNames[] = {"BENZENE", "TOLUENE"};
 
-std::string At(const std::string& member, const char* c) { return member + "(\"" + c + "\")"; }
+using property_test::Of;
+using property_test::Psat;
 
 // A chemistry structure named `name` with `solutions` numbered solutions.
 ZQ_CHEMISTRY* AddChemistry(zek::Flowsheet& fs, const char* name, int solutions) {
@@ -42,12 +44,12 @@ std::vector<std::pair<std::string, double>> State(double vfw, double vf) {
       {"T", 95.0}, {"P", 1.0}, {"VFW", vfw}, {"VF", vf}, {"LF", 1 - vf}, {"H", 20.0}, {"HA", 20.0}};
   const double x[] = {0.4, 0.6}, y[] = {0.6, 0.4}, k[] = {1.5, 0.7};
   for (int i = 0; i < 2; ++i) {
-    v.insert(v.end(), {{At("ZA", kNames[i]), 0.5},
-                       {At("Z", kNames[i]), 0.5},
-                       {At("X", kNames[i]), x[i]},
-                       {At("Y", kNames[i]), y[i]},
-                       {At("K", kNames[i]), k[i]},
-                       {At("GEN", kNames[i]), 0.01}});
+    v.insert(v.end(), {{Of("ZA", kNames[i]), 0.5},
+                       {Of("Z", kNames[i]), 0.5},
+                       {Of("X", kNames[i]), x[i]},
+                       {Of("Y", kNames[i]), y[i]},
+                       {Of("K", kNames[i]), k[i]},
+                       {Of("GEN", kNames[i]), 0.01}});
   }
   return v;
 }
@@ -162,8 +164,8 @@ class Electrolyte : public ::testing::Test {
     Rebuild();
     for (const char* m : {"E.P", "F.P"}) Fix(m, 1.0);
     for (const char* c : kNames) {
-      Fix(At("E.ZA", c), 0.5);
-      Fix(At("F.Z", c), 0.5);
+      Fix(Of("E.ZA", c), 0.5);
+      Fix(Of("F.Z", c), 0.5);
     }
   }
   void Rebuild() {
@@ -197,8 +199,8 @@ class Electrolyte : public ::testing::Test {
   // generated.
   void ExpectNoReaction() {
     for (const char* c : kNames) {
-      EXPECT_NEAR(Get(At("E.Z", c)), Get(At("E.ZA", c)), 1e-12) << c;
-      EXPECT_NEAR(Get(At("E.GEN", c)), 0.0, 1e-14) << c;
+      EXPECT_NEAR(Get(Of("E.Z", c)), Get(Of("E.ZA", c)), 1e-12) << c;
+      EXPECT_NEAR(Get(Of("E.GEN", c)), 0.0, 1e-14) << c;
     }
     EXPECT_NEAR(Get("E.H"), Get("E.HA"), 1e-12);
   }
@@ -212,11 +214,8 @@ class Electrolyte : public ::testing::Test {
     }
     for (const char* m : {"X", "Y", "K"})
       for (const char* c : kNames)
-        EXPECT_NEAR(Get(At(std::string("E.") + m, c)), Get(At(std::string("F.") + m, c)), 1e-10)
+        EXPECT_NEAR(Get(Of(std::string("E.") + m, c)), Get(Of(std::string("F.") + m, c)), 1e-10)
             << m << " " << c;
-  }
-  static double Psat(const char* c, double t) {
-    return ferrant::VapourPressure(*ferrant::FindComponent(c), t);
   }
   zek::Flowsheet fs;
 };
@@ -236,8 +235,8 @@ TEST_F(Electrolyte, SolvesAsTheTwoPhaseFlash) {
       Rebuild();
       for (const char* m : {"E.", "F."}) {
         Fix(std::string(m) + "EFF", 0.6);
-        Fix(At(std::string(m) + "YIN", "BENZENE"), 0.7);
-        Fix(At(std::string(m) + "YIN", "TOLUENE"), 0.3);
+        Fix(Of(std::string(m) + "YIN", "BENZENE"), 0.7);
+        Fix(Of(std::string(m) + "YIN", "TOLUENE"), 0.3);
       }
     }
     Fix("E.T", c.t);
@@ -278,7 +277,7 @@ TEST_F(Electrolyte, SquareWhicheverPairIsTied) {
     std::vector<std::pair<std::string, double>> state;
     for (const char* m : {"ZA", "Z", "X", "Y"})
       for (const char* n : kNames)
-        state.push_back({At(std::string("E.") + m, n), Get(At(std::string("E.") + m, n))});
+        state.push_back({Of(std::string("E.") + m, n), Get(Of(std::string("E.") + m, n))});
     for (const char* m : {"E.HA", "E.H", "E.HL", "E.HV"}) state.push_back({m, Get(m)});
     auto value = [&](const std::string& path) {
       for (const auto& [p, v] : state)
@@ -290,18 +289,18 @@ TEST_F(Electrolyte, SquareWhicheverPairIsTied) {
     if (c.heldPair[0]) ties.push_back({c.heldPair[0], std::string("E.") + c.heldPair[1]});
     for (const auto& tie : ties) {
       SCOPED_TRACE(tie[0] + " and " + tie[1]);
-      for (const char* n : kNames) Free(At("E.ZA", n));
+      for (const char* n : kNames) Free(Of("E.ZA", n));
       Free("E.T", c.t - 20.0);
-      for (const char* n : kNames) Fix(At("E." + tie[0], n), value(At("E." + tie[0], n)));
+      for (const char* n : kNames) Fix(Of("E." + tie[0], n), value(Of("E." + tie[0], n)));
       Fix(tie[1], tie[1] == "E.T" ? c.t : value(tie[1]));
       Solve();
       EXPECT_NEAR(Get("E.T"), c.t, 1e-6);
       EXPECT_NEAR(Get("E.VF"), vf, 1e-7);
-      for (const char* n : kNames) EXPECT_NEAR(Get(At("E.ZA", n)), 0.5, 1e-9) << n;
+      for (const char* n : kNames) EXPECT_NEAR(Get(Of("E.ZA", n)), 0.5, 1e-9) << n;
       ExpectNoReaction();
-      for (const char* n : kNames) Free(At("E." + tie[0], n));
+      for (const char* n : kNames) Free(Of("E." + tie[0], n));
       Free(tie[1]);
-      for (const char* n : kNames) Fix(At("E.ZA", n), 0.5);
+      for (const char* n : kNames) Fix(Of("E.ZA", n), 0.5);
     }
     Free("E.T");
   }
@@ -330,7 +329,7 @@ TEST_F(Electrolyte, HeldPhases) {
     const bool liquid = std::string(c.phases) == "Liquid-Only";
     EXPECT_EQ(Get("E.VF"), liquid ? 0.0 : 1.0);
     EXPECT_EQ(Get("E.LF"), liquid ? 1.0 : 0.0);
-    for (const char* n : kNames) EXPECT_NEAR(Get(At(liquid ? "E.X" : "E.Y", n)), 0.5, 1e-12);
+    for (const char* n : kNames) EXPECT_NEAR(Get(Of(liquid ? "E.X" : "E.Y", n)), 0.5, 1e-12);
     EXPECT_NEAR(Get("E.H"), Get(liquid ? "E.HL" : "E.HV"), 1e-12);
     EXPECT_NEAR(Get("E.S"), Get(liquid ? "E.SL" : "E.SV"), 1e-12);
     const double saturation = liquid
@@ -620,13 +619,13 @@ TEST(ElectrolyteHolder, TiesThePairsGenerationAndEnthalpyArray) {
     };
     fix("H1.T", c.t);
     fix("H1.P", 1.0);
-    for (const char* n : kNames) fix(At("H1.Z", n), 0.5);
+    for (const char* n : kNames) fix(Of("H1.Z", n), 0.5);
     zek::SolveResult r = zek::SolveSteadyState(fs);
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.equations, r.unknowns);
     for (const char* n : kNames) {
-      EXPECT_NEAR(get(At("H1.GEN", n)), 0.0, 1e-14) << n;
-      EXPECT_NEAR(get(At(flash + ".ZA", n)), 0.5, 1e-12) << n;
+      EXPECT_NEAR(get(Of("H1.GEN", n)), 0.0, 1e-14) << n;
+      EXPECT_NEAR(get(Of(flash + ".ZA", n)), 0.5, 1e-12) << n;
     }
     EXPECT_NEAR(get("H1.H"), get(flash + ".HA"), 1e-12);
     if (liquid) {

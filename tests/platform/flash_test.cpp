@@ -50,7 +50,7 @@ class Flash : public ::testing::Test, public Sheet {
   static std::string Y(const char* c) { return Of("Y", c); }
   // Raoult's K at T (°C) and 1 bar.
   static double K(const char* c, double t) {
-    return ferrant::VapourPressure(*ferrant::FindComponent(c), t) / 1.0;
+    return Psat(c, t) / 1.0;
   }
   // Raoult's bubble and dew pressures (bar) of the equimolar feed at T (°C).
   static double Bubble(double t) {
