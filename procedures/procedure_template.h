@@ -1,8 +1,11 @@
 // ZQ_ProcedureTemplate: what every procedure declaration shares.
 //
-// A declaration ZQProc_<P> derives from
-//   ZQ_ProcedureTemplate<ZQProc_<P>, nIn, nOut, nDimEntries, ZQ_ProcedureType_F, compat>
-// and gives, besides its constructor and the two names:
+// A declaration ZQProc_<P> derives from its library's base (at the end of
+// this header)
+//   ZQ_FerrantProcedure<ZQProc_<P>, nIn, nOut, nDimEntries, compat>
+// or ZQ_VandorProcedure, ZQ_FerrantListProcedure, ZQ_VandorListProcedure,
+// all on ZQ_ProcedureTemplate<..., ZQ_ProcedureType_F, compat>, and gives,
+// besides the routine's name:
 //   static constexpr unsigned char kType[nIn + nOut];         2 integer, 4 real, 5 string
 //   static constexpr unsigned char kDimensions[nIn + nOut];   0 scalar, 1 vector, 2 matrix
 //   static constexpr bool kIsVariableInput[nIn];              the routine may change it
@@ -694,4 +697,41 @@ class ZQ_ListProcedureTemplate : public ZQ_ProcedureTemplate<Decl, NIn, NOut, ND
 
  private:
   ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
+};
+
+// The bases of the two procedure libraries' declarations: the library name
+// the host loads the routine from and the constructor, once per library,
+// with and without the caller's component list.
+template <class Decl, int NIn, int NOut, int NDim, int Compat>
+class ZQ_FerrantProcedure
+    : public ZQ_ProcedureTemplate<Decl, NIn, NOut, NDim, ZQ_ProcedureType_F, Compat> {
+ public:
+  ZQ_FerrantProcedure(bool setup, int mode) { this->SetMode(setup, mode); }
+  const char* DLLName() const override { return "Ferrant"; }
+};
+
+template <class Decl, int NIn, int NOut, int NDim, int Compat>
+class ZQ_FerrantListProcedure
+    : public ZQ_ListProcedureTemplate<Decl, NIn, NOut, NDim, ZQ_ProcedureType_F, Compat> {
+ public:
+  using ZQ_ListProcedureTemplate<Decl, NIn, NOut, NDim, ZQ_ProcedureType_F,
+                                 Compat>::ZQ_ListProcedureTemplate;
+  const char* DLLName() const override { return "Ferrant"; }
+};
+
+template <class Decl, int NIn, int NOut, int NDim, int Compat>
+class ZQ_VandorProcedure
+    : public ZQ_ProcedureTemplate<Decl, NIn, NOut, NDim, ZQ_ProcedureType_F, Compat> {
+ public:
+  ZQ_VandorProcedure(bool setup, int mode) { this->SetMode(setup, mode); }
+  const char* DLLName() const override { return "Vandor"; }
+};
+
+template <class Decl, int NIn, int NOut, int NDim, int Compat>
+class ZQ_VandorListProcedure
+    : public ZQ_ListProcedureTemplate<Decl, NIn, NOut, NDim, ZQ_ProcedureType_F, Compat> {
+ public:
+  using ZQ_ListProcedureTemplate<Decl, NIn, NOut, NDim, ZQ_ProcedureType_F,
+                                 Compat>::ZQ_ListProcedureTemplate;
+  const char* DLLName() const override { return "Vandor"; }
 };
