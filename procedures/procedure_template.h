@@ -174,13 +174,7 @@ class ZQ_ProcedureTemplate : public Lang {
   }
 
   void LastArgument() {
-    if (!m_problem.empty()) return;
-    if (!closeArgument()) return;
-    if (m_argIndex + 1 != NIn + NOut) {
-      refuse(std::to_string(m_argIndex + 1) + " arguments bound, the procedure has " +
-             std::to_string(NIn + NOut));
-      return;
-    }
+    if (!m_problem.empty() || !closeLastArgument()) return;
     if (!m_sizing) {
       if (this->m_nInputElements != m_passInputs || this->m_nOutputElements != m_passOutputs)
         refuse("the second binding pass bound other elements than the first");
@@ -208,13 +202,7 @@ class ZQ_ProcedureTemplate : public Lang {
   const std::string& BindingProblem() const { return m_problem; }
   // After the one binding pass of a counting object: whether every
   // argument was bound as declared.
-  bool CheckBinding() {
-    if (!m_problem.empty() || !closeArgument()) return false;
-    if (m_argIndex + 1 != NIn + NOut)
-      refuse(std::to_string(m_argIndex + 1) + " arguments bound, the procedure has " +
-             std::to_string(NIn + NOut));
-    return m_problem.empty();
-  }
+  bool CheckBinding() { return m_problem.empty() && closeLastArgument(); }
 
   // Fills the pointer tables of string-array inputs of routines that take
   // C strings: one 8-byte slot per element, holding the element's address.
@@ -618,6 +606,17 @@ class ZQ_ProcedureTemplate : public Lang {
       refuse("argument " + std::to_string(m_argIndex + 1) + " has " +
              std::to_string(m_expectedElements) + " element(s), " +
              std::to_string(m_elementsGiven) + " bound");
+      return false;
+    }
+    return true;
+  }
+
+  // The last argument got everything it needs and was the procedure's last.
+  bool closeLastArgument() {
+    if (!closeArgument()) return false;
+    if (m_argIndex + 1 != NIn + NOut) {
+      refuse(std::to_string(m_argIndex + 1) + " arguments bound, the procedure has " +
+             std::to_string(NIn + NOut));
       return false;
     }
     return true;
