@@ -210,12 +210,8 @@ class ZQ_ProcedureTemplate : public Lang {
     if (Lang::IsFortran() || this->m_buffer.empty()) return;
     int entry = 0;
     for (int k = 0; k < NIn; ++k) {
-      const int dims = Dimensions(k);
-      if (dims == 0) continue;
-      int n = 1;
-      for (int d = 0; d < dims; ++d) n *= m_dims[entry + d];
-      entry += dims;
-      if (Type(k) != 5) continue;
+      const int n = elementsAt(k, entry);
+      if (Dimensions(k) == 0 || Type(k) != 5) continue;
       uint64_t* block = this->m_buffer.data() + GetOffset(k);
       char* first = reinterpret_cast<char*>(block + n);
       for (int e = 0; e < n; ++e)
@@ -239,8 +235,7 @@ class ZQ_ProcedureTemplate : public Lang {
     for (int k = 1; k <= NOut; ++k) {
       const int position = NIn + k - 1;
       const int dims = Dimensions(position);
-      int count = 1;
-      for (int d = 0; d < dims; ++d) count *= m_dims[entry++];
+      const int count = elementsAt(position, entry);
       for (int l = 1; l <= count; ++l) {
         const std::string suffix = "[" + std::to_string(k) +
                                    (dims == 0 ? std::string("]") : "_" + std::to_string(l) + "]");
@@ -420,8 +415,7 @@ class ZQ_ProcedureTemplate : public Lang {
   void UnpackInputVars() {
     int dim = 0, var = 0;
     for (int i = 0; i < NIn; ++i) {
-      int count = 1;
-      for (int d = 0; d < Dimensions(i); ++d) count *= m_dims[dim++];
+      const int count = elementsAt(i, dim);
       if (!ByReference(i)) continue;
       if (!IsVariableInput(i)) {
         var += count;
@@ -457,6 +451,14 @@ class ZQ_ProcedureTemplate : public Lang {
   }
   static int roundUp(int bytes) { return (bytes + 7) / 8; }
 
+  // The element count of argument `position`, its dimension sizes read from
+  // entry `entry` on; `entry` moves past them.
+  int elementsAt(int position, int& entry) const {
+    int n = 1;
+    for (int d = 0; d < Dimensions(position); ++d) n *= m_dims[entry++];
+    return n;
+  }
+
   static constexpr size_t kTextField = 40;
 
   char* wordAt(int word) { return reinterpret_cast<char*>(this->m_buffer.data() + word); }
@@ -474,9 +476,7 @@ class ZQ_ProcedureTemplate : public Lang {
       return PackVal(text ? text->v() : "");
     }
     ++m_packArg;
-    int count = 1;
-    for (int d = 0; d < dims; ++d) count *= m_dims[m_packDim + d];
-    m_packDim += dims;
+    const int count = elementsAt(i, m_packDim);
     char* place = wordAt(GetOffset(i));
     for (int k = 0; k < count; ++k) {
       ZQ_VarParam* v = this->m_variables[m_packVar++];
@@ -515,8 +515,7 @@ class ZQ_ProcedureTemplate : public Lang {
           ++k;
           continue;
         }
-        int count = 1;
-        for (int d = 0; d < Dimensions(i); ++d) count *= m_dims[dim++];
+        const int count = elementsAt(i, dim);
         for (int e = 0; e < count; ++e, ++var) {
           if (this->m_solverInput[var])
             J[n++] = have ? this->m_residualDerivatives[static_cast<size_t>(k)] : 0.0;
@@ -537,8 +536,7 @@ class ZQ_ProcedureTemplate : public Lang {
     int result = r, col = 0, dim = 0, var = 0;
     for (int i = 0; i < NIn; ++i) {
       if (!ByReference(i)) continue;
-      int count = 1;
-      for (int d = 0; d < Dimensions(i); ++d) count *= m_dims[dim++];
+      const int count = elementsAt(i, dim);
       for (int e = 0; e < count; ++e, ++var) {
         if (!this->m_solverInput[var]) continue;
         ZQ_VarParam* v = this->m_variables[var];
