@@ -364,26 +364,11 @@ class ZQ_ProcedureTemplate : public Lang {
   }
 
   bool PackVal(int value) {
-    char* place = wordAt(GetOffset(m_packArg++));
-    int32_t old;
-    std::memcpy(&old, place, 4);
-    if (old != value) {
-      const int32_t v = value;
-      std::memcpy(place, &v, 4);
-      this->m_changed = true;
-    }
+    packInto(wordAt(GetOffset(m_packArg++)), static_cast<int32_t>(value));
     return this->m_changed;
   }
   bool PackVal(double value) {
-    char* place = wordAt(GetOffset(m_packArg++));
-    double old;
-    std::memcpy(&old, place, 8);
-    // IEEE inequality: a NaN always differs; -0.0 equals +0.0, so the zero
-    // already packed keeps its sign.
-    if (old != value) {
-      std::memcpy(place, &value, 8);
-      this->m_changed = true;
-    }
+    packInto(wordAt(GetOffset(m_packArg++)), value);
     return this->m_changed;
   }
   bool PackVal(const char* text) { return PackStr(wordAt(GetOffset(m_packArg++)), text); }
@@ -464,6 +449,20 @@ class ZQ_ProcedureTemplate : public Lang {
   char* wordAt(int word) { return reinterpret_cast<char*>(this->m_buffer.data() + word); }
   double* outputArea() { return reinterpret_cast<double*>(this->m_buffer.data() + GetOffset(NIn)); }
 
+  // One value into its place in the buffer; the call counts as changed when
+  // the value differs from the one there.  IEEE inequality for reals: a NaN
+  // always differs; -0.0 equals +0.0, so the zero already packed keeps its
+  // sign.
+  template <class T>
+  void packInto(char* place, T value) {
+    T old;
+    std::memcpy(&old, place, sizeof(T));
+    if (old != value) {
+      std::memcpy(place, &value, sizeof(T));
+      this->m_changed = true;
+    }
+  }
+
   // A by-reference input of type `type` at the argument index.
   bool packVar(int type) {
     const int i = m_packArg;
@@ -481,19 +480,9 @@ class ZQ_ProcedureTemplate : public Lang {
     for (int k = 0; k < count; ++k) {
       ZQ_VarParam* v = this->m_variables[m_packVar++];
       if (type == 2) {
-        const int32_t x = static_cast<int32_t>(v->Value());
-        if (std::memcmp(place + 4 * k, &x, 4) != 0) {
-          std::memcpy(place + 4 * k, &x, 4);
-          this->m_changed = true;
-        }
+        packInto(place + 4 * k, static_cast<int32_t>(v->Value()));
       } else if (type == 4) {
-        const double x = v->Value();
-        double old;
-        std::memcpy(&old, place + 8 * k, 8);
-        if (old != x) {
-          std::memcpy(place + 8 * k, &x, 8);
-          this->m_changed = true;
-        }
+        packInto(place + 8 * k, v->Value());
       } else {
         auto* text = dynamic_cast<ZQ_STRINGPARAMETER*>(v);
         PackStr(place + kTextField * k, text ? text->v() : "");
