@@ -41,6 +41,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "boundary/krprint.h"
 #include "platform/zek/zek.h"
@@ -103,7 +104,6 @@ class ZQ_ProcedureTemplate : public Lang {
     for (int k = 0; k < NIn + NOut; ++k) m_offsets[k] = 0, m_byReference[k] = false;
     for (int k = 0; k <= NDim; ++k) m_dims[k] = 0;
   }
-  ~ZQ_ProcedureTemplate() override { delete[] m_savedOutputs; }
 
   // --- binding ----------------------------------------------------------------------
 
@@ -519,9 +519,7 @@ class ZQ_ProcedureTemplate : public Lang {
   int finiteDifferences(double* J, int& n, int r) {
     const int outputs = this->m_nOutputElements;
     const int per = this->m_nSolverInputs + 1;
-    if (m_savedOutputs == nullptr) m_savedOutputs = new double[static_cast<size_t>(outputs) + 1];
-    if (m_savedOutputs == nullptr) return -1;
-    std::memcpy(m_savedOutputs, outputArea(), sizeof(double) * static_cast<size_t>(outputs));
+    m_savedOutputs.assign(outputArea(), outputArea() + outputs);
     int result = r, col = 0, dim = 0, var = 0;
     for (int i = 0; i < NIn; ++i) {
       if (!ByReference(i)) continue;
@@ -654,7 +652,7 @@ class ZQ_ProcedureTemplate : public Lang {
   int m_argIndex = -1;
   int m_words = 0;
   int m_offsets[NIn + NOut];
-  double* m_savedOutputs = nullptr;
+  std::vector<double> m_savedOutputs;  // the outputs finite differences start from
   // Packing walk.
   int m_packArg = 0;
   int m_packDim = 0;
