@@ -19,8 +19,7 @@
 
 // Component reaction rates of a user routine for a mixed reactor; called by
 // ZQ_USERREACTION when its model type is "MIXREX".
-class ZQProc_PRKUSR final
-    : public ZQ_ListProcedureTemplate<ZQProc_PRKUSR, 24, 1, 8, ZQ_ProcedureType_F, 1> {
+class ZQProc_PRKUSR final : public ZQ_VandorListProcedure<ZQProc_PRKUSR, 24, 1, 8, 1> {
  public:
   static constexpr unsigned char kType[] = {
       5,           // RXID
@@ -48,15 +47,13 @@ class ZQProc_PRKUSR final
       true, true, true, true, true, true, true, true, true, true, true, true,
       true, true, true, true, true, true, true, true, true, true, true, true};
   static constexpr int kMode = 50;
-  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
+  using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_sprkusr"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Component reaction rates of a user routine for a tubular reactor; called
 // by ZQ_USERREACTION ("TUBREX") and ZQ_TUBREX_USERREACTION.
-class ZQProc_PTXUSR final
-    : public ZQ_ListProcedureTemplate<ZQProc_PTXUSR, 26, 1, 8, ZQ_ProcedureType_F, 2> {
+class ZQProc_PTXUSR final : public ZQ_VandorListProcedure<ZQProc_PTXUSR, 26, 1, 8, 2> {
  public:
   static constexpr unsigned char kType[] = {
       5, 2,           // RXID, NCTYPE
@@ -84,15 +81,13 @@ class ZQProc_PTXUSR final
       true, true, true, true, true, true, true, true, true, true, true, true, true,
       true, true, true, true, true, true, true, true, true, true, true, true, true};
   static constexpr int kMode = 50;
-  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
+  using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_sptxusr"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Component reaction rates of a user routine for a column stage of the
 // "COLVANE" type; called by ZQ_USERREACTION.  The stage number comes first.
-class ZQProc_PCVNKUSER final
-    : public ZQ_ListProcedureTemplate<ZQProc_PCVNKUSER, 27, 1, 8, ZQ_ProcedureType_F, 1> {
+class ZQProc_PCVNKUSER final : public ZQ_VandorListProcedure<ZQProc_PCVNKUSER, 27, 1, 8, 1> {
  public:
   static constexpr unsigned char kType[] = {
       2, 5,        // STAGENUMBER, RXID
@@ -122,15 +117,13 @@ class ZQProc_PCVNKUSER final
       true, true, true, true, true, true, true, true, true, true, true, true, true, true,
       true, true, true, true, true, true, true, true, true, true, true, true, true};
   static constexpr int kMode = 50;
-  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
+  using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spcvnkuser"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Component reaction rates of a user routine for a vapor-liquid column
 // stage; called by ZQ_STAGE with user kinetics.
-class ZQProc_PQDKUSR final
-    : public ZQ_ListProcedureTemplate<ZQProc_PQDKUSR, 21, 1, 9, ZQ_ProcedureType_F, 1> {
+class ZQProc_PQDKUSR final : public ZQ_VandorListProcedure<ZQProc_PQDKUSR, 21, 1, 9, 1> {
  public:
   static constexpr unsigned char kType[] = {
       5, 2,        // RCTID, STAGENUMBER
@@ -154,15 +147,13 @@ class ZQProc_PQDKUSR final
       true, true, true, true, true, true, true, true, true, true, true,
       true, true, true, true, true, true, true, true, true, true};
   static constexpr int kMode = 10;
-  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
+  using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spqdkusr"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Component reaction rates of a user routine for a column stage with two
 // liquid phases; called by ZQ_STAGE with user kinetics.
-class ZQProc_PQDKUS3 final
-    : public ZQ_ListProcedureTemplate<ZQProc_PQDKUS3, 24, 1, 10, ZQ_ProcedureType_F, 1> {
+class ZQProc_PQDKUS3 final : public ZQ_VandorListProcedure<ZQProc_PQDKUS3, 24, 1, 10, 1> {
  public:
   static constexpr unsigned char kType[] = {
       5, 2,              // RCTID, STAGENUMBER
@@ -186,15 +177,14 @@ class ZQProc_PQDKUS3 final
       true, true, true, true, true, true, true, true, true, true, true, true,
       true, true, true, true, true, true, true, true, true, true, true, true};
   static constexpr int kMode = 10;
-  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
+  using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_SPQDKUS3"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Heat flux from the process stream at one profile point, from a user
 // routine; called by ZQ_TUBREX_COOLANT1 once per profile point.
 class ZQProc_PTXQFLUX_USER final
-    : public ZQ_ListProcedureTemplate<ZQProc_PTXQFLUX_USER, 38, 1, 5, ZQ_ProcedureType_F, 2> {
+    : public ZQ_VandorListProcedure<ZQProc_PTXQFLUX_USER, 38, 1, 5, 2> {
  public:
   static constexpr unsigned char kType[] = {
       5, 2,                          // BLOCKID, ICOOL_TYPE
@@ -223,15 +213,13 @@ class ZQProc_PTXQFLUX_USER final
       true, true, true, true, true, true, true, true, true, true, true, true, true,
       true, true, true, true, true, true, true, true, true, true, true, true};
   static constexpr int kMode = 50;
-  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
+  using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_sptxqflux_user"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // A user routine of the tubular reactor with two scalar results; no caller
 // here, declared for libraries that build on this one.
-class ZQProc_PTXDPDZ_USER final
-    : public ZQ_ListProcedureTemplate<ZQProc_PTXDPDZ_USER, 43, 2, 5, ZQ_ProcedureType_F, 2> {
+class ZQProc_PTXDPDZ_USER final : public ZQ_VandorListProcedure<ZQProc_PTXDPDZ_USER, 43, 2, 5, 2> {
  public:
   static constexpr unsigned char kType[] = {
       5,                                // 1
@@ -265,15 +253,13 @@ class ZQProc_PTXDPDZ_USER final
       true, true, true, true, true, true, true, true, true, true, true,
       true, true, true, true, true, true, true, true, true, true};
   static constexpr int kMode = -1;  // no call site in this library
-  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
+  using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_sptxdpdz_user"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // A user routine of the tubular reactor with one scalar result; no caller
 // here, declared for libraries that build on this one.
-class ZQProc_PTXHLD_USER final
-    : public ZQ_ListProcedureTemplate<ZQProc_PTXHLD_USER, 25, 1, 3, ZQ_ProcedureType_F, 2> {
+class ZQProc_PTXHLD_USER final : public ZQ_VandorListProcedure<ZQProc_PTXHLD_USER, 25, 1, 3, 2> {
  public:
   static constexpr unsigned char kType[] = {
       5,                                   // 1
@@ -295,16 +281,14 @@ class ZQProc_PTXHLD_USER final
       true, true, true, true, true, true, true, true, true, true, true, true, true,
       true, true, true, true, true, true, true, true, true, true, true, true};
   static constexpr int kMode = -1;  // no call site in this library
-  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
+  using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_sptxhld_user"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Tray hydraulics of a rigorous column stage (pressure drop, liquid holdup,
 // flooding factors and downcomer backups of four sections); called by
 // ZQ_STAGE.
-class ZQProc_PHYDRA final
-    : public ZQ_ProcedureTemplate<ZQProc_PHYDRA, 15, 10, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PHYDRA final : public ZQ_VandorProcedure<ZQProc_PHYDRA, 15, 10, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {
       5,           // BLOCKID
@@ -324,15 +308,13 @@ class ZQProc_PHYDRA final
       true, true, true, true, true, true, true, true,
       true, true, true, true, true, true, true};
   static constexpr int kMode = 10;
-  ZQProc_PHYDRA(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_sphydr"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Tray hydraulics of a petroleum-column stage: that of ZQProc_PHYDRA with
 // the column number second; called by ZQ_STAGEZOR.
-class ZQProc_PHYDRAP final
-    : public ZQ_ProcedureTemplate<ZQProc_PHYDRAP, 16, 10, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PHYDRAP final : public ZQ_VandorProcedure<ZQProc_PHYDRAP, 16, 10, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {
       5,              // BLOCKID
@@ -352,7 +334,6 @@ class ZQProc_PHYDRAP final
       true, true, true, true, true, true, true, true,
       true, true, true, true, true, true, true, true};
   static constexpr int kMode = 10;
-  ZQProc_PHYDRAP(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_sphydrp"; }
-  const char* DLLName() const override { return "Vandor"; }
 };

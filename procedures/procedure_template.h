@@ -1,8 +1,11 @@
 // ZQ_ProcedureTemplate: what every procedure declaration shares.
 //
-// A declaration ZQProc_<P> derives from
-//   ZQ_ProcedureTemplate<ZQProc_<P>, nIn, nOut, nDimEntries, ZQ_ProcedureType_F, compat>
-// and gives, besides its constructor and the two names:
+// A declaration ZQProc_<P> derives from its library's base (at the end of
+// this header)
+//   ZQ_FerrantProcedure<ZQProc_<P>, nIn, nOut, nDimEntries, compat>
+// or ZQ_VandorProcedure, ZQ_FerrantListProcedure, ZQ_VandorListProcedure,
+// all on ZQ_ProcedureTemplate<..., ZQ_ProcedureType_F, compat>, and gives,
+// besides the routine's name:
 //   static constexpr unsigned char kType[nIn + nOut];         2 integer, 4 real, 5 string
 //   static constexpr unsigned char kDimensions[nIn + nOut];   0 scalar, 1 vector, 2 matrix
 //   static constexpr bool kIsVariableInput[nIn];              the routine may change it
@@ -38,6 +41,7 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "boundary/krprint.h"
 #include "platform/zek/zek.h"
@@ -100,7 +104,6 @@ class ZQ_ProcedureTemplate : public Lang {
     for (int k = 0; k < NIn + NOut; ++k) m_offsets[k] = 0, m_byReference[k] = false;
     for (int k = 0; k <= NDim; ++k) m_dims[k] = 0;
   }
-  ~ZQ_ProcedureTemplate() override { delete[] m_savedOutputs; }
 
   // --- binding ----------------------------------------------------------------------
 
@@ -171,13 +174,7 @@ class ZQ_ProcedureTemplate : public Lang {
   }
 
   void LastArgument() {
-    if (!m_problem.empty()) return;
-    if (!closeArgument()) return;
-    if (m_argIndex + 1 != NIn + NOut) {
-      refuse(std::to_string(m_argIndex + 1) + " arguments bound, the procedure has " +
-             std::to_string(NIn + NOut));
-      return;
-    }
+    if (!m_problem.empty() || !closeLastArgument()) return;
     if (!m_sizing) {
       if (this->m_nInputElements != m_passInputs || this->m_nOutputElements != m_passOutputs)
         refuse("the second binding pass bound other elements than the first");
@@ -205,13 +202,7 @@ class ZQ_ProcedureTemplate : public Lang {
   const std::string& BindingProblem() const { return m_problem; }
   // After the one binding pass of a counting object: whether every
   // argument was bound as declared.
-  bool CheckBinding() {
-    if (!m_problem.empty() || !closeArgument()) return false;
-    if (m_argIndex + 1 != NIn + NOut)
-      refuse(std::to_string(m_argIndex + 1) + " arguments bound, the procedure has " +
-             std::to_string(NIn + NOut));
-    return m_problem.empty();
-  }
+  bool CheckBinding() { return m_problem.empty() && closeLastArgument(); }
 
   // Fills the pointer tables of string-array inputs of routines that take
   // C strings: one 8-byte slot per element, holding the element's address.
@@ -219,12 +210,8 @@ class ZQ_ProcedureTemplate : public Lang {
     if (Lang::IsFortran() || this->m_buffer.empty()) return;
     int entry = 0;
     for (int k = 0; k < NIn; ++k) {
-      const int dims = Dimensions(k);
-      if (dims == 0) continue;
-      int n = 1;
-      for (int d = 0; d < dims; ++d) n *= m_dims[entry + d];
-      entry += dims;
-      if (Type(k) != 5) continue;
+      const int n = elementsAt(k, entry);
+      if (Dimensions(k) == 0 || Type(k) != 5) continue;
       uint64_t* block = this->m_buffer.data() + GetOffset(k);
       char* first = reinterpret_cast<char*>(block + n);
       for (int e = 0; e < n; ++e)
@@ -248,8 +235,7 @@ class ZQ_ProcedureTemplate : public Lang {
     for (int k = 1; k <= NOut; ++k) {
       const int position = NIn + k - 1;
       const int dims = Dimensions(position);
-      int count = 1;
-      for (int d = 0; d < dims; ++d) count *= m_dims[entry++];
+      const int count = elementsAt(position, entry);
       for (int l = 1; l <= count; ++l) {
         const std::string suffix = "[" + std::to_string(k) +
                                    (dims == 0 ? std::string("]") : "_" + std::to_string(l) + "]");
@@ -378,26 +364,11 @@ class ZQ_ProcedureTemplate : public Lang {
   }
 
   bool PackVal(int value) {
-    char* place = wordAt(GetOffset(m_packArg++));
-    int32_t old;
-    std::memcpy(&old, place, 4);
-    if (old != value) {
-      const int32_t v = value;
-      std::memcpy(place, &v, 4);
-      this->m_changed = true;
-    }
+    packInto(wordAt(GetOffset(m_packArg++)), static_cast<int32_t>(value));
     return this->m_changed;
   }
   bool PackVal(double value) {
-    char* place = wordAt(GetOffset(m_packArg++));
-    double old;
-    std::memcpy(&old, place, 8);
-    // IEEE inequality: a NaN always differs; -0.0 equals +0.0, so the zero
-    // already packed keeps its sign.
-    if (old != value) {
-      std::memcpy(place, &value, 8);
-      this->m_changed = true;
-    }
+    packInto(wordAt(GetOffset(m_packArg++)), value);
     return this->m_changed;
   }
   bool PackVal(const char* text) { return PackStr(wordAt(GetOffset(m_packArg++)), text); }
@@ -429,8 +400,7 @@ class ZQ_ProcedureTemplate : public Lang {
   void UnpackInputVars() {
     int dim = 0, var = 0;
     for (int i = 0; i < NIn; ++i) {
-      int count = 1;
-      for (int d = 0; d < Dimensions(i); ++d) count *= m_dims[dim++];
+      const int count = elementsAt(i, dim);
       if (!ByReference(i)) continue;
       if (!IsVariableInput(i)) {
         var += count;
@@ -466,10 +436,32 @@ class ZQ_ProcedureTemplate : public Lang {
   }
   static int roundUp(int bytes) { return (bytes + 7) / 8; }
 
+  // The element count of argument `position`, its dimension sizes read from
+  // entry `entry` on; `entry` moves past them.
+  int elementsAt(int position, int& entry) const {
+    int n = 1;
+    for (int d = 0; d < Dimensions(position); ++d) n *= m_dims[entry++];
+    return n;
+  }
+
   static constexpr size_t kTextField = 40;
 
   char* wordAt(int word) { return reinterpret_cast<char*>(this->m_buffer.data() + word); }
   double* outputArea() { return reinterpret_cast<double*>(this->m_buffer.data() + GetOffset(NIn)); }
+
+  // One value into its place in the buffer; the call counts as changed when
+  // the value differs from the one there.  IEEE inequality for reals: a NaN
+  // always differs; -0.0 equals +0.0, so the zero already packed keeps its
+  // sign.
+  template <class T>
+  void packInto(char* place, T value) {
+    T old;
+    std::memcpy(&old, place, sizeof(T));
+    if (old != value) {
+      std::memcpy(place, &value, sizeof(T));
+      this->m_changed = true;
+    }
+  }
 
   // A by-reference input of type `type` at the argument index.
   bool packVar(int type) {
@@ -483,26 +475,14 @@ class ZQ_ProcedureTemplate : public Lang {
       return PackVal(text ? text->v() : "");
     }
     ++m_packArg;
-    int count = 1;
-    for (int d = 0; d < dims; ++d) count *= m_dims[m_packDim + d];
-    m_packDim += dims;
+    const int count = elementsAt(i, m_packDim);
     char* place = wordAt(GetOffset(i));
     for (int k = 0; k < count; ++k) {
       ZQ_VarParam* v = this->m_variables[m_packVar++];
       if (type == 2) {
-        const int32_t x = static_cast<int32_t>(v->Value());
-        if (std::memcmp(place + 4 * k, &x, 4) != 0) {
-          std::memcpy(place + 4 * k, &x, 4);
-          this->m_changed = true;
-        }
+        packInto(place + 4 * k, static_cast<int32_t>(v->Value()));
       } else if (type == 4) {
-        const double x = v->Value();
-        double old;
-        std::memcpy(&old, place + 8 * k, 8);
-        if (old != x) {
-          std::memcpy(place + 8 * k, &x, 8);
-          this->m_changed = true;
-        }
+        packInto(place + 8 * k, v->Value());
       } else {
         auto* text = dynamic_cast<ZQ_STRINGPARAMETER*>(v);
         PackStr(place + kTextField * k, text ? text->v() : "");
@@ -524,8 +504,7 @@ class ZQ_ProcedureTemplate : public Lang {
           ++k;
           continue;
         }
-        int count = 1;
-        for (int d = 0; d < Dimensions(i); ++d) count *= m_dims[dim++];
+        const int count = elementsAt(i, dim);
         for (int e = 0; e < count; ++e, ++var) {
           if (this->m_solverInput[var])
             J[n++] = have ? this->m_residualDerivatives[static_cast<size_t>(k)] : 0.0;
@@ -540,14 +519,11 @@ class ZQ_ProcedureTemplate : public Lang {
   int finiteDifferences(double* J, int& n, int r) {
     const int outputs = this->m_nOutputElements;
     const int per = this->m_nSolverInputs + 1;
-    if (m_savedOutputs == nullptr) m_savedOutputs = new double[static_cast<size_t>(outputs) + 1];
-    if (m_savedOutputs == nullptr) return -1;
-    std::memcpy(m_savedOutputs, outputArea(), sizeof(double) * static_cast<size_t>(outputs));
+    m_savedOutputs.assign(outputArea(), outputArea() + outputs);
     int result = r, col = 0, dim = 0, var = 0;
     for (int i = 0; i < NIn; ++i) {
       if (!ByReference(i)) continue;
-      int count = 1;
-      for (int d = 0; d < Dimensions(i); ++d) count *= m_dims[dim++];
+      const int count = elementsAt(i, dim);
       for (int e = 0; e < count; ++e, ++var) {
         if (!this->m_solverInput[var]) continue;
         ZQ_VarParam* v = this->m_variables[var];
@@ -620,6 +596,17 @@ class ZQ_ProcedureTemplate : public Lang {
     return true;
   }
 
+  // The last argument got everything it needs and was the procedure's last.
+  bool closeLastArgument() {
+    if (!closeArgument()) return false;
+    if (m_argIndex + 1 != NIn + NOut) {
+      refuse(std::to_string(m_argIndex + 1) + " arguments bound, the procedure has " +
+             std::to_string(NIn + NOut));
+      return false;
+    }
+    return true;
+  }
+
   bool SetArg(bool byReference) {
     if (!m_problem.empty() || !closeArgument()) return false;
     if (m_argIndex + 1 >= NIn + NOut) {
@@ -665,7 +652,7 @@ class ZQ_ProcedureTemplate : public Lang {
   int m_argIndex = -1;
   int m_words = 0;
   int m_offsets[NIn + NOut];
-  double* m_savedOutputs = nullptr;
+  std::vector<double> m_savedOutputs;  // the outputs finite differences start from
   // Packing walk.
   int m_packArg = 0;
   int m_packDim = 0;
@@ -694,4 +681,41 @@ class ZQ_ListProcedureTemplate : public ZQ_ProcedureTemplate<Decl, NIn, NOut, ND
 
  private:
   ZQ_COMPONENTLISTNAME* m_list;  // the caller's list, not owned
+};
+
+// The bases of the two procedure libraries' declarations: the library name
+// the host loads the routine from and the constructor, once per library,
+// with and without the caller's component list.
+template <class Decl, int NIn, int NOut, int NDim, int Compat>
+class ZQ_FerrantProcedure
+    : public ZQ_ProcedureTemplate<Decl, NIn, NOut, NDim, ZQ_ProcedureType_F, Compat> {
+ public:
+  ZQ_FerrantProcedure(bool setup, int mode) { this->SetMode(setup, mode); }
+  const char* DLLName() const override { return "Ferrant"; }
+};
+
+template <class Decl, int NIn, int NOut, int NDim, int Compat>
+class ZQ_FerrantListProcedure
+    : public ZQ_ListProcedureTemplate<Decl, NIn, NOut, NDim, ZQ_ProcedureType_F, Compat> {
+ public:
+  using ZQ_ListProcedureTemplate<Decl, NIn, NOut, NDim, ZQ_ProcedureType_F,
+                                 Compat>::ZQ_ListProcedureTemplate;
+  const char* DLLName() const override { return "Ferrant"; }
+};
+
+template <class Decl, int NIn, int NOut, int NDim, int Compat>
+class ZQ_VandorProcedure
+    : public ZQ_ProcedureTemplate<Decl, NIn, NOut, NDim, ZQ_ProcedureType_F, Compat> {
+ public:
+  ZQ_VandorProcedure(bool setup, int mode) { this->SetMode(setup, mode); }
+  const char* DLLName() const override { return "Vandor"; }
+};
+
+template <class Decl, int NIn, int NOut, int NDim, int Compat>
+class ZQ_VandorListProcedure
+    : public ZQ_ListProcedureTemplate<Decl, NIn, NOut, NDim, ZQ_ProcedureType_F, Compat> {
+ public:
+  using ZQ_ListProcedureTemplate<Decl, NIn, NOut, NDim, ZQ_ProcedureType_F,
+                                 Compat>::ZQ_ListProcedureTemplate;
+  const char* DLLName() const override { return "Vandor"; }
 };

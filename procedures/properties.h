@@ -3,8 +3,9 @@
 // rates of vessel outlets, per-component molar enthalpies, the relief-valve
 // viscosity correction and the user-table valve characteristic.
 //
-// Each class only fills ZQ_ProcedureTemplate with the routine's argument
-// list (see procedure_template.h); binding and counting are shared.
+// Each class only fills its library's base (ZQ_FerrantProcedure,
+// ZQ_VandorProcedure or their list forms, see procedure_template.h) with
+// the routine's argument list; binding and counting are shared.
 // Classes without a flag keep the host's default for it.
 #pragma once
 #include "procedures/procedure_template.h"
@@ -12,8 +13,7 @@
 // Draw fraction and overflow rate of an outlet limited by a liquid volume
 // or a pressure range (input 8: 1 liquid form, 0 vapour form); column
 // stages, drums and reactors.
-class ZQProc_PCHAIRX final
-    : public ZQ_ProcedureTemplate<ZQProc_PCHAIRX, 8, 2, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PCHAIRX final : public ZQ_FerrantProcedure<ZQProc_PCHAIRX, 8, 2, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4, 4, 2, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -21,16 +21,14 @@ class ZQProc_PCHAIRX final
   static constexpr bool kReturnsDerivatives = true;
   static constexpr bool kAlwaysCall = true;
   static constexpr int kMode = 5;
-  ZQProc_PCHAIRX(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_spchrx"; }
-  const char* DLLName() const override { return "Ferrant"; }
 };
 
 // Draw fraction and overflow rate of an outlet of the first or second
 // liquid phase, limited by that phase's volume; column stages, drums,
 // reboilers and decanters.
-class ZQProc_PL12CHAIRX final
-    : public ZQ_ProcedureTemplate<ZQProc_PL12CHAIRX, 7, 2, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PL12CHAIRX final : public ZQ_FerrantProcedure<ZQProc_PL12CHAIRX, 7, 2, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -38,152 +36,131 @@ class ZQProc_PL12CHAIRX final
   static constexpr bool kReturnsDerivatives = true;
   static constexpr bool kAlwaysCall = true;
   static constexpr int kMode = 5;
-  ZQProc_PL12CHAIRX(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_spl12x"; }
-  const char* DLLName() const override { return "Ferrant"; }
 };
 
 // Liquid volume of a vessel from its liquid level, height (or length),
 // diameter, orientation and head type; once per liquid level of stages,
 // drums, reboilers, reactors and decanters.
-class ZQProc_PLEVVES final
-    : public ZQ_ProcedureTemplate<ZQProc_PLEVVES, 5, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PLEVVES final : public ZQ_FerrantProcedure<ZQProc_PLEVVES, 5, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 5, 5, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PLEVVES(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_splevv"; }
-  const char* DLLName() const override { return "Ferrant"; }
 };
 
 // Total volume of a vessel from its height (or length), diameter and head
 // type; stages, reactors and decanters.
-class ZQProc_PVTVOL final
-    : public ZQ_ListProcedureTemplate<ZQProc_PVTVOL, 3, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PVTVOL final : public ZQ_FerrantListProcedure<ZQProc_PVTVOL, 3, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 5, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvtvol"; }
-  const char* DLLName() const override { return "Ferrant"; }
 };
 
 // Wetted wall area of a vessel under fire from the fire level, length,
 // diameter, orientation and head type; the fire case calculations.
-class ZQProc_PWETAREAVES final
-    : public ZQ_ProcedureTemplate<ZQProc_PWETAREAVES, 5, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PWETAREAVES final : public ZQ_FerrantProcedure<ZQProc_PWETAREAVES, 5, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 5, 5, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PWETAREAVES(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_spwav"; }
-  const char* DLLName() const override { return "Ferrant"; }
 };
 
 // Molar enthalpy of every component of the list at a temperature and
 // pressure, liquid (0) or vapour (1); the reaction kinetics models.
-class ZQProc_PENTH_MOLAR final
-    : public ZQ_ListProcedureTemplate<ZQProc_PENTH_MOLAR, 3, 1, 1, ZQ_ProcedureType_F, 1> {
+class ZQProc_PENTH_MOLAR final : public ZQ_VandorListProcedure<ZQProc_PENTH_MOLAR, 3, 1, 1, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 2, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 1};
   static constexpr bool kIsVariableInput[] = {false, false, false};
   static constexpr int kMode = 0;
-  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
+  using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spenth_molar"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Critical pressure routine on a component list; declared for libraries
 // that build on this one, no model here calls it.
-class ZQProc_PCRIT_PRESS final
-    : public ZQ_ListProcedureTemplate<ZQProc_PCRIT_PRESS, 2, 1, 1, ZQ_ProcedureType_F, 1> {
+class ZQProc_PCRIT_PRESS final : public ZQ_VandorListProcedure<ZQProc_PCRIT_PRESS, 2, 1, 1, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 2, 4};
   static constexpr unsigned char kDimensions[] = {1, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true};
   static constexpr int kMode = -1;
-  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
+  using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_GPICRP"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Critical temperature routine on a component list; declared for
 // libraries that build on this one, no model here calls it.
-class ZQProc_PCRIT_TEMP final
-    : public ZQ_ListProcedureTemplate<ZQProc_PCRIT_TEMP, 2, 1, 1, ZQ_ProcedureType_F, 1> {
+class ZQProc_PCRIT_TEMP final : public ZQ_VandorListProcedure<ZQProc_PCRIT_TEMP, 2, 1, 1, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 2, 4};
   static constexpr unsigned char kDimensions[] = {1, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true};
   static constexpr int kMode = -1;
-  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
+  using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_GPICRT"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Component-list routine of two reals, a real vector and an integer;
 // declared for libraries that build on this one, no model here calls it.
-class ZQProc_PFKCALC final
-    : public ZQ_ListProcedureTemplate<ZQProc_PFKCALC, 4, 1, 1, ZQ_ProcedureType_F, 1> {
+class ZQProc_PFKCALC final : public ZQ_VandorListProcedure<ZQProc_PFKCALC, 4, 1, 1, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 2, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 1, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true, true};
   static constexpr int kMode = -1;
-  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
+  using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_SPFKCAL"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Component-list routine with vector and matrix results; declared for
 // libraries that build on this one, no model here calls it.
-class ZQProc_PEQUIMOR final
-    : public ZQ_ListProcedureTemplate<ZQProc_PEQUIMOR, 10, 4, 6, ZQ_ProcedureType_F, 1> {
+class ZQProc_PEQUIMOR final : public ZQ_VandorListProcedure<ZQProc_PEQUIMOR, 10, 4, 6, 1> {
  public:
   static constexpr unsigned char kType[] = {5, 2, 4, 4, 4, 4, 4, 4, 4, 5, 4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 2, 1, 1};
   static constexpr bool kIsVariableInput[] = {true, true, true, true, true,
                                               true, true, true, true, true};
   static constexpr int kMode = -1;
-  using ZQ_ListProcedureTemplate::ZQ_ListProcedureTemplate;
+  using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_equimor"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Viscosity correction factor of a relief valve from its Reynolds number.
-class ZQProc_PVISCCORR final
-    : public ZQ_ProcedureTemplate<ZQProc_PVISCCORR, 1, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PVISCCORR final : public ZQ_VandorProcedure<ZQProc_PVISCCORR, 1, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0};
   static constexpr bool kIsVariableInput[] = {false};
   static constexpr int kMode = 0;
-  ZQProc_PVISCCORR(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvisccorr"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // A valve characteristic (pressure drop ratio, recovery factor or flow
 // coefficient) interpolated from a user table at a valve position, within
 // bounds; the valve type model.  Needs the level 2 procedure library.
-class ZQProc_PUSRVAL final
-    : public ZQ_ProcedureTemplate<ZQProc_PUSRVAL, 7, 1, 2, ZQ_ProcedureType_F, 2> {
+class ZQProc_PUSRVAL final : public ZQ_VandorProcedure<ZQProc_PUSRVAL, 7, 1, 2, 2> {
  public:
   static constexpr unsigned char kType[] = {2, 4, 4, 4, 4, 4, 2, 4};
   static constexpr unsigned char kDimensions[] = {0, 1, 1, 0, 0, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true, true, true, true, true};
   static constexpr int kMode = 0;
-  ZQProc_PUSRVAL(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvalve"; }
-  const char* DLLName() const override { return "Vandor"; }
 };

@@ -14,7 +14,7 @@
 #include "procedures/procedure_template.h"
 
 // Fourteen real scalars in, eleven out; no caller in this library.
-class ZQProc_PCONV final : public ZQ_ProcedureTemplate<ZQProc_PCONV, 14, 11, 0, ZQ_ProcedureType_F, 2> {
+class ZQProc_PCONV final : public ZQ_VandorProcedure<ZQProc_PCONV, 14, 11, 0, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4,
                                             4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4};
@@ -23,188 +23,169 @@ class ZQProc_PCONV final : public ZQ_ProcedureTemplate<ZQProc_PCONV, 14, 11, 0, 
   static constexpr bool kIsVariableInput[] = {true, true, true, true, true, true, true,
                                               true, true, true, true, true, true, true};
   static constexpr int kMode = -1;
-  ZQProc_PCONV(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_SPPCONV"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // A real vector and a fixed integer in, a real vector out; no caller here.
-class ZQProc_PDISTL_FACT final
-    : public ZQ_ProcedureTemplate<ZQProc_PDISTL_FACT, 2, 1, 2, ZQ_ProcedureType_F, 1> {
+class ZQProc_PDISTL_FACT final : public ZQ_VandorProcedure<ZQProc_PDISTL_FACT, 2, 1, 2, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 2, 4};
   static constexpr unsigned char kDimensions[] = {1, 0, 1};
   static constexpr bool kIsVariableInput[] = {true, false};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = -1;
-  ZQProc_PDISTL_FACT(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_sprecv"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Five real vectors and a real scalar in, two real vectors out; no caller here.
-class ZQProc_PDISTL_FEED final
-    : public ZQ_ProcedureTemplate<ZQProc_PDISTL_FEED, 6, 2, 7, ZQ_ProcedureType_F, 2> {
+class ZQProc_PDISTL_FEED final : public ZQ_VandorProcedure<ZQProc_PDISTL_FEED, 6, 2, 7, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {1, 1, 0, 1, 1, 1, 1, 1};
   static constexpr bool kIsVariableInput[] = {true, true, true, true, true, true};
   static constexpr int kMode = -1;
-  ZQProc_PDISTL_FEED(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_spdisf"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Five real scalars in, one out; no caller here.
-class ZQProc_PDISTL_QUAL final
-    : public ZQ_ProcedureTemplate<ZQProc_PDISTL_QUAL, 5, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PDISTL_QUAL final : public ZQ_VandorProcedure<ZQProc_PDISTL_QUAL, 5, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = -1;
-  ZQProc_PDISTL_QUAL(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_spqual"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Division, input 1 by input 2: split fractions (BETA from LF1 and LF) and
 // duty per mole (H_DIFF from Q and a molar flow), 39 statements in 21 models.
-class ZQProc_PDIVIDE final : public ZQ_ProcedureTemplate<ZQProc_PDIVIDE, 2, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PDIVIDE final : public ZQ_FerrantProcedure<ZQProc_PDIVIDE, 2, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 20;
-  ZQProc_PDIVIDE(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_spdivi"; }
-  const char* DLLName() const override { return "Ferrant"; }
 };
 
 // Three real scalars in, one out; no caller here.
-class ZQProc_PEFFP final : public ZQ_ProcedureTemplate<ZQProc_PEFFP, 3, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PEFFP final : public ZQ_VandorProcedure<ZQProc_PEFFP, 3, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = -1;
-  ZQProc_PEFFP(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_speffp"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // A real variable and two fixed reals in, one real out; no caller here.
-class ZQProc_PLIMIT_ABS final
-    : public ZQ_ProcedureTemplate<ZQProc_PLIMIT_ABS, 3, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PLIMIT_ABS final : public ZQ_VandorProcedure<ZQProc_PLIMIT_ABS, 3, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, false, false};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = -1;
-  ZQProc_PLIMIT_ABS(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_splim_abs"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // A real vector and an integer in, a real scalar out; no caller here.
-class ZQProc_PMIN final : public ZQ_ProcedureTemplate<ZQProc_PMIN, 2, 1, 1, ZQ_ProcedureType_F, 1> {
+class ZQProc_PMIN final : public ZQ_VandorProcedure<ZQProc_PMIN, 2, 1, 1, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 2, 4};
   static constexpr unsigned char kDimensions[] = {1, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = -1;
-  ZQProc_PMIN(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_sppmin"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Ramps a quantity against a lower limit: pressure drops against P_MIN,
 // phase fractions against FRAC_MIN; 25 statements in 14 models.
-class ZQProc_PMINRAMP final : public ZQ_ProcedureTemplate<ZQProc_PMINRAMP, 3, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PMINRAMP final : public ZQ_FerrantProcedure<ZQProc_PMINRAMP, 3, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PMINRAMP(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_spminrmp"; }
-  const char* DLLName() const override { return "Ferrant"; }
 };
 
 // The duty Q from QRT, the liquid volume VL, DEL_VL and the total volume V;
 // one statement each in ZQ_STAGE and ZQ_THERMOSYPHON.
-class ZQProc_PMINRAMPA final
-    : public ZQ_ProcedureTemplate<ZQProc_PMINRAMPA, 4, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PMINRAMPA final : public ZQ_FerrantProcedure<ZQProc_PMINRAMPA, 4, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = 0;
-  ZQProc_PMINRAMPA(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_spminarm"; }
-  const char* DLLName() const override { return "Ferrant"; }
 };
 
 // A real matrix and a real vector in, a real vector out; no caller here.
-class ZQProc_PMULT2D final : public ZQ_ProcedureTemplate<ZQProc_PMULT2D, 2, 1, 4, ZQ_ProcedureType_F, 1> {
+class ZQProc_PMULT2D final : public ZQ_VandorProcedure<ZQProc_PMULT2D, 2, 1, 4, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4};
   static constexpr unsigned char kDimensions[] = {2, 1, 1};
   static constexpr bool kIsVariableInput[] = {true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = -1;
-  ZQProc_PMULT2D(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_spmatr"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // A real vector and a real matrix in, a real vector out; no caller here.
-class ZQProc_PPROD final : public ZQ_ProcedureTemplate<ZQProc_PPROD, 2, 1, 4, ZQ_ProcedureType_F, 2> {
+class ZQProc_PPROD final : public ZQ_VandorProcedure<ZQProc_PPROD, 2, 1, 4, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4};
   static constexpr unsigned char kDimensions[] = {1, 2, 1};
   static constexpr bool kIsVariableInput[] = {true, true};
   static constexpr int kMode = -1;
-  ZQProc_PPROD(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_spprod"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Two real vectors in, a real scalar out; no caller here.
-class ZQProc_PPROD1 final : public ZQ_ProcedureTemplate<ZQProc_PPROD1, 2, 1, 2, ZQ_ProcedureType_F, 2> {
+class ZQProc_PPROD1 final : public ZQ_VandorProcedure<ZQProc_PPROD1, 2, 1, 2, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4};
   static constexpr unsigned char kDimensions[] = {1, 1, 0};
   static constexpr bool kIsVariableInput[] = {true, true};
   static constexpr int kMode = -1;
-  ZQProc_PPROD1(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_spprd1"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Four real scalars in, one out; no caller here.
-class ZQProc_PPSPEC final : public ZQ_ProcedureTemplate<ZQProc_PPSPEC, 4, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PPSPEC final : public ZQ_VandorProcedure<ZQProc_PPSPEC, 4, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, true, true, true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = -1;
-  ZQProc_PPSPEC(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_sppspc"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // The actual duty from the specified duty QR and a temperature, against the
 // global limits T_MIN, T_MAX and DELTA_T; 20 statements in 17 models.
-class ZQProc_PQSPEC final : public ZQ_ProcedureTemplate<ZQProc_PQSPEC, 5, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PQSPEC final : public ZQ_FerrantProcedure<ZQProc_PQSPEC, 5, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0, 0, 0};
@@ -212,45 +193,41 @@ class ZQProc_PQSPEC final : public ZQ_ProcedureTemplate<ZQProc_PQSPEC, 5, 1, 0, 
   static constexpr bool kReturnsDerivatives = true;
   static constexpr bool kAlwaysCall = true;
   static constexpr int kMode = 5;
-  ZQProc_PQSPEC(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_spqspc"; }
-  const char* DLLName() const override { return "Ferrant"; }
 };
 
 // A real variable and four fixed reals in, one real out; no caller here.
-class ZQProc_PRAMP final : public ZQ_ProcedureTemplate<ZQProc_PRAMP, 5, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PRAMP final : public ZQ_VandorProcedure<ZQProc_PRAMP, 5, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, false, false, false, false};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = -1;
-  ZQProc_PRAMP(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_spramp"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Two real vectors in, a real scalar out; no caller here.
-class ZQProc_PRFAC final : public ZQ_ProcedureTemplate<ZQProc_PRFAC, 2, 1, 2, ZQ_ProcedureType_F, 2> {
+class ZQProc_PRFAC final : public ZQ_VandorProcedure<ZQProc_PRFAC, 2, 1, 2, 2> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4};
   static constexpr unsigned char kDimensions[] = {1, 1, 0};
   static constexpr bool kIsVariableInput[] = {true, true};
   static constexpr int kMode = -1;
-  ZQProc_PRFAC(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_sprfac"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // One real scalar in, one out; no caller here.
-class ZQProc_PSQRT final : public ZQ_ProcedureTemplate<ZQProc_PSQRT, 1, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_PSQRT final : public ZQ_VandorProcedure<ZQProc_PSQRT, 1, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0};
   static constexpr bool kIsVariableInput[] = {true};
   static constexpr bool kReturnsDerivatives = true;
   static constexpr int kMode = -1;
-  ZQProc_PSQRT(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_spsqrt"; }
-  const char* DLLName() const override { return "Vandor"; }
 };

@@ -1,27 +1,11 @@
-// What the base library's procedure declarations share: the library name
-// "Ferrant" and, for those built with their caller's component list, the
-// list the host opens around each call.
+// The base library's procedure declarations derive from ZQ_FerrantProcedure
+// or ZQ_FerrantListProcedure (procedures/procedure_template.h); the list
+// procedures over the property package share the rest of their declaration
+// here.
 #pragma once
 #include <array>
 
 #include "procedures/procedure_template.h"
-
-template <class Decl, int NIn, int NOut, int NDim, int Compat>
-class ZQ_FerrantProcedure
-    : public ZQ_ProcedureTemplate<Decl, NIn, NOut, NDim, ZQ_ProcedureType_F, Compat> {
- public:
-  ZQ_FerrantProcedure(bool setup, int mode) { this->SetMode(setup, mode); }
-  const char* DLLName() const override { return "Ferrant"; }
-};
-
-template <class Decl, int NIn, int NOut, int NDim, int Compat>
-class ZQ_FerrantListProcedure
-    : public ZQ_ListProcedureTemplate<Decl, NIn, NOut, NDim, ZQ_ProcedureType_F, Compat> {
- public:
-  using ZQ_ListProcedureTemplate<Decl, NIn, NOut, NDim, ZQ_ProcedureType_F,
-                                 Compat>::ZQ_ListProcedureTemplate;
-  const char* DLLName() const override { return "Ferrant"; }
-};
 
 // What the list procedures over the property package declare alike: real
 // arguments only, every input bound to a variable, analytic derivatives,

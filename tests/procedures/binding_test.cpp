@@ -15,53 +15,45 @@ using vandor_test::BindTwice;
 
 
 // Three real scalars, as the division routine.
-class ZQProc_TDIV final : public ZQ_ProcedureTemplate<ZQProc_TDIV, 2, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_TDIV final : public ZQ_FerrantProcedure<ZQProc_TDIV, 2, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0};
   static constexpr bool kIsVariableInput[] = {false, false};
   static constexpr bool kReturnsDerivatives = true;
-  ZQProc_TDIV(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_tdiv"; }
-  const char* DLLName() const override { return "Ferrant"; }
 };
 
 // A real matrix and a real vector in, a real vector out, as the matrix
 // product routine.
-class ZQProc_TMAT final : public ZQ_ProcedureTemplate<ZQProc_TMAT, 2, 1, 4, ZQ_ProcedureType_F, 1> {
+class ZQProc_TMAT final : public ZQ_VandorProcedure<ZQProc_TMAT, 2, 1, 4, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4};
   static constexpr unsigned char kDimensions[] = {2, 1, 1};
   static constexpr bool kIsVariableInput[] = {false, false};
-  ZQProc_TMAT(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_tmat"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 // Three real scalars, two text scalars in, one real out, as the vessel
 // level routine; and two integer vectors, an integer and a text vector.
-class ZQProc_TLEV final : public ZQ_ProcedureTemplate<ZQProc_TLEV, 5, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_TLEV final : public ZQ_VandorListProcedure<ZQProc_TLEV, 5, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 4, 5, 5, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {false, false, false, false, false};
-  ZQProc_TLEV(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) : m_list(list) { SetMode(setup, mode); }
+  using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_tlev"; }
-  const char* DLLName() const override { return "Vandor"; }
-  ZQ_COMPONENTLISTNAME* ComponentListName() const override { return m_list; }
-
- private:
-  ZQ_COMPONENTLISTNAME* m_list;
 };
 
-class ZQProc_TINTS final : public ZQ_ProcedureTemplate<ZQProc_TINTS, 3, 2, 4, ZQ_ProcedureType_F, 2> {
+class ZQProc_TINTS final : public ZQ_VandorProcedure<ZQProc_TINTS, 3, 2, 4, 2> {
  public:
   static constexpr unsigned char kType[] = {2, 2, 5, 4, 4};
   static constexpr unsigned char kDimensions[] = {1, 1, 1, 0, 1};
   static constexpr bool kIsVariableInput[] = {false, true, false};
-  ZQProc_TINTS(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_tints"; }
-  const char* DLLName() const override { return "Vandor"; }
 };
 
 TEST(ProcedureBinding, WorkedBufferLayouts) {

@@ -120,15 +120,13 @@ TEST(ProcedureEvaluation, LoadingRefusalsAndFailures) {
 
 // Write-back: the routine may change inputs the declaration marks
 // changeable; only those bound to solver variables are written.
-class ZQProc_TCHANGE final
-    : public ZQ_ProcedureTemplate<ZQProc_TCHANGE, 3, 1, 0, ZQ_ProcedureType_F, 1> {
+class ZQProc_TCHANGE final : public ZQ_VandorProcedure<ZQProc_TCHANGE, 3, 1, 0, 1> {
  public:
   static constexpr unsigned char kType[] = {4, 4, 2, 4};
   static constexpr unsigned char kDimensions[] = {0, 0, 0, 0};
   static constexpr bool kIsVariableInput[] = {true, false, true};
-  ZQProc_TCHANGE(bool setup, int mode) { SetMode(setup, mode); }
+  using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_tchange"; }
-  const char* DLLName() const override { return "Vandor"; }
   double* Word(int k) { return reinterpret_cast<double*>(m_buffer.data() + k); }
 };
 
