@@ -765,35 +765,44 @@ class Newton {
   // --- the step ------------------------------------------------------------
 
   bool NewtonStep(const std::string& where) {
-    for (int i = 0; i < m_n; ++i) m_dx[i] = -m_f[i] / m_rowScale[i];
-    LinearStatus ls = m_linear.Solve(m_dx.data());
+    int notFinite = -1;
+    LinearStatus ls = Direction(notFinite);
     if (ls != LinearStatus::Ok) {
       LinearFailure(ls, where);
       return false;
     }
+    if (notFinite >= 0) {
+      m_rep.unknowns = {notFinite};
+      return Fail(SolveStatus::Singular, where + ", the Newton step for " + Unk(notFinite) +
+                                             " is not finite (pivot ratio " +
+                                             num(m_linear.Rcond()) + ")");
+    }
+    return true;
+  }
+
+  // The step m_dx from the factorisation at hand, in the unknowns' units;
+  // `notFinite` is the first unknown whose step is not finite (-1: none).
+  LinearStatus Direction(int& notFinite) {
+    for (int i = 0; i < m_n; ++i) m_dx[i] = -m_f[i] / m_rowScale[i];
+    LinearStatus ls = m_linear.Solve(m_dx.data());
+    if (ls != LinearStatus::Ok) return ls;
     for (int j = 0; j < m_n; ++j) {
       m_dx[j] *= m_scale[j];
       if (!std::isfinite(m_dx[j])) {
-        m_rep.unknowns = {j};
-        return Fail(SolveStatus::Singular, where + ", the Newton step for " + Unk(j) +
-                                               " is not finite (pivot ratio " +
-                                               num(m_linear.Rcond()) + ")");
+        notFinite = j;
+        break;
       }
     }
-    return true;
+    return ls;
   }
 
   // A full step with the factorisation at hand, kept only when it cuts the
   // scaled residual to `slowRatio` of what it was; false otherwise, with
   // nothing changed, and never a failure of the solve.
   bool ChordStep(double& relStep) {
-    for (int i = 0; i < m_n; ++i) m_dx[i] = -m_f[i] / m_rowScale[i];
-    if (m_linear.Solve(m_dx.data()) != LinearStatus::Ok) return false;
-    for (int j = 0; j < m_n; ++j) {
-      m_dx[j] *= m_scale[j];
-      if (!std::isfinite(m_dx[j])) return false;
-      m_xt[j] = std::clamp(m_x[j] + m_dx[j], m_lo[j], m_hi[j]);
-    }
+    int notFinite = -1;
+    if (Direction(notFinite) != LinearStatus::Ok || notFinite >= 0) return false;
+    for (int j = 0; j < m_n; ++j) m_xt[j] = std::clamp(m_x[j] + m_dx[j], m_lo[j], m_hi[j]);
     std::string detail;
     std::vector<int> bad;
     if (Residuals(m_xt, m_ft, detail, bad) != Eval::Ok) return false;
