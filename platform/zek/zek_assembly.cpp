@@ -45,6 +45,13 @@ bool Assembly::isUnknown(ZQ_VarParam* v) const {
   return m_phase != Phase::Initial || rv->Spec() != ZQ_Initial;
 }
 
+int Assembly::addTriplet(int row, int col) {
+  if (col < 0) return -1;
+  m_tripletRows.push_back(row);
+  m_tripletCols.push_back(col);
+  return static_cast<int>(m_tripletRows.size()) - 1;
+}
+
 int Assembly::columnOf(ZQ_VarParam* v) {
   if (!isUnknown(v)) return -1;
   auto it = m_column.find(v);
@@ -111,18 +118,11 @@ bool Assembly::Assemble() {
     m_objects.push_back({model, m_rows, prep.equations, m_entries, prep.nonZeros});
     for (int k = 0; k < prep.nonZeros; ++k) {
       const auto& n = r.nonZeros[k];
-      int triplet = -1;
       if (auto* d = dynamic_cast<ZQ_Derivative*>(n.var); d != nullptr && !isState[&d->Of()]) {
         isState[&d->Of()] = true;
         m_states.push_back({&d->Of(), -1, -1});
       }
-      const int col = n.var != nullptr ? columnOf(n.var) : -1;
-      if (col >= 0) {
-        triplet = static_cast<int>(m_tripletRows.size());
-        m_tripletRows.push_back(m_rows + n.equation);
-        m_tripletCols.push_back(col);
-      }
-      m_entryTriplet.push_back(triplet);
+      m_entryTriplet.push_back(addTriplet(m_rows + n.equation, n.var != nullptr ? columnOf(n.var) : -1));
     }
     m_rows += prep.equations;
     m_entries += prep.nonZeros;
@@ -138,16 +138,7 @@ bool Assembly::Assemble() {
       const int row = m_rows++;
       m_links.emplace_back(a, b);
       m_linkNames.push_back("connection " + first->PathName() + " - " + second->PathName() + ": " + a->Name());
-      for (ZQ_VarParam* v : {a, b}) {
-        const int col = columnOf(v);
-        if (col >= 0) {
-          m_linkTriplets.push_back(static_cast<int>(m_tripletRows.size()));
-          m_tripletRows.push_back(row);
-          m_tripletCols.push_back(col);
-        } else {
-          m_linkTriplets.push_back(-1);
-        }
-      }
+      for (ZQ_VarParam* v : {a, b}) m_linkTriplets.push_back(addTriplet(row, columnOf(v)));
     }
   }
   // The integration formula, a row per state.
@@ -163,12 +154,7 @@ bool Assembly::Assemble() {
                                                 : columnOf(st.variable);
     if (m_phase != Phase::Step) continue;
     const int row = m_rows++;
-    for (int col : {st.derivativeColumn, st.valueColumn}) {
-      m_stateTriplets.push_back(col < 0 ? -1 : static_cast<int>(m_tripletRows.size()));
-      if (col < 0) continue;
-      m_tripletRows.push_back(row);
-      m_tripletCols.push_back(col);
-    }
+    for (int col : {st.derivativeColumn, st.valueColumn}) m_stateTriplets.push_back(addTriplet(row, col));
   }
   m_psi.assign(m_states.size(), 0.0);
   // Per unknown the real variable behind it (a derivative's own), for the
@@ -393,14 +379,13 @@ bool Assembly::Jacobian(const double* x, double* values) {
   }
   for (size_t k = 0; k < m_entryTriplet.size(); ++k)
     if (m_entryTriplet[k] >= 0) values[m_entryTriplet[k]] = m_entryBuffer[k];
-  for (size_t k = 0; k < m_links.size(); ++k) {
-    if (m_linkTriplets[2 * k] >= 0) values[m_linkTriplets[2 * k]] = 1.0;
-    if (m_linkTriplets[2 * k + 1] >= 0) values[m_linkTriplets[2 * k + 1]] = -1.0;
-  }
-  for (size_t k = 0; k < m_states.size() && m_phase == Phase::Step; ++k) {
-    if (m_stateTriplets[2 * k] >= 0) values[m_stateTriplets[2 * k]] = 1.0;
-    if (m_stateTriplets[2 * k + 1] >= 0) values[m_stateTriplets[2 * k + 1]] = -m_c0;
-  }
+  // Connection and formula rows: a pair of entries each, (1, -1) and (1, -c0).
+  auto pairs = [values](const std::vector<int>& triplets, double second) {
+    for (size_t k = 0; k < triplets.size(); ++k)
+      if (triplets[k] >= 0) values[triplets[k]] = k % 2 == 0 ? 1.0 : second;
+  };
+  pairs(m_linkTriplets, -1.0);
+  pairs(m_stateTriplets, -m_c0);
   return true;
 }
 
