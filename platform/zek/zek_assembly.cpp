@@ -278,8 +278,11 @@ std::string Assembly::initialConditionReport() const {
   int held = 0;
   std::string heldNames, candidates;
   std::map<ZQ_VarParam*, bool> counted;
+  auto givesCondition = [](const ZQ_Variable& v) {
+    return v.Spec() == ZQ_Initial || v.Spec() == ZQ_RateInitial;
+  };
   auto note = [&](ZQ_REALVARIABLE* v) {
-    if (counted[v] || (v->Spec() != ZQ_Initial && v->Spec() != ZQ_RateInitial)) return;
+    if (counted[v] || !givesCondition(*v)) return;
     counted[v] = true;
     ++held;
     heldNames += " " + v->PathName();
@@ -295,8 +298,7 @@ std::string Assembly::initialConditionReport() const {
   std::string states;
   for (const State& st : m_states) {
     states += " " + st.variable->PathName();
-    if (st.variable->Spec() != ZQ_Initial && st.variable->Spec() != ZQ_RateInitial)
-      candidates += " " + st.variable->PathName();
+    if (!givesCondition(*st.variable)) candidates += " " + st.variable->PathName();
   }
   std::string out = "the initial conditions do not match the states: " +
                     std::to_string(m_states.size()) + " state(s)" + (states.empty() ? "" : ":" + states) +
