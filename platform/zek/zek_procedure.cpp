@@ -4,7 +4,6 @@
 #include "zek_library.h"
 #include "zek_record.h"
 
-#include <cctype>
 #include <map>
 
 namespace zek {
@@ -27,19 +26,14 @@ std::map<std::string, UserRoutine>& userRoutines() {
   static std::map<std::string, UserRoutine> routines;
   return routines;
 }
-std::string folded(const std::string& s) {
-  std::string out = s;
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 }  // namespace
 
 void RegisterUserRoutine(const std::string& name, UserRoutine routine) {
-  userRoutines()[folded(name)] = routine;
+  userRoutines()[UpperCase(name)] = routine;
 }
 void ClearUserRoutines() { userRoutines().clear(); }
 UserRoutine FindUserRoutine(const std::string& name) {
-  auto it = userRoutines().find(folded(name));
+  auto it = userRoutines().find(UpperCase(name));
   return it == userRoutines().end() ? nullptr : it->second;
 }
 
