@@ -487,8 +487,7 @@ class Newton {
     // solve's are kept; a flipped branch asks for a fresh analysis.
     bool fresh = !m_reused;
     if (QueryStructure() && m_reused) {
-      LinearStatus ls = m_linear.Analyze(m_n, m_csc.colStart.data(), m_csc.rowIndex.data());
-      if (ls != LinearStatus::Ok) return LinearFailure(ls, where);
+      if (!Analyse(where)) return;
       fresh = true;
     }
     for (;;) {
@@ -521,8 +520,7 @@ class Newton {
       if (fullStep && relStep <= m_opt.stepTolerance) return Done("step");
       if (!EvaluateJacobian(m_x, where)) return;
       if (QueryStructure()) {
-        ls = m_linear.Analyze(m_n, m_csc.colStart.data(), m_csc.rowIndex.data());
-        if (ls != LinearStatus::Ok) return LinearFailure(ls, where);
+        if (!Analyse(where)) return;
         fresh = true;
       }
     }
@@ -628,13 +626,7 @@ class Newton {
       return Fail(SolveStatus::Singular, detail);
     }
     m_reused = m_opt.keepAnalysis && m_linear.Counters().analyses > 0;
-    if (!m_reused) {
-      LinearStatus ls = m_linear.Analyze(m_n, m_csc.colStart.data(), m_csc.rowIndex.data());
-      if (ls != LinearStatus::Ok) {
-        LinearFailure(ls, "in the pattern");
-        return false;
-      }
-    }
+    if (!m_reused && !Analyse("in the pattern")) return false;
 
     m_f.resize(m_n);
     m_ft.resize(m_n);
@@ -949,6 +941,15 @@ class Newton {
     m_rep.equations = order;
     m_rep.unknowns = m_held;
     Fail(SolveStatus::NotConverged, detail);
+  }
+
+  // The symbolic analysis of the current pattern; false after reporting a
+  // failure.
+  bool Analyse(const std::string& where) {
+    LinearStatus ls = m_linear.Analyze(m_n, m_csc.colStart.data(), m_csc.rowIndex.data());
+    if (ls == LinearStatus::Ok) return true;
+    LinearFailure(ls, where);
+    return false;
   }
 
   void LinearFailure(LinearStatus ls, const std::string& where) {
