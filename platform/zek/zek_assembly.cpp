@@ -12,17 +12,6 @@ namespace zek {
 
 namespace {
 
-// Every real variable of the flowsheet's objects, for the note on
-// variables in no equation.
-void collectVariables(ZQ_Container& c, std::vector<ZQ_REALVARIABLE*>& out) {
-  for (ZQ_Type* p : c.Properties()) {
-    if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(p)) out.push_back(v);
-    if (auto* m = dynamic_cast<ZQ_Matrix*>(p))
-      for (int k = 0; k < m->ElementCount(); ++k)
-        if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m->ElementAt(k))) out.push_back(v);
-  }
-}
-
 // A quantity's path; a time derivative is named after its variable.
 std::string quantityName(ZQ_VarParam* v) {
   if (auto* d = dynamic_cast<ZQ_Derivative*>(v)) return "der(" + d->Of().PathName() + ")";
@@ -79,13 +68,10 @@ bool Assembly::Assemble() {
   std::vector<ZQ_Container*> containers = m_fs.Containers();
   // Time derivatives are 0 in a steady state; at the start of a dynamic
   // run a rate-initial variable's too.
-  for (ZQ_Container* c : containers) {
-    std::vector<ZQ_REALVARIABLE*> vars;
-    collectVariables(*c, vars);
-    for (auto* v : vars)
+  for (ZQ_Container* c : containers)
+    for (auto* v : RealVariables(*c))
       if (m_phase == Phase::Steady || (m_phase == Phase::Initial && v->Spec() == ZQ_RateInitial))
         v->DERIVATIVE().SetValue(0.0);
-  }
 
   std::map<ZQ_Variable*, bool> isState;
   for (ZQ_Container* c : containers) {
@@ -172,12 +158,9 @@ bool Assembly::Assemble() {
   // Free variables that no equation mentions are no unknowns: say so.
   std::string idle;
   int idleCount = 0;
-  for (ZQ_Container* c : containers) {
-    std::vector<ZQ_REALVARIABLE*> vars;
-    collectVariables(*c, vars);
-    for (auto* v : vars)
+  for (ZQ_Container* c : containers)
+    for (auto* v : RealVariables(*c))
       if (isUnknown(v) && !m_column.count(v) && idleCount++ < 20) idle += " " + v->PathName();
-  }
   if (idleCount > 0)
     addDiagnostic(std::to_string(idleCount) + " free variable(s) in no equation:" + idle +
                   (idleCount > 20 ? " ..." : ""));

@@ -629,18 +629,22 @@ std::map<std::string, std::string> Flowsheet::snapshot() {
   return out;
 }
 
+std::vector<ZQ_REALVARIABLE*> RealVariables(ZQ_Container& c) {
+  std::vector<ZQ_REALVARIABLE*> out;
+  for (ZQ_Type* p : c.Properties()) {
+    if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(p)) out.push_back(v);
+    if (auto* m = dynamic_cast<ZQ_Matrix*>(p))
+      for (int k = 0; k < m->ElementCount(); ++k)
+        if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m->ElementAt(k))) out.push_back(v);
+  }
+  return out;
+}
+
 void Flowsheet::keepValues() {
-  auto keep = [](ZQ_Type* t) {
-    if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(t)) {
+  for (ZQ_Container* c : Containers())
+    for (ZQ_REALVARIABLE* v : RealVariables(*c)) {
       v->m_valueMark.keep();
       v->m_builtValue = v->m_value;
-    }
-  };
-  for (ZQ_Container* c : Containers())
-    for (ZQ_Type* p : c->Properties()) {
-      keep(p);
-      if (auto* m = dynamic_cast<ZQ_Matrix*>(p))
-        for (int i = 0; i < m->ElementCount(); ++i) keep(m->ElementAt(i));
     }
 }
 
