@@ -8,29 +8,27 @@ namespace {
 bool sameId(const char* id, const char* name) { return KRValue::CompareCI(id, name) == 0; }
 }  // namespace
 
+#define ZQ_DERIVES_FROM(CLASS, BASE)                                                   \
+  bool CLASS::ContainerDerivesFrom(const char* name) {                                 \
+    return sameId(ZQ_ContainerId(), name) || BASE::ContainerDerivesFrom(name);         \
+  }
+
 #define ZQ_GENERIC_BASE_OPS(CLASS, BASE)                                               \
   CLASS::CLASS(bool construct) {                                                       \
     if (construct) Construct();                                                        \
   }                                                                                    \
-  bool CLASS::ContainerDerivesFrom(const char* name) {                                 \
-    return sameId(ZQ_ContainerId(), name) || BASE::ContainerDerivesFrom(name);         \
-  }                                                                                    \
-  void CLASS::Construct() { ZQ_RegisterGenericMembers(*this, ComponentList); }
+  ZQ_DERIVES_FROM(CLASS, BASE)
 
 ZQ_GENERIC_BASE_OPS(ZQ_GENERICMODEL, ZQ_ModelTypeEx)
 ZQ_GENERIC_BASE_OPS(ZQ_GENERICSTRUCTURE, ZQ_StructureTypeEx)
 ZQ_GENERIC_BASE_OPS(ZQ_GENERICSTREAM, ZQ_ModelTypeEx)
-ZQ_GENERICPORT::ZQ_GENERICPORT(bool construct) {
-  if (construct) Construct();
-}
-bool ZQ_GENERICPORT::ContainerDerivesFrom(const char* name) {
-  return sameId(ZQ_ContainerId(), name) || ZQ_PortTypeEx::ContainerDerivesFrom(name);
-}
+ZQ_GENERIC_BASE_OPS(ZQ_GENERICPORT, ZQ_PortTypeEx)
+ZQ_DERIVES_FROM(ZQ_CONTROLPORT, ZQ_GENERICPORT)
+
+void ZQ_GENERICMODEL::Construct() { ZQ_RegisterGenericMembers(*this, ComponentList); }
+void ZQ_GENERICSTRUCTURE::Construct() { ZQ_RegisterGenericMembers(*this, ComponentList); }
+void ZQ_GENERICSTREAM::Construct() { ZQ_RegisterGenericMembers(*this, ComponentList); }
 void ZQ_GENERICPORT::Construct() {
   ZQ_RegisterGenericMembers(*this, ComponentList);
   LINKED.AddProperty(this, "LINKED", "Port is connected", ZQ_DirNone, false);
-}
-
-bool ZQ_CONTROLPORT::ContainerDerivesFrom(const char* name) {
-  return sameId(ZQ_ContainerId(), name) || ZQ_GENERICPORT::ContainerDerivesFrom(name);
 }

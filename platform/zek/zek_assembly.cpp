@@ -12,17 +12,6 @@ namespace zek {
 
 namespace {
 
-// Every real variable of the flowsheet's objects, for the note on
-// variables in no equation.
-void collectVariables(ZQ_Container& c, std::vector<ZQ_REALVARIABLE*>& out) {
-  for (ZQ_Type* p : c.Properties()) {
-    if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(p)) out.push_back(v);
-    if (auto* m = dynamic_cast<ZQ_Matrix*>(p))
-      for (int k = 0; k < m->ElementCount(); ++k)
-        if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m->ElementAt(k))) out.push_back(v);
-  }
-}
-
 // A quantity's path; a time derivative is named after its variable.
 std::string quantityName(ZQ_VarParam* v) {
   if (auto* d = dynamic_cast<ZQ_Derivative*>(v)) return "der(" + d->Of().PathName() + ")";
@@ -43,6 +32,13 @@ bool Assembly::isUnknown(ZQ_VarParam* v) const {
   // dynamic run.
   if (rv->Spec() == ZQ_Fixed) return false;
   return m_phase != Phase::Initial || rv->Spec() != ZQ_Initial;
+}
+
+int Assembly::addTriplet(int row, int col) {
+  if (col < 0) return -1;
+  m_tripletRows.push_back(row);
+  m_tripletCols.push_back(col);
+  return static_cast<int>(m_tripletRows.size()) - 1;
 }
 
 int Assembly::columnOf(ZQ_VarParam* v) {
@@ -72,13 +68,10 @@ bool Assembly::Assemble() {
   std::vector<ZQ_Container*> containers = m_fs.Containers();
   // Time derivatives are 0 in a steady state; at the start of a dynamic
   // run a rate-initial variable's too.
-  for (ZQ_Container* c : containers) {
-    std::vector<ZQ_REALVARIABLE*> vars;
-    collectVariables(*c, vars);
-    for (auto* v : vars)
+  for (ZQ_Container* c : containers)
+    for (auto* v : RealVariables(*c))
       if (m_phase == Phase::Steady || (m_phase == Phase::Initial && v->Spec() == ZQ_RateInitial))
         v->DERIVATIVE().SetValue(0.0);
-  }
 
   std::map<ZQ_Variable*, bool> isState;
   for (ZQ_Container* c : containers) {
@@ -111,18 +104,11 @@ bool Assembly::Assemble() {
     m_objects.push_back({model, m_rows, prep.equations, m_entries, prep.nonZeros});
     for (int k = 0; k < prep.nonZeros; ++k) {
       const auto& n = r.nonZeros[k];
-      int triplet = -1;
       if (auto* d = dynamic_cast<ZQ_Derivative*>(n.var); d != nullptr && !isState[&d->Of()]) {
         isState[&d->Of()] = true;
         m_states.push_back({&d->Of(), -1, -1});
       }
-      const int col = n.var != nullptr ? columnOf(n.var) : -1;
-      if (col >= 0) {
-        triplet = static_cast<int>(m_tripletRows.size());
-        m_tripletRows.push_back(m_rows + n.equation);
-        m_tripletCols.push_back(col);
-      }
-      m_entryTriplet.push_back(triplet);
+      m_entryTriplet.push_back(addTriplet(m_rows + n.equation, n.var != nullptr ? columnOf(n.var) : -1));
     }
     m_rows += prep.equations;
     m_entries += prep.nonZeros;
@@ -138,16 +124,7 @@ bool Assembly::Assemble() {
       const int row = m_rows++;
       m_links.emplace_back(a, b);
       m_linkNames.push_back("connection " + first->PathName() + " - " + second->PathName() + ": " + a->Name());
-      for (ZQ_VarParam* v : {a, b}) {
-        const int col = columnOf(v);
-        if (col >= 0) {
-          m_linkTriplets.push_back(static_cast<int>(m_tripletRows.size()));
-          m_tripletRows.push_back(row);
-          m_tripletCols.push_back(col);
-        } else {
-          m_linkTriplets.push_back(-1);
-        }
-      }
+      for (ZQ_VarParam* v : {a, b}) m_linkTriplets.push_back(addTriplet(row, columnOf(v)));
     }
   }
   // The integration formula, a row per state.
@@ -163,12 +140,7 @@ bool Assembly::Assemble() {
                                                 : columnOf(st.variable);
     if (m_phase != Phase::Step) continue;
     const int row = m_rows++;
-    for (int col : {st.derivativeColumn, st.valueColumn}) {
-      m_stateTriplets.push_back(col < 0 ? -1 : static_cast<int>(m_tripletRows.size()));
-      if (col < 0) continue;
-      m_tripletRows.push_back(row);
-      m_tripletCols.push_back(col);
-    }
+    for (int col : {st.derivativeColumn, st.valueColumn}) m_stateTriplets.push_back(addTriplet(row, col));
   }
   m_psi.assign(m_states.size(), 0.0);
   // Per unknown the real variable behind it (a derivative's own), for the
@@ -186,12 +158,9 @@ bool Assembly::Assemble() {
   // Free variables that no equation mentions are no unknowns: say so.
   std::string idle;
   int idleCount = 0;
-  for (ZQ_Container* c : containers) {
-    std::vector<ZQ_REALVARIABLE*> vars;
-    collectVariables(*c, vars);
-    for (auto* v : vars)
+  for (ZQ_Container* c : containers)
+    for (auto* v : RealVariables(*c))
       if (isUnknown(v) && !m_column.count(v) && idleCount++ < 20) idle += " " + v->PathName();
-  }
   if (idleCount > 0)
     addDiagnostic(std::to_string(idleCount) + " free variable(s) in no equation:" + idle +
                   (idleCount > 20 ? " ..." : ""));
@@ -292,8 +261,11 @@ std::string Assembly::initialConditionReport() const {
   int held = 0;
   std::string heldNames, candidates;
   std::map<ZQ_VarParam*, bool> counted;
+  auto givesCondition = [](const ZQ_Variable& v) {
+    return v.Spec() == ZQ_Initial || v.Spec() == ZQ_RateInitial;
+  };
   auto note = [&](ZQ_REALVARIABLE* v) {
-    if (counted[v] || (v->Spec() != ZQ_Initial && v->Spec() != ZQ_RateInitial)) return;
+    if (counted[v] || !givesCondition(*v)) return;
     counted[v] = true;
     ++held;
     heldNames += " " + v->PathName();
@@ -309,8 +281,7 @@ std::string Assembly::initialConditionReport() const {
   std::string states;
   for (const State& st : m_states) {
     states += " " + st.variable->PathName();
-    if (st.variable->Spec() != ZQ_Initial && st.variable->Spec() != ZQ_RateInitial)
-      candidates += " " + st.variable->PathName();
+    if (!givesCondition(*st.variable)) candidates += " " + st.variable->PathName();
   }
   std::string out = "the initial conditions do not match the states: " +
                     std::to_string(m_states.size()) + " state(s)" + (states.empty() ? "" : ":" + states) +
@@ -393,14 +364,13 @@ bool Assembly::Jacobian(const double* x, double* values) {
   }
   for (size_t k = 0; k < m_entryTriplet.size(); ++k)
     if (m_entryTriplet[k] >= 0) values[m_entryTriplet[k]] = m_entryBuffer[k];
-  for (size_t k = 0; k < m_links.size(); ++k) {
-    if (m_linkTriplets[2 * k] >= 0) values[m_linkTriplets[2 * k]] = 1.0;
-    if (m_linkTriplets[2 * k + 1] >= 0) values[m_linkTriplets[2 * k + 1]] = -1.0;
-  }
-  for (size_t k = 0; k < m_states.size() && m_phase == Phase::Step; ++k) {
-    if (m_stateTriplets[2 * k] >= 0) values[m_stateTriplets[2 * k]] = 1.0;
-    if (m_stateTriplets[2 * k + 1] >= 0) values[m_stateTriplets[2 * k + 1]] = -m_c0;
-  }
+  // Connection and formula rows: a pair of entries each, (1, -1) and (1, -c0).
+  auto pairs = [values](const std::vector<int>& triplets, double second) {
+    for (size_t k = 0; k < triplets.size(); ++k)
+      if (triplets[k] >= 0) values[triplets[k]] = k % 2 == 0 ? 1.0 : second;
+  };
+  pairs(m_linkTriplets, -1.0);
+  pairs(m_stateTriplets, -m_c0);
   return true;
 }
 

@@ -108,6 +108,8 @@ class Assembly : public NonlinearSystem {
   };
   bool isUnknown(ZQ_VarParam* v) const;
   int columnOf(ZQ_VarParam* v);
+  // Appends the matrix entry (row, col); its triplet, or -1 for no column.
+  int addTriplet(int row, int col);
   bool checkSquare();
   std::string initialConditionReport() const;
   std::string indexNote(const std::vector<int>& rowMatch) const;

@@ -6,14 +6,6 @@
 
 int ZQ_ModelType::m_stLastGroup = 0;
 
-namespace {
-std::string folded(const std::string& s) {
-  std::string out = s;
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-}  // namespace
-
 // --- container ----------------------------------------------------------------
 
 ZQ_Type* ZQ_Container::FindProperty(const char* name) const {
@@ -60,7 +52,7 @@ std::string keyText(const std::vector<ZQ_Index>& key, bool fold) {
   std::string out;
   for (const auto& k : key) {
     if (!out.empty()) out += ',';
-    out += fold && k.isText ? "\"" + folded(k.s) + "\"" : k.Text();
+    out += fold && k.isText ? "\"" + zek::UpperCase(k.s) + "\"" : k.Text();
   }
   return out;
 }
@@ -248,12 +240,12 @@ void ZQ_Matrix::ResetAssignmentLevels() {
 
 const ZQ_ComponentListOption& ZQ_ComponentListOptionArray::operator()(const char* name) const {
   static const ZQ_ComponentListOption none;
-  auto it = m_options.find(folded(name ? name : ""));
+  auto it = m_options.find(zek::UpperCase(name ? name : ""));
   return it == m_options.end() ? none : it->second;
 }
 
 void ZQ_ComponentListOptionArray::Set(const char* name, const KRValue& value) {
-  ZQ_ComponentListOption& o = m_options[folded(name ? name : "")];
+  ZQ_ComponentListOption& o = m_options[zek::UpperCase(name ? name : "")];
   o.m_value = ZQ_SetValue(KR_ARRAY);
   o.m_value += value;
 }

@@ -674,9 +674,7 @@ void collectVariables(ZQ_Container& port, const std::string& prefix,
         if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m->ElementAt(k))) {
           std::string key;
           for (const auto& idx : m->KeyAt(k)) key += "," + idx.Text();
-          std::string folded = key;
-          for (char& ch : folded) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-          out.emplace_back(prefix + p->Name() + "(" + folded + ")", v);
+          out.emplace_back(prefix + p->Name() + "(" + zek::UpperCase(key) + ")", v);
         }
     }
   }

@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <cctype>
 #include <cstdio>
 
 #include "zek_record.h"
@@ -10,12 +9,6 @@
 namespace zek {
 
 namespace {
-
-std::string upper(const std::string& s) {
-  std::string out = s;
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 std::string pointerText(const void* p) {
   char buf[32];
@@ -143,14 +136,14 @@ Flowsheet::~Flowsheet() {
 // --- model types ------------------------------------------------------------------
 
 void Flowsheet::RegisterFactory(const std::string& type, ModelFactory factory) {
-  m_factories[upper(type)] = factory;
+  m_factories[UpperCase(type)] = factory;
 }
 
 ModelFactory Flowsheet::FindFactory(const std::string& type) const {
-  auto it = m_factories.find(upper(type));
+  auto it = m_factories.find(UpperCase(type));
   if (it != m_factories.end()) return it->second;
   // Export names are the type names as declared, in capitals.
-  const std::string symbol = upper(type) + "Factory";
+  const std::string symbol = UpperCase(type) + "Factory";
   if (m_library != nullptr) return reinterpret_cast<ModelFactory>(m_library->Symbol(symbol.c_str()));
   // Without a loaded library: a model library linked into the program.
   return reinterpret_cast<ModelFactory>(dlsym(RTLD_DEFAULT, symbol.c_str()));
@@ -227,7 +220,7 @@ std::vector<ZQ_ModelType*> Flowsheet::Models() const {
 }
 
 ZQ_COMPONENTLIST& Flowsheet::ComponentList(const std::string& name) {
-  auto& slot = m_lists[upper(name)];
+  auto& slot = m_lists[UpperCase(name)];
   if (!slot) slot = std::make_unique<ZQ_COMPONENTLIST>();
   return *slot;
 }
@@ -263,13 +256,13 @@ bool Flowsheet::UseList(const std::string& objectName, const std::string& listNa
     m_error = "no model or structure \"" + objectName + "\"";
     return false;
   }
-  m_modelLists[upper(objectName)] = listName;
+  m_modelLists[UpperCase(objectName)] = listName;
   m_dirty = true;
   return true;
 }
 
 ZQ_Type* Flowsheet::Global(const std::string& name) const {
-  auto it = m_globals.find(upper(name));
+  auto it = m_globals.find(UpperCase(name));
   return it == m_globals.end() ? nullptr : it->second;
 }
 
@@ -409,7 +402,7 @@ void Flowsheet::resolveComponentList(ZQ_Container& c, bool topLevel) {
   if (cl->IsNamed()) {
     cl->UseList(&ComponentList(cl->ListName()));
   } else if (topLevel) {
-    auto it = m_modelLists.find(upper(c.Name()));
+    auto it = m_modelLists.find(UpperCase(c.Name()));
     cl->UseList(&ComponentList(it == m_modelLists.end() ? "Default" : it->second));
   } else if (c.Owner() != nullptr) {
     if (ZQ_COMPONENTLISTNAME* holder = listMember(*c.Owner())) cl->UseList(&**holder);
@@ -421,7 +414,7 @@ void Flowsheet::resolveExternal(ZQ_ExternalBase& ref, ZQ_Container& owner, bool 
   if (depth > 64) return;  // a cycle of references; reported as unresolved
   ZQ_Container* holder = owner.Owner();
   if (topLevel || holder == nullptr) {
-    StandInKey key{&owner, upper(ref.Name())};
+    StandInKey key{&owner, UpperCase(ref.Name())};
     auto it = m_standIns.find(key);
     if (it == m_standIns.end()) {
       ZQ_Type* made = ref.NewStandInTarget();
@@ -457,7 +450,7 @@ void Flowsheet::resolveExternal(ZQ_ExternalBase& ref, ZQ_Container& owner, bool 
 }
 
 void Flowsheet::resolveGlobal(ZQ_GlobalBase& link) {
-  std::string key = upper(link.Name());
+  std::string key = UpperCase(link.Name());
   auto it = m_globals.find(key);
   if (it == m_globals.end()) {
     ZQ_Type* made = link.NewDefaultGlobal();
@@ -636,18 +629,22 @@ std::map<std::string, std::string> Flowsheet::snapshot() {
   return out;
 }
 
+std::vector<ZQ_REALVARIABLE*> RealVariables(ZQ_Container& c) {
+  std::vector<ZQ_REALVARIABLE*> out;
+  for (ZQ_Type* p : c.Properties()) {
+    if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(p)) out.push_back(v);
+    if (auto* m = dynamic_cast<ZQ_Matrix*>(p))
+      for (int k = 0; k < m->ElementCount(); ++k)
+        if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m->ElementAt(k))) out.push_back(v);
+  }
+  return out;
+}
+
 void Flowsheet::keepValues() {
-  auto keep = [](ZQ_Type* t) {
-    if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(t)) {
+  for (ZQ_Container* c : Containers())
+    for (ZQ_REALVARIABLE* v : RealVariables(*c)) {
       v->m_valueMark.keep();
       v->m_builtValue = v->m_value;
-    }
-  };
-  for (ZQ_Container* c : Containers())
-    for (ZQ_Type* p : c->Properties()) {
-      keep(p);
-      if (auto* m = dynamic_cast<ZQ_Matrix*>(p))
-        for (int i = 0; i < m->ElementCount(); ++i) keep(m->ElementAt(i));
     }
 }
 

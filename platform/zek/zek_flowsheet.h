@@ -64,6 +64,10 @@
 
 namespace zek {
 
+// The real variables among a container's own members and the elements of
+// its arrays (a sub-model's are its own).
+std::vector<ZQ_REALVARIABLE*> RealVariables(ZQ_Container& c);
+
 using ModelFactory = ZQ_ModelType* (*)();
 
 struct BuildResult {

@@ -144,8 +144,8 @@ bool Integrator::Start() {
   }
   // A build may have made the recorded members anew: find them again.
   for (size_t k = 0; k < m_recorded.size(); ++k) {
-    m_recorded[k] = dynamic_cast<ZQ_VarParam*>(m_fs.Find(m_recordedPaths[k]));
-    if (m_recorded[k] == nullptr) return fail("cannot record " + m_recordedPaths[k] + ": no variable or parameter there");
+    m_recorded[k] = findRecorded(m_recordedPaths[k]);
+    if (m_recorded[k] == nullptr) return fail(m_report.message);
   }
   // The initialisation solve.
   {
@@ -167,14 +167,8 @@ bool Integrator::Start() {
   const auto& states = m_system->States();
   m_report.states = static_cast<int>(states.size());
   m_report.unknowns = m_system->Size();
-  m_linear = std::make_unique<KluSolver>(m_opt.newton.minRcond);
-  m_memory = NewtonMemory{};
-  m_xn.resize(states.size());
-  m_dn.resize(states.size());
-  for (size_t k = 0; k < states.size(); ++k) {
-    m_xn[k] = states[k].variable->Value();
-    m_dn[k] = states[k].variable->DERIVATIVE().Value();
-  }
+  freshLinearSolver();
+  takeStates();
   m_xn1 = m_xn;
   m_system->SetFormula(0.0, std::vector<double>(states.size(), 0.0));
   recordDelays(0.0);
@@ -196,11 +190,8 @@ bool Integrator::Record(const std::string& path) {
     m_report.message = "cannot record " + path + ": the flowsheet does not build";
     return false;
   }
-  auto* v = dynamic_cast<ZQ_VarParam*>(m_fs.Find(path));
-  if (v == nullptr) {
-    m_report.message = "cannot record " + path + ": no variable or parameter there";
-    return false;
-  }
+  ZQ_VarParam* v = findRecorded(path);
+  if (v == nullptr) return false;
   m_recordedPaths.push_back(path);
   m_recorded.push_back(v);
   // A series begun late has no values for the times before it.
@@ -243,7 +234,35 @@ bool Integrator::WriteCsv(const std::string& file) const {
   return static_cast<bool>(out.flush());
 }
 
-void Integrator::restore(const std::vector<double>& x) { m_system->SetValues(x.data()); }
+void Integrator::restore(const std::vector<double>& x) {
+  m_system->SetValues(x.data());
+  SetTime(m_t);
+}
+
+void Integrator::freshLinearSolver() {
+  m_linear = std::make_unique<KluSolver>(m_opt.newton.minRcond);
+  m_memory = NewtonMemory{};
+}
+
+std::string Integrator::chattering(const std::string& conditions) const {
+  return "a condition changes back and forth without progress at t = " + num(m_t) + ": " + conditions;
+}
+
+void Integrator::takeStates() {
+  const auto& states = m_system->States();
+  m_xn.resize(states.size());
+  m_dn.resize(states.size());
+  for (size_t k = 0; k < states.size(); ++k) {
+    m_xn[k] = states[k].variable->Value();
+    m_dn[k] = states[k].variable->DERIVATIVE().Value();
+  }
+}
+
+ZQ_VarParam* Integrator::findRecorded(const std::string& path) {
+  auto* v = dynamic_cast<ZQ_VarParam*>(m_fs.Find(path));
+  if (v == nullptr) m_report.message = "cannot record " + path + ": no variable or parameter there";
+  return v;
+}
 
 std::string Integrator::changedConditions(const std::vector<char>& now) const {
   std::string out;
@@ -350,14 +369,12 @@ bool Integrator::IntegrateTo(double tEnd) {
       // keeps it from converging.
       const std::string changed = converged ? std::string() : changedConditions(m_system->ConditionStates());
       restore(saved);
-      SetTime(m_t);
       ++m_report.rejected;
       if (!converged) ++m_report.newtonFailures;
       if (fixed) return fail("the step of " + num(h) + " failed: " + m_report.message);
       m_h = converged ? h * std::max(0.2, 0.9 * std::pow(error, -1.0 / (order + 1))) : h * 0.25;
       if (m_h < m_opt.minStep && !changed.empty())
-        return fail("a condition changes back and forth without progress at t = " + num(m_t) +
-                    ": " + changed + "; " + m_report.message);
+        return fail(chattering(changed) + "; " + m_report.message);
       if (m_h < m_opt.minStep)
         return fail("no step of at least " + num(m_opt.minStep) + " succeeds" +
                     (converged ? ": the local error stays too large" : ": " + m_report.message));
@@ -387,7 +404,6 @@ bool Integrator::IntegrateTo(double tEnd) {
         double e = 0.0;
         if (!step(hi, order, e)) {
           restore(saved);
-          SetTime(m_t);
           return fail("the step to a condition change at t = " + num(m_t + hi) +
                       " failed: " + m_report.message);
         }
@@ -399,25 +415,18 @@ bool Integrator::IntegrateTo(double tEnd) {
       m_stuckSwitches = hi <= 2.0 * tol ? m_stuckSwitches + 1 : 0;
       if (m_stuckSwitches > m_opt.maxSwitchesWithoutProgress) {
         restore(saved);
-        SetTime(m_t);
-        return fail("a condition changes back and forth without progress at t = " + num(m_t) +
-                    ": " + m_report.lastSwitch);
+        return fail(chattering(m_report.lastSwitch));
       }
       m_conditions = now;
       h = hi;
       // Restart: order 1 and a fresh analysis and factorisation.
       m_sinceRestart = -1;
-      m_linear = std::make_unique<KluSolver>(m_opt.newton.minRcond);
-      m_memory = NewtonMemory{};
+      freshLinearSolver();
       m_h = std::max(std::min(m_h, 10.0 * hi), 100.0 * tol);
     }
     // Accepted.
-    const auto& states = m_system->States();
     m_xn1 = m_xn;
-    for (size_t k = 0; k < states.size(); ++k) {
-      m_xn[k] = states[k].variable->Value();
-      m_dn[k] = states[k].variable->DERIVATIVE().Value();
-    }
+    takeStates();
     m_t += h;
     recordDelays(m_t);
     sample();

@@ -116,7 +116,18 @@ class Integrator {
  private:
   bool fail(const std::string& message);
   bool step(double h, int order, double& error);
+  // Puts the step system's unknowns and the time back to the last
+  // accepted point.
   void restore(const std::vector<double>& x);
+  // A new linear solver: a fresh analysis and factorisation at the next step.
+  void freshLinearSolver();
+  // The failure message of conditions that keep changing at the current time.
+  std::string chattering(const std::string& conditions) const;
+  // Keeps the states' values and derivatives at the current point as those
+  // of the last accepted one.
+  void takeStates();
+  // The recorded variable at `path`; null with a message in the report.
+  ZQ_VarParam* findRecorded(const std::string& path);
   // Evaluates the step system at the current point to note the delayed
   // operands, and keeps them as samples at time t.
   void recordDelays(double t);

@@ -84,16 +84,17 @@ void* Library::Symbol(const char* symbol) const {
 
 const Library* ProcedureLibrary(const std::string& name, std::string& why) {
   static std::map<std::string, std::unique_ptr<Library>> loaded;
-  std::string key = name;
+  // Its name in the allow list.
+  std::string key = "procs:" + name;
   for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   auto it = loaded.find(key);
   if (it != loaded.end()) return it->second.get();
-  if (key != "vandor" && key != "ferrant") {
+  if (Library::FileNameFor(key).empty()) {
     why = "\"" + name + "\" is not a procedure library the host loads";
     return nullptr;
   }
   auto library = std::make_unique<Library>();
-  if (!library->Open("procs:" + key)) {
+  if (!library->Open(key)) {
     why = library->Error();
     return nullptr;
   }

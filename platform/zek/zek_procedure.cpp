@@ -4,7 +4,6 @@
 #include "zek_library.h"
 #include "zek_record.h"
 
-#include <cctype>
 #include <map>
 
 namespace zek {
@@ -27,19 +26,14 @@ std::map<std::string, UserRoutine>& userRoutines() {
   static std::map<std::string, UserRoutine> routines;
   return routines;
 }
-std::string folded(const std::string& s) {
-  std::string out = s;
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 }  // namespace
 
 void RegisterUserRoutine(const std::string& name, UserRoutine routine) {
-  userRoutines()[folded(name)] = routine;
+  userRoutines()[UpperCase(name)] = routine;
 }
 void ClearUserRoutines() { userRoutines().clear(); }
 UserRoutine FindUserRoutine(const std::string& name) {
-  auto it = userRoutines().find(folded(name));
+  auto it = userRoutines().find(UpperCase(name));
   return it == userRoutines().end() ? nullptr : it->second;
 }
 
@@ -110,7 +104,11 @@ void ZQ_ProcedureType_F::HandleDerivatives(bool negate) {
 }
 
 int ZQ_ProcedureType::RefuseCall(const std::string& why) {
-  m_lastError = std::string(ProcedureName()) + ": " + why;
+  return failCall(std::string(ProcedureName()) + ": " + why);
+}
+
+int ZQ_ProcedureType::failCall(const std::string& message) {
+  m_lastError = message;
   zek::addDiagnostic(m_lastError);
   return -1;
 }
@@ -122,28 +120,20 @@ int ZQ_ProcedureType::EnsureCompatibleDLLLoaded(int level) {
   if (library == nullptr) return RefuseCall(why);
   using Compatibility = int (*)();
   auto offered = reinterpret_cast<Compatibility>(library->Symbol("ProcedureLibraryCompatibility"));
-  if (offered == nullptr || offered() < level) {
-    m_lastError = std::string(ProcedureName()) + ": procedure library " + DLLName() +
-                  " does not offer compatibility level " + std::to_string(level);
-    zek::addDiagnostic(m_lastError);
-    return -1;
-  }
+  if (offered == nullptr || offered() < level)
+    return RefuseCall(std::string("procedure library ") + DLLName() +
+                      " does not offer compatibility level " + std::to_string(level));
   m_entry = reinterpret_cast<Entry>(library->Symbol(ProcedureName()));
-  if (m_entry == nullptr) {
-    m_lastError = std::string("procedure library ") + DLLName() + " has no entry point " +
-                  ProcedureName();
-    zek::addDiagnostic(m_lastError);
-    return -1;
-  }
+  if (m_entry == nullptr)
+    return failCall(std::string("procedure library ") + DLLName() + " has no entry point " +
+                    ProcedureName());
   return 0;
 }
 
 int ZQ_ProcedureType::CheckIFailAndOutputs(int ifail, int callType, bool flag) {
   if (ifail != 0) {
     m_lastCall = kNoCall;
-    m_lastError = std::string(ProcedureName()) + " failed (ifail " + std::to_string(ifail) + ")";
-    zek::addDiagnostic(m_lastError);
-    return -1;
+    return failCall(std::string(ProcedureName()) + " failed (ifail " + std::to_string(ifail) + ")");
   }
   m_lastCall = callType;
   return 0;

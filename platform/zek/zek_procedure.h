@@ -166,6 +166,11 @@ class ZQ_ProcedureType : public ZQ_Object {
   void CountCall() { ++m_calls; }
   // Records why a call cannot be made and returns the failure status.
   int RefuseCall(const std::string& why);
+
+ private:
+  // Keeps `message` as the last error, notes it for the user and returns
+  // the failure status.
+  int failCall(const std::string& message);
 };
 
 class ZQ_ProcedureType_F : public ZQ_ProcedureType {

@@ -1,5 +1,6 @@
 #include "zek_record.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace zek {
@@ -38,6 +39,12 @@ void addDiagnostic(const std::string& text) {
 }
 const std::vector<std::string>& diagnostics() { return diagnosticList(); }
 void clearDiagnostics() { diagnosticList().clear(); }
+
+std::string UpperCase(const std::string& text) {
+  std::string out = text;
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
 
 std::string quoted(const char* text) {
   if (text == nullptr) return "null";

@@ -37,6 +37,9 @@ std::string typeLabel(ZQ_Container& c);
 // Formats a text argument of a recorded call.
 std::string quoted(const char* text);
 
+// The text in upper case: the key of names looked up without regard to case.
+std::string UpperCase(const std::string& text);
+
 // Host diagnostics: notes on things that are not errors but that a user
 // should see (a structure name that does not resolve, a variable in no
 // equation).  Kept for tests and written to standard error.

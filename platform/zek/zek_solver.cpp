@@ -487,8 +487,7 @@ class Newton {
     // solve's are kept; a flipped branch asks for a fresh analysis.
     bool fresh = !m_reused;
     if (QueryStructure() && m_reused) {
-      LinearStatus ls = m_linear.Analyze(m_n, m_csc.colStart.data(), m_csc.rowIndex.data());
-      if (ls != LinearStatus::Ok) return LinearFailure(ls, where);
+      if (!Analyse(where)) return;
       fresh = true;
     }
     for (;;) {
@@ -521,8 +520,7 @@ class Newton {
       if (fullStep && relStep <= m_opt.stepTolerance) return Done("step");
       if (!EvaluateJacobian(m_x, where)) return;
       if (QueryStructure()) {
-        ls = m_linear.Analyze(m_n, m_csc.colStart.data(), m_csc.rowIndex.data());
-        if (ls != LinearStatus::Ok) return LinearFailure(ls, where);
+        if (!Analyse(where)) return;
         fresh = true;
       }
     }
@@ -628,13 +626,7 @@ class Newton {
       return Fail(SolveStatus::Singular, detail);
     }
     m_reused = m_opt.keepAnalysis && m_linear.Counters().analyses > 0;
-    if (!m_reused) {
-      LinearStatus ls = m_linear.Analyze(m_n, m_csc.colStart.data(), m_csc.rowIndex.data());
-      if (ls != LinearStatus::Ok) {
-        LinearFailure(ls, "in the pattern");
-        return false;
-      }
-    }
+    if (!m_reused && !Analyse("in the pattern")) return false;
 
     m_f.resize(m_n);
     m_ft.resize(m_n);
@@ -765,35 +757,44 @@ class Newton {
   // --- the step ------------------------------------------------------------
 
   bool NewtonStep(const std::string& where) {
-    for (int i = 0; i < m_n; ++i) m_dx[i] = -m_f[i] / m_rowScale[i];
-    LinearStatus ls = m_linear.Solve(m_dx.data());
+    int notFinite = -1;
+    LinearStatus ls = Direction(notFinite);
     if (ls != LinearStatus::Ok) {
       LinearFailure(ls, where);
       return false;
     }
+    if (notFinite >= 0) {
+      m_rep.unknowns = {notFinite};
+      return Fail(SolveStatus::Singular, where + ", the Newton step for " + Unk(notFinite) +
+                                             " is not finite (pivot ratio " +
+                                             num(m_linear.Rcond()) + ")");
+    }
+    return true;
+  }
+
+  // The step m_dx from the factorisation at hand, in the unknowns' units;
+  // `notFinite` is the first unknown whose step is not finite (-1: none).
+  LinearStatus Direction(int& notFinite) {
+    for (int i = 0; i < m_n; ++i) m_dx[i] = -m_f[i] / m_rowScale[i];
+    LinearStatus ls = m_linear.Solve(m_dx.data());
+    if (ls != LinearStatus::Ok) return ls;
     for (int j = 0; j < m_n; ++j) {
       m_dx[j] *= m_scale[j];
       if (!std::isfinite(m_dx[j])) {
-        m_rep.unknowns = {j};
-        return Fail(SolveStatus::Singular, where + ", the Newton step for " + Unk(j) +
-                                               " is not finite (pivot ratio " +
-                                               num(m_linear.Rcond()) + ")");
+        notFinite = j;
+        break;
       }
     }
-    return true;
+    return ls;
   }
 
   // A full step with the factorisation at hand, kept only when it cuts the
   // scaled residual to `slowRatio` of what it was; false otherwise, with
   // nothing changed, and never a failure of the solve.
   bool ChordStep(double& relStep) {
-    for (int i = 0; i < m_n; ++i) m_dx[i] = -m_f[i] / m_rowScale[i];
-    if (m_linear.Solve(m_dx.data()) != LinearStatus::Ok) return false;
-    for (int j = 0; j < m_n; ++j) {
-      m_dx[j] *= m_scale[j];
-      if (!std::isfinite(m_dx[j])) return false;
-      m_xt[j] = std::clamp(m_x[j] + m_dx[j], m_lo[j], m_hi[j]);
-    }
+    int notFinite = -1;
+    if (Direction(notFinite) != LinearStatus::Ok || notFinite >= 0) return false;
+    for (int j = 0; j < m_n; ++j) m_xt[j] = std::clamp(m_x[j] + m_dx[j], m_lo[j], m_hi[j]);
     std::string detail;
     std::vector<int> bad;
     if (Residuals(m_xt, m_ft, detail, bad) != Eval::Ok) return false;
@@ -940,6 +941,15 @@ class Newton {
     m_rep.equations = order;
     m_rep.unknowns = m_held;
     Fail(SolveStatus::NotConverged, detail);
+  }
+
+  // The symbolic analysis of the current pattern; false after reporting a
+  // failure.
+  bool Analyse(const std::string& where) {
+    LinearStatus ls = m_linear.Analyze(m_n, m_csc.colStart.data(), m_csc.rowIndex.data());
+    if (ls == LinearStatus::Ok) return true;
+    LinearFailure(ls, where);
+    return false;
   }
 
   void LinearFailure(LinearStatus ls, const std::string& where) {

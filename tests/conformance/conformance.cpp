@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -61,12 +60,10 @@ std::vector<std::string> VerifyObject(ZQ_ModelType& object, const Config& config
         if (p->Name() != "ComponentList" && p->Name() != "LINKED") othersSeen = true;
         continue;
       }
-      std::string lower = p->Name();
-      for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       if (othersSeen) problem("global link " + p->Name() + " registered after other members");
-      if (!last.empty() && lower < last)
+      if (!last.empty() && KRValue::CompareCI(p->Name().c_str(), last.c_str()) < 0)
         problem("global link " + p->Name() + " out of lower-case name order");
-      last = lower;
+      last = p->Name();
     }
   }
 
