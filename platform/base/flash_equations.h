@@ -78,8 +78,10 @@ void BindState(Proc& p, Tv& t, Pv& pr, ZQ_COMPONENTLISTNAME& list, Comp& x, Out&
 // clip (see ClippedFraction).
 inline constexpr double kBeyondSlope = 1e-20;
 // How far a reported fraction may stand from 0 or 1 where its phase is
-// absent (746 kBeyondSlope, see ClippedFraction).
-inline constexpr double kAbsentPhaseTolerance = 1e-17;
+// absent: the slope's departure (below 746 kBeyondSlope, see
+// ClippedFraction) and the round-off of the fractions' sum near 1 (a
+// fraction taken as 1 minus the others carries a few units of 1e-16).
+inline constexpr double kAbsentPhaseTolerance = 1e-15;
 
 // A reported phase fraction from its unbounded wide fraction: the clip
 // c = max(0, min(wide, upper)) plus a small slope beyond each boundary,
@@ -96,9 +98,13 @@ inline constexpr double kAbsentPhaseTolerance = 1e-17;
 // distance past the bound is the logarithm of the saturation ratio its
 // exp(fraction - wide) factor carries, less than 746 in magnitude for any
 // ratio a double represents; so a reported fraction departs from 0 or 1 by
-// less than kAbsentPhaseTolerance, below the round-off of a fraction near 1.  Newton's
-// method scales each row by its largest entry, so a slope this small still
-// moves the wide fraction by the whole distance where it pins.  Written as
+// less than 7.5e-18, below the round-off of a fraction near 1.  Where the
+// fraction is fixed, Newton's method scales its row by its largest entry,
+// the slope, so a slope this small still moves the wide fraction by the
+// whole distance to the bound.  Where a holder's equation fixes it instead
+// (VF = 0 written as an equation), VF stays an unknown and the slope is a
+// pivot of the matrix: the solver must then accept pivots spanning 1e20
+// (see the holder of the saturation tests).  Written as
 // a difference from the clip, so that the departure is never lost to the
 // round-off of 1 + kBeyondSlope d.
 template <class M, class F, class W, class U>

@@ -186,7 +186,7 @@ class ZQ_PROPS_LIQUID : public ZQ_Frame<ZQ_PROPS_LIQUID, ZQ_GENERICMODEL>,
 // So VFW = 0 is the bubble point and VFW = 1 the dew point.  The slope
 // beyond the bounds makes VF = 0 (or 1) meet only VFW = 0 (or 1): a holder
 // asks for a saturated phase by fixing VF (or VFW), while the reported VF
-// of a single phase stays within 1e-17 of 0 or 1.
+// of a single phase stays within kAbsentPhaseTolerance (1e-15) of 0 or 1.
 // Entropies, kJ/(kmol·K): S = LF SL + VF SV, with SL and SV from the
 // phases' entropy procedures (PLIQENTR, PVAPENTR) at the phase compositions.
 //

@@ -229,15 +229,6 @@ double EnthalpyRise(const std::vector<const char*>& names, const std::vector<dou
   return h * 1e-6;
 }
 
-// The root of an increasing function on [lo, hi], by bisection.
-double Root(const std::function<double(double)>& f, double lo, double hi) {
-  for (int i = 0; i < 200; ++i) {
-    const double mid = 0.5 * (lo + hi);
-    (f(mid) < 0.0 ? lo : hi) = mid;
-  }
-  return 0.5 * (lo + hi);
-}
-
 // The isentropic outlet temperature of an ideal gas: the mixing entropy is
 // the same at both ends, so ∫ Cp/T dT from t1 to t2 = R ln(p2/p1).
 double IsentropicTemperature(const std::vector<const char*>& names, const std::vector<double>& y,
