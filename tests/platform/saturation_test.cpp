@@ -340,3 +340,40 @@ TEST(TotalCondenser, SolvesFromASubcooledStartToTheBubblePoint) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace property_test;
+
+// The liquid with free water: its free-water fraction LF2 fixed at 0 with T
+// free gives the temperature where the feed's water reaches the activity of
+// pure water, γ_w(z, T) z_w = 1 (the incipient free water), from a colder
+// start with free water and a warmer one without.
+TEST(IncipientFreeWater, FractionFixedAtZeroGivesTheSaturationTemperature) {
+  const std::vector<const char*> names = {"WATER", "BENZENE"};
+  const std::vector<double> z = {0.005, 0.995};
+  const ferrant::PropertyPackage package(Components(names), ferrant::LiquidModel::kNrtl);
+  const double saturated = Root(
+      [&](double t) { return package.ActivityCoefficients(t, z)[0].v * z[0] - 1.0; }, 0.0, 150.0);
+  for (double start : {saturated - 15.0, saturated + 15.0}) {
+    SCOPED_TRACE(start);
+    Alone s("PROPS_LWE", names);
+    s.State(start, kP, z);
+    ASSERT_TRUE(s.Solve().ok);
+    // Free water at the colder start, none at the warmer.
+    EXPECT_EQ(s.Get("LFW") > 0.0, start < saturated);
+    s.Free("T");
+    s.Fix("LF2", 0.0);
+    const zek::SolveResult solved = s.Solve();
+    ASSERT_TRUE(solved.ok);
+    std::printf("[ iterations ] LWE_LF20_T_from_%s %d\n", start < saturated ? "wet" : "dry",
+                solved.newton.iterations);
+    EXPECT_NEAR(s.Get("T"), saturated, 1e-7 * saturated);
+    EXPECT_NEAR(s.Get("LFW"), 0.0, 1e-9);
+    EXPECT_NEAR(s.Get("LF1"), 1.0, ferrant_detail::kAbsentPhaseTolerance);
+    for (std::size_t i = 0; i < names.size(); ++i)
+      EXPECT_NEAR(s.Get(Alone::Of("X1", names[i])), z[i], 1e-9) << names[i];
+  }
+}
+
+}  // namespace
