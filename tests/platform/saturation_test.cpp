@@ -213,9 +213,9 @@ const char* Unreached(const Case& c) {
   const std::string type = c.kind->type;
   const bool twoPhase = type == "PROPS_FLASH2" || type == "PROPS_EFLASH";
   if (!twoPhase && c.start == Start::kSuperheated)
-    return "the superheated start itself is not reached from the two-phase state: the incipient "
-           "liquid 1 of the nearly pure benzene vapour is held at its bound X1 = 1 while its sum "
-           "is not yet 1, and no shortened step reduces the residuals";
+    return "the superheated start itself is not reached from the two-phase state: on the "
+           "incipient liquid 1 of the nearly pure benzene vapour no shortened step reduces the "
+           "residuals (the free-water kind holds its X1 of benzene at the bound 1)";
   if (c.fraction == 0.0 && c.start == Start::kSuperheated)
     return "VF = 0 on a superheated state: the liquid's coefficient in the balance, "
            "LF + VF exp(VF - VFW) K, is 0 at the start (LF = 0 there), so the Jacobian is "
