@@ -29,7 +29,8 @@
 //
 // VALIDPHASES chooses the structure:
 //   "Vapor-Liquid" (the default, and any value not below): the clipped
-//       split, VF = max(0, min(VFW, 1));
+//       split, VF = max(0, min(VFW, 1)) with the slope beyond
+//       (ClippedFraction);
 //   "Liquid-Only": the liquid held, VF = 0 (X = Z), whatever the state;
 //       the vapour is the incipient one, Y = exp(-VFW) K X with
 //       exp(VFW) = sum K X, so VFW and VFACTOR still give the liquid's

@@ -74,14 +74,46 @@ void BindState(Proc& p, Tv& t, Pv& pr, ZQ_COMPONENTLISTNAME& list, Comp& x, Out&
   (BindOutput(p, list, out), ...);
 }
 
-// A reported phase fraction clipped from its unbounded wide fraction:
-// fraction = max(0, min(wide, upper)).  Where the phase is absent the wide
-// fraction leaves the range and the fraction stays at its bound, so the
-// system stays square and smooth as the phase vanishes.
+// The slope a reported phase fraction keeps beyond each boundary of its
+// clip (see ClippedFraction).
+inline constexpr double kBeyondSlope = 1e-20;
+// How far a reported fraction may stand from 0 or 1 where its phase is
+// absent: the slope's departure (below 746 kBeyondSlope, see
+// ClippedFraction) and the round-off of the fractions' sum near 1 (a
+// fraction taken as 1 minus the others carries a few units of 1e-16).
+inline constexpr double kAbsentPhaseTolerance = 1e-15;
+
+// A reported phase fraction from its unbounded wide fraction: the clip
+// c = max(0, min(wide, upper)) plus a small slope beyond each boundary,
+//   fraction - c = kBeyondSlope (wide - c).
+// Inside the range the fraction is the wide one.  Where the phase is absent
+// the wide fraction leaves the range and the fraction stays within
+// kBeyondSlope |wide - c| of its bound, so the system stays square and
+// smooth as the phase vanishes.  The slope is what lets a fraction fixed at
+// a bound (a holder's VF = 0, a bubble or dew point asked for) pin the
+// state: only the boundary itself, wide = bound, meets it; with a flat
+// clip every state beyond would.
+//
+// How far beyond: wherever the phase is absent, the wide fraction's
+// distance past the bound is the logarithm of the saturation ratio its
+// exp(fraction - wide) factor carries, less than 746 in magnitude for any
+// ratio a double represents; so a reported fraction departs from 0 or 1 by
+// less than 7.5e-18, below the round-off of a fraction near 1.  Where the
+// fraction is fixed, Newton's method scales its row by its largest entry,
+// the slope, so a slope this small still moves the wide fraction by the
+// whole distance to the bound.  Where a holder's equation fixes it instead
+// (VF = 0 written as an equation), VF stays an unknown and the slope is a
+// pivot of the matrix: the solver must then accept pivots spanning 1e20
+// (see the holder of the saturation tests).  Written as
+// a difference from the clip, so that the departure is never lost to the
+// round-off of 1 + kBeyondSlope d.
 template <class M, class F, class W, class U>
 void ClippedFraction(M& m, int block, const char* name, F& fraction, W& wide, U upper) {
   using namespace vandor::dsl;
-  m.block(block, [&] { m.eq(name, fraction == max(0.0, min(wide, upper))); });
+  m.block(block, [&] {
+    const auto clip = max(0.0, min(wide, upper));
+    m.eq(name, fraction - clip == kBeyondSlope * (wide - clip));
+  });
 }
 
 // One property procedure of a phase at the model's T and P: the phase's

@@ -12,7 +12,8 @@
 // package's liquid model (PACTIVITY).  Free water is there when the water's
 // activity a in the other phases reaches that of pure water, 1; below it
 // the water phase is absent.  With the wide fraction LFW of free water
-// unbounded and LF2 = max(0, min(LFW, 1)) clipped, the one relation
+// unbounded and LF2 = max(0, min(LFW, 1)) clipped (with the slope
+// ClippedFraction keeps beyond the bounds), the one relation
 //   X2(w) exp(LFW − LF2) = a,   Σ X2 = Σ X1 (= 1)
 // gives a = 1 where free water is present and a = exp(LFW) < 1 where it is
 // absent (X2 is then the incipient water, still pure).  Liquid 2 is the

@@ -7,7 +7,9 @@
 // The distribution ratio KLL(i) = γ1(i)/γ2(i) (activities from the
 // package's NRTL model through PACTIVITY, written KLL γ2 = γ1), the wide
 // fraction LFW of liquid 2 unbounded, the reported fractions clipped,
-// LF2 = max(0, min(LFW, 1)), LF1 = 1 − LF2, and the factor exp(LF2 − LFW):
+// LF2 = max(0, min(LFW, 1)) (with the slope ClippedFraction keeps beyond
+// the bounds, so that LF2 fixed at 0 meets only the incipient liquid 2),
+// LF1 = 1 − LF2, and the factor exp(LF2 − LFW):
 //   X2(i) = exp(LF2 − LFW) KLL(i) X1(i),
 //   X1(i) (LF1 + LF2 exp(LF2 − LFW) KLL(i)) = Z(i)   (Z = LF1 X1 + LF2 X2),
 //   Σ X1 = Σ X2,   H = LF1 HL1 + LF2 HL2.

@@ -175,16 +175,18 @@ class ZQ_PROPS_LIQUID : public ZQ_Frame<ZQ_PROPS_LIQUID, ZQ_GENERICMODEL>,
 //
 // The equations stay square and smooth when a phase vanishes.  The wide
 // vapour fraction VFW is unbounded; the reported fractions are clipped,
-// VF = max(0, min(VFW, 1)), LF = 1 - VF, and the phase equilibrium carries
-// the factor exp(VF - VFW):
+// VF = max(0, min(VFW, 1)) with a slope of 1e-20 kept beyond each bound
+// (ClippedFraction), LF = 1 - VF, and the phase equilibrium carries the
+// factor exp(VF - VFW):
 //   Y(i) = exp(VF - VFW) K(i) X(i),   X(i) (LF + VF exp(VF - VFW) K(i)) = Z(i)
 //   (the balance Z = LF X + VF Y),   sum X = sum Y.
 // Inside the two-phase region the factor is 1 (Raoult's law).  A subcooled
 // liquid has VF = 0 and X = Z, with Y the incipient vapour scaled by the
 // factor and VFW < 0; a superheated vapour has VF = 1, Y = Z and VFW > 1.
-// So VFW = 0 is the bubble point and VFW = 1 the dew point: a holder that
-// asks for a saturated phase gives VFW, since VF alone is flat beyond each
-// boundary.
+// So VFW = 0 is the bubble point and VFW = 1 the dew point.  The slope
+// beyond the bounds makes VF = 0 (or 1) meet only VFW = 0 (or 1): a holder
+// asks for a saturated phase by fixing VF (or VFW), while the reported VF
+// of a single phase stays within kAbsentPhaseTolerance (1e-15) of 0 or 1.
 // Entropies, kJ/(kmol·K): S = LF SL + VF SV, with SL and SV from the
 // phases' entropy procedures (PLIQENTR, PVAPENTR) at the phase compositions.
 //

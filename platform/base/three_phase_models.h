@@ -9,6 +9,7 @@
 //   X1(i) (LF1 + LF2 exp(LF2 − LFW) KLL(i) + VF exp(VF − VFW) K(i)) = Z(i),
 //   Σ X1 = Σ X2,  Σ X1 = Σ Y,
 //   VF = max(0, min(VFW, 1)),  LF2 = max(0, min(LFW, 1 − VF)),
+//   each with a slope of 1e-20 kept beyond its bounds (ClippedFraction),
 //   H = LF1 HL1 + LF2 HL2 + VF HV,
 // with K(i) = γ1(i) Psat(i)/P, computed as the ideal (Raoult) ratio KID
 // times γ1, and KLL(i) = γ1(i)/γ2(i), written KLL γ2 = γ1 (activities from

@@ -245,7 +245,7 @@ TEST_F(Electrolyte, SolvesAsTheTwoPhaseFlash) {
     // Subcooled and superheated from the default start: the absent phase
     // leaves the system solvable.
     if (c.t == 50.0) {
-      EXPECT_EQ(Get("E.VF"), 0.0);
+      EXPECT_NEAR(Get("E.VF"), 0.0, ferrant_detail::kAbsentPhaseTolerance);
     }
     if (c.t == 150.0) {
       EXPECT_EQ(Get("E.VF"), 1.0);
@@ -454,8 +454,9 @@ TEST_F(Electrolyte, EquationNamesByStructure) {
     EXPECT_EQ(names, expected);
     // 5 nc + 17 equations and one per solution, nc = 2.
     EXPECT_EQ(prepared.equations, 28);
-    // The clipped fraction has VF and VFW, a held fraction VF alone.
-    EXPECT_EQ(prepared.nonZeros, std::string(c.block5) == "clipped" ? 111 : 110);
+    // The clipped fraction has VF and VFW three times (the clip, and the
+    // slope beyond it from the clip), a held fraction VF alone.
+    EXPECT_EQ(prepared.nonZeros, std::string(c.block5) == "clipped" ? 113 : 110);
   }
 }
 

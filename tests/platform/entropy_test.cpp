@@ -229,15 +229,6 @@ double EnthalpyRise(const std::vector<const char*>& names, const std::vector<dou
   return h * 1e-6;
 }
 
-// The root of an increasing function on [lo, hi], by bisection.
-double Root(const std::function<double(double)>& f, double lo, double hi) {
-  for (int i = 0; i < 200; ++i) {
-    const double mid = 0.5 * (lo + hi);
-    (f(mid) < 0.0 ? lo : hi) = mid;
-  }
-  return 0.5 * (lo + hi);
-}
-
 // The isentropic outlet temperature of an ideal gas: the mixing entropy is
 // the same at both ends, so ∫ Cp/T dT from t1 to t2 = R ln(p2/p1).
 double IsentropicTemperature(const std::vector<const char*>& names, const std::vector<double>& y,
@@ -311,7 +302,7 @@ TEST_P(EveryKind, SolvesFromTemperatureEnthalpyOrEntropy) {
   s.State(c.t, c.p, c.z);
   s.Solve();
   if (!std::isnan(c.vf)) {
-    EXPECT_EQ(s.Get("VF"), c.vf);
+    EXPECT_NEAR(s.Get("VF"), c.vf, ferrant_detail::kAbsentPhaseTolerance);
   }
   const double h = s.Get("H"), entropy = s.Get("S");
   const double split = c.split ? s.Get(c.split) : 0.0;
@@ -492,7 +483,7 @@ TEST(Flash3Entropy, EntropiesAndPhaseFactorsAreThePackages) {
   }
   ASSERT_GT(s.Get("LF1"), 0.05);
   ASSERT_GT(s.Get("LF2"), 0.05);
-  EXPECT_EQ(s.Get("VF"), 0.0);
+  EXPECT_NEAR(s.Get("VF"), 0.0, ferrant_detail::kAbsentPhaseTolerance);
   EXPECT_NEAR(s.Get("SL1"), nrtl.LiquidEntropy(25.0, x1).v, 1e-8);
   EXPECT_NEAR(s.Get("SL2"), nrtl.LiquidEntropy(25.0, x2).v, 1e-8);
   EXPECT_NEAR(s.Get("SV"), nrtl.VapourEntropy(25.0, 1.0, y).v, 1e-8);
@@ -656,12 +647,12 @@ TEST(EntropyModels, EquationsTheHostReceives) {
       {"PROPS_FLASH2_ENTR",
        "BENZENE\"TOLUENE\"",
        22,
-       101,
+       103,
        {"entropy", "liquid entropy[1]", "vapour entropy[1]", "vapour factor", "liquid factor"}},
       {"PROPS_FLASH3_ENTR",
        "WATER\"BENZENE\"",
        42,
-       201,
+       206,
        {"vapour[3]", "vapour factor", "liquid 1 factor", "liquid 2 factor", "entropy",
         "liquid 1 entropy[1]", "liquid 2 entropy[1]", "vapour entropy[1]", "liquid 1 excess",
         "liquid 2 excess"}},

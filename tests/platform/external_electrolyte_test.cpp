@@ -482,9 +482,9 @@ TEST(ExternalElectrolyteCounts, EquationsAndNonZeros) {
     EXPECT_EQ(two.equations, 16);
     EXPECT_EQ(electrolyte.equations, 19);
     EXPECT_EQ(electrolyte.nonZeros, two.nonZeros + 5 + 2);
-    EXPECT_EQ(electrolyte.nonZeros, murphree ? 98 : 84);
+    EXPECT_EQ(electrolyte.nonZeros, murphree ? 100 : 86);
   }
-  // The liquid held: the clipped fraction's row loses VFW.
+  // The liquid held: the clipped fraction's row loses its three VFW terms.
   const Counts held = count("PROPS_EFLASH_EXT", false, "Liquid-Only");
   EXPECT_EQ(held.names[6], "liquid only");
   EXPECT_EQ(held.equations, 19);

@@ -400,7 +400,7 @@ TEST_F(StageW, WithoutWaterInTheList) {
   EXPECT_EQ(r.equations, Expected());
   EXPECT_GT(Get("S.VF"), 0.05);
   EXPECT_LT(Get("S.VF"), 0.95);
-  EXPECT_EQ(Get("S.LF2"), 0.0);
+  EXPECT_NEAR(Get("S.LF2"), 0.0, ferrant_detail::kAbsentPhaseTolerance);
   EXPECT_EQ(Get("S.PFLASH2W(1).LFW"), -1.0);
   EXPECT_NEAR(Get("S.BETA"), 1.0, 1e-12);
   // Raoult's law: x_B = (P − Psat_T) / (Psat_B − Psat_T).

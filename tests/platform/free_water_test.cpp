@@ -457,7 +457,7 @@ TEST_P(WaterId, NamesTheFreeWater) {
     EXPECT_NEAR(Get("LF2"), (0.4 - x) / (1.0 - x), 1e-9);
     EXPECT_NEAR(Get(Of("X2", c.listWater)), 1.0, 1e-12);
   } else {
-    EXPECT_EQ(Get("LF2"), 0.0);
+    EXPECT_NEAR(Get("LF2"), 0.0, ferrant_detail::kAbsentPhaseTolerance);
     EXPECT_EQ(Get("LFW"), -1.0);
     EXPECT_EQ(Get(Of("X2", c.listWater)), 0.0);
     EXPECT_NEAR(Get(Of("X1", c.listWater)), 0.4, 1e-12);

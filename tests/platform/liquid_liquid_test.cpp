@@ -149,7 +149,7 @@ TEST_P(OneLiquid, FeedInsideOneLiquidRegionGivesOneLiquid) {
   const OneLiquidCase c = std::get<1>(GetParam());
   Feed(c.water);
   Solve();
-  EXPECT_EQ(Get("LF2"), c.liquid2 ? 1.0 : 0.0);
+  EXPECT_NEAR(Get("LF2"), c.liquid2 ? 1.0 : 0.0, ferrant_detail::kAbsentPhaseTolerance);
   EXPECT_NEAR(Get("LF1"), c.liquid2 ? 0.0 : 1.0, 1e-12);
   if (c.liquid2)
     EXPECT_GT(Get("LFW"), 1.0);

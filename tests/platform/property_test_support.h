@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,17 @@ inline std::vector<const ferrant::ComponentData*> Components(
   std::vector<const ferrant::ComponentData*> out;
   for (const char* n : names) out.push_back(ferrant::FindComponent(n));
   return out;
+}
+
+// The root of f, increasing or decreasing, between lo and hi, by bisection
+// (the tests' values by hand).
+inline double Root(const std::function<double(double)>& f, double lo, double hi) {
+  const bool rising = f(hi) > f(lo);
+  for (int i = 0; i < 200; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    ((f(mid) < 0.0) == rising ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
 }
 
 // A component's vapour pressure (bar) at T (°C), from the table.
