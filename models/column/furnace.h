@@ -19,7 +19,10 @@
 //    is the highest of them, P follows from the limited drop
 //    P_DROPC = C0 MW F (F + EPS) / RHO.
 // PDRIVEN copies the flowsheet value GLOBALPDRIVEN at every build unless
-// the user sets it on the furnace.
+// the user sets it on the furnace.  The default compositions are even
+// shares; under "Vapor-Liquid-FreeWater" that starts both liquids at one
+// composition, where the split is singular: a flowsheet starts X1 and X2
+// apart (from a solved free-water flash, for instance).
 //
 // No equation reads P_DROPR, H_DIFF, P_MAX or P_MIN; EFFTYPE only the
 // flash reads, through its reference.  Keep EFFTYPE "Vaporization": under

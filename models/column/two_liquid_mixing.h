@@ -31,7 +31,8 @@ void Share(M& m, int number, B& beta, F1& lf1, F2& lf2) {
   m.eq(number, beta + (-1.0 + lf2 / (1e-10 + (lf1 + lf2))));
 }
 
-// X(c) = BETA X1(c) + (1 - BETA) X2(c) for each c of `components`.
+// X(c) = BETA X1(c) + (1 - BETA) X2(c) for each c of `components`: any
+// set each() walks (a list, a set member, a computed set).
 template <class M, class Set, class X, class X1, class X2, class B>
 void Composition(M& m, int number, Set&& components, X& x, X1& x1, X2& x2, B& beta) {
   using namespace vandor::dsl;

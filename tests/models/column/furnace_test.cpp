@@ -545,10 +545,11 @@ TEST_F(FurnaceTest, ProcedureStatements) {
     const char* name;
     int id, mode, group;
     std::vector<ZQ_VarParam*> bound;
+    Names terms;
   };
   const std::vector<Case> cases = {
-      {"ZQ_Eqn34[1]", 329413880, 5, 26, {&m.QR, &m.T, &*m.T_MIN, &*m.T_MAX, &*m.DELTA_T, &m.Q}},
-      {"ZQ_Eqn38[1]", 329415920, 0, 27, {&m.P_DROP, &*m.DPMIN, &*m.DPMAX, &m.P_DROPC}},
+      {"ZQ_Eqn34[1]", 329413880, 5, 26, {&m.QR, &m.T, &*m.T_MIN, &*m.T_MAX, &*m.DELTA_T, &m.Q}, {"M.Q", "M.QR", "M.T"}},
+      {"ZQ_Eqn38[1]", 329415920, 0, 27, {&m.P_DROP, &*m.DPMIN, &*m.DPMAX, &m.P_DROPC}, {"M.P_DROPC", "M.P_DROP"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -560,13 +561,29 @@ TEST_F(FurnaceTest, ProcedureStatements) {
     ASSERT_NE(e.procedureObject, nullptr);
     EXPECT_EQ(e.procedureObject->Mode(), c.mode);
     EXPECT_EQ(e.procedureObject->OutputVar(0), c.bound.back());
-    // The output's entry first, then the solver variables bound.
+    // The output's entry first, then the variables bound (the globals are
+    // parameters: no entry).
     const auto& nz = m.EquationRecord().nonZeros;
-    EXPECT_EQ(nz[static_cast<size_t>(e.firstNonZero)].var, c.bound.back());
+    Names terms;
+    for (int k = 0; k < e.nonZeroCount; ++k)
+      terms.push_back(nz[static_cast<size_t>(e.firstNonZero + k)].var->PathName());
+    EXPECT_EQ(terms, c.terms);
   }
   auto* duty = dynamic_cast<ZQProc_PQSPEC*>(Equation("ZQ_Eqn34[1]").procedureObject);
   ASSERT_NE(duty, nullptr);
   for (int k = 0; k < 6; ++k) EXPECT_TRUE(duty->ByReference(k)) << k;
+  // The globals are read where they stand: lowering T_MAX below T fades the
+  // heating duty out, lowering DPMAX below the drop holds the drop there.
+  ASSERT_NO_FATAL_FAILURE(Load({{"QR", 1.0}, {"Q", 0.25}, {"T", 95.0}, {"P_DROP", 0.5},
+                                {"P_DROPC", 0.4}}));
+  const auto at = [&](const char* name) {
+    return Residuals()[static_cast<size_t>(Equation(name).index)];
+  };
+  EXPECT_NEAR(at("ZQ_Eqn34[1]"), 0.25 - 1.0, 1e-12);
+  EXPECT_NEAR(at("ZQ_Eqn38[1]"), 0.4 - 0.5, 1e-12);
+  ASSERT_NO_FATAL_FAILURE(Load({{"T_MAX", 80.0}, {"DPMAX", 0.2}}));
+  EXPECT_NEAR(at("ZQ_Eqn34[1]"), 0.25, 1e-12);
+  EXPECT_NEAR(at("ZQ_Eqn38[1]"), 0.4 - 0.2, 1e-12);
 
   // Not pressure driven: no drop statement, and its block writes nothing.
   Furnace plain;
