@@ -23,13 +23,14 @@ vandor::dsl::SetView<const char*, vandor::dsl::GetStr> walk(const ZQ_SetValue& s
 }  // namespace
 
 // Each set is a working copy of the flash's or the outlet's components,
-// intersected with the furnace's, in the copy's order.
+// intersected with the furnace's, in the copy's order.  Found at set-up
+// (or at the first evaluation of a copy never set up), so the evaluations
+// walk them without building sets.
 template <class M>
 void ZQ_FURNACE::findShared() {
   using vandor::dsl::Intersect;
   using vandor::dsl::valueOf;
-  const bool found = m_sharedFound;
-  if (M::kind != vandor::eq::Kind::SetUp && found) return;
+  if (M::kind != vandor::eq::Kind::SetUp && m_sharedFound) return;
   m_flashShared = ZQ_SetValue(static_cast<unsigned short>(KR_ARRAY));
   if (Phases(kVapourLiquid) && vandor::SizeOfSet(ZQ_PFLASH2_SET1.v()) > 0)
     m_flashShared = Intersect(valueOf(PFLASH2(1).ComponentList), valueOf(ComponentList));
@@ -47,7 +48,7 @@ void ZQ_FURNACE::equationsBody(M& m) {
   findShared<M>();
   ZQ_REALPARAMETER& eps = *EPS;
   const bool vl = Phases(kVapourLiquid);
-  const bool fw = !vl && Phases(kFreeWater);
+  const bool fw = Phases(kFreeWater);
   const int nVL = vl ? 1 : 0, nFW = fw ? 1 : 0;
   // The feeds: the connections of IN_F, in the order of their names.
   const ZQ_STRINGSET& feeds = IN_F.ConnectionNames();

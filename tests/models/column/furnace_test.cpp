@@ -219,16 +219,13 @@ class Furnace : public property_test::Sheet {
     const std::vector<double> jac = Jacobian();
     return {jac.begin() + e.firstNonZero, jac.begin() + e.firstNonZero + e.nonZeroCount};
   }
-  void TearDown() { zek::Recorder::instance().stop(); }
+  ~Furnace() { zek::Recorder::instance().stop(); }
 
   zek::PreparedObject prepared;
   std::string error;
 };
 
-class FurnaceTest : public ::testing::Test, public Furnace {
- protected:
-  void TearDown() override { Furnace::TearDown(); }
-};
+class FurnaceTest : public ::testing::Test, public Furnace {};
 
 // --- class, members and defaults --------------------------------------------------------------
 
