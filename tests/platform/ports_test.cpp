@@ -205,7 +205,8 @@ TEST(Flowsheet, StubConnectionsReportConnectedWithoutEquations) {
   for (int build = 0; build < 2; ++build) {
     ASSERT_TRUE(fs.Build().ok) << fs.Error();
     EXPECT_EQ(mix->FEEDS.ConnectionNames().v().Text(), "f1\"f2\"");
-    for (const char* port : {"MX.FEEDS.CONNECTION(\"f1\")", "MX.FEEDS.CONNECTION(\"f2\")", "S1.OUT"}) {
+    for (const char* port :
+         {"MX.FEEDS.CONNECTION(\"f1\")", "MX.FEEDS.CONNECTION(\"f2\")", "S1.OUT"}) {
       auto* p = dynamic_cast<ZQ_PortType*>(fs.Find(port));
       ASSERT_NE(p, nullptr) << port;
       EXPECT_TRUE(p->IsConnected()) << port;

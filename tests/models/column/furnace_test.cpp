@@ -166,7 +166,8 @@ VR_CONFORMANCE(FURNACE_outlets_lacking_a_component,
                     [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
                       if (built) return;
                       ASSERT_TRUE(fs.SetComponents("SHORT", "BENZENE\"")) << fs.Error();
-                      for (const char* port : {"M.OUT_VAP.ComponentList", "M.OUT_LIQ.ComponentList"})
+                      for (const char* port :
+                           {"M.OUT_VAP.ComponentList", "M.OUT_LIQ.ComponentList"})
                         ASSERT_TRUE(fs.SetValue(port, KRValue("SHORT"))) << fs.Error();
                     }});
 
@@ -392,9 +393,9 @@ TEST_F(FurnaceTest, CountsByConfiguration) {
     EXPECT_EQ(entries, c.block21Entries);
     // Statement numbers by option: absent names never occur.
     const bool water = c.components == kWB;
-    Names absent = water ? Names{"ZQ_Eqn1", "ZQ_Eqn2", "ZQ_Eqn3", "ZQ_Eqn18", "ZQ_Eqn22", "ZQ_Eqn23"}
-                         : Names{"ZQ_Eqn4", "ZQ_Eqn5", "ZQ_Eqn8", "ZQ_Eqn19", "ZQ_Eqn24",
-                                 "ZQ_Eqn29"};
+    Names absent = water
+                       ? Names{"ZQ_Eqn1", "ZQ_Eqn2", "ZQ_Eqn3", "ZQ_Eqn18", "ZQ_Eqn22", "ZQ_Eqn23"}
+                       : Names{"ZQ_Eqn4", "ZQ_Eqn5", "ZQ_Eqn8", "ZQ_Eqn19", "ZQ_Eqn24", "ZQ_Eqn29"};
     for (const auto& e : f.model().EquationRecord().equations)
       for (const std::string& n : absent) EXPECT_NE(e.name, n);
     // Group numbers run by block, whatever a block holds.
@@ -444,10 +445,12 @@ TEST_F(FurnaceTest, HostReceivesTheTrees) {
        "[20] [21] Z(\"BENZENE\") [44] " + f1 + "F " + f2 + "F [0] [44] [21] " + f1 + "F " + f1 +
            "Z(\"BENZENE\") [21] " + f2 + "F " + f2 + "Z(\"BENZENE\") [0]"},
       {KRValue("Vapor-Liquid"), kBT, "ZQ_Eqn11",
-       "[20] [19] [21] [19] OUT_VAP.F EPS OUT_VAP.H [21] [19] OUT_LIQ.F EPS OUT_LIQ.H [19] [44] "
-       "[21] [19] " + f1 + "F EPS " + f1 + "H [21] [19] " + f2 + "F EPS " + f2 + "H [0] Q"},
+       "[20] [19] [21] [19] OUT_VAP.F EPS OUT_VAP.H [21] [19] OUT_LIQ.F EPS OUT_LIQ.H "
+       "[19] [44] [21] [19] " + f1 + "F EPS " + f1 + "H [21] [19] " + f2 + "F EPS " + f2 +
+           "H [0] Q"},
       {KRValue("Vapor-Liquid"), kBT, "ZQ_Eqn16", "[19] -1.0 OUT_VAP.FRAC"},
-      {KRValue("Vapor-Liquid"), kBT, "ZQ_Eqn23", "[20] 1.0 [21] RHO [19] [22] LF RHOL [22] VF RHOV"},
+      {KRValue("Vapor-Liquid"), kBT, "ZQ_Eqn23",
+       "[20] 1.0 [21] RHO [19] [22] LF RHOL [22] VF RHOV"},
       {kFreeWater, kWB, "ZQ_Eqn24", "[19] BETA [19] -1.0 [22] LF2 [19] 1e-10 [19] LF1 LF2"},
       {kFreeWater, kWB, "ZQ_Eqn25",
        "[20] X(\"WATER\") [19] [21] BETA X1(\"WATER\") [21] [20] 1 (int) BETA X2(\"WATER\")"},
@@ -460,8 +463,8 @@ TEST_F(FurnaceTest, HostReceivesTheTrees) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Furnace f;
-    ASSERT_NO_FATAL_FAILURE(
-        f.Make(c.components, {"f1", "f2"}, {{"VALIDPHASES", c.phases}, {"PDRIVEN", KRValue(true)}}));
+    ASSERT_NO_FATAL_FAILURE(f.Make(c.components, {"f1", "f2"},
+                                   {{"VALIDPHASES", c.phases}, {"PDRIVEN", KRValue(true)}}));
     int index = -1;
     const auto got = flood_test::RecordedEquation(f.PatternLog(), c.name, &index);
     ASSERT_GE(index, 0);
@@ -506,7 +509,8 @@ TEST_F(FurnaceTest, EntriesOfTheBalancesMaximumAndDrop) {
   const std::vector<double> want = {0.08, 0.45, -mw * f * (f + eps), -c0 * f * (f + eps),
                                     -c0 * mw * f, -c0 * mw * f, -c0 * mw * (f + eps)};
   ASSERT_EQ(drop.size(), want.size());
-  for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(drop[k], want[k], 1e-12 * std::fabs(want[k]));
+  for (size_t k = 0; k < want.size(); ++k)
+    EXPECT_NEAR(drop[k], want[k], 1e-12 * std::fabs(want[k]));
   EXPECT_EQ(Entries("ZQ_Eqn36"), (std::vector<double>{1.0, 0.0, -1.0}));
   ASSERT_NO_FATAL_FAILURE(Load({{Feed("f2", "P"), 1.5}}));
   EXPECT_EQ(Entries("ZQ_Eqn36"), (std::vector<double>{1.0, 1.0, -1.0}));
@@ -545,8 +549,10 @@ TEST_F(FurnaceTest, ProcedureStatements) {
     Names terms;
   };
   const std::vector<Case> cases = {
-      {"ZQ_Eqn34[1]", 329413880, 5, 26, {&m.QR, &m.T, &*m.T_MIN, &*m.T_MAX, &*m.DELTA_T, &m.Q}, {"M.Q", "M.QR", "M.T"}},
-      {"ZQ_Eqn38[1]", 329415920, 0, 27, {&m.P_DROP, &*m.DPMIN, &*m.DPMAX, &m.P_DROPC}, {"M.P_DROPC", "M.P_DROP"}},
+      {"ZQ_Eqn34[1]", 329413880, 5, 26,
+       {&m.QR, &m.T, &*m.T_MIN, &*m.T_MAX, &*m.DELTA_T, &m.Q}, {"M.Q", "M.QR", "M.T"}},
+      {"ZQ_Eqn38[1]", 329415920, 0, 27,
+       {&m.P_DROP, &*m.DPMIN, &*m.DPMAX, &m.P_DROPC}, {"M.P_DROPC", "M.P_DROP"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -613,7 +619,8 @@ struct HandSplit {
 HandSplit RaoultSplit(const std::vector<const char*>& names, const std::vector<double>& z,
                       double tC, double pBar) {
   std::vector<double> k;
-  for (const char* n : names) k.push_back(ferrant::VapourPressure(*ferrant::FindComponent(n), tC) / pBar);
+  for (const char* n : names)
+    k.push_back(ferrant::VapourPressure(*ferrant::FindComponent(n), tC) / pBar);
   auto g = [&](double b) {
     double s = 0.0;
     for (size_t i = 0; i < z.size(); ++i) s += z[i] * (k[i] - 1) / (1 + b * (k[i] - 1));
@@ -651,7 +658,8 @@ class FurnaceSolve : public FurnaceTest {
     ASSERT_NO_FATAL_FAILURE(Fix(Feed(j, "F"), f));
     ASSERT_NO_FATAL_FAILURE(Fix(Feed(j, "H"), h));
     ASSERT_NO_FATAL_FAILURE(Fix(Feed(j, "P"), p));
-    for (size_t i = 0; i < z.size(); ++i) ASSERT_NO_FATAL_FAILURE(Fix(Of(Feed(j, "Z"), names[i]), z[i]));
+    for (size_t i = 0; i < z.size(); ++i)
+      ASSERT_NO_FATAL_FAILURE(Fix(Of(Feed(j, "Z"), names[i]), z[i]));
   }
   // The split at the solved T and P is Raoult's.
   void ExpectRaoultSplit() {
@@ -669,8 +677,8 @@ class FurnaceSolve : public FurnaceTest {
   // (F_V + EPS) H_V + (F_L + EPS) H_L - sum (F_j + EPS) H_j.
   double DutyOfTheBalance() {
     const double eps = 1e-05;
-    return (Get("OUT_VAP.F") + eps) * Get("OUT_VAP.H") + (Get("OUT_LIQ.F") + eps) * Get("OUT_LIQ.H") -
-           ((100.0 + eps) * h1 + (50.0 + eps) * h2);
+    return (Get("OUT_VAP.F") + eps) * Get("OUT_VAP.H") +
+           (Get("OUT_LIQ.F") + eps) * Get("OUT_LIQ.H") - ((100.0 + eps) * h1 + (50.0 + eps) * h2);
   }
   double h1 = 0.0, h2 = 0.0;
 };
@@ -737,7 +745,8 @@ TEST_F(FurnaceTest, FreeWaterMixesTheTwoLiquids) {
   const std::vector<double> z = {0.4, 0.3, 0.3};
   ASSERT_NO_FATAL_FAILURE(Fix(Feed("f1", "F"), 100.0));
   ASSERT_NO_FATAL_FAILURE(Fix(Feed("f1", "H"), -0.25));
-  for (size_t i = 0; i < z.size(); ++i) ASSERT_NO_FATAL_FAILURE(Fix(Of(Feed("f1", "Z"), names[i]), z[i]));
+  for (size_t i = 0; i < z.size(); ++i)
+    ASSERT_NO_FATAL_FAILURE(Fix(Of(Feed("f1", "Z"), names[i]), z[i]));
   ASSERT_NO_FATAL_FAILURE(Fix("P", 1.01325));
   ASSERT_NO_FATAL_FAILURE(Fix("T", 82.0));
   ASSERT_NO_FATAL_FAILURE(Free("QR", 0.0));
@@ -753,9 +762,11 @@ TEST_F(FurnaceTest, FreeWaterMixesTheTwoLiquids) {
   for (const char* v : own)
     ASSERT_NO_FATAL_FAILURE(Load({{std::string("PFLASH2W(1).") + v, plain.Get(v)}}));
   for (const char* c : names) {
-    for (const char* a : {"X1", "X2", "Y"}) ASSERT_NO_FATAL_FAILURE(Load({{Of(a, c), plain.Get(Of(a, c))}}));
+    for (const char* a : {"X1", "X2", "Y"})
+      ASSERT_NO_FATAL_FAILURE(Load({{Of(a, c), plain.Get(Of(a, c))}}));
     for (const char* a : {"K", "KID", "GAMMA1"})
-      ASSERT_NO_FATAL_FAILURE(Load({{Of(std::string("PFLASH2W(1).") + a, c), plain.Get(Of(a, c))}}));
+      ASSERT_NO_FATAL_FAILURE(
+          Load({{Of(std::string("PFLASH2W(1).") + a, c), plain.Get(Of(a, c))}}));
   }
   const zek::SolveResult r = Solve();
   ASSERT_TRUE(r.ok) << r.message;
@@ -809,8 +820,10 @@ TEST_F(FurnaceTest, ReportsOfTheConfigurationsThatCannotBeSolved) {
       ASSERT_NO_FATAL_FAILURE(f.Fix(Feed(j.c_str(), "F"), 100.0));
       ASSERT_NO_FATAL_FAILURE(f.Fix(Feed(j.c_str(), "H"), 0.0));
       ASSERT_NO_FATAL_FAILURE(f.Fix(Feed(j.c_str(), "P"), 1.2));
-      ASSERT_NO_FATAL_FAILURE(f.Fix(Of(Feed(j.c_str(), "Z"), c.components == kWB ? "WATER" : "BENZENE"), 0.5));
-      ASSERT_NO_FATAL_FAILURE(f.Fix(Of(Feed(j.c_str(), "Z"), c.components == kWB ? "BENZENE" : "TOLUENE"), 0.5));
+      ASSERT_NO_FATAL_FAILURE(
+          f.Fix(Of(Feed(j.c_str(), "Z"), c.components == kWB ? "WATER" : "BENZENE"), 0.5));
+      ASSERT_NO_FATAL_FAILURE(
+          f.Fix(Of(Feed(j.c_str(), "Z"), c.components == kWB ? "BENZENE" : "TOLUENE"), 0.5));
     }
     if (!f.model().PDRIVEN.v()) {
       ASSERT_NO_FATAL_FAILURE(f.Fix("P", 1.0));
@@ -818,7 +831,8 @@ TEST_F(FurnaceTest, ReportsOfTheConfigurationsThatCannotBeSolved) {
     ASSERT_NO_FATAL_FAILURE(f.Load(c.starts));
     const zek::SolveResult r = zek::SolveSteadyState(f.fs);
     EXPECT_FALSE(r.ok);
-    for (const std::string& n : c.named) EXPECT_NE(r.message.find(n), std::string::npos) << r.message;
+    for (const std::string& n : c.named)
+      EXPECT_NE(r.message.find(n), std::string::npos) << r.message;
   }
 }
 
