@@ -359,6 +359,19 @@ bool Flowsheet::Connect(const std::string& from, const std::string& to, const st
   return true;
 }
 
+bool Flowsheet::ConnectStub(const std::string& port, const std::string& name) {
+  if (port.empty()) {
+    m_error = "a stub needs a port";
+    return false;
+  }
+  Joint j;
+  j.from = port;
+  j.name = name.empty() ? "C" + std::to_string(m_joints.size() + 1) : name;
+  m_joints.push_back(j);
+  m_dirty = true;
+  return true;
+}
+
 ZQ_PortType* Flowsheet::jointEnd(const std::string& path, const std::string& name) {
   std::string saved = m_error;
   ZQ_Type* t = Find(path);
@@ -375,10 +388,11 @@ bool Flowsheet::resolveJoints(std::string* missing) {
   bool all = true;
   for (auto& j : m_joints) {
     j.first = jointEnd(j.from, j.name);
-    j.second = jointEnd(j.to, j.name);
+    const bool stub = j.to.empty();
+    j.second = stub ? nullptr : jointEnd(j.to, j.name);
     if (j.first) j.first->SetConnected(true);
     if (j.second) j.second->SetConnected(true);
-    if (!j.first || !j.second) {
+    if (!j.first || (!stub && !j.second)) {
       all = false;
       if (missing)
         *missing += "\n  connection " + j.name + ": no port at \"" + (j.first ? j.to : j.from) + "\"";
@@ -404,8 +418,14 @@ void Flowsheet::resolveComponentList(ZQ_Container& c, bool topLevel) {
   } else if (topLevel) {
     auto it = m_modelLists.find(UpperCase(c.Name()));
     cl->UseList(&ComponentList(it == m_modelLists.end() ? "Default" : it->second));
-  } else if (c.Owner() != nullptr) {
-    if (ZQ_COMPONENTLISTNAME* holder = listMember(*c.Owner())) cl->UseList(&**holder);
+  } else {
+    // The nearest holder with a list: a multiport's connection port is
+    // held by the multiport, which has none of its own.
+    for (ZQ_Container* h = c.Owner(); h != nullptr; h = h->Owner())
+      if (ZQ_COMPONENTLISTNAME* holder = listMember(*h)) {
+        cl->UseList(&**holder);
+        break;
+      }
   }
 }
 

@@ -140,6 +140,11 @@ class Flowsheet : public ZQ_StructureDirectory {
   // do not exist yet (elements made by the build) are joined when they
   // appear; a connection that never finds its ports fails the build.
   bool Connect(const std::string& from, const std::string& to, const std::string& name = "");
+  // A connection with one open end (a stub): the port at `port`, or a new
+  // connection port `name` of the multiport there, reports connected, but
+  // the assembly writes no connection equation for it; its variables stay
+  // the caller's to fix.  Kept across rebuilds like a joint.
+  bool ConnectStub(const std::string& port, const std::string& name = "");
   // The joined ports, after a build.
   std::vector<std::pair<ZQ_PortType*, ZQ_PortType*>> JoinedPorts() const;
 
@@ -197,7 +202,7 @@ class Flowsheet : public ZQ_StructureDirectory {
   std::map<StandInKey, ZQ_Type*> m_standIns;
   std::map<ZQ_Container*, ZQ_Container*> m_holders;  // sub-model -> holder
   struct Joint {
-    std::string from, to, name;
+    std::string from, to, name;  // `to` empty: a stub
     ZQ_PortType* first = nullptr;
     ZQ_PortType* second = nullptr;
   };

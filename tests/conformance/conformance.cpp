@@ -188,6 +188,8 @@ std::vector<std::string> Verify(const Config& config) {
   if (model == nullptr) return {config.type + ": " + fs.Error()};
   for (const auto& [path, value] : config.options)
     if (!fs.SetValue("M." + path, value)) problems.push_back(fs.Error());
+  for (const auto& [port, name] : config.stubs)
+    if (!fs.ConnectStub("M." + port, name)) problems.push_back(fs.Error());
   if (config.prepare) config.prepare(fs, *model, false);
   zek::BuildResult built = fs.Build();
   if (!built.ok) problems.push_back("build: " + built.error);

@@ -40,6 +40,10 @@ struct Config {
   // Values set as the user's before the build, by path below the model
   // ("NR", "CBASIS(1)", "SUB(1).GAIN").
   std::vector<std::pair<std::string, KRValue>> options;
+  // Open connection ends (stubs), by port path below the model and
+  // connection name: the port, or a new connection port of a multiport,
+  // reports connected and gets no connection equation.
+  std::vector<std::pair<std::string, std::string>> stubs;
   // Values of variables and parameters after the build, by path.
   std::vector<std::pair<std::string, double>> values;
   // Anything else the case needs (structures, holders, connections, fixed

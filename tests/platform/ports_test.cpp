@@ -188,6 +188,46 @@ TEST(Flowsheet, ConnectionsToMultiportsAndMissingPorts) {
   EXPECT_NE(bad.error.find("no port at \"MX.NOWHERE\""), std::string::npos) << bad.error;
 }
 
+// Stubs: open-ended connections whose ports report connected, survive a
+// rebuild and add no connection equation; an end that never appears is
+// named.
+TEST(Flowsheet, StubConnectionsReportConnectedWithoutEquations) {
+  zek::Flowsheet fs;
+  ASSERT_TRUE(fs.SetComponents("Default", "WATER\"BENZENE\""));
+  fs.RegisterFactory("TSOURCE", TSOURCEFactory);
+  auto* mix = new ZQ_TMIX(true);
+  mix->AddRef();
+  ASSERT_TRUE(fs.AdoptModel(mix, "MX"));
+  ASSERT_TRUE(fs.AddModel("TSOURCE", "S1"));
+  ASSERT_TRUE(fs.ConnectStub("MX.FEEDS", "f1"));
+  ASSERT_TRUE(fs.ConnectStub("MX.FEEDS", "f2"));
+  ASSERT_TRUE(fs.ConnectStub("S1.OUT"));
+  for (int build = 0; build < 2; ++build) {
+    ASSERT_TRUE(fs.Build().ok) << fs.Error();
+    EXPECT_EQ(mix->FEEDS.ConnectionNames().v().Text(), "f1\"f2\"");
+    for (const char* port :
+         {"MX.FEEDS.CONNECTION(\"f1\")", "MX.FEEDS.CONNECTION(\"f2\")", "S1.OUT"}) {
+      auto* p = dynamic_cast<ZQ_PortType*>(fs.Find(port));
+      ASSERT_NE(p, nullptr) << port;
+      EXPECT_TRUE(p->IsConnected()) << port;
+      EXPECT_TRUE(dynamic_cast<ZQ_LOGICALPARAMETER*>(fs.Find(std::string(port) + ".LINKED"))->v());
+    }
+    // A connection port takes the list of the model holding its multiport.
+    EXPECT_NE(fs.Find("MX.FEEDS.CONNECTION(\"f2\").Z(\"BENZENE\")"), nullptr) << fs.Error();
+    EXPECT_TRUE(fs.JoinedPorts().empty());
+  }
+  // The source's one equation and nothing for the stubs (the system is
+  // not square: the stubs' variables are the test's to fix).
+  zek::Assembly a(fs);
+  a.Assemble();
+  EXPECT_EQ(a.Equations(), 1);
+
+  ASSERT_TRUE(fs.ConnectStub("MX.NOWHERE", "f3"));
+  zek::BuildResult bad = fs.Build();
+  EXPECT_FALSE(bad.ok);
+  EXPECT_NE(bad.error.find("no port at \"MX.NOWHERE\""), std::string::npos) << bad.error;
+}
+
 }  // namespace
 
 // A model that reads options of its component list in its assignments.

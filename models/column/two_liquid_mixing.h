@@ -1,0 +1,56 @@
+// The combined liquid of two liquid phases, written once for every holder
+// of a two-liquid flash (the furnace, the column stage, the
+// petroleum-column stage and its free-water feed flashes).
+//
+// BETA is liquid 1's share of the liquid; the combined composition,
+// enthalpy and molar weight are BETA-weighted mixtures of the two liquids,
+// the combined molar volume the BETA-weighted mixture of their volumes.
+// Each function states one statement under the number the caller gives,
+// so a holder may put other statements between them; the caller passes
+// its own members, and for the composition the component set its
+// statement runs over (the column stage's is narrower than its list).
+// The trees are the holders' own: the 1 of (1 - BETA) an integer literal,
+// the other constants reals.
+#pragma once
+#include "boundary/dsl.h"
+
+namespace vandor::two_liquid {
+
+// BETA a1 + (1 - BETA) a2.
+template <class B, class A1, class A2>
+auto Mixture(const B& beta, const A1& a1, const A2& a2) {
+  using namespace vandor::dsl;
+  return beta * a1 + (1 - beta) * a2;
+}
+
+// BETA + (-1.0 + LF2 / (1e-10 + (LF1 + LF2))): BETA = 1 - LF2 / (LF1 + LF2);
+// the 1e-10 keeps the quotient defined without liquid (BETA = 1 then).
+template <class M, class B, class F1, class F2>
+void Share(M& m, int number, B& beta, F1& lf1, F2& lf2) {
+  using namespace vandor::dsl;
+  m.eq(number, beta + (-1.0 + lf2 / (1e-10 + (lf1 + lf2))));
+}
+
+// X(c) = BETA X1(c) + (1 - BETA) X2(c) for each c of `components`: any
+// set each() walks (a list, a set member, a computed set).
+template <class M, class Set, class X, class X1, class X2, class B>
+void Composition(M& m, int number, Set&& components, X& x, X1& x1, X2& x2, B& beta) {
+  using namespace vandor::dsl;
+  for (const char* c : each(components)) m.eq(number, x(c) == Mixture(beta, x1(c), x2(c)));
+}
+
+// mixed = BETA liquid1 + (1 - BETA) liquid2: enthalpy, molar weight.
+template <class M, class V, class V1, class V2, class B>
+void Value(M& m, int number, V& mixed, V1& liquid1, V2& liquid2, B& beta) {
+  using namespace vandor::dsl;
+  m.eq(number, mixed == Mixture(beta, liquid1, liquid2));
+}
+
+// 1.0 = RHOL (BETA / RHOL1 + (1 - BETA) / RHOL2): molar volumes add.
+template <class M, class R, class R1, class R2, class B>
+void Density(M& m, int number, R& rhol, R1& rhol1, R2& rhol2, B& beta) {
+  using namespace vandor::dsl;
+  m.eq(number, 1.0 == rhol * (beta / rhol1 + (1 - beta) / rhol2));
+}
+
+}  // namespace vandor::two_liquid
