@@ -191,3 +191,353 @@ VR_CONFORMANCE(CONDENSER_C8_lmtd_power_law_medium,
                 .components = "BENZENE\"TOLUENE\"",
                 .options = {{"HEATOPT", KRValue("LMTD")}, {"HTCOPT", KRValue("Power-Law Medium")}},
                 .values = kBT});
+
+namespace {
+
+// --- the option types ---------------------------------------------------------------------------
+TEST(CondenserOptionTypes, ValidListsDefaultsAndSharedStatics) {
+  struct Case {
+    ZQ_STRINGPARAMETER* option;
+    const ZQ_STRINGPARAMETER* other;  // a second instance of the same type
+    std::vector<const char*> valid;
+    const char* deflt;
+  };
+  ZQ_HEATOPTTYPE2 heat, heat2;
+  ZQ_HTCTYPE htc, htc2;
+  ZQ_FLOWTYPE flow, flow2;
+  ZQ_HXTYPE hx, hx2;
+  ZQ_VALIDDECPHASETYPE dec, dec2;
+  const Case cases[] = {
+      {&heat, &heat2, {"Constant duty", "Constant temperature", "Evaporating", "LMTD"}, "Constant duty"},
+      {&htc, &htc2, {"Film Coefficient", "Fixed", "Power-Law Medium", "Power-Law Process"}, "Fixed"},
+      {&flow, &flow2, {"Mass", "Mole"}, "Mass"},
+      {&hx, &hx2, {"Process on shell-side", "Process on tube-side"}, "Process on shell-side"},
+      {&dec, &dec2, {"Liquid-FreeWater", "Liquid-Liquid"}, "Liquid-Liquid"}};
+  std::vector<const ZQ_Value*> statics;
+  for (const Case& c : cases) {
+    const KRValue& valid = c.option->ZQ_DefaultVALID()->value();
+    ASSERT_EQ(valid.SetSize(), static_cast<int>(c.valid.size()));
+    for (size_t k = 0; k < c.valid.size(); ++k) EXPECT_STREQ(valid.String(k), c.valid[k]);
+    EXPECT_STREQ(c.option->ZQ_DefaultVALUE()->value().Text().c_str(), c.deflt);
+    // Built once per type, shared by its instances.
+    EXPECT_EQ(c.option->ZQ_DefaultVALID(), c.other->ZQ_DefaultVALID());
+    EXPECT_EQ(c.option->ZQ_DefaultVALUE(), c.other->ZQ_DefaultVALUE());
+    statics.push_back(c.option->ZQ_DefaultVALID());
+    statics.push_back(c.option->ZQ_DefaultVALUE());
+  }
+  for (size_t a = 0; a < statics.size(); ++a)
+    for (size_t b = a + 1; b < statics.size(); ++b) EXPECT_NE(statics[a], statics[b]);
+}
+
+// --- one condenser built as a conformance case builds it ----------------------------------------
+struct Built {
+  explicit Built(const conformance::Config& c) {
+    fs.ComponentList("Default").SetComponents(c.components.c_str());
+    for (const auto& [name, value] : c.listOptions)
+      fs.ComponentList("Default").OPTIONS.Set(name.c_str(), value);
+    model = static_cast<ZQ_CONDENSER*>(fs.AddModel("CONDENSER", "M"));
+    for (const auto& [path, value] : c.options) EXPECT_TRUE(fs.SetValue("M." + path, value));
+    if (c.prepare) c.prepare(fs, *model, false);
+    result = fs.Build();
+    for (const auto& [path, value] : c.values) set(path, value);
+    if (c.prepare) c.prepare(fs, *model, true);
+  }
+  void set(const std::string& path, double value) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
+    ASSERT_NE(q, nullptr) << path;
+    q->SetValue(value);
+  }
+  double get(const std::string& path) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
+    EXPECT_NE(q, nullptr) << path;
+    return q ? q->Value() : NAN;
+  }
+  ZQ_SpecType spec(const std::string& path) {
+    auto* v = dynamic_cast<ZQ_Variable*>(fs.Find("M." + path));
+    EXPECT_NE(v, nullptr) << path;
+    return v ? static_cast<ZQ_SpecType>(v->Spec()) : ZQ_Free;
+  }
+  // The names of the equations the host received, in order.
+  std::vector<std::string> names() {
+    EXPECT_TRUE(zek::PrepareObject(*model, prepared, error)) << error;
+    std::vector<std::string> out;
+    for (const auto& e : model->EquationRecord().equations) out.push_back(e.name);
+    return out;
+  }
+  const ZQ_EquationRecord::Equation* equation(const std::string& name) {
+    for (const auto& e : model->EquationRecord().equations)
+      if (e.name == name) return &e;
+    return nullptr;
+  }
+  zek::Flowsheet fs;
+  ZQ_CONDENSER* model = nullptr;
+  zek::BuildResult result;
+  zek::PreparedObject prepared;
+  std::string error;
+};
+
+const conformance::Config& Case(const std::string& name) {
+  for (const auto& c : conformance::Registry())
+    if (c.name == name) return c;
+  static conformance::Config none;
+  ADD_FAILURE() << "no case " << name;
+  return none;
+}
+
+// --- structure ------------------------------------------------------------------------------------
+TEST(CondenserStructure, IdentityMembersPortsAndFreshDefaults) {
+  Built b(Case("CONDENSER_C1_two_phase_duty"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ZQ_CONDENSER& m = *b.model;
+  EXPECT_STREQ(m.ZQ_DefaultDESCRIPTION(), "Model CONDENSER\t2006.5");
+  EXPECT_TRUE(m.ContainerDerivesFrom("model condenser\t2006.5"));
+  EXPECT_EQ(_CompatibilityCONDENSER, 5);
+  EXPECT_EQ(_JacDataCONDENSER, 22);
+  EXPECT_EQ(*CONDENSERPropertyInfo(), 0);
+
+  std::vector<std::string> names;
+  for (ZQ_Type* p : m.Properties()) names.push_back(p->Name());
+  // The base's ComponentList first, then the 92 members.
+  ASSERT_EQ(names.size(), 93u);
+  const std::vector<std::string> head = {"DELTA_T", "EPS", "GLOBALTIMESCALER", "T_MAX", "T_MIN",
+                                         "UCF15", "UCF18", "UCF6", "TIMESCALER", "MJ_TO_GJ"};
+  EXPECT_TRUE(std::equal(head.begin(), head.end(), names.begin() + 1));
+  const std::vector<std::string> tail = {"ZQ_PFLASH2_SET1", "PFLASH2",  "ZQ_PEFLASH2_SET1",
+                                         "PEFLASH2",        "ZQ_PFLASH3_SET1", "PFLASH3",
+                                         "ZQ_PFLASH2W_SET1", "PFLASH2W"};
+  EXPECT_TRUE(std::equal(tail.begin(), tail.end(), names.end() - 8));
+  EXPECT_EQ(m.VAPIN.HostPortTypeCode(), 0);
+  EXPECT_EQ(m.LIQOUT.HostPortTypeCode(), 0);
+  EXPECT_EQ(m.FON.HostPortTypeCode(), 0);
+  EXPECT_EQ(m.IN_HS.HostPortTypeCode(), 2);
+  EXPECT_EQ(m.OUT_HS.HostPortTypeCode(), 2);
+  EXPECT_EQ(m.VAPIN.Direction(), ZQ_DirInput);
+  EXPECT_EQ(m.OUT_HS.Direction(), ZQ_DirOutput);
+
+  // Fresh: two-phase flash only, QR fixed at 0, UA fixed, the options'
+  // defaults.
+  EXPECT_EQ(m.ZQ_PFLASH2_SET1.v().Text(), ZQ_IntSetValue(1, 1).Text());
+  for (ZQ_INTEGERSET* empty : {&m.ZQ_PEFLASH2_SET1, &m.ZQ_PFLASH3_SET1, &m.ZQ_PFLASH2W_SET1})
+    EXPECT_EQ(empty->v().SetSize(), 0);
+  EXPECT_EQ(b.spec("QR"), ZQ_Fixed);
+  EXPECT_EQ(b.spec("UA"), ZQ_Fixed);
+  EXPECT_STREQ(m.HTCOPT.v(), "Fixed");
+  EXPECT_STREQ(m.HTCBASIS.v(), "Mass");
+  EXPECT_STREQ(m.CALCTYPE.v(), "Process on shell-side");
+  EXPECT_STREQ(m.LMTDFLOWDIR.v(), "Countercurrent");
+  EXPECT_STREQ(m.TRUECOMPS.v(), "No");
+  EXPECT_DOUBLE_EQ((*m.UCF6).v(), 0.0036);
+  EXPECT_DOUBLE_EQ(m.MJ_TO_GJ.v(), 0.001);
+  EXPECT_DOUBLE_EQ(m.TIMESCALER.v(), 3600.0);
+  EXPECT_DOUBLE_EQ(b.get("KW"), 45.0);
+}
+
+// --- assignments ----------------------------------------------------------------------------------
+TEST(CondenserAssignments, ChemistryPhasesDutyAndCoefficientBranches) {
+  struct Row {
+    const char* name;
+    const char* components;
+    Options listOptions, options;
+    int connectHeat;      // heat streams on IN_HS
+    bool outletJoined;    // OUT_HS connected
+    const char* flashSet; // the one set that holds 1, or "" for none
+    const char* trueComps;
+    ZQ_SpecType qr, ua;
+    const char* chemId;
+  };
+  const Options chem = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}};
+  const Row rows[] = {
+      {"no chemistry", "A\"B\"", {}, {}, 0, false, "ZQ_PFLASH2_SET1", "No", ZQ_Fixed, ZQ_Fixed, ""},
+      {"chemistry", "A\"B\"", chem, {}, 0, false, "ZQ_PEFLASH2_SET1", "Yes", ZQ_Fixed, ZQ_Fixed,
+       "Chemistry.C1"},
+      {"<none>", "A\"B\"", {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("<none>")}}, {}, 0,
+       false, "ZQ_PFLASH2_SET1", "No", ZQ_Fixed, ZQ_Fixed, "Chemistry.<none>"},
+      {"chemistry, three phases", "A\"B\"", chem,
+       {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}}, 0, false, "ZQ_PFLASH3_SET1", "No",
+       ZQ_Fixed, ZQ_Fixed, "Chemistry.C1"},
+      {"free water in lower case", "A\"B\"", {}, {{"VALIDPHASES", KRValue("vapor-liquid-freewater")}},
+       0, false, "ZQ_PFLASH2W_SET1", "No", ZQ_Fixed, ZQ_Fixed, ""},
+      {"liquid only: no flash", "A\"B\"", {}, {{"VALIDPHASES", KRValue("Liquid-Only")}}, 0, false,
+       "", "No", ZQ_Fixed, ZQ_Fixed, ""},
+      {"duty from heat streams", "A\"B\"", {}, {}, 2, false, "ZQ_PFLASH2_SET1", "No", ZQ_Free,
+       ZQ_Fixed, ""},
+      {"duty with OUT_HS joined", "A\"B\"", {}, {}, 2, true, "ZQ_PFLASH2_SET1", "No", ZQ_Fixed,
+       ZQ_Fixed, ""},
+      {"constant temperature", "A\"B\"", {}, {{"HEATOPT", KRValue("Constant temperature")}}, 0, false,
+       "ZQ_PFLASH2_SET1", "No", ZQ_Free, ZQ_Fixed, ""},
+      {"power law process, any duty", "A\"B\"", {}, {{"HTCOPT", KRValue("Power-Law Process")}}, 0,
+       false, "ZQ_PFLASH2_SET1", "No", ZQ_Fixed, ZQ_Free, ""},
+      {"power law medium needs LMTD", "A\"B\"", {},
+       {{"HTCOPT", KRValue("Power-Law Medium")}, {"HEATOPT", KRValue("Constant temperature")}}, 0,
+       false, "ZQ_PFLASH2_SET1", "No", ZQ_Free, ZQ_Fixed, ""},
+      {"film with LMTD", "A\"B\"", {},
+       {{"HTCOPT", KRValue("film coefficient")}, {"HEATOPT", KRValue("LMTD")}}, 0, false,
+       "ZQ_PFLASH2_SET1", "No", ZQ_Free, ZQ_Free, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    conformance::Config c{.components = r.components, .listOptions = r.listOptions,
+                          .options = r.options};
+    c.prepare = [&r](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
+      if (!built) AddChemistry(fs, "Chemistry.C1");
+      Stubs(0, r.connectHeat, r.outletJoined)(fs, m, built);
+    };
+    Built b(c);
+    ZQ_CONDENSER& m = *b.model;
+    for (ZQ_INTEGERSET* set :
+         {&m.ZQ_PFLASH2_SET1, &m.ZQ_PEFLASH2_SET1, &m.ZQ_PFLASH3_SET1, &m.ZQ_PFLASH2W_SET1})
+      EXPECT_EQ(set->v().SetSize(), std::string(set->Name()) == r.flashSet ? 1 : 0) << set->Name();
+    EXPECT_STREQ(m.TRUECOMPS.v(), r.trueComps);
+    EXPECT_STREQ(m.CHEMID.v(), r.chemId);
+    EXPECT_EQ(b.spec("QR"), r.qr);
+    EXPECT_EQ(b.spec("UA"), r.ua);
+    if (std::string(r.flashSet) == "ZQ_PEFLASH2_SET1") {
+      // The electrolyte flash takes the phases and the chemistry by name.
+      EXPECT_STREQ(m.PEFLASH2(1).VALIDPHASES.v(), "Vapor-Liquid");
+      EXPECT_STREQ(m.PEFLASH2(1).CHEMID.v(), "Chemistry.C1");
+    }
+  }
+}
+
+TEST(CondenserAssignments, EvenFractionsAndPowerLawReferences) {
+  struct Row {
+    Options options;
+    const char* reference;  // the reference flow set, or null
+    double expected;
+  };
+  // VAPIN.F 40 and MW 50 as the user's, before the build.
+  const Row rows[] = {
+      {{{"HTCOPT", KRValue("Power-Law Process")}, {"HTCBASIS", KRValue("Mole")}}, "F_REF", 40.0},
+      {{{"HTCOPT", KRValue("Power-Law Process")}}, "FM_REF", 2000.0},
+      {{{"HTCOPT", KRValue("Power-Law Medium")}, {"HEATOPT", KRValue("LMTD")}}, "FM_REF", 700.0},
+      {{{"HTCOPT", KRValue("Film Coefficient")}, {"HEATOPT", KRValue("LMTD")}}, "FM_PROC_REF", 2000.0},
+      {{{"HTCOPT", KRValue("Film Coefficient")}, {"HEATOPT", KRValue("LMTD")},
+        {"HTCBASIS", KRValue("Mole")}}, "F_PROC_REF", 40.0},
+  };
+  for (const Row& r : rows) {
+    Options options = r.options;
+    options.insert(options.end(), {{"VAPIN.F", KRValue(40.0)}, {"MW", KRValue(50.0)},
+                                   {"FL_MED", KRValue(700.0)}, {"UA", KRValue(120.0)}});
+    Built b({.components = "A\"B\"C\"", .options = options});
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    EXPECT_DOUBLE_EQ(b.get(r.reference), r.expected) << r.reference;
+    EXPECT_DOUBLE_EQ(b.get("UA_REF"), 120.0);
+    for (const char* array : {"X", "X1", "X2", "Y"})
+      EXPECT_DOUBLE_EQ(b.get(std::string(array) + "(\"B\")"), 1.0 / 3.0) << array;
+  }
+}
+
+// --- equations per configuration ----------------------------------------------------------------
+std::vector<std::string> Named(const char* prefix, int first, int last) {
+  std::vector<std::string> out;
+  for (int k = first; k <= last; ++k) out.push_back(prefix + std::to_string(k));
+  return out;
+}
+
+TEST(CondenserEquations, NamesAndCountsPerConfiguration) {
+  struct Row {
+    const char* config;
+    std::vector<std::string> present, absent;
+    int equations, nonZeros;
+  };
+  const Row rows[] = {
+      {"CONDENSER_C1_two_phase_duty",
+       {"ZQ_Eqn1", "ZQ_Eqn12", "ZQ_Eqn58", "ZQ_Eqn59", "ZQ_Eqn61", "ZQ_Eqn62", "ZQ_Eqn71[1]",
+        "ZQ_Eqn72", "ZQ_Eqn88", "ZQ_Eqn95"},
+       {"ZQ_Eqn13", "ZQ_Eqn60", "ZQ_Eqn63", "ZQ_Eqn86", "HTC_PLH_UA_mass"}, 28, 66},
+      {"CONDENSER_C2_electrolyte_feeds_power_law_process",
+       {"ZQ_Eqn13", "ZQ_Eqn25", "ZQ_Eqn60", "ZQ_Eqn66", "ZQ_Eqn67", "ZQ_Eqn73", "ZQ_Eqn74",
+        "ZQ_Eqn75", "HTC_PLH_UA_mass"},
+       {"ZQ_Eqn1", "ZQ_Eqn59", "ZQ_Eqn63", "ZQ_Eqn65"}, 32, 108},
+      {"CONDENSER_C3_electrolyte_duty", {"ZQ_Eqn60", "ZQ_Eqn63", "ZQ_Eqn64", "ZQ_Eqn71[1]"},
+       {"ZQ_Eqn61", "ZQ_Eqn66"}, 30, 80},
+      {"CONDENSER_C4_three_phase_lmtd_film_tube_side",
+       {"ZQ_Eqn26", "ZQ_Eqn41", "ZQ_Eqn65", "ZQ_Eqn67", "ZQ_Eqn76", "ZQ_Eqn78", "ZQ_Eqn79[1]",
+        "ZQ_Eqn80", "ZQ_Eqn90", "ZQ_Eqn92[1]", "ZQ_Eqn94", "HTC_film_htcp_mole",
+        "HTC_film_htcm_mass", "HTC_film_UA_HT"},
+       {"ZQ_Eqn1", "ZQ_Eqn42", "ZQ_Eqn86", "HTC_film_UA_HS"}, 42, 147},
+      {"CONDENSER_C5_free_water_lmtd_low_medium_film_shell_side",
+       {"ZQ_Eqn42", "ZQ_Eqn57", "ZQ_Eqn61", "HTC_film_htcp_mass", "HTC_film_UA_HS"},
+       {"ZQ_Eqn26", "ZQ_Eqn1"}, 42, 129},
+      {"CONDENSER_C6_evaporating_evaporation_limits",
+       {"ZQ_Eqn81", "ZQ_Eqn84", "ZQ_Eqn85", "HTC_PLH_UA_mole"}, {"ZQ_Eqn72"}, 32, 82},
+      {"CONDENSER_C7_heat_in_without_outlet", {"ZQ_Eqn72", "ZQ_Eqn86"}, {"ZQ_Eqn87"}, 29, 68},
+      {"CONDENSER_C8_lmtd_power_law_medium", {"ZQ_Eqn79[1]", "HTC_PLH_UA_mass"}, {"ZQ_Eqn92[1]"}, 32, 86},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Built b(Case(r.config));
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    const std::vector<std::string> names = b.names();
+    auto has = [&](const std::string& n) {
+      return std::find(names.begin(), names.end(), n) != names.end();
+    };
+    for (const auto& n : r.present) EXPECT_TRUE(has(n)) << n;
+    for (const auto& n : r.absent) EXPECT_FALSE(has(n)) << n;
+    EXPECT_EQ(b.prepared.equations, r.equations);
+    EXPECT_EQ(b.prepared.nonZeros, r.nonZeros);
+  }
+}
+
+// The tree as sent: operator codes, literals by kind (r real, i integer)
+// and terms by their path below the condenser.
+std::string Tree(const ZQ_EquationRecord::Equation& e) {
+  std::string out;
+  for (const ZQ_TreeNode& n : e.tree) {
+    if (!out.empty()) out += ' ';
+    switch (n.kind) {
+      case ZQ_TreeNode::Op: out += std::to_string(n.op); break;
+      case ZQ_TreeNode::Real: out += "r" + KRValue(n.real).Text(); break;
+      case ZQ_TreeNode::Int: out += "i" + std::to_string(n.integer); break;
+      case ZQ_TreeNode::Term: {
+        std::string path = n.var->PathName();
+        out += path.rfind("M.", 0) == 0 ? path.substr(2) : path;
+        break;
+      }
+      default: out += "?"; break;
+    }
+  }
+  return out;
+}
+
+TEST(CondenserEquations, TreesTheHostReceives) {
+  struct Row {
+    const char* config;
+    const char* equation;
+    const char* tree;  // null: only that it exists
+  };
+  const Row rows[] = {
+      {"CONDENSER_C1_two_phase_duty", "ZQ_Eqn58", "19 r-1 LIQOUT.FRAC"},
+      {"CONDENSER_C1_two_phase_duty", "ZQ_Eqn59", "20 LIQOUT.F 19 VAPIN.F 44 0"},
+      {"CONDENSER_C1_two_phase_duty", "ZQ_Eqn71[1]", nullptr},
+      {"CONDENSER_C3_electrolyte_duty", "ZQ_Eqn60",
+       "20 19 VAPIN.F 44 0 21 LIQOUT.F 20 r1 44 GEN(\"BENZENE\") GEN(\"TOLUENE\") 0"},
+      {"CONDENSER_C4_three_phase_lmtd_film_tube_side", "ZQ_Eqn78",
+       "20 Q 22 21 21 98 FL_MED EPS HEATCP 20 TMED_IN TMED_OUT UCF18"},
+      {"CONDENSER_C4_three_phase_lmtd_film_tube_side", "HTC_film_UA_HT",
+       "20 22 A_EXCH 19 UA EPS 19 19 22 i1 19 HTC_MED EPS 22 22 D_O D_I 19 HTC_PROC EPS 22 21 21 "
+       "UCF15 D_O 37 22 D_O D_I 21 i2 KW"},
+      {"CONDENSER_C4_three_phase_lmtd_film_tube_side", "ZQ_Eqn92[1]", nullptr},
+      {"CONDENSER_C7_heat_in_without_outlet", "ZQ_Eqn72",
+       "19 OUT_HS.Q 20 QR 44 IN_HS.CONNECTION(\"h1\").Q 0"},
+      {"CONDENSER_C7_heat_in_without_outlet", "ZQ_Eqn86", "1 OUT_HS.Q"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.config) + " " + r.equation);
+    Built b(Case(r.config));
+    b.names();
+    const auto* e = b.equation(r.equation);
+    ASSERT_NE(e, nullptr);
+    if (r.tree) EXPECT_EQ(Tree(*e), r.tree);
+  }
+  // C2's feeds enter the total balance's sum.
+  Built c2(Case("CONDENSER_C2_electrolyte_feeds_power_law_process"));
+  c2.names();
+  ASSERT_NE(c2.equation("ZQ_Eqn60"), nullptr);
+  EXPECT_EQ(Tree(*c2.equation("ZQ_Eqn60")),
+            "20 19 VAPIN.F 44 FON.CONNECTION(\"f1\").F FON.CONNECTION(\"f2\").F 0 21 LIQOUT.F 20 "
+            "r1 44 GEN(\"BENZENE\") GEN(\"TOLUENE\") 0");
+}
+
+}  // namespace
+
