@@ -4,13 +4,16 @@
 // property package.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "models/column/condenser.h"
 #include "platform/base/components.h"
+#include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
@@ -428,12 +431,6 @@ TEST(CondenserAssignments, EvenFractionsAndPowerLawReferences) {
 }
 
 // --- equations per configuration ----------------------------------------------------------------
-std::vector<std::string> Named(const char* prefix, int first, int last) {
-  std::vector<std::string> out;
-  for (int k = first; k <= last; ++k) out.push_back(prefix + std::to_string(k));
-  return out;
-}
-
 TEST(CondenserEquations, NamesAndCountsPerConfiguration) {
   struct Row {
     const char* config;
@@ -528,7 +525,9 @@ TEST(CondenserEquations, TreesTheHostReceives) {
     b.names();
     const auto* e = b.equation(r.equation);
     ASSERT_NE(e, nullptr);
-    if (r.tree) EXPECT_EQ(Tree(*e), r.tree);
+    if (r.tree) {
+      EXPECT_EQ(Tree(*e), r.tree);
+    }
   }
   // C2's feeds enter the total balance's sum.
   Built c2(Case("CONDENSER_C2_electrolyte_feeds_power_law_process"));
@@ -537,6 +536,250 @@ TEST(CondenserEquations, TreesTheHostReceives) {
   EXPECT_EQ(Tree(*c2.equation("ZQ_Eqn60")),
             "20 19 VAPIN.F 44 FON.CONNECTION(\"f1\").F FON.CONNECTION(\"f2\").F 0 21 LIQOUT.F 20 "
             "r1 44 GEN(\"BENZENE\") GEN(\"TOLUENE\") 0");
+}
+
+// --- solved cases ---------------------------------------------------------------------------------
+
+// The property package of the named components, for hand values.
+ferrant::PropertyPackage Package(std::initializer_list<const char*> names) {
+  std::vector<const ferrant::ComponentData*> data;
+  for (const char* n : names) data.push_back(ferrant::FindComponent(n));
+  return ferrant::PropertyPackage(data);
+}
+// The temperature at which Σ z K(T) = 1 (bubble) or Σ z / K(T) = 1 (dew),
+// by bisection on the package's K-values (the ideal liquid's do not depend
+// on the composition).
+double Saturation(const ferrant::PropertyPackage& pkg, const std::vector<double>& z, double p,
+                  bool bubble) {
+  auto excess = [&](double t) {
+    const auto k = pkg.KValues(t, p, z);
+    double s = 0.0;
+    for (size_t i = 0; i < z.size(); ++i) s += bubble ? z[i] * k[i].v : z[i] / k[i].v;
+    return bubble ? s - 1.0 : 1.0 - s;
+  };
+  double lo = 0.0, hi = 300.0;
+  for (int it = 0; it < 200; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    (excess(mid) > 0.0 ? hi : lo) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+const double kP = 1.01325;  // bar
+
+// A condenser on its own with its inlet given: the state of VAPIN, the
+// pressure drop and whatever else the case fixes.
+struct Solved : Built {
+  Solved(const conformance::Config& c, const Values& fixed) : Built(c) {
+    EXPECT_TRUE(result.ok) << result.error;
+    for (const auto& [path, v] : fixed) fix(path, v);
+  }
+  void fix(const std::string& path, double v) {
+    EXPECT_TRUE(fs.SetSpec("M." + path, ZQ_Fixed)) << fs.Error();
+    set(path, v);
+  }
+  // A start near the answer: temperature, vapour fraction, and the
+  // densities and outlet volume that follow from them.
+  void start(double t, double vf) {
+    const double rhoV = kP / (0.0831446 * (t + 273.15));
+    const double rhoL = 9.5;
+    const double rho = 1.0 / (vf / rhoV + (1.0 - vf) / rhoL);
+    for (const char* p : {"T", "PFLASH2(1).T", "LIQOUT.T"}) set(p, t);
+    for (const char* p : {"VF", "PFLASH2(1).VF", "PFLASH2(1).VFW"}) set(p, vf);
+    for (const char* p : {"LF", "PFLASH2(1).LF"}) set(p, 1.0 - vf);
+    set("RHOV", rhoV);
+    set("RHOL", rhoL);
+    set("RHO", rho);
+    set("LIQOUT.V", 1.0 / rho);
+  }
+  bool solve() {
+    zek::SolveResult r = zek::SolveSteadyState(fs);
+    EXPECT_TRUE(r.ok) << r.message;
+    return r.ok;
+  }
+};
+
+
+Values Inlet(const std::vector<std::pair<const char*, double>>& z, double f, double h) {
+  Values v = {{"VAPIN.F", f}, {"VAPIN.P", kP}, {"VAPIN.H", h}, {"P_DIFF", 0.0}};
+  for (auto [c, x] : z) v.push_back({std::string("VAPIN.Z(\"") + c + "\")", x});
+  return v;
+}
+
+TEST(CondenserSolved, TotalCondenserAtAGivenDuty) {
+  const auto pkg = Package({"BENZENE", "TOLUENE"});
+  const std::vector<double> z = {0.5, 0.5};
+  const double tBubble = Saturation(pkg, z, kP, true), tDew = Saturation(pkg, z, kP, false);
+  const double hIn = pkg.VapourEnthalpy(tDew, z).v, hOut = pkg.LiquidEnthalpy(tBubble, z).v;
+  const double eps = 1e-5, f = 100.0;
+  // The energy balance divides by VAPIN.F + EPS.
+  const double qr = (f + eps) * (hOut - hIn);
+  Solved s({.components = "BENZENE\"TOLUENE\""},
+           Join({Inlet({{"BENZENE", 0.5}, {"TOLUENE", 0.5}}, f, hIn), {{"QR", qr}}}));
+  s.start(tBubble - 2.0, 0.0);
+  ASSERT_TRUE(s.solve());
+  EXPECT_NEAR(s.get("T"), tBubble, 1e-6);
+  EXPECT_NEAR(s.get("VF"), 0.0, 1e-8);
+  EXPECT_NEAR(s.get("LIQOUT.F"), f, 1e-9);
+  EXPECT_NEAR(s.get("LIQOUT.Z(\"BENZENE\")"), 0.5, 1e-12);
+  EXPECT_NEAR(s.get("LIQOUT.H") - s.get("VAPIN.H"), s.get("Q") / (f + eps), 1e-12);
+  EXPECT_NEAR(s.get("Q"), qr, 1e-9 * std::fabs(qr));
+  EXPECT_NEAR(s.get("OUT_HS.Q"), -qr, 1e-9 * std::fabs(qr));
+  EXPECT_NEAR(s.get("LIQOUT.P"), kP, 1e-12);
+  EXPECT_NEAR(s.get("P"), kP, 1e-12);
+}
+
+// Saturated benzene-toluene vapour, 100 kmol/h, its hand values.
+struct SaturatedVapour {
+  ferrant::PropertyPackage pkg = Package({"BENZENE", "TOLUENE"});
+  std::vector<double> z = {0.5, 0.5};
+  double tDew = Saturation(pkg, z, kP, false);
+  double hIn = pkg.VapourEnthalpy(tDew, z).v;
+  Values inlet(double f = 100.0) const {
+    return Join({Inlet({{"BENZENE", 0.5}, {"TOLUENE", 0.5}}, f, hIn), {{"VAPIN.T", tDew}}});
+  }
+};
+
+// While the duty fades near T_MAX the process receives Q, the heat ports
+// carry QR: heat is then not conserved between them.
+TEST(CondenserSolved, HeatingNearTMaxReceivesLessThanThePortsCarry) {
+  SaturatedVapour v;
+  const double qr = 0.2, tMax = v.tDew + 6.0, band = 5.0;
+  Solved s({.components = "BENZENE\"TOLUENE\""}, Join({v.inlet(), {{"QR", qr}}}));
+  ASSERT_TRUE(s.fs.SetValue("T_MAX", KRValue(tMax))) << s.fs.Error();
+  ASSERT_TRUE(s.fs.SetValue("DELTA_T", KRValue(band))) << s.fs.Error();
+  s.start(v.tDew + 3.0, 1.0);
+  ASSERT_TRUE(s.solve());
+  const double t = s.get("T"), x = (tMax - t) / band;
+  EXPECT_GT(t, tMax - band);
+  EXPECT_NEAR(s.get("Q"), qr * x * x * (3.0 - 2.0 * x), 1e-12);
+  EXPECT_LT(s.get("Q"), qr);
+  EXPECT_NEAR(s.get("OUT_HS.Q"), -qr, 1e-12);
+}
+
+TEST(CondenserSolved, PowerLawWithTheUsersReferences) {
+  SaturatedVapour v;
+  // References set by the user outrank those the assignments take from
+  // the current values.
+  Solved s({.components = "BENZENE\"TOLUENE\"",
+            .options = {{"HTCOPT", KRValue("Power-Law Process")},
+                        {"HTCBASIS", KRValue("Mole")},
+                        {"F_REF", KRValue(100.0)},
+                        {"UA_REF", KRValue(150.0)},
+                        {"UEXP", KRValue(0.8)}}},
+           v.inlet(200.0));
+  s.start(v.tDew, 1.0);
+  ASSERT_TRUE(s.solve());
+  EXPECT_DOUBLE_EQ(s.get("UA_REF"), 150.0);
+  EXPECT_NEAR(s.get("UA"), 150.0 * std::pow(2.0, 0.8), 1e-9);
+}
+
+// Partial condensation against a cooling medium by the log-mean
+// difference, UA from the film coefficients and the tube wall.
+TEST(CondenserSolved, LmtdWithFilmCoefficients) {
+  SaturatedVapour v;
+  const double tIn = 20.0, flow = 20000.0, cp = 4.2, area = 10.0;
+  Solved s({.components = "BENZENE\"TOLUENE\"",
+            .options = {{"HEATOPT", KRValue("LMTD")},
+                        {"HTCOPT", KRValue("Film Coefficient")},
+                        {"HTCBASIS", KRValue("Mole")},
+                        {"CALCTYPE", KRValue("Process on tube-side")}}},
+           Join({v.inlet(),
+                 {{"TMED_IN", tIn}, {"FL_MED", flow}, {"HEATCP", cp}, {"A_EXCH", area},
+                  {"HTC_PROC_REF", 1.0}, {"HTC_MED_REF", 2.0}, {"F_PROC_REF", 100.0},
+                  {"FM_MED_REF", flow}}}));
+  s.start(v.tDew - 1.0, 0.9);
+  s.set("TMED_OUT", tIn + 5.0);
+  s.set("LMTD", -60.0);
+  s.set("UA", 5.0);
+  ASSERT_TRUE(s.solve());
+  const double t = s.get("T"), tOut = s.get("TMED_OUT"), q = s.get("Q");
+  const double eps = 1e-5, dO = 0.022225, dI = 0.018823, kw = 45.0;
+  // Film laws at their reference flows: the coefficients are the
+  // references.
+  EXPECT_NEAR(s.get("HTC_PROC"), 1.0, 1e-9);
+  EXPECT_NEAR(s.get("HTC_MED"), 2.0, 1e-9);
+  const double resistances =
+      1.0 / (2.0 + eps) + (dO / dI) / (1.0 + eps) + 1000.0 * dO * std::log(dO / dI) / (2.0 * kw);
+  EXPECT_NEAR(area / (s.get("UA") + eps), resistances, 1e-9 * resistances);
+  // The medium's sensible heat, and the transfer law with the log mean of
+  // medium minus process, counter-current.
+  EXPECT_LT(q, 0.0);
+  EXPECT_NEAR(q, flow * cp * (tIn - tOut) / 1e6, 1e-9);
+  const double hot = tOut - v.tDew, cold = tIn - t;
+  EXPECT_NEAR(s.get("LMTD"), (hot - cold) / std::log(hot / cold), 1e-6);
+  EXPECT_NEAR(q, s.get("UA") * 0.0036 * s.get("LMTD"), 1e-9);
+  EXPECT_GT(s.get("VF"), 0.0);
+  EXPECT_LT(s.get("VF"), 1.0);
+}
+
+TEST(CondenserSolved, EvaporatingMediumTakesTheSmallerDuty) {
+  SaturatedVapour v;
+  struct Row {
+    double flow;        // medium flow, kg/h
+    bool limitedByFlow; // QL holds
+  } rows[] = {{50.0, true}, {5000.0, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.flow);
+    const double lambda = 2.2;
+    Solved s({.components = "BENZENE\"TOLUENE\"",
+              .options = {{"HEATOPT", KRValue("Evaporating")}}},
+             Join({v.inlet(), {{"TMED", 20.0}, {"UA", 1.0}, {"FL_MED", r.flow},
+                               {"LAMBDA_HEAT", lambda}}}));
+    s.start(v.tDew - 1.0, 0.9);
+    ASSERT_TRUE(s.solve());
+    const double ql = -r.flow * lambda * 0.001, qht = 1.0 * 0.0036 * (20.0 - s.get("T"));
+    EXPECT_NEAR(s.get("QL"), ql, 1e-12);
+    EXPECT_NEAR(s.get("QHT"), qht, 1e-12);
+    EXPECT_NEAR(s.get("Q"), std::max(qht, ql), 1e-12);
+    EXPECT_EQ(qht < ql, r.limitedByFlow);
+    EXPECT_DOUBLE_EQ(s.get("QR"), s.get("Q"));
+  }
+}
+
+TEST(CondenserSolved, TwoFeedsMixWithTheVapour) {
+  SaturatedVapour v;
+  conformance::Config c{.components = "BENZENE\"TOLUENE\"", .prepare = Stubs(2, 0, false)};
+  const double qr = -2.0, f1 = 10.0, f2 = 20.0, h1 = v.hIn - 0.01, h2 = v.hIn + 0.01;
+  Values fixed = Join({v.inlet(), {{"QR", qr}}});
+  for (auto [name, f, zb, h] : {std::tuple{"f1", f1, 0.3, h1}, std::tuple{"f2", f2, 0.7, h2}}) {
+    const std::string p = std::string("FON.CONNECTION(\"") + name + "\").";
+    fixed.insert(fixed.end(), {{p + "F", f}, {p + "H", h}, {p + "Z(\"BENZENE\")", zb},
+                               {p + "Z(\"TOLUENE\")", 1.0 - zb}});
+  }
+  Solved s(c, fixed);
+  const double eps = 1e-5, fv = 100.0, out = fv + f1 + f2;
+  s.start(v.tDew - 3.0, 0.5);
+  s.set("LIQOUT.F", out);
+  ASSERT_TRUE(s.solve());
+  EXPECT_NEAR(s.get("LIQOUT.F"), out, 1e-10);
+  EXPECT_NEAR(s.get("LIQOUT.Z(\"BENZENE\")"),
+              ((fv + eps) * 0.5 + f1 * 0.3 + f2 * 0.7) / (out + eps), 1e-12);
+  // Far from the temperature limits the duty is QR.
+  EXPECT_NEAR(s.get("LIQOUT.H"), ((fv + eps) * v.hIn + f1 * h1 + f2 * h2 + qr) / (out + eps),
+              1e-12);
+  EXPECT_GT(s.get("VF"), 0.0);
+  EXPECT_LT(s.get("VF"), 1.0);
+}
+
+// A feed whose list lacks one of the condenser's components: set-up fails
+// with a message naming the port and the component, and nothing crashes.
+TEST(CondenserBadInput, FeedWithoutAComponentOfTheModel) {
+  conformance::Config c{.components = "BENZENE\"TOLUENE\""};
+  c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType& model, bool built) {
+    if (built) return;
+    fs.ComponentList("Short").SetComponents("BENZENE\"");
+    auto& m = static_cast<ZQ_CONDENSER&>(model);
+    if (auto* port = dynamic_cast<ZQ_MATERIALPORT*>(m.FON.CreateConnectionPort("f1", 0)))
+      port->ComponentList.UseList(&fs.ComponentList("Short"));
+  };
+  Built b(c);
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  vandor_test::InstalledMessageLog log;
+  EXPECT_LT(b.model->SetUpEquations(), 0);
+  std::string said;
+  for (const std::string& t : log.texts) said += t + "\n";
+  EXPECT_NE(said.find("FON.CONNECTION(\"f1\").Z(\"TOLUENE\")"), std::string::npos) << said;
 }
 
 }  // namespace
