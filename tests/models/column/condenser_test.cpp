@@ -782,5 +782,61 @@ TEST(CondenserBadInput, FeedWithoutAComponentOfTheModel) {
   EXPECT_NE(said.find("FON.CONNECTION(\"f1\").Z(\"TOLUENE\")"), std::string::npos) << said;
 }
 
+// Pure saturated benzene partly condensed by a medium: the process side
+// stays at the saturation temperature.
+TEST(CondenserSolved, PureBenzeneAgainstAMedium) {
+  const auto pkg = Package({"BENZENE"});
+  const std::vector<double> pure = {1.0};
+  const double ts = Saturation(pkg, pure, kP, true), f = 100.0, ua = 8.0, eps = 1e-5;
+  const double hv = pkg.VapourEnthalpy(ts, pure).v, hl = pkg.LiquidEnthalpy(ts, pure).v;
+  const Values inlet = Join({Inlet({{"BENZENE", 1.0}}, f, hv), {{"VAPIN.T", ts}, {"UA", ua}}});
+  // The liquid fraction a duty q gives (the energy balance divides by
+  // F + EPS).
+  auto liquid = [&](double q) { return -q / ((f + eps) * (hv - hl)); };
+  // One component: the flash is flat in its vapour fraction away from the
+  // answer, so the start lies near it, the flash's own state included.
+  auto startNear = [&](Solved& s, double q) {
+    const double lf = liquid(q);
+    s.start(ts, 1.0 - lf);
+    for (const char* p : {"LIQOUT.H", "PFLASH2(1).H"}) s.set(p, hv + q / (f + eps));
+    s.set("Q", q);
+    s.set("PFLASH2(1).HV", hv);
+    s.set("PFLASH2(1).HL", hl);
+    s.set("PFLASH2(1).K(\"BENZENE\")", 1.0);
+    s.set("PFLASH2(1).S",
+          pkg.VapourEntropy(ts, kP, pure).v * (1.0 - lf) + pkg.LiquidEntropy(ts, pure).v * lf);
+  };
+  {
+    SCOPED_TRACE("Constant temperature");
+    Solved s({.components = "BENZENE\"", .options = {{"HEATOPT", KRValue("Constant temperature")}}},
+             Join({inlet, {{"TMED", 30.0}}}));
+    const double q = ua * 0.0036 * (30.0 - ts);
+    startNear(s, q);
+    ASSERT_TRUE(s.solve());
+    EXPECT_NEAR(s.get("T"), ts, 1e-6);
+    EXPECT_NEAR(s.get("Q"), q, 1e-9);
+    EXPECT_NEAR(s.get("LF"), liquid(q), 1e-9);
+  }
+  {
+    SCOPED_TRACE("LMTD");
+    const double tIn = 20.0, flow = 20000.0, cp = 4.2;
+    Solved s({.components = "BENZENE\"", .options = {{"HEATOPT", KRValue("LMTD")}}},
+             Join({inlet, {{"TMED_IN", tIn}, {"FL_MED", flow}, {"HEATCP", cp}}}));
+    // The process side is isothermal: the medium approaches T_sat
+    // exponentially along the exchanger.
+    const double tOut = ts - (ts - tIn) * std::exp(-3600.0 * ua / (flow * cp));
+    const double q = flow * cp * (tIn - tOut) / 1e6;
+    startNear(s, q);
+    s.set("TMED_OUT", tOut);
+    s.set("LMTD", ((tOut - ts) - (tIn - ts)) / std::log((tOut - ts) / (tIn - ts)));
+    ASSERT_TRUE(s.solve());
+    EXPECT_NEAR(s.get("T"), ts, 1e-6);
+    EXPECT_NEAR(s.get("TMED_OUT"), tOut, 1e-6);
+    EXPECT_NEAR(s.get("Q"), q, 1e-8);
+    EXPECT_LT(s.get("Q"), 0.0);
+    EXPECT_NEAR(s.get("LF"), liquid(q), 1e-8);
+  }
+}
+
 }  // namespace
 
