@@ -838,5 +838,66 @@ TEST(CondenserSolved, PureBenzeneAgainstAMedium) {
   }
 }
 
+// "Liquid-Only" is a valid phase option without a flash: the assembly
+// refuses the system and names what lacks an equation.
+TEST(CondenserBadInput, LiquidOnlyLeavesTheOutletStateWithoutEquations) {
+  Built b({.components = "BENZENE\"TOLUENE\"", .options = {{"VALIDPHASES", KRValue("Liquid-Only")}}});
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  zek::Assembly a(b.fs);
+  EXPECT_FALSE(a.Assemble());
+  EXPECT_NE(a.Error().find("M."), std::string::npos) << a.Error();
+}
+
+// The power laws' derivative rule at a zero or negative flow ratio, with
+// its two messages.
+TEST(CondenserEquations, PowerLawAtAZeroOrNegativeBase) {
+  struct Row {
+    double flow, exponent;
+    const char* message;  // null: none
+    double exponentEntry;
+  };
+  const double largest = 1.7976931348623157e308;
+  const Row rows[] = {
+      {0.0, 0.8, nullptr, 0.0},  // p = 0: all entries 0, silent
+      {0.0, 0.0, nullptr, largest},
+      {0.0, -0.5, "Calculating analytic derivative: left of 'raise to power of' must not be zero",
+       largest},
+      {-10.0, 2.0, "Calculating analytic derivative: left of 'raise to power of' must not be negative",
+       0.0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.flow) + " ^ " + std::to_string(r.exponent));
+    Built b({.components = "BENZENE\"TOLUENE\"",
+             .options = {{"HTCOPT", KRValue("Power-Law Process")}, {"HTCBASIS", KRValue("Mole")}}});
+    b.set("VAPIN.F", r.flow);
+    b.set("UEXP", r.exponent);
+    b.set("UA_REF", 150.0);
+    b.set("F_REF", 100.0);
+    b.names();
+    const auto* e = b.equation("HTC_PLH_UA_mole");
+    ASSERT_NE(e, nullptr);
+    std::vector<double> jac(b.prepared.nonZeros, -99.0);
+    vandor_test::InstalledMessageLog log;
+    ASSERT_GE(b.model->Jacobian(jac.data(), 0, 0), 0);
+    // UA, UA_REF, VAPIN.F, F_REF, UEXP: the last three from the rule.
+    const double* entries = jac.data() + e->firstNonZero;
+    EXPECT_EQ(entries[0], 1.0);
+    if (r.flow == 0.0) {
+      EXPECT_EQ(entries[2], 0.0);
+      EXPECT_EQ(entries[3], 0.0);
+    } else {
+      // d/dF of -UA_REF (F/F_REF)^2.
+      EXPECT_NEAR(entries[2], -150.0 * 2.0 * r.flow / (100.0 * 100.0), 1e-12);
+    }
+    EXPECT_EQ(entries[4], r.exponentEntry);
+    if (r.message) {
+      ASSERT_EQ(log.texts.size(), 1u);
+      EXPECT_EQ(log.texts[0], r.message);
+    } else {
+      EXPECT_TRUE(log.texts.empty());
+    }
+  }
+}
+
 }  // namespace
 
