@@ -12,6 +12,20 @@
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
 
+namespace vandor::condenser {
+// The components of list `a` also in each of the others, in a's order: a's
+// own set when they are all one list (the usual case: ports and flashes
+// take their holder's list), else a working copy intersected with each.
+template <class... L>
+auto CommonComponents(ZQ_COMPONENTLISTNAME& a, L&... others) {
+  ZQ_COMPONENTLIST& first = *a;
+  if (((&*others == &first) && ...)) return dsl::each(first.Components);
+  ZQ_SetValue common(first.Components.v());
+  ((common *= (*others).Components.v()), ...);
+  return dsl::each(dsl::strs(common));
+}
+}  // namespace vandor::condenser
+
 template <class M>
 void ZQ_CONDENSER::equationsBody(M& m) {
   using namespace vandor::dsl;
@@ -20,10 +34,7 @@ void ZQ_CONDENSER::equationsBody(M& m) {
   // Block condition sets: 1..1 when the flash is the selected one, else
   // empty.
   auto when = [&](Flash f) { return range(1, flash == f ? 1 : 0); };
-  // A flash's components that are also in a second list.
-  auto common = [](auto& flashElement, ZQ_COMPONENTLISTNAME& list) {
-    return strs(Intersect((*flashElement.ComponentList).Components, (*list).Components));
-  };
+  using vandor::condenser::CommonComponents;
 
   // Block k over the element of `array` when flash `f` is the selected
   // one; the block keeps its number when empty.
@@ -39,7 +50,7 @@ void ZQ_CONDENSER::equationsBody(M& m) {
   // Equation k per component of the flash also in `list`.
   auto tieEach = [&](int k, auto& array, Flash f, auto of, auto& to, auto& list) {
     links(k, array, f, [&](auto& fl) {
-      for (const char* c : each(common(fl, list))) m.eq(k, (fl.*of)(c) == to(c));
+      for (const char* c : CommonComponents(fl.ComponentList, list)) m.eq(k, (fl.*of)(c) == to(c));
     });
   };
 
@@ -116,14 +127,12 @@ void ZQ_CONDENSER::equationsBody(M& m) {
   m.block(60, [&] {
     if (feeds.v().SetSize() == 0) {
       if (noGeneration) {
-        for (const char* c : each(strs(Intersect((*LIQOUT.ComponentList).Components,
-                                                 (*VAPIN.ComponentList).Components))))
+        for (const char* c : CommonComponents(LIQOUT.ComponentList, VAPIN.ComponentList))
           m.eq(61, LIQOUT.Z(c) == VAPIN.Z(c));
         m.eq(62, LIQOUT.H == VAPIN.H + Q / (VAPIN.F + eps));
       } else {
-        const ZQ_SetValue both = Intersect((*VAPIN.ComponentList).Components,
-                                           (*LIQOUT.ComponentList).Components);
-        for (const char* c : each(strs(Intersect(both, (*ComponentList).Components))))
+        for (const char* c :
+             CommonComponents(VAPIN.ComponentList, LIQOUT.ComponentList, ComponentList))
           m.eq(63, VAPIN.F * VAPIN.Z(c) == LIQOUT.F * (LIQOUT.Z(c) - GEN(c)));
         m.eq(64, (LIQOUT.F + eps) * LIQOUT.H == (VAPIN.F + eps) * VAPIN.H + Q);
       }

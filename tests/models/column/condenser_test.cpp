@@ -899,5 +899,23 @@ TEST(CondenserEquations, PowerLawAtAZeroOrNegativeBase) {
   }
 }
 
+// Links and balances over two lists run over the components both hold: an
+// inlet whose list lacks toluene gives one "ZQ_Eqn61", not two.
+TEST(CondenserEquations, ComponentsMissingFromOneListGetNoLink) {
+  conformance::Config c{.components = "BENZENE\"TOLUENE\"",
+                        .options = {{"VAPIN.ComponentList", KRValue("Short")}}};
+  c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+    if (!built) fs.ComponentList("Short").SetComponents("BENZENE\"");
+  };
+  Built b(c);
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  const std::vector<std::string> names = b.names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "ZQ_Eqn61"), 1);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "ZQ_Eqn5"), 2);
+  const auto* e = b.equation("ZQ_Eqn61");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(Tree(*e), "20 LIQOUT.Z(\"BENZENE\") VAPIN.Z(\"BENZENE\")");
+}
+
 }  // namespace
 
