@@ -917,5 +917,45 @@ TEST(CondenserEquations, ComponentsMissingFromOneListGetNoLink) {
   EXPECT_EQ(Tree(*e), "20 LIQOUT.Z(\"BENZENE\") VAPIN.Z(\"BENZENE\")");
 }
 
+// A text outside an option type's list is refused by the host, naming the
+// model and the member; letter case alone is no fault.
+TEST(CondenserBadInput, OptionOutsideItsList) {
+  Built b({.components = "BENZENE\"TOLUENE\""});
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  for (const char* option : {"HEATOPT", "HTCOPT", "HTCBASIS", "CALCTYPE"}) {
+    SCOPED_TRACE(option);
+    EXPECT_FALSE(b.fs.SetValue(std::string("M.") + option, KRValue("Condensing")));
+    EXPECT_NE(b.fs.Error().find(std::string("M.") + option), std::string::npos) << b.fs.Error();
+  }
+  EXPECT_TRUE(b.fs.SetValue("M.HEATOPT", KRValue("lmtd"))) << b.fs.Error();
+}
+
+// A zero unit factor or tube size makes a residual non-finite: the host
+// names the model and the equation, and nothing is passed on as a value.
+TEST(CondenserBadInput, NonFiniteResidualsAreNamed) {
+  SaturatedVapour v;
+  struct Row {
+    const char* global;  // a global set to 0, or null
+    const char* member;  // a member set to 0, or null
+    const char* equation;
+  } rows[] = {{"UCF18", nullptr, "ZQ_Eqn78"}, {nullptr, "D_I", "HTC_film_UA_HT"},
+              {nullptr, "KW", "HTC_film_UA_HT"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.equation);
+    Solved s({.components = "BENZENE\"TOLUENE\"",
+              .options = {{"HEATOPT", KRValue("LMTD")},
+                          {"HTCOPT", KRValue("Film Coefficient")},
+                          {"CALCTYPE", KRValue("Process on tube-side")}}},
+             v.inlet());
+    if (r.global) ASSERT_TRUE(s.fs.SetValue(r.global, KRValue(0.0))) << s.fs.Error();
+    if (r.member) s.set(r.member, 0.0);
+    s.start(v.tDew - 1.0, 0.9);
+    zek::SolveResult result = zek::SolveSteadyState(s.fs);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find(std::string("M: ") + r.equation), std::string::npos)
+        << result.message;
+  }
+}
+
 }  // namespace
 
