@@ -1,0 +1,273 @@
+// The column condenser: registration, defaults, flash selection, the
+// equations (condenser_equations.h) and its exports.
+#include "models/column/condenser.h"
+
+#include "models/column/condenser_equations.h"
+
+template <class R>
+void ZQ_CONDENSER::members(R& r) {
+  r(DELTA_T, "DELTA_T", nullptr);
+  r(EPS, "EPS", nullptr);
+  r(GLOBALTIMESCALER, "GLOBALTIMESCALER", "Seconds per model time unit");
+  r(T_MAX, "T_MAX", "Temperature upper limit (C)");
+  r(T_MIN, "T_MIN", "Temperature lower limit (C)");
+  r(UCF15, "UCF15", nullptr);
+  r(UCF18, "UCF18", nullptr);
+  r(UCF6, "UCF6", nullptr);
+  r(TIMESCALER, "TIMESCALER", nullptr);
+  r(MJ_TO_GJ, "MJ_TO_GJ", nullptr);
+  r(VALIDPHASES, "VALIDPHASES", "Valid phases");
+  r(HEATOPT, "HEATOPT", "Heat transfer option");
+  r(LMTDFLOWDIR, "LMTDFLOWDIR", "Flow direction for LMTD calculation");
+  r(HTCOPT, "HTCOPT", "Calculation method for overall heat transfer coeff.");
+  r(HTCBASIS, "HTCBASIS", "Flow basis for HTC powerlaw");
+  r(CALCTYPE, "CALCTYPE", "Calculation type for heat exchanger");
+  r(P_DIFF, "P_DIFF", "Actual pressure drop");
+  r(QR, "QR", "Specified duty");
+  r(Q, "Q", "Actual duty");
+  r(QHT, "QHT", "Heat transfered from evaporating medium");
+  r(QL, "QL", "Heat transfered from medium assuming complete evaporation");
+  r(TMED, "TMED", "Cooling medium temperature");
+  r(UA, "UA", "Overall heat transfer coefficient x area");
+  r(A_EXCH, "A_EXCH", "Exchanger area");
+  r(TMED_IN, "TMED_IN", "Condenser cooling medium inlet temperature");
+  r(TMED_OUT, "TMED_OUT", "Condenser cooling medium outlet temperature");
+  r(LMTD, "LMTD", "Log mean tempemperature difference");
+  r(HEATCP, "HEATCP", "Medium specific heat capacity");
+  r(FL_MED, "FL_MED", "Medium flow rate");
+  r(MASS_MED, "MASS_MED", "Medium mass holdup");
+  r(LAMBDA_HEAT, "LAMBDA_HEAT", "Latent heat of heating/cooling medium");
+  r(LF, "LF", "Liquid fraction");
+  r(LF1, "LF1", "Liquid 1 fraction");
+  r(LF2, "LF2", "Liquid 2 fraction");
+  r(BETA, "BETA", "Moles liquid 1 / total moles liquid");
+  r(VF, "VF", "Vapor fraction");
+  r(X, "X", "Liquid mole fraction");
+  r(X1, "X1", "Liquid 1 mole fraction");
+  r(X2, "X2", "Liquid 2 mole fraction");
+  r(Y, "Y", "Vapor mole fraction");
+  r(HL, "HL", "Liquid molar enthalpy");
+  r(HL1, "HL1", "Liquid 1 molar enthalpy");
+  r(HL2, "HL2", "Liquid 2 molar enthalpy");
+  r(HV, "HV", "Vapor molar enthalpy");
+  r(T, "T", "Heater temperature");
+  r(P, "P", "Heater pressure");
+  r(MW, "MW", "Mixed molar weight");
+  r(MWV, "MWV", "Vapor molar weight");
+  r(MWL, "MWL", "Liquid molar weight");
+  r(MWL1, "MWL1", "Liquid 1 molar weight");
+  r(MWL2, "MWL2", "Liquid 2 molar weight");
+  r(RHO, "RHO", "Molar density");
+  r(RHOV, "RHOV", "Vapor molar density");
+  r(RHOL, "RHOL", "Liquid molar density");
+  r(RHOL1, "RHOL1", "Liquid 1 molar density");
+  r(RHOL2, "RHOL2", "Liquid 2 molar density");
+  r(HTC_PROC, "HTC_PROC", "Process heat transfer coefficient");
+  r(HTC_MED, "HTC_MED", "Medium heat transfer coefficient");
+  r(UA_REF, "UA_REF", "Reference overall heat transfer coefficient");
+  r(HTC_PROC_REF, "HTC_PROC_REF", "Reference process heat transfer coefficient");
+  r(HTC_MED_REF, "HTC_MED_REF", "Reference medium heat transfer coefficient");
+  r(F_REF, "F_REF", "Reference molar flow");
+  r(F_PROC_REF, "F_PROC_REF", "Reference process molar flow");
+  r(FM_REF, "FM_REF", "Reference mass flow");
+  r(FM_PROC_REF, "FM_PROC_REF", "Reference process mass flow");
+  r(FM_MED_REF, "FM_MED_REF", "Reference medium mass flow");
+  r(UEXP, "UEXP", "HTC power-law exponent");
+  r(UEXP_PROC, "UEXP_PROC", "Process power-law exponent");
+  r(UEXP_MED, "UEXP_MED", "Medium HTC power-law exponent");
+  r(D_O, "D_O", "Tube outer diameter");
+  r(D_I, "D_I", "Tube inner diameter");
+  r(KW, "KW", "Tube thermal conductivity");
+  r.port(VAPIN, "VAPIN", nullptr, ZQ_DirInput);
+  r.port(LIQOUT, "LIQOUT", nullptr, ZQ_DirOutput);
+  r.port(FON, "FON", nullptr, ZQ_DirInput);
+  r.port(IN_HS, "IN_HS", nullptr, ZQ_DirInput);
+  r.port(OUT_HS, "OUT_HS", nullptr, ZQ_DirOutput);
+  r(TRUECOMPS, "TRUECOMPS", "Flash uses True Components");
+  r(GEN, "GEN", "Electrolyte chemistry component generation rate");
+  r(CHEMID, "CHEMID", nullptr);
+  r(GLOBALCHEM, "GLOBALCHEM", nullptr);
+  r(SIMAPP, "SIMAPP", "Simulation approach");
+  r(SSIMAPP, "SSIMAPP", nullptr);
+  r(CHEMISTRYNAME, "CHEMISTRYNAME",
+    "Name of the Global Structure of Electrolyte Chemistry Information");
+  r(ZQ_PFLASH2_SET1, "ZQ_PFLASH2_SET1", nullptr);
+  r(PFLASH2, "PFLASH2", nullptr);
+  r(ZQ_PEFLASH2_SET1, "ZQ_PEFLASH2_SET1", nullptr);
+  r(PEFLASH2, "PEFLASH2", nullptr);
+  r(ZQ_PFLASH3_SET1, "ZQ_PFLASH3_SET1", nullptr);
+  r(PFLASH3, "PFLASH3", nullptr);
+  r(ZQ_PFLASH2W_SET1, "ZQ_PFLASH2W_SET1", nullptr);
+  r(PFLASH2W, "PFLASH2W", nullptr);
+}
+template void ZQ_CONDENSER::members<vandor::Registrar>(vandor::Registrar&);
+
+void ZQ_CONDENSER::dims() {
+  (*X).SetDim(*ComponentList);
+  (*X1).SetDim(*ComponentList);
+  (*X2).SetDim(*ComponentList);
+  (*Y).SetDim(*ComponentList);
+  (*GEN).SetDim(*ComponentList);
+  (*PFLASH2).SetDim(ZQ_PFLASH2_SET1);
+  (*PEFLASH2).SetDim(ZQ_PEFLASH2_SET1);
+  (*PFLASH3).SetDim(ZQ_PFLASH3_SET1);
+  (*PFLASH2W).SetDim(ZQ_PFLASH2W_SET1);
+}
+
+ZQ_CONDENSER::Flash ZQ_CONDENSER::SelectedFlash() const {
+  using vandor::dsl::is;
+  if (is(VALIDPHASES, "Vapor-Liquid")) {
+    if (is(TRUECOMPS, "No")) return Flash::TwoPhase;
+    if (is(TRUECOMPS, "Yes")) return Flash::Electrolyte;
+    return Flash::None;
+  }
+  if (is(VALIDPHASES, "Vapor-Liquid-Liquid")) return Flash::ThreePhase;
+  if (is(VALIDPHASES, "Vapor-Liquid-FreeWater")) return Flash::FreeWater;
+  return Flash::None;
+}
+
+bool ZQ_CONDENSER::HeatInWithoutOutlet() {
+  return IN_HS.ConnectionNames().v().SetSize() > 0 && vandor::logical_not(OUT_HS.LINKED.v());
+}
+
+template <class A>
+void ZQ_CONDENSER::globalDefaults(A& a) {
+  a(1, *DELTA_T, 5.0);
+  a(2, *EPS, 1e-05);
+  a(3, *GLOBALTIMESCALER, 3600.0);
+  a(4, *T_MAX, 1995.0);
+  a(5, *T_MIN, -214.0);
+  a(6, *UCF15, 1000.0);
+  a(7, *UCF18, 1000000.0);
+  a(8, *UCF6, 0.0036);
+}
+
+template <class A>
+void ZQ_CONDENSER::internalSets(A& a) {
+  const Flash f = SelectedFlash();
+  auto one = [](bool on) { return ZQ_IntSetValue(1, on ? 1 : 0); };
+  a.set(9, ZQ_PFLASH2_SET1, one(f == Flash::TwoPhase));
+  a.set(10, ZQ_PEFLASH2_SET1, one(f == Flash::Electrolyte));
+  a.set(11, ZQ_PFLASH3_SET1, one(f == Flash::ThreePhase));
+  a.set(12, ZQ_PFLASH2W_SET1, one(f == Flash::FreeWater));
+}
+
+template <class A>
+void ZQ_CONDENSER::assignments(A& a) {
+  using vandor::dsl::each;
+  using vandor::dsl::is;
+  a(13, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
+  a(14, MJ_TO_GJ, 0.001);
+  a(15, VALIDPHASES, "Vapor-Liquid");
+  a(16, HEATOPT, "Constant duty");
+  a(17, LMTDFLOWDIR, "Countercurrent");
+  a(18, QR, 0.0);
+  a(19, QR.SPEC(), ZQ_Fixed);
+  a(20, QHT.UPPER(), 1e10);
+  a(21, QHT.LOWER(), -1e10);
+  a(22, TMED.SPEC(), ZQ_Fixed);
+  a(23, A_EXCH.SPEC(), ZQ_Fixed);
+  a(24, TMED_IN.SPEC(), ZQ_Fixed);
+  a(25, HEATCP.SPEC(), ZQ_Fixed);
+  a(26, FL_MED.SPEC(), ZQ_Fixed);
+  a(27, MASS_MED.SPEC(), ZQ_Fixed);
+  a(28, LAMBDA_HEAT.SPEC(), ZQ_Fixed);
+  // Even start fractions, the count taken afresh for every element.
+  auto even = [&] { return 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()); };
+  for (const char* c : each(ComponentList)) a(29, X(c), even());
+  for (const char* c : each(ComponentList)) a(30, X1(c), even());
+  for (const char* c : each(ComponentList)) a(31, X2(c), even());
+  for (const char* c : each(ComponentList)) a(32, Y(c), even());
+  a(33, UA_REF.SPEC(), ZQ_Fixed);
+  a(34, UA_REF.VALUE(), UA.v());
+  a(35, HTC_PROC_REF.SPEC(), ZQ_Fixed);
+  a(36, HTC_MED_REF.SPEC(), ZQ_Fixed);
+  a(37, F_REF.SPEC(), ZQ_Fixed);
+  a(38, F_PROC_REF.SPEC(), ZQ_Fixed);
+  a(39, FM_REF.SPEC(), ZQ_Fixed);
+  a(40, FM_PROC_REF.SPEC(), ZQ_Fixed);
+  a(41, FM_MED_REF.SPEC(), ZQ_Fixed);
+  a(42, UEXP.SPEC(), ZQ_Fixed);
+  a(43, UEXP.VALUE(), 1);
+  a(44, UEXP_PROC.SPEC(), ZQ_Fixed);
+  a(45, UEXP_PROC.VALUE(), 1);
+  a(46, UEXP_MED.SPEC(), ZQ_Fixed);
+  a(47, UEXP_MED.VALUE(), 1);
+  a(48, D_O.SPEC(), ZQ_Fixed);
+  a(49, D_O.VALUE(), 0.022225);
+  a(50, D_I.SPEC(), ZQ_Fixed);
+  a(51, D_I.VALUE(), 0.018823);
+  a(52, KW.SPEC(), ZQ_Fixed);
+  a(53, KW.VALUE(), 45.0);
+  a(54, TRUECOMPS, "No");
+  for (const char* c : each(ComponentList)) a(55, GEN(c), 0.0);
+
+  // Electrolyte chemistry: the list's options name it and ask for true
+  // components.
+  a(56, GLOBALCHEM, (*ComponentList).OPTIONS("CHEMISTRY").v());
+  a(57, SIMAPP, (*ComponentList).OPTIONS("TRUE-COMP").v());
+  for (const char* s : each(GLOBALCHEM)) a(58, CHEMID, ZQ_Concat("Chemistry.", s));
+  a(59, CHEMISTRYNAME, CHEMID.v());
+  for (const char* s : each(SIMAPP)) a(60, SSIMAPP, s);
+  const bool trueComponents = is(SSIMAPP, "Yes") && GLOBALCHEM.v() != ZQ_StrSetValue("<none>\"") &&
+                              GLOBALCHEM.v() != ZQ_SetValue(8) && is(VALIDPHASES, "Vapor-Liquid");
+  if (trueComponents)
+    a(61, TRUECOMPS, "Yes");
+  else
+    a(62, TRUECOMPS, "No");
+  // The electrolyte flash may not exist yet in the call that selects it:
+  // the statements then wait for the next build round.
+  const int electrolyte = SelectedFlash() == Flash::Electrolyte ? 1 : 0;
+  for (int i : each(vandor::dsl::range(1, electrolyte)))
+    a(63, PEFLASH2(i).VALIDPHASES, VALIDPHASES.v());
+  for (int i : each(vandor::dsl::range(1, electrolyte)))
+    a(64, PEFLASH2(i).CHEMID, CHEMISTRYNAME.v());
+
+  // The specified duty is given, unless incoming heat streams set it or
+  // another option computes it.
+  if (is(HEATOPT, "Constant duty")) {
+    if (HeatInWithoutOutlet())
+      a(65, QR.SPEC(), ZQ_Free);
+    else
+      a(66, QR.SPEC(), ZQ_Fixed);
+  } else if (is(HEATOPT, "Constant temperature")) {
+    a(67, QR.SPEC(), ZQ_Free);
+  } else if (is(HEATOPT, "LMTD")) {
+    a(68, QR.SPEC(), ZQ_Free);
+  } else if (is(HEATOPT, "Evaporating")) {
+    a(69, QR.SPEC(), ZQ_Free);
+  }
+
+  // UA is free exactly where block 68 has equations for it; the laws'
+  // references start at the current values, so every flow ratio starts
+  // at 1.
+  const bool mole = is(HTCBASIS, "Mole"), lmtd = is(HEATOPT, "LMTD");
+  if (is(HTCOPT, "Power-Law Process")) {
+    a(70, UA.SPEC(), ZQ_Free);
+    a(71, UA_REF.VALUE(), UA.v());
+    if (mole)
+      a(72, F_REF.VALUE(), VAPIN.F.v());
+    else
+      a(73, FM_REF.VALUE(), VAPIN.F.v() * MW.v());
+  } else if (is(HTCOPT, "Power-Law Medium") && lmtd) {
+    a(74, UA.SPEC(), ZQ_Free);
+    a(75, UA_REF.VALUE(), UA.v());
+    a(76, FM_REF.VALUE(), FL_MED.v());
+  } else if (is(HTCOPT, "Film Coefficient") && lmtd) {
+    a(77, UA.SPEC(), ZQ_Free);
+    a(78, UA_REF.VALUE(), UA.v());
+    if (mole)
+      a(79, F_PROC_REF.VALUE(), VAPIN.F.v());
+    else
+      a(80, FM_PROC_REF.VALUE(), VAPIN.F.v() * MW.v());
+    a(81, FM_MED_REF.VALUE(), FL_MED.v());
+  } else {
+    a(82, UA.SPEC(), ZQ_Fixed);
+  }
+}
+template void ZQ_CONDENSER::globalDefaults<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_CONDENSER::internalSets<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_CONDENSER::assignments<vandor::Assigner>(vandor::Assigner&);
+
+VR_DEFINE_EQUATIONS(ZQ_CONDENSER)
+VR_MODEL_EXPORTS(CONDENSER)
