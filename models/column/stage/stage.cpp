@@ -1,0 +1,128 @@
+// The column stage: its dimensions and exports.
+#include "models/column/stage/stage.h"
+
+// Every array's index sets, in declaration order; the component list's set
+// is fetched for each array that runs over it.
+void ZQ_STAGE::dims() {
+  auto comps = [this]() -> ZQ_STRINGSET& { return *ComponentList; };
+  (*FL_OVER).SetDim(*LIQDRAWS);
+  (*FV_OVER).SetDim(*VAPDRAWS);
+  (*FL1_OVER).SetDim(*LIQ1DRAWS);
+  (*FL2_OVER).SetDim(*LIQ2DRAWS);
+  (*MC).SetDim(comps());
+  (*HT_WEIRM).SetDim(*HYPASS);
+  (*A_ACTFRACM).SetDim(*HYPASS);
+  (*L_WEIRM).SetDim(*HYPASS);
+  (*DCE_AREAM).SetDim(*HYPASS);
+  (*LEVELPM).SetDim(*HYPASS);
+  (*LEVELPM0).SetDim(*HYPASS);
+  (*QL_OUTM).SetDim(*HYPASS);
+  (*VLP).SetDim(*HYPASS);
+  (*HT_BACKUPM).SetDim(*HYPASS);
+  (*HT_BACKUP_FRACM).SetDim(*HYPASS);
+  (*HT_DOWNCOMERM).SetDim(*HYPASS);
+  (*FLOOD_FACM).SetDim(*HYPASS);
+  (*Y).SetDim(comps());
+  (*X).SetDim(comps());
+  (*Z).SetDim(comps());
+  (*X1).SetDim(*COMP3PHASE);
+  (*X2).SetDim(*COMP3PHASE);
+  (*CBASIS).SetDim(*REACTIONS);
+  (*RPHASE).SetDim(*REACTIONS);
+  (*EXPONENT).SetDim(comps(), *REACTIONS);
+  (*COEF).SetDim(comps(), *REACTIONS);
+  (*PRE_EXP).SetDim(*REACTIONS);
+  (*ACT_ENERGY).SetDim(*REACTIONS);
+  (*TEMP_EXP).SetDim(*REACTIONS);
+  (*RATE).SetDim(comps());
+  (*MWS).SetDim(comps());
+  (*INTV).SetDim(ZQ_INTV_SET1);
+  (*REALV).SetDim(ZQ_REALV_SET1);
+  (*INTBV).SetDim(ZQ_INTBV_SET1);
+  (*REALBV).SetDim(ZQ_REALBV_SET1);
+  (*FL_AB).SetDim(*ABOVES);
+  (*X_AB).SetDim(comps(), *ABOVES);
+  (*HL_AB).SetDim(*ABOVES);
+  (*FV_AB).SetDim(*ABOVES);
+  (*Y_AB).SetDim(comps(), *ABOVES);
+  (*HV_AB).SetDim(*ABOVES);
+  (*VFAB).SetDim(*ABOVES);
+  (*LFAB).SetDim(*ABOVES);
+  (*BETAAB).SetDim(*ABOVES);
+  (*H_ABC).SetDim(*ABOVES);
+  (*T_ABC).SetDim(*ABOVES);
+  (*P_ABC).SetDim(*ABOVES);
+  (*P_RATAB).SetDim(*ABOVES);
+  (*X1_AB).SetDim(comps(), *ABOVES);
+  (*LF1AB).SetDim(*ABOVES);
+  (*HL1_AB).SetDim(*ABOVES);
+  (*X2_AB).SetDim(comps(), *ABOVES);
+  (*LF2AB).SetDim(*ABOVES);
+  (*HL2_AB).SetDim(*ABOVES);
+  (*FT_AB).SetDim(*ABOVES);
+  (*GEN_AB).SetDim(comps(), *ABOVES);
+  (*ZT_AB).SetDim(comps(), *ABOVES);
+  (*FL_ON).SetDim(*ONS);
+  (*X_ON).SetDim(comps(), *ONS);
+  (*HL_ON).SetDim(*ONS);
+  (*FV_ON).SetDim(*ONS);
+  (*Y_ON).SetDim(comps(), *ONS);
+  (*HV_ON).SetDim(*ONS);
+  (*VFON).SetDim(*ONS);
+  (*LFON).SetDim(*ONS);
+  (*BETAON).SetDim(*ONS);
+  (*H_ONC).SetDim(*ONS);
+  (*T_ONC).SetDim(*ONS);
+  (*P_RATON).SetDim(*ONS);
+  (*P_ONC).SetDim(*ONS);
+  (*X1_ON).SetDim(comps(), *ONS);
+  (*LF1ON).SetDim(*ONS);
+  (*HL1_ON).SetDim(*ONS);
+  (*X2_ON).SetDim(comps(), *ONS);
+  (*LF2ON).SetDim(*ONS);
+  (*HL2_ON).SetDim(*ONS);
+  (*FT_ON).SetDim(*ONS);
+  (*GEN_ON).SetDim(comps(), *ONS);
+  (*ZT_ON).SetDim(comps(), *ONS);
+  (*Y_HYT).SetDim(*COMPKELMA);
+  (*X1S).SetDim(*COMPSUB);
+  (*X2S).SetDim(*COMPSUB);
+  (*GEN_SUB).SetDim(comps());
+  (*X_SUB).SetDim(comps());
+  (*FML).SetDim(*LIQDRAWS);
+  (*X1D).SetDim(comps());
+  (*X2D).SetDim(comps());
+  (*RATEELEC).SetDim(comps());
+  (*RATEU).SetDim(comps());
+  (*MCP).SetDim(comps());
+  (*PFLASH2).SetDim(ZQ_PFLASH2_SET1);
+  (*PEFLASH2).SetDim(ZQ_PEFLASH2_SET1);
+  (*PFLASH3).SetDim(ZQ_PFLASH3_SET1);
+  (*PFLASH2W).SetDim(ZQ_PFLASH2W_SET1);
+  (*PLIQSUB).SetDim(ZQ_PLIQSUB_SET1);
+  (*PELIQSUB).SetDim(ZQ_PELIQSUB_SET1);
+  (*PLLESUB).SetDim(ZQ_PLLESUB_SET1);
+  (*PLWESUB).SetDim(ZQ_PLWESUB_SET1);
+  (*PLLEDEC).SetDim(ZQ_PLLEDEC_SET1);
+  (*PLWEDEC).SetDim(ZQ_PLWEDEC_SET1);
+  (*TRAY_FLOOD).SetDim(ZQ_TRAY_FLOOD_SET1);
+  (*PACK_FLOOD).SetDim(ZQ_PACK_FLOOD_SET1);
+  (*PVAPHYT).SetDim(ZQ_PVAPHYT_SET1);
+  (*POW).SetDim(ZQ_POW_SET1);
+  (*USR).SetDim(ZQ_USR_SET1);
+  (*PFLASH2AB).SetDim(ZQ_PFLASH2AB_SET1, *ABOVES);
+  (*PEFLASH2AB).SetDim(ZQ_PEFLASH2AB_SET1, *ABOVES);
+  (*PFLASH3AB).SetDim(ZQ_PFLASH3AB_SET1, *ABOVES);
+  (*PFLASH2WAB).SetDim(ZQ_PFLASH2WAB_SET1, *ABOVES);
+  (*PVAPOUT).SetDim(ZQ_PVAPOUT_SET1);
+  (*PFLASH2ON).SetDim(ZQ_PFLASH2ON_SET1, *ONS);
+  (*PEFLASH2ON).SetDim(ZQ_PEFLASH2ON_SET1, *ONS);
+  (*PFLASH3ON).SetDim(ZQ_PFLASH3ON_SET1, *ONS);
+  (*PFLASH2WON).SetDim(ZQ_PFLASH2WON_SET1, *ONS);
+}
+
+VR_MODEL_EXPORTS(STAGE)
+
+// For libraries that build on this one.
+template class ZQ_External<ZQ_STAGE>;
+template class ZQ_Virtual<ZQ_STAGE>;
