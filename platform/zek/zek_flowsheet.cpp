@@ -404,8 +404,14 @@ void Flowsheet::resolveComponentList(ZQ_Container& c, bool topLevel) {
   } else if (topLevel) {
     auto it = m_modelLists.find(UpperCase(c.Name()));
     cl->UseList(&ComponentList(it == m_modelLists.end() ? "Default" : it->second));
-  } else if (c.Owner() != nullptr) {
-    if (ZQ_COMPONENTLISTNAME* holder = listMember(*c.Owner())) cl->UseList(&**holder);
+  } else {
+    // The nearest holder with a list: a multiport has none of its own, so
+    // its connection ports take the list of the model that holds it.
+    for (ZQ_Container* o = c.Owner(); o != nullptr; o = o->Owner())
+      if (ZQ_COMPONENTLISTNAME* holder = listMember(*o)) {
+        cl->UseList(&**holder);
+        break;
+      }
   }
 }
 
