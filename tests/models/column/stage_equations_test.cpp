@@ -4,8 +4,11 @@
 // keep their numbers when they write nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
+#include "tests/support/message_log.h"
 #include "tests/support/model_tests.h"
 
 // Ends for the stage's ports and multiports: a material outlet and inlet,
@@ -275,5 +279,256 @@ INSTANTIATE_TEST_SUITE_P(Stage, StageConformance, testing::ValuesIn(StageRows())
                          [](const testing::TestParamInfo<conformance::Config>& info) {
                            return info.param.name;
                          });
+
+// One configuration built in a flowsheet, at its point, its equations
+// prepared with the host recording the calls.
+struct Built {
+  explicit Built(const conformance::Config& c) {
+    fs.ComponentList("Default").SetComponents(c.components.c_str());
+    model = static_cast<ZQ_STAGE*>(fs.AddModel("STAGE", "M"));
+    for (const auto& [path, value] : c.options) EXPECT_TRUE(fs.SetValue("M." + path, value)) << path;
+    if (c.prepare) c.prepare(fs, *model, false);
+    EXPECT_TRUE(fs.Build().ok) << fs.Error();
+    if (c.prepare) c.prepare(fs, *model, true);
+    zek::Recorder::instance().start();
+    ok = vandor_test::Prepare(*model, prepared);
+    zek::Recorder::instance().stop();
+    log = zek::Recorder::instance().log();
+  }
+  // The equations the pattern opened: name (without a procedure output's
+  // [k]) and group relative to the stage's first (ZQ_Eqn1, always there,
+  // is in group first + 1), in emission order.
+  std::vector<std::pair<std::string, int>> equations() const {
+    std::vector<std::pair<std::string, int>> out;
+    int first = 0;
+    for (const std::string& l : log) {
+      if (l.rfind("AddEquation(\"", 0) != 0) continue;
+      const std::string name = l.substr(13, l.find('"', 13) - 13);
+      const int group = std::stoi(l.substr(l.rfind(',') + 1));
+      if (out.empty()) first = group - 1;
+      out.emplace_back(name.substr(0, name.find('[')), group - first);
+    }
+    return out;
+  }
+  std::set<std::string> names() const {
+    std::set<std::string> out;
+    for (const auto& e : equations()) out.insert(e.first);
+    return out;
+  }
+  // The tree calls of the first equation named `name`.
+  std::vector<std::string> tree(const std::string& name) const {
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string& l : log) {
+      const bool opens = l.rfind("AddEquation(", 0) == 0;
+      if (in && (opens || l.rfind("AddProc", 0) == 0)) break;
+      if (opens && l.rfind("AddEquation(\"" + name + "\"", 0) == 0) {
+        in = true;
+        continue;
+      }
+      if (in) out.push_back(l.substr(0, l.rfind(',')) + ")");
+    }
+    return out;
+  }
+  zek::Flowsheet fs;
+  ZQ_STAGE* model = nullptr;
+  zek::PreparedObject prepared;
+  testing::AssertionResult ok = testing::AssertionFailure();
+  std::vector<std::string> log;
+};
+
+const conformance::Config& Row(const std::string& name) {
+  static const std::vector<conformance::Config> rows = StageRows();
+  for (const conformance::Config& c : rows)
+    if (c.name == name) return c;
+  static conformance::Config none;
+  ADD_FAILURE() << "no row " << name;
+  return none;
+}
+
+// The block that statement n belongs to, as the stage numbers them: blocks
+// of one statement a piece are runs of consecutive numbers.
+int BlockOf(int n) {
+  struct Range {
+    int first, last, block;  // a run of one-statement blocks when block < 0
+  };
+  static const Range ranges[] = {
+      {1, 1, 1},       {2, 16, 2},      {17, 17, 3},     {18, 21, 4},     {22, 41, 5},
+      {42, 92, -6},    {93, 94, 57},    {95, 112, 58},   {113, 139, 59},  {140, 141, -60},
+      {142, 143, 62},  {144, 147, 63},  {148, 149, 64},  {150, 183, -65}, {184, 236, 99},
+      {237, 239, 100}, {240, 259, 101}, {260, 265, -102}, {266, 269, 108}, {270, 275, -109},
+      {276, 325, 115}, {326, 351, 116}, {352, 352, 117}, {354, 362, 118}, {363, 363, 119},
+      {364, 395, 120}, {396, 401, 121}, {402, 416, 122}, {417, 431, 123}, {432, 438, -124},
+      {439, 444, 131}, {445, 445, 132}, {446, 446, 133}, {447, 489, 134}, {490, 495, -135},
+      {496, 511, 141}, {512, 515, 142}, {516, 516, 143}, {517, 517, 144}, {518, 523, 145},
+      {524, 524, 146}, {525, 525, 147}, {526, 568, 148}};
+  for (const Range& r : ranges)
+    if (n >= r.first && n <= r.last) return r.block > 0 ? r.block : -r.block + (n - r.first);
+  return 0;  // ZQ_Eqn353 and anything outside 1..568
+}
+
+// In every configuration each equation sits in its own block's group, and
+// the groups only rise; blocks that write nothing keep their numbers.
+TEST(StageEquations, EveryEquationInItsBlocksGroup) {
+  for (const conformance::Config& c : StageRows()) {
+    Built b(c);
+    ASSERT_TRUE(b.ok) << c.name;
+    EXPECT_EQ(b.prepared.setupEquations, b.prepared.equations) << c.name;
+    int last = 0;
+    for (const auto& [name, group] : b.equations()) {
+      const int n = std::stoi(name.substr(6));
+      EXPECT_EQ(group, BlockOf(n)) << c.name << " " << name;
+      EXPECT_GE(group, last) << c.name << " " << name;
+      last = group;
+    }
+  }
+}
+
+// Which forms each configuration writes and leaves out.
+TEST(StageEquations, FormsByConfiguration) {
+  struct Case {
+    const char* row;
+    std::vector<const char*> present, absent;
+  };
+  const Case cases[] = {
+      // Stage 1 of 3, a tray: the head is zero, the liquid outlet has it;
+      // weeping and the orifice law on FV_INP; the duty limited by
+      // temperature; no heat to the environment; only VAPOUT.F of the outlet.
+      {"defaults",
+       {"ZQ_Eqn1", "ZQ_Eqn2", "ZQ_Eqn6", "ZQ_Eqn18", "ZQ_Eqn93", "ZQ_Eqn94", "ZQ_Eqn143",
+        "ZQ_Eqn148", "ZQ_Eqn186", "ZQ_Eqn188", "ZQ_Eqn237", "ZQ_Eqn239", "ZQ_Eqn242", "ZQ_Eqn325",
+        "ZQ_Eqn328", "ZQ_Eqn329", "ZQ_Eqn362", "ZQ_Eqn506", "ZQ_Eqn514", "ZQ_Eqn516", "ZQ_Eqn517"},
+       {"ZQ_Eqn142", "ZQ_Eqn352", "ZQ_Eqn353", "ZQ_Eqn361", "ZQ_Eqn490", "ZQ_Eqn507"}},
+      {"middle_stage",
+       {"ZQ_Eqn20", "ZQ_Eqn149", "ZQ_Eqn352", "ZQ_Eqn360", "ZQ_Eqn361", "ZQ_Eqn365", "ZQ_Eqn391",
+        "ZQ_Eqn396", "ZQ_Eqn432", "ZQ_Eqn438", "ZQ_Eqn439", "ZQ_Eqn440", "ZQ_Eqn445", "ZQ_Eqn446",
+        "ZQ_Eqn447", "ZQ_Eqn456", "ZQ_Eqn490", "ZQ_Eqn495", "ZQ_Eqn496", "ZQ_Eqn500", "ZQ_Eqn504",
+        "ZQ_Eqn505", "ZQ_Eqn512", "ZQ_Eqn518", "ZQ_Eqn525", "ZQ_Eqn526", "ZQ_Eqn535"},
+       {"ZQ_Eqn18", "ZQ_Eqn364", "ZQ_Eqn506", "ZQ_Eqn514"}},
+      // Version 12 without reverse flow: the orifice law on VAPIN.F; V
+      // fixed leaves out the volume; the outgoing heat port is connected.
+      {"middle_stage_version_12", {"ZQ_Eqn243"}, {"ZQ_Eqn93", "ZQ_Eqn94", "ZQ_Eqn242", "ZQ_Eqn352"}},
+      {"reflux_drum_flat",
+       {"ZQ_Eqn142", "ZQ_Eqn148", "ZQ_Eqn234", "ZQ_Eqn235", "ZQ_Eqn240", "ZQ_Eqn354", "ZQ_Eqn361",
+        "ZQ_Eqn364"},
+       {"ZQ_Eqn184", "ZQ_Eqn237", "ZQ_Eqn259", "ZQ_Eqn355", "ZQ_Eqn356", "ZQ_Eqn360"}},
+      {"reflux_drum_elliptical", {"ZQ_Eqn355"}, {"ZQ_Eqn354", "ZQ_Eqn356"}},
+      {"reflux_drum_hemispherical", {"ZQ_Eqn356"}, {"ZQ_Eqn354", "ZQ_Eqn355"}},
+      // The sump: the duty ramps down with the liquid; no vapour enters.
+      {"sump", {"ZQ_Eqn234", "ZQ_Eqn235", "ZQ_Eqn259", "ZQ_Eqn326", "ZQ_Eqn327", "ZQ_Eqn357"},
+       {"ZQ_Eqn237", "ZQ_Eqn240", "ZQ_Eqn328", "ZQ_Eqn360"}},
+      // Packing: the outflow without drain flow, no weeping; the vapour
+      // inflow is the holder's (STAGETYPE neither 0 nor 1).
+      {"packed_middle_stage_with_feed", {"ZQ_Eqn187", "ZQ_Eqn259", "ZQ_Eqn518", "ZQ_Eqn526"},
+       {"ZQ_Eqn186", "ZQ_Eqn237", "ZQ_Eqn238", "ZQ_Eqn239", "ZQ_Eqn240"}},
+  };
+  for (const Case& c : cases) {
+    Built b(Row(c.row));
+    ASSERT_TRUE(b.ok) << c.row;
+    const std::set<std::string> names = b.names();
+    for (const char* n : c.present) EXPECT_TRUE(names.count(n)) << c.row << " lacks " << n;
+    for (const char* n : c.absent) EXPECT_FALSE(names.count(n)) << c.row << " has " << n;
+  }
+}
+
+// Sums as the host receives them: operator 44, one body per element in the
+// set's order, operator 0; an empty set gives 44 and 0 at once.
+TEST(StageEquations, SumTreesInSetOrder) {
+  Built b(Row("packed_middle_stage_with_feed"));
+  ASSERT_TRUE(b.ok);
+  EXPECT_EQ(b.tree("ZQ_Eqn1"),
+            (std::vector<std::string>{"AddOp(20)", "AddTerm(M.M)", "AddOp(44)",
+                                      "AddTerm(M.MC(\"BENZENE\"))", "AddTerm(M.MC(\"TOLUENE\"))",
+                                      "AddOp(0)"}));
+  // ZQ_Eqn2 of the first component: the feed sum over the feed's one
+  // connection, and empty sums where nothing is connected.
+  const std::vector<std::string> t = b.tree("ZQ_Eqn2");
+  const std::vector<std::string> feed = {"AddOp(44)", "AddOp(21)",
+                                         "AddTerm(M.FON.CONNECTION(\"f1\").F)",
+                                         "AddTerm(M.FON.CONNECTION(\"f1\").Z(\"BENZENE\"))", "AddOp(0)"};
+  EXPECT_NE(std::search(t.begin(), t.end(), feed.begin(), feed.end()), t.end());
+  int empty = 0;
+  for (size_t k = 0; k + 1 < t.size(); ++k) empty += t[k] == "AddOp(44)" && t[k + 1] == "AddOp(0)";
+  EXPECT_EQ(empty, 10);  // above, four draws, four overflows, relief
+}
+
+// Without components: set-up and pattern agree, block 1 holds M alone and
+// the balances of block 2 are the energy balance only.
+TEST(StageEquations, EmptyComponentList) {
+  conformance::Config c = Row("defaults");
+  c.components = "";
+  Built b(c);
+  ASSERT_TRUE(b.ok);
+  EXPECT_EQ(b.prepared.setupEquations, b.prepared.equations);
+  EXPECT_EQ(b.prepared.setupNonZeros, b.prepared.nonZeros);
+  EXPECT_EQ(b.tree("ZQ_Eqn1"),
+            (std::vector<std::string>{"AddOp(20)", "AddTerm(M.M)", "AddOp(44)", "AddOp(0)"}));
+  const std::set<std::string> names = b.names();
+  EXPECT_FALSE(names.count("ZQ_Eqn2"));
+  EXPECT_FALSE(names.count("ZQ_Eqn17"));
+  EXPECT_TRUE(names.count("ZQ_Eqn6"));
+}
+
+// Equations worked by hand: the residual and the entries, in term order, of
+// one block evaluated alone.
+TEST(StageEquations, ValuesWorkedByHand) {
+  struct Case {
+    const char* row;
+    int block;
+    std::vector<std::pair<std::string, double>> values;
+    double residual;                // of the block's last equation
+    std::vector<double> entries;    // its entries, the block's last ones
+  };
+  const Case cases[] = {
+      // Heat to the environment: QENV = -6 solves it.
+      {"middle_stage", 118,
+       {{"UENV", 0.005}, {"AENV", 20.0}, {"UCF6", 1.0}, {"TAMB", 20.0}, {"T", 80.0}, {"QENV", -6.0}},
+       0.0, {1.0, 1200.0, 0.3, 6.0, -0.1, 0.1}},
+      // The liquid head of the drum: PHEAD = 0.1569064 solves it.
+      {"reflux_drum_flat", 62,
+       {{"RHOML", 800.0}, {"VESHEAD", 1.5}, {"LEVEL", 0.5}, {"PHEAD", 0.0}},
+       -0.1569064, {1.0, -0.000196133, -0.016, -0.0784532, -0.0784532, -15690.64}},
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  for (const Case& c : cases) {
+    Built b(Row(c.row));
+    ASSERT_TRUE(b.ok) << c.row;
+    for (const auto& [path, value] : c.values) {
+      auto* q = dynamic_cast<ZQ_VarParam*>(b.fs.Find(path == "UCF6" || path == "TAMB" ? path : "M." + path));
+      ASSERT_NE(q, nullptr) << path << ": " << b.fs.Error();
+      q->SetValue(value);
+    }
+    const int group = b.model->m_firstGroup + c.block;
+    std::vector<double> res(static_cast<size_t>(b.prepared.equations), nan);
+    std::vector<double> jac(static_cast<size_t>(b.prepared.nonZeros), nan);
+    b.model->Residuals(res.data(), group, 0);
+    b.model->Jacobian(jac.data(), group, 0);
+    std::vector<double> written, entries;
+    for (double r : res)
+      if (!std::isnan(r)) written.push_back(r);
+    for (double e : jac)
+      if (!std::isnan(e)) entries.push_back(e);
+    ASSERT_FALSE(written.empty()) << c.row;
+    EXPECT_NEAR(written.back(), c.residual, 1e-9) << c.row;
+    ASSERT_GE(entries.size(), c.entries.size()) << c.row;
+    const std::vector<double> last(entries.end() - static_cast<long>(c.entries.size()), entries.end());
+    for (size_t k = 0; k < last.size(); ++k)
+      EXPECT_NEAR(last[k], c.entries[k], 1e-9 * std::max(1.0, std::fabs(c.entries[k]))) << c.row << " entry " << k;
+  }
+}
+
+// A feed named in ONS without a connection on FON: the set-up fails with
+// the stage, the member and the index named.
+TEST(StageEquations, FeedNameWithoutConnection) {
+  vandor_test::InstalledMessageLog messages;
+  conformance::Config c = Row("packed_middle_stage_with_feed");
+  c.prepare = Ends{};
+  Built b(c);
+  EXPECT_FALSE(b.ok);
+  std::string all;
+  for (const std::string& t : messages.texts) all += t + "\n";
+  EXPECT_NE(all.find("M.FON"), std::string::npos) << all;
+  EXPECT_NE(all.find("f1"), std::string::npos) << all;
+}
 
 }  // namespace
