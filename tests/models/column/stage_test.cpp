@@ -166,6 +166,17 @@ struct Sheet {
     EXPECT_TRUE(fs.Connect("U.OUT_HS", "S.IN_HS", "h1")) << fs.Error();
     EXPECT_TRUE(fs.SetValue("S.ONS", ZQ_StrSetValue("f1\""))) << fs.Error();
   }
+  // The component list names the chemistry `id` (a structure
+  // "Chemistry.<id>" exists) and asks for true components.
+  void chemistry(const char* id) {
+    auto* structure = vandor::NewObject<ZQ_CHEMISTRY>();
+    structure->AddRef();
+    EXPECT_NE(fs.AdoptStructure(structure, "Chemistry." + std::string(id)), nullptr);
+    structure->SOLUTIONS.SetByUser(ZQ_IntSetValue(1, 1));
+    ZQ_ComponentListOptionArray& options = fs.ComponentList("Default").OPTIONS;
+    options.Set("CHEMISTRY", ZQ_StrSetValue((std::string(id) + "\"").c_str()));
+    options.Set("TRUE-COMP", ZQ_StrSetValue("Yes\""));
+  }
   zek::Flowsheet fs;
   ZQ_STAGE* stage = nullptr;
 };
@@ -180,6 +191,7 @@ struct AssignmentCase {
   ZQ_SpecType tmedOut = ZQ_Free;
   bool lowerBoundsZero = true;
   std::function<void(ZQ_STAGE&)> more = [](ZQ_STAGE&) {};
+  const char* chemistry = nullptr;  // the list's chemistry, with true components asked for
 };
 
 TEST(Stage, AssignmentsOverConfigurations) {
@@ -242,12 +254,31 @@ TEST(Stage, AssignmentsOverConfigurations) {
        11, ZQ_Free},
       {"dynamic heating", {{"HEATOPT", KRValue("Dynamic")}}, false,
        {"PFLASH2", "PFLASH2AB", "PFLASH2ON"}, 11, ZQ_Free, ZQ_Initial},
+      // True components need a vapour-liquid stage and a chemistry that
+      // is not "<none>"; the created flashes are told the phases and the
+      // chemistry.
+      {"true components", {}, true, {"PEFLASH2", "PEFLASH2AB", "PEFLASH2ON", "PVAPOUT"}, 11,
+       ZQ_Free, ZQ_Free, true,
+       [](ZQ_STAGE& st) {
+         EXPECT_STREQ(st.CHEMID.v(), "Chemistry.GC1");
+         EXPECT_STREQ(st.PEFLASH2(1).CHEMID.v(), "Chemistry.GC1");
+         EXPECT_STREQ(st.PEFLASH2(1).VALIDPHASES.v(), "Vapor-Liquid");
+         EXPECT_STREQ(st.PEFLASH2ON(1, "f1").CHEMID.v(), "Chemistry.GC1");
+         EXPECT_EQ(st.T.Spec(), ZQ_Initial);
+       },
+       "GC1"},
+      {"chemistry <none>", {}, false, {"PFLASH2", "PFLASH2AB", "PFLASH2ON"}, 11, ZQ_Fixed,
+       ZQ_Free, true, [](ZQ_STAGE&) {}, "<none>"},
+      {"true components on two liquids", {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+       false, {"PFLASH3", "PFLASH3AB", "PFLASH3ON"}, 11, ZQ_Fixed, ZQ_Free, true,
+       [](ZQ_STAGE&) {}, "GC1"},
       {"reverse flow", {{"REVERSEFLOW", KRValue(true)}}, false,
        {"PFLASH2", "PFLASH2AB", "PFLASH2ON"}, 11, ZQ_Fixed, ZQ_Free, false},
   };
   for (const AssignmentCase& c : cases) {
     SCOPED_TRACE(c.name);
     Sheet s(c.streams);
+    if (c.chemistry) s.chemistry(c.chemistry);
     // Global and external links exist once built: options go in between.
     ASSERT_TRUE(s.fs.Build().ok) << s.fs.Error();
     for (const auto& [path, value] : c.options)
@@ -269,9 +300,11 @@ TEST(Stage, AssignmentsOverConfigurations) {
     EXPECT_EQ(st.TMED_OUT.Spec(), c.tmedOut);
     EXPECT_EQ(st.FV_OUT.m_lower == 0.0 && st.FV_INP.m_lower == 0.0 && st.VAPIN.F.m_lower == 0.0,
               c.lowerBoundsZero);
-    // Defaults every case shares.
-    EXPECT_STREQ(st.TRUECOMPS.v(), "No");
-    EXPECT_EQ(st.MC("BENZENE").Spec(), ZQ_Initial);
+    // Defaults every case shares, and the holdup specifications.
+    const bool trueComponents = st.ZQ_PEFLASH2_SET1.v().SetSize() == 1;
+    EXPECT_STREQ(st.TRUECOMPS.v(), trueComponents ? "Yes" : "No");
+    EXPECT_EQ(st.MC("BENZENE").Spec(), trueComponents ? ZQ_Free : ZQ_Initial);
+    EXPECT_EQ(st.MCP("BENZENE").Spec(), ZQ_Initial);
     EXPECT_EQ(st.X("TOLUENE").v(), 0.5);
     EXPECT_EQ(st.NONS.v(), c.streams ? 1 : 0);
     c.more(st);
