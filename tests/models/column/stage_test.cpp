@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "models/column/stage/stage_assignments.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 
@@ -153,7 +157,7 @@ const char* const kSubModelSets[] = {
 
 // A stage S in a flowsheet of two components.  With `streams` a second
 // stage U sends S one stream from above (a1), one feed (f1, named in ONS)
-// and heat (h1).
+// and heat (h1), and takes a liquid draw (d1).
 struct Sheet {
   explicit Sheet(bool streams) {
     EXPECT_TRUE(fs.SetComponents("Default", "BENZENE\"TOLUENE\"")) << fs.Error();
@@ -164,6 +168,7 @@ struct Sheet {
     EXPECT_TRUE(fs.Connect("U.LIQOUT", "S.FAB", "a1")) << fs.Error();
     EXPECT_TRUE(fs.Connect("U.VAPOUT", "S.FON", "f1")) << fs.Error();
     EXPECT_TRUE(fs.Connect("U.OUT_HS", "S.IN_HS", "h1")) << fs.Error();
+    EXPECT_TRUE(fs.Connect("S.LIQDRAW", "U.LIQIN", "d1")) << fs.Error();
     EXPECT_TRUE(fs.SetValue("S.ONS", ZQ_StrSetValue("f1\""))) << fs.Error();
   }
   // The component list names the chemistry `id` (a structure
@@ -307,6 +312,17 @@ TEST(Stage, AssignmentsOverConfigurations) {
     EXPECT_EQ(st.MCP("BENZENE").Spec(), ZQ_Initial);
     EXPECT_EQ(st.X("TOLUENE").v(), 0.5);
     EXPECT_EQ(st.NONS.v(), c.streams ? 1 : 0);
+    if (c.streams) {
+      // Per-stream and per-draw arrays over their connection names.
+      EXPECT_EQ(st.X_AB("BENZENE", "a1").v(), 0.5);
+      EXPECT_EQ(st.P_RATAB("a1").Spec(), ZQ_Fixed);
+      EXPECT_EQ(st.Y_ON("TOLUENE", "f1").v(), 0.5);
+      EXPECT_EQ(st.P_RATON("f1").Spec(), ZQ_Fixed);
+      EXPECT_EQ(Names(st.LIQDRAWS.v()), (std::vector<std::string>{"d1"}));
+      EXPECT_EQ(st.FML("d1").v(), 1.0);
+      EXPECT_EQ(st.FML("d1").Spec(), ZQ_Fixed);
+      EXPECT_NE(st.FL_OVER.Element("d1"), nullptr);
+    }
     c.more(st);
   }
 }
@@ -345,6 +361,75 @@ TEST(Stage, AssignmentSequence) {
   EXPECT_EQ(pass1, block);
   EXPECT_EQ(seen.front(), std::make_pair(0, 1));
   EXPECT_EQ(seen.back(), std::make_pair(3, 62));
+}
+
+// Stands in for the frame's assigner: hands nothing to the host, notes
+// the kind of value each statement hands.
+struct KindNotes {
+  template <class V>
+  static std::string kindOf(const V& value) {
+    if constexpr (std::is_same_v<V, ZQ_SpecType>) return "spec";
+    else if constexpr (std::is_same_v<V, bool>) return "logical";
+    else if constexpr (std::is_integral_v<V>) return "int";
+    else if constexpr (std::is_floating_point_v<V>) return "real";
+    else if constexpr (std::is_convertible_v<V, const char*>) return "text";
+    else return static_cast<const KRValue&>(value).IsSet() ? "set" : "text";
+  }
+  template <class Target, class V>
+  void operator()(int seq, Target&&, const V& value) {
+    kinds[seq].insert(kindOf(value));
+  }
+  template <class V>
+  void set(int seq, ZQ_Set&, const V& value) {
+    kinds[seq].insert(kindOf(value));
+  }
+  std::map<int, std::set<std::string>> kinds;
+};
+
+// Every statement hands its value in the kind the stage gives it: integers
+// where the stage gives integers (a real 0 is not an integer 0).
+TEST(Stage, ValueKinds) {
+  Sheet s(true);
+  ASSERT_TRUE(s.fs.Build().ok) << s.fs.Error();
+  for (auto [path, value] : {std::pair<const char*, KRValue>{"NHYPASS", KRValue(3)},
+                             {"NR", KRValue(2)}, {"RTYPE", KRValue("USERREACTION")},
+                             {"NINT", KRValue(2)}, {"HEATOPT", KRValue("Dynamic")}})
+    ASSERT_TRUE(s.fs.SetValue(std::string("S.") + path, value)) << s.fs.Error();
+  ASSERT_TRUE(s.fs.Build().ok) << s.fs.Error();
+  KindNotes notes;
+  s.stage->globalDefaults(notes);
+  s.stage->internalSets(notes);
+  s.stage->assignments(notes);
+  auto in = [](int seq, std::initializer_list<std::pair<int, int>> ranges) {
+    for (auto [first, last] : ranges)
+      if (seq >= first && seq <= last) return true;
+    return false;
+  };
+  auto expected = [&](int seq) -> std::string {
+    if (in(seq, {{65, 65}, {67, 68}, {70, 70}, {73, 73}, {80, 80}, {83, 83}, {104, 104},
+                 {106, 106}, {150, 150}, {179, 179}, {223, 225}, {234, 236}}))
+      return "int";
+    if (in(seq, {{20, 20}, {105, 105}, {109, 109}, {112, 121}, {125, 126}, {128, 128},
+                 {130, 131}, {133, 135}, {137, 137}, {139, 142}, {144, 144}, {146, 149},
+                 {151, 151}, {153, 153}, {160, 170}, {175, 175}, {183, 183}, {189, 189},
+                 {196, 196}, {198, 198}, {200, 200}, {203, 203}, {205, 205}, {208, 208},
+                 {213, 213}, {220, 222}, {237, 244}}))
+      return "spec";
+    if (in(seq, {{35, 62}, {71, 71}, {81, 81}, {84, 84}, {88, 90}, {93, 98}, {171, 171},
+                 {187, 187}, {212, 212}, {214, 214}}))
+      return "set";
+    if (in(seq, {{1, 1}, {64, 64}, {69, 69}, {72, 72}, {74, 79}, {82, 82}, {85, 85},
+                 {91, 92}, {132, 132}, {159, 159}, {210, 210}, {215, 219}, {226, 231},
+                 {233, 233}, {245, 248}}))
+      return "text";
+    return "real";
+  };
+  for (const auto& [seq, kinds] : notes.kinds)
+    EXPECT_EQ(kinds, std::set<std::string>{expected(seq)}) << "statement " << seq;
+  // The integer statements this configuration reaches, among them.
+  for (int seq : {65, 104, 106, 150, 179, 223, 234, 235})
+    EXPECT_EQ(notes.kinds.count(seq), 1u) << "statement " << seq;
+  EXPECT_GT(notes.kinds.size(), 210u);  // most of the 248 statements
 }
 
 // An option value outside its list is refused, naming the model, the
