@@ -98,6 +98,16 @@ TEST(Stage, ExportsIdentityAndMembersAsRegistered) {
                        "RELIEF 8 0", "FAB 4 0", "FON 4 0", "LIQIN 4 0", "LIQOUT 8 0",
                        "VAPIN 4 0", "VAPOUT 8 0", "IN_HS 4 2", "OUT_HS 8 2"}));
 
+  // Dimensioned, every one of the 114 arrays has its index sets.
+  m->SetDims();
+  int arrays = 0;
+  for (ZQ_Type* t : p)
+    if (auto* a = dynamic_cast<ZQ_Matrix*>(t)) {
+      ++arrays;
+      EXPECT_GE(a->Dimensions(), 1) << t->Name();
+    }
+  EXPECT_EQ(arrays, 114);
+
   // One externals map, on PEFLASH2, in the host's pair form.
   std::vector<std::string> maps;
   for (const std::string& l : zek::Recorder::instance().log())
