@@ -65,11 +65,17 @@ void ZQ_STAGE::internalSets(A& a) {
   a.set(36, ZQ_REALV_SET1, ZQ_IntSetValue(1, NREAL.v()));
   a.set(37, ZQ_INTBV_SET1, ZQ_IntSetValue(1, NINTB.v()));
   a.set(38, ZQ_REALBV_SET1, ZQ_IntSetValue(1, NREALB.v()));
+  // One flash of the kind the phases ask for: two-phase, electrolyte,
+  // two liquids, free water.
+  auto flashes = [&](int seq, ZQ_INTEGERSET& two, ZQ_INTEGERSET& electrolyte,
+                     ZQ_INTEGERSET& liquids, ZQ_INTEGERSET& water) {
+    present(seq, two, VapourLiquid() && ApparentComponents());
+    present(seq + 1, electrolyte, VapourLiquid() && TrueComponents());
+    present(seq + 2, liquids, TwoLiquids());
+    present(seq + 3, water, FreeWater());
+  };
   // The stage's flash.
-  present(39, ZQ_PFLASH2_SET1, VapourLiquid() && ApparentComponents());
-  present(40, ZQ_PEFLASH2_SET1, VapourLiquid() && TrueComponents());
-  present(41, ZQ_PFLASH3_SET1, TwoLiquids());
-  present(42, ZQ_PFLASH2W_SET1, FreeWater());
+  flashes(39, ZQ_PFLASH2_SET1, ZQ_PEFLASH2_SET1, ZQ_PFLASH3_SET1, ZQ_PFLASH2W_SET1);
   // The subcooled liquid and the decanter.
   present(43, ZQ_PLIQSUB_SET1, Subcooling() && VapourLiquid() && ApparentComponents());
   present(44, ZQ_PELIQSUB_SET1, Subcooling() && VapourLiquid() && TrueComponents());
@@ -84,15 +90,9 @@ void ZQ_STAGE::internalSets(A& a) {
   present(52, ZQ_POW_SET1, PowerLawKinetics());
   present(53, ZQ_USR_SET1, UserReactionKinetics());
   // One flash per stream from above and per feed on the stage.
-  present(54, ZQ_PFLASH2AB_SET1, VapourLiquid() && ApparentComponents());
-  present(55, ZQ_PEFLASH2AB_SET1, VapourLiquid() && TrueComponents());
-  present(56, ZQ_PFLASH3AB_SET1, TwoLiquids());
-  present(57, ZQ_PFLASH2WAB_SET1, FreeWater());
+  flashes(54, ZQ_PFLASH2AB_SET1, ZQ_PEFLASH2AB_SET1, ZQ_PFLASH3AB_SET1, ZQ_PFLASH2WAB_SET1);
   present(58, ZQ_PVAPOUT_SET1, StreamsFromAbove());
-  present(59, ZQ_PFLASH2ON_SET1, VapourLiquid() && ApparentComponents());
-  present(60, ZQ_PEFLASH2ON_SET1, VapourLiquid() && TrueComponents());
-  present(61, ZQ_PFLASH3ON_SET1, TwoLiquids());
-  present(62, ZQ_PFLASH2WON_SET1, FreeWater());
+  flashes(59, ZQ_PFLASH2ON_SET1, ZQ_PEFLASH2ON_SET1, ZQ_PFLASH3ON_SET1, ZQ_PFLASH2WON_SET1);
 }
 
 template <class A>
@@ -338,17 +338,18 @@ void ZQ_STAGE::assignments(A& a) {
   // follows from the heat ports.
   if (IN_HS.ConnectionNames().v() != ZQ_SetValue() && vandor::logical_not(OUT_HS.LINKED.v()))
     a(244, QR.SPEC(), ZQ_Free);
+  // The electrolyte flash of each stream is told the phases and the
+  // chemistry; the option is asked again for every stream.
+  auto perStreamFlashes = [&](int seq, auto& flashes, ZQ_STRINGSET& streams) {
+    for (const char* s : each(streams)) {
+      if (is(TRUECOMPS, "NO")) continue;
+      a(seq, flashes(1, s).VALIDPHASES, VALIDPHASES.v());
+      a(seq + 1, flashes(1, s).CHEMID, CHEMISTRYNAME.v());
+    }
+  };
   if (VapourLiquid()) {
-    for (const char* s : each(ABOVES)) {
-      if (is(TRUECOMPS, "NO")) continue;
-      a(245, PEFLASH2AB(1, s).VALIDPHASES, VALIDPHASES.v());
-      a(246, PEFLASH2AB(1, s).CHEMID, CHEMISTRYNAME.v());
-    }
-    for (const char* s : each(ONS)) {
-      if (is(TRUECOMPS, "NO")) continue;
-      a(247, PEFLASH2ON(1, s).VALIDPHASES, VALIDPHASES.v());
-      a(248, PEFLASH2ON(1, s).CHEMID, CHEMISTRYNAME.v());
-    }
+    perStreamFlashes(245, PEFLASH2AB, ABOVES);
+    perStreamFlashes(247, PEFLASH2ON, ONS);
   }
 }
 
