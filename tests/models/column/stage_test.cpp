@@ -9,8 +9,8 @@
 #include <functional>
 #include <map>
 #include <set>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
