@@ -1,124 +1,78 @@
 // The column stage: its dimensions and exports.
 #include "models/column/stage/stage.h"
 
-// Every array's index sets, in declaration order; the component list's set
-// is fetched for each array that runs over it.
+#include <type_traits>
+
+// Every array's index sets, one SetDim each, in declaration order; the
+// component list's set is fetched for each array that runs over it.
 void ZQ_STAGE::dims() {
   auto comps = [this]() -> ZQ_STRINGSET& { return *ComponentList; };
-  (*FL_OVER).SetDim(*LIQDRAWS);
-  (*FV_OVER).SetDim(*VAPDRAWS);
-  (*FL1_OVER).SetDim(*LIQ1DRAWS);
-  (*FL2_OVER).SetDim(*LIQ2DRAWS);
-  (*MC).SetDim(comps());
-  (*HT_WEIRM).SetDim(*HYPASS);
-  (*A_ACTFRACM).SetDim(*HYPASS);
-  (*L_WEIRM).SetDim(*HYPASS);
-  (*DCE_AREAM).SetDim(*HYPASS);
-  (*LEVELPM).SetDim(*HYPASS);
-  (*LEVELPM0).SetDim(*HYPASS);
-  (*QL_OUTM).SetDim(*HYPASS);
-  (*VLP).SetDim(*HYPASS);
-  (*HT_BACKUPM).SetDim(*HYPASS);
-  (*HT_BACKUP_FRACM).SetDim(*HYPASS);
-  (*HT_DOWNCOMERM).SetDim(*HYPASS);
-  (*FLOOD_FACM).SetDim(*HYPASS);
-  (*Y).SetDim(comps());
-  (*X).SetDim(comps());
-  (*Z).SetDim(comps());
-  (*X1).SetDim(*COMP3PHASE);
-  (*X2).SetDim(*COMP3PHASE);
-  (*CBASIS).SetDim(*REACTIONS);
-  (*RPHASE).SetDim(*REACTIONS);
-  (*EXPONENT).SetDim(comps(), *REACTIONS);
-  (*COEF).SetDim(comps(), *REACTIONS);
-  (*PRE_EXP).SetDim(*REACTIONS);
-  (*ACT_ENERGY).SetDim(*REACTIONS);
-  (*TEMP_EXP).SetDim(*REACTIONS);
-  (*RATE).SetDim(comps());
-  (*MWS).SetDim(comps());
-  (*INTV).SetDim(ZQ_INTV_SET1);
-  (*REALV).SetDim(ZQ_REALV_SET1);
-  (*INTBV).SetDim(ZQ_INTBV_SET1);
-  (*REALBV).SetDim(ZQ_REALBV_SET1);
-  (*FL_AB).SetDim(*ABOVES);
-  (*X_AB).SetDim(comps(), *ABOVES);
-  (*HL_AB).SetDim(*ABOVES);
-  (*FV_AB).SetDim(*ABOVES);
-  (*Y_AB).SetDim(comps(), *ABOVES);
-  (*HV_AB).SetDim(*ABOVES);
-  (*VFAB).SetDim(*ABOVES);
-  (*LFAB).SetDim(*ABOVES);
-  (*BETAAB).SetDim(*ABOVES);
-  (*H_ABC).SetDim(*ABOVES);
-  (*T_ABC).SetDim(*ABOVES);
-  (*P_ABC).SetDim(*ABOVES);
-  (*P_RATAB).SetDim(*ABOVES);
-  (*X1_AB).SetDim(comps(), *ABOVES);
-  (*LF1AB).SetDim(*ABOVES);
-  (*HL1_AB).SetDim(*ABOVES);
-  (*X2_AB).SetDim(comps(), *ABOVES);
-  (*LF2AB).SetDim(*ABOVES);
-  (*HL2_AB).SetDim(*ABOVES);
-  (*FT_AB).SetDim(*ABOVES);
-  (*GEN_AB).SetDim(comps(), *ABOVES);
-  (*ZT_AB).SetDim(comps(), *ABOVES);
-  (*FL_ON).SetDim(*ONS);
-  (*X_ON).SetDim(comps(), *ONS);
-  (*HL_ON).SetDim(*ONS);
-  (*FV_ON).SetDim(*ONS);
-  (*Y_ON).SetDim(comps(), *ONS);
-  (*HV_ON).SetDim(*ONS);
-  (*VFON).SetDim(*ONS);
-  (*LFON).SetDim(*ONS);
-  (*BETAON).SetDim(*ONS);
-  (*H_ONC).SetDim(*ONS);
-  (*T_ONC).SetDim(*ONS);
-  (*P_RATON).SetDim(*ONS);
-  (*P_ONC).SetDim(*ONS);
-  (*X1_ON).SetDim(comps(), *ONS);
-  (*LF1ON).SetDim(*ONS);
-  (*HL1_ON).SetDim(*ONS);
-  (*X2_ON).SetDim(comps(), *ONS);
-  (*LF2ON).SetDim(*ONS);
-  (*HL2_ON).SetDim(*ONS);
-  (*FT_ON).SetDim(*ONS);
-  (*GEN_ON).SetDim(comps(), *ONS);
-  (*ZT_ON).SetDim(comps(), *ONS);
-  (*Y_HYT).SetDim(*COMPKELMA);
-  (*X1S).SetDim(*COMPSUB);
-  (*X2S).SetDim(*COMPSUB);
-  (*GEN_SUB).SetDim(comps());
-  (*X_SUB).SetDim(comps());
-  (*FML).SetDim(*LIQDRAWS);
-  (*X1D).SetDim(comps());
-  (*X2D).SetDim(comps());
-  (*RATEELEC).SetDim(comps());
-  (*RATEU).SetDim(comps());
-  (*MCP).SetDim(comps());
-  (*PFLASH2).SetDim(ZQ_PFLASH2_SET1);
-  (*PEFLASH2).SetDim(ZQ_PEFLASH2_SET1);
-  (*PFLASH3).SetDim(ZQ_PFLASH3_SET1);
-  (*PFLASH2W).SetDim(ZQ_PFLASH2W_SET1);
-  (*PLIQSUB).SetDim(ZQ_PLIQSUB_SET1);
-  (*PELIQSUB).SetDim(ZQ_PELIQSUB_SET1);
-  (*PLLESUB).SetDim(ZQ_PLLESUB_SET1);
-  (*PLWESUB).SetDim(ZQ_PLWESUB_SET1);
-  (*PLLEDEC).SetDim(ZQ_PLLEDEC_SET1);
-  (*PLWEDEC).SetDim(ZQ_PLWEDEC_SET1);
-  (*TRAY_FLOOD).SetDim(ZQ_TRAY_FLOOD_SET1);
-  (*PACK_FLOOD).SetDim(ZQ_PACK_FLOOD_SET1);
-  (*PVAPHYT).SetDim(ZQ_PVAPHYT_SET1);
-  (*POW).SetDim(ZQ_POW_SET1);
-  (*USR).SetDim(ZQ_USR_SET1);
-  (*PFLASH2AB).SetDim(ZQ_PFLASH2AB_SET1, *ABOVES);
-  (*PEFLASH2AB).SetDim(ZQ_PEFLASH2AB_SET1, *ABOVES);
-  (*PFLASH3AB).SetDim(ZQ_PFLASH3AB_SET1, *ABOVES);
-  (*PFLASH2WAB).SetDim(ZQ_PFLASH2WAB_SET1, *ABOVES);
-  (*PVAPOUT).SetDim(ZQ_PVAPOUT_SET1);
-  (*PFLASH2ON).SetDim(ZQ_PFLASH2ON_SET1, *ONS);
-  (*PEFLASH2ON).SetDim(ZQ_PEFLASH2ON_SET1, *ONS);
-  (*PFLASH3ON).SetDim(ZQ_PFLASH3ON_SET1, *ONS);
-  (*PFLASH2WON).SetDim(ZQ_PFLASH2WON_SET1, *ONS);
+  // The arrays given, in their order, each over the same sets.
+  auto over = [](auto&... sets) {
+    return [&](auto&... arrays) { ((*arrays).SetDim(sets...), ...); };
+  };
+  // The arrays of one stream family: by stream, the compositions by
+  // component first.
+  auto perStream = [&](ZQ_Set& streams, auto&... arrays) {
+    auto one = [&](auto& array) {
+      if constexpr (std::is_base_of_v<ZQ_BASE_SS, std::remove_reference_t<decltype(array)>>)
+        (*array).SetDim(comps(), streams);
+      else
+        (*array).SetDim(streams);
+    };
+    (one(arrays), ...);
+  };
+  over(*LIQDRAWS)(FL_OVER);
+  over(*VAPDRAWS)(FV_OVER);
+  over(*LIQ1DRAWS)(FL1_OVER);
+  over(*LIQ2DRAWS)(FL2_OVER);
+  over(comps())(MC);
+  over(*HYPASS)(HT_WEIRM, A_ACTFRACM, L_WEIRM, DCE_AREAM, LEVELPM, LEVELPM0, QL_OUTM, VLP,
+                HT_BACKUPM, HT_BACKUP_FRACM, HT_DOWNCOMERM, FLOOD_FACM);
+  over(comps())(Y, X, Z);
+  over(*COMP3PHASE)(X1, X2);
+  over(*REACTIONS)(CBASIS, RPHASE);
+  over(comps(), *REACTIONS)(EXPONENT, COEF);
+  over(*REACTIONS)(PRE_EXP, ACT_ENERGY, TEMP_EXP);
+  over(comps())(RATE, MWS);
+  over(ZQ_INTV_SET1)(INTV);
+  over(ZQ_REALV_SET1)(REALV);
+  over(ZQ_INTBV_SET1)(INTBV);
+  over(ZQ_REALBV_SET1)(REALBV);
+  perStream(*ABOVES, FL_AB, X_AB, HL_AB, FV_AB, Y_AB, HV_AB, VFAB, LFAB, BETAAB, H_ABC, T_ABC,
+            P_ABC, P_RATAB, X1_AB, LF1AB, HL1_AB, X2_AB, LF2AB, HL2_AB, FT_AB, GEN_AB, ZT_AB);
+  perStream(*ONS, FL_ON, X_ON, HL_ON, FV_ON, Y_ON, HV_ON, VFON, LFON, BETAON, H_ONC, T_ONC,
+            P_RATON, P_ONC, X1_ON, LF1ON, HL1_ON, X2_ON, LF2ON, HL2_ON, FT_ON, GEN_ON, ZT_ON);
+  over(*COMPKELMA)(Y_HYT);
+  over(*COMPSUB)(X1S, X2S);
+  over(comps())(GEN_SUB, X_SUB);
+  over(*LIQDRAWS)(FML);
+  over(comps())(X1D, X2D, RATEELEC, RATEU, MCP);
+  // The sub-models, each over its internal set (and the streams).
+  over(ZQ_PFLASH2_SET1)(PFLASH2);
+  over(ZQ_PEFLASH2_SET1)(PEFLASH2);
+  over(ZQ_PFLASH3_SET1)(PFLASH3);
+  over(ZQ_PFLASH2W_SET1)(PFLASH2W);
+  over(ZQ_PLIQSUB_SET1)(PLIQSUB);
+  over(ZQ_PELIQSUB_SET1)(PELIQSUB);
+  over(ZQ_PLLESUB_SET1)(PLLESUB);
+  over(ZQ_PLWESUB_SET1)(PLWESUB);
+  over(ZQ_PLLEDEC_SET1)(PLLEDEC);
+  over(ZQ_PLWEDEC_SET1)(PLWEDEC);
+  over(ZQ_TRAY_FLOOD_SET1)(TRAY_FLOOD);
+  over(ZQ_PACK_FLOOD_SET1)(PACK_FLOOD);
+  over(ZQ_PVAPHYT_SET1)(PVAPHYT);
+  over(ZQ_POW_SET1)(POW);
+  over(ZQ_USR_SET1)(USR);
+  over(ZQ_PFLASH2AB_SET1, *ABOVES)(PFLASH2AB);
+  over(ZQ_PEFLASH2AB_SET1, *ABOVES)(PEFLASH2AB);
+  over(ZQ_PFLASH3AB_SET1, *ABOVES)(PFLASH3AB);
+  over(ZQ_PFLASH2WAB_SET1, *ABOVES)(PFLASH2WAB);
+  over(ZQ_PVAPOUT_SET1)(PVAPOUT);
+  over(ZQ_PFLASH2ON_SET1, *ONS)(PFLASH2ON);
+  over(ZQ_PEFLASH2ON_SET1, *ONS)(PEFLASH2ON);
+  over(ZQ_PFLASH3ON_SET1, *ONS)(PFLASH3ON);
+  over(ZQ_PFLASH2WON_SET1, *ONS)(PFLASH2WON);
 }
 
 VR_MODEL_EXPORTS(STAGE)

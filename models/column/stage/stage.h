@@ -929,7 +929,7 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
 
   // Every array's index sets, in declaration order (stage.cpp).
   void dims();
-  // The assignments (stage_assignments.cpp): the flowsheet-wide defaults,
+  // The assignments (stage_assignments.h): the flowsheet-wide defaults,
   // the internal sets (run before and after the body) and the body.
   template <class A>
   void globalDefaults(A& a);

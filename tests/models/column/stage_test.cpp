@@ -7,10 +7,14 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "models/column/stage/stage_assignments.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 
@@ -94,6 +98,16 @@ TEST(Stage, ExportsIdentityAndMembersAsRegistered) {
                        "RELIEF 8 0", "FAB 4 0", "FON 4 0", "LIQIN 4 0", "LIQOUT 8 0",
                        "VAPIN 4 0", "VAPOUT 8 0", "IN_HS 4 2", "OUT_HS 8 2"}));
 
+  // Dimensioned, every one of the 114 arrays has its index sets.
+  m->SetDims();
+  int arrays = 0;
+  for (ZQ_Type* t : p)
+    if (auto* a = dynamic_cast<ZQ_Matrix*>(t)) {
+      ++arrays;
+      EXPECT_GE(a->Dimensions(), 1) << t->Name();
+    }
+  EXPECT_EQ(arrays, 114);
+
   // One externals map, on PEFLASH2, in the host's pair form.
   std::vector<std::string> maps;
   for (const std::string& l : zek::Recorder::instance().log())
@@ -153,7 +167,7 @@ const char* const kSubModelSets[] = {
 
 // A stage S in a flowsheet of two components.  With `streams` a second
 // stage U sends S one stream from above (a1), one feed (f1, named in ONS)
-// and heat (h1).
+// and heat (h1), and takes a liquid draw (d1).
 struct Sheet {
   explicit Sheet(bool streams) {
     EXPECT_TRUE(fs.SetComponents("Default", "BENZENE\"TOLUENE\"")) << fs.Error();
@@ -164,7 +178,19 @@ struct Sheet {
     EXPECT_TRUE(fs.Connect("U.LIQOUT", "S.FAB", "a1")) << fs.Error();
     EXPECT_TRUE(fs.Connect("U.VAPOUT", "S.FON", "f1")) << fs.Error();
     EXPECT_TRUE(fs.Connect("U.OUT_HS", "S.IN_HS", "h1")) << fs.Error();
+    EXPECT_TRUE(fs.Connect("S.LIQDRAW", "U.LIQIN", "d1")) << fs.Error();
     EXPECT_TRUE(fs.SetValue("S.ONS", ZQ_StrSetValue("f1\""))) << fs.Error();
+  }
+  // The component list names the chemistry `id` (a structure
+  // "Chemistry.<id>" exists) and asks for true components.
+  void chemistry(const char* id) {
+    auto* structure = vandor::NewObject<ZQ_CHEMISTRY>();
+    structure->AddRef();
+    EXPECT_NE(fs.AdoptStructure(structure, "Chemistry." + std::string(id)), nullptr);
+    structure->SOLUTIONS.SetByUser(ZQ_IntSetValue(1, 1));
+    ZQ_ComponentListOptionArray& options = fs.ComponentList("Default").OPTIONS;
+    options.Set("CHEMISTRY", ZQ_StrSetValue((std::string(id) + "\"").c_str()));
+    options.Set("TRUE-COMP", ZQ_StrSetValue("Yes\""));
   }
   zek::Flowsheet fs;
   ZQ_STAGE* stage = nullptr;
@@ -180,6 +206,7 @@ struct AssignmentCase {
   ZQ_SpecType tmedOut = ZQ_Free;
   bool lowerBoundsZero = true;
   std::function<void(ZQ_STAGE&)> more = [](ZQ_STAGE&) {};
+  const char* chemistry = nullptr;  // the list's chemistry, with true components asked for
 };
 
 TEST(Stage, AssignmentsOverConfigurations) {
@@ -242,12 +269,31 @@ TEST(Stage, AssignmentsOverConfigurations) {
        11, ZQ_Free},
       {"dynamic heating", {{"HEATOPT", KRValue("Dynamic")}}, false,
        {"PFLASH2", "PFLASH2AB", "PFLASH2ON"}, 11, ZQ_Free, ZQ_Initial},
+      // True components need a vapour-liquid stage and a chemistry that
+      // is not "<none>"; the created flashes are told the phases and the
+      // chemistry.
+      {"true components", {}, true, {"PEFLASH2", "PEFLASH2AB", "PEFLASH2ON", "PVAPOUT"}, 11,
+       ZQ_Free, ZQ_Free, true,
+       [](ZQ_STAGE& st) {
+         EXPECT_STREQ(st.CHEMID.v(), "Chemistry.GC1");
+         EXPECT_STREQ(st.PEFLASH2(1).CHEMID.v(), "Chemistry.GC1");
+         EXPECT_STREQ(st.PEFLASH2(1).VALIDPHASES.v(), "Vapor-Liquid");
+         EXPECT_STREQ(st.PEFLASH2ON(1, "f1").CHEMID.v(), "Chemistry.GC1");
+         EXPECT_EQ(st.T.Spec(), ZQ_Initial);
+       },
+       "GC1"},
+      {"chemistry <none>", {}, false, {"PFLASH2", "PFLASH2AB", "PFLASH2ON"}, 11, ZQ_Fixed,
+       ZQ_Free, true, [](ZQ_STAGE&) {}, "<none>"},
+      {"true components on two liquids", {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+       false, {"PFLASH3", "PFLASH3AB", "PFLASH3ON"}, 11, ZQ_Fixed, ZQ_Free, true,
+       [](ZQ_STAGE&) {}, "GC1"},
       {"reverse flow", {{"REVERSEFLOW", KRValue(true)}}, false,
        {"PFLASH2", "PFLASH2AB", "PFLASH2ON"}, 11, ZQ_Fixed, ZQ_Free, false},
   };
   for (const AssignmentCase& c : cases) {
     SCOPED_TRACE(c.name);
     Sheet s(c.streams);
+    if (c.chemistry) s.chemistry(c.chemistry);
     // Global and external links exist once built: options go in between.
     ASSERT_TRUE(s.fs.Build().ok) << s.fs.Error();
     for (const auto& [path, value] : c.options)
@@ -269,11 +315,24 @@ TEST(Stage, AssignmentsOverConfigurations) {
     EXPECT_EQ(st.TMED_OUT.Spec(), c.tmedOut);
     EXPECT_EQ(st.FV_OUT.m_lower == 0.0 && st.FV_INP.m_lower == 0.0 && st.VAPIN.F.m_lower == 0.0,
               c.lowerBoundsZero);
-    // Defaults every case shares.
-    EXPECT_STREQ(st.TRUECOMPS.v(), "No");
-    EXPECT_EQ(st.MC("BENZENE").Spec(), ZQ_Initial);
+    // Defaults every case shares, and the holdup specifications.
+    const bool trueComponents = st.ZQ_PEFLASH2_SET1.v().SetSize() == 1;
+    EXPECT_STREQ(st.TRUECOMPS.v(), trueComponents ? "Yes" : "No");
+    EXPECT_EQ(st.MC("BENZENE").Spec(), trueComponents ? ZQ_Free : ZQ_Initial);
+    EXPECT_EQ(st.MCP("BENZENE").Spec(), ZQ_Initial);
     EXPECT_EQ(st.X("TOLUENE").v(), 0.5);
     EXPECT_EQ(st.NONS.v(), c.streams ? 1 : 0);
+    if (c.streams) {
+      // Per-stream and per-draw arrays over their connection names.
+      EXPECT_EQ(st.X_AB("BENZENE", "a1").v(), 0.5);
+      EXPECT_EQ(st.P_RATAB("a1").Spec(), ZQ_Fixed);
+      EXPECT_EQ(st.Y_ON("TOLUENE", "f1").v(), 0.5);
+      EXPECT_EQ(st.P_RATON("f1").Spec(), ZQ_Fixed);
+      EXPECT_EQ(Names(st.LIQDRAWS.v()), (std::vector<std::string>{"d1"}));
+      EXPECT_EQ(st.FML("d1").v(), 1.0);
+      EXPECT_EQ(st.FML("d1").Spec(), ZQ_Fixed);
+      EXPECT_NE(st.FL_OVER.Element("d1"), nullptr);
+    }
     c.more(st);
   }
 }
@@ -312,6 +371,75 @@ TEST(Stage, AssignmentSequence) {
   EXPECT_EQ(pass1, block);
   EXPECT_EQ(seen.front(), std::make_pair(0, 1));
   EXPECT_EQ(seen.back(), std::make_pair(3, 62));
+}
+
+// Stands in for the frame's assigner: hands nothing to the host, notes
+// the kind of value each statement hands.
+struct KindNotes {
+  template <class V>
+  static std::string kindOf(const V& value) {
+    if constexpr (std::is_same_v<V, ZQ_SpecType>) return "spec";
+    else if constexpr (std::is_same_v<V, bool>) return "logical";
+    else if constexpr (std::is_integral_v<V>) return "int";
+    else if constexpr (std::is_floating_point_v<V>) return "real";
+    else if constexpr (std::is_convertible_v<V, const char*>) return "text";
+    else return static_cast<const KRValue&>(value).IsSet() ? "set" : "text";
+  }
+  template <class Target, class V>
+  void operator()(int seq, Target&&, const V& value) {
+    kinds[seq].insert(kindOf(value));
+  }
+  template <class V>
+  void set(int seq, ZQ_Set&, const V& value) {
+    kinds[seq].insert(kindOf(value));
+  }
+  std::map<int, std::set<std::string>> kinds;
+};
+
+// Every statement hands its value in the kind the stage gives it: integers
+// where the stage gives integers (a real 0 is not an integer 0).
+TEST(Stage, ValueKinds) {
+  Sheet s(true);
+  ASSERT_TRUE(s.fs.Build().ok) << s.fs.Error();
+  for (auto [path, value] : {std::pair<const char*, KRValue>{"NHYPASS", KRValue(3)},
+                             {"NR", KRValue(2)}, {"RTYPE", KRValue("USERREACTION")},
+                             {"NINT", KRValue(2)}, {"HEATOPT", KRValue("Dynamic")}})
+    ASSERT_TRUE(s.fs.SetValue(std::string("S.") + path, value)) << s.fs.Error();
+  ASSERT_TRUE(s.fs.Build().ok) << s.fs.Error();
+  KindNotes notes;
+  s.stage->globalDefaults(notes);
+  s.stage->internalSets(notes);
+  s.stage->assignments(notes);
+  auto in = [](int seq, std::initializer_list<std::pair<int, int>> ranges) {
+    for (auto [first, last] : ranges)
+      if (seq >= first && seq <= last) return true;
+    return false;
+  };
+  auto expected = [&](int seq) -> std::string {
+    if (in(seq, {{65, 65}, {67, 68}, {70, 70}, {73, 73}, {80, 80}, {83, 83}, {104, 104},
+                 {106, 106}, {150, 150}, {179, 179}, {223, 225}, {234, 236}}))
+      return "int";
+    if (in(seq, {{20, 20}, {105, 105}, {109, 109}, {112, 121}, {125, 126}, {128, 128},
+                 {130, 131}, {133, 135}, {137, 137}, {139, 142}, {144, 144}, {146, 149},
+                 {151, 151}, {153, 153}, {160, 170}, {175, 175}, {183, 183}, {189, 189},
+                 {196, 196}, {198, 198}, {200, 200}, {203, 203}, {205, 205}, {208, 208},
+                 {213, 213}, {220, 222}, {237, 244}}))
+      return "spec";
+    if (in(seq, {{35, 62}, {71, 71}, {81, 81}, {84, 84}, {88, 90}, {93, 98}, {171, 171},
+                 {187, 187}, {212, 212}, {214, 214}}))
+      return "set";
+    if (in(seq, {{1, 1}, {64, 64}, {69, 69}, {72, 72}, {74, 79}, {82, 82}, {85, 85},
+                 {91, 92}, {132, 132}, {159, 159}, {210, 210}, {215, 219}, {226, 231},
+                 {233, 233}, {245, 248}}))
+      return "text";
+    return "real";
+  };
+  for (const auto& [seq, kinds] : notes.kinds)
+    EXPECT_EQ(kinds, std::set<std::string>{expected(seq)}) << "statement " << seq;
+  // The integer statements this configuration reaches, among them.
+  for (int seq : {65, 104, 106, 150, 179, 223, 234, 235})
+    EXPECT_EQ(notes.kinds.count(seq), 1u) << "statement " << seq;
+  EXPECT_GT(notes.kinds.size(), 210u);  // most of the 248 statements
 }
 
 // An option value outside its list is refused, naming the model, the
