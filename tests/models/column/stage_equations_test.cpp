@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "models/column/stage/stage.h"
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
@@ -187,6 +189,7 @@ struct Ends {
   std::vector<std::string> fixed;  // stage members fixed before the build
   // Flowsheet-wide values, made by the build and set before a second one.
   std::vector<std::pair<std::string, KRValue>> globals;
+  bool point = true;  // the stage at StagePoint after the build
   void operator()(zek::Flowsheet& fs, ZQ_ModelType& model, bool built) const {
     if (built) {
       for (const auto& [name, value] : globals) {
@@ -195,7 +198,7 @@ struct Ends {
       if (!globals.empty()) {
         EXPECT_TRUE(fs.Build().ok) << fs.Error();
       }
-      StagePoint(static_cast<ZQ_STAGE&>(model), belowWeir);
+      if (point) StagePoint(static_cast<ZQ_STAGE&>(model), belowWeir);
       return;
     }
     for (const std::string& x : fixed) fs.SetSpec("M." + x, ZQ_Fixed);
@@ -529,6 +532,90 @@ TEST(StageEquations, FeedNameWithoutConnection) {
   for (const std::string& t : messages.texts) all += t + "\n";
   EXPECT_NE(all.find("M.FON"), std::string::npos) << all;
   EXPECT_NE(all.find("f1"), std::string::npos) << all;
+}
+
+// The packed middle stage with one feed, solved at steady state: 100 kmol/h
+// of benzene and toluene 50/50, its enthalpy that of its own equilibrium at
+// 95 °C and 1.01325 bar; the stage at that pressure, adiabatic.  The result
+// is the adiabatic flash of the feed.
+TEST(StageEquations, SteadyStateIsTheAdiabaticFlashOfTheFeed) {
+  conformance::Config c = Row("packed_middle_stage_with_feed");
+  Ends ends{{{"OUT", "M.FON", "f1"}}};
+  ends.point = false;  // the types' defaults are the better start
+  c.prepare = ends;
+  Built b(c);
+  ASSERT_TRUE(b.ok);
+  zek::Flowsheet& fs = b.fs;
+  ZQ_STAGE& s = *b.model;
+  // What is fixed: the feed at its source (flow, composition and the port
+  // values no equation of the stage sets), the feed's flash temperature and
+  // pressure ratio, the outlet pressure, no pressure difference, no liquid
+  // from above and the inlet streams' compositions and enthalpies (they
+  // enter with no flow), the duty and the geometry.
+  const std::vector<std::pair<std::string, double>> fixed = {
+      {"END0.OUT.F", 100.0}, {"END0.OUT.Z(\"BENZENE\")", 0.5}, {"END0.OUT.Z(\"TOLUENE\")", 0.5},
+      {"END0.OUT.T", 95.0}, {"END0.OUT.P", 1.01325}, {"END0.OUT.V", 0.1}, {"END0.OUT.FRAC", 1.0},
+      {"M.T_ONC(\"f1\")", 95.0}, {"M.P_RATON(\"f1\")", 1.0}, {"M.VAPOUT.P", 1.01325},
+      {"M.P_DIFF", 0.0}, {"M.LIQIN.F", 0.0}, {"M.LIQIN.H", 0.0}, {"M.LIQIN.Z(\"BENZENE\")", 0.5},
+      {"M.LIQIN.Z(\"TOLUENE\")", 0.5}, {"M.VAPIN.H", 0.0}, {"M.VAPIN.Z(\"BENZENE\")", 0.5},
+      {"M.VAPIN.Z(\"TOLUENE\")", 0.5}, {"M.DIAM", 1.0}, {"M.HT", 0.6}, {"M.STAGEAREA", 0.6},
+      {"M.L_WEIR", 0.7}, {"M.HT_WEIR", 0.05}, {"M.EFFO", 1.0}, {"M.QR", 0.0}};
+  for (const auto& [path, value] : fixed) {
+    ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << path << ": " << fs.Error();
+    ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << path << ": " << fs.Error();
+  }
+  // A start: the stage held at 95 °C with its duty free, which lands on
+  // the split; then the duty fixed at 0 and the temperature solved.
+  ASSERT_TRUE(fs.SetSpec("M.T", ZQ_Fixed));
+  ASSERT_TRUE(fs.SetSpec("M.QR", ZQ_Free));
+  s.T.SetValue(95.0);
+  for (auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"M.LIQOUT.F", 62.0}, {"M.FV_OUT", 38.0}, {"M.VAPOUT.F", 38.0}, {"M.X(\"BENZENE\")", 0.416},
+           {"M.X(\"TOLUENE\")", 0.584}, {"M.Y(\"BENZENE\")", 0.637}, {"M.Y(\"TOLUENE\")", 0.363},
+           {"M.LEVEL_TRAY", 0.0625}, {"M.LEVEL", 0.0625}, {"M.VL", 0.0375}, {"M.QL_OUT", 6.5}})
+    ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << path;
+  zek::SolveResult start = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(start.ok) << start.message;
+  EXPECT_NEAR(s.QR.v(), 0.0, 1e-10);
+  ASSERT_TRUE(fs.SetSpec("M.T", ZQ_Free));
+  ASSERT_TRUE(fs.SetSpec("M.QR", ZQ_Fixed));
+  s.QR.SetValue(0.0);
+  s.T.SetValue(94.0);
+  zek::SolveResult r = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.equations, r.unknowns);
+
+  const double F = 100.0, L = s.LIQOUT.F.v(), V = s.VAPOUT.F.v();
+  EXPECT_NEAR(s.T.v(), 95.0, 1e-8);
+  EXPECT_NEAR(L + V, F, 1e-10 * F);
+  for (const char* c : {"BENZENE", "TOLUENE"})
+    EXPECT_NEAR(L * s.X(c).v() + V * s.Y(c).v(), F * 0.5, 1e-10 * F) << c;
+  EXPECT_NEAR(L * s.HL.v() + V * s.HV.v(), F * s.FON.CONNECTION("f1").H.v(),
+              1e-10 * F * std::fabs(s.HV.v()));
+
+  // The split from the package's own vapour pressures (ideal liquid):
+  // Rachford-Rice by bisection; T is the bubble point of x and the dew
+  // point of y.
+  std::vector<const ferrant::ComponentData*> comps = {ferrant::FindComponent("BENZENE"),
+                                                      ferrant::FindComponent("TOLUENE")};
+  ferrant::PropertyPackage package(comps);
+  const std::vector<double> half = {0.5, 0.5};
+  const auto k = package.KValues(95.0, 1.01325, half);
+  auto rr = [&](double beta) {
+    double sum = 0.0;
+    for (const auto& ki : k) sum += 0.5 * (ki.v - 1.0) / (1.0 + beta * (ki.v - 1.0));
+    return sum;
+  };
+  double lo = 0.0, hi = 1.0;
+  for (int it = 0; it < 200; ++it) ((rr(0.5 * (lo + hi)) > 0.0) ? lo : hi) = 0.5 * (lo + hi);
+  EXPECT_NEAR(V / F, 0.5 * (lo + hi), 1e-8);
+  EXPECT_NEAR(k[0].v * s.X("BENZENE").v() + k[1].v * s.X("TOLUENE").v(), 1.0, 1e-9);
+  EXPECT_NEAR(s.Y("BENZENE").v() / k[0].v + s.Y("TOLUENE").v() / k[1].v, 1.0, 1e-9);
+
+  // The crest over the weir carries the liquid outflow.
+  const double crest = 0.2104 * 0.7 * std::pow(1000.0 * (s.LEVEL_TRAY.v() - 0.05), 1.5);
+  EXPECT_NEAR(s.QL_OUT.v(), crest, 1e-10 * crest);
+  EXPECT_NEAR(s.QL_OUT.v(), L / s.RHOL.v(), 1e-10 * crest);
 }
 
 }  // namespace
