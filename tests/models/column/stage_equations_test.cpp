@@ -16,6 +16,7 @@
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/support/message_log.h"
@@ -616,6 +617,68 @@ TEST(StageEquations, SteadyStateIsTheAdiabaticFlashOfTheFeed) {
   const double crest = 0.2104 * 0.7 * std::pow(1000.0 * (s.LEVEL_TRAY.v() - 0.05), 1.5);
   EXPECT_NEAR(s.QL_OUT.v(), crest, 1e-10 * crest);
   EXPECT_NEAR(s.QL_OUT.v(), L / s.RHOL.v(), 1e-10 * crest);
+}
+
+// The same stage, larger, closed (no feed, nothing leaves: VAPOUT.F fixed
+// at 0 and the weir above any level) and heated by 0.1 GJ/h, run for an hour from
+// given values with T given: the internal energy rises by exactly the heat
+// (a constant derivative), the holdups stay, T and P rise.  Without T given
+// the integrator names the state left without a condition.
+TEST(StageEquations, ClosedStageHeatedForAnHour) {
+  conformance::Config c = Row("packed_middle_stage_with_feed");
+  c.options = {{"STAGENUMBER", KRValue(2)}, {"STAGETYPE", KRValue(2)}};
+  Ends ends;
+  ends.point = false;
+  c.prepare = ends;
+  for (const bool givenT : {true, false}) {
+    Built b(c);
+    ASSERT_TRUE(b.ok);
+    zek::Flowsheet& fs = b.fs;
+    ZQ_STAGE& s = *b.model;
+    const std::vector<std::pair<std::string, double>> fixed = {
+        {"M.VAPOUT.F", 0.0}, {"M.P_DIFF", 0.0}, {"M.LIQIN.F", 0.0}, {"M.LIQIN.H", 0.0},
+        {"M.LIQIN.Z(\"BENZENE\")", 0.5}, {"M.LIQIN.Z(\"TOLUENE\")", 0.5}, {"M.VAPIN.H", 0.0},
+        {"M.VAPIN.Z(\"BENZENE\")", 0.5}, {"M.VAPIN.Z(\"TOLUENE\")", 0.5}, {"M.DIAM", 2.0},
+        {"M.HT", 2.0}, {"M.STAGEAREA", 3.0}, {"M.L_WEIR", 0.7}, {"M.HT_WEIR", 10.0}, {"M.EFFO", 1.0},
+        {"M.QR", 0.1}};
+    for (const auto& [path, value] : fixed) {
+      ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << path << ": " << fs.Error();
+      ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << path << ": " << fs.Error();
+    }
+    // The given values: the holdups (specification 2 by the stage's own
+    // assignments) and, in the first run, T.
+    if (givenT) {
+      ASSERT_TRUE(fs.SetSpec("M.T", ZQ_Initial));
+    }
+    for (auto& [path, value] : std::vector<std::pair<std::string, double>>{
+             {"M.T", 95.0}, {"M.MC(\"BENZENE\")", 5.0}, {"M.MC(\"TOLUENE\")", 5.5},
+             {"M.X(\"BENZENE\")", 0.45}, {"M.X(\"TOLUENE\")", 0.55}, {"M.Y(\"BENZENE\")", 0.67},
+             {"M.Y(\"TOLUENE\")", 0.33}, {"M.LEVEL_TRAY", 0.37}, {"M.LEVEL", 0.37}, {"M.VL", 1.1}})
+      ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << path;
+    zek::IntegrationOptions o;
+    zek::Integrator run(fs, o);
+    if (!givenT) {
+      EXPECT_FALSE(run.Start());
+      const std::string& why = run.Report().message;
+      EXPECT_NE(why.find("3 state(s): M.MC(\"BENZENE\") M.MC(\"TOLUENE\") M.E"), std::string::npos) << why;
+      EXPECT_NE(why.find("one of: M.E"), std::string::npos) << why;
+      continue;
+    }
+    ASSERT_TRUE(run.Record("M.T"));
+    ASSERT_TRUE(run.Record("M.P"));
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    const double e0 = s.E.v(), mb = s.MC("BENZENE").v(), mt = s.MC("TOLUENE").v();
+    ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().message;
+    EXPECT_NEAR(s.E.v() - e0, 0.1, 1e-9);
+    EXPECT_NEAR(s.MC("BENZENE").v(), mb, 1e-12);
+    EXPECT_NEAR(s.MC("TOLUENE").v(), mt, 1e-12);
+    EXPECT_NEAR(s.Q.v(), 0.1, 1e-12);  // inside the band: the duty passes unchanged
+    for (int k : {0, 1}) {
+      const std::vector<double>& x = run.Series(k);
+      EXPECT_GE(x.size(), 3u);
+      for (size_t i = 1; i < x.size(); ++i) EXPECT_GT(x[i], x[i - 1]) << k << " at " << i;
+    }
+  }
 }
 
 }  // namespace
