@@ -191,6 +191,7 @@ struct Ends {
   // Flowsheet-wide values, made by the build and set before a second one.
   std::vector<std::pair<std::string, KRValue>> globals;
   bool point = true;  // the stage at StagePoint after the build
+  std::vector<std::pair<std::string, double>> moved;  // values set after the point
   void operator()(zek::Flowsheet& fs, ZQ_ModelType& model, bool built) const {
     if (built) {
       for (const auto& [name, value] : globals) {
@@ -200,6 +201,9 @@ struct Ends {
         EXPECT_TRUE(fs.Build().ok) << fs.Error();
       }
       if (point) StagePoint(static_cast<ZQ_STAGE&>(model), belowWeir);
+      for (const auto& [path, value] : moved) {
+        EXPECT_TRUE(fs.SetValue("M." + path, KRValue(value))) << path << ": " << fs.Error();
+      }
       return;
     }
     for (const std::string& x : fixed) fs.SetSpec("M." + x, ZQ_Fixed);
@@ -264,6 +268,14 @@ std::vector<conformance::Config> StageRows() {
       row("sump",
           {{"STAGENUMBER", KRValue(3)}, {"STAGETYPE", KRValue(3)}, {"ENVHTTRANS", KRValue("Yes")}},
           Ends{}),
+      // The other sides of the limits: the weeping ratio inside its range,
+      // the vapour pressure drop below zero, the duty on its ramp below
+      // T_MAX; the sump's duty on the ramp of its liquid volume.
+      row("defaults_limits_other_side", {},
+          Ends{{}, false, {}, {}, true, {{"RATIO_FV_INX", 0.5}, {"P_DIFFV", -0.002}, {"T", 1992.0}}}),
+      row("sump_nearly_empty",
+          {{"STAGENUMBER", KRValue(3)}, {"STAGETYPE", KRValue(3)}, {"ENVHTTRANS", KRValue("Yes")}},
+          Ends{{}, false, {}, {}, true, {{"VL", -0.001}}}),
       row("packed_middle_stage_with_feed",
           {{"STAGENUMBER", KRValue(2)}, {"STAGETYPE", KRValue(2)}, {"ONS", ZQ_StrSetValue("f1\"")}},
           Ends{{{"OUT", "M.FON", "f1"}}}),
