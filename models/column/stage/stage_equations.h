@@ -88,6 +88,7 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   auto& ucf13 = *UCF13;
   auto& ucf18 = *UCF18;
   auto& uec1 = *UEC1;
+  auto& uec6 = *UEC6;
   auto& uec7 = *UEC7;
   auto& ucf2 = *UCF2;
   auto& ucf6 = *UCF6;
@@ -402,6 +403,46 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   // --- 99 to 101: liquid inventory and outflow, weeping, vapour flow -------------------
   const int stageType = STAGETYPE.v();
   const int nhypass = NHYPASS.v();
+  // A tray of panels (NHYPASS 1 to 4): each panel's volume, crest and
+  // downcomer, the panels' levels in proportion, and the panel values of
+  // the rating procedure.  Every panel's backup fraction is the smallest
+  // panel's (MIN over HYPASS, in the set's order).
+  auto panels = [&] {
+    for (int h : each(HYPASS))
+      m.eq(194, VLP(h) * EFFO == A_ACTFRACM(h) * STAGEAREA * LEVELPM(h) + DCE_AREAM(h) * HT_BACKUPM(h));
+    m.eq(195, VL == sum(HYPASS, [&](int h2) { return term(VLP(h2)); }));
+    for (int h : each(HYPASS))
+      m.eq(196, QL_OUTM(h) == uec7 * L_WEIRM(h) * pow(max((LEVELPM(h) - HT_WEIRM(h)) * ucf2, 0), 1.5));
+    m.eq(197, QL_OUT == sum(HYPASS, [&](int h2) { return term(QL_OUTM(h2)); }));
+    for (int n : each(range(2, nhypass))) m.eq(198, LEVELPM(n) * LEVELPM0(n - 1) == LEVELPM(n - 1) * LEVELPM0(n));
+    for (int h : each(HYPASS))
+      m.eq(199, HT_DOWNCOMERM(h) == uec6 * sqr(A_ACTFRACM(h) * QL_OUT / DCE_AREAM(h)));
+    if (nhypass < 1 || nhypass > 4) return;
+    ZQ_LENGTH* backups[] = {&HT_BACKUPA, &HT_BACKUPB, &HT_BACKUPC, &HT_BACKUPD};
+    ZQ_REALVARIABLE* floods[] = {&FLOOD_FACA, &FLOOD_FACB, &FLOOD_FACC, &FLOOD_FACD};
+    // The largest of the panels' values, folded from the first.
+    auto largest = [&](int number, auto& target, auto& of) {
+      if (nhypass == 1) m.eq(number, target == of(1));
+      if (nhypass == 2) m.eq(number, target == max(of(1), of(2)));
+      if (nhypass == 3) m.eq(number, target == max(max(of(1), of(2)), of(3)));
+      if (nhypass == 4) m.eq(number, target == max(max(max(of(1), of(2)), of(3)), of(4)));
+    };
+    auto fractions = [&](int number) {
+      for (int h : each(HYPASS))
+        m.eq(number, HT_BACKUP_FRACM(h) == min(1.0, setmin(HYPASS, [&](int h2) { return HT_BACKUPM(h2) / HT; })));
+    };
+    // Statement numbers: 1 to 3 panels from 200, 205, 212 (backups,
+    // flooding factors, FLOOD_FAC, fractions, HT_BACKUP_FRAC); 4 panels from
+    // 221 with the fractions right after the backups.
+    const int first = nhypass == 1 ? 200 : nhypass == 2 ? 205 : nhypass == 3 ? 212 : 221;
+    int number = first;
+    for (int k = 1; k <= nhypass; ++k) m.eq(number++, HT_BACKUPM(k) == *backups[k - 1]);
+    if (nhypass == 4) fractions(number++);
+    for (int k = 1; k <= nhypass; ++k) m.eq(number++, FLOOD_FACM(k) == *floods[k - 1]);
+    largest(number++, FLOOD_FAC, FLOOD_FACM);
+    if (nhypass != 4) fractions(number++);
+    largest(number, HT_BACKUP_FRAC, HT_BACKUP_FRACM);
+  };
   m.block(99, [&] {
     if (stageType == 0 || stageType == 2) {
       m.eq(184, VL == LEVEL * STAGEAREA);
@@ -422,8 +463,7 @@ void ZQ_STAGE::equationsBody(Walk& m) {
       } else if (nhypass == 7) {
         // Not yet written: the packing holdup (ZQ_Eqn193).
       } else if (nhypass < 5) {
-        // Not yet written: the panels over HYPASS (ZQ_Eqn194 to ZQ_Eqn231),
-        // with the minimum backup fraction setmin over HYPASS.
+        panels();
       } else {
         // Not yet written: the rating-procedure volume (ZQ_Eqn232, ZQ_Eqn233).
       }

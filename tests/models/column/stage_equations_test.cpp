@@ -238,6 +238,22 @@ Options With(Options base, const Options& more) {
   return base;
 }
 
+// Panel values away from the kinks: backups of panels 1 and 2, the level
+// of panel 2 (the weirs stand at 0.05).
+std::vector<std::pair<std::string, double>> Panels(double backup1, double backup2, double level2) {
+  std::vector<std::pair<std::string, double>> v;
+  for (int h : {1, 2}) {
+    const std::string k = "(" + std::to_string(h) + ")";
+    v.insert(v.end(), {{"A_ACTFRACM" + k, 0.5}, {"DCE_AREAM" + k, 0.1}, {"L_WEIRM" + k, 0.7},
+                       {"HT_WEIRM" + k, 0.05}, {"LEVELPM0" + k, 1.0 + h}, {"VLP" + k, 0.02},
+                       {"QL_OUTM" + k, 2.0}, {"HT_DOWNCOMERM" + k, 0.01}, {"FLOOD_FACM" + k, 0.5 + h},
+                       {"HT_BACKUP_FRACM" + k, 0.3 + 0.1 * h}});
+  }
+  v.insert(v.end(), {{"HT_BACKUPM(1)", backup1}, {"HT_BACKUPM(2)", backup2}, {"LEVELPM(1)", 0.08},
+                     {"LEVELPM(2)", level2}});
+  return v;
+}
+
 // The configurations that change the equations.
 std::vector<conformance::Config> StageRows() {
   auto row = [](const char* name, std::vector<std::pair<std::string, KRValue>> options, Ends ends) {
@@ -273,6 +289,11 @@ std::vector<conformance::Config> StageRows() {
       // T_MAX; the sump's duty on the ramp of its liquid volume.
       row("defaults_limits_other_side", {},
           Ends{{}, false, {}, {}, true, {{"RATIO_FV_INX", 0.5}, {"P_DIFFV", -0.002}, {"T", 1992.0}}}),
+      // A tray of two panels: the smallest backup fraction is panel 1's,
+      // then panel 2's; panel 2's crest above, then below its weir.
+      row("two_panels", {{"NHYPASS", KRValue(2)}}, Ends{{}, false, {}, {}, true, Panels(0.2, 0.3, 0.08)}),
+      row("two_panels_second_smallest", {{"NHYPASS", KRValue(2)}},
+          Ends{{}, false, {}, {}, true, Panels(0.3, 0.2, 0.03)}),
       row("sump_nearly_empty",
           {{"STAGENUMBER", KRValue(3)}, {"STAGETYPE", KRValue(3)}, {"ENVHTTRANS", KRValue("Yes")}},
           Ends{{}, false, {}, {}, true, {{"VL", -0.001}}}),
@@ -435,6 +456,11 @@ TEST(StageEquations, FormsByConfiguration) {
        {"ZQ_Eqn237", "ZQ_Eqn240", "ZQ_Eqn328", "ZQ_Eqn360"}},
       // Packing: the outflow without drain flow, no weeping; the vapour
       // inflow is the holder's (STAGETYPE neither 0 nor 1).
+      // Two panels: the panel equations, the panel values of two panels.
+      {"two_panels",
+       {"ZQ_Eqn186", "ZQ_Eqn194", "ZQ_Eqn195", "ZQ_Eqn196", "ZQ_Eqn197", "ZQ_Eqn198", "ZQ_Eqn199",
+        "ZQ_Eqn205", "ZQ_Eqn206", "ZQ_Eqn207", "ZQ_Eqn208", "ZQ_Eqn209", "ZQ_Eqn210", "ZQ_Eqn211"},
+       {"ZQ_Eqn188", "ZQ_Eqn189", "ZQ_Eqn200", "ZQ_Eqn212", "ZQ_Eqn232"}},
       {"packed_middle_stage_with_feed", {"ZQ_Eqn187", "ZQ_Eqn259", "ZQ_Eqn518", "ZQ_Eqn526"},
        {"ZQ_Eqn186", "ZQ_Eqn237", "ZQ_Eqn238", "ZQ_Eqn239", "ZQ_Eqn240"}},
   };
