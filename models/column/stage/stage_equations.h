@@ -573,15 +573,18 @@ void ZQ_STAGE::equationsBody(Walk& m) {
     if (is(HEATOPT, "Constant duty")) {
       // The duty passes the specified one inside the temperature window;
       // on the last stage it also ramps down as the liquid runs out.
-      if (STAGENUMBER.v() == NSTAGE.v()) {
-        m.template call<ZQProc_PQSPEC>(326, 337724936, 0, 5, nullptr, [&](ZQProc_PQSPEC& p) {
+      auto limited = [&](int number, int site, auto& output) {
+        m.template call<ZQProc_PQSPEC>(number, site, 0, 5, nullptr, [&](ZQProc_PQSPEC& p) {
           p.Argument(QR);
           p.Argument(T);
           p.Argument(tMin);
           p.Argument(tMax);
           p.Argument(deltaT);
-          p.Argument(QRT);
+          p.Argument(output);
         });
+      };
+      if (STAGENUMBER.v() == NSTAGE.v()) {
+        limited(326, 337724936, QRT);
         m.template call<ZQProc_PMINRAMPA>(327, 337725696, 0, 0, nullptr, [&](ZQProc_PMINRAMPA& p) {
           p.Argument(QRT);
           p.Argument(VL);
@@ -590,21 +593,49 @@ void ZQ_STAGE::equationsBody(Walk& m) {
           p.Argument(Q);
         });
       } else {
-        m.template call<ZQProc_PQSPEC>(328, 337726632, 0, 5, nullptr, [&](ZQProc_PQSPEC& p) {
-          p.Argument(QR);
-          p.Argument(T);
-          p.Argument(tMin);
-          p.Argument(tMax);
-          p.Argument(deltaT);
-          p.Argument(Q);
-        });
+        limited(328, 337726632, Q);
       }
       // The heat ports pass on the specified duty, not the limited one.
       m.eq(329, OUT_HS.Q + (QR - heatIn()));
-    } else if (is(HEATOPT, "Constant temperature") || is(HEATOPT, "LMTD") || is(HEATOPT, "Condensing") ||
-               is(HEATOPT, "Evaporating") || is(HEATOPT, "Dynamic")) {
-      // Not yet written: the duty from UA and the heating medium
-      // (ZQ_Eqn330 to ZQ_Eqn351).
+    } else if (is(HEATOPT, "Constant temperature")) {
+      m.eq(330, QR == Q);
+      m.eq(331, Q == UA * ucf6 * (TMED - T));
+      m.eq(332, OUT_HS.Q + (Q - heatIn()));
+    } else if (is(HEATOPT, "LMTD")) {
+      m.eq(333, QR == Q);
+      m.eq(334, Q == UA * ucf6 * LMTD);
+      m.eq(335, Q == max(FL_MED, eps) * HEATCP * (TMED_IN - TMED_OUT) / ucf18);
+      m.template call<ZQProc_PLMTD>(336, 337732064, 0, 20, nullptr, [&](ZQProc_PLMTD& p) {
+        p.Argument(T);
+        p.Argument(TMED_IN);
+        p.Argument(LIQOUT.T);
+        p.Argument(TMED_OUT);
+        p.Argument(LMTDFLOWDIR);
+        p.Argument(LMTD);
+      });
+      m.eq(337, OUT_HS.Q + (Q - heatIn()));
+    } else if (is(HEATOPT, "Condensing")) {
+      // The medium condenses: the duty is the smaller of what the area
+      // passes and what the medium's flow gives up.
+      m.eq(338, QR == Q);
+      m.eq(339, QHT == UA * ucf6 * (TMED - T));
+      m.eq(340, QL == FL_MED * LAMBDA_HEAT * MJ_TO_GJ);
+      m.eq(341, Q == min(QHT, QL));
+      m.eq(342, OUT_HS.Q + (Q - heatIn()));
+    } else if (is(HEATOPT, "Evaporating")) {
+      // The medium evaporates: QL is the negative of its latent heat flow.
+      m.eq(343, QR == Q);
+      m.eq(344, QHT == UA * ucf6 * (TMED - T));
+      m.eq(345, QL + FL_MED * LAMBDA_HEAT * MJ_TO_GJ);
+      m.eq(346, Q == max(QHT, QL));
+      m.eq(347, OUT_HS.Q + (Q - heatIn()));
+    } else if (is(HEATOPT, "Dynamic")) {
+      // The medium's own holdup: its outlet temperature is a state.
+      m.eq(348, QR == Q);
+      m.eq(349, Q == UA * ucf6 * (TMED_OUT - T));
+      m.eq(350, MASS_MED * HEATCP * (TMED_OUT.DERIVATIVE() * (3600 / TIMESCALER)) / ucf18 +
+                    (Q - FL_MED * HEATCP * (TMED_IN - TMED_OUT) / ucf18));
+      m.eq(351, OUT_HS.Q + (Q - heatIn()));
     }
   });
   m.block(117, [&] {

@@ -254,6 +254,14 @@ std::vector<std::pair<std::string, double>> Panels(double backup1, double backup
   return v;
 }
 
+// A heating medium away from the kinks: the area passes less than the
+// medium's flow gives up (condensing), more than its negative (evaporating).
+std::vector<std::pair<std::string, double>> HeatMedium() {
+  return {{"UA", 0.01},      {"TMED", 150.0},    {"TMED_IN", 160.0}, {"TMED_OUT", 140.0},
+          {"LMTD", 50.0},    {"FL_MED", 1000.0}, {"HEATCP", 0.004},  {"LAMBDA_HEAT", 2.0},
+          {"MASS_MED", 500.0}, {"QHT", 0.5},     {"QL", 2.0}};
+}
+
 // The configurations that change the equations.
 std::vector<conformance::Config> StageRows() {
   auto row = [](const char* name, std::vector<std::pair<std::string, KRValue>> options, Ends ends) {
@@ -294,6 +302,12 @@ std::vector<conformance::Config> StageRows() {
       row("two_panels", {{"NHYPASS", KRValue(2)}}, Ends{{}, false, {}, {}, true, Panels(0.2, 0.3, 0.08)}),
       row("two_panels_second_smallest", {{"NHYPASS", KRValue(2)}},
           Ends{{}, false, {}, {}, true, Panels(0.3, 0.2, 0.03)}),
+      row("constant_temperature", {{"HEATOPT", KRValue("Constant temperature")}}, Ends{}),
+      row("lmtd", {{"HEATOPT", KRValue("LMTD")}}, Ends{{}, false, {}, {}, true, HeatMedium()}),
+      row("condensing", {{"HEATOPT", KRValue("Condensing")}}, Ends{{}, false, {}, {}, true, HeatMedium()}),
+      row("evaporating", {{"HEATOPT", KRValue("Evaporating")}},
+          Ends{{}, false, {}, {}, true, HeatMedium()}),
+      row("dynamic_medium", {{"HEATOPT", KRValue("Dynamic")}}, Ends{{}, false, {}, {}, true, HeatMedium()}),
       row("sump_nearly_empty",
           {{"STAGENUMBER", KRValue(3)}, {"STAGETYPE", KRValue(3)}, {"ENVHTTRANS", KRValue("Yes")}},
           Ends{{}, false, {}, {}, true, {{"VL", -0.001}}}),
@@ -456,6 +470,12 @@ TEST(StageEquations, FormsByConfiguration) {
        {"ZQ_Eqn237", "ZQ_Eqn240", "ZQ_Eqn328", "ZQ_Eqn360"}},
       // Packing: the outflow without drain flow, no weeping; the vapour
       // inflow is the holder's (STAGETYPE neither 0 nor 1).
+      // The duty from a heating medium, by HEATOPT.
+      {"constant_temperature", {"ZQ_Eqn330", "ZQ_Eqn331", "ZQ_Eqn332"}, {"ZQ_Eqn328", "ZQ_Eqn329"}},
+      {"lmtd", {"ZQ_Eqn333", "ZQ_Eqn334", "ZQ_Eqn335", "ZQ_Eqn336", "ZQ_Eqn337"}, {"ZQ_Eqn328"}},
+      {"condensing", {"ZQ_Eqn338", "ZQ_Eqn339", "ZQ_Eqn340", "ZQ_Eqn341", "ZQ_Eqn342"}, {"ZQ_Eqn343"}},
+      {"evaporating", {"ZQ_Eqn343", "ZQ_Eqn344", "ZQ_Eqn345", "ZQ_Eqn346", "ZQ_Eqn347"}, {"ZQ_Eqn338"}},
+      {"dynamic_medium", {"ZQ_Eqn348", "ZQ_Eqn349", "ZQ_Eqn350", "ZQ_Eqn351"}, {"ZQ_Eqn329"}},
       // Two panels: the panel equations, the panel values of two panels.
       {"two_panels",
        {"ZQ_Eqn186", "ZQ_Eqn194", "ZQ_Eqn195", "ZQ_Eqn196", "ZQ_Eqn197", "ZQ_Eqn198", "ZQ_Eqn199",
