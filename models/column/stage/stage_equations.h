@@ -17,9 +17,7 @@
 // written "A * B" is Intersect(A, B), in A's order.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/component_vector.h"
 #include "models/column/stage/stage.h"
-#include "platform/base/property_package_procedures.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/procedures.h"
 
