@@ -16,6 +16,7 @@
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
+#include "procedures/procedures.h"
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
@@ -360,6 +361,14 @@ struct Built {
       out.emplace_back(name.substr(0, name.find('[')), group - first);
     }
     return out;
+  }
+  // The index of the first equation named `name` (a procedure's output as
+  // "ZQ_Eqn391[1]"), -1 when none.
+  int index(const std::string& name) const {
+    const std::string opening = "AddEquation(\"" + name + "\", ";
+    for (const std::string& l : log)
+      if (l.rfind(opening, 0) == 0) return std::stoi(l.substr(opening.size()));
+    return -1;
   }
   std::set<std::string> names() const {
     std::set<std::string> out;
@@ -737,6 +746,28 @@ TEST(StageEquations, ClosedStageHeatedForAnHour) {
       for (size_t i = 1; i < x.size(); ++i) EXPECT_GT(x[i], x[i - 1]) << k << " at " << i;
     }
   }
+}
+
+// A plain liquid draw's fraction and overflow: the draw-limiting procedure
+// bound to 1.0, VL, F_MAX, V_HEEL, V, DEL_VL, DEL_VU and the liquid form 1,
+// giving the connection's FRAC and the draw's FL_OVER.
+TEST(StageEquations, LiquidDrawBinding) {
+  Built b(Row("middle_stage"));
+  ASSERT_TRUE(b.ok);
+  ZQ_STAGE& s = *b.model;
+  const int first = b.index("ZQ_Eqn391[1]");
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(b.index("ZQ_Eqn391[2]"), first + 1);
+  auto* p = dynamic_cast<ZQProc_PCHAIRX*>(s.ProcedureEquation(first + 1, 337770472));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Mode(), 5);
+  EXPECT_FALSE(p->ByReference(0));
+  EXPECT_EQ(p->GetRealArg(0), 1.0);
+  EXPECT_FALSE(p->ByReference(7));
+  EXPECT_EQ(p->GetIntegerArg(7), 1);
+  const std::vector<ZQ_VarParam*> bound = {&s.VL, &*s.F_MAX, &*s.V_HEEL, &s.V, &*s.DEL_VL, &*s.DEL_VU,
+                                           &s.LIQDRAW.CONNECTION("d1").FRAC, &s.FL_OVER("d1")};
+  EXPECT_EQ(p->m_variables, bound);
 }
 
 }  // namespace
