@@ -53,12 +53,15 @@ void ZQ_GlobalStructureRefBase::Resolve() {
   // Until the name resolves the reference stands on a dummy instance; that
   // is a note for the user, not an error (a name built from an empty list
   // never resolves).
-  if (m_reported != m_value || m_reported.empty()) {
+  // Said once per name (the empty name included), however often the name
+  // is assigned again.
+  const std::string said = m_value.empty() ? std::string("\x01") : m_value;
+  if (m_reported != said) {
     std::string why = m_value.empty()               ? "no structure named"
                       : found == nullptr            ? "no structure \"" + m_value + "\""
                                                     : "structure \"" + m_value + "\" is of another type";
     zek::addDiagnostic(PathName() + ": " + why + "; using a dummy instance");
-    m_reported = m_value.empty() ? std::string("\x01") : m_value;
+    m_reported = said;
   }
 }
 

@@ -168,6 +168,7 @@ TEST(Flowsheet, TwoModelsConnectedAssembledAndSolved) {
 
 TEST(Flowsheet, ConnectionsToMultiportsAndMissingPorts) {
   zek::Flowsheet fs;
+  fs.ComponentList("Default").SetComponents("A\"B\"");
   fs.RegisterFactory("TSOURCE", TSOURCEFactory);
   auto* mix = new ZQ_TMIX(true);
   mix->AddRef();
@@ -180,6 +181,8 @@ TEST(Flowsheet, ConnectionsToMultiportsAndMissingPorts) {
   ASSERT_TRUE(fs.Build().ok) << fs.Error();  // again: no duplicate connection ports
   EXPECT_EQ(mix->FEEDS.ConnectionNames().v().Text(), "f1\"f2\"");
   EXPECT_NE(fs.Find("MX.FEEDS.CONNECTION(\"f2\").F"), nullptr) << fs.Error();
+  // A connection port has the components of the model holding the multiport.
+  EXPECT_NE(fs.Find("MX.FEEDS.CONNECTION(\"f2\").Z(\"A\")"), nullptr) << fs.Error();
   EXPECT_EQ(fs.JoinedPorts().size(), 2u);
 
   ASSERT_TRUE(fs.Connect("S1.OUT", "MX.NOWHERE"));

@@ -1,0 +1,870 @@
+// The equations of ZQ_STAGE, in statement order: 148 blocks whose numbers
+// are fixed (a block with nothing to write under the options keeps its
+// number, so the groups after it do not move), equation names ZQ_Eqn1 to
+// ZQ_Eqn568 (ZQ_Eqn353 is never written) and 29 procedure sites.  Included
+// only by the files that instantiate the four modes.
+//
+// Every block carries its structural tests, loops and 1..n presence ranges.
+// Where a form is not written yet, its branch stands empty behind its test
+// with a note naming the equations it will hold; those configurations then
+// leave the variables of that form without equations, which the host's
+// square check names.
+//
+// Sums and minima over sets are the equation language's set operators,
+// formed in the equation itself: a sum starts from 0.0 and adds in the
+// set's order; a minimum starts from the largest double, keeps the first of
+// a tie, and gives every element equal to the minimum the full seed.  A set
+// written "A * B" is Intersect(A, B), in A's order.
+#pragma once
+#include "boundary/dsl.h"
+#include "models/column/stage/stage.h"
+#include "platform/base/property_procedures.h"
+#include "procedures/procedures.h"
+
+namespace vandor::stage {
+
+using namespace dsl;
+
+// The range 1..1 while `exists`, else 1..0: the loop over element 1 of a
+// sub-model array (or any element that exists only under a condition).
+inline dsl::IntRange Present(bool exists) { return dsl::range(1, exists ? 1 : 0); }
+
+template <class S>
+bool NotEmpty(S& set) {
+  return valueOf(set).SetSize() > 0;
+}
+
+// A multiport's connection names intersected with themselves, as the
+// balances walk them.
+template <class MP>
+dsl::StrSetValue Own(MP& mp) {
+  return strs(Intersect(mp.ConnectionNames(), mp.ConnectionNames()));
+}
+
+// Σ over the multiport's connections of F·Z(i).
+template <class MP>
+auto FlowOf(MP& mp, const char* i) {
+  return dsl::sum(Own(mp), [&mp, i](const char* j) { return mp.CONNECTION(j).F * mp.CONNECTION(j).Z(i); });
+}
+// Σ over the multiport's connections of F.
+template <class MP>
+auto TotalFlow(MP& mp) {
+  return dsl::sum(mp.ConnectionNames(), [&mp](const char* j) { return dsl::term(mp.CONNECTION(j).F); });
+}
+// Σ over the multiport's connections of F·H (H a stage quantity).
+template <class MP, class H>
+auto TotalFlowAt(MP& mp, H& h) {
+  return dsl::sum(mp.ConnectionNames(), [&mp, &h](const char* j) { return mp.CONNECTION(j).F * h; });
+}
+// Σ over the draws of `names` that are connections of the multiport of
+// OVER(d)·Z(i) of the draw's port.
+template <class MP, class Over>
+auto OverflowOf(ZQ_STRINGSET& names, MP& mp, Over& over, const char* i) {
+  return dsl::sum(strs(Intersect(names, mp.ConnectionNames())),
+                  [&mp, &over, i](const char* d) { return over(d) * mp.CONNECTION(d).Z(i); });
+}
+// Σ over `names` of OVER(d).
+template <class Over>
+auto Overflow(ZQ_STRINGSET& names, Over& over) {
+  return dsl::sum(names, [&over](const char* d) { return dsl::term(over(d)); });
+}
+template <class Over, class H>
+auto OverflowAt(ZQ_STRINGSET& names, Over& over, H& h) {
+  return dsl::sum(names, [&over, &h](const char* d) { return over(d) * h; });
+}
+
+}  // namespace vandor::stage
+
+// The mode's parameter is not called M: that is the stage's holdup.
+template <class Walk>
+void ZQ_STAGE::equationsBody(Walk& m) {
+  using namespace vandor::dsl;
+  namespace st = vandor::stage;
+  using st::Own;
+  using st::Present;
+  auto& eps = *EPS;
+  auto& ucf13 = *UCF13;
+  auto& ucf18 = *UCF18;
+  auto& uec1 = *UEC1;
+  auto& uec6 = *UEC6;
+  auto& uec7 = *UEC7;
+  auto& ucf2 = *UCF2;
+  auto& ucf6 = *UCF6;
+  auto& ucf8 = *UCF8;
+  auto& zero = *ZERO;
+  auto& one = *ONE;
+  auto& large = *LARGE;
+  auto& pi = *PI;
+  auto& tamb = *TAMB;
+  auto& fMax = *F_MAX;
+  auto& vHeel = *V_HEEL;
+  auto& delVl = *DEL_VL;
+  auto& delVu = *DEL_VU;
+  auto& pMin = *P_MIN;
+  auto& pMax = *P_MAX;
+  auto& delPl = *DEL_PL;
+  auto& delPu = *DEL_PU;
+  auto& tMin = *T_MIN;
+  auto& tMax = *T_MAX;
+  auto& deltaT = *DELTA_T;
+
+  const bool reverse = (*REVERSEFLOW).v();
+  const bool apparent = ApparentComponents();  // balances on MC, the flash on apparent components
+  const bool vapourLiquid = VapourLiquid();
+  const bool vll = TwoLiquids();
+  const bool vlw = FreeWater();
+  const bool subcooled = Subcooling();
+  const bool endStage = STAGENUMBER.v() == 1 || STAGENUMBER.v() == NSTAGE.v();
+  const bool traySingle = NHYPASS.v() == 0 || NHYPASS.v() == 7;
+
+  // --- 1 to 4: holdup, balances, internal energy ---------------------------------------
+  m.block(1, [&] { m.eq(1, M == sum(ComponentList, [&](const char* i) { return term(MC(i)); })); });
+  m.block(2, [&] {
+    if (!reverse) {
+      for (const char* i : each(ComponentList)) {
+        if (apparent) {
+          m.eq(2, MC(i).DERIVATIVE() * (3600 / TIMESCALER) ==
+                      LIQIN.F * LIQIN.Z(i) + VAPIN.F * VAPIN.Z(i) - LIQOUT.F * LIQOUT.Z(i) -
+                          FV_OUT * Y(i) + st::FlowOf(FON, i) +
+                          sum(ABOVES, [&](const char* j) { return FL_AB(j) * X_AB(i, j); }) -
+                          st::FlowOf(LIQDRAW, i) - st::FlowOf(VAPDRAW, i) -
+                          st::FlowOf(LIQ1DRAW, i) - st::FlowOf(LIQ2DRAW, i) -
+                          st::OverflowOf(LIQDRAWS, LIQDRAW, FL_OVER, i) -
+                          st::OverflowOf(VAPDRAWS, VAPDRAW, FV_OVER, i) -
+                          st::OverflowOf(LIQ1DRAWS, LIQ1DRAW, FL1_OVER, i) -
+                          st::OverflowOf(LIQ2DRAWS, LIQ2DRAW, FL2_OVER, i) -
+                          st::FlowOf(RELIEF, i) + RATE(i));
+        } else {
+          // Not yet written: the true-component balance and holdup relation
+          // (ZQ_Eqn3, ZQ_Eqn4).
+        }
+      }
+      if (DECONE.v() == 1 && is(SCOPT, "Reflux-and-Distillate")) {
+        // Not yet written: the decanter-top energy balance (ZQ_Eqn5).
+      } else {
+        m.eq(6, st::TotalFlowAt(LIQ1DRAW, HL1) + st::TotalFlowAt(LIQ2DRAW, HL2) +
+                    (st::Overflow(LIQDRAWS, FL_OVER) * HL + st::Overflow(VAPDRAWS, FV_OVER) * HV +
+                     (st::OverflowAt(LIQ1DRAWS, FL1_OVER, HL1) +
+                      st::OverflowAt(LIQ2DRAWS, FL2_OVER, HL2) +
+                      (st::TotalFlow(RELIEF) * HV + E.DERIVATIVE() * (3600 / TIMESCALER) +
+                       (st::TotalFlow(VAPDRAW) * HV +
+                        (st::TotalFlow(LIQDRAW) * HL -
+                         (Q + QENV + (LIQIN.F * LIQIN.H + VAPIN.F * VAPIN.H) -
+                          LIQOUT.F * LIQOUT.H - FV_OUT * HV +
+                          sum(Own(FON),
+                              [&](const char* j) { return FON.CONNECTION(j).F * FON.CONNECTION(j).H; }) +
+                          sum(ABOVES, [&](const char* j) { return FL_AB(j) * HL_AB(j); }))))))));
+      }
+    } else if (StreamsFromAbove()) {
+      // Not yet written: reverse flow with streams from above (ZQ_Eqn7 to
+      // ZQ_Eqn11), per component by TRUECOMPS, then the energy balance by
+      // DECONE and SCOPT.
+    } else {
+      // Not yet written: reverse flow without streams from above
+      // (ZQ_Eqn12 to ZQ_Eqn16).
+    }
+  });
+  m.block(3, [&] {
+    for (const char* i : each(ComponentList)) m.eq(17, MC(i) == MV * Y(i) + ML * X(i));
+  });
+  m.block(4, [&] {
+    if (is(EQHEATCAP, "No")) {
+      if (apparent)
+        m.eq(18, E + (ucf13 * P * V - (MV * HV + ML * HL)));
+      // else: not yet written, the true-component form (ZQ_Eqn19)
+    } else {
+      if (apparent)
+        m.eq(20, E == MV * HV + ML * HL - ucf13 * P * V + EQUIPMASS * EQUIPCP * T / ucf18);
+      // else: not yet written, the true-component form (ZQ_Eqn21)
+    }
+  });
+
+  // --- 5 to 58: Murphree feed, subcooled and decanter links, volume, properties --------
+  m.block(5, [&] {
+    if (is(EFFTYPE, "Murphree")) {
+      // Not yet written: the Murphree entering vapour (ZQ_Eqn22 to
+      // ZQ_Eqn41, conditions ZQ_If24, ZQ_If29, ZQ_If32), on the last stage
+      // from the feeds on the stage, elsewhere from VAPIN or Y_HYT.
+    }
+  });
+  // Subcooled-liquid, decanter links: one member a block, element 1 of the
+  // sub-model array while it exists.
+  const bool liqSub = subcooled && vapourLiquid && apparent;
+  const bool eliqSub = subcooled && vapourLiquid && TrueComponents();
+  const bool lleSub = subcooled && vll;
+  const bool lweSub = subcooled && vlw;
+  const bool lleDec = DECONE.v() == 1 && !subcooled && vll;
+  const bool lweDec = DECONE.v() == 1 && !subcooled && vlw;
+  auto link = [&](int k, bool exists, auto&& body) {
+    m.block(k, [&] {
+      for (int n : each(Present(exists))) body(n);
+    });
+  };
+  // A sub-model's or port's component list intersected with a set, in
+  // the list's order.
+  auto over = [&](ZQ_COMPONENTLISTNAME& list, auto& set) { return strs(Intersect(valueOf(list), valueOf(set))); };
+  link(6, liqSub, [&](int n) { m.eq(42, PLIQSUB(n).T == TL_SUB); });
+  link(7, liqSub, [&](int n) { m.eq(43, PLIQSUB(n).P == P); });
+  link(8, liqSub, [&](int n) {
+    for (const char* i : each(over(PLIQSUB(n).ComponentList, ComponentList))) m.eq(44, PLIQSUB(n).X(i) == X(i));
+  });
+  link(9, liqSub, [&](int n) { m.eq(45, PLIQSUB(n).HL == HL_SUB); });
+  link(10, liqSub, [&](int n) { m.eq(46, PLIQSUB(n).RHOL == RHOLS); });
+  link(11, eliqSub, [&](int n) { m.eq(47, PELIQSUB(n).T == TL_SUB); });
+  link(12, eliqSub, [&](int n) { m.eq(48, PELIQSUB(n).P == P); });
+  link(13, eliqSub, [&](int n) {
+    for (const char* i : each(over(PELIQSUB(n).ComponentList, ComponentList)))
+      m.eq(49, PELIQSUB(n).X(i) == X_SUB(i));
+  });
+  link(14, eliqSub, [&](int n) { m.eq(50, PELIQSUB(n).H == HL_SUB); });
+  link(15, eliqSub, [&](int n) { m.eq(51, PELIQSUB(n).RHOL == RHOLS); });
+  link(16, eliqSub, [&](int n) {
+    for (const char* i : each(over(PELIQSUB(n).ComponentList, ComponentList)))
+      m.eq(52, PELIQSUB(n).GEN(i) == GEN_SUB(i));
+  });
+  link(17, lleSub, [&](int n) { m.eq(53, PLLESUB(n).T == TL_SUB); });
+  link(18, lleSub, [&](int n) { m.eq(54, PLLESUB(n).P == P); });
+  link(19, lleSub, [&](int n) {
+    for (const char* i : each(over(PLLESUB(n).ComponentList, COMPSUB))) m.eq(55, PLLESUB(n).X1(i) == X1S(i));
+  });
+  link(20, lleSub, [&](int n) {
+    for (const char* i : each(over(PLLESUB(n).ComponentList, COMPSUB))) m.eq(56, PLLESUB(n).X2(i) == X2S(i));
+  });
+  link(21, lleSub, [&](int n) { m.eq(57, PLLESUB(n).LF1 == LF1S); });
+  link(22, lleSub, [&](int n) { m.eq(58, PLLESUB(n).LF2 == LF2S); });
+  // The liquid-liquid models call their overall liquid composition Z.
+  link(23, lleSub, [&](int n) {
+    for (const char* i : each(over(PLLESUB(n).ComponentList, ComponentList))) m.eq(59, PLLESUB(n).Z(i) == X(i));
+  });
+  link(24, lleSub, [&](int n) { m.eq(60, PLLESUB(n).HL1 == HL1S); });
+  link(25, lleSub, [&](int n) { m.eq(61, PLLESUB(n).HL2 == HL2S); });
+  link(26, lleSub, [&](int n) { m.eq(62, PLLESUB(n).RHOL1 == RHOL1S); });
+  link(27, lleSub, [&](int n) { m.eq(63, PLLESUB(n).RHOL2 == RHOL2S); });
+  link(28, lweSub, [&](int n) { m.eq(64, PLWESUB(n).T == TL_SUB); });
+  link(29, lweSub, [&](int n) { m.eq(65, PLWESUB(n).P == P); });
+  link(30, lweSub, [&](int n) {
+    for (const char* i : each(over(PLWESUB(n).ComponentList, COMPSUB))) m.eq(66, PLWESUB(n).X1(i) == X1S(i));
+  });
+  link(31, lweSub, [&](int n) {
+    for (const char* i : each(over(PLWESUB(n).ComponentList, COMPSUB))) m.eq(67, PLWESUB(n).X2(i) == X2S(i));
+  });
+  link(32, lweSub, [&](int n) { m.eq(68, PLWESUB(n).LF1 == LF1S); });
+  link(33, lweSub, [&](int n) { m.eq(69, PLWESUB(n).LF2 == LF2S); });
+  link(34, lweSub, [&](int n) {
+    for (const char* i : each(over(PLWESUB(n).ComponentList, ComponentList))) m.eq(70, PLWESUB(n).Z(i) == X(i));
+  });
+  link(35, lweSub, [&](int n) { m.eq(71, PLWESUB(n).HL1 == HL1S); });
+  link(36, lweSub, [&](int n) { m.eq(72, PLWESUB(n).HL2 == HL2S); });
+  link(37, lweSub, [&](int n) { m.eq(73, PLWESUB(n).RHOL1 == RHOL1S); });
+  link(38, lweSub, [&](int n) { m.eq(74, PLWESUB(n).RHOL2 == RHOL2S); });
+  link(39, lleDec, [&](int n) { m.eq(75, PLLEDEC(n).T == T); });
+  link(40, lleDec, [&](int n) { m.eq(76, PLLEDEC(n).P == P); });
+  link(41, lleDec, [&](int n) {
+    for (const char* i : each(over(PLLEDEC(n).ComponentList, ComponentList))) m.eq(77, PLLEDEC(n).X1(i) == X1D(i));
+  });
+  link(42, lleDec, [&](int n) {
+    for (const char* i : each(over(PLLEDEC(n).ComponentList, ComponentList))) m.eq(78, PLLEDEC(n).X2(i) == X2D(i));
+  });
+  link(43, lleDec, [&](int n) {
+    for (const char* i : each(over(PLLEDEC(n).ComponentList, ComponentList))) m.eq(79, PLLEDEC(n).Z(i) == X(i));
+  });
+  link(44, lleDec, [&](int n) { m.eq(80, PLLEDEC(n).HL1 == HL1D); });
+  link(45, lleDec, [&](int n) { m.eq(81, PLLEDEC(n).HL2 == HL2D); });
+  link(46, lleDec, [&](int n) { m.eq(82, PLLEDEC(n).RHOL1 == RHOL1D); });
+  link(47, lleDec, [&](int n) { m.eq(83, PLLEDEC(n).RHOL2 == RHOL2D); });
+  link(48, lweDec, [&](int n) { m.eq(84, PLWEDEC(n).T == T); });
+  link(49, lweDec, [&](int n) { m.eq(85, PLWEDEC(n).P == P); });
+  link(50, lweDec, [&](int n) {
+    for (const char* i : each(over(PLWEDEC(n).ComponentList, ComponentList))) m.eq(86, PLWEDEC(n).X1(i) == X1D(i));
+  });
+  link(51, lweDec, [&](int n) {
+    for (const char* i : each(over(PLWEDEC(n).ComponentList, ComponentList))) m.eq(87, PLWEDEC(n).X2(i) == X2D(i));
+  });
+  link(52, lweDec, [&](int n) {
+    for (const char* i : each(over(PLWEDEC(n).ComponentList, ComponentList))) m.eq(88, PLWEDEC(n).Z(i) == X(i));
+  });
+  link(53, lweDec, [&](int n) { m.eq(89, PLWEDEC(n).HL1 == HL1D); });
+  link(54, lweDec, [&](int n) { m.eq(90, PLWEDEC(n).HL2 == HL2D); });
+  link(55, lweDec, [&](int n) { m.eq(91, PLWEDEC(n).RHOL1 == RHOL1D); });
+  link(56, lweDec, [&](int n) { m.eq(92, PLWEDEC(n).RHOL2 == RHOL2D); });
+  m.block(57, [&] {
+    // A fixed volume leaves the geometry out of the system.
+    if (V.Spec() == ZQ_Fixed) return;
+    m.template call<ZQProc_PVTVOL>(93, 337586680, 0, 0, &ComponentList, [&](ZQProc_PVTVOL& p) {
+      p.Argument(HT);
+      p.Argument(DIAM);
+      p.Argument(H_TYPE);
+      p.Argument(V_);
+    });
+    m.eq(94, V_ == V * EFFO);
+  });
+  m.block(58, [&] {
+    if (vapourLiquid) {
+      if (apparent) {
+        m.eq(95, PFLASH2(1).RHOML == RHOML);
+        m.eq(96, PFLASH2(1).RHOL == RHOL);
+        m.eq(97, PFLASH2(1).MWL == MWL);
+      } else {
+        m.eq(98, PEFLASH2(1).RHOML == RHOML);
+        m.eq(99, PEFLASH2(1).RHOL == RHOL);
+        m.eq(100, PEFLASH2(1).MWL == MWL);
+      }
+    } else if (vll) {
+      m.eq(101, PFLASH3(1).RHOML1 == RHOML1);
+      m.eq(102, PFLASH3(1).RHOML2 == RHOML2);
+      m.eq(103, PFLASH3(1).RHOL1 == RHOL1);
+      m.eq(104, PFLASH3(1).RHOL2 == RHOL2);
+      m.eq(105, PFLASH3(1).MWL1 == MWL1);
+      m.eq(106, PFLASH3(1).MWL2 == MWL2);
+    } else if (vlw) {
+      m.eq(107, PFLASH2W(1).RHOML1 == RHOML1);
+      m.eq(108, PFLASH2W(1).RHOML2 == RHOML2);
+      m.eq(109, PFLASH2W(1).RHOL1 == RHOL1);
+      m.eq(110, PFLASH2W(1).RHOL2 == RHOL2);
+      m.eq(111, PFLASH2W(1).MWL1 == MWL1);
+      m.eq(112, PFLASH2W(1).MWL2 == MWL2);
+    }
+  });
+
+  // --- 59 to 98: phase split, outlets, flooding links ----------------------------------
+  m.block(59, [&] {
+    if (vapourLiquid) {
+      for (const char* i : each(over(LIQOUT.ComponentList, ComponentList))) m.eq(113, LIQOUT.Z(i) == X(i));
+      m.eq(114, LIQOUT.H == HL);
+      m.eq(115, M == ML + MV);
+      m.eq(116, ML == LF * M);
+      m.eq(117, ML == VL * RHOL);
+      m.eq(118, MV == VV * RHOV);
+      m.eq(119, V == VL + VV);
+    } else if (vll || vlw) {
+      // Not yet written: the two-liquid split (ZQ_Eqn120 to ZQ_Eqn139).
+    }
+  });
+  m.block(60, [&] { m.eq(140, FML_OUT == LIQOUT.F * MWL); });
+  m.block(61, [&] { m.eq(141, FMV_OUT == VAPOUT.F * MWV); });
+  m.block(62, [&] {
+    if (endStage && is(LIQUIDHEAD, "Yes"))
+      m.eq(142, PHEAD == RHOML * uec1 * ((VESHEAD + LEVEL) * ucf8));
+    else
+      m.eq(143, single(PHEAD));
+  });
+  m.block(63, [&] {
+    if (traySingle) {
+      m.eq(144, VAPIN.P - P == P_DIFF);
+    } else {
+      // Not yet written: the phase-factor form (ZQ_Eqn145 to ZQ_Eqn147).
+    }
+  });
+  m.block(64, [&] {
+    if (endStage)
+      m.eq(148, LIQOUT.P == P + PHEAD);
+    else
+      m.eq(149, LIQOUT.P == P);
+  });
+  m.block(65, [&] { m.eq(150, VAPOUT.P == P); });
+  m.block(66, [&] { m.eq(151, LIQOUT.T == T); });
+  m.block(67, [&] { m.eq(152, 1.0 == LIQOUT.V * RHOL); });
+  m.block(68, [&] { m.eq(153, -1.0 + LIQOUT.FRAC); });
+  m.block(69, [&] { m.eq(154, -1.0 + VAPOUT.FRAC); });
+  const bool trayFlood = FloodingTrays();
+  const bool packFlood = FloodingPacking();
+  link(70, trayFlood, [&](int n) { m.eq(155, TRAY_FLOOD(n).HT == HT); });
+  link(71, trayFlood, [&](int n) { m.eq(156, TRAY_FLOOD(n).FL == FL_HYT); });
+  link(72, trayFlood, [&](int n) { m.eq(157, TRAY_FLOOD(n).FV_IN == FV_HYT); });
+  link(73, trayFlood, [&](int n) { m.eq(158, TRAY_FLOOD(n).RHOL == RHOL); });
+  link(74, trayFlood, [&](int n) { m.eq(159, TRAY_FLOOD(n).RHOV_IN == RHOVHYT); });
+  link(75, trayFlood, [&](int n) { m.eq(160, TRAY_FLOOD(n).MWL == MWL); });
+  link(76, trayFlood, [&](int n) { m.eq(161, TRAY_FLOOD(n).MWV_IN == MWVHYT); });
+  link(77, trayFlood, [&](int n) { m.eq(162, TRAY_FLOOD(n).SURFL == SURFL); });
+  link(78, trayFlood, [&](int n) { m.eq(163, TRAY_FLOOD(n).HOLE_AREA == HOLE_AREA); });
+  link(79, trayFlood, [&](int n) { m.eq(164, TRAY_FLOOD(n).HOLE_DIA == HOLE_DIA); });
+  link(80, trayFlood, [&](int n) { m.eq(165, TRAY_FLOOD(n).ACTIVE_AREA == STAGEAREA); });
+  link(81, trayFlood, [&](int n) { m.eq(166, TRAY_FLOOD(n).FLOOD_FAC == FLOOD_FAC); });
+  link(82, trayFlood, [&](int n) { m.eq(167, TRAY_FLOOD(n).SYS_FOAM_FAC == SYS_FOAM_FAC); });
+  link(83, trayFlood, [&](int n) { m.eq(168, TRAY_FLOOD(n).L_WEIR == L_WEIR); });
+  link(84, packFlood, [&](int n) { m.eq(169, PACK_FLOOD(n).T == T); });
+  link(85, packFlood, [&](int n) { m.eq(170, PACK_FLOOD(n).P == P); });
+  link(86, packFlood, [&](int n) { m.eq(171, PACK_FLOOD(n).FL == FL_HYT); });
+  link(87, packFlood, [&](int n) { m.eq(172, PACK_FLOOD(n).FV_IN == FV_HYT); });
+  link(88, packFlood, [&](int n) { m.eq(173, PACK_FLOOD(n).RHOL == RHOL); });
+  link(89, packFlood, [&](int n) { m.eq(174, PACK_FLOOD(n).RHOV_IN == RHOVHYT); });
+  link(90, packFlood, [&](int n) { m.eq(175, PACK_FLOOD(n).MWL == MWL); });
+  link(91, packFlood, [&](int n) { m.eq(176, PACK_FLOOD(n).MWV_IN == MWVHYT); });
+  link(92, packFlood, [&](int n) { m.eq(177, PACK_FLOOD(n).VISCL == VISCL); });
+  link(93, packFlood, [&](int n) { m.eq(178, PACK_FLOOD(n).PACK_FAC == PACK_FAC); });
+  link(94, packFlood, [&](int n) { m.eq(179, PACK_FLOOD(n).ACTIVE_AREA == STAGEAREA); });
+  link(95, packFlood, [&](int n) { m.eq(180, PACK_FLOOD(n).HT == HT); });
+  link(96, packFlood, [&](int n) { m.eq(181, PACK_FLOOD(n).C0 == C0); });
+  link(97, packFlood, [&](int n) { m.eq(182, PACK_FLOOD(n).FLOOD_FAC == FLOOD_FAC); });
+  link(98, packFlood, [&](int n) { m.eq(183, PACK_FLOOD(n).SYS_FOAM_FAC == SYS_FOAM_FAC); });
+
+  // --- 99 to 101: liquid inventory and outflow, weeping, vapour flow -------------------
+  const int stageType = STAGETYPE.v();
+  const int nhypass = NHYPASS.v();
+  // A tray of panels (NHYPASS 1 to 4): each panel's volume, crest and
+  // downcomer, the panels' levels in proportion, and the panel values of
+  // the rating procedure.  Every panel's backup fraction is the smallest
+  // panel's (MIN over HYPASS, in the set's order).
+  auto panels = [&] {
+    for (int h : each(HYPASS))
+      m.eq(194, VLP(h) * EFFO == A_ACTFRACM(h) * STAGEAREA * LEVELPM(h) + DCE_AREAM(h) * HT_BACKUPM(h));
+    m.eq(195, VL == sum(HYPASS, [&](int h2) { return term(VLP(h2)); }));
+    for (int h : each(HYPASS))
+      m.eq(196, QL_OUTM(h) == uec7 * L_WEIRM(h) * pow(max((LEVELPM(h) - HT_WEIRM(h)) * ucf2, 0), 1.5));
+    m.eq(197, QL_OUT == sum(HYPASS, [&](int h2) { return term(QL_OUTM(h2)); }));
+    for (int n : each(range(2, nhypass))) m.eq(198, LEVELPM(n) * LEVELPM0(n - 1) == LEVELPM(n - 1) * LEVELPM0(n));
+    for (int h : each(HYPASS))
+      m.eq(199, HT_DOWNCOMERM(h) == uec6 * sqr(A_ACTFRACM(h) * QL_OUT / DCE_AREAM(h)));
+    if (nhypass < 1 || nhypass > 4) return;
+    ZQ_LENGTH* backups[] = {&HT_BACKUPA, &HT_BACKUPB, &HT_BACKUPC, &HT_BACKUPD};
+    ZQ_REALVARIABLE* floods[] = {&FLOOD_FACA, &FLOOD_FACB, &FLOOD_FACC, &FLOOD_FACD};
+    // The largest of the panels' values, folded from the first.
+    auto largest = [&](int number, auto& target, auto& of) {
+      if (nhypass == 1) m.eq(number, target == of(1));
+      if (nhypass == 2) m.eq(number, target == max(of(1), of(2)));
+      if (nhypass == 3) m.eq(number, target == max(max(of(1), of(2)), of(3)));
+      if (nhypass == 4) m.eq(number, target == max(max(max(of(1), of(2)), of(3)), of(4)));
+    };
+    auto fractions = [&](int number) {
+      for (int h : each(HYPASS))
+        m.eq(number, HT_BACKUP_FRACM(h) == min(1.0, setmin(HYPASS, [&](int h2) { return HT_BACKUPM(h2) / HT; })));
+    };
+    // Statement numbers: 1 to 3 panels from 200, 205, 212 (backups,
+    // flooding factors, FLOOD_FAC, fractions, HT_BACKUP_FRAC); 4 panels from
+    // 221 with the fractions right after the backups.
+    const int first = nhypass == 1 ? 200 : nhypass == 2 ? 205 : nhypass == 3 ? 212 : 221;
+    int number = first;
+    for (int k = 1; k <= nhypass; ++k) m.eq(number++, HT_BACKUPM(k) == *backups[k - 1]);
+    if (nhypass == 4) fractions(number++);
+    for (int k = 1; k <= nhypass; ++k) m.eq(number++, FLOOD_FACM(k) == *floods[k - 1]);
+    largest(number++, FLOOD_FAC, FLOOD_FACM);
+    if (nhypass != 4) fractions(number++);
+    largest(number, HT_BACKUP_FRAC, HT_BACKUP_FRACM);
+  };
+  m.block(99, [&] {
+    if (stageType == 0 || stageType == 2) {
+      m.eq(184, VL == LEVEL * STAGEAREA);
+      if (vll || vlw) {
+        // Not yet written: the second liquid's volume (ZQ_Eqn185).
+      }
+      if (stageType == 0 && nhypass < 5)
+        m.eq(186, LIQOUT.F == QL_OUT * RHOL + FL_WEEP);
+      else
+        m.eq(187, LIQOUT.F == QL_OUT * RHOL);
+      if (nhypass == 0) {
+        // The crest over the weir; the level below the weir gives no flow.
+        m.eq(188, QL_OUT == uec7 * L_WEIR * pow(max((LEVEL_TRAY - HT_WEIR) * ucf2, 0), 1.5));
+        m.eq(189, VL * EFFO == STAGEAREA * LEVEL_TRAY);
+        if (is(FLOOD_CALC, "Yes")) {
+          // Not yet written: downcomer and backup (ZQ_Eqn190 to ZQ_Eqn192).
+        }
+      } else if (nhypass == 7) {
+        // Not yet written: the packing holdup (ZQ_Eqn193).
+      } else if (nhypass < 5) {
+        panels();
+      } else {
+        // Not yet written: the rating-procedure volume (ZQ_Eqn232, ZQ_Eqn233).
+      }
+    } else {
+      // A vessel: no liquid leaves through the liquid outlet; the level
+      // gives the liquid volume.
+      m.eq(234, single(LIQOUT.F));
+      m.template call<ZQProc_PLEVVES>(235, 337656072, 0, 0, nullptr, [&](ZQProc_PLEVVES& p) {
+        p.Argument(LEVEL);
+        p.Argument(HT);
+        p.Argument(DIAM);
+        p.Argument(ORIENTATION);
+        p.Argument(H_TYPE);
+        p.Argument(VL);
+      });
+      if (vll || vlw) {
+        // Not yet written: the second liquid's level call (ZQ_Eqn236).
+      }
+    }
+  });
+  m.block(100, [&] {
+    if (stageType != 0 || nhypass >= 5) return;
+    m.eq(237, RATIO_FV_INX * (FV_IN_NORM + eps) * COF_WEEP_PT == VAPIN.F);
+    m.eq(238, FL_WEEP == COF_WEEP_RATE * RHOML * (LEVEL * EFFO * (1.0 - RATIO_FV_IN)));
+    m.template call<ZQProc_PLIMIT>(239, 337659440, 1, 0, nullptr, [&](ZQProc_PLIMIT& p) {
+      p.Argument(RATIO_FV_INX);
+      p.Argument(zero);
+      p.Argument(one);
+      p.Argument(RATIO_FV_IN);
+    });
+  });
+  m.block(101, [&] {
+    if (stageType != 0 && stageType != 1) {
+      m.eq(259, single(VAPIN.F));
+      return;
+    }
+    if (traySingle) {
+      m.eq(240, P_DIFFV + (C1 * RHOML * (uec1 * LEVEL * ucf8) - P_DIFF));
+      m.template call<ZQProc_PLIMIT>(241, 337661344, 0, 0, nullptr, [&](ZQProc_PLIMIT& p) {
+        p.Argument(P_DIFFV);
+        p.Argument(zero);
+        p.Argument(large);
+        p.Argument(P_DIFFVP);
+      });
+      if (LATESTVERSION.v() <= 11.0) {
+        m.eq(242, P_DIFFVP * RHOVIN == FV_INP * (FV_INP + eps) * C0);
+      } else if (vandor::NameInSet("Backflow", VAPDRAWS.v()) || !reverse) {
+        m.eq(243, P_DIFFVP * RHOVIN == VAPIN.F * (VAPIN.F + eps) * C0);
+      } else {
+        // Not yet written: the reverse orifice law (ZQ_Eqn244, ZQ_Eqn245).
+      }
+      if (nhypass == 7 && is(FLOOD_CALC, "Yes")) {
+        // Not yet written: the liquid viscosity call (ZQ_Eqn246).
+      }
+    } else {
+      // Not yet written: the tray-rating and viscosity calls (ZQ_Eqn247 to
+      // ZQ_Eqn250).
+    }
+    if (Panels() || Flooding()) {
+      // Not yet written: surface tension, FL_HYT and, without feeds on the
+      // stage, the hydraulic vapour from VAPIN (ZQ_Eqn251 to ZQ_Eqn258).
+    }
+  });
+
+  // --- 102 to 115: hydraulic vapour, kinetics links, reactions ------------------------
+  const bool onsNotEmpty = FeedsOn();
+  const bool hydraulicVapour = HydraulicVapourModel();
+  link(102, hydraulicVapour, [&](int n) { m.eq(260, PVAPHYT(n).T == TV_HYT); });
+  link(103, hydraulicVapour, [&](int n) { m.eq(261, PVAPHYT(n).P == PV_HYT); });
+  link(104, hydraulicVapour, [&](int n) {
+    for (const char* i : each(over(PVAPHYT(n).ComponentList, COMPKELMA))) m.eq(262, PVAPHYT(n).Y(i) == Y_HYT(i));
+  });
+  link(105, hydraulicVapour, [&](int n) { m.eq(263, PVAPHYT(n).HV == HV_HYT); });
+  link(106, hydraulicVapour, [&](int n) { m.eq(264, PVAPHYT(n).RHOV == RHOVHYT); });
+  link(107, hydraulicVapour, [&](int n) { m.eq(265, PVAPHYT(n).MWV == MWVHYT); });
+  m.block(108, [&] {
+    const bool mixed = ((nhypass >= 0 && nhypass < 7) || is(EFFTYPE, "Murphree") || Flooding()) &&
+                       (stageType == 0 || stageType == 1) && onsNotEmpty;
+    if (mixed) {
+      // Not yet written: the mixed hydraulic vapour (ZQ_Eqn266 to ZQ_Eqn269).
+    }
+  });
+  const bool powerLaw = PowerLawKinetics();
+  const bool userReaction = UserReactionKinetics();
+  link(109, powerLaw, [&](int n) { m.eq(270, POW(n).T == T); });
+  link(110, powerLaw, [&](int n) { m.eq(271, POW(n).P == P); });
+  link(111, powerLaw, [&](int n) {
+    for (const char* i : each(over(POW(n).ComponentList, ComponentList))) m.eq(272, POW(n).MWS(i) == MWS(i));
+  });
+  link(112, userReaction, [&](int n) { m.eq(273, USR(n).T == T); });
+  link(113, userReaction, [&](int n) { m.eq(274, USR(n).P == P); });
+  link(114, userReaction, [&](int n) {
+    for (const char* i : each(over(USR(n).ComponentList, ComponentList))) m.eq(275, USR(n).Z(i) == Z(i));
+  });
+  m.block(115, [&] {
+    if (NR.v() > 0) {
+      // Not yet written: the reaction rates by RTYPE and the reactive
+      // holdups (ZQ_Eqn276 to ZQ_Eqn324).
+    } else {
+      for (const char* i : each(ComponentList)) m.eq(325, single(RATE(i)));
+    }
+  });
+
+  // --- 116 to 119: duty, heat ports, environment, subcooling ---------------------------
+  auto heatIn = [&] { return sum(IN_HS.ConnectionNames(), [&](const char* j) { return term(IN_HS.CONNECTION(j).Q); }); };
+  m.block(116, [&] {
+    if (is(HEATOPT, "Constant duty")) {
+      // The duty passes the specified one inside the temperature window;
+      // on the last stage it also ramps down as the liquid runs out.
+      auto limited = [&](int number, int site, auto& output) {
+        m.template call<ZQProc_PQSPEC>(number, site, 0, 5, nullptr, [&](ZQProc_PQSPEC& p) {
+          p.Argument(QR);
+          p.Argument(T);
+          p.Argument(tMin);
+          p.Argument(tMax);
+          p.Argument(deltaT);
+          p.Argument(output);
+        });
+      };
+      if (STAGENUMBER.v() == NSTAGE.v()) {
+        limited(326, 337724936, QRT);
+        m.template call<ZQProc_PMINRAMPA>(327, 337725696, 0, 0, nullptr, [&](ZQProc_PMINRAMPA& p) {
+          p.Argument(QRT);
+          p.Argument(VL);
+          p.Argument(delVl);
+          p.Argument(V);
+          p.Argument(Q);
+        });
+      } else {
+        limited(328, 337726632, Q);
+      }
+      // The heat ports pass on the specified duty, not the limited one.
+      m.eq(329, OUT_HS.Q + (QR - heatIn()));
+    } else if (is(HEATOPT, "Constant temperature")) {
+      m.eq(330, QR == Q);
+      m.eq(331, Q == UA * ucf6 * (TMED - T));
+      m.eq(332, OUT_HS.Q + (Q - heatIn()));
+    } else if (is(HEATOPT, "LMTD")) {
+      m.eq(333, QR == Q);
+      m.eq(334, Q == UA * ucf6 * LMTD);
+      m.eq(335, Q == max(FL_MED, eps) * HEATCP * (TMED_IN - TMED_OUT) / ucf18);
+      m.template call<ZQProc_PLMTD>(336, 337732064, 0, 20, nullptr, [&](ZQProc_PLMTD& p) {
+        p.Argument(T);
+        p.Argument(TMED_IN);
+        p.Argument(LIQOUT.T);
+        p.Argument(TMED_OUT);
+        p.Argument(LMTDFLOWDIR);
+        p.Argument(LMTD);
+      });
+      m.eq(337, OUT_HS.Q + (Q - heatIn()));
+    } else if (is(HEATOPT, "Condensing")) {
+      // The medium condenses: the duty is the smaller of what the area
+      // passes and what the medium's flow gives up.
+      m.eq(338, QR == Q);
+      m.eq(339, QHT == UA * ucf6 * (TMED - T));
+      m.eq(340, QL == FL_MED * LAMBDA_HEAT * MJ_TO_GJ);
+      m.eq(341, Q == min(QHT, QL));
+      m.eq(342, OUT_HS.Q + (Q - heatIn()));
+    } else if (is(HEATOPT, "Evaporating")) {
+      // The medium evaporates: QL is the negative of its latent heat flow.
+      m.eq(343, QR == Q);
+      m.eq(344, QHT == UA * ucf6 * (TMED - T));
+      m.eq(345, QL + FL_MED * LAMBDA_HEAT * MJ_TO_GJ);
+      m.eq(346, Q == max(QHT, QL));
+      m.eq(347, OUT_HS.Q + (Q - heatIn()));
+    } else if (is(HEATOPT, "Dynamic")) {
+      // The medium's own holdup: its outlet temperature is a state.
+      m.eq(348, QR == Q);
+      m.eq(349, Q == UA * ucf6 * (TMED_OUT - T));
+      m.eq(350, MASS_MED * HEATCP * (TMED_OUT.DERIVATIVE() * (3600 / TIMESCALER)) / ucf18 +
+                    (Q - FL_MED * HEATCP * (TMED_IN - TMED_OUT) / ucf18));
+      m.eq(351, OUT_HS.Q + (Q - heatIn()));
+    }
+  });
+  m.block(117, [&] {
+    if (st::NotEmpty(IN_HS.ConnectionNames()) && !OUT_HS.LINKED.v()) m.eq(352, single(OUT_HS.Q));
+  });
+  m.block(118, [&] {
+    if (!is(ENVHTTRANS, "Yes")) {
+      m.eq(362, single(QENV));
+      return;
+    }
+    // Two heads of the vessel's head type beside the shell (statement
+    // numbers of the drum first, of the sump three higher).
+    auto vesselArea = [&](int first) {
+      if (is(H_TYPE, "Flat"))
+        m.eq(first, AENV == pi * DIAM * HT + 0.5 * (pi * DIAM * DIAM));
+      else if (is(H_TYPE, "Elliptical"))
+        m.eq(first + 1, AENV == pi * DIAM * HT + 0.69008649 * (pi * DIAM * DIAM));
+      else if (is(H_TYPE, "Hemispherical"))
+        m.eq(first + 2, AENV == pi * DIAM * HT + pi * DIAM * DIAM);
+    };
+    if (STAGENUMBER.v() == 1 && stageType == 1)
+      vesselArea(354);
+    else if (STAGENUMBER.v() == NSTAGE.v() && stageType == 3)
+      vesselArea(357);
+    else
+      m.eq(360, AENV * EFFO == pi * DIAM * HT);
+    m.eq(361, QENV == UENV * AENV * (ucf6 * (tamb - T)));
+  });
+  m.block(119, [&] {
+    if (subcooled) m.eq(363, TL_SUB + (DELTA_T_SUB - T));
+  });
+
+  // --- 120 to 123: side draws ----------------------------------------------------------
+  m.block(120, [&] {
+    for (const char* j : each(LIQDRAWS)) {
+      ZQ_MATERIALPORT& draw = LIQDRAW.CONNECTION(j);
+      if (endStage)
+        m.eq(364, draw.P == P + PHEAD);
+      else
+        m.eq(365, draw.P == P);
+      const bool distl = KRValue::CompareCI(j, "distl") == 0;
+      const bool reflux = KRValue::CompareCI(j, "reflux") == 0;
+      if (DECONE.v() == 1 && distl) {
+        // Not yet written: the decanter distillate (ZQ_Eqn366 to ZQ_Eqn382).
+      } else if ((reflux && is(SCOPT, "Reflux")) || ((distl || reflux) && is(SCOPT, "Reflux-and-Distillate"))) {
+        // Not yet written: the subcooled draw (ZQ_Eqn383 to ZQ_Eqn390).
+      } else {
+        m.template call<ZQProc_PCHAIRX>(391, 337770472, 0, 5, nullptr, [&](ZQProc_PCHAIRX& p) {
+          p.Argument(1.0);
+          p.Argument(VL);
+          p.Argument(fMax);
+          p.Argument(vHeel);
+          p.Argument(V);
+          p.Argument(delVl);
+          p.Argument(delVu);
+          p.Argument(1);
+          p.Argument(draw.FRAC);
+          p.Argument(FL_OVER(j));
+        });
+        for (const char* i : each(over(draw.ComponentList, ComponentList))) m.eq(392, draw.Z(i) == X(i));
+        m.eq(393, draw.T == T);
+        m.eq(394, draw.H == HL);
+        m.eq(395, 1.0 == draw.V * RHOL);
+      }
+    }
+  });
+  m.block(121, [&] {
+    for (const char* j : each(VAPDRAWS)) {
+      ZQ_MATERIALPORT& draw = VAPDRAW.CONNECTION(j);
+      m.template call<ZQProc_PCHAIRX>(396, 337772744, 0, 5, nullptr, [&](ZQProc_PCHAIRX& p) {
+        p.Argument(1.0);
+        p.Argument(P);
+        p.Argument(fMax);
+        p.Argument(pMin);
+        p.Argument(pMax);
+        p.Argument(delPl);
+        p.Argument(delPu);
+        p.Argument(0);
+        p.Argument(draw.FRAC);
+        p.Argument(FV_OVER(j));
+      });
+      for (const char* i : each(over(draw.ComponentList, ComponentList))) m.eq(397, draw.Z(i) == Y(i));
+      m.eq(398, draw.T == T);
+      m.eq(399, draw.P == P);
+      m.eq(400, draw.H == HV);
+      m.eq(401, 1.0 == draw.V * RHOV);
+    }
+  });
+  m.block(122, [&] {
+    // Not yet written: the liquid-1 draws over LIQ1DRAWS (ZQ_Eqn402 to
+    // ZQ_Eqn416).
+  });
+  m.block(123, [&] {
+    // Not yet written: the liquid-2 draws over LIQ2DRAWS (ZQ_Eqn417 to
+    // ZQ_Eqn431).
+  });
+
+  // --- 124 to 148: relief, feeds, vapour outlet ---------------------------------------
+  // Every relief connection leaves as the stage's vapour: one loop a block.
+  auto relief = [&](int k, auto&& body) {
+    m.block(k, [&] {
+      for (const char* j : each(RELIEF.ConnectionNames())) body(RELIEF.CONNECTION(j));
+    });
+  };
+  relief(124, [&](ZQ_MATERIALPORTR& r) { m.eq(432, -1.0 + r.FRAC_R); });
+  relief(125, [&](ZQ_MATERIALPORTR& r) { m.eq(433, -1.0 + r.FRAC); });
+  relief(126, [&](ZQ_MATERIALPORTR& r) {
+    for (const char* i : each(over(r.ComponentList, ComponentList))) m.eq(434, r.Z(i) == Y(i));
+  });
+  relief(127, [&](ZQ_MATERIALPORTR& r) { m.eq(435, r.T == T); });
+  relief(128, [&](ZQ_MATERIALPORTR& r) { m.eq(436, r.P == P); });
+  relief(129, [&](ZQ_MATERIALPORTR& r) { m.eq(437, r.H == HV); });
+  relief(130, [&](ZQ_MATERIALPORTR& r) { m.eq(438, 1.0 == r.V * RHOV); });
+
+  // The split of the streams from above (FAB over ABOVES) and of the feeds
+  // on the stage (FON over ONS) is one pattern; the side feeds take every
+  // name of ONS where the streams from above take only connected ones.
+  auto split = [&](int k, int first, ZQ_ZQ_MIMATERIALPORT& feeds, ZQ_STRINGSET& names, auto& fl, auto& fv,
+                   auto& lf, auto& vf, auto& h, auto& pc, auto& prat, bool connectedOnly) {
+    m.block(k, [&] {
+      if (apparent) {
+        auto loopSet = [&] {
+          return connectedOnly ? strs(Intersect(names, feeds.ConnectionNames())) : strs(valueOf(names));
+        };
+        for (const char* j : each(loopSet())) m.eq(first, fl(j) == lf(j) * feeds.CONNECTION(j).F);
+        for (const char* j : each(loopSet())) m.eq(first + 1, fv(j) == vf(j) * feeds.CONNECTION(j).F);
+      } else {
+        // Not yet written: the true-component split (four equations from
+        // statement first + 2).
+      }
+    });
+    m.block(k + 1, [&] {
+      for (const char* j : each(strs(Intersect(feeds.ConnectionNames(), names))))
+        m.eq(first + 6, feeds.CONNECTION(j).H == h(j));
+    });
+    m.block(k + 2, [&] {
+      for (const char* j : each(names)) m.eq(first + 7, pc(j) == prat(j) * P);
+    });
+  };
+  // The flash of each stream from above or feed on the stage.
+  auto feedFlash = [&](int k, int first, ZQ_ZQ_MIMATERIALPORT& feeds, ZQ_STRINGSET& names, auto& flash2,
+                       auto& tc, auto& pc, auto& hc, auto& y, auto& x, auto& hl, auto& hv, auto& lf,
+                       auto& vf) {
+    m.block(k, [&] {
+      if (vapourLiquid) {
+        for (const char* j : each(names)) {
+          if (apparent) {
+            auto& f = flash2(1, j);
+            m.eq(first, f.T == tc(j));
+            m.eq(first + 1, f.P == pc(j));
+            for (const char* i : each(over(f.ComponentList, feeds.CONNECTION(j).ComponentList)))
+              m.eq(first + 2, f.Z(i) == feeds.CONNECTION(j).Z(i));
+            for (const char* i : each(ComponentList)) {
+              m.eq(first + 3, f.Y(i) == y(i, j));
+              m.eq(first + 4, f.X(i) == x(i, j));
+            }
+            m.eq(first + 5, f.HL == hl(j));
+            m.eq(first + 6, f.HV == hv(j));
+            m.eq(first + 7, f.H == hc(j));
+            m.eq(first + 8, f.LF == lf(j));
+            m.eq(first + 9, f.VF == vf(j));
+          } else {
+            // Not yet written: the electrolyte flash (eleven statements
+            // from first + 10).
+          }
+        }
+      } else if (vll || vlw) {
+        // Not yet written: the three-phase and free-water flashes.
+      }
+    });
+  };
+  split(131, 439, FAB, ABOVES, FL_AB, FV_AB, LFAB, VFAB, H_ABC, P_ABC, P_RATAB, true);
+  feedFlash(134, 447, FAB, ABOVES, PFLASH2AB, T_ABC, P_ABC, H_ABC, Y_AB, X_AB, HL_AB, HV_AB, LFAB, VFAB);
+  // The vapour-outlet properties exist while streams come from above.
+  const bool aboves = StreamsFromAbove();
+  link(135, aboves, [&](int n) { m.eq(490, PVAPOUT(n).T == VAPOUT.T); });
+  link(136, aboves, [&](int n) { m.eq(491, PVAPOUT(n).P == P); });
+  link(137, aboves, [&](int n) {
+    for (const char* i : each(over(PVAPOUT(n).ComponentList, VAPOUT.ComponentList)))
+      m.eq(492, PVAPOUT(n).Y(i) == VAPOUT.Z(i));
+  });
+  link(138, aboves, [&](int n) { m.eq(493, PVAPOUT(n).HV == VAPOUT.H); });
+  link(139, aboves, [&](int n) { m.eq(494, PVAPOUT(n).RHOV == RHO_VAPOUT); });
+  link(140, aboves, [&](int n) { m.eq(495, PVAPOUT(n).MWV == MW_VAPOUT); });
+  m.block(141, [&] {
+    auto vapourAbove = [&] { return sum(ABOVES, [&](const char* j) { return term(FV_AB(j)); }); };
+    // Reverse flow through the outlet is written as conditional equations
+    // only where the tray's own hydraulics allow it.
+    auto reverseOutlet = [&] { return reverse && (nhypass == 0 || nhypass == 7); };
+    if (aboves) {
+      m.eq(496, VAPOUT.F == FV_OUT + vapourAbove());
+      if (STAGENUMBER.v() == 1) return;
+      for (const char* i : each(ComponentList)) {
+        if (reverseOutlet()) {
+          // Not yet written: the three-branch composition (ZQ_Eqn497 to
+          // ZQ_Eqn499, conditions ZQ_If140, ZQ_If141).
+        } else {
+          m.eq(500, (VAPOUT.F + eps) * VAPOUT.Z(i) ==
+                        (FV_OUT + eps) * Y(i) + sum(ABOVES, [&](const char* j) { return FV_AB(j) * Y_AB(i, j); }));
+        }
+      }
+      if (reverseOutlet()) {
+        // Not yet written: the three-branch enthalpy (ZQ_Eqn501 to
+        // ZQ_Eqn503, conditions ZQ_If143, ZQ_If144).
+      } else {
+        m.eq(504, (VAPOUT.F + eps) * VAPOUT.H ==
+                      (FV_OUT + eps) * HV + sum(ABOVES, [&](const char* j) { return FV_AB(j) * HV_AB(j); }));
+      }
+      m.eq(505, 1.0 == RHO_VAPOUT * VAPOUT.V);
+    } else {
+      m.eq(506, VAPOUT.F == FV_OUT);
+      if (STAGENUMBER.v() == 1) return;
+      for (const char* i : each(over(VAPOUT.ComponentList, ComponentList))) m.eq(507, VAPOUT.Z(i) == Y(i));
+      m.eq(508, VAPOUT.H == HV);
+      m.eq(509, VAPOUT.T == T);
+      m.eq(510, 1.0 == VAPOUT.V * RHOV);
+      m.eq(511, MW_VAPOUT == MWV);
+    }
+  });
+  m.block(142, [&] {
+    if (STAGENUMBER.v() != 1) {
+      for (const char* i : each(over(VAPIN.ComponentList, VAPOUT.ComponentList)))
+        m.eq(512, VAPIN.Z_REV(i) == VAPOUT.Z(i));
+      m.eq(513, VAPIN.H_REV == VAPOUT.H);
+    } else {
+      for (const char* i : each(over(VAPIN.ComponentList, ComponentList))) m.eq(514, VAPIN.Z_REV(i) == Y(i));
+      m.eq(515, VAPIN.H_REV == HV);
+    }
+  });
+  m.block(143, [&] { m.eq(516, VAPIN.T_REV == T); });
+  m.block(144, [&] { m.eq(517, -1.0 + VAPIN.FRAC_REV); });
+  split(145, 518, FON, ONS, FL_ON, FV_ON, LFON, VFON, H_ONC, P_ONC, P_RATON, false);
+  feedFlash(148, 526, FON, ONS, PFLASH2ON, T_ONC, P_ONC, H_ONC, Y_ON, X_ON, HL_ON, HV_ON, LFON, VFON);
+}
