@@ -770,8 +770,11 @@ TEST(CondenserBadInput, FeedWithoutAComponentOfTheModel) {
     if (built) return;
     fs.ComponentList("Short").SetComponents("BENZENE\"");
     auto& m = static_cast<ZQ_CONDENSER&>(model);
-    if (auto* port = dynamic_cast<ZQ_MATERIALPORT*>(m.FON.CreateConnectionPort("f1", 0)))
-      port->ComponentList.UseList(&fs.ComponentList("Short"));
+    // Named, so the host keeps it rather than handing the port its holder's list.
+    if (auto* port = dynamic_cast<ZQ_MATERIALPORT*>(m.FON.CreateConnectionPort("f1", 0))) {
+      ZQ_Value shortList("Short", 0, 1, 1);
+      port->ComponentList.Assign(&shortList);
+    }
   };
   Built b(c);
   ASSERT_TRUE(b.result.ok) << b.result.error;
@@ -947,7 +950,9 @@ TEST(CondenserBadInput, NonFiniteResidualsAreNamed) {
                           {"HTCOPT", KRValue("Film Coefficient")},
                           {"CALCTYPE", KRValue("Process on tube-side")}}},
              v.inlet());
-    if (r.global) ASSERT_TRUE(s.fs.SetValue(r.global, KRValue(0.0))) << s.fs.Error();
+    if (r.global) {
+      ASSERT_TRUE(s.fs.SetValue(r.global, KRValue(0.0))) << s.fs.Error();
+    }
     if (r.member) s.set(r.member, 0.0);
     s.start(v.tDew - 1.0, 0.9);
     zek::SolveResult result = zek::SolveSteadyState(s.fs);
