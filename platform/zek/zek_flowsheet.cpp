@@ -689,9 +689,14 @@ std::string Flowsheet::unresolvedLinks() {
   return out;
 }
 
+void Flowsheet::ReportOncePerBuild(const std::string& text, MessageLevel level) {
+  if (m_reported.insert(text).second) addDiagnostic(text, level);
+}
+
 BuildResult Flowsheet::Build(int maxRounds) {
   BuildResult result;
   m_error.clear();
+  m_reported.clear();
   ZQ_GlobalStructureRefBase::s_directory = this;
   if (m_builds > 0) startRebuild();
   for (int round = 1;; ++round) {

@@ -56,11 +56,13 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "zek_library.h"
 #include "zek_members.h"
+#include "zek_messages.h"
 
 namespace zek {
 
@@ -159,6 +161,10 @@ class Flowsheet : public ZQ_StructureDirectory {
 
   const std::string& Error() const { return m_error; }
 
+  // Reports `text` once per build: a note about what the build made, which
+  // every solve after it would otherwise repeat.
+  void ReportOncePerBuild(const std::string& text, MessageLevel level);
+
  private:
   struct Entry {
     std::string name;
@@ -207,6 +213,7 @@ class Flowsheet : public ZQ_StructureDirectory {
   ZQ_PortType* jointEnd(const std::string& path, const std::string& name);
   int m_builds = 0;
   bool m_dirty = true;
+  std::set<std::string> m_reported;  // reports of this build
   std::string m_error;
   ZQ_StructureDirectory* m_previousDirectory = nullptr;
 };

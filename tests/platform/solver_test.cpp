@@ -628,6 +628,11 @@ TEST_P(NewtonBadValues, ReportedByNameWithoutIterating) {
   EXPECT_EQ(r.residualCalls, c.residualCalls);
   EXPECT_EQ(r.jacobianCalls, c.jacobianCalls);
   EXPECT_EQ(r.factorisations, 0);
+  if (c.status == SolveStatus::NonFinite) {
+    EXPECT_TRUE(Contains(r.message, "moving valve.F, valve.P within their bounds did not help"))
+        << r.message;
+  }
+  EXPECT_EQ(x, (std::vector<double>{0, 0}));  // the start given, not a moved one
 }
 
 // Wraps the residuals so that equation 1 gets `value`.
@@ -642,9 +647,11 @@ std::function<void(Problem&)> ResidualOneIs(double value) {
   };
 }
 
+// Values that are not finite at the start are tried again from three
+// starts moved a little (the moves cannot help here): four evaluations.
 const BadValueCase kBadValues[] = {
-    {"nan_residual", ResidualOneIs(kNaN), SolveStatus::NonFinite, "valve.dp = nan", 1, 0},
-    {"huge_residual", ResidualOneIs(1e31), SolveStatus::NonFinite, "valve.dp = 1e+31", 1, 0},
+    {"nan_residual", ResidualOneIs(kNaN), SolveStatus::NonFinite, "valve.dp = nan", 4, 0},
+    {"huge_residual", ResidualOneIs(1e31), SolveStatus::NonFinite, "valve.dp = 1e+31", 4, 0},
     {"infinite_jacobian_entry",
      [](Problem& p) {
        p.jacobian = [](const double*, double* v) {
@@ -652,7 +659,7 @@ const BadValueCase kBadValues[] = {
          return true;
        };
      },
-     SolveStatus::NonFinite, "d valve.dp / d valve.F = inf", 1, 1},
+     SolveStatus::NonFinite, "d valve.dp / d valve.F = inf", 4, 4},
     {"jacobian_entry_not_written",
      [](Problem& p) {
        p.jacobian = [](const double*, double* v) {
@@ -660,7 +667,7 @@ const BadValueCase kBadValues[] = {
          return true;
        };
      },
-     SolveStatus::NonFinite, "d valve.dp / d valve.F = nan", 1, 1},
+     SolveStatus::NonFinite, "d valve.dp / d valve.F = nan", 4, 4},
     {"residuals_refused",
      [](Problem& p) { p.residuals = [](const double*, double*) { return false; }; },
      SolveStatus::EvaluationFailed, "at the starting point, the residuals could not be evaluated",
@@ -702,16 +709,18 @@ TEST(NewtonSolver, DampingTamesAnOvershootingStep) {
 
 TEST(NewtonSolver, NoUsableStepIsReportedByName) {
   // sqrt(x - 5.5) + 1 has no root and is undefined below 5.5: from just
-  // above 5.5 even the shortest trial step lands in the undefined part.
+  // above 5.5 every Newton trial lands in the undefined part; a regularised
+  // step reaches the edge, where the slope is infinite.
   Problem p = Scalar([](double x) { return std::sqrt(x - 5.5) + 1; },
                      [](double x) { return 0.5 / std::sqrt(x - 5.5); });
   p.eqNames = {"pump.head"};
+  p.unkNames = {"pump.speed"};
   std::vector<double> x = {5.5001};
   NewtonReport r = zek::SolveNewton(p, x);
   EXPECT_EQ(r.status, SolveStatus::NonFinite) << r.message;
-  EXPECT_TRUE(Contains(r.message, "at every step")) << r.message;
-  EXPECT_TRUE(Contains(r.message, "pump.head = nan")) << r.message;
-  EXPECT_EQ(x[0], 5.5001);  // the last usable point
+  EXPECT_TRUE(Contains(r.message, "d pump.head / d pump.speed = inf")) << r.message;
+  EXPECT_GE(x[0], 5.5);  // the last usable point
+  EXPECT_LE(x[0], 5.5001);
 }
 
 // ---------------------------------------------------------------------------
