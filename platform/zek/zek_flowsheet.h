@@ -129,7 +129,13 @@ class Flowsheet : public ZQ_StructureDirectory {
   // name is a model, structure or global value; links and slots are
   // followed on the way.  Null with Error() set when nothing is there.
   ZQ_Type* Find(const std::string& path);
-  // Sets the value at `path` as the user's.
+  // Sets the value at `path` as the user's.  A path that a build can still
+  // make (a top-level model's external reference, a global value, an
+  // element of an array the build sizes) may be set before it exists, so
+  // that create, set, build, solve works in that order: the value is kept
+  // and set as the user's in the build round that makes its target; a
+  // path the build does not make then fails the build, named.  A path that
+  // can never exist (a member the model does not have) fails at once.
   bool SetValue(const std::string& path, const KRValue& value);
   bool SetSpec(const std::string& path, ZQ_SpecType spec);
 
@@ -178,6 +184,20 @@ class Flowsheet : public ZQ_StructureDirectory {
     }
   };
 
+  // A value or a specification the user sets at a path.
+  struct Setting {
+    std::string path;
+    bool isSpec;
+    KRValue value;
+    ZQ_SpecType spec;
+  };
+  ZQ_Type* find(const std::string& path, bool* mayAppear);
+  bool set(const Setting& s);
+  bool apply(ZQ_Type& target, const Setting& s);
+  // Applies the kept settings whose paths now exist; the problems, one a
+  // line.  `final`: the ones still missing are problems too, and dropped.
+  std::string applyPending(bool final);
+
   ZQ_ModelType* adopt(std::vector<Entry>& list, ZQ_ModelType* object, const std::string& name);
   void process(ZQ_Container& c, int level, bool topLevel);
   void subContainers(ZQ_Container& c, std::vector<ZQ_Container*>& out);
@@ -214,6 +234,7 @@ class Flowsheet : public ZQ_StructureDirectory {
   int m_builds = 0;
   bool m_dirty = true;
   std::set<std::string> m_reported;  // reports of this build
+  std::vector<Setting> m_pending;     // set before their paths existed
   std::string m_error;
   ZQ_StructureDirectory* m_previousDirectory = nullptr;
 };
