@@ -106,12 +106,18 @@ class Flowsheet : public ZQ_StructureDirectory {
   ZQ_ModelType* Structure(const std::string& name) const;
   ZQ_ModelType* FindStructure(const char* name) override { return Structure(name ? name : ""); }
 
-  // The component list `name`, made empty on first use.
+  // The component list `name`, made empty on first use.  The list itself
+  // is the host's own (its options, a list copied whole): setting its
+  // components directly (ZQ_COMPONENTLIST::SetComponents) checks no name
+  // against the component table and leaves the flowsheet unaware that it
+  // needs a build.  A user of the flowsheet gives components through
+  // SetComponents below, the one checked way.
   ZQ_COMPONENTLIST& ComponentList(const std::string& name);
   // Gives a list its components, from quote-terminated names ("WATER\"N2\"").
   // With a component table installed (the base library installs its own)
   // every name must be one the table knows, and the list holds the table's
-  // name for it; an unknown name is refused and named.
+  // name for it; an unknown name is refused and named, and the list stays
+  // as it was.  The flowsheet then needs a build.
   bool SetComponents(const std::string& list, const std::string& names);
   // The table's name for a component name or alias, or null when unknown.
   using ComponentNamer = const char* (*)(const char* nameOrAlias);
