@@ -451,6 +451,7 @@ namespace {
 constexpr int kMaxNames = 8;    // names listed in one message before "... (n in all)"
 constexpr int kMaxLargest = 5;  // largest residuals listed when not converged
 constexpr double kArmijo = 1e-4;
+constexpr int kMaxBlock = 64;  // the largest block solved on its own at the start
 // A residual within this many units of rounding of its terms is met.
 constexpr double kRounding = 1e3 * std::numeric_limits<double>::epsilon();
 
@@ -495,6 +496,32 @@ class Newton {
       if (!Analyse(where)) return;
       fresh = true;
     }
+    const std::vector<double> start = m_x;
+    Iterate(where, fresh);
+    // (Not past the iteration limit: that bounds the work asked for.)
+    if (!m_rescue || KindOf(m_rep.status) != StatusKind::Recoverable ||
+        m_rep.iterations >= m_opt.maxIterations)
+      return;
+    // Once more, from the start solved block by block in the order the
+    // equations determine their unknowns: a chain of explicit equations
+    // whose values span many decades is solved link by link, where the
+    // whole step meets the far end's nonlinearity at once.
+    const NewtonReport failed = m_rep;
+    m_x = start;
+    where = "after the start was solved block by block";
+    if (ByBlocks() && Evaluate(m_x, m_f, where) && EvaluateJacobian(m_x, where)) {
+      Iterate(where, true);
+      if (m_rep.ok()) return;
+    }
+    m_rep.status = failed.status;
+    m_rep.message = failed.message + "; solving the start block by block did not help either";
+    m_rep.equations = failed.equations;
+    m_rep.unknowns = failed.unknowns;
+  }
+
+  // Newton's iteration from m_x, whose residuals and Jacobian are at hand.
+  void Iterate(std::string where, bool fresh) {
+    NewtonMemory* memory = m_opt.memory;
     for (;;) {
       ScaleJacobian();
       m_rep.residualNorm = ScaledMax(m_f);
@@ -1012,6 +1039,110 @@ class Newton {
     for (int j = 0; j < m_n; ++j)
       m = std::max(m, std::abs(m_xt[j] - m_x[j]) / std::max(std::abs(m_x[j]), m_scale[j]));
     return m;
+  }
+
+  // --- block by block -----------------------------------------------------------
+
+  // The start solved block by block: the pattern in block triangular form,
+  // each diagonal block solved for its own unknowns by damped Newton steps
+  // within the bounds, the blocks it depends on solved before it.  False
+  // when a block is too large for this, singular, or not solved.
+  bool ByBlocks() {
+    const int n = m_n;
+    std::vector<int> P(n), Q(n), R(n + 1), work(5 * n);
+    double done = 0.0;
+    int matched = 0;
+    const int blocks = btf_order(n, m_csc.colStart.data(), m_csc.rowIndex.data(), 0.0, &done,
+                                 P.data(), Q.data(), R.data(), &matched, work.data());
+    if (matched < n) return false;
+    // A(P, Q) is upper block triangular: the last block depends on no other.
+    for (int b = blocks - 1; b >= 0; --b) {
+      std::vector<int> rows, cols;
+      for (int k = R[b]; k < R[b + 1]; ++k) {
+        rows.push_back(P[k]);
+        cols.push_back(BTF_UNFLIP(Q[k]));
+      }
+      if (!SolveBlock(rows, cols)) return false;
+    }
+    return true;
+  }
+
+  bool SolveBlock(const std::vector<int>& rows, const std::vector<int>& cols) {
+    const int m = static_cast<int>(rows.size());
+    if (m > kMaxBlock) return false;
+    std::vector<int> local(m_n, -1);
+    for (int k = 0; k < m; ++k) local[rows[k]] = k;
+    auto norm = [&](const std::vector<double>& f, const std::vector<double>& rs) {
+      double s = 0.0;
+      for (int k = 0; k < m; ++k) s += (f[rows[k]] / rs[k]) * (f[rows[k]] / rs[k]);
+      return std::sqrt(s);
+    };
+    std::string detail;
+    std::vector<int> bad;
+    for (int it = 0; it < m_opt.maxIterations; ++it) {
+      if (Residuals(m_x, m_f, detail, bad) != Eval::Ok) return false;
+      // The block's Jacobian, dense, its columns in units of their scales.
+      std::fill(m_jt.begin(), m_jt.end(), 0.0);
+      ++m_rep.jacobianCalls;
+      if (!m_sys.Jacobian(m_x.data(), m_jt.data())) return false;
+      m_csc.Scatter(m_jt.data(), m_jv.data());
+      std::vector<double> a(static_cast<size_t>(m) * m, 0.0), rs(m, 0.0), d(m);
+      for (int l = 0; l < m; ++l) {
+        const int j = cols[l];
+        for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p) {
+          const int k = local[m_csc.rowIndex[p]];
+          if (k < 0) continue;
+          a[k * m + l] = m_jv[p] * m_scale[j];
+          rs[k] = std::max(rs[k], std::abs(a[k * m + l]));
+        }
+      }
+      for (int k = 0; k < m; ++k) {
+        if (!(rs[k] > 0.0) || !std::isfinite(rs[k])) return false;
+        for (int l = 0; l < m; ++l) a[k * m + l] /= rs[k];
+        d[k] = -m_f[rows[k]] / rs[k];
+      }
+      double phi0 = norm(m_f, rs);
+      if (phi0 / std::sqrt(static_cast<double>(m)) <= m_opt.residualTolerance) return true;
+      if (!DenseSolve(a, d, m)) return false;
+      bool moved = false;
+      for (double lambda = 1.0; lambda >= 1.0 / 1024 && !moved; lambda *= 0.5) {
+        m_xt = m_x;
+        for (int l = 0; l < m; ++l)
+          m_xt[cols[l]] = std::clamp(m_x[cols[l]] + lambda * d[l] * m_scale[cols[l]],
+                                     m_lo[cols[l]], m_hi[cols[l]]);
+        if (Residuals(m_xt, m_ft, detail, bad) != Eval::Ok) continue;
+        if (norm(m_ft, rs) <= (1.0 - kArmijo * lambda) * phi0) moved = true;
+      }
+      if (!moved) return false;
+      ++m_rep.iterations;
+      m_x.swap(m_xt);
+    }
+    return false;
+  }
+
+  // Solves the dense m x m system a y = d in place (d becomes y) by
+  // Gaussian elimination with partial pivoting; false when singular.
+  static bool DenseSolve(std::vector<double>& a, std::vector<double>& d, int m) {
+    for (int c = 0; c < m; ++c) {
+      int pivot = c;
+      for (int r = c + 1; r < m; ++r)
+        if (std::abs(a[r * m + c]) > std::abs(a[pivot * m + c])) pivot = r;
+      if (!(std::abs(a[pivot * m + c]) > 1e-14)) return false;
+      if (pivot != c) {
+        for (int l = 0; l < m; ++l) std::swap(a[c * m + l], a[pivot * m + l]);
+        std::swap(d[c], d[pivot]);
+      }
+      for (int r = c + 1; r < m; ++r) {
+        const double f = a[r * m + c] / a[c * m + c];
+        for (int l = c; l < m; ++l) a[r * m + l] -= f * a[c * m + l];
+        d[r] -= f * d[c];
+      }
+    }
+    for (int c = m - 1; c >= 0; --c) {
+      for (int l = c + 1; l < m; ++l) d[c] -= a[c * m + l] * d[l];
+      d[c] /= a[c * m + c];
+    }
+    return true;
   }
 
   // --- the regularised step ----------------------------------------------------

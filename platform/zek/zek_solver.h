@@ -10,11 +10,14 @@
 //   LinearSolver     analyse a pattern once, factor, refactor with the same
 //                    pivot order, solve; KluSolver is the implementation;
 //   SolveNewton      the iteration: scaling, bounds (steps projected onto
-//                    them), damping, regularised steps where the Jacobian
-//                    is singular, restarts from a start that cannot be
-//                    evaluated, convergence on residuals and steps, and
-//                    failures reported as statuses naming equations and
-//                    unknowns.  Nothing here throws.
+//                    them where shortening stalls), damping, regularised
+//                    (Levenberg-Marquardt) steps where the Jacobian is
+//                    singular or the Newton direction finds nothing,
+//                    restarts from a start that cannot be evaluated, one
+//                    more attempt from the start solved block by block,
+//                    convergence on residuals and steps, and failures
+//                    reported as statuses naming equations and unknowns.
+//                    Nothing here throws.
 #pragma once
 #include <cmath>
 #include <memory>

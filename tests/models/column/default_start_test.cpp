@@ -59,6 +59,15 @@ const Values kRoutineState = {{"T", 80.0}, {"P", 1.5}, {"F", 30.0}, {"Z(\"WATER\
 
 const DefaultStart kCases[] = {
     {"TRAY_FLOOD", "TRAY_FLOOD", "WATER\"NITROGEN\"", {}, {}, kTray, {}},
+    // Without vapour the floor of the flow parameter switches its slope off.
+    {"TRAY_FLOOD_no_vapour", "TRAY_FLOOD", "WATER\"NITROGEN\"", {}, {},
+     [] {
+       Values v = kTray;
+       for (auto& [path, value] : v)
+         if (path == "FV_IN") value = 0.0;
+       return v;
+     }(),
+     {}},
     {"PACK_FLOOD", "PACK_FLOOD", "WATER\"NITROGEN\"", {}, {}, kPack, {}},
     {"VALTYPE", "VALTYPE", "WATER\"NITROGEN\"",
      {{"CHAR_EQN", KRValue("EQUAL-PERCENTAGE")}}, {}, {{"POS", 40.0}}, {{"CVMAX", 250.0}}},
