@@ -18,8 +18,8 @@ namespace {
 using Settings = std::vector<std::pair<std::string, KRValue>>;
 using Values = std::vector<std::pair<std::string, double>>;
 
-// The rate routine of the user-kinetics cases: out = F Z(1) DBLKREAL(1)
-// (inputs 8, 5 and 10 of one component and one reaction).
+// The rate routine of the user-kinetics cases: each output the product of
+// three of its inputs.
 int Linear(const char*, const double* in, int n, double* out, int nOut) {
   if (n < 11) return 1;
   for (int k = 0; k < nOut; ++k) out[k] = in[8] * in[5] * in[10];
@@ -30,8 +30,7 @@ struct DefaultStart {
   const char* name;
   const char* type;
   const char* components;
-  Settings options;  // sizes and options, before the build
-  Settings more;     // options of elements the build makes
+  Settings options;  // sizes and options, also of elements the build makes
   Values inputs;     // fixed at these values
   Values given;      // parameters and other values the configuration gives
 };
@@ -58,9 +57,9 @@ const Values kRoutineState = {{"T", 80.0}, {"P", 1.5}, {"F", 30.0}, {"Z(\"WATER\
                               {"VL", 1.0}};
 
 const DefaultStart kCases[] = {
-    {"TRAY_FLOOD", "TRAY_FLOOD", "WATER\"NITROGEN\"", {}, {}, kTray, {}},
+    {"TRAY_FLOOD", "TRAY_FLOOD", "WATER\"NITROGEN\"", {}, kTray, {}},
     // Without vapour the floor of the flow parameter switches its slope off.
-    {"TRAY_FLOOD_no_vapour", "TRAY_FLOOD", "WATER\"NITROGEN\"", {}, {},
+    {"TRAY_FLOOD_no_vapour", "TRAY_FLOOD", "WATER\"NITROGEN\"", {},
      [] {
        Values v = kTray;
        for (auto& [path, value] : v)
@@ -68,31 +67,30 @@ const DefaultStart kCases[] = {
        return v;
      }(),
      {}},
-    {"PACK_FLOOD", "PACK_FLOOD", "WATER\"NITROGEN\"", {}, {}, kPack, {}},
+    {"PACK_FLOOD", "PACK_FLOOD", "WATER\"NITROGEN\"", {}, kPack, {}},
     {"VALTYPE", "VALTYPE", "WATER\"NITROGEN\"",
-     {{"CHAR_EQN", KRValue("EQUAL-PERCENTAGE")}}, {}, {{"POS", 40.0}}, {{"CVMAX", 250.0}}},
-    {"BBH", "BBH", "WATER\"NITROGEN\"", {{"THETA", KRValue(0.05)}}, {},
+     {{"CHAR_EQN", KRValue("EQUAL-PERCENTAGE")}}, {{"POS", 40.0}}, {{"CVMAX", 250.0}}},
+    {"BBH", "BBH", "WATER\"NITROGEN\"", {{"THETA", KRValue(0.05)}},
      {{"LAMDA", 0.2}, {"DIAMSI", 0.1}, {"VELSI", 4.43}, {"RHOLSI", 998.0}, {"SIGMASI", 0.072}},
      {{"NFR_BW", 1.0}, {"LAMDA_BW", 0.005}}},
-    {"POWERLAW", "POWERLAW", "WATER\"METHANOL\"", {{"NR", KRValue(1)}},
-     {{"CBASIS(1)", KRValue("Molarity")}}, kReaction,
+    {"POWERLAW", "POWERLAW", "WATER\"METHANOL\"", {{"NR", KRValue(1)}, {"CBASIS(1)", KRValue("Molarity")}},
+     kReaction,
      {{"PRE_EXP(1)", 1e-3}, {"ACT_ENERGY(1)", 0.01}, {"EXPONENT(\"WATER\",1)", 1.5},
       {"COEF(\"WATER\",1)", -1.0}, {"COEF(\"METHANOL\",1)", 2.0}}},
-    {"LHHW", "LHHW", "WATER\"METHANOL\"", {{"NR", KRValue(1)}, {"NTERM", KRValue(1)}},
-     {{"CBASIS(1)", KRValue("Molarity")}}, kReaction,
+    {"LHHW", "LHHW", "WATER\"METHANOL\"", {{"NR", KRValue(1)}, {"NTERM", KRValue(1)}, {"CBASIS(1)", KRValue("Molarity")}},
+     kReaction,
      {{"PRE_EXP(1)", 1.0}, {"ACT_ENERGY(1)", 0.01}, {"KAD(1,1,1)", -0.6931471805599453},
       {"KAD(1,1,2)", 100.0}, {"KDR1(1,1)", 0.6931471805599453}, {"KDR2(1,1)", -2.302585092994046},
       {"DR_EXP1(\"WATER\",1)", 1.0}, {"DR_EXP2(\"METHANOL\",1)", 1.0},
       {"AD_EXP(\"WATER\",1,1)", 1.0}, {"ADS_POW(1)", 2.0}, {"COEF(\"WATER\",1)", -1.0},
       {"COEF(\"METHANOL\",1)", 2.0}}},
-    {"CUSTOMREACTION", "CUSTOMREACTION", "WATER\"METHANOL\"", {{"NR", KRValue(1)}},
-     {{"CBASIS", KRValue("Mass fraction")}},
+    {"CUSTOMREACTION", "CUSTOMREACTION", "WATER\"METHANOL\"", {{"NR", KRValue(1)}, {"CBASIS", KRValue("Mass fraction")}},
      {{"T", 80.0}, {"P", 1.5}, {"V", 2.0}, {"RHO", 40.0}, {"MW", 25.0},
       {"MWC(\"WATER\")", 18.0}, {"MWC(\"METHANOL\")", 32.0}, {"Z(\"WATER\")", 0.6},
       {"Z(\"METHANOL\")", 0.4}},
      {{"COEF(\"WATER\",1)", -1.0}}},
     {"USERREACTION", "USERREACTION", "WATER\"",
-     {{"NR", KRValue(1)}, {"NBREL", KRValue(1)}, {"RXID", KRValue("RX-DEFAULT-START")}}, {},
+     {{"NR", KRValue(1)}, {"NBREL", KRValue(1)}, {"RXID", KRValue("RX-DEFAULT-START")}},
      [] {
        Values v = kRoutineState;
        v.insert(v.end(), {{"V", 2.0}, {"V_REAC_FR", 0.5}});
@@ -100,7 +98,7 @@ const DefaultStart kCases[] = {
      }(),
      {{"COEF(\"WATER\",1)", -1.0}, {"DBLKREAL(1)", 0.5}}},
     {"TUBREX_USERREACTION", "TUBREX_USERREACTION", "WATER\"",
-     {{"NR", KRValue(1)}, {"NBREL", KRValue(1)}, {"RXID", KRValue("RX-DEFAULT-START")}}, {},
+     {{"NR", KRValue(1)}, {"NBREL", KRValue(1)}, {"RXID", KRValue("RX-DEFAULT-START")}},
      [] {
        Values v = kRoutineState;
        v.insert(v.end(), {{"L", 2.0}, {"DIAM", 0.05}, {"NTUBE", 200.0}});
@@ -113,19 +111,20 @@ void PrintTo(const DefaultStart& c, std::ostream* os) { *os << c.name; }
 
 class DefaultStartSolve : public ::testing::TestWithParam<DefaultStart> {};
 
-// The case's model "M" in `fs`: options, a build, element options, inputs.
+// The case's model "M" in `fs`, in the natural order: everything set by
+// path, elements the build makes included, then one build.
 void Configure(zek::Flowsheet& fs, const DefaultStart& c) {
   zek::RegisterUserRoutine("RX-DEFAULT-START", &Linear);
   ASSERT_TRUE(fs.SetComponents("Default", c.components)) << fs.Error();
   ASSERT_NE(fs.AddModel(c.type, "M"), nullptr) << fs.Error();
   for (const auto& [path, value] : c.options) ASSERT_TRUE(fs.SetValue("M." + path, value)) << fs.Error();
-  ASSERT_TRUE(fs.Build().ok) << fs.Error();
-  for (const auto& [path, value] : c.more) ASSERT_TRUE(fs.SetValue("M." + path, value)) << fs.Error();
   for (const auto& [path, value] : c.inputs) {
     ASSERT_TRUE(fs.SetSpec("M." + path, ZQ_Fixed)) << fs.Error();
     ASSERT_TRUE(fs.SetValue("M." + path, KRValue(value))) << fs.Error();
   }
   for (const auto& [path, value] : c.given) ASSERT_TRUE(fs.SetValue("M." + path, KRValue(value))) << fs.Error();
+  zek::BuildResult built = fs.Build();
+  ASSERT_TRUE(built.ok) << built.error;
 }
 
 // The unknowns of a built flowsheet by path, with their values.
