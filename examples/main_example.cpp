@@ -1,6 +1,7 @@
-// The main example: a host that loads the model library, initialises it,
-// looks up and creates every model type it knows by name, then builds and
-// solves a control valve's characteristic through the exported factory.
+// The main example: a host that loads the model library, initialises it
+// with the sink its own messages go to as well, looks up and creates every
+// model type it knows by name, then creates, sets, builds and solves a
+// control valve's characteristic through the exported factory.
 #include <cstdio>
 #include <string>
 
@@ -27,43 +28,44 @@ const char* const kModelTypes[] = {
     "ZIEGLERNATTA4", "ZNGLOBAL", "ZQ_VFC", "ZQ_VFH", "ZQ_VH", "ZQ_VP", "ZQ_VSECTION", "ZQ_VXLEN",
 };
 
-// Message lines of the library go to standard output with a prefix.
+// Message lines of the library and of the host go to standard output, each
+// message ending with its status (negative: an error).
 class PrintingSink : public ZEKMessageSink {
  public:
   int WriteLine(const char* line) override {
-    std::printf("  library says: %s\n", line);
+    std::printf("  message: %s\n", line);
     return 0;
   }
   int EndMessage(int status) override { return status; }
 };
 
 // A valve of CVMAX 250 with an equal-percentage characteristic, solved at
-// several openings: the flow coefficient CV the model computes.
+// several openings: the flow coefficient CV the model computes.  The
+// natural order: create, set by path, build, solve.
 bool SolveValve(const zek::Library& library) {
   zek::Flowsheet flowsheet;
   flowsheet.UseLibrary(&library);
-  if (flowsheet.AddModel("VALTYPE", "V1") == nullptr) {
-    std::fprintf(stderr, "error: %s\n", flowsheet.Error().c_str());
+  auto failed = [](const std::string& what) {
+    std::fprintf(stderr, "error: %s\n", what.c_str());
     return false;
-  }
+  };
+  if (flowsheet.AddModel("VALTYPE", "V1") == nullptr) return failed(flowsheet.Error());
   if (!flowsheet.SetValue("V1.CHAR_EQN", KRValue("EQUAL-PERCENTAGE")) ||
       !flowsheet.SetValue("V1.CVMAX", KRValue(250.0)) ||
-      !flowsheet.SetSpec("V1.POS", ZQ_Fixed)) {
-    std::fprintf(stderr, "error: %s\n", flowsheet.Error().c_str());
-    return false;
-  }
+      !flowsheet.SetSpec("V1.POS", ZQ_Fixed) || !flowsheet.SetValue("V1.POS", KRValue(10.0)))
+    return failed(flowsheet.Error());
+  zek::BuildResult built = flowsheet.Build();
+  if (!built.ok) return failed(built.error);
   std::printf("\nvalve V1 (VALTYPE, EQUAL-PERCENTAGE, CVMAX 250):\n");
-  std::printf("  %10s  %12s  %8s\n", "opening %", "CV", "CV/CVMAX");
+  std::printf("  %10s  %12s  %8s  %s\n", "opening %", "CV", "CV/CVMAX", "Newton iterations");
   for (double opening : {10.0, 25.0, 50.0, 75.0, 100.0}) {
-    flowsheet.SetValue("V1.POS", KRValue(opening));
+    if (!flowsheet.SetValue("V1.POS", KRValue(opening))) return failed(flowsheet.Error());
     zek::SolveResult result = zek::SolveSteadyState(flowsheet);
-    if (!result.ok) {
-      std::fprintf(stderr, "error: %s\n", result.message.c_str());
-      return false;
-    }
+    if (!result.ok) return failed(result.message);
     auto* cv = dynamic_cast<ZQ_VarParam*>(flowsheet.Find("V1.CV"));
-    if (cv == nullptr) return false;
-    std::printf("  %10.1f  %12.4f  %8.4f\n", opening, cv->Value(), cv->Value() / 250.0);
+    if (cv == nullptr) return failed(flowsheet.Error());
+    std::printf("  %10.1f  %12.4f  %8.4f  %d\n", opening, cv->Value(), cv->Value() / 250.0,
+                result.newton.iterations);
   }
   return true;
 }
@@ -78,16 +80,10 @@ int main() {
   }
   std::printf("loaded %s\n", library.Path().c_str());
 
-  using InitFn = int (*)(DLLInitializationData*);
-  auto init = reinterpret_cast<InitFn>(library.Symbol("VRInitialize"));
-  if (init == nullptr) {
-    std::fprintf(stderr, "error: VRInitialize not exported\n");
-    return 1;
-  }
+  // One sink for the library's messages and the host's.
   PrintingSink sink;
-  DLLInitializationData record = {3, &sink, nullptr, nullptr};
-  if (init(&record) != 1) {
-    std::fprintf(stderr, "error: the library refused its initialisation record\n");
+  if (!library.Initialize(&sink, 3)) {
+    std::fprintf(stderr, "error: %s\n", library.Error().c_str());
     return 1;
   }
   std::printf("initialised (record level 3)\n");

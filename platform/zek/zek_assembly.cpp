@@ -155,15 +155,17 @@ bool Assembly::Assemble() {
   m_residualBuffer.assign(static_cast<size_t>(m_rows), 0.0);
   m_entryBuffer.assign(static_cast<size_t>(m_entries), 0.0);
 
-  // Free variables that no equation mentions are no unknowns: say so.
+  // Free variables that no equation mentions are no unknowns: say so, once
+  // for what a build made rather than at every solve.
   std::string idle;
   int idleCount = 0;
   for (ZQ_Container* c : containers)
     for (auto* v : RealVariables(*c))
       if (isUnknown(v) && !m_column.count(v) && idleCount++ < 20) idle += " " + v->PathName();
   if (idleCount > 0)
-    addDiagnostic(std::to_string(idleCount) + " free variable(s) in no equation:" + idle +
-                  (idleCount > 20 ? " ..." : ""));
+    m_fs.ReportOncePerBuild(std::to_string(idleCount) + " free variable(s) in no equation:" + idle +
+                                (idleCount > 20 ? " ..." : ""),
+                            MessageLevel::Information);
   return checkSquare();
 }
 
@@ -337,7 +339,8 @@ bool Assembly::Residuals(const double* x, double* f) {
     const int end = o.model->Residuals(f, 0, o.firstRow);
     BeginDelayObject(nullptr);
     if (end != o.firstRow + o.rows) {
-      addDiagnostic(o.model->PathName() + ": Residuals returned " + std::to_string(end));
+      addDiagnostic(o.model->PathName() + ": Residuals returned " + std::to_string(end),
+                    MessageLevel::Error);
       return false;
     }
   }
@@ -358,7 +361,8 @@ bool Assembly::Jacobian(const double* x, double* values) {
     const int end = o.model->Jacobian(m_entryBuffer.data(), 0, o.firstEntry);
     BeginDelayObject(nullptr);
     if (end != o.firstEntry + o.entries) {
-      addDiagnostic(o.model->PathName() + ": Jacobian returned " + std::to_string(end));
+      addDiagnostic(o.model->PathName() + ": Jacobian returned " + std::to_string(end),
+                    MessageLevel::Error);
       return false;
     }
   }

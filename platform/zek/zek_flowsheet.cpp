@@ -277,70 +277,103 @@ ZQ_Type* Flowsheet::StandIn(const std::string& model, const std::string& name) c
 
 // --- access by path -----------------------------------------------------------------------
 
-ZQ_Type* Flowsheet::Find(const std::string& path) {
+ZQ_Type* Flowsheet::Find(const std::string& path) { return find(path, nullptr); }
+
+ZQ_Type* Flowsheet::find(const std::string& path, bool* mayAppear) {
+  // Whether a build can still make what is missing: a link's target, an
+  // element, a global value.  A member a model does not have, it never has.
+  auto missing = [&](bool buildMakesIt, const std::string& error) -> ZQ_Type* {
+    m_error = error;
+    if (mayAppear) *mayAppear = buildMakesIt;
+    return nullptr;
+  };
   std::vector<std::string> segs = splitPath(path);
   std::string name;
   std::vector<ZQ_Index> key;
-  if (!splitSegment(segs[0], name, key) || !key.empty()) {
-    m_error = "bad path \"" + path + "\"";
-    return nullptr;
-  }
+  if (!splitSegment(segs[0], name, key) || !key.empty()) return missing(false, "bad path \"" + path + "\"");
   ZQ_Type* cur = Model(name);
   if (cur == nullptr) cur = Structure(name);
   if (cur == nullptr) cur = Global(name);
-  if (cur == nullptr) {
-    m_error = "no model, structure or global value \"" + name + "\"";
-    return nullptr;
-  }
+  if (cur == nullptr) return missing(true, "no model, structure or global value \"" + name + "\"");
   for (size_t i = 1; i < segs.size(); ++i) {
-    auto* container = dynamic_cast<ZQ_Container*>(followLink(cur));
-    if (container == nullptr || !splitSegment(segs[i], name, key)) {
-      m_error = "\"" + path + "\": nothing at \"" + segs[i] + "\"";
-      return nullptr;
-    }
+    ZQ_Type* linked = followLink(cur);
+    auto* container = dynamic_cast<ZQ_Container*>(linked);
+    if (container == nullptr || !splitSegment(segs[i], name, key))
+      return missing(linked == nullptr, "\"" + path + "\": nothing at \"" + segs[i] + "\"");
     ZQ_Type* member = container->FindProperty(name.c_str());
-    if (member == nullptr) {
-      m_error = "\"" + path + "\": " + container->PathName() + " has no member \"" + name + "\"";
-      return nullptr;
-    }
+    if (member == nullptr)
+      return missing(false, "\"" + path + "\": " + container->PathName() + " has no member \"" + name + "\"");
     cur = member;
     if (!key.empty()) {
       auto* array = dynamic_cast<ZQ_Matrix*>(followLink(member));
       ZQ_Type* element = array ? array->FindKey(key) : nullptr;
-      if (element == nullptr) {
-        m_error = "\"" + path + "\": no element " + segs[i];
-        return nullptr;
-      }
+      if (element == nullptr) return missing(true, "\"" + path + "\": no element " + segs[i]);
       cur = element;
     }
   }
   // A path that ends on a link names what it links to.
   if (cur->Kind() == ZQ_Kind::External || cur->Kind() == ZQ_Kind::Global) cur = followLink(cur);
-  if (cur == nullptr) m_error = "\"" + path + "\" is not linked";
+  if (cur == nullptr) return missing(true, "\"" + path + "\" is not linked");
   return cur;
 }
 
 bool Flowsheet::SetValue(const std::string& path, const KRValue& value) {
-  ZQ_Type* t = Find(path);
-  if (t == nullptr) return false;
-  if (t->SetByUser(value) < 0) {
-    m_error = "\"" + path + "\" cannot take the value " + value.Text();
-    return false;
-  }
-  // A variable's value shapes nothing; everything else may.
-  if (dynamic_cast<ZQ_Variable*>(t) == nullptr) m_dirty = true;
-  return true;
+  return set({path, false, value, ZQ_Free});
 }
 
 bool Flowsheet::SetSpec(const std::string& path, ZQ_SpecType spec) {
-  auto* v = dynamic_cast<ZQ_Variable*>(Find(path));
-  if (v == nullptr) {
-    if (m_error.empty()) m_error = "\"" + path + "\" is not a variable";
+  return set({path, true, KRValue(), spec});
+}
+
+bool Flowsheet::set(const Setting& s) {
+  bool mayAppear = false;
+  ZQ_Type* t = find(s.path, &mayAppear);
+  if (t == nullptr) {
+    if (!mayAppear) return false;
+    // Kept for the build that makes it.
+    m_pending.push_back(s);
+    m_dirty = true;
+    return true;
+  }
+  return apply(*t, s);
+}
+
+bool Flowsheet::apply(ZQ_Type& t, const Setting& s) {
+  if (s.isSpec) {
+    auto* v = dynamic_cast<ZQ_Variable*>(&t);
+    if (v == nullptr) {
+      m_error = "\"" + s.path + "\" is not a variable";
+      return false;
+    }
+    ZQ_Value value(s.spec, 0, ZQ_UserLevel, 0);
+    m_dirty = true;
+    return v->SPEC().Assign(&value) == 0;
+  }
+  if (t.SetByUser(s.value) < 0) {
+    m_error = "\"" + s.path + "\" cannot take the value " + s.value.Text();
     return false;
   }
-  ZQ_Value value(spec, 0, ZQ_UserLevel, 0);
-  m_dirty = true;
-  return v->SPEC().Assign(&value) == 0;
+  // A variable's value shapes nothing; everything else may.
+  if (dynamic_cast<ZQ_Variable*>(&t) == nullptr) m_dirty = true;
+  return true;
+}
+
+std::string Flowsheet::applyPending(bool final) {
+  const std::string saved = m_error;
+  std::string problems;
+  std::vector<Setting> still;
+  for (const Setting& s : m_pending) {
+    ZQ_Type* t = find(s.path, nullptr);
+    if (t == nullptr) {
+      if (final) problems += "\n  " + m_error;
+      else still.push_back(s);
+    } else if (!apply(*t, s)) {
+      problems += "\n  " + m_error;
+    }
+  }
+  m_pending = std::move(still);
+  m_error = saved;
+  return problems;
 }
 
 // --- connections ----------------------------------------------------------------------------
@@ -709,17 +742,26 @@ std::string Flowsheet::unresolvedLinks() {
   return out;
 }
 
+void Flowsheet::ReportOncePerBuild(const std::string& text, MessageLevel level) {
+  if (m_reported.insert(text).second) addDiagnostic(text, level);
+}
+
 BuildResult Flowsheet::Build(int maxRounds) {
   BuildResult result;
   m_error.clear();
+  m_reported.clear();
   ZQ_GlobalStructureRefBase::s_directory = this;
   if (m_builds > 0) startRebuild();
+  std::string refused;
   for (int round = 1;; ++round) {
     // Connections first: a multiport's connection port is structure.
     resolveJoints(nullptr);
     std::map<std::string, std::string> before = snapshot();
     for (auto& e : m_structures) process(*e.object, kTopLevel, true);
     for (auto& e : m_models) process(*e.object, kTopLevel, true);
+    // What was set before its link or element existed, as soon as it does:
+    // the next round's assignments see it as the user's.
+    refused += applyPending(false);
     std::map<std::string, std::string> after = snapshot();
     result.rounds = round;
     if (before == after) break;
@@ -745,6 +787,12 @@ BuildResult Flowsheet::Build(int maxRounds) {
   // From now on the values of these variables are the solver's and the
   // user's: a rebuild assigns values only to variables it creates.
   keepValues();
+  refused += applyPending(true);
+  if (!refused.empty()) {
+    m_error = "values set before the build that it could not place:" + refused;
+    result.error = m_error;
+    return result;
+  }
   std::string missing = unresolvedLinks();
   std::string unjoined;
   if (!resolveJoints(&unjoined)) missing += unjoined;

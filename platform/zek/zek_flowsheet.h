@@ -56,11 +56,13 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "zek_library.h"
 #include "zek_members.h"
+#include "zek_messages.h"
 
 namespace zek {
 
@@ -104,12 +106,18 @@ class Flowsheet : public ZQ_StructureDirectory {
   ZQ_ModelType* Structure(const std::string& name) const;
   ZQ_ModelType* FindStructure(const char* name) override { return Structure(name ? name : ""); }
 
-  // The component list `name`, made empty on first use.
+  // The component list `name`, made empty on first use.  The list itself
+  // is the host's own (its options, a list copied whole): setting its
+  // components directly (ZQ_COMPONENTLIST::SetComponents) checks no name
+  // against the component table and leaves the flowsheet unaware that it
+  // needs a build.  A user of the flowsheet gives components through
+  // SetComponents below, the one checked way.
   ZQ_COMPONENTLIST& ComponentList(const std::string& name);
   // Gives a list its components, from quote-terminated names ("WATER\"N2\"").
   // With a component table installed (the base library installs its own)
   // every name must be one the table knows, and the list holds the table's
-  // name for it; an unknown name is refused and named.
+  // name for it; an unknown name is refused and named, and the list stays
+  // as it was.  The flowsheet then needs a build.
   bool SetComponents(const std::string& list, const std::string& names);
   // The table's name for a component name or alias, or null when unknown.
   using ComponentNamer = const char* (*)(const char* nameOrAlias);
@@ -127,7 +135,13 @@ class Flowsheet : public ZQ_StructureDirectory {
   // name is a model, structure or global value; links and slots are
   // followed on the way.  Null with Error() set when nothing is there.
   ZQ_Type* Find(const std::string& path);
-  // Sets the value at `path` as the user's.
+  // Sets the value at `path` as the user's.  A path that a build can still
+  // make (a top-level model's external reference, a global value, an
+  // element of an array the build sizes) may be set before it exists, so
+  // that create, set, build, solve works in that order: the value is kept
+  // and set as the user's in the build round that makes its target; a
+  // path the build does not make then fails the build, named.  A path that
+  // can never exist (a member the model does not have) fails at once.
   bool SetValue(const std::string& path, const KRValue& value);
   bool SetSpec(const std::string& path, ZQ_SpecType spec);
 
@@ -164,6 +178,10 @@ class Flowsheet : public ZQ_StructureDirectory {
 
   const std::string& Error() const { return m_error; }
 
+  // Reports `text` once per build: a note about what the build made, which
+  // every solve after it would otherwise repeat.
+  void ReportOncePerBuild(const std::string& text, MessageLevel level);
+
  private:
   struct Entry {
     std::string name;
@@ -176,6 +194,20 @@ class Flowsheet : public ZQ_StructureDirectory {
       return model != o.model ? model < o.model : name < o.name;
     }
   };
+
+  // A value or a specification the user sets at a path.
+  struct Setting {
+    std::string path;
+    bool isSpec;
+    KRValue value;
+    ZQ_SpecType spec;
+  };
+  ZQ_Type* find(const std::string& path, bool* mayAppear);
+  bool set(const Setting& s);
+  bool apply(ZQ_Type& target, const Setting& s);
+  // Applies the kept settings whose paths now exist; the problems, one a
+  // line.  `final`: the ones still missing are problems too, and dropped.
+  std::string applyPending(bool final);
 
   ZQ_ModelType* adopt(std::vector<Entry>& list, ZQ_ModelType* object, const std::string& name);
   void process(ZQ_Container& c, int level, bool topLevel);
@@ -212,6 +244,8 @@ class Flowsheet : public ZQ_StructureDirectory {
   ZQ_PortType* jointEnd(const std::string& path, const std::string& name);
   int m_builds = 0;
   bool m_dirty = true;
+  std::set<std::string> m_reported;  // reports of this build
+  std::vector<Setting> m_pending;     // set before their paths existed
   std::string m_error;
   ZQ_StructureDirectory* m_previousDirectory = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "zek_library.h"
 
+#include "zek_messages.h"
+
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -76,6 +78,22 @@ bool Library::Open(const std::string& name) {
   }
   m_error = "library file " + file + " not found beside the host";
   return false;
+}
+
+bool Library::Initialize(ZEKMessageSink* sink, int level) {
+  using InitFn = int (*)(DLLInitializationData*);
+  auto init = reinterpret_cast<InitFn>(Symbol("VRInitialize"));
+  if (init == nullptr) {
+    m_error = m_path + " does not export VRInitialize";
+    return false;
+  }
+  DLLInitializationData record = {level, sink, nullptr, nullptr};
+  if (init(&record) != 1) {
+    m_error = m_path + " refused its initialisation record of level " + std::to_string(level);
+    return false;
+  }
+  SetMessageSink(sink);
+  return true;
 }
 
 void* Library::Symbol(const char* symbol) const {

@@ -7,6 +7,8 @@
 #pragma once
 #include <string>
 
+#include "platform/zek/zek_interfaces.h"
+
 namespace zek {
 
 class Library {
@@ -22,6 +24,11 @@ class Library {
   bool Open(const std::string& name);
   // Address of an exported symbol, or null.
   void* Symbol(const char* symbol) const;
+  // Initialises an opened model library through its VRInitialize with a
+  // record of `level` whose sink is `sink`, which becomes the host's own
+  // sink as well: the library's messages and the host's arrive in one
+  // channel.  False with Error() set when the library refuses.
+  bool Initialize(ZEKMessageSink* sink, int level = 3);
   bool IsOpen() const { return m_handle != nullptr; }
   const std::string& Error() const { return m_error; }
   const std::string& Path() const { return m_path; }

@@ -109,7 +109,7 @@ int ZQ_ProcedureType::RefuseCall(const std::string& why) {
 
 int ZQ_ProcedureType::failCall(const std::string& message) {
   m_lastError = message;
-  zek::addDiagnostic(m_lastError);
+  zek::addDiagnostic(m_lastError, zek::MessageLevel::Error);
   return -1;
 }
 

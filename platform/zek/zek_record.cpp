@@ -1,7 +1,6 @@
 #include "zek_record.h"
 
 #include <cctype>
-#include <cstdio>
 
 namespace zek {
 
@@ -25,20 +24,6 @@ std::vector<std::string> Recorder::calls(const std::string& op) const {
     if (l.compare(0, op.size() + 1, op + "(") == 0) out.push_back(l);
   return out;
 }
-
-namespace {
-std::vector<std::string>& diagnosticList() {
-  static std::vector<std::string> list;
-  return list;
-}
-}  // namespace
-
-void addDiagnostic(const std::string& text) {
-  diagnosticList().push_back(text);
-  std::fprintf(stderr, "host: %s\n", text.c_str());
-}
-const std::vector<std::string>& diagnostics() { return diagnosticList(); }
-void clearDiagnostics() { diagnosticList().clear(); }
 
 std::string UpperCase(const std::string& text) {
   std::string out = text;

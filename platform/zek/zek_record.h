@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/zek/zek_messages.h"
+
 class ZQ_Container;
 
 namespace zek {
@@ -39,13 +41,6 @@ std::string quoted(const char* text);
 
 // The text in upper case: the key of names looked up without regard to case.
 std::string UpperCase(const std::string& text);
-
-// Host diagnostics: notes on things that are not errors but that a user
-// should see (a structure name that does not resolve, a variable in no
-// equation).  Kept for tests and written to standard error.
-void addDiagnostic(const std::string& text);
-const std::vector<std::string>& diagnostics();
-void clearDiagnostics();
 
 // Appends a line when recording is on; the line is built only then.
 template <class F>

@@ -451,6 +451,9 @@ namespace {
 constexpr int kMaxNames = 8;    // names listed in one message before "... (n in all)"
 constexpr int kMaxLargest = 5;  // largest residuals listed when not converged
 constexpr double kArmijo = 1e-4;
+constexpr int kMaxBlock = 64;  // the largest block solved on its own at the start
+// A residual within this many units of rounding of its terms is met.
+constexpr double kRounding = 1e3 * std::numeric_limits<double>::epsilon();
 
 enum class Eval { Ok, Failed, Bad };
 
@@ -463,26 +466,29 @@ class Newton {
   void Run() {
     if (!Setup()) return;
     std::string where = "at the starting point";
-    if (!Evaluate(m_x, m_f, where)) return;
     NewtonMemory* memory = m_opt.memory;
-    if (m_reused && memory != nullptr && memory->valid &&
-        static_cast<int>(memory->rowScale.size()) == m_n) {
+    const bool chord = m_reused && memory != nullptr && memory->valid &&
+                       static_cast<int>(memory->rowScale.size()) == m_n;
+    if (!Start(where, !chord)) return;
+    if (chord) {
       // Steps with the factorisation of the last solve while they converge
       // fast; then on with a fresh Jacobian from where they got to.
       m_rowScale = memory->rowScale;
+      m_factored = true;
       for (;;) {
         m_rep.residualNorm = ScaledMax(m_f);
-        if (m_rep.residualNorm <= m_opt.residualTolerance) return Done("residual");
+        if (Converged()) return Done();
         if (m_rep.iterations >= m_opt.maxIterations) break;
         double relStep = 0.0;
         if (!ChordStep(relStep)) break;
         where = "after iteration " + std::to_string(m_rep.iterations);
-        m_rep.residualNorm = ScaledMax(m_f);
-        if (m_rep.residualNorm <= m_opt.residualTolerance) return Done("residual");
-        if (relStep <= m_opt.stepTolerance) return Done("step");
+        if (relStep <= m_opt.correctorStepTolerance) {
+          m_rep.residualNorm = ScaledMax(m_f);
+          return Done();
+        }
       }
+      if (!EvaluateJacobian(m_x, where)) return;
     }
-    if (!EvaluateJacobian(m_x, where)) return;
     // The next factorisation chooses its pivots afresh, unless the last
     // solve's are kept; a flipped branch asks for a fresh analysis.
     bool fresh = !m_reused;
@@ -490,12 +496,39 @@ class Newton {
       if (!Analyse(where)) return;
       fresh = true;
     }
+    const std::vector<double> start = m_x;
+    Iterate(where, fresh);
+    // (Not past the iteration limit: that bounds the work asked for.)
+    if (!m_rescue || KindOf(m_rep.status) != StatusKind::Recoverable ||
+        m_rep.iterations >= m_opt.maxIterations)
+      return;
+    // Once more, from the start solved block by block in the order the
+    // equations determine their unknowns: a chain of explicit equations
+    // whose values span many decades is solved link by link, where the
+    // whole step meets the far end's nonlinearity at once.
+    const NewtonReport failed = m_rep;
+    m_x = start;
+    where = "after the start was solved block by block";
+    if (ByBlocks() && Evaluate(m_x, m_f, where) && EvaluateJacobian(m_x, where)) {
+      Iterate(where, true);
+      if (m_rep.ok()) return;
+    }
+    m_rep.status = failed.status;
+    m_rep.message = failed.message + "; solving the start block by block did not help either";
+    m_rep.equations = failed.equations;
+    m_rep.unknowns = failed.unknowns;
+  }
+
+  // Newton's iteration from m_x, whose residuals and Jacobian are at hand.
+  void Iterate(std::string where, bool fresh) {
+    NewtonMemory* memory = m_opt.memory;
     for (;;) {
       ScaleJacobian();
       m_rep.residualNorm = ScaledMax(m_f);
-      if (m_rep.residualNorm <= m_opt.residualTolerance) return Done("residual");
-      if (m_rep.iterations >= m_opt.maxIterations)
-        return NotConverged("no convergence in " + Iterations(m_rep.iterations));
+      // Exactly solved: the step is 0.  A corrector judges before the
+      // factorisation, on the residuals alone.
+      if (m_rep.residualNorm == 0.0 && m_regularised == 0) return Done();
+      if (m_opt.keepAnalysis && m_rep.residualNorm <= m_opt.residualTolerance) return Done();
       LinearStatus ls =
           fresh ? m_linear.Factor(m_scaled.data()) : m_linear.Refactor(m_scaled.data());
       fresh = false;
@@ -503,21 +536,31 @@ class Newton {
         memory->valid = ls == LinearStatus::Ok;
         memory->rowScale = m_rowScale;
       }
-      if (ls != LinearStatus::Ok) return LinearFailure(ls, where);
-      if (!NewtonStep(where)) return;
-      LimitByBounds();
-      bool fullStep = false;
-      if (!LineSearch(fullStep)) return;
+      m_factored = ls == LinearStatus::Ok;
+      if (!m_factored && ls != LinearStatus::StructurallySingular &&
+          ls != LinearStatus::NumericallySingular)
+        return LinearFailure(ls, where);
+      // A point that solves the equations but whose Jacobian is singular is
+      // taken as it is (no step is defined there), unless regularised steps
+      // led to it: then it is one answer of many, and that is the failure.
+      if (!m_factored && m_rep.residualNorm <= m_opt.residualTolerance) {
+        if (m_regularised == 0) return Done();
+        return LinearFailure(ls, where);
+      }
+      if (m_factored && !m_opt.keepAnalysis && ConvergedWithFactorsAtHand()) return Done();
+      if (m_rep.iterations >= m_opt.maxIterations)
+        return NotConverged("no convergence in " + Iterations(m_rep.iterations));
+      if (!Step(where)) return;
       ++m_rep.iterations;
       where = "after iteration " + std::to_string(m_rep.iterations);
-      double relStep = RelativeStep();
+      const double relStep = RelativeStep();
       m_x.swap(m_xt);
       m_f.swap(m_ft);
       m_rep.residualNorm = ScaledMax(m_f);
-      // Judged with the row scales of the previous point, which saves a
+      // Judged with the factorisation of the previous point, which saves a
       // Jacobian at the answer.
-      if (m_rep.residualNorm <= m_opt.residualTolerance) return Done("residual");
-      if (fullStep && relStep <= m_opt.stepTolerance) return Done("step");
+      if (m_factored && Converged()) return Done();
+      if (m_opt.keepAnalysis && m_fullStep && relStep <= m_opt.correctorStepTolerance) return Done();
       if (!EvaluateJacobian(m_x, where)) return;
       if (QueryStructure()) {
         if (!Analyse(where)) return;
@@ -534,6 +577,10 @@ class Newton {
     m_rep.status = s;
     m_rep.message = StatusText(s);
     if (!detail.empty()) m_rep.message += ": " + detail;
+    // What the start could not be evaluated for is often the real cause.
+    if (s != SolveStatus::Converged && !m_startFailure.empty())
+      m_rep.message += "; the start was moved (" + Names(m_perturbed, false) + ") because " +
+                       m_startFailure;
     return false;
   }
 
@@ -682,6 +729,64 @@ class Newton {
                 where + ", " + detail);
   }
 
+  // The residuals at the start (and the Jacobian, `withJacobian`).  Where
+  // they are not finite (a 0/0 of members that start at 0), the unknowns of
+  // the equations and entries concerned are moved a little into their
+  // bounds and the start tried again, a few times with growing moves; the
+  // first failure is reported, with what was tried, when none helps.
+  bool Start(const std::string& where, bool withJacobian) {
+    const std::vector<double> x0 = m_x;
+    NewtonReport first;
+    for (int attempt = 0;; ++attempt) {
+      if (Evaluate(m_x, m_f, where) && (!withJacobian || EvaluateJacobian(m_x, where))) {
+        if (attempt > 0) m_rep.equations.clear(), m_rep.unknowns.clear();
+        return true;
+      }
+      if (attempt == 0) first = m_rep;
+      std::vector<int> moved;
+      if (m_rescue && m_rep.status == SolveStatus::NonFinite && attempt < m_opt.maxPerturbations)
+        moved = Perturb(x0, attempt);
+      if (moved.empty()) {
+        m_x = x0;
+        m_rep.status = first.status;
+        m_rep.message = first.message;
+        m_rep.equations = first.equations;
+        m_rep.unknowns = first.unknowns;
+        if (attempt > 0)
+          m_rep.message += "; moving " + Names(m_perturbed, false) +
+                           " within their bounds did not help";
+        return false;
+      }
+      m_perturbed = moved;
+      m_startFailure = first.message;
+    }
+  }
+
+  // Moves the unknowns that take part in the failure just reported away from
+  // their start x0 by 1e-4, 1e-3, ... of their size (or scale), inwards
+  // where a bound is near; the ones moved.
+  std::vector<int> Perturb(const std::vector<double>& x0, int attempt) {
+    std::vector<char> involved(m_n, 0);
+    for (int j : m_rep.unknowns) involved[j] = 1;
+    std::vector<char> row(m_n, 0);
+    for (int i : m_rep.equations) row[i] = 1;
+    for (size_t t = 0; t < m_rows.size(); ++t)
+      if (row[m_rows[t]]) involved[m_cols[t]] = 1;
+    const double fraction = 1e-4 * std::pow(10.0, attempt);
+    std::vector<int> moved;
+    m_x = x0;
+    for (int j = 0; j < m_n; ++j) {
+      if (!involved[j]) continue;
+      const double h = fraction * std::max(std::abs(x0[j]), m_scale[j]);
+      const double up = x0[j] + h, down = x0[j] - h;
+      if (up <= m_hi[j]) m_x[j] = up;
+      else if (down >= m_lo[j]) m_x[j] = down;
+      else continue;
+      moved.push_back(j);
+    }
+    return moved;
+  }
+
   bool EvaluateJacobian(const std::vector<double>& at, const std::string& where) {
     std::fill(m_jt.begin(), m_jt.end(), std::numeric_limits<double>::quiet_NaN());
     ++m_rep.jacobianCalls;
@@ -756,22 +861,6 @@ class Newton {
 
   // --- the step ------------------------------------------------------------
 
-  bool NewtonStep(const std::string& where) {
-    int notFinite = -1;
-    LinearStatus ls = Direction(notFinite);
-    if (ls != LinearStatus::Ok) {
-      LinearFailure(ls, where);
-      return false;
-    }
-    if (notFinite >= 0) {
-      m_rep.unknowns = {notFinite};
-      return Fail(SolveStatus::Singular, where + ", the Newton step for " + Unk(notFinite) +
-                                             " is not finite (pivot ratio " +
-                                             num(m_linear.Rcond()) + ")");
-    }
-    return true;
-  }
-
   // The step m_dx from the factorisation at hand, in the unknowns' units;
   // `notFinite` is the first unknown whose step is not finite (-1: none).
   LinearStatus Direction(int& notFinite) {
@@ -794,7 +883,7 @@ class Newton {
   bool ChordStep(double& relStep) {
     int notFinite = -1;
     if (Direction(notFinite) != LinearStatus::Ok || notFinite >= 0) return false;
-    for (int j = 0; j < m_n; ++j) m_xt[j] = std::clamp(m_x[j] + m_dx[j], m_lo[j], m_hi[j]);
+    Trial(1.0, Path::Projected, false);
     std::string detail;
     std::vector<int> bad;
     if (Residuals(m_xt, m_ft, detail, bad) != Eval::Ok) return false;
@@ -806,10 +895,40 @@ class Newton {
     return true;
   }
 
-  // Unknowns at a bound that the step pushes outward are held there; the
-  // rest of the step is shortened so that no other unknown crosses its
-  // bound, the first one reached landing exactly on it.
-  void LimitByBounds() {
+  // One step from m_x into m_xt/m_ft: Newton's with the factorisation made
+  // at m_x, searched within the bounds; where Newton's direction does not
+  // exist (a singular Jacobian, a direction that is not finite) or finds
+  // no better point, a regularised one.  False after reporting why no step
+  // could be taken.
+  bool Step(const std::string& where) {
+    if (m_factored) {
+      int notFinite = -1;
+      LinearStatus ls = Direction(notFinite);
+      if (ls != LinearStatus::Ok) {
+        LinearFailure(ls, where);
+      } else if (notFinite >= 0) {
+        m_rep.unknowns = {notFinite};
+        Fail(SolveStatus::Singular, where + ", the Newton step for " + Unk(notFinite) +
+                                        " is not finite (pivot ratio " +
+                                        num(m_linear.Rcond()) + ")");
+      } else {
+        HoldAtBounds();
+        if (Search("along the Newton direction")) return true;
+      }
+    } else {
+      LinearFailure(m_linear.Status(), where);
+    }
+    // The failure stays reported unless a regularised step helps.
+    return RegularisedStep();
+  }
+
+  // Unknowns at a bound that the step pushes outward are held there.  The
+  // rest of the step is first shortened as a whole so that no other unknown
+  // crosses its bound, the first one reached landing exactly on it: the
+  // direction stays Newton's.  When that finds no better point (one unknown
+  // near its bound can cut the step to nothing) the step is projected onto
+  // the bounds instead, component by component, so that the others go on.
+  void HoldAtBounds() {
     m_held.clear();
     m_alpha = 1.0;
     m_limiting = -1;
@@ -817,12 +936,9 @@ class Newton {
       // Within a hair of a bound counts as on it, or a step of 1e-20 would
       // pass for progress.
       double near = 1e-12 * std::max(m_scale[j], std::abs(m_x[j]));
-      if (m_dx[j] < 0.0 && m_x[j] - m_lo[j] <= near) {
-        m_x[j] = m_lo[j];
-        m_dx[j] = 0.0;
-        m_held.push_back(j);
-      } else if (m_dx[j] > 0.0 && m_hi[j] - m_x[j] <= near) {
-        m_x[j] = m_hi[j];
+      if ((m_dx[j] < 0.0 && m_x[j] - m_lo[j] <= near) ||
+          (m_dx[j] > 0.0 && m_hi[j] - m_x[j] <= near)) {
+        m_x[j] = m_dx[j] < 0.0 ? m_lo[j] : m_hi[j];
         m_dx[j] = 0.0;
         m_held.push_back(j);
       }
@@ -837,18 +953,34 @@ class Newton {
     }
   }
 
-  void Trial(double lambda, bool exact) {
+  enum class Path { Shortened, Projected };
+
+  // The trial point at the step's fraction `lambda` along `path`.
+  void Trial(double lambda, Path path, bool exact) {
     for (int j = 0; j < m_n; ++j) m_xt[j] = std::clamp(m_x[j] + lambda * m_dx[j], m_lo[j], m_hi[j]);
-    if (exact && m_limiting >= 0)
+    if (path == Path::Shortened && exact && m_limiting >= 0)
       m_xt[m_limiting] = m_dx[m_limiting] < 0 ? m_lo[m_limiting] : m_hi[m_limiting];
   }
 
-  // Backtracking from the longest allowed step, halving, until the scaled
-  // residual norm falls enough; failing that the best trial that lowers it
-  // at all.  Trials the system cannot evaluate count as too long.
-  bool LineSearch(bool& fullStep) {
+  // The searches along the direction m_dx: shortened as a whole, then, when
+  // a bound shortened it and that found nothing, projected.  The failure
+  // of the first stays reported when the second fails too.
+  bool Search(const char* along) {
+    if (LineSearch(along, Path::Shortened)) return true;
+    if (m_alpha >= 1.0 || !m_rescue) return false;
+    const NewtonReport failed = m_rep;
+    if (LineSearch(along, Path::Projected)) return true;
+    m_rep = failed;
+    return false;
+  }
+
+  // Backtracking from the longest step the path allows, halving, until the
+  // scaled residual norm falls enough; failing that the best trial that
+  // lowers it at all.  Trials the system cannot evaluate count as too long.
+  bool LineSearch(const char* along, Path path) {
     const double phi0 = Scaled2(m_f);
-    double lambda = m_alpha;
+    const double longest = path == Path::Shortened ? m_alpha : 1.0;
+    double lambda = longest;
     double bestPhi = phi0;
     double bestLambda = -1.0;
     std::vector<double> bestX, bestF;
@@ -857,7 +989,7 @@ class Newton {
     std::vector<int> failBad;
     bool anyEvaluated = false;
     for (int h = 0; h <= std::max(0, m_opt.maxHalvings); ++h, lambda *= 0.5) {
-      Trial(lambda, h == 0 && m_alpha < 1.0);
+      Trial(lambda, path, h == 0 && longest < 1.0);
       std::string detail;
       std::vector<int> bad;
       Eval e = Residuals(m_xt, m_ft, detail, bad);
@@ -870,7 +1002,7 @@ class Newton {
       anyEvaluated = true;
       double phi = Scaled2(m_ft);
       if (phi <= (1.0 - kArmijo * lambda) * phi0) {
-        fullStep = lambda == 1.0 && m_held.empty();
+        m_fullStep = lambda == 1.0 && m_held.empty();
         return true;
       }
       if (phi < bestPhi) {
@@ -883,14 +1015,15 @@ class Newton {
     if (bestLambda > 0.0) {
       m_xt = bestX;
       m_ft = bestF;
-      fullStep = false;
+      m_fullStep = false;
       return true;
     }
     std::string tried =
-        "along the Newton direction " +
-        std::string(m_rep.iterations ? "of iteration " + std::to_string(m_rep.iterations + 1)
-                                     : "from the starting point") +
-        " (step fractions " + num(m_alpha) + " down to " + num(lambda * 2) + ")";
+        std::string(along) + " " +
+        (m_rep.iterations ? "of iteration " + std::to_string(m_rep.iterations + 1)
+                          : std::string("from the starting point")) +
+        (path == Path::Projected ? ", projected onto the bounds" : "") + " (step fractions " +
+        num(longest) + " down to " + num(lambda * 2) + ")";
     if (anyEvaluated) {
       NotConverged("no step " + tried + " reduces the residuals");
     } else {
@@ -908,11 +1041,234 @@ class Newton {
     return m;
   }
 
+  // --- block by block -----------------------------------------------------------
+
+  // The start solved block by block: the pattern in block triangular form,
+  // each diagonal block solved for its own unknowns by damped Newton steps
+  // within the bounds, the blocks it depends on solved before it.  False
+  // when a block is too large for this, singular, or not solved.
+  bool ByBlocks() {
+    const int n = m_n;
+    std::vector<int> P(n), Q(n), R(n + 1), work(5 * n);
+    double done = 0.0;
+    int matched = 0;
+    const int blocks = btf_order(n, m_csc.colStart.data(), m_csc.rowIndex.data(), 0.0, &done,
+                                 P.data(), Q.data(), R.data(), &matched, work.data());
+    if (matched < n) return false;
+    // A(P, Q) is upper block triangular: the last block depends on no other.
+    for (int b = blocks - 1; b >= 0; --b) {
+      std::vector<int> rows, cols;
+      for (int k = R[b]; k < R[b + 1]; ++k) {
+        rows.push_back(P[k]);
+        cols.push_back(BTF_UNFLIP(Q[k]));
+      }
+      if (!SolveBlock(rows, cols)) return false;
+    }
+    return true;
+  }
+
+  bool SolveBlock(const std::vector<int>& rows, const std::vector<int>& cols) {
+    const int m = static_cast<int>(rows.size());
+    if (m > kMaxBlock) return false;
+    std::vector<int> local(m_n, -1);
+    for (int k = 0; k < m; ++k) local[rows[k]] = k;
+    auto norm = [&](const std::vector<double>& f, const std::vector<double>& rs) {
+      double s = 0.0;
+      for (int k = 0; k < m; ++k) s += (f[rows[k]] / rs[k]) * (f[rows[k]] / rs[k]);
+      return std::sqrt(s);
+    };
+    std::string detail;
+    std::vector<int> bad;
+    for (int it = 0; it < m_opt.maxIterations; ++it) {
+      if (Residuals(m_x, m_f, detail, bad) != Eval::Ok) return false;
+      // The block's Jacobian, dense, its columns in units of their scales.
+      std::fill(m_jt.begin(), m_jt.end(), 0.0);
+      ++m_rep.jacobianCalls;
+      if (!m_sys.Jacobian(m_x.data(), m_jt.data())) return false;
+      m_csc.Scatter(m_jt.data(), m_jv.data());
+      std::vector<double> a(static_cast<size_t>(m) * m, 0.0), rs(m, 0.0), d(m);
+      for (int l = 0; l < m; ++l) {
+        const int j = cols[l];
+        for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p) {
+          const int k = local[m_csc.rowIndex[p]];
+          if (k < 0) continue;
+          a[k * m + l] = m_jv[p] * m_scale[j];
+          rs[k] = std::max(rs[k], std::abs(a[k * m + l]));
+        }
+      }
+      for (int k = 0; k < m; ++k) {
+        if (!(rs[k] > 0.0) || !std::isfinite(rs[k])) return false;
+        for (int l = 0; l < m; ++l) a[k * m + l] /= rs[k];
+        d[k] = -m_f[rows[k]] / rs[k];
+      }
+      double phi0 = norm(m_f, rs);
+      if (phi0 / std::sqrt(static_cast<double>(m)) <= m_opt.residualTolerance) return true;
+      if (!DenseSolve(a, d, m)) return false;
+      bool moved = false;
+      for (double lambda = 1.0; lambda >= 1.0 / 1024 && !moved; lambda *= 0.5) {
+        m_xt = m_x;
+        for (int l = 0; l < m; ++l)
+          m_xt[cols[l]] = std::clamp(m_x[cols[l]] + lambda * d[l] * m_scale[cols[l]],
+                                     m_lo[cols[l]], m_hi[cols[l]]);
+        if (Residuals(m_xt, m_ft, detail, bad) != Eval::Ok) continue;
+        if (norm(m_ft, rs) <= (1.0 - kArmijo * lambda) * phi0) moved = true;
+      }
+      if (!moved) return false;
+      ++m_rep.iterations;
+      m_x.swap(m_xt);
+    }
+    return false;
+  }
+
+  // Solves the dense m x m system a y = d in place (d becomes y) by
+  // Gaussian elimination with partial pivoting; false when singular.
+  static bool DenseSolve(std::vector<double>& a, std::vector<double>& d, int m) {
+    for (int c = 0; c < m; ++c) {
+      int pivot = c;
+      for (int r = c + 1; r < m; ++r)
+        if (std::abs(a[r * m + c]) > std::abs(a[pivot * m + c])) pivot = r;
+      if (!(std::abs(a[pivot * m + c]) > 1e-14)) return false;
+      if (pivot != c) {
+        for (int l = 0; l < m; ++l) std::swap(a[c * m + l], a[pivot * m + l]);
+        std::swap(d[c], d[pivot]);
+      }
+      for (int r = c + 1; r < m; ++r) {
+        const double f = a[r * m + c] / a[c * m + c];
+        for (int l = c; l < m; ++l) a[r * m + l] -= f * a[c * m + l];
+        d[r] -= f * d[c];
+      }
+    }
+    for (int c = m - 1; c >= 0; --c) {
+      for (int l = c + 1; l < m; ++l) d[c] -= a[c * m + l] * d[l];
+      d[c] /= a[c * m + c];
+    }
+    return true;
+  }
+
+  // --- the regularised step ----------------------------------------------------
+
+  // Levenberg-Marquardt in the scaled unknowns u (dx = S u): the u that
+  // minimises |A u + g|^2 + mu |u|^2, with A the scaled Jacobian and g the
+  // scaled residuals.  It exists for every mu > 0 however singular A is,
+  // and moves only where the equations ask.  It is found from the square
+  // system of twice the size
+  //     [ -I   A  ] [r]   [-g]
+  //     [ A^T  mu ] [u] = [ 0]      (r = A u + g),
+  // which keeps the sparsity of A and goes through the same sparse LU.
+  // Damping from light to heavy, the first step that lowers the residuals
+  // is taken; a solve takes at most `maxRegularisedSteps` of them.  False,
+  // with the failure reported before left as it is, when none helps.
+  bool RegularisedStep() {
+    if (!m_rescue || m_regularised >= m_opt.maxRegularisedSteps) return false;
+    const SolveStatus status = m_rep.status;
+    const std::string message = m_rep.message;
+    const std::vector<int> equations = m_rep.equations, unknowns = m_rep.unknowns;
+    if (!m_lm && !PrepareRegularised()) return false;
+    ++m_regularised;
+    std::vector<double> values(m_lmTriplets), rhs(2 * m_n);
+    for (double mu : {1e-6, 1e-4, 1e-2, 1.0, 1e2}) {
+      size_t t = 0;
+      for (int p = 0; p < m_csc.Entries(); ++p) {
+        values[t++] = m_scaled[p];
+        values[t++] = m_scaled[p];
+      }
+      for (int i = 0; i < m_n; ++i) {
+        values[t++] = -1.0;
+        values[t++] = mu;
+      }
+      m_lmCsc.Scatter(values.data(), m_lmValues.data());
+      if (m_lm->Factor(m_lmValues.data()) != LinearStatus::Ok) continue;
+      for (int i = 0; i < m_n; ++i) {
+        rhs[i] = -m_f[i] / m_rowScale[i];
+        rhs[m_n + i] = 0.0;
+      }
+      if (m_lm->Solve(rhs.data()) != LinearStatus::Ok) continue;
+      bool finite = true;
+      for (int j = 0; j < m_n; ++j) {
+        m_dx[j] = rhs[m_n + j] * m_scale[j];
+        finite = finite && std::isfinite(m_dx[j]);
+      }
+      if (!finite) continue;
+      HoldAtBounds();
+      if (Search("along a regularised direction")) {
+        m_fullStep = false;
+        return true;
+      }
+    }
+    m_rep.status = status;
+    m_rep.message = message + "; no regularised step reduces the residuals either";
+    m_rep.equations = equations;
+    m_rep.unknowns = unknowns;
+    return false;
+  }
+
+  // The pattern of the doubled system and its symbolic analysis, once per
+  // solve.
+  bool PrepareRegularised() {
+    std::vector<int> rows, cols;
+    for (int j = 0; j < m_n; ++j)
+      for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p) {
+        const int i = m_csc.rowIndex[p];
+        rows.push_back(i), cols.push_back(m_n + j);  // A
+        rows.push_back(m_n + j), cols.push_back(i);  // A^T
+      }
+    for (int i = 0; i < m_n; ++i) {
+      rows.push_back(i), cols.push_back(i);              // -I
+      rows.push_back(m_n + i), cols.push_back(m_n + i);  // mu
+    }
+    m_lmTriplets = rows.size();
+    if (!m_lmCsc.Build(2 * m_n, rows, cols).empty()) return false;
+    m_lmValues.assign(m_lmCsc.Entries(), 0.0);
+    m_lm = std::make_unique<KluSolver>(m_opt.minRcond);
+    return m_lm->Analyze(2 * m_n, m_lmCsc.colStart.data(), m_lmCsc.rowIndex.data()) ==
+           LinearStatus::Ok;
+  }
+
+  // --- convergence -------------------------------------------------------------
+
+  // Converged: the scaled residuals within their tolerance and the Newton
+  // step the factorisation at hand gives within its own, relative to each
+  // unknown's size (its scale for values near 0).  Besides, no unknown may
+  // still be asked to move by more than its own value by an equation that
+  // is off by more than the rounding of its terms (judged by their
+  // first-order sizes |dF_i/dx_j x_j|): a rate of 1e-31 that starts at 0
+  // meets its equation to within any tolerance, yet it is not found.
+  // A corrector (keepAnalysis: an integrator's steps) is judged on its
+  // residuals, or on its corrections below; a solve on both.
+  bool Converged() {
+    if (m_opt.keepAnalysis) return m_rep.residualNorm <= m_opt.residualTolerance;
+    return ConvergedWithFactorsAtHand();
+  }
+
+  bool ConvergedWithFactorsAtHand() {
+    if (!(m_rep.residualNorm <= m_opt.residualTolerance)) return false;
+    if (m_rep.residualNorm == 0.0) return true;
+    int notFinite = -1;
+    if (Direction(notFinite) != LinearStatus::Ok || notFinite >= 0) return false;
+    double step = 0.0;
+    for (int j = 0; j < m_n; ++j)
+      step = std::max(step, std::abs(m_dx[j]) / std::max(std::abs(m_x[j]), m_scale[j]));
+    if (!(step <= m_opt.stepTolerance)) return false;
+    std::vector<double> size(m_n, 0.0);
+    for (int j = 0; j < m_n; ++j)
+      for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p)
+        size[m_csc.rowIndex[p]] += std::abs(m_jv[p] * m_x[j]);
+    for (int j = 0; j < m_n; ++j) {
+      if (std::abs(m_dx[j]) <= std::abs(m_x[j])) continue;
+      for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p) {
+        const int i = m_csc.rowIndex[p];
+        if (m_jv[p] != 0.0 && std::abs(m_f[i]) > kRounding * size[i]) return false;
+      }
+    }
+    return true;
+  }
+
   // --- outcomes ------------------------------------------------------------
 
-  void Done(const char* criterion) {
-    Fail(SolveStatus::Converged, std::string("on the ") + criterion + " in " +
-                                     Iterations(m_rep.iterations) + ", residual " +
+  void Done() {
+    m_rep.equations.clear();
+    m_rep.unknowns.clear();
+    Fail(SolveStatus::Converged, "in " + Iterations(m_rep.iterations) + ", residual " +
                                      num(m_rep.residualNorm));
   }
 
@@ -996,8 +1352,21 @@ class Newton {
   std::vector<double> m_scaled;  // ... and scaled
   std::vector<double> m_rowScale;
   std::vector<int> m_held;
-  double m_alpha = 1.0;
-  int m_limiting = -1;
+  double m_alpha = 1.0;   // the longest fraction of the step inside the bounds
+  int m_limiting = -1;     // the unknown that limits it
+  // Projected and regularised steps and moved starts rescue a solve; a
+  // corrector's failure is answered by its integrator, which cuts the step.
+  const bool m_rescue = !m_opt.keepAnalysis;
+  bool m_factored = false;
+  bool m_fullStep = false;  // the last step was Newton's, whole  // the linear solver holds a factorisation to step with
+  // The regularised step's doubled system, made when first needed.
+  std::unique_ptr<KluSolver> m_lm;
+  CscPattern m_lmCsc;
+  size_t m_lmTriplets = 0;
+  std::vector<double> m_lmValues;
+  int m_regularised = 0;
+  std::vector<int> m_perturbed;  // unknowns the last start attempt moved
+  std::string m_startFailure;    // why the start was moved, if it was
 };
 
 }  // namespace

@@ -9,9 +9,15 @@
 //                    per pattern from triplets (duplicates summed);
 //   LinearSolver     analyse a pattern once, factor, refactor with the same
 //                    pivot order, solve; KluSolver is the implementation;
-//   SolveNewton      the iteration: scaling, bounds, damping, convergence,
-//                    and failures reported as statuses naming equations and
-//                    unknowns.  Nothing here throws.
+//   SolveNewton      the iteration: scaling, bounds (steps projected onto
+//                    them where shortening stalls), damping, regularised
+//                    (Levenberg-Marquardt) steps where the Jacobian is
+//                    singular or the Newton direction finds nothing,
+//                    restarts from a start that cannot be evaluated, one
+//                    more attempt from the start solved block by block,
+//                    convergence on residuals and steps, and failures
+//                    reported as statuses naming equations and unknowns.
+//                    Nothing here throws.
 #pragma once
 #include <cmath>
 #include <memory>
@@ -181,16 +187,29 @@ struct NewtonMemory {
   std::vector<double> rowScale;
 };
 
+// Converged means both: the scaled residuals within `residualTolerance`
+// and the Newton step there within `stepTolerance`, with no unknown still
+// asked to move by more than its own value by an equation that is not met
+// to rounding (a tiny rate that starts at 0 is not found yet).
 struct NewtonOptions {
   int maxIterations = 50;
   double residualTolerance = 1e-10;  // max |f_i| / (largest |dF_i/dx_j| * scale_j)
-  double stepTolerance = 1e-12;      // max |dx_j| / max(|x_j|, scale_j) of a full step
+  double stepTolerance = 1e-8;       // max |dx_j| / max(|x_j|, scale_j) at the answer
   int maxHalvings = 6;               // line search: step fractions 1, 1/2, ... 1/64
+  // Regularised (Levenberg-Marquardt) steps a solve may take where the
+  // Jacobian is singular or the Newton direction finds no better point.
+  int maxRegularisedSteps = 20;
+  // Restarts from a start whose residuals or Jacobian are not finite, with
+  // the unknowns concerned moved a little inside their bounds.
+  int maxPerturbations = 3;
   double minRcond = 1e-14;           // for the KLU solver SolveNewton makes
   double hugeResidual = 1e30;        // |f_i| above this is garbage, not a residual
   // The pattern is the one of the caller's last solve with the same linear
   // solver: its analysis and pivot order are reused (an integrator's steps).
+  // Such a corrector is judged as correctors are: converged on its scaled
+  // residuals alone, or on a whole step within `correctorStepTolerance`.
   bool keepAnalysis = false;
+  double correctorStepTolerance = 1e-12;
   // With keepAnalysis: the factorisation the last solve left (memory valid)
   // serves as long as each step cuts the scaled residual to at most
   // `slowRatio` of what it was (no Jacobian is evaluated meanwhile); once

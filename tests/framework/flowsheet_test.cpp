@@ -1,7 +1,9 @@
 // The stand-in flowsheet: links, build rounds, precedence and rebuilds.
 #include <gtest/gtest.h>
 
+#include "platform/zek/zek_assembly.h"
 #include "test_models.h"
+#include "tests/support/message_log.h"
 
 VR_MODEL_EXPORTS(THOLDER)
 VR_MODEL_EXPORTS(TSUB)
@@ -20,7 +22,7 @@ class FlowsheetTest : public ::testing::Test {
     fs.RegisterFactory("TSUB2", TSUB2Factory);
     fs.RegisterFactory("TSTRUCT", TSTRUCTFactory);
     fs.RegisterFactory("TOTHERSTRUCT", TOTHERSTRUCTFactory);
-    fs.ComponentList("Default").SetComponents("WATER\"ETHANOL\"");
+    ASSERT_TRUE(fs.SetComponents("Default", "WATER\"ETHANOL\"")) << fs.Error();
   }
   template <class T>
   T& at(const std::string& path) {
@@ -155,7 +157,7 @@ TEST_F(FlowsheetTest, RebuildKeepsValuesAndRederivesSpecifications) {
   EXPECT_DOUBLE_EQ(a.K.v(), 10.0);
   a.K.SetValue(12.5);  // as a solve would leave it
   a.X("WATER").SetValue(0.9);
-  fs.ComponentList("Default").SetComponents("WATER\"ETHANOL\"METHANOL\"");
+  ASSERT_TRUE(fs.SetComponents("Default", "WATER\"ETHANOL\"METHANOL\"")) << fs.Error();
   ASSERT_TRUE(fs.Build().ok);
   EXPECT_DOUBLE_EQ(a.K.v(), 12.5);               // kept
   EXPECT_DOUBLE_EQ(a.X("WATER").v(), 0.9);        // kept
@@ -232,6 +234,90 @@ TEST_F(FlowsheetTest, PathsAndErrors) {
   EXPECT_EQ(fs.Find("H1.SUB(1)"), nullptr);
   EXPECT_FALSE(fs.SetValue("H1.WITHSUB", KRValue("Maybe")));  // not a valid option
   EXPECT_NE(fs.Find("h1.t"), nullptr);
+}
+
+// The natural order: everything set by path before the one build, links,
+// globals and elements the build makes included.
+TEST_F(FlowsheetTest, ValuesSetBeforeTheFirstBuildReachWhatTheBuildMakes) {
+  ASSERT_TRUE(fs.AddModel("TSUB", "A"));
+  ASSERT_TRUE(fs.AddModel("THOLDER", "H1"));
+  ASSERT_TRUE(fs.SetValue("A.T", KRValue(80.0)));         // a top-level model's reference
+  ASSERT_TRUE(fs.SetValue("R", KRValue(8.314)));          // a global value
+  ASSERT_TRUE(fs.SetValue("H1.WITHSUB", KRValue("Yes")));
+  ASSERT_TRUE(fs.SetValue("H1.SUB(1).GAIN", KRValue(7.0)));  // an element the build makes
+  ASSERT_TRUE(fs.SetSpec("H1.SUB(1).K", ZQ_Free));
+  zek::BuildResult r = fs.Build();
+  ASSERT_TRUE(r.ok) << r.error;
+  auto& a = *dynamic_cast<ZQ_TSUB*>(fs.Model("A"));
+  auto& h = *dynamic_cast<ZQ_THOLDER*>(fs.Model("H1"));
+  EXPECT_DOUBLE_EQ((*a.T).v(), 80.0);
+  EXPECT_DOUBLE_EQ((*a.R).v(), 8.314);  // the user's, over every model's default
+  ASSERT_EQ(h.SUB.ElementCount(), 1);
+  EXPECT_DOUBLE_EQ(h.SUB(1).GAIN.v(), 7.0);  // over the holder's assignment
+  EXPECT_EQ(h.SUB(1).K.Spec(), ZQ_Free);
+  // Still the user's after a rebuild.
+  ASSERT_TRUE(fs.SetValue("H1.MODE", KRValue("Slow")));
+  ASSERT_TRUE(fs.Build().ok);
+  EXPECT_DOUBLE_EQ(h.SUB(1).GAIN.v(), 7.0);
+}
+
+TEST_F(FlowsheetTest, PathsThatNeverExistAreErrorsNamingThem) {
+  ASSERT_TRUE(fs.AddModel("THOLDER", "H1"));
+  // A member the model does not have: at once.
+  EXPECT_FALSE(fs.SetValue("H1.NOPE", KRValue(1.0)));
+  EXPECT_NE(fs.Error().find("H1 has no member \"NOPE\""), std::string::npos) << fs.Error();
+  EXPECT_FALSE(fs.SetValue("H1.T.X", KRValue(1.0)));
+  // What the build does not make: at the build, every one named.
+  ASSERT_TRUE(fs.SetValue("H1.SUB(2).GAIN", KRValue(1.0)));
+  ASSERT_TRUE(fs.SetValue("NOWHERE.X", KRValue(1.0)));
+  zek::BuildResult r = fs.Build();
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.error.find("\"H1.SUB(2).GAIN\": no element SUB(2)"), std::string::npos) << r.error;
+  EXPECT_NE(r.error.find("\"NOWHERE\""), std::string::npos) << r.error;
+  // Reported once: the next build is clean.
+  EXPECT_TRUE(fs.Build().ok) << fs.Error();
+}
+
+TEST_F(FlowsheetTest, ComponentListsAreCheckedAgainstTheTable) {
+  ASSERT_TRUE(fs.AddModel("TSUB", "A"));
+  ASSERT_TRUE(fs.Build().ok);
+  EXPECT_FALSE(fs.NeedsBuild());
+  EXPECT_FALSE(fs.SetComponents("Default", "WATER\"UNOBTAINIUM\""));
+  EXPECT_NE(fs.Error().find("unknown component \"UNOBTAINIUM\""), std::string::npos) << fs.Error();
+  EXPECT_FALSE(fs.NeedsBuild());  // a refused list changes nothing
+  ASSERT_TRUE(fs.SetComponents("Default", "water\"ETHANOL\"METHANOL\"")) << fs.Error();
+  EXPECT_TRUE(fs.NeedsBuild());
+  ASSERT_TRUE(fs.Build().ok);
+  auto& a = *dynamic_cast<ZQ_TSUB*>(fs.Model("A"));
+  EXPECT_EQ(a.X.ElementCount(), 3);
+  EXPECT_NE(fs.Find("A.X(\"METHANOL\")"), nullptr);
+}
+
+// A note about what the build made goes to the host's sink, at the level
+// of information, once per build however often it is solved.
+TEST_F(FlowsheetTest, FreeVariablesInNoEquationAreNotedOncePerBuildThroughTheSink) {
+  vandor_test::MessageLog sink;
+  zek::SetMessageSink(&sink);
+  ASSERT_TRUE(fs.AddModel("TSUB", "A"));
+  ASSERT_TRUE(fs.Build().ok);
+  for (int solve = 0; solve < 3; ++solve) {
+    zek::Assembly system(fs);
+    ASSERT_TRUE(system.Assemble()) << system.Error();
+  }
+  ASSERT_TRUE(fs.SetSpec("A.K", ZQ_Free));
+  ASSERT_TRUE(fs.Build().ok);
+  zek::Assembly again(fs);
+  ASSERT_TRUE(again.Assemble()) << again.Error();
+  zek::SetMessageSink(nullptr);
+  std::vector<std::string> notes;
+  for (size_t k = 0; k < sink.texts.size(); ++k)
+    if (sink.texts[k].find("free variable(s) in no equation") != std::string::npos) {
+      notes.push_back(sink.texts[k]);
+      EXPECT_EQ(sink.statuses[k], zek::LevelStatus(zek::MessageLevel::Information));
+    }
+  ASSERT_EQ(notes.size(), 2u);  // one per build
+  EXPECT_EQ(notes[0].rfind("host information: ", 0), 0u) << notes[0];
+  EXPECT_NE(notes[1].find("A.K"), std::string::npos) << notes[1];
 }
 
 }  // namespace

@@ -518,6 +518,35 @@ TEST(NewtonSolver, StepIsShortenedAsAWholeAtABound) {
   EXPECT_NEAR(x[1], 1.0, 1e-12);
 }
 
+TEST(NewtonSolver, AnUnknownAgainstItsBoundDoesNotHoldUpTheOthers) {
+  // a >= 0 starts on its bound, b at 0; b = 3 and a = (b - 2)^2.  From the
+  // start the Newton step for a points out of the box (-8): a is held while
+  // b takes its whole step, and a follows.
+  Problem p;
+  p.n = 2;
+  p.rows = {0, 1, 1};
+  p.cols = {1, 0, 1};
+  p.residuals = [](const double* x, double* f) {
+    f[0] = x[1] - 3;
+    f[1] = x[0] - (x[1] - 2) * (x[1] - 2);
+    return true;
+  };
+  p.jacobian = [](const double* x, double* v) {
+    v[0] = 1, v[1] = 1, v[2] = -2 * (x[1] - 2);
+    return true;
+  };
+  p.lower = {0, -HUGE_VAL};
+  p.upper = {HUGE_VAL, HUGE_VAL};
+  std::vector<double> x = {0, 0};
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  EXPECT_NEAR(x[0], 1.0, 1e-12);
+  EXPECT_NEAR(x[1], 3.0, 1e-12);
+  ASSERT_GE(p.evaluated.size(), 2u);
+  EXPECT_EQ(p.evaluated[1], (std::vector<double>{0, 3}));  // held, and b's whole step
+  EXPECT_EQ(p.pointsOutOfBounds, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, NewtonBounds, ::testing::ValuesIn(kBounds),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -628,6 +657,11 @@ TEST_P(NewtonBadValues, ReportedByNameWithoutIterating) {
   EXPECT_EQ(r.residualCalls, c.residualCalls);
   EXPECT_EQ(r.jacobianCalls, c.jacobianCalls);
   EXPECT_EQ(r.factorisations, 0);
+  if (c.status == SolveStatus::NonFinite) {
+    EXPECT_TRUE(Contains(r.message, "moving valve.F, valve.P within their bounds did not help"))
+        << r.message;
+  }
+  EXPECT_EQ(x, (std::vector<double>{0, 0}));  // the start given, not a moved one
 }
 
 // Wraps the residuals so that equation 1 gets `value`.
@@ -642,9 +676,11 @@ std::function<void(Problem&)> ResidualOneIs(double value) {
   };
 }
 
+// Values that are not finite at the start are tried again from three
+// starts moved a little (the moves cannot help here): four evaluations.
 const BadValueCase kBadValues[] = {
-    {"nan_residual", ResidualOneIs(kNaN), SolveStatus::NonFinite, "valve.dp = nan", 1, 0},
-    {"huge_residual", ResidualOneIs(1e31), SolveStatus::NonFinite, "valve.dp = 1e+31", 1, 0},
+    {"nan_residual", ResidualOneIs(kNaN), SolveStatus::NonFinite, "valve.dp = nan", 4, 0},
+    {"huge_residual", ResidualOneIs(1e31), SolveStatus::NonFinite, "valve.dp = 1e+31", 4, 0},
     {"infinite_jacobian_entry",
      [](Problem& p) {
        p.jacobian = [](const double*, double* v) {
@@ -652,7 +688,7 @@ const BadValueCase kBadValues[] = {
          return true;
        };
      },
-     SolveStatus::NonFinite, "d valve.dp / d valve.F = inf", 1, 1},
+     SolveStatus::NonFinite, "d valve.dp / d valve.F = inf", 4, 4},
     {"jacobian_entry_not_written",
      [](Problem& p) {
        p.jacobian = [](const double*, double* v) {
@@ -660,7 +696,7 @@ const BadValueCase kBadValues[] = {
          return true;
        };
      },
-     SolveStatus::NonFinite, "d valve.dp / d valve.F = nan", 1, 1},
+     SolveStatus::NonFinite, "d valve.dp / d valve.F = nan", 4, 4},
     {"residuals_refused",
      [](Problem& p) { p.residuals = [](const double*, double*) { return false; }; },
      SolveStatus::EvaluationFailed, "at the starting point, the residuals could not be evaluated",
@@ -702,16 +738,68 @@ TEST(NewtonSolver, DampingTamesAnOvershootingStep) {
 
 TEST(NewtonSolver, NoUsableStepIsReportedByName) {
   // sqrt(x - 5.5) + 1 has no root and is undefined below 5.5: from just
-  // above 5.5 even the shortest trial step lands in the undefined part.
+  // above 5.5 every Newton trial lands in the undefined part; a regularised
+  // step reaches the edge, where the slope is infinite.
   Problem p = Scalar([](double x) { return std::sqrt(x - 5.5) + 1; },
                      [](double x) { return 0.5 / std::sqrt(x - 5.5); });
   p.eqNames = {"pump.head"};
+  p.unkNames = {"pump.speed"};
   std::vector<double> x = {5.5001};
   NewtonReport r = zek::SolveNewton(p, x);
   EXPECT_EQ(r.status, SolveStatus::NonFinite) << r.message;
-  EXPECT_TRUE(Contains(r.message, "at every step")) << r.message;
-  EXPECT_TRUE(Contains(r.message, "pump.head = nan")) << r.message;
-  EXPECT_EQ(x[0], 5.5001);  // the last usable point
+  EXPECT_TRUE(Contains(r.message, "d pump.head / d pump.speed = inf")) << r.message;
+  EXPECT_GE(x[0], 5.5);  // the last usable point
+  EXPECT_LE(x[0], 5.5001);
+}
+
+// ---------------------------------------------------------------------------
+// Starts where Newton's method has no step, and convergence on steps
+
+TEST(NewtonSolver, ASingularStartIsLeftByARegularisedStep) {
+  // x y = 2 and x - 2 y = -1 from (0, 0), where the first row has no slope:
+  // the Jacobian is singular there but not at the answers.
+  Problem p;
+  p.n = 2;
+  p.rows = {0, 0, 1, 1};
+  p.cols = {0, 1, 0, 1};
+  p.residuals = [](const double* x, double* f) {
+    f[0] = x[0] * x[1] - 2;
+    f[1] = x[0] - 2 * x[1] + 1;
+    return true;
+  };
+  p.jacobian = [](const double* x, double* v) {
+    v[0] = x[1], v[1] = x[0], v[2] = 1, v[3] = -2;
+    return true;
+  };
+  std::vector<double> x = {0, 0};
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  EXPECT_NEAR(x[0] * x[1], 2.0, 1e-10);
+  EXPECT_NEAR(x[0] - 2 * x[1], -1.0, 1e-10);
+}
+
+TEST(NewtonSolver, AStartThatCannotBeEvaluatedIsMovedInsideTheBounds) {
+  // log x = 1 with x >= 0 from x = 0, where the residual is -inf.
+  Problem p = Scalar([](double x) { return std::log(x) - 1; }, [](double x) { return 1 / x; });
+  p.lower = {0};
+  p.upper = {10};
+  std::vector<double> x = {0};
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  EXPECT_NEAR(x[0], std::exp(1.0), 1e-12);
+  EXPECT_GT(p.evaluated.at(1)[0], 0.0);  // moved up, into the box
+}
+
+TEST(NewtonSolver, ATinyRateIsFoundNotLeftAtItsStart) {
+  // r = k c with k = 1e-31 and c = 1: from r = 0 the residual is 1e-31,
+  // within any tolerance, but r is not found until it is 1e-31.
+  const double k = 1e-31;
+  Problem p = Linear(2, {{0, 0, 1}, {0, 1, -k}, {1, 1, 1}}, {0, 1});
+  std::vector<double> x = {0, 1};
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  EXPECT_DOUBLE_EQ(x[0], k);
+  EXPECT_EQ(r.iterations, 1);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,37 @@
+// What the host stand-in reports to its user: notes on things that are not
+// failures of a call but that a user should see (a variable in no
+// equation, a structure name that does not resolve, a routine that
+// refuses its input).
+//
+// Every report goes to the host's message sink, the one the host hands to
+// the model library in its initialisation record (Library::Initialize), so
+// that the host's notes and the models' KrPrint messages arrive in one
+// channel, each ending with the status of its level.  Standard error takes
+// them only while no sink is set.  Reports are also kept, for tests.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/zek/zek_interfaces.h"
+
+namespace zek {
+
+enum class MessageLevel { Information, Warning, Error };
+
+const char* LevelName(MessageLevel level);  // "information", "warning", "error"
+// The status a report ends with at the sink: 0, 1 and -1; negative means an
+// error, as for the models' messages.
+int LevelStatus(MessageLevel level);
+
+// The sink of every report from now on; null: standard error.
+void SetMessageSink(ZEKMessageSink* sink);
+ZEKMessageSink* MessageSink();
+
+// Reports `text` (lines separated by '\n') at `level`.
+void addDiagnostic(const std::string& text, MessageLevel level = MessageLevel::Warning);
+// The reports since the last clear, and their levels in the same order.
+const std::vector<std::string>& diagnostics();
+const std::vector<MessageLevel>& diagnosticLevels();
+void clearDiagnostics();
+
+}  // namespace zek
