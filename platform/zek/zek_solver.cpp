@@ -933,11 +933,7 @@ class Newton {
     m_alpha = 1.0;
     m_limiting = -1;
     for (int j = 0; j < m_n; ++j) {
-      // Within a hair of a bound counts as on it, or a step of 1e-20 would
-      // pass for progress.
-      double near = 1e-12 * std::max(m_scale[j], std::abs(m_x[j]));
-      if ((m_dx[j] < 0.0 && m_x[j] - m_lo[j] <= near) ||
-          (m_dx[j] > 0.0 && m_hi[j] - m_x[j] <= near)) {
+      if (PushedOutward(j)) {
         m_x[j] = m_dx[j] < 0.0 ? m_lo[j] : m_hi[j];
         m_dx[j] = 0.0;
         m_held.push_back(j);
@@ -951,6 +947,15 @@ class Newton {
         m_limiting = j;
       }
     }
+  }
+
+  // Whether the step pushes unknown j out through a bound it sits on.
+  // Within a hair of a bound counts as on it, or a step of 1e-20 would pass
+  // for progress.
+  bool PushedOutward(int j) const {
+    const double near = 1e-12 * std::max(m_scale[j], std::abs(m_x[j]));
+    return (m_dx[j] < 0.0 && m_x[j] - m_lo[j] <= near) ||
+           (m_dx[j] > 0.0 && m_hi[j] - m_x[j] <= near);
   }
 
   enum class Path { Shortened, Projected };
@@ -1245,6 +1250,10 @@ class Newton {
     if (m_rep.residualNorm == 0.0) return true;
     int notFinite = -1;
     if (Direction(notFinite) != LinearStatus::Ok || notFinite >= 0) return false;
+    // An unknown on a bound that the step pushes outward stays there: the
+    // step it would take is not one the solve can make.
+    for (int j = 0; j < m_n; ++j)
+      if (PushedOutward(j)) m_dx[j] = 0.0;
     double step = 0.0;
     for (int j = 0; j < m_n; ++j)
       step = std::max(step, std::abs(m_dx[j]) / std::max(std::abs(m_x[j]), m_scale[j]));

@@ -802,6 +802,21 @@ TEST(NewtonSolver, ATinyRateIsFoundNotLeftAtItsStart) {
   EXPECT_EQ(r.iterations, 1);
 }
 
+TEST(NewtonSolver, ATinyRateAgainstItsBoundIsConvergedThere) {
+  // v = -1e-20 w with w = 1 and v >= 0: the answer lies beyond v's bound by
+  // 1e-20 (a clipped phase fraction's slope beyond the phase boundary).
+  // From v = 0 the step pushes v outward; held there, nothing is left to
+  // take, so the solve is converged on the bound, not stuck.
+  Problem p = Linear(2, {{0, 0, 1}, {0, 1, 1e-20}, {1, 1, 1}}, {0, 1});
+  p.lower = {0, -HUGE_VAL};
+  p.upper = {HUGE_VAL, HUGE_VAL};
+  std::vector<double> x = {0, 1};
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  EXPECT_EQ(x[0], 0.0);
+  EXPECT_EQ(x[1], 1.0);
+}
+
 // ---------------------------------------------------------------------------
 // Malformed problems
 
