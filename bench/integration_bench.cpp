@@ -7,8 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "boundary/dsl.h"
 #include "framework/framework.h"
@@ -107,6 +109,35 @@ struct Chain {
   }
 };
 
+// The final levels of a run from the start, and the report.
+std::vector<double> FinalLevels(Chain& chain, const zek::IntegrationOptions& options,
+                                zek::IntegrationReport& report) {
+  chain.Reset();
+  zek::Integrator run(chain.fs, options);
+  std::vector<double> levels;
+  if (run.Start() && run.IntegrateTo(kSpan))
+    for (int i = 1; i <= kTanks; ++i) levels.push_back(chain.tanks->H(i).v());
+  report = run.Report();
+  return levels;
+}
+
+// How far the final levels at the default tolerances lie from a run at
+// 100 times tighter ones, in units of the requested tolerance (largest
+// over the tanks): at most 1 when the steps' accuracy holds.
+double ErrorOverTolerance(Chain& chain) {
+  zek::IntegrationOptions loose, tight;
+  tight.relTol = loose.relTol / 100.0;
+  tight.absTol = loose.absTol / 100.0;
+  zek::IntegrationReport report;
+  const std::vector<double> got = FinalLevels(chain, loose, report);
+  const std::vector<double> ref = FinalLevels(chain, tight, report);
+  if (got.size() != ref.size() || got.empty()) return HUGE_VAL;
+  double worst = 0.0;
+  for (size_t k = 0; k < got.size(); ++k)
+    worst = std::max(worst, std::fabs(got[k] - ref[k]) / (loose.absTol + loose.relTol * std::fabs(ref[k])));
+  return worst;
+}
+
 void BM_TankChainBdf(benchmark::State& state) {
   static Chain chain;
   if (!chain.error.empty()) {
@@ -144,6 +175,7 @@ void BM_TankChainBdf(benchmark::State& state) {
   state.counters["jac/step"] = perStep(end.jacobianCalls, start.jacobianCalls);
   state.counters["fact/step"] = perStep(end.factorisations, start.factorisations);
   state.counters["refact/step"] = perStep(end.refactorisations, start.refactorisations);
+  state.counters["error/tol"] = ErrorOverTolerance(chain);
 }
 BENCHMARK(BM_TankChainBdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
