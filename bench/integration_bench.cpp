@@ -2,11 +2,12 @@
 // next through an outlet F = K sqrt(H), the first one fed at a fixed rate,
 // integrated by the variable-step BDF from given levels.  Each step solves
 // 3,000 unknowns (levels, outflows and the levels' derivatives).  The time
-// is the stepping alone; the initialisation solve and the assembly are left
-// out, and so are their counts in the per-step figures.
+// is the CPU time of the stepping alone; the initialisation solve and the
+// assembly are left out, and so are their counts in the per-step figures.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -109,6 +110,13 @@ struct Chain {
   }
 };
 
+// CPU time of this thread: the figures hold on a loaded machine.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // The final levels of a run from the start, and the report.
 std::vector<double> FinalLevels(Chain& chain, const zek::IntegrationOptions& options,
                                 zek::IntegrationReport& report) {
@@ -153,14 +161,14 @@ void BM_TankChainBdf(benchmark::State& state) {
       return;
     }
     start = run.Report();
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     const bool ok = run.IntegrateTo(kSpan);
-    const auto t1 = std::chrono::steady_clock::now();
+    const double t1 = ThreadSeconds();
     if (!ok || !run.Report().ok) {
       state.SkipWithError(run.Report().Summary().c_str());
       return;
     }
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    state.SetIterationTime(t1 - t0);
     end = run.Report();
   }
   // Every run is the same: the figures of the last one stand for all.
