@@ -123,13 +123,13 @@ int ZQ_Matrix::PositionOf(int d, int value) const {
 int ZQ_Matrix::PositionOf(int d, const char* value) const {
   const DimIndex& dim = m_index[d];
   const std::string_view text(value ? value : "");
-  Seen* seen = dim.foreign.empty() ? nullptr : &dim.foreign[slotOf(value, dim.foreign.size() - 1)];
+  Seen* seen = dim.foreign.empty() || !value ? nullptr : &dim.foreign[slotOf(value, dim.foreign.size() - 1)];
   // A key seen at this address before: its text still decides.
   if (seen && seen->key == value && FoldEqual()(text, dim.textAt[static_cast<size_t>(seen->position)]))
     return seen->position;
   auto it = dim.texts.find(text);
   if (it == dim.texts.end()) return -1;
-  if (seen && value) *seen = Seen{value, it->second};
+  if (seen) *seen = Seen{value, it->second};
   return it->second;
 }
 

@@ -185,6 +185,7 @@ TEST(Arrays, KeysFromAnotherSetFindTheirOwnElements) {
   expectRightElements("other set changed");
   other.SetSetValue(ZQ_StrSetValue("a\"b\"c\"d\""));
   EXPECT_EQ(x.Element("d"), nullptr);
+  EXPECT_EQ(x.Element(nullptr), nullptr);
   EXPECT_EQ(x.Element(other.v().String(3)), nullptr);
   EXPECT_EQ(x.Element(other.v().String(1))->v(), 2.0);
 }
