@@ -2,13 +2,16 @@
 // next through an outlet F = K sqrt(H), the first one fed at a fixed rate,
 // integrated by the variable-step BDF from given levels.  Each step solves
 // 3,000 unknowns (levels, outflows and the levels' derivatives).  The time
-// is the stepping alone; the initialisation solve and the assembly are left
-// out, and so are their counts in the per-step figures.
+// is the CPU time of the stepping alone; the initialisation solve and the
+// assembly are left out, and so are their counts in the per-step figures.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "boundary/dsl.h"
 #include "framework/framework.h"
@@ -107,6 +110,42 @@ struct Chain {
   }
 };
 
+// CPU time of this thread: the figures hold on a loaded machine.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The final levels of a run from the start, and the report.
+std::vector<double> FinalLevels(Chain& chain, const zek::IntegrationOptions& options,
+                                zek::IntegrationReport& report) {
+  chain.Reset();
+  zek::Integrator run(chain.fs, options);
+  std::vector<double> levels;
+  if (run.Start() && run.IntegrateTo(kSpan))
+    for (int i = 1; i <= kTanks; ++i) levels.push_back(chain.tanks->H(i).v());
+  report = run.Report();
+  return levels;
+}
+
+// How far the final levels at the default tolerances lie from a run at
+// 100 times tighter ones, in units of the requested tolerance (largest
+// over the tanks): at most 1 when the steps' accuracy holds.
+double ErrorOverTolerance(Chain& chain) {
+  zek::IntegrationOptions loose, tight;
+  tight.relTol = loose.relTol / 100.0;
+  tight.absTol = loose.absTol / 100.0;
+  zek::IntegrationReport report;
+  const std::vector<double> got = FinalLevels(chain, loose, report);
+  const std::vector<double> ref = FinalLevels(chain, tight, report);
+  if (got.size() != ref.size() || got.empty()) return HUGE_VAL;
+  double worst = 0.0;
+  for (size_t k = 0; k < got.size(); ++k)
+    worst = std::max(worst, std::fabs(got[k] - ref[k]) / (loose.absTol + loose.relTol * std::fabs(ref[k])));
+  return worst;
+}
+
 void BM_TankChainBdf(benchmark::State& state) {
   static Chain chain;
   if (!chain.error.empty()) {
@@ -122,14 +161,14 @@ void BM_TankChainBdf(benchmark::State& state) {
       return;
     }
     start = run.Report();
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     const bool ok = run.IntegrateTo(kSpan);
-    const auto t1 = std::chrono::steady_clock::now();
+    const double t1 = ThreadSeconds();
     if (!ok || !run.Report().ok) {
       state.SkipWithError(run.Report().Summary().c_str());
       return;
     }
-    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    state.SetIterationTime(t1 - t0);
     end = run.Report();
   }
   // Every run is the same: the figures of the last one stand for all.
@@ -144,6 +183,7 @@ void BM_TankChainBdf(benchmark::State& state) {
   state.counters["jac/step"] = perStep(end.jacobianCalls, start.jacobianCalls);
   state.counters["fact/step"] = perStep(end.factorisations, start.factorisations);
   state.counters["refact/step"] = perStep(end.refactorisations, start.refactorisations);
+  state.counters["error/tol"] = ErrorOverTolerance(chain);
 }
 BENCHMARK(BM_TankChainBdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

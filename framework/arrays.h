@@ -37,10 +37,9 @@ class ZQ_TypedArray : public Base {
   }
 
   T& operator()(Idx... idx) {
-    if (ZQ_Type* e = this->Find(idx...)) return static_cast<T&>(*e);
-    vandor::ReportMissing("no element " + this->PathName() + "(" +
-                          vandor::detail::indexList(idx...) + ")");
-    return vandor::Sentinel<T>();
+    if (ZQ_Type* e = this->Find(idx...)) [[likely]]
+      return static_cast<T&>(*e);
+    return missing(idx...);
   }
   // The element or null, for code that tests for presence.
   T* Element(Idx... idx) { return static_cast<T*>(this->Find(idx...)); }
@@ -50,6 +49,14 @@ class ZQ_TypedArray : public Base {
 
   ZQ_Type* NewElement() override { return vandor::NewObject<T>(); }
   static const char* ZQ_ContainerId() { return ZQ_Matrix::ZQ_ContainerId(); }
+
+ private:
+  // Out of the way of the element access, which the equations inline.
+  [[gnu::cold, gnu::noinline]] T& missing(Idx... idx) {
+    vandor::ReportMissing("no element " + this->PathName() + "(" +
+                          vandor::detail::indexList(idx...) + ")");
+    return vandor::Sentinel<T>();
+  }
 };
 
 #define ZQ_DECLARE_ARRAY(X, BASE, ...)                                      \

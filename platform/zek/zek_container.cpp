@@ -1,5 +1,6 @@
 #include "zek_container.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "zek_record.h"
@@ -92,8 +93,11 @@ void ZQ_Matrix::BindDims(std::vector<ZQ_Set*> sets) {
 void ZQ_Matrix::SetDestroyed(ZQ_Set& set) {
   for (ZQ_Set*& s : m_dims)
     if (s == &set) s = nullptr;
-  // An index set that goes away takes the elements with it.
+  // An index set that goes away takes the elements with it, and the
+  // positions that point into its storage.
   releaseAll();
+  m_index.clear();
+  m_direct.clear();
 }
 
 size_t ZQ_Matrix::FoldHash::operator()(std::string_view s) const {
@@ -117,9 +121,16 @@ int ZQ_Matrix::PositionOf(int d, int value) const {
 }
 
 int ZQ_Matrix::PositionOf(int d, const char* value) const {
-  const auto& texts = m_index[d].texts;
-  auto it = texts.find(std::string_view(value ? value : ""));
-  return it == texts.end() ? -1 : it->second;
+  const DimIndex& dim = m_index[d];
+  const std::string_view text(value ? value : "");
+  Seen* seen = dim.foreign.empty() || !value ? nullptr : &dim.foreign[slotOf(value, dim.foreign.size() - 1)];
+  // A key seen at this address before: its text still decides.
+  if (seen && seen->key == value && FoldEqual()(text, dim.textAt[static_cast<size_t>(seen->position)]))
+    return seen->position;
+  auto it = dim.texts.find(text);
+  if (it == dim.texts.end()) return -1;
+  if (seen) *seen = Seen{value, it->second};
+  return it->second;
 }
 
 ZQ_Type* ZQ_Matrix::AtPositions(const int* positions) const {
@@ -137,6 +148,46 @@ ZQ_Type* ZQ_Matrix::FindKey(const std::vector<ZQ_Index>& key) const {
     if (positions[d] < 0) return nullptr;
   }
   return AtPositions(positions.data());
+}
+
+void ZQ_Matrix::indexDirectly(DimIndex& dim) {
+  if (!dim.textAt.empty()) {
+    size_t slots = 16;
+    while (slots < 4 * dim.textAt.size()) slots *= 2;
+    dim.own.assign(slots, Seen{});
+    dim.foreign.assign(slots, Seen{});
+    for (size_t j = 0; j < dim.textAt.size(); ++j) {
+      size_t k = slotOf(dim.textAt[j], slots - 1);
+      while (dim.own[k].key != nullptr) k = (k + 1) & (slots - 1);
+      dim.own[k] = Seen{dim.textAt[j], static_cast<int>(j)};
+    }
+  }
+  if (dim.ints.empty()) return;
+  long long lo = dim.ints.begin()->first, hi = lo;
+  for (const auto& [value, position] : dim.ints) {
+    lo = std::min<long long>(lo, value);
+    hi = std::max<long long>(hi, value);
+  }
+  // Sparse values (1, 1000, 10^6) keep the hash alone.
+  if (hi - lo >= 4 * static_cast<long long>(dim.ints.size()) + 64) return;
+  dim.first = static_cast<int>(lo);
+  dim.dense.assign(static_cast<size_t>(hi - lo + 1), -1);
+  for (const auto& [value, position] : dim.ints) dim.dense[static_cast<size_t>(value - lo)] = position;
+}
+
+ZQ_Matrix::Direct ZQ_Matrix::directOf(const DimIndex& dim) {
+  Direct d;
+  d.size = dim.size;
+  d.first = dim.first;
+  if (!dim.dense.empty()) {
+    d.dense = dim.dense.data();
+    d.denseSize = dim.dense.size();
+  }
+  if (!dim.own.empty()) {
+    d.own = dim.own.data();
+    d.mask = dim.own.size() - 1;
+  }
+  return d;
 }
 
 int ZQ_Matrix::NewElements() {
@@ -171,14 +222,19 @@ int ZQ_Matrix::NewElements() {
       const ZQ_SetValue& v = m_dims[d]->v();
       dim.size = v.SetSize();
       for (int j = 0; j < dim.size; ++j) {
-        if (v.ValueType() == KR_STRSET)
+        if (v.ValueType() == KR_STRSET) {
           dim.texts.emplace(v.String(j), j);
-        else
+          dim.textAt.push_back(v.String(j));
+        } else {
           dim.ints.emplace(v.Integer(j), j);
+        }
       }
+      indexDirectly(dim);
     }
     combinations *= static_cast<size_t>(dim.size);
   }
+  m_direct.clear();
+  for (const DimIndex& dim : m_index) m_direct.push_back(directOf(dim));
   m_flat.assign(keys.empty() ? 0 : combinations, nullptr);
   m_creationFailed = false;
   int made = 0;

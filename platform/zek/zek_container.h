@@ -7,6 +7,7 @@
 // containers themselves) and to reach a member by path; names are compared
 // without regard to case.
 #pragma once
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -247,15 +248,17 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   const std::vector<ZQ_Index>& KeyAt(int position) const { return m_elements[position].key; }
   // The element for one combination of index values, or null.
   ZQ_Type* FindKey(const std::vector<ZQ_Index>& key) const;
-  // The same without building a key: one index value per dimension.
+  // The same without building a key: one index value per dimension.  This
+  // is the path of every X(s, c) in the equations, so it stays inline and
+  // finds positions without hashing (see Position).
   template <class... Idx>
   ZQ_Type* Lookup(Idx... idx) const {
-    if (sizeof...(Idx) != m_index.size()) return nullptr;
-    int positions[sizeof...(Idx)];
+    if (sizeof...(Idx) != m_direct.size()) return nullptr;
+    size_t flat = 0;
     int d = 0;
     bool found = true;
-    ((found = found && (positions[d] = PositionOf(d, idx)) >= 0, ++d), ...);
-    return found ? AtPositions(positions) : nullptr;
+    ((found = found && addPosition(flat, d++, idx)), ...);
+    return found && flat < m_flat.size() ? m_flat[flat] : nullptr;
   }
   // Position of an index value within dimension d, or -1.
   int PositionOf(int d, int value) const;
@@ -291,14 +294,76 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
     using is_transparent = void;
     bool operator()(std::string_view a, std::string_view b) const;
   };
+  // A text key and the position it was found at.
+  struct Seen {
+    const char* key = nullptr;
+    int position = -1;
+  };
   struct DimIndex {
     std::unordered_map<int, int> ints;
     std::unordered_map<std::string, int, FoldHash, FoldEqual> texts;
     int size = 0;
+    // Integer values spanning a narrow range: the position by value - first
+    // (-1 where the set has no such value); empty for sparse values.
+    int first = 0;
+    std::vector<int> dense;
+    // Text values: the set's own texts by position, and by their address
+    // (open addressing, a power of two slots, an empty slot's key null).
+    std::vector<const char*> textAt;
+    std::vector<Seen> own;
+    // Keys from elsewhere found lately, by address; checked by content.
+    mutable std::vector<Seen> foreign;
   };
+  // What the inline lookup reads of one dimension, apart from the hash
+  // maps so that it touches few cache lines; it points into a DimIndex.
+  struct Direct {
+    int size = 0;
+    int first = 0;
+    const int* dense = nullptr;
+    size_t denseSize = 0;
+    const Seen* own = nullptr;
+    size_t mask = 0;
+  };
+  // Fills the dense table and the address table of a dimension just indexed.
+  static void indexDirectly(DimIndex& dim);
+  static Direct directOf(const DimIndex& dim);
+  static size_t slotOf(const char* key, size_t mask) {
+    return (reinterpret_cast<uintptr_t>(key) >> 4) & mask;
+  }
+  // Sets change only in builds and every change rebuilds the index
+  // (NewElements, SetDestroyed), so between two builds a position is found
+  // without hashing: an integer through the dense table, a text through
+  // the address of the key.  Only the addresses of the index set's own
+  // stored texts are in the address table, and they live exactly as long
+  // as the index does; a key from another set or computed on the spot
+  // never matches one and is found by its content (PositionOf), so a stale
+  // address can never yield a position.
+  int Position(int d, int value) const {
+    const Direct& dir = m_direct[static_cast<size_t>(d)];
+    if (dir.dense == nullptr) return PositionOf(d, value);
+    const auto offset = static_cast<unsigned long long>(static_cast<long long>(value) - dir.first);
+    return offset < dir.denseSize ? dir.dense[offset] : -1;
+  }
+  int Position(int d, const char* value) const {
+    const Direct& dir = m_direct[static_cast<size_t>(d)];
+    if (dir.own != nullptr && value != nullptr)
+      for (size_t k = slotOf(value, dir.mask);; k = (k + 1) & dir.mask) {
+        if (dir.own[k].key == value) return dir.own[k].position;
+        if (dir.own[k].key == nullptr) break;
+      }
+    return PositionOf(d, value);
+  }
+  template <class V>
+  bool addPosition(size_t& flat, int d, V value) const {
+    const int p = Position(d, value);
+    if (p < 0) return false;
+    flat = flat * static_cast<size_t>(m_direct[static_cast<size_t>(d)].size) + static_cast<size_t>(p);
+    return true;
+  }
   std::vector<ZQ_Set*> m_dims;
   std::vector<Entry> m_elements;
   std::vector<DimIndex> m_index;
+  std::vector<Direct> m_direct;  // one per entry of m_index
   std::vector<ZQ_Type*> m_flat;  // by combined position; null where creation failed
   bool m_creationFailed = false;
 };

@@ -310,15 +310,21 @@ bool Integrator::step(double h, int order, double& error) {
   NewtonOptions options = m_opt.newton;
   options.keepAnalysis = true;
   // The factorisation of an earlier step serves while the formula's
-  // coefficient is close to the one it was made with; the fixed-step
-  // method, there for exact checks, takes full Newton steps throughout.
-  if (std::fabs(c0 / m_factorisedC0 - 1.0) > 0.25) m_memory.valid = false;
+  // coefficient is close to the one it was made with: a matrix made with
+  // c0 off by a fraction q contracts each chord step only by about q, so
+  // at 25 % a step took five iterations, at 10 % it takes one or two.  The
+  // fixed-step method, there for exact checks, takes full Newton steps
+  // throughout.
+  if (std::fabs(c0 / m_factorisedC0 - 1.0) > 0.1) m_memory.valid = false;
   if (m_opt.method == IntegrationOptions::Method::Bdf) {
     options.memory = &m_memory;
-    // A step's equations need to hold well inside the error tolerance, not
-    // to round-off.
+    // A step's equations need to hold well inside the local error test,
+    // not to round-off: the scaled residual reads as the correction still
+    // due in the unknowns' scale, and a tenth of the relative tolerance
+    // leaves the error estimate to the formula.  The cap keeps the steps
+    // of a run without error control (a huge tolerance) solved.
     options.residualTolerance =
-        std::max(options.residualTolerance, std::min(1e-2 * m_opt.relTol, 1e-7));
+        std::max(options.residualTolerance, std::min(0.1 * m_opt.relTol, 1e-6));
   }
   NewtonReport r = SolveNewton(*m_system, x, options, *m_linear);
   addCounts(m_report, r);

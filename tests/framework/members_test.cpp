@@ -3,6 +3,9 @@
 // multiport and the polymer port.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
+#include "boundary/dsl.h"
 #include "framework/materialport_rp_si.h"
 #include "framework/multiport_kinds.h"
 #include "test_models.h"
@@ -100,6 +103,114 @@ TEST(Arrays, AMissingElementIsASentinelAndAStickyError) {
   EXPECT_EQ(vandor::TakeLookupError(), 0);
   EXPECT_EQ(t.Element(7), nullptr);
   EXPECT_EQ(t.Element(2), &t(2));
+}
+
+// Element access finds positions without hashing between builds; these
+// change the sets under it.  Every element holds a value naming its key,
+// so an element found for the wrong key shows.
+double code(const char* c) { return std::toupper(static_cast<unsigned char>(c[0])) - 'A' + 1; }
+
+TEST(Arrays, AChangedComponentListIsFoundAnewWithNoStalePosition) {
+  using vandor::dsl::each;
+  ZQ_COMPONENTLISTNAME list;
+  ZQ_INTEGERSET stages;
+  (*list).SetComponents("A\"B\"C\"");
+  stages.SetSetValue(ZQ_IntSetValue(1, 2));
+  ZQ_ARRAY_S<ZQ_NOTYPE, ZQ_NOTYPE> x;
+  ZQ_ARRAY_IS<ZQ_NOTYPE, ZQ_NOTYPE> y;
+  x.SetDim(list);
+  y.SetDim(stages, list);
+  for (const char* c : each(list)) {
+    x(c).SetValue(code(c));
+    for (int s : each(stages)) y(s, c).SetValue(10 * s + code(c));
+  }
+  auto expectRightElements = [&](const char* when) {
+    for (const char* c : each(list)) {
+      EXPECT_EQ(x(c).v(), code(c)) << when << ": " << c;
+      for (int s : each(stages)) EXPECT_EQ(y(s, c).v(), 10 * s + code(c)) << when << ": " << s << c;
+    }
+  };
+  expectRightElements("first build");
+
+  // The same names in another order: the set keeps its storage, so the
+  // address that held "A" now holds "C".  A position remembered for that
+  // address would hand out A's element for C.
+  const char* firstText = list.operator ZQ_STRINGSET&().v().String(0);
+  (*list).SetComponents("C\"B\"A\"");
+  EXPECT_EQ(list.operator ZQ_STRINGSET&().v().String(0), firstText);
+  expectRightElements("reordered");
+
+  // One component added, one taken away: the ones that stay keep their
+  // elements, the new one is made, the old one is gone.
+  (*list).SetComponents("C\"A\"D\"");
+  stages.SetSetValue(ZQ_IntSetValue(1, 3));
+  for (int s : each(stages)) y(s, "D").SetValue(10 * s + 4);
+  for (const char* c : each(list)) y(3, c).SetValue(30 + code(c));
+  x("d").SetValue(4);
+  expectRightElements("changed");
+  EXPECT_EQ(x.ElementCount(), 3);
+  EXPECT_EQ(y.ElementCount(), 9);
+  EXPECT_EQ(x.Element("B"), nullptr);
+  EXPECT_FALSE(vandor::HasLookupError());
+  EXPECT_TRUE(x("B").IsSentinel());
+  EXPECT_TRUE(vandor::HasLookupError());
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(vandor::TakeLookupError(), -1);
+  testing::internal::GetCapturedStdout();
+}
+
+TEST(Arrays, KeysFromAnotherSetFindTheirOwnElements) {
+  using namespace vandor::dsl;
+  ZQ_STRINGSET comps, other;
+  comps.SetSetValue(ZQ_StrSetValue("A\"B\"C\""));
+  other.SetSetValue(ZQ_StrSetValue("c\"a\""));  // another order, other letter case
+  ZQ_ARRAY_S<ZQ_NOTYPE, ZQ_NOTYPE> x;
+  x.SetDim(comps);
+  for (const char* c : each(comps)) x(c).SetValue(code(c));
+  auto expectRightElements = [&](const char* when) {
+    int seen = 0;
+    auto expectOwn = [&](const char* c) {
+      EXPECT_EQ(x(c).v(), code(c)) << when << ": " << c;
+      ++seen;
+    };
+    for (const char* c : each(other)) expectOwn(c);
+    for (const char* c : each(strs(Intersect(other, comps)))) expectOwn(c);
+    for (const char* c : each(strs(Intersect(comps, other)))) expectOwn(c);
+    EXPECT_EQ(seen, 3 * other.v().SetSize()) << when;
+  };
+  expectRightElements("first");
+  expectRightElements("again");
+  // The other set changes in place, its texts at the addresses found before.
+  other.SetSetValue(ZQ_StrSetValue("b\"C\""));
+  expectRightElements("other set changed");
+  other.SetSetValue(ZQ_StrSetValue("a\"b\"c\"d\""));
+  EXPECT_EQ(x.Element("d"), nullptr);
+  EXPECT_EQ(x.Element(nullptr), nullptr);
+  EXPECT_EQ(x.Element(other.v().String(3)), nullptr);
+  EXPECT_EQ(x.Element(other.v().String(1))->v(), 2.0);
+}
+
+TEST(Arrays, IntegerIndicesDenseSparseAndUnordered) {
+  struct Case {
+    const char* name;
+    const char* set;
+    std::vector<int> absent;
+  } cases[] = {
+      {"range", "1\":5\"", {0, 6, -1}},
+      {"negative", "-3\":2\"", {-4, 3}},
+      {"sparse", "1\"1000\"1000000\"", {0, 2, 999, 999999, 1000001}},
+      {"unordered with gaps", "7\"3\"5\"", {4, 6, 2, 8}},
+  };
+  for (const auto& c : cases) {
+    ZQ_INTEGERSET n;
+    n.SetSetValue(ZQ_IntSetValue(c.set));
+    ZQ_ARRAY_I<ZQ_NOTYPE, ZQ_NOTYPE> x;
+    x.SetDim(n);
+    for (int i : vandor::dsl::each(n)) x(i).SetValue(i);
+    for (int i : vandor::dsl::each(n)) EXPECT_EQ(x.Element(i)->v(), i) << c.name;
+    for (int i : c.absent) EXPECT_EQ(x.Element(i), nullptr) << c.name << " " << i;
+    EXPECT_EQ(x.ElementCount(), n.v().SetSize()) << c.name;
+  }
 }
 
 TEST(Arrays, NewElementBuildsRegisteredObjectsOrNull) {
