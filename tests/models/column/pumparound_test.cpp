@@ -400,6 +400,45 @@ TEST(PumparoundSolved, LiquidOnlyCoolerAndHeatingNearTMax) {
   }
 }
 
+// The true-component variant with no generation (the package's
+// chemistries have no reactions) gives the plain cooler's outlet.
+TEST(PumparoundSolved, TrueComponentsWithoutGenerationEqualThePlainCooler) {
+  const auto pkg = Package({"BENZENE", "TOLUENE"});
+  const double z[] = {0.4, 0.6};
+  const double f = 100.0, hIn = pkg.LiquidEnthalpy(80.0, z).v;
+  const double qr = f * (pkg.LiquidEnthalpy(50.0, z).v - hIn);
+  std::vector<double> outlet;
+  for (bool trueComponents : {false, true}) {
+    SCOPED_TRACE(trueComponents);
+    Solved s("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")}});
+    if (trueComponents) {
+      for (const auto& [name, value] : kChemistry) s.fs.ComponentList("L").OPTIONS.Set(name.c_str(), value);
+      AddChemistry(s.fs, "Chemistry.C1");
+      ASSERT_NO_FATAL_FAILURE(s.Build());
+      ASSERT_EQ(s.Get("PELIQ(1).GEN(\"BENZENE\")"), 0.0);
+    }
+    EXPECT_STREQ(static_cast<ZQ_PUMPAROUND*>(s.fs.Find("M"))->TRUECOMPS.v(), trueComponents ? "Yes" : "No");
+    s.Inlet(f, 1.5, hIn, {{"BENZENE", 0.4}, {"TOLUENE", 0.6}});
+    s.Fix("QR", qr);
+    s.Set("T", KRValue(55.0));
+    if (trueComponents)
+      for (auto [member, value] : {std::pair<const char*, double>{"PELIQ(1).T", 55.0},
+                                   {"FT", f},
+                                   {"LIQOUT.F", f},
+                                   {"PELIQ(1).X(\"BENZENE\")", 0.4},
+                                   {"PELIQ(1).X(\"TOLUENE\")", 0.6},
+                                   {"PELIQ(1).Z(\"BENZENE\")", 0.4},
+                                   {"PELIQ(1).Z(\"TOLUENE\")", 0.6}})
+        s.Set(member, KRValue(value));
+    ASSERT_TRUE(s.Solve().ok);
+    outlet.push_back(s.Get("T"));
+    EXPECT_NEAR(s.Get("LIQOUT.F"), f, 1e-10);
+    EXPECT_NEAR(s.Get(Of("LIQOUT.Z", "BENZENE")), 0.4, 1e-12);
+  }
+  EXPECT_NEAR(outlet[0], 50.0, 1e-6);
+  EXPECT_NEAR(outlet[1], outlet[0], 1e-6);
+}
+
 // Benzene vapour at 1 bar heated from 120 to 150 °C.
 TEST(PumparoundSolved, VapourOnlyHeater) {
   const auto pkg = Package({"BENZENE"});
