@@ -522,6 +522,59 @@ TEST(PumparoundSolved, IncomingHeatSetsTheDuty) {
   EXPECT_NEAR(s.Get("T"), 60.0, 1e-6);
 }
 
+// The condenser's heat stream (OUT_HS) feeds the pumparound's IN_HS, whose
+// own OUT_HS stays open: the pumparound's QR takes the condenser's heat.
+TEST(PumparoundSolved, HeatFromTheCondenserSetsTheDuty) {
+  const auto pkg = Package({"BENZENE"});
+  const double one[] = {1.0};
+  const double p = 1.01325, fc = 50.0, f = 1000.0;
+  const double tSat = property_test::Root(
+      [&](double t) { return property_test::Psat("BENZENE", t) - p; }, 0.0, 200.0);
+  const double tc = tSat - 10.0, hV = pkg.VapourEnthalpy(tSat, one).v;
+  const double qc = fc * (pkg.LiquidEnthalpy(tc, one).v - hV);
+  const double hIn = pkg.LiquidEnthalpy(80.0, one).v;
+  property_test::Sheet s("");
+  ASSERT_NO_FATAL_FAILURE(s.Add("CONDENSER", "C", "BENZENE\""));
+  ASSERT_NO_FATAL_FAILURE(s.Add("PUMPAROUND", "M", "BENZENE\""));
+  ASSERT_NO_FATAL_FAILURE(s.Set("M.VALIDPHASES", KRValue("Liquid-Only")));
+  ASSERT_TRUE(s.fs.Connect("C.OUT_HS", "M.IN_HS")) << s.fs.Error();
+  ASSERT_NO_FATAL_FAILURE(s.Build());
+  EXPECT_EQ(s.Spec("M.QR"), ZQ_Free);
+  EXPECT_EQ(s.Spec("C.QR"), ZQ_Fixed);
+  for (auto [member, value] : {std::pair<const char*, double>{"C.VAPIN.F", fc},
+                               {"C.VAPIN.P", p},
+                               {"C.VAPIN.H", hV},
+                               {"C.VAPIN.Z(\"BENZENE\")", 1.0},
+                               {"C.P_DIFF", 0.0},
+                               {"C.QR", qc},
+                               {"M.PUMPIN.F", f},
+                               {"M.PUMPIN.P", 1.5},
+                               {"M.PUMPIN.H", hIn},
+                               {"M.PUMPIN.Z(\"BENZENE\")", 1.0}})
+    ASSERT_NO_FATAL_FAILURE(s.Fix(member, value));
+  // Starts near the answer: the condensate subcooled, the pumparound warmer.
+  const double rhoL = 9.5;
+  for (auto [member, value] : {std::pair<const char*, double>{"C.T", tc},
+                               {"C.PFLASH2(1).T", tc},
+                               {"C.LIQOUT.T", tc},
+                               {"C.VF", 0.0},
+                               {"C.PFLASH2(1).VF", 0.0},
+                               {"C.PFLASH2(1).VFW", -0.3},
+                               {"C.LF", 1.0},
+                               {"C.PFLASH2(1).LF", 1.0},
+                               {"C.RHOV", p / (0.0831446 * (tc + 273.15))},
+                               {"C.RHOL", rhoL},
+                               {"C.RHO", rhoL},
+                               {"C.LIQOUT.V", 1.0 / rhoL},
+                               {"M.T", 90.0}})
+    ASSERT_NO_FATAL_FAILURE(s.Set(member, KRValue(value)));
+  ASSERT_TRUE(s.Solve().ok);
+  EXPECT_NEAR(s.Get("C.OUT_HS.Q"), -qc, 1e-9 * std::fabs(qc));
+  EXPECT_NEAR(s.Get("M.QR"), -qc, 1e-9 * std::fabs(qc));
+  EXPECT_NEAR(s.Get("M.OUT_HS.Q"), 0.0, 1e-12);
+  EXPECT_NEAR(s.Get("M.LIQOUT.H"), hIn - qc / f, 1e-9);
+}
+
 // --- bad input ------------------------------------------------------------------------------------
 TEST(PumparoundBadInput, RefusedOptionAndFreeLiquidFraction) {
   zek::Flowsheet fs;
