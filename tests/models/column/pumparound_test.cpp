@@ -588,4 +588,33 @@ TEST(PumparoundBadInput, RefusedOptionAndFreeLiquidFraction) {
   EXPECT_NE(r.message.find("M.LF"), std::string::npos) << r.message;
 }
 
+// No inlet flow: PDIVIDE gives H_DIFF = 0, so the outlet keeps the inlet's
+// enthalpy whatever the duty.  A zero liquid density stops the solve at
+// the mixed-density statement, named.
+TEST(PumparoundBadInput, NoInletFlowAndZeroLiquidDensity) {
+  const auto pkg = Package({"BENZENE"});
+  const double one[] = {1.0};
+  {
+    Solved s("BENZENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")}});
+    s.Inlet(0.0, 1.5, pkg.LiquidEnthalpy(80.0, one).v, {{"BENZENE", 1.0}});
+    s.Fix("QR", -100.0);
+    s.Set("T", KRValue(70.0));
+    ASSERT_TRUE(s.Solve().ok);
+    EXPECT_EQ(s.Get("H_DIFF"), 0.0);
+    EXPECT_NEAR(s.Get("T"), 80.0, 1e-6);
+    EXPECT_EQ(s.Get("LIQOUT.F"), 0.0);
+  }
+  {
+    Solved s("WATER\"N-HEXANE\"", {{"VALIDPHASES", KRValue("Liquid-FreeWater")}});
+    s.Inlet(100.0, 1.5, 0.0, {{"WATER", 0.3}, {"N-HEXANE", 0.7}});
+    s.Free("PUMPIN.H", 0.0);
+    s.Fix("T", 30.0);
+    s.Fix("LF", 1.0);
+    s.Set("RHOL1", KRValue(0.0));
+    zek::SolveResult r = zek::SolveSteadyState(s.fs);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("M: ZQ_Eqn111"), std::string::npos) << r.message;
+  }
+}
+
 }  // namespace
