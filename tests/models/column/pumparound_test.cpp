@@ -335,6 +335,42 @@ TEST(PumparoundEquations, TreesTheHostReceives) {
   }
 }
 
+// Residual and Jacobian entries, in registered order, of the statements
+// whose values the model fixes, at the case's point.
+TEST(PumparoundEquations, GoldenResidualsAndDerivatives) {
+  struct Row {
+    const char* config;
+    const char* equation;
+    double residual;
+    std::vector<double> jacobian;
+  };
+  // The point's values (Point()): GEN sums to -0.01.
+  const double beta = 0.55, rhol = 9.0, r1 = 8.0, r2 = 50.0, ft = 98.0, s = 0.01 - 0.02;
+  const double mix = beta / r1 + (1.0 - beta) / r2;
+  const Row rows[] = {
+      {"PUMPAROUND_liquid_only_true_components", "ZQ_Eqn82", 100.0 - ft * (1.0 - s),
+       {1.0, -(1.0 - s), ft, ft}},
+      {"PUMPAROUND_liquid_free_water", "ZQ_Eqn111", 1.0 - rhol * mix,
+       {-mix, -rhol / r1, rhol * beta / (r1 * r1), rhol / r2, rhol * (1.0 - beta) / (r2 * r2)}},
+      {"PUMPAROUND_vapour_liquid", "ZQ_Eqn148", -700.0 + (-1000.0 - 300.0), {1.0, 1.0, -1.0}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.equation);
+    Built b(Case(r.config));
+    b.names();
+    const auto* e = b.equation(r.equation);
+    ASSERT_NE(e, nullptr);
+    std::vector<double> res(static_cast<size_t>(b.prepared.equations) + 1, -99.0);
+    std::vector<double> jac(static_cast<size_t>(b.prepared.nonZeros) + 1, -99.0);
+    b.model->Residuals(res.data(), 0, 0);
+    b.model->Jacobian(jac.data(), 0, 0);
+    EXPECT_NEAR(res[static_cast<size_t>(e->index)], r.residual, 1e-12);
+    ASSERT_EQ(e->nonZeroCount, static_cast<int>(r.jacobian.size()));
+    for (size_t k = 0; k < r.jacobian.size(); ++k)
+      EXPECT_NEAR(jac[static_cast<size_t>(e->firstNonZero) + k], r.jacobian[k], 1e-12) << k;
+  }
+}
+
 // --- solved cases ---------------------------------------------------------------------------------
 ferrant::PropertyPackage Package(std::initializer_list<const char*> names) {
   std::vector<const ferrant::ComponentData*> data;
