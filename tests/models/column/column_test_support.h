@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -153,6 +154,22 @@ inline std::string Tree(const ZQ_EquationRecord::Equation& e) {
     }
   }
   return out;
+}
+
+// A built case's equations: the names present and absent, and the
+// model's own equation and non-zero counts.
+template <class Model>
+void ExpectEquations(Built<Model>& b, const std::vector<std::string>& present,
+                     const std::vector<std::string>& absent, int equations, int nonZeros) {
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  const std::vector<std::string> names = b.names();
+  auto has = [&](const std::string& n) {
+    return std::find(names.begin(), names.end(), n) != names.end();
+  };
+  for (const auto& n : present) EXPECT_TRUE(has(n)) << n;
+  for (const auto& n : absent) EXPECT_FALSE(has(n)) << n;
+  EXPECT_EQ(b.prepared.equations, equations);
+  EXPECT_EQ(b.prepared.nonZeros, nonZeros);
 }
 
 }  // namespace column_test

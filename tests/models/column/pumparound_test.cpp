@@ -289,15 +289,7 @@ TEST(PumparoundEquations, NamesAndCountsPerConfiguration) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.config);
     Built b(Case(r.config));
-    ASSERT_TRUE(b.result.ok) << b.result.error;
-    const std::vector<std::string> names = b.names();
-    auto has = [&](const std::string& n) {
-      return std::find(names.begin(), names.end(), n) != names.end();
-    };
-    for (const auto& n : r.present) EXPECT_TRUE(has(n)) << n;
-    for (const auto& n : r.absent) EXPECT_FALSE(has(n)) << n;
-    EXPECT_EQ(b.prepared.equations, r.equations);
-    EXPECT_EQ(b.prepared.nonZeros, r.nonZeros);
+    column_test::ExpectEquations(b, r.present, r.absent, r.equations, r.nonZeros);
   }
 }
 
