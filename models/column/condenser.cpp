@@ -3,6 +3,7 @@
 #include "models/column/condenser.h"
 
 #include "models/column/condenser_equations.h"
+#include "models/column/electrolyte_chemistry.h"
 
 template <class R>
 void ZQ_CONDENSER::members(R& r) {
@@ -202,19 +203,7 @@ void ZQ_CONDENSER::assignments(A& a) {
   a(54, TRUECOMPS, "No");
   for (const char* c : each(ComponentList)) a(55, GEN(c), 0.0);
 
-  // Electrolyte chemistry: the list's options name it and ask for true
-  // components.
-  a(56, GLOBALCHEM, (*ComponentList).OPTIONS("CHEMISTRY").v());
-  a(57, SIMAPP, (*ComponentList).OPTIONS("TRUE-COMP").v());
-  for (const char* s : each(GLOBALCHEM)) a(58, CHEMID, ZQ_Concat("Chemistry.", s));
-  a(59, CHEMISTRYNAME, CHEMID.v());
-  for (const char* s : each(SIMAPP)) a(60, SSIMAPP, s);
-  const bool trueComponents = is(SSIMAPP, "Yes") && GLOBALCHEM.v() != ZQ_StrSetValue("<none>\"") &&
-                              GLOBALCHEM.v() != ZQ_SetValue(8) && is(VALIDPHASES, "Vapor-Liquid");
-  if (trueComponents)
-    a(61, TRUECOMPS, "Yes");
-  else
-    a(62, TRUECOMPS, "No");
+  vandor::column::ChemistryAssignments(a, *this, 56, [&] { return is(VALIDPHASES, "Vapor-Liquid"); });
   // The electrolyte flash may not exist yet in the call that selects it:
   // the statements then wait for the next build round.
   const int electrolyte = SelectedFlash() == Flash::Electrolyte ? 1 : 0;

@@ -8,51 +8,21 @@
 // afresh by each operation; none is a run-time conditional.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/column/common_components.h"
 #include "models/column/condenser.h"
+#include "models/column/limited_duty.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
-
-namespace vandor::condenser {
-// The components of list `a` also in each of the others, in a's order: a's
-// own set when they are all one list (the usual case: ports and flashes
-// take their holder's list), else a working copy intersected with each.
-template <class... L>
-auto CommonComponents(ZQ_COMPONENTLISTNAME& a, L&... others) {
-  ZQ_COMPONENTLIST& first = *a;
-  if (((&*others == &first) && ...)) return dsl::each(first.Components);
-  ZQ_SetValue common(first.Components.v());
-  ((common *= (*others).Components.v()), ...);
-  return dsl::each(dsl::strs(common));
-}
-}  // namespace vandor::condenser
 
 template <class M>
 void ZQ_CONDENSER::equationsBody(M& m) {
   using namespace vandor::dsl;
   ZQ_REALPARAMETER &eps = *EPS, &ucf6 = *UCF6, &ucf15 = *UCF15, &ucf18 = *UCF18;
   const Flash flash = SelectedFlash();
-  // Block condition sets: 1..1 when the flash is the selected one, else
-  // empty.
-  auto when = [&](Flash f) { return range(1, flash == f ? 1 : 0); };
-  using vandor::condenser::CommonComponents;
-
-  // Block k over the element of `array` when flash `f` is the selected
-  // one; the block keeps its number when empty.
-  auto links = [&](int k, auto& array, Flash f, auto&& body) {
-    m.block(k, [&] {
-      for (int i : each(when(f))) body(array(i));
-    });
-  };
-  // Equation k: member `of` of the flash equals `to`.
-  auto tie = [&](int k, auto& array, Flash f, auto of, auto& to) {
-    links(k, array, f, [&](auto& fl) { m.eq(k, fl.*of == to); });
-  };
-  // Equation k per component of the flash also in `list`.
-  auto tieEach = [&](int k, auto& array, Flash f, auto of, auto& to, auto& list) {
-    links(k, array, f, [&](auto& fl) {
-      for (const char* c : CommonComponents(fl.ComponentList, list)) m.eq(k, (fl.*of)(c) == to(c));
-    });
-  };
+  using vandor::column::CommonComponents;
+  vandor::column::SubModelLinks link{m, flash};
+  auto tie = [&](auto&&... args) { link.tie(args...); };
+  auto tieEach = [&](auto&&... args) { link.tieEach(args...); };
 
   // --- blocks 1-12: two-phase flash; 13-25: electrolyte flash ---
   // The same twelve links for both, the electrolyte flash adding its
@@ -164,14 +134,7 @@ void ZQ_CONDENSER::equationsBody(M& m) {
   m.block(64, [&] {
     if (is(HEATOPT, "Constant duty")) {
       // The applied duty: QR, limited near the temperature limits.
-      m.template call<ZQProc_PQSPEC>(71, 330318880, 0, 0, nullptr, [&](ZQProc_PQSPEC& p) {
-        p.Argument(QR);
-        p.Argument(T);
-        p.Argument(*T_MIN);
-        p.Argument(*T_MAX);
-        p.Argument(*DELTA_T);
-        p.Argument(Q);
-      });
+      vandor::column::LimitedDuty(m, 71, 330318880, 0, *this);
       m.eq(72, OUT_HS.Q + (QR - heatInput()));
     } else if (is(HEATOPT, "Constant temperature")) {
       m.eq(73, QR == Q);

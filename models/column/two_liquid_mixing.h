@@ -1,6 +1,6 @@
 // The combined liquid of two liquid phases, written once for every holder
 // of a two-liquid flash (the furnace, the column stage, the
-// petroleum-column stage and its free-water feed flashes).
+// petroleum-column stage and its free-water feed flashes, the pumparound).
 //
 // BETA is liquid 1's share of the liquid; the combined composition,
 // enthalpy and molar weight are BETA-weighted mixtures of the two liquids,
@@ -46,11 +46,12 @@ void Value(M& m, int number, V& mixed, V1& liquid1, V2& liquid2, B& beta) {
   m.eq(number, mixed == Mixture(beta, liquid1, liquid2));
 }
 
-// 1.0 = RHOL (BETA / RHOL1 + (1 - BETA) / RHOL2): molar volumes add.
-template <class M, class R, class R1, class R2, class B>
-void Density(M& m, int number, R& rhol, R1& rhol1, R2& rhol2, B& beta) {
+// 1.0 = RHOL (BETA / RHOL1 + (1 - BETA) / RHOL2): molar volumes add.  A
+// holder whose tree carries the 1 of (1 - BETA) as a real passes 1.0.
+template <class M, class R, class R1, class R2, class B, class One = int>
+void Density(M& m, int number, R& rhol, R1& rhol1, R2& rhol2, B& beta, One one = 1) {
   using namespace vandor::dsl;
-  m.eq(number, 1.0 == rhol * (beta / rhol1 + (1 - beta) / rhol2));
+  m.eq(number, 1.0 == rhol * (beta / rhol1 + (one - beta) / rhol2));
 }
 
 }  // namespace vandor::two_liquid

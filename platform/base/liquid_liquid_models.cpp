@@ -11,7 +11,7 @@
 
 
 ferrant_detail::LiquidLiquidStart ferrant_detail::StartingLiquidLiquid(
-    const std::vector<std::string>& components, double tC) {
+    const std::vector<std::string>& components, double tC, const std::vector<std::string>& keys) {
   const std::size_t n = components.size();
   LiquidLiquidStart s;
   s.gamma1.assign(n, 1.0);
@@ -22,15 +22,30 @@ ferrant_detail::LiquidLiquidStart ferrant_detail::StartingLiquidLiquid(
     s.x2.assign(1, 1.0);
     return s;
   }
-  // The crude start: the carrier at 99 % in liquid 2 and 1 % in liquid 1.
-  std::size_t carrier = 0;
+  // The carriers of liquid 2: the key components present, unless they are
+  // none or all of the list; else WATER, else the first component.
+  std::vector<bool> carrier(n, false);
+  std::size_t carriers = 0;
   for (std::size_t k = 0; k < n; ++k)
-    if (components[k] == "WATER") carrier = k;
+    if (std::find(keys.begin(), keys.end(), components[k]) != keys.end()) {
+      carrier[k] = true;
+      ++carriers;
+    }
+  if (carriers == 0 || carriers == n) {
+    carrier.assign(n, false);
+    std::size_t single = 0;
+    for (std::size_t k = 0; k < n; ++k)
+      if (components[k] == "WATER") single = k;
+    carrier[single] = true;
+    carriers = 1;
+  }
+  // The crude start: the carriers at 99 % in liquid 2 and 1 % in liquid 1.
   constexpr double kTrace = 0.01;
-  const double lean = 1.0 / static_cast<double>(n - 1);
+  const double rich = 1.0 / static_cast<double>(carriers);
+  const double lean = 1.0 / static_cast<double>(n - carriers);
   for (std::size_t k = 0; k < n; ++k) {
-    s.x1.push_back(k == carrier ? kTrace : (1.0 - kTrace) * lean);
-    s.x2.push_back(k == carrier ? 1.0 - kTrace : kTrace * lean);
+    s.x1.push_back(carrier[k] ? kTrace * rich : (1.0 - kTrace) * lean);
+    s.x2.push_back(carrier[k] ? (1.0 - kTrace) * rich : kTrace * lean);
   }
   std::vector<const ferrant::ComponentData*> comps;
   if (!ferrant::FindComponents(components, comps)) return s;

@@ -53,7 +53,8 @@
 namespace ferrant_detail {
 
 // Starting point of a liquid-liquid split of the named components at T
-// (°C): liquid 2 started rich in the carrier (WATER, else the first
+// (°C): liquid 2 started rich in the carriers (the key components `keys`
+// present in the list, unless none or all are; else WATER, else the first
 // component), liquid 1 rich in the rest, then refined by successive
 // substitution on the package's NRTL model for an equal-parts feed of the
 // two, so that the split starts at an equilibrium of the pair.  Where the
@@ -63,7 +64,8 @@ struct LiquidLiquidStart {
   std::vector<double> x1, x2, gamma1, gamma2;
   double lfw = 0.5;
 };
-LiquidLiquidStart StartingLiquidLiquid(const std::vector<std::string>& components, double tC);
+LiquidLiquidStart StartingLiquidLiquid(const std::vector<std::string>& components, double tC,
+                                       const std::vector<std::string>& keys = {});
 
 // The liquids' start at the pair's split, sequence numbers 4 to 9: LFW,
 // X1, X2, KLL, γ1 and γ2 as StartingLiquidLiquid gives them at the model's
@@ -72,9 +74,14 @@ LiquidLiquidStart StartingLiquidLiquid(const std::vector<std::string>& component
 template <class A, class F>
 LiquidLiquidStart LiquidLiquidAssignments(A& a, F& f) {
   using namespace vandor::dsl;
-  std::vector<std::string> names;
+  std::vector<std::string> names, keys;
   for (const char* c : each(f.ComponentList)) names.emplace_back(c);
-  LiquidLiquidStart start = StartingLiquidLiquid(names, Held(f.T).v());
+  // A kind that identifies its liquids by key components starts liquid 2
+  // rich in them; "Density" (or an empty key set) keeps the carrier start.
+  if constexpr (requires { f.KEYCOMPS; f.LIQIDMETHOD; })
+    if (is(f.LIQIDMETHOD, "Key-Components"))
+      for (const char* c : each(f.KEYCOMPS)) keys.emplace_back(c);
+  LiquidLiquidStart start = StartingLiquidLiquid(names, Held(f.T).v(), keys);
   a(4, f.LFW, start.lfw);
   std::size_t k = 0;
   for (const char* c : each(f.ComponentList)) {

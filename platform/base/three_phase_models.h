@@ -53,7 +53,8 @@
 // Members (the order the holders' ties rely on first): T, P, Z, X1, X2, Y,
 // LF1, LF2, VF, H, HL1, HL2, HV, RHOL1, RHOL2, RHOV, MWL1, MWL2, MWV,
 // RHOML1, RHOML2, then VFW, LFW, K, KID, KLL, GAMMA1, GAMMA2, VFACTOR,
-// L1FACTOR, L2FACTOR and the polymer group.
+// L1FACTOR, L2FACTOR, (ZQ_PROPS_FLASH3 only) LIQIDMETHOD, KEYCOMPS, and
+// the polymer group.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"
@@ -142,6 +143,12 @@ struct ThreePhaseKind : ThreePhaseGroup, PolymerGroup {
 
 }  // namespace ferrant_detail
 
+// The plain three-phase flash adds, after the three-phase members and
+// before the polymer group, how its liquids are told apart: LIQIDMETHOD
+// ("Density", the default: liquid 2 starts as the denser, water-rich
+// liquid; "Key-Components": liquid 2 starts rich in the components of
+// KEYCOMPS, and with KEYCOMPS empty as under "Density").  No equation
+// tells the two liquids apart; the start does.
 class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
                         public ferrant_detail::ThreePhaseKind<ZQ_PROPS_FLASH3> {
  public:
@@ -149,5 +156,16 @@ class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model PROPS_FLASH3\t2006.5"; }
+
+  ZQ_LIQIDMETHODPARAM LIQIDMETHOD;
+  ZQ_STRINGSET KEYCOMPS;
+
+  template <class R>
+  void members(R& r) {
+    threePhaseMembers(r);
+    r(LIQIDMETHOD, "LIQIDMETHOD", "Liquid phase identification method");
+    r(KEYCOMPS, "KEYCOMPS", "Key components");
+    polymerMembers(r);
+  }
   VR_EQUATIONS;
 };

@@ -188,12 +188,12 @@ TEST(EntropyModels, MemberNamesHoldersUse) {
   ZQ_PROPS_FLASH2_ENTR flash2;
   ZQ_PROPS_FLASH2 plain2;
   EXPECT_EQ(MemberNames(flash2), MemberNames(plain2));
-  // The three-phase kind: the plain flash's (factors included), then the
-  // entropies.
+  // The three-phase kind: the plain flash's (factors included, not its
+  // liquid identification LIQIDMETHOD and KEYCOMPS), then the entropies.
   ZQ_PROPS_FLASH3_ENTR flash3;
   ZQ_PROPS_FLASH3 plain3;
   Names f3 = MemberNames(plain3);
-  f3.erase(f3.end() - static_cast<long>(polymer.size()), f3.end());
+  f3.erase(f3.end() - static_cast<long>(polymer.size() + 2), f3.end());
   for (const char* m :
        {"S", "SL1", "SL2", "SV", "SL1ID", "SL2ID"})
     f3.push_back(m);

@@ -63,6 +63,35 @@ TEST_F(Flash3, TwoLiquidsBelowTheHeteroazeotropeMatchTheLiquidLiquidSplit) {
   EXPECT_NEAR(Get(Of("Y", "WATER")) + Get(Of("Y", "BENZENE")), 1.0, 1e-8);
 }
 
+// Which liquid is liquid 2 follows LIQIDMETHOD: the denser, water-rich one
+// under "Density" and under "Key-Components" without keys, the one rich in
+// the key components otherwise.  The split itself is the same.
+TEST(Flash3LiquidIdentification, LiquidTwoFollowsTheMethod) {
+  struct Row {
+    const char* method;
+    const char* keys;
+    const char* richInLiquid2;
+  };
+  for (const Row& r : {Row{"Density", "", "WATER"}, Row{"Key-Components", "BENZENE\"", "BENZENE"},
+                       Row{"Key-Components", "", "WATER"}}) {
+    SCOPED_TRACE(std::string(r.method) + " " + r.keys);
+    Sheet s("F.");
+    ASSERT_NO_FATAL_FAILURE(s.Add("PROPS_FLASH3", "F", "WATER\"BENZENE\""));
+    ASSERT_NO_FATAL_FAILURE(s.Set("LIQIDMETHOD", KRValue(r.method)));
+    if (*r.keys) ASSERT_NO_FATAL_FAILURE(s.Set("KEYCOMPS", ZQ_StrSetValue(r.keys)));
+    ASSERT_NO_FATAL_FAILURE(s.Build());
+    for (auto [member, value] : {std::pair<std::string, double>{"P", 1.0},
+                                 {"T", 25.0},
+                                 {Of("Z", "WATER"), 0.5},
+                                 {Of("Z", "BENZENE"), 0.5}})
+      ASSERT_NO_FATAL_FAILURE(s.Fix(member, value));
+    ASSERT_TRUE(s.Solve().ok);
+    EXPECT_GT(s.Get(Of("X2", r.richInLiquid2)), 0.9);
+    EXPECT_GT(s.Get(Of("X1", std::string(r.richInLiquid2) == "WATER" ? "BENZENE" : "WATER")), 0.9);
+    EXPECT_NEAR(s.Get("VF"), 0.0, 1e-15);
+  }
+}
+
 TEST_F(Flash3, AllVapourAboveTheDewPoint) {
   ASSERT_NO_FATAL_FAILURE(Build("PROPS_FLASH3", 120.0));
   Solve();

@@ -4,6 +4,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/zek/zek.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
+#include "tests/conformance/conformance.h"
 #include "tests/support/message_log.h"
 
 namespace column_test {
@@ -72,5 +75,101 @@ struct Standalone {
   std::string error;
   bool ok = true;
 };
+
+// The registered conformance case `name`.
+inline const conformance::Config& Case(const std::string& name) {
+  for (const auto& c : conformance::Registry())
+    if (c.name == name) return c;
+  static conformance::Config none;
+  ADD_FAILURE() << "no case " << name;
+  return none;
+}
+
+// One model of `type`, named M, built as a conformance case builds it:
+// list, options, stubs, preparation, build, values.
+template <class Model>
+struct Built {
+  Built(const conformance::Config& c, const char* type) {
+    fs.ComponentList("Default").SetComponents(c.components.c_str());
+    for (const auto& [name, value] : c.listOptions)
+      fs.ComponentList("Default").OPTIONS.Set(name.c_str(), value);
+    model = static_cast<Model*>(fs.AddModel(type, "M"));
+    for (const auto& [path, value] : c.options) EXPECT_TRUE(fs.SetValue("M." + path, value));
+    for (const auto& [port, name] : c.stubs) EXPECT_TRUE(fs.ConnectStub("M." + port, name));
+    if (c.prepare) c.prepare(fs, *model, false);
+    result = fs.Build();
+    for (const auto& [path, value] : c.values) set(path, value);
+    if (c.prepare) c.prepare(fs, *model, true);
+  }
+  void set(const std::string& path, double value) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
+    ASSERT_NE(q, nullptr) << path;
+    q->SetValue(value);
+  }
+  double get(const std::string& path) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
+    EXPECT_NE(q, nullptr) << path;
+    return q ? q->Value() : NAN;
+  }
+  ZQ_SpecType spec(const std::string& path) {
+    auto* v = dynamic_cast<ZQ_Variable*>(fs.Find("M." + path));
+    EXPECT_NE(v, nullptr) << path;
+    return v ? static_cast<ZQ_SpecType>(v->Spec()) : ZQ_Free;
+  }
+  // The names of the equations the host received, in order.
+  std::vector<std::string> names() {
+    EXPECT_TRUE(zek::PrepareObject(*model, prepared, error)) << error;
+    std::vector<std::string> out;
+    for (const auto& e : model->EquationRecord().equations) out.push_back(e.name);
+    return out;
+  }
+  const ZQ_EquationRecord::Equation* equation(const std::string& name) {
+    for (const auto& e : model->EquationRecord().equations)
+      if (e.name == name) return &e;
+    return nullptr;
+  }
+  zek::Flowsheet fs;
+  Model* model = nullptr;
+  zek::BuildResult result;
+  zek::PreparedObject prepared;
+  std::string error;
+};
+
+// The tree as sent: operator codes, literals by kind (r real, i integer)
+// and terms by their path below the model M.
+inline std::string Tree(const ZQ_EquationRecord::Equation& e) {
+  std::string out;
+  for (const ZQ_TreeNode& n : e.tree) {
+    if (!out.empty()) out += ' ';
+    switch (n.kind) {
+      case ZQ_TreeNode::Op: out += std::to_string(n.op); break;
+      case ZQ_TreeNode::Real: out += "r" + KRValue(n.real).Text(); break;
+      case ZQ_TreeNode::Int: out += "i" + std::to_string(n.integer); break;
+      case ZQ_TreeNode::Term: {
+        std::string path = n.var->PathName();
+        out += path.rfind("M.", 0) == 0 ? path.substr(2) : path;
+        break;
+      }
+      default: out += "?"; break;
+    }
+  }
+  return out;
+}
+
+// A built case's equations: the names present and absent, and the
+// model's own equation and non-zero counts.
+template <class Model>
+void ExpectEquations(Built<Model>& b, const std::vector<std::string>& present,
+                     const std::vector<std::string>& absent, int equations, int nonZeros) {
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  const std::vector<std::string> names = b.names();
+  auto has = [&](const std::string& n) {
+    return std::find(names.begin(), names.end(), n) != names.end();
+  };
+  for (const auto& n : present) EXPECT_TRUE(has(n)) << n;
+  for (const auto& n : absent) EXPECT_FALSE(has(n)) << n;
+  EXPECT_EQ(b.prepared.equations, equations);
+  EXPECT_EQ(b.prepared.nonZeros, nonZeros);
+}
 
 }  // namespace column_test

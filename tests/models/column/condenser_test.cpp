@@ -233,59 +233,10 @@ TEST(CondenserOptionTypes, ValidListsDefaultsAndSharedStatics) {
 }
 
 // --- one condenser built as a conformance case builds it ----------------------------------------
-struct Built {
-  explicit Built(const conformance::Config& c) {
-    fs.ComponentList("Default").SetComponents(c.components.c_str());
-    for (const auto& [name, value] : c.listOptions)
-      fs.ComponentList("Default").OPTIONS.Set(name.c_str(), value);
-    model = static_cast<ZQ_CONDENSER*>(fs.AddModel("CONDENSER", "M"));
-    for (const auto& [path, value] : c.options) EXPECT_TRUE(fs.SetValue("M." + path, value));
-    if (c.prepare) c.prepare(fs, *model, false);
-    result = fs.Build();
-    for (const auto& [path, value] : c.values) set(path, value);
-    if (c.prepare) c.prepare(fs, *model, true);
-  }
-  void set(const std::string& path, double value) {
-    auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
-    ASSERT_NE(q, nullptr) << path;
-    q->SetValue(value);
-  }
-  double get(const std::string& path) {
-    auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
-    EXPECT_NE(q, nullptr) << path;
-    return q ? q->Value() : NAN;
-  }
-  ZQ_SpecType spec(const std::string& path) {
-    auto* v = dynamic_cast<ZQ_Variable*>(fs.Find("M." + path));
-    EXPECT_NE(v, nullptr) << path;
-    return v ? static_cast<ZQ_SpecType>(v->Spec()) : ZQ_Free;
-  }
-  // The names of the equations the host received, in order.
-  std::vector<std::string> names() {
-    EXPECT_TRUE(zek::PrepareObject(*model, prepared, error)) << error;
-    std::vector<std::string> out;
-    for (const auto& e : model->EquationRecord().equations) out.push_back(e.name);
-    return out;
-  }
-  const ZQ_EquationRecord::Equation* equation(const std::string& name) {
-    for (const auto& e : model->EquationRecord().equations)
-      if (e.name == name) return &e;
-    return nullptr;
-  }
-  zek::Flowsheet fs;
-  ZQ_CONDENSER* model = nullptr;
-  zek::BuildResult result;
-  zek::PreparedObject prepared;
-  std::string error;
+struct Built : column_test::Built<ZQ_CONDENSER> {
+  explicit Built(const conformance::Config& c) : column_test::Built<ZQ_CONDENSER>(c, "CONDENSER") {}
 };
-
-const conformance::Config& Case(const std::string& name) {
-  for (const auto& c : conformance::Registry())
-    if (c.name == name) return c;
-  static conformance::Config none;
-  ADD_FAILURE() << "no case " << name;
-  return none;
-}
+using column_test::Case;
 
 // --- structure ------------------------------------------------------------------------------------
 TEST(CondenserStructure, IdentityMembersPortsAndFreshDefaults) {
@@ -464,38 +415,11 @@ TEST(CondenserEquations, NamesAndCountsPerConfiguration) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.config);
     Built b(Case(r.config));
-    ASSERT_TRUE(b.result.ok) << b.result.error;
-    const std::vector<std::string> names = b.names();
-    auto has = [&](const std::string& n) {
-      return std::find(names.begin(), names.end(), n) != names.end();
-    };
-    for (const auto& n : r.present) EXPECT_TRUE(has(n)) << n;
-    for (const auto& n : r.absent) EXPECT_FALSE(has(n)) << n;
-    EXPECT_EQ(b.prepared.equations, r.equations);
-    EXPECT_EQ(b.prepared.nonZeros, r.nonZeros);
+    column_test::ExpectEquations(b, r.present, r.absent, r.equations, r.nonZeros);
   }
 }
 
-// The tree as sent: operator codes, literals by kind (r real, i integer)
-// and terms by their path below the condenser.
-std::string Tree(const ZQ_EquationRecord::Equation& e) {
-  std::string out;
-  for (const ZQ_TreeNode& n : e.tree) {
-    if (!out.empty()) out += ' ';
-    switch (n.kind) {
-      case ZQ_TreeNode::Op: out += std::to_string(n.op); break;
-      case ZQ_TreeNode::Real: out += "r" + KRValue(n.real).Text(); break;
-      case ZQ_TreeNode::Int: out += "i" + std::to_string(n.integer); break;
-      case ZQ_TreeNode::Term: {
-        std::string path = n.var->PathName();
-        out += path.rfind("M.", 0) == 0 ? path.substr(2) : path;
-        break;
-      }
-      default: out += "?"; break;
-    }
-  }
-  return out;
-}
+using column_test::Tree;
 
 TEST(CondenserEquations, TreesTheHostReceives) {
   struct Row {

@@ -1,0 +1,58 @@
+// The components that several component lists share, for the column
+// models' statements that run over a port's or a sub-model's list
+// intersected with others.
+#pragma once
+#include "boundary/dsl.h"
+
+namespace vandor::column {
+
+// The components of list `a` also in each of the others, in a's order: a's
+// own set when they are all one list (the usual case: ports and flashes
+// take their holder's list), else a working copy intersected with each.
+template <class... L>
+auto CommonComponents(ZQ_COMPONENTLISTNAME& a, L&... others) {
+  ZQ_COMPONENTLIST& first = *a;
+  if (((&*others == &first) && ...)) return dsl::each(first.Components);
+  ZQ_SetValue common(first.Components.v());
+  ((common *= (*others).Components.v()), ...);
+  return dsl::each(dsl::strs(common));
+}
+
+}  // namespace vandor::column
+
+namespace vandor::column {
+
+// The link statements of a holder to the one property sub-model its
+// options select (`selected`): each in a block of its own number over
+// element 1 of the sub-model's array while `which` is the selected one; a
+// block keeps its number when empty.
+template <class M, class Selection>
+struct SubModelLinks {
+  M& m;
+  Selection selected;
+
+  template <class Array, class Body>
+  void over(int k, Array& array, Selection which, Body&& body) {
+    m.block(k, [&] {
+      for (int i : dsl::each(dsl::range(1, selected == which ? 1 : 0))) body(array(i));
+    });
+  }
+  // Statement k: member `of` of the sub-model equals `to`.
+  template <class Array, class Of, class To>
+  void tie(int k, Array& array, Selection which, Of of, To& to) {
+    using namespace vandor::dsl;
+    over(k, array, which, [&](auto& sub) { m.eq(k, sub.*of == to); });
+  }
+  // Statement k per component of the sub-model also in `list`.
+  template <class Array, class Of, class To, class List>
+  void tieEach(int k, Array& array, Selection which, Of of, To& to, List& list) {
+    using namespace vandor::dsl;
+    over(k, array, which, [&](auto& sub) {
+      for (const char* c : CommonComponents(sub.ComponentList, list)) m.eq(k, (sub.*of)(c) == to(c));
+    });
+  }
+};
+template <class M, class Selection>
+SubModelLinks(M&, Selection) -> SubModelLinks<M, Selection>;
+
+}  // namespace vandor::column

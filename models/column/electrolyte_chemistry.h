@@ -1,0 +1,34 @@
+// The electrolyte-chemistry assignments the column holders of an
+// electrolyte flash share: the component list's options name the
+// chemistry and ask for true components, and TRUECOMPS follows them.
+#pragma once
+#include "boundary/dsl.h"
+
+namespace vandor::column {
+
+// Statements seq to seq + 6 of `model` (its members GLOBALCHEM, SIMAPP,
+// CHEMID, CHEMISTRYNAME, SSIMAPP, TRUECOMPS): the list's "CHEMISTRY" and
+// "TRUE-COMP" options, the chemistry's name ("Chemistry." and the last
+// chemistry named), and TRUECOMPS "Yes" when the list asks for true
+// components of a chemistry other than "<none>" and `phasesAllow()` holds,
+// else "No".  The tests stop at the first that fails.
+template <class A, class Model, class PhasesAllow>
+void ChemistryAssignments(A& a, Model& model, int seq, PhasesAllow&& phasesAllow) {
+  using dsl::each;
+  using dsl::is;
+  auto& list = *model.ComponentList;
+  a(seq, model.GLOBALCHEM, list.OPTIONS("CHEMISTRY").v());
+  a(seq + 1, model.SIMAPP, list.OPTIONS("TRUE-COMP").v());
+  for (const char* s : each(model.GLOBALCHEM)) a(seq + 2, model.CHEMID, ZQ_Concat("Chemistry.", s));
+  a(seq + 3, model.CHEMISTRYNAME, model.CHEMID.v());
+  for (const char* s : each(model.SIMAPP)) a(seq + 4, model.SSIMAPP, s);
+  const bool trueComponents = is(model.SSIMAPP, "Yes") &&
+                              model.GLOBALCHEM.v() != ZQ_StrSetValue("<none>\"") &&
+                              model.GLOBALCHEM.v() != ZQ_SetValue(KR_ARRAY) && phasesAllow();
+  if (trueComponents)
+    a(seq + 5, model.TRUECOMPS, "Yes");
+  else
+    a(seq + 6, model.TRUECOMPS, "No");
+}
+
+}  // namespace vandor::column

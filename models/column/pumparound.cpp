@@ -1,0 +1,195 @@
+// The column pumparound: registration, defaults, sub-model selection, the
+// equations (pumparound_equations.h) and its exports.
+#include "models/column/pumparound.h"
+
+#include "models/column/electrolyte_chemistry.h"
+#include "models/column/pumparound_equations.h"
+
+template <class R>
+void ZQ_PUMPAROUND::members(R& r) {
+  r(DELTA_T, "DELTA_T", nullptr);
+  r(P_MAX, "P_MAX", "Pressure upper limit (bar)");
+  r(P_MIN, "P_MIN", "Pressure lower limit (bar)");
+  r(T_MAX, "T_MAX", "Temperature upper limit (C)");
+  r(T_MIN, "T_MIN", "Temperature lower limit (C)");
+  r(SOURCESTAGE, "SOURCESTAGE", "Source draw stage");
+  r(SOURCEPHASE, "SOURCEPHASE", "Source phase");
+  r(DESTVAP, "DESTVAP", "Vapor destination stage");
+  r(DESTVAPTYPE, "DESTVAPTYPE", "Vapor destination type");
+  r(DESTLIQ, "DESTLIQ", "Liquid destination stage");
+  r(DESTLIQTYPE, "DESTLIQTYPE", "Liquid destination type");
+  r(VALIDPHASES, "VALIDPHASES", "Valid phases");
+  r(LIQIDMETHOD, "LIQIDMETHOD", "Liquid phase identification method");
+  r(KEYCOMPS, "KEYCOMPS", "Key components");
+  r.port(PUMPIN, "PUMPIN", nullptr, ZQ_DirInput);
+  r.port(LIQOUT, "LIQOUT", nullptr, ZQ_DirOutput);
+  r.port(VAPOUT, "VAPOUT", nullptr, ZQ_DirOutput);
+  r.port(IN_HS, "IN_HS", nullptr, ZQ_DirInput);
+  r.port(OUT_HS, "OUT_HS", nullptr, ZQ_DirOutput);
+  r(P_DROPR, "P_DROPR", "Specified pressure drop");
+  r(P_DROP, "P_DROP", "Pressure drop");
+  r(QR, "QR", "Specified duty");
+  r(Q, "Q", "Actual duty");
+  r(LF, "LF", "Liquid fraction");
+  r(LF1, "LF1", "Liquid 1 fraction");
+  r(LF2, "LF2", "Liquid 2 fraction");
+  r(VF, "VF", "Vapor fraction");
+  r(BETA, "BETA", "Liquid split fraction");
+  r(X, "X", "Liquid mole fraction");
+  r(X1, "X1", "Liquid 1 mole fraction");
+  r(X2, "X2", "Liquid 2 mole fraction");
+  r(Y, "Y", "Vapor mole fraction");
+  r(HL, "HL", "Liquid molar enthalpy");
+  r(HL1, "HL1", "Liquid 1 molar enthalpy");
+  r(HL2, "HL2", "Liquid 2 molar enthalpy");
+  r(HV, "HV", "Vapor molar enthalpy");
+  r(RHOL, "RHOL", "Liquid molar density");
+  r(RHOL1, "RHOL1", "Liquid 1 molar density");
+  r(RHOL2, "RHOL2", "Liquid 2 molar density");
+  r(RHOV, "RHOV", "Vapor molar density");
+  r(T, "T", "Heater temperature");
+  r(P, "P", "Heater pressure");
+  r(H_DIFF, "H_DIFF", nullptr);
+  r(TRUECOMPS, "TRUECOMPS", "Flash uses True Components");
+  r(GEN, "GEN", "Electrolyte chemistry component generation rate");
+  r(FT, "FT", nullptr);
+  r(ZT, "ZT", nullptr);
+  r(CHEMID, "CHEMID", nullptr);
+  r(GLOBALCHEM, "GLOBALCHEM", nullptr);
+  r(SIMAPP, "SIMAPP", "Simulation approach");
+  r(SSIMAPP, "SSIMAPP", nullptr);
+  r(CHEMISTRYNAME, "CHEMISTRYNAME",
+    "Name of the Global Structure of Electrolyte Chemistry Information");
+  r(ZQ_PVAP_SET1, "ZQ_PVAP_SET1", nullptr);
+  r(PVAP, "PVAP", nullptr);
+  r(ZQ_PLIQ_SET1, "ZQ_PLIQ_SET1", nullptr);
+  r(PLIQ, "PLIQ", nullptr);
+  r(ZQ_PELIQ_SET1, "ZQ_PELIQ_SET1", nullptr);
+  r(PELIQ, "PELIQ", nullptr);
+  r(ZQ_PLIQW_SET1, "ZQ_PLIQW_SET1", nullptr);
+  r(PLIQW, "PLIQW", nullptr);
+  r(ZQ_PFLASH2_SET1, "ZQ_PFLASH2_SET1", nullptr);
+  r(PFLASH2, "PFLASH2", nullptr);
+  r(ZQ_PEFLASH2_SET1, "ZQ_PEFLASH2_SET1", nullptr);
+  r(PEFLASH2, "PEFLASH2", nullptr);
+  r(ZQ_PFLASH3_SET1, "ZQ_PFLASH3_SET1", nullptr);
+  r(PFLASH3, "PFLASH3", nullptr);
+  r(ZQ_PFLASH2W_SET1, "ZQ_PFLASH2W_SET1", nullptr);
+  r(PFLASH2W, "PFLASH2W", nullptr);
+}
+template void ZQ_PUMPAROUND::members<vandor::Registrar>(vandor::Registrar&);
+
+void ZQ_PUMPAROUND::dims() {
+  for (Composition* a : {&X, &X1, &X2, &Y}) (**a).SetDim(*ComponentList);
+  (*GEN).SetDim(*ComponentList);
+  (*ZT).SetDim(*ComponentList);
+  (*PVAP).SetDim(ZQ_PVAP_SET1);
+  (*PLIQ).SetDim(ZQ_PLIQ_SET1);
+  (*PELIQ).SetDim(ZQ_PELIQ_SET1);
+  (*PLIQW).SetDim(ZQ_PLIQW_SET1);
+  (*PFLASH2).SetDim(ZQ_PFLASH2_SET1);
+  (*PEFLASH2).SetDim(ZQ_PEFLASH2_SET1);
+  (*PFLASH3).SetDim(ZQ_PFLASH3_SET1);
+  (*PFLASH2W).SetDim(ZQ_PFLASH2W_SET1);
+}
+
+ZQ_PUMPAROUND::Flash ZQ_PUMPAROUND::SelectedFlash() const {
+  using vandor::dsl::is;
+  // TRUECOMPS is compared only once the phase option has matched.
+  auto byComponents = [&](Flash plain, Flash electrolyte) {
+    if (is(TRUECOMPS, "No")) return plain;
+    if (is(TRUECOMPS, "Yes")) return electrolyte;
+    return Flash::None;
+  };
+  if (is(VALIDPHASES, "Vapor-Only")) return Flash::Vapour;
+  if (is(VALIDPHASES, "Liquid-Only")) return byComponents(Flash::Liquid, Flash::ElectrolyteLiquid);
+  if (is(VALIDPHASES, "Liquid-FreeWater")) return Flash::LiquidFreeWater;
+  if (is(VALIDPHASES, "Vapor-Liquid")) return byComponents(Flash::TwoPhase, Flash::Electrolyte);
+  if (is(VALIDPHASES, "Vapor-Liquid-Liquid")) return Flash::ThreePhase;
+  if (is(VALIDPHASES, "Vapor-Liquid-FreeWater")) return Flash::FreeWater;
+  return Flash::None;
+}
+
+bool ZQ_PUMPAROUND::HeatInWithoutOutlet() const {
+  return IN_HS.LINKED.v() && vandor::logical_not(OUT_HS.LINKED.v());
+}
+
+template <class A>
+void ZQ_PUMPAROUND::globalDefaults(A& a) {
+  a(1, *DELTA_T, 5.0);
+  a(2, *P_MAX, 500.0);
+  a(3, *P_MIN, 0.00001);
+  a(4, *T_MAX, 1995.0);
+  a(5, *T_MIN, -214.0);
+}
+
+template <class A>
+void ZQ_PUMPAROUND::internalSets(A& a) {
+  const Flash f = SelectedFlash();
+  auto one = [](bool on) { return ZQ_IntSetValue(1, on ? 1 : 0); };
+  a.set(6, ZQ_PVAP_SET1, one(f == Flash::Vapour));
+  a.set(7, ZQ_PLIQ_SET1, one(f == Flash::Liquid));
+  a.set(8, ZQ_PELIQ_SET1, one(f == Flash::ElectrolyteLiquid));
+  a.set(9, ZQ_PLIQW_SET1, one(f == Flash::LiquidFreeWater));
+  a.set(10, ZQ_PFLASH2_SET1, one(f == Flash::TwoPhase));
+  a.set(11, ZQ_PEFLASH2_SET1, one(f == Flash::Electrolyte));
+  a.set(12, ZQ_PFLASH3_SET1, one(f == Flash::ThreePhase));
+  a.set(13, ZQ_PFLASH2W_SET1, one(f == Flash::FreeWater));
+}
+
+template <class A>
+void ZQ_PUMPAROUND::assignments(A& a) {
+  using vandor::dsl::each;
+  using vandor::dsl::is;
+  using vandor::dsl::range;
+  a(14, SOURCESTAGE, 1);
+  a(15, SOURCEPHASE, "V");
+  a(16, DESTVAP, 1);
+  a(17, DESTVAPTYPE, "STAGE");
+  a(18, DESTLIQ, 1);
+  a(19, DESTLIQTYPE, "STAGE");
+  a(20, VALIDPHASES, "Vapor-Liquid");
+  a(21, KEYCOMPS, ZQ_SetValue(KR_STRSET));
+  a(22, P_DROPR, 0.0);
+  a(23, P_DROPR.SPEC(), ZQ_Fixed);
+  a(24, QR, 0.0);
+  a(25, QR.SPEC(), ZQ_Fixed);
+  // Even start fractions, the count taken afresh for every element; an
+  // empty list assigns (and divides by) nothing.
+  auto even = [&] { return 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()); };
+  for (const char* c : each(ComponentList)) a(26, X(c), even());
+  for (const char* c : each(ComponentList)) a(27, X1(c), even());
+  for (const char* c : each(ComponentList)) a(28, X2(c), even());
+  for (const char* c : each(ComponentList)) a(29, Y(c), even());
+  a(30, TRUECOMPS, "No");
+  for (const char* c : each(ComponentList)) a(31, GEN(c), 0.0);
+  for (const char* c : each(ComponentList)) a(32, ZT(c), even());
+
+  // True components for a liquid or a vapour-liquid outlet only.
+  vandor::column::ChemistryAssignments(a, *this, 33, [&] {
+    return vandor::NameInSet(VALIDPHASES.v(), ZQ_StrSetValue("Liquid-Only\"Vapor-Liquid\"")) != 0;
+  });
+
+  // The hand-down to the selected sub-model.  In the call that selects it
+  // the element does not exist yet (the second sizing follows): these
+  // statements then miss, and the next build round makes them.
+  const Flash f = SelectedFlash();
+  const int eliq = f == Flash::ElectrolyteLiquid ? 1 : 0;
+  for (int k : each(range(1, eliq))) a(40, PELIQ(k).VALIDPHASES, VALIDPHASES.v());
+  for (int k : each(range(1, eliq))) a(41, PELIQ(k).CHEMID, CHEMISTRYNAME.v());
+  const int eflash = f == Flash::Electrolyte ? 1 : 0;
+  for (int k : each(range(1, eflash))) a(42, PEFLASH2(k).VALIDPHASES, VALIDPHASES.v());
+  for (int k : each(range(1, eflash))) a(43, PEFLASH2(k).CHEMID, CHEMISTRYNAME.v());
+  const int flash3 = f == Flash::ThreePhase ? 1 : 0;
+  for (int k : each(range(1, flash3))) a(44, PFLASH3(k).LIQIDMETHOD, LIQIDMETHOD.v());
+  for (int k : each(range(1, flash3))) a(45, PFLASH3(k).KEYCOMPS, KEYCOMPS.v());
+
+  // Heat streams in and none out: they give the duty.
+  if (HeatInWithoutOutlet()) a(46, QR.SPEC(), ZQ_Free);
+}
+template void ZQ_PUMPAROUND::globalDefaults<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_PUMPAROUND::internalSets<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_PUMPAROUND::assignments<vandor::Assigner>(vandor::Assigner&);
+
+VR_DEFINE_EQUATIONS(ZQ_PUMPAROUND)
+VR_MODEL_EXPORTS(PUMPAROUND)
