@@ -8,23 +8,11 @@
 // afresh by each operation; none is a run-time conditional.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/column/common_components.h"
 #include "models/column/condenser.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
 
-namespace vandor::condenser {
-// The components of list `a` also in each of the others, in a's order: a's
-// own set when they are all one list (the usual case: ports and flashes
-// take their holder's list), else a working copy intersected with each.
-template <class... L>
-auto CommonComponents(ZQ_COMPONENTLISTNAME& a, L&... others) {
-  ZQ_COMPONENTLIST& first = *a;
-  if (((&*others == &first) && ...)) return dsl::each(first.Components);
-  ZQ_SetValue common(first.Components.v());
-  ((common *= (*others).Components.v()), ...);
-  return dsl::each(dsl::strs(common));
-}
-}  // namespace vandor::condenser
 
 template <class M>
 void ZQ_CONDENSER::equationsBody(M& m) {
@@ -34,7 +22,7 @@ void ZQ_CONDENSER::equationsBody(M& m) {
   // Block condition sets: 1..1 when the flash is the selected one, else
   // empty.
   auto when = [&](Flash f) { return range(1, flash == f ? 1 : 0); };
-  using vandor::condenser::CommonComponents;
+  using vandor::column::CommonComponents;
 
   // Block k over the element of `array` when flash `f` is the selected
   // one; the block keeps its number when empty.

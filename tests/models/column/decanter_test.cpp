@@ -1,0 +1,478 @@
+// The column decanter: conformance in each configuration that changes its
+// equations, the counts and names the host receives, the trees of the
+// balances and of the combined draw, the procedure statements, and the
+// report of a combined draw without a first draw element.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "models/column/decanter.h"
+#include "platform/zek/zek_integrator.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
+#include "tests/platform/property_test_support.h"
+
+namespace {
+
+using property_test::Append;
+using Values = std::vector<std::pair<std::string, double>>;
+using Options = std::vector<std::pair<std::string, KRValue>>;
+
+const char* const kWB = "WATER\"BENZENE\"";
+const char* const kNames[] = {"WATER", "BENZENE"};
+
+std::string Of(const std::string& member, const char* c) { return property_test::Of(member, c); }
+std::string Feed(const char* s, const char* member) {
+  return std::string("FON.CONNECTION(\"") + s + "\")." + member;
+}
+
+// A water-benzene decanter away from every kink: liquid 1 benzene-rich,
+// liquid 2 water; `total` is the liquid volume's share of the vessel (the
+// overflow band lies just above 1), `draws` the elements of each draw
+// array, `sub` the selected equilibrium sub-model.
+Values Point(const char* sub, int draws, double total, int feeds) {
+  Values v = {{"T", 30.0},       {"P", 1.9},      {"P_DROP", 0.1},  {"P_DROPR", 0.1},
+              {"QR", 0.2},       {"Q", 0.2},      {"V", 10.0},      {"VL", 10.0 * total},
+              {"VL1", 4.0 * total}, {"VL2", 6.0 * total}, {"ML", 300.0}, {"ML1", 40.0},
+              {"ML2", 260.0},    {"E", -20.0},    {"LF1", 0.15},    {"LF2", 0.85},
+              {"HL1", 0.05},     {"HL2", -0.28},  {"RHOL1", 11.0},  {"RHOL2", 55.0},
+              {"MWL1", 78.0},    {"MWL2", 18.2},  {"RHOML1", 850.0}, {"RHOML2", 995.0},
+              {"RHOML", 970.0},  {"DIAM", 2.0},   {"HT", 3.0},      {"LEVEL", 2.2},
+              {"LEVELL2", 1.4},  {"PHEAD", 0.2},  {"PHEAD2", 0.14}, {"VESHEAD", 0.5},
+              {"VESHEAD2", 0.3}, {"LIQIN.F", 100.0}, {"LIQIN.H", -0.2}, {"LIQIN.P", 2.0},
+              {"FL1_DRAWR", 12.0}, {"FL2_DRAWR", 70.0}, {"LF1_OUT", 0.3},
+              {"TIMESCALER", 60.0}};
+  const double x1[] = {0.01, 0.99}, x2[] = {0.98, 0.02}, z[] = {0.3, 0.7};
+  for (int k = 0; k < 2; ++k) {
+    const char* c = kNames[k];
+    Append(v, {{Of("MC", c), 300.0 * z[k]}, {Of("Z", c), z[k]}, {Of("X1", c), x1[k]},
+               {Of("X2", c), x2[k]},       {Of("LIQIN.Z", c), z[k] + 0.01}});
+    for (int j = 0; j < feeds; ++j) {
+      const char* s = j == 0 ? "f1" : "f2";
+      Append(v, {{Of(Feed(s, "Z"), c), z[k] - 0.02 * (j + 1)}});
+    }
+  }
+  for (int j = 0; j < feeds; ++j) {
+    const char* s = j == 0 ? "f1" : "f2";
+    Append(v, {{Feed(s, "F"), 20.0 + 5 * j}, {Feed(s, "H"), -0.1 + 0.01 * j}});
+  }
+  for (int i = 1; i <= draws; ++i) {
+    for (const char* d : {"LIQ1DRAW", "LIQ2DRAW"}) {
+      const std::string p = std::string(d) + "(" + std::to_string(i) + ").";
+      Append(v, {{p + "F", 10.0 * i + (d[3] == '1' ? 1 : 40)},
+                 {p + "H", d[3] == '1' ? 0.06 : -0.27},
+                 {p + "V", d[3] == '1' ? 0.092 : 0.019},
+                 {p + "T", 31.0},
+                 {p + "P", 2.1},
+                 {p + "FRAC", d[3] == '1' ? 0.8 : 0.6},
+                 {Of(p + "Z", "WATER"), d[3] == '1' ? 0.02 : 0.97},
+                 {Of(p + "Z", "BENZENE"), d[3] == '1' ? 0.97 : 0.03}});
+    }
+    Append(v, {{"FL1_OVER(" + std::to_string(i) + ")", 0.5 * i},
+               {"FL2_OVER(" + std::to_string(i) + ")", 0.7 * i}});
+  }
+  // The sub-model at the same split, its own values a little off the
+  // decanter's so that every link has a residual.
+  const std::string s = std::string(sub) + "(1).";
+  Append(v, {{s + "T", 30.5}, {s + "P", 1.95}, {s + "LF1", 0.16}, {s + "LF2", 0.84},
+             {s + "HL1", 0.051}, {s + "HL2", -0.279}, {s + "RHOL1", 11.1}, {s + "RHOL2", 54.9},
+             {s + "MWL1", 78.1}, {s + "MWL2", 18.3}});
+  Append(v, {{Of(s + "Z", "WATER"), 0.31}, {Of(s + "Z", "BENZENE"), 0.69}});
+  Append(v, property_test::FreeWaterLiquids(), s);
+  if (std::string(sub) == "PLLE")
+    Append(v, property_test::WaterBenzeneActivities(), s);
+  else
+    Append(v, property_test::FreeWaterActivities(), s);
+  return v;
+}
+
+Values WithCombinedDraw(Values v, double frac1, double frac2) {
+  Append(v, {{"LIQDRAW.F", 55.0}, {"LIQDRAW.H", -0.2}, {"LIQDRAW.V", 0.03}, {"LIQDRAW.T", 30.0},
+             {"LIQDRAW.P", 2.1}, {"LIQDRAW.FRAC", 0.7}, {Of("LIQDRAW.Z", "WATER"), 0.7},
+             {Of("LIQDRAW.Z", "BENZENE"), 0.3}, {"LIQ1DRAW(1).FRAC", frac1},
+             {"LIQ2DRAW(1).FRAC", frac2}});
+  return v;
+}
+
+// The accumulations carry values, so their columns are checked.
+void Rates(zek::Flowsheet&, ZQ_ModelType& model, bool built) {
+  if (!built) return;
+  auto& d = static_cast<ZQ_DECANTERCVN&>(model);
+  d.MC("WATER").DERIVATIVE().SetValue(0.4);
+  d.MC("BENZENE").DERIVATIVE().SetValue(-0.3);
+  d.E.DERIVATIVE().SetValue(0.02);
+}
+
+const KRValue kFreeWater("Liquid-FreeWater");
+const std::vector<std::pair<std::string, std::string>> kTwoFeeds = {{"FON", "f1"}, {"FON", "f2"}};
+
+}  // namespace
+
+// D1: liquid-liquid, two draws of each liquid, no head, no feeds.
+VR_CONFORMANCE(DECANTERCVN_liquid_liquid,
+               {.type = "DECANTERCVN", .components = kWB, .values = Point("PLLE", 2, 0.6, 0), .prepare = Rates});
+// D2: free water, one draw each, heads, two feeds; the liquid inside the
+// overflow band.
+VR_CONFORMANCE(DECANTERCVN_free_water_heads_overflowing,
+               {.type = "DECANTERCVN",
+                .components = kWB,
+                .options = {{"VALIDPHASES", kFreeWater}, {"MAXRET", KRValue(1)}, {"LIQUIDHEAD", KRValue("Yes")}},
+                .stubs = kTwoFeeds,
+                .values = Point("PLWE", 1, 1.002, 2),
+                .prepare = Rates});
+// D3: the combined draw, flow-driven, on each side of the maximum.
+VR_CONFORMANCE(DECANTERCVN_combined_draw_liquid1_more_available,
+               {.type = "DECANTERCVN",
+                .components = kWB,
+                .stubs = {{"LIQDRAW", ""}},
+                .values = WithCombinedDraw(Point("PLLE", 2, 0.6, 0), 0.8, 0.4),
+                .prepare = Rates});
+VR_CONFORMANCE(DECANTERCVN_combined_draw_liquid2_more_available,
+               {.type = "DECANTERCVN",
+                .components = kWB,
+                .stubs = {{"LIQDRAW", ""}},
+                .values = WithCombinedDraw(Point("PLLE", 2, 0.6, 0), 0.3, 0.9),
+                .prepare = Rates});
+// D4: free water, the combined draw pressure-driven, heads, one feed.
+VR_CONFORMANCE(DECANTERCVN_free_water_pressure_driven,
+               {.type = "DECANTERCVN",
+                .components = kWB,
+                .options = {{"VALIDPHASES", kFreeWater}, {"PDRIVEN", KRValue(true)}, {"LIQUIDHEAD", KRValue("Yes")}},
+                .stubs = {{"LIQDRAW", ""}, {"FON", "f1"}},
+                .values = WithCombinedDraw(Point("PLWE", 2, 0.6, 1), 0.8, 0.4),
+                .prepare = Rates});
+// D5: no draw ports at all.
+VR_CONFORMANCE(DECANTERCVN_without_draws,
+               {.type = "DECANTERCVN",
+                .components = kWB,
+                .options = {{"MAXRET", KRValue(0)}},
+                .values = Point("PLLE", 0, 0.6, 0),
+                .prepare = Rates});
+
+namespace {
+
+using Stubs = std::vector<std::pair<std::string, std::string>>;
+
+// A decanter D on water-benzene, its options and stubs set, built and
+// prepared (set-up and pattern).
+struct Prepared {
+  Prepared(const Options& options, const Stubs& stubs) {
+    fs.ComponentList("Default").SetComponents(kWB);
+    d = static_cast<ZQ_DECANTERCVN*>(fs.AddModel("DECANTERCVN", "D"));
+    if (d == nullptr) return;
+    for (const auto& [path, value] : options) EXPECT_TRUE(fs.SetValue("D." + path, value)) << path;
+    for (const auto& [port, name] : stubs) EXPECT_TRUE(fs.ConnectStub("D." + port, name)) << port;
+    EXPECT_TRUE(fs.Build().ok);
+    ok = zek::PrepareObject(*d, prep, error);
+  }
+  zek::Flowsheet fs;
+  ZQ_DECANTERCVN* d = nullptr;
+  zek::PreparedObject prep;
+  std::string error;
+  bool ok = false;
+};
+
+// The counts per configuration: set-up and pattern agree (conformance);
+// these fix them against the blocks' own formulas.
+TEST(Decanter, CountsPerConfiguration) {
+  // Two components: links 10 + 3n = 16, block 27 one, 28 two, 29 one,
+  // 30-40 twelve (36 per component), 41 two, draws 8 + n per element of
+  // each liquid (two procedure outputs, n + 4 port equations), 45-49 five;
+  // the combined draw 6 + n + 1 (pressure-driven) or 2.
+  struct Shape {
+    const char* name;
+    Options options;
+    Stubs stubs;
+    int equations, nonZeros;
+  };
+  const int common = 16 + 1 + 2 + 1 + 12 + 2 + 5;
+  const Shape shapes[] = {
+      {"D1", {}, {}, common + 4 * 8, 246},
+      {"D2", {{"VALIDPHASES", kFreeWater}, {"MAXRET", KRValue(1)}, {"LIQUIDHEAD", KRValue("Yes")}},
+       kTwoFeeds, common + 2 * 8, 202},
+      {"D3", {}, {{"LIQDRAW", ""}}, common + 4 * 8 + 6 + 2 + 2, 287},
+      {"D4", {{"VALIDPHASES", kFreeWater}, {"PDRIVEN", KRValue(true)}, {"LIQUIDHEAD", KRValue("Yes")}},
+       {{"LIQDRAW", ""}, {"FON", "f1"}}, common + 4 * 8 + 6 + 2 + 1, 305},
+      {"D5", {{"MAXRET", KRValue(0)}}, {}, common, 114},
+  };
+  for (const Shape& s : shapes) {
+    Prepared p(s.options, s.stubs);
+    ASSERT_TRUE(p.ok) << s.name << ": " << p.error;
+    EXPECT_EQ(p.prep.equations, s.equations) << s.name;
+    EXPECT_EQ(p.prep.nonZeros, s.nonZeros) << s.name;
+  }
+}
+
+// Each draw element calls its routine with its own outputs; the vessel's
+// five calls follow, one equation each.
+TEST(Decanter, ProcedureStatements) {
+  Prepared p({}, {});
+  ASSERT_TRUE(p.ok) << p.error;
+  ZQ_DECANTERCVN& m = *p.d;
+  struct Call {
+    std::string name;
+    int id, mode, block;
+    ZQ_VarParam* output;
+  };
+  const std::vector<Call> expected = {
+      {"ZQ_Eqn55[1]", 330733680, 5, 43, &m.LIQ1DRAW(1).FRAC}, {"ZQ_Eqn55[2]", 330733680, 5, 43, &m.FL1_OVER(1)},
+      {"ZQ_Eqn55[1]", 330733680, 5, 43, &m.LIQ1DRAW(2).FRAC}, {"ZQ_Eqn55[2]", 330733680, 5, 43, &m.FL1_OVER(2)},
+      {"ZQ_Eqn61[1]", 330736320, 5, 44, &m.LIQ2DRAW(1).FRAC}, {"ZQ_Eqn61[2]", 330736320, 5, 44, &m.FL2_OVER(1)},
+      {"ZQ_Eqn61[1]", 330736320, 5, 44, &m.LIQ2DRAW(2).FRAC}, {"ZQ_Eqn61[2]", 330736320, 5, 44, &m.FL2_OVER(2)},
+      {"ZQ_Eqn67[1]", 330738560, 0, 45, &m.V},  {"ZQ_Eqn68[1]", 330739416, 0, 46, &m.VL},
+      {"ZQ_Eqn69[1]", 330740248, 0, 47, &m.VL2}, {"ZQ_Eqn70[1]", 330741048, 5, 48, &m.Q},
+      {"ZQ_Eqn71[1]", 330741704, 0, 49, &m.P_DROP}};
+  std::vector<const ZQ_EquationRecord::Equation*> calls;
+  for (const auto& e : m.EquationRecord().equations)
+    if (e.procedure) calls.push_back(&e);
+  ASSERT_EQ(calls.size(), expected.size());
+  for (size_t k = 0; k < calls.size(); ++k) {
+    const auto& e = *calls[k];
+    const Call& c = expected[k];
+    SCOPED_TRACE(std::to_string(k) + " " + c.name);
+    EXPECT_EQ(e.name, c.name);
+    EXPECT_EQ(e.eqnId, c.id);
+    EXPECT_EQ(e.group, m.m_firstGroup + c.block);
+    ASSERT_NE(e.procedureObject, nullptr);
+    EXPECT_EQ(e.procedureObject->Mode(), c.mode);
+    // The first output of a two-output call, or the second.
+    const int output = e.name.back() == ']' && e.name[e.name.size() - 2] == '2' ? 1 : 0;
+    EXPECT_EQ(e.procedureObject->OutputVar(output), c.output);
+  }
+}
+
+// A combined draw with no first draw element: the equations name the
+// missing element instead of reading a stand-in.
+TEST(Decanter, CombinedDrawWithoutDrawElementsIsReported) {
+  zek::Flowsheet fs;
+  fs.ComponentList("Default").SetComponents(kWB);
+  auto* d = static_cast<ZQ_DECANTERCVN*>(fs.AddModel("DECANTERCVN", "D"));
+  ASSERT_NE(d, nullptr);
+  ASSERT_TRUE(fs.SetValue("D.MAXRET", KRValue(0)));
+  ASSERT_TRUE(fs.ConnectStub("D.LIQDRAW"));
+  ASSERT_TRUE(fs.Build().ok);
+  vandor_test::InstalledMessageLog log;
+  zek::PreparedObject prep;
+  std::string error;
+  EXPECT_FALSE(zek::PrepareObject(*d, prep, error));
+  std::string all = error;
+  for (const auto& t : log.texts) all += "\n" + t;
+  EXPECT_NE(all.find("LIQ1DRAW"), std::string::npos) << all;
+}
+
+}  // namespace
+
+namespace {
+
+// The tree of the first equation named `name` as operator codes and term
+// texts, in the order the host received them.
+std::vector<std::string> Tree(const std::vector<std::string>& log, const std::string& name) {
+  std::vector<std::string> out;
+  for (const auto& l : column_test::section(log, name)) {
+    const auto open = l.find('('), comma = l.rfind(',');
+    if (l.rfind("AddOp(", 0) == 0 || l.rfind("AddTerm(", 0) == 0)
+      out.push_back(l.substr(open + 1, comma - open - 1));
+  }
+  return out;
+}
+
+using Decanter = column_test::Standalone<ZQ_DECANTERCVN>;
+
+// The recorder gives a derivative term no path of its own.
+const char* const kDerivative = "";
+
+// Without draws every draw and overflow sum is a set operator closed at
+// once; the accumulation is per hour with the integer 3600.
+TEST(Decanter, ComponentBalanceTreeWithoutDraws) {
+  Decanter d("DECANTERCVN", "D", {{"MAXRET", KRValue(0)}}, {});
+  d.fs.ComponentList("Default").SetComponents(kWB);
+  ASSERT_TRUE(d.fs.Build().ok);
+  EXPECT_EQ(Tree(d.patternLog(), "ZQ_Eqn28"),
+            (std::vector<std::string>{"19", "19", "44", "0", "44", "0", "19", "21", kDerivative,
+                                      "22", "int 3600", "D.TIMESCALER", "19", "44", "0", "20", "44",
+                                      "0", "19", "21", "D.LIQIN.F", "D.LIQIN.Z(\"WATER\")", "44", "0"}));
+}
+
+// The combined draw's fraction is the larger of the first draws'; the
+// pressure-driven split of its flow.
+TEST(Decanter, CombinedDrawTrees) {
+  Decanter d("DECANTERCVN", "D", {{"PDRIVEN", KRValue(true)}}, {});
+  ASSERT_TRUE(d.fs.ConnectStub("D.LIQDRAW"));
+  ASSERT_TRUE(d.fs.Build().ok);
+  const auto log = d.patternLog();
+  EXPECT_EQ(Tree(log, "ZQ_Eqn45"), (std::vector<std::string>{"20", "D.LIQDRAW.FRAC", "98",
+                                                             "D.LIQ1DRAW(1).FRAC", "D.LIQ2DRAW(1).FRAC"}));
+  EXPECT_EQ(Tree(log, "ZQ_Eqn52"),
+            (std::vector<std::string>{"20", "D.LIQ1DRAW(1).F", "21", "D.LIQDRAW.F", "19", "21", "21",
+                                      "D.LF1_OUT", "D.LIQ1DRAW(1).FRAC", "D.LIQ2DRAW(1).FRAC", "21",
+                                      "D.LIQ1DRAW(1).FRAC", "20", "20", KRValue(2.0).Text(), "D.LIQ2DRAW(1).FRAC",
+                                      "D.LIQ1DRAW(1).FRAC"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A decanter D alone in a flowsheet, with the calls of a test by path.
+class DecanterSheet : public property_test::Sheet {
+ public:
+  DecanterSheet() : Sheet("D.") {}
+  // Copies the value of `member` of the solved sub-model alone into the
+  // decanter's paths that hold it, where they exist.
+  void Start(property_test::Sheet& from, const std::string& member) {
+    auto* source = dynamic_cast<ZQ_VarParam*>(from.fs.Find("S." + member));
+    if (source == nullptr) return;
+    for (const std::string& path : {"D." + member, "D.PLWE(1)." + member})
+      if (auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find(path))) v->SetValue(source->Value());
+  }
+  // Starts the decanter and its draws from the split alone with the
+  // holdup `ml`: draws of one composition would make the balances
+  // singular.
+  void StartFrom(property_test::Sheet& plain, const std::vector<const char*>& names, double ml) {
+    for (const char* m : {"T", "LFW", "LF1", "LF2", "HL1", "HL2", "RHOL1", "RHOL2", "MWL1", "MWL2"})
+      Start(plain, m);
+    for (const char* c : names)
+      for (const char* a : {"X1", "X2", "Z", "GAMMA1"}) Start(plain, Of(a, c));
+    const double ml1 = ml * plain.Get("LF1"), ml2 = ml * plain.Get("LF2");
+    const double vl1 = ml1 / plain.Get("RHOL1"), vl2 = ml2 / plain.Get("RHOL2");
+    for (const auto& [m, v] : std::vector<std::pair<const char*, double>>{
+             {"ML", ml}, {"ML1", ml1}, {"ML2", ml2}, {"VL1", vl1}, {"VL2", vl2}, {"VL", vl1 + vl2},
+             {"V", 11.5}, {"RHOML1", plain.Get("RHOL1") * plain.Get("MWL1")},
+             {"RHOML2", plain.Get("RHOL2") * plain.Get("MWL2")}, {"RHOML", 800.0}})
+      fs.Find("D." + std::string(m)) ? Set(m, KRValue(v)) : void();
+    for (int i = 1; i <= 2; ++i)
+      for (int phase = 1; phase <= 2; ++phase) {
+        const std::string p = "LIQ" + std::to_string(phase) + "DRAW(" + std::to_string(i) + ").";
+        const std::string x = "X" + std::to_string(phase), n = std::to_string(phase);
+        Set(p + "H", KRValue(plain.Get("HL" + n)));
+        Set(p + "V", KRValue(1.0 / plain.Get("RHOL" + n)));
+        Set(p + "T", KRValue(plain.Get("T")));
+        Set(p + "FRAC", KRValue(1.0));
+        for (const char* c : names) Set(Of(p + "Z", c), KRValue(plain.Get(Of(x, c))));
+      }
+  }
+};
+
+// Water-hexane, 100 kmol/h with z_w = 0.3 at 2 bar and the enthalpy of
+// its own split at 30 °C, both levels given, the first draws free: the
+// split comes back at 30 °C, liquid 2 is pure water, liquid 1 the hexane
+// saturated with water, and the draws follow the lever rule.
+TEST(DecanterSolve, SteadyFreeWaterSplitByTheLeverRule) {
+  const std::vector<const char*> names = {"WATER", "N-HEXANE"};
+  const std::vector<double> z = {0.3, 0.7};
+  property_test::Alone plain("PROPS_LWE", names);
+  ASSERT_NO_FATAL_FAILURE(plain.State(30.0, 2.0, z));
+  ASSERT_TRUE(plain.Solve().ok);
+  const double hIn = plain.Get("LF1") * plain.Get("HL1") + plain.Get("LF2") * plain.Get("HL2");
+
+  DecanterSheet d;
+  ASSERT_NO_FATAL_FAILURE(d.Add("DECANTERCVN", "D", "WATER\"N-HEXANE\""));
+  ASSERT_NO_FATAL_FAILURE(d.Set("VALIDPHASES", kFreeWater));
+  ASSERT_NO_FATAL_FAILURE(d.Build());
+  ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.F", 100.0));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.H", hIn));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.P", 2.0));
+  for (size_t i = 0; i < names.size(); ++i) ASSERT_NO_FATAL_FAILURE(d.Fix(Of("LIQIN.Z", names[i]), z[i]));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("DIAM", 2.0));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("HT", 3.0));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("LEVEL", 1.5));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("LEVELL2", 0.5));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("LIQ1DRAW(2).F", 0.0));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("LIQ2DRAW(2).F", 0.0));
+  ASSERT_NO_FATAL_FAILURE(d.Free("LIQ1DRAW(1).F", 70.0));
+  ASSERT_NO_FATAL_FAILURE(d.Free("LIQ2DRAW(1).F", 30.0));
+  // Start from the split alone: the even start fractions put both liquids
+  // at one composition, where the split is singular.
+  d.StartFrom(plain, names, 300.0);
+  const zek::SolveResult r = d.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+
+  EXPECT_NEAR(d.Get("T"), 30.0, 1e-7);
+  EXPECT_NEAR(d.Get("P"), 2.0, 1e-12);
+  EXPECT_NEAR(d.Get(Of("X2", "WATER")), 1.0, 1e-9);
+  const double x1w = plain.Get(Of("X1", "WATER"));
+  EXPECT_NEAR(d.Get(Of("X1", "WATER")), x1w, 1e-9);
+  EXPECT_GT(x1w, 1e-6);
+  EXPECT_LT(x1w, 0.05);
+  const double f2 = 100.0 * (0.3 - x1w) / (1.0 - x1w);
+  EXPECT_NEAR(d.Get("LIQ2DRAW(1).F"), f2, 1e-6);
+  EXPECT_NEAR(d.Get("LIQ1DRAW(1).F"), 100.0 - f2, 1e-6);
+  for (const char* o : {"FL1_OVER(1)", "FL1_OVER(2)", "FL2_OVER(1)", "FL2_OVER(2)"})
+    EXPECT_NEAR(d.Get(o), 0.0, 1e-12) << o;
+  // Energy: the draws carry the feed's enthalpy.
+  EXPECT_NEAR(d.Get("LIQ1DRAW(1).F") * d.Get("HL1") + d.Get("LIQ2DRAW(1).F") * d.Get("HL2"), 100.0 * hIn,
+              1e-8);
+  // Geometry: a vertical vessel with elliptical heads, no heads in the
+  // outlet pressures.
+  const double pi = 3.14159265358979323846;
+  EXPECT_NEAR(d.Get("V"), pi * 4.0 * 3.0 / 4.0 + 2.0 * pi * 8.0 / 24.0, 1e-9);
+  EXPECT_EQ(d.Get("PHEAD"), 0.0);
+  EXPECT_EQ(d.Get("PHEAD2"), 0.0);
+  EXPECT_NEAR(d.Get("LIQ1DRAW(1).P"), 2.0, 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+// Filling with the draws closed: each component holdup grows by F·z_c per
+// hour, whatever the model time unit, and the energy holdup stays tied to
+// the phases.  The fixed-step backward Euler of a linear growth is exact.
+TEST(DecanterSolve, FillingGrowsTheHoldupsLinearly) {
+  struct Case {
+    double timescaler, end;  // seconds per model time unit; the run's end in those units
+  };
+  const std::vector<const char*> names = {"WATER", "N-HEXANE"};
+  const std::vector<double> z = {0.3, 0.7}, mc0 = {20.0, 30.0};
+  for (const Case& k : {Case{3600.0, 1.0}, Case{1.0, 3600.0}}) {
+    SCOPED_TRACE(k.timescaler);
+    property_test::Alone plain("PROPS_LWE", names);
+    ASSERT_NO_FATAL_FAILURE(plain.State(30.0, 2.0, {0.4, 0.6}));
+    ASSERT_TRUE(plain.Solve().ok);
+    const double hIn = plain.Get("LF1") * plain.Get("HL1") + plain.Get("LF2") * plain.Get("HL2");
+
+    DecanterSheet d;
+    ASSERT_NO_FATAL_FAILURE(d.Add("DECANTERCVN", "D", "WATER\"N-HEXANE\""));
+    ASSERT_NO_FATAL_FAILURE(d.Set("VALIDPHASES", kFreeWater));
+    ASSERT_NO_FATAL_FAILURE(d.Set("TIMESCALER", KRValue(k.timescaler)));
+    ASSERT_NO_FATAL_FAILURE(d.Build());
+    ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.F", 10.0));
+    ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.H", hIn));
+    ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.P", 2.0));
+    for (size_t i = 0; i < names.size(); ++i) {
+      ASSERT_NO_FATAL_FAILURE(d.Fix(Of("LIQIN.Z", names[i]), z[i]));
+      ASSERT_NO_FATAL_FAILURE(d.Set(Of("MC", names[i]), KRValue(mc0[i])));
+    }
+    ASSERT_NO_FATAL_FAILURE(d.Set("E", KRValue(50.0 * hIn)));
+    ASSERT_NO_FATAL_FAILURE(d.Fix("DIAM", 2.0));
+    ASSERT_NO_FATAL_FAILURE(d.Fix("HT", 3.0));
+    for (const char* f : {"LIQ1DRAW(1).F", "LIQ1DRAW(2).F", "LIQ2DRAW(1).F", "LIQ2DRAW(2).F"})
+      ASSERT_NO_FATAL_FAILURE(d.Fix(f, 0.0));
+    d.StartFrom(plain, names, 50.0);
+    ASSERT_NO_FATAL_FAILURE(d.Set("LEVEL", KRValue(1.0)));
+    ASSERT_NO_FATAL_FAILURE(d.Set("LEVELL2", KRValue(0.1)));
+
+    zek::IntegrationOptions options;
+    options.method = zek::IntegrationOptions::Method::FixedEuler;
+    options.step = k.end / 10.0;
+    zek::Integrator run(d.fs, options);
+    ASSERT_TRUE(run.Record("D.ML"));
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(k.end)) << run.Report().message;
+    const double hours = k.end * k.timescaler / 3600.0;
+    for (size_t i = 0; i < names.size(); ++i)
+      EXPECT_NEAR(d.Get(Of("MC", names[i])), mc0[i] + 10.0 * z[i] * hours, 1e-9) << names[i];
+    const auto& times = run.Times();
+    const auto& ml = run.Series(0);
+    ASSERT_EQ(times.size(), 11u);
+    for (size_t j = 0; j < times.size(); ++j)
+      EXPECT_NEAR(ml[j], 50.0 + 10.0 * times[j] * k.timescaler / 3600.0, 1e-9) << times[j];
+    EXPECT_NEAR(d.Get("E"), d.Get("ML1") * d.Get("HL1") + d.Get("ML2") * d.Get("HL2") -
+                                1e-4 * d.Get("P") * d.Get("VL"),
+                1e-10);
+    for (const char* o : {"FL1_OVER(1)", "FL2_OVER(1)"}) EXPECT_NEAR(d.Get(o), 0.0, 1e-12) << o;
+  }
+}
+
+}  // namespace
