@@ -476,3 +476,172 @@ TEST(DecanterSolve, FillingGrowsTheHoldupsLinearly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The members in registration order (the sets before their arrays), the
+// ports' settings, the identity and the defaults with their sequence
+// numbers.
+TEST(Decanter, MembersPortsAndDefaults) {
+  zek::Recorder::instance().start();
+  Prepared p({}, {});
+  zek::Recorder::instance().stop();
+  ASSERT_TRUE(p.ok) << p.error;
+  ZQ_DECANTERCVN& m = *p.d;
+  const std::vector<std::string> names = {
+      "DEL_VL", "DEL_VU", "DELTA_T", "F_MAX", "GLOBALLIQHEAD", "GLOBALPDRIVEN", "GLOBALTIMESCALER",
+      "P_MIN", "T_MAX", "T_MIN", "UCF13", "UCF8", "UEC1", "TIMESCALER", "PDRIVEN", "MAXRET", "SMAXRET",
+      "DEL_VL1", "DEL_VL2", "ORIENTATION", "H_TYPE", "LIQUIDHEAD", "VALIDPHASES", "VF", "P_DROPR",
+      "P_DROP", "QR", "V", "Q", "T", "P", "PHEAD", "PHEAD2", "VESHEAD", "VESHEAD2", "ML", "MC", "Z", "E",
+      "VL", "RHOML", "DIAM", "HT", "LEVEL", "LEVELL2", "LF1", "X1", "HL1", "RHOL1", "RHOML1", "MWL1",
+      "ML1", "VL1", "FL1_DRAWR", "LF2", "X2", "HL2", "RHOL2", "RHOML2", "MWL2", "ML2", "VL2",
+      "FL2_DRAWR", "LF1_OUT", "LIQIN", "FON", "LIQ1DRAW", "LIQ2DRAW", "LIQDRAW", "FL1_OVER", "FL2_OVER",
+      "ZQ_PLLE_SET1", "PLLE", "ZQ_PLWE_SET1", "PLWE"};
+  std::vector<std::string> own;
+  for (ZQ_Type* t : m.Properties())
+    if (t->Name() != "ComponentList" && t->Name() != "LINKED") own.push_back(t->Name());
+  EXPECT_EQ(own, names);
+  EXPECT_STREQ(m.PHEAD2.Description(), "Liquid  2 head pressure");
+  EXPECT_STREQ(m.Q.Description(), "Specified duty");
+  EXPECT_EQ(m.SMAXRET.Description(), nullptr);
+  for (ZQ_Type* port : std::initializer_list<ZQ_Type*>{&m.LIQIN, &m.FON, &m.LIQDRAW})
+    EXPECT_EQ(port->HostPortTypeCode(), 0) << port->Name();
+  EXPECT_FALSE(m.LIQ1DRAW.IsToBeExported());
+  EXPECT_FALSE(m.LIQ2DRAW.IsToBeExported());
+  EXPECT_STREQ(m.ZQ_DefaultDESCRIPTION(), "Model DECANTERCVN\t2006.5");
+  EXPECT_TRUE(m.ContainerDerivesFrom("model decantercvn\t2006.5"));
+
+  // The decanter's own defaults of the first build round, as "sequence
+  // target, value" (context 0, level 1000).
+  const std::vector<std::string> defaults = {
+      "16 D.TIMESCALER, 3600",
+      "17 D.PDRIVEN, False",
+      "18 D.MAXRET, 2",
+      "19 D.SMAXRET, 1\"2\"",
+      "20 D.DEL_VL1, -0.0050000000000000001",
+      "21 D.DEL_VL2, -0.0050000000000000001",
+      "22 D.ORIENTATION, \"Vertical\"",
+      "23 D.H_TYPE, \"Elliptical\"",
+      "24 D.LIQUIDHEAD, \"No\"",
+      "25 D.P_DROPR, 0",
+      "26 D.P_DROPR.SPEC, spec 4",
+      "27 D.QR, 0",
+      "28 D.QR.SPEC, spec 4",
+      "29 D.PHEAD.LOWER, 0",
+      "30 D.PHEAD2.LOWER, 0",
+      "31 D.VESHEAD.SPEC, spec 4",
+      "32 D.VESHEAD.VALUE, 0",
+      "33 D.VESHEAD2.SPEC, spec 4",
+      "34 D.VESHEAD2.VALUE, 0",
+      "35 D.MC(\"WATER\").SPEC, spec 2",
+      "35 D.MC(\"BENZENE\").SPEC, spec 2",
+      "36 D.Z(\"WATER\"), 0.5",
+      "36 D.Z(\"BENZENE\"), 0.5",
+      "37 D.E.SPEC, spec 2",
+      "38 D.DIAM.SPEC, spec 4",
+      "39 D.HT.SPEC, spec 4",
+      "40 D.X1(\"WATER\"), 0.5",
+      "40 D.X1(\"BENZENE\"), 0.5",
+      "41 D.FL1_DRAWR.SPEC, spec 4",
+      "42 D.X2(\"WATER\"), 0.5",
+      "42 D.X2(\"BENZENE\"), 0.5",
+      "43 D.FL2_DRAWR.SPEC, spec 4",
+      "44 D.LF1_OUT.SPEC, spec 4",
+      "45 D.FL1_OVER(1), 0",
+      "45 D.FL1_OVER(2), 0",
+      "46 D.FL2_OVER(1), 0",
+      "46 D.FL2_OVER(2), 0"};
+  std::vector<std::string> assigned;
+  for (const auto& l : zek::Recorder::instance().log()) {
+    const std::string tail = ", 0, 1000, ";
+    const auto at = l.rfind(tail);
+    if (l.rfind("Assign(D.", 0) != 0 || at == std::string::npos || l.find("(1).", 9) < at) continue;
+    const std::string seq = l.substr(at + tail.size(), l.size() - at - tail.size() - 1);
+    if (std::stoi(seq) < 16) continue;
+    assigned.push_back(seq + " " + l.substr(7, at - 7));
+    if (assigned.size() == defaults.size()) break;
+  }
+  EXPECT_EQ(assigned, defaults);
+}
+
+}  // namespace
+
+namespace {
+
+// The residuals of the equations named `names` (every equation of each
+// family) at the values set.
+std::vector<double> ResidualsOf(Prepared& p, const std::vector<std::string>& names) {
+  std::vector<double> res(static_cast<size_t>(p.prep.equations), -99.0);
+  EXPECT_EQ(p.d->Residuals(res.data(), 0, 0), p.prep.equations);
+  std::vector<double> out;
+  for (const auto& e : p.d->EquationRecord().equations)
+    for (const auto& n : names)
+      if (e.name == n) out.push_back(res[static_cast<size_t>(e.index)]);
+  return out;
+}
+void SetAll(Prepared& p, const Values& values) {
+  for (const auto& [path, value] : values) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(p.fs.Find("D." + path));
+    ASSERT_NE(q, nullptr) << path;
+    q->SetValue(value);
+  }
+}
+
+// The combined draw at the hand-mixed state of its two first draws:
+// flow-driven at the required rates, or pressure-driven with both draws
+// available (liquid 1 then takes the share LF1_OUT).
+TEST(Decanter, CombinedDrawMixesTheFirstDraws) {
+  for (const bool pdriven : {false, true}) {
+    SCOPED_TRACE(pdriven);
+    Prepared p({{"PDRIVEN", KRValue(pdriven)}}, {{"LIQDRAW", ""}});
+    ASSERT_TRUE(p.ok) << p.error;
+    const double f1 = 12.0, f2 = 70.0, f = f1 + f2, rho1 = 11.0, rho2 = 55.0;
+    const double z1[] = {0.02, 0.98}, z2[] = {0.97, 0.03}, h1 = 0.05, h2 = -0.28;
+    Values v = {{"LIQ1DRAW(1).F", f1}, {"LIQ2DRAW(1).F", f2}, {"LIQ1DRAW(1).FRAC", 1.0},
+                {"LIQ2DRAW(1).FRAC", 1.0}, {"FL1_DRAWR", f1}, {"FL2_DRAWR", f2},
+                {"LF1_OUT", f1 / f}, {"LIQDRAW.F", f}, {"LIQDRAW.FRAC", 1.0},
+                {"LIQ1DRAW(1).H", h1}, {"LIQ2DRAW(1).H", h2}, {"LIQDRAW.H", (f1 * h1 + f2 * h2) / f},
+                {"RHOL1", rho1}, {"RHOL2", rho2}, {"LIQDRAW.V", (f1 / rho1 + f2 / rho2) / f},
+                {"T", 30.0}, {"LIQDRAW.T", 30.0}, {"P", 1.9}, {"PHEAD", 0.05}, {"LIQDRAW.P", 1.95}};
+    for (int k = 0; k < 2; ++k) {
+      Append(v, {{Of("LIQ1DRAW(1).Z", kNames[k]), z1[k]},
+                 {Of("LIQ2DRAW(1).Z", kNames[k]), z2[k]},
+                 {Of("LIQDRAW.Z", kNames[k]), (f1 * z1[k] + f2 * z2[k]) / f}});
+    }
+    ASSERT_NO_FATAL_FAILURE(SetAll(p, v));
+    std::vector<std::string> names;
+    for (int n = 45; n <= 54; ++n) names.push_back("ZQ_Eqn" + std::to_string(n));
+    const std::vector<double> res = ResidualsOf(p, names);
+    EXPECT_EQ(res.size(), pdriven ? 9u : 10u);
+    for (double r : res) EXPECT_NEAR(r, 0.0, 1e-13);
+  }
+}
+
+// The heads from the levels with LIQUIDHEAD "Yes" (any case), zero
+// otherwise; the draws leave at the vessel pressure plus their phase's
+// head.
+TEST(Decanter, LiquidHeads) {
+  const double rhoml = 900.0, rhoml2 = 995.0, level = 2.0, level2 = 0.8, ves = 0.5, ves2 = 0.3;
+  const double head = rhoml * 9.80665 * (ves + level) * 1e-5, head2 = rhoml2 * 9.80665 * (ves2 + level2) * 1e-5;
+  for (const char* option : {"Yes", "yes", "No"}) {
+    SCOPED_TRACE(option);
+    Prepared p({{"LIQUIDHEAD", KRValue(option)}}, {});
+    ASSERT_TRUE(p.ok) << p.error;
+    const bool on = option[0] == 'Y' || option[0] == 'y';
+    ASSERT_NO_FATAL_FAILURE(SetAll(p, {{"RHOML", rhoml}, {"RHOML2", rhoml2}, {"LEVEL", level},
+                                       {"LEVELL2", level2}, {"VESHEAD", ves}, {"VESHEAD2", ves2},
+                                       {"PHEAD", head}, {"PHEAD2", head2}, {"P", 1.9},
+                                       {"LIQ1DRAW(1).P", 1.9 + head}, {"LIQ2DRAW(1).P", 1.9 + head2}}));
+    const std::vector<double> heads =
+        ResidualsOf(p, {"ZQ_Eqn41", "ZQ_Eqn42", "ZQ_Eqn43", "ZQ_Eqn44"});
+    ASSERT_EQ(heads.size(), 2u);
+    EXPECT_NEAR(heads[0], on ? 0.0 : head, 1e-14);
+    EXPECT_NEAR(heads[1], on ? 0.0 : head2, 1e-14);
+    const std::vector<double> outlets = ResidualsOf(p, {"ZQ_Eqn58", "ZQ_Eqn64"});
+    ASSERT_EQ(outlets.size(), 4u);
+    EXPECT_NEAR(outlets[0], 0.0, 1e-14);
+    EXPECT_NEAR(outlets[2], 0.0, 1e-14);
+  }
+}
+
+}  // namespace
