@@ -323,7 +323,7 @@ class DecanterSheet : public property_test::Sheet {
   void Start(property_test::Sheet& from, const std::string& member) {
     auto* source = dynamic_cast<ZQ_VarParam*>(from.fs.Find("S." + member));
     if (source == nullptr) return;
-    for (const std::string& path : {"D." + member, "D.PLWE(1)." + member})
+    for (const std::string& path : {"D." + member, "D.PLWE(1)." + member, "D.PLLE(1)." + member})
       if (auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find(path))) v->SetValue(source->Value());
   }
   // Starts the decanter and its draws from the split alone with the
@@ -333,7 +333,7 @@ class DecanterSheet : public property_test::Sheet {
     for (const char* m : {"T", "LFW", "LF1", "LF2", "HL1", "HL2", "RHOL1", "RHOL2", "MWL1", "MWL2"})
       Start(plain, m);
     for (const char* c : names)
-      for (const char* a : {"X1", "X2", "Z", "GAMMA1"}) Start(plain, Of(a, c));
+      for (const char* a : {"X1", "X2", "Z", "GAMMA1", "GAMMA2", "KLL"}) Start(plain, Of(a, c));
     const double ml1 = ml * plain.Get("LF1"), ml2 = ml * plain.Get("LF2");
     const double vl1 = ml1 / plain.Get("RHOL1"), vl2 = ml2 / plain.Get("RHOL2");
     for (const auto& [m, v] : std::vector<std::pair<const char*, double>>{
@@ -354,105 +354,122 @@ class DecanterSheet : public property_test::Sheet {
   }
 };
 
-// Water-hexane, 100 kmol/h with z_w = 0.3 at 2 bar and the enthalpy of
-// its own split at 30 °C, both levels given, the first draws free: the
-// split comes back at 30 °C, liquid 2 is pure water, liquid 1 the hexane
-// saturated with water, and the draws follow the lever rule.
-TEST(DecanterSolve, SteadyFreeWaterSplitByTheLeverRule) {
-  const std::vector<const char*> names = {"WATER", "N-HEXANE"};
+// 100 kmol/h with z_w = 0.3 at 2 bar and the enthalpy of its own split at
+// 30 °C, both levels given, the first draws free: the split comes back at
+// 30 °C on the tie line the sub-model gives alone, and the draws follow
+// the lever rule.  Water-hexane with free water: liquid 2 pure water,
+// liquid 1 the hexane saturated with water; water-benzene: two liquids.
+TEST(DecanterSolve, SteadySplitByTheLeverRule) {
+  struct Case {
+    const char* phases;
+    const char* sub;
+    std::vector<const char*> names;
+  };
+  const std::vector<Case> cases = {{"Liquid-FreeWater", "PROPS_LWE", {"WATER", "N-HEXANE"}},
+                                   {"Liquid-Liquid", "PROPS_LLE", {"WATER", "BENZENE"}}};
   const std::vector<double> z = {0.3, 0.7};
-  property_test::Alone plain("PROPS_LWE", names);
-  ASSERT_NO_FATAL_FAILURE(plain.State(30.0, 2.0, z));
-  ASSERT_TRUE(plain.Solve().ok);
-  const double hIn = plain.Get("LF1") * plain.Get("HL1") + plain.Get("LF2") * plain.Get("HL2");
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.phases);
+    const std::vector<const char*>& names = k.names;
+    property_test::Alone plain(k.sub, names);
+    ASSERT_NO_FATAL_FAILURE(plain.State(30.0, 2.0, z));
+    ASSERT_TRUE(plain.Solve().ok);
+    const double hIn = plain.Get("LF1") * plain.Get("HL1") + plain.Get("LF2") * plain.Get("HL2");
 
-  DecanterSheet d;
-  ASSERT_NO_FATAL_FAILURE(d.Add("DECANTERCVN", "D", "WATER\"N-HEXANE\""));
-  ASSERT_NO_FATAL_FAILURE(d.Set("VALIDPHASES", kFreeWater));
-  ASSERT_NO_FATAL_FAILURE(d.Build());
-  ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.F", 100.0));
-  ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.H", hIn));
-  ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.P", 2.0));
-  for (size_t i = 0; i < names.size(); ++i) ASSERT_NO_FATAL_FAILURE(d.Fix(Of("LIQIN.Z", names[i]), z[i]));
-  ASSERT_NO_FATAL_FAILURE(d.Fix("DIAM", 2.0));
-  ASSERT_NO_FATAL_FAILURE(d.Fix("HT", 3.0));
-  ASSERT_NO_FATAL_FAILURE(d.Fix("LEVEL", 1.5));
-  ASSERT_NO_FATAL_FAILURE(d.Fix("LEVELL2", 0.5));
-  ASSERT_NO_FATAL_FAILURE(d.Fix("LIQ1DRAW(2).F", 0.0));
-  ASSERT_NO_FATAL_FAILURE(d.Fix("LIQ2DRAW(2).F", 0.0));
-  ASSERT_NO_FATAL_FAILURE(d.Free("LIQ1DRAW(1).F", 70.0));
-  ASSERT_NO_FATAL_FAILURE(d.Free("LIQ2DRAW(1).F", 30.0));
-  // Start from the split alone: the even start fractions put both liquids
-  // at one composition, where the split is singular.
-  d.StartFrom(plain, names, 300.0);
-  const zek::SolveResult r = d.Solve();
-  ASSERT_TRUE(r.ok) << r.message;
+    DecanterSheet d;
+    ASSERT_NO_FATAL_FAILURE(d.Add("DECANTERCVN", "D", property_test::ListOf(names)));
+    ASSERT_NO_FATAL_FAILURE(d.Set("VALIDPHASES", KRValue(k.phases)));
+    ASSERT_NO_FATAL_FAILURE(d.Build());
+    ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.F", 100.0));
+    ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.H", hIn));
+    ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.P", 2.0));
+    for (size_t i = 0; i < names.size(); ++i) ASSERT_NO_FATAL_FAILURE(d.Fix(Of("LIQIN.Z", names[i]), z[i]));
+    ASSERT_NO_FATAL_FAILURE(d.Fix("DIAM", 2.0));
+    ASSERT_NO_FATAL_FAILURE(d.Fix("HT", 3.0));
+    ASSERT_NO_FATAL_FAILURE(d.Fix("LEVEL", 1.5));
+    ASSERT_NO_FATAL_FAILURE(d.Fix("LEVELL2", 0.5));
+    ASSERT_NO_FATAL_FAILURE(d.Fix("LIQ1DRAW(2).F", 0.0));
+    ASSERT_NO_FATAL_FAILURE(d.Fix("LIQ2DRAW(2).F", 0.0));
+    ASSERT_NO_FATAL_FAILURE(d.Free("LIQ1DRAW(1).F", 70.0));
+    ASSERT_NO_FATAL_FAILURE(d.Free("LIQ2DRAW(1).F", 30.0));
+    d.StartFrom(plain, names, 300.0);
+    const zek::SolveResult r = d.Solve();
+    ASSERT_TRUE(r.ok) << r.message;
 
-  EXPECT_NEAR(d.Get("T"), 30.0, 1e-7);
-  EXPECT_NEAR(d.Get("P"), 2.0, 1e-12);
-  EXPECT_NEAR(d.Get(Of("X2", "WATER")), 1.0, 1e-9);
-  const double x1w = plain.Get(Of("X1", "WATER"));
-  EXPECT_NEAR(d.Get(Of("X1", "WATER")), x1w, 1e-9);
-  EXPECT_GT(x1w, 1e-6);
-  EXPECT_LT(x1w, 0.05);
-  const double f2 = 100.0 * (0.3 - x1w) / (1.0 - x1w);
-  EXPECT_NEAR(d.Get("LIQ2DRAW(1).F"), f2, 1e-6);
-  EXPECT_NEAR(d.Get("LIQ1DRAW(1).F"), 100.0 - f2, 1e-6);
-  for (const char* o : {"FL1_OVER(1)", "FL1_OVER(2)", "FL2_OVER(1)", "FL2_OVER(2)"})
-    EXPECT_NEAR(d.Get(o), 0.0, 1e-12) << o;
-  // Energy: the draws carry the feed's enthalpy.
-  EXPECT_NEAR(d.Get("LIQ1DRAW(1).F") * d.Get("HL1") + d.Get("LIQ2DRAW(1).F") * d.Get("HL2"), 100.0 * hIn,
-              1e-8);
-  // Geometry: a vertical vessel with elliptical heads, no heads in the
-  // outlet pressures.
-  const double pi = 3.14159265358979323846;
-  EXPECT_NEAR(d.Get("V"), pi * 4.0 * 3.0 / 4.0 + 2.0 * pi * 8.0 / 24.0, 1e-9);
-  EXPECT_EQ(d.Get("PHEAD"), 0.0);
-  EXPECT_EQ(d.Get("PHEAD2"), 0.0);
-  EXPECT_NEAR(d.Get("LIQ1DRAW(1).P"), 2.0, 1e-12);
+    EXPECT_NEAR(d.Get("T"), 30.0, 1e-7);
+    EXPECT_NEAR(d.Get("P"), 2.0, 1e-12);
+    const double x1w = plain.Get(Of("X1", "WATER")), x2w = plain.Get(Of("X2", "WATER"));
+    EXPECT_NEAR(d.Get(Of("X1", "WATER")), x1w, 1e-9);
+    EXPECT_NEAR(d.Get(Of("X2", "WATER")), x2w, 1e-9);
+    EXPECT_GT(x1w, 1e-6);
+    EXPECT_LT(x1w, 0.05);
+    if (k.sub == std::string("PROPS_LWE")) EXPECT_NEAR(x2w, 1.0, 1e-9);
+    const double f2 = 100.0 * (0.3 - x1w) / (x2w - x1w);
+    EXPECT_NEAR(d.Get("LIQ2DRAW(1).F"), f2, 1e-6);
+    EXPECT_NEAR(d.Get("LIQ1DRAW(1).F"), 100.0 - f2, 1e-6);
+    for (const char* o : {"FL1_OVER(1)", "FL1_OVER(2)", "FL2_OVER(1)", "FL2_OVER(2)"})
+      EXPECT_NEAR(d.Get(o), 0.0, 1e-12) << o;
+    // Energy: the draws carry the feed's enthalpy.
+    EXPECT_NEAR(d.Get("LIQ1DRAW(1).F") * d.Get("HL1") + d.Get("LIQ2DRAW(1).F") * d.Get("HL2"), 100.0 * hIn,
+                1e-8);
+    // Geometry: a vertical vessel with elliptical heads, no heads in the
+    // outlet pressures.
+    const double pi = 3.14159265358979323846;
+    EXPECT_NEAR(d.Get("V"), pi * 4.0 * 3.0 / 4.0 + 2.0 * pi * 8.0 / 24.0, 1e-9);
+    EXPECT_EQ(d.Get("PHEAD"), 0.0);
+    EXPECT_EQ(d.Get("PHEAD2"), 0.0);
+    EXPECT_NEAR(d.Get("LIQ1DRAW(1).P"), 2.0, 1e-12);
+  }
 }
 
 }  // namespace
 
 namespace {
 
-// Filling with the draws closed: each component holdup grows by F·z_c per
-// hour, whatever the model time unit, and the energy holdup stays tied to
-// the phases.  The fixed-step backward Euler of a linear growth is exact.
+// A water-hexane decanter filling through LIQIN (10 kmol/h, z_w = 0.3)
+// with every draw closed, from the holdups 20 and 30 kmol and their split
+// at 30 °C.
+void Filling(DecanterSheet& d, double timescaler) {
+  const std::vector<const char*> names = {"WATER", "N-HEXANE"};
+  property_test::Alone plain("PROPS_LWE", names);
+  ASSERT_NO_FATAL_FAILURE(plain.State(30.0, 2.0, {0.4, 0.6}));
+  ASSERT_TRUE(plain.Solve().ok);
+  const double hIn = plain.Get("LF1") * plain.Get("HL1") + plain.Get("LF2") * plain.Get("HL2");
+  ASSERT_NO_FATAL_FAILURE(d.Add("DECANTERCVN", "D", "WATER\"N-HEXANE\""));
+  ASSERT_NO_FATAL_FAILURE(d.Set("VALIDPHASES", kFreeWater));
+  ASSERT_NO_FATAL_FAILURE(d.Set("TIMESCALER", KRValue(timescaler)));
+  ASSERT_NO_FATAL_FAILURE(d.Build());
+  ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.F", 10.0));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.H", hIn));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.P", 2.0));
+  const double z[] = {0.3, 0.7}, mc0[] = {20.0, 30.0};
+  for (size_t i = 0; i < names.size(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(d.Fix(Of("LIQIN.Z", names[i]), z[i]));
+    ASSERT_NO_FATAL_FAILURE(d.Set(Of("MC", names[i]), KRValue(mc0[i])));
+  }
+  ASSERT_NO_FATAL_FAILURE(d.Set("E", KRValue(50.0 * hIn)));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("DIAM", 2.0));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("HT", 3.0));
+  for (const char* f : {"LIQ1DRAW(1).F", "LIQ1DRAW(2).F", "LIQ2DRAW(1).F", "LIQ2DRAW(2).F"})
+    ASSERT_NO_FATAL_FAILURE(d.Fix(f, 0.0));
+  d.StartFrom(plain, names, 50.0);
+  ASSERT_NO_FATAL_FAILURE(d.Set("LEVEL", KRValue(1.0)));
+  ASSERT_NO_FATAL_FAILURE(d.Set("LEVELL2", KRValue(0.1)));
+}
+
+// Filling: each component holdup grows by F·z_c per hour, whatever the
+// model time unit, and the energy holdup stays tied to the phases.  The
+// fixed-step backward Euler of a linear growth is exact.
 TEST(DecanterSolve, FillingGrowsTheHoldupsLinearly) {
   struct Case {
     double timescaler, end;  // seconds per model time unit; the run's end in those units
   };
-  const std::vector<const char*> names = {"WATER", "N-HEXANE"};
-  const std::vector<double> z = {0.3, 0.7}, mc0 = {20.0, 30.0};
+  const char* names[] = {"WATER", "N-HEXANE"};
+  const double z[] = {0.3, 0.7}, mc0[] = {20.0, 30.0};
   for (const Case& k : {Case{3600.0, 1.0}, Case{1.0, 3600.0}}) {
     SCOPED_TRACE(k.timescaler);
-    property_test::Alone plain("PROPS_LWE", names);
-    ASSERT_NO_FATAL_FAILURE(plain.State(30.0, 2.0, {0.4, 0.6}));
-    ASSERT_TRUE(plain.Solve().ok);
-    const double hIn = plain.Get("LF1") * plain.Get("HL1") + plain.Get("LF2") * plain.Get("HL2");
-
     DecanterSheet d;
-    ASSERT_NO_FATAL_FAILURE(d.Add("DECANTERCVN", "D", "WATER\"N-HEXANE\""));
-    ASSERT_NO_FATAL_FAILURE(d.Set("VALIDPHASES", kFreeWater));
-    ASSERT_NO_FATAL_FAILURE(d.Set("TIMESCALER", KRValue(k.timescaler)));
-    ASSERT_NO_FATAL_FAILURE(d.Build());
-    ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.F", 10.0));
-    ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.H", hIn));
-    ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.P", 2.0));
-    for (size_t i = 0; i < names.size(); ++i) {
-      ASSERT_NO_FATAL_FAILURE(d.Fix(Of("LIQIN.Z", names[i]), z[i]));
-      ASSERT_NO_FATAL_FAILURE(d.Set(Of("MC", names[i]), KRValue(mc0[i])));
-    }
-    ASSERT_NO_FATAL_FAILURE(d.Set("E", KRValue(50.0 * hIn)));
-    ASSERT_NO_FATAL_FAILURE(d.Fix("DIAM", 2.0));
-    ASSERT_NO_FATAL_FAILURE(d.Fix("HT", 3.0));
-    for (const char* f : {"LIQ1DRAW(1).F", "LIQ1DRAW(2).F", "LIQ2DRAW(1).F", "LIQ2DRAW(2).F"})
-      ASSERT_NO_FATAL_FAILURE(d.Fix(f, 0.0));
-    d.StartFrom(plain, names, 50.0);
-    ASSERT_NO_FATAL_FAILURE(d.Set("LEVEL", KRValue(1.0)));
-    ASSERT_NO_FATAL_FAILURE(d.Set("LEVELL2", KRValue(0.1)));
-
+    ASSERT_NO_FATAL_FAILURE(Filling(d, k.timescaler));
     zek::IntegrationOptions options;
     options.method = zek::IntegrationOptions::Method::FixedEuler;
     options.step = k.end / 10.0;
@@ -461,7 +478,7 @@ TEST(DecanterSolve, FillingGrowsTheHoldupsLinearly) {
     ASSERT_TRUE(run.Start()) << run.Report().message;
     ASSERT_TRUE(run.IntegrateTo(k.end)) << run.Report().message;
     const double hours = k.end * k.timescaler / 3600.0;
-    for (size_t i = 0; i < names.size(); ++i)
+    for (size_t i = 0; i < 2; ++i)
       EXPECT_NEAR(d.Get(Of("MC", names[i])), mc0[i] + 10.0 * z[i] * hours, 1e-9) << names[i];
     const auto& times = run.Times();
     const auto& ml = run.Series(0);
@@ -473,6 +490,24 @@ TEST(DecanterSolve, FillingGrowsTheHoldupsLinearly) {
                 1e-10);
     for (const char* o : {"FL1_OVER(1)", "FL2_OVER(1)"}) EXPECT_NEAR(d.Get(o), 0.0, 1e-12) << o;
   }
+}
+
+// Filled to the brim: the liquid settles in the band above the vessel's
+// volume and the overflows carry the whole feed.  Each liquid overflows by
+// its share of the volume, so the water layer settles slowly (its holdup
+// over the flow, some 60 h): the run is long.
+TEST(DecanterSolve, OverflowCarriesTheFeedWhenFull) {
+  DecanterSheet d;
+  ASSERT_NO_FATAL_FAILURE(Filling(d, 3600.0));
+  zek::Integrator run(d.fs);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(1500.0)) << run.Report().message;
+  const double v = d.Get("V");
+  EXPECT_GT(d.Get("VL"), v);
+  EXPECT_LT(d.Get("VL"), v * 1.005);
+  double over = 0.0;
+  for (const char* o : {"FL1_OVER(1)", "FL1_OVER(2)", "FL2_OVER(1)", "FL2_OVER(2)"}) over += d.Get(o);
+  EXPECT_NEAR(over, 10.0, 1e-3);
 }
 
 }  // namespace
