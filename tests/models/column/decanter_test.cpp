@@ -358,18 +358,21 @@ class DecanterSheet : public property_test::Sheet {
 // 30 °C, both levels given, the first draws free: the split comes back at
 // 30 °C on the tie line the sub-model gives alone, and the draws follow
 // the lever rule.  Water-hexane with free water: liquid 2 pure water,
-// liquid 1 the hexane saturated with water; water-benzene: two liquids.
+// liquid 1 the hexane saturated with water; water-benzene: two liquids,
+// in a vertical and in a horizontal vessel.
 TEST(DecanterSolve, SteadySplitByTheLeverRule) {
   struct Case {
     const char* phases;
     const char* sub;
     std::vector<const char*> names;
+    const char* orientation;
   };
-  const std::vector<Case> cases = {{"Liquid-FreeWater", "PROPS_LWE", {"WATER", "N-HEXANE"}},
-                                   {"Liquid-Liquid", "PROPS_LLE", {"WATER", "BENZENE"}}};
+  const std::vector<Case> cases = {{"Liquid-FreeWater", "PROPS_LWE", {"WATER", "N-HEXANE"}, "Vertical"},
+                                   {"Liquid-Liquid", "PROPS_LLE", {"WATER", "BENZENE"}, "Vertical"},
+                                   {"Liquid-Liquid", "PROPS_LLE", {"WATER", "BENZENE"}, "Horizontal"}};
   const std::vector<double> z = {0.3, 0.7};
   for (const Case& k : cases) {
-    SCOPED_TRACE(k.phases);
+    SCOPED_TRACE(std::string(k.phases) + " " + k.orientation);
     const std::vector<const char*>& names = k.names;
     property_test::Alone plain(k.sub, names);
     ASSERT_NO_FATAL_FAILURE(plain.State(30.0, 2.0, z));
@@ -379,6 +382,7 @@ TEST(DecanterSolve, SteadySplitByTheLeverRule) {
     DecanterSheet d;
     ASSERT_NO_FATAL_FAILURE(d.Add("DECANTERCVN", "D", property_test::ListOf(names)));
     ASSERT_NO_FATAL_FAILURE(d.Set("VALIDPHASES", KRValue(k.phases)));
+    ASSERT_NO_FATAL_FAILURE(d.Set("ORIENTATION", KRValue(k.orientation)));
     ASSERT_NO_FATAL_FAILURE(d.Build());
     ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.F", 100.0));
     ASSERT_NO_FATAL_FAILURE(d.Fix("LIQIN.H", hIn));
@@ -412,8 +416,8 @@ TEST(DecanterSolve, SteadySplitByTheLeverRule) {
     // Energy: the draws carry the feed's enthalpy.
     EXPECT_NEAR(d.Get("LIQ1DRAW(1).F") * d.Get("HL1") + d.Get("LIQ2DRAW(1).F") * d.Get("HL2"), 100.0 * hIn,
                 1e-8);
-    // Geometry: a vertical vessel with elliptical heads, no heads in the
-    // outlet pressures.
+    // Geometry: elliptical heads on the length HT, in either orientation;
+    // no heads in the outlet pressures.
     const double pi = 3.14159265358979323846;
     EXPECT_NEAR(d.Get("V"), pi * 4.0 * 3.0 / 4.0 + 2.0 * pi * 8.0 / 24.0, 1e-9);
     EXPECT_EQ(d.Get("PHEAD"), 0.0);
@@ -677,6 +681,21 @@ TEST(Decanter, LiquidHeads) {
     EXPECT_NEAR(outlets[0], 0.0, 1e-14);
     EXPECT_NEAR(outlets[2], 0.0, 1e-14);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A zero TIMESCALER makes the balances' residuals non-finite: the solver
+// names the decanter's equations instead of running on.
+TEST(DecanterSolve, ZeroTimescalerIsReportedByEquation) {
+  DecanterSheet d;
+  ASSERT_NO_FATAL_FAILURE(Filling(d, 0.0));
+  const zek::SolveResult r = zek::SolveSteadyState(d.fs);
+  EXPECT_FALSE(r.ok);
+  for (const char* part : {"not finite", "D: ZQ_Eqn28", "D: ZQ_Eqn29"})
+    EXPECT_NE(r.message.find(part), std::string::npos) << r.message;
 }
 
 }  // namespace
