@@ -242,23 +242,42 @@ TEST(Decanter, ProcedureStatements) {
   }
 }
 
-// A combined draw with no first draw element: the equations name the
-// missing element instead of reading a stand-in.
-TEST(Decanter, CombinedDrawWithoutDrawElementsIsReported) {
-  zek::Flowsheet fs;
-  fs.ComponentList("Default").SetComponents(kWB);
-  auto* d = static_cast<ZQ_DECANTERCVN*>(fs.AddModel("DECANTERCVN", "D"));
-  ASSERT_NE(d, nullptr);
-  ASSERT_TRUE(fs.SetValue("D.MAXRET", KRValue(0)));
-  ASSERT_TRUE(fs.ConnectStub("D.LIQDRAW"));
-  ASSERT_TRUE(fs.Build().ok);
-  vandor_test::InstalledMessageLog log;
-  zek::PreparedObject prep;
-  std::string error;
-  EXPECT_FALSE(zek::PrepareObject(*d, prep, error));
-  std::string all = error;
-  for (const auto& t : log.texts) all += "\n" + t;
-  EXPECT_NE(all.find("LIQ1DRAW"), std::string::npos) << all;
+// Elements the equations read but cannot find: the combined draw with no
+// first draw element, an inlet on a list without one of the decanter's
+// components.  Set-up fails with a message naming what is missing instead
+// of reading a stand-in.
+TEST(Decanter, MissingElementsAreReported) {
+  struct Case {
+    const char* name;
+    Options options;
+    Stubs stubs;
+    const char* shortList;  // a port whose list lacks BENZENE
+    std::vector<std::string> named;
+  };
+  const std::vector<Case> cases = {
+      {"combined draw without draws", {{"MAXRET", KRValue(0)}}, {{"LIQDRAW", ""}}, nullptr, {"no element D.LIQ1DRAW(1)"}},
+      {"inlet lacking a component", {}, {}, "LIQIN", {"no element D.LIQIN.Z(\"BENZENE\")"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    zek::Flowsheet fs;
+    fs.ComponentList("Default").SetComponents(kWB);
+    auto* d = static_cast<ZQ_DECANTERCVN*>(fs.AddModel("DECANTERCVN", "D"));
+    ASSERT_NE(d, nullptr);
+    for (const auto& [path, value] : c.options) ASSERT_TRUE(fs.SetValue("D." + path, value));
+    for (const auto& [port, name] : c.stubs) ASSERT_TRUE(fs.ConnectStub("D." + port, name));
+    if (c.shortList != nullptr) {
+      ASSERT_TRUE(fs.SetComponents("SHORT", "WATER\"")) << fs.Error();
+      ASSERT_TRUE(fs.SetValue(std::string("D.") + c.shortList + ".ComponentList", KRValue("SHORT"))) << fs.Error();
+    }
+    ASSERT_TRUE(fs.Build().ok);
+    vandor_test::InstalledMessageLog log;
+    zek::PreparedObject prep;
+    std::string error;
+    EXPECT_FALSE(zek::PrepareObject(*d, prep, error));
+    std::string all = error;
+    for (const auto& t : log.texts) all += "\n" + t;
+    for (const auto& part : c.named) EXPECT_NE(all.find(part), std::string::npos) << all;
+  }
 }
 
 }  // namespace
