@@ -8,6 +8,7 @@
 // afresh by each operation; none is a run-time conditional.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/column/applied_duty.h"
 #include "models/column/common_components.h"
 #include "models/column/condenser.h"
 #include "platform/base/property_procedures.h"
@@ -152,14 +153,7 @@ void ZQ_CONDENSER::equationsBody(M& m) {
   m.block(64, [&] {
     if (is(HEATOPT, "Constant duty")) {
       // The applied duty: QR, limited near the temperature limits.
-      m.template call<ZQProc_PQSPEC>(71, 330318880, 0, 0, nullptr, [&](ZQProc_PQSPEC& p) {
-        p.Argument(QR);
-        p.Argument(T);
-        p.Argument(*T_MIN);
-        p.Argument(*T_MAX);
-        p.Argument(*DELTA_T);
-        p.Argument(Q);
-      });
+      vandor::column::AppliedDuty(m, 71, 330318880, 0, *this);
       m.eq(72, OUT_HS.Q + (QR - heatInput()));
     } else if (is(HEATOPT, "Constant temperature")) {
       m.eq(73, QR == Q);

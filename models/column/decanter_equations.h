@@ -12,6 +12,7 @@
 // overflows and feeds start from 0.0 and add in set order.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/column/applied_duty.h"
 #include "models/column/common_components.h"
 #include "models/column/decanter.h"
 #include "procedures/procedures.h"
@@ -200,14 +201,7 @@ void ZQ_DECANTERCVN::equationsBody(M& m) {
   levelVolume(46, 68, 330739416, LEVEL, VL);
   levelVolume(47, 69, 330740248, LEVELL2, VL2);
   m.block(48, [&] {
-    m.template call<ZQProc_PQSPEC>(70, 330741048, 0, 5, nullptr, [&](ZQProc_PQSPEC& p) {
-      p.Argument(QR);
-      p.Argument(T);
-      p.Argument(*T_MIN);
-      p.Argument(*T_MAX);
-      p.Argument(*DELTA_T);
-      p.Argument(Q);
-    });
+    vandor::column::AppliedDuty(m, 70, 330741048, 5, *this);
   });
   m.block(49, [&] {
     m.template call<ZQProc_PMINRAMP>(71, 330741704, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {

@@ -2,6 +2,7 @@
 #include "models/column/furnace.h"
 
 #include "boundary/dsl.h"
+#include "models/column/applied_duty.h"
 #include "models/column/two_liquid_mixing.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
@@ -133,14 +134,7 @@ void ZQ_FURNACE::equationsBody(M& m) {
   m.block(25, [&] { m.eq(33, OUT_LIQ.V == 1.0 / RHOL); });
   // The actual duty: QR within the temperature limits.
   m.block(26, [&] {
-    m.template call<ZQProc_PQSPEC>(34, kDutyCall, 0, 5, nullptr, [&](ZQProc_PQSPEC& p) {
-      p.Argument(QR);
-      p.Argument(T);
-      p.Argument(*T_MIN);
-      p.Argument(*T_MAX);
-      p.Argument(*DELTA_T);
-      p.Argument(Q);
-    });
+    vandor::column::AppliedDuty(m, 34, kDutyCall, 5, *this);
   });
   // Pressure driven: the flow follows from the limited drop from the
   // highest feed pressure.
