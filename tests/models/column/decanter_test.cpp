@@ -568,6 +568,11 @@ TEST(Decanter, MembersPortsAndDefaults) {
   EXPECT_FALSE(m.LIQ2DRAW.IsToBeExported());
   EXPECT_STREQ(m.ZQ_DefaultDESCRIPTION(), "Model DECANTERCVN\t2006.5");
   EXPECT_TRUE(m.ContainerDerivesFrom("model decantercvn\t2006.5"));
+  ZQ_DECANTERCVN copy(true);
+  copy = m;
+  EXPECT_EQ(copy.m_firstGroup, m.m_firstGroup);
+  EXPECT_EQ(copy.m_eqnCount, m.m_eqnCount);
+  EXPECT_EQ(copy.m_nzCount, m.m_nzCount);
 
   // The decanter's own defaults of the first build round, as "sequence
   // target, value" (context 0, level 1000).
