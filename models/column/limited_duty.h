@@ -1,5 +1,5 @@
-// The applied duty of the column heaters (condenser, furnace, pumparound):
-// the specified duty QR, faded out near the temperature limits.
+// The applied duty of the column holdups (condenser, furnace, pumparound,
+// decanter): the specified duty QR, faded out near the temperature limits.
 #pragma once
 #include "boundary/dsl.h"
 #include "procedures/utilities.h"

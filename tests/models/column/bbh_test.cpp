@@ -173,19 +173,7 @@ TEST(BbhStructure, CopyTakesMembersAndCounts) {
 
 // --- what the host receives ------------------------------------------------------------------
 
-// The calls from AddEquation(name...) up to the next AddEquation.
-std::vector<std::string> section(const std::vector<std::string>& log, const std::string& name) {
-  std::vector<std::string> out;
-  bool in = false;
-  for (const auto& l : log) {
-    if (l.rfind("AddEquation(", 0) == 0) {
-      if (in) break;
-      in = l.rfind("AddEquation(\"" + name + "\"", 0) == 0;
-    }
-    if (in) out.push_back(l);
-  }
-  return out;
-}
+using column_test::section;
 
 std::string real(double x) { return "AddTerm(" + KRValue(x).Text() + ", "; }
 

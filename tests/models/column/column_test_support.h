@@ -172,4 +172,19 @@ void ExpectEquations(Built<Model>& b, const std::vector<std::string>& present,
   EXPECT_EQ(b.prepared.nonZeros, nonZeros);
 }
 
+// The calls of a pattern log from AddEquation(name...) up to the next
+// AddEquation.
+inline std::vector<std::string> section(const std::vector<std::string>& log, const std::string& name) {
+  std::vector<std::string> out;
+  bool in = false;
+  for (const auto& l : log) {
+    if (l.rfind("AddEquation(", 0) == 0) {
+      if (in) break;
+      in = l.rfind("AddEquation(\"" + name + "\"", 0) == 0;
+    }
+    if (in) out.push_back(l);
+  }
+  return out;
+}
+
 }  // namespace column_test

@@ -617,8 +617,9 @@ TEST(PumparoundBadInput, RefusedOptionAndFreeLiquidFraction) {
 }
 
 // No inlet flow: PDIVIDE gives H_DIFF = 0, so the outlet keeps the inlet's
-// enthalpy whatever the duty.  A zero liquid density stops the solve at
-// the mixed-density statement, named.
+// enthalpy whatever the duty.  A start at zero liquid density cannot be
+// evaluated at the mixed-density statement; the solver moves the start and
+// reaches the physical density.
 TEST(PumparoundBadInput, NoInletFlowAndZeroLiquidDensity) {
   const auto pkg = Package({"BENZENE"});
   const double one[] = {1.0};
@@ -640,8 +641,9 @@ TEST(PumparoundBadInput, NoInletFlowAndZeroLiquidDensity) {
     s.Fix("LF", 1.0);
     s.Set("RHOL1", KRValue(0.0));
     zek::SolveResult r = zek::SolveSteadyState(s.fs);
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.message.find("M: ZQ_Eqn111"), std::string::npos) << r.message;
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_GT(s.Get("RHOL1"), 1.0);
+    EXPECT_GT(s.Get("RHOL"), 1.0);
   }
 }
 

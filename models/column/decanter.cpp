@@ -1,0 +1,166 @@
+// The column decanter: registration, defaults, equilibrium selection, the
+// equations (decanter_equations.h) and its exports.
+#include "models/column/decanter.h"
+
+#include "models/column/decanter_equations.h"
+
+template <class R>
+void ZQ_DECANTERCVN::members(R& r) {
+  r(DEL_VL, "DEL_VL", nullptr);
+  r(DEL_VU, "DEL_VU", nullptr);
+  r(DELTA_T, "DELTA_T", nullptr);
+  r(F_MAX, "F_MAX", "Flow rate upper limit (kmol/hr)");
+  r(GLOBALLIQHEAD, "GLOBALLIQHEAD", "Liquid outlet pressure includes hydrostatic head");
+  r(GLOBALPDRIVEN, "GLOBALPDRIVEN", "Simulation is pressure driven");
+  r(GLOBALTIMESCALER, "GLOBALTIMESCALER", "Seconds per model time unit");
+  r(P_MIN, "P_MIN", "Pressure lower limit (bar)");
+  r(T_MAX, "T_MAX", "Temperature upper limit (C)");
+  r(T_MIN, "T_MIN", "Temperature lower limit (C)");
+  r(UCF13, "UCF13", nullptr);
+  r(UCF8, "UCF8", nullptr);
+  r(UEC1, "UEC1", nullptr);
+  r(TIMESCALER, "TIMESCALER", nullptr);
+  r(PDRIVEN, "PDRIVEN", "Model is pressure driven");
+  r(MAXRET, "MAXRET", "Maximum number of return streams");
+  r(SMAXRET, "SMAXRET", nullptr);
+  r(DEL_VL1, "DEL_VL1", "Lower liquid 1 volume limit");
+  r(DEL_VL2, "DEL_VL2", "Lower liquid 2 volume limit");
+  r(ORIENTATION, "ORIENTATION", "Vessel Type");
+  r(H_TYPE, "H_TYPE", "Head type");
+  r(LIQUIDHEAD, "LIQUIDHEAD", "Liquid outlet pressure includes hydrostatic head");
+  r(VALIDPHASES, "VALIDPHASES", "Valid phases");
+  r(VF, "VF", "Vapor fraction");
+  r(P_DROPR, "P_DROPR", "Specified pressure drop");
+  r(P_DROP, "P_DROP", "Actual pressure drop");
+  r(QR, "QR", "Specified duty");
+  r(V, "V", "Total volume");
+  r(Q, "Q", "Specified duty");
+  r(T, "T", "Temperature");
+  r(P, "P", "Pressure");
+  r(PHEAD, "PHEAD", "Liquid head pressure");
+  r(PHEAD2, "PHEAD2", "Liquid  2 head pressure");
+  r(VESHEAD, "VESHEAD", "Liquid outlet stream elevation change");
+  r(VESHEAD2, "VESHEAD2", "Liquid 2 outlet stream elevation change");
+  r(ML, "ML", "Overall molar holdup");
+  r(MC, "MC", "Component molar holdups");
+  r(Z, "Z", "Overall mole fraction");
+  r(E, "E", "Energy holdup");
+  r(VL, "VL", "Liquid volume");
+  r(RHOML, "RHOML", "Liquid mass density");
+  r(DIAM, "DIAM", "Diameter of vessel");
+  r(HT, "HT", "Height of vessel");
+  r(LEVEL, "LEVEL", "Liquid level");
+  r(LEVELL2, "LEVELL2", "Liquid 2 level");
+  r(LF1, "LF1", "Liquid 1 fraction");
+  r(X1, "X1", "Liquid 1 mole fraction");
+  r(HL1, "HL1", "Liquid 1 molar enthalpy");
+  r(RHOL1, "RHOL1", "Liquid 1 molar density");
+  r(RHOML1, "RHOML1", "Liquid 1 mass density");
+  r(MWL1, "MWL1", "Liquid 1 molecular weight");
+  r(ML1, "ML1", "Liquid 1 molar holdup");
+  r(VL1, "VL1", "Liquid 1 volume");
+  r(FL1_DRAWR, "FL1_DRAWR", "Required Liquid 1 draw flow");
+  r(LF2, "LF2", "Liquid 2 fraction");
+  r(X2, "X2", "Liquid 2 mole fraction");
+  r(HL2, "HL2", "Liquid 2 molar enthalpy");
+  r(RHOL2, "RHOL2", "Liquid 2 molar density");
+  r(RHOML2, "RHOML2", "Liquid 2 mass density");
+  r(MWL2, "MWL2", "Liquid 2 molecular weight");
+  r(ML2, "ML2", "Liquid 2 molar holdup");
+  r(VL2, "VL2", "Liquid 2 volume");
+  r(FL2_DRAWR, "FL2_DRAWR", "Required Liquid 2 draw flow");
+  r(LF1_OUT, "LF1_OUT", "Specified outlet stream liquid split fraction");
+  r.port(LIQIN, "LIQIN", nullptr, ZQ_DirInput, 0);
+  r.port(FON, "FON", nullptr, ZQ_DirInput, 0);
+  r.port(LIQ1DRAW, "LIQ1DRAW", nullptr, ZQ_DirOutput, ZQ_NotExportedPort);
+  r.port(LIQ2DRAW, "LIQ2DRAW", nullptr, ZQ_DirOutput, ZQ_NotExportedPort);
+  r.port(LIQDRAW, "LIQDRAW", nullptr, ZQ_DirOutput, 0);
+  r(FL1_OVER, "FL1_OVER", "Liquid 1 draw overflow rate");
+  r(FL2_OVER, "FL2_OVER", "Liquid 2 draw overflow rate");
+  r(ZQ_PLLE_SET1, "ZQ_PLLE_SET1", nullptr);
+  r(PLLE, "PLLE", nullptr);
+  r(ZQ_PLWE_SET1, "ZQ_PLWE_SET1", nullptr);
+  r(PLWE, "PLWE", nullptr);
+}
+template void ZQ_DECANTERCVN::members<vandor::Registrar>(vandor::Registrar&);
+
+void ZQ_DECANTERCVN::dims() {
+  (*MC).SetDim(*ComponentList);
+  (*Z).SetDim(*ComponentList);
+  (*X1).SetDim(*ComponentList);
+  (*X2).SetDim(*ComponentList);
+  (*LIQ1DRAW).SetDim(SMAXRET);
+  (*LIQ2DRAW).SetDim(SMAXRET);
+  (*FL1_OVER).SetDim(SMAXRET);
+  (*FL2_OVER).SetDim(SMAXRET);
+  (*PLLE).SetDim(ZQ_PLLE_SET1);
+  (*PLWE).SetDim(ZQ_PLWE_SET1);
+}
+
+template <class A>
+void ZQ_DECANTERCVN::globalDefaults(A& a) {
+  a(1, *DEL_VL, -0.005);
+  a(2, *DEL_VU, -0.005);
+  a(3, *DELTA_T, 5.0);
+  a(4, *F_MAX, 1000000.0);
+  a(5, *GLOBALLIQHEAD, "No");
+  a(6, *GLOBALPDRIVEN, false);
+  a(7, *GLOBALTIMESCALER, 3600.0);
+  a(8, *P_MIN, 1e-05);
+  a(9, *T_MAX, 1995.0);
+  a(10, *T_MIN, -214.0);
+  a(11, *UCF13, 0.0001);
+  a(12, *UCF8, 1e-05);
+  a(13, *UEC1, 9.80665);
+}
+
+template <class A>
+void ZQ_DECANTERCVN::internalSets(A& a) {
+  using vandor::dsl::is;
+  a.set(14, ZQ_PLLE_SET1, ZQ_IntSetValue(1, is(VALIDPHASES, "Liquid-Liquid") ? 1 : 0));
+  a.set(15, ZQ_PLWE_SET1, ZQ_IntSetValue(1, is(VALIDPHASES, "Liquid-FreeWater") ? 1 : 0));
+}
+
+template <class A>
+void ZQ_DECANTERCVN::assignments(A& a) {
+  using vandor::dsl::each;
+  a(16, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
+  a(17, PDRIVEN, static_cast<bool>((*GLOBALPDRIVEN).v()));
+  a(18, MAXRET, 2);
+  a(19, SMAXRET, ZQ_IntSetValue(1, MAXRET.v()));
+  a(20, DEL_VL1, static_cast<double>((*DEL_VL).v()));
+  a(21, DEL_VL2, static_cast<double>((*DEL_VL).v()));
+  a(22, ORIENTATION, "Vertical");
+  a(23, H_TYPE, "Elliptical");
+  a(24, LIQUIDHEAD, (*GLOBALLIQHEAD).v());
+  a(25, P_DROPR, 0.0);
+  a(26, P_DROPR.SPEC(), ZQ_Fixed);
+  a(27, QR, 0.0);
+  a(28, QR.SPEC(), ZQ_Fixed);
+  a(29, PHEAD.LOWER(), 0);
+  a(30, PHEAD2.LOWER(), 0);
+  a(31, VESHEAD.SPEC(), ZQ_Fixed);
+  a(32, VESHEAD.VALUE(), 0);
+  a(33, VESHEAD2.SPEC(), ZQ_Fixed);
+  a(34, VESHEAD2.VALUE(), 0);
+  // Even start fractions, the count taken afresh for every element.
+  auto even = [&] { return 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()); };
+  for (const char* c : each(ComponentList)) a(35, MC(c).SPEC(), ZQ_Initial);
+  for (const char* c : each(ComponentList)) a(36, Z(c), even());
+  a(37, E.SPEC(), ZQ_Initial);
+  a(38, DIAM.SPEC(), ZQ_Fixed);
+  a(39, HT.SPEC(), ZQ_Fixed);
+  for (const char* c : each(ComponentList)) a(40, X1(c), even());
+  a(41, FL1_DRAWR.SPEC(), ZQ_Fixed);
+  for (const char* c : each(ComponentList)) a(42, X2(c), even());
+  a(43, FL2_DRAWR.SPEC(), ZQ_Fixed);
+  a(44, LF1_OUT.SPEC(), ZQ_Fixed);
+  for (int i : each(SMAXRET)) a(45, FL1_OVER(i), 0.0);
+  for (int i : each(SMAXRET)) a(46, FL2_OVER(i), 0.0);
+}
+template void ZQ_DECANTERCVN::globalDefaults<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_DECANTERCVN::internalSets<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_DECANTERCVN::assignments<vandor::Assigner>(vandor::Assigner&);
+
+VR_DEFINE_EQUATIONS(ZQ_DECANTERCVN)
+VR_MODEL_EXPORTS(DECANTERCVN)
