@@ -361,6 +361,22 @@ struct Built {
       if (l.rfind(opening, 0) == 0) return std::stoi(l.substr(opening.size()));
     return -1;
   }
+  // The calls from the opening of the first equation named `first` to
+  // the opening of the first named `next`, each equation's row left out.
+  std::vector<std::string> span(const std::string& first, const std::string& next) const {
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string& l : log) {
+      in = in || l.rfind("AddEquation(\"" + first, 0) == 0;
+      if (l.rfind("AddEquation(\"" + next + "\"", 0) == 0) break;
+      if (!in) continue;
+      if (l.rfind("AddEquation(", 0) == 0)
+        out.push_back(l.substr(0, l.find(',') + 1) + l.substr(l.rfind(',') + 1));
+      else
+        out.push_back(l);
+    }
+    return out;
+  }
   std::set<std::string> names() const {
     std::set<std::string> out;
     for (const auto& e : equations()) out.insert(e.first);
@@ -473,6 +489,24 @@ TEST(StageEquations, SumTreesInSetOrder) {
   int empty = 0;
   for (size_t k = 0; k + 1 < t.size(); ++k) empty += t[k] == "AddOp(44)" && t[k + 1] == "AddOp(0)";
   EXPECT_EQ(empty, 10);  // above, four draws, four overflows, relief
+}
+
+// Block 57 as the host receives it (its group 57 past the stage's first):
+// with V free the volume procedure giving V_ from HT, DIAM and the head
+// type (a text, no term), then V_ = V * EFFO; with V fixed nothing.
+TEST(StageEquations, VolumeBlockCalls) {
+  Built free(Row("STAGE_A1_defaults"));
+  ASSERT_TRUE(free.ok);
+  EXPECT_EQ(free.span("ZQ_Eqn93", "ZQ_Eqn95"),
+            (std::vector<std::string>{
+                "AddEquation(\"ZQ_Eqn93[1]\", -9943)", "AddProcExpression(1, 7, \"ZQ_Eqn93\")",
+                "AddTerm(M.V_, 7)", "AddTerm(M.HT, 7)", "AddTerm(M.DIAM, 7)", "AddProcCall(object, -9943)",
+                "AddEquation(\"ZQ_Eqn94\", -9943)", "AddOp(20, 8)", "AddTerm(M.V_, 8)", "AddOp(21, 8)",
+                "AddTerm(M.V, 8)", "AddTerm(M.EFFO, 8)"}));
+  Built fixed(Row("STAGE_A3_version_12"));
+  ASSERT_TRUE(fixed.ok);
+  EXPECT_EQ(fixed.span("ZQ_Eqn93", "ZQ_Eqn95"), (std::vector<std::string>{}));
+  EXPECT_EQ(fixed.span("ZQ_Eqn94", "ZQ_Eqn95"), (std::vector<std::string>{}));
 }
 
 // Without components: set-up and pattern agree, block 1 holds M alone and
@@ -644,6 +678,40 @@ TEST(StageEquations, SteadyStateIsTheAdiabaticFlashOfTheFeed) {
   const double crest = 0.2104 * 0.7 * std::pow(1000.0 * (s.LEVEL_TRAY.v() - 0.05), 1.5);
   EXPECT_NEAR(s.QL_OUT.v(), crest, 1e-10 * crest);
   EXPECT_NEAR(s.QL_OUT.v(), L / s.RHOL.v(), 1e-10 * crest);
+}
+
+// The solved stage run from its steady start after a step of the feed (more
+// of it, and leaner in benzene): at a long time, many times the holdup's
+// residence time, it sits at the steady state of the new conditions, which
+// a steady-state solve from there leaves where it is.
+TEST(StageEquations, FeedStepEndsAtTheNewSteadyState) {
+  Built b(FeedFlash());
+  ASSERT_NO_FATAL_FAILURE(SolveFeedFlash(b));
+  zek::Flowsheet& fs = b.fs;
+  ZQ_STAGE& s = *b.model;
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double level0 = s.LEVEL_TRAY.v();
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"END0.OUT.F", 130.0}, {"END0.OUT.Z(\"BENZENE\")", 0.45}, {"END0.OUT.Z(\"TOLUENE\")", 0.55}})
+    ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << path;
+  ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().message;
+  EXPECT_GT(run.Report().steps, 10);
+  std::vector<ZQ_VarParam*> watched = {&s.T, &s.LIQOUT.F, &s.VAPOUT.F, &s.LEVEL_TRAY, &s.E};
+  for (const char* c : {"BENZENE", "TOLUENE"}) watched.insert(watched.end(), {&s.X(c), &s.Y(c), &s.MC(c)});
+  std::vector<double> integrated;
+  for (ZQ_VarParam* q : watched) integrated.push_back(q->Value());
+  EXPECT_GT(s.LEVEL_TRAY.v(), level0);  // more liquid over the weir
+  zek::SolveResult r = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  for (size_t k = 0; k < watched.size(); ++k)
+    EXPECT_NEAR(integrated[k], watched[k]->Value(), 1e-6 * std::max(1.0, std::fabs(integrated[k])))
+        << watched[k]->PathName();
+  EXPECT_NEAR(s.LIQOUT.F.v() + s.VAPOUT.F.v(), 130.0, 1e-9 * 130.0);
+  EXPECT_NEAR(s.LIQOUT.F.v() * s.X("BENZENE").v() + s.VAPOUT.F.v() * s.Y("BENZENE").v(), 130.0 * 0.45,
+              1e-9 * 130.0);
 }
 
 // The same stage, larger, closed (no feed, nothing leaves: VAPOUT.F fixed
