@@ -540,9 +540,27 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   m.block(108, [&] {
     const bool mixed = ((nhypass >= 0 && nhypass < 7) || is(EFFTYPE, "Murphree") || Flooding()) &&
                        (stageType == 0 || stageType == 1) && onsNotEmpty;
-    if (mixed) {
-      // Not yet written: the mixed hydraulic vapour (ZQ_Eqn266 to ZQ_Eqn269).
+    if (!mixed) return;
+    // The vapour rising through the tray: the inlet vapour, the feeds'
+    // vapour and the pumparound connections, by flow, component and
+    // enthalpy balances at the stage's pressure.
+    m.eq(266, FV_HYT == VAPIN.F + sum(ONS, [&](const char* j) { return term(FV_ON(j)); }) +
+                            sum(PUMPAB, [&](const char* j) { return term(FON.CONNECTION(j).F); }));
+    // Y_HYT exists for COMPKELMA only, which is empty on a tray of no panels
+    // without Murphree or flooding: those components get no balance.  A
+    // pumparound connection lacking a component adds nothing to its balance.
+    for (const char* i : each(over(ComponentList, COMPKELMA))) {
+      auto carries = [&, i](const char* j) { return valueOf(FON.CONNECTION(j).ComponentList) >= i; };
+      m.eq(267, (FV_HYT + eps) * Y_HYT(i) ==
+                    (VAPIN.F + eps) * VAPIN.Z(i) + sum(ONS, [&, i](const char* j) { return FV_ON(j) * Y_ON(i, j); }) +
+                        sum(strs(Filter(PUMPAB, carries)), [&, i](const char* j) {
+                          return FON.CONNECTION(j).F * FON.CONNECTION(j).Z(i);
+                        }));
     }
+    m.eq(268, (FV_HYT + eps) * HV_HYT == (VAPIN.F + eps) * VAPIN.H +
+                                             sum(ONS, [&](const char* j) { return FV_ON(j) * HV_ON(j); }) +
+                                             sum(PUMPAB, [&](const char* j) { return FON.CONNECTION(j).F * FON.CONNECTION(j).H; }));
+    m.eq(269, PV_HYT == P);
   });
   const bool powerLaw = PowerLawKinetics();
   const bool userReaction = UserReactionKinetics();

@@ -284,6 +284,16 @@ Options Sump() {
   return {{"STAGENUMBER", KRValue(3)}, {"STAGETYPE", KRValue(3)}, {"ENVHTTRANS", KRValue("Yes")}};
 }
 
+// The middle stage under the Murphree option with a pumparound connection
+// p1 on FON.
+conformance::Config MurphreePumparound() {
+  Options options = MiddleStageOptions();
+  options.insert(options.end(), {{"EFFTYPE", KRValue("Murphree")}, {"PUMPAB", ZQ_StrSetValue("p1\"")}});
+  std::vector<Ends::Link> links = MiddleStageLinks();
+  links.push_back({"OUT", "M.FON", "p1"});
+  return Stage(std::move(options), Ends{links});
+}
+
 }  // namespace
 
 // The configurations that change the equations.
@@ -299,6 +309,7 @@ VR_CONFORMANCE(STAGE_A5_sump, (Stage(Sump(), Ends{})));
 VR_CONFORMANCE(STAGE_A6_packed_with_feed,
                (Stage({{"STAGENUMBER", KRValue(2)}, {"STAGETYPE", KRValue(2)}, {"ONS", ZQ_StrSetValue("f1\"")}},
                       Ends{{{"OUT", "M.FON", "f1"}}})));
+VR_CONFORMANCE(STAGE_murphree_pumparound, (MurphreePumparound()));
 // The other sides of the limits: the weeping ratio inside its range, the
 // vapour pressure drop below zero, the duty on its ramp below T_MAX; the
 // sump's duty on the ramp of its liquid volume.
@@ -507,6 +518,39 @@ TEST(StageEquations, VolumeBlockCalls) {
   ASSERT_TRUE(fixed.ok);
   EXPECT_EQ(fixed.span("ZQ_Eqn93", "ZQ_Eqn95"), (std::vector<std::string>{}));
   EXPECT_EQ(fixed.span("ZQ_Eqn94", "ZQ_Eqn95"), (std::vector<std::string>{}));
+}
+
+// The vapour rising through a tray with feeds (block 108): the inlet vapour,
+// the feeds' vapour and the pumparound connections.  Without panels,
+// Murphree or flooding the hydraulic vapour's composition has no
+// components, so there is no component balance.
+TEST(StageEquations, HydraulicVapourBalances) {
+  Built plain(Row("STAGE_A2_middle_stage"));
+  ASSERT_TRUE(plain.ok);
+  const std::set<std::string> names = plain.names();
+  for (const char* n : {"ZQ_Eqn266", "ZQ_Eqn268", "ZQ_Eqn269"}) EXPECT_TRUE(names.count(n)) << n;
+  EXPECT_FALSE(names.count("ZQ_Eqn267"));
+  // FV_HYT = VAPIN.F + Σ ONS FV_ON + Σ PUMPAB (empty) F.
+  EXPECT_EQ(plain.tree("ZQ_Eqn266"),
+            (std::vector<std::string>{"AddOp(20)", "AddTerm(M.FV_HYT)", "AddOp(19)", "AddOp(19)",
+                                      "AddTerm(M.VAPIN.F)", "AddOp(44)", "AddTerm(M.FV_ON(\"f1\"))",
+                                      "AddOp(0)", "AddOp(44)", "AddOp(0)"}));
+
+  Built b(MurphreePumparound());
+  ASSERT_TRUE(b.ok);
+  int balances = 0;
+  for (const auto& e : b.equations()) balances += e.first == "ZQ_Eqn267";
+  EXPECT_EQ(balances, 2);
+  // (FV_HYT + EPS) Y_HYT = (VAPIN.F + EPS) VAPIN.Z + Σ ONS FV_ON Y_ON
+  // + Σ PUMPAB F Z, for benzene.
+  EXPECT_EQ(b.tree("ZQ_Eqn267"),
+            (std::vector<std::string>{
+                "AddOp(20)", "AddOp(21)", "AddOp(19)", "AddTerm(M.FV_HYT)", "AddTerm(EPS)",
+                "AddTerm(M.Y_HYT(\"BENZENE\"))", "AddOp(19)", "AddOp(19)", "AddOp(21)", "AddOp(19)",
+                "AddTerm(M.VAPIN.F)", "AddTerm(EPS)", "AddTerm(M.VAPIN.Z(\"BENZENE\"))", "AddOp(44)", "AddOp(21)",
+                "AddTerm(M.FV_ON(\"f1\"))", "AddTerm(M.Y_ON(\"BENZENE\",\"f1\"))", "AddOp(0)", "AddOp(44)",
+                "AddOp(21)", "AddTerm(M.FON.CONNECTION(\"p1\").F)",
+                "AddTerm(M.FON.CONNECTION(\"p1\").Z(\"BENZENE\"))", "AddOp(0)"}));
 }
 
 // Without components: set-up and pattern agree, block 1 holds M alone and
