@@ -511,7 +511,12 @@ void ZQ_STAGE::equationsBody(Walk& m) {
       } else if (vandor::NameInSet("Backflow", VAPDRAWS.v()) || !reverse) {
         m.eq(243, P_DIFFVP * RHOVIN == VAPIN.F * (VAPIN.F + eps) * C0);
       } else {
-        // Not yet written: the reverse orifice law (ZQ_Eqn244, ZQ_Eqn245).
+        // Reverse flow: the forward drop through the inlet vapour's density,
+        // a backward drop (the liquid head overcome) through the stage's
+        // vapour with its own coefficient; the signed square-law flow.
+        m.eq(244, DP_RHO == max(0, P_DIFFV) * RHOVIN / C0 +
+                                min(0, P_DIFF + C1 * RHOML * (uec1 * LEVEL * ucf8)) * RHOV / (C0 * REV_COF));
+        m.eq(245, DP_RHO / (abs(VAPIN.F) + eps) == VAPIN.F);
       }
       if (nhypass == 7 && is(FLOOD_CALC, "Yes")) {
         // Not yet written: the liquid viscosity call (ZQ_Eqn246).

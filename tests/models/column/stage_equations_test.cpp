@@ -294,6 +294,14 @@ conformance::Config MurphreePumparound() {
   return Stage(std::move(options), Ends{links});
 }
 
+// The middle stage of version 12 with reverse vapour flow allowed.
+conformance::Config ReverseFlow(std::vector<std::pair<std::string, double>> moved) {
+  // The holder's flag is linked by the build: set with the versions.
+  return Stage(MiddleStageOptions(),
+               Ends{MiddleStageLinks(), false, {}, {{"VNVERSION", KRValue("12.1")}, {"M.REVERSEFLOW", KRValue(true)}},
+                    true, std::move(moved)});
+}
+
 }  // namespace
 
 // The configurations that change the equations.
@@ -310,6 +318,16 @@ VR_CONFORMANCE(STAGE_A6_packed_with_feed,
                (Stage({{"STAGENUMBER", KRValue(2)}, {"STAGETYPE", KRValue(2)}, {"ONS", ZQ_StrSetValue("f1\"")}},
                       Ends{{{"OUT", "M.FON", "f1"}}})));
 VR_CONFORMANCE(STAGE_murphree_pumparound, (MurphreePumparound()));
+// The reverse orifice law: vapour flowing up (the drop positive, the head
+// not overcome), then down (the drop negative, the head overcome).  The
+// coefficient C0 divides here: it is taken well above the step of the
+// finite differences.
+VR_CONFORMANCE(STAGE_reverse_orifice_up, (ReverseFlow({{"C0", 0.5}})));
+VR_CONFORMANCE(STAGE_reverse_orifice_down, (ReverseFlow({{"C0", 0.5},
+                                                          {"P_DIFFV", -0.002},
+                                                          {"P_DIFF", -1.0},
+                                                          {"VAPIN.F", -5.0},
+                                                          {"DP_RHO", -2.0}})));
 // The other sides of the limits: the weeping ratio inside its range, the
 // vapour pressure drop below zero, the duty on its ramp below T_MAX; the
 // sump's duty on the ramp of its liquid volume.
@@ -447,6 +465,8 @@ TEST(StageEquations, FormsByConfiguration) {
       // Version 12 without reverse flow: the orifice law on VAPIN.F; V
       // fixed leaves out the volume; the outgoing heat port is connected.
       {"STAGE_A3_version_12", {"ZQ_Eqn243"}, {"ZQ_Eqn93", "ZQ_Eqn94", "ZQ_Eqn242", "ZQ_Eqn352"}},
+      // With reverse flow allowed the orifice law takes both directions.
+      {"STAGE_reverse_orifice_up", {"ZQ_Eqn244", "ZQ_Eqn245"}, {"ZQ_Eqn242", "ZQ_Eqn243"}},
       {"STAGE_A4_reflux_drum_flat",
        {"ZQ_Eqn142", "ZQ_Eqn148", "ZQ_Eqn234", "ZQ_Eqn235", "ZQ_Eqn240", "ZQ_Eqn354", "ZQ_Eqn361",
         "ZQ_Eqn364"},
