@@ -444,9 +444,7 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   m.block(99, [&] {
     if (stageType == 0 || stageType == 2) {
       m.eq(184, VL == LEVEL * STAGEAREA);
-      if (vll || vlw) {
-        // Not yet written: the second liquid's volume (ZQ_Eqn185).
-      }
+      if (vll || vlw) m.eq(185, VL2 == LEVELL2 * STAGEAREA);
       if (stageType == 0 && nhypass < 5)
         m.eq(186, LIQOUT.F == QL_OUT * RHOL + FL_WEEP);
       else
@@ -477,8 +475,16 @@ void ZQ_STAGE::equationsBody(Walk& m) {
         p.Argument(H_TYPE);
         p.Argument(VL);
       });
+      // The second liquid's own level in the same vessel.
       if (vll || vlw) {
-        // Not yet written: the second liquid's level call (ZQ_Eqn236).
+        m.template call<ZQProc_PLEVVES>(236, 337657056, 0, 0, nullptr, [&](ZQProc_PLEVVES& p) {
+          p.Argument(LEVELL2);
+          p.Argument(HT);
+          p.Argument(DIAM);
+          p.Argument(ORIENTATION);
+          p.Argument(H_TYPE);
+          p.Argument(VL2);
+        });
       }
     }
   });

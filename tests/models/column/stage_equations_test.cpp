@@ -328,6 +328,10 @@ VR_CONFORMANCE(STAGE_reverse_orifice_down, (ReverseFlow({{"C0", 0.5},
                                                           {"P_DIFF", -1.0},
                                                           {"VAPIN.F", -5.0},
                                                           {"DP_RHO", -2.0}})));
+// Two liquids: the second liquid's volume on a tray, its level in a drum.
+VR_CONFORMANCE(STAGE_two_liquids_tray, (Stage({{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}}, Ends{})));
+VR_CONFORMANCE(STAGE_two_liquids_drum,
+               (Stage({{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}, {"STAGETYPE", KRValue(1)}}, Ends{kDrum})));
 // The other sides of the limits: the weeping ratio inside its range, the
 // vapour pressure drop below zero, the duty on its ramp below T_MAX; the
 // sump's duty on the ramp of its liquid volume.
@@ -465,6 +469,8 @@ TEST(StageEquations, FormsByConfiguration) {
       // Version 12 without reverse flow: the orifice law on VAPIN.F; V
       // fixed leaves out the volume; the outgoing heat port is connected.
       {"STAGE_A3_version_12", {"ZQ_Eqn243"}, {"ZQ_Eqn93", "ZQ_Eqn94", "ZQ_Eqn242", "ZQ_Eqn352"}},
+      {"STAGE_two_liquids_tray", {"ZQ_Eqn184", "ZQ_Eqn185"}, {"ZQ_Eqn236"}},
+      {"STAGE_two_liquids_drum", {"ZQ_Eqn235", "ZQ_Eqn236"}, {"ZQ_Eqn185"}},
       // With reverse flow allowed the orifice law takes both directions.
       {"STAGE_reverse_orifice_up", {"ZQ_Eqn244", "ZQ_Eqn245"}, {"ZQ_Eqn242", "ZQ_Eqn243"}},
       {"STAGE_A4_reflux_drum_flat",
