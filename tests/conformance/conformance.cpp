@@ -51,9 +51,14 @@ std::vector<std::string> VerifyObject(ZQ_ModelType& object, const Config& config
   const std::string who = object.PathName() + " (" + zek::typeLabel(object) + ")";
   auto problem = [&](const std::string& text) { problems.push_back(who + ": " + text); };
 
-  // Global links come first among the class's members, by lower-case name.
+  // Global links come first among the class's members: those the case
+  // declares ahead, in their order, then the rest by lower-case name.  The
+  // declared ones hold for the case's type only, not for its sub-models.
   {
+    const std::vector<std::string> none;
+    const std::vector<std::string>& ahead = zek::typeLabel(object) == config.type ? config.globalsAhead : none;
     bool othersSeen = false;
+    size_t globals = 0;
     std::string last;
     for (ZQ_Type* p : object.Properties()) {
       if (p->Kind() != ZQ_Kind::Global) {
@@ -61,10 +66,16 @@ std::vector<std::string> VerifyObject(ZQ_ModelType& object, const Config& config
         continue;
       }
       if (othersSeen) problem("global link " + p->Name() + " registered after other members");
-      if (!last.empty() && KRValue::CompareCI(p->Name().c_str(), last.c_str()) < 0)
+      if (globals < ahead.size()) {
+        if (p->Name() != ahead[globals])
+          problem("global link " + p->Name() + " where " + ahead[globals] + " is declared ahead");
+      } else if (!last.empty() && KRValue::CompareCI(p->Name().c_str(), last.c_str()) < 0) {
         problem("global link " + p->Name() + " out of lower-case name order");
-      last = p->Name();
+      }
+      if (globals++ >= ahead.size()) last = p->Name();
     }
+    if (globals < ahead.size())
+      problem("global link " + ahead[globals] + " declared ahead but not registered there");
   }
 
   zek::PreparedObject prep;

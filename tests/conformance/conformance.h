@@ -50,6 +50,9 @@ struct Config {
   // values computed from others); runs after the options, before the build,
   // and again (with built = true) after the build.
   std::function<void(zek::Flowsheet&, ZQ_ModelType& model, bool built)> prepare;
+  // Global links the class declares on purpose ahead of the others, in
+  // this order; the others follow in lower-case name order.
+  std::vector<std::string> globalsAhead;
   double time = 0.0;
   int solutionMode = 1;
   double relativeStep = 1e-7;  // finite-difference step, relative to size and scale

@@ -444,9 +444,7 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   m.block(99, [&] {
     if (stageType == 0 || stageType == 2) {
       m.eq(184, VL == LEVEL * STAGEAREA);
-      if (vll || vlw) {
-        // Not yet written: the second liquid's volume (ZQ_Eqn185).
-      }
+      if (vll || vlw) m.eq(185, VL2 == LEVELL2 * STAGEAREA);
       if (stageType == 0 && nhypass < 5)
         m.eq(186, LIQOUT.F == QL_OUT * RHOL + FL_WEEP);
       else
@@ -477,8 +475,16 @@ void ZQ_STAGE::equationsBody(Walk& m) {
         p.Argument(H_TYPE);
         p.Argument(VL);
       });
+      // The second liquid's own level in the same vessel.
       if (vll || vlw) {
-        // Not yet written: the second liquid's level call (ZQ_Eqn236).
+        m.template call<ZQProc_PLEVVES>(236, 337657056, 0, 0, nullptr, [&](ZQProc_PLEVVES& p) {
+          p.Argument(LEVELL2);
+          p.Argument(HT);
+          p.Argument(DIAM);
+          p.Argument(ORIENTATION);
+          p.Argument(H_TYPE);
+          p.Argument(VL2);
+        });
       }
     }
   });
@@ -511,7 +517,12 @@ void ZQ_STAGE::equationsBody(Walk& m) {
       } else if (vandor::NameInSet("Backflow", VAPDRAWS.v()) || !reverse) {
         m.eq(243, P_DIFFVP * RHOVIN == VAPIN.F * (VAPIN.F + eps) * C0);
       } else {
-        // Not yet written: the reverse orifice law (ZQ_Eqn244, ZQ_Eqn245).
+        // Reverse flow: the forward drop through the inlet vapour's density,
+        // a backward drop (the liquid head overcome) through the stage's
+        // vapour with its own coefficient; the signed square-law flow.
+        m.eq(244, DP_RHO == max(0, P_DIFFV) * RHOVIN / C0 +
+                                min(0, P_DIFF + C1 * RHOML * (uec1 * LEVEL * ucf8)) * RHOV / (C0 * REV_COF));
+        m.eq(245, DP_RHO / (abs(VAPIN.F) + eps) == VAPIN.F);
       }
       if (nhypass == 7 && is(FLOOD_CALC, "Yes")) {
         // Not yet written: the liquid viscosity call (ZQ_Eqn246).
@@ -540,9 +551,27 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   m.block(108, [&] {
     const bool mixed = ((nhypass >= 0 && nhypass < 7) || is(EFFTYPE, "Murphree") || Flooding()) &&
                        (stageType == 0 || stageType == 1) && onsNotEmpty;
-    if (mixed) {
-      // Not yet written: the mixed hydraulic vapour (ZQ_Eqn266 to ZQ_Eqn269).
+    if (!mixed) return;
+    // The vapour rising through the tray: the inlet vapour, the feeds'
+    // vapour and the pumparound connections, by flow, component and
+    // enthalpy balances at the stage's pressure.
+    m.eq(266, FV_HYT == VAPIN.F + sum(ONS, [&](const char* j) { return term(FV_ON(j)); }) +
+                            sum(PUMPAB, [&](const char* j) { return term(FON.CONNECTION(j).F); }));
+    // Y_HYT exists for COMPKELMA only, which is empty on a tray of no panels
+    // without Murphree or flooding: those components get no balance.  A
+    // pumparound connection lacking a component adds nothing to its balance.
+    for (const char* i : each(over(ComponentList, COMPKELMA))) {
+      auto carries = [&, i](const char* j) { return valueOf(FON.CONNECTION(j).ComponentList) >= i; };
+      m.eq(267, (FV_HYT + eps) * Y_HYT(i) ==
+                    (VAPIN.F + eps) * VAPIN.Z(i) + sum(ONS, [&, i](const char* j) { return FV_ON(j) * Y_ON(i, j); }) +
+                        sum(strs(Filter(PUMPAB, carries)), [&, i](const char* j) {
+                          return FON.CONNECTION(j).F * FON.CONNECTION(j).Z(i);
+                        }));
     }
+    m.eq(268, (FV_HYT + eps) * HV_HYT == (VAPIN.F + eps) * VAPIN.H +
+                                             sum(ONS, [&](const char* j) { return FV_ON(j) * HV_ON(j); }) +
+                                             sum(PUMPAB, [&](const char* j) { return FON.CONNECTION(j).F * FON.CONNECTION(j).H; }));
+    m.eq(269, PV_HYT == P);
   });
   const bool powerLaw = PowerLawKinetics();
   const bool userReaction = UserReactionKinetics();

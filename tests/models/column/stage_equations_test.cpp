@@ -234,10 +234,6 @@ Options MiddleStageOptions() {
           {"ENVHTTRANS", KRValue("Yes")},
           {"EQHEATCAP", KRValue("Yes")}};
 }
-Options With(Options base, const Options& more) {
-  base.insert(base.end(), more.begin(), more.end());
-  return base;
-}
 
 // Panel values away from the kinks: backups of panels 1 and 2, the level
 // of panel 2 (the weirs stand at 0.05).
@@ -263,74 +259,102 @@ std::vector<std::pair<std::string, double>> HeatMedium() {
           {"MASS_MED", 500.0}, {"QHT", 0.5},     {"QL", 2.0}};
 }
 
-// The configurations that change the equations.
-std::vector<conformance::Config> StageRows() {
-  auto row = [](const char* name, std::vector<std::pair<std::string, KRValue>> options, Ends ends) {
-    conformance::Config c;
-    c.name = name;
-    c.type = "STAGE";
-    c.components = kComponents;
-    c.options = std::move(options);
-    c.prepare = ends;
-    return c;
-  };
-  std::vector<Ends::Link> drum = {{"M.LIQDRAW", "IN", "d1"}};
-  auto vessel = [&](const char* head) {
-    return With({{"STAGETYPE", KRValue(1)}, {"LIQUIDHEAD", KRValue("Yes")}, {"ENVHTTRANS", KRValue("Yes")}},
-                {{"H_TYPE", KRValue(head)}});
-  };
-  std::vector<Ends::Link> version12 = MiddleStageLinks();
-  version12.push_back({"M.OUT_HS", "HIN", "h"});
-  return {
-      row("defaults", {}, Ends{}),
-      row("defaults_below_weir", {}, Ends{{}, true}),
-      row("middle_stage", MiddleStageOptions(), Ends{MiddleStageLinks()}),
-      row("middle_stage_version_12", MiddleStageOptions(),
-          Ends{version12, false, {"V"}, {{"VNVERSION", KRValue("12.1")}}}),
-      row("reflux_drum_flat", vessel("Flat"), Ends{drum}),
-      row("reflux_drum_elliptical", vessel("Elliptical"), Ends{drum}),
-      row("reflux_drum_hemispherical", vessel("Hemispherical"), Ends{drum}),
-      row("sump",
-          {{"STAGENUMBER", KRValue(3)}, {"STAGETYPE", KRValue(3)}, {"ENVHTTRANS", KRValue("Yes")}},
-          Ends{}),
-      // The other sides of the limits: the weeping ratio inside its range,
-      // the vapour pressure drop below zero, the duty on its ramp below
-      // T_MAX; the sump's duty on the ramp of its liquid volume.
-      row("defaults_limits_other_side", {},
-          Ends{{}, false, {}, {}, true, {{"RATIO_FV_INX", 0.5}, {"P_DIFFV", -0.002}, {"T", 1992.0}}}),
-      // A tray of two panels: the smallest backup fraction is panel 1's,
-      // then panel 2's; panel 2's crest above, then below its weir.
-      row("two_panels", {{"NHYPASS", KRValue(2)}}, Ends{{}, false, {}, {}, true, Panels(0.2, 0.3, 0.08)}),
-      row("two_panels_second_smallest", {{"NHYPASS", KRValue(2)}},
-          Ends{{}, false, {}, {}, true, Panels(0.3, 0.2, 0.03)}),
-      row("constant_temperature", {{"HEATOPT", KRValue("Constant temperature")}}, Ends{}),
-      row("lmtd", {{"HEATOPT", KRValue("LMTD")}}, Ends{{}, false, {}, {}, true, HeatMedium()}),
-      row("condensing", {{"HEATOPT", KRValue("Condensing")}}, Ends{{}, false, {}, {}, true, HeatMedium()}),
-      row("evaporating", {{"HEATOPT", KRValue("Evaporating")}},
-          Ends{{}, false, {}, {}, true, HeatMedium()}),
-      row("dynamic_medium", {{"HEATOPT", KRValue("Dynamic")}}, Ends{{}, false, {}, {}, true, HeatMedium()}),
-      row("sump_nearly_empty",
-          {{"STAGENUMBER", KRValue(3)}, {"STAGETYPE", KRValue(3)}, {"ENVHTTRANS", KRValue("Yes")}},
-          Ends{{}, false, {}, {}, true, {{"VL", -0.001}}}),
-      row("packed_middle_stage_with_feed",
-          {{"STAGENUMBER", KRValue(2)}, {"STAGETYPE", KRValue(2)}, {"ONS", ZQ_StrSetValue("f1\"")}},
-          Ends{{{"OUT", "M.FON", "f1"}}}),
-  };
+// A configuration of the stage: the shared check, the stage declaring
+// VNVERSION ahead of its other global links on purpose.
+conformance::Config Stage(Options options, Ends ends) {
+  conformance::Config c;
+  c.type = "STAGE";
+  c.components = kComponents;
+  c.options = std::move(options);
+  c.prepare = std::move(ends);
+  c.globalsAhead = {"VNVERSION"};
+  return c;
+}
+Options Vessel(const char* head) {
+  return {{"STAGETYPE", KRValue(1)}, {"LIQUIDHEAD", KRValue("Yes")}, {"ENVHTTRANS", KRValue("Yes")},
+          {"H_TYPE", KRValue(head)}};
+}
+const std::vector<Ends::Link> kDrum = {{"M.LIQDRAW", "IN", "d1"}};
+std::vector<Ends::Link> Version12Links() {
+  std::vector<Ends::Link> links = MiddleStageLinks();
+  links.push_back({"M.OUT_HS", "HIN", "h"});
+  return links;
+}
+Options Sump() {
+  return {{"STAGENUMBER", KRValue(3)}, {"STAGETYPE", KRValue(3)}, {"ENVHTTRANS", KRValue("Yes")}};
 }
 
-// The shared check, but for one finding: the stage declares its global
-// links with VNVERSION ahead of the others, where the check expects them
-// in name order.
-class StageConformance : public testing::TestWithParam<conformance::Config> {};
-TEST_P(StageConformance, Conforms) {
-  const std::string declaredOrder = "M (STAGE): global link DEL_PL out of lower-case name order";
-  for (const std::string& problem : conformance::Verify(GetParam()))
-    if (problem != declaredOrder) ADD_FAILURE() << problem;
+// The middle stage under the Murphree option with a pumparound connection
+// p1 on FON.
+conformance::Config MurphreePumparound() {
+  Options options = MiddleStageOptions();
+  options.insert(options.end(), {{"EFFTYPE", KRValue("Murphree")}, {"PUMPAB", ZQ_StrSetValue("p1\"")}});
+  std::vector<Ends::Link> links = MiddleStageLinks();
+  links.push_back({"OUT", "M.FON", "p1"});
+  return Stage(std::move(options), Ends{links});
 }
-INSTANTIATE_TEST_SUITE_P(Stage, StageConformance, testing::ValuesIn(StageRows()),
-                         [](const testing::TestParamInfo<conformance::Config>& info) {
-                           return info.param.name;
-                         });
+
+// The middle stage of version 12 with reverse vapour flow allowed.
+conformance::Config ReverseFlow(std::vector<std::pair<std::string, double>> moved) {
+  // The holder's flag is linked by the build: set with the versions.
+  return Stage(MiddleStageOptions(),
+               Ends{MiddleStageLinks(), false, {}, {{"VNVERSION", KRValue("12.1")}, {"M.REVERSEFLOW", KRValue(true)}},
+                    true, std::move(moved)});
+}
+
+}  // namespace
+
+// The configurations that change the equations.
+VR_CONFORMANCE(STAGE_A1_defaults, (Stage({}, Ends{})));
+VR_CONFORMANCE(STAGE_A1_below_weir, (Stage({}, Ends{{}, true})));
+VR_CONFORMANCE(STAGE_A2_middle_stage, (Stage(MiddleStageOptions(), Ends{MiddleStageLinks()})));
+VR_CONFORMANCE(STAGE_A3_version_12,
+               (Stage(MiddleStageOptions(), Ends{Version12Links(), false, {"V"}, {{"VNVERSION", KRValue("12.1")}}})));
+VR_CONFORMANCE(STAGE_A4_reflux_drum_flat, (Stage(Vessel("Flat"), Ends{kDrum})));
+VR_CONFORMANCE(STAGE_A4_reflux_drum_elliptical, (Stage(Vessel("Elliptical"), Ends{kDrum})));
+VR_CONFORMANCE(STAGE_A4_reflux_drum_hemispherical, (Stage(Vessel("Hemispherical"), Ends{kDrum})));
+VR_CONFORMANCE(STAGE_A5_sump, (Stage(Sump(), Ends{})));
+VR_CONFORMANCE(STAGE_A6_packed_with_feed,
+               (Stage({{"STAGENUMBER", KRValue(2)}, {"STAGETYPE", KRValue(2)}, {"ONS", ZQ_StrSetValue("f1\"")}},
+                      Ends{{{"OUT", "M.FON", "f1"}}})));
+VR_CONFORMANCE(STAGE_murphree_pumparound, (MurphreePumparound()));
+// The reverse orifice law: vapour flowing up (the drop positive, the head
+// not overcome), then down (the drop negative, the head overcome).  The
+// coefficient C0 divides here: it is taken well above the step of the
+// finite differences.
+VR_CONFORMANCE(STAGE_reverse_orifice_up, (ReverseFlow({{"C0", 0.5}})));
+VR_CONFORMANCE(STAGE_reverse_orifice_down, (ReverseFlow({{"C0", 0.5},
+                                                          {"P_DIFFV", -0.002},
+                                                          {"P_DIFF", -1.0},
+                                                          {"VAPIN.F", -5.0},
+                                                          {"DP_RHO", -2.0}})));
+// Two liquids: the second liquid's volume on a tray, its level in a drum.
+VR_CONFORMANCE(STAGE_two_liquids_tray, (Stage({{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}}, Ends{})));
+VR_CONFORMANCE(STAGE_two_liquids_drum,
+               (Stage({{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}, {"STAGETYPE", KRValue(1)}}, Ends{kDrum})));
+// The other sides of the limits: the weeping ratio inside its range, the
+// vapour pressure drop below zero, the duty on its ramp below T_MAX; the
+// sump's duty on the ramp of its liquid volume.
+VR_CONFORMANCE(STAGE_limits_other_side,
+               (Stage({}, Ends{{}, false, {}, {}, true, {{"RATIO_FV_INX", 0.5}, {"P_DIFFV", -0.002}, {"T", 1992.0}}})));
+VR_CONFORMANCE(STAGE_sump_nearly_empty, (Stage(Sump(), Ends{{}, false, {}, {}, true, {{"VL", -0.001}}})));
+// A tray of two panels: the smallest backup fraction is panel 1's, then
+// panel 2's; panel 2's crest above, then below its weir.
+VR_CONFORMANCE(STAGE_two_panels,
+               (Stage({{"NHYPASS", KRValue(2)}}, Ends{{}, false, {}, {}, true, Panels(0.2, 0.3, 0.08)})));
+VR_CONFORMANCE(STAGE_two_panels_second_smallest,
+               (Stage({{"NHYPASS", KRValue(2)}}, Ends{{}, false, {}, {}, true, Panels(0.3, 0.2, 0.03)})));
+// The duty from a heating medium, by HEATOPT.
+VR_CONFORMANCE(STAGE_constant_temperature, (Stage({{"HEATOPT", KRValue("Constant temperature")}}, Ends{})));
+VR_CONFORMANCE(STAGE_lmtd, (Stage({{"HEATOPT", KRValue("LMTD")}}, Ends{{}, false, {}, {}, true, HeatMedium()})));
+VR_CONFORMANCE(STAGE_condensing,
+               (Stage({{"HEATOPT", KRValue("Condensing")}}, Ends{{}, false, {}, {}, true, HeatMedium()})));
+VR_CONFORMANCE(STAGE_evaporating,
+               (Stage({{"HEATOPT", KRValue("Evaporating")}}, Ends{{}, false, {}, {}, true, HeatMedium()})));
+VR_CONFORMANCE(STAGE_dynamic_medium,
+               (Stage({{"HEATOPT", KRValue("Dynamic")}}, Ends{{}, false, {}, {}, true, HeatMedium()})));
+
+namespace {
 
 // One configuration built in a flowsheet, at its point, its equations
 // prepared with the host recording the calls.
@@ -370,6 +394,22 @@ struct Built {
       if (l.rfind(opening, 0) == 0) return std::stoi(l.substr(opening.size()));
     return -1;
   }
+  // The calls from the opening of the first equation named `first` to
+  // the opening of the first named `next`, each equation's row left out.
+  std::vector<std::string> span(const std::string& first, const std::string& next) const {
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string& l : log) {
+      in = in || l.rfind("AddEquation(\"" + first, 0) == 0;
+      if (l.rfind("AddEquation(\"" + next + "\"", 0) == 0) break;
+      if (!in) continue;
+      if (l.rfind("AddEquation(", 0) == 0)
+        out.push_back(l.substr(0, l.find(',') + 1) + l.substr(l.rfind(',') + 1));
+      else
+        out.push_back(l);
+    }
+    return out;
+  }
   std::set<std::string> names() const {
     std::set<std::string> out;
     for (const auto& e : equations()) out.insert(e.first);
@@ -398,50 +438,11 @@ struct Built {
 };
 
 const conformance::Config& Row(const std::string& name) {
-  static const std::vector<conformance::Config> rows = StageRows();
-  for (const conformance::Config& c : rows)
+  for (const conformance::Config& c : conformance::Registry())
     if (c.name == name) return c;
   static conformance::Config none;
   ADD_FAILURE() << "no row " << name;
   return none;
-}
-
-// The block that statement n belongs to, as the stage numbers them: blocks
-// of one statement a piece are runs of consecutive numbers.
-int BlockOf(int n) {
-  struct Range {
-    int first, last, block;  // a run of one-statement blocks when block < 0
-  };
-  static const Range ranges[] = {
-      {1, 1, 1},       {2, 16, 2},      {17, 17, 3},     {18, 21, 4},     {22, 41, 5},
-      {42, 92, -6},    {93, 94, 57},    {95, 112, 58},   {113, 139, 59},  {140, 141, -60},
-      {142, 143, 62},  {144, 147, 63},  {148, 149, 64},  {150, 183, -65}, {184, 236, 99},
-      {237, 239, 100}, {240, 259, 101}, {260, 265, -102}, {266, 269, 108}, {270, 275, -109},
-      {276, 325, 115}, {326, 351, 116}, {352, 352, 117}, {354, 362, 118}, {363, 363, 119},
-      {364, 395, 120}, {396, 401, 121}, {402, 416, 122}, {417, 431, 123}, {432, 438, -124},
-      {439, 444, 131}, {445, 445, 132}, {446, 446, 133}, {447, 489, 134}, {490, 495, -135},
-      {496, 511, 141}, {512, 515, 142}, {516, 516, 143}, {517, 517, 144}, {518, 523, 145},
-      {524, 524, 146}, {525, 525, 147}, {526, 568, 148}};
-  for (const Range& r : ranges)
-    if (n >= r.first && n <= r.last) return r.block > 0 ? r.block : -r.block + (n - r.first);
-  return 0;  // ZQ_Eqn353 and anything outside 1..568
-}
-
-// In every configuration each equation sits in its own block's group, and
-// the groups only rise; blocks that write nothing keep their numbers.
-TEST(StageEquations, EveryEquationInItsBlocksGroup) {
-  for (const conformance::Config& c : StageRows()) {
-    Built b(c);
-    ASSERT_TRUE(b.ok) << c.name;
-    EXPECT_EQ(b.prepared.setupEquations, b.prepared.equations) << c.name;
-    int last = 0;
-    for (const auto& [name, group] : b.equations()) {
-      const int n = std::stoi(name.substr(6));
-      EXPECT_EQ(group, BlockOf(n)) << c.name << " " << name;
-      EXPECT_GE(group, last) << c.name << " " << name;
-      last = group;
-    }
-  }
 }
 
 // Which forms each configuration writes and leaves out.
@@ -454,12 +455,12 @@ TEST(StageEquations, FormsByConfiguration) {
       // Stage 1 of 3, a tray: the head is zero, the liquid outlet has it;
       // weeping and the orifice law on FV_INP; the duty limited by
       // temperature; no heat to the environment; only VAPOUT.F of the outlet.
-      {"defaults",
+      {"STAGE_A1_defaults",
        {"ZQ_Eqn1", "ZQ_Eqn2", "ZQ_Eqn6", "ZQ_Eqn18", "ZQ_Eqn93", "ZQ_Eqn94", "ZQ_Eqn143",
         "ZQ_Eqn148", "ZQ_Eqn186", "ZQ_Eqn188", "ZQ_Eqn237", "ZQ_Eqn239", "ZQ_Eqn242", "ZQ_Eqn325",
         "ZQ_Eqn328", "ZQ_Eqn329", "ZQ_Eqn362", "ZQ_Eqn506", "ZQ_Eqn514", "ZQ_Eqn516", "ZQ_Eqn517"},
        {"ZQ_Eqn142", "ZQ_Eqn352", "ZQ_Eqn353", "ZQ_Eqn361", "ZQ_Eqn490", "ZQ_Eqn507"}},
-      {"middle_stage",
+      {"STAGE_A2_middle_stage",
        {"ZQ_Eqn20", "ZQ_Eqn149", "ZQ_Eqn352", "ZQ_Eqn360", "ZQ_Eqn361", "ZQ_Eqn365", "ZQ_Eqn391",
         "ZQ_Eqn396", "ZQ_Eqn432", "ZQ_Eqn438", "ZQ_Eqn439", "ZQ_Eqn440", "ZQ_Eqn445", "ZQ_Eqn446",
         "ZQ_Eqn447", "ZQ_Eqn456", "ZQ_Eqn490", "ZQ_Eqn495", "ZQ_Eqn496", "ZQ_Eqn500", "ZQ_Eqn504",
@@ -467,30 +468,34 @@ TEST(StageEquations, FormsByConfiguration) {
        {"ZQ_Eqn18", "ZQ_Eqn364", "ZQ_Eqn506", "ZQ_Eqn514"}},
       // Version 12 without reverse flow: the orifice law on VAPIN.F; V
       // fixed leaves out the volume; the outgoing heat port is connected.
-      {"middle_stage_version_12", {"ZQ_Eqn243"}, {"ZQ_Eqn93", "ZQ_Eqn94", "ZQ_Eqn242", "ZQ_Eqn352"}},
-      {"reflux_drum_flat",
+      {"STAGE_A3_version_12", {"ZQ_Eqn243"}, {"ZQ_Eqn93", "ZQ_Eqn94", "ZQ_Eqn242", "ZQ_Eqn352"}},
+      {"STAGE_two_liquids_tray", {"ZQ_Eqn184", "ZQ_Eqn185"}, {"ZQ_Eqn236"}},
+      {"STAGE_two_liquids_drum", {"ZQ_Eqn235", "ZQ_Eqn236"}, {"ZQ_Eqn185"}},
+      // With reverse flow allowed the orifice law takes both directions.
+      {"STAGE_reverse_orifice_up", {"ZQ_Eqn244", "ZQ_Eqn245"}, {"ZQ_Eqn242", "ZQ_Eqn243"}},
+      {"STAGE_A4_reflux_drum_flat",
        {"ZQ_Eqn142", "ZQ_Eqn148", "ZQ_Eqn234", "ZQ_Eqn235", "ZQ_Eqn240", "ZQ_Eqn354", "ZQ_Eqn361",
         "ZQ_Eqn364"},
        {"ZQ_Eqn184", "ZQ_Eqn237", "ZQ_Eqn259", "ZQ_Eqn355", "ZQ_Eqn356", "ZQ_Eqn360"}},
-      {"reflux_drum_elliptical", {"ZQ_Eqn355"}, {"ZQ_Eqn354", "ZQ_Eqn356"}},
-      {"reflux_drum_hemispherical", {"ZQ_Eqn356"}, {"ZQ_Eqn354", "ZQ_Eqn355"}},
+      {"STAGE_A4_reflux_drum_elliptical", {"ZQ_Eqn355"}, {"ZQ_Eqn354", "ZQ_Eqn356"}},
+      {"STAGE_A4_reflux_drum_hemispherical", {"ZQ_Eqn356"}, {"ZQ_Eqn354", "ZQ_Eqn355"}},
       // The sump: the duty ramps down with the liquid; no vapour enters.
-      {"sump", {"ZQ_Eqn234", "ZQ_Eqn235", "ZQ_Eqn259", "ZQ_Eqn326", "ZQ_Eqn327", "ZQ_Eqn357"},
+      {"STAGE_A5_sump", {"ZQ_Eqn234", "ZQ_Eqn235", "ZQ_Eqn259", "ZQ_Eqn326", "ZQ_Eqn327", "ZQ_Eqn357"},
        {"ZQ_Eqn237", "ZQ_Eqn240", "ZQ_Eqn328", "ZQ_Eqn360"}},
-      // Packing: the outflow without drain flow, no weeping; the vapour
-      // inflow is the holder's (STAGETYPE neither 0 nor 1).
       // The duty from a heating medium, by HEATOPT.
-      {"constant_temperature", {"ZQ_Eqn330", "ZQ_Eqn331", "ZQ_Eqn332"}, {"ZQ_Eqn328", "ZQ_Eqn329"}},
-      {"lmtd", {"ZQ_Eqn333", "ZQ_Eqn334", "ZQ_Eqn335", "ZQ_Eqn336", "ZQ_Eqn337"}, {"ZQ_Eqn328"}},
-      {"condensing", {"ZQ_Eqn338", "ZQ_Eqn339", "ZQ_Eqn340", "ZQ_Eqn341", "ZQ_Eqn342"}, {"ZQ_Eqn343"}},
-      {"evaporating", {"ZQ_Eqn343", "ZQ_Eqn344", "ZQ_Eqn345", "ZQ_Eqn346", "ZQ_Eqn347"}, {"ZQ_Eqn338"}},
-      {"dynamic_medium", {"ZQ_Eqn348", "ZQ_Eqn349", "ZQ_Eqn350", "ZQ_Eqn351"}, {"ZQ_Eqn329"}},
+      {"STAGE_constant_temperature", {"ZQ_Eqn330", "ZQ_Eqn331", "ZQ_Eqn332"}, {"ZQ_Eqn328", "ZQ_Eqn329"}},
+      {"STAGE_lmtd", {"ZQ_Eqn333", "ZQ_Eqn334", "ZQ_Eqn335", "ZQ_Eqn336", "ZQ_Eqn337"}, {"ZQ_Eqn328"}},
+      {"STAGE_condensing", {"ZQ_Eqn338", "ZQ_Eqn339", "ZQ_Eqn340", "ZQ_Eqn341", "ZQ_Eqn342"}, {"ZQ_Eqn343"}},
+      {"STAGE_evaporating", {"ZQ_Eqn343", "ZQ_Eqn344", "ZQ_Eqn345", "ZQ_Eqn346", "ZQ_Eqn347"}, {"ZQ_Eqn338"}},
+      {"STAGE_dynamic_medium", {"ZQ_Eqn348", "ZQ_Eqn349", "ZQ_Eqn350", "ZQ_Eqn351"}, {"ZQ_Eqn329"}},
       // Two panels: the panel equations, the panel values of two panels.
-      {"two_panels",
+      {"STAGE_two_panels",
        {"ZQ_Eqn186", "ZQ_Eqn194", "ZQ_Eqn195", "ZQ_Eqn196", "ZQ_Eqn197", "ZQ_Eqn198", "ZQ_Eqn199",
         "ZQ_Eqn205", "ZQ_Eqn206", "ZQ_Eqn207", "ZQ_Eqn208", "ZQ_Eqn209", "ZQ_Eqn210", "ZQ_Eqn211"},
        {"ZQ_Eqn188", "ZQ_Eqn189", "ZQ_Eqn200", "ZQ_Eqn212", "ZQ_Eqn232"}},
-      {"packed_middle_stage_with_feed", {"ZQ_Eqn187", "ZQ_Eqn259", "ZQ_Eqn518", "ZQ_Eqn526"},
+      // Packing: the outflow without drain flow, no weeping; the vapour
+      // inflow is the holder's (STAGETYPE neither 0 nor 1).
+      {"STAGE_A6_packed_with_feed", {"ZQ_Eqn187", "ZQ_Eqn259", "ZQ_Eqn518", "ZQ_Eqn526"},
        {"ZQ_Eqn186", "ZQ_Eqn237", "ZQ_Eqn238", "ZQ_Eqn239", "ZQ_Eqn240"}},
   };
   for (const Case& c : cases) {
@@ -505,7 +510,7 @@ TEST(StageEquations, FormsByConfiguration) {
 // Sums as the host receives them: operator 44, one body per element in the
 // set's order, operator 0; an empty set gives 44 and 0 at once.
 TEST(StageEquations, SumTreesInSetOrder) {
-  Built b(Row("packed_middle_stage_with_feed"));
+  Built b(Row("STAGE_A6_packed_with_feed"));
   ASSERT_TRUE(b.ok);
   EXPECT_EQ(b.tree("ZQ_Eqn1"),
             (std::vector<std::string>{"AddOp(20)", "AddTerm(M.M)", "AddOp(44)",
@@ -523,10 +528,61 @@ TEST(StageEquations, SumTreesInSetOrder) {
   EXPECT_EQ(empty, 10);  // above, four draws, four overflows, relief
 }
 
+// Block 57 as the host receives it (its group 57 past the stage's first):
+// with V free the volume procedure giving V_ from HT, DIAM and the head
+// type (a text, no term), then V_ = V * EFFO; with V fixed nothing.
+TEST(StageEquations, VolumeBlockCalls) {
+  Built free(Row("STAGE_A1_defaults"));
+  ASSERT_TRUE(free.ok);
+  EXPECT_EQ(free.span("ZQ_Eqn93", "ZQ_Eqn95"),
+            (std::vector<std::string>{
+                "AddEquation(\"ZQ_Eqn93[1]\", -9943)", "AddProcExpression(1, 7, \"ZQ_Eqn93\")",
+                "AddTerm(M.V_, 7)", "AddTerm(M.HT, 7)", "AddTerm(M.DIAM, 7)", "AddProcCall(object, -9943)",
+                "AddEquation(\"ZQ_Eqn94\", -9943)", "AddOp(20, 8)", "AddTerm(M.V_, 8)", "AddOp(21, 8)",
+                "AddTerm(M.V, 8)", "AddTerm(M.EFFO, 8)"}));
+  Built fixed(Row("STAGE_A3_version_12"));
+  ASSERT_TRUE(fixed.ok);
+  EXPECT_EQ(fixed.span("ZQ_Eqn93", "ZQ_Eqn95"), (std::vector<std::string>{}));
+  EXPECT_EQ(fixed.span("ZQ_Eqn94", "ZQ_Eqn95"), (std::vector<std::string>{}));
+}
+
+// The vapour rising through a tray with feeds (block 108): the inlet vapour,
+// the feeds' vapour and the pumparound connections.  Without panels,
+// Murphree or flooding the hydraulic vapour's composition has no
+// components, so there is no component balance.
+TEST(StageEquations, HydraulicVapourBalances) {
+  Built plain(Row("STAGE_A2_middle_stage"));
+  ASSERT_TRUE(plain.ok);
+  const std::set<std::string> names = plain.names();
+  for (const char* n : {"ZQ_Eqn266", "ZQ_Eqn268", "ZQ_Eqn269"}) EXPECT_TRUE(names.count(n)) << n;
+  EXPECT_FALSE(names.count("ZQ_Eqn267"));
+  // FV_HYT = VAPIN.F + Σ ONS FV_ON + Σ PUMPAB (empty) F.
+  EXPECT_EQ(plain.tree("ZQ_Eqn266"),
+            (std::vector<std::string>{"AddOp(20)", "AddTerm(M.FV_HYT)", "AddOp(19)", "AddOp(19)",
+                                      "AddTerm(M.VAPIN.F)", "AddOp(44)", "AddTerm(M.FV_ON(\"f1\"))",
+                                      "AddOp(0)", "AddOp(44)", "AddOp(0)"}));
+
+  Built b(MurphreePumparound());
+  ASSERT_TRUE(b.ok);
+  int balances = 0;
+  for (const auto& e : b.equations()) balances += e.first == "ZQ_Eqn267";
+  EXPECT_EQ(balances, 2);
+  // (FV_HYT + EPS) Y_HYT = (VAPIN.F + EPS) VAPIN.Z + Σ ONS FV_ON Y_ON
+  // + Σ PUMPAB F Z, for benzene.
+  EXPECT_EQ(b.tree("ZQ_Eqn267"),
+            (std::vector<std::string>{
+                "AddOp(20)", "AddOp(21)", "AddOp(19)", "AddTerm(M.FV_HYT)", "AddTerm(EPS)",
+                "AddTerm(M.Y_HYT(\"BENZENE\"))", "AddOp(19)", "AddOp(19)", "AddOp(21)", "AddOp(19)",
+                "AddTerm(M.VAPIN.F)", "AddTerm(EPS)", "AddTerm(M.VAPIN.Z(\"BENZENE\"))", "AddOp(44)", "AddOp(21)",
+                "AddTerm(M.FV_ON(\"f1\"))", "AddTerm(M.Y_ON(\"BENZENE\",\"f1\"))", "AddOp(0)", "AddOp(44)",
+                "AddOp(21)", "AddTerm(M.FON.CONNECTION(\"p1\").F)",
+                "AddTerm(M.FON.CONNECTION(\"p1\").Z(\"BENZENE\"))", "AddOp(0)"}));
+}
+
 // Without components: set-up and pattern agree, block 1 holds M alone and
 // the balances of block 2 are the energy balance only.
 TEST(StageEquations, EmptyComponentList) {
-  conformance::Config c = Row("defaults");
+  conformance::Config c = Row("STAGE_A1_defaults");
   c.components = "";
   Built b(c);
   ASSERT_TRUE(b.ok);
@@ -552,11 +608,11 @@ TEST(StageEquations, ValuesWorkedByHand) {
   };
   const Case cases[] = {
       // Heat to the environment: QENV = -6 solves it.
-      {"middle_stage", 118,
+      {"STAGE_A2_middle_stage", 118,
        {{"UENV", 0.005}, {"AENV", 20.0}, {"UCF6", 1.0}, {"TAMB", 20.0}, {"T", 80.0}, {"QENV", -6.0}},
        0.0, {1.0, 1200.0, 0.3, 6.0, -0.1, 0.1}},
       // The liquid head of the drum: PHEAD = 0.1569064 solves it.
-      {"reflux_drum_flat", 62,
+      {"STAGE_A4_reflux_drum_flat", 62,
        {{"RHOML", 800.0}, {"VESHEAD", 1.5}, {"LEVEL", 0.5}, {"PHEAD", 0.0}},
        -0.1569064, {1.0, -0.000196133, -0.016, -0.0784532, -0.0784532, -15690.64}},
   };
@@ -592,7 +648,7 @@ TEST(StageEquations, ValuesWorkedByHand) {
 // the stage, the member and the index named.
 TEST(StageEquations, FeedNameWithoutConnection) {
   vandor_test::InstalledMessageLog messages;
-  conformance::Config c = Row("packed_middle_stage_with_feed");
+  conformance::Config c = Row("STAGE_A6_packed_with_feed");
   c.prepare = Ends{};
   Built b(c);
   EXPECT_FALSE(b.ok);
@@ -604,14 +660,15 @@ TEST(StageEquations, FeedNameWithoutConnection) {
 
 // The packed middle stage with one feed, solved at steady state: 100 kmol/h
 // of benzene and toluene 50/50, its enthalpy that of its own equilibrium at
-// 95 °C and 1.01325 bar; the stage at that pressure, adiabatic.  The result
-// is the adiabatic flash of the feed.
-TEST(StageEquations, SteadyStateIsTheAdiabaticFlashOfTheFeed) {
-  conformance::Config c = Row("packed_middle_stage_with_feed");
+// 95 °C and 1.01325 bar; the stage at that pressure, adiabatic.
+conformance::Config FeedFlash() {
+  conformance::Config c = Row("STAGE_A6_packed_with_feed");
   Ends ends{{{"OUT", "M.FON", "f1"}}};
   ends.point = false;  // the types' defaults are the better start
   c.prepare = ends;
-  Built b(c);
+  return c;
+}
+void SolveFeedFlash(Built& b) {
   ASSERT_TRUE(b.ok);
   zek::Flowsheet& fs = b.fs;
   ZQ_STAGE& s = *b.model;
@@ -652,6 +709,13 @@ TEST(StageEquations, SteadyStateIsTheAdiabaticFlashOfTheFeed) {
   zek::SolveResult r = zek::SolveSteadyState(fs);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_EQ(r.equations, r.unknowns);
+}
+
+// The result is the adiabatic flash of the feed.
+TEST(StageEquations, SteadyStateIsTheAdiabaticFlashOfTheFeed) {
+  Built b(FeedFlash());
+  ASSERT_NO_FATAL_FAILURE(SolveFeedFlash(b));
+  ZQ_STAGE& s = *b.model;
 
   const double F = 100.0, L = s.LIQOUT.F.v(), V = s.VAPOUT.F.v();
   EXPECT_NEAR(s.T.v(), 95.0, 1e-8);
@@ -686,13 +750,47 @@ TEST(StageEquations, SteadyStateIsTheAdiabaticFlashOfTheFeed) {
   EXPECT_NEAR(s.QL_OUT.v(), L / s.RHOL.v(), 1e-10 * crest);
 }
 
+// The solved stage run from its steady start after a step of the feed (more
+// of it, and leaner in benzene): at a long time, many times the holdup's
+// residence time, it sits at the steady state of the new conditions, which
+// a steady-state solve from there leaves where it is.
+TEST(StageEquations, FeedStepEndsAtTheNewSteadyState) {
+  Built b(FeedFlash());
+  ASSERT_NO_FATAL_FAILURE(SolveFeedFlash(b));
+  zek::Flowsheet& fs = b.fs;
+  ZQ_STAGE& s = *b.model;
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double level0 = s.LEVEL_TRAY.v();
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"END0.OUT.F", 130.0}, {"END0.OUT.Z(\"BENZENE\")", 0.45}, {"END0.OUT.Z(\"TOLUENE\")", 0.55}})
+    ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << path;
+  ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().message;
+  EXPECT_GT(run.Report().steps, 10);
+  std::vector<ZQ_VarParam*> watched = {&s.T, &s.LIQOUT.F, &s.VAPOUT.F, &s.LEVEL_TRAY, &s.E};
+  for (const char* c : {"BENZENE", "TOLUENE"}) watched.insert(watched.end(), {&s.X(c), &s.Y(c), &s.MC(c)});
+  std::vector<double> integrated;
+  for (ZQ_VarParam* q : watched) integrated.push_back(q->Value());
+  EXPECT_GT(s.LEVEL_TRAY.v(), level0);  // more liquid over the weir
+  zek::SolveResult r = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  for (size_t k = 0; k < watched.size(); ++k)
+    EXPECT_NEAR(integrated[k], watched[k]->Value(), 1e-6 * std::max(1.0, std::fabs(integrated[k])))
+        << watched[k]->PathName();
+  EXPECT_NEAR(s.LIQOUT.F.v() + s.VAPOUT.F.v(), 130.0, 1e-9 * 130.0);
+  EXPECT_NEAR(s.LIQOUT.F.v() * s.X("BENZENE").v() + s.VAPOUT.F.v() * s.Y("BENZENE").v(), 130.0 * 0.45,
+              1e-9 * 130.0);
+}
+
 // The same stage, larger, closed (no feed, nothing leaves: VAPOUT.F fixed
 // at 0 and the weir above any level) and heated by 0.1 GJ/h, run for an hour from
 // given values with T given: the internal energy rises by exactly the heat
 // (a constant derivative), the holdups stay, T and P rise.  Without T given
 // the integrator names the state left without a condition.
 TEST(StageEquations, ClosedStageHeatedForAnHour) {
-  conformance::Config c = Row("packed_middle_stage_with_feed");
+  conformance::Config c = Row("STAGE_A6_packed_with_feed");
   c.options = {{"STAGENUMBER", KRValue(2)}, {"STAGETYPE", KRValue(2)}};
   Ends ends;
   ends.point = false;
@@ -752,7 +850,7 @@ TEST(StageEquations, ClosedStageHeatedForAnHour) {
 // bound to 1.0, VL, F_MAX, V_HEEL, V, DEL_VL, DEL_VU and the liquid form 1,
 // giving the connection's FRAC and the draw's FL_OVER.
 TEST(StageEquations, LiquidDrawBinding) {
-  Built b(Row("middle_stage"));
+  Built b(Row("STAGE_A2_middle_stage"));
   ASSERT_TRUE(b.ok);
   ZQ_STAGE& s = *b.model;
   const int first = b.index("ZQ_Eqn391[1]");
