@@ -21,7 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <set>
 
 #include "platform/zek/zek_alloc.h"
 #include "platform/zek/zek_equations.h"
@@ -109,15 +108,6 @@ SweepRun RunOnce(const Config& config, long long failAfter) {
   return run;
 }
 
-// One configuration per model type (the test picks the richest).
-std::vector<Config> OnePerType() {
-  std::vector<Config> out;
-  std::set<std::string> seen;
-  for (const Config& c : Registry())
-    if (seen.insert(c.type).second) out.push_back(c);
-  return out;
-}
-
 class AllocationSweep : public ::testing::TestWithParam<Config> {};
 
 TEST_P(AllocationSweep, DISABLED_EveryFailedAllocationIsReportedAndReleased) {
@@ -161,7 +151,7 @@ TEST_P(AllocationSweep, DISABLED_EveryFailedAllocationIsReportedAndReleased) {
 
 // Programs that register no case have no type to sweep.
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(AllocationSweep);
-INSTANTIATE_TEST_SUITE_P(conformance, AllocationSweep, ::testing::ValuesIn(OnePerType()),
+INSTANTIATE_TEST_SUITE_P(conformance, AllocationSweep, ::testing::ValuesIn(FirstOfEachType()),
                          [](const ::testing::TestParamInfo<Config>& info) { return info.param.type; });
 
 }  // namespace

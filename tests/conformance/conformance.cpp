@@ -227,6 +227,14 @@ std::vector<Config>& Registry() {
   return registry;
 }
 
+std::vector<Config> FirstOfEachType() {
+  std::vector<Config> out;
+  std::set<std::string> seen;
+  for (const Config& c : Registry())
+    if (seen.insert(c.type).second) out.push_back(c);
+  return out;
+}
+
 void PrintTo(const Config& config, std::ostream* os) { *os << config.name; }
 
 Registration::Registration(const char* name, Config config) {

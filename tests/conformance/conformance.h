@@ -68,6 +68,8 @@ ZQ_ModelType* CreateAndBuild(zek::Flowsheet& fs, const Config& config,
                              std::vector<std::string>& problems);
 
 std::vector<Config>& Registry();
+// The first configuration of each model type in the registry, in order.
+std::vector<Config> FirstOfEachType();
 void PrintTo(const Config& config, std::ostream* os);
 struct Registration {
   Registration(const char* name, Config config);
