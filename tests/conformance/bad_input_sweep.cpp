@@ -50,26 +50,28 @@ bool Same(const std::vector<double>& a, const std::vector<double>& b) {
   return true;
 }
 
+// The case built in a flowsheet of its own, with the messages collected.
 class BadInputSweep : public ::testing::TestWithParam<Config> {
  protected:
   void SetUp() override {
     zek::SetTime(GetParam().time);
     zek::SetSolutionMode(GetParam().solutionMode);
+    SetUpFlowsheet(fs, GetParam());
+    std::vector<std::string> problems;
+    model = CreateAndBuild(fs, GetParam(), problems);
+    ASSERT_TRUE(model != nullptr && problems.empty()) << problems.front();
   }
   void TearDown() override {
     zek::SetTime(0.0);
     zek::SetSolutionMode(1);
   }
+  vandor_test::InstalledMessageLog log;
+  zek::Flowsheet fs;
+  ZQ_ModelType* model = nullptr;
 };
 
 TEST_P(BadInputSweep, OptionOutsideItsListIsRefusedAndTheModelStaysAsItWas) {
   const Config& config = GetParam();
-  vandor_test::InstalledMessageLog log;
-  zek::Flowsheet fs;
-  SetUpFlowsheet(fs, config);
-  std::vector<std::string> problems;
-  ZQ_ModelType* model = CreateAndBuild(fs, config, problems);
-  ASSERT_TRUE(model != nullptr && problems.empty()) << problems.front();
   std::string problem;
   const std::vector<double> reference = Residuals(fs, problem);
   ASSERT_TRUE(problem.empty()) << problem;
@@ -92,12 +94,6 @@ TEST_P(BadInputSweep, OptionOutsideItsListIsRefusedAndTheModelStaysAsItWas) {
 }
 
 TEST_P(BadInputSweep, NonFiniteInputsDoNotCrashAndAreRecovered) {
-  const Config& config = GetParam();
-  vandor_test::InstalledMessageLog log;
-  zek::Flowsheet fs;
-  SetUpFlowsheet(fs, config);
-  std::vector<std::string> problems;
-  ASSERT_TRUE(CreateAndBuild(fs, config, problems) != nullptr && problems.empty()) << problems.front();
   const double kBad[] = {std::numeric_limits<double>::quiet_NaN(),
                          std::numeric_limits<double>::infinity(),
                          -std::numeric_limits<double>::infinity()};
