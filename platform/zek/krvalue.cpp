@@ -41,6 +41,12 @@ std::vector<std::string> splitEntries(const char* text) {
 
 }  // namespace
 
+KRValue::KRValue(const KRValue& other) = default;
+KRValue::KRValue(KRValue&& other) noexcept = default;
+KRValue& KRValue::operator=(const KRValue& other) = default;
+KRValue& KRValue::operator=(KRValue&& other) noexcept = default;
+KRValue::~KRValue() = default;
+
 KRValue::KRValue(int i) : m_type(KR_INTEGER), m_int(i), m_real(i) {}
 KRValue::KRValue(double x) : m_type(KR_REAL), m_real(x) {}
 KRValue::KRValue(bool b) : m_type(KR_LOGICAL), m_int(b ? 1 : 0), m_real(b ? 1 : 0) {}

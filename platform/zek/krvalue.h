@@ -31,6 +31,15 @@ enum : unsigned short {
 class KRValue {
  public:
   KRValue() = default;
+  // Copies, moves and destruction happen in the runtime, out of line: a
+  // value made here and dropped in a library (or the other way round)
+  // then gives its storage back to the allocator that made it, whatever
+  // operator new the library uses for its own code.
+  KRValue(const KRValue& other);
+  KRValue(KRValue&& other) noexcept;
+  KRValue& operator=(const KRValue& other);
+  KRValue& operator=(KRValue&& other) noexcept;
+  ~KRValue();
   explicit KRValue(int i);
   explicit KRValue(double x);
   explicit KRValue(bool b);

@@ -1,10 +1,11 @@
 // Host allocator of the runtime stand-in.
 //
 // MyAllocate/MyFree are plain malloc/free with accounting kept beside the
-// blocks, never inside them: memory made here may be released by the C++
-// runtime's own operators and the other way round, so the two must stay
-// interchangeable.  Tests read the accounting and can make the next
-// allocations fail to exercise the null paths of the library.
+// blocks, never inside them.  The accounting knows every block it gave
+// out, so a block given back twice, or one that another allocator made,
+// is counted (`foreign`) instead of passing unseen as it would with a
+// host allocator that is not malloc.  Tests read the accounting and can
+// make allocations fail to exercise the null paths of the library.
 #pragma once
 #include <cstddef>
 
@@ -23,6 +24,7 @@ struct AllocStats {
   long long allocations = 0;  // successful MyAllocate calls
   long long frees = 0;        // MyFree calls with a non-null pointer
   long long failures = 0;     // MyAllocate calls that returned null
+  long long foreign = 0;      // MyFree calls with a block MyAllocate did not give out (or gave back)
   long long live() const { return allocations - frees; }
 };
 
@@ -30,5 +32,9 @@ AllocStats allocStats();
 
 // The next `count` calls of MyAllocate return null.
 void failNextAllocations(int count = 1);
+// After `successes` more successful calls, one call of MyAllocate returns
+// null (the allocation sweeps walk every allocation of a run this way);
+// a negative count disarms it.
+void failAllocationAfter(long long successes);
 
 }  // namespace zek

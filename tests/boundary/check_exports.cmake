@@ -1,16 +1,44 @@
-# Checks the dynamic symbol table of the model library: the global
-# allocation operators are not exported, the initialisation exports are.
-execute_process(COMMAND nm -D --defined-only ${LIB} OUTPUT_VARIABLE syms RESULT_VARIABLE rc)
+# Checks the dynamic symbol table of a shared object of the tree (LIB):
+#  - no global allocation operator and no instantiation of the C++
+#    standard library is exported (either would interpose for the whole
+#    process and mix allocators);
+#  - with STRICT, no static local, guard variable, vtable, typeinfo or
+#    thunk either (the model library keeps those to itself);
+#  - every name in REQUIRED (comma-separated) is exported.
+# Prints the number of exported symbols.
+cmake_policy(SET CMP0057 NEW)
+execute_process(COMMAND nm -D --defined-only ${LIB} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "nm failed on ${LIB}")
 endif()
-foreach(sym _Znwm _Znam _ZdlPv _ZdaPv _ZdlPvm _ZdaPvm)
-  if(syms MATCHES " ${sym}\n")
-    message(FATAL_ERROR "allocation operator ${sym} is exported by ${LIB}")
+string(REGEX REPLACE "\n$" "" out "${out}")
+string(REPLACE "\n" ";" lines "${out}")
+set(forbidden
+  "^_Zn[wa]m" "^_Zd[la]Pv"                                   # allocation operators
+  "^_ZSt" "^_ZNK?St" "^_ZNK?S[absiod]" "^_ZNK?9__gnu_cxx"    # std::, std::string, __gnu_cxx::
+  "^_ZT[VISTC]N?K?St" "^_ZT[VISTC]N9__gnu_cxx" "^_ZGVZ?N?K?St")
+if(STRICT)
+  list(APPEND forbidden "^_ZZ" "^_ZGV" "^_ZT[VISTCchv]")
+endif()
+set(count 0)
+set(names "")
+foreach(line IN LISTS lines)
+  if(NOT line MATCHES "^[0-9a-f]* [A-Za-z] ([^ ]+)$")
+    continue()
+  endif()
+  set(sym ${CMAKE_MATCH_1})
+  math(EXPR count "${count} + 1")
+  list(APPEND names ${sym})
+  foreach(pattern IN LISTS forbidden)
+    if(sym MATCHES "${pattern}")
+      message(SEND_ERROR "${LIB} exports ${sym}, which must stay local")
+    endif()
+  endforeach()
+endforeach()
+string(REPLACE "," ";" required "${REQUIRED}")
+foreach(sym IN LISTS required)
+  if(NOT sym IN_LIST names)
+    message(SEND_ERROR "export ${sym} missing from ${LIB}")
   endif()
 endforeach()
-foreach(sym VRInitialize GetDLLInitializationData RegisterDummyOptionsHandler)
-  if(NOT syms MATCHES " ${sym}\n")
-    message(FATAL_ERROR "export ${sym} missing from ${LIB}")
-  endif()
-endforeach()
+message(STATUS "${LIB}: ${count} exported symbols")

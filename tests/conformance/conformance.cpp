@@ -186,17 +186,20 @@ std::vector<std::string> VerifyObject(ZQ_ModelType& object, const Config& config
   return problems;
 }
 
-std::vector<std::string> Verify(const Config& config) {
-  std::vector<std::string> problems;
-  zek::SetTime(config.time);
-  zek::SetSolutionMode(config.solutionMode);
-  zek::Flowsheet fs;
+void SetUpFlowsheet(zek::Flowsheet& fs, const Config& config) {
   if (config.factory) fs.RegisterFactory(config.type, config.factory);
   fs.ComponentList("Default").SetComponents(config.components.c_str());
   for (const auto& [name, value] : config.listOptions)
     fs.ComponentList("Default").OPTIONS.Set(name.c_str(), value);
+}
+
+ZQ_ModelType* CreateAndBuild(zek::Flowsheet& fs, const Config& config,
+                             std::vector<std::string>& problems) {
   ZQ_ModelType* model = fs.AddModel(config.type, "M");
-  if (model == nullptr) return {config.type + ": " + fs.Error()};
+  if (model == nullptr) {
+    problems.push_back(config.type + ": " + fs.Error());
+    return nullptr;
+  }
   for (const auto& [path, value] : config.options)
     if (!fs.SetValue("M." + path, value)) problems.push_back(fs.Error());
   for (const auto& [port, name] : config.stubs)
@@ -212,7 +215,16 @@ std::vector<std::string> Verify(const Config& config) {
       q->SetValue(value);
   }
   if (config.prepare) config.prepare(fs, *model, true);
-  if (!problems.empty()) return problems;
+  return model;
+}
+
+std::vector<std::string> Verify(const Config& config) {
+  std::vector<std::string> problems;
+  zek::SetTime(config.time);
+  zek::SetSolutionMode(config.solutionMode);
+  zek::Flowsheet fs;
+  SetUpFlowsheet(fs, config);
+  if (CreateAndBuild(fs, config, problems) == nullptr || !problems.empty()) return problems;
   for (ZQ_Container* c : fs.Containers())
     if (auto* m = dynamic_cast<ZQ_ModelType*>(c)) {
       auto more = VerifyObject(*m, config);
@@ -226,6 +238,14 @@ std::vector<std::string> Verify(const Config& config) {
 std::vector<Config>& Registry() {
   static std::vector<Config> registry;
   return registry;
+}
+
+std::vector<Config> FirstOfEachType() {
+  std::vector<Config> out;
+  std::set<std::string> seen;
+  for (const Config& c : Registry())
+    if (seen.insert(c.type).second) out.push_back(c);
+  return out;
 }
 
 void PrintTo(const Config& config, std::ostream* os) { *os << config.name; }
@@ -242,6 +262,8 @@ TEST_P(Check, Model) {
   for (const auto& p : problems) ADD_FAILURE() << p;
 }
 
+// Programs that register no case check none.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Check);
 INSTANTIATE_TEST_SUITE_P(conformance, Check, ::testing::ValuesIn(Registry()),
                          [](const ::testing::TestParamInfo<Config>& info) { return info.param.name; });
 

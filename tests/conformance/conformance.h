@@ -66,7 +66,17 @@ std::vector<std::string> Verify(const Config& config);
 // Checks of one object already built (the model or one sub-model).
 std::vector<std::string> VerifyObject(ZQ_ModelType& object, const Config& config);
 
+// The two halves of a case's set-up: the flowsheet's factories and
+// component list; then the model created, its options set and built, its
+// values set.  Null when the model could not be created; problems
+// collects what went wrong.
+void SetUpFlowsheet(zek::Flowsheet& fs, const Config& config);
+ZQ_ModelType* CreateAndBuild(zek::Flowsheet& fs, const Config& config,
+                             std::vector<std::string>& problems);
+
 std::vector<Config>& Registry();
+// The first configuration of each model type in the registry, in order.
+std::vector<Config> FirstOfEachType();
 void PrintTo(const Config& config, std::ostream* os);
 struct Registration {
   Registration(const char* name, Config config);

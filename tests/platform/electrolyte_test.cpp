@@ -28,9 +28,11 @@ const char* const kNames[] = {"BENZENE", "TOLUENE"};
 using property_test::Of;
 using property_test::Psat;
 
-// A chemistry structure named `name` with `solutions` numbered solutions.
+// A chemistry structure named `name` with `solutions` numbered solutions;
+// null when it cannot be made.
 ZQ_CHEMISTRY* AddChemistry(zek::Flowsheet& fs, const char* name, int solutions) {
   auto* chemistry = vandor::NewObject<ZQ_CHEMISTRY>();
+  if (chemistry == nullptr) return nullptr;
   chemistry->AddRef();
   if (fs.AdoptStructure(chemistry, name) == nullptr) return nullptr;
   chemistry->SOLUTIONS.SetByUser(ZQ_IntSetValue(1, solutions));

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,10 +36,11 @@ using Values = std::vector<std::pair<std::string, double>>;
 // FirstOf and SecondOf name their components.
 inline const char* const kWithWater = "WATER\"METHANOL\"";
 inline const char* const kWithoutWater = "METHANOL\"ETHANOL\"";
-inline const char* FirstOf(const char* list) { return list == kWithWater ? "WATER" : "METHANOL"; }
-inline const char* SecondOf(const char* list) {
-  return list == kWithWater ? "METHANOL" : "ETHANOL";
-}
+// Compared by content: two copies of the same literal need not share an
+// address (a sanitizer build keeps them apart).
+inline bool IsWithWater(const char* list) { return std::string_view(list) == kWithWater; }
+inline const char* FirstOf(const char* list) { return IsWithWater(list) ? "WATER" : "METHANOL"; }
+inline const char* SecondOf(const char* list) { return IsWithWater(list) ? "METHANOL" : "ETHANOL"; }
 
 // A configuration of a model with reactions: its per-reaction options,
 // and whether the component list's KBASE is 1.

@@ -1,0 +1,133 @@
+// The bad-input sweep, run for every model type in the registry (on its
+// first configuration):
+//  - each option member of the model set to a text outside its valid list
+//    is refused with a message naming the model's member and the value;
+//    the option keeps its value, and the model builds again and evaluates
+//    as before;
+//  - each real quantity the model's equations use, set to NaN, +infinity
+//    and -infinity in turn: Residuals does not crash, a negative status
+//    comes with a message, and setting the value back restores the clean
+//    residuals.  Guards the equations define for such values are the
+//    model's own; the sweep asks only for no crash, a report where the
+//    model fails, and recovery.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "platform/zek/zek_equations.h"
+#include "tests/conformance/conformance.h"
+#include "tests/support/message_log.h"
+
+namespace conformance {
+
+namespace {
+
+// The residuals of every model of the flowsheet, one after the other;
+// `problem` names the first that cannot be evaluated.
+std::vector<double> Residuals(zek::Flowsheet& fs, std::string& problem) {
+  std::vector<double> all;
+  for (ZQ_Container* c : fs.Containers()) {
+    auto* m = dynamic_cast<ZQ_ModelType*>(c);
+    if (m == nullptr) continue;
+    zek::PreparedObject prep;
+    if (!zek::PrepareObject(*m, prep, problem)) return all;
+    std::vector<double> res(static_cast<size_t>(prep.equations));
+    if (m->Residuals(res.data(), 0, 0) < 0) {
+      problem = "Residuals of " + m->PathName() + " failed";
+      return all;
+    }
+    all.insert(all.end(), res.begin(), res.end());
+  }
+  return all;
+}
+
+bool Same(const std::vector<double>& a, const std::vector<double>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t k = 0; k < a.size(); ++k)
+    if (!(a[k] == b[k] || (std::isnan(a[k]) && std::isnan(b[k])))) return false;
+  return true;
+}
+
+// The case built in a flowsheet of its own, with the messages collected.
+class BadInputSweep : public ::testing::TestWithParam<Config> {
+ protected:
+  void SetUp() override {
+    zek::SetTime(GetParam().time);
+    zek::SetSolutionMode(GetParam().solutionMode);
+    SetUpFlowsheet(fs, GetParam());
+    std::vector<std::string> problems;
+    model = CreateAndBuild(fs, GetParam(), problems);
+    ASSERT_TRUE(model != nullptr && problems.empty()) << problems.front();
+  }
+  void TearDown() override {
+    zek::SetTime(0.0);
+    zek::SetSolutionMode(1);
+  }
+  vandor_test::InstalledMessageLog log;
+  zek::Flowsheet fs;
+  ZQ_ModelType* model = nullptr;
+};
+
+TEST_P(BadInputSweep, OptionOutsideItsListIsRefusedAndTheModelStaysAsItWas) {
+  const Config& config = GetParam();
+  std::string problem;
+  const std::vector<double> reference = Residuals(fs, problem);
+  ASSERT_TRUE(problem.empty()) << problem;
+  const char* const bad = "NOT-AN-OPTION";
+  for (ZQ_Type* p : model->Properties()) {
+    auto* option = dynamic_cast<ZQ_STRINGPARAMETER*>(p);
+    if (option == nullptr || option->Valid().SetSize() == 0) continue;
+    const std::string path = "M." + p->Name(), before = option->v();
+    EXPECT_FALSE(fs.SetValue(path, KRValue(bad))) << path << " took " << bad;
+    EXPECT_NE(fs.Error().find(path), std::string::npos) << fs.Error();
+    EXPECT_NE(fs.Error().find(bad), std::string::npos) << fs.Error();
+    EXPECT_EQ(before, option->v()) << path;
+    zek::BuildResult built = fs.Build();
+    ASSERT_TRUE(built.ok) << path << ": " << built.error;
+    for (const auto& [where, value] : config.values)
+      if (auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + where))) q->SetValue(value);
+    if (config.prepare) config.prepare(fs, *model, true);
+    EXPECT_TRUE(Same(Residuals(fs, problem), reference)) << path << ": other residuals " << problem;
+  }
+}
+
+TEST_P(BadInputSweep, NonFiniteInputsDoNotCrashAndAreRecovered) {
+  const double kBad[] = {std::numeric_limits<double>::quiet_NaN(),
+                         std::numeric_limits<double>::infinity(),
+                         -std::numeric_limits<double>::infinity()};
+  for (ZQ_Container* c : fs.Containers()) {
+    auto* m = dynamic_cast<ZQ_ModelType*>(c);
+    if (m == nullptr) continue;
+    zek::PreparedObject prep;
+    std::string error;
+    ASSERT_TRUE(zek::PrepareObject(*m, prep, error)) << error;
+    std::vector<double> clean(static_cast<size_t>(prep.equations)), res(clean.size());
+    ASSERT_GE(m->Residuals(clean.data(), 0, 0), 0);
+    std::set<ZQ_VarParam*> inputs;
+    for (const auto& n : m->EquationRecord().nonZeros)
+      if (dynamic_cast<ZQ_REALVARIABLE*>(n.var) || dynamic_cast<ZQ_REALPARAMETER*>(n.var))
+        inputs.insert(n.var);
+    for (ZQ_VarParam* v : inputs) {
+      const double x0 = v->Value();
+      for (double bad : kBad) {
+        log.clear();
+        v->SetValue(bad);
+        if (m->Residuals(res.data(), 0, 0) < 0)
+          EXPECT_FALSE(log.texts.empty()) << v->PathName() << " = " << bad << ": failed without a message";
+      }
+      v->SetValue(x0);
+      ASSERT_GE(m->Residuals(res.data(), 0, 0), 0) << v->PathName() << " set back";
+      EXPECT_TRUE(Same(res, clean)) << v->PathName() << " set back: other residuals";
+    }
+  }
+}
+
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BadInputSweep);
+INSTANTIATE_TEST_SUITE_P(conformance, BadInputSweep, ::testing::ValuesIn(FirstOfEachType()),
+                         [](const ::testing::TestParamInfo<Config>& info) { return info.param.type; });
+
+}  // namespace
+
+}  // namespace conformance
