@@ -196,7 +196,7 @@ bool Assembly::checkSquare() {
   for (int r = 0; r < m_rows; ++r)
     if (rowMatch[r] < 0 && surplusCount++ < 20) surplus += "\n  " + describeRow(r);
   for (int c = 0; c < n; ++c)
-    if (colMatch[c] < 0 && withoutCount++ < 20) without += "\n  " + m_unknowns[c]->PathName();
+    if (colMatch[c] < 0 && withoutCount++ < 20) without += "\n  " + UnknownName(c);
   if (m_rows != n && m_phase == Phase::Initial) {
     m_error = initialConditionReport();
     if (withoutCount) m_error += "; variables without an equation:" + without;

@@ -827,6 +827,8 @@ TEST(StageEquations, ClosedStageHeatedForAnHour) {
       const std::string& why = run.Report().message;
       EXPECT_NE(why.find("3 state(s): M.MC(\"BENZENE\") M.MC(\"TOLUENE\") M.E"), std::string::npos) << why;
       EXPECT_NE(why.find("one of: M.E"), std::string::npos) << why;
+      // The unknown left over is a time derivative, named as one.
+      EXPECT_NE(why.find("variables without an equation:\n  der(M."), std::string::npos) << why;
       continue;
     }
     ASSERT_TRUE(run.Record("M.T"));
