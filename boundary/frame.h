@@ -111,6 +111,12 @@ class Assigner {
     m_self.InitialiseInternalIndexSet(internalSet, &v, m_pass);
   }
 
+  // The internal index set of a sub-model array: {1} while the sub-model
+  // exists, else empty, so the host creates or drops its element 1.
+  void presence(int seq, ZQ_Set& internalSet, bool exists) {
+    set(seq, internalSet, ZQ_IntSetValue(1, exists ? 1 : 0));
+  }
+
   int level() const { return m_level; }
   int context() const { return m_context; }
   int pass() const { return m_pass; }

@@ -146,11 +146,10 @@ void ZQ_CONDENSER::globalDefaults(A& a) {
 template <class A>
 void ZQ_CONDENSER::internalSets(A& a) {
   const Flash f = SelectedFlash();
-  auto one = [](bool on) { return ZQ_IntSetValue(1, on ? 1 : 0); };
-  a.set(9, ZQ_PFLASH2_SET1, one(f == Flash::TwoPhase));
-  a.set(10, ZQ_PEFLASH2_SET1, one(f == Flash::Electrolyte));
-  a.set(11, ZQ_PFLASH3_SET1, one(f == Flash::ThreePhase));
-  a.set(12, ZQ_PFLASH2W_SET1, one(f == Flash::FreeWater));
+  a.presence(9, ZQ_PFLASH2_SET1, f == Flash::TwoPhase);
+  a.presence(10, ZQ_PEFLASH2_SET1, f == Flash::Electrolyte);
+  a.presence(11, ZQ_PFLASH3_SET1, f == Flash::ThreePhase);
+  a.presence(12, ZQ_PFLASH2W_SET1, f == Flash::FreeWater);
 }
 
 template <class A>

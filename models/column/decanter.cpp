@@ -117,8 +117,8 @@ void ZQ_DECANTERCVN::globalDefaults(A& a) {
 template <class A>
 void ZQ_DECANTERCVN::internalSets(A& a) {
   using vandor::dsl::is;
-  a.set(14, ZQ_PLLE_SET1, ZQ_IntSetValue(1, is(VALIDPHASES, "Liquid-Liquid") ? 1 : 0));
-  a.set(15, ZQ_PLWE_SET1, ZQ_IntSetValue(1, is(VALIDPHASES, "Liquid-FreeWater") ? 1 : 0));
+  a.presence(14, ZQ_PLLE_SET1, is(VALIDPHASES, "Liquid-Liquid"));
+  a.presence(15, ZQ_PLWE_SET1, is(VALIDPHASES, "Liquid-FreeWater"));
 }
 
 template <class A>

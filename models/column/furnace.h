@@ -173,8 +173,8 @@ class ZQ_FURNACE : public ZQ_Frame<ZQ_FURNACE, ZQ_GENERICMODEL> {
   // The one flash sub-model VALIDPHASES names, from its value at each pass.
   template <class A>
   void internalSets(A& a) {
-    a.set(10, ZQ_PFLASH2_SET1, ZQ_IntSetValue(1, Phases(kVapourLiquid) ? 1 : 0));
-    a.set(11, ZQ_PFLASH2W_SET1, ZQ_IntSetValue(1, Phases(kFreeWater) ? 1 : 0));
+    a.presence(10, ZQ_PFLASH2_SET1, Phases(kVapourLiquid));
+    a.presence(11, ZQ_PFLASH2W_SET1, Phases(kFreeWater));
   }
   template <class A>
   void assignments(A& a) {

@@ -126,15 +126,14 @@ void ZQ_PUMPAROUND::globalDefaults(A& a) {
 template <class A>
 void ZQ_PUMPAROUND::internalSets(A& a) {
   const Flash f = SelectedFlash();
-  auto one = [](bool on) { return ZQ_IntSetValue(1, on ? 1 : 0); };
-  a.set(6, ZQ_PVAP_SET1, one(f == Flash::Vapour));
-  a.set(7, ZQ_PLIQ_SET1, one(f == Flash::Liquid));
-  a.set(8, ZQ_PELIQ_SET1, one(f == Flash::ElectrolyteLiquid));
-  a.set(9, ZQ_PLIQW_SET1, one(f == Flash::LiquidFreeWater));
-  a.set(10, ZQ_PFLASH2_SET1, one(f == Flash::TwoPhase));
-  a.set(11, ZQ_PEFLASH2_SET1, one(f == Flash::Electrolyte));
-  a.set(12, ZQ_PFLASH3_SET1, one(f == Flash::ThreePhase));
-  a.set(13, ZQ_PFLASH2W_SET1, one(f == Flash::FreeWater));
+  a.presence(6, ZQ_PVAP_SET1, f == Flash::Vapour);
+  a.presence(7, ZQ_PLIQ_SET1, f == Flash::Liquid);
+  a.presence(8, ZQ_PELIQ_SET1, f == Flash::ElectrolyteLiquid);
+  a.presence(9, ZQ_PLIQW_SET1, f == Flash::LiquidFreeWater);
+  a.presence(10, ZQ_PFLASH2_SET1, f == Flash::TwoPhase);
+  a.presence(11, ZQ_PEFLASH2_SET1, f == Flash::Electrolyte);
+  a.presence(12, ZQ_PFLASH3_SET1, f == Flash::ThreePhase);
+  a.presence(13, ZQ_PFLASH2W_SET1, f == Flash::FreeWater);
 }
 
 template <class A>

@@ -58,7 +58,7 @@ void ZQ_STAGE::globalDefaults(A& a) {
 template <class A>
 void ZQ_STAGE::internalSets(A& a) {
   auto present = [&](int seq, ZQ_INTEGERSET& set, bool condition) {
-    a.set(seq, set, ZQ_IntSetValue(1, condition ? 1 : 0));
+    a.presence(seq, set, condition);
   };
   // The user kinetics routine's workspace, 1 to its size.
   a.set(35, ZQ_INTV_SET1, ZQ_IntSetValue(1, NINT.v()));

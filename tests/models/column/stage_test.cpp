@@ -393,6 +393,9 @@ struct KindNotes {
   void set(int seq, ZQ_Set&, const V& value) {
     kinds[seq].insert(kindOf(value));
   }
+  void presence(int seq, ZQ_Set& internalSet, bool exists) {
+    set(seq, internalSet, ZQ_IntSetValue(1, exists ? 1 : 0));
+  }
   std::map<int, std::set<std::string>> kinds;
 };
 
