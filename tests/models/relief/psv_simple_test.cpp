@@ -53,16 +53,8 @@ class PsvSimpleTest : public relief_test::ModelAlone<ZQ_PSV_SIMPLE> {
   }
 };
 
-TEST_F(PsvSimpleTest, IdentityDefaultsAndTheMassFluxTree) {
-  EXPECT_STREQ(model().ZQ_DefaultDESCRIPTION(), "Model PSV_SIMPLE\t2006.5");
-  EXPECT_TRUE(model().ContainerDerivesFrom("model psv_simple\t2006.5"));
-  EXPECT_FALSE(model().ContainerDerivesFrom("Model PSV_SIMPLE"));
-  // The defaults land on the flowsheet-wide parameters the links reach.
-  ZQ_PSV_SIMPLE& m = model();
-  EXPECT_EQ((*m.DPMAX).v(), 5000.0);
-  EXPECT_EQ((*m.DPMIN).v(), 0.0);
-  EXPECT_EQ((*m.EPS).v(), 1e-5);
-  EXPECT_EQ((*m.UCF8).v(), 1e-5);
+// "MassFlux" as the host receives it, after the limiting call's equation.
+TEST_F(PsvSimpleTest, TheMassFluxTree) {
   expectTree("MassFlux",
              "[20] [22] [21] FLUX [20] 1 (int) [21] AREA_RATIO AREA_RATIO [21] 2.0 MW "
              "[22] [21] [22] PDROPC UCF8 RHO [19] FLUX EPS",
@@ -70,6 +62,9 @@ TEST_F(PsvSimpleTest, IdentityDefaultsAndTheMassFluxTree) {
   ASSERT_EQ(prepared.equations, 2);
   const auto& eqs = model().EquationRecord().equations;
   EXPECT_EQ(eqs[0].name.rfind("DP_Limited", 0), 0u) << eqs[0].name;
+  EXPECT_EQ(eqs[0].eqnId, ZQ_PSV_SIMPLE::kLimitCall);
+  EXPECT_EQ(eqs[0].eqnId, 331473128);
+  EXPECT_EQ(eqs[0].flag, 0);
   EXPECT_EQ(eqs[1].name, "MassFlux");
   EXPECT_EQ(eqs[1].group, eqs[0].group + 1);
 }

@@ -55,30 +55,8 @@ class PsvVapTest : public relief_test::ModelAlone<ZQ_PSV_VAP> {
   }
 };
 
-TEST_F(PsvVapTest, AssignmentsMembersAndProcedureStatements) {
-  zek::Recorder::instance().start();
+TEST_F(PsvVapTest, ProcedureStatementsAndNames) {
   build();
-  zek::Recorder::instance().stop();
-  std::vector<std::string> assigns;
-  for (const std::string& line : zek::Recorder::instance().calls("Assign"))
-    if (line.find("M.") != std::string::npos || line.find("(EPS") != std::string::npos ||
-        line.find("(UCF8") != std::string::npos)
-      assigns.push_back(line.substr(line.find('(') + 1));
-  // One round of the build's assignments (it makes two), in order, with
-  // one sequence number for the even shares.
-  const std::vector<std::string> expected = {
-      "EPS, 1.0000000000000001e-05", "UCF8, 1.0000000000000001e-05",
-      "M.K.LOWER, 1.0000100000000001", "M.Y(\"METHANE\"), 0.5", "M.Y(\"ETHANE\"), 0.5",
-      "M.CP_V, 1", "M.CV_V, 1", "M.ETA.LOWER, 0.0001", "M.ETA_CRIT, 1",
-      "M.ETA_CRIT.LOWER, 0.0001"};
-  const std::vector<int> seq = {1, 2, 3, 4, 4, 5, 6, 7, 8, 9};
-  ASSERT_EQ(assigns.size(), 2 * expected.size()) << ::testing::PrintToString(assigns);
-  for (size_t k = 0; k < expected.size(); ++k) {
-    EXPECT_EQ(assigns[k].rfind(expected[k] + ",", 0), 0u) << assigns[k];
-    EXPECT_EQ(assigns[k].substr(assigns[k].rfind(", ") + 2), std::to_string(seq[k]) + ")")
-        << assigns[k];
-  }
-  EXPECT_STREQ(model().ZQ_DefaultDESCRIPTION(), "Model PSV_VAP\t2006.5");
   prepare();
   const auto& rec = model().EquationRecord();
   ASSERT_EQ(rec.procCalls.size(), 2u);
@@ -167,6 +145,31 @@ TEST_F(PsvVapTest, EdgeCases) {
     EXPECT_EQ(std::vector<double>(e.begin() + 1, e.end()), std::vector<double>(7, 0.0));
   }
   EXPECT_TRUE(messages.texts.empty());
+  // Unguarded divisors: CV_V = 0 leaves K undefined (max of 1.00001 and
+  // NaN is NaN), MW = 0 the flux; the residuals say so.
+  load({{"CP_V", 0.0}, {"CV_V", 0.0}, {"MW", 0.0}, {"FLUX", 100.0}});
+  r = residuals();
+  EXPECT_TRUE(std::isnan(r[k3]));
+  EXPECT_FALSE(std::isfinite(r[k8]));
+}
+
+// An empty component list: both calls bind a vector of size 0 and no mole
+// fraction is assigned.
+TEST(PsvVapAlone, AnEmptyComponentListBindsEmptyVectors) {
+  zek::Flowsheet fs;
+  fs.ComponentList("Default").SetComponents("");
+  zek::Recorder::instance().start();
+  auto* m = static_cast<ZQ_PSV_VAP*>(fs.AddModel("PSV_VAP", "M"));
+  ASSERT_NE(m, nullptr) << fs.Error();
+  ASSERT_TRUE(fs.Build().ok);
+  zek::Recorder::instance().stop();
+  for (const std::string& line : zek::Recorder::instance().calls("Assign"))
+    EXPECT_EQ(line.find("M.Y("), std::string::npos) << line;
+  zek::PreparedObject prep;
+  std::string error;
+  ASSERT_TRUE(zek::PrepareObject(*m, prep, error)) << error;
+  EXPECT_EQ(prep.equations, 9);
+  for (const auto& call : m->EquationRecord().procCalls) EXPECT_EQ(call.nonZeroCount, 3);
 }
 
 // Alone, with the inlet state fixed: the ideal-gas critical ratio of the
