@@ -24,9 +24,10 @@
 // an empty block keeps it); m.eq(n, e) for statement n ("ZQ_Eqn<n>") or
 // m.eq("name", e); m.cond(n, condition, then, else) for a run-time
 // conditional "ZQ_If<n>", or m.cond("name", ...) for one with a name of its
-// own (an else-if chain nests the next m.cond in the else branch); m.call<P>(...) for a procedure call; m.connect(...) for a
-// connection.  Loops and tests decided from parameters are plain C++; loops
-// run over each(set), which walks the set without copying it.
+// own (an else-if chain nests the next m.cond in the else branch);
+// m.call<P>(...) for a procedure call; m.connect(...) for a connection.
+// Loops and tests decided from parameters are plain C++; loops run over
+// each(set), which walks the set without copying it.
 //
 // Expressions: variables and parameters of the model are operands as they
 // are; int and double literals keep their kind; -1.0 is one literal.
