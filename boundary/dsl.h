@@ -23,10 +23,11 @@
 // Statements: m.block(k, body) for top-level block k (its number is fixed:
 // an empty block keeps it); m.eq(n, e) for statement n ("ZQ_Eqn<n>") or
 // m.eq("name", e); m.cond(n, condition, then, else) for a run-time
-// conditional "ZQ_If<n>" (an else-if chain nests the next m.cond in the
-// else branch); m.call<P>(...) for a procedure call; m.connect(...) for a
-// connection.  Loops and tests decided from parameters are plain C++; loops
-// run over each(set), which walks the set without copying it.
+// conditional "ZQ_If<n>", or m.cond("name", ...) for one with a name of its
+// own (an else-if chain nests the next m.cond in the else branch);
+// m.call<P>(...) for a procedure call; m.connect(...) for a connection.
+// Loops and tests decided from parameters are plain C++; loops run over
+// each(set), which walks the set without copying it.
 //
 // Expressions: variables and parameters of the model are operands as they
 // are; int and double literals keep their kind; -1.0 is one literal.
@@ -1028,6 +1029,18 @@ void Mode<K>::eq(const char* name, const E& expr) {
 template <Kind K>
 template <class C, class Then, class Else>
 void Mode<K>::cond(int number, const C& condition, Then&& then, Else&& otherwise) {
+  branches(ConditionName{number, nullptr}, condition, then, otherwise);
+}
+
+template <Kind K>
+template <class C, class Then, class Else>
+void Mode<K>::cond(const char* name, const C& condition, Then&& then, Else&& otherwise) {
+  branches(ConditionName{0, name}, condition, then, otherwise);
+}
+
+template <Kind K>
+template <class C, class Then, class Else>
+void Mode<K>::branches(const ConditionName& name, const C& condition, Then& then, Else& otherwise) {
   static_assert(dsl::Condition<C>, "a run-time condition compares values or an option with a text");
   if (stopped()) return;
   if constexpr (K == Kind::SetUp) {
@@ -1039,7 +1052,7 @@ void Mode<K>::cond(int number, const C& condition, Then&& then, Else&& otherwise
     otherwise();
     model.AddConditional();
     if (count - saved != first)
-      fail(-1, "conditional ZQ_If" + std::to_string(number) + " of " + model.PathName() +
+      fail(-1, "conditional " + name.str() + " of " + model.PathName() +
                    " has " + std::to_string(first) + " equations in its first branch and " +
                    std::to_string(count - saved) + " in its second");
   } else if constexpr (K == Kind::Pattern) {
@@ -1047,8 +1060,7 @@ void Mode<K>::cond(int number, const C& condition, Then&& then, Else&& otherwise
     const int myDepth = ++depth;
     then();
     model.AddConditional();
-    const std::string name = "ZQ_If" + std::to_string(number);
-    ext->AddCondExpress(saved, name.c_str(), myDepth);
+    ext->AddCondExpress(saved, name.str().c_str(), myDepth);
     condition.pattern(*this, count - 1);
     ext->EndCondExpress(count - 1);
     count = saved;

@@ -37,6 +37,8 @@ class Mode {
   void eq(const char* name, const E& expr);
   template <class C, class Then, class Else>
   void cond(int number, const C& condition, Then&& then, Else&& otherwise);
+  template <class C, class Then, class Else>
+  void cond(const char* name, const C& condition, Then&& then, Else&& otherwise);
   template <class P, class Bind>
   void call(const char* name, int eqnId, int flag, int procMode, ZQ_COMPONENTLISTNAME* list,
             Bind&& bind);
@@ -51,6 +53,14 @@ class Mode {
   bool stopped() const { return status < 0 || finished; }
 
   // --- state ---
+  // A conditional's name: its own text, or "ZQ_If<number>" when it has none
+  // (formed only where the name is sent or reported).
+  struct ConditionName {
+    int number;
+    const char* text;
+    std::string str() const { return text ? std::string(text) : "ZQ_If" + std::to_string(number); }
+  };
+
   ZQ_ModelType& model;
   ZQ_ModelExtensions* ext;
   int firstGroup;
@@ -70,6 +80,10 @@ class Mode {
   int i = 0;
   int requestedGroup = 0;
   bool active = true;  // Jacobian: the branch being walked is the one in force
+
+ private:
+  template <class C, class Then, class Else>
+  void branches(const ConditionName& name, const C& condition, Then& then, Else& otherwise);
 };
 
 using SetUpMode = Mode<Kind::SetUp>;

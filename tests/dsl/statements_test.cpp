@@ -9,7 +9,9 @@
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"
 #include "procedures/procedure_template.h"
+#include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
+#include "tests/support/message_log.h"
 #include "tests/support/model_tests.h"
 
 namespace {
@@ -457,6 +459,89 @@ TEST(ProcedureCalls, ABadBindingFailsTheSetUpWithAMessage) {
                      "the procedure has 2"),
             std::string::npos)
       << out;
+}
+
+// A conditional with a name of its own sends what a numbered one sends,
+// with its name in place of "ZQ_If<n>", nested else-if chains included; a
+// branch-length mismatch is reported by that name.
+class ZQ_TNAMED : public ZQ_Frame<ZQ_TNAMED, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TNAMED(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TNAMED\t2006.5"; }
+  ZQ_NOTYPE A, B, X;
+  bool named = false, uneven = false;
+  template <class R>
+  void members(R& r) {
+    r(A, "A", nullptr);
+    r(B, "B", nullptr);
+    r(X, "X", nullptr);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TNAMED::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  auto inner = [&] {
+    auto low = [&] { m.eq(2, X == B); };
+    auto high = [&] {
+      m.eq(3, X == A + B);
+      if (uneven) m.eq(4, X == A);
+    };
+    if (named)
+      m.cond("Inner", B < A, low, high);
+    else
+      m.cond(2, B < A, low, high);
+  };
+  m.block(1, [&] {
+    auto first = [&] { m.eq(1, X == A); };
+    if (named)
+      m.cond("Outer", A <= 1.0, first, inner);
+    else
+      m.cond(1, A <= 1.0, first, inner);
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TNAMED)
+
+TEST(NamedConditions, SendWhatNumberedOnesSendUnderTheirOwnNames) {
+  auto pattern = [](bool named) {
+    ZQ_TNAMED model(true);
+    model.named = named;
+    model.SetUpEquations();
+    std::vector<int> rows(16), cols(16);
+    int* r = rows.data();
+    int* c = cols.data();
+    zek::Recorder::instance().start();
+    model.JacPattern(r, c, nullptr);
+    zek::Recorder::instance().stop();
+    return zek::Recorder::instance().log();
+  };
+  std::vector<std::string> numbered = pattern(false);
+  for (auto& line : numbered)
+    for (auto [from, to] : {std::pair{"\"ZQ_If1\"", "\"Outer\""}, {"\"ZQ_If2\"", "\"Inner\""}})
+      if (auto at = line.find(from); at != std::string::npos) line.replace(at, std::string(from).size(), to);
+  const std::vector<std::string> named = pattern(true);
+  EXPECT_EQ(named, numbered);
+  // The nested condition is branch 2 of its chain, as a numbered one is.
+  auto conditions = zek::Recorder::instance().calls("AddCondExpress");
+  ASSERT_EQ(conditions.size(), 2u);
+  EXPECT_NE(conditions[0].find("\"Outer\", 1)"), std::string::npos) << conditions[0];
+  EXPECT_NE(conditions[1].find("\"Inner\", 2)"), std::string::npos) << conditions[1];
+}
+
+TEST(NamedConditions, ABranchMismatchIsReportedByName) {
+  vandor_test::InstalledMessageLog log;
+  ZQ_TNAMED model(true);
+  model.named = true;
+  model.uneven = true;
+  EXPECT_LT(model.SetUpEquations(), 0);
+  ASSERT_EQ(log.texts.size(), 1u);
+  EXPECT_NE(log.texts[0].find("conditional Inner of"), std::string::npos) << log.texts[0];
+  EXPECT_NE(log.texts[0].find("1 equations in its first branch and 2 in its second"),
+            std::string::npos)
+      << log.texts[0];
 }
 
 }  // namespace

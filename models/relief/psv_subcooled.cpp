@@ -1,0 +1,116 @@
+// Subcooled flashing-liquid relief flow: its equations and exports.
+#include "models/relief/psv_subcooled.h"
+
+#include "platform/base/property_package_procedures.h"
+
+template class ZQ_External<ZQ_PSV_SUBCOOLED>;
+template class ZQ_Virtual<ZQ_PSV_SUBCOOLED>;
+
+ZQ_PSV_SUBCOOLED::Layout ZQ_PSV_SUBCOOLED::CurrentLayout(bool final) const {
+  auto same = [final](const ZQ_STRINGPARAMETER& option, const char* text) {
+    return KRValue::CompareCI(final ? option.fv() : option.v(), text) == 0;
+  };
+  Layout l;
+  if (same(VALIDPHASES, "Vapor-Liquid"))
+    l.phases = Phases::VapourLiquid;
+  else if (same(VALIDPHASES, "Vapor-Liquid-Liquid"))
+    l.phases = Phases::VapourLiquidLiquid;
+  l.polymerNo = same(POLYMERPROP, "No");
+  l.polymerYes = same(POLYMERPROP, "Yes");
+  return l;
+}
+
+template <class M>
+void ZQ_PSV_SUBCOOLED::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  using Kind = vandor::eq::Kind;
+  using vandor::relief::RegimeBranch;
+  // Set-up reads the options; the other operations keep its layout.
+  if constexpr (M::kind == Kind::SetUp) {
+    m_layout = CurrentLayout(false);
+    m_decided = true;
+  } else if (!m_decided) {
+    m_layout = CurrentLayout(true);
+  }
+  const bool twoPhase = m_layout.phases == Phases::VapourLiquid;
+  const bool threePhase = m_layout.phases == Phases::VapourLiquidLiquid;
+  ZQ_REALPARAMETER& barToPa = *BAR_TO_N_M2;
+  ZQ_REALPARAMETER& gjToKj = *GJ_TO_KJ;
+  ZQ_REALPARAMETER& ucf12 = *UCF12;
+  // The liquid heat capacities by one procedure: over X, or over X1 and
+  // X2 (statement k of its three); block 13 reuses block 1's names.
+  auto heatCapacities = [&](auto call) {
+    if (twoPhase) call("InletLiqMolarHeatCap", 0, X, CP_L0_MOL);
+    if (threePhase) {
+      call("InletLiqMolarHeatCap1", 1, X1, CP_L0_MOL1);
+      call("InletLiqMolarHeatCap2", 2, X2, CP_L0_MOL2);
+    }
+  };
+  m.block(1, [&] {
+    if (m_layout.polymerNo)
+      heatCapacities([&](const char* name, int k, Composition& x, ZQ_CP_MOL& out) {
+        vandor::relief::PhaseCall<ZQProc_PCP_MOL_LIQ>(m, name, kLiquidCalls[k], 1, *this, x, out);
+      });
+    if (threePhase)
+      m.eq("InletLiqMolarHeatCap2p", CP_L0_MOL == BETA * CP_L0_MOL1 + (1 - BETA) * CP_L0_MOL2);
+  });
+  m.block(2, [&] { m.eq("InletLiqMassHeatCap", CP_L0 == CP_L0_MOL / MWL); });
+  m.block(3, [&] { m.eq("SpecificVolume_liq", -1.0 + V_L0 * RHOL * MWL); });
+  m.block(4, [&] { m.eq("SpecificVolume_vap", -1.0 + V_V0 * RHOV * MWV); });
+  m.block(5, [&] {
+    m.eq("OmegaEqn", OMEGA * V_L0 == 0.001 * (CP_L0 * (T + ucf12) *
+                                              (P_SAT * barToPa *
+                                               sqr((V_V0 - V_L0) /
+                                                   (gjToKj * (HV / MWV - HL / MWL))))));
+  });
+  // The saturation pressure from the phase factors at the inlet.
+  m.block(6, [&] {
+    if (twoPhase) m.eq(9, P_SAT * (1 - LFACTOR) == P * (1 - VFACTOR));
+    if (threePhase) m.eq(10, P_SAT * (1 - L1FACTOR) * (1 - L2FACTOR) == P * (1 - VFACTOR));
+  });
+  m.block(7, [&] { m.eq("SaturationPressureRatio", ETA_SAT * P == P_SAT); });
+  m.block(8, [&] { m.eq("CriticalPressureRatio", ETA_CRIT * P == P_CRIT); });
+  m.block(9, [&] { m.eq("TestCondition", 2 * (TEST_CONDITION * OMEGA) == -1.0 + 2 * OMEGA); });
+  // High subcooling: flashing starts at the throat, the liquid flows
+  // incompressibly down to the saturation pressure.  Low subcooling: the
+  // critical ratio of the omega method.
+  m.block(10, [&] {
+    m.cond(
+        "CriticalFluxCalculation", ETA_SAT < TEST_CONDITION,
+        [&] {
+          m.eq(14, sqr(GC) == 2 * (RHOL * MWL * (barToPa * (P - P_SAT))));
+          m.eq(15, ETA_CRIT == ETA_SAT);
+        },
+        [&] {
+          m.eq(16, sqr(GC) == P * barToPa * (sqr(ETA_CRIT) * (RHOL * MWL)) / (OMEGA * ETA_SAT));
+          m.eq(17, ETA_CRIT == ETA_SAT / TEST_CONDITION *
+                                   (1 - pow(1 - 1 / ETA_SAT * TEST_CONDITION, 0.5)));
+        });
+  });
+  m.block(11, [&] {
+    m.eq("SubCriticalFluxCalculation",
+         G2 * (1 + OMEGA * (-1.0 + ETA_SAT / ETA)) ==
+             pow(P * barToPa * (RHOL * MWL), 0.5) *
+                 pow(2 * (1 - ETA_SAT) + 2 * (OMEGA * ETA_SAT * ln(ETA_SAT / ETA) -
+                                              (-1.0 + OMEGA) * (ETA_SAT - ETA)),
+                     0.5));
+  });
+  // Sub-critical only when the exit ratio lies above the critical one; a
+  // tie is critical.
+  m.block(12, [&] {
+    m.cond(
+        "LimitFlowBelowCritical", ETA_CRIT < ETA,
+        [&] { RegimeBranch(m, 19, FLUX == G2, 20, CRITICAL_FLOW, false); },
+        [&] { RegimeBranch(m, 21, FLUX == GC, 22, CRITICAL_FLOW, true); });
+  });
+  m.block(13, [&] {
+    if (m_layout.polymerYes)
+      heatCapacities([&](const char* name, int k, Composition& x, ZQ_CP_MOL& out) {
+        vandor::relief::PolymerPhaseCall<ZQProc_PCP_MOL_LIQP>(m, name, kPolymerCalls[k], 1, *this,
+                                                             x, out);
+      });
+  });
+}
+
+VR_DEFINE_EQUATIONS(ZQ_PSV_SUBCOOLED)
+VR_MODEL_EXPORTS(PSV_SUBCOOLED)

@@ -1,0 +1,353 @@
+// The subcooled flashing-liquid relief flow method: conformance in every
+// layout of its options and in the four combinations of its two named
+// conditions, the layouts the host receives, the two conditionals'
+// calls, the values at their edge cases, and the model solved alone
+// against the omega method.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "models/relief/psv_subcooled.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/relief/relief_test_support.h"
+#include "tests/support/message_log.h"
+
+namespace {
+
+const char* const kLiquid = "BENZENE\"TOLUENE\"";
+using Values = std::vector<std::pair<std::string, double>>;
+using Options = std::vector<std::pair<std::string, KRValue>>;
+
+// A point off every kink: ETA_SAT against TEST_CONDITION 0.6 and ETA
+// against ETA_CRIT 0.5 choose the branches.
+Values SubcooledPoint(double etaSat, double eta) {
+  return {{"T", 120.0},        {"P", 5.0},          {"P_SAT", 3.0},      {"P_CRIT", 2.5},
+          {"BETA", 0.4},       {"CP_L0", 2.0},      {"CP_L0_MOL", 160.0}, {"CP_L0_MOL1", 150.0},
+          {"CP_L0_MOL2", 170.0}, {"GC", 5000.0},    {"G2", 4000.0},      {"FLUX", 4500.0},
+          {"MWV", 80.0},       {"MWL", 85.0},       {"RHOV", 0.15},      {"RHOL", 10.0},
+          {"V_V0", 0.08},      {"V_L0", 0.0012},    {"OMEGA", 2.0},      {"HL", -0.05},
+          {"HV", -0.02},       {"VFACTOR", 0.4},    {"LFACTOR", 0.01},   {"L1FACTOR", 0.01},
+          {"L2FACTOR", 0.02},  {"TEST_CONDITION", 0.6}, {"ETA_SAT", etaSat},
+          {"ETA_CRIT", 0.5},   {"ETA", eta},        {"CRITICAL_FLOW", 0.5}};
+}
+
+Options Layout(const char* phases, const char* polymer) {
+  return {{"VALIDPHASES", KRValue(phases)}, {"POLYMERPROP", KRValue(polymer)}};
+}
+
+// Two segments for the polymer layouts.
+void TwoSegments(zek::Flowsheet&, ZQ_ModelType& m, bool built) {
+  if (!built) static_cast<ZQ_PSV_SUBCOOLED&>(m).SEGMENTS.SetSetValue(ZQ_StrSetValue("s1\"s2\""));
+}
+
+}  // namespace
+
+// R1-3 and R1-4: the four combinations of "CriticalFluxCalculation" (ETA_SAT
+// 0.3 or 0.8 against 0.6) and "LimitFlowBelowCritical" (ETA 0.7 or 0.4
+// against 0.5) in both phase layouts.
+#define PSV_SC_CASE(NAME, PHASES, ETA_SAT, ETA)                                           \
+  VR_CONFORMANCE(PSV_SUBCOOLED_##NAME, {.type = "PSV_SUBCOOLED",                          \
+                                        .components = kLiquid,                             \
+                                        .options = Layout(PHASES, "No"),                   \
+                                        .values = SubcooledPoint(ETA_SAT, ETA)})
+PSV_SC_CASE(vl_high_sub, "Vapor-Liquid", 0.3, 0.7);
+PSV_SC_CASE(vl_high_crit, "Vapor-Liquid", 0.3, 0.4);
+PSV_SC_CASE(vl_low_sub, "Vapor-Liquid", 0.8, 0.7);
+PSV_SC_CASE(vl_low_crit, "Vapor-Liquid", 0.8, 0.4);
+PSV_SC_CASE(vll_high_sub, "Vapor-Liquid-Liquid", 0.3, 0.7);
+PSV_SC_CASE(vll_high_crit, "Vapor-Liquid-Liquid", 0.3, 0.4);
+PSV_SC_CASE(vll_low_sub, "Vapor-Liquid-Liquid", 0.8, 0.7);
+PSV_SC_CASE(vll_low_crit, "Vapor-Liquid-Liquid", 0.8, 0.4);
+// R1-5 to R1-8: the polymer layouts, "Liquid-Only", and lower-case texts.
+VR_CONFORMANCE(PSV_SUBCOOLED_vl_polymer, {.type = "PSV_SUBCOOLED",
+                                          .components = kLiquid,
+                                          .options = Layout("Vapor-Liquid", "Yes"),
+                                          .values = SubcooledPoint(0.8, 0.7),
+                                          .prepare = TwoSegments});
+VR_CONFORMANCE(PSV_SUBCOOLED_vll_polymer, {.type = "PSV_SUBCOOLED",
+                                           .components = kLiquid,
+                                           .options = Layout("Vapor-Liquid-Liquid", "Yes"),
+                                           .values = SubcooledPoint(0.3, 0.4),
+                                           .prepare = TwoSegments});
+VR_CONFORMANCE(PSV_SUBCOOLED_liquid_only, {.type = "PSV_SUBCOOLED",
+                                           .components = kLiquid,
+                                           .options = Layout("Liquid-Only", "No"),
+                                           .values = SubcooledPoint(0.8, 0.4)});
+VR_CONFORMANCE(PSV_SUBCOOLED_lower_case, {.type = "PSV_SUBCOOLED",
+                                          .components = kLiquid,
+                                          .options = Layout("vapor-liquid", "yes"),
+                                          .values = SubcooledPoint(0.3, 0.7),
+                                          .prepare = TwoSegments});
+
+namespace {
+
+class PsvSubcooledTest : public relief_test::ModelAlone<ZQ_PSV_SUBCOOLED> {
+ protected:
+  void SetUp() override {
+    fs.ComponentList("Default").SetComponents(kLiquid);
+    ASSERT_NE(fs.AddModel("PSV_SUBCOOLED", "M"), nullptr) << fs.Error();
+  }
+  void build(const Options& options = {}) {
+    for (const auto& [name, value] : options)
+      ASSERT_TRUE(fs.SetValue("M." + name, value)) << fs.Error();
+    TwoSegments(fs, model(), false);
+    ASSERT_TRUE(fs.Build().ok);
+  }
+  std::vector<double> residuals() {
+    std::vector<double> r(prepared.equations);
+    model().Residuals(r.data(), 0, 0);
+    return r;
+  }
+  std::vector<double> jacobian() {
+    std::vector<double> j(prepared.nonZeros);
+    model().Jacobian(j.data(), 0, 0);
+    return j;
+  }
+};
+
+// Which blocks hold which statements under each layout: the procedure
+// statements with their identifiers and blocks, the saturation equation of
+// block 6, and the equation count.
+TEST_F(PsvSubcooledTest, TheOptionsLayOutBlocksOneSixAndThirteen) {
+  struct Call {
+    int block;
+    std::string name;
+    int id;
+  };
+  struct Case {
+    const char *phases, *polymer;
+    std::vector<Call> calls;
+    const char* saturation;  // block 6's equation, or null
+    bool mixing;             // "InletLiqMolarHeatCap2p" in block 1
+    int equations;
+  } cases[] = {
+      {"Vapor-Liquid", "No", {{1, "InletLiqMolarHeatCap", 331766264}}, "ZQ_Eqn9", false, 14},
+      {"Vapor-Liquid-Liquid", "No",
+       {{1, "InletLiqMolarHeatCap1", 331767424}, {1, "InletLiqMolarHeatCap2", 331768128}},
+       "ZQ_Eqn10", true, 16},
+      {"Vapor-Liquid", "Yes", {{13, "InletLiqMolarHeatCap", 331786000}}, "ZQ_Eqn9", false, 14},
+      {"Vapor-Liquid-Liquid", "Yes",
+       {{13, "InletLiqMolarHeatCap1", 331787208}, {13, "InletLiqMolarHeatCap2", 331788160}},
+       "ZQ_Eqn10", true, 16},
+      {"vapor-liquid", "yes", {{13, "InletLiqMolarHeatCap", 331786000}}, "ZQ_Eqn9", false, 14},
+      {"Liquid-Only", "No", {}, nullptr, false, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.phases) + " " + c.polymer);
+    zek::Flowsheet other;
+    other.ComponentList("Default").SetComponents(kLiquid);
+    auto* m = static_cast<ZQ_PSV_SUBCOOLED*>(other.AddModel("PSV_SUBCOOLED", "M"));
+    ASSERT_NE(m, nullptr) << other.Error();
+    ASSERT_TRUE(other.SetValue("M.VALIDPHASES", KRValue(c.phases))) << other.Error();
+    ASSERT_TRUE(other.SetValue("M.POLYMERPROP", KRValue(c.polymer))) << other.Error();
+    TwoSegments(other, *m, false);
+    ASSERT_TRUE(other.Build().ok);
+    zek::PreparedObject prep;
+    std::string error;
+    ASSERT_TRUE(zek::PrepareObject(*m, prep, error)) << error;
+    EXPECT_EQ(prep.equations, c.equations);
+    const auto& rec = m->EquationRecord();
+    ASSERT_EQ(rec.procCalls.size(), c.calls.size());
+    for (size_t k = 0; k < c.calls.size(); ++k) {
+      const auto& p = rec.procCalls[k];
+      EXPECT_EQ(p.group - m->m_firstGroup, c.calls[k].block);
+      EXPECT_EQ(p.name, c.calls[k].name + "[1]");  // the output element
+      EXPECT_EQ(p.eqnId, c.calls[k].id);
+    }
+    for (const auto& e : rec.equations)
+      if (e.procedure) EXPECT_EQ(e.flag, 1) << e.name;
+    auto group = [&](const char* name) {
+      for (const auto& e : rec.equations)
+        if (e.name == name) return e.group - m->m_firstGroup;
+      return -1;
+    };
+    EXPECT_EQ(group("ZQ_Eqn9"), c.saturation && std::string(c.saturation) == "ZQ_Eqn9" ? 6 : -1);
+    EXPECT_EQ(group("ZQ_Eqn10"), c.saturation && std::string(c.saturation) == "ZQ_Eqn10" ? 6 : -1);
+    EXPECT_EQ(group("InletLiqMolarHeatCap2p"), c.mixing ? 1 : -1);
+    EXPECT_EQ(group("ZQ_Eqn14"), 10);
+    EXPECT_EQ(group("ZQ_Eqn22"), 12);
+  }
+}
+
+// The layout set up holds until the next set-up: an option changed
+// afterwards moves no entry.
+TEST_F(PsvSubcooledTest, TheSetUpLayoutHoldsUntilTheNextSetUp) {
+  build({{"VALIDPHASES", KRValue("Vapor-Liquid")}});
+  prepare();
+  load(SubcooledPoint(0.3, 0.7));
+  const std::vector<double> before = residuals();
+  ASSERT_TRUE(fs.SetValue("M.VALIDPHASES", KRValue("Vapor-Liquid-Liquid")));
+  EXPECT_EQ(model().CurrentLayout(true).phases, ZQ_PSV_SUBCOOLED::Phases::VapourLiquidLiquid);
+  EXPECT_EQ(model().SetUpLayout().phases, ZQ_PSV_SUBCOOLED::Phases::VapourLiquid);
+  std::vector<double> after(before.size() + 1, -7.0);
+  EXPECT_EQ(model().Residuals(after.data(), 0, 0), static_cast<int>(before.size()));
+  after.pop_back();
+  EXPECT_EQ(after, before);
+}
+
+// Blocks 10 and 12 as the host receives them, each condition under its
+// own name.
+TEST_F(PsvSubcooledTest, TheNamedConditionalsAsTheHostReceivesThem) {
+  build();
+  zek::Recorder::instance().start();
+  prepare();
+  zek::Recorder::instance().stop();
+  const std::vector<std::string>& log = zek::Recorder::instance().log();
+  const std::vector<std::string> globals = {"BAR_TO_N_M2"};
+  auto tree = [&](const char* tokens, int row) {
+    return flood_test::TreeCalls(tokens, row, "M.", globals);
+  };
+  using relief_test::EquationCall;
+  auto branches = [&](int c0, const char* name, const char* e1, const char* t1, const char* e2,
+                      const char* t2, const char* condition, const char* e3, const char* t3,
+                      const char* e4, const char* t4) {
+    std::vector<std::string> want;
+    auto add = [&](std::vector<std::string> more) { want.insert(want.end(), more.begin(), more.end()); };
+    add({EquationCall(e1, c0)});
+    add(tree(t1, c0));
+    add({EquationCall(e2, c0 + 1)});
+    add(tree(t2, c0 + 1));
+    add({"AddConditional()",
+         "AddCondExpress(" + std::to_string(c0) + ", \"" + name + "\", 1)"});
+    add(tree(condition, c0 + 1));
+    add({"EndCondExpress(" + std::to_string(c0 + 1) + ")", EquationCall(e3, c0)});
+    add(tree(t3, c0));
+    add({EquationCall(e4, c0 + 1)});
+    add(tree(t4, c0 + 1));
+    add({"AddConditional()"});
+    return want;
+  };
+  const int c10 = relief_test::Row(model(), "ZQ_Eqn14");
+  EXPECT_EQ(relief_test::RecordedBetween(log, "AddEquation(\"ZQ_Eqn14\"",
+                                         "AddEquation(\"SubCriticalFluxCalculation\""),
+            branches(c10, "CriticalFluxCalculation", "ZQ_Eqn14",
+                     "[20] [40] GC [21] 2 (int) [21] [21] RHOL MWL [21] BAR_TO_N_M2 [20] P P_SAT",
+                     "ZQ_Eqn15", "[20] ETA_CRIT ETA_SAT", "[10] ETA_SAT TEST_CONDITION",
+                     "ZQ_Eqn16",
+                     "[20] [40] GC [22] [21] [21] P BAR_TO_N_M2 [21] [40] ETA_CRIT [21] RHOL MWL "
+                     "[21] OMEGA ETA_SAT",
+                     "ZQ_Eqn17",
+                     "[20] ETA_CRIT [21] [22] ETA_SAT TEST_CONDITION [20] 1 (int) [24] [20] 1 (int) "
+                     "[21] [22] 1 (int) ETA_SAT TEST_CONDITION 0.5"));
+  const int c12 = relief_test::Row(model(), "ZQ_Eqn19");
+  EXPECT_EQ(relief_test::RecordedBetween(log, "AddEquation(\"ZQ_Eqn19\"", ""),
+            branches(c12, "LimitFlowBelowCritical", "ZQ_Eqn19", "[20] FLUX G2", "ZQ_Eqn20",
+                     "[1] CRITICAL_FLOW", "[10] ETA_CRIT ETA", "ZQ_Eqn21", "[20] FLUX GC",
+                     "ZQ_Eqn22", "[19] -1.0 CRITICAL_FLOW"));
+}
+
+// The edge cases of the equations: the branch ties, P = P_SAT on the
+// incompressible branch, ETA = ETA_SAT under ln, and OMEGA = 0.
+TEST_F(PsvSubcooledTest, EdgeCases) {
+  build();
+  prepare();
+  vandor_test::InstalledMessageLog messages;
+  const int k9 = relief_test::Row(model(), "TestCondition");
+  const int k10 = relief_test::Row(model(), "ZQ_Eqn14");
+  const int k11 = relief_test::Row(model(), "SubCriticalFluxCalculation");
+  const int k12 = relief_test::Row(model(), "ZQ_Eqn19");
+  // ETA_SAT = TEST_CONDITION: the low-subcooling branch, the root's base
+  // 0: ETA_CRIT = ETA_SAT / TEST_CONDITION, the entries inside the root 0.
+  load(SubcooledPoint(0.6, 0.7));
+  {
+    const std::vector<double> r = residuals();
+    EXPECT_DOUBLE_EQ(r[k10 + 1], 0.5 - 1.0);
+    const std::vector<double> e = relief_test::RowEntries(model(), jacobian(), k10 + 1);
+    ASSERT_EQ(e.size(), 7u);  // ETA_CRIT = ETA_SAT, then the five of the formula
+    EXPECT_EQ(e[5], 0.0);
+    EXPECT_EQ(e[6], 0.0);
+  }
+  // ETA = ETA_CRIT: the critical branch of block 12.
+  load({{"ETA", 0.5}});
+  {
+    const std::vector<double> r = residuals();
+    EXPECT_DOUBLE_EQ(r[k12], 4500.0 - 5000.0);
+    EXPECT_DOUBLE_EQ(r[k12 + 1], 0.5 - 1.0);
+  }
+  // P = P_SAT on the incompressible branch: GC = 0 solves it, its entry 0.
+  load({{"ETA_SAT", 0.3}, {"P_SAT", 5.0}, {"GC", 0.0}});
+  {
+    EXPECT_EQ(residuals()[k10], 0.0);
+    EXPECT_EQ(relief_test::RowEntries(model(), jacobian(), k10)[0], 0.0);
+  }
+  // ETA = ETA_SAT: ln 0, the bracket 2 (1 - ETA_SAT).
+  load({{"ETA", 0.3}, {"ETA_SAT", 0.3}, {"OMEGA", 2.0}, {"G2", 4000.0}});
+  EXPECT_NEAR(residuals()[k11], 4000.0 - std::sqrt(5e5 * 850.0) * std::sqrt(1.4), 1e-9);
+  // OMEGA = 0: "TestCondition" is 1 whatever TEST_CONDITION; 0.5 holds it at 0.
+  for (auto [omega, test, residual] : {std::tuple{0.0, 0.6, 1.0}, {0.0, -3.0, 1.0}, {0.5, 0.0, 0.0}}) {
+    load({{"OMEGA", omega}, {"TEST_CONDITION", test}});
+    EXPECT_EQ(residuals()[k9], residual);
+  }
+  EXPECT_TRUE(messages.texts.empty());
+}
+
+// Alone, with the inlet state fixed (P_SAT < P): OMEGA is Leung's
+// subcooled ω; high subcooling gives the incompressible flux to P_SAT and
+// a critical exit, low subcooling the omega method's critical ratio and a
+// sub-critical exit.
+TEST_F(PsvSubcooledTest, SolvedAloneFollowsTheOmegaMethod) {
+  build();
+  struct Case {
+    const char* what;
+    double vfactor, eta;
+    bool highSubcooling, critical;
+  } cases[] = {{"high subcooling", 0.5, 0.3, true, true},
+               {"low subcooling", 0.01, 0.97, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double t = 120.0, p = 5.0, mwl = 80.0, rhol = 10.0, mwv = 80.0, rhov = 0.0765,
+                 hl = -0.05, hv = 0.0;
+    ASSERT_NO_FATAL_FAILURE(relief_test::FixInputs(
+        fs, {{"T", t},        {"P", p},          {"VFACTOR", c.vfactor}, {"LFACTOR", 0.0},
+             {"X(\"BENZENE\")", 0.6}, {"X(\"TOLUENE\")", 0.4}, {"MWL", mwl}, {"RHOL", rhol},
+             {"MWV", mwv},    {"RHOV", rhov},    {"HL", hl},      {"HV", hv},
+             {"ETA", c.eta}}));
+    // A start near the answer, as the holder's initialisation gives it.
+    load({{"V_L0", 1.0 / (rhol * mwl)}, {"V_V0", 1.0 / (rhov * mwv)}, {"CP_L0", 2.0},
+          {"P_SAT", p * (1.0 - c.vfactor)}, {"ETA_SAT", 1.0 - c.vfactor}, {"OMEGA", 20.0},
+          {"TEST_CONDITION", 0.975}, {"ETA_CRIT", c.highSubcooling ? 0.5 : 0.9},
+          {"GC", 1e4}, {"G2", 1e4}, {"FLUX", 1e4}});
+    zek::SolveResult r = zek::SolveSteadyState(fs);
+    ASSERT_TRUE(r.ok) << r.message;
+    const ZQ_PSV_SUBCOOLED& m = model();
+    const double rhoL = rhol * mwl, pSat = p * (1.0 - c.vfactor), etaSat = pSat / p;
+    const double omega = relief_test::SubcooledOmega(
+        m.CP_L0.v() * 1000.0, t + 273.15, pSat * 1e5, 1.0 / rhoL, 1.0 / (rhov * mwv),
+        (hv / mwv - hl / mwl) * 1e9);
+    EXPECT_NEAR(m.OMEGA.v(), omega, 1e-9 * omega);
+    EXPECT_NEAR(m.ETA_SAT.v(), etaSat, 1e-12);
+    EXPECT_EQ(m.ETA_SAT.v() < m.TEST_CONDITION.v(), c.highSubcooling);
+    double gc;
+    if (c.highSubcooling) {
+      gc = relief_test::IncompressibleFlux((p - pSat) * 1e5, rhoL, 0.0);
+      EXPECT_NEAR(m.ETA_CRIT.v(), etaSat, 1e-12);
+    } else {
+      const double etaCrit = relief_test::LowSubcoolingCriticalRatio(omega, etaSat);
+      EXPECT_NEAR(m.ETA_CRIT.v(), etaCrit, 1e-9);
+      gc = etaCrit * std::sqrt(p * 1e5 * rhoL / (omega * etaSat));
+    }
+    EXPECT_NEAR(m.GC.v(), gc, 1e-9 * gc);
+    const double g2 = relief_test::SubcooledOmegaFlux(omega, etaSat, c.eta, p * 1e5, rhoL);
+    EXPECT_NEAR(m.G2.v(), g2, 1e-9 * g2);
+    EXPECT_EQ(m.ETA_CRIT.v() < c.eta, !c.critical);
+    EXPECT_NEAR(m.FLUX.v(), c.critical ? gc : g2, 1e-9 * gc);
+    EXPECT_NEAR(m.CRITICAL_FLOW.v(), c.critical ? 1.0 : 0.0, 1e-12);
+  }
+}
+
+// "Liquid-Only" leaves CP_L0_MOL and P_SAT without an equation: the
+// assembly refuses the system and names them.
+TEST_F(PsvSubcooledTest, LiquidOnlyIsNotSquareAndTheHostNamesWhy) {
+  build({{"VALIDPHASES", KRValue("Liquid-Only")}});
+  ASSERT_NO_FATAL_FAILURE(relief_test::FixInputs(
+      fs, {{"T", 120.0}, {"P", 5.0}, {"MWL", 80.0}, {"RHOL", 10.0}, {"MWV", 80.0},
+           {"RHOV", 0.08}, {"HL", -0.05}, {"HV", -0.02}, {"ETA", 0.5}}));
+  zek::SolveResult r = zek::SolveSteadyState(fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("not square: 12 equations, 14 unknowns"), std::string::npos)
+      << r.message;
+  EXPECT_NE(r.message.find("M.CP_L0_MOL\n"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("M.P_SAT"), std::string::npos) << r.message;
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// What the three relief flow methods register and assign when a flowsheet
+// builds them: identity, the descriptions the host shows, and the default
+// assignments in sequence order (a build makes two rounds; one is
+// compared).
+#include <gtest/gtest.h>
+
+#include "tests/models/relief/relief_test_support.h"
+
+namespace {
+
+struct Case {
+  const char* type;
+  const char* identity;
+  std::vector<std::string> properties;  // some of the registrations
+  std::vector<std::string> assignments;  // one round, in order
+};
+
+TEST(ReliefMembers, RegistrationAndDefaultAssignments) {
+  const Case cases[] = {
+      {"PSV_SIMPLE",
+       "Model PSV_SIMPLE\t2006.5",
+       {"\"DPMAX\", \"Pressure drop upper limit (bar)\"", "\"DPMIN\", null",
+        "\"PDROPC\", \"Limited pressure drop\"", "\"AREA_RATIO\", null"},
+       {"DPMAX, 5000, 0, 1000, 1", "DPMIN, 0, 0, 1000, 2", "EPS, 1.0000000000000001e-05, 0, 1000, 3",
+        "UCF8, 1.0000000000000001e-05, 0, 1000, 4"}},
+      {"PSV_VAP",
+       "Model PSV_VAP\t2006.5",
+       {"\"K\", \"Isentropic exponent\"", "\"CP_V\", \"Molar vapor heat capacity, con P\"",
+        "\"CV_V\", \"Molar vapor heat capacity, con V\"",
+        "\"CRITICAL_FLOW\", \"Critical flow flag (1=critical)\"", "\"PSI_SQ\", \"Flow function\""},
+       {"EPS, 1.0000000000000001e-05, 0, 1000, 1", "UCF8, 1.0000000000000001e-05, 0, 1000, 2",
+        "M.K.LOWER, 1.0000100000000001, 0, 1000, 3", "M.Y(\"BENZENE\"), 0.5, 0, 1000, 4",
+        "M.Y(\"TOLUENE\"), 0.5, 0, 1000, 4", "M.CP_V, 1, 0, 1000, 5", "M.CV_V, 1, 0, 1000, 6",
+        "M.ETA.LOWER, 0.0001, 0, 1000, 7", "M.ETA_CRIT, 1, 0, 1000, 8",
+        "M.ETA_CRIT.LOWER, 0.0001, 0, 1000, 9"}},
+      {"PSV_SUBCOOLED",
+       "Model PSV_SUBCOOLED\t2006.5",
+       {"\"VALIDPHASES\", \"Valid phases\"", "\"POLYMERPROP\", null",
+        "\"BETA\", \"Molar ratio of first liquid phase to total liquid\"",
+        "\"P_SAT\", \"Saturation pressure at inlet conditions\"", "\"SEGMENTS\", null"},
+       {"BAR_TO_N_M2, 100000, 0, 1000, 1", "GJ_TO_KJ, 1000000, 0, 1000, 2",
+        "UCF12, 273.14999999999998, 0, 1000, 3", "M.POLYMERPROP, \"No\", 0, 1000, 4",
+        "M.GC.LOWER, 0, 0, 1000, 5", "M.G2.LOWER, 0, 0, 1000, 6",
+        "M.X(\"BENZENE\"), 0.5, 0, 1000, 7", "M.X(\"TOLUENE\"), 0.5, 0, 1000, 7",
+        "M.X1(\"BENZENE\"), 0.5, 0, 1000, 8", "M.X1(\"TOLUENE\"), 0.5, 0, 1000, 8",
+        "M.X2(\"BENZENE\"), 0.5, 0, 1000, 9", "M.X2(\"TOLUENE\"), 0.5, 0, 1000, 9"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    zek::Flowsheet fs;
+    fs.ComponentList("Default").SetComponents("BENZENE\"TOLUENE\"");
+    zek::Recorder::instance().start();
+    ZQ_ModelType* m = fs.AddModel(c.type, "M");
+    ASSERT_NE(m, nullptr) << fs.Error();
+    ASSERT_TRUE(fs.Build().ok);
+    zek::Recorder::instance().stop();
+    EXPECT_STREQ(m->ZQ_DefaultDESCRIPTION(), c.identity);
+    std::string lower = c.identity;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_TRUE(m->ContainerDerivesFrom(lower.c_str()));
+    EXPECT_FALSE(m->ContainerDerivesFrom(std::string(c.identity).substr(0, lower.find('\t')).c_str()));
+    const std::vector<std::string> registered = zek::Recorder::instance().calls("AddProperty");
+    for (const std::string& p : c.properties) {
+      const std::string line = "AddProperty(" + std::string(c.type) + ", " + p + ", 0, 0)";
+      EXPECT_NE(std::find(registered.begin(), registered.end(), line), registered.end()) << line;
+    }
+    std::vector<std::string> assigned;
+    for (const std::string& line : zek::Recorder::instance().calls("Assign"))
+      assigned.push_back(line.substr(7, line.size() - 8));
+    ASSERT_EQ(assigned.size(), 2 * c.assignments.size()) << ::testing::PrintToString(assigned);
+    EXPECT_EQ(std::vector<std::string>(assigned.begin(), assigned.begin() + c.assignments.size()),
+              c.assignments);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// What the relief flow-method tests share: the textbook formulas of nozzle
+// flow written from their standard forms in SI units (pressures in Pa,
+// mass densities in kg/m³, fluxes in kg/(m² s)), so that a mistyped tree
+// of a model shows as a disagreement.  The flowsheet fixture, recorded
+// trees and message log come from the column tests' support.
+#pragma once
+#include <cmath>
+
+#include "tests/models/column/flood_test_support.h"
+
+namespace relief_test {
+
+using flood_test::FixInputs;
+using flood_test::Inputs;
+using flood_test::ModelAlone;
+
+// --- rows and entries ----------------------------------------------------------------------
+
+// The row of the first equation named `name`, -1 when there is none.
+inline int Row(ZQ_ModelType& model, const std::string& name) {
+  for (const auto& e : model.EquationRecord().equations)
+    if (e.name == name) return e.index;
+  return -1;
+}
+
+// The Jacobian entries `jac` holds for row `row`, in registration order
+// (both branches of a conditional row, the inactive one's included).
+inline std::vector<double> RowEntries(ZQ_ModelType& model, const std::vector<double>& jac,
+                                      int row) {
+  std::vector<double> out;
+  const auto& nz = model.EquationRecord().nonZeros;
+  for (size_t k = 0; k < nz.size() && k < jac.size(); ++k)
+    if (nz[k].equation == row) out.push_back(jac[k]);
+  return out;
+}
+
+// The recorded calls from the first line that starts with `from` up to
+// the first one after it that starts with `to` (or the end), each
+// AddEquation with its group number cut off.
+inline std::vector<std::string> RecordedBetween(const std::vector<std::string>& log,
+                                                const std::string& from, const std::string& to) {
+  std::vector<std::string> out;
+  bool inside = false;
+  for (const std::string& line : log) {
+    if (!inside && line.rfind(from, 0) != 0) continue;
+    if (inside && !to.empty() && line.rfind(to, 0) == 0) break;
+    inside = true;
+    out.push_back(line.rfind("AddEquation(", 0) == 0 ? line.substr(0, line.rfind(',')) : line);
+  }
+  return out;
+}
+
+// How RecordedBetween shows AddEquation("name", row, group).
+inline std::string EquationCall(const std::string& name, int row) {
+  return "AddEquation(\"" + name + "\", " + std::to_string(row);
+}
+
+// --- incompressible flow ------------------------------------------------------------------
+
+// G = sqrt(2 ρ Δp / (1 - β²)): Bernoulli with the approach factor.
+inline double IncompressibleFlux(double dp, double rho, double beta) {
+  return std::sqrt(2.0 * rho * dp / (1.0 - beta * beta));
+}
+
+// --- ideal gas, isentropic nozzle ------------------------------------------------------------
+
+// η_c = (2 / (k + 1))^(k / (k - 1)).
+inline double CriticalPressureRatio(double k) {
+  return std::pow(2.0 / (k + 1.0), k / (k - 1.0));
+}
+
+// G_c = sqrt(k p0 ρ0 (2 / (k + 1))^((k + 1) / (k - 1))).
+inline double CriticalMassFlux(double k, double p0, double rho0) {
+  return std::sqrt(k * p0 * rho0 * std::pow(2.0 / (k + 1.0), (k + 1.0) / (k - 1.0)));
+}
+
+// G = sqrt(2 k / (k - 1) p0 ρ0 (η^(2/k) - η^((k+1)/k))) at the pressure
+// ratio η of the throat.
+inline double NozzleMassFlux(double k, double p0, double rho0, double eta) {
+  return std::sqrt(2.0 * k / (k - 1.0) * p0 * rho0 *
+                   (std::pow(eta, 2.0 / k) - std::pow(eta, (k + 1.0) / k)));
+}
+
+// T / T0 = η^((k - 1) / k).
+inline double IsentropicTemperatureRatio(double k, double eta) {
+  return std::pow(eta, (k - 1.0) / k);
+}
+
+// --- the omega method -------------------------------------------------------------------------
+
+// The critical ratio of a saturated inlet, the root in (0, 1) of
+// η² + (ω² - 2ω)(1 - η)² + 2ω² ln η + 2ω²(1 - η) = 0, by bisection (the
+// left side tends to -∞ at 0 and is 1 at 1).
+inline double SaturatedCriticalRatio(double omega) {
+  auto f = [omega](double eta) {
+    const double w2 = omega * omega;
+    return eta * eta + (w2 - 2.0 * omega) * (1.0 - eta) * (1.0 - eta) + 2.0 * w2 * std::log(eta) +
+           2.0 * w2 * (1.0 - eta);
+  };
+  double lo = 1e-12, hi = 1.0 - 1e-12;
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (f(mid) < 0.0 ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+// G_c = η_c sqrt(p0 ρ0 / ω), saturated inlet.
+inline double SaturatedOmegaFlux(double omega, double etaCrit, double p0, double rho0) {
+  return etaCrit * std::sqrt(p0 * rho0 / omega);
+}
+
+// Subcooled inlet (Leung and Grolmes), flashing from η_s = p_s / p0 on:
+//   G = sqrt(2 (1 - η_s) + 2 (ω η_s ln(η_s / η) - (ω - 1)(η_s - η))) sqrt(p0 ρ_l0)
+//       / (ω (η_s / η - 1) + 1).
+inline double SubcooledOmegaFlux(double omega, double etaSat, double eta, double p0,
+                                 double rhoL) {
+  const double bracket = 2.0 * (1.0 - etaSat) +
+                         2.0 * (omega * etaSat * std::log(etaSat / eta) -
+                                (omega - 1.0) * (etaSat - eta));
+  return std::sqrt(bracket) * std::sqrt(p0 * rhoL) / (omega * (etaSat / eta - 1.0) + 1.0);
+}
+
+// The critical ratio of the low-subcooling region:
+//   η_c = η_s 2ω / (2ω - 1) (1 - sqrt(1 - (2ω - 1) / (2ω η_s))).
+inline double LowSubcoolingCriticalRatio(double omega, double etaSat) {
+  const double r = 2.0 * omega / (2.0 * omega - 1.0);
+  return etaSat * r * (1.0 - std::sqrt(1.0 - 1.0 / (r * etaSat)));
+}
+
+// Leung's ω of a subcooled liquid, SI units:
+//   ω_s = c_p T0 p_s / v_l0 (v_lg / h_lg)², with c_p in J/(kg K), T0 in K,
+//   p_s in Pa, volumes in m³/kg and h_lg in J/kg.
+inline double SubcooledOmega(double cp, double t0, double pSat, double vL, double vV,
+                             double hLG) {
+  const double ratio = (vV - vL) / hLG;
+  return cp * t0 * pSat / vL * ratio * ratio;
+}
+
+}  // namespace relief_test
