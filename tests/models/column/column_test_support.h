@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/ports.h"
 #include "platform/zek/zek.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
+#include "tests/conformance/conformance.h"
 #include "tests/support/message_log.h"
 
 namespace column_test {
@@ -72,5 +74,114 @@ struct Standalone {
   std::string error;
   bool ok = true;
 };
+
+// `values` joined in order.
+inline Values Join(std::initializer_list<Values> parts) {
+  Values out;
+  for (const Values& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+// `values` below the member `prefix`, with one component renamed.
+inline Values Under(const std::string& prefix, const Values& values, const std::string& from = "",
+                    const std::string& to = "") {
+  Values out;
+  for (auto [path, v] : values) {
+    if (!from.empty())
+      for (size_t at; (at = path.find(from)) != std::string::npos;) path.replace(at, from.size(), to);
+    out.push_back({prefix + path, v});
+  }
+  return out;
+}
+
+// A one-solution chemistry structure named `name`.
+inline void AddChemistry(zek::Flowsheet& fs, const char* name) {
+  auto* chemistry = vandor::NewObject<ZQ_CHEMISTRY>();
+  chemistry->AddRef();
+  if (fs.AdoptStructure(chemistry, name) != nullptr)
+    chemistry->SOLUTIONS.SetByUser(ZQ_IntSetValue(1, 1));
+}
+
+// The registered conformance case of that name.
+inline const conformance::Config& Case(const std::string& name) {
+  for (const auto& c : conformance::Registry())
+    if (c.name == name) return c;
+  static conformance::Config none;
+  ADD_FAILURE() << "no case " << name;
+  return none;
+}
+
+// One model of `type`, named "M", built as a conformance case builds it:
+// its list and the list's options, its options, the case's preparation,
+// the build, then the case's values.
+template <class Model>
+struct CaseBuilt {
+  CaseBuilt(const conformance::Config& c, const char* type) {
+    fs.ComponentList("Default").SetComponents(c.components.c_str());
+    for (const auto& [name, value] : c.listOptions)
+      fs.ComponentList("Default").OPTIONS.Set(name.c_str(), value);
+    model = static_cast<Model*>(fs.AddModel(type, "M"));
+    for (const auto& [path, value] : c.options) EXPECT_TRUE(fs.SetValue("M." + path, value));
+    if (c.prepare) c.prepare(fs, *model, false);
+    result = fs.Build();
+    for (const auto& [path, value] : c.values) set(path, value);
+    if (c.prepare) c.prepare(fs, *model, true);
+  }
+  void set(const std::string& path, double value) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
+    ASSERT_NE(q, nullptr) << path;
+    q->SetValue(value);
+  }
+  double get(const std::string& path) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
+    EXPECT_NE(q, nullptr) << path;
+    return q ? q->Value() : NAN;
+  }
+  ZQ_SpecType spec(const std::string& path) {
+    auto* v = dynamic_cast<ZQ_Variable*>(fs.Find("M." + path));
+    EXPECT_NE(v, nullptr) << path;
+    return v ? static_cast<ZQ_SpecType>(v->Spec()) : ZQ_Free;
+  }
+  // The names of the equations the host received, in order.
+  std::vector<std::string> names() {
+    EXPECT_TRUE(zek::PrepareObject(*model, prepared, error)) << error;
+    std::vector<std::string> out;
+    for (const auto& e : model->EquationRecord().equations) out.push_back(e.name);
+    return out;
+  }
+  const ZQ_EquationRecord::Equation* equation(const std::string& name) {
+    for (const auto& e : model->EquationRecord().equations)
+      if (e.name == name) return &e;
+    return nullptr;
+  }
+  zek::Flowsheet fs;
+  Model* model = nullptr;
+  zek::BuildResult result;
+  zek::PreparedObject prepared;
+  std::string error;
+};
+
+// The tree as sent: operator codes, literals by kind (r real, i integer)
+// and terms by their path below the model "M", der(path) for a time
+// derivative.
+inline std::string Tree(const ZQ_EquationRecord::Equation& e) {
+  std::string out;
+  for (const ZQ_TreeNode& n : e.tree) {
+    if (!out.empty()) out += ' ';
+    switch (n.kind) {
+      case ZQ_TreeNode::Op: out += std::to_string(n.op); break;
+      case ZQ_TreeNode::Real: out += "r" + KRValue(n.real).Text(); break;
+      case ZQ_TreeNode::Int: out += "i" + std::to_string(n.integer); break;
+      case ZQ_TreeNode::Term: {
+        // A time derivative is named after its variable.
+        const auto* d = dynamic_cast<const ZQ_Derivative*>(n.var);
+        std::string path = d ? "der(" + d->Of().PathName() + ")" : n.var->PathName();
+        out += path.rfind("M.", 0) == 0 ? path.substr(2) : path;
+        break;
+      }
+      default: out += "?"; break;
+    }
+  }
+  return out;
+}
 
 }  // namespace column_test

@@ -27,33 +27,13 @@ int* CONDENSERPropertyInfo();
 
 namespace {
 
+using column_test::AddChemistry;
+using column_test::Case;
+using column_test::Join;
 using column_test::Options;
+using column_test::Tree;
+using column_test::Under;
 using column_test::Values;
-
-// `values` below the member `prefix`, with one component renamed.
-Values Under(const std::string& prefix, const Values& values, const std::string& from = "",
-             const std::string& to = "") {
-  Values out;
-  for (auto [path, v] : values) {
-    if (!from.empty())
-      for (size_t at; (at = path.find(from)) != std::string::npos;) path.replace(at, from.size(), to);
-    out.push_back({prefix + path, v});
-  }
-  return out;
-}
-Values Join(std::initializer_list<Values> parts) {
-  Values out;
-  for (const Values& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-// A one-solution chemistry structure named `name`.
-void AddChemistry(zek::Flowsheet& fs, const char* name) {
-  auto* chemistry = vandor::NewObject<ZQ_CHEMISTRY>();
-  chemistry->AddRef();
-  if (fs.AdoptStructure(chemistry, name) != nullptr)
-    chemistry->SOLUTIONS.SetByUser(ZQ_IntSetValue(1, 1));
-}
 
 // A condenser's own point: inlet, outlet, duty and medium away from every
 // tie, and power-law bases away from zero.
@@ -233,59 +213,10 @@ TEST(CondenserOptionTypes, ValidListsDefaultsAndSharedStatics) {
 }
 
 // --- one condenser built as a conformance case builds it ----------------------------------------
-struct Built {
-  explicit Built(const conformance::Config& c) {
-    fs.ComponentList("Default").SetComponents(c.components.c_str());
-    for (const auto& [name, value] : c.listOptions)
-      fs.ComponentList("Default").OPTIONS.Set(name.c_str(), value);
-    model = static_cast<ZQ_CONDENSER*>(fs.AddModel("CONDENSER", "M"));
-    for (const auto& [path, value] : c.options) EXPECT_TRUE(fs.SetValue("M." + path, value));
-    if (c.prepare) c.prepare(fs, *model, false);
-    result = fs.Build();
-    for (const auto& [path, value] : c.values) set(path, value);
-    if (c.prepare) c.prepare(fs, *model, true);
-  }
-  void set(const std::string& path, double value) {
-    auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
-    ASSERT_NE(q, nullptr) << path;
-    q->SetValue(value);
-  }
-  double get(const std::string& path) {
-    auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
-    EXPECT_NE(q, nullptr) << path;
-    return q ? q->Value() : NAN;
-  }
-  ZQ_SpecType spec(const std::string& path) {
-    auto* v = dynamic_cast<ZQ_Variable*>(fs.Find("M." + path));
-    EXPECT_NE(v, nullptr) << path;
-    return v ? static_cast<ZQ_SpecType>(v->Spec()) : ZQ_Free;
-  }
-  // The names of the equations the host received, in order.
-  std::vector<std::string> names() {
-    EXPECT_TRUE(zek::PrepareObject(*model, prepared, error)) << error;
-    std::vector<std::string> out;
-    for (const auto& e : model->EquationRecord().equations) out.push_back(e.name);
-    return out;
-  }
-  const ZQ_EquationRecord::Equation* equation(const std::string& name) {
-    for (const auto& e : model->EquationRecord().equations)
-      if (e.name == name) return &e;
-    return nullptr;
-  }
-  zek::Flowsheet fs;
-  ZQ_CONDENSER* model = nullptr;
-  zek::BuildResult result;
-  zek::PreparedObject prepared;
-  std::string error;
+struct Built : column_test::CaseBuilt<ZQ_CONDENSER> {
+  explicit Built(const conformance::Config& c) : CaseBuilt(c, "CONDENSER") {}
 };
 
-const conformance::Config& Case(const std::string& name) {
-  for (const auto& c : conformance::Registry())
-    if (c.name == name) return c;
-  static conformance::Config none;
-  ADD_FAILURE() << "no case " << name;
-  return none;
-}
 
 // --- structure ------------------------------------------------------------------------------------
 TEST(CondenserStructure, IdentityMembersPortsAndFreshDefaults) {
@@ -476,26 +407,6 @@ TEST(CondenserEquations, NamesAndCountsPerConfiguration) {
   }
 }
 
-// The tree as sent: operator codes, literals by kind (r real, i integer)
-// and terms by their path below the condenser.
-std::string Tree(const ZQ_EquationRecord::Equation& e) {
-  std::string out;
-  for (const ZQ_TreeNode& n : e.tree) {
-    if (!out.empty()) out += ' ';
-    switch (n.kind) {
-      case ZQ_TreeNode::Op: out += std::to_string(n.op); break;
-      case ZQ_TreeNode::Real: out += "r" + KRValue(n.real).Text(); break;
-      case ZQ_TreeNode::Int: out += "i" + std::to_string(n.integer); break;
-      case ZQ_TreeNode::Term: {
-        std::string path = n.var->PathName();
-        out += path.rfind("M.", 0) == 0 ? path.substr(2) : path;
-        break;
-      }
-      default: out += "?"; break;
-    }
-  }
-  return out;
-}
 
 TEST(CondenserEquations, TreesTheHostReceives) {
   struct Row {
