@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -182,6 +183,28 @@ inline std::string Tree(const ZQ_EquationRecord::Equation& e) {
     }
   }
   return out;
+}
+
+// One configuration's equations: names the host must and must not have
+// received, and the counts of equations and non-zeros.
+struct NamesAndCounts {
+  const char* config;
+  std::vector<std::string> present, absent;
+  int equations, nonZeros;
+};
+template <class Built>
+void ExpectNamesAndCounts(const NamesAndCounts& r) {
+  SCOPED_TRACE(r.config);
+  Built b(Case(r.config));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  const std::vector<std::string> names = b.names();
+  auto has = [&](const std::string& n) {
+    return std::find(names.begin(), names.end(), n) != names.end();
+  };
+  for (const auto& n : r.present) EXPECT_TRUE(has(n)) << n;
+  for (const auto& n : r.absent) EXPECT_FALSE(has(n)) << n;
+  EXPECT_EQ(b.prepared.equations, r.equations);
+  EXPECT_EQ(b.prepared.nonZeros, r.nonZeros);
 }
 
 }  // namespace column_test

@@ -363,12 +363,7 @@ TEST(CondenserAssignments, EvenFractionsAndPowerLawReferences) {
 
 // --- equations per configuration ----------------------------------------------------------------
 TEST(CondenserEquations, NamesAndCountsPerConfiguration) {
-  struct Row {
-    const char* config;
-    std::vector<std::string> present, absent;
-    int equations, nonZeros;
-  };
-  const Row rows[] = {
+  const column_test::NamesAndCounts rows[] = {
       {"CONDENSER_C1_two_phase_duty",
        {"ZQ_Eqn1", "ZQ_Eqn12", "ZQ_Eqn58", "ZQ_Eqn59", "ZQ_Eqn61", "ZQ_Eqn62", "ZQ_Eqn71[1]",
         "ZQ_Eqn72", "ZQ_Eqn88", "ZQ_Eqn95"},
@@ -392,19 +387,7 @@ TEST(CondenserEquations, NamesAndCountsPerConfiguration) {
       {"CONDENSER_C7_heat_in_without_outlet", {"ZQ_Eqn72", "ZQ_Eqn86"}, {"ZQ_Eqn87"}, 29, 68},
       {"CONDENSER_C8_lmtd_power_law_medium", {"ZQ_Eqn79[1]", "HTC_PLH_UA_mass"}, {"ZQ_Eqn92[1]"}, 32, 86},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.config);
-    Built b(Case(r.config));
-    ASSERT_TRUE(b.result.ok) << b.result.error;
-    const std::vector<std::string> names = b.names();
-    auto has = [&](const std::string& n) {
-      return std::find(names.begin(), names.end(), n) != names.end();
-    };
-    for (const auto& n : r.present) EXPECT_TRUE(has(n)) << n;
-    for (const auto& n : r.absent) EXPECT_FALSE(has(n)) << n;
-    EXPECT_EQ(b.prepared.equations, r.equations);
-    EXPECT_EQ(b.prepared.nonZeros, r.nonZeros);
-  }
+  for (const auto& r : rows) column_test::ExpectNamesAndCounts<Built>(r);
 }
 
 

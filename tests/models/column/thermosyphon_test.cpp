@@ -319,12 +319,7 @@ TEST(ThermosyphonAssignments, PowerLawReferences) {
 
 // --- equations ------------------------------------------------------------------------------------
 TEST(ThermosyphonEquations, NamesAndCountsPerConfiguration) {
-  struct Row {
-    const char* config;
-    std::vector<std::string> present, absent;
-    int equations, nonZeros;
-  };
-  const Row rows[] = {
+  const column_test::NamesAndCounts rows[] = {
       {"THERMOSYPHON_T1_two_phase_duty",
        {"ZQ_Eqn1", "ZQ_Eqn13", "ZQ_Eqn64", "ZQ_Eqn67", "ZQ_Eqn68", "ZQ_Eqn78", "ZQ_Eqn79",
         "ZQ_Eqn95", "ZQ_Eqn99", "ZQ_Eqn100[1]", "ZQ_Eqn101[1]", "ZQ_Eqn102", "ZQ_Eqn121",
@@ -350,19 +345,7 @@ TEST(ThermosyphonEquations, NamesAndCountsPerConfiguration) {
       {"THERMOSYPHON_T7_lmtd_film_mass", {"HTC_film_htcp_mass", "HTC_film_UA_HT"},
        {"HTC_film_htcp_mole"}, 46, 131},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.config);
-    Built b(Case(r.config));
-    ASSERT_TRUE(b.result.ok) << b.result.error;
-    const std::vector<std::string> names = b.names();
-    auto has = [&](const std::string& n) {
-      return std::find(names.begin(), names.end(), n) != names.end();
-    };
-    for (const auto& n : r.present) EXPECT_TRUE(has(n)) << n;
-    for (const auto& n : r.absent) EXPECT_FALSE(has(n)) << n;
-    EXPECT_EQ(b.prepared.equations, r.equations);
-    EXPECT_EQ(b.prepared.nonZeros, r.nonZeros);
-  }
+  for (const auto& r : rows) column_test::ExpectNamesAndCounts<Built>(r);
 }
 
 
