@@ -4,6 +4,7 @@
 
 #include "models/column/condenser_equations.h"
 #include "models/column/electrolyte_chemistry.h"
+#include "models/column/heat_transfer_coefficient.h"
 
 template <class R>
 void ZQ_CONDENSER::members(R& r) {
@@ -178,27 +179,7 @@ void ZQ_CONDENSER::assignments(A& a) {
   for (const char* c : each(ComponentList)) a(30, X1(c), even());
   for (const char* c : each(ComponentList)) a(31, X2(c), even());
   for (const char* c : each(ComponentList)) a(32, Y(c), even());
-  a(33, UA_REF.SPEC(), ZQ_Fixed);
-  a(34, UA_REF.VALUE(), UA.v());
-  a(35, HTC_PROC_REF.SPEC(), ZQ_Fixed);
-  a(36, HTC_MED_REF.SPEC(), ZQ_Fixed);
-  a(37, F_REF.SPEC(), ZQ_Fixed);
-  a(38, F_PROC_REF.SPEC(), ZQ_Fixed);
-  a(39, FM_REF.SPEC(), ZQ_Fixed);
-  a(40, FM_PROC_REF.SPEC(), ZQ_Fixed);
-  a(41, FM_MED_REF.SPEC(), ZQ_Fixed);
-  a(42, UEXP.SPEC(), ZQ_Fixed);
-  a(43, UEXP.VALUE(), 1);
-  a(44, UEXP_PROC.SPEC(), ZQ_Fixed);
-  a(45, UEXP_PROC.VALUE(), 1);
-  a(46, UEXP_MED.SPEC(), ZQ_Fixed);
-  a(47, UEXP_MED.VALUE(), 1);
-  a(48, D_O.SPEC(), ZQ_Fixed);
-  a(49, D_O.VALUE(), 0.022225);
-  a(50, D_I.SPEC(), ZQ_Fixed);
-  a(51, D_I.VALUE(), 0.018823);
-  a(52, KW.SPEC(), ZQ_Fixed);
-  a(53, KW.VALUE(), 45.0);
+  vandor::column::CoefficientDefaults(a, *this, 33);
   a(54, TRUECOMPS, "No");
   for (const char* c : each(ComponentList)) a(55, GEN(c), 0.0);
 
@@ -226,32 +207,7 @@ void ZQ_CONDENSER::assignments(A& a) {
     a(69, QR.SPEC(), ZQ_Free);
   }
 
-  // UA is free exactly where block 68 has equations for it; the laws'
-  // references start at the current values, so every flow ratio starts
-  // at 1.
-  const bool mole = is(HTCBASIS, "Mole"), lmtd = is(HEATOPT, "LMTD");
-  if (is(HTCOPT, "Power-Law Process")) {
-    a(70, UA.SPEC(), ZQ_Free);
-    a(71, UA_REF.VALUE(), UA.v());
-    if (mole)
-      a(72, F_REF.VALUE(), VAPIN.F.v());
-    else
-      a(73, FM_REF.VALUE(), VAPIN.F.v() * MW.v());
-  } else if (is(HTCOPT, "Power-Law Medium") && lmtd) {
-    a(74, UA.SPEC(), ZQ_Free);
-    a(75, UA_REF.VALUE(), UA.v());
-    a(76, FM_REF.VALUE(), FL_MED.v());
-  } else if (is(HTCOPT, "Film Coefficient") && lmtd) {
-    a(77, UA.SPEC(), ZQ_Free);
-    a(78, UA_REF.VALUE(), UA.v());
-    if (mole)
-      a(79, F_PROC_REF.VALUE(), VAPIN.F.v());
-    else
-      a(80, FM_PROC_REF.VALUE(), VAPIN.F.v() * MW.v());
-    a(81, FM_MED_REF.VALUE(), FL_MED.v());
-  } else {
-    a(82, UA.SPEC(), ZQ_Fixed);
-  }
+  vandor::column::CoefficientSpecifications(a, *this, VAPIN.F, 70);
 }
 template void ZQ_CONDENSER::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_CONDENSER::internalSets<vandor::Assigner>(vandor::Assigner&);

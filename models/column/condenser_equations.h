@@ -10,6 +10,7 @@
 #include "boundary/dsl.h"
 #include "models/column/common_components.h"
 #include "models/column/condenser.h"
+#include "models/column/heat_transfer_coefficient.h"
 #include "models/column/limited_duty.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
@@ -17,12 +18,11 @@
 template <class M>
 void ZQ_CONDENSER::equationsBody(M& m) {
   using namespace vandor::dsl;
-  ZQ_REALPARAMETER &eps = *EPS, &ucf6 = *UCF6, &ucf15 = *UCF15, &ucf18 = *UCF18;
-  const Flash flash = SelectedFlash();
+  ZQ_REALPARAMETER &eps = *EPS, &ucf6 = *UCF6, &ucf18 = *UCF18;
   using vandor::column::CommonComponents;
-  vandor::column::SubModelLinks link{m, flash};
-  auto tie = [&](auto&&... args) { link.tie(args...); };
-  auto tieEach = [&](auto&&... args) { link.tieEach(args...); };
+  vandor::column::SubModelLinks<M, Flash> links{m, SelectedFlash()};
+  auto tie = [&](auto&&... a) { links.tie(a...); };
+  auto tieEach = [&](auto&&... a) { links.tieEach(a...); };
 
   // --- blocks 1-12: two-phase flash; 13-25: electrolyte flash ---
   // The same twelve links for both, the electrolyte flash adding its
@@ -192,31 +192,6 @@ void ZQ_CONDENSER::equationsBody(M& m) {
 
   // --- block 68: the overall coefficient UA ---
   m.block(68, [&] {
-    const bool mole = is(HTCBASIS, "Mole"), lmtd = is(HEATOPT, "LMTD");
-    if (is(HTCOPT, "Power-Law Process")) {
-      if (mole)
-        m.eq("HTC_PLH_UA_mole", UA == UA_REF * pow(VAPIN.F / F_REF, UEXP));
-      else
-        m.eq("HTC_PLH_UA_mass", UA == UA_REF * pow(VAPIN.F * MW / FM_REF, UEXP));
-    } else if (is(HTCOPT, "Power-Law Medium") && lmtd) {
-      m.eq("HTC_PLH_UA_mass", UA == UA_REF * pow(FL_MED / FM_REF, UEXP));
-    } else if (is(HTCOPT, "Film Coefficient") && lmtd) {
-      if (mole)
-        m.eq("HTC_film_htcp_mole", HTC_PROC == HTC_PROC_REF * pow(VAPIN.F / F_PROC_REF, UEXP_PROC));
-      else
-        m.eq("HTC_film_htcp_mass",
-             HTC_PROC == HTC_PROC_REF * pow(VAPIN.F * MW / FM_PROC_REF, UEXP_PROC));
-      m.eq("HTC_film_htcm_mass", HTC_MED == HTC_MED_REF * pow(FL_MED / FM_MED_REF, UEXP_MED));
-      // Series resistances referred to the tube's outer surface: the film
-      // outside, the inside film scaled by D_O/D_I, the wall.
-      auto wall = [&](auto& outside, auto& inside) {
-        return A_EXCH / (UA + eps) == (1 / (outside + eps) + (D_O / D_I) / (inside + eps)) +
-                                          ucf15 * D_O * ln(D_O / D_I) / (2 * KW);
-      };
-      if (is(CALCTYPE, "Process on tube-side"))
-        m.eq("HTC_film_UA_HT", wall(HTC_MED, HTC_PROC));
-      else
-        m.eq("HTC_film_UA_HS", wall(HTC_PROC, HTC_MED));
-    }
+    vandor::column::OverallCoefficient(m, *this, VAPIN.F, is(CALCTYPE, "Process on tube-side"));
   });
 }

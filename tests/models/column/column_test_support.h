@@ -1,4 +1,5 @@
 // What the column-family tests share whatever the model: a sink that
+#include "platform/base/ports.h"
 // collects the messages the models write, and a flowsheet holding one
 // model on its own with the calls it sends for its pattern.
 #pragma once
@@ -76,6 +77,32 @@ struct Standalone {
   bool ok = true;
 };
 
+// `values` joined in order.
+inline Values Join(std::initializer_list<Values> parts) {
+  Values out;
+  for (const Values& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+// `values` below the member `prefix`, with one component renamed.
+inline Values Under(const std::string& prefix, const Values& values, const std::string& from = "",
+                    const std::string& to = "") {
+  Values out;
+  for (auto [path, v] : values) {
+    if (!from.empty())
+      for (size_t at; (at = path.find(from)) != std::string::npos;) path.replace(at, from.size(), to);
+    out.push_back({prefix + path, v});
+  }
+  return out;
+}
+
+// A one-solution chemistry structure named `name`.
+inline void AddChemistry(zek::Flowsheet& fs, const char* name) {
+  auto* chemistry = vandor::NewObject<ZQ_CHEMISTRY>();
+  chemistry->AddRef();
+  if (fs.AdoptStructure(chemistry, name) != nullptr)
+    chemistry->SOLUTIONS.SetByUser(ZQ_IntSetValue(1, 1));
+}
+
 // The registered conformance case `name`.
 inline const conformance::Config& Case(const std::string& name) {
   for (const auto& c : conformance::Registry())
@@ -136,7 +163,8 @@ struct Built {
 };
 
 // The tree as sent: operator codes, literals by kind (r real, i integer)
-// and terms by their path below the model M.
+// and terms by their path below the model M, der(path) for a time
+// derivative.
 inline std::string Tree(const ZQ_EquationRecord::Equation& e) {
   std::string out;
   for (const ZQ_TreeNode& n : e.tree) {
@@ -146,7 +174,9 @@ inline std::string Tree(const ZQ_EquationRecord::Equation& e) {
       case ZQ_TreeNode::Real: out += "r" + KRValue(n.real).Text(); break;
       case ZQ_TreeNode::Int: out += "i" + std::to_string(n.integer); break;
       case ZQ_TreeNode::Term: {
-        std::string path = n.var->PathName();
+        // A time derivative is named after its variable.
+        const auto* d = dynamic_cast<const ZQ_Derivative*>(n.var);
+        std::string path = d ? "der(" + d->Of().PathName() + ")" : n.var->PathName();
         out += path.rfind("M.", 0) == 0 ? path.substr(2) : path;
         break;
       }
@@ -170,6 +200,20 @@ void ExpectEquations(Built<Model>& b, const std::vector<std::string>& present,
   for (const auto& n : absent) EXPECT_FALSE(has(n)) << n;
   EXPECT_EQ(b.prepared.equations, equations);
   EXPECT_EQ(b.prepared.nonZeros, nonZeros);
+}
+
+// One configuration's equations: names the host must and must not have
+// received, and the counts of equations and non-zeros.
+struct NamesAndCounts {
+  const char* config;
+  std::vector<std::string> present, absent;
+  int equations, nonZeros;
+};
+template <class B>
+void ExpectNamesAndCounts(const NamesAndCounts& r) {
+  SCOPED_TRACE(r.config);
+  B b(Case(r.config));
+  ExpectEquations(b, r.present, r.absent, r.equations, r.nonZeros);
 }
 
 // The calls of a pattern log from AddEquation(name...) up to the next

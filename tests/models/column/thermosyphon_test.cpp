@@ -1,0 +1,683 @@
+// The thermosyphon reboiler: its structure and assignments, its equations
+// in every configuration that changes them, the trees the host receives,
+// and solved cases against hand values from the property package.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "models/column/condenser.h"
+#include "models/column/thermosyphon.h"
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
+#include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_integrator.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
+#include "tests/platform/property_test_support.h"
+
+extern "C" {
+extern int _CompatibilityTHERMOSYPHON;
+extern int _JacDataTHERMOSYPHON;
+int* THERMOSYPHONPropertyInfo();
+}
+
+namespace {
+
+using column_test::AddChemistry;
+using column_test::Case;
+using column_test::Join;
+using column_test::Tree;
+using column_test::Under;
+using column_test::Values;
+
+// Heat ports joined (as a connection would) before the build.
+std::function<void(zek::Flowsheet&, ZQ_ModelType&, bool)> HeatPorts(bool in, bool out) {
+  return [=](zek::Flowsheet&, ZQ_ModelType& model, bool built) {
+    if (built) return;
+    auto& t = static_cast<ZQ_THERMOSYPHON&>(model);
+    t.IN_HS.SetConnected(in);
+    t.OUT_HS.SetConnected(out);
+  };
+}
+
+// A reboiler's own point: inlet, outlets, duty and medium away from every
+// tie, power-law bases away from zero.
+Values Point(const char* a, const char* b) {
+  const std::string za = std::string("(\"") + a + "\")", zb = std::string("(\"") + b + "\")";
+  return {{"PUMPIN.F", 100.0},   {"PUMPIN.T", 95.0},   {"PUMPIN.P", 1.2},    {"PUMPIN.H", -30.0},
+          {"PUMPIN.Z" + za, 0.4}, {"PUMPIN.Z" + zb, 0.6}, {"LIQOUT.F", 60.0}, {"VAPOUT.F", 41.0},
+          {"LIQOUT.Z" + za, 0.35}, {"LIQOUT.Z" + zb, 0.65}, {"VAPOUT.Z" + za, 0.5},
+          {"VAPOUT.Z" + zb, 0.5}, {"LIQOUT.H", -40.0},  {"VAPOUT.H", 2.0},    {"LIQOUT.V", 0.11},
+          {"VAPOUT.V", 28.0},   {"LIQOUT.T", 99.0},   {"VAPOUT.T", 101.0},  {"LIQOUT.P", 1.15},
+          {"VAPOUT.P", 1.1},    {"LIQOUT.FRAC", 0.9}, {"VAPOUT.FRAC", 0.8}, {"GEN" + za, 0.01},
+          {"GEN" + zb, -0.02},  {"ZT" + za, 0.45},    {"ZT" + zb, 0.55},    {"FT", 98.0},
+          {"T", 100.0},         {"P", 1.1},           {"Q", 900.0},         {"QR", 1000.0},
+          {"QRT", 950.0},       {"V", 2.0},           {"VL", 0.8},          {"H_DIFF", 9.0},
+          {"P_DROPR", 0.1},     {"P_DROP", 0.09},     {"TMED", 150.0},      {"TMED_IN", 160.0},
+          {"TMED_OUT", 130.0},  {"LMTD", 45.0},       {"UA", 150.0},        {"UA_REF", 120.0},
+          {"F_REF", 80.0},      {"FM_REF", 6000.0},   {"MW", 70.0},         {"UEXP", 0.8},
+          {"HTC_PROC", 1.5},    {"HTC_MED", 2.5},     {"HTC_PROC_REF", 1.2}, {"HTC_MED_REF", 2.0},
+          {"F_PROC_REF", 90.0}, {"FM_PROC_REF", 6500.0}, {"FM_MED_REF", 900.0},
+          {"UEXP_PROC", 0.6},   {"UEXP_MED", 0.7},    {"FL_MED", 1000.0},   {"HEATCP", 4.2},
+          {"A_EXCH", 30.0},     {"LAMBDA_HEAT", 2.2}, {"MASS_MED", 10.0},   {"RHOL", 9.0},
+          {"RHOL1", 8.0},       {"RHOL2", 50.0},      {"RHOV", 0.04},       {"LF", 0.6},
+          {"LF1", 0.4},         {"LF2", 0.2},         {"VF", 0.4},          {"MWV", 75.0},
+          {"MWL", 72.0},        {"MWL1", 78.0},       {"MWL2", 18.0},       {"BETA", 0.55},
+          {"IN_HS.Q", 700.0},   {"OUT_HS.Q", -200.0}, {"QHT", 800.0},       {"QL", 1200.0}};
+}
+const Values kBT = Join({Point("BENZENE", "TOLUENE"),
+                         Under("PFLASH2(1).", property_test::TwoPhaseState(0.4, 0.4))});
+const Values kWB =
+    Join({Point("WATER", "BENZENE"),
+          Under("PFLASH3(1).", property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3))});
+const Values kWT = Join(
+    {Point("WATER", "TOLUENE"),
+     Under("PFLASH2W(1).",
+           Join({{{"T", 69.0}, {"P", 1.0}, {"Z(\"WATER\")", 0.5}, {"Z(\"BENZENE\")", 0.5}},
+                 property_test::FreeWaterLiquids(), property_test::FreeWaterVapour(),
+                 property_test::FreeWaterVapourRatios(), property_test::FreeWaterActivities(),
+                 property_test::FreeWaterFractions(0.3, 0.3, 0.3, 0.3)}),
+           "BENZENE", "TOLUENE")});
+
+}  // namespace
+
+// --- conformance: every configuration that changes the equations -----------------------------
+VR_CONFORMANCE(THERMOSYPHON_T1_two_phase_duty,
+               {.type = "THERMOSYPHON", .components = "BENZENE\"TOLUENE\"", .values = kBT});
+VR_CONFORMANCE(
+    THERMOSYPHON_T2_electrolyte_temperature_heat_in_power_law_process,
+    {.type = "THERMOSYPHON",
+     .components = "BENZENE\"TOLUENE\"",
+     .listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}},
+     .options = {{"HEATOPT", KRValue("Constant temperature")},
+                 {"HTCOPT", KRValue("Power-Law Process")}},
+     .values = Join({Point("BENZENE", "TOLUENE"),
+                     Under("PEFLASH2(1).", property_test::TwoPhaseState(0.4, 0.4))}),
+     .prepare = [](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
+       if (!built) AddChemistry(fs, "Chemistry.C1");
+       HeatPorts(true, false)(fs, m, built);
+     }});
+VR_CONFORMANCE(THERMOSYPHON_T3_three_phase_lmtd_film_mole,
+               {.type = "THERMOSYPHON",
+                .components = "WATER\"BENZENE\"",
+                .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")},
+                            {"HEATOPT", KRValue("LMTD")},
+                            {"HTCOPT", KRValue("Film Coefficient")},
+                            {"HTCBASIS", KRValue("Mole")}},
+                .values = kWB,
+                .prepare = HeatPorts(true, true)});
+// The medium flow below EPS: max takes EPS (raised so the difference step
+// stays below it).
+VR_CONFORMANCE(THERMOSYPHON_T3_three_phase_lmtd_film_mole_low_medium,
+               {.type = "THERMOSYPHON",
+                .components = "WATER\"BENZENE\"",
+                .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")},
+                            {"HEATOPT", KRValue("LMTD")},
+                            {"HTCOPT", KRValue("Film Coefficient")},
+                            {"HTCBASIS", KRValue("Mole")}},
+                .values = Join({kWB, {{"EPS", 1.0}, {"FL_MED", 0.5}, {"FM_MED_REF", 0.5}}}),
+                .prepare = HeatPorts(true, true)});
+VR_CONFORMANCE(THERMOSYPHON_T4_free_water_condensing_transfer_limits,
+               {.type = "THERMOSYPHON",
+                .components = "WATER\"TOLUENE\"",
+                .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")},
+                            {"HEATOPT", KRValue("Condensing")},
+                            {"HTCOPT", KRValue("Power-Law Process")},
+                            {"HTCBASIS", KRValue("Mole")}},
+                .values = kWT});
+VR_CONFORMANCE(THERMOSYPHON_T4_free_water_condensing_medium_limits,
+               {.type = "THERMOSYPHON",
+                .components = "WATER\"TOLUENE\"",
+                .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")},
+                            {"HEATOPT", KRValue("Condensing")},
+                            {"HTCOPT", KRValue("Power-Law Process")},
+                            {"HTCBASIS", KRValue("Mole")}},
+                .values = Join({kWT, {{"QHT", 1500.0}, {"QL", 1200.0}}})});
+VR_CONFORMANCE(THERMOSYPHON_T5_dynamic_medium,
+               {.type = "THERMOSYPHON",
+                .components = "BENZENE\"TOLUENE\"",
+                .options = {{"HEATOPT", KRValue("Dynamic")}},
+                .values = kBT,
+                .prepare = [](zek::Flowsheet&, ZQ_ModelType& m, bool built) {
+                  // A medium warming up, so every entry of its balance counts.
+                  if (built) static_cast<ZQ_THERMOSYPHON&>(m).TMED_OUT.DERIVATIVE().SetValue(3.0);
+                }});
+VR_CONFORMANCE(THERMOSYPHON_T6_lmtd_power_law_medium,
+               {.type = "THERMOSYPHON",
+                .components = "BENZENE\"TOLUENE\"",
+                .options = {{"HEATOPT", KRValue("LMTD")}, {"HTCOPT", KRValue("Power-Law Medium")}},
+                .values = kBT});
+VR_CONFORMANCE(THERMOSYPHON_T7_lmtd_film_mass,
+               {.type = "THERMOSYPHON",
+                .components = "BENZENE\"TOLUENE\"",
+                .options = {{"HEATOPT", KRValue("LMTD")}, {"HTCOPT", KRValue("Film Coefficient")}},
+                .values = kBT});
+
+namespace {
+
+// --- one reboiler built as a conformance case builds it -----------------------------------------
+struct Built : column_test::Built<ZQ_THERMOSYPHON> {
+  explicit Built(const conformance::Config& c) : column_test::Built<ZQ_THERMOSYPHON>(c, "THERMOSYPHON") {}
+};
+
+
+conformance::Config Plain(const char* components, column_test::Options options = {}) {
+  return {.type = "THERMOSYPHON", .components = components, .options = std::move(options)};
+}
+
+// --- structure ------------------------------------------------------------------------------------
+TEST(ThermosyphonStructure, IdentityMembersPortsAndFreshDefaults) {
+  Built b(Case("THERMOSYPHON_T1_two_phase_duty"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ZQ_THERMOSYPHON& m = *b.model;
+  EXPECT_STREQ(m.ZQ_DefaultDESCRIPTION(), "Model THERMOSYPHON\t2006.5");
+  EXPECT_TRUE(m.ContainerDerivesFrom("model thermosyphon\t2006.5"));
+  EXPECT_FALSE(m.ContainerDerivesFrom("Model CONDENSER\t2006.5"));
+  EXPECT_EQ(_CompatibilityTHERMOSYPHON, 5);
+  EXPECT_EQ(_JacDataTHERMOSYPHON, 22);
+  EXPECT_EQ(*THERMOSYPHONPropertyInfo(), 0);
+
+  std::vector<std::string> names;
+  for (ZQ_Type* p : m.Properties()) names.push_back(p->Name());
+  // The base's ComponentList first, then the 100 members, each internal
+  // set just before its array.
+  ASSERT_EQ(names.size(), 101u);
+  const std::vector<std::string> head = {"DEL_VL", "DELTA_T", "EPS", "GLOBALTIMESCALER", "P_MAX",
+                                         "P_MIN", "T_MAX", "T_MIN", "UCF15", "UCF18", "UCF6"};
+  EXPECT_TRUE(std::equal(head.begin(), head.end(), names.begin() + 1));
+  const std::vector<std::string> tail = {"ZQ_PFLASH2_SET1", "PFLASH2",  "ZQ_PEFLASH2_SET1",
+                                         "PEFLASH2",        "ZQ_PFLASH3_SET1", "PFLASH3",
+                                         "ZQ_PFLASH2W_SET1", "PFLASH2W"};
+  EXPECT_TRUE(std::equal(tail.begin(), tail.end(), names.end() - 8));
+  for (ZQ_MATERIALPORT* p : {&m.PUMPIN, &m.LIQOUT, &m.VAPOUT}) EXPECT_EQ(p->HostPortTypeCode(), 0);
+  EXPECT_EQ(m.IN_HS.HostPortTypeCode(), 2);
+  EXPECT_EQ(m.OUT_HS.HostPortTypeCode(), 2);
+  EXPECT_EQ(m.PUMPIN.Direction(), ZQ_DirInput);
+  EXPECT_EQ(m.VAPOUT.Direction(), ZQ_DirOutput);
+  EXPECT_EQ(m.OUT_HS.Direction(), ZQ_DirOutput);
+
+  // Fresh: two-phase flash only; QR and P_DROPR fixed at 0, UA fixed; the
+  // globals' defaults.
+  EXPECT_EQ(m.ZQ_PFLASH2_SET1.v().Text(), ZQ_IntSetValue(1, 1).Text());
+  for (ZQ_INTEGERSET* empty : {&m.ZQ_PEFLASH2_SET1, &m.ZQ_PFLASH3_SET1, &m.ZQ_PFLASH2W_SET1})
+    EXPECT_EQ(empty->v().SetSize(), 0);
+  EXPECT_EQ(b.spec("QR"), ZQ_Fixed);
+  EXPECT_EQ(b.spec("P_DROPR"), ZQ_Fixed);
+  EXPECT_EQ(b.spec("UA"), ZQ_Fixed);
+  EXPECT_STREQ(m.HTCOPT.v(), "Fixed");
+  EXPECT_STREQ(m.HTCBASIS.v(), "Mass");
+  EXPECT_STREQ(m.LMTDFLOWDIR.v(), "Countercurrent");
+  EXPECT_DOUBLE_EQ((*m.DEL_VL).Value(), -0.005);
+  EXPECT_DOUBLE_EQ((*m.P_MAX).Value(), 500.0);
+  EXPECT_DOUBLE_EQ((*m.P_MIN).Value(), 0.00001);
+  EXPECT_DOUBLE_EQ(m.TIMESCALER.Value(), 3600.0);
+}
+
+// --- assignments ----------------------------------------------------------------------------------
+TEST(ThermosyphonAssignments, DutyCoefficientAndChemistryBranches) {
+  struct Row {
+    const char* name;
+    conformance::Config config;
+    ZQ_SpecType qr, ua, tmedOut;
+    const char* truecomps;
+    int flash;  // which of the four sets holds 1: 0..3, -1 none
+  };
+  auto with = [](conformance::Config c, auto prepare) {
+    c.prepare = prepare;
+    return c;
+  };
+  auto electrolyte = [](const char* phases) {
+    conformance::Config c = Plain("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue(phases)}});
+    c.listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}};
+    c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+      if (!built) AddChemistry(fs, "Chemistry.C1");
+    };
+    return c;
+  };
+  const Row rows[] = {
+      {"constant duty", Plain("BENZENE\"TOLUENE\""), ZQ_Fixed, ZQ_Fixed, ZQ_Free, "No", 0},
+      {"constant duty, heat in only",
+       with(Plain("BENZENE\"TOLUENE\""), HeatPorts(true, false)), ZQ_Free, ZQ_Fixed, ZQ_Free,
+       "No", 0},
+      {"constant duty, both ports", with(Plain("BENZENE\"TOLUENE\""), HeatPorts(true, true)),
+       ZQ_Fixed, ZQ_Fixed, ZQ_Free, "No", 0},
+      {"constant temperature",
+       Plain("BENZENE\"TOLUENE\"", {{"HEATOPT", KRValue("Constant temperature")}}), ZQ_Free,
+       ZQ_Fixed, ZQ_Free, "No", 0},
+      {"condensing, power law process",
+       Plain("BENZENE\"TOLUENE\"", {{"HEATOPT", KRValue("Condensing")},
+                                    {"HTCOPT", KRValue("Power-Law Process")}}),
+       ZQ_Free, ZQ_Free, ZQ_Free, "No", 0},
+      {"dynamic (case ignored)", Plain("BENZENE\"TOLUENE\"", {{"HEATOPT", KRValue("dynamic")}}),
+       ZQ_Free, ZQ_Fixed, ZQ_Initial, "No", 0},
+      {"power law medium without LMTD",
+       Plain("BENZENE\"TOLUENE\"", {{"HTCOPT", KRValue("Power-Law Medium")}}), ZQ_Fixed,
+       ZQ_Fixed, ZQ_Free, "No", 0},
+      {"film with LMTD",
+       Plain("BENZENE\"TOLUENE\"",
+             {{"HEATOPT", KRValue("LMTD")}, {"HTCOPT", KRValue("Film Coefficient")}}),
+       ZQ_Free, ZQ_Free, ZQ_Free, "No", 0},
+      {"evaporating: no duty statement", Plain("BENZENE\"TOLUENE\"", {{"HEATOPT", KRValue("Evaporating")}}),
+       ZQ_Fixed, ZQ_Fixed, ZQ_Free, "No", 0},
+      {"electrolyte", electrolyte("Vapor-Liquid"), ZQ_Fixed, ZQ_Fixed, ZQ_Free, "Yes", 1},
+      {"electrolyte test with liquid only", electrolyte("Liquid-Only"), ZQ_Fixed, ZQ_Fixed,
+       ZQ_Free, "Yes", -1},
+      {"electrolyte list, three phases", electrolyte("Vapor-Liquid-Liquid"), ZQ_Fixed, ZQ_Fixed,
+       ZQ_Free, "No", 2},
+      {"free water", Plain("WATER\"TOLUENE\"", {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}}),
+       ZQ_Fixed, ZQ_Fixed, ZQ_Free, "No", 3},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Built b(r.config);
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    ZQ_THERMOSYPHON& m = *b.model;
+    EXPECT_EQ(b.spec("QR"), r.qr);
+    EXPECT_EQ(b.spec("UA"), r.ua);
+    EXPECT_EQ(b.spec("TMED_OUT"), r.tmedOut);
+    EXPECT_STREQ(m.TRUECOMPS.v(), r.truecomps);
+    ZQ_INTEGERSET* sets[] = {&m.ZQ_PFLASH2_SET1, &m.ZQ_PEFLASH2_SET1, &m.ZQ_PFLASH3_SET1,
+                             &m.ZQ_PFLASH2W_SET1};
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(sets[k]->v().SetSize(), k == r.flash ? 1 : 0) << k;
+    const std::string first = r.config.components.substr(0, r.config.components.find('"'));
+    EXPECT_DOUBLE_EQ(b.get("ZT(\"" + first + "\")"), 0.5);
+  }
+  // The electrolyte flash follows the reboiler's phases and chemistry.
+  Built e(electrolyte("Vapor-Liquid"));
+  ASSERT_TRUE(e.result.ok) << e.result.error;
+  EXPECT_STREQ(e.model->CHEMID.v(), "Chemistry.C1");
+  EXPECT_STREQ(e.model->PEFLASH2(1).VALIDPHASES.v(), "Vapor-Liquid");
+}
+
+// Power-law references come from the current values when the assignments
+// run; the user's own values outrank them.
+TEST(ThermosyphonAssignments, PowerLawReferences) {
+  auto c = Plain("BENZENE\"TOLUENE\"", {{"HTCOPT", KRValue("Power-Law Process")}});
+  c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+    if (built) return;
+    for (auto [path, v] : {std::pair{"M.UA", 40.0}, {"M.PUMPIN.F", 50.0}, {"M.MW", 80.0}})
+      EXPECT_TRUE(fs.SetValue(path, KRValue(v))) << path;
+  };
+  Built b(c);
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  EXPECT_DOUBLE_EQ(b.get("UA_REF"), 40.0);
+  EXPECT_DOUBLE_EQ(b.get("FM_REF"), 4000.0);
+
+  auto user = Plain("BENZENE\"TOLUENE\"", {{"HTCOPT", KRValue("Power-Law Process")},
+                                          {"HTCBASIS", KRValue("Mole")},
+                                          {"UA_REF", KRValue(150.0)},
+                                          {"F_REF", KRValue(90.0)}});
+  Built u(user);
+  ASSERT_TRUE(u.result.ok) << u.result.error;
+  EXPECT_DOUBLE_EQ(u.get("UA_REF"), 150.0);
+  EXPECT_DOUBLE_EQ(u.get("F_REF"), 90.0);
+}
+
+// --- equations ------------------------------------------------------------------------------------
+TEST(ThermosyphonEquations, NamesAndCountsPerConfiguration) {
+  const column_test::NamesAndCounts rows[] = {
+      {"THERMOSYPHON_T1_two_phase_duty",
+       {"ZQ_Eqn1", "ZQ_Eqn13", "ZQ_Eqn64", "ZQ_Eqn67", "ZQ_Eqn68", "ZQ_Eqn78", "ZQ_Eqn79",
+        "ZQ_Eqn95", "ZQ_Eqn99", "ZQ_Eqn100[1]", "ZQ_Eqn101[1]", "ZQ_Eqn102", "ZQ_Eqn121",
+        "ZQ_Eqn122[1]", "ZQ_Eqn123[1]"},
+       {"ZQ_Eqn14", "ZQ_Eqn65", "ZQ_Eqn69", "ZQ_Eqn80", "ZQ_Eqn120", "HTC_PLH_UA_mass"}, 41, 95},
+      {"THERMOSYPHON_T2_electrolyte_temperature_heat_in_power_law_process",
+       {"ZQ_Eqn14", "ZQ_Eqn15", "ZQ_Eqn18", "ZQ_Eqn27", "ZQ_Eqn65", "ZQ_Eqn66", "ZQ_Eqn69",
+        "ZQ_Eqn70", "ZQ_Eqn103", "ZQ_Eqn104", "ZQ_Eqn105", "ZQ_Eqn120", "HTC_PLH_UA_mass"},
+       {"ZQ_Eqn1", "ZQ_Eqn64", "ZQ_Eqn68", "ZQ_Eqn121", "ZQ_Eqn100[1]"}, 47, 119},
+      {"THERMOSYPHON_T3_three_phase_lmtd_film_mole",
+       {"ZQ_Eqn28", "ZQ_Eqn45", "ZQ_Eqn80", "ZQ_Eqn83[1]", "ZQ_Eqn84", "ZQ_Eqn93", "ZQ_Eqn94",
+        "ZQ_Eqn106", "ZQ_Eqn108", "ZQ_Eqn109[1]", "ZQ_Eqn110", "HTC_film_htcp_mole",
+        "HTC_film_htcm_mass", "HTC_film_UA_HT"},
+       {"ZQ_Eqn1", "ZQ_Eqn46", "ZQ_Eqn67", "ZQ_Eqn120", "ZQ_Eqn121", "HTC_film_UA_HS"}, 55, 166},
+      {"THERMOSYPHON_T4_free_water_condensing_transfer_limits",
+       {"ZQ_Eqn46", "ZQ_Eqn63", "ZQ_Eqn83[1]", "ZQ_Eqn111", "ZQ_Eqn114", "ZQ_Eqn115",
+        "ZQ_Eqn121", "HTC_PLH_UA_mole"},
+       {"ZQ_Eqn28", "ZQ_Eqn106"}, 54, 144},
+      {"THERMOSYPHON_T5_dynamic_medium", {"ZQ_Eqn116", "ZQ_Eqn117", "ZQ_Eqn118", "ZQ_Eqn119"},
+       {"ZQ_Eqn102", "HTC_PLH_UA_mass"}, 42, 106},
+      {"THERMOSYPHON_T6_lmtd_power_law_medium", {"ZQ_Eqn109[1]", "HTC_PLH_UA_mass"},
+       {"HTC_film_UA_HT"}, 44, 111},
+      {"THERMOSYPHON_T7_lmtd_film_mass", {"HTC_film_htcp_mass", "HTC_film_UA_HT"},
+       {"HTC_film_htcp_mole"}, 46, 131},
+  };
+  for (const auto& r : rows) column_test::ExpectNamesAndCounts<Built>(r);
+}
+
+
+TEST(ThermosyphonEquations, TreesTheHostReceives) {
+  struct Row {
+    const char* config;
+    const char* equation;
+    const char* tree;  // null: only that it exists
+  };
+  const char* t1 = "THERMOSYPHON_T1_two_phase_duty";
+  const char* t3 = "THERMOSYPHON_T3_three_phase_lmtd_film_mole";
+  const Row rows[] = {
+      {t1, "ZQ_Eqn67", "19 r-1 LIQOUT.FRAC"},
+      {t1, "ZQ_Eqn78", "19 20 20 PUMPIN.H 21 LF LIQOUT.H 21 VF VAPOUT.H H_DIFF"},
+      {t1, "ZQ_Eqn95", "19 VAPOUT.P 20 P_DROP PUMPIN.P"},
+      {t1, "ZQ_Eqn102", "19 OUT_HS.Q 20 QR IN_HS.Q"},
+      {t1, "ZQ_Eqn121", "1 IN_HS.Q"},
+      {"THERMOSYPHON_T2_electrolyte_temperature_heat_in_power_law_process", "ZQ_Eqn65",
+       "20 PUMPIN.F 21 FT 20 r1 44 GEN(\"BENZENE\") GEN(\"TOLUENE\") 0"},
+      {"THERMOSYPHON_T2_electrolyte_temperature_heat_in_power_law_process", "ZQ_Eqn120",
+       "1 OUT_HS.Q"},
+      {t3, "ZQ_Eqn83[1]", nullptr},
+      {t3, "ZQ_Eqn84", "20 LIQOUT.Z(\"WATER\") 19 21 BETA X1(\"WATER\") 21 20 i1 BETA X2(\"WATER\")"},
+      {t3, "ZQ_Eqn93", "20 r1 21 RHOL 19 22 BETA RHOL1 22 20 r1 BETA RHOL2"},
+      {t3, "ZQ_Eqn108", "20 Q 22 21 21 98 FL_MED EPS HEATCP 20 TMED_IN TMED_OUT UCF18"},
+      {t3, "HTC_film_UA_HT",
+       "20 22 A_EXCH 19 UA EPS 19 19 22 i1 19 HTC_MED EPS 22 22 D_O D_I 19 HTC_PROC EPS 22 21 21 "
+       "UCF15 D_O 37 22 D_O D_I 21 i2 KW"},
+      {"THERMOSYPHON_T4_free_water_condensing_transfer_limits", "ZQ_Eqn114", "20 Q 99 QHT QL"},
+      {"THERMOSYPHON_T5_dynamic_medium", "ZQ_Eqn118",
+       "19 22 21 21 MASS_MED HEATCP 21 der(M.TMED_OUT) 22 i3600 TIMESCALER UCF18 20 Q 22 21 "
+       "21 FL_MED HEATCP 20 TMED_IN TMED_OUT UCF18"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.config) + " " + r.equation);
+    Built b(Case(r.config));
+    b.names();
+    const auto* e = b.equation(r.equation);
+    ASSERT_NE(e, nullptr);
+    if (r.tree) {
+      EXPECT_EQ(Tree(*e), r.tree);
+    }
+  }
+}
+
+// --- solved cases ---------------------------------------------------------------------------------
+const double kP = 1.01325;  // bar
+
+// Pure water: saturation temperature at kP and the two phases' enthalpies
+// and entropies there.
+struct PureWater {
+  std::vector<const ferrant::ComponentData*> data = {ferrant::FindComponent("WATER")};
+  ferrant::PropertyPackage pkg{data};
+  std::vector<double> pure = {1.0};
+  double ts = property_test::Root([&](double t) { return pkg.KValues(t, kP, pure)[0].v - 1.0; },
+                                  50.0, 150.0);
+  double hl = pkg.LiquidEnthalpy(ts, pure).v, hv = pkg.VapourEnthalpy(ts, pure).v;
+  double lambda = hv - hl;
+  double sl = pkg.LiquidEntropy(ts, pure).v, sv = pkg.VapourEntropy(ts, kP, pure).v;
+};
+
+// A reboiler on its own, fed saturated liquid water at kP; V and VL fixed.
+struct Solved : Built {
+  Solved(const column_test::Options& options, const Values& fixed, double f = 100.0)
+      : Built(Plain("WATER\"", options)), f(f) {
+    EXPECT_TRUE(result.ok) << result.error;
+    for (const auto& [path, v] :
+         Join({{{"PUMPIN.F", f}, {"PUMPIN.P", kP}, {"PUMPIN.T", w.ts}, {"PUMPIN.H", w.hl},
+                {"PUMPIN.Z(\"WATER\")", 1.0}, {"V", 1.0}, {"VL", 0.5}},
+               fixed}))
+      fix(path, v);
+  }
+  void fix(const std::string& path, double v) {
+    EXPECT_TRUE(fs.SetSpec("M." + path, ZQ_Fixed)) << fs.Error();
+    set(path, v);
+  }
+  // One component: the flash is flat in its vapour fraction away from the
+  // answer, so the start lies near it, the flash's own state included.
+  void start(double q) {
+    const double vf = q / (f * w.lambda), rhoV = kP / (0.0831446 * (w.ts + 273.15)), rhoL = 53.0;
+    for (const char* p : {"T", "PFLASH2(1).T", "LIQOUT.T", "VAPOUT.T"}) set(p, w.ts);
+    for (const char* p : {"P", "PFLASH2(1).P", "LIQOUT.P", "VAPOUT.P"}) set(p, kP);
+    for (const char* p : {"VF", "PFLASH2(1).VF", "PFLASH2(1).VFW"}) set(p, vf);
+    for (const char* p : {"LF", "PFLASH2(1).LF"}) set(p, 1.0 - vf);
+    for (const char* p : {"HL", "PFLASH2(1).HL", "LIQOUT.H"}) set(p, w.hl);
+    for (const char* p : {"HV", "PFLASH2(1).HV", "VAPOUT.H"}) set(p, w.hv);
+    for (const char* p : {"Q", "QRT"}) set(p, q);
+    set("PFLASH2(1).H", w.hl + q / f);
+    set("PFLASH2(1).K(\"WATER\")", 1.0);
+    set("PFLASH2(1).S", w.sv * vf + w.sl * (1.0 - vf));
+    set("H_DIFF", q / f);
+    set("LIQOUT.F", f * (1.0 - vf));
+    set("VAPOUT.F", f * vf);
+    set("RHOV", rhoV);
+    set("RHOL", rhoL);
+    set("LIQOUT.V", 1.0 / rhoL);
+    set("VAPOUT.V", 1.0 / rhoV);
+  }
+  bool solve() {
+    zek::SolveResult r = zek::SolveSteadyState(fs);
+    EXPECT_TRUE(r.ok) << r.message;
+    return r.ok;
+  }
+  // The boiling state every heat option leaves: isothermal, duty per mole
+  // of feed split by the latent heat.
+  void expectBoiling() {
+    const double q = get("Q");
+    EXPECT_NEAR(get("T"), w.ts, 1e-6);
+    EXPECT_NEAR(get("VF"), q / (f * w.lambda), 1e-9);
+    EXPECT_NEAR(get("H_DIFF"), q / f, 1e-12);
+    EXPECT_DOUBLE_EQ(get("LIQOUT.T"), get("VAPOUT.T"));
+    EXPECT_NEAR(get("VAPOUT.F"), f * get("VF"), 1e-9);
+  }
+  PureWater w;
+  double f;
+};
+
+TEST(ThermosyphonSolved, ConstantDutyBoilsPureWater) {
+  PureWater w;
+  const double f = 100.0, qr = 0.4 * f * w.lambda;
+  Solved s({}, {{"QR", qr}}, f);
+  s.start(0.3 * f * w.lambda);
+  ASSERT_TRUE(s.solve());
+  s.expectBoiling();
+  EXPECT_NEAR(s.get("VF"), 0.4, 1e-9);
+  EXPECT_NEAR(s.get("Q"), qr, 1e-12 * qr);
+  EXPECT_NEAR(s.get("P"), kP, 1e-12);
+  EXPECT_DOUBLE_EQ(s.get("P_DROP"), 0.0);
+  EXPECT_NEAR(s.get("OUT_HS.Q"), -qr, 1e-12 * qr);
+}
+
+// While the duty fades near T_MAX the process receives Q, the heat ports
+// carry QR: heat is then not conserved between them.
+TEST(ThermosyphonSolved, DutyNearTMaxReceivesLessThanThePortsCarry) {
+  PureWater w;
+  const double f = 100.0, qr = 0.4 * f * w.lambda, tMax = w.ts + 2.0, band = 5.0;
+  Solved s({}, {{"QR", qr}}, f);
+  ASSERT_TRUE(s.fs.SetValue("T_MAX", KRValue(tMax))) << s.fs.Error();
+  ASSERT_TRUE(s.fs.SetValue("DELTA_T", KRValue(band))) << s.fs.Error();
+  s.start(0.1 * f * w.lambda);
+  ASSERT_TRUE(s.solve());
+  const double x = (tMax - w.ts) / band;
+  s.expectBoiling();
+  EXPECT_NEAR(s.get("Q"), qr * x * x * (3.0 - 2.0 * x), 1e-9 * qr);
+  EXPECT_LT(s.get("Q"), qr);
+  EXPECT_NEAR(s.get("OUT_HS.Q"), -qr, 1e-12 * qr);
+}
+
+// A condensing medium: the smaller of what the area passes and what the
+// medium's flow gives up.
+TEST(ThermosyphonSolved, CondensingMediumTakesTheSmallerDuty) {
+  PureWater w;
+  const double f = 100.0, tMed = w.ts + 30.0, lambdaMed = 2.0;
+  const double ua = 0.3 * f * w.lambda / (0.0036 * 30.0);  // QHT = 0.3 F lambda
+  struct Row {
+    double share;  // QL / (F lambda)
+    bool byMedium;
+  } rows[] = {{0.2, true}, {0.5, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.share);
+    const double flow = r.share * f * w.lambda / (lambdaMed * 0.001);
+    Solved s({{"HEATOPT", KRValue("Condensing")}},
+             {{"TMED", tMed}, {"UA", ua}, {"FL_MED", flow}, {"LAMBDA_HEAT", lambdaMed}}, f);
+    s.start(0.25 * f * w.lambda);
+    ASSERT_TRUE(s.solve());
+    s.expectBoiling();
+    const double qht = ua * 0.0036 * (tMed - w.ts), ql = flow * lambdaMed * 0.001;
+    EXPECT_NEAR(s.get("QHT"), qht, 1e-9 * qht);
+    EXPECT_NEAR(s.get("QL"), ql, 1e-12 * ql);
+    EXPECT_NEAR(s.get("Q"), std::min(qht, ql), 1e-9 * qht);
+    EXPECT_EQ(ql < qht, r.byMedium);
+    EXPECT_DOUBLE_EQ(s.get("QR"), s.get("Q"));
+  }
+}
+
+// A sensible medium by the log-mean difference: against an isothermal
+// process side the medium approaches T exponentially along the exchanger.
+TEST(ThermosyphonSolved, LmtdAgainstABoilingProcess) {
+  PureWater w;
+  const double f = 100.0, tIn = w.ts + 50.0, cp = 4.2;
+  const double flow = 0.5 * f * w.lambda * 1e6 / (cp * 50.0);  // at most half F lambda
+  const double ua = flow * cp / 3600.0;
+  Solved s({{"HEATOPT", KRValue("LMTD")}},
+           {{"TMED_IN", tIn}, {"FL_MED", flow}, {"HEATCP", cp}, {"UA", ua}}, f);
+  const double tOut = tIn - (tIn - w.ts) * (1.0 - std::exp(-3600.0 * ua / (flow * cp)));
+  const double q = flow * cp * (tIn - tOut) / 1e6;
+  s.start(q * 0.9);
+  s.set("TMED_OUT", tOut + 1.0);
+  s.set("LMTD", ((tIn - w.ts) - (tOut - w.ts)) / std::log((tIn - w.ts) / (tOut - w.ts)));
+  ASSERT_TRUE(s.solve());
+  s.expectBoiling();
+  EXPECT_NEAR(s.get("TMED_OUT"), tOut, 1e-6);
+  EXPECT_NEAR(s.get("Q"), q, 1e-8 * q);
+  EXPECT_NEAR(s.get("Q"), ua * 0.0036 * s.get("LMTD"), 1e-9 * q);
+}
+
+// The medium's holdup under fixed-step backward Euler: each step is the
+// exact discrete relaxation towards T_inf.
+TEST(ThermosyphonSolved, DynamicMediumRelaxesStepByStep) {
+  PureWater w;
+  const double f = 100.0, tIn = w.ts + 50.0, cp = 4.2;
+  const double flow = 0.5 * f * w.lambda * 1e6 / (cp * 50.0), ua = flow * cp / 3600.0;
+  const double rate = 10.0;  // lambda, per model time unit (hours)
+  const double mass = (flow * cp + 3600.0 * ua) / (cp * 3600.0 / 3600.0 * rate);
+  Solved s({{"HEATOPT", KRValue("Dynamic")}},
+           {{"TMED_IN", tIn}, {"FL_MED", flow}, {"HEATCP", cp}, {"UA", ua}, {"MASS_MED", mass}},
+           f);
+  const double t0 = w.ts + 40.0;
+  s.set("TMED_OUT", t0);
+  s.start(ua * 0.0036 * (t0 - w.ts));
+  zek::IntegrationOptions o;
+  o.method = zek::IntegrationOptions::Method::FixedEuler;
+  o.step = 0.02;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Record("M.TMED_OUT"));
+  ASSERT_TRUE(run.IntegrateTo(0.06)) << run.Report().message;
+  const double tInf = (flow * cp * tIn + 3600.0 * ua * w.ts) / (flow * cp + 3600.0 * ua);
+  const auto& series = run.Series(0);
+  ASSERT_EQ(series.size(), 4u);
+  double expected = t0;
+  for (size_t n = 1; n < series.size(); ++n) {
+    expected = (expected + o.step * rate * tInf) / (1.0 + o.step * rate);
+    EXPECT_NEAR(series[n], expected, 1e-7) << n;
+  }
+  s.expectBoiling();
+}
+
+// Heat integration: the condenser's outgoing heat stream is the
+// reboiler's duty.  Both sides boil or condense pure water at kP.
+TEST(ThermosyphonSolved, HeatFromACondenser) {
+  PureWater w;
+  const double fc = 50.0, f = 100.0, eps = 1e-5;
+  const double qc = -0.6 * fc * w.lambda;  // the condenser's duty, liquid fraction 0.6
+  conformance::Config c = Plain("WATER\"");
+  c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+    if (built) return;
+    ASSERT_NE(fs.AddModel("CONDENSER", "C"), nullptr) << fs.Error();
+    ASSERT_TRUE(fs.Connect("C.OUT_HS", "M.IN_HS")) << fs.Error();
+  };
+  Built b(c);
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  EXPECT_EQ(b.spec("QR"), ZQ_Free);
+  auto at = [&](const std::string& path) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(b.fs.Find(path));
+    EXPECT_NE(q, nullptr) << path;
+    return q;
+  };
+  auto set = [&](const std::string& path, double v) {
+    if (auto* q = at(path)) q->SetValue(v);
+  };
+  auto fix = [&](const std::string& path, double v) {
+    EXPECT_TRUE(b.fs.SetSpec(path, ZQ_Fixed)) << b.fs.Error();
+    set(path, v);
+  };
+  for (auto [path, v] : Values{{"M.PUMPIN.F", f}, {"M.PUMPIN.P", kP}, {"M.PUMPIN.T", w.ts},
+                               {"M.PUMPIN.H", w.hl}, {"M.PUMPIN.Z(\"WATER\")", 1.0}, {"M.V", 1.0},
+                               {"M.VL", 0.5}, {"C.VAPIN.F", fc}, {"C.VAPIN.P", kP},
+                               {"C.VAPIN.T", w.ts}, {"C.VAPIN.H", w.hv},
+                               {"C.VAPIN.Z(\"WATER\")", 1.0}, {"C.P_DIFF", 0.0}, {"C.QR", qc}})
+    fix(path, v);
+  // Starts near the answer on both sides (one component: flat flashes).
+  const double vf = -qc / (f * w.lambda), lc = -qc / ((fc + eps) * w.lambda);
+  const double rhoV = kP / (0.0831446 * (w.ts + 273.15)), rhoL = 53.0;
+  for (const char* m : {"M.", "C."}) {
+    const std::string p = m;
+    const double v = p == "M." ? vf : 1.0 - lc;
+    for (const char* n : {"T", "PFLASH2(1).T", "LIQOUT.T"}) set(p + n, w.ts);
+    for (const char* n : {"P", "PFLASH2(1).P", "LIQOUT.P"}) set(p + n, kP);
+    for (const char* n : {"VF", "PFLASH2(1).VF", "PFLASH2(1).VFW"}) set(p + n, v);
+    for (const char* n : {"LF", "PFLASH2(1).LF"}) set(p + n, 1.0 - v);
+    for (const char* n : {"HL", "PFLASH2(1).HL"}) set(p + n, w.hl);
+    for (const char* n : {"HV", "PFLASH2(1).HV"}) set(p + n, w.hv);
+    set(p + "PFLASH2(1).K(\"WATER\")", 1.0);
+    set(p + "PFLASH2(1).S", w.sv * v + w.sl * (1.0 - v));
+    set(p + "RHOV", rhoV);
+    set(p + "RHOL", rhoL);
+  }
+  for (const char* n : {"M.Q", "M.QRT", "M.QR", "M.IN_HS.Q", "C.OUT_HS.Q"}) set(n, -qc);
+  for (auto [n, v] : Values{{"M.VAPOUT.T", w.ts}, {"M.VAPOUT.P", kP}, {"M.LIQOUT.H", w.hl},
+                            {"M.VAPOUT.H", w.hv}, {"M.PFLASH2(1).H", w.hl - qc / f},
+                            {"M.H_DIFF", -qc / f}, {"M.LIQOUT.F", f * (1.0 - vf)},
+                            {"M.VAPOUT.F", f * vf}, {"M.LIQOUT.V", 1.0 / rhoL},
+                            {"M.VAPOUT.V", 1.0 / rhoV}, {"C.Q", qc},
+                            {"C.LIQOUT.H", w.hv + qc / (fc + eps)},
+                            {"C.PFLASH2(1).H", w.hv + qc / (fc + eps)},
+                            {"C.RHO", 1.0 / ((1.0 - lc) / rhoV + lc / rhoL)},
+                            {"C.LIQOUT.V", (1.0 - lc) / rhoV + lc / rhoL}})
+    set(n, v);
+  zek::SolveResult r = zek::SolveSteadyState(b.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(b.get("QR"), -at("C.QR")->Value(), 1e-12 * -qc);
+  EXPECT_NEAR(b.get("VF"), -qc / (f * w.lambda), 1e-9);
+  EXPECT_NEAR(b.get("T"), w.ts, 1e-6);
+  EXPECT_DOUBLE_EQ(b.get("OUT_HS.Q"), 0.0);
+}
+
+// --- bad input ----------------------------------------------------------------------------------
+// Valid options that leave the system without some equation: the assembly
+// refuses it and names what is left over.
+TEST(ThermosyphonBadInput, NonSquareCombinationsAreNamed) {
+  struct Row {
+    const char* name;
+    conformance::Config config;
+    bool fixVolumes;
+    const char* named;  // part of the assembly's message
+  };
+  conformance::Config liquidOnly = Plain("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")}});
+  liquidOnly.listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}};
+  liquidOnly.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+    if (!built) AddChemistry(fs, "Chemistry.C1");
+  };
+  const Row rows[] = {
+      {"volumes left free under constant duty", Plain("BENZENE\"TOLUENE\""), false, "M.V"},
+      {"liquid only: no flash", liquidOnly, true, "M."},
+      {"evaporating: no duty equation",
+       Plain("BENZENE\"TOLUENE\"", {{"HEATOPT", KRValue("Evaporating")}}), true, "M."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Built b(r.config);
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    // The electrolyte test admits "Liquid-Only"; no flash set does.
+    if (&r == &rows[1]) EXPECT_STREQ(b.model->TRUECOMPS.v(), "Yes");
+    for (const char* p : {"PUMPIN.F", "PUMPIN.P", "PUMPIN.T", "PUMPIN.H", "PUMPIN.Z(\"BENZENE\")",
+                          "PUMPIN.Z(\"TOLUENE\")"})
+      EXPECT_TRUE(b.fs.SetSpec(std::string("M.") + p, ZQ_Fixed)) << p;
+    if (r.fixVolumes)
+      for (const char* p : {"M.V", "M.VL"}) EXPECT_TRUE(b.fs.SetSpec(p, ZQ_Fixed)) << p;
+    zek::Assembly a(b.fs);
+    EXPECT_FALSE(a.Assemble());
+    EXPECT_NE(a.Error().find(r.named), std::string::npos) << a.Error();
+  }
+}
+
+}  // namespace
