@@ -103,8 +103,9 @@ inline constexpr double kAbsentPhaseTolerance = 1e-15;
 // the slope, so a slope this small still moves the wide fraction by the
 // whole distance to the bound.  Where a holder's equation fixes it instead
 // (VF = 0 written as an equation), VF stays an unknown and the slope is a
-// pivot of the matrix: the solver must then accept pivots spanning 1e20
-// (see the holder of the saturation tests).  Written as
+// pivot of the matrix, 1e-20 of the others: below the pivot ratio Newton's
+// method accepts, so such a solve goes on by regularised steps (see the
+// holder of the saturation tests).  Written as
 // a difference from the clip, so that the departure is never lost to the
 // round-off of 1 + kBeyondSlope d.
 template <class M, class F, class W, class U>

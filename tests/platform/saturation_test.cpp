@@ -209,28 +209,20 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) { return Name(i
 
 // Why a case is not solved yet (none: it is).  Each is Newton's method as
 // it stands, not the equations: the saturated state is their solution.
+// Only the three-phase flash is left, and always on its liquid 2.
 const char* Unreached(const Case& c) {
-  const std::string type = c.kind->type;
-  const bool twoPhase = type == "PROPS_FLASH2" || type == "PROPS_EFLASH";
-  if (!twoPhase && c.start == Start::kSuperheated)
-    return "the superheated start itself is not reached from the two-phase state: on the "
-           "incipient liquid 1 of the nearly pure benzene vapour no shortened step reduces the "
-           "residuals (the free-water kind holds its X1 of benzene at the bound 1)";
-  if (c.fraction == 0.0 && c.start == Start::kSuperheated)
-    return "VF = 0 on a superheated state: the liquid's coefficient in the balance, "
-           "LF + VF exp(VF - VFW) K, is 0 at the start (LF = 0 there), so the Jacobian is "
-           "singular at the starting point";
-  if (c.fraction == 1.0 && c.free == Free::kP && c.start == Start::kSubcooled && twoPhase)
-    return "VF = 1 on a subcooled liquid, P free: the first step takes VFW across the "
-           "flat side to 1e20, the vapour factor exp(VF - VFW) underflows to 0 and the "
-           "Jacobian is singular after it";
-  if (type == "PROPS_FLASH2W" && c.fraction == 1.0 && c.free == Free::kP &&
-      c.start == Start::kSubcooled)
-    return "VF = 1 on a subcooled liquid, P free: after the first step the ratios KID are "
-           "dependent and the Jacobian is singular";
-  if (type == "PROPS_FLASH3" && c.fraction == 1.0)
-    return "the dew point is not reached by asking VFW = 1 either: Newton does not find the "
-           "incipient liquid 2's distribution from liquid 1 (the KLL and GAMMA2 rows stall)";
+  if (std::string(c.kind->type) != "PROPS_FLASH3") return nullptr;
+  if (c.start == Start::kSuperheated)
+    return "the superheated start itself is not reached from the two-phase state: 50 "
+           "iterations end with the incipient liquid 2 of the nearly pure benzene vapour "
+           "unsettled (its activity GAMMA2 and distribution KLL of benzene lead the residuals)";
+  if (c.fraction == 1.0 && c.free == Free::kP && c.start == Start::kSubcooled)
+    return "VF = 1 on a subcooled liquid, P free: at iteration 41 neither a step along the "
+           "Newton direction nor a regularised step reduces the residuals (the summations and "
+           "the balance of liquid 1 lead them), nor does solving block by block";
+  if (c.fraction == 1.0)
+    return "the dew point: 50 iterations end with the incipient liquid 2's distribution from "
+           "liquid 1 unsettled (the KLL and GAMMA2 rows of benzene lead the residuals)";
   return nullptr;
 }
 
@@ -250,7 +242,8 @@ TEST_P(FixedFraction, SolvesToTheSaturatedState) {
   s.Fix("T", HeldTemperature(kind));
   ASSERT_TRUE(s.Solve().ok);
   s.Fix(freeName, StartOf(kind, c.free, c.start));
-  ASSERT_TRUE(s.Solve().ok);
+  const zek::SolveResult started = s.Solve();
+  ASSERT_TRUE(started.ok) << started.message;
   // The start is on the side it is named for.
   const double vfw = s.Get("VFW");
   if (c.start == Start::kSubcooled) {
@@ -265,7 +258,7 @@ TEST_P(FixedFraction, SolvesToTheSaturatedState) {
   s.Free(freeName);
   s.Fix("VF", c.fraction);
   const zek::SolveResult solved = s.Solve();
-  ASSERT_TRUE(solved.ok);
+  ASSERT_TRUE(solved.ok) << solved.message;
   std::printf("[ iterations ] %s %d\n", Name(c).c_str(), solved.newton.iterations);
   RecordProperty("iterations", solved.newton.iterations);
 
@@ -323,11 +316,10 @@ TEST(TotalCondenser, SolvesFromASubcooledStartToTheBubblePoint) {
     s.Set(Of("PF(1).K", kind.names[i]), KRValue(k[i]));
   }
   // VF stays an unknown here, and the slope beyond the bubble point is the
-  // pivot through which the holder's VF = 0 pins VFW: the solver must accept
-  // a pivot ratio of about 1e-20, below its default limit.
-  zek::NewtonOptions options;
-  options.minRcond = 1e-30;
-  const zek::SolveResult solved = zek::SolveSteadyState(s.fs, options);
+  // pivot through which the holder's VF = 0 pins VFW: a pivot ratio of
+  // about 1e-20, which the solver's default options take as singular and
+  // cross by regularised steps, as a condenser's solve must.
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   ASSERT_TRUE(solved.ok) << solved.message;
   std::printf("[ iterations ] TCONDENSER_VF0_duty_from_subcooled %d\n", solved.newton.iterations);
   RecordProperty("iterations", solved.newton.iterations);
