@@ -5,20 +5,11 @@
 #include <functional>
 #include <map>
 
+#include "zek_evaluate.h"
 #include "zek_procedure.h"
 #include "zek_record.h"
 
 namespace zek {
-
-namespace {
-
-// A quantity's path; a time derivative is named after its variable.
-std::string quantityName(ZQ_VarParam* v) {
-  if (auto* d = dynamic_cast<ZQ_Derivative*>(v)) return "der(" + d->Of().PathName() + ")";
-  return v->PathName();
-}
-
-}  // namespace
 
 bool Assembly::isUnknown(ZQ_VarParam* v) const {
   if (auto* d = dynamic_cast<ZQ_Derivative*>(v)) {
@@ -300,20 +291,8 @@ std::string Assembly::describeRow(int row) const {
     return "integration formula of " + m_states[row - m_firstStateRow].variable->PathName();
   if (row >= m_firstLinkRow && row - m_firstLinkRow < static_cast<int>(m_linkNames.size()))
     return m_linkNames[row - m_firstLinkRow];
-  for (const auto& o : m_objects) {
-    if (row < o.firstRow || row >= o.firstRow + o.rows) continue;
-    ZQ_EquationRecord& r = o.model->EquationRecord();
-    const int local = row - o.firstRow;
-    for (const auto& e : r.equations)
-      if (e.index == local) {
-        std::string out = o.model->PathName() + ": " + e.name + " [row " + std::to_string(local) + "]";
-        // Names repeat inside loops: the first quantity places the instance.
-        for (int k = e.firstNonZero; k < e.firstNonZero + e.nonZeroCount; ++k)
-          if (r.nonZeros[k].var) return out + " at " + quantityName(r.nonZeros[k].var);
-        return out;
-      }
-    return o.model->PathName() + ": row " + std::to_string(local);
-  }
+  for (const auto& o : m_objects)
+    if (row >= o.firstRow && row < o.firstRow + o.rows) return DescribeEquation(*o.model, row - o.firstRow);
   return "row " + std::to_string(row);
 }
 
@@ -407,7 +386,7 @@ std::string Assembly::ConditionName(int k) const {
   return "condition " + std::to_string(k);
 }
 
-std::string Assembly::UnknownName(int j) const { return quantityName(m_unknowns[j]); }
+std::string Assembly::UnknownName(int j) const { return QuantityName(m_unknowns[j]); }
 std::string Assembly::EquationName(int i) const { return describeRow(i); }
 
 double Assembly::Scale(int j) const {

@@ -9,6 +9,12 @@ int ZQ_ModelType::m_stLastGroup = 0;
 
 // --- container ----------------------------------------------------------------
 
+// Out of line, so the members' storage goes back to the runtime's
+// allocator whichever library destroys the object.
+ZQ_Container::ZQ_Container() = default;
+ZQ_Container::ZQ_Container(const ZQ_Container& o) : ZQ_Type(o) {}
+ZQ_Container::~ZQ_Container() = default;
+
 ZQ_Type* ZQ_Container::FindProperty(const char* name) const {
   for (ZQ_Type* p : m_properties)
     if (KRValue::CompareCI(p->Name().c_str(), name) == 0) return p;
@@ -37,6 +43,10 @@ void ZQ_Container::ResetAssignmentLevels() {
 }
 
 
+ZQ_StructureType::ZQ_StructureType() = default;
+ZQ_StructureType::ZQ_StructureType(const ZQ_StructureType& o) : ZQ_ModelType(o) {}
+ZQ_StructureType::~ZQ_StructureType() = default;
+
 int ZQ_StructureType::Assign(ZQ_Value* value) {
   if (value == nullptr || value->value().ValueType() != KR_TEXT) return -1;
   zek::record([&] { return "Assign(" + PathName() + ", " + value->describe() + ")"; });
@@ -59,6 +69,7 @@ std::string keyText(const std::vector<ZQ_Index>& key, bool fold) {
 }
 }  // namespace
 
+ZQ_Matrix::ZQ_Matrix(int dims) : m_dims(dims, nullptr) {}
 ZQ_Matrix::ZQ_Matrix(const ZQ_Matrix& o) : ZQ_Type(o), m_dims(o.m_dims.size(), nullptr) {}
 
 ZQ_Matrix& ZQ_Matrix::operator=(const ZQ_Matrix&) {
@@ -294,6 +305,13 @@ void ZQ_Matrix::ResetAssignmentLevels() {
 
 // --- component list ---------------------------------------------------------------
 
+ZQ_ComponentListOptionArray::ZQ_ComponentListOptionArray() = default;
+ZQ_ComponentListOptionArray::ZQ_ComponentListOptionArray(const ZQ_ComponentListOptionArray& o) =
+    default;
+ZQ_ComponentListOptionArray& ZQ_ComponentListOptionArray::operator=(
+    const ZQ_ComponentListOptionArray& o) = default;
+ZQ_ComponentListOptionArray::~ZQ_ComponentListOptionArray() = default;
+
 const ZQ_ComponentListOption& ZQ_ComponentListOptionArray::operator()(const char* name) const {
   static const ZQ_ComponentListOption none;
   auto it = m_options.find(zek::UpperCase(name ? name : ""));
@@ -310,6 +328,9 @@ void ZQ_COMPONENTLIST::CopyFrom(const ZQ_COMPONENTLIST& o) {
   Components.SetSetValue(o.Components.v());
   OPTIONS = o.OPTIONS;
 }
+
+ZQ_COMPONENTLISTNAME::ZQ_COMPONENTLISTNAME(bool) {}
+ZQ_COMPONENTLISTNAME::~ZQ_COMPONENTLISTNAME() = default;
 
 ZQ_COMPONENTLISTNAME::ZQ_COMPONENTLISTNAME(const ZQ_COMPONENTLISTNAME& o)
     : ZQ_Type(o), m_shared(o.m_shared) {

@@ -18,6 +18,7 @@
 
 class ZQ_Container : public ZQ_Type {
  public:
+  ~ZQ_Container() override;
   ZQ_Kind Kind() const override { return ZQ_Kind::Container; }
 
   // Registration order of the members.
@@ -43,8 +44,8 @@ class ZQ_Container : public ZQ_Type {
   void ResetAssignmentLevels() override;
 
  protected:
-  ZQ_Container() = default;
-  ZQ_Container(const ZQ_Container& o) : ZQ_Type(o) {}
+  ZQ_Container();
+  ZQ_Container(const ZQ_Container& o);
   ZQ_Container& operator=(const ZQ_Container&) { return *this; }
 
  private:
@@ -155,13 +156,14 @@ class ZQ_ModelTypeEx : public ZQ_ModelType, public ZQ_ModelExtensions, public ZQ
 // A flowsheet-wide structure.  Holders name one with a text assignment.
 class ZQ_StructureType : public ZQ_ModelType {
  public:
+  ~ZQ_StructureType() override;
   int Assign(ZQ_Value* value) override;
   // The name the structure was last given.
   const char* v() const { return m_structureName.c_str(); }
 
  protected:
-  ZQ_StructureType() = default;
-  ZQ_StructureType(const ZQ_StructureType& o) : ZQ_ModelType(o) {}
+  ZQ_StructureType();
+  ZQ_StructureType(const ZQ_StructureType& o);
   ZQ_StructureType& operator=(const ZQ_StructureType&) { return *this; }
 
   std::string m_structureName;
@@ -273,7 +275,7 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   void ResetAssignmentLevels() override;
 
  protected:
-  explicit ZQ_Matrix(int dims) : m_dims(dims, nullptr) {}
+  explicit ZQ_Matrix(int dims);
   ZQ_Matrix(const ZQ_Matrix& o);
   ZQ_Matrix& operator=(const ZQ_Matrix& o);
   void BindDims(std::vector<ZQ_Set*> sets);
@@ -397,6 +399,10 @@ class ZQ_ComponentListOption {
 
 class ZQ_ComponentListOptionArray {
  public:
+  ZQ_ComponentListOptionArray();
+  ZQ_ComponentListOptionArray(const ZQ_ComponentListOptionArray& o);
+  ZQ_ComponentListOptionArray& operator=(const ZQ_ComponentListOptionArray& o);
+  ~ZQ_ComponentListOptionArray();
   // The option of that name (case ignored); an unknown name gives an empty
   // option rather than nothing.
   const ZQ_ComponentListOption& operator()(const char* name) const;
@@ -432,7 +438,8 @@ const KRValue* PropertyComponents();
 // was given a name of its own (an assignment of the list's name).
 class ZQ_COMPONENTLISTNAME : public ZQ_Type {
  public:
-  explicit ZQ_COMPONENTLISTNAME(bool construct = true) {}
+  explicit ZQ_COMPONENTLISTNAME(bool construct = true);
+  ~ZQ_COMPONENTLISTNAME() override;
   // The name of a flowsheet list; resolved by the host.
   int Assign(ZQ_Value* value) override;
   const std::string& ListName() const { return m_listName; }

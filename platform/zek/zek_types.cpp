@@ -44,6 +44,14 @@ bool ZQ_AssignMark::accept(const ZQ_Value& v) {
 
 // --- containable and type -------------------------------------------------
 
+ZQ_Containable::ZQ_Containable() = default;
+ZQ_Containable::ZQ_Containable(const ZQ_Containable&) : ZQ_Object() {}
+ZQ_Containable::~ZQ_Containable() = default;
+
+ZQ_Type::ZQ_Type() = default;
+ZQ_Type::ZQ_Type(const ZQ_Type& o) : ZQ_Containable(o), ZQ_VarParamProp() {}
+ZQ_Type::~ZQ_Type() = default;
+
 std::string ZQ_Containable::PathName() const {
   if (m_owner == nullptr) return m_name;
   std::string up = m_owner->PathName();
@@ -256,6 +264,8 @@ ZQ_SetVarParamProp* ZQ_INTEGERPARAMETER::GetProperty(const char* name, const ZQ_
 
 // --- kept set-valued properties ------------------------------------------------
 
+ZQ_SetVarParamProp::~ZQ_SetVarParamProp() = default;
+
 ZQ_SetVarParamProp::ZQ_SetVarParamProp(const char* name, const ZQ_Value* deflt)
     : m_name(name ? name : ""),
       m_value(deflt != nullptr && deflt->value().IsSet() ? deflt->value().ValueType()
@@ -280,6 +290,8 @@ int ZQ_SetVarParamProp::Assign(ZQ_Value* value) {
   return 0;
 }
 
+ZQ_KeptProperties::ZQ_KeptProperties() = default;
+ZQ_KeptProperties::~ZQ_KeptProperties() = default;
 ZQ_KeptProperties::ZQ_KeptProperties(const ZQ_KeptProperties& o) { *this = o; }
 ZQ_KeptProperties& ZQ_KeptProperties::operator=(const ZQ_KeptProperties& o) {
   if (this == &o) return *this;
@@ -333,6 +345,9 @@ ZQ_LOGICALPARAMETER& ZQ_LOGICALPARAMETER::operator=(const ZQ_LOGICALPARAMETER& o
   m_value = o.m_value;
   return *this;
 }
+
+ZQ_STRINGPARAMETER::ZQ_STRINGPARAMETER(const ZQ_STRINGPARAMETER& o) = default;
+ZQ_STRINGPARAMETER::~ZQ_STRINGPARAMETER() = default;
 
 ZQ_STRINGPARAMETER::ZQ_STRINGPARAMETER(bool construct) {
   if (construct) InitializeSystemAttributes();

@@ -105,6 +105,7 @@ class ZQ_VarParamProp {
 // A registered member: its owner, property name, description and direction.
 class ZQ_Containable : public ZQ_Object {
  public:
+  ~ZQ_Containable() override;
   ZQ_Container* Owner() const { return m_owner; }
   const std::string& Name() const { return m_name; }
   const char* Description() const { return m_description; }
@@ -119,8 +120,12 @@ class ZQ_Containable : public ZQ_Object {
   void SetViaArray(class ZQ_Type* array) { m_viaArray = array; }
 
  protected:
-  ZQ_Containable() = default;
-  ZQ_Containable(const ZQ_Containable&) : ZQ_Object() {}
+  // Made, copied and destroyed in the runtime, out of line, as with every
+  // host class that owns standard containers: the name the runtime gives
+  // goes back to the runtime's allocator even when a library destroys the
+  // object, whatever operator new the library uses for its own code.
+  ZQ_Containable();
+  ZQ_Containable(const ZQ_Containable&);
   ZQ_Containable& operator=(const ZQ_Containable&) { return *this; }
 
   ZQ_Container* m_owner = nullptr;
@@ -140,6 +145,7 @@ enum class ZQ_Kind {
 // Every property type of the host.
 class ZQ_Type : public ZQ_Containable, public ZQ_VarParamProp {
  public:
+  ~ZQ_Type() override;
   virtual ZQ_Kind Kind() const { return ZQ_Kind::Other; }
 
   // Registers this member with its owner under `name`.  Returns the
@@ -176,8 +182,8 @@ class ZQ_Type : public ZQ_Containable, public ZQ_VarParamProp {
   virtual int SetByUser(const KRValue& value);
 
  protected:
-  ZQ_Type() = default;
-  ZQ_Type(const ZQ_Type& o) : ZQ_Containable(o), ZQ_VarParamProp() {}
+  ZQ_Type();
+  ZQ_Type(const ZQ_Type& o);
   ZQ_Type& operator=(const ZQ_Type&) { return *this; }
 
   int m_hostPortType = -1;
@@ -224,6 +230,7 @@ class ZQ_AttributeProp : public ZQ_VarParamProp {
 class ZQ_SetVarParamProp : public ZQ_VarParamProp {
  public:
   ZQ_SetVarParamProp(const char* name, const ZQ_Value* deflt);
+  ~ZQ_SetVarParamProp() override;
   const std::string& Name() const { return m_name; }
   const ZQ_SetValue& v() const { return m_value; }
   const ZQ_SetValue& fv() const { return m_value; }
@@ -240,8 +247,9 @@ class ZQ_SetVarParamProp : public ZQ_VarParamProp {
 // ignored).  A copy of the parameter gets copies of them.
 class ZQ_KeptProperties {
  public:
-  ZQ_KeptProperties() = default;
+  ZQ_KeptProperties();
   ZQ_KeptProperties(const ZQ_KeptProperties& o);
+  ~ZQ_KeptProperties();
   ZQ_KeptProperties& operator=(const ZQ_KeptProperties& o);
   ZQ_SetVarParamProp* Find(const char* name) const;
   ZQ_SetVarParamProp* Get(const char* name, const ZQ_Value* deflt);
@@ -336,7 +344,8 @@ class ZQ_LOGICALPARAMETER : public ZQ_VarParam {
 class ZQ_STRINGPARAMETER : public ZQ_VarParam {
  public:
   explicit ZQ_STRINGPARAMETER(bool construct = true);
-  ZQ_STRINGPARAMETER(const ZQ_STRINGPARAMETER& o) = default;
+  ZQ_STRINGPARAMETER(const ZQ_STRINGPARAMETER& o);
+  ~ZQ_STRINGPARAMETER() override;
   static const char* ZQ_ContainerId() { return "Parameter STRINGPARAMETER\t2006.5"; }
   ZQ_Kind Kind() const override { return ZQ_Kind::StringParameter; }
   const char* v() const { return m_value.c_str(); }

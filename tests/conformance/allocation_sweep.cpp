@@ -7,20 +7,12 @@
 // absorbed, with the results of a clean run), never a crash, and leave
 // the allocator's accounting where it was.
 //
-// Disabled until the faults it finds are mended (run it with
-// --gtest_also_run_disabled_tests):
-//  - std containers in the library's code (and the stand-in's inline code
-//    it instantiates, such as ZQ_Matrix's vector) take their storage from
-//    the library's operator new, which returns null on failure; the
-//    container then writes through null (CUSTOMREACTION, allocation 1);
-//  - host values cross the boundary: blocks made by one allocator are
-//    released by the other (clean runs leave blocks of the host allocator
-//    behind, or hand it blocks it did not make);
-//  - TPROC: a failed allocation is absorbed and the run completes with
-//    other results.
+// Model types that meet a fault not yet mended are left out by name, with
+// the fault (NotYetSwept below); every other type is swept.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 
 #include "platform/zek/zek_alloc.h"
 #include "platform/zek/zek_equations.h"
@@ -108,9 +100,62 @@ SweepRun RunOnce(const Config& config, long long failAfter) {
   return run;
 }
 
+// The types the sweep leaves out for now, each with the fault it meets.
+const std::map<std::string, std::string>& NotYetSwept() {
+  static const std::string kCrash =
+      "crashes when an allocation fails (standard containers in library code take the null the library's allocator returns)";
+  static const std::string kLeak =
+      "a late failed allocation leaves a block behind (procedure objects of the property calls)";
+  static const std::string kLeakOwn =
+      "a late failed allocation leaves a block behind (the procedure object of the call)";
+  static const std::map<std::string, std::string> types = {
+      {"CONDENSER", kCrash},
+      {"CUSTOMREACTION", kCrash},
+      {"DECANTERCVN", "a clean run gives the host allocator blocks it did not make"},
+      {"FURNACE", kCrash},
+      {"LHHW", kCrash},
+      {"PACK_FLOOD", kCrash},
+      {"POWERLAW", kCrash},
+      {"PROPS_EFLASH", kLeak},
+      {"PROPS_EFLASH_EXT", kLeak},
+      {"PROPS_FLASH2", kLeak},
+      {"PROPS_FLASH2W", kLeak},
+      {"PROPS_FLASH2W_EXT", kLeak},
+      {"PROPS_FLASH2_ENTR", kLeak},
+      {"PROPS_FLASH2_EXT", kLeak},
+      {"PROPS_FLASH3", kLeak},
+      {"PROPS_FLASH3_ENTR", kLeak},
+      {"PROPS_LIQUID", kLeak},
+      {"PROPS_LIQ_ENTR", kLeak},
+      {"PROPS_LLE", kCrash},
+      {"PROPS_LWE", kLeak},
+      {"PROPS_VAPOR", kLeak},
+      {"PROPS_VAP_ENTR", kLeak},
+      {"PUMPAROUND", kCrash},
+      {"STAGE", kCrash},
+      {"TCONDENSER", kLeak},
+      {"TDIVMODEL", kLeakOwn},
+      {"TEHOLDER", "a failed allocation is absorbed and the run completes with other results"},
+      {"TEXTSTAGE", kLeak},
+      {"TEXTSTAGE3", kLeak},
+      {"TEXTSTAGEW", kLeak},
+      {"TEXTTCSTAGE", kLeak},
+      {"TFREEWATERHOLDER", kLeak},
+      {"TISENHOLDER", kLeak},
+      {"TPROC", kLeakOwn},
+      {"TUBREX_USERREACTION", kCrash},
+      {"TVAPHOLDER", kLeak},
+      {"USERREACTION", kCrash},
+      {"VALTYPE", kCrash},
+  };
+  return types;
+}
+
 class AllocationSweep : public ::testing::TestWithParam<Config> {};
 
-TEST_P(AllocationSweep, DISABLED_EveryFailedAllocationIsReportedAndReleased) {
+TEST_P(AllocationSweep, EveryFailedAllocationIsReportedAndReleased) {
+  if (auto it = NotYetSwept().find(GetParam().type); it != NotYetSwept().end())
+    GTEST_SKIP() << GetParam().type << " not swept yet: " << it->second;
   const auto started = std::chrono::steady_clock::now();
   const Config* richest = nullptr;
   long long most = -1;

@@ -5,18 +5,22 @@
 //    the option keeps its value, and the model builds again and evaluates
 //    as before;
 //  - each real quantity the model's equations use, set to NaN, +infinity
-//    and -infinity in turn: Residuals does not crash, a negative status
-//    comes with a message, and setting the value back restores the clean
-//    residuals.  Guards the equations define for such values are the
-//    model's own; the sweep asks only for no crash, a report where the
-//    model fails, and recovery.
+//    and -infinity in turn, evaluated as the host evaluates: no crash; a
+//    residual that is not finite is reported by model and equation name
+//    with a negative status, any other negative status comes with a
+//    message; setting the value back restores the clean residuals.  Guards
+//    the equations define for such values are the model's own; the sweep
+//    asks only for no crash, a clear report, and recovery.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
 
 #include "platform/zek/zek_equations.h"
+#include "platform/zek/zek_evaluate.h"
+#include "platform/zek/zek_messages.h"
 #include "tests/conformance/conformance.h"
 #include "tests/support/message_log.h"
 
@@ -54,6 +58,9 @@ bool Same(const std::vector<double>& a, const std::vector<double>& b) {
 class BadInputSweep : public ::testing::TestWithParam<Config> {
  protected:
   void SetUp() override {
+    // The host's reports join the library's messages in the log.
+    hostSink = zek::MessageSink();
+    zek::SetMessageSink(&log);
     zek::SetTime(GetParam().time);
     zek::SetSolutionMode(GetParam().solutionMode);
     SetUpFlowsheet(fs, GetParam());
@@ -62,12 +69,14 @@ class BadInputSweep : public ::testing::TestWithParam<Config> {
     ASSERT_TRUE(model != nullptr && problems.empty()) << problems.front();
   }
   void TearDown() override {
+    zek::SetMessageSink(hostSink);
     zek::SetTime(0.0);
     zek::SetSolutionMode(1);
   }
   vandor_test::InstalledMessageLog log;
   zek::Flowsheet fs;
   ZQ_ModelType* model = nullptr;
+  ZEKMessageSink* hostSink = nullptr;
 };
 
 TEST_P(BadInputSweep, OptionOutsideItsListIsRefusedAndTheModelStaysAsItWas) {
@@ -93,7 +102,7 @@ TEST_P(BadInputSweep, OptionOutsideItsListIsRefusedAndTheModelStaysAsItWas) {
   }
 }
 
-TEST_P(BadInputSweep, NonFiniteInputsDoNotCrashAndAreRecovered) {
+TEST_P(BadInputSweep, NonFiniteInputsAreReportedByEquationAndRecovered) {
   const double kBad[] = {std::numeric_limits<double>::quiet_NaN(),
                          std::numeric_limits<double>::infinity(),
                          -std::numeric_limits<double>::infinity()};
@@ -113,10 +122,24 @@ TEST_P(BadInputSweep, NonFiniteInputsDoNotCrashAndAreRecovered) {
       const double x0 = v->Value();
       for (double bad : kBad) {
         log.clear();
+        zek::clearDiagnostics();
         v->SetValue(bad);
-        if (m->Residuals(res.data(), 0, 0) < 0)
-          EXPECT_FALSE(log.texts.empty()) << v->PathName() << " = " << bad << ": failed without a message";
+        const std::string where = v->PathName() + " = " + std::to_string(bad);
+        std::fill(res.begin(), res.end(), 0.0);  // nothing left from the last value
+        const int status = zek::EvaluateResiduals(*m, prep.equations, res.data());
+        if (status < 0) EXPECT_FALSE(log.texts.empty()) << where << ": failed without a message";
+        const auto notFinite = std::find_if(res.begin(), res.end(), [](double r) { return !std::isfinite(r); });
+        if (notFinite == res.end()) continue;
+        EXPECT_LT(status, 0) << where << ": a residual not finite, status " << status;
+        // Where the model failed on its own its message stands; otherwise
+        // the host's report names the first entry that is not finite.
+        const auto& reports = zek::diagnostics();
+        if (!reports.empty() && reports.back().find("not finite") != std::string::npos) {
+          const std::string named = zek::DescribeEquation(*m, static_cast<int>(notFinite - res.begin()));
+          EXPECT_NE(reports.back().find(named), std::string::npos) << where << ": no report naming " << named;
+        }
       }
+      zek::clearDiagnostics();
       v->SetValue(x0);
       ASSERT_GE(m->Residuals(res.data(), 0, 0), 0) << v->PathName() << " set back";
       EXPECT_TRUE(Same(res, clean)) << v->PathName() << " set back: other residuals";
