@@ -180,12 +180,45 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   });
 
   // --- 5 to 58: Murphree feed, subcooled and decanter links, volume, properties --------
+  // A sub-model's or port's component list intersected with a set, in
+  // the list's order.
+  auto over = [&](ZQ_COMPONENTLISTNAME& list, auto& set) { return strs(Intersect(valueOf(list), valueOf(set))); };
+  // The vapour entering the flash that applies the Murphree efficiency: on
+  // the last stage the feeds' vapour (one feed as it is; otherwise the
+  // flow-weighted mean, or the plain mean while the feeds carry no vapour),
+  // elsewhere VAPIN, or the hydraulic vapour mixed with the feeds.
+  // `first` is the form's equation on the last stage with one feed; the
+  // two branches and the condition follow it, the other stages' forms take
+  // `other` (VAPIN) and `other` + 4 (Y_HYT).
   m.block(5, [&] {
-    if (is(EFFTYPE, "Murphree")) {
-      // Not yet written: the Murphree entering vapour (ZQ_Eqn22 to
-      // ZQ_Eqn41, conditions ZQ_If24, ZQ_If29, ZQ_If32), on the last stage
-      // from the feeds on the stage, elsewhere from VAPIN or Y_HYT.
-    }
+    if (!is(EFFTYPE, "Murphree")) return;
+    auto entering = [&](auto& flash, int first, int weighted, int plain, int condition, int other) {
+      if (STAGENUMBER.v() == NSTAGE.v()) {
+        if (valueOf(ONS).SetSize() == 1) {
+          for (const char* i : each(ComponentList))
+            for (const char* j : each(ONS)) m.eq(first, flash.YIN(i) == Y_ON(i, j));
+          return;
+        }
+        for (const char* i : each(ComponentList)) {
+          auto fv = [&](const char* j) { return term(FV_ON(j)); };
+          m.cond(condition, sum(ONS, fv) > eps,
+                 [&] { m.eq(weighted, flash.YIN(i) * sum(ONS, fv) == sum(ONS, [&, i](const char* j) { return FV_ON(j) * Y_ON(i, j); })); },
+                 [&] { m.eq(plain, NONS * flash.YIN(i) == sum(ONS, [&, i](const char* j) { return term(Y_ON(i, j)); })); });
+        }
+      } else if (!st::NotEmpty(ONS)) {
+        for (const char* i : each(over(flash.ComponentList, VAPIN.ComponentList))) m.eq(other, flash.YIN(i) == VAPIN.Z(i));
+      } else {
+        for (const char* i : each(over(flash.ComponentList, COMPKELMA))) m.eq(other + 4, flash.YIN(i) == Y_HYT(i));
+      }
+    };
+    if (vapourLiquid && apparent)
+      entering(PFLASH2(1), 22, 24, 26, 24, 34);
+    else if (vapourLiquid)
+      entering(PEFLASH2(1), 23, 25, 27, 24, 35);
+    else if (vll)
+      entering(PFLASH3(1), 28, 29, 30, 29, 36);
+    else if (vlw)
+      entering(PFLASH2W(1), 31, 32, 33, 32, 37);
   });
   // Subcooled-liquid, decanter links: one member a block, element 1 of the
   // sub-model array while it exists.
@@ -200,9 +233,6 @@ void ZQ_STAGE::equationsBody(Walk& m) {
       for (int n : each(Present(exists))) body(n);
     });
   };
-  // A sub-model's or port's component list intersected with a set, in
-  // the list's order.
-  auto over = [&](ZQ_COMPONENTLISTNAME& list, auto& set) { return strs(Intersect(valueOf(list), valueOf(set))); };
   link(6, liqSub, [&](int n) { m.eq(42, PLIQSUB(n).T == TL_SUB); });
   link(7, liqSub, [&](int n) { m.eq(43, PLIQSUB(n).P == P); });
   link(8, liqSub, [&](int n) {

@@ -294,6 +294,23 @@ conformance::Config MurphreePumparound() {
   return Stage(std::move(options), Ends{links});
 }
 
+// The Murphree option on stage `stage` of 3 with the feeds `feeds` on it,
+// under `phases`; `globals` set flowsheet-wide after the build.
+conformance::Config Murphree(int stage, std::vector<std::string> feeds, const char* phases = "Vapor-Liquid",
+                             std::vector<std::pair<std::string, KRValue>> globals = {}) {
+  std::string ons;
+  std::vector<Ends::Link> links;
+  for (const std::string& f : feeds) {
+    ons += f + "\"";
+    links.push_back({"OUT", "M.FON", f});
+  }
+  return Stage({{"STAGENUMBER", KRValue(stage)},
+                {"EFFTYPE", KRValue("Murphree")},
+                {"VALIDPHASES", KRValue(phases)},
+                {"ONS", ZQ_StrSetValue(ons.c_str())}},
+               Ends{links, false, {}, std::move(globals)});
+}
+
 // The middle stage of version 12 with reverse vapour flow allowed.
 conformance::Config ReverseFlow(std::vector<std::pair<std::string, double>> moved) {
   // The holder's flag is linked by the build: set with the versions.
@@ -332,6 +349,16 @@ VR_CONFORMANCE(STAGE_reverse_orifice_down, (ReverseFlow({{"C0", 0.5},
 VR_CONFORMANCE(STAGE_two_liquids_tray, (Stage({{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}}, Ends{})));
 VR_CONFORMANCE(STAGE_two_liquids_drum,
                (Stage({{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}, {"STAGETYPE", KRValue(1)}}, Ends{kDrum})));
+// The vapour entering the Murphree flash: on the last stage from one feed,
+// from two by their vapour flows, or by their plain mean while the feeds'
+// vapour does not pass EPS; on a middle stage from VAPIN.
+VR_CONFORMANCE(STAGE_murphree_last_one_feed, (Murphree(3, {"f1"})));
+VR_CONFORMANCE(STAGE_murphree_last_two_feeds, (Murphree(3, {"f1", "f2"})));
+VR_CONFORMANCE(STAGE_murphree_last_two_feeds_no_vapour,
+               (Murphree(3, {"f1", "f2"}, "Vapor-Liquid", {{"EPS", KRValue(100.0)}})));
+VR_CONFORMANCE(STAGE_murphree_middle_no_feed, (Murphree(2, {})));
+VR_CONFORMANCE(STAGE_murphree_two_liquids_middle, (Murphree(2, {}, "Vapor-Liquid-Liquid")));
+VR_CONFORMANCE(STAGE_murphree_free_water_middle, (Murphree(2, {}, "Vapor-Liquid-FreeWater")));
 // The other sides of the limits: the weeping ratio inside its range, the
 // vapour pressure drop below zero, the duty on its ramp below T_MAX; the
 // sump's duty on the ramp of its liquid volume.
@@ -579,6 +606,46 @@ TEST(StageEquations, HydraulicVapourBalances) {
                 "AddTerm(M.FON.CONNECTION(\"p1\").Z(\"BENZENE\"))", "AddOp(0)"}));
 }
 
+// The vapour entering the Murphree flash on the last stage with two feeds
+// (block 5), as the host receives it: per component the flow-weighted mean,
+// the condition on the feeds' vapour against EPS, the plain mean on the
+// same index.
+TEST(StageEquations, MurphreeConditionalCalls) {
+  Built b(Row("STAGE_murphree_last_two_feeds"));
+  ASSERT_TRUE(b.ok);
+  const std::vector<std::string> calls = b.span("ZQ_Eqn24", "ZQ_Eqn93[1]");
+  ASSERT_FALSE(calls.empty());
+  const std::string group = calls[0].substr(calls[0].rfind(' '));
+  std::vector<std::string> expected;
+  int c0 = b.index("ZQ_Eqn24");
+  for (const std::string c : {"BENZENE", "TOLUENE"}) {
+    const std::string k = ", " + std::to_string(c0++) + ")";
+    auto op = [&](int code) { return "AddOp(" + std::to_string(code) + k; };
+    auto t = [&](const std::string& what) { return "AddTerm(" + what + k; };
+    const std::string yin = "M.PFLASH2(1).YIN(\"" + c + "\")";
+    auto yOn = [&](const char* f) { return t("M.Y_ON(\"" + c + "\",\"" + f + "\")"); };
+    const std::vector<std::string> one = {
+        "AddEquation(\"ZQ_Eqn24\"," + group, op(20), op(21), t(yin), op(44), t("M.FV_ON(\"f1\")"),
+        t("M.FV_ON(\"f2\")"), op(0), op(44), op(21), t("M.FV_ON(\"f1\")"), yOn("f1"), op(21),
+        t("M.FV_ON(\"f2\")"), yOn("f2"), op(0), "AddConditional()",
+        "AddCondExpress(" + k.substr(2, k.size() - 3) + ", \"ZQ_If24\", 1)", op(9), op(44), t("M.FV_ON(\"f1\")"),
+        t("M.FV_ON(\"f2\")"), op(0), t("EPS"), "EndCondExpress(" + k.substr(2),
+        "AddEquation(\"ZQ_Eqn26\"," + group, op(20), op(21), t("M.NONS"), t(yin), op(44), yOn("f1"), yOn("f2"),
+        op(0), "AddConditional()"};
+    expected.insert(expected.end(), one.begin(), one.end());
+  }
+  ASSERT_EQ(calls.size(), expected.size());
+  for (size_t k = 0; k < calls.size(); ++k) EXPECT_EQ(calls[k], expected[k]) << k;
+  // The other forms by stage and feeds.
+  const std::set<std::string> oneFeed = Built(Row("STAGE_murphree_last_one_feed")).names();
+  EXPECT_TRUE(oneFeed.count("ZQ_Eqn22"));
+  EXPECT_FALSE(oneFeed.count("ZQ_Eqn24"));
+  EXPECT_TRUE(Built(Row("STAGE_murphree_middle_no_feed")).names().count("ZQ_Eqn34"));
+  EXPECT_TRUE(Built(Row("STAGE_murphree_pumparound")).names().count("ZQ_Eqn38"));
+  EXPECT_TRUE(Built(Row("STAGE_murphree_two_liquids_middle")).names().count("ZQ_Eqn36"));
+  EXPECT_TRUE(Built(Row("STAGE_murphree_free_water_middle")).names().count("ZQ_Eqn37"));
+}
+
 // Without components: set-up and pattern agree, block 1 holds M alone and
 // the balances of block 2 are the energy balance only.
 TEST(StageEquations, EmptyComponentList) {
@@ -615,6 +682,18 @@ TEST(StageEquations, ValuesWorkedByHand) {
       {"STAGE_A4_reflux_drum_flat", 62,
        {{"RHOML", 800.0}, {"VESHEAD", 1.5}, {"LEVEL", 0.5}, {"PHEAD", 0.0}},
        -0.1569064, {1.0, -0.000196133, -0.016, -0.0784532, -0.0784532, -15690.64}},
+      // The flow-weighted entering vapour of toluene: 0.6 (3 + 1) = 3 0.5
+      // + 1 0.9; the sum's flows, then each feed's pair; the branch not
+      // taken keeps its four places at 0.
+      {"STAGE_murphree_last_two_feeds", 5,
+       {{"PFLASH2(1).YIN(\"TOLUENE\")", 0.6}, {"FV_ON(\"f1\")", 3.0}, {"FV_ON(\"f2\")", 1.0},
+        {"Y_ON(\"TOLUENE\",\"f1\")", 0.5}, {"Y_ON(\"TOLUENE\",\"f2\")", 0.9}},
+       0.0, {4.0, 0.6, 0.6, -0.5, -3.0, -0.9, -1.0, 0.0, 0.0, 0.0, 0.0}},
+      // Below EPS the plain mean: 2 0.6 - (0.5 + 0.9), NONS with its own entry.
+      {"STAGE_murphree_last_two_feeds_no_vapour", 5,
+       {{"PFLASH2(1).YIN(\"TOLUENE\")", 0.6}, {"Y_ON(\"TOLUENE\",\"f1\")", 0.5},
+        {"Y_ON(\"TOLUENE\",\"f2\")", 0.9}},
+       -0.2, {0.6, 2.0, -1.0, -1.0}},
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (const Case& c : cases) {
