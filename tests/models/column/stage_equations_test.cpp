@@ -311,6 +311,20 @@ conformance::Config Murphree(int stage, std::vector<std::string> feeds, const ch
                Ends{links, false, {}, std::move(globals)});
 }
 
+// The middle stage under a two-liquid option with a draw of each liquid
+// (and with `refluxDistillate` the draws "distl" and "reflux").
+// No streams from above or feeds: their two-liquid flashes are not tied
+// yet.  Free water takes water into the list.
+conformance::Config TwoLiquids(const char* phases, Options more, bool refluxDistillate = false) {
+  Options options = {{"STAGENUMBER", KRValue(2)}, {"VALIDPHASES", KRValue(phases)}};
+  options.insert(options.end(), more.begin(), more.end());
+  std::vector<Ends::Link> links = {{"M.LIQ1DRAW", "IN", "l1"}, {"M.LIQ2DRAW", "IN", "l2"}};
+  if (refluxDistillate) links.insert(links.end(), {{"M.LIQDRAW", "IN", "distl"}, {"M.LIQDRAW", "IN", "reflux"}});
+  conformance::Config c = Stage(std::move(options), Ends{links});
+  if (KRValue::CompareCI(phases, "Vapor-Liquid-FreeWater") == 0) c.components = "WATER\"BENZENE\"";
+  return c;
+}
+
 // The middle stage of version 12 with reverse vapour flow allowed.
 conformance::Config ReverseFlow(std::vector<std::pair<std::string, double>> moved) {
   // The holder's flag is linked by the build: set with the versions.
@@ -359,6 +373,26 @@ VR_CONFORMANCE(STAGE_murphree_last_two_feeds_no_vapour,
 VR_CONFORMANCE(STAGE_murphree_middle_no_feed, (Murphree(2, {})));
 VR_CONFORMANCE(STAGE_murphree_two_liquids_middle, (Murphree(2, {}, "Vapor-Liquid-Liquid")));
 VR_CONFORMANCE(STAGE_murphree_free_water_middle, (Murphree(2, {}, "Vapor-Liquid-FreeWater")));
+// Two liquids on a middle stage with a draw of each liquid, under each
+// two-liquid option; the subcooled draws of the reflux and distillate; the
+// decanter's distillate, plain and subcooled.
+VR_CONFORMANCE(STAGE_B1_two_liquids, (TwoLiquids("Vapor-Liquid-Liquid", {})));
+VR_CONFORMANCE(STAGE_B2_free_water, (TwoLiquids("Vapor-Liquid-FreeWater", {})));
+VR_CONFORMANCE(STAGE_B4_reflux_subcooled,
+               (Stage({{"SCOPT", KRValue("Reflux")}},
+                      Ends{{{"M.LIQDRAW", "IN", "reflux"}, {"M.LIQDRAW", "IN", "side"}}})));
+VR_CONFORMANCE(STAGE_B5_reflux_and_distillate_two_liquids,
+               (TwoLiquids("Vapor-Liquid-Liquid", {{"SCOPT", KRValue("Reflux-and-Distillate")}}, true)));
+VR_CONFORMANCE(STAGE_B5_reflux_and_distillate_free_water,
+               (TwoLiquids("Vapor-Liquid-FreeWater", {{"SCOPT", KRValue("Reflux-and-Distillate")}}, true)));
+VR_CONFORMANCE(STAGE_B6_decanter,
+               (Stage({{"DECONE", KRValue(1)}, {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+                      Ends{{{"M.LIQDRAW", "IN", "distl"}}})));
+VR_CONFORMANCE(STAGE_B7_decanter_subcooled,
+               (Stage({{"DECONE", KRValue(1)},
+                       {"SCOPT", KRValue("Reflux-and-Distillate")},
+                       {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+                      Ends{{{"M.LIQDRAW", "IN", "distl"}}})));
 // The other sides of the limits: the weeping ratio inside its range, the
 // vapour pressure drop below zero, the duty on its ramp below T_MAX; the
 // sump's duty on the ramp of its liquid volume.
@@ -497,6 +531,19 @@ TEST(StageEquations, FormsByConfiguration) {
       // fixed leaves out the volume; the outgoing heat port is connected.
       {"STAGE_A3_version_12", {"ZQ_Eqn243"}, {"ZQ_Eqn93", "ZQ_Eqn94", "ZQ_Eqn242", "ZQ_Eqn352"}},
       {"STAGE_two_liquids_tray", {"ZQ_Eqn184", "ZQ_Eqn185"}, {"ZQ_Eqn236"}},
+      // Two liquids: the BETA-weighted liquid, each liquid's own draws.
+      {"STAGE_B1_two_liquids",
+       {"ZQ_Eqn120", "ZQ_Eqn121", "ZQ_Eqn127", "ZQ_Eqn139", "ZQ_Eqn402", "ZQ_Eqn404", "ZQ_Eqn413",
+        "ZQ_Eqn416", "ZQ_Eqn417", "ZQ_Eqn428", "ZQ_Eqn431"},
+       {"ZQ_Eqn113", "ZQ_Eqn125", "ZQ_Eqn405", "ZQ_Eqn409"}},
+      {"STAGE_B2_free_water", {"ZQ_Eqn120", "ZQ_Eqn139", "ZQ_Eqn413", "ZQ_Eqn428"}, {"ZQ_Eqn119"}},
+      {"STAGE_B4_reflux_subcooled", {"ZQ_Eqn383", "ZQ_Eqn384", "ZQ_Eqn390", "ZQ_Eqn391"}, {"ZQ_Eqn385"}},
+      {"STAGE_B5_reflux_and_distillate_two_liquids",
+       {"ZQ_Eqn125", "ZQ_Eqn126", "ZQ_Eqn383", "ZQ_Eqn405", "ZQ_Eqn408", "ZQ_Eqn420", "ZQ_Eqn423"},
+       {"ZQ_Eqn391", "ZQ_Eqn413"}},
+      {"STAGE_B6_decanter", {"ZQ_Eqn366", "ZQ_Eqn367", "ZQ_Eqn368", "ZQ_Eqn374", "ZQ_Eqn379", "ZQ_Eqn382"},
+       {"ZQ_Eqn375", "ZQ_Eqn391"}},
+      {"STAGE_B7_decanter_subcooled", {"ZQ_Eqn366", "ZQ_Eqn375", "ZQ_Eqn378"}, {"ZQ_Eqn379", "ZQ_Eqn383"}},
       {"STAGE_two_liquids_drum", {"ZQ_Eqn235", "ZQ_Eqn236"}, {"ZQ_Eqn185"}},
       // With reverse flow allowed the orifice law takes both directions.
       {"STAGE_reverse_orifice_up", {"ZQ_Eqn244", "ZQ_Eqn245"}, {"ZQ_Eqn242", "ZQ_Eqn243"}},
@@ -682,6 +729,11 @@ TEST(StageEquations, ValuesWorkedByHand) {
       {"STAGE_A4_reflux_drum_flat", 62,
        {{"RHOML", 800.0}, {"VESHEAD", 1.5}, {"LEVEL", 0.5}, {"PHEAD", 0.0}},
        -0.1569064, {1.0, -0.000196133, -0.016, -0.0784532, -0.0784532, -15690.64}},
+      // The decanter distillate's volume: 0.07 (2 + 3) = 2 / 10 + 3 / 20.
+      {"STAGE_B6_decanter", 120,
+       {{"FL1DIST_DRW", 2.0}, {"FL2DIST_DRW", 3.0}, {"RHOL1D", 10.0}, {"RHOL2D", 20.0},
+        {"LIQDRAW.CONNECTION(\"distl\").V", 0.07}},
+       0.0, {5.0, 0.07, 0.07, -0.1, 0.02, -0.05, 0.0075}},
       // The flow-weighted entering vapour of toluene: 0.6 (3 + 1) = 3 0.5
       // + 1 0.9; the sum's flows, then each feed's pair; the branch not
       // taken keeps its four places at 0.
