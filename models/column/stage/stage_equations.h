@@ -120,41 +120,51 @@ void ZQ_STAGE::equationsBody(Walk& m) {
 
   // --- 1 to 4: holdup, balances, internal energy ---------------------------------------
   m.block(1, [&] { m.eq(1, M == sum(ComponentList, [&](const char* i) { return term(MC(i)); })); });
+  // What flows in and out of the stage of component i, without reactions.
+  auto flows = [&](const char* i) {
+    return LIQIN.F * LIQIN.Z(i) + VAPIN.F * VAPIN.Z(i) - LIQOUT.F * LIQOUT.Z(i) - FV_OUT * Y(i) +
+           st::FlowOf(FON, i) + sum(ABOVES, [&, i](const char* j) { return FL_AB(j) * X_AB(i, j); }) -
+           st::FlowOf(LIQDRAW, i) - st::FlowOf(VAPDRAW, i) - st::FlowOf(LIQ1DRAW, i) - st::FlowOf(LIQ2DRAW, i) -
+           st::OverflowOf(LIQDRAWS, LIQDRAW, FL_OVER, i) - st::OverflowOf(VAPDRAWS, VAPDRAW, FV_OVER, i) -
+           st::OverflowOf(LIQ1DRAWS, LIQ1DRAW, FL1_OVER, i) - st::OverflowOf(LIQ2DRAWS, LIQ2DRAW, FL2_OVER, i) -
+           st::FlowOf(RELIEF, i);
+  };
+  // The enthalpy the stage receives: duty, heat from the environment and
+  // the entering streams, less what leaves through the outlets.
+  auto enthalpyIn = [&] {
+    return Q + QENV + (LIQIN.F * LIQIN.H + VAPIN.F * VAPIN.H) - LIQOUT.F * LIQOUT.H - FV_OUT * HV +
+           sum(Own(FON), [&](const char* j) { return FON.CONNECTION(j).F * FON.CONNECTION(j).H; }) +
+           sum(ABOVES, [&](const char* j) { return FL_AB(j) * HL_AB(j); });
+  };
+  auto& ktc = *KTC;
+  auto& tolMcp = *TOL_MCP;
   m.block(2, [&] {
     if (!reverse) {
       for (const char* i : each(ComponentList)) {
         if (apparent) {
-          m.eq(2, MC(i).DERIVATIVE() * (3600 / TIMESCALER) ==
-                      LIQIN.F * LIQIN.Z(i) + VAPIN.F * VAPIN.Z(i) - LIQOUT.F * LIQOUT.Z(i) -
-                          FV_OUT * Y(i) + st::FlowOf(FON, i) +
-                          sum(ABOVES, [&](const char* j) { return FL_AB(j) * X_AB(i, j); }) -
-                          st::FlowOf(LIQDRAW, i) - st::FlowOf(VAPDRAW, i) -
-                          st::FlowOf(LIQ1DRAW, i) - st::FlowOf(LIQ2DRAW, i) -
-                          st::OverflowOf(LIQDRAWS, LIQDRAW, FL_OVER, i) -
-                          st::OverflowOf(VAPDRAWS, VAPDRAW, FV_OVER, i) -
-                          st::OverflowOf(LIQ1DRAWS, LIQ1DRAW, FL1_OVER, i) -
-                          st::OverflowOf(LIQ2DRAWS, LIQ2DRAW, FL2_OVER, i) -
-                          st::FlowOf(RELIEF, i) + RATE(i));
+          m.eq(2, MC(i).DERIVATIVE() * (3600 / TIMESCALER) == flows(i) + RATE(i));
         } else {
-          // Not yet written: the true-component balance and holdup relation
-          // (ZQ_Eqn3, ZQ_Eqn4).
+          // True components: the balance on the true holdup MCP, with the
+          // electrolyte reactions' generation; MC follows from it.
+          m.eq(3, MCP(i).DERIVATIVE() * (3600 / TIMESCALER) == flows(i) + ktc * M * RATEELEC(i) + RATE(i));
+          m.eq(4, MC(i) == MCP(i) * (1.0 + RATEELEC(i)) + tolMcp * RATEELEC(i));
         }
       }
       if (DECONE.v() == 1 && is(SCOPT, "Reflux-and-Distillate")) {
-        // Not yet written: the decanter-top energy balance (ZQ_Eqn5).
+        // Under the decanter the two liquids' draws leave as the stage's
+        // liquid.
+        m.eq(5, st::Overflow(LIQDRAWS, FL_OVER) * HL + st::Overflow(VAPDRAWS, FV_OVER) * HV +
+                    ((st::TotalFlow(LIQ1DRAW) + st::TotalFlow(LIQ2DRAW)) * HL +
+                     ((st::Overflow(LIQ1DRAWS, FL1_OVER) + st::Overflow(LIQ2DRAWS, FL2_OVER)) * HL +
+                      (st::TotalFlow(RELIEF) * HV + E.DERIVATIVE() * (3600 / TIMESCALER) +
+                       (st::TotalFlow(VAPDRAW) * HV + (st::TotalFlow(LIQDRAW) * HL - enthalpyIn()))))));
       } else {
         m.eq(6, st::TotalFlowAt(LIQ1DRAW, HL1) + st::TotalFlowAt(LIQ2DRAW, HL2) +
                     (st::Overflow(LIQDRAWS, FL_OVER) * HL + st::Overflow(VAPDRAWS, FV_OVER) * HV +
                      (st::OverflowAt(LIQ1DRAWS, FL1_OVER, HL1) +
                       st::OverflowAt(LIQ2DRAWS, FL2_OVER, HL2) +
                       (st::TotalFlow(RELIEF) * HV + E.DERIVATIVE() * (3600 / TIMESCALER) +
-                       (st::TotalFlow(VAPDRAW) * HV +
-                        (st::TotalFlow(LIQDRAW) * HL -
-                         (Q + QENV + (LIQIN.F * LIQIN.H + VAPIN.F * VAPIN.H) -
-                          LIQOUT.F * LIQOUT.H - FV_OUT * HV +
-                          sum(Own(FON),
-                              [&](const char* j) { return FON.CONNECTION(j).F * FON.CONNECTION(j).H; }) +
-                          sum(ABOVES, [&](const char* j) { return FL_AB(j) * HL_AB(j); }))))))));
+                       (st::TotalFlow(VAPDRAW) * HV + (st::TotalFlow(LIQDRAW) * HL - enthalpyIn()))))));
       }
     } else if (StreamsFromAbove()) {
       // Not yet written: reverse flow with streams from above (ZQ_Eqn7 to
@@ -172,11 +182,14 @@ void ZQ_STAGE::equationsBody(Walk& m) {
     if (is(EQHEATCAP, "No")) {
       if (apparent)
         m.eq(18, E + (ucf13 * P * V - (MV * HV + ML * HL)));
-      // else: not yet written, the true-component form (ZQ_Eqn19)
+      else
+        m.eq(19, E + (ucf13 * P * V - sum(ComponentList, [&](const char* i) { return term(MCP(i)); }) * PEFLASH2(1).H));
     } else {
       if (apparent)
         m.eq(20, E == MV * HV + ML * HL - ucf13 * P * V + EQUIPMASS * EQUIPCP * T / ucf18);
-      // else: not yet written, the true-component form (ZQ_Eqn21)
+      else
+        m.eq(21, E == sum(ComponentList, [&](const char* i) { return term(MCP(i)); }) * PEFLASH2(1).H -
+                          ucf13 * P * V + EQUIPMASS * EQUIPCP * T / ucf18);
     }
   });
 

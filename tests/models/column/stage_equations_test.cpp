@@ -325,6 +325,22 @@ conformance::Config TwoLiquids(const char* phases, Options more, bool refluxDist
   return c;
 }
 
+// True components: the list names the chemistry C1 and asks for them.
+conformance::Config TrueComponents(Options options, Ends ends) {
+  conformance::Config c = Stage(std::move(options), ends);
+  c.listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}};
+  c.prepare = [ends](zek::Flowsheet& fs, ZQ_ModelType& model, bool built) {
+    if (!built) {
+      auto* chemistry = vandor::NewObject<ZQ_CHEMISTRY>();
+      chemistry->AddRef();
+      if (fs.AdoptStructure(chemistry, "Chemistry.C1") != nullptr)
+        chemistry->SOLUTIONS.SetByUser(ZQ_IntSetValue(1, 1));
+    }
+    ends(fs, model, built);
+  };
+  return c;
+}
+
 // The middle stage of version 12 with reverse vapour flow allowed.
 conformance::Config ReverseFlow(std::vector<std::pair<std::string, double>> moved) {
   // The holder's flag is linked by the build: set with the versions.
@@ -393,6 +409,15 @@ VR_CONFORMANCE(STAGE_B7_decanter_subcooled,
                        {"SCOPT", KRValue("Reflux-and-Distillate")},
                        {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
                       Ends{{{"M.LIQDRAW", "IN", "distl"}}})));
+// True components, with and without the equipment's heat capacity; their
+// subcooled reflux.
+VR_CONFORMANCE(STAGE_B3_true_components,
+               (TrueComponents({{"STAGENUMBER", KRValue(2)}, {"EQHEATCAP", KRValue("No")}}, Ends{})));
+VR_CONFORMANCE(STAGE_B3_true_components_heat_capacity,
+               (TrueComponents({{"STAGENUMBER", KRValue(2)}, {"EQHEATCAP", KRValue("Yes")}}, Ends{})));
+VR_CONFORMANCE(STAGE_B4_reflux_subcooled_true_components,
+               (TrueComponents({{"SCOPT", KRValue("Reflux")}},
+                               Ends{{{"M.LIQDRAW", "IN", "reflux"}, {"M.LIQDRAW", "IN", "side"}}})));
 // The other sides of the limits: the weeping ratio inside its range, the
 // vapour pressure drop below zero, the duty on its ramp below T_MAX; the
 // sump's duty on the ramp of its liquid volume.
@@ -422,6 +447,7 @@ namespace {
 struct Built {
   explicit Built(const conformance::Config& c) {
     fs.ComponentList("Default").SetComponents(c.components.c_str());
+    for (const auto& [name, value] : c.listOptions) fs.ComponentList("Default").OPTIONS.Set(name.c_str(), value);
     model = static_cast<ZQ_STAGE*>(fs.AddModel("STAGE", "M"));
     for (const auto& [path, value] : c.options) EXPECT_TRUE(fs.SetValue("M." + path, value)) << path;
     if (c.prepare) c.prepare(fs, *model, false);
@@ -543,7 +569,13 @@ TEST(StageEquations, FormsByConfiguration) {
        {"ZQ_Eqn391", "ZQ_Eqn413"}},
       {"STAGE_B6_decanter", {"ZQ_Eqn366", "ZQ_Eqn367", "ZQ_Eqn368", "ZQ_Eqn374", "ZQ_Eqn379", "ZQ_Eqn382"},
        {"ZQ_Eqn375", "ZQ_Eqn391"}},
-      {"STAGE_B7_decanter_subcooled", {"ZQ_Eqn366", "ZQ_Eqn375", "ZQ_Eqn378"}, {"ZQ_Eqn379", "ZQ_Eqn383"}},
+      {"STAGE_B7_decanter_subcooled", {"ZQ_Eqn5", "ZQ_Eqn366", "ZQ_Eqn375", "ZQ_Eqn378"},
+       {"ZQ_Eqn6", "ZQ_Eqn379", "ZQ_Eqn383"}},
+      // True components: the balance on MCP and MC from it.
+      {"STAGE_B3_true_components", {"ZQ_Eqn3", "ZQ_Eqn4", "ZQ_Eqn19"}, {"ZQ_Eqn2", "ZQ_Eqn18"}},
+      {"STAGE_B3_true_components_heat_capacity", {"ZQ_Eqn21"}, {"ZQ_Eqn20"}},
+      {"STAGE_B4_reflux_subcooled_true_components", {"ZQ_Eqn385", "ZQ_Eqn386", "ZQ_Eqn387", "ZQ_Eqn390"},
+       {"ZQ_Eqn384"}},
       {"STAGE_two_liquids_drum", {"ZQ_Eqn235", "ZQ_Eqn236"}, {"ZQ_Eqn185"}},
       // With reverse flow allowed the orifice law takes both directions.
       {"STAGE_reverse_orifice_up", {"ZQ_Eqn244", "ZQ_Eqn245"}, {"ZQ_Eqn242", "ZQ_Eqn243"}},
