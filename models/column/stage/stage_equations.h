@@ -120,60 +120,89 @@ void ZQ_STAGE::equationsBody(Walk& m) {
 
   // --- 1 to 4: holdup, balances, internal energy ---------------------------------------
   m.block(1, [&] { m.eq(1, M == sum(ComponentList, [&](const char* i) { return term(MC(i)); })); });
-  // What flows in and out of the stage of component i, without reactions.
-  auto flows = [&](const char* i) {
-    return LIQIN.F * LIQIN.Z(i) + VAPIN.F * VAPIN.Z(i) - LIQOUT.F * LIQOUT.Z(i) - FV_OUT * Y(i) +
-           st::FlowOf(FON, i) + sum(ABOVES, [&, i](const char* j) { return FL_AB(j) * X_AB(i, j); }) -
-           st::FlowOf(LIQDRAW, i) - st::FlowOf(VAPDRAW, i) - st::FlowOf(LIQ1DRAW, i) - st::FlowOf(LIQ2DRAW, i) -
+  // The component balances' flows of component i: `in` the ports' and the
+  // feeds' (which the flow direction changes), then the draws, overflows
+  // and relief.
+  auto flowsOut = [&](auto&& in, const char* i) {
+    return in - st::FlowOf(LIQDRAW, i) - st::FlowOf(VAPDRAW, i) - st::FlowOf(LIQ1DRAW, i) - st::FlowOf(LIQ2DRAW, i) -
            st::OverflowOf(LIQDRAWS, LIQDRAW, FL_OVER, i) - st::OverflowOf(VAPDRAWS, VAPDRAW, FV_OVER, i) -
            st::OverflowOf(LIQ1DRAWS, LIQ1DRAW, FL1_OVER, i) - st::OverflowOf(LIQ2DRAWS, LIQ2DRAW, FL2_OVER, i) -
            st::FlowOf(RELIEF, i);
   };
+  auto above = [&](const char* i) { return sum(ABOVES, [&, i](const char* j) { return FL_AB(j) * X_AB(i, j); }); };
+  // Vapour in either direction through the inlet: entering as VAPIN's,
+  // leaving as the stage's outlet vapour.
+  auto vapourIn = [&](const char* i) { return max(0, VAPIN.F) * VAPIN.Z(i) + min(0, VAPIN.F) * VAPOUT.Z(i); };
+  auto flows = [&](const char* i) {
+    return flowsOut(LIQIN.F * LIQIN.Z(i) + VAPIN.F * VAPIN.Z(i) - LIQOUT.F * LIQOUT.Z(i) - FV_OUT * Y(i) +
+                        st::FlowOf(FON, i) + above(i),
+                    i);
+  };
+  // With streams from above the vapour leaving is FV_OUT, reversed as
+  // VAPOUT's; without, the outlet port's flow, reversed as what it carries
+  // back.
+  auto reverseAbove = [&](const char* i) {
+    return flowsOut(LIQIN.F * LIQIN.Z(i) - LIQOUT.F * LIQOUT.Z(i) + vapourIn(i) - max(0, FV_OUT) * Y(i) -
+                        min(0, FV_OUT) * VAPOUT.Z(i) + st::FlowOf(FON, i) + above(i),
+                    i);
+  };
+  auto reverseOutlet = [&](const char* i) {
+    return flowsOut(LIQIN.F * LIQIN.Z(i) - LIQOUT.F * LIQOUT.Z(i) + vapourIn(i) - max(0, VAPOUT.F) * Y(i) -
+                        min(0, VAPOUT.F) * VAPOUT.Z_REV(i) + st::FlowOf(FON, i),
+                    i);
+  };
+  auto feedsH = [&] { return sum(Own(FON), [&](const char* j) { return FON.CONNECTION(j).F * FON.CONNECTION(j).H; }); };
+  auto aboveH = [&] { return sum(ABOVES, [&](const char* j) { return FL_AB(j) * HL_AB(j); }); };
+  auto vapourInH = [&] { return max(0, VAPIN.F) * VAPIN.H + min(0, VAPIN.F) * VAPOUT.H; };
   // The enthalpy the stage receives: duty, heat from the environment and
   // the entering streams, less what leaves through the outlets.
   auto enthalpyIn = [&] {
-    return Q + QENV + (LIQIN.F * LIQIN.H + VAPIN.F * VAPIN.H) - LIQOUT.F * LIQOUT.H - FV_OUT * HV +
-           sum(Own(FON), [&](const char* j) { return FON.CONNECTION(j).F * FON.CONNECTION(j).H; }) +
-           sum(ABOVES, [&](const char* j) { return FL_AB(j) * HL_AB(j); });
+    return Q + QENV + (LIQIN.F * LIQIN.H + VAPIN.F * VAPIN.H) - LIQOUT.F * LIQOUT.H - FV_OUT * HV + feedsH() + aboveH();
+  };
+  auto enthalpyInAbove = [&] {
+    return Q + QENV + LIQIN.F * LIQIN.H - LIQOUT.F * LIQOUT.H + vapourInH() - max(0, FV_OUT) * HV -
+           min(0, FV_OUT) * VAPOUT.H + feedsH() + aboveH();
+  };
+  auto enthalpyInOutlet = [&] {
+    return Q + QENV + LIQIN.F * LIQIN.H - LIQOUT.F * LIQOUT.H + vapourInH() - max(0, VAPOUT.F) * HV -
+           min(0, VAPOUT.F) * VAPOUT.H_REV + feedsH() + aboveH();
   };
   auto& ktc = *KTC;
   auto& tolMcp = *TOL_MCP;
-  m.block(2, [&] {
-    if (!reverse) {
-      for (const char* i : each(ComponentList)) {
-        if (apparent) {
-          m.eq(2, MC(i).DERIVATIVE() * (3600 / TIMESCALER) == flows(i) + RATE(i));
-        } else {
-          // True components: the balance on the true holdup MCP, with the
-          // electrolyte reactions' generation; MC follows from it.
-          m.eq(3, MCP(i).DERIVATIVE() * (3600 / TIMESCALER) == flows(i) + ktc * M * RATEELEC(i) + RATE(i));
-          m.eq(4, MC(i) == MCP(i) * (1.0 + RATEELEC(i)) + tolMcp * RATEELEC(i));
-        }
-      }
-      if (DECONE.v() == 1 && is(SCOPT, "Reflux-and-Distillate")) {
-        // Under the decanter the two liquids' draws leave as the stage's
-        // liquid.
-        m.eq(5, st::Overflow(LIQDRAWS, FL_OVER) * HL + st::Overflow(VAPDRAWS, FV_OVER) * HV +
-                    ((st::TotalFlow(LIQ1DRAW) + st::TotalFlow(LIQ2DRAW)) * HL +
-                     ((st::Overflow(LIQ1DRAWS, FL1_OVER) + st::Overflow(LIQ2DRAWS, FL2_OVER)) * HL +
-                      (st::TotalFlow(RELIEF) * HV + E.DERIVATIVE() * (3600 / TIMESCALER) +
-                       (st::TotalFlow(VAPDRAW) * HV + (st::TotalFlow(LIQDRAW) * HL - enthalpyIn()))))));
+  // One of the three flow forms: per component the balance on MC, or with
+  // true components on MCP with MC from it; then the energy balance, under
+  // the decanter with the two liquids' draws leaving as the stage's liquid.
+  auto balances = [&](int first, auto&& componentFlows, auto&& received) {
+    for (const char* i : each(ComponentList)) {
+      if (apparent) {
+        m.eq(first, MC(i).DERIVATIVE() * (3600 / TIMESCALER) == componentFlows(i) + RATE(i));
       } else {
-        m.eq(6, st::TotalFlowAt(LIQ1DRAW, HL1) + st::TotalFlowAt(LIQ2DRAW, HL2) +
-                    (st::Overflow(LIQDRAWS, FL_OVER) * HL + st::Overflow(VAPDRAWS, FV_OVER) * HV +
-                     (st::OverflowAt(LIQ1DRAWS, FL1_OVER, HL1) +
-                      st::OverflowAt(LIQ2DRAWS, FL2_OVER, HL2) +
-                      (st::TotalFlow(RELIEF) * HV + E.DERIVATIVE() * (3600 / TIMESCALER) +
-                       (st::TotalFlow(VAPDRAW) * HV + (st::TotalFlow(LIQDRAW) * HL - enthalpyIn()))))));
+        m.eq(first + 1, MCP(i).DERIVATIVE() * (3600 / TIMESCALER) ==
+                            componentFlows(i) + ktc * M * RATEELEC(i) + RATE(i));
+        m.eq(first + 2, MC(i) == MCP(i) * (1.0 + RATEELEC(i)) + tolMcp * RATEELEC(i));
       }
-    } else if (StreamsFromAbove()) {
-      // Not yet written: reverse flow with streams from above (ZQ_Eqn7 to
-      // ZQ_Eqn11), per component by TRUECOMPS, then the energy balance by
-      // DECONE and SCOPT.
-    } else {
-      // Not yet written: reverse flow without streams from above
-      // (ZQ_Eqn12 to ZQ_Eqn16).
     }
+    if (DECONE.v() == 1 && is(SCOPT, "Reflux-and-Distillate")) {
+      m.eq(first + 3, st::Overflow(LIQDRAWS, FL_OVER) * HL + st::Overflow(VAPDRAWS, FV_OVER) * HV +
+                          ((st::TotalFlow(LIQ1DRAW) + st::TotalFlow(LIQ2DRAW)) * HL +
+                           ((st::Overflow(LIQ1DRAWS, FL1_OVER) + st::Overflow(LIQ2DRAWS, FL2_OVER)) * HL +
+                            (st::TotalFlow(RELIEF) * HV + E.DERIVATIVE() * (3600 / TIMESCALER) +
+                             (st::TotalFlow(VAPDRAW) * HV + (st::TotalFlow(LIQDRAW) * HL - received()))))));
+    } else {
+      m.eq(first + 4, st::TotalFlowAt(LIQ1DRAW, HL1) + st::TotalFlowAt(LIQ2DRAW, HL2) +
+                          (st::Overflow(LIQDRAWS, FL_OVER) * HL + st::Overflow(VAPDRAWS, FV_OVER) * HV +
+                           (st::OverflowAt(LIQ1DRAWS, FL1_OVER, HL1) + st::OverflowAt(LIQ2DRAWS, FL2_OVER, HL2) +
+                            (st::TotalFlow(RELIEF) * HV + E.DERIVATIVE() * (3600 / TIMESCALER) +
+                             (st::TotalFlow(VAPDRAW) * HV + (st::TotalFlow(LIQDRAW) * HL - received()))))));
+    }
+  };
+  m.block(2, [&] {
+    if (!reverse)
+      balances(2, flows, enthalpyIn);
+    else if (StreamsFromAbove())
+      balances(7, reverseAbove, enthalpyInAbove);
+    else
+      balances(12, reverseOutlet, enthalpyInOutlet);
   });
   m.block(3, [&] {
     for (const char* i : each(ComponentList)) m.eq(17, MC(i) == MV * Y(i) + ML * X(i));

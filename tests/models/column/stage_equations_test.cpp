@@ -409,6 +409,17 @@ VR_CONFORMANCE(STAGE_B7_decanter_subcooled,
                        {"SCOPT", KRValue("Reflux-and-Distillate")},
                        {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
                       Ends{{{"M.LIQDRAW", "IN", "distl"}}})));
+// Reverse flow without streams from above: the outlet may carry vapour
+// back; the same with the outlet flow reversed (C0 well above the finite
+// differences' step, as above).
+VR_CONFORMANCE(STAGE_B10_reverse_without_above,
+               (Stage(MiddleStageOptions(),
+                      Ends{{{"OUT", "M.FON", "f1"}}, false, {}, {{"VNVERSION", KRValue("12.1")}, {"M.REVERSEFLOW", KRValue(true)}},
+                           true, {{"C0", 0.5}}})));
+VR_CONFORMANCE(STAGE_B10_reverse_outlet_backwards,
+               (Stage(MiddleStageOptions(),
+                      Ends{{{"OUT", "M.FON", "f1"}}, false, {}, {{"VNVERSION", KRValue("12.1")}, {"M.REVERSEFLOW", KRValue(true)}},
+                           true, {{"C0", 0.5}, {"VAPOUT.F", -5.0}, {"VAPIN.F", -3.0}}})));
 // True components, with and without the equipment's heat capacity; their
 // subcooled reflux.
 VR_CONFORMANCE(STAGE_B3_true_components,
@@ -571,6 +582,10 @@ TEST(StageEquations, FormsByConfiguration) {
        {"ZQ_Eqn375", "ZQ_Eqn391"}},
       {"STAGE_B7_decanter_subcooled", {"ZQ_Eqn5", "ZQ_Eqn366", "ZQ_Eqn375", "ZQ_Eqn378"},
        {"ZQ_Eqn6", "ZQ_Eqn379", "ZQ_Eqn383"}},
+      // Reverse flow: with streams from above by FV_OUT, without by the
+      // outlet port.
+      {"STAGE_reverse_orifice_up", {"ZQ_Eqn7", "ZQ_Eqn11"}, {"ZQ_Eqn2", "ZQ_Eqn6", "ZQ_Eqn12"}},
+      {"STAGE_B10_reverse_without_above", {"ZQ_Eqn12", "ZQ_Eqn16"}, {"ZQ_Eqn2", "ZQ_Eqn7"}},
       // True components: the balance on MCP and MC from it.
       {"STAGE_B3_true_components", {"ZQ_Eqn3", "ZQ_Eqn4", "ZQ_Eqn19"}, {"ZQ_Eqn2", "ZQ_Eqn18"}},
       {"STAGE_B3_true_components_heat_capacity", {"ZQ_Eqn21"}, {"ZQ_Eqn20"}},
