@@ -293,6 +293,16 @@ bool ZQ_EquationRecord::EvaluateRow(int row, double& value, int term, double* de
   };
   int e = find(items);
   if (e < 0 || equations[e].procedure) return false;
+  // A conditional row's non-zeros hold every branch's terms in turn: the
+  // occurrence counts from the row's first branch, the tree from its own.
+  if (term >= 0) {
+    for (const Equation& q : equations)
+      if (q.index == row) {
+        term -= equations[e].firstNonZero - q.firstNonZero;
+        break;
+      }
+    if (term >= equations[e].nonZeroCount) term = -1;  // in a branch not taken
+  }
   TreeEval t(equations[e].tree, term);
   Dual r = t.run();
   value = r.v;

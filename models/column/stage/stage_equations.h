@@ -18,6 +18,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "models/column/stage/stage.h"
+#include "models/column/two_liquid_mixing.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/procedures.h"
 
@@ -119,50 +120,89 @@ void ZQ_STAGE::equationsBody(Walk& m) {
 
   // --- 1 to 4: holdup, balances, internal energy ---------------------------------------
   m.block(1, [&] { m.eq(1, M == sum(ComponentList, [&](const char* i) { return term(MC(i)); })); });
-  m.block(2, [&] {
-    if (!reverse) {
-      for (const char* i : each(ComponentList)) {
-        if (apparent) {
-          m.eq(2, MC(i).DERIVATIVE() * (3600 / TIMESCALER) ==
-                      LIQIN.F * LIQIN.Z(i) + VAPIN.F * VAPIN.Z(i) - LIQOUT.F * LIQOUT.Z(i) -
-                          FV_OUT * Y(i) + st::FlowOf(FON, i) +
-                          sum(ABOVES, [&](const char* j) { return FL_AB(j) * X_AB(i, j); }) -
-                          st::FlowOf(LIQDRAW, i) - st::FlowOf(VAPDRAW, i) -
-                          st::FlowOf(LIQ1DRAW, i) - st::FlowOf(LIQ2DRAW, i) -
-                          st::OverflowOf(LIQDRAWS, LIQDRAW, FL_OVER, i) -
-                          st::OverflowOf(VAPDRAWS, VAPDRAW, FV_OVER, i) -
-                          st::OverflowOf(LIQ1DRAWS, LIQ1DRAW, FL1_OVER, i) -
-                          st::OverflowOf(LIQ2DRAWS, LIQ2DRAW, FL2_OVER, i) -
-                          st::FlowOf(RELIEF, i) + RATE(i));
-        } else {
-          // Not yet written: the true-component balance and holdup relation
-          // (ZQ_Eqn3, ZQ_Eqn4).
-        }
-      }
-      if (DECONE.v() == 1 && is(SCOPT, "Reflux-and-Distillate")) {
-        // Not yet written: the decanter-top energy balance (ZQ_Eqn5).
+  // The component balances' flows of component i: `in` the ports' and the
+  // feeds' (which the flow direction changes), then the draws, overflows
+  // and relief.
+  auto flowsOut = [&](auto&& in, const char* i) {
+    return in - st::FlowOf(LIQDRAW, i) - st::FlowOf(VAPDRAW, i) - st::FlowOf(LIQ1DRAW, i) - st::FlowOf(LIQ2DRAW, i) -
+           st::OverflowOf(LIQDRAWS, LIQDRAW, FL_OVER, i) - st::OverflowOf(VAPDRAWS, VAPDRAW, FV_OVER, i) -
+           st::OverflowOf(LIQ1DRAWS, LIQ1DRAW, FL1_OVER, i) - st::OverflowOf(LIQ2DRAWS, LIQ2DRAW, FL2_OVER, i) -
+           st::FlowOf(RELIEF, i);
+  };
+  auto above = [&](const char* i) { return sum(ABOVES, [&, i](const char* j) { return FL_AB(j) * X_AB(i, j); }); };
+  // Vapour in either direction through the inlet: entering as VAPIN's,
+  // leaving as the stage's outlet vapour.
+  auto vapourIn = [&](const char* i) { return max(0, VAPIN.F) * VAPIN.Z(i) + min(0, VAPIN.F) * VAPOUT.Z(i); };
+  auto flows = [&](const char* i) {
+    return flowsOut(LIQIN.F * LIQIN.Z(i) + VAPIN.F * VAPIN.Z(i) - LIQOUT.F * LIQOUT.Z(i) - FV_OUT * Y(i) +
+                        st::FlowOf(FON, i) + above(i),
+                    i);
+  };
+  // With streams from above the vapour leaving is FV_OUT, reversed as
+  // VAPOUT's; without, the outlet port's flow, reversed as what it carries
+  // back.
+  auto reverseAbove = [&](const char* i) {
+    return flowsOut(LIQIN.F * LIQIN.Z(i) - LIQOUT.F * LIQOUT.Z(i) + vapourIn(i) - max(0, FV_OUT) * Y(i) -
+                        min(0, FV_OUT) * VAPOUT.Z(i) + st::FlowOf(FON, i) + above(i),
+                    i);
+  };
+  auto reverseOutlet = [&](const char* i) {
+    return flowsOut(LIQIN.F * LIQIN.Z(i) - LIQOUT.F * LIQOUT.Z(i) + vapourIn(i) - max(0, VAPOUT.F) * Y(i) -
+                        min(0, VAPOUT.F) * VAPOUT.Z_REV(i) + st::FlowOf(FON, i),
+                    i);
+  };
+  auto feedsH = [&] { return sum(Own(FON), [&](const char* j) { return FON.CONNECTION(j).F * FON.CONNECTION(j).H; }); };
+  auto aboveH = [&] { return sum(ABOVES, [&](const char* j) { return FL_AB(j) * HL_AB(j); }); };
+  auto vapourInH = [&] { return max(0, VAPIN.F) * VAPIN.H + min(0, VAPIN.F) * VAPOUT.H; };
+  // The enthalpy the stage receives: duty, heat from the environment and
+  // the entering streams, less what leaves through the outlets.
+  auto enthalpyIn = [&] {
+    return Q + QENV + (LIQIN.F * LIQIN.H + VAPIN.F * VAPIN.H) - LIQOUT.F * LIQOUT.H - FV_OUT * HV + feedsH() + aboveH();
+  };
+  auto enthalpyInAbove = [&] {
+    return Q + QENV + LIQIN.F * LIQIN.H - LIQOUT.F * LIQOUT.H + vapourInH() - max(0, FV_OUT) * HV -
+           min(0, FV_OUT) * VAPOUT.H + feedsH() + aboveH();
+  };
+  auto enthalpyInOutlet = [&] {
+    return Q + QENV + LIQIN.F * LIQIN.H - LIQOUT.F * LIQOUT.H + vapourInH() - max(0, VAPOUT.F) * HV -
+           min(0, VAPOUT.F) * VAPOUT.H_REV + feedsH() + aboveH();
+  };
+  auto& ktc = *KTC;
+  auto& tolMcp = *TOL_MCP;
+  // One of the three flow forms: per component the balance on MC, or with
+  // true components on MCP with MC from it; then the energy balance, under
+  // the decanter with the two liquids' draws leaving as the stage's liquid.
+  auto balances = [&](int first, auto&& componentFlows, auto&& received) {
+    for (const char* i : each(ComponentList)) {
+      if (apparent) {
+        m.eq(first, MC(i).DERIVATIVE() * (3600 / TIMESCALER) == componentFlows(i) + RATE(i));
       } else {
-        m.eq(6, st::TotalFlowAt(LIQ1DRAW, HL1) + st::TotalFlowAt(LIQ2DRAW, HL2) +
-                    (st::Overflow(LIQDRAWS, FL_OVER) * HL + st::Overflow(VAPDRAWS, FV_OVER) * HV +
-                     (st::OverflowAt(LIQ1DRAWS, FL1_OVER, HL1) +
-                      st::OverflowAt(LIQ2DRAWS, FL2_OVER, HL2) +
-                      (st::TotalFlow(RELIEF) * HV + E.DERIVATIVE() * (3600 / TIMESCALER) +
-                       (st::TotalFlow(VAPDRAW) * HV +
-                        (st::TotalFlow(LIQDRAW) * HL -
-                         (Q + QENV + (LIQIN.F * LIQIN.H + VAPIN.F * VAPIN.H) -
-                          LIQOUT.F * LIQOUT.H - FV_OUT * HV +
-                          sum(Own(FON),
-                              [&](const char* j) { return FON.CONNECTION(j).F * FON.CONNECTION(j).H; }) +
-                          sum(ABOVES, [&](const char* j) { return FL_AB(j) * HL_AB(j); }))))))));
+        m.eq(first + 1, MCP(i).DERIVATIVE() * (3600 / TIMESCALER) ==
+                            componentFlows(i) + ktc * M * RATEELEC(i) + RATE(i));
+        m.eq(first + 2, MC(i) == MCP(i) * (1.0 + RATEELEC(i)) + tolMcp * RATEELEC(i));
       }
-    } else if (StreamsFromAbove()) {
-      // Not yet written: reverse flow with streams from above (ZQ_Eqn7 to
-      // ZQ_Eqn11), per component by TRUECOMPS, then the energy balance by
-      // DECONE and SCOPT.
-    } else {
-      // Not yet written: reverse flow without streams from above
-      // (ZQ_Eqn12 to ZQ_Eqn16).
     }
+    if (DECONE.v() == 1 && is(SCOPT, "Reflux-and-Distillate")) {
+      m.eq(first + 3, st::Overflow(LIQDRAWS, FL_OVER) * HL + st::Overflow(VAPDRAWS, FV_OVER) * HV +
+                          ((st::TotalFlow(LIQ1DRAW) + st::TotalFlow(LIQ2DRAW)) * HL +
+                           ((st::Overflow(LIQ1DRAWS, FL1_OVER) + st::Overflow(LIQ2DRAWS, FL2_OVER)) * HL +
+                            (st::TotalFlow(RELIEF) * HV + E.DERIVATIVE() * (3600 / TIMESCALER) +
+                             (st::TotalFlow(VAPDRAW) * HV + (st::TotalFlow(LIQDRAW) * HL - received()))))));
+    } else {
+      m.eq(first + 4, st::TotalFlowAt(LIQ1DRAW, HL1) + st::TotalFlowAt(LIQ2DRAW, HL2) +
+                          (st::Overflow(LIQDRAWS, FL_OVER) * HL + st::Overflow(VAPDRAWS, FV_OVER) * HV +
+                           (st::OverflowAt(LIQ1DRAWS, FL1_OVER, HL1) + st::OverflowAt(LIQ2DRAWS, FL2_OVER, HL2) +
+                            (st::TotalFlow(RELIEF) * HV + E.DERIVATIVE() * (3600 / TIMESCALER) +
+                             (st::TotalFlow(VAPDRAW) * HV + (st::TotalFlow(LIQDRAW) * HL - received()))))));
+    }
+  };
+  m.block(2, [&] {
+    if (!reverse)
+      balances(2, flows, enthalpyIn);
+    else if (StreamsFromAbove())
+      balances(7, reverseAbove, enthalpyInAbove);
+    else
+      balances(12, reverseOutlet, enthalpyInOutlet);
   });
   m.block(3, [&] {
     for (const char* i : each(ComponentList)) m.eq(17, MC(i) == MV * Y(i) + ML * X(i));
@@ -171,21 +211,57 @@ void ZQ_STAGE::equationsBody(Walk& m) {
     if (is(EQHEATCAP, "No")) {
       if (apparent)
         m.eq(18, E + (ucf13 * P * V - (MV * HV + ML * HL)));
-      // else: not yet written, the true-component form (ZQ_Eqn19)
+      else
+        m.eq(19, E + (ucf13 * P * V - sum(ComponentList, [&](const char* i) { return term(MCP(i)); }) * PEFLASH2(1).H));
     } else {
       if (apparent)
         m.eq(20, E == MV * HV + ML * HL - ucf13 * P * V + EQUIPMASS * EQUIPCP * T / ucf18);
-      // else: not yet written, the true-component form (ZQ_Eqn21)
+      else
+        m.eq(21, E == sum(ComponentList, [&](const char* i) { return term(MCP(i)); }) * PEFLASH2(1).H -
+                          ucf13 * P * V + EQUIPMASS * EQUIPCP * T / ucf18);
     }
   });
 
   // --- 5 to 58: Murphree feed, subcooled and decanter links, volume, properties --------
+  // A sub-model's or port's component list intersected with a set, in
+  // the list's order.
+  auto over = [&](ZQ_COMPONENTLISTNAME& list, auto& set) { return strs(Intersect(valueOf(list), valueOf(set))); };
+  // The vapour entering the flash that applies the Murphree efficiency: on
+  // the last stage the feeds' vapour (one feed as it is; otherwise the
+  // flow-weighted mean, or the plain mean while the feeds carry no vapour),
+  // elsewhere VAPIN, or the hydraulic vapour mixed with the feeds.
+  // `first` is the form's equation on the last stage with one feed; the
+  // two branches and the condition follow it, the other stages' forms take
+  // `other` (VAPIN) and `other` + 4 (Y_HYT).
   m.block(5, [&] {
-    if (is(EFFTYPE, "Murphree")) {
-      // Not yet written: the Murphree entering vapour (ZQ_Eqn22 to
-      // ZQ_Eqn41, conditions ZQ_If24, ZQ_If29, ZQ_If32), on the last stage
-      // from the feeds on the stage, elsewhere from VAPIN or Y_HYT.
-    }
+    if (!is(EFFTYPE, "Murphree")) return;
+    auto entering = [&](auto& flash, int first, int weighted, int plain, int condition, int other) {
+      if (STAGENUMBER.v() == NSTAGE.v()) {
+        if (valueOf(ONS).SetSize() == 1) {
+          for (const char* i : each(ComponentList))
+            for (const char* j : each(ONS)) m.eq(first, flash.YIN(i) == Y_ON(i, j));
+          return;
+        }
+        for (const char* i : each(ComponentList)) {
+          auto fv = [&](const char* j) { return term(FV_ON(j)); };
+          m.cond(condition, sum(ONS, fv) > eps,
+                 [&] { m.eq(weighted, flash.YIN(i) * sum(ONS, fv) == sum(ONS, [&, i](const char* j) { return FV_ON(j) * Y_ON(i, j); })); },
+                 [&] { m.eq(plain, NONS * flash.YIN(i) == sum(ONS, [&, i](const char* j) { return term(Y_ON(i, j)); })); });
+        }
+      } else if (!st::NotEmpty(ONS)) {
+        for (const char* i : each(over(flash.ComponentList, VAPIN.ComponentList))) m.eq(other, flash.YIN(i) == VAPIN.Z(i));
+      } else {
+        for (const char* i : each(over(flash.ComponentList, COMPKELMA))) m.eq(other + 4, flash.YIN(i) == Y_HYT(i));
+      }
+    };
+    if (vapourLiquid && apparent)
+      entering(PFLASH2(1), 22, 24, 26, 24, 34);
+    else if (vapourLiquid)
+      entering(PEFLASH2(1), 23, 25, 27, 24, 35);
+    else if (vll)
+      entering(PFLASH3(1), 28, 29, 30, 29, 36);
+    else if (vlw)
+      entering(PFLASH2W(1), 31, 32, 33, 32, 37);
   });
   // Subcooled-liquid, decanter links: one member a block, element 1 of the
   // sub-model array while it exists.
@@ -200,9 +276,6 @@ void ZQ_STAGE::equationsBody(Walk& m) {
       for (int n : each(Present(exists))) body(n);
     });
   };
-  // A sub-model's or port's component list intersected with a set, in
-  // the list's order.
-  auto over = [&](ZQ_COMPONENTLISTNAME& list, auto& set) { return strs(Intersect(valueOf(list), valueOf(set))); };
   link(6, liqSub, [&](int n) { m.eq(42, PLIQSUB(n).T == TL_SUB); });
   link(7, liqSub, [&](int n) { m.eq(43, PLIQSUB(n).P == P); });
   link(8, liqSub, [&](int n) {
@@ -337,7 +410,31 @@ void ZQ_STAGE::equationsBody(Walk& m) {
       m.eq(118, MV == VV * RHOV);
       m.eq(119, V == VL + VV);
     } else if (vll || vlw) {
-      // Not yet written: the two-liquid split (ZQ_Eqn120 to ZQ_Eqn139).
+      // Two liquids: the combined liquid is BETA-weighted; the holdup splits
+      // by the phase fractions, the volume by the phases' molar densities.
+      namespace tl = vandor::two_liquid;
+      tl::Share(m, 120, BETA, LF1, LF2);
+      tl::Composition(m, 121, over(ComponentList, COMP3PHASE), X, X1, X2, BETA);
+      tl::Value(m, 122, HL, HL1, HL2, BETA);
+      for (const char* i : each(over(LIQOUT.ComponentList, ComponentList))) m.eq(123, LIQOUT.Z(i) == X(i));
+      m.eq(124, LIQOUT.H == HL);
+      if (subcooled) {
+        tl::Value(m, 125, HL_SUB, HL1S, HL2S, BETA);
+        m.eq(126, 1.0 == RHOLS * (LF1S / RHOL1S + LF2S / RHOL2S));
+      }
+      m.eq(127, M == ML1 + ML2 + MV);
+      m.eq(128, ML == ML1 + ML2);
+      m.eq(129, ML == LF * M);
+      m.eq(130, ML1 == LF1 * M);
+      m.eq(131, ML2 == LF2 * M);
+      tl::Value(m, 132, MWL, MWL1, MWL2, BETA);
+      m.eq(133, ML1 == VL1 * RHOL1);
+      m.eq(134, ML2 == VL2 * RHOL2);
+      tl::Density(m, 135, RHOL, RHOL1, RHOL2, BETA);
+      m.eq(136, RHOML == RHOL * MWL);
+      m.eq(137, MV == VV * RHOV);
+      m.eq(138, VL == VL1 + VL2);
+      m.eq(139, V == M * (LF1 / RHOL1 + LF2 / RHOL2 + VF / RHOV));
     }
   });
   m.block(60, [&] { m.eq(140, FML_OUT == LIQOUT.F * MWL); });
@@ -696,6 +793,42 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   });
 
   // --- 120 to 123: side draws ----------------------------------------------------------
+  // A liquid's share of the draws by its volume beside the other liquid's:
+  // the draw's fraction of its request `ratio` and the overflow.
+  auto chairLiquid = [&](int number, int site, auto&& ratio, ZQ_VarParam& own, ZQ_VarParam& other,
+                         ZQ_VarParam& lower, ZQ_VarParam& drawn, ZQ_VarParam& overflow) {
+    m.template call<ZQProc_PL12CHAIRX>(number, site, 0, 5, nullptr, [&](ZQProc_PL12CHAIRX& p) {
+      p.Argument(ratio);
+      p.Argument(own);
+      p.Argument(other);
+      p.Argument(fMax);
+      p.Argument(V);
+      p.Argument(lower);
+      p.Argument(delVu);
+      p.Argument(drawn);
+      p.Argument(overflow);
+    });
+  };
+  // A draw's fraction and overflow by the level `x` between `low` and
+  // `high` (form 1 liquid volume, 0 pressure).
+  auto chair = [&](int number, int site, ZQ_VarParam& x, ZQ_VarParam& low, ZQ_VarParam& high, ZQ_VarParam& below,
+                   ZQ_VarParam& above, int form, ZQ_VarParam& frac, ZQ_VarParam& overflow) {
+    m.template call<ZQProc_PCHAIRX>(number, site, 0, 5, nullptr, [&](ZQProc_PCHAIRX& p) {
+      p.Argument(1.0);
+      p.Argument(x);
+      p.Argument(fMax);
+      p.Argument(low);
+      p.Argument(high);
+      p.Argument(below);
+      p.Argument(above);
+      p.Argument(form);
+      p.Argument(frac);
+      p.Argument(overflow);
+    });
+  };
+  auto chairDraw = [&](int number, int site, ZQ_MATERIALPORT& draw, const char* j) {
+    chair(number, site, VL, vHeel, V, delVl, delVu, 1, draw.FRAC, FL_OVER(j));
+  };
   m.block(120, [&] {
     for (const char* j : each(LIQDRAWS)) {
       ZQ_MATERIALPORT& draw = LIQDRAW.CONNECTION(j);
@@ -706,22 +839,45 @@ void ZQ_STAGE::equationsBody(Walk& m) {
       const bool distl = KRValue::CompareCI(j, "distl") == 0;
       const bool reflux = KRValue::CompareCI(j, "reflux") == 0;
       if (DECONE.v() == 1 && distl) {
-        // Not yet written: the decanter distillate (ZQ_Eqn366 to ZQ_Eqn382).
+        // The decanter's distillate: each liquid drawn by its requested
+        // ratio and its own volume, the port carrying the two together.
+        chairLiquid(366, 337755592, FL1DIST_DRWR, VL1, VL2, DEL_VL1, FL1DIST_DRW, FL1DIST_OVER);
+        chairLiquid(367, 337756728, FL2DIST_DRWR, VL2, VL1, DEL_VL2, FL2DIST_DRW, FL2DIST_OVER);
+        m.eq(368, FML1DIST_DRW == FML(j) * FL1DIST_DRW * MWL1);
+        m.eq(369, FML2DIST_DRW == FML(j) * FL2DIST_DRW * MWL2);
+        m.eq(370, FML1DIST_DRW == FML(j) * FML1DIST_DRWR);
+        m.eq(371, FML2DIST_DRW == FML(j) * FML2DIST_DRWR);
+        m.eq(372, draw.F == FL1DIST_DRW + FL2DIST_DRW);
+        m.eq(373, -1.0 + draw.FRAC);
+        m.eq(374, FL_OVER(j) == FL1DIST_OVER + FL2DIST_OVER);
+        auto mixed = [&](int n, auto& comps, auto& x1, auto& x2, auto& h1, auto& h2, auto& t, auto& rho1,
+                         auto& rho2) {
+          for (const char* i : each(over(draw.ComponentList, comps)))
+            m.eq(n, draw.F * draw.Z(i) == FL1DIST_DRW * x1(i) + FL2DIST_DRW * x2(i));
+          m.eq(n + 1, draw.F * draw.H == FL1DIST_DRW * h1 + FL2DIST_DRW * h2);
+          m.eq(n + 2, draw.T == t);
+          m.eq(n + 3, draw.V * (FL1DIST_DRW + FL2DIST_DRW) == FL1DIST_DRW / rho1 + FL2DIST_DRW / rho2);
+        };
+        if (is(SCOPT, "Reflux-and-Distillate"))
+          mixed(375, COMPSUB, X1S, X2S, HL1S, HL2S, TL_SUB, RHOL1S, RHOL2S);
+        else
+          mixed(379, COMP3PHASE, X1, X2, HL1, HL2, T, RHOL1D, RHOL2D);
       } else if ((reflux && is(SCOPT, "Reflux")) || ((distl || reflux) && is(SCOPT, "Reflux-and-Distillate"))) {
-        // Not yet written: the subcooled draw (ZQ_Eqn383 to ZQ_Eqn390).
+        // The subcooled liquid; with true components its composition is
+        // the liquid's after the subcooled liquid's own reactions.
+        chairDraw(383, 337766512, draw, j);
+        if (apparent) {
+          for (const char* i : each(over(draw.ComponentList, ComponentList))) m.eq(384, draw.Z(i) == X(i));
+        } else {
+          m.eq(385, FIN_SUB == draw.F * (1.0 - sum(ComponentList, [&](const char* i) { return term(GEN_SUB(i)); })));
+          for (const char* i : each(ComponentList)) m.eq(386, FIN_SUB * X(i) == draw.F * (X_SUB(i) - GEN_SUB(i)));
+          for (const char* i : each(over(draw.ComponentList, ComponentList))) m.eq(387, draw.Z(i) == X_SUB(i));
+        }
+        m.eq(388, draw.H == HL_SUB);
+        m.eq(389, draw.T == TL_SUB);
+        m.eq(390, 1.0 == draw.V * RHOLS);
       } else {
-        m.template call<ZQProc_PCHAIRX>(391, 337770472, 0, 5, nullptr, [&](ZQProc_PCHAIRX& p) {
-          p.Argument(1.0);
-          p.Argument(VL);
-          p.Argument(fMax);
-          p.Argument(vHeel);
-          p.Argument(V);
-          p.Argument(delVl);
-          p.Argument(delVu);
-          p.Argument(1);
-          p.Argument(draw.FRAC);
-          p.Argument(FL_OVER(j));
-        });
+        chairDraw(391, 337770472, draw, j);
         for (const char* i : each(over(draw.ComponentList, ComponentList))) m.eq(392, draw.Z(i) == X(i));
         m.eq(393, draw.T == T);
         m.eq(394, draw.H == HL);
@@ -732,18 +888,7 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   m.block(121, [&] {
     for (const char* j : each(VAPDRAWS)) {
       ZQ_MATERIALPORT& draw = VAPDRAW.CONNECTION(j);
-      m.template call<ZQProc_PCHAIRX>(396, 337772744, 0, 5, nullptr, [&](ZQProc_PCHAIRX& p) {
-        p.Argument(1.0);
-        p.Argument(P);
-        p.Argument(fMax);
-        p.Argument(pMin);
-        p.Argument(pMax);
-        p.Argument(delPl);
-        p.Argument(delPu);
-        p.Argument(0);
-        p.Argument(draw.FRAC);
-        p.Argument(FV_OVER(j));
-      });
+      chair(396, 337772744, P, pMin, pMax, delPl, delPu, 0, draw.FRAC, FV_OVER(j));
       for (const char* i : each(over(draw.ComponentList, ComponentList))) m.eq(397, draw.Z(i) == Y(i));
       m.eq(398, draw.T == T);
       m.eq(399, draw.P == P);
@@ -751,14 +896,38 @@ void ZQ_STAGE::equationsBody(Walk& m) {
       m.eq(401, 1.0 == draw.V * RHOV);
     }
   });
-  m.block(122, [&] {
-    // Not yet written: the liquid-1 draws over LIQ1DRAWS (ZQ_Eqn402 to
-    // ZQ_Eqn416).
-  });
-  m.block(123, [&] {
-    // Not yet written: the liquid-2 draws over LIQ2DRAWS (ZQ_Eqn417 to
-    // ZQ_Eqn431).
-  });
+  // The draws of one liquid: subcooled, from the decanter or the stage's
+  // own, statements from `first` (the procedure) on.
+  auto liquidDraws = [&](int k, ZQ_STRINGSET& names, auto& port, int first, int site, ZQ_VarParam& own,
+                         ZQ_VarParam& other, ZQ_VarParam& lower, auto& overflow, auto& xs, auto& hs, auto& rhos,
+                         auto& xd, auto& hd, auto& rhod, auto& x, auto& h, auto& rho) {
+    m.block(k, [&] {
+      for (const char* j : each(names)) {
+        ZQ_MATERIALPORT& draw = port.CONNECTION(j);
+        chairLiquid(first, site, 1.0, own, other, lower, draw.FRAC, overflow(j));
+        if (endStage)
+          m.eq(first + 1, draw.P == P + PHEAD);
+        else
+          m.eq(first + 2, draw.P == P);
+        auto phase = [&](int n, auto& comps, auto& xx, auto& t, auto& hh, auto& rr) {
+          for (const char* i : each(over(draw.ComponentList, comps))) m.eq(n, draw.Z(i) == xx(i));
+          m.eq(n + 1, draw.T == t);
+          m.eq(n + 2, draw.H == hh);
+          m.eq(n + 3, 1.0 == draw.V * rr);
+        };
+        if (is(SCOPT, "Reflux-and-Distillate"))
+          phase(first + 3, COMPSUB, xs, TL_SUB, hs, rhos);
+        else if (DECONE.v() == 1)
+          phase(first + 7, ComponentList, xd, T, hd, rhod);
+        else
+          phase(first + 11, COMP3PHASE, x, T, h, rho);
+      }
+    });
+  };
+  liquidDraws(122, LIQ1DRAWS, LIQ1DRAW, 402, 337775256, VL1, VL2, DEL_VL1, FL1_OVER, X1S, HL1S, RHOL1S, X1D, HL1D,
+              RHOL1D, X1, HL1, RHOL1);
+  liquidDraws(123, LIQ2DRAWS, LIQ2DRAW, 417, 337781368, VL2, VL1, DEL_VL2, FL2_OVER, X2S, HL2S, RHOL2S, X2D, HL2D,
+              RHOL2D, X2, HL2, RHOL2);
 
   // --- 124 to 148: relief, feeds, vapour outlet ---------------------------------------
   // Every relief connection leaves as the stage's vapour: one loop a block.

@@ -294,6 +294,53 @@ conformance::Config MurphreePumparound() {
   return Stage(std::move(options), Ends{links});
 }
 
+// The Murphree option on stage `stage` of 3 with the feeds `feeds` on it,
+// under `phases`; `globals` set flowsheet-wide after the build.
+conformance::Config Murphree(int stage, std::vector<std::string> feeds, const char* phases = "Vapor-Liquid",
+                             std::vector<std::pair<std::string, KRValue>> globals = {}) {
+  std::string ons;
+  std::vector<Ends::Link> links;
+  for (const std::string& f : feeds) {
+    ons += f + "\"";
+    links.push_back({"OUT", "M.FON", f});
+  }
+  return Stage({{"STAGENUMBER", KRValue(stage)},
+                {"EFFTYPE", KRValue("Murphree")},
+                {"VALIDPHASES", KRValue(phases)},
+                {"ONS", ZQ_StrSetValue(ons.c_str())}},
+               Ends{links, false, {}, std::move(globals)});
+}
+
+// The middle stage under a two-liquid option with a draw of each liquid
+// (and with `refluxDistillate` the draws "distl" and "reflux").
+// No streams from above or feeds: their two-liquid flashes are not tied
+// yet.  Free water takes water into the list.
+conformance::Config TwoLiquids(const char* phases, Options more, bool refluxDistillate = false) {
+  Options options = {{"STAGENUMBER", KRValue(2)}, {"VALIDPHASES", KRValue(phases)}};
+  options.insert(options.end(), more.begin(), more.end());
+  std::vector<Ends::Link> links = {{"M.LIQ1DRAW", "IN", "l1"}, {"M.LIQ2DRAW", "IN", "l2"}};
+  if (refluxDistillate) links.insert(links.end(), {{"M.LIQDRAW", "IN", "distl"}, {"M.LIQDRAW", "IN", "reflux"}});
+  conformance::Config c = Stage(std::move(options), Ends{links});
+  if (KRValue::CompareCI(phases, "Vapor-Liquid-FreeWater") == 0) c.components = "WATER\"BENZENE\"";
+  return c;
+}
+
+// True components: the list names the chemistry C1 and asks for them.
+conformance::Config TrueComponents(Options options, Ends ends) {
+  conformance::Config c = Stage(std::move(options), ends);
+  c.listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}};
+  c.prepare = [ends](zek::Flowsheet& fs, ZQ_ModelType& model, bool built) {
+    if (!built) {
+      auto* chemistry = vandor::NewObject<ZQ_CHEMISTRY>();
+      chemistry->AddRef();
+      if (fs.AdoptStructure(chemistry, "Chemistry.C1") != nullptr)
+        chemistry->SOLUTIONS.SetByUser(ZQ_IntSetValue(1, 1));
+    }
+    ends(fs, model, built);
+  };
+  return c;
+}
+
 // The middle stage of version 12 with reverse vapour flow allowed.
 conformance::Config ReverseFlow(std::vector<std::pair<std::string, double>> moved) {
   // The holder's flag is linked by the build: set with the versions.
@@ -332,6 +379,56 @@ VR_CONFORMANCE(STAGE_reverse_orifice_down, (ReverseFlow({{"C0", 0.5},
 VR_CONFORMANCE(STAGE_two_liquids_tray, (Stage({{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}}, Ends{})));
 VR_CONFORMANCE(STAGE_two_liquids_drum,
                (Stage({{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}, {"STAGETYPE", KRValue(1)}}, Ends{kDrum})));
+// The vapour entering the Murphree flash: on the last stage from one feed,
+// from two by their vapour flows, or by their plain mean while the feeds'
+// vapour does not pass EPS; on a middle stage from VAPIN.
+VR_CONFORMANCE(STAGE_murphree_last_one_feed, (Murphree(3, {"f1"})));
+VR_CONFORMANCE(STAGE_murphree_last_two_feeds, (Murphree(3, {"f1", "f2"})));
+VR_CONFORMANCE(STAGE_murphree_last_two_feeds_no_vapour,
+               (Murphree(3, {"f1", "f2"}, "Vapor-Liquid", {{"EPS", KRValue(100.0)}})));
+VR_CONFORMANCE(STAGE_murphree_middle_no_feed, (Murphree(2, {})));
+VR_CONFORMANCE(STAGE_murphree_two_liquids_middle, (Murphree(2, {}, "Vapor-Liquid-Liquid")));
+VR_CONFORMANCE(STAGE_murphree_free_water_middle, (Murphree(2, {}, "Vapor-Liquid-FreeWater")));
+// Two liquids on a middle stage with a draw of each liquid, under each
+// two-liquid option; the subcooled draws of the reflux and distillate; the
+// decanter's distillate, plain and subcooled.
+VR_CONFORMANCE(STAGE_B1_two_liquids, (TwoLiquids("Vapor-Liquid-Liquid", {})));
+VR_CONFORMANCE(STAGE_B2_free_water, (TwoLiquids("Vapor-Liquid-FreeWater", {})));
+VR_CONFORMANCE(STAGE_B4_reflux_subcooled,
+               (Stage({{"SCOPT", KRValue("Reflux")}},
+                      Ends{{{"M.LIQDRAW", "IN", "reflux"}, {"M.LIQDRAW", "IN", "side"}}})));
+VR_CONFORMANCE(STAGE_B5_reflux_and_distillate_two_liquids,
+               (TwoLiquids("Vapor-Liquid-Liquid", {{"SCOPT", KRValue("Reflux-and-Distillate")}}, true)));
+VR_CONFORMANCE(STAGE_B5_reflux_and_distillate_free_water,
+               (TwoLiquids("Vapor-Liquid-FreeWater", {{"SCOPT", KRValue("Reflux-and-Distillate")}}, true)));
+VR_CONFORMANCE(STAGE_B6_decanter,
+               (Stage({{"DECONE", KRValue(1)}, {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+                      Ends{{{"M.LIQDRAW", "IN", "distl"}}})));
+VR_CONFORMANCE(STAGE_B7_decanter_subcooled,
+               (Stage({{"DECONE", KRValue(1)},
+                       {"SCOPT", KRValue("Reflux-and-Distillate")},
+                       {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+                      Ends{{{"M.LIQDRAW", "IN", "distl"}}})));
+// Reverse flow without streams from above: the outlet may carry vapour
+// back; the same with the outlet flow reversed (C0 well above the finite
+// differences' step, as above).
+VR_CONFORMANCE(STAGE_B10_reverse_without_above,
+               (Stage(MiddleStageOptions(),
+                      Ends{{{"OUT", "M.FON", "f1"}}, false, {}, {{"VNVERSION", KRValue("12.1")}, {"M.REVERSEFLOW", KRValue(true)}},
+                           true, {{"C0", 0.5}}})));
+VR_CONFORMANCE(STAGE_B10_reverse_outlet_backwards,
+               (Stage(MiddleStageOptions(),
+                      Ends{{{"OUT", "M.FON", "f1"}}, false, {}, {{"VNVERSION", KRValue("12.1")}, {"M.REVERSEFLOW", KRValue(true)}},
+                           true, {{"C0", 0.5}, {"VAPOUT.F", -5.0}, {"VAPIN.F", -3.0}}})));
+// True components, with and without the equipment's heat capacity; their
+// subcooled reflux.
+VR_CONFORMANCE(STAGE_B3_true_components,
+               (TrueComponents({{"STAGENUMBER", KRValue(2)}, {"EQHEATCAP", KRValue("No")}}, Ends{})));
+VR_CONFORMANCE(STAGE_B3_true_components_heat_capacity,
+               (TrueComponents({{"STAGENUMBER", KRValue(2)}, {"EQHEATCAP", KRValue("Yes")}}, Ends{})));
+VR_CONFORMANCE(STAGE_B4_reflux_subcooled_true_components,
+               (TrueComponents({{"SCOPT", KRValue("Reflux")}},
+                               Ends{{{"M.LIQDRAW", "IN", "reflux"}, {"M.LIQDRAW", "IN", "side"}}})));
 // The other sides of the limits: the weeping ratio inside its range, the
 // vapour pressure drop below zero, the duty on its ramp below T_MAX; the
 // sump's duty on the ramp of its liquid volume.
@@ -361,6 +458,7 @@ namespace {
 struct Built {
   explicit Built(const conformance::Config& c) {
     fs.ComponentList("Default").SetComponents(c.components.c_str());
+    for (const auto& [name, value] : c.listOptions) fs.ComponentList("Default").OPTIONS.Set(name.c_str(), value);
     model = static_cast<ZQ_STAGE*>(fs.AddModel("STAGE", "M"));
     for (const auto& [path, value] : c.options) EXPECT_TRUE(fs.SetValue("M." + path, value)) << path;
     if (c.prepare) c.prepare(fs, *model, false);
@@ -470,6 +568,29 @@ TEST(StageEquations, FormsByConfiguration) {
       // fixed leaves out the volume; the outgoing heat port is connected.
       {"STAGE_A3_version_12", {"ZQ_Eqn243"}, {"ZQ_Eqn93", "ZQ_Eqn94", "ZQ_Eqn242", "ZQ_Eqn352"}},
       {"STAGE_two_liquids_tray", {"ZQ_Eqn184", "ZQ_Eqn185"}, {"ZQ_Eqn236"}},
+      // Two liquids: the BETA-weighted liquid, each liquid's own draws.
+      {"STAGE_B1_two_liquids",
+       {"ZQ_Eqn120", "ZQ_Eqn121", "ZQ_Eqn127", "ZQ_Eqn139", "ZQ_Eqn402", "ZQ_Eqn404", "ZQ_Eqn413",
+        "ZQ_Eqn416", "ZQ_Eqn417", "ZQ_Eqn428", "ZQ_Eqn431"},
+       {"ZQ_Eqn113", "ZQ_Eqn125", "ZQ_Eqn405", "ZQ_Eqn409"}},
+      {"STAGE_B2_free_water", {"ZQ_Eqn120", "ZQ_Eqn139", "ZQ_Eqn413", "ZQ_Eqn428"}, {"ZQ_Eqn119"}},
+      {"STAGE_B4_reflux_subcooled", {"ZQ_Eqn383", "ZQ_Eqn384", "ZQ_Eqn390", "ZQ_Eqn391"}, {"ZQ_Eqn385"}},
+      {"STAGE_B5_reflux_and_distillate_two_liquids",
+       {"ZQ_Eqn125", "ZQ_Eqn126", "ZQ_Eqn383", "ZQ_Eqn405", "ZQ_Eqn408", "ZQ_Eqn420", "ZQ_Eqn423"},
+       {"ZQ_Eqn391", "ZQ_Eqn413"}},
+      {"STAGE_B6_decanter", {"ZQ_Eqn366", "ZQ_Eqn367", "ZQ_Eqn368", "ZQ_Eqn374", "ZQ_Eqn379", "ZQ_Eqn382"},
+       {"ZQ_Eqn375", "ZQ_Eqn391"}},
+      {"STAGE_B7_decanter_subcooled", {"ZQ_Eqn5", "ZQ_Eqn366", "ZQ_Eqn375", "ZQ_Eqn378"},
+       {"ZQ_Eqn6", "ZQ_Eqn379", "ZQ_Eqn383"}},
+      // Reverse flow: with streams from above by FV_OUT, without by the
+      // outlet port.
+      {"STAGE_reverse_orifice_up", {"ZQ_Eqn7", "ZQ_Eqn11"}, {"ZQ_Eqn2", "ZQ_Eqn6", "ZQ_Eqn12"}},
+      {"STAGE_B10_reverse_without_above", {"ZQ_Eqn12", "ZQ_Eqn16"}, {"ZQ_Eqn2", "ZQ_Eqn7"}},
+      // True components: the balance on MCP and MC from it.
+      {"STAGE_B3_true_components", {"ZQ_Eqn3", "ZQ_Eqn4", "ZQ_Eqn19"}, {"ZQ_Eqn2", "ZQ_Eqn18"}},
+      {"STAGE_B3_true_components_heat_capacity", {"ZQ_Eqn21"}, {"ZQ_Eqn20"}},
+      {"STAGE_B4_reflux_subcooled_true_components", {"ZQ_Eqn385", "ZQ_Eqn386", "ZQ_Eqn387", "ZQ_Eqn390"},
+       {"ZQ_Eqn384"}},
       {"STAGE_two_liquids_drum", {"ZQ_Eqn235", "ZQ_Eqn236"}, {"ZQ_Eqn185"}},
       // With reverse flow allowed the orifice law takes both directions.
       {"STAGE_reverse_orifice_up", {"ZQ_Eqn244", "ZQ_Eqn245"}, {"ZQ_Eqn242", "ZQ_Eqn243"}},
@@ -579,6 +700,46 @@ TEST(StageEquations, HydraulicVapourBalances) {
                 "AddTerm(M.FON.CONNECTION(\"p1\").Z(\"BENZENE\"))", "AddOp(0)"}));
 }
 
+// The vapour entering the Murphree flash on the last stage with two feeds
+// (block 5), as the host receives it: per component the flow-weighted mean,
+// the condition on the feeds' vapour against EPS, the plain mean on the
+// same index.
+TEST(StageEquations, MurphreeConditionalCalls) {
+  Built b(Row("STAGE_murphree_last_two_feeds"));
+  ASSERT_TRUE(b.ok);
+  const std::vector<std::string> calls = b.span("ZQ_Eqn24", "ZQ_Eqn93[1]");
+  ASSERT_FALSE(calls.empty());
+  const std::string group = calls[0].substr(calls[0].rfind(' '));
+  std::vector<std::string> expected;
+  int c0 = b.index("ZQ_Eqn24");
+  for (const std::string c : {"BENZENE", "TOLUENE"}) {
+    const std::string k = ", " + std::to_string(c0++) + ")";
+    auto op = [&](int code) { return "AddOp(" + std::to_string(code) + k; };
+    auto t = [&](const std::string& what) { return "AddTerm(" + what + k; };
+    const std::string yin = "M.PFLASH2(1).YIN(\"" + c + "\")";
+    auto yOn = [&](const char* f) { return t("M.Y_ON(\"" + c + "\",\"" + f + "\")"); };
+    const std::vector<std::string> one = {
+        "AddEquation(\"ZQ_Eqn24\"," + group, op(20), op(21), t(yin), op(44), t("M.FV_ON(\"f1\")"),
+        t("M.FV_ON(\"f2\")"), op(0), op(44), op(21), t("M.FV_ON(\"f1\")"), yOn("f1"), op(21),
+        t("M.FV_ON(\"f2\")"), yOn("f2"), op(0), "AddConditional()",
+        "AddCondExpress(" + k.substr(2, k.size() - 3) + ", \"ZQ_If24\", 1)", op(9), op(44), t("M.FV_ON(\"f1\")"),
+        t("M.FV_ON(\"f2\")"), op(0), t("EPS"), "EndCondExpress(" + k.substr(2),
+        "AddEquation(\"ZQ_Eqn26\"," + group, op(20), op(21), t("M.NONS"), t(yin), op(44), yOn("f1"), yOn("f2"),
+        op(0), "AddConditional()"};
+    expected.insert(expected.end(), one.begin(), one.end());
+  }
+  ASSERT_EQ(calls.size(), expected.size());
+  for (size_t k = 0; k < calls.size(); ++k) EXPECT_EQ(calls[k], expected[k]) << k;
+  // The other forms by stage and feeds.
+  const std::set<std::string> oneFeed = Built(Row("STAGE_murphree_last_one_feed")).names();
+  EXPECT_TRUE(oneFeed.count("ZQ_Eqn22"));
+  EXPECT_FALSE(oneFeed.count("ZQ_Eqn24"));
+  EXPECT_TRUE(Built(Row("STAGE_murphree_middle_no_feed")).names().count("ZQ_Eqn34"));
+  EXPECT_TRUE(Built(Row("STAGE_murphree_pumparound")).names().count("ZQ_Eqn38"));
+  EXPECT_TRUE(Built(Row("STAGE_murphree_two_liquids_middle")).names().count("ZQ_Eqn36"));
+  EXPECT_TRUE(Built(Row("STAGE_murphree_free_water_middle")).names().count("ZQ_Eqn37"));
+}
+
 // Without components: set-up and pattern agree, block 1 holds M alone and
 // the balances of block 2 are the energy balance only.
 TEST(StageEquations, EmptyComponentList) {
@@ -615,6 +776,23 @@ TEST(StageEquations, ValuesWorkedByHand) {
       {"STAGE_A4_reflux_drum_flat", 62,
        {{"RHOML", 800.0}, {"VESHEAD", 1.5}, {"LEVEL", 0.5}, {"PHEAD", 0.0}},
        -0.1569064, {1.0, -0.000196133, -0.016, -0.0784532, -0.0784532, -15690.64}},
+      // The decanter distillate's volume: 0.07 (2 + 3) = 2 / 10 + 3 / 20.
+      {"STAGE_B6_decanter", 120,
+       {{"FL1DIST_DRW", 2.0}, {"FL2DIST_DRW", 3.0}, {"RHOL1D", 10.0}, {"RHOL2D", 20.0},
+        {"LIQDRAW.CONNECTION(\"distl\").V", 0.07}},
+       0.0, {5.0, 0.07, 0.07, -0.1, 0.02, -0.05, 0.0075}},
+      // The flow-weighted entering vapour of toluene: 0.6 (3 + 1) = 3 0.5
+      // + 1 0.9; the sum's flows, then each feed's pair; the branch not
+      // taken keeps its four places at 0.
+      {"STAGE_murphree_last_two_feeds", 5,
+       {{"PFLASH2(1).YIN(\"TOLUENE\")", 0.6}, {"FV_ON(\"f1\")", 3.0}, {"FV_ON(\"f2\")", 1.0},
+        {"Y_ON(\"TOLUENE\",\"f1\")", 0.5}, {"Y_ON(\"TOLUENE\",\"f2\")", 0.9}},
+       0.0, {4.0, 0.6, 0.6, -0.5, -3.0, -0.9, -1.0, 0.0, 0.0, 0.0, 0.0}},
+      // Below EPS the plain mean: 2 0.6 - (0.5 + 0.9), NONS with its own entry.
+      {"STAGE_murphree_last_two_feeds_no_vapour", 5,
+       {{"PFLASH2(1).YIN(\"TOLUENE\")", 0.6}, {"Y_ON(\"TOLUENE\",\"f1\")", 0.5},
+        {"Y_ON(\"TOLUENE\",\"f2\")", 0.9}},
+       -0.2, {0.6, 2.0, -1.0, -1.0}},
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   for (const Case& c : cases) {
