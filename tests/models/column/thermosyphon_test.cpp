@@ -410,7 +410,12 @@ struct PureWater {
 // A reboiler on its own, fed saturated liquid water at kP; V and VL fixed.
 struct Solved : Built {
   Solved(const column_test::Options& options, const Values& fixed, double f = 100.0)
-      : Built(Plain("WATER\"", options)), f(f) {
+      : Solved(Plain("WATER\"", options), f, fixed) {}
+  // Any configuration (start() assumes pure water); `flash` is the flash
+  // sub-model the configuration builds.
+  Solved(const conformance::Config& c, double f, const Values& fixed,
+         std::string flash = "PFLASH2(1).")
+      : Built(c), f(f), flash(std::move(flash)) {
     EXPECT_TRUE(result.ok) << result.error;
     for (const auto& [path, v] :
          Join({{{"PUMPIN.F", f}, {"PUMPIN.P", kP}, {"PUMPIN.T", w.ts}, {"PUMPIN.H", w.hl},
@@ -426,16 +431,22 @@ struct Solved : Built {
   // answer, so the start lies near it, the flash's own state included.
   void start(double q) {
     const double vf = q / (f * w.lambda), rhoV = kP / (0.0831446 * (w.ts + 273.15)), rhoL = 53.0;
-    for (const char* p : {"T", "PFLASH2(1).T", "LIQOUT.T", "VAPOUT.T"}) set(p, w.ts);
-    for (const char* p : {"P", "PFLASH2(1).P", "LIQOUT.P", "VAPOUT.P"}) set(p, kP);
-    for (const char* p : {"VF", "PFLASH2(1).VF", "PFLASH2(1).VFW"}) set(p, vf);
-    for (const char* p : {"LF", "PFLASH2(1).LF"}) set(p, 1.0 - vf);
-    for (const char* p : {"HL", "PFLASH2(1).HL", "LIQOUT.H"}) set(p, w.hl);
-    for (const char* p : {"HV", "PFLASH2(1).HV", "VAPOUT.H"}) set(p, w.hv);
+    for (const std::string& p : {std::string("T"), flash + "T", std::string("LIQOUT.T"),
+                                 std::string("VAPOUT.T")})
+      set(p, w.ts);
+    for (const std::string& p : {std::string("P"), flash + "P", std::string("LIQOUT.P"),
+                                 std::string("VAPOUT.P")})
+      set(p, kP);
+    for (const std::string& p : {std::string("VF"), flash + "VF", flash + "VFW"}) set(p, vf);
+    for (const std::string& p : {std::string("LF"), flash + "LF"}) set(p, 1.0 - vf);
+    for (const std::string& p : {std::string("HL"), flash + "HL", std::string("LIQOUT.H")})
+      set(p, w.hl);
+    for (const std::string& p : {std::string("HV"), flash + "HV", std::string("VAPOUT.H")})
+      set(p, w.hv);
     for (const char* p : {"Q", "QRT"}) set(p, q);
-    set("PFLASH2(1).H", w.hl + q / f);
-    set("PFLASH2(1).K(\"WATER\")", 1.0);
-    set("PFLASH2(1).S", w.sv * vf + w.sl * (1.0 - vf));
+    set(flash + "H", w.hl + q / f);
+    set(flash + "K(\"WATER\")", 1.0);
+    set(flash + "S", w.sv * vf + w.sl * (1.0 - vf));
     set("H_DIFF", q / f);
     set("LIQOUT.F", f * (1.0 - vf));
     set("VAPOUT.F", f * vf);
@@ -461,6 +472,7 @@ struct Solved : Built {
   }
   PureWater w;
   double f;
+  std::string flash = "PFLASH2(1).";
 };
 
 TEST(ThermosyphonSolved, ConstantDutyBoilsPureWater) {
@@ -475,6 +487,32 @@ TEST(ThermosyphonSolved, ConstantDutyBoilsPureWater) {
   EXPECT_NEAR(s.get("P"), kP, 1e-12);
   EXPECT_DOUBLE_EQ(s.get("P_DROP"), 0.0);
   EXPECT_NEAR(s.get("OUT_HS.Q"), -qr, 1e-12 * qr);
+}
+
+// True components on a chemistry that generates nothing: the electrolyte
+// flash leaves the plain case's state.
+TEST(ThermosyphonSolved, ElectrolyteWithoutGenerationIsThePlainState) {
+  PureWater w;
+  const double f = 100.0, qr = 0.4 * f * w.lambda;
+  Solved plain({}, {{"QR", qr}}, f);
+  plain.start(0.3 * f * w.lambda);
+  ASSERT_TRUE(plain.solve());
+  conformance::Config c = Plain("WATER\"");
+  c.listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}};
+  c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+    if (!built) AddChemistry(fs, "Chemistry.C1");
+  };
+  Solved s(c, f, {{"QR", qr}}, "PEFLASH2(1).");
+  s.start(0.3 * f * w.lambda);
+  s.set("FT", f);
+  s.set("ZT(\"WATER\")", 1.0);
+  ASSERT_TRUE(s.solve());
+  EXPECT_DOUBLE_EQ(s.get("GEN(\"WATER\")"), 0.0);
+  EXPECT_NEAR(s.get("FT"), f, 1e-9 * f);
+  EXPECT_NEAR(s.get("VF"), 0.4, 1e-9);
+  for (const char* p : {"T", "VF", "Q", "H_DIFF", "LIQOUT.F", "VAPOUT.F", "LIQOUT.H", "VAPOUT.H",
+                        "LIQOUT.T", "VAPOUT.T", "LIQOUT.V", "VAPOUT.V"})
+    EXPECT_NEAR(s.get(p), plain.get(p), 1e-9 * (1.0 + std::abs(plain.get(p)))) << p;
 }
 
 // While the duty fades near T_MAX the process receives Q, the heat ports
