@@ -1,6 +1,6 @@
 #include "zek_alloc.h"
 
-#include <cstdlib>
+#include <new>
 #include <unordered_set>
 
 namespace {
@@ -24,9 +24,11 @@ extern "C" void* MyAllocate(std::size_t size) {
     ++g_stats.failures;
     return nullptr;
   }
-  // malloc(0) may return null; a request for nothing still gets a block so
-  // null keeps its one meaning, failure.
-  void* p = std::malloc(size == 0 ? 1 : size);
+  // The blocks come from the process's global heap, the one the host's own
+  // C++ code and the runtime use: a text the host returns may end its life
+  // in a library's code and a library's block in the host's, and either
+  // side's release then goes back where the block came from.
+  void* p = ::operator new(size == 0 ? 1 : size, std::nothrow);
   if (p == nullptr) {
     ++g_stats.failures;
     return nullptr;
@@ -43,7 +45,7 @@ extern "C" void MyFree(void* p) {
     ++g_stats.foreign;
   else
     ++g_stats.frees;
-  std::free(p);
+  ::operator delete(p);
 }
 
 namespace zek {
