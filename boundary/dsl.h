@@ -1145,7 +1145,14 @@ void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
       delete lasting;
       return;
     }
+    // An object with no equation lets itself go; one whose equations could
+    // not all be made stays with the model and stops the pattern.
+    const int expected = lasting->EquationCount();
+    const int before = count;
     lasting->CreateEquationsAndSetGroup(group, eqnId, *rows, *cols, count, modelEx, name, flag);
+    if (count - before != expected)
+      fail(-1, std::string("no memory for the equations of procedure statement ") + name + " of " +
+                   model.PathName());
   } else if constexpr (K == Kind::Residuals) {
     ZQ_ProcedureType* p = model.ProcedureEquation(i + 1, eqnId);
     if (p == nullptr) return;

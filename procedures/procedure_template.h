@@ -243,7 +243,10 @@ class ZQ_ProcedureTemplate : public Lang {
                                                       suffix.c_str());
         ++n;
         if (equation == nullptr) {
+          // The equations made so far point at this object: the model keeps
+          // it and lets it go with the others; the caller sees it refused.
           refuse("no memory for an equation object");
+          model->AddProcCall(this, group);
           return;
         }
         model->AddEquation(equation, eqnCount, group);

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <map>
 
+#include "boundary/krprint.h"
 #include "platform/zek/zek_alloc.h"
 #include "platform/zek/zek_equations.h"
 #include "tests/conformance/conformance.h"
@@ -104,10 +105,6 @@ SweepRun RunOnce(const Config& config, long long failAfter) {
 const std::map<std::string, std::string>& NotYetSwept() {
   static const std::string kCrash =
       "crashes when an allocation fails (standard containers in library code take the null the library's allocator returns)";
-  static const std::string kLeak =
-      "a late failed allocation leaves a block behind (procedure objects of the property calls)";
-  static const std::string kLeakOwn =
-      "a late failed allocation leaves a block behind (the procedure object of the call)";
   static const std::map<std::string, std::string> types = {
       {"CONDENSER", kCrash},
       {"CUSTOMREACTION", kCrash},
@@ -116,39 +113,14 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"LHHW", kCrash},
       {"PACK_FLOOD", kCrash},
       {"POWERLAW", kCrash},
-      {"PROPS_EFLASH", kLeak},
-      {"PROPS_EFLASH_EXT", kLeak},
-      {"PROPS_FLASH2", kLeak},
-      {"PROPS_FLASH2W", kLeak},
-      {"PROPS_FLASH2W_EXT", kLeak},
-      {"PROPS_FLASH2_ENTR", kLeak},
-      {"PROPS_FLASH2_EXT", kLeak},
-      {"PROPS_FLASH3", kLeak},
-      {"PROPS_FLASH3_ENTR", kLeak},
-      {"PROPS_LIQUID", kLeak},
-      {"PROPS_LIQ_ENTR", kLeak},
       {"PROPS_LLE", kCrash},
-      {"PROPS_LWE", kLeak},
-      {"PROPS_VAPOR", kLeak},
-      {"PROPS_VAP_ENTR", kLeak},
-      {"PSV_SIMPLE", kLeakOwn},
       {"PSV_SUBCOOLED", kCrash},
       {"PSV_VAP", kCrash},
       {"PUMPAROUND", kCrash},
       {"STAGE", kCrash},
-      {"TCONDENSER", kLeak},
-      {"TDIVMODEL", kLeakOwn},
       {"TEHOLDER", "a failed allocation is absorbed and the run completes with other results"},
-      {"TEXTSTAGE", kLeak},
-      {"TEXTSTAGE3", kLeak},
-      {"TEXTSTAGEW", kLeak},
-      {"TEXTTCSTAGE", kLeak},
-      {"TFREEWATERHOLDER", kLeak},
       {"THERMOSYPHON", kCrash},
-      {"TISENHOLDER", kLeak},
-      {"TPROC", kLeakOwn},
       {"TUBREX_USERREACTION", kCrash},
-      {"TVAPHOLDER", kLeak},
       {"USERREACTION", kCrash},
       {"VALTYPE", kCrash},
   };
@@ -170,6 +142,12 @@ TEST_P(AllocationSweep, EveryFailedAllocationIsReportedAndReleased) {
     if (clean.allocations > most) most = clean.allocations, richest = &c;
   }
   const Config& config = *richest;
+  {
+    // The message formatter keeps its buffer from one message to the next;
+    // grown once here, a failure's message does not look like a lost block.
+    vandor_test::InstalledMessageLog quiet;
+    KrPrint(0, "%s", std::string(1 << 14, 'x').c_str());
+  }
   RunOnce(config, -1);  // caches another configuration left behind are replaced
   const SweepRun reference = RunOnce(config, -1);
   ASSERT_TRUE(reference.outcome.failure.empty()) << reference.outcome.failure;
