@@ -135,7 +135,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"PSV_SUBCOOLED", kCrash},
       {"PSV_VAP", kCrash},
       {"PUMPAROUND", kCrash},
-      {"REFLUXDRUM", "a clean run gives the host allocator blocks it did not make (the free-water configurations, as the decanter's)"},
+      {"REFLUXDRUM", kCrash + " (the heat multiport IN_HS); with free water a clean run gives the host allocator blocks it did not make, as the decanter's"},
       {"STAGE", kCrash},
       {"TCONDENSER", kLeak},
       {"TDIVMODEL", kLeakOwn},
