@@ -202,6 +202,9 @@ TEST(RefluxDrumStructure, IdentityMembersPortsAndDefaults) {
   EXPECT_TRUE(std::equal(tail.begin(), tail.end(), names.end() - 10));
   for (ZQ_MATERIALPORT* p : {&m.IN_LIQ, &m.OUT_REFLUX, &m.OUT_LD, &m.OUT_WD}) EXPECT_EQ(p->HostPortTypeCode(), 0);
   EXPECT_EQ(m.OUT_HS.HostPortTypeCode(), 2);
+  EXPECT_STREQ(m.Q.Description(), "Actual duty ");
+  EXPECT_STREQ(m.DEL_VL1.Description(), "Lower liquid 1 volume limit (fraction of range)");
+  EXPECT_EQ(m.ONEDUM.Description(), nullptr);
   EXPECT_EQ(m.IN_LIQ.Direction(), ZQ_DirInput);
   EXPECT_EQ(m.OUT_WD.Direction(), ZQ_DirOutput);
   // Defaults: six-decimal PI, DEL_VL2 from DEL_VL, TAMB fixed at 10, the
