@@ -201,6 +201,7 @@ TEST(RefluxDrumStructure, IdentityMembersPortsAndDefaults) {
                                          "ZQ_PLIQ_SET1", "PLIQ", "ZQ_PLW_SET1", "PLW"};
   EXPECT_TRUE(std::equal(tail.begin(), tail.end(), names.end() - 10));
   for (ZQ_MATERIALPORT* p : {&m.IN_LIQ, &m.OUT_REFLUX, &m.OUT_LD, &m.OUT_WD}) EXPECT_EQ(p->HostPortTypeCode(), 0);
+  EXPECT_EQ(m.IN_HS.HostPortTypeCode(), 2);
   EXPECT_EQ(m.OUT_HS.HostPortTypeCode(), 2);
   EXPECT_STREQ(m.Q.Description(), "Actual duty ");
   EXPECT_STREQ(m.DEL_VL1.Description(), "Lower liquid 1 volume limit (fraction of range)");
