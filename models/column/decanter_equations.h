@@ -15,6 +15,7 @@
 #include "models/column/limited_duty.h"
 #include "models/column/common_components.h"
 #include "models/column/decanter.h"
+#include "models/column/vessel_statements.h"
 #include "procedures/procedures.h"
 
 template <class M>
@@ -115,8 +116,8 @@ void ZQ_DECANTERCVN::equationsBody(M& m) {
   // --- block 41: the liquid heads, or none ---
   m.block(41, [&] {
     if (is(LIQUIDHEAD, "Yes")) {
-      m.eq(41, PHEAD == (RHOML * uec1) * ((VESHEAD + LEVEL) * ucf8));
-      m.eq(42, PHEAD2 == (RHOML2 * uec1) * ((VESHEAD2 + LEVELL2) * ucf8));
+      vandor::column::LiquidHead(m, 41, PHEAD, RHOML, uec1, VESHEAD, LEVEL, ucf8);
+      vandor::column::LiquidHead(m, 42, PHEAD2, RHOML2, uec1, VESHEAD2, LEVELL2, ucf8);
     } else {
       m.eq(43, single(PHEAD));
       m.eq(44, single(PHEAD2));
@@ -154,17 +155,7 @@ void ZQ_DECANTERCVN::equationsBody(M& m) {
     m.block(k, [&] {
       for (int i : each(SMAXRET)) {
         ZQ_MATERIALPORT& d = port(i);
-        m.template call<ZQProc_PL12CHAIRX>(number, id, 0, 5, nullptr, [&](ZQProc_PL12CHAIRX& p) {
-          p.Argument(1.0);
-          p.Argument(own);
-          p.Argument(other);
-          p.Argument(*F_MAX);
-          p.Argument(V);
-          p.Argument(lower);
-          p.Argument(*DEL_VU);
-          p.Argument(d.FRAC);
-          p.Argument(over(i));
-        });
+        vandor::column::ChairTwoLiquids(m, number, id, own, other, *F_MAX, V, lower, *DEL_VU, d.FRAC, over(i));
         for (const char* c : CommonComponents(d.ComponentList, ComponentList)) m.eq(number + 1, d.Z(c) == x(c));
         m.eq(number + 2, d.T == T);
         m.eq(number + 3, d.P == P + head);
@@ -187,16 +178,7 @@ void ZQ_DECANTERCVN::equationsBody(M& m) {
     });
   });
   auto levelVolume = [&](int k, int number, int id, ZQ_LENGTH& level, ZQ_VOLUME& volume) {
-    m.block(k, [&] {
-      m.template call<ZQProc_PLEVVES>(number, id, 0, 0, nullptr, [&](ZQProc_PLEVVES& p) {
-        p.Argument(level);
-        p.Argument(HT);
-        p.Argument(DIAM);
-        p.Argument(ORIENTATION);
-        p.Argument(H_TYPE);
-        p.Argument(volume);
-      });
-    });
+    m.block(k, [&] { vandor::column::LevelVolume(m, number, id, level, *this, volume); });
   };
   levelVolume(46, 68, 330739416, LEVEL, VL);
   levelVolume(47, 69, 330740248, LEVELL2, VL2);

@@ -117,6 +117,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"PSV_SUBCOOLED", kCrash},
       {"PSV_VAP", kCrash},
       {"PUMPAROUND", kCrash},
+      {"REFLUXDRUM", kCrash + " (the heat multiport IN_HS); with free water a clean run gives the host allocator blocks it did not make, as the decanter's"},
       {"STAGE", kCrash},
       {"TEHOLDER", "a failed allocation is absorbed and the run completes with other results"},
       {"THERMOSYPHON", kCrash},

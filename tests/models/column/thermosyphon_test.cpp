@@ -515,6 +515,144 @@ TEST(ThermosyphonSolved, ElectrolyteWithoutGenerationIsThePlainState) {
     EXPECT_NEAR(s.get(p), plain.get(p), 1e-9 * (1.0 + std::abs(plain.get(p)))) << p;
 }
 
+// Water-toluene with free water: while both liquids remain the binary
+// boils at one temperature, where the water's vapour pressure and
+// toluene's partial pressure over liquid 1 (liquid 1 saturated with water,
+// gamma_w x_w = 1) add up to P.  The duty only moves the split along the
+// lever rule.  The hand state at a first duty is where Newton starts;
+// the same solve at a second duty from the first's answer then stays on
+// the three-phase line.
+struct Heteroazeotrope {
+  std::vector<const ferrant::ComponentData*> data = {ferrant::FindComponent("WATER"),
+                                                    ferrant::FindComponent("TOLUENE")};
+  ferrant::PropertyPackage pkg{data, ferrant::LiquidModel::kNrtl};
+  // Liquid 1 at T: the water's solubility, gamma_w(T, x) x = 1.
+  std::vector<double> liquid1(double t) const {
+    const double xw = property_test::Root(
+        [&](double x) {
+          const std::vector<double> l = {x, 1.0 - x};
+          return pkg.ActivityCoefficients(t, l)[0].v * x - 1.0;
+        },
+        1e-8, 0.05);
+    return {xw, 1.0 - xw};
+  }
+  // The vapour over liquid 1: y_w = Psat_w/P, y_t = K_t x_t.
+  std::vector<double> vapour(double t) const {
+    const std::vector<double> x = liquid1(t);
+    const std::vector<ferrant::Deriv> k = pkg.KValues(t, kP, x);
+    return {property_test::Psat("WATER", t) / kP, k[1].v * x[1]};
+  }
+  double t = property_test::Root(
+      [&](double tc) {
+        const std::vector<double> y = vapour(tc);
+        return y[0] + y[1] - 1.0;
+      },
+      60.0, 99.0);
+  std::vector<double> x1 = liquid1(t), y = vapour(t), water = {1.0, 0.0};
+  double hl1 = pkg.LiquidEnthalpy(t, x1).v, hl2 = pkg.LiquidEnthalpy(t, water).v,
+         hv = pkg.VapourEnthalpy(t, y).v;
+  // The split of feed z (water fraction) at a duty per mole of feed dh
+  // above the feed's saturated two-liquid enthalpy: LF2 and VF from the
+  // water and energy balances, LF1 the rest.
+  struct Split {
+    double vf, lf1, lf2;
+  };
+  Split split(double zw, double dh) const {
+    // Both liquids, no vapour: LF2 = (zw - x1w) / (1 - x1w).
+    // With vapour: water   (1 - vf - lf2) x1w + lf2 + vf yw = zw,
+    //              energy  (1 - vf - lf2) hl1 + lf2 hl2 + vf hv = h0 + dh.
+    const double a11 = y[0] - x1[0], a12 = 1.0 - x1[0], b1 = zw - x1[0];
+    const double a21 = hv - hl1, a22 = hl2 - hl1, b2 = feedEnthalpy(zw) - hl1 + dh;
+    const double det = a11 * a22 - a12 * a21;
+    const double vf = (b1 * a22 - a12 * b2) / det, lf2 = (a11 * b2 - a21 * b1) / det;
+    return {vf, 1.0 - vf - lf2, lf2};
+  }
+  double feedEnthalpy(double zw) const {
+    const double lf2 = (zw - x1[0]) / (1.0 - x1[0]);
+    return (1.0 - lf2) * hl1 + lf2 * hl2;
+  }
+};
+
+TEST(ThermosyphonSolved, FreeWaterBoilsAtTheHeteroazeotrope) {
+  const Heteroazeotrope h;
+  const double f = 100.0, zw = 0.5;
+  // Duties that leave both liquids: a third and two thirds of the way to
+  // the duty where one liquid runs out.
+  const double dhMax = [&] {
+    double lo = 0.0, hi = 1.0;  // GJ/kmol, far past boiling off
+    for (int i = 0; i < 200; ++i) {
+      const Heteroazeotrope::Split s = h.split(zw, 0.5 * (lo + hi));
+      (s.lf1 > 0.0 && s.lf2 > 0.0 ? lo : hi) = 0.5 * (lo + hi);
+    }
+    return lo;
+  }();
+  const std::string fl = "PFLASH2W(1).";
+  const std::vector<std::string> comps = {"WATER", "TOLUENE"};
+  auto of = [](const std::string& a, const std::string& c) { return a + "(\"" + c + "\")"; };
+  conformance::Config c =
+      Plain("WATER\"TOLUENE\"", {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}});
+  const double dh0 = dhMax / 3.0;
+  Solved s(c, f,
+           {{"QR", f * dh0}, {"PUMPIN.T", h.t}, {"PUMPIN.H", h.feedEnthalpy(zw)},
+            {"PUMPIN.Z(\"WATER\")", zw}, {"PUMPIN.Z(\"TOLUENE\")", 1.0 - zw}},
+           fl);
+  // The hand state at the first duty.
+  const Heteroazeotrope::Split s0 = h.split(zw, dh0);
+  for (const std::string& p : {std::string("T"), fl + "T", std::string("LIQOUT.T"),
+                               std::string("VAPOUT.T")})
+    s.set(p, h.t);
+  for (const std::string& p : {std::string("P"), fl + "P", std::string("LIQOUT.P"),
+                               std::string("VAPOUT.P")})
+    s.set(p, kP);
+  for (const std::string& p : {std::string("VF"), fl + "VF", fl + "VFW"}) s.set(p, s0.vf);
+  for (const std::string& p : {std::string("LF2"), fl + "LF2", fl + "LFW"}) s.set(p, s0.lf2);
+  for (const std::string& p : {std::string("LF1"), fl + "LF1"}) s.set(p, s0.lf1);
+  s.set("LF", s0.lf1 + s0.lf2);
+  s.set("BETA", s0.lf1 / (s0.lf1 + s0.lf2));
+  const std::vector<ferrant::Deriv> gamma = h.pkg.ActivityCoefficients(h.t, h.x1);
+  const std::vector<ferrant::Deriv> k = h.pkg.KValues(h.t, kP, h.x1);
+  for (size_t i = 0; i < 2; ++i) {
+    for (const std::string& p : {std::string(""), fl}) {
+      s.set(of(p + "X1", comps[i]), h.x1[i]);
+      s.set(of(p + "X2", comps[i]), h.water[i]);
+      s.set(of(p + "Y", comps[i]), h.y[i]);
+    }
+    s.set(of(fl + "K", comps[i]), k[i].v);
+    s.set(of(fl + "KID", comps[i]), k[i].v / gamma[i].v);
+    s.set(of(fl + "GAMMA1", comps[i]), gamma[i].v);
+    s.set(of("VAPOUT.Z", comps[i]), h.y[i]);
+    s.set(of("LIQOUT.Z", comps[i]),
+          (s0.lf1 * h.x1[i] + s0.lf2 * h.water[i]) / (s0.lf1 + s0.lf2));
+  }
+  for (const std::string& p : {std::string("HL1"), fl + "HL1"}) s.set(p, h.hl1);
+  for (const std::string& p : {std::string("HL2"), fl + "HL2"}) s.set(p, h.hl2);
+  for (const std::string& p : {std::string("HV"), fl + "HV", std::string("VAPOUT.H")})
+    s.set(p, h.hv);
+  s.set("LIQOUT.H", (s0.lf1 * h.hl1 + s0.lf2 * h.hl2) / (s0.lf1 + s0.lf2));
+  s.set(fl + "H", h.feedEnthalpy(zw) + dh0);
+  for (const char* p : {"Q", "QRT"}) s.set(p, f * dh0);
+  s.set("H_DIFF", dh0);
+  s.set("LIQOUT.F", f * (1.0 - s0.vf));
+  s.set("VAPOUT.F", f * s0.vf);
+
+  for (const double dh : {dh0, 2.0 * dh0}) {
+    SCOPED_TRACE(dh / dhMax);
+    s.fix("QR", f * dh);
+    ASSERT_TRUE(s.solve());
+    const Heteroazeotrope::Split e = h.split(zw, dh);
+    EXPECT_NEAR(s.get("T"), h.t, 1e-6);
+    EXPECT_NEAR(s.get("VF"), e.vf, 1e-6);
+    EXPECT_NEAR(s.get("LF2"), e.lf2, 1e-6);
+    EXPECT_NEAR(s.get("LF1"), e.lf1, 1e-6);
+    EXPECT_NEAR(s.get("VAPOUT.F"), f * e.vf, 1e-4);
+    EXPECT_NEAR(s.get(of("X1", "WATER")), h.x1[0], 1e-8);
+    EXPECT_NEAR(s.get(of("Y", "WATER")), h.y[0], 1e-8);
+    EXPECT_NEAR(s.get("Q"), f * dh, 1e-9 * f * dh);
+    EXPECT_NEAR(s.get("H_DIFF"), dh, 1e-12 * dh);
+    EXPECT_DOUBLE_EQ(s.get("LIQOUT.T"), s.get("VAPOUT.T"));
+  }
+}
+
 // While the duty fades near T_MAX the process receives Q, the heat ports
 // carry QR: heat is then not conserved between them.
 TEST(ThermosyphonSolved, DutyNearTMaxReceivesLessThanThePortsCarry) {
