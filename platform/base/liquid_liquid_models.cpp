@@ -10,17 +10,17 @@
 #include "platform/base/property_package.h"
 
 
-ferrant_detail::LiquidLiquidStart ferrant_detail::StartingLiquidLiquid(
-    const std::vector<std::string>& components, double tC, const std::vector<std::string>& keys) {
+void ferrant_detail::StartingLiquidLiquid(const std::vector<std::string>& components, double tC,
+                                          const std::vector<std::string>& keys,
+                                          LiquidLiquidStart& s) {
   const std::size_t n = components.size();
-  LiquidLiquidStart s;
-  s.gamma1.assign(n, 1.0);
-  s.gamma2.assign(n, 1.0);
-  if (n == 0) return s;
+  if (s.x1.size() != n || s.x2.size() != n || s.gamma1.size() != n || s.gamma2.size() != n) return;
+  std::fill(s.gamma1.begin(), s.gamma1.end(), 1.0);
+  std::fill(s.gamma2.begin(), s.gamma2.end(), 1.0);
+  if (n == 0) return;
   if (n == 1) {
-    s.x1.assign(1, 1.0);
-    s.x2.assign(1, 1.0);
-    return s;
+    s.x1[0] = s.x2[0] = 1.0;
+    return;
   }
   // The carriers of liquid 2: the key components present, unless they are
   // none or all of the list; else WATER, else the first component.
@@ -44,12 +44,12 @@ ferrant_detail::LiquidLiquidStart ferrant_detail::StartingLiquidLiquid(
   const double rich = 1.0 / static_cast<double>(carriers);
   const double lean = 1.0 / static_cast<double>(n - carriers);
   for (std::size_t k = 0; k < n; ++k) {
-    s.x1.push_back(carrier[k] ? kTrace * rich : (1.0 - kTrace) * lean);
-    s.x2.push_back(carrier[k] ? (1.0 - kTrace) * rich : kTrace * lean);
+    s.x1[k] = carrier[k] ? kTrace * rich : (1.0 - kTrace) * lean;
+    s.x2[k] = carrier[k] ? (1.0 - kTrace) * rich : kTrace * lean;
   }
   std::vector<const ferrant::ComponentData*> comps;
-  if (!ferrant::FindComponents(components, comps)) return s;
-  if (!std::isfinite(tC)) return s;
+  if (!ferrant::FindComponents(components, comps)) return;
+  if (!std::isfinite(tC)) return;
   const ferrant::PropertyPackage package(std::move(comps), ferrant::LiquidModel::kNrtl);
 
   // Successive substitution for the feed half of each crude liquid.
@@ -60,7 +60,7 @@ ferrant_detail::LiquidLiquidStart ferrant_detail::StartingLiquidLiquid(
     const std::vector<ferrant::Deriv> a1 = package.ActivityCoefficients(tC, x1);
     const std::vector<ferrant::Deriv> a2 = package.ActivityCoefficients(tC, x2);
     for (std::size_t i = 0; i < n; ++i) {
-      if (!a1[i].valid || !a2[i].valid || !(a1[i].v > 0.0) || !(a2[i].v > 0.0)) return s;
+      if (!a1[i].valid || !a2[i].valid || !(a1[i].v > 0.0) || !(a2[i].v > 0.0)) return;
       g1[i] = a1[i].v;
       g2[i] = a2[i].v;
       k[i] = g1[i] / g2[i];
@@ -73,7 +73,7 @@ ferrant_detail::LiquidLiquidStart ferrant_detail::StartingLiquidLiquid(
       kMax = std::max(kMax, ki);
       kMin = std::min(kMin, ki);
     }
-    if (!(kMax > 1.0) || !(kMin < 1.0)) return s;  // no split: keep the crude start
+    if (!(kMax > 1.0) || !(kMin < 1.0)) return;  // no split: keep the crude start
     lo = 1.0 / (1.0 - kMax);
     hi = 1.0 / (1.0 - kMin);
     auto rr = [&](double b) {
@@ -101,13 +101,12 @@ ferrant_detail::LiquidLiquidStart ferrant_detail::StartingLiquidLiquid(
   // Collapsed onto one liquid: keep the crude start.
   double distance = 0.0;
   for (std::size_t i = 0; i < n; ++i) distance += std::fabs(x1[i] - x2[i]);
-  if (!(distance > 0.1) || !std::isfinite(beta)) return s;
-  s.x1 = x1;
-  s.x2 = x2;
-  s.gamma1 = g1;
-  s.gamma2 = g2;
+  if (!(distance > 0.1) || !std::isfinite(beta)) return;
+  std::copy(x1.begin(), x1.end(), s.x1.begin());
+  std::copy(x2.begin(), x2.end(), s.x2.begin());
+  std::copy(g1.begin(), g1.end(), s.gamma1.begin());
+  std::copy(g2.begin(), g2.end(), s.gamma2.begin());
   s.lfw = beta;
-  return s;
 }
 
 using namespace ferrant_detail;

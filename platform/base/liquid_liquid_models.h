@@ -60,12 +60,16 @@ namespace ferrant_detail {
 // two, so that the split starts at an equilibrium of the pair.  Where the
 // component table lacks a component, or the refinement finds no split or
 // collapses onto one liquid, the crude rich/lean start is kept with γ = 1.
+// The caller makes the vectors at the list's size and the routine only
+// writes into them: a model's code in another shared object then releases
+// blocks its own allocator made.
 struct LiquidLiquidStart {
+  explicit LiquidLiquidStart(std::size_t n) : x1(n), x2(n), gamma1(n, 1.0), gamma2(n, 1.0) {}
   std::vector<double> x1, x2, gamma1, gamma2;
   double lfw = 0.5;
 };
-LiquidLiquidStart StartingLiquidLiquid(const std::vector<std::string>& components, double tC,
-                                       const std::vector<std::string>& keys = {});
+void StartingLiquidLiquid(const std::vector<std::string>& components, double tC,
+                          const std::vector<std::string>& keys, LiquidLiquidStart& start);
 
 // The liquids' start at the pair's split, sequence numbers 4 to 9: LFW,
 // X1, X2, KLL, γ1 and γ2 as StartingLiquidLiquid gives them at the model's
@@ -81,7 +85,8 @@ LiquidLiquidStart LiquidLiquidAssignments(A& a, F& f) {
   if constexpr (requires { f.KEYCOMPS; f.LIQIDMETHOD; })
     if (is(f.LIQIDMETHOD, "Key-Components"))
       for (const char* c : each(f.KEYCOMPS)) keys.emplace_back(c);
-  LiquidLiquidStart start = StartingLiquidLiquid(names, Held(f.T).v(), keys);
+  LiquidLiquidStart start(names.size());
+  StartingLiquidLiquid(names, Held(f.T).v(), keys, start);
   a(4, f.LFW, start.lfw);
   std::size_t k = 0;
   for (const char* c : each(f.ComponentList)) {

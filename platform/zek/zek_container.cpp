@@ -91,6 +91,9 @@ void ZQ_Matrix::releaseAll() {
     if (e.element) e.element->Release();
 }
 
+void ZQ_BASE_I::SetDim(ZQ_Set& set) { BindDims({&set}); }
+void ZQ_BASE_S::SetDim(ZQ_Set& set) { BindDims({&set}); }
+
 void ZQ_Matrix::BindDims(std::vector<ZQ_Set*> sets) {
   if (sets.size() != m_dims.size()) return;
   for (ZQ_Set* s : m_dims)

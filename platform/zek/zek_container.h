@@ -375,7 +375,7 @@ class ZQ_BASE_I : public ZQ_Matrix {
   ZQ_BASE_I() : ZQ_Matrix(1) {}
   ZQ_BASE_I(const ZQ_BASE_I& o) = default;
   ZQ_BASE_I& operator=(const ZQ_BASE_I& o) = default;
-  void SetDim(ZQ_Set& set) { BindDims({&set}); }
+  void SetDim(ZQ_Set& set);  // the host's own code: its lists come from its heap
   ZQ_Type* Find(int i) const { return Lookup(i); }
 };
 
@@ -384,7 +384,7 @@ class ZQ_BASE_S : public ZQ_Matrix {
   ZQ_BASE_S() : ZQ_Matrix(1) {}
   ZQ_BASE_S(const ZQ_BASE_S& o) = default;
   ZQ_BASE_S& operator=(const ZQ_BASE_S& o) = default;
-  void SetDim(ZQ_Set& set) { BindDims({&set}); }
+  void SetDim(ZQ_Set& set);
   ZQ_Type* Find(const char* s) const { return Lookup(s); }
 };
 

@@ -193,7 +193,8 @@ TEST(LiquidLiquidStart, RefinedWhereThePairSplitsCrudeOtherwise) {
                {{"WATER", "NO-SUCH-COMPONENT"}, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.names[0] + "/" + c.names[1]);
-    const ferrant_detail::LiquidLiquidStart s = ferrant_detail::StartingLiquidLiquid(c.names, 25.0);
+    ferrant_detail::LiquidLiquidStart s(c.names.size());
+    ferrant_detail::StartingLiquidLiquid(c.names, 25.0, {}, s);
     ASSERT_EQ(s.x1.size(), 2u);
     ASSERT_EQ(s.x2.size(), 2u);
     EXPECT_GT(s.x2[c.carrier], 0.98);
