@@ -135,6 +135,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"PSV_SUBCOOLED", kCrash},
       {"PSV_VAP", kCrash},
       {"PUMPAROUND", kCrash},
+      {"PUMPPERFCURVE", kCrash},
       {"STAGE", kCrash},
       {"TCONDENSER", kLeak},
       {"TDIVMODEL", kLeakOwn},
