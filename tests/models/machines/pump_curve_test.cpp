@@ -24,39 +24,45 @@ struct B : Built {
 };
 
 TEST(PumpCurveEquations, NamesPerConfiguration) {
+  // Names in order, then the model's equations and non-zeros (every bound
+  // table element is a non-zero of its statement; the assembly drops the
+  // fixed ones).
   struct Row {
     const char* config;
     std::vector<std::string> names;
+    int equations, nonZeros;
   } rows[] = {
       {"PUMPPERFCURVE_defaults_flow",
-       {"ZQ_Eqn13[1]", "ZQ_Eqn16[1]", "ZQ_Eqn17", "ZQ_Eqn45[1]", "ZQ_Eqn46[1]"}},
+       {"ZQ_Eqn13[1]", "ZQ_Eqn16[1]", "ZQ_Eqn17", "ZQ_Eqn45[1]", "ZQ_Eqn46[1]"}, 5, 62},
       {"PUMPPERFCURVE_defaults_pressure",
-       {"ZQ_Eqn13[1]", "ZQ_Eqn14[1]", "ZQ_Eqn15", "ZQ_Eqn45[1]", "ZQ_Eqn46[1]"}},
+       {"ZQ_Eqn13[1]", "ZQ_Eqn14[1]", "ZQ_Eqn15", "ZQ_Eqn45[1]", "ZQ_Eqn46[1]"}, 5, 62},
       {"PUMPPERFCURVE_vol_power_flow",
-       {"ZQ_Eqn23[1]", "ZQ_Eqn26[1]", "ZQ_Eqn27", "ZQ_Eqn45[1]", "ZQ_Eqn46[1]"}},
+       {"ZQ_Eqn23[1]", "ZQ_Eqn26[1]", "ZQ_Eqn27", "ZQ_Eqn45[1]", "ZQ_Eqn46[1]"}, 5, 34},
       {"PUMPPERFCURVE_vol_head_affinity_flow",
        {"ZQ_Eqn8[1]", "ZQ_Eqn11[1]", "ZQ_Eqn12", "ZQ_Eqn43[1]", "ZQ_Eqn44[1]", "ZQ_Eqn114",
-        "ZQ_Eqn116", "ZQ_Eqn121"}},
+        "ZQ_Eqn116", "ZQ_Eqn121"}, 8, 48},
       {"PUMPPERFCURVE_mass_power_affinity_pressure",
        {"ZQ_Eqn1", "ZQ_Eqn57[1]", "ZQ_Eqn58[1]", "ZQ_Eqn59", "ZQ_Eqn82[1]", "ZQ_Eqn83[1]",
-        "ZQ_Eqn115", "ZQ_Eqn120", "ZQ_Eqn121"}},
+        "ZQ_Eqn115", "ZQ_Eqn120", "ZQ_Eqn121"}, 9, 51},
       {"PUMPPERFCURVE_per_speed_affinity_flow",
        {"ZQ_Eqn2", "ZQ_Eqn6", "ZQ_Eqn7", "ZQ_Eqn86[1]", "ZQ_Eqn89[1]", "ZQ_Eqn90", "ZQ_Eqn96[1]",
-        "ZQ_Eqn97[1]", "ZQ_Eqn117", "ZQ_Eqn118", "ZQ_Eqn119", "ZQ_Eqn121"}},
+        "ZQ_Eqn97[1]", "ZQ_Eqn117", "ZQ_Eqn118", "ZQ_Eqn119", "ZQ_Eqn121"}, 12, 61},
       {"PUMPPERFCURVE_flow_coefficient_pressure",
        {"ZQ_Eqn3", "ZQ_Eqn4", "ZQ_Eqn5", "ZQ_Eqn6", "ZQ_Eqn7", "ZQ_Eqn105[1]", "ZQ_Eqn106[1]",
-        "ZQ_Eqn107", "ZQ_Eqn112[1]", "ZQ_Eqn113[1]"}},
-      {"PUMPPERFCURVE_polytropic_flow", {"ZQ_Eqn13[1]", "ZQ_Eqn16[1]", "ZQ_Eqn17"}},
-      {"PUMPPERFCURVE_no_performance_flow", {"ZQ_Eqn45[1]", "ZQ_Eqn46[1]"}},
-      {"PUMPPERFCURVE_forced_affinity_head_flow", {}},
+        "ZQ_Eqn107", "ZQ_Eqn112[1]", "ZQ_Eqn113[1]"}, 10, 53},
+      {"PUMPPERFCURVE_polytropic_flow", {"ZQ_Eqn13[1]", "ZQ_Eqn16[1]", "ZQ_Eqn17"}, 3, 18},
+      {"PUMPPERFCURVE_no_performance_flow", {"ZQ_Eqn45[1]", "ZQ_Eqn46[1]"}, 2, 16},
+      {"PUMPPERFCURVE_forced_affinity_head_flow", {}, 0, 0},
       {"PUMPPERFCURVE_forced_affinity_pressure_pressure",
-       {"ZQ_Eqn28[1]", "ZQ_Eqn29[1]", "ZQ_Eqn30"}},
+       {"ZQ_Eqn28[1]", "ZQ_Eqn29[1]", "ZQ_Eqn30"}, 3, 18},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.config);
     B b(Case(r.config));
     ASSERT_TRUE(b.result.ok) << b.result.error;
     EXPECT_EQ(b.names(), r.names);
+    EXPECT_EQ(b.prepared.equations, r.equations);
+    EXPECT_EQ(b.prepared.nonZeros, r.nonZeros);
   }
 }
 
@@ -71,6 +77,33 @@ TEST(PumpCurveEquations, ThroatAreaTree) {
   const auto* e5 = b.equation("ZQ_Eqn5");
   ASSERT_NE(e5, nullptr);
   EXPECT_EQ(column_test::Tree(*e5), "20 21 i5500 DISTHROATDIAM 21 IMPDIAM NS_BEP");
+}
+
+// The power rule's two messages, once per equation and evaluation: a zero
+// speed ratio with a negative head exponent (the efficiency's power is 0:
+// no message), and a negative ratio (both "ZQ_Eqn116" and "ZQ_Eqn121").
+TEST(PumpCurveEquations, PowerRuleMessages) {
+  B b(Case("PUMPPERFCURVE_vol_head_affinity_flow"));
+  b.names();
+  vandor_test::InstalledMessageLog log;
+  auto count = [&](const char* text) {
+    int n = 0;
+    for (const std::string& t : log.texts) n += t == text;
+    return n;
+  };
+  std::vector<double> jac(b.prepared.nonZeros);
+  b.set("ACTSHAFTSPEED", 0.0);
+  b.set("AFFEH", -1.0);
+  log.clear();
+  b.model->Jacobian(jac.data(), 0, 0);
+  EXPECT_EQ(count(vandor::dsl::kPowerZeroMessage), 1);
+  EXPECT_EQ(count(vandor::dsl::kPowerNegativeMessage), 0);
+  b.set("ACTSHAFTSPEED", -3000.0);
+  b.set("AFFEH", 2.0);
+  log.clear();
+  b.model->Jacobian(jac.data(), 0, 0);
+  EXPECT_EQ(count(vandor::dsl::kPowerZeroMessage), 0);
+  EXPECT_EQ(count(vandor::dsl::kPowerNegativeMessage), 2);
 }
 
 // --- the curve statements' bindings -------------------------------------------------------------
@@ -110,6 +143,23 @@ TEST(PumpCurveBindings, MatricesRunFirstIndexFastest) {
                                       "(1,3)", "(2,3)", "(3,3)", "(1,4)", "(2,4)", "(3,4)"}));
   EXPECT_EQ(terms("ZQ_Eqn45[1]", "EFFTAB"),
             (std::vector<std::string>{"(1,1)", "(2,1)", "(3,1)", "(1,2)", "(2,2)", "(3,2)"}));
+}
+
+// The coefficients: NCP 2 by the four of the set text, first index fastest.
+TEST(PumpCurveBindings, CoefficientsRunCurveFastest) {
+  B b(Case("PUMPPERFCURVE_polynomials_flow"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  b.names();
+  const auto* e = b.equation("ZQ_Eqn45[1]");
+  ASSERT_NE(e, nullptr);
+  std::vector<std::string> got;
+  for (const auto& nz : b.model->EquationRecord().nonZeros) {
+    const std::string path = nz.var->PathName();
+    if (nz.equation == e->index && path.find(".COEFE(") != std::string::npos)
+      got.push_back(path.substr(path.find('(')));
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"(1,1)", "(2,1)", "(1,2)", "(2,2)", "(1,3)", "(2,3)",
+                                           "(1,4)", "(2,4)"}));
 }
 
 // --- solved alone ------------------------------------------------------------------------------
