@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <set>
 
 #include "tests/models/column/flood_test_support.h"
 #include "tests/models/machines/pump_curve_support.h"
@@ -104,6 +106,55 @@ TEST(PumpCurveEquations, PowerRuleMessages) {
   b.model->Jacobian(jac.data(), 0, 0);
   EXPECT_EQ(count(vandor::dsl::kPowerZeroMessage), 0);
   EXPECT_EQ(count(vandor::dsl::kPowerNegativeMessage), 2);
+}
+
+// Every procedure statement of every configuration carries its own
+// identifier, and its one equation the suffix "[1]".
+TEST(PumpCurveEquations, StatementIdentifiers) {
+  const std::map<std::string, int> ids = {
+      {"ZQ_Eqn8", 331094648},  {"ZQ_Eqn9", 331095472},  {"ZQ_Eqn11", 331096536},
+      {"ZQ_Eqn13", 331098496}, {"ZQ_Eqn14", 331099312}, {"ZQ_Eqn16", 331100384},
+      {"ZQ_Eqn18", 331102560}, {"ZQ_Eqn19", 331103392}, {"ZQ_Eqn21", 331104504},
+      {"ZQ_Eqn23", 331106456}, {"ZQ_Eqn24", 331107272}, {"ZQ_Eqn26", 331108392},
+      {"ZQ_Eqn28", 331110392}, {"ZQ_Eqn29", 331111208}, {"ZQ_Eqn31", 331112320},
+      {"ZQ_Eqn33", 331114256}, {"ZQ_Eqn34", 331115072}, {"ZQ_Eqn36", 331116184},
+      {"ZQ_Eqn38", 331118120}, {"ZQ_Eqn39", 331118936}, {"ZQ_Eqn41", 331120048},
+      {"ZQ_Eqn43", 331122176}, {"ZQ_Eqn44", 331122840}, {"ZQ_Eqn45", 331124480},
+      {"ZQ_Eqn46", 331125144}, {"ZQ_Eqn47", 331127184}, {"ZQ_Eqn48", 331128016},
+      {"ZQ_Eqn50", 331129080}, {"ZQ_Eqn52", 331131040}, {"ZQ_Eqn53", 331131856},
+      {"ZQ_Eqn55", 331132936}, {"ZQ_Eqn57", 331135112}, {"ZQ_Eqn58", 331135944},
+      {"ZQ_Eqn60", 331137048}, {"ZQ_Eqn62", 331139000}, {"ZQ_Eqn63", 331139816},
+      {"ZQ_Eqn65", 331140928}, {"ZQ_Eqn67", 331142936}, {"ZQ_Eqn68", 331143752},
+      {"ZQ_Eqn70", 331144864}, {"ZQ_Eqn72", 331146792}, {"ZQ_Eqn73", 331147608},
+      {"ZQ_Eqn75", 331148720}, {"ZQ_Eqn77", 331150648}, {"ZQ_Eqn78", 331151464},
+      {"ZQ_Eqn80", 331152576}, {"ZQ_Eqn82", 331154704}, {"ZQ_Eqn83", 331155368},
+      {"ZQ_Eqn84", 331157008}, {"ZQ_Eqn85", 331157672}, {"ZQ_Eqn86", 331159704},
+      {"ZQ_Eqn87", 331160536}, {"ZQ_Eqn89", 331161664}, {"ZQ_Eqn91", 331163600},
+      {"ZQ_Eqn92", 331164432}, {"ZQ_Eqn94", 331165560}, {"ZQ_Eqn96", 331167672},
+      {"ZQ_Eqn97", 331168336}, {"ZQ_Eqn98", 331169976}, {"ZQ_Eqn99", 331170640},
+      {"ZQ_Eqn100", 331172680}, {"ZQ_Eqn101", 331173552}, {"ZQ_Eqn103", 331174672},
+      {"ZQ_Eqn105", 331176632}, {"ZQ_Eqn106", 331177504}, {"ZQ_Eqn108", 331178624},
+      {"ZQ_Eqn110", 331180760}, {"ZQ_Eqn111", 331181424}, {"ZQ_Eqn112", 331183072},
+      {"ZQ_Eqn113", 331183736}};
+  std::set<std::string> seen;
+  for (const auto& c : conformance::Registry()) {
+    if (c.type != "PUMPPERFCURVE") continue;
+    SCOPED_TRACE(c.name);
+    B b(c);
+    b.names();
+    for (const auto& e : b.model->EquationRecord().equations) {
+      const size_t bracket = e.name.find('[');
+      if (bracket == std::string::npos) continue;  // a plain equation
+      EXPECT_EQ(e.name.substr(bracket), "[1]");
+      const std::string statement = e.name.substr(0, bracket);
+      ASSERT_TRUE(ids.count(statement)) << statement;
+      EXPECT_EQ(e.eqnId, ids.at(statement)) << statement;
+      EXPECT_EQ(e.flag, 0);
+      seen.insert(statement);
+    }
+  }
+  // The configurations reach every statement of the model.
+  EXPECT_EQ(seen.size(), ids.size());
 }
 
 // --- the curve statements' bindings -------------------------------------------------------------
