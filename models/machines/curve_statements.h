@@ -7,7 +7,7 @@
 // member pointers and walks them with one routine; the pieces every row
 // binds the same way are here:
 //  - a vector argument over the curve set (its size, then its elements in
-//    the set's order);
+//    the set's order), or over the polynomial curves 1..n;
 //  - a matrix argument over the curves 1..rows by a column set (the
 //    points 1..n, or the coefficients of a set text), its two sizes curves
 //    first, then its elements with the first index running fastest;
@@ -38,6 +38,14 @@ void Vector(P& p, const ZQ_INTEGERSET& curves, Array& array) {
   p.Argument();
   p.SetDimensionSize(curves.v().SetSize());
   for (int i : vandor::dsl::each(curves)) p.Element(array(i));
+}
+
+// A vector argument over the polynomial curves: list(c) for c in 1..n.
+template <class P, class List>
+void Vector(P& p, int n, List& list) {
+  p.Argument();
+  p.SetDimensionSize(n < 0 ? 0 : n);
+  for (int c = 1; c <= n; ++c) p.Element(list(c));
 }
 
 // A matrix argument: table(i, j) for i in 1..rows and j in `columns`, the

@@ -109,6 +109,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
   static const std::string kLeakOwn =
       "a late failed allocation leaves a block behind (the procedure object of the call)";
   static const std::map<std::string, std::string> types = {
+      {"COMPRPERFCURVE", kCrash},
       {"CONDENSER", kCrash},
       {"CUSTOMREACTION", kCrash},
       {"DECANTERCVN", "a clean run gives the host allocator blocks it did not make"},

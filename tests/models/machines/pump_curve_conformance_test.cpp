@@ -40,7 +40,9 @@ conformance::Config Defaults(bool pdriven, const char* version = nullptr,
 void FreeHeadPoint(zek::Flowsheet& fs) { fs.SetSpec("M.HEADTAB(1,8)", ZQ_Free); }
 
 // An EXTRAPOLATEAFFL text outside its list, as no user could give it.
-void ForceAffinity(ZQ_PUMPPERFCURVE& m) { m.EXTRAPOLATEAFFL.m_value = "Maybe"; }
+void ForceAffinity(ZQ_ModelType& m) {
+  static_cast<ZQ_PUMPPERFCURVE&>(m).EXTRAPOLATEAFFL.m_value = "Maybe";
+}
 
 }  // namespace
 

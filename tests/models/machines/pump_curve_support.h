@@ -15,6 +15,8 @@ namespace pump_test {
 using Values = std::vector<std::pair<std::string, double>>;
 using Options = std::vector<std::pair<std::string, KRValue>>;
 
+// --- the pump -------------------------------------------------------------------------------
+
 // Three points per curve: flows 0, 50, 100 m³/h (and the same shape in
 // the other flow quantities); heads 60, 50, 30; efficiencies 0.30, 0.70,
 // 0.60.  Curve i is shifted by 10 % per curve above the first.
@@ -80,7 +82,7 @@ struct Globals {
 // `after` runs before the second build (user settings of elements the
 // first build made), `last` at the very end (what no build may undo).
 using After = std::function<void(zek::Flowsheet&)>;
-using Last = std::function<void(ZQ_PUMPPERFCURVE&)>;
+using Last = std::function<void(ZQ_ModelType&)>;
 inline std::function<void(zek::Flowsheet&, ZQ_ModelType&, bool)> Prepare(Globals g, Values values,
                                                                         After after = nullptr,
                                                                         Last last = nullptr) {
@@ -98,7 +100,7 @@ inline std::function<void(zek::Flowsheet&, ZQ_ModelType&, bool)> Prepare(Globals
       if (q == nullptr) continue;  // members of other configurations' sizes
       q->SetValue(value);
     }
-    if (last) last(static_cast<ZQ_PUMPPERFCURVE&>(model));
+    if (last) last(model);
   };
 }
 
