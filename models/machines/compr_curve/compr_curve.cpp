@@ -3,6 +3,7 @@
 #include "models/machines/compr_curve/compr_curve.h"
 
 #include "models/machines/compr_curve/compr_curve_equations.h"
+#include "models/machines/curve_assignments.h"
 
 template class ZQ_External<ZQ_COMPRPERFCURVE>;
 template class ZQ_Virtual<ZQ_COMPRPERFCURVE>;
@@ -194,19 +195,12 @@ template <class A>
 void ZQ_COMPRPERFCURVE::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::dsl::is;
-  a(44, BLOCKVERSION, "11.1");
-  a(45, LATESTVERSION,
-    vandor::max(vandor::StringToInteger((*VNVERSION).v()), vandor::StringToInteger(BLOCKVERSION.v())));
+  vandor::curves::Versions(a, 44, *this);
   a(46, CURVEFORMAT, "Tabular data");
   a(47, PERFVAR, "Head");
   a(48, EFFVAR, "Isentropic");
   a(49, FLOWVAR, "Vol-Flow");
-  a(50, NCURVE, 1);
-  a(51, NPOINT, 5);
-  a(52, NPOINTE, 5);
-  a(53, NCURVES, ZQ_IntSetValue(1, NCURVE.v()));
-  for (int i : each(NCURVES)) a(54, NPOINTS(i), NPOINT.v());
-  for (int i : each(NCURVES)) a(55, NPOINTSE(i), NPOINTE.v());
+  vandor::curves::CurveCounts(a, 50, *this, 5);
   a(56, NCT, 1);
   a(57, NPT, 1);
   a(58, NPTE, 1);
@@ -249,28 +243,12 @@ void ZQ_COMPRPERFCURVE::assignments(A& a) {
   for (int i : each(NCURVES)) a(89, CSPEED(i).SPEC(), ZQ_Fixed);
 
   // Curve data fixed, over ranges built from the counts as they now stand.
-  auto fix = [&](int seq, auto& table, int rows, int columns) {
-    for (int i = 1; i <= rows; ++i)
-      for (int j = 1; j <= columns; ++j) a(seq, table(i, j).SPEC(), ZQ_Fixed);
-  };
-  fix(90, VOLFLOWTAB, NCT.v(), NPT.v());
-  fix(91, MASSFLOWTAB, NCT.v(), NPT.v());
-  fix(92, VOLFLOWNTAB, NCT.v(), NPT.v());
-  fix(93, FLOWCOEFTAB, NCT.v(), NPT.v());
-  fix(94, HEADTAB, NCT.v(), NPT.v());
-  fix(95, HEADCOEFTAB, NCT.v(), NPT.v());
-  fix(96, POWERTAB, NCT.v(), NPT.v());
-  fix(97, PRESTAB, NCT.v(), NPT.v());
-  fix(98, PRESRATIOTAB, NCT.v(), NPT.v());
-  fix(99, PRESDIFFTAB, NCT.v(), NPT.v());
-  fix(100, VOLFLOWTABE, NCT.v(), NPTE.v());
-  fix(101, MASSFLOWTABE, NCT.v(), NPTE.v());
-  fix(102, VOLFLOWNTABE, NCT.v(), NPTE.v());
-  fix(103, FLOWCOEFTABE, NCT.v(), NPTE.v());
-  fix(104, PEFFTAB, NCT.v(), NPTE.v());
-  fix(105, IEFFTAB, NCT.v(), NPTE.v());
-  fix(106, COEFP, NCP.v(), NCOEFS.v());
-  fix(107, COEFE, NCP.v(), NCOEFS.v());
+  using vandor::curves::Fix;
+  Fix(a, 90, NCT.v(), NPT.v(), VOLFLOWTAB, MASSFLOWTAB, VOLFLOWNTAB, FLOWCOEFTAB, HEADTAB,
+      HEADCOEFTAB, POWERTAB, PRESTAB, PRESRATIOTAB, PRESDIFFTAB);
+  Fix(a, 100, NCT.v(), NPTE.v(), VOLFLOWTABE, MASSFLOWTABE, VOLFLOWNTABE, FLOWCOEFTABE, PEFFTAB,
+      IEFFTAB);
+  Fix(a, 106, NCP.v(), NCOEFS.v(), COEFP, COEFE);
   auto fixList = [&](int seq, auto& list) {
     for (int i = 1; i <= NCP.v(); ++i) a(seq, list(i).SPEC(), ZQ_Fixed);
   };
@@ -291,18 +269,7 @@ void ZQ_COMPRPERFCURVE::assignments(A& a) {
   // The old-version copy of the performance flows into the efficiency
   // tables; points beyond NPTE are skipped.
   if (is(CURVEFORMAT, "Tabular data") && !is(EFFVAR, "None") && LATESTVERSION.v() <= 11.0) {
-    auto copy = [&](int seq, auto& to, auto& from) {
-      for (int i = 1; i <= NCT.v(); ++i)
-        for (int j = 1; j <= NPT.v(); ++j) a(seq, to(i, j), from(i, j).v());
-    };
-    if (is(FLOWVAR, "Vol-Flow"))
-      copy(120, VOLFLOWTABE, VOLFLOWTAB);
-    else if (is(FLOWVAR, "Mass-Flow"))
-      copy(121, MASSFLOWTABE, MASSFLOWTAB);
-    else if (is(FLOWVAR, "Vol-Flow/N"))
-      copy(122, VOLFLOWNTABE, VOLFLOWNTAB);
-    else if (is(FLOWVAR, "Flow-Coeff"))
-      copy(123, FLOWCOEFTABE, FLOWCOEFTAB);
+    vandor::curves::CopyEfficiencyFlows(a, 120, *this);
   }
   // The extended polynomial's surge value is solved for ("ZQ_Eqn8").
   if (is(CURVEFORMAT, "Extended Polynomials")) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "models/machines/curve_assignments.h"
 #include "models/machines/pump_curve/pump_curve_equations.h"
 
 template class ZQ_External<ZQ_PUMPPERFCURVE>;
@@ -183,20 +184,13 @@ void ZQ_PUMPPERFCURVE::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::dsl::is;
   // Versions, mode and defaults (42 to 75).
-  a(42, BLOCKVERSION, "11.1");
-  a(43, LATESTVERSION,
-    vandor::max(vandor::StringToInteger((*VNVERSION).v()), vandor::StringToInteger(BLOCKVERSION.v())));
+  vandor::curves::Versions(a, 42, *this);
   a(44, PDRIVEN, (*GLOBALPDRIVEN).v());
   a(45, CURVEFORMAT, "Tabular data");
   a(46, PERFVAR, "Head");
   a(47, EFFVAR, "Calculated");
   a(48, FLOWVAR, "Vol-Flow");
-  a(49, NCURVE, 1);
-  a(50, NPOINT, 10);
-  a(51, NPOINTE, 10);
-  a(52, NCURVES, ZQ_IntSetValue(1, NCURVE.v()));
-  for (int i : each(NCURVES)) a(53, NPOINTS(i), NPOINT.v());
-  for (int i : each(NCURVES)) a(54, NPOINTSE(i), NPOINTE.v());
+  vandor::curves::CurveCounts(a, 49, *this, 10);
   a(55, NCT, 1);
   a(56, NPT, 1);
   a(57, NPTE, 1);
@@ -223,25 +217,10 @@ void ZQ_PUMPPERFCURVE::assignments(A& a) {
   for (int i : each(NCURVES)) a(75, CSPEED(i).SPEC(), ZQ_Fixed);
 
   // Every curve input fixed (76 to 92), over the counts as they now stand.
-  auto fix = [&](int seq, auto& table, int points) {
-    for (int i = 1; i <= NCT.v(); ++i)
-      for (int j = 1; j <= points; ++j) a(seq, table(i, j).SPEC(), ZQ_Fixed);
-  };
-  fix(76, VOLFLOWTAB, NPT.v());
-  fix(77, MASSFLOWTAB, NPT.v());
-  fix(78, VOLFLOWNTAB, NPT.v());
-  fix(79, FLOWCOEFTAB, NPT.v());
-  fix(80, HEADTAB, NPT.v());
-  fix(81, HEADCOEFTAB, NPT.v());
-  fix(82, POWERTAB, NPT.v());
-  fix(83, PRESTAB, NPT.v());
-  fix(84, PRESRATIOTAB, NPT.v());
-  fix(85, PRESDIFFTAB, NPT.v());
-  fix(86, VOLFLOWTABE, NPTE.v());
-  fix(87, MASSFLOWTABE, NPTE.v());
-  fix(88, VOLFLOWNTABE, NPTE.v());
-  fix(89, FLOWCOEFTABE, NPTE.v());
-  fix(90, EFFTAB, NPTE.v());
+  using vandor::curves::Fix;
+  Fix(a, 76, NCT.v(), NPT.v(), VOLFLOWTAB, MASSFLOWTAB, VOLFLOWNTAB, FLOWCOEFTAB, HEADTAB,
+      HEADCOEFTAB, POWERTAB, PRESTAB, PRESRATIOTAB, PRESDIFFTAB);
+  Fix(a, 86, NCT.v(), NPTE.v(), VOLFLOWTABE, MASSFLOWTABE, VOLFLOWNTABE, FLOWCOEFTABE, EFFTAB);
   auto fixCoefficients = [&](int seq, auto& table) {
     for (int i = 1; i <= NCP.v(); ++i)
       for (int k : each(vandor::dsl::ints(vandor::curves::Coefficients())))
@@ -279,18 +258,7 @@ void ZQ_PUMPPERFCURVE::assignments(A& a) {
 
   // The efficiency-flow copy of the versions up to 11 (135 to 138).
   if (is(CURVEFORMAT, "Tabular data") && is(EFFVAR, "Calculated") && LATESTVERSION.v() <= 11.0) {
-    auto copy = [&](int seq, auto& to, auto& from) {
-      for (int i = 1; i <= NCT.v(); ++i)
-        for (int j = 1; j <= NPT.v(); ++j) a(seq, to(i, j), from(i, j).v());
-    };
-    if (is(FLOWVAR, "Vol-Flow"))
-      copy(135, VOLFLOWTABE, VOLFLOWTAB);
-    else if (is(FLOWVAR, "Mass-Flow"))
-      copy(136, MASSFLOWTABE, MASSFLOWTAB);
-    else if (is(FLOWVAR, "Vol-Flow/N"))
-      copy(137, VOLFLOWNTABE, VOLFLOWNTAB);
-    else if (is(FLOWVAR, "Flow-Coeff"))
-      copy(138, FLOWCOEFTABE, FLOWCOEFTAB);
+    vandor::curves::CopyEfficiencyFlows(a, 135, *this);
   }
 
   // Limits (139 to 160): upper bounds as they stand now.
