@@ -4,21 +4,13 @@
 
 #include <cstring>
 
-#include "tests/models/column/flood_test_support.h"
-#include "tests/models/machines/pump_curve_support.h"
+#include "tests/models/machines/machine_test_support.h"
 
 namespace {
 
 // --- option types ---------------------------------------------------------------------------
 
-template <class T>
-std::vector<std::string> ValidTexts() {
-  T option;
-  const KRValue& v = option.ZQ_DefaultVALID()->value();
-  std::vector<std::string> out;
-  for (int k = 0; k < v.SetSize(); ++k) out.push_back(v.String(k));
-  return out;
-}
+using machine_test::ValidTexts;
 
 TEST(CurveOptionTypes, ValidTextsInOrderAndSharedDefaults) {
   using L = std::vector<std::string>;

@@ -7,9 +7,7 @@
 #include <map>
 #include <set>
 
-#include "tests/models/column/flood_test_support.h"
-#include "tests/models/machines/pump_curve_support.h"
-#include "tests/support/message_log.h"
+#include "tests/models/machines/machine_test_support.h"
 
 namespace {
 
@@ -29,11 +27,7 @@ TEST(PumpCurveEquations, NamesPerConfiguration) {
   // Names in order, then the model's equations and non-zeros (every bound
   // table element is a non-zero of its statement; the assembly drops the
   // fixed ones).
-  struct Row {
-    const char* config;
-    std::vector<std::string> names;
-    int equations, nonZeros;
-  } rows[] = {
+  machine_test::ExpectNames<ZQ_PUMPPERFCURVE>("PUMPPERFCURVE", {
       {"PUMPPERFCURVE_defaults_flow",
        {"ZQ_Eqn13[1]", "ZQ_Eqn16[1]", "ZQ_Eqn17", "ZQ_Eqn45[1]", "ZQ_Eqn46[1]"}, 5, 62},
       {"PUMPPERFCURVE_defaults_pressure",
@@ -57,15 +51,7 @@ TEST(PumpCurveEquations, NamesPerConfiguration) {
       {"PUMPPERFCURVE_forced_affinity_head_flow", {}, 0, 0},
       {"PUMPPERFCURVE_forced_affinity_pressure_pressure",
        {"ZQ_Eqn28[1]", "ZQ_Eqn29[1]", "ZQ_Eqn30"}, 3, 18},
-  };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.config);
-    B b(Case(r.config));
-    ASSERT_TRUE(b.result.ok) << b.result.error;
-    EXPECT_EQ(b.names(), r.names);
-    EXPECT_EQ(b.prepared.equations, r.equations);
-    EXPECT_EQ(b.prepared.nonZeros, r.nonZeros);
-  }
+  });
 }
 
 // "ZQ_Eqn4" registers DISTHROATDIAM once per occurrence.
@@ -88,11 +74,7 @@ TEST(PumpCurveEquations, PowerRuleMessages) {
   B b(Case("PUMPPERFCURVE_vol_head_affinity_flow"));
   b.names();
   vandor_test::InstalledMessageLog log;
-  auto count = [&](const char* text) {
-    int n = 0;
-    for (const std::string& t : log.texts) n += t == text;
-    return n;
-  };
+  auto count = [&](const char* text) { return machine_test::Count(log, text); };
   std::vector<double> jac(b.prepared.nonZeros);
   b.set("ACTSHAFTSPEED", 0.0);
   b.set("AFFEH", -1.0);
@@ -215,34 +197,18 @@ TEST(PumpCurveBindings, CoefficientsRunCurveFastest) {
 
 // --- solved alone ------------------------------------------------------------------------------
 
-class PumpSolve : public flood_test::ModelAlone<ZQ_PUMPPERFCURVE> {
+class PumpSolve : public machine_test::Solve<ZQ_PUMPPERFCURVE> {
  protected:
-  // Options before the first build, then (after it) the globals, a
-  // second build, the tables and the holder's fixed values.
+  // Three points per curve; pressure-driven when asked, from the second
+  // build on.
   void build(pump_test::Options options, bool pdriven, const Values& tables,
              const flood_test::Inputs& fixed, int curves = 1) {
-    ASSERT_NE(fs.AddModel("PUMPPERFCURVE", "M"), nullptr) << fs.Error();
-    options.push_back({"INTERPOLATIONMETH", T("Linear")});
     options.push_back({"NCURVE", KRValue(curves)});
     options.push_back({"NPOINT", KRValue(3)});
     options.push_back({"NPOINTE", KRValue(3)});
-    for (const auto& [path, value] : options) ASSERT_TRUE(fs.SetValue("M." + path, value)) << fs.Error();
-    ASSERT_TRUE(fs.Build().ok);
-    if (pdriven) ASSERT_TRUE(fs.SetValue("GLOBALPDRIVEN", KRValue(true)));
-    for (const auto& [path, value] : tables)
-      ASSERT_TRUE(fs.SetValue("M." + path, KRValue(value))) << fs.Error();
-    zek::BuildResult r = fs.Build();
-    ASSERT_TRUE(r.ok) << r.error;
-    flood_test::FixInputs(fs, fixed);
-  }
-  void solve() {
-    zek::SolveResult r = zek::SolveSteadyState(fs);
-    ASSERT_TRUE(r.ok) << r.message;
-  }
-  double get(const std::string& path) {
-    auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
-    EXPECT_NE(q, nullptr) << path;
-    return q ? q->Value() : NAN;
+    Solve::build("PUMPPERFCURVE", options, tables, fixed, [&] {
+      if (pdriven) ASSERT_TRUE(fs.SetValue("GLOBALPDRIVEN", KRValue(true)));
+    });
   }
 };
 
@@ -381,12 +347,7 @@ TEST_F(PumpSolve, CurvesSharingASpeedAreRefused) {
         Join({kHeadTable,
               Table("VOLFLOWTAB", {0, 50, 100}, "HEADTAB", {66, 55, 33}, "VOLFLOWTABE", 2)}),
         {{"FV_IN", 75.0}, {"ACTSHAFTSPEED", 3300}}, 2);
-  prepare();
-  std::vector<double> res(prepared.equations);
-  EXPECT_LT(model().Residuals(res.data(), 0, 0), 0);
-  zek::SolveResult r = zek::SolveSteadyState(fs);
-  EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.message.find("ZQ_Eqn13"), std::string::npos) << r.message;
+  expectRefusedAt("ZQ_Eqn13");
 }
 
 }  // namespace
