@@ -106,3 +106,16 @@ COMPR_CASE(version_12, O({}), {}, {}, "12.1");
 // C-10: the flow below surge and above stonewall.
 COMPR_CASE(below_surge, O({}), V({{"FV_INREF", 700.0}, {"FV_IN", 690.0}}));
 COMPR_CASE(above_stonewall, O({}), V({{"FV_INREF", 1700.0}, {"FV_IN", 1710.0}}));
+// The fan laws at N = NREF; the efficiency limit below EFFMIN and above
+// EFFMAX.
+COMPR_CASE(same_speed, O({}), V({{"ACTSHAFTSPEED", 3600}}));
+COMPR_CASE(efficiency_below_limit, O({}), V({{"EFFU", -0.1}}));
+COMPR_CASE(efficiency_above_limit, O({}), V({{"EFFU", 1.2}}));
+// Groups 1 to 3 together: mass flow, head coefficient with the isentropic
+// head, extended polynomials.
+COMPR_CASE(mass_head_coefficient_extended,
+           O({{"FLOWVAR", T("Mass-Flow")}, {"PERFVAR", T("Head-Coef")},
+              {"HEADCALC", T("Isentropic")}, {"CURVEFORMAT", T("Extended Polynomials")}}),
+           V({{"COEFP(1,1)", 0.9}, {"COEFP(1,2)", -1e-5}, {"COEFP(1,5)", 1e-6},
+              {"COEFE(1,1)", 0.7}, {"COEFE(1,2)", 1e-6}, {"SURGEP(1)", 7900.0},
+              {"SURGEE(1)", 7950.0}, {"SWALLP(1)", 16000.0}, {"SWALLE(1)", 16000.0}}));

@@ -187,6 +187,35 @@ TEST(ComprCurveEquations, TreesAndIdentifiers) {
             "20 FV_IN 21 21 FLOWCOEF 21 i60 ACTSHAFTSPEED 24 IMPDIAM i3");
 }
 
+// Groups 1 to 3 together: "ZQ_Eqn1", "ZQ_Eqn4", "ZQ_Eqn7", "ZQ_Eqn8" and
+// "ZQ_Eqn9" with 3 + 4 + 3 + 7 + 2 non-zeros; at N = 0 "ZQ_Eqn8" keeps
+// only the entries of SURGEP(1), COEFSURGE(1) and the first N.
+TEST(ComprCurveEquations, PlainGroupsAndTheSurgeAtZeroSpeed) {
+  B b(Case("COMPRPERFCURVE_mass_head_coefficient_extended"));
+  const std::vector<std::string> names = b.names();
+  const std::vector<std::string> plain(names.begin(), names.begin() + 5);
+  EXPECT_EQ(plain, (std::vector<std::string>{"ZQ_Eqn1", "ZQ_Eqn4", "ZQ_Eqn7", "ZQ_Eqn8", "ZQ_Eqn9"}));
+  const auto& record = b.model->EquationRecord();
+  int nonZeros = 0;
+  for (const auto& nz : record.nonZeros)
+    for (const std::string& n : plain) nonZeros += nz.equation == b.equation(n)->index;
+  EXPECT_EQ(nonZeros, 19);
+  b.set("ACTSHAFTSPEED", 0.0);
+  b.set("COEFSURGE(1)", 100.0);
+  b.set("COEFSURGE(2)", 0.2);
+  b.set("COEFSURGE(3)", 1e-5);
+  b.set("SURGEP(1)", 790.0);
+  std::vector<double> res(b.prepared.equations), jac(b.prepared.nonZeros);
+  ASSERT_GE(b.model->Residuals(res.data(), 0, 0), 0);
+  ASSERT_GE(b.model->Jacobian(jac.data(), 0, 0), 0);
+  const int row = b.equation("ZQ_Eqn8")->index;
+  EXPECT_DOUBLE_EQ(res[row], 790.0 - 100.0);
+  std::vector<double> entries;
+  for (size_t k = 0; k < record.nonZeros.size(); ++k)
+    if (record.nonZeros[k].equation == row) entries.push_back(jac[k] + 0.0);
+  EXPECT_EQ(entries, (std::vector<double>{1.0, -1.0, 0.0, -0.2, 0.0, 0.0, 0.0}));
+}
+
 // The fan law's two messages, once per equation and evaluation.
 TEST(ComprCurveEquations, PowerRuleMessages) {
   B b(Case("COMPRPERFCURVE_defaults"));
