@@ -324,6 +324,13 @@ TEST_F(ComprSolve, FanLaws) {
   EXPECT_NEAR(get("IEFF"), r * 0.768, 1e-12);
 }
 
+// A zero reference speed: the fan laws divide by it as written, and the
+// solve names the equation whose residual is not finite.
+TEST_F(ComprSolve, ZeroReferenceSpeedIsNamedBySolver) {
+  build({}, kTable, {{"FV_IN", 1320.0}, {"ACTSHAFTSPEED", 3600}, {"REFSHAFTSPEED", 0.0}});
+  expectSolveStopsAt("ZQ_Eqn72");
+}
+
 // Two curves left without distinct speeds: refused, the statement named.
 TEST_F(ComprSolve, CurvesSharingASpeedAreRefused) {
   vandor_test::InstalledMessageLog log;

@@ -339,6 +339,14 @@ TEST_F(PumpSolve, AffinityLawOfPower) {
   EXPECT_NEAR(get("BPOWER"), r * r * r * 15.6, 1e-9);
 }
 
+// A zero operating speed: the affinity relations divide by it as
+// written, and the solve names the equation whose residual is not finite.
+TEST_F(PumpSolve, ZeroSpeedIsNamedBySolver) {
+  build({{"EXTRAPOLATEAFFL", T("Yes")}}, false, kHeadTable,
+        {{"FV_IN", 75.0}, {"ACTSHAFTSPEED", 0.0}});
+  expectSolveStopsAt("ZQ_Eqn114");
+}
+
 // Two curves left at the default speed: the routine refuses, Residuals
 // returns its negative status, and the solve names the statement.
 TEST_F(PumpSolve, CurvesSharingASpeedAreRefused) {
