@@ -116,6 +116,9 @@ COMPR_CASE(efficiency_above_limit, O({}), V({{"EFFU", 1.2}}));
 COMPR_CASE(mass_head_coefficient_extended,
            O({{"FLOWVAR", T("Mass-Flow")}, {"PERFVAR", T("Head-Coef")},
               {"HEADCALC", T("Isentropic")}, {"CURVEFORMAT", T("Extended Polynomials")}}),
-           V({{"COEFP(1,1)", 0.9}, {"COEFP(1,2)", -1e-5}, {"COEFP(1,5)", 1e-6},
-              {"COEFE(1,1)", 0.7}, {"COEFE(1,2)", 1e-6}, {"SURGEP(1)", 7900.0},
-              {"SURGEE(1)", 7950.0}, {"SWALLP(1)", 16000.0}, {"SWALLE(1)", 16000.0}}));
+           V({{"COEFP(1,1)", 0.9}, {"COEFP(1,2)", -1e-5}, {"COEFP(1,3)", 0}, {"COEFP(1,4)", 0},
+              {"COEFP(1,5)", 1e-6}, {"COEFP(1,6)", 0}, {"COEFP(1,7)", 0}, {"COEFP(1,8)", 0},
+              {"COEFE(1,1)", 0.7}, {"COEFE(1,2)", 1e-6}, {"COEFE(1,3)", 0}, {"COEFE(1,4)", 0},
+              {"COEFE(1,5)", 0}, {"COEFE(1,6)", 0}, {"COEFE(1,7)", 0}, {"COEFE(1,8)", 0},
+              {"SURGEP(1)", 7900.0}, {"SURGEE(1)", 7950.0}, {"SWALLP(1)", 16000.0},
+              {"SWALLE(1)", 16000.0}}));
