@@ -122,3 +122,6 @@ COMPR_CASE(mass_head_coefficient_extended,
               {"COEFE(1,5)", 0}, {"COEFE(1,6)", 0}, {"COEFE(1,7)", 0}, {"COEFE(1,8)", 0},
               {"SURGEP(1)", 7900.0}, {"SURGEE(1)", 7950.0}, {"SWALLP(1)", 16000.0},
               {"SWALLE(1)", 16000.0}}));
+// Two tabulated curves of three points at two speeds.
+COMPR_CASE(two_curves, O({}), V({{"CSPEED(1)", 3000}, {"CSPEED(2)", 3600}}),
+           compr_test::Shape{2, 3, 3});

@@ -187,6 +187,32 @@ TEST(ComprCurveEquations, TreesAndIdentifiers) {
             "20 FV_IN 21 21 FLOWCOEF 21 i60 ACTSHAFTSPEED 24 IMPDIAM i3");
 }
 
+// The binding order, first index fastest: NCT 2 by NPT 3 for the head
+// table, NCP 2 by NCOEFS 4 for the coefficients, and a statement's three
+// equations with the same row of inputs.
+TEST(ComprCurveEquations, BindingOrders) {
+  auto terms = [](B& b, const std::string& equation, const std::string& table) {
+    std::vector<std::string> out;
+    const int row = b.equation(equation)->index;
+    for (const auto& nz : b.model->EquationRecord().nonZeros) {
+      const std::string path = nz.var->PathName();
+      if (nz.equation == row && path.find("." + table + "(") != std::string::npos)
+        out.push_back(path.substr(path.find('(')));
+    }
+    return out;
+  };
+  B tabular(Case("COMPRPERFCURVE_two_curves"));
+  tabular.names();
+  EXPECT_EQ(terms(tabular, "ZQ_Eqn10[1]", "HEADTAB"),
+            (std::vector<std::string>{"(1,1)", "(2,1)", "(1,2)", "(2,2)", "(1,3)", "(2,3)"}));
+  EXPECT_EQ(terms(tabular, "ZQ_Eqn10[3]", "HEADTAB"), terms(tabular, "ZQ_Eqn10[1]", "HEADTAB"));
+  B poly(Case("COMPRPERFCURVE_polynomials"));
+  poly.names();
+  EXPECT_EQ(terms(poly, "ZQ_Eqn10[2]", "COEFP"),
+            (std::vector<std::string>{"(1,1)", "(2,1)", "(1,2)", "(2,2)", "(1,3)", "(2,3)",
+                                      "(1,4)", "(2,4)"}));
+}
+
 // Groups 1 to 3 together: "ZQ_Eqn1", "ZQ_Eqn4", "ZQ_Eqn7", "ZQ_Eqn8" and
 // "ZQ_Eqn9" with 3 + 4 + 3 + 7 + 2 non-zeros; at N = 0 "ZQ_Eqn8" keeps
 // only the entries of SURGEP(1), COEFSURGE(1) and the first N.
