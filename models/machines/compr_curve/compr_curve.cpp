@@ -4,6 +4,7 @@
 
 #include "models/machines/compr_curve/compr_curve_equations.h"
 #include "models/machines/curve_assignments.h"
+#include "models/machines/curve_members.h"
 
 template class ZQ_External<ZQ_COMPRPERFCURVE>;
 template class ZQ_Virtual<ZQ_COMPRPERFCURVE>;
@@ -16,19 +17,7 @@ void ZQ_COMPRPERFCURVE::members(R& r) {
   r(PRATIO, "PRATIO", nullptr);
   r(BLOCKVERSION, "BLOCKVERSION", nullptr);
   r(LATESTVERSION, "LATESTVERSION", nullptr);
-  r(CURVEFORMAT, "CURVEFORMAT", "Performance curve format");
-  r(PERFVAR, "PERFVAR", "Performance variable");
-  r(EFFVAR, "EFFVAR", "Efficiency variable");
-  r(FLOWVAR, "FLOWVAR", "Flow variable");
-  r(NCURVE, "NCURVE", "Number of curves");
-  r(NPOINT, "NPOINT", "Maximum number of points per performance curve");
-  r(NPOINTE, "NPOINTE", "Maximum number of points per efficiency curve");
-  r(NCURVES, "NCURVES", nullptr);
-  r(NPOINTS, "NPOINTS", "Number of points per performance curve");
-  r(NPOINTSE, "NPOINTSE", "Number of points per efficiency curve");
-  r(NCT, "NCT", "Number of tabular data curves");
-  r(NPT, "NPT", "Number of points per performance curve");
-  r(NPTE, "NPTE", "Number of points per efficiency curve");
+  vandor::curves::RegisterCurveChoice(r, *this);
   r(NCOEFS, "NCOEFS", "Number of coefficients in the performance curve polynomial");
   r(NCP, "NCP", "Number of polynomial curves");
   r(EXTRAPOLATESS, "EXTRAPOLATESS", "Extrapolate beyond surge/stonewall");

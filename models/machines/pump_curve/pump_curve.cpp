@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "models/machines/curve_assignments.h"
+#include "models/machines/curve_members.h"
 #include "models/machines/pump_curve/pump_curve_equations.h"
 
 template class ZQ_External<ZQ_PUMPPERFCURVE>;
@@ -24,19 +25,7 @@ void ZQ_PUMPPERFCURVE::members(R& r) {
   r(BLOCKVERSION, "BLOCKVERSION", nullptr);
   r(LATESTVERSION, "LATESTVERSION", nullptr);
   r(PDRIVEN, "PDRIVEN", "Model is pressure driven");
-  r(CURVEFORMAT, "CURVEFORMAT", "Performance curve format");
-  r(PERFVAR, "PERFVAR", "Performance variable");
-  r(EFFVAR, "EFFVAR", "Efficiency variable");
-  r(FLOWVAR, "FLOWVAR", "Flow variable");
-  r(NCURVE, "NCURVE", "Number of curves");
-  r(NPOINT, "NPOINT", "Maximum number of points per performance curve");
-  r(NPOINTE, "NPOINTE", "Maximum number of points per efficiency curve");
-  r(NCURVES, "NCURVES", nullptr);
-  r(NPOINTS, "NPOINTS", "Number of points per performance curve");
-  r(NPOINTSE, "NPOINTSE", "Number of points per efficiency curve");
-  r(NCT, "NCT", "Number of tabular data curves");
-  r(NPT, "NPT", "Number of points per performance curve");
-  r(NPTE, "NPTE", "Number of points per efficiency curve");
+  vandor::curves::RegisterCurveChoice(r, *this);
   r(NCP, "NCP", "Number of polynomial curves");
   r(EXTRAPOLATEAFFL, "EXTRAPOLATEAFFL", "Extrapolate using affinity laws");
   r(INTERPOLATIONMETH, "INTERPOLATIONMETH", "Interpolation method ");
