@@ -54,6 +54,22 @@ TEST(PumpCurveEquations, NamesPerConfiguration) {
   });
 }
 
+// A request for one group: the curve block writes its own entries, an
+// empty block none; both return the base's result plus the equation count.
+TEST(PumpCurveEquations, GroupAlone) {
+  B b(Case("PUMPPERFCURVE_defaults_flow"));
+  b.names();
+  ZQ_PUMPPERFCURVE& m = *b.model;
+  std::vector<double> all(5, NAN), curve(5, NAN), empty(5, NAN);
+  ASSERT_EQ(m.Residuals(all.data(), 0, 0), 5);
+  EXPECT_EQ(m.Residuals(curve.data(), m.m_firstGroup + 3, 0), 5);
+  EXPECT_EQ(m.Residuals(empty.data(), m.m_firstGroup + 2, 0), 5);
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(curve[k], all[k]);
+    EXPECT_TRUE(std::isnan(empty[k]));
+  }
+}
+
 // "ZQ_Eqn4" registers DISTHROATDIAM once per occurrence.
 TEST(PumpCurveEquations, ThroatAreaTree) {
   B b(Case("PUMPPERFCURVE_flow_coefficient_flow"));
