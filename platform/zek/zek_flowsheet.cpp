@@ -351,6 +351,9 @@ bool Flowsheet::apply(ZQ_Type& t, const Setting& s) {
   }
   if (t.SetByUser(s.value) < 0) {
     m_error = "\"" + s.path + "\" cannot take the value " + s.value.Text();
+    // An option names what it takes.
+    if (auto* option = dynamic_cast<ZQ_STRINGPARAMETER*>(&t); option && option->Valid().SetSize() > 0)
+      m_error += "; valid: " + option->Valid().Text();
     return false;
   }
   // A variable's value shapes nothing; everything else may.

@@ -149,6 +149,18 @@ int assignReal(double& target, ZQ_AssignMark& mark, const ZQ_Value& v) {
 
 }  // namespace
 
+double ZQ_AttributeProp::v() const {
+  auto* rv = dynamic_cast<const ZQ_REALVARIABLE*>(&m_owner);
+  if (rv == nullptr) return 0.0;
+  switch (m_which) {
+    case Value: return rv->m_value;
+    case Lower: return rv->m_lower;
+    case Upper: return rv->m_upper;
+    case Scale: return rv->m_scale;
+    default: return 0.0;
+  }
+}
+
 int ZQ_AttributeProp::Assign(ZQ_Value* value) {
   if (value == nullptr) return -1;
   zek::record([&] {
@@ -364,14 +376,22 @@ bool ZQ_STRINGPARAMETER::IsValidValue(const char* text) const {
   if (m_valid.SetSize() == 0) return true;
   if (m_valid >= text) return true;
   const ZQ_Value* d = ZQ_DefaultVALUE();
-  return d != nullptr && KRValue::CompareCI(d->value().String(), text) == 0;
+  if (d != nullptr && KRValue::CompareCI(d->value().String(), text) == 0) return true;
+  for (const std::string& a : m_accepted)
+    if (KRValue::CompareCI(a.c_str(), text) == 0) return true;
+  return false;
 }
 int ZQ_STRINGPARAMETER::Assign(ZQ_Value* value) {
   if (value == nullptr) return -1;
   recordAssign(*this, value);
   const KRValue& in = value->value();
   if (in.ValueType() != KR_TEXT) return -1;
-  if (!IsValidValue(in.String())) return -1;
+  // A model's own statement may give a text outside the list; only a
+  // user's text is held to it.
+  if (!IsValidValue(in.String())) {
+    if (value->level() == ZQ_UserLevel) return -1;
+    m_accepted.emplace_back(in.String());
+  }
   if (!m_mark.accept(*value)) return 1;
   m_value = in.String();
   return 0;
@@ -383,6 +403,7 @@ void ZQ_STRINGPARAMETER::ResetAssignmentLevels() {
 ZQ_STRINGPARAMETER& ZQ_STRINGPARAMETER::operator=(const ZQ_STRINGPARAMETER& o) {
   m_value = o.m_value;
   m_valid = o.m_valid;
+  m_accepted = o.m_accepted;
   return *this;
 }
 

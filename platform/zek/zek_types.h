@@ -214,6 +214,10 @@ class ZQ_AttributeProp : public ZQ_VarParamProp {
   ZQ_AttributeProp(ZQ_Type& owner, Which which) : m_owner(owner), m_which(which) {}
   int Assign(ZQ_Value* value) override;
   ZQ_Type& Owner() const { return m_owner; }
+  // The current VALUE, LOWER, UPPER or SCALE of a real variable (0 for any
+  // other attribute or owner), so that statements can read a bound.
+  double v() const;
+  double fv() const { return v(); }
 
  private:
   ZQ_Type& m_owner;
@@ -363,7 +367,8 @@ class ZQ_STRINGPARAMETER : public ZQ_VarParam {
   // The valid entries (empty: any text).
   const ZQ_SetValue& Valid() const { return m_valid; }
   // Whether `text` is one of the valid entries (case ignored); any text is
-  // valid while the list is empty, and the type's own default always is.
+  // valid while the list is empty, and the type's own default always is,
+  // as is a text a model's own statement once gave this member.
   bool IsValidValue(const char* text) const;
   void ResetAssignmentLevels() override;
   ZQ_STRINGPARAMETER& operator*() { return *this; }
@@ -371,6 +376,10 @@ class ZQ_STRINGPARAMETER : public ZQ_VarParam {
 
   std::string m_value;
   ZQ_SetValue m_valid{KR_STRSET};
+  // Texts outside the list that a model's statement assigned (a model may
+  // give its option a value of its own, such as a pump's "Calculated"
+  // efficiency); a user may then choose them again.
+  std::vector<std::string> m_accepted;
   ZQ_AssignMark m_mark, m_validMark;
   bool m_systemAttributes = false;
 };

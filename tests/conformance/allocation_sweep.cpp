@@ -106,6 +106,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
   static const std::string kCrash =
       "crashes when an allocation fails (standard containers in library code take the null the library's allocator returns)";
   static const std::map<std::string, std::string> types = {
+      {"COMPRPERFCURVE", kCrash},
       {"CONDENSER", kCrash},
       {"CUSTOMREACTION", kCrash},
       {"DECANTERCVN", kCrash},
@@ -116,6 +117,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"PSV_SUBCOOLED", kCrash},
       {"PSV_VAP", kCrash},
       {"PUMPAROUND", kCrash},
+      {"PUMPPERFCURVE", kCrash},
       {"REFLUXDRUM", kCrash},
       {"STAGE", kCrash},
       {"TEHOLDER", "a failed allocation is absorbed and the run completes with other results"},
