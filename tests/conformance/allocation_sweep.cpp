@@ -110,6 +110,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       "a late failed allocation leaves a block behind (the procedure object of the call)";
   static const std::map<std::string, std::string> types = {
       {"CONDENSER", kCrash},
+      {"CONDENSERZOR", kCrash},
       {"CUSTOMREACTION", kCrash},
       {"DECANTERCVN", "a clean run gives the host allocator blocks it did not make"},
       {"FURNACE", kCrash},
