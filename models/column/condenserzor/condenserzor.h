@@ -17,10 +17,19 @@
 //    in ONS, at T_ONC(c) and P_ONC(c) = P_RATON(c) P, whose fractions split
 //    the feed into the liquid FL_ON(c) and the vapour FV_ON(c)
 //    (petroleum_feeds.h);
-//  - the equilibrium flashes, subcooled-liquid and outlet-vapour models of
-//    the free-water, subcooled and vapour-efficiency options: their
-//    members and arrays are declared and sized, their equations are not
-//    written yet (see condenserzor_equations.h).
+//  - under THERMALEFFTYPE "Vapor" only the share EFF_THERMAL_VAP of the
+//    entering vapour reaches equilibrium with the entering liquid, in the
+//    equilibrium flash PFLASH2EQ (ZQ_PROPS_FLASH2) at Z_EQ, T_EQ = T and P,
+//    whose state the _EQ members carry; the rest passes to OUT_VAP, whose
+//    properties PVAPOUT (ZQ_PROPS_VAPOR) gives at TV_OUT.  Other values
+//    ("Liquid", "Vapor-Liquid") act as "None";
+//  - "Vapor-Liquid-FreeWater" takes the free-water kinds instead
+//    (PFLASH2W, a ZQ_PROPS_FLASH2W_EXT holding X1, X2, LF1, LF2, HL1, HL2;
+//    PFLASH2WEQ; PFLASH2WON), the liquid product mixing the two liquids by
+//    BETA = 1 - LF2 / (LF1 + LF2 + 1e-10);
+//  - SUBCOOLED "Yes": the liquid leaves DELTA_T_SUB below T, its
+//    enthalpy and density from PLIQSUB (ZQ_PROPS_LIQUID, at X) or with
+//    free water from PLWSUB (ZQ_PROPS_LWE, at Z, whose liquids give X_SUB).
 // Under EFFTYPE "Murphree" the entering vapour FV_HYT, Y_HYT (all vapour:
 // IN_VAP, the vapour parts of the ONS feeds and the ONSVAP feeds whole) is
 // handed to the flash's entering-vapour composition YIN.
@@ -37,10 +46,16 @@
 //    in both enters both vapour sums); a name that is not a connection
 //    stops the set-up with a message naming the model, member and name;
 //  - "Constant duty": QR (fixed by default, 0); "Constant temperature",
-//    "LMTD", "Evaporating": UA under "Fixed", TMED or TMED_IN, HEATCP,
-//    FL_MED, LAMBDA_HEAT (fixed by default); "Film Coefficient" with
+//    "LMTD", "Evaporating": UA under "Fixed", TMED or TMED_IN, FL_MED,
+//    LAMBDA_HEAT (fixed by default), and HEATCP under "LMTD" (free by
+//    default); DELTA_T_SUB when subcooled (fixed by default); "Film Coefficient" with
 //    "LMTD": A_EXCH and the reference coefficients (fixed by default);
 //    the power laws' reference flows start at the current flows.
+//
+// Under "Vapor" the vapour product's flow, composition and enthalpy are
+// written whether OUT_VAP is connected or not; unconnected, VF = 0 still
+// holds and the vapour that passes is computed for a port that goes
+// nowhere.
 //
 // A total condenser (OUT_VAP not connected): ZQ_Eqn72 sets VF = 0, so the
 // liquid leaves at its bubble point and the duty follows; QR must then be

@@ -67,3 +67,63 @@ VR_CONFORMANCE(CONDENSERZOR_C1_6_murphree,
                   return o;
                 }(),
                      Join(kTwoFeeds, kOutlets))));
+
+namespace {
+
+using condenserzor_test::kWB;
+const Stubs kThreeFeeds = {{"FON", "f1"}, {"FON", "f2"}, {"FON", "f3"}};
+const KRValue kFreeWater("Vapor-Liquid-FreeWater");
+Options With(Options a, const Options& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+const Options kVapourEfficiency = With(kFeedSets, {{"THERMALEFFTYPE", KRValue("Vapor")}});
+
+}  // namespace
+
+// C2-1: vapour thermal efficiency, feeds flashed, as vapour and as liquid
+// (f3), the vapour outlet connected and not.
+VR_CONFORMANCE(CONDENSERZOR_C2_1_vapour_efficiency, (Case(kVapourEfficiency, Join(kThreeFeeds, kOutlets))));
+VR_CONFORMANCE(CONDENSERZOR_C2_1_vapour_efficiency_total, (Case(kVapourEfficiency, kThreeFeeds)));
+// C2-2: the subcooled liquid under three duty options.
+VR_CONFORMANCE(CONDENSERZOR_C2_2_subcooled_constant_duty, (Case({{"SUBCOOLED", KRValue("Yes")}}, kOutlets)));
+VR_CONFORMANCE(CONDENSERZOR_C2_2_subcooled_constant_temperature,
+               (Case(With(Heat("Constant temperature"), {{"SUBCOOLED", KRValue("Yes")}}), kOutlets)));
+VR_CONFORMANCE(CONDENSERZOR_C2_2_subcooled_lmtd,
+               (Case(With(Heat("LMTD"), {{"SUBCOOLED", KRValue("Yes")}}), kOutlets)));
+// C2-3: free water, with and without vapour efficiency and subcooling.
+VR_CONFORMANCE(CONDENSERZOR_C2_3_free_water,
+               (Case({{"VALIDPHASES", kFreeWater}}, kOutlets, {}, kWB)));
+VR_CONFORMANCE(CONDENSERZOR_C2_3_free_water_subcooled,
+               (Case({{"VALIDPHASES", kFreeWater}, {"SUBCOOLED", KRValue("Yes")}}, kOutlets, {}, kWB)));
+VR_CONFORMANCE(CONDENSERZOR_C2_3_free_water_vapour_efficiency,
+               (Case({{"VALIDPHASES", kFreeWater}, {"THERMALEFFTYPE", KRValue("Vapor")}}, kOutlets, {}, kWB)));
+VR_CONFORMANCE(CONDENSERZOR_C2_3_free_water_vapour_efficiency_subcooled,
+               (Case({{"VALIDPHASES", kFreeWater}, {"THERMALEFFTYPE", KRValue("Vapor")}, {"SUBCOOLED", KRValue("Yes")}},
+                     kOutlets, {}, kWB)));
+// The share of liquid 1 next to no liquid (a little hydrocarbon liquid, no
+// water), where the 1e-10 guards stand in the denominators; at no liquid
+// at all the entries are checked as values.
+VR_CONFORMANCE(CONDENSERZOR_C2_3_free_water_no_water,
+               (Case({{"VALIDPHASES", kFreeWater}}, kOutlets, {{"LF1", 1e-4}, {"LF2", 0.0}}, kWB)));
+VR_CONFORMANCE(CONDENSERZOR_C2_3_free_water_vapour_efficiency_no_water,
+               (Case({{"VALIDPHASES", kFreeWater}, {"THERMALEFFTYPE", KRValue("Vapor")}}, kOutlets,
+                     {{"LF1_EQ", 1e-4}, {"LF2_EQ", 0.0}}, kWB)));
+VR_CONFORMANCE(CONDENSERZOR_C2_3_free_water_subcooled_no_water,
+               (Case({{"VALIDPHASES", kFreeWater}, {"SUBCOOLED", KRValue("Yes")}}, kOutlets,
+                     {{"LF1_SUB", 1e-4}, {"LF2_SUB", 0.0}}, kWB)));
+// C2-4: the free-water flash of a feed on the condenser (also next to no
+// liquid), and the entering vapour under Murphree efficiency.
+VR_CONFORMANCE(CONDENSERZOR_C2_4_free_water_feed,
+               (Case(With(kFeedSets, {{"VALIDPHASES", kFreeWater}}), Join(kTwoFeeds, kOutlets), {}, kWB)));
+VR_CONFORMANCE(CONDENSERZOR_C2_4_free_water_feed_no_water,
+               (Case(With(kFeedSets, {{"VALIDPHASES", kFreeWater}}), Join(kTwoFeeds, kOutlets),
+                     {{"PFLASH2WON(1,\"f1\").LF1", 1e-4}, {"PFLASH2WON(1,\"f1\").LF2", 0.0}}, kWB)));
+VR_CONFORMANCE(CONDENSERZOR_C2_4_murphree_vapour_efficiency,
+               (Case(With(kVapourEfficiency, {{"EFFTYPE", KRValue("Murphree")}}), Join(kTwoFeeds, kOutlets))));
+VR_CONFORMANCE(CONDENSERZOR_C2_4_murphree_free_water_vapour_efficiency,
+               (Case(With(kVapourEfficiency, {{"EFFTYPE", KRValue("Murphree")}, {"VALIDPHASES", kFreeWater}}),
+                     Join(kTwoFeeds, kOutlets), {}, kWB)));
+VR_CONFORMANCE(CONDENSERZOR_C2_4_murphree_free_water,
+               (Case(With(kFeedSets, {{"EFFTYPE", KRValue("Murphree")}, {"VALIDPHASES", kFreeWater}}),
+                     Join(kTwoFeeds, kOutlets), {}, kWB)));

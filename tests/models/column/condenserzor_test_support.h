@@ -11,6 +11,7 @@
 
 #include "models/column/condenserzor/condenserzor.h"
 #include "tests/conformance/conformance.h"
+#include "tests/platform/property_test_support.h"
 
 namespace condenserzor_test {
 
@@ -19,6 +20,8 @@ using Stubs = std::vector<std::pair<std::string, std::string>>;
 using Values = std::vector<std::pair<std::string, double>>;
 
 inline const char* const kBT = "BENZENE\"TOLUENE\"";
+inline const char* const kWB = "WATER\"BENZENE\"";
+using Composition = ZQ_CONDENSERZOR::Composition;
 
 inline void Set(ZQ_VarParam& x, double v) { x.SetValue(v); }
 
@@ -99,24 +102,106 @@ inline void Point(ZQ_CONDENSERZOR& d) {
     for (const char* f : vandor::dsl::each(d.ONS)) FlashPoint(d.PFLASH2ON(1, f), 0.35);
 }
 
+// `values` set by path below `prefix`.
+inline void SetUnder(zek::Flowsheet& fs, const std::string& prefix, const Values& values) {
+  for (const auto& [path, value] : values) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find(prefix + path));
+    ASSERT_NE(q, nullptr) << prefix + path;
+    q->SetValue(value);
+  }
+}
+
+// A water-benzene free-water flash away from its clips' corners.
+inline Values FreeWaterFlashState() {
+  using namespace property_test;
+  Values v = {{"T", 60.0}, {"P", 1.0}, {Of("Z", "WATER"), 0.5}, {Of("Z", "BENZENE"), 0.5}};
+  for (const Values& part : {FreeWaterLiquids(), FreeWaterVapour(), FreeWaterVapourRatios(),
+                             FreeWaterActivities(), FreeWaterFractions(0.3, 0.3, 0.3, 0.3)})
+    Append(v, part);
+  return v;
+}
+
+// The quantities of the equilibrium, subcooled and free-water options and
+// their sub-models, where the options give them.
+inline void OtherOptionsPoint(ZQ_CONDENSERZOR& d, zek::Flowsheet& fs) {
+  using namespace property_test;
+  const std::vector<std::pair<ZQ_VarParam*, double>> scalars = {
+      {&d.T_EQ, 94.0},      {&d.TV_OUT, 97.0},    {&d.TL_SUB, 90.0},    {&d.DELTA_T_SUB, 5.0},
+      {&d.VF_EQ, 0.35},     {&d.LF_EQ, 0.65},     {&d.LF1, 0.35},       {&d.LF2, 0.25},
+      {&d.LF1_EQ, 0.4},     {&d.LF2_EQ, 0.2},     {&d.LF1_SUB, 0.55},   {&d.LF2_SUB, 0.45},
+      {&d.BETA, 0.58},      {&d.BETA_SUB, 0.52},  {&d.HV_EQ, 0.051},    {&d.HL_EQ, 0.011},
+      {&d.HL1, 0.02},       {&d.HL2, -0.2},       {&d.HL1_EQ, 0.021},   {&d.HL2_EQ, -0.21},
+      {&d.HL_SUB, 0.008},   {&d.HL1_SUB, 0.018},  {&d.HL2_SUB, -0.22},  {&d.MWV_EQ, 83.0},
+      {&d.MWL_EQ, 87.5},    {&d.MWL1, 78.0},      {&d.MWL2, 18.5},      {&d.MWL1_EQ, 77.5},
+      {&d.MWL2_EQ, 18.4},   {&d.MWL_SUB, 88.5},   {&d.MWL1_SUB, 78.2},  {&d.MWL2_SUB, 18.3},
+      {&d.RHOV_EQ, 0.034},  {&d.RHOL_EQ, 9.1},    {&d.RHOL1, 11.0},     {&d.RHOL2, 54.0},
+      {&d.RHOL1_EQ, 11.1},  {&d.RHOL2_EQ, 53.5},  {&d.RHOL_SUB, 9.3},   {&d.RHOL1_SUB, 11.2},
+      {&d.RHOL2_SUB, 54.5}, {&d.FV_IN, 104.0},    {&d.FL_IN, 21.0},     {&d.FV_OUT_EQ, 30.0},
+      {&d.EFF_THERMAL_VAP, 0.75}};
+  for (auto [q, v] : scalars) Set(*q, v);
+  double x = 0.4;
+  for (const char* c : vandor::dsl::each(d.ComponentList)) {
+    for (Composition* a : {&d.X_EQ, &d.X1, &d.X1_EQ, &d.X1_SUB}) Set((*a)(c), x - 0.02);
+    for (Composition* a : {&d.X2, &d.X2_EQ, &d.X2_SUB}) Set((*a)(c), 1.0 - x + 0.03);
+    Set(d.Y_EQ(c), x + 0.18);
+    Set(d.Z_EQ(c), x + 0.08);
+    Set(d.X_SUB(c), x - 0.03);
+    x = 1.0 - x;
+  }
+  for (const char* f : vandor::dsl::each(d.ONS)) {
+    Set(d.BETAON(f), 0.55);
+    for (const char* c : vandor::dsl::each(d.ComponentList)) Set(d.X_ON(c, f), 0.45);
+  }
+  const bool water = vandor::SizeOfSet(d.ZQ_PFLASH2W_SET1.v()) + vandor::SizeOfSet(d.ZQ_PFLASH2WEQ_SET1.v()) > 0;
+  if (water) {
+    // The holder's liquids and vapour, which the free-water flash holds.
+    SetUnder(fs, "M.", FreeWaterLiquids());
+    SetUnder(fs, "M.", FreeWaterVapour());
+  }
+  if (vandor::SizeOfSet(d.ZQ_PFLASH2EQ_SET1.v()) > 0) {
+    SetUnder(fs, "M.PFLASH2EQ(1).", TwoPhaseState(0.4, 0.4));
+    SetUnder(fs, "M.PFLASH2EQ(1).", MurphreeInputs());
+  }
+  if (vandor::SizeOfSet(d.ZQ_PFLASH2W_SET1.v()) > 0) {
+    SetUnder(fs, "M.PFLASH2W(1).", {{"VFW", 0.3}, {"LFW", 0.3}, {"RHOL1", 11.5}, {"RHOL2", 53.0},
+                                    {"MWL1", 77.0}, {"MWL2", 18.2}, {Of("Z", "WATER"), 0.42},
+                                    {Of("Z", "BENZENE"), 0.59}, {"EFF", 0.7},
+                                    {Of("YIN", "WATER"), 0.2}, {Of("YIN", "BENZENE"), 0.8}});
+    SetUnder(fs, "M.PFLASH2W(1).", FreeWaterVapourRatios());
+    SetUnder(fs, "M.PFLASH2W(1).", FreeWaterActivities());
+  }
+  if (vandor::SizeOfSet(d.ZQ_PFLASH2WEQ_SET1.v()) > 0) {
+    SetUnder(fs, "M.PFLASH2WEQ(1).", FreeWaterFlashState());
+    SetUnder(fs, "M.PFLASH2WEQ(1).", WaterBenzeneMurphreeInputs());
+  }
+  if (vandor::SizeOfSet(d.ZQ_PFLASH2WON_SET1.v()) > 0)
+    for (const char* f : vandor::dsl::each(d.ONS))
+      SetUnder(fs, "M.PFLASH2WON(1,\"" + std::string(f) + "\").", FreeWaterFlashState());
+  if (vandor::SizeOfSet(d.ZQ_PVAPOUT_SET1.v()) > 0) SetUnder(fs, "M.PVAPOUT(1).", {{"T", 120.0}, {"P", 1.0}});
+  if (vandor::SizeOfSet(d.ZQ_PLIQSUB_SET1.v()) > 0) SetUnder(fs, "M.PLIQSUB(1).", {{"T", 60.0}, {"P", 2.0}});
+  if (vandor::SizeOfSet(d.ZQ_PLWSUB_SET1.v()) > 0) {
+    SetUnder(fs, "M.PLWSUB(1).", {{"T", 25.0}, {"P", 1.0}, {"LFW", 0.4}, {"LF2", 0.4}, {"LF1", 0.6}});
+    SetUnder(fs, "M.PLWSUB(1).", FreeWaterLiquids());
+    SetUnder(fs, "M.PLWSUB(1).", FreeWaterActivities());
+  }
+}
+
 // The conformance case of one configuration: the condenser on
 // benzene-toluene with its options and open connection ends, at the point,
 // then `values` set by path.
 inline conformance::Config Case(const Options& options, const Stubs& stubs = {},
-                                const Values& values = {}) {
+                                const Values& values = {}, const char* components = kBT) {
   conformance::Config c;
   c.type = "CONDENSERZOR";
-  c.components = kBT;
+  c.components = components;
   c.options = options;
   c.stubs = stubs;
   c.prepare = [values](zek::Flowsheet& fs, ZQ_ModelType& model, bool built) {
     if (!built) return;
-    Point(static_cast<ZQ_CONDENSERZOR&>(model));
-    for (const auto& [path, value] : values) {
-      auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
-      ASSERT_NE(q, nullptr) << path;
-      q->SetValue(value);
-    }
+    auto& d = static_cast<ZQ_CONDENSERZOR&>(model);
+    Point(d);
+    OtherOptionsPoint(d, fs);
+    SetUnder(fs, "M.", values);
   };
   return c;
 }
