@@ -48,8 +48,9 @@
 //  - "Constant duty": QR (fixed by default, 0); "Constant temperature",
 //    "LMTD", "Evaporating": UA under "Fixed", TMED or TMED_IN, FL_MED,
 //    LAMBDA_HEAT (fixed by default), and HEATCP under "LMTD" (free by
-//    default); DELTA_T_SUB when subcooled (fixed by default); "Film Coefficient" with
-//    "LMTD": A_EXCH and the reference coefficients (fixed by default);
+//    default); DELTA_T_SUB when subcooled (fixed by default); "Film
+//    Coefficient" with "LMTD": A_EXCH and the reference coefficients
+//    (fixed by default);
 //    the power laws' reference flows start at the current flows.
 //
 // Under "Vapor" the vapour product's flow, composition and enthalpy are
@@ -60,11 +61,12 @@
 // A total condenser (OUT_VAP not connected): ZQ_Eqn72 sets VF = 0, so the
 // liquid leaves at its bubble point and the duty follows; QR must then be
 // freed, else VF = 0 and the fixed duty both fix the liquid's state and
-// the host's square check names the surplus.  The flash's VF is clipped
-// from its wide fraction VFW, flat for a subcooled liquid: the bubble
-// point is reached from the two-phase side (the flash's default start);
-// from a subcooled start the Jacobian is singular and the host names
-// ZQ_Eqn72.  Zero total inflow leaves Z undetermined (ZQ_Eqn87), and zero
+// the host's square check finds one equation too many.  The flash's VF
+// is clipped from its wide fraction VFW, flat for a subcooled liquid: the
+// bubble point is reached from the two-phase side (the flash's default
+// start); from a subcooled start the Jacobian is singular at ZQ_Eqn72,
+// and only a solver that steps through singular Jacobians (the host's
+// regularised steps do) leaves the flat region.  Zero total inflow leaves Z undetermined (ZQ_Eqn87), and zero
 // reference flows, D_I, KW or UCF18 give non-finite residuals: the host
 // reports them by equation name.
 #pragma once

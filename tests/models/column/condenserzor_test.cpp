@@ -476,4 +476,122 @@ TEST_F(CondenserzorTest, FeedNamesThatAreNoConnection) {
   EXPECT_NE(all.find("M.FON.CONNECTION(\"f9\")"), std::string::npos) << all;
 }
 
+// --- the equilibrium, subcooled and free-water options ------------------------------------------
+
+// The equations of each family of blocks by configuration, n = 2
+// components: the equilibrium flash 10 + 3n, the free-water flash 4 + n,
+// the equilibrium free-water flash 13 + 4n, the subcooled liquid 4 + n
+// (with free water 10 + 3n), the vapour outlet's properties 5 + n; block
+// 67 3n + 9 under vapour efficiency (4n + 11 with free water), n + 3 in
+// the first form with a vapour outlet; block 66 n + 1, with free water
+// 3 + 2n.
+TEST(CondenserzorEquations, CountsOfTheFamiliesByConfiguration) {
+  struct Family {
+    int first, last, equations;
+  };
+  struct Row {
+    const char* config;
+    std::vector<Family> families;
+  };
+  const int n = 2;
+  const std::vector<Row> rows = {
+      {"CONDENSERZOR_C1_2_partial", {{1, 3, 2 + n}, {4, 62, 0}, {66, 66, n + 1}, {67, 67, n + 3}}},
+      {"CONDENSERZOR_C2_1_vapour_efficiency",
+       {{1, 3, 0}, {4, 16, 10 + 3 * n}, {17, 56, 0}, {57, 62, 5 + n}, {67, 67, 3 * n + 9}, {83, 83, 1},
+        {85, 85, 4}}},
+      {"CONDENSERZOR_C2_1_vapour_efficiency_total", {{65, 65, 1}, {67, 67, 3 * n + 9}, {81, 81, 0}}},
+      {"CONDENSERZOR_C2_2_subcooled_constant_duty",
+       {{1, 3, 2 + n}, {39, 43, 4 + n}, {63, 63, 1}, {66, 66, n + 1}, {69, 69, 1}, {85, 85, 2}}},
+      {"CONDENSERZOR_C2_3_free_water",
+       {{1, 16, 0}, {17, 21, 4 + n}, {22, 62, 0}, {66, 66, 3 + 2 * n}, {67, 67, n + 3}, {69, 69, 2},
+        {85, 85, 3}}},
+      {"CONDENSERZOR_C2_3_free_water_vapour_efficiency",
+       {{17, 21, 0}, {22, 38, 13 + 4 * n}, {57, 62, 5 + n}, {66, 66, 3 + 2 * n}, {67, 67, 4 * n + 11},
+        {85, 85, 4}}},
+      {"CONDENSERZOR_C2_3_free_water_subcooled",
+       {{17, 21, 4 + n}, {39, 43, 0}, {44, 56, 10 + 3 * n}, {63, 63, 1}, {66, 66, 3 + 2 * n}}},
+      // The feed's free-water flash: 8 + |K| + 2n.
+      {"CONDENSERZOR_C2_4_free_water_feed", {{80, 80, 8 + n + 2 * n}}},
+      {"CONDENSERZOR_C2_4_murphree_free_water_vapour_efficiency", {{68, 68, 1 + n + n}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Built b(column_test::Case(r.config));
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    b.names();
+    for (const Family& f : r.families) {
+      int count = 0;
+      for (const auto& e : b.model->EquationRecord().equations) {
+        const int block = e.group - b.model->m_firstGroup;
+        count += block >= f.first && block <= f.last;
+      }
+      EXPECT_EQ(count, f.equations) << "blocks " << f.first << " to " << f.last;
+    }
+  }
+}
+
+// Values and entries of the other options' equations at points worked
+// by hand.
+TEST_F(CondenserzorTest, EquilibriumAndSubcooledValues) {
+  ASSERT_NO_FATAL_FAILURE(Make(kBT, {{"OUT_VAP", ""}, {"FON", "f1"}},
+                               {{"THERMALEFFTYPE", KRValue("Vapor")},
+                                {"SUBCOOLED", KRValue("Yes")},
+                                {"ONS", ZQ_StrSetValue("f1\"")}}));
+  ASSERT_TRUE(Prepare()) << error;
+  ASSERT_NO_FATAL_FAILURE(Load({{"PFLASH2EQ(1).T", 95.0}, {"T_EQ", 90.0}, {"OUT_VAP.V", 0.02}, {"RHOV", 40.0},
+                                {"T", 320.0}, {"DELTA_T_SUB", 5.0}, {"TL_SUB", 315.0}}));
+  EXPECT_EQ(Residual("ZQ_Eqn5"), 5.0);
+  ExpectEntries(Entries("ZQ_Eqn5"), {1.0, -1.0});
+  EXPECT_NEAR(Residual("ZQ_Eqn71"), 0.2, 1e-15);
+  ExpectEntries(Entries("ZQ_Eqn71"), {-40.0, -0.02});
+  EXPECT_EQ(Residual("ZQ_Eqn63"), 0.0);
+  // The equilibrium stream: IN_VAP 100 at (0.5, 0.5), the feed's vapour
+  // 10 at (0.8, 0.2) and liquid 30 at (0.2, 0.8), three quarters of the
+  // vapour reaching equilibrium.
+  Values point = {{"EFF_THERMAL_VAP", 0.75}, {"IN_VAP.F", 100.0}, {Of("FV_ON", "f1"), 10.0},
+                  {Of("FL_ON", "f1"), 30.0}, {"FV_IN", 110.0}, {"FL_IN", 30.0},
+                  {Of("Z_EQ", "BENZENE"), 0.44}, {Of("Z_EQ", "TOLUENE"), 0.56},
+                  {"FV_OUT_EQ", 0.0}, {"OUT_VAP.F", 27.5},
+                  {Of("Y", "BENZENE"), 14.5 / 27.5}, {Of("Y", "TOLUENE"), 13.0 / 27.5}};
+  const double inlet[] = {0.5, 0.5}, vapour[] = {0.8, 0.2}, liquid[] = {0.2, 0.8};
+  const char* names[] = {"BENZENE", "TOLUENE"};
+  for (int i = 0; i < 2; ++i) {
+    point.push_back({Of("IN_VAP.Z", names[i]), inlet[i]});
+    point.push_back({std::string("Y_ON(\"") + names[i] + "\",\"f1\")", vapour[i]});
+    point.push_back({std::string("X_ON(\"") + names[i] + "\",\"f1\")", liquid[i]});
+  }
+  ASSERT_NO_FATAL_FAILURE(Load(point));
+  for (const char* name : {"ZQ_Eqn94", "ZQ_Eqn95"}) EXPECT_EQ(Residual(name), 0.0) << name;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_NEAR(Residual("ZQ_Eqn96", i), 0.0, 1e-12) << names[i];
+    EXPECT_NEAR(Residual("ZQ_Eqn97", i), 0.0, 1e-12) << names[i];
+  }
+  // The equilibrium vapour and the vapour product.
+  ASSERT_NO_FATAL_FAILURE(Load({{"FV_IN", 100.0}, {"FL_IN", 20.0}, {"VF_EQ", 0.25}, {"FV_OUT_EQ", 23.75},
+                                {"OUT_VAP.F", 48.75}}));
+  EXPECT_EQ(Residual("ZQ_Eqn99"), 0.0);
+  EXPECT_EQ(Residual("ZQ_Eqn100"), 0.0);
+  ExpectEntries(Entries("ZQ_Eqn100"), {1.0, -1.0, 100.0, -0.25});
+}
+
+// The share of liquid 1 and the mixed liquid's density with free water;
+// without any liquid the share is 1 with finite entries.
+TEST_F(CondenserzorTest, FreeWaterShareAndDensity) {
+  ASSERT_NO_FATAL_FAILURE(Make(condenserzor_test::kWB, {},
+                               {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"SUBCOOLED", KRValue("Yes")}}));
+  ASSERT_TRUE(Prepare()) << error;
+  ASSERT_NO_FATAL_FAILURE(Load({{"RHOL_SUB", 20.0}, {"BETA_SUB", 0.25}, {"RHOL1_SUB", 50.0}, {"RHOL2_SUB", 20.0}}));
+  EXPECT_NEAR(Residual("ZQ_Eqn119"), 0.15, 1e-15);
+  ExpectEntries(Entries("ZQ_Eqn119"), {-0.0425, -0.4, 0.002, 1.0, 0.0375}, 1e-15);
+  ASSERT_NO_FATAL_FAILURE(Load({{"LF1_SUB", 0.0}, {"LF2_SUB", 0.0}, {"BETA_SUB", 1.0}}));
+  EXPECT_EQ(Residual("ZQ_Eqn76"), 0.0);
+  ExpectEntries(Entries("ZQ_Eqn76"), {1.0, 1e10, 0.0, 0.0}, 1e-3);
+
+  Condenser plain;
+  ASSERT_NO_FATAL_FAILURE(plain.Make(condenserzor_test::kWB, {}, {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}}));
+  ASSERT_TRUE(plain.Prepare()) << plain.error;
+  ASSERT_NO_FATAL_FAILURE(plain.Load({{"LF1", 0.3}, {"LF2", 0.1}, {"BETA", 0.75}}));
+  EXPECT_NEAR(plain.Residual("ZQ_Eqn81"), -6.25e-11, 1e-16);
+}
+
 }  // namespace
