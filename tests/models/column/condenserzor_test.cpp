@@ -258,6 +258,32 @@ TEST_F(CondenserzorTest, CoefficientAndDutySpecifications) {
   }
 }
 
+// Under Murphree and vapour efficiency the equilibrium flash in use takes
+// the efficiency type; a copy takes the members and the counts.
+TEST_F(CondenserzorTest, EquilibriumFlashEfficiencyTypeAndCopy) {
+  for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-FreeWater"}) {
+    SCOPED_TRACE(phases);
+    Condenser d;
+    ASSERT_NO_FATAL_FAILURE(d.Make(condenserzor_test::kWB, {},
+                                   {{"VALIDPHASES", KRValue(phases)},
+                                    {"THERMALEFFTYPE", KRValue("Vapor")},
+                                    {"EFFTYPE", KRValue("Murphree")}}));
+    ZQ_CONDENSERZOR& m = d.model();
+    if (std::string(phases) == "Vapor-Liquid")
+      EXPECT_STREQ(m.PFLASH2EQ(1).EFFTYPE.v(), "Murphree");
+    else
+      EXPECT_STREQ(m.PFLASH2WEQ(1).EFFTYPE.v(), "Murphree");
+  }
+  ASSERT_NO_FATAL_FAILURE(Make(kBT));
+  ASSERT_TRUE(Prepare()) << error;
+  ZQ_CONDENSERZOR copy(true);
+  copy = model();
+  EXPECT_EQ(copy.m_firstGroup, model().m_firstGroup);
+  EXPECT_EQ(copy.m_eqnCount, 23);
+  EXPECT_EQ(copy.m_nzCount, model().m_nzCount);
+  EXPECT_EQ(copy.QR.Spec(), ZQ_Fixed);
+}
+
 // --- equations by configuration ---------------------------------------------------------------
 
 // The names each configuration sends and its counts.  C1-1 has 23
