@@ -165,12 +165,7 @@ void ZQ_CONDENSERZOR::equationsBody(M& m) {
     };
     if (vl) {
       // One liquid takes X also when subcooled; only its enthalpy changes.
-      for (const char* i : CommonComponents(OUT_LIQ.ComponentList, ComponentList))
-        m.eq(73, OUT_LIQ.Z(i) == X(i));
-      if (sub)
-        m.eq(74, OUT_LIQ.H == HL_SUB);
-      else
-        m.eq(75, OUT_LIQ.H == HL);
+      liquidProduct(73, sub ? 74 : 75, X, sub ? HL_SUB : HL);
     } else if (fw && !sub) {
       if (!eff)
         mix::Share(m, 81, BETA, LF1, LF2);
@@ -394,10 +389,10 @@ void ZQ_CONDENSERZOR::equationsBody(M& m) {
   // --- block 85: molar weights; under vapour efficiency the vapour
   // fraction of the product ---
   m.block(85, [&] {
-    auto e = [&]() -> ZQ_FRACTION& { return EFF_THERMAL_VAP; };
-    auto vapourFraction = [&](int number) {
-      m.eq(number, e() * VF == VF_EQ * (1.0 - (1 - e()) * VF));
-    };
+    auto& e = EFF_THERMAL_VAP;
+    // VF = VF_EQ / (E + (1 - E) VF_EQ): the passing vapour joins the
+    // equilibrium vapour.
+    auto vapourFraction = [&](int number) { m.eq(number, e * VF == VF_EQ * (1.0 - (1 - e) * VF)); };
     auto liquidWeight = [&](int number, auto& beta, auto& mw1, auto& mw2) {
       m.eq(number, MWL == beta * mw1 + (1.0 - beta) * mw2);
     };
