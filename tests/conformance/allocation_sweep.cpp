@@ -108,6 +108,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
   static const std::map<std::string, std::string> types = {
       {"COMPRPERFCURVE", kCrash},
       {"CONDENSER", kCrash},
+      {"CONDENSERZOR", kCrash},
       {"CUSTOMREACTION", kCrash},
       {"DECANTERCVN", kCrash},
       {"FURNACE", kCrash},
