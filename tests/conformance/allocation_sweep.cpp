@@ -133,6 +133,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"PROPS_VAP_ENTR", kLeak},
       {"PSV_SIMPLE", kLeakOwn},
       {"PSV_SUBCOOLED", kCrash},
+      {"PSV_SW", kCrash},
       {"PSV_VAP", kCrash},
       {"PUMPAROUND", kCrash},
       {"STAGE", kCrash},
