@@ -41,8 +41,9 @@
 //    factors.  "Vapor-Only" with the block's vapour-only ties (HL = HV,
 //    MWL = MWV, RHOL = RHOV) makes V_V0 = V_L0 and DH_V0 = 0, so
 //    "CompressibilityFactor" is (0/0)², reported by the host as a
-//    non-finite residual; and P_T0 = P holds ETA_S at 1, so the vapour
-//    regime is never reached there.
+//    non-finite residual (a solver that moves such a start may land on
+//    OMIGA = 0 instead, an answer without meaning); and P_T0 = P holds
+//    ETA_S at 1, so the vapour regime is never reached there.
 //  - The three critical ratios are always solved.  A strongly subcooled
 //    inlet puts the root of "CriticalPresFactor_2p" above 1 while
 //    ETA_CRIT_2P keeps the bounds [0, 1] of its type: the solve stops with

@@ -486,4 +486,51 @@ TEST_F(PsvSwTest, SolvedAloneFollowsTheOmegaMethodInEachRegime) {
   }
 }
 
+// What the method cannot solve, each reported by the host by name:
+//  - "Vapor-Only" under the relief block's vapour-only ties (HL = HV,
+//    MWL = MWV, RHOL = RHOV): V_V0 = V_L0 and DH_V0 = 0 make
+//    "CompressibilityFactor" (0/0)², a non-finite residual at a start
+//    that satisfies the ties (the solver's start rescue, which moves
+//    such a start, is left out to show it);
+//  - a strongly subcooled liquid: the root of "CriticalPresFactor_2p"
+//    lies above 1 and ETA_CRIT_2P stops at its upper bound;
+//  - "Liquid-Only": P_T0 and CP_L0_MOL have no equation; the host's
+//    matching names CP_L0_MOL and one of the variables P_T0 leaves
+//    unmatched.
+TEST_F(PsvSwTest, WhatTheMethodCannotSolveIsReportedByName) {
+  struct Case {
+    const char* what;
+    const char* phases;
+    Inlet inlet;
+    std::vector<std::string> message;  // parts of the solver's message
+    int perturbations = 3;             // start rescues the solver may make
+  } cases[] = {
+      {"vapour-only ties", "Vapor-Only", {1.0, 0.0, -0.02, -0.02, 0.3, 120.0, 5.0, 85.0, 85.0, 0.15, 0.15},
+       {"not finite", "at the starting point", "M: CompressibilityFactor"},
+       0},
+      {"strong subcooling", "Vapor-Liquid", {0.0, 0.3, -0.05, -0.02, 0.3},
+       {"held at a bound: M.ETA_CRIT_2P (upper bound 1)"}},
+      {"liquid only", "Liquid-Only", {0.0, 0.3, -0.05, -0.02, 0.3},
+       {"not square: 26 equations, 28 unknowns", "M.CP_L0_MOL\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zek::Flowsheet other;
+    other.ComponentList("Default").SetComponents(kMixture);
+    ASSERT_NE(other.AddModel("PSV_SW", "M"), nullptr) << other.Error();
+    ASSERT_TRUE(other.SetValue("M.VALIDPHASES", KRValue(c.phases))) << other.Error();
+    ASSERT_TRUE(other.Build().ok);
+    ASSERT_NO_FATAL_FAILURE(relief_test::FixInputs(other, c.inlet.inputs()));
+    // A start with V_V0 = V_L0 and DH_V0 = 0, as the vapour-only ties give.
+    for (const char* v : {"V_V0", "V_L0"})
+      ASSERT_TRUE(other.SetValue(std::string("M.") + v, KRValue(c.inlet.vV())));
+    ASSERT_TRUE(other.SetValue("M.DH_V0", KRValue(0.0)));
+    const zek::SolveResult r =
+        zek::SolveSteadyState(other, {.maxPerturbations = c.perturbations});
+    EXPECT_FALSE(r.ok);
+    for (const std::string& part : c.message)
+      EXPECT_NE(r.message.find(part), std::string::npos) << r.message;
+  }
+}
+
 }  // namespace

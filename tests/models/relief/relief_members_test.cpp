@@ -1,4 +1,4 @@
-// What the three relief flow methods register and assign when a flowsheet
+// What the relief flow methods register and assign when a flowsheet
 // builds them: identity, the descriptions the host shows, and the default
 // assignments in sequence order (a build makes two rounds; one is
 // compared).
@@ -44,6 +44,24 @@ TEST(ReliefMembers, RegistrationAndDefaultAssignments) {
         "M.X(\"BENZENE\"), 0.5, 0, 1000, 7", "M.X(\"TOLUENE\"), 0.5, 0, 1000, 7",
         "M.X1(\"BENZENE\"), 0.5, 0, 1000, 8", "M.X1(\"TOLUENE\"), 0.5, 0, 1000, 8",
         "M.X2(\"BENZENE\"), 0.5, 0, 1000, 9", "M.X2(\"TOLUENE\"), 0.5, 0, 1000, 9"}},
+      {"PSV_SW",
+       "Model PSV_SW\t2006.5",
+       {"\"EPS\", null", "\"P_T0\", \"Inlet vapor pressure\"", "\"T0\", \"Inlet temperature\"",
+        "\"BETA\", \"Molar ratio of the first liquid phase to the total liquid mixture\"",
+        "\"ETA_CRIT_2P\", \"2-phase critical pressure ratio\"",
+        "\"CP_V\", \"Molar vapor heat capacity, const. P\"", "\"SMOMC\", null"},
+       {"EPS, 1.0000000000000001e-05, 0, 1000, 1", "LARGE, 1e+30, 0, 1000, 2", "ONE, 1, 0, 1000, 3",
+        "UCF12, 273.14999999999998, 0, 1000, 4", "UCF3, 100000, 0, 1000, 5", "ZERO, 0, 0, 1000, 6",
+        "M.GJ_TO_MJ.VALUE, 1000, 0, 1000, 7", "M.MJ_TO_J.VALUE, 1000000, 0, 1000, 8",
+        "M.KJ_TO_J.VALUE, 1000, 0, 1000, 9", "M.POLYMERPROP, \"No\", 0, 1000, 10",
+        "M.ETA.LOWER, 0.0001, 0, 1000, 11", "M.ETA_CRIT, 1, 0, 1000, 12",
+        "M.ETA_CRIT.LOWER, 0.0001, 0, 1000, 13", "M.ETA_CRIT_LIQ, 1, 0, 1000, 14",
+        "M.ETA_CRIT_2P, 1, 0, 1000, 15", "M.ETA_CRIT_VAP, 1, 0, 1000, 16", "M.CP_V, 1, 0, 1000, 17",
+        "M.CV_V, 1, 0, 1000, 18", "M.X(\"BENZENE\"), 0.5, 0, 1000, 19",
+        "M.X(\"TOLUENE\"), 0.5, 0, 1000, 19", "M.X1(\"BENZENE\"), 0.5, 0, 1000, 20",
+        "M.X1(\"TOLUENE\"), 0.5, 0, 1000, 20", "M.X2(\"BENZENE\"), 0.5, 0, 1000, 21",
+        "M.X2(\"TOLUENE\"), 0.5, 0, 1000, 21", "M.Y(\"BENZENE\"), 0.5, 0, 1000, 22",
+        "M.Y(\"TOLUENE\"), 0.5, 0, 1000, 22"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
