@@ -68,11 +68,13 @@ PSV_SW_CASE(vl_vapour_sub, "Vapor-Liquid", "No", kVapour, kSubcritical);
 // Below the floor the flow function is 1e5 K times the difference of two
 // nearly equal powers of ETA; at ETA = 0.05 their rounding stays below
 // the finite differences' tolerance.
+namespace {
 Values FloorPoint(double etaA) {
   Values v = SwPoint(kVapour, etaA, kBelowFloor);
   v.push_back({"ETA", 0.05});
   return v;
 }
+}  // namespace
 #define PSV_SW_FLOOR_CASE(NAME, ETA_A)                                                  \
   VR_CONFORMANCE(PSV_SW_##NAME, {.type = "PSV_SW",                                      \
                                  .components = kMixture,                                \
@@ -181,8 +183,10 @@ TEST_F(PsvSwTest, TheOptionsLayOutBlocksFourNineAndTwentySeven) {
     }
     std::vector<std::string> block4, block9;
     for (const auto& e : rec.equations) {
-      if (e.procedure) EXPECT_EQ(e.flag, 1) << e.name;
-      if (e.procedure) continue;
+      if (e.procedure) {
+        EXPECT_EQ(e.flag, 1) << e.name;
+        continue;
+      }
       if (e.group - m->m_firstGroup == 4) block4.push_back(e.name);
       if (e.group - m->m_firstGroup == 9) block9.push_back(e.name);
     }
