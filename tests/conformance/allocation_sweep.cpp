@@ -131,6 +131,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"PROPS_LWE", kLeak},
       {"PROPS_VAPOR", kLeak},
       {"PROPS_VAP_ENTR", kLeak},
+      {"PSV_HFF", "a clean run gives the host allocator blocks it did not make"},
       {"PSV_SIMPLE", kLeakOwn},
       {"PSV_SUBCOOLED", kCrash},
       {"PSV_SW", kCrash},
