@@ -11,15 +11,7 @@ template class ZQ_Virtual<ZQ_PSV_HFF>;
 
 template <class R>
 void ZQ_PSV_HFF::members(R& r) {
-  r(EPS, "EPS", nullptr);
-  r(LARGE, "LARGE", nullptr);
-  r(ONE, "ONE", nullptr);
-  r(UCF12, "UCF12", nullptr);
-  r(UCF3, "UCF3", nullptr);
-  r(ZERO, "ZERO", nullptr);
-  r(GJ_TO_MJ, "GJ_TO_MJ", nullptr);
-  r(MJ_TO_J, "MJ_TO_J", nullptr);
-  r(KJ_TO_J, "KJ_TO_J", nullptr);
+  constantMembers(r);
   r(VALIDPHASES, "VALIDPHASES", "Valid phases");
   r(POLYMERPROP, "POLYMERPROP", nullptr);
   r(INITIALIZE, "INITIALIZE", nullptr);
@@ -119,9 +111,8 @@ void ZQ_PSV_HFF::dims() {
 }
 
 ZQ_PSV_HFF::Layout ZQ_PSV_HFF::CurrentLayout(bool final) const {
-  auto text = [final](const ZQ_STRINGPARAMETER& option) { return final ? option.fv() : option.v(); };
-  auto same = [&](const ZQ_STRINGPARAMETER& option, const char* t) {
-    return KRValue::CompareCI(text(option), t) == 0;
+  auto same = [final](const ZQ_STRINGPARAMETER& option, const char* text) {
+    return vandor::relief::Reads(option, text, final);
   };
   Layout l;
   l.twoPhase = same(VALIDPHASES, "Vapor-Liquid");
@@ -141,12 +132,7 @@ ZQ_PSV_HFF::Layout ZQ_PSV_HFF::CurrentLayout(bool final) const {
 
 template <class A>
 void ZQ_PSV_HFF::globalDefaults(A& a) {
-  a(1, *EPS, 1e-5);
-  a(2, *LARGE, 1e30);
-  a(3, *ONE, 1.0);
-  a(4, *UCF12, 273.15);
-  a(5, *UCF3, 100000.0);
-  a(6, *ZERO, 0.0);
+  constantDefaults(a);
 }
 template void ZQ_PSV_HFF::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 
@@ -166,9 +152,7 @@ void ZQ_PSV_HFF::assignments(A& a) {
   using vandor::dsl::range;
   using vandor::relief::EvenShares;
   using vandor::relief::FlashRoles;
-  a(10, GJ_TO_MJ.VALUE(), 1000.0);
-  a(11, MJ_TO_J.VALUE(), 1000000.0);
-  a(12, KJ_TO_J.VALUE(), 1000.0);
+  unitFactors(a, 10);
   a(13, POLYMERPROP, "No");
   int seq = 14;
   for (Composition* x : {&Z, &X, &X1, &X2, &Y}) EvenShares(a, seq++, *this, *x);
@@ -218,21 +202,14 @@ template void ZQ_PSV_HFF::assignments<vandor::Assigner>(vandor::Assigner&);
 template <class M>
 void ZQ_PSV_HFF::equationsBody(M& m) {
   using namespace vandor::dsl;
-  using Kind = vandor::eq::Kind;
   using vandor::relief::FlashRoles;
   using vandor::relief::PhaseCall;
   using vandor::relief::RegimeBranch;
   using R2 = FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
   using RE = FlashRoles<ZQ_PROPS_EFLASH>;
   using R3 = FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
-  // Set-up reads the options; the other operations keep its layout.
-  if constexpr (M::kind == Kind::SetUp) {
-    m_layout = CurrentLayout(false);
-    m_decided = true;
-  } else if (!m_decided) {
-    m_layout = CurrentLayout(true);
-  }
-  const Layout& l = m_layout;
+  const Layout& l = vandor::relief::TakeLayout<M>(
+      m_layout, m_decided, [this](bool final) { return CurrentLayout(final); });
   ZQ_REALPARAMETER& eps = *EPS;
   ZQ_REALPARAMETER& ucf3 = *UCF3;
 
@@ -300,11 +277,7 @@ void ZQ_PSV_HFF::equationsBody(M& m) {
   // liquid calls over X, or over X1 and X2 (call k of three); block 66
   // reuses the names for the polymer variant.
   auto heatCapacities = [&](auto call) {
-    if (l.twoPhase) call("InletLiqMolarHeatCap", 0, X, CP_L0_MOL);
-    if (l.threePhase) {
-      call("InletLiqMolarHeatCap1", 1, X1, CP_L0_MOL1);
-      call("InletLiqMolarHeatCap2", 2, X2, CP_L0_MOL2);
-    }
+    vandor::relief::LiquidHeatCapacities(l.twoPhase, l.threePhase, *this, call);
   };
   m.block(43, [&] { PhaseCall<ZQProc_PCP_MOL_VAP>(m, "VapHeatCapConP", kCpCall, 1, *this, Y, CP_V); });
   m.block(44, [&] { PhaseCall<ZQProc_PCV_MOL_VAP>(m, "VapHeatCapConV", kCvCall, 1, *this, Y, CV_V); });

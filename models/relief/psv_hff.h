@@ -54,7 +54,8 @@
 #include "platform/base/ports.h"
 #include "platform/base/variable_types.h"
 
-class ZQ_PSV_HFF : public ZQ_Frame<ZQ_PSV_HFF, ZQ_GENERICMODEL> {
+class ZQ_PSV_HFF : public ZQ_Frame<ZQ_PSV_HFF, ZQ_GENERICMODEL>,
+                   public vandor::relief::UnitConstants {
  public:
   explicit ZQ_PSV_HFF(bool construct = true) {
     if (construct) Construct();
@@ -63,9 +64,8 @@ class ZQ_PSV_HFF : public ZQ_Frame<ZQ_PSV_HFF, ZQ_GENERICMODEL> {
 
   using Composition = ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION>;
 
-  // --- flowsheet-wide constants and unit factors ---
-  ZQ_Global<ZQ_REALPARAMETER> EPS, LARGE, ONE, UCF12, UCF3, ZERO;
-  ZQ_REALPARAMETER GJ_TO_MJ, MJ_TO_J, KJ_TO_J;
+  // (The flowsheet-wide constants and unit factors come first, from
+  // UnitConstants.)
   // --- options ---
   ZQ_VALIDPHASETYPE VALIDPHASES;
   ZQ_YESNO POLYMERPROP;

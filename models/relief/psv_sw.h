@@ -59,7 +59,8 @@
 #include "platform/base/option_types.h"
 #include "platform/base/variable_types.h"
 
-class ZQ_PSV_SW : public ZQ_Frame<ZQ_PSV_SW, ZQ_GENERICMODEL> {
+class ZQ_PSV_SW : public ZQ_Frame<ZQ_PSV_SW, ZQ_GENERICMODEL>,
+                  public vandor::relief::UnitConstants {
  public:
   explicit ZQ_PSV_SW(bool construct = true) {
     if (construct) Construct();
@@ -68,10 +69,8 @@ class ZQ_PSV_SW : public ZQ_Frame<ZQ_PSV_SW, ZQ_GENERICMODEL> {
 
   using Composition = ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION>;
 
-  // --- flowsheet-wide constants and unit factors ---
-  ZQ_Global<ZQ_REALPARAMETER> EPS, LARGE, ONE, UCF12, UCF3, ZERO;
-  // --- own unit factors ---
-  ZQ_REALPARAMETER GJ_TO_MJ, MJ_TO_J, KJ_TO_J;
+  // (The flowsheet-wide constants and unit factors come first, from
+  // UnitConstants.)
   // --- options ---
   ZQ_VALIDPHASETYPE VALIDPHASES;
   ZQ_YESNO POLYMERPROP;
@@ -119,15 +118,7 @@ class ZQ_PSV_SW : public ZQ_Frame<ZQ_PSV_SW, ZQ_GENERICMODEL> {
 
   template <class R>
   void members(R& r) {
-    r(EPS, "EPS", nullptr);
-    r(LARGE, "LARGE", nullptr);
-    r(ONE, "ONE", nullptr);
-    r(UCF12, "UCF12", nullptr);
-    r(UCF3, "UCF3", nullptr);
-    r(ZERO, "ZERO", nullptr);
-    r(GJ_TO_MJ, "GJ_TO_MJ", nullptr);
-    r(MJ_TO_J, "MJ_TO_J", nullptr);
-    r(KJ_TO_J, "KJ_TO_J", nullptr);
+    constantMembers(r);
     r(VALIDPHASES, "VALIDPHASES", "Valid phases");
     r(POLYMERPROP, "POLYMERPROP", nullptr);
     r(T, "T", nullptr);
@@ -194,18 +185,11 @@ class ZQ_PSV_SW : public ZQ_Frame<ZQ_PSV_SW, ZQ_GENERICMODEL> {
   }
   template <class A>
   void globalDefaults(A& a) {
-    a(1, *EPS, 1e-05);
-    a(2, *LARGE, 1e30);
-    a(3, *ONE, 1.0);
-    a(4, *UCF12, 273.15);
-    a(5, *UCF3, 100000.0);
-    a(6, *ZERO, 0.0);
+    constantDefaults(a);
   }
   template <class A>
   void assignments(A& a) {
-    a(7, GJ_TO_MJ.VALUE(), 1000.0);
-    a(8, MJ_TO_J.VALUE(), 1000000.0);
-    a(9, KJ_TO_J.VALUE(), 1000.0);
+    unitFactors(a, 7);
     a(10, POLYMERPROP, "No");
     a(11, ETA.LOWER(), 0.0001);
     a(12, ETA_CRIT, 1.0);

@@ -119,7 +119,7 @@ PSV_HFF_CASE(vapour_only, Layout("Vapor-Only", "No", "No"), HffPoint(kCritical))
 
 namespace {
 
-class PsvHffTest : public relief_test::ModelAlone<ZQ_PSV_HFF> {
+class PsvHffTest : public relief_test::MethodAlone<ZQ_PSV_HFF> {
  protected:
   void SetUp() override {
     fs.ComponentList("Default").SetComponents(kMixture);
@@ -131,17 +131,6 @@ class PsvHffTest : public relief_test::ModelAlone<ZQ_PSV_HFF> {
     Prepare(fs, model(), false);
     ASSERT_TRUE(fs.Build().ok);
   }
-  std::vector<double> residuals() {
-    std::vector<double> r(prepared.equations);
-    model().Residuals(r.data(), 0, 0);
-    return r;
-  }
-  std::vector<double> jacobian() {
-    std::vector<double> j(prepared.nonZeros);
-    model().Jacobian(j.data(), 0, 0);
-    return j;
-  }
-  int row(const char* name) { return relief_test::Row(model(), name); }
 };
 
 // Which throat flash each layout selects and what the blocks hold: the

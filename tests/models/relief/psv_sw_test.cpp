@@ -97,7 +97,7 @@ PSV_SW_CASE(liquid_only, "Liquid-Only", "No", kLiquid, kCritical);
 
 namespace {
 
-class PsvSwTest : public relief_test::ModelAlone<ZQ_PSV_SW> {
+class PsvSwTest : public relief_test::MethodAlone<ZQ_PSV_SW> {
  protected:
   void SetUp() override {
     fs.ComponentList("Default").SetComponents(kMixture);
@@ -109,17 +109,6 @@ class PsvSwTest : public relief_test::ModelAlone<ZQ_PSV_SW> {
     TwoSegments(fs, model(), false);
     ASSERT_TRUE(fs.Build().ok);
   }
-  std::vector<double> residuals() {
-    std::vector<double> r(prepared.equations);
-    model().Residuals(r.data(), 0, 0);
-    return r;
-  }
-  std::vector<double> jacobian() {
-    std::vector<double> j(prepared.nonZeros);
-    model().Jacobian(j.data(), 0, 0);
-    return j;
-  }
-  int row(const char* name) { return relief_test::Row(model(), name); }
   // The names of the variables and parameters row `r` registers, in order.
   std::vector<std::string> nonZeroNames(int r) {
     std::vector<std::string> out;

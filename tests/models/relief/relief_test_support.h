@@ -23,6 +23,25 @@ inline int Row(ZQ_ModelType& model, const std::string& name) {
   return -1;
 }
 
+// A flow method alone in a flowsheet as "M" (the derived fixture adds it),
+// with its residuals and Jacobian at the current values and its rows by
+// name.
+template <class Model>
+class MethodAlone : public ModelAlone<Model> {
+ protected:
+  std::vector<double> residuals() {
+    std::vector<double> r(this->prepared.equations);
+    this->model().Residuals(r.data(), 0, 0);
+    return r;
+  }
+  std::vector<double> jacobian() {
+    std::vector<double> j(this->prepared.nonZeros);
+    this->model().Jacobian(j.data(), 0, 0);
+    return j;
+  }
+  int row(const std::string& name) { return Row(this->model(), name); }
+};
+
 // The Jacobian entries `jac` holds for row `row`, in registration order
 // (both branches of a conditional row, the inactive one's included).
 inline std::vector<double> RowEntries(ZQ_ModelType& model, const std::vector<double>& jac,
