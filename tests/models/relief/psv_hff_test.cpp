@@ -141,28 +141,28 @@ TEST_F(PsvHffTest, TheOptionsLayOutTheThroatFlashAndTheBlocks) {
   struct Case {
     Options options;
     int flash2, eflash, flash3;          // throat flash elements
-    int connections, equations;          // blocks 1 to 41; all
+    int connections, equations, nonZeros;  // blocks 1 to 41; all
     std::vector<std::string> calls;      // procedure statements, in order
     int flowEquations, flowNonZeros;     // blocks 48 to 65
   } cases[] = {
-      {Layout("Vapor-Liquid", "No", "No"), 1, 0, 0, 13, 38,
+      {Layout("Vapor-Liquid", "No", "No"), 1, 0, 0, 13, 38, 165,
        {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap"}, 20, 118},
-      {Layout("Vapor-Liquid", "Yes", "No"), 0, 1, 0, 15, 40,
+      {Layout("Vapor-Liquid", "Yes", "No"), 0, 1, 0, 15, 40, 169,
        {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap"}, 20, 118},
-      {Layout("vapor-liquid-liquid", "Yes", "No"), 0, 0, 1, 17, 50,
+      {Layout("vapor-liquid-liquid", "Yes", "No"), 0, 0, 1, 17, 50, 209,
        {"ZQ_Eqn44", "VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap1",
         "InletLiqMolarHeatCap2"}, 20, 118},
-      {Layout("Vapor-Liquid", "No", "yes"), 1, 0, 0, 13, 42,
+      {Layout("Vapor-Liquid", "No", "yes"), 1, 0, 0, 13, 42, 177,
        {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap"}, 20, 118},
-      {Layout("Vapor-Liquid-Liquid", "No", "Yes"), 0, 0, 1, 17, 54,
+      {Layout("Vapor-Liquid-Liquid", "No", "Yes"), 0, 0, 1, 17, 54, 225,
        {"ZQ_Eqn44", "VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap1",
         "InletLiqMolarHeatCap2"}, 20, 118},
-      {Layout("Vapor-Liquid", "Yes", "Yes"), 0, 1, 0, 15, 40,
+      {Layout("Vapor-Liquid", "Yes", "Yes"), 0, 1, 0, 15, 40, 173,
        {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap"}, 20, 118},
-      {Layout("Vapor-Liquid", "No", "No", "stage1"), 1, 0, 0, 13, 36,
+      {Layout("Vapor-Liquid", "No", "No", "stage1"), 1, 0, 0, 13, 36, 141,
        {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap"}, 18, 94},
-      {Layout("Vapor-Only", "No", "No"), 0, 0, 0, 0, 24, {"VapHeatCapConP", "VapHeatCapConV"}, 20,
-       118},
+      {Layout("Vapor-Only", "No", "No"), 0, 0, 0, 0, 24, 134, {"VapHeatCapConP", "VapHeatCapConV"},
+       20, 118},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options[0].second.Text() + " " + c.options[1].second.Text() + " " +
@@ -182,6 +182,7 @@ TEST_F(PsvHffTest, TheOptionsLayOutTheThroatFlashAndTheBlocks) {
     std::string error;
     ASSERT_TRUE(zek::PrepareObject(*m, prep, error)) << error;
     EXPECT_EQ(prep.equations, c.equations);
+    EXPECT_EQ(prep.nonZeros, c.nonZeros);
     const auto& rec = m->EquationRecord();
     std::vector<std::string> calls;
     for (const auto& p : rec.procCalls) calls.push_back(p.name.substr(0, p.name.find('[')));
@@ -293,6 +294,49 @@ TEST_F(PsvHffTest, ValuesAtGivenPoints) {
   const int k65 = row("ZQ_Eqn74");
   EXPECT_DOUBLE_EQ(residuals()[k65], 3.0);
   EXPECT_DOUBLE_EQ(residuals()[k65 + 1], -1.0);
+}
+
+// "ZQ_Eqn45" as the host receives it: the mixing of molar volumes with
+// no quotient on the left.
+TEST_F(PsvHffTest, TheLiquidMixingTree) {
+  build(Layout("Vapor-Liquid-Liquid", "No", "No"));
+  expectTree("ZQ_Eqn45", "[20] 1.0 [21] RHOLA [19] [22] BETAA RHOL1A [22] [20] 1 (int) BETAA RHOL2A",
+             {});
+}
+
+// The powers of blocks 58, 59, 63 and "Flux_calc" at a base of 0 or below
+// it: the messages each writes, and block 59's base entry at 0.
+TEST_F(PsvHffTest, PowerCases) {
+  build(Layout("Vapor-Liquid", "No", "No"));
+  prepare();
+  const std::string zero = "left of 'raise to power of' must not be zero";
+  const std::string negative = "left of 'raise to power of' must not be negative";
+  struct Case {
+    const char* what;
+    Values values;
+    int zeros, negatives;
+  } cases[] = {
+      {"ETA_CRIT = 0", {{"ETA_CRIT", 0.0}, {"ETA_A", 0.5}}, 1, 0},
+      {"ETA_CRIT below 0", {{"ETA_CRIT", -0.1}, {"ETA_A", 0.5}}, 0, 2},
+      {"ETA_A = 0", {{"ETA_CRIT", 0.5}, {"ETA_A", 0.0}}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(HffPoint(kCritical));
+    load(c.values);
+    vandor_test::InstalledMessageLog messages;
+    const std::vector<double> jac = jacobian();
+    int zeros = 0, negatives = 0;
+    for (const std::string& t : messages.texts) {
+      zeros += t.find(zero) != std::string::npos;
+      negatives += t.find(negative) != std::string::npos;
+    }
+    EXPECT_EQ(zeros, c.zeros);
+    EXPECT_EQ(negatives, c.negatives);
+    // Block 59's entry of its base ETA_CRIT (the third) is 0 at a base of 0.
+    if (c.values[0].second == 0.0)
+      EXPECT_EQ(relief_test::RowEntries(model(), jac, row("SpecificVolume_a"))[2], 0.0);
+  }
 }
 
 }  // namespace
