@@ -8,7 +8,7 @@ template class ZQ_Virtual<ZQ_PSV_SUBCOOLED>;
 
 ZQ_PSV_SUBCOOLED::Layout ZQ_PSV_SUBCOOLED::CurrentLayout(bool final) const {
   auto same = [final](const ZQ_STRINGPARAMETER& option, const char* text) {
-    return KRValue::CompareCI(final ? option.fv() : option.v(), text) == 0;
+    return vandor::relief::Reads(option, text, final);
   };
   Layout l;
   if (same(VALIDPHASES, "Vapor-Liquid"))
@@ -23,28 +23,17 @@ ZQ_PSV_SUBCOOLED::Layout ZQ_PSV_SUBCOOLED::CurrentLayout(bool final) const {
 template <class M>
 void ZQ_PSV_SUBCOOLED::equationsBody(M& m) {
   using namespace vandor::dsl;
-  using Kind = vandor::eq::Kind;
   using vandor::relief::RegimeBranch;
-  // Set-up reads the options; the other operations keep its layout.
-  if constexpr (M::kind == Kind::SetUp) {
-    m_layout = CurrentLayout(false);
-    m_decided = true;
-  } else if (!m_decided) {
-    m_layout = CurrentLayout(true);
-  }
+  vandor::relief::TakeLayout<M>(m_layout, m_decided,
+                                 [this](bool final) { return CurrentLayout(final); });
   const bool twoPhase = m_layout.phases == Phases::VapourLiquid;
   const bool threePhase = m_layout.phases == Phases::VapourLiquidLiquid;
   ZQ_REALPARAMETER& barToPa = *BAR_TO_N_M2;
   ZQ_REALPARAMETER& gjToKj = *GJ_TO_KJ;
   ZQ_REALPARAMETER& ucf12 = *UCF12;
-  // The liquid heat capacities by one procedure: over X, or over X1 and
-  // X2 (statement k of its three); block 13 reuses block 1's names.
+  // The liquid heat capacities: block 13 reuses block 1's names.
   auto heatCapacities = [&](auto call) {
-    if (twoPhase) call("InletLiqMolarHeatCap", 0, X, CP_L0_MOL);
-    if (threePhase) {
-      call("InletLiqMolarHeatCap1", 1, X1, CP_L0_MOL1);
-      call("InletLiqMolarHeatCap2", 2, X2, CP_L0_MOL2);
-    }
+    vandor::relief::LiquidHeatCapacities(twoPhase, threePhase, *this, call);
   };
   m.block(1, [&] {
     if (m_layout.polymerNo)

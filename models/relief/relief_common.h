@@ -19,13 +19,52 @@
 //  - No divisor, logarithm or root is guarded beyond what the equations
 //    hold themselves: a zero divisor gives a non-finite residual, which the
 //    host reports by model and equation name.
-//  - The pieces below (the regime branch, the heat-capacity calls and their
-//    polymer variant) are written here once.
+//  - The pieces below (the layout taken at set-up, the regime branch, the
+//    heat-capacity calls and their polymer variant) are written here once.
 #pragma once
 #include "boundary/dsl.h"
+#include "framework/framework.h"
 #include "models/column/component_vector.h"
 
 namespace vandor::relief {
+
+// The flowsheet-wide constants and the unit factors of the two-phase
+// methods (Schmidt-Westphal, frozen flow, ...): their first members, in
+// this order, with the defaults 1 to 6 of the links and the factors' own
+// values under the model's sequence numbers.
+struct UnitConstants {
+  ZQ_Global<ZQ_REALPARAMETER> EPS, LARGE, ONE, UCF12, UCF3, ZERO;
+  ZQ_REALPARAMETER GJ_TO_MJ, MJ_TO_J, KJ_TO_J;
+
+  template <class R>
+  void constantMembers(R& r) {
+    r(EPS, "EPS", nullptr);
+    r(LARGE, "LARGE", nullptr);
+    r(ONE, "ONE", nullptr);
+    r(UCF12, "UCF12", nullptr);
+    r(UCF3, "UCF3", nullptr);
+    r(ZERO, "ZERO", nullptr);
+    r(GJ_TO_MJ, "GJ_TO_MJ", nullptr);
+    r(MJ_TO_J, "MJ_TO_J", nullptr);
+    r(KJ_TO_J, "KJ_TO_J", nullptr);
+  }
+  template <class A>
+  void constantDefaults(A& a) {
+    a(1, *EPS, 1e-05);
+    a(2, *LARGE, 1e30);
+    a(3, *ONE, 1.0);
+    a(4, *UCF12, 273.15);
+    a(5, *UCF3, 100000.0);
+    a(6, *ZERO, 0.0);
+  }
+  // Statements seq to seq + 2.
+  template <class A>
+  void unitFactors(A& a, int seq) {
+    a(seq, GJ_TO_MJ.VALUE(), 1000.0);
+    a(seq + 1, MJ_TO_J.VALUE(), 1000000.0);
+    a(seq + 2, KJ_TO_J.VALUE(), 1000.0);
+  }
+};
 
 // One branch of a flow-regime choice: `tie` under its statement, then the
 // critical-flow flag, 1 on the critical branch (the residual -1.0 + flag)
@@ -69,6 +108,40 @@ void PolymerPhaseCall(M& m, const char* name, int id, int flag, Model& model, Co
     p.Argument(model.SMOMC);
     p.Argument(out);
   });
+}
+
+// Whether `option` reads `text`, letter case ignored: its final value
+// (fv()) when `final`, else its value (v()).
+inline bool Reads(const ZQ_STRINGPARAMETER& option, const char* text, bool final) {
+  return KRValue::CompareCI(final ? option.fv() : option.v(), text) == 0;
+}
+
+// The layout a model's options give, taken when the equations are set up
+// and kept by the other operations until the next set-up; before any
+// set-up they read it from the options' current values.  `current(final)`
+// gives the layout of the options (fv() when final, else v()).
+template <class M, class Layout, class Current>
+const Layout& TakeLayout(Layout& layout, bool& decided, Current&& current) {
+  if constexpr (M::kind == vandor::eq::Kind::SetUp) {
+    layout = current(false);
+    decided = true;
+  } else if (!decided) {
+    layout = current(true);
+  }
+  return layout;
+}
+
+// The inlet liquid's molar heat capacities by one procedure: over X into
+// CP_L0_MOL for one liquid, over X1 and X2 into CP_L0_MOL1 and
+// CP_L0_MOL2 for two; `call(name, k, x, out)` makes statement k of the
+// three.  The plain and the polymer procedure use the same names.
+template <class Model, class Call>
+void LiquidHeatCapacities(bool oneLiquid, bool twoLiquids, Model& model, Call&& call) {
+  if (oneLiquid) call("InletLiqMolarHeatCap", 0, model.X, model.CP_L0_MOL);
+  if (twoLiquids) {
+    call("InletLiqMolarHeatCap1", 1, model.X1, model.CP_L0_MOL1);
+    call("InletLiqMolarHeatCap2", 2, model.X2, model.CP_L0_MOL2);
+  }
 }
 
 // Even shares over the component list, one sequence number for the loop;

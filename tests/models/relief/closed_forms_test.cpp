@@ -46,4 +46,23 @@ TEST(ReliefClosedForms, CriticalRatiosMaximiseTheFlux) {
               1e-15);
 }
 
+// At the minimum subcooling the low-subcooling critical ratio meets the
+// subcooling itself (the liquid and the two-phase regimes join there);
+// Leung's two-phase ω of a liquid inlet is the subcooled one, of a dry
+// vapour without the liquid term 1 - v_l / v_v; the incompressible flux
+// to η is Bernoulli's over (1 - η) p0.
+TEST(ReliefClosedForms, OmegaMethodBoundaries) {
+  for (double omega : {0.8, 2.0, 15.0}) {
+    SCOPED_TRACE(omega);
+    const double etaS = relief_test::MinimumSubcooling(omega);
+    EXPECT_NEAR(relief_test::LowSubcoolingCriticalRatio(omega, etaS), etaS, 1e-12);
+  }
+  const double vL = 0.0012, vV = 0.08, cp = 2000.0, t0 = 393.15, pS = 4e5, hLG = 3.5e5;
+  EXPECT_NEAR(relief_test::TwoPhaseOmega(0.0, vL, vV, cp, t0, pS, hLG),
+              relief_test::SubcooledOmega(cp, t0, pS, vL, vV, hLG), 1e-12);
+  EXPECT_NEAR(relief_test::TwoPhaseOmega(1.0, vL, vV, 0.0, t0, pS, hLG), 1.0 - vL / vV, 1e-15);
+  EXPECT_NEAR(relief_test::IncompressibleFluxToRatio(5e5, 0.00125, 0.6),
+              std::sqrt(2.0 * 0.4 * 5e5 / 0.00125), 1e-9);
+}
+
 }  // namespace

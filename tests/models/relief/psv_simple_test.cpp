@@ -35,21 +35,11 @@ PSV_SIMPLE_CASE(above, 6000.0);
 
 namespace {
 
-class PsvSimpleTest : public relief_test::ModelAlone<ZQ_PSV_SIMPLE> {
+class PsvSimpleTest : public relief_test::MethodAlone<ZQ_PSV_SIMPLE> {
  protected:
   void SetUp() override {
     ASSERT_NE(fs.AddModel("PSV_SIMPLE", "M"), nullptr) << fs.Error();
     ASSERT_TRUE(fs.Build().ok);
-  }
-  std::vector<double> residuals() {
-    std::vector<double> r(prepared.equations);
-    model().Residuals(r.data(), 0, 0);
-    return r;
-  }
-  std::vector<double> jacobian() {
-    std::vector<double> j(prepared.nonZeros);
-    model().Jacobian(j.data(), 0, 0);
-    return j;
   }
 };
 

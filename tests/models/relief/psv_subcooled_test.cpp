@@ -81,7 +81,7 @@ VR_CONFORMANCE(PSV_SUBCOOLED_lower_case, {.type = "PSV_SUBCOOLED",
 
 namespace {
 
-class PsvSubcooledTest : public relief_test::ModelAlone<ZQ_PSV_SUBCOOLED> {
+class PsvSubcooledTest : public relief_test::MethodAlone<ZQ_PSV_SUBCOOLED> {
  protected:
   void SetUp() override {
     fs.ComponentList("Default").SetComponents(kLiquid);
@@ -92,16 +92,6 @@ class PsvSubcooledTest : public relief_test::ModelAlone<ZQ_PSV_SUBCOOLED> {
       ASSERT_TRUE(fs.SetValue("M." + name, value)) << fs.Error();
     TwoSegments(fs, model(), false);
     ASSERT_TRUE(fs.Build().ok);
-  }
-  std::vector<double> residuals() {
-    std::vector<double> r(prepared.equations);
-    model().Residuals(r.data(), 0, 0);
-    return r;
-  }
-  std::vector<double> jacobian() {
-    std::vector<double> j(prepared.nonZeros);
-    model().Jacobian(j.data(), 0, 0);
-    return j;
   }
 };
 

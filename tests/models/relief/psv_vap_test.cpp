@@ -36,23 +36,13 @@ PSV_VAP_CASE(subcritical_ratio_floor, 0.8, 40.5);
 
 namespace {
 
-class PsvVapTest : public relief_test::ModelAlone<ZQ_PSV_VAP> {
+class PsvVapTest : public relief_test::MethodAlone<ZQ_PSV_VAP> {
  protected:
   void SetUp() override {
     fs.ComponentList("Default").SetComponents(kGas);
     ASSERT_NE(fs.AddModel("PSV_VAP", "M"), nullptr) << fs.Error();
   }
   void build() { ASSERT_TRUE(fs.Build().ok); }
-  std::vector<double> residuals() {
-    std::vector<double> r(prepared.equations);
-    model().Residuals(r.data(), 0, 0);
-    return r;
-  }
-  std::vector<double> jacobian() {
-    std::vector<double> j(prepared.nonZeros);
-    model().Jacobian(j.data(), 0, 0);
-    return j;
-  }
 };
 
 TEST_F(PsvVapTest, ProcedureStatementsAndNames) {

@@ -1,4 +1,4 @@
-// What the three relief flow methods register and assign when a flowsheet
+// What the relief flow methods register and assign when a flowsheet
 // builds them: identity, the descriptions the host shows, and the default
 // assignments in sequence order (a build makes two rounds; one is
 // compared).
@@ -44,6 +44,64 @@ TEST(ReliefMembers, RegistrationAndDefaultAssignments) {
         "M.X(\"BENZENE\"), 0.5, 0, 1000, 7", "M.X(\"TOLUENE\"), 0.5, 0, 1000, 7",
         "M.X1(\"BENZENE\"), 0.5, 0, 1000, 8", "M.X1(\"TOLUENE\"), 0.5, 0, 1000, 8",
         "M.X2(\"BENZENE\"), 0.5, 0, 1000, 9", "M.X2(\"TOLUENE\"), 0.5, 0, 1000, 9"}},
+      {"PSV_SW",
+       "Model PSV_SW\t2006.5",
+       {"\"EPS\", null", "\"P_T0\", \"Inlet vapor pressure\"", "\"T0\", \"Inlet temperature\"",
+        "\"BETA\", \"Molar ratio of the first liquid phase to the total liquid mixture\"",
+        "\"ETA_CRIT_2P\", \"2-phase critical pressure ratio\"",
+        "\"CP_V\", \"Molar vapor heat capacity, const. P\"", "\"SMOMC\", null"},
+       {"EPS, 1.0000000000000001e-05, 0, 1000, 1", "LARGE, 1e+30, 0, 1000, 2", "ONE, 1, 0, 1000, 3",
+        "UCF12, 273.14999999999998, 0, 1000, 4", "UCF3, 100000, 0, 1000, 5", "ZERO, 0, 0, 1000, 6",
+        "M.GJ_TO_MJ.VALUE, 1000, 0, 1000, 7", "M.MJ_TO_J.VALUE, 1000000, 0, 1000, 8",
+        "M.KJ_TO_J.VALUE, 1000, 0, 1000, 9", "M.POLYMERPROP, \"No\", 0, 1000, 10",
+        "M.ETA.LOWER, 0.0001, 0, 1000, 11", "M.ETA_CRIT, 1, 0, 1000, 12",
+        "M.ETA_CRIT.LOWER, 0.0001, 0, 1000, 13", "M.ETA_CRIT_LIQ, 1, 0, 1000, 14",
+        "M.ETA_CRIT_2P, 1, 0, 1000, 15", "M.ETA_CRIT_VAP, 1, 0, 1000, 16", "M.CP_V, 1, 0, 1000, 17",
+        "M.CV_V, 1, 0, 1000, 18", "M.X(\"BENZENE\"), 0.5, 0, 1000, 19",
+        "M.X(\"TOLUENE\"), 0.5, 0, 1000, 19", "M.X1(\"BENZENE\"), 0.5, 0, 1000, 20",
+        "M.X1(\"TOLUENE\"), 0.5, 0, 1000, 20", "M.X2(\"BENZENE\"), 0.5, 0, 1000, 21",
+        "M.X2(\"TOLUENE\"), 0.5, 0, 1000, 21", "M.Y(\"BENZENE\"), 0.5, 0, 1000, 22",
+        "M.Y(\"TOLUENE\"), 0.5, 0, 1000, 22"}},
+      {"PSV_HFF",
+       "Model PSV_HFF\t2006.5",
+       {"\"INITIALIZE\", null", "\"G2\", \"Mass flux\"",
+        "\"P_CRIT\", \"Critical outlet pressure\"",
+        "\"CHEMISTRYNAME\", \"Name of the Global Structure of Electrolyte Chemistry Information\"",
+        "\"TRUECOMPS\", \"Flash uses True Components\"", "\"ZQ_ENTR_A3_SET1\", null"},
+       {"EPS, 1.0000000000000001e-05, 0, 1000, 1",
+        "LARGE, 1e+30, 0, 1000, 2",
+        "ONE, 1, 0, 1000, 3",
+        "UCF12, 273.14999999999998, 0, 1000, 4",
+        "UCF3, 100000, 0, 1000, 5",
+        "ZERO, 0, 0, 1000, 6",
+        "M.GJ_TO_MJ.VALUE, 1000, 0, 1000, 10",
+        "M.MJ_TO_J.VALUE, 1000000, 0, 1000, 11",
+        "M.KJ_TO_J.VALUE, 1000, 0, 1000, 12",
+        "M.POLYMERPROP, \"No\", 0, 1000, 13",
+        "M.Z(\"BENZENE\"), 0.5, 0, 1000, 14",
+        "M.Z(\"TOLUENE\"), 0.5, 0, 1000, 14",
+        "M.X(\"BENZENE\"), 0.5, 0, 1000, 15",
+        "M.X(\"TOLUENE\"), 0.5, 0, 1000, 15",
+        "M.X1(\"BENZENE\"), 0.5, 0, 1000, 16",
+        "M.X1(\"TOLUENE\"), 0.5, 0, 1000, 16",
+        "M.X2(\"BENZENE\"), 0.5, 0, 1000, 17",
+        "M.X2(\"TOLUENE\"), 0.5, 0, 1000, 17",
+        "M.Y(\"BENZENE\"), 0.5, 0, 1000, 18",
+        "M.Y(\"TOLUENE\"), 0.5, 0, 1000, 18",
+        "M.G2.LOWER, 0, 0, 1000, 19",
+        "M.GC.LOWER, 0, 0, 1000, 20",
+        "M.ETA_CRIT, 1, 0, 1000, 21",
+        "M.ETA_CRIT.LOWER, 1e-08, 0, 1000, 22",
+        "M.GENVC(\"BENZENE\"), 0, 0, 1000, 23",
+        "M.GENVC(\"TOLUENE\"), 0, 0, 1000, 23",
+        "M.TRUECOMPS, \"No\", 0, 1000, 24",
+        // The relations of blocks 48 to 50 and 56 at the default values.
+        "M.V_L0, 0.002, 0, 1000, 28",
+        "M.V_V0, 0.40000000000000002, 0, 1000, 29",
+        "M.X0, 0.5, 0, 1000, 30",
+        "M.DS0, 0, 0, 1000, 31",
+        "M.G2.SPEC, spec 1, 0, 1000, 34",
+        "M.GC.SPEC, spec 1, 0, 1000, 35"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -64,9 +122,12 @@ TEST(ReliefMembers, RegistrationAndDefaultAssignments) {
       const std::string line = "AddProperty(" + std::string(c.type) + ", " + p + ", 0, 0)";
       EXPECT_NE(std::find(registered.begin(), registered.end(), line), registered.end()) << line;
     }
+    // The model's own (a throat flash's, M.ENTR_A2(1)..., are its own).
     std::vector<std::string> assigned;
-    for (const std::string& line : zek::Recorder::instance().calls("Assign"))
-      assigned.push_back(line.substr(7, line.size() - 8));
+    for (const std::string& line : zek::Recorder::instance().calls("Assign")) {
+      const std::string call = line.substr(7, line.size() - 8);
+      if (call.substr(0, call.find(", ")).find(").") == std::string::npos) assigned.push_back(call);
+    }
     ASSERT_EQ(assigned.size(), 2 * c.assignments.size()) << ::testing::PrintToString(assigned);
     EXPECT_EQ(std::vector<std::string>(assigned.begin(), assigned.begin() + c.assignments.size()),
               c.assignments);

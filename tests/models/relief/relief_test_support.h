@@ -23,6 +23,25 @@ inline int Row(ZQ_ModelType& model, const std::string& name) {
   return -1;
 }
 
+// A flow method alone in a flowsheet as "M" (the derived fixture adds it),
+// with its residuals and Jacobian at the current values and its rows by
+// name.
+template <class Model>
+class MethodAlone : public ModelAlone<Model> {
+ protected:
+  std::vector<double> residuals() {
+    std::vector<double> r(this->prepared.equations);
+    this->model().Residuals(r.data(), 0, 0);
+    return r;
+  }
+  std::vector<double> jacobian() {
+    std::vector<double> j(this->prepared.nonZeros);
+    this->model().Jacobian(j.data(), 0, 0);
+    return j;
+  }
+  int row(const std::string& name) { return Row(this->model(), name); }
+};
+
 // The Jacobian entries `jac` holds for row `row`, in registration order
 // (both branches of a conditional row, the inactive one's included).
 inline std::vector<double> RowEntries(ZQ_ModelType& model, const std::vector<double>& jac,
@@ -135,6 +154,25 @@ inline double SubcooledOmega(double cp, double t0, double pSat, double vL, doubl
                              double hLG) {
   const double ratio = (vV - vL) / hLG;
   return cp * t0 * pSat / vL * ratio * ratio;
+}
+
+// The minimum subcooling of the omega method, 2ω / (1 + 2ω): below it
+// flashing starts only at the throat and the liquid flows incompressibly.
+inline double MinimumSubcooling(double omega) { return 2.0 * omega / (1.0 + 2.0 * omega); }
+
+// Leung's ω of a two-phase inlet with the liquid term, SI units:
+//   ω = x0 v_lg / v0 + c_p T0 p_s / v0 (v_lg / h_lg)²,  v0 = x0 v_v + (1 - x0) v_l,
+//   v_lg = v_v - v_l; c_p in J/(kg K), T0 in K, p_s in Pa, h_lg in J/kg.
+inline double TwoPhaseOmega(double x0, double vL, double vV, double cp, double t0, double pSat,
+                            double hLG) {
+  const double v0 = x0 * vV + (1.0 - x0) * vL, vLG = vV - vL;
+  return x0 * vLG / v0 + cp * t0 * pSat / v0 * (vLG / hLG) * (vLG / hLG);
+}
+
+// The incompressible flux from p0 down to the pressure ratio η,
+// G = sqrt(2 (1 - η) p0 / v0).
+inline double IncompressibleFluxToRatio(double p0, double v0, double eta) {
+  return IncompressibleFlux((1.0 - eta) * p0, 1.0 / v0, 0.0);
 }
 
 }  // namespace relief_test

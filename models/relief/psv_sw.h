@@ -1,0 +1,227 @@
+// Schmidt-Westphal two-phase relief flow (ZQ_PSV_SW): the
+// "Schmidt-Westphal" flow method of the relief valve block, the omega
+// method with three flow regimes.
+//
+// From the inlet phases (specific volumes from RHOL, MWL and RHOV, MWV;
+// the vapour mass fraction X0 from the vapour volume fraction E0; the
+// heat of evaporation DH_V0 from HL, HV) the mixture volume V_0 and the
+// compressibility factor
+//   OMIGA = X0 (V_V0 - V_L0) / V_0
+//           + ETA_S CP_L0 KJ_TO_J P UCF3 T0 / V_0 ((V_V0 - V_L0) / (DH_V0 MJ_TO_J))²,
+// the degree of subcooling ETA_S = P_T0 / P (P_T0 the inlet vapour
+// pressure from the phase factors) and the minimum subcooling
+// ETA_SMIN = 2 OMIGA / (1 + 2 OMIGA).  Three critical ratios and three
+// flow functions are solved side by side: liquid (ETA_S, 1 - ETA),
+// two-phase (the root of "CriticalPresFactor_2p", the omega flow function)
+// and vapour (the ideal-gas ratio of K = CP_V / CV_V and its nozzle
+// function); FLUX = sqrt(2 PSI_SQ P UCF3 / V_0).  Run-time conditions:
+//  - "ZQ_If9": critical (ETA = ETA_CRIT, CRITICAL_FLOW = 1) when
+//    ETA_A <= ETA_CRIT, a tie included; else ETA = ETA_A, CRITICAL_FLOW = 0;
+//  - "ZQ_If10": the liquid regime when ETA_S < ETA_SMIN; in its else
+//    "ZQ_If11" (branch 2): the vapour regime when ETA_S > 1.001, else the
+//    two-phase regime.  ETA_CRIT and PSI_SQ follow the regime's pair.
+//
+// Options, read when the equations are set up and kept until the next
+// set-up (letter case ignored):
+//  - VALIDPHASES "Vapor-Liquid": liquid X, P_T0 (1 - LFACTOR) =
+//    P (1 - VFACTOR); "Vapor-Liquid-Liquid": liquids X1, X2 mixed by BETA
+//    and the three-phase vapour-pressure equation; "Vapor-Only":
+//    CP_L0_MOL = CP_V and P_T0 = P; any other value ("Liquid-Only"):
+//    none of these, so P_T0 and CP_L0_MOL have no equation and the
+//    assembly's non-square report names them;
+//  - POLYMERPROP "No": liquid heat capacities by PCP_MOL_LIQ in block 4;
+//    "Yes": by PCP_MOL_LIQP in block 27 with ZMOMC, SFLOWC over SEGMENTS
+//    and SMOMC.
+//
+// The holder ties T, P, E0, ETA_A, HL, HV, MWV, MWL, RHOV, RHOL, BETA, the
+// phase factors and compositions, and reads FLUX and CRITICAL_FLOW; VF,
+// LF, LF1 and LF2 are tied by it and enter no equation here.  Limits, as
+// the equations stand (nothing is guarded beyond them):
+//  - Vapour relief goes through "Vapor-Liquid" with the inlet phase
+//    factors.  "Vapor-Only" with the block's vapour-only ties (HL = HV,
+//    MWL = MWV, RHOL = RHOV) makes V_V0 = V_L0 and DH_V0 = 0, so
+//    "CompressibilityFactor" is (0/0)², reported by the host as a
+//    non-finite residual (a solver that moves such a start may land on
+//    OMIGA = 0 instead, an answer without meaning); and P_T0 = P holds
+//    ETA_S at 1, so the vapour regime is never reached there.
+//  - The three critical ratios are always solved.  A strongly subcooled
+//    inlet puts the root of "CriticalPresFactor_2p" above 1 while
+//    ETA_CRIT_2P keeps the bounds [0, 1] of its type: the solve stops with
+//    ETA_CRIT_2P held at its upper bound, although the liquid regime does
+//    not use it.
+//  - K = 1 uses the exponent's floor 1e-05, OMIGA = 0 the 1e-08 beside it
+//    in "CriticalPresFactor_2p"; V_0 = 0, MWL = 0 or DH_V0 = 0 give
+//    non-finite residuals named by the host.
+// Conventions: models/relief/relief_common.h.
+#pragma once
+#include "framework/framework.h"
+#include "models/relief/relief_common.h"
+#include "platform/base/option_types.h"
+#include "platform/base/variable_types.h"
+
+class ZQ_PSV_SW : public ZQ_Frame<ZQ_PSV_SW, ZQ_GENERICMODEL>,
+                  public vandor::relief::UnitConstants {
+ public:
+  explicit ZQ_PSV_SW(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model PSV_SW\t2006.5"; }
+
+  using Composition = ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION>;
+
+  // (The flowsheet-wide constants and unit factors come first, from
+  // UnitConstants.)
+  // --- options ---
+  ZQ_VALIDPHASETYPE VALIDPHASES;
+  ZQ_YESNO POLYMERPROP;
+  // --- inlet state ---
+  ZQ_TEMPERATURE T;
+  ZQ_PRESSURE P_T0, P;
+  ZQ_TEMPERATURE_ABS T0;
+  ZQ_FRACTION E0;
+  ZQ_ENTH_MASS DH_V0;
+  ZQ_VOL_MASS V_V0, V_L0, V_0;
+  ZQ_FRACTION X0;
+  ZQ_PHASEFACTOR VFACTOR, LFACTOR, L1FACTOR, L2FACTOR;
+  // --- subcooling and compressibility ---
+  ZQ_POSITIVE ETA_S;
+  ZQ_POS_LARGE OMIGA_GAS, OMIGA;
+  ZQ_POSITIVE ETA_SMIN;
+  // --- the phases at the inlet (holder's values) ---
+  ZQ_ENTH_MOL_LIQ HL;
+  ZQ_ENTH_MOL_VAP HV;
+  ZQ_MOLWEIGHT MWV, MWL;
+  ZQ_DENS_MOL_VAP RHOV;
+  ZQ_DENS_MOL_LIQ RHOL;
+  ZQ_FRACTION LF, LF1, LF2, VF, BETA;
+  // --- pressure ratios, regime and flow functions ---
+  ZQ_POSITIVE ETA;
+  ZQ_FRACTION ETA_CRIT;
+  ZQ_POSITIVE ETA_CRIT_LIQ;
+  ZQ_FRACTION ETA_CRIT_2P, ETA_CRIT_VAP;
+  ZQ_POSITIVE ETA_A;
+  ZQ_PRESSURE P_CRIT;
+  ZQ_REALVARIABLE CRITICAL_FLOW;
+  ZQ_POSITIVE PSI_SQ, PSI_SQ_LIQ, PSI_SQ_2P, PSI_SQ_VAP, K;
+  ZQ_FLUX_MASS FLUX;
+  // --- heat capacities and compositions ---
+  ZQ_CP_MOL CP_V;
+  ZQ_CV_MOL CV_V;
+  Composition X, X1, X2, Y;
+  ZQ_CP_MASS CP_L0;
+  ZQ_CP_MOL CP_L0_MOL, CP_L0_MOL1, CP_L0_MOL2;
+  // --- polymer attributes ---
+  ZQ_STRINGSET SEGMENTS;
+  ZQ_ZMOM_MASS ZMOMC;
+  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOWC;
+  ZQ_SMOM_MASS SMOMC;
+
+  template <class R>
+  void members(R& r) {
+    constantMembers(r);
+    r(VALIDPHASES, "VALIDPHASES", "Valid phases");
+    r(POLYMERPROP, "POLYMERPROP", nullptr);
+    r(T, "T", nullptr);
+    r(P_T0, "P_T0", "Inlet vapor pressure");
+    r(P, "P", "Inlet pressure");
+    r(T0, "T0", "Inlet temperature");
+    r(E0, "E0", "Inlet vapor volume fraction");
+    r(DH_V0, "DH_V0", "Inlet heat of evaporation");
+    r(V_V0, "V_V0", "Vapor specific volume");
+    r(V_L0, "V_L0", "Liquid specific volume");
+    r(V_0, "V_0", "Specific volume");
+    r(X0, "X0", "Vapor mass fraction");
+    r(VFACTOR, "VFACTOR", nullptr);
+    r(LFACTOR, "LFACTOR", nullptr);
+    r(L1FACTOR, "L1FACTOR", nullptr);
+    r(L2FACTOR, "L2FACTOR", nullptr);
+    r(ETA_S, "ETA_S", "Degree of subcooling");
+    r(OMIGA_GAS, "OMIGA_GAS", "Gas compressibility factor");
+    r(OMIGA, "OMIGA", "Compressibility factor");
+    r(ETA_SMIN, "ETA_SMIN", "Minimum subcooling");
+    r(HL, "HL", nullptr);
+    r(HV, "HV", nullptr);
+    r(MWV, "MWV", nullptr);
+    r(MWL, "MWL", nullptr);
+    r(RHOV, "RHOV", nullptr);
+    r(RHOL, "RHOL", nullptr);
+    r(LF, "LF", nullptr);
+    r(LF1, "LF1", nullptr);
+    r(LF2, "LF2", nullptr);
+    r(VF, "VF", nullptr);
+    r(BETA, "BETA", "Molar ratio of the first liquid phase to the total liquid mixture");
+    r(ETA, "ETA", "Pressure ratio");
+    r(ETA_CRIT, "ETA_CRIT", "Critical pressure ratio");
+    r(ETA_CRIT_LIQ, "ETA_CRIT_LIQ", "Liquid critical pressure ratio");
+    r(ETA_CRIT_2P, "ETA_CRIT_2P", "2-phase critical pressure ratio");
+    r(ETA_CRIT_VAP, "ETA_CRIT_VAP", "Vapor critical pressure ratio");
+    r(ETA_A, "ETA_A", "Exit pressure ratio");
+    r(P_CRIT, "P_CRIT", "Critical pressure");
+    r(CRITICAL_FLOW, "CRITICAL_FLOW", "Critical flow flag (1=critical)");
+    r(PSI_SQ, "PSI_SQ", "Flow function");
+    r(PSI_SQ_LIQ, "PSI_SQ_LIQ", "Liquid flow function");
+    r(PSI_SQ_2P, "PSI_SQ_2P", "2-phase flow function");
+    r(PSI_SQ_VAP, "PSI_SQ_VAP", "Vapor flow function");
+    r(K, "K", "Isentropic exponent");
+    r(FLUX, "FLUX", nullptr);
+    r(CP_V, "CP_V", "Molar vapor heat capacity, const. P");
+    r(CV_V, "CV_V", "Molar vapor heat capacity, const. V");
+    r(X, "X", nullptr);
+    r(X1, "X1", nullptr);
+    r(X2, "X2", nullptr);
+    r(Y, "Y", nullptr);
+    r(CP_L0, "CP_L0", "Mass liquid heat capacity");
+    r(CP_L0_MOL, "CP_L0_MOL", "Molar liquid heat capacity");
+    r(CP_L0_MOL1, "CP_L0_MOL1", "Molar liquid 1 heat capacity");
+    r(CP_L0_MOL2, "CP_L0_MOL2", "Molar liquid 2 heat capacity");
+    r(SEGMENTS, "SEGMENTS", nullptr);
+    r(ZMOMC, "ZMOMC", nullptr);
+    r(SFLOWC, "SFLOWC", nullptr);
+    r(SMOMC, "SMOMC", nullptr);
+  }
+  void dims() {
+    for (Composition* x : {&X, &X1, &X2, &Y}) x->SetDim(*ComponentList);
+    (*SFLOWC).SetDim(SEGMENTS);
+  }
+  template <class A>
+  void globalDefaults(A& a) {
+    constantDefaults(a);
+  }
+  template <class A>
+  void assignments(A& a) {
+    unitFactors(a, 7);
+    a(10, POLYMERPROP, "No");
+    a(11, ETA.LOWER(), 0.0001);
+    a(12, ETA_CRIT, 1.0);
+    a(13, ETA_CRIT.LOWER(), 0.0001);
+    a(14, ETA_CRIT_LIQ, 1.0);
+    a(15, ETA_CRIT_2P, 1.0);
+    a(16, ETA_CRIT_VAP, 1.0);
+    a(17, CP_V, 1);
+    a(18, CV_V, 1);
+    int seq = 19;
+    for (Composition* x : {&X, &X1, &X2, &Y}) vandor::relief::EvenShares(a, seq++, *this, *x);
+  }
+
+  // The equation layout the options give, as set up.
+  enum class Phases { Other, VapourOnly, VapourLiquid, VapourLiquidLiquid };
+  struct Layout {
+    Phases phases = Phases::Other;
+    bool polymerNo = false;   // block 4 holds the liquid heat-capacity calls
+    bool polymerYes = false;  // block 27 holds them
+  };
+  // The layout of the options' current values (fv() when `final`, else v()).
+  Layout CurrentLayout(bool final) const;
+  const Layout& SetUpLayout() const { return m_layout; }
+
+  static constexpr int kCpCall = 331687560;
+  static constexpr int kCvCall = 331688224;
+  static constexpr int kLiquidCalls[3] = {331690200, 331691360, 331692064};
+  static constexpr int kPolymerCalls[3] = {331718664, 331719872, 331720824};
+
+  VR_EQUATIONS;
+
+ private:
+  Layout m_layout;
+  bool m_decided = false;
+};

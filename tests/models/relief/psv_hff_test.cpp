@@ -1,0 +1,342 @@
+// The Henry-Fauske frozen-flow relief method: conformance in each throat
+// flash case and option layout, on both sides of its critical-flow
+// condition and of its floors; the layouts the host receives, block 65
+// and the "ZQ_Eqn45" tree as the host receives them, and the values of
+// its equations at given points.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "models/relief/psv_hff.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
+#include "tests/models/relief/relief_test_support.h"
+#include "tests/support/message_log.h"
+
+namespace {
+
+const char* const kMixture = "BENZENE\"TOLUENE\"";
+using Values = std::vector<std::pair<std::string, double>>;
+using Options = std::vector<std::pair<std::string, KRValue>>;
+
+// A point off every kink: ETA_A against ETA_CRIT 0.55 picks the branch of
+// block 65; 2 PSI EA², K - 1 and X0 above their floors 1e-7, 1e-5, 1e-4.
+Values HffPoint(double etaA) {
+  return {{"T", 120.0},       {"P", 5.0},         {"E0", 0.3},        {"V_V0", 0.08},
+          {"V_L0", 0.0012},   {"X0", 0.05},       {"MWV", 80.0},      {"MWL", 85.0},
+          {"RHOV", 0.15},     {"RHOL", 10.0},     {"VF", 0.3},        {"ETA_A", etaA},
+          {"CRITICAL_FLOW", 0.4}, {"K", 1.3},     {"FLUX", 3000.0},   {"CP_V", 40.0},
+          {"CV_V", 30.0},     {"CP_L0", 2.0},     {"CP_L0_MOL", 160.0}, {"CP_L0_MOL1", 150.0},
+          {"CP_L0_MOL2", 170.0}, {"S_IN", -0.1},  {"MW", 83.0},       {"SL0", -0.12},
+          {"SL10", -0.11},    {"SL20", -0.13},    {"SV0", -0.09},     {"DS0", 0.5},
+          {"BETA", 0.4},      {"PSI", 0.6},       {"G2", 2000.0},     {"GC", 2500.0},
+          {"N", 1.1},         {"V2_BAR", 0.05},   {"V_A", 0.12},      {"ETA_CRIT", 0.55},
+          {"P_CRIT", 2.7},    {"XA", 0.2},        {"EA", 0.8},        {"V_VA", 0.15},
+          {"V_LA", 0.0012},   {"TA", 100.0},      {"PA", 2.75},       {"LFA", 0.6},
+          {"LF1A", 0.25},     {"LF2A", 0.35},     {"VFA", 0.4},       {"RHOVA", 0.08},
+          {"RHOLA", 10.0},    {"RHOL1A", 9.0},    {"RHOL2A", 11.0},   {"SLA", -0.12},
+          {"SL1A", -0.11},    {"SL2A", -0.13},    {"SVA", -0.09},     {"MWVA", 80.0},
+          {"MWLA", 85.0},     {"MWL1A", 84.0},    {"MWL2A", 86.0},    {"BETAA", 0.4}};
+}
+// The floors, each where the finite differences can see it: X0 below
+// 1e-4 in "Critical_Flux_calc"; 2 PSI EA² below 1e-7 in block 58; K - 1
+// below 1e-5, whose side terms K / 1e-5 cancel and want a step that
+// stays below the floor.
+Values With(Values v, const Values& more) {
+  v.insert(v.end(), more.begin(), more.end());
+  return v;
+}
+// The three-phase throat flash off its own clipping kinks.
+Values ThreePhasePoint(double etaA) {
+  return With(HffPoint(etaA), {{"ENTR_A3(1).VF", 0.3},
+                               {"ENTR_A3(1).VFW", 0.3},
+                               {"ENTR_A3(1).LF2", 0.3},
+                               {"ENTR_A3(1).LFW", 0.3}});
+}
+constexpr double kCritical = 0.3, kSubcritical = 0.8;
+
+Options Layout(const char* phases, const char* trueComps, const char* polymer,
+               const char* initialize = "No") {
+  return {{"VALIDPHASES", KRValue(phases)},
+          {"TRUECOMPS", KRValue(trueComps)},
+          {"POLYMERPROP", KRValue(polymer)},
+          {"INITIALIZE", KRValue(initialize)}};
+}
+
+// Two segments for the polymer layouts, a chemistry for the true
+// components.
+void Prepare(zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
+  if (built) return;
+  static_cast<ZQ_PSV_HFF&>(m).SEGMENTS.SetSetValue(ZQ_StrSetValue("s1\"s2\""));
+  column_test::AddChemistry(fs, "Chemistry.CHEM1");
+  fs.SetValue("M.CHEMISTRYNAME", KRValue("Chemistry.CHEM1"));
+}
+
+}  // namespace
+
+#define PSV_HFF_CASE(NAME, OPTIONS, VALUES)                                               \
+  VR_CONFORMANCE(PSV_HFF_##NAME, {.type = "PSV_HFF",                                       \
+                                  .components = kMixture,                                  \
+                                  .options = OPTIONS,                                      \
+                                  .values = VALUES,                                        \
+                                  .prepare = Prepare})
+// R3-1: both branches of block 65, above and below the floors.
+PSV_HFF_CASE(vl_crit, Layout("Vapor-Liquid", "No", "No"), HffPoint(kCritical));
+PSV_HFF_CASE(vl_sub, Layout("Vapor-Liquid", "No", "No"), HffPoint(kSubcritical));
+#define PSV_HFF_FLOOR_CASE(NAME, MORE, STEP)                                              \
+  VR_CONFORMANCE(PSV_HFF_##NAME, {.type = "PSV_HFF",                                       \
+                                  .components = kMixture,                                  \
+                                  .options = Layout("Vapor-Liquid", "No", "No"),           \
+                                  .values = With(HffPoint(kCritical), MORE),               \
+                                  .prepare = Prepare,                                      \
+                                  .relativeStep = STEP})
+PSV_HFF_FLOOR_CASE(vl_x0_floor, Values({{"X0", 5e-5}}), 1e-7);
+// Under the floor block 58's left side is about 1e7 against a right side
+// of a few units: its rounding limits the finite differences to a few
+// parts in 1e3.
+VR_CONFORMANCE(PSV_HFF_vl_psi_floor,
+               {.type = "PSV_HFF",
+                .components = kMixture,
+                .options = Layout("Vapor-Liquid", "No", "No"),
+                .values = With(HffPoint(kCritical), {{"PSI", 1e-5}, {"EA", 1e-3}}),
+                .prepare = Prepare,
+                .tolerance = 5e-3});
+PSV_HFF_FLOOR_CASE(vl_k_floor, Values({{"K", 1.000002}}), 1e-6);
+// R3-2: true components, the electrolyte throat flash.
+PSV_HFF_CASE(vl_true, Layout("Vapor-Liquid", "Yes", "No"), HffPoint(kCritical));
+// R3-3: three phases, with either TRUECOMPS.
+PSV_HFF_CASE(vll, Layout("Vapor-Liquid-Liquid", "No", "No"), ThreePhasePoint(kSubcritical));
+PSV_HFF_CASE(vll_true, Layout("Vapor-Liquid-Liquid", "Yes", "No"), ThreePhasePoint(kCritical));
+// R3-4 to R3-6: the polymer layouts (lower-case, as the holder gives them).
+PSV_HFF_CASE(vl_polymer, Layout("Vapor-Liquid", "No", "yes"), HffPoint(kCritical));
+PSV_HFF_CASE(vll_polymer, Layout("Vapor-Liquid-Liquid", "No", "Yes"),
+             ThreePhasePoint(kSubcritical));
+PSV_HFF_CASE(vl_true_polymer, Layout("Vapor-Liquid", "Yes", "Yes"), HffPoint(kCritical));
+// R3-7: the staged start, either letter case; R3-8: no throat flash.
+PSV_HFF_CASE(vl_stage1, Layout("Vapor-Liquid", "No", "No", "Stage1"), HffPoint(kCritical));
+PSV_HFF_CASE(vl_stage1_lower, Layout("Vapor-Liquid", "No", "No", "stage1"), HffPoint(kSubcritical));
+PSV_HFF_CASE(vapour_only, Layout("Vapor-Only", "No", "No"), HffPoint(kCritical));
+
+namespace {
+
+class PsvHffTest : public relief_test::MethodAlone<ZQ_PSV_HFF> {
+ protected:
+  void SetUp() override {
+    fs.ComponentList("Default").SetComponents(kMixture);
+    ASSERT_NE(fs.AddModel("PSV_HFF", "M"), nullptr) << fs.Error();
+  }
+  void build(const Options& options) {
+    for (const auto& [name, value] : options)
+      ASSERT_TRUE(fs.SetValue("M." + name, value)) << fs.Error();
+    Prepare(fs, model(), false);
+    ASSERT_TRUE(fs.Build().ok);
+  }
+};
+
+// Which throat flash each layout selects and what the blocks hold: the
+// connection equations of blocks 1 to 41, the equation count, the
+// procedure statements, and the flow blocks' 20 (or 18) equations with
+// 118 (or 94) non-zeros.
+TEST_F(PsvHffTest, TheOptionsLayOutTheThroatFlashAndTheBlocks) {
+  struct Case {
+    Options options;
+    int flash2, eflash, flash3;          // throat flash elements
+    int connections, equations, nonZeros;  // blocks 1 to 41; all
+    std::vector<std::string> calls;      // procedure statements, in order
+    int flowEquations, flowNonZeros;     // blocks 48 to 65
+  } cases[] = {
+      {Layout("Vapor-Liquid", "No", "No"), 1, 0, 0, 13, 38, 165,
+       {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap"}, 20, 118},
+      {Layout("Vapor-Liquid", "Yes", "No"), 0, 1, 0, 15, 40, 169,
+       {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap"}, 20, 118},
+      {Layout("vapor-liquid-liquid", "Yes", "No"), 0, 0, 1, 17, 50, 209,
+       {"ZQ_Eqn44", "VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap1",
+        "InletLiqMolarHeatCap2"}, 20, 118},
+      {Layout("Vapor-Liquid", "No", "yes"), 1, 0, 0, 13, 42, 177,
+       {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap"}, 20, 118},
+      {Layout("Vapor-Liquid-Liquid", "No", "Yes"), 0, 0, 1, 17, 54, 225,
+       {"ZQ_Eqn44", "VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap1",
+        "InletLiqMolarHeatCap2"}, 20, 118},
+      {Layout("Vapor-Liquid", "Yes", "Yes"), 0, 1, 0, 15, 40, 173,
+       {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap"}, 20, 118},
+      {Layout("Vapor-Liquid", "No", "No", "stage1"), 1, 0, 0, 13, 36, 141,
+       {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap"}, 18, 94},
+      {Layout("Vapor-Only", "No", "No"), 0, 0, 0, 0, 24, 134, {"VapHeatCapConP", "VapHeatCapConV"},
+       20, 118},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options[0].second.Text() + " " + c.options[1].second.Text() + " " +
+                 c.options[2].second.Text() + " " + c.options[3].second.Text());
+    zek::Flowsheet other;
+    other.ComponentList("Default").SetComponents(kMixture);
+    auto* m = static_cast<ZQ_PSV_HFF*>(other.AddModel("PSV_HFF", "M"));
+    ASSERT_NE(m, nullptr) << other.Error();
+    for (const auto& [name, value] : c.options)
+      ASSERT_TRUE(other.SetValue("M." + name, value)) << other.Error();
+    Prepare(other, *m, false);
+    ASSERT_TRUE(other.Build().ok);
+    EXPECT_EQ((*m->ENTR_A2).ElementCount(), c.flash2);
+    EXPECT_EQ((*m->ENTR_EA2).ElementCount(), c.eflash);
+    EXPECT_EQ((*m->ENTR_A3).ElementCount(), c.flash3);
+    zek::PreparedObject prep;
+    std::string error;
+    ASSERT_TRUE(zek::PrepareObject(*m, prep, error)) << error;
+    EXPECT_EQ(prep.equations, c.equations);
+    EXPECT_EQ(prep.nonZeros, c.nonZeros);
+    const auto& rec = m->EquationRecord();
+    std::vector<std::string> calls;
+    for (const auto& p : rec.procCalls) calls.push_back(p.name.substr(0, p.name.find('[')));
+    EXPECT_EQ(calls, c.calls);
+    int connections = 0, flow = 0, flowNonZeros = 0;
+    for (const auto& e : rec.equations) {
+      const int k = e.group - m->m_firstGroup;
+      if (k <= 41) {
+        ++connections;
+        EXPECT_EQ(e.name, "ZQ_Eqn" + std::to_string(k));
+        EXPECT_EQ(e.nonZeroCount, 2);
+      }
+      if (k >= 48 && k <= 65) ++flow, flowNonZeros += e.nonZeroCount;
+    }
+    EXPECT_EQ(connections, c.connections);
+    // Both branches of block 65 are registered: 3 more non-zeros, 2 more
+    // names than the equations counted.
+    EXPECT_EQ(flow, c.flowEquations + 2);
+    EXPECT_EQ(flowNonZeros, c.flowNonZeros);
+  }
+}
+
+// Block 65 as the host receives it: the sub-critical branch, the named
+// condition over ETA_CRIT < ETA_A sent after it, the count rewound, the
+// critical branch.
+TEST_F(PsvHffTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
+  build(Layout("Vapor-Liquid", "No", "No"));
+  zek::Recorder::instance().start();
+  prepare();
+  zek::Recorder::instance().stop();
+  const std::vector<std::string> got =
+      relief_test::RecordedBetween(zek::Recorder::instance().log(), "AddEquation(\"ZQ_Eqn74\"",
+                                   "AddEquation(\"ZQ_Eqn78\"");
+  const int c0 = row("ZQ_Eqn74");
+  auto tree = [&](const char* tokens, int r) { return flood_test::TreeCalls(tokens, r, "M.", {}); };
+  using relief_test::EquationCall;
+  std::vector<std::string> want;
+  auto add = [&](std::vector<std::string> more) { want.insert(want.end(), more.begin(), more.end()); };
+  add({EquationCall("ZQ_Eqn74", c0)});
+  add(tree("[20] FLUX G2", c0));
+  add({EquationCall("ZQ_Eqn75", c0 + 1)});
+  add(tree("[1] CRITICAL_FLOW", c0 + 1));
+  add({"AddConditional()",
+       "AddCondExpress(" + std::to_string(c0) + ", \"LimitFlowBelowCritical\", 1)"});
+  add(tree("[10] ETA_CRIT ETA_A", c0 + 1));
+  add({"EndCondExpress(" + std::to_string(c0 + 1) + ")"});
+  add({EquationCall("ZQ_Eqn76", c0)});
+  add(tree("[20] FLUX GC", c0));
+  add({EquationCall("ZQ_Eqn77", c0 + 1)});
+  add(tree("[19] -1.0 CRITICAL_FLOW", c0 + 1));
+  add({"AddConditional()"});
+  EXPECT_EQ(got, want);
+}
+
+// The values of the equations at the points of their definitions: the
+// liquid mixing "ZQ_Eqn45", the exponent "ZQ_Eqn50", "psi_calc" at
+// DS0 = 0, the two fluxes, the critical-ratio relation, a throat flash
+// tie; and the ties of block 65.
+TEST_F(PsvHffTest, ValuesAtGivenPoints) {
+  build(Layout("Vapor-Liquid-Liquid", "No", "No"));
+  prepare();
+  struct Case {
+    const char* equation;
+    Values values;
+    double residual;
+    std::vector<double> entries;  // empty: not checked
+    double tolerance = 1e-12;
+  } cases[] = {
+      {"ZQ_Eqn45", {{"RHOLA", 2.0}, {"BETAA", 0.25}, {"RHOL1A", 4.0}, {"RHOL2A", 8.0}}, 0.6875,
+       {-0.15625, -0.5, 0.03125, 0.25, 0.0234375}},
+      {"ZQ_Eqn50", {{"K", 1.4}, {"CP_V", 30.0}, {"CV_V", 20.0}}, -0.1, {1.0, -0.05, 0.075}},
+      {"psi_calc",
+       {{"PSI", 25.0 / 42.0}, {"DS0", 0.0}, {"N", 1.2}, {"K", 1.4}, {"CP_V", 2.0}, {"MWV", 1.0}},
+       0.0, {}, 1e-15},
+      {"Flux_calc",
+       {{"G2", 1000.0}, {"P", 10.0}, {"ETA_A", 0.5}, {"K", 1.4}, {"X0", 0.1}, {"V_L0", 0.001},
+        {"V_V0", 0.1}, {"V2_BAR", 0.05}},
+       -43.9061003179, {}, 1e-9},
+      {"Flux_calc",
+       {{"G2", 2321.76872918}, {"P", 10.0}, {"ETA_A", 0.5}, {"K", 1.4}, {"X0", 0.1},
+        {"V_L0", 0.001}, {"V_V0", 0.1}, {"V2_BAR", 0.05}},
+       0.0, {}, 1e-9},
+      {"Critical_Flux_calc",
+       {{"GC", 7056.64849012}, {"P_CRIT", 5.0}, {"X0", 0.1}, {"V_VA", 0.2}, {"V_LA", 0.001},
+        {"N", 1.1}, {"PSI", 0.5}},
+       0.0, {}, 1e-8},
+      {"eta_crit_calc1",
+       {{"ETA_CRIT", 0.5}, {"K", 1.4}, {"PSI", 0.5}, {"EA", 0.9}, {"E0", 0.8}},
+       0.258935007282, {}, 1e-11},
+      {"ZQ_Eqn26", {{"ENTR_A3(1).T", 400.0}, {"TA", 390.0}}, 10.0, {1.0, -1.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.equation);
+    load(c.values);
+    const int r = row(c.equation);
+    ASSERT_GE(r, 0);
+    EXPECT_NEAR(residuals()[r], c.residual, c.tolerance);
+    if (!c.entries.empty()) {
+      const std::vector<double> e = relief_test::RowEntries(model(), jacobian(), r);
+      ASSERT_EQ(e.size(), c.entries.size());
+      for (size_t k = 0; k < e.size(); ++k) EXPECT_NEAR(e[k], c.entries[k], 1e-15) << k;
+    }
+  }
+  // X0 below 1e-4: the divisor takes 1e-4, the X0 entry (the fourth) is 0.
+  load({{"X0", 5e-5}});
+  EXPECT_EQ(relief_test::RowEntries(model(), jacobian(), row("Critical_Flux_calc"))[3], 0.0);
+  // ETA_A = ETA_CRIT: the critical branch of block 65.
+  load({{"ETA_A", 0.5}, {"ETA_CRIT", 0.5}, {"FLUX", 10.0}, {"GC", 7.0}, {"CRITICAL_FLOW", 0.0}});
+  const int k65 = row("ZQ_Eqn74");
+  EXPECT_DOUBLE_EQ(residuals()[k65], 3.0);
+  EXPECT_DOUBLE_EQ(residuals()[k65 + 1], -1.0);
+}
+
+// "ZQ_Eqn45" as the host receives it: the mixing of molar volumes with
+// no quotient on the left.
+TEST_F(PsvHffTest, TheLiquidMixingTree) {
+  build(Layout("Vapor-Liquid-Liquid", "No", "No"));
+  expectTree("ZQ_Eqn45", "[20] 1.0 [21] RHOLA [19] [22] BETAA RHOL1A [22] [20] 1 (int) BETAA RHOL2A",
+             {});
+}
+
+// The powers of blocks 58, 59, 63 and "Flux_calc" at a base of 0 or below
+// it: the messages each writes, and block 59's base entry at 0.
+TEST_F(PsvHffTest, PowerCases) {
+  build(Layout("Vapor-Liquid", "No", "No"));
+  prepare();
+  const std::string zero = "left of 'raise to power of' must not be zero";
+  const std::string negative = "left of 'raise to power of' must not be negative";
+  struct Case {
+    const char* what;
+    Values values;
+    int zeros, negatives;
+  } cases[] = {
+      {"ETA_CRIT = 0", {{"ETA_CRIT", 0.0}, {"ETA_A", 0.5}}, 1, 0},
+      {"ETA_CRIT below 0", {{"ETA_CRIT", -0.1}, {"ETA_A", 0.5}}, 0, 2},
+      {"ETA_A = 0", {{"ETA_CRIT", 0.5}, {"ETA_A", 0.0}}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(HffPoint(kCritical));
+    load(c.values);
+    vandor_test::InstalledMessageLog messages;
+    const std::vector<double> jac = jacobian();
+    int zeros = 0, negatives = 0;
+    for (const std::string& t : messages.texts) {
+      zeros += t.find(zero) != std::string::npos;
+      negatives += t.find(negative) != std::string::npos;
+    }
+    EXPECT_EQ(zeros, c.zeros);
+    EXPECT_EQ(negatives, c.negatives);
+    // Block 59's entry of its base ETA_CRIT (the third) is 0 at a base of 0.
+    if (c.values[0].second == 0.0)
+      EXPECT_EQ(relief_test::RowEntries(model(), jac, row("SpecificVolume_a"))[2], 0.0);
+  }
+}
+
+}  // namespace

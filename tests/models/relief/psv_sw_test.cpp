@@ -1,0 +1,529 @@
+// The Schmidt-Westphal relief flow method: conformance in every layout of
+// its options, in each regime and on both sides of the critical-flow
+// condition and of the vapour exponent's floor; the layouts the host
+// receives, the nested regime conditional as the host receives and walks
+// it, the values at the edge cases, the model solved alone in each regime
+// against the omega method, and the inputs it cannot solve.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "models/relief/psv_sw.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/relief/relief_test_support.h"
+#include "tests/support/message_log.h"
+
+namespace {
+
+const char* const kMixture = "BENZENE\"TOLUENE\"";
+using Values = std::vector<std::pair<std::string, double>>;
+using Options = std::vector<std::pair<std::string, KRValue>>;
+
+// A point off every kink: ETA_S against ETA_SMIN 0.8 and 1.001 picks the
+// regime, ETA_A against ETA_CRIT 0.55 the critical branch; K above or
+// below the exponent's floor 1 + 1e-05.
+Values SwPoint(double etaS, double etaA, double k = 1.3) {
+  return {{"T", 120.0},         {"P", 5.0},           {"P_T0", 4.0},        {"T0", 393.15},
+          {"E0", 0.3},          {"DH_V0", 0.4},       {"V_V0", 0.08},       {"V_L0", 0.0012},
+          {"V_0", 0.01},        {"X0", 0.05},         {"VFACTOR", 0.4},     {"LFACTOR", 0.01},
+          {"L1FACTOR", 0.01},   {"L2FACTOR", 0.02},   {"ETA_S", etaS},      {"OMIGA_GAS", 2.0},
+          {"OMIGA", 3.0},       {"ETA_SMIN", 0.8},    {"HL", -0.05},        {"HV", -0.02},
+          {"MWV", 80.0},        {"MWL", 85.0},        {"RHOV", 0.15},       {"RHOL", 10.0},
+          {"BETA", 0.4},        {"ETA", 0.5},         {"ETA_CRIT", 0.55},   {"ETA_CRIT_LIQ", 0.8},
+          {"ETA_CRIT_2P", 0.6}, {"ETA_CRIT_VAP", 0.55}, {"ETA_A", etaA},    {"P_CRIT", 2.7},
+          {"CRITICAL_FLOW", 0.4}, {"PSI_SQ", 0.2},    {"PSI_SQ_LIQ", 0.3},  {"PSI_SQ_2P", 0.25},
+          {"PSI_SQ_VAP", 0.22}, {"K", k},             {"FLUX", 3000.0},     {"CP_V", 40.0},
+          {"CV_V", 30.0},       {"CP_L0", 2.0},       {"CP_L0_MOL", 160.0}, {"CP_L0_MOL1", 150.0},
+          {"CP_L0_MOL2", 170.0}};
+}
+constexpr double kLiquid = 0.5, kTwoPhase = 0.95, kVapour = 1.2;  // ETA_S of each regime
+constexpr double kCritical = 0.3, kSubcritical = 0.8;              // ETA_A of each branch
+constexpr double kBelowFloor = 1.000002;                           // K - 1 < 1e-05
+
+Options Layout(const char* phases, const char* polymer) {
+  return {{"VALIDPHASES", KRValue(phases)}, {"POLYMERPROP", KRValue(polymer)}};
+}
+
+// Two segments for the polymer layouts.
+void TwoSegments(zek::Flowsheet&, ZQ_ModelType& m, bool built) {
+  if (!built) static_cast<ZQ_PSV_SW&>(m).SEGMENTS.SetSetValue(ZQ_StrSetValue("s1\"s2\""));
+}
+
+}  // namespace
+
+// R2-1: each regime with both branches of "ZQ_If9", and the vapour
+// exponent's floor on both sides.
+#define PSV_SW_CASE(NAME, PHASES, POLYMER, ...)                                        \
+  VR_CONFORMANCE(PSV_SW_##NAME, {.type = "PSV_SW",                                      \
+                                 .components = kMixture,                                \
+                                 .options = Layout(PHASES, POLYMER),                    \
+                                 .values = SwPoint(__VA_ARGS__),                        \
+                                 .prepare = TwoSegments})
+PSV_SW_CASE(vl_liquid_crit, "Vapor-Liquid", "No", kLiquid, kCritical);
+PSV_SW_CASE(vl_liquid_sub, "Vapor-Liquid", "No", kLiquid, kSubcritical);
+PSV_SW_CASE(vl_two_phase_crit, "Vapor-Liquid", "No", kTwoPhase, kCritical);
+PSV_SW_CASE(vl_two_phase_sub, "Vapor-Liquid", "No", kTwoPhase, kSubcritical);
+PSV_SW_CASE(vl_vapour_crit, "Vapor-Liquid", "No", kVapour, kCritical);
+PSV_SW_CASE(vl_vapour_sub, "Vapor-Liquid", "No", kVapour, kSubcritical);
+// Below the floor the flow function is 1e5 K times the difference of two
+// nearly equal powers of ETA; at ETA = 0.05 their rounding stays below
+// the finite differences' tolerance.
+namespace {
+Values FloorPoint(double etaA) {
+  Values v = SwPoint(kVapour, etaA, kBelowFloor);
+  v.push_back({"ETA", 0.05});
+  return v;
+}
+}  // namespace
+#define PSV_SW_FLOOR_CASE(NAME, ETA_A)                                                  \
+  VR_CONFORMANCE(PSV_SW_##NAME, {.type = "PSV_SW",                                      \
+                                 .components = kMixture,                                \
+                                 .options = Layout("Vapor-Liquid", "No"),               \
+                                 .values = FloorPoint(ETA_A)})
+PSV_SW_FLOOR_CASE(vl_vapour_crit_floor, kCritical);
+PSV_SW_FLOOR_CASE(vl_vapour_sub_floor, kSubcritical);
+// R2-2: three phases, one point per regime.
+PSV_SW_CASE(vll_liquid, "Vapor-Liquid-Liquid", "No", kLiquid, kCritical);
+PSV_SW_CASE(vll_two_phase, "Vapor-Liquid-Liquid", "No", kTwoPhase, kSubcritical);
+PSV_SW_CASE(vll_vapour, "Vapor-Liquid-Liquid", "No", kVapour, kCritical);
+// R2-3, R2-4: the polymer layouts (lower-case texts, as the holder gives them).
+PSV_SW_CASE(vl_polymer, "Vapor-Liquid", "yes", kTwoPhase, kCritical);
+PSV_SW_CASE(vll_polymer, "Vapor-Liquid-Liquid", "Yes", kTwoPhase, kSubcritical);
+// R2-5: "Vapor-Only" under both polymer texts, HL and HV apart; R2-6:
+// "Liquid-Only".
+PSV_SW_CASE(vapour_only, "Vapor-Only", "No", kTwoPhase, kCritical);
+PSV_SW_CASE(vapour_only_polymer, "Vapor-Only", "Yes", kVapour, kSubcritical);
+PSV_SW_CASE(liquid_only, "Liquid-Only", "No", kLiquid, kCritical);
+
+namespace {
+
+class PsvSwTest : public relief_test::MethodAlone<ZQ_PSV_SW> {
+ protected:
+  void SetUp() override {
+    fs.ComponentList("Default").SetComponents(kMixture);
+    ASSERT_NE(fs.AddModel("PSV_SW", "M"), nullptr) << fs.Error();
+  }
+  void build(const Options& options = {}) {
+    for (const auto& [name, value] : options)
+      ASSERT_TRUE(fs.SetValue("M." + name, value)) << fs.Error();
+    TwoSegments(fs, model(), false);
+    ASSERT_TRUE(fs.Build().ok);
+  }
+  // The names of the variables and parameters row `r` registers, in order.
+  std::vector<std::string> nonZeroNames(int r) {
+    std::vector<std::string> out;
+    for (const auto& nz : model().EquationRecord().nonZeros)
+      if (nz.equation == r) out.push_back(nz.var->Name());
+    return out;
+  }
+};
+
+// Which blocks hold which statements under each layout: the procedure
+// statements with their identifiers and blocks, the equations of blocks 4
+// and 9, and the counts.
+TEST_F(PsvSwTest, TheOptionsLayOutBlocksFourNineAndTwentySeven) {
+  struct Call {
+    int block;
+    std::string name;
+    int id;
+  };
+  struct Case {
+    const char *phases, *polymer;
+    std::vector<Call> calls;  // after the two vapour calls of blocks 1 and 2
+    std::vector<const char*> block4, block9;  // the equations
+    int equations, nonZeros;
+  } cases[] = {
+      {"Vapor-Liquid", "No", {{4, "InletLiqMolarHeatCap", 331690200}}, {}, {"ZQ_Eqn14"}, 28, 143},
+      {"Vapor-Liquid-Liquid", "No",
+       {{4, "InletLiqMolarHeatCap1", 331691360}, {4, "InletLiqMolarHeatCap2", 331692064}},
+       {"InletLiqMolarHeatCap2p"}, {"ZQ_Eqn15"}, 30, 154},
+      {"vapor-liquid", "yes", {{27, "InletLiqMolarHeatCap", 331718664}}, {}, {"ZQ_Eqn14"}, 28, 147},
+      {"Vapor-Liquid-Liquid", "Yes",
+       {{27, "InletLiqMolarHeatCap1", 331719872}, {27, "InletLiqMolarHeatCap2", 331720824}},
+       {"InletLiqMolarHeatCap2p"}, {"ZQ_Eqn15"}, 30, 162},
+      {"Vapor-Only", "No", {}, {"InletLiqMolarHeatCap"}, {"ZQ_Eqn13"}, 28, 138},
+      {"Vapor-Only", "Yes", {}, {"InletLiqMolarHeatCap"}, {"ZQ_Eqn13"}, 28, 138},
+      {"Liquid-Only", "No", {}, {}, {}, 26, 134},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.phases) + " " + c.polymer);
+    zek::Flowsheet other;
+    other.ComponentList("Default").SetComponents(kMixture);
+    auto* m = static_cast<ZQ_PSV_SW*>(other.AddModel("PSV_SW", "M"));
+    ASSERT_NE(m, nullptr) << other.Error();
+    ASSERT_TRUE(other.SetValue("M.VALIDPHASES", KRValue(c.phases))) << other.Error();
+    ASSERT_TRUE(other.SetValue("M.POLYMERPROP", KRValue(c.polymer))) << other.Error();
+    TwoSegments(other, *m, false);
+    ASSERT_TRUE(other.Build().ok);
+    zek::PreparedObject prep;
+    std::string error;
+    ASSERT_TRUE(zek::PrepareObject(*m, prep, error)) << error;
+    EXPECT_EQ(prep.equations, c.equations);
+    EXPECT_EQ(prep.nonZeros, c.nonZeros);
+    const auto& rec = m->EquationRecord();
+    std::vector<Call> calls = {{1, "VapHeatCapConP", 331687560}, {2, "VapHeatCapConV", 331688224}};
+    calls.insert(calls.end(), c.calls.begin(), c.calls.end());
+    ASSERT_EQ(rec.procCalls.size(), calls.size());
+    for (size_t k = 0; k < calls.size(); ++k) {
+      const auto& p = rec.procCalls[k];
+      EXPECT_EQ(p.group - m->m_firstGroup, calls[k].block);
+      EXPECT_EQ(p.name, calls[k].name + "[1]");  // the output element
+      EXPECT_EQ(p.eqnId, calls[k].id);
+    }
+    std::vector<std::string> block4, block9;
+    for (const auto& e : rec.equations) {
+      if (e.procedure) {
+        EXPECT_EQ(e.flag, 1) << e.name;
+        continue;
+      }
+      if (e.group - m->m_firstGroup == 4) block4.push_back(e.name);
+      if (e.group - m->m_firstGroup == 9) block9.push_back(e.name);
+    }
+    EXPECT_EQ(block4, std::vector<std::string>(c.block4.begin(), c.block4.end()));
+    EXPECT_EQ(block9, std::vector<std::string>(c.block9.begin(), c.block9.end()));
+  }
+}
+
+// Block 20 as the host receives it: the liquid branch, "ZQ_If10" sent
+// after it; the vapour branch, "ZQ_If11" with branch number 2 sent after
+// it; the two-phase branch; then two ends, the inner and the outer.
+TEST_F(PsvSwTest, TheRegimeConditionalAsTheHostReceivesIt) {
+  build();
+  zek::Recorder::instance().start();
+  prepare();
+  zek::Recorder::instance().stop();
+  const std::vector<std::string> got = relief_test::RecordedBetween(
+      zek::Recorder::instance().log(), "AddEquation(\"ZQ_Eqn29\"", "AddEquation(\"CriticalPressure\"");
+  const int c0 = row("ZQ_Eqn29");
+  auto tree = [&](const char* tokens, int r) { return flood_test::TreeCalls(tokens, r, "M.", {}); };
+  using relief_test::EquationCall;
+  std::vector<std::string> want;
+  auto add = [&](std::vector<std::string> more) { want.insert(want.end(), more.begin(), more.end()); };
+  auto branch = [&](const char* first, const char* t1, const char* second, const char* t2) {
+    add({EquationCall(first, c0)});
+    add(tree(t1, c0));
+    add({EquationCall(second, c0 + 1)});
+    add(tree(t2, c0 + 1));
+    add({"AddConditional()"});
+  };
+  auto condition = [&](const char* name, int number, const char* tokens) {
+    add({"AddCondExpress(" + std::to_string(c0) + ", \"" + name + "\", " + std::to_string(number) + ")"});
+    add(tree(tokens, c0 + 1));
+    add({"EndCondExpress(" + std::to_string(c0 + 1) + ")"});
+  };
+  branch("ZQ_Eqn29", "[20] ETA_CRIT ETA_CRIT_LIQ", "ZQ_Eqn30", "[20] PSI_SQ PSI_SQ_LIQ");
+  condition("ZQ_If10", 1, "[10] ETA_S ETA_SMIN");
+  branch("ZQ_Eqn31", "[20] ETA_CRIT ETA_CRIT_VAP", "ZQ_Eqn32", "[20] PSI_SQ PSI_SQ_VAP");
+  condition("ZQ_If11", 2, "[9] ETA_S 1.001");
+  branch("ZQ_Eqn33", "[20] ETA_CRIT ETA_CRIT_2P", "ZQ_Eqn34", "[20] PSI_SQ PSI_SQ_2P");
+  add({"AddConditional()"});
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(row("Pressurefactor"), c0 - 2);
+  EXPECT_EQ(row("CriticalPressure"), c0 + 2);
+}
+
+// The Jacobian walks blocks 19 and 20 with one branch end per branch and
+// one more for the outer else of block 20: six ends, the last four block
+// 20's, at 4, 8, 12 and 12 entries past block 19's end.  Only the active
+// regime's branch writes (the closing end writes nothing, so it is always
+// in place).
+TEST_F(PsvSwTest, TheJacobianWalksBlockTwentyWithFourBranchEnds) {
+  build();
+  prepare();
+  const auto& rec = model().EquationRecord();
+  ASSERT_EQ(rec.branchEnds.size(), 6u);
+  const int start = rec.branchEnds[1].nonZeroPosition;  // block 19's end
+  EXPECT_EQ(rec.branchEnds[2].nonZeroPosition, start + 4);
+  EXPECT_EQ(rec.branchEnds[3].nonZeroPosition, start + 8);
+  EXPECT_EQ(rec.branchEnds[4].nonZeroPosition, start + 12);
+  EXPECT_EQ(rec.branchEnds[5].nonZeroPosition, start + 12);
+  struct Case {
+    double etaS;
+    std::vector<char> written;  // block 20's four ends
+  } cases[] = {{kLiquid, {1, 0, 0, 1}}, {kVapour, {0, 1, 0, 1}}, {kTwoPhase, {0, 0, 1, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.etaS);
+    load(SwPoint(c.etaS, kCritical));
+    const std::vector<double> jac = jacobian();
+    EXPECT_EQ(rec.branchCursor, 6u);
+    EXPECT_EQ(std::vector<char>(rec.branchWritten.begin() + 2, rec.branchWritten.end()), c.written);
+    // The inactive branches' slots hold 0; the active one's ETA_CRIT entry 1.
+    for (int k = 0; k < 3; ++k)
+      EXPECT_EQ(jac[start + 4 * k], c.written[k] ? 1.0 : 0.0) << k;
+  }
+}
+
+// The trees of blocks 15, 17, 23 and 24 (13, 13, 12 and 8 non-zeros),
+// with their literal kinds.
+TEST_F(PsvSwTest, TheTreesOfTheOmegaAndFlowFunctionEquations) {
+  build();
+  struct Case {
+    const char* name;
+    int nonZeros;
+    const char* tokens;
+  } cases[] = {
+      {"CompressibilityFactor", 13,
+       "[20] OMIGA [19] OMIGA_GAS [21] [22] [21] [21] ETA_S CP_L0 [21] [21] KJ_TO_J P [21] UCF3 T0 "
+       "V_0 [40] [22] [20] V_V0 V_L0 [21] DH_V0 MJ_TO_J"},
+      {"CriticalPresFactor_2p", 13,
+       "[20] 1.0 [19] [19] [20] [22] [21] [20] [19] 1 (int) [40] OMIGA [21] 2 (int) OMIGA [40] "
+       "ETA_CRIT_2P [21] 2 (int) [21] ETA_S [19] 1e-08 OMIGA [21] 2 (int) [21] [19] -1.0 OMIGA "
+       "ETA_CRIT_2P [21] [21] OMIGA ETA_S [37] [98] [22] ETA_CRIT_2P ETA_S 1e-10 [21] 1.5 [21] OMIGA "
+       "ETA_S"},
+      {"FlowFunction_2p", 12,
+       "[20] [21] 2 (int) [21] PSI_SQ_2P [40] [19] 1 (int) [21] OMIGA [19] -1.0 [22] ETA_S ETA [19] "
+       "[21] 2 (int) [20] 1 (int) ETA_S [21] 2 (int) [20] [21] [21] OMIGA ETA_S [37] [22] ETA_S ETA "
+       "[21] [19] -1.0 OMIGA [20] ETA_S ETA"},
+      {"FlowFunction_vap", 8,
+       "[20] PSI_SQ_VAP [21] [22] K [98] [19] -1.0 K 1e-05 [20] [24] ETA [22] 2 (int) K [24] ETA [22] "
+       "[19] 1 (int) K K"},
+  };
+  zek::Recorder::instance().start();
+  prepare();
+  zek::Recorder::instance().stop();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int index = -1;
+    const std::vector<std::string> got =
+        flood_test::RecordedEquation(zek::Recorder::instance().log(), c.name, &index);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(got, flood_test::TreeCalls(c.tokens, index, "M.", {"UCF3"}));
+    EXPECT_EQ(static_cast<int>(nonZeroNames(index).size()), c.nonZeros);
+  }
+}
+
+// The edge cases, one table: the ties of the two conditionals, the
+// vapour exponent's floor, the 1e-10 floor under ln, and the power cases
+// of "FlowFunction_vap" with their messages.
+TEST_F(PsvSwTest, EdgeCases) {
+  build();
+  prepare();
+  const int k18 = row("CriticalPresFactor_vap"), k17 = row("CriticalPresFactor_2p");
+  const int k19 = row("Pressurefactor"), k20 = row("ZQ_Eqn29"), k24 = row("FlowFunction_vap");
+  // The branch each tie takes: "ZQ_If9" critical on ETA_A = ETA_CRIT;
+  // "ZQ_If10" not liquid on ETA_S = ETA_SMIN; "ZQ_If11" two-phase on
+  // ETA_S = 1.001.  Block 20's first residual is ETA_CRIT (0.55) less the
+  // regime's ratio: liquid 0.8, two-phase 0.6, vapour 0.55.
+  struct Tie {
+    const char* what;
+    Values values;
+    int row;
+    double residual;
+  } ties[] = {
+      {"ETA_A at ETA_CRIT", {{"ETA_A", 0.55}}, k19 + 1, 0.4 - 1.0},
+      {"ETA_S at ETA_SMIN", {{"ETA_S", 0.8}}, k20, 0.55 - 0.6},
+      {"ETA_S at 1.001", {{"ETA_S", 1.001}}, k20, 0.55 - 0.6},
+      {"ETA_S above 1.001", {{"ETA_S", 1.0011}}, k20, 0.0},
+      {"ETA_S below ETA_SMIN", {{"ETA_S", 0.7999}}, k20, 0.55 - 0.8},
+  };
+  for (const Tie& t : ties) {
+    SCOPED_TRACE(t.what);
+    load(SwPoint(kTwoPhase, kSubcritical));
+    load(t.values);
+    EXPECT_DOUBLE_EQ(residuals()[t.row], t.residual);
+  }
+  // The floor of the vapour exponent: below it (K = 1 and 1.000005) the
+  // exponent is K / 1e-05 and the max passes nothing to K (its entry, the
+  // fourth, 0); above it the max's entry is not 0.
+  for (double k : {1.0, 1.000005, 1.3}) {
+    SCOPED_TRACE(k);
+    load(SwPoint(kVapour, kCritical, k));
+    const double exponent = k / std::max(k - 1.0, 1e-05);
+    EXPECT_NEAR(residuals()[k18], 0.55 - std::pow(2 / (1 + k), exponent), 1e-12);
+    const std::vector<double> e = relief_test::RowEntries(model(), jacobian(), k18);
+    ASSERT_EQ(e.size(), 4u);
+    EXPECT_EQ(e[3] == 0.0, k - 1.0 < 1e-05);
+  }
+  // ETA_CRIT_2P / ETA_S below 1e-10: ln takes 1e-10, its entries towards
+  // ETA_CRIT_2P and ETA_S (the tenth and eleventh) are 0.
+  load(SwPoint(kTwoPhase, kCritical));
+  load({{"ETA_CRIT_2P", 1e-12}, {"OMIGA", 3.0}, {"ETA_S", 0.95}});
+  {
+    const double w = 3.0, s = 0.95, e = 1e-12;
+    const double rhs = (1 + w * w - 2 * w) * e * e / (2 * (s * (1e-08 + w))) - 2 * ((w - 1) * e) +
+                       w * s * std::log(1e-10) + 1.5 * (w * s);
+    EXPECT_NEAR(residuals()[k17], 1.0 - rhs, 1e-12);
+    const std::vector<double> entries = relief_test::RowEntries(model(), jacobian(), k17);
+    ASSERT_EQ(entries.size(), 13u);
+    EXPECT_EQ(entries[9], 0.0);
+    EXPECT_EQ(entries[10], 0.0);
+  }
+  // The powers of "FlowFunction_vap" (entries: PSI_SQ_VAP, K, K, then ETA
+  // and K of the first power, ETA, K, K of the second).
+  struct Power {
+    const char* what;
+    double eta, k;
+    std::vector<std::string> messages;
+    int entry;  // one entry checked
+    double value;
+  } powers[] = {
+      {"ETA = 0 under positive exponents", 0.0, 1.3, {}, 3, 0.0},
+      {"a negative base", -0.5, 2.0,
+       {"Calculating analytic derivative: left of 'raise to power of' must not be negative"}, 4,
+       0.0},
+      {"ETA = 0 under a negative exponent", 0.0, -0.5,
+       {"Calculating analytic derivative: left of 'raise to power of' must not be zero"}, 3, 0.0},
+  };
+  for (const Power& p : powers) {
+    SCOPED_TRACE(p.what);
+    load(SwPoint(kVapour, kCritical, p.k));
+    load({{"ETA", p.eta}});
+    vandor_test::InstalledMessageLog messages;
+    const std::vector<double> e = relief_test::RowEntries(model(), jacobian(), k24);
+    ASSERT_EQ(e.size(), 8u);
+    EXPECT_EQ(e[p.entry], p.value);
+    if (p.messages.empty()) {
+      EXPECT_EQ(std::vector<double>(e.begin() + 1, e.end()), std::vector<double>(7, 0.0));
+      EXPECT_TRUE(messages.texts.empty());
+    } else {
+      ASSERT_FALSE(messages.texts.empty());
+      EXPECT_NE(messages.texts.front().find(p.messages.front()), std::string::npos)
+          << messages.texts.front();
+    }
+  }
+}
+
+// The inlet of the solved cases: the holder's inputs as the relief block
+// ties them for "Vapor-Liquid", a benzene-toluene mixture at 120 °C and
+// 5 bar; E0, the phase factors, the enthalpies and ETA_A set the regime.
+struct Inlet {
+  double e0, vfactor, hl, hv, etaA;
+  double t = 120.0, p = 5.0, mwl = 85.0, mwv = 85.0, rhol = 10.0, rhov = 0.15;
+  double vL() const { return 1.0 / (rhol * mwl); }
+  double vV() const { return 1.0 / (rhov * mwv); }
+  double etaS() const { return 1.0 - vfactor; }  // LFACTOR = 0
+  relief_test::Inputs inputs() const {
+    return {{"T", t},          {"P", p},          {"E0", e0},        {"ETA_A", etaA},
+            {"HL", hl},        {"HV", hv},        {"MWV", mwv},      {"MWL", mwl},
+            {"RHOV", rhov},    {"RHOL", rhol},    {"VFACTOR", vfactor}, {"LFACTOR", 0.0},
+            {"X(\"BENZENE\")", 0.6}, {"X(\"TOLUENE\")", 0.4}, {"Y(\"BENZENE\")", 0.6},
+            {"Y(\"TOLUENE\")", 0.4}};
+  }
+};
+
+// Alone, with the holder's inputs fixed: OMIGA, ETA_SMIN, X0, V_0 and
+// DH_V0 are their closed forms, and each regime gives its flux:
+//  - vapour (E0 = 1, P_T0 = 1.1 P): the ideal-gas critical ratio of
+//    k = CP_V / CV_V and critical mass flux with V_0 = V_V0;
+//  - two-phase, saturated (ETA_S = 1): the saturated omega method's
+//    critical ratio and flux, or its flux at ETA_A above that ratio;
+//  - liquid, just below the minimum subcooling (where the two-phase root
+//    stays below 1): the incompressible flux to ETA_S or to ETA_A.
+TEST_F(PsvSwTest, SolvedAloneFollowsTheOmegaMethodInEachRegime) {
+  build({{"VALIDPHASES", KRValue("Vapor-Liquid")}});
+  enum Regime { Liquid, TwoPhase, Vapour };
+  struct Case {
+    const char* what;
+    Inlet inlet;
+    Regime regime;
+    bool critical;
+  } cases[] = {
+      {"vapour", {1.0, -0.1, -0.05, -0.02, 0.3}, Vapour, true},
+      {"two-phase critical", {0.05, 0.0, -0.05, -0.02, 0.3}, TwoPhase, true},
+      {"two-phase sub-critical", {0.05, 0.0, -0.05, -0.02, 0.95}, TwoPhase, false},
+      {"liquid critical", {0.0, 0.28, -0.1, -0.02, 0.3}, Liquid, true},
+      {"liquid sub-critical", {0.0, 0.28, -0.1, -0.02, 0.9}, Liquid, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Inlet& in = c.inlet;
+    ASSERT_NO_FATAL_FAILURE(relief_test::FixInputs(fs, in.inputs()));
+    // A start in the regime, as the holder's initialisation gives it.
+    load({{"V_L0", in.vL()}, {"V_V0", in.vV()}, {"P_T0", in.p * in.etaS()},
+          {"ETA_S", in.etaS()}, {"T0", in.t + 273.15}, {"ETA_CRIT_2P", 0.7},
+          {"ETA_CRIT", c.regime == Liquid ? in.etaS() : 0.6}, {"FLUX", 1e4}});
+    zek::SolveResult r = zek::SolveSteadyState(fs);
+    ASSERT_TRUE(r.ok) << r.message;
+    const ZQ_PSV_SW& m = model();
+    const double vL = in.vL(), vV = in.vV(), p = in.p * 1e5;
+    const double x0 = in.e0 * vL / ((1 - in.e0) * vV + in.e0 * vL);
+    const double v0 = x0 * vV + (1 - x0) * vL;
+    const double dh = 1000.0 * (in.hv / in.mwv - in.hl / in.mwl);
+    const double omega = relief_test::TwoPhaseOmega(x0, vL, vV, m.CP_L0.v() * 1000.0,
+                                                    in.t + 273.15, in.etaS() * p, dh * 1e6);
+    EXPECT_NEAR(m.X0.v(), x0, 1e-12);
+    EXPECT_NEAR(m.V_0.v(), v0, 1e-12 * v0);
+    EXPECT_NEAR(m.DH_V0.v(), dh, 1e-12 * dh);
+    EXPECT_NEAR(m.OMIGA.v(), omega, 1e-9 * omega);
+    EXPECT_NEAR(m.ETA_SMIN.v(), relief_test::MinimumSubcooling(omega), 1e-12);
+    EXPECT_NEAR(m.ETA_S.v(), in.etaS(), 1e-12);
+    double etaCrit = 0.0, flux = 0.0;
+    switch (c.regime) {
+      case Vapour: {
+        const double k = m.CP_V.v() / m.CV_V.v();
+        ASSERT_GT(in.etaS(), 1.001);
+        etaCrit = relief_test::CriticalPressureRatio(k);
+        EXPECT_NEAR(m.ETA_CRIT_VAP.v(), etaCrit, 1e-12);
+        flux = relief_test::CriticalMassFlux(k, p, 1.0 / vV);
+        break;
+      }
+      case TwoPhase:
+        // The 1e-08 beside OMIGA in the critical equation moves the root
+        // by about 1e-08 / OMIGA.
+        etaCrit = relief_test::SaturatedCriticalRatio(omega);
+        EXPECT_NEAR(m.ETA_CRIT_2P.v(), etaCrit, 1e-7);
+        flux = c.critical ? relief_test::SaturatedOmegaFlux(omega, m.ETA_CRIT.v(), p, 1.0 / v0)
+                          : relief_test::SubcooledOmegaFlux(omega, 1.0, in.etaA, p, 1.0 / v0);
+        break;
+      case Liquid:
+        ASSERT_LT(m.ETA_S.v(), m.ETA_SMIN.v());
+        ASSERT_LT(m.ETA_CRIT_2P.v(), 1.0);
+        etaCrit = in.etaS();
+        flux = relief_test::IncompressibleFluxToRatio(p, v0, c.critical ? in.etaS() : in.etaA);
+        break;
+    }
+    EXPECT_NEAR(m.ETA_CRIT.v(), etaCrit, c.regime == TwoPhase ? 1e-7 : 1e-12);
+    EXPECT_EQ(in.etaA <= m.ETA_CRIT.v(), c.critical);
+    EXPECT_NEAR(m.CRITICAL_FLOW.v(), c.critical ? 1.0 : 0.0, 1e-12);
+    EXPECT_NEAR(m.FLUX.v(), flux, (c.regime == TwoPhase ? 1e-6 : 1e-9) * flux);
+  }
+}
+
+// What the method cannot solve, each reported by the host by name:
+//  - "Vapor-Only" under the relief block's vapour-only ties (HL = HV,
+//    MWL = MWV, RHOL = RHOV): V_V0 = V_L0 and DH_V0 = 0 make
+//    "CompressibilityFactor" (0/0)², a non-finite residual at a start
+//    that satisfies the ties (the solver's start rescue, which moves
+//    such a start, is left out to show it);
+//  - a strongly subcooled liquid: the root of "CriticalPresFactor_2p"
+//    lies above 1 and ETA_CRIT_2P stops at its upper bound;
+//  - "Liquid-Only": P_T0 and CP_L0_MOL have no equation; the host's
+//    matching names CP_L0_MOL and one of the variables P_T0 leaves
+//    unmatched.
+TEST_F(PsvSwTest, WhatTheMethodCannotSolveIsReportedByName) {
+  struct Case {
+    const char* what;
+    const char* phases;
+    Inlet inlet;
+    std::vector<std::string> message;  // parts of the solver's message
+    int perturbations = 3;             // start rescues the solver may make
+  } cases[] = {
+      {"vapour-only ties", "Vapor-Only", {1.0, 0.0, -0.02, -0.02, 0.3, 120.0, 5.0, 85.0, 85.0, 0.15, 0.15},
+       {"not finite", "at the starting point", "M: CompressibilityFactor"},
+       0},
+      {"strong subcooling", "Vapor-Liquid", {0.0, 0.3, -0.05, -0.02, 0.3},
+       {"held at a bound: M.ETA_CRIT_2P (upper bound 1)"}},
+      {"liquid only", "Liquid-Only", {0.0, 0.3, -0.05, -0.02, 0.3},
+       {"not square: 26 equations, 28 unknowns", "M.CP_L0_MOL\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zek::Flowsheet other;
+    other.ComponentList("Default").SetComponents(kMixture);
+    ASSERT_NE(other.AddModel("PSV_SW", "M"), nullptr) << other.Error();
+    ASSERT_TRUE(other.SetValue("M.VALIDPHASES", KRValue(c.phases))) << other.Error();
+    ASSERT_TRUE(other.Build().ok);
+    ASSERT_NO_FATAL_FAILURE(relief_test::FixInputs(other, c.inlet.inputs()));
+    // A start with V_V0 = V_L0 and DH_V0 = 0, as the vapour-only ties give.
+    for (const char* v : {"V_V0", "V_L0"})
+      ASSERT_TRUE(other.SetValue(std::string("M.") + v, KRValue(c.inlet.vV())));
+    ASSERT_TRUE(other.SetValue("M.DH_V0", KRValue(0.0)));
+    const zek::SolveResult r =
+        zek::SolveSteadyState(other, {.maxPerturbations = c.perturbations});
+    EXPECT_FALSE(r.ok);
+    for (const std::string& part : c.message)
+      EXPECT_NE(r.message.find(part), std::string::npos) << r.message;
+  }
+}
+
+}  // namespace
