@@ -949,18 +949,28 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   // The split of the streams from above (FAB over ABOVES) and of the feeds
   // on the stage (FON over ONS) is one pattern; the side feeds take every
   // name of ONS where the streams from above take only connected ones.
+  // With true components the port carries the apparent flow of the true
+  // flow FT less what the chemistry generates.
   auto split = [&](int k, int first, ZQ_ZQ_MIMATERIALPORT& feeds, ZQ_STRINGSET& names, auto& fl, auto& fv,
-                   auto& lf, auto& vf, auto& h, auto& pc, auto& prat, bool connectedOnly) {
+                   auto& lf, auto& vf, auto& h, auto& pc, auto& prat, auto& ft, auto& zt, auto& gen,
+                   bool connectedOnly) {
     m.block(k, [&] {
+      auto loopSet = [&] {
+        return connectedOnly ? strs(Intersect(names, feeds.ConnectionNames())) : strs(valueOf(names));
+      };
       if (apparent) {
-        auto loopSet = [&] {
-          return connectedOnly ? strs(Intersect(names, feeds.ConnectionNames())) : strs(valueOf(names));
-        };
         for (const char* j : each(loopSet())) m.eq(first, fl(j) == lf(j) * feeds.CONNECTION(j).F);
         for (const char* j : each(loopSet())) m.eq(first + 1, fv(j) == vf(j) * feeds.CONNECTION(j).F);
       } else {
-        // Not yet written: the true-component split (four equations from
-        // statement first + 2).
+        for (const char* j : each(loopSet())) {
+          ZQ_MATERIALPORT& feed = feeds.CONNECTION(j);
+          m.eq(first + 2,
+               feed.F == ft(j) * (1.0 - sum(ComponentList, [&, j](const char* i) { return term(gen(i, j)); })));
+          for (const char* i : each(ComponentList))
+            m.eq(first + 3, feed.F * feed.Z(i) == ft(j) * (zt(i, j) - gen(i, j)));
+          m.eq(first + 4, fl(j) == lf(j) * ft(j));
+          m.eq(first + 5, fv(j) == vf(j) * ft(j));
+        }
       }
     });
     m.block(k + 1, [&] {
@@ -971,40 +981,93 @@ void ZQ_STAGE::equationsBody(Walk& m) {
       for (const char* j : each(names)) m.eq(first + 7, pc(j) == prat(j) * P);
     });
   };
-  // The flash of each stream from above or feed on the stage.
+  // The flash of each stream from above or feed on the stage, of the kind
+  // the phases ask for: statements from `first` for the two-phase flash,
+  // first + 10 the electrolyte, first + 21 the three-phase, first + 32 the
+  // free-water flash.  A two-liquid flash gives a liquid mixed by BETA, the
+  // share of liquid 1: through the quotient procedure `divide` (the streams
+  // from above; 0 for none) or the guarded share (the feeds on the stage).
   auto feedFlash = [&](int k, int first, ZQ_ZQ_MIMATERIALPORT& feeds, ZQ_STRINGSET& names, auto& flash2,
-                       auto& tc, auto& pc, auto& hc, auto& y, auto& x, auto& hl, auto& hv, auto& lf,
-                       auto& vf) {
+                       auto& eflash, auto& flash3, auto& flash2w, auto& tc, auto& pc, auto& hc, auto& y,
+                       auto& x, auto& hl, auto& hv, auto& lf, auto& vf, auto& zt, auto& gen, auto& beta,
+                       int divide3, int divide2w) {
+    namespace tl = vandor::two_liquid;
+    // The flash at the stream's temperature, pressure and composition.
+    auto inlet = [&](auto& f, const char* j, int n) {
+      m.eq(n, f.T == tc(j));
+      m.eq(n + 1, f.P == pc(j));
+      for (const char* i : each(over(f.ComponentList, feeds.CONNECTION(j).ComponentList)))
+        m.eq(n + 2, f.Z(i) == feeds.CONNECTION(j).Z(i));
+    };
+    auto twoLiquids = [&](auto& flashes, int n, int divide) {
+      for (const char* j : each(names)) {
+        auto& f = flashes(1, j);
+        inlet(f, j, n);
+        for (const char* i : each(ComponentList)) {
+          m.eq(n + 3, f.Y(i) == y(i, j));
+          m.eq(n + 4, tl::Mixture(beta(j), f.X1(i), f.X2(i)) == x(i, j));
+        }
+        m.eq(n + 5, tl::Mixture(beta(j), f.HL1, f.HL2) == hl(j));
+        m.eq(n + 6, f.HV == hv(j));
+        m.eq(n + 7, f.H == hc(j));
+        if (divide != 0) {
+          m.template call<ZQProc_PDIVIDE>(n + 8, divide, 0, 20, nullptr, [&](ZQProc_PDIVIDE& p) {
+            p.Argument(f.LF1);
+            p.Argument(lf(j));
+            p.Argument(beta(j));
+          });
+          m.eq(n + 9, f.LF1 + f.LF2 == lf(j));
+        } else {
+          m.eq(n + 8, f.LF1 + f.LF2 == lf(j));
+          tl::Share(m, n + 9, beta(j), f.LF1, f.LF2);
+        }
+        m.eq(n + 10, f.VF == vf(j));
+      }
+    };
+    // A two-phase flash's enthalpies and phase fractions, from `n`.
+    auto results = [&](auto& f, const char* j, int n) {
+      m.eq(n, f.HL == hl(j));
+      m.eq(n + 1, f.HV == hv(j));
+      m.eq(n + 2, f.H == hc(j));
+      m.eq(n + 3, f.LF == lf(j));
+      m.eq(n + 4, f.VF == vf(j));
+    };
     m.block(k, [&] {
       if (vapourLiquid) {
         for (const char* j : each(names)) {
           if (apparent) {
             auto& f = flash2(1, j);
-            m.eq(first, f.T == tc(j));
-            m.eq(first + 1, f.P == pc(j));
-            for (const char* i : each(over(f.ComponentList, feeds.CONNECTION(j).ComponentList)))
-              m.eq(first + 2, f.Z(i) == feeds.CONNECTION(j).Z(i));
+            inlet(f, j, first);
             for (const char* i : each(ComponentList)) {
               m.eq(first + 3, f.Y(i) == y(i, j));
               m.eq(first + 4, f.X(i) == x(i, j));
             }
-            m.eq(first + 5, f.HL == hl(j));
-            m.eq(first + 6, f.HV == hv(j));
-            m.eq(first + 7, f.H == hc(j));
-            m.eq(first + 8, f.LF == lf(j));
-            m.eq(first + 9, f.VF == vf(j));
+            results(f, j, first + 5);
           } else {
-            // Not yet written: the electrolyte flash (eleven statements
-            // from first + 10).
+            // The electrolyte flash takes the true composition as its
+            // mixture and gives back what the chemistry generates.
+            auto& f = eflash(1, j);
+            m.eq(first + 10, f.T == tc(j));
+            m.eq(first + 11, f.P == pc(j));
+            for (const char* i : each(ComponentList)) {
+              m.eq(first + 12, f.Z(i) == zt(i, j));
+              m.eq(first + 13, f.Y(i) == y(i, j));
+              m.eq(first + 14, f.X(i) == x(i, j));
+              m.eq(first + 15, f.GEN(i) == gen(i, j));
+            }
+            results(f, j, first + 16);
           }
         }
-      } else if (vll || vlw) {
-        // Not yet written: the three-phase and free-water flashes.
+      } else if (vll) {
+        twoLiquids(flash3, first + 21, divide3);
+      } else if (vlw) {
+        twoLiquids(flash2w, first + 32, divide2w);
       }
     });
   };
-  split(131, 439, FAB, ABOVES, FL_AB, FV_AB, LFAB, VFAB, H_ABC, P_ABC, P_RATAB, true);
-  feedFlash(134, 447, FAB, ABOVES, PFLASH2AB, T_ABC, P_ABC, H_ABC, Y_AB, X_AB, HL_AB, HV_AB, LFAB, VFAB);
+  split(131, 439, FAB, ABOVES, FL_AB, FV_AB, LFAB, VFAB, H_ABC, P_ABC, P_RATAB, FT_AB, ZT_AB, GEN_AB, true);
+  feedFlash(134, 447, FAB, ABOVES, PFLASH2AB, PEFLASH2AB, PFLASH3AB, PFLASH2WAB, T_ABC, P_ABC, H_ABC, Y_AB, X_AB,
+            HL_AB, HV_AB, LFAB, VFAB, ZT_AB, GEN_AB, BETAAB, 337809680, 337814192);
   // The vapour-outlet properties exist while streams come from above.
   const bool aboves = StreamsFromAbove();
   link(135, aboves, [&](int n) { m.eq(490, PVAPOUT(n).T == VAPOUT.T); });
@@ -1024,21 +1087,35 @@ void ZQ_STAGE::equationsBody(Walk& m) {
     if (aboves) {
       m.eq(496, VAPOUT.F == FV_OUT + vapourAbove());
       if (STAGENUMBER.v() == 1) return;
+      // Reversed, the outlet brings the port's own state back; from 0 up to
+      // the vapour from above it carries that vapour alone; above it the
+      // mixture.  `mixed(y)` is the vapour from above's share of a quantity.
+      auto outlet = [&](int first, int condition, auto& out, auto& back, auto& own, auto&& mixed,
+                        auto&& weighted) {
+        m.cond(condition, VAPOUT.F < 0,
+               [&] { m.eq(first, out * FV_OUT + (mixed() - VAPOUT.F * back)); },
+               [&] {
+                 m.cond(condition + 1, VAPOUT.F >= 0 && VAPOUT.F <= vapourAbove(),
+                        [&] { m.eq(first + 1, out * (vapourAbove() + eps) == weighted()); },
+                        [&] { m.eq(first + 2, out * VAPOUT.F == FV_OUT * own + mixed()); });
+               });
+      };
       for (const char* i : each(ComponentList)) {
+        auto mixed = [&] { return sum(ABOVES, [&, i](const char* j) { return FV_AB(j) * Y_AB(i, j); }); };
         if (reverseOutlet()) {
-          // Not yet written: the three-branch composition (ZQ_Eqn497 to
-          // ZQ_Eqn499, conditions ZQ_If140, ZQ_If141).
+          outlet(497, 140, VAPOUT.Z(i), VAPOUT.Z_REV(i), Y(i), mixed, [&] {
+            return sum(ABOVES, [&, i](const char* j) { return (FV_AB(j) + eps) * Y_AB(i, j); });
+          });
         } else {
-          m.eq(500, (VAPOUT.F + eps) * VAPOUT.Z(i) ==
-                        (FV_OUT + eps) * Y(i) + sum(ABOVES, [&](const char* j) { return FV_AB(j) * Y_AB(i, j); }));
+          m.eq(500, (VAPOUT.F + eps) * VAPOUT.Z(i) == (FV_OUT + eps) * Y(i) + mixed());
         }
       }
+      auto mixedH = [&] { return sum(ABOVES, [&](const char* j) { return FV_AB(j) * HV_AB(j); }); };
       if (reverseOutlet()) {
-        // Not yet written: the three-branch enthalpy (ZQ_Eqn501 to
-        // ZQ_Eqn503, conditions ZQ_If143, ZQ_If144).
+        outlet(501, 143, VAPOUT.H, VAPOUT.H_REV, HV, mixedH,
+               [&] { return sum(ABOVES, [&](const char* j) { return (FV_AB(j) + eps) * HV_AB(j); }); });
       } else {
-        m.eq(504, (VAPOUT.F + eps) * VAPOUT.H ==
-                      (FV_OUT + eps) * HV + sum(ABOVES, [&](const char* j) { return FV_AB(j) * HV_AB(j); }));
+        m.eq(504, (VAPOUT.F + eps) * VAPOUT.H == (FV_OUT + eps) * HV + mixedH());
       }
       m.eq(505, 1.0 == RHO_VAPOUT * VAPOUT.V);
     } else {
@@ -1063,6 +1140,7 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   });
   m.block(143, [&] { m.eq(516, VAPIN.T_REV == T); });
   m.block(144, [&] { m.eq(517, -1.0 + VAPIN.FRAC_REV); });
-  split(145, 518, FON, ONS, FL_ON, FV_ON, LFON, VFON, H_ONC, P_ONC, P_RATON, false);
-  feedFlash(148, 526, FON, ONS, PFLASH2ON, T_ONC, P_ONC, H_ONC, Y_ON, X_ON, HL_ON, HV_ON, LFON, VFON);
+  split(145, 518, FON, ONS, FL_ON, FV_ON, LFON, VFON, H_ONC, P_ONC, P_RATON, FT_ON, ZT_ON, GEN_ON, false);
+  feedFlash(148, 526, FON, ONS, PFLASH2ON, PEFLASH2ON, PFLASH3ON, PFLASH2WON, T_ONC, P_ONC, H_ONC, Y_ON, X_ON,
+            HL_ON, HV_ON, LFON, VFON, ZT_ON, GEN_ON, BETAON, 0, 0);
 }

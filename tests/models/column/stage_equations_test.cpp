@@ -311,16 +311,21 @@ conformance::Config Murphree(int stage, std::vector<std::string> feeds, const ch
                Ends{links, false, {}, std::move(globals)});
 }
 
-// The middle stage under a two-liquid option with a draw of each liquid
-// (and with `refluxDistillate` the draws "distl" and "reflux").
-// No streams from above or feeds: their two-liquid flashes are not tied
-// yet.  Free water takes water into the list.
+// The middle stage under a two-liquid option with a stream from above, a
+// feed on the stage and a draw of each liquid (and with `refluxDistillate`
+// the draws "distl" and "reflux").  Free water takes water into the list.
 conformance::Config TwoLiquids(const char* phases, Options more, bool refluxDistillate = false) {
-  Options options = {{"STAGENUMBER", KRValue(2)}, {"VALIDPHASES", KRValue(phases)}};
+  Options options = {{"STAGENUMBER", KRValue(2)}, {"VALIDPHASES", KRValue(phases)}, {"ONS", ZQ_StrSetValue("f1\"")}};
   options.insert(options.end(), more.begin(), more.end());
-  std::vector<Ends::Link> links = {{"M.LIQ1DRAW", "IN", "l1"}, {"M.LIQ2DRAW", "IN", "l2"}};
+  std::vector<Ends::Link> links = {
+      {"OUT", "M.FAB", "a1"}, {"OUT", "M.FON", "f1"}, {"M.LIQ1DRAW", "IN", "l1"}, {"M.LIQ2DRAW", "IN", "l2"}};
   if (refluxDistillate) links.insert(links.end(), {{"M.LIQDRAW", "IN", "distl"}, {"M.LIQDRAW", "IN", "reflux"}});
-  conformance::Config c = Stage(std::move(options), Ends{links});
+  // The feeds' three-phase flashes start with no liquid 2 to spare, where
+  // its clipping has a kink: some vapour moved to liquid 2.
+  std::vector<std::pair<std::string, double>> moved;
+  if (KRValue::CompareCI(phases, "Vapor-Liquid-Liquid") == 0)
+    moved = {{"PFLASH3AB(1,\"a1\").VF", 0.3}, {"PFLASH3ON(1,\"f1\").VF", 0.3}};
+  conformance::Config c = Stage(std::move(options), Ends{links, false, {}, {}, true, moved});
   if (KRValue::CompareCI(phases, "Vapor-Liquid-FreeWater") == 0) c.components = "WATER\"BENZENE\"";
   return c;
 }
@@ -420,10 +425,18 @@ VR_CONFORMANCE(STAGE_B10_reverse_outlet_backwards,
                (Stage(MiddleStageOptions(),
                       Ends{{{"OUT", "M.FON", "f1"}}, false, {}, {{"VNVERSION", KRValue("12.1")}, {"M.REVERSEFLOW", KRValue(true)}},
                            true, {{"C0", 0.5}, {"VAPOUT.F", -5.0}, {"VAPIN.F", -3.0}}})));
+// Reverse flow with a stream from above (NHYPASS 0): each branch of the
+// outlet's conditional equations in turn, the outlet flow reversed, from 0
+// up to the vapour from above (4), above it.
+VR_CONFORMANCE(STAGE_B9_outlet_reversed, (ReverseFlow({{"C0", 0.5}, {"VAPOUT.F", -5.0}})));
+VR_CONFORMANCE(STAGE_B9_outlet_vapour_from_above, (ReverseFlow({{"C0", 0.5}, {"VAPOUT.F", 2.0}})));
+VR_CONFORMANCE(STAGE_B9_outlet_mixed, (ReverseFlow({{"C0", 0.5}, {"VAPOUT.F", 6.0}})));
 // True components, with and without the equipment's heat capacity; their
 // subcooled reflux.
 VR_CONFORMANCE(STAGE_B3_true_components,
                (TrueComponents({{"STAGENUMBER", KRValue(2)}, {"EQHEATCAP", KRValue("No")}}, Ends{})));
+VR_CONFORMANCE(STAGE_B3_true_components_middle_stage,
+               (TrueComponents(MiddleStageOptions(), Ends{MiddleStageLinks()})));
 VR_CONFORMANCE(STAGE_B3_true_components_heat_capacity,
                (TrueComponents({{"STAGENUMBER", KRValue(2)}, {"EQHEATCAP", KRValue("Yes")}}, Ends{})));
 VR_CONFORMANCE(STAGE_B4_reflux_subcooled_true_components,
@@ -574,6 +587,19 @@ TEST(StageEquations, FormsByConfiguration) {
         "ZQ_Eqn416", "ZQ_Eqn417", "ZQ_Eqn428", "ZQ_Eqn431"},
        {"ZQ_Eqn113", "ZQ_Eqn125", "ZQ_Eqn405", "ZQ_Eqn409"}},
       {"STAGE_B2_free_water", {"ZQ_Eqn120", "ZQ_Eqn139", "ZQ_Eqn413", "ZQ_Eqn428"}, {"ZQ_Eqn119"}},
+      // The feeds' flashes by phases: the three-phase flash of a stream
+      // from above shares its liquid by the quotient procedure, a feed's by
+      // its own equation.
+      {"STAGE_B1_two_liquids",
+       {"ZQ_Eqn439", "ZQ_Eqn468", "ZQ_Eqn472", "ZQ_Eqn476", "ZQ_Eqn478", "ZQ_Eqn547", "ZQ_Eqn555",
+        "ZQ_Eqn556", "ZQ_Eqn557"},
+       {"ZQ_Eqn447", "ZQ_Eqn479", "ZQ_Eqn526", "ZQ_Eqn558"}},
+      {"STAGE_B2_free_water", {"ZQ_Eqn479", "ZQ_Eqn487", "ZQ_Eqn489", "ZQ_Eqn558", "ZQ_Eqn567", "ZQ_Eqn568"},
+       {"ZQ_Eqn468", "ZQ_Eqn547"}},
+      {"STAGE_B3_true_components_middle_stage",
+       {"ZQ_Eqn441", "ZQ_Eqn442", "ZQ_Eqn444", "ZQ_Eqn457", "ZQ_Eqn462", "ZQ_Eqn467", "ZQ_Eqn520", "ZQ_Eqn523",
+        "ZQ_Eqn536", "ZQ_Eqn546"},
+       {"ZQ_Eqn439", "ZQ_Eqn447", "ZQ_Eqn518", "ZQ_Eqn526"}},
       {"STAGE_B4_reflux_subcooled", {"ZQ_Eqn383", "ZQ_Eqn384", "ZQ_Eqn390", "ZQ_Eqn391"}, {"ZQ_Eqn385"}},
       {"STAGE_B5_reflux_and_distillate_two_liquids",
        {"ZQ_Eqn125", "ZQ_Eqn126", "ZQ_Eqn383", "ZQ_Eqn405", "ZQ_Eqn408", "ZQ_Eqn420", "ZQ_Eqn423"},
@@ -738,6 +764,75 @@ TEST(StageEquations, MurphreeConditionalCalls) {
   EXPECT_TRUE(Built(Row("STAGE_murphree_pumparound")).names().count("ZQ_Eqn38"));
   EXPECT_TRUE(Built(Row("STAGE_murphree_two_liquids_middle")).names().count("ZQ_Eqn36"));
   EXPECT_TRUE(Built(Row("STAGE_murphree_free_water_middle")).names().count("ZQ_Eqn37"));
+}
+
+// The outlet's three-branch composition with reverse flow (block 141), as
+// the host receives it: branch 1 on a reversed flow, branch 2 from 0 up to
+// the vapour from above, branch 3 the mixture; each closed by a branch end,
+// the last twice, all on one index.
+TEST(StageEquations, ReverseOutletConditionalCalls) {
+  Built b(Row("STAGE_B9_outlet_vapour_from_above"));
+  ASSERT_TRUE(b.ok);
+  const std::vector<std::string> calls = b.span("ZQ_Eqn497", "ZQ_Eqn501");
+  ASSERT_FALSE(calls.empty());
+  const std::string group = calls[0].substr(calls[0].rfind(' '));
+  std::vector<std::string> expected;
+  int c0 = b.index("ZQ_Eqn497");
+  for (const std::string c : {"BENZENE", "TOLUENE"}) {
+    const std::string s = std::to_string(c0++);
+    const std::string k = ", " + s + ")";
+    auto op = [&](int code) { return "AddOp(" + std::to_string(code) + k; };
+    auto t = [&](const std::string& what) { return "AddTerm(" + what + k; };
+    const std::string z = t("M.VAPOUT.Z(\"" + c + "\")"), f = t("M.VAPOUT.F"), fab = t("M.FV_AB(\"a1\")"),
+                      yab = t("M.Y_AB(\"" + c + "\",\"a1\")"), zero = "AddTerm(int 0" + k;
+    const std::vector<std::string> one = {
+        "AddEquation(\"ZQ_Eqn497\"," + group, op(19), op(21), z, t("M.FV_OUT"), op(20), op(44), op(21), fab, yab,
+        op(0), op(21), f, t("M.VAPOUT.Z_REV(\"" + c + "\")"), "AddConditional()",
+        "AddCondExpress(" + s + ", \"ZQ_If140\", 1)", op(10), f, zero, "EndCondExpress(" + s + ")",
+        "AddEquation(\"ZQ_Eqn498\"," + group, op(20), op(21), z, op(19), op(44), fab, op(0), t("EPS"), op(44),
+        op(21), op(19), fab, t("EPS"), yab, op(0), "AddConditional()",
+        "AddCondExpress(" + s + ", \"ZQ_If141\", 2)", op(5), op(11), f, zero, op(12), f, op(44), fab, op(0),
+        "EndCondExpress(" + s + ")",
+        "AddEquation(\"ZQ_Eqn499\"," + group, op(20), op(21), z, f, op(19), op(21), t("M.FV_OUT"),
+        t("M.Y(\"" + c + "\")"), op(44), op(21), fab, yab, op(0), "AddConditional()", "AddConditional()"};
+    expected.insert(expected.end(), one.begin(), one.end());
+  }
+  ASSERT_EQ(calls.size(), expected.size());
+  for (size_t k = 0; k < calls.size(); ++k) EXPECT_EQ(calls[k], expected[k]) << k;
+  // The enthalpy's chain names its conditions ZQ_If143 and ZQ_If144; four
+  // branch ends per conditional equation, m + 3 rows for m components.
+  int ends = 0;
+  std::vector<std::string> conditions;
+  for (const std::string& l : b.span("ZQ_Eqn496", "ZQ_Eqn512")) {
+    ends += l == "AddConditional()";
+    if (l.rfind("AddCondExpress(", 0) == 0) conditions.push_back(l.substr(l.find('"')));
+  }
+  EXPECT_EQ(ends, 4 * 3);
+  EXPECT_EQ(conditions, (std::vector<std::string>{"\"ZQ_If140\", 1)", "\"ZQ_If141\", 2)", "\"ZQ_If140\", 1)",
+                                                  "\"ZQ_If141\", 2)", "\"ZQ_If143\", 1)", "\"ZQ_If144\", 2)"}));
+  EXPECT_EQ(b.index("ZQ_Eqn505") - b.index("ZQ_Eqn496"), 2 + 1 + 1);
+
+  // Branch 2 in force with 3 from above and an outlet of 2: the outlet
+  // carries the vapour from above alone, 0.6 of benzene, whatever Y says.
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"FV_AB(\"a1\")", 3.0}, {"Y_AB(\"BENZENE\",\"a1\")", 0.6}, {"VAPOUT.F", 2.0},
+           {"VAPOUT.Z(\"BENZENE\")", 0.6}, {"Y(\"BENZENE\")", 0.2}}) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(b.fs.Find("M." + path));
+    ASSERT_NE(q, nullptr) << path;
+    q->SetValue(value);
+  }
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> res(static_cast<size_t>(b.prepared.equations), nan);
+  b.model->Residuals(res.data(), b.model->m_firstGroup + 141, 0);
+  const int row = b.index("ZQ_Eqn497");
+  EXPECT_NEAR(res[static_cast<size_t>(row)], 0.0, 1e-12);
+  double host = nan;
+  ASSERT_TRUE(b.model->EquationRecord().EvaluateRow(row, host, -1, nullptr));
+  EXPECT_NEAR(host, 0.0, 1e-12);
+  // Off 0.6 the row no longer closes: (0.7 - 0.6) (3 + EPS).
+  b.fs.SetValue("M.VAPOUT.Z(\"BENZENE\")", KRValue(0.7));
+  b.model->Residuals(res.data(), b.model->m_firstGroup + 141, 0);
+  EXPECT_NEAR(res[static_cast<size_t>(row)], 0.1 * 3.0, 1e-6);
 }
 
 // Without components: set-up and pattern agree, block 1 holds M alone and
