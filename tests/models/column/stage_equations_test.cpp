@@ -1023,6 +1023,35 @@ TEST(StageEquations, SteadyStateIsTheAdiabaticFlashOfTheFeed) {
   EXPECT_NEAR(s.QL_OUT.v(), L / s.RHOL.v(), 1e-10 * crest);
 }
 
+// True components without reactions solve to the same stage: the
+// chemistry generates nothing, so the true holdup is the apparent one.
+TEST(StageEquations, TrueComponentsWithoutReactionsSolveAsApparent) {
+  Built plain(FeedFlash());
+  ASSERT_NO_FATAL_FAILURE(SolveFeedFlash(plain));
+  Ends ends{{{"OUT", "M.FON", "f1"}}};
+  ends.point = false;
+  Built b(TrueComponents(Row("STAGE_A6_packed_with_feed").options, ends));
+  ZQ_STAGE& s = *b.model;
+  // The build tells the stage's electrolyte flash the phases and the
+  // chemistry, in the round after the flash appears.
+  ASSERT_EQ(s.ZQ_PEFLASH2_SET1.v().SetSize(), 1);
+  EXPECT_EQ(std::string(s.PEFLASH2(1).VALIDPHASES.v()), "Vapor-Liquid");
+  EXPECT_EQ(std::string(s.PEFLASH2(1).CHEMID.v()), "Chemistry.C1");
+  EXPECT_EQ(std::string(s.PEFLASH2ON(1, "f1").CHEMID.v()), "Chemistry.C1");
+  ASSERT_NO_FATAL_FAILURE(SolveFeedFlash(b));
+  ZQ_STAGE& p = *plain.model;
+  EXPECT_NEAR(s.T.v(), p.T.v(), 1e-10);
+  EXPECT_NEAR(s.LIQOUT.F.v(), p.LIQOUT.F.v(), 1e-10);
+  EXPECT_NEAR(s.VAPOUT.F.v(), p.VAPOUT.F.v(), 1e-10);
+  for (const char* i : {"BENZENE", "TOLUENE"}) {
+    EXPECT_NEAR(s.X(i).v(), p.X(i).v(), 1e-10) << i;
+    EXPECT_NEAR(s.Y(i).v(), p.Y(i).v(), 1e-10) << i;
+    EXPECT_NEAR(s.MC(i).v(), p.MC(i).v(), 1e-10) << i;
+    EXPECT_NEAR(s.MC(i).v(), s.MCP(i).v(), 1e-12) << i;
+    EXPECT_EQ(s.RATEELEC(i).v(), 0.0) << i;
+  }
+}
+
 // The solved stage run from its steady start after a step of the feed (more
 // of it, and leaner in benzene): at a long time, many times the holdup's
 // residence time, it sits at the steady state of the new conditions, which
