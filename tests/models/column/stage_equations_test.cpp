@@ -835,6 +835,42 @@ TEST(StageEquations, ReverseOutletConditionalCalls) {
   EXPECT_NEAR(res[static_cast<size_t>(row)], 0.1 * 3.0, 1e-6);
 }
 
+// The balances with the outlet reversed and vapour leaving downwards
+// through the inlet (no streams from above): the outlet brings back what
+// its port carries backwards (Z_REV, H_REV), the inlet takes the outlet
+// vapour down; summed by hand at a steady holdup.
+TEST(StageEquations, ReversedOutletBalancesByHand) {
+  Built b(Row("STAGE_B10_reverse_outlet_backwards"));
+  ASSERT_TRUE(b.ok);
+  ZQ_STAGE& s = *b.model;
+  const char* comps[] = {"BENZENE", "TOLUENE"};
+  const double zRev[] = {0.35, 0.65};
+  for (int n = 0; n < 2; ++n) {
+    s.VAPOUT.Z_REV(comps[n]).SetValue(zRev[n]);
+    s.MC(comps[n]).DERIVATIVE().SetValue(0.0);
+  }
+  s.VAPOUT.H_REV.SetValue(41.0);
+  s.E.DERIVATIVE().SetValue(0.0);
+  ZQ_MATERIALPORT& feed = s.FON.CONNECTION("f1");
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> res(static_cast<size_t>(b.prepared.equations), nan);
+  b.model->Residuals(res.data(), b.model->m_firstGroup + 2, 0);
+  ASSERT_LT(s.VAPOUT.F.v(), 0.0);
+  ASSERT_LT(s.VAPIN.F.v(), 0.0);
+  for (int n = 0; n < 2; ++n) {
+    const char* i = comps[n];
+    // In: liquid from above, the feed, the outlet's reversed vapour; out:
+    // the liquid, the stage's vapour down through the inlet.
+    const double in = s.LIQIN.F.v() * s.LIQIN.Z(i).v() + feed.F.v() * feed.Z(i).v() - s.VAPOUT.F.v() * zRev[n];
+    const double out = s.LIQOUT.F.v() * s.LIQOUT.Z(i).v() - s.VAPIN.F.v() * s.VAPOUT.Z(i).v();
+    EXPECT_NEAR(res[static_cast<size_t>(b.index("ZQ_Eqn12") + n)], -(in - out + s.RATE(i).v()), 1e-9) << i;
+  }
+  const double in = s.Q.v() + s.QENV.v() + s.LIQIN.F.v() * s.LIQIN.H.v() + feed.F.v() * feed.H.v() -
+                    s.VAPOUT.F.v() * 41.0;
+  const double out = s.LIQOUT.F.v() * s.LIQOUT.H.v() - s.VAPIN.F.v() * s.VAPOUT.H.v();
+  EXPECT_NEAR(res[static_cast<size_t>(b.index("ZQ_Eqn16"))], -(in - out), 1e-9);
+}
+
 // Without components: set-up and pattern agree, block 1 holds M alone and
 // the balances of block 2 are the energy balance only.
 TEST(StageEquations, EmptyComponentList) {
@@ -1050,6 +1086,46 @@ TEST(StageEquations, TrueComponentsWithoutReactionsSolveAsApparent) {
     EXPECT_NEAR(s.MC(i).v(), s.MCP(i).v(), 1e-12) << i;
     EXPECT_EQ(s.RATEELEC(i).v(), 0.0) << i;
   }
+}
+
+// Murphree on the last stage with one feed: the vapour entering the stage's
+// flash is the feed's vapour, and the vapour leaving goes 0.7 of the way
+// from it to the vapour in equilibrium with the liquid (Raoult's law with
+// the package's vapour pressures at the solved P), the stage held at 93 °C
+// below the feed's 95 °C.
+TEST(StageEquations, MurphreeVapourGoesThePartWayToEquilibrium) {
+  conformance::Config c = FeedFlash();
+  c.options = {{"STAGENUMBER", KRValue(3)},
+               {"STAGETYPE", KRValue(2)},
+               {"ONS", ZQ_StrSetValue("f1\"")},
+               {"EFFTYPE", KRValue("Murphree")}};
+  Built b(c);
+  ASSERT_TRUE(b.ok);
+  ZQ_STAGE& s = *b.model;
+  ASSERT_TRUE(b.fs.SetValue("M.PFLASH2(1).EFF", KRValue(0.7)));
+  ASSERT_NO_FATAL_FAILURE(SolveFeedFlash(b));
+  // Then the stage cooled to 93 °C, away from the feed's own equilibrium.
+  ASSERT_TRUE(b.fs.SetSpec("M.T", ZQ_Fixed));
+  ASSERT_TRUE(b.fs.SetSpec("M.QR", ZQ_Free));
+  s.T.SetValue(93.0);
+  const zek::SolveResult r = zek::SolveSteadyState(b.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  std::vector<const ferrant::ComponentData*> comps = {ferrant::FindComponent("BENZENE"),
+                                                      ferrant::FindComponent("TOLUENE")};
+  ferrant::PropertyPackage package(comps);
+  const std::vector<double> x = {s.X("BENZENE").v(), s.X("TOLUENE").v()};
+  const auto k = package.KValues(s.T.v(), s.P.v(), x);
+  double total = 0.0;
+  for (size_t n = 0; n < 2; ++n) {
+    const char* i = n == 0 ? "BENZENE" : "TOLUENE";
+    const double yin = s.Y_ON(i, "f1").v();
+    EXPECT_NEAR(s.PFLASH2(1).YIN(i).v(), yin, 1e-12) << i;
+    EXPECT_NEAR(s.Y(i).v(), yin + 0.7 * (k[n].v * x[n] - yin), 1e-9) << i;
+    total += s.Y(i).v();
+  }
+  EXPECT_NEAR(total, 1.0, 1e-10);
+  // Short of equilibrium: the vapour is not at its dew point.
+  EXPECT_GT(std::fabs(s.Y("BENZENE").v() - k[0].v * x[0]), 1e-4);
 }
 
 // The solved stage run from its steady start after a step of the feed (more
