@@ -583,6 +583,23 @@ TEST_P(Conditions, ChooseTheBranch) {
 INSTANTIATE_TEST_SUITE_P(Table, Conditions, testing::ValuesIn(kConditions),
                          caseName<ConditionCase>);
 
+// A condition tree cut short (an option test without its text) is read no
+// further than its end: the test fails and the last branch is taken.
+TEST_F(OperatorsTest, ConditionTreeCutShortTakesTheLastBranch) {
+  model.body = OPS_IF(OPT == "Steady");
+  model.X.SetValue(1.5);
+  model.OPT.m_value = "Steady";
+  zek::PreparedObject prepared;
+  ASSERT_TRUE(vandor_test::Prepare(model, prepared));
+  auto& tree = model.EquationRecord().conditions.at(0).tree;
+  ASSERT_EQ(tree.size(), 3u);
+  EXPECT_EQ(hostValue(), 1.5);
+  tree.pop_back();
+  EXPECT_EQ(hostValue(), 3.0);
+  tree.pop_back();
+  EXPECT_EQ(hostValue(), 3.0);
+}
+
 TEST_F(OperatorsTest, BranchesOfUnequalSizeFailSetUp) {
   const Body bodies[] = {
       OPS_BODY(m.cond(1, C > 0.0, [&] { m.eq(1, X); m.eq(2, Y); }, [&] { m.eq(3, X); })),

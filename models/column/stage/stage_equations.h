@@ -449,7 +449,15 @@ void ZQ_STAGE::equationsBody(Walk& m) {
     if (traySingle) {
       m.eq(144, VAPIN.P - P == P_DIFF);
     } else {
-      // Not yet written: the phase-factor form (ZQ_Eqn145 to ZQ_Eqn147).
+      // Panels or the rating procedure: the drop carries the phase factor,
+      // which the procedure ties to the inlet vapour.
+      m.eq(145, VAPIN.P - P + (F_FAC - P_DIFF));
+      m.template call<ZQProc_PPHASEFAC>(146, 337612448, 0, 20, nullptr, [&](ZQProc_PPHASEFAC& p) {
+        p.Argument(VAPIN.F);
+        p.Argument(F_FAC);
+        p.Argument(ZFACTOR);
+      });
+      m.eq(147, -1.0 + ZFACTOR);
     }
   });
   m.block(64, [&] {
@@ -551,14 +559,20 @@ void ZQ_STAGE::equationsBody(Walk& m) {
         m.eq(188, QL_OUT == uec7 * L_WEIR * pow(max((LEVEL_TRAY - HT_WEIR) * ucf2, 0), 1.5));
         m.eq(189, VL * EFFO == STAGEAREA * LEVEL_TRAY);
         if (is(FLOOD_CALC, "Yes")) {
-          // Not yet written: downcomer and backup (ZQ_Eqn190 to ZQ_Eqn192).
+          // The downcomer: head loss, backup above the tray (a negative
+          // drop adds none), its share of the tray spacing.
+          m.eq(190, HT_DOWNCOMER == uec6 * sqr(QL_OUT / DCE_AREA));
+          m.eq(191, HT_BACKUP == max(0.0, P_DIFF) / (RHOML * uec1 * ucf8) + LEVEL_TRAY + HT_DOWNCOMER);
+          m.eq(192, HT_BACKUP_FRAC == min(1.0, HT_BACKUP / HT));
         }
       } else if (nhypass == 7) {
-        // Not yet written: the packing holdup (ZQ_Eqn193).
+        m.eq(193, RHOL * VL * STAGEAREA == K_PACK * LIQOUT.F * V);
       } else if (nhypass < 5) {
         panels();
       } else {
-        // Not yet written: the rating-procedure volume (ZQ_Eqn232, ZQ_Eqn233).
+        // The rating procedure gives the volume and the flooding factor.
+        m.eq(232, VL == VL_HYD);
+        m.eq(233, FLOOD_FAC == FLOOD_FACA);
       }
     } else {
       // A vessel: no liquid leaves through the liquid outlet; the level
@@ -596,6 +610,29 @@ void ZQ_STAGE::equationsBody(Walk& m) {
       p.Argument(RATIO_FV_IN);
     });
   });
+  // A composition argument: one dimension over `set`, its elements in order.
+  auto composition = [&](auto& p, auto&& set, auto& x) {
+    p.Argument();
+    p.SetDimensionSize(valueOf(set).SetSize());
+    for (const char* i : each(set)) p.Element(x(i));
+  };
+  auto liquidViscosity = [&](int number, int id) {
+    m.template call<ZQProc_PVISC_LIQ>(number, id, 1, 0, &ComponentList, [&](ZQProc_PVISC_LIQ& p) {
+      p.Argument(T);
+      p.Argument(P);
+      composition(p, ComponentList, X);
+      p.Argument(VISCL);
+    });
+  };
+  auto vapourViscosity = [&](int number, int id, auto& t, auto& p0, auto& set, auto& y) {
+    m.template call<ZQProc_PVISC_VAP>(number, id, 1, 0, &ComponentList, [&](ZQProc_PVISC_VAP& p) {
+      p.Argument(t);
+      p.Argument(p0);
+      composition(p, set, y);
+      p.Argument(VISCVHYT);
+    });
+  };
+  const bool onsNotEmpty = FeedsOn();
   m.block(101, [&] {
     if (stageType != 0 && stageType != 1) {
       m.eq(259, single(VAPIN.F));
@@ -621,21 +658,53 @@ void ZQ_STAGE::equationsBody(Walk& m) {
                                 min(0, P_DIFF + C1 * RHOML * (uec1 * LEVEL * ucf8)) * RHOV / (C0 * REV_COF));
         m.eq(245, DP_RHO / (abs(VAPIN.F) + eps) == VAPIN.F);
       }
-      if (nhypass == 7 && is(FLOOD_CALC, "Yes")) {
-        // Not yet written: the liquid viscosity call (ZQ_Eqn246).
-      }
+      if (nhypass == 7 && is(FLOOD_CALC, "Yes")) liquidViscosity(246, 337666568);
     } else {
-      // Not yet written: the tray-rating and viscosity calls (ZQ_Eqn247 to
-      // ZQ_Eqn250).
+      // The tray-rating procedure gives the drop, the volume and the
+      // flooding factors and backups of up to four panels.
+      m.template call<ZQProc_PHYDRA>(247, 337669200, 0, 10, nullptr, [&](ZQProc_PHYDRA& p) {
+        for (ZQ_VarParam* x : std::initializer_list<ZQ_VarParam*>{
+                 &BLOCKID, &STAGENUMBER, &SECT, &TPTYPE, &DIAM, &P, &FL_HYT, &FV_HYT, &RHOL, &RHOVHYT, &MWL,
+                 &MWVHYT, &VISCL, &VISCVHYT, &SURFL, &P_DIFF, &VL_HYD, &FLOOD_FACA, &FLOOD_FACB, &FLOOD_FACC,
+                 &FLOOD_FACD, &HT_BACKUPA, &HT_BACKUPB, &HT_BACKUPC, &HT_BACKUPD})
+          p.Argument(*x);
+      });
+      liquidViscosity(248, 337669856);
+      if (!onsNotEmpty)
+        vapourViscosity(249, 337670712, VAPIN.T, VAPIN.P, VAPIN.ComponentList, VAPIN.Z);
+      else
+        vapourViscosity(250, 337671496, TV_HYT, PV_HYT, COMPKELMA, Y_HYT);
     }
-    if (Panels() || Flooding()) {
-      // Not yet written: surface tension, FL_HYT and, without feeds on the
-      // stage, the hydraulic vapour from VAPIN (ZQ_Eqn251 to ZQ_Eqn258).
+    if ((nhypass > 0 && nhypass < 7) || Flooding()) {
+      m.template call<ZQProc_PSURF_TENSY>(251, 337672432, 1, 0, &ComponentList, [&](ZQProc_PSURF_TENSY& p) {
+        p.Argument(T);
+        p.Argument(P);
+        composition(p, ComponentList, X);
+        composition(p, ComponentList, Y);
+        p.Argument(SURFL);
+      });
+      // The liquid handed to the rating: a drum's draws; an end stage's
+      // outflow; a tray's outflow and draws less the drain, kept positive.
+      auto draws = [&] {
+        return sum(LIQDRAW.ConnectionNames(), [&](const char* j) { return term(LIQDRAW.CONNECTION(j).F); });
+      };
+      if (stageType == 1)
+        m.eq(252, FL_HYT == draws());
+      else if (endStage)
+        m.eq(253, FL_HYT == LIQOUT.F);
+      else if (nhypass < 5)
+        m.eq(254, FL_HYT == max(LIQOUT.F + draws() - FL_WEEP, 1e-07));
+      else
+        m.eq(255, FL_HYT == LIQOUT.F + draws());
+      if (!onsNotEmpty) {
+        m.eq(256, RHOVHYT == RHOVIN);
+        m.eq(257, MWVHYT == MWVIN);
+        m.eq(258, FV_HYT == VAPIN.F);
+      }
     }
   });
 
   // --- 102 to 115: hydraulic vapour, kinetics links, reactions ------------------------
-  const bool onsNotEmpty = FeedsOn();
   const bool hydraulicVapour = HydraulicVapourModel();
   link(102, hydraulicVapour, [&](int n) { m.eq(260, PVAPHYT(n).T == TV_HYT); });
   link(103, hydraulicVapour, [&](int n) { m.eq(261, PVAPHYT(n).P == PV_HYT); });

@@ -20,6 +20,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
+#include "tests/models/column/flood_test_support.h"
 #include "tests/support/message_log.h"
 #include "tests/support/model_tests.h"
 
@@ -246,8 +247,11 @@ std::vector<std::pair<std::string, double>> Panels(double backup1, double backup
                        {"QL_OUTM" + k, 2.0}, {"HT_DOWNCOMERM" + k, 0.01}, {"FLOOD_FACM" + k, 0.5 + h},
                        {"HT_BACKUP_FRACM" + k, 0.3 + 0.1 * h}});
   }
+  // The rating procedure's slopes are forward differences of a fixed step:
+  // a surface tension where the flooding factor's curvature leaves them
+  // within the check's tolerance.
   v.insert(v.end(), {{"HT_BACKUPM(1)", backup1}, {"HT_BACKUPM(2)", backup2}, {"LEVELPM(1)", 0.08},
-                     {"LEVELPM(2)", level2}});
+                     {"LEVELPM(2)", level2}, {"SURFL", 0.1}});
   return v;
 }
 
@@ -454,6 +458,43 @@ VR_CONFORMANCE(STAGE_two_panels,
                (Stage({{"NHYPASS", KRValue(2)}}, Ends{{}, false, {}, {}, true, Panels(0.2, 0.3, 0.08)})));
 VR_CONFORMANCE(STAGE_two_panels_second_smallest,
                (Stage({{"NHYPASS", KRValue(2)}}, Ends{{}, false, {}, {}, true, Panels(0.3, 0.2, 0.03)})));
+// Hydraulics: a tray with flooding on a middle stage, with a feed (the
+// hydraulic vapour mixed) and without (the inlet vapour); packing with
+// flooding; the rating procedure alone (NHYPASS 5) and four panels.
+Options Hydraulics(Options more, bool feed) {
+  Options o = {{"STAGENUMBER", KRValue(2)}, {"FLOOD_CALC", KRValue("Yes")}};
+  if (feed) o.push_back({"ONS", ZQ_StrSetValue("f1\"")});
+  o.insert(o.end(), more.begin(), more.end());
+  return o;
+}
+std::vector<Ends::Link> HydraulicsLinks(bool feed) {
+  std::vector<Ends::Link> links = {{"M.LIQDRAW", "IN", "d1"}};
+  if (feed) links.push_back({"OUT", "M.FON", "f1"});
+  return links;
+}
+// The flooding models at their own points.  The backup divides the drop
+// by UCF8, a unit factor (1e-5) far below the differences' step for a
+// parameter: where the backup counts the drop the check takes UCF8 = 1;
+// the other side of its max has the drop below zero.
+const std::vector<std::pair<std::string, double>> kRating = {{"SURFL", 0.1}};
+std::vector<std::pair<std::string, double>> TrayFlooding(double drop) {
+  return column_test::Join({kRating, {{"P_DIFF", drop}}, column_test::Under("TRAY_FLOOD(1).", {TRAY_POINT})});
+}
+const std::vector<std::pair<std::string, double>> kPackFlooding =
+    column_test::Join({kRating, column_test::Under("PACK_FLOOD(1).", {PACK_POINT})});
+VR_CONFORMANCE(STAGE_C1_tray_flooding_with_feed,
+               (Stage(Hydraulics({}, true),
+                      Ends{HydraulicsLinks(true), false, {}, {{"UCF8", KRValue(1.0)}}, true, TrayFlooding(0.006)})));
+VR_CONFORMANCE(STAGE_C1_tray_flooding_without_feed,
+               (Stage(Hydraulics({}, false), Ends{HydraulicsLinks(false), false, {}, {}, true, TrayFlooding(-0.002)})));
+VR_CONFORMANCE(STAGE_C2_packing_flooding,
+               (Stage(Hydraulics({{"NHYPASS", KRValue(7)}}, false),
+                      Ends{HydraulicsLinks(false), false, {}, {}, true, kPackFlooding})));
+VR_CONFORMANCE(STAGE_C4_rating_procedure,
+               (Stage(Hydraulics({{"NHYPASS", KRValue(5)}}, true), Ends{HydraulicsLinks(true), false, {}, {}, true, kRating})));
+VR_CONFORMANCE(STAGE_C4_rating_procedure_drum,
+               (Stage(Hydraulics({{"NHYPASS", KRValue(3)}, {"STAGETYPE", KRValue(1)}}, false),
+                      Ends{HydraulicsLinks(false), false, {}, {}, true, kRating})));
 // The duty from a heating medium, by HEATOPT.
 VR_CONFORMANCE(STAGE_constant_temperature, (Stage({{"HEATOPT", KRValue("Constant temperature")}}, Ends{})));
 VR_CONFORMANCE(STAGE_lmtd, (Stage({{"HEATOPT", KRValue("LMTD")}}, Ends{{}, false, {}, {}, true, HeatMedium()})));
