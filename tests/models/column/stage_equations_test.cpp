@@ -681,6 +681,26 @@ TEST(StageEquations, FormsByConfiguration) {
        {"ZQ_Eqn186", "ZQ_Eqn194", "ZQ_Eqn195", "ZQ_Eqn196", "ZQ_Eqn197", "ZQ_Eqn198", "ZQ_Eqn199",
         "ZQ_Eqn205", "ZQ_Eqn206", "ZQ_Eqn207", "ZQ_Eqn208", "ZQ_Eqn209", "ZQ_Eqn210", "ZQ_Eqn211"},
        {"ZQ_Eqn188", "ZQ_Eqn189", "ZQ_Eqn200", "ZQ_Eqn212", "ZQ_Eqn232"}},
+      // Hydraulics: the tray's downcomer and backup under flooding, the liquid
+      // handed to the rating kept positive; without feeds the hydraulic
+      // vapour is the inlet's; packing holds liquid by K_PACK; the rating
+      // procedure gives the drop, the volume and the flooding factor; a drum
+      // hands it its draws.
+      {"STAGE_C1_tray_flooding_with_feed",
+       {"ZQ_Eqn144", "ZQ_Eqn155", "ZQ_Eqn190", "ZQ_Eqn191", "ZQ_Eqn192", "ZQ_Eqn251", "ZQ_Eqn254", "ZQ_Eqn260",
+        "ZQ_Eqn266"},
+       {"ZQ_Eqn145", "ZQ_Eqn247", "ZQ_Eqn256"}},
+      {"STAGE_C1_tray_flooding_without_feed", {"ZQ_Eqn254", "ZQ_Eqn256", "ZQ_Eqn257", "ZQ_Eqn258"},
+       {"ZQ_Eqn260", "ZQ_Eqn266"}},
+      {"STAGE_C2_packing_flooding", {"ZQ_Eqn169", "ZQ_Eqn187", "ZQ_Eqn193", "ZQ_Eqn246", "ZQ_Eqn251"},
+       {"ZQ_Eqn188", "ZQ_Eqn190", "ZQ_Eqn237"}},
+      {"STAGE_C4_rating_procedure",
+       {"ZQ_Eqn145", "ZQ_Eqn146", "ZQ_Eqn147", "ZQ_Eqn187", "ZQ_Eqn232", "ZQ_Eqn233", "ZQ_Eqn247", "ZQ_Eqn248",
+        "ZQ_Eqn250", "ZQ_Eqn255"},
+       {"ZQ_Eqn144", "ZQ_Eqn186", "ZQ_Eqn237", "ZQ_Eqn249"}},
+      {"STAGE_C4_rating_procedure_drum", {"ZQ_Eqn145", "ZQ_Eqn247", "ZQ_Eqn249", "ZQ_Eqn252", "ZQ_Eqn256"},
+       {"ZQ_Eqn184", "ZQ_Eqn253", "ZQ_Eqn254"}},
+      {"STAGE_two_panels", {"ZQ_Eqn145", "ZQ_Eqn147", "ZQ_Eqn247", "ZQ_Eqn249", "ZQ_Eqn253"}, {"ZQ_Eqn144"}},
       // Packing: the outflow without drain flow, no weeping; the vapour
       // inflow is the holder's (STAGETYPE neither 0 nor 1).
       {"STAGE_A6_packed_with_feed", {"ZQ_Eqn187", "ZQ_Eqn259", "ZQ_Eqn518", "ZQ_Eqn526"},
