@@ -932,6 +932,32 @@ TEST(StageEquations, ReversedOutletBalancesByHand) {
   EXPECT_NEAR(res[static_cast<size_t>(b.index("ZQ_Eqn16"))], -(in - out), 1e-9);
 }
 
+// The subcooled reflux with true components takes the flow the port
+// carries before generation: FIN_SUB = 10 (1 - (0.01 - 0.03)).
+TEST(StageEquations, SubcooledTrueFlowWorkedByHand) {
+  Built b(Row("STAGE_B4_reflux_subcooled_true_components"));
+  ASSERT_TRUE(b.ok);
+  ZQ_STAGE& s = *b.model;
+  s.GEN_SUB("BENZENE").SetValue(0.01);
+  s.GEN_SUB("TOLUENE").SetValue(-0.03);
+  s.LIQDRAW.CONNECTION("reflux").F.SetValue(10.0);
+  s.FIN_SUB.SetValue(7.0);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> res(static_cast<size_t>(b.prepared.equations), nan);
+  std::vector<double> jac(static_cast<size_t>(b.prepared.nonZeros), nan);
+  b.model->Residuals(res.data(), 0, 0);
+  b.model->Jacobian(jac.data(), 0, 0);
+  const int row = b.index("ZQ_Eqn385");
+  EXPECT_NEAR(res[static_cast<size_t>(row)], 7.0 - 10.2, 1e-12);
+  std::vector<double> entries;
+  const auto& nz = b.model->EquationRecord().nonZeros;
+  for (size_t k = 0; k < nz.size(); ++k)
+    if (nz[k].equation == row) entries.push_back(jac[k]);
+  ASSERT_EQ(entries.size(), 4u);
+  const double expected[] = {1.0, -1.02, 10.0, 10.0};
+  for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(entries[k], expected[k], 1e-12) << k;
+}
+
 // Without components: set-up and pattern agree, block 1 holds M alone and
 // the balances of block 2 are the energy balance only.
 TEST(StageEquations, EmptyComponentList) {
