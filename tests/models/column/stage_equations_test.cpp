@@ -872,6 +872,13 @@ TEST(StageEquations, ReverseOutletConditionalCalls) {
   EXPECT_EQ(conditions, (std::vector<std::string>{"\"ZQ_If140\", 1)", "\"ZQ_If141\", 2)", "\"ZQ_If140\", 1)",
                                                   "\"ZQ_If141\", 2)", "\"ZQ_If143\", 1)", "\"ZQ_If144\", 2)"}));
   EXPECT_EQ(b.index("ZQ_Eqn505") - b.index("ZQ_Eqn496"), 2 + 1 + 1);
+  // The outlet reverses through its own chains only on a plain tray or
+  // packing: panels (NHYPASS 3) keep the plain mixing forms.
+  conformance::Config panels = Row("STAGE_B9_outlet_vapour_from_above");
+  panels.options.push_back({"NHYPASS", KRValue(3)});
+  const std::set<std::string> plain = Built(panels).names();
+  EXPECT_TRUE(plain.count("ZQ_Eqn500") && plain.count("ZQ_Eqn504"));
+  EXPECT_FALSE(plain.count("ZQ_Eqn497") || plain.count("ZQ_Eqn501"));
 
   // Branch 2 in force with 3 from above and an outlet of 2: the outlet
   // carries the vapour from above alone, 0.6 of benzene, whatever Y says.
