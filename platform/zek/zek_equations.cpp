@@ -164,20 +164,24 @@ class TreeEval {
     return op(n.op);
   }
 
-  // Text equality: a text literal against a string-valued operand.
+  // Text equality: a text literal against a string-valued operand.  A tree
+  // cut short compares as unequal rather than reading past its end.
   bool textEqual() {
-    const ZQ_TreeNode& a = m_nodes[m_pos];
     std::string left, right;
+    bool complete = true;
     auto textOf = [&](std::string& out) {
+      if (m_pos >= m_nodes.size()) {
+        complete = false;
+        return;
+      }
       const ZQ_TreeNode& t = m_nodes[m_pos++];
       if (t.kind == ZQ_TreeNode::Text) out = t.text;
       else if (t.kind == ZQ_TreeNode::Term)
         if (auto* s = dynamic_cast<ZQ_STRINGPARAMETER*>(t.var)) out = s->v();
     };
-    (void)a;
     textOf(left);
     textOf(right);
-    return KRValue::CompareCI(left.c_str(), right.c_str()) == 0;
+    return complete && KRValue::CompareCI(left.c_str(), right.c_str()) == 0;
   }
 
   Dual setOp(int code) {

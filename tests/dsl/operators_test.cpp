@@ -550,6 +550,10 @@ const ConditionCase kConditions[] = {
     {"and with one false", OPS_IF(C > 0 && OPT == "yes"), 1.0, "no", 2, "5 9 C i:0 8 OPT \"yes\""},
     {"or", OPS_IF(C > 5.0 || C < -5.0), -6.0, "", 1, "6 9 C r:5 10 C r:-5"},
     {"or with both false", OPS_IF(C > 5.0 || C < -5.0), -1.0, "", 2, "6 9 C r:5 10 C r:-5"},
+    {"between zero and a sum", OPS_IF(C >= 0 && C <= sum(S, aOf)), 9.0, "", 1,
+     "5 11 C i:0 12 C 44 A(1) A(2) A(3) 0"},
+    {"above a sum", OPS_IF(C >= 0 && C <= sum(S, aOf)), 9.5, "", 2,
+     "5 11 C i:0 12 C 44 A(1) A(2) A(3) 0"},
 };
 
 void PrintTo(const ConditionCase& c, std::ostream* os) { *os << c.name; }
@@ -559,6 +563,7 @@ class Conditions : public OperatorsTest, public testing::WithParamInterface<Cond
 TEST_P(Conditions, ChooseTheBranch) {
   const ConditionCase& c = GetParam();
   model.body = c.body;
+  load(Point{});  // A sums to 9
   model.X.SetValue(1.5);
   model.C.SetValue(c.c);
   model.OPT.m_value = c.option;
@@ -577,6 +582,23 @@ TEST_P(Conditions, ChooseTheBranch) {
 
 INSTANTIATE_TEST_SUITE_P(Table, Conditions, testing::ValuesIn(kConditions),
                          caseName<ConditionCase>);
+
+// A condition tree cut short (an option test without its text) is read no
+// further than its end: the test fails and the last branch is taken.
+TEST_F(OperatorsTest, ConditionTreeCutShortTakesTheLastBranch) {
+  model.body = OPS_IF(OPT == "Steady");
+  model.X.SetValue(1.5);
+  model.OPT.m_value = "Steady";
+  zek::PreparedObject prepared;
+  ASSERT_TRUE(vandor_test::Prepare(model, prepared));
+  auto& tree = model.EquationRecord().conditions.at(0).tree;
+  ASSERT_EQ(tree.size(), 3u);
+  EXPECT_EQ(hostValue(), 1.5);
+  tree.pop_back();
+  EXPECT_EQ(hostValue(), 3.0);
+  tree.pop_back();
+  EXPECT_EQ(hostValue(), 3.0);
+}
 
 TEST_F(OperatorsTest, BranchesOfUnequalSizeFailSetUp) {
   const Body bodies[] = {

@@ -449,7 +449,15 @@ void ZQ_STAGE::equationsBody(Walk& m) {
     if (traySingle) {
       m.eq(144, VAPIN.P - P == P_DIFF);
     } else {
-      // Not yet written: the phase-factor form (ZQ_Eqn145 to ZQ_Eqn147).
+      // Panels or the rating procedure: the drop carries the phase factor,
+      // which the procedure ties to the inlet vapour.
+      m.eq(145, VAPIN.P - P + (F_FAC - P_DIFF));
+      m.template call<ZQProc_PPHASEFAC>(146, 337612448, 0, 20, nullptr, [&](ZQProc_PPHASEFAC& p) {
+        p.Argument(VAPIN.F);
+        p.Argument(F_FAC);
+        p.Argument(ZFACTOR);
+      });
+      m.eq(147, -1.0 + ZFACTOR);
     }
   });
   m.block(64, [&] {
@@ -551,14 +559,20 @@ void ZQ_STAGE::equationsBody(Walk& m) {
         m.eq(188, QL_OUT == uec7 * L_WEIR * pow(max((LEVEL_TRAY - HT_WEIR) * ucf2, 0), 1.5));
         m.eq(189, VL * EFFO == STAGEAREA * LEVEL_TRAY);
         if (is(FLOOD_CALC, "Yes")) {
-          // Not yet written: downcomer and backup (ZQ_Eqn190 to ZQ_Eqn192).
+          // The downcomer: head loss, backup above the tray (a negative
+          // drop adds none), its share of the tray spacing.
+          m.eq(190, HT_DOWNCOMER == uec6 * sqr(QL_OUT / DCE_AREA));
+          m.eq(191, HT_BACKUP == max(0.0, P_DIFF) / (RHOML * uec1 * ucf8) + LEVEL_TRAY + HT_DOWNCOMER);
+          m.eq(192, HT_BACKUP_FRAC == min(1.0, HT_BACKUP / HT));
         }
       } else if (nhypass == 7) {
-        // Not yet written: the packing holdup (ZQ_Eqn193).
+        m.eq(193, RHOL * VL * STAGEAREA == K_PACK * LIQOUT.F * V);
       } else if (nhypass < 5) {
         panels();
       } else {
-        // Not yet written: the rating-procedure volume (ZQ_Eqn232, ZQ_Eqn233).
+        // The rating procedure gives the volume and the flooding factor.
+        m.eq(232, VL == VL_HYD);
+        m.eq(233, FLOOD_FAC == FLOOD_FACA);
       }
     } else {
       // A vessel: no liquid leaves through the liquid outlet; the level
@@ -596,6 +610,29 @@ void ZQ_STAGE::equationsBody(Walk& m) {
       p.Argument(RATIO_FV_IN);
     });
   });
+  // A composition argument: one dimension over `set`, its elements in order.
+  auto composition = [&](auto& p, auto&& set, auto& x) {
+    p.Argument();
+    p.SetDimensionSize(valueOf(set).SetSize());
+    for (const char* i : each(set)) p.Element(x(i));
+  };
+  auto liquidViscosity = [&](int number, int id) {
+    m.template call<ZQProc_PVISC_LIQ>(number, id, 1, 0, &ComponentList, [&](ZQProc_PVISC_LIQ& p) {
+      p.Argument(T);
+      p.Argument(P);
+      composition(p, ComponentList, X);
+      p.Argument(VISCL);
+    });
+  };
+  auto vapourViscosity = [&](int number, int id, auto& t, auto& p0, auto& set, auto& y) {
+    m.template call<ZQProc_PVISC_VAP>(number, id, 1, 0, &ComponentList, [&](ZQProc_PVISC_VAP& p) {
+      p.Argument(t);
+      p.Argument(p0);
+      composition(p, set, y);
+      p.Argument(VISCVHYT);
+    });
+  };
+  const bool onsNotEmpty = FeedsOn();
   m.block(101, [&] {
     if (stageType != 0 && stageType != 1) {
       m.eq(259, single(VAPIN.F));
@@ -621,21 +658,53 @@ void ZQ_STAGE::equationsBody(Walk& m) {
                                 min(0, P_DIFF + C1 * RHOML * (uec1 * LEVEL * ucf8)) * RHOV / (C0 * REV_COF));
         m.eq(245, DP_RHO / (abs(VAPIN.F) + eps) == VAPIN.F);
       }
-      if (nhypass == 7 && is(FLOOD_CALC, "Yes")) {
-        // Not yet written: the liquid viscosity call (ZQ_Eqn246).
-      }
+      if (nhypass == 7 && is(FLOOD_CALC, "Yes")) liquidViscosity(246, 337666568);
     } else {
-      // Not yet written: the tray-rating and viscosity calls (ZQ_Eqn247 to
-      // ZQ_Eqn250).
+      // The tray-rating procedure gives the drop, the volume and the
+      // flooding factors and backups of up to four panels.
+      m.template call<ZQProc_PHYDRA>(247, 337669200, 0, 10, nullptr, [&](ZQProc_PHYDRA& p) {
+        for (ZQ_VarParam* x : std::initializer_list<ZQ_VarParam*>{
+                 &BLOCKID, &STAGENUMBER, &SECT, &TPTYPE, &DIAM, &P, &FL_HYT, &FV_HYT, &RHOL, &RHOVHYT, &MWL,
+                 &MWVHYT, &VISCL, &VISCVHYT, &SURFL, &P_DIFF, &VL_HYD, &FLOOD_FACA, &FLOOD_FACB, &FLOOD_FACC,
+                 &FLOOD_FACD, &HT_BACKUPA, &HT_BACKUPB, &HT_BACKUPC, &HT_BACKUPD})
+          p.Argument(*x);
+      });
+      liquidViscosity(248, 337669856);
+      if (!onsNotEmpty)
+        vapourViscosity(249, 337670712, VAPIN.T, VAPIN.P, VAPIN.ComponentList, VAPIN.Z);
+      else
+        vapourViscosity(250, 337671496, TV_HYT, PV_HYT, COMPKELMA, Y_HYT);
     }
-    if (Panels() || Flooding()) {
-      // Not yet written: surface tension, FL_HYT and, without feeds on the
-      // stage, the hydraulic vapour from VAPIN (ZQ_Eqn251 to ZQ_Eqn258).
+    if ((nhypass > 0 && nhypass < 7) || Flooding()) {
+      m.template call<ZQProc_PSURF_TENSY>(251, 337672432, 1, 0, &ComponentList, [&](ZQProc_PSURF_TENSY& p) {
+        p.Argument(T);
+        p.Argument(P);
+        composition(p, ComponentList, X);
+        composition(p, ComponentList, Y);
+        p.Argument(SURFL);
+      });
+      // The liquid handed to the rating: a drum's draws; an end stage's
+      // outflow; a tray's outflow and draws less the drain, kept positive.
+      auto draws = [&] {
+        return sum(LIQDRAW.ConnectionNames(), [&](const char* j) { return term(LIQDRAW.CONNECTION(j).F); });
+      };
+      if (stageType == 1)
+        m.eq(252, FL_HYT == draws());
+      else if (endStage)
+        m.eq(253, FL_HYT == LIQOUT.F);
+      else if (nhypass < 5)
+        m.eq(254, FL_HYT == max(LIQOUT.F + draws() - FL_WEEP, 1e-07));
+      else
+        m.eq(255, FL_HYT == LIQOUT.F + draws());
+      if (!onsNotEmpty) {
+        m.eq(256, RHOVHYT == RHOVIN);
+        m.eq(257, MWVHYT == MWVIN);
+        m.eq(258, FV_HYT == VAPIN.F);
+      }
     }
   });
 
   // --- 102 to 115: hydraulic vapour, kinetics links, reactions ------------------------
-  const bool onsNotEmpty = FeedsOn();
   const bool hydraulicVapour = HydraulicVapourModel();
   link(102, hydraulicVapour, [&](int n) { m.eq(260, PVAPHYT(n).T == TV_HYT); });
   link(103, hydraulicVapour, [&](int n) { m.eq(261, PVAPHYT(n).P == PV_HYT); });
@@ -949,18 +1018,28 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   // The split of the streams from above (FAB over ABOVES) and of the feeds
   // on the stage (FON over ONS) is one pattern; the side feeds take every
   // name of ONS where the streams from above take only connected ones.
+  // With true components the port carries the apparent flow of the true
+  // flow FT less what the chemistry generates.
   auto split = [&](int k, int first, ZQ_ZQ_MIMATERIALPORT& feeds, ZQ_STRINGSET& names, auto& fl, auto& fv,
-                   auto& lf, auto& vf, auto& h, auto& pc, auto& prat, bool connectedOnly) {
+                   auto& lf, auto& vf, auto& h, auto& pc, auto& prat, auto& ft, auto& zt, auto& gen,
+                   bool connectedOnly) {
     m.block(k, [&] {
+      auto loopSet = [&] {
+        return connectedOnly ? strs(Intersect(names, feeds.ConnectionNames())) : strs(valueOf(names));
+      };
       if (apparent) {
-        auto loopSet = [&] {
-          return connectedOnly ? strs(Intersect(names, feeds.ConnectionNames())) : strs(valueOf(names));
-        };
         for (const char* j : each(loopSet())) m.eq(first, fl(j) == lf(j) * feeds.CONNECTION(j).F);
         for (const char* j : each(loopSet())) m.eq(first + 1, fv(j) == vf(j) * feeds.CONNECTION(j).F);
       } else {
-        // Not yet written: the true-component split (four equations from
-        // statement first + 2).
+        for (const char* j : each(loopSet())) {
+          ZQ_MATERIALPORT& feed = feeds.CONNECTION(j);
+          m.eq(first + 2,
+               feed.F == ft(j) * (1.0 - sum(ComponentList, [&, j](const char* i) { return term(gen(i, j)); })));
+          for (const char* i : each(ComponentList))
+            m.eq(first + 3, feed.F * feed.Z(i) == ft(j) * (zt(i, j) - gen(i, j)));
+          m.eq(first + 4, fl(j) == lf(j) * ft(j));
+          m.eq(first + 5, fv(j) == vf(j) * ft(j));
+        }
       }
     });
     m.block(k + 1, [&] {
@@ -971,40 +1050,93 @@ void ZQ_STAGE::equationsBody(Walk& m) {
       for (const char* j : each(names)) m.eq(first + 7, pc(j) == prat(j) * P);
     });
   };
-  // The flash of each stream from above or feed on the stage.
+  // The flash of each stream from above or feed on the stage, of the kind
+  // the phases ask for: statements from `first` for the two-phase flash,
+  // first + 10 the electrolyte, first + 21 the three-phase, first + 32 the
+  // free-water flash.  A two-liquid flash gives a liquid mixed by BETA, the
+  // share of liquid 1: through the quotient procedure `divide` (the streams
+  // from above; 0 for none) or the guarded share (the feeds on the stage).
   auto feedFlash = [&](int k, int first, ZQ_ZQ_MIMATERIALPORT& feeds, ZQ_STRINGSET& names, auto& flash2,
-                       auto& tc, auto& pc, auto& hc, auto& y, auto& x, auto& hl, auto& hv, auto& lf,
-                       auto& vf) {
+                       auto& eflash, auto& flash3, auto& flash2w, auto& tc, auto& pc, auto& hc, auto& y,
+                       auto& x, auto& hl, auto& hv, auto& lf, auto& vf, auto& zt, auto& gen, auto& beta,
+                       int divide3, int divide2w) {
+    namespace tl = vandor::two_liquid;
+    // The flash at the stream's temperature, pressure and composition.
+    auto inlet = [&](auto& f, const char* j, int n) {
+      m.eq(n, f.T == tc(j));
+      m.eq(n + 1, f.P == pc(j));
+      for (const char* i : each(over(f.ComponentList, feeds.CONNECTION(j).ComponentList)))
+        m.eq(n + 2, f.Z(i) == feeds.CONNECTION(j).Z(i));
+    };
+    auto twoLiquids = [&](auto& flashes, int n, int divide) {
+      for (const char* j : each(names)) {
+        auto& f = flashes(1, j);
+        inlet(f, j, n);
+        for (const char* i : each(ComponentList)) {
+          m.eq(n + 3, f.Y(i) == y(i, j));
+          m.eq(n + 4, tl::Mixture(beta(j), f.X1(i), f.X2(i)) == x(i, j));
+        }
+        m.eq(n + 5, tl::Mixture(beta(j), f.HL1, f.HL2) == hl(j));
+        m.eq(n + 6, f.HV == hv(j));
+        m.eq(n + 7, f.H == hc(j));
+        if (divide != 0) {
+          m.template call<ZQProc_PDIVIDE>(n + 8, divide, 0, 20, nullptr, [&](ZQProc_PDIVIDE& p) {
+            p.Argument(f.LF1);
+            p.Argument(lf(j));
+            p.Argument(beta(j));
+          });
+          m.eq(n + 9, f.LF1 + f.LF2 == lf(j));
+        } else {
+          m.eq(n + 8, f.LF1 + f.LF2 == lf(j));
+          tl::Share(m, n + 9, beta(j), f.LF1, f.LF2);
+        }
+        m.eq(n + 10, f.VF == vf(j));
+      }
+    };
+    // A two-phase flash's enthalpies and phase fractions, from `n`.
+    auto results = [&](auto& f, const char* j, int n) {
+      m.eq(n, f.HL == hl(j));
+      m.eq(n + 1, f.HV == hv(j));
+      m.eq(n + 2, f.H == hc(j));
+      m.eq(n + 3, f.LF == lf(j));
+      m.eq(n + 4, f.VF == vf(j));
+    };
     m.block(k, [&] {
       if (vapourLiquid) {
         for (const char* j : each(names)) {
           if (apparent) {
             auto& f = flash2(1, j);
-            m.eq(first, f.T == tc(j));
-            m.eq(first + 1, f.P == pc(j));
-            for (const char* i : each(over(f.ComponentList, feeds.CONNECTION(j).ComponentList)))
-              m.eq(first + 2, f.Z(i) == feeds.CONNECTION(j).Z(i));
+            inlet(f, j, first);
             for (const char* i : each(ComponentList)) {
               m.eq(first + 3, f.Y(i) == y(i, j));
               m.eq(first + 4, f.X(i) == x(i, j));
             }
-            m.eq(first + 5, f.HL == hl(j));
-            m.eq(first + 6, f.HV == hv(j));
-            m.eq(first + 7, f.H == hc(j));
-            m.eq(first + 8, f.LF == lf(j));
-            m.eq(first + 9, f.VF == vf(j));
+            results(f, j, first + 5);
           } else {
-            // Not yet written: the electrolyte flash (eleven statements
-            // from first + 10).
+            // The electrolyte flash takes the true composition as its
+            // mixture and gives back what the chemistry generates.
+            auto& f = eflash(1, j);
+            m.eq(first + 10, f.T == tc(j));
+            m.eq(first + 11, f.P == pc(j));
+            for (const char* i : each(ComponentList)) {
+              m.eq(first + 12, f.Z(i) == zt(i, j));
+              m.eq(first + 13, f.Y(i) == y(i, j));
+              m.eq(first + 14, f.X(i) == x(i, j));
+              m.eq(first + 15, f.GEN(i) == gen(i, j));
+            }
+            results(f, j, first + 16);
           }
         }
-      } else if (vll || vlw) {
-        // Not yet written: the three-phase and free-water flashes.
+      } else if (vll) {
+        twoLiquids(flash3, first + 21, divide3);
+      } else if (vlw) {
+        twoLiquids(flash2w, first + 32, divide2w);
       }
     });
   };
-  split(131, 439, FAB, ABOVES, FL_AB, FV_AB, LFAB, VFAB, H_ABC, P_ABC, P_RATAB, true);
-  feedFlash(134, 447, FAB, ABOVES, PFLASH2AB, T_ABC, P_ABC, H_ABC, Y_AB, X_AB, HL_AB, HV_AB, LFAB, VFAB);
+  split(131, 439, FAB, ABOVES, FL_AB, FV_AB, LFAB, VFAB, H_ABC, P_ABC, P_RATAB, FT_AB, ZT_AB, GEN_AB, true);
+  feedFlash(134, 447, FAB, ABOVES, PFLASH2AB, PEFLASH2AB, PFLASH3AB, PFLASH2WAB, T_ABC, P_ABC, H_ABC, Y_AB, X_AB,
+            HL_AB, HV_AB, LFAB, VFAB, ZT_AB, GEN_AB, BETAAB, 337809680, 337814192);
   // The vapour-outlet properties exist while streams come from above.
   const bool aboves = StreamsFromAbove();
   link(135, aboves, [&](int n) { m.eq(490, PVAPOUT(n).T == VAPOUT.T); });
@@ -1024,21 +1156,35 @@ void ZQ_STAGE::equationsBody(Walk& m) {
     if (aboves) {
       m.eq(496, VAPOUT.F == FV_OUT + vapourAbove());
       if (STAGENUMBER.v() == 1) return;
+      // Reversed, the outlet brings the port's own state back; from 0 up to
+      // the vapour from above it carries that vapour alone; above it the
+      // mixture.  `mixed(y)` is the vapour from above's share of a quantity.
+      auto outlet = [&](int first, int condition, auto& out, auto& back, auto& own, auto&& mixed,
+                        auto&& weighted) {
+        m.cond(condition, VAPOUT.F < 0,
+               [&] { m.eq(first, out * FV_OUT + (mixed() - VAPOUT.F * back)); },
+               [&] {
+                 m.cond(condition + 1, VAPOUT.F >= 0 && VAPOUT.F <= vapourAbove(),
+                        [&] { m.eq(first + 1, out * (vapourAbove() + eps) == weighted()); },
+                        [&] { m.eq(first + 2, out * VAPOUT.F == FV_OUT * own + mixed()); });
+               });
+      };
       for (const char* i : each(ComponentList)) {
+        auto mixed = [&] { return sum(ABOVES, [&, i](const char* j) { return FV_AB(j) * Y_AB(i, j); }); };
         if (reverseOutlet()) {
-          // Not yet written: the three-branch composition (ZQ_Eqn497 to
-          // ZQ_Eqn499, conditions ZQ_If140, ZQ_If141).
+          outlet(497, 140, VAPOUT.Z(i), VAPOUT.Z_REV(i), Y(i), mixed, [&] {
+            return sum(ABOVES, [&, i](const char* j) { return (FV_AB(j) + eps) * Y_AB(i, j); });
+          });
         } else {
-          m.eq(500, (VAPOUT.F + eps) * VAPOUT.Z(i) ==
-                        (FV_OUT + eps) * Y(i) + sum(ABOVES, [&](const char* j) { return FV_AB(j) * Y_AB(i, j); }));
+          m.eq(500, (VAPOUT.F + eps) * VAPOUT.Z(i) == (FV_OUT + eps) * Y(i) + mixed());
         }
       }
+      auto mixedH = [&] { return sum(ABOVES, [&](const char* j) { return FV_AB(j) * HV_AB(j); }); };
       if (reverseOutlet()) {
-        // Not yet written: the three-branch enthalpy (ZQ_Eqn501 to
-        // ZQ_Eqn503, conditions ZQ_If143, ZQ_If144).
+        outlet(501, 143, VAPOUT.H, VAPOUT.H_REV, HV, mixedH,
+               [&] { return sum(ABOVES, [&](const char* j) { return (FV_AB(j) + eps) * HV_AB(j); }); });
       } else {
-        m.eq(504, (VAPOUT.F + eps) * VAPOUT.H ==
-                      (FV_OUT + eps) * HV + sum(ABOVES, [&](const char* j) { return FV_AB(j) * HV_AB(j); }));
+        m.eq(504, (VAPOUT.F + eps) * VAPOUT.H == (FV_OUT + eps) * HV + mixedH());
       }
       m.eq(505, 1.0 == RHO_VAPOUT * VAPOUT.V);
     } else {
@@ -1063,6 +1209,7 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   });
   m.block(143, [&] { m.eq(516, VAPIN.T_REV == T); });
   m.block(144, [&] { m.eq(517, -1.0 + VAPIN.FRAC_REV); });
-  split(145, 518, FON, ONS, FL_ON, FV_ON, LFON, VFON, H_ONC, P_ONC, P_RATON, false);
-  feedFlash(148, 526, FON, ONS, PFLASH2ON, T_ONC, P_ONC, H_ONC, Y_ON, X_ON, HL_ON, HV_ON, LFON, VFON);
+  split(145, 518, FON, ONS, FL_ON, FV_ON, LFON, VFON, H_ONC, P_ONC, P_RATON, FT_ON, ZT_ON, GEN_ON, false);
+  feedFlash(148, 526, FON, ONS, PFLASH2ON, PEFLASH2ON, PFLASH3ON, PFLASH2WON, T_ONC, P_ONC, H_ONC, Y_ON, X_ON,
+            HL_ON, HV_ON, LFON, VFON, ZT_ON, GEN_ON, BETAON, 0, 0);
 }

@@ -19,6 +19,28 @@
 #include "platform/zek/zek_record.h"
 #include "tests/models/column/column_test_support.h"
 
+// Points of the two flooding models away from their kinks, as table rows
+// of (member, value); a holder's tests take them under the element's path.
+#define TRAY_POINT                                                                            \
+  {"HT", 0.6}, {"L_WEIR", 1.2}, {"FLOW_PARAM", 0.08}, {"SURFL", 0.02}, {"HOLE_DIA", 0.0127},  \
+      {"HOLE_DIA2", 1.7e-4}, {"HOLE_AREA", 0.8}, {"ACTIVE_AREA", 10.0}, {"MWV_IN", 30.0},     \
+      {"FV_IN", 1500.0}, {"FMV_IN", 44000.0}, {"MWL", 60.0}, {"FL", 250.0}, {"FML", 15500.0}, \
+      {"QV_IN", 29000.0}, {"RHOV_IN", 0.05}, {"RHOMV_IN", 1.5}, {"RHOL", 12.0},             \
+      {"RHOML", 720.0}, {"C_SB", 0.04}, {"C_SB_FLOOD", 0.09}, {"SYS_FOAM_FAC", 0.9},         \
+      {"AUX1", 0.045}, {"AUX2", 1.45}, {"AUX3", 0.11}, {"HOLE_AREA_CORR", 0.9},              \
+      {"SURFL_CORR", 1.02}, {"FLOOD_FAC", 0.4}, {"H_CT", 0.03}, {"H_CT_H2O", 0.025},         \
+      {"A_F", 0.08}, {"Q_L", 1.9}, {"N", 0.15}
+#define PACK_POINT                                                                              \
+  {"T", 40.0}, {"P", 1.2}, {"PACK_FAC", 70.0}, {"FLOW_PARAM", 0.06}, {"ACTIVE_AREA", 3.0},      \
+      {"HT", 0.5}, {"MWV_IN", 30.0}, {"FV_IN", 400.0}, {"FV_IN_FLOOD", 600.0},                 \
+      {"FMV_IN", 12000.0}, {"MWL", 60.0}, {"FL", 250.0}, {"FML", 15000.0}, {"VISCL", 0.5},     \
+      {"RHOV_IN", 0.05}, {"RHOMV_IN", 1.5}, {"RHOL", 12.0}, {"RHOML", 720.0},                 \
+      {"RHOM_H2O", 990.0}, {"SYS_FOAM_FAC", 0.9}, {"X", -2.8}, {"Y", -2.5}, {"Y_FLOOD", 0.08}, \
+      {"G_FLOOD", 2.1}, {"G_FLOOD2", 4.0}, {"G", 1.2}, {"VEL", 0.8}, {"VEL_FLOOD", 1.4},       \
+      {"CS", 0.035}, {"CS_FLOOD", 0.06}, {"PHI", 1.3}, {"FLOOD_FAC", 0.6},                     \
+      {"P_DROP_FLOOD_IN_H2O_PER_FT", 2.0}, {"P_DROP_FLOOD", 0.004}, {"C0", 7e-10},              \
+      {"UGFLOOD", 1.1}
+
 namespace flood_test {
 
 // --- tray flooding ---------------------------------------------------------------------

@@ -19,18 +19,6 @@
 
 namespace {
 
-// A point of every quantity away from the kinks of the max and min nodes.
-#define PACK_POINT                                                                              \
-  {"T", 40.0}, {"P", 1.2}, {"PACK_FAC", 70.0}, {"FLOW_PARAM", 0.06}, {"ACTIVE_AREA", 3.0},      \
-      {"HT", 0.5}, {"MWV_IN", 30.0}, {"FV_IN", 400.0}, {"FV_IN_FLOOD", 600.0},                 \
-      {"FMV_IN", 12000.0}, {"MWL", 60.0}, {"FL", 250.0}, {"FML", 15000.0}, {"VISCL", 0.5},     \
-      {"RHOV_IN", 0.05}, {"RHOMV_IN", 1.5}, {"RHOL", 12.0}, {"RHOML", 720.0},                 \
-      {"RHOM_H2O", 990.0}, {"SYS_FOAM_FAC", 0.9}, {"X", -2.8}, {"Y", -2.5}, {"Y_FLOOD", 0.08}, \
-      {"G_FLOOD", 2.1}, {"G_FLOOD2", 4.0}, {"G", 1.2}, {"VEL", 0.8}, {"VEL_FLOOD", 1.4},       \
-      {"CS", 0.035}, {"CS_FLOOD", 0.06}, {"PHI", 1.3}, {"FLOOD_FAC", 0.6},                     \
-      {"P_DROP_FLOOD_IN_H2O_PER_FT", 2.0}, {"P_DROP_FLOOD", 0.004}, {"C0", 7e-10},              \
-      {"UGFLOOD", 1.1}
-
 // Forces an option text past its valid list once the build is done, as a
 // holder of another library with a wider list could hand it down.
 template <auto Member>

@@ -20,6 +20,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
+#include "tests/models/column/flood_test_support.h"
 #include "tests/support/message_log.h"
 #include "tests/support/model_tests.h"
 
@@ -246,8 +247,11 @@ std::vector<std::pair<std::string, double>> Panels(double backup1, double backup
                        {"QL_OUTM" + k, 2.0}, {"HT_DOWNCOMERM" + k, 0.01}, {"FLOOD_FACM" + k, 0.5 + h},
                        {"HT_BACKUP_FRACM" + k, 0.3 + 0.1 * h}});
   }
+  // The rating procedure's slopes are forward differences of a fixed step:
+  // a surface tension where the flooding factor's curvature leaves them
+  // within the check's tolerance.
   v.insert(v.end(), {{"HT_BACKUPM(1)", backup1}, {"HT_BACKUPM(2)", backup2}, {"LEVELPM(1)", 0.08},
-                     {"LEVELPM(2)", level2}});
+                     {"LEVELPM(2)", level2}, {"SURFL", 0.1}});
   return v;
 }
 
@@ -311,16 +315,21 @@ conformance::Config Murphree(int stage, std::vector<std::string> feeds, const ch
                Ends{links, false, {}, std::move(globals)});
 }
 
-// The middle stage under a two-liquid option with a draw of each liquid
-// (and with `refluxDistillate` the draws "distl" and "reflux").
-// No streams from above or feeds: their two-liquid flashes are not tied
-// yet.  Free water takes water into the list.
+// The middle stage under a two-liquid option with a stream from above, a
+// feed on the stage and a draw of each liquid (and with `refluxDistillate`
+// the draws "distl" and "reflux").  Free water takes water into the list.
 conformance::Config TwoLiquids(const char* phases, Options more, bool refluxDistillate = false) {
-  Options options = {{"STAGENUMBER", KRValue(2)}, {"VALIDPHASES", KRValue(phases)}};
+  Options options = {{"STAGENUMBER", KRValue(2)}, {"VALIDPHASES", KRValue(phases)}, {"ONS", ZQ_StrSetValue("f1\"")}};
   options.insert(options.end(), more.begin(), more.end());
-  std::vector<Ends::Link> links = {{"M.LIQ1DRAW", "IN", "l1"}, {"M.LIQ2DRAW", "IN", "l2"}};
+  std::vector<Ends::Link> links = {
+      {"OUT", "M.FAB", "a1"}, {"OUT", "M.FON", "f1"}, {"M.LIQ1DRAW", "IN", "l1"}, {"M.LIQ2DRAW", "IN", "l2"}};
   if (refluxDistillate) links.insert(links.end(), {{"M.LIQDRAW", "IN", "distl"}, {"M.LIQDRAW", "IN", "reflux"}});
-  conformance::Config c = Stage(std::move(options), Ends{links});
+  // The feeds' three-phase flashes start with no liquid 2 to spare, where
+  // its clipping has a kink: some vapour moved to liquid 2.
+  std::vector<std::pair<std::string, double>> moved;
+  if (KRValue::CompareCI(phases, "Vapor-Liquid-Liquid") == 0)
+    moved = {{"PFLASH3AB(1,\"a1\").VF", 0.3}, {"PFLASH3ON(1,\"f1\").VF", 0.3}};
+  conformance::Config c = Stage(std::move(options), Ends{links, false, {}, {}, true, moved});
   if (KRValue::CompareCI(phases, "Vapor-Liquid-FreeWater") == 0) c.components = "WATER\"BENZENE\"";
   return c;
 }
@@ -420,10 +429,18 @@ VR_CONFORMANCE(STAGE_B10_reverse_outlet_backwards,
                (Stage(MiddleStageOptions(),
                       Ends{{{"OUT", "M.FON", "f1"}}, false, {}, {{"VNVERSION", KRValue("12.1")}, {"M.REVERSEFLOW", KRValue(true)}},
                            true, {{"C0", 0.5}, {"VAPOUT.F", -5.0}, {"VAPIN.F", -3.0}}})));
+// Reverse flow with a stream from above (NHYPASS 0): each branch of the
+// outlet's conditional equations in turn, the outlet flow reversed, from 0
+// up to the vapour from above (4), above it.
+VR_CONFORMANCE(STAGE_B9_outlet_reversed, (ReverseFlow({{"C0", 0.5}, {"VAPOUT.F", -5.0}})));
+VR_CONFORMANCE(STAGE_B9_outlet_vapour_from_above, (ReverseFlow({{"C0", 0.5}, {"VAPOUT.F", 2.0}})));
+VR_CONFORMANCE(STAGE_B9_outlet_mixed, (ReverseFlow({{"C0", 0.5}, {"VAPOUT.F", 6.0}})));
 // True components, with and without the equipment's heat capacity; their
 // subcooled reflux.
 VR_CONFORMANCE(STAGE_B3_true_components,
                (TrueComponents({{"STAGENUMBER", KRValue(2)}, {"EQHEATCAP", KRValue("No")}}, Ends{})));
+VR_CONFORMANCE(STAGE_B3_true_components_middle_stage,
+               (TrueComponents(MiddleStageOptions(), Ends{MiddleStageLinks()})));
 VR_CONFORMANCE(STAGE_B3_true_components_heat_capacity,
                (TrueComponents({{"STAGENUMBER", KRValue(2)}, {"EQHEATCAP", KRValue("Yes")}}, Ends{})));
 VR_CONFORMANCE(STAGE_B4_reflux_subcooled_true_components,
@@ -441,6 +458,43 @@ VR_CONFORMANCE(STAGE_two_panels,
                (Stage({{"NHYPASS", KRValue(2)}}, Ends{{}, false, {}, {}, true, Panels(0.2, 0.3, 0.08)})));
 VR_CONFORMANCE(STAGE_two_panels_second_smallest,
                (Stage({{"NHYPASS", KRValue(2)}}, Ends{{}, false, {}, {}, true, Panels(0.3, 0.2, 0.03)})));
+// Hydraulics: a tray with flooding on a middle stage, with a feed (the
+// hydraulic vapour mixed) and without (the inlet vapour); packing with
+// flooding; the rating procedure alone (NHYPASS 5) and four panels.
+Options Hydraulics(Options more, bool feed) {
+  Options o = {{"STAGENUMBER", KRValue(2)}, {"FLOOD_CALC", KRValue("Yes")}};
+  if (feed) o.push_back({"ONS", ZQ_StrSetValue("f1\"")});
+  o.insert(o.end(), more.begin(), more.end());
+  return o;
+}
+std::vector<Ends::Link> HydraulicsLinks(bool feed) {
+  std::vector<Ends::Link> links = {{"M.LIQDRAW", "IN", "d1"}};
+  if (feed) links.push_back({"OUT", "M.FON", "f1"});
+  return links;
+}
+// The flooding models at their own points.  The backup divides the drop
+// by UCF8, a unit factor (1e-5) far below the differences' step for a
+// parameter: where the backup counts the drop the check takes UCF8 = 1;
+// the other side of its max has the drop below zero.
+const std::vector<std::pair<std::string, double>> kRating = {{"SURFL", 0.1}};
+std::vector<std::pair<std::string, double>> TrayFlooding(double drop) {
+  return column_test::Join({kRating, {{"P_DIFF", drop}}, column_test::Under("TRAY_FLOOD(1).", {TRAY_POINT})});
+}
+const std::vector<std::pair<std::string, double>> kPackFlooding =
+    column_test::Join({kRating, column_test::Under("PACK_FLOOD(1).", {PACK_POINT})});
+VR_CONFORMANCE(STAGE_C1_tray_flooding_with_feed,
+               (Stage(Hydraulics({}, true),
+                      Ends{HydraulicsLinks(true), false, {}, {{"UCF8", KRValue(1.0)}}, true, TrayFlooding(0.006)})));
+VR_CONFORMANCE(STAGE_C1_tray_flooding_without_feed,
+               (Stage(Hydraulics({}, false), Ends{HydraulicsLinks(false), false, {}, {}, true, TrayFlooding(-0.002)})));
+VR_CONFORMANCE(STAGE_C2_packing_flooding,
+               (Stage(Hydraulics({{"NHYPASS", KRValue(7)}}, false),
+                      Ends{HydraulicsLinks(false), false, {}, {}, true, kPackFlooding})));
+VR_CONFORMANCE(STAGE_C4_rating_procedure,
+               (Stage(Hydraulics({{"NHYPASS", KRValue(5)}}, true), Ends{HydraulicsLinks(true), false, {}, {}, true, kRating})));
+VR_CONFORMANCE(STAGE_C4_rating_procedure_drum,
+               (Stage(Hydraulics({{"NHYPASS", KRValue(3)}, {"STAGETYPE", KRValue(1)}}, false),
+                      Ends{HydraulicsLinks(false), false, {}, {}, true, kRating})));
 // The duty from a heating medium, by HEATOPT.
 VR_CONFORMANCE(STAGE_constant_temperature, (Stage({{"HEATOPT", KRValue("Constant temperature")}}, Ends{})));
 VR_CONFORMANCE(STAGE_lmtd, (Stage({{"HEATOPT", KRValue("LMTD")}}, Ends{{}, false, {}, {}, true, HeatMedium()})));
@@ -574,6 +628,19 @@ TEST(StageEquations, FormsByConfiguration) {
         "ZQ_Eqn416", "ZQ_Eqn417", "ZQ_Eqn428", "ZQ_Eqn431"},
        {"ZQ_Eqn113", "ZQ_Eqn125", "ZQ_Eqn405", "ZQ_Eqn409"}},
       {"STAGE_B2_free_water", {"ZQ_Eqn120", "ZQ_Eqn139", "ZQ_Eqn413", "ZQ_Eqn428"}, {"ZQ_Eqn119"}},
+      // The feeds' flashes by phases: the three-phase flash of a stream
+      // from above shares its liquid by the quotient procedure, a feed's by
+      // its own equation.
+      {"STAGE_B1_two_liquids",
+       {"ZQ_Eqn439", "ZQ_Eqn468", "ZQ_Eqn472", "ZQ_Eqn476", "ZQ_Eqn478", "ZQ_Eqn547", "ZQ_Eqn555",
+        "ZQ_Eqn556", "ZQ_Eqn557"},
+       {"ZQ_Eqn447", "ZQ_Eqn479", "ZQ_Eqn526", "ZQ_Eqn558"}},
+      {"STAGE_B2_free_water", {"ZQ_Eqn479", "ZQ_Eqn487", "ZQ_Eqn489", "ZQ_Eqn558", "ZQ_Eqn567", "ZQ_Eqn568"},
+       {"ZQ_Eqn468", "ZQ_Eqn547"}},
+      {"STAGE_B3_true_components_middle_stage",
+       {"ZQ_Eqn441", "ZQ_Eqn442", "ZQ_Eqn444", "ZQ_Eqn457", "ZQ_Eqn462", "ZQ_Eqn467", "ZQ_Eqn520", "ZQ_Eqn523",
+        "ZQ_Eqn536", "ZQ_Eqn546"},
+       {"ZQ_Eqn439", "ZQ_Eqn447", "ZQ_Eqn518", "ZQ_Eqn526"}},
       {"STAGE_B4_reflux_subcooled", {"ZQ_Eqn383", "ZQ_Eqn384", "ZQ_Eqn390", "ZQ_Eqn391"}, {"ZQ_Eqn385"}},
       {"STAGE_B5_reflux_and_distillate_two_liquids",
        {"ZQ_Eqn125", "ZQ_Eqn126", "ZQ_Eqn383", "ZQ_Eqn405", "ZQ_Eqn408", "ZQ_Eqn420", "ZQ_Eqn423"},
@@ -614,6 +681,26 @@ TEST(StageEquations, FormsByConfiguration) {
        {"ZQ_Eqn186", "ZQ_Eqn194", "ZQ_Eqn195", "ZQ_Eqn196", "ZQ_Eqn197", "ZQ_Eqn198", "ZQ_Eqn199",
         "ZQ_Eqn205", "ZQ_Eqn206", "ZQ_Eqn207", "ZQ_Eqn208", "ZQ_Eqn209", "ZQ_Eqn210", "ZQ_Eqn211"},
        {"ZQ_Eqn188", "ZQ_Eqn189", "ZQ_Eqn200", "ZQ_Eqn212", "ZQ_Eqn232"}},
+      // Hydraulics: the tray's downcomer and backup under flooding, the liquid
+      // handed to the rating kept positive; without feeds the hydraulic
+      // vapour is the inlet's; packing holds liquid by K_PACK; the rating
+      // procedure gives the drop, the volume and the flooding factor; a drum
+      // hands it its draws.
+      {"STAGE_C1_tray_flooding_with_feed",
+       {"ZQ_Eqn144", "ZQ_Eqn155", "ZQ_Eqn190", "ZQ_Eqn191", "ZQ_Eqn192", "ZQ_Eqn251", "ZQ_Eqn254", "ZQ_Eqn260",
+        "ZQ_Eqn266"},
+       {"ZQ_Eqn145", "ZQ_Eqn247", "ZQ_Eqn256"}},
+      {"STAGE_C1_tray_flooding_without_feed", {"ZQ_Eqn254", "ZQ_Eqn256", "ZQ_Eqn257", "ZQ_Eqn258"},
+       {"ZQ_Eqn260", "ZQ_Eqn266"}},
+      {"STAGE_C2_packing_flooding", {"ZQ_Eqn169", "ZQ_Eqn187", "ZQ_Eqn193", "ZQ_Eqn246", "ZQ_Eqn251"},
+       {"ZQ_Eqn188", "ZQ_Eqn190", "ZQ_Eqn237"}},
+      {"STAGE_C4_rating_procedure",
+       {"ZQ_Eqn145", "ZQ_Eqn146", "ZQ_Eqn147", "ZQ_Eqn187", "ZQ_Eqn232", "ZQ_Eqn233", "ZQ_Eqn247", "ZQ_Eqn248",
+        "ZQ_Eqn250", "ZQ_Eqn255"},
+       {"ZQ_Eqn144", "ZQ_Eqn186", "ZQ_Eqn237", "ZQ_Eqn249"}},
+      {"STAGE_C4_rating_procedure_drum", {"ZQ_Eqn145", "ZQ_Eqn247", "ZQ_Eqn249", "ZQ_Eqn252", "ZQ_Eqn256"},
+       {"ZQ_Eqn184", "ZQ_Eqn253", "ZQ_Eqn254"}},
+      {"STAGE_two_panels", {"ZQ_Eqn145", "ZQ_Eqn147", "ZQ_Eqn247", "ZQ_Eqn249", "ZQ_Eqn253"}, {"ZQ_Eqn144"}},
       // Packing: the outflow without drain flow, no weeping; the vapour
       // inflow is the holder's (STAGETYPE neither 0 nor 1).
       {"STAGE_A6_packed_with_feed", {"ZQ_Eqn187", "ZQ_Eqn259", "ZQ_Eqn518", "ZQ_Eqn526"},
@@ -738,6 +825,144 @@ TEST(StageEquations, MurphreeConditionalCalls) {
   EXPECT_TRUE(Built(Row("STAGE_murphree_pumparound")).names().count("ZQ_Eqn38"));
   EXPECT_TRUE(Built(Row("STAGE_murphree_two_liquids_middle")).names().count("ZQ_Eqn36"));
   EXPECT_TRUE(Built(Row("STAGE_murphree_free_water_middle")).names().count("ZQ_Eqn37"));
+}
+
+// The outlet's three-branch composition with reverse flow (block 141), as
+// the host receives it: branch 1 on a reversed flow, branch 2 from 0 up to
+// the vapour from above, branch 3 the mixture; each closed by a branch end,
+// the last twice, all on one index.
+TEST(StageEquations, ReverseOutletConditionalCalls) {
+  Built b(Row("STAGE_B9_outlet_vapour_from_above"));
+  ASSERT_TRUE(b.ok);
+  const std::vector<std::string> calls = b.span("ZQ_Eqn497", "ZQ_Eqn501");
+  ASSERT_FALSE(calls.empty());
+  const std::string group = calls[0].substr(calls[0].rfind(' '));
+  std::vector<std::string> expected;
+  int c0 = b.index("ZQ_Eqn497");
+  for (const std::string c : {"BENZENE", "TOLUENE"}) {
+    const std::string s = std::to_string(c0++);
+    const std::string k = ", " + s + ")";
+    auto op = [&](int code) { return "AddOp(" + std::to_string(code) + k; };
+    auto t = [&](const std::string& what) { return "AddTerm(" + what + k; };
+    const std::string z = t("M.VAPOUT.Z(\"" + c + "\")"), f = t("M.VAPOUT.F"), fab = t("M.FV_AB(\"a1\")"),
+                      yab = t("M.Y_AB(\"" + c + "\",\"a1\")"), zero = "AddTerm(int 0" + k;
+    const std::vector<std::string> one = {
+        "AddEquation(\"ZQ_Eqn497\"," + group, op(19), op(21), z, t("M.FV_OUT"), op(20), op(44), op(21), fab, yab,
+        op(0), op(21), f, t("M.VAPOUT.Z_REV(\"" + c + "\")"), "AddConditional()",
+        "AddCondExpress(" + s + ", \"ZQ_If140\", 1)", op(10), f, zero, "EndCondExpress(" + s + ")",
+        "AddEquation(\"ZQ_Eqn498\"," + group, op(20), op(21), z, op(19), op(44), fab, op(0), t("EPS"), op(44),
+        op(21), op(19), fab, t("EPS"), yab, op(0), "AddConditional()",
+        "AddCondExpress(" + s + ", \"ZQ_If141\", 2)", op(5), op(11), f, zero, op(12), f, op(44), fab, op(0),
+        "EndCondExpress(" + s + ")",
+        "AddEquation(\"ZQ_Eqn499\"," + group, op(20), op(21), z, f, op(19), op(21), t("M.FV_OUT"),
+        t("M.Y(\"" + c + "\")"), op(44), op(21), fab, yab, op(0), "AddConditional()", "AddConditional()"};
+    expected.insert(expected.end(), one.begin(), one.end());
+  }
+  ASSERT_EQ(calls.size(), expected.size());
+  for (size_t k = 0; k < calls.size(); ++k) EXPECT_EQ(calls[k], expected[k]) << k;
+  // The enthalpy's chain names its conditions ZQ_If143 and ZQ_If144; four
+  // branch ends per conditional equation, m + 3 rows for m components.
+  int ends = 0;
+  std::vector<std::string> conditions;
+  for (const std::string& l : b.span("ZQ_Eqn496", "ZQ_Eqn512")) {
+    ends += l == "AddConditional()";
+    if (l.rfind("AddCondExpress(", 0) == 0) conditions.push_back(l.substr(l.find('"')));
+  }
+  EXPECT_EQ(ends, 4 * 3);
+  EXPECT_EQ(conditions, (std::vector<std::string>{"\"ZQ_If140\", 1)", "\"ZQ_If141\", 2)", "\"ZQ_If140\", 1)",
+                                                  "\"ZQ_If141\", 2)", "\"ZQ_If143\", 1)", "\"ZQ_If144\", 2)"}));
+  EXPECT_EQ(b.index("ZQ_Eqn505") - b.index("ZQ_Eqn496"), 2 + 1 + 1);
+  // The outlet reverses through its own chains only on a plain tray or
+  // packing: panels (NHYPASS 3) keep the plain mixing forms.
+  conformance::Config panels = Row("STAGE_B9_outlet_vapour_from_above");
+  panels.options.push_back({"NHYPASS", KRValue(3)});
+  const std::set<std::string> plain = Built(panels).names();
+  EXPECT_TRUE(plain.count("ZQ_Eqn500") && plain.count("ZQ_Eqn504"));
+  EXPECT_FALSE(plain.count("ZQ_Eqn497") || plain.count("ZQ_Eqn501"));
+
+  // Branch 2 in force with 3 from above and an outlet of 2: the outlet
+  // carries the vapour from above alone, 0.6 of benzene, whatever Y says.
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"FV_AB(\"a1\")", 3.0}, {"Y_AB(\"BENZENE\",\"a1\")", 0.6}, {"VAPOUT.F", 2.0},
+           {"VAPOUT.Z(\"BENZENE\")", 0.6}, {"Y(\"BENZENE\")", 0.2}}) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(b.fs.Find("M." + path));
+    ASSERT_NE(q, nullptr) << path;
+    q->SetValue(value);
+  }
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> res(static_cast<size_t>(b.prepared.equations), nan);
+  b.model->Residuals(res.data(), b.model->m_firstGroup + 141, 0);
+  const int row = b.index("ZQ_Eqn497");
+  EXPECT_NEAR(res[static_cast<size_t>(row)], 0.0, 1e-12);
+  double host = nan;
+  ASSERT_TRUE(b.model->EquationRecord().EvaluateRow(row, host, -1, nullptr));
+  EXPECT_NEAR(host, 0.0, 1e-12);
+  // Off 0.6 the row no longer closes: (0.7 - 0.6) (3 + EPS).
+  b.fs.SetValue("M.VAPOUT.Z(\"BENZENE\")", KRValue(0.7));
+  b.model->Residuals(res.data(), b.model->m_firstGroup + 141, 0);
+  EXPECT_NEAR(res[static_cast<size_t>(row)], 0.1 * 3.0, 1e-6);
+}
+
+// The balances with the outlet reversed and vapour leaving downwards
+// through the inlet (no streams from above): the outlet brings back what
+// its port carries backwards (Z_REV, H_REV), the inlet takes the outlet
+// vapour down; summed by hand at a steady holdup.
+TEST(StageEquations, ReversedOutletBalancesByHand) {
+  Built b(Row("STAGE_B10_reverse_outlet_backwards"));
+  ASSERT_TRUE(b.ok);
+  ZQ_STAGE& s = *b.model;
+  const char* comps[] = {"BENZENE", "TOLUENE"};
+  const double zRev[] = {0.35, 0.65};
+  for (int n = 0; n < 2; ++n) {
+    s.VAPOUT.Z_REV(comps[n]).SetValue(zRev[n]);
+    s.MC(comps[n]).DERIVATIVE().SetValue(0.0);
+  }
+  s.VAPOUT.H_REV.SetValue(41.0);
+  s.E.DERIVATIVE().SetValue(0.0);
+  ZQ_MATERIALPORT& feed = s.FON.CONNECTION("f1");
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> res(static_cast<size_t>(b.prepared.equations), nan);
+  b.model->Residuals(res.data(), b.model->m_firstGroup + 2, 0);
+  ASSERT_LT(s.VAPOUT.F.v(), 0.0);
+  ASSERT_LT(s.VAPIN.F.v(), 0.0);
+  for (int n = 0; n < 2; ++n) {
+    const char* i = comps[n];
+    // In: liquid from above, the feed, the outlet's reversed vapour; out:
+    // the liquid, the stage's vapour down through the inlet.
+    const double in = s.LIQIN.F.v() * s.LIQIN.Z(i).v() + feed.F.v() * feed.Z(i).v() - s.VAPOUT.F.v() * zRev[n];
+    const double out = s.LIQOUT.F.v() * s.LIQOUT.Z(i).v() - s.VAPIN.F.v() * s.VAPOUT.Z(i).v();
+    EXPECT_NEAR(res[static_cast<size_t>(b.index("ZQ_Eqn12") + n)], -(in - out + s.RATE(i).v()), 1e-9) << i;
+  }
+  const double in = s.Q.v() + s.QENV.v() + s.LIQIN.F.v() * s.LIQIN.H.v() + feed.F.v() * feed.H.v() -
+                    s.VAPOUT.F.v() * 41.0;
+  const double out = s.LIQOUT.F.v() * s.LIQOUT.H.v() - s.VAPIN.F.v() * s.VAPOUT.H.v();
+  EXPECT_NEAR(res[static_cast<size_t>(b.index("ZQ_Eqn16"))], -(in - out), 1e-9);
+}
+
+// The subcooled reflux with true components takes the flow the port
+// carries before generation: FIN_SUB = 10 (1 - (0.01 - 0.03)).
+TEST(StageEquations, SubcooledTrueFlowWorkedByHand) {
+  Built b(Row("STAGE_B4_reflux_subcooled_true_components"));
+  ASSERT_TRUE(b.ok);
+  ZQ_STAGE& s = *b.model;
+  s.GEN_SUB("BENZENE").SetValue(0.01);
+  s.GEN_SUB("TOLUENE").SetValue(-0.03);
+  s.LIQDRAW.CONNECTION("reflux").F.SetValue(10.0);
+  s.FIN_SUB.SetValue(7.0);
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> res(static_cast<size_t>(b.prepared.equations), nan);
+  std::vector<double> jac(static_cast<size_t>(b.prepared.nonZeros), nan);
+  b.model->Residuals(res.data(), 0, 0);
+  b.model->Jacobian(jac.data(), 0, 0);
+  const int row = b.index("ZQ_Eqn385");
+  EXPECT_NEAR(res[static_cast<size_t>(row)], 7.0 - 10.2, 1e-12);
+  std::vector<double> entries;
+  const auto& nz = b.model->EquationRecord().nonZeros;
+  for (size_t k = 0; k < nz.size(); ++k)
+    if (nz[k].equation == row) entries.push_back(jac[k]);
+  ASSERT_EQ(entries.size(), 4u);
+  const double expected[] = {1.0, -1.02, 10.0, 10.0};
+  for (size_t k = 0; k < 4; ++k) EXPECT_NEAR(entries[k], expected[k], 1e-12) << k;
 }
 
 // Without components: set-up and pattern agree, block 1 holds M alone and
@@ -926,6 +1151,75 @@ TEST(StageEquations, SteadyStateIsTheAdiabaticFlashOfTheFeed) {
   const double crest = 0.2104 * 0.7 * std::pow(1000.0 * (s.LEVEL_TRAY.v() - 0.05), 1.5);
   EXPECT_NEAR(s.QL_OUT.v(), crest, 1e-10 * crest);
   EXPECT_NEAR(s.QL_OUT.v(), L / s.RHOL.v(), 1e-10 * crest);
+}
+
+// True components without reactions solve to the same stage: the
+// chemistry generates nothing, so the true holdup is the apparent one.
+TEST(StageEquations, TrueComponentsWithoutReactionsSolveAsApparent) {
+  Built plain(FeedFlash());
+  ASSERT_NO_FATAL_FAILURE(SolveFeedFlash(plain));
+  Ends ends{{{"OUT", "M.FON", "f1"}}};
+  ends.point = false;
+  Built b(TrueComponents(Row("STAGE_A6_packed_with_feed").options, ends));
+  ZQ_STAGE& s = *b.model;
+  // The build tells the stage's electrolyte flash the phases and the
+  // chemistry, in the round after the flash appears.
+  ASSERT_EQ(s.ZQ_PEFLASH2_SET1.v().SetSize(), 1);
+  EXPECT_EQ(std::string(s.PEFLASH2(1).VALIDPHASES.v()), "Vapor-Liquid");
+  EXPECT_EQ(std::string(s.PEFLASH2(1).CHEMID.v()), "Chemistry.C1");
+  EXPECT_EQ(std::string(s.PEFLASH2ON(1, "f1").CHEMID.v()), "Chemistry.C1");
+  ASSERT_NO_FATAL_FAILURE(SolveFeedFlash(b));
+  ZQ_STAGE& p = *plain.model;
+  EXPECT_NEAR(s.T.v(), p.T.v(), 1e-10);
+  EXPECT_NEAR(s.LIQOUT.F.v(), p.LIQOUT.F.v(), 1e-10);
+  EXPECT_NEAR(s.VAPOUT.F.v(), p.VAPOUT.F.v(), 1e-10);
+  for (const char* i : {"BENZENE", "TOLUENE"}) {
+    EXPECT_NEAR(s.X(i).v(), p.X(i).v(), 1e-10) << i;
+    EXPECT_NEAR(s.Y(i).v(), p.Y(i).v(), 1e-10) << i;
+    EXPECT_NEAR(s.MC(i).v(), p.MC(i).v(), 1e-10) << i;
+    EXPECT_NEAR(s.MC(i).v(), s.MCP(i).v(), 1e-12) << i;
+    EXPECT_EQ(s.RATEELEC(i).v(), 0.0) << i;
+  }
+}
+
+// Murphree on the last stage with one feed: the vapour entering the stage's
+// flash is the feed's vapour, and the vapour leaving goes 0.7 of the way
+// from it to the vapour in equilibrium with the liquid (Raoult's law with
+// the package's vapour pressures at the solved P), the stage held at 93 °C
+// below the feed's 95 °C.
+TEST(StageEquations, MurphreeVapourGoesThePartWayToEquilibrium) {
+  conformance::Config c = FeedFlash();
+  c.options = {{"STAGENUMBER", KRValue(3)},
+               {"STAGETYPE", KRValue(2)},
+               {"ONS", ZQ_StrSetValue("f1\"")},
+               {"EFFTYPE", KRValue("Murphree")}};
+  Built b(c);
+  ASSERT_TRUE(b.ok);
+  ZQ_STAGE& s = *b.model;
+  ASSERT_TRUE(b.fs.SetValue("M.PFLASH2(1).EFF", KRValue(0.7)));
+  ASSERT_NO_FATAL_FAILURE(SolveFeedFlash(b));
+  // Then the stage cooled to 93 °C, away from the feed's own equilibrium.
+  ASSERT_TRUE(b.fs.SetSpec("M.T", ZQ_Fixed));
+  ASSERT_TRUE(b.fs.SetSpec("M.QR", ZQ_Free));
+  s.T.SetValue(93.0);
+  const zek::SolveResult r = zek::SolveSteadyState(b.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  std::vector<const ferrant::ComponentData*> comps = {ferrant::FindComponent("BENZENE"),
+                                                      ferrant::FindComponent("TOLUENE")};
+  ferrant::PropertyPackage package(comps);
+  const std::vector<double> x = {s.X("BENZENE").v(), s.X("TOLUENE").v()};
+  const auto k = package.KValues(s.T.v(), s.P.v(), x);
+  double total = 0.0;
+  for (size_t n = 0; n < 2; ++n) {
+    const char* i = n == 0 ? "BENZENE" : "TOLUENE";
+    const double yin = s.Y_ON(i, "f1").v();
+    EXPECT_NEAR(s.PFLASH2(1).YIN(i).v(), yin, 1e-12) << i;
+    EXPECT_NEAR(s.Y(i).v(), yin + 0.7 * (k[n].v * x[n] - yin), 1e-9) << i;
+    total += s.Y(i).v();
+  }
+  EXPECT_NEAR(total, 1.0, 1e-10);
+  // Short of equilibrium: the vapour is not at its dew point.
+  EXPECT_GT(std::fabs(s.Y("BENZENE").v() - k[0].v * x[0]), 1e-4);
 }
 
 // The solved stage run from its steady start after a step of the feed (more

@@ -16,17 +16,6 @@
 
 namespace {
 
-// A point of every quantity away from the kinks of the max and min nodes.
-#define TRAY_POINT                                                                            \
-  {"HT", 0.6}, {"L_WEIR", 1.2}, {"FLOW_PARAM", 0.08}, {"SURFL", 0.02}, {"HOLE_DIA", 0.0127},  \
-      {"HOLE_DIA2", 1.7e-4}, {"HOLE_AREA", 0.8}, {"ACTIVE_AREA", 10.0}, {"MWV_IN", 30.0},     \
-      {"FV_IN", 1500.0}, {"FMV_IN", 44000.0}, {"MWL", 60.0}, {"FL", 250.0}, {"FML", 15500.0}, \
-      {"QV_IN", 29000.0}, {"RHOV_IN", 0.05}, {"RHOMV_IN", 1.5}, {"RHOL", 12.0},             \
-      {"RHOML", 720.0}, {"C_SB", 0.04}, {"C_SB_FLOOD", 0.09}, {"SYS_FOAM_FAC", 0.9},         \
-      {"AUX1", 0.045}, {"AUX2", 1.45}, {"AUX3", 0.11}, {"HOLE_AREA_CORR", 0.9},              \
-      {"SURFL_CORR", 1.02}, {"FLOOD_FAC", 0.4}, {"H_CT", 0.03}, {"H_CT_H2O", 0.025},         \
-      {"A_F", 0.08}, {"Q_L", 1.9}, {"N", 0.15}
-
 VR_CONFORMANCE(TRAY_FLOOD_fair, {.type = "TRAY_FLOOD", .values = {TRAY_POINT}});
 // Fair with both clips in force: AUX3 held at 0.001, the hole-area
 // correction at 1.
