@@ -34,6 +34,13 @@
 //  - identity: ZQ_DefaultDESCRIPTION is the class's ZQ_ContainerId, and
 //    ContainerDerivesFrom compares the whole text case-insensitively before
 //    asking the base.
+// A class built on another model class of the library (ZQ_REACTORBASE on
+// ZQ_INLETMIXERFWD) does not run the hooks it inherits from that base at
+// its own level: the base runs them once, through its frame, with its own
+// bookkeeping
+// (first group, equation and non-zero counts), one assignment level lower;
+// its own groups follow the base's and its non-zeros are counted from
+// where the base left the row cursor.
 // The constructor of the class builds the base with its construct flag
 // false (the frame does that) and calls Construct at its end when its own
 // flag is set, so Construct runs exactly once per object.
@@ -146,6 +153,50 @@ class Assigner {
   int m_pass;
 };
 
+// Whether a class's hook is to run at its own level: it does unless the
+// class inherits it from the model class it is built on (ZQ_REACTORBASE
+// on ZQ_INLETMIXERFWD), whose frame runs it already, one level lower.
+// Hooks a class takes from a mixin of its own run as its own.
+namespace frame_detail {
+template <class F>
+struct MemberOf;
+template <class C, class R, class... A>
+struct MemberOf<R (C::*)(A...)> {
+  using type = C;
+};
+template <class Mode, class C>
+C EquationsOwner(void (C::*)(Mode&));
+template <class Declaring, class Base>
+constexpr bool NotFromBase = !std::is_base_of_v<Declaring, Base>;
+}  // namespace frame_detail
+
+#define VR_FRAME_OWN_HOOK(HOOK)                                                                \
+  template <class D, class Base, class Arg>                                                    \
+  constexpr bool Own_##HOOK() {                                                                \
+    if constexpr (requires { &D::template HOOK<Arg>; })                                        \
+      return frame_detail::NotFromBase<                                                        \
+          typename frame_detail::MemberOf<decltype(&D::template HOOK<Arg>)>::type, Base>;      \
+    else if constexpr (requires { &D::HOOK; })                                                 \
+      return frame_detail::NotFromBase<typename frame_detail::MemberOf<decltype(&D::HOOK)>::type, \
+                                       Base>;                                                  \
+    else /* an overloaded hook: called as before */                                          \
+      return requires(D& d, Arg* a) { d.HOOK(*a); };                                           \
+  }
+VR_FRAME_OWN_HOOK(members)
+VR_FRAME_OWN_HOOK(dims)
+VR_FRAME_OWN_HOOK(globalDefaults)
+VR_FRAME_OWN_HOOK(internalSets)
+VR_FRAME_OWN_HOOK(assignments)
+#undef VR_FRAME_OWN_HOOK
+
+template <class D, class Base, class Mode>
+constexpr bool OwnEquations() {
+  if constexpr (requires { frame_detail::EquationsOwner<Mode>(&D::equations); })
+    return frame_detail::NotFromBase<decltype(frame_detail::EquationsOwner<Mode>(&D::equations)), Base>;
+  else
+    return requires(D& d, Mode& m) { d.equations(m); };
+}
+
 // Identity texts are compared as the runtime's case-blind comparison does:
 // letters A to Z folded, nothing else.
 bool SameContainerId(const char* a, const char* b);
@@ -164,7 +215,7 @@ class ZQ_Frame : public Base {
   void Construct() {
     Base::Construct();
     vandor::Registrar r(this);
-    self().members(r);
+    if constexpr (vandor::Own_members<Derived, Base, vandor::Registrar>()) self().members(r);
   }
 
   const char* ZQ_DefaultDESCRIPTION() const override { return Derived::ZQ_ContainerId(); }
@@ -175,7 +226,7 @@ class ZQ_Frame : public Base {
   }
 
   void SetDims() override {
-    if constexpr (requires(Derived& d) { d.dims(); }) self().dims();
+    if constexpr (vandor::Own_dims<Derived, Base, void>()) self().dims();
     Base::SetDims();
   }
 
@@ -183,12 +234,12 @@ class ZQ_Frame : public Base {
     long r = Base::ExecuteAssignments(level - 1, context);
     vandor::AssignmentScope scope;
     vandor::Assigner a(*this, level, context, 0);
-    if constexpr (requires(Derived& d) { d.globalDefaults(a); }) self().globalDefaults(a);
+    if constexpr (vandor::Own_globalDefaults<Derived, Base, vandor::Assigner>()) self().globalDefaults(a);
     for (int pass = 0;; pass = 1) {
       a.setPass(pass);
-      if constexpr (requires(Derived& d) { d.internalSets(a); }) self().internalSets(a);
+      if constexpr (vandor::Own_internalSets<Derived, Base, vandor::Assigner>()) self().internalSets(a);
       if (pass == 1) break;
-      if constexpr (requires(Derived& d) { d.assignments(a); }) self().assignments(a);
+      if constexpr (vandor::Own_assignments<Derived, Base, vandor::Assigner>()) self().assignments(a);
     }
     return r;
   }
@@ -243,7 +294,7 @@ class ZQ_Frame : public Base {
   // KrPrint and returned as a negative status.
   template <class M>
   int run(M& m) {
-    if constexpr (requires(Derived& d) { d.equations(m); }) self().equations(m);
+    if constexpr (vandor::OwnEquations<Derived, Base, M>()) self().equations(m);
     if (m.status < 0) {
       KrPrint(-1, "%s", m.message.c_str());
       vandor::TakeLookupError();

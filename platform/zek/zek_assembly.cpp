@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -42,6 +43,25 @@ int Assembly::columnOf(ZQ_VarParam* v) {
   return it->second;
 }
 
+// A multiport whose model registered it as required ("Feed (Required; one
+// or more)") must have a connection before anything is solved or run: the
+// model's equations over no feed would be meaningless (a minimum over no
+// pressure is the largest double).  A plain build is not checked, nor are
+// single ports, whose variables a user may fix.
+bool Assembly::checkRequiredPorts(const std::vector<ZQ_Container*>& containers) {
+  for (ZQ_Container* c : containers) {
+    auto* port = dynamic_cast<ZQ_MULTIPORT_BaseType*>(c);
+    if (port == nullptr || port->Description() == nullptr) continue;
+    if (std::strstr(port->Description(), "(Required") == nullptr) continue;
+    if (port->ConnectionNames().v().SetSize() > 0) continue;
+    const std::string owner = port->Owner() != nullptr ? port->Owner()->PathName() : port->PathName();
+    m_error = owner + ": the required port " + port->Name() + " (" + port->Description() +
+              ") has no connection";
+    return false;
+  }
+  return true;
+}
+
 bool Assembly::Assemble() {
   m_error.clear();
   m_objects.clear();
@@ -57,6 +77,7 @@ bool Assembly::Assemble() {
   m_stateTriplets.clear();
 
   std::vector<ZQ_Container*> containers = m_fs.Containers();
+  if (!checkRequiredPorts(containers)) return false;
   // Time derivatives are 0 in a steady state; at the start of a dynamic
   // run a rate-initial variable's too.
   for (ZQ_Container* c : containers)

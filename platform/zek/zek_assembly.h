@@ -8,6 +8,9 @@
 // indices never are unknowns.  A variable in no equation is no unknown;
 // a diagnostic lists the free ones.
 //
+// A multiport registered as required (its description holds "(Required")
+// without a connection is refused, naming the model and the port.
+//
 // Steady state: every time derivative is 0 and not an unknown; a variable
 // with specification 2 (initial) or 8 (rate-initial) is free.  A system
 // that is not square is refused with the variables without equations or
@@ -111,6 +114,7 @@ class Assembly : public NonlinearSystem {
   // Appends the matrix entry (row, col); its triplet, or -1 for no column.
   int addTriplet(int row, int col);
   bool checkSquare();
+  bool checkRequiredPorts(const std::vector<ZQ_Container*>& containers);
   std::string initialConditionReport() const;
   std::string indexNote(const std::vector<int>& rowMatch) const;
   std::string describeRow(int row) const;
