@@ -1,0 +1,417 @@
+// The tee splitter: registration, dimensions, defaults and the polymer
+// description, the equations (tee_splitter_equations.h) and its exports.
+#include "models/column/tee/tee_splitter.h"
+
+#include <cmath>
+
+#include "models/column/tee/tee_splitter_equations.h"
+
+template class ZQ_External<ZQ_TEESPLITTER>;
+template class ZQ_Virtual<ZQ_TEESPLITTER>;
+
+template <class R>
+void ZQ_TEESPLITTER::members(R& r) {
+  r(ATTSET, "ATTSET", nullptr);
+  r(CATATTSET, "CATATTSET", nullptr);
+  r(CATSITEATTSET, "CATSITEATTSET", nullptr);
+  r(DEL_PL, "DEL_PL", nullptr);
+  r(DEL_PU, "DEL_PU", nullptr);
+  r(DEL_VL, "DEL_VL", nullptr);
+  r(DEL_VU, "DEL_VU", nullptr);
+  r(DELTA_T, "DELTA_T", nullptr);
+  r(DISTRIBUTION, "DISTRIBUTION", "Switch for Polymer MWD");
+  r(DPMAX, "DPMAX", "Pressure drop upper limit (bar)");
+  r(DPMIN, "DPMIN", nullptr);
+  r(EPS, "EPS", nullptr);
+  r(F_MAX, "F_MAX", "Flow rate upper limit (kmol/hr)");
+  r(GLOBALPDRIVEN, "GLOBALPDRIVEN", "Simulation is pressure driven");
+  r(GLOBALRFLOW, "GLOBALRFLOW", "Simulation supports reverse flow");
+  r(NPTSMWD, "NPTSMWD", "Number of points sampled in calculation of MWD");
+  r(ONE, "ONE", nullptr);
+  r(P_MAX, "P_MAX", "Pressure upper limit (bar)");
+  r(P_MIN, "P_MIN", "Pressure lower limit (bar)");
+  r(PI, "PI", nullptr);
+  r(SEGATTSET, "SEGATTSET", nullptr);
+  r(SFLOW_SCALE, "SFLOW_SCALE", nullptr);
+  r(SITEATTSET, "SITEATTSET", nullptr);
+  r(SITESEGATTSET, "SITESEGATTSET", nullptr);
+  r(SMOM_SCALE, "SMOM_SCALE", nullptr);
+  r(STRAVAIL, "STRAVAIL", nullptr);
+  r(T_MAX, "T_MAX", "Temperature upper limit (C)");
+  r(T_MIN, "T_MIN", "Temperature lower limit (C)");
+  r(TAMB, "TAMB", "Ambient Temperature");
+  r(UCF1, "UCF1", nullptr);
+  r(UCF13, "UCF13", nullptr);
+  r(UCF18, "UCF18", nullptr);
+  r(UCF6, "UCF6", nullptr);
+  r(UCF8, "UCF8", nullptr);
+  r(UEC1, "UEC1", nullptr);
+  r(UPPER, "UPPER", "Upper limit on distribution");
+  r(ZERO, "ZERO", nullptr);
+  r(ZMOM_SCALE, "ZMOM_SCALE", nullptr);
+  r(NS, "NS", nullptr);
+  r(PDRIVEN, "PDRIVEN", "Model is pressure driven?");
+  r(VALIDPHASES, "VALIDPHASES", "Valid phases");
+  // The feed's description lacks its closing parenthesis, as users know it.
+  r.port(IN_F, "IN_F", "Feed (Required", ZQ_DirInput);
+  r.port(OUT_P, "OUT_P", "Product to straight line (Required)", ZQ_DirOutput);
+  r.port(OUT_LEG, "OUT_LEG", "Product to leg (Required)", ZQ_DirOutput);
+  r(AV, "AV", nullptr);
+  r(F_IN, "F_IN", "Total molar flowrate of inlet streams");
+  r(ZQ_FMASS_SET1, "ZQ_FMASS_SET1", nullptr);
+  r(FMASS, "FMASS", "Mass flowrate");
+  r(ZQ_FOUT_SET1, "ZQ_FOUT_SET1", nullptr);
+  r(FOUT, "FOUT", "Molar flowrate");
+  r(ZQ_FVLSTD_SET1, "ZQ_FVLSTD_SET1", nullptr);
+  r(FVLSTD, "FVLSTD", "Standard liquid volume flow");
+  r(ZQ_FVOL_SET1, "ZQ_FVOL_SET1", nullptr);
+  r(FVOL, "FVOL", "Volumetric flowrate");
+  r(H, "H", "Mixture molar enthalpy");
+  r(H_IN, "H_IN", "Mixture inlet molar enthalpy");
+  r(HL, "HL", "Liquid molar enthalpy");
+  r(HL1, "HL1", "Liquid 1 molar enthalpy");
+  r(HL2, "HL2", "Liquid 2 molar enthalpy");
+  r(HV, "HV", "Vapor molar enthalpy");
+  r(IN_F_AV, "IN_F_AV", nullptr);
+  r(LF, "LF", "Molar liquid fraction");
+  r(LF1, "LF1", "Molar liquid 1 fraction");
+  r(LF2, "LF2", "Molar liquid 2 fraction");
+  r(MW, "MW", "Mixture molar weight");
+  r(MWL, "MWL", "Liquid molar weight");
+  r(MWL1, "MWL1", "Liquid 1 molar weight");
+  r(MWL2, "MWL2", "Liquid 2 molar weight");
+  r(MWV, "MWV", "Vapor molar weight");
+  r(OUT_P_AVREV, "OUT_P_AVREV", nullptr);
+  r(OUT_LEG_AVREV, "OUT_LEG_AVREV", nullptr);
+  r(P, "P", "Pressure");
+  r(P_DROP, "P_DROP", "Pressure drop through the leg");
+  r(P_DROPC, "P_DROPC", nullptr);
+  r(P_IN, "P_IN", "Inlet pressure");
+  r(ZQ_SF_SET1, "ZQ_SF_SET1", nullptr);
+  r(SF, "SF", "Material stream split fraction");
+  r(T, "T", "Temperature");
+  r(RHO, "RHO", "Mixture molar density");
+  r(RHOL, "RHOL", "Liquid molar density");
+  r(RHOL1, "RHOL1", "Liquid 1 molar density");
+  r(RHOL2, "RHOL2", "Liquid 2 molar density");
+  r(RHOML, "RHOML", "Liquid mass density");
+  r(RHOML1, "RHOML1", "Liquid 1 mass density");
+  r(RHOML2, "RHOML2", "Liquid 2 mass density");
+  r(ZQ_RHOML_STD_SET1, "ZQ_RHOML_STD_SET1", nullptr);
+  r(RHOML_STD, "RHOML_STD", "Standard liquid volume mass density");
+  r(RHOV, "RHOV", "Vapor molar density");
+  r(VF, "VF", "Molar vapor fraction");
+  r(VLSTDC, "VLSTDC", "Component standard liquid volume");
+  r(X, "X", "Liquid equilibrium mole fraction");
+  r(X1, "X1", "Liquid 1 equilibrium mole fraction");
+  r(X2, "X2", "Liquid 2 equilibrium mole fraction");
+  r(Y, "Y", "Vapor equilibrium mole fraction");
+  r(Z, "Z", "Mixture outlet mole fraction");
+  r(Z_IN, "Z_IN", "Mixture inlet mole fraction");
+  r(A, "A", "Cross-sectional area for flow");
+  r(DIAM, "DIAM", "Effective diameter");
+  r(KHEAD, "KHEAD", "Number of velocity heads");
+  r(KHEADREV, "KHEADREV", "Number of velocity heads for reverse flow");
+  r(KH, "KH", "Number of velocity heads to use in equation (depending on forward or reverse flow)");
+  r(VEL, "VEL", "Velocity");
+  r(HLEG, "HLEG", nullptr);
+  r(ZLEG, "ZLEG", nullptr);
+  r(LF_LEG, "LF_LEG", "leg liquid molar fraction");
+  r(LF1_LEG, "LF1_LEG", "leg liquid 1 molar fraction");
+  r(LF2_LEG, "LF2_LEG", "leg liquid 2 molar fraction");
+  r(RHO_LEG, "RHO_LEG", "leg mixed molar density");
+  r(RHOL_LEG, "RHOL_LEG", "leg liquid molar density");
+  r(RHOL1_LEG, "RHOL1_LEG", "leg liquid 1 molar density");
+  r(RHOL2_LEG, "RHOL2_LEG", "leg liquid 2 molar density");
+  r(RHOV_LEG, "RHOV_LEG", "leg vapor molar density");
+  r(VF_LEG, "VF_LEG", "leg vapor molar fraction");
+  r(MWL_LEG, "MWL_LEG", "leg Liquid molar weight");
+  r(MWL1_LEG, "MWL1_LEG", "leg Liquid 1 molar weight");
+  r(MWL2_LEG, "MWL2_LEG", "leg Liquid 2 molar weight");
+  r(MWV_LEG, "MWV_LEG", "leg Vapor molar weight");
+  r(MW_LEG, "MW_LEG", "leg Mixture molar weight");
+  r(RHOML_LEG, "RHOML_LEG", "leg Liquid mass density");
+  r(RHOML1_LEG, "RHOML1_LEG", "leg Liquid 1 mass density");
+  r(RHOML2_LEG, "RHOML2_LEG", "leg Liquid 2 mass density");
+  r(ZQ_PVAP_SET1, "ZQ_PVAP_SET1", nullptr);
+  r(PVAP, "PVAP", nullptr);
+  r(ZQ_PLIQ_SET1, "ZQ_PLIQ_SET1", nullptr);
+  r(PLIQ, "PLIQ", nullptr);
+  r(ZQ_PFLASH2_SET1, "ZQ_PFLASH2_SET1", nullptr);
+  r(PFLASH2, "PFLASH2", nullptr);
+  r(ZQ_PFLASH3_SET1, "ZQ_PFLASH3_SET1", nullptr);
+  r(PFLASH3, "PFLASH3", nullptr);
+  r(ZQ_PVAPLEG_SET1, "ZQ_PVAPLEG_SET1", nullptr);
+  r(PVAPLEG, "PVAPLEG", nullptr);
+  r(ZQ_PLIQLEG_SET1, "ZQ_PLIQLEG_SET1", nullptr);
+  r(PLIQLEG, "PLIQLEG", nullptr);
+  r(ZQ_PFLASH2LEG_SET1, "ZQ_PFLASH2LEG_SET1", nullptr);
+  r(PFLASH2LEG, "PFLASH2LEG", nullptr);
+  r(ZQ_PFLASH3LEG_SET1, "ZQ_PFLASH3LEG_SET1", nullptr);
+  r(PFLASH3LEG, "PFLASH3LEG", nullptr);
+  r(POLYMER_IN_FEED, "POLYMER_IN_FEED", "Yes if feed stream contains any polymer");
+  r(CATALYST_IN_FEED, "CATALYST_IN_FEED", "Yes if feed stream contains any ZN catalyst");
+  r(POLYMER, "POLYMER", nullptr);
+  r(CATALYST, "CATALYST", nullptr);
+  r(SEGMENTS, "SEGMENTS", nullptr);
+  r(NSITES, "NSITES", nullptr);
+  r(SITES, "SITES", nullptr);
+  r(POLYATTSEL, "POLYATTSEL", nullptr);
+  r(CATATTSEL, "CATATTSEL", nullptr);
+  r(ATTS, "ATTS", nullptr);
+  r(SEGATTS, "SEGATTS", nullptr);
+  r(SITEATTS, "SITEATTS", nullptr);
+  r(SITESEGATTS, "SITESEGATTS", nullptr);
+  r(CATATTS, "CATATTS", nullptr);
+  r(CATSITEATTS, "CATSITEATTS", nullptr);
+  r(POLSCALESET, "POLSCALESET", nullptr);
+  r(POLSCALES, "POLSCALES", nullptr);
+  r(ZMOMC, "ZMOMC", nullptr);
+  r(SFLOWC, "SFLOWC", nullptr);
+  r(SMOMC, "SMOMC", nullptr);
+  r(POLSCALAR_IN, "POLSCALAR_IN", nullptr);
+  r(POLSEG_IN, "POLSEG_IN", nullptr);
+  r(POLSITE_IN, "POLSITE_IN", nullptr);
+  r(POLSITESEG_IN, "POLSITESEG_IN", nullptr);
+  r(CATSCALAR_IN, "CATSCALAR_IN", nullptr);
+  r(CATSITE_IN, "CATSITE_IN", nullptr);
+  r(RSET, "RSET", nullptr);
+  r(ZQ_RARRAY_SET1, "ZQ_RARRAY_SET1", nullptr);
+  r(RARRAY, "RARRAY", nullptr);
+  r(W, "W", nullptr);
+}
+template void ZQ_TEESPLITTER::members<vandor::Registrar>(vandor::Registrar&);
+
+// In six steps: the branch arrays, the component arrays (the list's set
+// fetched for each), the property sub-models, the polymer attributes, the
+// distribution points; the base's last (the frame's).
+void ZQ_TEESPLITTER::dims() {
+  (*FMASS).SetDim(ZQ_FMASS_SET1);
+  (*FOUT).SetDim(ZQ_FOUT_SET1);
+  (*FVLSTD).SetDim(ZQ_FVLSTD_SET1);
+  (*FVOL).SetDim(ZQ_FVOL_SET1);
+  (*SF).SetDim(ZQ_SF_SET1);
+  (*RHOML_STD).SetDim(ZQ_RHOML_STD_SET1);
+  (*VLSTDC).SetDim(*ComponentList);
+  (*X).SetDim(*ComponentList);
+  (*X1).SetDim(*ComponentList);
+  (*X2).SetDim(*ComponentList);
+  (*Y).SetDim(*ComponentList);
+  (*Z).SetDim(*ComponentList);
+  (*Z_IN).SetDim(*ComponentList);
+  (*ZLEG).SetDim(*ComponentList);
+  (*PVAP).SetDim(ZQ_PVAP_SET1);
+  (*PLIQ).SetDim(ZQ_PLIQ_SET1);
+  (*PFLASH2).SetDim(ZQ_PFLASH2_SET1);
+  (*PFLASH3).SetDim(ZQ_PFLASH3_SET1);
+  (*PVAPLEG).SetDim(ZQ_PVAPLEG_SET1);
+  (*PLIQLEG).SetDim(ZQ_PLIQLEG_SET1);
+  (*PFLASH2LEG).SetDim(ZQ_PFLASH2LEG_SET1);
+  (*PFLASH3LEG).SetDim(ZQ_PFLASH3LEG_SET1);
+  (*POLSCALES).SetDim(POLSCALESET);
+  (*SFLOWC).SetDim(SEGMENTS);
+  (*POLSCALAR_IN).SetDim(ATTS);
+  (*POLSEG_IN).SetDim(SEGMENTS, SEGATTS);
+  (*POLSITE_IN).SetDim(SITES, SITEATTS);
+  (*POLSITESEG_IN).SetDim(SEGMENTS, SITES, SITESEGATTS);
+  (*CATSCALAR_IN).SetDim(CATATTS);
+  (*CATSITE_IN).SetDim(SITES, CATSITEATTS);
+  (*RARRAY).SetDim(ZQ_RARRAY_SET1);
+  (*W).SetDim(RSET);
+}
+
+bool ZQ_TEESPLITTER::ReverseFlow() { return (*GLOBALRFLOW).v() && PDRIVEN.v(); }
+
+int ZQ_TEESPLITTER::DistributionPoints() {
+  using vandor::dsl::is;
+  return is(*DISTRIBUTION, "On") && is(POLYMER_IN_FEED, "Yes") ? (*NPTSMWD).v() : 0;
+}
+
+ZQ_SetValue ZQ_TEESPLITTER::DistributionPointUnion() {
+  return vandor::UnionFn<ZQ_IntegerSetIter>(
+      ZQ_IntSetValue(1, DistributionPoints()), [&](const ZQ_IntegerSetIter& j) {
+        const int point = RARRAY(j.v()).v();
+        return ZQ_IntSetValue(point, point);
+      });
+}
+
+template <class Asg>
+void ZQ_TEESPLITTER::globalDefaults(Asg& a) {
+  vandor::tee::GlobalDefaults(a, *this);
+}
+
+template <class Asg>
+void ZQ_TEESPLITTER::internalSets(Asg& a) {
+  const ZQ_StrSetValue branches("leg\"product\"");
+  a.set(40, ZQ_FMASS_SET1, branches);
+  a.set(41, ZQ_FOUT_SET1, branches);
+  a.set(42, ZQ_FVLSTD_SET1, branches);
+  a.set(43, ZQ_FVOL_SET1, branches);
+  a.set(44, ZQ_SF_SET1, branches);
+  a.set(45, ZQ_RHOML_STD_SET1, branches);
+  vandor::tee::PhaseSets(a, *this, 46);
+  a.set(54, ZQ_RARRAY_SET1, ZQ_IntSetValue(1, DistributionPoints()));
+}
+
+template <class Asg>
+void ZQ_TEESPLITTER::assignments(Asg& a) {
+  using vandor::dsl::each;
+  using vandor::dsl::is;
+  using vandor::dsl::range;
+  a(55, NS, 3);
+  a(56, PDRIVEN, (*GLOBALPDRIVEN).v());
+  a(57, VALIDPHASES, "Vapor-Liquid");
+  a(58, IN_F_AV, 0.0);
+  a(59, OUT_P_AVREV, 0.0);
+  a(60, OUT_LEG_AVREV, 0.0);
+  for (const char* c : each(ComponentList)) a(61, VLSTDC(c).SPEC(), ZQ_Fixed);
+  // Even start fractions, the count taken afresh for every element.
+  auto even = [&] { return 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()); };
+  for (const char* c : each(ComponentList)) a(62, X(c), even());
+  for (const char* c : each(ComponentList)) a(63, X1(c), even());
+  for (const char* c : each(ComponentList)) a(64, X2(c), even());
+  for (const char* c : each(ComponentList)) a(65, Y(c), even());
+  for (const char* c : each(ComponentList)) a(66, Z(c), even());
+  for (const char* c : each(ComponentList)) a(67, Z_IN(c), even());
+  a(68, DIAM.SPEC(), ZQ_Fixed);
+  a(69, DIAM, 0.1);
+  a(70, KHEAD.SPEC(), ZQ_Fixed);
+  a(71, KHEAD, 1.8);
+  a(72, KHEADREV.SPEC(), ZQ_Fixed);
+  a(73, KHEADREV, 1.2);
+
+  // Without reverse flow the flows keep their direction, and a connected
+  // feed's reverse state is its neighbour's business: fixed here.
+  const ZQ_StrSetValue branches("leg\"product\"");
+  if (vandor::logical_not((*GLOBALRFLOW).v() && PDRIVEN.v())) {
+    a(74, IN_F.F.LOWER(), 0.0);
+    if (IN_F.TREV.ISMATCHED().v()) a(75, IN_F.TREV.SPEC(), ZQ_Fixed);
+    if (IN_F.HREV.ISMATCHED().v()) a(76, IN_F.HREV.SPEC(), ZQ_Fixed);
+    if (IN_F.AVREV.ISMATCHED().v()) a(77, IN_F.AVREV.SPEC(), ZQ_Fixed);
+    for (const char* c : each(ComponentList))
+      if (IN_F.ZREV(c).ISMATCHED().v()) a(78, IN_F.ZREV(c).SPEC(), ZQ_Fixed);
+    for (const char* s : each(vandor::dsl::strs(branches))) {
+      a(79, FMASS(s).LOWER(), 0.0);
+      a(80, FOUT(s).LOWER(), 0.0);
+      a(81, FVLSTD(s).LOWER(), 0.0);
+      a(82, FVOL(s).LOWER(), 0.0);
+    }
+    a(83, OUT_P.F.LOWER(), 0.0);
+    a(84, OUT_LEG.F.LOWER(), 0.0);
+  }
+
+  // Flow-driven, the leg's fraction is given; pressure-driven, both follow
+  // from the flows.
+  if (!PDRIVEN.v()) {
+    a(85, SF("LEG").SPEC(), ZQ_Fixed);
+    a(86, SF("PRODUCT").SPEC(), ZQ_Free);
+  } else {
+    for (const char* s : each(vandor::dsl::strs(branches))) a(87, SF(s).SPEC(), ZQ_Free);
+  }
+
+  // --- the polymer and catalyst description, from the component list ---
+  a(88, POLYMER_IN_FEED, "No");
+  a(89, CATALYST_IN_FEED, "No");
+  const ZQ_ComponentListOptionArray& options = (*ComponentList).OPTIONS;
+  a(90, POLYMER, options("POLYMER").v());
+  a(91, CATALYST, options("CATALYST").v());
+  a(92, SEGMENTS, options("SEGMENTS").v());
+  a(93, NSITES, vandor::OptionValueAsInteger(options("SITES").v()));
+  a(94, SITES, ZQ_IntSetValue(1, NSITES.v()));
+  a(95, POLYATTSEL, options("POLY-ATT").v());
+  a(96, CATATTSEL, options("CATA-ATT").v());
+  using vandor::dsl::Intersect;
+  a(97, ATTS, Intersect(POLYATTSEL, *ATTSET));
+  a(98, SEGATTS, Intersect(POLYATTSEL, *SEGATTSET));
+  a(99, SITEATTS, Intersect(POLYATTSEL, *SITEATTSET));
+  a(100, SITESEGATTS, Intersect(POLYATTSEL, *SITESEGATTSET));
+  a(101, CATATTS, Intersect(CATATTSEL, *CATATTSET));
+  a(102, CATSITEATTS, Intersect(CATATTSEL, *CATSITEATTSET));
+  a(103, POLSCALESET,
+    Intersect(ZQ_StrSetValue("SFLOW\"SMOM\"SSFLOW\"SSMOM\"SZMOM\"ZMOM\""), POLYATTSEL));
+  auto scale = [&](int seq, const char* att, ZQ_REALPARAMETER& value) {
+    if (vandor::NameInSet(att, POLSCALESET.v())) a(seq, POLSCALES(att), value.v());
+  };
+  scale(104, "ZMOM", *ZMOM_SCALE);
+  scale(105, "SFLOW", *SFLOW_SCALE);
+  scale(106, "SMOM", *SMOM_SCALE);
+  scale(107, "SZMOM", *ZMOM_SCALE);
+  scale(108, "SSFLOW", *SFLOW_SCALE);
+  scale(109, "SSMOM", *SMOM_SCALE);
+
+  // --- distribution points, evenly spaced in log10 up to UPPER ---
+  const int n = DistributionPoints();
+  a(110, RSET, ZQ_SetValue(static_cast<unsigned short>(KR_ARRAY)));
+  for (int j : each(range(1, n))) {
+    const double exponent =
+        std::log10(static_cast<double>((*UPPER).v())) * static_cast<double>(j) /
+        static_cast<double>((*NPTSMWD).v());
+    a(111, RARRAY(j), vandor::truncate(std::pow(10.0, exponent)));
+  }
+  a(112, RSET, DistributionPointUnion());
+  for (int j : each(RSET)) a(113, W(j).LOWER(), -1);
+
+  // --- the feed port's description ---
+  if (is(POLYMER_IN_FEED, "Yes")) {
+    a(114, IN_F.SEGMENTS, SEGMENTS.v());
+    a(115, IN_F.RSET, RSET.v());
+    a(116, IN_F.SITES, SITES.v());
+    a(117, IN_F.ATTS, ATTS.v());
+    a(118, IN_F.SEGATTS, SEGATTS.v());
+    a(119, IN_F.SITEATTS, SITEATTS.v());
+    a(120, IN_F.SITESEGATTS, SITESEGATTS.v());
+  }
+  if (is(CATALYST_IN_FEED, "Yes")) {
+    a(121, IN_F.SITES, SITES.v());
+    a(122, IN_F.CATATTS, CATATTS.v());
+    a(123, IN_F.CATSITEATTS, CATSITEATTS.v());
+  }
+
+  // --- the products and the mixture's sub-model ---
+  if (is(POLYMER_IN_FEED, "No")) {
+    if (is(CATALYST_IN_FEED, "Yes")) {
+      a(124, OUT_P.CATATTS, CATATTS.v());
+      a(125, OUT_P.SITES, SITES.v());
+      a(126, OUT_P.CATSITEATTS, CATSITEATTS.v());
+      a(127, OUT_LEG.CATATTS, CATATTS.v());
+      a(128, OUT_LEG.SITES, SITES.v());
+      a(129, OUT_LEG.CATSITEATTS, CATSITEATTS.v());
+    }
+    return;
+  }
+  auto product = [&](ZQ_MATERIALPORTRPREV& port, int seq) {
+    a(seq, port.SEGMENTS, SEGMENTS.v());
+    a(seq + 1, port.RSET, RSET.v());
+    a(seq + 2, port.SITES, SITES.v());
+    a(seq + 3, port.ATTS, ATTS.v());
+    a(seq + 4, port.SEGATTS, SEGATTS.v());
+    a(seq + 5, port.SITEATTS, SITEATTS.v());
+    a(seq + 6, port.SITESEGATTS, SITESEGATTS.v());
+    a(seq + 7, port.CATATTS, CATATTS.v());
+    a(seq + 8, port.CATSITEATTS, CATSITEATTS.v());
+  };
+  product(OUT_P, 130);
+  product(OUT_LEG, 139);
+  // Element 1 of the mixture's sub-model carries the polymer; the leg's
+  // sub-models do not.  The element may not exist yet in the call that
+  // selects it: the statements then wait for the next build round.
+  auto polymer = [&](auto& array, int seq) {
+    for (int i : each(range(1, 1))) {
+      a(seq, array(i).POLYMER_FLAG, "yes");
+      a(seq + 1, array(i).POLYMER_SET, SEGMENTS.v());
+    }
+  };
+  switch (vandor::tee::PhasesOf(VALIDPHASES)) {
+    case vandor::tee::Phases::Vapour: polymer(PVAP, 148); break;
+    case vandor::tee::Phases::VapourLiquid: polymer(PFLASH2, 150); break;
+    case vandor::tee::Phases::ThreePhase: polymer(PFLASH3, 152); break;
+    case vandor::tee::Phases::Liquid: polymer(PLIQ, 154); break;
+    case vandor::tee::Phases::None: break;
+  }
+}
+template void ZQ_TEESPLITTER::globalDefaults<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_TEESPLITTER::internalSets<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_TEESPLITTER::assignments<vandor::Assigner>(vandor::Assigner&);
+
+VR_DEFINE_EQUATIONS(ZQ_TEESPLITTER)
+VR_MODEL_EXPORTS(TEESPLITTER)
