@@ -194,3 +194,157 @@ TEST(TeeSplitter, NamesAndCountsPerConfiguration) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- solved cases ------------------------------------------------------------------------------
+// Benzene-toluene, "Liquid-Only", the feed 100 kmol/h at 3 bar with the
+// package's liquid enthalpy at 25 °C.
+ferrant::PropertyPackage Package() {
+  return ferrant::PropertyPackage({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+}
+constexpr double kZF[2] = {0.4, 0.6};
+
+struct Solved : Built {
+  explicit Solved(const conformance::Config& c) : Built(c, "TEESPLITTER") {
+    EXPECT_TRUE(result.ok) << result.error;
+  }
+  void fix(const std::string& path, double v) {
+    EXPECT_TRUE(fs.SetSpec("M." + path, ZQ_Fixed)) << fs.Error() << " " << path;
+    set(path, v);
+  }
+  // The feed and what no equation of the tee sets: the states the ports
+  // would bring back, AV offered.
+  void feed(bool reverse) {
+    const auto pkg = Package();
+    fix("IN_F.F", 100.0);
+    fix("IN_F.P", 3.0);
+    fix("IN_F.T", 25.0);
+    fix("IN_F.H", pkg.LiquidEnthalpy(25.0, kZF).v);
+    fix("IN_F.AV", 0.3);
+    fix("VLSTDC(\"BENZENE\")", 0.089);
+    fix("VLSTDC(\"TOLUENE\")", 0.106);
+    int k = 0;
+    for (const char* c : {"BENZENE", "TOLUENE"}) fix(Of("IN_F.Z", c), kZF[k++]);
+    for (const char* port : {"OUT_P.", "OUT_LEG."}) fix(std::string(port) + "TREV", 25.0);
+    if (reverse) return;
+    for (const char* m : {"IN_F.TREV", "IN_F.HREV", "IN_F.AVREV", "OUT_P.HREV", "OUT_P.AVREV",
+                          "OUT_LEG.HREV", "OUT_LEG.AVREV", "IN_F_AV", "OUT_P_AVREV",
+                          "OUT_LEG_AVREV", "AV"})
+      fix(m, 0.0);
+    for (const char* m : {"IN_F.ZREV", "OUT_P.ZREV", "OUT_LEG.ZREV"})
+      for (const char* c : {"BENZENE", "TOLUENE"}) fix(Of(m, c), 0.5);
+  }
+  // A start near the answer.
+  void start(double legFlow) {
+    for (const char* p : {"T", "PLIQ(1).T", "PLIQLEG(1).T", "OUT_P.T", "OUT_LEG.T"}) set(p, 25.0);
+    for (const char* p : {"RHO", "RHOL", "RHO_LEG", "RHOL_LEG"}) set(p, 10.0);
+    for (const char* p : {"OUT_P.V", "OUT_LEG.V"}) set(p, 0.1);
+    for (const char* p : {"MW", "MWL", "MW_LEG", "MWL_LEG"}) set(p, 85.0);
+    set("OUT_LEG.F", legFlow);
+    set("OUT_P.F", 100.0 - legFlow);
+    set("VEL", legFlow / (0.00785 * 10.0 * 3600.0));
+  }
+  bool solve() {
+    zek::SolveResult r = zek::SolveSteadyState(fs);
+    EXPECT_TRUE(r.ok) << r.message;
+    return r.ok;
+  }
+  // What the leg's state gives: its molar density and weight at 25 °C.
+  double legRho(const double* z) { return Package().LiquidMolarDensity(25.0, {z, 2}).v; }
+  double legMw(const double* z) { return Package().MolarWeight({z, 2}).v; }
+};
+
+conformance::Config Liquid(std::vector<std::pair<std::string, KRValue>> more = {}) {
+  more.push_back({"VALIDPHASES", KRValue("Liquid-Only")});
+  return {.type = "TEESPLITTER", .components = "BENZENE\"TOLUENE\"", .options = more};
+}
+
+// The velocity-head loss of a leg flow, as "Pdrop_corr" states it.
+double Drop(double kh, double rho, double mw, double vel) {
+  return kh * rho * mw * vel * (std::fabs(vel) + 1e-5) * 1e-5 / 2.0;
+}
+
+TEST(TeeSplitterSolved, FlowDrivenSplitsByTheLegFraction) {
+  Solved s(Liquid());
+  s.feed(false);
+  s.fix("SF(\"leg\")", 0.3);
+  s.start(30.0);
+  ASSERT_TRUE(s.solve());
+  EXPECT_NEAR(s.get("OUT_LEG.F"), 30.0, 1e-9);
+  EXPECT_NEAR(s.get("OUT_P.F"), 70.0, 1e-9);
+  EXPECT_NEAR(s.get("SF(\"product\")"), 0.7, 1e-12);
+  const double h = Package().LiquidEnthalpy(25.0, kZF).v;
+  for (const char* port : {"OUT_P.", "OUT_LEG."}) {
+    SCOPED_TRACE(port);
+    EXPECT_NEAR(s.get(std::string(port) + "H"), h, 1e-12);
+    EXPECT_NEAR(s.get(std::string(port) + "T"), 25.0, 1e-7);
+    EXPECT_NEAR(s.get(Of((std::string(port) + "Z").c_str(), "BENZENE")), 0.4, 1e-12);
+  }
+  EXPECT_NEAR(s.get("OUT_P.P"), 3.0, 1e-12);
+  const double rho = s.legRho(kZF), mw = s.legMw(kZF);
+  EXPECT_NEAR(s.get("RHO_LEG"), rho, 1e-9);
+  EXPECT_NEAR(s.get("MW_LEG"), mw, 1e-9);
+  const double a = 0.25 * 3.141593 * 0.01;
+  const double vel = 30.0 / (a * rho * 3600.0);
+  EXPECT_NEAR(s.get("VEL"), vel, 1e-9 * vel);
+  const double drop = Drop(1.8, rho, mw, vel);
+  EXPECT_NEAR(s.get("P_DROPC"), drop, 1e-12);
+  EXPECT_NEAR(s.get("P_DROP"), drop, 1e-12);
+  EXPECT_NEAR(s.get("OUT_LEG.P"), 3.0 - drop, 1e-12);
+  EXPECT_NEAR(s.get("FVOL(\"leg\")"), 30.0 / s.get("RHO"), 1e-9);
+  EXPECT_NEAR(s.get("FMASS(\"product\")"), 70.0 * mw, 1e-7);
+  EXPECT_NEAR(s.get("FVLSTD(\"product\")"), 70.0 * (0.4 * 0.089 + 0.6 * 0.106), 1e-9);
+}
+
+TEST(TeeSplitterSolved, PressureDrivenLegFlowFollowsTheDrop) {
+  Solved s(Liquid({{"PDRIVEN", KRValue(true)}}));
+  s.feed(false);
+  s.fix("OUT_LEG.P", 2.95);
+  // 0.05 bar drives about 2.6 m/s: through the default 0.1 m the leg would
+  // take some 700 kmol/h, more than the feed; 0.02 m takes about 28.
+  s.fix("DIAM", 0.02);
+  s.start(28.0);
+  ASSERT_TRUE(s.solve());
+  const double rho = s.legRho(kZF), mw = s.legMw(kZF);
+  const double vel = s.get("VEL");
+  EXPECT_NEAR(vel * (std::fabs(vel) + 1e-5), 2.0 * 0.05 / (1.8 * rho * mw * 1e-5), 1e-9);
+  const double leg = s.get("OUT_LEG.F");
+  EXPECT_NEAR(leg, vel * 0.25 * 3.141593 * 0.0004 * rho * 3600.0, 1e-8);
+  EXPECT_GT(leg, 20.0);
+  EXPECT_NEAR(s.get("OUT_P.F"), 100.0 - leg, 1e-9);
+  EXPECT_NEAR(s.get("SF(\"leg\")"), leg / 100.0, 1e-12);
+  EXPECT_NEAR(s.get("SF(\"leg\")") + s.get("SF(\"product\")"), 1.0, 1e-12);
+}
+
+TEST(TeeSplitterSolved, ReverseFlowMixesWhatEnters) {
+  Solved s(Liquid({{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}}));
+  s.feed(true);
+  s.fix("OUT_LEG.F", -20.0);
+  const double zL[2] = {0.7, 0.3}, zP[2] = {0.1, 0.9};
+  int k = 0;
+  for (const char* c : {"BENZENE", "TOLUENE"}) {
+    s.fix(Of("OUT_LEG.ZREV", c), zL[k]);
+    s.fix(Of("OUT_P.ZREV", c), zP[k]);
+    ++k;
+  }
+  s.fix("OUT_LEG.HREV", Package().LiquidEnthalpy(25.0, zL).v);
+  s.fix("OUT_P.HREV", Package().LiquidEnthalpy(25.0, zP).v);
+  s.fix("OUT_P.AVREV", 0.5);
+  s.fix("OUT_LEG.AVREV", 0.4);
+  s.start(-20.0);
+  ASSERT_TRUE(s.solve());
+  EXPECT_NEAR(s.get("OUT_P.F"), 120.0, 1e-9);
+  const double e = 1e-5 / 3.0;
+  const double z = (100.0 * 0.4 + 20.0 * 0.7 + e * 0.1) / (120.0 + e);
+  EXPECT_NEAR(s.get(Of("Z", "BENZENE")), z, 1e-12);
+  EXPECT_NEAR(s.get(Of("IN_F.ZREV", "BENZENE")), z, 1e-12);
+  EXPECT_EQ(s.get("KH"), 1.2);
+  EXPECT_LT(s.get("VEL"), 0.0);
+  EXPECT_GT(s.get("OUT_LEG.P"), s.get("P_IN"));
+  EXPECT_NEAR(s.get("AV"), 0.5, 1e-12);
+  // The leg carries its own reverse state.
+  EXPECT_NEAR(s.get("RHO_LEG"), s.legRho(zL), 1e-9);
+}
+
+}  // namespace
