@@ -348,3 +348,129 @@ TEST(TeeSplitterSolved, ReverseFlowMixesWhatEnters) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- structure ----------------------------------------------------------------------------------
+TEST(TeeSplitter, ExportsIdentityAndMembers) {
+  EXPECT_EQ(_CompatibilityTEESPLITTER, 5);
+  EXPECT_EQ(_JacDataTEESPLITTER, 22);
+  EXPECT_EQ(*TEESPLITTERPropertyInfo(), 0);
+  Built b(Case("TEESPLITTER_S1_defaults"), "TEESPLITTER");
+  ZQ_TEESPLITTER& t = *b.model;
+  EXPECT_STREQ(t.ZQ_DefaultDESCRIPTION(), "Model TEESPLITTER\t2006.5");
+  EXPECT_TRUE(t.ContainerDerivesFrom("model teesplitter\t2006.5"));
+  std::vector<std::string> names;
+  for (ZQ_Type* p : t.Properties())
+    if (p->Name() != "ComponentList" && p->Name() != "LINKED") names.push_back(p->Name());
+  ASSERT_EQ(names.size(), 167u);
+  EXPECT_EQ(names[0], "ATTSET");
+  EXPECT_EQ(names[38], "NS");
+  EXPECT_EQ(names[46], "ZQ_FMASS_SET1");
+  EXPECT_EQ(names[47], "FMASS");
+  EXPECT_EQ(names[166], "W");
+  // The ports: direction and host port type; the feed's text as users
+  // know it, without its closing parenthesis.
+  struct Port {
+    ZQ_MATERIALPORTRPREV& port;
+    ZQ_Direction direction;
+  } ports[] = {{t.IN_F, ZQ_DirInput}, {t.OUT_P, ZQ_DirOutput}, {t.OUT_LEG, ZQ_DirOutput}};
+  for (const Port& p : ports) {
+    EXPECT_EQ(p.port.Direction(), p.direction) << p.port.Name();
+    EXPECT_EQ(p.port.HostPortTypeCode(), 1) << p.port.Name();
+  }
+  EXPECT_STREQ(t.IN_F.Description(), "Feed (Required");
+  // SF("LEG") is the element "leg".
+  EXPECT_EQ(&t.SF("LEG"), &t.SF("leg"));
+}
+
+// --- assignments ----------------------------------------------------------------------------------
+// Which split fraction is given, and whether the flows keep their
+// direction, by formulation.
+TEST(TeeSplitterAssignments, SpecificationsAndBoundsFollowTheFormulation) {
+  struct Row {
+    bool rflow, pdriven;
+    ZQ_SpecType leg, product;
+    bool bounded;
+  } rows[] = {{false, false, ZQ_Fixed, ZQ_Free, true},
+              {false, true, ZQ_Free, ZQ_Free, true},
+              {true, false, ZQ_Fixed, ZQ_Free, true},
+              {true, true, ZQ_Free, ZQ_Free, false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::to_string(r.rflow) + std::to_string(r.pdriven));
+    Built b({.components = "BENZENE\"TOLUENE\"",
+             .options = {{"GLOBALRFLOW", KRValue(r.rflow)}, {"PDRIVEN", KRValue(r.pdriven)}}},
+            "TEESPLITTER");
+    // The flowsheet's value reaches the tee after the first build round
+    // has made the bounds; a rebuild makes them afresh from it.
+    ASSERT_TRUE(b.fs.Build().ok);
+    EXPECT_EQ(b.spec("SF(\"leg\")"), r.leg);
+    EXPECT_EQ(b.spec("SF(\"product\")"), r.product);
+    ZQ_TEESPLITTER& t = *b.model;
+    for (ZQ_REALVARIABLE* v : {static_cast<ZQ_REALVARIABLE*>(&t.IN_F.F),
+                               static_cast<ZQ_REALVARIABLE*>(&t.OUT_P.F),
+                               static_cast<ZQ_REALVARIABLE*>(&t.OUT_LEG.F),
+                               static_cast<ZQ_REALVARIABLE*>(&t.FOUT("leg")),
+                               static_cast<ZQ_REALVARIABLE*>(&t.FVOL("product"))})
+      EXPECT_EQ(v->m_lower == 0.0, r.bounded) << v->PathName();
+    EXPECT_EQ(b.spec("DIAM"), ZQ_Fixed);
+    EXPECT_EQ(b.get("KHEAD"), 1.8);
+    EXPECT_EQ(b.get("KHEADREV"), 1.2);
+  }
+}
+
+// The polymer and catalyst description goes where the feed's options send
+// it; the distribution points with polymer and DISTRIBUTION "On".
+TEST(TeeSplitterAssignments, PolymerCatalystAndDistributionPoints) {
+  struct Row {
+    const char *polymer, *catalyst;
+    bool feedSegments, productSites, subModelFlag;
+  } rows[] = {{"No", "No", false, false, false},
+              {"No", "Yes", false, true, false},
+              {"Yes", "No", true, true, true}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.polymer) + r.catalyst);
+    Built b({.components = "BENZENE\"TOLUENE\"",
+             .listOptions = {{"SEGMENTS", KRValue(ZQ_StrSetValue("STY\"ETH\""))},
+                             {"SITES", KRValue(2)},
+                             {"POLY-ATT", KRValue(ZQ_StrSetValue("SSMOM\"ZMOM\"SFLOW\""))},
+                             {"CATA-ATT", KRValue(ZQ_StrSetValue("CDSFLOW\""))}},
+             .options = {{"POLYMER_IN_FEED", KRValue(r.polymer)},
+                         {"CATALYST_IN_FEED", KRValue(r.catalyst)},
+                         {"DISTRIBUTION", KRValue("On")}}},
+            "TEESPLITTER");
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    ZQ_TEESPLITTER& t = *b.model;
+    EXPECT_EQ(t.SITES.v().SetSize(), 2);
+    EXPECT_EQ(t.IN_F.SEGMENTS.v().SetSize(), r.feedSegments ? 2 : 0);
+    EXPECT_EQ(t.OUT_P.SITES.v().SetSize(), r.productSites ? 2 : 0);
+    EXPECT_EQ(t.OUT_LEG.CATATTS.v().SetSize(), r.productSites ? 1 : 0);
+    EXPECT_EQ(t.PFLASH2(1).POLYMER_FLAG.v() == std::string("yes"), r.subModelFlag);
+    EXPECT_EQ(t.PFLASH2(1).POLYMER_SET.v().SetSize(), r.subModelFlag ? 2 : 0);
+    EXPECT_STRNE(t.PFLASH2LEG(1).POLYMER_FLAG.v(), "yes");
+    EXPECT_EQ(t.PFLASH2LEG(1).POLYMER_SET.v().SetSize(), 0);
+    // Scales of the selected moments: "SSMOM" takes SMOM_SCALE, no "SMOM".
+    EXPECT_EQ(t.POLSCALESET.v().Text(), ZQ_StrSetValue("SFLOW\"SSMOM\"ZMOM\"").Text());
+    EXPECT_EQ(b.get("POLSCALES(\"SSMOM\")"), 1.0);
+    EXPECT_EQ(b.get("POLSCALES(\"ZMOM\")"), 0.001);
+    if (std::string(r.polymer) != "Yes") {
+      EXPECT_EQ(t.RSET.v().SetSize(), 0);
+      continue;
+    }
+    // 100 points evenly in log10 up to 100000: 1 six times, 2 three times;
+    // 89 distinct, on the ports too.
+    for (int j = 1; j <= 6; ++j) EXPECT_EQ(t.RARRAY(j).v(), 1) << j;
+    for (int j = 7; j <= 9; ++j) EXPECT_EQ(t.RARRAY(j).v(), 2) << j;
+    EXPECT_EQ(t.RARRAY(100).v(), 100000);
+    EXPECT_EQ(t.RSET.v().SetSize(), 89);
+    EXPECT_EQ(t.IN_F.RSET.v().SetSize(), 89);
+    EXPECT_EQ(t.OUT_LEG.RSET.v().SetSize(), 89);
+    EXPECT_EQ(t.W(100000).m_lower, -1.0);
+    // A fresh set value per call, not one shared result.
+    ZQ_SetValue first = t.DistributionPointUnion();
+    EXPECT_EQ(first.SetSize(), 89);
+    EXPECT_NE(&first, &t.RSET.v());
+  }
+}
+
+}  // namespace
