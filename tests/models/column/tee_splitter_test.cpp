@@ -474,3 +474,147 @@ TEST(TeeSplitterAssignments, PolymerCatalystAndDistributionPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- trees and entries -------------------------------------------------------------------------
+// A built case prepared, with its residuals and entries at the values set.
+struct Evaluated : Built {
+  explicit Evaluated(const conformance::Config& c) : Built(c, "TEESPLITTER") {}
+  void evaluate() {
+    if (res.empty()) names();
+    res.assign(prepared.equations, -99.0);
+    jac.assign(prepared.nonZeros, -99.0);
+    ASSERT_GE(model->Residuals(res.data(), 0, 0), 0);
+    ASSERT_GE(model->Jacobian(jac.data(), 0, 0), 0);
+  }
+  double residual(const std::string& name) {
+    const auto* e = equation(name);
+    EXPECT_NE(e, nullptr) << name;
+    return e ? res[e->index] : NAN;
+  }
+  std::vector<double> entries(const std::string& name) {
+    const auto* e = equation(name);
+    EXPECT_NE(e, nullptr) << name;
+    if (!e) return {};
+    return {jac.begin() + e->firstNonZero, jac.begin() + e->firstNonZero + e->nonZeroCount};
+  }
+  std::string tree(const std::string& name) {
+    const auto* e = equation(name);
+    EXPECT_NE(e, nullptr) << name;
+    return e ? Tree(*e) : "";
+  }
+  std::vector<double> res, jac;
+};
+
+TEST(TeeSplitterEquations, TreesAsSent) {
+  Evaluated s1(Case("TEESPLITTER_S2_pressure_driven"));
+  s1.names();
+  // The sums run over the literal branch set; -1.0 is a real term under +.
+  EXPECT_EQ(s1.tree("sigmasf"), "19 r-1 44 SF(\"leg\") SF(\"product\") 0");
+  // SF("PRODUCT") is the element "product", a term of its own.
+  EXPECT_EQ(s1.tree("sfPPD"),
+            "20 21 OUT_P.F 44 SF(\"leg\") SF(\"product\") 0 21 SF(\"product\") F_IN");
+  EXPECT_EQ(s1.tree("OutPslip"), "19 r-1 OUT_P.SLIP");
+  EXPECT_EQ(s1.tree("OutlegP"), "19 OUT_LEG.P 20 P_DROP P_IN");
+  EXPECT_EQ(s1.tree("Area"), "20 A 21 r0.25 21 PI 40 DIAM");
+  EXPECT_EQ(s1.tree("Pdrop_corr"),
+            "20 21 i2 P_DROPC 21 21 RHO_LEG MW_LEG 21 21 KH VEL 21 19 39 VEL EPS UCF8");
+  EXPECT_EQ(s1.tree("RhoVLeq"), "20 r1 21 RHO 19 22 LF RHOL 22 VF RHOV");
+  EXPECT_EQ(s1.tree("OutPvol"), "20 r1 21 OUT_P.V RHO");
+  Evaluated s3(Case("TEESPLITTER_S3a_reverse_flow_leg_forward"));
+  s3.names();
+  // EPS/NS its own subtree at each of its six places, -e as unary minus.
+  const std::string in = "98 22 EPS NS IN_F.F", p = "99 15 22 EPS NS OUT_P.F",
+                    leg = "99 15 22 EPS NS OUT_LEG.F";
+  EXPECT_EQ(s3.tree("ZQ_Eqn77"), "19 21 Z(\"BENZENE\") 20 20 " + in + " " + p + " " + leg +
+                                     " 19 21 " + leg + " OUT_LEG.ZREV(\"BENZENE\") 20 21 " + p +
+                                     " OUT_P.ZREV(\"BENZENE\") 21 " + in + " IN_F.Z(\"BENZENE\")");
+  EXPECT_EQ(s3.tree("AvPD"), "20 AV 98 98 IN_F_AV OUT_P_AVREV OUT_LEG_AVREV");
+}
+
+// The values the Parts fix: the loss at a known point, the area with the
+// defaults, the branch of "ZQ_If20" at zero leg flow.
+TEST(TeeSplitterEquations, ValuesTheStatementsHoldAt) {
+  Evaluated b(Case("TEESPLITTER_S3a_reverse_flow_leg_forward"));
+  for (auto [path, v] : Values{{"KH", 1.8}, {"RHO_LEG", 10.0}, {"MW_LEG", 100.0}, {"VEL", 2.0},
+                               {"P_DROPC", 0.03600018}, {"A", 0.0078539825}, {"DIAM", 0.1},
+                               {"OUT_LEG.F", 0.0}})
+    b.set(path, v);
+  b.evaluate();
+  EXPECT_NEAR(b.residual("Pdrop_corr"), 0.0, 1e-15);
+  EXPECT_NEAR(b.residual("Area"), 0.0, 1e-15);
+  // Zero leg flow is forward: KH against KHEAD, the leg from OUT_LEG.Z.
+  EXPECT_EQ(b.residual("Khforw"), 1.8 - 1.8);
+  b.set("KH", 5.0);
+  b.evaluate();
+  EXPECT_DOUBLE_EQ(b.residual("Khforw"), 5.0 - 1.8);
+  EXPECT_EQ(b.entries("Khforw"), (std::vector<double>{1.0, -1.0}));
+  b.set("OUT_LEG.F", -1e-12);
+  b.evaluate();
+  EXPECT_DOUBLE_EQ(b.residual("Khforw"), 5.0 - 1.2);  // the row now holds "Khrev"
+  EXPECT_EQ(b.entries("Khrev"), (std::vector<double>{1.0, -1.0}));
+}
+
+// Entries the Parts state where the rule meets a kink: "Pdrop_corr" at
+// VEL = 0 (the first VEL entry keeps EPS's slope, the one inside abs is
+// 0), and a flow exactly on its floor (both operands of the max get the
+// full seed).
+TEST(TeeSplitterEquations, EntriesAtKinks) {
+  Evaluated b(Case("TEESPLITTER_S3a_reverse_flow_leg_forward"));
+  const double e = 1e-5 / 3;
+  b.set("VEL", 0.0);
+  b.set("KH", 1.8);
+  b.set("RHO_LEG", 10.0);
+  b.set("MW_LEG", 100.0);
+  b.set("IN_F.F", e);
+  b.evaluate();
+  const std::vector<double> drop = b.entries("Pdrop_corr");
+  ASSERT_EQ(drop.size(), 8u);
+  EXPECT_DOUBLE_EQ(drop[4], -10.0 * 100.0 * 1.8 * 1e-5 * 1e-5);
+  EXPECT_EQ(drop[5], 0.0);
+  // "ZQ_Eqn77" for benzene: x = Z, seed 1 through the max at the tie.
+  const double x = b.get(Of("Z", "BENZENE")), xF = b.get(Of("IN_F.Z", "BENZENE"));
+  const std::vector<double> mix = b.entries("ZQ_Eqn77");
+  ASSERT_EQ(mix.size(), 22u);
+  EXPECT_DOUBLE_EQ(mix[1], x / 3.0);                       // EPS
+  EXPECT_DOUBLE_EQ(mix[2], -(1e-5 / 9.0) * x);             // NS
+  EXPECT_DOUBLE_EQ(mix[3], x);                             // IN_F.F
+  EXPECT_DOUBLE_EQ(mix[18], -xF / 3.0);                    // EPS of the feed's weight
+  EXPECT_DOUBLE_EQ(mix[20], -xF);                          // IN_F.F
+  EXPECT_DOUBLE_EQ(mix[21], -e);                           // IN_F.Z
+}
+
+}  // namespace
+
+namespace {
+
+// The one condition, as sent: OUT_LEG.F >= integer 0; the pressure-drop
+// call under its name with its fixed identifier.
+TEST(TeeSplitterEquations, ConditionAndProcedureAsSent) {
+  auto log = [](const char* config) {
+    Evaluated b(Case(config));
+    zek::Recorder::instance().start();
+    b.names();
+    zek::Recorder::instance().stop();
+    return zek::Recorder::instance().log();
+  };
+  const std::vector<std::string> rf = log("TEESPLITTER_S3a_reverse_flow_leg_forward");
+  auto at = std::find_if(rf.begin(), rf.end(),
+                         [](const std::string& l) { return l.find("\"ZQ_If20\"") != std::string::npos; });
+  ASSERT_NE(at, rf.end());
+  ASSERT_GE(rf.end() - at, 5);
+  EXPECT_EQ(at[1].substr(0, 10), "AddOp(11, ");
+  EXPECT_EQ(at[2].substr(0, 21), "AddTerm(M.OUT_LEG.F, ");
+  EXPECT_EQ(at[3].substr(0, 14), "AddTerm(int 0,");
+  EXPECT_EQ(at[4].substr(0, 15), "EndCondExpress(");
+  Evaluated b(Case("TEESPLITTER_S1_defaults"));
+  b.names();
+  const auto* call = b.equation("Pdropramp[1]");
+  ASSERT_NE(call, nullptr);
+  EXPECT_TRUE(call->procedure);
+  EXPECT_EQ(call->eqnId, 359129968);
+  EXPECT_EQ(call->nonZeroCount, 3);  // P_DROP, P_DROPC, P; P_MIN is a parameter
+}
+
+}  // namespace
