@@ -618,3 +618,59 @@ TEST(TeeSplitterEquations, ConditionAndProcedureAsSent) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- bad input and edge counts ----------------------------------------------------------------------
+// A port whose list lacks a tee component: the balances read its Z (and in
+// reverse flow the products' ZREV) for every tee component, so the set-up
+// fails, naming the tee, the member and the component.
+TEST(TeeSplitterBadInput, PortWithoutATeeComponentIsRefused) {
+  for (bool rf : {false, true}) {
+    SCOPED_TRACE(rf);
+    std::vector<std::pair<std::string, KRValue>> options = {{"IN_F.ComponentList", KRValue("Short")}};
+    if (rf) options.insert(options.end(), {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}});
+    Built b({.components = "BENZENE\"TOLUENE\"",
+             .options = options,
+             .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+               if (!built) fs.ComponentList("Short").SetComponents("BENZENE\"");
+             }},
+            "TEESPLITTER");
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    vandor_test::InstalledMessageLog log;
+    EXPECT_FALSE(zek::PrepareObject(*b.model, b.prepared, b.error));
+    std::string all = b.error;
+    for (const auto& t : log.texts) all += "\n" + t;
+    for (const char* part : {"M", "IN_F.Z", "TOLUENE"}) EXPECT_NE(all.find(part), std::string::npos) << all;
+  }
+}
+
+// The pressure-driven tee with the straight product's flow fixed as well as
+// the leg outlet's pressure: the assembly names what is over.
+TEST(TeeSplitterBadInput, OverSpecifiedPressureDrivenTeeIsNamed) {
+  Solved s(Liquid({{"PDRIVEN", KRValue(true)}}));
+  s.feed(false);
+  s.fix("OUT_LEG.P", 2.95);
+  s.fix("OUT_P.F", 70.0);
+  zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("not square"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("M."), std::string::npos) << r.message;
+}
+
+// No components: the component families are empty and every later block
+// keeps its group.
+TEST(TeeSplitter, EmptyComponentListKeepsTheGroups) {
+  Built b({.components = ""}, "TEESPLITTER");
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  const std::vector<std::string> names = b.names();
+  EXPECT_EQ(b.prepared.equations, 61);
+  EXPECT_EQ(b.prepared.nonZeros, 154);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "zineq"), 0);
+  const int g0 = b.model->m_firstGroup;
+  for (auto [name, block] : std::vector<std::pair<const char*, int>>{
+           {"ZQ_Eqn13", 13}, {"Fineq", 77}, {"khflow", 98}, {"Pdropramp[1]", 102}, {"OutlegVol", 107}})
+    EXPECT_EQ(b.equation(name)->group, g0 + block) << name;
+}
+
+}  // namespace
