@@ -7,9 +7,13 @@
 // port), so the shared pieces write each statement once.
 #pragma once
 #include <array>
+#include <cmath>
 
 #include "boundary/dsl.h"
 #include "models/column/common_components.h"
+#include "platform/base/ports.h"
+#include "platform/base/property_models.h"
+#include "platform/base/three_phase_models.h"
 
 namespace vandor::tee {
 
@@ -281,6 +285,156 @@ template <class Tee>
 auto BackWeight(Tee& t, ZQ_REALVARIABLE& flow) {
   using namespace vandor::dsl;
   return min(-(*t.EPS / t.NS), flow);
+}
+
+// --- assignments both tees make ---
+
+// Statement seq: the component volumes fixed; seq + 1 to seq + 6: even
+// start fractions of X, X1, X2, Y, Z, Z_IN, the count taken afresh for
+// every element.
+template <class Asg, class Tee>
+void CompositionStarts(Asg& a, Tee& t, int seq) {
+  using dsl::each;
+  for (const char* c : each(t.ComponentList)) a(seq, t.VLSTDC(c).SPEC(), ZQ_Fixed);
+  auto even = [&] { return 1.0 / SizeOfSet((*t.ComponentList).Components.v()); };
+  int k = seq + 1;
+  for (auto* x : {&t.X, &t.X1, &t.X2, &t.Y, &t.Z, &t.Z_IN}) {
+    for (const char* c : each(t.ComponentList)) a(k, (*x)(c), even());
+    ++k;
+  }
+}
+
+// Statements seq to seq + 5: the leg's diameter and its velocity heads,
+// forward and reverse, fixed with their values.
+template <class Asg, class Tee>
+void LegDefaults(Asg& a, Tee& t, int seq, double forward, double reverse) {
+  a(seq, t.DIAM.SPEC(), ZQ_Fixed);
+  a(seq + 1, t.DIAM, 0.1);
+  a(seq + 2, t.KHEAD.SPEC(), ZQ_Fixed);
+  a(seq + 3, t.KHEAD, forward);
+  a(seq + 4, t.KHEADREV.SPEC(), ZQ_Fixed);
+  a(seq + 5, t.KHEADREV, reverse);
+}
+
+// Without reverse flow a connected feed's reverse state is its
+// neighbour's: fixed where the connection matches it.  Statements for
+// TREV, HREV, AVREV and each ZREV(c).
+template <class Asg, class Tee>
+void FixMatchedReverseState(Asg& a, Tee& t, ZQ_MATERIALPORTRPREV& port, int seqT, int seqH,
+                            int seqAV, int seqZ) {
+  if (port.TREV.ISMATCHED().v()) a(seqT, port.TREV.SPEC(), ZQ_Fixed);
+  if (port.HREV.ISMATCHED().v()) a(seqH, port.HREV.SPEC(), ZQ_Fixed);
+  if (port.AVREV.ISMATCHED().v()) a(seqAV, port.AVREV.SPEC(), ZQ_Fixed);
+  for (const char* c : dsl::each(t.ComponentList))
+    if (port.ZREV(c).ISMATCHED().v()) a(seqZ, port.ZREV(c).SPEC(), ZQ_Fixed);
+}
+
+// --- the polymer and catalyst description ---
+
+// The set of the distinct distribution points RARRAY(1..n): a fresh value
+// per call.
+template <class Tee>
+ZQ_SetValue DistributionPointUnion(Tee& t, int n) {
+  return UnionFn<ZQ_IntegerSetIter>(ZQ_IntSetValue(1, n), [&](const ZQ_IntegerSetIter& j) {
+    const int point = t.RARRAY(j.v()).v();
+    return ZQ_IntSetValue(point, point);
+  });
+}
+
+// Statements 90-113: the description the component list gives, cut to the
+// flowsheet's attribute names; the scales of the selected moments; n
+// distribution points, evenly spaced in log10 up to UPPER.
+template <class Asg, class Tee>
+void PolymerDescription(Asg& a, Tee& t, int n) {
+  const ZQ_ComponentListOptionArray& options = (*t.ComponentList).OPTIONS;
+  a(90, t.POLYMER, options("POLYMER").v());
+  a(91, t.CATALYST, options("CATALYST").v());
+  a(92, t.SEGMENTS, options("SEGMENTS").v());
+  a(93, t.NSITES, OptionValueAsInteger(options("SITES").v()));
+  a(94, t.SITES, ZQ_IntSetValue(1, t.NSITES.v()));
+  a(95, t.POLYATTSEL, options("POLY-ATT").v());
+  a(96, t.CATATTSEL, options("CATA-ATT").v());
+  using dsl::Intersect;
+  a(97, t.ATTS, Intersect(t.POLYATTSEL, *t.ATTSET));
+  a(98, t.SEGATTS, Intersect(t.POLYATTSEL, *t.SEGATTSET));
+  a(99, t.SITEATTS, Intersect(t.POLYATTSEL, *t.SITEATTSET));
+  a(100, t.SITESEGATTS, Intersect(t.POLYATTSEL, *t.SITESEGATTSET));
+  a(101, t.CATATTS, Intersect(t.CATATTSEL, *t.CATATTSET));
+  a(102, t.CATSITEATTS, Intersect(t.CATATTSEL, *t.CATSITEATTSET));
+  a(103, t.POLSCALESET,
+    Intersect(ZQ_StrSetValue("SFLOW\"SMOM\"SSFLOW\"SSMOM\"SZMOM\"ZMOM\""), t.POLYATTSEL));
+  auto scale = [&](int seq, const char* att, ZQ_REALPARAMETER& value) {
+    if (NameInSet(att, t.POLSCALESET.v())) a(seq, t.POLSCALES(att), value.v());
+  };
+  scale(104, "ZMOM", *t.ZMOM_SCALE);
+  scale(105, "SFLOW", *t.SFLOW_SCALE);
+  scale(106, "SMOM", *t.SMOM_SCALE);
+  scale(107, "SZMOM", *t.ZMOM_SCALE);
+  scale(108, "SSFLOW", *t.SFLOW_SCALE);
+  scale(109, "SSMOM", *t.SMOM_SCALE);
+
+  a(110, t.RSET, ZQ_SetValue(static_cast<unsigned short>(KR_ARRAY)));
+  for (int j : dsl::each(dsl::range(1, n))) {
+    const double exponent = std::log10(static_cast<double>((*t.UPPER).v())) *
+                            static_cast<double>(j) / static_cast<double>((*t.NPTSMWD).v());
+    a(111, t.RARRAY(j), truncate(std::pow(10.0, exponent)));
+  }
+  a(112, t.RSET, DistributionPointUnion(t, n));
+  for (int j : dsl::each(t.RSET)) a(113, t.W(j).LOWER(), -1);
+}
+
+// A feed's polymer sets, statements seq to seq + 6.
+template <class Asg, class Tee>
+void FeedPolymerSets(Asg& a, Tee& t, ZQ_MATERIALPORTRPREV& port, int seq) {
+  a(seq, port.SEGMENTS, t.SEGMENTS.v());
+  a(seq + 1, port.RSET, t.RSET.v());
+  a(seq + 2, port.SITES, t.SITES.v());
+  a(seq + 3, port.ATTS, t.ATTS.v());
+  a(seq + 4, port.SEGATTS, t.SEGATTS.v());
+  a(seq + 5, port.SITEATTS, t.SITEATTS.v());
+  a(seq + 6, port.SITESEGATTS, t.SITESEGATTS.v());
+}
+// A feed's catalyst sets, seq to seq + 2.
+template <class Asg, class Tee>
+void FeedCatalystSets(Asg& a, Tee& t, ZQ_MATERIALPORTRPREV& port, int seq) {
+  a(seq, port.SITES, t.SITES.v());
+  a(seq + 1, port.CATATTS, t.CATATTS.v());
+  a(seq + 2, port.CATSITEATTS, t.CATSITEATTS.v());
+}
+// A product's catalyst sets without polymer, seq to seq + 2.
+template <class Asg, class Tee>
+void ProductCatalystSets(Asg& a, Tee& t, ZQ_MATERIALPORTRPREV& port, int seq) {
+  a(seq, port.CATATTS, t.CATATTS.v());
+  a(seq + 1, port.SITES, t.SITES.v());
+  a(seq + 2, port.CATSITEATTS, t.CATSITEATTS.v());
+}
+// A product's whole description with polymer, seq to seq + 8.
+template <class Asg, class Tee>
+void ProductSets(Asg& a, Tee& t, ZQ_MATERIALPORTRPREV& port, int seq) {
+  FeedPolymerSets(a, t, port, seq);
+  a(seq + 7, port.CATATTS, t.CATATTS.v());
+  a(seq + 8, port.CATSITEATTS, t.CATSITEATTS.v());
+}
+// Element 1 of the mixture's sub-model carries the polymer (the leg's
+// sub-models do not): statements seq, seq + 1 for a vapour, then two each
+// for the two-phase, three-phase and liquid sub-models.  The element may
+// not exist yet in the call that selects it: the statements then wait for
+// the next build round.
+template <class Asg, class Tee>
+void MixturePolymerSwitch(Asg& a, Tee& t, int seq) {
+  auto polymer = [&](auto& array, int k) {
+    for (int i : dsl::each(dsl::range(1, 1))) {
+      a(k, array(i).POLYMER_FLAG, "yes");
+      a(k + 1, array(i).POLYMER_SET, t.SEGMENTS.v());
+    }
+  };
+  switch (PhasesOf(t.VALIDPHASES)) {
+    case Phases::Vapour: polymer(t.PVAP, seq); break;
+    case Phases::VapourLiquid: polymer(t.PFLASH2, seq + 2); break;
+    case Phases::ThreePhase: polymer(t.PFLASH3, seq + 4); break;
+    case Phases::Liquid: polymer(t.PLIQ, seq + 6); break;
+    case Phases::None: break;
+  }
 }
 
 }  // namespace vandor::tee

@@ -2,8 +2,6 @@
 // description, the equations (tee_splitter_equations.h) and its exports.
 #include "models/column/tee/tee_splitter.h"
 
-#include <cmath>
-
 #include "models/column/tee/tee_splitter_equations.h"
 
 template class ZQ_External<ZQ_TEESPLITTER>;
@@ -228,11 +226,7 @@ int ZQ_TEESPLITTER::DistributionPoints() {
 }
 
 ZQ_SetValue ZQ_TEESPLITTER::DistributionPointUnion() {
-  return vandor::UnionFn<ZQ_IntegerSetIter>(
-      ZQ_IntSetValue(1, DistributionPoints()), [&](const ZQ_IntegerSetIter& j) {
-        const int point = RARRAY(j.v()).v();
-        return ZQ_IntSetValue(point, point);
-      });
+  return vandor::tee::DistributionPointUnion(*this, DistributionPoints());
 }
 
 template <class Asg>
@@ -257,39 +251,20 @@ template <class Asg>
 void ZQ_TEESPLITTER::assignments(Asg& a) {
   using vandor::dsl::each;
   using vandor::dsl::is;
-  using vandor::dsl::range;
   a(55, NS, 3);
   a(56, PDRIVEN, (*GLOBALPDRIVEN).v());
   a(57, VALIDPHASES, "Vapor-Liquid");
   a(58, IN_F_AV, 0.0);
   a(59, OUT_P_AVREV, 0.0);
   a(60, OUT_LEG_AVREV, 0.0);
-  for (const char* c : each(ComponentList)) a(61, VLSTDC(c).SPEC(), ZQ_Fixed);
-  // Even start fractions, the count taken afresh for every element.
-  auto even = [&] { return 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()); };
-  for (const char* c : each(ComponentList)) a(62, X(c), even());
-  for (const char* c : each(ComponentList)) a(63, X1(c), even());
-  for (const char* c : each(ComponentList)) a(64, X2(c), even());
-  for (const char* c : each(ComponentList)) a(65, Y(c), even());
-  for (const char* c : each(ComponentList)) a(66, Z(c), even());
-  for (const char* c : each(ComponentList)) a(67, Z_IN(c), even());
-  a(68, DIAM.SPEC(), ZQ_Fixed);
-  a(69, DIAM, 0.1);
-  a(70, KHEAD.SPEC(), ZQ_Fixed);
-  a(71, KHEAD, 1.8);
-  a(72, KHEADREV.SPEC(), ZQ_Fixed);
-  a(73, KHEADREV, 1.2);
+  vandor::tee::CompositionStarts(a, *this, 61);
+  vandor::tee::LegDefaults(a, *this, 68, 1.8, 1.2);
 
-  // Without reverse flow the flows keep their direction, and a connected
-  // feed's reverse state is its neighbour's business: fixed here.
+  // Without reverse flow the flows keep their direction.
   const ZQ_StrSetValue branches("leg\"product\"");
   if (vandor::logical_not((*GLOBALRFLOW).v() && PDRIVEN.v())) {
     a(74, IN_F.F.LOWER(), 0.0);
-    if (IN_F.TREV.ISMATCHED().v()) a(75, IN_F.TREV.SPEC(), ZQ_Fixed);
-    if (IN_F.HREV.ISMATCHED().v()) a(76, IN_F.HREV.SPEC(), ZQ_Fixed);
-    if (IN_F.AVREV.ISMATCHED().v()) a(77, IN_F.AVREV.SPEC(), ZQ_Fixed);
-    for (const char* c : each(ComponentList))
-      if (IN_F.ZREV(c).ISMATCHED().v()) a(78, IN_F.ZREV(c).SPEC(), ZQ_Fixed);
+    vandor::tee::FixMatchedReverseState(a, *this, IN_F, 75, 76, 77, 78);
     for (const char* s : each(vandor::dsl::strs(branches))) {
       a(79, FMASS(s).LOWER(), 0.0);
       a(80, FOUT(s).LOWER(), 0.0);
@@ -312,102 +287,21 @@ void ZQ_TEESPLITTER::assignments(Asg& a) {
   // --- the polymer and catalyst description, from the component list ---
   a(88, POLYMER_IN_FEED, "No");
   a(89, CATALYST_IN_FEED, "No");
-  const ZQ_ComponentListOptionArray& options = (*ComponentList).OPTIONS;
-  a(90, POLYMER, options("POLYMER").v());
-  a(91, CATALYST, options("CATALYST").v());
-  a(92, SEGMENTS, options("SEGMENTS").v());
-  a(93, NSITES, vandor::OptionValueAsInteger(options("SITES").v()));
-  a(94, SITES, ZQ_IntSetValue(1, NSITES.v()));
-  a(95, POLYATTSEL, options("POLY-ATT").v());
-  a(96, CATATTSEL, options("CATA-ATT").v());
-  using vandor::dsl::Intersect;
-  a(97, ATTS, Intersect(POLYATTSEL, *ATTSET));
-  a(98, SEGATTS, Intersect(POLYATTSEL, *SEGATTSET));
-  a(99, SITEATTS, Intersect(POLYATTSEL, *SITEATTSET));
-  a(100, SITESEGATTS, Intersect(POLYATTSEL, *SITESEGATTSET));
-  a(101, CATATTS, Intersect(CATATTSEL, *CATATTSET));
-  a(102, CATSITEATTS, Intersect(CATATTSEL, *CATSITEATTSET));
-  a(103, POLSCALESET,
-    Intersect(ZQ_StrSetValue("SFLOW\"SMOM\"SSFLOW\"SSMOM\"SZMOM\"ZMOM\""), POLYATTSEL));
-  auto scale = [&](int seq, const char* att, ZQ_REALPARAMETER& value) {
-    if (vandor::NameInSet(att, POLSCALESET.v())) a(seq, POLSCALES(att), value.v());
-  };
-  scale(104, "ZMOM", *ZMOM_SCALE);
-  scale(105, "SFLOW", *SFLOW_SCALE);
-  scale(106, "SMOM", *SMOM_SCALE);
-  scale(107, "SZMOM", *ZMOM_SCALE);
-  scale(108, "SSFLOW", *SFLOW_SCALE);
-  scale(109, "SSMOM", *SMOM_SCALE);
-
-  // --- distribution points, evenly spaced in log10 up to UPPER ---
-  const int n = DistributionPoints();
-  a(110, RSET, ZQ_SetValue(static_cast<unsigned short>(KR_ARRAY)));
-  for (int j : each(range(1, n))) {
-    const double exponent =
-        std::log10(static_cast<double>((*UPPER).v())) * static_cast<double>(j) /
-        static_cast<double>((*NPTSMWD).v());
-    a(111, RARRAY(j), vandor::truncate(std::pow(10.0, exponent)));
-  }
-  a(112, RSET, DistributionPointUnion());
-  for (int j : each(RSET)) a(113, W(j).LOWER(), -1);
-
-  // --- the feed port's description ---
-  if (is(POLYMER_IN_FEED, "Yes")) {
-    a(114, IN_F.SEGMENTS, SEGMENTS.v());
-    a(115, IN_F.RSET, RSET.v());
-    a(116, IN_F.SITES, SITES.v());
-    a(117, IN_F.ATTS, ATTS.v());
-    a(118, IN_F.SEGATTS, SEGATTS.v());
-    a(119, IN_F.SITEATTS, SITEATTS.v());
-    a(120, IN_F.SITESEGATTS, SITESEGATTS.v());
-  }
-  if (is(CATALYST_IN_FEED, "Yes")) {
-    a(121, IN_F.SITES, SITES.v());
-    a(122, IN_F.CATATTS, CATATTS.v());
-    a(123, IN_F.CATSITEATTS, CATSITEATTS.v());
-  }
-
-  // --- the products and the mixture's sub-model ---
+  vandor::tee::PolymerDescription(a, *this, DistributionPoints());
+  if (is(POLYMER_IN_FEED, "Yes")) vandor::tee::FeedPolymerSets(a, *this, IN_F, 114);
+  if (is(CATALYST_IN_FEED, "Yes")) vandor::tee::FeedCatalystSets(a, *this, IN_F, 121);
+  // The products: the catalyst alone without polymer, else everything and
+  // the mixture's sub-model.
   if (is(POLYMER_IN_FEED, "No")) {
     if (is(CATALYST_IN_FEED, "Yes")) {
-      a(124, OUT_P.CATATTS, CATATTS.v());
-      a(125, OUT_P.SITES, SITES.v());
-      a(126, OUT_P.CATSITEATTS, CATSITEATTS.v());
-      a(127, OUT_LEG.CATATTS, CATATTS.v());
-      a(128, OUT_LEG.SITES, SITES.v());
-      a(129, OUT_LEG.CATSITEATTS, CATSITEATTS.v());
+      vandor::tee::ProductCatalystSets(a, *this, OUT_P, 124);
+      vandor::tee::ProductCatalystSets(a, *this, OUT_LEG, 127);
     }
     return;
   }
-  auto product = [&](ZQ_MATERIALPORTRPREV& port, int seq) {
-    a(seq, port.SEGMENTS, SEGMENTS.v());
-    a(seq + 1, port.RSET, RSET.v());
-    a(seq + 2, port.SITES, SITES.v());
-    a(seq + 3, port.ATTS, ATTS.v());
-    a(seq + 4, port.SEGATTS, SEGATTS.v());
-    a(seq + 5, port.SITEATTS, SITEATTS.v());
-    a(seq + 6, port.SITESEGATTS, SITESEGATTS.v());
-    a(seq + 7, port.CATATTS, CATATTS.v());
-    a(seq + 8, port.CATSITEATTS, CATSITEATTS.v());
-  };
-  product(OUT_P, 130);
-  product(OUT_LEG, 139);
-  // Element 1 of the mixture's sub-model carries the polymer; the leg's
-  // sub-models do not.  The element may not exist yet in the call that
-  // selects it: the statements then wait for the next build round.
-  auto polymer = [&](auto& array, int seq) {
-    for (int i : each(range(1, 1))) {
-      a(seq, array(i).POLYMER_FLAG, "yes");
-      a(seq + 1, array(i).POLYMER_SET, SEGMENTS.v());
-    }
-  };
-  switch (vandor::tee::PhasesOf(VALIDPHASES)) {
-    case vandor::tee::Phases::Vapour: polymer(PVAP, 148); break;
-    case vandor::tee::Phases::VapourLiquid: polymer(PFLASH2, 150); break;
-    case vandor::tee::Phases::ThreePhase: polymer(PFLASH3, 152); break;
-    case vandor::tee::Phases::Liquid: polymer(PLIQ, 154); break;
-    case vandor::tee::Phases::None: break;
-  }
+  vandor::tee::ProductSets(a, *this, OUT_P, 130);
+  vandor::tee::ProductSets(a, *this, OUT_LEG, 139);
+  vandor::tee::MixturePolymerSwitch(a, *this, 148);
 }
 template void ZQ_TEESPLITTER::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_TEESPLITTER::internalSets<vandor::Assigner>(vandor::Assigner&);
