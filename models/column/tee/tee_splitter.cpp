@@ -9,44 +9,7 @@ template class ZQ_Virtual<ZQ_TEESPLITTER>;
 
 template <class R>
 void ZQ_TEESPLITTER::members(R& r) {
-  r(ATTSET, "ATTSET", nullptr);
-  r(CATATTSET, "CATATTSET", nullptr);
-  r(CATSITEATTSET, "CATSITEATTSET", nullptr);
-  r(DEL_PL, "DEL_PL", nullptr);
-  r(DEL_PU, "DEL_PU", nullptr);
-  r(DEL_VL, "DEL_VL", nullptr);
-  r(DEL_VU, "DEL_VU", nullptr);
-  r(DELTA_T, "DELTA_T", nullptr);
-  r(DISTRIBUTION, "DISTRIBUTION", "Switch for Polymer MWD");
-  r(DPMAX, "DPMAX", "Pressure drop upper limit (bar)");
-  r(DPMIN, "DPMIN", nullptr);
-  r(EPS, "EPS", nullptr);
-  r(F_MAX, "F_MAX", "Flow rate upper limit (kmol/hr)");
-  r(GLOBALPDRIVEN, "GLOBALPDRIVEN", "Simulation is pressure driven");
-  r(GLOBALRFLOW, "GLOBALRFLOW", "Simulation supports reverse flow");
-  r(NPTSMWD, "NPTSMWD", "Number of points sampled in calculation of MWD");
-  r(ONE, "ONE", nullptr);
-  r(P_MAX, "P_MAX", "Pressure upper limit (bar)");
-  r(P_MIN, "P_MIN", "Pressure lower limit (bar)");
-  r(PI, "PI", nullptr);
-  r(SEGATTSET, "SEGATTSET", nullptr);
-  r(SFLOW_SCALE, "SFLOW_SCALE", nullptr);
-  r(SITEATTSET, "SITEATTSET", nullptr);
-  r(SITESEGATTSET, "SITESEGATTSET", nullptr);
-  r(SMOM_SCALE, "SMOM_SCALE", nullptr);
-  r(STRAVAIL, "STRAVAIL", nullptr);
-  r(T_MAX, "T_MAX", "Temperature upper limit (C)");
-  r(T_MIN, "T_MIN", "Temperature lower limit (C)");
-  r(TAMB, "TAMB", "Ambient Temperature");
-  r(UCF1, "UCF1", nullptr);
-  r(UCF13, "UCF13", nullptr);
-  r(UCF18, "UCF18", nullptr);
-  r(UCF6, "UCF6", nullptr);
-  r(UCF8, "UCF8", nullptr);
-  r(UEC1, "UEC1", nullptr);
-  r(UPPER, "UPPER", "Upper limit on distribution");
-  r(ZERO, "ZERO", nullptr);
-  r(ZMOM_SCALE, "ZMOM_SCALE", nullptr);
+  registerGlobals(r);
   r(NS, "NS", nullptr);
   r(PDRIVEN, "PDRIVEN", "Model is pressure driven?");
   r(VALIDPHASES, "VALIDPHASES", "Valid phases");
@@ -131,58 +94,15 @@ void ZQ_TEESPLITTER::members(R& r) {
   r(RHOML_LEG, "RHOML_LEG", "leg Liquid mass density");
   r(RHOML1_LEG, "RHOML1_LEG", "leg Liquid 1 mass density");
   r(RHOML2_LEG, "RHOML2_LEG", "leg Liquid 2 mass density");
-  r(ZQ_PVAP_SET1, "ZQ_PVAP_SET1", nullptr);
-  r(PVAP, "PVAP", nullptr);
-  r(ZQ_PLIQ_SET1, "ZQ_PLIQ_SET1", nullptr);
-  r(PLIQ, "PLIQ", nullptr);
-  r(ZQ_PFLASH2_SET1, "ZQ_PFLASH2_SET1", nullptr);
-  r(PFLASH2, "PFLASH2", nullptr);
-  r(ZQ_PFLASH3_SET1, "ZQ_PFLASH3_SET1", nullptr);
-  r(PFLASH3, "PFLASH3", nullptr);
-  r(ZQ_PVAPLEG_SET1, "ZQ_PVAPLEG_SET1", nullptr);
-  r(PVAPLEG, "PVAPLEG", nullptr);
-  r(ZQ_PLIQLEG_SET1, "ZQ_PLIQLEG_SET1", nullptr);
-  r(PLIQLEG, "PLIQLEG", nullptr);
-  r(ZQ_PFLASH2LEG_SET1, "ZQ_PFLASH2LEG_SET1", nullptr);
-  r(PFLASH2LEG, "PFLASH2LEG", nullptr);
-  r(ZQ_PFLASH3LEG_SET1, "ZQ_PFLASH3LEG_SET1", nullptr);
-  r(PFLASH3LEG, "PFLASH3LEG", nullptr);
+  registerSubModels(r);
   r(POLYMER_IN_FEED, "POLYMER_IN_FEED", "Yes if feed stream contains any polymer");
   r(CATALYST_IN_FEED, "CATALYST_IN_FEED", "Yes if feed stream contains any ZN catalyst");
-  r(POLYMER, "POLYMER", nullptr);
-  r(CATALYST, "CATALYST", nullptr);
-  r(SEGMENTS, "SEGMENTS", nullptr);
-  r(NSITES, "NSITES", nullptr);
-  r(SITES, "SITES", nullptr);
-  r(POLYATTSEL, "POLYATTSEL", nullptr);
-  r(CATATTSEL, "CATATTSEL", nullptr);
-  r(ATTS, "ATTS", nullptr);
-  r(SEGATTS, "SEGATTS", nullptr);
-  r(SITEATTS, "SITEATTS", nullptr);
-  r(SITESEGATTS, "SITESEGATTS", nullptr);
-  r(CATATTS, "CATATTS", nullptr);
-  r(CATSITEATTS, "CATSITEATTS", nullptr);
-  r(POLSCALESET, "POLSCALESET", nullptr);
-  r(POLSCALES, "POLSCALES", nullptr);
-  r(ZMOMC, "ZMOMC", nullptr);
-  r(SFLOWC, "SFLOWC", nullptr);
-  r(SMOMC, "SMOMC", nullptr);
-  r(POLSCALAR_IN, "POLSCALAR_IN", nullptr);
-  r(POLSEG_IN, "POLSEG_IN", nullptr);
-  r(POLSITE_IN, "POLSITE_IN", nullptr);
-  r(POLSITESEG_IN, "POLSITESEG_IN", nullptr);
-  r(CATSCALAR_IN, "CATSCALAR_IN", nullptr);
-  r(CATSITE_IN, "CATSITE_IN", nullptr);
-  r(RSET, "RSET", nullptr);
-  r(ZQ_RARRAY_SET1, "ZQ_RARRAY_SET1", nullptr);
-  r(RARRAY, "RARRAY", nullptr);
-  r(W, "W", nullptr);
+  registerPolymer(r);
 }
 template void ZQ_TEESPLITTER::members<vandor::Registrar>(vandor::Registrar&);
 
-// In six steps: the branch arrays, the component arrays (the list's set
-// fetched for each), the property sub-models, the polymer attributes, the
-// distribution points; the base's last (the frame's).
+// The branch arrays, then what both tees dimension alike; the base's last
+// (the frame's).
 void ZQ_TEESPLITTER::dims() {
   (*FMASS).SetDim(ZQ_FMASS_SET1);
   (*FOUT).SetDim(ZQ_FOUT_SET1);
@@ -190,32 +110,7 @@ void ZQ_TEESPLITTER::dims() {
   (*FVOL).SetDim(ZQ_FVOL_SET1);
   (*SF).SetDim(ZQ_SF_SET1);
   (*RHOML_STD).SetDim(ZQ_RHOML_STD_SET1);
-  (*VLSTDC).SetDim(*ComponentList);
-  (*X).SetDim(*ComponentList);
-  (*X1).SetDim(*ComponentList);
-  (*X2).SetDim(*ComponentList);
-  (*Y).SetDim(*ComponentList);
-  (*Z).SetDim(*ComponentList);
-  (*Z_IN).SetDim(*ComponentList);
-  (*ZLEG).SetDim(*ComponentList);
-  (*PVAP).SetDim(ZQ_PVAP_SET1);
-  (*PLIQ).SetDim(ZQ_PLIQ_SET1);
-  (*PFLASH2).SetDim(ZQ_PFLASH2_SET1);
-  (*PFLASH3).SetDim(ZQ_PFLASH3_SET1);
-  (*PVAPLEG).SetDim(ZQ_PVAPLEG_SET1);
-  (*PLIQLEG).SetDim(ZQ_PLIQLEG_SET1);
-  (*PFLASH2LEG).SetDim(ZQ_PFLASH2LEG_SET1);
-  (*PFLASH3LEG).SetDim(ZQ_PFLASH3LEG_SET1);
-  (*POLSCALES).SetDim(POLSCALESET);
-  (*SFLOWC).SetDim(SEGMENTS);
-  (*POLSCALAR_IN).SetDim(ATTS);
-  (*POLSEG_IN).SetDim(SEGMENTS, SEGATTS);
-  (*POLSITE_IN).SetDim(SITES, SITEATTS);
-  (*POLSITESEG_IN).SetDim(SEGMENTS, SITES, SITESEGATTS);
-  (*CATSCALAR_IN).SetDim(CATATTS);
-  (*CATSITE_IN).SetDim(SITES, CATSITEATTS);
-  (*RARRAY).SetDim(ZQ_RARRAY_SET1);
-  (*W).SetDim(RSET);
+  vandor::tee::SharedDims(*this);
 }
 
 bool ZQ_TEESPLITTER::ReverseFlow() { return (*GLOBALRFLOW).v() && PDRIVEN.v(); }

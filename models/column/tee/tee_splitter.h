@@ -35,38 +35,21 @@
 // list and passed to the ports and the mixture's property sub-model; block
 // 108, the attribute equations, is empty here.
 #pragma once
-#include "framework/framework.h"
-#include "platform/base/ferrant.h"
-#include "platform/base/option_types.h"
+#include "models/column/tee/tee_members.h"
 #include "platform/base/ports.h"
-#include "platform/base/property_models.h"
-#include "platform/base/three_phase_models.h"
 
-class ZQ_TEESPLITTER : public ZQ_Frame<ZQ_TEESPLITTER, ZQ_GENERICMODEL> {
+// The flowsheet-wide links, the property sub-models and the polymer
+// description are the groups both tees share (tee_members.h).
+class ZQ_TEESPLITTER : public ZQ_Frame<ZQ_TEESPLITTER, ZQ_GENERICMODEL>,
+                       public vandor::tee::GlobalLinks,
+                       public vandor::tee::SubModels,
+                       public vandor::tee::PolymerDescriptionMembers {
  public:
   explicit ZQ_TEESPLITTER(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model TEESPLITTER\t2006.5"; }
 
-  // --- flowsheet-wide values ---
-  ZQ_Global<ZQ_STRINGSET> ATTSET, CATATTSET, CATSITEATTSET;
-  ZQ_Global<ZQ_REALPARAMETER> DEL_PL, DEL_PU, DEL_VL, DEL_VU, DELTA_T;
-  ZQ_Global<ZQ_ONOFF> DISTRIBUTION;
-  ZQ_Global<ZQ_REALPARAMETER> DPMAX, DPMIN, EPS, F_MAX;
-  ZQ_Global<ZQ_LOGICALPARAMETER> GLOBALPDRIVEN, GLOBALRFLOW;
-  ZQ_Global<ZQ_INTEGERPARAMETER> NPTSMWD;
-  ZQ_Global<ZQ_REALPARAMETER> ONE, P_MAX, P_MIN, PI;
-  ZQ_Global<ZQ_STRINGSET> SEGATTSET;
-  ZQ_Global<ZQ_REALPARAMETER> SFLOW_SCALE;
-  ZQ_Global<ZQ_STRINGSET> SITEATTSET, SITESEGATTSET;
-  ZQ_Global<ZQ_REALPARAMETER> SMOM_SCALE;
-  ZQ_Global<ZQ_STRINGSET> STRAVAIL;
-  ZQ_Global<ZQ_REALPARAMETER> T_MAX, T_MIN;
-  ZQ_Global<ZQ_TEMPERATURE> TAMB;
-  ZQ_Global<ZQ_REALPARAMETER> UCF1, UCF13, UCF18, UCF6, UCF8, UEC1;
-  ZQ_Global<ZQ_INTEGERPARAMETER> UPPER;
-  ZQ_Global<ZQ_REALPARAMETER> ZERO, ZMOM_SCALE;
   // --- switches and ports ---
   ZQ_INTEGERPARAMETER NS;
   ZQ_LOGICALPARAMETER PDRIVEN;
@@ -118,46 +101,8 @@ class ZQ_TEESPLITTER : public ZQ_Frame<ZQ_TEESPLITTER, ZQ_GENERICMODEL> {
   ZQ_FRACTION VF_LEG;
   ZQ_MOLWEIGHT MWL_LEG, MWL1_LEG, MWL2_LEG, MWV_LEG, MW_LEG;
   ZQ_DENS_MASS_LIQ RHOML_LEG, RHOML1_LEG, RHOML2_LEG;
-  // --- property sub-models, at most one of each four element 1 ---
-  ZQ_ARRAY_I<ZQ_PROPS_VAPOR, ZQ_PROPS_VAPOR> PVAP;
-  ZQ_INTEGERSET ZQ_PVAP_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_LIQUID, ZQ_PROPS_LIQUID> PLIQ;
-  ZQ_INTEGERSET ZQ_PLIQ_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH2, ZQ_PROPS_FLASH2> PFLASH2;
-  ZQ_INTEGERSET ZQ_PFLASH2_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH3, ZQ_PROPS_FLASH3> PFLASH3;
-  ZQ_INTEGERSET ZQ_PFLASH3_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_VAPOR, ZQ_PROPS_VAPOR> PVAPLEG;
-  ZQ_INTEGERSET ZQ_PVAPLEG_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_LIQUID, ZQ_PROPS_LIQUID> PLIQLEG;
-  ZQ_INTEGERSET ZQ_PLIQLEG_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH2, ZQ_PROPS_FLASH2> PFLASH2LEG;
-  ZQ_INTEGERSET ZQ_PFLASH2LEG_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH3, ZQ_PROPS_FLASH3> PFLASH3LEG;
-  ZQ_INTEGERSET ZQ_PFLASH3LEG_SET1;
-  // --- polymer and catalyst description of the feed ---
+  // --- which of the feed's polymer and catalyst it carries ---
   ZQ_YESNO POLYMER_IN_FEED, CATALYST_IN_FEED;
-  ZQ_STRINGSET POLYMER, CATALYST, SEGMENTS;
-  ZQ_INTEGERPARAMETER NSITES;
-  ZQ_INTEGERSET SITES;
-  ZQ_STRINGSET POLYATTSEL, CATATTSEL, ATTS, SEGATTS, SITEATTS, SITESEGATTS, CATATTS, CATSITEATTS;
-  ZQ_STRINGSET POLSCALESET;
-  ZQ_ARRAY_S<ZQ_REALPARAMETER, ZQ_REALPARAMETER> POLSCALES;
-  ZQ_ZMOM_MASS ZMOMC;
-  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOWC;
-  ZQ_SMOM_MASS SMOMC;
-  ZQ_ARRAY_S<ZQ_POLATTRIBUTES, ZQ_POLATTRIBUTES> POLSCALAR_IN;
-  ZQ_ARRAY_SS<ZQ_POLATTRIBUTES, ZQ_POLATTRIBUTES> POLSEG_IN;
-  ZQ_ARRAY_IS<ZQ_POLATTRIBUTES, ZQ_POLATTRIBUTES> POLSITE_IN;
-  ZQ_ARRAY_SIS<ZQ_POLATTRIBUTES, ZQ_POLATTRIBUTES> POLSITESEG_IN;
-  ZQ_ARRAY_S<ZQ_POLATTRIBUTES, ZQ_POLATTRIBUTES> CATSCALAR_IN;
-  ZQ_ARRAY_IS<ZQ_POLATTRIBUTES, ZQ_POLATTRIBUTES> CATSITE_IN;
-  // --- distribution points ---
-  ZQ_INTEGERSET RSET;
-  ZQ_ARRAY_I<ZQ_INTEGERPARAMETER, ZQ_INTEGERPARAMETER> RARRAY;
-  ZQ_INTEGERSET ZQ_RARRAY_SET1;
-  ZQ_ARRAY_I<ZQ_POS_LARGE, ZQ_POS_LARGE> W;
-
   template <class R>
   void members(R& r);
   void dims();
