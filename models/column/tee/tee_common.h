@@ -272,6 +272,59 @@ void VelocityHeads(M& m, Tee& t, int k, Flow& legFlow) {
   });
 }
 
+// A statement's name: its number ("ZQ_Eqn<n>") or a text of its own.
+struct Name {
+  int number;
+  const char* text = nullptr;
+};
+template <class M, class E>
+void Eq(M& m, Name n, const E& e) {
+  if (n.text)
+    m.eq(n.text, e);
+  else
+    m.eq(n.number, e);
+}
+// The names of the leg-state statements: forward, reverse (the two
+// branches of the run-time test) and the forward-only form, three each.
+using LegStateNames = std::array<Name, 9>;
+
+// Block k: the velocity heads in use and the leg stream's state, from what
+// flows through the leg port.  With reverse flow a run-time conditional
+// (`condition`, on the sign of the port's flow, zero counting as forward)
+// takes the port's forward or reverse state; otherwise the forward state.
+template <class M, class Tee>
+void LegState(M& m, Tee& t, int k, bool reverseFlow, int condition, ZQ_MATERIALPORTRPREV& port,
+              const LegStateNames& n) {
+  using namespace vandor::dsl;
+  auto comps = [&] { return column::CommonComponents(t.ComponentList, port.ComponentList); };
+  auto forward = [&](int first) {
+    Eq(m, n[first], t.KH == t.KHEAD);
+    for (const char* c : comps()) Eq(m, n[first + 1], t.ZLEG(c) == port.Z(c));
+    Eq(m, n[first + 2], t.HLEG == port.H);
+  };
+  m.block(k, [&] {
+    if (reverseFlow) {
+      m.cond(condition, port.F >= 0, [&] { forward(0); },
+             [&] {
+               Eq(m, n[3], t.KH == t.KHEADREV);
+               for (const char* c : comps()) Eq(m, n[4], t.ZLEG(c) == port.ZREV(c));
+               Eq(m, n[5], t.HLEG == port.HREV);
+             });
+    } else {
+      forward(6);
+    }
+  });
+}
+
+// The mean standard liquid volume of the mixture, normalised by its
+// composition sum.
+template <class Tee>
+auto MeanStandardVolume(Tee& t) {
+  using namespace vandor::dsl;
+  return sum(t.ComponentList, [&](const char* c) { return t.Z(c) * t.VLSTDC(c); }) /
+         sum(t.ComponentList, [&](const char* c) { return term(t.Z(c)); });
+}
+
 // The reverse-flow weights: a stream entering in its design direction
 // floored at e = EPS/NS, max(e, F); one leaving in it, entering only when
 // its flow is negative, as min(-e, F) (at most -e).  The quotient is its

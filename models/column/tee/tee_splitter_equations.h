@@ -26,6 +26,9 @@ inline constexpr PropertyNames kSplitterMixtureNames{
 inline constexpr PropertyNames kSplitterLegNames{
     "MwlegVeq",     "RholegVeq",  "MwlegLeq",    "RholegLeq",  "RhomllegLeq",    "RHolegVLeq",
     "MwlegVLeq",    "RhomllegVLeq", "RholegVLLeq", "MwlegVLLeq", "Rhoml1legVLLeq", "Rhoml2legVLLeq"};
+inline constexpr LegStateNames kSplitterLegStateNames{
+    Name{149, "Khforw"}, Name{150}, Name{151}, Name{152, "Khrev"}, Name{153},
+    Name{154},           Name{155, "khflow"}, Name{156}, Name{157}};
 // The branch names as the sums run over them: a literal set, not SF's
 // index set.  Made once.
 inline const KRValue& Branches() {
@@ -140,13 +143,8 @@ void ZQ_TEESPLITTER::equationsBody(M& m) {
   m.block(87, [&] { m.eq("OutlegFout", OUT_LEG.F == FOUT("LEG")); });
   m.block(88, [&] { m.eq("OutPFmass", OUT_P.F * MW == FMASS("PRODUCT")); });
   m.block(89, [&] { m.eq("OutlefFmass", OUT_LEG.F * MW == FMASS("LEG")); });
-  // The mean standard liquid volume, normalised by the composition sum.
-  auto meanVolume = [&] {
-    return sum(ComponentList, [&](const char* c) { return Z(c) * VLSTDC(c); }) /
-           sum(ComponentList, [&](const char* c) { return term(Z(c)); });
-  };
-  m.block(90, [&] { m.eq("FvlPFmass", FVLSTD("product") == FOUT("product") * meanVolume()); });
-  m.block(91, [&] { m.eq("FvllegFmass", FVLSTD("leg") == FOUT("leg") * meanVolume()); });
+  m.block(90, [&] { m.eq("FvlPFmass", FVLSTD("product") == FOUT("product") * MeanStandardVolume(*this)); });
+  m.block(91, [&] { m.eq("FvllegFmass", FVLSTD("leg") == FOUT("leg") * MeanStandardVolume(*this)); });
   m.block(92, [&] {
     m.eq("FvlPRho", FVLSTD("PRODUCT") * RHOML_STD("PRODUCT") == FMASS("PRODUCT"));
   });
@@ -161,29 +159,7 @@ void ZQ_TEESPLITTER::equationsBody(M& m) {
   // --- block 98: velocity heads and the leg's state, from what flows
   // through the leg: the tee's products forward, the leg's reverse state
   // when it flows back ---
-  m.block(98, [&] {
-    if (rf) {
-      m.cond(
-          20, OUT_LEG.F >= 0,
-          [&] {
-            m.eq("Khforw", KH == KHEAD);
-            for (const char* c : CommonComponents(ComponentList, OUT_LEG.ComponentList))
-              m.eq(150, ZLEG(c) == OUT_LEG.Z(c));
-            m.eq(151, HLEG == OUT_LEG.H);
-          },
-          [&] {
-            m.eq("Khrev", KH == KHEADREV);
-            for (const char* c : CommonComponents(ComponentList, OUT_LEG.ComponentList))
-              m.eq(153, ZLEG(c) == OUT_LEG.ZREV(c));
-            m.eq(154, HLEG == OUT_LEG.HREV);
-          });
-    } else {
-      m.eq("khflow", KH == KHEAD);
-      for (const char* c : CommonComponents(ComponentList, OUT_LEG.ComponentList))
-        m.eq(156, ZLEG(c) == OUT_LEG.Z(c));
-      m.eq(157, HLEG == OUT_LEG.H);
-    }
-  });
+  LegState(m, *this, 98, rf, 20, OUT_LEG, kSplitterLegStateNames);
 
   // --- blocks 99-101: area, velocity, velocity-head loss ---
   VelocityHeads(m, *this, 99, OUT_LEG.F);
