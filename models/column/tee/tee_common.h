@@ -244,13 +244,13 @@ struct State {
       &LF, &LF1, &LF2, &VF;
 };
 template <class Tee>
-auto MixtureState(Tee& t) {
+auto MixtureQuantities(Tee& t) {
   return State<ZQ_REALVARIABLE>{t.MW,    t.MWV,    t.MWL,    t.MWL1,   t.MWL2, t.RHO,
                                 t.RHOV,  t.RHOL,   t.RHOL1,  t.RHOL2,  t.RHOML, t.RHOML1,
                                 t.RHOML2, t.LF,    t.LF1,    t.LF2,    t.VF};
 }
 template <class Tee>
-auto LegState(Tee& t) {
+auto LegQuantities(Tee& t) {
   return State<ZQ_REALVARIABLE>{t.MW_LEG,    t.MWV_LEG,    t.MWL_LEG,   t.MWL1_LEG, t.MWL2_LEG,
                                 t.RHO_LEG,   t.RHOV_LEG,   t.RHOL_LEG,  t.RHOL1_LEG,
                                 t.RHOL2_LEG, t.RHOML_LEG,  t.RHOML1_LEG, t.RHOML2_LEG,

@@ -132,8 +132,8 @@ void ZQ_TEESPLITTER::equationsBody(M& m) {
   m.block(81, [&] { m.eq("Outlegslip", -1.0 + OUT_LEG.SLIP); });
 
   // --- blocks 82-83: mixture and leg properties ---
-  StateProperties(m, 82, phases, kSplitterMixtureNames, MixtureState(*this));
-  StateProperties(m, 83, phases, kSplitterLegNames, LegState(*this));
+  StateProperties(m, 82, phases, kSplitterMixtureNames, MixtureQuantities(*this));
+  StateProperties(m, 83, phases, kSplitterLegNames, LegQuantities(*this));
 
   // --- blocks 84-93: product flows in other measures, both at the
   // mixture's RHO and MW ---

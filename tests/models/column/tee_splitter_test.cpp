@@ -14,6 +14,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
+#include "tests/models/column/tee_test_support.h"
 #include "tests/platform/property_test_support.h"
 
 extern "C" {
@@ -31,7 +32,9 @@ using column_test::Under;
 using column_test::Values;
 using Built = column_test::Built<ZQ_TEESPLITTER>;
 
-std::string Of(const char* member, const char* c) { return std::string(member) + "(\"" + c + "\")"; }
+using tee_test::Drop;
+using tee_test::Of;
+using tee_test::Single;
 
 // The composition members of the tee and its ports at a point, for the
 // components given.
@@ -92,10 +95,6 @@ const Values kSubVL = Join({Under("PFLASH2(1).", property_test::TwoPhaseState(0.
                             Under("PFLASH2LEG(1).", property_test::TwoPhaseState(0.45, 0.45))});
 Values BT(double legFlow) { return Join({Point(legFlow), Compositions(kBTList), kSubVL}); }
 
-// A single-phase sub-model's state, its composition named `z`.
-Values Single(const char* z) {
-  return {{"T", 95.0}, {"P", 1.5}, {Of(z, "BENZENE"), 0.5}, {Of(z, "TOLUENE"), 0.5}};
-}
 
 }  // namespace
 
@@ -200,19 +199,11 @@ namespace {
 // --- solved cases ------------------------------------------------------------------------------
 // Benzene-toluene, "Liquid-Only", the feed 100 kmol/h at 3 bar with the
 // package's liquid enthalpy at 25 °C.
-ferrant::PropertyPackage Package() {
-  return ferrant::PropertyPackage({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
-}
+ferrant::PropertyPackage Package() { return tee_test::BenzeneToluene(); }
 constexpr double kZF[2] = {0.4, 0.6};
 
-struct Solved : Built {
-  explicit Solved(const conformance::Config& c) : Built(c, "TEESPLITTER") {
-    EXPECT_TRUE(result.ok) << result.error;
-  }
-  void fix(const std::string& path, double v) {
-    EXPECT_TRUE(fs.SetSpec("M." + path, ZQ_Fixed)) << fs.Error() << " " << path;
-    set(path, v);
-  }
+struct Solved : tee_test::Solved<ZQ_TEESPLITTER> {
+  explicit Solved(const conformance::Config& c) : tee_test::Solved<ZQ_TEESPLITTER>(c, "TEESPLITTER") {}
   // The feed and what no equation of the tee sets: the states the ports
   // would bring back, AV offered.
   void feed(bool reverse) {
@@ -245,11 +236,6 @@ struct Solved : Built {
     set("OUT_P.F", 100.0 - legFlow);
     set("VEL", legFlow / (0.00785 * 10.0 * 3600.0));
   }
-  bool solve() {
-    zek::SolveResult r = zek::SolveSteadyState(fs);
-    EXPECT_TRUE(r.ok) << r.message;
-    return r.ok;
-  }
   // What the leg's state gives: its molar density and weight at 25 °C.
   double legRho(const double* z) { return Package().LiquidMolarDensity(25.0, {z, 2}).v; }
   double legMw(const double* z) { return Package().MolarWeight({z, 2}).v; }
@@ -260,10 +246,6 @@ conformance::Config Liquid(std::vector<std::pair<std::string, KRValue>> more = {
   return {.type = "TEESPLITTER", .components = "BENZENE\"TOLUENE\"", .options = more};
 }
 
-// The velocity-head loss of a leg flow, as "Pdrop_corr" states it.
-double Drop(double kh, double rho, double mw, double vel) {
-  return kh * rho * mw * vel * (std::fabs(vel) + 1e-5) * 1e-5 / 2.0;
-}
 
 TEST(TeeSplitterSolved, FlowDrivenSplitsByTheLegFraction) {
   Solved s(Liquid());
@@ -478,33 +460,9 @@ TEST(TeeSplitterAssignments, PolymerCatalystAndDistributionPoints) {
 namespace {
 
 // --- trees and entries -------------------------------------------------------------------------
-// A built case prepared, with its residuals and entries at the values set.
-struct Evaluated : Built {
-  explicit Evaluated(const conformance::Config& c) : Built(c, "TEESPLITTER") {}
-  void evaluate() {
-    if (res.empty()) names();
-    res.assign(prepared.equations, -99.0);
-    jac.assign(prepared.nonZeros, -99.0);
-    ASSERT_GE(model->Residuals(res.data(), 0, 0), 0);
-    ASSERT_GE(model->Jacobian(jac.data(), 0, 0), 0);
-  }
-  double residual(const std::string& name) {
-    const auto* e = equation(name);
-    EXPECT_NE(e, nullptr) << name;
-    return e ? res[e->index] : NAN;
-  }
-  std::vector<double> entries(const std::string& name) {
-    const auto* e = equation(name);
-    EXPECT_NE(e, nullptr) << name;
-    if (!e) return {};
-    return {jac.begin() + e->firstNonZero, jac.begin() + e->firstNonZero + e->nonZeroCount};
-  }
-  std::string tree(const std::string& name) {
-    const auto* e = equation(name);
-    EXPECT_NE(e, nullptr) << name;
-    return e ? Tree(*e) : "";
-  }
-  std::vector<double> res, jac;
+struct Evaluated : tee_test::Evaluated<ZQ_TEESPLITTER> {
+  explicit Evaluated(const conformance::Config& c)
+      : tee_test::Evaluated<ZQ_TEESPLITTER>(c, "TEESPLITTER") {}
 };
 
 TEST(TeeSplitterEquations, TreesAsSent) {
