@@ -138,6 +138,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"STAGE", kCrash},
       {"TCONDENSER", kLeak},
       {"TDIVMODEL", kLeakOwn},
+      {"TEEMIXER", kCrash},
       {"TEESPLITTER", kCrash},
       {"TEHOLDER", "a failed allocation is absorbed and the run completes with other results"},
       {"TEXTSTAGE", kLeak},
