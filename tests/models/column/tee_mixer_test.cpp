@@ -184,3 +184,151 @@ TEST(TeeMixer, NamesAndCountsPerConfiguration) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- solved cases ------------------------------------------------------------------------------
+// Benzene-toluene, "Liquid-Only": the straight feed 60 kmol/h, z_B 0.2, at
+// 3.0 bar and 30 °C; the leg feed 40 kmol/h, z_B 0.7, at 3.2 bar and 60 °C.
+constexpr double kZF[2] = {0.2, 0.8}, kZL[2] = {0.7, 0.3};
+
+struct Solved : tee_test::Solved<ZQ_TEEMIXER> {
+  explicit Solved(std::vector<std::pair<std::string, KRValue>> options = {})
+      : tee_test::Solved<ZQ_TEEMIXER>(
+            {.type = "TEEMIXER",
+             .components = "BENZENE\"TOLUENE\"",
+             .options = Join(std::move(options), {{"VALIDPHASES", KRValue("Liquid-Only")}})},
+            "TEEMIXER") {}
+  static std::vector<std::pair<std::string, KRValue>> Join(
+      std::vector<std::pair<std::string, KRValue>> a, std::vector<std::pair<std::string, KRValue>> b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }
+  ferrant::PropertyPackage pkg = tee_test::BenzeneToluene();
+  double hF() { return pkg.LiquidEnthalpy(30.0, kZF).v; }
+  double hL() { return pkg.LiquidEnthalpy(60.0, kZL).v; }
+  // A feed's state; its flow, where given.
+  void feed(const char* port, const double* z, double t, double p, double av) {
+    const std::string f = std::string(port) + ".";
+    fix(f + "T", t);
+    fix(f + "H", pkg.LiquidEnthalpy(t, {z, 2}).v);
+    if (p > 0) fix(f + "P", p);
+    fix(f + "AV", av);
+    fix(Of(f + "Z", "BENZENE"), z[0]);
+    fix(Of(f + "Z", "TOLUENE"), z[1]);
+  }
+  // What no equation sets without reverse flow: the states the ports would
+  // bring back; the standard volumes.
+  void rest(bool reverse) {
+    fix("VLSTDC(\"BENZENE\")", 0.089);
+    fix("VLSTDC(\"TOLUENE\")", 0.106);
+    fix("OUT_P.TREV", 25.0);
+    fix("OUT_P.HREV", -50.0);
+    fix("OUT_P.AVREV", 0.1);
+    fix(Of("OUT_P.ZREV", "BENZENE"), 0.5);
+    fix(Of("OUT_P.ZREV", "TOLUENE"), 0.5);
+    if (reverse) return;
+    for (const char* m : {"IN_F.TREV", "IN_F.HREV", "IN_F.AVREV", "IN_LEG.TREV", "IN_LEG.HREV",
+                          "IN_LEG.AVREV", "IN_F_AV", "IN_LEG_AV", "OUT_P_AVREV", "AV"})
+      fix(m, 0.0);
+    for (const char* m : {"IN_F.ZREV", "IN_LEG.ZREV"})
+      for (const char* c : {"BENZENE", "TOLUENE"}) fix(Of(m, c), 0.5);
+  }
+  void start(double tMix, double tLeg) {
+    for (const char* p : {"T", "PLIQ(1).T", "OUT_P.T"}) set(p, tMix);
+    set("PLIQLEG(1).T", tLeg);
+    for (const char* p : {"RHO", "RHOL", "RHO_LEG", "RHOL_LEG"}) set(p, 10.0);
+    set("OUT_P.V", 0.1);
+    for (const char* p : {"MW", "MWL", "MW_LEG", "MWL_LEG"}) set(p, 85.0);
+  }
+  double rhoLeg(const double* z, double t) { return pkg.LiquidMolarDensity(t, {z, 2}).v; }
+  double mwLeg(const double* z) { return pkg.MolarWeight({z, 2}).v; }
+  // The temperature at which the mixture's liquid enthalpy is h.
+  double temperature(const double* z, double h) {
+    return property_test::Root([&](double t) { return pkg.LiquidEnthalpy(t, {z, 2}).v - h; }, 0.0, 100.0);
+  }
+};
+
+TEST(TeeMixerSolved, FlowDrivenMixesAdiabatically) {
+  Solved s;
+  s.feed("IN_F", kZF, 30.0, 3.0, 0.3);
+  s.feed("IN_LEG", kZL, 60.0, 3.2, 0.5);
+  s.fix("IN_F.F", 60.0);
+  s.fix("IN_LEG.F", 40.0);
+  s.rest(false);
+  s.start(40.0, 60.0);
+  ASSERT_TRUE(s.solve());
+  EXPECT_NEAR(s.get("F_IN"), 100.0, 1e-9);
+  EXPECT_NEAR(s.get(Of("Z_IN", "BENZENE")), 0.4, 1e-12);
+  const double h = (60.0 * s.hF() + 40.0 * s.hL()) / 100.0;
+  EXPECT_NEAR(s.get("H"), h, 1e-12);
+  const double z[2] = {0.4, 0.6};
+  EXPECT_NEAR(s.get("T"), s.temperature(z, h), 1e-6);
+  const double rho = s.rhoLeg(kZL, 60.0), mw = s.mwLeg(kZL);
+  const double vel = 40.0 / (0.25 * 3.141593 * 0.01 * rho * 3600.0);
+  EXPECT_NEAR(s.get("VEL"), vel, 1e-9 * vel);
+  const double drop = tee_test::Drop(1.2, rho, mw, vel);
+  EXPECT_NEAR(s.get("P_DROP"), drop, 1e-12);
+  EXPECT_NEAR(s.get("P_IN"), std::min(3.2 - drop, 3.0), 1e-12);
+  EXPECT_NEAR(s.get("OUT_P.AV"), 0.5, 1e-12);
+}
+
+TEST(TeeMixerSolved, NoFlowTakesThePlainMeans) {
+  Solved s;
+  s.feed("IN_F", kZF, 30.0, 3.0, 0.3);
+  s.feed("IN_LEG", kZL, 60.0, 3.2, 0.5);
+  s.fix("IN_F.F", 0.0);
+  s.fix("IN_LEG.F", 0.0);
+  s.rest(false);
+  s.start(40.0, 60.0);
+  for (const char* p : {"F_IN", "OUT_P.F", "VEL"}) s.set(p, 0.0);
+  s.set("H_IN", (s.hF() + s.hL()) / 2.0);
+  s.set("H", (s.hF() + s.hL()) / 2.0);
+  ASSERT_TRUE(s.solve());
+  EXPECT_NEAR(s.get(Of("Z_IN", "BENZENE")), (0.2 + 0.7) / 2.0, 1e-12);
+  EXPECT_NEAR(s.get("H_IN"), (s.hF() + s.hL()) / 2.0, 1e-12);
+  EXPECT_NEAR(s.get("P_DROP"), 0.0, 1e-15);
+}
+
+TEST(TeeMixerSolved, PressureDrivenLegFlowFollowsTheDrop) {
+  Solved s({{"PDRIVEN", KRValue(true)}});
+  s.feed("IN_F", kZF, 30.0, 3.0, 0.3);
+  s.feed("IN_LEG", kZL, 60.0, 3.05, 0.5);
+  s.fix("IN_F.F", 60.0);
+  s.fix("DIAM", 0.02);  // a leg that takes some tens of kmol/h for 0.05 bar
+  s.rest(false);
+  s.start(40.0, 60.0);
+  s.set("IN_LEG.F", 30.0);
+  s.set("VEL", 2.0);
+  ASSERT_TRUE(s.solve());
+  EXPECT_NEAR(s.get("P_IN"), 3.0, 1e-12);
+  EXPECT_NEAR(s.get("P_DROP"), 0.05, 1e-12);
+  const double rho = s.rhoLeg(kZL, 60.0), mw = s.mwLeg(kZL);
+  const double vel = s.get("VEL");
+  EXPECT_NEAR(vel * (std::fabs(vel) + 1e-5), 2.0 * 0.05 / (1.2 * rho * mw * 1e-5), 1e-9);
+  EXPECT_NEAR(s.get("IN_LEG.F"), vel * 0.25 * 3.141593 * 0.0004 * rho * 3600.0, 1e-8);
+  EXPECT_GT(s.get("IN_LEG.F"), 10.0);
+}
+
+TEST(TeeMixerSolved, ReverseFlowSendsTheMixtureUpTheLeg) {
+  Solved s(kReverse);
+  s.feed("IN_F", kZF, 30.0, 3.0, 0.3);
+  s.feed("IN_LEG", kZL, 60.0, -1.0, 0.5);
+  s.fix("IN_F.F", 60.0);
+  s.fix("IN_LEG.F", -10.0);
+  s.rest(true);
+  s.start(30.0, 30.0);
+  s.set("OUT_P.F", 50.0);
+  s.set("VEL", -0.05);
+  ASSERT_TRUE(s.solve());
+  EXPECT_NEAR(s.get("OUT_P.F"), 50.0, 1e-9);
+  EXPECT_EQ(s.get("KH"), 1.8);
+  for (const char* c : {"BENZENE", "TOLUENE"}) {
+    EXPECT_NEAR(s.get(Of("ZLEG", c)), s.get(Of("IN_LEG.ZREV", c)), 1e-12);
+    EXPECT_NEAR(s.get(Of("IN_LEG.ZREV", c)), s.get(Of("Z", c)), 1e-12);
+  }
+  EXPECT_LT(s.get("P_DROP"), 0.0);
+  EXPECT_NEAR(s.get("P_DROP"), s.get("P_DROPC"), 1e-15);
+}
+
+}  // namespace
