@@ -332,3 +332,123 @@ TEST(TeeMixerSolved, ReverseFlowSendsTheMixtureUpTheLeg) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- entries at ties and switches --------------------------------------------------------------
+// Where a max or min ties, both operands take the full seed; F_IN exactly
+// at EPS takes the plain mean; "Pdrop_corr" at VEL = 0 keeps EPS's slope.
+TEST(TeeMixerEquations, EntriesAtTiesAndSwitches) {
+  Evaluated fd(Case("TEEMIXER_M1a_flow_above_eps_leg_lower"));
+  fd.set("PLEG", 3.0);  // = PSTRAIGHT
+  fd.set("F_IN", 1e-5);  // = EPS
+  fd.set("VEL", 0.0);
+  fd.set("KH", 1.2);
+  fd.set("RHO_LEG", 10.0);
+  fd.set("MW_LEG", 100.0);
+  fd.evaluate();
+  EXPECT_EQ(fd.entries("FDPin"), (std::vector<double>{1.0, -1.0, -1.0}));
+  // The row of "ZQ_Eqn83" holds the plain mean.
+  EXPECT_DOUBLE_EQ(fd.residual("ZQ_Eqn83"), 2 * fd.get(Of("Z_IN", "BENZENE")) -
+                                                fd.get(Of("IN_F.Z", "BENZENE")) -
+                                                fd.get(Of("IN_LEG.Z", "BENZENE")));
+  const std::vector<double> drop = fd.entries("Pdrop_corr");
+  ASSERT_EQ(drop.size(), 8u);
+  EXPECT_DOUBLE_EQ(drop[4], -10.0 * 100.0 * 1.2 * 1e-5 * 1e-5);
+  EXPECT_EQ(drop[5], 0.0);
+  // "OutFvlstd": FOUT takes -S1/S0.
+  double s1 = 0, s0 = 0;
+  for (const char* c : {"BENZENE", "TOLUENE"}) {
+    s1 += fd.get(Of("Z", c)) * fd.get(Of("VLSTDC", c));
+    s0 += fd.get(Of("Z", c));
+  }
+  EXPECT_DOUBLE_EQ(fd.entries("OutFvlstd")[1], -s1 / s0);
+
+  Evaluated rf(Case("TEEMIXER_M3a_reverse_flow_leg_in"));
+  const double e = 1e-5 / 3;
+  rf.set("IN_LEG_AV", 0.3);  // = IN_F_AV
+  rf.set("IN_LEG.F", e);     // the leg's weight on its floor
+  rf.evaluate();
+  // The tie lies under the outer max, which OUT_P_AVREV (0.7) holds.
+  EXPECT_EQ(rf.entries("ZQ_Eqn99"), (std::vector<double>{1.0, 0.0, 0.0, -1.0}));
+  rf.set("OUT_P_AVREV", 0.1);  // the tie now in force: both take the seed
+  rf.evaluate();
+  EXPECT_EQ(rf.entries("ZQ_Eqn99"), (std::vector<double>{1.0, -1.0, -1.0, 0.0}));
+  // "ZQ_Eqn77" for benzene: Z, EPS, NS, IN_F.F, EPS, NS, IN_LEG.F, ...
+  const double x = rf.get(Of("Z", "BENZENE")), xL = rf.get(Of("IN_LEG.Z", "BENZENE"));
+  const std::vector<double> mix = rf.entries("ZQ_Eqn77");
+  ASSERT_EQ(mix.size(), 22u);
+  EXPECT_DOUBLE_EQ(mix[4], x / 3.0);             // EPS of the leg's weight
+  EXPECT_DOUBLE_EQ(mix[5], -(1e-5 / 9.0) * x);   // NS
+  EXPECT_DOUBLE_EQ(mix[6], x);                   // IN_LEG.F
+  EXPECT_DOUBLE_EQ(mix[18], -xL / 3.0);          // EPS, the leg's term
+  EXPECT_DOUBLE_EQ(mix[20], -xL);                // IN_LEG.F
+  EXPECT_DOUBLE_EQ(mix[21], -e);                 // IN_LEG.Z
+  EXPECT_EQ(rf.tree("ZQ_Eqn78"), "20 19 IN_F.F IN_LEG.F OUT_P.F");
+}
+
+// --- structure, assignments, bad input -------------------------------------------------------------
+TEST(TeeMixer, ExportsMembersAndDefaults) {
+  EXPECT_EQ(_CompatibilityTEEMIXER, 5);
+  EXPECT_EQ(_JacDataTEEMIXER, 22);
+  EXPECT_EQ(*TEEMIXERPropertyInfo(), 0);
+  Built b(Case("TEEMIXER_M1a_flow_above_eps_leg_lower"), "TEEMIXER");
+  ZQ_TEEMIXER& t = *b.model;
+  EXPECT_STREQ(t.ZQ_DefaultDESCRIPTION(), "Model TEEMIXER\t2006.5");
+  const std::vector<std::string> names = tee_test::MemberNames(t);
+  ASSERT_EQ(names.size(), 166u);
+  EXPECT_EQ(names[38], "NC");
+  EXPECT_EQ(names[118], "ZQ_PVAP_SET1");
+  EXPECT_EQ(names[163], "ZQ_RARRAY_SET1");
+  EXPECT_EQ(names[165], "W");
+  EXPECT_EQ(t.IN_LEG.Direction(), ZQ_DirInput);
+  EXPECT_EQ(t.OUT_P.HostPortTypeCode(), 1);
+  EXPECT_STREQ(t.VF_LEG.Description(), "Inlet Inlet vapor molar fraction");
+  // The mixer's heads the other way round from the splitter's.
+  EXPECT_EQ(b.get("KHEAD"), 1.2);
+  EXPECT_EQ(b.get("KHEADREV"), 1.8);
+  EXPECT_EQ(b.spec("P_DROPR"), ZQ_Fixed);
+  EXPECT_EQ(t.IN_LEG.F.m_lower, 0.0);
+}
+
+// Polymer in the leg feed only: the leg and the product get the
+// distribution points, the straight feed does not.
+TEST(TeeMixerAssignments, PolymerInTheLegFeed) {
+  Built b({.components = "BENZENE\"TOLUENE\"",
+           .listOptions = {{"SEGMENTS", KRValue(ZQ_StrSetValue("STY\""))}},
+           .options = {{"POLYMER_IN_LEG", KRValue("Yes")}, {"DISTRIBUTION", KRValue("On")},
+                       {"VALIDPHASES", KRValue("Liquid-Only")}}},
+          "TEEMIXER");
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ZQ_TEEMIXER& t = *b.model;
+  EXPECT_EQ(t.RSET.v().SetSize(), 89);
+  EXPECT_EQ(t.IN_LEG.RSET.v().SetSize(), 89);
+  EXPECT_EQ(t.OUT_P.RSET.v().SetSize(), 89);
+  EXPECT_EQ(t.IN_F.RSET.v().SetSize(), 0);
+  EXPECT_STREQ(t.PLIQ(1).POLYMER_FLAG.v(), "yes");
+  EXPECT_EQ(t.PLIQ(1).POLYMER_SET.v().SetSize(), 1);
+  EXPECT_STRNE(t.PLIQLEG(1).POLYMER_FLAG.v(), "yes");
+}
+
+// A feed whose list lacks a mixer component is refused by name.
+TEST(TeeMixerBadInput, FeedWithoutAMixerComponentIsRefused) {
+  tee_test::ExpectPortWithoutComponentRefused<ZQ_TEEMIXER>("TEEMIXER", "IN_LEG");
+}
+
+// No components with reverse flow: the component families are empty,
+// "ZQ_Eqn78" still writes 1, 1, -1, and the later blocks keep their groups.
+TEST(TeeMixer, EmptyComponentListWithReverseFlow) {
+  Evaluated b({.type = "TEEMIXER", .components = "", .options = kReverse});
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  b.evaluate();
+  EXPECT_EQ(b.prepared.equations, 57);
+  EXPECT_EQ(b.prepared.nonZeros, 168);
+  EXPECT_EQ(b.equation("ZQ_Eqn77"), nullptr);
+  EXPECT_EQ(b.entries("ZQ_Eqn78"), (std::vector<double>{1.0, 1.0, -1.0}));
+  const int g0 = b.model->m_firstGroup;
+  for (auto [name, block] : std::vector<std::pair<const char*, int>>{
+           {"ZQ_Eqn78", 77}, {"ZQ_Eqn88", 78}, {"Khforw", 91}, {"P_dropC_eq_rflow", 95}, {"molarvol", 98}})
+    EXPECT_EQ(b.equation(name)->group, g0 + block) << name;
+}
+
+}  // namespace

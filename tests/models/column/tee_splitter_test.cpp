@@ -342,9 +342,7 @@ TEST(TeeSplitter, ExportsIdentityAndMembers) {
   ZQ_TEESPLITTER& t = *b.model;
   EXPECT_STREQ(t.ZQ_DefaultDESCRIPTION(), "Model TEESPLITTER\t2006.5");
   EXPECT_TRUE(t.ContainerDerivesFrom("model teesplitter\t2006.5"));
-  std::vector<std::string> names;
-  for (ZQ_Type* p : t.Properties())
-    if (p->Name() != "ComponentList" && p->Name() != "LINKED") names.push_back(p->Name());
+  const std::vector<std::string> names = tee_test::MemberNames(t);
   ASSERT_EQ(names.size(), 167u);
   EXPECT_EQ(names[0], "ATTSET");
   EXPECT_EQ(names[38], "NS");
@@ -584,23 +582,7 @@ namespace {
 // reverse flow the products' ZREV) for every tee component, so the set-up
 // fails, naming the tee, the member and the component.
 TEST(TeeSplitterBadInput, PortWithoutATeeComponentIsRefused) {
-  for (bool rf : {false, true}) {
-    SCOPED_TRACE(rf);
-    std::vector<std::pair<std::string, KRValue>> options = {{"IN_F.ComponentList", KRValue("Short")}};
-    if (rf) options.insert(options.end(), {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}});
-    Built b({.components = "BENZENE\"TOLUENE\"",
-             .options = options,
-             .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
-               if (!built) fs.ComponentList("Short").SetComponents("BENZENE\"");
-             }},
-            "TEESPLITTER");
-    ASSERT_TRUE(b.result.ok) << b.result.error;
-    vandor_test::InstalledMessageLog log;
-    EXPECT_FALSE(zek::PrepareObject(*b.model, b.prepared, b.error));
-    std::string all = b.error;
-    for (const auto& t : log.texts) all += "\n" + t;
-    for (const char* part : {"M", "IN_F.Z", "TOLUENE"}) EXPECT_NE(all.find(part), std::string::npos) << all;
-  }
+  tee_test::ExpectPortWithoutComponentRefused<ZQ_TEESPLITTER>("TEESPLITTER", "IN_F");
 }
 
 // The pressure-driven tee with the straight product's flow fixed as well as

@@ -82,4 +82,37 @@ struct Solved : column_test::Built<Model> {
   }
 };
 
+// The names a tee registers, in order, without the frame's own.
+inline std::vector<std::string> MemberNames(ZQ_Container& tee) {
+  std::vector<std::string> names;
+  for (ZQ_Type* p : tee.Properties())
+    if (p->Name() != "ComponentList" && p->Name() != "LINKED") names.push_back(p->Name());
+  return names;
+}
+
+// A tee whose port `port` lists benzene alone, in the forward and the
+// reverse-flow formulation: the set-up fails, and what it reports names
+// the tee, the port's composition and the missing toluene.
+template <class Model>
+void ExpectPortWithoutComponentRefused(const char* type, const std::string& port) {
+  for (bool rf : {false, true}) {
+    SCOPED_TRACE(rf);
+    std::vector<std::pair<std::string, KRValue>> options = {{port + ".ComponentList", KRValue("Short")}};
+    if (rf) options.insert(options.end(), {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}});
+    column_test::Built<Model> b({.components = "BENZENE\"TOLUENE\"",
+                                 .options = options,
+                                 .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+                                   if (!built) fs.ComponentList("Short").SetComponents("BENZENE\"");
+                                 }},
+                                type);
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    vandor_test::InstalledMessageLog log;
+    EXPECT_FALSE(zek::PrepareObject(*b.model, b.prepared, b.error));
+    std::string all = b.error;
+    for (const auto& t : log.texts) all += "\n" + t;
+    for (const std::string part : {std::string("M"), port + ".Z", std::string("TOLUENE")})
+      EXPECT_NE(all.find(part), std::string::npos) << all;
+  }
+}
+
 }  // namespace tee_test
