@@ -169,16 +169,16 @@ TEST(TeeMixer, NamesAndCountsPerConfiguration) {
        {"P_dropC_eq[1]", "ZQ_Eqn82", "khflow"},
        57 + 18,
        168 + 86},
-      {"TEEMIXER_M5_liquid", {"RhomLeq", "RhomlegL", "ZQ_Eqn7", "ZQ_Eqn51"}, {"RhomlLeq"}, 50 + 2 * 4, 0},
+      // Vapour 38 + 6n, 100 + 22n; liquid 40 + 6n, 106 + 22n; three phases
+      // 59 + 9n, 166 + 28n; three components with the flashes on two.
+      {"TEEMIXER_M4_vapour", {"ZQ_Eqn1", "ZQ_Eqn50", "MwlegV"}, {"ZQ_Eqn13"}, 50, 144},
+      {"TEEMIXER_M5_liquid", {"RhomLeq", "RhomlegL", "ZQ_Eqn7", "ZQ_Eqn51"}, {"RhomlLeq"}, 52, 150},
+      {"TEEMIXER_M6_three_phase", {"ZQ_Eqn27", "ZQ_Eqn76", "Rhoml2legVLL"}, {"ZQ_Eqn13"}, 77, 222},
+      {"TEEMIXER_M7_sub_models_on_two_of_three", {"ZQ_Eqn15", "ZQ_Eqn58"}, {}, 50 + 24 - 4, 138 + 78 - 8},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.config);
     Built b(Case(r.config), "TEEMIXER");
-    if (r.nonZeros == 0) {
-      b.names();
-      for (const auto& n : r.present) EXPECT_NE(b.equation(n), nullptr) << n;
-      continue;
-    }
     column_test::ExpectEquations(b, r.present, r.absent, r.equations, r.nonZeros);
   }
 }

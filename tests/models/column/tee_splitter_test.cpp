@@ -184,6 +184,16 @@ TEST(TeeSplitter, NamesAndCountsPerConfiguration) {
        184 + 46 * 2},
       {"TEESPLITTER_S4_reverse_flow_flow_driven", {"sfPFD", "khflow", "Pdropramp[1]"},
        {"ZQ_Eqn77", "InFTrev"}, 61 + 18, 154 + 48},
+      // Vapour 49 + 7n, 116 + 20n; liquid 51 + 7n, 122 + 20n; three
+      // phases 70 + 10n, 182 + 26n.
+      {"TEESPLITTER_S5_vapour", {"ZQ_Eqn1", "ZQ_Eqn50", "MwVeq", "RholegVeq"}, {"ZQ_Eqn13"}, 63, 156},
+      {"TEESPLITTER_S6_liquid", {"ZQ_Eqn7", "ZQ_Eqn55", "RhomlLeq", "RhomllegLeq"}, {"ZQ_Eqn1"}, 65, 162},
+      {"TEESPLITTER_S7_three_phase", {"ZQ_Eqn27", "ZQ_Eqn76", "Rhoml2VLLeq", "Rhoml2legVLLeq"},
+       {"ZQ_Eqn13"}, 90, 234},
+      {"TEESPLITTER_S8_vapour_lower_case", {"ZQ_Eqn1", "MwVeq"}, {"ZQ_Eqn13"}, 63, 156},
+      // Three components, the two flashes on two of them: blocks 15-17 and
+      // 58 run over the two.
+      {"TEESPLITTER_S9_sub_models_on_two_of_three", {"ZQ_Eqn15", "ZQ_Eqn58"}, {}, 61 + 27 - 4, 154 + 72 - 8},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.config);
