@@ -1,0 +1,454 @@
+// The tee mixer: its structure and assignments, its equations in every
+// configuration that changes them, the entries the Parts fix at ties, and
+// solved cases against hand values from the property package.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "models/column/tee/tee_mixer.h"
+#include "platform/zek/zek_assembly.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
+#include "tests/models/column/tee_test_support.h"
+#include "tests/platform/property_test_support.h"
+
+extern "C" {
+extern int _CompatibilityTEEMIXER;
+extern int _JacDataTEEMIXER;
+int* TEEMIXERPropertyInfo();
+}
+
+namespace {
+
+using column_test::Case;
+using column_test::Join;
+using column_test::Under;
+using column_test::Values;
+using tee_test::Of;
+using tee_test::Single;
+using Built = column_test::Built<ZQ_TEEMIXER>;
+struct Evaluated : tee_test::Evaluated<ZQ_TEEMIXER> {
+  explicit Evaluated(const conformance::Config& c) : tee_test::Evaluated<ZQ_TEEMIXER>(c, "TEEMIXER") {}
+};
+
+// The composition members of the mixer and its ports, for the components
+// given.
+Values Compositions(const std::vector<const char*>& comps) {
+  Values v;
+  const double n = static_cast<double>(comps.size());
+  int k = 0;
+  for (const char* c : comps) {
+    const double z = (1.0 + k) / (n * (n + 1.0) / 2.0);
+    for (const char* m : {"Z", "Z_IN", "X", "X1", "X2", "Y", "ZLEG", "IN_F.Z", "IN_F.ZREV",
+                          "IN_LEG.Z", "IN_LEG.ZREV", "OUT_P.Z", "OUT_P.ZREV"})
+      v.push_back({Of(m, c), z + 0.01 * (m[0] == 'I' ? 1 : 0)});
+    v.push_back({Of("VLSTDC", c), 0.09 + 0.01 * k});
+    ++k;
+  }
+  return v;
+}
+
+// A mixer's own point: the leg flow and the total given, the AV values
+// apart, VEL away from 0, PLEG and PSTRAIGHT as asked.
+Values Point(double legFlow, double feedFlow, double pLeg) {
+  const double vel = legFlow >= 0 ? 2.0 : -2.0;
+  return {{"IN_F.F", feedFlow - legFlow}, {"IN_LEG.F", legFlow}, {"OUT_P.F", feedFlow + 1.0},
+          {"F_IN", feedFlow},           {"IN_F.P", 3.0},        {"IN_LEG.P", 3.2},
+          {"IN_F.H", -10.0},            {"IN_LEG.H", -9.0},     {"IN_F.HREV", -11.0},
+          {"IN_LEG.HREV", -12.0},       {"IN_F.T", 25.0},       {"IN_F.TREV", 26.0},
+          {"IN_LEG.TREV", 27.0},        {"IN_F.AV", 0.3},       {"IN_LEG.AV", 0.5},
+          {"IN_F.AVREV", 0.35},         {"IN_LEG.AVREV", 0.45}, {"OUT_P.T", 24.0},
+          {"OUT_P.P", 2.99},            {"OUT_P.H", -9.5},      {"OUT_P.HREV", -13.0},
+          {"OUT_P.AV", 0.31},           {"OUT_P.AVREV", 0.7},   {"OUT_P.V", 0.11},
+          {"OUT_P.SLIP", 1.1},          {"IN_F_AV", 0.3},       {"IN_LEG_AV", 0.5},
+          {"OUT_P_AVREV", 0.7},         {"AV", 0.6},            {"H", -10.5},
+          {"H_IN", -10.2},              {"HLEG", -10.1},        {"T", 25.5},
+          {"P", 3.01},                  {"P_IN", 3.02},         {"P_DROP", 0.05},
+          {"P_DROPC", 0.051},           {"PLEG", pLeg},         {"PSTRAIGHT", 3.0},
+          {"FVOL", 7.0},                {"FOUT", 71.0},         {"FMASS", 5500.0},
+          {"FVLSTD", 6.5},              {"RHOML_STD", 860.0},   {"RHO", 9.5},
+          {"RHOL", 9.0},                {"RHOL1", 8.0},         {"RHOL2", 50.0},
+          {"RHOV", 0.04},               {"RHOML", 800.0},       {"RHOML1", 700.0},
+          {"RHOML2", 900.0},            {"LF", 0.6},            {"LF1", 0.4},
+          {"LF2", 0.2},                 {"VF", 0.4},            {"MW", 80.0},
+          {"MWL", 82.0},                {"MWL1", 78.0},         {"MWL2", 18.0},
+          {"MWV", 75.0},                {"HL", -20.0},          {"HL1", -21.0},
+          {"HL2", -250.0},              {"HV", 15.0},           {"RHO_LEG", 9.4},
+          {"RHOL_LEG", 8.9},            {"RHOL1_LEG", 7.9},     {"RHOL2_LEG", 49.0},
+          {"RHOV_LEG", 0.05},           {"RHOML_LEG", 790.0},   {"RHOML1_LEG", 690.0},
+          {"RHOML2_LEG", 890.0},        {"LF_LEG", 0.55},       {"LF1_LEG", 0.35},
+          {"LF2_LEG", 0.25},            {"VF_LEG", 0.45},       {"MW_LEG", 81.0},
+          {"MWL_LEG", 83.0},            {"MWL1_LEG", 77.0},     {"MWL2_LEG", 19.0},
+          {"MWV_LEG", 74.0},            {"A", 0.008},           {"KH", 1.7},
+          {"VEL", vel}};
+}
+const std::vector<const char*> kBTList = {"BENZENE", "TOLUENE"};
+const Values kSubVL = Join({Under("PFLASH2(1).", property_test::TwoPhaseState(0.4, 0.4)),
+                            Under("PFLASH2LEG(1).", property_test::TwoPhaseState(0.45, 0.45))});
+Values BT(double legFlow, double feedFlow = 100.0, double pLeg = 2.9) {
+  return Join({Point(legFlow, feedFlow, pLeg), Compositions(kBTList), kSubVL});
+}
+const std::vector<std::pair<std::string, KRValue>> kReverse = {{"GLOBALRFLOW", KRValue(true)},
+                                                               {"PDRIVEN", KRValue(true)}};
+
+}  // namespace
+
+// --- conformance: every configuration that changes the equations -----------------------------
+VR_CONFORMANCE(TEEMIXER_M1a_flow_above_eps_leg_lower,
+               {.type = "TEEMIXER", .components = "BENZENE\"TOLUENE\"", .values = BT(40.0)});
+// The feeds' total below EPS (raised so the difference step stays below
+// it): the plain means.
+VR_CONFORMANCE(TEEMIXER_M1b_flow_below_eps_straight_lower,
+               {.type = "TEEMIXER",
+                .components = "BENZENE\"TOLUENE\"",
+                .values = Join({BT(0.2, 0.5, 3.1), {{"EPS", 1.0}}})});
+VR_CONFORMANCE(TEEMIXER_M2_pressure_driven,
+               {.type = "TEEMIXER",
+                .components = "BENZENE\"TOLUENE\"",
+                .options = {{"PDRIVEN", KRValue(true)}},
+                .values = BT(40.0)});
+VR_CONFORMANCE(TEEMIXER_M3a_reverse_flow_leg_in,
+               {.type = "TEEMIXER", .components = "BENZENE\"TOLUENE\"", .options = kReverse,
+                .values = BT(5.0)});
+VR_CONFORMANCE(TEEMIXER_M3b_reverse_flow_leg_out,
+               {.type = "TEEMIXER", .components = "BENZENE\"TOLUENE\"", .options = kReverse,
+                .values = BT(-5.0)});
+VR_CONFORMANCE(TEEMIXER_M4_vapour,
+               {.type = "TEEMIXER",
+                .components = "BENZENE\"TOLUENE\"",
+                .options = {{"VALIDPHASES", KRValue("Vapor-Only")}},
+                .values = Join({Point(40.0, 100.0, 2.9), Compositions(kBTList),
+                                Under("PVAP(1).", Single("Y")), Under("PVAPLEG(1).", Single("Y"))})});
+VR_CONFORMANCE(TEEMIXER_M5_liquid,
+               {.type = "TEEMIXER",
+                .components = "BENZENE\"TOLUENE\"",
+                .options = {{"VALIDPHASES", KRValue("Liquid-Only")}},
+                .values = Join({Point(40.0, 100.0, 2.9), Compositions(kBTList),
+                                Under("PLIQ(1).", Single("X")), Under("PLIQLEG(1).", Single("X"))})});
+VR_CONFORMANCE(
+    TEEMIXER_M6_three_phase,
+    {.type = "TEEMIXER",
+     .components = "WATER\"BENZENE\"",
+     .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+     .values = Join({Point(40.0, 100.0, 2.9), Compositions({"WATER", "BENZENE"}),
+                     Under("PFLASH3(1).", property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3)),
+                     Under("PFLASH3LEG(1).", property_test::ThreePhaseState(0.35, 0.35, 0.3, 0.3))})});
+VR_CONFORMANCE(TEEMIXER_M7_sub_models_on_two_of_three,
+               {.type = "TEEMIXER",
+                .components = "BENZENE\"TOLUENE\"XYLENE\"",
+                .options = {{"PFLASH2(1).ComponentList", KRValue("Short")},
+                            {"PFLASH2LEG(1).ComponentList", KRValue("Short")}},
+                .values = Join({Point(40.0, 100.0, 2.9),
+                                Compositions({"BENZENE", "TOLUENE", "XYLENE"}), kSubVL}),
+                .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+                  if (!built) fs.ComponentList("Short").SetComponents("BENZENE\"TOLUENE\"");
+                }});
+
+namespace {
+
+// --- equations and non-zeros per configuration ------------------------------------------------
+// n components: forward 50 + 8n equations, 138 + 26n entries (3 the
+// procedure's); pressure-driven one equation and three entries fewer;
+// reverse flow 57 + 9n equations, 168 + 43n entries, no procedure.
+TEST(TeeMixer, NamesAndCountsPerConfiguration) {
+  const std::vector<column_test::NamesAndCounts> rows = {
+      {"TEEMIXER_M1a_flow_above_eps_leg_lower",
+       {"ZQ_Eqn82", "ZQ_Eqn83", "ZQ_Eqn92", "ZQ_Eqn103", "FDPleg", "FDPstraight", "FDPin",
+        "RhomlVLeq", "RholegVL", "khflow", "ZQ_Eqn148", "P_dropC_eq[1]", "ZQ_Eqn155", "molarvol"},
+       {"PDInP", "ZQ_Eqn77", "P_dropC_eq_rflow", "inTrev", "ZQ_Eqn1", "ZQ_Eqn27"},
+       50 + 16,
+       138 + 52},
+      {"TEEMIXER_M2_pressure_driven", {"PDInP", "PDInlegP", "P_dropC_eq[1]"}, {"FDPin"}, 65, 187},
+      {"TEEMIXER_M3a_reverse_flow_leg_in",
+       {"ZQ_Eqn77", "ZQ_Eqn78", "ZQ_Eqn88", "ZQ_Eqn99", "Khforw", "zlegforw", "Khrev",
+        "hlegrev", "P_dropC_eq_rflow", "inTrev", "inlegTrev"},
+       {"P_dropC_eq[1]", "ZQ_Eqn82", "khflow"},
+       57 + 18,
+       168 + 86},
+      // Vapour 38 + 6n, 100 + 22n; liquid 40 + 6n, 106 + 22n; three phases
+      // 59 + 9n, 166 + 28n; three components with the flashes on two.
+      {"TEEMIXER_M4_vapour", {"ZQ_Eqn1", "ZQ_Eqn50", "MwlegV"}, {"ZQ_Eqn13"}, 50, 144},
+      {"TEEMIXER_M5_liquid", {"RhomLeq", "RhomlegL", "ZQ_Eqn7", "ZQ_Eqn51"}, {"RhomlLeq"}, 52, 150},
+      {"TEEMIXER_M6_three_phase", {"ZQ_Eqn27", "ZQ_Eqn76", "Rhoml2legVLL"}, {"ZQ_Eqn13"}, 77, 222},
+      {"TEEMIXER_M7_sub_models_on_two_of_three", {"ZQ_Eqn15", "ZQ_Eqn58"}, {}, 50 + 24 - 4, 138 + 78 - 8},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.config);
+    Built b(Case(r.config), "TEEMIXER");
+    column_test::ExpectEquations(b, r.present, r.absent, r.equations, r.nonZeros);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// --- solved cases ------------------------------------------------------------------------------
+// Benzene-toluene, "Liquid-Only": the straight feed 60 kmol/h, z_B 0.2, at
+// 3.0 bar and 30 °C; the leg feed 40 kmol/h, z_B 0.7, at 3.2 bar and 60 °C.
+constexpr double kZF[2] = {0.2, 0.8}, kZL[2] = {0.7, 0.3};
+
+struct Solved : tee_test::Solved<ZQ_TEEMIXER> {
+  explicit Solved(std::vector<std::pair<std::string, KRValue>> options = {})
+      : tee_test::Solved<ZQ_TEEMIXER>(
+            {.type = "TEEMIXER",
+             .components = "BENZENE\"TOLUENE\"",
+             .options = Join(std::move(options), {{"VALIDPHASES", KRValue("Liquid-Only")}})},
+            "TEEMIXER") {}
+  static std::vector<std::pair<std::string, KRValue>> Join(
+      std::vector<std::pair<std::string, KRValue>> a, std::vector<std::pair<std::string, KRValue>> b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  }
+  ferrant::PropertyPackage pkg = tee_test::BenzeneToluene();
+  double hF() { return pkg.LiquidEnthalpy(30.0, kZF).v; }
+  double hL() { return pkg.LiquidEnthalpy(60.0, kZL).v; }
+  // A feed's state; its flow, where given.
+  void feed(const char* port, const double* z, double t, double p, double av) {
+    const std::string f = std::string(port) + ".";
+    fix(f + "T", t);
+    fix(f + "H", pkg.LiquidEnthalpy(t, {z, 2}).v);
+    if (p > 0) fix(f + "P", p);
+    fix(f + "AV", av);
+    fix(Of(f + "Z", "BENZENE"), z[0]);
+    fix(Of(f + "Z", "TOLUENE"), z[1]);
+  }
+  // What no equation sets without reverse flow: the states the ports would
+  // bring back; the standard volumes.
+  void rest(bool reverse) {
+    fix("VLSTDC(\"BENZENE\")", 0.089);
+    fix("VLSTDC(\"TOLUENE\")", 0.106);
+    fix("OUT_P.TREV", 25.0);
+    fix("OUT_P.HREV", -50.0);
+    fix("OUT_P.AVREV", 0.1);
+    fix(Of("OUT_P.ZREV", "BENZENE"), 0.5);
+    fix(Of("OUT_P.ZREV", "TOLUENE"), 0.5);
+    if (reverse) return;
+    for (const char* m : {"IN_F.TREV", "IN_F.HREV", "IN_F.AVREV", "IN_LEG.TREV", "IN_LEG.HREV",
+                          "IN_LEG.AVREV", "IN_F_AV", "IN_LEG_AV", "OUT_P_AVREV", "AV"})
+      fix(m, 0.0);
+    for (const char* m : {"IN_F.ZREV", "IN_LEG.ZREV"})
+      for (const char* c : {"BENZENE", "TOLUENE"}) fix(Of(m, c), 0.5);
+  }
+  void start(double tMix, double tLeg) {
+    for (const char* p : {"T", "PLIQ(1).T", "OUT_P.T"}) set(p, tMix);
+    set("PLIQLEG(1).T", tLeg);
+    for (const char* p : {"RHO", "RHOL", "RHO_LEG", "RHOL_LEG"}) set(p, 10.0);
+    set("OUT_P.V", 0.1);
+    for (const char* p : {"MW", "MWL", "MW_LEG", "MWL_LEG"}) set(p, 85.0);
+  }
+  double rhoLeg(const double* z, double t) { return pkg.LiquidMolarDensity(t, {z, 2}).v; }
+  double mwLeg(const double* z) { return pkg.MolarWeight({z, 2}).v; }
+  // The temperature at which the mixture's liquid enthalpy is h.
+  double temperature(const double* z, double h) {
+    return property_test::Root([&](double t) { return pkg.LiquidEnthalpy(t, {z, 2}).v - h; }, 0.0, 100.0);
+  }
+};
+
+TEST(TeeMixerSolved, FlowDrivenMixesAdiabatically) {
+  Solved s;
+  s.feed("IN_F", kZF, 30.0, 3.0, 0.3);
+  s.feed("IN_LEG", kZL, 60.0, 3.2, 0.5);
+  s.fix("IN_F.F", 60.0);
+  s.fix("IN_LEG.F", 40.0);
+  s.rest(false);
+  s.start(40.0, 60.0);
+  ASSERT_TRUE(s.solve());
+  EXPECT_NEAR(s.get("F_IN"), 100.0, 1e-9);
+  EXPECT_NEAR(s.get(Of("Z_IN", "BENZENE")), 0.4, 1e-12);
+  const double h = (60.0 * s.hF() + 40.0 * s.hL()) / 100.0;
+  EXPECT_NEAR(s.get("H"), h, 1e-12);
+  const double z[2] = {0.4, 0.6};
+  EXPECT_NEAR(s.get("T"), s.temperature(z, h), 1e-6);
+  const double rho = s.rhoLeg(kZL, 60.0), mw = s.mwLeg(kZL);
+  const double vel = 40.0 / (0.25 * 3.141593 * 0.01 * rho * 3600.0);
+  EXPECT_NEAR(s.get("VEL"), vel, 1e-9 * vel);
+  const double drop = tee_test::Drop(1.2, rho, mw, vel);
+  EXPECT_NEAR(s.get("P_DROP"), drop, 1e-12);
+  EXPECT_NEAR(s.get("P_IN"), std::min(3.2 - drop, 3.0), 1e-12);
+  EXPECT_NEAR(s.get("OUT_P.AV"), 0.5, 1e-12);
+}
+
+TEST(TeeMixerSolved, NoFlowTakesThePlainMeans) {
+  Solved s;
+  s.feed("IN_F", kZF, 30.0, 3.0, 0.3);
+  s.feed("IN_LEG", kZL, 60.0, 3.2, 0.5);
+  s.fix("IN_F.F", 0.0);
+  s.fix("IN_LEG.F", 0.0);
+  s.rest(false);
+  s.start(40.0, 60.0);
+  for (const char* p : {"F_IN", "OUT_P.F", "VEL"}) s.set(p, 0.0);
+  s.set("H_IN", (s.hF() + s.hL()) / 2.0);
+  s.set("H", (s.hF() + s.hL()) / 2.0);
+  ASSERT_TRUE(s.solve());
+  EXPECT_NEAR(s.get(Of("Z_IN", "BENZENE")), (0.2 + 0.7) / 2.0, 1e-12);
+  EXPECT_NEAR(s.get("H_IN"), (s.hF() + s.hL()) / 2.0, 1e-12);
+  EXPECT_NEAR(s.get("P_DROP"), 0.0, 1e-15);
+}
+
+TEST(TeeMixerSolved, PressureDrivenLegFlowFollowsTheDrop) {
+  Solved s({{"PDRIVEN", KRValue(true)}});
+  s.feed("IN_F", kZF, 30.0, 3.0, 0.3);
+  s.feed("IN_LEG", kZL, 60.0, 3.05, 0.5);
+  s.fix("IN_F.F", 60.0);
+  s.fix("DIAM", 0.02);  // a leg that takes some tens of kmol/h for 0.05 bar
+  s.rest(false);
+  s.start(40.0, 60.0);
+  s.set("IN_LEG.F", 30.0);
+  s.set("VEL", 2.0);
+  ASSERT_TRUE(s.solve());
+  EXPECT_NEAR(s.get("P_IN"), 3.0, 1e-12);
+  EXPECT_NEAR(s.get("P_DROP"), 0.05, 1e-12);
+  const double rho = s.rhoLeg(kZL, 60.0), mw = s.mwLeg(kZL);
+  const double vel = s.get("VEL");
+  EXPECT_NEAR(vel * (std::fabs(vel) + 1e-5), 2.0 * 0.05 / (1.2 * rho * mw * 1e-5), 1e-9);
+  EXPECT_NEAR(s.get("IN_LEG.F"), vel * 0.25 * 3.141593 * 0.0004 * rho * 3600.0, 1e-8);
+  EXPECT_GT(s.get("IN_LEG.F"), 10.0);
+}
+
+TEST(TeeMixerSolved, ReverseFlowSendsTheMixtureUpTheLeg) {
+  Solved s(kReverse);
+  s.feed("IN_F", kZF, 30.0, 3.0, 0.3);
+  s.feed("IN_LEG", kZL, 60.0, -1.0, 0.5);
+  s.fix("IN_F.F", 60.0);
+  s.fix("IN_LEG.F", -10.0);
+  s.rest(true);
+  s.start(30.0, 30.0);
+  s.set("OUT_P.F", 50.0);
+  s.set("VEL", -0.05);
+  ASSERT_TRUE(s.solve());
+  EXPECT_NEAR(s.get("OUT_P.F"), 50.0, 1e-9);
+  EXPECT_EQ(s.get("KH"), 1.8);
+  for (const char* c : {"BENZENE", "TOLUENE"}) {
+    EXPECT_NEAR(s.get(Of("ZLEG", c)), s.get(Of("IN_LEG.ZREV", c)), 1e-12);
+    EXPECT_NEAR(s.get(Of("IN_LEG.ZREV", c)), s.get(Of("Z", c)), 1e-12);
+  }
+  EXPECT_LT(s.get("P_DROP"), 0.0);
+  EXPECT_NEAR(s.get("P_DROP"), s.get("P_DROPC"), 1e-15);
+}
+
+}  // namespace
+
+namespace {
+
+// --- entries at ties and switches --------------------------------------------------------------
+// Where a max or min ties, both operands take the full seed; F_IN exactly
+// at EPS takes the plain mean; "Pdrop_corr" at VEL = 0 keeps EPS's slope.
+TEST(TeeMixerEquations, EntriesAtTiesAndSwitches) {
+  Evaluated fd(Case("TEEMIXER_M1a_flow_above_eps_leg_lower"));
+  fd.set("PLEG", 3.0);  // = PSTRAIGHT
+  fd.set("F_IN", 1e-5);  // = EPS
+  fd.set("VEL", 0.0);
+  fd.set("KH", 1.2);
+  fd.set("RHO_LEG", 10.0);
+  fd.set("MW_LEG", 100.0);
+  fd.evaluate();
+  EXPECT_EQ(fd.entries("FDPin"), (std::vector<double>{1.0, -1.0, -1.0}));
+  // The row of "ZQ_Eqn83" holds the plain mean.
+  EXPECT_DOUBLE_EQ(fd.residual("ZQ_Eqn83"), 2 * fd.get(Of("Z_IN", "BENZENE")) -
+                                                fd.get(Of("IN_F.Z", "BENZENE")) -
+                                                fd.get(Of("IN_LEG.Z", "BENZENE")));
+  const std::vector<double> drop = fd.entries("Pdrop_corr");
+  ASSERT_EQ(drop.size(), 8u);
+  EXPECT_DOUBLE_EQ(drop[4], -10.0 * 100.0 * 1.2 * 1e-5 * 1e-5);
+  EXPECT_EQ(drop[5], 0.0);
+  // "OutFvlstd": FOUT takes -S1/S0.
+  double s1 = 0, s0 = 0;
+  for (const char* c : {"BENZENE", "TOLUENE"}) {
+    s1 += fd.get(Of("Z", c)) * fd.get(Of("VLSTDC", c));
+    s0 += fd.get(Of("Z", c));
+  }
+  EXPECT_DOUBLE_EQ(fd.entries("OutFvlstd")[1], -s1 / s0);
+
+  Evaluated rf(Case("TEEMIXER_M3a_reverse_flow_leg_in"));
+  const double e = 1e-5 / 3;
+  rf.set("IN_LEG_AV", 0.3);  // = IN_F_AV
+  rf.set("IN_LEG.F", e);     // the leg's weight on its floor
+  rf.evaluate();
+  // The tie lies under the outer max, which OUT_P_AVREV (0.7) holds.
+  EXPECT_EQ(rf.entries("ZQ_Eqn99"), (std::vector<double>{1.0, 0.0, 0.0, -1.0}));
+  rf.set("OUT_P_AVREV", 0.1);  // the tie now in force: both take the seed
+  rf.evaluate();
+  EXPECT_EQ(rf.entries("ZQ_Eqn99"), (std::vector<double>{1.0, -1.0, -1.0, 0.0}));
+  // "ZQ_Eqn77" for benzene: Z, EPS, NS, IN_F.F, EPS, NS, IN_LEG.F, ...
+  const double x = rf.get(Of("Z", "BENZENE")), xL = rf.get(Of("IN_LEG.Z", "BENZENE"));
+  const std::vector<double> mix = rf.entries("ZQ_Eqn77");
+  ASSERT_EQ(mix.size(), 22u);
+  EXPECT_DOUBLE_EQ(mix[4], x / 3.0);             // EPS of the leg's weight
+  EXPECT_DOUBLE_EQ(mix[5], -(1e-5 / 9.0) * x);   // NS
+  EXPECT_DOUBLE_EQ(mix[6], x);                   // IN_LEG.F
+  EXPECT_DOUBLE_EQ(mix[18], -xL / 3.0);          // EPS, the leg's term
+  EXPECT_DOUBLE_EQ(mix[20], -xL);                // IN_LEG.F
+  EXPECT_DOUBLE_EQ(mix[21], -e);                 // IN_LEG.Z
+  EXPECT_EQ(rf.tree("ZQ_Eqn78"), "20 19 IN_F.F IN_LEG.F OUT_P.F");
+}
+
+// --- structure, assignments, bad input -------------------------------------------------------------
+TEST(TeeMixer, ExportsMembersAndDefaults) {
+  EXPECT_EQ(_CompatibilityTEEMIXER, 5);
+  EXPECT_EQ(_JacDataTEEMIXER, 22);
+  EXPECT_EQ(*TEEMIXERPropertyInfo(), 0);
+  Built b(Case("TEEMIXER_M1a_flow_above_eps_leg_lower"), "TEEMIXER");
+  ZQ_TEEMIXER& t = *b.model;
+  EXPECT_STREQ(t.ZQ_DefaultDESCRIPTION(), "Model TEEMIXER\t2006.5");
+  const std::vector<std::string> names = tee_test::MemberNames(t);
+  ASSERT_EQ(names.size(), 166u);
+  EXPECT_EQ(names[38], "NC");
+  EXPECT_EQ(names[118], "ZQ_PVAP_SET1");
+  EXPECT_EQ(names[163], "ZQ_RARRAY_SET1");
+  EXPECT_EQ(names[165], "W");
+  EXPECT_EQ(t.IN_LEG.Direction(), ZQ_DirInput);
+  EXPECT_EQ(t.OUT_P.HostPortTypeCode(), 1);
+  EXPECT_STREQ(t.VF_LEG.Description(), "Inlet Inlet vapor molar fraction");
+  // The mixer's heads the other way round from the splitter's.
+  EXPECT_EQ(b.get("KHEAD"), 1.2);
+  EXPECT_EQ(b.get("KHEADREV"), 1.8);
+  EXPECT_EQ(b.spec("P_DROPR"), ZQ_Fixed);
+  EXPECT_EQ(t.IN_LEG.F.m_lower, 0.0);
+}
+
+// Polymer in the leg feed only: the leg and the product get the
+// distribution points, the straight feed does not.
+TEST(TeeMixerAssignments, PolymerInTheLegFeed) {
+  Built b({.components = "BENZENE\"TOLUENE\"",
+           .listOptions = {{"SEGMENTS", KRValue(ZQ_StrSetValue("STY\""))}},
+           .options = {{"POLYMER_IN_LEG", KRValue("Yes")}, {"DISTRIBUTION", KRValue("On")},
+                       {"VALIDPHASES", KRValue("Liquid-Only")}}},
+          "TEEMIXER");
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ZQ_TEEMIXER& t = *b.model;
+  EXPECT_EQ(t.RSET.v().SetSize(), 89);
+  EXPECT_EQ(t.IN_LEG.RSET.v().SetSize(), 89);
+  EXPECT_EQ(t.OUT_P.RSET.v().SetSize(), 89);
+  EXPECT_EQ(t.IN_F.RSET.v().SetSize(), 0);
+  EXPECT_STREQ(t.PLIQ(1).POLYMER_FLAG.v(), "yes");
+  EXPECT_EQ(t.PLIQ(1).POLYMER_SET.v().SetSize(), 1);
+  EXPECT_STRNE(t.PLIQLEG(1).POLYMER_FLAG.v(), "yes");
+}
+
+// A feed whose list lacks a mixer component is refused by name.
+TEST(TeeMixerBadInput, FeedWithoutAMixerComponentIsRefused) {
+  tee_test::ExpectPortWithoutComponentRefused<ZQ_TEEMIXER>("TEEMIXER", "IN_LEG");
+}
+
+// No components with reverse flow: the component families are empty,
+// "ZQ_Eqn78" still writes 1, 1, -1, and the later blocks keep their groups.
+TEST(TeeMixer, EmptyComponentListWithReverseFlow) {
+  Evaluated b({.type = "TEEMIXER", .components = "", .options = kReverse});
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  b.evaluate();
+  EXPECT_EQ(b.prepared.equations, 57);
+  EXPECT_EQ(b.prepared.nonZeros, 168);
+  EXPECT_EQ(b.equation("ZQ_Eqn77"), nullptr);
+  EXPECT_EQ(b.entries("ZQ_Eqn78"), (std::vector<double>{1.0, 1.0, -1.0}));
+  const int g0 = b.model->m_firstGroup;
+  for (auto [name, block] : std::vector<std::pair<const char*, int>>{
+           {"ZQ_Eqn78", 77}, {"ZQ_Eqn88", 78}, {"Khforw", 91}, {"P_dropC_eq_rflow", 95}, {"molarvol", 98}})
+    EXPECT_EQ(b.equation(name)->group, g0 + block) << name;
+}
+
+}  // namespace
