@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "boundary/dsl.h"
 #include "boundary/frame.h"
 #include "models/column/inlet_mixer/inlet_mixer.h"
 #include "models/column/inlet_mixer/inlet_mixer_fwd.h"
