@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "boundary/dsl.h"
 #include "tests/models/column/flood_test_support.h"
 #include "tests/models/machines/pump_curve_support.h"
 #include "tests/support/message_log.h"
