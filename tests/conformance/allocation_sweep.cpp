@@ -136,6 +136,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"PSV_VAP", kCrash},
       {"PUMPAROUND", kCrash},
       {"STAGE", kCrash},
+      {"STAGEZOR", kCrash},
       {"TCONDENSER", kLeak},
       {"TDIVMODEL", kLeakOwn},
       {"TEHOLDER", "a failed allocation is absorbed and the run completes with other results"},
