@@ -3,6 +3,7 @@
 
 template <class W>
 void ZQ_STAGEZOR::feedBlocks(W& m) {
+  using namespace vandor::dsl;
   m.block(118, [&] {});
   m.block(119, [&] {});
   m.block(120, [&] {});
@@ -13,8 +14,9 @@ void ZQ_STAGEZOR::feedBlocks(W& m) {
   m.block(125, [&] {});
   m.block(126, [&] {});
   m.block(127, [&] {});
-  m.block(128, [&] {});
-  m.block(129, [&] {});
+  // --- 128, 129: the outlet mass flows ---
+  m.block(128, [&] { m.eq(382, FMV_OUT == FV_OUT * MWV); });
+  m.block(129, [&] { m.eq(383, FML_OUT == FL_OUT * MWL); });
 }
 
 VR_STAGEZOR_FAMILY(feedBlocks)

@@ -96,3 +96,16 @@ VR_CONFORMANCE(STAGEZOR_last_stage, {Stage({{"STAGENUMBER", KRValue(3)}})});
 VR_CONFORMANCE(STAGEZOR_total_draw, {Stage({{"STAGENUMBER", KRValue(2)}, {"TOTALLIQDRAW", KRValue("Yes")}})});
 VR_CONFORMANCE(STAGEZOR_single_stage, {Stage({{"NSTAGE", KRValue(1)}})});
 VR_CONFORMANCE(STAGEZOR_equipment_heat, {Stage({{"EQHEATCAP", KRValue("Yes")}})});
+VR_CONFORMANCE(STAGEZOR_environment_middle, {Stage({{"STAGENUMBER", KRValue(2)}, {"ENVHTTRANS", KRValue("Yes")}})});
+VR_CONFORMANCE(STAGEZOR_environment_flat_heads,
+               {Stage({{"STAGENUMBER", KRValue(3)}, {"ENVHTTRANS", KRValue("Yes")}, {"H_TYPE", KRValue("Flat")}})});
+VR_CONFORMANCE(STAGEZOR_environment_elliptical_heads,
+               {Stage({{"STAGENUMBER", KRValue(3)}, {"ENVHTTRANS", KRValue("Yes")}, {"H_TYPE", KRValue("Elliptical")}})});
+VR_CONFORMANCE(STAGEZOR_environment_hemispherical_heads,
+               {Stage({{"STAGENUMBER", KRValue(3)}, {"ENVHTTRANS", KRValue("Yes")}, {"H_TYPE", KRValue("Hemispherical")}})});
+VR_CONFORMANCE(STAGEZOR_heat_in_without_outlet,
+               {Stage({}, {{"IN_HS", "h1"}, {"IN_HS", "h2"}},
+                      {{"IN_HS.CONNECTION(\"h1\").Q", 0.1}, {"IN_HS.CONNECTION(\"h2\").Q", 0.15}})});
+VR_CONFORMANCE(STAGEZOR_heat_outlet, {Stage({}, {{"OUT_HS", ""}}, {{"OUT_HS.Q", 0.05}})});
+VR_CONFORMANCE(STAGEZOR_heat_in_and_outlet,
+               {Stage({}, {{"IN_HS", "h1"}, {"OUT_HS", ""}}, {{"IN_HS.CONNECTION(\"h1\").Q", 0.1}, {"OUT_HS.Q", 0.05}})});

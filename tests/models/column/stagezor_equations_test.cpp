@@ -1,0 +1,212 @@
+// The petroleum-column stage: the statements each configuration sends,
+// with their counts, and the trees, entries and procedure statements the
+// stage fixes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "models/column/stagezor/stagezor.h"
+#include "procedures/properties.h"
+#include "tests/models/column/column_test_support.h"
+
+namespace {
+using namespace column_test;
+using Names = std::vector<std::string>;
+
+struct B : Built<ZQ_STAGEZOR> {
+  explicit B(const conformance::Config& c) : Built<ZQ_STAGEZOR>(c, "STAGEZOR") { names(); }
+  std::vector<double> entries(const std::string& name) {
+    const auto* e = equation(name);
+    EXPECT_NE(e, nullptr) << name;
+    if (e == nullptr) return {};
+    std::vector<double> jac(static_cast<size_t>(prepared.nonZeros), -99.0);
+    EXPECT_EQ(model->Jacobian(jac.data(), 0, 0), prepared.nonZeros);
+    return {jac.begin() + e->firstNonZero, jac.begin() + e->firstNonZero + e->nonZeroCount};
+  }
+  double residual(const std::string& name) {
+    const auto* e = equation(name);
+    EXPECT_NE(e, nullptr) << name;
+    std::vector<double> res(static_cast<size_t>(prepared.equations), -99.0);
+    EXPECT_EQ(model->Residuals(res.data(), 0, 0), prepared.equations);
+    return e ? res[static_cast<size_t>(e->index)] : NAN;
+  }
+  std::string tree(const std::string& name) {
+    const auto* e = equation(name);
+    EXPECT_NE(e, nullptr) << name;
+    return e ? Tree(*e) : "";
+  }
+  // The statements' numbers in the order sent ("248[1]" for a procedure's).
+  Names numbers() {
+    Names out;
+    for (const auto& e : model->EquationRecord().equations) out.push_back(e.name.substr(6));
+    return out;
+  }
+  // The terms registered for `name`, by path.
+  Names terms(const std::string& name) {
+    const auto* e = equation(name);
+    Names out;
+    if (e == nullptr) return out;
+    const auto& nz = model->EquationRecord().nonZeros;
+    for (int k = 0; k < e->nonZeroCount; ++k) {
+      std::string p = nz[static_cast<size_t>(e->firstNonZero + k)].var->PathName();
+      out.push_back(p.rfind("M.", 0) == 0 ? p.substr(2) : p);
+    }
+    return out;
+  }
+};
+
+Names Split(const std::string& s) {
+  Names out;
+  size_t at = 0;
+  while (at < s.size()) {
+    size_t end = s.find(' ', at);
+    if (end == std::string::npos) end = s.size();
+    if (end > at) out.push_back(s.substr(at, end - at));
+    at = end + 1;
+  }
+  return out;
+}
+
+// Statements every configuration with the defaults' options sends up to
+// the outlet liquid, in order (blocks 24 to 59).
+const std::string kCommon =
+    "27 28 29 45 46 47 48 49 66 67 67 68 77 78 112 113 114 114 115 116 117 117 118 119 120 140 145 146 146 "
+    "147 148 156 156 ";
+}  // namespace
+
+// What each configuration sends, in order, with its equation and non-zero
+// counts: the configurations on benzene-toluene.
+TEST(StagezorEquations, StatementsPerConfiguration) {
+  struct Row {
+    const char* config;
+    std::string statements;
+    int equations, nonZeros;
+  };
+  const std::string middle = "159 164 165 166 167 168 198 202 204 246 247 248[1] 255 256[1] 257 ";
+  const std::string last = "164 165 166 167 168 249 250[1] ";
+  const std::vector<Row> rows = {
+      {"STAGEZOR_defaults", kCommon + "157 " + middle + "281[1] 298 382 383", 53, 171},
+      {"STAGEZOR_two_feeds", kCommon + "157 " + middle + "281[1] 298 382 383", 53, 183},
+      {"STAGEZOR_packing",
+       kCommon + "157 159 164 165 166 167 168 198 203 208 255 256[1] 257 281[1] 298 382 383", 50, 170},
+      {"STAGEZOR_last_stage_with_head", kCommon + "157 163 165 166 167 168 249 250[1] 281[1] 298 382 383", 45,
+       138},
+      {"STAGEZOR_last_stage", kCommon + "157 " + last + "281[1] 298 382 383", 45, 133},
+      {"STAGEZOR_total_draw", kCommon + "157 159 " + last + "255 256[1] 257 281[1] 298 382 383", 49, 151},
+      {"STAGEZOR_single_stage", kCommon + "157 " + last + "281[1] 298 382 383", 45, 133},
+      {"STAGEZOR_equipment_heat", kCommon + "158 " + middle + "281[1] 298 382 383", 53, 175},
+      {"STAGEZOR_environment_middle", kCommon + "157 " + middle + "281[1] 296 297 382 383", 54, 180},
+      {"STAGEZOR_environment_flat_heads", kCommon + "157 " + last + "281[1] 293 297 382 383", 46, 145},
+      {"STAGEZOR_environment_elliptical_heads", kCommon + "157 " + last + "281[1] 294 297 382 383", 46, 145},
+      {"STAGEZOR_environment_hemispherical_heads", kCommon + "157 " + last + "281[1] 295 297 382 383", 46, 145},
+      {"STAGEZOR_heat_in_without_outlet", kCommon + "157 " + middle + "279 280 281[1] 298 382 383", 55, 175},
+      {"STAGEZOR_heat_outlet", kCommon + "157 " + middle + "281[1] 282 298 382 383", 54, 173},
+      {"STAGEZOR_heat_in_and_outlet", kCommon + "157 " + middle + "281[1] 282 298 382 383", 54, 174},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    B b(Case(r.config));
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    EXPECT_EQ(b.numbers(), Split(r.statements));
+    EXPECT_EQ(b.prepared.equations, r.equations);
+    EXPECT_EQ(b.prepared.nonZeros, r.nonZeros);
+  }
+}
+
+// The balances with one feed and one relief connection: the trees as sent,
+// the empty sum over ABOVES as [44] [0]; with TIMESCALER 3600 the entry of
+// $MC(c) is 1 and that of TIMESCALER -$MC(c)/3600.
+TEST(StagezorEquations, BalanceTrees) {
+  conformance::Config c = Case("STAGEZOR_defaults");
+  c.stubs = {{"FON", "f1"}, {"RELIEF", "r1"}};
+  B b(c);
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  const std::string f = "FON.CONNECTION(\"f1\").", r = "RELIEF.CONNECTION(\"r1\").";
+  EXPECT_EQ(b.tree("ZQ_Eqn67"),
+            "19 19 44 21 " + r + "F " + r + "Z(\"BENZENE\") 0 21 der(M.MC(\"BENZENE\")) 22 i3600 TIMESCALER 19 21 "
+            "FV_OUT Y(\"BENZENE\") 20 21 FL_OUT X(\"BENZENE\") 19 19 21 IN_LIQ.F IN_LIQ.Z(\"BENZENE\") 21 IN_VAP.F "
+            "IN_VAP.Z(\"BENZENE\") 19 44 21 " + f + "F " + f + "Z(\"BENZENE\") 0 44 0");
+  EXPECT_EQ(b.tree("ZQ_Eqn68"),
+            "19 21 der(M.E) 22 i3600 TIMESCALER 20 21 44 " + r + "F 0 HV 19 19 20 20 19 19 20 Q QENV 21 IN_LIQ.F "
+            "IN_LIQ.H 21 IN_VAP.F IN_VAP.H 21 FL_OUT HL 21 FV_OUT HV 44 21 " + f + "F " + f + "H 0 44 0");
+  b.set("MC(\"BENZENE\")", 10.0);
+  auto* mc = dynamic_cast<ZQ_Variable*>(b.fs.Find("M.MC(\"BENZENE\")"));
+  ASSERT_NE(mc, nullptr);
+  mc->DERIVATIVE().SetValue(7.2);
+  const std::vector<double> e = b.entries("ZQ_Eqn67");
+  ASSERT_GE(e.size(), 4u);
+  EXPECT_EQ(e[2], 1.0);
+  EXPECT_NEAR(e[3], -7.2 / 3600.0, 1e-15);
+}
+
+// The weir below its height writes 1 for QL_OUT and 0 for the five other
+// terms, with no message; above it the full entries.
+TEST(StagezorEquations, WeirEntries) {
+  B b(Case("STAGEZOR_defaults"));
+  EXPECT_EQ(b.terms("ZQ_Eqn204"), (Names{"QL_OUT", "UEC7", "L_WEIR", "LEVEL", "HT_WEIR", "UCF2"}));
+  b.set("LEVEL", 0.03);
+  {
+    vandor_test::InstalledMessageLog log;
+    EXPECT_EQ(b.entries("ZQ_Eqn204"), (std::vector<double>{1.0, 0.0, 0.0, 0.0, 0.0, 0.0}));
+    EXPECT_TRUE(log.texts.empty()) << log.texts.front();
+  }
+  b.set("LEVEL", 0.3);
+  const double c = (0.3 - 0.05) * 1000.0, w = std::pow(c, 1.5);
+  const std::vector<double> e = b.entries("ZQ_Eqn204");
+  ASSERT_EQ(e.size(), 6u);
+  EXPECT_NEAR(e[1], -1.2 * w, 1e-9 * w);
+  EXPECT_NEAR(e[2], -0.2104 * w, 1e-9 * w);
+  const double g = w / c * 1.5 * -(1.2 * 0.2104);
+  EXPECT_NEAR(e[3], 1000.0 * g, 1e-9 * std::abs(1000.0 * g));
+  EXPECT_NEAR(e[4], -1000.0 * g, 1e-9 * std::abs(1000.0 * g));
+  EXPECT_NEAR(e[5], 0.25 * g, 1e-9 * std::abs(0.25 * g));
+}
+
+// Non-zeros the stage fixes: 157 eight, 158 twelve, 163 six, 293 the
+// vessel's area with PI at each occurrence.
+TEST(StagezorEquations, RegisteredTerms) {
+  B plain(Case("STAGEZOR_defaults"));
+  EXPECT_EQ(plain.terms("ZQ_Eqn157").size(), 8u);
+  B heat(Case("STAGEZOR_equipment_heat"));
+  EXPECT_EQ(heat.terms("ZQ_Eqn158").size(), 12u);
+  B head(Case("STAGEZOR_last_stage_with_head"));
+  EXPECT_EQ(head.terms("ZQ_Eqn163"), (Names{"PHEAD", "RHOML", "UEC1", "VESHEAD", "LEVEL", "UCF8"}));
+  B flat(Case("STAGEZOR_environment_flat_heads"));
+  EXPECT_EQ(flat.terms("ZQ_Eqn293"), (Names{"AENV", "PI", "DIAM", "HT", "PI", "DIAM", "DIAM"}));
+}
+
+// The procedure statements: identifiers, flags, modes and bindings; the
+// vessel's texts bound by reference.
+TEST(StagezorEquations, ProcedureStatements) {
+  struct Row {
+    const char* config;
+    const char* name;
+    int id, flag, mode;
+    Names terms;
+  };
+  const std::vector<Row> rows = {
+      {"STAGEZOR_defaults", "ZQ_Eqn248[1]", 338364088, 1, 0, {"RATIO_FV_IN", "RATIO_FV_INX"}},
+      {"STAGEZOR_defaults", "ZQ_Eqn256[1]", 338370448, 0, 0, {"P_DIFFVP", "P_DIFFV"}},
+      {"STAGEZOR_defaults", "ZQ_Eqn281[1]", 338396008, 0, 5, {"Q", "QR", "T"}},
+      {"STAGEZOR_last_stage", "ZQ_Eqn250[1]", 338365416, 0, 0, {"VL", "LEVEL", "HT", "DIAM"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    B b(Case(r.config));
+    const auto* e = b.equation(r.name);
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->procedure);
+    EXPECT_EQ(e->eqnId, r.id);
+    EXPECT_EQ(e->flag, r.flag);
+    ASSERT_NE(e->procedureObject, nullptr);
+    EXPECT_EQ(e->procedureObject->Mode(), r.mode);
+    EXPECT_EQ(b.terms(r.name), r.terms);
+  }
+  B b(Case("STAGEZOR_last_stage"));
+  auto* vessel = dynamic_cast<ZQProc_PLEVVES*>(b.equation("ZQ_Eqn250[1]")->procedureObject);
+  ASSERT_NE(vessel, nullptr);
+  for (int k = 0; k < 6; ++k) EXPECT_TRUE(vessel->ByReference(k)) << k;
+  EXPECT_EQ(vessel->OutputVar(0), &b.model->VL);
+}
