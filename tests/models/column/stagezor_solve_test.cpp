@@ -12,6 +12,7 @@
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_integrator.h"
 #include "tests/models/column/raoult_split.h"
 #include "tests/platform/property_test_support.h"
 
@@ -111,6 +112,90 @@ TEST_F(StagezorSolve, MiddleStageIsTheAdiabaticFlashOfItsInlets) {
   EXPECT_NEAR(Get("ML") + Get("MV"), m, 1e-10 * m);
   EXPECT_NEAR(Get("VL") + Get("VV"), 1.0, 1e-12);
   EXPECT_NEAR(Get("VL"), Get("LEVEL") * 1.0, 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+// The last stage as a closed vertical vessel with flat heads: V its
+// volume, no vapour out, the liquid outlet carrying nothing (the last
+// stage), T given as the initial condition beside the holdups.
+class StagezorVessel : public ::testing::Test, public property_test::Sheet {
+ protected:
+  StagezorVessel() : Sheet("M.") {}
+  void Vessel(bool feed, bool temperature = true) {
+    ASSERT_NO_FATAL_FAILURE(Add("STAGEZOR", "M", kBT));
+    if (feed) ASSERT_TRUE(fs.ConnectStub("M.FON", "f1")) << fs.Error();
+    ASSERT_NO_FATAL_FAILURE(Set("STAGENUMBER", KRValue(3)));
+    ASSERT_NO_FATAL_FAILURE(Build());
+    const double d = 1.0, ht = 3.0;
+    ASSERT_NO_FATAL_FAILURE(Fix("DIAM", d));
+    ASSERT_NO_FATAL_FAILURE(Fix("HT", ht));
+    ASSERT_NO_FATAL_FAILURE(Fix("V", 3.141592653589793 * d * d / 4 * ht));
+    ASSERT_NO_FATAL_FAILURE(Fix("OUT_VAP.F", 0.0));
+    ASSERT_NO_FATAL_FAILURE(Fix("IN_LIQ.F", 0.0));
+    ASSERT_NO_FATAL_FAILURE(Fix("IN_LIQ.H", 0.0));
+    for (const char* c : kNames) ASSERT_NO_FATAL_FAILURE(Fix(Of("IN_LIQ.Z", c), 0.5));
+    if (feed) {
+      const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+      ASSERT_NO_FATAL_FAILURE(Fix(Feed("F"), 5.0));
+      ASSERT_NO_FATAL_FAILURE(Fix(Feed("H"), pkg.LiquidEnthalpy(80.0, std::vector<double>{0.4, 0.6}).v));
+      ASSERT_NO_FATAL_FAILURE(Fix(Of(Feed("Z"), "BENZENE"), 0.4));
+      ASSERT_NO_FATAL_FAILURE(Fix(Of(Feed("Z"), "TOLUENE"), 0.6));
+    }
+    ASSERT_NO_FATAL_FAILURE(Set(Of("MC", "BENZENE"), KRValue(4.0)));
+    ASSERT_NO_FATAL_FAILURE(Set(Of("MC", "TOLUENE"), KRValue(6.0)));
+    ASSERT_NO_FATAL_FAILURE(Set("T", KRValue(80.0)));
+    if (temperature) ASSERT_TRUE(fs.SetSpec("M.T", ZQ_Initial)) << fs.Error();
+    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+             {"P", 0.7}, {"VF", 0.01}, {"LF", 0.99}, {"RHOL", 9.0}, {"RHOV", 0.03}, {"M", 10.0},
+             {"ML", 9.9}, {"MV", 0.1}, {"VL", 1.1}, {"VV", 0.47}, {"LEVEL", 1.4}})
+      ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  }
+};
+
+// A small duty for one hour: E rises by exactly QR x 1 h, the holdups stay.
+TEST_F(StagezorVessel, DutyRaisesTheEnergyByItsIntegral) {
+  ASSERT_NO_FATAL_FAILURE(Vessel(false));
+  ASSERT_NO_FATAL_FAILURE(Set("QR", KRValue(0.004)));
+  zek::IntegrationOptions options;
+  options.method = zek::IntegrationOptions::Method::FixedEuler;
+  options.step = 0.1;
+  zek::Integrator run(fs, options);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double e0 = Get("E"), t0 = Get("T");
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().message;
+  EXPECT_NEAR(Get("E") - e0, 0.004, 1e-10);
+  EXPECT_NEAR(Get(Of("MC", "BENZENE")), 4.0, 1e-10);
+  EXPECT_NEAR(Get(Of("MC", "TOLUENE")), 6.0, 1e-10);
+  EXPECT_GT(Get("T") - t0, 0.5);
+  EXPECT_LT(Get("T") - t0, 10.0);
+}
+
+// A liquid feed instead: each holdup grows by F z per hour, and inside the
+// shell the liquid volume is the cross-section times the level.
+TEST_F(StagezorVessel, FeedFillsTheVessel) {
+  ASSERT_NO_FATAL_FAILURE(Vessel(true));
+  zek::IntegrationOptions options;
+  options.method = zek::IntegrationOptions::Method::FixedEuler;
+  options.step = 0.1;
+  zek::Integrator run(fs, options);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().message;
+  EXPECT_NEAR(Get(Of("MC", "BENZENE")), 4.0 + 5.0 * 0.4, 1e-10);
+  EXPECT_NEAR(Get(Of("MC", "TOLUENE")), 6.0 + 5.0 * 0.6, 1e-10);
+  ASSERT_GT(Get("LEVEL"), 0.0);
+  ASSERT_LT(Get("LEVEL"), 3.0);
+  EXPECT_NEAR(Get("VL"), 3.141592653589793 / 4 * Get("LEVEL"), 1e-10);
+}
+
+// Without the temperature's specification the start names the gap.
+TEST_F(StagezorVessel, MissingInitialConditionIsReported) {
+  ASSERT_NO_FATAL_FAILURE(Vessel(false, false));
+  zek::Integrator run(fs);
+  EXPECT_FALSE(run.Start());
+  EXPECT_NE(run.Report().message.find("initial"), std::string::npos) << run.Report().message;
 }
 
 }  // namespace
