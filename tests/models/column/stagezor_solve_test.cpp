@@ -15,6 +15,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/column/raoult_split.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/message_log.h"
 
 namespace {
 
@@ -24,9 +25,9 @@ const char* const kBT = "BENZENE\"TOLUENE\"";
 const std::vector<const char*> kNames = {"BENZENE", "TOLUENE"};
 std::string Feed(const char* member) { return std::string("FON.CONNECTION(\"f1\").") + member; }
 
-class StagezorSolve : public ::testing::Test, public property_test::Sheet {
- protected:
-  StagezorSolve() : Sheet("M.") {}
+class MiddleSheet : public property_test::Sheet {
+ public:
+  MiddleSheet() : Sheet("M.") {}
   const ferrant::PropertyPackage pkg{{ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")}};
 
   // Stage 2 of 3 with the feed f1 on FON (taken whole into the balances:
@@ -73,6 +74,8 @@ class StagezorSolve : public ::testing::Test, public property_test::Sheet {
   double h1 = 0.0, hv = 0.0;
 };
 
+class StagezorSolve : public ::testing::Test, public MiddleSheet {};
+
 TEST_F(StagezorSolve, MiddleStageIsTheAdiabaticFlashOfItsInlets) {
   ASSERT_NO_FATAL_FAILURE(MiddleStage());
   const zek::SolveResult r = Solve();
@@ -112,6 +115,50 @@ TEST_F(StagezorSolve, MiddleStageIsTheAdiabaticFlashOfItsInlets) {
   EXPECT_NEAR(Get("ML") + Get("MV"), m, 1e-10 * m);
   EXPECT_NEAR(Get("VL") + Get("VV"), 1.0, 1e-12);
   EXPECT_NEAR(Get("VL"), Get("LEVEL") * 1.0, 1e-12);
+}
+
+// Configurations that cannot be solved, each reported: a heat option
+// without a duty equation and the holder's RHOVIN left free leave one
+// unknown over (the host names one of the unmatched part); a zero time
+// scaler gives balances that are not finite, named.
+TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, KRValue>> options;
+    bool freeRhovin;
+    std::string named;
+  };
+  const std::vector<Case> cases = {
+      {"condensing", {{"HEATOPT", KRValue("Condensing")}}, false, "not square"},
+      {"RHOVIN free", {}, true, "not square"},
+      {"zero time scaler", {{"TIMESCALER", KRValue(0.0)}}, false, "M: ZQ_Eqn67"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MiddleSheet s;
+    ASSERT_NO_FATAL_FAILURE(s.MiddleStage());
+    for (const auto& [path, value] : c.options) ASSERT_NO_FATAL_FAILURE(s.Set(path, value));
+    if (c.freeRhovin) ASSERT_NO_FATAL_FAILURE(s.Free("RHOVIN"));
+    ASSERT_NO_FATAL_FAILURE(s.Build());
+    const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find(c.named), std::string::npos) << r.message;
+  }
+}
+
+// A feed name in ONSVAP that FON does not have: the set-up refuses, naming
+// the stage, the member and the index.
+TEST_F(StagezorSolve, UnknownFeedNameIsALookupError) {
+  ASSERT_NO_FATAL_FAILURE(MiddleStage());
+  ASSERT_NO_FATAL_FAILURE(Set("EFFTYPE", KRValue("Murphree")));
+  ASSERT_NO_FATAL_FAILURE(Set("ONSVAP", ZQ_StrSetValue("x9\"")));
+  ASSERT_NO_FATAL_FAILURE(Build());
+  vandor_test::InstalledMessageLog log;
+  auto* stage = static_cast<ZQ_STAGEZOR*>(fs.Model("M"));
+  EXPECT_LT(stage->SetUpEquations(), 0);
+  std::string said;
+  for (const std::string& t : log.texts) said += t + "\n";
+  for (const char* n : {"M", "FON", "x9"}) EXPECT_NE(said.find(n), std::string::npos) << said;
 }
 
 }  // namespace
