@@ -109,3 +109,60 @@ VR_CONFORMANCE(STAGEZOR_heat_in_without_outlet,
 VR_CONFORMANCE(STAGEZOR_heat_outlet, {Stage({}, {{"OUT_HS", ""}}, {{"OUT_HS.Q", 0.05}})});
 VR_CONFORMANCE(STAGEZOR_heat_in_and_outlet,
                {Stage({}, {{"IN_HS", "h1"}, {"OUT_HS", ""}}, {{"IN_HS.CONNECTION(\"h1\").Q", 0.1}, {"OUT_HS.Q", 0.05}})});
+
+// Draws, relief and the other heat options.
+namespace {
+Values DrawPoint() {
+  Values v;
+  const char* ports[] = {"LIQDRAW.CONNECTION(\"d1\").", "LIQDRAW.CONNECTION(\"d2\").", "VAPDRAW.CONNECTION(\"v1\").",
+                         "RELIEF.CONNECTION(\"r1\").", "RELIEF.CONNECTION(\"r2\")."};
+  for (const char* p : ports) {
+    const std::string s = p;
+    Append(v, {{s + "P", 1.0},
+               {s + "T", 95.0},
+               {s + "H", 0.02},
+               {s + "V", 0.1},
+               {s + "FRAC", 0.9},
+               {s + "F", 5.0},
+               {Of(s + "Z", "BENZENE"), 0.45},
+               {Of(s + "Z", "TOLUENE"), 0.55}});
+  }
+  Append(v, {{"FL_OVER(\"d1\")", 0.2}, {"FL_OVER(\"d2\")", 0.1}, {"FV_OVER(\"v1\")", 0.3}});
+  return v;
+}
+const Stubs kDraws = {{"LIQDRAW", "d1"}, {"LIQDRAW", "d2"}, {"VAPDRAW", "v1"}, {"RELIEF", "r1"}, {"RELIEF", "r2"}};
+Values Medium(double flow) {
+  return {{"UA", 0.01},       {"TMED", 150.0},  {"TMED_IN", 160.0}, {"TMED_OUT", 140.0}, {"LMTD", 50.0},
+          {"FL_MED", flow},   {"HEATCP", 0.004}, {"T_STAGE", 96.0}, {"OUT_HS.Q", 0.05}};
+}
+// A liquid and a vapour draw on a list that shares no component with the
+// stage (a relief connection so cannot be: the component balances read
+// its composition over the stage's whole list).
+conformance::Config Foreign() {
+  Values v;
+  for (const auto& [path, value] : DrawPoint()) {
+    const bool kept = path.find("d1") != std::string::npos || path.find("v1") != std::string::npos;
+    if (kept && path.find(".Z(") == std::string::npos) v.emplace_back(path, value);
+  }
+  Append(v, {{Of("LIQDRAW.CONNECTION(\"d1\").Z", "WATER"), 1.0}, {Of("VAPDRAW.CONNECTION(\"v1\").Z", "WATER"), 1.0}});
+  conformance::Config c = Stage({}, {{"LIQDRAW", "d1"}, {"VAPDRAW", "v1"}}, v);
+  c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+    if (built) return;
+    ASSERT_TRUE(fs.SetComponents("OTHER", "WATER\"")) << fs.Error();
+    for (const char* port : {"M.LIQDRAW.CONNECTION(\"d1\").ComponentList", "M.VAPDRAW.CONNECTION(\"v1\").ComponentList"})
+      ASSERT_TRUE(fs.SetValue(port, KRValue("OTHER"))) << fs.Error();
+  };
+  return c;
+}
+}  // namespace
+
+VR_CONFORMANCE(STAGEZOR_draws_and_relief, {Stage({}, kDraws, DrawPoint())});
+VR_CONFORMANCE(STAGEZOR_constant_temperature,
+               {Stage({{"HEATOPT", KRValue("Constant temperature")}}, {}, Medium(1000.0))});
+VR_CONFORMANCE(STAGEZOR_constant_temperature_heat_outlet,
+               {Stage({{"HEATOPT", KRValue("Constant temperature")}}, {{"IN_HS", "h1"}, {"OUT_HS", ""}},
+                      Medium(1000.0))});
+VR_CONFORMANCE(STAGEZOR_lmtd, {Stage({{"HEATOPT", KRValue("LMTD")}}, {}, Medium(1000.0))});
+VR_CONFORMANCE(STAGEZOR_lmtd_heat_outlet_low_medium_flow,
+               {Stage({{"HEATOPT", KRValue("LMTD")}}, {{"OUT_HS", ""}}, Medium(-1.0))});
+VR_CONFORMANCE(STAGEZOR_draws_sharing_no_component, {Foreign()});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "models/column/stagezor/stagezor.h"
+#include "platform/base/property_procedures.h"
 #include "procedures/properties.h"
 #include "tests/models/column/column_test_support.h"
 
@@ -209,4 +210,136 @@ TEST(StagezorEquations, ProcedureStatements) {
   ASSERT_NE(vessel, nullptr);
   for (int k = 0; k < 6; ++k) EXPECT_TRUE(vessel->ByReference(k)) << k;
   EXPECT_EQ(vessel->OutputVar(0), &b.model->VL);
+}
+
+// --- draws, relief, "Constant temperature" and "LMTD" --------------------------------
+
+// What the draws, the relief and the other heat options send, in order.
+TEST(StagezorEquations, DrawReliefAndHeatStatements) {
+  struct Row {
+    const char* config;
+    std::string statements;
+    int equations, nonZeros;
+  };
+  const std::string draw = "299 300[1] 300[2] 302 308 308 309 310 ";
+  const std::string relief = "325 325 326 326 327 327 327 327 328 328 329 329 330 330 331 331 ";
+  const std::vector<Row> rows = {
+      {"STAGEZOR_draws_and_relief",
+       kCommon + "157 159 164 165 166 167 168 198 202 204 246 247 248[1] 255 256[1] 257 281[1] 298 " + draw + draw +
+           "317[1] 317[2] 318 321 321 322 323 324 " + relief + "382 383",
+       93, 266},
+      {"STAGEZOR_draws_sharing_no_component",
+       kCommon + "157 159 164 165 166 167 168 198 202 204 246 247 248[1] 255 256[1] 257 281[1] 298 "
+                 "299 300[1] 300[2] 302 309 310 317[1] 317[2] 318 322 323 324 382 383",
+       65, 200},
+      {"STAGEZOR_constant_temperature", kCommon + "157 " + "159 164 165 166 167 168 198 202 204 246 247 248[1] 255 "
+                                                          "256[1] 257 284 285 298 382 383",
+       54, 175},
+      {"STAGEZOR_constant_temperature_heat_outlet",
+       kCommon + "157 159 164 165 166 167 168 198 202 204 246 247 248[1] 255 256[1] 257 284 285 286 298 382 383", 55, 178},
+      {"STAGEZOR_lmtd",
+       kCommon + "157 159 164 165 166 167 168 198 202 204 246 247 248[1] 255 256[1] 257 287 288 289 290 291[1] 298 "
+                 "382 383",
+       57, 188},
+      {"STAGEZOR_lmtd_heat_outlet_low_medium_flow",
+       kCommon + "157 159 164 165 166 167 168 198 202 204 246 247 248[1] 255 256[1] 257 287 288 289 290 291[1] 292 "
+                 "298 382 383",
+       58, 190},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    B b(Case(r.config));
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    EXPECT_EQ(b.numbers(), Split(r.statements));
+    EXPECT_EQ(b.prepared.equations, r.equations);
+    EXPECT_EQ(b.prepared.nonZeros, r.nonZeros);
+  }
+}
+
+// The draws' chair procedures: one object per connection under the
+// statement's identifier, the constants bound as constants, the globals
+// and members by reference; found again in order by the residuals.
+TEST(StagezorEquations, DrawProcedureBindings) {
+  B b(Case("STAGEZOR_draws_and_relief"));
+  ZQ_STAGEZOR& s = *b.model;
+  struct Row {
+    const char* name;
+    int id;
+    std::vector<bool> byReference;
+    double ratio;
+    int form;
+    std::vector<std::pair<ZQ_VarParam*, ZQ_VarParam*>> outputs;  // per connection: fraction, overflow
+  };
+  const std::vector<Row> rows = {
+      {"ZQ_Eqn300", 338410368, {false, true, true, true, true, true, true, false, true, true}, 1.0, 1,
+       {{&s.LIQDRAW.CONNECTION("d1").FRAC, &s.FL_OVER("d1")}, {&s.LIQDRAW.CONNECTION("d2").FRAC, &s.FL_OVER("d2")}}},
+      {"ZQ_Eqn317", 338149016, {false, true, true, true, true, true, true, false, true, true}, 1.0, 0,
+       {{&s.VAPDRAW.CONNECTION("v1").FRAC, &s.FV_OVER("v1")}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    std::vector<const ZQ_EquationRecord::Equation*> first;
+    for (const auto& e : s.EquationRecord().equations)
+      if (e.name == std::string(r.name) + "[1]") first.push_back(&e);
+    ASSERT_EQ(first.size(), r.outputs.size());
+    for (size_t k = 0; k < first.size(); ++k) {
+      const auto& e = *first[k];
+      EXPECT_EQ(e.eqnId, r.id);
+      EXPECT_EQ(e.flag, 0);
+      auto* chair = dynamic_cast<ZQProc_PCHAIRX*>(e.procedureObject);
+      ASSERT_NE(chair, nullptr);
+      EXPECT_EQ(chair->Mode(), 5);
+      for (size_t a = 0; a < r.byReference.size(); ++a)
+        EXPECT_EQ(chair->ByReference(static_cast<int>(a)), r.byReference[a]) << a;
+      EXPECT_EQ(chair->GetRealArg(0), r.ratio);
+      EXPECT_EQ(chair->GetIntegerArg(7), r.form);
+      EXPECT_EQ(chair->OutputVar(0), r.outputs[k].first);
+      EXPECT_EQ(chair->OutputVar(1), r.outputs[k].second);
+      if (k > 0) EXPECT_NE(chair, first[k - 1]->procedureObject);
+    }
+  }
+  // At a normal level the routine gives no overflow: the residuals of the
+  // two overflows are the values set, in the connections' order.
+  std::vector<double> res(static_cast<size_t>(b.prepared.equations), -99.0);
+  ASSERT_EQ(s.Residuals(res.data(), 0, 0), b.prepared.equations);
+  std::vector<double> overflows;
+  for (const auto& e : s.EquationRecord().equations)
+    if (e.name == "ZQ_Eqn300[2]") overflows.push_back(res[static_cast<size_t>(e.index)]);
+  EXPECT_EQ(overflows, (std::vector<double>{0.2, 0.1}));
+}
+
+// The log mean's binding: the flow direction a text by reference, the
+// stage's own temperature as the process outlet.
+TEST(StagezorEquations, LogMeanBinding) {
+  B b(Case("STAGEZOR_lmtd"));
+  const auto* e = b.equation("ZQ_Eqn291[1]");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->eqnId, 338402464);
+  EXPECT_EQ(e->flag, 0);
+  auto* lmtd = dynamic_cast<ZQProc_PLMTD*>(e->procedureObject);
+  ASSERT_NE(lmtd, nullptr);
+  EXPECT_EQ(lmtd->Mode(), 20);
+  for (int k = 0; k < 6; ++k) EXPECT_TRUE(lmtd->ByReference(k)) << k;
+  EXPECT_EQ(lmtd->OutputVar(0), &b.model->LMTD);
+  EXPECT_EQ(b.terms("ZQ_Eqn291[1]"), (Names{"LMTD", "T", "TMED_IN", "T_STAGE", "TMED_OUT"}));
+}
+
+// The medium balance's max(FL_MED, EPS): at the tie both get the full
+// entry, below EPS FL_MED none, above it EPS none.
+TEST(StagezorEquations, MediumFlowKeptOffZero) {
+  B b(Case("STAGEZOR_lmtd"));
+  EXPECT_EQ(b.terms("ZQ_Eqn289"), (Names{"Q", "FL_MED", "EPS", "HEATCP", "TMED_IN", "TMED_OUT", "UCF18"}));
+  const double full = -0.004 * (160.0 - 140.0) / 1e6;
+  struct Row {
+    double flow, flowEntry, epsEntry;
+  };
+  for (const Row& r : {Row{1e-5, full, full}, Row{1e-6, 0.0, full}, Row{1e-4, full, 0.0}}) {
+    SCOPED_TRACE(r.flow);
+    b.set("FL_MED", r.flow);
+    const std::vector<double> e = b.entries("ZQ_Eqn289");
+    ASSERT_EQ(e.size(), 7u);
+    EXPECT_EQ(e[0], 1.0);
+    EXPECT_NEAR(e[1], r.flowEntry, 1e-20);
+    EXPECT_NEAR(e[2], r.epsEntry, 1e-20);
+  }
 }
