@@ -343,3 +343,17 @@ TEST(StagezorEquations, MediumFlowKeptOffZero) {
     EXPECT_NEAR(e[2], r.epsEntry, 1e-20);
   }
 }
+
+// A vapour draw between 1 and 50 bar, within the default limits with their
+// absolute margins: fraction 1 and no overflow satisfy the chair.
+TEST(StagezorEquations, VapourDrawWithinItsPressureLimits) {
+  B b(Case("STAGEZOR_draws_and_relief"));
+  b.set("VAPDRAW.CONNECTION(\"v1\").FRAC", 1.0);
+  b.set("FV_OVER(\"v1\")", 0.0);
+  for (double p : {1.0, 10.0, 50.0}) {
+    SCOPED_TRACE(p);
+    b.set("P", p);
+    EXPECT_NEAR(b.residual("ZQ_Eqn317[1]"), 0.0, 1e-12);
+    EXPECT_NEAR(b.residual("ZQ_Eqn317[2]"), 0.0, 1e-12);
+  }
+}

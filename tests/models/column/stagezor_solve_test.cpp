@@ -35,10 +35,12 @@ class MiddleSheet : public property_test::Sheet {
   // fixes beyond the stage's defaults: the feed's flow, composition and
   // enthalpy; IN_LIQ at zero flow; the vapour inlet's state and pressure,
   // RHOVIN; P; the tray's geometry (STAGEAREA, L_WEIR; V, DIAM, HT and C0
-  // are fixed by default).
-  void MiddleStage() {
+  // are fixed by default).  `stubs` adds connections (draws, relief) whose
+  // flows the caller fixes.
+  void MiddleStage(const std::vector<std::pair<std::string, std::string>>& stubs = {}) {
     ASSERT_NO_FATAL_FAILURE(Add("STAGEZOR", "M", kBT));
     ASSERT_TRUE(fs.ConnectStub("M.FON", "f1")) << fs.Error();
+    for (const auto& [port, name] : stubs) ASSERT_TRUE(fs.ConnectStub("M." + port, name)) << fs.Error();
     ASSERT_NO_FATAL_FAILURE(Set("STAGENUMBER", KRValue(2)));
     ASSERT_NO_FATAL_FAILURE(Build());
     h1 = pkg.LiquidEnthalpy(95.0, std::vector<double>{0.5, 0.5}).v;
@@ -115,6 +117,69 @@ TEST_F(StagezorSolve, MiddleStageIsTheAdiabaticFlashOfItsInlets) {
   EXPECT_NEAR(Get("ML") + Get("MV"), m, 1e-10 * m);
   EXPECT_NEAR(Get("VL") + Get("VV"), 1.0, 1e-12);
   EXPECT_NEAR(Get("VL"), Get("LEVEL") * 1.0, 1e-12);
+}
+
+// A liquid draw, a vapour draw and a relief connection on the middle
+// stage, their flows given: at a normal level and pressure no overflow,
+// the liquid leaving split over the outlet and the draw, the relief
+// carrying the stage's vapour.
+TEST_F(StagezorSolve, DrawsAndReliefAtANormalLevel) {
+  ASSERT_NO_FATAL_FAILURE(MiddleStage({{"LIQDRAW", "d1"}, {"VAPDRAW", "v1"}, {"RELIEF", "r1"}}));
+  ASSERT_NO_FATAL_FAILURE(Fix("LIQDRAW.CONNECTION(\"d1\").F", 5.0));
+  ASSERT_NO_FATAL_FAILURE(Fix("VAPDRAW.CONNECTION(\"v1\").F", 3.0));
+  ASSERT_NO_FATAL_FAILURE(Fix("RELIEF.CONNECTION(\"r1\").F", 2.0));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const std::string d = "LIQDRAW.CONNECTION(\"d1\").", v = "VAPDRAW.CONNECTION(\"v1\").", rl = "RELIEF.CONNECTION(\"r1\").";
+  EXPECT_NEAR(Get(d + "FRAC"), 1.0, 1e-12);
+  EXPECT_NEAR(Get("FL_OVER(\"d1\")"), 0.0, 1e-12);
+  EXPECT_NEAR(Get(v + "FRAC"), 1.0, 1e-12);
+  EXPECT_NEAR(Get("FV_OVER(\"v1\")"), 0.0, 1e-12);
+  EXPECT_NEAR(Get("FL_OUT"), Get("OUT_LIQ.F") + 5.0 + Get("FL_OVER(\"d1\")"), 1e-10);
+  EXPECT_NEAR(Get("FV_OUT"), Get("OUT_VAP.F") + 3.0, 1e-10);
+  EXPECT_NEAR(Get(d + "H"), Get("HL"), 1e-12);
+  EXPECT_NEAR(Get(v + "H"), Get("HV"), 1e-12);
+  EXPECT_NEAR(Get(rl + "T"), Get("T"), 1e-12);
+  EXPECT_NEAR(Get(rl + "P"), 1.01325, 1e-12);
+  EXPECT_NEAR(Get(rl + "H"), Get("HV"), 1e-12);
+  EXPECT_NEAR(Get(rl + "V"), 1.0 / Get("RHOV"), 1e-9);
+  for (const char* c : kNames) EXPECT_NEAR(Get(Of(rl + "Z", c)), Get(Of("Y", c)), 1e-12) << c;
+  // Whatever leaves closes the balance of what enters.
+  const double total = 100.0 + Get("IN_VAP.F");
+  EXPECT_NEAR(Get("OUT_LIQ.F") + Get("OUT_VAP.F") + 5.0 + 3.0 + 2.0, total, 1e-10 * total);
+}
+
+// The heat options against the medium, by hand at the solved temperature.
+TEST(StagezorHeat, ConstantTemperatureAndLogMean) {
+  for (const char* option : {"Constant temperature", "LMTD"}) {
+    SCOPED_TRACE(option);
+    MiddleSheet s;
+    ASSERT_NO_FATAL_FAILURE(s.MiddleStage());
+    ASSERT_NO_FATAL_FAILURE(s.Set("HEATOPT", KRValue(option)));
+    ASSERT_NO_FATAL_FAILURE(s.Build());
+    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+             {"UA", 0.002}, {"TMED", 130.0}, {"TMED_IN", 130.0}, {"HEATCP", 0.004}, {"FL_MED", 5000.0}})
+      ASSERT_NO_FATAL_FAILURE(s.Fix(path, value));
+    ASSERT_NO_FATAL_FAILURE(s.Set("TMED_OUT", KRValue(125.0)));
+    ASSERT_NO_FATAL_FAILURE(s.Set("T_STAGE", KRValue(96.0)));
+    ASSERT_NO_FATAL_FAILURE(s.Set("LMTD", KRValue(30.0)));
+    const zek::SolveResult r = s.Solve();
+    ASSERT_TRUE(r.ok) << r.message;
+    const double t = s.Get("T"), q = s.Get("Q");
+    EXPECT_NEAR(s.Get("QR"), q, 1e-12);
+    if (std::string(option) == "Constant temperature") {
+      EXPECT_NEAR(q, 0.002 * 0.0036 * (130.0 - t), 1e-12);
+      continue;
+    }
+    // Counter-current: the medium enters against the process outlet.
+    const double out = s.Get("TMED_OUT");
+    const double a = 130.0 - t, b = out - t;
+    const double lmtd = (a - b) / std::log(a / b);
+    EXPECT_NEAR(s.Get("LMTD"), lmtd, 1e-9);
+    EXPECT_NEAR(q, 0.002 * 0.0036 * lmtd, 1e-12);
+    EXPECT_NEAR(q, 5000.0 * 0.004 * (130.0 - out) / 1e6, 1e-12);
+    EXPECT_NEAR(s.Get("T_STAGE"), t, 1e-12);
+  }
 }
 
 // Configurations that cannot be solved, each reported: a heat option
