@@ -192,8 +192,12 @@ TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
     std::vector<std::pair<std::string, KRValue>> options;
     bool freeRhovin;
     std::string named;
+    std::vector<std::pair<std::string, std::string>> stubs = {};
   };
   const std::vector<Case> cases = {
+      // The water draw of a free-water stage on a vapour-liquid one: the
+      // draws and the outlet switch to liquid 1, which nothing defines.
+      {"water draw without free water", {}, false, "not square", {{"OUT_WD", ""}}},
       {"condensing", {{"HEATOPT", KRValue("Condensing")}}, false, "not square"},
       {"RHOVIN free", {}, true, "not square"},
       {"zero time scaler", {{"TIMESCALER", KRValue(0.0)}}, false, "M: ZQ_Eqn67"},
@@ -201,7 +205,7 @@ TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     MiddleSheet s;
-    ASSERT_NO_FATAL_FAILURE(s.MiddleStage());
+    ASSERT_NO_FATAL_FAILURE(s.MiddleStage(c.stubs));
     for (const auto& [path, value] : c.options) ASSERT_NO_FATAL_FAILURE(s.Set(path, value));
     if (c.freeRhovin) ASSERT_NO_FATAL_FAILURE(s.Free("RHOVIN"));
     ASSERT_NO_FATAL_FAILURE(s.Build());
@@ -211,19 +215,36 @@ TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
   }
 }
 
-// A feed name in ONSVAP that FON does not have: the set-up refuses, naming
-// the stage, the member and the index.
-TEST_F(StagezorSolve, UnknownFeedNameIsALookupError) {
-  ASSERT_NO_FATAL_FAILURE(MiddleStage());
-  ASSERT_NO_FATAL_FAILURE(Set("EFFTYPE", KRValue("Murphree")));
-  ASSERT_NO_FATAL_FAILURE(Set("ONSVAP", ZQ_StrSetValue("x9\"")));
-  ASSERT_NO_FATAL_FAILURE(Build());
-  vandor_test::InstalledMessageLog log;
-  auto* stage = static_cast<ZQ_STAGEZOR*>(fs.Model("M"));
-  EXPECT_LT(stage->SetUpEquations(), 0);
-  std::string said;
-  for (const std::string& t : log.texts) said += t + "\n";
-  for (const char* n : {"M", "FON", "x9"}) EXPECT_NE(said.find(n), std::string::npos) << said;
+// A feed name in ONSVAP that FON does not have, and a relief connection
+// whose list lacks the stage's components (the balances read its
+// composition over the whole list): the set-up refuses, naming the stage,
+// the member and the index.
+TEST(StagezorReports, LookupErrors) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> stubs;
+    std::vector<std::string> named;
+  };
+  for (const Case& c : {Case{"unknown feed name", {}, {"M", "FON", "x9"}},
+                        Case{"relief lacking the components", {{"RELIEF", "r1"}}, {"M", "RELIEF", "BENZENE"}}}) {
+    SCOPED_TRACE(c.name);
+    MiddleSheet s;
+    ASSERT_NO_FATAL_FAILURE(s.MiddleStage(c.stubs));
+    if (c.stubs.empty()) {
+      ASSERT_NO_FATAL_FAILURE(s.Set("EFFTYPE", KRValue("Murphree")));
+      ASSERT_NO_FATAL_FAILURE(s.Set("ONSVAP", ZQ_StrSetValue("x9\"")));
+    } else {
+      ASSERT_TRUE(s.fs.SetComponents("OTHER", "WATER\"")) << s.fs.Error();
+      ASSERT_NO_FATAL_FAILURE(s.Set("RELIEF.CONNECTION(\"r1\").ComponentList", KRValue("OTHER")));
+    }
+    ASSERT_NO_FATAL_FAILURE(s.Build());
+    vandor_test::InstalledMessageLog log;
+    auto* stage = static_cast<ZQ_STAGEZOR*>(s.fs.Model("M"));
+    EXPECT_LT(stage->SetUpEquations(), 0);
+    std::string said;
+    for (const std::string& t : log.texts) said += t + "\n";
+    for (const std::string& n : c.named) EXPECT_NE(said.find(n), std::string::npos) << said;
+  }
 }
 
 }  // namespace
