@@ -166,3 +166,30 @@ VR_CONFORMANCE(STAGEZOR_lmtd, {Stage({{"HEATOPT", KRValue("LMTD")}}, {}, Medium(
 VR_CONFORMANCE(STAGEZOR_lmtd_heat_outlet_low_medium_flow,
                {Stage({{"HEATOPT", KRValue("LMTD")}}, {{"OUT_HS", ""}}, Medium(-1.0))});
 VR_CONFORMANCE(STAGEZOR_draws_sharing_no_component, {Foreign()});
+
+// Reverse flow (the holder's REVERSEFLOW true): with a stream from above
+// the balances' second form and the outlet port's conditional balances on
+// each side of their conditions; without, the third form.
+namespace {
+Values AbovePoint(double outletFlow) {
+  const std::string a = "FAB.CONNECTION(\"a1\").";
+  Values v = {{"FL_AB(\"a1\")", 8.0},   {"FV_AB(\"a1\")", 20.0}, {"HL_AB(\"a1\")", 0.01},
+              {"HV_AB(\"a1\")", 0.05},  {"OUT_VAP.F", outletFlow}, {"OUT_VAP.H_REV", 0.04},
+              {"DP_RHO", 0.3},          {"RHO_OUT_VAP", 0.034},   {"MW_OUT_VAP", 83.0},
+              {"C0", 1e-3}};  // a coefficient whose finite differences stay accurate in 1/C0
+  Append(v, {{"X_AB(\"BENZENE\",\"a1\")", 0.45}, {"X_AB(\"TOLUENE\",\"a1\")", 0.55},
+             {"Y_AB(\"BENZENE\",\"a1\")", 0.62}, {"Y_AB(\"TOLUENE\",\"a1\")", 0.38},
+             {Of("OUT_VAP.Z_REV", "BENZENE"), 0.58}, {Of("OUT_VAP.Z_REV", "TOLUENE"), 0.42}});
+  return v;
+}
+}  // namespace
+
+VR_CONFORMANCE(STAGEZOR_reverse_flow_from_above_above_the_vapour_from_above,
+               {Stage({{"REVERSEFLOW", KRValue(true)}}, {{"FAB", "a1"}}, AbovePoint(60.0))});
+VR_CONFORMANCE(STAGEZOR_reverse_flow_from_above_within_the_vapour_from_above,
+               {Stage({{"REVERSEFLOW", KRValue(true)}}, {{"FAB", "a1"}}, AbovePoint(10.0))});
+VR_CONFORMANCE(STAGEZOR_reverse_flow_from_above_backwards,
+               {Stage({{"REVERSEFLOW", KRValue(true)}}, {{"FAB", "a1"}}, AbovePoint(-5.0))});
+VR_CONFORMANCE(STAGEZOR_reverse_flow, {Stage({{"REVERSEFLOW", KRValue(true)}, {"STAGENUMBER", KRValue(2)}}, {},
+                                             {{"DP_RHO", 0.3}, {"C0", 1e-3}, {Of("OUT_VAP.Z_REV", "BENZENE"), 0.58},
+                                              {Of("OUT_VAP.Z_REV", "TOLUENE"), 0.42}, {"OUT_VAP.H_REV", 0.04}})});
