@@ -34,6 +34,16 @@
 // states): a run gives T (or E) the specification "initial" itself, and
 // the integrator's count check names the gap otherwise.
 //
+// Documented, not completed with invented equations:
+//  - HEATOPT "Condensing", "Evaporating" or "Dynamic": block 106 is
+//    empty, Q has no equation;
+//  - OUT_WD connected on a "Vapor-Liquid" stage: the draws and the liquid
+//    outlet switch to X1, HL1, RHOL1, which only the free-water stage
+//    defines;
+//  - the heat outlet's statement exists only while OUT_HS is connected;
+//    "Constant duty" passes QR on, the other options Q;
+//  - a relief connection must carry the stage's components: the component
+//    balances read its composition over the stage's whole list.
 // Where options combine into a system that is not square the host names
 // the variables left without equations; divisors the equations do not
 // guard (HT, C0, DCE_AREA, TIMESCALER) stay unguarded and a non-finite
