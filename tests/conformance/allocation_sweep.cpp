@@ -126,6 +126,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"PUMPPERFCURVE", kCrash},
       {"REFLUXDRUM", kCrash},
       {"STAGE", kCrash},
+      {"STAGEZOR", kCrash},
       {"TEEMIXER", kCrash},
       {"TEESPLITTER", kCrash},
       {"TEHOLDER", "a failed allocation is absorbed and the run completes with other results"},

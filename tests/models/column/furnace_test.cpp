@@ -17,6 +17,7 @@
 #include "procedures/utilities.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/flood_test_support.h"
+#include "tests/models/column/raoult_split.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
@@ -610,32 +611,9 @@ namespace {
 
 // --- solved cases, checked by hand ------------------------------------------------------------
 
-// Raoult's law and the Rachford-Rice split by hand at T and P: the vapour
-// fraction and the phase compositions of the feed z.
-struct HandSplit {
-  double vf = 0.0;
-  std::vector<double> x, y;
-};
-HandSplit RaoultSplit(const std::vector<const char*>& names, const std::vector<double>& z,
-                      double tC, double pBar) {
-  std::vector<double> k;
-  for (const char* n : names)
-    k.push_back(ferrant::VapourPressure(*ferrant::FindComponent(n), tC) / pBar);
-  auto g = [&](double b) {
-    double s = 0.0;
-    for (size_t i = 0; i < z.size(); ++i) s += z[i] * (k[i] - 1) / (1 + b * (k[i] - 1));
-    return s;
-  };
-  double lo = 0.0, hi = 1.0;  // g falls with b
-  for (int it = 0; it < 200; ++it) (g(0.5 * (lo + hi)) > 0 ? lo : hi) = 0.5 * (lo + hi);
-  HandSplit s;
-  s.vf = 0.5 * (lo + hi);
-  for (size_t i = 0; i < z.size(); ++i) {
-    s.x.push_back(z[i] / (1 + s.vf * (k[i] - 1)));
-    s.y.push_back(k[i] * s.x.back());
-  }
-  return s;
-}
+// Raoult's law and the Rachford-Rice split by hand (raoult_split.h).
+using column_test::HandSplit;
+using column_test::RaoultSplit;
 
 // Benzene-toluene feeds: f1 100 kmol/h of 0.6 benzene, liquid at 80 °C; f2
 // 50 kmol/h of 0.3 benzene, vapour at 110 °C; enthalpies from the package.

@@ -1,0 +1,334 @@
+// The petroleum-column stage solved and checked by hand: a middle stage at
+// steady state (the adiabatic flash of its feed and the vapour from below,
+// the orifice flow, the weir level), and the last stage integrated as a
+// closed vessel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "models/column/stagezor/stagezor.h"
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
+#include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_integrator.h"
+#include "tests/models/column/raoult_split.h"
+#include "tests/platform/property_test_support.h"
+#include "tests/support/message_log.h"
+
+namespace {
+
+using property_test::Of;
+
+const char* const kBT = "BENZENE\"TOLUENE\"";
+const std::vector<const char*> kNames = {"BENZENE", "TOLUENE"};
+std::string Feed(const char* member) { return std::string("FON.CONNECTION(\"f1\").") + member; }
+
+class MiddleSheet : public property_test::Sheet {
+ public:
+  MiddleSheet() : Sheet("M.") {}
+  const ferrant::PropertyPackage pkg{{ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")}};
+
+  // Stage 2 of 3 with the feed f1 on FON (taken whole into the balances:
+  // ONS empty) and the vapour from below through the orifice.  What it
+  // fixes beyond the stage's defaults: the feed's flow, composition and
+  // enthalpy; IN_LIQ at zero flow; the vapour inlet's state and pressure,
+  // RHOVIN; P; the tray's geometry (STAGEAREA, L_WEIR; V, DIAM, HT and C0
+  // are fixed by default).  `stubs` adds connections (draws, relief) whose
+  // flows the caller fixes.
+  void MiddleStage(const std::vector<std::pair<std::string, std::string>>& stubs = {}) {
+    ASSERT_NO_FATAL_FAILURE(Add("STAGEZOR", "M", kBT));
+    ASSERT_TRUE(fs.ConnectStub("M.FON", "f1")) << fs.Error();
+    for (const auto& [port, name] : stubs) ASSERT_TRUE(fs.ConnectStub("M." + port, name)) << fs.Error();
+    ASSERT_NO_FATAL_FAILURE(Set("STAGENUMBER", KRValue(2)));
+    ASSERT_NO_FATAL_FAILURE(Build());
+    h1 = pkg.LiquidEnthalpy(95.0, std::vector<double>{0.5, 0.5}).v;
+    hv = pkg.VapourEnthalpy(115.0, std::vector<double>{0.0, 1.0}).v;
+    ASSERT_NO_FATAL_FAILURE(Fix(Feed("F"), 100.0));
+    ASSERT_NO_FATAL_FAILURE(Fix(Feed("H"), h1));
+    for (const char* c : kNames) ASSERT_NO_FATAL_FAILURE(Fix(Of(Feed("Z"), c), 0.5));
+    ASSERT_NO_FATAL_FAILURE(Fix("IN_LIQ.F", 0.0));
+    ASSERT_NO_FATAL_FAILURE(Fix("IN_LIQ.H", 0.0));
+    for (const char* c : kNames) ASSERT_NO_FATAL_FAILURE(Fix(Of("IN_LIQ.Z", c), 0.5));
+    ASSERT_NO_FATAL_FAILURE(Fix(Of("IN_VAP.Z", "BENZENE"), 0.0));
+    ASSERT_NO_FATAL_FAILURE(Fix(Of("IN_VAP.Z", "TOLUENE"), 1.0));
+    ASSERT_NO_FATAL_FAILURE(Fix("IN_VAP.H", hv));
+    ASSERT_NO_FATAL_FAILURE(Fix("IN_VAP.P", 1.01325 + 0.01));
+    ASSERT_NO_FATAL_FAILURE(Fix("RHOVIN", 0.04));
+    ASSERT_NO_FATAL_FAILURE(Fix("C0", 1e-6));
+    ASSERT_NO_FATAL_FAILURE(Fix("P", 1.01325));
+    ASSERT_NO_FATAL_FAILURE(Fix("COF_WEEP_RATE", 0.0));
+    ASSERT_NO_FATAL_FAILURE(Fix("STAGEAREA", 1.0));
+    ASSERT_NO_FATAL_FAILURE(Fix("L_WEIR", 1.2));
+    ASSERT_NO_FATAL_FAILURE(Fix("V", 1.0));
+    ASSERT_NO_FATAL_FAILURE(Fix("DIAM", 1.2));
+    ASSERT_NO_FATAL_FAILURE(Fix("HT", 0.6));
+    // A start near the answer.
+    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+             {"T", 96.0}, {"VF", 0.4}, {"LF", 0.6}, {"IN_VAP.F", 20.0}, {"FL_OUT", 70.0},
+             {"OUT_LIQ.F", 70.0}, {"FV_OUT", 50.0}, {"OUT_VAP.F", 50.0}, {"LEVEL", 0.06},
+             {"QL_OUT", 8.0}, {"RHOL", 9.0}, {"RHOV", 0.033}, {"M", 1.0}, {"ML", 0.5}, {"MV", 0.03},
+             {"VL", 0.06}, {"VV", 0.94}, {"RATIO_FV_INX", 2e7}, {"RATIO_FV_IN", 1.0},
+             {"P_DIFF", 0.01}, {"P_DIFFV", 0.01}, {"P_DIFFVP", 0.01}})
+      ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  }
+  double h1 = 0.0, hv = 0.0;
+};
+
+class StagezorSolve : public ::testing::Test, public MiddleSheet {};
+
+TEST_F(StagezorSolve, MiddleStageIsTheAdiabaticFlashOfItsInlets) {
+  ASSERT_NO_FATAL_FAILURE(MiddleStage());
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  // The orifice: P_DIFFVP RHOVIN = C0 F (F + EPS) with the drop 0.01 bar.
+  const double eps = 1e-5;
+  const double fv = (-eps + std::sqrt(eps * eps + 4 * 0.01 * 0.04 / 1e-6)) / 2;
+  EXPECT_NEAR(Get("IN_VAP.F"), fv, 1e-10 * fv);
+  // The flash of f1 and the vapour at P and the solved T, by Raoult.
+  const double total = 100.0 + fv;
+  const std::vector<double> z = {50.0 / total, (50.0 + fv) / total};
+  const column_test::HandSplit s = column_test::RaoultSplit(kNames, z, Get("T"), 1.01325);
+  ASSERT_GT(s.vf, 0.02);
+  ASSERT_LT(s.vf, 0.98);
+  // The split of the flows (VF is the holdup's, which the level decides).
+  EXPECT_NEAR(Get("OUT_VAP.F") / total, s.vf, 1e-8);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(Get(Of("X", kNames[i])), s.x[i], 1e-8) << kNames[i];
+    EXPECT_NEAR(Get(Of("Y", kNames[i])), s.y[i], 1e-8) << kNames[i];
+  }
+  // Component and energy balances close.
+  const double fl = Get("OUT_LIQ.F"), fvo = Get("OUT_VAP.F");
+  EXPECT_NEAR(fl + fvo, total, 1e-10 * total);
+  for (size_t i = 0; i < 2; ++i) {
+    const double in = total * z[i];
+    EXPECT_NEAR(fl * Get(Of("OUT_LIQ.Z", kNames[i])) + fvo * Get(Of("OUT_VAP.Z", kNames[i])), in, 1e-10 * in);
+  }
+  const double hIn = 100.0 * h1 + fv * hv;
+  EXPECT_NEAR(fl * Get("OUT_LIQ.H") + fvo * Get("OUT_VAP.H"), hIn, 1e-10 * std::abs(hIn));
+  // The level over the weir, the holdups and the volumes.
+  const double ql = Get("FL_OUT") / Get("RHOL");
+  EXPECT_NEAR(Get("QL_OUT"), ql, 1e-10 * ql);
+  const double level = 0.05 + std::pow(ql / (0.2104 * 1.2), 2.0 / 3.0) / 1000.0;
+  EXPECT_NEAR(Get("LEVEL"), level, 1e-10);
+  const double m = Get("M");
+  EXPECT_NEAR(Get(Of("MC", "BENZENE")) + Get(Of("MC", "TOLUENE")), m, 1e-10 * m);
+  EXPECT_NEAR(Get("ML") + Get("MV"), m, 1e-10 * m);
+  EXPECT_NEAR(Get("VL") + Get("VV"), 1.0, 1e-12);
+  EXPECT_NEAR(Get("VL"), Get("LEVEL") * 1.0, 1e-12);
+}
+
+// A liquid draw, a vapour draw and a relief connection on the middle
+// stage, their flows given: at a normal level and pressure no overflow,
+// the liquid leaving split over the outlet and the draw, the relief
+// carrying the stage's vapour.
+TEST_F(StagezorSolve, DrawsAndReliefAtANormalLevel) {
+  ASSERT_NO_FATAL_FAILURE(MiddleStage({{"LIQDRAW", "d1"}, {"VAPDRAW", "v1"}, {"RELIEF", "r1"}}));
+  ASSERT_NO_FATAL_FAILURE(Fix("LIQDRAW.CONNECTION(\"d1\").F", 5.0));
+  ASSERT_NO_FATAL_FAILURE(Fix("VAPDRAW.CONNECTION(\"v1\").F", 3.0));
+  ASSERT_NO_FATAL_FAILURE(Fix("RELIEF.CONNECTION(\"r1\").F", 2.0));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const std::string d = "LIQDRAW.CONNECTION(\"d1\").", v = "VAPDRAW.CONNECTION(\"v1\").", rl = "RELIEF.CONNECTION(\"r1\").";
+  EXPECT_NEAR(Get(d + "FRAC"), 1.0, 1e-12);
+  EXPECT_NEAR(Get("FL_OVER(\"d1\")"), 0.0, 1e-12);
+  EXPECT_NEAR(Get(v + "FRAC"), 1.0, 1e-12);
+  EXPECT_NEAR(Get("FV_OVER(\"v1\")"), 0.0, 1e-12);
+  EXPECT_NEAR(Get("FL_OUT"), Get("OUT_LIQ.F") + 5.0 + Get("FL_OVER(\"d1\")"), 1e-10);
+  EXPECT_NEAR(Get("FV_OUT"), Get("OUT_VAP.F") + 3.0, 1e-10);
+  EXPECT_NEAR(Get(d + "H"), Get("HL"), 1e-12);
+  EXPECT_NEAR(Get(v + "H"), Get("HV"), 1e-12);
+  EXPECT_NEAR(Get(rl + "T"), Get("T"), 1e-12);
+  EXPECT_NEAR(Get(rl + "P"), 1.01325, 1e-12);
+  EXPECT_NEAR(Get(rl + "H"), Get("HV"), 1e-12);
+  EXPECT_NEAR(Get(rl + "V"), 1.0 / Get("RHOV"), 1e-9);
+  for (const char* c : kNames) EXPECT_NEAR(Get(Of(rl + "Z", c)), Get(Of("Y", c)), 1e-12) << c;
+  // Whatever leaves closes the balance of what enters.
+  const double total = 100.0 + Get("IN_VAP.F");
+  EXPECT_NEAR(Get("OUT_LIQ.F") + Get("OUT_VAP.F") + 5.0 + 3.0 + 2.0, total, 1e-10 * total);
+}
+
+// The heat options against the medium, by hand at the solved temperature.
+TEST(StagezorHeat, ConstantTemperatureAndLogMean) {
+  for (const char* option : {"Constant temperature", "LMTD"}) {
+    SCOPED_TRACE(option);
+    MiddleSheet s;
+    ASSERT_NO_FATAL_FAILURE(s.MiddleStage());
+    ASSERT_NO_FATAL_FAILURE(s.Set("HEATOPT", KRValue(option)));
+    ASSERT_NO_FATAL_FAILURE(s.Build());
+    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+             {"UA", 0.002}, {"TMED", 130.0}, {"TMED_IN", 130.0}, {"HEATCP", 0.004}, {"FL_MED", 5000.0}})
+      ASSERT_NO_FATAL_FAILURE(s.Fix(path, value));
+    ASSERT_NO_FATAL_FAILURE(s.Set("TMED_OUT", KRValue(125.0)));
+    ASSERT_NO_FATAL_FAILURE(s.Set("T_STAGE", KRValue(96.0)));
+    ASSERT_NO_FATAL_FAILURE(s.Set("LMTD", KRValue(30.0)));
+    const zek::SolveResult r = s.Solve();
+    ASSERT_TRUE(r.ok) << r.message;
+    const double t = s.Get("T"), q = s.Get("Q");
+    EXPECT_NEAR(s.Get("QR"), q, 1e-12);
+    if (std::string(option) == "Constant temperature") {
+      EXPECT_NEAR(q, 0.002 * 0.0036 * (130.0 - t), 1e-12);
+      continue;
+    }
+    // Counter-current: the medium enters against the process outlet.
+    const double out = s.Get("TMED_OUT");
+    const double a = 130.0 - t, b = out - t;
+    const double lmtd = (a - b) / std::log(a / b);
+    EXPECT_NEAR(s.Get("LMTD"), lmtd, 1e-9);
+    EXPECT_NEAR(q, 0.002 * 0.0036 * lmtd, 1e-12);
+    EXPECT_NEAR(q, 5000.0 * 0.004 * (130.0 - out) / 1e6, 1e-12);
+    EXPECT_NEAR(s.Get("T_STAGE"), t, 1e-12);
+  }
+}
+
+// Configurations that cannot be solved, each reported: a heat option
+// without a duty equation and the holder's RHOVIN left free leave one
+// unknown over (the host names one of the unmatched part); a zero time
+// scaler gives balances that are not finite, named.
+TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, KRValue>> options;
+    bool freeRhovin;
+    std::string named;
+    std::vector<std::pair<std::string, std::string>> stubs = {};
+  };
+  const std::vector<Case> cases = {
+      // The water draw of a free-water stage on a vapour-liquid one: the
+      // draws and the outlet switch to liquid 1, which nothing defines.
+      {"water draw without free water", {}, false, "not square", {{"OUT_WD", ""}}},
+      {"condensing", {{"HEATOPT", KRValue("Condensing")}}, false, "not square"},
+      {"RHOVIN free", {}, true, "not square"},
+      {"zero time scaler", {{"TIMESCALER", KRValue(0.0)}}, false, "M: ZQ_Eqn67"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MiddleSheet s;
+    ASSERT_NO_FATAL_FAILURE(s.MiddleStage(c.stubs));
+    for (const auto& [path, value] : c.options) ASSERT_NO_FATAL_FAILURE(s.Set(path, value));
+    if (c.freeRhovin) ASSERT_NO_FATAL_FAILURE(s.Free("RHOVIN"));
+    ASSERT_NO_FATAL_FAILURE(s.Build());
+    const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find(c.named), std::string::npos) << r.message;
+  }
+}
+
+// A feed name in ONSVAP that FON does not have, and a relief connection
+// whose list lacks the stage's components (the balances read its
+// composition over the whole list): the set-up refuses, naming the stage,
+// the member and the index.
+TEST(StagezorReports, LookupErrors) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> stubs;
+    std::vector<std::string> named;
+  };
+  for (const Case& c : {Case{"unknown feed name", {}, {"M", "FON", "x9"}},
+                        Case{"relief lacking the components", {{"RELIEF", "r1"}}, {"M", "RELIEF", "BENZENE"}}}) {
+    SCOPED_TRACE(c.name);
+    MiddleSheet s;
+    ASSERT_NO_FATAL_FAILURE(s.MiddleStage(c.stubs));
+    if (c.stubs.empty()) {
+      ASSERT_NO_FATAL_FAILURE(s.Set("EFFTYPE", KRValue("Murphree")));
+      ASSERT_NO_FATAL_FAILURE(s.Set("ONSVAP", ZQ_StrSetValue("x9\"")));
+    } else {
+      ASSERT_TRUE(s.fs.SetComponents("OTHER", "WATER\"")) << s.fs.Error();
+      ASSERT_NO_FATAL_FAILURE(s.Set("RELIEF.CONNECTION(\"r1\").ComponentList", KRValue("OTHER")));
+    }
+    ASSERT_NO_FATAL_FAILURE(s.Build());
+    vandor_test::InstalledMessageLog log;
+    auto* stage = static_cast<ZQ_STAGEZOR*>(s.fs.Model("M"));
+    EXPECT_LT(stage->SetUpEquations(), 0);
+    std::string said;
+    for (const std::string& t : log.texts) said += t + "\n";
+    for (const std::string& n : c.named) EXPECT_NE(said.find(n), std::string::npos) << said;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The last stage as a closed vertical vessel with flat heads: V its
+// volume, no vapour out, the liquid outlet carrying nothing (the last
+// stage), T given as the initial condition beside the holdups.
+class StagezorVessel : public ::testing::Test, public property_test::Sheet {
+ protected:
+  StagezorVessel() : Sheet("M.") {}
+  void Vessel(bool feed, bool temperature = true) {
+    ASSERT_NO_FATAL_FAILURE(Add("STAGEZOR", "M", kBT));
+    if (feed) ASSERT_TRUE(fs.ConnectStub("M.FON", "f1")) << fs.Error();
+    ASSERT_NO_FATAL_FAILURE(Set("STAGENUMBER", KRValue(3)));
+    ASSERT_NO_FATAL_FAILURE(Build());
+    const double d = 1.0, ht = 3.0;
+    ASSERT_NO_FATAL_FAILURE(Fix("DIAM", d));
+    ASSERT_NO_FATAL_FAILURE(Fix("HT", ht));
+    ASSERT_NO_FATAL_FAILURE(Fix("V", 3.141592653589793 * d * d / 4 * ht));
+    ASSERT_NO_FATAL_FAILURE(Fix("OUT_VAP.F", 0.0));
+    ASSERT_NO_FATAL_FAILURE(Fix("IN_LIQ.F", 0.0));
+    ASSERT_NO_FATAL_FAILURE(Fix("IN_LIQ.H", 0.0));
+    for (const char* c : kNames) ASSERT_NO_FATAL_FAILURE(Fix(Of("IN_LIQ.Z", c), 0.5));
+    if (feed) {
+      const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+      ASSERT_NO_FATAL_FAILURE(Fix(Feed("F"), 5.0));
+      ASSERT_NO_FATAL_FAILURE(Fix(Feed("H"), pkg.LiquidEnthalpy(80.0, std::vector<double>{0.4, 0.6}).v));
+      ASSERT_NO_FATAL_FAILURE(Fix(Of(Feed("Z"), "BENZENE"), 0.4));
+      ASSERT_NO_FATAL_FAILURE(Fix(Of(Feed("Z"), "TOLUENE"), 0.6));
+    }
+    ASSERT_NO_FATAL_FAILURE(Set(Of("MC", "BENZENE"), KRValue(4.0)));
+    ASSERT_NO_FATAL_FAILURE(Set(Of("MC", "TOLUENE"), KRValue(6.0)));
+    ASSERT_NO_FATAL_FAILURE(Set("T", KRValue(80.0)));
+    if (temperature) ASSERT_TRUE(fs.SetSpec("M.T", ZQ_Initial)) << fs.Error();
+    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+             {"P", 0.7}, {"VF", 0.01}, {"LF", 0.99}, {"RHOL", 9.0}, {"RHOV", 0.03}, {"M", 10.0},
+             {"ML", 9.9}, {"MV", 0.1}, {"VL", 1.1}, {"VV", 0.47}, {"LEVEL", 1.4}})
+      ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  }
+};
+
+// A small duty for one hour: E rises by exactly QR x 1 h, the holdups stay.
+TEST_F(StagezorVessel, DutyRaisesTheEnergyByItsIntegral) {
+  ASSERT_NO_FATAL_FAILURE(Vessel(false));
+  ASSERT_NO_FATAL_FAILURE(Set("QR", KRValue(0.004)));
+  zek::IntegrationOptions options;
+  options.method = zek::IntegrationOptions::Method::FixedEuler;
+  options.step = 0.1;
+  zek::Integrator run(fs, options);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double e0 = Get("E"), t0 = Get("T");
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().message;
+  EXPECT_NEAR(Get("E") - e0, 0.004, 1e-10);
+  EXPECT_NEAR(Get(Of("MC", "BENZENE")), 4.0, 1e-10);
+  EXPECT_NEAR(Get(Of("MC", "TOLUENE")), 6.0, 1e-10);
+  EXPECT_GT(Get("T") - t0, 0.5);
+  EXPECT_LT(Get("T") - t0, 10.0);
+}
+
+// A liquid feed instead: each holdup grows by F z per hour, and inside the
+// shell the liquid volume is the cross-section times the level.
+TEST_F(StagezorVessel, FeedFillsTheVessel) {
+  ASSERT_NO_FATAL_FAILURE(Vessel(true));
+  zek::IntegrationOptions options;
+  options.method = zek::IntegrationOptions::Method::FixedEuler;
+  options.step = 0.1;
+  zek::Integrator run(fs, options);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().message;
+  EXPECT_NEAR(Get(Of("MC", "BENZENE")), 4.0 + 5.0 * 0.4, 1e-10);
+  EXPECT_NEAR(Get(Of("MC", "TOLUENE")), 6.0 + 5.0 * 0.6, 1e-10);
+  ASSERT_GT(Get("LEVEL"), 0.0);
+  ASSERT_LT(Get("LEVEL"), 3.0);
+  EXPECT_NEAR(Get("VL"), 3.141592653589793 / 4 * Get("LEVEL"), 1e-10);
+}
+
+// Without the temperature's specification the start names the gap.
+TEST_F(StagezorVessel, MissingInitialConditionIsReported) {
+  ASSERT_NO_FATAL_FAILURE(Vessel(false, false));
+  zek::Integrator run(fs);
+  EXPECT_FALSE(run.Start());
+  EXPECT_NE(run.Report().message.find("initial"), std::string::npos) << run.Report().message;
+}
+
+}  // namespace
