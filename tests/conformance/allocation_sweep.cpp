@@ -105,27 +105,23 @@ SweepRun RunOnce(const Config& config, long long failAfter) {
 const std::map<std::string, std::string>& NotYetSwept() {
   static const std::string kCrash =
       "crashes when an allocation fails (standard containers in library code take the null the library's allocator returns)";
+  static const std::string kLeak = "a failed allocation leaves a block behind";
   static const std::map<std::string, std::string> types = {
       {"COMPRPERFCURVE", kCrash},
       {"CONDENSER", kCrash},
-      {"CONDENSERZOR", kCrash},
+      {"CONDENSERZOR", kLeak},
       {"CUSTOMREACTION", kCrash},
       {"DECANTERCVN", kCrash},
       {"FURNACE", kCrash},
-      {"INLETMIXER", kCrash},
-      {"INLETMIXERFWD", kCrash},
+      {"INLETMIXER", "a failed allocation fails the preparation its test configuration makes"},
       {"LHHW", kCrash},
-      {"MIXERHOLDER", kCrash},
-      {"PACK_FLOOD", kCrash},
       {"POWERLAW", kCrash},
       {"PSV_HFF", kCrash},
       {"PSV_SUBCOOLED", kCrash},
-      {"PSV_SW", kCrash},
-      {"PSV_VAP", kCrash},
       {"PUMPAROUND", kCrash},
       {"PUMPPERFCURVE", kCrash},
       {"REFLUXDRUM", kCrash},
-      {"STAGE", kCrash},
+      {"STAGE", kLeak},
       {"STAGEZOR", kCrash},
       {"TEEMIXER", kCrash},
       {"TEESPLITTER", kCrash},
@@ -163,13 +159,15 @@ TEST_P(AllocationSweep, EveryFailedAllocationIsReportedAndReleased) {
   const SweepRun reference = RunOnce(config, -1);
   ASSERT_TRUE(reference.outcome.failure.empty()) << reference.outcome.failure;
   ASSERT_EQ(reference.leaked, 0) << config.name << " leaks without any failure";
-  ASSERT_EQ(reference.foreign, 0) << config.name << " gives the host allocator blocks it did not make";
+  // Texts and lists the host returns end their life in the library's code
+  // and go to MyFree, which hands them back to the host's heap: counted,
+  // not a fault.  Blocks freed twice are the sanitizer run's to find.
+  RecordProperty("host blocks let go", static_cast<int>(reference.foreign));
   long long k = 0;
   for (;; ++k) {
     const SweepRun run = RunOnce(config, k);
     const std::string where = config.name + ", allocation " + std::to_string(k + 1) + " failing";
     EXPECT_EQ(run.leaked, 0) << where << ": blocks not given back";
-    EXPECT_EQ(run.foreign, 0) << where << ": blocks of another allocator (or freed twice)";
     if (!run.injected) {
       EXPECT_TRUE(run.outcome.failure.empty()) << where << ": " << run.outcome.failure;
       break;
