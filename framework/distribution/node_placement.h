@@ -145,8 +145,11 @@ bool PlaceNodes(View& d, A& a) {
 
   const double length = d.length().v();
   if (!PositiveFinite(length)) return detail::Refuse(d, a, "LENGTH", length);
+  if (!PositiveFinite(d.spacing().v())) return detail::Refuse(d, a, "SPACINGPREFERENCE", d.spacing().v());
   const int npp = d.polyPoints().v();
   if (npp < 0) return detail::Refuse(d, a, "NUMPOLYPOINTS", npp);
+  // Fewer than one interval would leave a section without a node spacing.
+  if (d.minNodes().v() < 1) return detail::Refuse(d, a, "MINNODECOUNT", d.minNodes().v());
   const bool even = EvenlySpaced(m);
   const bool collocation = npp != 0 && !even;
   const double s1 = first != nullptr ? (*first->START).v() : 0.0;
@@ -178,7 +181,7 @@ bool PlaceNodes(View& d, A& a) {
     else
       a(34, sec->FIRSTNODE, 0);
     const int n = sec->NUMINTERVALS.v();
-    if (n < 1) return detail::Refuse(d, a, "MINNODECOUNT", minimum);
+    if (n < 1) return detail::Refuse(d, a, "NUMINTERVALS", n);
     a(35, *sec->NODESPACING, sec->LENGTH.v() / n);
     a(36, sec->NUMELEMENTS, vandor::truncate(static_cast<double>(n) / (npp + 1)));
     const double spacing = (*sec->NODESPACING).v();

@@ -10,7 +10,9 @@
 
 #include "models/reactors/distribution/domain.h"
 #include "platform/zek/zek_flowsheet.h"
+#include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
+#include "tests/support/message_log.h"
 
 VR_CONFORMANCE(DOMAINREV_defaults, {.type = "DOMAINREV"});
 VR_CONFORMANCE(LENGTHDOMAINREV_defaults, {.type = "LENGTHDOMAINREV"});
@@ -111,11 +113,13 @@ const Layout kLayouts[] = {
      {{8, 0, 4, 0.5}}, 8, Even(8, 0.25), Range(1, 7)},
 };
 
-class DomainLayout : public ::testing::TestWithParam<Layout> {};
+// Each layout is checked on both types: the length domain is the domain.
+class DomainLayout : public ::testing::TestWithParam<std::tuple<Layout, const char*>> {};
 
 TEST_P(DomainLayout, PlacesTheNodes) {
-  const Layout& l = GetParam();
-  Domain d(l.settings);
+  const Layout& l = std::get<0>(GetParam());
+  Domain d(l.settings, std::get<1>(GetParam()));
+  ASSERT_NE(d.model, nullptr);
   ASSERT_TRUE(d.built.ok) << d.built.error;
   ASSERT_EQ(d.model->NUMSECTIONS.v(), static_cast<int>(l.sections.size()));
   for (size_t i = 0; i < l.sections.size(); ++i) {
@@ -133,7 +137,105 @@ TEST_P(DomainLayout, PlacesTheNodes) {
   EXPECT_EQ(d.set(d.model->INTERIOR), l.interior);
 }
 
-INSTANTIATE_TEST_SUITE_P(Domain, DomainLayout, ::testing::ValuesIn(kLayouts),
+INSTANTIATE_TEST_SUITE_P(Domain, DomainLayout,
+                         ::testing::Combine(::testing::ValuesIn(kLayouts),
+                                            ::testing::Values("DOMAINREV", "LENGTHDOMAINREV")),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) + "_" +
+                                  std::get<1>(info.param);
+                         });
+
+// Values the arithmetic cannot lay out: the placement stops before it
+// divides, the domain keeps node 0 only, and a message names the domain,
+// the member and the value.
+struct BadInput {
+  const char* name;
+  Settings settings;
+  const char* message;
+};
+
+const BadInput kBadInputs[] = {
+    {"no_sections", {{"NUMSECTIONS", KRValue(0)}}, "D: NUMSECTIONS is 0"},
+    {"negative_sections", {{"NUMSECTIONS", KRValue(-2)}}, "D: NUMSECTIONS is -2"},
+    {"zero_spacing", {{"SPACINGPREFERENCE", KRValue(0.0)}}, "D: SPACINGPREFERENCE is 0"},
+    {"negative_spacing", {{"SPACINGPREFERENCE", KRValue(-0.1)}}, "D: SPACINGPREFERENCE is -0.1"},
+    {"infinite_spacing", {{"SPACINGPREFERENCE", KRValue(INFINITY)}}, "D: SPACINGPREFERENCE is inf"},
+    {"zero_length", {{"LENGTH", KRValue(0.0)}}, "D: LENGTH is 0"},
+    {"negative_length", {{"LENGTH", KRValue(-1.0)}, {"NUMSECTIONS", KRValue(2)}}, "D: LENGTH is -1"},
+    {"negative_points",
+     {{"DISCRETIZATIONMETHOD", KRValue("BFD1")}, {"NUMPOLYPOINTS", KRValue(-1)}},
+     "D: NUMPOLYPOINTS is -1"},
+    {"no_least_count", {{"MINNODECOUNT", KRValue(0)}}, "D: MINNODECOUNT is 0"},
+};
+
+class DomainBadInput : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(DomainBadInput, KeepsNodeZeroOnlyAndSaysWhy) {
+  vandor_test::InstalledMessageLog log;
+  Domain d(GetParam().settings);
+  ASSERT_TRUE(d.built.ok) << d.built.error;
+  EXPECT_EQ(d.model->ENDNODE.v(), 0);
+  EXPECT_EQ(d.set(d.model->ZQ_SECTION_SET1), std::vector<int>{});
+  EXPECT_EQ(d.set(d.model->ZQ_VALUE_SET1), std::vector<int>{0});
+  EXPECT_EQ(d.set(d.model->INTERIOR), std::vector<int>{});
+  EXPECT_EQ(d.values(), std::vector<double>{0.0});
+  bool named = false;
+  for (const std::string& t : log.texts) named = named || t.find(GetParam().message) != std::string::npos;
+  EXPECT_TRUE(named) << "no message \"" << GetParam().message << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Domain, DomainBadInput, ::testing::ValuesIn(kBadInputs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A text on a slot still names the type it holds; a real value goes to the
+// parameter linked to it.
+TEST(DomainSlots, TakeATypeByTextAndAValueByNumber) {
+  Domain d({{"LENGTH", KRValue(3.0)}});
+  ASSERT_TRUE(d.built.ok) << d.built.error;
+  EXPECT_EQ((*d.model->LENGTH).v(), 3.0);
+  EXPECT_STREQ(d.model->LENGTH.v(), "");
+  EXPECT_EQ(d.model->ENDNODE.v(), 8);
+  EXPECT_NEAR(d.values().back(), 3.0, 1e-12);
+  ASSERT_TRUE(d.fs.SetValue("D.LENGTH", KRValue("NOSUCHTYPE")));
+  EXPECT_STREQ(d.model->LENGTH.v(), "NOSUCHTYPE");
+  EXPECT_EQ((*d.model->LENGTH).v(), 3.0);
+}
+
+// The assignments of a settled two-section "OCFE3" placement, member and
+// statement number each, in order: at equal level the later statement
+// wins, so the numbers decide results.
+TEST(DomainRecording, OrthogonalCollocationOnTwoSections) {
+  Domain d({{"DISCRETIZATIONMETHOD", KRValue("OCFE3")}, {"NUMSECTIONS", KRValue(2)}});
+  ASSERT_TRUE(d.built.ok) << d.built.error;
+  zek::Recorder::instance().start();
+  d.model->ExecuteAssignments(zek::Flowsheet::kTopLevel, 0);
+  zek::Recorder::instance().stop();
+  std::string got;
+  for (const std::string& l : zek::Recorder::instance().log()) {
+    if (l.rfind("Assign(", 0) != 0) continue;
+    const size_t seq = l.rfind(' ') + 1;
+    got += l.substr(7, l.find(',') - 7) + " " + l.substr(seq, l.size() - seq - 1) + ";";
+  }
+  std::string section[3];
+  for (int i : {1, 2})
+    section[i] = "D.SECTION(" + std::to_string(i) + ").";
+  std::string nodes;
+  for (int k = 1; k <= 18; ++k) nodes += "D.VALUE(" + std::to_string(k) + ") " + (k % 3 == 0 ? "49;" : "48;");
+  const std::string expected =
+      "D.LENGTH 4;D.USESMOOTHING 5;D.SPACINGPREFERENCE 6;D.MINNODECOUNT 8;D.NUMPOLYPOINTS 14;"
+      "D.POLYPOINT(1) 15;D.POLYPOINT(2) 16;D.HIGHESTORDERDERIVATIVE 25;" +
+      section[1] + "START 26;" + section[1] + "SPACINGPREFERENCE 28;" + section[1] + "LENGTH 30;" +
+      section[1] + "NUMINTERVALS 32;" + section[1] + "FIRSTNODE 34;" + section[1] + "NODESPACING 35;" +
+      section[1] + "NUMELEMENTS 36;" + section[1] + "ELEMENTLENGTH 38;" + section[1] + "INTERIOR 41;" +
+      section[2] + "START 27;" + section[2] + "SPACINGPREFERENCE 28;" + section[2] + "LENGTH 29;" +
+      section[2] + "NUMINTERVALS 32;" + section[2] + "FIRSTNODE 33;" + section[2] + "NODESPACING 35;" +
+      section[2] + "NUMELEMENTS 36;" + section[2] + "ELEMENTLENGTH 38;" + section[2] + "INTERIOR 41;" +
+      "D.INTERIOR 42;D.INTERIOR 43;D.ENDNODE 44;D.VALUE(0) 45;" + nodes;
+  EXPECT_EQ(got, expected);
+  // The layout it settles on: nine intervals a section, node 9 shared.
+  EXPECT_EQ(d.model->ENDNODE.v(), 18);
+  EXPECT_EQ(d.section(2).FIRSTNODE.v(), 9);
+  EXPECT_NEAR(d.values()[9], 0.5, 1e-12);
+}
 
 }  // namespace
