@@ -78,13 +78,31 @@ bool Refuse(View& d, A& a, const char* member, double value) {
   return false;
 }
 
-// Sum of the interval counts of the sections 1 .. last that exist.
+// Sum of the interval counts of the sections 1 .. last (those that exist).
 template <class View>
 double IntervalsUpTo(View& d, int last) {
-  double sum = 0.0;
-  for (int j = 1; j <= last; ++j)
-    if (auto* s = d.section(j)) sum += s->NUMINTERVALS.v();
-  return sum;
+  return vandor::Sigma<ZQ_IntegerSetIter>(ZQ_IntSetValue(1, last), [&](const ZQ_IntegerSetIter& j) {
+    auto* s = d.section(j.v());
+    return s != nullptr ? s->NUMINTERVALS.v() : 0;
+  });
+}
+
+// Union of the interior points of the elements of a section with first
+// node f: b + 1 .. b + npp for b = f + (e - 1)(npp + 1).
+inline ZQ_SetValue ElementPoints(int f, int elements, int npp) {
+  return vandor::UnionFn<ZQ_IntegerSetIter>(ZQ_IntSetValue(1, elements), [&](const ZQ_IntegerSetIter& e) {
+    const int b = f + (e.v() - 1) * (npp + 1);
+    return ZQ_SetValue(ZQ_IntSetValue(b + 1, b + npp));
+  });
+}
+
+// Union of the interior sets of the sections 1 .. count (those that exist).
+template <class View>
+ZQ_SetValue SectionInteriors(View& d, int count) {
+  return vandor::UnionFn<ZQ_IntegerSetIter>(ZQ_IntSetValue(1, count), [&](const ZQ_IntegerSetIter& i) {
+    auto* s = d.section(i.v());
+    return s != nullptr ? ZQ_SetValue(s->INTERIOR.v()) : ZQ_SetValue(ZQ_IntSetValue(1, 0));
+  });
 }
 
 }  // namespace detail
@@ -193,28 +211,13 @@ bool PlaceNodes(View& d, A& a) {
     if (d.highestOrder().v() < 2) {
       a(41, sec->INTERIOR, ZQ_IntSetValue(f + 1, f + n - 1));
     } else if (collocation) {
-      // The interior points of every element of the section.
-      ZQ_SetValue points(static_cast<unsigned short>(KR_ARRAY));
-      for (int e = 1; e <= sec->NUMELEMENTS.v(); ++e) {
-        const int b = f + (e - 1) * (npp + 1);
-        if (e == 1) points = ZQ_IntSetValue(b + 1, b + npp);
-        else points += ZQ_IntSetValue(b + 1, b + npp);
-      }
-      a(40, sec->INTERIOR, points);
+      a(40, sec->INTERIOR, detail::ElementPoints(f, sec->NUMELEMENTS.v(), npp));
     } else {
       a(39, sec->INTERIOR, ZQ_IntSetValue(f + 1, f + n - 1));
     }
   }
 
-  ZQ_SetValue interior(static_cast<unsigned short>(KR_ARRAY));
-  bool any = false;
-  for (int i = 1; i <= sections; ++i)
-    if (auto* sec = d.section(i)) {
-      if (!any) interior = sec->INTERIOR.v();
-      else interior += sec->INTERIOR.v();
-      any = true;
-    }
-  a(42, d.interior(), interior);
+  a(42, d.interior(), detail::SectionInteriors(d, sections));
   if (d.highestOrder().v() < 2)
     a(43, d.interior(), ZQ_IntSetValue(1, vandor::truncate(detail::IntervalsUpTo(d, sections)) - 1));
   a(44, d.endNode(), vandor::truncate(detail::IntervalsUpTo(d, sections)));
