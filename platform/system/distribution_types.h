@@ -26,35 +26,40 @@ ZQ_OPTION_TYPE(ZQ_DISCRETIZATIONMETHODPARAM,
                "BFD1\"BFD2\"CFD2\"CFD4\"FFD1\"FFD2\"OCFE2\"OCFE3\"OCFE4\"UBFD4\"", "BFD1")
 
 namespace vandor::distribution {
-// An integer parameter type with a default value.
-template <int Default>
-class DefaultedInteger : public ZQ_INTEGERPARAMETER {
+// An integer parameter type with a default value and a lower bound, which
+// refuses a user's value below it.  Assignments of models are the models'
+// own to keep in range: the domain's placement tests what it reads.
+template <int Default, int Lowest>
+class BoundedInteger : public ZQ_INTEGERPARAMETER {
  public:
-  explicit DefaultedInteger(bool construct = true) : ZQ_INTEGERPARAMETER(false) {
+  explicit BoundedInteger(bool construct = true) : ZQ_INTEGERPARAMETER(false) {
     if (construct) InitializeSystemAttributes();
   }
   const ZQ_Value* ZQ_DefaultVALUE() const override {
     static const ZQ_Value value{KRValue(Default)};
     return &value;
   }
+  int Assign(ZQ_Value* value) override {
+    if (value != nullptr && value->level() == ZQ_UserLevel && value->value().Real() < Lowest)
+      return -1;
+    return ZQ_INTEGERPARAMETER::Assign(value);
+  }
 };
 }  // namespace vandor::distribution
 
 // Number of sections: at least 1, default 1.
-class ZQ_NUMSECTIONSPARAM : public vandor::distribution::DefaultedInteger<1> {
+class ZQ_NUMSECTIONSPARAM : public vandor::distribution::BoundedInteger<1, 1> {
  public:
-  static constexpr int kLowest = 1;
-  using DefaultedInteger::DefaultedInteger;
+  using BoundedInteger::BoundedInteger;
   ZQ_NUMSECTIONSPARAM& operator*() { return *this; }
 };
 
 // Interior points of an element: at least 0, default 0, so that the two
 // methods that assign none ("BFD1", "FFD1") lay out elements of one node
 // interval each.
-class ZQ_POLYPOINTSPARAM : public vandor::distribution::DefaultedInteger<0> {
+class ZQ_POLYPOINTSPARAM : public vandor::distribution::BoundedInteger<0, 0> {
  public:
-  static constexpr int kLowest = 0;
-  using DefaultedInteger::DefaultedInteger;
+  using BoundedInteger::BoundedInteger;
   ZQ_POLYPOINTSPARAM& operator*() { return *this; }
 };
 

@@ -23,10 +23,14 @@ using Settings = std::vector<std::pair<std::string, KRValue>>;
 
 // A domain alone in a flowsheet, the settings set as the user's, built.
 struct Domain {
-  explicit Domain(const Settings& settings, const char* type = "DOMAINREV") {
+  // `settings` are the user's; `held` are set on the members directly, as
+  // a holder's assignment would, past the bounds a user meets.
+  explicit Domain(const Settings& settings, const char* type = "DOMAINREV",
+                  const std::vector<std::pair<std::string, double>>& held = {}) {
     model = dynamic_cast<ZQ_DOMAINREV*>(fs.AddModel(type, "D"));
     for (const auto& [path, value] : settings)
       EXPECT_TRUE(fs.SetValue("D." + path, value)) << path << ": " << fs.Error();
+    for (const auto& [path, value] : held) dynamic_cast<ZQ_VarParam&>(*fs.Find("D." + path)).SetValue(value);
     built = fs.Build();
   }
   std::vector<int> set(ZQ_Set& s) {
@@ -152,19 +156,19 @@ struct BadInput {
   const char* name;
   Settings settings;
   const char* message;
+  std::vector<std::pair<std::string, double>> held = {};
 };
 
 const BadInput kBadInputs[] = {
-    {"no_sections", {{"NUMSECTIONS", KRValue(0)}}, "D: NUMSECTIONS is 0"},
-    {"negative_sections", {{"NUMSECTIONS", KRValue(-2)}}, "D: NUMSECTIONS is -2"},
+    {"no_sections", {}, "D: NUMSECTIONS is 0", {{"NUMSECTIONS", 0}}},
+    {"negative_sections", {}, "D: NUMSECTIONS is -2", {{"NUMSECTIONS", -2}}},
     {"zero_spacing", {{"SPACINGPREFERENCE", KRValue(0.0)}}, "D: SPACINGPREFERENCE is 0"},
     {"negative_spacing", {{"SPACINGPREFERENCE", KRValue(-0.1)}}, "D: SPACINGPREFERENCE is -0.1"},
     {"infinite_spacing", {{"SPACINGPREFERENCE", KRValue(INFINITY)}}, "D: SPACINGPREFERENCE is inf"},
     {"zero_length", {{"LENGTH", KRValue(0.0)}}, "D: LENGTH is 0"},
     {"negative_length", {{"LENGTH", KRValue(-1.0)}, {"NUMSECTIONS", KRValue(2)}}, "D: LENGTH is -1"},
-    {"negative_points",
-     {{"DISCRETIZATIONMETHOD", KRValue("BFD1")}, {"NUMPOLYPOINTS", KRValue(-1)}},
-     "D: NUMPOLYPOINTS is -1"},
+    {"negative_points", {{"DISCRETIZATIONMETHOD", KRValue("BFD1")}}, "D: NUMPOLYPOINTS is -1",
+     {{"NUMPOLYPOINTS", -1}}},
     {"no_least_count", {{"MINNODECOUNT", KRValue(0)}}, "D: MINNODECOUNT is 0"},
 };
 
@@ -172,7 +176,7 @@ class DomainBadInput : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(DomainBadInput, KeepsNodeZeroOnlyAndSaysWhy) {
   vandor_test::InstalledMessageLog log;
-  Domain d(GetParam().settings);
+  Domain d(GetParam().settings, "DOMAINREV", GetParam().held);
   ASSERT_TRUE(d.built.ok) << d.built.error;
   EXPECT_EQ(d.model->ENDNODE.v(), 0);
   EXPECT_EQ(d.set(d.model->ZQ_SECTION_SET1), std::vector<int>{});
@@ -186,6 +190,21 @@ TEST_P(DomainBadInput, KeepsNodeZeroOnlyAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Domain, DomainBadInput, ::testing::ValuesIn(kBadInputs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The counts' types: defaults 1 section and no interior points, and a
+// user's value below the least refused.
+TEST(DomainTypes, DefaultsAndLeastValues) {
+  Domain d({});
+  ASSERT_TRUE(d.built.ok) << d.built.error;
+  EXPECT_EQ(d.model->NUMSECTIONS.v(), 1);
+  EXPECT_EQ(d.model->NUMPOLYPOINTS.v(), 0);
+  EXPECT_STREQ(d.model->DISCRETIZATIONMETHOD.v(), "BFD1");
+  EXPECT_FALSE(d.fs.SetValue("D.NUMSECTIONS", KRValue(0)));
+  EXPECT_FALSE(d.fs.SetValue("D.NUMPOLYPOINTS", KRValue(-1)));
+  EXPECT_TRUE(d.fs.SetValue("D.NUMPOLYPOINTS", KRValue(0)));
+  EXPECT_FALSE(d.fs.SetValue("D.DISCRETIZATIONMETHOD", KRValue("CFD3")));
+  EXPECT_TRUE(d.fs.SetValue("D.DISCRETIZATIONMETHOD", KRValue("ubfd4")));
+}
 
 // A text on a slot still names the type it holds; a real value goes to the
 // parameter linked to it.
