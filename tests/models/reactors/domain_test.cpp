@@ -14,6 +14,15 @@
 #include "tests/conformance/conformance.h"
 #include "tests/support/message_log.h"
 
+extern "C" {
+extern int _CompatibilityDOMAINREV;
+extern int _JacDataDOMAINREV;
+extern int _CompatibilityLENGTHDOMAINREV;
+extern int _JacDataLENGTHDOMAINREV;
+int* DOMAINREVPropertyInfo();
+int* LENGTHDOMAINREVPropertyInfo();
+}
+
 VR_CONFORMANCE(DOMAINREV_defaults, {.type = "DOMAINREV"});
 VR_CONFORMANCE(LENGTHDOMAINREV_defaults, {.type = "LENGTHDOMAINREV"});
 
@@ -190,6 +199,33 @@ TEST_P(DomainBadInput, KeepsNodeZeroOnlyAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(Domain, DomainBadInput, ::testing::ValuesIn(kBadInputs),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Identities and exports; the length domain is a domain whose own
+// assignments are the domain's, one level lower.
+TEST(DomainTypes, IdentitiesExportsAndLevels) {
+  EXPECT_EQ(_CompatibilityDOMAINREV, 5);
+  EXPECT_EQ(_JacDataDOMAINREV, 22);
+  EXPECT_EQ(_CompatibilityLENGTHDOMAINREV, 5);
+  EXPECT_EQ(_JacDataLENGTHDOMAINREV, 22);
+  EXPECT_EQ(*DOMAINREVPropertyInfo(), 0);
+  EXPECT_EQ(*LENGTHDOMAINREVPropertyInfo(), 0);
+  Domain d({}, "LENGTHDOMAINREV");
+  ASSERT_TRUE(d.built.ok) << d.built.error;
+  EXPECT_STREQ(d.model->ZQ_DefaultDESCRIPTION(), "Model LENGTHDOMAINREV\t2006.5");
+  EXPECT_TRUE(d.model->ContainerDerivesFrom("model domainrev\t2006.5"));
+  EXPECT_TRUE(d.model->ContainerDerivesFrom("Model LENGTHDOMAINREV\t2006.5"));
+  EXPECT_FALSE(d.model->ContainerDerivesFrom("Model DOMAIN\t2006.5"));
+  zek::Recorder::instance().start();
+  d.model->ExecuteAssignments(1000, 0);
+  zek::Recorder::instance().stop();
+  int assignments = 0;
+  for (const std::string& l : zek::Recorder::instance().log()) {
+    if (l.rfind("Assign(", 0) != 0) continue;
+    ++assignments;
+    EXPECT_NE(l.find(", 999, "), std::string::npos) << l;
+  }
+  EXPECT_GT(assignments, 10);
+}
 
 // The counts' types: defaults 1 section and no interior points, and a
 // user's value below the least refused.
