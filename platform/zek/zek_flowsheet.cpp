@@ -325,9 +325,20 @@ bool Flowsheet::SetSpec(const std::string& path, ZQ_SpecType spec) {
   return set({path, true, KRValue(), spec});
 }
 
+namespace {
+// A virtual slot takes a text, the type it is to hold; any other value is
+// for the object linked to it, null while the slot is not linked yet.
+ZQ_Type* valueTarget(ZQ_Type* t, bool isSpec, const KRValue& value) {
+  if (t == nullptr || isSpec || t->Kind() != ZQ_Kind::Virtual || value.ValueType() == KR_TEXT)
+    return t;
+  return static_cast<ZQ_VirtualBase*>(t)->VirtualLink();
+}
+}  // namespace
+
 bool Flowsheet::set(const Setting& s) {
   bool mayAppear = false;
   ZQ_Type* t = find(s.path, &mayAppear);
+  if (t != nullptr && (t = valueTarget(t, s.isSpec, s.value)) == nullptr) mayAppear = true;
   if (t == nullptr) {
     if (!mayAppear) return false;
     // Kept for the build that makes it.
@@ -366,8 +377,10 @@ std::string Flowsheet::applyPending(bool final) {
   std::string problems;
   std::vector<Setting> still;
   for (const Setting& s : m_pending) {
-    ZQ_Type* t = find(s.path, nullptr);
+    ZQ_Type* found = find(s.path, nullptr);
+    ZQ_Type* t = valueTarget(found, s.isSpec, s.value);
     if (t == nullptr) {
+      if (found != nullptr) m_error = "\"" + s.path + "\" holds no object";
       if (final) problems += "\n  " + m_error;
       else still.push_back(s);
     } else if (!apply(*t, s)) {

@@ -11,6 +11,29 @@ VR_MODEL_EXPORTS(TSUB2)
 VR_MODEL_EXPORTS(TSTRUCT)
 VR_MODEL_EXPORTS(TOTHERSTRUCT)
 
+// A model whose length is a slot holding a parameter, and a parameter that
+// reads it back.
+class ZQ_TPARAMSLOT : public ZQ_Frame<ZQ_TPARAMSLOT, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TPARAMSLOT(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TPARAMSLOT\t2006.5"; }
+  ZQ_Virtual<ZQ_REALPARAMETER> LEN;
+  ZQ_REALPARAMETER TWICE;
+  template <class R_>
+  void members(R_& r) {
+    r(LEN, "LEN", nullptr);
+    r(TWICE, "TWICE", nullptr);
+  }
+  template <class A>
+  void assignments(A& a) {
+    a(1, *LEN, 1.0);
+    a(2, TWICE, 2 * (*LEN).v());
+  }
+};
+VR_MODEL_EXPORTS(TPARAMSLOT)
+
 namespace {
 
 class FlowsheetTest : public ::testing::Test {
@@ -134,6 +157,32 @@ TEST_F(FlowsheetTest, SlotsTakeTheirDefaultOrANamedDerivedType) {
   ASSERT_TRUE(fs.Build().ok) << fs.Error();
   EXPECT_STREQ((*h.SLOT).ZQ_DefaultDESCRIPTION(), "Model TSUB2\t2006.5");
   EXPECT_FALSE(zek::diagnostics().empty());
+}
+
+// A number set on a slot by path is for the parameter the slot holds, set
+// as the user's once the build links it; a text still names the slot's type.
+TEST_F(FlowsheetTest, ANumberOnASlotReachesTheParameterItHolds) {
+  fs.RegisterFactory("TPARAMSLOT", TPARAMSLOTFactory);
+  ASSERT_TRUE(fs.AddModel("TPARAMSLOT", "P"));
+  ASSERT_TRUE(fs.SetValue("P.LEN", KRValue(2.5))) << fs.Error();
+  ASSERT_TRUE(fs.Build().ok) << fs.Error();
+  auto& p = *dynamic_cast<ZQ_TPARAMSLOT*>(fs.Model("P"));
+  EXPECT_EQ((*p.LEN).v(), 2.5);  // the user's outranks the model's 1
+  EXPECT_EQ(p.TWICE.v(), 5.0);
+  EXPECT_STREQ(p.LEN.v(), "");
+
+  ASSERT_TRUE(fs.SetValue("P.LEN", KRValue(4)));  // linked now: set at once
+  ASSERT_TRUE(fs.Build().ok) << fs.Error();
+  EXPECT_EQ(p.TWICE.v(), 8.0);
+
+  ASSERT_TRUE(fs.SetValue("P.LEN", KRValue("REALPARAMETER")));
+  EXPECT_STREQ(p.LEN.v(), "REALPARAMETER");
+
+  // On a slot that holds a model a number is refused, naming the path.
+  ASSERT_TRUE(fs.AddModel("THOLDER", "H1"));
+  ASSERT_TRUE(fs.Build().ok) << fs.Error();
+  EXPECT_FALSE(fs.SetValue("H1.SLOT", KRValue(2.0)));
+  EXPECT_NE(fs.Error().find("H1.SLOT"), std::string::npos) << fs.Error();
 }
 
 TEST_F(FlowsheetTest, PresenceSetCreatesAndRemovesTheSubModel) {
