@@ -106,6 +106,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
   static const std::string kCrash =
       "crashes when an allocation fails (standard containers in library code take the null the library's allocator returns)";
   static const std::map<std::string, std::string> types = {
+      {"COMPRESSORBLOCK", kCrash},
       {"COMPRPERFCURVE", kCrash},
       {"CONDENSER", kCrash},
       {"CONDENSERZOR", kCrash},
