@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
 #include "tests/models/machines/compressor_block.h"
@@ -142,6 +143,70 @@ TEST(CompressionPath, OneGroupAlone) {
     EXPECT_EQ(one[k], inGroup6 ? all[k] : 7.0) << k;
     EXPECT_EQ(none[k], 7.0) << k;
   }
+}
+
+// The N method's power: a zero pressure ratio under a negative exponent
+// (interval 1), then a negative ratio (intervals 1 and 2 share point 2).
+TEST(CompressionPath, PowerRuleMessages) {
+  Block b("COMPRINTEGRATION_I2_two_phase_n_method");
+  ASSERT_NE(b.block, nullptr);
+  ZQ_COMPRINTEGRATION& m = b.model();
+  zek::PreparedObject prepared;
+  ASSERT_TRUE(vandor_test::Prepare(m, prepared));
+  std::vector<double> jac(m.m_nzCount);
+  vandor_test::InstalledMessageLog log;
+  auto count = [&](const char* text) { return machine_test::Count(log, text); };
+  m.PRES(2).SetValue(0.0);
+  m.NR(1).SetValue(-0.5);
+  log.clear();
+  m.Jacobian(jac.data(), 0, 0);
+  EXPECT_EQ(count(vandor::dsl::kPowerZeroMessage), 1);
+  m.PRES(2).SetValue(-1.0);
+  log.clear();
+  m.Jacobian(jac.data(), 0, 0);
+  EXPECT_EQ(count(vandor::dsl::kPowerNegativeMessage), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The emission of one equation, as op codes and term names: the first
+// equation named `name` of the pattern log.
+std::string Emitted(const std::vector<std::string>& log, const std::string& name) {
+  std::string out;
+  for (const std::string& l : column_test::section(log, name)) {
+    if (l.rfind("AddOp(", 0) == 0) out += l.substr(6, l.find(',') - 6) + " ";
+    if (l.rfind("AddTerm(", 0) == 0) out += l.substr(8, l.rfind(',') - 8) + " ";
+  }
+  return out;
+}
+
+TEST(CompressionPath, EmissionSequences) {
+  Block b("COMPRINTEGRATION_I2_two_phase_n_method");
+  ASSERT_NE(b.block, nullptr);
+  zek::PreparedObject prepared;
+  zek::Recorder::instance().start();
+  ASSERT_TRUE(vandor_test::Prepare(b.model(), prepared));
+  zek::Recorder::instance().stop();
+  const std::vector<std::string> log = zek::Recorder::instance().log();
+  // The product of the point's two variables times the constant factor
+  // and the absolute temperature; the integer 1 and the real -1 as terms;
+  // the power (24) over the ratio; the sum (44) over 1..NINTERVALS.
+  EXPECT_EQ(Emitted(log, "ZQ_Eqn33"),
+            "20 21 21 M.CI(1).ZC(1) M.CI(1).RHO(1) 21 21 UEC4 UCF15 19 M.CI(1).TEMP(1) UCF12 21 "
+            "M.CI(1).PRES(1) UCF3 ");
+  EXPECT_EQ(Emitted(log, "ZQ_Eqn52"),
+            "20 21 M.CI(1).RHOV(2) M.CI(1).RHOL(2) 21 M.CI(1).RHO(2) 19 21 M.CI(1).RHOL(2) "
+            "M.CI(1).VF(2) 21 M.CI(1).RHOV(2) 20 int 1 M.CI(1).VF(2) ");
+  EXPECT_EQ(Emitted(log, "ZQ_Eqn96"),
+            "20 21 M.CI(1).HEAD(1) M.CI(1).NR(1) 21 21 22 UEC4 M.MW 21 M.CI(1).ZC(1) 19 "
+            "M.CI(1).TEMP(1) UCF12 19 -1 24 22 M.CI(1).PRES(2) M.CI(1).PRES(1) M.CI(1).NR(1) ");
+  EXPECT_EQ(Emitted(log, "ZQ_Eqn128"),
+            "20 M.POLYHEAD 44 M.CI(1).HEAD(1) M.CI(1).HEAD(2) M.CI(1).HEAD(3) M.CI(1).HEAD(4) "
+            "M.CI(1).HEAD(5) 0 ");
+  EXPECT_EQ(Emitted(log, "ZQ_Eqn49"),
+            "20 M.CI(1).PFLASH2(1,2).X(\"BENZENE\") M.CI(1).X(2,\"BENZENE\") ");
 }
 
 }  // namespace
