@@ -160,5 +160,20 @@ TEST(SolvedPath, ArgonFollowsTheHandComputationForEachRuleAndMethod) {
   }
 }
 
-}  // namespace
+// The direct method's discharge temperature approaches the N method's as
+// the intervals grow finer.
+TEST(SolvedPath, DirectMethodApproachesTheNMethod) {
+  auto discharge = [](const char* method, int n) {
+    Solver s;
+    const Path path = {"Equal DelP", method, n};
+    std::vector<double> start = Temperatures(path, "Direct Method");
+    s.build("Vapor-Only", "ARGON\"", path, kArgon, Pressures(path), start);
+    s.solve();
+    return s.get("T_OUT");
+  };
+  const double nMethod = discharge("N Method", 5);
+  const double coarse = discharge("Direct Method", 1), fine = discharge("Direct Method", 5);
+  EXPECT_LT(std::abs(fine - nMethod), 0.2 * std::abs(coarse - nMethod));
+}
 
+}  // namespace
