@@ -107,6 +107,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       "crashes when an allocation fails (standard containers in library code take the null the library's allocator returns)";
   static const std::string kLeak = "a failed allocation leaves a block behind";
   static const std::map<std::string, std::string> types = {
+      {"COMPRESSORBLOCK", kCrash},
       {"COMPRPERFCURVE", kCrash},
       {"CONDENSER", kCrash},
       {"CONDENSERZOR", kLeak},

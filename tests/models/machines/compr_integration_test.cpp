@@ -1,0 +1,212 @@
+// The compression path integration: its options and assignments, its
+// equations' names and counts per configuration, the refusal of fewer than
+// one interval, and a request for one group alone.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/zek/zek_record.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
+#include "tests/models/machines/compressor_block.h"
+#include "tests/models/machines/machine_test_support.h"
+#include "tests/support/message_log.h"
+#include "tests/support/model_tests.h"
+
+namespace {
+
+// A registered case built through its block; CI(1) is the model.
+struct Block {
+  explicit Block(const std::string& name) {
+    const conformance::Config& c = column_test::Case(name);
+    conformance::SetUpFlowsheet(fs, c);
+    block = static_cast<ZQ_COMPRESSORBLOCK*>(conformance::CreateAndBuild(fs, c, problems));
+  }
+  ZQ_COMPRINTEGRATION& model() { return block->CI(1); }
+  zek::Flowsheet fs;
+  ZQ_COMPRESSORBLOCK* block = nullptr;
+  std::vector<std::string> problems;
+};
+
+TEST(CompressionPath, OptionsListTheirTextsWithTheirDefaults) {
+  using machine_test::ValidTexts;
+  EXPECT_EQ(ValidTexts<ZQ_COMPRINTEGRATIONSTEP>(),
+            (std::vector<std::string>{"Equal DelP", "Equal PRatio"}));
+  EXPECT_EQ(ValidTexts<ZQ_COMPRINTEGRATIONMETHOD>(),
+            (std::vector<std::string>{"Direct Method", "N Method"}));
+  EXPECT_STREQ(ZQ_COMPRINTEGRATIONSTEP().ZQ_DefaultVALUE()->value().String(), "Equal DelP");
+  EXPECT_STREQ(ZQ_COMPRINTEGRATIONMETHOD().ZQ_DefaultVALUE()->value().String(), "Direct Method");
+}
+
+TEST(CompressionPath, AssignmentsSizeThePathAndTheSelectedFlashes) {
+  Block b("COMPRINTEGRATION_I1_two_phase_direct");
+  ASSERT_NE(b.block, nullptr);
+  ZQ_COMPRINTEGRATION& m = b.model();
+  EXPECT_STREQ(m.INTEGRATIONSTEP.v(), "Equal Delp");
+  EXPECT_STREQ(m.INTEGRATIONMETHOD.v(), "Direct Method");
+  EXPECT_EQ(m.NPOINTS.v().SetSize(), 6);
+  EXPECT_EQ(m.NINTVL.v().SetSize(), 5);
+  EXPECT_EQ(m.ZQ_PFLASH2_SET1.v().SetSize(), 1);
+  EXPECT_EQ(m.ZQ_PFLASH2_SET2.v().SetSize(), 4);
+  for (ZQ_INTEGERSET* absent : {&m.ZQ_PVAP_SET1, &m.ZQ_PFLASH2W_SET1, &m.ZQ_PFLASH3_SET1})
+    EXPECT_EQ(absent->v().SetSize(), 0);
+  EXPECT_EQ(m.PRATIOSTEP.v(), 1.25);
+  EXPECT_EQ(static_cast<ZQ_SpecType>(m.PRATIOSTEP.Spec()), ZQ_Fixed);
+  EXPECT_EQ(m.PRATIOLASTSTEP.v(), 1.375);
+  EXPECT_EQ(static_cast<ZQ_SpecType>(m.PRATIOLASTSTEP.Spec()), ZQ_Free);
+  EXPECT_EQ((*m.UEC4).v(), 8.31433);
+  EXPECT_EQ((*m.EPS).v(), 1e-5);
+  EXPECT_TRUE(m.ContainerDerivesFrom("MODEL COMPRINTEGRATION\t2006.5"));
+}
+
+// The model's own equations and non-zeros, per configuration (n intervals,
+// m components: 10 + 2g + 6n + (n - 1)t).
+TEST(CompressionPath, CountsPerConfiguration) {
+  struct Row {
+    const char* config;
+    int equations, nonZeros;
+  };
+  const Row rows[] = {{"I1_two_phase_direct", 152, 481},
+                      {"I2_two_phase_n_method", 152, 471},
+                      {"I3_vapour_one_interval", 16, 65},
+                      {"I4_vapour_delp_direct", 10 + 30 + 4 * 6, -1},
+                      {"I4_vapour_pratio_n_method", 10 + 30 + 4 * 6, -1},
+                      {"I5_free_water", 10 + 2 * 18 + 18 + 2 * 24, -1},
+                      {"I5_three_phase", 10 + 2 * 18 + 18 + 2 * 24, -1},
+                      {"I6_lower_case", 152, 481},
+                      {"I6_liquid_only", 10 + 12, -1},
+                      {"I7_no_step_rule", 10 + 25 + 4 * 6, -1}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Block b(std::string("COMPRINTEGRATION_") + r.config);
+    ASSERT_NE(b.block, nullptr);
+    zek::PreparedObject prepared;
+    ASSERT_TRUE(vandor_test::Prepare(b.model(), prepared));
+    EXPECT_EQ(b.model().m_eqnCount, r.equations);
+    if (r.nonZeros >= 0) EXPECT_EQ(b.model().m_nzCount, r.nonZeros);
+  }
+}
+
+// Names in order for one interval on vapour: the suction ties, the point
+// equations, the interval's four, the discharge ties and the head sum.
+TEST(CompressionPath, NamesOfOneVapourInterval) {
+  Block b("COMPRINTEGRATION_I3_vapour_one_interval");
+  ASSERT_NE(b.block, nullptr);
+  zek::PreparedObject prepared;
+  ASSERT_TRUE(vandor_test::Prepare(b.model(), prepared));
+  std::vector<std::string> names;
+  for (const auto& e : b.model().EquationRecord().equations) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "ZQ_Eqn1", "ZQ_Eqn2", "ZQ_Eqn3", "ZQ_Eqn4", "ZQ_Eqn33", "ZQ_Eqn94",
+                       "ZQ_Eqn95", "ZQ_Eqn97", "ZQ_Eqn98", "ZQ_Eqn32", "ZQ_Eqn33", "ZQ_Eqn99",
+                       "ZQ_Eqn100", "ZQ_Eqn101", "ZQ_Eqn102", "ZQ_Eqn128"}));
+}
+
+// Fewer than one interval: every equation operation refuses, naming the
+// model and the value.
+TEST(CompressionPath, FewerThanOneIntervalIsRefused) {
+  for (int n : {0, -1}) {
+    SCOPED_TRACE(n);
+    Block b("COMPRINTEGRATION_I3_vapour_one_interval");
+    ASSERT_NE(b.block, nullptr);
+    ZQ_COMPRINTEGRATION& m = b.model();
+    m.NINTERVALS.SetValue(n);
+    vandor_test::InstalledMessageLog log;
+    EXPECT_LT(m.SetUpEquations(), 0);
+    std::vector<double> values(64);
+    EXPECT_LT(m.Residuals(values.data(), 0, 0), 0);
+    EXPECT_LT(m.Jacobian(values.data(), 0, 0), 0);
+    ASSERT_FALSE(log.texts.empty());
+    EXPECT_NE(log.texts.back().find("M.CI(1): NINTERVALS is " + std::to_string(n)),
+              std::string::npos)
+        << log.texts.back();
+  }
+}
+
+// One group alone: group 6 writes its own entries after those of groups 1
+// to 5; an empty group 5 writes nothing; both return the index past all of
+// the model's entries.
+TEST(CompressionPath, OneGroupAlone) {
+  Block b("COMPRINTEGRATION_I4_vapour_delp_direct");
+  ASSERT_NE(b.block, nullptr);
+  ZQ_COMPRINTEGRATION& m = b.model();
+  zek::PreparedObject prepared;
+  ASSERT_TRUE(vandor_test::Prepare(m, prepared));
+  const int count = m.m_eqnCount;
+  std::vector<double> all(count), one(count, 7.0), none(count, 7.0);
+  ASSERT_EQ(m.Residuals(all.data(), 0, 0), count);
+  EXPECT_EQ(m.Residuals(one.data(), m.m_firstGroup + 6, 0), count);
+  EXPECT_EQ(m.Residuals(none.data(), m.m_firstGroup + 5, 0), count);
+  for (int k = 0; k < count; ++k) {
+    const bool inGroup6 = k >= 4 && k < count - 5;
+    EXPECT_EQ(one[k], inGroup6 ? all[k] : 7.0) << k;
+    EXPECT_EQ(none[k], 7.0) << k;
+  }
+}
+
+// The N method's power: a zero pressure ratio under a negative exponent
+// (interval 1), then a negative ratio (intervals 1 and 2 share point 2).
+TEST(CompressionPath, PowerRuleMessages) {
+  Block b("COMPRINTEGRATION_I2_two_phase_n_method");
+  ASSERT_NE(b.block, nullptr);
+  ZQ_COMPRINTEGRATION& m = b.model();
+  zek::PreparedObject prepared;
+  ASSERT_TRUE(vandor_test::Prepare(m, prepared));
+  std::vector<double> jac(m.m_nzCount);
+  vandor_test::InstalledMessageLog log;
+  auto count = [&](const char* text) { return machine_test::Count(log, text); };
+  m.PRES(2).SetValue(0.0);
+  m.NR(1).SetValue(-0.5);
+  log.clear();
+  m.Jacobian(jac.data(), 0, 0);
+  EXPECT_EQ(count(vandor::dsl::kPowerZeroMessage), 1);
+  m.PRES(2).SetValue(-1.0);
+  log.clear();
+  m.Jacobian(jac.data(), 0, 0);
+  EXPECT_EQ(count(vandor::dsl::kPowerNegativeMessage), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The emission of one equation, as op codes and term names: the first
+// equation named `name` of the pattern log.
+std::string Emitted(const std::vector<std::string>& log, const std::string& name) {
+  std::string out;
+  for (const std::string& l : column_test::section(log, name)) {
+    if (l.rfind("AddOp(", 0) == 0) out += l.substr(6, l.find(',') - 6) + " ";
+    if (l.rfind("AddTerm(", 0) == 0) out += l.substr(8, l.rfind(',') - 8) + " ";
+  }
+  return out;
+}
+
+TEST(CompressionPath, EmissionSequences) {
+  Block b("COMPRINTEGRATION_I2_two_phase_n_method");
+  ASSERT_NE(b.block, nullptr);
+  zek::PreparedObject prepared;
+  zek::Recorder::instance().start();
+  ASSERT_TRUE(vandor_test::Prepare(b.model(), prepared));
+  zek::Recorder::instance().stop();
+  const std::vector<std::string> log = zek::Recorder::instance().log();
+  // The product of the point's two variables times the constant factor
+  // and the absolute temperature; the integer 1 and the real -1 as terms;
+  // the power (24) over the ratio; the sum (44) over 1..NINTERVALS.
+  EXPECT_EQ(Emitted(log, "ZQ_Eqn33"),
+            "20 21 21 M.CI(1).ZC(1) M.CI(1).RHO(1) 21 21 UEC4 UCF15 19 M.CI(1).TEMP(1) UCF12 21 "
+            "M.CI(1).PRES(1) UCF3 ");
+  EXPECT_EQ(Emitted(log, "ZQ_Eqn52"),
+            "20 21 M.CI(1).RHOV(2) M.CI(1).RHOL(2) 21 M.CI(1).RHO(2) 19 21 M.CI(1).RHOL(2) "
+            "M.CI(1).VF(2) 21 M.CI(1).RHOV(2) 20 int 1 M.CI(1).VF(2) ");
+  EXPECT_EQ(Emitted(log, "ZQ_Eqn96"),
+            "20 21 M.CI(1).HEAD(1) M.CI(1).NR(1) 21 21 22 UEC4 M.MW 21 M.CI(1).ZC(1) 19 "
+            "M.CI(1).TEMP(1) UCF12 19 -1 24 22 M.CI(1).PRES(2) M.CI(1).PRES(1) M.CI(1).NR(1) ");
+  EXPECT_EQ(Emitted(log, "ZQ_Eqn128"),
+            "20 M.POLYHEAD 44 M.CI(1).HEAD(1) M.CI(1).HEAD(2) M.CI(1).HEAD(3) M.CI(1).HEAD(4) "
+            "M.CI(1).HEAD(5) 0 ");
+  EXPECT_EQ(Emitted(log, "ZQ_Eqn49"),
+            "20 M.CI(1).PFLASH2(1,2).X(\"BENZENE\") M.CI(1).X(2,\"BENZENE\") ");
+}
+
+}  // namespace
