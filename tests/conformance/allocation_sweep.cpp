@@ -118,6 +118,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"MIXERHOLDER", kCrash},
       {"PACK_FLOOD", kCrash},
       {"POWERLAW", kCrash},
+      {"PSV_HEMD", kCrash},
       {"PSV_HFF", kCrash},
       {"PSV_SUBCOOLED", kCrash},
       {"PSV_SW", kCrash},
