@@ -262,7 +262,7 @@ TEST_F(PsvHemdTest, ValuesAtGivenPoints) {
        1e-5},
       {"all-liquid inlet", "MassFraction", {{"X0", 0.0}, {"VF", 0.0}, {"LF", 1.0}}, 0.0, {}},
       {"three-phase liquid", "ZQ_Eqn38",
-       {{"RHOLA", 40.0}, {"BETAA", 0.75}, {"RHOL1A", 50.0}, {"RHOL2A", 25.0}}, 0.0,
+       {{"RHOLA", relief_test::MixedLiquidDensity(0.75, 50.0, 25.0)}, {"BETAA", 0.75}, {"RHOL1A", 50.0}, {"RHOL2A", 25.0}}, 0.0,
        {-0.025, -0.8, 0.75 * 40.0 / 2500.0, 1.6, 0.25 * 40.0 / 625.0}},
       {"three-phase liquid sum", "ZQ_Eqn36", {{"LFA", 0.4}, {"LF1A", 0.3}, {"LF2A", 0.1}}, 0.0,
        {1.0, -1.0, -1.0}},
@@ -293,6 +293,72 @@ TEST_F(PsvHemdTest, ValuesAtGivenPoints) {
           {"CRITICAL_FLOW", 0.0}});
     EXPECT_DOUBLE_EQ(residuals()[k50], b.flux);
     EXPECT_DOUBLE_EQ(residuals()[k50 + 1], b.flag);
+  }
+}
+
+// The inlet of the solved cases: benzene-toluene, half and half, flashed
+// at 118 °C and 2 bar by the two-phase flash alone; its state is what the
+// relief block hands down.
+relief_test::Inputs FlashedInlet() {
+  zek::Flowsheet in;
+  in.ComponentList("Default").SetComponents(kMixture);
+  EXPECT_NE(in.AddModel("PROPS_FLASH2_ENTR", "M"), nullptr) << in.Error();
+  EXPECT_TRUE(in.Build().ok);
+  relief_test::FixInputs(in, {{"T", 118.0}, {"P", 2.0}, {"Z(\"BENZENE\")", 0.5},
+                              {"Z(\"TOLUENE\")", 0.5}});
+  const zek::SolveResult r = zek::SolveSteadyState(in);
+  EXPECT_TRUE(r.ok) << r.message;
+  relief_test::Inputs out = {{"P", 2.0}, {"Z(\"BENZENE\")", 0.5}, {"Z(\"TOLUENE\")", 0.5}};
+  const std::pair<const char*, const char*> handed[] = {
+      {"S_IN", "S"}, {"VF", "VF"},   {"LF", "LF"},    {"MWV", "MWV"},
+      {"MWL", "MWL"}, {"RHOV", "RHOV"}, {"RHOL", "RHOL"}};
+  for (const auto& [to, from] : handed)
+    out.push_back({to, dynamic_cast<ZQ_VarParam*>(in.Find(std::string("M.") + from))->Value()});
+  return out;
+}
+
+// Alone with the holder's inputs fixed and HEM_ETA 0.7: the reference
+// point is the isentropic flash to 0.7 P, HEM_A1 the two-point ω of the
+// solved volumes, ETA_CRIT the saturated critical ratio of ω = HEM_A, GC
+// and G2 the omega fluxes, FLUX and CRITICAL_FLOW those of ETA_A's side;
+// the staged start ("Stage1", then "No") reaches the direct solve.
+TEST_F(PsvHemdTest, SolvedAloneFollowsTheOmegaMethod) {
+  const relief_test::Inputs inlet = FlashedInlet();
+  ASSERT_GT(inlet[4].second, 0.02);  // VF: two phases at the inlet
+  struct Case {
+    double etaA;
+    bool critical;
+  } cases[] = {{0.3, true}, {0.95, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.etaA);
+    for (const char* start : {"No", "Stage1"}) {
+      SCOPED_TRACE(start);
+      zek::Flowsheet& f = fs;
+      f.SetValue("M.INITIALIZE", KRValue(start));
+      build(Layout("Vapor-Liquid", "No", "No", start));
+      ASSERT_NO_FATAL_FAILURE(
+          relief_test::FixInputs(f, With(inlet, {{"ETA_A", c.etaA}, {"HEM_ETA", 0.7}})));
+      load({{"ENTR_A2(1).T", 105.0}, {"ETA_CRIT", 0.6}, {"HEM_A", 1.0}, {"HEM_A1", 1.0}});
+      zek::SolveResult r = zek::SolveSteadyState(f);
+      ASSERT_TRUE(r.ok) << r.message;
+      if (std::string(start) == "Stage1") {
+        build(Layout("Vapor-Liquid", "No", "No", "No"));
+        r = zek::SolveSteadyState(f);
+        ASSERT_TRUE(r.ok) << r.message;
+      }
+      const ZQ_PSV_HEMD& m = model();
+      const double p = m.P.v() * 1e5, v0 = m.V_0.v(), omega = m.HEM_A.v();
+      EXPECT_NEAR(m.PA.v(), 0.7 * m.P.v(), 1e-12);
+      EXPECT_GT(m.VFA.v(), inlet[4].second);  // more vapour at the lower pressure
+      EXPECT_NEAR(m.HEM_A1.v(), relief_test::TwoPointOmega(m.V_A.v(), v0, 0.7), 1e-9 * omega);
+      EXPECT_NEAR(m.ETA_CRIT.v(), relief_test::SaturatedCriticalRatio(omega), 1e-9);
+      EXPECT_NEAR(m.GC.v(), m.ETA_CRIT.v() * std::sqrt(p / (omega * v0)), 1e-9 * m.GC.v());
+      EXPECT_NEAR(m.G2.v(), relief_test::OmegaFluxAt(omega, c.etaA, p, v0, 1e-5),
+                  1e-5 * m.G2.v());
+      EXPECT_NEAR(m.FLUX.v(), c.critical ? m.GC.v() : m.G2.v(), 1e-9 * m.FLUX.v());
+      EXPECT_EQ(m.CRITICAL_FLOW.v(), c.critical ? 1.0 : 0.0);
+      EXPECT_EQ(m.ETA_CRIT.v() < c.etaA, !c.critical);
+    }
   }
 }
 

@@ -169,6 +169,27 @@ inline double TwoPhaseOmega(double x0, double vL, double vV, double cp, double t
   return x0 * vLG / v0 + cp * t0 * pSat / v0 * (vLG / hLG) * (vLG / hLG);
 }
 
+// The omega method's two-point ω from the mixture specific volumes at the
+// inlet (v0) and at the reference ratio η = p_ref / p0:
+//   ω = (v_ref / v0 - 1) η / (1 - η).
+inline double TwoPointOmega(double vRef, double v0, double eta) {
+  return (vRef / v0 - 1.0) * eta / (1.0 - eta);
+}
+
+// The saturated omega flux at the pressure ratio η, SI units,
+//   G = sqrt(-2 p0 (ω ln η + (ω - 1)(1 - η)) / v0) / (1 + ω (1 - η + ε) / η),
+// with ε = 0 the textbook's form; ε a small number held in the denominator.
+inline double OmegaFluxAt(double omega, double eta, double p0, double v0, double eps = 0.0) {
+  const double y = omega * std::log(eta) + (omega - 1.0) * (1.0 - eta);
+  return std::sqrt(-2.0 * p0 * y / v0) / (1.0 + omega * (1.0 - eta + eps) / eta);
+}
+
+// The molar density of two mixed liquids whose molar volumes add: β of
+// the moles in the first, 1 / ρ = β / ρ1 + (1 - β) / ρ2.
+inline double MixedLiquidDensity(double beta, double rho1, double rho2) {
+  return 1.0 / (beta / rho1 + (1.0 - beta) / rho2);
+}
+
 // The incompressible flux from p0 down to the pressure ratio η,
 // G = sqrt(2 (1 - η) p0 / v0).
 inline double IncompressibleFluxToRatio(double p0, double v0, double eta) {
