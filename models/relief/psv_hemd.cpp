@@ -202,26 +202,23 @@ void ZQ_PSV_HEMD::equationsBody(M& m) {
   // reference-point variables, member first.
   vandor::column::SubModelLinks links{m, l.flash};
   const Flash two = Flash::TwoPhase, el = Flash::Electrolyte, three = Flash::ThreePhase;
-  links.tie(2, ENTR_A2, two, R2::T, TA);
-  links.tie(3, ENTR_A2, two, R2::P, PA);
-  links.tieEach(4, ENTR_A2, two, R2::Z, Z, ComponentList);
-  links.tie(5, ENTR_A2, two, R2::VF, VFA);
-  links.tie(6, ENTR_A2, two, R2::LF, LFA);
-  links.tie(7, ENTR_A2, two, R2::S, S_IN);
-  links.tie(8, ENTR_A2, two, R2::RHOV, RHOVA);
-  links.tie(9, ENTR_A2, two, R2::RHOL, RHOLA);
-  links.tie(10, ENTR_A2, two, R2::MWV, MWVA);
-  links.tie(11, ENTR_A2, two, R2::MWL, MWLA);
-  links.tie(12, ENTR_EA2, el, RE::T, TA);
-  links.tie(13, ENTR_EA2, el, RE::P, PA);
-  links.tieEach(14, ENTR_EA2, el, RE::Z, Z, ComponentList);
-  links.tie(15, ENTR_EA2, el, RE::VF, VFA);
-  links.tie(16, ENTR_EA2, el, RE::LF, LFA);
-  links.tie(17, ENTR_EA2, el, RE::S, S_IN);
-  links.tie(18, ENTR_EA2, el, RE::RHOV, RHOVA);
-  links.tie(19, ENTR_EA2, el, RE::RHOL, RHOLA);
-  links.tie(20, ENTR_EA2, el, RE::MWV, MWVA);
-  links.tie(21, ENTR_EA2, el, RE::MWL, MWLA);
+  // The two-phase and the electrolyte flash share their first ten ties,
+  // statements first to first + 9.
+  auto vapourLiquidTies = [&](int first, auto& array, Flash which, auto roles) {
+    using R = decltype(roles);
+    links.tie(first, array, which, R::T, TA);
+    links.tie(first + 1, array, which, R::P, PA);
+    links.tieEach(first + 2, array, which, R::Z, Z, ComponentList);
+    links.tie(first + 3, array, which, R::VF, VFA);
+    links.tie(first + 4, array, which, R::LF, LFA);
+    links.tie(first + 5, array, which, R::S, S_IN);
+    links.tie(first + 6, array, which, R::RHOV, RHOVA);
+    links.tie(first + 7, array, which, R::RHOL, RHOLA);
+    links.tie(first + 8, array, which, R::MWV, MWVA);
+    links.tie(first + 9, array, which, R::MWL, MWLA);
+  };
+  vapourLiquidTies(2, ENTR_A2, two, R2{});
+  vapourLiquidTies(12, ENTR_EA2, el, RE{});
   links.tieEach(22, ENTR_EA2, el, RE::GEN, GENVC, ComponentList);
   links.tie(23, ENTR_A3, three, R3::T, TA);
   links.tie(24, ENTR_A3, three, R3::P, PA);

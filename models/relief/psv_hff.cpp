@@ -3,6 +3,7 @@
 #include "models/relief/psv_hff.h"
 
 #include "models/column/common_components.h"
+#include "models/relief/polymer_ties.h"
 #include "platform/base/property_package_procedures.h"
 #include "procedures/utilities.h"
 
@@ -348,25 +349,11 @@ void ZQ_PSV_HFF::equationsBody(M& m) {
         [&] { RegimeBranch(m, 76, FLUX == GC, 77, CRITICAL_FLOW, true); });
   });
   // Block 66: the polymer attributes of the throat flash and the polymer
-  // heat capacities.  The segments of the flash's set also in SEGMENTS,
-  // in the flash's order (the assignments make the two sets one).
-  auto segments = [&](ZQ_STRINGSET& flashSet) {
-    if (flashSet.v() == SEGMENTS.v()) return each(flashSet);
-    ZQ_SetValue common(flashSet.v());
-    common *= SEGMENTS.v();
-    return each(strs(common));
-  };
-  auto polymerTies = [&](auto& flash, auto roles, int n) {
-    using Roles = decltype(roles);
-    m.eq(n, flash.*Roles::ZMOM == ZMOMC);
-    for (const char* s : segments(flash.*Roles::POLYMER_SET))
-      m.eq(n + 1, (flash.*Roles::SFLOW)(s) == SFLOWC(s));
-    m.eq(n + 2, flash.*Roles::SMOM == SMOMC);
-  };
+  // heat capacities.
   m.block(66, [&] {
     if (!l.polymerYes) return;
-    if (l.flash == Flash::TwoPhase) polymerTies(ENTR_A2(1), R2{}, 78);
-    if (l.flash == Flash::ThreePhase) polymerTies(ENTR_A3(1), R3{}, 82);
+    if (l.flash == Flash::TwoPhase) vandor::relief::PolymerTies<R2>(m, 78, ENTR_A2(1), *this);
+    if (l.flash == Flash::ThreePhase) vandor::relief::PolymerTies<R3>(m, 82, ENTR_A3(1), *this);
     heatCapacities([&](const char* name, int k, Composition& x, ZQ_CP_MOL& out) {
       vandor::relief::PolymerPhaseCall<ZQProc_PCP_MOL_LIQP>(m, name, kPolymerCalls[k], 1, *this,
                                                            x, out);
