@@ -91,10 +91,7 @@ template void ZQ_PSV_HEMD::members<vandor::Registrar>(vandor::Registrar&);
 
 void ZQ_PSV_HEMD::dims() {
   for (Composition* x : {&Z, &X, &X1, &X2, &Y}) x->SetDim(*ComponentList);
-  (*GENVC).SetDim(*ComponentList);
-  (*ENTR_A2).SetDim(ZQ_ENTR_A2_SET1);
-  (*ENTR_EA2).SetDim(ZQ_ENTR_EA2_SET1);
-  (*ENTR_A3).SetDim(ZQ_ENTR_A3_SET1);
+  vandor::relief::FlashDims(*this);
   (*SFLOWC).SetDim(SEGMENTS);
 }
 
@@ -103,14 +100,8 @@ ZQ_PSV_HEMD::Layout ZQ_PSV_HEMD::CurrentLayout(bool final) const {
     return vandor::relief::Reads(option, text, final);
   };
   Layout l;
-  const bool twoPhase = same(VALIDPHASES, "Vapor-Liquid");
-  l.threePhase = !twoPhase && same(VALIDPHASES, "Vapor-Liquid-Liquid");
-  if (twoPhase && same(TRUECOMPS, "No"))
-    l.flash = Flash::TwoPhase;
-  else if (twoPhase && same(TRUECOMPS, "Yes"))
-    l.flash = Flash::Electrolyte;
-  else if (l.threePhase)
-    l.flash = Flash::ThreePhase;
+  l.flash = vandor::relief::SelectedFlash(*this, final);
+  l.threePhase = l.flash == Flash::ThreePhase;
   l.polymer = same(POLYMERPROP, "Yes");
   // Membership of {"Stage1"}, case ignored as the set test ignores it.
   l.fluxes = !same(INITIALIZE, "Stage1");
@@ -127,10 +118,7 @@ template void ZQ_PSV_HEMD::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 // The reference flash sets of both passes, from the options as they stand.
 template <class A>
 void ZQ_PSV_HEMD::internalSets(A& a) {
-  const Flash f = CurrentLayout(false).flash;
-  a.presence(3, ZQ_ENTR_A2_SET1, f == Flash::TwoPhase);
-  a.presence(4, ZQ_ENTR_EA2_SET1, f == Flash::Electrolyte);
-  a.presence(5, ZQ_ENTR_A3_SET1, f == Flash::ThreePhase);
+  vandor::relief::FlashSets(a, 3, *this);
 }
 template void ZQ_PSV_HEMD::internalSets<vandor::Assigner>(vandor::Assigner&);
 
@@ -151,15 +139,8 @@ void ZQ_PSV_HEMD::assignments(A& a) {
   a(17, ETA_CRIT.LOWER(), 0.0001);
   for (const char* c : each(ComponentList)) a(18, GENVC(c), 0.0);
   a(19, TRUECOMPS, "No");
-  // The electrolyte flash may not exist yet in the pass that selects it:
-  // these statements then wait for the next build round.
-  using EFlash = FlashRoles<ZQ_PROPS_EFLASH>;
+  vandor::relief::ElectrolyteSettings(a, 20, *this);
   const Layout l = CurrentLayout(false);
-  for (int j : each(range(1, l.flash == Flash::Electrolyte ? 1 : 0))) {
-    a(20, ENTR_EA2(j).*EFlash::VALIDPHASES, VALIDPHASES.v());
-    a(21, ENTR_EA2(j).*EFlash::CHEMID, CHEMISTRYNAME.v());
-    a(22, ENTR_EA2(j).*EFlash::TRUEFLAG, "Yes");
-  }
   if (!l.fluxes) {
     a(23, G2.SPEC(), ZQ_Fixed);
     a(24, GC.SPEC(), ZQ_Fixed);

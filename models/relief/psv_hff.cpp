@@ -104,10 +104,7 @@ template void ZQ_PSV_HFF::members<vandor::Registrar>(vandor::Registrar&);
 
 void ZQ_PSV_HFF::dims() {
   for (Composition* x : {&Z, &X, &X1, &X2, &Y}) x->SetDim(*ComponentList);
-  (*GENVC).SetDim(*ComponentList);
-  (*ENTR_A2).SetDim(ZQ_ENTR_A2_SET1);
-  (*ENTR_EA2).SetDim(ZQ_ENTR_EA2_SET1);
-  (*ENTR_A3).SetDim(ZQ_ENTR_A3_SET1);
+  vandor::relief::FlashDims(*this);
   (*SFLOWC).SetDim(SEGMENTS);
 }
 
@@ -117,13 +114,8 @@ ZQ_PSV_HFF::Layout ZQ_PSV_HFF::CurrentLayout(bool final) const {
   };
   Layout l;
   l.twoPhase = same(VALIDPHASES, "Vapor-Liquid");
-  l.threePhase = !l.twoPhase && same(VALIDPHASES, "Vapor-Liquid-Liquid");
-  if (l.twoPhase && same(TRUECOMPS, "No"))
-    l.flash = Flash::TwoPhase;
-  else if (l.twoPhase && same(TRUECOMPS, "Yes"))
-    l.flash = Flash::Electrolyte;
-  else if (l.threePhase)
-    l.flash = Flash::ThreePhase;
+  l.flash = vandor::relief::SelectedFlash(*this, final);
+  l.threePhase = l.flash == Flash::ThreePhase;
   l.polymerNo = same(POLYMERPROP, "No");
   l.polymerYes = same(POLYMERPROP, "Yes");
   // Membership of {"Stage1"}, case ignored as the set test ignores it.
@@ -140,10 +132,7 @@ template void ZQ_PSV_HFF::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 // The throat flash sets of both passes, from the options as they stand.
 template <class A>
 void ZQ_PSV_HFF::internalSets(A& a) {
-  const Flash f = CurrentLayout(false).flash;
-  a.presence(7, ZQ_ENTR_A2_SET1, f == Flash::TwoPhase);
-  a.presence(8, ZQ_ENTR_EA2_SET1, f == Flash::Electrolyte);
-  a.presence(9, ZQ_ENTR_A3_SET1, f == Flash::ThreePhase);
+  vandor::relief::FlashSets(a, 7, *this);
 }
 template void ZQ_PSV_HFF::internalSets<vandor::Assigner>(vandor::Assigner&);
 
@@ -163,15 +152,8 @@ void ZQ_PSV_HFF::assignments(A& a) {
   a(22, ETA_CRIT.LOWER(), 1e-8);
   for (const char* c : each(ComponentList)) a(23, GENVC(c), 0.0);
   a(24, TRUECOMPS, "No");
-  // The electrolyte flash may not exist yet in the pass that selects it:
-  // these statements then wait for the next build round.
-  using EFlash = FlashRoles<ZQ_PROPS_EFLASH>;
+  vandor::relief::ElectrolyteSettings(a, 25, *this);
   const Layout l = CurrentLayout(false);
-  for (int j : each(range(1, l.flash == Flash::Electrolyte ? 1 : 0))) {
-    a(25, ENTR_EA2(j).*EFlash::VALIDPHASES, VALIDPHASES.v());
-    a(26, ENTR_EA2(j).*EFlash::CHEMID, CHEMISTRYNAME.v());
-    a(27, ENTR_EA2(j).*EFlash::TRUEFLAG, "Yes");
-  }
   // The relations of blocks 48, 49, 50 and 56 at the current values.
   a(28, V_L0, 1.0 / (MWL.v() * RHOL.v()));
   a(29, V_V0, 1.0 / (MWV.v() * RHOV.v()));
