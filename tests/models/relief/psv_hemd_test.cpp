@@ -17,7 +17,7 @@ namespace {
 
 const char* const kMixture = "BENZENE\"TOLUENE\"";
 using Values = std::vector<std::pair<std::string, double>>;
-using Options = std::vector<std::pair<std::string, KRValue>>;
+using relief_test::Options;
 
 // A point off every kink: ETA_A against ETA_CRIT 0.6 picks the branch of
 // block 50; HEM_A1, P ETA_CRIT and 1 - HEM_ETA above their floors.
@@ -34,35 +34,13 @@ Values HemdPoint(double etaA) {
           {"MWVA", 80.0},    {"MWLA", 85.0},     {"MWL1A", 84.0},   {"MWL2A", 86.0},
           {"BETAA", 0.4}};
 }
-Values With(Values v, const Values& more) {
-  v.insert(v.end(), more.begin(), more.end());
-  return v;
-}
-// The three-phase reference flash off its own clipping kinks.
-Values ThreePhasePoint(double etaA) {
-  return With(HemdPoint(etaA), {{"ENTR_A3(1).VF", 0.3},
-                                {"ENTR_A3(1).VFW", 0.3},
-                                {"ENTR_A3(1).LF2", 0.3},
-                                {"ENTR_A3(1).LFW", 0.3}});
-}
+Values ThreePhasePoint(double etaA) { return relief_test::ThreePhaseFlashPoint(HemdPoint(etaA)); }
 constexpr double kCritical = 0.3, kSubcritical = 0.8;
 
-Options Layout(const char* phases, const char* trueComps, const char* polymer,
-               const char* initialize = "No") {
-  return {{"VALIDPHASES", KRValue(phases)},
-          {"TRUECOMPS", KRValue(trueComps)},
-          {"POLYMERPROP", KRValue(polymer)},
-          {"INITIALIZE", KRValue(initialize)}};
-}
+using relief_test::FlashLayout;
+using relief_test::With;
 
-// Two segments for the polymer layouts, a chemistry for the true
-// components.
-void Prepare(zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
-  if (built) return;
-  static_cast<ZQ_PSV_HEMD&>(m).SEGMENTS.SetSetValue(ZQ_StrSetValue("s1\"s2\""));
-  column_test::AddChemistry(fs, "Chemistry.CHEM1");
-  fs.SetValue("M.CHEMISTRYNAME", KRValue("Chemistry.CHEM1"));
-}
+constexpr auto Prepare = relief_test::SegmentsAndChemistry<ZQ_PSV_HEMD>;
 
 }  // namespace
 
@@ -74,26 +52,26 @@ void Prepare(zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
                                    .prepare = Prepare})
 // R4-1: both branches of block 50, and the far side of each floor of
 // "HEM_a_calc", "ZQ_Eqn49" and "ZQ_Eqn51".
-PSV_HEMD_CASE(vl_crit, Layout("Vapor-Liquid", "No", "No"), HemdPoint(kCritical));
-PSV_HEMD_CASE(vl_sub, Layout("Vapor-Liquid", "No", "No"), HemdPoint(kSubcritical));
-PSV_HEMD_CASE(vl_floors, Layout("Vapor-Liquid", "No", "No"),
+PSV_HEMD_CASE(vl_crit, FlashLayout("Vapor-Liquid", "No", "No"), HemdPoint(kCritical));
+PSV_HEMD_CASE(vl_sub, FlashLayout("Vapor-Liquid", "No", "No"), HemdPoint(kSubcritical));
+PSV_HEMD_CASE(vl_floors, FlashLayout("Vapor-Liquid", "No", "No"),
               With(HemdPoint(kSubcritical),
                    {{"HEM_ETA", 0.999999}, {"HEM_A1", -0.5}, {"P", 1e-6}}));
 // R4-2: true components, the electrolyte reference flash.
-PSV_HEMD_CASE(vl_true, Layout("Vapor-Liquid", "Yes", "No"), HemdPoint(kCritical));
+PSV_HEMD_CASE(vl_true, FlashLayout("Vapor-Liquid", "Yes", "No"), HemdPoint(kCritical));
 // R4-3: three phases, with the liquid split by PDIVIDE.
-PSV_HEMD_CASE(vll, Layout("Vapor-Liquid-Liquid", "No", "No"), ThreePhasePoint(kSubcritical));
+PSV_HEMD_CASE(vll, FlashLayout("Vapor-Liquid-Liquid", "No", "No"), ThreePhasePoint(kSubcritical));
 // R4-4: the staged start, either letter case.
-PSV_HEMD_CASE(vl_stage1, Layout("Vapor-Liquid", "No", "No", "Stage1"), HemdPoint(kCritical));
-PSV_HEMD_CASE(vl_stage1_lower, Layout("Vapor-Liquid", "No", "No", "stage1"),
+PSV_HEMD_CASE(vl_stage1, FlashLayout("Vapor-Liquid", "No", "No", "Stage1"), HemdPoint(kCritical));
+PSV_HEMD_CASE(vl_stage1_lower, FlashLayout("Vapor-Liquid", "No", "No", "stage1"),
               HemdPoint(kSubcritical));
 // R4-5: the polymer ties of either flash; R4-6 the electrolyte flash
 // under the polymer option; R4-7 no reference flash.
-PSV_HEMD_CASE(vl_polymer, Layout("Vapor-Liquid", "No", "Yes"), HemdPoint(kCritical));
-PSV_HEMD_CASE(vll_polymer, Layout("Vapor-Liquid-Liquid", "No", "Yes"),
+PSV_HEMD_CASE(vl_polymer, FlashLayout("Vapor-Liquid", "No", "Yes"), HemdPoint(kCritical));
+PSV_HEMD_CASE(vll_polymer, FlashLayout("Vapor-Liquid-Liquid", "No", "Yes"),
               ThreePhasePoint(kCritical));
-PSV_HEMD_CASE(vl_true_polymer, Layout("Vapor-Liquid", "Yes", "Yes"), HemdPoint(kCritical));
-PSV_HEMD_CASE(vapour_only, Layout("Vapor-Only", "No", "No"), HemdPoint(kCritical));
+PSV_HEMD_CASE(vl_true_polymer, FlashLayout("Vapor-Liquid", "Yes", "Yes"), HemdPoint(kCritical));
+PSV_HEMD_CASE(vapour_only, FlashLayout("Vapor-Only", "No", "No"), HemdPoint(kCritical));
 
 namespace {
 
@@ -124,16 +102,16 @@ TEST_F(PsvHemdTest, TheOptionsLayOutTheReferenceFlashAndTheBlocks) {
     int polymerTies;
     std::vector<std::string> calls;
   } cases[] = {
-      {Layout("Vapor-Liquid", "No", "No"), 1, 0, 0, 26 + n, 102 + 2 * n, 0, {}},
-      {Layout("Vapor-Liquid", "Yes", "No"), 0, 1, 0, 26 + 2 * n, 102 + 4 * n, 0, {}},
-      {Layout("vapor-liquid-liquid", "Yes", "No"), 0, 0, 1, 33 + n, 121 + 2 * n, 0,
+      {FlashLayout("Vapor-Liquid", "No", "No"), 1, 0, 0, 26 + n, 102 + 2 * n, 0, {}},
+      {FlashLayout("Vapor-Liquid", "Yes", "No"), 0, 1, 0, 26 + 2 * n, 102 + 4 * n, 0, {}},
+      {FlashLayout("vapor-liquid-liquid", "Yes", "No"), 0, 0, 1, 33 + n, 121 + 2 * n, 0,
        {"ZQ_Eqn37[1]"}},
-      {Layout("Vapor-Only", "No", "No"), 0, 0, 0, 17, 84, 0, {}},
-      {Layout("Vapor-Liquid", "No", "No", "stage1"), 1, 0, 0, 24 + n, 84 + 2 * n, 0, {}},
-      {Layout("Vapor-Liquid", "No", "Yes"), 1, 0, 0, 30 + n, 110 + 2 * n, 4, {}},
-      {Layout("Vapor-Liquid-Liquid", "No", "Yes"), 0, 0, 1, 37 + n, 129 + 2 * n, 4,
+      {FlashLayout("Vapor-Only", "No", "No"), 0, 0, 0, 17, 84, 0, {}},
+      {FlashLayout("Vapor-Liquid", "No", "No", "stage1"), 1, 0, 0, 24 + n, 84 + 2 * n, 0, {}},
+      {FlashLayout("Vapor-Liquid", "No", "Yes"), 1, 0, 0, 30 + n, 110 + 2 * n, 4, {}},
+      {FlashLayout("Vapor-Liquid-Liquid", "No", "Yes"), 0, 0, 1, 37 + n, 129 + 2 * n, 4,
        {"ZQ_Eqn37[1]"}},
-      {Layout("Vapor-Liquid", "Yes", "Yes"), 0, 1, 0, 26 + 2 * n, 102 + 4 * n, 0, {}},
+      {FlashLayout("Vapor-Liquid", "Yes", "Yes"), 0, 1, 0, 26 + 2 * n, 102 + 4 * n, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options[0].second.Text() + " " + c.options[1].second.Text() + " " +
@@ -179,7 +157,7 @@ TEST_F(PsvHemdTest, TheOptionsLayOutTheReferenceFlashAndTheBlocks) {
 // condition over ETA_CRIT < ETA_A sent after it, the count rewound, the
 // critical branch on the same two rows.
 TEST_F(PsvHemdTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
-  build(Layout("Vapor-Liquid", "No", "No"));
+  build(FlashLayout("Vapor-Liquid", "No", "No"));
   zek::Recorder::instance().start();
   prepare();
   zek::Recorder::instance().stop();
@@ -208,7 +186,7 @@ TEST_F(PsvHemdTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
 
 // The critical ratio and the flux with their integer and real terms.
 TEST_F(PsvHemdTest, TheOmegaTrees) {
-  build(Layout("Vapor-Liquid", "No", "No"));
+  build(FlashLayout("Vapor-Liquid", "No", "No"));
   expectTree("eta_crit_calc",
              "[20] [40] [21] ETA_CRIT [19] 1 (int) [22] [21] HEM_A [20] 1 (int) ETA_CRIT ETA_CRIT "
              "[21] -2 (int) [21] HEM_A [19] [21] HEM_A [37] ETA_CRIT "
@@ -225,7 +203,7 @@ TEST_F(PsvHemdTest, TheOmegaTrees) {
 // The values of the equations at the points their definitions give; the
 // three floors at and across their ties; the branches of block 50.
 TEST_F(PsvHemdTest, ValuesAtGivenPoints) {
-  build(Layout("Vapor-Liquid-Liquid", "No", "No"));
+  build(FlashLayout("Vapor-Liquid-Liquid", "No", "No"));
   prepare();
   struct Case {
     const char* what;
@@ -335,14 +313,14 @@ TEST_F(PsvHemdTest, SolvedAloneFollowsTheOmegaMethod) {
       SCOPED_TRACE(start);
       zek::Flowsheet& f = fs;
       f.SetValue("M.INITIALIZE", KRValue(start));
-      build(Layout("Vapor-Liquid", "No", "No", start));
+      build(FlashLayout("Vapor-Liquid", "No", "No", start));
       ASSERT_NO_FATAL_FAILURE(
           relief_test::FixInputs(f, With(inlet, {{"ETA_A", c.etaA}, {"HEM_ETA", 0.7}})));
       load({{"ENTR_A2(1).T", 105.0}, {"ETA_CRIT", 0.6}, {"HEM_A", 1.0}, {"HEM_A1", 1.0}});
       zek::SolveResult r = zek::SolveSteadyState(f);
       ASSERT_TRUE(r.ok) << r.message;
       if (std::string(start) == "Stage1") {
-        build(Layout("Vapor-Liquid", "No", "No", "No"));
+        build(FlashLayout("Vapor-Liquid", "No", "No", "No"));
         r = zek::SolveSteadyState(f);
         ASSERT_TRUE(r.ok) << r.message;
       }

@@ -6,6 +6,7 @@
 #pragma once
 #include <cmath>
 
+#include "tests/models/column/column_test_support.h"
 #include "tests/models/column/flood_test_support.h"
 
 namespace relief_test {
@@ -13,6 +14,43 @@ namespace relief_test {
 using flood_test::FixInputs;
 using flood_test::Inputs;
 using flood_test::ModelAlone;
+
+// --- the options and points of the methods with a flash -------------------------------------
+
+using Options = std::vector<std::pair<std::string, KRValue>>;
+
+// The options that lay out a method with an isentropic flash.
+inline Options FlashLayout(const char* phases, const char* trueComps, const char* polymer,
+                           const char* initialize = "No") {
+  return {{"VALIDPHASES", KRValue(phases)},
+          {"TRUECOMPS", KRValue(trueComps)},
+          {"POLYMERPROP", KRValue(polymer)},
+          {"INITIALIZE", KRValue(initialize)}};
+}
+
+// `v` with the values of `more` loaded after it.
+inline Inputs With(Inputs v, const Inputs& more) {
+  v.insert(v.end(), more.begin(), more.end());
+  return v;
+}
+
+// The three-phase flash element 1 of `point` off its own clipping kinks.
+inline Inputs ThreePhaseFlashPoint(const Inputs& point) {
+  return With(point, {{"ENTR_A3(1).VF", 0.3},
+                      {"ENTR_A3(1).VFW", 0.3},
+                      {"ENTR_A3(1).LF2", 0.3},
+                      {"ENTR_A3(1).LFW", 0.3}});
+}
+
+// A conformance preparation: two segments for the polymer layouts, a
+// chemistry for the true components, before the first build.
+template <class Model>
+void SegmentsAndChemistry(zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
+  if (built) return;
+  static_cast<Model&>(m).SEGMENTS.SetSetValue(ZQ_StrSetValue("s1\"s2\""));
+  column_test::AddChemistry(fs, "Chemistry.CHEM1");
+  fs.SetValue("M.CHEMISTRYNAME", KRValue("Chemistry.CHEM1"));
+}
 
 // --- rows and entries ----------------------------------------------------------------------
 
