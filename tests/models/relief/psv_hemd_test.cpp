@@ -127,6 +127,10 @@ TEST_F(PsvHemdTest, TheOptionsLayOutTheReferenceFlashAndTheBlocks) {
     EXPECT_EQ((*m->ENTR_A2).ElementCount(), c.flash2);
     EXPECT_EQ((*m->ENTR_EA2).ElementCount(), c.eflash);
     EXPECT_EQ((*m->ENTR_A3).ElementCount(), c.flash3);
+    // The staged start fixes the fluxes whose equations it leaves out.
+    const ZQ_SpecType fluxSpec = c.equations == 24 + n ? ZQ_Fixed : ZQ_Free;
+    EXPECT_EQ(m->G2.Spec(), fluxSpec);
+    EXPECT_EQ(m->GC.Spec(), fluxSpec);
     zek::PreparedObject prep;
     std::string error;
     ASSERT_TRUE(zek::PrepareObject(*m, prep, error)) << error;
@@ -337,6 +341,40 @@ TEST_F(PsvHemdTest, SolvedAloneFollowsTheOmegaMethod) {
       EXPECT_EQ(m.CRITICAL_FLOW.v(), c.critical ? 1.0 : 0.0);
       EXPECT_EQ(m.ETA_CRIT.v() < c.etaA, !c.critical);
     }
+  }
+}
+
+// What the method cannot solve is reported by name: without a reference
+// flash ("Vapor-Only") the reference-point state has no equation and the
+// system is not square (TA, in no equation at all, is no unknown); a
+// mass-fraction denominator of zero (no vapour and no liquid at the inlet)
+// is a non-finite residual of "MassFraction".
+TEST_F(PsvHemdTest, WhatTheMethodCannotSolveIsReportedByName) {
+  struct Case {
+    const char* what;
+    const char* phases;
+    relief_test::Inputs more;
+    std::vector<std::string> message;  // parts of the solver's message
+  } cases[] = {
+      {"no reference flash", "Vapor-Only", {},
+       {"not square: 17 equations, 23 unknowns", "M.RHOLA\n", "M.VFA\n", "M.LFA"}},
+      {"no phase at the inlet", "Vapor-Liquid", {{"VF", 0.0}, {"LF", 0.0}},
+       {"not finite", "M: MassFraction"}},
+  };
+  const relief_test::Inputs inlet = FlashedInlet();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zek::Flowsheet other;
+    other.ComponentList("Default").SetComponents(kMixture);
+    ASSERT_NE(other.AddModel("PSV_HEMD", "M"), nullptr) << other.Error();
+    ASSERT_TRUE(other.SetValue("M.VALIDPHASES", KRValue(c.phases))) << other.Error();
+    ASSERT_TRUE(other.Build().ok);
+    ASSERT_NO_FATAL_FAILURE(relief_test::FixInputs(
+        other, With(With(inlet, {{"ETA_A", 0.5}, {"HEM_ETA", 0.7}}), c.more)));
+    const zek::SolveResult r = zek::SolveSteadyState(other, {.maxPerturbations = 0});
+    EXPECT_FALSE(r.ok);
+    for (const std::string& part : c.message)
+      EXPECT_NE(r.message.find(part), std::string::npos) << r.message;
   }
 }
 
