@@ -264,6 +264,11 @@ TEST_F(PsvHemdTest, ValuesAtGivenPoints) {
   // BETAA from PDIVIDE: 0.3 / 0.4.
   load({{"LF1A", 0.3}, {"LFA", 0.4}, {"BETAA", 0.75}});
   EXPECT_NEAR(residuals()[row("ZQ_Eqn36") + 1], 0.0, 1e-15);
+  // An all-vapour reference point: BETAA = 0 with zero slopes, finite.
+  load({{"LF1A", 0.0}, {"LFA", 0.0}, {"BETAA", 0.0}});
+  EXPECT_EQ(residuals()[row("ZQ_Eqn36") + 1], 0.0);
+  EXPECT_EQ(relief_test::RowEntries(model(), jacobian(), row("ZQ_Eqn36") + 1),
+            (std::vector<double>{1.0, 0.0, 0.0}));
   // Block 50: a tie is critical, just above it sub-critical.
   struct Branch {
     double etaA;
