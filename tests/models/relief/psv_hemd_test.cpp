@@ -383,4 +383,26 @@ TEST_F(PsvHemdTest, WhatTheMethodCannotSolveIsReportedByName) {
   }
 }
 
+// One block at a time, as the host asks during a solve: group
+// first + 47 writes "eta_crit_calc" alone at its own row, group first + 45
+// the seven entries of "HEM_a_calc"; a group the model does not own writes
+// nothing.  Each returns the full count.
+TEST_F(PsvHemdTest, OneGroupAtATime) {
+  build(FlashLayout("Vapor-Liquid", "No", "No"));
+  prepare();
+  load(HemdPoint(kCritical));
+  const std::vector<double> all = residuals(), jac = jacobian();
+  const int first = model().m_firstGroup, n = prepared.equations, nz = prepared.nonZeros;
+  std::vector<double> r(n, -7.0), j(nz, -7.0);
+  EXPECT_EQ(model().Residuals(r.data(), first + 47, 0), n);
+  const int eta = row("eta_crit_calc");
+  for (int k = 0; k < n; ++k) EXPECT_EQ(r[k], k == eta ? all[k] : -7.0) << k;
+  EXPECT_EQ(model().Jacobian(j.data(), first + 45, 0), nz);
+  EXPECT_EQ(relief_test::RowEntries(model(), j, row("HEM_a_calc")),
+            relief_test::RowEntries(model(), jac, row("HEM_a_calc")));
+  std::vector<double> none(n, -7.0);
+  EXPECT_EQ(model().Residuals(none.data(), first + 52, 0), n);
+  EXPECT_EQ(none, std::vector<double>(n, -7.0));
+}
+
 }  // namespace
