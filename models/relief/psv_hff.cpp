@@ -3,6 +3,7 @@
 #include "models/relief/psv_hff.h"
 
 #include "models/column/common_components.h"
+#include "models/relief/polymer_ties.h"
 #include "platform/base/property_package_procedures.h"
 #include "procedures/utilities.h"
 
@@ -103,10 +104,7 @@ template void ZQ_PSV_HFF::members<vandor::Registrar>(vandor::Registrar&);
 
 void ZQ_PSV_HFF::dims() {
   for (Composition* x : {&Z, &X, &X1, &X2, &Y}) x->SetDim(*ComponentList);
-  (*GENVC).SetDim(*ComponentList);
-  (*ENTR_A2).SetDim(ZQ_ENTR_A2_SET1);
-  (*ENTR_EA2).SetDim(ZQ_ENTR_EA2_SET1);
-  (*ENTR_A3).SetDim(ZQ_ENTR_A3_SET1);
+  vandor::relief::FlashDims(*this);
   (*SFLOWC).SetDim(SEGMENTS);
 }
 
@@ -116,13 +114,8 @@ ZQ_PSV_HFF::Layout ZQ_PSV_HFF::CurrentLayout(bool final) const {
   };
   Layout l;
   l.twoPhase = same(VALIDPHASES, "Vapor-Liquid");
-  l.threePhase = !l.twoPhase && same(VALIDPHASES, "Vapor-Liquid-Liquid");
-  if (l.twoPhase && same(TRUECOMPS, "No"))
-    l.flash = Flash::TwoPhase;
-  else if (l.twoPhase && same(TRUECOMPS, "Yes"))
-    l.flash = Flash::Electrolyte;
-  else if (l.threePhase)
-    l.flash = Flash::ThreePhase;
+  l.flash = vandor::relief::SelectedFlash(*this, final);
+  l.threePhase = l.flash == Flash::ThreePhase;
   l.polymerNo = same(POLYMERPROP, "No");
   l.polymerYes = same(POLYMERPROP, "Yes");
   // Membership of {"Stage1"}, case ignored as the set test ignores it.
@@ -139,10 +132,7 @@ template void ZQ_PSV_HFF::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 // The throat flash sets of both passes, from the options as they stand.
 template <class A>
 void ZQ_PSV_HFF::internalSets(A& a) {
-  const Flash f = CurrentLayout(false).flash;
-  a.presence(7, ZQ_ENTR_A2_SET1, f == Flash::TwoPhase);
-  a.presence(8, ZQ_ENTR_EA2_SET1, f == Flash::Electrolyte);
-  a.presence(9, ZQ_ENTR_A3_SET1, f == Flash::ThreePhase);
+  vandor::relief::FlashSets(a, 7, *this);
 }
 template void ZQ_PSV_HFF::internalSets<vandor::Assigner>(vandor::Assigner&);
 
@@ -162,15 +152,8 @@ void ZQ_PSV_HFF::assignments(A& a) {
   a(22, ETA_CRIT.LOWER(), 1e-8);
   for (const char* c : each(ComponentList)) a(23, GENVC(c), 0.0);
   a(24, TRUECOMPS, "No");
-  // The electrolyte flash may not exist yet in the pass that selects it:
-  // these statements then wait for the next build round.
-  using EFlash = FlashRoles<ZQ_PROPS_EFLASH>;
+  vandor::relief::ElectrolyteSettings(a, 25, *this);
   const Layout l = CurrentLayout(false);
-  for (int j : each(range(1, l.flash == Flash::Electrolyte ? 1 : 0))) {
-    a(25, ENTR_EA2(j).*EFlash::VALIDPHASES, VALIDPHASES.v());
-    a(26, ENTR_EA2(j).*EFlash::CHEMID, CHEMISTRYNAME.v());
-    a(27, ENTR_EA2(j).*EFlash::TRUEFLAG, "Yes");
-  }
   // The relations of blocks 48, 49, 50 and 56 at the current values.
   a(28, V_L0, 1.0 / (MWL.v() * RHOL.v()));
   a(29, V_V0, 1.0 / (MWV.v() * RHOV.v()));
@@ -348,25 +331,11 @@ void ZQ_PSV_HFF::equationsBody(M& m) {
         [&] { RegimeBranch(m, 76, FLUX == GC, 77, CRITICAL_FLOW, true); });
   });
   // Block 66: the polymer attributes of the throat flash and the polymer
-  // heat capacities.  The segments of the flash's set also in SEGMENTS,
-  // in the flash's order (the assignments make the two sets one).
-  auto segments = [&](ZQ_STRINGSET& flashSet) {
-    if (flashSet.v() == SEGMENTS.v()) return each(flashSet);
-    ZQ_SetValue common(flashSet.v());
-    common *= SEGMENTS.v();
-    return each(strs(common));
-  };
-  auto polymerTies = [&](auto& flash, auto roles, int n) {
-    using Roles = decltype(roles);
-    m.eq(n, flash.*Roles::ZMOM == ZMOMC);
-    for (const char* s : segments(flash.*Roles::POLYMER_SET))
-      m.eq(n + 1, (flash.*Roles::SFLOW)(s) == SFLOWC(s));
-    m.eq(n + 2, flash.*Roles::SMOM == SMOMC);
-  };
+  // heat capacities.
   m.block(66, [&] {
     if (!l.polymerYes) return;
-    if (l.flash == Flash::TwoPhase) polymerTies(ENTR_A2(1), R2{}, 78);
-    if (l.flash == Flash::ThreePhase) polymerTies(ENTR_A3(1), R3{}, 82);
+    if (l.flash == Flash::TwoPhase) vandor::relief::PolymerTies<R2>(m, 78, ENTR_A2(1), *this);
+    if (l.flash == Flash::ThreePhase) vandor::relief::PolymerTies<R3>(m, 82, ENTR_A3(1), *this);
     heatCapacities([&](const char* name, int k, Composition& x, ZQ_CP_MOL& out) {
       vandor::relief::PolymerPhaseCall<ZQProc_PCP_MOL_LIQP>(m, name, kPolymerCalls[k], 1, *this,
                                                            x, out);

@@ -49,6 +49,7 @@
 #include "framework/framework.h"
 #include "models/relief/flash_roles.h"
 #include "models/relief/init_methods.h"
+#include "models/relief/reference_flash.h"
 #include "models/relief/relief_common.h"
 #include "platform/base/option_types.h"
 #include "platform/base/ports.h"
@@ -139,7 +140,7 @@ class ZQ_PSV_HFF : public ZQ_Frame<ZQ_PSV_HFF, ZQ_GENERICMODEL>,
   void assignments(A& a);
 
   // The throat flash the options select.
-  enum class Flash { None, TwoPhase, Electrolyte, ThreePhase };
+  using Flash = vandor::relief::FlashKind;
   // The equation layout the options give, as set up.
   struct Layout {
     Flash flash = Flash::None;

@@ -117,6 +117,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"INLETMIXER", "a failed allocation fails the preparation its test configuration makes"},
       {"LHHW", kCrash},
       {"POWERLAW", kCrash},
+      {"PSV_HEMD", kCrash},
       {"PSV_HFF", kCrash},
       {"PSV_SUBCOOLED", kCrash},
       {"PUMPAROUND", kCrash},

@@ -17,7 +17,7 @@ namespace {
 
 const char* const kMixture = "BENZENE\"TOLUENE\"";
 using Values = std::vector<std::pair<std::string, double>>;
-using Options = std::vector<std::pair<std::string, KRValue>>;
+using relief_test::Options;
 
 // A point off every kink: ETA_A against ETA_CRIT 0.55 picks the branch of
 // block 65; 2 PSI EA², K - 1 and X0 above their floors 1e-7, 1e-5, 1e-4.
@@ -42,35 +42,13 @@ Values HffPoint(double etaA) {
 // 1e-4 in "Critical_Flux_calc"; 2 PSI EA² below 1e-7 in block 58; K - 1
 // below 1e-5, whose side terms K / 1e-5 cancel and want a step that
 // stays below the floor.
-Values With(Values v, const Values& more) {
-  v.insert(v.end(), more.begin(), more.end());
-  return v;
-}
-// The three-phase throat flash off its own clipping kinks.
-Values ThreePhasePoint(double etaA) {
-  return With(HffPoint(etaA), {{"ENTR_A3(1).VF", 0.3},
-                               {"ENTR_A3(1).VFW", 0.3},
-                               {"ENTR_A3(1).LF2", 0.3},
-                               {"ENTR_A3(1).LFW", 0.3}});
-}
+Values ThreePhasePoint(double etaA) { return relief_test::ThreePhaseFlashPoint(HffPoint(etaA)); }
 constexpr double kCritical = 0.3, kSubcritical = 0.8;
 
-Options Layout(const char* phases, const char* trueComps, const char* polymer,
-               const char* initialize = "No") {
-  return {{"VALIDPHASES", KRValue(phases)},
-          {"TRUECOMPS", KRValue(trueComps)},
-          {"POLYMERPROP", KRValue(polymer)},
-          {"INITIALIZE", KRValue(initialize)}};
-}
+using relief_test::FlashLayout;
+using relief_test::With;
 
-// Two segments for the polymer layouts, a chemistry for the true
-// components.
-void Prepare(zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
-  if (built) return;
-  static_cast<ZQ_PSV_HFF&>(m).SEGMENTS.SetSetValue(ZQ_StrSetValue("s1\"s2\""));
-  column_test::AddChemistry(fs, "Chemistry.CHEM1");
-  fs.SetValue("M.CHEMISTRYNAME", KRValue("Chemistry.CHEM1"));
-}
+constexpr auto Prepare = relief_test::SegmentsAndChemistry<ZQ_PSV_HFF>;
 
 }  // namespace
 
@@ -81,12 +59,12 @@ void Prepare(zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
                                   .values = VALUES,                                        \
                                   .prepare = Prepare})
 // R3-1: both branches of block 65, above and below the floors.
-PSV_HFF_CASE(vl_crit, Layout("Vapor-Liquid", "No", "No"), HffPoint(kCritical));
-PSV_HFF_CASE(vl_sub, Layout("Vapor-Liquid", "No", "No"), HffPoint(kSubcritical));
+PSV_HFF_CASE(vl_crit, FlashLayout("Vapor-Liquid", "No", "No"), HffPoint(kCritical));
+PSV_HFF_CASE(vl_sub, FlashLayout("Vapor-Liquid", "No", "No"), HffPoint(kSubcritical));
 #define PSV_HFF_FLOOR_CASE(NAME, MORE, STEP)                                              \
   VR_CONFORMANCE(PSV_HFF_##NAME, {.type = "PSV_HFF",                                       \
                                   .components = kMixture,                                  \
-                                  .options = Layout("Vapor-Liquid", "No", "No"),           \
+                                  .options = FlashLayout("Vapor-Liquid", "No", "No"),       \
                                   .values = With(HffPoint(kCritical), MORE),               \
                                   .prepare = Prepare,                                      \
                                   .relativeStep = STEP})
@@ -97,25 +75,25 @@ PSV_HFF_FLOOR_CASE(vl_x0_floor, Values({{"X0", 5e-5}}), 1e-7);
 VR_CONFORMANCE(PSV_HFF_vl_psi_floor,
                {.type = "PSV_HFF",
                 .components = kMixture,
-                .options = Layout("Vapor-Liquid", "No", "No"),
+                .options = FlashLayout("Vapor-Liquid", "No", "No"),
                 .values = With(HffPoint(kCritical), {{"PSI", 1e-5}, {"EA", 1e-3}}),
                 .prepare = Prepare,
                 .tolerance = 5e-3});
 PSV_HFF_FLOOR_CASE(vl_k_floor, Values({{"K", 1.000002}}), 1e-6);
 // R3-2: true components, the electrolyte throat flash.
-PSV_HFF_CASE(vl_true, Layout("Vapor-Liquid", "Yes", "No"), HffPoint(kCritical));
+PSV_HFF_CASE(vl_true, FlashLayout("Vapor-Liquid", "Yes", "No"), HffPoint(kCritical));
 // R3-3: three phases, with either TRUECOMPS.
-PSV_HFF_CASE(vll, Layout("Vapor-Liquid-Liquid", "No", "No"), ThreePhasePoint(kSubcritical));
-PSV_HFF_CASE(vll_true, Layout("Vapor-Liquid-Liquid", "Yes", "No"), ThreePhasePoint(kCritical));
+PSV_HFF_CASE(vll, FlashLayout("Vapor-Liquid-Liquid", "No", "No"), ThreePhasePoint(kSubcritical));
+PSV_HFF_CASE(vll_true, FlashLayout("Vapor-Liquid-Liquid", "Yes", "No"), ThreePhasePoint(kCritical));
 // R3-4 to R3-6: the polymer layouts (lower-case, as the holder gives them).
-PSV_HFF_CASE(vl_polymer, Layout("Vapor-Liquid", "No", "yes"), HffPoint(kCritical));
-PSV_HFF_CASE(vll_polymer, Layout("Vapor-Liquid-Liquid", "No", "Yes"),
+PSV_HFF_CASE(vl_polymer, FlashLayout("Vapor-Liquid", "No", "yes"), HffPoint(kCritical));
+PSV_HFF_CASE(vll_polymer, FlashLayout("Vapor-Liquid-Liquid", "No", "Yes"),
              ThreePhasePoint(kSubcritical));
-PSV_HFF_CASE(vl_true_polymer, Layout("Vapor-Liquid", "Yes", "Yes"), HffPoint(kCritical));
+PSV_HFF_CASE(vl_true_polymer, FlashLayout("Vapor-Liquid", "Yes", "Yes"), HffPoint(kCritical));
 // R3-7: the staged start, either letter case; R3-8: no throat flash.
-PSV_HFF_CASE(vl_stage1, Layout("Vapor-Liquid", "No", "No", "Stage1"), HffPoint(kCritical));
-PSV_HFF_CASE(vl_stage1_lower, Layout("Vapor-Liquid", "No", "No", "stage1"), HffPoint(kSubcritical));
-PSV_HFF_CASE(vapour_only, Layout("Vapor-Only", "No", "No"), HffPoint(kCritical));
+PSV_HFF_CASE(vl_stage1, FlashLayout("Vapor-Liquid", "No", "No", "Stage1"), HffPoint(kCritical));
+PSV_HFF_CASE(vl_stage1_lower, FlashLayout("Vapor-Liquid", "No", "No", "stage1"), HffPoint(kSubcritical));
+PSV_HFF_CASE(vapour_only, FlashLayout("Vapor-Only", "No", "No"), HffPoint(kCritical));
 
 namespace {
 
@@ -145,23 +123,23 @@ TEST_F(PsvHffTest, TheOptionsLayOutTheThroatFlashAndTheBlocks) {
     std::vector<std::string> calls;      // procedure statements, in order
     int flowEquations, flowNonZeros;     // blocks 48 to 65
   } cases[] = {
-      {Layout("Vapor-Liquid", "No", "No"), 1, 0, 0, 13, 38, 165,
+      {FlashLayout("Vapor-Liquid", "No", "No"), 1, 0, 0, 13, 38, 165,
        {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap"}, 20, 118},
-      {Layout("Vapor-Liquid", "Yes", "No"), 0, 1, 0, 15, 40, 169,
+      {FlashLayout("Vapor-Liquid", "Yes", "No"), 0, 1, 0, 15, 40, 169,
        {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap"}, 20, 118},
-      {Layout("vapor-liquid-liquid", "Yes", "No"), 0, 0, 1, 17, 50, 209,
+      {FlashLayout("vapor-liquid-liquid", "Yes", "No"), 0, 0, 1, 17, 50, 209,
        {"ZQ_Eqn44", "VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap1",
         "InletLiqMolarHeatCap2"}, 20, 118},
-      {Layout("Vapor-Liquid", "No", "yes"), 1, 0, 0, 13, 42, 177,
+      {FlashLayout("Vapor-Liquid", "No", "yes"), 1, 0, 0, 13, 42, 177,
        {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap"}, 20, 118},
-      {Layout("Vapor-Liquid-Liquid", "No", "Yes"), 0, 0, 1, 17, 54, 225,
+      {FlashLayout("Vapor-Liquid-Liquid", "No", "Yes"), 0, 0, 1, 17, 54, 225,
        {"ZQ_Eqn44", "VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap1",
         "InletLiqMolarHeatCap2"}, 20, 118},
-      {Layout("Vapor-Liquid", "Yes", "Yes"), 0, 1, 0, 15, 40, 173,
+      {FlashLayout("Vapor-Liquid", "Yes", "Yes"), 0, 1, 0, 15, 40, 173,
        {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap"}, 20, 118},
-      {Layout("Vapor-Liquid", "No", "No", "stage1"), 1, 0, 0, 13, 36, 141,
+      {FlashLayout("Vapor-Liquid", "No", "No", "stage1"), 1, 0, 0, 13, 36, 141,
        {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap"}, 18, 94},
-      {Layout("Vapor-Only", "No", "No"), 0, 0, 0, 0, 24, 134, {"VapHeatCapConP", "VapHeatCapConV"},
+      {FlashLayout("Vapor-Only", "No", "No"), 0, 0, 0, 0, 24, 134, {"VapHeatCapConP", "VapHeatCapConV"},
        20, 118},
   };
   for (const Case& c : cases) {
@@ -209,7 +187,7 @@ TEST_F(PsvHffTest, TheOptionsLayOutTheThroatFlashAndTheBlocks) {
 // condition over ETA_CRIT < ETA_A sent after it, the count rewound, the
 // critical branch.
 TEST_F(PsvHffTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
-  build(Layout("Vapor-Liquid", "No", "No"));
+  build(FlashLayout("Vapor-Liquid", "No", "No"));
   zek::Recorder::instance().start();
   prepare();
   zek::Recorder::instance().stop();
@@ -242,7 +220,7 @@ TEST_F(PsvHffTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
 // DS0 = 0, the two fluxes, the critical-ratio relation, a throat flash
 // tie; and the ties of block 65.
 TEST_F(PsvHffTest, ValuesAtGivenPoints) {
-  build(Layout("Vapor-Liquid-Liquid", "No", "No"));
+  build(FlashLayout("Vapor-Liquid-Liquid", "No", "No"));
   prepare();
   struct Case {
     const char* equation;
@@ -299,7 +277,7 @@ TEST_F(PsvHffTest, ValuesAtGivenPoints) {
 // "ZQ_Eqn45" as the host receives it: the mixing of molar volumes with
 // no quotient on the left.
 TEST_F(PsvHffTest, TheLiquidMixingTree) {
-  build(Layout("Vapor-Liquid-Liquid", "No", "No"));
+  build(FlashLayout("Vapor-Liquid-Liquid", "No", "No"));
   expectTree("ZQ_Eqn45", "[20] 1.0 [21] RHOLA [19] [22] BETAA RHOL1A [22] [20] 1 (int) BETAA RHOL2A",
              {});
 }
@@ -307,7 +285,7 @@ TEST_F(PsvHffTest, TheLiquidMixingTree) {
 // The powers of blocks 58, 59, 63 and "Flux_calc" at a base of 0 or below
 // it: the messages each writes, and block 59's base entry at 0.
 TEST_F(PsvHffTest, PowerCases) {
-  build(Layout("Vapor-Liquid", "No", "No"));
+  build(FlashLayout("Vapor-Liquid", "No", "No"));
   prepare();
   const std::string zero = "left of 'raise to power of' must not be zero";
   const std::string negative = "left of 'raise to power of' must not be negative";

@@ -6,6 +6,7 @@
 #pragma once
 #include <cmath>
 
+#include "tests/models/column/column_test_support.h"
 #include "tests/models/column/flood_test_support.h"
 
 namespace relief_test {
@@ -13,6 +14,43 @@ namespace relief_test {
 using flood_test::FixInputs;
 using flood_test::Inputs;
 using flood_test::ModelAlone;
+
+// --- the options and points of the methods with a flash -------------------------------------
+
+using Options = std::vector<std::pair<std::string, KRValue>>;
+
+// The options that lay out a method with an isentropic flash.
+inline Options FlashLayout(const char* phases, const char* trueComps, const char* polymer,
+                           const char* initialize = "No") {
+  return {{"VALIDPHASES", KRValue(phases)},
+          {"TRUECOMPS", KRValue(trueComps)},
+          {"POLYMERPROP", KRValue(polymer)},
+          {"INITIALIZE", KRValue(initialize)}};
+}
+
+// `v` with the values of `more` loaded after it.
+inline Inputs With(Inputs v, const Inputs& more) {
+  v.insert(v.end(), more.begin(), more.end());
+  return v;
+}
+
+// The three-phase flash element 1 of `point` off its own clipping kinks.
+inline Inputs ThreePhaseFlashPoint(const Inputs& point) {
+  return With(point, {{"ENTR_A3(1).VF", 0.3},
+                      {"ENTR_A3(1).VFW", 0.3},
+                      {"ENTR_A3(1).LF2", 0.3},
+                      {"ENTR_A3(1).LFW", 0.3}});
+}
+
+// A conformance preparation: two segments for the polymer layouts, a
+// chemistry for the true components, before the first build.
+template <class Model>
+void SegmentsAndChemistry(zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
+  if (built) return;
+  static_cast<Model&>(m).SEGMENTS.SetSetValue(ZQ_StrSetValue("s1\"s2\""));
+  column_test::AddChemistry(fs, "Chemistry.CHEM1");
+  fs.SetValue("M.CHEMISTRYNAME", KRValue("Chemistry.CHEM1"));
+}
 
 // --- rows and entries ----------------------------------------------------------------------
 
@@ -167,6 +205,27 @@ inline double TwoPhaseOmega(double x0, double vL, double vV, double cp, double t
                             double hLG) {
   const double v0 = x0 * vV + (1.0 - x0) * vL, vLG = vV - vL;
   return x0 * vLG / v0 + cp * t0 * pSat / v0 * (vLG / hLG) * (vLG / hLG);
+}
+
+// The omega method's two-point ω from the mixture specific volumes at the
+// inlet (v0) and at the reference ratio η = p_ref / p0:
+//   ω = (v_ref / v0 - 1) η / (1 - η).
+inline double TwoPointOmega(double vRef, double v0, double eta) {
+  return (vRef / v0 - 1.0) * eta / (1.0 - eta);
+}
+
+// The saturated omega flux at the pressure ratio η, SI units,
+//   G = sqrt(-2 p0 (ω ln η + (ω - 1)(1 - η)) / v0) / (1 + ω (1 - η + ε) / η),
+// with ε = 0 the textbook's form; ε a small number held in the denominator.
+inline double OmegaFluxAt(double omega, double eta, double p0, double v0, double eps = 0.0) {
+  const double y = omega * std::log(eta) + (omega - 1.0) * (1.0 - eta);
+  return std::sqrt(-2.0 * p0 * y / v0) / (1.0 + omega * (1.0 - eta + eps) / eta);
+}
+
+// The molar density of two mixed liquids whose molar volumes add: β of
+// the moles in the first, 1 / ρ = β / ρ1 + (1 - β) / ρ2.
+inline double MixedLiquidDensity(double beta, double rho1, double rho2) {
+  return 1.0 / (beta / rho1 + (1.0 - beta) / rho2);
 }
 
 // The incompressible flux from p0 down to the pressure ratio η,
