@@ -125,6 +125,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"PUMPAROUND", kCrash},
       {"PUMPPERFCURVE", kCrash},
       {"REFLUXDRUM", kCrash},
+      {"RELIEF_HOLDER", kCrash},  // through the frozen-flow method it holds
       {"STAGE", kCrash},
       {"STAGEZOR", kCrash},
       {"TEEMIXER", kCrash},
