@@ -79,6 +79,20 @@ class HolderSolve : public ::testing::Test {
     EXPECT_NE(q, nullptr) << path;
     return q ? q->Value() : std::nan("");
   }
+  // The flux, the regime and the throat, to compare two solves.
+  static constexpr const char* kAnswer[] = {"FLUXABS",          "CRITICAL_FLOW", "FHFF(1).TA",
+                                            "FHFF(1).PA",       "FHFF(1).ETA_CRIT",
+                                            "FHFF(1).GC",       "FHFF(1).G2",    "FHFF(1).XA"};
+  std::vector<double> answer() {
+    std::vector<double> out;
+    for (const char* path : kAnswer) out.push_back(get(path));
+    return out;
+  }
+  void expectAnswer(const std::vector<double>& other) {
+    const std::vector<double> now = answer();
+    for (size_t k = 0; k < now.size(); ++k)
+      EXPECT_NEAR(now[k], other[k], 1e-7 * std::max(1.0, std::abs(other[k]))) << kAnswer[k];
+  }
   // A new flowsheet for the next case of a table.
   void fresh() { sheet = std::make_unique<zek::Flowsheet>(); }
   zek::Flowsheet& fs() { return *sheet; }
@@ -177,9 +191,6 @@ TEST_F(HolderSolve, FlashingInletSatisfiesTheClosedRelations) {
 // stand; "No" from there reaches what one solve with "No" from the same
 // start reaches.
 TEST_F(HolderSolve, StagedStartReachesTheSameAnswer) {
-  const std::vector<const char*> kept = {"FLUXABS", "CRITICAL_FLOW", "FHFF(1).TA",
-                                         "FHFF(1).PA", "FHFF(1).ETA_CRIT", "FHFF(1).GC",
-                                         "FHFF(1).G2", "FHFF(1).XA"};
   for (double pOut : {0.3, 1.0}) {
     SCOPED_TRACE(pOut);
     flashingInlet(pOut);
@@ -189,13 +200,29 @@ TEST_F(HolderSolve, StagedStartReachesTheSameAnswer) {
     EXPECT_EQ(get("FHFF(1).GC"), 1500.0);
     ASSERT_TRUE(fs().SetValue("H.FHFF(1).INITIALIZE", KRValue("No"))) << fs().Error();
     solve();
-    std::vector<double> staged;
-    for (const char* path : kept) staged.push_back(get(path));
+    const std::vector<double> staged = answer();
     // One solve with INITIALIZE "No" from the same start.
     flashingInlet(pOut);
     solve();
-    for (size_t k = 0; k < kept.size(); ++k)
-      EXPECT_NEAR(get(kept[k]), staged[k], 1e-7 * std::max(1.0, std::abs(staged[k]))) << kept[k];
+    expectAnswer(staged);
+  }
+}
+
+// True components with the stand-in chemistry, which generates nothing:
+// the electrolyte throat flash gives the apparent case's flux and throat,
+// the true flow is the feed's and the method's composition the inlet's.
+TEST_F(HolderSolve, TrueComponentsGiveTheApparentAnswer) {
+  for (double pOut : {0.3, 1.0}) {
+    SCOPED_TRACE(pOut);
+    flashingInlet(pOut);
+    solve();
+    const std::vector<double> apparent = answer();
+    flashingInlet(pOut, "Yes");
+    start({{"FTVC", 1.0}});
+    solve();
+    expectAnswer(apparent);
+    EXPECT_NEAR(get("FTVC"), 1.0, 1e-12);
+    EXPECT_NEAR(get("FHFF(1).Z(\"BENZENE\")"), 0.5, 1e-12);
   }
 }
 
