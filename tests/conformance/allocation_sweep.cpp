@@ -123,6 +123,8 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"PUMPAROUND", kCrash},
       {"PUMPPERFCURVE", kCrash},
       {"REFLUXDRUM", kCrash},
+      {"RELIEF_HOLDER", kCrash},  // through the frozen-flow method it holds
+      {"STAGE", kCrash},
       {"STAGE", kLeak},
       {"STAGEZOR", kCrash},
       {"TEEMIXER", kCrash},
