@@ -124,6 +124,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"PSV_VAP", kCrash},
       {"PUMPAROUND", kCrash},
       {"PUMPPERFCURVE", kCrash},
+      {"REACTORBASE", "a failed allocation while a stirred tank sets up its procedure calls frees blocks of another allocator"},
       {"REFLUXDRUM", kCrash},
       {"STAGE", kCrash},
       {"STAGEZOR", kCrash},

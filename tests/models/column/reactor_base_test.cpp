@@ -1,0 +1,118 @@
+// The basic reactor vessel: every configuration that changes its
+// equations through the shared conformance check, the names and counts
+// of each, its members and assignments.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "boundary/dsl.h"
+#include "boundary/frame.h"
+#include "models/column/reactor_base/reactor_base.h"
+#include "platform/zek/zek_assembly.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
+
+namespace {
+
+using column_test::Built;
+using column_test::Case;
+using column_test::Join;
+using column_test::NamesAndCounts;
+using column_test::Values;
+using Stubs = std::vector<std::pair<std::string, std::string>>;
+using Options = std::vector<std::pair<std::string, KRValue>>;
+using Prepare = std::function<void(zek::Flowsheet&, ZQ_ModelType&, bool)>;
+
+std::string Feed(const char* j, const std::string& member) {
+  return std::string("IN_F.CONNECTION(\"") + j + "\")." + member;
+}
+Values FeedState(const char* j, double f, double za, double frac, double p = 3.0) {
+  return {{Feed(j, "F"), f}, {Feed(j, "Z(\"A\")"), za}, {Feed(j, "Z(\"B\")"), 1.0 - za},
+          {Feed(j, "H"), -0.2}, {Feed(j, "P"), p}, {Feed(j, "FRAC"), frac}};
+}
+
+// A vessel away from every switch, tie and window edge: T inside the
+// duty window, P inside the pressure window, VL between the heel and V,
+// QHT apart from QL, FL_MED above EPS.
+const Values kVessel = {
+    {"FIN", 10.0}, {"ZIN(\"A\")", 0.3}, {"ZIN(\"B\")", 0.7}, {"HIN", -0.2}, {"PIN", 3.0},
+    {"ZTANK(\"A\")", 0.35}, {"ZTANK(\"B\")", 0.62}, {"MC(\"A\")", 4.1}, {"MC(\"B\")", 6.3},
+    {"M", 10.7}, {"ML", 8.2}, {"ML1", 5.1}, {"ML2", 2.9}, {"MV", 1.3}, {"E", -2.1},
+    {"T", 50.0}, {"P", 2.0}, {"FOUT", 9.5}, {"F_OUT", 9.7}, {"H_OUT", -0.15},
+    {"AV_OUT", 0.9}, {"AV(\"Liquid\")", 0.8}, {"AV(\"Vapor\")", 0.6},
+    {"FL_OUT", 7.0}, {"FV_OUT", 2.4}, {"FML_OUT", 150.0}, {"FL_OUTR", 7.5}, {"FML_OUTR", 160.0},
+    {"FV_OUTR", 2.6}, {"FL_OVERFLOW", 0.3}, {"FV_OVERFLOW", 0.2}, {"VF_OUT", 0.3},
+    {"Q", 0.5}, {"QR", 0.6}, {"QHT", 0.7}, {"QL", 0.4}, {"V", 1.8}, {"V_TANK", 1.7},
+    {"VV", 0.9}, {"VL", 0.8}, {"VL1", 0.5}, {"VL2", 0.35}, {"T_MED", 80.0}, {"UA", 2.0},
+    {"TMED_IN", 90.0}, {"TMED_OUT", 70.0}, {"TNORM", 51.0}, {"LMTD", 25.0}, {"HEATCP", 4000.0},
+    {"FL_MED", 500.0}, {"MASS_MED", 300.0}, {"LAMBDA_HEAT", 2000.0},
+    {"RHOL", 12.0}, {"RHOL1", 11.0}, {"RHOL2", 50.0}, {"RHOV", 0.08},
+    {"HL", -0.25}, {"HV", -0.1}, {"MWL", 21.0}, {"LF", 0.7}, {"LF1", 0.45}, {"LF2", 0.25}, {"VF", 0.2},
+    {"DIAM", 1.0}, {"L", 2.0}, {"LEVEL", 0.9}, {"LEVEL2", 0.3}, {"P_DROP", 0.9}, {"P_DROPR", 1.1},
+    {"OUT_HS.Q", -0.4}};
+const Values kOneFeed = Join({kVessel, FeedState("f1", 10.0, 0.3, 0.9)});
+
+const Stubs kOne = {{"IN_F", "f1"}};
+const Stubs kHeatStreams = {{"IN_F", "f1"}, {"IN_HS", "h1"}, {"IN_HS", "h2"}};
+const Values kStreams = {{"IN_HS.CONNECTION(\"h1\").Q", 0.3}, {"IN_HS.CONNECTION(\"h2\").Q", 0.25}};
+
+Options Cstr(const char* phases, const char* heat = "Constant duty") {
+  return {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue(phases)}, {"HEATOPT", KRValue(heat)}};
+}
+
+// Set once the build has made them, then built again, as a user does.
+Prepare After(std::function<void(zek::Flowsheet&)> change) {
+  return [change](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+    if (!built) return;
+    change(fs);
+    const zek::BuildResult r = fs.Build();
+    EXPECT_TRUE(r.ok) << r.error;
+  };
+}
+const Prepare kPressureDriven = After([](zek::Flowsheet& fs) {
+  EXPECT_TRUE(fs.SetValue("GLOBALPDRIVEN", KRValue(true))) << fs.Error();
+});
+
+conformance::Config Vessel(Options options, Stubs stubs = kOne, Values values = kOneFeed, Prepare prepare = {}) {
+  return {.type = "REACTORBASE", .options = std::move(options), .stubs = std::move(stubs),
+          .values = std::move(values), .prepare = std::move(prepare), .baseLast = "IN_F"};
+}
+
+}  // namespace
+
+// --- conformance: every configuration that changes the equations -----------------------------
+VR_CONFORMANCE(REACTORBASE_instantaneous, (Vessel({})));
+VR_CONFORMANCE(REACTORBASE_heat_streams, (Vessel({}, kHeatStreams, Join({kOneFeed, kStreams}))));
+VR_CONFORMANCE(REACTORBASE_heat_streams_out_linked,
+               (Vessel({}, {{"IN_F", "f1"}, {"IN_HS", "h1"}, {"IN_HS", "h2"}, {"OUT_HS", ""}},
+                      Join({kOneFeed, kStreams}))));
+VR_CONFORMANCE(REACTORBASE_cstr_vapour, (Vessel(Cstr("Vapor-Only"))));
+VR_CONFORMANCE(REACTORBASE_cstr_liquid, (Vessel(Cstr("Liquid-Only"))));
+VR_CONFORMANCE(REACTORBASE_cstr_free_water, (Vessel(Cstr("Liquid-FreeWater"))));
+VR_CONFORMANCE(REACTORBASE_cstr_vapour_liquid, (Vessel(Cstr("Vapor-Liquid"))));
+VR_CONFORMANCE(REACTORBASE_cstr_two_liquids, (Vessel(Cstr("Vapor-Liquid-Liquid"))));
+VR_CONFORMANCE(REACTORBASE_cstr_vapour_free_water, (Vessel(Cstr("Vapor-Liquid-FreeWater"))));
+VR_CONFORMANCE(REACTORBASE_cstr_pressure_driven,
+               (Vessel(Cstr("Vapor-Liquid"), kOne, kOneFeed, kPressureDriven)));
+VR_CONFORMANCE(REACTORBASE_cstr_pressure_driven_drop_free,
+               (Vessel(Cstr("Vapor-Liquid"), kOne, kOneFeed, After([](zek::Flowsheet& fs) {
+                        EXPECT_TRUE(fs.SetValue("GLOBALPDRIVEN", KRValue(true))) << fs.Error();
+                        EXPECT_TRUE(fs.SetSpec("M.P_DROPR", ZQ_Free)) << fs.Error();
+                      }))));
+VR_CONFORMANCE(REACTORBASE_cstr_liquid_drop_fixed,
+               (Vessel(Cstr("Liquid-Only"), kOne, kOneFeed, After([](zek::Flowsheet& fs) {
+                        EXPECT_TRUE(fs.SetSpec("M.P_DROPR", ZQ_Fixed)) << fs.Error();
+                      }))));
+VR_CONFORMANCE(REACTORBASE_constant_temperature, (Vessel(Cstr("Liquid-Only", "Constant temperature"))));
+VR_CONFORMANCE(REACTORBASE_lmtd, (Vessel(Cstr("Liquid-Only", "LMTD"))));
+VR_CONFORMANCE(REACTORBASE_condensing, (Vessel(Cstr("Liquid-Only", "Condensing"))));
+VR_CONFORMANCE(REACTORBASE_evaporating, (Vessel(Cstr("Liquid-Only", "Evaporating"))));
+VR_CONFORMANCE(REACTORBASE_dynamic_medium, (Vessel(Cstr("Liquid-Only", "Dynamic"))));
+VR_CONFORMANCE(REACTORBASE_three_feeds,
+               (Vessel({}, {{"IN_F", "f1"}, {"IN_F", "f2"}, {"IN_F", "f3"}},
+                      Join({kVessel, FeedState("f1", 3.0, 0.2, 0.3, 3.2), FeedState("f2", 4.0, 0.5, 0.7, 3.0),
+                            FeedState("f3", 3.0, 0.1, 0.5, 3.4)}))));
