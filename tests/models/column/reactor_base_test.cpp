@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -77,7 +78,7 @@ const Prepare kPressureDriven = After([](zek::Flowsheet& fs) {
   EXPECT_TRUE(fs.SetValue("GLOBALPDRIVEN", KRValue(true))) << fs.Error();
 });
 
-conformance::Config Vessel(Options options, Stubs stubs = kOne, Values values = kOneFeed, Prepare prepare = {}) {
+conformance::Config Config(Options options, Stubs stubs = kOne, Values values = kOneFeed, Prepare prepare = {}) {
   return {.type = "REACTORBASE", .options = std::move(options), .stubs = std::move(stubs),
           .values = std::move(values), .prepare = std::move(prepare), .baseLast = "IN_F"};
 }
@@ -85,34 +86,78 @@ conformance::Config Vessel(Options options, Stubs stubs = kOne, Values values = 
 }  // namespace
 
 // --- conformance: every configuration that changes the equations -----------------------------
-VR_CONFORMANCE(REACTORBASE_instantaneous, (Vessel({})));
-VR_CONFORMANCE(REACTORBASE_heat_streams, (Vessel({}, kHeatStreams, Join({kOneFeed, kStreams}))));
+VR_CONFORMANCE(REACTORBASE_instantaneous, (Config({})));
+VR_CONFORMANCE(REACTORBASE_heat_streams, (Config({}, kHeatStreams, Join({kOneFeed, kStreams}))));
 VR_CONFORMANCE(REACTORBASE_heat_streams_out_linked,
-               (Vessel({}, {{"IN_F", "f1"}, {"IN_HS", "h1"}, {"IN_HS", "h2"}, {"OUT_HS", ""}},
+               (Config({}, {{"IN_F", "f1"}, {"IN_HS", "h1"}, {"IN_HS", "h2"}, {"OUT_HS", ""}},
                       Join({kOneFeed, kStreams}))));
-VR_CONFORMANCE(REACTORBASE_cstr_vapour, (Vessel(Cstr("Vapor-Only"))));
-VR_CONFORMANCE(REACTORBASE_cstr_liquid, (Vessel(Cstr("Liquid-Only"))));
-VR_CONFORMANCE(REACTORBASE_cstr_free_water, (Vessel(Cstr("Liquid-FreeWater"))));
-VR_CONFORMANCE(REACTORBASE_cstr_vapour_liquid, (Vessel(Cstr("Vapor-Liquid"))));
-VR_CONFORMANCE(REACTORBASE_cstr_two_liquids, (Vessel(Cstr("Vapor-Liquid-Liquid"))));
-VR_CONFORMANCE(REACTORBASE_cstr_vapour_free_water, (Vessel(Cstr("Vapor-Liquid-FreeWater"))));
+VR_CONFORMANCE(REACTORBASE_cstr_vapour, (Config(Cstr("Vapor-Only"))));
+VR_CONFORMANCE(REACTORBASE_cstr_liquid, (Config(Cstr("Liquid-Only"))));
+VR_CONFORMANCE(REACTORBASE_cstr_free_water, (Config(Cstr("Liquid-FreeWater"))));
+VR_CONFORMANCE(REACTORBASE_cstr_vapour_liquid, (Config(Cstr("Vapor-Liquid"))));
+VR_CONFORMANCE(REACTORBASE_cstr_two_liquids, (Config(Cstr("Vapor-Liquid-Liquid"))));
+VR_CONFORMANCE(REACTORBASE_cstr_vapour_free_water, (Config(Cstr("Vapor-Liquid-FreeWater"))));
 VR_CONFORMANCE(REACTORBASE_cstr_pressure_driven,
-               (Vessel(Cstr("Vapor-Liquid"), kOne, kOneFeed, kPressureDriven)));
+               (Config(Cstr("Vapor-Liquid"), kOne, kOneFeed, kPressureDriven)));
 VR_CONFORMANCE(REACTORBASE_cstr_pressure_driven_drop_free,
-               (Vessel(Cstr("Vapor-Liquid"), kOne, kOneFeed, After([](zek::Flowsheet& fs) {
+               (Config(Cstr("Vapor-Liquid"), kOne, kOneFeed, After([](zek::Flowsheet& fs) {
                         EXPECT_TRUE(fs.SetValue("GLOBALPDRIVEN", KRValue(true))) << fs.Error();
                         EXPECT_TRUE(fs.SetSpec("M.P_DROPR", ZQ_Free)) << fs.Error();
                       }))));
 VR_CONFORMANCE(REACTORBASE_cstr_liquid_drop_fixed,
-               (Vessel(Cstr("Liquid-Only"), kOne, kOneFeed, After([](zek::Flowsheet& fs) {
+               (Config(Cstr("Liquid-Only"), kOne, kOneFeed, After([](zek::Flowsheet& fs) {
                         EXPECT_TRUE(fs.SetSpec("M.P_DROPR", ZQ_Fixed)) << fs.Error();
                       }))));
-VR_CONFORMANCE(REACTORBASE_constant_temperature, (Vessel(Cstr("Liquid-Only", "Constant temperature"))));
-VR_CONFORMANCE(REACTORBASE_lmtd, (Vessel(Cstr("Liquid-Only", "LMTD"))));
-VR_CONFORMANCE(REACTORBASE_condensing, (Vessel(Cstr("Liquid-Only", "Condensing"))));
-VR_CONFORMANCE(REACTORBASE_evaporating, (Vessel(Cstr("Liquid-Only", "Evaporating"))));
-VR_CONFORMANCE(REACTORBASE_dynamic_medium, (Vessel(Cstr("Liquid-Only", "Dynamic"))));
+VR_CONFORMANCE(REACTORBASE_constant_temperature, (Config(Cstr("Liquid-Only", "Constant temperature"))));
+VR_CONFORMANCE(REACTORBASE_lmtd, (Config(Cstr("Liquid-Only", "LMTD"))));
+VR_CONFORMANCE(REACTORBASE_condensing, (Config(Cstr("Liquid-Only", "Condensing"))));
+VR_CONFORMANCE(REACTORBASE_evaporating, (Config(Cstr("Liquid-Only", "Evaporating"))));
+VR_CONFORMANCE(REACTORBASE_dynamic_medium, (Config(Cstr("Liquid-Only", "Dynamic"))));
 VR_CONFORMANCE(REACTORBASE_three_feeds,
-               (Vessel({}, {{"IN_F", "f1"}, {"IN_F", "f2"}, {"IN_F", "f3"}},
+               (Config({}, {{"IN_F", "f1"}, {"IN_F", "f2"}, {"IN_F", "f3"}},
                       Join({kVessel, FeedState("f1", 3.0, 0.2, 0.3, 3.2), FeedState("f2", 4.0, 0.5, 0.7, 3.0),
                             FeedState("f3", 3.0, 0.1, 0.5, 3.4)}))));
+
+namespace {
+struct Vessel : Built<ZQ_REACTORBASE> {
+  explicit Vessel(const conformance::Config& c) : Built<ZQ_REACTORBASE>(c, "REACTORBASE") {}
+};
+// Statement names; a procedure call's equations carry their output's
+// position ("ZQ_Eqn78[1]").
+const std::set<int> kCalls = {58, 60, 62, 63, 78, 84, 95, 97, 98, 99};
+std::vector<std::string> Eqns(std::initializer_list<int> numbers) {
+  std::vector<std::string> out;
+  for (int n : numbers) out.push_back("ZQ_Eqn" + std::to_string(n) + (kCalls.count(n) ? "[1]" : ""));
+  return out;
+}
+}  // namespace
+
+// Names, equations and non-zeros of every configuration, the mixer's
+// included (one feed: 5 equations, 10 non-zeros); two components.  The
+// vessel's own: "Instantaneous" without heat streams 6 and 17 (PQSPEC's
+// 3 among them); each heat stream adds one non-zero to 93, and row 79
+// one more equation; a "Vapor-Liquid" stirred tank 2n + 24 equations.
+TEST(ReactorBase, NamesAndCountsPerConfiguration) {
+  const std::vector<NamesAndCounts> rows = {
+      {"REACTORBASE_instantaneous", Eqns({57, 71, 78, 93, 94, 96}), Eqns({10, 79, 95, 97}), 11, 27},
+      {"REACTORBASE_heat_streams", Eqns({57, 71, 78, 79, 93, 94, 96}), Eqns({95}), 12, 30},
+      {"REACTORBASE_heat_streams_out_linked", Eqns({57, 71, 78, 93}), Eqns({79}), 11, 29},
+      {"REACTORBASE_cstr_vapour", Eqns({10, 11, 15, 16, 58, 59, 73, 76, 97}), Eqns({57, 98}), 21, 71},
+      {"REACTORBASE_cstr_liquid", Eqns({10, 12, 15, 17, 60, 61, 74, 77, 97, 98}), Eqns({57, 99}), 22, 74},
+      {"REACTORBASE_cstr_free_water", Eqns({13, 18, 19, 20, 21, 22, 60, 61, 74, 77, 98}), Eqns({99}), 26, 86},
+      {"REACTORBASE_cstr_vapour_liquid", Eqns({14, 23, 27, 62, 63, 64, 66, 67, 68, 69, 70, 75, 76, 96}),
+       Eqns({65, 95, 99}), 33, 113},
+      {"REACTORBASE_cstr_two_liquids", Eqns({14, 28, 36, 62, 63, 64, 75, 76, 98, 99}), Eqns({23}), 38, 129},
+      {"REACTORBASE_cstr_vapour_free_water", Eqns({14, 28, 36, 99}), Eqns({13}), 38, 129},
+      {"REACTORBASE_cstr_pressure_driven", Eqns({65, 70, 95}), Eqns({66, 67, 68, 69, 96}), 30, 110},
+      {"REACTORBASE_cstr_pressure_driven_drop_free", Eqns({65, 96}), Eqns({95}), 30, 109},
+      {"REACTORBASE_cstr_liquid_drop_fixed", Eqns({95}), Eqns({96}), 22, 75},
+      {"REACTORBASE_constant_temperature", Eqns({80}), Eqns({78, 81}), 22, 76},
+      {"REACTORBASE_lmtd", Eqns({81, 82, 83, 84}), Eqns({78, 80}), 25, 89},
+      {"REACTORBASE_condensing", Eqns({85, 86, 87}), Eqns({88}), 24, 83},
+      {"REACTORBASE_evaporating", Eqns({88, 89, 90}), Eqns({85}), 24, 83},
+      {"REACTORBASE_dynamic_medium", Eqns({91, 92}), Eqns({78}), 23, 87},
+      {"REACTORBASE_three_feeds", Eqns({57}), {}, 11, 66},
+  };
+  for (const auto& r : rows) column_test::ExpectNamesAndCounts<Vessel>(r);
+}
