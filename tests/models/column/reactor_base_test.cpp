@@ -161,3 +161,79 @@ TEST(ReactorBase, NamesAndCountsPerConfiguration) {
   };
   for (const auto& r : rows) column_test::ExpectNamesAndCounts<Vessel>(r);
 }
+
+// The specifications the assignments give, by reactor type, phases,
+// pressure drive and heat option.  Unlisted variables stay free.
+TEST(ReactorBase, SpecificationsByOption) {
+  struct Row {
+    const char* config;
+    ZQ_SpecType p, dropr, qr, tmedOut;
+  };
+  const std::vector<Row> rows = {
+      {"REACTORBASE_instantaneous", ZQ_Fixed, ZQ_Free, ZQ_Fixed, ZQ_Free},
+      {"REACTORBASE_heat_streams", ZQ_Fixed, ZQ_Free, ZQ_Free, ZQ_Free},
+      {"REACTORBASE_heat_streams_out_linked", ZQ_Fixed, ZQ_Free, ZQ_Fixed, ZQ_Free},
+      {"REACTORBASE_cstr_vapour_liquid", ZQ_Free, ZQ_Free, ZQ_Fixed, ZQ_Free},
+      {"REACTORBASE_cstr_pressure_driven", ZQ_Free, ZQ_Fixed, ZQ_Fixed, ZQ_Free},
+      {"REACTORBASE_cstr_free_water", ZQ_Fixed, ZQ_Free, ZQ_Fixed, ZQ_Free},
+      {"REACTORBASE_lmtd", ZQ_Fixed, ZQ_Free, ZQ_Free, ZQ_Free},
+      {"REACTORBASE_dynamic_medium", ZQ_Fixed, ZQ_Free, ZQ_Free, ZQ_Initial},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Vessel b(Case(r.config));
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    EXPECT_EQ(b.spec("P"), r.p);
+    EXPECT_EQ(b.spec("P_DROPR"), r.dropr);
+    EXPECT_EQ(b.spec("QR"), r.qr);
+    EXPECT_EQ(b.spec("TMED_OUT"), r.tmedOut);
+    EXPECT_EQ(b.spec("UA"), ZQ_Fixed);
+    EXPECT_EQ(b.spec("MC(\"A\")"), ZQ_Free);
+    EXPECT_EQ(b.spec("E"), ZQ_Free);
+  }
+  // A reactor type in other letter case takes the same branch: "pfr"
+  // fixes the specified drop, not the pressure, whatever the drive.
+  Vessel pfr(Config({{"RTYPE", KRValue("pfr")}}));
+  ASSERT_TRUE(pfr.result.ok) << pfr.result.error;
+  EXPECT_EQ(pfr.spec("P_DROPR"), ZQ_Fixed);
+  EXPECT_EQ(pfr.spec("P"), ZQ_Free);
+}
+
+// The defaults: an even composition, AV over STRAVAIL's members, and AV
+// following a later change of STRAVAIL.
+TEST(ReactorBase, DefaultsAndTheAvailabilitySet) {
+  Vessel b(Config({}, kOne, {}));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ZQ_REACTORBASE& m = *b.model;
+  for (auto* a : {&m.ZTANK, &m.X, &m.ZDELAY, &m.Z_OUT}) EXPECT_DOUBLE_EQ((*a)("B").v(), 0.5);
+  EXPECT_DOUBLE_EQ((*m.PI).v(), 3.141593);
+  EXPECT_DOUBLE_EQ(m.TIMESCALER.v(), 3600.0);
+  auto has = [&](const char* s) { return (*m.AV).Find(s) != nullptr; };
+  EXPECT_TRUE(has("Liquid") && has("Vapor") && !has("Solid"));
+  EXPECT_DOUBLE_EQ(m.AV("VAPOR").v(), 1.0);  // looked up without regard to case
+
+  ASSERT_TRUE(b.fs.SetValue("STRAVAIL", ZQ_StrSetValue("Liquid\"Solid\"Vapor\""))) << b.fs.Error();
+  const zek::BuildResult r = b.fs.Build();
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_TRUE(has("Liquid") && has("Vapor") && has("Solid"));
+}
+
+// The generated maxima's indicators: every tied element answers 1;
+// past the last element, and with no element, the most negative double.
+TEST(ReactorBase, MaximaAndSums) {
+  Vessel b(Case("REACTORBASE_three_feeds"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ZQ_REACTORBASE& m = *b.model;
+  b.set(Feed("f3", "FRAC"), 0.7);
+  EXPECT_DOUBLE_EQ(m.Max332301112(-1, 0.0), 0.7);
+  EXPECT_EQ(m.Max332301112(0, 0.7), 0.0);
+  EXPECT_EQ(m.Max332301112(1, 0.7), 1.0);
+  EXPECT_EQ(m.Max332301112(2, 0.7), 1.0);
+  EXPECT_EQ(m.Max332301112(3, 0.7), -DBL_MAX);
+  EXPECT_EQ(m.Sigma332331232(), 0.0);
+  EXPECT_DOUBLE_EQ(m.Sigma332270576(), 0.35 + 0.62);
+  b.set("AV(\"Liquid\")", 0.4);
+  b.set("AV(\"Vapor\")", 0.4);
+  EXPECT_DOUBLE_EQ(m.Max332307136(-1, 0.0), 0.4);
+  EXPECT_EQ(m.Max332307136(1, 0.4), 1.0);
+}
