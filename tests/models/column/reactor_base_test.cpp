@@ -237,3 +237,56 @@ TEST(ReactorBase, MaximaAndSums) {
   EXPECT_DOUBLE_EQ(m.Max332307136(-1, 0.0), 0.4);
   EXPECT_EQ(m.Max332307136(1, 0.4), 1.0);
 }
+
+// --- solved by hand --------------------------------------------------------------------------
+// Instantaneous reactor: one feed of 10 kmol/h at -0.2 GJ/kmol and 3 bar,
+// QR 0.5 GJ/h, T 50 C, F_OUT 10, P 2 bar.
+TEST(ReactorBaseSolved, InstantaneousReactor) {
+  Vessel b(Config({}, kOne, {}));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  for (const auto& [path, v] : FeedState("f1", 10.0, 0.3, 0.85)) {
+    ASSERT_TRUE(b.fs.SetSpec("M." + path, ZQ_Fixed)) << b.fs.Error();
+    b.set(path, v);
+  }
+  for (const auto& [path, v] : Values{{"T", 50.0}, {"F_OUT", 10.0}}) {
+    ASSERT_TRUE(b.fs.SetSpec("M." + path, ZQ_Fixed)) << b.fs.Error();
+    b.set(path, v);
+  }
+  b.set("QR", 0.5);
+  b.set("P", 2.0);
+  const zek::SolveResult r = zek::SolveSteadyState(b.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(b.get("H_OUT"), -0.15, 1e-9);
+  EXPECT_NEAR(b.get("P_DROP"), 1.0, 1e-9);
+  EXPECT_NEAR(b.get("P_DROPR"), 1.0, 1e-9);
+  EXPECT_NEAR(b.get("OUT_HS.Q"), -0.5, 1e-9);
+  EXPECT_NEAR(b.get("AV_OUT"), 0.85, 1e-12);
+}
+
+// IN_F is required: a vessel without a feed is refused before any solve,
+// naming the vessel and the port.
+TEST(ReactorBaseSolved, NoFeedIsRefusedByTheAssembly) {
+  zek::Flowsheet fs;
+  fs.ComponentList("Default").SetComponents("A\"B\"");
+  ASSERT_NE(fs.AddModel("REACTORBASE", "R1"), nullptr);
+  ASSERT_TRUE(fs.Build().ok);
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("R1"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("IN_F"), std::string::npos) << r.message;
+}
+
+// A two-phase stirred tank whose STRAVAIL lacks "Vapor": the set-up fails,
+// naming AV and the element.
+TEST(ReactorBase, MissingAvailabilityElementFailsTheSetUp) {
+  Vessel b(Config(Cstr("Vapor-Liquid"), kOne, {}));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ASSERT_TRUE(b.fs.SetValue("STRAVAIL", ZQ_StrSetValue("Liquid\"Solid\""))) << b.fs.Error();
+  ASSERT_TRUE(b.fs.Build().ok);
+  zek::PreparedObject prepared;
+  std::string error;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(zek::PrepareObject(*b.model, prepared, error));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("no element M.AV(\"VAPOR\")"), std::string::npos) << out;
+}
