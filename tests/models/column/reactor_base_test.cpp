@@ -290,3 +290,43 @@ TEST(ReactorBase, MissingAvailabilityElementFailsTheSetUp) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("no element M.AV(\"VAPOR\")"), std::string::npos) << out;
 }
+
+namespace {
+// A "Liquid-Only" stirred tank, vertical with elliptical heads, DIAM 1 m,
+// L 2 m, its degrees of freedom fixed: the feed (10 kmol/h), RHOL, HL,
+// T, F_OUT = FIN and LEVEL; guesses near the answer for the rest.
+struct LiquidTank : Vessel {
+  explicit LiquidTank(double level) : Vessel(Config(Cstr("Liquid-Only"), kOne, {})) {
+    EXPECT_TRUE(result.ok) << result.error;
+    Values fixed = Join({FeedState("f1", 10.0, 0.3, 0.85),
+                         {{"L", 2.0}, {"DIAM", 1.0}, {"RHOL", 12.0}, {"HL", -0.25}, {"T", 50.0},
+                          {"F_OUT", 10.0}, {"LEVEL", level}}});
+    for (const auto& [path, v] : fixed) {
+      EXPECT_TRUE(fs.SetSpec("M." + path, ZQ_Fixed)) << fs.Error();
+      set(path, v);
+    }
+    for (const auto& [path, v] : Values{{"V", 1.8}, {"VL", 0.8}, {"M", 10.0}, {"MC(\"A\")", 3.0},
+                                        {"MC(\"B\")", 7.0}, {"ZTANK(\"A\")", 0.3}, {"ZTANK(\"B\")", 0.7},
+                                        {"FOUT", 10.0}, {"AV_OUT", 1.0}})
+      set(path, v);
+  }
+};
+constexpr double kPi = 3.14159265358979323846;
+}  // namespace
+
+TEST(ReactorBaseSolved, LiquidStirredTankAtSteadyState) {
+  LiquidTank s(1.0);
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  const double d = 1.0, l = 2.0;
+  EXPECT_NEAR(s.get("V"), kPi / 4 * d * d * l + 2 * kPi * d * d * d / 24, 1e-9);
+  // The level stands in the shell: the lower 2:1 head (D/4 high) is full.
+  const double vl = kPi * d * d * d / 24 + kPi / 4 * d * d * (1.0 - d / 4);
+  EXPECT_NEAR(s.get("VL"), vl, 1e-9);
+  EXPECT_NEAR(s.get("M"), 12.0 * vl, 1e-9);
+  EXPECT_NEAR(s.get("ZTANK(\"A\")"), 0.3, 1e-9);
+  EXPECT_NEAR(s.get("ZTANK(\"B\")"), 0.7, 1e-9);
+  EXPECT_NEAR(s.get("FOUT"), 10.0, 1e-9);
+  EXPECT_NEAR(s.get("AV_OUT"), 1.0, 1e-9);
+  EXPECT_NEAR(s.get("FL_OVERFLOW"), 0.0, 1e-9);
+}
