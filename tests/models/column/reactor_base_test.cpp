@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <functional>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "boundary/frame.h"
 #include "models/column/reactor_base/reactor_base.h"
 #include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_integrator.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
 
@@ -329,4 +331,32 @@ TEST(ReactorBaseSolved, LiquidStirredTankAtSteadyState) {
   EXPECT_NEAR(s.get("FOUT"), 10.0, 1e-9);
   EXPECT_NEAR(s.get("AV_OUT"), 1.0, 1e-9);
   EXPECT_NEAR(s.get("FL_OVERFLOW"), 0.0, 1e-9);
+}
+
+// The same tank from given holdups: FOUT and F_OUT at FIN, the contents
+// at z_old = (0.6, 0.4) and the feed at z_new = (0.3, 0.7).  With the
+// holdup constant the contents relax as z_new + (z_old - z_new)
+// exp(-t FIN / M), t in hours (TIMESCALER 3600).
+TEST(ReactorBaseSolved, LiquidStirredTankRelaxesToTheFeed) {
+  LiquidTank s(1.0);
+  const double d = 1.0;
+  const double m0 = 12.0 * (kPi * d * d * d / 24 + kPi / 4 * d * d * (1.0 - d / 4));
+  ASSERT_TRUE(s.fs.SetSpec("M.LEVEL", ZQ_Free)) << s.fs.Error();
+  ASSERT_TRUE(s.fs.SetSpec("M.FOUT", ZQ_Fixed)) << s.fs.Error();
+  s.set("FOUT", 10.0);
+  for (const auto& [path, v] : Values{{"MC(\"A\")", 0.6 * m0}, {"MC(\"B\")", 0.4 * m0}, {"E", -0.2 * m0}}) {
+    ASSERT_TRUE(s.fs.SetSpec("M." + path, ZQ_Initial)) << s.fs.Error();
+    s.set(path, v);
+  }
+  zek::Integrator run(s.fs);
+  ASSERT_TRUE(run.Record("M.ZTANK(\"A\")"));
+  ASSERT_TRUE(run.Record("M.M"));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().message;
+  ASSERT_GT(run.Times().size(), 5u);
+  for (size_t k = 0; k < run.Times().size(); ++k) {
+    const double t = run.Times()[k];
+    EXPECT_NEAR(run.Series(0)[k], 0.3 + 0.3 * std::exp(-t * 10.0 / m0), 1e-4) << t;
+    EXPECT_NEAR(run.Series(1)[k], m0, 1e-6) << t;
+  }
 }
