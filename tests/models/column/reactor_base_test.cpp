@@ -298,7 +298,8 @@ namespace {
 // L 2 m, its degrees of freedom fixed: the feed (10 kmol/h), RHOL, HL,
 // T, F_OUT = FIN and LEVEL; guesses near the answer for the rest.
 struct LiquidTank : Vessel {
-  explicit LiquidTank(double level) : Vessel(Config(Cstr("Liquid-Only"), kOne, {})) {
+  explicit LiquidTank(double level, const char* heat = "Constant duty")
+      : Vessel(Config(Cstr("Liquid-Only", heat), kOne, {})) {
     EXPECT_TRUE(result.ok) << result.error;
     Values fixed = Join({FeedState("f1", 10.0, 0.3, 0.85),
                          {{"L", 2.0}, {"DIAM", 1.0}, {"RHOL", 12.0}, {"HL", -0.25}, {"T", 50.0},
@@ -358,5 +359,48 @@ TEST(ReactorBaseSolved, LiquidStirredTankRelaxesToTheFeed) {
     const double t = run.Times()[k];
     EXPECT_NEAR(run.Series(0)[k], 0.3 + 0.3 * std::exp(-t * 10.0 / m0), 1e-4) << t;
     EXPECT_NEAR(run.Series(1)[k], m0, 1e-6) << t;
+  }
+}
+
+// The heat options at steady state, the medium fixed (UA 2, T_MED 80,
+// TMED_IN 90, HEATCP 4000, LAMBDA_HEAT 2000) against T 50: each duty as
+// its form gives it.
+TEST(ReactorBaseSolved, HeatOptionsAtSteadyState) {
+  const double ua = 2.0 * 0.0036, cp = 4000.0;
+  struct Row {
+    const char* heat;
+    double flMed;
+    std::function<double(LiquidTank&)> expected;
+  };
+  const std::vector<Row> rows = {
+      {"Constant temperature", 500.0, [&](LiquidTank&) { return ua * (80.0 - 50.0); }},
+      {"LMTD", 500.0,
+       [&](LiquidTank& s) { return 500.0 * cp * (90.0 - s.get("TMED_OUT")) / 1e6; }},
+      // Condensing: the area limits (QHT), then the medium's flow (QL).
+      {"Condensing", 500.0, [&](LiquidTank&) { return ua * (80.0 - 50.0); }},
+      {"Condensing", 0.05, [&](LiquidTank&) { return 0.05 * 2000.0 * 0.001; }},
+      {"Dynamic", 500.0,
+       [&](LiquidTank&) {
+         const double out = (500.0 * cp * 90.0 + 1e6 * ua * 50.0) / (500.0 * cp + 1e6 * ua);
+         return ua * (out - 50.0);
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.heat) + " " + std::to_string(r.flMed));
+    LiquidTank s(1.0, r.heat);
+    for (const auto& [path, v] : Values{{"UA", 2.0}, {"T_MED", 80.0}, {"TMED_IN", 90.0}, {"HEATCP", cp},
+                                        {"FL_MED", r.flMed}, {"LAMBDA_HEAT", 2000.0}, {"MASS_MED", 300.0},
+                                        {"TMED_OUT", 70.0}, {"LMTD", 30.0}, {"TNORM", 50.0},
+                                        {"QHT", 0.2}, {"QL", 0.2}})
+      s.set(path, v);
+    const zek::SolveResult res = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(res.ok) << res.message;
+    EXPECT_NEAR(s.get("Q"), r.expected(s), 1e-9);
+    EXPECT_NEAR(s.get("OUT_HS.Q"), -s.get("Q"), 1e-12);
+    if (std::string(r.heat) == "LMTD") {
+      EXPECT_NEAR(s.get("Q"), ua * s.get("LMTD"), 1e-9);
+      const double hot = 90.0 - 50.0, cold = s.get("TMED_OUT") - 50.0;
+      EXPECT_NEAR(s.get("LMTD"), (hot - cold) / std::log(hot / cold), 1e-6);
+    }
   }
 }
