@@ -3,6 +3,7 @@
 // of each, its members and assignments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -402,5 +403,43 @@ TEST(ReactorBaseSolved, HeatOptionsAtSteadyState) {
       const double hot = 90.0 - 50.0, cold = s.get("TMED_OUT") - 50.0;
       EXPECT_NEAR(s.get("LMTD"), (hot - cold) / std::log(hot / cold), 1e-6);
     }
+  }
+}
+
+namespace {
+// The Jacobian entries of one equation, in the order of its pattern.
+std::vector<double> RowEntries(Vessel& b, const std::string& name) {
+  b.names();
+  std::vector<double> jac(b.prepared.nonZeros, NAN);
+  EXPECT_EQ(b.model->Jacobian(jac.data(), 0, 0), b.prepared.nonZeros);
+  const auto* e = b.equation(name);
+  EXPECT_NE(e, nullptr) << name;
+  std::vector<double> out;
+  for (size_t k = 0; e && k < jac.size(); ++k)
+    if (b.prepared.rows[k] == e->index) out.push_back(jac[k]);
+  return out;
+}
+}  // namespace
+
+// At a tie every tied argument gets the seed: two feeds at the largest
+// FRAC (row 57), FL_MED at EPS (row 82), QHT equal to QL (rows 87, 90).
+TEST(ReactorBase, TiesSeedEveryTiedArgument) {
+  Vessel feeds(Case("REACTORBASE_three_feeds"));
+  feeds.set(Feed("f1", "FRAC"), 0.7);
+  feeds.set(Feed("f2", "FRAC"), 0.7);
+  EXPECT_EQ(RowEntries(feeds, "ZQ_Eqn57"), (std::vector<double>{1.0, -1.0, -1.0, 0.0}));
+
+  Vessel lmtd(Case("REACTORBASE_lmtd"));
+  lmtd.set("FL_MED", 1e-5);  // EPS
+  const double g = 4000.0 * (70.0 - 90.0) / 1e6;
+  std::vector<double> row82 = RowEntries(lmtd, "ZQ_Eqn82");
+  EXPECT_EQ(std::count_if(row82.begin(), row82.end(), [&](double x) { return std::fabs(x - g) < 1e-15; }), 2)
+      << ::testing::PrintToString(row82);
+
+  for (const char* heat : {"condensing", "evaporating"}) {
+    Vessel b(Case(std::string("REACTORBASE_") + heat));
+    b.set("QL", 0.7);  // QHT
+    EXPECT_EQ(RowEntries(b, heat[0] == 'c' ? "ZQ_Eqn87" : "ZQ_Eqn90"), (std::vector<double>{1.0, -1.0, -1.0}))
+        << heat;
   }
 }
