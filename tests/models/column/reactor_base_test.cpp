@@ -443,3 +443,22 @@ TEST(ReactorBase, TiesSeedEveryTiedArgument) {
         << heat;
   }
 }
+
+// The entries of rows 11 and 65 in their order, one per occurrence of a
+// term (the tank values of every case: ZTANK(A) 0.35, FV_OVERFLOW 0.2,
+// FOUT 9.5, ZIN(A) 0.3, FIN 10; AV Vapor 0.6, Liquid 0.8, VF_OUT 0.3).
+TEST(ReactorBase, EntriesOfTheComponentBalanceAndTheDrivenVapourOutlet) {
+  auto expectNear = [](const std::vector<double>& got, const std::vector<double>& want) {
+    ASSERT_EQ(got.size(), want.size()) << ::testing::PrintToString(got);
+    for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-12) << k;
+  };
+  Vessel vapour(Case("REACTORBASE_cstr_vapour"));
+  // k_t, TIMESCALER (d(MC) is 0 here), then each product's two factors.
+  expectNear(RowEntries(vapour, "ZQ_Eqn11"), {1.0, 0.0, 0.35, 0.2, 0.35, 9.5, -0.3, -10.0});
+
+  Vessel driven(Case("REACTORBASE_cstr_pressure_driven"));
+  const double av = 0.6, al = 0.8, vf = 0.3, f = 9.5;
+  expectNear(RowEntries(driven, "ZQ_Eqn65"),
+             {1.0, -((vf * av) * al + av * ((2.0 - av) - al)), -f * av * al, -f * vf * al, -f * vf * av,
+              -f * ((2.0 - av) - al), f * av, f * av});
+}
