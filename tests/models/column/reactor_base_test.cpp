@@ -462,3 +462,36 @@ TEST(ReactorBase, EntriesOfTheComponentBalanceAndTheDrivenVapourOutlet) {
              {1.0, -((vf * av) * al + av * ((2.0 - av) - al)), -f * av * al, -f * vf * al, -f * vf * av,
               -f * ((2.0 - av) - al), f * av, f * av});
 }
+
+// "Dynamic" medium: from its steady outlet at TMED_IN 90, a step to 60
+// with T held relaxes TMED_OUT with the time constant
+// MASS_MED HEATCP / (FL_MED HEATCP + 1e6 UA 0.0036) hours.
+TEST(ReactorBaseSolved, DynamicMediumRelaxesAfterAStep) {
+  LiquidTank s(1.0, "Dynamic");
+  const double ua = 2.0 * 0.0036, cp = 4000.0, fl = 500.0, mass = 300.0;
+  auto steady = [&](double in) { return (fl * cp * in + 1e6 * ua * 50.0) / (fl * cp + 1e6 * ua); };
+  const double d = 1.0;
+  const double m0 = 12.0 * (kPi * d * d * d / 24 + kPi / 4 * d * d * (1.0 - d / 4));
+  ASSERT_TRUE(s.fs.SetSpec("M.LEVEL", ZQ_Free)) << s.fs.Error();
+  ASSERT_TRUE(s.fs.SetSpec("M.FOUT", ZQ_Fixed)) << s.fs.Error();
+  s.set("FOUT", 10.0);
+  for (const auto& [path, v] : Values{{"MC(\"A\")", 0.3 * m0}, {"MC(\"B\")", 0.7 * m0}, {"E", -0.2 * m0}}) {
+    ASSERT_TRUE(s.fs.SetSpec("M." + path, ZQ_Initial)) << s.fs.Error();
+    s.set(path, v);
+  }
+  for (const auto& [path, v] : Values{{"UA", 2.0}, {"HEATCP", cp}, {"FL_MED", fl}, {"MASS_MED", mass},
+                                      {"TMED_IN", 60.0}, {"TMED_OUT", steady(90.0)}})
+    s.set(path, v);
+  zek::IntegrationOptions options;
+  options.relTol = 1e-9;  // the global error of the 30 K swing well below the check's
+  zek::Integrator run(s.fs, options);
+  ASSERT_TRUE(run.Record("M.TMED_OUT"));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().message;
+  const double tau = mass * cp / (fl * cp + 1e6 * ua);
+  ASSERT_GT(run.Times().size(), 5u);
+  for (size_t k = 0; k < run.Times().size(); ++k) {
+    const double t = run.Times()[k];
+    EXPECT_NEAR(run.Series(0)[k], steady(60.0) + (steady(90.0) - steady(60.0)) * std::exp(-t / tau), 1e-3) << t;
+  }
+}
