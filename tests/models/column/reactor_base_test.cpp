@@ -20,6 +20,12 @@
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
 
+extern "C" {
+extern int _CompatibilityREACTORBASE;
+extern int _JacDataREACTORBASE;
+int* REACTORBASEPropertyInfo();
+}
+
 namespace {
 
 using column_test::Built;
@@ -494,4 +500,36 @@ TEST(ReactorBaseSolved, DynamicMediumRelaxesAfterAStep) {
     const double t = run.Times()[k];
     EXPECT_NEAR(run.Series(0)[k], steady(60.0) + (steady(90.0) - steady(60.0)) * std::exp(-t / tau), 1e-3) << t;
   }
+}
+
+// Members: the mixer's nine, then the vessel's 127 with its fifteen
+// global links first; heat ports of host type 2, control ports not
+// exported; identity and exports.
+TEST(ReactorBase, MembersIdentityAndExports) {
+  EXPECT_EQ(_CompatibilityREACTORBASE, 5);
+  EXPECT_EQ(_JacDataREACTORBASE, 22);
+  EXPECT_EQ(*REACTORBASEPropertyInfo(), 0);
+  Vessel b(Case("REACTORBASE_instantaneous"));
+  ZQ_REACTORBASE& m = *b.model;
+  EXPECT_STREQ(m.ZQ_DefaultDESCRIPTION(), "Model REACTORBASE\t2006.5");
+  EXPECT_TRUE(m.ContainerDerivesFrom("model reactorbase\t2006.5"));
+  EXPECT_TRUE(m.ContainerDerivesFrom("Model INLETMIXERFWD\t2006.5"));
+  std::vector<ZQ_Type*> props;
+  for (ZQ_Type* p : m.Properties()) props.push_back(p);
+  auto at = [&](const std::string& name) {
+    for (size_t k = 0; k < props.size(); ++k)
+      if (props[k]->Name() == name) return static_cast<int>(k);
+    return -1;
+  };
+  const int in = at("IN_F");
+  ASSERT_GE(in, 0);
+  EXPECT_EQ(static_cast<int>(props.size()) - in - 1, 127);
+  EXPECT_EQ(props[in + 1]->Name(), "DEL_PL");
+  EXPECT_EQ(props[in + 15]->Name(), "V_HEEL");
+  EXPECT_EQ(props[in + 16]->Name(), "TIMESCALER");
+  EXPECT_EQ(props[in + 92]->Name(), "H");
+  EXPECT_EQ(props.back()->Name(), "OUTPUTSIGNAL2");
+  for (const char* port : {"IN_HS", "OUT_HS"}) EXPECT_EQ(props[at(port)]->HostPortTypeCode(), 2) << port;
+  for (const char* port : {"INPUTSIGNAL2", "OUTPUTSIGNAL2"}) EXPECT_FALSE(props[at(port)]->IsToBeExported()) << port;
+  EXPECT_TRUE(props[at("IN_HS")]->IsToBeExported());
 }
