@@ -533,3 +533,23 @@ TEST(ReactorBase, MembersIdentityAndExports) {
   for (const char* port : {"INPUTSIGNAL2", "OUTPUTSIGNAL2"}) EXPECT_FALSE(props[at(port)]->IsToBeExported()) << port;
   EXPECT_TRUE(props[at("IN_HS")]->IsToBeExported());
 }
+
+// One group alone writes only its rows, at their places, and returns the
+// index after all the vessel's entries; the vessel's groups follow the
+// mixer's four.
+TEST(ReactorBase, GroupAloneWritesItsRowsOnly) {
+  Vessel b(Case("REACTORBASE_cstr_liquid"));
+  b.names();
+  const int n = b.prepared.equations;
+  std::vector<double> full(n, NAN), one(n, NAN);
+  ASSERT_EQ(b.model->Residuals(full.data(), 0, 0), n);
+  const int row = b.equation("ZQ_Eqn94")->index;
+  EXPECT_EQ(b.model->Residuals(one.data(), b.model->m_firstGroup + 6, 0), n);
+  for (int k = 0; k < n; ++k) {
+    if (k == row)
+      EXPECT_DOUBLE_EQ(one[k], full[k]);
+    else
+      EXPECT_TRUE(std::isnan(one[k])) << k;
+  }
+  EXPECT_DOUBLE_EQ(full[row], 2.0 + (0.9 - 3.0));  // P + (P_DROP - PIN)
+}
