@@ -553,3 +553,22 @@ TEST(ReactorBase, GroupAloneWritesItsRowsOnly) {
   }
   EXPECT_DOUBLE_EQ(full[row], 2.0 + (0.9 - 3.0));  // P + (P_DROP - PIN)
 }
+
+// Trees as sent: the sums and maxima as set operators (44, 46), the
+// constant before the sum of row 10, the products of row 65.
+TEST(ReactorBase, TreesOfTheSetOperatorsAndTheDrivenOutlet) {
+  using column_test::Tree;
+  Vessel streams(Case("REACTORBASE_heat_streams"));
+  streams.names();
+  EXPECT_EQ(Tree(*streams.equation("ZQ_Eqn57")), "20 AV_OUT 46 " + Feed("f1", "FRAC") + " 0");
+  EXPECT_EQ(Tree(*streams.equation("ZQ_Eqn93")),
+            "19 OUT_HS.Q 20 Q 44 IN_HS.CONNECTION(\"h1\").Q IN_HS.CONNECTION(\"h2\").Q 0");
+  EXPECT_EQ(Tree(*streams.equation("ZQ_Eqn79")), "1 OUT_HS.Q");
+  Vessel driven(Case("REACTORBASE_cstr_pressure_driven"));
+  driven.names();
+  EXPECT_EQ(Tree(*driven.equation("ZQ_Eqn10")), "19 r-1 44 ZTANK(\"A\") ZTANK(\"B\") 0");
+  EXPECT_EQ(Tree(*driven.equation("ZQ_Eqn64")), "20 AV_OUT 46 AV(\"Liquid\") AV(\"Vapor\") 0");
+  EXPECT_EQ(Tree(*driven.equation("ZQ_Eqn65")),
+            "20 FV_OUT 21 FOUT 19 21 21 VF_OUT AV(\"Vapor\") AV(\"Liquid\") 21 AV(\"Vapor\") 20 20 r2 "
+            "AV(\"Vapor\") AV(\"Liquid\")");
+}
