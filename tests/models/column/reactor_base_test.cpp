@@ -572,3 +572,30 @@ TEST(ReactorBase, TreesOfTheSetOperatorsAndTheDrivenOutlet) {
             "20 FV_OUT 21 FOUT 19 21 21 VF_OUT AV(\"Vapor\") AV(\"Liquid\") 21 AV(\"Vapor\") 20 20 r2 "
             "AV(\"Vapor\") AV(\"Liquid\")");
 }
+
+// A user fixing, then freeing, P_DROPR switches group 7 at the next
+// solve: the PMINRAMP call while it is fixed, the tie otherwise.
+TEST(ReactorBaseSolved, SpecifiedDropSwitchesAtTheNextSolve) {
+  Vessel b(Config({}, kOne, {}));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  for (const auto& [path, v] : Join({FeedState("f1", 10.0, 0.3, 0.85), {{"T", 50.0}, {"F_OUT", 10.0}}})) {
+    ASSERT_TRUE(b.fs.SetSpec("M." + path, ZQ_Fixed)) << b.fs.Error();
+    b.set(path, v);
+  }
+  ASSERT_TRUE(b.fs.SetSpec("M.P", ZQ_Free)) << b.fs.Error();
+  ASSERT_TRUE(b.fs.SetSpec("M.P_DROPR", ZQ_Fixed)) << b.fs.Error();
+  b.set("P_DROPR", 0.8);
+  zek::SolveResult r = zek::SolveSteadyState(b.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(b.get("P"), 2.2, 1e-9);
+  EXPECT_NE(b.equation("ZQ_Eqn95[1]"), nullptr);
+
+  ASSERT_TRUE(b.fs.SetSpec("M.P_DROPR", ZQ_Free)) << b.fs.Error();
+  ASSERT_TRUE(b.fs.SetSpec("M.P", ZQ_Fixed)) << b.fs.Error();
+  b.set("P", 2.5);
+  r = zek::SolveSteadyState(b.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(b.get("P_DROPR"), 0.5, 1e-9);
+  EXPECT_NE(b.equation("ZQ_Eqn96"), nullptr);
+  EXPECT_EQ(b.equation("ZQ_Eqn95[1]"), nullptr);
+}
