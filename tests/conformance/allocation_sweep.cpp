@@ -124,7 +124,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"PSV_VAP", kCrash},
       {"PUMPAROUND", kCrash},
       {"PUMPPERFCURVE", kCrash},
-      {"REACTORBASE", "a failed allocation while a stirred tank sets up its procedure calls frees blocks of another allocator"},
+      {"REACTORBASE", "a failed allocation in a stirred tank (two liquids, the ninth allocation) is followed by blocks of another allocator or freed twice"},
       {"REFLUXDRUM", kCrash},
       {"STAGE", kCrash},
       {"STAGEZOR", kCrash},
