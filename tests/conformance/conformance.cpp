@@ -60,9 +60,11 @@ std::vector<std::string> VerifyObject(ZQ_ModelType& object, const Config& config
     bool othersSeen = false;
     size_t globals = 0;
     std::string last;
+    const bool own = zek::typeLabel(object) == config.type;
     for (ZQ_Type* p : object.Properties()) {
       if (p->Kind() != ZQ_Kind::Global) {
         if (p->Name() != "ComponentList" && p->Name() != "LINKED") othersSeen = true;
+        if (own && p->Name() == config.baseLast) othersSeen = false, last.clear();
         continue;
       }
       if (othersSeen) problem("global link " + p->Name() + " registered after other members");

@@ -57,6 +57,10 @@ struct Config {
   int solutionMode = 1;
   double relativeStep = 1e-7;  // finite-difference step, relative to size and scale
   double tolerance = 1e-5;     // relative, with an absolute floor of the same size
+  // A class built on another model class of the library: the base's last
+  // member, after which the order of global links is checked anew (the
+  // class's own links come first among its own members).
+  std::string baseLast;
 };
 
 // Runs the checks; returns the problems found (empty when the model

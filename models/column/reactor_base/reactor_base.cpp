@@ -1,0 +1,481 @@
+// The basic reactor vessel's members, assignments, helpers, equations and
+// exports.
+#include "models/column/reactor_base/reactor_base.h"
+
+#include <cfloat>
+
+#include "boundary/dsl.h"
+#include "platform/base/property_procedures.h"
+#include "procedures/procedures.h"
+#include "procedures/utilities.h"
+#include "models/column/limited_duty.h"
+#include "models/column/vessel_statements.h"
+
+template <class R>
+void ZQ_REACTORBASE::members(R& r) {
+  r(DEL_PL, "DEL_PL", nullptr);
+  r(DEL_PU, "DEL_PU", nullptr);
+  r(DELTA_T, "DELTA_T", nullptr);
+  r(F_MAX, "F_MAX", "Flow rate upper limit (kmol/hr)");
+  r(GLOBALTIMESCALER, "GLOBALTIMESCALER", "Seconds per model time unit");
+  r(P_MAX, "P_MAX", "Pressure upper limit (bar)");
+  r(P_MIN, "P_MIN", "Pressure lower limit (bar)");
+  r(PI, "PI", nullptr);
+  r(STRAVAIL, "STRAVAIL", nullptr);
+  r(T_MAX, "T_MAX", "Temperature upper limit (C)");
+  r(T_MIN, "T_MIN", "Temperature lower limit (C)");
+  r(UCF13, "UCF13", nullptr);
+  r(UCF18, "UCF18", nullptr);
+  r(UCF6, "UCF6", nullptr);
+  r(V_HEEL, "V_HEEL", nullptr);
+  r(TIMESCALER, "TIMESCALER", nullptr);
+  r(MJ_TO_GJ, "MJ_TO_GJ", nullptr);
+  r(VALIDPHASES, "VALIDPHASES", "Valid phases");
+  r(RTYPE, "RTYPE", "Reactor type");
+  r(VSTYPE, "VSTYPE", "Vessel type");
+  r(HTYPE, "HTYPE", "Vessel head type");
+  r(HEATOPT, "HEATOPT", "Heat transfer option");
+  r(LMTDSPEC, "LMTDSPEC", "LMTD flow scheme");
+  r(UOM, "UOM", nullptr);
+  r(DEL_VL, "DEL_VL", nullptr);
+  r(DEL_VU, "DEL_VU", nullptr);
+  r(ZTANK, "ZTANK", nullptr);
+  r(X, "X", "Liquid mole fraction");
+  r(X1, "X1", "Liquid 1 mole fraction");
+  r(X2, "X2", "Liquid 2 mole fraction");
+  r(Y, "Y", "Vapor mole fraction");
+  r(YIN, "YIN", nullptr);
+  r(XIN, "XIN", nullptr);
+  r(X1IN, "X1IN", nullptr);
+  r(X2IN, "X2IN", nullptr);
+  r(ZDELAY, "ZDELAY", nullptr);
+  r(TDELAY, "TDELAY", nullptr);
+  r(HDELAY, "HDELAY", nullptr);
+  r(AV, "AV", nullptr);
+  r(TIN, "TIN", nullptr);
+  r(FOUT, "FOUT", nullptr);
+  r(F_OUT, "F_OUT", nullptr);
+  r(Z_OUT, "Z_OUT", nullptr);
+  r(H_OUT, "H_OUT", nullptr);
+  r(AV_OUT, "AV_OUT", nullptr);
+  r(FL_OUT, "FL_OUT", "Liquid flow rate");
+  r(FML_OUT, "FML_OUT", "Liquid mass flow rate");
+  r(FV_OUT, "FV_OUT", "Vapor flow rate");
+  r(FL_OUTR, "FL_OUTR", "Specified liquid flow rate");
+  r(FML_OUTR, "FML_OUTR", "Specified liquid mass flow rate");
+  r(FL_OVERFLOW, "FL_OVERFLOW", "Liquid overflow flow rate");
+  r(FV_OUTR, "FV_OUTR", "Specified vapor flow rate");
+  r(FV_OVERFLOW, "FV_OVERFLOW", "Vapor vent flow rate");
+  r(P, "P", "Pressure");
+  r(T, "T", "Reactor temperature");
+  r(E, "E", "Internal energy");
+  r(M, "M", "Total molar holdup");
+  r(MC, "MC", "Component molar holdup");
+  r(ML, "ML", "Liquid molar holdup");
+  r(ML1, "ML1", "Liquid 1 molar holdup");
+  r(ML2, "ML2", "Liquid 2 molar holdup");
+  r(MV, "MV", "Vapor molar holdup");
+  r(Q, "Q", "Reactor duty");
+  r(QR, "QR", "Specified Reactor duty");
+  r(QHT, "QHT", "Heat transfered from condensing/evaporating medium");
+  r(QL, "QL", "Heat transfered from medium assuming complete condensation/evaporation");
+  r(V, "V", "Reactor volume");
+  r(V_TANK, "V_TANK", nullptr);
+  r(VV, "VV", "Vapor volume");
+  r(VL, "VL", "Liquid volume");
+  r(VL1, "VL1", "Liquid 1 volume");
+  r(VL2, "VL2", "Liquid 2 volume");
+  r(T_MED, "T_MED", "Medium temperature");
+  r(UA, "UA", "Overall heat transfer coeff. * area");
+  r(TMED_IN, "TMED_IN", "Inlet medium temperature");
+  r(TMED_OUT, "TMED_OUT", "Outlet medium temperature");
+  r(TNORM, "TNORM", nullptr);
+  r(LMTD, "LMTD", "Log mean temperature difference");
+  r(HEATCP, "HEATCP", "Medium heat capacity");
+  r(FL_MED, "FL_MED", "Medium flow rate");
+  r(MASS_MED, "MASS_MED", "Medium mass holdup");
+  r(LAMBDA_HEAT, "LAMBDA_HEAT", "Latent heat of heating/cooling medium");
+  r(RHOIN, "RHOIN", nullptr);
+  r(RHOLIN, "RHOLIN", nullptr);
+  r(RHOL1IN, "RHOL1IN", nullptr);
+  r(RHOL2IN, "RHOL2IN", nullptr);
+  r(RHOVIN, "RHOVIN", nullptr);
+  r(RHOL, "RHOL", "Liquid molar density");
+  r(RHOL1, "RHOL1", "Liquid 1 molar density");
+  r(RHOL2, "RHOL2", "Liquid 2 molar density");
+  r(RHOV, "RHOV", "Vapor molar density");
+  r(H, "H", "Total molar enthalpy");
+  r(HL, "HL", "Liquid molar enthalpy");
+  r(HL1, "HL1", "Liquid 1 molar enthalpy");
+  r(HL2, "HL2", "Liquid 2 molar enthalpy");
+  r(HV, "HV", "Vapor molar enthalpy");
+  r(MW, "MW", "Mixed molar weight");
+  r(MWL, "MWL", "Liquid molar weight");
+  r(MWL1, "MWL1", "Liquid 1 molar weight");
+  r(MWL2, "MWL2", "Liquid 2 molar weight");
+  r(MWV, "MWV", "Vapor molar weight");
+  r(LFIN, "LFIN", nullptr);
+  r(LF1IN, "LF1IN", nullptr);
+  r(LF2IN, "LF2IN", nullptr);
+  r(VFIN, "VFIN", nullptr);
+  r(LF, "LF", "Liquid molar fraction");
+  r(LF1, "LF1", "Liquid 1 molar fraction");
+  r(LF2, "LF2", "Liquid 2 molar fraction");
+  r(VF, "VF", "Vapor fraction");
+  r(VF_OUT, "VF_OUT", "Specified vapor molar fraction");
+  r(BETA, "BETA", "Moles liquid 1 / total moles liquid");
+  r(DIAM, "DIAM", "Reactor diameter");
+  r(L, "L", "Reactor length");
+  r(TAU, "TAU", "Process time constant");
+  r(P_DROP, "P_DROP", "Pressure drop");
+  r(P_DROPR, "P_DROPR", "Specified pressure drop");
+  r(FVOL0, "FVOL0", "Inlet volumetric flow rate");
+  r(FVOL, "FVOL", "Outlet volumetric flow rate");
+  r(VCUM, "VCUM", nullptr);
+  r(VCUM_OLD, "VCUM_OLD", nullptr);
+  r(LEVEL, "LEVEL", "Liquid level");
+  r(LEVEL2, "LEVEL2", "Liquid interface level");
+  r(SOLMODE, "SOLMODE", nullptr);
+  r.port(IN_HS, "IN_HS", "Heat stream(Optional; any number)", ZQ_DirInput);
+  r.port(OUT_HS, "OUT_HS", "Heat stream (Optional)", ZQ_DirOutput);
+  r.port(INPUTSIGNAL2, "INPUTSIGNAL2", nullptr, ZQ_DirInput);
+  r.port(OUTPUTSIGNAL2, "OUTPUTSIGNAL2", nullptr, ZQ_DirOutput);
+}
+template void ZQ_REACTORBASE::members(vandor::Registrar&);
+
+void ZQ_REACTORBASE::dims() {
+  for (auto* a : {&ZTANK, &X, &X1, &X2, &Y, &YIN, &XIN, &X1IN, &X2IN, &ZDELAY}) (**a).SetDim(*ComponentList);
+  (*AV).SetDim(**STRAVAIL);
+  (*Z_OUT).SetDim(*ComponentList);
+  (*MC).SetDim(*ComponentList);
+}
+
+template <class A>
+void ZQ_REACTORBASE::assignments(A& a) {
+  using vandor::dsl::each;
+  using vandor::dsl::is;
+  a(1, *DEL_PL, 0.0001);
+  a(2, *DEL_PU, 5.0);
+  a(3, *DELTA_T, 5.0);
+  a(4, *F_MAX, 1000000.0);
+  a(5, *GLOBALTIMESCALER, 3600.0);
+  a(6, *P_MAX, 500.0);
+  a(7, *P_MIN, 0.00001);
+  a(8, *PI, 3.141593);  // the flowsheet's pi, as rounded there
+  a(9, *STRAVAIL, ZQ_StrSetValue("Liquid\"Vapor\""));
+  a(10, *T_MAX, 1995.0);
+  a(11, *T_MIN, -214.0);
+  a(12, *UCF13, 0.0001);
+  a(13, *UCF18, 1000000.0);
+  a(14, *UCF6, 0.0036);
+  a(15, *V_HEEL, -0.001);
+  a(16, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
+  a(17, MJ_TO_GJ, 0.001);
+  a(18, VSTYPE, "Vertical");
+  a(19, HTYPE, "Elliptical");
+  a(20, HEATOPT, "Constant duty");
+  a(21, LMTDSPEC, "Countercurrent");
+  a(22, UOM, 1);
+  a(23, DEL_VL.VALUE(), -0.001);
+  a(24, DEL_VU.VALUE(), -0.001);
+  int seq = 25;
+  for (auto* array : {&ZTANK, &X, &X1, &X2, &Y, &YIN, &XIN, &X1IN, &X2IN, &ZDELAY}) {
+    for (const char* c : each(ComponentList))
+      a(seq, (*array)(c), 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()));
+    ++seq;
+  }
+  for (const char* s : each(*STRAVAIL)) a(35, AV(s), 1.0);
+  for (const char* c : each(ComponentList)) a(36, Z_OUT(c), 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()));
+  a(37, AV_OUT, 1.0);
+  a(38, FL_OVERFLOW, 0.0);
+  a(39, FV_OVERFLOW, 0.0);
+  a(40, QHT.LOWER(), -1e10);
+  a(41, QHT.UPPER(), 1e10);
+  seq = 42;
+  for (ZQ_Variable* v : {static_cast<ZQ_Variable*>(&T_MED), static_cast<ZQ_Variable*>(&UA),
+                         static_cast<ZQ_Variable*>(&TMED_IN), static_cast<ZQ_Variable*>(&HEATCP),
+                         static_cast<ZQ_Variable*>(&FL_MED), static_cast<ZQ_Variable*>(&MASS_MED),
+                         static_cast<ZQ_Variable*>(&LAMBDA_HEAT)})
+    a(seq++, v->SPEC(), ZQ_Fixed);
+  if (is(RTYPE, "Instantaneous")) {
+    a(49, P.SPEC(), ZQ_Fixed);
+  } else if (is(RTYPE, "CSTR")) {
+    if (is(VALIDPHASES, "Liquid-Only") || is(VALIDPHASES, "Liquid-FreeWater")) a(50, P.SPEC(), ZQ_Fixed);
+    if (PDRIVEN.v()) a(51, P_DROPR.SPEC(), ZQ_Fixed);
+  } else if (is(RTYPE, "PFR")) {
+    a(52, P_DROPR.SPEC(), ZQ_Fixed);
+  }
+  if (is(HEATOPT, "Constant duty")) {
+    if (HeatStreamsIn())
+      a(53, QR.SPEC(), ZQ_Free);
+    else
+      a(54, QR.SPEC(), ZQ_Fixed);
+  } else if (is(HEATOPT, "Dynamic")) {
+    a(55, TMED_OUT.SPEC(), ZQ_Initial);
+  }
+}
+template void ZQ_REACTORBASE::assignments(vandor::Assigner&);
+
+bool ZQ_REACTORBASE::HeatStreamsIn() {
+  return vandor::SizeOfSet(IN_HS.ConnectionNames().v()) > 0 && !OUT_HS.LINKED.v();
+}
+
+double ZQ_REACTORBASE::Sigma332331232() {
+  double s = 0.0;
+  for (const char* c : vandor::dsl::each(IN_HS.ConnectionNames())) s += IN_HS.CONNECTION(c).Q.v();
+  return s;
+}
+
+double ZQ_REACTORBASE::Sigma332270576() {
+  double s = 0.0;
+  for (const char* c : vandor::dsl::each(ComponentList)) s += ZTANK(c).v();
+  return s;
+}
+
+namespace {
+// The running maximum of `value` over `set`, or with n >= 0 the
+// indicator of element n at v (every tied element answers 1).
+template <class Set, class Value>
+double Maximum(Set& set, int n, double v, Value value) {
+  double running = -DBL_MAX;
+  int position = 0;
+  for (const char* s : vandor::dsl::each(set)) {
+    const double x = value(s);
+    if (n < 0)
+      running = vandor::max(running, x);
+    else if (position++ == n)
+      return x == v ? 1.0 : 0.0;
+  }
+  return n < 0 ? running : -DBL_MAX;
+}
+}  // namespace
+
+double ZQ_REACTORBASE::Max332301112(int n, double v) {
+  return Maximum(IN_F.ConnectionNames(), n, v, [&](const char* c) { return IN_F.CONNECTION(c).FRAC.v(); });
+}
+
+double ZQ_REACTORBASE::Max332307136(int n, double v) {
+  return Maximum(*STRAVAIL, n, v, [&](const char* s) { return AV(s).v(); });
+}
+
+namespace {
+// The vapour window of PCHAIRX: availability and vent from the pressure
+// between P_MIN and P_MAX (form 0, absolute margins DEL_PL, DEL_PU).
+template <class M>
+void ChairPressure(M& m, int number, int id, ZQ_REACTORBASE& r, ZQ_VarParam& frac) {
+  m.template call<ZQProc_PCHAIRX>(number, id, 0, 5, nullptr, [&](ZQProc_PCHAIRX& p) {
+    p.Argument(1.0);
+    p.Argument(r.P);
+    p.Argument(*r.F_MAX);
+    p.Argument(*r.P_MIN);
+    p.Argument(*r.P_MAX);
+    p.Argument(*r.DEL_PL);
+    p.Argument(*r.DEL_PU);
+    p.Argument(0);
+    p.Argument(frac);
+    p.Argument(r.FV_OVERFLOW);
+  });
+}
+
+// The liquid volume below `level` (PLEVVES).
+template <class M>
+void LevelVolume(M& m, int number, int id, ZQ_REACTORBASE& r, ZQ_VarParam& level, ZQ_VarParam& volume) {
+  m.template call<ZQProc_PLEVVES>(number, id, 0, 0, nullptr, [&](ZQProc_PLEVVES& p) {
+    p.Argument(level);
+    p.Argument(r.L);
+    p.Argument(r.DIAM);
+    p.Argument(r.VSTYPE);
+    p.Argument(r.HTYPE);
+    p.Argument(volume);
+  });
+}
+}  // namespace
+
+// The template parameter is not named M: the holdup member M would hide it.
+template <class Mode>
+void ZQ_REACTORBASE::equationsBody(Mode& m) {
+  using namespace vandor::dsl;
+  const bool cstr = is(RTYPE, "CSTR"), pfr = is(RTYPE, "PFR"), instant = is(RTYPE, "Instantaneous");
+  const bool vapour = is(VALIDPHASES, "Vapor-Only");
+  const bool liquid = is(VALIDPHASES, "Liquid-Only"), freeWater = is(VALIDPHASES, "Liquid-FreeWater");
+  const bool vl = is(VALIDPHASES, "Vapor-Liquid");
+  const bool threePhase = is(VALIDPHASES, "Vapor-Liquid-Liquid") || is(VALIDPHASES, "Vapor-Liquid-FreeWater");
+  const bool twoPhase = vl || threePhase;
+  auto perHour = [&](auto& x) { return x.DERIVATIVE() * (3600 / TIMESCALER); };
+  auto& components = ComponentList;
+  auto& ucf6 = *UCF6;
+  auto& ucf18 = *UCF18;
+
+  // --- group 1: the stirred tank's holdups (the plug-flow rows 37 to 56
+  // stay empty until that section lands) ---
+  m.block(1, [&] {
+    if (!cstr) return;
+    m.eq(10, -1.0 + sum(components, [&](const char* c) { return term(ZTANK(c)); }));
+    for (const char* c : each(components)) {
+      auto out = FOUT * ZTANK(c) - FIN * ZIN(c);
+      if (vapour)
+        m.eq(11, perHour(MC(c)) + (FV_OVERFLOW * ZTANK(c) + out));
+      else if (liquid)
+        m.eq(12, perHour(MC(c)) + (FL_OVERFLOW * ZTANK(c) + out));
+      else if (freeWater)
+        m.eq(13, perHour(MC(c)) + (FL_OVERFLOW * ZTANK(c) + out));
+      else if (twoPhase)
+        m.eq(14, perHour(MC(c)) + (((FV_OUT + FL_OUT) + (FV_OVERFLOW + FL_OVERFLOW)) * ZTANK(c) - FIN * ZIN(c)));
+    }
+    for (const char* c : each(components)) m.eq(15, MC(c) - M * ZTANK(c));
+    if (vapour) {
+      m.eq(16, M - RHOV * V);
+    } else if (liquid) {
+      m.eq(17, M - RHOL * VL);
+    } else if (freeWater) {
+      m.eq(18, ML1 - RHOL1 * VL1);
+      m.eq(19, ML2 - RHOL2 * VL2);
+      m.eq(20, ML1 - LF1 * M);
+      m.eq(21, ML2 - LF2 * M);
+      m.eq(22, VL - (VL1 + VL2));
+    } else if (vl) {
+      m.eq(23, ML - RHOL * VL);
+      m.eq(24, MV - RHOV * VV);
+      m.eq(25, V - (VL + VV));
+      m.eq(26, ML - LF * M);
+      m.eq(27, MV - VF * M);
+    } else if (threePhase) {
+      m.eq(28, ML - RHOL * VL);
+      m.eq(29, MV - RHOV * VV);
+      m.eq(30, V - (VL + VV));
+      m.eq(31, ML1 - RHOL1 * VL1);
+      m.eq(32, ML2 - RHOL2 * VL2);
+      m.eq(33, ML1 - LF1 * M);
+      m.eq(34, ML2 - LF2 * M);
+      m.eq(35, MV - VF * M);
+      m.eq(36, ML - LF * M);
+    }
+  });
+
+  // --- group 2: outlet availability and outlet flows ---
+  m.block(2, [&] {
+    if (instant || pfr) {
+      auto& feeds = IN_F.ConnectionNames();
+      m.eq(57, AV_OUT - setmax(feeds, [&](const char* j) { return term(IN_F.CONNECTION(j).FRAC); }));
+      return;
+    }
+    if (!cstr) return;
+    if (vapour) {
+      ChairPressure(m, 58, 332302624, *this, AV_OUT);
+      m.eq(59, AV_OUT - AV("VAPOR"));
+    } else if (liquid || freeWater) {
+      vandor::column::ChairOneLiquid(m, 60, 332304200, VL, *F_MAX, *V_HEEL, V, DEL_VL, DEL_VU, AV_OUT,
+                                     FL_OVERFLOW);
+      m.eq(61, AV_OUT - AV("LIQUID"));
+    } else if (twoPhase) {
+      auto& av = AV("VAPOR");
+      auto& al = AV("LIQUID");
+      ChairPressure(m, 62, 332305816, *this, av);
+      vandor::column::ChairOneLiquid(m, 63, 332306848, VL, *F_MAX, *V_HEEL, V_TANK, DEL_VL, DEL_VU, al,
+                                     FL_OVERFLOW);
+      m.eq(64, AV_OUT - setmax(*STRAVAIL, [&](const char* s) { return term(AV(s)); }));
+      if (PDRIVEN.v()) {
+        m.eq(65, FV_OUT - FOUT * (((VF_OUT * av) * al) + av * ((2.0 - av) - al)));
+      } else {
+        m.eq(66, FL_OUT - FL_OUTR * al);
+        m.eq(67, FV_OUT - FV_OUTR * av);
+        m.eq(68, FML_OUT - FL_OUT * MWL);
+        m.eq(69, FML_OUTR - FL_OUTR * MWL);
+      }
+      m.eq(70, FOUT - (FL_OUT + FV_OUT));
+    }
+  });
+
+  // --- group 3: energy balance (row 72, the plug flow's, stays empty) ---
+  m.block(3, [&] {
+    auto through = FIN * HIN - F_OUT * H_OUT;
+    if (instant) {
+      m.eq(71, through + Q);
+    } else if (cstr) {
+      if (vapour)
+        m.eq(73, perHour(E) - ((through - FV_OVERFLOW * HV) + Q));
+      else if (liquid || freeWater)
+        m.eq(74, perHour(E) - ((through - FL_OVERFLOW * HL) + Q));
+      else
+        m.eq(75, perHour(E) - (((through - FL_OVERFLOW * HL) - FV_OVERFLOW * HV) + Q));
+      if (liquid || freeWater)
+        m.eq(77, E - M * H_OUT);
+      else
+        m.eq(76, E + (*UCF13 * (P * V) - M * H_OUT));
+    }
+  });
+
+  // --- group 4: the duty by HEATOPT ---
+  m.block(4, [&] {
+    if (is(HEATOPT, "Constant duty")) {
+      vandor::column::LimitedDuty(m, 78, 332319808, 5, *this);
+      // Heat streams in and no outgoing stream linked: the outgoing port
+      // carries nothing.
+      if (HeatStreamsIn()) m.eq(79, single(OUT_HS.Q));
+    } else if (is(HEATOPT, "Constant temperature")) {
+      m.eq(80, Q - (UA * ucf6) * (T_MED - T));
+    } else if (is(HEATOPT, "LMTD")) {
+      m.eq(81, Q - (UA * ucf6) * LMTD);
+      m.eq(82, Q + ((max(FL_MED, *EPS) * HEATCP) * (TMED_OUT - TMED_IN)) / ucf18);
+      m.eq(83, TNORM - T);
+      m.template call<ZQProc_PLMTD>(84, 332324360, 0, 20, nullptr, [&](ZQProc_PLMTD& p) {
+        p.Argument(TNORM);
+        p.Argument(TMED_IN);
+        p.Argument(T);
+        p.Argument(TMED_OUT);
+        p.Argument(LMTDSPEC);
+        p.Argument(LMTD);
+      });
+    } else if (is(HEATOPT, "Condensing")) {
+      m.eq(85, QHT - (UA * ucf6) * (T_MED - T));
+      m.eq(86, QL - (FL_MED * LAMBDA_HEAT) * MJ_TO_GJ);
+      m.eq(87, Q - min(QHT, QL));
+    } else if (is(HEATOPT, "Evaporating")) {
+      m.eq(88, QHT - (UA * ucf6) * (T_MED - T));
+      m.eq(89, QL + (FL_MED * LAMBDA_HEAT) * MJ_TO_GJ);
+      m.eq(90, Q - max(QHT, QL));
+    } else if (is(HEATOPT, "Dynamic")) {
+      m.eq(91, Q - (UA * ucf6) * (TMED_OUT - T));
+      m.eq(92, ((MASS_MED * HEATCP) * perHour(TMED_OUT)) / ucf18 +
+                   (Q - ((FL_MED * HEATCP) * (TMED_IN - TMED_OUT)) / ucf18));
+    }
+  });
+
+  // --- group 5: the heat ports' balance ---
+  m.block(5, [&] {
+    m.eq(93, OUT_HS.Q + (Q - sum(IN_HS.ConnectionNames(), [&](const char* c) { return term(IN_HS.CONNECTION(c).Q); })));
+  });
+
+  // --- group 6: the pressure drop ---
+  m.block(6, [&] { m.eq(94, P + (P_DROP - PIN)); });
+
+  // --- group 7: a fixed drop is kept from taking P below P_MIN ---
+  m.block(7, [&] {
+    if (P_DROPR.Spec() == ZQ_Fixed) {
+      m.template call<ZQProc_PMINRAMP>(95, 332332504, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
+        p.Argument(P_DROPR);
+        p.Argument(P);
+        p.Argument(*P_MIN);
+        p.Argument(P_DROP);
+      });
+    } else {
+      m.eq(96, P_DROPR - P_DROP);
+    }
+  });
+
+  // --- group 8: the stirred tank's geometry ---
+  m.block(8, [&] {
+    if (!cstr) return;
+    m.template call<ZQProc_PVTVOL>(97, 332333760, 0, 0, &ComponentList, [&](ZQProc_PVTVOL& p) {
+      p.Argument(L);
+      p.Argument(DIAM);
+      p.Argument(HTYPE);
+      p.Argument(V);
+    });
+    if (!vapour) LevelVolume(m, 98, 332334760, *this, LEVEL, VL);
+    if (threePhase) LevelVolume(m, 99, 332335784, *this, LEVEL2, VL2);
+  });
+}
+
+VR_DEFINE_EQUATIONS(ZQ_REACTORBASE)
+VR_MODEL_EXPORTS(REACTORBASE)
