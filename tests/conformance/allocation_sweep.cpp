@@ -122,7 +122,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"PSV_SUBCOOLED", kCrash},
       {"PUMPAROUND", kCrash},
       {"PUMPPERFCURVE", kCrash},
-      {"REACTORBASE", "a failed allocation in a stirred tank (two liquids, the ninth allocation) is followed by blocks of another allocator or freed twice"},
+      {"REACTORBASE", kLeak},
       {"REFLUXDRUM", kCrash},
       {"RELIEF_HOLDER", kCrash},  // through the frozen-flow method it holds
       {"STAGE", kCrash},
