@@ -1184,7 +1184,9 @@ conformance::Config FeedFlash() {
   c.prepare = ends;
   return c;
 }
-void SolveFeedFlash(Built& b) {
+// At 95 °C the feed's own flash needs no duty (`startIsTheFlash`); a
+// reaction moves the composition and the enthalpy off it.
+void SolveFeedFlash(Built& b, bool startIsTheFlash = true) {
   ASSERT_TRUE(b.ok);
   zek::Flowsheet& fs = b.fs;
   ZQ_STAGE& s = *b.model;
@@ -1217,7 +1219,7 @@ void SolveFeedFlash(Built& b) {
     ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << path;
   zek::SolveResult start = zek::SolveSteadyState(fs);
   ASSERT_TRUE(start.ok) << start.message;
-  EXPECT_NEAR(s.QR.v(), 0.0, 1e-10);
+  if (startIsTheFlash) EXPECT_NEAR(s.QR.v(), 0.0, 1e-10);
   ASSERT_TRUE(fs.SetSpec("M.T", ZQ_Free));
   ASSERT_TRUE(fs.SetSpec("M.QR", ZQ_Fixed));
   s.QR.SetValue(0.0);
@@ -1500,4 +1502,38 @@ TEST(StageEquations, UserKineticsBinding) {
     for (const char* i : comps) bound.push_back(trueComponents ? &s.RATEU(i) : &s.RATE(i));
     EXPECT_EQ(p->m_variables, bound);
   }
+}
+
+// A first-order liquid reaction benzene -> toluene by power law on the
+// packed stage with its feed, solved at steady state: the benzene rate is
+// -k c V with c = X RHOL on the molarity basis and V = MLR / RHOL, toluene
+// gains what benzene loses, and the component balances close with the
+// rates.
+TEST(StageEquations, FirstOrderLiquidReactionSolved) {
+  conformance::Config c = FeedFlash();
+  c.options.insert(c.options.end(), {{"NR", KRValue(1)}, {"RTYPE", KRValue("POWERLAW")}, {"RPHASE(1)", KRValue("L")}});
+  Ends ends{{{"OUT", "M.FON", "f1"}}, false, {}, {{"M.POW(1).NR", KRValue(1)}}};
+  ends.point = false;
+  c.prepare = ends;
+  Built b(c);
+  ASSERT_TRUE(b.ok);
+  const double k = 0.002;
+  for (const auto& [path, value] : std::vector<std::pair<std::string, KRValue>>{
+           {"M.POW(1).CBASIS(1)", KRValue("Molarity")}, {"M.POW(1).PRE_EXP(1)", KRValue(k)},
+           {"M.POW(1).ACT_ENERGY(1)", KRValue(0.0)}, {"M.POW(1).TEMP_EXP(1)", KRValue(0.0)},
+           {"M.POW(1).COEF(\"BENZENE\",1)", KRValue(-1.0)}, {"M.POW(1).COEF(\"TOLUENE\",1)", KRValue(1.0)},
+           {"M.POW(1).EXPONENT(\"BENZENE\",1)", KRValue(1.0)}, {"M.POW(1).EXPONENT(\"TOLUENE\",1)", KRValue(0.0)}})
+    ASSERT_TRUE(b.fs.SetValue(path, value)) << path << ": " << b.fs.Error();
+  ASSERT_NO_FATAL_FAILURE(SolveFeedFlash(b, false));
+  ZQ_STAGE& s = *b.model;
+  const double hrToS = (*s.POW(1).HR_TO_S).v();
+  const double cA = s.X("BENZENE").v() * s.RHOL.v(), volume = s.MLR.v() / s.RHOL.v();
+  const double rate = -hrToS * k * cA * volume;
+  ASSERT_LT(rate, 0.0);
+  EXPECT_NEAR(s.RATE("BENZENE").v(), rate, 1e-9 * std::fabs(rate));
+  EXPECT_NEAR(s.RATE("TOLUENE").v(), -rate, 1e-9 * std::fabs(rate));
+  EXPECT_NEAR(s.MLR.v() * s.LHOLD_RAT.v(), s.ML.v(), 1e-9 * s.ML.v());
+  const double L = s.LIQOUT.F.v(), V = s.VAPOUT.F.v();
+  for (const char* comp : {"BENZENE", "TOLUENE"})
+    EXPECT_NEAR(100.0 * 0.5 + s.RATE(comp).v(), L * s.X(comp).v() + V * s.Y(comp).v(), 1e-9 * 100.0) << comp;
 }
