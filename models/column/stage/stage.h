@@ -27,7 +27,13 @@
 //    FV_INP, which no stage equation ties to VAPIN.F; no stage equation
 //    determines RHOVIN or MWVIN; on STAGENUMBER 1 only VAPOUT.F is written
 //    of the outlet vapour, VAPOUT.Z, H, T and V are the holder's;
-//  - LINKED of the heat ports is the host's.
+//  - LINKED of the heat ports is the host's;
+//  - with power-law kinetics, the reactions of POW(1) (its NR) and their
+//    kinetic data, as for any holder of that model; a reaction in "L1" or
+//    "L2" takes the whole liquid reactive holdup MLR over its own liquid's
+//    density;
+//  - with "USER" kinetics, the routine registered under RCTID; none
+//    registered gives zero rates, as the kinetics library is built.
 // Where options combine into a system that is not square the host names
 // the variables left without equations; divisors the equations do not
 // guard stay unguarded and a non-finite residual is reported by the host.

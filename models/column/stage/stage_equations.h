@@ -17,8 +17,13 @@
 // written "A * B" is Intersect(A, B), in A's order.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/column/component_vector.h"
 #include "models/column/stage/stage.h"
+#include "models/column/stage_draws.h"
+#include "models/column/stage_heat.h"
+#include "models/column/stage_hydraulics.h"
 #include "models/column/two_liquid_mixing.h"
+#include "models/column/user_kinetics_args.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/procedures.h"
 
@@ -81,6 +86,8 @@ template <class Walk>
 void ZQ_STAGE::equationsBody(Walk& m) {
   using namespace vandor::dsl;
   namespace st = vandor::stage;
+  namespace hyd = vandor::stage_hydraulics;
+  namespace heat = vandor::stage_heat;
   using st::Own;
   using st::Present;
   auto& eps = *EPS;
@@ -515,7 +522,7 @@ void ZQ_STAGE::equationsBody(Walk& m) {
       m.eq(194, VLP(h) * EFFO == A_ACTFRACM(h) * STAGEAREA * LEVELPM(h) + DCE_AREAM(h) * HT_BACKUPM(h));
     m.eq(195, VL == sum(HYPASS, [&](int h2) { return term(VLP(h2)); }));
     for (int h : each(HYPASS))
-      m.eq(196, QL_OUTM(h) == uec7 * L_WEIRM(h) * pow(max((LEVELPM(h) - HT_WEIRM(h)) * ucf2, 0), 1.5));
+      hyd::WeirFlow(m, 196, QL_OUTM(h), uec7, L_WEIRM(h), LEVELPM(h), HT_WEIRM(h), ucf2);
     m.eq(197, QL_OUT == sum(HYPASS, [&](int h2) { return term(QL_OUTM(h2)); }));
     for (int n : each(range(2, nhypass))) m.eq(198, LEVELPM(n) * LEVELPM0(n - 1) == LEVELPM(n - 1) * LEVELPM0(n));
     for (int h : each(HYPASS))
@@ -556,7 +563,7 @@ void ZQ_STAGE::equationsBody(Walk& m) {
         m.eq(187, LIQOUT.F == QL_OUT * RHOL);
       if (nhypass == 0) {
         // The crest over the weir; the level below the weir gives no flow.
-        m.eq(188, QL_OUT == uec7 * L_WEIR * pow(max((LEVEL_TRAY - HT_WEIR) * ucf2, 0), 1.5));
+        hyd::WeirFlow(m, 188, QL_OUT, uec7, L_WEIR, LEVEL_TRAY, HT_WEIR, ucf2);
         m.eq(189, VL * EFFO == STAGEAREA * LEVEL_TRAY);
         if (is(FLOOD_CALC, "Yes")) {
           // The downcomer: head loss, backup above the tray (a negative
@@ -601,14 +608,9 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   });
   m.block(100, [&] {
     if (stageType != 0 || nhypass >= 5) return;
-    m.eq(237, RATIO_FV_INX * (FV_IN_NORM + eps) * COF_WEEP_PT == VAPIN.F);
+    hyd::WeepingOnset(m, 237, RATIO_FV_INX, FV_IN_NORM, eps, COF_WEEP_PT, VAPIN.F);
     m.eq(238, FL_WEEP == COF_WEEP_RATE * RHOML * (LEVEL * EFFO * (1.0 - RATIO_FV_IN)));
-    m.template call<ZQProc_PLIMIT>(239, 337659440, 1, 0, nullptr, [&](ZQProc_PLIMIT& p) {
-      p.Argument(RATIO_FV_INX);
-      p.Argument(zero);
-      p.Argument(one);
-      p.Argument(RATIO_FV_IN);
-    });
+    hyd::WeepingLimit(m, 239, 337659440, RATIO_FV_INX, zero, one, RATIO_FV_IN);
   });
   // A composition argument: one dimension over `set`, its elements in order.
   auto composition = [&](auto& p, auto&& set, auto& x) {
@@ -639,24 +641,17 @@ void ZQ_STAGE::equationsBody(Walk& m) {
       return;
     }
     if (traySingle) {
-      m.eq(240, P_DIFFV + (C1 * RHOML * (uec1 * LEVEL * ucf8) - P_DIFF));
-      m.template call<ZQProc_PLIMIT>(241, 337661344, 0, 0, nullptr, [&](ZQProc_PLIMIT& p) {
-        p.Argument(P_DIFFV);
-        p.Argument(zero);
-        p.Argument(large);
-        p.Argument(P_DIFFVP);
-      });
+      hyd::VapourDrop(m, 240, P_DIFFV, C1, RHOML, uec1, LEVEL, ucf8, P_DIFF);
+      hyd::DropLimit(m, 241, 337661344, P_DIFFV, zero, large, P_DIFFVP);
       if (LATESTVERSION.v() <= 11.0) {
-        m.eq(242, P_DIFFVP * RHOVIN == FV_INP * (FV_INP + eps) * C0);
+        hyd::ForwardOrifice(m, 242, P_DIFFVP, RHOVIN, FV_INP, eps, C0);
       } else if (vandor::NameInSet("Backflow", VAPDRAWS.v()) || !reverse) {
-        m.eq(243, P_DIFFVP * RHOVIN == VAPIN.F * (VAPIN.F + eps) * C0);
+        hyd::ForwardOrifice(m, 243, P_DIFFVP, RHOVIN, VAPIN.F, eps, C0);
       } else {
         // Reverse flow: the forward drop through the inlet vapour's density,
         // a backward drop (the liquid head overcome) through the stage's
         // vapour with its own coefficient; the signed square-law flow.
-        m.eq(244, DP_RHO == max(0, P_DIFFV) * RHOVIN / C0 +
-                                min(0, P_DIFF + C1 * RHOML * (uec1 * LEVEL * ucf8)) * RHOV / (C0 * REV_COF));
-        m.eq(245, DP_RHO / (abs(VAPIN.F) + eps) == VAPIN.F);
+        hyd::ReverseOrifice(m, 244, 245, *this, uec1, ucf8, eps, VAPIN.F);
       }
       if (nhypass == 7 && is(FLOOD_CALC, "Yes")) liquidViscosity(246, 337666568);
     } else {
@@ -752,16 +747,137 @@ void ZQ_STAGE::equationsBody(Walk& m) {
     for (const char* i : each(over(USR(n).ComponentList, ComponentList))) m.eq(275, USR(n).Z(i) == Z(i));
   });
   m.block(115, [&] {
-    if (NR.v() > 0) {
-      // Not yet written: the reaction rates by RTYPE and the reactive
-      // holdups (ZQ_Eqn276 to ZQ_Eqn324).
-    } else {
+    if (NR.v() <= 0) {
       for (const char* i : each(ComponentList)) m.eq(325, single(RATE(i)));
+      return;
+    }
+    if (is(RTYPE, "POWERLAW")) {
+      auto& pow = POW(1);
+      if (apparent) {
+        for (const char* i : each(over(pow.ComponentList, ComponentList))) m.eq(276, pow.RATE(i) == RATE(i));
+      } else {
+        for (const char* i : each(over(ComponentList, pow.ComponentList))) m.eq(277, RATE(i) == pow.RATE(i));
+      }
+      m.template call<ZQProc_PMOLWEIGHTS>(278, 337695088, 0, 0, &ComponentList, [&](ZQProc_PMOLWEIGHTS& p) {
+        vandor::ComponentVector(p, ComponentList, MWS);
+      });
+      // Each reaction runs in one phase and sees that phase's weight,
+      // density and composition; the two liquids share the whole liquid
+      // reactive holdup, each by its own density.
+      auto phase = [&](int first, int n, auto& mw, auto& holdup, auto& rho, auto& z) {
+        m.eq(first, pow.MW(n) == mw);
+        m.eq(first + 1, pow.V(n) == holdup / rho);
+        m.eq(first + 2, pow.RHO(n) == rho);
+        for (const char* i : each(ComponentList)) m.eq(first + 3, pow.Z(i, n) == z(i));
+      };
+      for (int n : each(REACTIONS)) {
+        if (is(RPHASE(n), "V"))
+          phase(279, n, MWV, MVR, RHOV, Y);
+        else if (is(RPHASE(n), "L"))
+          phase(283, n, MWL, MLR, RHOL, X);
+        else if (is(RPHASE(n), "L1"))
+          phase(287, n, MWL1, MLR, RHOL1, X1);
+        else if (is(RPHASE(n), "L2"))
+          phase(291, n, MWL2, MLR, RHOL2, X2);
+      }
+    } else if (is(RTYPE, "USER")) {
+      // The reactive holdups on the routine's bases: a volume, a mass or
+      // moles.
+      auto holdup = [&](int basis, int first, auto& held, auto& moles, auto& rho, auto& mw) {
+        switch (basis) {
+          case 1: m.eq(first, held == moles / rho); break;
+          case 2: m.eq(first + 1, held == moles * mw); break;
+          case 3: m.eq(first + 2, held == moles); break;
+          default: break;
+        }
+      };
+      holdup(LHOLDBASIS.v(), 295, LIQREACHOLDUP, MLR, RHOL, MWL);
+      holdup(VHOLDBASIS.v(), 298, VAPREACHOLDUP, MVR, RHOV, MWV);
+      m.eq(301, F_OUT == LIQOUT.F + VAPOUT.F);
+      namespace uk = vandor::user_kinetics;
+      // Scalars bound by reference, one argument each, in order.
+      auto scalars = [](auto& p, auto&... x) { (p.Argument(x), ...); };
+      // The arguments after the phase state, alike in both routines.
+      auto tail = [&](auto& p, auto& rates) {
+        uk::StoichiometricMatrix(p, ComponentList, REACTIONS, COEF);
+        scalars(p, LHOLDBASIS, LIQREACHOLDUP, RESTIMEL, VHOLDBASIS, VAPREACHOLDUP, RESTIMEV);
+        uk::ValueVector(p, NINT, INTV);
+        uk::ValueVector(p, NREAL, REALV);
+        uk::ValueVector(p, NINTB, INTBV);
+        uk::ValueVector(p, NREALB, REALBV);
+        scalars(p, NINTW, NREALW);
+        vandor::ComponentVector(p, ComponentList, rates);
+      };
+      auto twoPhase = [&](int number, int site, auto& rates) {
+        m.template call<ZQProc_PQDKUSR>(number, site, 0, ZQProc_PQDKUSR::kMode, &ComponentList,
+                                        [&](ZQProc_PQDKUSR& p) {
+                                          scalars(p, RCTID, STAGENUMBER, T, P, VF, F_OUT);
+                                          vandor::ComponentVector(p, ComponentList, X);
+                                          vandor::ComponentVector(p, ComponentList, Y);
+                                          tail(p, rates);
+                                        });
+      };
+      if (vapourLiquid) {
+        if (apparent) {
+          twoPhase(302, 337708696, RATE);
+        } else {
+          twoPhase(303, 337710952, RATEU);
+          for (const char* i : each(ComponentList)) m.eq(304, RATE(i) == RATEU(i));
+        }
+      } else if (vll || vlw) {
+        m.template call<ZQProc_PQDKUS3>(305, 337713896, 0, ZQProc_PQDKUS3::kMode, &ComponentList,
+                                        [&](ZQProc_PQDKUS3& p) {
+                                          scalars(p, RCTID, STAGENUMBER, T, P, VF, LF1, LF2, F_OUT);
+                                          for (auto* x : {&X1, &X2}) {
+                                            p.Argument();
+                                            p.SetDimensionSize(valueOf(COMP3PHASE).SetSize());
+                                            for (const char* i : each(COMP3PHASE)) p.Element((*x)(i));
+                                          }
+                                          vandor::ComponentVector(p, ComponentList, Y);
+                                          tail(p, RATE);
+                                        });
+      }
+    } else if (is(RTYPE, "USERREACTION")) {
+      auto& usr = USR(1);
+      for (const char* i : each(ComponentList)) m.eq(306, MC(i) == M * Z(i));
+      if (apparent) {
+        for (const char* i : each(over(usr.ComponentList, ComponentList))) m.eq(307, usr.RATE(i) == RATE(i));
+      } else {
+        for (const char* i : each(over(ComponentList, usr.ComponentList))) m.eq(308, RATE(i) == usr.RATE(i));
+      }
+      if (is(FLOWOPT, "Adjacent")) {
+        m.eq(309, usr.F == LIQOUT.F + VAPOUT.F);
+      } else if (is(FLOWOPT, "Total")) {
+        // Every stream leaving the stage, its draws included.
+        m.eq(310, usr.F == (LIQOUT.F + VAPOUT.F) + ((st::TotalFlow(VAPDRAW) + st::TotalFlow(LIQDRAW)) +
+                                                    (st::TotalFlow(LIQ1DRAW) + st::TotalFlow(LIQ2DRAW))));
+      }
+      // The volumes and phase split: one liquid splits wholly into itself
+      // (BETA 1), two liquids pass the stage's split.
+      auto phases = [&](int first, bool oneLiquid) {
+        m.eq(first, usr.V == V);
+        m.eq(first + 1, usr.LF == LF);
+        m.eq(first + 2, usr.VF == VF);
+        if (oneLiquid)
+          m.eq(first + 3, -1.0 + usr.BETA);
+        else
+          m.eq(first + 3, usr.BETA == BETA);
+        m.eq(first + 4, usr.VV == VV);
+        m.eq(first + 5, usr.VL == VL);
+      };
+      if (vapourLiquid)
+        phases(311, true);
+      else if (vlw || vll)
+        phases(317, false);
+    }
+    if (is(RTYPE, "POWERLAW") || is(RTYPE, "USER")) {
+      // The reactive holdups as shares of the phase holdups.
+      m.eq(323, LHOLD_RAT * MLR == ML);
+      m.eq(324, VHOLD_RAT * MVR == MV);
     }
   });
 
   // --- 116 to 119: duty, heat ports, environment, subcooling ---------------------------
-  auto heatIn = [&] { return sum(IN_HS.ConnectionNames(), [&](const char* j) { return term(IN_HS.CONNECTION(j).Q); }); };
   m.block(116, [&] {
     if (is(HEATOPT, "Constant duty")) {
       // The duty passes the specified one inside the temperature window;
@@ -789,24 +905,14 @@ void ZQ_STAGE::equationsBody(Walk& m) {
         limited(328, 337726632, Q);
       }
       // The heat ports pass on the specified duty, not the limited one.
-      m.eq(329, OUT_HS.Q + (QR - heatIn()));
+      heat::HeatPort(m, 329, *this, QR);
     } else if (is(HEATOPT, "Constant temperature")) {
-      m.eq(330, QR == Q);
-      m.eq(331, Q == UA * ucf6 * (TMED - T));
-      m.eq(332, OUT_HS.Q + (Q - heatIn()));
+      heat::ConstantTemperature(m, 330, *this);
+      heat::HeatPort(m, 332, *this, Q);
     } else if (is(HEATOPT, "LMTD")) {
-      m.eq(333, QR == Q);
-      m.eq(334, Q == UA * ucf6 * LMTD);
-      m.eq(335, Q == max(FL_MED, eps) * HEATCP * (TMED_IN - TMED_OUT) / ucf18);
-      m.template call<ZQProc_PLMTD>(336, 337732064, 0, 20, nullptr, [&](ZQProc_PLMTD& p) {
-        p.Argument(T);
-        p.Argument(TMED_IN);
-        p.Argument(LIQOUT.T);
-        p.Argument(TMED_OUT);
-        p.Argument(LMTDFLOWDIR);
-        p.Argument(LMTD);
-      });
-      m.eq(337, OUT_HS.Q + (Q - heatIn()));
+      heat::LmtdDuty(m, 333, *this);
+      heat::LogMean(m, 336, 337732064, *this, LIQOUT.T);
+      heat::HeatPort(m, 337, *this, Q);
     } else if (is(HEATOPT, "Condensing")) {
       // The medium condenses: the duty is the smaller of what the area
       // passes and what the medium's flow gives up.
@@ -814,21 +920,21 @@ void ZQ_STAGE::equationsBody(Walk& m) {
       m.eq(339, QHT == UA * ucf6 * (TMED - T));
       m.eq(340, QL == FL_MED * LAMBDA_HEAT * MJ_TO_GJ);
       m.eq(341, Q == min(QHT, QL));
-      m.eq(342, OUT_HS.Q + (Q - heatIn()));
+      heat::HeatPort(m, 342, *this, Q);
     } else if (is(HEATOPT, "Evaporating")) {
       // The medium evaporates: QL is the negative of its latent heat flow.
       m.eq(343, QR == Q);
       m.eq(344, QHT == UA * ucf6 * (TMED - T));
       m.eq(345, QL + FL_MED * LAMBDA_HEAT * MJ_TO_GJ);
       m.eq(346, Q == max(QHT, QL));
-      m.eq(347, OUT_HS.Q + (Q - heatIn()));
+      heat::HeatPort(m, 347, *this, Q);
     } else if (is(HEATOPT, "Dynamic")) {
       // The medium's own holdup: its outlet temperature is a state.
       m.eq(348, QR == Q);
       m.eq(349, Q == UA * ucf6 * (TMED_OUT - T));
       m.eq(350, MASS_MED * HEATCP * (TMED_OUT.DERIVATIVE() * (3600 / TIMESCALER)) / ucf18 +
                     (Q - FL_MED * HEATCP * (TMED_IN - TMED_OUT) / ucf18));
-      m.eq(351, OUT_HS.Q + (Q - heatIn()));
+      heat::HeatPort(m, 351, *this, Q);
     }
   });
   m.block(117, [&] {
@@ -882,18 +988,7 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   // `high` (form 1 liquid volume, 0 pressure).
   auto chair = [&](int number, int site, ZQ_VarParam& x, ZQ_VarParam& low, ZQ_VarParam& high, ZQ_VarParam& below,
                    ZQ_VarParam& above, int form, ZQ_VarParam& frac, ZQ_VarParam& overflow) {
-    m.template call<ZQProc_PCHAIRX>(number, site, 0, 5, nullptr, [&](ZQProc_PCHAIRX& p) {
-      p.Argument(1.0);
-      p.Argument(x);
-      p.Argument(fMax);
-      p.Argument(low);
-      p.Argument(high);
-      p.Argument(below);
-      p.Argument(above);
-      p.Argument(form);
-      p.Argument(frac);
-      p.Argument(overflow);
-    });
+    vandor::stage_draws::Chair(m, number, site, x, fMax, low, high, below, above, form, frac, overflow);
   };
   auto chairDraw = [&](int number, int site, ZQ_MATERIALPORT& draw, const char* j) {
     chair(number, site, VL, vHeel, V, delVl, delVu, 1, draw.FRAC, FL_OVER(j));
@@ -973,7 +1068,7 @@ void ZQ_STAGE::equationsBody(Walk& m) {
     m.block(k, [&] {
       for (const char* j : each(names)) {
         ZQ_MATERIALPORT& draw = port.CONNECTION(j);
-        chairLiquid(first, site, 1.0, own, other, lower, draw.FRAC, overflow(j));
+        vandor::stage_draws::LiquidChair(m, first, site, own, other, fMax, V, lower, delVu, draw.FRAC, overflow(j));
         if (endStage)
           m.eq(first + 1, draw.P == P + PHEAD);
         else
@@ -1000,20 +1095,7 @@ void ZQ_STAGE::equationsBody(Walk& m) {
 
   // --- 124 to 148: relief, feeds, vapour outlet ---------------------------------------
   // Every relief connection leaves as the stage's vapour: one loop a block.
-  auto relief = [&](int k, auto&& body) {
-    m.block(k, [&] {
-      for (const char* j : each(RELIEF.ConnectionNames())) body(RELIEF.CONNECTION(j));
-    });
-  };
-  relief(124, [&](ZQ_MATERIALPORTR& r) { m.eq(432, -1.0 + r.FRAC_R); });
-  relief(125, [&](ZQ_MATERIALPORTR& r) { m.eq(433, -1.0 + r.FRAC); });
-  relief(126, [&](ZQ_MATERIALPORTR& r) {
-    for (const char* i : each(over(r.ComponentList, ComponentList))) m.eq(434, r.Z(i) == Y(i));
-  });
-  relief(127, [&](ZQ_MATERIALPORTR& r) { m.eq(435, r.T == T); });
-  relief(128, [&](ZQ_MATERIALPORTR& r) { m.eq(436, r.P == P); });
-  relief(129, [&](ZQ_MATERIALPORTR& r) { m.eq(437, r.H == HV); });
-  relief(130, [&](ZQ_MATERIALPORTR& r) { m.eq(438, 1.0 == r.V * RHOV); });
+  vandor::stage_draws::Relief(m, 124, 432, *this);
 
   // The split of the streams from above (FAB over ABOVES) and of the feeds
   // on the stage (FON over ONS) is one pattern; the side feeds take every

@@ -358,6 +358,40 @@ conformance::Config ReverseFlow(std::vector<std::pair<std::string, double>> move
                     true, std::move(moved)});
 }
 
+// The reaction point: holdups, the two liquids' state.
+std::vector<std::pair<std::string, double>> ReactionPoint() {
+  return {{"MLR", 12.0}, {"MVR", 0.15}, {"LHOLD_RAT", 1.25}, {"VHOLD_RAT", 1.3}, {"RHOL1", 9.0}, {"RHOL2", 50.0},
+          {"MWL1", 90.0}, {"MWL2", 18.0}, {"LF1", 0.5}, {"LF2", 0.2}, {"BETA", 0.7}, {"F_OUT", 190.0},
+          {"RESTIMEL", 0.1}, {"RESTIMEV", 0.01}};
+}
+
+// NR 2 of RTYPE `type` under `phases`, the reactions in the phases
+// `rphases`; `more` options, `links`, members `fixed`, true components.
+conformance::Config Reactions(const char* type, const char* phases, std::vector<const char*> rphases,
+                              Options more = {}, std::vector<Ends::Link> links = {},
+                              std::vector<std::string> fixed = {}, bool trueComponents = false) {
+  Options options = {{"NR", KRValue(2)}, {"RTYPE", KRValue(type)}, {"VALIDPHASES", KRValue(phases)}};
+  for (size_t r = 0; r < rphases.size(); ++r)
+    options.push_back({"RPHASE(" + std::to_string(r + 1) + ")", KRValue(rphases[r])});
+  options.insert(options.end(), more.begin(), more.end());
+  // The power-law model's reactions are the user's to set, as a holder
+  // of it would: they exist once the stage has made the model.
+  std::vector<std::pair<std::string, KRValue>> globals;
+  std::vector<std::pair<std::string, double>> point = ReactionPoint();
+  if (KRValue::CompareCI(type, "POWERLAW") == 0) {
+    globals = {{"M.POW(1).NR", KRValue(2)}};
+    // First order in each component, away from the exponent's kink at RTOL.
+    for (const char* c : {"BENZENE", "TOLUENE"})
+      for (int r : {1, 2}) point.push_back({"POW(1).EXPONENT(\"" + std::string(c) + "\"," + std::to_string(r) + ")", 1.0});
+  }
+  Ends ends{std::move(links), false, std::move(fixed), std::move(globals), true, point};
+  conformance::Config c = trueComponents ? TrueComponents(std::move(options), ends) : Stage(std::move(options), ends);
+  if (KRValue::CompareCI(phases, "Vapor-Liquid-FreeWater") == 0) c.components = "WATER\"BENZENE\"";
+  return c;
+}
+const std::vector<Ends::Link> kHeatIn = {{"HOUT", "M.IN_HS", "h1"}};
+using column_test::Join;
+
 }  // namespace
 
 // The configurations that change the equations.
@@ -504,6 +538,59 @@ VR_CONFORMANCE(STAGE_evaporating,
                (Stage({{"HEATOPT", KRValue("Evaporating")}}, Ends{{}, false, {}, {}, true, HeatMedium()})));
 VR_CONFORMANCE(STAGE_dynamic_medium,
                (Stage({{"HEATOPT", KRValue("Dynamic")}}, Ends{{}, false, {}, {}, true, HeatMedium()})));
+// The heat options with a heat port coming in: the ports pass on what
+// arrives beside the duty.
+VR_CONFORMANCE(STAGE_C9_constant_temperature_heat_in,
+               (Stage({{"HEATOPT", KRValue("Constant temperature")}}, Ends{kHeatIn, false, {}, {}, true, HeatMedium()})));
+VR_CONFORMANCE(STAGE_C9_lmtd_heat_in,
+               (Stage({{"HEATOPT", KRValue("LMTD")}}, Ends{kHeatIn, false, {}, {}, true, HeatMedium()})));
+VR_CONFORMANCE(STAGE_C9_condensing_heat_in,
+               (Stage({{"HEATOPT", KRValue("Condensing")}}, Ends{kHeatIn, false, {}, {}, true, HeatMedium()})));
+VR_CONFORMANCE(STAGE_C9_evaporating_heat_in,
+               (Stage({{"HEATOPT", KRValue("Evaporating")}}, Ends{kHeatIn, false, {}, {}, true, HeatMedium()})));
+VR_CONFORMANCE(STAGE_C9_dynamic_heat_in,
+               (Stage({{"HEATOPT", KRValue("Dynamic")}}, Ends{kHeatIn, false, {}, {}, true, HeatMedium()})));
+// The other side of the condensing min (the medium's flow limits the
+// duty) and of the evaporating max (the area does).
+VR_CONFORMANCE(STAGE_C9_condensing_flow_limited,
+               (Stage({{"HEATOPT", KRValue("Condensing")}},
+                      Ends{{}, false, {}, {}, true, Join({HeatMedium(), {{"QHT", 3.0}}})})));
+VR_CONFORMANCE(STAGE_C9_evaporating_area_limited,
+               (Stage({{"HEATOPT", KRValue("Evaporating")}},
+                      Ends{{}, false, {}, {}, true, Join({HeatMedium(), {{"QHT", 3.0}}})})));
+// Reactions, two of them.  Power law: each reaction in its phase, on
+// apparent and true components, the reactive holdup fixed or free.
+VR_CONFORMANCE(STAGE_C6_power_law_vapour_liquid, (Reactions("POWERLAW", "Vapor-Liquid", {"V", "L"})));
+VR_CONFORMANCE(STAGE_C6_power_law_two_liquids, (Reactions("POWERLAW", "Vapor-Liquid-Liquid", {"L1", "L2"})));
+VR_CONFORMANCE(STAGE_C6_power_law_holdup_fixed,
+               (Reactions("POWERLAW", "Vapor-Liquid", {"L", "V"}, {}, {}, {"MLR"})));
+VR_CONFORMANCE(STAGE_C6_power_law_true_components,
+               (Reactions("POWERLAW", "Vapor-Liquid", {"V", "L"}, {}, {}, {}, true)));
+// The user routine: its rates on apparent and true components, the
+// three-phase routine; the holdup bases in turn; work vectors of 0 and 3.
+VR_CONFORMANCE(STAGE_C7_user_vapour_liquid,
+               (Reactions("USER", "Vapor-Liquid", {}, {{"LHOLDBASIS", KRValue(1)}, {"VHOLDBASIS", KRValue(2)}})));
+VR_CONFORMANCE(STAGE_C7_user_true_components,
+               (Reactions("USER", "Vapor-Liquid", {}, {{"LHOLDBASIS", KRValue(2)}, {"VHOLDBASIS", KRValue(3)}}, {},
+                          {}, true)));
+VR_CONFORMANCE(STAGE_C7_user_two_liquids,
+               (Reactions("USER", "Vapor-Liquid-Liquid", {},
+                          {{"LHOLDBASIS", KRValue(3)}, {"VHOLDBASIS", KRValue(1)}, {"NINT", KRValue(3)},
+                           {"NREAL", KRValue(3)}, {"NINTB", KRValue(3)}, {"NREALB", KRValue(3)}})));
+// The user-reaction model: the flow of the adjacent streams or of every
+// outlet with the draws; one liquid (BETA 1), two liquids, free water.
+VR_CONFORMANCE(STAGE_C8_user_reaction_adjacent,
+               (Reactions("USERREACTION", "Vapor-Liquid", {}, {{"FLOWOPT", KRValue("Adjacent")}})));
+VR_CONFORMANCE(STAGE_C8_user_reaction_total_draws,
+               (Reactions("USERREACTION", "Vapor-Liquid", {}, {{"FLOWOPT", KRValue("Total")}},
+                          {{"M.LIQDRAW", "IN", "d1"}, {"M.VAPDRAW", "IN", "v1"}})));
+VR_CONFORMANCE(STAGE_C8_user_reaction_two_liquids,
+               (Reactions("USERREACTION", "Vapor-Liquid-Liquid", {}, {{"FLOWOPT", KRValue("Total")}},
+                          {{"M.LIQ1DRAW", "IN", "l1"}, {"M.LIQ2DRAW", "IN", "l2"}})));
+VR_CONFORMANCE(STAGE_C8_user_reaction_free_water,
+               (Reactions("USERREACTION", "Vapor-Liquid-FreeWater", {}, {{"FLOWOPT", KRValue("Adjacent")}})));
+VR_CONFORMANCE(STAGE_C8_user_reaction_true_components,
+               (Reactions("USERREACTION", "Vapor-Liquid", {}, {{"FLOWOPT", KRValue("Adjacent")}}, {}, {}, true)));
 
 namespace {
 
@@ -701,6 +788,32 @@ TEST(StageEquations, FormsByConfiguration) {
       {"STAGE_C4_rating_procedure_drum", {"ZQ_Eqn145", "ZQ_Eqn247", "ZQ_Eqn249", "ZQ_Eqn252", "ZQ_Eqn256"},
        {"ZQ_Eqn184", "ZQ_Eqn253", "ZQ_Eqn254"}},
       {"STAGE_two_panels", {"ZQ_Eqn145", "ZQ_Eqn147", "ZQ_Eqn247", "ZQ_Eqn249", "ZQ_Eqn253"}, {"ZQ_Eqn144"}},
+      // Reactions by RTYPE: the power law's rate link by component kind,
+      // each reaction's phase row; the user routine's holdup bases and
+      // call by phases; the user-reaction model's flow and phase split.
+      // Only the first two carry the holdup ratios.
+      {"STAGE_C6_power_law_vapour_liquid",
+       {"ZQ_Eqn276", "ZQ_Eqn278", "ZQ_Eqn279", "ZQ_Eqn280", "ZQ_Eqn281", "ZQ_Eqn282", "ZQ_Eqn283", "ZQ_Eqn284",
+        "ZQ_Eqn285", "ZQ_Eqn286", "ZQ_Eqn323", "ZQ_Eqn324"},
+       {"ZQ_Eqn277", "ZQ_Eqn287", "ZQ_Eqn291", "ZQ_Eqn301", "ZQ_Eqn325"}},
+      {"STAGE_C6_power_law_two_liquids", {"ZQ_Eqn287", "ZQ_Eqn290", "ZQ_Eqn291", "ZQ_Eqn294"},
+       {"ZQ_Eqn279", "ZQ_Eqn283"}},
+      {"STAGE_C6_power_law_true_components", {"ZQ_Eqn277", "ZQ_Eqn278"}, {"ZQ_Eqn276"}},
+      {"STAGE_C7_user_vapour_liquid", {"ZQ_Eqn295", "ZQ_Eqn299", "ZQ_Eqn301", "ZQ_Eqn302", "ZQ_Eqn323", "ZQ_Eqn324"},
+       {"ZQ_Eqn296", "ZQ_Eqn298", "ZQ_Eqn303", "ZQ_Eqn305", "ZQ_Eqn276", "ZQ_Eqn306"}},
+      {"STAGE_C7_user_true_components", {"ZQ_Eqn296", "ZQ_Eqn300", "ZQ_Eqn303", "ZQ_Eqn304"},
+       {"ZQ_Eqn302", "ZQ_Eqn305"}},
+      {"STAGE_C7_user_two_liquids", {"ZQ_Eqn297", "ZQ_Eqn298", "ZQ_Eqn305"}, {"ZQ_Eqn302", "ZQ_Eqn303"}},
+      {"STAGE_C8_user_reaction_adjacent",
+       {"ZQ_Eqn306", "ZQ_Eqn307", "ZQ_Eqn309", "ZQ_Eqn311", "ZQ_Eqn312", "ZQ_Eqn313", "ZQ_Eqn314", "ZQ_Eqn315",
+        "ZQ_Eqn316"},
+       {"ZQ_Eqn308", "ZQ_Eqn310", "ZQ_Eqn317", "ZQ_Eqn323", "ZQ_Eqn324", "ZQ_Eqn325"}},
+      {"STAGE_C8_user_reaction_total_draws", {"ZQ_Eqn310"}, {"ZQ_Eqn309"}},
+      {"STAGE_C8_user_reaction_two_liquids",
+       {"ZQ_Eqn310", "ZQ_Eqn317", "ZQ_Eqn318", "ZQ_Eqn319", "ZQ_Eqn320", "ZQ_Eqn321", "ZQ_Eqn322"},
+       {"ZQ_Eqn311", "ZQ_Eqn314"}},
+      {"STAGE_C8_user_reaction_free_water", {"ZQ_Eqn309", "ZQ_Eqn320"}, {"ZQ_Eqn314"}},
+      {"STAGE_C8_user_reaction_true_components", {"ZQ_Eqn308"}, {"ZQ_Eqn307"}},
       // Packing: the outflow without drain flow, no weeping; the vapour
       // inflow is the holder's (STAGETYPE neither 0 nor 1).
       {"STAGE_A6_packed_with_feed", {"ZQ_Eqn187", "ZQ_Eqn259", "ZQ_Eqn518", "ZQ_Eqn526"},
@@ -1071,7 +1184,9 @@ conformance::Config FeedFlash() {
   c.prepare = ends;
   return c;
 }
-void SolveFeedFlash(Built& b) {
+// At 95 °C the feed's own flash needs no duty (`startIsTheFlash`); a
+// reaction moves the composition and the enthalpy off it.
+void SolveFeedFlash(Built& b, bool startIsTheFlash = true) {
   ASSERT_TRUE(b.ok);
   zek::Flowsheet& fs = b.fs;
   ZQ_STAGE& s = *b.model;
@@ -1104,7 +1219,7 @@ void SolveFeedFlash(Built& b) {
     ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << path;
   zek::SolveResult start = zek::SolveSteadyState(fs);
   ASSERT_TRUE(start.ok) << start.message;
-  EXPECT_NEAR(s.QR.v(), 0.0, 1e-10);
+  if (startIsTheFlash) EXPECT_NEAR(s.QR.v(), 0.0, 1e-10);
   ASSERT_TRUE(fs.SetSpec("M.T", ZQ_Free));
   ASSERT_TRUE(fs.SetSpec("M.QR", ZQ_Fixed));
   s.QR.SetValue(0.0);
@@ -1343,3 +1458,82 @@ TEST(StageEquations, LiquidDrawBinding) {
 }
 
 }  // namespace
+
+// The user kinetics routine's arguments, every one by reference, in the
+// order the routine reads them; the coefficients reaction by reaction, components
+// fastest; the user vectors over 1..their sizes (empty at 0); the rates
+// last.
+TEST(StageEquations, UserKineticsBinding) {
+  struct Case {
+    const char* row;
+    const char* equation;
+    int site;
+  };
+  for (const Case& c : {Case{"STAGE_C7_user_vapour_liquid", "ZQ_Eqn302[1_1]", 337708696},
+                        Case{"STAGE_C7_user_true_components", "ZQ_Eqn303[1_1]", 337710952},
+                        Case{"STAGE_C7_user_two_liquids", "ZQ_Eqn305[1_1]", 337713896}}) {
+    SCOPED_TRACE(c.row);
+    Built b(Row(c.row));
+    ASSERT_TRUE(b.ok);
+    ZQ_STAGE& s = *b.model;
+    const int first = b.index(c.equation);
+    ASSERT_GE(first, 0);
+    auto* p = s.ProcedureEquation(first + 1, c.site);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->Mode(), 10);
+    const bool three = std::string(c.equation).rfind("ZQ_Eqn305", 0) == 0;
+    const bool trueComponents = std::string(c.equation).rfind("ZQ_Eqn303", 0) == 0;
+    std::vector<ZQ_VarParam*> bound = {&s.RCTID, &s.STAGENUMBER, &s.T, &s.P, &s.VF};
+    if (three) bound.insert(bound.end(), {&s.LF1, &s.LF2});
+    bound.push_back(&s.F_OUT);
+    const char* const comps[] = {"BENZENE", "TOLUENE"};
+    for (auto* x : three ? std::vector<ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION>*>{&s.X1, &s.X2}
+                         : std::vector<ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION>*>{&s.X})
+      for (const char* i : comps) bound.push_back(&(*x)(i));
+    for (const char* i : comps) bound.push_back(&s.Y(i));
+    for (int n : {1, 2})
+      for (const char* i : comps) bound.push_back(&s.COEF(i, n));
+    bound.insert(bound.end(), {&s.LHOLDBASIS, &s.LIQREACHOLDUP, &s.RESTIMEL, &s.VHOLDBASIS, &s.VAPREACHOLDUP,
+                               &s.RESTIMEV});
+    if (three)
+      for (auto* v : {&s.INTV, &s.REALV, &s.INTBV, &s.REALBV})
+        for (int n : {1, 2, 3}) bound.push_back(&(*v)(n));
+    bound.insert(bound.end(), {&s.NINTW, &s.NREALW});
+    for (const char* i : comps) bound.push_back(trueComponents ? &s.RATEU(i) : &s.RATE(i));
+    EXPECT_EQ(p->m_variables, bound);
+  }
+}
+
+// A first-order liquid reaction benzene -> toluene by power law on the
+// packed stage with its feed, solved at steady state: the benzene rate is
+// -k c V with c = X RHOL on the molarity basis and V = MLR / RHOL, toluene
+// gains what benzene loses, and the component balances close with the
+// rates.
+TEST(StageEquations, FirstOrderLiquidReactionSolved) {
+  conformance::Config c = FeedFlash();
+  c.options.insert(c.options.end(), {{"NR", KRValue(1)}, {"RTYPE", KRValue("POWERLAW")}, {"RPHASE(1)", KRValue("L")}});
+  Ends ends{{{"OUT", "M.FON", "f1"}}, false, {}, {{"M.POW(1).NR", KRValue(1)}}};
+  ends.point = false;
+  c.prepare = ends;
+  Built b(c);
+  ASSERT_TRUE(b.ok);
+  const double k = 0.002;
+  for (const auto& [path, value] : std::vector<std::pair<std::string, KRValue>>{
+           {"M.POW(1).CBASIS(1)", KRValue("Molarity")}, {"M.POW(1).PRE_EXP(1)", KRValue(k)},
+           {"M.POW(1).ACT_ENERGY(1)", KRValue(0.0)}, {"M.POW(1).TEMP_EXP(1)", KRValue(0.0)},
+           {"M.POW(1).COEF(\"BENZENE\",1)", KRValue(-1.0)}, {"M.POW(1).COEF(\"TOLUENE\",1)", KRValue(1.0)},
+           {"M.POW(1).EXPONENT(\"BENZENE\",1)", KRValue(1.0)}, {"M.POW(1).EXPONENT(\"TOLUENE\",1)", KRValue(0.0)}})
+    ASSERT_TRUE(b.fs.SetValue(path, value)) << path << ": " << b.fs.Error();
+  ASSERT_NO_FATAL_FAILURE(SolveFeedFlash(b, false));
+  ZQ_STAGE& s = *b.model;
+  const double hrToS = (*s.POW(1).HR_TO_S).v();
+  const double cA = s.X("BENZENE").v() * s.RHOL.v(), volume = s.MLR.v() / s.RHOL.v();
+  const double rate = -hrToS * k * cA * volume;
+  ASSERT_LT(rate, 0.0);
+  EXPECT_NEAR(s.RATE("BENZENE").v(), rate, 1e-9 * std::fabs(rate));
+  EXPECT_NEAR(s.RATE("TOLUENE").v(), -rate, 1e-9 * std::fabs(rate));
+  EXPECT_NEAR(s.MLR.v() * s.LHOLD_RAT.v(), s.ML.v(), 1e-9 * s.ML.v());
+  const double L = s.LIQOUT.F.v(), V = s.VAPOUT.F.v();
+  for (const char* comp : {"BENZENE", "TOLUENE"})
+    EXPECT_NEAR(100.0 * 0.5 + s.RATE(comp).v(), L * s.X(comp).v() + V * s.Y(comp).v(), 1e-9 * 100.0) << comp;
+}
