@@ -158,6 +158,84 @@ VR_CONFORMANCE(TEESPLITTER_S9_sub_models_on_two_of_three,
                   if (!built) fs.ComponentList("Short").SetComponents("BENZENE\"TOLUENE\"");
                 }});
 
+// --- conformance: the polymer and catalyst attributes (block 108), PE in
+// benzene ---
+namespace {
+using Options = std::vector<std::pair<std::string, KRValue>>;
+KRValue Names(const char* quoted) { return KRValue(ZQ_StrSetValue(quoted)); }
+// The list's polymer description: PE with one segment, `sites` sites, the
+// attributes selected, CAT as the catalyst where it has attributes.
+Options PolymerList(int sites, const char* polyAtts, const char* cataAtts) {
+  Options o = {{"POLYMER", Names("PE\"")},
+               {"SEGMENTS", Names("PE-SEG\"")},
+               {"SITES", KRValue(sites)},
+               {"POLY-ATT", Names(polyAtts)},
+               {"CATA-ATT", Names(cataAtts)}};
+  if (*cataAtts) o.push_back({"CATALYST", Names("CAT\"")});
+  return o;
+}
+const char* const kNoSiteAtts = "ZMOM\"SFLOW\"SMOM\"LCB\"";
+const char* const kSiteAtts = "SZMOM\"SSFLOW\"SSMOM\"";
+const char* const kCatAtts = "CDSFLOW\"CIONFLOW\"";
+// The tee's point with PE in benzene and the sub-models VALIDPHASES
+// selects (`sub`, the mixture's array) at a temperature and pressure.
+Values PolymerPoint(const std::vector<const char*>& comps, const std::string& sub) {
+  Values v = Join({Point(30.0), Compositions(comps)});
+  for (const std::string& s : {sub + "(1).", sub + "LEG(1)."}) {
+    v.push_back({s + "T", 95.0});
+    v.push_back({s + "P", 1.5});
+    // The three-phase split away from its clipping kinks.
+    if (sub == "PFLASH3")
+      for (const char* f : {"VFW", "VF", "LFW", "LF2"}) v.push_back({s + f, 0.3});
+  }
+  return v;
+}
+std::string SubModelOf(const std::string& phases) {
+  if (phases == "Vapor-Only") return "PVAP";
+  if (phases == "Liquid-Only") return "PLIQ";
+  return phases == "Vapor-Liquid" ? "PFLASH2" : "PFLASH3";
+}
+conformance::Config Polymer(const char* phases, Options list, Options options,
+                            const char* components = "BENZENE\"PE\"") {
+  options.push_back({"VALIDPHASES", KRValue(phases)});
+  std::vector<const char*> comps = {"BENZENE", "PE"};
+  if (std::string(components).find("CAT") != std::string::npos) comps.push_back("CAT");
+  return {.type = "TEESPLITTER",
+          .components = components,
+          .listOptions = std::move(list),
+          .options = std::move(options),
+          .values = PolymerPoint(comps, SubModelOf(phases))};
+}
+const Options kPolymerFeed = {{"POLYMER_IN_FEED", KRValue("Yes")}};
+const Options kPolymerCatalystFeed = {{"POLYMER_IN_FEED", KRValue("Yes")},
+                                      {"CATALYST_IN_FEED", KRValue("Yes")}};
+}  // namespace
+
+VR_CONFORMANCE(TEESPLITTER_P1a_polymer_vapour,
+               {Polymer("Vapor-Only", PolymerList(0, kNoSiteAtts, ""), kPolymerFeed)});
+VR_CONFORMANCE(TEESPLITTER_P1b_polymer_two_phase,
+               {Polymer("Vapor-Liquid", PolymerList(0, kNoSiteAtts, ""), kPolymerFeed)});
+VR_CONFORMANCE(TEESPLITTER_P1c_polymer_three_phase,
+               {Polymer("Vapor-Liquid-Liquid", PolymerList(0, kNoSiteAtts, ""), kPolymerFeed)});
+VR_CONFORMANCE(TEESPLITTER_P1d_polymer_liquid,
+               {Polymer("Liquid-Only", PolymerList(0, kNoSiteAtts, ""), kPolymerFeed)});
+VR_CONFORMANCE(TEESPLITTER_P2_polymer_without_second_moment,
+               {Polymer("Vapor-Liquid", PolymerList(0, "ZMOM\"SFLOW\"LCB\"", ""), kPolymerFeed)});
+VR_CONFORMANCE(TEESPLITTER_P3_polymer_distribution,
+               {Polymer("Vapor-Liquid", PolymerList(0, kNoSiteAtts, ""),
+                       {{"POLYMER_IN_FEED", KRValue("Yes")},
+                        {"DISTRIBUTION", KRValue("On")},
+                        {"NPTSMWD", KRValue(10)}})});
+VR_CONFORMANCE(TEESPLITTER_P4_polymer_sites_catalyst,
+               {Polymer("Vapor-Liquid", PolymerList(2, kSiteAtts, kCatAtts), kPolymerCatalystFeed,
+                       "BENZENE\"PE\"CAT\"")});
+VR_CONFORMANCE(TEESPLITTER_P5_polymer_sites_without_catalyst,
+               {Polymer("Vapor-Liquid", PolymerList(2, "SZMOM\"SSFLOW\"", ""), kPolymerFeed)});
+VR_CONFORMANCE(TEESPLITTER_P6_catalyst_only,
+               {Polymer("Vapor-Liquid", PolymerList(2, "", kCatAtts),
+                       {{"POLYMER_IN_FEED", KRValue("No")}, {"CATALYST_IN_FEED", KRValue("Yes")}},
+                       "BENZENE\"PE\"CAT\"")});
+
 namespace {
 
 // --- equations and non-zeros per configuration ------------------------------------------------
