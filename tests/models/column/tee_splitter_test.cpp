@@ -272,6 +272,29 @@ TEST(TeeSplitter, NamesAndCountsPerConfiguration) {
       // Three components, the two flashes on two of them: blocks 15-17 and
       // 58 run over the two.
       {"TEESPLITTER_S9_sub_models_on_two_of_three", {"ZQ_Eqn15", "ZQ_Eqn58"}, {}, 61 + 27 - 4, 154 + 72 - 8},
+      // Block 108, PE in benzene (and CAT), one segment: without sites,
+      // "ZMOM", "SMOM", "LCB" scalar and "SFLOW" by segment, 18 equations
+      // (39 entries: 6 for the moment ties, 3 per scaled relation); 30 (60)
+      // more for ten distribution points; with two sites and one catalyst
+      // attribute of each kind 33 (72); the catalyst alone 9 (18).
+      {"TEESPLITTER_P1a_polymer_vapour", {"ZQ_Eqn174", "ZQ_Eqn175", "ZQ_Eqn176", "ZQ_Eqn189", "ZQ_Eqn197"},
+       {"ZQ_Eqn177", "ZQ_Eqn186", "ZQ_Eqn198", "ZQ_Eqn199", "ZQ_Eqn168"}, 63 + 18, 156 + 39},
+      {"TEESPLITTER_P1b_polymer_two_phase", {"ZQ_Eqn177", "ZQ_Eqn178", "ZQ_Eqn179", "ZQ_Eqn196"},
+       {"ZQ_Eqn174", "ZQ_Eqn180", "ZQ_Eqn183"}, 79 + 18, 202 + 39},
+      {"TEESPLITTER_P1c_polymer_three_phase", {"ZQ_Eqn180", "ZQ_Eqn181", "ZQ_Eqn182"}, {"ZQ_Eqn177"}, 90 + 18, 234 + 39},
+      {"TEESPLITTER_P1d_polymer_liquid", {"ZQ_Eqn183", "ZQ_Eqn184", "ZQ_Eqn185"}, {"ZQ_Eqn177"}, 65 + 18, 162 + 39},
+      {"TEESPLITTER_P2_polymer_without_second_moment", {"ZQ_Eqn198"}, {"ZQ_Eqn197"}, 79 + 15, 202 + 31},
+      {"TEESPLITTER_P3_polymer_distribution", {"ZQ_Eqn186", "ZQ_Eqn187", "ZQ_Eqn188"}, {}, 79 + 18 + 30, 202 + 39 + 60},
+      {"TEESPLITTER_P4_polymer_sites_catalyst",
+       {"ZQ_Eqn199", "ZQ_Eqn200", "ZQ_Eqn201", "ZQ_Eqn202", "ZQ_Eqn203", "ZQ_Eqn204", "ZQ_Eqn205",
+        "ZQ_Eqn206", "ZQ_Eqn207", "ZQ_Eqn208", "ZQ_Eqn209", "ZQ_Eqn210", "ZQ_Eqn211", "ZQ_Eqn212",
+        "ZQ_Eqn213"},
+       {"ZQ_Eqn189", "ZQ_Eqn214"}, 88 + 33, 226 + 72},
+      {"TEESPLITTER_P5_polymer_sites_without_catalyst", {"ZQ_Eqn214", "ZQ_Eqn211"},
+       {"ZQ_Eqn201", "ZQ_Eqn202", "ZQ_Eqn213"}, 79 + 18, 202 + 39},
+      {"TEESPLITTER_P6_catalyst_only",
+       {"ZQ_Eqn168", "ZQ_Eqn169", "ZQ_Eqn170", "ZQ_Eqn171", "ZQ_Eqn172", "ZQ_Eqn173"},
+       {"ZQ_Eqn177", "ZQ_Eqn201"}, 88 + 9, 226 + 18},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.config);
