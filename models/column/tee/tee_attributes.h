@@ -104,6 +104,18 @@ void CopyDistribution(M& m, N name, const Attributes& to, const Attributes& from
   for (int p : Both(to.RSET, from.RSET)) m.eq(name, to.W(p) == from.W(p));
 }
 
+// One mixed attribute of the mixer: the tee's value weighted by its flow
+// of each carrier component (CATALYST or POLYMER, the tee's own set) equals
+// the feeds' values weighted alike.  Written once per carrier for the one
+// value: exactly one carrier component with flow determines it.
+template <class M, class Tee, class Q>
+void MixedByCarrier(M& m, int name, Tee& t, const ZQ_STRINGSET& carriers, Q& own, Q& feed, Q& leg) {
+  using namespace dsl;
+  for (const char* c : each(carriers))
+    m.eq(name, (own * t.F_IN) * t.Z_IN(c) ==
+                   (feed * t.IN_F.F) * t.IN_F.Z(c) + (leg * t.IN_LEG.F) * t.IN_LEG.Z(c));
+}
+
 // The selected property sub-model's moments tied to the tee's, three
 // statements from `first` for the sub-model VALIDPHASES selects, in the
 // order vapour, two-phase, three-phase, liquid.

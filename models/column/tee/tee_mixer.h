@@ -25,7 +25,12 @@
 //
 // The polymer and catalyst description of the feeds is taken from the
 // component list and passed to the ports and the mixture's property
-// sub-model; block 99, the attribute equations, is empty here.
+// sub-model.  Block 99 holds, without polymer in either feed, the catalyst
+// attributes: taken from the one feed that carries catalyst, or, when both
+// do, mixed by each feed's flow of each catalyst component.  The mixing
+// is written once per catalyst component for one value, so it needs
+// exactly one catalyst component carrying flow.  The polymer branch of
+// block 99 is still empty.
 #pragma once
 #include "models/column/tee/tee_members.h"
 #include "platform/base/ports.h"

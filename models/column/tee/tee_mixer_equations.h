@@ -6,13 +6,14 @@
 // the product's SLIP, 81-82 the mixture's and the leg's properties, 83-87
 // the product flow in other measures, 88-90 the pressures, 91 the leg
 // stream and velocity heads, 92-95 the leg hydraulics, 96-98 the
-// temperatures and molar volume; 99, the polymer and catalyst attributes,
-// is empty here.  The formulation is a test of parameters made afresh by
+// temperatures and molar volume; 99 the catalyst attributes of feeds
+// without polymer (the polymer branch is still empty).  The formulation is a test of parameters made afresh by
 // each operation; "ZQ_If12" (per component), "ZQ_If14" and "ZQ_If26" are
 // the run-time conditionals.
 #pragma once
 #include "boundary/dsl.h"
 #include "models/column/common_components.h"
+#include "models/column/tee/tee_attributes.h"
 #include "models/column/tee/tee_common.h"
 #include "models/column/tee/tee_mixer.h"
 #include "procedures/utilities.h"
@@ -174,6 +175,30 @@ void ZQ_TEEMIXER::equationsBody(M& m) {
   });
   m.block(98, [&] { m.eq("molarvol", 1.0 == OUT_P.V * RHO); });
 
-  // --- block 99: the polymer and catalyst attributes, not written here ---
-  m.block(99, [] {});
+  // --- block 99: the polymer and catalyst attributes; without polymer in
+  // either feed, the catalyst's from the one feed that carries it or mixed
+  // by the catalyst flows of both ---
+  m.block(99, [&] {
+    if (!(is(POLYMER_IN_FEED, "No") && is(POLYMER_IN_LEG, "No"))) return;
+    const bool feedCat = is(CATALYST_IN_FEED, "Yes"), legCat = is(CATALYST_IN_LEG, "Yes");
+    if (!feedCat && !legCat) return;
+    const Attributes own = AttributesOf(*this), prod = AttributesOf(OUT_P);
+    CopyCatSite(m, 159, prod, own);
+    CopyCatScalar(m, 160, prod, own);
+    if (feedCat && is(CATALYST_IN_LEG, "No")) {
+      CopyCatSite(m, 161, own, AttributesOf(IN_F));
+      CopyCatScalar(m, 162, own, AttributesOf(IN_F));
+    } else if (legCat && is(CATALYST_IN_FEED, "No")) {
+      CopyCatSite(m, 163, own, AttributesOf(IN_LEG));
+      CopyCatScalar(m, 164, own, AttributesOf(IN_LEG));
+    } else {
+      for (int k : each(SITES))
+        for (const char* a : each(CATSITEATTS))
+          MixedByCarrier(m, 165, *this, CATALYST, CATSITE_IN(k, a), IN_F.CATSITE(k, a),
+                         IN_LEG.CATSITE(k, a));
+      for (const char* a : each(CATATTS))
+        MixedByCarrier(m, 166, *this, CATALYST, CATSCALAR_IN(a), IN_F.CATSCALAR(a),
+                       IN_LEG.CATSCALAR(a));
+    }
+  });
 }

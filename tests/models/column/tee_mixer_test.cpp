@@ -147,6 +147,21 @@ VR_CONFORMANCE(TEEMIXER_M7_sub_models_on_two_of_three,
                 .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
                   if (!built) fs.ComponentList("Short").SetComponents("BENZENE\"TOLUENE\"");
                 }});
+// Catalyst without polymer (block 99), CAT and PE in benzene: in the leg
+// alone, then in both feeds.
+namespace {
+conformance::Config Catalyst(const char* inFeed) {
+  return {.type = "TEEMIXER",
+          .components = "BENZENE\"PE\"CAT\"",
+          .listOptions = tee_test::PolymerList(2, "", tee_test::kCatAtts),
+          .options = {{"CATALYST_IN_FEED", KRValue(inFeed)}, {"CATALYST_IN_LEG", KRValue("Yes")}},
+          .values = Join({Point(40.0, 100.0, 2.9), Compositions({"BENZENE", "PE", "CAT"}),
+                          {{"PFLASH2(1).T", 95.0}, {"PFLASH2(1).P", 1.5}, {"PFLASH2LEG(1).T", 95.0},
+                           {"PFLASH2LEG(1).P", 1.5}}})};
+}
+}  // namespace
+VR_CONFORMANCE(TEEMIXER_Q6a_catalyst_in_leg, {Catalyst("No")});
+VR_CONFORMANCE(TEEMIXER_Q6b_catalyst_in_both, {Catalyst("Yes")});
 
 namespace {
 
@@ -175,6 +190,13 @@ TEST(TeeMixer, NamesAndCountsPerConfiguration) {
       {"TEEMIXER_M5_liquid", {"RhomLeq", "RhomlegL", "ZQ_Eqn7", "ZQ_Eqn51"}, {"RhomlLeq"}, 52, 150},
       {"TEEMIXER_M6_three_phase", {"ZQ_Eqn27", "ZQ_Eqn76", "Rhoml2legVLL"}, {"ZQ_Eqn13"}, 77, 222},
       {"TEEMIXER_M7_sub_models_on_two_of_three", {"ZQ_Eqn15", "ZQ_Eqn58"}, {}, 50 + 24 - 4, 138 + 78 - 8},
+      // Block 99, catalyst without polymer, two sites, one catalyst
+      // attribute of each kind: the product's 3 (6 entries), the leg's
+      // copies 3 (6), or the mixing 3 (27, nine per statement).
+      {"TEEMIXER_Q6a_catalyst_in_leg", {"ZQ_Eqn159", "ZQ_Eqn160", "ZQ_Eqn163", "ZQ_Eqn164"},
+       {"ZQ_Eqn161", "ZQ_Eqn162", "ZQ_Eqn165", "ZQ_Eqn166"}, 74 + 6, 216 + 12},
+      {"TEEMIXER_Q6b_catalyst_in_both", {"ZQ_Eqn159", "ZQ_Eqn160", "ZQ_Eqn165", "ZQ_Eqn166"},
+       {"ZQ_Eqn161", "ZQ_Eqn163"}, 74 + 6, 216 + 33},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.config);

@@ -161,22 +161,11 @@ VR_CONFORMANCE(TEESPLITTER_S9_sub_models_on_two_of_three,
 // --- conformance: the polymer and catalyst attributes (block 108), PE in
 // benzene ---
 namespace {
-using Options = std::vector<std::pair<std::string, KRValue>>;
-KRValue Names(const char* quoted) { return KRValue(ZQ_StrSetValue(quoted)); }
-// The list's polymer description: PE with one segment, `sites` sites, the
-// attributes selected, CAT as the catalyst where it has attributes.
-Options PolymerList(int sites, const char* polyAtts, const char* cataAtts) {
-  Options o = {{"POLYMER", Names("PE\"")},
-               {"SEGMENTS", Names("PE-SEG\"")},
-               {"SITES", KRValue(sites)},
-               {"POLY-ATT", Names(polyAtts)},
-               {"CATA-ATT", Names(cataAtts)}};
-  if (*cataAtts) o.push_back({"CATALYST", Names("CAT\"")});
-  return o;
-}
-const char* const kNoSiteAtts = "ZMOM\"SFLOW\"SMOM\"LCB\"";
-const char* const kSiteAtts = "SZMOM\"SSFLOW\"SSMOM\"";
-const char* const kCatAtts = "CDSFLOW\"CIONFLOW\"";
+using tee_test::kCatAtts;
+using tee_test::kNoSiteAtts;
+using tee_test::kSiteAtts;
+using tee_test::Options;
+using tee_test::PolymerList;
 // The tee's point with PE in benzene and the sub-models VALIDPHASES
 // selects (`sub`, the mixture's array) at a temperature and pressure.
 Values PolymerPoint(const std::vector<const char*>& comps, const std::string& sub) {
