@@ -612,6 +612,45 @@ TEST(TeeSplitterEquations, ValuesTheStatementsHoldAt) {
   EXPECT_EQ(b.entries("Khrev"), (std::vector<double>{1.0, -1.0}));
 }
 
+// The scaled relations between the moments and the attributes: the
+// zeroth moment and the segment flows with 0.001, the second moment
+// without; the single-term equation without "SMOM"; with sites the sums
+// over them, -1 per site.
+TEST(TeeSplitterEquations, ScaledMomentsAndTheirEntries) {
+  {
+    Evaluated b(Case("TEESPLITTER_P1b_polymer_two_phase"));
+    for (auto [path, v] : Values{{"ZMOMC", 3.0}, {"POLSCALES(\"ZMOM\")", 0.01},
+                                 {"POLSCALAR_IN(\"ZMOM\")", 0.2}, {"SMOMC", 5.0},
+                                 {"POLSCALES(\"SMOM\")", 2.0}, {"POLSCALAR_IN(\"SMOM\")", 1.0}})
+      b.set(path, v);
+    b.evaluate();
+    EXPECT_DOUBLE_EQ(b.residual("ZQ_Eqn195"), 0.001 * 3.0 / 0.01 - 0.2);
+    const std::vector<double> zmom = b.entries("ZQ_Eqn195");
+    ASSERT_EQ(zmom.size(), 3u);
+    EXPECT_DOUBLE_EQ(zmom[0], 0.001 / 0.01);
+    EXPECT_DOUBLE_EQ(zmom[1], -0.001 * 3.0 / (0.01 * 0.01));
+    EXPECT_EQ(zmom[2], -1.0);
+    EXPECT_DOUBLE_EQ(b.residual("ZQ_Eqn197"), 5.0 / 2.0 - 1.0);
+    EXPECT_EQ(b.entries("ZQ_Eqn197"), (std::vector<double>{0.5, -5.0 / 4.0, -1.0}));
+  }
+  {
+    Evaluated b(Case("TEESPLITTER_P2_polymer_without_second_moment"));
+    b.set("SMOMC", 4.0);
+    b.evaluate();
+    EXPECT_EQ(b.residual("ZQ_Eqn198"), 4.0);
+    EXPECT_EQ(b.entries("ZQ_Eqn198"), std::vector<double>{1.0});
+  }
+  {
+    Evaluated b(Case("TEESPLITTER_P4_polymer_sites_catalyst"));
+    for (auto [path, v] : Values{{"ZMOMC", 3.0}, {"POLSCALES(\"SZMOM\")", 0.001},
+                                 {"POLSITE_IN(1,\"SZMOM\")", 1.0}, {"POLSITE_IN(2,\"SZMOM\")", 1.5}})
+      b.set(path, v);
+    b.evaluate();
+    EXPECT_DOUBLE_EQ(b.residual("ZQ_Eqn211"), 3.0 - 2.5);
+    EXPECT_EQ(b.entries("ZQ_Eqn211"), (std::vector<double>{1.0, -3.0 / 0.001, -1.0, -1.0}));
+  }
+}
+
 // Entries the Parts state where the rule meets a kink: "Pdrop_corr" at
 // VEL = 0 (the first VEL entry keeps EPS's slope, the one inside abs is
 // 0), and a flow exactly on its floor (both operands of the max get the
