@@ -16,6 +16,7 @@
 #include "tests/models/column/column_test_support.h"
 #include "tests/models/column/tee_test_support.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/message_log.h"
 
 extern "C" {
 extern int _CompatibilityTEESPLITTER;
@@ -735,6 +736,27 @@ TEST(TeeSplitterBadInput, OverSpecifiedPressureDrivenTeeIsNamed) {
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("not square"), std::string::npos) << r.message;
   EXPECT_NE(r.message.find("M."), std::string::npos) << r.message;
+}
+
+// A polymer feed whose attribute selection lacks what the scaled relations
+// read: the set-up fails, naming the tee and the missing element.
+TEST(TeeSplitterBadInput, PolymerWithoutTheScaledAttributesIsNamed) {
+  const struct { int sites; const char* atts; const char* missing; } rows[] = {
+      {0, "SFLOW\"SMOM\"", "ZMOM"}, {0, "ZMOM\"SMOM\"", "SFLOW"}, {2, "SSFLOW\"SSMOM\"", "SZMOM"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.missing);
+    Built b({.components = "BENZENE\"PE\"",
+             .listOptions = PolymerList(r.sites, r.atts, ""),
+             .options = {{"POLYMER_IN_FEED", KRValue("Yes")}}},
+            "TEESPLITTER");
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    vandor_test::InstalledMessageLog log;
+    EXPECT_FALSE(zek::PrepareObject(*b.model, b.prepared, b.error));
+    std::string all = b.error;
+    for (const auto& t : log.texts) all += "\n" + t;
+    EXPECT_NE(all.find(std::string("no element M.")), std::string::npos) << all;
+    EXPECT_NE(all.find(std::string("\"") + r.missing + "\")"), std::string::npos) << all;
+  }
 }
 
 // No components: the component families are empty and every later block
