@@ -410,6 +410,45 @@ TEST(TeeMixerEquations, EntriesAtTiesAndSwitches) {
 }
 
 // --- structure, assignments, bad input -------------------------------------------------------------
+// The catalyst attributes without polymer: from the leg alone its values;
+// from both feeds the mean weighted by each feed's catalyst flow,
+// (q_F F_F z_F + q_L F_L z_L) / (F_F z_F + F_L z_L), which holds the
+// mixing statements at zero.
+TEST(TeeMixerEquations, CatalystAttributesFromTheLegOrMixed) {
+  const Values flows = {{"IN_F.F", 60.0},          {"IN_LEG.F", 40.0},
+                        {"IN_F.Z(\"CAT\")", 0.1},  {"IN_LEG.Z(\"CAT\")", 0.3},
+                        {"F_IN", 100.0},           {"Z_IN(\"CAT\")", 0.18},
+                        {"IN_LEG.CATSCALAR(\"CDSFLOW\")", 5.0},
+                        {"IN_LEG.CATSITE(1,\"CIONFLOW\")", 7.0}};
+  // The feed's attributes exist only where it carries catalyst.
+  const Values feed = {{"IN_F.CATSCALAR(\"CDSFLOW\")", 2.0}, {"IN_F.CATSITE(1,\"CIONFLOW\")", 1.0}};
+  {
+    Evaluated b(Case("TEEMIXER_Q6a_catalyst_in_leg"));
+    for (auto [path, v] : Join({flows, {{"CATSCALAR_IN(\"CDSFLOW\")", 5.0},
+                                        {"CATSITE_IN(1,\"CIONFLOW\")", 6.5}}}))
+      b.set(path, v);
+    b.evaluate();
+    EXPECT_EQ(b.residual("ZQ_Eqn164"), 0.0);
+    EXPECT_EQ(b.residual("ZQ_Eqn163"), 6.5 - 7.0);
+  }
+  Evaluated b(Case("TEEMIXER_Q6b_catalyst_in_both"));
+  // 60·0.1 = 6 and 40·0.3 = 12 kmol/h of catalyst: (2·6 + 5·12)/18 = 4,
+  // (1·6 + 7·12)/18 = 5.
+  for (auto [path, v] :
+       Join({flows, feed, {{"CATSCALAR_IN(\"CDSFLOW\")", 4.0}, {"CATSITE_IN(1,\"CIONFLOW\")", 5.0}}}))
+    b.set(path, v);
+  b.evaluate();
+  EXPECT_NEAR(b.residual("ZQ_Eqn166"), 0.0, 1e-12);
+  EXPECT_NEAR(b.residual("ZQ_Eqn165"), 0.0, 1e-12);
+  // Entries in the order of the tree: the tee's value, F_IN, Z_IN, then
+  // each feed's value, flow and fraction with the sign of the right side.
+  const std::vector<double> e = b.entries("ZQ_Eqn166");
+  ASSERT_EQ(e.size(), 9u);
+  EXPECT_NEAR(e[0], 100.0 * 0.18, 1e-12);
+  EXPECT_NEAR(e[3], -60.0 * 0.1, 1e-12);
+  EXPECT_NEAR(e[6], -40.0 * 0.3, 1e-12);
+}
+
 TEST(TeeMixer, ExportsMembersAndDefaults) {
   EXPECT_EQ(_CompatibilityTEEMIXER, 5);
   EXPECT_EQ(_JacDataTEEMIXER, 22);
