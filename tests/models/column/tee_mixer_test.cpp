@@ -160,6 +160,54 @@ conformance::Config Catalyst(const char* inFeed) {
                            {"PFLASH2LEG(1).P", 1.5}}})};
 }
 }  // namespace
+// Polymer (and catalyst) in one feed or both, PE in benzene, with the
+// distribution on at ten points.
+namespace {
+using tee_test::Options;
+std::string SubModelOf(const std::string& phases) {
+  if (phases == "Vapor-Only") return "PVAP";
+  if (phases == "Liquid-Only") return "PLIQ";
+  return phases == "Vapor-Liquid" ? "PFLASH2" : "PFLASH3";
+}
+// `carriers`: POLYMER_IN_FEED, POLYMER_IN_LEG, CATALYST_IN_FEED,
+// CATALYST_IN_LEG as "Yes"/"No" letters.
+conformance::Config Polymer(const char* phases, const char* carriers, Options list) {
+  auto yes = [&](int k) { return KRValue(carriers[k] == 'Y' ? "Yes" : "No"); };
+  const bool cat = carriers[2] == 'Y' || carriers[3] == 'Y';
+  std::vector<const char*> comps = {"BENZENE", "PE"};
+  if (cat) comps.push_back("CAT");
+  Values v = Join({Point(40.0, 100.0, 2.9), Compositions(comps)});
+  const std::string sub = SubModelOf(phases);
+  for (const std::string& s : {sub + "(1).", sub + "LEG(1)."}) {
+    v.push_back({s + "T", 95.0});
+    v.push_back({s + "P", 1.5});
+    if (sub == "PFLASH3")
+      for (const char* f : {"VFW", "VF", "LFW", "LF2"}) v.push_back({s + f, 0.3});
+  }
+  return {.type = "TEEMIXER",
+          .components = cat ? "BENZENE\"PE\"CAT\"" : "BENZENE\"PE\"",
+          .listOptions = std::move(list),
+          .options = {{"VALIDPHASES", KRValue(phases)},
+                      {"POLYMER_IN_FEED", yes(0)},
+                      {"POLYMER_IN_LEG", yes(1)},
+                      {"CATALYST_IN_FEED", yes(2)},
+                      {"CATALYST_IN_LEG", yes(3)},
+                      {"DISTRIBUTION", KRValue("On")},
+                      {"NPTSMWD", KRValue(10)}},
+          .values = std::move(v)};
+}
+Options NoSites() { return tee_test::PolymerList(0, tee_test::kNoSiteAtts, ""); }
+Options Sites() { return tee_test::PolymerList(2, tee_test::kSiteAtts, tee_test::kCatAtts); }
+}  // namespace
+VR_CONFORMANCE(TEEMIXER_Q1a_polymer_in_feed_vapour, {Polymer("Vapor-Only", "YNNN", NoSites())});
+VR_CONFORMANCE(TEEMIXER_Q1b_polymer_in_feed_two_phase, {Polymer("Vapor-Liquid", "YNNN", NoSites())});
+VR_CONFORMANCE(TEEMIXER_Q1c_polymer_in_feed_three_phase,
+               {Polymer("Vapor-Liquid-Liquid", "YNNN", NoSites())});
+VR_CONFORMANCE(TEEMIXER_Q1d_polymer_in_feed_liquid, {Polymer("Liquid-Only", "YNNN", NoSites())});
+VR_CONFORMANCE(TEEMIXER_Q2_polymer_in_leg, {Polymer("Vapor-Liquid", "NYNN", NoSites())});
+VR_CONFORMANCE(TEEMIXER_Q3_polymer_in_both, {Polymer("Vapor-Liquid", "YYNN", NoSites())});
+VR_CONFORMANCE(TEEMIXER_Q4_polymer_catalyst_in_both_sites, {Polymer("Vapor-Liquid", "YYYY", Sites())});
+VR_CONFORMANCE(TEEMIXER_Q5_polymer_catalyst_in_feed_sites, {Polymer("Vapor-Liquid", "YNYN", Sites())});
 VR_CONFORMANCE(TEEMIXER_Q6a_catalyst_in_leg, {Catalyst("No")});
 VR_CONFORMANCE(TEEMIXER_Q6b_catalyst_in_both, {Catalyst("Yes")});
 
@@ -193,6 +241,22 @@ TEST(TeeMixer, NamesAndCountsPerConfiguration) {
       // Block 99, catalyst without polymer, two sites, one catalyst
       // attribute of each kind: the product's 3 (6 entries), the leg's
       // copies 3 (6), or the mixing 3 (27, nine per statement).
+      // Block 99 with polymer, PE in benzene (and CAT), one segment, ten
+      // distribution points: from one feed 34 equations (71 entries: 6
+      // for the moment ties, 20 for each distribution copy, 3 per scaled
+      // relation); mixed, the same count with nine entries per mixing
+      // statement (169); with two sites and catalyst 44 (227 mixed, 94
+      // from the feed).
+      {"TEEMIXER_Q1a_polymer_in_feed_vapour", {"ZQ_Eqn167", "ZQ_Eqn168", "ZQ_Eqn169", "ZQ_Eqn179", "ZQ_Eqn180", "ZQ_Eqn183", "ZQ_Eqn184", "ZQ_Eqn189", "ZQ_Eqn190", "ZQ_Eqn191", "ZQ_Eqn192", "ZQ_Eqn193"},
+       {"ZQ_Eqn170", "ZQ_Eqn181", "ZQ_Eqn187", "ZQ_Eqn194", "ZQ_Eqn159"}, 50 + 34, 144 + 71},
+      {"TEEMIXER_Q1b_polymer_in_feed_two_phase", {"ZQ_Eqn170", "ZQ_Eqn171", "ZQ_Eqn172"}, {"ZQ_Eqn167", "ZQ_Eqn173", "ZQ_Eqn176"}, 66 + 34, 190 + 71},
+      {"TEEMIXER_Q1c_polymer_in_feed_three_phase", {"ZQ_Eqn173", "ZQ_Eqn174", "ZQ_Eqn175"}, {"ZQ_Eqn170"}, 77 + 34, 222 + 71},
+      {"TEEMIXER_Q1d_polymer_in_feed_liquid", {"ZQ_Eqn176", "ZQ_Eqn177", "ZQ_Eqn178"}, {"ZQ_Eqn170"}, 52 + 34, 150 + 71},
+      {"TEEMIXER_Q2_polymer_in_leg", {"ZQ_Eqn181", "ZQ_Eqn185", "ZQ_Eqn186"}, {"ZQ_Eqn180", "ZQ_Eqn183", "ZQ_Eqn187"}, 66 + 34, 190 + 71},
+      {"TEEMIXER_Q3_polymer_in_both", {"ZQ_Eqn182", "ZQ_Eqn187", "ZQ_Eqn188"}, {"ZQ_Eqn181", "ZQ_Eqn185"}, 66 + 34, 190 + 169},
+      {"TEEMIXER_Q4_polymer_catalyst_in_both_sites", {"ZQ_Eqn199", "ZQ_Eqn200", "ZQ_Eqn205", "ZQ_Eqn206", "ZQ_Eqn207", "ZQ_Eqn208", "ZQ_Eqn209", "ZQ_Eqn210", "ZQ_Eqn211", "ZQ_Eqn212", "ZQ_Eqn213"},
+       {"ZQ_Eqn195", "ZQ_Eqn201", "ZQ_Eqn214", "ZQ_Eqn189"}, 74 + 44, 216 + 227},
+      {"TEEMIXER_Q5_polymer_catalyst_in_feed_sites", {"ZQ_Eqn195", "ZQ_Eqn196", "ZQ_Eqn201", "ZQ_Eqn202"}, {"ZQ_Eqn199", "ZQ_Eqn205"}, 74 + 44, 216 + 94},
       {"TEEMIXER_Q6a_catalyst_in_leg", {"ZQ_Eqn159", "ZQ_Eqn160", "ZQ_Eqn163", "ZQ_Eqn164"},
        {"ZQ_Eqn161", "ZQ_Eqn162", "ZQ_Eqn165", "ZQ_Eqn166"}, 74 + 6, 216 + 12},
       {"TEEMIXER_Q6b_catalyst_in_both", {"ZQ_Eqn159", "ZQ_Eqn160", "ZQ_Eqn165", "ZQ_Eqn166"},
