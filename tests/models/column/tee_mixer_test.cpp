@@ -513,6 +513,32 @@ TEST(TeeMixerEquations, CatalystAttributesFromTheLegOrMixed) {
   EXPECT_NEAR(e[6], -40.0 * 0.3, 1e-12);
 }
 
+// Polymer in both feeds: each mixed attribute, W(r) included, is the mean
+// weighted by the feeds' PE flows, (q_F F_F z_F + q_L F_L z_L) /
+// (F_F z_F + F_L z_L); 182 carries the integer 1000 on both sides.
+TEST(TeeMixerEquations, PolymerAttributesMixedByThePolymerFlows) {
+  Evaluated b(Case("TEEMIXER_Q3_polymer_in_both"));
+  // 60·0.1 = 6 and 40·0.3 = 12 kmol/h of PE: (2·6 + 5·12)/18 = 4.
+  for (auto [path, v] : Values{{"IN_F.F", 60.0},           {"IN_LEG.F", 40.0},
+                               {"IN_F.Z(\"PE\")", 0.1},   {"IN_LEG.Z(\"PE\")", 0.3},
+                               {"F_IN", 100.0},            {"Z_IN(\"PE\")", 0.18},
+                               {"IN_F.POLSCALAR(\"LCB\")", 2.0}, {"IN_LEG.POLSCALAR(\"LCB\")", 5.0},
+                               {"POLSCALAR_IN(\"LCB\")", 4.0}})
+    b.set(path, v);
+  ASSERT_GT(b.model->RSET.v().SetSize(), 0);
+  const std::string r = "(" + std::to_string(b.model->RSET.v().Integer(0)) + ")";
+  for (auto [path, v] : Values{{"IN_F.W" + r, 2.0}, {"IN_LEG.W" + r, 5.0}, {"W" + r, 4.5}})
+    b.set(path, v);
+  b.evaluate();
+  bool found = false;
+  for (const auto& e : b.model->EquationRecord().equations)
+    if (e.name == "ZQ_Eqn187" && std::fabs(b.res[e.index]) < 1e-12) found = true;
+  EXPECT_TRUE(found) << "no ZQ_Eqn187 row holds at the weighted mean";
+  EXPECT_NEAR(b.residual("ZQ_Eqn182"), 1000.0 * (100.0 * 0.18 * 4.5 - 72.0), 1e-9);
+  const std::string w = "W" + r;
+  EXPECT_EQ(b.tree("ZQ_Eqn182"), "20 21 i1000 21 21 F_IN Z_IN(\"PE\") " + w + " 21 i1000 19 21 21 IN_F.F IN_F.Z(\"PE\") IN_F." + w + " 21 21 IN_LEG.F IN_LEG.Z(\"PE\") IN_LEG." + w);
+}
+
 TEST(TeeMixer, ExportsMembersAndDefaults) {
   EXPECT_EQ(_CompatibilityTEEMIXER, 5);
   EXPECT_EQ(_JacDataTEEMIXER, 22);
