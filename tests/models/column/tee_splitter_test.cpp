@@ -738,6 +738,28 @@ TEST(TeeSplitterBadInput, OverSpecifiedPressureDrivenTeeIsNamed) {
   EXPECT_NE(r.message.find("M."), std::string::npos) << r.message;
 }
 
+// The polymer assignments by the list's site count: none or a negative
+// count gives an empty SITES; the distribution values may go down to -1.
+TEST(TeeSplitterAssignments, SitesByCountAndDistributionBounds) {
+  const struct { int sites; int expected; } rows[] = {{0, 0}, {-1, 0}, {2, 2}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.sites);
+    Built b({.components = "BENZENE\"PE\"",
+             .listOptions = PolymerList(r.sites, r.sites > 0 ? kSiteAtts : kNoSiteAtts, ""),
+             .options = {{"POLYMER_IN_FEED", KRValue("Yes")},
+                         {"DISTRIBUTION", KRValue("On")},
+                         {"NPTSMWD", KRValue(10)}}},
+            "TEESPLITTER");
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    ZQ_TEESPLITTER& t = *b.model;
+    EXPECT_EQ(t.SITES.v().SetSize(), r.expected);
+    EXPECT_EQ(t.OUT_LEG.SITES.v().SetSize(), r.expected);
+    ASSERT_GT(t.RSET.v().SetSize(), 0);
+    for (int k = 0; k < t.RSET.v().SetSize(); ++k)
+      EXPECT_EQ(t.W(t.RSET.v().Integer(k)).m_lower, -1.0);
+  }
+}
+
 // A polymer feed whose attribute selection lacks what the scaled relations
 // read: the set-up fails, naming the tee and the missing element.
 TEST(TeeSplitterBadInput, PolymerWithoutTheScaledAttributesIsNamed) {
