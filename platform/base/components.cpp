@@ -120,6 +120,31 @@ constexpr ComponentData kTable[] = {
      602.8 / 17.031, 298.15, 0.2465},
 };
 
+// Pseudo-components: not measured molecules but stand-ins, so that a
+// polymer (counted per repeat unit) and a catalyst can sit in a component
+// list and pass through the property package like any component. Their
+// constants are pseudo data, chosen only so that every derived property
+// stays finite and positive from 0 to 300 °C: a Wagner A alone that keeps
+// the vapour pressure below 1e-10 bar there (K-values negligible), a
+// Watson span wide enough for a moderate liquid heat capacity, Rackett
+// densities of a polyethylene melt (890 to 780 kg/m³) and of a dense solid
+// carrier.
+constexpr ComponentData kPseudoTable[] = {
+    // Pseudo data: polyethylene per repeat unit (C2H4).
+    {"PE", {"POLYETHYLENE"},
+     28.054, 1000.0, 10.0, 0.6, 700.0, 60.0e-3, -30.0e-3,
+     {5.0, 1.35e-1, -4.0e-5, 0.0},
+     {-35.0, 0.0, 0.0, 0.0}, 200.0,
+     880.0 / 28.054, 298.15, 0.35},
+    // Pseudo data: a supported Ziegler–Natta catalyst counted per titanium
+    // site (titanium tetrachloride's molar weight).
+    {"CAT", {"ZN-CATALYST"},
+     189.68, 1000.0, 10.0, 0.6, 700.0, 60.0e-3, -800.0e-3,
+     {100.0, 2.0e-2, 0.0, 0.0},
+     {-35.0, 0.0, 0.0, 0.0}, 200.0,
+     1700.0 / 189.68, 298.15, 0.35},
+};
+
 bool EqualIgnoringCase(const char* a, const char* b) {
   for (; *a && *b; ++a, ++b) {
     char x = *a, y = *b;
@@ -135,16 +160,22 @@ double RackettTau(const ComponentData& c, double tK) {
   return std::pow(std::max(0.0, 1.0 - tK / c.tc), 2.0 / 7.0);
 }
 
-}  // namespace
 
-const ComponentData* FindComponent(const char* nameOrAlias) {
-  if (!nameOrAlias) return nullptr;
-  for (const ComponentData& c : kTable) {
+const ComponentData* FindIn(std::span<const ComponentData> table, const char* nameOrAlias) {
+  for (const ComponentData& c : table) {
     if (EqualIgnoringCase(c.name, nameOrAlias)) return &c;
     for (const char* alias : c.aliases)
       if (alias && EqualIgnoringCase(alias, nameOrAlias)) return &c;
   }
   return nullptr;
+}
+
+}  // namespace
+
+const ComponentData* FindComponent(const char* nameOrAlias) {
+  if (!nameOrAlias) return nullptr;
+  if (const ComponentData* c = FindIn(kTable, nameOrAlias)) return c;
+  return FindIn(kPseudoTable, nameOrAlias);
 }
 
 bool FindComponents(const std::vector<std::string>& namesOrAliases,
@@ -158,6 +189,8 @@ bool FindComponents(const std::vector<std::string>& namesOrAliases,
 }
 
 std::span<const ComponentData> AllComponents() { return kTable; }
+
+std::span<const ComponentData> PseudoComponents() { return kPseudoTable; }
 
 std::vector<const char*> ComponentNames() {
   std::vector<const char*> names;

@@ -58,7 +58,8 @@ struct ComponentData {
   double zra;      // Rackett parameter of the anchored form
 };
 
-// The component with this name or alias, case ignored; null when unknown
+// The component (measured or pseudo) with this name or alias, case
+// ignored; null when unknown
 // (or when the name is null).
 const ComponentData* FindComponent(const char* nameOrAlias);
 
@@ -67,8 +68,15 @@ const ComponentData* FindComponent(const char* nameOrAlias);
 bool FindComponents(const std::vector<std::string>& namesOrAliases,
                     std::vector<const ComponentData*>& out);
 
-// Every component of the table, in table order.
+// Every measured component of the table, in table order (molecules only).
 std::span<const ComponentData> AllComponents();
+
+// The pseudo-components, kept apart from the measured table: "PE" (alias
+// "POLYETHYLENE"), a polymer counted per repeat unit, and "CAT" (alias
+// "ZN-CATALYST"), a catalyst. Their constants are pseudo data that keep
+// every derived property finite from 0 to 300 °C with negligible vapour
+// pressure; FindComponent and FindComponents find them like any other.
+std::span<const ComponentData> PseudoComponents();
 
 // The canonical names of all components, in table order.
 std::vector<const char*> ComponentNames();

@@ -25,7 +25,15 @@
 //
 // The polymer and catalyst description of the feeds is taken from the
 // component list and passed to the ports and the mixture's property
-// sub-model; block 99, the attribute equations, is empty here.
+// sub-model.  Block 99 holds the attributes: taken from the one feed that
+// carries polymer (catalyst), or, when both do, mixed by each feed's flow
+// of each polymer (catalyst) component; without polymer in either feed,
+// the catalyst's alone.  The mixing is written once per polymer (catalyst)
+// component for one value, so it needs exactly one polymer (catalyst)
+// component carrying flow: two over-determine it, and zero flows of it in
+// both feeds leave its rows singular.  A feed with polymer needs the
+// attributes the scaled relations read selected: "ZMOM" and "SFLOW"
+// without sites, "SZMOM" and "SSFLOW" with them.
 #pragma once
 #include "models/column/tee/tee_members.h"
 #include "platform/base/ports.h"

@@ -6,13 +6,14 @@
 // the product's SLIP, 81-82 the mixture's and the leg's properties, 83-87
 // the product flow in other measures, 88-90 the pressures, 91 the leg
 // stream and velocity heads, 92-95 the leg hydraulics, 96-98 the
-// temperatures and molar volume; 99, the polymer and catalyst attributes,
-// is empty here.  The formulation is a test of parameters made afresh by
+// temperatures and molar volume; 99 the polymer and catalyst attributes
+// (tee_attributes.h).  The formulation is a test of parameters made afresh by
 // each operation; "ZQ_If12" (per component), "ZQ_If14" and "ZQ_If26" are
 // the run-time conditionals.
 #pragma once
 #include "boundary/dsl.h"
 #include "models/column/common_components.h"
+#include "models/column/tee/tee_attributes.h"
 #include "models/column/tee/tee_common.h"
 #include "models/column/tee/tee_mixer.h"
 #include "procedures/utilities.h"
@@ -174,6 +175,104 @@ void ZQ_TEEMIXER::equationsBody(M& m) {
   });
   m.block(98, [&] { m.eq("molarvol", 1.0 == OUT_P.V * RHO); });
 
-  // --- block 99: the polymer and catalyst attributes, not written here ---
-  m.block(99, [] {});
+  // --- block 99: the polymer and catalyst attributes.  Without polymer in
+  // either feed, the catalyst's alone; with polymer, the product
+  // sub-model's moments, the distribution, the attributes from the one
+  // feed that carries polymer (catalyst) or mixed by the polymer
+  // (catalyst) flows of both, the product's copies and the scaled
+  // moments ---
+  m.block(99, [&] {
+    const Attributes own = AttributesOf(*this), prod = AttributesOf(OUT_P),
+                     feed = AttributesOf(IN_F), leg = AttributesOf(IN_LEG);
+    auto alone = [](ZQ_YESNO& yes, ZQ_YESNO& no) { return is(yes, "Yes") && is(no, "No"); };
+    // The catalyst attributes from `first` on: the feed's, the leg's or
+    // mixed, two statements each.
+    auto catalyst = [&](int first) {
+      if (alone(CATALYST_IN_FEED, CATALYST_IN_LEG)) {
+        CopyCatSite(m, first, own, feed);
+        CopyCatScalar(m, first + 1, own, feed);
+      } else if (alone(CATALYST_IN_LEG, CATALYST_IN_FEED)) {
+        CopyCatSite(m, first + 2, own, leg);
+        CopyCatScalar(m, first + 3, own, leg);
+      } else {
+        for (int k : each(SITES))
+          for (const char* a : each(CATSITEATTS))
+            MixedByCarrier(m, first + 4, *this, CATALYST, CATSITE_IN(k, a), IN_F.CATSITE(k, a),
+                           IN_LEG.CATSITE(k, a));
+        for (const char* a : each(CATATTS))
+          MixedByCarrier(m, first + 5, *this, CATALYST, CATSCALAR_IN(a), IN_F.CATSCALAR(a),
+                         IN_LEG.CATSCALAR(a));
+      }
+    };
+    if (is(POLYMER_IN_FEED, "No") && is(POLYMER_IN_LEG, "No")) {
+      if (!is(CATALYST_IN_FEED, "Yes") && !is(CATALYST_IN_LEG, "Yes")) return;
+      CopyCatSite(m, 159, prod, own);
+      CopyCatScalar(m, 160, prod, own);
+      catalyst(161);
+      return;
+    }
+    const bool feedOnly = alone(POLYMER_IN_FEED, POLYMER_IN_LEG);
+    const bool legOnly = !feedOnly && alone(POLYMER_IN_LEG, POLYMER_IN_FEED);
+    MomentTies(m, *this, 167);
+    if (is(*DISTRIBUTION, "On")) {
+      CopyDistribution(m, 179, prod, own);
+      if (feedOnly) {
+        CopyDistribution(m, 180, own, feed);
+      } else if (legOnly) {
+        CopyDistribution(m, 181, own, leg);
+      } else {
+        // 1000 as an integer on both sides.
+        for (int r : each(RSET))
+          for (const char* p : each(POLYMER))
+            m.eq(182, 1000 * ((F_IN * Z_IN(p)) * W(r)) ==
+                          1000 * ((IN_F.F * IN_F.Z(p)) * IN_F.W(r) +
+                                  (IN_LEG.F * IN_LEG.Z(p)) * IN_LEG.W(r)));
+      }
+    }
+    if (SetEmpty(SITES)) {
+      if (feedOnly) {
+        CopyPolScalar(m, 183, own, feed);
+        CopyPolSeg(m, 184, own, feed);
+      } else if (legOnly) {
+        CopyPolScalar(m, 185, own, leg);
+        CopyPolSeg(m, 186, own, leg);
+      } else {
+        for (const char* a : each(ATTS))
+          MixedByCarrier(m, 187, *this, POLYMER, POLSCALAR_IN(a), IN_F.POLSCALAR(a),
+                         IN_LEG.POLSCALAR(a));
+        for (const char* a : each(SEGATTS))
+          for (const char* s : each(SEGMENTS))
+            MixedByCarrier(m, 188, *this, POLYMER, POLSEG_IN(s, a), IN_F.POLSEG(s, a),
+                           IN_LEG.POLSEG(s, a));
+      }
+      CopyPolSeg(m, 189, prod, own);
+      CopyPolScalar(m, 190, prod, own);
+      ScaledMoments(m, *this, 191);
+      return;
+    }
+    if (feedOnly) {
+      CopyPolSite(m, 195, own, feed);
+      CopyPolSiteSeg(m, 196, own, feed);
+    } else if (legOnly) {
+      CopyPolSite(m, 197, own, leg);
+      CopyPolSiteSeg(m, 198, own, leg);
+    } else {
+      // One outer loop over the sites: a site's 199 before its 200.
+      for (int k : each(SITES)) {
+        for (const char* a : each(SITEATTS))
+          MixedByCarrier(m, 199, *this, POLYMER, POLSITE_IN(k, a), IN_F.POLSITE(k, a),
+                         IN_LEG.POLSITE(k, a));
+        for (const char* a : each(SITESEGATTS))
+          for (const char* s : each(SEGMENTS))
+            MixedByCarrier(m, 200, *this, POLYMER, POLSITESEG_IN(s, k, a),
+                           IN_F.POLSITESEG(s, k, a), IN_LEG.POLSITESEG(s, k, a));
+      }
+    }
+    catalyst(201);
+    CopyPolSite(m, 207, prod, own);
+    CopyPolSiteSeg(m, 208, prod, own);
+    CopyCatSite(m, 209, prod, own);
+    CopyCatScalar(m, 210, prod, own);
+    ScaledMoments(m, *this, 211);
+  });
 }

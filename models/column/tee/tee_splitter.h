@@ -33,7 +33,13 @@
 // The polymer and catalyst description of the feed (segments, sites,
 // attribute sets, scales, distribution points) is taken from the component
 // list and passed to the ports and the mixture's property sub-model; block
-// 108, the attribute equations, is empty here.
+// 108 carries the feed's attributes unchanged to both products and sets
+// the moments ZMOMC, SFLOWC, SMOMC from them (tee_attributes.h).  A feed
+// with polymer needs the attributes the scaled relations read selected:
+// "ZMOM" and "SFLOW" without sites, "SZMOM" and "SSFLOW" with them.  With
+// polymer and sites but CATALYST_IN_FEED "No", the products' catalyst
+// attributes are copied from CATSITE_IN and CATSCALAR_IN, which nothing
+// ties to the feed: keep "CATA-ATT" empty unless the feed carries catalyst.
 #pragma once
 #include "models/column/tee/tee_members.h"
 #include "platform/base/ports.h"

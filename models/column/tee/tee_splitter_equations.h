@@ -13,6 +13,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "models/column/common_components.h"
+#include "models/column/tee/tee_attributes.h"
 #include "models/column/tee/tee_common.h"
 #include "models/column/tee/tee_splitter.h"
 #include "procedures/utilities.h"
@@ -188,6 +189,51 @@ void ZQ_TEESPLITTER::equationsBody(M& m) {
   m.block(106, [&] { m.eq("OutPvol", 1.0 == OUT_P.V * RHO); });
   m.block(107, [&] { m.eq("OutlegVol", 1.0 == OUT_LEG.V * RHO); });
 
-  // --- block 108: the polymer and catalyst attributes, not written here ---
-  m.block(108, [] {});
+  // --- block 108: the polymer and catalyst attributes, from the feed
+  // through the tee's _IN members to both products ---
+  m.block(108, [&] {
+    const Attributes in = AttributesOf(IN_F), own = AttributesOf(*this),
+                     prod = AttributesOf(OUT_P), leg = AttributesOf(OUT_LEG);
+    const bool catalyst = is(CATALYST_IN_FEED, "Yes");
+    if (is(POLYMER_IN_FEED, "No")) {
+      if (!catalyst) return;
+      CopyCatSite(m, 168, prod, own);
+      CopyCatScalar(m, 169, prod, own);
+      CopyCatSite(m, 170, leg, own);
+      CopyCatScalar(m, 171, leg, own);
+      CopyCatSite(m, 172, own, in);
+      CopyCatScalar(m, 173, own, in);
+      return;
+    }
+    MomentTies(m, *this, 174);
+    if (is(*DISTRIBUTION, "On")) {
+      CopyDistribution(m, 186, prod, own);
+      CopyDistribution(m, 187, leg, own);
+      CopyDistribution(m, 188, own, in);
+    }
+    if (SetEmpty(SITES)) {
+      CopyPolScalar(m, 189, own, in);
+      CopyPolSeg(m, 190, own, in);
+      CopyPolSeg(m, 191, prod, own);
+      CopyPolScalar(m, 192, prod, own);
+      CopyPolSeg(m, 193, leg, own);
+      CopyPolScalar(m, 194, leg, own);
+      ScaledMoments(m, *this, 195);
+      return;
+    }
+    CopyPolSite(m, 199, own, in);
+    CopyPolSiteSeg(m, 200, own, in);
+    if (catalyst) {
+      CopyCatSite(m, 201, own, in);
+      CopyCatScalar(m, 202, own, in);
+    }
+    for (const Attributes* out : {&prod, &leg}) {
+      const int k = out == &prod ? 203 : 207;
+      CopyPolSite(m, k, *out, own);
+      CopyPolSiteSeg(m, k + 1, *out, own);
+      CopyCatSite(m, k + 2, *out, own);
+      CopyCatScalar(m, k + 3, *out, own);
+    }
+    ScaledMoments(m, *this, 211);
+  });
 }

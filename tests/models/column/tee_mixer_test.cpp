@@ -147,6 +147,69 @@ VR_CONFORMANCE(TEEMIXER_M7_sub_models_on_two_of_three,
                 .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
                   if (!built) fs.ComponentList("Short").SetComponents("BENZENE\"TOLUENE\"");
                 }});
+// Catalyst without polymer (block 99), CAT and PE in benzene: in the leg
+// alone, then in both feeds.
+namespace {
+conformance::Config Catalyst(const char* inFeed) {
+  return {.type = "TEEMIXER",
+          .components = "BENZENE\"PE\"CAT\"",
+          .listOptions = tee_test::PolymerList(2, "", tee_test::kCatAtts),
+          .options = {{"CATALYST_IN_FEED", KRValue(inFeed)}, {"CATALYST_IN_LEG", KRValue("Yes")}},
+          .values = Join({Point(40.0, 100.0, 2.9), Compositions({"BENZENE", "PE", "CAT"}),
+                          {{"PFLASH2(1).T", 95.0}, {"PFLASH2(1).P", 1.5}, {"PFLASH2LEG(1).T", 95.0},
+                           {"PFLASH2LEG(1).P", 1.5}}})};
+}
+}  // namespace
+// Polymer (and catalyst) in one feed or both, PE in benzene, with the
+// distribution on at ten points.
+namespace {
+using tee_test::Options;
+std::string SubModelOf(const std::string& phases) {
+  if (phases == "Vapor-Only") return "PVAP";
+  if (phases == "Liquid-Only") return "PLIQ";
+  return phases == "Vapor-Liquid" ? "PFLASH2" : "PFLASH3";
+}
+// `carriers`: POLYMER_IN_FEED, POLYMER_IN_LEG, CATALYST_IN_FEED,
+// CATALYST_IN_LEG as "Yes"/"No" letters.
+conformance::Config Polymer(const char* phases, const char* carriers, Options list) {
+  auto yes = [&](int k) { return KRValue(carriers[k] == 'Y' ? "Yes" : "No"); };
+  const bool cat = carriers[2] == 'Y' || carriers[3] == 'Y';
+  std::vector<const char*> comps = {"BENZENE", "PE"};
+  if (cat) comps.push_back("CAT");
+  Values v = Join({Point(40.0, 100.0, 2.9), Compositions(comps)});
+  const std::string sub = SubModelOf(phases);
+  for (const std::string& s : {sub + "(1).", sub + "LEG(1)."}) {
+    v.push_back({s + "T", 95.0});
+    v.push_back({s + "P", 1.5});
+    if (sub == "PFLASH3")
+      for (const char* f : {"VFW", "VF", "LFW", "LF2"}) v.push_back({s + f, 0.3});
+  }
+  return {.type = "TEEMIXER",
+          .components = cat ? "BENZENE\"PE\"CAT\"" : "BENZENE\"PE\"",
+          .listOptions = std::move(list),
+          .options = {{"VALIDPHASES", KRValue(phases)},
+                      {"POLYMER_IN_FEED", yes(0)},
+                      {"POLYMER_IN_LEG", yes(1)},
+                      {"CATALYST_IN_FEED", yes(2)},
+                      {"CATALYST_IN_LEG", yes(3)},
+                      {"DISTRIBUTION", KRValue("On")},
+                      {"NPTSMWD", KRValue(10)}},
+          .values = std::move(v)};
+}
+Options NoSites() { return tee_test::PolymerList(0, tee_test::kNoSiteAtts, ""); }
+Options Sites() { return tee_test::PolymerList(2, tee_test::kSiteAtts, tee_test::kCatAtts); }
+}  // namespace
+VR_CONFORMANCE(TEEMIXER_Q1a_polymer_in_feed_vapour, {Polymer("Vapor-Only", "YNNN", NoSites())});
+VR_CONFORMANCE(TEEMIXER_Q1b_polymer_in_feed_two_phase, {Polymer("Vapor-Liquid", "YNNN", NoSites())});
+VR_CONFORMANCE(TEEMIXER_Q1c_polymer_in_feed_three_phase,
+               {Polymer("Vapor-Liquid-Liquid", "YNNN", NoSites())});
+VR_CONFORMANCE(TEEMIXER_Q1d_polymer_in_feed_liquid, {Polymer("Liquid-Only", "YNNN", NoSites())});
+VR_CONFORMANCE(TEEMIXER_Q2_polymer_in_leg, {Polymer("Vapor-Liquid", "NYNN", NoSites())});
+VR_CONFORMANCE(TEEMIXER_Q3_polymer_in_both, {Polymer("Vapor-Liquid", "YYNN", NoSites())});
+VR_CONFORMANCE(TEEMIXER_Q4_polymer_catalyst_in_both_sites, {Polymer("Vapor-Liquid", "YYYY", Sites())});
+VR_CONFORMANCE(TEEMIXER_Q5_polymer_catalyst_in_feed_sites, {Polymer("Vapor-Liquid", "YNYN", Sites())});
+VR_CONFORMANCE(TEEMIXER_Q6a_catalyst_in_leg, {Catalyst("No")});
+VR_CONFORMANCE(TEEMIXER_Q6b_catalyst_in_both, {Catalyst("Yes")});
 
 namespace {
 
@@ -175,6 +238,29 @@ TEST(TeeMixer, NamesAndCountsPerConfiguration) {
       {"TEEMIXER_M5_liquid", {"RhomLeq", "RhomlegL", "ZQ_Eqn7", "ZQ_Eqn51"}, {"RhomlLeq"}, 52, 150},
       {"TEEMIXER_M6_three_phase", {"ZQ_Eqn27", "ZQ_Eqn76", "Rhoml2legVLL"}, {"ZQ_Eqn13"}, 77, 222},
       {"TEEMIXER_M7_sub_models_on_two_of_three", {"ZQ_Eqn15", "ZQ_Eqn58"}, {}, 50 + 24 - 4, 138 + 78 - 8},
+      // Block 99, catalyst without polymer, two sites, one catalyst
+      // attribute of each kind: the product's 3 (6 entries), the leg's
+      // copies 3 (6), or the mixing 3 (27, nine per statement).
+      // Block 99 with polymer, PE in benzene (and CAT), one segment, ten
+      // distribution points: from one feed 34 equations (71 entries: 6
+      // for the moment ties, 20 for each distribution copy, 3 per scaled
+      // relation); mixed, the same count with nine entries per mixing
+      // statement (169); with two sites and catalyst 44 (227 mixed, 94
+      // from the feed).
+      {"TEEMIXER_Q1a_polymer_in_feed_vapour", {"ZQ_Eqn167", "ZQ_Eqn168", "ZQ_Eqn169", "ZQ_Eqn179", "ZQ_Eqn180", "ZQ_Eqn183", "ZQ_Eqn184", "ZQ_Eqn189", "ZQ_Eqn190", "ZQ_Eqn191", "ZQ_Eqn192", "ZQ_Eqn193"},
+       {"ZQ_Eqn170", "ZQ_Eqn181", "ZQ_Eqn187", "ZQ_Eqn194", "ZQ_Eqn159"}, 50 + 34, 144 + 71},
+      {"TEEMIXER_Q1b_polymer_in_feed_two_phase", {"ZQ_Eqn170", "ZQ_Eqn171", "ZQ_Eqn172"}, {"ZQ_Eqn167", "ZQ_Eqn173", "ZQ_Eqn176"}, 66 + 34, 190 + 71},
+      {"TEEMIXER_Q1c_polymer_in_feed_three_phase", {"ZQ_Eqn173", "ZQ_Eqn174", "ZQ_Eqn175"}, {"ZQ_Eqn170"}, 77 + 34, 222 + 71},
+      {"TEEMIXER_Q1d_polymer_in_feed_liquid", {"ZQ_Eqn176", "ZQ_Eqn177", "ZQ_Eqn178"}, {"ZQ_Eqn170"}, 52 + 34, 150 + 71},
+      {"TEEMIXER_Q2_polymer_in_leg", {"ZQ_Eqn181", "ZQ_Eqn185", "ZQ_Eqn186"}, {"ZQ_Eqn180", "ZQ_Eqn183", "ZQ_Eqn187"}, 66 + 34, 190 + 71},
+      {"TEEMIXER_Q3_polymer_in_both", {"ZQ_Eqn182", "ZQ_Eqn187", "ZQ_Eqn188"}, {"ZQ_Eqn181", "ZQ_Eqn185"}, 66 + 34, 190 + 169},
+      {"TEEMIXER_Q4_polymer_catalyst_in_both_sites", {"ZQ_Eqn199", "ZQ_Eqn200", "ZQ_Eqn205", "ZQ_Eqn206", "ZQ_Eqn207", "ZQ_Eqn208", "ZQ_Eqn209", "ZQ_Eqn210", "ZQ_Eqn211", "ZQ_Eqn212", "ZQ_Eqn213"},
+       {"ZQ_Eqn195", "ZQ_Eqn201", "ZQ_Eqn214", "ZQ_Eqn189"}, 74 + 44, 216 + 227},
+      {"TEEMIXER_Q5_polymer_catalyst_in_feed_sites", {"ZQ_Eqn195", "ZQ_Eqn196", "ZQ_Eqn201", "ZQ_Eqn202"}, {"ZQ_Eqn199", "ZQ_Eqn205"}, 74 + 44, 216 + 94},
+      {"TEEMIXER_Q6a_catalyst_in_leg", {"ZQ_Eqn159", "ZQ_Eqn160", "ZQ_Eqn163", "ZQ_Eqn164"},
+       {"ZQ_Eqn161", "ZQ_Eqn162", "ZQ_Eqn165", "ZQ_Eqn166"}, 74 + 6, 216 + 12},
+      {"TEEMIXER_Q6b_catalyst_in_both", {"ZQ_Eqn159", "ZQ_Eqn160", "ZQ_Eqn165", "ZQ_Eqn166"},
+       {"ZQ_Eqn161", "ZQ_Eqn163"}, 74 + 6, 216 + 33},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.config);
@@ -388,6 +474,71 @@ TEST(TeeMixerEquations, EntriesAtTiesAndSwitches) {
 }
 
 // --- structure, assignments, bad input -------------------------------------------------------------
+// The catalyst attributes without polymer: from the leg alone its values;
+// from both feeds the mean weighted by each feed's catalyst flow,
+// (q_F F_F z_F + q_L F_L z_L) / (F_F z_F + F_L z_L), which holds the
+// mixing statements at zero.
+TEST(TeeMixerEquations, CatalystAttributesFromTheLegOrMixed) {
+  const Values flows = {{"IN_F.F", 60.0},          {"IN_LEG.F", 40.0},
+                        {"IN_F.Z(\"CAT\")", 0.1},  {"IN_LEG.Z(\"CAT\")", 0.3},
+                        {"F_IN", 100.0},           {"Z_IN(\"CAT\")", 0.18},
+                        {"IN_LEG.CATSCALAR(\"CDSFLOW\")", 5.0},
+                        {"IN_LEG.CATSITE(1,\"CIONFLOW\")", 7.0}};
+  // The feed's attributes exist only where it carries catalyst.
+  const Values feed = {{"IN_F.CATSCALAR(\"CDSFLOW\")", 2.0}, {"IN_F.CATSITE(1,\"CIONFLOW\")", 1.0}};
+  {
+    Evaluated b(Case("TEEMIXER_Q6a_catalyst_in_leg"));
+    for (auto [path, v] : Join({flows, {{"CATSCALAR_IN(\"CDSFLOW\")", 5.0},
+                                        {"CATSITE_IN(1,\"CIONFLOW\")", 6.5}}}))
+      b.set(path, v);
+    b.evaluate();
+    EXPECT_EQ(b.residual("ZQ_Eqn164"), 0.0);
+    EXPECT_EQ(b.residual("ZQ_Eqn163"), 6.5 - 7.0);
+  }
+  Evaluated b(Case("TEEMIXER_Q6b_catalyst_in_both"));
+  // 60·0.1 = 6 and 40·0.3 = 12 kmol/h of catalyst: (2·6 + 5·12)/18 = 4,
+  // (1·6 + 7·12)/18 = 5.
+  for (auto [path, v] :
+       Join({flows, feed, {{"CATSCALAR_IN(\"CDSFLOW\")", 4.0}, {"CATSITE_IN(1,\"CIONFLOW\")", 5.0}}}))
+    b.set(path, v);
+  b.evaluate();
+  EXPECT_NEAR(b.residual("ZQ_Eqn166"), 0.0, 1e-12);
+  EXPECT_NEAR(b.residual("ZQ_Eqn165"), 0.0, 1e-12);
+  // Entries in the order of the tree: the tee's value, F_IN, Z_IN, then
+  // each feed's value, flow and fraction with the sign of the right side.
+  const std::vector<double> e = b.entries("ZQ_Eqn166");
+  ASSERT_EQ(e.size(), 9u);
+  EXPECT_NEAR(e[0], 100.0 * 0.18, 1e-12);
+  EXPECT_NEAR(e[3], -60.0 * 0.1, 1e-12);
+  EXPECT_NEAR(e[6], -40.0 * 0.3, 1e-12);
+}
+
+// Polymer in both feeds: each mixed attribute, W(r) included, is the mean
+// weighted by the feeds' PE flows, (q_F F_F z_F + q_L F_L z_L) /
+// (F_F z_F + F_L z_L); 182 carries the integer 1000 on both sides.
+TEST(TeeMixerEquations, PolymerAttributesMixedByThePolymerFlows) {
+  Evaluated b(Case("TEEMIXER_Q3_polymer_in_both"));
+  // 60·0.1 = 6 and 40·0.3 = 12 kmol/h of PE: (2·6 + 5·12)/18 = 4.
+  for (auto [path, v] : Values{{"IN_F.F", 60.0},           {"IN_LEG.F", 40.0},
+                               {"IN_F.Z(\"PE\")", 0.1},   {"IN_LEG.Z(\"PE\")", 0.3},
+                               {"F_IN", 100.0},            {"Z_IN(\"PE\")", 0.18},
+                               {"IN_F.POLSCALAR(\"LCB\")", 2.0}, {"IN_LEG.POLSCALAR(\"LCB\")", 5.0},
+                               {"POLSCALAR_IN(\"LCB\")", 4.0}})
+    b.set(path, v);
+  ASSERT_GT(b.model->RSET.v().SetSize(), 0);
+  const std::string r = "(" + std::to_string(b.model->RSET.v().Integer(0)) + ")";
+  for (auto [path, v] : Values{{"IN_F.W" + r, 2.0}, {"IN_LEG.W" + r, 5.0}, {"W" + r, 4.5}})
+    b.set(path, v);
+  b.evaluate();
+  bool found = false;
+  for (const auto& e : b.model->EquationRecord().equations)
+    if (e.name == "ZQ_Eqn187" && std::fabs(b.res[e.index]) < 1e-12) found = true;
+  EXPECT_TRUE(found) << "no ZQ_Eqn187 row holds at the weighted mean";
+  EXPECT_NEAR(b.residual("ZQ_Eqn182"), 1000.0 * (100.0 * 0.18 * 4.5 - 72.0), 1e-9);
+  const std::string w = "W" + r;
+  EXPECT_EQ(b.tree("ZQ_Eqn182"), "20 21 i1000 21 21 F_IN Z_IN(\"PE\") " + w + " 21 i1000 19 21 21 IN_F.F IN_F.Z(\"PE\") IN_F." + w + " 21 21 IN_LEG.F IN_LEG.Z(\"PE\") IN_LEG." + w);
+}
+
 TEST(TeeMixer, ExportsMembersAndDefaults) {
   EXPECT_EQ(_CompatibilityTEEMIXER, 5);
   EXPECT_EQ(_JacDataTEEMIXER, 22);

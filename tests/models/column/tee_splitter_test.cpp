@@ -16,6 +16,7 @@
 #include "tests/models/column/column_test_support.h"
 #include "tests/models/column/tee_test_support.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/message_log.h"
 
 extern "C" {
 extern int _CompatibilityTEESPLITTER;
@@ -158,6 +159,73 @@ VR_CONFORMANCE(TEESPLITTER_S9_sub_models_on_two_of_three,
                   if (!built) fs.ComponentList("Short").SetComponents("BENZENE\"TOLUENE\"");
                 }});
 
+// --- conformance: the polymer and catalyst attributes (block 108), PE in
+// benzene ---
+namespace {
+using tee_test::kCatAtts;
+using tee_test::kNoSiteAtts;
+using tee_test::kSiteAtts;
+using tee_test::Options;
+using tee_test::PolymerList;
+// The tee's point with PE in benzene and the sub-models VALIDPHASES
+// selects (`sub`, the mixture's array) at a temperature and pressure.
+Values PolymerPoint(const std::vector<const char*>& comps, const std::string& sub) {
+  Values v = Join({Point(30.0), Compositions(comps)});
+  for (const std::string& s : {sub + "(1).", sub + "LEG(1)."}) {
+    v.push_back({s + "T", 95.0});
+    v.push_back({s + "P", 1.5});
+    // The three-phase split away from its clipping kinks.
+    if (sub == "PFLASH3")
+      for (const char* f : {"VFW", "VF", "LFW", "LF2"}) v.push_back({s + f, 0.3});
+  }
+  return v;
+}
+std::string SubModelOf(const std::string& phases) {
+  if (phases == "Vapor-Only") return "PVAP";
+  if (phases == "Liquid-Only") return "PLIQ";
+  return phases == "Vapor-Liquid" ? "PFLASH2" : "PFLASH3";
+}
+conformance::Config Polymer(const char* phases, Options list, Options options,
+                            const char* components = "BENZENE\"PE\"") {
+  options.push_back({"VALIDPHASES", KRValue(phases)});
+  std::vector<const char*> comps = {"BENZENE", "PE"};
+  if (std::string(components).find("CAT") != std::string::npos) comps.push_back("CAT");
+  return {.type = "TEESPLITTER",
+          .components = components,
+          .listOptions = std::move(list),
+          .options = std::move(options),
+          .values = PolymerPoint(comps, SubModelOf(phases))};
+}
+const Options kPolymerFeed = {{"POLYMER_IN_FEED", KRValue("Yes")}};
+const Options kPolymerCatalystFeed = {{"POLYMER_IN_FEED", KRValue("Yes")},
+                                      {"CATALYST_IN_FEED", KRValue("Yes")}};
+}  // namespace
+
+VR_CONFORMANCE(TEESPLITTER_P1a_polymer_vapour,
+               {Polymer("Vapor-Only", PolymerList(0, kNoSiteAtts, ""), kPolymerFeed)});
+VR_CONFORMANCE(TEESPLITTER_P1b_polymer_two_phase,
+               {Polymer("Vapor-Liquid", PolymerList(0, kNoSiteAtts, ""), kPolymerFeed)});
+VR_CONFORMANCE(TEESPLITTER_P1c_polymer_three_phase,
+               {Polymer("Vapor-Liquid-Liquid", PolymerList(0, kNoSiteAtts, ""), kPolymerFeed)});
+VR_CONFORMANCE(TEESPLITTER_P1d_polymer_liquid,
+               {Polymer("Liquid-Only", PolymerList(0, kNoSiteAtts, ""), kPolymerFeed)});
+VR_CONFORMANCE(TEESPLITTER_P2_polymer_without_second_moment,
+               {Polymer("Vapor-Liquid", PolymerList(0, "ZMOM\"SFLOW\"LCB\"", ""), kPolymerFeed)});
+VR_CONFORMANCE(TEESPLITTER_P3_polymer_distribution,
+               {Polymer("Vapor-Liquid", PolymerList(0, kNoSiteAtts, ""),
+                       {{"POLYMER_IN_FEED", KRValue("Yes")},
+                        {"DISTRIBUTION", KRValue("On")},
+                        {"NPTSMWD", KRValue(10)}})});
+VR_CONFORMANCE(TEESPLITTER_P4_polymer_sites_catalyst,
+               {Polymer("Vapor-Liquid", PolymerList(2, kSiteAtts, kCatAtts), kPolymerCatalystFeed,
+                       "BENZENE\"PE\"CAT\"")});
+VR_CONFORMANCE(TEESPLITTER_P5_polymer_sites_without_catalyst,
+               {Polymer("Vapor-Liquid", PolymerList(2, "SZMOM\"SSFLOW\"", ""), kPolymerFeed)});
+VR_CONFORMANCE(TEESPLITTER_P6_catalyst_only,
+               {Polymer("Vapor-Liquid", PolymerList(2, "", kCatAtts),
+                       {{"POLYMER_IN_FEED", KRValue("No")}, {"CATALYST_IN_FEED", KRValue("Yes")}},
+                       "BENZENE\"PE\"CAT\"")});
+
 namespace {
 
 // --- equations and non-zeros per configuration ------------------------------------------------
@@ -194,6 +262,29 @@ TEST(TeeSplitter, NamesAndCountsPerConfiguration) {
       // Three components, the two flashes on two of them: blocks 15-17 and
       // 58 run over the two.
       {"TEESPLITTER_S9_sub_models_on_two_of_three", {"ZQ_Eqn15", "ZQ_Eqn58"}, {}, 61 + 27 - 4, 154 + 72 - 8},
+      // Block 108, PE in benzene (and CAT), one segment: without sites,
+      // "ZMOM", "SMOM", "LCB" scalar and "SFLOW" by segment, 18 equations
+      // (39 entries: 6 for the moment ties, 3 per scaled relation); 30 (60)
+      // more for ten distribution points; with two sites and one catalyst
+      // attribute of each kind 33 (72); the catalyst alone 9 (18).
+      {"TEESPLITTER_P1a_polymer_vapour", {"ZQ_Eqn174", "ZQ_Eqn175", "ZQ_Eqn176", "ZQ_Eqn189", "ZQ_Eqn197"},
+       {"ZQ_Eqn177", "ZQ_Eqn186", "ZQ_Eqn198", "ZQ_Eqn199", "ZQ_Eqn168"}, 63 + 18, 156 + 39},
+      {"TEESPLITTER_P1b_polymer_two_phase", {"ZQ_Eqn177", "ZQ_Eqn178", "ZQ_Eqn179", "ZQ_Eqn196"},
+       {"ZQ_Eqn174", "ZQ_Eqn180", "ZQ_Eqn183"}, 79 + 18, 202 + 39},
+      {"TEESPLITTER_P1c_polymer_three_phase", {"ZQ_Eqn180", "ZQ_Eqn181", "ZQ_Eqn182"}, {"ZQ_Eqn177"}, 90 + 18, 234 + 39},
+      {"TEESPLITTER_P1d_polymer_liquid", {"ZQ_Eqn183", "ZQ_Eqn184", "ZQ_Eqn185"}, {"ZQ_Eqn177"}, 65 + 18, 162 + 39},
+      {"TEESPLITTER_P2_polymer_without_second_moment", {"ZQ_Eqn198"}, {"ZQ_Eqn197"}, 79 + 15, 202 + 31},
+      {"TEESPLITTER_P3_polymer_distribution", {"ZQ_Eqn186", "ZQ_Eqn187", "ZQ_Eqn188"}, {}, 79 + 18 + 30, 202 + 39 + 60},
+      {"TEESPLITTER_P4_polymer_sites_catalyst",
+       {"ZQ_Eqn199", "ZQ_Eqn200", "ZQ_Eqn201", "ZQ_Eqn202", "ZQ_Eqn203", "ZQ_Eqn204", "ZQ_Eqn205",
+        "ZQ_Eqn206", "ZQ_Eqn207", "ZQ_Eqn208", "ZQ_Eqn209", "ZQ_Eqn210", "ZQ_Eqn211", "ZQ_Eqn212",
+        "ZQ_Eqn213"},
+       {"ZQ_Eqn189", "ZQ_Eqn214"}, 88 + 33, 226 + 72},
+      {"TEESPLITTER_P5_polymer_sites_without_catalyst", {"ZQ_Eqn214", "ZQ_Eqn211"},
+       {"ZQ_Eqn201", "ZQ_Eqn202", "ZQ_Eqn213"}, 79 + 18, 202 + 39},
+      {"TEESPLITTER_P6_catalyst_only",
+       {"ZQ_Eqn168", "ZQ_Eqn169", "ZQ_Eqn170", "ZQ_Eqn171", "ZQ_Eqn172", "ZQ_Eqn173"},
+       {"ZQ_Eqn177", "ZQ_Eqn201"}, 88 + 9, 226 + 18},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.config);
@@ -522,6 +613,45 @@ TEST(TeeSplitterEquations, ValuesTheStatementsHoldAt) {
   EXPECT_EQ(b.entries("Khrev"), (std::vector<double>{1.0, -1.0}));
 }
 
+// The scaled relations between the moments and the attributes: the
+// zeroth moment and the segment flows with 0.001, the second moment
+// without; the single-term equation without "SMOM"; with sites the sums
+// over them, -1 per site.
+TEST(TeeSplitterEquations, ScaledMomentsAndTheirEntries) {
+  {
+    Evaluated b(Case("TEESPLITTER_P1b_polymer_two_phase"));
+    for (auto [path, v] : Values{{"ZMOMC", 3.0}, {"POLSCALES(\"ZMOM\")", 0.01},
+                                 {"POLSCALAR_IN(\"ZMOM\")", 0.2}, {"SMOMC", 5.0},
+                                 {"POLSCALES(\"SMOM\")", 2.0}, {"POLSCALAR_IN(\"SMOM\")", 1.0}})
+      b.set(path, v);
+    b.evaluate();
+    EXPECT_DOUBLE_EQ(b.residual("ZQ_Eqn195"), 0.001 * 3.0 / 0.01 - 0.2);
+    const std::vector<double> zmom = b.entries("ZQ_Eqn195");
+    ASSERT_EQ(zmom.size(), 3u);
+    EXPECT_DOUBLE_EQ(zmom[0], 0.001 / 0.01);
+    EXPECT_DOUBLE_EQ(zmom[1], -0.001 * 3.0 / (0.01 * 0.01));
+    EXPECT_EQ(zmom[2], -1.0);
+    EXPECT_DOUBLE_EQ(b.residual("ZQ_Eqn197"), 5.0 / 2.0 - 1.0);
+    EXPECT_EQ(b.entries("ZQ_Eqn197"), (std::vector<double>{0.5, -5.0 / 4.0, -1.0}));
+  }
+  {
+    Evaluated b(Case("TEESPLITTER_P2_polymer_without_second_moment"));
+    b.set("SMOMC", 4.0);
+    b.evaluate();
+    EXPECT_EQ(b.residual("ZQ_Eqn198"), 4.0);
+    EXPECT_EQ(b.entries("ZQ_Eqn198"), std::vector<double>{1.0});
+  }
+  {
+    Evaluated b(Case("TEESPLITTER_P4_polymer_sites_catalyst"));
+    for (auto [path, v] : Values{{"ZMOMC", 3.0}, {"POLSCALES(\"SZMOM\")", 0.001},
+                                 {"POLSITE_IN(1,\"SZMOM\")", 1.0}, {"POLSITE_IN(2,\"SZMOM\")", 1.5}})
+      b.set(path, v);
+    b.evaluate();
+    EXPECT_DOUBLE_EQ(b.residual("ZQ_Eqn211"), 3.0 - 2.5);
+    EXPECT_EQ(b.entries("ZQ_Eqn211"), (std::vector<double>{1.0, -3.0 / 0.001, -1.0, -1.0}));
+  }
+}
+
 // Entries the Parts state where the rule meets a kink: "Pdrop_corr" at
 // VEL = 0 (the first VEL entry keeps EPS's slope, the one inside abs is
 // 0), and a flow exactly on its floor (both operands of the max get the
@@ -606,6 +736,49 @@ TEST(TeeSplitterBadInput, OverSpecifiedPressureDrivenTeeIsNamed) {
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("not square"), std::string::npos) << r.message;
   EXPECT_NE(r.message.find("M."), std::string::npos) << r.message;
+}
+
+// The polymer assignments by the list's site count: none or a negative
+// count gives an empty SITES; the distribution values may go down to -1.
+TEST(TeeSplitterAssignments, SitesByCountAndDistributionBounds) {
+  const struct { int sites; int expected; } rows[] = {{0, 0}, {-1, 0}, {2, 2}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.sites);
+    Built b({.components = "BENZENE\"PE\"",
+             .listOptions = PolymerList(r.sites, r.sites > 0 ? kSiteAtts : kNoSiteAtts, ""),
+             .options = {{"POLYMER_IN_FEED", KRValue("Yes")},
+                         {"DISTRIBUTION", KRValue("On")},
+                         {"NPTSMWD", KRValue(10)}}},
+            "TEESPLITTER");
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    ZQ_TEESPLITTER& t = *b.model;
+    EXPECT_EQ(t.SITES.v().SetSize(), r.expected);
+    EXPECT_EQ(t.OUT_LEG.SITES.v().SetSize(), r.expected);
+    ASSERT_GT(t.RSET.v().SetSize(), 0);
+    for (int k = 0; k < t.RSET.v().SetSize(); ++k)
+      EXPECT_EQ(t.W(t.RSET.v().Integer(k)).m_lower, -1.0);
+  }
+}
+
+// A polymer feed whose attribute selection lacks what the scaled relations
+// read: the set-up fails, naming the tee and the missing element.
+TEST(TeeSplitterBadInput, PolymerWithoutTheScaledAttributesIsNamed) {
+  const struct { int sites; const char* atts; const char* missing; } rows[] = {
+      {0, "SFLOW\"SMOM\"", "ZMOM"}, {0, "ZMOM\"SMOM\"", "SFLOW"}, {2, "SSFLOW\"SSMOM\"", "SZMOM"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.missing);
+    Built b({.components = "BENZENE\"PE\"",
+             .listOptions = PolymerList(r.sites, r.atts, ""),
+             .options = {{"POLYMER_IN_FEED", KRValue("Yes")}}},
+            "TEESPLITTER");
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    vandor_test::InstalledMessageLog log;
+    EXPECT_FALSE(zek::PrepareObject(*b.model, b.prepared, b.error));
+    std::string all = b.error;
+    for (const auto& t : log.texts) all += "\n" + t;
+    EXPECT_NE(all.find(std::string("no element M.")), std::string::npos) << all;
+    EXPECT_NE(all.find(std::string("\"") + r.missing + "\")"), std::string::npos) << all;
+  }
 }
 
 // No components: the component families are empty and every later block

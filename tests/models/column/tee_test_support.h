@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/property_package.h"
@@ -28,6 +29,25 @@ inline ferrant::PropertyPackage BenzeneToluene() {
   return ferrant::PropertyPackage(
       {ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
 }
+
+using Options = std::vector<std::pair<std::string, KRValue>>;
+inline KRValue Names(const char* quoted) { return KRValue(ZQ_StrSetValue(quoted)); }
+// The list's polymer description for the polymer and catalyst cases: PE
+// with one segment, `sites` sites, the attributes selected, CAT as the
+// catalyst where it has attributes.
+inline Options PolymerList(int sites, const char* polyAtts, const char* cataAtts) {
+  Options o = {{"POLYMER", Names("PE\"")},
+               {"SEGMENTS", Names("PE-SEG\"")},
+               {"SITES", KRValue(sites)},
+               {"POLY-ATT", Names(polyAtts)},
+               {"CATA-ATT", Names(cataAtts)}};
+  if (*cataAtts) o.push_back({"CATALYST", Names("CAT\"")});
+  return o;
+}
+// Attribute selections: without sites, with sites, of the catalyst.
+inline constexpr const char* kNoSiteAtts = "ZMOM\"SFLOW\"SMOM\"LCB\"";
+inline constexpr const char* kSiteAtts = "SZMOM\"SSFLOW\"SSMOM\"";
+inline constexpr const char* kCatAtts = "CDSFLOW\"CIONFLOW\"";
 
 // The velocity-head loss of a leg flow, as "Pdrop_corr" states it.
 inline double Drop(double kh, double rho, double mw, double vel) {
