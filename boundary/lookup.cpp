@@ -22,8 +22,8 @@ const std::string& LookupErrorText() { return g_error; }
 int TakeLookupError() {
   if (!g_hasError) return 0;
   g_hasError = false;
-  const char* text = g_error.c_str();
-  KrPrint(-1, "%s", text);
+  KrPrint(-1, "%s", g_error.c_str());
+  std::string().swap(g_error);  // the text goes with the report
   return -1;
 }
 

@@ -15,6 +15,7 @@
 #include <map>
 
 #include "boundary/krprint.h"
+#include "boundary/lookup.h"
 #include "platform/zek/zek_alloc.h"
 #include "platform/zek/zek_equations.h"
 #include "tests/conformance/conformance.h"
@@ -90,6 +91,8 @@ SweepRun RunOnce(const Config& config, long long failAfter) {
   const zek::AllocStats before = zek::allocStats();
   SweepRun run;
   run.outcome = Exercise(config, failAfter, log);  // the flowsheet is released inside
+  // A miss left by a build that failed is not the next run's to report.
+  vandor::TakeLookupError();
   zek::failAllocationAfter(-1);
   const zek::AllocStats after = zek::allocStats();
   zek::SetTime(0.0);
@@ -105,12 +108,11 @@ SweepRun RunOnce(const Config& config, long long failAfter) {
 const std::map<std::string, std::string>& NotYetSwept() {
   static const std::string kCrash =
       "crashes when an allocation fails (standard containers in library code take the null the library's allocator returns)";
-  static const std::string kLeak = "a failed allocation leaves a block behind";
   static const std::map<std::string, std::string> types = {
       {"COMPRESSORBLOCK", kCrash},
       {"COMPRPERFCURVE", kCrash},
       {"CONDENSER", kCrash},
-      {"CONDENSERZOR", kLeak},
+      {"CONDENSERZOR", kCrash},
       {"CUSTOMREACTION", kCrash},
       {"DECANTERCVN", kCrash},
       {"FURNACE", kCrash},
@@ -122,11 +124,9 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"PSV_SUBCOOLED", kCrash},
       {"PUMPAROUND", kCrash},
       {"PUMPPERFCURVE", kCrash},
-      {"REACTORBASE", kLeak},
       {"REFLUXDRUM", kCrash},
       {"RELIEF_HOLDER", kCrash},  // through the frozen-flow method it holds
       {"STAGE", kCrash},
-      {"STAGE", kLeak},
       {"STAGEZOR", kCrash},
       {"TEEMIXER", kCrash},
       {"TEESPLITTER", kCrash},
