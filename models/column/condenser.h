@@ -30,6 +30,7 @@
 // the process receives Q: heat is then not conserved between them.
 #pragma once
 #include "framework/framework.h"
+#include "models/column/heat_transfer_members.h"
 #include "models/column/heat_transfer_options.h"
 #include "platform/base/electrolyte_models.h"
 #include "platform/base/ferrant.h"
@@ -38,7 +39,8 @@
 #include "platform/base/property_models.h"
 #include "platform/base/three_phase_models.h"
 
-class ZQ_CONDENSER : public ZQ_Frame<ZQ_CONDENSER, ZQ_GENERICMODEL> {
+class ZQ_CONDENSER : public ZQ_Frame<ZQ_CONDENSER, ZQ_GENERICMODEL>,
+                     public vandor::column::CoefficientMembers {
  public:
   explicit ZQ_CONDENSER(bool construct = true) {
     if (construct) Construct();
@@ -83,14 +85,6 @@ class ZQ_CONDENSER : public ZQ_Frame<ZQ_CONDENSER, ZQ_GENERICMODEL> {
   ZQ_DENS_MOL_VAP RHOV;
   ZQ_DENS_MOL_LIQ RHOL, RHOL1, RHOL2;
   // --- heat-transfer coefficient ---
-  ZQ_HEAT_TRANS_COEFF HTC_PROC, HTC_MED;
-  ZQ_HT_COEF_AREA UA_REF;
-  ZQ_HEAT_TRANS_COEFF HTC_PROC_REF, HTC_MED_REF;
-  ZQ_FLOW_MOL F_REF, F_PROC_REF;
-  ZQ_FLOW_MASS FM_REF, FM_PROC_REF, FM_MED_REF;
-  ZQ_CONSTANT UEXP, UEXP_PROC, UEXP_MED;
-  ZQ_LENGTH D_O, D_I;
-  ZQ_CONDUCTIVITY KW;
   // --- ports ---
   ZQ_MATERIALPORT VAPIN, LIQOUT;
   ZQ_ZQ_MIMATERIALPORT FON;

@@ -71,6 +71,7 @@
 // reports them by equation name.
 #pragma once
 #include "framework/framework.h"
+#include "models/column/heat_transfer_members.h"
 #include "models/column/heat_transfer_options.h"
 #include "platform/base/external_flash_models.h"
 #include "platform/base/external_free_water_models.h"
@@ -80,7 +81,8 @@
 #include "platform/base/property_models.h"
 #include "platform/base/variable_types.h"
 
-class ZQ_CONDENSERZOR : public ZQ_Frame<ZQ_CONDENSERZOR, ZQ_GENERICMODEL> {
+class ZQ_CONDENSERZOR : public ZQ_Frame<ZQ_CONDENSERZOR, ZQ_GENERICMODEL>,
+                        public vandor::column::CoefficientMembers {
  public:
   explicit ZQ_CONDENSERZOR(bool construct = true) {
     if (construct) Construct();
@@ -154,14 +156,6 @@ class ZQ_CONDENSERZOR : public ZQ_Frame<ZQ_CONDENSERZOR, ZQ_GENERICMODEL> {
   ZQ_FLOW_MASS_VAP FMV_OUT;
   ZQ_FLOW_MASS_LIQ FML_OUT;
   // --- heat-transfer coefficient ---
-  ZQ_HEAT_TRANS_COEFF HTC_PROC, HTC_MED;
-  ZQ_HT_COEF_AREA UA_REF;
-  ZQ_HEAT_TRANS_COEFF HTC_PROC_REF, HTC_MED_REF;
-  ZQ_FLOW_MOL F_REF, F_PROC_REF;
-  ZQ_FLOW_MASS FM_REF, FM_PROC_REF, FM_MED_REF;
-  ZQ_CONSTANT UEXP, UEXP_PROC, UEXP_MED;
-  ZQ_LENGTH D_O, D_I;
-  ZQ_CONDUCTIVITY KW;
   // --- thermal efficiency ---
   ZQ_FLOW_MOL_VAP FV_IN;
   ZQ_FLOW_MOL_LIQ FL_IN;
