@@ -70,17 +70,7 @@ void ZQ_PSV_HEMD::members(R& r) {
   r(MWL1A, "MWL1A", "Reference liquid 1 molar wt.");
   r(MWL2A, "MWL2A", "Reference liquid 2 molar wt.");
   r(BETAA, "BETAA", "Reference molar ratio of first liquid phase to total liquid");
-  r(CHEMISTRYNAME, "CHEMISTRYNAME",
-    "Name of the Global Structure of Electrolyte Chemistry Information");
-  r(GENVC, "GENVC", "Electrolyte chemistry component generation rate");
-  r(TRUECOMPS, "TRUECOMPS", "Flash uses True Components");
-  // Each internal index set just before its array.
-  r(ZQ_ENTR_A2_SET1, "ZQ_ENTR_A2_SET1", nullptr);
-  r(ENTR_A2, "ENTR_A2", nullptr);
-  r(ZQ_ENTR_EA2_SET1, "ZQ_ENTR_EA2_SET1", nullptr);
-  r(ENTR_EA2, "ENTR_EA2", nullptr);
-  r(ZQ_ENTR_A3_SET1, "ZQ_ENTR_A3_SET1", nullptr);
-  r(ENTR_A3, "ENTR_A3", nullptr);
+  vandor::relief::FlashMembers(r, *this);
   r(POLYMERPROP, "POLYMERPROP", nullptr);
   r(SEGMENTS, "SEGMENTS", nullptr);
   r(ZMOMC, "ZMOMC", nullptr);

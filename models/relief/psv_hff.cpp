@@ -84,17 +84,7 @@ void ZQ_PSV_HFF::members(R& r) {
   r(MWL1A, "MWL1A", "Liquid 1 molar weight");
   r(MWL2A, "MWL2A", "Liquid 2 molar weight");
   r(BETAA, "BETAA", "Molar ratio of first liquid phase to total liquid");
-  r(CHEMISTRYNAME, "CHEMISTRYNAME",
-    "Name of the Global Structure of Electrolyte Chemistry Information");
-  r(GENVC, "GENVC", "Electrolyte chemistry component generation rate");
-  r(TRUECOMPS, "TRUECOMPS", "Flash uses True Components");
-  // Each internal index set just before its array.
-  r(ZQ_ENTR_A2_SET1, "ZQ_ENTR_A2_SET1", nullptr);
-  r(ENTR_A2, "ENTR_A2", nullptr);
-  r(ZQ_ENTR_EA2_SET1, "ZQ_ENTR_EA2_SET1", nullptr);
-  r(ENTR_EA2, "ENTR_EA2", nullptr);
-  r(ZQ_ENTR_A3_SET1, "ZQ_ENTR_A3_SET1", nullptr);
-  r(ENTR_A3, "ENTR_A3", nullptr);
+  vandor::relief::FlashMembers(r, *this);
   r(SEGMENTS, "SEGMENTS", nullptr);
   r(ZMOMC, "ZMOMC", nullptr);
   r(SFLOWC, "SFLOWC", nullptr);

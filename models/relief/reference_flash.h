@@ -26,6 +26,22 @@ FlashKind SelectedFlash(const Model& model, bool final) {
   return FlashKind::None;
 }
 
+// The chemistry members and the flash arrays, each internal index set just
+// before its array, registered as one run in the methods' own order.
+template <class Reg, class Model>
+void FlashMembers(Reg& r, Model& model) {
+  r(model.CHEMISTRYNAME, "CHEMISTRYNAME",
+    "Name of the Global Structure of Electrolyte Chemistry Information");
+  r(model.GENVC, "GENVC", "Electrolyte chemistry component generation rate");
+  r(model.TRUECOMPS, "TRUECOMPS", "Flash uses True Components");
+  r(model.ZQ_ENTR_A2_SET1, "ZQ_ENTR_A2_SET1", nullptr);
+  r(model.ENTR_A2, "ENTR_A2", nullptr);
+  r(model.ZQ_ENTR_EA2_SET1, "ZQ_ENTR_EA2_SET1", nullptr);
+  r(model.ENTR_EA2, "ENTR_EA2", nullptr);
+  r(model.ZQ_ENTR_A3_SET1, "ZQ_ENTR_A3_SET1", nullptr);
+  r(model.ENTR_A3, "ENTR_A3", nullptr);
+}
+
 // The flash arrays over their index sets, GENVC over the components.
 template <class Model>
 void FlashDims(Model& model) {
