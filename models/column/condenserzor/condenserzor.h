@@ -71,6 +71,7 @@
 // reports them by equation name.
 #pragma once
 #include "framework/framework.h"
+#include "models/column/petroleum_feed_members.h"
 #include "models/column/heat_transfer_members.h"
 #include "models/column/heat_transfer_options.h"
 #include "platform/base/external_flash_models.h"

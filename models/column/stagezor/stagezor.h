@@ -51,6 +51,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"
+#include "models/column/petroleum_feed_members.h"
 #include "models/column/pack_flood.h"
 #include "models/column/tray_flood.h"
 #include "platform/base/external_flash_models.h"
@@ -689,28 +690,7 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL> {
     r(P_ABC, "P_ABC", nullptr);
     r(P_RATAB, "P_RATAB", nullptr);
     r.port(FON, "FON", nullptr, ZQ_DirInput);
-    r(ONS_TOT, "ONS_TOT", nullptr);
-    r(ONS, "ONS", nullptr);
-    r(ONSVAP, "ONSVAP", nullptr);
-    r(FL_ON, "FL_ON", nullptr);
-    r(X_ON, "X_ON", nullptr);
-    r(X1_ON, "X1_ON", nullptr);
-    r(X2_ON, "X2_ON", nullptr);
-    r(HL_ON, "HL_ON", nullptr);
-    r(HL1_ON, "HL1_ON", nullptr);
-    r(HL2_ON, "HL2_ON", nullptr);
-    r(FV_ON, "FV_ON", nullptr);
-    r(Y_ON, "Y_ON", nullptr);
-    r(HV_ON, "HV_ON", nullptr);
-    r(VFON, "VFON", nullptr);
-    r(LFON, "LFON", nullptr);
-    r(LF1ON, "LF1ON", nullptr);
-    r(LF2ON, "LF2ON", nullptr);
-    r(BETAON, "BETAON", nullptr);
-    r(H_ONC, "H_ONC", nullptr);
-    r(T_ONC, "T_ONC", nullptr);
-    r(P_RATON, "P_RATON", nullptr);
-    r(P_ONC, "P_ONC", nullptr);
+    vandor::column::OnStageFeedMembers(r, *this);
     r(FV_HYT, "FV_HYT", nullptr);
     r(Y_HYT, "Y_HYT", nullptr);
     r(TV_HYT, "TV_HYT", nullptr);
