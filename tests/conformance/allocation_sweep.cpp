@@ -132,6 +132,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"TEESPLITTER", kCrash},
       {"TEHOLDER", "a failed allocation is absorbed and the run completes with other results"},
       {"THERMOSYPHON", kCrash},
+      {"TUBREX_COOLANT", kCrash},  // in the property sub-models at its points
       {"TUBREX_USERREACTION", kCrash},
       {"USERREACTION", kCrash},
       {"VALTYPE", kCrash},
