@@ -36,7 +36,9 @@ using column_test::Tree;
 using column_test::Under;
 using column_test::Values;
 using property_test::Of;
-using Built = column_test::Built<ZQ_EXCHARSIDE>;
+struct Built : column_test::Built<ZQ_EXCHARSIDE> {
+  explicit Built(const conformance::Config& c) : column_test::Built<ZQ_EXCHARSIDE>(c, "EXCHARSIDE") {}
+};
 
 const char* const kBT = "BENZENE\"TOLUENE\"";
 const char* const kWB = "WATER\"BENZENE\"";
@@ -170,3 +172,232 @@ VR_CONFORMANCE(EXCHARSIDE_S1_7_phases_lower_case,
                 .components = kBT,
                 .options = {{"VALIDPHASES", KRValue("vapor-liquid")}},
                 .values = VL(100.0)});
+
+namespace {
+
+// A built case with what the host received: the calls of its set-up and
+// pattern, its residuals at the values set.
+struct Side : Built {
+  explicit Side(const conformance::Config& c) : Built(c) {
+    EXPECT_TRUE(result.ok) << result.error;
+    zek::Recorder::instance().start();
+    EXPECT_TRUE(zek::PrepareObject(*model, prepared, error)) << error;
+    zek::Recorder::instance().stop();
+    log = zek::Recorder::instance().log();
+  }
+  // The residual at the place of the equation `name`, evaluated now.
+  double residual(const std::string& name) {
+    std::vector<double> r(static_cast<size_t>(prepared.equations), NAN);
+    EXPECT_EQ(model->Residuals(r.data(), 0, 0), prepared.equations);
+    const auto* e = equation(name);
+    EXPECT_NE(e, nullptr) << name;
+    return e ? r[static_cast<size_t>(e->index)] : NAN;
+  }
+  int count(const std::string& name) {
+    int n = 0;
+    for (const auto& e : model->EquationRecord().equations) n += e.name == name;
+    return n;
+  }
+  // The pattern's calls from the first equation named `from` up to, not
+  // including, the first equation named `to` after it (or the end).
+  std::vector<std::string> span(const std::string& from, const std::string& to) {
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string& l : log) {
+      if (l.rfind("AddEquation(\"" + from + "\"", 0) == 0) in = true;
+      if (in && l.rfind("AddEquation(\"" + to + "\"", 0) == 0) break;
+      if (in) out.push_back(l);
+    }
+    return out;
+  }
+  std::vector<std::string> log;
+};
+
+conformance::Config With(const std::string& name, const Options& options, const Values& values) {
+  conformance::Config c = Case(name);
+  c.options.insert(c.options.end(), options.begin(), options.end());
+  c.values.insert(c.values.end(), values.begin(), values.end());
+  return c;
+}
+
+}  // namespace
+
+// --- structure -------------------------------------------------------------------------------
+TEST(ExcharSideStructure, ExportsIdentityAndOptionType) {
+  EXPECT_EQ(_CompatibilityEXCHARSIDE, 5);
+  EXPECT_EQ(_JacDataEXCHARSIDE, 22);
+  EXPECT_EQ(EXCHARSIDEPropertyInfo(), EXCHARSIDEPropertyInfo());
+  EXPECT_EQ(*EXCHARSIDEPropertyInfo(), 0);
+  ZQ_ModelType* m = EXCHARSIDEFactory();
+  ASSERT_NE(m, nullptr);
+  auto* side = dynamic_cast<ZQ_EXCHARSIDE*>(m);
+  ASSERT_NE(side, nullptr);
+  EXPECT_STREQ(side->ZQ_DefaultDESCRIPTION(), "Model EXCHARSIDE\t2006.5");
+  EXPECT_TRUE(side->ContainerDerivesFrom("model excharside\t2006.5"));
+  EXPECT_FALSE(side->ContainerDerivesFrom("Model EXCHARSIDE"));
+  // The option type: its list in order and its default, built once.
+  ZQ_MAINMODELTYPE option;
+  EXPECT_EQ(option.ZQ_DefaultVALID(), ZQ_MAINMODELTYPE().ZQ_DefaultVALID());
+  EXPECT_EQ(option.ZQ_DefaultVALID()->value(), KRValue(ZQ_StrSetValue("Exchar\"MExchar\"")));
+  EXPECT_STREQ(option.v(), "Exchar");
+  m->Release();
+}
+
+// 153 members after the base's, in declaration order but each presence set
+// just before its array.
+TEST(ExcharSideStructure, MembersInRegistrationOrder) {
+  ZQ_EXCHARSIDE side;
+  ZQ_GENERICMODEL base;
+  const auto names = property_test::MemberNames(side);
+  const size_t own = names.size() - property_test::MemberNames(base).size();
+  EXPECT_EQ(own, 153u);
+  auto at = [&](const std::string& n) {
+    return static_cast<size_t>(std::find(names.begin(), names.end(), n) - names.begin());
+  };
+  EXPECT_EQ(at("DPMAX"), names.size() - own);
+  EXPECT_EQ(at("SMOMC"), names.size() - 1);
+  for (const char* array : {"PVAP_IN", "PLIQ_IN", "PELIQ_IN", "PLIQW_IN", "PFLASH2_IN", "PEFLASH2_IN",
+                            "PFLASH2W_IN", "PFLASH3_IN", "PVAP", "PLIQ", "PELIQ", "PLIQW", "PFLASH2",
+                            "PEFLASH2", "PFLASH2W", "PFLASH3"})
+    EXPECT_EQ(at(std::string("ZQ_") + array + "_SET1") + 1, at(array)) << array;
+  EXPECT_EQ(at("FEEDFLASH"), at("P_MIN") + 1);
+  EXPECT_EQ(at("OTHERSIDEOUTT") + 1, at("CHEMID"));
+}
+
+// --- assignments ---------------------------------------------------------------------------
+// The presence sets and defaults as the options leave them, one row a case.
+TEST(ExcharSideAssignments, PresenceSetsAndDefaults) {
+  struct Row {
+    const char* what;
+    const char* components;
+    Options options;
+    std::vector<std::string> present;  // the presence sets {1}; all others empty
+  };
+  const Row rows[] = {
+      {"defaults", kBT, {}, {"ZQ_PFLASH2_SET1"}},
+      {"vapour, calculated, version 13.2",
+       kBT,
+       {{"VALIDPHASES", KRValue("Vapor-Only")}, {"PRESOPT", KRValue("Calculated")}},
+       {"ZQ_PVAP_IN_SET1", "ZQ_PVAP_SET1"}},
+      {"version 20, no reverse flow, feed not flashed",
+       kBT,
+       {{"VALIDPHASES", KRValue("Vapor-Only")}, {"PRESOPT", KRValue("Calculated")},
+        {"BLOCKVERSION", KRValue("20")}, {"FEEDFLASH", KRValue("No")}},
+       {"ZQ_PVAP_SET1"}},
+      {"version 20, feed flashed",
+       kBT,
+       {{"VALIDPHASES", KRValue("Vapor-Only")}, {"PRESOPT", KRValue("Calculated")},
+        {"BLOCKVERSION", KRValue("20")}, {"FEEDFLASH", KRValue("Yes")}},
+       {"ZQ_PVAP_IN_SET1", "ZQ_PVAP_SET1"}},
+      {"version 20, reverse flow",
+       kBT,
+       {{"VALIDPHASES", KRValue("Vapor-Only")}, {"PRESOPT", KRValue("Calculated")},
+        {"BLOCKVERSION", KRValue("20")}, {"FEEDFLASH", KRValue("No")}, {"GLOBALRFLOW", KRValue(true)},
+        {"PDRIVEN", KRValue(true)}},
+       {"ZQ_PVAP_IN_SET1", "ZQ_PVAP_SET1"}},
+      {"lower-case phases", kBT, {{"VALIDPHASES", KRValue("vapor-liquid")}}, {"ZQ_PFLASH2_SET1"}},
+      {"three phases", kWB, {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}}, {"ZQ_PFLASH3_SET1"}},
+  };
+  const char* sets[] = {"PVAP_IN", "PLIQ_IN", "PELIQ_IN", "PLIQW_IN", "PFLASH2_IN", "PEFLASH2_IN",
+                        "PFLASH2W_IN", "PFLASH3_IN", "PVAP", "PLIQ", "PELIQ", "PLIQW", "PFLASH2",
+                        "PEFLASH2", "PFLASH2W", "PFLASH3"};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Built b({.components = r.components, .options = r.options});
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    for (const char* a : sets) {
+      const std::string set = std::string("ZQ_") + a + "_SET1";
+      auto* s = dynamic_cast<ZQ_INTEGERSET*>(b.fs.Find("M." + set));
+      ASSERT_NE(s, nullptr) << set;
+      const bool present = std::count(r.present.begin(), r.present.end(), set) > 0;
+      EXPECT_EQ(s->v().SetSize(), present ? 1 : 0) << set;
+      EXPECT_EQ(b.fs.Find("M." + std::string(a) + "(1)") != nullptr, present) << a;
+    }
+  }
+}
+
+// The side's own defaults: even compositions over the list, C0 fixed, the
+// flow bounded below by 0 unless it may reverse; a second build changes
+// nothing.
+TEST(ExcharSideAssignments, DefaultsFlowBoundAndSecondBuild) {
+  Built b({.components = "BENZENE\"TOLUENE\"WATER\"METHANOL\""});
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  for (const char* x : {"X_IN", "X1_IN", "X2_IN", "Y_IN", "Z_IN", "X", "X1", "X2", "Y", "Z", "IN_F_Z",
+                        "IN_F_ZREV", "OUT_P_Z", "OUT_P_ZREV", "OUT_WD_Z"})
+    for (const char* c : {"BENZENE", "TOLUENE", "WATER", "METHANOL"}) {
+      EXPECT_DOUBLE_EQ(b.get(Of(x, c)), 0.25) << x << c;
+      EXPECT_EQ(b.get(Of("GEN", c)), 0.0);
+    }
+  EXPECT_EQ(b.spec("C0"), ZQ_Fixed);
+  EXPECT_EQ(b.get("C0"), 1e-10);
+  EXPECT_STREQ(b.model->BLOCKVERSION.v(), "13.2");
+  EXPECT_STREQ(b.model->MAINMODEL.v(), "Exchar");
+  EXPECT_STREQ(b.model->PRESOPT.v(), "Fixed");
+  EXPECT_STREQ(b.model->TRUECOMPS.v(), "No");
+  EXPECT_EQ(b.get("FRAC_MIN"), 1e-4);
+  EXPECT_EQ(b.get("EPS"), 1e-5);
+  EXPECT_EQ(b.get("DPMAX"), 5000.0);
+  EXPECT_EQ(b.model->F.LOWER().v(), 0.0);
+  for (const char* path : {"IN_F_AV", "IN_F_AVREV", "OUT_P_AV", "OUT_P_AVREV", "OUT_WD_AV"})
+    EXPECT_EQ(b.get(path), 1.0) << path;
+
+  // A second build with nothing changed changes nothing.
+  std::vector<double> before;
+  for (ZQ_Type* p : b.model->Properties())
+    if (auto* q = dynamic_cast<ZQ_VarParam*>(p)) before.push_back(q->Value());
+  ASSERT_TRUE(b.fs.Build().ok);
+  std::vector<double> after;
+  for (ZQ_Type* p : b.model->Properties())
+    if (auto* q = dynamic_cast<ZQ_VarParam*>(p)) after.push_back(q->Value());
+  EXPECT_EQ(before, after);
+
+  struct Row {
+    bool reverse, driven;
+    bool bounded;
+  };
+  for (const Row& r : {Row{false, false, true}, Row{true, false, true}, Row{false, true, true},
+                       Row{true, true, false}}) {
+    Built f({.components = kBT,
+             .options = {{"GLOBALRFLOW", KRValue(r.reverse)}, {"PDRIVEN", KRValue(r.driven)}}});
+    ASSERT_TRUE(f.result.ok) << f.result.error;
+    // The flowsheet-wide GLOBALRFLOW is made by the first build, which
+    // sees it only from its second round on: the rebuild's rounds all do.
+    ASSERT_TRUE(f.fs.Build().ok);
+    EXPECT_EQ(f.model->F.LOWER().v() == 0.0, r.bounded) << r.reverse << r.driven;
+  }
+}
+
+// --- equations -------------------------------------------------------------------------------
+// Equations and AddNonZero calls per configuration; the defaults with two
+// components register 32 equations, 73 non-zeros of their own (both
+// alternatives of "ZQ_If15" included) and the pressure floor's call.
+TEST(ExcharSideEquations, CountsPerConfiguration) {
+  struct Row {
+    const char* config;
+    int equations, nonZeros;
+  };
+  const Row rows[] = {
+      {"EXCHARSIDE_S1_1_flow_above_eps", 32, 73},
+      {"EXCHARSIDE_S1_2_mexchar_flow_above_eps", 32, 72},
+      {"EXCHARSIDE_S1_3_reverse_flow_forward", 37, 113},
+      {"EXCHARSIDE_S1_4_reverse_flowsheet_flow_driven", 32, 73},
+      {"EXCHARSIDE_S1_5_vapour", 28, 59},
+      {"EXCHARSIDE_S1_5_liquid", 28, 59},
+      {"EXCHARSIDE_S1_5_liquid_free_water", 35, 79},
+      {"EXCHARSIDE_S1_5_three_phase", 39, 94},
+      {"EXCHARSIDE_S1_5_vapour_free_water", 39, 94},
+      {"EXCHARSIDE_S1_6_element_list_short", 31, 71},
+  };
+  for (const Row& r : rows) {
+    Side s(Case(r.config));
+    int addNonZero = 0;
+    for (const auto& l : s.log) addNonZero += l.rfind("AddNonZero(", 0) == 0;
+    EXPECT_EQ(s.prepared.equations, r.equations) << r.config;
+    EXPECT_EQ(addNonZero, r.nonZeros) << r.config;
+  }
+  // The pressure floor is the one procedure call of the defaults.
+  Side d(Case("EXCHARSIDE_S1_1_flow_above_eps"));
+  EXPECT_EQ(d.count("ZQ_Eqn222[1]"), 1);
+  EXPECT_EQ(d.count("ZQ_Eqn212"), 1);
+  EXPECT_EQ(d.count("ZQ_Eqn213"), 1);
+}
