@@ -401,3 +401,110 @@ TEST(ExcharSideEquations, CountsPerConfiguration) {
   EXPECT_EQ(d.count("ZQ_Eqn212"), 1);
   EXPECT_EQ(d.count("ZQ_Eqn213"), 1);
 }
+
+// --- the calls the host receives ------------------------------------------------------------
+namespace {
+// The index and group of an AddEquation line: ("ZQ_Eqn165", 12, 156).
+std::pair<std::string, std::string> IndexAndGroup(const std::string& line) {
+  const size_t a = line.find(", ") + 2, b = line.rfind(", ");
+  return {line.substr(a, b - a), line.substr(b + 2, line.size() - b - 3)};
+}
+std::vector<std::string> EquationNames(const std::vector<std::string>& calls) {
+  std::vector<std::string> out;
+  for (const auto& l : calls)
+    if (l.rfind("AddEquation(\"", 0) == 0) out.push_back(l.substr(13, l.find('"', 13) - 13));
+  return out;
+}
+}  // namespace
+
+// "ZQ_If7": the forward branch, its end, the condition F >= 0 on the
+// integer 0, the reverse branch on the same rows, its end.
+TEST(ExcharSideCalls, ReverseFlowConditional) {
+  Side s(Case("EXCHARSIDE_S1_3_reverse_flow_forward"));
+  const std::vector<std::string> calls = s.span("ZQ_Eqn165", "ZQ_Eqn206");
+  ASSERT_FALSE(calls.empty());
+  const auto [first, group] = IndexAndGroup(calls[0]);
+  const std::string last = std::to_string(std::stoi(first) + 13);  // 8 + 3n rows, n = 2
+  EXPECT_EQ(EquationNames(calls),
+            (std::vector<std::string>{
+                "ZQ_Eqn165", "ZQ_Eqn166", "ZQ_Eqn166", "ZQ_Eqn167", "ZQ_Eqn168", "ZQ_Eqn169", "ZQ_Eqn170",
+                "ZQ_Eqn171", "ZQ_Eqn171", "ZQ_Eqn172", "ZQ_Eqn173", "ZQ_Eqn174", "ZQ_Eqn175", "ZQ_Eqn175",
+                "ZQ_Eqn176", "ZQ_Eqn177", "ZQ_Eqn177", "ZQ_Eqn178", "ZQ_Eqn179", "ZQ_Eqn180", "ZQ_Eqn181",
+                "ZQ_Eqn182", "ZQ_Eqn182", "ZQ_Eqn183", "ZQ_Eqn184", "ZQ_Eqn185", "ZQ_Eqn186", "ZQ_Eqn186"}));
+  const std::vector<std::string> head(calls.begin(), calls.begin() + 4);
+  EXPECT_EQ(head, (std::vector<std::string>{"AddEquation(\"ZQ_Eqn165\", " + first + ", " + group + ")",
+                                            "AddOp(20, " + first + ")", "AddTerm(M.IN_F_P, " + first + ")",
+                                            "AddTerm(M.P_IN, " + first + ")"}));
+  const auto end = std::find(calls.begin(), calls.end(), "AddConditional()");
+  ASSERT_GE(calls.end() - end, 7);
+  EXPECT_EQ(std::vector<std::string>(end, end + 7),
+            (std::vector<std::string>{"AddConditional()", "AddCondExpress(" + first + ", \"ZQ_If7\", 1)",
+                                      "AddOp(11, " + last + ")", "AddTerm(M.F, " + last + ")",
+                                      "AddTerm(int 0, " + last + ")", "EndCondExpress(" + last + ")",
+                                      "AddEquation(\"ZQ_Eqn176\", " + first + ", " + group + ")"}));
+  EXPECT_EQ(calls.back(), "AddConditional()");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "AddConditional()"), 2);
+}
+
+// "ZQ_If15": the molar balance, its end, |F| > EPS with EPS a term, the
+// other side's temperature on the same row, its end.
+TEST(ExcharSideCalls, ZeroFlowConditional) {
+  Side s(Case("EXCHARSIDE_S1_1_flow_above_eps"));
+  const std::vector<std::string> calls = s.span("ZQ_Eqn212", "ZQ_Eqn219");
+  ASSERT_FALSE(calls.empty());
+  const auto [e, group] = IndexAndGroup(calls[0]);
+  auto op = [&](int code) { return "AddOp(" + std::to_string(code) + ", " + e + ")"; };
+  auto t = [&](const std::string& what) { return "AddTerm(" + what + ", " + e + ")"; };
+  EXPECT_EQ(calls, (std::vector<std::string>{
+                       "AddEquation(\"ZQ_Eqn212\", " + e + ", " + group + ")", op(19), op(20), op(22),
+                       t("M.Q"), op(39), t("M.F"), t("M.H_IN"), t("M.H"), "AddConditional()",
+                       "AddCondExpress(" + e + ", \"ZQ_If15\", 1)", op(9), op(39), t("M.F"), t("EPS"),
+                       "EndCondExpress(" + e + ")", "AddEquation(\"ZQ_Eqn213\", " + e + ", " + group + ")",
+                       op(20), t("M.OTHERSIDEOUTT"), t("M.T"), "AddConditional()"}));
+}
+
+// The pressure relation and the multistream energy balance as sent.
+TEST(ExcharSideCalls, PressureRelationAndMultistreamBalance) {
+  Side s(Case("EXCHARSIDE_S1_2_mexchar_flow_above_eps"));
+  const auto* p = s.equation("ZQ_Eqn221");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(Tree(*p), "19 OUT_P_P 20 PDROP IN_F_P");
+  const auto* q = s.equation("ZQ_Eqn214");
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(Tree(*q), "19 22 Q 98 39 F EPS 20 H H_IN");
+  const std::vector<std::string> calls = column_test::section(s.log, "ZQ_Eqn221");
+  ASSERT_EQ(calls.size(), 6u);
+  const std::string e = IndexAndGroup(calls[0]).first;
+  EXPECT_EQ(calls[5], "AddTerm(M.IN_F_P, " + e + ")");
+  EXPECT_EQ(column_test::section(s.log, "ZQ_Eqn214")[7], "AddTerm(EPS, " + std::to_string(q->index) + ")");
+}
+
+// --- values at known points -------------------------------------------------------------------
+TEST(ExcharSideValues, EnergyBalanceAndConnectionBranches) {
+  struct Row {
+    const char* what;
+    const char* config;
+    Values at;
+    const char* equation;
+    double expected;
+  };
+  const double nan = std::nan("");
+  const Row rows[] = {
+      {"two-stream, reversed flow", "EXCHARSIDE_S1_1_flow_above_eps",
+       {{"F", -2.0}, {"Q", 10.0}, {"H_IN", 3.0}, {"H", 1.0}}, "ZQ_Eqn212", 3.0},
+      {"two-stream, |F| = EPS takes the other side's temperature", "EXCHARSIDE_S1_1_flow_above_eps",
+       {{"F", 1e-5}, {"OTHERSIDEOUTT", 60.0}, {"T", 95.0}}, "ZQ_Eqn213", -35.0},
+      {"multistream, no flow", "EXCHARSIDE_S1_2_mexchar_flow_above_eps",
+       {{"F", 0.0}, {"Q", 10.0}, {"H_IN", 3.0}, {"H", 1.0}}, "ZQ_Eqn214", 10.0 / 1e-5 + (1.0 - 3.0)},
+      {"reversible, F = 0 forward", "EXCHARSIDE_S1_3_reverse_flow_forward",
+       {{"F", 0.0}, {"IN_F_P", 1.5}, {"OUT_P_P", 1.25}, {"P_IN", 1.2}}, "ZQ_Eqn165", 0.3},
+      {"reversible, NaN flow reverse", "EXCHARSIDE_S1_3_reverse_flow_forward",
+       {{"F", nan}, {"IN_F_P", 1.5}, {"OUT_P_P", 1.25}, {"P_IN", 1.2}}, "ZQ_Eqn176", 0.05},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Side s(Case(r.config));
+    for (const auto& [path, v] : r.at) s.set(path, v);
+    EXPECT_NEAR(s.residual(r.equation), r.expected, 1e-9 * std::abs(r.expected));
+  }
+}
