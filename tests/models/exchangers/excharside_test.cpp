@@ -508,3 +508,149 @@ TEST(ExcharSideValues, EnergyBalanceAndConnectionBranches) {
     EXPECT_NEAR(s.residual(r.equation), r.expected, 1e-9 * std::abs(r.expected));
   }
 }
+
+// --- solved on its own --------------------------------------------------------------------------
+namespace {
+
+const double kP = 1.01325;  // bar
+
+// Benzene-toluene by hand: the liquid enthalpy at a temperature, and the
+// split at 95 °C and kP from the package's K-values by Rachford-Rice.
+struct Hand {
+  std::vector<const ferrant::ComponentData*> data = {ferrant::FindComponent("BENZENE"),
+                                                     ferrant::FindComponent("TOLUENE")};
+  ferrant::PropertyPackage pkg{data};
+  std::vector<double> z = {0.5, 0.5};
+  double liquidH(double t) const { return pkg.LiquidEnthalpy(t, z).v; }
+  struct Split {
+    double vf, h, mw;
+    std::vector<double> x, y;
+  };
+  Split split(double t, double p) const {
+    std::vector<double> k;
+    for (const auto& d : pkg.KValues(t, p, z)) k.push_back(d.v);
+    auto g = [&](double b) {
+      double s = 0.0;
+      for (size_t i = 0; i < z.size(); ++i) s += z[i] * (k[i] - 1) / (1 + b * (k[i] - 1));
+      return s;
+    };
+    Split out;
+    out.vf = property_test::Root(g, 0.0, 1.0);
+    for (size_t i = 0; i < z.size(); ++i) {
+      out.x.push_back(z[i] / (1 + out.vf * (k[i] - 1)));
+      out.y.push_back(k[i] * out.x.back());
+    }
+    out.h = out.vf * pkg.VapourEnthalpy(t, out.y).v + (1 - out.vf) * pkg.LiquidEnthalpy(t, out.x).v;
+    out.mw = out.vf * pkg.MolarWeight(out.y).v + (1 - out.vf) * pkg.MolarWeight(out.x).v;
+    return out;
+  }
+};
+
+// A side alone with the values it is given fixed; the assembly finds it
+// square or names what is wrong.
+struct Solved : Built {
+  Solved(const conformance::Config& c, const Values& fixed) : Built(c) {
+    EXPECT_TRUE(result.ok) << result.error;
+    for (const auto& [path, v] : fixed) {
+      EXPECT_TRUE(fs.SetSpec("M." + path, ZQ_Fixed)) << fs.Error();
+      set(path, v);
+    }
+  }
+  zek::SolveResult solve() { return zek::SolveSteadyState(fs); }
+};
+
+// What a standalone side needs fixed besides its outlet temperature or
+// duty: the inlet connection's stream, the specified change, the AV
+// fraction.
+Values Feed(const Hand& h, double flow) {
+  return {{"IN_F_F", flow},      {Of("IN_F_Z", "BENZENE"), 0.5}, {Of("IN_F_Z", "TOLUENE"), 0.5},
+          {"IN_F_P", kP + 0.2},  {"IN_F_T", 80.0},               {"IN_F_H", h.liquidH(80.0)},
+          {"PDROPR", 0.2},       {"IN_F_AV", 1.0}};
+}
+
+}  // namespace
+
+// Heated from 80 °C to 95 °C at 100 kmol/h: the pressure falls by PDROPR,
+// the outlet splits as Rachford-Rice says, and the duty closes the balance.
+TEST(ExcharSideSolve, HeatedIntoTheTwoPhaseRegion) {
+  const Hand h;
+  Solved s({.components = kBT},
+           Join({Feed(h, 100.0), {{"T", 95.0}, {"OTHERSIDEOUTT", 110.0}}}));
+  const zek::SolveResult r = s.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const Hand::Split out = h.split(95.0, kP);
+  ASSERT_GT(out.vf, 0.05);
+  ASSERT_LT(out.vf, 0.95);
+  EXPECT_NEAR(s.get("P"), kP, 1e-9);
+  EXPECT_NEAR(s.get("OUT_P_P"), kP, 1e-9);
+  EXPECT_NEAR(s.get("PDROP"), 0.2, 1e-9);
+  EXPECT_NEAR(s.get("VF"), out.vf, 1e-7);
+  EXPECT_NEAR(s.get("PFLASH2(1).Y(\"BENZENE\")"), out.y[0], 1e-7);
+  EXPECT_NEAR(s.get("H"), out.h, 1e-6 * std::abs(out.h) + 1e-6);
+  EXPECT_NEAR(s.get("Q"), 100.0 * (h.liquidH(80.0) - out.h), 1e-6 * std::abs(s.get("Q")));
+  EXPECT_LT(s.get("Q"), 0.0);  // heat enters the stream
+  EXPECT_NEAR(s.get("MW"), out.mw, 1e-7);
+  EXPECT_NEAR(s.get("MW"), s.get("VF") * s.get("MWV") + s.get("LF") * s.get("MWL"), 1e-9);
+  // The outlet connection carries the leaving state.
+  EXPECT_NEAR(s.get("OUT_P_F"), 100.0, 1e-9);
+  EXPECT_NEAR(s.get("OUT_P_T"), 95.0, 1e-9);
+  EXPECT_NEAR(s.get("OUT_P_H"), s.get("H"), 1e-9);
+  EXPECT_NEAR(s.get(Of("OUT_P_Z", "TOLUENE")), 0.5, 1e-12);
+  EXPECT_NEAR(s.get("OUT_P_V") * s.get("RHO"), 1.0, 1e-12);
+  EXPECT_NEAR(s.get("OUT_P_AV"), 1.0, 1e-12);
+}
+
+// Without flow a two-stream side takes the other side's temperature; a
+// zone of a multistream exchanger keeps the inlet enthalpy at zero duty.
+TEST(ExcharSideSolve, ZeroFlow) {
+  const Hand h;
+  Solved two({.components = kBT}, Join({Feed(h, 0.0), {{"Q", 0.0}, {"OTHERSIDEOUTT", 60.0}}}));
+  zek::SolveResult r = two.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(two.get("T"), 60.0, 1e-9);
+  Solved multi({.components = kBT, .options = kMExchar}, Join({Feed(h, 0.0), {{"Q", 0.0}}}));
+  r = multi.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(multi.get("H"), h.liquidH(80.0), 1e-7 * std::abs(h.liquidH(80.0)));
+  EXPECT_NEAR(multi.get("T"), 80.0, 1e-5);
+}
+
+// Reverse flow: the material enters at the outlet connection, which gives
+// the side its entering state and pressure; the leaving state goes out at
+// the inlet connection, PDROPR higher (the fall is counted from the inlet
+// connection to the outlet one).
+TEST(ExcharSideSolve, ReverseFlow) {
+  const Hand h;
+  Solved s({.components = kBT, .options = kReverse},
+           {{"IN_F_F", -50.0},
+            {"OUT_P_P", kP},
+            {"OUT_P_TREV", 80.0},
+            {"OUT_P_HREV", h.liquidH(80.0)},
+            {Of("OUT_P_ZREV", "BENZENE"), 0.5},
+            {Of("OUT_P_ZREV", "TOLUENE"), 0.5},
+            // the inlet connection's forward state comes from upstream
+            {"IN_F_T", 70.0},
+            {"IN_F_H", h.liquidH(70.0)},
+            {Of("IN_F_Z", "BENZENE"), 0.5},
+            {Of("IN_F_Z", "TOLUENE"), 0.5},
+            {"PDROPR", 0.2},
+            {"T", 95.0},
+            {"OTHERSIDEOUTT", 110.0},
+            {"IN_F_AV", 1.0},
+            {"IN_F_AVREV", 1.0}});
+  s.set("F", -50.0);
+  const zek::SolveResult r = s.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(s.get("F"), -50.0, 1e-9);
+  EXPECT_NEAR(s.get("P_IN"), kP, 1e-9);
+  EXPECT_NEAR(s.get("TIN"), 80.0, 1e-9);
+  EXPECT_NEAR(s.get("H_IN"), h.liquidH(80.0), 1e-9);
+  EXPECT_NEAR(s.get("P"), kP + 0.2, 1e-9);
+  EXPECT_NEAR(s.get("IN_F_P"), kP + 0.2, 1e-9);
+  EXPECT_NEAR(s.get("IN_F_TREV"), 95.0, 1e-9);
+  EXPECT_NEAR(s.get("IN_F_HREV"), s.get("H"), 1e-9);
+  EXPECT_NEAR(s.get(Of("IN_F_ZREV", "BENZENE")), 0.5, 1e-12);
+  EXPECT_NEAR(s.get("OUT_P_T"), 80.0, 1e-9);
+  EXPECT_NEAR(s.get("OUT_P_AVREV"), 1.0, 1e-12);
+  EXPECT_NEAR(s.get("Q"), 50.0 * (h.liquidH(80.0) - s.get("H")), 1e-6 * std::abs(s.get("Q")));
+}
