@@ -654,3 +654,55 @@ TEST(ExcharSideSolve, ReverseFlow) {
   EXPECT_NEAR(s.get("OUT_P_AVREV"), 1.0, 1e-12);
   EXPECT_NEAR(s.get("Q"), 50.0 * (h.liquidH(80.0) - s.get("H")), 1e-6 * std::abs(s.get("Q")));
 }
+
+// --- bad input -------------------------------------------------------------------------------------
+// The variable a two-stream side needs in the branch not taken has a zero
+// column: the solver's singular report names it.
+TEST(ExcharSideBadInput, VariableOnlyInTheBranchNotTaken) {
+  const Hand h;
+  struct Row {
+    const char* what;
+    Values fixed;
+    const char* named;
+  };
+  const Row rows[] = {
+      {"flowing, the other side's temperature free",
+       Join({Feed(h, 100.0), {{"T", 95.0}, {"Q", -1000.0}}}), "M.OTHERSIDEOUTT"},
+      {"no flow, the duty free", Join({Feed(h, 0.0), {{"T", 60.0}, {"OTHERSIDEOUTT", 60.0}}}), "M.Q"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Solved s({.components = kBT}, r.fixed);
+    zek::Assembly a(s.fs);
+    ASSERT_TRUE(a.Assemble()) << a.Error();
+    EXPECT_EQ(a.Equations(), a.Size());
+    const zek::SolveResult result = s.solve();
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find(r.named), std::string::npos) << result.message;
+  }
+}
+
+// A phase option forced past its list after the build: the blocks that
+// test it write nothing (no ties, no mixture properties), the others stay.
+TEST(ExcharSideBadInput, PhaseOptionOutsideItsList) {
+  Built b({.components = kBT});
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  EXPECT_FALSE(b.fs.SetValue("M.VALIDPHASES", KRValue("Solid")));
+  b.model->VALIDPHASES.m_value = "Solid";
+  const std::vector<std::string> names = b.names();
+  EXPECT_EQ(b.prepared.equations, 32 - 11 - 2);
+  for (const char* gone : {"ZQ_Eqn108", "ZQ_Eqn110", "ZQ_Eqn247", "ZQ_Eqn248"})
+    EXPECT_EQ(std::count(names.begin(), names.end(), gone), 0) << gone;
+}
+
+// A zero phase density: the residual that divides by it is not finite,
+// and the host names the equation; nothing crashes.
+TEST(ExcharSideBadInput, ZeroVapourDensity) {
+  Side s(Case("EXCHARSIDE_S1_1_flow_above_eps"));
+  s.set("RHOV", 0.0);
+  std::vector<double> r(static_cast<size_t>(s.prepared.equations));
+  testing::internal::CaptureStderr();
+  EXPECT_LT(zek::EvaluateResiduals(*s.model, s.prepared.equations, r.data()), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("M: ZQ_Eqn248"), std::string::npos) << said;
+}
