@@ -173,6 +173,76 @@ VR_CONFORMANCE(EXCHARSIDE_S1_7_phases_lower_case,
                 .options = {{"VALIDPHASES", KRValue("vapor-liquid")}},
                 .values = VL(100.0)});
 
+// Beyond the road above: the decant of free water, the calculated pressure
+// drop (older and newer correlations, limited or ramped), true components
+// and the polymer links.
+VR_CONFORMANCE(EXCHARSIDE_decant_liquid_free_water,
+               {.type = "EXCHARSIDE",
+                .components = kWB,
+                .options = {{"VALIDPHASES", KRValue("Liquid-FreeWater")}, {"DECANT", KRValue(true)}},
+                .values = WB(100.0, Under("PLIQW(1).", Lwe()))});
+VR_CONFORMANCE(EXCHARSIDE_decant_vapour_free_water,
+               {.type = "EXCHARSIDE",
+                .components = kWB,
+                .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"DECANT", KRValue(true)}},
+                .values = WB(100.0, Under("PFLASH2W(1).", Flash2w()))});
+VR_CONFORMANCE(EXCHARSIDE_decant_vapour_liquid,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .options = {{"DECANT", KRValue(true)}},
+                .values = VL(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_calculated_vapour_older,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .options = {{"VALIDPHASES", KRValue("Vapor-Only")}, {"PRESOPT", KRValue("Calculated")}},
+                .values = Join({Point(100.0, "BENZENE", "TOLUENE"), Under("PVAP(1).", Single("Y")),
+                                Under("PVAP_IN(1).", Single("Y"))})});
+VR_CONFORMANCE(EXCHARSIDE_calculated_two_phase_older_driven,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .options = {{"PRESOPT", KRValue("Calculated")}, {"PDRIVEN", KRValue(true)}},
+                .values = Join({VL(100.0), Under("PFLASH2_IN(1).", property_test::TwoPhaseState(0.3, 0.3))})});
+VR_CONFORMANCE(EXCHARSIDE_calculated_newer_unflashed_feed,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .options = {{"PRESOPT", KRValue("Calculated")},
+                            {"BLOCKVERSION", KRValue("20")},
+                            {"FEEDFLASH", KRValue("No")}},
+                .values = VL(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_calculated_newer_liquid_reverse,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .options = {{"VALIDPHASES", KRValue("Liquid-Only")},
+                            {"PRESOPT", KRValue("Calculated")},
+                            {"BLOCKVERSION", KRValue("21.5")},
+                            {"GLOBALRFLOW", KRValue(true)},
+                            {"PDRIVEN", KRValue(true)}},
+                .values = Join({Point(100.0, "BENZENE", "TOLUENE"), Under("PLIQ(1).", Single("X")),
+                                Under("PLIQ_IN(1).", Single("X"))})});
+VR_CONFORMANCE(EXCHARSIDE_calculated_three_phase,
+               {.type = "EXCHARSIDE",
+                .components = kWB,
+                .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}, {"PRESOPT", KRValue("Calculated")}},
+                .values = WB(100.0, Join({Under("PFLASH3(1).", property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3)),
+                                          Under("PFLASH3_IN(1).",
+                                                property_test::ThreePhaseState(0.35, 0.35, 0.3, 0.3))}))});
+VR_CONFORMANCE(EXCHARSIDE_true_components,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}},
+                .values = Join({Point(100.0, "BENZENE", "TOLUENE"),
+                                Under("PEFLASH2(1).", property_test::TwoPhaseState(0.4, 0.4))}),
+                .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+                  if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+                }});
+VR_CONFORMANCE(EXCHARSIDE_polymer,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .listOptions = {{"SEGMENTS", KRValue(ZQ_StrSetValue("S1\"S2\""))}},
+                .options = {{"POLYMERPROP", KRValue(true)}},
+                .values = Join({VL(100.0), {{"ZMOMC", 2.0}, {"SMOMC", 3.0}, {"SFLOWC(\"S1\")", 0.4},
+                                            {"SFLOWC(\"S2\")", 0.6}}})});
+
 namespace {
 
 // A built case with what the host received: the calls of its set-up and
@@ -705,4 +775,52 @@ TEST(ExcharSideBadInput, ZeroVapourDensity) {
   EXPECT_LT(zek::EvaluateResiduals(*s.model, s.prepared.equations, r.data()), 0);
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find("M: ZQ_Eqn248"), std::string::npos) << said;
+}
+
+// The configurations beyond the road send the equations their options
+// select, and not those of the road.
+TEST(ExcharSideEquations, NamesBeyondTheRoad) {
+  struct Row {
+    const char* config;
+    std::vector<std::string> present, absent;
+  };
+  const Row rows[] = {
+      {"EXCHARSIDE_decant_liquid_free_water",
+       {"ZQ_Eqn155", "ZQ_Eqn158", "ZQ_Eqn193", "ZQ_Eqn199", "ZQ_Eqn209", "ZQ_Eqn215[1]", "ZQ_Eqn218[1]",
+        "ZQ_Eqn260"},
+       {"ZQ_Eqn201", "ZQ_Eqn210", "ZQ_Eqn219", "ZQ_Eqn262"}},
+      {"EXCHARSIDE_decant_vapour_free_water",
+       {"ZQ_Eqn159", "ZQ_Eqn164", "ZQ_Eqn195", "ZQ_Eqn196", "ZQ_Eqn216", "ZQ_Eqn217[1]", "ZQ_Eqn261"},
+       {"ZQ_Eqn155", "ZQ_Eqn193", "ZQ_Eqn215[1]"}},
+      {"EXCHARSIDE_decant_vapour_liquid",
+       {"ZQ_Eqn197", "ZQ_Eqn200", "ZQ_Eqn208", "ZQ_Eqn218[1]", "ZQ_Eqn259"},
+       {"ZQ_Eqn155", "ZQ_Eqn193", "ZQ_Eqn195", "ZQ_Eqn201", "ZQ_Eqn219", "ZQ_Eqn260", "ZQ_Eqn262"}},
+      {"EXCHARSIDE_calculated_vapour_older",
+       {"ZQ_Eqn1", "ZQ_Eqn2", "ZQ_Eqn5", "ZQ_Eqn226[1]", "ZQ_Eqn232"},
+       {"ZQ_Eqn222[1]", "ZQ_Eqn229"}},
+      {"EXCHARSIDE_calculated_two_phase_older_driven",
+       {"ZQ_Eqn27", "ZQ_Eqn37", "ZQ_Eqn225[1]", "ZQ_Eqn234"},
+       {"ZQ_Eqn224", "ZQ_Eqn226[1]"}},
+      {"EXCHARSIDE_calculated_newer_unflashed_feed",
+       {"ZQ_Eqn226[1]", "ZQ_Eqn227[1]", "ZQ_Eqn228"},
+       {"ZQ_Eqn27", "ZQ_Eqn231"}},
+      {"EXCHARSIDE_calculated_newer_liquid_reverse",
+       {"ZQ_Eqn6", "ZQ_Eqn10", "ZQ_Eqn165", "ZQ_Eqn220", "ZQ_Eqn224", "ZQ_Eqn230"},
+       {"ZQ_Eqn187", "ZQ_Eqn227[1]"}},
+      {"EXCHARSIDE_calculated_three_phase",
+       {"ZQ_Eqn64", "ZQ_Eqn78", "ZQ_Eqn234", "ZQ_Eqn255", "ZQ_Eqn258[1]"},
+       {"ZQ_Eqn49"}},
+      {"EXCHARSIDE_true_components",
+       {"ZQ_Eqn118", "ZQ_Eqn128", "ZQ_Eqn203", "ZQ_Eqn204", "ZQ_Eqn205", "ZQ_Eqn211"},
+       {"ZQ_Eqn108", "ZQ_Eqn206", "ZQ_Eqn212"}},
+      {"EXCHARSIDE_polymer", {"ZQ_Eqn281", "ZQ_Eqn282", "ZQ_Eqn283"}, {"ZQ_Eqn284"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Side s(Case(r.config));
+    for (const auto& n : r.present) EXPECT_GT(s.count(n), 0) << n;
+    for (const auto& n : r.absent) EXPECT_EQ(s.count(n), 0) << n;
+  }
+  // Two segments linked, one equation each.
+  EXPECT_EQ(Side(Case("EXCHARSIDE_polymer")).count("ZQ_Eqn282"), 2);
 }
