@@ -192,24 +192,6 @@ void ZQ_EXCHARSIDE::dims() {
 
 // --- option tests ---
 
-ZQ_EXCHARSIDE::Phases ZQ_EXCHARSIDE::OutletPhases() const {
-  using vandor::dsl::is;
-  // The electrolyte flash stands for the plain one under TRUECOMPS "Yes";
-  // a TRUECOMPS text that is neither selects no sub-model.
-  auto byTrueComps = [&](Phases plain, Phases electrolyte) {
-    if (is(TRUECOMPS, "No")) return plain;
-    if (is(TRUECOMPS, "Yes")) return electrolyte;
-    return Phases::None;
-  };
-  if (is(VALIDPHASES, "Vapor-Only")) return Phases::Vapor;
-  if (is(VALIDPHASES, "Liquid-Only")) return byTrueComps(Phases::Liquid, Phases::ELiquid);
-  if (is(VALIDPHASES, "Liquid-FreeWater")) return Phases::LiquidFreeWater;
-  if (is(VALIDPHASES, "Vapor-Liquid")) return byTrueComps(Phases::VaporLiquid, Phases::EVaporLiquid);
-  if (is(VALIDPHASES, "Vapor-Liquid-FreeWater")) return Phases::VaporLiquidFreeWater;
-  if (is(VALIDPHASES, "Vapor-Liquid-Liquid")) return Phases::VaporLiquidLiquid;
-  return Phases::None;
-}
-
 bool ZQ_EXCHARSIDE::ReverseFlow() { return (*GLOBALRFLOW).v() && PDRIVEN.v(); }
 
 bool ZQ_EXCHARSIDE::InletFlash() {
@@ -247,9 +229,9 @@ void ZQ_EXCHARSIDE::internalSets(A& a) {
                              &ZQ_PLIQW_SET1,   &ZQ_PFLASH2_SET1,  &ZQ_PEFLASH2_SET1,
                              &ZQ_PFLASH2W_SET1, &ZQ_PFLASH3_SET1};
   // The arrays in declaration order, one phase set each.
-  const Phases kinds[] = {Phases::Vapor,        Phases::Liquid,      Phases::ELiquid,
-                          Phases::LiquidFreeWater, Phases::VaporLiquid, Phases::EVaporLiquid,
-                          Phases::VaporLiquidFreeWater, Phases::VaporLiquidLiquid};
+  const Phases kinds[] = {Phases::Vapour,        Phases::Liquid,      Phases::ElectrolyteLiquid,
+                          Phases::LiquidFreeWater, Phases::TwoPhase, Phases::Electrolyte,
+                          Phases::FreeWater, Phases::ThreePhase};
   for (int k = 0; k < 8; ++k) a.presence(8 + k, *inlet[k], in == kinds[k]);
   for (int k = 0; k < 8; ++k) a.presence(16 + k, *outlet[k], out == kinds[k]);
 }
@@ -311,10 +293,10 @@ void ZQ_EXCHARSIDE::assignments(A& a) {
     for (int i : each(range(1, exists ? 1 : 0))) a(seq + 2, array(i).TRUEFLAG, "Yes");
     for (int i : each(range(1, exists ? 1 : 0))) a(seq + 3, array(i).ELECOPT2, "Yes");
   };
-  electrolyte(62, PELIQ_IN, InletPhases() == Phases::ELiquid, true);
-  electrolyte(66, PEFLASH2_IN, InletPhases() == Phases::EVaporLiquid, true);
-  electrolyte(70, PELIQ, OutletPhases() == Phases::ELiquid, false);
-  electrolyte(72, PEFLASH2, OutletPhases() == Phases::EVaporLiquid, false);
+  electrolyte(62, PELIQ_IN, InletPhases() == Phases::ElectrolyteLiquid, true);
+  electrolyte(66, PEFLASH2_IN, InletPhases() == Phases::Electrolyte, true);
+  electrolyte(70, PELIQ, OutletPhases() == Phases::ElectrolyteLiquid, false);
+  electrolyte(72, PEFLASH2, OutletPhases() == Phases::Electrolyte, false);
 
   // Reverse flow needs a flow of either sign.
   if (vandor::logical_not(ReverseFlow())) a(74, F.LOWER(), 0.0);

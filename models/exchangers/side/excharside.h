@@ -60,6 +60,7 @@
 //                  "segment set", ZMOM, SFLOW, SMOM.
 #pragma once
 #include "framework/framework.h"
+#include "models/column/phase_sets.h"
 #include "models/exchangers/side/main_model_type.h"
 #include "platform/base/electrolyte_models.h"
 #include "platform/base/ferrant.h"
@@ -212,12 +213,9 @@ class ZQ_EXCHARSIDE : public ZQ_Frame<ZQ_EXCHARSIDE, ZQ_GENERICMODEL> {
 
   // --- option tests shared by the assignments and the equations, made
   // afresh at every call ---
-  // The property sub-model a phase set selects: VALIDPHASES, and for
-  // "Liquid-Only" and "Vapor-Liquid" TRUECOMPS ("Yes": the electrolyte
-  // flash); None for a text outside the lists.
-  enum class Phases { None, Vapor, Liquid, ELiquid, LiquidFreeWater, VaporLiquid, EVaporLiquid,
-                      VaporLiquidFreeWater, VaporLiquidLiquid };
-  Phases OutletPhases() const;
+  // The property sub-model the phase options select.
+  using Phases = vandor::column::PhaseSet;
+  Phases OutletPhases() const { return vandor::column::SelectedPhaseSet(VALIDPHASES, TRUECOMPS); }
   // The inlet's sub-model: the outlet's, while PRESOPT is "Calculated" and
   // the feed is flashed (InletFlash).
   Phases InletPhases();
