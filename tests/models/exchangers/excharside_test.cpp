@@ -472,6 +472,17 @@ TEST(ExcharSideEquations, CountsPerConfiguration) {
   EXPECT_EQ(d.count("ZQ_Eqn213"), 1);
 }
 
+// A copy made after set-up and pattern carries the three counters.
+TEST(ExcharSideStructure, CopyCarriesTheCounters) {
+  Side s(Case("EXCHARSIDE_S1_1_flow_above_eps"));
+  ZQ_EXCHARSIDE copy(true);
+  copy = *s.model;
+  EXPECT_EQ(copy.m_firstGroup, s.model->m_firstGroup);
+  EXPECT_EQ(copy.m_eqnCount, 32);
+  EXPECT_EQ(copy.m_nzCount, s.model->m_nzCount);
+  EXPECT_GT(copy.m_nzCount, 73);  // the pressure floor's entries too
+}
+
 // --- the calls the host receives ------------------------------------------------------------
 namespace {
 // The index and group of an AddEquation line: ("ZQ_Eqn165", 12, 156).
