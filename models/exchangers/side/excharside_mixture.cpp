@@ -96,24 +96,28 @@ void ZQ_EXCHARSIDE::mixtureBlocks(M& m) {
       vandor::relief::PolymerTies<vandor::exchangers::PolymerRoles<S>>(m, n, sub, *this);
     };
     // The single-phase sets flash their inlet with reverse flow or a
-    // flashed feed; the others whenever the drop is calculated.
+    // flashed feed; the others whenever the drop is calculated.  Only a
+    // sub-model that exists is linked: under true components the
+    // electrolyte flash stands in for PLIQ and PFLASH2, and an inlet
+    // sub-model of a newer block version may not be flashed at all.
     const bool flashedFeed = calculated && (rf || is(*FEEDFLASH, "Yes"));
-    auto pair = [&](int n, auto& outlet, auto& inlet, bool withInlet) {
-      links(n, outlet(1));
-      if (withInlet) links(n + 3, inlet(1));
+    const Phases out = OutletPhases(), in = InletPhases();
+    auto pair = [&](int n, auto& outlet, auto& inlet, Phases kind, bool withInlet) {
+      if (out == kind) links(n, outlet(1));
+      if (withInlet && in == kind) links(n + 3, inlet(1));
     };
     if (is(VALIDPHASES, "Vapor-Only"))
-      pair(263, PVAP, PVAP_IN, flashedFeed);
+      pair(263, PVAP, PVAP_IN, Phases::Vapour, flashedFeed);
     else if (is(VALIDPHASES, "Liquid-Only"))
-      pair(269, PLIQ, PLIQ_IN, flashedFeed);
+      pair(269, PLIQ, PLIQ_IN, Phases::Liquid, flashedFeed);
     else if (is(VALIDPHASES, "Liquid-FreeWater"))
-      pair(275, PLIQW, PLIQW_IN, flashedFeed);
+      pair(275, PLIQW, PLIQW_IN, Phases::LiquidFreeWater, flashedFeed);
     else if (is(VALIDPHASES, "Vapor-Liquid"))
-      pair(281, PFLASH2, PFLASH2_IN, calculated);
+      pair(281, PFLASH2, PFLASH2_IN, Phases::TwoPhase, calculated);
     else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
-      pair(287, PFLASH2W, PFLASH2W_IN, calculated);
+      pair(287, PFLASH2W, PFLASH2W_IN, Phases::FreeWater, calculated);
     else if (is(VALIDPHASES, "Vapor-Liquid-Liquid"))
-      pair(293, PFLASH3, PFLASH3_IN, calculated);
+      pair(293, PFLASH3, PFLASH3_IN, Phases::ThreePhase, calculated);
   });
 }
 VR_EXCHARSIDE_FAMILY(mixtureBlocks)

@@ -835,3 +835,36 @@ TEST(ExcharSideEquations, NamesBeyondTheRoad) {
   // Two segments linked, one equation each.
   EXPECT_EQ(Side(Case("EXCHARSIDE_polymer")).count("ZQ_Eqn282"), 2);
 }
+
+// Polymer links reach only sub-models that exist: none under true
+// components (the electrolyte flash stands in), the outlet alone where the
+// inlet of a newer version is not flashed.
+TEST(ExcharSideEquations, PolymerLinksOnlyToSubModelsThatExist) {
+  struct Row {
+    const char* what;
+    Options options;
+    Options listOptions;
+    int outlet, inlet;
+  };
+  const Row rows[] = {
+      {"calculated, flashed", {{"PRESOPT", KRValue("Calculated")}}, {}, 4, 4},
+      {"calculated, newer, unflashed",
+       {{"PRESOPT", KRValue("Calculated")}, {"BLOCKVERSION", KRValue("20")}, {"FEEDFLASH", KRValue("No")}},
+       {},
+       4,
+       0},
+      {"true components", {}, {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}}, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    conformance::Config c = With("EXCHARSIDE_polymer", r.options, {});
+    c.listOptions.insert(c.listOptions.end(), r.listOptions.begin(), r.listOptions.end());
+    c.values = Point(100.0, "BENZENE", "TOLUENE");  // the names alone are looked at
+    c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+      if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+    };
+    Side s(c);
+    EXPECT_EQ(s.count("ZQ_Eqn281") + s.count("ZQ_Eqn282") + s.count("ZQ_Eqn283"), r.outlet);
+    EXPECT_EQ(s.count("ZQ_Eqn284") + s.count("ZQ_Eqn285") + s.count("ZQ_Eqn286"), r.inlet);
+  }
+}
