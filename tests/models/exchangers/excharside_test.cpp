@@ -868,3 +868,18 @@ TEST(ExcharSideEquations, PolymerLinksOnlyToSubModelsThatExist) {
     EXPECT_EQ(s.count("ZQ_Eqn284") + s.count("ZQ_Eqn285") + s.count("ZQ_Eqn286"), r.inlet);
   }
 }
+
+// A side without components: the connections keep their six scalar ties
+// and the material balance its total alone.  (The flash cannot evaluate
+// an empty composition, so this is a count of what is sent.)
+TEST(ExcharSideEquations, EmptyComponentList) {
+  Built b({.type = "EXCHARSIDE", .components = ""});
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  const std::vector<std::string> names = b.names();
+  auto count = [&](const char* n) { return std::count(names.begin(), names.end(), n); };
+  int connections = 0;
+  for (int k = 187; k <= 202; ++k) connections += count(("ZQ_Eqn" + std::to_string(k)).c_str());
+  EXPECT_EQ(connections, 6);
+  EXPECT_EQ(count("ZQ_Eqn188") + count("ZQ_Eqn201") + count("ZQ_Eqn207") + count("ZQ_Eqn110"), 0);
+  EXPECT_EQ(count("ZQ_Eqn206"), 1);
+}
