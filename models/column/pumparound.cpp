@@ -94,20 +94,7 @@ void ZQ_PUMPAROUND::dims() {
 }
 
 ZQ_PUMPAROUND::Flash ZQ_PUMPAROUND::SelectedFlash() const {
-  using vandor::dsl::is;
-  // TRUECOMPS is compared only once the phase option has matched.
-  auto byComponents = [&](Flash plain, Flash electrolyte) {
-    if (is(TRUECOMPS, "No")) return plain;
-    if (is(TRUECOMPS, "Yes")) return electrolyte;
-    return Flash::None;
-  };
-  if (is(VALIDPHASES, "Vapor-Only")) return Flash::Vapour;
-  if (is(VALIDPHASES, "Liquid-Only")) return byComponents(Flash::Liquid, Flash::ElectrolyteLiquid);
-  if (is(VALIDPHASES, "Liquid-FreeWater")) return Flash::LiquidFreeWater;
-  if (is(VALIDPHASES, "Vapor-Liquid")) return byComponents(Flash::TwoPhase, Flash::Electrolyte);
-  if (is(VALIDPHASES, "Vapor-Liquid-Liquid")) return Flash::ThreePhase;
-  if (is(VALIDPHASES, "Vapor-Liquid-FreeWater")) return Flash::FreeWater;
-  return Flash::None;
+  return vandor::column::SelectedPhaseSet(VALIDPHASES, TRUECOMPS);
 }
 
 bool ZQ_PUMPAROUND::HeatInWithoutOutlet() const {

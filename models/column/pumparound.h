@@ -33,6 +33,7 @@
 //    gives a non-finite residual, reported by equation name.
 #pragma once
 #include "framework/framework.h"
+#include "models/column/phase_sets.h"
 #include "platform/base/electrolyte_models.h"
 #include "platform/base/ferrant.h"
 #include "platform/base/free_water_models.h"
@@ -123,17 +124,7 @@ class ZQ_PUMPAROUND : public ZQ_Frame<ZQ_PUMPAROUND, ZQ_GENERICMODEL> {
 
   // The property sub-model the phase options select; every operation asks
   // anew, so the options must not change between set-up and evaluation.
-  enum class Flash {
-    None,
-    Vapour,
-    Liquid,
-    ElectrolyteLiquid,
-    LiquidFreeWater,
-    TwoPhase,
-    Electrolyte,
-    ThreePhase,
-    FreeWater
-  };
+  using Flash = vandor::column::PhaseSet;
   Flash SelectedFlash() const;
   // Whether heat streams enter and OUT_HS is left open: the incoming heat
   // then sets the duty.

@@ -1,0 +1,241 @@
+// Exchanger side (ZQ_EXCHARSIDE): one stream path through a heat exchanger,
+// from its inlet to its outlet, with its duty Q (positive when heat leaves
+// the stream), its pressure change PDROP (positive when the pressure falls
+// from the inlet connection to the outlet connection), the property
+// sub-models of its inlet and outlet states and its connection variables.
+// It has no ports.
+//
+// What the holder supplies:
+//  - the component list, the options VALIDPHASES, PRESOPT, MAINMODEL,
+//    DECANT, POLYMERPROP, SEGMENTS, and its own yes/no option FEEDFLASH,
+//    which the side reads through its external reference;
+//  - the equations that join the connection variables to its ports or to
+//    the next zone: IN_F_ (the inlet connection: F, P, T, Z, H, AV, the
+//    reverse state TREV, HREV, ZREV, AVREV, and V), OUT_P_ (the outlet
+//    connection, the same) and OUT_WD_ (the decant outlet: F, P, T, Z, H,
+//    AV, V).  The side's own state follows the flow: P_IN, TIN, H_IN, Z_IN
+//    describe what enters it, P, T, H, Z what leaves it.  With GLOBALRFLOW
+//    and PDRIVEN both true and F < 0 the entering end is the outlet
+//    connection, so P_IN = P - PDROP there; under PRESOPT "Fixed" a
+//    positive PDROPR then raises the pressure along the flow (holders that
+//    drive by pressure supply consistent pressures);
+//  - under MAINMODEL "Exchar", OTHERSIDEOUTT, the outlet temperature of the
+//    exchanger's other side: while |F| <= EPS the energy balance becomes
+//    T = OTHERSIDEOUTT.  A standalone side has it fixed.
+//
+// Option combinations that leave the side non-square (the assembly names
+// the variables concerned):
+//  - "Exchar" with OTHERSIDEOUTT free while |F| > EPS, or Q free while
+//    |F| <= EPS: the variable stands only in the branch not taken, so its
+//    column is zero and the solver's singular report names it;
+//  - a VALIDPHASES, PRESOPT, MAINMODEL or TRUECOMPS text outside its list
+//    (forced past the option type): the blocks that test it write nothing,
+//    and the state they would have tied is left without equations;
+//  - DECANT true with a phase set without free water: the outlet
+//    connection's composition, enthalpy, AV fraction and volume are left
+//    to the holder;
+//  - GLOBALRFLOW true with PDRIVEN false: the forward-only ties, and the
+//    reverse states of both connections left to the holder.
+// Zero or negative phase densities are not guarded: the residuals divide
+// by them, and the host reports a non-finite residual by equation name.
+//
+// Sub-model members are the base library's canonical names; the roles by
+// which the ties name them:
+//   PROPS_VAPOR    Y "mole fractions", HV "vapour molar enthalpy",
+//                  RHOV "vapour molar density", MWV "molar weight";
+//   PROPS_LIQUID   X "mole fractions", HL "liquid molar enthalpy",
+//                  RHOL "liquid molar density", MWL "molar weight";
+//   PROPS_LWE, PROPS_FLASH2, PROPS_FLASH2W, PROPS_FLASH3
+//                  Z "mixture mole fractions", H "(mixture) molar
+//                  enthalpy", X1, X2, Y "liquid 1, liquid 2, vapour mole
+//                  fractions", LF, LF1, LF2, VF "liquid (1, 2), vapour
+//                  fraction", RHOL1, RHOL2, MWL1, MWL2 "liquid 1/2 molar
+//                  density/weight";
+//   PROPS_EFLASH   ZA, HA "first mixture pair" (the inlet ties), X, HL
+//                  "liquid pair" (PELIQ), Z, H "second mixture pair"
+//                  (PEFLASH2), GEN "generation rates", CHEMID "chemistry
+//                  name", TRUEFLAG and ELECOPT2 "first and second
+//                  electrolyte yes/no option";
+//   every kind     POLYMER_FLAG "polymer yes/no option", POLYMER_SET
+//                  "segment set", ZMOM, SFLOW, SMOM.
+#pragma once
+#include "framework/framework.h"
+#include "models/column/phase_sets.h"
+#include "models/exchangers/side/main_model_type.h"
+#include "platform/base/electrolyte_models.h"
+#include "platform/base/ferrant.h"
+#include "platform/base/free_water_models.h"
+#include "platform/base/property_models.h"
+#include "platform/base/three_phase_models.h"
+
+class ZQ_EXCHARSIDE : public ZQ_Frame<ZQ_EXCHARSIDE, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_EXCHARSIDE(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model EXCHARSIDE\t2006.5"; }
+
+  // --- flowsheet-wide values ---
+  ZQ_Global<ZQ_REALPARAMETER> DPMAX, DPMIN, EPS;
+  ZQ_Global<ZQ_LOGICALPARAMETER> GLOBALPDRIVEN, GLOBALRFLOW;
+  ZQ_Global<ZQ_REALPARAMETER> KTC, P_MIN;
+  // --- the holder's feed-flash option ---
+  ZQ_External<ZQ_YESNO> FEEDFLASH;
+  // --- parameters and options ---
+  ZQ_STRINGPARAMETER BLOCKVERSION;
+  ZQ_LOGICALPARAMETER PDRIVEN;
+  ZQ_MAINMODELTYPE MAINMODEL;
+  ZQ_PRESOPTTYPE PRESOPT;
+  ZQ_VALIDFWPHASETYPE VALIDPHASES;
+  ZQ_LOGICALPARAMETER DECANT;
+  ZQ_REALPARAMETER FRAC_MIN;
+  // --- flow, pressure change and duty ---
+  ZQ_PRESS_DROP_COEFF2 C0;
+  ZQ_FLOW_MOL_REV F;
+  ZQ_PRESS_DIFF PDROP, PDROPC, PDROPR;
+  ZQ_ENTHFLOW Q;
+  // --- inlet state ---
+  ZQ_FRACTION BETA_IN;
+  ZQ_ENTH_MOL H_IN;
+  ZQ_ENTH_MOL_LIQ HL_IN, HL1_IN, HL2_IN;
+  ZQ_ENTH_MOL_VAP HV_IN;
+  ZQ_FRACTION LF_IN, LF1_IN, LF2_IN;
+  ZQ_MOLWEIGHT MW_IN, MWL_IN, MWL1_IN, MWL2_IN, MWV_IN;
+  ZQ_PRESSURE P_IN;
+  ZQ_DENS_MOL RHO_IN;
+  ZQ_DENS_MOL_LIQ RHOL_IN, RHOL1_IN, RHOL2_IN;
+  ZQ_DENS_MOL_VAP RHOV_IN;
+  ZQ_TEMPERATURE TIN;
+  ZQ_FRACTION VF_IN;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X_IN, X1_IN, X2_IN, Y_IN, Z_IN;
+  // --- outlet state ---
+  ZQ_FRACTION BETA;
+  ZQ_ENTH_MOL H, HL, HL1, HL2, HV;
+  ZQ_FRACTION VF, LF, LF1, LF2, VL1F;
+  ZQ_MOLWEIGHT MW, MWL, MWL1, MWL2, MWV;
+  ZQ_PRESSURE P;
+  ZQ_DENS_MOL RHO;
+  ZQ_DENS_MOL_LIQ RHOL, RHOL1, RHOL2;
+  ZQ_DENS_MOL_VAP RHOV;
+  ZQ_TEMPERATURE T;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X, X1, X2, Y, Z;
+  // --- connection variables ---
+  ZQ_FLOW_MOL_REV IN_F_F;
+  ZQ_PRESSURE IN_F_P;
+  ZQ_TEMPERATURE IN_F_T;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> IN_F_Z;
+  ZQ_ENTH_MOL IN_F_H;
+  ZQ_FRACTION IN_F_AV;
+  ZQ_TEMPERATURE IN_F_TREV;
+  ZQ_ENTH_MOL IN_F_HREV;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> IN_F_ZREV;
+  ZQ_FRACTION IN_F_AVREV;
+  ZQ_VOL_MOL IN_F_V;
+  ZQ_FLOW_MOL_REV OUT_P_F;
+  ZQ_PRESSURE OUT_P_P;
+  ZQ_TEMPERATURE OUT_P_T;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> OUT_P_Z;
+  ZQ_ENTH_MOL OUT_P_H;
+  ZQ_VOL_MOL OUT_P_V;
+  ZQ_FRACTION OUT_P_AV;
+  ZQ_TEMPERATURE OUT_P_TREV;
+  ZQ_ENTH_MOL OUT_P_HREV;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> OUT_P_ZREV;
+  ZQ_FRACTION OUT_P_AVREV;
+  ZQ_FLOW_MOL OUT_WD_F;
+  ZQ_PRESSURE OUT_WD_P;
+  ZQ_TEMPERATURE OUT_WD_T;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> OUT_WD_Z;
+  ZQ_ENTH_MOL OUT_WD_H;
+  ZQ_FRACTION OUT_WD_AV;
+  ZQ_VOL_MOL OUT_WD_V;
+  ZQ_TEMPERATURE OTHERSIDEOUTT;
+  // --- electrolyte chemistry (true components) ---
+  ZQ_STRINGPARAMETER CHEMID;
+  ZQ_FLOW_MOL_REV F_T;
+  ZQ_ARRAY_S<ZQ_NOTYPE, ZQ_NOTYPE> GEN;
+  ZQ_STRINGSET GLOBALCHEM;
+  ZQ_ENTH_MOL H_T;
+  ZQ_STRINGSET SIMAPP;
+  ZQ_STRINGPARAMETER SSIMAPP;
+  ZQ_YESNO TRUECOMPS;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION_WIDE, ZQ_MOLEFRACTION_WIDE> Z_T;
+  ZQ_GLOBALSTRUCTUREREFNAME<ZQ_CHEMISTRY> CHEMISTRYNAME;
+  // --- property sub-models, each element 1 or nothing; inlet then outlet ---
+  ZQ_ARRAY_I<ZQ_PROPS_VAPOR, ZQ_PROPS_VAPOR> PVAP_IN;
+  ZQ_INTEGERSET ZQ_PVAP_IN_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_LIQUID, ZQ_PROPS_LIQUID> PLIQ_IN;
+  ZQ_INTEGERSET ZQ_PLIQ_IN_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_EFLASH, ZQ_PROPS_EFLASH> PELIQ_IN;
+  ZQ_INTEGERSET ZQ_PELIQ_IN_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_LWE, ZQ_PROPS_LWE> PLIQW_IN;
+  ZQ_INTEGERSET ZQ_PLIQW_IN_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH2, ZQ_PROPS_FLASH2> PFLASH2_IN;
+  ZQ_INTEGERSET ZQ_PFLASH2_IN_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_EFLASH, ZQ_PROPS_EFLASH> PEFLASH2_IN;
+  ZQ_INTEGERSET ZQ_PEFLASH2_IN_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH2W, ZQ_PROPS_FLASH2W> PFLASH2W_IN;
+  ZQ_INTEGERSET ZQ_PFLASH2W_IN_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH3, ZQ_PROPS_FLASH3> PFLASH3_IN;
+  ZQ_INTEGERSET ZQ_PFLASH3_IN_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_VAPOR, ZQ_PROPS_VAPOR> PVAP;
+  ZQ_INTEGERSET ZQ_PVAP_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_LIQUID, ZQ_PROPS_LIQUID> PLIQ;
+  ZQ_INTEGERSET ZQ_PLIQ_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_EFLASH, ZQ_PROPS_EFLASH> PELIQ;
+  ZQ_INTEGERSET ZQ_PELIQ_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_LWE, ZQ_PROPS_LWE> PLIQW;
+  ZQ_INTEGERSET ZQ_PLIQW_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH2, ZQ_PROPS_FLASH2> PFLASH2;
+  ZQ_INTEGERSET ZQ_PFLASH2_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_EFLASH, ZQ_PROPS_EFLASH> PEFLASH2;
+  ZQ_INTEGERSET ZQ_PEFLASH2_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH2W, ZQ_PROPS_FLASH2W> PFLASH2W;
+  ZQ_INTEGERSET ZQ_PFLASH2W_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH3, ZQ_PROPS_FLASH3> PFLASH3;
+  ZQ_INTEGERSET ZQ_PFLASH3_SET1;
+  // --- polymer attributes ---
+  ZQ_LOGICALPARAMETER POLYMERPROP;
+  ZQ_STRINGSET SEGMENTS;
+  ZQ_ZMOM_MASS ZMOMC;
+  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOWC;
+  ZQ_SMOM_MASS SMOMC;
+
+  template <class R>
+  void members(R& r);
+  void dims();
+  template <class A>
+  void globalDefaults(A& a);
+  template <class A>
+  void internalSets(A& a);
+  template <class A>
+  void assignments(A& a);
+
+  // --- option tests shared by the assignments and the equations, made
+  // afresh at every call ---
+  // The property sub-model the phase options select.
+  using Phases = vandor::column::PhaseSet;
+  Phases OutletPhases() const { return vandor::column::SelectedPhaseSet(VALIDPHASES, TRUECOMPS); }
+  // The inlet's sub-model: the outlet's, while PRESOPT is "Calculated" and
+  // the feed is flashed (InletFlash).
+  Phases InletPhases();
+  // GLOBALRFLOW and PDRIVEN both true (PDRIVEN read only after
+  // GLOBALRFLOW).
+  bool ReverseFlow();
+  // The feed is flashed: reverse flow, or the holder's FEEDFLASH "Yes", or
+  // a block version below 20.
+  bool InletFlash();
+
+  // The equation families, walked in block order by the body; each is
+  // compiled in a unit of its own (excharside_<family>.cpp).
+  template <class M>
+  void tieBlocks(M& m);  // 1-154: property ties
+  template <class M>
+  void streamBlocks(M& m);  // 155-159: decant phases, connections, balances
+  template <class M>
+  void pressureBlocks(M& m);  // 160-163: AV fractions, pressures, pressure change
+  template <class M>
+  void mixtureBlocks(M& m);  // 164-166: mixture properties, volumes, polymer
+
+  VR_EQUATIONS;
+};

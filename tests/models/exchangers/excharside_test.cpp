@@ -1,0 +1,885 @@
+// The exchanger side: its structure and assignments, its equations in every
+// configuration that changes them, the calls the host receives, values at
+// known points and standalone solves checked by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "models/exchangers/side/excharside.h"
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
+#include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_evaluate.h"
+#include "platform/zek/zek_record.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
+#include "tests/models/column/raoult_split.h"
+#include "tests/platform/property_test_support.h"
+
+extern "C" {
+extern int _CompatibilityEXCHARSIDE;
+extern int _JacDataEXCHARSIDE;
+int* EXCHARSIDEPropertyInfo();
+ZQ_ModelType* EXCHARSIDEFactory();
+}
+
+namespace {
+
+using column_test::Case;
+using column_test::Join;
+using column_test::Options;
+using column_test::Tree;
+using column_test::Under;
+using column_test::Values;
+using property_test::Of;
+struct Built : column_test::Built<ZQ_EXCHARSIDE> {
+  explicit Built(const conformance::Config& c) : column_test::Built<ZQ_EXCHARSIDE>(c, "EXCHARSIDE") {}
+};
+
+const char* const kBT = "BENZENE\"TOLUENE\"";
+const char* const kWB = "WATER\"BENZENE\"";
+
+// The side's own point, every variable away from the ties, the flow given
+// per case; compositions over the two components a and b (none without).
+Values Point(double flow, const char* a, const char* b) {
+  Values v = {{"F", flow},        {"IN_F_F", flow + 1.0}, {"OUT_P_F", flow - 1.0}, {"F_T", flow + 2.0},
+              {"OUT_WD_F", 3.0},  {"IN_F_P", 1.2},        {"P_IN", 1.19},          {"OUT_P_P", 1.0},
+              {"P", 1.01},        {"OUT_WD_P", 1.02},     {"PDROP", 0.2},          {"PDROPR", 0.19},
+              {"PDROPC", 0.18},   {"IN_F_T", 80.0},       {"TIN", 81.0},           {"IN_F_TREV", 79.0},
+              {"T", 95.0},        {"OUT_P_T", 96.0},      {"OUT_P_TREV", 94.0},    {"OUT_WD_T", 97.0},
+              {"OTHERSIDEOUTT", 120.0}, {"IN_F_H", 31.0}, {"H_IN", 30.0},          {"IN_F_HREV", 32.0},
+              {"H", 40.0},        {"OUT_P_H", 41.0},      {"OUT_P_HREV", 42.0},    {"OUT_WD_H", 43.0},
+              {"HV", 45.0},       {"HL1", 20.0},          {"HL2", -250.0},         {"Q", -500.0},
+              {"IN_F_AV", 0.8},   {"OUT_P_AV", 0.9},      {"OUT_WD_AV", 0.7},      {"IN_F_AVREV", 0.75},
+              {"OUT_P_AVREV", 0.6}, {"VF", 0.4},          {"LF", 0.6},             {"LF1", 0.35},
+              {"LF2", 0.25},      {"VL1F", 0.7},          {"BETA", 0.55},          {"MW", 80.0},
+              {"MWV", 78.0},      {"MWL", 85.0},          {"MWL1", 79.0},          {"MWL2", 18.0},
+              {"RHO", 2.0},       {"RHOV", 0.04},         {"RHOL", 9.0},           {"RHOL1", 8.0},
+              {"RHOL2", 50.0},    {"OUT_P_V", 0.5},       {"OUT_WD_V", 0.02},      {"IN_F_V", 0.3},
+              {"MW_IN", 81.0},    {"MWV_IN", 77.0},       {"MWL_IN", 86.0},        {"MWL1_IN", 80.0},
+              {"MWL2_IN", 18.5},  {"RHOV_IN", 0.05},      {"RHOL_IN", 9.5},        {"RHOL1_IN", 8.5},
+              {"RHOL2_IN", 51.0}, {"LF_IN", 0.65},        {"VF_IN", 0.35},         {"LF1_IN", 0.4},
+              {"LF2_IN", 0.25},   {"BETA_IN", 0.6},       {"C0", 2e-4}};
+  if (a == nullptr) return v;
+  int k = 0;
+  for (const char* x : {"X_IN", "X1_IN", "X2_IN", "Y_IN", "Z_IN", "X", "X1", "X2", "Y", "Z", "IN_F_Z",
+                        "IN_F_ZREV", "OUT_P_Z", "OUT_P_ZREV", "OUT_WD_Z"}) {
+    v.push_back({Of(x, a), 0.4 + 0.01 * k});
+    v.push_back({Of(x, b), 0.6 - 0.007 * k++});
+  }
+  v.push_back({Of("GEN", a), 0.01});
+  v.push_back({Of("GEN", b), -0.02});
+  return v;
+}
+
+// The property sub-models' own points.
+Values Single(const char* z) {
+  return {{"T", 95.0}, {"P", 1.5}, {Of(z, "BENZENE"), 0.5}, {Of(z, "TOLUENE"), 0.5}};
+}
+Values Lwe() {
+  return Join({{{"T", 25.0}, {"P", 1.0}, {Of("Z", "WATER"), 0.5}, {Of("Z", "BENZENE"), 0.5}},
+               property_test::FreeWaterLiquids(), property_test::FreeWaterActivities(),
+               {{"LFW", 0.4}, {"LF2", 0.4}, {"LF1", 0.6}}});
+}
+Values Flash2w() {
+  return Join({{{"T", 60.0}, {"P", 1.0}, {Of("Z", "WATER"), 0.5}, {Of("Z", "BENZENE"), 0.5}},
+               property_test::FreeWaterLiquids(), property_test::FreeWaterVapour(),
+               property_test::FreeWaterVapourRatios(), property_test::FreeWaterActivities(),
+               property_test::FreeWaterFractions(0.3, 0.3, 0.3, 0.3)});
+}
+const Values kVL = Under("PFLASH2(1).", property_test::TwoPhaseState(0.4, 0.4));
+Values VL(double flow) { return Join({Point(flow, "BENZENE", "TOLUENE"), kVL}); }
+Values WB(double flow, const Values& sub) { return Join({Point(flow, "WATER", "BENZENE"), sub}); }
+
+const Options kReverse = {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}};
+const Options kMExchar = {{"MAINMODEL", KRValue("MExchar")}};
+
+}  // namespace
+
+// --- conformance: every configuration that changes the equations -----------------------------
+// S1-1: the defaults, the flow above and below EPS ("ZQ_If15" both ways;
+// EPS raised below it so the difference step stays on its side).
+VR_CONFORMANCE(EXCHARSIDE_S1_1_flow_above_eps, {.type = "EXCHARSIDE", .components = kBT, .values = VL(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S1_1_flow_below_eps,
+               {.type = "EXCHARSIDE", .components = kBT, .values = Join({VL(-0.4), {{"EPS", 1.0}}})});
+// The pressure floor's ramp: P inside the band of a raised P_MIN.
+VR_CONFORMANCE(EXCHARSIDE_S1_1_pressure_in_floor_band,
+               {.type = "EXCHARSIDE", .components = kBT, .values = Join({VL(100.0), {{"P_MIN", 2.0}}})});
+// S1-2: a zone of a multistream exchanger; max(|F|, EPS) on either side.
+VR_CONFORMANCE(EXCHARSIDE_S1_2_mexchar_flow_above_eps,
+               {.type = "EXCHARSIDE", .components = kBT, .options = kMExchar, .values = VL(-100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S1_2_mexchar_flow_below_eps,
+               {.type = "EXCHARSIDE", .components = kBT, .options = kMExchar,
+                .values = Join({VL(0.3), {{"EPS", 1.0}}})});
+// S1-3: reverse flow, both branches of "ZQ_If7".
+VR_CONFORMANCE(EXCHARSIDE_S1_3_reverse_flow_forward,
+               {.type = "EXCHARSIDE", .components = kBT, .options = kReverse, .values = VL(50.0)});
+VR_CONFORMANCE(EXCHARSIDE_S1_3_reverse_flow_backward,
+               {.type = "EXCHARSIDE", .components = kBT, .options = kReverse, .values = VL(-50.0)});
+// S1-4: reverse flow in the flowsheet, the side driven by flow.
+VR_CONFORMANCE(EXCHARSIDE_S1_4_reverse_flowsheet_flow_driven,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .options = {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(false)}},
+                .values = VL(50.0)});
+// S1-5: the other phase sets.
+VR_CONFORMANCE(EXCHARSIDE_S1_5_vapour,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .options = {{"VALIDPHASES", KRValue("Vapor-Only")}},
+                .values = Join({Point(100.0, "BENZENE", "TOLUENE"), Under("PVAP(1).", Single("Y"))})});
+VR_CONFORMANCE(EXCHARSIDE_S1_5_liquid,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .options = {{"VALIDPHASES", KRValue("Liquid-Only")}},
+                .values = Join({Point(100.0, "BENZENE", "TOLUENE"), Under("PLIQ(1).", Single("X"))})});
+VR_CONFORMANCE(EXCHARSIDE_S1_5_liquid_free_water,
+               {.type = "EXCHARSIDE",
+                .components = kWB,
+                .options = {{"VALIDPHASES", KRValue("Liquid-FreeWater")}},
+                .values = WB(100.0, Under("PLIQW(1).", Lwe()))});
+VR_CONFORMANCE(EXCHARSIDE_S1_5_three_phase,
+               {.type = "EXCHARSIDE",
+                .components = kWB,
+                .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+                .values = WB(100.0, Under("PFLASH3(1).",
+                                          property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3)))});
+VR_CONFORMANCE(EXCHARSIDE_S1_5_vapour_free_water,
+               {.type = "EXCHARSIDE",
+                .components = kWB,
+                .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}},
+                .values = WB(100.0, Under("PFLASH2W(1).", Flash2w()))});
+// S1-6: an element whose list lacks toluene; a side without components.
+VR_CONFORMANCE(EXCHARSIDE_S1_6_element_list_short,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .options = {{"PFLASH2(1).ComponentList", KRValue("Short")}},
+                .values = Join({Point(100.0, "BENZENE", "TOLUENE"),
+                                Under("PFLASH2(1).", {{"T", 95.0}, {"P", 1.0}, {"VFW", 0.4}, {"VF", 0.4},
+                                                      {"LF", 0.6}, {Of("Z", "BENZENE"), 1.0},
+                                                      {Of("X", "BENZENE"), 1.0}, {Of("Y", "BENZENE"), 1.0},
+                                                      {Of("K", "BENZENE"), 1.2}})}),
+                .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+                  if (!built) fs.ComponentList("Short").SetComponents("BENZENE\"");
+                }});
+// S1-7: the phase option in lower case selects what it names.
+VR_CONFORMANCE(EXCHARSIDE_S1_7_phases_lower_case,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .options = {{"VALIDPHASES", KRValue("vapor-liquid")}},
+                .values = VL(100.0)});
+
+// Beyond the road above: the decant of free water, the calculated pressure
+// drop (older and newer correlations, limited or ramped), true components
+// and the polymer links.
+VR_CONFORMANCE(EXCHARSIDE_decant_liquid_free_water,
+               {.type = "EXCHARSIDE",
+                .components = kWB,
+                .options = {{"VALIDPHASES", KRValue("Liquid-FreeWater")}, {"DECANT", KRValue(true)}},
+                .values = WB(100.0, Under("PLIQW(1).", Lwe()))});
+VR_CONFORMANCE(EXCHARSIDE_decant_vapour_free_water,
+               {.type = "EXCHARSIDE",
+                .components = kWB,
+                .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"DECANT", KRValue(true)}},
+                .values = WB(100.0, Under("PFLASH2W(1).", Flash2w()))});
+VR_CONFORMANCE(EXCHARSIDE_decant_vapour_liquid,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .options = {{"DECANT", KRValue(true)}},
+                .values = VL(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_calculated_vapour_older,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .options = {{"VALIDPHASES", KRValue("Vapor-Only")}, {"PRESOPT", KRValue("Calculated")}},
+                .values = Join({Point(100.0, "BENZENE", "TOLUENE"), Under("PVAP(1).", Single("Y")),
+                                Under("PVAP_IN(1).", Single("Y"))})});
+VR_CONFORMANCE(EXCHARSIDE_calculated_two_phase_older_driven,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .options = {{"PRESOPT", KRValue("Calculated")}, {"PDRIVEN", KRValue(true)}},
+                .values = Join({VL(100.0), Under("PFLASH2_IN(1).", property_test::TwoPhaseState(0.3, 0.3))})});
+VR_CONFORMANCE(EXCHARSIDE_calculated_newer_unflashed_feed,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .options = {{"PRESOPT", KRValue("Calculated")},
+                            {"BLOCKVERSION", KRValue("20")},
+                            {"FEEDFLASH", KRValue("No")}},
+                .values = VL(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_calculated_newer_liquid_reverse,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .options = {{"VALIDPHASES", KRValue("Liquid-Only")},
+                            {"PRESOPT", KRValue("Calculated")},
+                            {"BLOCKVERSION", KRValue("21.5")},
+                            {"GLOBALRFLOW", KRValue(true)},
+                            {"PDRIVEN", KRValue(true)}},
+                .values = Join({Point(100.0, "BENZENE", "TOLUENE"), Under("PLIQ(1).", Single("X")),
+                                Under("PLIQ_IN(1).", Single("X"))})});
+VR_CONFORMANCE(EXCHARSIDE_calculated_three_phase,
+               {.type = "EXCHARSIDE",
+                .components = kWB,
+                .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}, {"PRESOPT", KRValue("Calculated")}},
+                .values = WB(100.0, Join({Under("PFLASH3(1).", property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3)),
+                                          Under("PFLASH3_IN(1).",
+                                                property_test::ThreePhaseState(0.35, 0.35, 0.3, 0.3))}))});
+VR_CONFORMANCE(EXCHARSIDE_true_components,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}},
+                .values = Join({Point(100.0, "BENZENE", "TOLUENE"),
+                                Under("PEFLASH2(1).", property_test::TwoPhaseState(0.4, 0.4))}),
+                .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+                  if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+                }});
+VR_CONFORMANCE(EXCHARSIDE_polymer,
+               {.type = "EXCHARSIDE",
+                .components = kBT,
+                .listOptions = {{"SEGMENTS", KRValue(ZQ_StrSetValue("S1\"S2\""))}},
+                .options = {{"POLYMERPROP", KRValue(true)}},
+                .values = Join({VL(100.0), {{"ZMOMC", 2.0}, {"SMOMC", 3.0}, {"SFLOWC(\"S1\")", 0.4},
+                                            {"SFLOWC(\"S2\")", 0.6}}})});
+
+namespace {
+
+// A built case with what the host received: the calls of its set-up and
+// pattern, its residuals at the values set.
+struct Side : Built {
+  explicit Side(const conformance::Config& c) : Built(c) {
+    EXPECT_TRUE(result.ok) << result.error;
+    zek::Recorder::instance().start();
+    EXPECT_TRUE(zek::PrepareObject(*model, prepared, error)) << error;
+    zek::Recorder::instance().stop();
+    log = zek::Recorder::instance().log();
+  }
+  // The residual at the place of the equation `name`, evaluated now.
+  double residual(const std::string& name) {
+    std::vector<double> r(static_cast<size_t>(prepared.equations), NAN);
+    EXPECT_EQ(model->Residuals(r.data(), 0, 0), prepared.equations);
+    const auto* e = equation(name);
+    EXPECT_NE(e, nullptr) << name;
+    return e ? r[static_cast<size_t>(e->index)] : NAN;
+  }
+  int count(const std::string& name) {
+    int n = 0;
+    for (const auto& e : model->EquationRecord().equations) n += e.name == name;
+    return n;
+  }
+  // The pattern's calls from the first equation named `from` up to, not
+  // including, the first equation named `to` after it (or the end).
+  std::vector<std::string> span(const std::string& from, const std::string& to) {
+    std::vector<std::string> out;
+    bool in = false;
+    for (const std::string& l : log) {
+      if (l.rfind("AddEquation(\"" + from + "\"", 0) == 0) in = true;
+      if (in && l.rfind("AddEquation(\"" + to + "\"", 0) == 0) break;
+      if (in) out.push_back(l);
+    }
+    return out;
+  }
+  std::vector<std::string> log;
+};
+
+conformance::Config With(const std::string& name, const Options& options, const Values& values) {
+  conformance::Config c = Case(name);
+  c.options.insert(c.options.end(), options.begin(), options.end());
+  c.values.insert(c.values.end(), values.begin(), values.end());
+  return c;
+}
+
+}  // namespace
+
+// --- structure -------------------------------------------------------------------------------
+TEST(ExcharSideStructure, ExportsIdentityAndOptionType) {
+  EXPECT_EQ(_CompatibilityEXCHARSIDE, 5);
+  EXPECT_EQ(_JacDataEXCHARSIDE, 22);
+  EXPECT_EQ(EXCHARSIDEPropertyInfo(), EXCHARSIDEPropertyInfo());
+  EXPECT_EQ(*EXCHARSIDEPropertyInfo(), 0);
+  ZQ_ModelType* m = EXCHARSIDEFactory();
+  ASSERT_NE(m, nullptr);
+  auto* side = dynamic_cast<ZQ_EXCHARSIDE*>(m);
+  ASSERT_NE(side, nullptr);
+  EXPECT_STREQ(side->ZQ_DefaultDESCRIPTION(), "Model EXCHARSIDE\t2006.5");
+  EXPECT_TRUE(side->ContainerDerivesFrom("model excharside\t2006.5"));
+  EXPECT_FALSE(side->ContainerDerivesFrom("Model EXCHARSIDE"));
+  // The option type: its list in order and its default, built once.
+  ZQ_MAINMODELTYPE option;
+  EXPECT_EQ(option.ZQ_DefaultVALID(), ZQ_MAINMODELTYPE().ZQ_DefaultVALID());
+  EXPECT_EQ(option.ZQ_DefaultVALID()->value(), KRValue(ZQ_StrSetValue("Exchar\"MExchar\"")));
+  EXPECT_STREQ(option.v(), "Exchar");
+  m->Release();
+}
+
+// 153 members after the base's, in declaration order but each presence set
+// just before its array.
+TEST(ExcharSideStructure, MembersInRegistrationOrder) {
+  ZQ_EXCHARSIDE side;
+  ZQ_GENERICMODEL base;
+  const auto names = property_test::MemberNames(side);
+  const size_t own = names.size() - property_test::MemberNames(base).size();
+  EXPECT_EQ(own, 153u);
+  auto at = [&](const std::string& n) {
+    return static_cast<size_t>(std::find(names.begin(), names.end(), n) - names.begin());
+  };
+  EXPECT_EQ(at("DPMAX"), names.size() - own);
+  EXPECT_EQ(at("SMOMC"), names.size() - 1);
+  for (const char* array : {"PVAP_IN", "PLIQ_IN", "PELIQ_IN", "PLIQW_IN", "PFLASH2_IN", "PEFLASH2_IN",
+                            "PFLASH2W_IN", "PFLASH3_IN", "PVAP", "PLIQ", "PELIQ", "PLIQW", "PFLASH2",
+                            "PEFLASH2", "PFLASH2W", "PFLASH3"})
+    EXPECT_EQ(at(std::string("ZQ_") + array + "_SET1") + 1, at(array)) << array;
+  EXPECT_EQ(at("FEEDFLASH"), at("P_MIN") + 1);
+  EXPECT_EQ(at("OTHERSIDEOUTT") + 1, at("CHEMID"));
+}
+
+// --- assignments ---------------------------------------------------------------------------
+// The presence sets and defaults as the options leave them, one row a case.
+TEST(ExcharSideAssignments, PresenceSetsAndDefaults) {
+  struct Row {
+    const char* what;
+    const char* components;
+    Options options;
+    std::vector<std::string> present;  // the presence sets {1}; all others empty
+  };
+  const Row rows[] = {
+      {"defaults", kBT, {}, {"ZQ_PFLASH2_SET1"}},
+      {"vapour, calculated, version 13.2",
+       kBT,
+       {{"VALIDPHASES", KRValue("Vapor-Only")}, {"PRESOPT", KRValue("Calculated")}},
+       {"ZQ_PVAP_IN_SET1", "ZQ_PVAP_SET1"}},
+      {"version 20, no reverse flow, feed not flashed",
+       kBT,
+       {{"VALIDPHASES", KRValue("Vapor-Only")}, {"PRESOPT", KRValue("Calculated")},
+        {"BLOCKVERSION", KRValue("20")}, {"FEEDFLASH", KRValue("No")}},
+       {"ZQ_PVAP_SET1"}},
+      {"version 20, feed flashed",
+       kBT,
+       {{"VALIDPHASES", KRValue("Vapor-Only")}, {"PRESOPT", KRValue("Calculated")},
+        {"BLOCKVERSION", KRValue("20")}, {"FEEDFLASH", KRValue("Yes")}},
+       {"ZQ_PVAP_IN_SET1", "ZQ_PVAP_SET1"}},
+      {"version 20, reverse flow",
+       kBT,
+       {{"VALIDPHASES", KRValue("Vapor-Only")}, {"PRESOPT", KRValue("Calculated")},
+        {"BLOCKVERSION", KRValue("20")}, {"FEEDFLASH", KRValue("No")}, {"GLOBALRFLOW", KRValue(true)},
+        {"PDRIVEN", KRValue(true)}},
+       {"ZQ_PVAP_IN_SET1", "ZQ_PVAP_SET1"}},
+      {"lower-case phases", kBT, {{"VALIDPHASES", KRValue("vapor-liquid")}}, {"ZQ_PFLASH2_SET1"}},
+      {"three phases", kWB, {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}}, {"ZQ_PFLASH3_SET1"}},
+  };
+  const char* sets[] = {"PVAP_IN", "PLIQ_IN", "PELIQ_IN", "PLIQW_IN", "PFLASH2_IN", "PEFLASH2_IN",
+                        "PFLASH2W_IN", "PFLASH3_IN", "PVAP", "PLIQ", "PELIQ", "PLIQW", "PFLASH2",
+                        "PEFLASH2", "PFLASH2W", "PFLASH3"};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Built b({.components = r.components, .options = r.options});
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    for (const char* a : sets) {
+      const std::string set = std::string("ZQ_") + a + "_SET1";
+      auto* s = dynamic_cast<ZQ_INTEGERSET*>(b.fs.Find("M." + set));
+      ASSERT_NE(s, nullptr) << set;
+      const bool present = std::count(r.present.begin(), r.present.end(), set) > 0;
+      EXPECT_EQ(s->v().SetSize(), present ? 1 : 0) << set;
+      EXPECT_EQ(b.fs.Find("M." + std::string(a) + "(1)") != nullptr, present) << a;
+    }
+  }
+}
+
+// The side's own defaults: even compositions over the list, C0 fixed, the
+// flow bounded below by 0 unless it may reverse; a second build changes
+// nothing.
+TEST(ExcharSideAssignments, DefaultsFlowBoundAndSecondBuild) {
+  Built b({.components = "BENZENE\"TOLUENE\"WATER\"METHANOL\""});
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  for (const char* x : {"X_IN", "X1_IN", "X2_IN", "Y_IN", "Z_IN", "X", "X1", "X2", "Y", "Z", "IN_F_Z",
+                        "IN_F_ZREV", "OUT_P_Z", "OUT_P_ZREV", "OUT_WD_Z"})
+    for (const char* c : {"BENZENE", "TOLUENE", "WATER", "METHANOL"}) {
+      EXPECT_DOUBLE_EQ(b.get(Of(x, c)), 0.25) << x << c;
+      EXPECT_EQ(b.get(Of("GEN", c)), 0.0);
+    }
+  EXPECT_EQ(b.spec("C0"), ZQ_Fixed);
+  EXPECT_EQ(b.get("C0"), 1e-10);
+  EXPECT_STREQ(b.model->BLOCKVERSION.v(), "13.2");
+  EXPECT_STREQ(b.model->MAINMODEL.v(), "Exchar");
+  EXPECT_STREQ(b.model->PRESOPT.v(), "Fixed");
+  EXPECT_STREQ(b.model->TRUECOMPS.v(), "No");
+  EXPECT_EQ(b.get("FRAC_MIN"), 1e-4);
+  EXPECT_EQ(b.get("EPS"), 1e-5);
+  EXPECT_EQ(b.get("DPMAX"), 5000.0);
+  EXPECT_EQ(b.model->F.LOWER().v(), 0.0);
+  for (const char* path : {"IN_F_AV", "IN_F_AVREV", "OUT_P_AV", "OUT_P_AVREV", "OUT_WD_AV"})
+    EXPECT_EQ(b.get(path), 1.0) << path;
+
+  // A second build with nothing changed changes nothing.
+  std::vector<double> before;
+  for (ZQ_Type* p : b.model->Properties())
+    if (auto* q = dynamic_cast<ZQ_VarParam*>(p)) before.push_back(q->Value());
+  ASSERT_TRUE(b.fs.Build().ok);
+  std::vector<double> after;
+  for (ZQ_Type* p : b.model->Properties())
+    if (auto* q = dynamic_cast<ZQ_VarParam*>(p)) after.push_back(q->Value());
+  EXPECT_EQ(before, after);
+
+  struct Row {
+    bool reverse, driven;
+    bool bounded;
+  };
+  for (const Row& r : {Row{false, false, true}, Row{true, false, true}, Row{false, true, true},
+                       Row{true, true, false}}) {
+    Built f({.components = kBT,
+             .options = {{"GLOBALRFLOW", KRValue(r.reverse)}, {"PDRIVEN", KRValue(r.driven)}}});
+    ASSERT_TRUE(f.result.ok) << f.result.error;
+    // The flowsheet-wide GLOBALRFLOW is made by the first build, which
+    // sees it only from its second round on: the rebuild's rounds all do.
+    ASSERT_TRUE(f.fs.Build().ok);
+    EXPECT_EQ(f.model->F.LOWER().v() == 0.0, r.bounded) << r.reverse << r.driven;
+  }
+}
+
+// --- equations -------------------------------------------------------------------------------
+// Equations and AddNonZero calls per configuration; the defaults with two
+// components register 32 equations, 73 non-zeros of their own (both
+// alternatives of "ZQ_If15" included) and the pressure floor's call.
+TEST(ExcharSideEquations, CountsPerConfiguration) {
+  struct Row {
+    const char* config;
+    int equations, nonZeros;
+  };
+  const Row rows[] = {
+      {"EXCHARSIDE_S1_1_flow_above_eps", 32, 73},
+      {"EXCHARSIDE_S1_2_mexchar_flow_above_eps", 32, 72},
+      {"EXCHARSIDE_S1_3_reverse_flow_forward", 37, 113},
+      {"EXCHARSIDE_S1_4_reverse_flowsheet_flow_driven", 32, 73},
+      {"EXCHARSIDE_S1_5_vapour", 28, 59},
+      {"EXCHARSIDE_S1_5_liquid", 28, 59},
+      {"EXCHARSIDE_S1_5_liquid_free_water", 35, 79},
+      {"EXCHARSIDE_S1_5_three_phase", 39, 94},
+      {"EXCHARSIDE_S1_5_vapour_free_water", 39, 94},
+      {"EXCHARSIDE_S1_6_element_list_short", 31, 71},
+  };
+  for (const Row& r : rows) {
+    Side s(Case(r.config));
+    int addNonZero = 0;
+    for (const auto& l : s.log) addNonZero += l.rfind("AddNonZero(", 0) == 0;
+    EXPECT_EQ(s.prepared.equations, r.equations) << r.config;
+    EXPECT_EQ(addNonZero, r.nonZeros) << r.config;
+  }
+  // The pressure floor is the one procedure call of the defaults.
+  Side d(Case("EXCHARSIDE_S1_1_flow_above_eps"));
+  EXPECT_EQ(d.count("ZQ_Eqn222[1]"), 1);
+  EXPECT_EQ(d.count("ZQ_Eqn212"), 1);
+  EXPECT_EQ(d.count("ZQ_Eqn213"), 1);
+}
+
+// A copy made after set-up and pattern carries the three counters.
+TEST(ExcharSideStructure, CopyCarriesTheCounters) {
+  Side s(Case("EXCHARSIDE_S1_1_flow_above_eps"));
+  ZQ_EXCHARSIDE copy(true);
+  copy = *s.model;
+  EXPECT_EQ(copy.m_firstGroup, s.model->m_firstGroup);
+  EXPECT_EQ(copy.m_eqnCount, 32);
+  EXPECT_EQ(copy.m_nzCount, s.model->m_nzCount);
+  EXPECT_GT(copy.m_nzCount, 73);  // the pressure floor's entries too
+}
+
+// --- the calls the host receives ------------------------------------------------------------
+namespace {
+// The index and group of an AddEquation line: ("ZQ_Eqn165", 12, 156).
+std::pair<std::string, std::string> IndexAndGroup(const std::string& line) {
+  const size_t a = line.find(", ") + 2, b = line.rfind(", ");
+  return {line.substr(a, b - a), line.substr(b + 2, line.size() - b - 3)};
+}
+std::vector<std::string> EquationNames(const std::vector<std::string>& calls) {
+  std::vector<std::string> out;
+  for (const auto& l : calls)
+    if (l.rfind("AddEquation(\"", 0) == 0) out.push_back(l.substr(13, l.find('"', 13) - 13));
+  return out;
+}
+}  // namespace
+
+// "ZQ_If7": the forward branch, its end, the condition F >= 0 on the
+// integer 0, the reverse branch on the same rows, its end.
+TEST(ExcharSideCalls, ReverseFlowConditional) {
+  Side s(Case("EXCHARSIDE_S1_3_reverse_flow_forward"));
+  const std::vector<std::string> calls = s.span("ZQ_Eqn165", "ZQ_Eqn206");
+  ASSERT_FALSE(calls.empty());
+  const auto [first, group] = IndexAndGroup(calls[0]);
+  const std::string last = std::to_string(std::stoi(first) + 13);  // 8 + 3n rows, n = 2
+  EXPECT_EQ(EquationNames(calls),
+            (std::vector<std::string>{
+                "ZQ_Eqn165", "ZQ_Eqn166", "ZQ_Eqn166", "ZQ_Eqn167", "ZQ_Eqn168", "ZQ_Eqn169", "ZQ_Eqn170",
+                "ZQ_Eqn171", "ZQ_Eqn171", "ZQ_Eqn172", "ZQ_Eqn173", "ZQ_Eqn174", "ZQ_Eqn175", "ZQ_Eqn175",
+                "ZQ_Eqn176", "ZQ_Eqn177", "ZQ_Eqn177", "ZQ_Eqn178", "ZQ_Eqn179", "ZQ_Eqn180", "ZQ_Eqn181",
+                "ZQ_Eqn182", "ZQ_Eqn182", "ZQ_Eqn183", "ZQ_Eqn184", "ZQ_Eqn185", "ZQ_Eqn186", "ZQ_Eqn186"}));
+  const std::vector<std::string> head(calls.begin(), calls.begin() + 4);
+  EXPECT_EQ(head, (std::vector<std::string>{"AddEquation(\"ZQ_Eqn165\", " + first + ", " + group + ")",
+                                            "AddOp(20, " + first + ")", "AddTerm(M.IN_F_P, " + first + ")",
+                                            "AddTerm(M.P_IN, " + first + ")"}));
+  const auto end = std::find(calls.begin(), calls.end(), "AddConditional()");
+  ASSERT_GE(calls.end() - end, 7);
+  EXPECT_EQ(std::vector<std::string>(end, end + 7),
+            (std::vector<std::string>{"AddConditional()", "AddCondExpress(" + first + ", \"ZQ_If7\", 1)",
+                                      "AddOp(11, " + last + ")", "AddTerm(M.F, " + last + ")",
+                                      "AddTerm(int 0, " + last + ")", "EndCondExpress(" + last + ")",
+                                      "AddEquation(\"ZQ_Eqn176\", " + first + ", " + group + ")"}));
+  EXPECT_EQ(calls.back(), "AddConditional()");
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "AddConditional()"), 2);
+}
+
+// "ZQ_If15": the molar balance, its end, |F| > EPS with EPS a term, the
+// other side's temperature on the same row, its end.
+TEST(ExcharSideCalls, ZeroFlowConditional) {
+  Side s(Case("EXCHARSIDE_S1_1_flow_above_eps"));
+  const std::vector<std::string> calls = s.span("ZQ_Eqn212", "ZQ_Eqn219");
+  ASSERT_FALSE(calls.empty());
+  const auto [e, group] = IndexAndGroup(calls[0]);
+  auto op = [&](int code) { return "AddOp(" + std::to_string(code) + ", " + e + ")"; };
+  auto t = [&](const std::string& what) { return "AddTerm(" + what + ", " + e + ")"; };
+  EXPECT_EQ(calls, (std::vector<std::string>{
+                       "AddEquation(\"ZQ_Eqn212\", " + e + ", " + group + ")", op(19), op(20), op(22),
+                       t("M.Q"), op(39), t("M.F"), t("M.H_IN"), t("M.H"), "AddConditional()",
+                       "AddCondExpress(" + e + ", \"ZQ_If15\", 1)", op(9), op(39), t("M.F"), t("EPS"),
+                       "EndCondExpress(" + e + ")", "AddEquation(\"ZQ_Eqn213\", " + e + ", " + group + ")",
+                       op(20), t("M.OTHERSIDEOUTT"), t("M.T"), "AddConditional()"}));
+}
+
+// The pressure relation and the multistream energy balance as sent.
+TEST(ExcharSideCalls, PressureRelationAndMultistreamBalance) {
+  Side s(Case("EXCHARSIDE_S1_2_mexchar_flow_above_eps"));
+  const auto* p = s.equation("ZQ_Eqn221");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(Tree(*p), "19 OUT_P_P 20 PDROP IN_F_P");
+  const auto* q = s.equation("ZQ_Eqn214");
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(Tree(*q), "19 22 Q 98 39 F EPS 20 H H_IN");
+  const std::vector<std::string> calls = column_test::section(s.log, "ZQ_Eqn221");
+  ASSERT_EQ(calls.size(), 6u);
+  const std::string e = IndexAndGroup(calls[0]).first;
+  EXPECT_EQ(calls[5], "AddTerm(M.IN_F_P, " + e + ")");
+  EXPECT_EQ(column_test::section(s.log, "ZQ_Eqn214")[7], "AddTerm(EPS, " + std::to_string(q->index) + ")");
+}
+
+// --- values at known points -------------------------------------------------------------------
+TEST(ExcharSideValues, EnergyBalanceAndConnectionBranches) {
+  struct Row {
+    const char* what;
+    const char* config;
+    Values at;
+    const char* equation;
+    double expected;
+  };
+  const double nan = std::nan("");
+  const Row rows[] = {
+      {"two-stream, reversed flow", "EXCHARSIDE_S1_1_flow_above_eps",
+       {{"F", -2.0}, {"Q", 10.0}, {"H_IN", 3.0}, {"H", 1.0}}, "ZQ_Eqn212", 3.0},
+      {"two-stream, |F| = EPS takes the other side's temperature", "EXCHARSIDE_S1_1_flow_above_eps",
+       {{"F", 1e-5}, {"OTHERSIDEOUTT", 60.0}, {"T", 95.0}}, "ZQ_Eqn213", -35.0},
+      {"multistream, no flow", "EXCHARSIDE_S1_2_mexchar_flow_above_eps",
+       {{"F", 0.0}, {"Q", 10.0}, {"H_IN", 3.0}, {"H", 1.0}}, "ZQ_Eqn214", 10.0 / 1e-5 + (1.0 - 3.0)},
+      {"reversible, F = 0 forward", "EXCHARSIDE_S1_3_reverse_flow_forward",
+       {{"F", 0.0}, {"IN_F_P", 1.5}, {"OUT_P_P", 1.25}, {"P_IN", 1.2}}, "ZQ_Eqn165", 0.3},
+      {"reversible, NaN flow reverse", "EXCHARSIDE_S1_3_reverse_flow_forward",
+       {{"F", nan}, {"IN_F_P", 1.5}, {"OUT_P_P", 1.25}, {"P_IN", 1.2}}, "ZQ_Eqn176", 0.05},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Side s(Case(r.config));
+    for (const auto& [path, v] : r.at) s.set(path, v);
+    EXPECT_NEAR(s.residual(r.equation), r.expected, 1e-9 * std::abs(r.expected));
+  }
+}
+
+// --- solved on its own --------------------------------------------------------------------------
+namespace {
+
+const double kP = 1.01325;  // bar
+
+// Benzene-toluene by hand: the liquid enthalpy at a temperature, and the
+// split at 95 °C and kP from the package's K-values by Rachford-Rice.
+struct Hand {
+  std::vector<const ferrant::ComponentData*> data = {ferrant::FindComponent("BENZENE"),
+                                                     ferrant::FindComponent("TOLUENE")};
+  ferrant::PropertyPackage pkg{data};
+  std::vector<double> z = {0.5, 0.5};
+  double liquidH(double t) const { return pkg.LiquidEnthalpy(t, z).v; }
+  struct Split {
+    double vf, h, mw;
+    std::vector<double> x, y;
+  };
+  Split split(double t, double p) const {
+    std::vector<double> k;
+    for (const auto& d : pkg.KValues(t, p, z)) k.push_back(d.v);
+    auto g = [&](double b) {
+      double s = 0.0;
+      for (size_t i = 0; i < z.size(); ++i) s += z[i] * (k[i] - 1) / (1 + b * (k[i] - 1));
+      return s;
+    };
+    Split out;
+    out.vf = property_test::Root(g, 0.0, 1.0);
+    for (size_t i = 0; i < z.size(); ++i) {
+      out.x.push_back(z[i] / (1 + out.vf * (k[i] - 1)));
+      out.y.push_back(k[i] * out.x.back());
+    }
+    out.h = out.vf * pkg.VapourEnthalpy(t, out.y).v + (1 - out.vf) * pkg.LiquidEnthalpy(t, out.x).v;
+    out.mw = out.vf * pkg.MolarWeight(out.y).v + (1 - out.vf) * pkg.MolarWeight(out.x).v;
+    return out;
+  }
+};
+
+// A side alone with the values it is given fixed; the assembly finds it
+// square or names what is wrong.
+struct Solved : Built {
+  Solved(const conformance::Config& c, const Values& fixed) : Built(c) {
+    EXPECT_TRUE(result.ok) << result.error;
+    for (const auto& [path, v] : fixed) {
+      EXPECT_TRUE(fs.SetSpec("M." + path, ZQ_Fixed)) << fs.Error();
+      set(path, v);
+    }
+  }
+  zek::SolveResult solve() { return zek::SolveSteadyState(fs); }
+};
+
+// What a standalone side needs fixed besides its outlet temperature or
+// duty: the inlet connection's stream, the specified change, the AV
+// fraction.
+Values Feed(const Hand& h, double flow) {
+  return {{"IN_F_F", flow},      {Of("IN_F_Z", "BENZENE"), 0.5}, {Of("IN_F_Z", "TOLUENE"), 0.5},
+          {"IN_F_P", kP + 0.2},  {"IN_F_T", 80.0},               {"IN_F_H", h.liquidH(80.0)},
+          {"PDROPR", 0.2},       {"IN_F_AV", 1.0}};
+}
+
+}  // namespace
+
+// Heated from 80 °C to 95 °C at 100 kmol/h: the pressure falls by PDROPR,
+// the outlet splits as Rachford-Rice says, and the duty closes the balance.
+TEST(ExcharSideSolve, HeatedIntoTheTwoPhaseRegion) {
+  const Hand h;
+  Solved s({.components = kBT},
+           Join({Feed(h, 100.0), {{"T", 95.0}, {"OTHERSIDEOUTT", 110.0}}}));
+  const zek::SolveResult r = s.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const Hand::Split out = h.split(95.0, kP);
+  ASSERT_GT(out.vf, 0.05);
+  ASSERT_LT(out.vf, 0.95);
+  EXPECT_NEAR(s.get("P"), kP, 1e-9);
+  EXPECT_NEAR(s.get("OUT_P_P"), kP, 1e-9);
+  EXPECT_NEAR(s.get("PDROP"), 0.2, 1e-9);
+  EXPECT_NEAR(s.get("VF"), out.vf, 1e-7);
+  EXPECT_NEAR(s.get("PFLASH2(1).Y(\"BENZENE\")"), out.y[0], 1e-7);
+  EXPECT_NEAR(s.get("H"), out.h, 1e-6 * std::abs(out.h) + 1e-6);
+  EXPECT_NEAR(s.get("Q"), 100.0 * (h.liquidH(80.0) - out.h), 1e-6 * std::abs(s.get("Q")));
+  EXPECT_LT(s.get("Q"), 0.0);  // heat enters the stream
+  EXPECT_NEAR(s.get("MW"), out.mw, 1e-7);
+  EXPECT_NEAR(s.get("MW"), s.get("VF") * s.get("MWV") + s.get("LF") * s.get("MWL"), 1e-9);
+  // The outlet connection carries the leaving state.
+  EXPECT_NEAR(s.get("OUT_P_F"), 100.0, 1e-9);
+  EXPECT_NEAR(s.get("OUT_P_T"), 95.0, 1e-9);
+  EXPECT_NEAR(s.get("OUT_P_H"), s.get("H"), 1e-9);
+  EXPECT_NEAR(s.get(Of("OUT_P_Z", "TOLUENE")), 0.5, 1e-12);
+  EXPECT_NEAR(s.get("OUT_P_V") * s.get("RHO"), 1.0, 1e-12);
+  EXPECT_NEAR(s.get("OUT_P_AV"), 1.0, 1e-12);
+}
+
+// Without flow a two-stream side takes the other side's temperature; a
+// zone of a multistream exchanger keeps the inlet enthalpy at zero duty.
+TEST(ExcharSideSolve, ZeroFlow) {
+  const Hand h;
+  Solved two({.components = kBT}, Join({Feed(h, 0.0), {{"Q", 0.0}, {"OTHERSIDEOUTT", 60.0}}}));
+  zek::SolveResult r = two.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(two.get("T"), 60.0, 1e-9);
+  Solved multi({.components = kBT, .options = kMExchar}, Join({Feed(h, 0.0), {{"Q", 0.0}}}));
+  r = multi.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(multi.get("H"), h.liquidH(80.0), 1e-7 * std::abs(h.liquidH(80.0)));
+  EXPECT_NEAR(multi.get("T"), 80.0, 1e-5);
+}
+
+// Reverse flow: the material enters at the outlet connection, which gives
+// the side its entering state and pressure; the leaving state goes out at
+// the inlet connection, PDROPR higher (the fall is counted from the inlet
+// connection to the outlet one).
+TEST(ExcharSideSolve, ReverseFlow) {
+  const Hand h;
+  Solved s({.components = kBT, .options = kReverse},
+           {{"IN_F_F", -50.0},
+            {"OUT_P_P", kP},
+            {"OUT_P_TREV", 80.0},
+            {"OUT_P_HREV", h.liquidH(80.0)},
+            {Of("OUT_P_ZREV", "BENZENE"), 0.5},
+            {Of("OUT_P_ZREV", "TOLUENE"), 0.5},
+            // the inlet connection's forward state comes from upstream
+            {"IN_F_T", 70.0},
+            {"IN_F_H", h.liquidH(70.0)},
+            {Of("IN_F_Z", "BENZENE"), 0.5},
+            {Of("IN_F_Z", "TOLUENE"), 0.5},
+            {"PDROPR", 0.2},
+            {"T", 95.0},
+            {"OTHERSIDEOUTT", 110.0},
+            {"IN_F_AV", 1.0},
+            {"IN_F_AVREV", 1.0}});
+  s.set("F", -50.0);
+  const zek::SolveResult r = s.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(s.get("F"), -50.0, 1e-9);
+  EXPECT_NEAR(s.get("P_IN"), kP, 1e-9);
+  EXPECT_NEAR(s.get("TIN"), 80.0, 1e-9);
+  EXPECT_NEAR(s.get("H_IN"), h.liquidH(80.0), 1e-9);
+  EXPECT_NEAR(s.get("P"), kP + 0.2, 1e-9);
+  EXPECT_NEAR(s.get("IN_F_P"), kP + 0.2, 1e-9);
+  EXPECT_NEAR(s.get("IN_F_TREV"), 95.0, 1e-9);
+  EXPECT_NEAR(s.get("IN_F_HREV"), s.get("H"), 1e-9);
+  EXPECT_NEAR(s.get(Of("IN_F_ZREV", "BENZENE")), 0.5, 1e-12);
+  EXPECT_NEAR(s.get("OUT_P_T"), 80.0, 1e-9);
+  EXPECT_NEAR(s.get("OUT_P_AVREV"), 1.0, 1e-12);
+  EXPECT_NEAR(s.get("Q"), 50.0 * (h.liquidH(80.0) - s.get("H")), 1e-6 * std::abs(s.get("Q")));
+}
+
+// --- bad input -------------------------------------------------------------------------------------
+// The variable a two-stream side needs in the branch not taken has a zero
+// column: the solver's singular report names it.
+TEST(ExcharSideBadInput, VariableOnlyInTheBranchNotTaken) {
+  const Hand h;
+  struct Row {
+    const char* what;
+    Values fixed;
+    const char* named;
+  };
+  const Row rows[] = {
+      {"flowing, the other side's temperature free",
+       Join({Feed(h, 100.0), {{"T", 95.0}, {"Q", -1000.0}}}), "M.OTHERSIDEOUTT"},
+      {"no flow, the duty free", Join({Feed(h, 0.0), {{"T", 60.0}, {"OTHERSIDEOUTT", 60.0}}}), "M.Q"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Solved s({.components = kBT}, r.fixed);
+    zek::Assembly a(s.fs);
+    ASSERT_TRUE(a.Assemble()) << a.Error();
+    EXPECT_EQ(a.Equations(), a.Size());
+    const zek::SolveResult result = s.solve();
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find(r.named), std::string::npos) << result.message;
+  }
+}
+
+// A phase option forced past its list after the build: the blocks that
+// test it write nothing (no ties, no mixture properties), the others stay.
+TEST(ExcharSideBadInput, PhaseOptionOutsideItsList) {
+  Built b({.components = kBT});
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  EXPECT_FALSE(b.fs.SetValue("M.VALIDPHASES", KRValue("Solid")));
+  b.model->VALIDPHASES.m_value = "Solid";
+  const std::vector<std::string> names = b.names();
+  EXPECT_EQ(b.prepared.equations, 32 - 11 - 2);
+  for (const char* gone : {"ZQ_Eqn108", "ZQ_Eqn110", "ZQ_Eqn247", "ZQ_Eqn248"})
+    EXPECT_EQ(std::count(names.begin(), names.end(), gone), 0) << gone;
+}
+
+// A zero phase density: the residual that divides by it is not finite,
+// and the host names the equation; nothing crashes.
+TEST(ExcharSideBadInput, ZeroVapourDensity) {
+  Side s(Case("EXCHARSIDE_S1_1_flow_above_eps"));
+  s.set("RHOV", 0.0);
+  std::vector<double> r(static_cast<size_t>(s.prepared.equations));
+  testing::internal::CaptureStderr();
+  EXPECT_LT(zek::EvaluateResiduals(*s.model, s.prepared.equations, r.data()), 0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("M: ZQ_Eqn248"), std::string::npos) << said;
+}
+
+// The configurations beyond the road send the equations their options
+// select, and not those of the road.
+TEST(ExcharSideEquations, NamesBeyondTheRoad) {
+  struct Row {
+    const char* config;
+    std::vector<std::string> present, absent;
+  };
+  const Row rows[] = {
+      {"EXCHARSIDE_decant_liquid_free_water",
+       {"ZQ_Eqn155", "ZQ_Eqn158", "ZQ_Eqn193", "ZQ_Eqn199", "ZQ_Eqn209", "ZQ_Eqn215[1]", "ZQ_Eqn218[1]",
+        "ZQ_Eqn260"},
+       {"ZQ_Eqn201", "ZQ_Eqn210", "ZQ_Eqn219", "ZQ_Eqn262"}},
+      {"EXCHARSIDE_decant_vapour_free_water",
+       {"ZQ_Eqn159", "ZQ_Eqn164", "ZQ_Eqn195", "ZQ_Eqn196", "ZQ_Eqn216", "ZQ_Eqn217[1]", "ZQ_Eqn261"},
+       {"ZQ_Eqn155", "ZQ_Eqn193", "ZQ_Eqn215[1]"}},
+      {"EXCHARSIDE_decant_vapour_liquid",
+       {"ZQ_Eqn197", "ZQ_Eqn200", "ZQ_Eqn208", "ZQ_Eqn218[1]", "ZQ_Eqn259"},
+       {"ZQ_Eqn155", "ZQ_Eqn193", "ZQ_Eqn195", "ZQ_Eqn201", "ZQ_Eqn219", "ZQ_Eqn260", "ZQ_Eqn262"}},
+      {"EXCHARSIDE_calculated_vapour_older",
+       {"ZQ_Eqn1", "ZQ_Eqn2", "ZQ_Eqn5", "ZQ_Eqn226[1]", "ZQ_Eqn232"},
+       {"ZQ_Eqn222[1]", "ZQ_Eqn229"}},
+      {"EXCHARSIDE_calculated_two_phase_older_driven",
+       {"ZQ_Eqn27", "ZQ_Eqn37", "ZQ_Eqn225[1]", "ZQ_Eqn234"},
+       {"ZQ_Eqn224", "ZQ_Eqn226[1]"}},
+      {"EXCHARSIDE_calculated_newer_unflashed_feed",
+       {"ZQ_Eqn226[1]", "ZQ_Eqn227[1]", "ZQ_Eqn228"},
+       {"ZQ_Eqn27", "ZQ_Eqn231"}},
+      {"EXCHARSIDE_calculated_newer_liquid_reverse",
+       {"ZQ_Eqn6", "ZQ_Eqn10", "ZQ_Eqn165", "ZQ_Eqn220", "ZQ_Eqn224", "ZQ_Eqn230"},
+       {"ZQ_Eqn187", "ZQ_Eqn227[1]"}},
+      {"EXCHARSIDE_calculated_three_phase",
+       {"ZQ_Eqn64", "ZQ_Eqn78", "ZQ_Eqn234", "ZQ_Eqn255", "ZQ_Eqn258[1]"},
+       {"ZQ_Eqn49"}},
+      {"EXCHARSIDE_true_components",
+       {"ZQ_Eqn118", "ZQ_Eqn128", "ZQ_Eqn203", "ZQ_Eqn204", "ZQ_Eqn205", "ZQ_Eqn211"},
+       {"ZQ_Eqn108", "ZQ_Eqn206", "ZQ_Eqn212"}},
+      {"EXCHARSIDE_polymer", {"ZQ_Eqn281", "ZQ_Eqn282", "ZQ_Eqn283"}, {"ZQ_Eqn284"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Side s(Case(r.config));
+    for (const auto& n : r.present) EXPECT_GT(s.count(n), 0) << n;
+    for (const auto& n : r.absent) EXPECT_EQ(s.count(n), 0) << n;
+  }
+  // Two segments linked, one equation each.
+  EXPECT_EQ(Side(Case("EXCHARSIDE_polymer")).count("ZQ_Eqn282"), 2);
+}
+
+// Polymer links reach only sub-models that exist: none under true
+// components (the electrolyte flash stands in), the outlet alone where the
+// inlet of a newer version is not flashed.
+TEST(ExcharSideEquations, PolymerLinksOnlyToSubModelsThatExist) {
+  struct Row {
+    const char* what;
+    Options options;
+    Options listOptions;
+    int outlet, inlet;
+  };
+  const Row rows[] = {
+      {"calculated, flashed", {{"PRESOPT", KRValue("Calculated")}}, {}, 4, 4},
+      {"calculated, newer, unflashed",
+       {{"PRESOPT", KRValue("Calculated")}, {"BLOCKVERSION", KRValue("20")}, {"FEEDFLASH", KRValue("No")}},
+       {},
+       4,
+       0},
+      {"true components", {}, {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}}, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    conformance::Config c = With("EXCHARSIDE_polymer", r.options, {});
+    c.listOptions.insert(c.listOptions.end(), r.listOptions.begin(), r.listOptions.end());
+    c.values = Point(100.0, "BENZENE", "TOLUENE");  // the names alone are looked at
+    c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+      if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+    };
+    Side s(c);
+    EXPECT_EQ(s.count("ZQ_Eqn281") + s.count("ZQ_Eqn282") + s.count("ZQ_Eqn283"), r.outlet);
+    EXPECT_EQ(s.count("ZQ_Eqn284") + s.count("ZQ_Eqn285") + s.count("ZQ_Eqn286"), r.inlet);
+  }
+}
+
+// A side without components: the connections keep their six scalar ties
+// and the material balance its total alone.  (The flash cannot evaluate
+// an empty composition, so this is a count of what is sent.)
+TEST(ExcharSideEquations, EmptyComponentList) {
+  Built b({.type = "EXCHARSIDE", .components = ""});
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  const std::vector<std::string> names = b.names();
+  auto count = [&](const char* n) { return std::count(names.begin(), names.end(), n); };
+  int connections = 0;
+  for (int k = 187; k <= 202; ++k) connections += count(("ZQ_Eqn" + std::to_string(k)).c_str());
+  EXPECT_EQ(connections, 6);
+  EXPECT_EQ(count("ZQ_Eqn188") + count("ZQ_Eqn201") + count("ZQ_Eqn207") + count("ZQ_Eqn110"), 0);
+  EXPECT_EQ(count("ZQ_Eqn206"), 1);
+}
