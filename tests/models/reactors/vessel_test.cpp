@@ -41,9 +41,10 @@ const char* const kComponents[] = {"BENZENE", "TOLUENE", "WATER"};
 std::string Feed(const std::string& j, const std::string& member) {
   return "IN_F.CONNECTION(\"" + j + "\")." + member;
 }
-Values FeedState(const std::string& j, double f, double frac) {
+// Feed k at its own pressure, away from a tie at the lowest.
+Values FeedState(const std::string& j, double f, double frac, double p) {
   return {{Feed(j, "F"), f},           {Feed(j, "Z(\"BENZENE\")"), 0.3}, {Feed(j, "Z(\"TOLUENE\")"), 0.5},
-          {Feed(j, "Z(\"WATER\")"), 0.2}, {Feed(j, "H"), -0.2},           {Feed(j, "P"), 3.0},
+          {Feed(j, "Z(\"WATER\")"), 0.2}, {Feed(j, "H"), -0.2},           {Feed(j, "P"), p},
           {Feed(j, "FRAC"), frac}};
 }
 Stubs Feeds(int n) {
@@ -53,7 +54,7 @@ Stubs Feeds(int n) {
 }
 Values FeedValues(int n) {
   Values v;
-  for (int k = 1; k <= n; ++k) v = Join({v, FeedState("f" + std::to_string(k), 4.0 + k, 0.2 * k)});
+  for (int k = 1; k <= n; ++k) v = Join({v, FeedState("f" + std::to_string(k), 4.0 + k, 0.2 * k, 3.0 + 0.1 * k)});
   return v;
 }
 
