@@ -184,8 +184,18 @@ TEST(ReactorVessel, TiesPerConfiguration) {
   const std::vector<int> vapourIn = Ties({{10, 1}, {11, 1}, {12, 3}, {13, 1}, {14, 1}});
   const std::vector<int> liquidIn = Ties({{15, 1}, {16, 1}, {17, 3}, {18, 1}, {19, 1}});
   const std::vector<int> electrolyteLiquidIn = Ties({{20, 1}, {21, 1}, {22, 3}, {23, 1}, {24, 1}});
-  const std::vector<int> twoPhaseIn =
-      Ties({{35, 1}, {36, 1}, {37, 3}, {38, 1}, {39, 3}, {40, 3}, {41, 1}, {42, 1}, {43, 1}, {44, 1}});
+  const std::vector<int> freeWaterIn =
+      Ties({{25, 1}, {26, 1}, {27, 3}, {28, 1}, {29, 3}, {30, 3}, {31, 1}, {32, 1}, {33, 1}, {34, 1}});
+  auto twoPhaseIn = [](int first) {
+    std::vector<int> out;
+    for (int k = 0; k < 10; ++k) out.insert(out.end(), (k == 2 || k == 4 || k == 5) ? 3 : 1, first + k);
+    return out;
+  };
+  auto threePhaseIn = [](int first) {
+    std::vector<int> out;
+    for (int k = 0; k < 13; ++k) out.insert(out.end(), (k == 2 || k == 4 || k == 5 || k == 6) ? 3 : 1, first + k);
+    return out;
+  };
   const std::vector<int> vapour = Ties({{81, 1}, {82, 1}, {83, 3}, {84, 1}, {85, 1}});
   const std::vector<int> liquid = Ties({{86, 1}, {87, 1}, {88, 3}, {89, 1}, {90, 1}});
   const std::vector<int> electrolyteLiquid = Ties({{91, 1}, {92, 1}, {93, 3}, {94, 1}, {95, 1}, {96, 3}});
@@ -219,7 +229,11 @@ TEST(ReactorVessel, TiesPerConfiguration) {
       {"REACTORBASE2_pfr_vapour", Concat(vapourIn, vapour)},
       {"REACTORBASE2_pfr_liquid", Concat(liquidIn, liquid)},
       {"REACTORBASE2_pfr_electrolyte_liquid", Concat(electrolyteLiquidIn, electrolyteLiquid)},
-      {"REACTORBASE2_pfr_vapour_liquid", Concat(twoPhaseIn, twoPhase(3))},
+      {"REACTORBASE2_pfr_free_water", Concat(freeWaterIn, freeWater)},
+      {"REACTORBASE2_pfr_vapour_liquid", Concat(twoPhaseIn(35), twoPhase(3))},
+      {"REACTORBASE2_pfr_electrolyte_vapour_liquid", Concat(twoPhaseIn(45), electrolyteTwoPhase)},
+      {"REACTORBASE2_pfr_three_phase", Concat(threePhaseIn(55), threePhase(138))},
+      {"REACTORBASE2_pfr_vapour_free_water", Concat(threePhaseIn(68), threePhase(156))},
       {"REACTORBASE2_pfr_one_feed", twoPhase(3)},
       {"REACTORBASE2_instantaneous_three_feeds", twoPhase(3)},
       {"REACTORBASE2_small_letters", vapour},
@@ -232,16 +246,6 @@ TEST(ReactorVessel, TiesPerConfiguration) {
     const auto eqs = b.own();
     EXPECT_EQ(Numbers(eqs), r.numbers);
     for (const auto* e : eqs) EXPECT_EQ(e->nonZeroCount, 2) << e->name;
-  }
-  // The runs of the other inlet labels, beside their contents runs.
-  for (const char* config : {"REACTORBASE2_pfr_free_water", "REACTORBASE2_pfr_electrolyte_vapour_liquid",
-                             "REACTORBASE2_pfr_three_phase", "REACTORBASE2_pfr_vapour_free_water"}) {
-    SCOPED_TRACE(config);
-    Vessel2 b(Case(config));
-    const std::vector<int> n = Numbers(b.own());
-    ASSERT_FALSE(n.empty());
-    EXPECT_LT(n.front(), 81);
-    EXPECT_GE(n.back(), 81);
   }
   // Two shared components: the composition ties of both runs run over them.
   Vessel2 shared(Case("REACTORBASE2_sub_models_on_two_of_three"));
