@@ -21,6 +21,7 @@ extern "C" {
 extern int _CompatibilityREACTORBASE2;
 extern int _JacDataREACTORBASE2;
 int* REACTORBASE2PropertyInfo();
+ZQ_ModelType* REACTORBASE2Factory();
 }
 
 namespace {
@@ -393,6 +394,40 @@ TEST(ReactorVessel, MembersIdentityAndExports) {
   EXPECT_TRUE(m.ContainerDerivesFrom("model reactorbase2\t2006.5"));
   EXPECT_TRUE(m.ContainerDerivesFrom("Model INLETMIXERFWD\t2006.5"));
   EXPECT_FALSE(m.ContainerDerivesFrom("Model REACTORBASE\t2006.5"));
+}
+
+// The ports as the recording host sees their registration: direction,
+// description, and the one setting each asks for right after it.
+TEST(ReactorVessel, PortsOnTheRecordingHost) {
+  zek::Recorder::instance().start();
+  ZQ_ModelType* m = REACTORBASE2Factory();
+  zek::Recorder::instance().stop();
+  ASSERT_NE(m, nullptr);
+  std::vector<std::string> top;
+  bool ports = false;
+  for (const std::string& l : zek::Recorder::instance().log()) {
+    ports = ports || l.find("\"OUT_P\"") != std::string::npos;
+    if (ports && (l.rfind("AddProperty(REACTORBASE2", 0) == 0 || l.rfind("HostPortType", 0) == 0 ||
+                  l.rfind("Unset", 0) == 0))
+      top.push_back(l);
+  }
+  ASSERT_GE(top.size(), 13u);
+  top.resize(13);
+  EXPECT_EQ(top, (std::vector<std::string>{
+                     "AddProperty(REACTORBASE2, \"OUT_P\", \"Product (Required)\", 8, 0)",
+                     "HostPortType(OUT_P, 0)",
+                     "AddProperty(REACTORBASE2, \"OUT_WD\", \"Water Decant For Free-Water Only\", 8, 0)",
+                     "HostPortType(OUT_WD, 0)",
+                     "AddProperty(REACTORBASE2, \"IN_HS\", \"Heat stream(Optional; any number)\", 4, 0)",
+                     "HostPortType(IN_HS, 2)",
+                     "AddProperty(REACTORBASE2, \"OUT_HS\", \"Heat stream (Optional)\", 8, 0)",
+                     "HostPortType(OUT_HS, 2)",
+                     "AddProperty(REACTORBASE2, \"INPUTSIGNAL2\", null, 4, 0)",
+                     "UnsetIsToBeExported(INPUTSIGNAL2)",
+                     "AddProperty(REACTORBASE2, \"OUTPUTSIGNAL2\", null, 8, 0)",
+                     "UnsetIsToBeExported(OUTPUTSIGNAL2)",
+                     "AddProperty(REACTORBASE2, \"NS\", null, 0, 0)"}));
+  m->Release();
 }
 
 // Assigning one vessel to another copies the frame's three words along
