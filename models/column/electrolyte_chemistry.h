@@ -6,6 +6,15 @@
 
 namespace vandor::column {
 
+// Whether `model` (its SSIMAPP and GLOBALCHEM) works in true components:
+// the list asks for them ("Yes"), names a chemistry other than "<none>",
+// and `phasesAllow()` holds; the tests stop at the first that fails.
+template <class Model, class PhasesAllow>
+bool TrueComponentsAsked(Model& model, PhasesAllow&& phasesAllow) {
+  return dsl::is(model.SSIMAPP, "Yes") && model.GLOBALCHEM.v() != ZQ_StrSetValue("<none>\"") &&
+         model.GLOBALCHEM.v() != ZQ_SetValue(KR_ARRAY) && phasesAllow();
+}
+
 // Statements seq to seq + 6 of `model` (its members GLOBALCHEM, SIMAPP,
 // CHEMID, CHEMISTRYNAME, SSIMAPP, TRUECOMPS): the list's "CHEMISTRY" and
 // "TRUE-COMP" options, the chemistry's name ("Chemistry." and the last
@@ -27,10 +36,7 @@ void ChemistryAssignments(A& a, Model& model, int seq, PhasesAllow&& phasesAllow
   for (const char* s : each(model.GLOBALCHEM)) a(next, model.CHEMID, ZQ_Concat("Chemistry.", s));
   a(next + 1, model.CHEMISTRYNAME, model.CHEMID.v());
   for (const char* s : each(model.SIMAPP)) a(next + 2, model.SSIMAPP, s);
-  const bool trueComponents = is(model.SSIMAPP, "Yes") &&
-                              model.GLOBALCHEM.v() != ZQ_StrSetValue("<none>\"") &&
-                              model.GLOBALCHEM.v() != ZQ_SetValue(KR_ARRAY) && phasesAllow();
-  if (trueComponents)
+  if (TrueComponentsAsked(model, phasesAllow))
     a(next + 3, model.TRUECOMPS, "Yes");
   else
     a(next + 4, model.TRUECOMPS, "No");

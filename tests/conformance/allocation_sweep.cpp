@@ -125,6 +125,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"PSV_SUBCOOLED", kCrash},
       {"PUMPAROUND", kCrash},
       {"PUMPPERFCURVE", kCrash},
+      {"REACTORBASE2", kCrash},  // through its three-phase flash sub-models
       {"REFLUXDRUM", kCrash},
       {"RELIEF_HOLDER", kCrash},  // through the frozen-flow method it holds
       {"STAGE", kCrash},

@@ -2,13 +2,13 @@
 // exports.
 #include "models/column/reactor_base/reactor_base.h"
 
-#include <cfloat>
-
 #include "boundary/dsl.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/procedures.h"
 #include "procedures/utilities.h"
 #include "models/column/limited_duty.h"
+#include "models/column/reactor_base/generated_sums.h"
+#include "models/column/reactor_base/vessel_members.h"
 #include "models/column/vessel_statements.h"
 
 template <class R>
@@ -29,117 +29,13 @@ void ZQ_REACTORBASE::members(R& r) {
   r(UCF6, "UCF6", nullptr);
   r(V_HEEL, "V_HEEL", nullptr);
   r(TIMESCALER, "TIMESCALER", nullptr);
-  r(MJ_TO_GJ, "MJ_TO_GJ", nullptr);
-  r(VALIDPHASES, "VALIDPHASES", "Valid phases");
-  r(RTYPE, "RTYPE", "Reactor type");
-  r(VSTYPE, "VSTYPE", "Vessel type");
-  r(HTYPE, "HTYPE", "Vessel head type");
-  r(HEATOPT, "HEATOPT", "Heat transfer option");
-  r(LMTDSPEC, "LMTDSPEC", "LMTD flow scheme");
-  r(UOM, "UOM", nullptr);
-  r(DEL_VL, "DEL_VL", nullptr);
-  r(DEL_VU, "DEL_VU", nullptr);
-  r(ZTANK, "ZTANK", nullptr);
-  r(X, "X", "Liquid mole fraction");
-  r(X1, "X1", "Liquid 1 mole fraction");
-  r(X2, "X2", "Liquid 2 mole fraction");
-  r(Y, "Y", "Vapor mole fraction");
-  r(YIN, "YIN", nullptr);
-  r(XIN, "XIN", nullptr);
-  r(X1IN, "X1IN", nullptr);
-  r(X2IN, "X2IN", nullptr);
-  r(ZDELAY, "ZDELAY", nullptr);
+  vandor::reactor::RegisterOptions(r, *this);
+  vandor::reactor::RegisterCompositions(r, *this);
   r(TDELAY, "TDELAY", nullptr);
-  r(HDELAY, "HDELAY", nullptr);
-  r(AV, "AV", nullptr);
-  r(TIN, "TIN", nullptr);
-  r(FOUT, "FOUT", nullptr);
-  r(F_OUT, "F_OUT", nullptr);
-  r(Z_OUT, "Z_OUT", nullptr);
-  r(H_OUT, "H_OUT", nullptr);
-  r(AV_OUT, "AV_OUT", nullptr);
-  r(FL_OUT, "FL_OUT", "Liquid flow rate");
-  r(FML_OUT, "FML_OUT", "Liquid mass flow rate");
-  r(FV_OUT, "FV_OUT", "Vapor flow rate");
-  r(FL_OUTR, "FL_OUTR", "Specified liquid flow rate");
-  r(FML_OUTR, "FML_OUTR", "Specified liquid mass flow rate");
-  r(FL_OVERFLOW, "FL_OVERFLOW", "Liquid overflow flow rate");
-  r(FV_OUTR, "FV_OUTR", "Specified vapor flow rate");
-  r(FV_OVERFLOW, "FV_OVERFLOW", "Vapor vent flow rate");
-  r(P, "P", "Pressure");
-  r(T, "T", "Reactor temperature");
-  r(E, "E", "Internal energy");
-  r(M, "M", "Total molar holdup");
-  r(MC, "MC", "Component molar holdup");
-  r(ML, "ML", "Liquid molar holdup");
-  r(ML1, "ML1", "Liquid 1 molar holdup");
-  r(ML2, "ML2", "Liquid 2 molar holdup");
-  r(MV, "MV", "Vapor molar holdup");
-  r(Q, "Q", "Reactor duty");
-  r(QR, "QR", "Specified Reactor duty");
-  r(QHT, "QHT", "Heat transfered from condensing/evaporating medium");
-  r(QL, "QL", "Heat transfered from medium assuming complete condensation/evaporation");
-  r(V, "V", "Reactor volume");
-  r(V_TANK, "V_TANK", nullptr);
-  r(VV, "VV", "Vapor volume");
-  r(VL, "VL", "Liquid volume");
-  r(VL1, "VL1", "Liquid 1 volume");
-  r(VL2, "VL2", "Liquid 2 volume");
-  r(T_MED, "T_MED", "Medium temperature");
-  r(UA, "UA", "Overall heat transfer coeff. * area");
-  r(TMED_IN, "TMED_IN", "Inlet medium temperature");
-  r(TMED_OUT, "TMED_OUT", "Outlet medium temperature");
-  r(TNORM, "TNORM", nullptr);
-  r(LMTD, "LMTD", "Log mean temperature difference");
-  r(HEATCP, "HEATCP", "Medium heat capacity");
-  r(FL_MED, "FL_MED", "Medium flow rate");
-  r(MASS_MED, "MASS_MED", "Medium mass holdup");
-  r(LAMBDA_HEAT, "LAMBDA_HEAT", "Latent heat of heating/cooling medium");
-  r(RHOIN, "RHOIN", nullptr);
-  r(RHOLIN, "RHOLIN", nullptr);
-  r(RHOL1IN, "RHOL1IN", nullptr);
-  r(RHOL2IN, "RHOL2IN", nullptr);
-  r(RHOVIN, "RHOVIN", nullptr);
-  r(RHOL, "RHOL", "Liquid molar density");
-  r(RHOL1, "RHOL1", "Liquid 1 molar density");
-  r(RHOL2, "RHOL2", "Liquid 2 molar density");
-  r(RHOV, "RHOV", "Vapor molar density");
-  r(H, "H", "Total molar enthalpy");
-  r(HL, "HL", "Liquid molar enthalpy");
-  r(HL1, "HL1", "Liquid 1 molar enthalpy");
-  r(HL2, "HL2", "Liquid 2 molar enthalpy");
-  r(HV, "HV", "Vapor molar enthalpy");
-  r(MW, "MW", "Mixed molar weight");
-  r(MWL, "MWL", "Liquid molar weight");
-  r(MWL1, "MWL1", "Liquid 1 molar weight");
-  r(MWL2, "MWL2", "Liquid 2 molar weight");
-  r(MWV, "MWV", "Vapor molar weight");
-  r(LFIN, "LFIN", nullptr);
-  r(LF1IN, "LF1IN", nullptr);
-  r(LF2IN, "LF2IN", nullptr);
-  r(VFIN, "VFIN", nullptr);
-  r(LF, "LF", "Liquid molar fraction");
-  r(LF1, "LF1", "Liquid 1 molar fraction");
-  r(LF2, "LF2", "Liquid 2 molar fraction");
-  r(VF, "VF", "Vapor fraction");
-  r(VF_OUT, "VF_OUT", "Specified vapor molar fraction");
-  r(BETA, "BETA", "Moles liquid 1 / total moles liquid");
-  r(DIAM, "DIAM", "Reactor diameter");
-  r(L, "L", "Reactor length");
-  r(TAU, "TAU", "Process time constant");
-  r(P_DROP, "P_DROP", "Pressure drop");
-  r(P_DROPR, "P_DROPR", "Specified pressure drop");
-  r(FVOL0, "FVOL0", "Inlet volumetric flow rate");
-  r(FVOL, "FVOL", "Outlet volumetric flow rate");
-  r(VCUM, "VCUM", nullptr);
-  r(VCUM_OLD, "VCUM_OLD", nullptr);
-  r(LEVEL, "LEVEL", "Liquid level");
-  r(LEVEL2, "LEVEL2", "Liquid interface level");
-  r(SOLMODE, "SOLMODE", nullptr);
-  r.port(IN_HS, "IN_HS", "Heat stream(Optional; any number)", ZQ_DirInput);
-  r.port(OUT_HS, "OUT_HS", "Heat stream (Optional)", ZQ_DirOutput);
-  r.port(INPUTSIGNAL2, "INPUTSIGNAL2", nullptr, ZQ_DirInput);
-  r.port(OUTPUTSIGNAL2, "OUTPUTSIGNAL2", nullptr, ZQ_DirOutput);
+  vandor::reactor::RegisterOutlet(r, *this);
+  vandor::reactor::RegisterContents(r, *this);
+  vandor::reactor::RegisterProperties(r, *this);
+  vandor::reactor::RegisterHeatAndControlPorts(r, *this);
 }
 template void ZQ_REACTORBASE::members(vandor::Registrar&);
 
@@ -178,12 +74,7 @@ void ZQ_REACTORBASE::assignments(A& a) {
   a(22, UOM, 1);
   a(23, DEL_VL.VALUE(), -0.001);
   a(24, DEL_VU.VALUE(), -0.001);
-  int seq = 25;
-  for (auto* array : {&ZTANK, &X, &X1, &X2, &Y, &YIN, &XIN, &X1IN, &X2IN, &ZDELAY}) {
-    for (const char* c : each(ComponentList))
-      a(seq, (*array)(c), 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()));
-    ++seq;
-  }
+  vandor::reactor::EvenCompositions(a, *this, 25);
   for (const char* s : each(*STRAVAIL)) a(35, AV(s), 1.0);
   for (const char* c : each(ComponentList)) a(36, Z_OUT(c), 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()));
   a(37, AV_OUT, 1.0);
@@ -191,71 +82,29 @@ void ZQ_REACTORBASE::assignments(A& a) {
   a(39, FV_OVERFLOW, 0.0);
   a(40, QHT.LOWER(), -1e10);
   a(41, QHT.UPPER(), 1e10);
-  seq = 42;
-  for (ZQ_Variable* v : {static_cast<ZQ_Variable*>(&T_MED), static_cast<ZQ_Variable*>(&UA),
-                         static_cast<ZQ_Variable*>(&TMED_IN), static_cast<ZQ_Variable*>(&HEATCP),
-                         static_cast<ZQ_Variable*>(&FL_MED), static_cast<ZQ_Variable*>(&MASS_MED),
-                         static_cast<ZQ_Variable*>(&LAMBDA_HEAT)})
-    a(seq++, v->SPEC(), ZQ_Fixed);
-  if (is(RTYPE, "Instantaneous")) {
-    a(49, P.SPEC(), ZQ_Fixed);
-  } else if (is(RTYPE, "CSTR")) {
-    if (is(VALIDPHASES, "Liquid-Only") || is(VALIDPHASES, "Liquid-FreeWater")) a(50, P.SPEC(), ZQ_Fixed);
-    if (PDRIVEN.v()) a(51, P_DROPR.SPEC(), ZQ_Fixed);
-  } else if (is(RTYPE, "PFR")) {
-    a(52, P_DROPR.SPEC(), ZQ_Fixed);
-  }
-  if (is(HEATOPT, "Constant duty")) {
-    if (HeatStreamsIn())
-      a(53, QR.SPEC(), ZQ_Free);
-    else
-      a(54, QR.SPEC(), ZQ_Fixed);
-  } else if (is(HEATOPT, "Dynamic")) {
-    a(55, TMED_OUT.SPEC(), ZQ_Initial);
-  }
+  vandor::reactor::FixedMedium(a, *this, 42);
+  vandor::reactor::PressureSpecifications(a, *this, 49);
+  vandor::reactor::HeatSpecifications(a, *this, 53);
 }
 template void ZQ_REACTORBASE::assignments(vandor::Assigner&);
 
-bool ZQ_REACTORBASE::HeatStreamsIn() {
-  return vandor::SizeOfSet(IN_HS.ConnectionNames().v()) > 0 && !OUT_HS.LINKED.v();
-}
+bool ZQ_REACTORBASE::HeatStreamsIn() { return vandor::reactor::HeatStreamsIn(*this); }
 
 double ZQ_REACTORBASE::Sigma332331232() {
-  double s = 0.0;
-  for (const char* c : vandor::dsl::each(IN_HS.ConnectionNames())) s += IN_HS.CONNECTION(c).Q.v();
-  return s;
+  return vandor::reactor::SetSum(IN_HS.ConnectionNames(), [&](const char* c) { return IN_HS.CONNECTION(c).Q.v(); });
 }
 
 double ZQ_REACTORBASE::Sigma332270576() {
-  double s = 0.0;
-  for (const char* c : vandor::dsl::each(ComponentList)) s += ZTANK(c).v();
-  return s;
+  return vandor::reactor::SetSum(ComponentList, [&](const char* c) { return ZTANK(c).v(); });
 }
-
-namespace {
-// The running maximum of `value` over `set`, or with n >= 0 the
-// indicator of element n at v (every tied element answers 1).
-template <class Set, class Value>
-double Maximum(Set& set, int n, double v, Value value) {
-  double running = -DBL_MAX;
-  int position = 0;
-  for (const char* s : vandor::dsl::each(set)) {
-    const double x = value(s);
-    if (n < 0)
-      running = vandor::max(running, x);
-    else if (position++ == n)
-      return x == v ? 1.0 : 0.0;
-  }
-  return n < 0 ? running : -DBL_MAX;
-}
-}  // namespace
 
 double ZQ_REACTORBASE::Max332301112(int n, double v) {
-  return Maximum(IN_F.ConnectionNames(), n, v, [&](const char* c) { return IN_F.CONNECTION(c).FRAC.v(); });
+  return vandor::reactor::SetMaximum(IN_F.ConnectionNames(), n, v,
+                                     [&](const char* c) { return IN_F.CONNECTION(c).FRAC.v(); });
 }
 
 double ZQ_REACTORBASE::Max332307136(int n, double v) {
-  return Maximum(*STRAVAIL, n, v, [&](const char* s) { return AV(s).v(); });
+  return vandor::reactor::SetMaximum(*STRAVAIL, n, v, [&](const char* s) { return AV(s).v(); });
 }
 
 namespace {

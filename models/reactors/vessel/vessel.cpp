@@ -1,0 +1,294 @@
+// The reactor vessel's members, assignments, generated sums and maxima,
+// equations and exports.
+#include "models/reactors/vessel/vessel.h"
+
+#include "boundary/dsl.h"
+#include "models/column/electrolyte_chemistry.h"
+#include "models/column/reactor_base/generated_sums.h"
+#include "models/column/reactor_base/vessel_members.h"
+#include "models/reactors/vessel/vessel_ties.h"
+
+namespace rv = vandor::reactor_vessel;
+
+template <class R>
+void ZQ_REACTORBASE2::members(R& r) {
+  r(DEL_PL, "DEL_PL", nullptr);
+  r(DEL_PU, "DEL_PU", nullptr);
+  r(DELTA_T, "DELTA_T", nullptr);
+  r(F_MAX, "F_MAX", "Flow rate upper limit (kmol/hr)");
+  r(GLOBALTIMESCALER, "GLOBALTIMESCALER", "Seconds per model time unit");
+  r(KTC, "KTC", "TrueComps tuning parameter for fictitious controller");
+  r(P_MAX, "P_MAX", "Pressure upper limit (bar)");
+  r(P_MIN, "P_MIN", "Pressure lower limit (bar)");
+  r(PI, "PI", nullptr);
+  r(STRAVAIL, "STRAVAIL", nullptr);
+  r(T_MAX, "T_MAX", "Temperature upper limit (C)");
+  r(T_MIN, "T_MIN", "Temperature lower limit (C)");
+  r(TOL_MCP, "TOL_MCP", "TrueComps tolerance to prevent singularity when Mcp = 0");
+  r(UCF13, "UCF13", nullptr);
+  r(UCF18, "UCF18", nullptr);
+  r(UCF6, "UCF6", nullptr);
+  r(V_HEEL, "V_HEEL", nullptr);
+  r(TIMESCALER, "TIMESCALER", nullptr);
+  r(BLOCKVERSION, "BLOCKVERSION", nullptr);
+  vandor::reactor::RegisterOptions(r, *this);
+  r(PFLAG, "PFLAG", "Pressure setting");
+  vandor::reactor::RegisterCompositions(r, *this);
+  vandor::reactor::RegisterOutlet(r, *this);
+  r(ZOUT, "ZOUT", nullptr);
+  vandor::reactor::RegisterContents(r, *this);
+  r(RHO, "RHO", "Outlet molar density");
+  vandor::reactor::RegisterProperties(r, *this);
+  r.port(OUT_P, "OUT_P", "Product (Required)", ZQ_DirOutput);
+  r.port(OUT_WD, "OUT_WD", "Water Decant For Free-Water Only", ZQ_DirOutput);
+  vandor::reactor::RegisterHeatAndControlPorts(r, *this);
+  r(NS, "NS", nullptr);
+  r(CHEMID, "CHEMID", nullptr);
+  r(F_T, "F_T", "True total mole flow");
+  r(GEN, "GEN", "Electrolyte chemistry component generation rate");
+  r(GLOBALCHEM, "GLOBALCHEM", nullptr);
+  r(MCP, "MCP", "Component molar holdup");
+  r(SIMAPP, "SIMAPP", "Simulation approach");
+  r(SSIMAPP, "SSIMAPP", nullptr);
+  r(TRUECOMPS, "TRUECOMPS", "Flash uses True Components");
+  r(CHEMISTRYNAME, "CHEMISTRYNAME", "Name of the Global Structure of Electrolyte Chemistry Information");
+  r(ZQ_PVAPI_SET1, "ZQ_PVAPI_SET1", nullptr);
+  r(PVAPI, "PVAPI", nullptr);
+  r(ZQ_PLIQI_SET1, "ZQ_PLIQI_SET1", nullptr);
+  r(PLIQI, "PLIQI", nullptr);
+  r(ZQ_PELIQI_SET1, "ZQ_PELIQI_SET1", nullptr);
+  r(PELIQI, "PELIQI", nullptr);
+  r(ZQ_PLIQWI_SET1, "ZQ_PLIQWI_SET1", nullptr);
+  r(PLIQWI, "PLIQWI", nullptr);
+  r(ZQ_PFLASH2I_SET1, "ZQ_PFLASH2I_SET1", nullptr);
+  r(PFLASH2I, "PFLASH2I", nullptr);
+  r(ZQ_PEFLASH2I_SET1, "ZQ_PEFLASH2I_SET1", nullptr);
+  r(PEFLASH2I, "PEFLASH2I", nullptr);
+  r(ZQ_PFLASH3I_SET1, "ZQ_PFLASH3I_SET1", nullptr);
+  r(PFLASH3I, "PFLASH3I", nullptr);
+  r(ZQ_PFLASH2WI_SET1, "ZQ_PFLASH2WI_SET1", nullptr);
+  r(PFLASH2WI, "PFLASH2WI", nullptr);
+  r(ZQ_PVAP_SET1, "ZQ_PVAP_SET1", nullptr);
+  r(PVAP, "PVAP", nullptr);
+  r(ZQ_PLIQ_SET1, "ZQ_PLIQ_SET1", nullptr);
+  r(PLIQ, "PLIQ", nullptr);
+  r(ZQ_PELIQ_SET1, "ZQ_PELIQ_SET1", nullptr);
+  r(PELIQ, "PELIQ", nullptr);
+  r(ZQ_PLIQW_SET1, "ZQ_PLIQW_SET1", nullptr);
+  r(PLIQW, "PLIQW", nullptr);
+  r(ZQ_PFLASH2_SET1, "ZQ_PFLASH2_SET1", nullptr);
+  r(PFLASH2, "PFLASH2", nullptr);
+  r(ZQ_PEFLASH2_SET1, "ZQ_PEFLASH2_SET1", nullptr);
+  r(PEFLASH2, "PEFLASH2", nullptr);
+  r(ZQ_PFLASH3_SET1, "ZQ_PFLASH3_SET1", nullptr);
+  r(PFLASH3, "PFLASH3", nullptr);
+  r(ZQ_PFLASH2W_SET1, "ZQ_PFLASH2W_SET1", nullptr);
+  r(PFLASH2W, "PFLASH2W", nullptr);
+}
+template void ZQ_REACTORBASE2::members(vandor::Registrar&);
+
+void ZQ_REACTORBASE2::dims() {
+  for (auto* a : {&ZTANK, &X, &X1, &X2, &Y, &YIN, &XIN, &X1IN, &X2IN, &ZDELAY}) (**a).SetDim(*ComponentList);
+  (*AV).SetDim(**STRAVAIL);
+  for (auto* a : {&Z_OUT, &ZOUT}) (**a).SetDim(*ComponentList);
+  (*MC).SetDim(*ComponentList);
+  for (auto* a : {&GEN, &MCP}) (**a).SetDim(*ComponentList);
+  (*PVAPI).SetDim(ZQ_PVAPI_SET1);
+  (*PLIQI).SetDim(ZQ_PLIQI_SET1);
+  (*PELIQI).SetDim(ZQ_PELIQI_SET1);
+  (*PLIQWI).SetDim(ZQ_PLIQWI_SET1);
+  (*PFLASH2I).SetDim(ZQ_PFLASH2I_SET1);
+  (*PEFLASH2I).SetDim(ZQ_PEFLASH2I_SET1);
+  (*PFLASH3I).SetDim(ZQ_PFLASH3I_SET1);
+  (*PFLASH2WI).SetDim(ZQ_PFLASH2WI_SET1);
+  (*PVAP).SetDim(ZQ_PVAP_SET1);
+  (*PLIQ).SetDim(ZQ_PLIQ_SET1);
+  (*PELIQ).SetDim(ZQ_PELIQ_SET1);
+  (*PLIQW).SetDim(ZQ_PLIQW_SET1);
+  (*PFLASH2).SetDim(ZQ_PFLASH2_SET1);
+  (*PEFLASH2).SetDim(ZQ_PEFLASH2_SET1);
+  (*PFLASH3).SetDim(ZQ_PFLASH3_SET1);
+  (*PFLASH2W).SetDim(ZQ_PFLASH2W_SET1);
+}
+
+bool ZQ_REACTORBASE2::Present(const rv::Selection& s) {
+  using vandor::dsl::is;
+  if (!is(VALIDPHASES, s.phases)) return false;
+  if (s.trueComps != nullptr && !is(TRUECOMPS, s.trueComps)) return false;
+  if (!s.inlet) return true;
+  return is(RTYPE, "PFR") && NS.v() > 1;
+}
+
+template <class A>
+void ZQ_REACTORBASE2::globalDefaults(A& a) {
+  a(1, *DEL_PL, 0.0001);
+  a(2, *DEL_PU, 5.0);
+  a(3, *DELTA_T, 5.0);
+  a(4, *F_MAX, 1000000.0);
+  a(5, *GLOBALTIMESCALER, 3600.0);
+  a(6, *KTC, 100.0);
+  a(7, *P_MAX, 500.0);
+  a(8, *P_MIN, 1e-05);
+  a(9, *PI, 3.141593);  // the flowsheet's pi, as rounded there
+  a(10, *STRAVAIL, ZQ_StrSetValue("Liquid\"Vapor\""));
+  a(11, *T_MAX, 1995.0);
+  a(12, *T_MIN, -214.0);
+  a(13, *TOL_MCP, 1e-10);
+  a(14, *UCF13, 0.0001);
+  a(15, *UCF18, 1000000.0);
+  a(16, *UCF6, 0.0036);
+  a(17, *V_HEEL, -0.001);
+}
+
+// Sized before the other assignments and again after them, so the sizes
+// follow the NS and TRUECOMPS this same call assigns.
+template <class A>
+void ZQ_REACTORBASE2::internalSets(A& a) {
+  a.presence(18, ZQ_PVAPI_SET1, Present(rv::kVapourIn));
+  a.presence(19, ZQ_PLIQI_SET1, Present(rv::kLiquidIn));
+  a.presence(20, ZQ_PELIQI_SET1, Present(rv::kElectrolyteLiquidIn));
+  a.presence(21, ZQ_PLIQWI_SET1, Present(rv::kFreeWaterIn));
+  a.presence(22, ZQ_PFLASH2I_SET1, Present(rv::kTwoPhaseIn));
+  a.presence(23, ZQ_PEFLASH2I_SET1, Present(rv::kElectrolyteTwoPhaseIn));
+  a.presence(24, ZQ_PFLASH3I_SET1, Present(rv::kThreePhaseIn));
+  a.presence(25, ZQ_PFLASH2WI_SET1, Present(rv::kVapourFreeWaterIn));
+  a.presence(26, ZQ_PVAP_SET1, Present(rv::kVapour));
+  a.presence(27, ZQ_PLIQ_SET1, Present(rv::kLiquid));
+  a.presence(28, ZQ_PELIQ_SET1, Present(rv::kElectrolyteLiquid));
+  a.presence(29, ZQ_PLIQW_SET1, Present(rv::kFreeWater));
+  a.presence(30, ZQ_PFLASH2_SET1, Present(rv::kTwoPhase));
+  a.presence(31, ZQ_PEFLASH2_SET1, Present(rv::kElectrolyteTwoPhase));
+  a.presence(32, ZQ_PFLASH3_SET1, Present(rv::kThreePhase));
+  a.presence(33, ZQ_PFLASH2W_SET1, Present(rv::kVapourFreeWater));
+}
+
+template <class A>
+void ZQ_REACTORBASE2::assignments(A& a) {
+  using vandor::dsl::each;
+  using vandor::dsl::is;
+  using vandor::dsl::range;
+  a(34, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
+  a(35, BLOCKVERSION, "13.2");
+  a(36, MJ_TO_GJ, 0.001);
+  a(37, VSTYPE, "Vertical");
+  a(38, HTYPE, "Elliptical");
+  a(39, HEATOPT, "Constant duty");
+  a(40, LMTDSPEC, "Countercurrent");
+  a(41, PFLAG, false);  // a logical parameter takes its value directly
+  a(42, UOM, 1);
+  a(43, DEL_VL.VALUE(), -0.001);
+  a(44, DEL_VU.VALUE(), -0.001);
+  vandor::reactor::EvenCompositions(a, *this, 45);
+  for (const char* s : each(*STRAVAIL)) a(55, AV(s), 1.0);
+  auto even = [&] { return 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()); };
+  for (const char* c : each(ComponentList)) a(56, Z_OUT(c), even());
+  for (const char* c : each(ComponentList)) a(57, ZOUT(c), even());
+  a(58, AV_OUT, 1.0);
+  a(59, FL_OVERFLOW, 0.0);
+  a(60, FV_OVERFLOW, 0.0);
+  a(61, E.SPEC(), ZQ_Initial);
+  for (const char* c : each(ComponentList)) a(62, MC(c).SPEC(), ZQ_Initial);
+  a(63, QHT.LOWER(), -10000000000.0);
+  a(64, QHT.UPPER(), 10000000000.0);
+  vandor::reactor::FixedMedium(a, *this, 65);
+  a(72, VCUM.SPEC(), ZQ_Initial);
+  vandor::reactor::PressureSpecifications(a, *this, 73);
+  a(77, NS, vandor::SizeOfSet(IN_F.ConnectionNames().v()));
+  for (const char* c : each(ComponentList)) a(78, GEN(c), 0.0);
+
+  // The electrolyte chemistry: the list names it and asks for true
+  // components; the true basis frees the component and energy holdups and
+  // makes a stirred tank's temperature the state.
+  auto& list = *ComponentList;
+  a(79, GLOBALCHEM, list.OPTIONS("CHEMISTRY").v());
+  for (const char* c : each(ComponentList)) a(80, MCP(c).SPEC(), ZQ_Initial);
+  a(81, SIMAPP, list.OPTIONS("TRUE-COMP").v());
+  a(82, TRUECOMPS, "No");
+  for (const char* g : each(GLOBALCHEM)) a(83, CHEMID, ZQ_Concat("Chemistry.", g));
+  a(84, CHEMISTRYNAME, CHEMID.v());
+  for (const char* s : each(SIMAPP)) a(85, SSIMAPP, s);
+  if (vandor::column::TrueComponentsAsked(*this, [&] {
+        return vandor::NameInSet(VALIDPHASES.v(), ZQ_StrSetValue("Liquid-Only\"Vapor-Liquid\"")) != 0;
+      })) {
+    a(86, TRUECOMPS, "Yes");
+    for (const char* c : each(ComponentList)) a(87, MC(c).SPEC(), ZQ_Free);
+    a(88, E.SPEC(), ZQ_Free);
+    if (is(RTYPE, "CSTR")) a(89, T.SPEC(), ZQ_Initial);
+  } else {
+    a(90, TRUECOMPS, "No");
+    a(91, T.SPEC(), ZQ_Free);
+    a(92, E.SPEC(), ZQ_Initial);
+  }
+
+  // The electrolyte sub-models: the vessel's phases and chemistry, and on
+  // the inlet ones the true-component flag.  An element the same call
+  // selects does not exist yet: its statements wait for the next round.
+  auto over = [&](const rv::Selection& s) { return each(range(1, Present(s) ? 1 : 0)); };
+  for (int i : over(rv::kElectrolyteLiquidIn)) {
+    a(93, PELIQI(i).VALIDPHASES, VALIDPHASES.v());
+    a(94, PELIQI(i).CHEMID, CHEMISTRYNAME.v());
+    a(95, PELIQI(i).TRUEFLAG, "Yes");
+  }
+  for (int i : over(rv::kElectrolyteTwoPhaseIn)) {
+    a(96, PEFLASH2I(i).VALIDPHASES, VALIDPHASES.v());
+    a(97, PEFLASH2I(i).CHEMID, CHEMISTRYNAME.v());
+    a(98, PEFLASH2I(i).TRUEFLAG, "Yes");
+  }
+  for (int i : over(rv::kElectrolyteLiquid)) {
+    a(99, PELIQ(i).VALIDPHASES, VALIDPHASES.v());
+    a(100, PELIQ(i).CHEMID, CHEMISTRYNAME.v());
+  }
+  for (int i : over(rv::kElectrolyteTwoPhase)) {
+    a(101, PEFLASH2(i).VALIDPHASES, VALIDPHASES.v());
+    a(102, PEFLASH2(i).CHEMID, CHEMISTRYNAME.v());
+  }
+
+  vandor::reactor::HeatSpecifications(a, *this, 103);
+}
+template void ZQ_REACTORBASE2::globalDefaults(vandor::Assigner&);
+template void ZQ_REACTORBASE2::internalSets(vandor::Assigner&);
+template void ZQ_REACTORBASE2::assignments(vandor::Assigner&);
+
+namespace {
+template <class Array>
+double ComponentSum(ZQ_REACTORBASE2& r, Array& array) {
+  return vandor::reactor::SetSum(r.ComponentList, [&](const char* c) { return array(c).v(); });
+}
+}  // namespace
+
+double ZQ_REACTORBASE2::Sigma332517008() { return ComponentSum(*this, Z_OUT); }
+double ZQ_REACTORBASE2::Sigma332520104() { return ComponentSum(*this, Z_OUT); }
+double ZQ_REACTORBASE2::Sigma332521856() { return ComponentSum(*this, Z_OUT); }
+double ZQ_REACTORBASE2::Sigma332523784() { return ComponentSum(*this, Z_OUT); }
+double ZQ_REACTORBASE2::Sigma332527600() { return ComponentSum(*this, MC); }
+double ZQ_REACTORBASE2::Sigma332530008() { return ComponentSum(*this, MC); }
+double ZQ_REACTORBASE2::Sigma332532592() { return ComponentSum(*this, MC); }
+double ZQ_REACTORBASE2::Sigma332556152() { return ComponentSum(*this, GEN); }
+
+double ZQ_REACTORBASE2::Max332555496(int n, double v) {
+  return vandor::reactor::SetMaximum(IN_F.ConnectionNames(), n, v,
+                                     [&](const char* c) { return IN_F.CONNECTION(c).FRAC.v(); });
+}
+
+double ZQ_REACTORBASE2::Max332563848(int n, double v) {
+  return vandor::reactor::SetMaximum(*STRAVAIL, n, v, [&](const char* s) { return AV(s).v(); });
+}
+
+double ZQ_REACTORBASE2::Sigma332587936() {
+  return vandor::reactor::SetSum(IN_HS.ConnectionNames(),
+                                 [&](const char* c) { return IN_HS.CONNECTION(c).Q.v(); });
+}
+
+// The template parameter is not named M: the holdup member M would hide it.
+template <class Mode>
+void ZQ_REACTORBASE2::equationsBody(Mode& m) {
+  // Groups 1 to 164: the inlet and contents property ties.
+  rv::PropertyTies(m, *this);
+  // Groups 165 to 179 (outlet enthalpy, mixing and tank volume, balances
+  // and holdups, outlet flows, heat transfer, port ties) keep their
+  // numbers; their statements are not written yet.
+  for (int k = 165; k <= 179; ++k) m.block(k, [] {});
+}
+
+VR_DEFINE_EQUATIONS(ZQ_REACTORBASE2)
+VR_MODEL_EXPORTS(REACTORBASE2)

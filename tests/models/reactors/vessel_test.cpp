@@ -1,0 +1,655 @@
+// The reactor vessel: its property ties through the shared conformance
+// check in every configuration that changes them, the ties' names, order
+// and values, its members, assignments and presence sets, and its
+// generated sums and maxima.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "models/reactors/vessel/vessel.h"
+#include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_record.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
+
+extern "C" {
+extern int _CompatibilityREACTORBASE2;
+extern int _JacDataREACTORBASE2;
+int* REACTORBASE2PropertyInfo();
+ZQ_ModelType* REACTORBASE2Factory();
+}
+
+namespace {
+
+using column_test::AddChemistry;
+using column_test::Built;
+using column_test::Case;
+using column_test::Join;
+using column_test::Values;
+using Stubs = std::vector<std::pair<std::string, std::string>>;
+using Options = std::vector<std::pair<std::string, KRValue>>;
+using Prepare = std::function<void(zek::Flowsheet&, ZQ_ModelType&, bool)>;
+
+// Three components the property package knows.
+const char* const kList = "BENZENE\"TOLUENE\"WATER\"";
+const char* const kComponents[] = {"BENZENE", "TOLUENE", "WATER"};
+
+std::string Feed(const std::string& j, const std::string& member) {
+  return "IN_F.CONNECTION(\"" + j + "\")." + member;
+}
+// Feed k at its own pressure, away from a tie at the lowest.
+Values FeedState(const std::string& j, double f, double frac, double p) {
+  return {{Feed(j, "F"), f},           {Feed(j, "Z(\"BENZENE\")"), 0.3}, {Feed(j, "Z(\"TOLUENE\")"), 0.5},
+          {Feed(j, "Z(\"WATER\")"), 0.2}, {Feed(j, "H"), -0.2},           {Feed(j, "P"), p},
+          {Feed(j, "FRAC"), frac}};
+}
+Stubs Feeds(int n) {
+  Stubs s;
+  for (int k = 1; k <= n; ++k) s.push_back({"IN_F", "f" + std::to_string(k)});
+  return s;
+}
+Values FeedValues(int n) {
+  Values v;
+  for (int k = 1; k <= n; ++k) v = Join({v, FeedState("f" + std::to_string(k), 4.0 + k, 0.2 * k, 3.0 + 0.1 * k)});
+  return v;
+}
+
+// The vessel's tied variables, apart from every sub-model value.
+const Values kVessel = {
+    {"T", 90.0},      {"P", 1.2},        {"H_OUT", -0.15}, {"HL", -0.25},   {"HV", -0.1},
+    {"HL1", -0.26},   {"HL2", -0.28},    {"RHOL", 9.0},    {"RHOL1", 8.5},  {"RHOL2", 50.0},
+    {"RHOV", 0.05},   {"MWL", 85.0},     {"MWL1", 80.0},   {"MWL2", 18.0},  {"VF", 0.3},
+    {"LF", 0.7},      {"LF1", 0.45},     {"LF2", 0.25},    {"TIN", 80.0},   {"RHOIN", 7.0},
+    {"RHOLIN", 8.8},  {"RHOL1IN", 8.6},  {"RHOL2IN", 51.0}, {"RHOVIN", 0.06}, {"VFIN", 0.2},
+    {"LFIN", 0.8},    {"LF1IN", 0.5},    {"LF2IN", 0.3},   {"HIN", -0.2},   {"PIN", 3.0}};
+
+const char* const kPhases[] = {"Vapor-Only",   "Liquid-Only",         "Liquid-FreeWater",
+                               "Vapor-Liquid", "Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"};
+
+// A chemistry named by the list, for the true-component cases.
+const Options kElectrolyteList = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}};
+const Prepare kChemistry = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+  if (!built) AddChemistry(fs, "Chemistry.C1");
+};
+
+conformance::Config Vessel(const char* rtype, const char* phases, int feeds, Options more = {}) {
+  Options options = {{"RTYPE", KRValue(rtype)}, {"VALIDPHASES", KRValue(phases)}};
+  options.insert(options.end(), more.begin(), more.end());
+  return {.type = "REACTORBASE2",
+          .components = kList,
+          .options = std::move(options),
+          .stubs = Feeds(feeds),
+          .values = Join({kVessel, FeedValues(feeds)}),
+          .baseLast = "IN_F"};
+}
+// TRUECOMPS "Yes" set by the user: it outranks the assignments, which
+// find no true components asked for by the list.
+conformance::Config TrueComponents(conformance::Config c) {
+  c.options.push_back({"TRUECOMPS", KRValue("Yes")});
+  c.listOptions = {{"TRUE-COMP", KRValue("No")}, {"CHEMISTRY", KRValue("C1")}};
+  c.prepare = kChemistry;
+  return c;
+}
+conformance::Config WithListOn(conformance::Config c, const char* element, const char* list,
+                               const char* names) {
+  c.options.push_back({std::string(element) + ".ComponentList", KRValue(list)});
+  c.prepare = [list = std::string(list), names = std::string(names)](zek::Flowsheet& fs, ZQ_ModelType&,
+                                                                     bool built) {
+    if (!built) fs.ComponentList(list).SetComponents(names.c_str());
+  };
+  return c;
+}
+
+}  // namespace
+
+// --- conformance -------------------------------------------------------------------------------
+// R1-1: the stirred tank's contents in each phase option.
+VR_CONFORMANCE(REACTORBASE2_cstr_vapour, (Vessel("CSTR", "Vapor-Only", 1)));
+VR_CONFORMANCE(REACTORBASE2_cstr_liquid, (Vessel("CSTR", "Liquid-Only", 1)));
+VR_CONFORMANCE(REACTORBASE2_cstr_free_water, (Vessel("CSTR", "Liquid-FreeWater", 1)));
+VR_CONFORMANCE(REACTORBASE2_cstr_vapour_liquid, (Vessel("CSTR", "Vapor-Liquid", 1)));
+VR_CONFORMANCE(REACTORBASE2_cstr_three_phase, (Vessel("CSTR", "Vapor-Liquid-Liquid", 1)));
+VR_CONFORMANCE(REACTORBASE2_cstr_vapour_free_water, (Vessel("CSTR", "Vapor-Liquid-FreeWater", 1)));
+// R1-2: true components set by the user, with the generation-rate ties.
+VR_CONFORMANCE(REACTORBASE2_cstr_electrolyte_liquid, (TrueComponents(Vessel("CSTR", "Liquid-Only", 1))));
+VR_CONFORMANCE(REACTORBASE2_cstr_electrolyte_vapour_liquid,
+               (TrueComponents(Vessel("CSTR", "Vapor-Liquid", 1))));
+// R1-3: a plug-flow section with two feeds, each inlet run beside its
+// contents run.
+VR_CONFORMANCE(REACTORBASE2_pfr_vapour, (Vessel("PFR", "Vapor-Only", 2)));
+VR_CONFORMANCE(REACTORBASE2_pfr_liquid, (Vessel("PFR", "Liquid-Only", 2)));
+VR_CONFORMANCE(REACTORBASE2_pfr_electrolyte_liquid, (TrueComponents(Vessel("PFR", "Liquid-Only", 2))));
+VR_CONFORMANCE(REACTORBASE2_pfr_free_water, (Vessel("PFR", "Liquid-FreeWater", 2)));
+VR_CONFORMANCE(REACTORBASE2_pfr_vapour_liquid, (Vessel("PFR", "Vapor-Liquid", 2)));
+VR_CONFORMANCE(REACTORBASE2_pfr_electrolyte_vapour_liquid,
+               (TrueComponents(Vessel("PFR", "Vapor-Liquid", 2))));
+VR_CONFORMANCE(REACTORBASE2_pfr_three_phase, (Vessel("PFR", "Vapor-Liquid-Liquid", 2)));
+VR_CONFORMANCE(REACTORBASE2_pfr_vapour_free_water, (Vessel("PFR", "Vapor-Liquid-FreeWater", 2)));
+// R1-4: no inlet run with one feed, nor for an instantaneous reactor.
+VR_CONFORMANCE(REACTORBASE2_pfr_one_feed, (Vessel("PFR", "Vapor-Liquid", 1)));
+VR_CONFORMANCE(REACTORBASE2_instantaneous_three_feeds, (Vessel("Instantaneous", "Vapor-Liquid", 3)));
+// R1-5: the phase text in other letter case.
+VR_CONFORMANCE(REACTORBASE2_small_letters, (Vessel("CSTR", "vapor-only", 1)));
+// R1-6: sub-models on a list of their own, sharing two components with
+// the vessel's, or none.
+VR_CONFORMANCE(REACTORBASE2_sub_models_on_two_of_three,
+               (WithListOn(WithListOn(Vessel("PFR", "Vapor-Liquid", 2), "PFLASH2(1)", "Short",
+                                      "BENZENE\"TOLUENE\""),
+                           "PFLASH2I(1)", "Short", "BENZENE\"TOLUENE\"")));
+VR_CONFORMANCE(REACTORBASE2_sub_model_sharing_nothing,
+               (WithListOn(Vessel("CSTR", "Vapor-Only", 1), "PVAP(1)", "Other", "METHANE\"ETHANE\"")));
+
+namespace {
+
+struct Vessel2 : Built<ZQ_REACTORBASE2> {
+  explicit Vessel2(const conformance::Config& c) : Built<ZQ_REACTORBASE2>(c, "REACTORBASE2") {}
+  // The vessel's own equations (named from "ZQ_Eqn10" on), in order.
+  std::vector<const ZQ_EquationRecord::Equation*> own() {
+    names();
+    std::vector<const ZQ_EquationRecord::Equation*> out;
+    for (const auto& e : model->EquationRecord().equations)
+      if (std::stoi(e.name.substr(6)) >= 10) out.push_back(&e);
+    return out;
+  }
+};
+
+// The statement numbers of the vessel's equations, in order.
+std::vector<int> Numbers(const std::vector<const ZQ_EquationRecord::Equation*>& eqs) {
+  std::vector<int> out;
+  for (const auto* e : eqs) out.push_back(std::stoi(e->name.substr(6)));
+  return out;
+}
+// Statement n once per scalar tie, three times per component tie.
+std::vector<int> Ties(std::initializer_list<std::pair<int, int>> ties) {
+  std::vector<int> out;
+  for (auto [n, times] : ties) out.insert(out.end(), times, n);
+  return out;
+}
+std::vector<int> Concat(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+}  // namespace
+
+// Which ties each configuration writes, in order, with two non-zeros each:
+// one run of contents ties, and beside it an inlet run for a plug-flow
+// section with two feeds.  Component ties run over the three components,
+// or over those the element's list shares with the vessel's.
+TEST(ReactorVessel, TiesPerConfiguration) {
+  const std::vector<int> vapourIn = Ties({{10, 1}, {11, 1}, {12, 3}, {13, 1}, {14, 1}});
+  const std::vector<int> liquidIn = Ties({{15, 1}, {16, 1}, {17, 3}, {18, 1}, {19, 1}});
+  const std::vector<int> electrolyteLiquidIn = Ties({{20, 1}, {21, 1}, {22, 3}, {23, 1}, {24, 1}});
+  const std::vector<int> freeWaterIn =
+      Ties({{25, 1}, {26, 1}, {27, 3}, {28, 1}, {29, 3}, {30, 3}, {31, 1}, {32, 1}, {33, 1}, {34, 1}});
+  auto twoPhaseIn = [](int first) {
+    std::vector<int> out;
+    for (int k = 0; k < 10; ++k) out.insert(out.end(), (k == 2 || k == 4 || k == 5) ? 3 : 1, first + k);
+    return out;
+  };
+  auto threePhaseIn = [](int first) {
+    std::vector<int> out;
+    for (int k = 0; k < 13; ++k) out.insert(out.end(), (k == 2 || k == 4 || k == 5 || k == 6) ? 3 : 1, first + k);
+    return out;
+  };
+  const std::vector<int> vapour = Ties({{81, 1}, {82, 1}, {83, 3}, {84, 1}, {85, 1}});
+  const std::vector<int> liquid = Ties({{86, 1}, {87, 1}, {88, 3}, {89, 1}, {90, 1}});
+  const std::vector<int> electrolyteLiquid = Ties({{91, 1}, {92, 1}, {93, 3}, {94, 1}, {95, 1}, {96, 3}});
+  const std::vector<int> freeWater = Ties({{97, 1}, {98, 1}, {99, 3}, {100, 3}, {101, 3}, {102, 1}, {103, 1},
+                                          {104, 1}, {105, 1}, {106, 1}, {107, 1}, {108, 1}, {109, 1}, {110, 1}});
+  auto twoPhase = [](int n) {
+    return Ties({{111, 1}, {112, 1}, {113, n}, {114, n}, {115, n}, {116, 1}, {117, 1}, {118, 1}, {119, 1},
+                {120, 1}, {121, 1}, {122, 1}, {123, 1}});
+  };
+  const std::vector<int> electrolyteTwoPhase = Ties({{124, 1}, {125, 1}, {126, 3}, {127, 3}, {128, 3}, {129, 1},
+                                                    {130, 1}, {131, 1}, {132, 1}, {133, 1}, {134, 1}, {135, 1},
+                                                    {136, 1}, {137, 3}});
+  auto threePhase = [](int first) {
+    std::vector<int> out;
+    for (int k = 0; k < 18; ++k) out.insert(out.end(), (k == 2 || k == 3 || k == 4 || k == 5) ? 3 : 1, first + k);
+    return out;
+  };
+  struct Row {
+    const char* config;
+    std::vector<int> numbers;
+  };
+  const std::vector<Row> rows = {
+      {"REACTORBASE2_cstr_vapour", vapour},
+      {"REACTORBASE2_cstr_liquid", liquid},
+      {"REACTORBASE2_cstr_free_water", freeWater},
+      {"REACTORBASE2_cstr_vapour_liquid", twoPhase(3)},
+      {"REACTORBASE2_cstr_three_phase", threePhase(138)},
+      {"REACTORBASE2_cstr_vapour_free_water", threePhase(156)},
+      {"REACTORBASE2_cstr_electrolyte_liquid", electrolyteLiquid},
+      {"REACTORBASE2_cstr_electrolyte_vapour_liquid", electrolyteTwoPhase},
+      {"REACTORBASE2_pfr_vapour", Concat(vapourIn, vapour)},
+      {"REACTORBASE2_pfr_liquid", Concat(liquidIn, liquid)},
+      {"REACTORBASE2_pfr_electrolyte_liquid", Concat(electrolyteLiquidIn, electrolyteLiquid)},
+      {"REACTORBASE2_pfr_free_water", Concat(freeWaterIn, freeWater)},
+      {"REACTORBASE2_pfr_vapour_liquid", Concat(twoPhaseIn(35), twoPhase(3))},
+      {"REACTORBASE2_pfr_electrolyte_vapour_liquid", Concat(twoPhaseIn(45), electrolyteTwoPhase)},
+      {"REACTORBASE2_pfr_three_phase", Concat(threePhaseIn(55), threePhase(138))},
+      {"REACTORBASE2_pfr_vapour_free_water", Concat(threePhaseIn(68), threePhase(156))},
+      {"REACTORBASE2_pfr_one_feed", twoPhase(3)},
+      {"REACTORBASE2_instantaneous_three_feeds", twoPhase(3)},
+      {"REACTORBASE2_small_letters", vapour},
+      {"REACTORBASE2_sub_model_sharing_nothing", Ties({{81, 1}, {82, 1}, {84, 1}, {85, 1}})},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Vessel2 b(Case(r.config));
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    const auto eqs = b.own();
+    EXPECT_EQ(Numbers(eqs), r.numbers);
+    for (const auto* e : eqs) EXPECT_EQ(e->nonZeroCount, 2) << e->name;
+  }
+  // Two shared components: the composition ties of both runs run over them.
+  Vessel2 shared(Case("REACTORBASE2_sub_models_on_two_of_three"));
+  EXPECT_EQ(Numbers(shared.own()),
+            Concat(Ties({{35, 1}, {36, 1}, {37, 2}, {38, 1}, {39, 2}, {40, 2}, {41, 1}, {42, 1}, {43, 1}, {44, 1}}),
+                   twoPhase(2)));
+}
+
+// Blocks 46 to 58 of a plug-flow section with three phases, two feeds and
+// three components: 21 residuals in table order, each the inlet element's
+// member minus the vessel's variable, with the entries 1 and -1.
+TEST(ReactorVessel, ThreePhaseInletTiesInTableOrder) {
+  Vessel2 b(Case("REACTORBASE2_pfr_three_phase"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ZQ_REACTORBASE2& m = *b.model;
+  const auto eqs = b.own();
+  ASSERT_GE(eqs.size(), 21u);
+  std::vector<const ZQ_EquationRecord::Equation*> inlet(eqs.begin(), eqs.begin() + 21);
+  EXPECT_EQ(Numbers(inlet), Ties({{55, 1}, {56, 1}, {57, 3}, {58, 1}, {59, 3}, {60, 3}, {61, 3}, {62, 1}, {63, 1},
+                                 {64, 1}, {65, 1}, {66, 1}, {67, 1}}));
+  EXPECT_EQ(column_test::Tree(*inlet[0]), "20 PFLASH3I(1).H HIN");
+  EXPECT_EQ(column_test::Tree(*inlet[4]), "20 PFLASH3I(1).Z(\"WATER\") ZIN(\"WATER\")");
+  EXPECT_EQ(column_test::Tree(*inlet[20]), "20 PFLASH3I(1).RHOL2 RHOL2IN");
+
+  // Every inlet member 1 above its vessel variable, but the enthalpy: -150
+  // against -160 gives +10.
+  b.set("PFLASH3I(1).H", -150.0);
+  b.set("HIN", -160.0);
+  ZQ_PROPS_FLASH3& e = m.PFLASH3I(1);
+  for (ZQ_REALVARIABLE* v : {static_cast<ZQ_REALVARIABLE*>(&e.P), static_cast<ZQ_REALVARIABLE*>(&e.T),
+                             static_cast<ZQ_REALVARIABLE*>(&e.VF), static_cast<ZQ_REALVARIABLE*>(&e.LF1),
+                             static_cast<ZQ_REALVARIABLE*>(&e.LF2), static_cast<ZQ_REALVARIABLE*>(&e.RHOV),
+                             static_cast<ZQ_REALVARIABLE*>(&e.RHOL1), static_cast<ZQ_REALVARIABLE*>(&e.RHOL2)})
+    v->SetValue(0.0);
+  for (const char* c : kComponents)
+    for (auto* a : {&e.Z, &e.X1, &e.X2, &e.Y}) (*a)(c).SetValue(0.0);
+  for (ZQ_REALVARIABLE* v : {static_cast<ZQ_REALVARIABLE*>(&m.PIN), static_cast<ZQ_REALVARIABLE*>(&m.TIN),
+                             static_cast<ZQ_REALVARIABLE*>(&m.VFIN), static_cast<ZQ_REALVARIABLE*>(&m.LF1IN),
+                             static_cast<ZQ_REALVARIABLE*>(&m.LF2IN), static_cast<ZQ_REALVARIABLE*>(&m.RHOVIN),
+                             static_cast<ZQ_REALVARIABLE*>(&m.RHOL1IN), static_cast<ZQ_REALVARIABLE*>(&m.RHOL2IN)})
+    v->SetValue(-1.0);
+  for (const char* c : kComponents)
+    for (auto* a : {&m.ZIN, &m.X1IN, &m.X2IN, &m.YIN}) (*a)(c).SetValue(-1.0);
+  std::vector<double> res(b.prepared.equations, NAN), jac(b.prepared.nonZeros, NAN);
+  ASSERT_EQ(m.Residuals(res.data(), 0, 0), b.prepared.equations);
+  ASSERT_EQ(m.Jacobian(jac.data(), 0, 0), b.prepared.nonZeros);
+  EXPECT_DOUBLE_EQ(res[inlet[0]->index], 10.0);
+  for (size_t k = 1; k < inlet.size(); ++k) EXPECT_DOUBLE_EQ(res[inlet[k]->index], 1.0) << inlet[k]->name;
+  for (const auto* t : inlet) {
+    EXPECT_EQ(jac[t->firstNonZero], 1.0) << t->name;
+    EXPECT_EQ(jac[t->firstNonZero + 1], -1.0) << t->name;
+  }
+}
+
+// One group alone: its residuals at their places in the full order and
+// the index past all the vessel's entries; an empty or foreign group
+// writes nothing.
+TEST(ReactorVessel, GroupAloneWritesItsTiesOnly) {
+  Vessel2 b(Case("REACTORBASE2_cstr_vapour"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ZQ_REACTORBASE2& m = *b.model;
+  b.set("PVAP(1).T", 350.0);
+  b.set("T", 340.0);
+  const auto eqs = b.own();
+  const int n = b.prepared.equations;
+  std::vector<double> full(n, NAN);
+  ASSERT_EQ(m.Residuals(full.data(), 0, 0), n);
+  EXPECT_DOUBLE_EQ(full[eqs[0]->index], 10.0);  // the sign: element minus vessel
+  struct Row {
+    int block;
+    int written;
+  };
+  for (const Row r : {Row{74, 3}, Row{82, 0}, Row{1, 0}, Row{170, 0}}) {
+    SCOPED_TRACE(r.block);
+    std::vector<double> one(n, NAN);
+    EXPECT_EQ(m.Residuals(one.data(), m.m_firstGroup + r.block, 0), n);
+    int written = 0;
+    for (int k = 0; k < n; ++k)
+      if (!std::isnan(one[k])) {
+        ++written;
+        EXPECT_EQ(one[k], full[k]) << k;
+        EXPECT_EQ(b.model->EquationRecord().equations[k].name, "ZQ_Eqn83");
+      }
+    EXPECT_EQ(written, r.written);
+  }
+  std::vector<double> none(n, NAN);
+  EXPECT_EQ(m.Residuals(none.data(), m.m_firstGroup + 500, 0), n);
+  for (double x : none) EXPECT_TRUE(std::isnan(x));
+}
+
+namespace {
+// The vessel's members after the mixer's, in registration order.
+std::vector<std::string> OwnMembers(ZQ_REACTORBASE2& m) {
+  std::vector<std::string> out;
+  bool after = false;
+  for (ZQ_Type* p : m.Properties()) {
+    if (after) out.push_back(p->Name());
+    if (p->Name() == "IN_F") after = true;
+  }
+  return out;
+}
+}  // namespace
+
+// Registration: the mixer's nine members, then the vessel's 176 with the
+// seventeen global links first and each presence set ahead of its array;
+// ports with their host settings; identity, derivation and exports.
+TEST(ReactorVessel, MembersIdentityAndExports) {
+  EXPECT_EQ(_CompatibilityREACTORBASE2, 5);
+  EXPECT_EQ(_JacDataREACTORBASE2, 22);
+  EXPECT_EQ(*REACTORBASE2PropertyInfo(), 0);
+  Vessel2 b(Case("REACTORBASE2_cstr_vapour"));
+  ZQ_REACTORBASE2& m = *b.model;
+  std::vector<std::string> expected = {
+      "DEL_PL", "DEL_PU", "DELTA_T", "F_MAX", "GLOBALTIMESCALER", "KTC", "P_MAX", "P_MIN", "PI", "STRAVAIL",
+      "T_MAX", "T_MIN", "TOL_MCP", "UCF13", "UCF18", "UCF6", "V_HEEL", "TIMESCALER", "BLOCKVERSION",
+      "MJ_TO_GJ", "VALIDPHASES", "RTYPE", "VSTYPE", "HTYPE", "HEATOPT", "LMTDSPEC", "PFLAG", "UOM", "DEL_VL",
+      "DEL_VU", "ZTANK", "X", "X1", "X2", "Y", "YIN", "XIN", "X1IN", "X2IN", "ZDELAY", "HDELAY", "AV", "TIN",
+      "FOUT", "F_OUT", "Z_OUT", "ZOUT", "H_OUT", "AV_OUT", "FL_OUT", "FML_OUT", "FV_OUT", "FL_OUTR",
+      "FML_OUTR", "FL_OVERFLOW", "FV_OUTR", "FV_OVERFLOW", "P", "T", "E", "M", "MC", "ML", "ML1", "ML2", "MV",
+      "Q", "QR", "QHT", "QL", "V", "V_TANK", "VV", "VL", "VL1", "VL2", "T_MED", "UA", "TMED_IN", "TMED_OUT",
+      "TNORM", "LMTD", "HEATCP", "FL_MED", "MASS_MED", "LAMBDA_HEAT", "RHOIN", "RHOLIN", "RHOL1IN",
+      "RHOL2IN", "RHOVIN", "RHOL", "RHOL1", "RHOL2", "RHOV", "RHO", "H", "HL", "HL1", "HL2", "HV", "MW", "MWL",
+      "MWL1", "MWL2", "MWV", "LFIN", "LF1IN", "LF2IN", "VFIN", "LF", "LF1", "LF2", "VF", "VF_OUT", "BETA",
+      "DIAM", "L", "TAU", "P_DROP", "P_DROPR", "FVOL0", "FVOL", "VCUM", "VCUM_OLD", "LEVEL", "LEVEL2",
+      "SOLMODE", "OUT_P", "OUT_WD", "IN_HS", "OUT_HS", "INPUTSIGNAL2", "OUTPUTSIGNAL2", "NS", "CHEMID", "F_T",
+      "GEN", "GLOBALCHEM", "MCP", "SIMAPP", "SSIMAPP", "TRUECOMPS", "CHEMISTRYNAME"};
+  for (const char* a : {"PVAPI", "PLIQI", "PELIQI", "PLIQWI", "PFLASH2I", "PEFLASH2I", "PFLASH3I", "PFLASH2WI",
+                        "PVAP", "PLIQ", "PELIQ", "PLIQW", "PFLASH2", "PEFLASH2", "PFLASH3", "PFLASH2W"}) {
+    expected.push_back(std::string("ZQ_") + a + "_SET1");
+    expected.push_back(a);
+  }
+  ASSERT_EQ(expected.size(), 176u);
+  EXPECT_EQ(OwnMembers(m), expected);
+
+  auto prop = [&](const char* name) {
+    for (ZQ_Type* p : m.Properties())
+      if (p->Name() == name) return p;
+    return static_cast<ZQ_Type*>(nullptr);
+  };
+  for (const char* port : {"OUT_P", "OUT_WD"}) EXPECT_EQ(prop(port)->HostPortTypeCode(), 0) << port;
+  for (const char* port : {"IN_HS", "OUT_HS"}) EXPECT_EQ(prop(port)->HostPortTypeCode(), 2) << port;
+  for (const char* port : {"INPUTSIGNAL2", "OUTPUTSIGNAL2"}) EXPECT_FALSE(prop(port)->IsToBeExported()) << port;
+
+  EXPECT_STREQ(m.ZQ_DefaultDESCRIPTION(), "Model REACTORBASE2\t2006.5");
+  EXPECT_TRUE(m.ContainerDerivesFrom("model reactorbase2\t2006.5"));
+  EXPECT_TRUE(m.ContainerDerivesFrom("Model INLETMIXERFWD\t2006.5"));
+  EXPECT_FALSE(m.ContainerDerivesFrom("Model REACTORBASE\t2006.5"));
+}
+
+// The ports as the recording host sees their registration: direction,
+// description, and the one setting each asks for right after it.
+TEST(ReactorVessel, PortsOnTheRecordingHost) {
+  zek::Recorder::instance().start();
+  ZQ_ModelType* m = REACTORBASE2Factory();
+  zek::Recorder::instance().stop();
+  ASSERT_NE(m, nullptr);
+  std::vector<std::string> top;
+  bool ports = false;
+  for (const std::string& l : zek::Recorder::instance().log()) {
+    ports = ports || l.find("\"OUT_P\"") != std::string::npos;
+    if (ports && (l.rfind("AddProperty(REACTORBASE2", 0) == 0 || l.rfind("HostPortType", 0) == 0 ||
+                  l.rfind("Unset", 0) == 0))
+      top.push_back(l);
+  }
+  ASSERT_GE(top.size(), 13u);
+  top.resize(13);
+  EXPECT_EQ(top, (std::vector<std::string>{
+                     "AddProperty(REACTORBASE2, \"OUT_P\", \"Product (Required)\", 8, 0)",
+                     "HostPortType(OUT_P, 0)",
+                     "AddProperty(REACTORBASE2, \"OUT_WD\", \"Water Decant For Free-Water Only\", 8, 0)",
+                     "HostPortType(OUT_WD, 0)",
+                     "AddProperty(REACTORBASE2, \"IN_HS\", \"Heat stream(Optional; any number)\", 4, 0)",
+                     "HostPortType(IN_HS, 2)",
+                     "AddProperty(REACTORBASE2, \"OUT_HS\", \"Heat stream (Optional)\", 8, 0)",
+                     "HostPortType(OUT_HS, 2)",
+                     "AddProperty(REACTORBASE2, \"INPUTSIGNAL2\", null, 4, 0)",
+                     "UnsetIsToBeExported(INPUTSIGNAL2)",
+                     "AddProperty(REACTORBASE2, \"OUTPUTSIGNAL2\", null, 8, 0)",
+                     "UnsetIsToBeExported(OUTPUTSIGNAL2)",
+                     "AddProperty(REACTORBASE2, \"NS\", null, 0, 0)"}));
+  m->Release();
+}
+
+// Assigning one vessel to another copies the frame's three words along
+// with the members.
+TEST(ReactorVessel, AssignmentCopiesTheFrameWords) {
+  Vessel2 b(Case("REACTORBASE2_cstr_vapour_liquid"));
+  b.names();
+  ZQ_REACTORBASE2 copy(false);
+  copy = *b.model;
+  EXPECT_EQ(copy.m_firstGroup, b.model->m_firstGroup);
+  EXPECT_EQ(copy.m_eqnCount, b.model->m_eqnCount);
+  EXPECT_EQ(copy.m_nzCount, b.model->m_nzCount);
+  EXPECT_GT(copy.m_nzCount, 0);
+}
+
+namespace {
+// The presence sets holding their element, by array name.
+std::vector<std::string> PresentArrays(ZQ_REACTORBASE2& m) {
+  std::vector<std::string> out;
+  std::pair<const char*, ZQ_INTEGERSET*> sets[] = {
+      {"PVAPI", &m.ZQ_PVAPI_SET1},       {"PLIQI", &m.ZQ_PLIQI_SET1},         {"PELIQI", &m.ZQ_PELIQI_SET1},
+      {"PLIQWI", &m.ZQ_PLIQWI_SET1},     {"PFLASH2I", &m.ZQ_PFLASH2I_SET1},   {"PEFLASH2I", &m.ZQ_PEFLASH2I_SET1},
+      {"PFLASH3I", &m.ZQ_PFLASH3I_SET1}, {"PFLASH2WI", &m.ZQ_PFLASH2WI_SET1}, {"PVAP", &m.ZQ_PVAP_SET1},
+      {"PLIQ", &m.ZQ_PLIQ_SET1},         {"PELIQ", &m.ZQ_PELIQ_SET1},         {"PLIQW", &m.ZQ_PLIQW_SET1},
+      {"PFLASH2", &m.ZQ_PFLASH2_SET1},   {"PEFLASH2", &m.ZQ_PEFLASH2_SET1},   {"PFLASH3", &m.ZQ_PFLASH3_SET1},
+      {"PFLASH2W", &m.ZQ_PFLASH2W_SET1}};
+  for (auto [name, set] : sets) {
+    if (set->v() == ZQ_IntSetValue(1, 1)) out.push_back(name);
+    else EXPECT_EQ(set->v().SetSize(), 0) << name;
+  }
+  return out;
+}
+}  // namespace
+
+// The assignments, one case a row: the presence sets after the second
+// pass, TRUECOMPS, and the specifications the later blocks rely on.
+TEST(ReactorVessel, AssignmentsPerCase) {
+  struct Row {
+    const char* name;
+    conformance::Config config;
+    std::vector<std::string> present;
+    const char* trueComps;
+    ZQ_SpecType p, dropr, t, e, mc, qr, tmedOut;
+  };
+  auto with = [](conformance::Config c, Options list, Options more = {}) {
+    c.listOptions = std::move(list);
+    c.options.insert(c.options.end(), more.begin(), more.end());
+    c.prepare = kChemistry;
+    return c;
+  };
+  auto pressureDriven = [](conformance::Config c) {
+    c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+      if (built) return;
+      EXPECT_TRUE(fs.SetValue("GLOBALPDRIVEN", KRValue(true))) << fs.Error();
+    };
+    return c;
+  };
+  const std::vector<Row> rows = {
+      {"cstr vapour-liquid", Vessel("CSTR", "Vapor-Liquid", 1), {"PFLASH2"}, "No", ZQ_Free, ZQ_Free, ZQ_Free,
+       ZQ_Initial, ZQ_Initial, ZQ_Fixed, ZQ_Free},
+      {"cstr pressure driven", pressureDriven(Vessel("CSTR", "Vapor-Liquid", 1)), {"PFLASH2"}, "No", ZQ_Free,
+       ZQ_Fixed, ZQ_Free, ZQ_Initial, ZQ_Initial, ZQ_Fixed, ZQ_Free},
+      {"cstr liquid", Vessel("CSTR", "Liquid-Only", 1), {"PLIQ"}, "No", ZQ_Fixed, ZQ_Free, ZQ_Free, ZQ_Initial,
+       ZQ_Initial, ZQ_Fixed, ZQ_Free},
+      {"cstr free water", Vessel("CSTR", "Liquid-FreeWater", 1), {"PLIQW"}, "No", ZQ_Fixed, ZQ_Free, ZQ_Free,
+       ZQ_Initial, ZQ_Initial, ZQ_Fixed, ZQ_Free},
+      {"instantaneous, three feeds", Vessel("Instantaneous", "Vapor-Only", 3), {"PVAP"}, "No", ZQ_Fixed,
+       ZQ_Free, ZQ_Free, ZQ_Initial, ZQ_Initial, ZQ_Fixed, ZQ_Free},
+      {"pfr one feed", Vessel("PFR", "Vapor-Liquid", 1), {"PFLASH2"}, "No", ZQ_Free, ZQ_Fixed, ZQ_Free,
+       ZQ_Initial, ZQ_Initial, ZQ_Fixed, ZQ_Free},
+      {"pfr two feeds", Vessel("PFR", "Vapor-Liquid", 2), {"PFLASH2I", "PFLASH2"}, "No", ZQ_Free, ZQ_Fixed,
+       ZQ_Free, ZQ_Initial, ZQ_Initial, ZQ_Fixed, ZQ_Free},
+      {"pfr three feeds, small letters", Vessel("pfr", "vapor-only", 3), {"PVAPI", "PVAP"}, "No", ZQ_Free,
+       ZQ_Fixed, ZQ_Free, ZQ_Initial, ZQ_Initial, ZQ_Fixed, ZQ_Free},
+      // The true basis from the list: the holdups free, a stirred tank's T
+      // the state; an instantaneous reactor's T keeps its specification.
+      {"true basis, cstr liquid", with(Vessel("CSTR", "Liquid-Only", 1), kElectrolyteList), {"PELIQ"}, "Yes",
+       ZQ_Fixed, ZQ_Free, ZQ_Initial, ZQ_Free, ZQ_Free, ZQ_Fixed, ZQ_Free},
+      {"true basis, instantaneous", with(Vessel("Instantaneous", "Vapor-Liquid", 1), kElectrolyteList),
+       {"PEFLASH2"}, "Yes", ZQ_Fixed, ZQ_Free, ZQ_Free, ZQ_Free, ZQ_Free, ZQ_Fixed, ZQ_Free},
+      {"true basis, pfr two feeds", with(Vessel("PFR", "Liquid-Only", 2), kElectrolyteList),
+       {"PELIQI", "PELIQ"}, "Yes", ZQ_Free, ZQ_Fixed, ZQ_Free, ZQ_Free, ZQ_Free, ZQ_Fixed, ZQ_Free},
+      // No true basis: the chemistry "<none>" or none, the list not asking,
+      // or phases without an electrolyte flash.
+      {"chemistry <none>",
+       with(Vessel("CSTR", "Liquid-Only", 1), {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("<none>")}}),
+       {"PLIQ"}, "No", ZQ_Fixed, ZQ_Free, ZQ_Free, ZQ_Initial, ZQ_Initial, ZQ_Fixed, ZQ_Free},
+      {"no chemistry", with(Vessel("CSTR", "Liquid-Only", 1), {{"TRUE-COMP", KRValue("Yes")}}), {"PLIQ"}, "No",
+       ZQ_Fixed, ZQ_Free, ZQ_Free, ZQ_Initial, ZQ_Initial, ZQ_Fixed, ZQ_Free},
+      {"list not asking",
+       with(Vessel("CSTR", "Liquid-Only", 1), {{"TRUE-COMP", KRValue("No")}, {"CHEMISTRY", KRValue("C1")}}),
+       {"PLIQ"}, "No", ZQ_Fixed, ZQ_Free, ZQ_Free, ZQ_Initial, ZQ_Initial, ZQ_Fixed, ZQ_Free},
+      {"vapour only", with(Vessel("CSTR", "Vapor-Only", 1), kElectrolyteList), {"PVAP"}, "No", ZQ_Free, ZQ_Free,
+       ZQ_Free, ZQ_Initial, ZQ_Initial, ZQ_Fixed, ZQ_Free},
+      // The heat options: heat streams in and none out free QR; a dynamic
+      // medium's outlet is a state.
+      {"heat streams", [] {
+         conformance::Config c = Vessel("CSTR", "Vapor-Liquid", 1);
+         c.stubs.push_back({"IN_HS", "h1"});
+         return c;
+       }(), {"PFLASH2"}, "No", ZQ_Free, ZQ_Free, ZQ_Free, ZQ_Initial, ZQ_Initial, ZQ_Free, ZQ_Free},
+      {"dynamic medium", Vessel("CSTR", "Vapor-Liquid", 1, {{"HEATOPT", KRValue("Dynamic")}}), {"PFLASH2"}, "No",
+       ZQ_Free, ZQ_Free, ZQ_Free, ZQ_Initial, ZQ_Initial, ZQ_Free, ZQ_Initial},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Vessel2 b(r.config);
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    ZQ_REACTORBASE2& m = *b.model;
+    EXPECT_EQ(PresentArrays(m), r.present);
+    EXPECT_STREQ(static_cast<const char*>(m.TRUECOMPS.v()), r.trueComps);
+    EXPECT_EQ(b.spec("P"), r.p);
+    EXPECT_EQ(b.spec("P_DROPR"), r.dropr);
+    EXPECT_EQ(b.spec("T"), r.t);
+    EXPECT_EQ(b.spec("E"), r.e);
+    for (const char* c : kComponents) EXPECT_EQ(b.spec("MC(\"" + std::string(c) + "\")"), r.mc) << c;
+    EXPECT_EQ(b.spec("QR"), r.qr);
+    EXPECT_EQ(b.spec("TMED_OUT"), r.tmedOut);
+    // The same in every case.
+    EXPECT_EQ(b.spec("VCUM"), ZQ_Initial);
+    EXPECT_EQ(b.spec("MCP(\"WATER\")"), ZQ_Initial);
+    for (const char* v : {"T_MED", "UA", "TMED_IN", "HEATCP", "FL_MED", "MASS_MED", "LAMBDA_HEAT"})
+      EXPECT_EQ(b.spec(v), ZQ_Fixed) << v;
+    EXPECT_EQ(m.QHT.LOWER().v(), -1e10);
+    EXPECT_EQ(m.QHT.UPPER().v(), 1e10);
+    int feeds = 0;
+    for (const auto& [port, name] : r.config.stubs) feeds += port == "IN_F";
+    EXPECT_EQ(m.NS.v(), feeds);
+  }
+}
+
+// The electrolyte sub-models take the vessel's phases and chemistry; only
+// the inlet ones are told to work in true components.
+TEST(ReactorVessel, ElectrolyteSubModelSettings) {
+  Vessel2 b(TrueComponents(Vessel("PFR", "Vapor-Liquid", 2)));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ZQ_REACTORBASE2& m = *b.model;
+  for (ZQ_PROPS_EFLASH* e : {&m.PEFLASH2I(1), &m.PEFLASH2(1)}) {
+    EXPECT_STREQ(static_cast<const char*>(e->VALIDPHASES.v()), "Vapor-Liquid");
+    EXPECT_STREQ(static_cast<const char*>(e->CHEMID.v()), "Chemistry.C1");
+  }
+  EXPECT_STREQ(static_cast<const char*>(m.PEFLASH2I(1).TRUEFLAG.v()), "Yes");
+  EXPECT_STREQ(static_cast<const char*>(m.PEFLASH2(1).TRUEFLAG.v()), "No");
+}
+
+// A feed connected later: the call that assigns NS sizes the inlet set
+// twice, empty with the NS it found, then with its element.
+TEST(ReactorVessel, PresenceFollowsTheFeedCountOfTheSameCall) {
+  Vessel2 b(Vessel("PFR", "Vapor-Only", 1));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  EXPECT_EQ(b.model->ZQ_PVAPI_SET1.v().SetSize(), 0);
+  ASSERT_TRUE(b.fs.ConnectStub("M.IN_F", "f2"));
+  ASSERT_TRUE(b.fs.ConnectStub("M.IN_F", "f3"));
+  zek::Recorder::instance().start();
+  const zek::BuildResult r = b.fs.Build();
+  zek::Recorder::instance().stop();
+  ASSERT_TRUE(r.ok) << r.error;
+  std::vector<std::string> sizings;
+  for (const std::string& l : zek::Recorder::instance().log())
+    if (l.rfind("InitialiseInternalIndexSet(M.ZQ_PVAPI_SET1", 0) == 0) sizings.push_back(l);
+  ASSERT_GE(sizings.size(), 2u);
+  auto sized = [](const std::string& line, int last, int pass) {
+    const std::string head = "InitialiseInternalIndexSet(M.ZQ_PVAPI_SET1, " + ZQ_IntSetValue(1, last).Text() + ", ";
+    const std::string tail = ", 18, " + std::to_string(pass) + ")";
+    return line.rfind(head, 0) == 0 && line.size() > tail.size() &&
+           line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  EXPECT_TRUE(sized(sizings[0], 0, 0)) << sizings[0];
+  EXPECT_TRUE(sized(sizings[1], 1, 1)) << sizings[1];
+  EXPECT_EQ(b.model->NS.v(), 3);
+  EXPECT_EQ(b.model->ZQ_PVAPI_SET1.v(), ZQ_IntSetValue(1, 1));
+}
+
+// The generated sums and maxima on current values: every tied element
+// answers the maximum's selector, past the end the most negative double.
+TEST(ReactorVessel, SumsAndMaxima) {
+  Vessel2 b(Case("REACTORBASE2_instantaneous_three_feeds"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ZQ_REACTORBASE2& m = *b.model;
+  b.set(Feed("f1", "FRAC"), 0.2);
+  b.set(Feed("f2", "FRAC"), 0.7);
+  b.set(Feed("f3", "FRAC"), 0.7);
+  EXPECT_DOUBLE_EQ(m.Max332555496(-1, 0.0), 0.7);
+  const std::vector<double> selector = {m.Max332555496(0, 0.7), m.Max332555496(1, 0.7), m.Max332555496(2, 0.7)};
+  EXPECT_EQ(selector, (std::vector<double>{0.0, 1.0, 1.0}));
+  EXPECT_EQ(m.Max332555496(3, 0.7), -DBL_MAX);
+  b.set("Z_OUT(\"BENZENE\")", 0.25);
+  b.set("Z_OUT(\"TOLUENE\")", 0.25);
+  b.set("Z_OUT(\"WATER\")", 0.5);
+  for (double s : {m.Sigma332517008(), m.Sigma332520104(), m.Sigma332521856(), m.Sigma332523784()})
+    EXPECT_EQ(s, 1.0);
+  b.set("MC(\"WATER\")", 2.0);
+  b.set("MC(\"BENZENE\")", 1.0);
+  b.set("MC(\"TOLUENE\")", 0.5);
+  for (double s : {m.Sigma332527600(), m.Sigma332530008(), m.Sigma332532592()}) EXPECT_EQ(s, 3.5);
+  b.set("GEN(\"WATER\")", -0.1);
+  EXPECT_DOUBLE_EQ(m.Sigma332556152(), -0.1);
+  EXPECT_EQ(m.Sigma332587936(), 0.0);  // no heat stream
+  b.set("AV(\"Liquid\")", 0.4);
+  b.set("AV(\"Vapor\")", 0.4);
+  EXPECT_EQ(m.Max332563848(-1, 0.0), 0.4);
+  EXPECT_EQ(m.Max332563848(0, 0.4) + m.Max332563848(1, 0.4), 2.0);
+
+  // No feed: the maximum over the empty set.
+  zek::Flowsheet fs;
+  fs.ComponentList("Default").SetComponents(kList);
+  auto* lone = static_cast<ZQ_REACTORBASE2*>(fs.AddModel("REACTORBASE2", "R"));
+  ASSERT_NE(lone, nullptr);
+  ASSERT_TRUE(fs.Build().ok);
+  EXPECT_EQ(lone->Max332555496(-1, 0.0), -DBL_MAX);
+  EXPECT_EQ(lone->NS.v(), 0);
+}
+
+// IN_F is required: a vessel without a feed is refused before any solve,
+// naming the vessel and the port.
+TEST(ReactorVesselSolved, NoFeedIsRefusedByTheAssembly) {
+  zek::Flowsheet fs;
+  fs.ComponentList("Default").SetComponents(kList);
+  ASSERT_NE(fs.AddModel("REACTORBASE2", "R1"), nullptr);
+  ASSERT_TRUE(fs.Build().ok);
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("R1"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("IN_F"), std::string::npos) << r.message;
+}
