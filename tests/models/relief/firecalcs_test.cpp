@@ -429,6 +429,25 @@ TEST(FireCalcs, JacobianRowsAtTheKinks) {
   }
 }
 
+// The layout is the one set up: an option changed afterwards moves no
+// residual or entry until the next set-up.
+TEST(FireCalcs, LayoutIsKeptUntilTheNextSetUp) {
+  Fire f;
+  ASSERT_TRUE(f.ok);
+  f.prepare();
+  ASSERT_EQ(f.prepared.equations, 5);
+  f.load(Vessel(1.0, 3.0));
+  ASSERT_TRUE(f.fs.SetValue("M.FIRESTANDARD", KRValue("API-2000")));
+  ASSERT_STREQ(f.model().FIRESTANDARD.fv(), "API-2000");
+  std::vector<double> r(f.prepared.equations + 1, 7.0), j(f.prepared.nonZeros + 1, 7.0);
+  EXPECT_EQ(f.model().Residuals(r.data(), 0, 0), 5);
+  EXPECT_EQ(f.model().Jacobian(j.data(), 0, 0), f.prepared.nonZeros);
+  EXPECT_EQ(r.back(), 7.0);
+  EXPECT_EQ(j.back(), 7.0);
+  // "ZQ_Eqn42" still: HEATLOAD - 0.0363994251 (FACTOR (ft² AFIRE)^0.82).
+  EXPECT_DOUBLE_EQ(r[4], 1.0 - 0.0363994251 * (0.7 * std::pow(kFt2 * 25.0, 0.82)));
+}
+
 // --- solved cases --------------------------------------------------------------------------
 
 // The routine's geometry, written out: a vertical vessel's level counts
