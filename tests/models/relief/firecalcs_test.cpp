@@ -429,6 +429,37 @@ TEST(FireCalcs, JacobianRowsAtTheKinks) {
   }
 }
 
+// Equations and non-zeros of each layout: all branches of a conditional
+// register theirs; a wetted-area statement has four (AWETTED, FIRELEVEL,
+// L_TANK, D_TANK).
+TEST(FireCalcs, CountsOfEachLayout) {
+  struct Case {
+    const char* what;
+    Options options;
+    int equations, nonZeros;
+  } cases[] = {
+      {"vertical API-521", {}, 5, 40 + 4},
+      {"vertical API-521, insulation", Credits("Yes", "No"), 5, 40 + 5},
+      {"horizontal API-521", Layout("Horizontal", "API-521"), 5, 28 + 4},
+      {"horizontal API-2000", Layout("Horizontal", "API-2000"), 6, 9 + 17},
+      {"vertical API-2000, insulation", Layout("Vertical", "API-2000", Credits("Yes", "No")), 6,
+       40 + 18},
+      {"horizontal NFPA-30", Layout("Horizontal", "NFPA-30"), 5, 9 + 16},
+      {"vertical NFPA-30, portable", Layout("Vertical", "NFPA-30", Credits("No", "No", "No", "Yes")),
+       5, 40 + 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fire f(c.options);
+    ASSERT_TRUE(f.ok);
+    f.prepare();
+    EXPECT_EQ(f.prepared.equations, c.equations);
+    EXPECT_EQ(f.prepared.nonZeros, c.nonZeros);
+    EXPECT_EQ(f.model().m_eqnCount, c.equations);
+    EXPECT_EQ(f.model().m_nzCount, c.nonZeros);
+  }
+}
+
 // The layout is the one set up: an option changed afterwards moves no
 // residual or entry until the next set-up.
 TEST(FireCalcs, LayoutIsKeptUntilTheNextSetUp) {
