@@ -36,8 +36,9 @@
 // sqrt, exp, ln, log10, abs, sin, tanh, pow, max, min, delay, time(),
 // index(i) (a loop index as a term), sum/prod/setmax/setmin over one or
 // more nested sets (an inner set may be a function of the outer indices).
-// Conditions: < > <= >= on values, option == "text" / != "text" (case
-// ignored), && and ||.
+// Conditions: < > <= >= on values, option == "text" / != "text" or
+// "text" == option / != option (case ignored, sent in the written order),
+// && and ||.
 #pragma once
 #include <cfloat>
 #include <cmath>
@@ -827,8 +828,10 @@ struct Logic : ConditionTag {
   }
 };
 
-// An option compared with a text, without regard to case.
-template <Op O>
+// An option compared with a text, without regard to case; the operands
+// go into the tree in the order they are written ("Yes" == OPT sends the
+// text first).
+template <Op O, bool TextFirst = false>
 struct TextCompare : ConditionTag {
   ZQ_STRINGPARAMETER* option;
   const char* text;
@@ -839,8 +842,9 @@ struct TextCompare : ConditionTag {
   template <class M>
   void pattern(M& m, int e) const {
     m.ext->AddOp(static_cast<int>(O), e);
+    if constexpr (TextFirst) m.ext->AddTerm(text, e);
     m.ext->AddTerm(*option, *m.rows, *m.cols, e);
-    m.ext->AddTerm(text, e);
+    if constexpr (!TextFirst) m.ext->AddTerm(text, e);
   }
 };
 
@@ -891,6 +895,16 @@ TextCompare<Op::Equal> operator==(const T& option, const char* text) {
 template <class T>
   requires TextQuantity<T>
 TextCompare<Op::NotEqual> operator!=(const T& option, const char* text) {
+  return {{}, const_cast<T*>(&option), text};
+}
+template <class T>
+  requires TextQuantity<T>
+TextCompare<Op::Equal, true> operator==(const char* text, const T& option) {
+  return {{}, const_cast<T*>(&option), text};
+}
+template <class T>
+  requires TextQuantity<T>
+TextCompare<Op::NotEqual, true> operator!=(const char* text, const T& option) {
   return {{}, const_cast<T*>(&option), text};
 }
 template <class A, class B>
