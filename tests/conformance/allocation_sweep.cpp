@@ -121,6 +121,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"POWERLAW", kCrash},
       {"PSV_HEMD", kCrash},
       {"PSV_HFF", kCrash},
+      {"PSV_SPECVOLC", kCrash},
       {"PSV_SUBCOOLED", kCrash},
       {"PUMPAROUND", kCrash},
       {"PUMPPERFCURVE", kCrash},

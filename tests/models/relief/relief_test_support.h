@@ -4,6 +4,7 @@
 // of a model shows as a disagreement.  The flowsheet fixture, recorded
 // trees and message log come from the column tests' support.
 #pragma once
+#include <algorithm>
 #include <cmath>
 
 #include "tests/models/column/column_test_support.h"
@@ -232,6 +233,31 @@ inline double MixedLiquidDensity(double beta, double rho1, double rho2) {
 // G = sqrt(2 (1 - η) p0 / v0).
 inline double IncompressibleFluxToRatio(double p0, double v0, double eta) {
   return IncompressibleFlux((1.0 - eta) * p0, 1.0 / v0, 0.0);
+}
+
+
+// --- the specific-volume fit ---------------------------------------------------------------
+
+// The fitted volume curve through v1 at p1, v(p) = v1 (1 + α ((p1 / p)^β - 1)).
+inline double FittedVolume(double v1, double p1, double alpha, double beta, double p) {
+  return v1 * (1.0 + alpha * (std::pow(p1 / p, beta) - 1.0));
+}
+
+// The three points of the fit: p1 the lower of the inlet and its vapour
+// pressure; p3 the outlet pressure, but half of p1 below that, and 0.1
+// below p1 (at least 0.001) when the outlet lies less than 0.1 below p1;
+// p2 midway.
+struct FitPressures {
+  double p1, p2, p3;
+};
+inline FitPressures FitPoints(double p, double pT0, double pOut) {
+  const double p1 = std::min(p, pT0);
+  double p3 = pOut;
+  if (pOut < 0.5 * p1)
+    p3 = 0.5 * p1;
+  else if (p1 - pOut < 0.1)
+    p3 = std::max(p1 - 0.1, 0.001);
+  return {p1, 0.5 * (p1 + p3), p3};
 }
 
 }  // namespace relief_test
