@@ -114,10 +114,10 @@ ZQ_ModelType* FitHolderFactory() {
 using Values = std::vector<std::pair<std::string, double>>;
 
 // A fit holder "H" on one component list, solved from the inlet alone.
-class FitHolder : public ::testing::Test {
+class FitHolder : public relief_test::HolderSheet {
  protected:
   void build(const char* components, const char* trueComps = "No") {
-    sheet = std::make_unique<zek::Flowsheet>();
+    fresh();
     fs().RegisterFactory("FIT_HOLDER", FitHolderFactory);
     fs().ComponentList("Default").SetComponents(components);
     ASSERT_NE(fs().AddModel("FIT_HOLDER", "H"), nullptr) << fs().Error();
@@ -130,16 +130,6 @@ class FitHolder : public ::testing::Test {
     const zek::BuildResult built = fs().Build();
     ASSERT_TRUE(built.ok) << built.error;
   }
-  void fix(const Values& inlet) {
-    for (const auto& [path, value] : inlet) {
-      ASSERT_TRUE(fs().SetValue("H." + path, KRValue(value))) << path << ": " << fs().Error();
-      ASSERT_TRUE(fs().SetSpec("H." + path, ZQ_Fixed)) << path << ": " << fs().Error();
-    }
-  }
-  void start(const Values& values) {
-    for (const auto& [path, value] : values)
-      ASSERT_TRUE(fs().SetValue("H." + path, KRValue(value))) << path << ": " << fs().Error();
-  }
   // Start values of the three point flashes of kind `flash` ("ENTR_2P")
   // and the fit's points.
   void startPoints(const char* flash, const double t[3], const double p[3], double vf) {
@@ -150,18 +140,7 @@ class FitHolder : public ::testing::Test {
              {"FIT_SPECVOL.T" + s, t[k - 1]}, {"FIT_SPECVOL.P" + s, p[k - 1]}});
     }
   }
-  void solve() {
-    const zek::SolveResult r = zek::SolveSteadyState(fs());
-    ASSERT_TRUE(r.ok) << r.message;
-  }
-  double get(const std::string& path) {
-    auto* q = dynamic_cast<ZQ_VarParam*>(fs().Find("H." + path));
-    EXPECT_NE(q, nullptr) << path;
-    return q ? q->Value() : std::nan("");
-  }
   double fit(const char* name) { return get(std::string("FIT_SPECVOL.") + name); }
-  zek::Flowsheet& fs() { return *sheet; }
-  std::unique_ptr<zek::Flowsheet> sheet;
 };
 
 // The holder's build reaches the fit one level below its own: the
