@@ -122,13 +122,8 @@ class ZQ_PSV_HEMS : public ZQ_Frame<ZQ_PSV_HEMS, ZQ_GENERICMODEL>,
   // The vena contracta flash the options select.
   using Flash = vandor::relief::FlashKind;
   // The equation layout the options give, as set up.
-  struct Layout {
-    Flash flash = Flash::None;
-    bool vapourLiquid = false;    // "ZQ_Eqn33"
-    bool threePhase = false;      // "ZQ_Eqn34", "ZQ_Eqn35"
-    bool trueComponents = false;  // "ZQ_Eqn24" to "ZQ_Eqn26" in place of 27, 28
-    bool polymer = false;         // block 32
-  };
+  using Layout = vandor::relief::FlashOptionLayout;
+
   // The layout of the options' current values (fv() when `final`, else v()).
   Layout CurrentLayout(bool final) const;
   const Layout& SetUpLayout() const { return m_layout; }

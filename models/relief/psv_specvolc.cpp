@@ -134,14 +134,7 @@ void ZQ_PSV_SPECVOLC::dims() {
 }
 
 ZQ_PSV_SPECVOLC::Layout ZQ_PSV_SPECVOLC::CurrentLayout(bool final) const {
-  using vandor::relief::Reads;
-  Layout l;
-  l.flash = vandor::relief::SelectedFlash(*this, final);
-  l.vapourLiquid = Reads(VALIDPHASES, "Vapor-Liquid", final);
-  l.threePhase = l.flash == Flash::ThreePhase;
-  l.trueComponents = Reads(TRUECOMPS, "Yes", final);
-  l.polymer = Reads(POLYMERPROP, "Yes", final);
-  return l;
+  return vandor::relief::FlashOptions(*this, final);
 }
 
 template <class A>

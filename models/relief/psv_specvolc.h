@@ -183,13 +183,8 @@ class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
   // The point flashes the options select.
   using Flash = vandor::relief::FlashKind;
   // The equation layout the options give, as set up.
-  struct Layout {
-    Flash flash = Flash::None;
-    bool vapourLiquid = false;  // block 85 "ZQ_Eqn91"
-    bool threePhase = false;    // block 85 "ZQ_Eqn92", the liquid mixing blocks
-    bool trueComponents = false;  // block 89
-    bool polymer = false;         // block 102
-  };
+  using Layout = vandor::relief::FlashOptionLayout;
+
   // The layout of the options' current values (fv() when `final`, else v()).
   Layout CurrentLayout(bool final) const;
   const Layout& SetUpLayout() const { return m_layout; }

@@ -178,3 +178,23 @@ TEST_F(PsvHemsTest, TheConformancePointsLieOnEitherSideOfTheCriticalDecision) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a vena contracta flash ("Vapor-Only") VFA, MWVA and X0A have
+// "ZQ_Eqn37" alone between them: the system is not square.
+TEST(PsvHemsAlone, WithoutAFlashTheSystemIsNotSquare) {
+  zek::Flowsheet fs;
+  fs.ComponentList("Default").SetComponents(kMixture);
+  ASSERT_NE(fs.AddModel("PSV_HEMS", "M"), nullptr) << fs.Error();
+  ASSERT_TRUE(fs.SetValue("M.VALIDPHASES", KRValue("Vapor-Only"))) << fs.Error();
+  ASSERT_TRUE(fs.Build().ok);
+  ASSERT_NO_FATAL_FAILURE(relief_test::FixInputs(
+      fs, {{"P", 5.0}, {"POUT", 2.0}, {"S_IN", -0.1}, {"Z(\"BENZENE\")", 0.5},
+           {"Z(\"TOLUENE\")", 0.5}, {"MW", 80.0}, {"VFACTOR", 0.0}, {"INTEGRATION_POINTS", 40.0}}));
+  const zek::SolveResult r = zek::SolveSteadyState(fs, {.maxPerturbations = 0});
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("not square"), std::string::npos) << r.message;
+}
+
+}  // namespace

@@ -244,6 +244,19 @@ TEST_F(PsvSpecvolcTest, TheRegistrationOrderAfterTheCompositions) {
   EXPECT_STREQ(model().ZQ_DefaultDESCRIPTION(), "Model PSV_SPECVOLC\t2006.5");
   EXPECT_TRUE(model().ContainerDerivesFrom("model psv_specvolc\t2006.5"));
   EXPECT_FALSE(model().ContainerDerivesFrom("Model PSV_SPECVOLC 2006.5"));
+  // The reference templates name the fit by its identity; the slot's
+  // default object is a fit built and registered.
+  ZQ_External<ZQ_PSV_SPECVOLC> reference;
+  EXPECT_STREQ(reference.ExternalTypeName(), "Model PSV_SPECVOLC\t2006.5");
+  EXPECT_TRUE(reference.IsCompatibleTarget(&model()));
+  ZQ_Virtual<ZQ_PSV_SPECVOLC> slot;
+  EXPECT_STREQ(slot.VirtualBaseType(), "Model PSV_SPECVOLC\t2006.5");
+  ZQ_Type* made = slot.NewDefaultVirtual();
+  auto* fit = dynamic_cast<ZQ_PSV_SPECVOLC*>(made);
+  ASSERT_NE(fit, nullptr);
+  EXPECT_EQ(fit->FindProperty("SIM_ALPHA"), static_cast<ZQ_Type*>(&fit->SIM_ALPHA));
+  slot.SetOwnedVirtual(made);
+  EXPECT_EQ(&*slot, made);
 }
 
 // Block 88's rule for the third point: the residual of its one row is 0
@@ -440,6 +453,42 @@ TEST_F(PsvSpecvolcTest, OneGroupAtATime) {
   const int copy = row("sim_alpha_eqn[1]");
   ASSERT_GE(copy, 0);
   for (int k = 0; k < n; ++k) EXPECT_EQ(r[k], k == copy ? all[k] : -7.0) << k;
+}
+
+}  // namespace
+
+namespace {
+
+// What the fit cannot solve is reported by name: with "Vapor-Only" no
+// point flash and no block 85 exist, so nothing determines P_T0 and the
+// points' states and the system is not square; a zero MW is a non-finite
+// residual of "SpecificVolumeMass".
+TEST(PsvSpecvolcAlone, WhatTheFitCannotSolveIsReportedByName) {
+  struct Case {
+    const char* what;
+    const char* phases;
+    Values more;
+    std::vector<std::string> message;  // parts of the solver's message
+  } cases[] = {
+      {"no point flash", "Vapor-Only", {}, {"not square"}},
+      {"zero molar weight", "Vapor-Liquid", {{"MW", 0.0}}, {"not finite", "M: SpecificVolumeMass"}},
+  };
+  const Values inputs = {{"P", 5.0},       {"POUT", 2.0},    {"S_IN", -0.1},
+                         {"Z(\"BENZENE\")", 0.5}, {"Z(\"TOLUENE\")", 0.5}, {"MW", 80.0},
+                         {"VFACTOR", 0.0}, {"LFACTOR", 0.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zek::Flowsheet fs;
+    fs.ComponentList("Default").SetComponents(kMixture);
+    ASSERT_NE(fs.AddModel("PSV_SPECVOLC", "M"), nullptr) << fs.Error();
+    ASSERT_TRUE(fs.SetValue("M.VALIDPHASES", KRValue(c.phases))) << fs.Error();
+    ASSERT_TRUE(fs.Build().ok);
+    ASSERT_NO_FATAL_FAILURE(relief_test::FixInputs(fs, With(inputs, c.more)));
+    const zek::SolveResult r = zek::SolveSteadyState(fs, {.maxPerturbations = 0});
+    EXPECT_FALSE(r.ok);
+    for (const std::string& part : c.message)
+      EXPECT_NE(r.message.find(part), std::string::npos) << r.message;
+  }
 }
 
 }  // namespace
