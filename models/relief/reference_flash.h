@@ -26,6 +26,27 @@ FlashKind SelectedFlash(const Model& model, bool final) {
   return FlashKind::None;
 }
 
+// The layout of a method with a selected flash, the true-component ties
+// and the polymer ties (the specific-volume fit and the Simpson method):
+// taken when the equations are set up.
+struct FlashOptionLayout {
+  FlashKind flash = FlashKind::None;
+  bool vapourLiquid = false;    // VALIDPHASES "Vapor-Liquid"
+  bool threePhase = false;      // VALIDPHASES "Vapor-Liquid-Liquid"
+  bool trueComponents = false;  // TRUECOMPS "Yes"
+  bool polymer = false;         // POLYMERPROP "Yes"
+};
+template <class Model>
+FlashOptionLayout FlashOptions(const Model& model, bool final) {
+  FlashOptionLayout l;
+  l.flash = SelectedFlash(model, final);
+  l.vapourLiquid = Reads(model.VALIDPHASES, "Vapor-Liquid", final);
+  l.threePhase = l.flash == FlashKind::ThreePhase;
+  l.trueComponents = Reads(model.TRUECOMPS, "Yes", final);
+  l.polymer = Reads(model.POLYMERPROP, "Yes", final);
+  return l;
+}
+
 // The chemistry members and the flash arrays, each internal index set just
 // before its array, registered as one run in the methods' own order.
 template <class Reg, class Model>

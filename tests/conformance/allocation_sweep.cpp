@@ -121,7 +121,9 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"LHHW", kCrash},
       {"POWERLAW", kCrash},
       {"PSV_HEMD", kCrash},
+      {"PSV_HEMS", kCrash},  // through the fit it holds
       {"PSV_HFF", kCrash},
+      {"PSV_SPECVOLC", kCrash},
       {"PSV_SUBCOOLED", kCrash},
       {"PUMPAROUND", kCrash},
       {"PUMPPERFCURVE", kCrash},

@@ -75,19 +75,7 @@ PSV_HEMD_CASE(vapour_only, FlashLayout("Vapor-Only", "No", "No"), HemdPoint(kCri
 
 namespace {
 
-class PsvHemdTest : public relief_test::MethodAlone<ZQ_PSV_HEMD> {
- protected:
-  void SetUp() override {
-    fs.ComponentList("Default").SetComponents(kMixture);
-    ASSERT_NE(fs.AddModel("PSV_HEMD", "M"), nullptr) << fs.Error();
-  }
-  void build(const Options& options) {
-    for (const auto& [name, value] : options)
-      ASSERT_TRUE(fs.SetValue("M." + name, value)) << fs.Error();
-    Prepare(fs, model(), false);
-    ASSERT_TRUE(fs.Build().ok);
-  }
-};
+using PsvHemdTest = relief_test::FlashMethodAlone<ZQ_PSV_HEMD>;
 
 // Which reference flash each layout selects, the method's own equations
 // (both branches of block 50 named, so 2 names more than counted), its

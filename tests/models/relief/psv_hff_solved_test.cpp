@@ -22,7 +22,7 @@ namespace {
 using Values = std::vector<std::pair<std::string, double>>;
 
 // A relief holder "H" on one component list, solved from the inlet alone.
-class HolderSolve : public ::testing::Test {
+class HolderSolve : public relief_test::HolderSheet {
  protected:
   void build(const char* components, const char* phases = "Vapor-Liquid",
              const char* trueComps = "No") {
@@ -36,22 +36,6 @@ class HolderSolve : public ::testing::Test {
     ASSERT_TRUE(fs().SetValue("H.TRUECOMPS", KRValue(trueComps))) << fs().Error();
     const zek::BuildResult built = fs().Build();
     ASSERT_TRUE(built.ok) << built.error;
-  }
-  // T0, P0, Z and P_OUT fixed at `inlet`.
-  void fix(const Values& inlet) {
-    for (const auto& [path, value] : inlet) {
-      ASSERT_TRUE(fs().SetValue("H." + path, KRValue(value))) << path << ": " << fs().Error();
-      ASSERT_TRUE(fs().SetSpec("H." + path, ZQ_Fixed)) << path << ": " << fs().Error();
-    }
-  }
-  // Start values (no specification) where the defaults are far off.
-  void start(const Values& values) {
-    for (const auto& [path, value] : values)
-      ASSERT_TRUE(fs().SetValue("H." + path, KRValue(value))) << path << ": " << fs().Error();
-  }
-  void solve() {
-    const zek::SolveResult r = zek::SolveSteadyState(fs());
-    ASSERT_TRUE(r.ok) << r.message;
   }
   // The flashing benzene-toluene inlet at 100 °C and 1.15 bar (between its
   // dew and bubble pressures) into `pOut`, on a new flowsheet.
@@ -74,11 +58,6 @@ class HolderSolve : public ::testing::Test {
     ASSERT_TRUE(fs().SetValue("H.FHFF(1).INITIALIZE", KRValue("No"))) << fs().Error();
     solve();
   }
-  double get(const std::string& path) {
-    auto* q = dynamic_cast<ZQ_VarParam*>(fs().Find("H." + path));
-    EXPECT_NE(q, nullptr) << path;
-    return q ? q->Value() : std::nan("");
-  }
   // The flux, the regime and the throat, to compare two solves.
   static constexpr const char* kAnswer[] = {"FLUXABS",          "CRITICAL_FLOW", "FHFF(1).TA",
                                             "FHFF(1).PA",       "FHFF(1).ETA_CRIT",
@@ -93,10 +72,6 @@ class HolderSolve : public ::testing::Test {
     for (size_t k = 0; k < now.size(); ++k)
       EXPECT_NEAR(now[k], other[k], 1e-7 * std::max(1.0, std::abs(other[k]))) << kAnswer[k];
   }
-  // A new flowsheet for the next case of a table.
-  void fresh() { sheet = std::make_unique<zek::Flowsheet>(); }
-  zek::Flowsheet& fs() { return *sheet; }
-  std::unique_ptr<zek::Flowsheet> sheet = std::make_unique<zek::Flowsheet>();
 };
 
 // A superheated argon inlet at 300 °C and 10 bar, the throat far above

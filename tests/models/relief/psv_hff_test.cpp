@@ -75,19 +75,7 @@ PSV_HFF_CASE(vapour_only, FlashLayout("Vapor-Only", "No", "No"), HffPoint(kCriti
 
 namespace {
 
-class PsvHffTest : public relief_test::MethodAlone<ZQ_PSV_HFF> {
- protected:
-  void SetUp() override {
-    fs.ComponentList("Default").SetComponents(kMixture);
-    ASSERT_NE(fs.AddModel("PSV_HFF", "M"), nullptr) << fs.Error();
-  }
-  void build(const Options& options) {
-    for (const auto& [name, value] : options)
-      ASSERT_TRUE(fs.SetValue("M." + name, value)) << fs.Error();
-    Prepare(fs, model(), false);
-    ASSERT_TRUE(fs.Build().ok);
-  }
-};
+using PsvHffTest = relief_test::FlashMethodAlone<ZQ_PSV_HFF>;
 
 // Which throat flash each layout selects and what the blocks hold: the
 // connection equations of blocks 1 to 41, the equation count, the

@@ -14,6 +14,7 @@
 #include "boundary/dsl.h"
 #include "framework/framework.h"
 #include "models/column/common_components.h"
+#include "models/relief/psv_hems.h"
 #include "models/relief/psv_hff.h"
 #include "platform/base/option_types.h"
 #include "platform/base/variable_types.h"
@@ -51,9 +52,12 @@ class ZQ_RELIEF_HOLDER : public ZQ_Frame<ZQ_RELIEF_HOLDER, ZQ_GENERICMODEL>,
   ZQ_ARRAY_S<ZQ_NOTYPE, ZQ_NOTYPE> GENVC;
   ZQ_REALVARIABLE CRITICAL_FLOW;
   ZQ_FLUX_MASS FLUXABS;
+  ZQ_NOTYPE INTEGRATION_POINTS;
   // --- the flow method ---
   ZQ_INTEGERSET ZQ_FHFF_SET1;
   ZQ_ARRAY_I<ZQ_PSV_HFF, ZQ_PSV_HFF> FHFF;
+  ZQ_INTEGERSET ZQ_FHEMS_SET1;
+  ZQ_ARRAY_I<ZQ_PSV_HEMS, ZQ_PSV_HEMS> FHEMS;
 
   template <class R>
   void members(R& r) {
@@ -70,21 +74,27 @@ class ZQ_RELIEF_HOLDER : public ZQ_Frame<ZQ_RELIEF_HOLDER, ZQ_GENERICMODEL>,
     r(GENVC, "GENVC", "Electrolyte chemistry component generation rate");
     r(CRITICAL_FLOW, "CRITICAL_FLOW", "Critical flow flag (1=critical)");
     r(FLUXABS, "FLUXABS", nullptr);
+    r(INTEGRATION_POINTS, "INTEGRATION_POINTS", nullptr);
     r(ZQ_FHFF_SET1, "ZQ_FHFF_SET1", nullptr);
     r(FHFF, "FHFF", nullptr);
+    r(ZQ_FHEMS_SET1, "ZQ_FHEMS_SET1", nullptr);
+    r(FHEMS, "FHEMS", nullptr);
   }
   void dims() {
     inletDims();
     (*GENVC).SetDim(*ComponentList);
     (*FHFF).SetDim(ZQ_FHFF_SET1);
+    (*FHEMS).SetDim(ZQ_FHEMS_SET1);
   }
   bool frozen() const { return vandor::dsl::is(FLOW_CALC, "Henry-Fauske Frozen"); }
+  bool simpson() const { return vandor::dsl::is(FLOW_CALC, "Ideal HEM (Simpson)"); }
   bool trueComponents() const { return vandor::dsl::is(TRUECOMPS, "Yes"); }
 
   template <class A>
   void internalSets(A& a) {
     inletSets(a, 28);
     a.presence(47, ZQ_FHFF_SET1, frozen());
+    a.presence(49, ZQ_FHEMS_SET1, simpson());
   }
   template <class A>
   void assignments(A& a) {
@@ -108,6 +118,19 @@ class ZQ_RELIEF_HOLDER : public ZQ_Frame<ZQ_RELIEF_HOLDER, ZQ_GENERICMODEL>,
       a(240, FHFF(1).POLYMERPROP, "yes");
       a(241, FHFF(1).SEGMENTS, SEGMENTS.v());
     }
+    // The Simpson method's, and the integration points the block fixes.
+    const int s = simpson() ? 1 : 0;
+    if (s && trueComponents()) {
+      for (int j : each(range(1, s))) a(162, FHEMS(j).TRUECOMPS, TRUECOMPS.v());
+      for (int j : each(range(1, s))) a(163, FHEMS(j).CHEMISTRYNAME, CHEMISTRYNAME.v());
+    }
+    for (int j : each(range(1, s))) a(164, FHEMS(j).VALIDPHASES, VALIDPHASES.v());
+    if (s && !is(POLYMER_IN_FEED, "No")) {
+      a(242, FHEMS(1).POLYMERPROP, "yes");
+      a(243, FHEMS(1).SEGMENTS, SEGMENTS.v());
+    }
+    a(7, INTEGRATION_POINTS.SPEC(), ZQ_Fixed);
+    a(8, INTEGRATION_POINTS, 40.0);
   }
   VR_EQUATIONS;
 };
@@ -171,6 +194,42 @@ void ZQ_RELIEF_HOLDER::equationsBody(M& m) {
       m.eq(128, h.ETA_A == ETA_A);
       m.eq(129, h.CRITICAL_FLOW == CRITICAL_FLOW);
       m.eq(130, h.FLUX == FLUXABS);
+    }
+  });
+  // The Simpson method's links (table S), method member first.
+  m.block(5, [&] {
+    const bool tc = trueComponents();
+    for (int one : each(range(1, simpson() ? 1 : 0))) {
+      ZQ_PSV_HEMS& h = FHEMS(one);
+      if (!tc) {
+        for (const char* c : CommonComponents(h.ComponentList, ComponentList))
+          m.eq(131, h.Z(c) == Z(c));
+        m.eq(132, h.S_IN == S_IN);
+      } else {
+        for (const char* c : CommonComponents(h.ComponentList, ComponentList))
+          m.eq(133, h.GENVC(c) == GENVC(c));
+        m.eq(134, h.S_IN * FTVC == F * S_IN);
+        m.eq(135, F == FTVC * (1.0 - sum(ComponentList, [&](const char* c) -> auto& {
+                                 return GENVC(c);
+                               })));
+        for (const char* c : CommonComponents(h.ComponentList, ComponentList))
+          m.eq(136, F * Z(c) == FTVC * (h.Z(c) - GENVC(c)));
+        m.eq(137, h.FIN == F);
+        m.eq(138, h.S_INO == S_IN);
+        for (const char* c : CommonComponents(h.ComponentList, ComponentList))
+          m.eq(139, h.ZIN(c) == Z(c));
+      }
+      m.eq(140, h.VFACTOR == VFACTOR);
+      if (is(VALIDPHASES, "Vapor-Liquid")) m.eq(141, h.LFACTOR == LFACTOR);
+      if (is(VALIDPHASES, "Vapor-Liquid-Liquid")) {
+        m.eq(142, h.L1FACTOR == L1FACTOR);
+        m.eq(143, h.L2FACTOR == L2FACTOR);
+      }
+      m.eq(144, h.MW == MW);
+      m.eq(145, h.P == P0);
+      m.eq(146, h.POUT == P_OUT);
+      m.eq(147, h.INTEGRATION_POINTS == INTEGRATION_POINTS);
+      m.eq(148, h.FLUX == FLUXABS);
     }
   });
 }

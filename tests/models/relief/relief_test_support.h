@@ -4,8 +4,12 @@
 // of a model shows as a disagreement.  The flowsheet fixture, recorded
 // trees and message log come from the column tests' support.
 #pragma once
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 
+#include "platform/zek/zek_assembly.h"
 #include "tests/models/column/column_test_support.h"
 #include "tests/models/column/flood_test_support.h"
 
@@ -78,6 +82,55 @@ class MethodAlone : public ModelAlone<Model> {
     return j;
   }
   int row(const std::string& name) { return Row(this->model(), name); }
+};
+
+// A flow method with an isentropic flash alone as "M" over benzene and
+// toluene, built under given options with two segments and a chemistry.
+template <class Model>
+class FlashMethodAlone : public MethodAlone<Model> {
+ protected:
+  void SetUp() override {
+    this->fs.ComponentList("Default").SetComponents("BENZENE\"TOLUENE\"");
+    const std::string id = Model::ZQ_ContainerId();  // "Model TYPE\t2006.5"
+    ASSERT_NE(this->fs.AddModel(id.substr(6, id.find('\t') - 6), "M"), nullptr) << this->fs.Error();
+  }
+  void build(const Options& options) {
+    for (const auto& [name, value] : options)
+      ASSERT_TRUE(this->fs.SetValue("M." + name, value)) << this->fs.Error();
+    SegmentsAndChemistry<Model>(this->fs, this->model(), false);
+    ASSERT_TRUE(this->fs.Build().ok);
+  }
+};
+
+// A flowsheet with a test holder "H", solved from its inlet alone: inputs
+// fixed, start values given and results read by path below "H".
+class HolderSheet : public ::testing::Test {
+ protected:
+  // `inlet` fixed at its values.
+  void fix(const Inputs& inlet) {
+    for (const auto& [path, value] : inlet) {
+      ASSERT_TRUE(fs().SetValue("H." + path, KRValue(value))) << path << ": " << fs().Error();
+      ASSERT_TRUE(fs().SetSpec("H." + path, ZQ_Fixed)) << path << ": " << fs().Error();
+    }
+  }
+  // Start values (no specification) where the defaults are far off.
+  void start(const Inputs& values) {
+    for (const auto& [path, value] : values)
+      ASSERT_TRUE(fs().SetValue("H." + path, KRValue(value))) << path << ": " << fs().Error();
+  }
+  void solve() {
+    const zek::SolveResult r = zek::SolveSteadyState(fs());
+    ASSERT_TRUE(r.ok) << r.message;
+  }
+  double get(const std::string& path) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(fs().Find("H." + path));
+    EXPECT_NE(q, nullptr) << path;
+    return q ? q->Value() : std::nan("");
+  }
+  // A new flowsheet for the next case of a table.
+  void fresh() { sheet = std::make_unique<zek::Flowsheet>(); }
+  zek::Flowsheet& fs() { return *sheet; }
+  std::unique_ptr<zek::Flowsheet> sheet = std::make_unique<zek::Flowsheet>();
 };
 
 // The Jacobian entries `jac` holds for row `row`, in registration order
@@ -232,6 +285,82 @@ inline double MixedLiquidDensity(double beta, double rho1, double rho2) {
 // G = sqrt(2 (1 - η) p0 / v0).
 inline double IncompressibleFluxToRatio(double p0, double v0, double eta) {
   return IncompressibleFlux((1.0 - eta) * p0, 1.0 / v0, 0.0);
+}
+
+
+// --- the specific-volume fit ---------------------------------------------------------------
+
+// The fitted volume curve through v1 at p1, v(p) = v1 (1 + α ((p1 / p)^β - 1)).
+inline double FittedVolume(double v1, double p1, double alpha, double beta, double p) {
+  return v1 * (1.0 + alpha * (std::pow(p1 / p, beta) - 1.0));
+}
+
+// The three points of the fit: p1 the lower of the inlet and its vapour
+// pressure; p3 the outlet pressure, but half of p1 below that, and 0.1
+// below p1 (at least 0.001) when the outlet lies less than 0.1 below p1;
+// p2 midway.
+struct FitPressures {
+  double p1, p2, p3;
+};
+inline FitPressures FitPoints(double p, double pT0, double pOut) {
+  const double p1 = std::min(p, pT0);
+  double p3 = pOut;
+  if (pOut < 0.5 * p1)
+    p3 = 0.5 * p1;
+  else if (p1 - pOut < 0.1)
+    p3 = std::max(p1 - 0.1, 0.001);
+  return {p1, 0.5 * (p1 + p3), p3};
+}
+
+// --- homogeneous-equilibrium flux of a fitted volume ------------------------------------------
+
+// The specific volume along the expansion from the inlet p: V_A above the
+// flashing pressure p1 (the liquid incompressible), the fitted curve below.
+inline double HemVolume(double p1, double va, double alpha, double beta, double p) {
+  return p >= p1 ? va : FittedVolume(va, p1, alpha, beta, p);
+}
+
+// G(pt)² = 2·1e5·∫[pt, p] v dp / v(pt)² (bar, m³/kg, kg/(m² s)): the
+// constant-volume part above min(p, p1) exactly, the flashing part by
+// Gauss-Legendre quadrature on equal panels in p, far finer than any
+// routine's rule.
+inline double HemFlux(double p, double p1, double va, double alpha, double beta, double pt) {
+  const double top = std::min(p, p1);
+  double integral = va * (p - std::max(top, pt));
+  if (pt < top) {
+    const int panels = 2000;
+    const double h = (top - pt) / panels, g = 0.5 / std::sqrt(3.0);
+    for (int k = 0; k < panels; ++k) {
+      const double mid = pt + (k + 0.5) * h;
+      integral += 0.5 * h * (HemVolume(p1, va, alpha, beta, mid - g * h) +
+                             HemVolume(p1, va, alpha, beta, mid + g * h));
+    }
+  }
+  return std::sqrt(2.0 * 1e5 * integral) / HemVolume(p1, va, alpha, beta, pt);
+}
+
+// The largest of those fluxes over throat pressures from pOut up to the
+// inlet, and where it lies: a scan, then golden sections about the best.
+struct HemThroat {
+  double flux, pressure;
+};
+inline HemThroat HemMaximum(double p, double p1, double va, double alpha, double beta,
+                            double pOut) {
+  auto g = [&](double pt) { return HemFlux(p, p1, va, alpha, beta, pt); };
+  const int steps = 400;
+  double best = pOut;
+  for (int k = 0; k <= steps; ++k) {
+    const double pt = pOut + (p - pOut) * k / steps;
+    if (g(pt) > g(best)) best = pt;
+  }
+  double lo = std::max(pOut, best - (p - pOut) / steps), hi = std::min(p, best + (p - pOut) / steps);
+  const double r = 0.5 * (std::sqrt(5.0) - 1.0);
+  for (int it = 0; it < 100; ++it) {
+    const double a = hi - r * (hi - lo), b = lo + r * (hi - lo);
+    (g(a) >= g(b) ? hi : lo) = g(a) >= g(b) ? b : a;
+  }
+  const double pt = 0.5 * (lo + hi);
+  return {g(pt), pt};
 }
 
 }  // namespace relief_test

@@ -1,0 +1,138 @@
+// Simpson homogeneous-equilibrium relief (ZQ_PSV_HEMS): the "Ideal HEM
+// (Simpson)" flow method of the relief valve block.
+//
+// Three workers coupled, none of the arithmetic in this model's own
+// equations:
+//  - FIT_SPECVOL (ZQ_PSV_SPECVOLC, a plain member built and registered by
+//    this model) fits the two-phase specific volume along the isentrope
+//    from the inlet (P, S_IN, Z or, with true components, FIN, S_INO, ZIN;
+//    MW and the phase factors) towards POUT; SIM_ALPHA, SIM_BETA, V_A and
+//    P1 come back (blocks 20 to 29);
+//  - "simp_int_call" (PSIMPSON_INTEGRATION) integrates that volume in
+//    ln p with Simpson's rule on INTEGRATION_POINTS intervals and gives the
+//    largest flux down to POUT: FLUX, its throat pressure PVC and
+//    CRITICAL_FLOW (block 30);
+//  - one isentropic flash at PVC and S_IN gives the vena contracta's TA,
+//    VFA and MWVA (blocks 1 to 19), and X0A = VFA MWVA / MW its quality.
+//
+// Options, read when the equations are set up and kept until the next
+// set-up (letter case ignored); the flash arrays are sized by the same
+// options in the assignments' two passes, and VALIDPHASES, TRUECOMPS and
+// CHEMISTRYNAME (the latter two only with "Yes") go down to the fit:
+//  - VALIDPHASES "Vapor-Liquid" with TRUECOMPS "No": the two-phase flash
+//    ENTR_A2 (blocks 1-6); with "Yes": the electrolyte flash ENTR_EA2
+//    (blocks 7-13, assignments 19-21); "Vapor-Liquid-Liquid": the
+//    three-phase flash ENTR_A3 (blocks 14-19).  Any other value has no
+//    flash: TA, VFA and MWVA (with X0A) are left with "ZQ_Eqn37" alone and
+//    the assembly's non-square report names them.  "Vapor-Liquid-Liquid"
+//    with "Yes" is not square either (the fit's own ruling).
+//  - POLYMERPROP "Yes": the polymer attributes pass to the fit and to the
+//    flash (block 32).  The electrolyte flash has none: with TRUECOMPS
+//    "Yes" the flash's settings (assignments 28-29) and ties ("ZQ_Eqn41"
+//    to "ZQ_Eqn43") are left out, the fit's kept.
+//
+// G2, GC, HEM_A, V_V0, V_L0, V_0, X0, ETA_A, ETA_A_X, the unit factors and
+// the globals are carried for the holder and enter no equation.  The
+// holder ties P, POUT, S_IN, Z (or FIN, S_INO, ZIN, GENVC), MW, the phase
+// factors and INTEGRATION_POINTS, and reads FLUX.  Procedure identifier of
+// this model (distinct in the library): kSimpsonCall.  Conventions:
+// models/relief/relief_common.h.
+#pragma once
+#include "framework/framework.h"
+#include "models/relief/flash_roles.h"
+#include "models/relief/psv_specvolc.h"
+#include "models/relief/reference_flash.h"
+#include "models/relief/relief_common.h"
+#include "platform/base/option_types.h"
+#include "platform/base/variable_types.h"
+
+class ZQ_PSV_HEMS : public ZQ_Frame<ZQ_PSV_HEMS, ZQ_GENERICMODEL>,
+                    public vandor::relief::UnitConstants {
+ public:
+  explicit ZQ_PSV_HEMS(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model PSV_HEMS\t2006.5"; }
+
+  using Composition = ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION>;
+
+  // (The flowsheet-wide constants and unit factors come first, from
+  // UnitConstants.)
+  ZQ_VALIDPHASETYPE VALIDPHASES;
+  // --- inlet state, carried ---
+  ZQ_PRESSURE P;
+  ZQ_VOL_MASS V_V0, V_L0, V_0;
+  ZQ_MASSFRACTION X0;
+  ZQ_POSITIVE ETA_A, ETA_A_X;
+  // --- the flow ---
+  ZQ_REALVARIABLE CRITICAL_FLOW;
+  ZQ_FLUX_MASS FLUX;
+  Composition Z;
+  ZQ_ENTR_MOL S_IN;
+  ZQ_MOLWEIGHT MW;
+  ZQ_PRESSURE POUT;
+  ZQ_PHASEFACTOR VFACTOR, LFACTOR, L1FACTOR, L2FACTOR;
+  ZQ_VOL_MASS V_A;
+  ZQ_PRESSURE P1;
+  ZQ_NOTYPE HEM_A;
+  ZQ_FLUX_MASS G2, GC;
+  // --- vena contracta ---
+  ZQ_PRESSURE PVC;
+  ZQ_TEMPERATURE TA;
+  ZQ_FRACTION VFA;
+  ZQ_MASSFRACTION X0A;
+  ZQ_MOLWEIGHT MWVA;
+  // --- the fit's factors and the integration ---
+  ZQ_CONSTANT SIM_ALPHA;
+  ZQ_NOTYPE SIM_BETA;
+  ZQ_NOTYPE INTEGRATION_POINTS;
+  // --- true components ---
+  ZQ_YESNO TRUECOMPS;
+  ZQ_GLOBALSTRUCTUREREFNAME<ZQ_CHEMISTRY> CHEMISTRYNAME;
+  ZQ_FLOW_MOL FIN;
+  ZQ_ARRAY_S<ZQ_NOTYPE, ZQ_NOTYPE> GENVC;
+  ZQ_ENTR_MOL S_INO;
+  Composition ZIN;
+  // --- the vena contracta flash, at most one of them element 1 ---
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH2_ENTR, ZQ_PROPS_FLASH2_ENTR> ENTR_A2;
+  ZQ_INTEGERSET ZQ_ENTR_A2_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_EFLASH, ZQ_PROPS_EFLASH> ENTR_EA2;
+  ZQ_INTEGERSET ZQ_ENTR_EA2_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH3_ENTR, ZQ_PROPS_FLASH3_ENTR> ENTR_A3;
+  ZQ_INTEGERSET ZQ_ENTR_A3_SET1;
+  // --- the specific-volume fit ---
+  ZQ_PSV_SPECVOLC FIT_SPECVOL{true};
+  // --- polymer attributes ---
+  ZQ_YESNO POLYMERPROP;
+  ZQ_STRINGSET SEGMENTS;
+  ZQ_ZMOM_MASS ZMOMC;
+  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOWC;
+  ZQ_SMOM_MASS SMOMC;
+
+  template <class R>
+  void members(R& r);
+  void dims();
+  template <class A>
+  void globalDefaults(A& a);
+  template <class A>
+  void internalSets(A& a);
+  template <class A>
+  void assignments(A& a);
+
+  // The vena contracta flash the options select.
+  using Flash = vandor::relief::FlashKind;
+  // The equation layout the options give, as set up.
+  using Layout = vandor::relief::FlashOptionLayout;
+
+  // The layout of the options' current values (fv() when `final`, else v()).
+  Layout CurrentLayout(bool final) const;
+  const Layout& SetUpLayout() const { return m_layout; }
+
+  static constexpr int kSimpsonCall = 331454984;
+
+  VR_EQUATIONS;
+
+ private:
+  Layout m_layout;
+  bool m_decided = false;
+};

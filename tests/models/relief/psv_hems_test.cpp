@@ -1,0 +1,200 @@
+// The Simpson HEM relief method alone: conformance in each flash case and
+// option layout, its fit held as a plain member, on both sides of the
+// routine's critical-flow decision; the layouts the host receives, the
+// registration around FIT_SPECVOL, "ZQ_Eqn37" and the procedure statement
+// as the host receives them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "models/relief/psv_hems.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
+#include "tests/models/relief/psv_specvolc_points.h"
+#include "tests/models/relief/relief_test_support.h"
+
+namespace {
+
+const char* const kMixture = "BENZENE\"TOLUENE\"";
+using Values = relief_test::Inputs;
+using relief_test::Options;
+using relief_test::With;
+
+Options Layout(const char* phases, const char* trueComps, const char* polymer) {
+  return {{"VALIDPHASES", KRValue(phases)},
+          {"TRUECOMPS", KRValue(trueComps)},
+          {"POLYMERPROP", KRValue(polymer)}};
+}
+
+// A point off the routine's switches: P1 below P (the liquid part and the
+// flashing part both present), POUT far below the critical pressure or
+// just below P1; the fit at its own point.  V_A is large enough that the
+// procedure's forward differences (steps of 1e-6) stay within the check's
+// tolerance.
+Values HemsPoint(double pOut, bool threePhase = false) {
+  using psv_specvolc_test::FitPoint;
+  using psv_specvolc_test::ThreePhase;
+  Values v = {{"P", 5.0},       {"POUT", pOut},      {"P1", 4.5},   {"V_A", 0.5},
+              {"SIM_ALPHA", 1.0}, {"SIM_BETA", 0.7}, {"INTEGRATION_POINTS", 40.0},
+              {"FLUX", 3000.0}, {"PVC", 2.5},        {"CRITICAL_FLOW", 0.5},
+              {"TA", 100.0},    {"VFA", 0.4},        {"X0A", 0.3},  {"MWVA", 80.0},
+              {"MW", 83.0},     {"S_IN", -0.1},      {"FIN", 2.0},  {"S_INO", -0.1},
+              {"VFACTOR", 0.1}, {"LFACTOR", 0.05},   {"L1FACTOR", 0.03}, {"L2FACTOR", 0.02}};
+  v = With(v, column_test::Under("FIT_SPECVOL.", threePhase ? ThreePhase(FitPoint(3.0))
+                                                             : FitPoint(3.0)));
+  return threePhase ? relief_test::ThreePhaseFlashPoint(v) : v;
+}
+constexpr double kCritical = 1.0, kSubcritical = 4.4;
+
+constexpr auto Prepare = relief_test::SegmentsAndChemistry<ZQ_PSV_HEMS>;
+
+}  // namespace
+
+#define PSV_HEMS_CASE(NAME, OPTIONS, VALUES)                                              \
+  VR_CONFORMANCE(PSV_HEMS_##NAME, {.type = "PSV_HEMS",                                    \
+                                   .components = kMixture,                                \
+                                   .options = OPTIONS,                                    \
+                                   .values = VALUES,                                      \
+                                   .prepare = Prepare})
+// R6-1: both sides of the routine's critical decision.
+PSV_HEMS_CASE(vl_crit, Layout("Vapor-Liquid", "No", "No"), HemsPoint(kCritical));
+PSV_HEMS_CASE(vl_sub, Layout("Vapor-Liquid", "No", "No"), HemsPoint(kSubcritical));
+// R6-2: true components; R6-3, R6-4: three phases (with "Yes" not square
+// in a holder: counts and conformance).
+PSV_HEMS_CASE(vl_true, Layout("Vapor-Liquid", "Yes", "No"), HemsPoint(kCritical));
+PSV_HEMS_CASE(vll, Layout("Vapor-Liquid-Liquid", "No", "No"), HemsPoint(kCritical, true));
+PSV_HEMS_CASE(vll_true, Layout("Vapor-Liquid-Liquid", "Yes", "No"), HemsPoint(kSubcritical, true));
+// R6-5: the polymer through the fit and the flash; R6-6 the electrolyte
+// flash under the polymer option; R6-7 no flash.
+PSV_HEMS_CASE(vl_polymer, Layout("Vapor-Liquid", "No", "Yes"), HemsPoint(kCritical));
+PSV_HEMS_CASE(vll_polymer, Layout("Vapor-Liquid-Liquid", "No", "Yes"), HemsPoint(kCritical, true));
+PSV_HEMS_CASE(vl_true_polymer, Layout("Vapor-Liquid", "Yes", "Yes"), HemsPoint(kCritical));
+PSV_HEMS_CASE(vapour_only, Layout("Vapor-Only", "No", "No"), HemsPoint(kCritical));
+
+namespace {
+
+using PsvHemsTest = relief_test::FlashMethodAlone<ZQ_PSV_HEMS>;
+
+// Which flash each layout creates, the method's own equations (the
+// procedure's three apart), its registered non-zeros (the procedure's
+// entries not) and the fit's flashes beside: under "Vapor-Liquid", "No",
+// "No" 19 + 2n equations of which 3 are the procedure's, and 34 + 4n
+// entries of the method's own.
+TEST_F(PsvHemsTest, TheOptionsLayOutTheFlashAndTheBlocks) {
+  const int n = 2, s = 2;  // components, segments
+  struct Case {
+    Options options;
+    int flash2, eflash, flash3;
+    int equations, nonZeros;
+  } cases[] = {
+      {Layout("Vapor-Liquid", "No", "No"), 1, 0, 0, 16 + 2 * n, 34 + 4 * n},
+      {Layout("Vapor-Liquid", "Yes", "No"), 0, 1, 0, 17 + 3 * n, 36 + 6 * n},
+      {Layout("vapor-liquid-liquid", "No", "No"), 0, 0, 1, 17 + 2 * n, 36 + 4 * n},
+      {Layout("Vapor-Liquid-Liquid", "Yes", "No"), 0, 0, 1, 18 + 2 * n, 38 + 4 * n},
+      {Layout("Vapor-Only", "No", "No"), 0, 0, 0, 10 + n, 22 + 2 * n},
+      {Layout("Vapor-Liquid", "No", "Yes"), 1, 0, 0, 16 + 2 * n + 2 * (2 + s),
+       34 + 4 * n + 4 * (2 + s)},
+      {Layout("Vapor-Liquid-Liquid", "No", "Yes"), 0, 0, 1, 17 + 2 * n + 2 * (2 + s),
+       36 + 4 * n + 4 * (2 + s)},
+      {Layout("Vapor-Liquid", "Yes", "Yes"), 0, 1, 0, 17 + 3 * n + (2 + s),
+       36 + 6 * n + 2 * (2 + s)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options[0].second.Text() + " " + c.options[1].second.Text() + " " +
+                 c.options[2].second.Text());
+    zek::Flowsheet other;
+    other.ComponentList("Default").SetComponents(kMixture);
+    auto* m = static_cast<ZQ_PSV_HEMS*>(other.AddModel("PSV_HEMS", "M"));
+    ASSERT_NE(m, nullptr) << other.Error();
+    for (const auto& [name, value] : c.options)
+      ASSERT_TRUE(other.SetValue("M." + name, value)) << other.Error();
+    Prepare(other, *m, false);
+    ASSERT_TRUE(other.Build().ok);
+    EXPECT_EQ((*m->ENTR_A2).ElementCount(), c.flash2);
+    EXPECT_EQ((*m->ENTR_EA2).ElementCount(), c.eflash);
+    EXPECT_EQ((*m->ENTR_A3).ElementCount(), c.flash3);
+    // The fit's point flashes follow the options handed down.
+    EXPECT_EQ((*m->FIT_SPECVOL.ENTR_2P1).ElementCount(), c.flash2);
+    EXPECT_EQ((*m->FIT_SPECVOL.ENTR_2EP2).ElementCount(), c.eflash);
+    EXPECT_EQ((*m->FIT_SPECVOL.ENTR_3P3).ElementCount(), c.flash3);
+    zek::PreparedObject prep;
+    std::string error;
+    ASSERT_TRUE(zek::PrepareObject(*m, prep, error)) << error;
+    const auto& rec = m->EquationRecord();
+    int equations = 0, nonZeros = 0;
+    for (const auto& e : rec.equations) {
+      const int k = e.group - m->m_firstGroup;
+      if (k < 1 || k > 32) continue;
+      ++equations, nonZeros += e.nonZeroCount;
+    }
+    // One statement, three equations (one per output).
+    ASSERT_EQ(rec.procCalls.size(), 1u);
+    EXPECT_EQ(rec.procCalls[0].eqnId, ZQ_PSV_HEMS::kSimpsonCall);
+    EXPECT_EQ(rec.procCalls[0].equationCount, 3);
+    nonZeros -= rec.procCalls[0].nonZeroCount;
+    equations -= rec.procCalls[0].equationCount;
+    for (const char* name : {"simp_int_call[1]", "simp_int_call[2]", "simp_int_call[3]"})
+      EXPECT_GE(relief_test::Row(*m, name), 0) << name;
+    EXPECT_EQ(equations, c.equations);
+    EXPECT_EQ(nonZeros, c.nonZeros);
+  }
+}
+
+// FIT_SPECVOL registered as one member after the flash arrays; the
+// vena contracta quality's tree and its entries at the worked point.
+TEST_F(PsvHemsTest, TheFitMemberAndTheQuality) {
+  std::vector<std::string> names;
+  for (ZQ_Type* t : model().Properties()) names.push_back(t->Name());
+  auto at = std::find(names.begin(), names.end(), "ZIN");
+  ASSERT_NE(at, names.end());
+  EXPECT_EQ(std::vector<std::string>(at, names.end()),
+            (std::vector<std::string>{"ZIN", "ZQ_ENTR_A2_SET1", "ENTR_A2", "ZQ_ENTR_EA2_SET1",
+                                      "ENTR_EA2", "ZQ_ENTR_A3_SET1", "ENTR_A3", "FIT_SPECVOL",
+                                      "POLYMERPROP", "SEGMENTS", "ZMOMC", "SFLOWC", "SMOMC"}));
+  EXPECT_EQ(names.end() - std::find(names.begin(), names.end(), "EPS"), 58);
+  EXPECT_EQ(fs.Find("M.FIT_SPECVOL.SIM_ALPHA"), static_cast<ZQ_Type*>(&model().FIT_SPECVOL.SIM_ALPHA));
+  build(Layout("Vapor-Liquid", "No", "No"));
+  expectTree("ZQ_Eqn37", "[20] X0A [22] [21] VFA MWVA MW", {});
+  load({{"X0A", 4.5}, {"VFA", 0.5}, {"MWVA", 18.0}, {"MW", 2.0}});
+  const int r = row("ZQ_Eqn37");
+  EXPECT_EQ(residuals()[r], 0.0);
+  EXPECT_EQ(relief_test::RowEntries(model(), jacobian(), r),
+            (std::vector<double>{1.0, -9.0, -0.25, 2.25}));
+}
+
+// The routine decides the regime at the conformance points: critical far
+// below the critical pressure, sub-critical just below P1 (the residual of
+// CRITICAL_FLOW = 0.5 against the routine's flag).
+TEST_F(PsvHemsTest, TheConformancePointsLieOnEitherSideOfTheCriticalDecision) {
+  build(Layout("Vapor-Liquid", "No", "No"));
+  prepare();
+  const int flag = row("simp_int_call[3]");
+  ASSERT_GE(flag, 0);
+  load(HemsPoint(kCritical));
+  EXPECT_EQ(residuals()[flag], 0.5 - 1.0);
+  load(HemsPoint(kSubcritical));
+  EXPECT_EQ(residuals()[flag], 0.5 - 0.0);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a vena contracta flash ("Vapor-Only") VFA, MWVA and X0A have
+// "ZQ_Eqn37" alone between them: the system is not square.
+TEST(PsvHemsAlone, WithoutAFlashTheSystemIsNotSquare) {
+  zek::Flowsheet fs;
+  fs.ComponentList("Default").SetComponents(kMixture);
+  ASSERT_NE(fs.AddModel("PSV_HEMS", "M"), nullptr) << fs.Error();
+  ASSERT_TRUE(fs.SetValue("M.VALIDPHASES", KRValue("Vapor-Only"))) << fs.Error();
+  ASSERT_TRUE(fs.Build().ok);
+  ASSERT_NO_FATAL_FAILURE(relief_test::FixInputs(
+      fs, {{"P", 5.0}, {"POUT", 2.0}, {"S_IN", -0.1}, {"Z(\"BENZENE\")", 0.5},
+           {"Z(\"TOLUENE\")", 0.5}, {"MW", 80.0}, {"VFACTOR", 0.0}, {"INTEGRATION_POINTS", 40.0}}));
+  const zek::SolveResult r = zek::SolveSteadyState(fs, {.maxPerturbations = 0});
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("not square"), std::string::npos) << r.message;
+}
+
+}  // namespace
