@@ -51,9 +51,10 @@ void LiquidChair(M& m, int number, int eqnId, Own& own, Other& other, FM& fMax, 
 // The relief outlet, blocks `firstBlock` to + 6 with the statements
 // `first` to + 6, each its own loop over the connections: FRAC_R and FRAC
 // held at 1, then the stage's vapour composition (over the components
-// both lists have), temperature, pressure, enthalpy and molar volume.
+// both lists have), temperature, pressure, enthalpy and, where the holder
+// states it (`molarVolume`), molar volume.
 template <class M, class Model>
-void Relief(M& m, int firstBlock, int first, Model& s) {
+void Relief(M& m, int firstBlock, int first, Model& s, bool molarVolume = true) {
   using namespace vandor::dsl;
   auto each_ = [&](int k, auto&& body) {
     m.block(k, [&] {
@@ -69,7 +70,7 @@ void Relief(M& m, int firstBlock, int first, Model& s) {
   each_(firstBlock + 3, [&](auto& r) { m.eq(first + 3, r.T == s.T); });
   each_(firstBlock + 4, [&](auto& r) { m.eq(first + 4, r.P == s.P); });
   each_(firstBlock + 5, [&](auto& r) { m.eq(first + 5, r.H == s.HV); });
-  each_(firstBlock + 6, [&](auto& r) { m.eq(first + 6, 1.0 == r.V * s.RHOV); });
+  if (molarVolume) each_(firstBlock + 6, [&](auto& r) { m.eq(first + 6, 1.0 == r.V * s.RHOV); });
 }
 
 }  // namespace vandor::stage_draws

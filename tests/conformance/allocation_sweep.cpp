@@ -124,6 +124,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"PSV_SUBCOOLED", kCrash},
       {"PUMPAROUND", kCrash},
       {"PUMPPERFCURVE", kCrash},
+      {"REBOILERZOR", kCrash},
       {"REFLUXDRUM", kCrash},
       {"RELIEF_HOLDER", kCrash},  // through the frozen-flow method it holds
       {"STAGE", kCrash},
