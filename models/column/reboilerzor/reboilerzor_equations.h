@@ -20,12 +20,13 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "models/column/common_components.h"
+#include "models/column/equilibrium_flash_links.h"
 #include "models/column/limited_duty.h"
 #include "models/column/petroleum_feeds.h"
 #include "models/column/reboilerzor/reboilerzor.h"
 #include "models/column/stage_draws.h"
 #include "models/column/stage_heat.h"
-#include "models/column/two_liquid_mixing.h"
+#include "models/column/phase_holdups.h"
 #include "models/column/vessel_statements.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/properties.h"
@@ -93,32 +94,7 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
 
   // --- blocks 1-22: the equilibrium flash of a thermal efficiency, tied
   // while its set holds element 1 ---
-  vandor::column::SubModelLinks<W, bool> links{m, true};
-  const bool eqVL = vl && !none, eqFW = fw && !none;
-  using F2 = ZQ_PROPS_FLASH2;
-  links.tie(1, PFLASH2EQ, eqVL, &F2::T, T_EQ);
-  links.tie(2, PFLASH2EQ, eqVL, &F2::P, P);
-  links.tieEach(3, PFLASH2EQ, eqVL, &F2::Y, Y_EQ, ComponentList);
-  links.tieEach(4, PFLASH2EQ, eqVL, &F2::X, X_EQ, ComponentList);
-  links.tie(5, PFLASH2EQ, eqVL, &F2::HV, HV_EQ);
-  links.tie(6, PFLASH2EQ, eqVL, &F2::HL, HL_EQ);
-  links.tie(7, PFLASH2EQ, eqVL, &F2::LF, LF_EQ);
-  links.tie(8, PFLASH2EQ, eqVL, &F2::VF, VF_EQ);
-  links.tie(9, PFLASH2EQ, eqVL, &F2::MWV, MWV_EQ);
-  links.tie(10, PFLASH2EQ, eqVL, &F2::RHOV, RHOV_EQ);
-  using F2W = ZQ_PROPS_FLASH2W;
-  links.tie(11, PFLASH2WEQ, eqFW, &F2W::T, T_EQ);
-  links.tie(12, PFLASH2WEQ, eqFW, &F2W::P, P);
-  links.tieEach(13, PFLASH2WEQ, eqFW, &F2W::Y, Y_EQ, ComponentList);
-  links.tieEach(14, PFLASH2WEQ, eqFW, &F2W::X1, X1_EQ, ComponentList);
-  links.tieEach(15, PFLASH2WEQ, eqFW, &F2W::X2, X2_EQ, ComponentList);
-  links.tie(16, PFLASH2WEQ, eqFW, &F2W::HL1, HL1_EQ);
-  links.tie(17, PFLASH2WEQ, eqFW, &F2W::HL2, HL2_EQ);
-  links.tie(18, PFLASH2WEQ, eqFW, &F2W::LF1, LF1_EQ);
-  links.tie(19, PFLASH2WEQ, eqFW, &F2W::LF2, LF2_EQ);
-  links.tie(20, PFLASH2WEQ, eqFW, &F2W::VF, VF_EQ);
-  links.tie(21, PFLASH2WEQ, eqFW, &F2W::MWV, MWV_EQ);
-  links.tie(22, PFLASH2WEQ, eqFW, &F2W::RHOV, RHOV_EQ);
+  column::EquilibriumFlashLinks(m, *this, vl, fw, none);
 
   // --- block 23: the entering vapour under Murphree efficiency (not yet
   // written: "ZQ_Eqn23" to "ZQ_Eqn26") ---
@@ -126,63 +102,36 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
 
   // --- block 24: the liquid properties of the flash in use ---
   m.block(24, [&] {
+    auto oneLiquid = [&](int first, auto& f, auto& rhoml, auto& rhol, auto& mwl) {
+      m.eq(first, f.RHOML == rhoml);
+      m.eq(first + 1, f.RHOL == rhol);
+      m.eq(first + 2, f.MWL == mwl);
+    };
+    auto twoLiquids = [&](int first, auto& f, auto& rhol1, auto& rhol2, auto& mwl1, auto& mwl2) {
+      m.eq(first, f.RHOL1 == rhol1);
+      m.eq(first + 1, f.RHOL2 == rhol2);
+      m.eq(first + 2, f.MWL1 == mwl1);
+      m.eq(first + 3, f.MWL2 == mwl2);
+    };
     if (none) {
-      if (vl) {
-        auto& f = PFLASH2(1);
-        m.eq(27, f.RHOML == RHOML);
-        m.eq(28, f.RHOL == RHOL);
-        m.eq(29, f.MWL == MWL);
-      } else if (fw) {
-        auto& f = PFLASH2W(1);
-        m.eq(30, f.RHOL1 == RHOL1);
-        m.eq(31, f.RHOL2 == RHOL2);
-        m.eq(32, f.MWL1 == MWL1);
-        m.eq(33, f.MWL2 == MWL2);
-      }
+      if (vl)
+        oneLiquid(27, PFLASH2(1), RHOML, RHOL, MWL);
+      else if (fw)
+        twoLiquids(30, PFLASH2W(1), RHOL1, RHOL2, MWL1, MWL2);
     } else if (vl) {
-      auto& f = PFLASH2EQ(1);
-      m.eq(34, f.RHOML == RHOML_EQ);
-      m.eq(35, f.RHOL == RHOL_EQ);
-      m.eq(36, f.MWL == MWL_EQ);
+      oneLiquid(34, PFLASH2EQ(1), RHOML_EQ, RHOL_EQ, MWL_EQ);
     } else if (fw) {
-      auto& f = PFLASH2WEQ(1);
-      m.eq(37, f.RHOL1 == RHOL1_EQ);
-      m.eq(38, f.RHOL2 == RHOL2_EQ);
-      m.eq(39, f.MWL1 == MWL1_EQ);
-      m.eq(40, f.MWL2 == MWL2_EQ);
+      twoLiquids(37, PFLASH2WEQ(1), RHOL1_EQ, RHOL2_EQ, MWL1_EQ, MWL2_EQ);
     }
   });
 
   // --- block 25: holdups and volumes; with free water the two liquids
   // mix by BETA, the first liquid's share ---
   m.block(25, [&] {
-    namespace mix = vandor::two_liquid;
-    if (vl) {
-      m.eq(41, M == ML + MV);
-      m.eq(42, ML == LF * M);
-      m.eq(43, ML == VL * RHOL);
-      m.eq(44, MV == VV * RHOV);
-      m.eq(45, V == VL + VV);
-    } else if (fw) {
-      mix::Share(m, 46, BETA, LF1, LF2);
-      mix::Composition(m, 47, ComponentList, X, X1, X2, BETA);
-      mix::Value(m, 48, HL, HL1, HL2, BETA);
-      m.eq(49, M == ML1 + ML2 + MV);
-      m.eq(50, ML == ML1 + ML2);
-      m.eq(51, ML == LF * M);
-      m.eq(52, ML1 == LF1 * M);
-      m.eq(53, ML2 == LF2 * M);
-      mix::Value(m, 54, MWL, MWL1, MWL2, BETA);
-      m.eq(55, ML1 == VL1 * RHOL1);
-      m.eq(56, ML2 == VL2 * RHOL2);
-      mix::Density(m, 57, RHOL, RHOL1, RHOL2, BETA);
-      m.eq(58, RHOML == RHOL * MWL);
-      m.eq(59, MV == VV * RHOV);
-      m.eq(60, VL == VL1 + VL2);
-      m.eq(61, V == M * (LF1 / RHOL1 + LF2 / RHOL2 + VF / RHOV));
-    }
+    column::PhaseHoldups(m, 41, *this, vl, fw);
+    if (fw) m.eq(61, V == M * (LF1 / RHOL1 + LF2 / RHOL2 + VF / RHOV));
   });
-  m.block(26, [&] { m.eq(62, M == sum(ComponentList, [&](const char* c) { return term(MC(c)); })); });
+  m.block(26, [&] { column::OverallHoldup(m, 62, *this); });
 
   // --- block 27: component balances, accumulation plus outflows less
   // inflows ---
