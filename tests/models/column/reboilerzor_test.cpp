@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -285,6 +286,26 @@ TEST(ReboilerzorEquations, StatementsPerConfiguration) {
     EXPECT_EQ(b.numbers(), Split(r.statements));
     EXPECT_EQ(b.prepared.equations, r.equations);
     EXPECT_EQ(b.prepared.nonZeros, r.nonZeros);
+  }
+}
+
+// The equation and non-zero counts of the other configurations.
+TEST(ReboilerzorEquations, CountsPerConfiguration) {
+  const std::vector<std::tuple<const char*, int, int>> rows = {
+      {"REBOILERZOR_everything_connected", 101, 301},
+      {"REBOILERZOR_constant_temperature", 40, 124},
+      {"REBOILERZOR_lmtd_medium_flow_below_floor", 42, 135},
+      {"REBOILERZOR_condensing_condensation_limited", 42, 131},
+      {"REBOILERZOR_environment_flat", 39, 128},
+      {"REBOILERZOR_environment_hemispherical", 39, 128},
+      {"REBOILERZOR_duty_ramp", 38, 116},
+      {"REBOILERZOR_overflow_ramp", 38, 116}};
+  for (const auto& [config, equations, nonZeros] : rows) {
+    SCOPED_TRACE(config);
+    B b(Case(config));
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    EXPECT_EQ(b.prepared.equations, equations);
+    EXPECT_EQ(b.prepared.nonZeros, nonZeros);
   }
 }
 
