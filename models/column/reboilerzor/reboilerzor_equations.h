@@ -278,9 +278,31 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
     }
   });
 
-  // --- block 54: the outlet fractions under a thermal efficiency (not
-  // yet written: "ZQ_Eqn131" to "ZQ_Eqn137") ---
-  m.block(54, [&] {});
+  // --- block 54: under a thermal efficiency the outlet's fractions from
+  // the equilibrium ones ("Vapor": the vapour's, any other value the
+  // liquid's), closed to one ---
+  m.block(54, [&] {
+    if (none) return;
+    // E x = x_EQ (1.0 - (1 - E) x): the bypassed share joins the outlet.
+    auto fraction = [&](int number, auto& e, auto x, auto xEq) {
+      m.eq(number, e * x == xEq * (1.0 - (1 - e) * x));
+    };
+    if (vl) {
+      if (vapourEff)
+        fraction(131, EFF_THERMAL_VAP, term(VF), term(VF_EQ));
+      else
+        fraction(132, EFF_THERMAL_LIQ, term(LF), term(LF_EQ));
+      m.eq(133, LF + (-1.0 + VF));
+      return;
+    }
+    if (vapourEff)
+      fraction(134, EFF_THERMAL_VAP, term(VF), term(VF_EQ));
+    else
+      fraction(135, EFF_THERMAL_LIQ, LF1 + LF2, LF1_EQ + LF2_EQ);
+    // Liquid 2's share of the liquid is its equilibrium share.
+    m.eq(136, LF2_EQ * (1.0e-10 + (LF1 + LF2)) == LF2 * (1.0e-10 + (LF1_EQ + LF2_EQ)));
+    m.eq(137, LF2 + VF + (-1.0 + LF1));
+  });
 
   // --- blocks 55-60: phase holdups, internal energy, liquid head, outlet
   // pressures and the vapour outlet's fraction ---

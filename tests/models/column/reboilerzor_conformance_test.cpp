@@ -144,6 +144,20 @@ VR_CONFORMANCE(REBOILERZOR_condensing_condensation_limited,
 VR_CONFORMANCE(REBOILERZOR_environment_flat, {Reboiler(Environment("Flat"))});
 VR_CONFORMANCE(REBOILERZOR_environment_elliptical, {Reboiler(Environment("Elliptical"))});
 VR_CONFORMANCE(REBOILERZOR_environment_hemispherical, {Reboiler(Environment("Hemispherical"))});
+// A thermal efficiency of both phases: the stage's own equilibrium flash,
+// the outlet's liquid fraction from the equilibrium one (block 54).
+VR_CONFORMANCE(REBOILERZOR_vapour_liquid_efficiency, {[] {
+                 Values eq = {{"T_EQ", 96.0},     {"VF_EQ", 0.35},   {"LF_EQ", 0.65},    {"HV_EQ", 0.051},
+                              {"HL_EQ", 0.011},   {"RHOV_EQ", 0.034}, {"RHOL_EQ", 9.1},  {"RHOML_EQ", 785.0},
+                              {"MWV_EQ", 83.0},   {"MWL_EQ", 87.5},  {"EFF_THERMAL_LIQ", 0.8}};
+                 for (int k = 0; k < 2; ++k)
+                   Append(eq, {{Of("X_EQ", kNames[k]), 0.38 + 0.24 * k}, {Of("Y_EQ", kNames[k]), 0.62 - 0.24 * k}});
+                 for (const auto& [path, value] : property_test::TwoPhaseState(0.35, 0.35))
+                   eq.emplace_back("PFLASH2EQ(1)." + path, value);
+                 conformance::Config c = Reboiler({{"THERMALEFFTYPE", KRValue("Vapor-Liquid")}}, {}, eq);
+                 std::erase_if(c.values, [](const auto& v) { return v.first.rfind("PFLASH2(1)", 0) == 0; });
+                 return c;
+               }()});
 // Inside the ramps: the duty fading below T_MAX (1995, band 5) and the
 // bottoms overflowing a full vessel.
 VR_CONFORMANCE(REBOILERZOR_duty_ramp, {Reboiler({}, {}, {{"T", 1992.0}})});

@@ -236,10 +236,11 @@ TEST(ReboilerzorHeating, EachOptionAtTheSolvedTemperature) {
   }
 }
 
-// Configurations that cannot be solved, each reported: "Evaporating", a
-// value of the shared option type this model writes no duty for, leaves
-// the system short of an equation, named; a zero time scaler makes the
-// balances non-finite, named by equation.
+// Configurations that cannot be solved, each reported: "Evaporating" and
+// a THERMALEFFTYPE of "Vapor-Liquid", values of shared option types for
+// which this model writes no duty or no bypass, leave the system short of
+// equations, named; a zero time scaler makes the balances non-finite,
+// named by equation.
 TEST(ReboilerzorReports, ConfigurationsThatCannotBeSolved) {
   struct Row {
     const char* name;
@@ -248,6 +249,9 @@ TEST(ReboilerzorReports, ConfigurationsThatCannotBeSolved) {
   };
   const std::vector<Row> rows = {
       {"evaporating", {{"HEATOPT", KRValue("Evaporating")}}, {"not square", "without an equation"}},
+      // The equilibrium flash's feed is tied by no equation: blocks 29 to
+      // 36 and 44 to 51 write nothing for "Vapor-Liquid".
+      {"vapour-liquid efficiency", {{"THERMALEFFTYPE", KRValue("Vapor-Liquid")}}, {"not square"}},
       {"zero time scaler", {{"TIMESCALER", KRValue(0.0)}}, {"M: ZQ_Eqn63"}},
   };
   for (const Row& row : rows) {
