@@ -13,6 +13,7 @@
 #include "models/column/common_components.h"
 #include "models/column/two_liquid_mixing.h"
 #include "platform/base/ports.h"
+#include "procedures/utilities.h"
 
 namespace vandor::column {
 
@@ -40,6 +41,17 @@ void FeedSplits(M& m, int block, int first, Holder& d, const ZQ_SetValue& connec
   });
 }
 
+// The flash `f` of a feed port held at the feed's flash temperature `t`
+// and pressure `p` and the port's composition (statements `first` to + 2,
+// the composition over the components both lists have).
+template <class M, class F, class Port, class T, class P>
+void FlashState(M& m, int first, F& f, Port& port, T& t, P& p) {
+  using namespace vandor::dsl;
+  m.eq(first, f.T == t);
+  m.eq(first + 1, f.P == p);
+  for (const char* i : CommonComponents(f.ComponentList, port.ComponentList)) m.eq(first + 2, f.Z(i) == port.Z(i));
+}
+
 // The flash `f` of feed port `port` (name c) held at the feed's flash
 // temperature and pressure and the port's composition (statements `first`
 // to + 2, the composition over the components both lists have), its phase
@@ -50,9 +62,7 @@ template <class M, class F, class Port, class T, class P, class Y, class X, clas
 void TwoPhaseFlash(M& m, int first, F& f, Port& port, const char* c, ZQ_COMPONENTLISTNAME& components, T& t, P& p,
                    Y& y, X& x, HL& hl, HV& hv, H& h, LF& lf, VF& vf) {
   using namespace vandor::dsl;
-  m.eq(first, f.T == t);
-  m.eq(first + 1, f.P == p);
-  for (const char* i : CommonComponents(f.ComponentList, port.ComponentList)) m.eq(first + 2, f.Z(i) == port.Z(i));
+  FlashState(m, first, f, port, t, p);
   for (const char* i : each(components)) {
     m.eq(first + 3, f.Y(i) == y(i, c));
     m.eq(first + 4, f.X(i) == x(i, c));
@@ -72,13 +82,6 @@ template <class M, class Holder>
 void FeedFlashes(M& m, int block, int first, Holder& d, bool vapourLiquid, bool freeWater) {
   using namespace vandor::dsl;
   auto feed = [&](const char* c) -> ZQ_MATERIALPORT& { return d.FON.CONNECTION(c); };
-  // The flash held at the feed's temperature, pressure and composition.
-  auto state = [&](int n, auto& f, const char* c) {
-    m.eq(n, f.T == d.T_ONC(c));
-    m.eq(n + 1, f.P == d.P_ONC(c));
-    for (const char* i : CommonComponents(f.ComponentList, feed(c).ComponentList))
-      m.eq(n + 2, f.Z(i) == feed(c).Z(i));
-  };
   m.block(block, [&] {
     if (vapourLiquid) {
       for (const char* c : each(d.ONS))
@@ -89,7 +92,7 @@ void FeedFlashes(M& m, int block, int first, Holder& d, bool vapourLiquid, bool 
       for (const char* c : each(d.ONS)) {
         auto& f = d.PFLASH2WON(1, c);
         auto& beta = d.BETAON(c);
-        state(n, f, c);
+        FlashState(m, n, f, feed(c), d.T_ONC(c), d.P_ONC(c));
         for (const char* i : each(d.ComponentList)) {
           m.eq(n + 3, f.Y(i) == d.Y_ON(i, c));
           m.eq(n + 4, two_liquid::Mixture(beta, f.X1(i), f.X2(i)) == d.X_ON(i, c));
@@ -141,6 +144,35 @@ void StreamTwoPhaseFlashes(M& m, int first, Holder& d) {
   for (const char* s : each(d.ABOVES))
     TwoPhaseFlash(m, first, d.PFLASH2AB(1, s), d.FAB.CONNECTION(s), s, d.ComponentList, d.T_ABC(s), d.P_ABC(s),
                   d.Y_AB, d.X_AB, d.HL_AB(s), d.HV_AB(s), d.H_ABC(s), d.LFAB(s), d.VFAB(s));
+}
+
+// The free-water flash PFLASH2WAB(1, s) of each stream s of ABOVES
+// (statements `first` to + 10, stream after stream), in the holder's open
+// block: its liquids mixed into the stream's liquid by BETAAB(s), which
+// the division procedure gives as liquid 1's share of the liquid
+// (ZQProc_PDIVIDE, mode 20, statement first + 6, identifier `eqnId`).
+template <class M, class Holder>
+void StreamFreeWaterFlashes(M& m, int first, int eqnId, Holder& d) {
+  using namespace vandor::dsl;
+  for (const char* s : each(d.ABOVES)) {
+    auto& f = d.PFLASH2WAB(1, s);
+    auto& beta = d.BETAAB(s);
+    FlashState(m, first, f, d.FAB.CONNECTION(s), d.T_ABC(s), d.P_ABC(s));
+    for (const char* i : each(d.ComponentList)) {
+      m.eq(first + 3, f.Y(i) == d.Y_AB(i, s));
+      m.eq(first + 4, two_liquid::Mixture(beta, f.X1(i), f.X2(i)) == d.X_AB(i, s));
+    }
+    m.eq(first + 5, f.LF1 + f.LF2 == d.LFAB(s));
+    m.template call<ZQProc_PDIVIDE>(first + 6, eqnId, 0, 20, nullptr, [&](ZQProc_PDIVIDE& p) {
+      p.Argument(f.LF1);
+      p.Argument(d.LFAB(s));
+      p.Argument(beta);
+    });
+    m.eq(first + 7, two_liquid::Mixture(beta, f.HL1, f.HL2) == d.HL_AB(s));
+    m.eq(first + 8, f.HV == d.HV_AB(s));
+    m.eq(first + 9, f.H == d.H_ABC(s));
+    m.eq(first + 10, f.VF == d.VFAB(s));
+  }
 }
 
 }  // namespace vandor::column

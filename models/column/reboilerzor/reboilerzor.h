@@ -51,9 +51,8 @@
 //  - zero TIMESCALER, RHOL, RHOV, UCF18 or vessel geometry are not guarded:
 //    the host reports the non-finite residual by model and equation.
 // Not yet written (their blocks keep numbers, groups and tests): the
-// liquid outlet under a one-sided thermal efficiency (blocks 44 to 51),
-// the free-water flash of the streams from above (block 78's second
-// branch) and the entering vapour under Murphree efficiency (block 23).
+// liquid outlet under a one-sided thermal efficiency (blocks 44 to 51) and
+// the entering vapour under Murphree efficiency (block 23).
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

@@ -46,6 +46,7 @@ constexpr int kLiquidDrawChairCall = 336870792;
 constexpr int kLiquidDrawTwoLiquidChairCall = 336871880;
 constexpr int kWaterDrawChairCall = 336875408;
 constexpr int kVapourDrawChairCall = 336877992;
+constexpr int kStreamShareCall = 336892104;
 
 }  // namespace reboilerzor_detail
 
@@ -438,11 +439,13 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
   // volume ---
   draws::Relief(m, 68, 202, *this, false);
 
-  // --- blocks 74-78: the streams from above, split by their own flashes
-  // (the free-water flashes, "ZQ_Eqn222" to "ZQ_Eqn232", not yet written) ---
+  // --- blocks 74-78: the streams from above, split by their own flashes ---
   column::StreamSplits(m, 74, 208, *this, m_aboveConnected, m_connectedAbove, P);
   m.block(78, [&] {
-    if (FeedFlashVapourLiquid()) column::StreamTwoPhaseFlashes(m, 212, *this);
+    if (FeedFlashVapourLiquid())
+      column::StreamTwoPhaseFlashes(m, 212, *this);
+    else if (FeedFlashFreeWater())
+      column::StreamFreeWaterFlashes(m, 222, rz::kStreamShareCall, *this);
   });
 
   // --- blocks 79-83: the feeds on the stage ---

@@ -21,8 +21,9 @@ using Stubs = std::vector<std::pair<std::string, std::string>>;
 const char* const kBT = "BENZENE\"TOLUENE\"";
 const char* const kNames[] = {"BENZENE", "TOLUENE"};
 
-// A benzene-toluene point of the stage, its ports and its flash.
-Values Point() {
+// A point of the stage, its ports and its flash, on the two components
+// `names` (benzene-toluene unless said).
+Values Point(const char* const* names = kNames) {
   Values v = {{"T", 95.0},        {"P", 1.0},          {"VF", 0.4},         {"LF", 0.6},         {"HV", 0.05},
               {"HL", 0.01},       {"RHOV", 0.033},     {"RHOL", 9.0},       {"RHOML", 780.0},    {"MWV", 84.0},
               {"MWL", 88.0},      {"M", 30.0},         {"ML", 18.0},        {"MV", 12.0},        {"VL", 2.0},
@@ -34,20 +35,19 @@ Values Point() {
               {"EQUIPMASS", 500.0}, {"AENV", 12.0},    {"UENV", 0.0005}};
   const double x[] = {0.4, 0.6}, y[] = {0.6, 0.4}, mc[] = {12.0, 18.0};
   for (int k = 0; k < 2; ++k) {
-    Append(v, {{Of("X", kNames[k]), x[k]},
-               {Of("Y", kNames[k]), y[k]},
-               {Of("MC", kNames[k]), mc[k]},
-               {Of("IN_LIQ.Z", kNames[k]), x[k] + 0.05},
-               {Of("OUT_VAP.Z", kNames[k]), y[k] + 0.01},
-               {Of("OUT_B.Z", kNames[k]), x[k] - 0.01},
-               {Of("PFLASH2(1).Z", kNames[k]), 0.5}});
+    Append(v, {{Of("X", names[k]), x[k]},
+               {Of("Y", names[k]), y[k]},
+               {Of("MC", names[k]), mc[k]},
+               {Of("IN_LIQ.Z", names[k]), x[k] + 0.05},
+               {Of("OUT_VAP.Z", names[k]), y[k] + 0.01},
+               {Of("OUT_B.Z", names[k]), x[k] - 0.01},
+               {Of("PFLASH2(1).Z", names[k]), 0.5},
+               {Of("PFLASH2(1).K", names[k]), k == 0 ? 1.5 : 0.7}});
   }
   Append(v, {{"PFLASH2(1).VFW", 0.4},
              {"PFLASH2(1).RHOL", 9.2},
              {"PFLASH2(1).RHOML", 790.0},
-             {"PFLASH2(1).MWL", 87.0},
-             {Of("PFLASH2(1).K", "BENZENE"), 1.5},
-             {Of("PFLASH2(1).K", "TOLUENE"), 0.7}});
+             {"PFLASH2(1).MWL", 87.0}});
   return v;
 }
 
@@ -63,7 +63,7 @@ conformance::Config Reboiler(Options options, Stubs stubs = {}, Values extra = {
 }
 
 // Every port of R1-2 at a state of its own.
-Values ConnectedPoint() {
+Values ConnectedPoint(const char* const* names = kNames) {
   Values v = {{"FL_AB(\"a1\")", 8.0},  {"FV_AB(\"a1\")", 20.0}, {"HL_AB(\"a1\")", 0.01}, {"HV_AB(\"a1\")", 0.05},
               {"LFAB(\"a1\")", 0.3},   {"VFAB(\"a1\")", 0.7},   {"H_ABC(\"a1\")", 0.03}, {"T_ABC(\"a1\")", 97.0},
               {"P_ABC(\"a1\")", 1.0},  {"P_RATAB(\"a1\")", 1.1}, {"RHO_OUT_VAP", 0.034}, {"MW_OUT_VAP", 83.0},
@@ -80,11 +80,11 @@ Values ConnectedPoint() {
                {s + "T", 96.0},
                {s + "V", 0.1},
                {s + "FRAC", 0.9},
-               {Of(s + "Z", "BENZENE"), 0.45 + 0.01 * p},
-               {Of(s + "Z", "TOLUENE"), 0.55 - 0.01 * p}});
+               {Of(s + "Z", names[0]), 0.45 + 0.01 * p},
+               {Of(s + "Z", names[1]), 0.55 - 0.01 * p}});
   }
   for (int k = 0; k < 2; ++k) {
-    const std::string name = std::string("\"") + kNames[k] + "\"";
+    const std::string name = std::string("\"") + names[k] + "\"";
     Append(v, {{"X_AB(" + name + ",\"a1\")", 0.45 - 0.1 * k}, {"Y_AB(" + name + ",\"a1\")", 0.62 - 0.2 * k},
                {"X_ON(" + name + ",\"f1\")", 0.4 + 0.1 * k},  {"Y_ON(" + name + ",\"f1\")", 0.65 - 0.3 * k}});
   }
@@ -156,6 +156,28 @@ VR_CONFORMANCE(REBOILERZOR_vapour_liquid_efficiency, {[] {
                    eq.emplace_back("PFLASH2EQ(1)." + path, value);
                  conformance::Config c = Reboiler({{"THERMALEFFTYPE", KRValue("Vapor-Liquid")}}, {}, eq);
                  std::erase_if(c.values, [](const auto& v) { return v.first.rfind("PFLASH2(1)", 0) == 0; });
+                 return c;
+               }()});
+// Free-water flashes of the stream from above and of the feed on the
+// stage (water-benzene), the stream's liquid share from the division
+// procedure.
+VR_CONFORMANCE(REBOILERZOR_free_water_feed_flashes, {[] {
+                 static const char* const kWB[] = {"WATER", "BENZENE"};
+                 Values v = ConnectedPoint(kWB);
+                 Append(v, {{"BETAAB(\"a1\")", 0.6}, {"BETAON(\"f1\")", 0.55}});
+                 using namespace property_test;
+                 for (const char* flash : {"PFLASH2WAB(1,\"a1\").", "PFLASH2WON(1,\"f1\")."})
+                   for (const Values& part : {FreeWaterLiquids(), FreeWaterVapour(), FreeWaterVapourRatios(),
+                                              FreeWaterActivities(), FreeWaterFractions(0.3, 0.3, 0.3, 0.3),
+                                              Values{{"T", 60.0}, {"P", 1.0}, {Of("Z", "WATER"), 0.5},
+                                                     {Of("Z", "BENZENE"), 0.5}}})
+                     for (const auto& [path, value] : part) v.emplace_back(flash + path, value);
+                 conformance::Config c =
+                     Reboiler({{"FEEDVALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"ONS", ZQ_StrSetValue("f1\"")}},
+                              kConnected, v);
+                 c.components = "WATER\"BENZENE\"";
+                 c.values = Point(kWB);
+                 Append(c.values, v);
                  return c;
                }()});
 // Inside the ramps: the duty fading below T_MAX (1995, band 5) and the

@@ -379,6 +379,21 @@ TEST(ReboilerzorEquations, TreesAsWritten) {
         EXPECT_EQ(Tree(*e).substr(0, 3), "19 ") << sum;
       }
   }
+  {
+    // The free-water flash of a stream from above: the integer 1 of
+    // 1 - BETAAB, the share from the division procedure between the
+    // liquid fraction and the enthalpy.
+    B b(Case("REBOILERZOR_free_water_feed_flashes"));
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    const std::string mix = b.tree("ZQ_Eqn226");
+    EXPECT_EQ(mix.substr(0, 21), "20 19 21 BETAAB(\"a1\")");
+    EXPECT_NE(mix.find(" 21 20 i1 BETAAB(\"a1\") "), std::string::npos) << mix;
+    const Names n = b.numbers();
+    const auto at = std::find(n.begin(), n.end(), "228[1]");
+    ASSERT_NE(at, n.end());
+    EXPECT_EQ(*(at - 1), "227");
+    EXPECT_EQ(*(at + 1), "229");
+  }
   B d(Case("REBOILERZOR_dynamic"));
   EXPECT_EQ(d.tree("ZQ_Eqn168"),
             "19 22 21 21 MASS_MED HEATCP 21 der(M.TMED_OUT) 22 i3600 TIMESCALER UCF18 20 Q 22 21 21 FL_MED HEATCP 20 "
