@@ -1,6 +1,7 @@
 // The equations of ZQ_REBOILERZOR in statement order: 83 blocks with fixed
 // numbers ("ZQ_Eqn1" to "ZQ_Eqn257"; a block the options leave empty keeps
-// its number and group).  Included only by reboilerzor_equations.cpp.
+// its number and group).  Included only by reboilerzor_equations_structure.cpp
+// and reboilerzor_equations_values.cpp, which instantiate two modes each.
 //
 //  1-24   the equilibrium flash: links of the thermal-efficiency flashes,
 //         the entering vapour under Murphree efficiency, the liquid
