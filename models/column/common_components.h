@@ -25,11 +25,13 @@ namespace vandor::column {
 // The link statements of a holder to the one property sub-model its
 // options select (`selected`): each in a block of its own number over
 // element 1 of the sub-model's array while `which` is the selected one; a
-// block keeps its number when empty.
+// block keeps its number when empty.  Block k holds statement k +
+// `statementOffset` (0 where the numbers run together).
 template <class M, class Selection>
 struct SubModelLinks {
   M& m;
   Selection selected;
+  int statementOffset = 0;
 
   template <class Array, class Body>
   void over(int k, Array& array, Selection which, Body&& body) {
@@ -37,22 +39,25 @@ struct SubModelLinks {
       for (int i : dsl::each(dsl::range(1, selected == which ? 1 : 0))) body(array(i));
     });
   }
-  // Statement k: member `of` of the sub-model equals `to`.
+  // Statement k (+ offset): member `of` of the sub-model equals `to`.
   template <class Array, class Of, class To>
   void tie(int k, Array& array, Selection which, Of of, To& to) {
     using namespace vandor::dsl;
-    over(k, array, which, [&](auto& sub) { m.eq(k, sub.*of == to); });
+    over(k, array, which, [&](auto& sub) { m.eq(k + statementOffset, sub.*of == to); });
   }
-  // Statement k per component of the sub-model also in `list`.
+  // Statement k (+ offset) per component of the sub-model also in `list`.
   template <class Array, class Of, class To, class List>
   void tieEach(int k, Array& array, Selection which, Of of, To& to, List& list) {
     using namespace vandor::dsl;
     over(k, array, which, [&](auto& sub) {
-      for (const char* c : CommonComponents(sub.ComponentList, list)) m.eq(k, (sub.*of)(c) == to(c));
+      for (const char* c : CommonComponents(sub.ComponentList, list))
+        m.eq(k + statementOffset, (sub.*of)(c) == to(c));
     });
   }
 };
 template <class M, class Selection>
 SubModelLinks(M&, Selection) -> SubModelLinks<M, Selection>;
+template <class M, class Selection>
+SubModelLinks(M&, Selection, int) -> SubModelLinks<M, Selection>;
 
 }  // namespace vandor::column

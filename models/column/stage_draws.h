@@ -5,6 +5,7 @@
 // blocks.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/column/common_components.h"
 #include "procedures/properties.h"
 
 namespace vandor::stage_draws {
@@ -51,9 +52,10 @@ void LiquidChair(M& m, int number, int eqnId, Own& own, Other& other, FM& fMax, 
 // The relief outlet, blocks `firstBlock` to + 6 with the statements
 // `first` to + 6, each its own loop over the connections: FRAC_R and FRAC
 // held at 1, then the stage's vapour composition (over the components
-// both lists have), temperature, pressure, enthalpy and molar volume.
+// both lists have), temperature, pressure, enthalpy and, where the holder
+// states it (`molarVolume`), molar volume.
 template <class M, class Model>
-void Relief(M& m, int firstBlock, int first, Model& s) {
+void Relief(M& m, int firstBlock, int first, Model& s, bool molarVolume = true) {
   using namespace vandor::dsl;
   auto each_ = [&](int k, auto&& body) {
     m.block(k, [&] {
@@ -63,13 +65,13 @@ void Relief(M& m, int firstBlock, int first, Model& s) {
   each_(firstBlock, [&](auto& r) { m.eq(first, -1.0 + r.FRAC_R); });
   each_(firstBlock + 1, [&](auto& r) { m.eq(first + 1, -1.0 + r.FRAC); });
   each_(firstBlock + 2, [&](auto& r) {
-    for (const char* c : each(strs(Intersect(valueOf(r.ComponentList), valueOf(s.ComponentList)))))
+    for (const char* c : vandor::column::CommonComponents(r.ComponentList, s.ComponentList))
       m.eq(first + 2, r.Z(c) == s.Y(c));
   });
   each_(firstBlock + 3, [&](auto& r) { m.eq(first + 3, r.T == s.T); });
   each_(firstBlock + 4, [&](auto& r) { m.eq(first + 4, r.P == s.P); });
   each_(firstBlock + 5, [&](auto& r) { m.eq(first + 5, r.H == s.HV); });
-  each_(firstBlock + 6, [&](auto& r) { m.eq(first + 6, 1.0 == r.V * s.RHOV); });
+  if (molarVolume) each_(firstBlock + 6, [&](auto& r) { m.eq(first + 6, 1.0 == r.V * s.RHOV); });
 }
 
 }  // namespace vandor::stage_draws

@@ -38,19 +38,33 @@ void LmtdDuty(M& m, int first, Model& s) {
   m.eq(first + 2, s.Q == max(s.FL_MED, *s.EPS) * s.HEATCP * (s.TMED_IN - s.TMED_OUT) / *s.UCF18);
 }
 
-// LMTD of the process (T in, `processOut` out) against the medium
-// (TMED_IN, TMED_OUT) in the flow direction LMTDFLOWDIR, a text bound by
-// reference (ZQProc_PLMTD, mode 20, flag 0).
-template <class M, class Model, class Out>
-void LogMean(M& m, int number, int eqnId, Model& s, Out& processOut) {
+// Heat arriving through IN_HS with no heat outlet: QR = Σ IN_HS.CONNECTION(p).Q
+// (statement `first`) and OUT_HS.Q = 0 (`first` + 1).
+template <class M, class Model>
+void HeatWithoutOutlet(M& m, int first, Model& s) {
+  using namespace vandor::dsl;
+  m.eq(first, s.QR == sum(s.IN_HS.ConnectionNames(), [&s](const char* p) { return term(s.IN_HS.CONNECTION(p).Q); }));
+  m.eq(first + 1, single(s.OUT_HS.Q));
+}
+
+// LMTD of the process (`processIn` in, `processOut` out) against the
+// medium (TMED_IN, TMED_OUT) in the flow direction LMTDFLOWDIR, a text
+// bound by reference (ZQProc_PLMTD, mode 20, flag 0).
+template <class M, class Model, class In, class Out>
+void LogMean(M& m, int number, int eqnId, Model& s, In& processIn, Out& processOut) {
   m.template call<ZQProc_PLMTD>(number, eqnId, 0, 20, nullptr, [&](ZQProc_PLMTD& p) {
-    p.Argument(s.T);
+    p.Argument(processIn);
     p.Argument(s.TMED_IN);
     p.Argument(processOut);
     p.Argument(s.TMED_OUT);
     p.Argument(s.LMTDFLOWDIR);
     p.Argument(s.LMTD);
   });
+}
+// The same with the holder's T as the process inlet.
+template <class M, class Model, class Out>
+void LogMean(M& m, int number, int eqnId, Model& s, Out& processOut) {
+  LogMean(m, number, eqnId, s, s.T, processOut);
 }
 
 }  // namespace vandor::stage_heat

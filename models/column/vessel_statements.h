@@ -84,4 +84,12 @@ void VesselArea(M& m, int first, V& v, P& pi) {
     m.eq(first + 2, v.AENV == pi * v.DIAM * v.HT + pi * v.DIAM * v.DIAM);
 }
 
+// The heat lost through the vessel's outer area to the ambient:
+// QENV = UENV AENV (UCF6 (T - TAMB)).
+template <class M, class V, class U, class A>
+void EnvironmentLoss(M& m, int number, V& v, U& ucf6, A& tamb) {
+  using namespace vandor::dsl;
+  m.eq(number, v.QENV == v.UENV * v.AENV * (ucf6 * (v.T - tamb)));
+}
+
 }  // namespace vandor::column

@@ -128,6 +128,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"PUMPAROUND", kCrash},
       {"PUMPPERFCURVE", kCrash},
       {"REACTORBASE2", kCrash},  // through its three-phase flash sub-models
+      {"REBOILERZOR", kCrash},
       {"REFLUXDRUM", kCrash},
       {"RELIEF_HOLDER", kCrash},  // through the frozen-flow method it holds
       {"STAGE", kCrash},

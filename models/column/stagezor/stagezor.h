@@ -52,6 +52,7 @@
 #include "boundary/dsl.h"
 #include "framework/framework.h"
 #include "models/column/petroleum_feed_members.h"
+#include "models/column/petroleum_globals.h"
 #include "models/column/pack_flood.h"
 #include "models/column/tray_flood.h"
 #include "platform/base/external_flash_models.h"
@@ -62,44 +63,12 @@
 #include "platform/base/property_models.h"
 #include "platform/base/variable_types.h"
 
-class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL> {
+class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL>, public vandor::column::PetroleumGlobals {
  public:
   explicit ZQ_STAGEZOR(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model STAGEZOR\t2006.5"; }
-
-  // --- Flowsheet-wide values, found by name. ---
-  ZQ_Global<ZQ_REALPARAMETER> DEL_PL;
-  ZQ_Global<ZQ_REALPARAMETER> DEL_PU;
-  ZQ_Global<ZQ_REALPARAMETER> DEL_VL;
-  ZQ_Global<ZQ_REALPARAMETER> DEL_VU;
-  ZQ_Global<ZQ_REALPARAMETER> DELTA_T;
-  ZQ_Global<ZQ_REALPARAMETER> EPS;
-  ZQ_Global<ZQ_REALPARAMETER> F_MAX;
-  ZQ_Global<ZQ_REALPARAMETER> F_MIN;
-  ZQ_Global<ZQ_TIMESCALERPARAMETER> GLOBALTIMESCALER;
-  ZQ_Global<ZQ_REALPARAMETER> LARGE;
-  ZQ_Global<ZQ_REALPARAMETER> ONE;
-  ZQ_Global<ZQ_REALPARAMETER> P_MAX;
-  ZQ_Global<ZQ_REALPARAMETER> P_MIN;
-  ZQ_Global<ZQ_REALPARAMETER> PI;
-  ZQ_Global<ZQ_REALPARAMETER> T_MAX;
-  ZQ_Global<ZQ_REALPARAMETER> T_MIN;
-  ZQ_Global<ZQ_TEMPERATURE> TAMB;
-  ZQ_Global<ZQ_REALPARAMETER> UCF1;
-  ZQ_Global<ZQ_REALPARAMETER> UCF12;
-  ZQ_Global<ZQ_REALPARAMETER> UCF13;
-  ZQ_Global<ZQ_REALPARAMETER> UCF18;
-  ZQ_Global<ZQ_REALPARAMETER> UCF2;
-  ZQ_Global<ZQ_REALPARAMETER> UCF6;
-  ZQ_Global<ZQ_REALPARAMETER> UCF8;
-  ZQ_Global<ZQ_REALPARAMETER> UEC1;
-  ZQ_Global<ZQ_REALPARAMETER> UEC4;
-  ZQ_Global<ZQ_REALPARAMETER> UEC6;
-  ZQ_Global<ZQ_REALPARAMETER> UEC7;
-  ZQ_Global<ZQ_REALPARAMETER> V_HEEL;
-  ZQ_Global<ZQ_REALPARAMETER> ZERO;
 
   // --- The holder's reverse-flow switch. ---
   ZQ_External<ZQ_LOGICALPARAMETER> REVERSEFLOW;
@@ -439,36 +408,7 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL> {
   // multiports, 2 for heat ports.
   template <class R>
   void members(R& r) {
-    r(DEL_PL, "DEL_PL", nullptr);
-    r(DEL_PU, "DEL_PU", nullptr);
-    r(DEL_VL, "DEL_VL", nullptr);
-    r(DEL_VU, "DEL_VU", nullptr);
-    r(DELTA_T, "DELTA_T", nullptr);
-    r(EPS, "EPS", nullptr);
-    r(F_MAX, "F_MAX", "Flow rate upper limit (kmol/hr)");
-    r(F_MIN, "F_MIN", nullptr);
-    r(GLOBALTIMESCALER, "GLOBALTIMESCALER", "Seconds per model time unit");
-    r(LARGE, "LARGE", nullptr);
-    r(ONE, "ONE", nullptr);
-    r(P_MAX, "P_MAX", "Pressure upper limit (bar)");
-    r(P_MIN, "P_MIN", "Pressure lower limit (bar)");
-    r(PI, "PI", nullptr);
-    r(T_MAX, "T_MAX", "Temperature upper limit (C)");
-    r(T_MIN, "T_MIN", "Temperature lower limit (C)");
-    r(TAMB, "TAMB", "Ambient Temperature");
-    r(UCF1, "UCF1", nullptr);
-    r(UCF12, "UCF12", nullptr);
-    r(UCF13, "UCF13", nullptr);
-    r(UCF18, "UCF18", nullptr);
-    r(UCF2, "UCF2", nullptr);
-    r(UCF6, "UCF6", nullptr);
-    r(UCF8, "UCF8", nullptr);
-    r(UEC1, "UEC1", nullptr);
-    r(UEC4, "UEC4", nullptr);
-    r(UEC6, "UEC6", nullptr);
-    r(UEC7, "UEC7", nullptr);
-    r(V_HEEL, "V_HEEL", nullptr);
-    r(ZERO, "ZERO", nullptr);
+    petroleumGlobalMembers(r);
     r(REVERSEFLOW, "REVERSEFLOW", nullptr);
     r(TIMESCALER, "TIMESCALER", nullptr);
     r(DEL_VL1, "DEL_VL1", "Lower liquid 1 volume limit (fraction of range)");

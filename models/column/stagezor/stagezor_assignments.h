@@ -8,37 +8,7 @@
 
 template <class A>
 void ZQ_STAGEZOR::globalDefaults(A& a) {
-  a(1, *DEL_PL, 0.0001);
-  a(2, *DEL_PU, 5.0);
-  a(3, *DEL_VL, -0.005);
-  a(4, *DEL_VU, -0.005);
-  a(5, *DELTA_T, 5.0);
-  a(6, *EPS, 1e-5);
-  a(7, *F_MAX, 1e6);
-  a(8, *F_MIN, 0.0);
-  a(9, *GLOBALTIMESCALER, 3600.0);
-  a(10, *LARGE, 1e30);
-  a(11, *ONE, 1.0);
-  a(12, *P_MAX, 500.0);
-  a(13, *P_MIN, 1e-5);
-  a(14, *PI, 3.141593);  // as the flowsheet has always had it, not full precision
-  a(15, *T_MAX, 1995.0);
-  a(16, *T_MIN, -214.0);
-  a(17, *TAMB, 10.0);
-  a(18, (*TAMB).SPEC(), ZQ_Fixed);
-  a(19, *UCF1, 3600.0);
-  a(20, *UCF12, 273.15);
-  a(21, *UCF13, 0.0001);
-  a(22, *UCF18, 1e6);
-  a(23, *UCF2, 1000.0);
-  a(24, *UCF6, 0.0036);
-  a(25, *UCF8, 1e-5);
-  a(26, *UEC1, 9.80665);
-  a(27, *UEC4, 8.31433);
-  a(28, *UEC6, 1.2747e-8);
-  a(29, *UEC7, 0.2104);
-  a(30, *V_HEEL, -0.001);
-  a(31, *ZERO, 0.0);
+  petroleumGlobalDefaults(a);
 }
 
 template <class A>

@@ -6,6 +6,7 @@
 #include "models/column/stage_draws.h"
 #include "models/column/stage_heat.h"
 #include "models/column/stagezor/stagezor_family.h"
+#include "models/column/vessel_statements.h"
 
 template <class W>
 void ZQ_STAGEZOR::heatDrawBlocks(W& m) {
@@ -26,10 +27,7 @@ void ZQ_STAGEZOR::heatDrawBlocks(W& m) {
     if (is(HEATOPT, "Constant duty")) {
       // Heat arriving with nowhere to go: the specified duty is what the
       // connections bring.
-      if (IN_HS.ConnectionNames().v() != ZQ_SetValue() && !outlet) {
-        m.eq(279, QR == sum(IN_HS.ConnectionNames(), [&](const char* p) { return term(IN_HS.CONNECTION(p).Q); }));
-        m.eq(280, single(OUT_HS.Q));
-      }
+      if (IN_HS.ConnectionNames().v() != ZQ_SetValue() && !outlet) heat::HeatWithoutOutlet(m, 279, *this);
       vandor::column::LimitedDuty(m, 281, 338396008, 5, *this);
       if (outlet) heat::HeatPort(m, 282, *this, QR);
     } else if (is(HEATOPT, "Constant temperature")) {
@@ -46,17 +44,11 @@ void ZQ_STAGEZOR::heatDrawBlocks(W& m) {
   // last stage, the heads) ---
   m.block(107, [&] {
     if (is(ENVHTTRANS, "Yes")) {
-      if (STAGENUMBER.v() == NSTAGE.v()) {
-        if (is(H_TYPE, "Flat"))
-          m.eq(293, AENV == pi * DIAM * HT + 0.5 * (pi * DIAM * DIAM));
-        else if (is(H_TYPE, "Elliptical"))
-          m.eq(294, AENV == pi * DIAM * HT + 0.69008649 * (pi * DIAM * DIAM));
-        else if (is(H_TYPE, "Hemispherical"))
-          m.eq(295, AENV == pi * DIAM * HT + pi * DIAM * DIAM);
-      } else {
+      if (STAGENUMBER.v() == NSTAGE.v())
+        vandor::column::VesselArea(m, 293, *this, pi);
+      else
         m.eq(296, AENV == pi * DIAM * HT);
-      }
-      m.eq(297, QENV == UENV * AENV * (ucf6 * (T - tamb)));
+      vandor::column::EnvironmentLoss(m, 297, *this, ucf6, tamb);
     } else {
       m.eq(298, single(QENV));
     }

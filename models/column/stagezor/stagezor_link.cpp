@@ -3,50 +3,24 @@
 // vapour composition under Murphree efficiency, the liquid properties from
 // the flash, the split of holdup and volume between the phases and the
 // overall holdup.
+#include "models/column/equilibrium_flash_links.h"
+#include "models/column/phase_holdups.h"
 #include "models/column/stagezor/stagezor_family.h"
 #include "models/column/two_liquid_mixing.h"
 
 template <class W>
 void ZQ_STAGEZOR::linkBlocks(W& m) {
   using namespace vandor::dsl;
-  using vandor::stagezor::Present;
   const bool none = NoThermalEfficiency();
   const bool vl = VapourLiquid();
   const bool vlw = FreeWater();
-  // Element i's member equals the stage's variable, per component of the
-  // element's list that the stage has.
+  // Element i's member equals the stage's variable.
   auto tie = [&](int number, auto& element, auto member, auto& own) {
     m.eq(number, member(element) == own);
   };
-  auto tieEach = [&](int number, auto& element, auto member, auto& own) {
-    for (const char* c : each(strs(Intersect(valueOf(element.ComponentList), valueOf(ComponentList)))))
-      m.eq(number, member(element)(c) == own(c));
-  };
 #define VR_MEMBER(X) [](auto& e) -> auto& { return e.X; }
-  // --- 1 to 10: the equilibrium flash of vapour and one liquid ---
-  m.block(1, [&] { for (int i : each(Present(vl && !none))) tie(1, PFLASH2EQ(i), VR_MEMBER(T), T_EQ); });
-  m.block(2, [&] { for (int i : each(Present(vl && !none))) tie(2, PFLASH2EQ(i), VR_MEMBER(P), P); });
-  m.block(3, [&] { for (int i : each(Present(vl && !none))) tieEach(3, PFLASH2EQ(i), VR_MEMBER(Y), Y_EQ); });
-  m.block(4, [&] { for (int i : each(Present(vl && !none))) tieEach(4, PFLASH2EQ(i), VR_MEMBER(X), X_EQ); });
-  m.block(5, [&] { for (int i : each(Present(vl && !none))) tie(5, PFLASH2EQ(i), VR_MEMBER(HV), HV_EQ); });
-  m.block(6, [&] { for (int i : each(Present(vl && !none))) tie(6, PFLASH2EQ(i), VR_MEMBER(HL), HL_EQ); });
-  m.block(7, [&] { for (int i : each(Present(vl && !none))) tie(7, PFLASH2EQ(i), VR_MEMBER(LF), LF_EQ); });
-  m.block(8, [&] { for (int i : each(Present(vl && !none))) tie(8, PFLASH2EQ(i), VR_MEMBER(VF), VF_EQ); });
-  m.block(9, [&] { for (int i : each(Present(vl && !none))) tie(9, PFLASH2EQ(i), VR_MEMBER(MWV), MWV_EQ); });
-  m.block(10, [&] { for (int i : each(Present(vl && !none))) tie(10, PFLASH2EQ(i), VR_MEMBER(RHOV), RHOV_EQ); });
-  // --- 11 to 22: the equilibrium flash with free water ---
-  m.block(11, [&] { for (int i : each(Present(vlw && !none))) tie(11, PFLASH2WEQ(i), VR_MEMBER(T), T_EQ); });
-  m.block(12, [&] { for (int i : each(Present(vlw && !none))) tie(12, PFLASH2WEQ(i), VR_MEMBER(P), P); });
-  m.block(13, [&] { for (int i : each(Present(vlw && !none))) tieEach(13, PFLASH2WEQ(i), VR_MEMBER(Y), Y_EQ); });
-  m.block(14, [&] { for (int i : each(Present(vlw && !none))) tieEach(14, PFLASH2WEQ(i), VR_MEMBER(X1), X1_EQ); });
-  m.block(15, [&] { for (int i : each(Present(vlw && !none))) tieEach(15, PFLASH2WEQ(i), VR_MEMBER(X2), X2_EQ); });
-  m.block(16, [&] { for (int i : each(Present(vlw && !none))) tie(16, PFLASH2WEQ(i), VR_MEMBER(HL1), HL1_EQ); });
-  m.block(17, [&] { for (int i : each(Present(vlw && !none))) tie(17, PFLASH2WEQ(i), VR_MEMBER(HL2), HL2_EQ); });
-  m.block(18, [&] { for (int i : each(Present(vlw && !none))) tie(18, PFLASH2WEQ(i), VR_MEMBER(LF1), LF1_EQ); });
-  m.block(19, [&] { for (int i : each(Present(vlw && !none))) tie(19, PFLASH2WEQ(i), VR_MEMBER(LF2), LF2_EQ); });
-  m.block(20, [&] { for (int i : each(Present(vlw && !none))) tie(20, PFLASH2WEQ(i), VR_MEMBER(VF), VF_EQ); });
-  m.block(21, [&] { for (int i : each(Present(vlw && !none))) tie(21, PFLASH2WEQ(i), VR_MEMBER(MWV), MWV_EQ); });
-  m.block(22, [&] { for (int i : each(Present(vlw && !none))) tie(22, PFLASH2WEQ(i), VR_MEMBER(RHOV), RHOV_EQ); });
+  // --- 1 to 22: the equilibrium flash, with or without free water ---
+  vandor::column::EquilibriumFlashLinks(m, *this, vl, vlw, none);
   // --- 23: the hydraulic vapour under Murphree is the flash's entering
   // vapour; the second pair of branches does not name free water ---
   m.block(23, [&] {
@@ -98,34 +72,11 @@ void ZQ_STAGEZOR::linkBlocks(W& m) {
   // --- 25: holdups and volumes of the phases; with free water the two
   // liquids mixed into the stage's liquid ---
   m.block(25, [&] {
-    if (vl) {
-      m.eq(45, M == ML + MV);
-      m.eq(46, ML == LF * M);
-      m.eq(47, ML == VL * RHOL);
-      m.eq(48, MV == VV * RHOV);
-      m.eq(49, V == VL + VV);
-    } else if (vlw) {
-      namespace two = vandor::two_liquid;
-      two::Share(m, 50, BETA, LF1, LF2);
-      two::Composition(m, 51, ComponentList, X, X1, X2, BETA);
-      two::Value(m, 52, HL, HL1, HL2, BETA);
-      m.eq(53, M == ML1 + ML2 + MV);
-      m.eq(54, ML == ML1 + ML2);
-      m.eq(55, ML == LF * M);
-      m.eq(56, ML1 == LF1 * M);
-      m.eq(57, ML2 == LF2 * M);
-      two::Value(m, 58, MWL, MWL1, MWL2, BETA);
-      m.eq(59, ML1 == VL1 * RHOL1);
-      m.eq(60, ML2 == VL2 * RHOL2);
-      two::Density(m, 61, RHOL, RHOL1, RHOL2, BETA);
-      m.eq(62, RHOML == RHOL * MWL);
-      m.eq(63, MV == VV * RHOV);
-      m.eq(64, VL == VL1 + VL2);
-      m.eq(65, V == VL + VV);
-    }
+    vandor::column::PhaseHoldups(m, 45, *this, vl, vlw);
+    if (vlw) m.eq(65, V == VL + VV);
   });
   // --- 26: the overall holdup ---
-  m.block(26, [&] { m.eq(66, M == sum(ComponentList, [&](const char* c) { return term(MC(c)); })); });
+  m.block(26, [&] { vandor::column::OverallHoldup(m, 66, *this); });
 }
 
 VR_STAGEZOR_FAMILY(linkBlocks)

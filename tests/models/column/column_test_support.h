@@ -155,6 +155,30 @@ struct Built {
       if (e.name == name) return &e;
     return nullptr;
   }
+  // The Jacobian entries of equation `name` in a full evaluation (after
+  // names()), its residual, its tree as sent (Tree below).
+  std::vector<double> entries(const std::string& name) {
+    const auto* e = equation(name);
+    EXPECT_NE(e, nullptr) << name;
+    if (e == nullptr) return {};
+    std::vector<double> jac(static_cast<size_t>(prepared.nonZeros), -99.0);
+    EXPECT_EQ(model->Jacobian(jac.data(), 0, 0), prepared.nonZeros);
+    return {jac.begin() + e->firstNonZero, jac.begin() + e->firstNonZero + e->nonZeroCount};
+  }
+  double residual(const std::string& name) {
+    const auto* e = equation(name);
+    EXPECT_NE(e, nullptr) << name;
+    std::vector<double> res(static_cast<size_t>(prepared.equations), -99.0);
+    EXPECT_EQ(model->Residuals(res.data(), 0, 0), prepared.equations);
+    return e ? res[static_cast<size_t>(e->index)] : NAN;
+  }
+  std::string tree(const std::string& name);
+  // The statements' numbers in the order sent ("248[1]" for a procedure's).
+  std::vector<std::string> numbers() {
+    std::vector<std::string> out;
+    for (const auto& e : model->EquationRecord().equations) out.push_back(e.name.substr(6));
+    return out;
+  }
   zek::Flowsheet fs;
   Model* model = nullptr;
   zek::BuildResult result;
@@ -182,6 +206,26 @@ inline std::string Tree(const ZQ_EquationRecord::Equation& e) {
       }
       default: out += "?"; break;
     }
+  }
+  return out;
+}
+
+template <class Model>
+std::string Built<Model>::tree(const std::string& name) {
+  const auto* e = equation(name);
+  EXPECT_NE(e, nullptr) << name;
+  return e ? Tree(*e) : "";
+}
+
+// Words separated by blanks.
+inline std::vector<std::string> Split(const std::string& s) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  while (at < s.size()) {
+    size_t end = s.find(' ', at);
+    if (end == std::string::npos) end = s.size();
+    if (end > at) out.push_back(s.substr(at, end - at));
+    at = end + 1;
   }
   return out;
 }

@@ -18,32 +18,6 @@ using Names = std::vector<std::string>;
 
 struct B : Built<ZQ_STAGEZOR> {
   explicit B(const conformance::Config& c) : Built<ZQ_STAGEZOR>(c, "STAGEZOR") { names(); }
-  std::vector<double> entries(const std::string& name) {
-    const auto* e = equation(name);
-    EXPECT_NE(e, nullptr) << name;
-    if (e == nullptr) return {};
-    std::vector<double> jac(static_cast<size_t>(prepared.nonZeros), -99.0);
-    EXPECT_EQ(model->Jacobian(jac.data(), 0, 0), prepared.nonZeros);
-    return {jac.begin() + e->firstNonZero, jac.begin() + e->firstNonZero + e->nonZeroCount};
-  }
-  double residual(const std::string& name) {
-    const auto* e = equation(name);
-    EXPECT_NE(e, nullptr) << name;
-    std::vector<double> res(static_cast<size_t>(prepared.equations), -99.0);
-    EXPECT_EQ(model->Residuals(res.data(), 0, 0), prepared.equations);
-    return e ? res[static_cast<size_t>(e->index)] : NAN;
-  }
-  std::string tree(const std::string& name) {
-    const auto* e = equation(name);
-    EXPECT_NE(e, nullptr) << name;
-    return e ? Tree(*e) : "";
-  }
-  // The statements' numbers in the order sent ("248[1]" for a procedure's).
-  Names numbers() {
-    Names out;
-    for (const auto& e : model->EquationRecord().equations) out.push_back(e.name.substr(6));
-    return out;
-  }
   // The terms registered for `name`, by path.
   Names terms(const std::string& name) {
     const auto* e = equation(name);
@@ -57,18 +31,6 @@ struct B : Built<ZQ_STAGEZOR> {
     return out;
   }
 };
-
-Names Split(const std::string& s) {
-  Names out;
-  size_t at = 0;
-  while (at < s.size()) {
-    size_t end = s.find(' ', at);
-    if (end == std::string::npos) end = s.size();
-    if (end > at) out.push_back(s.substr(at, end - at));
-    at = end + 1;
-  }
-  return out;
-}
 
 // Statements every configuration with the defaults' options sends up to
 // the outlet liquid, in order (blocks 24 to 59).

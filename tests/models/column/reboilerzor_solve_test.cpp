@@ -1,0 +1,348 @@
+// The petroleum-column reboiler stage solved and checked by hand: the
+// steady duty flash of a saturated benzene-toluene liquid, with the liquid
+// head, the draws and each heating option; and the closed vessel and the
+// heating medium integrated.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "models/column/reboilerzor/reboilerzor.h"
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
+#include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_integrator.h"
+#include "tests/models/column/raoult_split.h"
+#include "tests/platform/property_test_support.h"
+
+namespace {
+
+using property_test::Of;
+
+const char* const kBT = "BENZENE\"TOLUENE\"";
+const std::vector<const char*> kNames = {"BENZENE", "TOLUENE"};
+const std::vector<double> kZ = {0.5, 0.5};
+constexpr double kP = 1.01325, kFeed = 100.0, kPi = 3.141592653589793;
+
+// The hand solution: the bubble point of the feed, and the duty flash of
+// it that vaporises `share` of it at kP (bisection on T, Raoult's split
+// with the package's vapour pressures, the package's enthalpies).
+struct Hand {
+  ferrant::PropertyPackage pkg{{ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")}};
+  double bubble = 0.0, hFeed = 0.0;
+  Hand() {
+    double lo = 50.0, hi = 150.0;
+    for (int it = 0; it < 200; ++it) {
+      const double t = 0.5 * (lo + hi);
+      double s = 0.0;
+      for (size_t i = 0; i < 2; ++i) s += kZ[i] * ferrant::VapourPressure(*ferrant::FindComponent(kNames[i]), t) / kP;
+      (s > 1.0 ? hi : lo) = t;
+    }
+    bubble = 0.5 * (lo + hi);
+    hFeed = pkg.LiquidEnthalpy(bubble, kZ).v;
+  }
+  // The temperature at which the flash vaporises `share`, and the duty.
+  struct Flash {
+    double t, q;
+    column_test::HandSplit s;
+  };
+  Flash AtShare(double share) const {
+    double lo = bubble, hi = bubble + 30.0;
+    for (int it = 0; it < 200; ++it) {
+      const double t = 0.5 * (lo + hi);
+      (column_test::RaoultSplit(kNames, kZ, t, kP).vf > share ? hi : lo) = t;
+    }
+    Flash f{0.5 * (lo + hi), 0.0, {}};
+    f.s = column_test::RaoultSplit(kNames, kZ, f.t, kP);
+    f.q = Duty(f.t, f.s);
+    return f;
+  }
+  // The duty that gives the split `s` at `t`: outflows' enthalpy less the
+  // feed's.
+  double Duty(double t, const column_test::HandSplit& s) const {
+    const double v = kFeed * s.vf, l = kFeed - v;
+    return l * pkg.LiquidEnthalpy(t, s.x).v + v * pkg.VapourEnthalpy(t, s.y).v - kFeed * hFeed;
+  }
+};
+
+class ReboilerSheet : public property_test::Sheet {
+ public:
+  ReboilerSheet() : Sheet("M.") {}
+  Hand hand;
+
+  // The reboiler at steady state.  What it fixes beyond the defaults (V,
+  // DIAM, HT, QR fixed; T_AMB and the medium's data fixed by default): the
+  // inlet liquid (F, Z, H, T) at its bubble point, P, LEVEL; V is the
+  // vessel's volume.  OUT_B and OUT_VAP are free.
+  void Steady(const std::vector<std::pair<std::string, KRValue>>& options = {},
+              const std::vector<std::pair<std::string, std::string>>& stubs = {}) {
+    ASSERT_NO_FATAL_FAILURE(Add("REBOILERZOR", "M", kBT));
+    for (const auto& [port, name] : stubs) ASSERT_TRUE(fs.ConnectStub("M." + port, name)) << fs.Error();
+    ASSERT_NO_FATAL_FAILURE(Build());
+    for (const auto& [path, value] : options) ASSERT_NO_FATAL_FAILURE(Set(path, value));
+    ASSERT_NO_FATAL_FAILURE(Build());
+    ASSERT_NO_FATAL_FAILURE(Fix("IN_LIQ.F", kFeed));
+    for (size_t i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(Fix(Of("IN_LIQ.Z", kNames[i]), kZ[i]));
+    ASSERT_NO_FATAL_FAILURE(Fix("IN_LIQ.H", hand.hFeed));
+    ASSERT_NO_FATAL_FAILURE(Fix("IN_LIQ.T", hand.bubble));
+    ASSERT_NO_FATAL_FAILURE(Fix("P", kP));
+    ASSERT_NO_FATAL_FAILURE(Fix("LEVEL", 0.5));
+    ASSERT_NO_FATAL_FAILURE(Fix("DIAM", 1.0));
+    ASSERT_NO_FATAL_FAILURE(Fix("HT", 2.0));
+    ASSERT_NO_FATAL_FAILURE(Fix("V", kPi / 4 * 2.0));
+    // A start near the answer.
+    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+             {"T", hand.bubble + 3.0}, {"VF", 0.005}, {"LF", 0.995}, {"FL_OUT", 50.0}, {"FV_OUT", 50.0},
+             {"OUT_B.F", 50.0}, {"OUT_VAP.F", 50.0}, {"RHOL", 9.5}, {"RHOV", 0.03}, {"M", 4.0},
+             {"ML", 3.8}, {"MV", 0.03}, {"VL", 0.39}, {"VV", 1.18}, {"Q", 1.5}, {"OUT_B.FRAC", 1.0}})
+      ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  }
+  // Component and energy balances over the outlets, to 1e-10 relative.
+  void ExpectBalances(double duty, double drawn = 0.0) {
+    const double fl = Get("OUT_B.F"), fv = Get("OUT_VAP.F");
+    EXPECT_NEAR(fl + fv + drawn, kFeed, 1e-10 * kFeed);
+    for (size_t i = 0; i < 2; ++i) {
+      const double in = kFeed * kZ[i];
+      EXPECT_NEAR(fl * Get(Of("OUT_B.Z", kNames[i])) + fv * Get(Of("OUT_VAP.Z", kNames[i])) +
+                      drawn * Get(Of("X", kNames[i])),
+                  in, 1e-10 * in);
+    }
+    if (drawn == 0.0) {
+      const double out = fl * Get("OUT_B.H") + fv * Get("OUT_VAP.H");
+      EXPECT_NEAR(out, kFeed * hand.hFeed + duty, 1e-10 * std::abs(out));
+    }
+  }
+};
+
+class ReboilerzorSolve : public ::testing::Test, public ReboilerSheet {};
+
+// A duty that vaporises about half the feed: the split of the hand flash,
+// the bubble point of X with Y = K X, the volume at the level, the bottoms
+// drawn in full.
+TEST_F(ReboilerzorSolve, DutyFlashOfASaturatedLiquid) {
+  const Hand::Flash f = hand.AtShare(0.5);
+  ASSERT_NO_FATAL_FAILURE(Steady());
+  ASSERT_NO_FATAL_FAILURE(Fix("QR", f.q));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double t = Get("T");
+  EXPECT_NEAR(t, f.t, 1e-7);
+  EXPECT_NEAR(Get("Q"), f.q, 1e-12);
+  EXPECT_NEAR(Get("OUT_VAP.F") / kFeed, f.s.vf, 1e-8);
+  const column_test::HandSplit own = column_test::RaoultSplit(kNames, kZ, t, kP);
+  double bubble = 0.0;
+  for (size_t i = 0; i < 2; ++i) {
+    const double k = ferrant::VapourPressure(*ferrant::FindComponent(kNames[i]), t) / kP;
+    const double x = Get(Of("X", kNames[i]));
+    bubble += k * x;
+    EXPECT_NEAR(Get(Of("Y", kNames[i])), k * x, 1e-10) << kNames[i];
+    EXPECT_NEAR(x, own.x[i], 1e-8) << kNames[i];
+  }
+  EXPECT_NEAR(bubble, 1.0, 1e-10);
+  ASSERT_NO_FATAL_FAILURE(ExpectBalances(f.q));
+  EXPECT_NEAR(Get("VL"), kPi / 4 * 0.5, 1e-10);
+  EXPECT_NEAR(Get("OUT_B.FRAC"), 1.0, 1e-12);
+  EXPECT_NEAR(Get("BOTTOMS_LIQ_OVER"), 0.0, 1e-12);
+  EXPECT_NEAR(Get("OUT_B.P"), kP, 1e-12);
+  EXPECT_NEAR(Get("OUT_B.T"), t, 1e-12);
+  EXPECT_NEAR(Get("OUT_VAP.T"), t, 1e-12);
+}
+
+// The liquid head at the bottoms outlet.
+TEST_F(ReboilerzorSolve, LiquidHead) {
+  const Hand::Flash f = hand.AtShare(0.5);
+  ASSERT_NO_FATAL_FAILURE(Steady({{"LIQUIDHEAD", KRValue("Yes")}}));
+  ASSERT_NO_FATAL_FAILURE(Fix("QR", f.q));
+  ASSERT_NO_FATAL_FAILURE(Fix("VESHEAD", 0.5));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double head = Get("RHOML") * 9.80665 * (0.5 + 0.5) * 1e-5;
+  EXPECT_GT(head, 0.0);
+  EXPECT_NEAR(Get("PHEAD"), head, 1e-12);
+  EXPECT_NEAR(Get("OUT_B.P"), kP + head, 1e-12);
+  EXPECT_NEAR(Get("OUT_VAP.P"), kP, 1e-12);
+}
+
+// A liquid and a vapour draw at a normal level and pressure: drawn in
+// full, no overflow, at the stage's state (the liquid draw at P + PHEAD).
+TEST_F(ReboilerzorSolve, DrawsAtANormalLevelAndPressure) {
+  const Hand::Flash f = hand.AtShare(0.5);
+  ASSERT_NO_FATAL_FAILURE(Steady({}, {{"LIQDRAW", "d1"}, {"VAPDRAW", "v1"}}));
+  ASSERT_NO_FATAL_FAILURE(Fix("QR", f.q));
+  ASSERT_NO_FATAL_FAILURE(Fix("LIQDRAW.CONNECTION(\"d1\").F", 5.0));
+  ASSERT_NO_FATAL_FAILURE(Fix("VAPDRAW.CONNECTION(\"v1\").F", 3.0));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const std::string d = "LIQDRAW.CONNECTION(\"d1\").", v = "VAPDRAW.CONNECTION(\"v1\").";
+  EXPECT_NEAR(Get(d + "FRAC"), 1.0, 1e-12);
+  EXPECT_NEAR(Get("FL_OVER(\"d1\")"), 0.0, 1e-12);
+  EXPECT_NEAR(Get(v + "FRAC"), 1.0, 1e-12);
+  EXPECT_NEAR(Get("FV_OVER(\"v1\")"), 0.0, 1e-12);
+  EXPECT_NEAR(Get(d + "P"), kP + Get("PHEAD"), 1e-12);
+  EXPECT_NEAR(Get(d + "H"), Get("HL"), 1e-12);
+  EXPECT_NEAR(Get(v + "H"), Get("HV"), 1e-12);
+  EXPECT_NEAR(Get("FL_OUT"), Get("OUT_B.F") + 5.0, 1e-10);
+  EXPECT_NEAR(Get("FV_OUT"), Get("OUT_VAP.F") + 3.0, 1e-10);
+  EXPECT_NEAR(Get("FL_OUT") + Get("FV_OUT"), kFeed, 1e-10 * kFeed);
+}
+
+// Each heating option once, checked by hand at the solved T.
+TEST(ReboilerzorHeating, EachOptionAtTheSolvedTemperature) {
+  struct Row {
+    const char* option;
+    std::vector<std::pair<std::string, double>> fixed;
+    std::function<double(ReboilerSheet&, double t)> duty;
+  };
+  const std::vector<Row> rows = {
+      {"Constant temperature", {{"UA", 8.0}, {"TMED", 150.0}},
+       [](ReboilerSheet&, double t) { return 8.0 * 0.0036 * (150.0 - t); }},
+      {"LMTD", {{"UA", 8.0}, {"TMED_IN", 160.0}, {"FL_MED", 20000.0}, {"HEATCP", 4.0}},
+       [](ReboilerSheet& s, double t) {
+         // Counter-current: the medium enters against the process outlet.
+         const double out = s.Get("TMED_OUT");
+         const double a = 160.0 - t, b = out - s.Get("IN_LIQ.T");
+         const double lmtd = (a - b) / std::log(a / b);
+         EXPECT_NEAR(s.Get("LMTD"), lmtd, 1e-9);
+         EXPECT_NEAR(s.Get("Q"), 20000.0 * 4.0 * (160.0 - out) / 1e6, 1e-12);
+         return 8.0 * 0.0036 * lmtd;
+       }},
+      // Condensing: the transfer's duty below the condensation's, then the
+      // reverse.
+      {"Condensing", {{"UA", 8.0}, {"TMED", 150.0}, {"FL_MED", 10.0}, {"LAMBDA_HEAT", 2000.0}},
+       [](ReboilerSheet&, double t) { return std::min(8.0 * 0.0036 * (150.0 - t), 10.0 * 2000.0 * 0.001); }},
+      {"Condensing", {{"UA", 20.0}, {"TMED", 150.0}, {"FL_MED", 0.75}, {"LAMBDA_HEAT", 2000.0}},
+       [](ReboilerSheet&, double t) { return std::min(20.0 * 0.0036 * (150.0 - t), 0.75 * 2000.0 * 0.001); }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.option) + " UA " + std::to_string(row.fixed[0].second));
+    ReboilerSheet s;
+    ASSERT_NO_FATAL_FAILURE(s.Steady({{"HEATOPT", KRValue(row.option)}}));
+    for (const auto& [path, value] : row.fixed) ASSERT_NO_FATAL_FAILURE(s.Fix(path, value));
+    ASSERT_NO_FATAL_FAILURE(s.Set("TMED_OUT", KRValue(140.0)));
+    ASSERT_NO_FATAL_FAILURE(s.Set("LMTD", KRValue(55.0)));
+    const zek::SolveResult r = s.Solve();
+    ASSERT_TRUE(r.ok) << r.message;
+    const double t = s.Get("T"), q = s.Get("Q");
+    EXPECT_NEAR(q, row.duty(s, t), 1e-12);
+    EXPECT_NEAR(s.Get("QR"), q, 1e-12);
+    EXPECT_GT(s.Get("OUT_VAP.F"), 1.0);
+    // The split is the hand flash of that duty at the solved T.
+    EXPECT_NEAR(s.hand.Duty(t, column_test::RaoultSplit(kNames, kZ, t, kP)), q, 1e-8);
+    ASSERT_NO_FATAL_FAILURE(s.ExpectBalances(q));
+  }
+}
+
+// Configurations that cannot be solved, each reported: "Evaporating" and
+// a THERMALEFFTYPE of "Vapor-Liquid", values of shared option types for
+// which this model writes no duty or no bypass, leave the system short of
+// equations, named; a zero time scaler makes the balances non-finite,
+// named by equation.
+TEST(ReboilerzorReports, ConfigurationsThatCannotBeSolved) {
+  struct Row {
+    const char* name;
+    std::vector<std::pair<std::string, KRValue>> options;
+    std::vector<std::string> said;
+  };
+  const std::vector<Row> rows = {
+      {"evaporating", {{"HEATOPT", KRValue("Evaporating")}}, {"not square", "without an equation"}},
+      // The equilibrium flash's feed is tied by no equation: blocks 29 to
+      // 36 and 44 to 51 write nothing for "Vapor-Liquid".
+      {"vapour-liquid efficiency", {{"THERMALEFFTYPE", KRValue("Vapor-Liquid")}}, {"not square"}},
+      {"zero time scaler", {{"TIMESCALER", KRValue(0.0)}}, {"M: ZQ_Eqn63"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ReboilerSheet s;
+    ASSERT_NO_FATAL_FAILURE(s.Steady(row.options));
+    ASSERT_NO_FATAL_FAILURE(s.Fix("QR", 1.5));
+    const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+    EXPECT_FALSE(r.ok);
+    for (const std::string& text : row.said) EXPECT_NE(r.message.find(text), std::string::npos) << r.message;
+  }
+}
+
+// --- integrated ---------------------------------------------------------------------
+
+// The vessel closed (no flow in or out), T held at the start.
+class ReboilerzorVessel : public ::testing::Test, public property_test::Sheet {
+ protected:
+  ReboilerzorVessel() : Sheet("M.") {}
+  void Vessel(bool temperature = true, const char* heating = "Constant duty") {
+    ASSERT_NO_FATAL_FAILURE(Add("REBOILERZOR", "M", kBT));
+    ASSERT_NO_FATAL_FAILURE(Build());
+    ASSERT_NO_FATAL_FAILURE(Set("HEATOPT", KRValue(heating)));
+    ASSERT_NO_FATAL_FAILURE(Build());
+    ASSERT_NO_FATAL_FAILURE(Fix("DIAM", 1.0));
+    ASSERT_NO_FATAL_FAILURE(Fix("HT", 2.0));
+    ASSERT_NO_FATAL_FAILURE(Fix("V", kPi / 4 * 2.0));
+    for (const char* port : {"IN_LIQ.F", "OUT_B.F", "OUT_VAP.F"}) ASSERT_NO_FATAL_FAILURE(Fix(port, 0.0));
+    ASSERT_NO_FATAL_FAILURE(Fix("IN_LIQ.H", 0.0));
+    ASSERT_NO_FATAL_FAILURE(Fix("IN_LIQ.T", 90.0));
+    for (const char* c : kNames) ASSERT_NO_FATAL_FAILURE(Fix(Of("IN_LIQ.Z", c), 0.5));
+    ASSERT_NO_FATAL_FAILURE(Set(Of("MC", "BENZENE"), KRValue(4.0)));
+    ASSERT_NO_FATAL_FAILURE(Set(Of("MC", "TOLUENE"), KRValue(6.0)));
+    ASSERT_NO_FATAL_FAILURE(Set("T", KRValue(80.0)));
+    if (temperature) {
+      ASSERT_TRUE(fs.SetSpec("M.T", ZQ_Initial)) << fs.Error();
+    }
+    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+             {"P", 0.7}, {"VF", 0.01}, {"LF", 0.99}, {"RHOL", 9.0}, {"RHOV", 0.03}, {"M", 10.0},
+             {"ML", 9.9}, {"MV", 0.1}, {"VL", 1.1}, {"VV", 0.47}, {"LEVEL", 1.4}, {"OUT_B.FRAC", 1.0}})
+      ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  }
+};
+
+// 0.1 GJ/h for one hour: E rises by 0.1 GJ (a constant derivative), the
+// holdups stay, T and P rise.
+TEST_F(ReboilerzorVessel, DutyRaisesTheEnergyByItsIntegral) {
+  ASSERT_NO_FATAL_FAILURE(Vessel());
+  ASSERT_NO_FATAL_FAILURE(Fix("QR", 0.1));
+  zek::IntegrationOptions options;
+  options.method = zek::IntegrationOptions::Method::FixedEuler;
+  options.step = 0.1;
+  zek::Integrator run(fs, options);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double e0 = Get("E"), t0 = Get("T"), p0 = Get("P");
+  EXPECT_NEAR(Get("QENV"), 0.0, 1e-15);
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().message;
+  EXPECT_NEAR(Get("E") - e0, 0.1, 1e-10);
+  EXPECT_NEAR(Get(Of("MC", "BENZENE")), 4.0, 1e-10);
+  EXPECT_NEAR(Get(Of("MC", "TOLUENE")), 6.0, 1e-10);
+  EXPECT_GT(Get("T"), t0);
+  EXPECT_GT(Get("P"), p0);
+}
+
+// "Dynamic" heating without transfer (UA 0): the medium's outlet relaxes to
+// its inlet with the time constant MASS_MED / FL_MED.
+TEST_F(ReboilerzorVessel, MediumRelaxesToItsInlet) {
+  ASSERT_NO_FATAL_FAILURE(Vessel(true, "Dynamic"));
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"UA", 0.0}, {"TMED_IN", 150.0}, {"FL_MED", 1000.0}, {"MASS_MED", 500.0}, {"HEATCP", 4.0}})
+    ASSERT_NO_FATAL_FAILURE(Fix(path, value));
+  ASSERT_NO_FATAL_FAILURE(Set("TMED_OUT", KRValue(100.0)));
+  ASSERT_TRUE(fs.SetSpec("M.TMED_OUT", ZQ_Initial)) << fs.Error();
+  zek::IntegrationOptions options;
+  options.relTol = 1e-9;
+  options.absTol = 1e-10;
+  zek::Integrator run(fs, options);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  for (double t : {0.25, 0.5, 1.0}) {
+    ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().message;
+    EXPECT_NEAR(Get("TMED_OUT"), 150.0 - 50.0 * std::exp(-t * 1000.0 / 500.0), 1e-4) << t;
+  }
+  EXPECT_NEAR(Get("Q"), 0.0, 1e-15);
+}
+
+// Without T held the start names the shortfall of initial conditions.
+TEST_F(ReboilerzorVessel, MissingInitialConditionIsReported) {
+  ASSERT_NO_FATAL_FAILURE(Vessel(false));
+  zek::Integrator run(fs);
+  EXPECT_FALSE(run.Start());
+  EXPECT_NE(run.Report().message.find("initial"), std::string::npos) << run.Report().message;
+}
+
+}  // namespace
