@@ -33,10 +33,16 @@ inline Inputs TwoPhaseState(double holdup) {
           {"DP_FRIC_C", 0.5}, {"DP_FR", 0.4},   {"DP_ACC", 0.01},  {"DP_ELV", 0.3}};
 }
 
-inline Inputs Point(double holdup = 0.3) {
+inline Inputs PointState(double holdup = 0.3) {
   Inputs v = Geometry();
   for (const auto& x : TwoPhaseState(holdup)) v.push_back(x);
   return v;
+}
+
+// `point` in a packed bed: 0.4 voidage, 5 mm particles of sphericity 0.8.
+inline Inputs PackedBed(Inputs point) {
+  point.insert(point.end(), {{"VOIDAGE", 0.4}, {"DIA_PART", 0.005}, {"SPHERICITY", 0.8}});
+  return point;
 }
 
 // A pipe model of `type` alone in a flowsheet as "M", its options set

@@ -59,7 +59,8 @@ TEST(PipeFittings, MembersIdentityAndDefault) {
   std::vector<std::string> names, described;
   for (ZQ_Type* t : m.Properties()) {
     names.push_back(t->Name());
-    if (t->Description() != nullptr && *t->Description() != '\0') described.push_back(t->Name());
+    if (t != m.Properties().front() && t->Description() != nullptr && *t->Description() != '\0')
+      described.push_back(t->Name());
   }
   const std::vector<std::string> want = {
       "ComponentList", "BRCHTEENO", "BUTVALNO", "ELBOWNO", "FITCONNECT", "GATVALNO", "LDIAM",

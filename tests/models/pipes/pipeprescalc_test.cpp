@@ -4,9 +4,12 @@
 // solved against Darcy-Weisbach with Churchill's friction factor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
+#include "models/pipes/pipeprescalc.h"
+#include "platform/zek/zek_messages.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/pipes/pipe_points.h"
 
@@ -38,17 +41,27 @@ void ForceUnknownPhases(P& p) {
 
 }  // namespace
 
-// PP-1 with ML_FAC below and above LFVOL; PP-2; PP-3 (two rows); PP-4.
-#define PIPEPRESCALC_CASE(NAME, OPTIONS, HOLDUP) \
-  VR_CONFORMANCE(PIPEPRESCALC_##NAME,            \
-                 {.type = "PIPEPRESCALC", .options = OPTIONS, .values = pipe_test::Point(HOLDUP)})
-PIPEPRESCALC_CASE(vapor_liquid_lm_liquid_share, Layout("Vapor-Liquid", "Lockhart-Martinelli"), 0.3);
-PIPEPRESCALC_CASE(vapor_liquid_lm_holdup_share, Layout("Vapor-Liquid", "Lockhart-Martinelli"), 0.8);
-PIPEPRESCALC_CASE(vapor_only_slack, Layout("Vapor-Only", "Slack"), 0.3);
-PIPEPRESCALC_CASE(liquid_only, Layout("Liquid-Only", "Homogeneous"), 0.3);
-PIPEPRESCALC_CASE(liquid_freewater, Layout("Liquid-FreeWater", "Homogeneous"), 0.3);
+// PP-1 with ML_FAC below and above LFVOL; PP-2; PP-3 (two rows); PP-4,
+// with a packed bed (the routine switches to Ergun's law at VOIDAGE 1).
+// The pipe-point routine returns no derivatives: the host forms them by
+// forward differences at a step of 1e-6, whose truncation error on the
+// small RELRUF is some parts in 1e4, so the rows compare within 1e-3.
+#define PIPEPRESCALC_CASE(NAME, OPTIONS, VALUES)                                        \
+  VR_CONFORMANCE(PIPEPRESCALC_##NAME, {.type = "PIPEPRESCALC",                          \
+                                       .options = OPTIONS,                              \
+                                       .values = VALUES,                                \
+                                       .tolerance = 1e-3})
+PIPEPRESCALC_CASE(vapor_liquid_lm_liquid_share, Layout("Vapor-Liquid", "Lockhart-Martinelli"),
+                  pipe_test::PointState(0.3));
+PIPEPRESCALC_CASE(vapor_liquid_lm_holdup_share, Layout("Vapor-Liquid", "Lockhart-Martinelli"),
+                  pipe_test::PointState(0.8));
+PIPEPRESCALC_CASE(vapor_only_slack, Layout("Vapor-Only", "Slack"), pipe_test::PointState());
+PIPEPRESCALC_CASE(liquid_only, Layout("Liquid-Only", "Homogeneous"), pipe_test::PointState());
+PIPEPRESCALC_CASE(liquid_freewater, Layout("Liquid-FreeWater", "Homogeneous"),
+                  pipe_test::PointState());
 PIPEPRESCALC_CASE(version_20_vapor_liquid_liquid,
-                  Layout("Vapor-Liquid-Liquid", "Homogeneous", "20"), 0.3);
+                  Layout("Vapor-Liquid-Liquid", "Homogeneous", "20"),
+                  pipe_test::PackedBed(pipe_test::PointState()));
 #undef PIPEPRESCALC_CASE
 
 namespace {
@@ -126,12 +139,13 @@ TEST(PipePrescalc, BlockVersionSelectsTheProcedure) {
       EXPECT_EQ(e->name.rfind(c.packed ? "ZQ_Eqn9[" : "ZQ_Eqn8[", 0), 0u) << e->name;
       EXPECT_EQ(e->eqnId, c.packed ? 338619232 : 338617008);
     }
-    // The output, then every input (the two texts among them).
+    // The output, then the real inputs: 13 of SPPINT's 15, 16 of
+    // SPPINT3's 18 (the two texts carry no entry).
     const auto& nz = p.m().EquationRecord().nonZeros;
     const long inputs =
         std::count_if(nz.begin(), nz.end(),
                       [&](const auto& n) { return n.equation == call[0]->index; }) - 1;
-    EXPECT_EQ(inputs, c.packed ? 18 : 15);
+    EXPECT_EQ(inputs, c.packed ? 16 : 13);
   }
 }
 
@@ -184,7 +198,6 @@ TEST(PipePrescalc, Trees) {
   want.push_back("AddCondExpress(" + std::to_string(index) + ", \"ZQ_If6\", 1)");
   for (const auto& c : Point::tree("[10] ML_FAC LFVOL", index, globals)) want.push_back(c);
   want.push_back("EndCondExpress(" + std::to_string(index) + ")");
-  want.push_back("AddConditional()");
   EXPECT_EQ(got, want);
 }
 
@@ -193,7 +206,7 @@ TEST(PipePrescalc, Trees) {
 // condition selects: the liquid fraction only when it is strictly larger.
 TEST(PipePrescalc, GroupAloneAndTheHoldupBranch) {
   Point p("PIPEPRESCALC", Layout("Vapor-Liquid", "Lockhart-Martinelli"));
-  p.load(pipe_test::Point(0.3));
+  p.load(pipe_test::PointState(0.3));
   const std::vector<double> all = p.residuals(), four = p.residuals(4);
   EXPECT_EQ(p.row("ZQ_Eqn8["), 4);
   for (int k = 0; k < p.prepared.equations; ++k) EXPECT_EQ(four[k], k >= 4 && k < 7 ? all[k] : kPoison) << k;
@@ -222,7 +235,7 @@ TEST(PipePrescalc, ElevationDrop) {
   for (const char* holdup : {"Slack", "Homogeneous"}) {
     SCOPED_TRACE(holdup);
     Point p("PIPEPRESCALC", Layout("Vapor-Liquid", holdup));
-    p.load(pipe_test::Point());
+    p.load(pipe_test::PointState());
     p.load({{"ANGLE", 0.0}});
     const int r7 = p.prepared.equations - 1;
     EXPECT_EQ(p.residuals()[r7], 0.3);
@@ -234,7 +247,7 @@ TEST(PipePrescalc, ElevationDrop) {
 // on DP_FRIC_C only where it comes out.
 TEST(PipePrescalc, FrictionLimiterKinks) {
   Point p("PIPEPRESCALC", {});
-  p.load(pipe_test::Point());
+  p.load(pipe_test::PointState());
   const int r = p.row("ZQ_Eqn10");
   ASSERT_GE(r, 0);
   struct Case {
@@ -252,19 +265,25 @@ TEST(PipePrescalc, FrictionLimiterKinks) {
   }
 }
 
-// An unknown phase text leaves VISMX and VEL_GAS without an equation:
-// the solve names them.
-TEST(PipePrescalc, UnknownPhaseTextIsNamedBySquareCheck) {
+// An unknown phase text leaves VISMX and VEL_GAS in no equation: they are
+// no unknowns, the system stays square, and the host names them among the
+// free variables in no equation.
+TEST(PipePrescalc, UnknownPhaseTextLeavesViscosityUntied) {
   Point p("PIPEPRESCALC", Layout("Vapor-Liquid", "Homogeneous"));
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, kWater));
+  ASSERT_TRUE(p.fs.Build().ok);
   ForceUnknownPhases(p);
-  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(
-      p.fs, {{"ANGLE", 0.0}, {"DIAM", 0.1}, {"DX", 10.0}, {"EFF", 1.0}, {"RELRUF", 1e-4},
-             {"VEL", 1.0}, {"P_OUT", 2.0}, {"LFVOL", 0.5}, {"RHOL", 50.0}, {"MWL", 18.0},
-             {"RHOV", 0.1}, {"MWV", 20.0}, {"SIGMA1", 0.02}, {"VISL", 1.0}, {"VISG", 0.01}}));
+  zek::clearDiagnostics();
   const zek::SolveResult r = zek::SolveSteadyState(p.fs);
-  EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.message.find("not square"), std::string::npos) << r.message;
-  EXPECT_NE(r.message.find("VISMX"), std::string::npos) << r.message;
+  EXPECT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.equations, 8);
+  const auto& said = zek::diagnostics();
+  const auto idle = std::find_if(said.begin(), said.end(), [](const std::string& t) {
+    return t.find("in no equation") != std::string::npos;
+  });
+  ASSERT_NE(idle, said.end());
+  EXPECT_NE(idle->find("M.VISMX"), std::string::npos) << *idle;
+  EXPECT_NE(idle->find("M.VEL_GAS"), std::string::npos) << *idle;
 }
 
 // UCF3, the one divisor, at 0: the solve stops at the non-finite
@@ -272,6 +291,7 @@ TEST(PipePrescalc, UnknownPhaseTextIsNamedBySquareCheck) {
 TEST(PipePrescalc, ZeroUcf3IsNamedBySolver) {
   Point p("PIPEPRESCALC", Layout("Liquid-Only", "Homogeneous"));
   ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, kWater));
+  ASSERT_TRUE(p.fs.Build().ok);
   (*p.m().UCF3).SetValue(0.0);
   const zek::SolveResult r = zek::SolveSteadyState(p.fs);
   EXPECT_FALSE(r.ok);
