@@ -86,21 +86,6 @@ class Mode {
   void branches(const ConditionName& name, const C& condition, Then& then, Else& otherwise);
 };
 
-// A choice the options make, taken when the equations are set up and kept
-// by the other operations until the next set-up (read afresh while there
-// has been none), so that an option changed after the set-up cannot move
-// entries off the places the set-up registered.
-template <class M, class Choice, class Current>
-const Choice& SetUpChoice(Choice& kept, bool& decided, Current&& current) {
-  if constexpr (M::kind == Kind::SetUp) {
-    kept = current();
-    decided = true;
-  } else if (!decided) {
-    kept = current();
-  }
-  return kept;
-}
-
 using SetUpMode = Mode<Kind::SetUp>;
 using PatternMode = Mode<Kind::Pattern>;
 using ResidualMode = Mode<Kind::Residuals>;

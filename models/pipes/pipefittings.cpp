@@ -2,6 +2,7 @@
 #include "models/pipes/pipefittings.h"
 
 #include "boundary/dsl.h"
+#include "boundary/setup_choice.h"
 
 template class ZQ_External<ZQ_PIPEFITTINGS>;
 template class ZQ_Virtual<ZQ_PIPEFITTINGS>;

@@ -2,6 +2,7 @@
 #include "models/pipes/pipeprescalc.h"
 
 #include "boundary/dsl.h"
+#include "boundary/setup_choice.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/flow.h"
 

@@ -173,6 +173,25 @@ TEST(PipePrescalc, PhaseOptionSelectsBlockOne) {
     }
 }
 
+// Equations and non-zeros of the four layouts: the procedure statements
+// register their output and each real input (13 for SPPINT, 16 for
+// SPPINT3), PLIMIT its output and value (the limits are parameters).
+TEST(PipePrescalc, CountsByLayout) {
+  struct Case {
+    Options options;
+    int equations, nonZeros;
+  } cases[] = {{Layout("Vapor-Liquid", "Lockhart-Martinelli"), 10, 74},
+               {Layout("Vapor-Only", "Slack"), 10, 60},
+               {Layout("Liquid-Only", "Homogeneous"), 9, 63},
+               {Layout("Vapor-Liquid-Liquid", "Homogeneous", "20"), 10, 78}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options[0].second.Text());
+    Point p("PIPEPRESCALC", c.options);
+    EXPECT_EQ(p.prepared.equations, c.equations);
+    EXPECT_EQ(p.prepared.nonZeros, c.nonZeros);
+  }
+}
+
 // The trees as the host receives them: a real 1.0 in block 1, an integer
 // 1 in block 6, the condition of "ZQ_If6" after its first branch.
 TEST(PipePrescalc, Trees) {
