@@ -118,7 +118,6 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"FURNACE", kCrash},
       {"INLETMIXER", "a failed allocation fails the preparation its test configuration makes"},
       {"LHHW", kCrash},
-      {"PIPEPRESCALC", kCrash},  // the finite differences of its pipe-point procedure
       {"POWERLAW", kCrash},
       {"PSV_HEMD", kCrash},
       {"PSV_HFF", kCrash},
