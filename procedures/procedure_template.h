@@ -518,11 +518,13 @@ class ZQ_ProcedureTemplate : public Lang {
   }
 
   // Forward differences: each solver-variable input stepped once, inside
-  // its bounds where it can be.
+  // its bounds where it can be.  The outputs they start from wait in the
+  // slots of the outputs' own entries (1.0 at the end), so that the
+  // evaluation allocates nothing.
   int finiteDifferences(double* J, int& n, int r) {
     const int outputs = this->m_nOutputElements;
     const int per = this->m_nSolverInputs + 1;
-    m_savedOutputs.assign(outputArea(), outputArea() + outputs);
+    for (int j = 0; j < outputs; ++j) J[n + j * per] = outputArea()[j];
     int result = r, col = 0, dim = 0, var = 0;
     for (int i = 0; i < NIn; ++i) {
       if (!ByReference(i)) continue;
@@ -556,7 +558,7 @@ class ZQ_ProcedureTemplate : public Lang {
         if (rt >= 0) {
           const double* out = outputArea();
           for (int j = 0; j < outputs; ++j) {
-            const double d = out[j] - m_savedOutputs[j];
+            const double d = out[j] - J[n + j * per];
             double entry = -d / step;
             if (std::fabs(step) <= 1.0 && std::fabs(d) > std::fabs(step) * kClamp)
               entry = ((step < 0) == (d < 0)) ? -kClamp : kClamp;
@@ -655,7 +657,6 @@ class ZQ_ProcedureTemplate : public Lang {
   int m_argIndex = -1;
   int m_words = 0;
   int m_offsets[NIn + NOut];
-  std::vector<double> m_savedOutputs;  // the outputs finite differences start from
   // Packing walk.
   int m_packArg = 0;
   int m_packDim = 0;

@@ -1,0 +1,121 @@
+// What the pipe tests share: a pressure-drop point's state as a holder
+// would hand it over, a pipe model alone in a flowsheet (its external
+// references then reach members the flowsheet makes for it), and the
+// published friction law the pipe-point routine is checked against.
+#pragma once
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/zek/zek_record.h"
+#include "tests/models/column/column_test_support.h"
+#include "tests/models/column/flood_test_support.h"
+
+namespace pipe_test {
+
+using Inputs = flood_test::Inputs;
+using Options = std::vector<std::pair<std::string, KRValue>>;
+
+// The holder's geometry: a 0.1 m pipe of 10 m, 0.3 rad upwards.
+inline Inputs Geometry() {
+  return {{"ANGLE", 0.3}, {"DIAM", 0.1}, {"DX", 10.0}, {"EFF", 0.9}, {"RELRUF", 4.5e-4}};
+}
+
+// A two-phase state at the point, every derived member off its solution
+// so that each residual is non-zero; DP_FRIC_C inside [DPMIN, DPMAX].
+// `holdup` is ML_FAC, to put it on either side of LFVOL (0.6).
+inline Inputs TwoPhaseState(double holdup) {
+  return {{"VEL", 1.5},      {"P_OUT", 5.0},    {"LFVOL", 0.6},    {"ML_FAC", holdup},
+          {"RHOL", 40.0},    {"MWL", 18.0},     {"RHOV", 0.2},     {"MWV", 25.0},
+          {"RHOML", 700.0},  {"RHOMV", 5.0},    {"RHOM", 400.0},   {"SIGMA1", 0.02},
+          {"VISL", 1.0},     {"VISG", 0.015},   {"VISMX", 0.5},    {"VEL_GAS", 0.7},
+          {"DP_FRIC_C", 0.5}, {"DP_FR", 0.4},   {"DP_ACC", 0.01},  {"DP_ELV", 0.3}};
+}
+
+inline Inputs PointState(double holdup = 0.3) {
+  Inputs v = Geometry();
+  for (const auto& x : TwoPhaseState(holdup)) v.push_back(x);
+  return v;
+}
+
+// `point` in a packed bed: 0.4 voidage, 5 mm particles of sphericity 0.8.
+inline Inputs PackedBed(Inputs point) {
+  point.insert(point.end(), {{"VOIDAGE", 0.4}, {"DIA_PART", 0.005}, {"SPHERICITY", 0.8}});
+  return point;
+}
+
+// A pipe model of `type` alone in a flowsheet as "M", its options set
+// before the build; its external references reach members the flowsheet
+// makes for it.  Rows and entries as the host sees them once prepared.
+template <class Model>
+struct Alone : column_test::Standalone<Model> {
+  Alone(const char* type, const Options& options) : column_test::Standalone<Model>(type, "M", options, {}) {
+    EXPECT_TRUE(this->ok && this->built.ok) << this->built.error;
+    EXPECT_TRUE(this->prepare()) << this->error;
+  }
+  Model& m() { return *this->model; }
+  void load(const Inputs& values) {
+    for (const auto& [path, value] : values) {
+      this->set(path, value);
+      EXPECT_TRUE(this->ok) << path;
+    }
+  }
+  // Poisoned first, so that an entry not written shows.
+  std::vector<double> residuals(int block = 0) {
+    std::vector<double> r(this->prepared.equations, kPoison);
+    this->model->Residuals(r.data(), block == 0 ? 0 : this->model->m_firstGroup + block, 0);
+    return r;
+  }
+  std::vector<double> jacobian() {
+    std::vector<double> j(this->prepared.nonZeros, kPoison);
+    this->model->Jacobian(j.data(), 0, 0);
+    return j;
+  }
+  // The row of the first equation whose name starts with `name`.
+  int row(const std::string& name) {
+    for (const auto& e : this->model->EquationRecord().equations)
+      if (e.name.rfind(name, 0) == 0) return e.index;
+    return -1;
+  }
+  // The names of block k's equations.
+  std::vector<std::string> block(int k) {
+    std::vector<std::string> out;
+    for (const auto& e : this->model->EquationRecord().equations)
+      if (e.group == this->model->m_firstGroup + k) out.push_back(e.name);
+    return out;
+  }
+  // The entries of `row`, in registration order.
+  std::vector<double> entries(const std::vector<double>& jac, int row) {
+    std::vector<double> out;
+    const auto& nz = this->model->EquationRecord().nonZeros;
+    for (size_t k = 0; k < nz.size(); ++k)
+      if (nz[k].equation == row) out.push_back(jac[k]);
+    return out;
+  }
+  // The calls the recording host logs for equation `name` (up to the next
+  // equation) while the model is prepared again; its row in `index`.
+  std::vector<std::string> recorded(const std::string& name, int* index) {
+    zek::Recorder::instance().start();
+    EXPECT_TRUE(this->prepare()) << this->error;
+    zek::Recorder::instance().stop();
+    return flood_test::RecordedEquation(zek::Recorder::instance().log(), name, index);
+  }
+  // The calls of a tree written as flood_test::TreeCalls reads it.
+  static std::vector<std::string> tree(const std::string& tokens, int index,
+                                       const std::vector<std::string>& globals) {
+    return flood_test::TreeCalls(tokens, index, "M.", globals);
+  }
+  static constexpr double kPoison = 1e300;
+};
+
+// Churchill's (1977) Darcy friction factor, as published:
+//   f = 8 [(8/Re)^12 + (A + B)^-1.5]^(1/12),
+//   A = [2.457 ln(1 / ((7/Re)^0.9 + 0.27 ε))]^16,  B = (37530/Re)^16.
+inline double ChurchillFriction(double re, double relRough) {
+  const double a = std::pow(2.457 * std::log(1.0 / (std::pow(7.0 / re, 0.9) + 0.27 * relRough)), 16);
+  const double b = std::pow(37530.0 / re, 16);
+  return 8.0 * std::pow(std::pow(8.0 / re, 12) + std::pow(a + b, -1.5), 1.0 / 12.0);
+}
+
+}  // namespace pipe_test
