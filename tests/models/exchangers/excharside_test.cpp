@@ -191,41 +191,112 @@ VR_CONFORMANCE(EXCHARSIDE_decant_vapour_liquid,
                 .components = kBT,
                 .options = {{"DECANT", KRValue(true)}},
                 .values = VL(100.0)});
-VR_CONFORMANCE(EXCHARSIDE_calculated_vapour_older,
-               {.type = "EXCHARSIDE",
-                .components = kBT,
-                .options = {{"VALIDPHASES", KRValue("Vapor-Only")}, {"PRESOPT", KRValue("Calculated")}},
-                .values = Join({Point(100.0, "BENZENE", "TOLUENE"), Under("PVAP(1).", Single("Y")),
-                                Under("PVAP_IN(1).", Single("Y"))})});
-VR_CONFORMANCE(EXCHARSIDE_calculated_two_phase_older_driven,
-               {.type = "EXCHARSIDE",
-                .components = kBT,
-                .options = {{"PRESOPT", KRValue("Calculated")}, {"PDRIVEN", KRValue(true)}},
-                .values = Join({VL(100.0), Under("PFLASH2_IN(1).", property_test::TwoPhaseState(0.3, 0.3))})});
-VR_CONFORMANCE(EXCHARSIDE_calculated_newer_unflashed_feed,
-               {.type = "EXCHARSIDE",
-                .components = kBT,
-                .options = {{"PRESOPT", KRValue("Calculated")},
-                            {"BLOCKVERSION", KRValue("20")},
-                            {"FEEDFLASH", KRValue("No")}},
+// The calculated pressure drop: the older correlations (version 13) and
+// the newer ones (20 and above), the relation of PDROP to PDROPC, and the
+// inlet flash whose properties they read.
+namespace {
+Options Calculated(const char* phases, const char* version, Options more = {}) {
+  more.insert(more.begin(), {{"VALIDPHASES", KRValue(phases)},
+                             {"PRESOPT", KRValue("Calculated")},
+                             {"BLOCKVERSION", KRValue(version)}});
+  return more;
+}
+const Options kFlashedFeed = {{"FEEDFLASH", KRValue("Yes")}};
+Values Vapour(double flow) {
+  return Join({Point(flow, "BENZENE", "TOLUENE"), Under("PVAP(1).", Single("Y")),
+               Under("PVAP_IN(1).", Single("Y"))});
+}
+Values Liquid(double flow) {
+  return Join({Point(flow, "BENZENE", "TOLUENE"), Under("PLIQ(1).", Single("X")),
+               Under("PLIQ_IN(1).", Single("X"))});
+}
+Values TwoPhase(double flow) {
+  return Join({VL(flow), Under("PFLASH2_IN(1).", property_test::TwoPhaseState(0.3, 0.3))});
+}
+Values ThreePhase(double flow) {
+  return WB(flow, Join({Under("PFLASH3(1).", property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3)),
+                        Under("PFLASH3_IN(1).", property_test::ThreePhaseState(0.35, 0.35, 0.3, 0.3))}));
+}
+}  // namespace
+// S2-1: version 13, flow driven (PMINRAMP), K4, K5, K6 over the inlet
+// flash; the flow forward and backward, P inside the ramp's band.
+VR_CONFORMANCE(EXCHARSIDE_S2_1_vapour,
+               {.type = "EXCHARSIDE", .components = kBT, .options = Calculated("Vapor-Only", "13.2"),
+                .values = Vapour(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_1_vapour_backward,
+               {.type = "EXCHARSIDE", .components = kBT, .options = Calculated("Vapor-Only", "13.2"),
+                .values = Vapour(-100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_1_liquid,
+               {.type = "EXCHARSIDE", .components = kBT, .options = Calculated("Liquid-Only", "13.2"),
+                .values = Liquid(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_1_two_phase,
+               {.type = "EXCHARSIDE", .components = kBT, .options = Calculated("Vapor-Liquid", "13.2"),
+                .values = TwoPhase(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_1_two_phase_in_floor_band,
+               {.type = "EXCHARSIDE", .components = kBT, .options = Calculated("Vapor-Liquid", "13.2"),
+                .values = Join({TwoPhase(-100.0), {{"P_MIN", 2.0}}})});
+// S2-2: version 20 with a flashed feed: K1 on F, K2 and K3 on IN_F_F.
+VR_CONFORMANCE(EXCHARSIDE_S2_2_vapour,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Vapor-Only", "20", kFlashedFeed), .values = Vapour(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_2_vapour_backward,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Vapor-Only", "20", kFlashedFeed), .values = Vapour(-100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_2_liquid,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Liquid-Only", "20", kFlashedFeed), .values = Liquid(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_2_liquid_backward,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Liquid-Only", "20", kFlashedFeed), .values = Liquid(-100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_2_two_phase,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Vapor-Liquid", "20", kFlashedFeed), .values = TwoPhase(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_2_two_phase_backward,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Vapor-Liquid", "20", kFlashedFeed), .values = TwoPhase(-100.0)});
+// S2-3: version 20, the feed not flashed: no inlet ties, the molar weight
+// procedure and K0.
+VR_CONFORMANCE(EXCHARSIDE_S2_3_unflashed_feed,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Vapor-Liquid", "20", {{"FEEDFLASH", KRValue("No")}}),
                 .values = VL(100.0)});
-VR_CONFORMANCE(EXCHARSIDE_calculated_newer_liquid_reverse,
-               {.type = "EXCHARSIDE",
-                .components = kBT,
-                .options = {{"VALIDPHASES", KRValue("Liquid-Only")},
-                            {"PRESOPT", KRValue("Calculated")},
-                            {"BLOCKVERSION", KRValue("21.5")},
-                            {"GLOBALRFLOW", KRValue(true)},
-                            {"PDRIVEN", KRValue(true)}},
-                .values = Join({Point(100.0, "BENZENE", "TOLUENE"), Under("PLIQ(1).", Single("X")),
-                                Under("PLIQ_IN(1).", Single("X"))})});
-VR_CONFORMANCE(EXCHARSIDE_calculated_three_phase,
-               {.type = "EXCHARSIDE",
-                .components = kWB,
-                .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}, {"PRESOPT", KRValue("Calculated")}},
-                .values = WB(100.0, Join({Under("PFLASH3(1).", property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3)),
-                                          Under("PFLASH3_IN(1).",
-                                                property_test::ThreePhaseState(0.35, 0.35, 0.3, 0.3))}))});
+VR_CONFORMANCE(EXCHARSIDE_S2_3_unflashed_feed_backward,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Vapor-Liquid", "20", {{"FEEDFLASH", KRValue("No")}}),
+                .values = VL(-100.0)});
+// S2-4: driven by pressure: PDROP limited to DPMIN..DPMAX (inside and
+// below the band), or PDROPC itself with reverse flow (the inlet flashed
+// through the reverse-flow clause of a newer version).
+VR_CONFORMANCE(EXCHARSIDE_S2_4_limited,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Vapor-Liquid", "13.2", {{"PDRIVEN", KRValue(true)}}),
+                .values = TwoPhase(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_4_limited_below_band,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Vapor-Liquid", "13.2", {{"PDRIVEN", KRValue(true)}}),
+                .values = Join({TwoPhase(100.0), {{"PDROP", -0.5}}})});
+VR_CONFORMANCE(EXCHARSIDE_S2_4_limited_above_band,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Vapor-Liquid", "13.2", {{"PDRIVEN", KRValue(true)}}),
+                .values = Join({TwoPhase(100.0), {{"DPMAX", 0.1}}})});
+VR_CONFORMANCE(EXCHARSIDE_S2_4_reverse,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Liquid-Only", "21.5",
+                                      {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}}),
+                .values = Liquid(100.0)});
+// S2-5: two liquids at the inlet: their whole liquid (244-246, 255-258).
+VR_CONFORMANCE(EXCHARSIDE_S2_5_liquid_free_water,
+               {.type = "EXCHARSIDE", .components = kWB,
+                .options = Calculated("Liquid-FreeWater", "13.2", kFlashedFeed),
+                .values = WB(100.0, Join({Under("PLIQW(1).", Lwe()), Under("PLIQW_IN(1).", Lwe())}))});
+VR_CONFORMANCE(EXCHARSIDE_S2_5_vapour_free_water,
+               {.type = "EXCHARSIDE", .components = kWB,
+                .options = Calculated("Vapor-Liquid-FreeWater", "13.2"),
+                .values = WB(100.0, Join({Under("PFLASH2W(1).", Flash2w()),
+                                          Under("PFLASH2W_IN(1).", Flash2w())}))});
+VR_CONFORMANCE(EXCHARSIDE_S2_5_three_phase,
+               {.type = "EXCHARSIDE", .components = kWB,
+                .options = Calculated("Vapor-Liquid-Liquid", "13.2"), .values = ThreePhase(100.0)});
 VR_CONFORMANCE(EXCHARSIDE_true_components,
                {.type = "EXCHARSIDE",
                 .components = kBT,
@@ -806,19 +877,19 @@ TEST(ExcharSideEquations, NamesBeyondTheRoad) {
       {"EXCHARSIDE_decant_vapour_liquid",
        {"ZQ_Eqn197", "ZQ_Eqn200", "ZQ_Eqn208", "ZQ_Eqn218[1]", "ZQ_Eqn259"},
        {"ZQ_Eqn155", "ZQ_Eqn193", "ZQ_Eqn195", "ZQ_Eqn201", "ZQ_Eqn219", "ZQ_Eqn260", "ZQ_Eqn262"}},
-      {"EXCHARSIDE_calculated_vapour_older",
+      {"EXCHARSIDE_S2_1_vapour",
        {"ZQ_Eqn1", "ZQ_Eqn2", "ZQ_Eqn5", "ZQ_Eqn226[1]", "ZQ_Eqn232"},
        {"ZQ_Eqn222[1]", "ZQ_Eqn229"}},
-      {"EXCHARSIDE_calculated_two_phase_older_driven",
+      {"EXCHARSIDE_S2_4_limited",
        {"ZQ_Eqn27", "ZQ_Eqn37", "ZQ_Eqn225[1]", "ZQ_Eqn234"},
        {"ZQ_Eqn224", "ZQ_Eqn226[1]"}},
-      {"EXCHARSIDE_calculated_newer_unflashed_feed",
+      {"EXCHARSIDE_S2_3_unflashed_feed",
        {"ZQ_Eqn226[1]", "ZQ_Eqn227[1]", "ZQ_Eqn228"},
        {"ZQ_Eqn27", "ZQ_Eqn231"}},
-      {"EXCHARSIDE_calculated_newer_liquid_reverse",
+      {"EXCHARSIDE_S2_4_reverse",
        {"ZQ_Eqn6", "ZQ_Eqn10", "ZQ_Eqn165", "ZQ_Eqn220", "ZQ_Eqn224", "ZQ_Eqn230"},
        {"ZQ_Eqn187", "ZQ_Eqn227[1]"}},
-      {"EXCHARSIDE_calculated_three_phase",
+      {"EXCHARSIDE_S2_5_three_phase",
        {"ZQ_Eqn64", "ZQ_Eqn78", "ZQ_Eqn234", "ZQ_Eqn255", "ZQ_Eqn258[1]"},
        {"ZQ_Eqn49"}},
       {"EXCHARSIDE_true_components",
