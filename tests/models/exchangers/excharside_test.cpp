@@ -334,6 +334,16 @@ struct Side : Built {
     EXPECT_NE(e, nullptr) << name;
     return e ? r[static_cast<size_t>(e->index)] : NAN;
   }
+  // The Jacobian entries of the equation `name`, evaluated now, in the
+  // order of its terms.
+  std::vector<double> entries(const std::string& name) {
+    std::vector<double> jac(static_cast<size_t>(prepared.nonZeros), NAN);
+    EXPECT_EQ(model->Jacobian(jac.data(), 0, 0), prepared.nonZeros);
+    const auto* e = equation(name);
+    EXPECT_NE(e, nullptr) << name;
+    if (e == nullptr) return {};
+    return {jac.begin() + e->firstNonZero, jac.begin() + e->firstNonZero + e->nonZeroCount};
+  }
   int count(const std::string& name) {
     int n = 0;
     for (const auto& e : model->EquationRecord().equations) n += e.name == name;
@@ -953,4 +963,121 @@ TEST(ExcharSideEquations, EmptyComponentList) {
   EXPECT_EQ(connections, 6);
   EXPECT_EQ(count("ZQ_Eqn188") + count("ZQ_Eqn201") + count("ZQ_Eqn207") + count("ZQ_Eqn110"), 0);
   EXPECT_EQ(count("ZQ_Eqn206"), 1);
+}
+
+// --- the calculated pressure drop ----------------------------------------------------------------
+// Equations and AddNonZero calls of the calculated configurations, and
+// the equations block 163 sends in each.
+TEST(ExcharSidePressureDrop, CountsAndBlockPerConfiguration) {
+  struct Row {
+    const char* config;
+    int equations, nonZeros;
+    std::vector<std::string> block163;
+  };
+  const Row rows[] = {
+      {"EXCHARSIDE_S2_1_vapour", 35, 80, {"ZQ_Eqn226[1]", "ZQ_Eqn232"}},
+      {"EXCHARSIDE_S2_1_liquid", 35, 78, {"ZQ_Eqn226[1]", "ZQ_Eqn233"}},
+      {"EXCHARSIDE_S2_1_two_phase", 47, 117, {"ZQ_Eqn226[1]", "ZQ_Eqn234"}},
+      {"EXCHARSIDE_S2_2_vapour", 35, 79, {"ZQ_Eqn226[1]", "ZQ_Eqn229"}},
+      {"EXCHARSIDE_S2_2_liquid", 35, 79, {"ZQ_Eqn226[1]", "ZQ_Eqn230"}},
+      {"EXCHARSIDE_S2_2_two_phase", 47, 116, {"ZQ_Eqn226[1]", "ZQ_Eqn231"}},
+      {"EXCHARSIDE_S2_3_unflashed_feed", 34, 80, {"ZQ_Eqn226[1]", "ZQ_Eqn227[1]", "ZQ_Eqn228"}},
+      {"EXCHARSIDE_S2_4_limited", 47, 117, {"ZQ_Eqn225[1]", "ZQ_Eqn234"}},
+      {"EXCHARSIDE_S2_4_reverse", 40, 119, {"ZQ_Eqn224", "ZQ_Eqn230"}},
+      {"EXCHARSIDE_S2_5_liquid_free_water", 53, 126, {"ZQ_Eqn226[1]", "ZQ_Eqn233"}},
+      {"EXCHARSIDE_S2_5_vapour_free_water", 63, 161, {"ZQ_Eqn226[1]", "ZQ_Eqn234"}},
+      {"EXCHARSIDE_S2_5_three_phase", 63, 161, {"ZQ_Eqn226[1]", "ZQ_Eqn234"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Side s(Case(r.config));
+    int addNonZero = 0;
+    for (const auto& l : s.log) addNonZero += l.rfind("AddNonZero(", 0) == 0;
+    EXPECT_EQ(s.prepared.equations, r.equations);
+    EXPECT_EQ(addNonZero, r.nonZeros);
+    std::vector<std::string> block;
+    for (const auto& e : s.model->EquationRecord().equations)
+      if (e.group == s.model->m_firstGroup + 163) block.push_back(e.name);
+    EXPECT_EQ(block, r.block163);
+  }
+}
+
+// The correlations as sent: EPS a term at every occurrence, 0.5 and 1.0
+// real literals, P_IN over P in the older vapour density.
+TEST(ExcharSidePressureDrop, CorrelationTrees) {
+  struct Row {
+    const char* config;
+    const char* equation;
+    const char* tree;
+  };
+  const Row rows[] = {
+      {"EXCHARSIDE_S2_3_unflashed_feed", "ZQ_Eqn228",
+       "20 PDROPC 21 21 C0 MW_IN 21 21 IN_F_F 19 39 IN_F_F EPS IN_F_V"},
+      {"EXCHARSIDE_S2_2_vapour", "ZQ_Eqn229",
+       "20 PDROPC 22 21 21 C0 MWV_IN 21 F 19 39 F EPS 19 RHOV_IN EPS"},
+      {"EXCHARSIDE_S2_2_liquid", "ZQ_Eqn230",
+       "20 PDROPC 22 21 21 C0 MWL_IN 21 IN_F_F 19 39 IN_F_F EPS 19 RHOL_IN EPS"},
+      {"EXCHARSIDE_S2_2_two_phase", "ZQ_Eqn231",
+       "20 PDROPC 21 21 C0 IN_F_F 21 21 19 39 IN_F_F EPS 19 21 MWL_IN LF_IN 21 MWV_IN VF_IN "
+       "19 22 LF_IN 19 RHOL_IN EPS 22 VF_IN 19 RHOV_IN EPS"},
+      {"EXCHARSIDE_S2_1_vapour", "ZQ_Eqn232",
+       "20 22 PDROPC 19 39 F EPS 22 21 21 C0 MWV_IN F 21 r0.5 21 RHOV_IN 19 r1 22 P_IN P"},
+      {"EXCHARSIDE_S2_1_liquid", "ZQ_Eqn233",
+       "20 22 21 PDROPC RHOL_IN 19 39 F EPS 21 21 C0 MWL_IN F"},
+      {"EXCHARSIDE_S2_1_two_phase", "ZQ_Eqn234",
+       "20 22 PDROPC 19 39 F EPS 21 C0 19 22 21 21 MWL_IN LF_IN 21 F LF_IN RHOL_IN "
+       "22 21 21 MWV_IN VF_IN 21 F VF_IN 21 r0.5 21 RHOV_IN 19 r1 22 P_IN P"},
+      {"EXCHARSIDE_S2_4_reverse", "ZQ_Eqn224",
+       "20 PDROP PDROPC"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.equation);
+    Side s(Case(r.config));
+    const auto* e = s.equation(r.equation);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(Tree(*e), r.tree);
+  }
+}
+
+// One Jacobian entry per occurrence: K1's F and EPS twice each, K3's EPS
+// three times; K0 at IN_F_F = 0 writes 0.0 through the absolute value and
+// -C0·MW_IN·EPS·IN_F_V for the plain IN_F_F.
+TEST(ExcharSidePressureDrop, EntriesPerOccurrence) {
+  const double c0 = 2e-4, eps = 1e-5;
+  {
+    SCOPED_TRACE("ZQ_Eqn229, F < 0");
+    Side s(Case("EXCHARSIDE_S2_2_vapour"));
+    const double f = -100.0, mw = 77.0, rho = 0.05, a = c0 * mw, d = rho + eps, q = f * (std::abs(f) + eps);
+    s.set("F", f);
+    const std::vector<double> e = s.entries("ZQ_Eqn229");
+    const std::vector<double> want = {1.0,           -mw * q / d,  -c0 * q / d,    -a * (std::abs(f) + eps) / d,
+                                      a * f / d,     -a * f / d,   a * q / (d * d), a * q / (d * d)};
+    ASSERT_EQ(e.size(), want.size());
+    for (size_t k = 0; k < e.size(); ++k) EXPECT_NEAR(e[k], want[k], 1e-9 * std::abs(want[k])) << k;
+  }
+  {
+    SCOPED_TRACE("ZQ_Eqn231");
+    Side s(Case("EXCHARSIDE_S2_2_two_phase"));
+    const double f = 101.0, lf = 0.65, vf = 0.35, mwl = 86.0, mwv = 77.0, rl = 9.5, rv = 0.05;
+    const double g = c0 * f, mw = mwl * lf + mwv * vf, v = lf / (rl + eps) + vf / (rv + eps);
+    const std::vector<double> e = s.entries("ZQ_Eqn231");
+    ASSERT_EQ(e.size(), 15u);
+    // EPS: beside |IN_F_F|, beside RHOL_IN, beside RHOV_IN.
+    EXPECT_NEAR(e[4], -g * mw * v, 1e-9 * g * mw * v);
+    const double l = g * (f + eps) * mw;
+    EXPECT_NEAR(e[11], l * lf / ((rl + eps) * (rl + eps)), 1e-9 * l);
+    EXPECT_NEAR(e[14], l * vf / ((rv + eps) * (rv + eps)), 1e-9 * l);
+  }
+  {
+    SCOPED_TRACE("ZQ_Eqn228 at IN_F_F = 0");
+    Side s(Case("EXCHARSIDE_S2_3_unflashed_feed"));
+    const double mw = 81.0, v = 0.3;
+    s.set("IN_F_F", 0.0);
+    const std::vector<double> e = s.entries("ZQ_Eqn228");
+    ASSERT_EQ(e.size(), 7u);
+    EXPECT_DOUBLE_EQ(e[3], -c0 * mw * eps * v);
+    EXPECT_EQ(e[4], 0.0);
+    EXPECT_EQ(e[5], 0.0);  // EPS times a zero flow
+    EXPECT_EQ(s.residual("ZQ_Eqn228"), 0.18);  // PDROPC alone
+  }
 }
