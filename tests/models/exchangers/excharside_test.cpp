@@ -1081,3 +1081,118 @@ TEST(ExcharSidePressureDrop, EntriesPerOccurrence) {
     EXPECT_EQ(s.residual("ZQ_Eqn228"), 0.18);  // PDROPC alone
   }
 }
+
+// --- the calculated pressure drop, solved on its own ----------------------------------------------
+namespace {
+// A feed at the inlet connection in its own state: flow, composition,
+// pressure, temperature, enthalpy, AV fraction.
+Values Inlet(double flow, const std::vector<std::pair<const char*, double>>& z, double p, double t, double h) {
+  Values v = {{"IN_F_F", flow}, {"IN_F_P", p}, {"IN_F_T", t}, {"IN_F_H", h}, {"IN_F_AV", 1.0}};
+  for (const auto& [c, x] : z) v.push_back({Of("IN_F_Z", c), x});
+  return v;
+}
+}  // namespace
+
+// Nitrogen from 10 bar to 9 bar at 25 °C, 100 kmol/h, by the older vapour
+// correlation: C0 = ΔP·0.5·ρ_in·(1 + P_in/P)/(MWV_IN·F·(|F| + EPS)), the
+// inlet density the package's at 10 bar.
+TEST(ExcharSidePressureDropSolve, OlderVapourCoefficient) {
+  const ferrant::PropertyPackage pkg{{ferrant::FindComponent("NITROGEN")}};
+  const std::vector<double> z = {1.0};
+  const double h = pkg.VapourEnthalpy(25.0, z).v;
+  Solved s({.components = "NITROGEN\"", .options = Calculated("Vapor-Only", "13.2")},
+           Join({Inlet(100.0, {{"NITROGEN", 1.0}}, 10.0, 25.0, h),
+                 {{"OUT_P_P", 9.0}, {"T", 25.0}, {"OTHERSIDEOUTT", 60.0}}}));
+  ASSERT_TRUE(s.fs.SetSpec("M.C0", ZQ_Free)) << s.fs.Error();
+  const zek::SolveResult r = s.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double rho = pkg.VapourMolarDensity(25.0, 10.0, z).v, mw = pkg.MolarWeight(z).v;
+  EXPECT_NEAR(s.get("RHOV_IN"), rho, 1e-9 * rho);
+  EXPECT_NEAR(s.get("PVAP_IN(1).T"), 25.0, 1e-7);
+  EXPECT_NEAR(s.get("PDROP"), 1.0, 1e-9);
+  const double c0 = 1.0 * 0.5 * rho * (1.0 + 10.0 / 9.0) / (mw * 100.0 * (100.0 + 1e-5));
+  EXPECT_NEAR(s.get("C0"), c0, 1e-9 * c0);
+}
+
+// A benzene-toluene liquid driven by 0.2 bar through the newer liquid
+// correlation (version 20, the feed flashed, the drop limited to
+// DPMIN..DPMAX): IN_F_F·(|IN_F_F| + EPS) = ΔP·(RHOL_IN + EPS)/(C0·MWL_IN).
+TEST(ExcharSidePressureDropSolve, NewerLiquidFlow) {
+  const Hand h;
+  const double c0 = 2e-4, dp = 0.2, eps = 1e-5;
+  Solved s({.components = kBT,
+            .options = Calculated("Liquid-Only", "20",
+                                  {{"FEEDFLASH", KRValue("Yes")}, {"PDRIVEN", KRValue(true)}})},
+           Join({Inlet(10.0, {{"BENZENE", 0.5}, {"TOLUENE", 0.5}}, kP + dp, 80.0, h.liquidH(80.0)),
+                 {{"OUT_P_P", kP}, {"T", 80.0}, {"OTHERSIDEOUTT", 110.0}, {"C0", c0}}}));
+  ASSERT_TRUE(s.fs.SetSpec("M.IN_F_F", ZQ_Free)) << s.fs.Error();
+  s.set("F", 10.0);
+  const zek::SolveResult r = s.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double rho = h.pkg.LiquidMolarDensity(80.0, h.z).v, mw = h.pkg.MolarWeight(h.z).v;
+  EXPECT_NEAR(s.get("RHOL_IN"), rho, 1e-9 * rho);
+  EXPECT_NEAR(s.get("PDROPC"), dp, 1e-9);
+  const double q = dp * (rho + eps) / (c0 * mw), flow = (-eps + std::sqrt(eps * eps + 4.0 * q)) / 2.0;
+  EXPECT_NEAR(s.get("IN_F_F"), flow, 1e-9 * flow);
+  EXPECT_NEAR(s.get("F"), flow, 1e-9 * flow);
+}
+
+// An unflashed feed (version 20): MW_IN = Σ z·MW from the component
+// table, ΔP = C0·MW_IN·IN_F_F·(|IN_F_F| + EPS)·IN_F_V with IN_F_V given.
+TEST(ExcharSidePressureDropSolve, UnflashedFeed) {
+  const Hand h;
+  const double c0 = 2e-6, v = 0.1, f = 100.0, eps = 1e-5;
+  Solved s({.components = kBT, .options = Calculated("Vapor-Liquid", "20", {{"FEEDFLASH", KRValue("No")}})},
+           Join({Inlet(f, {{"BENZENE", 0.5}, {"TOLUENE", 0.5}}, kP + 0.2, 80.0, h.liquidH(80.0)),
+                 {{"T", 95.0}, {"OTHERSIDEOUTT", 110.0}, {"C0", c0}, {"IN_F_V", v}}}));
+  const zek::SolveResult r = s.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double mw = 0.5 * ferrant::FindComponent("BENZENE")->mw + 0.5 * ferrant::FindComponent("TOLUENE")->mw;
+  EXPECT_NEAR(s.get("MW_IN"), mw, 1e-9 * mw);
+  const double dp = c0 * mw * f * (f + eps) * v;
+  EXPECT_NEAR(s.get("PDROP"), dp, 1e-9);
+  EXPECT_NEAR(s.get("OUT_P_P"), kP + 0.2 - dp, 1e-9);
+}
+
+// Water and benzene, two liquids at the inlet of a flashed feed: the
+// whole liquid's density from the two by volume, BETA_IN = LF1_IN, and
+// each liquid's density the package's at the inlet temperature.
+TEST(ExcharSidePressureDropSolve, TwoInletLiquids) {
+  const std::vector<const ferrant::ComponentData*> data = {ferrant::FindComponent("WATER"),
+                                                           ferrant::FindComponent("BENZENE")};
+  const ferrant::PropertyPackage pkg{data};
+  Solved s({.components = kWB, .options = Calculated("Liquid-FreeWater", "13.2", kFlashedFeed)},
+           {{"IN_F_F", 100.0},
+            {Of("IN_F_Z", "WATER"), 0.5},
+            {Of("IN_F_Z", "BENZENE"), 0.5},
+            {"IN_F_P", 1.2},
+            {"IN_F_T", 25.0},
+            {"IN_F_AV", 1.0},
+            {"OUT_P_P", 1.0},
+            {"T", 25.0},
+            {"OTHERSIDEOUTT", 60.0},
+            {"Q", 0.0}});  // the inlet enthalpy the outlet's at 25 °C
+  ASSERT_TRUE(s.fs.SetSpec("M.C0", ZQ_Free)) << s.fs.Error();
+  // Start from the split of the sub-models' own point.
+  const Values start = {{"LF1_IN", 0.6},   {"LF2_IN", 0.4}, {"BETA_IN", 0.6}, {"LF1", 0.6},
+                        {"LF2", 0.4},      {"BETA", 0.6},   {Of("X1_IN", "WATER"), 0.01},
+                        {Of("X1_IN", "BENZENE"), 0.99},     {Of("X2_IN", "WATER"), 0.98},
+                        {Of("X2_IN", "BENZENE"), 0.02}};
+  for (const auto& [path, value] : Join({Under("PLIQW(1).", Lwe()), Under("PLIQW_IN(1).", Lwe()), start}))
+    s.set(path, value);
+  const zek::SolveResult r = s.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double t = s.get("PLIQW_IN(1).T");
+  EXPECT_NEAR(t, 25.0, 1e-6);
+  const std::vector<double> x1 = {s.get(Of("X1_IN", "WATER")), s.get(Of("X1_IN", "BENZENE"))};
+  const std::vector<double> x2 = {s.get(Of("X2_IN", "WATER")), s.get(Of("X2_IN", "BENZENE"))};
+  const double rho1 = pkg.LiquidMolarDensity(t, x1).v, rho2 = pkg.LiquidMolarDensity(t, x2).v;
+  const double beta = s.get("LF1_IN");
+  EXPECT_GT(beta, 0.0);
+  EXPECT_LT(beta, 1.0);
+  EXPECT_NEAR(s.get("BETA_IN"), beta, 1e-12);
+  EXPECT_NEAR(s.get("RHOL1_IN"), rho1, 1e-9 * rho1);
+  EXPECT_NEAR(s.get("RHOL2_IN"), rho2, 1e-9 * rho2);
+  const double rho = 1.0 / (beta / rho1 + (1.0 - beta) / rho2);
+  EXPECT_NEAR(s.get("RHOL_IN"), rho, 1e-9 * rho);
+}
