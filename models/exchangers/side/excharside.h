@@ -35,7 +35,17 @@
 //    connection's composition, enthalpy, AV fraction and volume are left
 //    to the holder;
 //  - GLOBALRFLOW true with PDRIVEN false: the forward-only ties, and the
-//    reverse states of both connections left to the holder.
+//    reverse states of both connections left to the holder;
+//  - "Liquid-FreeWater", "Calculated", a block version below 20, no
+//    reverse flow and FEEDFLASH "No": the inlet flash exists, but the
+//    whole inlet liquid (RHOL_IN, MWL_IN) the correlation reads is defined
+//    only for a flashed feed, so both are left without an equation
+//    (choose FEEDFLASH "Yes");
+//  - "Vapor-Liquid-Liquid" or "Vapor-Liquid-FreeWater", "Calculated", a
+//    block version of 20 or more, no reverse flow and FEEDFLASH "No": no
+//    inlet flash, yet the inlet's whole-liquid relations stand over ten
+//    inlet-liquid variables, six of them tied by nothing (the divide gives
+//    BETA_IN = 0 at 0/0; choose FEEDFLASH "Yes" or a version below 20).
 // Zero or negative phase densities are not guarded: the residuals divide
 // by them, and the host reports a non-finite residual by equation name.
 //

@@ -1196,3 +1196,84 @@ TEST(ExcharSidePressureDropSolve, TwoInletLiquids) {
   const double rho = 1.0 / (beta / rho1 + (1.0 - beta) / rho2);
   EXPECT_NEAR(s.get("RHOL_IN"), rho, 1e-9 * rho);
 }
+
+// --- the calculated pressure drop, bad input -------------------------------------------------------
+// Two families are built as written and left non-square; the assembly
+// names what is left over.  A free-water liquid of version 13 without a
+// flashed feed: the inlet flash exists, but the whole inlet liquid that
+// K5 reads is defined by nothing.  Two liquids of version 20 without a
+// flashed feed: no inlet flash, yet the inlet's whole-liquid equations
+// stand over ten inlet-liquid variables.
+TEST(ExcharSidePressureDropBadInput, NonSquareFamilies) {
+  struct Row {
+    const char* what;
+    conformance::Config config;
+    int equations, nonZeros;
+    std::vector<std::string> left;  // all of them named, or
+    std::vector<std::string> among;  // six of these
+  };
+  const Row rows[] = {
+      {"Liquid-FreeWater, 13.2, not flashed",
+       {.components = kWB, .options = Calculated("Liquid-FreeWater", "13.2", {{"FEEDFLASH", KRValue("No")}})},
+       50, 114, {"M.MWL_IN", "M.RHOL_IN"}, {}},
+      {"Vapor-Liquid-Liquid, 20, not flashed",
+       {.components = kWB, .options = Calculated("Vapor-Liquid-Liquid", "20", {{"FEEDFLASH", KRValue("No")}})},
+       45, 114, {}, {"M.RHOL_IN", "M.BETA_IN", "M.RHOL1_IN", "M.RHOL2_IN", "M.MWL_IN", "M.MWL1_IN",
+                  "M.MWL2_IN", "M.LF_IN", "M.LF1_IN", "M.LF2_IN"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Side counted(r.config);
+    int addNonZero = 0;
+    for (const auto& l : counted.log) addNonZero += l.rfind("AddNonZero(", 0) == 0;
+    EXPECT_EQ(counted.prepared.equations, r.equations);
+    EXPECT_EQ(addNonZero, r.nonZeros);
+
+    Solved s(r.config, {{"IN_F_F", 100.0}, {"IN_F_P", 1.2}, {"IN_F_T", 25.0}, {"IN_F_H", -280.0},
+                        {"IN_F_AV", 1.0}, {Of("IN_F_Z", "WATER"), 0.5}, {Of("IN_F_Z", "BENZENE"), 0.5},
+                        {"IN_F_V", 0.02}, {"T", 25.0}, {"OTHERSIDEOUTT", 60.0}});
+    zek::Assembly a(s.fs);
+    EXPECT_FALSE(a.Assemble());
+    const std::string said = a.Error();
+    const size_t at = said.find("variables without an equation:");
+    ASSERT_NE(at, std::string::npos) << said;
+    std::vector<std::string> named;
+    for (size_t p = said.find("\n  ", at); p != std::string::npos; p = said.find("\n  ", p + 1)) {
+      const size_t e = said.find_first_of(";\n", p + 3);
+      named.push_back(said.substr(p + 3, e == std::string::npos ? e : e - p - 3));
+    }
+    std::sort(named.begin(), named.end());
+    if (!r.left.empty()) {
+      EXPECT_EQ(named, r.left) << said;
+    } else {
+      EXPECT_EQ(named.size(), 6u) << said;
+      for (const auto& n : named)
+        EXPECT_NE(std::find(r.among.begin(), r.among.end(), n), r.among.end()) << n;
+    }
+  }
+}
+
+// The older forms divide by the inlet densities unguarded: at zero the
+// residual is not finite and the host names the equation.
+TEST(ExcharSidePressureDropBadInput, ZeroInletDensity) {
+  struct Row {
+    const char* config;
+    const char* zero;
+    const char* named;
+  };
+  const Row rows[] = {
+      {"EXCHARSIDE_S2_1_vapour", "RHOV_IN", "M: ZQ_Eqn232"},
+      {"EXCHARSIDE_S2_1_two_phase", "RHOL_IN", "M: ZQ_Eqn234"},
+      {"EXCHARSIDE_S2_1_two_phase", "RHOV_IN", "M: ZQ_Eqn234"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.config) + " " + r.zero);
+    Side s(Case(r.config));
+    s.set(r.zero, 0.0);
+    std::vector<double> res(static_cast<size_t>(s.prepared.equations));
+    testing::internal::CaptureStderr();
+    EXPECT_LT(zek::EvaluateResiduals(*s.model, s.prepared.equations, res.data()), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(r.named), std::string::npos) << said;
+  }
+}
