@@ -176,17 +176,17 @@ VR_CONFORMANCE(EXCHARSIDE_S1_7_phases_lower_case,
 // Beyond the road above: the decant of free water, the calculated pressure
 // drop (older and newer correlations, limited or ramped), true components
 // and the polymer links.
-VR_CONFORMANCE(EXCHARSIDE_decant_liquid_free_water,
+VR_CONFORMANCE(EXCHARSIDE_S3_1_liquid_free_water,
                {.type = "EXCHARSIDE",
                 .components = kWB,
                 .options = {{"VALIDPHASES", KRValue("Liquid-FreeWater")}, {"DECANT", KRValue(true)}},
                 .values = WB(100.0, Under("PLIQW(1).", Lwe()))});
-VR_CONFORMANCE(EXCHARSIDE_decant_vapour_free_water,
+VR_CONFORMANCE(EXCHARSIDE_S3_1_vapour_free_water,
                {.type = "EXCHARSIDE",
                 .components = kWB,
                 .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"DECANT", KRValue(true)}},
                 .values = WB(100.0, Under("PFLASH2W(1).", Flash2w()))});
-VR_CONFORMANCE(EXCHARSIDE_decant_vapour_liquid,
+VR_CONFORMANCE(EXCHARSIDE_S3_2_vapour_liquid,
                {.type = "EXCHARSIDE",
                 .components = kBT,
                 .options = {{"DECANT", KRValue(true)}},
@@ -297,22 +297,86 @@ VR_CONFORMANCE(EXCHARSIDE_S2_5_vapour_free_water,
 VR_CONFORMANCE(EXCHARSIDE_S2_5_three_phase,
                {.type = "EXCHARSIDE", .components = kWB,
                 .options = Calculated("Vapor-Liquid-Liquid", "13.2"), .values = ThreePhase(100.0)});
-VR_CONFORMANCE(EXCHARSIDE_true_components,
-               {.type = "EXCHARSIDE",
-                .components = kBT,
-                .listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}},
-                .values = Join({Point(100.0, "BENZENE", "TOLUENE"),
-                                Under("PEFLASH2(1).", property_test::TwoPhaseState(0.4, 0.4))}),
-                .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
-                  if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
-                }});
-VR_CONFORMANCE(EXCHARSIDE_polymer,
-               {.type = "EXCHARSIDE",
-                .components = kBT,
-                .listOptions = {{"SEGMENTS", KRValue(ZQ_StrSetValue("S1\"S2\""))}},
-                .options = {{"POLYMERPROP", KRValue(true)}},
-                .values = Join({VL(100.0), {{"ZMOMC", 2.0}, {"SMOMC", 3.0}, {"SFLOWC(\"S1\")", 0.4},
-                                            {"SFLOWC(\"S2\")", 0.6}}})});
+// S3-3: true components through a chemistry, liquid or vapour-liquid,
+// the drop fixed or calculated (the inlet's electrolyte flash).
+namespace {
+conformance::Config TrueComponents(const char* phases, const char* presopt) {
+  const bool liquid = std::string(phases) == "Liquid-Only";
+  const std::string out = liquid ? "PELIQ" : "PEFLASH2";
+  const Values state = property_test::TwoPhaseState(liquid ? 0.3 : 0.4, liquid ? 0.0 : 0.4);
+  Values values = Join({Point(100.0, "BENZENE", "TOLUENE"), Under(out + "(1).", state)});
+  if (std::string(presopt) == "Calculated") values = Join({values, Under(out + "_IN(1).", state)});
+  return {.type = "EXCHARSIDE",
+          .components = kBT,
+          .listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}},
+          .options = {{"VALIDPHASES", KRValue(phases)}, {"PRESOPT", KRValue(presopt)}},
+          .values = values,
+          .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+            if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+          }};
+}
+}  // namespace
+static conformance::Registration vr_s3_3_liquid_fixed("EXCHARSIDE_S3_3_liquid_fixed", TrueComponents("Liquid-Only", "Fixed"));
+static conformance::Registration vr_s3_3_liquid_calculated("EXCHARSIDE_S3_3_liquid_calculated", TrueComponents("Liquid-Only", "Calculated"));
+static conformance::Registration vr_s3_3_vapour_liquid_fixed("EXCHARSIDE_S3_3_vapour_liquid_fixed", TrueComponents("Vapor-Liquid", "Fixed"));
+static conformance::Registration vr_s3_3_vapour_liquid_calculated("EXCHARSIDE_S3_3_vapour_liquid_calculated", TrueComponents("Vapor-Liquid", "Calculated"));
+
+// S3-4: the polymer links of every phase set, the drop fixed, or
+// calculated with the single-phase sets' inlet condition true (a flashed
+// feed) and false; segments {A, B}, the outlet element's own set {B, C}.
+namespace {
+struct PolymerPhases {
+  const char* name;
+  const char* phases;
+  const char* components;
+  const char* outlet;
+  const char* inlet;
+  Values (*state)();
+};
+const PolymerPhases kPolymerPhases[] = {
+    {"vapour", "Vapor-Only", kBT, "PVAP", "PVAP_IN", [] { return Single("Y"); }},
+    {"liquid", "Liquid-Only", kBT, "PLIQ", "PLIQ_IN", [] { return Single("X"); }},
+    {"liquid_free_water", "Liquid-FreeWater", kWB, "PLIQW", "PLIQW_IN", Lwe},
+    {"vapour_liquid", "Vapor-Liquid", kBT, "PFLASH2", "PFLASH2_IN",
+     [] { return property_test::TwoPhaseState(0.4, 0.4); }},
+    {"vapour_free_water", "Vapor-Liquid-FreeWater", kWB, "PFLASH2W", "PFLASH2W_IN", Flash2w},
+    {"three_phase", "Vapor-Liquid-Liquid", kWB, "PFLASH3", "PFLASH3_IN",
+     [] { return property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3); }},
+};
+const Values kPolymerValues = {{"ZMOMC", 2.0}, {"SMOMC", 3.0}, {"SFLOWC(\"A\")", 0.4}, {"SFLOWC(\"B\")", 0.6}};
+conformance::Config Polymer(const PolymerPhases& p, const char* presopt, const char* feedFlash) {
+  const char* a = p.components == kBT ? "BENZENE" : "WATER";
+  const char* b = p.components == kBT ? "TOLUENE" : "BENZENE";
+  Values values = Join({Point(100.0, a, b), Under(std::string(p.outlet) + "(1).", p.state()), kPolymerValues});
+  if (std::string(presopt) == "Calculated")
+    values = Join({values, Under(std::string(p.inlet) + "(1).", p.state())});
+  const std::string outlet = std::string("M.") + p.outlet + "(1).";
+  return {.type = "EXCHARSIDE",
+          .components = p.components,
+          .listOptions = {{"SEGMENTS", KRValue(ZQ_StrSetValue("A\"B\""))}},
+          .options = {{"VALIDPHASES", KRValue(p.phases)},
+                      {"POLYMERPROP", KRValue(true)},
+                      {"PRESOPT", KRValue(presopt)},
+                      {"FEEDFLASH", KRValue(feedFlash)}},
+          .values = values,
+          .prepare = [outlet, values](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+            if (!built) return;
+            EXPECT_TRUE(fs.SetValue(outlet + "POLYMER_SET", KRValue(ZQ_StrSetValue("B\"C\"")))) << fs.Error();
+            EXPECT_TRUE(fs.Build().ok);
+            for (const auto& [path, v] : values)
+              if (auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path))) q->SetValue(v);
+          }};
+}
+const bool kPolymerCases = [] {
+  for (const PolymerPhases& p : kPolymerPhases) {
+    const std::string n = std::string("EXCHARSIDE_S3_4_") + p.name;
+    conformance::Registration((n + "_fixed").c_str(), Polymer(p, "Fixed", "No"));
+    conformance::Registration((n + "_calculated_flashed").c_str(), Polymer(p, "Calculated", "Yes"));
+    conformance::Registration((n + "_calculated_unflashed").c_str(), Polymer(p, "Calculated", "No"));
+  }
+  return true;
+}();
+}  // namespace
 
 namespace {
 
@@ -877,14 +941,14 @@ TEST(ExcharSideEquations, NamesBeyondTheRoad) {
     std::vector<std::string> present, absent;
   };
   const Row rows[] = {
-      {"EXCHARSIDE_decant_liquid_free_water",
+      {"EXCHARSIDE_S3_1_liquid_free_water",
        {"ZQ_Eqn155", "ZQ_Eqn158", "ZQ_Eqn193", "ZQ_Eqn199", "ZQ_Eqn209", "ZQ_Eqn215[1]", "ZQ_Eqn218[1]",
         "ZQ_Eqn260"},
        {"ZQ_Eqn201", "ZQ_Eqn210", "ZQ_Eqn219", "ZQ_Eqn262"}},
-      {"EXCHARSIDE_decant_vapour_free_water",
+      {"EXCHARSIDE_S3_1_vapour_free_water",
        {"ZQ_Eqn159", "ZQ_Eqn164", "ZQ_Eqn195", "ZQ_Eqn196", "ZQ_Eqn216", "ZQ_Eqn217[1]", "ZQ_Eqn261"},
        {"ZQ_Eqn155", "ZQ_Eqn193", "ZQ_Eqn215[1]"}},
-      {"EXCHARSIDE_decant_vapour_liquid",
+      {"EXCHARSIDE_S3_2_vapour_liquid",
        {"ZQ_Eqn197", "ZQ_Eqn200", "ZQ_Eqn208", "ZQ_Eqn218[1]", "ZQ_Eqn259"},
        {"ZQ_Eqn155", "ZQ_Eqn193", "ZQ_Eqn195", "ZQ_Eqn201", "ZQ_Eqn219", "ZQ_Eqn260", "ZQ_Eqn262"}},
       {"EXCHARSIDE_S2_1_vapour",
@@ -902,10 +966,10 @@ TEST(ExcharSideEquations, NamesBeyondTheRoad) {
       {"EXCHARSIDE_S2_5_three_phase",
        {"ZQ_Eqn64", "ZQ_Eqn78", "ZQ_Eqn234", "ZQ_Eqn255", "ZQ_Eqn258[1]"},
        {"ZQ_Eqn49"}},
-      {"EXCHARSIDE_true_components",
+      {"EXCHARSIDE_S3_3_vapour_liquid_fixed",
        {"ZQ_Eqn118", "ZQ_Eqn128", "ZQ_Eqn203", "ZQ_Eqn204", "ZQ_Eqn205", "ZQ_Eqn211"},
        {"ZQ_Eqn108", "ZQ_Eqn206", "ZQ_Eqn212"}},
-      {"EXCHARSIDE_polymer", {"ZQ_Eqn281", "ZQ_Eqn282", "ZQ_Eqn283"}, {"ZQ_Eqn284"}},
+      {"EXCHARSIDE_S3_4_vapour_liquid_fixed", {"ZQ_Eqn281", "ZQ_Eqn282", "ZQ_Eqn283"}, {"ZQ_Eqn284"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.config);
@@ -913,8 +977,8 @@ TEST(ExcharSideEquations, NamesBeyondTheRoad) {
     for (const auto& n : r.present) EXPECT_GT(s.count(n), 0) << n;
     for (const auto& n : r.absent) EXPECT_EQ(s.count(n), 0) << n;
   }
-  // Two segments linked, one equation each.
-  EXPECT_EQ(Side(Case("EXCHARSIDE_polymer")).count("ZQ_Eqn282"), 2);
+  // The element's set {B, C} shares B alone with the side's {A, B}.
+  EXPECT_EQ(Side(Case("EXCHARSIDE_S3_4_vapour_liquid_fixed")).count("ZQ_Eqn282"), 1);
 }
 
 // Polymer links reach only sub-models that exist: none under true
@@ -938,7 +1002,7 @@ TEST(ExcharSideEquations, PolymerLinksOnlyToSubModelsThatExist) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
-    conformance::Config c = With("EXCHARSIDE_polymer", r.options, {});
+    conformance::Config c = With("EXCHARSIDE_S3_4_vapour_liquid_fixed", r.options, {});
     c.listOptions.insert(c.listOptions.end(), r.listOptions.begin(), r.listOptions.end());
     c.values = Point(100.0, "BENZENE", "TOLUENE");  // the names alone are looked at
     c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
