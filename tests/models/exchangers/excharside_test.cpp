@@ -378,6 +378,30 @@ const bool kPolymerCases = [] {
 }();
 }  // namespace
 
+// S3-5: polymer links named for elements that do not exist: under true
+// components (the electrolyte flash stands in), and for the inlet flash a
+// newer version does not make.
+namespace {
+conformance::Config PolymerWithTrueComponents() {
+  conformance::Config c = TrueComponents("Vapor-Liquid", "Calculated");
+  c.listOptions.push_back({"SEGMENTS", KRValue(ZQ_StrSetValue("A\"B\""))});
+  c.options.push_back({"POLYMERPROP", KRValue(true)});
+  c.values = Join({c.values, kPolymerValues});
+  return c;
+}
+conformance::Config PolymerUnflashedFeed() {
+  conformance::Config c = Polymer(kPolymerPhases[3], "Calculated", "No");
+  c.options.push_back({"BLOCKVERSION", KRValue("20")});
+  c.values = Join({VL(100.0), kPolymerValues});
+  c.prepare = nullptr;
+  return c;
+}
+}  // namespace
+static conformance::Registration vr_s3_5_true_components("EXCHARSIDE_S3_5_true_components",
+                                                         PolymerWithTrueComponents());
+static conformance::Registration vr_s3_5_unflashed_feed("EXCHARSIDE_S3_5_unflashed_feed",
+                                                        PolymerUnflashedFeed());
+
 namespace {
 
 // A built case with what the host received: the calls of its set-up and
@@ -1339,5 +1363,64 @@ TEST(ExcharSidePressureDropBadInput, ZeroInletDensity) {
     EXPECT_LT(zek::EvaluateResiduals(*s.model, s.prepared.equations, res.data()), 0);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find(r.named), std::string::npos) << said;
+  }
+}
+
+// --- decant, true components and polymer links: values the equations fix ------------------------
+// "ZQ_Eqn195" writes seven entries, VF and LF1 twice each; "ZQ_Eqn211"
+// at F = 0 writes 1, -IN_F_F, -H_IN, 0.0 and +H.
+TEST(ExcharSideStreams, EntriesAtKnownPoints) {
+  {
+    SCOPED_TRACE("ZQ_Eqn195");
+    Side s(Case("EXCHARSIDE_S3_1_vapour_free_water"));
+    const double z = 0.3, vf = 0.2, lf1 = 0.5, y = 0.7, x1 = 0.1;
+    for (const auto& [path, v] : Values{{Of("OUT_P_Z", "WATER"), z}, {"VF", vf}, {"LF1", lf1},
+                                        {Of("Y", "WATER"), y}, {Of("X1", "WATER"), x1}})
+      s.set(path, v);
+    const auto* e = s.equation("ZQ_Eqn195");  // the first component's: WATER
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(Tree(*e), "20 21 OUT_P_Z(\"WATER\") 19 VF LF1 19 21 VF Y(\"WATER\") 21 LF1 X1(\"WATER\")");
+    EXPECT_DOUBLE_EQ(s.residual("ZQ_Eqn195"), z * (vf + lf1) - (vf * y + lf1 * x1));
+    EXPECT_EQ(s.entries("ZQ_Eqn195"), (std::vector<double>{vf + lf1, z, z, -y, -vf, -x1, -lf1}));
+  }
+  {
+    SCOPED_TRACE("ZQ_Eqn211 at F = 0");
+    Side s(Case("EXCHARSIDE_S3_3_vapour_liquid_fixed"));
+    const double fin = 40.0, hin = 30.0, h = 25.0;
+    for (const auto& [path, v] : Values{{"F", 0.0}, {"IN_F_F", fin}, {"H_IN", hin}, {"H", h}, {"Q", 7.0}})
+      s.set(path, v);
+    const auto* e = s.equation("ZQ_Eqn211");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(Tree(*e), "19 20 Q 21 H_IN IN_F_F 21 H 39 F");
+    EXPECT_EQ(s.residual("ZQ_Eqn211"), 7.0 - hin * fin);
+    EXPECT_EQ(s.entries("ZQ_Eqn211"), (std::vector<double>{1.0, -fin, -hin, 0.0, h}));
+  }
+}
+
+// The true-component balance: "ZQ_Eqn203" sums GEN one term a component
+// (IN_F_F: 1, F_T: -1 over an empty list); three components give five
+// equations in block 157 with 5, 5, 5, 5 and 2 non-zeros.
+TEST(ExcharSideStreams, TrueComponentBalance) {
+  auto trueComponents = [](const char* components) {
+    conformance::Config c = TrueComponents("Vapor-Liquid", "Fixed");
+    c.components = components;
+    c.values = {};
+    return c;
+  };
+  {
+    SCOPED_TRACE("three components");
+    Side s(trueComponents("BENZENE\"TOLUENE\"WATER\""));
+    std::vector<int> nonZeros;
+    for (const auto& e : s.model->EquationRecord().equations)
+      if (e.group == s.model->m_firstGroup + 157) nonZeros.push_back(e.nonZeroCount);
+    EXPECT_EQ(nonZeros, (std::vector<int>{5, 5, 5, 5, 2}));
+    const auto* e = s.equation("ZQ_Eqn203");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(Tree(*e), "20 IN_F_F 21 F_T 20 r1 44 GEN(\"BENZENE\") GEN(\"TOLUENE\") GEN(\"WATER\") 0");
+  }
+  {
+    SCOPED_TRACE("no components");
+    Side s(trueComponents(""));
+    EXPECT_EQ(s.entries("ZQ_Eqn203"), (std::vector<double>{1.0, -1.0}));
   }
 }
