@@ -1424,3 +1424,88 @@ TEST(ExcharSideStreams, TrueComponentBalance) {
     EXPECT_EQ(s.entries("ZQ_Eqn203"), (std::vector<double>{1.0, -1.0}));
   }
 }
+
+// --- decant, true components and polymer links, solved on their own ------------------------------
+// Water and toluene cooled to 70 °C with the free water decanted: the
+// decant takes liquid 2's share, the components close over both outlets,
+// the decant's volume is liquid 2's, and the outlet keeps the AV fraction
+// while the fraction it carries is above FRAC_MIN.
+TEST(ExcharSideStreamsSolve, DecantedFreeWater) {
+  const char* const kWT = "WATER\"TOLUENE\"";
+  Solved s({.components = kWT,
+            .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"DECANT", KRValue(true)}}},
+           {{"IN_F_F", 100.0},
+            {Of("IN_F_Z", "WATER"), 0.4},
+            {Of("IN_F_Z", "TOLUENE"), 0.6},
+            {"IN_F_P", kP + 0.2},
+            {"IN_F_T", 120.0},
+            {"IN_F_H", -250.0},
+            {"PDROPR", 0.2},
+            {"IN_F_AV", 0.8},
+            {"T", 70.0},
+            {"OTHERSIDEOUTT", 20.0}});
+  const Values start = {{"LF1", 0.6}, {"LF2", 0.4}, {"VF", 0.0}, {"VL1F", 0.6},
+                        {"PFLASH2W(1).LF1", 0.6}, {"PFLASH2W(1).LF2", 0.4}, {"PFLASH2W(1).LFW", 0.4},
+                        {"PFLASH2W(1).VF", 0.0}, {"PFLASH2W(1).VFW", -0.2}};
+  for (const auto& [path, v] : start) s.set(path, v);
+  const zek::SolveResult r = s.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double f = s.get("F"), out = s.get("OUT_P_F"), wd = s.get("OUT_WD_F");
+  EXPECT_NEAR(f, 100.0, 1e-9);
+  EXPECT_NEAR(f, out + wd, 1e-9);
+  EXPECT_NEAR(wd, f * s.get("LF2"), 1e-9);
+  EXPECT_GT(s.get("LF2"), 0.1);
+  for (const char* c : {"WATER", "TOLUENE"})
+    EXPECT_NEAR(f * s.get(Of("Z", c)), out * s.get(Of("OUT_P_Z", c)) + wd * s.get(Of("OUT_WD_Z", c)), 1e-10)
+        << c;
+  EXPECT_NEAR(s.get("OUT_WD_V"), 1.0 / s.get("RHOL2"), 1e-12);
+  EXPECT_NEAR(s.get("OUT_WD_T"), 70.0, 1e-12);
+  EXPECT_NEAR(s.get("OUT_WD_H"), s.get("HL2"), 1e-12);
+  ASSERT_GE(s.get("VL1F"), 1e-4);
+  EXPECT_NEAR(s.get("OUT_P_AV"), 0.8, 1e-12);
+}
+
+// The two-phase fixture solved with true components through a chemistry
+// of one solution and no reactions: the same outlet, F_T = F, GEN = 0.
+TEST(ExcharSideStreamsSolve, TrueComponentsLeaveTheOutletAsItWas) {
+  const Hand h;
+  const Values fixed = Join({Feed(h, 100.0), {{"T", 95.0}, {"OTHERSIDEOUTT", 110.0}}});
+  Solved plain({.components = kBT}, fixed);
+  ASSERT_TRUE(plain.solve().ok);
+  Solved s({.components = kBT,
+            .listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}},
+            .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+              if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+            }},
+           fixed);
+  const zek::SolveResult r = s.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(s.get("F_T"), s.get("F"), 1e-10);
+  for (const char* c : {"BENZENE", "TOLUENE"}) {
+    EXPECT_NEAR(s.get(Of("GEN", c)), 0.0, 1e-10) << c;
+    EXPECT_NEAR(s.get(Of("OUT_P_Z", c)), plain.get(Of("OUT_P_Z", c)), 1e-10) << c;
+  }
+  for (const char* v : {"OUT_P_F", "OUT_P_P", "OUT_P_T", "VF", "MW"}) EXPECT_NEAR(s.get(v), plain.get(v), 1e-10) << v;
+  EXPECT_NEAR(s.get("OUT_P_H"), plain.get("OUT_P_H"), 1e-10 * std::abs(plain.get("OUT_P_H")));
+  EXPECT_NEAR(s.get("Q"), plain.get("Q"), 1e-10 * std::abs(plain.get("Q")));
+}
+
+// The polymer attributes pass to the outlet flash: its ZMOM, SFLOW of the
+// common segment B and SMOM equal the side's, 2 + s equations.
+TEST(ExcharSideStreamsSolve, PolymerTies) {
+  const Hand h;
+  conformance::Config c = Case("EXCHARSIDE_S3_4_vapour_liquid_fixed");
+  c.values = {};
+  Solved s(c, Join({Feed(h, 100.0),
+                    {{"T", 95.0}, {"OTHERSIDEOUTT", 110.0}, {"ZMOMC", 2.5}, {"SMOMC", 0.7},
+                     {"SFLOWC(\"A\")", 0.3}, {"SFLOWC(\"B\")", 0.9}}}));
+  const zek::SolveResult r = s.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const std::vector<std::string> names = s.names();
+  EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                          [](const std::string& n) { return n == "ZQ_Eqn281" || n == "ZQ_Eqn282" || n == "ZQ_Eqn283"; }),
+            3);
+  EXPECT_NEAR(s.get("PFLASH2(1).ZMOM"), 2.5, 1e-12);
+  EXPECT_NEAR(s.get("PFLASH2(1).SFLOW(\"B\")"), 0.9, 1e-12);
+  EXPECT_NEAR(s.get("PFLASH2(1).SMOM"), 0.7, 1e-12);
+}
