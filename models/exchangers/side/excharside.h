@@ -31,9 +31,13 @@
 //  - a VALIDPHASES, PRESOPT, MAINMODEL or TRUECOMPS text outside its list
 //    (forced past the option type): the blocks that test it write nothing,
 //    and the state they would have tied is left without equations;
-//  - DECANT true with a phase set without free water: the outlet
-//    connection's composition, enthalpy, AV fraction and volume are left
-//    to the holder;
+//  - DECANT true with a phase set without free water: liquid 2's X2,
+//    HL2, LF2 and RHOL2, which the decant reads, are tied by nothing, and
+//    the outlet connection's composition, enthalpy, AV fraction and
+//    volume are left to the holder;
+//  - TRUECOMPS forced "Yes" with "Vapor-Liquid-Liquid": the three-phase
+//    ties apply while the true-component balances run on GEN, which
+//    nothing ties;
 //  - GLOBALRFLOW true with PDRIVEN false: the forward-only ties, and the
 //    reverse states of both connections left to the holder;
 //  - "Liquid-FreeWater", "Calculated", a block version below 20, no
@@ -46,6 +50,8 @@
 //    inlet flash, yet the inlet's whole-liquid relations stand over ten
 //    inlet-liquid variables, six of them tied by nothing (the divide gives
 //    BETA_IN = 0 at 0/0; choose FEEDFLASH "Yes" or a version below 20).
+// DECANT is meaningful only with "Liquid-FreeWater" and
+// "Vapor-Liquid-FreeWater", and a side carries one polymer.
 // Zero or negative phase densities are not guarded: the residuals divide
 // by them, and the host reports a non-finite residual by equation name.
 //

@@ -1509,3 +1509,20 @@ TEST(ExcharSideStreamsSolve, PolymerTies) {
   EXPECT_NEAR(s.get("PFLASH2(1).SFLOW(\"B\")"), 0.9, 1e-12);
   EXPECT_NEAR(s.get("PFLASH2(1).SMOM"), 0.7, 1e-12);
 }
+
+// DECANT with a phase set without free water is built as written: the
+// decant's phases are tied by nothing, and the assembly names them.
+TEST(ExcharSideStreamsBadInput, DecantWithoutFreeWater) {
+  Side counted(Case("EXCHARSIDE_S3_2_vapour_liquid"));
+  // The defaults' 32: the outlet's composition and enthalpy ties (3) give
+  // way to the decant outlet's (5), the outlet flow (1) to the split (2).
+  EXPECT_EQ(counted.prepared.equations, 32 - 3 + 5 - 1 + 2);
+  const Hand h;
+  Solved s({.components = kBT, .options = {{"DECANT", KRValue(true)}}},
+           Join({Feed(h, 100.0), {{"T", 95.0}, {"OTHERSIDEOUTT", 110.0}}}));
+  zek::Assembly a(s.fs);
+  EXPECT_FALSE(a.Assemble());
+  const std::string said = a.Error();
+  EXPECT_NE(said.find("variables without an equation:"), std::string::npos) << said;
+  for (const char* n : {"M.LF2", "M.RHOL2", "M.HL2"}) EXPECT_NE(said.find(n), std::string::npos) << n << "\n" << said;
+}
