@@ -432,6 +432,12 @@ struct Side : Built {
     if (e == nullptr) return {};
     return {jac.begin() + e->firstNonZero, jac.begin() + e->firstNonZero + e->nonZeroCount};
   }
+  // The non-zeros the set-up registered, one AddNonZero call each.
+  int addNonZeros() const {
+    return static_cast<int>(std::count_if(log.begin(), log.end(), [](const std::string& l) {
+      return l.rfind("AddNonZero(", 0) == 0;
+    }));
+  }
   int count(const std::string& name) {
     int n = 0;
     for (const auto& e : model->EquationRecord().equations) n += e.name == name;
@@ -629,10 +635,8 @@ TEST(ExcharSideEquations, CountsPerConfiguration) {
   };
   for (const Row& r : rows) {
     Side s(Case(r.config));
-    int addNonZero = 0;
-    for (const auto& l : s.log) addNonZero += l.rfind("AddNonZero(", 0) == 0;
     EXPECT_EQ(s.prepared.equations, r.equations) << r.config;
-    EXPECT_EQ(addNonZero, r.nonZeros) << r.config;
+    EXPECT_EQ(s.addNonZeros(), r.nonZeros) << r.config;
   }
   // The pressure floor is the one procedure call of the defaults.
   Side d(Case("EXCHARSIDE_S1_1_flow_above_eps"));
@@ -1079,10 +1083,8 @@ TEST(ExcharSidePressureDrop, CountsAndBlockPerConfiguration) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.config);
     Side s(Case(r.config));
-    int addNonZero = 0;
-    for (const auto& l : s.log) addNonZero += l.rfind("AddNonZero(", 0) == 0;
     EXPECT_EQ(s.prepared.equations, r.equations);
-    EXPECT_EQ(addNonZero, r.nonZeros);
+    EXPECT_EQ(s.addNonZeros(), r.nonZeros);
     std::vector<std::string> block;
     for (const auto& e : s.model->EquationRecord().equations)
       if (e.group == s.model->m_firstGroup + 163) block.push_back(e.name);
@@ -1312,10 +1314,8 @@ TEST(ExcharSidePressureDropBadInput, NonSquareFamilies) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     Side counted(r.config);
-    int addNonZero = 0;
-    for (const auto& l : counted.log) addNonZero += l.rfind("AddNonZero(", 0) == 0;
     EXPECT_EQ(counted.prepared.equations, r.equations);
-    EXPECT_EQ(addNonZero, r.nonZeros);
+    EXPECT_EQ(counted.addNonZeros(), r.nonZeros);
 
     Solved s(r.config, {{"IN_F_F", 100.0}, {"IN_F_P", 1.2}, {"IN_F_T", 25.0}, {"IN_F_H", -280.0},
                         {"IN_F_AV", 1.0}, {Of("IN_F_Z", "WATER"), 0.5}, {Of("IN_F_Z", "BENZENE"), 0.5},
