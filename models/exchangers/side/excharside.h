@@ -54,6 +54,9 @@
 // "Vapor-Liquid-FreeWater", and a side carries one polymer.
 // Zero or negative phase densities are not guarded: the residuals divide
 // by them, and the host reports a non-finite residual by equation name.
+// An outlet pressure of 0 in the older vapour correlations takes the
+// vapour term to 0 (P_IN/P infinite): the residual stays finite, its
+// Jacobian entries do not, and the solver names them.
 //
 // Sub-model members are the base library's canonical names; the roles by
 // which the ties name them:

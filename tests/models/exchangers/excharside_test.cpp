@@ -1526,3 +1526,16 @@ TEST(ExcharSideStreamsBadInput, DecantWithoutFreeWater) {
   EXPECT_NE(said.find("variables without an equation:"), std::string::npos) << said;
   for (const char* n : {"M.LF2", "M.RHOL2", "M.HL2"}) EXPECT_NE(said.find(n), std::string::npos) << n << "\n" << said;
 }
+// An outlet pressure of 0 in the older vapour form: P_IN/P is infinite, the
+// vapour term vanishes and the residual stays finite (PDROPC/(|F| + EPS)),
+// but the entries of RHOV_IN, P_IN and P are not finite, which the solver
+// reports by name.
+TEST(ExcharSidePressureDropBadInput, ZeroOutletPressure) {
+  Side s(Case("EXCHARSIDE_S2_1_vapour"));
+  s.set("P", 0.0);
+  EXPECT_DOUBLE_EQ(s.residual("ZQ_Eqn232"), 0.18 / (100.0 + 1e-5));
+  const std::vector<double> e = s.entries("ZQ_Eqn232");
+  ASSERT_EQ(e.size(), 9u);
+  for (size_t k = 0; k < 6; ++k) EXPECT_TRUE(std::isfinite(e[k])) << k;
+  for (size_t k = 6; k < 9; ++k) EXPECT_FALSE(std::isfinite(e[k])) << k;
+}
