@@ -1539,3 +1539,39 @@ TEST(ExcharSidePressureDropBadInput, ZeroOutletPressure) {
   for (size_t k = 0; k < 6; ++k) EXPECT_TRUE(std::isfinite(e[k])) << k;
   for (size_t k = 6; k < 9; ++k) EXPECT_FALSE(std::isfinite(e[k])) << k;
 }
+
+// Equations and AddNonZero calls of the decant, true-component and
+// polymer configurations (the free-water liquid with decant: the
+// defaults' 35 and 79 with six phase ties, five decant connections, the
+// split flow, two ramps and two volumes).
+TEST(ExcharSideStreams, CountsPerConfiguration) {
+  struct Row {
+    const char* config;
+    int equations, nonZeros;
+  };
+  const Row rows[] = {
+      {"EXCHARSIDE_S3_1_liquid_free_water", 49, 105},
+      {"EXCHARSIDE_S3_1_vapour_free_water", 57, 149},
+      {"EXCHARSIDE_S3_2_vapour_liquid", 35, 79},
+      {"EXCHARSIDE_S3_3_liquid_fixed", 31, 72},
+      {"EXCHARSIDE_S3_3_liquid_calculated", 38, 91},
+      {"EXCHARSIDE_S3_3_vapour_liquid_fixed", 35, 86},
+      {"EXCHARSIDE_S3_3_vapour_liquid_calculated", 50, 130},
+      {"EXCHARSIDE_S3_4_vapour_fixed", 31, 65},
+      {"EXCHARSIDE_S3_4_vapour_calculated_flashed", 42, 94},
+      {"EXCHARSIDE_S3_4_vapour_calculated_unflashed", 38, 86},
+      {"EXCHARSIDE_S3_4_liquid_free_water_calculated_flashed", 60, 140},
+      {"EXCHARSIDE_S3_4_liquid_free_water_calculated_unflashed", 53, 120},
+      {"EXCHARSIDE_S3_4_vapour_liquid_calculated_unflashed", 54, 131},
+      {"EXCHARSIDE_S3_4_three_phase_fixed", 42, 100},
+      {"EXCHARSIDE_S3_4_three_phase_calculated_flashed", 70, 175},
+      {"EXCHARSIDE_S3_5_true_components", 50, 130},
+      {"EXCHARSIDE_S3_5_unflashed_feed", 38, 88},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Side s(Case(r.config));
+    EXPECT_EQ(s.prepared.equations, r.equations);
+    EXPECT_EQ(s.addNonZeros(), r.nonZeros);
+  }
+}
