@@ -31,13 +31,32 @@
 //  - a VALIDPHASES, PRESOPT, MAINMODEL or TRUECOMPS text outside its list
 //    (forced past the option type): the blocks that test it write nothing,
 //    and the state they would have tied is left without equations;
-//  - DECANT true with a phase set without free water: the outlet
-//    connection's composition, enthalpy, AV fraction and volume are left
-//    to the holder;
+//  - DECANT true with a phase set without free water: liquid 2's X2,
+//    HL2, LF2 and RHOL2, which the decant reads, are tied by nothing, and
+//    the outlet connection's composition, enthalpy, AV fraction and
+//    volume are left to the holder;
+//  - TRUECOMPS forced "Yes" with "Vapor-Liquid-Liquid": the three-phase
+//    ties apply while the true-component balances run on GEN, which
+//    nothing ties;
 //  - GLOBALRFLOW true with PDRIVEN false: the forward-only ties, and the
-//    reverse states of both connections left to the holder.
+//    reverse states of both connections left to the holder;
+//  - "Liquid-FreeWater", "Calculated", a block version below 20, no
+//    reverse flow and FEEDFLASH "No": the inlet flash exists, but the
+//    whole inlet liquid (RHOL_IN, MWL_IN) the correlation reads is defined
+//    only for a flashed feed, so both are left without an equation
+//    (choose FEEDFLASH "Yes");
+//  - "Vapor-Liquid-Liquid" or "Vapor-Liquid-FreeWater", "Calculated", a
+//    block version of 20 or more, no reverse flow and FEEDFLASH "No": no
+//    inlet flash, yet the inlet's whole-liquid relations stand over ten
+//    inlet-liquid variables, six of them tied by nothing (the divide gives
+//    BETA_IN = 0 at 0/0; choose FEEDFLASH "Yes" or a version below 20).
+// DECANT is meaningful only with "Liquid-FreeWater" and
+// "Vapor-Liquid-FreeWater", and a side carries one polymer.
 // Zero or negative phase densities are not guarded: the residuals divide
 // by them, and the host reports a non-finite residual by equation name.
+// An outlet pressure of 0 in the older vapour correlations takes the
+// vapour term to 0 (P_IN/P infinite): the residual stays finite, its
+// Jacobian entries do not, and the solver names them.
 //
 // Sub-model members are the base library's canonical names; the roles by
 // which the ties name them:

@@ -14,8 +14,6 @@ void ZQ_EXCHARSIDE::tieBlocks(M& m) {
   using E = ZQ_PROPS_EFLASH;
   using W = ZQ_PROPS_LWE;
   using F2 = ZQ_PROPS_FLASH2;
-  using F2W = ZQ_PROPS_FLASH2W;
-  using F3 = ZQ_PROPS_FLASH3;
 
   // --- 1-78: inlet ties ---
   vandor::column::SubModelLinks<M, Phases> in{m, InletPhases()};

@@ -176,72 +176,231 @@ VR_CONFORMANCE(EXCHARSIDE_S1_7_phases_lower_case,
 // Beyond the road above: the decant of free water, the calculated pressure
 // drop (older and newer correlations, limited or ramped), true components
 // and the polymer links.
-VR_CONFORMANCE(EXCHARSIDE_decant_liquid_free_water,
+VR_CONFORMANCE(EXCHARSIDE_S3_1_liquid_free_water,
                {.type = "EXCHARSIDE",
                 .components = kWB,
                 .options = {{"VALIDPHASES", KRValue("Liquid-FreeWater")}, {"DECANT", KRValue(true)}},
                 .values = WB(100.0, Under("PLIQW(1).", Lwe()))});
-VR_CONFORMANCE(EXCHARSIDE_decant_vapour_free_water,
+VR_CONFORMANCE(EXCHARSIDE_S3_1_vapour_free_water,
                {.type = "EXCHARSIDE",
                 .components = kWB,
                 .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"DECANT", KRValue(true)}},
                 .values = WB(100.0, Under("PFLASH2W(1).", Flash2w()))});
-VR_CONFORMANCE(EXCHARSIDE_decant_vapour_liquid,
+VR_CONFORMANCE(EXCHARSIDE_S3_2_vapour_liquid,
                {.type = "EXCHARSIDE",
                 .components = kBT,
                 .options = {{"DECANT", KRValue(true)}},
                 .values = VL(100.0)});
-VR_CONFORMANCE(EXCHARSIDE_calculated_vapour_older,
-               {.type = "EXCHARSIDE",
-                .components = kBT,
-                .options = {{"VALIDPHASES", KRValue("Vapor-Only")}, {"PRESOPT", KRValue("Calculated")}},
-                .values = Join({Point(100.0, "BENZENE", "TOLUENE"), Under("PVAP(1).", Single("Y")),
-                                Under("PVAP_IN(1).", Single("Y"))})});
-VR_CONFORMANCE(EXCHARSIDE_calculated_two_phase_older_driven,
-               {.type = "EXCHARSIDE",
-                .components = kBT,
-                .options = {{"PRESOPT", KRValue("Calculated")}, {"PDRIVEN", KRValue(true)}},
-                .values = Join({VL(100.0), Under("PFLASH2_IN(1).", property_test::TwoPhaseState(0.3, 0.3))})});
-VR_CONFORMANCE(EXCHARSIDE_calculated_newer_unflashed_feed,
-               {.type = "EXCHARSIDE",
-                .components = kBT,
-                .options = {{"PRESOPT", KRValue("Calculated")},
-                            {"BLOCKVERSION", KRValue("20")},
-                            {"FEEDFLASH", KRValue("No")}},
+// The calculated pressure drop: the older correlations (version 13) and
+// the newer ones (20 and above), the relation of PDROP to PDROPC, and the
+// inlet flash whose properties they read.
+namespace {
+Options Calculated(const char* phases, const char* version, Options more = {}) {
+  more.insert(more.begin(), {{"VALIDPHASES", KRValue(phases)},
+                             {"PRESOPT", KRValue("Calculated")},
+                             {"BLOCKVERSION", KRValue(version)}});
+  return more;
+}
+const Options kFlashedFeed = {{"FEEDFLASH", KRValue("Yes")}};
+Values Vapour(double flow) {
+  return Join({Point(flow, "BENZENE", "TOLUENE"), Under("PVAP(1).", Single("Y")),
+               Under("PVAP_IN(1).", Single("Y"))});
+}
+Values Liquid(double flow) {
+  return Join({Point(flow, "BENZENE", "TOLUENE"), Under("PLIQ(1).", Single("X")),
+               Under("PLIQ_IN(1).", Single("X"))});
+}
+Values TwoPhase(double flow) {
+  return Join({VL(flow), Under("PFLASH2_IN(1).", property_test::TwoPhaseState(0.3, 0.3))});
+}
+Values ThreePhase(double flow) {
+  return WB(flow, Join({Under("PFLASH3(1).", property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3)),
+                        Under("PFLASH3_IN(1).", property_test::ThreePhaseState(0.35, 0.35, 0.3, 0.3))}));
+}
+}  // namespace
+// S2-1: version 13, flow driven (PMINRAMP), K4, K5, K6 over the inlet
+// flash; the flow forward and backward, P inside the ramp's band.
+VR_CONFORMANCE(EXCHARSIDE_S2_1_vapour,
+               {.type = "EXCHARSIDE", .components = kBT, .options = Calculated("Vapor-Only", "13.2"),
+                .values = Vapour(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_1_vapour_backward,
+               {.type = "EXCHARSIDE", .components = kBT, .options = Calculated("Vapor-Only", "13.2"),
+                .values = Vapour(-100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_1_liquid,
+               {.type = "EXCHARSIDE", .components = kBT, .options = Calculated("Liquid-Only", "13.2"),
+                .values = Liquid(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_1_two_phase,
+               {.type = "EXCHARSIDE", .components = kBT, .options = Calculated("Vapor-Liquid", "13.2"),
+                .values = TwoPhase(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_1_two_phase_in_floor_band,
+               {.type = "EXCHARSIDE", .components = kBT, .options = Calculated("Vapor-Liquid", "13.2"),
+                .values = Join({TwoPhase(-100.0), {{"P_MIN", 2.0}}})});
+// S2-2: version 20 with a flashed feed: K1 on F, K2 and K3 on IN_F_F.
+VR_CONFORMANCE(EXCHARSIDE_S2_2_vapour,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Vapor-Only", "20", kFlashedFeed), .values = Vapour(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_2_vapour_backward,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Vapor-Only", "20", kFlashedFeed), .values = Vapour(-100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_2_liquid,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Liquid-Only", "20", kFlashedFeed), .values = Liquid(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_2_liquid_backward,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Liquid-Only", "20", kFlashedFeed), .values = Liquid(-100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_2_two_phase,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Vapor-Liquid", "20", kFlashedFeed), .values = TwoPhase(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_2_two_phase_backward,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Vapor-Liquid", "20", kFlashedFeed), .values = TwoPhase(-100.0)});
+// S2-3: version 20, the feed not flashed: no inlet ties, the molar weight
+// procedure and K0.
+VR_CONFORMANCE(EXCHARSIDE_S2_3_unflashed_feed,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Vapor-Liquid", "20", {{"FEEDFLASH", KRValue("No")}}),
                 .values = VL(100.0)});
-VR_CONFORMANCE(EXCHARSIDE_calculated_newer_liquid_reverse,
-               {.type = "EXCHARSIDE",
-                .components = kBT,
-                .options = {{"VALIDPHASES", KRValue("Liquid-Only")},
-                            {"PRESOPT", KRValue("Calculated")},
-                            {"BLOCKVERSION", KRValue("21.5")},
-                            {"GLOBALRFLOW", KRValue(true)},
-                            {"PDRIVEN", KRValue(true)}},
-                .values = Join({Point(100.0, "BENZENE", "TOLUENE"), Under("PLIQ(1).", Single("X")),
-                                Under("PLIQ_IN(1).", Single("X"))})});
-VR_CONFORMANCE(EXCHARSIDE_calculated_three_phase,
-               {.type = "EXCHARSIDE",
-                .components = kWB,
-                .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}, {"PRESOPT", KRValue("Calculated")}},
-                .values = WB(100.0, Join({Under("PFLASH3(1).", property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3)),
-                                          Under("PFLASH3_IN(1).",
-                                                property_test::ThreePhaseState(0.35, 0.35, 0.3, 0.3))}))});
-VR_CONFORMANCE(EXCHARSIDE_true_components,
-               {.type = "EXCHARSIDE",
-                .components = kBT,
-                .listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}},
-                .values = Join({Point(100.0, "BENZENE", "TOLUENE"),
-                                Under("PEFLASH2(1).", property_test::TwoPhaseState(0.4, 0.4))}),
-                .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
-                  if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
-                }});
-VR_CONFORMANCE(EXCHARSIDE_polymer,
-               {.type = "EXCHARSIDE",
-                .components = kBT,
-                .listOptions = {{"SEGMENTS", KRValue(ZQ_StrSetValue("S1\"S2\""))}},
-                .options = {{"POLYMERPROP", KRValue(true)}},
-                .values = Join({VL(100.0), {{"ZMOMC", 2.0}, {"SMOMC", 3.0}, {"SFLOWC(\"S1\")", 0.4},
-                                            {"SFLOWC(\"S2\")", 0.6}}})});
+VR_CONFORMANCE(EXCHARSIDE_S2_3_unflashed_feed_backward,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Vapor-Liquid", "20", {{"FEEDFLASH", KRValue("No")}}),
+                .values = VL(-100.0)});
+// S2-4: driven by pressure: PDROP limited to DPMIN..DPMAX (inside and
+// below the band), or PDROPC itself with reverse flow (the inlet flashed
+// through the reverse-flow clause of a newer version).
+VR_CONFORMANCE(EXCHARSIDE_S2_4_limited,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Vapor-Liquid", "13.2", {{"PDRIVEN", KRValue(true)}}),
+                .values = TwoPhase(100.0)});
+VR_CONFORMANCE(EXCHARSIDE_S2_4_limited_below_band,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Vapor-Liquid", "13.2", {{"PDRIVEN", KRValue(true)}}),
+                .values = Join({TwoPhase(100.0), {{"PDROP", -0.5}}})});
+VR_CONFORMANCE(EXCHARSIDE_S2_4_limited_above_band,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Vapor-Liquid", "13.2", {{"PDRIVEN", KRValue(true)}}),
+                .values = Join({TwoPhase(100.0), {{"DPMAX", 0.1}}})});
+VR_CONFORMANCE(EXCHARSIDE_S2_4_reverse,
+               {.type = "EXCHARSIDE", .components = kBT,
+                .options = Calculated("Liquid-Only", "21.5",
+                                      {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}}),
+                .values = Liquid(100.0)});
+// S2-5: two liquids at the inlet: their whole liquid (244-246, 255-258).
+VR_CONFORMANCE(EXCHARSIDE_S2_5_liquid_free_water,
+               {.type = "EXCHARSIDE", .components = kWB,
+                .options = Calculated("Liquid-FreeWater", "13.2", kFlashedFeed),
+                .values = WB(100.0, Join({Under("PLIQW(1).", Lwe()), Under("PLIQW_IN(1).", Lwe())}))});
+VR_CONFORMANCE(EXCHARSIDE_S2_5_vapour_free_water,
+               {.type = "EXCHARSIDE", .components = kWB,
+                .options = Calculated("Vapor-Liquid-FreeWater", "13.2"),
+                .values = WB(100.0, Join({Under("PFLASH2W(1).", Flash2w()),
+                                          Under("PFLASH2W_IN(1).", Flash2w())}))});
+VR_CONFORMANCE(EXCHARSIDE_S2_5_three_phase,
+               {.type = "EXCHARSIDE", .components = kWB,
+                .options = Calculated("Vapor-Liquid-Liquid", "13.2"), .values = ThreePhase(100.0)});
+// S3-3: true components through a chemistry, liquid or vapour-liquid,
+// the drop fixed or calculated (the inlet's electrolyte flash).
+namespace {
+conformance::Config TrueComponents(const char* phases, const char* presopt) {
+  const bool liquid = std::string(phases) == "Liquid-Only";
+  const std::string out = liquid ? "PELIQ" : "PEFLASH2";
+  const Values state = property_test::TwoPhaseState(liquid ? 0.3 : 0.4, liquid ? 0.0 : 0.4);
+  Values values = Join({Point(100.0, "BENZENE", "TOLUENE"), Under(out + "(1).", state)});
+  if (std::string(presopt) == "Calculated") values = Join({values, Under(out + "_IN(1).", state)});
+  return {.type = "EXCHARSIDE",
+          .components = kBT,
+          .listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}},
+          .options = {{"VALIDPHASES", KRValue(phases)}, {"PRESOPT", KRValue(presopt)}},
+          .values = values,
+          .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+            if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+          }};
+}
+}  // namespace
+static conformance::Registration vr_s3_3_liquid_fixed("EXCHARSIDE_S3_3_liquid_fixed", TrueComponents("Liquid-Only", "Fixed"));
+static conformance::Registration vr_s3_3_liquid_calculated("EXCHARSIDE_S3_3_liquid_calculated", TrueComponents("Liquid-Only", "Calculated"));
+static conformance::Registration vr_s3_3_vapour_liquid_fixed("EXCHARSIDE_S3_3_vapour_liquid_fixed", TrueComponents("Vapor-Liquid", "Fixed"));
+static conformance::Registration vr_s3_3_vapour_liquid_calculated("EXCHARSIDE_S3_3_vapour_liquid_calculated", TrueComponents("Vapor-Liquid", "Calculated"));
+
+// S3-4: the polymer links of every phase set, the drop fixed, or
+// calculated with the single-phase sets' inlet condition true (a flashed
+// feed) and false; segments {A, B}, the outlet element's own set {B, C}.
+namespace {
+struct PolymerPhases {
+  const char* name;
+  const char* phases;
+  const char* components;
+  const char* outlet;
+  const char* inlet;
+  Values (*state)();
+};
+const PolymerPhases kPolymerPhases[] = {
+    {"vapour", "Vapor-Only", kBT, "PVAP", "PVAP_IN", [] { return Single("Y"); }},
+    {"liquid", "Liquid-Only", kBT, "PLIQ", "PLIQ_IN", [] { return Single("X"); }},
+    {"liquid_free_water", "Liquid-FreeWater", kWB, "PLIQW", "PLIQW_IN", Lwe},
+    {"vapour_liquid", "Vapor-Liquid", kBT, "PFLASH2", "PFLASH2_IN",
+     [] { return property_test::TwoPhaseState(0.4, 0.4); }},
+    {"vapour_free_water", "Vapor-Liquid-FreeWater", kWB, "PFLASH2W", "PFLASH2W_IN", Flash2w},
+    {"three_phase", "Vapor-Liquid-Liquid", kWB, "PFLASH3", "PFLASH3_IN",
+     [] { return property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3); }},
+};
+const Values kPolymerValues = {{"ZMOMC", 2.0}, {"SMOMC", 3.0}, {"SFLOWC(\"A\")", 0.4}, {"SFLOWC(\"B\")", 0.6}};
+conformance::Config Polymer(const PolymerPhases& p, const char* presopt, const char* feedFlash) {
+  const char* a = p.components == kBT ? "BENZENE" : "WATER";
+  const char* b = p.components == kBT ? "TOLUENE" : "BENZENE";
+  Values values = Join({Point(100.0, a, b), Under(std::string(p.outlet) + "(1).", p.state()), kPolymerValues});
+  if (std::string(presopt) == "Calculated")
+    values = Join({values, Under(std::string(p.inlet) + "(1).", p.state())});
+  const std::string outlet = std::string("M.") + p.outlet + "(1).";
+  return {.type = "EXCHARSIDE",
+          .components = p.components,
+          .listOptions = {{"SEGMENTS", KRValue(ZQ_StrSetValue("A\"B\""))}},
+          .options = {{"VALIDPHASES", KRValue(p.phases)},
+                      {"POLYMERPROP", KRValue(true)},
+                      {"PRESOPT", KRValue(presopt)},
+                      {"FEEDFLASH", KRValue(feedFlash)}},
+          .values = values,
+          .prepare = [outlet, values](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+            if (!built) return;
+            EXPECT_TRUE(fs.SetValue(outlet + "POLYMER_SET", KRValue(ZQ_StrSetValue("B\"C\"")))) << fs.Error();
+            EXPECT_TRUE(fs.Build().ok);
+            for (const auto& [path, v] : values)
+              if (auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path))) q->SetValue(v);
+          }};
+}
+const bool kPolymerCases = [] {
+  for (const PolymerPhases& p : kPolymerPhases) {
+    const std::string n = std::string("EXCHARSIDE_S3_4_") + p.name;
+    conformance::Registration((n + "_fixed").c_str(), Polymer(p, "Fixed", "No"));
+    conformance::Registration((n + "_calculated_flashed").c_str(), Polymer(p, "Calculated", "Yes"));
+    conformance::Registration((n + "_calculated_unflashed").c_str(), Polymer(p, "Calculated", "No"));
+  }
+  return true;
+}();
+}  // namespace
+
+// S3-5: polymer links named for elements that do not exist: under true
+// components (the electrolyte flash stands in), and for the inlet flash a
+// newer version does not make.
+namespace {
+conformance::Config PolymerWithTrueComponents() {
+  conformance::Config c = TrueComponents("Vapor-Liquid", "Calculated");
+  c.listOptions.push_back({"SEGMENTS", KRValue(ZQ_StrSetValue("A\"B\""))});
+  c.options.push_back({"POLYMERPROP", KRValue(true)});
+  c.values = Join({c.values, kPolymerValues});
+  return c;
+}
+conformance::Config PolymerUnflashedFeed() {
+  conformance::Config c = Polymer(kPolymerPhases[3], "Calculated", "No");
+  c.options.push_back({"BLOCKVERSION", KRValue("20")});
+  c.values = Join({VL(100.0), kPolymerValues});
+  c.prepare = nullptr;
+  return c;
+}
+}  // namespace
+static conformance::Registration vr_s3_5_true_components("EXCHARSIDE_S3_5_true_components",
+                                                         PolymerWithTrueComponents());
+static conformance::Registration vr_s3_5_unflashed_feed("EXCHARSIDE_S3_5_unflashed_feed",
+                                                        PolymerUnflashedFeed());
 
 namespace {
 
@@ -262,6 +421,22 @@ struct Side : Built {
     const auto* e = equation(name);
     EXPECT_NE(e, nullptr) << name;
     return e ? r[static_cast<size_t>(e->index)] : NAN;
+  }
+  // The Jacobian entries of the equation `name`, evaluated now, in the
+  // order of its terms.
+  std::vector<double> entries(const std::string& name) {
+    std::vector<double> jac(static_cast<size_t>(prepared.nonZeros), NAN);
+    EXPECT_EQ(model->Jacobian(jac.data(), 0, 0), prepared.nonZeros);
+    const auto* e = equation(name);
+    EXPECT_NE(e, nullptr) << name;
+    if (e == nullptr) return {};
+    return {jac.begin() + e->firstNonZero, jac.begin() + e->firstNonZero + e->nonZeroCount};
+  }
+  // The non-zeros the set-up registered, one AddNonZero call each.
+  int addNonZeros() const {
+    return static_cast<int>(std::count_if(log.begin(), log.end(), [](const std::string& l) {
+      return l.rfind("AddNonZero(", 0) == 0;
+    }));
   }
   int count(const std::string& name) {
     int n = 0;
@@ -460,10 +635,8 @@ TEST(ExcharSideEquations, CountsPerConfiguration) {
   };
   for (const Row& r : rows) {
     Side s(Case(r.config));
-    int addNonZero = 0;
-    for (const auto& l : s.log) addNonZero += l.rfind("AddNonZero(", 0) == 0;
     EXPECT_EQ(s.prepared.equations, r.equations) << r.config;
-    EXPECT_EQ(addNonZero, r.nonZeros) << r.config;
+    EXPECT_EQ(s.addNonZeros(), r.nonZeros) << r.config;
   }
   // The pressure floor is the one procedure call of the defaults.
   Side d(Case("EXCHARSIDE_S1_1_flow_above_eps"));
@@ -796,35 +969,35 @@ TEST(ExcharSideEquations, NamesBeyondTheRoad) {
     std::vector<std::string> present, absent;
   };
   const Row rows[] = {
-      {"EXCHARSIDE_decant_liquid_free_water",
+      {"EXCHARSIDE_S3_1_liquid_free_water",
        {"ZQ_Eqn155", "ZQ_Eqn158", "ZQ_Eqn193", "ZQ_Eqn199", "ZQ_Eqn209", "ZQ_Eqn215[1]", "ZQ_Eqn218[1]",
         "ZQ_Eqn260"},
        {"ZQ_Eqn201", "ZQ_Eqn210", "ZQ_Eqn219", "ZQ_Eqn262"}},
-      {"EXCHARSIDE_decant_vapour_free_water",
+      {"EXCHARSIDE_S3_1_vapour_free_water",
        {"ZQ_Eqn159", "ZQ_Eqn164", "ZQ_Eqn195", "ZQ_Eqn196", "ZQ_Eqn216", "ZQ_Eqn217[1]", "ZQ_Eqn261"},
        {"ZQ_Eqn155", "ZQ_Eqn193", "ZQ_Eqn215[1]"}},
-      {"EXCHARSIDE_decant_vapour_liquid",
+      {"EXCHARSIDE_S3_2_vapour_liquid",
        {"ZQ_Eqn197", "ZQ_Eqn200", "ZQ_Eqn208", "ZQ_Eqn218[1]", "ZQ_Eqn259"},
        {"ZQ_Eqn155", "ZQ_Eqn193", "ZQ_Eqn195", "ZQ_Eqn201", "ZQ_Eqn219", "ZQ_Eqn260", "ZQ_Eqn262"}},
-      {"EXCHARSIDE_calculated_vapour_older",
+      {"EXCHARSIDE_S2_1_vapour",
        {"ZQ_Eqn1", "ZQ_Eqn2", "ZQ_Eqn5", "ZQ_Eqn226[1]", "ZQ_Eqn232"},
        {"ZQ_Eqn222[1]", "ZQ_Eqn229"}},
-      {"EXCHARSIDE_calculated_two_phase_older_driven",
+      {"EXCHARSIDE_S2_4_limited",
        {"ZQ_Eqn27", "ZQ_Eqn37", "ZQ_Eqn225[1]", "ZQ_Eqn234"},
        {"ZQ_Eqn224", "ZQ_Eqn226[1]"}},
-      {"EXCHARSIDE_calculated_newer_unflashed_feed",
+      {"EXCHARSIDE_S2_3_unflashed_feed",
        {"ZQ_Eqn226[1]", "ZQ_Eqn227[1]", "ZQ_Eqn228"},
        {"ZQ_Eqn27", "ZQ_Eqn231"}},
-      {"EXCHARSIDE_calculated_newer_liquid_reverse",
+      {"EXCHARSIDE_S2_4_reverse",
        {"ZQ_Eqn6", "ZQ_Eqn10", "ZQ_Eqn165", "ZQ_Eqn220", "ZQ_Eqn224", "ZQ_Eqn230"},
        {"ZQ_Eqn187", "ZQ_Eqn227[1]"}},
-      {"EXCHARSIDE_calculated_three_phase",
+      {"EXCHARSIDE_S2_5_three_phase",
        {"ZQ_Eqn64", "ZQ_Eqn78", "ZQ_Eqn234", "ZQ_Eqn255", "ZQ_Eqn258[1]"},
        {"ZQ_Eqn49"}},
-      {"EXCHARSIDE_true_components",
+      {"EXCHARSIDE_S3_3_vapour_liquid_fixed",
        {"ZQ_Eqn118", "ZQ_Eqn128", "ZQ_Eqn203", "ZQ_Eqn204", "ZQ_Eqn205", "ZQ_Eqn211"},
        {"ZQ_Eqn108", "ZQ_Eqn206", "ZQ_Eqn212"}},
-      {"EXCHARSIDE_polymer", {"ZQ_Eqn281", "ZQ_Eqn282", "ZQ_Eqn283"}, {"ZQ_Eqn284"}},
+      {"EXCHARSIDE_S3_4_vapour_liquid_fixed", {"ZQ_Eqn281", "ZQ_Eqn282", "ZQ_Eqn283"}, {"ZQ_Eqn284"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.config);
@@ -832,8 +1005,8 @@ TEST(ExcharSideEquations, NamesBeyondTheRoad) {
     for (const auto& n : r.present) EXPECT_GT(s.count(n), 0) << n;
     for (const auto& n : r.absent) EXPECT_EQ(s.count(n), 0) << n;
   }
-  // Two segments linked, one equation each.
-  EXPECT_EQ(Side(Case("EXCHARSIDE_polymer")).count("ZQ_Eqn282"), 2);
+  // The element's set {B, C} shares B alone with the side's {A, B}.
+  EXPECT_EQ(Side(Case("EXCHARSIDE_S3_4_vapour_liquid_fixed")).count("ZQ_Eqn282"), 1);
 }
 
 // Polymer links reach only sub-models that exist: none under true
@@ -857,7 +1030,7 @@ TEST(ExcharSideEquations, PolymerLinksOnlyToSubModelsThatExist) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
-    conformance::Config c = With("EXCHARSIDE_polymer", r.options, {});
+    conformance::Config c = With("EXCHARSIDE_S3_4_vapour_liquid_fixed", r.options, {});
     c.listOptions.insert(c.listOptions.end(), r.listOptions.begin(), r.listOptions.end());
     c.values = Point(100.0, "BENZENE", "TOLUENE");  // the names alone are looked at
     c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
@@ -882,4 +1055,523 @@ TEST(ExcharSideEquations, EmptyComponentList) {
   EXPECT_EQ(connections, 6);
   EXPECT_EQ(count("ZQ_Eqn188") + count("ZQ_Eqn201") + count("ZQ_Eqn207") + count("ZQ_Eqn110"), 0);
   EXPECT_EQ(count("ZQ_Eqn206"), 1);
+}
+
+// --- the calculated pressure drop ----------------------------------------------------------------
+// Equations and AddNonZero calls of the calculated configurations, and
+// the equations block 163 sends in each.
+TEST(ExcharSidePressureDrop, CountsAndBlockPerConfiguration) {
+  struct Row {
+    const char* config;
+    int equations, nonZeros;
+    std::vector<std::string> block163;
+  };
+  const Row rows[] = {
+      {"EXCHARSIDE_S2_1_vapour", 35, 80, {"ZQ_Eqn226[1]", "ZQ_Eqn232"}},
+      {"EXCHARSIDE_S2_1_liquid", 35, 78, {"ZQ_Eqn226[1]", "ZQ_Eqn233"}},
+      {"EXCHARSIDE_S2_1_two_phase", 47, 117, {"ZQ_Eqn226[1]", "ZQ_Eqn234"}},
+      {"EXCHARSIDE_S2_2_vapour", 35, 79, {"ZQ_Eqn226[1]", "ZQ_Eqn229"}},
+      {"EXCHARSIDE_S2_2_liquid", 35, 79, {"ZQ_Eqn226[1]", "ZQ_Eqn230"}},
+      {"EXCHARSIDE_S2_2_two_phase", 47, 116, {"ZQ_Eqn226[1]", "ZQ_Eqn231"}},
+      {"EXCHARSIDE_S2_3_unflashed_feed", 34, 80, {"ZQ_Eqn226[1]", "ZQ_Eqn227[1]", "ZQ_Eqn228"}},
+      {"EXCHARSIDE_S2_4_limited", 47, 117, {"ZQ_Eqn225[1]", "ZQ_Eqn234"}},
+      {"EXCHARSIDE_S2_4_reverse", 40, 119, {"ZQ_Eqn224", "ZQ_Eqn230"}},
+      {"EXCHARSIDE_S2_5_liquid_free_water", 53, 126, {"ZQ_Eqn226[1]", "ZQ_Eqn233"}},
+      {"EXCHARSIDE_S2_5_vapour_free_water", 63, 161, {"ZQ_Eqn226[1]", "ZQ_Eqn234"}},
+      {"EXCHARSIDE_S2_5_three_phase", 63, 161, {"ZQ_Eqn226[1]", "ZQ_Eqn234"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Side s(Case(r.config));
+    EXPECT_EQ(s.prepared.equations, r.equations);
+    EXPECT_EQ(s.addNonZeros(), r.nonZeros);
+    std::vector<std::string> block;
+    for (const auto& e : s.model->EquationRecord().equations)
+      if (e.group == s.model->m_firstGroup + 163) block.push_back(e.name);
+    EXPECT_EQ(block, r.block163);
+  }
+}
+
+// The correlations as sent: EPS a term at every occurrence, 0.5 and 1.0
+// real literals, P_IN over P in the older vapour density.
+TEST(ExcharSidePressureDrop, CorrelationTrees) {
+  struct Row {
+    const char* config;
+    const char* equation;
+    const char* tree;
+  };
+  const Row rows[] = {
+      {"EXCHARSIDE_S2_3_unflashed_feed", "ZQ_Eqn228",
+       "20 PDROPC 21 21 C0 MW_IN 21 21 IN_F_F 19 39 IN_F_F EPS IN_F_V"},
+      {"EXCHARSIDE_S2_2_vapour", "ZQ_Eqn229",
+       "20 PDROPC 22 21 21 C0 MWV_IN 21 F 19 39 F EPS 19 RHOV_IN EPS"},
+      {"EXCHARSIDE_S2_2_liquid", "ZQ_Eqn230",
+       "20 PDROPC 22 21 21 C0 MWL_IN 21 IN_F_F 19 39 IN_F_F EPS 19 RHOL_IN EPS"},
+      {"EXCHARSIDE_S2_2_two_phase", "ZQ_Eqn231",
+       "20 PDROPC 21 21 C0 IN_F_F 21 21 19 39 IN_F_F EPS 19 21 MWL_IN LF_IN 21 MWV_IN VF_IN "
+       "19 22 LF_IN 19 RHOL_IN EPS 22 VF_IN 19 RHOV_IN EPS"},
+      {"EXCHARSIDE_S2_1_vapour", "ZQ_Eqn232",
+       "20 22 PDROPC 19 39 F EPS 22 21 21 C0 MWV_IN F 21 r0.5 21 RHOV_IN 19 r1 22 P_IN P"},
+      {"EXCHARSIDE_S2_1_liquid", "ZQ_Eqn233",
+       "20 22 21 PDROPC RHOL_IN 19 39 F EPS 21 21 C0 MWL_IN F"},
+      {"EXCHARSIDE_S2_1_two_phase", "ZQ_Eqn234",
+       "20 22 PDROPC 19 39 F EPS 21 C0 19 22 21 21 MWL_IN LF_IN 21 F LF_IN RHOL_IN "
+       "22 21 21 MWV_IN VF_IN 21 F VF_IN 21 r0.5 21 RHOV_IN 19 r1 22 P_IN P"},
+      {"EXCHARSIDE_S2_4_reverse", "ZQ_Eqn224",
+       "20 PDROP PDROPC"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.equation);
+    Side s(Case(r.config));
+    const auto* e = s.equation(r.equation);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(Tree(*e), r.tree);
+  }
+}
+
+// One Jacobian entry per occurrence: K1's F and EPS twice each, K3's EPS
+// three times; K0 at IN_F_F = 0 writes 0.0 through the absolute value and
+// -C0·MW_IN·EPS·IN_F_V for the plain IN_F_F.
+TEST(ExcharSidePressureDrop, EntriesPerOccurrence) {
+  const double c0 = 2e-4, eps = 1e-5;
+  {
+    SCOPED_TRACE("ZQ_Eqn229, F < 0");
+    Side s(Case("EXCHARSIDE_S2_2_vapour"));
+    const double f = -100.0, mw = 77.0, rho = 0.05, a = c0 * mw, d = rho + eps, q = f * (std::abs(f) + eps);
+    s.set("F", f);
+    const std::vector<double> e = s.entries("ZQ_Eqn229");
+    const std::vector<double> want = {1.0,           -mw * q / d,  -c0 * q / d,    -a * (std::abs(f) + eps) / d,
+                                      a * f / d,     -a * f / d,   a * q / (d * d), a * q / (d * d)};
+    ASSERT_EQ(e.size(), want.size());
+    for (size_t k = 0; k < e.size(); ++k) EXPECT_NEAR(e[k], want[k], 1e-9 * std::abs(want[k])) << k;
+  }
+  {
+    SCOPED_TRACE("ZQ_Eqn231");
+    Side s(Case("EXCHARSIDE_S2_2_two_phase"));
+    const double f = 101.0, lf = 0.65, vf = 0.35, mwl = 86.0, mwv = 77.0, rl = 9.5, rv = 0.05;
+    const double g = c0 * f, mw = mwl * lf + mwv * vf, v = lf / (rl + eps) + vf / (rv + eps);
+    const std::vector<double> e = s.entries("ZQ_Eqn231");
+    ASSERT_EQ(e.size(), 15u);
+    // EPS: beside |IN_F_F|, beside RHOL_IN, beside RHOV_IN.
+    EXPECT_NEAR(e[4], -g * mw * v, 1e-9 * g * mw * v);
+    const double l = g * (f + eps) * mw;
+    EXPECT_NEAR(e[11], l * lf / ((rl + eps) * (rl + eps)), 1e-9 * l);
+    EXPECT_NEAR(e[14], l * vf / ((rv + eps) * (rv + eps)), 1e-9 * l);
+  }
+  {
+    SCOPED_TRACE("ZQ_Eqn228 at IN_F_F = 0");
+    Side s(Case("EXCHARSIDE_S2_3_unflashed_feed"));
+    const double mw = 81.0, v = 0.3;
+    s.set("IN_F_F", 0.0);
+    const std::vector<double> e = s.entries("ZQ_Eqn228");
+    ASSERT_EQ(e.size(), 7u);
+    EXPECT_DOUBLE_EQ(e[3], -c0 * mw * eps * v);
+    EXPECT_EQ(e[4], 0.0);
+    EXPECT_EQ(e[5], 0.0);  // EPS times a zero flow
+    EXPECT_EQ(s.residual("ZQ_Eqn228"), 0.18);  // PDROPC alone
+  }
+}
+
+// --- the calculated pressure drop, solved on its own ----------------------------------------------
+namespace {
+// A feed at the inlet connection in its own state: flow, composition,
+// pressure, temperature, enthalpy, AV fraction.
+Values Inlet(double flow, const std::vector<std::pair<const char*, double>>& z, double p, double t, double h) {
+  Values v = {{"IN_F_F", flow}, {"IN_F_P", p}, {"IN_F_T", t}, {"IN_F_H", h}, {"IN_F_AV", 1.0}};
+  for (const auto& [c, x] : z) v.push_back({Of("IN_F_Z", c), x});
+  return v;
+}
+}  // namespace
+
+// Nitrogen from 10 bar to 9 bar at 25 °C, 100 kmol/h, by the older vapour
+// correlation: C0 = ΔP·0.5·ρ_in·(1 + P_in/P)/(MWV_IN·F·(|F| + EPS)), the
+// inlet density the package's at 10 bar.
+TEST(ExcharSidePressureDropSolve, OlderVapourCoefficient) {
+  const ferrant::PropertyPackage pkg{{ferrant::FindComponent("NITROGEN")}};
+  const std::vector<double> z = {1.0};
+  const double h = pkg.VapourEnthalpy(25.0, z).v;
+  Solved s({.components = "NITROGEN\"", .options = Calculated("Vapor-Only", "13.2")},
+           Join({Inlet(100.0, {{"NITROGEN", 1.0}}, 10.0, 25.0, h),
+                 {{"OUT_P_P", 9.0}, {"T", 25.0}, {"OTHERSIDEOUTT", 60.0}}}));
+  ASSERT_TRUE(s.fs.SetSpec("M.C0", ZQ_Free)) << s.fs.Error();
+  const zek::SolveResult r = s.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double rho = pkg.VapourMolarDensity(25.0, 10.0, z).v, mw = pkg.MolarWeight(z).v;
+  EXPECT_NEAR(s.get("RHOV_IN"), rho, 1e-9 * rho);
+  EXPECT_NEAR(s.get("PVAP_IN(1).T"), 25.0, 1e-7);
+  EXPECT_NEAR(s.get("PDROP"), 1.0, 1e-9);
+  const double c0 = 1.0 * 0.5 * rho * (1.0 + 10.0 / 9.0) / (mw * 100.0 * (100.0 + 1e-5));
+  EXPECT_NEAR(s.get("C0"), c0, 1e-9 * c0);
+}
+
+// A benzene-toluene liquid driven by 0.2 bar through the newer liquid
+// correlation (version 20, the feed flashed, the drop limited to
+// DPMIN..DPMAX): IN_F_F·(|IN_F_F| + EPS) = ΔP·(RHOL_IN + EPS)/(C0·MWL_IN).
+TEST(ExcharSidePressureDropSolve, NewerLiquidFlow) {
+  const Hand h;
+  const double c0 = 2e-4, dp = 0.2, eps = 1e-5;
+  Solved s({.components = kBT,
+            .options = Calculated("Liquid-Only", "20",
+                                  {{"FEEDFLASH", KRValue("Yes")}, {"PDRIVEN", KRValue(true)}})},
+           Join({Inlet(10.0, {{"BENZENE", 0.5}, {"TOLUENE", 0.5}}, kP + dp, 80.0, h.liquidH(80.0)),
+                 {{"OUT_P_P", kP}, {"T", 80.0}, {"OTHERSIDEOUTT", 110.0}, {"C0", c0}}}));
+  ASSERT_TRUE(s.fs.SetSpec("M.IN_F_F", ZQ_Free)) << s.fs.Error();
+  s.set("F", 10.0);
+  const zek::SolveResult r = s.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double rho = h.pkg.LiquidMolarDensity(80.0, h.z).v, mw = h.pkg.MolarWeight(h.z).v;
+  EXPECT_NEAR(s.get("RHOL_IN"), rho, 1e-9 * rho);
+  EXPECT_NEAR(s.get("PDROPC"), dp, 1e-9);
+  const double q = dp * (rho + eps) / (c0 * mw), flow = (-eps + std::sqrt(eps * eps + 4.0 * q)) / 2.0;
+  EXPECT_NEAR(s.get("IN_F_F"), flow, 1e-9 * flow);
+  EXPECT_NEAR(s.get("F"), flow, 1e-9 * flow);
+}
+
+// An unflashed feed (version 20): MW_IN = Σ z·MW from the component
+// table, ΔP = C0·MW_IN·IN_F_F·(|IN_F_F| + EPS)·IN_F_V with IN_F_V given.
+TEST(ExcharSidePressureDropSolve, UnflashedFeed) {
+  const Hand h;
+  const double c0 = 2e-6, v = 0.1, f = 100.0, eps = 1e-5;
+  Solved s({.components = kBT, .options = Calculated("Vapor-Liquid", "20", {{"FEEDFLASH", KRValue("No")}})},
+           Join({Inlet(f, {{"BENZENE", 0.5}, {"TOLUENE", 0.5}}, kP + 0.2, 80.0, h.liquidH(80.0)),
+                 {{"T", 95.0}, {"OTHERSIDEOUTT", 110.0}, {"C0", c0}, {"IN_F_V", v}}}));
+  const zek::SolveResult r = s.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double mw = 0.5 * ferrant::FindComponent("BENZENE")->mw + 0.5 * ferrant::FindComponent("TOLUENE")->mw;
+  EXPECT_NEAR(s.get("MW_IN"), mw, 1e-9 * mw);
+  const double dp = c0 * mw * f * (f + eps) * v;
+  EXPECT_NEAR(s.get("PDROP"), dp, 1e-9);
+  EXPECT_NEAR(s.get("OUT_P_P"), kP + 0.2 - dp, 1e-9);
+}
+
+// Water and benzene, two liquids at the inlet of a flashed feed: the
+// whole liquid's density from the two by volume, BETA_IN = LF1_IN, and
+// each liquid's density the package's at the inlet temperature.
+TEST(ExcharSidePressureDropSolve, TwoInletLiquids) {
+  const std::vector<const ferrant::ComponentData*> data = {ferrant::FindComponent("WATER"),
+                                                           ferrant::FindComponent("BENZENE")};
+  const ferrant::PropertyPackage pkg{data};
+  Solved s({.components = kWB, .options = Calculated("Liquid-FreeWater", "13.2", kFlashedFeed)},
+           {{"IN_F_F", 100.0},
+            {Of("IN_F_Z", "WATER"), 0.5},
+            {Of("IN_F_Z", "BENZENE"), 0.5},
+            {"IN_F_P", 1.2},
+            {"IN_F_T", 25.0},
+            {"IN_F_AV", 1.0},
+            {"OUT_P_P", 1.0},
+            {"T", 25.0},
+            {"OTHERSIDEOUTT", 60.0},
+            {"Q", 0.0}});  // the inlet enthalpy the outlet's at 25 °C
+  ASSERT_TRUE(s.fs.SetSpec("M.C0", ZQ_Free)) << s.fs.Error();
+  // Start from the split of the sub-models' own point.
+  const Values start = {{"LF1_IN", 0.6},   {"LF2_IN", 0.4}, {"BETA_IN", 0.6}, {"LF1", 0.6},
+                        {"LF2", 0.4},      {"BETA", 0.6},   {Of("X1_IN", "WATER"), 0.01},
+                        {Of("X1_IN", "BENZENE"), 0.99},     {Of("X2_IN", "WATER"), 0.98},
+                        {Of("X2_IN", "BENZENE"), 0.02}};
+  for (const auto& [path, value] : Join({Under("PLIQW(1).", Lwe()), Under("PLIQW_IN(1).", Lwe()), start}))
+    s.set(path, value);
+  const zek::SolveResult r = s.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double t = s.get("PLIQW_IN(1).T");
+  EXPECT_NEAR(t, 25.0, 1e-6);
+  const std::vector<double> x1 = {s.get(Of("X1_IN", "WATER")), s.get(Of("X1_IN", "BENZENE"))};
+  const std::vector<double> x2 = {s.get(Of("X2_IN", "WATER")), s.get(Of("X2_IN", "BENZENE"))};
+  const double rho1 = pkg.LiquidMolarDensity(t, x1).v, rho2 = pkg.LiquidMolarDensity(t, x2).v;
+  const double beta = s.get("LF1_IN");
+  EXPECT_GT(beta, 0.0);
+  EXPECT_LT(beta, 1.0);
+  EXPECT_NEAR(s.get("BETA_IN"), beta, 1e-12);
+  EXPECT_NEAR(s.get("RHOL1_IN"), rho1, 1e-9 * rho1);
+  EXPECT_NEAR(s.get("RHOL2_IN"), rho2, 1e-9 * rho2);
+  const double rho = 1.0 / (beta / rho1 + (1.0 - beta) / rho2);
+  EXPECT_NEAR(s.get("RHOL_IN"), rho, 1e-9 * rho);
+}
+
+// --- the calculated pressure drop, bad input -------------------------------------------------------
+// Two families are built as written and left non-square; the assembly
+// names what is left over.  A free-water liquid of version 13 without a
+// flashed feed: the inlet flash exists, but the whole inlet liquid that
+// K5 reads is defined by nothing.  Two liquids of version 20 without a
+// flashed feed: no inlet flash, yet the inlet's whole-liquid equations
+// stand over ten inlet-liquid variables.
+TEST(ExcharSidePressureDropBadInput, NonSquareFamilies) {
+  struct Row {
+    const char* what;
+    conformance::Config config;
+    int equations, nonZeros;
+    std::vector<std::string> left;  // all of them named, or
+    std::vector<std::string> among;  // six of these
+  };
+  const Row rows[] = {
+      {"Liquid-FreeWater, 13.2, not flashed",
+       {.components = kWB, .options = Calculated("Liquid-FreeWater", "13.2", {{"FEEDFLASH", KRValue("No")}})},
+       50, 114, {"M.MWL_IN", "M.RHOL_IN"}, {}},
+      {"Vapor-Liquid-Liquid, 20, not flashed",
+       {.components = kWB, .options = Calculated("Vapor-Liquid-Liquid", "20", {{"FEEDFLASH", KRValue("No")}})},
+       45, 114, {}, {"M.RHOL_IN", "M.BETA_IN", "M.RHOL1_IN", "M.RHOL2_IN", "M.MWL_IN", "M.MWL1_IN",
+                  "M.MWL2_IN", "M.LF_IN", "M.LF1_IN", "M.LF2_IN"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Side counted(r.config);
+    EXPECT_EQ(counted.prepared.equations, r.equations);
+    EXPECT_EQ(counted.addNonZeros(), r.nonZeros);
+
+    Solved s(r.config, {{"IN_F_F", 100.0}, {"IN_F_P", 1.2}, {"IN_F_T", 25.0}, {"IN_F_H", -280.0},
+                        {"IN_F_AV", 1.0}, {Of("IN_F_Z", "WATER"), 0.5}, {Of("IN_F_Z", "BENZENE"), 0.5},
+                        {"IN_F_V", 0.02}, {"T", 25.0}, {"OTHERSIDEOUTT", 60.0}});
+    zek::Assembly a(s.fs);
+    EXPECT_FALSE(a.Assemble());
+    const std::string said = a.Error();
+    const size_t at = said.find("variables without an equation:");
+    ASSERT_NE(at, std::string::npos) << said;
+    std::vector<std::string> named;
+    for (size_t p = said.find("\n  ", at); p != std::string::npos; p = said.find("\n  ", p + 1)) {
+      const size_t e = said.find_first_of(";\n", p + 3);
+      named.push_back(said.substr(p + 3, e == std::string::npos ? e : e - p - 3));
+    }
+    std::sort(named.begin(), named.end());
+    if (!r.left.empty()) {
+      EXPECT_EQ(named, r.left) << said;
+    } else {
+      EXPECT_EQ(named.size(), 6u) << said;
+      for (const auto& n : named)
+        EXPECT_NE(std::find(r.among.begin(), r.among.end(), n), r.among.end()) << n;
+    }
+  }
+}
+
+// The older forms divide by the inlet densities unguarded: at zero the
+// residual is not finite and the host names the equation.
+TEST(ExcharSidePressureDropBadInput, ZeroInletDensity) {
+  struct Row {
+    const char* config;
+    const char* zero;
+    const char* named;
+  };
+  const Row rows[] = {
+      {"EXCHARSIDE_S2_1_vapour", "RHOV_IN", "M: ZQ_Eqn232"},
+      {"EXCHARSIDE_S2_1_two_phase", "RHOL_IN", "M: ZQ_Eqn234"},
+      {"EXCHARSIDE_S2_1_two_phase", "RHOV_IN", "M: ZQ_Eqn234"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.config) + " " + r.zero);
+    Side s(Case(r.config));
+    s.set(r.zero, 0.0);
+    std::vector<double> res(static_cast<size_t>(s.prepared.equations));
+    testing::internal::CaptureStderr();
+    EXPECT_LT(zek::EvaluateResiduals(*s.model, s.prepared.equations, res.data()), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(r.named), std::string::npos) << said;
+  }
+}
+
+// --- decant, true components and polymer links: values the equations fix ------------------------
+// "ZQ_Eqn195" writes seven entries, VF and LF1 twice each; "ZQ_Eqn211"
+// at F = 0 writes 1, -IN_F_F, -H_IN, 0.0 and +H.
+TEST(ExcharSideStreams, EntriesAtKnownPoints) {
+  {
+    SCOPED_TRACE("ZQ_Eqn195");
+    Side s(Case("EXCHARSIDE_S3_1_vapour_free_water"));
+    const double z = 0.3, vf = 0.2, lf1 = 0.5, y = 0.7, x1 = 0.1;
+    for (const auto& [path, v] : Values{{Of("OUT_P_Z", "WATER"), z}, {"VF", vf}, {"LF1", lf1},
+                                        {Of("Y", "WATER"), y}, {Of("X1", "WATER"), x1}})
+      s.set(path, v);
+    const auto* e = s.equation("ZQ_Eqn195");  // the first component's: WATER
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(Tree(*e), "20 21 OUT_P_Z(\"WATER\") 19 VF LF1 19 21 VF Y(\"WATER\") 21 LF1 X1(\"WATER\")");
+    EXPECT_DOUBLE_EQ(s.residual("ZQ_Eqn195"), z * (vf + lf1) - (vf * y + lf1 * x1));
+    EXPECT_EQ(s.entries("ZQ_Eqn195"), (std::vector<double>{vf + lf1, z, z, -y, -vf, -x1, -lf1}));
+  }
+  {
+    SCOPED_TRACE("ZQ_Eqn211 at F = 0");
+    Side s(Case("EXCHARSIDE_S3_3_vapour_liquid_fixed"));
+    const double fin = 40.0, hin = 30.0, h = 25.0;
+    for (const auto& [path, v] : Values{{"F", 0.0}, {"IN_F_F", fin}, {"H_IN", hin}, {"H", h}, {"Q", 7.0}})
+      s.set(path, v);
+    const auto* e = s.equation("ZQ_Eqn211");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(Tree(*e), "19 20 Q 21 H_IN IN_F_F 21 H 39 F");
+    EXPECT_EQ(s.residual("ZQ_Eqn211"), 7.0 - hin * fin);
+    EXPECT_EQ(s.entries("ZQ_Eqn211"), (std::vector<double>{1.0, -fin, -hin, 0.0, h}));
+  }
+}
+
+// The true-component balance: "ZQ_Eqn203" sums GEN one term a component
+// (IN_F_F: 1, F_T: -1 over an empty list); three components give five
+// equations in block 157 with 5, 5, 5, 5 and 2 non-zeros.
+TEST(ExcharSideStreams, TrueComponentBalance) {
+  auto trueComponents = [](const char* components) {
+    conformance::Config c = TrueComponents("Vapor-Liquid", "Fixed");
+    c.components = components;
+    c.values = {};
+    return c;
+  };
+  {
+    SCOPED_TRACE("three components");
+    Side s(trueComponents("BENZENE\"TOLUENE\"WATER\""));
+    std::vector<int> nonZeros;
+    for (const auto& e : s.model->EquationRecord().equations)
+      if (e.group == s.model->m_firstGroup + 157) nonZeros.push_back(e.nonZeroCount);
+    EXPECT_EQ(nonZeros, (std::vector<int>{5, 5, 5, 5, 2}));
+    const auto* e = s.equation("ZQ_Eqn203");
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(Tree(*e), "20 IN_F_F 21 F_T 20 r1 44 GEN(\"BENZENE\") GEN(\"TOLUENE\") GEN(\"WATER\") 0");
+  }
+  {
+    SCOPED_TRACE("no components");
+    Side s(trueComponents(""));
+    EXPECT_EQ(s.entries("ZQ_Eqn203"), (std::vector<double>{1.0, -1.0}));
+  }
+}
+
+// --- decant, true components and polymer links, solved on their own ------------------------------
+// Water and toluene cooled to 70 °C with the free water decanted: the
+// decant takes liquid 2's share, the components close over both outlets,
+// the decant's volume is liquid 2's, and the outlet keeps the AV fraction
+// while the fraction it carries is above FRAC_MIN.
+TEST(ExcharSideStreamsSolve, DecantedFreeWater) {
+  const char* const kWT = "WATER\"TOLUENE\"";
+  Solved s({.components = kWT,
+            .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"DECANT", KRValue(true)}}},
+           {{"IN_F_F", 100.0},
+            {Of("IN_F_Z", "WATER"), 0.4},
+            {Of("IN_F_Z", "TOLUENE"), 0.6},
+            {"IN_F_P", kP + 0.2},
+            {"IN_F_T", 120.0},
+            {"IN_F_H", -250.0},
+            {"PDROPR", 0.2},
+            {"IN_F_AV", 0.8},
+            {"T", 70.0},
+            {"OTHERSIDEOUTT", 20.0}});
+  const Values start = {{"LF1", 0.6}, {"LF2", 0.4}, {"VF", 0.0}, {"VL1F", 0.6},
+                        {"PFLASH2W(1).LF1", 0.6}, {"PFLASH2W(1).LF2", 0.4}, {"PFLASH2W(1).LFW", 0.4},
+                        {"PFLASH2W(1).VF", 0.0}, {"PFLASH2W(1).VFW", -0.2}};
+  for (const auto& [path, v] : start) s.set(path, v);
+  const zek::SolveResult r = s.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double f = s.get("F"), out = s.get("OUT_P_F"), wd = s.get("OUT_WD_F");
+  EXPECT_NEAR(f, 100.0, 1e-9);
+  EXPECT_NEAR(f, out + wd, 1e-9);
+  EXPECT_NEAR(wd, f * s.get("LF2"), 1e-9);
+  EXPECT_GT(s.get("LF2"), 0.1);
+  for (const char* c : {"WATER", "TOLUENE"})
+    EXPECT_NEAR(f * s.get(Of("Z", c)), out * s.get(Of("OUT_P_Z", c)) + wd * s.get(Of("OUT_WD_Z", c)), 1e-10)
+        << c;
+  EXPECT_NEAR(s.get("OUT_WD_V"), 1.0 / s.get("RHOL2"), 1e-12);
+  EXPECT_NEAR(s.get("OUT_WD_T"), 70.0, 1e-12);
+  EXPECT_NEAR(s.get("OUT_WD_H"), s.get("HL2"), 1e-12);
+  ASSERT_GE(s.get("VL1F"), 1e-4);
+  EXPECT_NEAR(s.get("OUT_P_AV"), 0.8, 1e-12);
+}
+
+// The two-phase fixture solved with true components through a chemistry
+// of one solution and no reactions: the same outlet, F_T = F, GEN = 0.
+TEST(ExcharSideStreamsSolve, TrueComponentsLeaveTheOutletAsItWas) {
+  const Hand h;
+  const Values fixed = Join({Feed(h, 100.0), {{"T", 95.0}, {"OTHERSIDEOUTT", 110.0}}});
+  Solved plain({.components = kBT}, fixed);
+  ASSERT_TRUE(plain.solve().ok);
+  Solved s({.components = kBT,
+            .listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}},
+            .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+              if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+            }},
+           fixed);
+  const zek::SolveResult r = s.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(s.get("F_T"), s.get("F"), 1e-10);
+  for (const char* c : {"BENZENE", "TOLUENE"}) {
+    EXPECT_NEAR(s.get(Of("GEN", c)), 0.0, 1e-10) << c;
+    EXPECT_NEAR(s.get(Of("OUT_P_Z", c)), plain.get(Of("OUT_P_Z", c)), 1e-10) << c;
+  }
+  for (const char* v : {"OUT_P_F", "OUT_P_P", "OUT_P_T", "VF", "MW"}) EXPECT_NEAR(s.get(v), plain.get(v), 1e-10) << v;
+  EXPECT_NEAR(s.get("OUT_P_H"), plain.get("OUT_P_H"), 1e-10 * std::abs(plain.get("OUT_P_H")));
+  EXPECT_NEAR(s.get("Q"), plain.get("Q"), 1e-10 * std::abs(plain.get("Q")));
+}
+
+// The polymer attributes pass to the outlet flash: its ZMOM, SFLOW of the
+// common segment B and SMOM equal the side's, 2 + s equations.
+TEST(ExcharSideStreamsSolve, PolymerTies) {
+  const Hand h;
+  conformance::Config c = Case("EXCHARSIDE_S3_4_vapour_liquid_fixed");
+  c.values = {};
+  Solved s(c, Join({Feed(h, 100.0),
+                    {{"T", 95.0}, {"OTHERSIDEOUTT", 110.0}, {"ZMOMC", 2.5}, {"SMOMC", 0.7},
+                     {"SFLOWC(\"A\")", 0.3}, {"SFLOWC(\"B\")", 0.9}}}));
+  const zek::SolveResult r = s.solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const std::vector<std::string> names = s.names();
+  EXPECT_EQ(std::count_if(names.begin(), names.end(),
+                          [](const std::string& n) { return n == "ZQ_Eqn281" || n == "ZQ_Eqn282" || n == "ZQ_Eqn283"; }),
+            3);
+  EXPECT_NEAR(s.get("PFLASH2(1).ZMOM"), 2.5, 1e-12);
+  EXPECT_NEAR(s.get("PFLASH2(1).SFLOW(\"B\")"), 0.9, 1e-12);
+  EXPECT_NEAR(s.get("PFLASH2(1).SMOM"), 0.7, 1e-12);
+}
+
+// DECANT with a phase set without free water is built as written: the
+// decant's phases are tied by nothing, and the assembly names them.
+TEST(ExcharSideStreamsBadInput, DecantWithoutFreeWater) {
+  Side counted(Case("EXCHARSIDE_S3_2_vapour_liquid"));
+  // The defaults' 32: the outlet's composition and enthalpy ties (3) give
+  // way to the decant outlet's (5), the outlet flow (1) to the split (2).
+  EXPECT_EQ(counted.prepared.equations, 32 - 3 + 5 - 1 + 2);
+  const Hand h;
+  Solved s({.components = kBT, .options = {{"DECANT", KRValue(true)}}},
+           Join({Feed(h, 100.0), {{"T", 95.0}, {"OTHERSIDEOUTT", 110.0}}}));
+  zek::Assembly a(s.fs);
+  EXPECT_FALSE(a.Assemble());
+  const std::string said = a.Error();
+  EXPECT_NE(said.find("variables without an equation:"), std::string::npos) << said;
+  for (const char* n : {"M.LF2", "M.RHOL2", "M.HL2"}) EXPECT_NE(said.find(n), std::string::npos) << n << "\n" << said;
+}
+// An outlet pressure of 0 in the older vapour form: P_IN/P is infinite, the
+// vapour term vanishes and the residual stays finite (PDROPC/(|F| + EPS)),
+// but the entries of RHOV_IN, P_IN and P are not finite, which the solver
+// reports by name.
+TEST(ExcharSidePressureDropBadInput, ZeroOutletPressure) {
+  Side s(Case("EXCHARSIDE_S2_1_vapour"));
+  s.set("P", 0.0);
+  EXPECT_DOUBLE_EQ(s.residual("ZQ_Eqn232"), 0.18 / (100.0 + 1e-5));
+  const std::vector<double> e = s.entries("ZQ_Eqn232");
+  ASSERT_EQ(e.size(), 9u);
+  for (size_t k = 0; k < 6; ++k) EXPECT_TRUE(std::isfinite(e[k])) << k;
+  for (size_t k = 6; k < 9; ++k) EXPECT_FALSE(std::isfinite(e[k])) << k;
+}
+
+// Equations and AddNonZero calls of the decant, true-component and
+// polymer configurations (the free-water liquid with decant: the
+// defaults' 35 and 79 with six phase ties, five decant connections, the
+// split flow, two ramps and two volumes).
+TEST(ExcharSideStreams, CountsPerConfiguration) {
+  struct Row {
+    const char* config;
+    int equations, nonZeros;
+  };
+  const Row rows[] = {
+      {"EXCHARSIDE_S3_1_liquid_free_water", 49, 105},
+      {"EXCHARSIDE_S3_1_vapour_free_water", 57, 149},
+      {"EXCHARSIDE_S3_2_vapour_liquid", 35, 79},
+      {"EXCHARSIDE_S3_3_liquid_fixed", 31, 72},
+      {"EXCHARSIDE_S3_3_liquid_calculated", 38, 91},
+      {"EXCHARSIDE_S3_3_vapour_liquid_fixed", 35, 86},
+      {"EXCHARSIDE_S3_3_vapour_liquid_calculated", 50, 130},
+      {"EXCHARSIDE_S3_4_vapour_fixed", 31, 65},
+      {"EXCHARSIDE_S3_4_vapour_calculated_flashed", 42, 94},
+      {"EXCHARSIDE_S3_4_vapour_calculated_unflashed", 38, 86},
+      {"EXCHARSIDE_S3_4_liquid_free_water_calculated_flashed", 60, 140},
+      {"EXCHARSIDE_S3_4_liquid_free_water_calculated_unflashed", 53, 120},
+      {"EXCHARSIDE_S3_4_vapour_liquid_calculated_unflashed", 54, 131},
+      {"EXCHARSIDE_S3_4_three_phase_fixed", 42, 100},
+      {"EXCHARSIDE_S3_4_three_phase_calculated_flashed", 70, 175},
+      {"EXCHARSIDE_S3_5_true_components", 50, 130},
+      {"EXCHARSIDE_S3_5_unflashed_feed", 38, 88},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Side s(Case(r.config));
+    EXPECT_EQ(s.prepared.equations, r.equations);
+    EXPECT_EQ(s.addNonZeros(), r.nonZeros);
+  }
 }
