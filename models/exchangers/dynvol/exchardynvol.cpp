@@ -273,8 +273,8 @@ void ZQ_EXCHARDYNVOL::assignments(A& a) {
   a(24, PDRIVEN, static_cast<bool>((*GLOBALPDRIVEN).v()));
   a(25, DECANT, false);
   a(26, FRAC_MIN, 0.0001);
-  a(27, E.SPEC(), ZQ_SpecType(2));
-  for (const char* c : each(ComponentList)) a(28, MC(c).SPEC(), ZQ_SpecType(2));
+  a(27, E.SPEC(), ZQ_Initial);
+  for (const char* c : each(ComponentList)) a(28, MC(c).SPEC(), ZQ_Initial);
   // Even start fractions, the count taken afresh for every element.
   auto even = [&] { return 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()); };
   auto evenly = [&](int seq, ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION>& x) {
@@ -284,7 +284,7 @@ void ZQ_EXCHARDYNVOL::assignments(A& a) {
   evenly(30, X2);
   evenly(31, Y);
   a(32, V_GAIN, 1.0);
-  a(33, V_GAIN.SPEC(), ZQ_SpecType(4));
+  a(33, V_GAIN.SPEC(), ZQ_Fixed);
   evenly(34, Z);
   evenly(35, IN_F_Z);
   a(36, IN_F_AV, 1.0);
@@ -302,7 +302,7 @@ void ZQ_EXCHARDYNVOL::assignments(A& a) {
   // for them, names a chemistry, and the phases allow them.
   auto& list = *ComponentList;
   a(46, GLOBALCHEM, list.OPTIONS("CHEMISTRY").v());
-  for (const char* c : each(ComponentList)) a(47, MCP(c).SPEC(), ZQ_SpecType(2));
+  for (const char* c : each(ComponentList)) a(47, MCP(c).SPEC(), ZQ_Initial);
   a(48, SIMAPP, list.OPTIONS("TRUE-COMP").v());
   a(49, TRUECOMPS, "No");
   for (const char* s : each(GLOBALCHEM)) a(50, CHEMID, ZQ_Concat("Chemistry.", s));
@@ -413,9 +413,9 @@ void ZQ_EXCHARDYNVOL::assignments(A& a) {
   // True components: the balances integrate MCP and E; MC follows, and the
   // temperature is held at the start in place of the component holdups.
   if (is(TRUECOMPS, "YES")) {
-    for (const char* c : each(ComponentList)) a(142, MC(c).SPEC(), ZQ_SpecType(1));
-    a(143, E.SPEC(), ZQ_SpecType(1));
-    a(144, T.SPEC(), ZQ_SpecType(2));
+    for (const char* c : each(ComponentList)) a(142, MC(c).SPEC(), ZQ_Free);
+    a(143, E.SPEC(), ZQ_Free);
+    a(144, T.SPEC(), ZQ_Initial);
   }
   // Without reverse flow the outflows cannot turn.
   if (vandor::logical_not(ReverseFlow())) {
@@ -435,17 +435,17 @@ void ZQ_EXCHARDYNVOL::assignments(A& a) {
   a(155, ITAU, 0.0002);
   a(156, IBETA, 0.0001);
   for (int r : each(RSET)) a(157, IN_F_W(r).LOWER(), -1);
-  for (const char* at : each(ATTS)) a(158, OUT_P_POLSCALAR(at).SPEC(), ZQ_SpecType(2));
+  for (const char* at : each(ATTS)) a(158, OUT_P_POLSCALAR(at).SPEC(), ZQ_Initial);
   for (const char* s : each(SEGMENTS))
-    for (const char* at : each(SEGATTS)) a(159, OUT_P_POLSEG(s, at).SPEC(), ZQ_SpecType(2));
+    for (const char* at : each(SEGATTS)) a(159, OUT_P_POLSEG(s, at).SPEC(), ZQ_Initial);
   for (int k : each(SITES))
-    for (const char* at : each(SITEATTS)) a(160, OUT_P_POLSITE(k, at).SPEC(), ZQ_SpecType(2));
+    for (const char* at : each(SITEATTS)) a(160, OUT_P_POLSITE(k, at).SPEC(), ZQ_Initial);
   for (const char* s : each(SEGMENTS))
     for (int k : each(SITES))
-      for (const char* at : each(SITESEGATTS)) a(161, OUT_P_POLSITESEG(s, k, at).SPEC(), ZQ_SpecType(2));
-  for (const char* at : each(CATATTS)) a(162, OUT_P_CATSCALAR(at).SPEC(), ZQ_SpecType(2));
+      for (const char* at : each(SITESEGATTS)) a(161, OUT_P_POLSITESEG(s, k, at).SPEC(), ZQ_Initial);
+  for (const char* at : each(CATATTS)) a(162, OUT_P_CATSCALAR(at).SPEC(), ZQ_Initial);
   for (int k : each(SITES))
-    for (const char* at : each(CATSITEATTS)) a(163, OUT_P_CATSITE(k, at).SPEC(), ZQ_SpecType(2));
+    for (const char* at : each(CATSITEATTS)) a(163, OUT_P_CATSITE(k, at).SPEC(), ZQ_Initial);
   for (int r : each(RSET)) a(164, OUT_P_W(r).LOWER(), -1);
   if (!POLYMERPROP.v()) return;
 
@@ -473,7 +473,7 @@ void ZQ_EXCHARDYNVOL::assignments(A& a) {
   else if (is(VALIDPHASES, "Liquid-FreeWater"))
     polymer(190, PLIQW);
   if (!is(*DISTRIBUTION, "On")) return;
-  for (int r : each(RSET)) a(195, OUT_P_W(r).SPEC(), ZQ_SpecType(2));
+  for (int r : each(RSET)) a(195, OUT_P_W(r).SPEC(), ZQ_Initial);
   // The distribution's start: r·τ²·exp(-r·τ).
   for (int r : each(RSET)) {
     const double tau = ITAU.v();

@@ -1,0 +1,533 @@
+// The exchanger dynamic volume: its structure and assignments, its
+// equations in every configuration that changes them, the calls the host
+// receives, values at known points, a steady state and integrations
+// checked by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "boundary/helpers.h"
+#include "models/exchangers/dynvol/exchardynvol.h"
+#include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_record.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
+#include "tests/platform/property_test_support.h"
+
+extern "C" {
+extern int _CompatibilityEXCHARDYNVOL;
+extern int _JacDataEXCHARDYNVOL;
+int* EXCHARDYNVOLPropertyInfo();
+ZQ_ModelType* EXCHARDYNVOLFactory();
+}
+
+namespace {
+
+using column_test::Case;
+using column_test::Join;
+using column_test::Options;
+using column_test::Tree;
+using column_test::Under;
+using column_test::Values;
+using property_test::Of;
+struct Built : column_test::Built<ZQ_EXCHARDYNVOL> {
+  explicit Built(const conformance::Config& c) : column_test::Built<ZQ_EXCHARDYNVOL>(c, "EXCHARDYNVOL") {}
+};
+
+const char* const kBT = "BENZENE\"TOLUENE\"";
+const char* const kBTX = "BENZENE\"TOLUENE\"WATER\"";
+const char* const kWB = "WATER\"BENZENE\"";
+
+// The volume's own point, every variable away from the ties; the inlet
+// and outlet flows given per case; compositions over `names`.
+Values Point(double in, double out, const std::vector<const char*>& names) {
+  Values v = {{"IN_F_F", in},     {"OUT_P_F", out},    {"F_OUTR", out + 0.5}, {"OUT_WD_F", 3.0},
+              {"FL_OUT", 6.0},    {"FL1_OUT", 5.0},    {"FL2_OUT", 2.0},      {"FV_OUT", 4.0},
+              {"FVL1_OUT", 9.0},  {"IN_F_P", 1.2},     {"P", 1.1},            {"OUT_P_P", 1.0},
+              {"OUT_WD_P", 1.02}, {"T", 95.0},         {"OUT_P_T", 96.0},     {"OUT_WD_T", 97.0},
+              {"IN_F_TREV", 79.0}, {"IN_F_H", 31.0},   {"IN_F_HREV", 32.0},   {"H", 40.0},
+              {"OUT_P_H", 41.0},  {"OUT_P_HREV", 42.0}, {"OUT_WD_H", 43.0},   {"HV", 45.0},
+              {"HL", 35.0},       {"HL1", 20.0},       {"HL2", -250.0},       {"IN_F_AV", 0.8},
+              {"OUT_P_AV", 0.9},  {"OUT_WD_AV", 0.7},  {"IN_F_AVREV", 0.75},  {"OUT_P_AVREV", 0.6},
+              {"VF", 0.4},        {"LF", 0.6},         {"LF1", 0.35},         {"LF2", 0.25},
+              {"VL1F", 0.7},      {"RHOV", 0.04},      {"RHOL", 9.0},         {"RHOL1", 8.0},
+              {"RHOL2", 50.0},    {"OUT_P_V", 0.5},    {"OUT_WD_V", 0.02},    {"M", 7.0},
+              {"ML", 4.0},        {"ML1", 3.0},        {"ML2", 1.5},          {"MV", 2.5},
+              {"V", 1.3},         {"VOL", 1.1},        {"VL", 0.6},           {"VL1", 0.5},
+              {"VL2", 0.2},       {"VV", 0.4},         {"V_GAIN", 2.0},       {"E", 150.0},
+              {"EQUIPMASS", 500.0}, {"EQUIPCP", 0.5},  {"TIMESCALER", 1800.0}};
+  int k = 0;
+  for (const char* c : names) {
+    for (const char* x : {"X1", "X2", "Y", "Z", "IN_F_Z", "IN_F_ZREV", "OUT_P_Z", "OUT_P_ZREV", "OUT_WD_Z"})
+      v.push_back({Of(x, c), 0.3 + 0.01 * k++});
+    v.push_back({Of("GEN", c), 0.01 * (k % 3) - 0.01});
+    v.push_back({Of("MC", c), 2.0 + 0.1 * k});
+    v.push_back({Of("MCP", c), 1.9 + 0.1 * k});
+  }
+  return v;
+}
+const std::vector<const char*> kBTNames = {"BENZENE", "TOLUENE"};
+const std::vector<const char*> kWBNames = {"WATER", "BENZENE"};
+
+// The property sub-models' own points.
+Values Single(const char* z) {
+  return {{"T", 95.0}, {"P", 1.5}, {Of(z, "BENZENE"), 0.5}, {Of(z, "TOLUENE"), 0.5}};
+}
+Values Lwe() {
+  return Join({{{"T", 25.0}, {"P", 1.0}, {Of("Z", "WATER"), 0.5}, {Of("Z", "BENZENE"), 0.5}},
+               property_test::FreeWaterLiquids(), property_test::FreeWaterActivities(),
+               {{"LFW", 0.4}, {"LF2", 0.4}, {"LF1", 0.6}}});
+}
+Values Flash2w() {
+  return Join({{{"T", 60.0}, {"P", 1.0}, {Of("Z", "WATER"), 0.5}, {Of("Z", "BENZENE"), 0.5}},
+               property_test::FreeWaterLiquids(), property_test::FreeWaterVapour(),
+               property_test::FreeWaterVapourRatios(), property_test::FreeWaterActivities(),
+               property_test::FreeWaterFractions(0.3, 0.3, 0.3, 0.3)});
+}
+Values VL(double in, double out) {
+  return Join({Point(in, out, kBTNames), Under("PFLASH2(1).", property_test::TwoPhaseState(0.4, 0.4))});
+}
+
+// The accumulations carry values, so their columns are checked.
+void Rates(zek::Flowsheet&, ZQ_ModelType& model, bool built) {
+  if (!built) return;
+  auto& d = static_cast<ZQ_EXCHARDYNVOL&>(model);
+  int k = 0;
+  for (const char* c : vandor::dsl::each(d.ComponentList)) {
+    d.MC(c).DERIVATIVE().SetValue(0.4 + 0.1 * k);
+    d.MCP(c).DERIVATIVE().SetValue(0.3 - 0.1 * k++);
+  }
+  d.E.DERIVATIVE().SetValue(0.02);
+}
+// True components: a chemistry and the rates.
+void Chemistry(zek::Flowsheet& fs, ZQ_ModelType& model, bool built) {
+  if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+  Rates(fs, model, built);
+}
+const Options kReverse = {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}};
+const std::vector<std::pair<std::string, KRValue>> kTrueList = {{"TRUE-COMP", KRValue("Yes")},
+                                                                 {"CHEMISTRY", KRValue("C1")}};
+
+Options With(Options o, const Options& more) {
+  o.insert(o.end(), more.begin(), more.end());
+  return o;
+}
+conformance::Config PhaseCase(const char* phases, const char* heat, const char* list, const Values& values) {
+  return {.type = "EXCHARDYNVOL",
+          .components = list,
+          .options = {{"VALIDPHASES", KRValue(phases)}, {"EQHEATCAP", KRValue(heat)}},
+          .values = values,
+          .prepare = Rates};
+}
+Values WithSub(const char* list, const char* sub, const Values& state) {
+  return Join({Point(10.0, 9.0, std::string(list) == kWB ? kWBNames : kBTNames), Under(sub, state)});
+}
+
+}  // namespace
+
+// --- conformance: every configuration that changes the equations -----------------------------
+// V1-1: the defaults; the outflow law's inner and outer max on their
+// active sides (flow above 1, volume above 0, sum positive), and the outer
+// max clipped.
+VR_CONFORMANCE(EXCHARDYNVOL_V1_1_defaults,
+               {.type = "EXCHARDYNVOL", .components = kBT, .values = VL(10.0, 9.0), .prepare = Rates});
+VR_CONFORMANCE(EXCHARDYNVOL_V1_1_flow_below_one,
+               {.type = "EXCHARDYNVOL", .components = kBT, .values = VL(0.5, 0.4), .prepare = Rates});
+VR_CONFORMANCE(EXCHARDYNVOL_V1_1_volume_negative_outflow_clipped,
+               {.type = "EXCHARDYNVOL",
+                .components = kBT,
+                .values = Join({VL(10.0, 9.0), {{"V", -0.5}}}),
+                .prepare = Rates});
+// V1-2: every other phase set, without and with the equipment's heat.
+#define VR_DYNVOL_PHASES(NAME, PHASES, LIST, SUB, STATE)                                      \
+  VR_CONFORMANCE(EXCHARDYNVOL_V1_2_##NAME##_bare, (PhaseCase(PHASES, "No", LIST, WithSub(LIST, SUB, STATE)))); \
+  VR_CONFORMANCE(EXCHARDYNVOL_V1_2_##NAME##_equipment, (PhaseCase(PHASES, "Yes", LIST, WithSub(LIST, SUB, STATE))))
+VR_DYNVOL_PHASES(vapour, "Vapor-Only", kBT, "PVAP(1).", Single("Y"));
+VR_DYNVOL_PHASES(liquid, "Liquid-Only", kBT, "PLIQ(1).", Single("X"));
+VR_DYNVOL_PHASES(liquid_free_water, "Liquid-FreeWater", kWB, "PLIQW(1).", Lwe());
+VR_DYNVOL_PHASES(vapour_liquid, "Vapor-Liquid", kBT, "PFLASH2(1).", property_test::TwoPhaseState(0.4, 0.4));
+VR_DYNVOL_PHASES(three_phase, "Vapor-Liquid-Liquid", kWB, "PFLASH3(1).",
+                 property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3));
+VR_DYNVOL_PHASES(vapour_free_water, "Vapor-Liquid-FreeWater", kWB, "PFLASH2W(1).", Flash2w());
+#undef VR_DYNVOL_PHASES
+// V1-3: reverse flow; "ZQ_If37" both ways, the inlet's bound on both
+// sides of 1 and of -1, the outlet flow of both signs.
+VR_CONFORMANCE(EXCHARDYNVOL_V1_3_reverse_forward_above_one,
+               {.type = "EXCHARDYNVOL", .components = kBT, .options = kReverse, .values = VL(10.0, -2.0),
+                .prepare = Rates});
+VR_CONFORMANCE(EXCHARDYNVOL_V1_3_reverse_forward_below_one,
+               {.type = "EXCHARDYNVOL", .components = kBT, .options = kReverse, .values = VL(0.5, 3.0),
+                .prepare = Rates});
+VR_CONFORMANCE(EXCHARDYNVOL_V1_3_reverse_backward_above_minus_one,
+               {.type = "EXCHARDYNVOL", .components = kBT, .options = kReverse, .values = VL(-0.5, -3.0),
+                .prepare = Rates});
+VR_CONFORMANCE(EXCHARDYNVOL_V1_3_reverse_backward_below_minus_one,
+               {.type = "EXCHARDYNVOL", .components = kBT, .options = kReverse, .values = VL(-3.0, 2.0),
+                .prepare = Rates});
+// V1-4: true components, liquid and vapour-liquid, with and without the
+// equipment's heat and reverse flow.
+#define VR_DYNVOL_TRUE(NAME, PHASES, SUB, HEAT, OPTIONS)                                            \
+  VR_CONFORMANCE(EXCHARDYNVOL_V1_4_##NAME,                                                          \
+                 {.type = "EXCHARDYNVOL",                                                           \
+                  .components = kBT,                                                                \
+                  .listOptions = kTrueList,                                                         \
+                  .options = With({{"VALIDPHASES", KRValue(PHASES)}, {"EQHEATCAP", KRValue(HEAT)}}, \
+                                  OPTIONS),                                                         \
+                  .values = Join({Point(10.0, 9.0, kBTNames),                                       \
+                                  Under(SUB, property_test::TwoPhaseState(0.4, 0.4))}),            \
+                  .prepare = Chemistry})
+VR_DYNVOL_TRUE(liquid_bare, "Liquid-Only", "PELIQ(1).", "No", {});
+VR_DYNVOL_TRUE(liquid_equipment_reverse, "Liquid-Only", "PELIQ(1).", "Yes", kReverse);
+VR_DYNVOL_TRUE(vapour_liquid_bare_reverse, "Vapor-Liquid", "PEFLASH2(1).", "No", kReverse);
+VR_DYNVOL_TRUE(vapour_liquid_equipment, "Vapor-Liquid", "PEFLASH2(1).", "Yes", {});
+#undef VR_DYNVOL_TRUE
+
+namespace {
+
+// A built case with what the host received: the calls of its set-up and
+// pattern, its residuals and Jacobian at the values set.
+struct Volume : Built {
+  explicit Volume(const conformance::Config& c) : Built(c) {
+    EXPECT_TRUE(result.ok) << result.error;
+    zek::Recorder::instance().start();
+    EXPECT_TRUE(zek::PrepareObject(*model, prepared, error)) << error;
+    zek::Recorder::instance().stop();
+    log = zek::Recorder::instance().log();
+  }
+  // The residual of the (first) equation `name`, evaluated now.
+  double residual(const std::string& name) {
+    std::vector<double> r(static_cast<size_t>(prepared.equations), NAN);
+    EXPECT_EQ(model->Residuals(r.data(), 0, 0), prepared.equations);
+    const auto* e = equation(name);
+    EXPECT_NE(e, nullptr) << name;
+    return e ? r[static_cast<size_t>(e->index)] : NAN;
+  }
+  // The Jacobian entries of the equation `name`, by leaf path, in order.
+  std::vector<std::pair<std::string, double>> entries(const std::string& name) {
+    std::vector<double> jac(static_cast<size_t>(prepared.nonZeros), NAN);
+    EXPECT_EQ(model->Jacobian(jac.data(), 0, 0), prepared.nonZeros);
+    std::vector<std::pair<std::string, double>> out;
+    const auto* e = equation(name);
+    EXPECT_NE(e, nullptr) << name;
+    if (e == nullptr) return out;
+    const auto& record = model->EquationRecord();
+    for (int k = 0; k < e->nonZeroCount; ++k) {
+      const ZQ_VarParam* var = record.nonZeros[static_cast<size_t>(e->firstNonZero + k)].var;
+      const auto* d = dynamic_cast<const ZQ_Derivative*>(var);
+      std::string path = d ? d->Of().PathName() + "'" : var->PathName();
+      out.push_back({path.rfind("M.", 0) == 0 ? path.substr(2) : path,
+                     jac[static_cast<size_t>(e->firstNonZero + k)]});
+    }
+    return out;
+  }
+  std::vector<std::string> log;
+};
+
+}  // namespace
+
+// V1-5: no components.  The volume alone is checked: the property package
+// evaluates no mixture of no components.
+TEST(ExcharDynVolEquations, NoComponents) {
+  conformance::Config c = {.type = "EXCHARDYNVOL", .components = "",
+                           .values = Join({Point(10.0, 9.0, {}), {{"M", 2.0}}}), .prepare = Rates};
+  Volume b(c);
+  const auto* total = b.equation("ZQ_Eqn79");
+  ASSERT_NE(total, nullptr);
+  EXPECT_EQ(Tree(*total), "20 M 44 0");
+  EXPECT_EQ(b.residual("ZQ_Eqn79"), 2.0);
+  for (const char* none : {"ZQ_Eqn29", "ZQ_Eqn88", "ZQ_Eqn152", "ZQ_Eqn174"})
+    EXPECT_EQ(b.equation(none), nullptr) << none;
+  // The ties without components, the holdup, the energy balance, the
+  // fraction, the nine of the two phases, the pressure, the outflow law,
+  // its limit, the outlet's temperature, pressure and enthalpy.
+  EXPECT_EQ(b.prepared.equations, 9 + 1 + 1 + 1 + 9 + 1 + 1 + 1 + 3);
+  for (const auto& p : conformance::VerifyObject(*b.model, c)) ADD_FAILURE() << p;
+}
+
+// --- structure -------------------------------------------------------------------------------
+TEST(ExcharDynVolStructure, ExportsAndIdentity) {
+  EXPECT_EQ(_CompatibilityEXCHARDYNVOL, 5);
+  EXPECT_EQ(_JacDataEXCHARDYNVOL, 22);
+  EXPECT_EQ(EXCHARDYNVOLPropertyInfo(), EXCHARDYNVOLPropertyInfo());
+  EXPECT_EQ(*EXCHARDYNVOLPropertyInfo(), 0);
+  ZQ_ModelType* m = EXCHARDYNVOLFactory();
+  ASSERT_NE(m, nullptr);
+  auto* v = dynamic_cast<ZQ_EXCHARDYNVOL*>(m);
+  ASSERT_NE(v, nullptr);
+  EXPECT_STREQ(v->ZQ_DefaultDESCRIPTION(), "Model EXCHARDYNVOL\t2006.5");
+  EXPECT_TRUE(v->ContainerDerivesFrom("model exchardynvol\t2006.5"));
+  EXPECT_EQ(v->ContainerDerivesFrom("Model EXCHARDYNVOL"), ZQ_GENERICMODEL().ContainerDerivesFrom("Model EXCHARDYNVOL"));
+  m->Release();
+}
+
+// 165 members after the base's, in declaration order but each presence
+// set just before its array.
+TEST(ExcharDynVolStructure, MembersInRegistrationOrder) {
+  ZQ_EXCHARDYNVOL volume;
+  ZQ_GENERICMODEL base;
+  const auto names = property_test::MemberNames(volume);
+  const size_t own = names.size() - property_test::MemberNames(base).size();
+  EXPECT_EQ(own, 165u);
+  auto at = [&](const std::string& n) {
+    return static_cast<size_t>(std::find(names.begin(), names.end(), n) - names.begin());
+  };
+  EXPECT_EQ(at("DISTRIBUTION"), names.size() - own);
+  EXPECT_EQ(at("UPPER"), at("DISTRIBUTION") + 11);
+  EXPECT_EQ(at("TIMESCALER"), at("UPPER") + 1);
+  EXPECT_EQ(at("OUT_P_W"), names.size() - 1);
+  for (const char* array : {"PVAP", "PLIQ", "PELIQ", "PLIQW", "PFLASH2", "PEFLASH2", "PFLASH2W", "PFLASH3"})
+    EXPECT_EQ(at(std::string("ZQ_") + array + "_SET1") + 1, at(array)) << array;
+  EXPECT_EQ(at("CHEMISTRYNAME") + 1, at("ZQ_PVAP_SET1"));
+  EXPECT_EQ(at("PFLASH3") + 1, at("POLYMER"));
+}
+
+// The volume's type: its own default value and lower bound, each built
+// once; the rest is the base volume's.
+TEST(ExcharDynVolStructure, VolumeTypeDefaults) {
+  ZQ_VOLUME_HX v;
+  ZQ_VOLUME plain;
+  EXPECT_EQ(v.ZQ_DefaultLOWER(), ZQ_VOLUME_HX().ZQ_DefaultLOWER());
+  EXPECT_EQ(v.ZQ_DefaultVALUE(), ZQ_VOLUME_HX().ZQ_DefaultVALUE());
+  EXPECT_EQ(v.ZQ_DefaultLOWER()->value().Real(), 1e-6);
+  EXPECT_EQ(v.ZQ_DefaultVALUE()->value().Real(), 1.0);
+  EXPECT_EQ(v.Value(), 1.0);
+  EXPECT_EQ(v.LOWER().v(), 1e-6);
+  EXPECT_EQ(v.UPPER().v(), plain.UPPER().v());
+  Built b({.components = kBT});
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  EXPECT_EQ(b.get("V"), 1.0);
+  EXPECT_EQ(b.model->V.LOWER().v(), 1e-6);
+}
+
+// min(double, int): the integer only when strictly smaller, so a tie keeps
+// the real (and its sign), and a real that is not a number gives way.
+TEST(ExcharDynVolStructure, MinOfRealAndInteger) {
+  struct Row {
+    double x;
+    int a;
+    double expected;
+  } rows[] = {{2.5, 2, 2.0}, {2.0, 2, 2.0}, {-0.5, -1, -1.0}, {-3.0, -1, -3.0}};
+  for (const Row& r : rows) EXPECT_EQ(vandor::min(r.x, r.a), r.expected) << r.x << " " << r.a;
+  EXPECT_TRUE(std::signbit(vandor::min(-0.0, 0)));
+  EXPECT_EQ(vandor::min(std::numeric_limits<double>::quiet_NaN(), 3), 3.0);
+}
+
+// --- assignments ---------------------------------------------------------------------------
+// The presence sets as the options leave them, one row a case.
+TEST(ExcharDynVolAssignments, PresenceSets) {
+  struct Row {
+    const char* what;
+    std::vector<std::pair<std::string, KRValue>> list;
+    Options options;
+    const char* present;  // the one presence set {1}, or none
+  };
+  const Row rows[] = {
+      {"defaults", {}, {}, "PFLASH2"},
+      {"vapour", {}, {{"VALIDPHASES", KRValue("Vapor-Only")}}, "PVAP"},
+      {"liquid", {}, {{"VALIDPHASES", KRValue("Liquid-Only")}}, "PLIQ"},
+      {"electrolyte liquid", kTrueList, {{"VALIDPHASES", KRValue("Liquid-Only")}}, "PELIQ"},
+      {"liquid, free water", {}, {{"VALIDPHASES", KRValue("Liquid-FreeWater")}}, "PLIQW"},
+      {"electrolyte", kTrueList, {}, "PEFLASH2"},
+      {"vapour, free water", {}, {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}}, "PFLASH2W"},
+      {"three phases, true components asked", kTrueList, {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+       "PFLASH3"},
+      {"lower case", {}, {{"VALIDPHASES", KRValue("vapor-only")}}, "PVAP"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    conformance::Config c = {.components = kBT, .listOptions = r.list, .options = r.options};
+    c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+      if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+    };
+    Built b(c);
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    for (const char* a : {"PVAP", "PLIQ", "PELIQ", "PLIQW", "PFLASH2", "PEFLASH2", "PFLASH2W", "PFLASH3"}) {
+      const std::string set = std::string("ZQ_") + a + "_SET1";
+      auto* s = dynamic_cast<ZQ_INTEGERSET*>(b.fs.Find("M." + set));
+      ASSERT_NE(s, nullptr) << set;
+      const bool present = std::string(a) == r.present;
+      EXPECT_EQ(s->v().SetSize(), present ? 1 : 0) << set;
+      EXPECT_EQ(b.fs.Find("M." + std::string(a) + "(1)") != nullptr, present) << a;
+    }
+  }
+}
+
+// Defaults: the time scaler from the flowsheet's, even fractions, the
+// holdups as initial values, the gain fixed, the outflows bounded below
+// unless the flow may reverse; under true components MCP and the
+// temperature carry the initial values.
+TEST(ExcharDynVolAssignments, DefaultsAndSpecifications) {
+  Built b({.components = kBTX, .options = {{"GLOBALTIMESCALER", KRValue(60.0)}}});
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  EXPECT_EQ(b.get("TIMESCALER"), 60.0);
+  for (const char* x : {"X1", "X2", "Y", "Z", "IN_F_Z", "IN_F_ZREV", "OUT_P_Z", "OUT_P_ZREV", "OUT_WD_Z"})
+    for (const char* c : {"BENZENE", "TOLUENE", "WATER"}) EXPECT_EQ(b.get(Of(x, c)), 1.0 / 3.0) << x << c;
+  for (const char* c : {"BENZENE", "TOLUENE", "WATER"}) {
+    EXPECT_EQ(b.spec(Of("MC", c)), ZQ_Initial);
+    EXPECT_EQ(b.spec(Of("MCP", c)), ZQ_Initial);
+    EXPECT_EQ(b.get(Of("GEN", c)), 0.0);
+  }
+  EXPECT_EQ(b.spec("E"), ZQ_Initial);
+  EXPECT_EQ(b.spec("T"), ZQ_Free);
+  EXPECT_EQ(b.spec("V_GAIN"), ZQ_Fixed);
+  EXPECT_EQ(b.get("V_GAIN"), 1.0);
+  EXPECT_STREQ(b.model->EQHEATCAP.v(), "No");
+  EXPECT_STREQ(b.model->TRUECOMPS.v(), "No");
+  for (const char* f : {"F_OUTR", "FL_OUT", "FL1_OUT", "FL2_OUT", "FV_OUT"})
+    EXPECT_EQ(dynamic_cast<ZQ_REALVARIABLE*>(b.fs.Find(std::string("M.") + f))->LOWER().v(), 0.0) << f;
+  EXPECT_EQ(b.get("KTC"), 100.0);
+  EXPECT_EQ(b.get("TOL_MCP"), 1e-10);
+  EXPECT_EQ(b.get("UCF13"), 1e-4);
+  EXPECT_EQ(b.get("UCF18"), 1e6);
+  EXPECT_EQ(b.get("ITAU"), 0.0002);
+
+  // True components: statement 142 after 28, at the same level.
+  Built t(Case("EXCHARDYNVOL_V1_4_liquid_bare"));
+  ASSERT_TRUE(t.result.ok) << t.result.error;
+  EXPECT_STREQ(t.model->TRUECOMPS.v(), "Yes");
+  for (const char* c : {"BENZENE", "TOLUENE"}) {
+    EXPECT_EQ(t.spec(Of("MC", c)), ZQ_Free);
+    EXPECT_EQ(t.spec(Of("MCP", c)), ZQ_Initial);
+  }
+  EXPECT_EQ(t.spec("E"), ZQ_Free);
+  EXPECT_EQ(t.spec("T"), ZQ_Initial);
+}
+
+// --- what the host receives --------------------------------------------------------------------
+// V1-1 with three components: 38 equations with trees and the limit of
+// the outflow, 39 in all.
+TEST(ExcharDynVolHost, CountsOfTheDefaults) {
+  conformance::Config c = Case("EXCHARDYNVOL_V1_1_defaults");
+  c.components = kBTX;
+  c.values = Join({Point(10.0, 9.0, {"BENZENE", "TOLUENE", "WATER"}),
+                   Under("PFLASH2(1).", property_test::TwoPhaseState(0.4, 0.4))});
+  Volume b(c);
+  EXPECT_EQ(b.prepared.equations, 39);
+  int trees = 0, entries = 0;
+  for (const auto& e : b.model->EquationRecord().equations)
+    if (e.name.find('[') == std::string::npos) {
+      ++trees;
+      entries += e.nonZeroCount;
+    }
+  EXPECT_EQ(trees, 38);
+  EXPECT_EQ(entries, 120);
+  EXPECT_NE(b.equation("ZQ_Eqn163[1]"), nullptr);
+}
+
+TEST(ExcharDynVolHost, TreesAsSent) {
+  struct Row {
+    const char* config;
+    const char* equation;
+    const char* tree;
+  };
+  const char* reverse = "EXCHARDYNVOL_V1_3_reverse_forward_above_one";
+  const Row rows[] = {
+      {reverse, "ZQ_Eqn82",
+       "19 21 der(M.MC(\"BENZENE\")) 22 i3600 TIMESCALER 19 21 99 i0 OUT_P_F OUT_P_ZREV(\"BENZENE\") 20 21 98 i0 "
+       "OUT_P_F OUT_P_Z(\"BENZENE\") 19 21 98 i0 IN_F_F IN_F_Z(\"BENZENE\") 21 99 i0 IN_F_F IN_F_ZREV(\"BENZENE\")"},
+      {"EXCHARDYNVOL_V1_4_liquid_equipment_reverse", "ZQ_Eqn80",
+       "20 21 der(M.MCP(\"BENZENE\")) 22 i3600 TIMESCALER 19 20 20 19 21 98 i0 IN_F_F IN_F_Z(\"BENZENE\") 21 99 i0 "
+       "IN_F_F IN_F_ZREV(\"BENZENE\") 21 98 i0 OUT_P_F OUT_P_Z(\"BENZENE\") 21 99 i0 OUT_P_F "
+       "OUT_P_ZREV(\"BENZENE\") 21 21 KTC M GEN(\"BENZENE\")"},
+      {"EXCHARDYNVOL_V1_4_liquid_equipment_reverse", "ZQ_Eqn81",
+       "20 MC(\"BENZENE\") 19 21 MCP(\"BENZENE\") 19 r1 GEN(\"BENZENE\") 21 TOL_MCP GEN(\"BENZENE\")"},
+      {"EXCHARDYNVOL_V1_1_defaults", "ZQ_Eqn79", "20 M 44 MC(\"BENZENE\") MC(\"TOLUENE\") 0"},
+      {"EXCHARDYNVOL_V1_1_defaults", "ZQ_Eqn152", "20 MC(\"BENZENE\") 21 M Z(\"BENZENE\")"},
+      {"EXCHARDYNVOL_V1_1_defaults", "ZQ_Eqn156",
+       "20 F_OUTR 98 19 IN_F_F 22 21 21 98 IN_F_F i1 V_GAIN 20 98 V i0 VOL VOL i0"},
+      {"EXCHARDYNVOL_V1_1_defaults", "ZQ_Eqn128", "19 E 20 21 21 UCF13 P V 19 21 ML HL 21 MV HV"},
+      {"EXCHARDYNVOL_V1_2_vapour_equipment", "ZQ_Eqn100",
+       "20 E 19 20 21 M H 21 21 UCF13 P V 22 21 21 EQUIPMASS EQUIPCP T UCF18"},
+      {"EXCHARDYNVOL_V1_4_vapour_liquid_bare_reverse", "ZQ_Eqn127",
+       "19 E 20 21 21 UCF13 P V 21 44 MCP(\"BENZENE\") MCP(\"TOLUENE\") 0 H"},
+      {reverse, "ZQ_Eqn154", "20 OUT_P_F 19 IN_F_F 22 21 21 98 IN_F_F i1 V_GAIN 20 V VOL VOL"},
+      {reverse, "ZQ_Eqn155", "20 IN_F_F 19 OUT_P_F 22 21 21 99 IN_F_F i-1 V_GAIN 20 V VOL VOL"},
+      {reverse, "ZQ_Eqn157", "20 OUT_P_F F_OUTR"},
+      {reverse, "ZQ_Eqn89",
+       "19 21 der(M.E) 22 i3600 TIMESCALER 19 21 99 i0 OUT_P_F OUT_P_HREV 20 21 98 i0 OUT_P_F OUT_P_H 19 21 98 "
+       "i0 IN_F_F IN_F_H 21 99 i0 IN_F_F IN_F_HREV"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.config) + " " + r.equation);
+    Volume b(Case(r.config));
+    const auto* e = b.equation(r.equation);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(Tree(*e), r.tree);
+  }
+}
+
+// "ZQ_If37": the forward branch, the condition IN_F_F >= 0 on the integer
+// 0, the backward branch on the same row.
+TEST(ExcharDynVolHost, ReverseFlowConditional) {
+  Volume b(Case("EXCHARDYNVOL_V1_3_reverse_forward_above_one"));
+  const auto* e = b.equation("ZQ_Eqn154");
+  ASSERT_NE(e, nullptr);
+  const std::string i = std::to_string(e->index);
+  const auto branch = std::find_if(b.log.begin(), b.log.end(), [](const std::string& l) {
+    return l.rfind("AddEquation(\"ZQ_Eqn154\"", 0) == 0;
+  });
+  const auto start = std::find(branch, b.log.end(), "AddConditional()");
+  ASSERT_GE(b.log.end() - start, 7);
+  EXPECT_EQ(std::vector<std::string>(start, start + 6),
+            (std::vector<std::string>{"AddConditional()", "AddCondExpress(" + i + ", \"ZQ_If37\", 1)",
+                                      "AddOp(11, " + i + ")", "AddTerm(M.IN_F_F, " + i + ")",
+                                      "AddTerm(int 0, " + i + ")", "EndCondExpress(" + i + ")"}));
+  EXPECT_EQ(start[6].rfind("AddEquation(\"ZQ_Eqn155\", " + i + ",", 0), 0u) << start[6];
+  EXPECT_EQ(std::count(branch, b.log.end(), "AddConditional()"), 2);
+}
+
+// --- values at known points -------------------------------------------------------------------
+// The outflow law under reverse flow at IN_F_F = 0 (the forward branch,
+// the scale 1), -0.5 (the scale -1) and -3 (the flow itself).
+TEST(ExcharDynVolValues, OutflowLawUnderReverseFlow) {
+  struct Row {
+    double in;
+    const char* equation;
+    double scale;
+  } rows[] = {{0.0, "ZQ_Eqn154", 1.0}, {-0.5, "ZQ_Eqn155", -1.0}, {-3.0, "ZQ_Eqn155", -3.0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.in);
+    Volume b(Case("EXCHARDYNVOL_V1_3_reverse_forward_above_one"));
+    b.set("IN_F_F", r.in);
+    const double g = b.get("V_GAIN"), v = b.get("V"), vol = b.get("VOL"), out = b.get("OUT_P_F");
+    const double term = r.scale * g * (v - vol) / vol;
+    const double expected = r.in >= 0.0 ? out - (r.in + term) : r.in - (out + term);
+    std::vector<double> res(static_cast<size_t>(b.prepared.equations), NAN);
+    ASSERT_EQ(b.model->Residuals(res.data(), 0, 0), b.prepared.equations);
+    EXPECT_DOUBLE_EQ(res[static_cast<size_t>(b.equation("ZQ_Eqn154")->index)], expected);
+  }
+  // Without reverse flow the outer max clips at 0.
+  Volume f(Case("EXCHARDYNVOL_V1_1_defaults"));
+  f.set("V", 0.1);
+  f.set("VOL", 1.0);
+  f.set("V_GAIN", 5.0);
+  EXPECT_EQ(f.residual("ZQ_Eqn156"), f.get("F_OUTR"));
+}
+
+// The reverse-flow energy balance at OUT_P_F = 0: both OUT_P_F entries
+// carry their enthalpies, the enthalpies' entries are min(0, 0) and
+// max(0, 0); away from 0 one of each pair vanishes.
+TEST(ExcharDynVolValues, ReverseEnergyBalanceEntriesAtZeroFlow) {
+  Volume b(Case("EXCHARDYNVOL_V1_3_reverse_forward_above_one"));
+  b.set("OUT_P_F", 0.0);
+  const double hRev = b.get("OUT_P_HREV"), h = b.get("OUT_P_H"), inH = b.get("IN_F_H"),
+               inHRev = b.get("IN_F_HREV"), in = b.get("IN_F_F"), ts = b.get("TIMESCALER");
+  const std::vector<std::pair<std::string, double>> expected = {
+      {"E'", 3600.0 / ts}, {"TIMESCALER", -(3600.0 / (ts * ts)) * 0.02},
+      {"OUT_P_F", hRev},   {"OUT_P_HREV", 0.0},
+      {"OUT_P_F", h},      {"OUT_P_H", 0.0},
+      {"IN_F_F", -inH},    {"IN_F_H", -in},
+      {"IN_F_F", 0.0},     {"IN_F_HREV", 0.0}};
+  const auto got = b.entries("ZQ_Eqn89");
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t k = 0; k < got.size(); ++k) {
+    EXPECT_EQ(got[k].first, expected[k].first) << k;
+    EXPECT_NEAR(got[k].second, expected[k].second, 1e-12 * (1.0 + std::abs(expected[k].second))) << k;
+  }
+  (void)inHRev;
+}
