@@ -531,3 +531,151 @@ TEST(ExcharDynVolValues, ReverseEnergyBalanceEntriesAtZeroFlow) {
   }
   (void)inHRev;
 }
+
+namespace {
+
+// --- solves checked by hand ---------------------------------------------------------------------
+// One volume D on a list of `names`, its feed fixed, its volume VOL.
+struct VolumeSheet : property_test::Sheet {
+  VolumeSheet(const std::vector<const char*>& names, const Options& options = {},
+              const std::vector<std::pair<std::string, KRValue>>& list = {})
+      : Sheet("D."), names(names) {
+    Add("EXCHARDYNVOL", "D", property_test::ListOf(names));
+    for (const auto& [name, value] : list) fs.ComponentList("L").OPTIONS.Set(name.c_str(), value);
+    for (const auto& [path, value] : options) Set(path, value);
+    Build();
+  }
+  void Feed(double f, double p, double h, const std::vector<double>& z) {
+    Fix("IN_F_F", f);
+    Fix("IN_F_P", p);
+    Fix("IN_F_H", h);
+    Fix("IN_F_AV", 1.0);
+    for (size_t i = 0; i < names.size(); ++i) Fix(Of("IN_F_Z", names[i]), z[i]);
+  }
+  // The sub-model `sub` and the volume's own state at that of `plain`,
+  // the same sub-model solved alone; members the sub-model lacks are
+  // passed over.
+  void StartFrom(property_test::Sheet& plain, const std::string& sub, const std::vector<const char*>& scalars,
+                 const std::vector<const char*>& arrays) {
+    for (const char* m : scalars) {
+      Set(sub + "(1)." + m, KRValue(plain.Get(m)));
+      if (fs.Find(std::string("D.") + m) != nullptr) Set(m, KRValue(plain.Get(m)));
+    }
+    for (const char* c : names)
+      for (const char* a : arrays) Set(Of(sub + "(1)." + a, c), KRValue(plain.Get(Of(a, c))));
+  }
+  std::vector<const char*> names;
+};
+
+const std::vector<const char*> kTwoPhaseScalars = {"T", "P", "H", "VF", "LF", "VFW", "HV", "HL", "RHOV", "RHOL"};
+
+// Benzene-toluene, equimolar, fed at 100 kmol/h and 1.01325 bar with the
+// enthalpy of the two-phase state at 95 C, into 1 m3: at steady state the
+// volume holds that state, fills VOL exactly and passes the feed on.
+TEST(ExcharDynVolSolve, SteadyTwoPhaseStateByHand) {
+  const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
+  const double p = 1.01325;
+  property_test::Alone plain("PROPS_FLASH2", names);
+  ASSERT_NO_FATAL_FAILURE(plain.State(95.0, p, {0.5, 0.5}));
+  ASSERT_TRUE(plain.Solve().ok);
+  const double vf = plain.Get("VF"), lf = plain.Get("LF"), rhol = plain.Get("RHOL"), rhov = plain.Get("RHOV");
+  const double hl = plain.Get("HL"), hv = plain.Get("HV"), h = plain.Get("H");
+  // The flash's vapour fraction is the Rachford-Rice root of its K values.
+  const double k1 = plain.Get(Of("Y", "BENZENE")) / plain.Get(Of("X", "BENZENE"));
+  const double k2 = plain.Get(Of("Y", "TOLUENE")) / plain.Get(Of("X", "TOLUENE"));
+  EXPECT_NEAR(0.5 * (k1 - 1.0) / (1.0 + vf * (k1 - 1.0)) + 0.5 * (k2 - 1.0) / (1.0 + vf * (k2 - 1.0)), 0.0, 1e-10);
+  ASSERT_GT(vf, 0.0);
+  ASSERT_LT(vf, 1.0);
+
+  VolumeSheet d(names);
+  ASSERT_NO_FATAL_FAILURE(d.Feed(100.0, p, h, {0.5, 0.5}));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("VOL", 1.0));
+  d.StartFrom(plain, "PFLASH2", kTwoPhaseScalars, {"Z", "X", "Y", "K"});
+  const double m = 1.0 / (lf / rhol + vf / rhov);
+  for (const auto& [member, v] :
+       Values{{"M", m}, {"ML", lf * m}, {"MV", vf * m}, {"VL", lf * m / rhol}, {"VV", vf * m / rhov}, {"V", 1.0},
+              {"E", lf * m * hl + vf * m * hv}, {"OUT_P_F", 100.0}, {"F_OUTR", 100.0}, {"FL_OUT", 100.0 * lf},
+              {"FV_OUT", 100.0 * vf}})
+    d.Set(member, KRValue(v));
+  for (const char* c : names) d.Set(Of("MC", c), KRValue(0.5 * m));
+  const zek::SolveResult r = d.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+
+  EXPECT_NEAR(d.Get("T"), 95.0, 1e-8);
+  EXPECT_NEAR(d.Get("VF"), vf, 1e-10);
+  EXPECT_NEAR(d.Get("V"), 1.0, 1e-10);
+  EXPECT_NEAR(d.Get("OUT_P_F"), 100.0, 1e-9);
+  EXPECT_NEAR(d.Get("M"), 1.0 / (d.Get("LF") / d.Get("RHOL") + d.Get("VF") / d.Get("RHOV")), 1e-9);
+  EXPECT_NEAR(d.Get("M"), m, 1e-8 * m);
+  EXPECT_NEAR(d.Get("E"), d.Get("ML") * d.Get("HL") + d.Get("MV") * d.Get("HV") - 1e-4 * p * 1.0, 1e-10);
+  EXPECT_NEAR(d.Get("OUT_P_H"), h, 1e-10);
+  EXPECT_NEAR(d.Get("OUT_P_V"), d.Get("VF") / d.Get("RHOV") + d.Get("LF") / d.Get("RHOL"), 1e-12);
+  for (const char* c : names) EXPECT_NEAR(d.Get(Of("MC", c)), 0.5 * d.Get("M"), 1e-9) << c;
+}
+
+// Liquid water at 25 C, 10 kmol/h through 1 m3 with the gain 10, UCF13 0
+// so that the holdup's temperature and density stay those of the feed;
+// started with 1.2 m3 of it.  The excess volume decays with
+// tau = rho VOL / (max(F, 1) V_GAIN).
+struct Draining : VolumeSheet {
+  Draining() : VolumeSheet({"WATER"}, {{"VALIDPHASES", KRValue("Liquid-Only")}}) {
+    property_test::Alone plain("PROPS_LIQUID", names, "X");
+    plain.State(25.0, 1.01325, {1.0});
+    EXPECT_TRUE(plain.Solve().ok);
+    rho = plain.Get("RHOL");
+    hl = plain.Get("HL");
+    EXPECT_TRUE(fs.SetValue("UCF13", KRValue(0.0))) << fs.Error();
+    Feed(10.0, 1.01325, hl, {1.0});
+    Fix("VOL", 1.0);
+    Fix("V_GAIN", 10.0);
+    StartFrom(plain, "PLIQ", {"T", "P", "HL", "RHOL"}, {"X"});
+    Set("H", KRValue(hl));
+    const double m0 = rho * 1.2;
+    Set(Of("MC", "WATER"), KRValue(m0));
+    Set("M", KRValue(m0));
+    Set("E", KRValue(m0 * hl));
+    Set("V", KRValue(1.2));
+    tau = rho * 1.0 / (10.0 * 10.0);
+  }
+  double rho = 0.0, hl = 0.0, tau = 0.0;
+};
+
+TEST(ExcharDynVolDynamic, FixedStepsDecayGeometricallyAndBalance) {
+  Draining d;
+  zek::IntegrationOptions o;
+  o.method = zek::IntegrationOptions::Method::FixedEuler;
+  o.step = 0.05;
+  zek::Integrator run(d.fs, o);
+  for (const char* path : {"D.V", "D.M", "D.E", "D.OUT_P_F", "D.T"}) ASSERT_TRUE(run.Record(path));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
+  const auto& t = run.Times();
+  const auto &v = run.Series(0), &m = run.Series(1), &e = run.Series(2), &out = run.Series(3),
+             &temp = run.Series(4);
+  ASSERT_EQ(t.size(), 11u);
+  EXPECT_NEAR(v[0], 1.2, 1e-12);
+  for (size_t k = 1; k < t.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(v[k] - 1.0, 0.2 * std::pow(1.0 + o.step / d.tau, -static_cast<double>(k)), 1e-12);
+    EXPECT_NEAR(m[k] - m[k - 1], o.step * (10.0 - out[k]), 1e-9 * m[k]);
+    EXPECT_NEAR(e[k] - e[k - 1], o.step * (10.0 * d.hl - out[k] * d.hl), 1e-9 * std::abs(e[k]));
+    EXPECT_NEAR(temp[k], 25.0, 1e-9);
+  }
+}
+
+TEST(ExcharDynVolDynamic, VariableStepsFollowTheExponential) {
+  Draining d;
+  zek::IntegrationOptions o;
+  o.relTol = 1e-8;
+  o.absTol = 1e-10;
+  zek::Integrator run(d.fs, o);
+  ASSERT_TRUE(run.Record("D.V"));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(3.0 * d.tau)) << run.Report().message;
+  const auto& t = run.Times();
+  ASSERT_GT(t.size(), 5u);
+  for (size_t k = 0; k < t.size(); ++k)
+    EXPECT_NEAR(run.Series(0)[k], 1.0 + 0.2 * std::exp(-t[k] / d.tau), 1e-5) << t[k];
+}
+
+}  // namespace
