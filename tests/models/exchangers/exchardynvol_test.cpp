@@ -679,3 +679,75 @@ TEST(ExcharDynVolDynamic, VariableStepsFollowTheExponential) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- starts ------------------------------------------------------------------------------------
+// The initial conditions the start of a run is assembled with, for a
+// volume fed as above: true components hold MCP and the temperature for
+// the states MCP and E.
+std::string StartReport(VolumeSheet& d) {
+  d.Feed(10.0, 1.2, 30.0, std::vector<double>(d.names.size(), 1.0 / static_cast<double>(d.names.size())));
+  d.Fix("VOL", 1.0);
+  zek::Assembly a(d.fs, zek::Phase::Initial);
+  return a.Assemble() ? "" : a.Error();
+}
+
+TEST(ExcharDynVolStart, TrueComponentsHoldTheTemperature) {
+  const Options liquid = {{"VALIDPHASES", KRValue("Liquid-Only")}};
+  {
+    VolumeSheet d({"BENZENE", "TOLUENE"}, liquid, kTrueList);
+    ASSERT_EQ(d.Spec("T"), ZQ_Initial);
+    EXPECT_EQ(StartReport(d), "");
+  }
+  // The temperature set back to free: one condition short, the states
+  // without one named as candidates.
+  VolumeSheet d({"BENZENE", "TOLUENE"}, liquid, kTrueList);
+  ASSERT_TRUE(d.fs.SetSpec("D.T", ZQ_Free)) << d.fs.Error();
+  const std::string report = StartReport(d);
+  EXPECT_NE(report.find("3 state(s): D.MCP(\"BENZENE\") D.MCP(\"TOLUENE\") D.E, 2 initial condition(s)"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("give an initial value (specification 2) to one of: D.E"), std::string::npos) << report;
+}
+
+// TRUECOMPS forced "Yes" where the phases allow no true components: the
+// balances run on MC, which the true-component statements have freed
+// with E, so only the temperature is held.
+TEST(ExcharDynVolStart, ForcedTrueComponentsWithThreePhasesAreNamed) {
+  VolumeSheet d({"WATER", "BENZENE"}, {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}, {"TRUECOMPS", KRValue("Yes")}});
+  EXPECT_EQ(d.Spec(Of("MC", "WATER")), ZQ_Free);
+  EXPECT_EQ(d.Spec("E"), ZQ_Free);
+  EXPECT_EQ(d.Spec("T"), ZQ_Initial);
+  const std::string report = StartReport(d);
+  EXPECT_NE(report.find("3 state(s): D.MC(\"WATER\") D.MC(\"BENZENE\") D.E, 1 initial condition(s): D.T;"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("to one of: D.MC(\"WATER\") D.MC(\"BENZENE\") D.E"), std::string::npos) << report;
+}
+
+// --- bad input ---------------------------------------------------------------------------------
+// A zero volume, time scaler or unit factor: the host names the
+// model and the equation whose residual is not finite.
+TEST(ExcharDynVolBadInput, NonFiniteResidualsAreNamed) {
+  struct Row {
+    const char* zero;  // a member or global set to 0
+    Options options;
+    const char* equation;
+  } rows[] = {{"D.VOL", {}, "ZQ_Eqn156"},
+              {"D.TIMESCALER", {}, "ZQ_Eqn88"},
+              {"UCF18", {{"EQHEATCAP", KRValue("Yes")}}, "ZQ_Eqn106"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.zero);
+    Draining d;
+    for (const auto& [path, value] : r.options) d.Set(path, value);
+    ASSERT_TRUE(d.fs.SetValue(r.zero, KRValue(0.0))) << d.fs.Error();
+    d.Fix("EQUIPMASS", 100.0);
+    d.Fix("EQUIPCP", 0.5);
+    const zek::SolveResult result = zek::SolveSteadyState(d.fs);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find(std::string("D: ") + r.equation), std::string::npos) << result.message;
+  }
+}
+
+}  // namespace
