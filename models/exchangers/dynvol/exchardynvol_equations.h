@@ -9,6 +9,7 @@
 // their numbers empty.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/exchangers/decant_statements.h"
 #include "models/exchangers/side/excharside_family.h"
 #include "procedures/procedures.h"
 
@@ -130,28 +131,7 @@ void ZQ_EXCHARDYNVOL::equationsBody(Mode& m) {
   });
 
   // --- blocks 78-79: outlet fractions ---
-  ZQ_REALPARAMETER& fracMin = FRAC_MIN;
-  auto ramp = [&](int n, int id, auto& fraction, auto& out) {
-    m.template call<ZQProc_PMINRAMP>(n, id, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
-      p.Argument(IN_F_AV);
-      p.Argument(fraction);
-      p.Argument(fracMin);
-      p.Argument(out);
-    });
-  };
-  m.block(78, [&] {
-    if (!decant) {
-      m.eq(96, OUT_P_AV == IN_F_AV);
-      return;
-    }
-    if (is(VALIDPHASES, "Liquid-FreeWater")) {
-      ramp(92, 329551336, LF1, OUT_P_AV);
-    } else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater")) {
-      m.eq(93, VL1F == LF1 + VF);
-      ramp(94, 329552728, VL1F, OUT_P_AV);
-    }
-    ramp(95, 329553480, LF2, OUT_WD_AV);
-  });
+  m.block(78, [&] { vandor::exchangers::OutletFractions(m, *this, 92, {329551336, 329552728, 329553480}); });
   m.block(79, [&] {
     if (reverse) m.eq(97, IN_F_AVREV == OUT_P_AVREV);
   });
@@ -287,16 +267,8 @@ void ZQ_EXCHARDYNVOL::equationsBody(Mode& m) {
       m.eq(175, OUT_P_H == H);
       return;
     }
-    // The main outlet carries liquid 1 (and the vapour); the second-liquid
-    // outlet liquid 2 at the volume's state.
-    if (is(VALIDPHASES, "Liquid-FreeWater")) {
-      for (const char* c : each(ComponentList)) m.eq(166, OUT_P_Z(c) == X1(c));
-      m.eq(167, OUT_P_H == HL1);
-    } else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater")) {
-      for (const char* c : each(ComponentList))
-        m.eq(168, OUT_P_Z(c) * (VF + LF1) == VF * Y(c) + LF1 * X1(c));
-      m.eq(169, OUT_P_H * (VF + LF1) == VF * HV + LF1 * HL1);
-    }
+    // The second-liquid outlet carries liquid 2 at the volume's state.
+    vandor::exchangers::UndecantedOutlet(m, *this, 166);
     m.eq(170, OUT_WD_T == T);
     m.eq(171, OUT_WD_P == P);
     for (const char* c : each(ComponentList)) m.eq(172, OUT_WD_Z(c) == X2(c));

@@ -155,6 +155,25 @@ VR_DYNVOL_PHASES(three_phase, "Vapor-Liquid-Liquid", kWB, "PFLASH3(1).",
                  property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3));
 VR_DYNVOL_PHASES(vapour_free_water, "Vapor-Liquid-FreeWater", kWB, "PFLASH2W(1).", Flash2w());
 #undef VR_DYNVOL_PHASES
+// Decanting the second liquid (the free-water phase sets).
+VR_CONFORMANCE(EXCHARDYNVOL_decant_liquid_free_water,
+               {.type = "EXCHARDYNVOL",
+                .components = kWB,
+                .options = {{"VALIDPHASES", KRValue("Liquid-FreeWater")}, {"DECANT", KRValue(true)}},
+                .values = WithSub(kWB, "PLIQW(1).", Lwe()),
+                .prepare = Rates});
+VR_CONFORMANCE(EXCHARDYNVOL_decant_vapour_free_water,
+               {.type = "EXCHARDYNVOL",
+                .components = kWB,
+                .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"DECANT", KRValue(true)}},
+                .values = WithSub(kWB, "PFLASH2W(1).", Flash2w()),
+                .prepare = Rates});
+VR_CONFORMANCE(EXCHARDYNVOL_decant_three_phase,
+               {.type = "EXCHARDYNVOL",
+                .components = kWB,
+                .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}, {"DECANT", KRValue(true)}},
+                .values = WithSub(kWB, "PFLASH3(1).", property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3)),
+                .prepare = Rates});
 // V1-3: reverse flow; "ZQ_If37" both ways, the inlet's bound on both
 // sides of 1 and of -1, the outlet flow of both signs.
 VR_CONFORMANCE(EXCHARDYNVOL_V1_3_reverse_forward_above_one,
