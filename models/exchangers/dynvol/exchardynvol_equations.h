@@ -4,11 +4,12 @@
 // 91 blocks: 1-73 the ties of the selected property sub-model, 74 the
 // decanted phases' compositions, 75-77 the holdup and its balances,
 // 78-79 the outlet fractions, 80 the phase holdups, volumes and internal
-// energy, 81-88 the holdup split, the outlet flows and states.  Blocks
-// 89-91 (polymer and catalyst attributes) are not yet written and keep
-// their numbers empty.
+// energy, 81-88 the holdup split, the outlet flows and states, 89-91 the
+// polymer and catalyst attributes.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/column/component_vector.h"
+#include "models/column/tee/tee_attributes.h"
 #include "models/exchangers/decant_statements.h"
 #include "models/exchangers/side/excharside_family.h"
 #include "procedures/procedures.h"
@@ -281,8 +282,78 @@ void ZQ_EXCHARDYNVOL::equationsBody(Mode& m) {
     m.eq(178, IN_F_HREV == H);
   });
 
-  // --- blocks 89-91: polymer and catalyst attributes, not yet written ---
-  m.block(89, [] {});
-  m.block(90, [] {});
-  m.block(91, [] {});
+  // --- blocks 89-91: polymer and catalyst attributes ---
+  // One polymer and one catalyst component are meant: each attribute
+  // holdup gets a balance and a link per component of its set.
+  const bool polymer = POLYMERPROP.v();
+  m.block(89, [&] {
+    if (polymer || CATALYSTPROP.v())
+      m.template call<ZQProc_PMOLWEIGHTS>(179, 329658024, 0, 0, &ComponentList, [&](ZQProc_PMOLWEIGHTS& p) {
+        vandor::ComponentVector(p, ComponentList, MWS);
+      });
+  });
+  // An attribute holdup: what the outlet takes of the component's mass
+  // times its attribute against what the inlet brings (statement n), and
+  // the holdup as the component's mass times the outlet's attribute
+  // (n + 1), each per component of `components`.
+  auto attribute = [&](int n, auto& holdup, auto& out, auto& in, ZQ_STRINGSET& components) {
+    for (const char* k : each(components))
+      m.eq(n, perHour(holdup) + (OUT_P_F * OUT_P_Z(k) * (MWS(k) * out) - IN_F_F * IN_F_Z(k) * (MWS(k) * in)));
+    for (const char* k : each(components)) m.eq(n + 1, holdup == out * MC(k) * MWS(k));
+  };
+  m.block(90, [&] {
+    if (!CATALYSTPROP.v()) return;
+    for (int i : each(SITES))
+      for (const char* a : each(CATSITEATTS))
+        attribute(180, MCATSITE(i, a), OUT_P_CATSITE(i, a), IN_F_CATSITE(i, a), CATALYST);
+    for (const char* a : each(CATATTS))
+      attribute(182, MCATSCALAR(a), OUT_P_CATSCALAR(a), IN_F_CATSCALAR(a), CATALYST);
+  });
+  m.block(91, [&] {
+    if (!polymer) return;
+    // The moments of the sub-model the phases select, while it exists.
+    using vandor::tee::MomentTie;
+    const Phases selected = SelectedPhases();
+    if (is(VALIDPHASES, "Vapor-Liquid")) {
+      if (selected == Phases::TwoPhase) MomentTie(m, 184, PFLASH2(1), *this);
+    } else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater")) {
+      MomentTie(m, 187, PFLASH2W(1), *this);
+    } else if (is(VALIDPHASES, "Vapor-Liquid-Liquid")) {
+      MomentTie(m, 190, PFLASH3(1), *this);
+    } else if (is(VALIDPHASES, "Vapor-Only")) {
+      MomentTie(m, 193, PVAP(1), *this);
+    } else if (is(VALIDPHASES, "Liquid-Only")) {
+      if (selected == Phases::Liquid) MomentTie(m, 196, PLIQ(1), *this);
+    } else if (is(VALIDPHASES, "Liquid-FreeWater")) {
+      MomentTie(m, 199, PLIQW(1), *this);
+    }
+    // The distribution moves with the polymer's holdup, per hour like the
+    // holdups it belongs to.
+    if (is(*DISTRIBUTION, "On"))
+      for (int r : each(RSET))
+        for (const char* p : each(POLYMER))
+          m.eq(202, 1000 * (3600 / TIMESCALER) * (OUT_P_W(r).DERIVATIVE() * MC(p) + OUT_P_W(r) * MC(p).DERIVATIVE()) ==
+                        1000 * (IN_F_F * IN_F_Z(p) * IN_F_W(r) - OUT_P_F * OUT_P_Z(p) * OUT_P_W(r)));
+    if (SITES.v().SetSize() == 0) {
+      for (const char* a : each(ATTS)) attribute(203, MSCALAR(a), OUT_P_POLSCALAR(a), IN_F_POLSCALAR(a), POLYMER);
+      for (const char* a : each(SEGATTS))
+        for (const char* g : each(SEGMENTS))
+          attribute(205, MSEG(g, a), OUT_P_POLSEG(g, a), IN_F_POLSEG(g, a), POLYMER);
+    } else {
+      for (int i : each(SITES)) {
+        for (const char* a : each(SITEATTS))
+          attribute(211, MSITE(i, a), OUT_P_POLSITE(i, a), IN_F_POLSITE(i, a), POLYMER);
+        for (const char* a : each(SITESEGATTS))
+          for (const char* g : each(SEGMENTS))
+            attribute(213, MSITESEG(g, i, a), OUT_P_POLSITESEG(g, i, a), IN_F_POLSITESEG(g, i, a), POLYMER);
+      }
+    }
+    // The outlet's scaled attributes from the moments.
+    const int scaled = SITES.v().SetSize() == 0 ? 207 : 215;
+    vandor::tee::ScaledMoments(m, *this,
+                               {SEGMENTS, SITES, ATTS, SEGATTS, SITEATTS, SITESEGATTS, CATATTS, CATSITEATTS,
+                                OUT_P_POLSCALAR, OUT_P_POLSEG, OUT_P_POLSITE, OUT_P_POLSITESEG, OUT_P_CATSCALAR,
+                                OUT_P_CATSITE, RSET, OUT_P_W},
+                               scaled);
+  });
 }

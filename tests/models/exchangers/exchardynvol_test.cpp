@@ -164,6 +164,20 @@ VR_CONFORMANCE(EXCHARDYNVOL_decant_three_phase,
                 .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}, {"DECANT", KRValue(true)}},
                 .values = WithSub(kWB, "PFLASH3(1).", property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3)),
                 .prepare = Rates});
+// Decanting under reverse flow: the reverse balances, the outflow tied.
+VR_CONFORMANCE(EXCHARDYNVOL_decant_liquid_free_water_reverse,
+               {.type = "EXCHARDYNVOL",
+                .components = kWB,
+                .options = With({{"VALIDPHASES", KRValue("Liquid-FreeWater")}, {"DECANT", KRValue(true)}}, kReverse),
+                .values = WithSub(kWB, "PLIQW(1).", Lwe()),
+                .prepare = Rates});
+VR_CONFORMANCE(EXCHARDYNVOL_decant_vapour_free_water_reverse,
+               {.type = "EXCHARDYNVOL",
+                .components = kWB,
+                .options = With({{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"DECANT", KRValue(true)}},
+                                kReverse),
+                .values = WithSub(kWB, "PFLASH2W(1).", Flash2w()),
+                .prepare = Rates});
 // V1-3: reverse flow; "ZQ_If37" both ways, the inlet's bound on both
 // sides of 1 and of -1, the outlet flow of both signs.
 VR_CONFORMANCE(EXCHARDYNVOL_V1_3_reverse_forward_above_one,
@@ -195,6 +209,88 @@ VR_DYNVOL_TRUE(liquid_equipment_reverse, "Liquid-Only", "PELIQ(1).", "Yes", kRev
 VR_DYNVOL_TRUE(vapour_liquid_bare_reverse, "Vapor-Liquid", "PEFLASH2(1).", "No", kReverse);
 VR_DYNVOL_TRUE(vapour_liquid_equipment, "Vapor-Liquid", "PEFLASH2(1).", "Yes", {});
 #undef VR_DYNVOL_TRUE
+
+namespace {
+
+// --- polymer and catalyst ---
+KRValue Names(const char* quoted) { return KRValue(ZQ_StrSetValue(quoted)); }
+// PE in benzene (and CAT with a catalyst), two segments; the attribute
+// sets as each case selects them, every scale and attribute away from 0.
+conformance::Config Polymer(const char* phases, const Options& more, bool catalyst = false) {
+  const std::vector<const char*> names =
+      catalyst ? std::vector<const char*>{"BENZENE", "PE", "CAT"} : std::vector<const char*>{"BENZENE", "PE"};
+  Values v = Point(10.0, 9.0, names);
+  const std::string sub = std::string(phases) == "Vapor-Only" ? "PVAP(1)." : std::string(phases) == "Liquid-Only"
+                                                                                 ? "PLIQ(1)."
+                                                                                 : "PFLASH2(1).";
+  v.push_back({sub + "T", 95.0});
+  v.push_back({sub + "P", 1.5});
+  int k = 0;
+  for (const char* a : {"ZMOM", "SFLOW", "SMOM", "SZMOM", "SSFLOW", "SSMOM"})
+    v.push_back({"POLSCALES(\"" + std::string(a) + "\")", 2.0 + 0.5 * k++});
+  for (const char* c : names) v.push_back({Of("MWS", c), 50.0 + 10.0 * k++});
+  for (const auto& [m, x] : Values{{"ZMOMC", 2.0}, {"SMOMC", 3.0}, {"SFLOWC(\"S1\")", 0.4}, {"SFLOWC(\"S2\")", 0.6}})
+    v.push_back({m, x});
+  for (const char* a : {"ZMOM", "SMOM"}) {
+    v.push_back({"OUT_P_POLSCALAR(\"" + std::string(a) + "\")", 0.7 + 0.1 * k});
+    v.push_back({"IN_F_POLSCALAR(\"" + std::string(a) + "\")", 0.9 + 0.1 * k++});
+  }
+  Options options = {{"VALIDPHASES", KRValue(phases)},
+                     {"POLYMERPROP", KRValue(true)},
+                     {"ATTS", Names("ZMOM\"SMOM\"")},
+                     {"SEGATTS", Names("SFLOW\"")},
+                     {"POLSCALESET", Names("ZMOM\"SFLOW\"SMOM\"SZMOM\"SSFLOW\"SSMOM\"")}};
+  options.insert(options.end(), more.begin(), more.end());
+  std::vector<std::pair<std::string, KRValue>> list = {{"POLYMER", Names("PE\"")}, {"SEGMENTS", Names("S1\"S2\"")}};
+  if (catalyst) list.push_back({"CATALYST", Names("CAT\"")});
+  std::string components;
+  for (const char* c : names) components += std::string(c) + "\"";
+  return {.type = "EXCHARDYNVOL", .components = components, .listOptions = list, .options = options,
+          .values = v, .prepare = Rates};
+}
+const Options kSites = {{"SITES", KRValue(ZQ_IntSetValue(1, 2))},
+                        {"SITEATTS", Names("SZMOM\"SSMOM\"")},
+                        {"SITESEGATTS", Names("SSFLOW\"")}};
+
+}  // namespace
+
+// V2-3: polymer without sites, the distribution off and on; the phase
+// links of each single sub-model.
+VR_CONFORMANCE(EXCHARDYNVOL_V2_3_polymer, (Polymer("Vapor-Liquid", {})));
+VR_CONFORMANCE(EXCHARDYNVOL_V2_3_polymer_distribution,
+               (Polymer("Vapor-Liquid", {{"DISTRIBUTION", KRValue("On")}, {"RSET", KRValue(ZQ_IntSetValue(1, 2))}})));
+VR_CONFORMANCE(EXCHARDYNVOL_V2_3_polymer_vapour, (Polymer("Vapor-Only", {})));
+VR_CONFORMANCE(EXCHARDYNVOL_V2_3_polymer_liquid, (Polymer("Liquid-Only", {})));
+// V2-4: with sites.
+VR_CONFORMANCE(EXCHARDYNVOL_V2_4_polymer_sites, (Polymer("Vapor-Liquid", kSites)));
+// V2-5: a catalyst on one site.
+VR_CONFORMANCE(EXCHARDYNVOL_V2_5_catalyst,
+               (Polymer("Vapor-Liquid",
+                        {{"POLYMERPROP", KRValue(false)}, {"CATALYSTPROP", KRValue(true)},
+                         {"SITES", KRValue(ZQ_IntSetValue(1, 1))}, {"CATSITEATTS", Names("CDSFLOW\"")},
+                         {"CATATTS", Names("CIONFLOW\"")}},
+                        true)));
+// V2-6: no second moment among the attributes.
+conformance::Config WithoutSecondMoment() {
+  conformance::Config c = Polymer("Vapor-Liquid", {{"ATTS", Names("ZMOM\"")}});
+  std::erase_if(c.values, [](const auto& v) { return v.first.find("POLSCALAR(\"SMOM\")") != std::string::npos; });
+  return c;
+}
+VR_CONFORMANCE(EXCHARDYNVOL_V2_6_without_second_moment, (WithoutSecondMoment()));
+// True components with polymer: the two-phase flash is not there, and no
+// moment is tied to it.
+VR_CONFORMANCE(EXCHARDYNVOL_V2_6_true_components_polymer,
+               {.type = "EXCHARDYNVOL",
+                .components = kBT,
+                .listOptions = With(kTrueList, {{"SEGMENTS", Names("S1\"S2\"")}}),
+                .options = {{"POLYMERPROP", KRValue(true)},
+                            {"ATTS", Names("ZMOM\"SMOM\"")},
+                            {"SEGATTS", Names("SFLOW\"")},
+                            {"POLSCALESET", Names("ZMOM\"SFLOW\"SMOM\"")}},
+                .values = Join({Point(10.0, 9.0, kBTNames), Under("PEFLASH2(1).", property_test::TwoPhaseState(0.4, 0.4)),
+                                {{"POLSCALES(\"ZMOM\")", 2.0}, {"POLSCALES(\"SFLOW\")", 2.5},
+                                 {"POLSCALES(\"SMOM\")", 3.0}}}),
+                .prepare = Chemistry});
 
 namespace {
 
