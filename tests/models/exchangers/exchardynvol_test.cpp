@@ -841,3 +841,92 @@ TEST(ExcharDynVolBadInput, NonFiniteResidualsAreNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- decant, polymer and catalyst: what each configuration sends --------------------------------
+TEST(ExcharDynVolHost, DecantPolymerAndCatalystEquations) {
+  struct Row {
+    const char* config;
+    std::vector<std::string> present, absent;
+  };
+  const Row rows[] = {
+      {"EXCHARDYNVOL_decant_liquid_free_water",
+       {"ZQ_Eqn74", "ZQ_Eqn75", "ZQ_Eqn85", "ZQ_Eqn90", "ZQ_Eqn92[1]", "ZQ_Eqn95[1]", "ZQ_Eqn115", "ZQ_Eqn119",
+        "ZQ_Eqn158[1]", "ZQ_Eqn159[1]", "ZQ_Eqn166", "ZQ_Eqn173"},
+       {"ZQ_Eqn88", "ZQ_Eqn96", "ZQ_Eqn163[1]", "ZQ_Eqn174"}},
+      {"EXCHARDYNVOL_decant_vapour_free_water",
+       {"ZQ_Eqn76", "ZQ_Eqn78", "ZQ_Eqn93", "ZQ_Eqn94[1]", "ZQ_Eqn143", "ZQ_Eqn150", "ZQ_Eqn160", "ZQ_Eqn161[1]",
+        "ZQ_Eqn162[1]", "ZQ_Eqn168", "ZQ_Eqn169"},
+       {"ZQ_Eqn74", "ZQ_Eqn151"}},
+      // Decanting without free water: no outflow limit at all, only the
+      // second-liquid outlet's state.
+      {"EXCHARDYNVOL_decant_three_phase",
+       {"ZQ_Eqn95", "ZQ_Eqn143", "ZQ_Eqn149", "ZQ_Eqn150", "ZQ_Eqn170", "ZQ_Eqn171", "ZQ_Eqn172", "ZQ_Eqn173"},
+       {"ZQ_Eqn92", "ZQ_Eqn94", "ZQ_Eqn157", "ZQ_Eqn158", "ZQ_Eqn160", "ZQ_Eqn161", "ZQ_Eqn163", "ZQ_Eqn166",
+        "ZQ_Eqn168", "ZQ_Eqn174", "ZQ_Eqn74", "ZQ_Eqn76"}},
+      {"EXCHARDYNVOL_decant_vapour_free_water_reverse",
+       {"ZQ_Eqn82", "ZQ_Eqn89", "ZQ_Eqn157", "ZQ_Eqn94[1]"},
+       {"ZQ_Eqn85", "ZQ_Eqn161[1]"}},
+      {"EXCHARDYNVOL_V2_3_polymer",
+       {"ZQ_Eqn179", "ZQ_Eqn184", "ZQ_Eqn185", "ZQ_Eqn186", "ZQ_Eqn203", "ZQ_Eqn204", "ZQ_Eqn205", "ZQ_Eqn206",
+        "ZQ_Eqn207", "ZQ_Eqn208", "ZQ_Eqn209"},
+       {"ZQ_Eqn202", "ZQ_Eqn210", "ZQ_Eqn211", "ZQ_Eqn180"}},
+      {"EXCHARDYNVOL_V2_3_polymer_vapour", {"ZQ_Eqn193", "ZQ_Eqn195"}, {"ZQ_Eqn184"}},
+      {"EXCHARDYNVOL_V2_3_polymer_liquid", {"ZQ_Eqn196", "ZQ_Eqn198"}, {"ZQ_Eqn184"}},
+      {"EXCHARDYNVOL_V2_4_polymer_sites",
+       {"ZQ_Eqn211", "ZQ_Eqn212", "ZQ_Eqn213", "ZQ_Eqn214", "ZQ_Eqn215", "ZQ_Eqn216", "ZQ_Eqn217"},
+       {"ZQ_Eqn203", "ZQ_Eqn207", "ZQ_Eqn218"}},
+      {"EXCHARDYNVOL_V2_5_catalyst",
+       {"ZQ_Eqn179", "ZQ_Eqn180", "ZQ_Eqn181", "ZQ_Eqn182", "ZQ_Eqn183"},
+       {"ZQ_Eqn184", "ZQ_Eqn203"}},
+      {"EXCHARDYNVOL_V2_6_without_second_moment", {"ZQ_Eqn210"}, {"ZQ_Eqn209"}},
+      {"EXCHARDYNVOL_V2_6_true_components_polymer", {"ZQ_Eqn207"}, {"ZQ_Eqn184", "ZQ_Eqn185", "ZQ_Eqn186"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Volume b(Case(r.config));
+    // A procedure's equations are named by the statement and the output.
+    auto has = [&](const std::string& n) {
+      for (const auto& e : b.model->EquationRecord().equations)
+        if (e.name == n || e.name.rfind(n + "[", 0) == 0) return true;
+      return false;
+    };
+    for (const auto& n : r.present) EXPECT_TRUE(has(n)) << n;
+    for (const auto& n : r.absent) EXPECT_FALSE(has(n)) << n;
+  }
+}
+
+// The distribution balance carries the time factor of the holdups it
+// belongs to; the scaled moments their factors as written.
+TEST(ExcharDynVolHost, PolymerTrees) {
+  Volume d(Case("EXCHARDYNVOL_V2_3_polymer_distribution"));
+  const auto* w = d.equation("ZQ_Eqn202");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Tree(*w),
+            "20 21 21 i1000 22 i3600 TIMESCALER 19 21 der(M.OUT_P_W(1)) MC(\"PE\") 21 OUT_P_W(1) der(M.MC(\"PE\")) "
+            "21 i1000 20 21 21 IN_F_F IN_F_Z(\"PE\") IN_F_W(1) 21 21 OUT_P_F OUT_P_Z(\"PE\") OUT_P_W(1)");
+  EXPECT_EQ(Tree(*d.equation("ZQ_Eqn203")),
+            "19 21 der(M.MSCALAR(\"ZMOM\")) 22 i3600 TIMESCALER 20 21 21 OUT_P_F OUT_P_Z(\"PE\") 21 MWS(\"PE\") "
+            "OUT_P_POLSCALAR(\"ZMOM\") 21 21 IN_F_F IN_F_Z(\"PE\") 21 MWS(\"PE\") IN_F_POLSCALAR(\"ZMOM\")");
+  EXPECT_EQ(Tree(*d.equation("ZQ_Eqn204")), "20 MSCALAR(\"ZMOM\") 21 21 OUT_P_POLSCALAR(\"ZMOM\") MC(\"PE\") MWS(\"PE\")");
+  EXPECT_EQ(Tree(*d.equation("ZQ_Eqn209")), "20 22 SMOMC POLSCALES(\"SMOM\") OUT_P_POLSCALAR(\"SMOM\")");
+}
+
+// The distribution's start r·ITAU²·exp(-r·ITAU), given and held at the
+// start, when the distribution is on.
+TEST(ExcharDynVolAssignments, DistributionStart) {
+  conformance::Config c =
+      Polymer("Vapor-Liquid", {{"DISTRIBUTION", KRValue("On")}, {"RSET", KRValue(ZQ_StrSetValue("1\"5000\""))}});
+  c.options.back().second = KRValue(ZQ_IntSetValue(1, 1));
+  Built one(c);
+  ASSERT_TRUE(one.result.ok) << one.result.error;
+  EXPECT_NEAR(one.get("OUT_P_W(1)"), 4e-08 * std::exp(-0.0002), 1e-20);
+  EXPECT_EQ(one.spec("OUT_P_W(1)"), ZQ_Initial);
+  c.options.back().second = KRValue(ZQ_IntSetValue(5000, 5000));
+  Built far(c);
+  ASSERT_TRUE(far.result.ok) << far.result.error;
+  EXPECT_NEAR(far.get("OUT_P_W(5000)"), 2e-4 * std::exp(-1.0), 1e-16);
+}
+
+}  // namespace
