@@ -930,3 +930,24 @@ TEST(ExcharDynVolAssignments, DistributionStart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The distribution balance per hour like its siblings: with the model
+// time in seconds (TIMESCALER 1) its accumulation counts 3600 times.
+TEST(ExcharDynVolValues, DistributionBalanceFollowsTheTimeScaler) {
+  for (double ts : {3600.0, 1.0}) {
+    SCOPED_TRACE(ts);
+    Volume b(Case("EXCHARDYNVOL_V2_3_polymer_distribution"));
+    b.set("TIMESCALER", ts);
+    b.model->OUT_P_W(1).DERIVATIVE().SetValue(0.25);
+    const double mc = b.get(Of("MC", "PE")), w = b.get("OUT_P_W(1)"),
+                 dmc = b.model->MC("PE").DERIVATIVE().Value();
+    const double flows = b.get("IN_F_F") * b.get(Of("IN_F_Z", "PE")) * b.get("IN_F_W(1)") -
+                         b.get("OUT_P_F") * b.get(Of("OUT_P_Z", "PE")) * w;
+    const double expected = 1000.0 * (3600.0 / ts) * (0.25 * mc + w * dmc) - 1000.0 * flows;
+    EXPECT_NEAR(b.residual("ZQ_Eqn202"), expected, 1e-9 * std::abs(expected));
+  }
+}
+
+}  // namespace
