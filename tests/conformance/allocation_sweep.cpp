@@ -115,6 +115,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"CONDENSERZOR", kCrash},
       {"CUSTOMREACTION", kCrash},
       {"DECANTERCVN", kCrash},
+      {"EXCHARDYNVOL", kCrash},
       {"EXCHARSIDE", kCrash},
       {"FURNACE", kCrash},
       {"INLETMIXER", "a failed allocation fails the preparation its test configuration makes"},

@@ -119,14 +119,19 @@ void MixedByCarrier(M& m, int name, Tee& t, const ZQ_STRINGSET& carriers, Q& own
 // The selected property sub-model's moments tied to the tee's, three
 // statements from `first` for the sub-model VALIDPHASES selects, in the
 // order vapour, two-phase, three-phase, liquid.
+// One sub-model's ties, statements k to k + 2: its moments ZMOM, SFLOW(s)
+// over the segments both hold, and SMOM are the holder's.
+template <class M, class Sub, class Holder>
+void MomentTie(M& m, int k, Sub& sub, Holder& t) {
+  using namespace dsl;
+  m.eq(k, sub.ZMOM == t.ZMOMC);
+  for (const char* s : Both(sub.POLYMER_SET, t.SEGMENTS)) m.eq(k + 1, sub.SFLOW(s) == t.SFLOWC(s));
+  m.eq(k + 2, sub.SMOM == t.SMOMC);
+}
+
 template <class M, class Tee>
 void MomentTies(M& m, Tee& t, int first) {
-  using namespace dsl;
-  auto tie = [&](int k, auto& sub) {
-    m.eq(k, sub.ZMOM == t.ZMOMC);
-    for (const char* s : Both(sub.POLYMER_SET, t.SEGMENTS)) m.eq(k + 1, sub.SFLOW(s) == t.SFLOWC(s));
-    m.eq(k + 2, sub.SMOM == t.SMOMC);
-  };
+  auto tie = [&](int k, auto& sub) { MomentTie(m, k, sub, t); };
   switch (PhasesOf(t.VALIDPHASES)) {
     case Phases::Vapour: tie(first, t.PVAP(1)); break;
     case Phases::VapourLiquid: tie(first + 3, t.PFLASH2(1)); break;
@@ -137,34 +142,40 @@ void MomentTies(M& m, Tee& t, int first) {
 }
 
 // The moments from the scaled attributes, four statements from `first`:
-// without sites ZMOM, SFLOW(s), SMOM of the tee's _IN arrays; with sites
-// their sums over the tee's SITES ("SZMOM", "SSFLOW", "SSMOM").  The
+// without sites ZMOM, SFLOW(s), SMOM of the attribute arrays `a`; with
+// sites their sums over a's SITES ("SZMOM", "SSFLOW", "SSMOM").  The
 // zeroth moment and the segment flows carry 0.001, the second moment none;
 // without its attribute the second moment is held at zero (first + 3).
-template <class M, class Tee>
-void ScaledMoments(M& m, Tee& t, int first) {
+// The holder `t` gives the moments and the scales.
+template <class M, class Holder>
+void ScaledMoments(M& m, Holder& t, const Attributes& a, int first) {
   using namespace dsl;
-  if (SetEmpty(t.SITES)) {
-    m.eq(first, 0.001 * t.ZMOMC / t.POLSCALES("ZMOM") == t.POLSCALAR_IN("ZMOM"));
-    for (const char* s : each(t.SEGMENTS))
-      m.eq(first + 1, 0.001 * t.SFLOWC(s) / t.POLSCALES("SFLOW") == t.POLSEG_IN(s, "SFLOW"));
-    if (NameInSet("SMOM", t.ATTS.v()))
-      m.eq(first + 2, t.SMOMC / t.POLSCALES("SMOM") == t.POLSCALAR_IN("SMOM"));
+  if (SetEmpty(a.SITES)) {
+    m.eq(first, 0.001 * t.ZMOMC / t.POLSCALES("ZMOM") == a.POLSCALAR("ZMOM"));
+    for (const char* s : each(a.SEGMENTS))
+      m.eq(first + 1, 0.001 * t.SFLOWC(s) / t.POLSCALES("SFLOW") == a.POLSEG(s, "SFLOW"));
+    if (NameInSet("SMOM", a.ATTS.v()))
+      m.eq(first + 2, t.SMOMC / t.POLSCALES("SMOM") == a.POLSCALAR("SMOM"));
     else
       m.eq(first + 3, single(t.SMOMC));
     return;
   }
-  auto overSites = [&](auto body) { return sum(setOf(t.SITES), body); };
+  auto overSites = [&](auto body) { return sum(setOf(a.SITES), body); };
   m.eq(first, 0.001 * t.ZMOMC / t.POLSCALES("SZMOM") ==
-                  overSites([&](int k) { return term(t.POLSITE_IN(k, "SZMOM")); }));
-  for (const char* s : each(t.SEGMENTS))
+                  overSites([&](int k) { return term(a.POLSITE(k, "SZMOM")); }));
+  for (const char* s : each(a.SEGMENTS))
     m.eq(first + 1, 0.001 * t.SFLOWC(s) / t.POLSCALES("SSFLOW") ==
-                        overSites([&](int k) { return term(t.POLSITESEG_IN(s, k, "SSFLOW")); }));
-  if (NameInSet("SSMOM", t.SITEATTS.v()))
+                        overSites([&](int k) { return term(a.POLSITESEG(s, k, "SSFLOW")); }));
+  if (NameInSet("SSMOM", a.SITEATTS.v()))
     m.eq(first + 2, t.SMOMC / t.POLSCALES("SSMOM") ==
-                        overSites([&](int k) { return term(t.POLSITE_IN(k, "SSMOM")); }));
+                        overSites([&](int k) { return term(a.POLSITE(k, "SSMOM")); }));
   else
     m.eq(first + 3, single(t.SMOMC));
+}
+// The tee's: its _IN arrays.
+template <class M, class Tee>
+void ScaledMoments(M& m, Tee& t, int first) {
+  ScaledMoments(m, t, AttributesOf(t), first);
 }
 
 }  // namespace vandor::tee

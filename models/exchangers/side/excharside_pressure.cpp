@@ -4,6 +4,7 @@
 // connections (162) and the pressure change (163: specified, or a flow
 // correlation on the inlet phases).
 #include "models/column/component_vector.h"
+#include "models/exchangers/decant_statements.h"
 #include "models/exchangers/side/excharside_family.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
@@ -14,30 +15,8 @@ void ZQ_EXCHARSIDE::pressureBlocks(M& m) {
   ZQ_REALPARAMETER& eps = *EPS;
   const bool rf = ReverseFlow();
 
-  // An outlet's AV fraction ramped down as the fraction it carries falls
-  // below FRAC_MIN.
-  auto ramp = [&](int n, int id, auto& carried, auto& out) {
-    m.template call<ZQProc_PMINRAMP>(n, id, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
-      p.Argument(IN_F_AV);
-      p.Argument(carried);
-      p.Argument(FRAC_MIN);
-      p.Argument(out);
-    });
-  };
   // --- 160: AV fractions of the outlets ---
-  m.block(160, [&] {
-    if (DECANT.v()) {
-      if (is(VALIDPHASES, "Liquid-FreeWater")) {
-        ramp(215, 329878120, LF1, OUT_P_AV);
-      } else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater")) {
-        m.eq(216, VL1F == LF1 + VF);
-        ramp(217, 329879512, VL1F, OUT_P_AV);
-      }
-      ramp(218, 329880264, LF2, OUT_WD_AV);
-    } else {
-      m.eq(219, OUT_P_AV == IN_F_AV);
-    }
-  });
+  m.block(160, [&] { vandor::exchangers::OutletFractions(m, *this, 215, {329878120, 329879512, 329880264}); });
   // --- 161: the reverse AV fraction passes through ---
   m.block(161, [&] {
     if (rf) m.eq(220, OUT_P_AVREV == IN_F_AVREV);

@@ -3,6 +3,7 @@
 // with the run-time condition "ZQ_If7" on the sign of the flow), the
 // material balance (157), the outlet flows (158) and the energy balance
 // (159, with "ZQ_If15" on the size of the flow).
+#include "models/exchangers/decant_statements.h"
 #include "models/exchangers/side/excharside_family.h"
 
 template <class M>
@@ -76,15 +77,7 @@ void ZQ_EXCHARSIDE::streamBlocks(M& m) {
     m.eq(191, OUT_P_P == P);
     m.eq(192, OUT_P_T == T);
     if (decant) {
-      // The outlet carries what is not decanted: liquid 1, with vapour.
-      if (is(VALIDPHASES, "Liquid-FreeWater")) {
-        for (const char* c : each(ComponentList)) m.eq(193, OUT_P_Z(c) == X1(c));
-        m.eq(194, OUT_P_H == HL1);
-      } else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater")) {
-        for (const char* c : each(ComponentList))
-          m.eq(195, OUT_P_Z(c) * (VF + LF1) == VF * Y(c) + LF1 * X1(c));
-        m.eq(196, OUT_P_H * (VF + LF1) == VF * HV + LF1 * HL1);
-      }
+      vandor::exchangers::UndecantedOutlet(m, *this, 193);
       m.eq(197, OUT_WD_P == P);
       m.eq(198, OUT_WD_T == T);
       for (const char* c : each(ComponentList)) m.eq(199, OUT_WD_Z(c) == X2(c));

@@ -16,6 +16,7 @@
 #include "platform/zek/zek_evaluate.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
+#include "tests/models/exchangers/support/sub_model_points.h"
 #include "tests/models/column/column_test_support.h"
 #include "tests/models/column/raoult_split.h"
 #include "tests/platform/property_test_support.h"
@@ -77,20 +78,9 @@ Values Point(double flow, const char* a, const char* b) {
 }
 
 // The property sub-models' own points.
-Values Single(const char* z) {
-  return {{"T", 95.0}, {"P", 1.5}, {Of(z, "BENZENE"), 0.5}, {Of(z, "TOLUENE"), 0.5}};
-}
-Values Lwe() {
-  return Join({{{"T", 25.0}, {"P", 1.0}, {Of("Z", "WATER"), 0.5}, {Of("Z", "BENZENE"), 0.5}},
-               property_test::FreeWaterLiquids(), property_test::FreeWaterActivities(),
-               {{"LFW", 0.4}, {"LF2", 0.4}, {"LF1", 0.6}}});
-}
-Values Flash2w() {
-  return Join({{{"T", 60.0}, {"P", 1.0}, {Of("Z", "WATER"), 0.5}, {Of("Z", "BENZENE"), 0.5}},
-               property_test::FreeWaterLiquids(), property_test::FreeWaterVapour(),
-               property_test::FreeWaterVapourRatios(), property_test::FreeWaterActivities(),
-               property_test::FreeWaterFractions(0.3, 0.3, 0.3, 0.3)});
-}
+using exchanger_test::Flash2w;
+using exchanger_test::Lwe;
+using exchanger_test::Single;
 const Values kVL = Under("PFLASH2(1).", property_test::TwoPhaseState(0.4, 0.4));
 Values VL(double flow) { return Join({Point(flow, "BENZENE", "TOLUENE"), kVL}); }
 Values WB(double flow, const Values& sub) { return Join({Point(flow, "WATER", "BENZENE"), sub}); }
@@ -406,22 +396,8 @@ namespace {
 
 // A built case with what the host received: the calls of its set-up and
 // pattern, its residuals at the values set.
-struct Side : Built {
-  explicit Side(const conformance::Config& c) : Built(c) {
-    EXPECT_TRUE(result.ok) << result.error;
-    zek::Recorder::instance().start();
-    EXPECT_TRUE(zek::PrepareObject(*model, prepared, error)) << error;
-    zek::Recorder::instance().stop();
-    log = zek::Recorder::instance().log();
-  }
-  // The residual at the place of the equation `name`, evaluated now.
-  double residual(const std::string& name) {
-    std::vector<double> r(static_cast<size_t>(prepared.equations), NAN);
-    EXPECT_EQ(model->Residuals(r.data(), 0, 0), prepared.equations);
-    const auto* e = equation(name);
-    EXPECT_NE(e, nullptr) << name;
-    return e ? r[static_cast<size_t>(e->index)] : NAN;
-  }
+struct Side : exchanger_test::Recorded<Built> {
+  using Recorded::Recorded;
   // The Jacobian entries of the equation `name`, evaluated now, in the
   // order of its terms.
   std::vector<double> entries(const std::string& name) {
@@ -455,7 +431,6 @@ struct Side : Built {
     }
     return out;
   }
-  std::vector<std::string> log;
 };
 
 conformance::Config With(const std::string& name, const Options& options, const Values& values) {

@@ -1,0 +1,953 @@
+// The exchanger dynamic volume: its structure and assignments, its
+// equations in every configuration that changes them, the calls the host
+// receives, values at known points, a steady state and integrations
+// checked by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "boundary/helpers.h"
+#include "models/exchangers/dynvol/exchardynvol.h"
+#include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_record.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/exchangers/support/sub_model_points.h"
+#include "tests/models/column/column_test_support.h"
+#include "tests/platform/property_test_support.h"
+
+extern "C" {
+extern int _CompatibilityEXCHARDYNVOL;
+extern int _JacDataEXCHARDYNVOL;
+int* EXCHARDYNVOLPropertyInfo();
+ZQ_ModelType* EXCHARDYNVOLFactory();
+}
+
+namespace {
+
+using column_test::Case;
+using column_test::Join;
+using column_test::Options;
+using column_test::Tree;
+using column_test::Under;
+using column_test::Values;
+using property_test::Of;
+struct Built : column_test::Built<ZQ_EXCHARDYNVOL> {
+  explicit Built(const conformance::Config& c) : column_test::Built<ZQ_EXCHARDYNVOL>(c, "EXCHARDYNVOL") {}
+};
+
+const char* const kBT = "BENZENE\"TOLUENE\"";
+const char* const kBTX = "BENZENE\"TOLUENE\"WATER\"";
+const char* const kWB = "WATER\"BENZENE\"";
+
+// The volume's own point, every variable away from the ties; the inlet
+// and outlet flows given per case; compositions over `names`.
+Values Point(double in, double out, const std::vector<const char*>& names) {
+  Values v = {{"IN_F_F", in},     {"OUT_P_F", out},    {"F_OUTR", out + 0.5}, {"OUT_WD_F", 3.0},
+              {"FL_OUT", 6.0},    {"FL1_OUT", 5.0},    {"FL2_OUT", 2.0},      {"FV_OUT", 4.0},
+              {"FVL1_OUT", 9.0},  {"IN_F_P", 1.2},     {"P", 1.1},            {"OUT_P_P", 1.0},
+              {"OUT_WD_P", 1.02}, {"T", 95.0},         {"OUT_P_T", 96.0},     {"OUT_WD_T", 97.0},
+              {"IN_F_TREV", 79.0}, {"IN_F_H", 31.0},   {"IN_F_HREV", 32.0},   {"H", 40.0},
+              {"OUT_P_H", 41.0},  {"OUT_P_HREV", 42.0}, {"OUT_WD_H", 43.0},   {"HV", 45.0},
+              {"HL", 35.0},       {"HL1", 20.0},       {"HL2", -250.0},       {"IN_F_AV", 0.8},
+              {"OUT_P_AV", 0.9},  {"OUT_WD_AV", 0.7},  {"IN_F_AVREV", 0.75},  {"OUT_P_AVREV", 0.6},
+              {"VF", 0.4},        {"LF", 0.6},         {"LF1", 0.35},         {"LF2", 0.25},
+              {"VL1F", 0.7},      {"RHOV", 0.04},      {"RHOL", 9.0},         {"RHOL1", 8.0},
+              {"RHOL2", 50.0},    {"OUT_P_V", 0.5},    {"OUT_WD_V", 0.02},    {"M", 7.0},
+              {"ML", 4.0},        {"ML1", 3.0},        {"ML2", 1.5},          {"MV", 2.5},
+              {"V", 1.3},         {"VOL", 1.1},        {"VL", 0.6},           {"VL1", 0.5},
+              {"VL2", 0.2},       {"VV", 0.4},         {"V_GAIN", 2.0},       {"E", 150.0},
+              {"EQUIPMASS", 500.0}, {"EQUIPCP", 0.5},  {"TIMESCALER", 1800.0}};
+  int k = 0;
+  for (const char* c : names) {
+    for (const char* x : {"X1", "X2", "Y", "Z", "IN_F_Z", "IN_F_ZREV", "OUT_P_Z", "OUT_P_ZREV", "OUT_WD_Z"})
+      v.push_back({Of(x, c), 0.3 + 0.01 * k++});
+    v.push_back({Of("GEN", c), 0.01 * (k % 3) - 0.01});
+    v.push_back({Of("MC", c), 2.0 + 0.1 * k});
+    v.push_back({Of("MCP", c), 1.9 + 0.1 * k});
+  }
+  return v;
+}
+const std::vector<const char*> kBTNames = {"BENZENE", "TOLUENE"};
+const std::vector<const char*> kWBNames = {"WATER", "BENZENE"};
+
+// The property sub-models' own points.
+using exchanger_test::Flash2w;
+using exchanger_test::Lwe;
+using exchanger_test::Single;
+Values VL(double in, double out) {
+  return Join({Point(in, out, kBTNames), Under("PFLASH2(1).", property_test::TwoPhaseState(0.4, 0.4))});
+}
+
+// The accumulations carry values, so their columns are checked.
+void Rates(zek::Flowsheet&, ZQ_ModelType& model, bool built) {
+  if (!built) return;
+  auto& d = static_cast<ZQ_EXCHARDYNVOL&>(model);
+  int k = 0;
+  for (const char* c : vandor::dsl::each(d.ComponentList)) {
+    d.MC(c).DERIVATIVE().SetValue(0.4 + 0.1 * k);
+    d.MCP(c).DERIVATIVE().SetValue(0.3 - 0.1 * k++);
+  }
+  d.E.DERIVATIVE().SetValue(0.02);
+}
+// True components: a chemistry and the rates.
+void Chemistry(zek::Flowsheet& fs, ZQ_ModelType& model, bool built) {
+  if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+  Rates(fs, model, built);
+}
+const Options kReverse = {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}};
+const std::vector<std::pair<std::string, KRValue>> kTrueList = {{"TRUE-COMP", KRValue("Yes")},
+                                                                 {"CHEMISTRY", KRValue("C1")}};
+
+Options With(Options o, const Options& more) {
+  o.insert(o.end(), more.begin(), more.end());
+  return o;
+}
+conformance::Config PhaseCase(const char* phases, const char* heat, const char* list, const Values& values) {
+  return {.type = "EXCHARDYNVOL",
+          .components = list,
+          .options = {{"VALIDPHASES", KRValue(phases)}, {"EQHEATCAP", KRValue(heat)}},
+          .values = values,
+          .prepare = Rates};
+}
+Values WithSub(const char* list, const char* sub, const Values& state) {
+  return Join({Point(10.0, 9.0, std::string(list) == kWB ? kWBNames : kBTNames), Under(sub, state)});
+}
+
+}  // namespace
+
+// --- conformance: every configuration that changes the equations -----------------------------
+// V1-1: the defaults; the outflow law's inner and outer max on their
+// active sides (flow above 1, volume above 0, sum positive), and the outer
+// max clipped.
+VR_CONFORMANCE(EXCHARDYNVOL_V1_1_defaults,
+               {.type = "EXCHARDYNVOL", .components = kBT, .values = VL(10.0, 9.0), .prepare = Rates});
+VR_CONFORMANCE(EXCHARDYNVOL_V1_1_flow_below_one,
+               {.type = "EXCHARDYNVOL", .components = kBT, .values = VL(0.5, 0.4), .prepare = Rates});
+VR_CONFORMANCE(EXCHARDYNVOL_V1_1_volume_negative_outflow_clipped,
+               {.type = "EXCHARDYNVOL",
+                .components = kBT,
+                .values = Join({VL(10.0, 9.0), {{"V", -0.5}}}),
+                .prepare = Rates});
+// V1-2: every other phase set, without and with the equipment's heat.
+#define VR_DYNVOL_PHASES(NAME, PHASES, LIST, SUB, STATE)                                      \
+  VR_CONFORMANCE(EXCHARDYNVOL_V1_2_##NAME##_bare, (PhaseCase(PHASES, "No", LIST, WithSub(LIST, SUB, STATE)))); \
+  VR_CONFORMANCE(EXCHARDYNVOL_V1_2_##NAME##_equipment, (PhaseCase(PHASES, "Yes", LIST, WithSub(LIST, SUB, STATE))))
+VR_DYNVOL_PHASES(vapour, "Vapor-Only", kBT, "PVAP(1).", Single("Y"));
+VR_DYNVOL_PHASES(liquid, "Liquid-Only", kBT, "PLIQ(1).", Single("X"));
+VR_DYNVOL_PHASES(liquid_free_water, "Liquid-FreeWater", kWB, "PLIQW(1).", Lwe());
+VR_DYNVOL_PHASES(vapour_liquid, "Vapor-Liquid", kBT, "PFLASH2(1).", property_test::TwoPhaseState(0.4, 0.4));
+VR_DYNVOL_PHASES(three_phase, "Vapor-Liquid-Liquid", kWB, "PFLASH3(1).",
+                 property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3));
+VR_DYNVOL_PHASES(vapour_free_water, "Vapor-Liquid-FreeWater", kWB, "PFLASH2W(1).", Flash2w());
+#undef VR_DYNVOL_PHASES
+// Decanting the second liquid (the free-water phase sets).
+VR_CONFORMANCE(EXCHARDYNVOL_decant_liquid_free_water,
+               {.type = "EXCHARDYNVOL",
+                .components = kWB,
+                .options = {{"VALIDPHASES", KRValue("Liquid-FreeWater")}, {"DECANT", KRValue(true)}},
+                .values = WithSub(kWB, "PLIQW(1).", Lwe()),
+                .prepare = Rates});
+VR_CONFORMANCE(EXCHARDYNVOL_decant_vapour_free_water,
+               {.type = "EXCHARDYNVOL",
+                .components = kWB,
+                .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"DECANT", KRValue(true)}},
+                .values = WithSub(kWB, "PFLASH2W(1).", Flash2w()),
+                .prepare = Rates});
+VR_CONFORMANCE(EXCHARDYNVOL_decant_three_phase,
+               {.type = "EXCHARDYNVOL",
+                .components = kWB,
+                .options = {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}, {"DECANT", KRValue(true)}},
+                .values = WithSub(kWB, "PFLASH3(1).", property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3)),
+                .prepare = Rates});
+// Decanting under reverse flow: the reverse balances, the outflow tied.
+VR_CONFORMANCE(EXCHARDYNVOL_decant_liquid_free_water_reverse,
+               {.type = "EXCHARDYNVOL",
+                .components = kWB,
+                .options = With({{"VALIDPHASES", KRValue("Liquid-FreeWater")}, {"DECANT", KRValue(true)}}, kReverse),
+                .values = WithSub(kWB, "PLIQW(1).", Lwe()),
+                .prepare = Rates});
+VR_CONFORMANCE(EXCHARDYNVOL_decant_vapour_free_water_reverse,
+               {.type = "EXCHARDYNVOL",
+                .components = kWB,
+                .options = With({{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"DECANT", KRValue(true)}},
+                                kReverse),
+                .values = WithSub(kWB, "PFLASH2W(1).", Flash2w()),
+                .prepare = Rates});
+// V1-3: reverse flow; "ZQ_If37" both ways, the inlet's bound on both
+// sides of 1 and of -1, the outlet flow of both signs.
+VR_CONFORMANCE(EXCHARDYNVOL_V1_3_reverse_forward_above_one,
+               {.type = "EXCHARDYNVOL", .components = kBT, .options = kReverse, .values = VL(10.0, -2.0),
+                .prepare = Rates});
+VR_CONFORMANCE(EXCHARDYNVOL_V1_3_reverse_forward_below_one,
+               {.type = "EXCHARDYNVOL", .components = kBT, .options = kReverse, .values = VL(0.5, 3.0),
+                .prepare = Rates});
+VR_CONFORMANCE(EXCHARDYNVOL_V1_3_reverse_backward_above_minus_one,
+               {.type = "EXCHARDYNVOL", .components = kBT, .options = kReverse, .values = VL(-0.5, -3.0),
+                .prepare = Rates});
+VR_CONFORMANCE(EXCHARDYNVOL_V1_3_reverse_backward_below_minus_one,
+               {.type = "EXCHARDYNVOL", .components = kBT, .options = kReverse, .values = VL(-3.0, 2.0),
+                .prepare = Rates});
+// V1-4: true components, liquid and vapour-liquid, with and without the
+// equipment's heat and reverse flow.
+#define VR_DYNVOL_TRUE(NAME, PHASES, SUB, HEAT, OPTIONS)                                            \
+  VR_CONFORMANCE(EXCHARDYNVOL_V1_4_##NAME,                                                          \
+                 {.type = "EXCHARDYNVOL",                                                           \
+                  .components = kBT,                                                                \
+                  .listOptions = kTrueList,                                                         \
+                  .options = With({{"VALIDPHASES", KRValue(PHASES)}, {"EQHEATCAP", KRValue(HEAT)}}, \
+                                  OPTIONS),                                                         \
+                  .values = Join({Point(10.0, 9.0, kBTNames),                                       \
+                                  Under(SUB, property_test::TwoPhaseState(0.4, 0.4))}),            \
+                  .prepare = Chemistry})
+VR_DYNVOL_TRUE(liquid_bare, "Liquid-Only", "PELIQ(1).", "No", {});
+VR_DYNVOL_TRUE(liquid_equipment_reverse, "Liquid-Only", "PELIQ(1).", "Yes", kReverse);
+VR_DYNVOL_TRUE(vapour_liquid_bare_reverse, "Vapor-Liquid", "PEFLASH2(1).", "No", kReverse);
+VR_DYNVOL_TRUE(vapour_liquid_equipment, "Vapor-Liquid", "PEFLASH2(1).", "Yes", {});
+#undef VR_DYNVOL_TRUE
+
+namespace {
+
+// --- polymer and catalyst ---
+KRValue Names(const char* quoted) { return KRValue(ZQ_StrSetValue(quoted)); }
+// PE in benzene (and CAT with a catalyst), two segments; the attribute
+// sets as each case selects them, every scale and attribute away from 0.
+conformance::Config Polymer(const char* phases, const Options& more, bool catalyst = false) {
+  const std::vector<const char*> names =
+      catalyst ? std::vector<const char*>{"BENZENE", "PE", "CAT"} : std::vector<const char*>{"BENZENE", "PE"};
+  Values v = Point(10.0, 9.0, names);
+  const std::string sub = std::string(phases) == "Vapor-Only" ? "PVAP(1)." : std::string(phases) == "Liquid-Only"
+                                                                                 ? "PLIQ(1)."
+                                                                                 : "PFLASH2(1).";
+  v.push_back({sub + "T", 95.0});
+  v.push_back({sub + "P", 1.5});
+  int k = 0;
+  for (const char* a : {"ZMOM", "SFLOW", "SMOM", "SZMOM", "SSFLOW", "SSMOM"})
+    v.push_back({"POLSCALES(\"" + std::string(a) + "\")", 2.0 + 0.5 * k++});
+  for (const char* c : names) v.push_back({Of("MWS", c), 50.0 + 10.0 * k++});
+  for (const auto& [m, x] : Values{{"ZMOMC", 2.0}, {"SMOMC", 3.0}, {"SFLOWC(\"S1\")", 0.4}, {"SFLOWC(\"S2\")", 0.6}})
+    v.push_back({m, x});
+  for (const char* a : {"ZMOM", "SMOM"}) {
+    v.push_back({"OUT_P_POLSCALAR(\"" + std::string(a) + "\")", 0.7 + 0.1 * k});
+    v.push_back({"IN_F_POLSCALAR(\"" + std::string(a) + "\")", 0.9 + 0.1 * k++});
+  }
+  Options options = {{"VALIDPHASES", KRValue(phases)},
+                     {"POLYMERPROP", KRValue(true)},
+                     {"ATTS", Names("ZMOM\"SMOM\"")},
+                     {"SEGATTS", Names("SFLOW\"")},
+                     {"POLSCALESET", Names("ZMOM\"SFLOW\"SMOM\"SZMOM\"SSFLOW\"SSMOM\"")}};
+  options.insert(options.end(), more.begin(), more.end());
+  std::vector<std::pair<std::string, KRValue>> list = {{"POLYMER", Names("PE\"")}, {"SEGMENTS", Names("S1\"S2\"")}};
+  if (catalyst) list.push_back({"CATALYST", Names("CAT\"")});
+  std::string components;
+  for (const char* c : names) components += std::string(c) + "\"";
+  return {.type = "EXCHARDYNVOL", .components = components, .listOptions = list, .options = options,
+          .values = v, .prepare = Rates};
+}
+const Options kSites = {{"SITES", KRValue(ZQ_IntSetValue(1, 2))},
+                        {"SITEATTS", Names("SZMOM\"SSMOM\"")},
+                        {"SITESEGATTS", Names("SSFLOW\"")}};
+
+}  // namespace
+
+// V2-3: polymer without sites, the distribution off and on; the phase
+// links of each single sub-model.
+VR_CONFORMANCE(EXCHARDYNVOL_V2_3_polymer, (Polymer("Vapor-Liquid", {})));
+VR_CONFORMANCE(EXCHARDYNVOL_V2_3_polymer_distribution,
+               (Polymer("Vapor-Liquid", {{"DISTRIBUTION", KRValue("On")}, {"RSET", KRValue(ZQ_IntSetValue(1, 2))}})));
+VR_CONFORMANCE(EXCHARDYNVOL_V2_3_polymer_vapour, (Polymer("Vapor-Only", {})));
+VR_CONFORMANCE(EXCHARDYNVOL_V2_3_polymer_liquid, (Polymer("Liquid-Only", {})));
+// V2-4: with sites.
+VR_CONFORMANCE(EXCHARDYNVOL_V2_4_polymer_sites, (Polymer("Vapor-Liquid", kSites)));
+// V2-5: a catalyst on one site.
+VR_CONFORMANCE(EXCHARDYNVOL_V2_5_catalyst,
+               (Polymer("Vapor-Liquid",
+                        {{"POLYMERPROP", KRValue(false)}, {"CATALYSTPROP", KRValue(true)},
+                         {"SITES", KRValue(ZQ_IntSetValue(1, 1))}, {"CATSITEATTS", Names("CDSFLOW\"")},
+                         {"CATATTS", Names("CIONFLOW\"")}},
+                        true)));
+// V2-6: no second moment among the attributes.
+conformance::Config WithoutSecondMoment() {
+  conformance::Config c = Polymer("Vapor-Liquid", {{"ATTS", Names("ZMOM\"")}});
+  std::erase_if(c.values, [](const auto& v) { return v.first.find("POLSCALAR(\"SMOM\")") != std::string::npos; });
+  return c;
+}
+VR_CONFORMANCE(EXCHARDYNVOL_V2_6_without_second_moment, (WithoutSecondMoment()));
+// True components with polymer: the two-phase flash is not there, and no
+// moment is tied to it.
+VR_CONFORMANCE(EXCHARDYNVOL_V2_6_true_components_polymer,
+               {.type = "EXCHARDYNVOL",
+                .components = kBT,
+                .listOptions = With(kTrueList, {{"SEGMENTS", Names("S1\"S2\"")}}),
+                .options = {{"POLYMERPROP", KRValue(true)},
+                            {"ATTS", Names("ZMOM\"SMOM\"")},
+                            {"SEGATTS", Names("SFLOW\"")},
+                            {"POLSCALESET", Names("ZMOM\"SFLOW\"SMOM\"")}},
+                .values = Join({Point(10.0, 9.0, kBTNames), Under("PEFLASH2(1).", property_test::TwoPhaseState(0.4, 0.4)),
+                                {{"POLSCALES(\"ZMOM\")", 2.0}, {"POLSCALES(\"SFLOW\")", 2.5},
+                                 {"POLSCALES(\"SMOM\")", 3.0}}}),
+                .prepare = Chemistry});
+
+namespace {
+
+// A built case with what the host received: the calls of its set-up and
+// pattern, its residuals and Jacobian at the values set.
+struct Volume : exchanger_test::Recorded<Built> {
+  using Recorded::Recorded;
+  // The Jacobian entries of the equation `name`, by leaf path, in order.
+  std::vector<std::pair<std::string, double>> entries(const std::string& name) {
+    std::vector<double> jac(static_cast<size_t>(prepared.nonZeros), NAN);
+    EXPECT_EQ(model->Jacobian(jac.data(), 0, 0), prepared.nonZeros);
+    std::vector<std::pair<std::string, double>> out;
+    const auto* e = equation(name);
+    EXPECT_NE(e, nullptr) << name;
+    if (e == nullptr) return out;
+    const auto& record = model->EquationRecord();
+    for (int k = 0; k < e->nonZeroCount; ++k) {
+      const ZQ_VarParam* var = record.nonZeros[static_cast<size_t>(e->firstNonZero + k)].var;
+      const auto* d = dynamic_cast<const ZQ_Derivative*>(var);
+      std::string path = d ? d->Of().PathName() + "'" : var->PathName();
+      out.push_back({path.rfind("M.", 0) == 0 ? path.substr(2) : path,
+                     jac[static_cast<size_t>(e->firstNonZero + k)]});
+    }
+    return out;
+  }
+};
+
+}  // namespace
+
+// V1-5: no components.  The volume alone is checked: the property package
+// evaluates no mixture of no components.
+TEST(ExcharDynVolEquations, NoComponents) {
+  conformance::Config c = {.type = "EXCHARDYNVOL", .components = "",
+                           .values = Join({Point(10.0, 9.0, {}), {{"M", 2.0}}}), .prepare = Rates};
+  Volume b(c);
+  const auto* total = b.equation("ZQ_Eqn79");
+  ASSERT_NE(total, nullptr);
+  EXPECT_EQ(Tree(*total), "20 M 44 0");
+  EXPECT_EQ(b.residual("ZQ_Eqn79"), 2.0);
+  for (const char* none : {"ZQ_Eqn29", "ZQ_Eqn88", "ZQ_Eqn152", "ZQ_Eqn174"})
+    EXPECT_EQ(b.equation(none), nullptr) << none;
+  // The ties without components, the holdup, the energy balance, the
+  // fraction, the nine of the two phases, the pressure, the outflow law,
+  // its limit, the outlet's temperature, pressure and enthalpy.
+  EXPECT_EQ(b.prepared.equations, 9 + 1 + 1 + 1 + 9 + 1 + 1 + 1 + 3);
+  for (const auto& p : conformance::VerifyObject(*b.model, c)) ADD_FAILURE() << p;
+}
+
+// --- structure -------------------------------------------------------------------------------
+TEST(ExcharDynVolStructure, ExportsAndIdentity) {
+  EXPECT_EQ(_CompatibilityEXCHARDYNVOL, 5);
+  EXPECT_EQ(_JacDataEXCHARDYNVOL, 22);
+  EXPECT_EQ(EXCHARDYNVOLPropertyInfo(), EXCHARDYNVOLPropertyInfo());
+  EXPECT_EQ(*EXCHARDYNVOLPropertyInfo(), 0);
+  ZQ_ModelType* m = EXCHARDYNVOLFactory();
+  ASSERT_NE(m, nullptr);
+  auto* v = dynamic_cast<ZQ_EXCHARDYNVOL*>(m);
+  ASSERT_NE(v, nullptr);
+  EXPECT_STREQ(v->ZQ_DefaultDESCRIPTION(), "Model EXCHARDYNVOL\t2006.5");
+  EXPECT_TRUE(v->ContainerDerivesFrom("model exchardynvol\t2006.5"));
+  EXPECT_EQ(v->ContainerDerivesFrom("Model EXCHARDYNVOL"), ZQ_GENERICMODEL().ContainerDerivesFrom("Model EXCHARDYNVOL"));
+  m->Release();
+}
+
+// 165 members after the base's, in declaration order but each presence
+// set just before its array.
+TEST(ExcharDynVolStructure, MembersInRegistrationOrder) {
+  ZQ_EXCHARDYNVOL volume;
+  ZQ_GENERICMODEL base;
+  const auto names = property_test::MemberNames(volume);
+  const size_t own = names.size() - property_test::MemberNames(base).size();
+  EXPECT_EQ(own, 165u);
+  auto at = [&](const std::string& n) {
+    return static_cast<size_t>(std::find(names.begin(), names.end(), n) - names.begin());
+  };
+  EXPECT_EQ(at("DISTRIBUTION"), names.size() - own);
+  EXPECT_EQ(at("UPPER"), at("DISTRIBUTION") + 11);
+  EXPECT_EQ(at("TIMESCALER"), at("UPPER") + 1);
+  EXPECT_EQ(at("OUT_P_W"), names.size() - 1);
+  for (const char* array : {"PVAP", "PLIQ", "PELIQ", "PLIQW", "PFLASH2", "PEFLASH2", "PFLASH2W", "PFLASH3"})
+    EXPECT_EQ(at(std::string("ZQ_") + array + "_SET1") + 1, at(array)) << array;
+  EXPECT_EQ(at("CHEMISTRYNAME") + 1, at("ZQ_PVAP_SET1"));
+  EXPECT_EQ(at("PFLASH3") + 1, at("POLYMER"));
+}
+
+// The volume's type: its own default value and lower bound, each built
+// once; the rest is the base volume's.
+TEST(ExcharDynVolStructure, VolumeTypeDefaults) {
+  ZQ_VOLUME_HX v;
+  ZQ_VOLUME plain;
+  EXPECT_EQ(v.ZQ_DefaultLOWER(), ZQ_VOLUME_HX().ZQ_DefaultLOWER());
+  EXPECT_EQ(v.ZQ_DefaultVALUE(), ZQ_VOLUME_HX().ZQ_DefaultVALUE());
+  EXPECT_EQ(v.ZQ_DefaultLOWER()->value().Real(), 1e-6);
+  EXPECT_EQ(v.ZQ_DefaultVALUE()->value().Real(), 1.0);
+  EXPECT_EQ(v.Value(), 1.0);
+  EXPECT_EQ(v.LOWER().v(), 1e-6);
+  EXPECT_EQ(v.UPPER().v(), plain.UPPER().v());
+  Built b({.components = kBT});
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  EXPECT_EQ(b.get("V"), 1.0);
+  EXPECT_EQ(b.model->V.LOWER().v(), 1e-6);
+}
+
+// min(double, int): the integer only when strictly smaller, so a tie keeps
+// the real (and its sign), and a real that is not a number gives way.
+TEST(ExcharDynVolStructure, MinOfRealAndInteger) {
+  struct Row {
+    double x;
+    int a;
+    double expected;
+  } rows[] = {{2.5, 2, 2.0}, {2.0, 2, 2.0}, {-0.5, -1, -1.0}, {-3.0, -1, -3.0}};
+  for (const Row& r : rows) EXPECT_EQ(vandor::min(r.x, r.a), r.expected) << r.x << " " << r.a;
+  EXPECT_TRUE(std::signbit(vandor::min(-0.0, 0)));
+  EXPECT_EQ(vandor::min(std::numeric_limits<double>::quiet_NaN(), 3), 3.0);
+}
+
+// --- assignments ---------------------------------------------------------------------------
+// The presence sets as the options leave them, one row a case.
+TEST(ExcharDynVolAssignments, PresenceSets) {
+  struct Row {
+    const char* what;
+    std::vector<std::pair<std::string, KRValue>> list;
+    Options options;
+    const char* present;  // the one presence set {1}, or none
+  };
+  const Row rows[] = {
+      {"defaults", {}, {}, "PFLASH2"},
+      {"vapour", {}, {{"VALIDPHASES", KRValue("Vapor-Only")}}, "PVAP"},
+      {"liquid", {}, {{"VALIDPHASES", KRValue("Liquid-Only")}}, "PLIQ"},
+      {"electrolyte liquid", kTrueList, {{"VALIDPHASES", KRValue("Liquid-Only")}}, "PELIQ"},
+      {"liquid, free water", {}, {{"VALIDPHASES", KRValue("Liquid-FreeWater")}}, "PLIQW"},
+      {"electrolyte", kTrueList, {}, "PEFLASH2"},
+      {"vapour, free water", {}, {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}}, "PFLASH2W"},
+      {"three phases, true components asked", kTrueList, {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+       "PFLASH3"},
+      {"lower case", {}, {{"VALIDPHASES", KRValue("vapor-only")}}, "PVAP"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    conformance::Config c = {.components = kBT, .listOptions = r.list, .options = r.options};
+    c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+      if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+    };
+    Built b(c);
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    for (const char* a : {"PVAP", "PLIQ", "PELIQ", "PLIQW", "PFLASH2", "PEFLASH2", "PFLASH2W", "PFLASH3"}) {
+      const std::string set = std::string("ZQ_") + a + "_SET1";
+      auto* s = dynamic_cast<ZQ_INTEGERSET*>(b.fs.Find("M." + set));
+      ASSERT_NE(s, nullptr) << set;
+      const bool present = std::string(a) == r.present;
+      EXPECT_EQ(s->v().SetSize(), present ? 1 : 0) << set;
+      EXPECT_EQ(b.fs.Find("M." + std::string(a) + "(1)") != nullptr, present) << a;
+    }
+  }
+}
+
+// Defaults: the time scaler from the flowsheet's, even fractions, the
+// holdups as initial values, the gain fixed, the outflows bounded below
+// unless the flow may reverse; under true components MCP and the
+// temperature carry the initial values.
+TEST(ExcharDynVolAssignments, DefaultsAndSpecifications) {
+  Built b({.components = kBTX, .options = {{"GLOBALTIMESCALER", KRValue(60.0)}}});
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  EXPECT_EQ(b.get("TIMESCALER"), 60.0);
+  for (const char* x : {"X1", "X2", "Y", "Z", "IN_F_Z", "IN_F_ZREV", "OUT_P_Z", "OUT_P_ZREV", "OUT_WD_Z"})
+    for (const char* c : {"BENZENE", "TOLUENE", "WATER"}) EXPECT_EQ(b.get(Of(x, c)), 1.0 / 3.0) << x << c;
+  for (const char* c : {"BENZENE", "TOLUENE", "WATER"}) {
+    EXPECT_EQ(b.spec(Of("MC", c)), ZQ_Initial);
+    EXPECT_EQ(b.spec(Of("MCP", c)), ZQ_Initial);
+    EXPECT_EQ(b.get(Of("GEN", c)), 0.0);
+  }
+  EXPECT_EQ(b.spec("E"), ZQ_Initial);
+  EXPECT_EQ(b.spec("T"), ZQ_Free);
+  EXPECT_EQ(b.spec("V_GAIN"), ZQ_Fixed);
+  EXPECT_EQ(b.get("V_GAIN"), 1.0);
+  EXPECT_STREQ(b.model->EQHEATCAP.v(), "No");
+  EXPECT_STREQ(b.model->TRUECOMPS.v(), "No");
+  for (const char* f : {"F_OUTR", "FL_OUT", "FL1_OUT", "FL2_OUT", "FV_OUT"})
+    EXPECT_EQ(dynamic_cast<ZQ_REALVARIABLE*>(b.fs.Find(std::string("M.") + f))->LOWER().v(), 0.0) << f;
+  EXPECT_EQ(b.get("KTC"), 100.0);
+  EXPECT_EQ(b.get("TOL_MCP"), 1e-10);
+  EXPECT_EQ(b.get("UCF13"), 1e-4);
+  EXPECT_EQ(b.get("UCF18"), 1e6);
+  EXPECT_EQ(b.get("ITAU"), 0.0002);
+
+  // True components: statement 142 after 28, at the same level.
+  Built t(Case("EXCHARDYNVOL_V1_4_liquid_bare"));
+  ASSERT_TRUE(t.result.ok) << t.result.error;
+  EXPECT_STREQ(t.model->TRUECOMPS.v(), "Yes");
+  for (const char* c : {"BENZENE", "TOLUENE"}) {
+    EXPECT_EQ(t.spec(Of("MC", c)), ZQ_Free);
+    EXPECT_EQ(t.spec(Of("MCP", c)), ZQ_Initial);
+  }
+  EXPECT_EQ(t.spec("E"), ZQ_Free);
+  EXPECT_EQ(t.spec("T"), ZQ_Initial);
+}
+
+// --- what the host receives --------------------------------------------------------------------
+// V1-1 with three components: 38 equations with trees and the limit of
+// the outflow, 39 in all.
+TEST(ExcharDynVolHost, CountsOfTheDefaults) {
+  conformance::Config c = Case("EXCHARDYNVOL_V1_1_defaults");
+  c.components = kBTX;
+  c.values = Join({Point(10.0, 9.0, {"BENZENE", "TOLUENE", "WATER"}),
+                   Under("PFLASH2(1).", property_test::TwoPhaseState(0.4, 0.4))});
+  Volume b(c);
+  EXPECT_EQ(b.prepared.equations, 39);
+  int trees = 0, entries = 0;
+  for (const auto& e : b.model->EquationRecord().equations)
+    if (e.name.find('[') == std::string::npos) {
+      ++trees;
+      entries += e.nonZeroCount;
+    }
+  EXPECT_EQ(trees, 38);
+  EXPECT_EQ(entries, 120);
+  EXPECT_NE(b.equation("ZQ_Eqn163[1]"), nullptr);
+}
+
+TEST(ExcharDynVolHost, TreesAsSent) {
+  struct Row {
+    const char* config;
+    const char* equation;
+    const char* tree;
+  };
+  const char* reverse = "EXCHARDYNVOL_V1_3_reverse_forward_above_one";
+  const Row rows[] = {
+      {reverse, "ZQ_Eqn82",
+       "19 21 der(M.MC(\"BENZENE\")) 22 i3600 TIMESCALER 19 21 99 i0 OUT_P_F OUT_P_ZREV(\"BENZENE\") 20 21 98 i0 "
+       "OUT_P_F OUT_P_Z(\"BENZENE\") 19 21 98 i0 IN_F_F IN_F_Z(\"BENZENE\") 21 99 i0 IN_F_F IN_F_ZREV(\"BENZENE\")"},
+      {"EXCHARDYNVOL_V1_4_liquid_equipment_reverse", "ZQ_Eqn80",
+       "20 21 der(M.MCP(\"BENZENE\")) 22 i3600 TIMESCALER 19 20 20 19 21 98 i0 IN_F_F IN_F_Z(\"BENZENE\") 21 99 i0 "
+       "IN_F_F IN_F_ZREV(\"BENZENE\") 21 98 i0 OUT_P_F OUT_P_Z(\"BENZENE\") 21 99 i0 OUT_P_F "
+       "OUT_P_ZREV(\"BENZENE\") 21 21 KTC M GEN(\"BENZENE\")"},
+      {"EXCHARDYNVOL_V1_4_liquid_equipment_reverse", "ZQ_Eqn81",
+       "20 MC(\"BENZENE\") 19 21 MCP(\"BENZENE\") 19 r1 GEN(\"BENZENE\") 21 TOL_MCP GEN(\"BENZENE\")"},
+      {"EXCHARDYNVOL_V1_1_defaults", "ZQ_Eqn79", "20 M 44 MC(\"BENZENE\") MC(\"TOLUENE\") 0"},
+      {"EXCHARDYNVOL_V1_1_defaults", "ZQ_Eqn152", "20 MC(\"BENZENE\") 21 M Z(\"BENZENE\")"},
+      {"EXCHARDYNVOL_V1_1_defaults", "ZQ_Eqn156",
+       "20 F_OUTR 98 19 IN_F_F 22 21 21 98 IN_F_F i1 V_GAIN 20 98 V i0 VOL VOL i0"},
+      {"EXCHARDYNVOL_V1_1_defaults", "ZQ_Eqn128", "19 E 20 21 21 UCF13 P V 19 21 ML HL 21 MV HV"},
+      {"EXCHARDYNVOL_V1_2_vapour_equipment", "ZQ_Eqn100",
+       "20 E 19 20 21 M H 21 21 UCF13 P V 22 21 21 EQUIPMASS EQUIPCP T UCF18"},
+      {"EXCHARDYNVOL_V1_4_vapour_liquid_bare_reverse", "ZQ_Eqn127",
+       "19 E 20 21 21 UCF13 P V 21 44 MCP(\"BENZENE\") MCP(\"TOLUENE\") 0 H"},
+      {reverse, "ZQ_Eqn154", "20 OUT_P_F 19 IN_F_F 22 21 21 98 IN_F_F i1 V_GAIN 20 V VOL VOL"},
+      {reverse, "ZQ_Eqn155", "20 IN_F_F 19 OUT_P_F 22 21 21 99 IN_F_F i-1 V_GAIN 20 V VOL VOL"},
+      {reverse, "ZQ_Eqn157", "20 OUT_P_F F_OUTR"},
+      {reverse, "ZQ_Eqn89",
+       "19 21 der(M.E) 22 i3600 TIMESCALER 19 21 99 i0 OUT_P_F OUT_P_HREV 20 21 98 i0 OUT_P_F OUT_P_H 19 21 98 "
+       "i0 IN_F_F IN_F_H 21 99 i0 IN_F_F IN_F_HREV"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.config) + " " + r.equation);
+    Volume b(Case(r.config));
+    const auto* e = b.equation(r.equation);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(Tree(*e), r.tree);
+  }
+}
+
+// "ZQ_If37": the forward branch, the condition IN_F_F >= 0 on the integer
+// 0, the backward branch on the same row.
+TEST(ExcharDynVolHost, ReverseFlowConditional) {
+  Volume b(Case("EXCHARDYNVOL_V1_3_reverse_forward_above_one"));
+  const auto* e = b.equation("ZQ_Eqn154");
+  ASSERT_NE(e, nullptr);
+  const std::string i = std::to_string(e->index);
+  const auto branch = std::find_if(b.log.begin(), b.log.end(), [](const std::string& l) {
+    return l.rfind("AddEquation(\"ZQ_Eqn154\"", 0) == 0;
+  });
+  const auto start = std::find(branch, b.log.end(), "AddConditional()");
+  ASSERT_GE(b.log.end() - start, 7);
+  EXPECT_EQ(std::vector<std::string>(start, start + 6),
+            (std::vector<std::string>{"AddConditional()", "AddCondExpress(" + i + ", \"ZQ_If37\", 1)",
+                                      "AddOp(11, " + i + ")", "AddTerm(M.IN_F_F, " + i + ")",
+                                      "AddTerm(int 0, " + i + ")", "EndCondExpress(" + i + ")"}));
+  EXPECT_EQ(start[6].rfind("AddEquation(\"ZQ_Eqn155\", " + i + ",", 0), 0u) << start[6];
+  EXPECT_EQ(std::count(branch, b.log.end(), "AddConditional()"), 2);
+}
+
+// --- values at known points -------------------------------------------------------------------
+// The outflow law under reverse flow at IN_F_F = 0 (the forward branch,
+// the scale 1), -0.5 (the scale -1) and -3 (the flow itself).
+TEST(ExcharDynVolValues, OutflowLawUnderReverseFlow) {
+  struct Row {
+    double in;
+    const char* equation;
+    double scale;
+  } rows[] = {{0.0, "ZQ_Eqn154", 1.0}, {-0.5, "ZQ_Eqn155", -1.0}, {-3.0, "ZQ_Eqn155", -3.0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.in);
+    Volume b(Case("EXCHARDYNVOL_V1_3_reverse_forward_above_one"));
+    b.set("IN_F_F", r.in);
+    const double g = b.get("V_GAIN"), v = b.get("V"), vol = b.get("VOL"), out = b.get("OUT_P_F");
+    const double term = r.scale * g * (v - vol) / vol;
+    const double expected = r.in >= 0.0 ? out - (r.in + term) : r.in - (out + term);
+    std::vector<double> res(static_cast<size_t>(b.prepared.equations), NAN);
+    ASSERT_EQ(b.model->Residuals(res.data(), 0, 0), b.prepared.equations);
+    EXPECT_DOUBLE_EQ(res[static_cast<size_t>(b.equation("ZQ_Eqn154")->index)], expected);
+  }
+  // Without reverse flow the outer max clips at 0.
+  Volume f(Case("EXCHARDYNVOL_V1_1_defaults"));
+  f.set("V", 0.1);
+  f.set("VOL", 1.0);
+  f.set("V_GAIN", 5.0);
+  EXPECT_EQ(f.residual("ZQ_Eqn156"), f.get("F_OUTR"));
+}
+
+// The reverse-flow energy balance at OUT_P_F = 0: both OUT_P_F entries
+// carry their enthalpies, the enthalpies' entries are min(0, 0) and
+// max(0, 0); away from 0 one of each pair vanishes.
+TEST(ExcharDynVolValues, ReverseEnergyBalanceEntriesAtZeroFlow) {
+  Volume b(Case("EXCHARDYNVOL_V1_3_reverse_forward_above_one"));
+  b.set("OUT_P_F", 0.0);
+  const double hRev = b.get("OUT_P_HREV"), h = b.get("OUT_P_H"), inH = b.get("IN_F_H"),
+               inHRev = b.get("IN_F_HREV"), in = b.get("IN_F_F"), ts = b.get("TIMESCALER");
+  const std::vector<std::pair<std::string, double>> expected = {
+      {"E'", 3600.0 / ts}, {"TIMESCALER", -(3600.0 / (ts * ts)) * 0.02},
+      {"OUT_P_F", hRev},   {"OUT_P_HREV", 0.0},
+      {"OUT_P_F", h},      {"OUT_P_H", 0.0},
+      {"IN_F_F", -inH},    {"IN_F_H", -in},
+      {"IN_F_F", 0.0},     {"IN_F_HREV", 0.0}};
+  const auto got = b.entries("ZQ_Eqn89");
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t k = 0; k < got.size(); ++k) {
+    EXPECT_EQ(got[k].first, expected[k].first) << k;
+    EXPECT_NEAR(got[k].second, expected[k].second, 1e-12 * (1.0 + std::abs(expected[k].second))) << k;
+  }
+  (void)inHRev;
+}
+
+namespace {
+
+// --- solves checked by hand ---------------------------------------------------------------------
+// One volume D on a list of `names`, its feed fixed, its volume VOL.
+struct VolumeSheet : property_test::Sheet {
+  VolumeSheet(const std::vector<const char*>& names, const Options& options = {},
+              const std::vector<std::pair<std::string, KRValue>>& list = {})
+      : Sheet("D."), names(names) {
+    Add("EXCHARDYNVOL", "D", property_test::ListOf(names));
+    for (const auto& [name, value] : list) fs.ComponentList("L").OPTIONS.Set(name.c_str(), value);
+    for (const auto& [path, value] : options) Set(path, value);
+    Build();
+  }
+  void Feed(double f, double p, double h, const std::vector<double>& z) {
+    Fix("IN_F_F", f);
+    Fix("IN_F_P", p);
+    Fix("IN_F_H", h);
+    Fix("IN_F_AV", 1.0);
+    for (size_t i = 0; i < names.size(); ++i) Fix(Of("IN_F_Z", names[i]), z[i]);
+  }
+  // The sub-model `sub` and the volume's own state at that of `plain`,
+  // the same sub-model solved alone; members the sub-model lacks are
+  // passed over.
+  void StartFrom(property_test::Sheet& plain, const std::string& sub, const std::vector<const char*>& scalars,
+                 const std::vector<const char*>& arrays) {
+    for (const char* m : scalars) {
+      Set(sub + "(1)." + m, KRValue(plain.Get(m)));
+      if (fs.Find(std::string("D.") + m) != nullptr) Set(m, KRValue(plain.Get(m)));
+    }
+    for (const char* c : names)
+      for (const char* a : arrays) Set(Of(sub + "(1)." + a, c), KRValue(plain.Get(Of(a, c))));
+  }
+  std::vector<const char*> names;
+};
+
+const std::vector<const char*> kTwoPhaseScalars = {"T", "P", "H", "VF", "LF", "VFW", "HV", "HL", "RHOV", "RHOL"};
+
+// Benzene-toluene, equimolar, fed at 100 kmol/h and 1.01325 bar with the
+// enthalpy of the two-phase state at 95 C, into 1 m3: at steady state the
+// volume holds that state, fills VOL exactly and passes the feed on.
+TEST(ExcharDynVolSolve, SteadyTwoPhaseStateByHand) {
+  const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
+  const double p = 1.01325;
+  property_test::Alone plain("PROPS_FLASH2", names);
+  ASSERT_NO_FATAL_FAILURE(plain.State(95.0, p, {0.5, 0.5}));
+  ASSERT_TRUE(plain.Solve().ok);
+  const double vf = plain.Get("VF"), lf = plain.Get("LF"), rhol = plain.Get("RHOL"), rhov = plain.Get("RHOV");
+  const double hl = plain.Get("HL"), hv = plain.Get("HV"), h = plain.Get("H");
+  // The flash's vapour fraction is the Rachford-Rice root of its K values.
+  const double k1 = plain.Get(Of("Y", "BENZENE")) / plain.Get(Of("X", "BENZENE"));
+  const double k2 = plain.Get(Of("Y", "TOLUENE")) / plain.Get(Of("X", "TOLUENE"));
+  EXPECT_NEAR(0.5 * (k1 - 1.0) / (1.0 + vf * (k1 - 1.0)) + 0.5 * (k2 - 1.0) / (1.0 + vf * (k2 - 1.0)), 0.0, 1e-10);
+  ASSERT_GT(vf, 0.0);
+  ASSERT_LT(vf, 1.0);
+
+  VolumeSheet d(names);
+  ASSERT_NO_FATAL_FAILURE(d.Feed(100.0, p, h, {0.5, 0.5}));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("VOL", 1.0));
+  d.StartFrom(plain, "PFLASH2", kTwoPhaseScalars, {"Z", "X", "Y", "K"});
+  const double m = 1.0 / (lf / rhol + vf / rhov);
+  for (const auto& [member, v] :
+       Values{{"M", m}, {"ML", lf * m}, {"MV", vf * m}, {"VL", lf * m / rhol}, {"VV", vf * m / rhov}, {"V", 1.0},
+              {"E", lf * m * hl + vf * m * hv}, {"OUT_P_F", 100.0}, {"F_OUTR", 100.0}, {"FL_OUT", 100.0 * lf},
+              {"FV_OUT", 100.0 * vf}})
+    d.Set(member, KRValue(v));
+  for (const char* c : names) d.Set(Of("MC", c), KRValue(0.5 * m));
+  const zek::SolveResult r = d.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+
+  EXPECT_NEAR(d.Get("T"), 95.0, 1e-8);
+  EXPECT_NEAR(d.Get("VF"), vf, 1e-10);
+  EXPECT_NEAR(d.Get("V"), 1.0, 1e-10);
+  EXPECT_NEAR(d.Get("OUT_P_F"), 100.0, 1e-9);
+  EXPECT_NEAR(d.Get("M"), 1.0 / (d.Get("LF") / d.Get("RHOL") + d.Get("VF") / d.Get("RHOV")), 1e-9);
+  EXPECT_NEAR(d.Get("M"), m, 1e-8 * m);
+  EXPECT_NEAR(d.Get("E"), d.Get("ML") * d.Get("HL") + d.Get("MV") * d.Get("HV") - 1e-4 * p * 1.0, 1e-10);
+  EXPECT_NEAR(d.Get("OUT_P_H"), h, 1e-10);
+  EXPECT_NEAR(d.Get("OUT_P_V"), d.Get("VF") / d.Get("RHOV") + d.Get("LF") / d.Get("RHOL"), 1e-12);
+  for (const char* c : names) EXPECT_NEAR(d.Get(Of("MC", c)), 0.5 * d.Get("M"), 1e-9) << c;
+}
+
+// Liquid water at 25 C, 10 kmol/h through 1 m3 with the gain 10, UCF13 0
+// so that the holdup's temperature and density stay those of the feed;
+// started with 1.2 m3 of it.  The excess volume decays with
+// tau = rho VOL / (max(F, 1) V_GAIN).
+struct Draining : VolumeSheet {
+  Draining() : VolumeSheet({"WATER"}, {{"VALIDPHASES", KRValue("Liquid-Only")}}) {
+    property_test::Alone plain("PROPS_LIQUID", names, "X");
+    plain.State(25.0, 1.01325, {1.0});
+    EXPECT_TRUE(plain.Solve().ok);
+    rho = plain.Get("RHOL");
+    hl = plain.Get("HL");
+    EXPECT_TRUE(fs.SetValue("UCF13", KRValue(0.0))) << fs.Error();
+    Feed(10.0, 1.01325, hl, {1.0});
+    Fix("VOL", 1.0);
+    Fix("V_GAIN", 10.0);
+    StartFrom(plain, "PLIQ", {"T", "P", "HL", "RHOL"}, {"X"});
+    Set("H", KRValue(hl));
+    const double m0 = rho * 1.2;
+    Set(Of("MC", "WATER"), KRValue(m0));
+    Set("M", KRValue(m0));
+    Set("E", KRValue(m0 * hl));
+    Set("V", KRValue(1.2));
+    tau = rho * 1.0 / (10.0 * 10.0);
+  }
+  double rho = 0.0, hl = 0.0, tau = 0.0;
+};
+
+TEST(ExcharDynVolDynamic, FixedStepsDecayGeometricallyAndBalance) {
+  Draining d;
+  zek::IntegrationOptions o;
+  o.method = zek::IntegrationOptions::Method::FixedEuler;
+  o.step = 0.05;
+  zek::Integrator run(d.fs, o);
+  for (const char* path : {"D.V", "D.M", "D.E", "D.OUT_P_F", "D.T"}) ASSERT_TRUE(run.Record(path));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
+  const auto& t = run.Times();
+  const auto &v = run.Series(0), &m = run.Series(1), &e = run.Series(2), &out = run.Series(3),
+             &temp = run.Series(4);
+  ASSERT_EQ(t.size(), 11u);
+  EXPECT_NEAR(v[0], 1.2, 1e-12);
+  for (size_t k = 1; k < t.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(v[k] - 1.0, 0.2 * std::pow(1.0 + o.step / d.tau, -static_cast<double>(k)), 1e-12);
+    EXPECT_NEAR(m[k] - m[k - 1], o.step * (10.0 - out[k]), 1e-9 * m[k]);
+    EXPECT_NEAR(e[k] - e[k - 1], o.step * (10.0 * d.hl - out[k] * d.hl), 1e-9 * std::abs(e[k]));
+    EXPECT_NEAR(temp[k], 25.0, 1e-9);
+  }
+}
+
+TEST(ExcharDynVolDynamic, VariableStepsFollowTheExponential) {
+  Draining d;
+  zek::IntegrationOptions o;
+  o.relTol = 1e-8;
+  o.absTol = 1e-10;
+  zek::Integrator run(d.fs, o);
+  ASSERT_TRUE(run.Record("D.V"));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(3.0 * d.tau)) << run.Report().message;
+  const auto& t = run.Times();
+  ASSERT_GT(t.size(), 5u);
+  for (size_t k = 0; k < t.size(); ++k)
+    EXPECT_NEAR(run.Series(0)[k], 1.0 + 0.2 * std::exp(-t[k] / d.tau), 1e-5) << t[k];
+}
+
+}  // namespace
+
+namespace {
+
+// --- starts ------------------------------------------------------------------------------------
+// The initial conditions the start of a run is assembled with, for a
+// volume fed as above: true components hold MCP and the temperature for
+// the states MCP and E.
+std::string StartReport(VolumeSheet& d) {
+  d.Feed(10.0, 1.2, 30.0, std::vector<double>(d.names.size(), 1.0 / static_cast<double>(d.names.size())));
+  d.Fix("VOL", 1.0);
+  zek::Assembly a(d.fs, zek::Phase::Initial);
+  return a.Assemble() ? "" : a.Error();
+}
+
+TEST(ExcharDynVolStart, TrueComponentsHoldTheTemperature) {
+  const Options liquid = {{"VALIDPHASES", KRValue("Liquid-Only")}};
+  {
+    VolumeSheet d({"BENZENE", "TOLUENE"}, liquid, kTrueList);
+    ASSERT_EQ(d.Spec("T"), ZQ_Initial);
+    EXPECT_EQ(StartReport(d), "");
+  }
+  // The temperature set back to free: one condition short, the states
+  // without one named as candidates.
+  VolumeSheet d({"BENZENE", "TOLUENE"}, liquid, kTrueList);
+  ASSERT_TRUE(d.fs.SetSpec("D.T", ZQ_Free)) << d.fs.Error();
+  const std::string report = StartReport(d);
+  EXPECT_NE(report.find("3 state(s): D.MCP(\"BENZENE\") D.MCP(\"TOLUENE\") D.E, 2 initial condition(s)"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("give an initial value (specification 2) to one of: D.E"), std::string::npos) << report;
+}
+
+// TRUECOMPS forced "Yes" where the phases allow no true components: the
+// balances run on MC, which the true-component statements have freed
+// with E, so only the temperature is held.
+TEST(ExcharDynVolStart, ForcedTrueComponentsWithThreePhasesAreNamed) {
+  VolumeSheet d({"WATER", "BENZENE"}, {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}, {"TRUECOMPS", KRValue("Yes")}});
+  EXPECT_EQ(d.Spec(Of("MC", "WATER")), ZQ_Free);
+  EXPECT_EQ(d.Spec("E"), ZQ_Free);
+  EXPECT_EQ(d.Spec("T"), ZQ_Initial);
+  const std::string report = StartReport(d);
+  EXPECT_NE(report.find("3 state(s): D.MC(\"WATER\") D.MC(\"BENZENE\") D.E, 1 initial condition(s): D.T;"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find("to one of: D.MC(\"WATER\") D.MC(\"BENZENE\") D.E"), std::string::npos) << report;
+}
+
+// --- bad input ---------------------------------------------------------------------------------
+// A zero volume, time scaler or unit factor: the host names the
+// model and the equation whose residual is not finite.
+TEST(ExcharDynVolBadInput, NonFiniteResidualsAreNamed) {
+  struct Row {
+    const char* zero;  // a member or global set to 0
+    Options options;
+    const char* equation;
+  } rows[] = {{"D.VOL", {}, "ZQ_Eqn156"},
+              {"D.TIMESCALER", {}, "ZQ_Eqn88"},
+              {"UCF18", {{"EQHEATCAP", KRValue("Yes")}}, "ZQ_Eqn106"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.zero);
+    Draining d;
+    for (const auto& [path, value] : r.options) d.Set(path, value);
+    ASSERT_TRUE(d.fs.SetValue(r.zero, KRValue(0.0))) << d.fs.Error();
+    d.Fix("EQUIPMASS", 100.0);
+    d.Fix("EQUIPCP", 0.5);
+    const zek::SolveResult result = zek::SolveSteadyState(d.fs);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find(std::string("D: ") + r.equation), std::string::npos) << result.message;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// --- decant, polymer and catalyst: what each configuration sends --------------------------------
+TEST(ExcharDynVolHost, DecantPolymerAndCatalystEquations) {
+  struct Row {
+    const char* config;
+    std::vector<std::string> present, absent;
+  };
+  const Row rows[] = {
+      {"EXCHARDYNVOL_decant_liquid_free_water",
+       {"ZQ_Eqn74", "ZQ_Eqn75", "ZQ_Eqn85", "ZQ_Eqn90", "ZQ_Eqn92[1]", "ZQ_Eqn95[1]", "ZQ_Eqn115", "ZQ_Eqn119",
+        "ZQ_Eqn158[1]", "ZQ_Eqn159[1]", "ZQ_Eqn166", "ZQ_Eqn173"},
+       {"ZQ_Eqn88", "ZQ_Eqn96", "ZQ_Eqn163[1]", "ZQ_Eqn174"}},
+      {"EXCHARDYNVOL_decant_vapour_free_water",
+       {"ZQ_Eqn76", "ZQ_Eqn78", "ZQ_Eqn93", "ZQ_Eqn94[1]", "ZQ_Eqn143", "ZQ_Eqn150", "ZQ_Eqn160", "ZQ_Eqn161[1]",
+        "ZQ_Eqn162[1]", "ZQ_Eqn168", "ZQ_Eqn169"},
+       {"ZQ_Eqn74", "ZQ_Eqn151"}},
+      // Decanting without free water: no outflow limit at all, only the
+      // second-liquid outlet's state.
+      {"EXCHARDYNVOL_decant_three_phase",
+       {"ZQ_Eqn95", "ZQ_Eqn143", "ZQ_Eqn149", "ZQ_Eqn150", "ZQ_Eqn170", "ZQ_Eqn171", "ZQ_Eqn172", "ZQ_Eqn173"},
+       {"ZQ_Eqn92", "ZQ_Eqn94", "ZQ_Eqn157", "ZQ_Eqn158", "ZQ_Eqn160", "ZQ_Eqn161", "ZQ_Eqn163", "ZQ_Eqn166",
+        "ZQ_Eqn168", "ZQ_Eqn174", "ZQ_Eqn74", "ZQ_Eqn76"}},
+      {"EXCHARDYNVOL_decant_vapour_free_water_reverse",
+       {"ZQ_Eqn82", "ZQ_Eqn89", "ZQ_Eqn157", "ZQ_Eqn94[1]"},
+       {"ZQ_Eqn85", "ZQ_Eqn161[1]"}},
+      {"EXCHARDYNVOL_V2_3_polymer",
+       {"ZQ_Eqn179", "ZQ_Eqn184", "ZQ_Eqn185", "ZQ_Eqn186", "ZQ_Eqn203", "ZQ_Eqn204", "ZQ_Eqn205", "ZQ_Eqn206",
+        "ZQ_Eqn207", "ZQ_Eqn208", "ZQ_Eqn209"},
+       {"ZQ_Eqn202", "ZQ_Eqn210", "ZQ_Eqn211", "ZQ_Eqn180"}},
+      {"EXCHARDYNVOL_V2_3_polymer_vapour", {"ZQ_Eqn193", "ZQ_Eqn195"}, {"ZQ_Eqn184"}},
+      {"EXCHARDYNVOL_V2_3_polymer_liquid", {"ZQ_Eqn196", "ZQ_Eqn198"}, {"ZQ_Eqn184"}},
+      {"EXCHARDYNVOL_V2_4_polymer_sites",
+       {"ZQ_Eqn211", "ZQ_Eqn212", "ZQ_Eqn213", "ZQ_Eqn214", "ZQ_Eqn215", "ZQ_Eqn216", "ZQ_Eqn217"},
+       {"ZQ_Eqn203", "ZQ_Eqn207", "ZQ_Eqn218"}},
+      {"EXCHARDYNVOL_V2_5_catalyst",
+       {"ZQ_Eqn179", "ZQ_Eqn180", "ZQ_Eqn181", "ZQ_Eqn182", "ZQ_Eqn183"},
+       {"ZQ_Eqn184", "ZQ_Eqn203"}},
+      {"EXCHARDYNVOL_V2_6_without_second_moment", {"ZQ_Eqn210"}, {"ZQ_Eqn209"}},
+      {"EXCHARDYNVOL_V2_6_true_components_polymer", {"ZQ_Eqn207"}, {"ZQ_Eqn184", "ZQ_Eqn185", "ZQ_Eqn186"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Volume b(Case(r.config));
+    // A procedure's equations are named by the statement and the output.
+    auto has = [&](const std::string& n) {
+      for (const auto& e : b.model->EquationRecord().equations)
+        if (e.name == n || e.name.rfind(n + "[", 0) == 0) return true;
+      return false;
+    };
+    for (const auto& n : r.present) EXPECT_TRUE(has(n)) << n;
+    for (const auto& n : r.absent) EXPECT_FALSE(has(n)) << n;
+  }
+}
+
+// The distribution balance carries the time factor of the holdups it
+// belongs to; the scaled moments their factors as written.
+TEST(ExcharDynVolHost, PolymerTrees) {
+  Volume d(Case("EXCHARDYNVOL_V2_3_polymer_distribution"));
+  const auto* w = d.equation("ZQ_Eqn202");
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(Tree(*w),
+            "20 21 21 i1000 22 i3600 TIMESCALER 19 21 der(M.OUT_P_W(1)) MC(\"PE\") 21 OUT_P_W(1) der(M.MC(\"PE\")) "
+            "21 i1000 20 21 21 IN_F_F IN_F_Z(\"PE\") IN_F_W(1) 21 21 OUT_P_F OUT_P_Z(\"PE\") OUT_P_W(1)");
+  EXPECT_EQ(Tree(*d.equation("ZQ_Eqn203")),
+            "19 21 der(M.MSCALAR(\"ZMOM\")) 22 i3600 TIMESCALER 20 21 21 OUT_P_F OUT_P_Z(\"PE\") 21 MWS(\"PE\") "
+            "OUT_P_POLSCALAR(\"ZMOM\") 21 21 IN_F_F IN_F_Z(\"PE\") 21 MWS(\"PE\") IN_F_POLSCALAR(\"ZMOM\")");
+  EXPECT_EQ(Tree(*d.equation("ZQ_Eqn204")), "20 MSCALAR(\"ZMOM\") 21 21 OUT_P_POLSCALAR(\"ZMOM\") MC(\"PE\") MWS(\"PE\")");
+  EXPECT_EQ(Tree(*d.equation("ZQ_Eqn209")), "20 22 SMOMC POLSCALES(\"SMOM\") OUT_P_POLSCALAR(\"SMOM\")");
+}
+
+// The distribution's start r·ITAU²·exp(-r·ITAU), given and held at the
+// start, when the distribution is on.
+TEST(ExcharDynVolAssignments, DistributionStart) {
+  conformance::Config c =
+      Polymer("Vapor-Liquid", {{"DISTRIBUTION", KRValue("On")}, {"RSET", KRValue(ZQ_StrSetValue("1\"5000\""))}});
+  c.options.back().second = KRValue(ZQ_IntSetValue(1, 1));
+  Built one(c);
+  ASSERT_TRUE(one.result.ok) << one.result.error;
+  EXPECT_NEAR(one.get("OUT_P_W(1)"), 4e-08 * std::exp(-0.0002), 1e-20);
+  EXPECT_EQ(one.spec("OUT_P_W(1)"), ZQ_Initial);
+  c.options.back().second = KRValue(ZQ_IntSetValue(5000, 5000));
+  Built far(c);
+  ASSERT_TRUE(far.result.ok) << far.result.error;
+  EXPECT_NEAR(far.get("OUT_P_W(5000)"), 2e-4 * std::exp(-1.0), 1e-16);
+}
+
+}  // namespace
+
+namespace {
+
+// The distribution balance per hour like its siblings: with the model
+// time in seconds (TIMESCALER 1) its accumulation counts 3600 times.
+TEST(ExcharDynVolValues, DistributionBalanceFollowsTheTimeScaler) {
+  for (double ts : {3600.0, 1.0}) {
+    SCOPED_TRACE(ts);
+    Volume b(Case("EXCHARDYNVOL_V2_3_polymer_distribution"));
+    b.set("TIMESCALER", ts);
+    b.model->OUT_P_W(1).DERIVATIVE().SetValue(0.25);
+    const double mc = b.get(Of("MC", "PE")), w = b.get("OUT_P_W(1)"),
+                 dmc = b.model->MC("PE").DERIVATIVE().Value();
+    const double flows = b.get("IN_F_F") * b.get(Of("IN_F_Z", "PE")) * b.get("IN_F_W(1)") -
+                         b.get("OUT_P_F") * b.get(Of("OUT_P_Z", "PE")) * w;
+    const double expected = 1000.0 * (3600.0 / ts) * (0.25 * mc + w * dmc) - 1000.0 * flows;
+    EXPECT_NEAR(b.residual("ZQ_Eqn202"), expected, 1e-9 * std::abs(expected));
+  }
+}
+
+}  // namespace
