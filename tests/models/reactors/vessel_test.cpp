@@ -68,6 +68,21 @@ const Values kVessel = {
     {"RHOLIN", 8.8},  {"RHOL1IN", 8.6},  {"RHOL2IN", 51.0}, {"RHOVIN", 0.06}, {"VFIN", 0.2},
     {"LFIN", 0.8},    {"LF1IN", 0.5},    {"LF2IN", 0.3},   {"HIN", -0.2},   {"PIN", 3.0}};
 
+// The stirred tank away from every switch, tie and window edge: T inside
+// the duty window, P inside the pressure window, VL between the heel and
+// V or V_TANK, the two availabilities apart, QHT apart from QL.
+const Values kTank = {
+    {"MC(\"BENZENE\")", 4.1}, {"MC(\"TOLUENE\")", 6.3}, {"MC(\"WATER\")", 1.2}, {"M", 10.7}, {"ML", 8.2},
+    {"ML1", 5.1}, {"ML2", 2.9}, {"MV", 1.3}, {"E", -2.1}, {"FIN", 10.0}, {"FOUT", 9.5}, {"F_OUT", 9.7},
+    {"AV_OUT", 0.9}, {"AV(\"Liquid\")", 0.8}, {"AV(\"Vapor\")", 0.6}, {"FL_OUT", 7.0}, {"FV_OUT", 2.4},
+    {"FML_OUT", 150.0}, {"FL_OUTR", 7.5}, {"FML_OUTR", 160.0}, {"FV_OUTR", 2.6}, {"FL_OVERFLOW", 0.3},
+    {"FV_OVERFLOW", 0.2}, {"VF_OUT", 0.3}, {"Q", 0.5}, {"QR", 0.6}, {"QHT", 0.7}, {"QL", 0.4}, {"V", 1.8},
+    {"V_TANK", 1.7}, {"VV", 0.9}, {"VL", 0.8}, {"VL1", 0.5}, {"VL2", 0.35}, {"T_MED", 80.0}, {"UA", 2.0},
+    {"TMED_IN", 100.0}, {"TMED_OUT", 70.0}, {"TNORM", 91.0}, {"LMTD", 25.0}, {"HEATCP", 4000.0},
+    {"FL_MED", 500.0}, {"MASS_MED", 300.0}, {"LAMBDA_HEAT", 2000.0}, {"BETA", 0.6}, {"RHO", 8.0},
+    {"DIAM", 1.0}, {"L", 2.0}, {"LEVEL", 0.9}, {"LEVEL2", 0.3}, {"P_DROP", 0.9}, {"P_DROPR", 1.1},
+    {"OUT_HS.Q", -0.4}, {"F_T", 9.0}};
+
 const char* const kPhases[] = {"Vapor-Only",   "Liquid-Only",         "Liquid-FreeWater",
                                "Vapor-Liquid", "Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"};
 
@@ -84,7 +99,7 @@ conformance::Config Vessel(const char* rtype, const char* phases, int feeds, Opt
           .components = kList,
           .options = std::move(options),
           .stubs = Feeds(feeds),
-          .values = Join({kVessel, FeedValues(feeds)}),
+          .values = Join({kVessel, kTank, FeedValues(feeds)}),
           .baseLast = "IN_F"};
 }
 // TRUECOMPS "Yes" set by the user: it outranks the assignments, which
@@ -148,12 +163,12 @@ namespace {
 
 struct Vessel2 : Built<ZQ_REACTORBASE2> {
   explicit Vessel2(const conformance::Config& c) : Built<ZQ_REACTORBASE2>(c, "REACTORBASE2") {}
-  // The vessel's own equations (named from "ZQ_Eqn10" on), in order.
+  // The vessel's property ties ("ZQ_Eqn10" to "ZQ_Eqn173"), in order.
   std::vector<const ZQ_EquationRecord::Equation*> own() {
     names();
     std::vector<const ZQ_EquationRecord::Equation*> out;
     for (const auto& e : model->EquationRecord().equations)
-      if (std::stoi(e.name.substr(6)) >= 10) out.push_back(&e);
+      if (const int n = std::stoi(e.name.substr(6)); n >= 10 && n <= 173) out.push_back(&e);
     return out;
   }
 };
@@ -319,7 +334,7 @@ TEST(ReactorVessel, GroupAloneWritesItsTiesOnly) {
     int block;
     int written;
   };
-  for (const Row r : {Row{74, 3}, Row{82, 0}, Row{1, 0}, Row{170, 0}}) {
+  for (const Row r : {Row{74, 3}, Row{82, 0}, Row{1, 0}, Row{166, 0}}) {
     SCOPED_TRACE(r.block);
     std::vector<double> one(n, NAN);
     EXPECT_EQ(m.Residuals(one.data(), m.m_firstGroup + r.block, 0), n);
