@@ -120,9 +120,43 @@ conformance::Config WithListOn(conformance::Config c, const char* element, const
   return c;
 }
 
+
+// A stirred tank with `phases`, `feeds` feeds and the given additions.
+conformance::Config Tank(const char* phases, int feeds = 1, Options more = {}, Stubs stubs = {},
+                         Values values = {}) {
+  conformance::Config c = Vessel("CSTR", phases, feeds, std::move(more));
+  c.stubs.insert(c.stubs.end(), stubs.begin(), stubs.end());
+  c.values = Join({c.values, values});
+  return c;
+}
+// Changed once the build has made the vessel, then built again, as a user
+// does.
+conformance::Config Then(conformance::Config c, std::function<void(zek::Flowsheet&)> change) {
+  c.prepare = [change](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+    if (!built) return;
+    change(fs);
+    const zek::BuildResult r = fs.Build();
+    EXPECT_TRUE(r.ok) << r.error;
+  };
+  return c;
+}
+void PressureDriven(zek::Flowsheet& fs) { EXPECT_TRUE(fs.SetValue("GLOBALPDRIVEN", KRValue(true))) << fs.Error(); }
+void DropSpec(zek::Flowsheet& fs, ZQ_SpecType spec) { EXPECT_TRUE(fs.SetSpec("M.P_DROPR", spec)) << fs.Error(); }
+
+const Stubs kHeatIn = {{"IN_HS", "h1"}, {"IN_HS", "h2"}};
+const Values kHeatInValues = {{"IN_HS.CONNECTION(\"h1\").Q", 0.3}, {"IN_HS.CONNECTION(\"h2\").Q", 0.25}};
+const Stubs kDecant = {{"OUT_WD", ""}};
+Options Heat(const char* option) { return {{"HEATOPT", KRValue(option)}}; }
+// The liquid volume against the overflow window [V_HEEL, V] = [-0.001,
+// 1.8], whose bands lie outside it, 0.0018 wide: below the top band, in
+// it, in the bottom band and above it.
+Values Level(double vl) { return {{"VL", vl}}; }
+
 }  // namespace
 
 // --- conformance -------------------------------------------------------------------------------
+// R1-1 and R2-1 to R2-6 (the six phase options, PDRIVEN and PFLAG false)
+// are the first six stirred-tank rows below.
 // R1-1: the stirred tank's contents in each phase option.
 VR_CONFORMANCE(REACTORBASE2_cstr_vapour, (Vessel("CSTR", "Vapor-Only", 1)));
 VR_CONFORMANCE(REACTORBASE2_cstr_liquid, (Vessel("CSTR", "Liquid-Only", 1)));
@@ -130,6 +164,40 @@ VR_CONFORMANCE(REACTORBASE2_cstr_free_water, (Vessel("CSTR", "Liquid-FreeWater",
 VR_CONFORMANCE(REACTORBASE2_cstr_vapour_liquid, (Vessel("CSTR", "Vapor-Liquid", 1)));
 VR_CONFORMANCE(REACTORBASE2_cstr_three_phase, (Vessel("CSTR", "Vapor-Liquid-Liquid", 1)));
 VR_CONFORMANCE(REACTORBASE2_cstr_vapour_free_water, (Vessel("CSTR", "Vapor-Liquid-FreeWater", 1)));
+
+// R2-7, R2-8: pressure driven (the drop fixed by the assignments, or freed
+// by the user); a liquid tank whose drop the user fixes.
+VR_CONFORMANCE(REACTORBASE2_cstr_pressure_driven, (Then(Tank("Vapor-Liquid"), PressureDriven)));
+VR_CONFORMANCE(REACTORBASE2_cstr_pressure_driven_drop_free, (Then(Tank("Vapor-Liquid"), [](zek::Flowsheet& fs) {
+                 PressureDriven(fs);
+                 DropSpec(fs, ZQ_Free);
+               })));
+VR_CONFORMANCE(REACTORBASE2_cstr_liquid_drop_fixed,
+               (Then(Tank("Liquid-Only"), [](zek::Flowsheet& fs) { DropSpec(fs, ZQ_Fixed); })));
+// R2-9: the tank five per cent above the vessel.
+VR_CONFORMANCE(REACTORBASE2_cstr_pflag, (Tank("Vapor-Liquid", 1, {{"PFLAG", KRValue(true)}})));
+// R2-10: the decant port connected, with free water and without.
+VR_CONFORMANCE(REACTORBASE2_cstr_decant_free_water, (Tank("Liquid-FreeWater", 1, {}, kDecant)));
+VR_CONFORMANCE(REACTORBASE2_cstr_decant_vapour_free_water, (Tank("Vapor-Liquid-FreeWater", 1, {}, kDecant)));
+VR_CONFORMANCE(REACTORBASE2_cstr_decant_vapour_liquid, (Tank("Vapor-Liquid", 1, {}, kDecant)));
+// R2-11: heat streams in, the outgoing port free or connected.
+VR_CONFORMANCE(REACTORBASE2_cstr_heat_streams, (Tank("Liquid-Only", 1, {}, kHeatIn, kHeatInValues)));
+VR_CONFORMANCE(REACTORBASE2_cstr_heat_streams_out_linked,
+               (Tank("Liquid-Only", 1, {}, Stubs{{"IN_HS", "h1"}, {"IN_HS", "h2"}, {"OUT_HS", ""}}, kHeatInValues)));
+// The other heat options, through the rows both vessels share.
+VR_CONFORMANCE(REACTORBASE2_cstr_constant_temperature, (Tank("Liquid-Only", 1, Heat("Constant temperature"))));
+VR_CONFORMANCE(REACTORBASE2_cstr_lmtd, (Tank("Liquid-Only", 1, Heat("LMTD"))));
+VR_CONFORMANCE(REACTORBASE2_cstr_condensing, (Tank("Liquid-Only", 1, Heat("Condensing"))));
+VR_CONFORMANCE(REACTORBASE2_cstr_evaporating, (Tank("Liquid-Only", 1, Heat("Evaporating"))));
+VR_CONFORMANCE(REACTORBASE2_cstr_dynamic_medium, (Tank("Liquid-Only", 1, Heat("Dynamic"))));
+// R2-12: two feeds, the liquid volume at a normal level, on both sides of
+// the overflow band's ends and inside it, and inside the heel band.
+VR_CONFORMANCE(REACTORBASE2_cstr_two_feeds_normal, (Tank("Liquid-Only", 2)));
+VR_CONFORMANCE(REACTORBASE2_cstr_two_feeds_below_overflow, (Tank("Liquid-Only", 2, {}, {}, Level(1.7995))));
+VR_CONFORMANCE(REACTORBASE2_cstr_two_feeds_overflowing, (Tank("Liquid-Only", 2, {}, {}, Level(1.8009))));
+VR_CONFORMANCE(REACTORBASE2_cstr_two_feeds_above_overflow, (Tank("Liquid-Only", 2, {}, {}, Level(1.8025))));
+VR_CONFORMANCE(REACTORBASE2_cstr_two_feeds_near_heel, (Tank("Vapor-Liquid", 2, {}, {}, Level(-0.0019))));
+VR_CONFORMANCE(REACTORBASE2_cstr_two_feeds_above_heel, (Tank("Vapor-Liquid", 2, {}, {}, Level(-0.0005))));
 // R1-2: true components set by the user, with the generation-rate ties.
 VR_CONFORMANCE(REACTORBASE2_cstr_electrolyte_liquid, (TrueComponents(Vessel("CSTR", "Liquid-Only", 1))));
 VR_CONFORMANCE(REACTORBASE2_cstr_electrolyte_vapour_liquid,
