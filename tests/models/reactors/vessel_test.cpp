@@ -736,3 +736,93 @@ TEST(ReactorVesselSolved, NoFeedIsRefusedByTheAssembly) {
   EXPECT_NE(r.message.find("R1"), std::string::npos) << r.message;
   EXPECT_NE(r.message.find("IN_F"), std::string::npos) << r.message;
 }
+
+// --- the stirred tank ---------------------------------------------------------------------------
+namespace {
+
+bool Has(const std::vector<std::string>& names, const std::string& n) {
+  for (const auto& x : names)
+    if (x == n) return true;
+  return false;
+}
+
+}  // namespace
+
+// Which tank rows each configuration writes: the names that must be there
+// and those that must not.
+TEST(ReactorVesselTank, RowsPerConfiguration) {
+  struct Row {
+    const char* config;
+    std::vector<const char*> present, absent;
+  };
+  const std::vector<Row> rows = {
+      {"REACTORBASE2_cstr_vapour",
+       {"ZQ_Eqn174", "ZQ_Eqn188", "ZQ_Eqn189", "ZQ_Eqn191", "ZQ_Eqn212", "ZQ_Eqn256[1]", "ZQ_Eqn256[2]",
+        "ZQ_Eqn257", "ZQ_Eqn271", "ZQ_Eqn274", "ZQ_Eqn295[1]", "ZQ_Eqn315", "ZQ_Eqn317"},
+       {"ZQ_Eqn296[1]", "ZQ_Eqn297[1]", "ZQ_Eqn277"}},
+      {"REACTORBASE2_cstr_liquid",
+       {"ZQ_Eqn175", "ZQ_Eqn196", "ZQ_Eqn213", "ZQ_Eqn258[1]", "ZQ_Eqn259", "ZQ_Eqn272", "ZQ_Eqn275",
+        "ZQ_Eqn294", "ZQ_Eqn296[1]", "ZQ_Eqn318"},
+       {"ZQ_Eqn297[1]", "ZQ_Eqn293[1]"}},
+      {"REACTORBASE2_cstr_free_water",
+       {"ZQ_Eqn176", "ZQ_Eqn177", "ZQ_Eqn180", "ZQ_Eqn199", "ZQ_Eqn214", "ZQ_Eqn218", "ZQ_Eqn258[1]",
+        "ZQ_Eqn297[1]", "ZQ_Eqn318"},
+       {"ZQ_Eqn181[1]", "ZQ_Eqn298"}},
+      {"REACTORBASE2_cstr_three_phase",
+       {"ZQ_Eqn181[1]", "ZQ_Eqn182", "ZQ_Eqn185", "ZQ_Eqn209", "ZQ_Eqn224", "ZQ_Eqn233", "ZQ_Eqn260[1]",
+        "ZQ_Eqn261[2]", "ZQ_Eqn273", "ZQ_Eqn274", "ZQ_Eqn297[1]", "ZQ_Eqn321"},
+       {"ZQ_Eqn176", "ZQ_Eqn186", "ZQ_Eqn219"}},
+      {"REACTORBASE2_cstr_vapour_liquid",
+       {"ZQ_Eqn188", "ZQ_Eqn206", "ZQ_Eqn208", "ZQ_Eqn219", "ZQ_Eqn262", "ZQ_Eqn264", "ZQ_Eqn267", "ZQ_Eqn268",
+        "ZQ_Eqn273", "ZQ_Eqn294", "ZQ_Eqn321", "ZQ_Eqn323"},
+       {"ZQ_Eqn263", "ZQ_Eqn187", "ZQ_Eqn174", "ZQ_Eqn175", "ZQ_Eqn297[1]"}},
+      {"REACTORBASE2_cstr_pressure_driven", {"ZQ_Eqn263", "ZQ_Eqn268", "ZQ_Eqn293[1]"}, {"ZQ_Eqn264", "ZQ_Eqn294"}},
+      {"REACTORBASE2_cstr_pressure_driven_drop_free", {"ZQ_Eqn263", "ZQ_Eqn294"}, {"ZQ_Eqn293[1]"}},
+      {"REACTORBASE2_cstr_liquid_drop_fixed", {"ZQ_Eqn293[1]"}, {"ZQ_Eqn294"}},
+      {"REACTORBASE2_cstr_pflag", {"ZQ_Eqn187"}, {"ZQ_Eqn188"}},
+      {"REACTORBASE2_cstr_decant_free_water",
+       {"ZQ_Eqn298", "ZQ_Eqn299", "ZQ_Eqn301", "ZQ_Eqn306", "ZQ_Eqn307", "ZQ_Eqn312"},
+       {"ZQ_Eqn302", "ZQ_Eqn313", "ZQ_Eqn314"}},
+      {"REACTORBASE2_cstr_decant_vapour_free_water",
+       {"ZQ_Eqn302", "ZQ_Eqn303", "ZQ_Eqn305", "ZQ_Eqn306", "ZQ_Eqn312"},
+       {"ZQ_Eqn298", "ZQ_Eqn313"}},
+      {"REACTORBASE2_cstr_decant_vapour_liquid",
+       {"ZQ_Eqn306", "ZQ_Eqn312", "ZQ_Eqn327"},
+       {"ZQ_Eqn298", "ZQ_Eqn302", "ZQ_Eqn313", "ZQ_Eqn314", "ZQ_Eqn321"}},
+      {"REACTORBASE2_cstr_heat_streams", {"ZQ_Eqn276[1]", "ZQ_Eqn277", "ZQ_Eqn291"}, {}},
+      {"REACTORBASE2_cstr_heat_streams_out_linked", {"ZQ_Eqn276[1]", "ZQ_Eqn291"}, {"ZQ_Eqn277"}},
+      {"REACTORBASE2_cstr_lmtd", {"ZQ_Eqn279", "ZQ_Eqn282[1]"}, {"ZQ_Eqn276[1]"}},
+      {"REACTORBASE2_cstr_dynamic_medium", {"ZQ_Eqn289", "ZQ_Eqn290"}, {"ZQ_Eqn276[1]"}},
+      {"REACTORBASE2_pfr_three_phase", {"ZQ_Eqn181[1]", "ZQ_Eqn186", "ZQ_Eqn250", "ZQ_Eqn270", "ZQ_Eqn324"},
+       {"ZQ_Eqn187", "ZQ_Eqn188", "ZQ_Eqn295[1]", "ZQ_Eqn321"}},
+      {"REACTORBASE2_instantaneous_three_feeds", {"ZQ_Eqn250", "ZQ_Eqn254", "ZQ_Eqn255", "ZQ_Eqn269"},
+       {"ZQ_Eqn209", "ZQ_Eqn295[1]"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Vessel2 b(Case(r.config));
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    const auto names = b.names();
+    for (const char* n : r.present) EXPECT_TRUE(Has(names, n)) << n;
+    for (const char* n : r.absent) EXPECT_FALSE(Has(names, n)) << n;
+  }
+}
+
+// "CSTR", "Vapor-Liquid", three components, PDRIVEN false and nothing
+// optional connected: 60 equations of the vessel's own, 19 of them ties,
+// 25 in blocks 167 to 170 and 16 in 171 to 179.
+TEST(ReactorVesselTank, EquationCountOfTheTwoPhaseTank) {
+  Vessel2 b(Case("REACTORBASE2_cstr_vapour_liquid"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  int own = 0, ties = 0, tank = 0;
+  for (const std::string& n : b.names()) {
+    const int k = std::stoi(n.substr(6));
+    if (k < 10) continue;
+    ++own;
+    ties += k <= 173;
+    tank += k >= 187 && k <= 275;
+  }
+  EXPECT_EQ(own, 60);
+  EXPECT_EQ(ties, 19);
+  EXPECT_EQ(tank, 25);
+}
