@@ -826,3 +826,90 @@ TEST(ReactorVesselTank, EquationCountOfTheTwoPhaseTank) {
   EXPECT_EQ(ties, 19);
   EXPECT_EQ(tank, 25);
 }
+
+// Entries the finite differences cannot check, at ties and corners.
+TEST(ReactorVesselTank, AvailabilityEntriesAtTiesAndCorners) {
+  Vessel2 b(Case("REACTORBASE2_cstr_pressure_driven"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ZQ_REACTORBASE2& m = *b.model;
+  b.names();
+  const auto* most = b.equation("ZQ_Eqn262");
+  const auto* split = b.equation("ZQ_Eqn263");
+  ASSERT_TRUE(most && split);
+  EXPECT_EQ(column_test::Tree(*split),
+            "20 FV_OUT 21 F_OUT 19 21 21 VF_OUT AV(\"Vapor\") AV(\"Liquid\") 21 AV(\"Vapor\") 20 20 r2 "
+            "AV(\"Vapor\") AV(\"Liquid\")");
+  ASSERT_EQ(split->nonZeroCount, 8);
+  const double f = 10.0, vf = 0.3, fv = 2.0;
+  b.set("F_OUT", f);
+  b.set("VF_OUT", vf);
+  b.set("FV_OUT", fv);
+  struct Corner {
+    double av, al, residual;
+  };
+  // Both phases available: the vapour share; vapour alone: all of it; no
+  // vapour: none.
+  for (const Corner c : {Corner{1.0, 1.0, fv - f * vf}, Corner{1.0, 0.0, fv - f}, Corner{0.0, 1.0, fv},
+                         Corner{0.0, 0.0, fv}}) {
+    SCOPED_TRACE(testing::Message() << c.av << " " << c.al);
+    b.set("AV(\"Vapor\")", c.av);
+    b.set("AV(\"Liquid\")", c.al);
+    std::vector<double> res(b.prepared.equations, NAN), jac(b.prepared.nonZeros, NAN);
+    ASSERT_EQ(m.Residuals(res.data(), 0, 0), b.prepared.equations);
+    ASSERT_EQ(m.Jacobian(jac.data(), 0, 0), b.prepared.nonZeros);
+    EXPECT_DOUBLE_EQ(res[split->index], c.residual);
+    const double* e = &jac[split->firstNonZero];
+    const std::vector<double> expected = {1.0,
+                                          -(vf * c.av * c.al + c.av * (2.0 - c.av - c.al)),
+                                          -f * c.av * c.al,
+                                          -f * vf * c.al,
+                                          -f * vf * c.av,
+                                          -f * (2.0 - c.av - c.al),
+                                          f * c.av,
+                                          f * c.av};
+    for (size_t k = 0; k < expected.size(); ++k) EXPECT_DOUBLE_EQ(e[k], expected[k] + 0.0) << k;
+    // The largest availability: a tie gives both elements the full -1.
+    if (c.av == c.al) {
+      EXPECT_EQ(jac[most->firstNonZero + 1], -1.0);
+      EXPECT_EQ(jac[most->firstNonZero + 2], -1.0);
+    }
+  }
+}
+
+// A decant port connected beside contents without free water writes the
+// decant rows only: the product's flow, composition, enthalpy and volume
+// are in no equation, and the assembly names them.
+TEST(ReactorVesselTank, DecantWithoutFreeWaterLeavesTheProductOpen) {
+  Vessel2 b(Case("REACTORBASE2_cstr_decant_vapour_liquid"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ASSERT_TRUE(b.fs.ConnectStub("M.OUT_P", "")) << b.fs.Error();
+  ASSERT_TRUE(b.fs.Build().ok);
+  zek::Assembly a(b.fs);
+  a.Assemble();
+  std::vector<std::string> unknowns;
+  for (ZQ_VarParam* v : a.Unknowns()) unknowns.push_back(v->PathName());
+  auto isUnknown = [&](const std::string& p) {
+    for (const auto& u : unknowns)
+      if (u == p) return true;
+    return false;
+  };
+  for (const char* p : {"M.OUT_P.F", "M.OUT_P.H", "M.OUT_P.V", "M.OUT_P.Z(\"BENZENE\")", "M.OUT_P.Z(\"WATER\")"})
+    EXPECT_FALSE(isUnknown(p)) << p;
+  EXPECT_TRUE(isUnknown("M.OUT_P.T"));
+  EXPECT_TRUE(isUnknown("M.OUT_WD.F"));
+}
+
+// A two-phase tank whose STRAVAIL lacks "Vapor": the set-up fails with the
+// frame's lookup error, naming AV and the element.
+TEST(ReactorVesselTank, MissingAvailabilityElementFailsTheSetUp) {
+  Vessel2 b(Case("REACTORBASE2_cstr_vapour_liquid"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ASSERT_TRUE(b.fs.SetValue("STRAVAIL", ZQ_StrSetValue("Liquid\"Solid\""))) << b.fs.Error();
+  ASSERT_TRUE(b.fs.Build().ok);
+  zek::PreparedObject prepared;
+  std::string error;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(zek::PrepareObject(*b.model, prepared, error));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("no element M.AV(\"VAPOR\")"), std::string::npos) << out;
+}
