@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "models/reactors/vessel/vessel.h"
+#include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
@@ -912,4 +913,118 @@ TEST(ReactorVesselTank, MissingAvailabilityElementFailsTheSetUp) {
   EXPECT_FALSE(zek::PrepareObject(*b.model, prepared, error));
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("no element M.AV(\"VAPOR\")"), std::string::npos) << out;
+}
+
+// --- solved by hand -------------------------------------------------------------------------------
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+ferrant::PropertyPackage Package(std::initializer_list<const char*> names) {
+  std::vector<const ferrant::ComponentData*> data;
+  for (const char* n : names) data.push_back(ferrant::FindComponent(n));
+  return ferrant::PropertyPackage(data);
+}
+
+// A stirred tank on its own: feeds as stubs at the given states, FOUT and
+// ZOUT fixed at the mixed feed, the geometry (vertical, elliptical heads,
+// DIAM 1 m, L 2 m) and the heat option's inputs fixed.
+struct SolvedTank : Built<ZQ_REACTORBASE2> {
+  struct FeedIn {
+    double f, t, p;
+    std::vector<double> z;
+  };
+  SolvedTank(const char* list, std::vector<const char*> names, const char* phases, std::vector<FeedIn> feeds,
+             Options more = {}, Stubs stubs = {})
+      : Built<ZQ_REACTORBASE2>(Setup(list, phases, static_cast<int>(feeds.size()), std::move(more),
+                                     std::move(stubs)),
+                               "REACTORBASE2") {
+    EXPECT_TRUE(result.ok) << result.error;
+    std::vector<const ferrant::ComponentData*> data;
+    for (const char* n : names) data.push_back(ferrant::FindComponent(n));
+    const ferrant::PropertyPackage pkg(data);
+    double fin = 0.0;
+    std::vector<double> flows(names.size(), 0.0);
+    for (size_t k = 0; k < feeds.size(); ++k) {
+      const FeedIn& in = feeds[k];
+      const std::string j = "f" + std::to_string(k + 1);
+      const bool vapour = std::string(phases) == "Vapor-Only";
+      const double h = vapour ? pkg.VapourEnthalpy(in.t, in.z).v : pkg.LiquidEnthalpy(in.t, in.z).v;
+      Values v = {{Feed(j, "F"), in.f}, {Feed(j, "T"), in.t}, {Feed(j, "P"), in.p}, {Feed(j, "H"), h},
+                  {Feed(j, "FRAC"), 1.0}};
+      for (size_t c = 0; c < names.size(); ++c) v.push_back({Feed(j, "Z(\"" + std::string(names[c]) + "\")"), in.z[c]});
+      fix(v);
+      fin += in.f;
+      enthalpyIn += in.f * h;
+      for (size_t c = 0; c < names.size(); ++c) flows[c] += in.f * in.z[c];
+    }
+    enthalpyIn /= fin;
+    Values out = {{"FOUT", fin}, {"L", 2.0}, {"DIAM", 1.0}};
+    for (size_t c = 0; c < names.size(); ++c) {
+      out.push_back({"ZOUT(\"" + std::string(names[c]) + "\")", flows[c] / fin});
+      guess({{"Z_OUT(\"" + std::string(names[c]) + "\")", flows[c] / fin}});
+    }
+    fix(out);
+    guess({{"F_OUT", fin}, {"FIN", fin}, {"V", 1.8}, {"V_TANK", 1.8}, {"AV_OUT", 1.0}, {"RHO", 50.0},
+           {"OUT_P.F", fin}, {"OUT_P.V", 0.02}});
+  }
+  static conformance::Config Setup(const char* list, const char* phases, int feeds, Options more, Stubs stubs) {
+    Options options = {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue(phases)}};
+    options.insert(options.end(), more.begin(), more.end());
+    Stubs all = Feeds(feeds);
+    all.insert(all.end(), stubs.begin(), stubs.end());
+    return {.type = "REACTORBASE2", .components = list, .options = std::move(options), .stubs = std::move(all),
+            .baseLast = "IN_F"};
+  }
+  void fix(const Values& values) {
+    for (const auto& [path, v] : values) {
+      EXPECT_TRUE(fs.SetSpec("M." + path, ZQ_Fixed)) << fs.Error();
+      set(path, v);
+    }
+  }
+  void guess(const Values& values) {
+    for (const auto& [path, v] : values) set(path, v);
+  }
+  double enthalpyIn = 0.0;
+};
+
+}  // namespace
+
+// "Liquid-Only": two water feeds at 20 and 80 C, QR 0, LEVEL 1 m fixed.
+TEST(ReactorVesselSolved, LiquidTankMixesItsFeeds) {
+  SolvedTank s("WATER\"", {"WATER"}, "Liquid-Only", {{6.0, 20.0, 3.0, {1.0}}, {4.0, 80.0, 3.2, {1.0}}});
+  s.fix({{"LEVEL", 1.0}, {"QR", 0.0}});
+  s.guess({{"T", 45.0}, {"P", 2.0}, {"RHOL", 54.0}, {"M", 60.0}, {"MC(\"WATER\")", 60.0}, {"VL", 1.1},
+           {"PLIQ(1).RHOL", 54.0}, {"PLIQ(1).T", 45.0}});
+  s.set("P", 2.0);
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(s.get("H_OUT"), s.enthalpyIn, 1e-9);
+  EXPECT_GT(s.get("T"), 20.0);
+  EXPECT_LT(s.get("T"), 80.0);
+  EXPECT_NEAR(s.get("F_OUT"), 10.0, 1e-9);
+  EXPECT_NEAR(s.get("V"), kPi / 4 * 2.0 + 2 * kPi / 24, 1e-9);
+  EXPECT_NEAR(s.get("FL_OVERFLOW"), 0.0, 1e-12);
+  EXPECT_NEAR(s.get("AV_OUT"), 1.0, 1e-12);
+  EXPECT_NEAR(s.get("OUT_P.F"), 10.0, 1e-9);
+  EXPECT_NEAR(s.get("P_DROP"), s.get("PIN") - 2.0, 1e-9);
+  EXPECT_NEAR(s.get("E"), s.get("M") * s.get("H_OUT"), 1e-9);
+}
+
+// "Vapor-Only" nitrogen at P 1 bar (fixed) and the default limits, with a
+// duty of 0.2 GJ/h: nothing vents, and the duty heats the product.
+TEST(ReactorVesselSolved, VapourTankTakesTheDuty) {
+  SolvedTank s("NITROGEN\"", {"NITROGEN"}, "Vapor-Only", {{10.0, 30.0, 3.0, {1.0}}});
+  s.fix({{"P", 1.0}, {"QR", 0.2}});
+  s.guess({{"T", 60.0}, {"RHOV", 0.04}, {"M", 0.07}, {"MC(\"NITROGEN\")", 0.07}, {"PVAP(1).RHOV", 0.04},
+           {"PVAP(1).T", 60.0}, {"RHO", 0.04}, {"OUT_P.V", 25.0}});
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(s.get("AV_OUT"), 1.0, 1e-12);
+  EXPECT_NEAR(s.get("FV_OVERFLOW"), 0.0, 1e-12);
+  EXPECT_NEAR(s.get("F_OUT"), 10.0, 1e-9);
+  EXPECT_NEAR(s.get("Q"), 0.2, 1e-9);
+  EXPECT_NEAR(s.get("H_OUT"), s.enthalpyIn + 0.2 / 10.0, 1e-9);
+  EXPECT_GT(s.get("T"), 30.0);
+  EXPECT_NEAR(s.get("E"), s.get("M") * s.get("H_OUT") - 1e-4 * 1.0 * s.get("V"), 1e-9);
 }
