@@ -14,6 +14,7 @@
 #include "models/reactors/vessel/vessel.h"
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
@@ -1027,4 +1028,95 @@ TEST(ReactorVesselSolved, VapourTankTakesTheDuty) {
   EXPECT_NEAR(s.get("H_OUT"), s.enthalpyIn + 0.2 / 10.0, 1e-9);
   EXPECT_GT(s.get("T"), 30.0);
   EXPECT_NEAR(s.get("E"), s.get("M") * s.get("H_OUT") - 1e-4 * 1.0 * s.get("V"), 1e-9);
+}
+
+namespace {
+
+// A water tank of given holdups (MC and E, the n + 1 initial
+// specifications the assignments give) fed 10 kmol/h at 40 C, with the
+// product flow F_OUT fixed and no duty.
+struct WaterTank : SolvedTank {
+  static constexpr double kFeed = 10.0, kM0 = 30.0;
+  explicit WaterTank(double productFlow, Options more = {})
+      : SolvedTank("WATER\"", {"WATER"}, "Liquid-Only", {{kFeed, 40.0, 3.0, {1.0}}}, std::move(more)) {
+    fix({{"F_OUT", productFlow}, {"QR", 0.0}});
+    guess({{"T", 40.0}, {"P", 2.0}, {"RHOL", 55.0}, {"M", kM0}, {"VL", kM0 / 55.0}, {"PLIQ(1).RHOL", 55.0},
+           {"PLIQ(1).T", 40.0}, {"LEVEL", 0.6}});
+    set("MC(\"WATER\")", kM0);
+    set("E", kM0 * enthalpyIn);
+    set("H_OUT", enthalpyIn);
+    set("HL", enthalpyIn);
+  }
+  zek::IntegrationOptions Options(zek::IntegrationOptions::Method method, double step) {
+    zek::IntegrationOptions o;
+    o.method = method;
+    o.step = step;
+    return o;
+  }
+};
+
+}  // namespace
+
+// Filling: nothing leaves, so M grows by F per hour under TIMESCALER 3600
+// and by F / 3600 per second under TIMESCALER 1, exactly under the fixed
+// backward Euler and under BDF.
+TEST(ReactorVesselDynamic, FillingGrowsTheHoldupAtTheFeedRate) {
+  using Method = zek::IntegrationOptions::Method;
+  struct Row {
+    const char* name;
+    double timescaler;
+    Method method;
+    double step, until, perTime;
+  };
+  for (const Row r : {Row{"hours, backward Euler", 3600.0, Method::FixedEuler, 0.25, 2.0, WaterTank::kFeed},
+                      Row{"hours, BDF", 3600.0, Method::Bdf, 0.0, 2.0, WaterTank::kFeed},
+                      Row{"seconds, backward Euler", 1.0, Method::FixedEuler, 900.0, 7200.0,
+                          WaterTank::kFeed / 3600.0},
+                      Row{"seconds, BDF", 1.0, Method::Bdf, 0.0, 7200.0, WaterTank::kFeed / 3600.0}}) {
+    SCOPED_TRACE(r.name);
+    WaterTank s(0.0);
+    ASSERT_TRUE(s.fs.SetValue("GLOBALTIMESCALER", KRValue(r.timescaler))) << s.fs.Error();
+    zek::Integrator run(s.fs, s.Options(r.method, r.step));
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    EXPECT_NEAR(s.get("M"), WaterTank::kM0, 1e-9);
+    ASSERT_TRUE(run.IntegrateTo(r.until)) << run.Report().message;
+    EXPECT_NEAR(s.get("M"), WaterTank::kM0 + r.perTime * r.until, 1e-7);
+    EXPECT_NEAR(s.get("T"), 40.0, 1e-6);
+    EXPECT_NEAR(s.get("FL_OVERFLOW"), 0.0, 1e-12);
+  }
+}
+
+// Filled on past the vessel's volume: the overflow takes the feed, and the
+// liquid settles inside the overflow band above V without a singular
+// matrix.
+TEST(ReactorVesselDynamic, FillingOnOverflows) {
+  WaterTank s(0.0);
+  zek::Integrator run(s.fs);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(12.0)) << run.Report().message;
+  const double v = s.get("V"), heel = -0.001;
+  EXPECT_NEAR(s.get("FL_OVERFLOW"), WaterTank::kFeed, 1e-6);
+  EXPECT_GT(s.get("VL"), v);
+  EXPECT_LT(s.get("VL"), v + 0.001 * (v - heel));
+}
+
+// Mixing: the product leaves as fast as the feed comes, so M stays; after
+// a step in the feed enthalpy, H_OUT - H_inf falls by 1 / (1 + h F / M)
+// per backward-Euler step of length h.
+TEST(ReactorVesselDynamic, MixingFollowsAStepInTheFeedEnthalpy) {
+  WaterTank s(WaterTank::kFeed);
+  const double h = 0.1;
+  zek::Integrator run(s.fs, s.Options(zek::IntegrationOptions::Method::FixedEuler, h));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double hInf = s.enthalpyIn + 0.004;
+  s.set(Feed("f1", "H"), hInf);
+  double before = s.get("H_OUT") - hInf;
+  const double factor = 1.0 / (1.0 + h * WaterTank::kFeed / WaterTank::kM0);
+  for (int k = 1; k <= 5; ++k) {
+    ASSERT_TRUE(run.IntegrateTo(k * h)) << run.Report().message;
+    const double now = s.get("H_OUT") - hInf;
+    EXPECT_NEAR(now, before * factor, 1e-10) << k;
+    EXPECT_NEAR(s.get("M"), WaterTank::kM0, 1e-9);
+    before = now;
+  }
 }
