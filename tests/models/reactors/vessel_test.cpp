@@ -1120,3 +1120,14 @@ TEST(ReactorVesselDynamic, MixingFollowsAStepInTheFeedEnthalpy) {
     before = now;
   }
 }
+
+// A steady state with the product flow fixed and LEVEL free is square but
+// singular (the overflow characteristic is flat at a normal level): the
+// solver names the equations and variables of the singular block.
+TEST(ReactorVesselSolved, ProductFlowFixedAndLevelFreeIsSingular) {
+  WaterTank s(WaterTank::kFeed);
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_FALSE(r.ok);
+  for (const char* part : {"singular", "M: ZQ_Eqn258[2]", "M.FL_OVERFLOW", "M.LEVEL", "M.VL"})
+    EXPECT_NE(r.message.find(part), std::string::npos) << part << ": " << r.message;
+}
