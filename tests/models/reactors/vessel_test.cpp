@@ -1131,3 +1131,42 @@ TEST(ReactorVesselSolved, ProductFlowFixedAndLevelFreeIsSingular) {
   for (const char* part : {"singular", "M: ZQ_Eqn258[2]", "M.FL_OVERFLOW", "M.LEVEL", "M.VL"})
     EXPECT_NE(r.message.find(part), std::string::npos) << part << ": " << r.message;
 }
+
+// "Vapor-Liquid" benzene-toluene, pressure driven (P = PIN - P_DROPR), T
+// 95 C and LEVEL fixed, QR and VF_OUT free: a binary at a given T and P
+// has its phase compositions fixed (Raoult), and the product splits as
+// the feed would flash there.
+TEST(ReactorVesselSolved, PressureDrivenTankFlashesTheFeed) {
+  SolvedTank s("BENZENE\"TOLUENE\"", {"BENZENE", "TOLUENE"}, "Vapor-Liquid", {{10.0, 80.0, 1.5, {0.5, 0.5}}});
+  ASSERT_TRUE(s.fs.SetValue("GLOBALPDRIVEN", KRValue(true))) << s.fs.Error();
+  ASSERT_TRUE(s.fs.Build().ok);
+  ASSERT_EQ(s.spec("P_DROPR"), ZQ_Fixed);
+  s.set("P_DROPR", 0.5);
+  s.fix({{"T", 95.0}, {"LEVEL", 1.0}});
+  ASSERT_TRUE(s.fs.SetSpec("M.VF_OUT", ZQ_Free)) << s.fs.Error();
+  ASSERT_TRUE(s.fs.SetSpec("M.QR", ZQ_Free)) << s.fs.Error();
+  s.guess({{"P", 1.0}, {"P_DROP", 0.5}, {"VF_OUT", 0.5}, {"VF", 0.05}, {"LF", 0.95}, {"X(\"BENZENE\")", 0.4},
+           {"X(\"TOLUENE\")", 0.6}, {"Y(\"BENZENE\")", 0.6}, {"Y(\"TOLUENE\")", 0.4}, {"RHOL", 9.5},
+           {"RHOV", 0.033}, {"M", 10.0}, {"ML", 9.9}, {"MV", 0.1}, {"VL", 1.05}, {"VV", 0.8},
+           {"MC(\"BENZENE\")", 4.0}, {"MC(\"TOLUENE\")", 6.0}, {"FL_OUT", 5.0}, {"FV_OUT", 5.0},
+           {"QR", 0.3}, {"Q", 0.3}, {"RHO", 0.06}, {"OUT_P.V", 16.0}});
+  s.guess({{"PFLASH2(1).T", 95.0}, {"PFLASH2(1).P", 1.0}, {"PFLASH2(1).VF", 0.05}, {"PFLASH2(1).LF", 0.95},
+           {"PFLASH2(1).RHOL", 9.5}, {"PFLASH2(1).RHOV", 0.033}});
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  const double p = s.get("P");
+  EXPECT_NEAR(p, s.get("PIN") - s.get("P_DROP"), 1e-9);
+  const auto pkg = Package({"BENZENE", "TOLUENE"});
+  const std::vector<double> any = {0.5, 0.5};
+  const auto k = pkg.KValues(95.0, p, any);
+  const double psB = k[0].v * p, psT = k[1].v * p;
+  const double xB = (p - psT) / (psB - psT), yB = xB * psB / p;
+  const double vf = (0.5 - xB) / (yB - xB);
+  ASSERT_GT(vf, 0.0);
+  ASSERT_LT(vf, 1.0);
+  EXPECT_NEAR(s.get("X(\"BENZENE\")"), xB, 1e-7);
+  EXPECT_NEAR(s.get("Y(\"BENZENE\")"), yB, 1e-7);
+  EXPECT_NEAR(s.get("VF_OUT"), vf, 1e-7);
+  EXPECT_NEAR(s.get("F_OUT"), 10.0, 1e-9);
+  EXPECT_NEAR(s.get("FV_OUT"), s.get("VF_OUT") * s.get("F_OUT"), 1e-9);
+}
