@@ -1170,3 +1170,31 @@ TEST(ReactorVesselSolved, PressureDrivenTankFlashesTheFeed) {
   EXPECT_NEAR(s.get("F_OUT"), 10.0, 1e-9);
   EXPECT_NEAR(s.get("FV_OUT"), s.get("VF_OUT") * s.get("F_OUT"), 1e-9);
 }
+
+// "Liquid-FreeWater" water-benzene with the decant port connected: the
+// product carries liquid 1, the decant port the free water.
+TEST(ReactorVesselSolved, FreeWaterTankDecantsTheWater) {
+  SolvedTank s("BENZENE\"WATER\"", {"BENZENE", "WATER"}, "Liquid-FreeWater", {{10.0, 40.0, 3.0, {0.4, 0.6}}}, {},
+               {{"OUT_WD", ""}});
+  s.fix({{"LEVEL", 1.0}, {"QR", 0.0}});
+  s.set("P", 2.0);
+  s.guess({{"T", 40.0}, {"LF1", 0.4}, {"LF2", 0.6}, {"BETA", 0.4}, {"X1(\"BENZENE\")", 1.0}, {"X1(\"WATER\")", 0.0},
+           {"X2(\"BENZENE\")", 0.0}, {"X2(\"WATER\")", 1.0}, {"RHOL1", 11.0}, {"RHOL2", 55.0}, {"RHOL", 20.0},
+           {"M", 22.0}, {"ML1", 9.0}, {"ML2", 13.0}, {"VL", 1.05}, {"VL1", 0.8}, {"VL2", 0.25}, {"LEVEL2", 0.4},
+           {"MC(\"BENZENE\")", 9.0}, {"MC(\"WATER\")", 13.0}, {"OUT_P.F", 4.0}, {"OUT_P.V", 0.09},
+           {"OUT_WD.F", 6.0}, {"OUT_WD.V", 0.018}, {"PLIQW(1).T", 40.0}, {"PLIQW(1).LF1", 0.4},
+           {"PLIQW(1).LF2", 0.6}, {"PLIQW(1).RHOL1", 11.0}, {"PLIQW(1).RHOL2", 55.0}});
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  const double f = s.get("F_OUT");
+  EXPECT_NEAR(f, 10.0, 1e-9);
+  EXPECT_NEAR(s.get("OUT_P.F"), f * s.get("LF1"), 1e-9);
+  EXPECT_NEAR(s.get("OUT_WD.F"), f * s.get("LF2"), 1e-9);
+  for (const char* c : {"BENZENE", "WATER"}) {
+    const std::string z = std::string("Z(\"") + c + "\")";
+    EXPECT_NEAR(s.get("OUT_WD." + z), s.get(std::string("X2(\"") + c + "\")"), 1e-12) << c;
+    EXPECT_NEAR(s.get("OUT_P." + z), s.get(std::string("X1(\"") + c + "\")"), 1e-12) << c;
+  }
+  EXPECT_GT(s.get("LF2"), 0.0);
+  EXPECT_NEAR(s.get("OUT_P.F") + s.get("OUT_WD.F"), f, 1e-9);
+}
