@@ -1198,3 +1198,43 @@ TEST(ReactorVesselSolved, FreeWaterTankDecantsTheWater) {
   EXPECT_GT(s.get("LF2"), 0.0);
   EXPECT_NEAR(s.get("OUT_P.F") + s.get("OUT_WD.F"), f, 1e-9);
 }
+
+// The degrees of freedom of the stirred tank at steady state, beside the
+// feeds, FOUT, ZOUT, L and DIAM (which every fixture fixes) and what the
+// assignments fix (QR, P of liquid contents, P_DROPR when pressure
+// driven): LEVEL, or P for vapour-only contents, with the product flow
+// left free; two-phase contents not pressure driven fix P beside LEVEL
+// (their specified flows FL_OUTR, FV_OUTR stay free), pressure-driven
+// ones free VF_OUT.  The assembly finds each system square.
+TEST(ReactorVesselSolved, DegreesOfFreedomPerPhaseOption) {
+  struct Row {
+    const char* phases;
+    bool pressureDriven;
+    Values fixed;
+    std::vector<const char*> freed;
+  };
+  const std::vector<Row> rows = {
+      {"Vapor-Only", false, {{"P", 1.0}}, {}},
+      {"Liquid-Only", false, {{"LEVEL", 1.0}}, {}},
+      {"Liquid-FreeWater", false, {{"LEVEL", 1.0}}, {}},
+      {"Vapor-Liquid", false, {{"LEVEL", 1.0}, {"P", 1.0}}, {}},
+      {"Vapor-Liquid", true, {{"LEVEL", 1.0}}, {"VF_OUT"}},
+      {"Vapor-Liquid-Liquid", false, {{"LEVEL", 1.0}, {"P", 1.0}}, {}},
+      {"Vapor-Liquid-FreeWater", false, {{"LEVEL", 1.0}, {"P", 1.0}}, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.phases << (r.pressureDriven ? ", pressure driven" : ""));
+    SolvedTank s("BENZENE\"TOLUENE\"WATER\"", {"BENZENE", "TOLUENE", "WATER"}, r.phases,
+                 {{10.0, 80.0, 3.0, {0.3, 0.5, 0.2}}});
+    if (r.pressureDriven) {
+      ASSERT_TRUE(s.fs.SetValue("GLOBALPDRIVEN", KRValue(true))) << s.fs.Error();
+      ASSERT_TRUE(s.fs.Build().ok);
+    }
+    s.fix(r.fixed);
+    for (const char* v : r.freed) ASSERT_TRUE(s.fs.SetSpec(std::string("M.") + v, ZQ_Free)) << s.fs.Error();
+    ASSERT_TRUE(s.fs.Build().ok);
+    zek::Assembly a(s.fs);
+    EXPECT_TRUE(a.Assemble()) << a.Error();
+    EXPECT_EQ(a.Equations(), a.Size());
+  }
+}
