@@ -69,17 +69,10 @@ void ChairPressure(Mode& m, int number, int id, Vessel& x, ZQ_VarParam& frac) {
   });
 }
 
-// The liquid volume below `level` (PLEVVES).
+// The liquid volume below `level` (PLEVVES) in the tank of L and DIAM.
 template <class Mode, class Vessel>
 void LevelVolume(Mode& m, int number, int id, Vessel& x, ZQ_VarParam& level, ZQ_VarParam& volume) {
-  m.template call<ZQProc_PLEVVES>(number, id, 0, 0, nullptr, [&](ZQProc_PLEVVES& p) {
-    p.Argument(level);
-    p.Argument(x.L);
-    p.Argument(x.DIAM);
-    p.Argument(x.VSTYPE);
-    p.Argument(x.HTYPE);
-    p.Argument(volume);
-  });
+  vandor::column::LevelVolume(m, number, id, level, x.L, x.DIAM, x.VSTYPE, x.HTYPE, volume);
 }
 
 // Statements first to first + 12 of a stirred tank: the outlet
