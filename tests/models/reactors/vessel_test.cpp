@@ -1238,3 +1238,53 @@ TEST(ReactorVesselSolved, DegreesOfFreedomPerPhaseOption) {
     EXPECT_EQ(a.Equations(), a.Size());
   }
 }
+
+// The trees of the tank's rows whose operand order or constants the DSL
+// could get wrong: integer and real constants, the "= e" forms and the
+// mixing rules.
+TEST(ReactorVesselTank, TreesOfTheTankRows) {
+  struct Row {
+    const char* config;
+    const char* name;
+    const char* tree;
+  };
+  const std::vector<Row> rows = {
+      {"REACTORBASE2_cstr_free_water", "ZQ_Eqn177",
+       "20 r1 21 RHOL 19 22 BETA RHOL1 22 20 i1 BETA RHOL2"},
+      {"REACTORBASE2_cstr_free_water", "ZQ_Eqn178",
+       "20 X(\"BENZENE\") 19 21 BETA X1(\"BENZENE\") 21 20 i1 BETA X2(\"BENZENE\")"},
+      {"REACTORBASE2_pfr_three_phase", "ZQ_Eqn186",
+       "19 LF 19 r-1 VF"},
+      {"REACTORBASE2_cstr_pflag", "ZQ_Eqn187",
+       "20 V_TANK 21 r1.05 V"},
+      {"REACTORBASE2_cstr_vapour", "ZQ_Eqn189",
+       "19 21 der(M.MC(\"BENZENE\")) 22 i3600 TIMESCALER 20 21 19 F_OUT FV_OVERFLOW Z_OUT(\"BENZENE\") 21 FOUT ZOUT(\"BENZENE\")"},
+      {"REACTORBASE2_cstr_vapour", "ZQ_Eqn191",
+       "19 r-1 44 Z_OUT(\"BENZENE\") Z_OUT(\"TOLUENE\") Z_OUT(\"WATER\") 0"},
+      {"REACTORBASE2_cstr_electrolyte_vapour_liquid", "ZQ_Eqn202",
+       "20 21 der(M.MCP(\"BENZENE\")) 22 i3600 TIMESCALER 19 20 20 21 FOUT ZOUT(\"BENZENE\") 21 19 FV_OUT FV_OVERFLOW Y(\"BENZENE\") 21 19 FL_OUT FL_OVERFLOW X(\"BENZENE\") 21 21 KTC M GEN(\"BENZENE\")"},
+      {"REACTORBASE2_cstr_electrolyte_vapour_liquid", "ZQ_Eqn203",
+       "20 MC(\"BENZENE\") 19 21 MCP(\"BENZENE\") 19 r1 GEN(\"BENZENE\") 21 TOL_MCP GEN(\"BENZENE\")"},
+      {"REACTORBASE2_cstr_vapour_liquid", "ZQ_Eqn206",
+       "19 21 der(M.MC(\"BENZENE\")) 22 i3600 TIMESCALER 19 21 19 FL_OUT FL_OVERFLOW X(\"BENZENE\") 20 21 19 FV_OUT FV_OVERFLOW Y(\"BENZENE\") 21 FOUT ZOUT(\"BENZENE\")"},
+      {"REACTORBASE2_cstr_vapour_liquid", "ZQ_Eqn208",
+       "20 M 44 MC(\"BENZENE\") MC(\"TOLUENE\") MC(\"WATER\") 0"},
+      {"REACTORBASE2_cstr_vapour_liquid", "ZQ_Eqn273",
+       "20 21 der(M.E) 22 i3600 TIMESCALER 19 20 20 21 FIN HIN 21 19 FV_OUT FV_OVERFLOW HV 21 19 FL_OUT FL_OVERFLOW HL Q"},
+      {"REACTORBASE2_cstr_vapour_liquid", "ZQ_Eqn274",
+       "19 E 20 21 UCF13 21 P V 21 M H_OUT"},
+      {"REACTORBASE2_cstr_decant_vapour_free_water", "ZQ_Eqn305",
+       "20 r1 22 21 OUT_P.V 19 VF LF1 19 22 VF RHOV 22 LF1 RHOL1"},
+      {"REACTORBASE2_cstr_vapour_liquid", "ZQ_Eqn321",
+       "20 F_OUT 21 RHO 19 22 FL_OUT RHOL 22 FV_OUT RHOV"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Vessel2 b(Case(r.config));
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    b.names();
+    const auto* e = b.equation(r.name);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(column_test::Tree(*e), r.tree);
+  }
+}
