@@ -9,18 +9,25 @@
 
 namespace vandor::column {
 
-// The liquid volume below `level` in the vessel `v` (its HT, DIAM,
-// ORIENTATION and H_TYPE).
-template <class M, class V>
-void LevelVolume(M& m, int number, int id, ZQ_VarParam& level, V& v, ZQ_VarParam& volume) {
+// The liquid volume below `level` in a vessel of the given height,
+// diameter, orientation and head type.
+template <class M, class Orientation, class Head>
+void LevelVolume(M& m, int number, int id, ZQ_VarParam& level, ZQ_VarParam& height, ZQ_VarParam& diam,
+                 Orientation& orientation, Head& head, ZQ_VarParam& volume) {
   m.template call<ZQProc_PLEVVES>(number, id, 0, 0, nullptr, [&](ZQProc_PLEVVES& p) {
     p.Argument(level);
-    p.Argument(v.HT);
-    p.Argument(v.DIAM);
-    p.Argument(v.ORIENTATION);
-    p.Argument(v.H_TYPE);
+    p.Argument(height);
+    p.Argument(diam);
+    p.Argument(orientation);
+    p.Argument(head);
     p.Argument(volume);
   });
+}
+
+// The same in the vessel `v` (its HT, DIAM, ORIENTATION and H_TYPE).
+template <class M, class V>
+void LevelVolume(M& m, int number, int id, ZQ_VarParam& level, V& v, ZQ_VarParam& volume) {
+  LevelVolume(m, number, id, level, v.HT, v.DIAM, v.ORIENTATION, v.H_TYPE, volume);
 }
 
 // One liquid: an outlet's available fraction and overflow from the liquid

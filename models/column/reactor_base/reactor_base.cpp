@@ -3,13 +3,9 @@
 #include "models/column/reactor_base/reactor_base.h"
 
 #include "boundary/dsl.h"
-#include "platform/base/property_procedures.h"
-#include "procedures/procedures.h"
-#include "procedures/utilities.h"
-#include "models/column/limited_duty.h"
 #include "models/column/reactor_base/generated_sums.h"
+#include "models/column/reactor_base/tank_statements.h"
 #include "models/column/reactor_base/vessel_members.h"
-#include "models/column/vessel_statements.h"
 
 template <class R>
 void ZQ_REACTORBASE::members(R& r) {
@@ -107,39 +103,6 @@ double ZQ_REACTORBASE::Max332307136(int n, double v) {
   return vandor::reactor::SetMaximum(*STRAVAIL, n, v, [&](const char* s) { return AV(s).v(); });
 }
 
-namespace {
-// The vapour window of PCHAIRX: availability and vent from the pressure
-// between P_MIN and P_MAX (form 0, absolute margins DEL_PL, DEL_PU).
-template <class M>
-void ChairPressure(M& m, int number, int id, ZQ_REACTORBASE& r, ZQ_VarParam& frac) {
-  m.template call<ZQProc_PCHAIRX>(number, id, 0, 5, nullptr, [&](ZQProc_PCHAIRX& p) {
-    p.Argument(1.0);
-    p.Argument(r.P);
-    p.Argument(*r.F_MAX);
-    p.Argument(*r.P_MIN);
-    p.Argument(*r.P_MAX);
-    p.Argument(*r.DEL_PL);
-    p.Argument(*r.DEL_PU);
-    p.Argument(0);
-    p.Argument(frac);
-    p.Argument(r.FV_OVERFLOW);
-  });
-}
-
-// The liquid volume below `level` (PLEVVES).
-template <class M>
-void LevelVolume(M& m, int number, int id, ZQ_REACTORBASE& r, ZQ_VarParam& level, ZQ_VarParam& volume) {
-  m.template call<ZQProc_PLEVVES>(number, id, 0, 0, nullptr, [&](ZQProc_PLEVVES& p) {
-    p.Argument(level);
-    p.Argument(r.L);
-    p.Argument(r.DIAM);
-    p.Argument(r.VSTYPE);
-    p.Argument(r.HTYPE);
-    p.Argument(volume);
-  });
-}
-}  // namespace
-
 // The template parameter is not named M: the holdup member M would hide it.
 template <class Mode>
 void ZQ_REACTORBASE::equationsBody(Mode& m) {
@@ -150,10 +113,8 @@ void ZQ_REACTORBASE::equationsBody(Mode& m) {
   const bool vl = is(VALIDPHASES, "Vapor-Liquid");
   const bool threePhase = is(VALIDPHASES, "Vapor-Liquid-Liquid") || is(VALIDPHASES, "Vapor-Liquid-FreeWater");
   const bool twoPhase = vl || threePhase;
-  auto perHour = [&](auto& x) { return x.DERIVATIVE() * (3600 / TIMESCALER); };
+  auto perHour = [&](ZQ_REALVARIABLE& x) { return vandor::reactor::PerHour(*this, x); };
   auto& components = ComponentList;
-  auto& ucf6 = *UCF6;
-  auto& ucf18 = *UCF18;
 
   // --- group 1: the stirred tank's holdups (the plug-flow rows 37 to 56
   // stay empty until that section lands) ---
@@ -172,23 +133,8 @@ void ZQ_REACTORBASE::equationsBody(Mode& m) {
         m.eq(14, perHour(MC(c)) + (((FV_OUT + FL_OUT) + (FV_OVERFLOW + FL_OVERFLOW)) * ZTANK(c) - FIN * ZIN(c)));
     }
     for (const char* c : each(components)) m.eq(15, MC(c) - M * ZTANK(c));
-    if (vapour) {
-      m.eq(16, M - RHOV * V);
-    } else if (liquid) {
-      m.eq(17, M - RHOL * VL);
-    } else if (freeWater) {
-      m.eq(18, ML1 - RHOL1 * VL1);
-      m.eq(19, ML2 - RHOL2 * VL2);
-      m.eq(20, ML1 - LF1 * M);
-      m.eq(21, ML2 - LF2 * M);
-      m.eq(22, VL - (VL1 + VL2));
-    } else if (vl) {
-      m.eq(23, ML - RHOL * VL);
-      m.eq(24, MV - RHOV * VV);
-      m.eq(25, V - (VL + VV));
-      m.eq(26, ML - LF * M);
-      m.eq(27, MV - VF * M);
-    } else if (threePhase) {
+    vandor::reactor::PhaseHoldups(m, *this, 16);
+    if (threePhase) {
       m.eq(28, ML - RHOL * VL);
       m.eq(29, MV - RHOV * VV);
       m.eq(30, V - (VL + VV));
@@ -209,30 +155,7 @@ void ZQ_REACTORBASE::equationsBody(Mode& m) {
       return;
     }
     if (!cstr) return;
-    if (vapour) {
-      ChairPressure(m, 58, 332302624, *this, AV_OUT);
-      m.eq(59, AV_OUT - AV("VAPOR"));
-    } else if (liquid || freeWater) {
-      vandor::column::ChairOneLiquid(m, 60, 332304200, VL, *F_MAX, *V_HEEL, V, DEL_VL, DEL_VU, AV_OUT,
-                                     FL_OVERFLOW);
-      m.eq(61, AV_OUT - AV("LIQUID"));
-    } else if (twoPhase) {
-      auto& av = AV("VAPOR");
-      auto& al = AV("LIQUID");
-      ChairPressure(m, 62, 332305816, *this, av);
-      vandor::column::ChairOneLiquid(m, 63, 332306848, VL, *F_MAX, *V_HEEL, V_TANK, DEL_VL, DEL_VU, al,
-                                     FL_OVERFLOW);
-      m.eq(64, AV_OUT - setmax(*STRAVAIL, [&](const char* s) { return term(AV(s)); }));
-      if (PDRIVEN.v()) {
-        m.eq(65, FV_OUT - FOUT * (((VF_OUT * av) * al) + av * ((2.0 - av) - al)));
-      } else {
-        m.eq(66, FL_OUT - FL_OUTR * al);
-        m.eq(67, FV_OUT - FV_OUTR * av);
-        m.eq(68, FML_OUT - FL_OUT * MWL);
-        m.eq(69, FML_OUTR - FL_OUTR * MWL);
-      }
-      m.eq(70, FOUT - (FL_OUT + FV_OUT));
-    }
+    vandor::reactor::OutletAvailability(m, *this, 58, {332302624, 332304200, 332305816, 332306848}, FOUT);
   });
 
   // --- group 3: energy balance (row 72, the plug flow's, stays empty) ---
@@ -241,88 +164,27 @@ void ZQ_REACTORBASE::equationsBody(Mode& m) {
     if (instant) {
       m.eq(71, through + Q);
     } else if (cstr) {
-      if (vapour)
-        m.eq(73, perHour(E) - ((through - FV_OVERFLOW * HV) + Q));
-      else if (liquid || freeWater)
-        m.eq(74, perHour(E) - ((through - FL_OVERFLOW * HL) + Q));
-      else
+      vandor::reactor::TankEnergy(m, *this, 73, [&] {
         m.eq(75, perHour(E) - (((through - FL_OVERFLOW * HL) - FV_OVERFLOW * HV) + Q));
-      if (liquid || freeWater)
-        m.eq(77, E - M * H_OUT);
-      else
-        m.eq(76, E + (*UCF13 * (P * V) - M * H_OUT));
+      });
     }
   });
 
   // --- group 4: the duty by HEATOPT ---
-  m.block(4, [&] {
-    if (is(HEATOPT, "Constant duty")) {
-      vandor::column::LimitedDuty(m, 78, 332319808, 5, *this);
-      // Heat streams in and no outgoing stream linked: the outgoing port
-      // carries nothing.
-      if (HeatStreamsIn()) m.eq(79, single(OUT_HS.Q));
-    } else if (is(HEATOPT, "Constant temperature")) {
-      m.eq(80, Q - (UA * ucf6) * (T_MED - T));
-    } else if (is(HEATOPT, "LMTD")) {
-      m.eq(81, Q - (UA * ucf6) * LMTD);
-      m.eq(82, Q + ((max(FL_MED, *EPS) * HEATCP) * (TMED_OUT - TMED_IN)) / ucf18);
-      m.eq(83, TNORM - T);
-      m.template call<ZQProc_PLMTD>(84, 332324360, 0, 20, nullptr, [&](ZQProc_PLMTD& p) {
-        p.Argument(TNORM);
-        p.Argument(TMED_IN);
-        p.Argument(T);
-        p.Argument(TMED_OUT);
-        p.Argument(LMTDSPEC);
-        p.Argument(LMTD);
-      });
-    } else if (is(HEATOPT, "Condensing")) {
-      m.eq(85, QHT - (UA * ucf6) * (T_MED - T));
-      m.eq(86, QL - (FL_MED * LAMBDA_HEAT) * MJ_TO_GJ);
-      m.eq(87, Q - min(QHT, QL));
-    } else if (is(HEATOPT, "Evaporating")) {
-      m.eq(88, QHT - (UA * ucf6) * (T_MED - T));
-      m.eq(89, QL + (FL_MED * LAMBDA_HEAT) * MJ_TO_GJ);
-      m.eq(90, Q - max(QHT, QL));
-    } else if (is(HEATOPT, "Dynamic")) {
-      m.eq(91, Q - (UA * ucf6) * (TMED_OUT - T));
-      m.eq(92, ((MASS_MED * HEATCP) * perHour(TMED_OUT)) / ucf18 +
-                   (Q - ((FL_MED * HEATCP) * (TMED_IN - TMED_OUT)) / ucf18));
-    }
-  });
+  m.block(4, [&] { vandor::reactor::HeatDuty(m, *this, 78, 332319808, 332324360); });
 
   // --- group 5: the heat ports' balance ---
-  m.block(5, [&] {
-    m.eq(93, OUT_HS.Q + (Q - sum(IN_HS.ConnectionNames(), [&](const char* c) { return term(IN_HS.CONNECTION(c).Q); })));
-  });
+  m.block(5, [&] { vandor::reactor::HeatPortBalance(m, *this, 93); });
 
   // --- group 6: the pressure drop ---
-  m.block(6, [&] { m.eq(94, P + (P_DROP - PIN)); });
+  m.block(6, [&] { vandor::reactor::VesselPressure(m, *this, 94); });
 
   // --- group 7: a fixed drop is kept from taking P below P_MIN ---
-  m.block(7, [&] {
-    if (P_DROPR.Spec() == ZQ_Fixed) {
-      m.template call<ZQProc_PMINRAMP>(95, 332332504, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
-        p.Argument(P_DROPR);
-        p.Argument(P);
-        p.Argument(*P_MIN);
-        p.Argument(P_DROP);
-      });
-    } else {
-      m.eq(96, P_DROPR - P_DROP);
-    }
-  });
+  m.block(7, [&] { vandor::reactor::PressureDrop(m, *this, 95, 332332504); });
 
   // --- group 8: the stirred tank's geometry ---
   m.block(8, [&] {
-    if (!cstr) return;
-    m.template call<ZQProc_PVTVOL>(97, 332333760, 0, 0, &ComponentList, [&](ZQProc_PVTVOL& p) {
-      p.Argument(L);
-      p.Argument(DIAM);
-      p.Argument(HTYPE);
-      p.Argument(V);
-    });
-    if (!vapour) LevelVolume(m, 98, 332334760, *this, LEVEL, VL);
-    if (threePhase) LevelVolume(m, 99, 332335784, *this, LEVEL2, VL2);
+    if (cstr) vandor::reactor::TankGeometry(m, *this, 97, {332333760, 332334760, 332335784}, threePhase);
   });
 }
 

@@ -43,8 +43,42 @@
 // also in the vessel's list, so lists that share nothing leave the scalar
 // ties only.
 //
-// Blocks 165 to 179 (balances, holdups, geometry, heat transfer and port
-// ties) keep their group numbers and are empty here.
+// Blocks 165 to 179 ("ZQ_Eqn174" to "ZQ_Eqn329"): the single-phase
+// enthalpy, the two-liquid mixing (BETA), the tank volume, the stirred
+// tank's balances and holdups, the product and outlet availability, the
+// energy balance, the duty by HEATOPT, the heat ports, the pressure and its
+// drop, the tank's geometry and the port ties.  The plug-flow rows of
+// block 168 ("ZQ_Eqn234" to "ZQ_Eqn249") are not written yet.  The rows
+// the basic vessel writes alike come from
+// models/column/reactor_base/tank_statements.h.
+//
+// Degrees of freedom of the stirred tank ("CSTR"), beside the feeds:
+//   - FOUT and ZOUT(c) have no equation: they are the stream that feeds
+//     the contents, for a model built on the vessel; a holder of the vessel
+//     alone fixes them, normally at the mixed feed FIN, ZIN;
+//   - L and DIAM; the heat option's inputs ("Constant duty": QR, fixed by
+//     the assignments unless heat streams enter IN_HS while OUT_HS is not
+//     connected, when QR is free and OUT_HS.Q is 0);
+//   - pressure: with PDRIVEN, P = PIN - P_DROP and P_DROP from the fixed
+//     P_DROPR; "Liquid-Only" and "Liquid-FreeWater" have P fixed; other
+//     contents have P free, P_DROPR following it;
+//   - OUT_P's (and OUT_WD's) variables when the port is not connected;
+//   - at steady state the holdups MC(c), E are free.  The vent and
+//     overflow characteristics are flat at normal levels and pressures, so
+//     with the product flow fixed the steady system is square but
+//     singular: fix LEVEL for liquid-bearing contents (and P for
+//     two-phase contents not pressure driven), P for "Vapor-Only", and
+//     leave the product flow free; pressure driven two-phase contents also
+//     free VF_OUT, which must match the equilibrium;
+//   - a dynamic run starts from given MC(c) and E (specification 2 from
+//     the assignments: n + 1 initial conditions for n + 1 states).
+// The liquid-only tank's overflow band lies above V for the default
+// negative DEL_VU, so a filled tank settles with VL slightly above V.
+//
+// A connected OUT_WD beside contents other than "Liquid-FreeWater" and
+// "Vapor-Liquid-FreeWater" gives the decant rows only: OUT_P's flow,
+// composition, enthalpy and molar volume are then in no equation, and the
+// system is not square.
 //
 // What the holder supplies: the feeds on IN_F, which is required (the
 // assembly refuses a vessel without one before any solve); a chemistry
@@ -75,7 +109,8 @@ struct Selection {
 };
 
 // Call-site identifiers of the procedure statements of blocks 166 to 175,
-// fixed with the statements' numbers.
+// fixed with the statements' numbers (PSOLMODE's waits for the plug-flow
+// rows).
 struct Site {
   int statement;
   int id;

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "models/reactors/vessel/vessel.h"
+#include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
@@ -68,6 +70,21 @@ const Values kVessel = {
     {"RHOLIN", 8.8},  {"RHOL1IN", 8.6},  {"RHOL2IN", 51.0}, {"RHOVIN", 0.06}, {"VFIN", 0.2},
     {"LFIN", 0.8},    {"LF1IN", 0.5},    {"LF2IN", 0.3},   {"HIN", -0.2},   {"PIN", 3.0}};
 
+// The stirred tank away from every switch, tie and window edge: T inside
+// the duty window, P inside the pressure window, VL between the heel and
+// V or V_TANK, the two availabilities apart, QHT apart from QL.
+const Values kTank = {
+    {"MC(\"BENZENE\")", 4.1}, {"MC(\"TOLUENE\")", 6.3}, {"MC(\"WATER\")", 1.2}, {"M", 10.7}, {"ML", 8.2},
+    {"ML1", 5.1}, {"ML2", 2.9}, {"MV", 1.3}, {"E", -2.1}, {"FIN", 10.0}, {"FOUT", 9.5}, {"F_OUT", 9.7},
+    {"AV_OUT", 0.9}, {"AV(\"Liquid\")", 0.8}, {"AV(\"Vapor\")", 0.6}, {"FL_OUT", 7.0}, {"FV_OUT", 2.4},
+    {"FML_OUT", 150.0}, {"FL_OUTR", 7.5}, {"FML_OUTR", 160.0}, {"FV_OUTR", 2.6}, {"FL_OVERFLOW", 0.3},
+    {"FV_OVERFLOW", 0.2}, {"VF_OUT", 0.3}, {"Q", 0.5}, {"QR", 0.6}, {"QHT", 0.7}, {"QL", 0.4}, {"V", 1.8},
+    {"V_TANK", 1.7}, {"VV", 0.9}, {"VL", 0.8}, {"VL1", 0.5}, {"VL2", 0.35}, {"T_MED", 80.0}, {"UA", 2.0},
+    {"TMED_IN", 100.0}, {"TMED_OUT", 70.0}, {"TNORM", 91.0}, {"LMTD", 25.0}, {"HEATCP", 4000.0},
+    {"FL_MED", 500.0}, {"MASS_MED", 300.0}, {"LAMBDA_HEAT", 2000.0}, {"BETA", 0.6}, {"RHO", 8.0},
+    {"DIAM", 1.0}, {"L", 2.0}, {"LEVEL", 0.9}, {"LEVEL2", 0.3}, {"P_DROP", 0.9}, {"P_DROPR", 1.1},
+    {"OUT_HS.Q", -0.4}, {"F_T", 9.0}};
+
 const char* const kPhases[] = {"Vapor-Only",   "Liquid-Only",         "Liquid-FreeWater",
                                "Vapor-Liquid", "Vapor-Liquid-Liquid", "Vapor-Liquid-FreeWater"};
 
@@ -84,7 +101,7 @@ conformance::Config Vessel(const char* rtype, const char* phases, int feeds, Opt
           .components = kList,
           .options = std::move(options),
           .stubs = Feeds(feeds),
-          .values = Join({kVessel, FeedValues(feeds)}),
+          .values = Join({kVessel, kTank, FeedValues(feeds)}),
           .baseLast = "IN_F"};
 }
 // TRUECOMPS "Yes" set by the user: it outranks the assignments, which
@@ -105,9 +122,43 @@ conformance::Config WithListOn(conformance::Config c, const char* element, const
   return c;
 }
 
+
+// A stirred tank with `phases`, `feeds` feeds and the given additions.
+conformance::Config Tank(const char* phases, int feeds = 1, Options more = {}, Stubs stubs = {},
+                         Values values = {}) {
+  conformance::Config c = Vessel("CSTR", phases, feeds, std::move(more));
+  c.stubs.insert(c.stubs.end(), stubs.begin(), stubs.end());
+  c.values = Join({c.values, values});
+  return c;
+}
+// Changed once the build has made the vessel, then built again, as a user
+// does.
+conformance::Config Then(conformance::Config c, std::function<void(zek::Flowsheet&)> change) {
+  c.prepare = [change](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+    if (!built) return;
+    change(fs);
+    const zek::BuildResult r = fs.Build();
+    EXPECT_TRUE(r.ok) << r.error;
+  };
+  return c;
+}
+void PressureDriven(zek::Flowsheet& fs) { EXPECT_TRUE(fs.SetValue("GLOBALPDRIVEN", KRValue(true))) << fs.Error(); }
+void DropSpec(zek::Flowsheet& fs, ZQ_SpecType spec) { EXPECT_TRUE(fs.SetSpec("M.P_DROPR", spec)) << fs.Error(); }
+
+const Stubs kHeatIn = {{"IN_HS", "h1"}, {"IN_HS", "h2"}};
+const Values kHeatInValues = {{"IN_HS.CONNECTION(\"h1\").Q", 0.3}, {"IN_HS.CONNECTION(\"h2\").Q", 0.25}};
+const Stubs kDecant = {{"OUT_WD", ""}};
+Options Heat(const char* option) { return {{"HEATOPT", KRValue(option)}}; }
+// The liquid volume against the overflow window [V_HEEL, V] = [-0.001,
+// 1.8], whose bands lie outside it, 0.0018 wide: below the top band, in
+// it, in the bottom band and above it.
+Values Level(double vl) { return {{"VL", vl}}; }
+
 }  // namespace
 
 // --- conformance -------------------------------------------------------------------------------
+// R1-1 and R2-1 to R2-6 (the six phase options, PDRIVEN and PFLAG false)
+// are the first six stirred-tank rows below.
 // R1-1: the stirred tank's contents in each phase option.
 VR_CONFORMANCE(REACTORBASE2_cstr_vapour, (Vessel("CSTR", "Vapor-Only", 1)));
 VR_CONFORMANCE(REACTORBASE2_cstr_liquid, (Vessel("CSTR", "Liquid-Only", 1)));
@@ -115,6 +166,40 @@ VR_CONFORMANCE(REACTORBASE2_cstr_free_water, (Vessel("CSTR", "Liquid-FreeWater",
 VR_CONFORMANCE(REACTORBASE2_cstr_vapour_liquid, (Vessel("CSTR", "Vapor-Liquid", 1)));
 VR_CONFORMANCE(REACTORBASE2_cstr_three_phase, (Vessel("CSTR", "Vapor-Liquid-Liquid", 1)));
 VR_CONFORMANCE(REACTORBASE2_cstr_vapour_free_water, (Vessel("CSTR", "Vapor-Liquid-FreeWater", 1)));
+
+// R2-7, R2-8: pressure driven (the drop fixed by the assignments, or freed
+// by the user); a liquid tank whose drop the user fixes.
+VR_CONFORMANCE(REACTORBASE2_cstr_pressure_driven, (Then(Tank("Vapor-Liquid"), PressureDriven)));
+VR_CONFORMANCE(REACTORBASE2_cstr_pressure_driven_drop_free, (Then(Tank("Vapor-Liquid"), [](zek::Flowsheet& fs) {
+                 PressureDriven(fs);
+                 DropSpec(fs, ZQ_Free);
+               })));
+VR_CONFORMANCE(REACTORBASE2_cstr_liquid_drop_fixed,
+               (Then(Tank("Liquid-Only"), [](zek::Flowsheet& fs) { DropSpec(fs, ZQ_Fixed); })));
+// R2-9: the tank five per cent above the vessel.
+VR_CONFORMANCE(REACTORBASE2_cstr_pflag, (Tank("Vapor-Liquid", 1, {{"PFLAG", KRValue(true)}})));
+// R2-10: the decant port connected, with free water and without.
+VR_CONFORMANCE(REACTORBASE2_cstr_decant_free_water, (Tank("Liquid-FreeWater", 1, {}, kDecant)));
+VR_CONFORMANCE(REACTORBASE2_cstr_decant_vapour_free_water, (Tank("Vapor-Liquid-FreeWater", 1, {}, kDecant)));
+VR_CONFORMANCE(REACTORBASE2_cstr_decant_vapour_liquid, (Tank("Vapor-Liquid", 1, {}, kDecant)));
+// R2-11: heat streams in, the outgoing port free or connected.
+VR_CONFORMANCE(REACTORBASE2_cstr_heat_streams, (Tank("Liquid-Only", 1, {}, kHeatIn, kHeatInValues)));
+VR_CONFORMANCE(REACTORBASE2_cstr_heat_streams_out_linked,
+               (Tank("Liquid-Only", 1, {}, Stubs{{"IN_HS", "h1"}, {"IN_HS", "h2"}, {"OUT_HS", ""}}, kHeatInValues)));
+// The other heat options, through the rows both vessels share.
+VR_CONFORMANCE(REACTORBASE2_cstr_constant_temperature, (Tank("Liquid-Only", 1, Heat("Constant temperature"))));
+VR_CONFORMANCE(REACTORBASE2_cstr_lmtd, (Tank("Liquid-Only", 1, Heat("LMTD"))));
+VR_CONFORMANCE(REACTORBASE2_cstr_condensing, (Tank("Liquid-Only", 1, Heat("Condensing"))));
+VR_CONFORMANCE(REACTORBASE2_cstr_evaporating, (Tank("Liquid-Only", 1, Heat("Evaporating"))));
+VR_CONFORMANCE(REACTORBASE2_cstr_dynamic_medium, (Tank("Liquid-Only", 1, Heat("Dynamic"))));
+// R2-12: two feeds, the liquid volume at a normal level, on both sides of
+// the overflow band's ends and inside it, and inside the heel band.
+VR_CONFORMANCE(REACTORBASE2_cstr_two_feeds_normal, (Tank("Liquid-Only", 2)));
+VR_CONFORMANCE(REACTORBASE2_cstr_two_feeds_below_overflow, (Tank("Liquid-Only", 2, {}, {}, Level(1.7995))));
+VR_CONFORMANCE(REACTORBASE2_cstr_two_feeds_overflowing, (Tank("Liquid-Only", 2, {}, {}, Level(1.8009))));
+VR_CONFORMANCE(REACTORBASE2_cstr_two_feeds_above_overflow, (Tank("Liquid-Only", 2, {}, {}, Level(1.8025))));
+VR_CONFORMANCE(REACTORBASE2_cstr_two_feeds_near_heel, (Tank("Vapor-Liquid", 2, {}, {}, Level(-0.0019))));
+VR_CONFORMANCE(REACTORBASE2_cstr_two_feeds_above_heel, (Tank("Vapor-Liquid", 2, {}, {}, Level(-0.0005))));
 // R1-2: true components set by the user, with the generation-rate ties.
 VR_CONFORMANCE(REACTORBASE2_cstr_electrolyte_liquid, (TrueComponents(Vessel("CSTR", "Liquid-Only", 1))));
 VR_CONFORMANCE(REACTORBASE2_cstr_electrolyte_vapour_liquid,
@@ -148,12 +233,12 @@ namespace {
 
 struct Vessel2 : Built<ZQ_REACTORBASE2> {
   explicit Vessel2(const conformance::Config& c) : Built<ZQ_REACTORBASE2>(c, "REACTORBASE2") {}
-  // The vessel's own equations (named from "ZQ_Eqn10" on), in order.
+  // The vessel's property ties ("ZQ_Eqn10" to "ZQ_Eqn173"), in order.
   std::vector<const ZQ_EquationRecord::Equation*> own() {
     names();
     std::vector<const ZQ_EquationRecord::Equation*> out;
     for (const auto& e : model->EquationRecord().equations)
-      if (std::stoi(e.name.substr(6)) >= 10) out.push_back(&e);
+      if (const int n = std::stoi(e.name.substr(6)); n >= 10 && n <= 173) out.push_back(&e);
     return out;
   }
 };
@@ -319,7 +404,7 @@ TEST(ReactorVessel, GroupAloneWritesItsTiesOnly) {
     int block;
     int written;
   };
-  for (const Row r : {Row{74, 3}, Row{82, 0}, Row{1, 0}, Row{170, 0}}) {
+  for (const Row r : {Row{74, 3}, Row{82, 0}, Row{1, 0}, Row{166, 0}}) {
     SCOPED_TRACE(r.block);
     std::vector<double> one(n, NAN);
     EXPECT_EQ(m.Residuals(one.data(), m.m_firstGroup + r.block, 0), n);
@@ -652,4 +737,554 @@ TEST(ReactorVesselSolved, NoFeedIsRefusedByTheAssembly) {
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("R1"), std::string::npos) << r.message;
   EXPECT_NE(r.message.find("IN_F"), std::string::npos) << r.message;
+}
+
+// --- the stirred tank ---------------------------------------------------------------------------
+namespace {
+
+bool Has(const std::vector<std::string>& names, const std::string& n) {
+  for (const auto& x : names)
+    if (x == n) return true;
+  return false;
+}
+
+}  // namespace
+
+// Which tank rows each configuration writes: the names that must be there
+// and those that must not.
+TEST(ReactorVesselTank, RowsPerConfiguration) {
+  struct Row {
+    const char* config;
+    std::vector<const char*> present, absent;
+  };
+  const std::vector<Row> rows = {
+      {"REACTORBASE2_cstr_vapour",
+       {"ZQ_Eqn174", "ZQ_Eqn188", "ZQ_Eqn189", "ZQ_Eqn191", "ZQ_Eqn212", "ZQ_Eqn256[1]", "ZQ_Eqn256[2]",
+        "ZQ_Eqn257", "ZQ_Eqn271", "ZQ_Eqn274", "ZQ_Eqn295[1]", "ZQ_Eqn315", "ZQ_Eqn317"},
+       {"ZQ_Eqn296[1]", "ZQ_Eqn297[1]", "ZQ_Eqn277"}},
+      {"REACTORBASE2_cstr_liquid",
+       {"ZQ_Eqn175", "ZQ_Eqn196", "ZQ_Eqn213", "ZQ_Eqn258[1]", "ZQ_Eqn259", "ZQ_Eqn272", "ZQ_Eqn275",
+        "ZQ_Eqn294", "ZQ_Eqn296[1]", "ZQ_Eqn318"},
+       {"ZQ_Eqn297[1]", "ZQ_Eqn293[1]"}},
+      {"REACTORBASE2_cstr_free_water",
+       {"ZQ_Eqn176", "ZQ_Eqn177", "ZQ_Eqn180", "ZQ_Eqn199", "ZQ_Eqn214", "ZQ_Eqn218", "ZQ_Eqn258[1]",
+        "ZQ_Eqn297[1]", "ZQ_Eqn318"},
+       {"ZQ_Eqn181[1]", "ZQ_Eqn298"}},
+      {"REACTORBASE2_cstr_three_phase",
+       {"ZQ_Eqn181[1]", "ZQ_Eqn182", "ZQ_Eqn185", "ZQ_Eqn209", "ZQ_Eqn224", "ZQ_Eqn233", "ZQ_Eqn260[1]",
+        "ZQ_Eqn261[2]", "ZQ_Eqn273", "ZQ_Eqn274", "ZQ_Eqn297[1]", "ZQ_Eqn321"},
+       {"ZQ_Eqn176", "ZQ_Eqn186", "ZQ_Eqn219"}},
+      {"REACTORBASE2_cstr_vapour_liquid",
+       {"ZQ_Eqn188", "ZQ_Eqn206", "ZQ_Eqn208", "ZQ_Eqn219", "ZQ_Eqn262", "ZQ_Eqn264", "ZQ_Eqn267", "ZQ_Eqn268",
+        "ZQ_Eqn273", "ZQ_Eqn294", "ZQ_Eqn321", "ZQ_Eqn323"},
+       {"ZQ_Eqn263", "ZQ_Eqn187", "ZQ_Eqn174", "ZQ_Eqn175", "ZQ_Eqn297[1]"}},
+      {"REACTORBASE2_cstr_pressure_driven", {"ZQ_Eqn263", "ZQ_Eqn268", "ZQ_Eqn293[1]"}, {"ZQ_Eqn264", "ZQ_Eqn294"}},
+      {"REACTORBASE2_cstr_pressure_driven_drop_free", {"ZQ_Eqn263", "ZQ_Eqn294"}, {"ZQ_Eqn293[1]"}},
+      {"REACTORBASE2_cstr_liquid_drop_fixed", {"ZQ_Eqn293[1]"}, {"ZQ_Eqn294"}},
+      {"REACTORBASE2_cstr_pflag", {"ZQ_Eqn187"}, {"ZQ_Eqn188"}},
+      {"REACTORBASE2_cstr_decant_free_water",
+       {"ZQ_Eqn298", "ZQ_Eqn299", "ZQ_Eqn301", "ZQ_Eqn306", "ZQ_Eqn307", "ZQ_Eqn312"},
+       {"ZQ_Eqn302", "ZQ_Eqn313", "ZQ_Eqn314"}},
+      {"REACTORBASE2_cstr_decant_vapour_free_water",
+       {"ZQ_Eqn302", "ZQ_Eqn303", "ZQ_Eqn305", "ZQ_Eqn306", "ZQ_Eqn312"},
+       {"ZQ_Eqn298", "ZQ_Eqn313"}},
+      {"REACTORBASE2_cstr_decant_vapour_liquid",
+       {"ZQ_Eqn306", "ZQ_Eqn312", "ZQ_Eqn327"},
+       {"ZQ_Eqn298", "ZQ_Eqn302", "ZQ_Eqn313", "ZQ_Eqn314", "ZQ_Eqn321"}},
+      {"REACTORBASE2_cstr_heat_streams", {"ZQ_Eqn276[1]", "ZQ_Eqn277", "ZQ_Eqn291"}, {}},
+      {"REACTORBASE2_cstr_heat_streams_out_linked", {"ZQ_Eqn276[1]", "ZQ_Eqn291"}, {"ZQ_Eqn277"}},
+      {"REACTORBASE2_cstr_lmtd", {"ZQ_Eqn279", "ZQ_Eqn282[1]"}, {"ZQ_Eqn276[1]"}},
+      {"REACTORBASE2_cstr_dynamic_medium", {"ZQ_Eqn289", "ZQ_Eqn290"}, {"ZQ_Eqn276[1]"}},
+      {"REACTORBASE2_pfr_three_phase", {"ZQ_Eqn181[1]", "ZQ_Eqn186", "ZQ_Eqn250", "ZQ_Eqn270", "ZQ_Eqn324"},
+       {"ZQ_Eqn187", "ZQ_Eqn188", "ZQ_Eqn295[1]", "ZQ_Eqn321"}},
+      {"REACTORBASE2_instantaneous_three_feeds", {"ZQ_Eqn250", "ZQ_Eqn254", "ZQ_Eqn255", "ZQ_Eqn269"},
+       {"ZQ_Eqn209", "ZQ_Eqn295[1]"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Vessel2 b(Case(r.config));
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    const auto names = b.names();
+    for (const char* n : r.present) EXPECT_TRUE(Has(names, n)) << n;
+    for (const char* n : r.absent) EXPECT_FALSE(Has(names, n)) << n;
+  }
+}
+
+// "CSTR", "Vapor-Liquid", three components, PDRIVEN false and nothing
+// optional connected: 60 equations of the vessel's own, 19 of them ties,
+// 25 in blocks 167 to 170 and 16 in 171 to 179.
+TEST(ReactorVesselTank, EquationCountOfTheTwoPhaseTank) {
+  Vessel2 b(Case("REACTORBASE2_cstr_vapour_liquid"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  int own = 0, ties = 0, tank = 0;
+  for (const std::string& n : b.names()) {
+    const int k = std::stoi(n.substr(6));
+    if (k < 10) continue;
+    ++own;
+    ties += k <= 173;
+    tank += k >= 187 && k <= 275;
+  }
+  EXPECT_EQ(own, 60);
+  EXPECT_EQ(ties, 19);
+  EXPECT_EQ(tank, 25);
+}
+
+// Entries the finite differences cannot check, at ties and corners.
+TEST(ReactorVesselTank, AvailabilityEntriesAtTiesAndCorners) {
+  Vessel2 b(Case("REACTORBASE2_cstr_pressure_driven"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ZQ_REACTORBASE2& m = *b.model;
+  b.names();
+  const auto* most = b.equation("ZQ_Eqn262");
+  const auto* split = b.equation("ZQ_Eqn263");
+  ASSERT_TRUE(most && split);
+  EXPECT_EQ(column_test::Tree(*split),
+            "20 FV_OUT 21 F_OUT 19 21 21 VF_OUT AV(\"Vapor\") AV(\"Liquid\") 21 AV(\"Vapor\") 20 20 r2 "
+            "AV(\"Vapor\") AV(\"Liquid\")");
+  ASSERT_EQ(split->nonZeroCount, 8);
+  const double f = 10.0, vf = 0.3, fv = 2.0;
+  b.set("F_OUT", f);
+  b.set("VF_OUT", vf);
+  b.set("FV_OUT", fv);
+  struct Corner {
+    double av, al, residual;
+  };
+  // Both phases available: the vapour share; vapour alone: all of it; no
+  // vapour: none.
+  for (const Corner c : {Corner{1.0, 1.0, fv - f * vf}, Corner{1.0, 0.0, fv - f}, Corner{0.0, 1.0, fv},
+                         Corner{0.0, 0.0, fv}}) {
+    SCOPED_TRACE(testing::Message() << c.av << " " << c.al);
+    b.set("AV(\"Vapor\")", c.av);
+    b.set("AV(\"Liquid\")", c.al);
+    std::vector<double> res(b.prepared.equations, NAN), jac(b.prepared.nonZeros, NAN);
+    ASSERT_EQ(m.Residuals(res.data(), 0, 0), b.prepared.equations);
+    ASSERT_EQ(m.Jacobian(jac.data(), 0, 0), b.prepared.nonZeros);
+    EXPECT_DOUBLE_EQ(res[split->index], c.residual);
+    const double* e = &jac[split->firstNonZero];
+    const std::vector<double> expected = {1.0,
+                                          -(vf * c.av * c.al + c.av * (2.0 - c.av - c.al)),
+                                          -f * c.av * c.al,
+                                          -f * vf * c.al,
+                                          -f * vf * c.av,
+                                          -f * (2.0 - c.av - c.al),
+                                          f * c.av,
+                                          f * c.av};
+    for (size_t k = 0; k < expected.size(); ++k) EXPECT_DOUBLE_EQ(e[k], expected[k] + 0.0) << k;
+    // The largest availability: a tie gives both elements the full -1.
+    if (c.av == c.al) {
+      EXPECT_EQ(jac[most->firstNonZero + 1], -1.0);
+      EXPECT_EQ(jac[most->firstNonZero + 2], -1.0);
+    }
+  }
+}
+
+// A decant port connected beside contents without free water writes the
+// decant rows only: the product's flow, composition, enthalpy and volume
+// are in no equation, and the assembly names them.
+TEST(ReactorVesselTank, DecantWithoutFreeWaterLeavesTheProductOpen) {
+  Vessel2 b(Case("REACTORBASE2_cstr_decant_vapour_liquid"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ASSERT_TRUE(b.fs.ConnectStub("M.OUT_P", "")) << b.fs.Error();
+  ASSERT_TRUE(b.fs.Build().ok);
+  zek::Assembly a(b.fs);
+  a.Assemble();
+  std::vector<std::string> unknowns;
+  for (ZQ_VarParam* v : a.Unknowns()) unknowns.push_back(v->PathName());
+  auto isUnknown = [&](const std::string& p) {
+    for (const auto& u : unknowns)
+      if (u == p) return true;
+    return false;
+  };
+  for (const char* p : {"M.OUT_P.F", "M.OUT_P.H", "M.OUT_P.V", "M.OUT_P.Z(\"BENZENE\")", "M.OUT_P.Z(\"WATER\")"})
+    EXPECT_FALSE(isUnknown(p)) << p;
+  EXPECT_TRUE(isUnknown("M.OUT_P.T"));
+  EXPECT_TRUE(isUnknown("M.OUT_WD.F"));
+}
+
+// A two-phase tank whose STRAVAIL lacks "Vapor": the set-up fails with the
+// frame's lookup error, naming AV and the element.
+TEST(ReactorVesselTank, MissingAvailabilityElementFailsTheSetUp) {
+  Vessel2 b(Case("REACTORBASE2_cstr_vapour_liquid"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ASSERT_TRUE(b.fs.SetValue("STRAVAIL", ZQ_StrSetValue("Liquid\"Solid\""))) << b.fs.Error();
+  ASSERT_TRUE(b.fs.Build().ok);
+  zek::PreparedObject prepared;
+  std::string error;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(zek::PrepareObject(*b.model, prepared, error));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("no element M.AV(\"VAPOR\")"), std::string::npos) << out;
+}
+
+// --- solved by hand -------------------------------------------------------------------------------
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+ferrant::PropertyPackage Package(std::initializer_list<const char*> names) {
+  std::vector<const ferrant::ComponentData*> data;
+  for (const char* n : names) data.push_back(ferrant::FindComponent(n));
+  return ferrant::PropertyPackage(data);
+}
+
+// A stirred tank on its own: feeds as stubs at the given states, FOUT and
+// ZOUT fixed at the mixed feed, the geometry (vertical, elliptical heads,
+// DIAM 1 m, L 2 m) and the heat option's inputs fixed.
+struct SolvedTank : Built<ZQ_REACTORBASE2> {
+  struct FeedIn {
+    double f, t, p;
+    std::vector<double> z;
+  };
+  SolvedTank(const char* list, std::vector<const char*> names, const char* phases, std::vector<FeedIn> feeds,
+             Options more = {}, Stubs stubs = {})
+      : Built<ZQ_REACTORBASE2>(Setup(list, phases, static_cast<int>(feeds.size()), std::move(more),
+                                     std::move(stubs)),
+                               "REACTORBASE2") {
+    EXPECT_TRUE(result.ok) << result.error;
+    std::vector<const ferrant::ComponentData*> data;
+    for (const char* n : names) data.push_back(ferrant::FindComponent(n));
+    const ferrant::PropertyPackage pkg(data);
+    double fin = 0.0;
+    std::vector<double> flows(names.size(), 0.0);
+    for (size_t k = 0; k < feeds.size(); ++k) {
+      const FeedIn& in = feeds[k];
+      const std::string j = "f" + std::to_string(k + 1);
+      const bool vapour = std::string(phases) == "Vapor-Only";
+      const double h = vapour ? pkg.VapourEnthalpy(in.t, in.z).v : pkg.LiquidEnthalpy(in.t, in.z).v;
+      Values v = {{Feed(j, "F"), in.f}, {Feed(j, "T"), in.t}, {Feed(j, "P"), in.p}, {Feed(j, "H"), h},
+                  {Feed(j, "FRAC"), 1.0}};
+      for (size_t c = 0; c < names.size(); ++c) v.push_back({Feed(j, "Z(\"" + std::string(names[c]) + "\")"), in.z[c]});
+      fix(v);
+      fin += in.f;
+      enthalpyIn += in.f * h;
+      for (size_t c = 0; c < names.size(); ++c) flows[c] += in.f * in.z[c];
+    }
+    enthalpyIn /= fin;
+    Values out = {{"FOUT", fin}, {"L", 2.0}, {"DIAM", 1.0}};
+    for (size_t c = 0; c < names.size(); ++c) {
+      out.push_back({"ZOUT(\"" + std::string(names[c]) + "\")", flows[c] / fin});
+      guess({{"Z_OUT(\"" + std::string(names[c]) + "\")", flows[c] / fin}});
+    }
+    fix(out);
+    guess({{"F_OUT", fin}, {"FIN", fin}, {"V", 1.8}, {"V_TANK", 1.8}, {"AV_OUT", 1.0}, {"RHO", 50.0},
+           {"OUT_P.F", fin}, {"OUT_P.V", 0.02}});
+  }
+  static conformance::Config Setup(const char* list, const char* phases, int feeds, Options more, Stubs stubs) {
+    Options options = {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue(phases)}};
+    options.insert(options.end(), more.begin(), more.end());
+    Stubs all = Feeds(feeds);
+    all.insert(all.end(), stubs.begin(), stubs.end());
+    return {.type = "REACTORBASE2", .components = list, .options = std::move(options), .stubs = std::move(all),
+            .baseLast = "IN_F"};
+  }
+  void fix(const Values& values) {
+    for (const auto& [path, v] : values) {
+      EXPECT_TRUE(fs.SetSpec("M." + path, ZQ_Fixed)) << fs.Error();
+      set(path, v);
+    }
+  }
+  void guess(const Values& values) {
+    for (const auto& [path, v] : values) set(path, v);
+  }
+  double enthalpyIn = 0.0;
+};
+
+}  // namespace
+
+// "Liquid-Only": two water feeds at 20 and 80 C, QR 0, LEVEL 1 m fixed.
+TEST(ReactorVesselSolved, LiquidTankMixesItsFeeds) {
+  SolvedTank s("WATER\"", {"WATER"}, "Liquid-Only", {{6.0, 20.0, 3.0, {1.0}}, {4.0, 80.0, 3.2, {1.0}}});
+  s.fix({{"LEVEL", 1.0}, {"QR", 0.0}});
+  s.guess({{"T", 45.0}, {"P", 2.0}, {"RHOL", 54.0}, {"M", 60.0}, {"MC(\"WATER\")", 60.0}, {"VL", 1.1},
+           {"PLIQ(1).RHOL", 54.0}, {"PLIQ(1).T", 45.0}});
+  s.set("P", 2.0);
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(s.get("H_OUT"), s.enthalpyIn, 1e-9);
+  EXPECT_GT(s.get("T"), 20.0);
+  EXPECT_LT(s.get("T"), 80.0);
+  EXPECT_NEAR(s.get("F_OUT"), 10.0, 1e-9);
+  EXPECT_NEAR(s.get("V"), kPi / 4 * 2.0 + 2 * kPi / 24, 1e-9);
+  EXPECT_NEAR(s.get("FL_OVERFLOW"), 0.0, 1e-12);
+  EXPECT_NEAR(s.get("AV_OUT"), 1.0, 1e-12);
+  EXPECT_NEAR(s.get("OUT_P.F"), 10.0, 1e-9);
+  EXPECT_NEAR(s.get("P_DROP"), s.get("PIN") - 2.0, 1e-9);
+  EXPECT_NEAR(s.get("E"), s.get("M") * s.get("H_OUT"), 1e-9);
+}
+
+// "Vapor-Only" nitrogen at P 1 bar (fixed) and the default limits, with a
+// duty of 0.2 GJ/h: nothing vents, and the duty heats the product.
+TEST(ReactorVesselSolved, VapourTankTakesTheDuty) {
+  SolvedTank s("NITROGEN\"", {"NITROGEN"}, "Vapor-Only", {{10.0, 30.0, 3.0, {1.0}}});
+  s.fix({{"P", 1.0}, {"QR", 0.2}});
+  s.guess({{"T", 60.0}, {"RHOV", 0.04}, {"M", 0.07}, {"MC(\"NITROGEN\")", 0.07}, {"PVAP(1).RHOV", 0.04},
+           {"PVAP(1).T", 60.0}, {"RHO", 0.04}, {"OUT_P.V", 25.0}});
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(s.get("AV_OUT"), 1.0, 1e-12);
+  EXPECT_NEAR(s.get("FV_OVERFLOW"), 0.0, 1e-12);
+  EXPECT_NEAR(s.get("F_OUT"), 10.0, 1e-9);
+  EXPECT_NEAR(s.get("Q"), 0.2, 1e-9);
+  EXPECT_NEAR(s.get("H_OUT"), s.enthalpyIn + 0.2 / 10.0, 1e-9);
+  EXPECT_GT(s.get("T"), 30.0);
+  EXPECT_NEAR(s.get("E"), s.get("M") * s.get("H_OUT") - 1e-4 * 1.0 * s.get("V"), 1e-9);
+}
+
+namespace {
+
+// A water tank of given holdups (MC and E, the n + 1 initial
+// specifications the assignments give) fed 10 kmol/h at 40 C, with the
+// product flow F_OUT fixed and no duty.
+struct WaterTank : SolvedTank {
+  static constexpr double kFeed = 10.0, kM0 = 30.0;
+  explicit WaterTank(double productFlow, Options more = {})
+      : SolvedTank("WATER\"", {"WATER"}, "Liquid-Only", {{kFeed, 40.0, 3.0, {1.0}}}, std::move(more)) {
+    fix({{"F_OUT", productFlow}, {"QR", 0.0}});
+    guess({{"T", 40.0}, {"P", 2.0}, {"RHOL", 55.0}, {"M", kM0}, {"VL", kM0 / 55.0}, {"PLIQ(1).RHOL", 55.0},
+           {"PLIQ(1).T", 40.0}, {"LEVEL", 0.6}});
+    set("MC(\"WATER\")", kM0);
+    set("E", kM0 * enthalpyIn);
+    set("H_OUT", enthalpyIn);
+    set("HL", enthalpyIn);
+  }
+  zek::IntegrationOptions Options(zek::IntegrationOptions::Method method, double step) {
+    zek::IntegrationOptions o;
+    o.method = method;
+    o.step = step;
+    return o;
+  }
+};
+
+}  // namespace
+
+// Filling: nothing leaves, so M grows by F per hour under TIMESCALER 3600
+// and by F / 3600 per second under TIMESCALER 1, exactly under the fixed
+// backward Euler and under BDF.
+TEST(ReactorVesselDynamic, FillingGrowsTheHoldupAtTheFeedRate) {
+  using Method = zek::IntegrationOptions::Method;
+  struct Row {
+    const char* name;
+    double timescaler;
+    Method method;
+    double step, until, perTime;
+  };
+  for (const Row r : {Row{"hours, backward Euler", 3600.0, Method::FixedEuler, 0.25, 2.0, WaterTank::kFeed},
+                      Row{"hours, BDF", 3600.0, Method::Bdf, 0.0, 2.0, WaterTank::kFeed},
+                      Row{"seconds, backward Euler", 1.0, Method::FixedEuler, 900.0, 7200.0,
+                          WaterTank::kFeed / 3600.0},
+                      Row{"seconds, BDF", 1.0, Method::Bdf, 0.0, 7200.0, WaterTank::kFeed / 3600.0}}) {
+    SCOPED_TRACE(r.name);
+    WaterTank s(0.0);
+    ASSERT_TRUE(s.fs.SetValue("GLOBALTIMESCALER", KRValue(r.timescaler))) << s.fs.Error();
+    zek::Integrator run(s.fs, s.Options(r.method, r.step));
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    EXPECT_NEAR(s.get("M"), WaterTank::kM0, 1e-9);
+    ASSERT_TRUE(run.IntegrateTo(r.until)) << run.Report().message;
+    EXPECT_NEAR(s.get("M"), WaterTank::kM0 + r.perTime * r.until, 1e-7);
+    EXPECT_NEAR(s.get("T"), 40.0, 1e-6);
+    EXPECT_NEAR(s.get("FL_OVERFLOW"), 0.0, 1e-12);
+  }
+}
+
+// Filled on past the vessel's volume: the overflow takes the feed, and the
+// liquid settles inside the overflow band above V without a singular
+// matrix.
+TEST(ReactorVesselDynamic, FillingOnOverflows) {
+  WaterTank s(0.0);
+  zek::Integrator run(s.fs);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(12.0)) << run.Report().message;
+  const double v = s.get("V"), heel = -0.001;
+  EXPECT_NEAR(s.get("FL_OVERFLOW"), WaterTank::kFeed, 1e-6);
+  EXPECT_GT(s.get("VL"), v);
+  EXPECT_LT(s.get("VL"), v + 0.001 * (v - heel));
+}
+
+// Mixing: the product leaves as fast as the feed comes, so M stays; after
+// a step in the feed enthalpy, H_OUT - H_inf falls by 1 / (1 + h F / M)
+// per backward-Euler step of length h.
+TEST(ReactorVesselDynamic, MixingFollowsAStepInTheFeedEnthalpy) {
+  WaterTank s(WaterTank::kFeed);
+  const double h = 0.1;
+  zek::Integrator run(s.fs, s.Options(zek::IntegrationOptions::Method::FixedEuler, h));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double hInf = s.enthalpyIn + 0.004;
+  s.set(Feed("f1", "H"), hInf);
+  double before = s.get("H_OUT") - hInf;
+  const double factor = 1.0 / (1.0 + h * WaterTank::kFeed / WaterTank::kM0);
+  for (int k = 1; k <= 5; ++k) {
+    ASSERT_TRUE(run.IntegrateTo(k * h)) << run.Report().message;
+    const double now = s.get("H_OUT") - hInf;
+    EXPECT_NEAR(now, before * factor, 1e-10) << k;
+    EXPECT_NEAR(s.get("M"), WaterTank::kM0, 1e-9);
+    before = now;
+  }
+}
+
+// A steady state with the product flow fixed and LEVEL free is square but
+// singular (the overflow characteristic is flat at a normal level): the
+// solver names the equations and variables of the singular block.
+TEST(ReactorVesselSolved, ProductFlowFixedAndLevelFreeIsSingular) {
+  WaterTank s(WaterTank::kFeed);
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_FALSE(r.ok);
+  for (const char* part : {"singular", "M: ZQ_Eqn258[2]", "M.FL_OVERFLOW", "M.LEVEL", "M.VL"})
+    EXPECT_NE(r.message.find(part), std::string::npos) << part << ": " << r.message;
+}
+
+// "Vapor-Liquid" benzene-toluene, pressure driven (P = PIN - P_DROPR), T
+// 95 C and LEVEL fixed, QR and VF_OUT free: a binary at a given T and P
+// has its phase compositions fixed (Raoult), and the product splits as
+// the feed would flash there.
+TEST(ReactorVesselSolved, PressureDrivenTankFlashesTheFeed) {
+  SolvedTank s("BENZENE\"TOLUENE\"", {"BENZENE", "TOLUENE"}, "Vapor-Liquid", {{10.0, 80.0, 1.5, {0.5, 0.5}}});
+  ASSERT_TRUE(s.fs.SetValue("GLOBALPDRIVEN", KRValue(true))) << s.fs.Error();
+  ASSERT_TRUE(s.fs.Build().ok);
+  ASSERT_EQ(s.spec("P_DROPR"), ZQ_Fixed);
+  s.set("P_DROPR", 0.5);
+  s.fix({{"T", 95.0}, {"LEVEL", 1.0}});
+  ASSERT_TRUE(s.fs.SetSpec("M.VF_OUT", ZQ_Free)) << s.fs.Error();
+  ASSERT_TRUE(s.fs.SetSpec("M.QR", ZQ_Free)) << s.fs.Error();
+  s.guess({{"P", 1.0}, {"P_DROP", 0.5}, {"VF_OUT", 0.5}, {"VF", 0.05}, {"LF", 0.95}, {"X(\"BENZENE\")", 0.4},
+           {"X(\"TOLUENE\")", 0.6}, {"Y(\"BENZENE\")", 0.6}, {"Y(\"TOLUENE\")", 0.4}, {"RHOL", 9.5},
+           {"RHOV", 0.033}, {"M", 10.0}, {"ML", 9.9}, {"MV", 0.1}, {"VL", 1.05}, {"VV", 0.8},
+           {"MC(\"BENZENE\")", 4.0}, {"MC(\"TOLUENE\")", 6.0}, {"FL_OUT", 5.0}, {"FV_OUT", 5.0},
+           {"QR", 0.3}, {"Q", 0.3}, {"RHO", 0.06}, {"OUT_P.V", 16.0}});
+  s.guess({{"PFLASH2(1).T", 95.0}, {"PFLASH2(1).P", 1.0}, {"PFLASH2(1).VF", 0.05}, {"PFLASH2(1).LF", 0.95},
+           {"PFLASH2(1).RHOL", 9.5}, {"PFLASH2(1).RHOV", 0.033}});
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  const double p = s.get("P");
+  EXPECT_NEAR(p, s.get("PIN") - s.get("P_DROP"), 1e-9);
+  const auto pkg = Package({"BENZENE", "TOLUENE"});
+  const std::vector<double> any = {0.5, 0.5};
+  const auto k = pkg.KValues(95.0, p, any);
+  const double psB = k[0].v * p, psT = k[1].v * p;
+  const double xB = (p - psT) / (psB - psT), yB = xB * psB / p;
+  const double vf = (0.5 - xB) / (yB - xB);
+  ASSERT_GT(vf, 0.0);
+  ASSERT_LT(vf, 1.0);
+  EXPECT_NEAR(s.get("X(\"BENZENE\")"), xB, 1e-7);
+  EXPECT_NEAR(s.get("Y(\"BENZENE\")"), yB, 1e-7);
+  EXPECT_NEAR(s.get("VF_OUT"), vf, 1e-7);
+  EXPECT_NEAR(s.get("F_OUT"), 10.0, 1e-9);
+  EXPECT_NEAR(s.get("FV_OUT"), s.get("VF_OUT") * s.get("F_OUT"), 1e-9);
+}
+
+// "Liquid-FreeWater" water-benzene with the decant port connected: the
+// product carries liquid 1, the decant port the free water.
+TEST(ReactorVesselSolved, FreeWaterTankDecantsTheWater) {
+  SolvedTank s("BENZENE\"WATER\"", {"BENZENE", "WATER"}, "Liquid-FreeWater", {{10.0, 40.0, 3.0, {0.4, 0.6}}}, {},
+               {{"OUT_WD", ""}});
+  s.fix({{"LEVEL", 1.0}, {"QR", 0.0}});
+  s.set("P", 2.0);
+  s.guess({{"T", 40.0}, {"LF1", 0.4}, {"LF2", 0.6}, {"BETA", 0.4}, {"X1(\"BENZENE\")", 1.0}, {"X1(\"WATER\")", 0.0},
+           {"X2(\"BENZENE\")", 0.0}, {"X2(\"WATER\")", 1.0}, {"RHOL1", 11.0}, {"RHOL2", 55.0}, {"RHOL", 20.0},
+           {"M", 22.0}, {"ML1", 9.0}, {"ML2", 13.0}, {"VL", 1.05}, {"VL1", 0.8}, {"VL2", 0.25}, {"LEVEL2", 0.4},
+           {"MC(\"BENZENE\")", 9.0}, {"MC(\"WATER\")", 13.0}, {"OUT_P.F", 4.0}, {"OUT_P.V", 0.09},
+           {"OUT_WD.F", 6.0}, {"OUT_WD.V", 0.018}, {"PLIQW(1).T", 40.0}, {"PLIQW(1).LF1", 0.4},
+           {"PLIQW(1).LF2", 0.6}, {"PLIQW(1).RHOL1", 11.0}, {"PLIQW(1).RHOL2", 55.0}});
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  const double f = s.get("F_OUT");
+  EXPECT_NEAR(f, 10.0, 1e-9);
+  EXPECT_NEAR(s.get("OUT_P.F"), f * s.get("LF1"), 1e-9);
+  EXPECT_NEAR(s.get("OUT_WD.F"), f * s.get("LF2"), 1e-9);
+  for (const char* c : {"BENZENE", "WATER"}) {
+    const std::string z = std::string("Z(\"") + c + "\")";
+    EXPECT_NEAR(s.get("OUT_WD." + z), s.get(std::string("X2(\"") + c + "\")"), 1e-12) << c;
+    EXPECT_NEAR(s.get("OUT_P." + z), s.get(std::string("X1(\"") + c + "\")"), 1e-12) << c;
+  }
+  EXPECT_GT(s.get("LF2"), 0.0);
+  EXPECT_NEAR(s.get("OUT_P.F") + s.get("OUT_WD.F"), f, 1e-9);
+}
+
+// The degrees of freedom of the stirred tank at steady state, beside the
+// feeds, FOUT, ZOUT, L and DIAM (which every fixture fixes) and what the
+// assignments fix (QR, P of liquid contents, P_DROPR when pressure
+// driven): LEVEL, or P for vapour-only contents, with the product flow
+// left free; two-phase contents not pressure driven fix P beside LEVEL
+// (their specified flows FL_OUTR, FV_OUTR stay free), pressure-driven
+// ones free VF_OUT.  The assembly finds each system square.
+TEST(ReactorVesselSolved, DegreesOfFreedomPerPhaseOption) {
+  struct Row {
+    const char* phases;
+    bool pressureDriven;
+    Values fixed;
+    std::vector<const char*> freed;
+  };
+  const std::vector<Row> rows = {
+      {"Vapor-Only", false, {{"P", 1.0}}, {}},
+      {"Liquid-Only", false, {{"LEVEL", 1.0}}, {}},
+      {"Liquid-FreeWater", false, {{"LEVEL", 1.0}}, {}},
+      {"Vapor-Liquid", false, {{"LEVEL", 1.0}, {"P", 1.0}}, {}},
+      {"Vapor-Liquid", true, {{"LEVEL", 1.0}}, {"VF_OUT"}},
+      {"Vapor-Liquid-Liquid", false, {{"LEVEL", 1.0}, {"P", 1.0}}, {}},
+      {"Vapor-Liquid-FreeWater", false, {{"LEVEL", 1.0}, {"P", 1.0}}, {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.phases << (r.pressureDriven ? ", pressure driven" : ""));
+    SolvedTank s("BENZENE\"TOLUENE\"WATER\"", {"BENZENE", "TOLUENE", "WATER"}, r.phases,
+                 {{10.0, 80.0, 3.0, {0.3, 0.5, 0.2}}});
+    if (r.pressureDriven) {
+      ASSERT_TRUE(s.fs.SetValue("GLOBALPDRIVEN", KRValue(true))) << s.fs.Error();
+      ASSERT_TRUE(s.fs.Build().ok);
+    }
+    s.fix(r.fixed);
+    for (const char* v : r.freed) ASSERT_TRUE(s.fs.SetSpec(std::string("M.") + v, ZQ_Free)) << s.fs.Error();
+    ASSERT_TRUE(s.fs.Build().ok);
+    zek::Assembly a(s.fs);
+    EXPECT_TRUE(a.Assemble()) << a.Error();
+    EXPECT_EQ(a.Equations(), a.Size());
+  }
+}
+
+// The trees of the tank's rows whose operand order or constants the DSL
+// could get wrong: integer and real constants, the "= e" forms and the
+// mixing rules.
+TEST(ReactorVesselTank, TreesOfTheTankRows) {
+  struct Row {
+    const char* config;
+    const char* name;
+    const char* tree;
+  };
+  const std::vector<Row> rows = {
+      {"REACTORBASE2_cstr_free_water", "ZQ_Eqn177",
+       "20 r1 21 RHOL 19 22 BETA RHOL1 22 20 i1 BETA RHOL2"},
+      {"REACTORBASE2_cstr_free_water", "ZQ_Eqn178",
+       "20 X(\"BENZENE\") 19 21 BETA X1(\"BENZENE\") 21 20 i1 BETA X2(\"BENZENE\")"},
+      {"REACTORBASE2_pfr_three_phase", "ZQ_Eqn186",
+       "19 LF 19 r-1 VF"},
+      {"REACTORBASE2_cstr_pflag", "ZQ_Eqn187",
+       "20 V_TANK 21 r1.05 V"},
+      {"REACTORBASE2_cstr_vapour", "ZQ_Eqn189",
+       "19 21 der(M.MC(\"BENZENE\")) 22 i3600 TIMESCALER 20 21 19 F_OUT FV_OVERFLOW Z_OUT(\"BENZENE\") 21 FOUT ZOUT(\"BENZENE\")"},
+      {"REACTORBASE2_cstr_vapour", "ZQ_Eqn191",
+       "19 r-1 44 Z_OUT(\"BENZENE\") Z_OUT(\"TOLUENE\") Z_OUT(\"WATER\") 0"},
+      {"REACTORBASE2_cstr_electrolyte_vapour_liquid", "ZQ_Eqn202",
+       "20 21 der(M.MCP(\"BENZENE\")) 22 i3600 TIMESCALER 19 20 20 21 FOUT ZOUT(\"BENZENE\") 21 19 FV_OUT FV_OVERFLOW Y(\"BENZENE\") 21 19 FL_OUT FL_OVERFLOW X(\"BENZENE\") 21 21 KTC M GEN(\"BENZENE\")"},
+      {"REACTORBASE2_cstr_electrolyte_vapour_liquid", "ZQ_Eqn203",
+       "20 MC(\"BENZENE\") 19 21 MCP(\"BENZENE\") 19 r1 GEN(\"BENZENE\") 21 TOL_MCP GEN(\"BENZENE\")"},
+      {"REACTORBASE2_cstr_vapour_liquid", "ZQ_Eqn206",
+       "19 21 der(M.MC(\"BENZENE\")) 22 i3600 TIMESCALER 19 21 19 FL_OUT FL_OVERFLOW X(\"BENZENE\") 20 21 19 FV_OUT FV_OVERFLOW Y(\"BENZENE\") 21 FOUT ZOUT(\"BENZENE\")"},
+      {"REACTORBASE2_cstr_vapour_liquid", "ZQ_Eqn208",
+       "20 M 44 MC(\"BENZENE\") MC(\"TOLUENE\") MC(\"WATER\") 0"},
+      {"REACTORBASE2_cstr_vapour_liquid", "ZQ_Eqn273",
+       "20 21 der(M.E) 22 i3600 TIMESCALER 19 20 20 21 FIN HIN 21 19 FV_OUT FV_OVERFLOW HV 21 19 FL_OUT FL_OVERFLOW HL Q"},
+      {"REACTORBASE2_cstr_vapour_liquid", "ZQ_Eqn274",
+       "19 E 20 21 UCF13 21 P V 21 M H_OUT"},
+      {"REACTORBASE2_cstr_decant_vapour_free_water", "ZQ_Eqn305",
+       "20 r1 22 21 OUT_P.V 19 VF LF1 19 22 VF RHOV 22 LF1 RHOL1"},
+      {"REACTORBASE2_cstr_vapour_liquid", "ZQ_Eqn321",
+       "20 F_OUT 21 RHO 19 22 FL_OUT RHOL 22 FV_OUT RHOV"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Vessel2 b(Case(r.config));
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    b.names();
+    const auto* e = b.equation(r.name);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(column_test::Tree(*e), r.tree);
+  }
 }
