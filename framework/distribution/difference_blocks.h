@@ -138,6 +138,16 @@ auto ForwardBranch(V& d, int i, H& h) {
 
 // --- blocks -----------------------------------------------------------------------------------------
 
+// Calls body(k, f, n, h) for each section k in order: its first node, its
+// interval count and its step.
+template <class V, class Body>
+void ForSections(V& d, Body&& body) {
+  for (int k = 1; k <= d.sections(); ++k) {
+    auto& s = d.section(k);
+    body(k, s.FIRSTNODE.v(), s.NUMINTERVALS.v(), s.ELEMENTLENGTH);
+  }
+}
+
 // Block 1: IDX(0) = 0.
 template <class M, class V>
 void IntegralStart(M& m, V& d) {
@@ -151,24 +161,19 @@ void IntegralStart(M& m, V& d) {
 template <class M, class V, class Join>
 void SecondPass(M& m, V& d, int second, int join, Join&& joinRow) {
   if (d.hoxdu() <= 1) return;
-  for (int k = 1; k <= d.sections(); ++k) {
-    auto& s = d.section(k);
-    const int f = s.FIRSTNODE.v(), n = s.NUMINTERVALS.v();
-    auto& h = s.ELEMENTLENGTH;
+  ForSections(d, [&](int k, int f, int n, auto& h) {
     for (int i = f + 1; i <= f + n - 1; ++i) m.eq(second, stencil::Second(d, i, h));
     if (k >= 2) m.eq(join, joinRow(f, h));
-  }
+  });
 }
 
 // The integral pass per interval (trapezium) or per pair of intervals.
 template <class M, class V>
 void TrapeziumPass(M& m, V& d, int eqn) {
   if (!d.integrals()) return;
-  for (int k = 1; k <= d.sections(); ++k) {
-    auto& s = d.section(k);
-    const int f = s.FIRSTNODE.v(), n = s.NUMINTERVALS.v();
-    for (int i = f; i <= f + n - 1; ++i) m.eq(eqn, stencil::Trapezium(d, i, s.ELEMENTLENGTH));
-  }
+  ForSections(d, [&](int, int f, int n, auto& h) {
+    for (int i = f; i <= f + n - 1; ++i) m.eq(eqn, stencil::Trapezium(d, i, h));
+  });
 }
 template <class M, class V>
 void PairPass(M& m, V& d, int first, int second) {
@@ -176,9 +181,8 @@ void PairPass(M& m, V& d, int first, int second) {
   const int stride = d.polyPoints() + 1;
   for (int k = 1; k <= d.sections(); ++k) {
     auto& s = d.section(k);
-    const int f = s.FIRSTNODE.v();
     for (int e = 1; e <= s.NUMELEMENTS.v(); ++e) {
-      const int j = f + (e - 1) * stride;
+      const int j = s.FIRSTNODE.v() + (e - 1) * stride;
       m.eq(first, stencil::PairFirst(d, j, s.ELEMENTLENGTH));
       m.eq(second, stencil::PairSecond(d, j, s.ELEMENTLENGTH));
     }
@@ -206,10 +210,7 @@ void Bfd1(M& m, V& d) {
   using namespace vandor::dsl;
   using namespace stencil;
   if (d.hoxdu() > 0) {
-    for (int k = 1; k <= d.sections(); ++k) {
-      auto& s = d.section(k);
-      const int f = s.FIRSTNODE.v(), n = s.NUMINTERVALS.v();
-      auto& h = s.ELEMENTLENGTH;
+    ForSections(d, [&](int k, int f, int n, auto& h) {
       if (k == 1) m.eq(2, Forward1(d, f, h));
       for (int i = f + 1; i <= f + n - 1; ++i) {
         auto& D = d.direction(i);
@@ -223,7 +224,7 @@ void Bfd1(M& m, V& d) {
             });
       }
       m.eq(6, Backward1(d, f + n, h));
-    }
+    });
   }
   SecondPass(m, d, 7, 8, [&](int f, auto& h) { return Forward1(d, f, h); });
   TrapeziumPass(m, d, 9);
@@ -237,10 +238,7 @@ void Bfd2(M& m, V& d) {
   using namespace vandor::dsl;
   using namespace stencil;
   if (d.hoxdu() > 0) {
-    for (int k = 1; k <= d.sections(); ++k) {
-      auto& s = d.section(k);
-      const int f = s.FIRSTNODE.v(), n = s.NUMINTERVALS.v();
-      auto& h = s.ELEMENTLENGTH;
+    ForSections(d, [&](int k, int f, int n, auto& h) {
       if (k == 1)
         m.eq(10, 2 * (d.ddx(f) * h) + (3 * d.value(f) + (d.value(f + 2) - 4 * d.value(f + 1))));
       {
@@ -274,7 +272,7 @@ void Bfd2(M& m, V& d) {
             });
       }
       m.eq(20, Backward2(d, f + n, h));
-    }
+    });
   }
   SecondPass(m, d, 21, 22, [&](int f, auto& h) { return Forward2(d, f, h); });
   PairPass(m, d, 23, 24);
@@ -285,14 +283,11 @@ template <class M, class V>
 void Ffd1(M& m, V& d) {
   using namespace stencil;
   if (d.hoxdu() > 0) {
-    for (int k = 1; k <= d.sections(); ++k) {
-      auto& s = d.section(k);
-      const int f = s.FIRSTNODE.v(), n = s.NUMINTERVALS.v();
-      auto& h = s.ELEMENTLENGTH;
+    ForSections(d, [&](int k, int f, int n, auto& h) {
       if (k == 1) m.eq(25, Forward1(d, f, h));
       for (int i = f + 1; i <= f + n - 1; ++i) m.eq(26, Forward1(d, i, h));
       m.eq(27, Backward1(d, f + n, h));
-    }
+    });
   }
   SecondPass(m, d, 28, 29, [&](int f, auto& h) { return Forward1(d, f, h); });
   TrapeziumPass(m, d, 30);
@@ -304,15 +299,12 @@ template <class M, class V>
 void Ffd2(M& m, V& d) {
   using namespace stencil;
   if (d.hoxdu() > 0) {
-    for (int k = 1; k <= d.sections(); ++k) {
-      auto& s = d.section(k);
-      const int f = s.FIRSTNODE.v(), n = s.NUMINTERVALS.v();
-      auto& h = s.ELEMENTLENGTH;
+    ForSections(d, [&](int k, int f, int n, auto& h) {
       if (k == 1) m.eq(31, Forward2(d, f, h));
       for (int i = f + 1; i <= f + n - 2; ++i) m.eq(32, Forward2(d, i, h));
       m.eq(33, Central2(d, f + n - 1, h));
       m.eq(34, Backward2(d, f + n, h));
-    }
+    });
   }
   SecondPass(m, d, 35, 36, [&](int f, auto& h) { return Forward2(d, f, h); });
   PairPass(m, d, 37, 38);
@@ -324,14 +316,11 @@ template <class M, class V>
 void Cfd2(M& m, V& d) {
   using namespace stencil;
   if (d.hoxdu() > 0) {
-    for (int k = 1; k <= d.sections(); ++k) {
-      auto& s = d.section(k);
-      const int f = s.FIRSTNODE.v(), n = s.NUMINTERVALS.v();
-      auto& h = s.ELEMENTLENGTH;
+    ForSections(d, [&](int k, int f, int n, auto& h) {
       if (k == 1) m.eq(39, Forward2(d, f, h));
       for (int i = f + 1; i <= f + n - 1; ++i) m.eq(40, Central2(d, i, h));
       m.eq(41, Backward2(d, f + n, h));
-    }
+    });
   }
   SecondPass(m, d, 42, 43, [&](int f, auto& h) { return Forward2(d, f, h); });
   PairPass(m, d, 44, 45);

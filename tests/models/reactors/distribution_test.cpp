@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/dsl.h"
 #include "models/reactors/distribution/distribution.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_flowsheet.h"
@@ -22,6 +23,40 @@ extern int _CompatibilityDISTRIBUTION1DREV;
 extern int _JacDataDISTRIBUTION1DREV;
 int* DISTRIBUTION1DREVPropertyInfo();
 }
+
+// A holder of a domain and a distribution over it (the distribution's
+// XDOMAIN finds the holder's member of that name) that writes
+// DDX = −VALUE at every node but HELD, where the caller fixes VALUE:
+// the solution is a multiple of exp(−x).  Upwind methods hold the start,
+// downwind ones the end.
+class ZQ_TDECAY : public ZQ_Frame<ZQ_TDECAY, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TDECAY(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TDECAY\t2006.5"; }
+  ZQ_DOMAINREV XDOMAIN;
+  ZQ_DISTRIBUTION1DREV D;
+  ZQ_INTEGERPARAMETER HELD;
+  template <class R_>
+  void members(R_& r) {
+    r(XDOMAIN, "XDOMAIN", nullptr);
+    r(D, "D", nullptr);
+    r(HELD, "HELD", nullptr);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TDECAY::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    for (int k = 0; k <= XDOMAIN.ENDNODE.v(); ++k)
+      if (k != HELD.v()) m.eq(1, D.DDX(k) + (*D.VALUE)(k));
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TDECAY)
+VR_MODEL_EXPORTS(TDECAY)
 
 namespace {
 
@@ -338,6 +373,43 @@ TEST(DistributionConvergence, ObservedOrder) {
     const double observed = std::log2(error[0] / error[1]);
     EXPECT_NEAR(observed, o.order, 0.25) << o.method;
     std::printf("observed order %s: %.3f\n", o.method, observed);
+  }
+}
+
+// The decay DDX = −VALUE solved through a holder on refined domains: the
+// error at the end falls with the method's order.
+TEST(DistributionConvergence, SolvedDecayThroughAHolder) {
+  struct Order {
+    const char* method;
+    double order;
+  };
+  for (const Order& o : {Order{"BFD1", 1.0}, Order{"FFD1", 1.0}, Order{"BFD2", 2.0},
+                         Order{"FFD2", 2.0}, Order{"CFD2", 2.0}}) {
+    double error[2] = {0.0, 0.0};
+    for (int r = 0; r < 2; ++r) {
+      const int n = 16 << r;
+      zek::Flowsheet fs;
+      fs.RegisterFactory("TDECAY", TDECAYFactory);
+      auto* h = dynamic_cast<ZQ_TDECAY*>(fs.AddModel("TDECAY", "H"));
+      ASSERT_NE(h, nullptr);
+      ASSERT_TRUE(fs.SetValue("H.XDOMAIN.DISCRETIZATIONMETHOD", KRValue(o.method)));
+      ASSERT_TRUE(fs.SetValue("H.XDOMAIN.SPACINGPREFERENCE", KRValue(1.0 / n)));
+      const bool downwind = o.method[0] == 'F';
+      const int held = downwind ? n : 0, far = n - held;
+      ASSERT_TRUE(fs.SetValue("H.HELD", KRValue(held)));
+      zek::BuildResult built = fs.Build();
+      ASSERT_TRUE(built.ok) << built.error;
+      ASSERT_EQ(&*h->D.XDOMAIN, &h->XDOMAIN);
+      ASSERT_EQ(h->XDOMAIN.ENDNODE.v(), n);
+      ASSERT_TRUE(fs.SetSpec("H.D.VALUE(" + std::to_string(held) + ")", ZQ_Fixed));
+      (*h->D.VALUE)(held).SetValue(std::exp(-held / static_cast<double>(n)));
+      zek::SolveResult solved = zek::SolveSteadyState(fs);
+      ASSERT_TRUE(solved.ok) << o.method << ": " << solved.message;
+      error[r] = std::abs((*h->D.VALUE)(far).v() - std::exp(-far / static_cast<double>(n)));
+    }
+    const double observed = std::log2(error[0] / error[1]);
+    EXPECT_NEAR(observed, o.order, 0.25) << o.method;
+    std::printf("solved decay, observed order %s: %.3f\n", o.method, observed);
   }
 }
 
