@@ -250,6 +250,37 @@ TEST(DistributionHost, SwitchedRowOfBfd1) {
   EXPECT_EQ(d.prepared.nonZeros, 4 + 7 * 8 + 4);
 }
 
+// Equations and non-zeros of each pass on one section of eight intervals
+// (smoothing on, the domain's default): first derivatives, second
+// derivatives, integrals; the integral start adds one of each.
+TEST(DistributionHost, CountsPerPass) {
+  struct Counts {
+    const char* method;
+    int first, second, integral;  // non-zeros; the equations are 9, 7 and 8
+  };
+  const Counts table[] = {{"BFD1", 78, 35, 32},
+                          {"BFD2", 92, 35, 40},
+                          {"FFD1", 36, 35, 32},
+                          {"FFD2", 44, 35, 40},
+                          {"CFD2", 38, 35, 40}};
+  for (const Counts& c : table)
+    for (int order : {0, 1, 2})
+      for (bool idx : {false, true}) {
+        Options o = {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue(c.method)}};
+        if (order == 0) o.push_back({"HIGHESTORDERXDERIVATIVE", KRValue(0)});
+        if (order == 2) o.push_back({"XDOMAIN.HIGHESTORDERDERIVATIVE", KRValue(2)});
+        if (idx) o.push_back({"INTEGRALS", ZQ_StrSetValue("idx\"")});
+        Model d("DISTRIBUTION1DREV", "D1", o, {});
+        ASSERT_TRUE(d.built.ok) << d.built.error;
+        ASSERT_TRUE(d.prepare()) << d.error;
+        const int equations = (order > 0 ? 9 : 0) + (order > 1 ? 7 : 0) + (idx ? 9 : 0);
+        const int nonZeros =
+            (order > 0 ? c.first : 0) + (order > 1 ? c.second : 0) + (idx ? c.integral + 1 : 0);
+        EXPECT_EQ(d.prepared.equations, equations) << c.method << " " << order << " " << idx;
+        EXPECT_EQ(d.prepared.nonZeros, nonZeros) << c.method << " " << order << " " << idx;
+      }
+}
+
 // --- residuals on known profiles ----------------------------------------------------------------
 
 // VALUE fixed to a profile; DDX, D2DX2 and IDX solved from the
@@ -352,65 +383,57 @@ TEST(DistributionExactness, CentralRowsNextToTheEndOfBfd2) {
   }
 }
 
-// Observed order of the first derivative of a smooth profile on refined
-// domains: about 1 for the two-point methods, about 2 for the others.
-TEST(DistributionConvergence, ObservedOrder) {
+// The order each method shows on refined domains: about 1 for the two-
+// point methods, about 2 for the others.  `errorAt(method, n)` is the
+// error on n intervals.
+void ExpectOrders(const char* what, const std::function<double(const char*, int)>& errorAt) {
   struct Order {
     const char* method;
     double order;
   };
   for (const Order& o : {Order{"BFD1", 1.0}, Order{"FFD1", 1.0}, Order{"BFD2", 2.0},
                          Order{"FFD2", 2.0}, Order{"CFD2", 2.0}}) {
-    double error[2] = {0.0, 0.0};
-    for (int r = 0; r < 2; ++r) {
-      const int n = 16 << r;
-      Solved s(o.method, {{"XDOMAIN.SPACINGPREFERENCE", KRValue(1.0 / n)}},
-               [](double x) { return std::sin(2.0 * x); });
-      EXPECT_EQ(EndNode(s.d), n);
-      for (int k = 0; k <= n; ++k)
-        error[r] = std::max(error[r], std::abs(s.ddx(k) - 2.0 * std::cos(2.0 * s.x(k))));
-    }
-    const double observed = std::log2(error[0] / error[1]);
-    EXPECT_NEAR(observed, o.order, 0.25) << o.method;
-    std::printf("observed order %s: %.3f\n", o.method, observed);
+    const double observed = std::log2(errorAt(o.method, 16) / errorAt(o.method, 32));
+    EXPECT_NEAR(observed, o.order, 0.25) << what << ", " << o.method;
+    std::printf("%s, observed order %s: %.3f\n", what, o.method, observed);
   }
 }
 
-// The decay DDX = −VALUE solved through a holder on refined domains: the
-// error at the end falls with the method's order.
+// The first derivative of a smooth profile.
+TEST(DistributionConvergence, FirstDerivativeOfAProfile) {
+  ExpectOrders("first derivative", [](const char* method, int n) {
+    Solved s(method, {{"XDOMAIN.SPACINGPREFERENCE", KRValue(1.0 / n)}},
+             [](double x) { return std::sin(2.0 * x); });
+    EXPECT_EQ(EndNode(s.d), n);
+    double error = 0.0;
+    for (int k = 0; k <= n; ++k)
+      error = std::max(error, std::abs(s.ddx(k) - 2.0 * std::cos(2.0 * s.x(k))));
+    return error;
+  });
+}
+
+// The decay DDX = −VALUE solved through a holder: the error at the far
+// end from the held value.
 TEST(DistributionConvergence, SolvedDecayThroughAHolder) {
-  struct Order {
-    const char* method;
-    double order;
-  };
-  for (const Order& o : {Order{"BFD1", 1.0}, Order{"FFD1", 1.0}, Order{"BFD2", 2.0},
-                         Order{"FFD2", 2.0}, Order{"CFD2", 2.0}}) {
-    double error[2] = {0.0, 0.0};
-    for (int r = 0; r < 2; ++r) {
-      const int n = 16 << r;
-      zek::Flowsheet fs;
-      fs.RegisterFactory("TDECAY", TDECAYFactory);
-      auto* h = dynamic_cast<ZQ_TDECAY*>(fs.AddModel("TDECAY", "H"));
-      ASSERT_NE(h, nullptr);
-      ASSERT_TRUE(fs.SetValue("H.XDOMAIN.DISCRETIZATIONMETHOD", KRValue(o.method)));
-      ASSERT_TRUE(fs.SetValue("H.XDOMAIN.SPACINGPREFERENCE", KRValue(1.0 / n)));
-      const bool downwind = o.method[0] == 'F';
-      const int held = downwind ? n : 0, far = n - held;
-      ASSERT_TRUE(fs.SetValue("H.HELD", KRValue(held)));
-      zek::BuildResult built = fs.Build();
-      ASSERT_TRUE(built.ok) << built.error;
-      ASSERT_EQ(&*h->D.XDOMAIN, &h->XDOMAIN);
-      ASSERT_EQ(h->XDOMAIN.ENDNODE.v(), n);
-      ASSERT_TRUE(fs.SetSpec("H.D.VALUE(" + std::to_string(held) + ")", ZQ_Fixed));
-      (*h->D.VALUE)(held).SetValue(std::exp(-held / static_cast<double>(n)));
-      zek::SolveResult solved = zek::SolveSteadyState(fs);
-      ASSERT_TRUE(solved.ok) << o.method << ": " << solved.message;
-      error[r] = std::abs((*h->D.VALUE)(far).v() - std::exp(-far / static_cast<double>(n)));
-    }
-    const double observed = std::log2(error[0] / error[1]);
-    EXPECT_NEAR(observed, o.order, 0.25) << o.method;
-    std::printf("solved decay, observed order %s: %.3f\n", o.method, observed);
-  }
+  ExpectOrders("solved decay", [](const char* method, int n) {
+    zek::Flowsheet fs;
+    fs.RegisterFactory("TDECAY", TDECAYFactory);
+    auto* h = dynamic_cast<ZQ_TDECAY*>(fs.AddModel("TDECAY", "H"));
+    const int held = method[0] == 'F' ? n : 0, far = n - held;
+    EXPECT_TRUE(h != nullptr && fs.SetValue("H.XDOMAIN.DISCRETIZATIONMETHOD", KRValue(method)) &&
+                fs.SetValue("H.XDOMAIN.SPACINGPREFERENCE", KRValue(1.0 / n)) &&
+                fs.SetValue("H.HELD", KRValue(held)));
+    zek::BuildResult built = fs.Build();
+    EXPECT_TRUE(built.ok) << built.error;
+    if (h == nullptr || !built.ok) return std::nan("");
+    EXPECT_EQ(&*h->D.XDOMAIN, &h->XDOMAIN);
+    EXPECT_EQ(h->XDOMAIN.ENDNODE.v(), n);
+    EXPECT_TRUE(fs.SetSpec("H.D.VALUE(" + std::to_string(held) + ")", ZQ_Fixed));
+    (*h->D.VALUE)(held).SetValue(std::exp(-held / static_cast<double>(n)));
+    zek::SolveResult solved = zek::SolveSteadyState(fs);
+    EXPECT_TRUE(solved.ok) << method << ": " << solved.message;
+    return std::abs((*h->D.VALUE)(far).v() - std::exp(-far / static_cast<double>(n)));
+  });
 }
 
 // --- sections the stencils cannot take ----------------------------------------------------------
