@@ -364,6 +364,18 @@ TEST(DistributionExactness, Parabola) {
   }
 }
 
+// Switched rows on x²: DIRECTION 0 looks backward (2x − h), a negative
+// one or one that is not a number forward (2x + h).
+TEST(DistributionExactness, SwitchedRowsFollowTheSignOfDirection) {
+  const double h = 0.125;
+  for (auto [direction, shift] : {std::pair{0.0, -h}, std::pair{-1.0, h}, std::pair{std::nan(""), h}}) {
+    SCOPED_TRACE(direction);
+    Solved s("BFD1", {{"XDOMAIN.USESMOOTHING", KRValue("No")}}, [](double x) { return x * x; },
+             direction);
+    for (int k = 1; k <= 7; ++k) EXPECT_NEAR(s.ddx(k), 2.0 * s.x(k) + shift, 1e-9) << "node " << k;
+  }
+}
+
 // x³ under CFD2: 3x² + h² on the central rows.
 TEST(DistributionExactness, CubicUnderCentralDifferences) {
   const double h = 0.125;
