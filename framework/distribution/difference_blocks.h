@@ -123,7 +123,7 @@ auto PairSecond(V& d, int j, H& h) {
 // The three-point pieces of BFD2's switched and blended rows, each the
 // stencil's residual with the sign the rows use.
 template <class V, class H>
-auto BackwardRow(V& d, int i, H& h) {  // −(2h·DDX − backward) as written
+auto BackwardRow(V& d, int i, H& h) {  // the backward stencil less 2h·DDX
   return ((d.value(i - 2) - 2 * (d.ddx(i) * h)) - 4 * d.value(i - 1)) + 3 * d.value(i);
 }
 template <class V, class H>
