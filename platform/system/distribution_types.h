@@ -18,12 +18,16 @@
 #include "boundary/frame.h"
 #include "framework/option_type.h"
 #include "framework/virtual.h"
+#include "platform/base/variable_types.h"
 #include "platform/system/ostrel.h"
 
 // The discretisation methods, compared ignoring case.  The domain assigns
 // no default; the type's is "BFD1".
 ZQ_OPTION_TYPE(ZQ_DISCRETIZATIONMETHODPARAM,
                "BFD1\"BFD2\"CFD2\"CFD4\"FFD1\"FFD2\"OCFE2\"OCFE3\"OCFE4\"UBFD4\"", "BFD1")
+
+// Spatial derivatives of a distributed variable: either sign, any size.
+ZQ_VARIABLE_TYPE(ZQ_PARTIALDERIVATIVE, 0.0, -1e20, 1e20)
 
 namespace vandor::distribution {
 // An integer parameter type with a default value and a lower bound, which

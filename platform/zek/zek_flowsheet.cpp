@@ -583,6 +583,19 @@ void Flowsheet::resolveLinks(ZQ_Container& c, bool topLevel) {
 
 // --- building ---------------------------------------------------------------------------------
 
+// The stand-ins made for the external references of `c` that are models
+// (a top-level distribution's domain).  Such a stand-in is built like a
+// sub-model of `c`, just before it, in every round, and counts among the
+// flowsheet's containers.
+template <class StandIns>
+static std::vector<ZQ_Container*> StandInModels(const StandIns& standIns, ZQ_Container& c) {
+  std::vector<ZQ_Container*> out;
+  for (const auto& s : standIns)
+    if (s.first.model == &c)
+      if (auto* target = dynamic_cast<ZQ_Container*>(s.second)) out.push_back(target);
+  return out;
+}
+
 void Flowsheet::subContainers(ZQ_Container& c, std::vector<ZQ_Container*>& out) {
   auto addElements = [&](ZQ_Matrix* m) {
     for (int i = 0; i < m->ElementCount(); ++i)
@@ -610,6 +623,7 @@ void Flowsheet::subContainers(ZQ_Container& c, std::vector<ZQ_Container*>& out) 
 }
 
 void Flowsheet::collect(ZQ_Container& c, std::vector<ZQ_Container*>& out) {
+  for (ZQ_Container* s : StandInModels(m_standIns, c)) collect(*s, out);
   out.push_back(&c);
   std::vector<ZQ_Container*> subs;
   subContainers(c, subs);
@@ -626,6 +640,9 @@ std::vector<ZQ_Container*> Flowsheet::Containers() {
 void Flowsheet::process(ZQ_Container& c, int level, bool topLevel) {
   resolveComponentList(c, topLevel);
   resolveLinks(c, topLevel);
+  // A stand-in that is a model gets its round just before the model that
+  // refers to it, which then reads it laid out.
+  for (ZQ_Container* s : StandInModels(m_standIns, c)) process(*s, level - kLevelStep, false);
   c.SetDims();
   c.ExecuteAssignments(level, 0);
   // Names assigned just now (structures, slots) and new elements.

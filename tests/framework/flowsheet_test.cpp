@@ -1,6 +1,8 @@
 // The stand-in flowsheet: links, build rounds, precedence and rebuilds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/zek/zek_assembly.h"
 #include "test_models.h"
 #include "tests/support/message_log.h"
@@ -33,6 +35,47 @@ class ZQ_TPARAMSLOT : public ZQ_Frame<ZQ_TPARAMSLOT, ZQ_GENERICMODEL> {
   }
 };
 VR_MODEL_EXPORTS(TPARAMSLOT)
+
+// A model that lays itself out in its assignments, and a model that refers
+// to one and reads the layout in its own.
+class ZQ_TLAYOUT : public ZQ_Frame<ZQ_TLAYOUT, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TLAYOUT(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TLAYOUT\t2006.5"; }
+  ZQ_INTEGERPARAMETER WANTED;
+  ZQ_INTEGERPARAMETER COUNT;
+  template <class R_>
+  void members(R_& r) {
+    r(WANTED, "WANTED", nullptr);
+    r(COUNT, "COUNT", nullptr);
+  }
+  template <class A>
+  void assignments(A& a) {
+    a(1, WANTED, 3);
+    a(2, COUNT, 2 * WANTED.v());
+  }
+};
+class ZQ_TREADER : public ZQ_Frame<ZQ_TREADER, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TREADER(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TREADER\t2006.5"; }
+  ZQ_External<ZQ_TLAYOUT> LAYOUT;
+  ZQ_INTEGERPARAMETER SEEN;
+  template <class R_>
+  void members(R_& r) {
+    r(LAYOUT, "LAYOUT", nullptr);
+    r(SEEN, "SEEN", nullptr);
+  }
+  template <class A>
+  void assignments(A& a) {
+    a(1, SEEN, (*LAYOUT).COUNT.v());
+  }
+};
+VR_MODEL_EXPORTS(TREADER)
 
 namespace {
 
@@ -121,6 +164,25 @@ TEST_F(FlowsheetTest, TopLevelExternalsGetMembersOfTheirOwn) {
   // A structure name that never resolves: the dummy, and a diagnostic.
   EXPECT_FALSE(a.ST.IsResolved());
   EXPECT_TRUE((*a.ST).ContainerDerivesFrom("Structure TSTRUCT\t2006.5"));
+}
+
+// A top-level model's reference to a model: the stand-in is built in every
+// round just before the model, so the model reads it laid out from the
+// first round on; its members take values by path through the reference.
+TEST_F(FlowsheetTest, StandInModelsAreBuiltBeforeTheirModel) {
+  fs.RegisterFactory("TREADER", TREADERFactory);
+  auto* reader = dynamic_cast<ZQ_TREADER*>(fs.AddModel("TREADER", "R"));
+  ASSERT_NE(reader, nullptr);
+  ASSERT_TRUE(fs.SetValue("R.LAYOUT.WANTED", KRValue(5)));
+  zek::BuildResult r = fs.Build();
+  ASSERT_TRUE(r.ok) << r.error;
+  auto* layout = dynamic_cast<ZQ_TLAYOUT*>(fs.StandIn("R", "LAYOUT"));
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(layout->COUNT.v(), 10);
+  EXPECT_EQ(reader->SEEN.v(), 10);
+  std::vector<ZQ_Container*> all = fs.Containers();
+  auto at = [&](ZQ_Container* c) { return std::find(all.begin(), all.end(), c) - all.begin(); };
+  EXPECT_LT(at(layout), at(reader));
 }
 
 TEST_F(FlowsheetTest, StructureOfTheWrongTypeIsRefused) {

@@ -76,3 +76,8 @@ void ZQ_DOMAINREV::assignments(A& a) {
 
 VR_MODEL_EXPORTS(DOMAINREV)
 VR_MODEL_EXPORTS(LENGTHDOMAINREV)
+
+// A model that refers to a domain builds its frame too (a top-level
+// holder's stand-in): the hooks are made here, once.
+template void ZQ_DOMAINREV::internalSets<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_DOMAINREV::assignments<vandor::Assigner>(vandor::Assigner&);
