@@ -32,3 +32,15 @@ void ZQ_GENERICPORT::Construct() {
   ZQ_RegisterGenericMembers(*this, ComponentList);
   LINKED.AddProperty(this, "LINKED", "Port is connected", ZQ_DirNone, false);
 }
+
+void ZQ_BASE_II::SetDim(ZQ_Set& a, ZQ_Set& b) { BindDims({&a, &b}); }
+void ZQ_BASE_IS::SetDim(ZQ_Set& a, ZQ_Set& b) { BindDims({&a, &b}); }
+void ZQ_BASE_SI::SetDim(ZQ_Set& a, ZQ_Set& b) { BindDims({&a, &b}); }
+void ZQ_BASE_SS::SetDim(ZQ_Set& a, ZQ_Set& b) { BindDims({&a, &b}); }
+void ZQ_BASE_III::SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c) { BindDims({&a, &b, &c}); }
+void ZQ_BASE_SII::SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c) { BindDims({&a, &b, &c}); }
+void ZQ_BASE_SIS::SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c) { BindDims({&a, &b, &c}); }
+void ZQ_BASE_SSS::SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c) { BindDims({&a, &b, &c}); }
+void ZQ_BASE_SISS::SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c, ZQ_Set& d) {
+  BindDims({&a, &b, &c, &d});
+}

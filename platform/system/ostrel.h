@@ -78,28 +78,30 @@ class ZQ_CONTROLPORT : public ZQ_GENERICPORT {
 };
 
 // Multi-index array bases.  Find takes one index per letter, in letter order.
+// SetDim is the runtime's own code, out of line like ZQ_BASE_I's: the list
+// of sets it builds comes from the runtime's heap, never from a library's.
 class ZQ_BASE_II : public ZQ_Matrix {
  public:
   ZQ_BASE_II() : ZQ_Matrix(2) {}
-  void SetDim(ZQ_Set& a, ZQ_Set& b) { BindDims({&a, &b}); }
+  void SetDim(ZQ_Set& a, ZQ_Set& b);
   ZQ_Type* Find(int a, int b) const { return Lookup(a, b); }
 };
 class ZQ_BASE_IS : public ZQ_Matrix {
  public:
   ZQ_BASE_IS() : ZQ_Matrix(2) {}
-  void SetDim(ZQ_Set& a, ZQ_Set& b) { BindDims({&a, &b}); }
+  void SetDim(ZQ_Set& a, ZQ_Set& b);
   ZQ_Type* Find(int a, const char* b) const { return Lookup(a, b); }
 };
 class ZQ_BASE_SI : public ZQ_Matrix {
  public:
   ZQ_BASE_SI() : ZQ_Matrix(2) {}
-  void SetDim(ZQ_Set& a, ZQ_Set& b) { BindDims({&a, &b}); }
+  void SetDim(ZQ_Set& a, ZQ_Set& b);
   ZQ_Type* Find(const char* a, int b) const { return Lookup(a, b); }
 };
 class ZQ_BASE_SS : public ZQ_Matrix {
  public:
   ZQ_BASE_SS() : ZQ_Matrix(2) {}
-  void SetDim(ZQ_Set& a, ZQ_Set& b) { BindDims({&a, &b}); }
+  void SetDim(ZQ_Set& a, ZQ_Set& b);
   ZQ_Type* Find(const char* a, const char* b) const {
     return Lookup(a, b);
   }
@@ -107,7 +109,7 @@ class ZQ_BASE_SS : public ZQ_Matrix {
 class ZQ_BASE_III : public ZQ_Matrix {
  public:
   ZQ_BASE_III() : ZQ_Matrix(3) {}
-  void SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c) { BindDims({&a, &b, &c}); }
+  void SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c);
   ZQ_Type* Find(int a, int b, int c) const {
     return Lookup(a, b, c);
   }
@@ -115,7 +117,7 @@ class ZQ_BASE_III : public ZQ_Matrix {
 class ZQ_BASE_SII : public ZQ_Matrix {
  public:
   ZQ_BASE_SII() : ZQ_Matrix(3) {}
-  void SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c) { BindDims({&a, &b, &c}); }
+  void SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c);
   ZQ_Type* Find(const char* a, int b, int c) const {
     return Lookup(a, b, c);
   }
@@ -123,7 +125,7 @@ class ZQ_BASE_SII : public ZQ_Matrix {
 class ZQ_BASE_SIS : public ZQ_Matrix {
  public:
   ZQ_BASE_SIS() : ZQ_Matrix(3) {}
-  void SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c) { BindDims({&a, &b, &c}); }
+  void SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c);
   ZQ_Type* Find(const char* a, int b, const char* c) const {
     return Lookup(a, b, c);
   }
@@ -131,7 +133,7 @@ class ZQ_BASE_SIS : public ZQ_Matrix {
 class ZQ_BASE_SSS : public ZQ_Matrix {
  public:
   ZQ_BASE_SSS() : ZQ_Matrix(3) {}
-  void SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c) { BindDims({&a, &b, &c}); }
+  void SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c);
   ZQ_Type* Find(const char* a, const char* b, const char* c) const {
     return Lookup(a, b, c);
   }
@@ -139,7 +141,7 @@ class ZQ_BASE_SSS : public ZQ_Matrix {
 class ZQ_BASE_SISS : public ZQ_Matrix {
  public:
   ZQ_BASE_SISS() : ZQ_Matrix(4) {}
-  void SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c, ZQ_Set& d) { BindDims({&a, &b, &c, &d}); }
+  void SetDim(ZQ_Set& a, ZQ_Set& b, ZQ_Set& c, ZQ_Set& d);
   ZQ_Type* Find(const char* a, int b, const char* c, const char* d) const {
     return Lookup(a, b, c, d);
   }

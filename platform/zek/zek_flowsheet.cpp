@@ -734,28 +734,59 @@ void Flowsheet::keepValues() {
     }
 }
 
-void Flowsheet::startRebuild() {
+// Visits every parameter, variable and set of the flowsheet, array
+// elements included, until `visit` answers true.
+template <class Visit>
+bool Flowsheet::forEachValue(Visit visit) {
   for (ZQ_Container* c : Containers()) {
-    auto visit = [](ZQ_Type& t) {
-      t.ResetAssignmentLevels();
-      if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(&t)) {
-        // A fixed input nobody has touched since the last build holds what
-        // the model gave it (or its type's value): the model's assignments
-        // may set it again, as a switched option asks.  Solved values and
-        // values set since stay.
-        if (v->Spec() == ZQ_Fixed && v->m_value == v->m_builtValue) v->m_valueMark.release();
-        v->ResetStructuralDefaults();
-      }
-    };
     for (ZQ_Type* p : c->Properties()) {
       if (dynamic_cast<ZQ_Container*>(p)) continue;  // visited on its own
       if (auto* m = dynamic_cast<ZQ_Matrix*>(p)) {
         for (int i = 0; i < m->ElementCount(); ++i)
-          if (!dynamic_cast<ZQ_Container*>(m->ElementAt(i))) visit(*m->ElementAt(i));
-      } else {
-        visit(*p);
+          if (!dynamic_cast<ZQ_Container*>(m->ElementAt(i)) && visit(*m->ElementAt(i))) return true;
+      } else if (visit(*p)) {
+        return true;
       }
     }
+  }
+  return false;
+}
+
+void Flowsheet::startRebuild() {
+  forEachValue([](ZQ_Type& t) {
+    // Ranks forgotten; what an assignment gave is stale until one gives it
+    // again (restoreUnassigned).
+    t.ResetAssignmentLevels();
+    if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(&t)) {
+      // A fixed input nobody has touched since the last build holds what
+      // the model gave it (or its type's value): the model's assignments
+      // may set it again, as a switched option asks.  Solved values and
+      // values set since stay.
+      if (v->Spec() == ZQ_Fixed && v->m_value == v->m_builtValue) v->m_valueMark.release();
+      v->ResetStructuralDefaults();
+    }
+    return false;
+  });
+}
+
+void Flowsheet::restoreUnassigned() {
+  forEachValue([](ZQ_Type& t) {
+    if (!dynamic_cast<ZQ_Set*>(&t)) t.RestoreUnassignedDefault();
+    return false;
+  });
+  // Sets one at a time: a set that changes may take elements away, and
+  // sub-models with their own sets, so the walk starts again after it.
+  while (forEachValue([](ZQ_Type& t) {
+    auto* set = dynamic_cast<ZQ_Set*>(&t);
+    if (set == nullptr) return false;
+    // A multiport's connection names are the host's record of its joints,
+    // which no model assigns.
+    auto* multiport = dynamic_cast<ZQ_MULTIPORT_BaseType*>(set->Owner());
+    if (multiport != nullptr && &multiport->ConnectionNames() == set) return false;
+    unsigned long before = set->Version();
+    set->RestoreUnassignedDefault();
+    return set->Version() != before;
+  })) {
   }
 }
 
@@ -792,6 +823,10 @@ BuildResult Flowsheet::Build(int maxRounds) {
     std::map<std::string, std::string> before = snapshot();
     for (auto& e : m_structures) process(*e.object, kTopLevel, true);
     for (auto& e : m_models) process(*e.object, kTopLevel, true);
+    // A rebuild forgets what only assignments gave: whatever the first
+    // round did not assign again goes back to its default now (not at the
+    // start, so that elements over sets that stay keep their state).
+    if (round == 1 && m_builds > 0) restoreUnassigned();
     // What was set before its link or element existed, as soon as it does:
     // the next round's assignments see it as the user's.
     refused += applyPending(false);
@@ -823,6 +858,20 @@ BuildResult Flowsheet::Build(int maxRounds) {
   refused += applyPending(true);
   if (!refused.empty()) {
     m_error = "values set before the build that it could not place:" + refused;
+    result.error = m_error;
+    return result;
+  }
+  // A user's text given before its valid list was in place.
+  std::string invalid;
+  forEachValue([&invalid](ZQ_Type& t) {
+    if (t.Kind() != ZQ_Kind::StringParameter) return false;
+    auto& text = static_cast<ZQ_STRINGPARAMETER&>(t);
+    if (text.m_mark.user && !text.IsValidValue(text.v()))
+      invalid += "\n  " + text.PathName() + " = " + quoted(text.v());
+    return false;
+  });
+  if (!invalid.empty()) {
+    m_error = "values outside their valid lists:" + invalid;
     result.error = m_error;
     return result;
   }

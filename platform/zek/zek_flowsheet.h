@@ -13,9 +13,12 @@
 // next round: rounds go on until no set value, link, specification, option
 // or parameter value and no element count changes.  At most `maxRounds`
 // rounds run; when the structure still changes then, Build fails and names
-// what still changed.  After the rounds every external reference and
-// global link must be linked; the failure names the model, the member and
-// the name of each one that is not.
+// what still changed.  After the rounds a text the user gave must be one
+// of its member's valid values, where the rounds gave it a list (a value
+// set before the first build met none); the failure names the path and the
+// value.  Every external reference and global link must be linked; the
+// failure names the model, the member and the name of each one that is
+// not.
 //
 // Assignment precedence, whatever order statements run in:
 //   a value the user sets (SetValue, SetSpec)
@@ -28,10 +31,17 @@
 // Rebuilds.  Every Build after the first forgets the ranks of earlier
 // assignments and puts specifications and bounds back to their types'
 // defaults (where no user set them), so that defaults an option no longer
-// asks for do not linger; options, parameters and sets are assigned anew.
-// Variables keep their current values: value assignments only reach
-// variables created by the rebuild.  Assignments run only in Build, never
-// during a solution.
+// asks for do not linger.  It also forgets what only assignments gave:
+// every parameter, option, set and valid list (array elements included)
+// whose value an assignment gave and that no assignment of the rebuild's
+// first round gives again goes back to its type's default after that
+// round (a set to the empty set), and later rounds follow from there.  The
+// reset waits for the end of the first round so that an array over a set
+// that is assigned the same value again keeps its elements and their
+// state.  User values stay.  Variables keep their current values: value
+// assignments only reach variables created by the rebuild and fixed
+// inputs nobody has touched since the last build.  Assignments run only
+// in Build, never during a solution.
 //
 // Links.
 //  - External reference N of a sub-model: the member N of its holder, or
@@ -220,7 +230,10 @@ class Flowsheet : public ZQ_StructureDirectory {
   void resolveComponentList(ZQ_Container& c, bool topLevel);
   std::map<std::string, std::string> snapshot();
   void describe(ZQ_Type& t, const std::string& path, std::map<std::string, std::string>& out);
+  template <class Visit>
+  bool forEachValue(Visit visit);
   void startRebuild();
+  void restoreUnassigned();
   void keepValues();
   std::string unresolvedLinks();
 

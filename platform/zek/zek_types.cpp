@@ -31,6 +31,7 @@ std::string ZQ_Value::describe() const {
 bool ZQ_AssignMark::accept(const ZQ_Value& v) {
   if (v.level() == ZQ_UserLevel) {
     user = true;
+    stale = false;
     level = v.level();
     sequence = v.sequence();
     return true;
@@ -39,6 +40,7 @@ bool ZQ_AssignMark::accept(const ZQ_Value& v) {
   if (static_cast<long long>(v.level()) < level) return false;
   level = v.level();
   sequence = v.sequence();
+  stale = false;
   return true;
 }
 
@@ -229,6 +231,11 @@ int ZQ_REALPARAMETER::Assign(ZQ_Value* value) {
   recordAssign(*this, value);
   return assignReal(m_value, m_mark, *value);
 }
+void ZQ_REALPARAMETER::RestoreUnassignedDefault() {
+  if (!m_mark.takeStale()) return;
+  const ZQ_Value* d = ZQ_DefaultVALUE();
+  m_value = d ? d->value().Real() : 0.0;
+}
 ZQ_REALPARAMETER& ZQ_REALPARAMETER::operator=(const ZQ_REALPARAMETER& o) {
   m_value = o.m_value;
   return *this;
@@ -252,6 +259,12 @@ int ZQ_INTEGERPARAMETER::Assign(ZQ_Value* value) {
   if (!m_mark.accept(*value)) return 1;
   m_value = static_cast<int>(in.Real());
   return 0;
+}
+void ZQ_INTEGERPARAMETER::RestoreUnassignedDefault() {
+  m_kept.RestoreUnassignedDefaults();
+  if (!m_mark.takeStale()) return;
+  const ZQ_Value* d = ZQ_DefaultVALUE();
+  m_value = d ? d->value().Integer() : 0;
 }
 ZQ_INTEGERPARAMETER& ZQ_INTEGERPARAMETER::operator=(const ZQ_INTEGERPARAMETER& o) {
   m_value = o.m_value;
@@ -283,6 +296,7 @@ ZQ_SetVarParamProp::ZQ_SetVarParamProp(const char* name, const ZQ_Value* deflt)
       m_value(deflt != nullptr && deflt->value().IsSet() ? deflt->value().ValueType()
                                                          : static_cast<unsigned short>(KR_ARRAY)) {
   if (deflt != nullptr) m_value += deflt->value();
+  m_default = m_value;
 }
 int ZQ_SetVarParamProp::Assign(ZQ_Value* value) {
   if (value == nullptr) return -1;
@@ -324,6 +338,9 @@ ZQ_SetVarParamProp* ZQ_KeptProperties::Get(const char* name, const ZQ_Value* def
 void ZQ_KeptProperties::ResetAssignmentLevels() {
   for (auto& p : m_props) p->ResetAssignmentLevel();
 }
+void ZQ_KeptProperties::RestoreUnassignedDefaults() {
+  for (auto& p : m_props) p->RestoreUnassignedDefault();
+}
 
 ZQ_LOGICALPARAMETER::ZQ_LOGICALPARAMETER(bool construct) {
   if (construct) InitializeSystemAttributes();
@@ -353,6 +370,11 @@ int ZQ_LOGICALPARAMETER::Assign(ZQ_Value* value) {
   m_value = b;
   return 0;
 }
+void ZQ_LOGICALPARAMETER::RestoreUnassignedDefault() {
+  if (!m_mark.takeStale()) return;
+  const ZQ_Value* d = ZQ_DefaultVALUE();
+  m_value = d ? d->value().Logical() : false;
+}
 ZQ_LOGICALPARAMETER& ZQ_LOGICALPARAMETER::operator=(const ZQ_LOGICALPARAMETER& o) {
   m_value = o.m_value;
   return *this;
@@ -375,8 +397,9 @@ void ZQ_STRINGPARAMETER::InitializeSystemAttributes() {
 bool ZQ_STRINGPARAMETER::IsValidValue(const char* text) const {
   if (m_valid.SetSize() == 0) return true;
   if (m_valid >= text) return true;
+  // The type's default: its own, or the empty text of a type without one.
   const ZQ_Value* d = ZQ_DefaultVALUE();
-  if (d != nullptr && KRValue::CompareCI(d->value().String(), text) == 0) return true;
+  if (KRValue::CompareCI(d != nullptr ? d->value().String() : "", text) == 0) return true;
   for (const std::string& a : m_accepted)
     if (KRValue::CompareCI(a.c_str(), text) == 0) return true;
   return false;
@@ -399,6 +422,16 @@ int ZQ_STRINGPARAMETER::Assign(ZQ_Value* value) {
 void ZQ_STRINGPARAMETER::ResetAssignmentLevels() {
   m_mark.reset();
   m_validMark.reset();
+}
+void ZQ_STRINGPARAMETER::RestoreUnassignedDefault() {
+  if (m_mark.takeStale()) {
+    const ZQ_Value* d = ZQ_DefaultVALUE();
+    m_value = d ? d->value().String() : "";
+  }
+  if (m_validMark.takeStale()) {
+    m_valid = ZQ_SetValue(KR_STRSET);
+    if (const ZQ_Value* valid = ZQ_DefaultVALID()) m_valid += valid->value();
+  }
 }
 ZQ_STRINGPARAMETER& ZQ_STRINGPARAMETER::operator=(const ZQ_STRINGPARAMETER& o) {
   m_value = o.m_value;
@@ -504,6 +537,10 @@ int ZQ_Set::Assign(ZQ_Value* value) {
   if (!m_mark.accept(*value)) return 1;
   SetSetValue(value->value());
   return 0;
+}
+
+void ZQ_Set::RestoreUnassignedDefault() {
+  if (m_mark.takeStale()) SetSetValue(ZQ_SetValue(m_value.ValueType()));
 }
 
 void ZQ_Set::AddListener(ZQ_SetListener* l) {

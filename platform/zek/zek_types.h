@@ -14,6 +14,12 @@
 // its level is at least the stored one, so at equal level the later wins.
 // The host forgets the levels (ResetAssignmentLevels) when it rebuilds a
 // model's defaults.
+//
+// A rebuild forgets what only assignments gave: a parameter, option, set
+// or valid list whose value an assignment gave, and which no assignment of
+// the rebuild's first round gives again, goes back to its type's default
+// (RestoreUnassignedDefault).  The user's values stay, and so do variable
+// values.
 #pragma once
 #include <climits>
 #include <memory>
@@ -72,14 +78,27 @@ struct ZQ_AssignMark {
   long long level = LLONG_MIN;
   bool user = false;
   int sequence = 0;
+  // The value came from an assignment before the rank was forgotten, and
+  // none has given it again since.
+  bool stale = false;
   // Whether an assignment of this level may replace the current value; on
   // yes the mark takes the new level.  A value at ZQ_UserLevel marks the
   // attribute as the user's.
   bool accept(const ZQ_Value& v);
   // Forgets the rank of the last assignment; a user's value stays the
-  // user's, and a kept value stays kept.
+  // user's, and a kept value stays kept.  A value an assignment gave is
+  // marked stale until an assignment gives one again.
   void reset() {
-    if (!user && level != LLONG_MAX) *this = ZQ_AssignMark();
+    if (user || level == LLONG_MAX) return;
+    bool assigned = stale || level != LLONG_MIN;
+    *this = ZQ_AssignMark();
+    stale = assigned;
+  }
+  // Whether the value is stale; the mark is then a fresh one.
+  bool takeStale() {
+    bool was = stale;
+    stale = false;
+    return was;
   }
   // Keeps the current value against every assignment from now on (the
   // value of a variable that a build has made: later builds leave the
@@ -177,6 +196,10 @@ class ZQ_Type : public ZQ_Containable, public ZQ_VarParamProp {
 
   // Forgets the ranks of earlier assignments (a rebuild of the defaults).
   virtual void ResetAssignmentLevels() {}
+  // After a rebuild's first round: puts back the type's default where an
+  // assignment gave the value before the rebuild and none has given it
+  // since (a set tells its listeners).  Variables keep their values.
+  virtual void RestoreUnassignedDefault() {}
 
   // Sets a value as the user's: no assignment replaces it afterwards.
   virtual int SetByUser(const KRValue& value);
@@ -240,10 +263,14 @@ class ZQ_SetVarParamProp : public ZQ_VarParamProp {
   const ZQ_SetValue& fv() const { return m_value; }
   int Assign(ZQ_Value* value) override;
   void ResetAssignmentLevel() { m_mark.reset(); }
+  void RestoreUnassignedDefault() {
+    if (m_mark.takeStale()) m_value = m_default;
+  }
 
  private:
   std::string m_name;
   ZQ_SetValue m_value;
+  ZQ_SetValue m_default;
   ZQ_AssignMark m_mark;
 };
 
@@ -258,6 +285,7 @@ class ZQ_KeptProperties {
   ZQ_SetVarParamProp* Find(const char* name) const;
   ZQ_SetVarParamProp* Get(const char* name, const ZQ_Value* deflt);
   void ResetAssignmentLevels();
+  void RestoreUnassignedDefaults();
 
  private:
   std::vector<std::unique_ptr<ZQ_SetVarParamProp>> m_props;
@@ -278,6 +306,7 @@ class ZQ_REALPARAMETER : public ZQ_VarParam {
   virtual const ZQ_Value* ZQ_DefaultVALUE() const { return nullptr; }
   void InitializeSystemAttributes();
   void ResetAssignmentLevels() override { m_mark.reset(); }
+  void RestoreUnassignedDefault() override;
   ZQ_REALPARAMETER& operator*() { return *this; }
   ZQ_REALPARAMETER& operator=(const ZQ_REALPARAMETER& o);
 
@@ -303,6 +332,7 @@ class ZQ_INTEGERPARAMETER : public ZQ_VarParam {
     m_mark.reset();
     m_kept.ResetAssignmentLevels();
   }
+  void RestoreUnassignedDefault() override;
   ZQ_INTEGERPARAMETER& operator*() { return *this; }
   ZQ_INTEGERPARAMETER& operator=(const ZQ_INTEGERPARAMETER& o);
 
@@ -336,6 +366,7 @@ class ZQ_LOGICALPARAMETER : public ZQ_VarParam {
   virtual const ZQ_Value* ZQ_DefaultVALUE() const { return nullptr; }
   void InitializeSystemAttributes();
   void ResetAssignmentLevels() override { m_mark.reset(); }
+  void RestoreUnassignedDefault() override;
   ZQ_LOGICALPARAMETER& operator*() { return *this; }
   ZQ_LOGICALPARAMETER& operator=(const ZQ_LOGICALPARAMETER& o);
 
@@ -367,10 +398,12 @@ class ZQ_STRINGPARAMETER : public ZQ_VarParam {
   // The valid entries (empty: any text).
   const ZQ_SetValue& Valid() const { return m_valid; }
   // Whether `text` is one of the valid entries (case ignored); any text is
-  // valid while the list is empty, and the type's own default always is,
-  // as is a text a model's own statement once gave this member.
+  // valid while the list is empty, and the type's own default always is
+  // (the empty text for a type without one), as is a text a model's own
+  // statement once gave this member.
   bool IsValidValue(const char* text) const;
   void ResetAssignmentLevels() override;
+  void RestoreUnassignedDefault() override;
   ZQ_STRINGPARAMETER& operator*() { return *this; }
   ZQ_STRINGPARAMETER& operator=(const ZQ_STRINGPARAMETER& o);
 
@@ -500,6 +533,8 @@ class ZQ_Set : public ZQ_Type {
   void SetSetValue(const KRValue& value);
   int Assign(ZQ_Value* value) override;
   void ResetAssignmentLevels() override { m_mark.reset(); }
+  // A set's default is the empty set.
+  void RestoreUnassignedDefault() override;
   void AddListener(ZQ_SetListener* l);
   void RemoveListener(ZQ_SetListener* l);
   // Bumped at every change of the value; lets the host notice changes.

@@ -11,13 +11,10 @@
 // (framework/distribution/node_placement.h).  A distribution reads the
 // layout; the domain writes no equations.
 //
-// Rebuilds: the host still keeps, on a rebuild, the value of a parameter
-// that no statement assigns any longer.  "BFD1" and "FFD1" assign no
-// NUMPOLYPOINTS, so a domain switched to them from another method keeps
-// that method's count (and an element length of NUMPOLYPOINTS + 1 node
-// spacings) until the host's rebuild puts assigned values back to their
-// defaults; a fresh build, or a user's NUMPOLYPOINTS of 0, lays it out
-// right.
+// Rebuilds: "BFD1" and "FFD1" assign no NUMPOLYPOINTS; a domain switched
+// to them from another method gets the type's 0 back because the host's
+// rebuild forgets what only assignments gave, and lays out as a fresh
+// build does.
 #pragma once
 #include "boundary/frame.h"
 #include "framework/framework.h"

@@ -196,17 +196,19 @@ TEST(TubrexUserReaction, CoolingTypeCodes) {
     Built b(MakeConfig(c.ctype, 1, 0));
     EXPECT_EQ(b.model->NCTYPE.v(), c.code) << c.ctype;
   }
-  // Outside the five, the code stays what it was.
+  // Outside the five no statement gives a code: a rebuild forgets the one
+  // an earlier type gave, as a fresh build of "TCool-Prof" has none.
   Built b(MakeConfig("Co-Cool", 1, 0));
   ASSERT_TRUE(b.fs.SetValue("M.CTYPE", KRValue("TCool-Prof")));
   ASSERT_TRUE(b.fs.Build().ok);
-  EXPECT_EQ(b.model->NCTYPE.v(), 3);
+  EXPECT_EQ(b.model->NCTYPE.v(), 0);
+  EXPECT_EQ(Built(MakeConfig("TCool-Prof", 1, 0)).model->NCTYPE.v(), 0);
   // And reaches the routine as it stands.
   ASSERT_TRUE(b.prepare()) << b.error;
   std::vector<double> res(static_cast<size_t>(b.prep.equations));
   ASSERT_GE(b.model->Residuals(res.data(), 0, 0), 0);
   ASSERT_GT(LastInputs().size(), 1u);
-  EXPECT_EQ(LastInputs()[1], 3.0);
+  EXPECT_EQ(LastInputs()[1], 0.0);
 }
 
 TEST(TubrexUserReaction, TheRoutineReceivesItsArgumentList) {

@@ -242,6 +242,26 @@ TEST(DomainTypes, DefaultsAndLeastValues) {
   EXPECT_TRUE(d.fs.SetValue("D.DISCRETIZATIONMETHOD", KRValue("ubfd4")));
 }
 
+// A rebuild forgets what only the earlier method assigned: a domain
+// switched from "OCFE3" to "BFD1" or "FFD1" lays its nodes out as a fresh
+// build of that method does, its NUMPOLYPOINTS back at the type's 0.
+TEST(DomainRebuild, SwitchedToAMethodWithoutPointsLaysOutAsAFreshBuild) {
+  for (const char* method : {"BFD1", "FFD1"}) {
+    Domain d({{"DISCRETIZATIONMETHOD", KRValue("OCFE3")}, {"NUMSECTIONS", KRValue(2)}});
+    ASSERT_TRUE(d.built.ok) << d.built.error;
+    ASSERT_EQ(d.model->NUMPOLYPOINTS.v(), 2);
+    ASSERT_TRUE(d.fs.SetValue("D.DISCRETIZATIONMETHOD", KRValue(method)));
+    const zek::BuildResult rebuilt = d.fs.Build();
+    ASSERT_TRUE(rebuilt.ok) << rebuilt.error;
+    Domain fresh({{"DISCRETIZATIONMETHOD", KRValue(method)}, {"NUMSECTIONS", KRValue(2)}});
+    ASSERT_TRUE(fresh.built.ok) << fresh.built.error;
+    EXPECT_EQ(d.model->NUMPOLYPOINTS.v(), 0) << method;
+    EXPECT_EQ(d.model->ENDNODE.v(), fresh.model->ENDNODE.v()) << method;
+    EXPECT_EQ(d.values(), fresh.values()) << method;
+    EXPECT_EQ(d.section(1).ELEMENTLENGTH.v(), fresh.section(1).ELEMENTLENGTH.v()) << method;
+  }
+}
+
 // A text on a slot still names the type it holds; a real value goes to the
 // parameter linked to it.
 TEST(DomainSlots, TakeATypeByTextAndAValueByNumber) {
