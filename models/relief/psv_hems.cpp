@@ -3,24 +3,12 @@
 #include "models/relief/psv_hems.h"
 
 #include "models/column/common_components.h"
+#include "models/relief/fit_ties.h"
 #include "models/relief/polymer_ties.h"
 #include "procedures/flow.h"
 
 template class ZQ_External<ZQ_PSV_HEMS>;
 template class ZQ_Virtual<ZQ_PSV_HEMS>;
-
-namespace {
-
-// The fit's polymer members in the roles of a flash's, so that the ties
-// to the fit are the flashes' statements.
-struct FitPolymerRoles {
-  static constexpr auto ZMOM = &ZQ_PSV_SPECVOLC::ZMOMC;
-  static constexpr auto POLYMER_SET = &ZQ_PSV_SPECVOLC::SEGMENTS;
-  static constexpr auto SFLOW = &ZQ_PSV_SPECVOLC::SFLOWC;
-  static constexpr auto SMOM = &ZQ_PSV_SPECVOLC::SMOMC;
-};
-
-}  // namespace
 
 template <class R>
 void ZQ_PSV_HEMS::members(R& r) {
@@ -149,7 +137,6 @@ template void ZQ_PSV_HEMS::assignments<vandor::Assigner>(vandor::Assigner&);
 template <class M>
 void ZQ_PSV_HEMS::equationsBody(M& m) {
   using namespace vandor::dsl;
-  using vandor::column::CommonComponents;
   using vandor::relief::FlashRoles;
   using R2 = FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
   using RE = FlashRoles<ZQ_PROPS_EFLASH>;
@@ -179,22 +166,8 @@ void ZQ_PSV_HEMS::equationsBody(M& m) {
   venaContracta(14, ENTR_A3, three, R3{});
 
   // Blocks 20 to 29: the fit's results back, its inputs down.
-  m.block(20, [&] { m.eq(20, fs.SIM_ALPHA == SIM_ALPHA); });
-  m.block(21, [&] { m.eq(21, fs.SIM_BETA == SIM_BETA); });
-  m.block(22, [&] { m.eq(22, fs.V_A == V_A); });
-  m.block(23, [&] { m.eq(23, fs.P1 == P1); });
-  m.block(24, [&] {
-    if (l.trueComponents) {
-      m.eq(24, fs.FIN == FIN);
-      m.eq(25, fs.S_INO == S_INO);
-      for (const char* c : CommonComponents(fs.ComponentList, ComponentList))
-        m.eq(26, fs.ZIN(c) == ZIN(c));
-    } else {
-      m.eq(27, fs.S_IN == S_IN);
-      for (const char* c : CommonComponents(fs.ComponentList, ComponentList))
-        m.eq(28, fs.Z(c) == Z(c));
-    }
-  });
+  vandor::relief::FitResultTies(m, 20, 20, fs, *this, P1);
+  vandor::relief::FitInletTies(m, 24, 24, fs, *this, l.trueComponents);
   m.block(25, [&] { m.eq(29, fs.VFACTOR == VFACTOR); });
   m.block(26, [&] { m.eq(30, fs.MW == MW); });
   m.block(27, [&] { m.eq(31, fs.P == P); });
@@ -227,7 +200,7 @@ void ZQ_PSV_HEMS::equationsBody(M& m) {
   // Block 32: the polymer attributes to the fit and to the flash.
   m.block(32, [&] {
     if (!l.polymer) return;
-    vandor::relief::PolymerTies<FitPolymerRoles>(m, 38, fs, *this);
+    vandor::relief::PolymerTies<vandor::relief::FitPolymerRoles>(m, 38, fs, *this);
     if (l.flash == Flash::TwoPhase) vandor::relief::PolymerTies<R2>(m, 41, ENTR_A2(1), *this);
     if (l.flash == Flash::ThreePhase) vandor::relief::PolymerTies<R3>(m, 44, ENTR_A3(1), *this);
   });
