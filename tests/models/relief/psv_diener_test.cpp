@@ -1,0 +1,255 @@
+// The Diener relief method alone: conformance in each flash case and
+// option layout, its fit held as a plain member, on both sides of the
+// critical-flow limit; the layouts and counts the host receives, the
+// limit as the host receives it, the trees of the void fraction, the form
+// resistance and the pressure recovery, and the values the equations take
+// at given points.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "models/relief/psv_diener.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
+#include "tests/models/column/flood_test_support.h"
+#include "tests/models/relief/psv_specvolc_points.h"
+#include "tests/models/relief/relief_test_support.h"
+
+namespace {
+
+const char* const kMixture = "BENZENE\"TOLUENE\"";
+using Values = relief_test::Inputs;
+using relief_test::Options;
+using relief_test::With;
+
+Options Layout(const char* phases, const char* trueComps, const char* polymer,
+               const char* constantSigma = "No") {
+  return {{"VALIDPHASES", KRValue(phases)},
+          {"TRUECOMPS", KRValue(trueComps)},
+          {"POLYMERPROP", KRValue(polymer)},
+          {"CONSTANTSIGMA", KRValue(constantSigma)}};
+}
+
+// A point off every switch: PSAT below P, the throat PA between them and
+// POUT far below the critical outlet pressure (critical) or above it
+// (sub-critical), away from the routine's own decision; qualities and
+// void fractions inside (0, 1) and the liquid denser than the vapour;
+// C_DIENER and A0 of a size the finite differences resolve; the fit at its
+// own point.  V_A is large enough that the procedure's forward
+// differences (steps of 1e-6) stay within the check's tolerance.
+Values DienerPoint(double pOut, bool threePhase = false) {
+  using psv_specvolc_test::FitPoint;
+  using psv_specvolc_test::ThreePhase;
+  Values v = {{"P", 5.0},          {"POUT", pOut},        {"PSAT", 4.5},      {"PA", 3.0},
+              {"V_A", 0.5},        {"SIM_ALPHA", 1.0},    {"SIM_BETA", 0.7},  {"A0", 0.1},
+              {"C_DIENER", 0.02}, {"KV", 1.0},       {"INTEGRATION_POINTS", 40.0},
+              {"AREA_RATIO", 0.5}, {"FLUX", 3000.0},      {"CRITICAL_FLOW", 0.5},
+              {"GC", 3500.0},      {"G2", 3000.0},        {"PVC", 2.5},       {"PVC_CRIT", 3.0},
+              {"P_CRIT", 2.0},     {"SIGMA_STAR", 0.6},   {"SIGMA_STAR2", 0.9},
+              {"SIGMA_STAR_CRIT", 0.8}, {"ZETA_FORM", 0.5}, {"V_OUT", 2.0}, {"V_VC", 1.5},
+              {"VHOM_VC", 1.0},    {"X0O", 0.3},          {"X0A", 0.4},       {"ETA_OUT", 0.8},
+              {"ETA_VC", 0.7},     {"TA", 100.0},         {"VFA", 0.4},       {"LFA", 0.6},
+              {"LF1A", 0.25},      {"LF2A", 0.35},        {"RHOVA", 0.25},    {"RHOLA", 10.0},
+              {"RHOL1A", 9.0},     {"RHOL2A", 11.0},      {"MWVA", 80.0},     {"MWLA", 85.0},
+              {"MWL1A", 80.0},     {"MWL2A", 90.0},       {"BETAA", 0.4},     {"VFO", 0.4},
+              {"RHOVO", 0.2},      {"RHOLO", 10.0},       {"MWVO", 80.0},     {"MWLO", 85.0},
+              {"MW", 83.0},        {"S_IN", -0.1},        {"FIN", 2.0},       {"S_INO", -0.1},
+              {"VFACTOR", 0.1},    {"LFACTOR", 0.05},     {"L1FACTOR", 0.03}, {"L2FACTOR", 0.02}};
+  v = With(v, column_test::Under("FIT_SPECVOL.", threePhase ? ThreePhase(FitPoint(3.0))
+                                                             : FitPoint(3.0)));
+  return threePhase ? relief_test::ThreePhaseFlashPoint(v) : v;
+}
+// POUT against P_CRIT = 2 (block 58).
+constexpr double kCritical = 1.0, kSubcritical = 4.4;
+
+constexpr auto Prepare = relief_test::SegmentsAndChemistry<ZQ_PSV_DIENER>;
+
+}  // namespace
+
+#define PSV_DIENER_CASE(NAME, OPTIONS, VALUES)                                            \
+  VR_CONFORMANCE(PSV_DIENER_##NAME, {.type = "PSV_DIENER",                                \
+                                     .components = kMixture,                              \
+                                     .options = OPTIONS,                                  \
+                                     .values = VALUES,                                    \
+                                     .prepare = Prepare})
+// R7-1: both branches of the critical-flow limit; R7-2 the constant area
+// ratio.
+PSV_DIENER_CASE(vl_crit, Layout("Vapor-Liquid", "No", "No"), DienerPoint(kCritical));
+PSV_DIENER_CASE(vl_sub, Layout("Vapor-Liquid", "No", "No"), DienerPoint(kSubcritical));
+PSV_DIENER_CASE(vl_constant_sigma, Layout("Vapor-Liquid", "No", "No", "Yes"),
+                DienerPoint(kCritical));
+// R7-3: true components; R7-4, R7-5: three phases (with "Yes" not square
+// in a holder: counts and conformance).
+PSV_DIENER_CASE(vl_true, Layout("Vapor-Liquid", "Yes", "No"), DienerPoint(kCritical));
+PSV_DIENER_CASE(vll, Layout("Vapor-Liquid-Liquid", "No", "No"), DienerPoint(kCritical, true));
+PSV_DIENER_CASE(vll_true, Layout("Vapor-Liquid-Liquid", "Yes", "No"),
+                DienerPoint(kSubcritical, true));
+// R7-6: the polymer through the fit and the flash; R7-7 the electrolyte
+// flash under the polymer option; R7-8 no flash.
+PSV_DIENER_CASE(vl_polymer, Layout("Vapor-Liquid", "No", "Yes"), DienerPoint(kCritical));
+PSV_DIENER_CASE(vll_polymer, Layout("Vapor-Liquid-Liquid", "No", "Yes"),
+                DienerPoint(kCritical, true));
+PSV_DIENER_CASE(vl_true_polymer, Layout("Vapor-Liquid", "Yes", "Yes"), DienerPoint(kCritical));
+PSV_DIENER_CASE(vapour_only, Layout("Vapor-Only", "No", "No"), DienerPoint(kCritical));
+
+namespace {
+
+using PsvDienerTest = relief_test::FlashMethodAlone<ZQ_PSV_DIENER>;
+
+// Which flash each layout creates, the method's equations (procedure
+// equations included) and its registered non-zeros (the procedures'
+// entries apart): "Vapor-Liquid", "No", "No" gives 38 + 2n equations and
+// 126 + 4n entries, UCF3 in the pressure recovery counted.
+TEST_F(PsvDienerTest, TheOptionsLayOutTheFlashAndTheBlocks) {
+  const int n = 2, s = 2;  // components, segments
+  const int fitPolymer = 2 + s, fitPolymerNz = 4 + 2 * s;
+  struct Case {
+    Options options;
+    int flash2, eflash, flash3;
+    int equations, nonZeros, calls;
+  } cases[] = {
+      {Layout("Vapor-Liquid", "No", "No"), 1, 0, 0, 38 + 2 * n, 126 + 4 * n, 2},
+      {Layout("Vapor-Liquid", "No", "No", "Yes"), 1, 0, 0, 38 + 2 * n, 117 + 4 * n, 2},
+      {Layout("Vapor-Liquid", "Yes", "No"), 0, 1, 0, 39 + 3 * n, 128 + 6 * n, 2},
+      {Layout("vapor-liquid-liquid", "No", "No"), 0, 0, 1, 46 + 2 * n, 147 + 4 * n, 3},
+      // Three phases with true components: the fit's inlet ties change,
+      // no electrolyte flash (so not 47 + 3n and 148 + 6n).
+      {Layout("Vapor-Liquid-Liquid", "Yes", "No"), 0, 0, 1, 47 + 2 * n, 149 + 4 * n, 3},
+      {Layout("Vapor-Only", "No", "No"), 0, 0, 0, 28 + n, 106 + 2 * n, 2},
+      {Layout("Vapor-Liquid", "No", "Yes"), 1, 0, 0, 38 + 2 * n + 2 * fitPolymer,
+       126 + 4 * n + 2 * fitPolymerNz, 2},
+      {Layout("Vapor-Liquid-Liquid", "No", "Yes"), 0, 0, 1, 46 + 2 * n + 2 * fitPolymer,
+       147 + 4 * n + 2 * fitPolymerNz, 3},
+      // The electrolyte flash has no polymer: the fit's ties alone.
+      {Layout("Vapor-Liquid", "Yes", "Yes"), 0, 1, 0, 39 + 3 * n + fitPolymer,
+       128 + 6 * n + fitPolymerNz, 2},
+      {Layout("Vapor-Only", "No", "Yes"), 0, 0, 0, 28 + n + fitPolymer, 106 + 2 * n + fitPolymerNz,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options[0].second.Text() + " " + c.options[1].second.Text() + " " +
+                 c.options[2].second.Text() + " " + c.options[3].second.Text());
+    zek::Flowsheet other;
+    other.ComponentList("Default").SetComponents(kMixture);
+    auto* m = static_cast<ZQ_PSV_DIENER*>(other.AddModel("PSV_DIENER", "M"));
+    ASSERT_NE(m, nullptr) << other.Error();
+    for (const auto& [name, value] : c.options)
+      ASSERT_TRUE(other.SetValue("M." + name, value)) << other.Error();
+    Prepare(other, *m, false);
+    ASSERT_TRUE(other.Build().ok);
+    EXPECT_EQ((*m->ENTR_A2).ElementCount(), c.flash2);
+    EXPECT_EQ((*m->ENTR_EA2).ElementCount(), c.eflash);
+    EXPECT_EQ((*m->ENTR_A3).ElementCount(), c.flash3);
+    EXPECT_EQ((*m->FIT_SPECVOL.ENTR_2P1).ElementCount(), c.flash2);
+    zek::PreparedObject prep;
+    std::string error;
+    ASSERT_TRUE(zek::PrepareObject(*m, prep, error)) << error;
+    const auto& rec = m->EquationRecord();
+    // Both branches of block 58 are registered on the same two rows.
+    std::set<int> rows;
+    int nonZeros = 0;
+    for (const auto& e : rec.equations) {
+      const int k = e.group - m->m_firstGroup;
+      if (k < 1 || k > 59) continue;
+      rows.insert(e.index), nonZeros += e.nonZeroCount;
+    }
+    const int equations = static_cast<int>(rows.size());
+    ASSERT_EQ(static_cast<int>(rec.procCalls.size()), c.calls);
+    for (const auto& call : rec.procCalls) {
+      if (call.group - m->m_firstGroup < 1 || call.group - m->m_firstGroup > 59) continue;
+      nonZeros -= call.nonZeroCount;
+    }
+    EXPECT_EQ(equations, c.equations);
+    EXPECT_EQ(nonZeros, c.nonZeros);
+  }
+}
+
+// The three statements: their identifiers, groups, names and equations;
+// each integration binds ten inputs by reference, so 3 x (10 + 1) entries.
+TEST_F(PsvDienerTest, TheProcedureStatements) {
+  build(Layout("Vapor-Liquid-Liquid", "No", "No"));
+  prepare();
+  const auto& rec = model().EquationRecord();
+  ASSERT_EQ(rec.procCalls.size(), 3u);
+  struct Want {
+    int id, block, equations, nonZeros;
+    const char* first;
+  } want[] = {{ZQ_PSV_DIENER::kDivideCall, 35, 1, 3, "ZQ_Eqn37[1]"},
+              {ZQ_PSV_DIENER::kCriticalCall, 46, 3, 33, "Critical_Flux_calc[1]"},
+              {ZQ_PSV_DIENER::kThroatCall, 47, 3, 33, "Flux_calc[1]"}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(want[i].first);
+    EXPECT_EQ(rec.procCalls[i].eqnId, want[i].id);
+    EXPECT_EQ(rec.procCalls[i].group - model().m_firstGroup, want[i].block);
+    EXPECT_EQ(rec.procCalls[i].equationCount, want[i].equations);
+    EXPECT_EQ(rec.procCalls[i].nonZeroCount, want[i].nonZeros);
+    EXPECT_EQ(row(want[i].first), rec.procCalls[i].firstEquation);
+  }
+  // The divide stands third in block 35.
+  EXPECT_EQ(row("ZQ_Eqn37[1]"), row("ZQ_Eqn36") + 1);
+  EXPECT_EQ(row("ZQ_Eqn38"), row("ZQ_Eqn37[1]") + 1);
+}
+
+// Block 58 as the host receives it: the critical branch, the named
+// condition over POUT < P_CRIT sent after it, the count rewound, the
+// sub-critical branch on the same two rows.
+TEST_F(PsvDienerTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
+  build(Layout("Vapor-Liquid", "No", "No"));
+  zek::Recorder::instance().start();
+  prepare();
+  zek::Recorder::instance().stop();
+  const std::vector<std::string> got = relief_test::RecordedBetween(
+      zek::Recorder::instance().log(), "AddEquation(\"ZQ_Eqn70\"", "");
+  const int c0 = row("ZQ_Eqn70");
+  auto tree = [&](const char* tokens, int r) { return flood_test::TreeCalls(tokens, r, "M.", {}); };
+  using relief_test::EquationCall;
+  std::vector<std::string> want;
+  auto add = [&](std::vector<std::string> more) { want.insert(want.end(), more.begin(), more.end()); };
+  add({EquationCall("ZQ_Eqn70", c0)});
+  add(tree("[20] FLUX GC", c0));
+  add({EquationCall("ZQ_Eqn71", c0 + 1)});
+  add(tree("[19] -1.0 CRITICAL_FLOW", c0 + 1));
+  add({"AddConditional()",
+       "AddCondExpress(" + std::to_string(c0) + ", \"LimitFlowBelowCritical\", 1)"});
+  add(tree("[10] POUT P_CRIT", c0 + 1));
+  add({"EndCondExpress(" + std::to_string(c0 + 1) + ")"});
+  add({EquationCall("ZQ_Eqn72", c0)});
+  add(tree("[20] FLUX G2", c0));
+  add({EquationCall("ZQ_Eqn73", c0 + 1)});
+  add(tree("[1] CRITICAL_FLOW", c0 + 1));
+  add({"AddConditional()"});
+  EXPECT_EQ(got, want);
+}
+
+// The void fraction with its sum at the top and the inner sum that opens
+// with -1.0, the form resistance with its constant exponent, and the
+// pressure recovery with the squared flux brought to bar by UCF3.
+TEST_F(PsvDienerTest, TheVoidFractionFormResistanceAndRecoveryTrees) {
+  build(Layout("Vapor-Liquid", "No", "No"));
+  expectTree("ZQ_Eqn59",
+             "[19] ETA_OUT [19] -1.0 [22] [21] 2 (int) [40] [20] 1 (int) X0O "
+             "[19] [20] 1 (int) [21] 2 (int) [19] X0O EPS "
+             "[35] [19] 1 (int) [21] 4 (int) [21] [21] X0O [20] 1 (int) X0O "
+             "[19] -1.0 [22] [21] RHOLO MWLO [21] RHOVO MWVO",
+             {"EPS"});
+  expectTree("ZQ_Eqn64",
+             "[20] ZETA_FORM [19] [19] [21] [22] 1 (int) C_DIENER [40] [22] [21] A0 SIGMA_STAR KV "
+             "[19] -1.0 [40] SIGMA_STAR "
+             "[22] [21] 2 (int) [21] SIGMA_STAR [20] 1 (int) SIGMA_STAR "
+             "[20] 1 (int) [21] [20] 1 (int) [24] SIGMA_STAR 0.25 [20] 1 (int) SIGMA_STAR",
+             {});
+  expectTree("ZQ_Eqn68",
+             "[19] PVC [20] [22] [21] [40] G2 "
+             "[20] [22] [21] SIGMA_STAR [20] V_VC [21] SIGMA_STAR V_OUT "
+             "[20] 1 (int) [21] [20] 1 (int) [24] SIGMA_STAR 0.25 [20] 1 (int) SIGMA_STAR "
+             "[21] 0.5 [21] ZETA_FORM VHOM_VC UCF3 POUT",
+             {"UCF3"});
+  expectTree("ZQ_Eqn69", "[20] P_CRIT [21] 0.6666666666666666 PVC_CRIT", {});
+  build(Layout("Vapor-Liquid", "No", "No", "Yes"));
+  expectTree("ZQ_Eqn66", "[1] ZETA_FORM", {});
+  expectTree("ZQ_Eqn67", "[20] SIGMA_STAR AREA_RATIO", {});
+}
+
+}  // namespace
