@@ -252,4 +252,93 @@ TEST_F(PsvDienerTest, TheVoidFractionFormResistanceAndRecoveryTrees) {
   expectTree("ZQ_Eqn67", "[20] SIGMA_STAR AREA_RATIO", {});
 }
 
+// The values the equations take at the points their definitions give, each
+// case loaded over the conformance point: the void fraction and the
+// volumes against the plain formulas, the exact roots at X0O = 0 and 1,
+// the area ratio 1 (unit recovery denominator), the limit at and just
+// below the critical outlet pressure.
+TEST_F(PsvDienerTest, ValuesAtGivenPoints) {
+  using relief_test::HomogeneousVolume;
+  using relief_test::SlipSpecificVolume;
+  using relief_test::VoidFraction;
+  build(Layout("Vapor-Liquid-Liquid", "No", "No"));
+  prepare();
+  const double eps = 1e-5;
+  const double ratioOut = 10.0 * 85.0 / (0.2 * 80.0);  // RHOLO MWLO / (RHOVO MWVO)
+  const double zeta = 0.1 * 0.1 / 0.02;                  // (A0 / KV)^2 / C_DIENER
+  // G2^2 (V_VC - V_OUT - ZETA_FORM VHOM_VC / 2) / UCF3 at the area ratio 1.
+  const double recovered = 3000.0 * 3000.0 * (1.5 - 2.0 - 0.5 * zeta * 1.0) / 1e5;
+  struct Case {
+    const char* what;
+    Values at;
+    const char* equation;
+    double residual;
+  } cases[] = {
+      {"a vapour outlet is all void", {{"X0O", 1.0}, {"ETA_OUT", 1.0}}, "ZQ_Eqn59", 0.0},
+      {"a liquid outlet's root lies just below 0",
+       {{"X0O", 0.0}, {"ETA_OUT", -eps / (1.0 - eps)}}, "ZQ_Eqn59", 0.0},
+      {"the void fraction of the plain formula",
+       {{"ETA_OUT", VoidFraction(0.3, ratioOut, eps)}}, "ZQ_Eqn59", 0.0},
+      {"the void fraction off its root", {{"ETA_OUT", 0.5}}, "ZQ_Eqn59",
+       0.5 - VoidFraction(0.3, ratioOut, eps)},
+      {"the outlet's slip volume",
+       {{"V_OUT", SlipSpecificVolume(0.3, 0.8, 0.2 * 80.0, 10.0 * 85.0, eps)}}, "ZQ_Eqn61", 0.0},
+      {"the throat's slip volume",
+       {{"V_VC", SlipSpecificVolume(0.4, 0.7, 0.25 * 80.0, 10.0 * 85.0, eps)}}, "ZQ_Eqn63", 0.0},
+      {"the throat's homogeneous volume",
+       {{"VHOM_VC", HomogeneousVolume(0.4, 0.6, 0.25, 10.0, 83.0)}}, "ZQ_Eqn62", 0.0},
+      {"the liquids' molar weight by their shares of all moles",
+       {{"MWLA", 0.25 * 80.0 + 0.35 * 90.0}}, "ZQ_Eqn35", 0.0},
+      {"the form resistance at the area ratio 1", {{"SIGMA_STAR", 1.0}, {"ZETA_FORM", zeta}},
+       "ZQ_Eqn64", 0.0},
+      {"the recovered pressure at the area ratio 1",
+       {{"SIGMA_STAR", 1.0}, {"ZETA_FORM", zeta}, {"PVC", 4.4 - recovered}, {"POUT", 4.4}},
+       "ZQ_Eqn68", 0.0},
+      {"the same 1 bar off", {{"SIGMA_STAR", 1.0}, {"ZETA_FORM", zeta}, {"PVC", 5.4 - recovered},
+                              {"POUT", 4.4}}, "ZQ_Eqn68", 1.0},
+      {"the critical outlet pressure", {{"PVC_CRIT", 3.0}, {"P_CRIT", 2.5}}, "ZQ_Eqn69",
+       2.5 - 0.6666666666666666 * 3.0},
+      // Block 58: a tie is sub-critical, just below it critical.
+      {"at the critical outlet pressure: FLUX = G2",
+       {{"POUT", 2.0}, {"P_CRIT", 2.0}, {"FLUX", 10.0}, {"G2", 4.0}, {"GC", 7.0}}, "ZQ_Eqn70",
+       10.0 - 4.0},
+      {"at the critical outlet pressure: the flag 0",
+       {{"POUT", 2.0}, {"P_CRIT", 2.0}, {"CRITICAL_FLOW", 0.25}}, "ZQ_Eqn71", 0.25},
+      {"below it: FLUX = GC",
+       {{"POUT", 1.999}, {"P_CRIT", 2.0}, {"FLUX", 10.0}, {"G2", 4.0}, {"GC", 7.0}}, "ZQ_Eqn70",
+       10.0 - 7.0},
+      {"below it: the flag 1", {{"POUT", 1.999}, {"P_CRIT", 2.0}, {"CRITICAL_FLOW", 0.25}},
+       "ZQ_Eqn71", 0.25 - 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(DienerPoint(kCritical, true));
+    load(c.at);
+    const int r = row(c.equation);
+    ASSERT_GE(r, 0);
+    EXPECT_NEAR(residuals()[r], c.residual, 1e-12 * (1.0 + std::fabs(c.residual)));
+  }
+}
+
+// Worked Jacobian entries: the outlet quality at MW = 2, MWVO = 18,
+// VFO = 0.5; BETAA's two entries in the liquid mixing rule; the tie's
+// entries on the sub-critical branch.
+TEST_F(PsvDienerTest, WorkedJacobianEntries) {
+  build(Layout("Vapor-Liquid-Liquid", "No", "No"));
+  prepare();
+  load(DienerPoint(kCritical, true));
+  load({{"X0O", 4.5}, {"VFO", 0.5}, {"MWVO", 18.0}, {"MW", 2.0}, {"RHOLA", 10.0},
+        {"RHOL1A", 4.0}, {"RHOL2A", 5.0}, {"BETAA", 0.5}});
+  const std::vector<double> jac = jacobian();
+  const int q = row("ZQ_Eqn57");
+  EXPECT_EQ(residuals()[q], 0.0);
+  EXPECT_EQ(relief_test::RowEntries(model(), jac, q), (std::vector<double>{1.0, -9.0, -0.25, 2.25}));
+  // 1.0 - RHOLA (BETAA / RHOL1A + (1 - BETAA) / RHOL2A): RHOLA, BETAA,
+  // RHOL1A, BETAA, RHOL2A.
+  const std::vector<double> mix = relief_test::RowEntries(model(), jac, row("ZQ_Eqn38"));
+  ASSERT_EQ(mix.size(), 5u);
+  EXPECT_DOUBLE_EQ(mix[1], 1.0 / 4.0 * -10.0);
+  EXPECT_DOUBLE_EQ(mix[3], -1.0 / 5.0 * -10.0);
+}
+
 }  // namespace

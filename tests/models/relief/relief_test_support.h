@@ -363,4 +363,29 @@ inline HemThroat HemMaximum(double p, double p1, double va, double alpha, double
   return {g(pt), pt};
 }
 
+// --- slip flow of the Diener method ----------------------------------------------------------
+
+// The void fraction of quality x with r the ratio of the liquid to the
+// vapour mass density, ε a small number held in the denominator:
+//   ε_v = 1 - 2 (1 - x)² / (1 - 2 (x + ε) + sqrt(1 + 4 x (1 - x) (r - 1))).
+inline double VoidFraction(double x, double r, double eps) {
+  return 1.0 - 2.0 * (1.0 - x) * (1.0 - x) /
+                   (1.0 - 2.0 * (x + eps) + std::sqrt(1.0 + 4.0 * x * (1.0 - x) * (r - 1.0)));
+}
+
+// The two-phase specific volume of quality x at void fraction ε_v, mass
+// densities ρV and ρL, ε added to ε_v and to 1 - ε_v:
+//   v = x² / ((ε_v + ε) ρV) + (1 - x)² / ((1 - ε_v + ε) ρL).
+inline double SlipSpecificVolume(double x, double voidFraction, double rhoV, double rhoL,
+                                 double eps) {
+  return x * x / ((voidFraction + eps) * rhoV) +
+         (1.0 - x) * (1.0 - x) / ((1.0 - voidFraction + eps) * rhoL);
+}
+
+// The homogeneous specific volume of molar vapour and liquid fractions
+// with molar densities, per mass: (vf / ρV + lf / ρL) / MW.
+inline double HomogeneousVolume(double vf, double lf, double rhoV, double rhoL, double mw) {
+  return (vf / rhoV + lf / rhoL) / mw;
+}
+
 }  // namespace relief_test
