@@ -341,4 +341,81 @@ TEST_F(PsvDienerTest, WorkedJacobianEntries) {
   EXPECT_DOUBLE_EQ(mix[3], -1.0 / 5.0 * -10.0);
 }
 
+// Identity, the registrations (index sets before their arrays, then
+// FIT_SPECVOL; 96 members) and one round of the method's own default
+// assignments in sequence order, the fit's apart.
+TEST(PsvDienerAlone, RegistrationAndDefaultAssignments) {
+  zek::Flowsheet fs;
+  fs.ComponentList("Default").SetComponents(kMixture);
+  zek::Recorder::instance().start();
+  auto* m = static_cast<ZQ_PSV_DIENER*>(fs.AddModel("PSV_DIENER", "M"));
+  ASSERT_NE(m, nullptr) << fs.Error();
+  ASSERT_TRUE(fs.Build().ok);
+  zek::Recorder::instance().stop();
+  EXPECT_STREQ(m->ZQ_DefaultDESCRIPTION(), "Model PSV_DIENER\t2006.5");
+  EXPECT_TRUE(m->ContainerDerivesFrom("model psv_diener\t2006.5"));
+  std::vector<std::string> names;
+  for (ZQ_Type* t : m->Properties()) names.push_back(t->Name());
+  const auto eps = std::find(names.begin(), names.end(), "EPS");
+  EXPECT_EQ(names.end() - eps, 96);
+  auto at = std::find(names.begin(), names.end(), "ZIN");
+  ASSERT_NE(at, names.end());
+  EXPECT_EQ(std::vector<std::string>(at, names.end()),
+            (std::vector<std::string>{"ZIN", "ZQ_ENTR_A2_SET1", "ENTR_A2", "ZQ_ENTR_EA2_SET1",
+                                      "ENTR_EA2", "ZQ_ENTR_A3_SET1", "ENTR_A3", "FIT_SPECVOL",
+                                      "POLYMERPROP", "SEGMENTS", "ZMOMC", "SFLOWC", "SMOMC"}));
+  const std::vector<std::string> registered = zek::Recorder::instance().calls("AddProperty");
+  for (const char* p : {"\"CONSTANTSIGMA\", null", "\"HEM_A\", \"HEM coeffiecient\"",
+                        "\"V_OUT\", \"Specific molar volume\"",
+                        "\"VHOM_VC\", \"Specific molar volume\"",
+                        "\"V_VC\", \"Specific molar volume\"",
+                        "\"SIGMA_STAR_CRIT\", \"Area ratio, critical\"",
+                        "\"PSAT\", \"Inlet saturation pressure\"",
+                        "\"BETAA\", \"Molar ratio of first liquid phase to total liquid\"",
+                        "\"FIT_SPECVOL\", null"}) {
+    const std::string line = "AddProperty(PSV_DIENER, " + std::string(p) + ", 0, 0)";
+    EXPECT_NE(std::find(registered.begin(), registered.end(), line), registered.end()) << line;
+  }
+  std::vector<std::string> assigned;
+  for (const std::string& line : zek::Recorder::instance().calls("Assign")) {
+    const std::string call = line.substr(7, line.size() - 8);
+    const std::string target = call.substr(0, call.find(", "));
+    // The fit assigns one level down (990), its global links unprefixed.
+    if (target.find(").") == std::string::npos && target.find("FIT_SPECVOL.") == std::string::npos &&
+        call.find(", 990, ") == std::string::npos)
+      assigned.push_back(call);
+  }
+  const std::vector<std::string> want = {
+      "EPS, 1.0000000000000001e-05, 0, 1000, 1", "LARGE, 1e+30, 0, 1000, 2", "ONE, 1, 0, 1000, 3",
+      "UCF12, 273.14999999999998, 0, 1000, 4", "UCF3, 100000, 0, 1000, 5", "ZERO, 0, 0, 1000, 6",
+      "M.GJ_TO_MJ.VALUE, 1000, 0, 1000, 10", "M.MJ_TO_J.VALUE, 1000000, 0, 1000, 11",
+      "M.KJ_TO_J.VALUE, 1000, 0, 1000, 12", "M.Z(\"BENZENE\"), 0.5, 0, 1000, 13",
+      "M.Z(\"TOLUENE\"), 0.5, 0, 1000, 13",
+      "M.SIGMA_STAR.LOWER, 9.9999999999999995e-07, 0, 1000, 14",
+      "M.SIGMA_STAR2.LOWER, 9.9999999999999995e-07, 0, 1000, 15", "M.G2.LOWER, 0, 0, 1000, 16",
+      "M.GC.LOWER, 0, 0, 1000, 17", "M.GENVC(\"BENZENE\"), 0, 0, 1000, 18",
+      "M.GENVC(\"TOLUENE\"), 0, 0, 1000, 18", "M.TRUECOMPS, \"No\", 0, 1000, 19",
+      "M.ZIN(\"BENZENE\"), 0.5, 0, 1000, 20", "M.ZIN(\"TOLUENE\"), 0.5, 0, 1000, 20",
+      "M.POLYMERPROP, \"No\", 0, 1000, 27"};
+  ASSERT_EQ(assigned.size(), 2 * want.size()) << ::testing::PrintToString(assigned);
+  EXPECT_EQ(std::vector<std::string>(assigned.begin(), assigned.begin() + want.size()), want);
+  // The fit receives the valid phases (sequence 26), and the method assigns
+  // no specification (its sub-models' own apart).
+  const std::vector<std::string> all = zek::Recorder::instance().calls("Assign");
+  EXPECT_NE(std::find_if(all.begin(), all.end(),
+                         [](const std::string& l) {
+                           return l.find("M.FIT_SPECVOL.VALIDPHASES") != std::string::npos &&
+                                  l.find(", 26)") != std::string::npos;
+                         }),
+            all.end());
+  EXPECT_EQ(std::find_if(all.begin(), all.end(),
+                         [](const std::string& l) {
+                           return l.rfind("Assign(M.", 0) == 0 &&
+                                  l.find(".SPEC,") != std::string::npos &&
+                                  l.find("FIT_SPECVOL") == std::string::npos &&
+                                  l.find(").") == std::string::npos;
+                         }),
+            all.end());
+}
+
 }  // namespace
