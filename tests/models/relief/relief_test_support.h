@@ -127,6 +127,24 @@ class HolderSheet : public ::testing::Test {
     EXPECT_NE(q, nullptr) << path;
     return q ? q->Value() : std::nan("");
   }
+  // Start values of a method's fit (its three point flashes of kind
+  // `flash`, "ENTR_2P" or "ENTR_2EP", at t and p) and of its throat flash
+  // `throatFlash` at tThroat and pThroat, the method's TA and `throatP`
+  // with them; `method` the path of the method ("FHEMS(1)").
+  void startFitAndThroat(const std::string& method, const char* flash, const char* throatFlash,
+                         const double t[3], const double p[3], double vf, double tThroat,
+                         double pThroat, const char* throatP) {
+    const std::string fit = method + ".FIT_SPECVOL.";
+    for (int k = 1; k <= 3; ++k) {
+      const std::string s = std::to_string(k);
+      const std::string f = fit + flash + s + "(1).";
+      start({{f + "T", t[k - 1]}, {f + "P", p[k - 1]}, {f + "VF", vf}, {f + "LF", 1.0 - vf},
+             {fit + "T" + s, t[k - 1]}, {fit + "P" + s, p[k - 1]}});
+    }
+    const std::string v = method + "." + throatFlash + "(1).";
+    start({{v + "T", tThroat}, {v + "P", pThroat}, {v + "VF", vf}, {v + "LF", 1.0 - vf},
+           {method + ".TA", tThroat}, {method + "." + throatP, pThroat}});
+  }
   // A new flowsheet for the next case of a table.
   void fresh() { sheet = std::make_unique<zek::Flowsheet>(); }
   zek::Flowsheet& fs() { return *sheet; }
