@@ -51,30 +51,11 @@ void ZQ_PSV_HEMS::members(R& r) {
   r(GENVC, "GENVC", "Electrolyte chemistry component generation rate");
   r(S_INO, "S_INO", nullptr);
   r(ZIN, "ZIN", nullptr);
-  r(ZQ_ENTR_A2_SET1, "ZQ_ENTR_A2_SET1", nullptr);
-  r(ENTR_A2, "ENTR_A2", nullptr);
-  r(ZQ_ENTR_EA2_SET1, "ZQ_ENTR_EA2_SET1", nullptr);
-  r(ENTR_EA2, "ENTR_EA2", nullptr);
-  r(ZQ_ENTR_A3_SET1, "ZQ_ENTR_A3_SET1", nullptr);
-  r(ENTR_A3, "ENTR_A3", nullptr);
-  r(FIT_SPECVOL, "FIT_SPECVOL", nullptr);
-  r(POLYMERPROP, "POLYMERPROP", nullptr);
-  r(SEGMENTS, "SEGMENTS", nullptr);
-  r(ZMOMC, "ZMOMC", nullptr);
-  r(SFLOWC, "SFLOWC", nullptr);
-  r(SMOMC, "SMOMC", nullptr);
+  vandor::relief::FitMethodTail(r, *this);
 }
 template void ZQ_PSV_HEMS::members<vandor::Registrar>(vandor::Registrar&);
 
-void ZQ_PSV_HEMS::dims() {
-  Z.SetDim(*ComponentList);
-  (*GENVC).SetDim(*ComponentList);
-  ZIN.SetDim(*ComponentList);
-  (*ENTR_A2).SetDim(ZQ_ENTR_A2_SET1);
-  (*ENTR_EA2).SetDim(ZQ_ENTR_EA2_SET1);
-  (*ENTR_A3).SetDim(ZQ_ENTR_A3_SET1);
-  (*SFLOWC).SetDim(SEGMENTS);
-}
+void ZQ_PSV_HEMS::dims() { vandor::relief::FitMethodDims(*this); }
 
 ZQ_PSV_HEMS::Layout ZQ_PSV_HEMS::CurrentLayout(bool final) const {
   return vandor::relief::FlashOptions(*this, final);
@@ -97,10 +78,7 @@ template void ZQ_PSV_HEMS::internalSets<vandor::Assigner>(vandor::Assigner&);
 template <class A>
 void ZQ_PSV_HEMS::assignments(A& a) {
   using vandor::dsl::each;
-  using vandor::dsl::range;
   using vandor::relief::EvenShares;
-  using vandor::relief::FlashRoles;
-  using vandor::relief::Reads;
   unitFactors(a, 10);
   EvenShares(a, 13, *this, Z);
   a(14, G2.LOWER(), 0);
@@ -109,28 +87,8 @@ void ZQ_PSV_HEMS::assignments(A& a) {
   for (const char* c : each(ComponentList)) a(17, GENVC(c), 0.0);
   EvenShares(a, 18, *this, ZIN);
   vandor::relief::ElectrolyteSettings(a, 19, *this);
-  // The fit takes the options its flashes follow.
-  if (Reads(TRUECOMPS, "Yes", false)) {
-    a(22, FIT_SPECVOL.TRUECOMPS, TRUECOMPS.v());
-    a(23, FIT_SPECVOL.CHEMISTRYNAME, CHEMISTRYNAME.v());
-  }
-  a(24, FIT_SPECVOL.VALIDPHASES, VALIDPHASES.v());
-  a(25, POLYMERPROP, "No");
-  if (!Reads(POLYMERPROP, "Yes", false)) return;
-  a(26, FIT_SPECVOL.POLYMERPROP, "yes");
-  a(27, FIT_SPECVOL.SEGMENTS, SEGMENTS.v());
-  // The flash takes the polymer; the electrolyte flash has none.
-  using Flash2 = FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
-  using Flash3 = FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
-  const Flash f = vandor::relief::SelectedFlash(*this, false);
-  for (int j : each(range(1, f == Flash::TwoPhase ? 1 : 0))) {
-    a(28, ENTR_A2(j).*Flash2::POLYMER_FLAG, "yes");
-    a(29, ENTR_A2(j).*Flash2::POLYMER_SET, SEGMENTS.v());
-  }
-  for (int j : each(range(1, f == Flash::ThreePhase ? 1 : 0))) {
-    a(30, ENTR_A3(j).*Flash3::POLYMER_FLAG, "yes");
-    a(31, ENTR_A3(j).*Flash3::POLYMER_SET, SEGMENTS.v());
-  }
+  // The fit takes the options its flashes follow, the flash the polymer.
+  vandor::relief::FitMethodSettings(a, 22, *this);
 }
 template void ZQ_PSV_HEMS::assignments<vandor::Assigner>(vandor::Assigner&);
 
