@@ -203,24 +203,7 @@ TEST_F(PsvDienerTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
   const std::vector<std::string> got = relief_test::RecordedBetween(
       zek::Recorder::instance().log(), "AddEquation(\"ZQ_Eqn70\"", "");
   const int c0 = row("ZQ_Eqn70");
-  auto tree = [&](const char* tokens, int r) { return flood_test::TreeCalls(tokens, r, "M.", {}); };
-  using relief_test::EquationCall;
-  std::vector<std::string> want;
-  auto add = [&](std::vector<std::string> more) { want.insert(want.end(), more.begin(), more.end()); };
-  add({EquationCall("ZQ_Eqn70", c0)});
-  add(tree("[20] FLUX GC", c0));
-  add({EquationCall("ZQ_Eqn71", c0 + 1)});
-  add(tree("[19] -1.0 CRITICAL_FLOW", c0 + 1));
-  add({"AddConditional()",
-       "AddCondExpress(" + std::to_string(c0) + ", \"LimitFlowBelowCritical\", 1)"});
-  add(tree("[10] POUT P_CRIT", c0 + 1));
-  add({"EndCondExpress(" + std::to_string(c0 + 1) + ")"});
-  add({EquationCall("ZQ_Eqn72", c0)});
-  add(tree("[20] FLUX G2", c0));
-  add({EquationCall("ZQ_Eqn73", c0 + 1)});
-  add(tree("[1] CRITICAL_FLOW", c0 + 1));
-  add({"AddConditional()"});
-  EXPECT_EQ(got, want);
+  EXPECT_EQ(got, relief_test::RegimeLimitCalls(c0, 70, "[20] FLUX GC", true, "[10] POUT P_CRIT", "[20] FLUX G2"));
 }
 
 // The void fraction with its sum at the top and the inner sum that opens

@@ -183,6 +183,35 @@ inline std::string EquationCall(const std::string& name, int row) {
   return "AddEquation(\"" + name + "\", " + std::to_string(row);
 }
 
+// The calls of a flow-regime limit "LimitFlowBelowCritical" as the host
+// receives them from row c0 on: the first branch, "ZQ_Eqn<first>" with
+// the tie `firstTie` and "ZQ_Eqn<first + 1>" with the flag (1 when
+// `firstCritical`, else 0), the condition `condition` after it, then the
+// second branch on the same rows with `secondTie` and the other flag.
+inline std::vector<std::string> RegimeLimitCalls(int c0, int first, const char* firstTie,
+                                                 bool firstCritical, const char* condition,
+                                                 const char* secondTie) {
+  auto tree = [&](const char* tokens, int r) { return flood_test::TreeCalls(tokens, r, "M.", {}); };
+  auto flag = [](bool critical) { return critical ? "[19] -1.0 CRITICAL_FLOW" : "[1] CRITICAL_FLOW"; };
+  auto name = [&](int k) { return "ZQ_Eqn" + std::to_string(first + k); };
+  std::vector<std::string> want;
+  auto add = [&](std::vector<std::string> more) { want.insert(want.end(), more.begin(), more.end()); };
+  add({EquationCall(name(0), c0)});
+  add(tree(firstTie, c0));
+  add({EquationCall(name(1), c0 + 1)});
+  add(tree(flag(firstCritical), c0 + 1));
+  add({"AddConditional()",
+       "AddCondExpress(" + std::to_string(c0) + ", \"LimitFlowBelowCritical\", 1)"});
+  add(tree(condition, c0 + 1));
+  add({"EndCondExpress(" + std::to_string(c0 + 1) + ")"});
+  add({EquationCall(name(2), c0)});
+  add(tree(secondTie, c0));
+  add({EquationCall(name(3), c0 + 1)});
+  add(tree(flag(!firstCritical), c0 + 1));
+  add({"AddConditional()"});
+  return want;
+}
+
 // --- incompressible flow ------------------------------------------------------------------
 
 // G = sqrt(2 ρ Δp / (1 - β²)): Bernoulli with the approach factor.
