@@ -161,7 +161,6 @@ void ZQ_PSV_HEMD::equationsBody(M& m) {
   using vandor::relief::FlashRoles;
   using vandor::relief::RegimeBranch;
   using R2 = FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
-  using RE = FlashRoles<ZQ_PROPS_EFLASH>;
   using R3 = FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
   const Layout& l = vandor::relief::TakeLayout<M>(
       m_layout, m_decided, [this](bool final) { return CurrentLayout(final); });
@@ -171,40 +170,7 @@ void ZQ_PSV_HEMD::equationsBody(M& m) {
   m.block(1, [&] { m.eq("ReferencePressure", PA == P * HEM_ETA); });
   // Blocks 2 to 35: the reference flash of the selected case tied to the
   // reference-point variables, member first.
-  vandor::column::SubModelLinks links{m, l.flash};
-  const Flash two = Flash::TwoPhase, el = Flash::Electrolyte, three = Flash::ThreePhase;
-  // The two-phase and the electrolyte flash share their first ten ties,
-  // statements first to first + 9.
-  auto vapourLiquidTies = [&](int first, auto& array, Flash which, auto roles) {
-    using R = decltype(roles);
-    links.tie(first, array, which, R::T, TA);
-    links.tie(first + 1, array, which, R::P, PA);
-    links.tieEach(first + 2, array, which, R::Z, Z, ComponentList);
-    links.tie(first + 3, array, which, R::VF, VFA);
-    links.tie(first + 4, array, which, R::LF, LFA);
-    links.tie(first + 5, array, which, R::S, S_IN);
-    links.tie(first + 6, array, which, R::RHOV, RHOVA);
-    links.tie(first + 7, array, which, R::RHOL, RHOLA);
-    links.tie(first + 8, array, which, R::MWV, MWVA);
-    links.tie(first + 9, array, which, R::MWL, MWLA);
-  };
-  vapourLiquidTies(2, ENTR_A2, two, R2{});
-  vapourLiquidTies(12, ENTR_EA2, el, RE{});
-  links.tieEach(22, ENTR_EA2, el, RE::GEN, GENVC, ComponentList);
-  links.tie(23, ENTR_A3, three, R3::T, TA);
-  links.tie(24, ENTR_A3, three, R3::P, PA);
-  links.tieEach(25, ENTR_A3, three, R3::Z, Z, ComponentList);
-  links.tie(26, ENTR_A3, three, R3::VF, VFA);
-  links.tie(27, ENTR_A3, three, R3::LF1, LF1A);
-  links.tie(28, ENTR_A3, three, R3::LF2, LF2A);
-  links.tie(29, ENTR_A3, three, R3::S, S_IN);
-  links.tie(30, ENTR_A3, three, R3::RHOV, RHOVA);
-  links.tie(31, ENTR_A3, three, R3::RHOL1, RHOL1A);
-  links.tie(32, ENTR_A3, three, R3::RHOL2, RHOL2A);
-  links.tie(33, ENTR_A3, three, R3::MWV, MWVA);
-  links.tie(34, ENTR_A3, three, R3::MWL1, MWL1A);
-  links.tie(35, ENTR_A3, three, R3::MWL2, MWL2A);
-
+  vandor::relief::ReferenceFlashTies(m, l.flash, 2, *this);
   // Block 36: the two reference liquids as one.
   m.block(36, [&] {
     if (!l.threePhase) return;

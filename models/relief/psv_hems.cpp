@@ -3,24 +3,12 @@
 #include "models/relief/psv_hems.h"
 
 #include "models/column/common_components.h"
+#include "models/relief/fit_ties.h"
 #include "models/relief/polymer_ties.h"
 #include "procedures/flow.h"
 
 template class ZQ_External<ZQ_PSV_HEMS>;
 template class ZQ_Virtual<ZQ_PSV_HEMS>;
-
-namespace {
-
-// The fit's polymer members in the roles of a flash's, so that the ties
-// to the fit are the flashes' statements.
-struct FitPolymerRoles {
-  static constexpr auto ZMOM = &ZQ_PSV_SPECVOLC::ZMOMC;
-  static constexpr auto POLYMER_SET = &ZQ_PSV_SPECVOLC::SEGMENTS;
-  static constexpr auto SFLOW = &ZQ_PSV_SPECVOLC::SFLOWC;
-  static constexpr auto SMOM = &ZQ_PSV_SPECVOLC::SMOMC;
-};
-
-}  // namespace
 
 template <class R>
 void ZQ_PSV_HEMS::members(R& r) {
@@ -63,30 +51,11 @@ void ZQ_PSV_HEMS::members(R& r) {
   r(GENVC, "GENVC", "Electrolyte chemistry component generation rate");
   r(S_INO, "S_INO", nullptr);
   r(ZIN, "ZIN", nullptr);
-  r(ZQ_ENTR_A2_SET1, "ZQ_ENTR_A2_SET1", nullptr);
-  r(ENTR_A2, "ENTR_A2", nullptr);
-  r(ZQ_ENTR_EA2_SET1, "ZQ_ENTR_EA2_SET1", nullptr);
-  r(ENTR_EA2, "ENTR_EA2", nullptr);
-  r(ZQ_ENTR_A3_SET1, "ZQ_ENTR_A3_SET1", nullptr);
-  r(ENTR_A3, "ENTR_A3", nullptr);
-  r(FIT_SPECVOL, "FIT_SPECVOL", nullptr);
-  r(POLYMERPROP, "POLYMERPROP", nullptr);
-  r(SEGMENTS, "SEGMENTS", nullptr);
-  r(ZMOMC, "ZMOMC", nullptr);
-  r(SFLOWC, "SFLOWC", nullptr);
-  r(SMOMC, "SMOMC", nullptr);
+  vandor::relief::FitMethodTail(r, *this);
 }
 template void ZQ_PSV_HEMS::members<vandor::Registrar>(vandor::Registrar&);
 
-void ZQ_PSV_HEMS::dims() {
-  Z.SetDim(*ComponentList);
-  (*GENVC).SetDim(*ComponentList);
-  ZIN.SetDim(*ComponentList);
-  (*ENTR_A2).SetDim(ZQ_ENTR_A2_SET1);
-  (*ENTR_EA2).SetDim(ZQ_ENTR_EA2_SET1);
-  (*ENTR_A3).SetDim(ZQ_ENTR_A3_SET1);
-  (*SFLOWC).SetDim(SEGMENTS);
-}
+void ZQ_PSV_HEMS::dims() { vandor::relief::FitMethodDims(*this); }
 
 ZQ_PSV_HEMS::Layout ZQ_PSV_HEMS::CurrentLayout(bool final) const {
   return vandor::relief::FlashOptions(*this, final);
@@ -109,10 +78,7 @@ template void ZQ_PSV_HEMS::internalSets<vandor::Assigner>(vandor::Assigner&);
 template <class A>
 void ZQ_PSV_HEMS::assignments(A& a) {
   using vandor::dsl::each;
-  using vandor::dsl::range;
   using vandor::relief::EvenShares;
-  using vandor::relief::FlashRoles;
-  using vandor::relief::Reads;
   unitFactors(a, 10);
   EvenShares(a, 13, *this, Z);
   a(14, G2.LOWER(), 0);
@@ -121,35 +87,14 @@ void ZQ_PSV_HEMS::assignments(A& a) {
   for (const char* c : each(ComponentList)) a(17, GENVC(c), 0.0);
   EvenShares(a, 18, *this, ZIN);
   vandor::relief::ElectrolyteSettings(a, 19, *this);
-  // The fit takes the options its flashes follow.
-  if (Reads(TRUECOMPS, "Yes", false)) {
-    a(22, FIT_SPECVOL.TRUECOMPS, TRUECOMPS.v());
-    a(23, FIT_SPECVOL.CHEMISTRYNAME, CHEMISTRYNAME.v());
-  }
-  a(24, FIT_SPECVOL.VALIDPHASES, VALIDPHASES.v());
-  a(25, POLYMERPROP, "No");
-  if (!Reads(POLYMERPROP, "Yes", false)) return;
-  a(26, FIT_SPECVOL.POLYMERPROP, "yes");
-  a(27, FIT_SPECVOL.SEGMENTS, SEGMENTS.v());
-  // The flash takes the polymer; the electrolyte flash has none.
-  using Flash2 = FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
-  using Flash3 = FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
-  const Flash f = vandor::relief::SelectedFlash(*this, false);
-  for (int j : each(range(1, f == Flash::TwoPhase ? 1 : 0))) {
-    a(28, ENTR_A2(j).*Flash2::POLYMER_FLAG, "yes");
-    a(29, ENTR_A2(j).*Flash2::POLYMER_SET, SEGMENTS.v());
-  }
-  for (int j : each(range(1, f == Flash::ThreePhase ? 1 : 0))) {
-    a(30, ENTR_A3(j).*Flash3::POLYMER_FLAG, "yes");
-    a(31, ENTR_A3(j).*Flash3::POLYMER_SET, SEGMENTS.v());
-  }
+  // The fit takes the options its flashes follow, the flash the polymer.
+  vandor::relief::FitMethodSettings(a, 22, *this);
 }
 template void ZQ_PSV_HEMS::assignments<vandor::Assigner>(vandor::Assigner&);
 
 template <class M>
 void ZQ_PSV_HEMS::equationsBody(M& m) {
   using namespace vandor::dsl;
-  using vandor::column::CommonComponents;
   using vandor::relief::FlashRoles;
   using R2 = FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
   using RE = FlashRoles<ZQ_PROPS_EFLASH>;
@@ -179,22 +124,8 @@ void ZQ_PSV_HEMS::equationsBody(M& m) {
   venaContracta(14, ENTR_A3, three, R3{});
 
   // Blocks 20 to 29: the fit's results back, its inputs down.
-  m.block(20, [&] { m.eq(20, fs.SIM_ALPHA == SIM_ALPHA); });
-  m.block(21, [&] { m.eq(21, fs.SIM_BETA == SIM_BETA); });
-  m.block(22, [&] { m.eq(22, fs.V_A == V_A); });
-  m.block(23, [&] { m.eq(23, fs.P1 == P1); });
-  m.block(24, [&] {
-    if (l.trueComponents) {
-      m.eq(24, fs.FIN == FIN);
-      m.eq(25, fs.S_INO == S_INO);
-      for (const char* c : CommonComponents(fs.ComponentList, ComponentList))
-        m.eq(26, fs.ZIN(c) == ZIN(c));
-    } else {
-      m.eq(27, fs.S_IN == S_IN);
-      for (const char* c : CommonComponents(fs.ComponentList, ComponentList))
-        m.eq(28, fs.Z(c) == Z(c));
-    }
-  });
+  vandor::relief::FitResultTies(m, 20, 20, fs, *this, P1);
+  vandor::relief::FitInletTies(m, 24, 24, fs, *this, l.trueComponents);
   m.block(25, [&] { m.eq(29, fs.VFACTOR == VFACTOR); });
   m.block(26, [&] { m.eq(30, fs.MW == MW); });
   m.block(27, [&] { m.eq(31, fs.P == P); });
@@ -227,7 +158,7 @@ void ZQ_PSV_HEMS::equationsBody(M& m) {
   // Block 32: the polymer attributes to the fit and to the flash.
   m.block(32, [&] {
     if (!l.polymer) return;
-    vandor::relief::PolymerTies<FitPolymerRoles>(m, 38, fs, *this);
+    vandor::relief::PolymerTies<vandor::relief::FitPolymerRoles>(m, 38, fs, *this);
     if (l.flash == Flash::TwoPhase) vandor::relief::PolymerTies<R2>(m, 41, ENTR_A2(1), *this);
     if (l.flash == Flash::ThreePhase) vandor::relief::PolymerTies<R3>(m, 44, ENTR_A3(1), *this);
   });

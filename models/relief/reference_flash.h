@@ -6,6 +6,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"
+#include "models/column/common_components.h"
 #include "models/relief/flash_roles.h"
 #include "models/relief/relief_common.h"
 
@@ -96,6 +97,52 @@ void ElectrolyteSettings(A& a, int seq, Model& model) {
     a(seq + 1, model.ENTR_EA2(j).*EFlash::CHEMID, model.CHEMISTRYNAME.v());
     a(seq + 2, model.ENTR_EA2(j).*EFlash::TRUEFLAG, "Yes");
   }
+}
+
+// The flash of the selected case tied to the method's reference-point
+// variables, member first: blocks and statements first to first + 33 (the
+// two-phase flash ten, the electrolyte flash eleven with GENVC, the
+// three-phase flash thirteen).  The method declares TA, PA, Z, VFA, LFA,
+// LF1A, LF2A, S_IN, RHOVA, RHOLA, RHOL1A, RHOL2A, MWVA, MWLA, MWL1A, MWL2A.
+template <class M, class Model>
+void ReferenceFlashTies(M& m, FlashKind selected, int first, Model& model) {
+  using R2 = FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
+  using RE = FlashRoles<ZQ_PROPS_EFLASH>;
+  using R3 = FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
+  vandor::column::SubModelLinks links{m, selected};
+  auto& list = model.ComponentList;
+  // The two-phase and the electrolyte flash share their first ten ties.
+  auto vapourLiquid = [&](int k, auto& array, FlashKind which, auto roles) {
+    using R = decltype(roles);
+    links.tie(k, array, which, R::T, model.TA);
+    links.tie(k + 1, array, which, R::P, model.PA);
+    links.tieEach(k + 2, array, which, R::Z, model.Z, list);
+    links.tie(k + 3, array, which, R::VF, model.VFA);
+    links.tie(k + 4, array, which, R::LF, model.LFA);
+    links.tie(k + 5, array, which, R::S, model.S_IN);
+    links.tie(k + 6, array, which, R::RHOV, model.RHOVA);
+    links.tie(k + 7, array, which, R::RHOL, model.RHOLA);
+    links.tie(k + 8, array, which, R::MWV, model.MWVA);
+    links.tie(k + 9, array, which, R::MWL, model.MWLA);
+  };
+  vapourLiquid(first, model.ENTR_A2, FlashKind::TwoPhase, R2{});
+  vapourLiquid(first + 10, model.ENTR_EA2, FlashKind::Electrolyte, RE{});
+  links.tieEach(first + 20, model.ENTR_EA2, FlashKind::Electrolyte, RE::GEN, model.GENVC, list);
+  const FlashKind three = FlashKind::ThreePhase;
+  const int k = first + 21;
+  links.tie(k, model.ENTR_A3, three, R3::T, model.TA);
+  links.tie(k + 1, model.ENTR_A3, three, R3::P, model.PA);
+  links.tieEach(k + 2, model.ENTR_A3, three, R3::Z, model.Z, list);
+  links.tie(k + 3, model.ENTR_A3, three, R3::VF, model.VFA);
+  links.tie(k + 4, model.ENTR_A3, three, R3::LF1, model.LF1A);
+  links.tie(k + 5, model.ENTR_A3, three, R3::LF2, model.LF2A);
+  links.tie(k + 6, model.ENTR_A3, three, R3::S, model.S_IN);
+  links.tie(k + 7, model.ENTR_A3, three, R3::RHOV, model.RHOVA);
+  links.tie(k + 8, model.ENTR_A3, three, R3::RHOL1, model.RHOL1A);
+  links.tie(k + 9, model.ENTR_A3, three, R3::RHOL2, model.RHOL2A);
+  links.tie(k + 10, model.ENTR_A3, three, R3::MWV, model.MWVA);
+  links.tie(k + 11, model.ENTR_A3, three, R3::MWL1, model.MWL1A);
+  links.tie(k + 12, model.ENTR_A3, three, R3::MWL2, model.MWL2A);
 }
 
 }  // namespace vandor::relief

@@ -121,6 +121,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"INLETMIXER", "a failed allocation fails the preparation its test configuration makes"},
       {"LHHW", kCrash},
       {"POWERLAW", kCrash},
+      {"PSV_DIENER", kCrash},  // through the fit it holds
       {"PSV_HEMD", kCrash},
       {"PSV_HEMS", kCrash},  // through the fit it holds
       {"PSV_HFF", kCrash},

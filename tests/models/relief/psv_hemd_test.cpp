@@ -156,24 +156,7 @@ TEST_F(PsvHemdTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
   const std::vector<std::string> got = relief_test::RecordedBetween(
       zek::Recorder::instance().log(), "AddEquation(\"ZQ_Eqn54\"", "");
   const int c0 = row("ZQ_Eqn54");
-  auto tree = [&](const char* tokens, int r) { return flood_test::TreeCalls(tokens, r, "M.", {}); };
-  using relief_test::EquationCall;
-  std::vector<std::string> want;
-  auto add = [&](std::vector<std::string> more) { want.insert(want.end(), more.begin(), more.end()); };
-  add({EquationCall("ZQ_Eqn54", c0)});
-  add(tree("[20] FLUX G2", c0));
-  add({EquationCall("ZQ_Eqn55", c0 + 1)});
-  add(tree("[1] CRITICAL_FLOW", c0 + 1));
-  add({"AddConditional()",
-       "AddCondExpress(" + std::to_string(c0) + ", \"LimitFlowBelowCritical\", 1)"});
-  add(tree("[10] ETA_CRIT ETA_A", c0 + 1));
-  add({"EndCondExpress(" + std::to_string(c0 + 1) + ")"});
-  add({EquationCall("ZQ_Eqn56", c0)});
-  add(tree("[20] FLUX GC", c0));
-  add({EquationCall("ZQ_Eqn57", c0 + 1)});
-  add(tree("[19] -1.0 CRITICAL_FLOW", c0 + 1));
-  add({"AddConditional()"});
-  EXPECT_EQ(got, want);
+  EXPECT_EQ(got, relief_test::RegimeLimitCalls(c0, 54, "[20] FLUX G2", false, "[10] ETA_CRIT ETA_A", "[20] FLUX GC"));
 }
 
 // The critical ratio and the flux with their integer and real terms.

@@ -32,19 +32,9 @@ class SimpsonSolve : public relief_test::HolderSheet {
     const zek::BuildResult built = fs().Build();
     ASSERT_TRUE(built.ok) << built.error;
   }
-  // Start values of the fit's three point flashes (of kind `flash`,
-  // "ENTR_2P" or "ENTR_2EP") and of the vena contracta flash.
   void startAlong(const char* flash, const char* venaFlash, const double t[3], const double p[3],
                   double vf, double tVena, double pVena) {
-    for (int k = 1; k <= 3; ++k) {
-      const std::string s = std::to_string(k);
-      const std::string f = std::string("FHEMS(1).FIT_SPECVOL.") + flash + s + "(1).";
-      start({{f + "T", t[k - 1]}, {f + "P", p[k - 1]}, {f + "VF", vf}, {f + "LF", 1.0 - vf},
-             {"FHEMS(1).FIT_SPECVOL.T" + s, t[k - 1]}, {"FHEMS(1).FIT_SPECVOL.P" + s, p[k - 1]}});
-    }
-    const std::string v = std::string("FHEMS(1).") + venaFlash + "(1).";
-    start({{v + "T", tVena}, {v + "P", pVena}, {v + "VF", vf}, {v + "LF", 1.0 - vf},
-           {"FHEMS(1).TA", tVena}, {"FHEMS(1).PVC", pVena}});
+    startFitAndThroat("FHEMS(1)", flash, venaFlash, t, p, vf, tVena, pVena, "PVC");
   }
   // The flashing benzene-toluene inlet at 100 °C and 1.15 bar into `pOut`.
   void flashingInlet(double pOut, const char* trueComps = "No") {

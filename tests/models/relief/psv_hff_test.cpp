@@ -161,24 +161,7 @@ TEST_F(PsvHffTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
       relief_test::RecordedBetween(zek::Recorder::instance().log(), "AddEquation(\"ZQ_Eqn74\"",
                                    "AddEquation(\"ZQ_Eqn78\"");
   const int c0 = row("ZQ_Eqn74");
-  auto tree = [&](const char* tokens, int r) { return flood_test::TreeCalls(tokens, r, "M.", {}); };
-  using relief_test::EquationCall;
-  std::vector<std::string> want;
-  auto add = [&](std::vector<std::string> more) { want.insert(want.end(), more.begin(), more.end()); };
-  add({EquationCall("ZQ_Eqn74", c0)});
-  add(tree("[20] FLUX G2", c0));
-  add({EquationCall("ZQ_Eqn75", c0 + 1)});
-  add(tree("[1] CRITICAL_FLOW", c0 + 1));
-  add({"AddConditional()",
-       "AddCondExpress(" + std::to_string(c0) + ", \"LimitFlowBelowCritical\", 1)"});
-  add(tree("[10] ETA_CRIT ETA_A", c0 + 1));
-  add({"EndCondExpress(" + std::to_string(c0 + 1) + ")"});
-  add({EquationCall("ZQ_Eqn76", c0)});
-  add(tree("[20] FLUX GC", c0));
-  add({EquationCall("ZQ_Eqn77", c0 + 1)});
-  add(tree("[19] -1.0 CRITICAL_FLOW", c0 + 1));
-  add({"AddConditional()"});
-  EXPECT_EQ(got, want);
+  EXPECT_EQ(got, relief_test::RegimeLimitCalls(c0, 74, "[20] FLUX G2", false, "[10] ETA_CRIT ETA_A", "[20] FLUX GC"));
 }
 
 // The values of the equations at the points of their definitions: the

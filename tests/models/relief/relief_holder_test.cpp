@@ -14,6 +14,7 @@
 #include "boundary/dsl.h"
 #include "framework/framework.h"
 #include "models/column/common_components.h"
+#include "models/relief/psv_diener.h"
 #include "models/relief/psv_hems.h"
 #include "models/relief/psv_hff.h"
 #include "platform/base/option_types.h"
@@ -58,6 +59,21 @@ class ZQ_RELIEF_HOLDER : public ZQ_Frame<ZQ_RELIEF_HOLDER, ZQ_GENERICMODEL>,
   ZQ_ARRAY_I<ZQ_PSV_HFF, ZQ_PSV_HFF> FHFF;
   ZQ_INTEGERSET ZQ_FHEMS_SET1;
   ZQ_ARRAY_I<ZQ_PSV_HEMS, ZQ_PSV_HEMS> FHEMS;
+  // --- the Diener method's: its constants, geometry and the outlet state
+  // of an adiabatic expansion to P_OUT (a flash of the inlet at P_OUT and
+  // H, two phases) ---
+  ZQ_YESNO CONSTANTSIGMA;
+  ZQ_NOTYPE C_DIENER, KV_DIENER;
+  ZQ_AREA A0;
+  ZQ_CONSTANT AREA_RATIO;
+  ZQ_FRACTION VFO, LFO;
+  ZQ_DENS_MOL_VAP RHOVO;
+  ZQ_DENS_MOL_LIQ RHOLO;
+  ZQ_MOLWEIGHT MWVO, MWLO;
+  ZQ_INTEGERSET ZQ_POUTFLASH2_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH2, ZQ_PROPS_FLASH2> POUTFLASH2;
+  ZQ_INTEGERSET ZQ_FDIENER_SET1;
+  ZQ_ARRAY_I<ZQ_PSV_DIENER, ZQ_PSV_DIENER> FDIENER;
 
   template <class R>
   void members(R& r) {
@@ -79,22 +95,44 @@ class ZQ_RELIEF_HOLDER : public ZQ_Frame<ZQ_RELIEF_HOLDER, ZQ_GENERICMODEL>,
     r(FHFF, "FHFF", nullptr);
     r(ZQ_FHEMS_SET1, "ZQ_FHEMS_SET1", nullptr);
     r(FHEMS, "FHEMS", nullptr);
+    r(CONSTANTSIGMA, "CONSTANTSIGMA", "Constant area ratio");
+    r(C_DIENER, "C_DIENER", nullptr);
+    r(KV_DIENER, "KV_DIENER", nullptr);
+    r(A0, "A0", nullptr);
+    r(AREA_RATIO, "AREA_RATIO", nullptr);
+    r(VFO, "VFO", "Vapor mole fraction");
+    r(LFO, "LFO", "Liquid mole fraction");
+    r(RHOVO, "RHOVO", "Vapor density");
+    r(RHOLO, "RHOLO", "Liquid density");
+    r(MWVO, "MWVO", "Vapor molar weight");
+    r(MWLO, "MWLO", "Liquid molar weight");
+    r(ZQ_POUTFLASH2_SET1, "ZQ_POUTFLASH2_SET1", nullptr);
+    r(POUTFLASH2, "POUTFLASH2", nullptr);
+    r(ZQ_FDIENER_SET1, "ZQ_FDIENER_SET1", nullptr);
+    r(FDIENER, "FDIENER", nullptr);
   }
   void dims() {
     inletDims();
     (*GENVC).SetDim(*ComponentList);
     (*FHFF).SetDim(ZQ_FHFF_SET1);
     (*FHEMS).SetDim(ZQ_FHEMS_SET1);
+    (*POUTFLASH2).SetDim(ZQ_POUTFLASH2_SET1);
+    (*FDIENER).SetDim(ZQ_FDIENER_SET1);
   }
   bool frozen() const { return vandor::dsl::is(FLOW_CALC, "Henry-Fauske Frozen"); }
   bool simpson() const { return vandor::dsl::is(FLOW_CALC, "Ideal HEM (Simpson)"); }
+  bool diener() const { return vandor::dsl::is(FLOW_CALC, "Diener"); }
   bool trueComponents() const { return vandor::dsl::is(TRUECOMPS, "Yes"); }
+  // The outlet flash of the Diener method (two phases only).
+  bool outletFlash() const { return diener() && vandor::dsl::is(VALIDPHASES, "Vapor-Liquid"); }
 
   template <class A>
   void internalSets(A& a) {
     inletSets(a, 28);
     a.presence(47, ZQ_FHFF_SET1, frozen());
     a.presence(49, ZQ_FHEMS_SET1, simpson());
+    a.presence(50, ZQ_FDIENER_SET1, diener());
+    a.presence(51, ZQ_POUTFLASH2_SET1, outletFlash());
   }
   template <class A>
   void assignments(A& a) {
@@ -129,8 +167,31 @@ class ZQ_RELIEF_HOLDER : public ZQ_Frame<ZQ_RELIEF_HOLDER, ZQ_GENERICMODEL>,
       a(242, FHEMS(1).POLYMERPROP, "yes");
       a(243, FHEMS(1).SEGMENTS, SEGMENTS.v());
     }
+    // The Diener method's, its constants fixed as the block fixes them;
+    // the geometry fixed here, the outlet state without a flash too.
+    const int d = diener() ? 1 : 0;
+    if (d && trueComponents()) {
+      for (int j : each(range(1, d))) a(165, FDIENER(j).TRUECOMPS, TRUECOMPS.v());
+      for (int j : each(range(1, d))) a(166, FDIENER(j).CHEMISTRYNAME, CHEMISTRYNAME.v());
+    }
+    for (int j : each(range(1, d))) a(167, FDIENER(j).VALIDPHASES, VALIDPHASES.v());
+    for (int j : each(range(1, d))) a(168, FDIENER(j).CONSTANTSIGMA, CONSTANTSIGMA.v());
+    if (d && !is(POLYMER_IN_FEED, "No")) {
+      a(244, FDIENER(1).POLYMERPROP, "yes");
+      a(245, FDIENER(1).SEGMENTS, SEGMENTS.v());
+    }
     a(7, INTEGRATION_POINTS.SPEC(), ZQ_Fixed);
     a(8, INTEGRATION_POINTS, 40.0);
+    a(9, C_DIENER.SPEC(), ZQ_Fixed);
+    a(10, C_DIENER, 3.858e-10);
+    a(11, KV_DIENER.SPEC(), ZQ_Fixed);
+    a(12, KV_DIENER, 1);
+    a(13, A0.SPEC(), ZQ_Fixed);
+    a(14, AREA_RATIO.SPEC(), ZQ_Fixed);
+    const ZQ_SpecType outlet = outletFlash() ? ZQ_Free : ZQ_Fixed;
+    for (ZQ_Variable* q :
+         std::initializer_list<ZQ_Variable*>{&VFO, &LFO, &RHOVO, &RHOLO, &MWVO, &MWLO})
+      a(15, q->SPEC(), outlet);
   }
   VR_EQUATIONS;
 };
@@ -230,6 +291,66 @@ void ZQ_RELIEF_HOLDER::equationsBody(M& m) {
       m.eq(146, h.POUT == P_OUT);
       m.eq(147, h.INTEGRATION_POINTS == INTEGRATION_POINTS);
       m.eq(148, h.FLUX == FLUXABS);
+    }
+  });
+  // The Diener method's outlet state: the inlet flashed at P_OUT and its
+  // molar enthalpy H.
+  m.block(6, [&] {
+    for (int i : each(range(1, outletFlash() ? 1 : 0))) {
+      auto& f = POUTFLASH2(i);
+      m.eq(149, f.P == P_OUT);
+      for (const char* c : each(ComponentList)) m.eq(150, f.Z(c) == Z(c));
+      m.eq(151, f.H == H);
+      m.eq(152, f.VF == VFO);
+      m.eq(153, f.LF == LFO);
+      m.eq(154, f.RHOV == RHOVO);
+      m.eq(155, f.RHOL == RHOLO);
+      m.eq(156, f.MWV == MWVO);
+      m.eq(157, f.MWL == MWLO);
+    }
+  });
+  // The Diener method's links (table D), method member first.
+  m.block(7, [&] {
+    const bool tc = trueComponents();
+    for (int one : each(range(1, diener() ? 1 : 0))) {
+      ZQ_PSV_DIENER& h = FDIENER(one);
+      if (!tc) {
+        for (const char* c : CommonComponents(h.ComponentList, ComponentList))
+          m.eq(158, h.Z(c) == Z(c));
+        m.eq(159, h.S_IN == S_IN);
+      } else {
+        for (const char* c : CommonComponents(h.ComponentList, ComponentList))
+          m.eq(160, h.GENVC(c) == GENVC(c));
+        m.eq(161, F * S_IN == FTVC * h.S_IN);
+        m.eq(162, F == FTVC * (1.0 - sum(ComponentList, [&](const char* c) -> auto& {
+                                 return GENVC(c);
+                               })));
+        for (const char* c : CommonComponents(h.ComponentList, ComponentList))
+          m.eq(163, F * Z(c) == FTVC * (h.Z(c) - GENVC(c)));
+        m.eq(164, h.FIN == F);
+        m.eq(165, h.S_INO == S_IN);
+        for (const char* c : CommonComponents(h.ComponentList, ComponentList))
+          m.eq(166, h.ZIN(c) == Z(c));
+      }
+      m.eq(167, h.VFACTOR == VFACTOR);
+      m.eq(168, h.VFO == VFO);
+      if (is(VALIDPHASES, "Vapor-Liquid")) {
+        m.eq(169, h.LFACTOR == LFACTOR);
+        m.eq(170, h.LFO == LFO);
+        m.eq(171, h.RHOLO == RHOLO);
+      }
+      m.eq(172, h.MWVO == MWVO);
+      m.eq(173, h.MWLO == MWLO);
+      m.eq(174, h.MW == MW);
+      m.eq(175, h.P == P0);
+      m.eq(176, h.A0 == A0);
+      m.eq(177, h.AREA_RATIO == AREA_RATIO);
+      m.eq(178, h.POUT == P_OUT);
+      m.eq(179, h.RHOVO == RHOVO);
+      m.eq(180, h.C_DIENER == C_DIENER);
+      m.eq(181, h.KV == KV_DIENER);
+      m.eq(182, h.INTEGRATION_POINTS == INTEGRATION_POINTS);
+      m.eq(183, h.FLUX == FLUXABS);
     }
   });
 }

@@ -127,6 +127,24 @@ class HolderSheet : public ::testing::Test {
     EXPECT_NE(q, nullptr) << path;
     return q ? q->Value() : std::nan("");
   }
+  // Start values of a method's fit (its three point flashes of kind
+  // `flash`, "ENTR_2P" or "ENTR_2EP", at t and p) and of its throat flash
+  // `throatFlash` at tThroat and pThroat, the method's TA and `throatP`
+  // with them; `method` the path of the method ("FHEMS(1)").
+  void startFitAndThroat(const std::string& method, const char* flash, const char* throatFlash,
+                         const double t[3], const double p[3], double vf, double tThroat,
+                         double pThroat, const char* throatP) {
+    const std::string fit = method + ".FIT_SPECVOL.";
+    for (int k = 1; k <= 3; ++k) {
+      const std::string s = std::to_string(k);
+      const std::string f = fit + flash + s + "(1).";
+      start({{f + "T", t[k - 1]}, {f + "P", p[k - 1]}, {f + "VF", vf}, {f + "LF", 1.0 - vf},
+             {fit + "T" + s, t[k - 1]}, {fit + "P" + s, p[k - 1]}});
+    }
+    const std::string v = method + "." + throatFlash + "(1).";
+    start({{v + "T", tThroat}, {v + "P", pThroat}, {v + "VF", vf}, {v + "LF", 1.0 - vf},
+           {method + ".TA", tThroat}, {method + "." + throatP, pThroat}});
+  }
   // A new flowsheet for the next case of a table.
   void fresh() { sheet = std::make_unique<zek::Flowsheet>(); }
   zek::Flowsheet& fs() { return *sheet; }
@@ -163,6 +181,35 @@ inline std::vector<std::string> RecordedBetween(const std::vector<std::string>& 
 // How RecordedBetween shows AddEquation("name", row, group).
 inline std::string EquationCall(const std::string& name, int row) {
   return "AddEquation(\"" + name + "\", " + std::to_string(row);
+}
+
+// The calls of a flow-regime limit "LimitFlowBelowCritical" as the host
+// receives them from row c0 on: the first branch, "ZQ_Eqn<first>" with
+// the tie `firstTie` and "ZQ_Eqn<first + 1>" with the flag (1 when
+// `firstCritical`, else 0), the condition `condition` after it, then the
+// second branch on the same rows with `secondTie` and the other flag.
+inline std::vector<std::string> RegimeLimitCalls(int c0, int first, const char* firstTie,
+                                                 bool firstCritical, const char* condition,
+                                                 const char* secondTie) {
+  auto tree = [&](const char* tokens, int r) { return flood_test::TreeCalls(tokens, r, "M.", {}); };
+  auto flag = [](bool critical) { return critical ? "[19] -1.0 CRITICAL_FLOW" : "[1] CRITICAL_FLOW"; };
+  auto name = [&](int k) { return "ZQ_Eqn" + std::to_string(first + k); };
+  std::vector<std::string> want;
+  auto add = [&](std::vector<std::string> more) { want.insert(want.end(), more.begin(), more.end()); };
+  add({EquationCall(name(0), c0)});
+  add(tree(firstTie, c0));
+  add({EquationCall(name(1), c0 + 1)});
+  add(tree(flag(firstCritical), c0 + 1));
+  add({"AddConditional()",
+       "AddCondExpress(" + std::to_string(c0) + ", \"LimitFlowBelowCritical\", 1)"});
+  add(tree(condition, c0 + 1));
+  add({"EndCondExpress(" + std::to_string(c0 + 1) + ")"});
+  add({EquationCall(name(2), c0)});
+  add(tree(secondTie, c0));
+  add({EquationCall(name(3), c0 + 1)});
+  add(tree(flag(!firstCritical), c0 + 1));
+  add({"AddConditional()"});
+  return want;
 }
 
 // --- incompressible flow ------------------------------------------------------------------
@@ -361,6 +408,31 @@ inline HemThroat HemMaximum(double p, double p1, double va, double alpha, double
   }
   const double pt = 0.5 * (lo + hi);
   return {g(pt), pt};
+}
+
+// --- slip flow of the Diener method ----------------------------------------------------------
+
+// The void fraction of quality x with r the ratio of the liquid to the
+// vapour mass density, ε a small number held in the denominator:
+//   ε_v = 1 - 2 (1 - x)² / (1 - 2 (x + ε) + sqrt(1 + 4 x (1 - x) (r - 1))).
+inline double VoidFraction(double x, double r, double eps) {
+  return 1.0 - 2.0 * (1.0 - x) * (1.0 - x) /
+                   (1.0 - 2.0 * (x + eps) + std::sqrt(1.0 + 4.0 * x * (1.0 - x) * (r - 1.0)));
+}
+
+// The two-phase specific volume of quality x at void fraction ε_v, mass
+// densities ρV and ρL, ε added to ε_v and to 1 - ε_v:
+//   v = x² / ((ε_v + ε) ρV) + (1 - x)² / ((1 - ε_v + ε) ρL).
+inline double SlipSpecificVolume(double x, double voidFraction, double rhoV, double rhoL,
+                                 double eps) {
+  return x * x / ((voidFraction + eps) * rhoV) +
+         (1.0 - x) * (1.0 - x) / ((1.0 - voidFraction + eps) * rhoL);
+}
+
+// The homogeneous specific volume of molar vapour and liquid fractions
+// with molar densities, per mass: (vf / ρV + lf / ρL) / MW.
+inline double HomogeneousVolume(double vf, double lf, double rhoV, double rhoL, double mw) {
+  return (vf / rhoV + lf / rhoL) / mw;
 }
 
 }  // namespace relief_test

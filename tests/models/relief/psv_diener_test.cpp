@@ -1,0 +1,404 @@
+// The Diener relief method alone: conformance in each flash case and
+// option layout, its fit held as a plain member, on both sides of the
+// critical-flow limit; the layouts and counts the host receives, the
+// limit as the host receives it, the trees of the void fraction, the form
+// resistance and the pressure recovery, and the values the equations take
+// at given points.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "models/relief/psv_diener.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
+#include "tests/models/column/flood_test_support.h"
+#include "tests/models/relief/psv_specvolc_points.h"
+#include "tests/models/relief/relief_test_support.h"
+
+namespace {
+
+const char* const kMixture = "BENZENE\"TOLUENE\"";
+using Values = relief_test::Inputs;
+using relief_test::Options;
+using relief_test::With;
+
+Options Layout(const char* phases, const char* trueComps, const char* polymer,
+               const char* constantSigma = "No") {
+  return {{"VALIDPHASES", KRValue(phases)},
+          {"TRUECOMPS", KRValue(trueComps)},
+          {"POLYMERPROP", KRValue(polymer)},
+          {"CONSTANTSIGMA", KRValue(constantSigma)}};
+}
+
+// A point off every switch: PSAT below P, the throat PA between them and
+// POUT far below the critical outlet pressure (critical) or above it
+// (sub-critical), away from the routine's own decision; qualities and
+// void fractions inside (0, 1) and the liquid denser than the vapour;
+// C_DIENER and A0 of a size the finite differences resolve; the fit at its
+// own point.  V_A is large enough that the procedure's forward
+// differences (steps of 1e-6) stay within the check's tolerance.
+Values DienerPoint(double pOut, bool threePhase = false) {
+  using psv_specvolc_test::FitPoint;
+  using psv_specvolc_test::ThreePhase;
+  Values v = {{"P", 5.0},          {"POUT", pOut},        {"PSAT", 4.5},      {"PA", 3.0},
+              {"V_A", 0.5},        {"SIM_ALPHA", 1.0},    {"SIM_BETA", 0.7},  {"A0", 0.1},
+              {"C_DIENER", 0.02}, {"KV", 1.0},       {"INTEGRATION_POINTS", 40.0},
+              {"AREA_RATIO", 0.5}, {"FLUX", 3000.0},      {"CRITICAL_FLOW", 0.5},
+              {"GC", 3500.0},      {"G2", 3000.0},        {"PVC", 2.5},       {"PVC_CRIT", 3.0},
+              {"P_CRIT", 2.0},     {"SIGMA_STAR", 0.6},   {"SIGMA_STAR2", 0.9},
+              {"SIGMA_STAR_CRIT", 0.8}, {"ZETA_FORM", 0.5}, {"V_OUT", 2.0}, {"V_VC", 1.5},
+              {"VHOM_VC", 1.0},    {"X0O", 0.3},          {"X0A", 0.4},       {"ETA_OUT", 0.8},
+              {"ETA_VC", 0.7},     {"TA", 100.0},         {"VFA", 0.4},       {"LFA", 0.6},
+              {"LF1A", 0.25},      {"LF2A", 0.35},        {"RHOVA", 0.25},    {"RHOLA", 10.0},
+              {"RHOL1A", 9.0},     {"RHOL2A", 11.0},      {"MWVA", 80.0},     {"MWLA", 85.0},
+              {"MWL1A", 80.0},     {"MWL2A", 90.0},       {"BETAA", 0.4},     {"VFO", 0.4},
+              {"RHOVO", 0.2},      {"RHOLO", 10.0},       {"MWVO", 80.0},     {"MWLO", 85.0},
+              {"MW", 83.0},        {"S_IN", -0.1},        {"FIN", 2.0},       {"S_INO", -0.1},
+              {"VFACTOR", 0.1},    {"LFACTOR", 0.05},     {"L1FACTOR", 0.03}, {"L2FACTOR", 0.02}};
+  v = With(v, column_test::Under("FIT_SPECVOL.", threePhase ? ThreePhase(FitPoint(3.0))
+                                                             : FitPoint(3.0)));
+  return threePhase ? relief_test::ThreePhaseFlashPoint(v) : v;
+}
+// POUT against P_CRIT = 2 (block 58).
+constexpr double kCritical = 1.0, kSubcritical = 4.4;
+
+constexpr auto Prepare = relief_test::SegmentsAndChemistry<ZQ_PSV_DIENER>;
+
+}  // namespace
+
+#define PSV_DIENER_CASE(NAME, OPTIONS, VALUES)                                            \
+  VR_CONFORMANCE(PSV_DIENER_##NAME, {.type = "PSV_DIENER",                                \
+                                     .components = kMixture,                              \
+                                     .options = OPTIONS,                                  \
+                                     .values = VALUES,                                    \
+                                     .prepare = Prepare})
+// R7-1: both branches of the critical-flow limit; R7-2 the constant area
+// ratio.
+PSV_DIENER_CASE(vl_crit, Layout("Vapor-Liquid", "No", "No"), DienerPoint(kCritical));
+PSV_DIENER_CASE(vl_sub, Layout("Vapor-Liquid", "No", "No"), DienerPoint(kSubcritical));
+PSV_DIENER_CASE(vl_constant_sigma, Layout("Vapor-Liquid", "No", "No", "Yes"),
+                DienerPoint(kCritical));
+// R7-3: true components; R7-4, R7-5: three phases (with "Yes" not square
+// in a holder: counts and conformance).
+PSV_DIENER_CASE(vl_true, Layout("Vapor-Liquid", "Yes", "No"), DienerPoint(kCritical));
+PSV_DIENER_CASE(vll, Layout("Vapor-Liquid-Liquid", "No", "No"), DienerPoint(kCritical, true));
+PSV_DIENER_CASE(vll_true, Layout("Vapor-Liquid-Liquid", "Yes", "No"),
+                DienerPoint(kSubcritical, true));
+// R7-6: the polymer through the fit and the flash; R7-7 the electrolyte
+// flash under the polymer option; R7-8 no flash.
+PSV_DIENER_CASE(vl_polymer, Layout("Vapor-Liquid", "No", "Yes"), DienerPoint(kCritical));
+PSV_DIENER_CASE(vll_polymer, Layout("Vapor-Liquid-Liquid", "No", "Yes"),
+                DienerPoint(kCritical, true));
+PSV_DIENER_CASE(vl_true_polymer, Layout("Vapor-Liquid", "Yes", "Yes"), DienerPoint(kCritical));
+PSV_DIENER_CASE(vapour_only, Layout("Vapor-Only", "No", "No"), DienerPoint(kCritical));
+
+namespace {
+
+using PsvDienerTest = relief_test::FlashMethodAlone<ZQ_PSV_DIENER>;
+
+// Which flash each layout creates, the method's equations (procedure
+// equations included) and its registered non-zeros (the procedures'
+// entries apart): "Vapor-Liquid", "No", "No" gives 38 + 2n equations and
+// 126 + 4n entries, UCF3 in the pressure recovery counted.
+TEST_F(PsvDienerTest, TheOptionsLayOutTheFlashAndTheBlocks) {
+  const int n = 2, s = 2;  // components, segments
+  const int fitPolymer = 2 + s, fitPolymerNz = 4 + 2 * s;
+  struct Case {
+    Options options;
+    int flash2, eflash, flash3;
+    int equations, nonZeros, calls;
+  } cases[] = {
+      {Layout("Vapor-Liquid", "No", "No"), 1, 0, 0, 38 + 2 * n, 126 + 4 * n, 2},
+      {Layout("Vapor-Liquid", "No", "No", "Yes"), 1, 0, 0, 38 + 2 * n, 117 + 4 * n, 2},
+      {Layout("Vapor-Liquid", "Yes", "No"), 0, 1, 0, 39 + 3 * n, 128 + 6 * n, 2},
+      {Layout("vapor-liquid-liquid", "No", "No"), 0, 0, 1, 46 + 2 * n, 147 + 4 * n, 3},
+      // Three phases with true components: the fit's inlet ties change,
+      // no electrolyte flash (so not 47 + 3n and 148 + 6n).
+      {Layout("Vapor-Liquid-Liquid", "Yes", "No"), 0, 0, 1, 47 + 2 * n, 149 + 4 * n, 3},
+      {Layout("Vapor-Only", "No", "No"), 0, 0, 0, 28 + n, 106 + 2 * n, 2},
+      {Layout("Vapor-Liquid", "No", "Yes"), 1, 0, 0, 38 + 2 * n + 2 * fitPolymer,
+       126 + 4 * n + 2 * fitPolymerNz, 2},
+      {Layout("Vapor-Liquid-Liquid", "No", "Yes"), 0, 0, 1, 46 + 2 * n + 2 * fitPolymer,
+       147 + 4 * n + 2 * fitPolymerNz, 3},
+      // The electrolyte flash has no polymer: the fit's ties alone.
+      {Layout("Vapor-Liquid", "Yes", "Yes"), 0, 1, 0, 39 + 3 * n + fitPolymer,
+       128 + 6 * n + fitPolymerNz, 2},
+      {Layout("Vapor-Only", "No", "Yes"), 0, 0, 0, 28 + n + fitPolymer, 106 + 2 * n + fitPolymerNz,
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options[0].second.Text() + " " + c.options[1].second.Text() + " " +
+                 c.options[2].second.Text() + " " + c.options[3].second.Text());
+    zek::Flowsheet other;
+    other.ComponentList("Default").SetComponents(kMixture);
+    auto* m = static_cast<ZQ_PSV_DIENER*>(other.AddModel("PSV_DIENER", "M"));
+    ASSERT_NE(m, nullptr) << other.Error();
+    for (const auto& [name, value] : c.options)
+      ASSERT_TRUE(other.SetValue("M." + name, value)) << other.Error();
+    Prepare(other, *m, false);
+    ASSERT_TRUE(other.Build().ok);
+    EXPECT_EQ((*m->ENTR_A2).ElementCount(), c.flash2);
+    EXPECT_EQ((*m->ENTR_EA2).ElementCount(), c.eflash);
+    EXPECT_EQ((*m->ENTR_A3).ElementCount(), c.flash3);
+    EXPECT_EQ((*m->FIT_SPECVOL.ENTR_2P1).ElementCount(), c.flash2);
+    zek::PreparedObject prep;
+    std::string error;
+    ASSERT_TRUE(zek::PrepareObject(*m, prep, error)) << error;
+    const auto& rec = m->EquationRecord();
+    // Both branches of block 58 are registered on the same two rows.
+    std::set<int> rows;
+    int nonZeros = 0;
+    for (const auto& e : rec.equations) {
+      const int k = e.group - m->m_firstGroup;
+      if (k < 1 || k > 59) continue;
+      rows.insert(e.index), nonZeros += e.nonZeroCount;
+    }
+    const int equations = static_cast<int>(rows.size());
+    ASSERT_EQ(static_cast<int>(rec.procCalls.size()), c.calls);
+    for (const auto& call : rec.procCalls) {
+      if (call.group - m->m_firstGroup < 1 || call.group - m->m_firstGroup > 59) continue;
+      nonZeros -= call.nonZeroCount;
+    }
+    EXPECT_EQ(equations, c.equations);
+    EXPECT_EQ(nonZeros, c.nonZeros);
+  }
+}
+
+// The three statements: their identifiers, groups, names and equations;
+// each integration binds ten inputs by reference, so 3 x (10 + 1) entries.
+TEST_F(PsvDienerTest, TheProcedureStatements) {
+  build(Layout("Vapor-Liquid-Liquid", "No", "No"));
+  prepare();
+  const auto& rec = model().EquationRecord();
+  ASSERT_EQ(rec.procCalls.size(), 3u);
+  struct Want {
+    int id, block, equations, nonZeros;
+    const char* first;
+  } want[] = {{ZQ_PSV_DIENER::kDivideCall, 35, 1, 3, "ZQ_Eqn37[1]"},
+              {ZQ_PSV_DIENER::kCriticalCall, 46, 3, 33, "Critical_Flux_calc[1]"},
+              {ZQ_PSV_DIENER::kThroatCall, 47, 3, 33, "Flux_calc[1]"}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(want[i].first);
+    EXPECT_EQ(rec.procCalls[i].eqnId, want[i].id);
+    EXPECT_EQ(rec.procCalls[i].group - model().m_firstGroup, want[i].block);
+    EXPECT_EQ(rec.procCalls[i].equationCount, want[i].equations);
+    EXPECT_EQ(rec.procCalls[i].nonZeroCount, want[i].nonZeros);
+    EXPECT_EQ(row(want[i].first), rec.procCalls[i].firstEquation);
+  }
+  // The divide stands third in block 35.
+  EXPECT_EQ(row("ZQ_Eqn37[1]"), row("ZQ_Eqn36") + 1);
+  EXPECT_EQ(row("ZQ_Eqn38"), row("ZQ_Eqn37[1]") + 1);
+}
+
+// Block 58 as the host receives it: the critical branch, the named
+// condition over POUT < P_CRIT sent after it, the count rewound, the
+// sub-critical branch on the same two rows.
+TEST_F(PsvDienerTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
+  build(Layout("Vapor-Liquid", "No", "No"));
+  zek::Recorder::instance().start();
+  prepare();
+  zek::Recorder::instance().stop();
+  const std::vector<std::string> got = relief_test::RecordedBetween(
+      zek::Recorder::instance().log(), "AddEquation(\"ZQ_Eqn70\"", "");
+  const int c0 = row("ZQ_Eqn70");
+  EXPECT_EQ(got, relief_test::RegimeLimitCalls(c0, 70, "[20] FLUX GC", true, "[10] POUT P_CRIT", "[20] FLUX G2"));
+}
+
+// The void fraction with its sum at the top and the inner sum that opens
+// with -1.0, the form resistance with its constant exponent, and the
+// pressure recovery with the squared flux brought to bar by UCF3.
+TEST_F(PsvDienerTest, TheVoidFractionFormResistanceAndRecoveryTrees) {
+  build(Layout("Vapor-Liquid", "No", "No"));
+  expectTree("ZQ_Eqn59",
+             "[19] ETA_OUT [19] -1.0 [22] [21] 2 (int) [40] [20] 1 (int) X0O "
+             "[19] [20] 1 (int) [21] 2 (int) [19] X0O EPS "
+             "[35] [19] 1 (int) [21] 4 (int) [21] [21] X0O [20] 1 (int) X0O "
+             "[19] -1.0 [22] [21] RHOLO MWLO [21] RHOVO MWVO",
+             {"EPS"});
+  expectTree("ZQ_Eqn64",
+             "[20] ZETA_FORM [19] [19] [21] [22] 1 (int) C_DIENER [40] [22] [21] A0 SIGMA_STAR KV "
+             "[19] -1.0 [40] SIGMA_STAR "
+             "[22] [21] 2 (int) [21] SIGMA_STAR [20] 1 (int) SIGMA_STAR "
+             "[20] 1 (int) [21] [20] 1 (int) [24] SIGMA_STAR 0.25 [20] 1 (int) SIGMA_STAR",
+             {});
+  expectTree("ZQ_Eqn68",
+             "[19] PVC [20] [22] [21] [40] G2 "
+             "[20] [22] [21] SIGMA_STAR [20] V_VC [21] SIGMA_STAR V_OUT "
+             "[20] 1 (int) [21] [20] 1 (int) [24] SIGMA_STAR 0.25 [20] 1 (int) SIGMA_STAR "
+             "[21] 0.5 [21] ZETA_FORM VHOM_VC UCF3 POUT",
+             {"UCF3"});
+  expectTree("ZQ_Eqn69", "[20] P_CRIT [21] 0.6666666666666666 PVC_CRIT", {});
+  build(Layout("Vapor-Liquid", "No", "No", "Yes"));
+  expectTree("ZQ_Eqn66", "[1] ZETA_FORM", {});
+  expectTree("ZQ_Eqn67", "[20] SIGMA_STAR AREA_RATIO", {});
+}
+
+// The values the equations take at the points their definitions give, each
+// case loaded over the conformance point: the void fraction and the
+// volumes against the plain formulas, the exact roots at X0O = 0 and 1,
+// the area ratio 1 (unit recovery denominator), the limit at and just
+// below the critical outlet pressure.
+TEST_F(PsvDienerTest, ValuesAtGivenPoints) {
+  using relief_test::HomogeneousVolume;
+  using relief_test::SlipSpecificVolume;
+  using relief_test::VoidFraction;
+  build(Layout("Vapor-Liquid-Liquid", "No", "No"));
+  prepare();
+  const double eps = 1e-5;
+  const double ratioOut = 10.0 * 85.0 / (0.2 * 80.0);  // RHOLO MWLO / (RHOVO MWVO)
+  const double zeta = 0.1 * 0.1 / 0.02;                  // (A0 / KV)^2 / C_DIENER
+  // G2^2 (V_VC - V_OUT - ZETA_FORM VHOM_VC / 2) / UCF3 at the area ratio 1.
+  const double recovered = 3000.0 * 3000.0 * (1.5 - 2.0 - 0.5 * zeta * 1.0) / 1e5;
+  struct Case {
+    const char* what;
+    Values at;
+    const char* equation;
+    double residual;
+  } cases[] = {
+      {"a vapour outlet is all void", {{"X0O", 1.0}, {"ETA_OUT", 1.0}}, "ZQ_Eqn59", 0.0},
+      {"a liquid outlet's root lies just below 0",
+       {{"X0O", 0.0}, {"ETA_OUT", -eps / (1.0 - eps)}}, "ZQ_Eqn59", 0.0},
+      {"the void fraction of the plain formula",
+       {{"ETA_OUT", VoidFraction(0.3, ratioOut, eps)}}, "ZQ_Eqn59", 0.0},
+      {"the void fraction off its root", {{"ETA_OUT", 0.5}}, "ZQ_Eqn59",
+       0.5 - VoidFraction(0.3, ratioOut, eps)},
+      {"the outlet's slip volume",
+       {{"V_OUT", SlipSpecificVolume(0.3, 0.8, 0.2 * 80.0, 10.0 * 85.0, eps)}}, "ZQ_Eqn61", 0.0},
+      {"the throat's slip volume",
+       {{"V_VC", SlipSpecificVolume(0.4, 0.7, 0.25 * 80.0, 10.0 * 85.0, eps)}}, "ZQ_Eqn63", 0.0},
+      {"the throat's homogeneous volume",
+       {{"VHOM_VC", HomogeneousVolume(0.4, 0.6, 0.25, 10.0, 83.0)}}, "ZQ_Eqn62", 0.0},
+      {"the liquids' molar weight by their shares of all moles",
+       {{"MWLA", 0.25 * 80.0 + 0.35 * 90.0}}, "ZQ_Eqn35", 0.0},
+      {"the form resistance at the area ratio 1", {{"SIGMA_STAR", 1.0}, {"ZETA_FORM", zeta}},
+       "ZQ_Eqn64", 0.0},
+      {"the recovered pressure at the area ratio 1",
+       {{"SIGMA_STAR", 1.0}, {"ZETA_FORM", zeta}, {"PVC", 4.4 - recovered}, {"POUT", 4.4}},
+       "ZQ_Eqn68", 0.0},
+      {"the same 1 bar off", {{"SIGMA_STAR", 1.0}, {"ZETA_FORM", zeta}, {"PVC", 5.4 - recovered},
+                              {"POUT", 4.4}}, "ZQ_Eqn68", 1.0},
+      {"the critical outlet pressure", {{"PVC_CRIT", 3.0}, {"P_CRIT", 2.5}}, "ZQ_Eqn69",
+       2.5 - 0.6666666666666666 * 3.0},
+      // Block 58: a tie is sub-critical, just below it critical.
+      {"at the critical outlet pressure: FLUX = G2",
+       {{"POUT", 2.0}, {"P_CRIT", 2.0}, {"FLUX", 10.0}, {"G2", 4.0}, {"GC", 7.0}}, "ZQ_Eqn70",
+       10.0 - 4.0},
+      {"at the critical outlet pressure: the flag 0",
+       {{"POUT", 2.0}, {"P_CRIT", 2.0}, {"CRITICAL_FLOW", 0.25}}, "ZQ_Eqn71", 0.25},
+      {"below it: FLUX = GC",
+       {{"POUT", 1.999}, {"P_CRIT", 2.0}, {"FLUX", 10.0}, {"G2", 4.0}, {"GC", 7.0}}, "ZQ_Eqn70",
+       10.0 - 7.0},
+      {"below it: the flag 1", {{"POUT", 1.999}, {"P_CRIT", 2.0}, {"CRITICAL_FLOW", 0.25}},
+       "ZQ_Eqn71", 0.25 - 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(DienerPoint(kCritical, true));
+    load(c.at);
+    const int r = row(c.equation);
+    ASSERT_GE(r, 0);
+    EXPECT_NEAR(residuals()[r], c.residual, 1e-12 * (1.0 + std::fabs(c.residual)));
+  }
+}
+
+// Worked Jacobian entries: the outlet quality at MW = 2, MWVO = 18,
+// VFO = 0.5; BETAA's two entries in the liquid mixing rule; the tie's
+// entries on the sub-critical branch.
+TEST_F(PsvDienerTest, WorkedJacobianEntries) {
+  build(Layout("Vapor-Liquid-Liquid", "No", "No"));
+  prepare();
+  load(DienerPoint(kCritical, true));
+  load({{"X0O", 4.5}, {"VFO", 0.5}, {"MWVO", 18.0}, {"MW", 2.0}, {"RHOLA", 10.0},
+        {"RHOL1A", 4.0}, {"RHOL2A", 5.0}, {"BETAA", 0.5}});
+  const std::vector<double> jac = jacobian();
+  const int q = row("ZQ_Eqn57");
+  EXPECT_EQ(residuals()[q], 0.0);
+  EXPECT_EQ(relief_test::RowEntries(model(), jac, q), (std::vector<double>{1.0, -9.0, -0.25, 2.25}));
+  // 1.0 - RHOLA (BETAA / RHOL1A + (1 - BETAA) / RHOL2A): RHOLA, BETAA,
+  // RHOL1A, BETAA, RHOL2A.
+  const std::vector<double> mix = relief_test::RowEntries(model(), jac, row("ZQ_Eqn38"));
+  ASSERT_EQ(mix.size(), 5u);
+  EXPECT_DOUBLE_EQ(mix[1], 1.0 / 4.0 * -10.0);
+  EXPECT_DOUBLE_EQ(mix[3], -1.0 / 5.0 * -10.0);
+}
+
+// Identity, the registrations (index sets before their arrays, then
+// FIT_SPECVOL; 96 members) and one round of the method's own default
+// assignments in sequence order, the fit's apart.
+TEST(PsvDienerAlone, RegistrationAndDefaultAssignments) {
+  zek::Flowsheet fs;
+  fs.ComponentList("Default").SetComponents(kMixture);
+  zek::Recorder::instance().start();
+  auto* m = static_cast<ZQ_PSV_DIENER*>(fs.AddModel("PSV_DIENER", "M"));
+  ASSERT_NE(m, nullptr) << fs.Error();
+  ASSERT_TRUE(fs.Build().ok);
+  zek::Recorder::instance().stop();
+  EXPECT_STREQ(m->ZQ_DefaultDESCRIPTION(), "Model PSV_DIENER\t2006.5");
+  EXPECT_TRUE(m->ContainerDerivesFrom("model psv_diener\t2006.5"));
+  std::vector<std::string> names;
+  for (ZQ_Type* t : m->Properties()) names.push_back(t->Name());
+  const auto eps = std::find(names.begin(), names.end(), "EPS");
+  EXPECT_EQ(names.end() - eps, 96);
+  auto at = std::find(names.begin(), names.end(), "ZIN");
+  ASSERT_NE(at, names.end());
+  EXPECT_EQ(std::vector<std::string>(at, names.end()),
+            (std::vector<std::string>{"ZIN", "ZQ_ENTR_A2_SET1", "ENTR_A2", "ZQ_ENTR_EA2_SET1",
+                                      "ENTR_EA2", "ZQ_ENTR_A3_SET1", "ENTR_A3", "FIT_SPECVOL",
+                                      "POLYMERPROP", "SEGMENTS", "ZMOMC", "SFLOWC", "SMOMC"}));
+  const std::vector<std::string> registered = zek::Recorder::instance().calls("AddProperty");
+  for (const char* p : {"\"CONSTANTSIGMA\", null", "\"HEM_A\", \"HEM coeffiecient\"",
+                        "\"V_OUT\", \"Specific molar volume\"",
+                        "\"VHOM_VC\", \"Specific molar volume\"",
+                        "\"V_VC\", \"Specific molar volume\"",
+                        "\"SIGMA_STAR_CRIT\", \"Area ratio, critical\"",
+                        "\"PSAT\", \"Inlet saturation pressure\"",
+                        "\"BETAA\", \"Molar ratio of first liquid phase to total liquid\"",
+                        "\"FIT_SPECVOL\", null"}) {
+    const std::string line = "AddProperty(PSV_DIENER, " + std::string(p) + ", 0, 0)";
+    EXPECT_NE(std::find(registered.begin(), registered.end(), line), registered.end()) << line;
+  }
+  std::vector<std::string> assigned;
+  for (const std::string& line : zek::Recorder::instance().calls("Assign")) {
+    const std::string call = line.substr(7, line.size() - 8);
+    const std::string target = call.substr(0, call.find(", "));
+    // The fit assigns one level down (990), its global links unprefixed.
+    if (target.find(").") == std::string::npos && target.find("FIT_SPECVOL.") == std::string::npos &&
+        call.find(", 990, ") == std::string::npos)
+      assigned.push_back(call);
+  }
+  const std::vector<std::string> want = {
+      "EPS, 1.0000000000000001e-05, 0, 1000, 1", "LARGE, 1e+30, 0, 1000, 2", "ONE, 1, 0, 1000, 3",
+      "UCF12, 273.14999999999998, 0, 1000, 4", "UCF3, 100000, 0, 1000, 5", "ZERO, 0, 0, 1000, 6",
+      "M.GJ_TO_MJ.VALUE, 1000, 0, 1000, 10", "M.MJ_TO_J.VALUE, 1000000, 0, 1000, 11",
+      "M.KJ_TO_J.VALUE, 1000, 0, 1000, 12", "M.Z(\"BENZENE\"), 0.5, 0, 1000, 13",
+      "M.Z(\"TOLUENE\"), 0.5, 0, 1000, 13",
+      "M.SIGMA_STAR.LOWER, 9.9999999999999995e-07, 0, 1000, 14",
+      "M.SIGMA_STAR2.LOWER, 9.9999999999999995e-07, 0, 1000, 15", "M.G2.LOWER, 0, 0, 1000, 16",
+      "M.GC.LOWER, 0, 0, 1000, 17", "M.GENVC(\"BENZENE\"), 0, 0, 1000, 18",
+      "M.GENVC(\"TOLUENE\"), 0, 0, 1000, 18", "M.TRUECOMPS, \"No\", 0, 1000, 19",
+      "M.ZIN(\"BENZENE\"), 0.5, 0, 1000, 20", "M.ZIN(\"TOLUENE\"), 0.5, 0, 1000, 20",
+      "M.POLYMERPROP, \"No\", 0, 1000, 27"};
+  ASSERT_EQ(assigned.size(), 2 * want.size()) << ::testing::PrintToString(assigned);
+  EXPECT_EQ(std::vector<std::string>(assigned.begin(), assigned.begin() + want.size()), want);
+  // The fit receives the valid phases (sequence 26), and the method assigns
+  // no specification (its sub-models' own apart).
+  const std::vector<std::string> all = zek::Recorder::instance().calls("Assign");
+  EXPECT_NE(std::find_if(all.begin(), all.end(),
+                         [](const std::string& l) {
+                           return l.find("M.FIT_SPECVOL.VALIDPHASES") != std::string::npos &&
+                                  l.find(", 26)") != std::string::npos;
+                         }),
+            all.end());
+  EXPECT_EQ(std::find_if(all.begin(), all.end(),
+                         [](const std::string& l) {
+                           return l.rfind("Assign(M.", 0) == 0 &&
+                                  l.find(".SPEC,") != std::string::npos &&
+                                  l.find("FIT_SPECVOL") == std::string::npos &&
+                                  l.find(").") == std::string::npos;
+                         }),
+            all.end());
+}
+
+}  // namespace
