@@ -4,6 +4,7 @@
 
 #include "boundary/dsl.h"
 #include "models/column/reactor_base/generated_sums.h"
+#include "models/column/reactor_base/plug_flow_statements.h"
 #include "models/column/reactor_base/tank_statements.h"
 #include "models/column/reactor_base/vessel_members.h"
 
@@ -116,9 +117,14 @@ void ZQ_REACTORBASE::equationsBody(Mode& m) {
   auto perHour = [&](ZQ_REALVARIABLE& x) { return vandor::reactor::PerHour(*this, x); };
   auto& components = ComponentList;
 
-  // --- group 1: the stirred tank's holdups (the plug-flow rows 37 to 56
-  // stay empty until that section lands) ---
+  // --- group 1: the stirred tank's holdups, or the plug flow's transport
+  // delays and inlet density ---
   m.block(1, [&] {
+    if (pfr) {
+      vandor::reactor::PlugFlowTransport(m, *this, 37, 332288080, {22, 23, 24});
+      vandor::reactor::PlugFlowInletDensity(m, *this, 49);
+      return;
+    }
     if (!cstr) return;
     m.eq(10, -1.0 + sum(components, [&](const char* c) { return term(ZTANK(c)); }));
     for (const char* c : each(components)) {
@@ -158,11 +164,13 @@ void ZQ_REACTORBASE::equationsBody(Mode& m) {
     vandor::reactor::OutletAvailability(m, *this, 58, {332302624, 332304200, 332305816, 332306848}, FOUT);
   });
 
-  // --- group 3: energy balance (row 72, the plug flow's, stays empty) ---
+  // --- group 3: energy balance ---
   m.block(3, [&] {
     auto through = FIN * HIN - F_OUT * H_OUT;
     if (instant) {
       m.eq(71, through + Q);
+    } else if (pfr) {
+      vandor::reactor::PlugFlowEnergy(m, *this, 72);
     } else if (cstr) {
       vandor::reactor::TankEnergy(m, *this, 73, [&] {
         m.eq(75, perHour(E) - (((through - FL_OVERFLOW * HL) - FV_OVERFLOW * HV) + Q));

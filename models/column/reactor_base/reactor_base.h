@@ -8,9 +8,12 @@
 //                    phase holdups and volumes by VALIDPHASES, the outlet
 //                    availability and overflows (PCHAIRX) and the vessel
 //                    geometry (PVTVOL, PLEVVES);
-//   "PFR"            until the plug-flow section lands, only statement 57
-//                    and groups 4 to 7; statements 37 to 56 and 72 keep
-//                    their numbers, empty.
+//   "PFR"            a plug-flow section as a pure transport delay: V
+//                    (the cylinder PI DIAM^2 L / 4) is the volume that
+//                    entered during the last TAU hours, and the feed's
+//                    temperature, composition and enthalpy reach the
+//                    outlet TAU later (TDELAY, ZDELAY, HDELAY); the
+//                    energy balance reads the delayed enthalpy.
 // HEATOPT chooses the duty (group 4); group 5 balances the heat ports,
 // group 6 the pressure drop, group 7 the specified drop: the PMINRAMP call
 // while P_DROPR is fixed, else the tie P_DROPR = P_DROP (the flowsheet
@@ -42,8 +45,8 @@
 //     FL_MED, HEATCP, MASS_MED (all assigned fixed) and TMED_OUT's start
 //     (specification 2, assigned).
 //
-// Dynamics.  The states are MC(i) and E of a stirred tank and TMED_OUT
-// under "Dynamic"; each derivative enters as d(x)*3600/TIMESCALER.  A
+// Dynamics.  The states are MC(i) and E of a stirred tank, VCUM of a plug
+// flow, and TMED_OUT under "Dynamic"; each derivative enters as d(x)*3600/TIMESCALER.  A
 // steady start of a stirred tank needs a level, volume or holdup fixed:
 // with the outflow fixed equal to the inflow the steady holdup is
 // undetermined and the system singular.  A run from given holdups needs
@@ -51,10 +54,26 @@
 // them none); the integrator's count of initial conditions names them when
 // they are missing.
 //
+// Plug flow.  Beside the feeds, the degrees of freedom are TIN, the feed's
+// density and fractions by VALIDPHASES (RHOLIN or RHOVIN; RHOIN's phase
+// densities and fractions for mixed phases), T where the heat option reads
+// it, F_OUT, DIAM and L; P_DROPR is assigned fixed.  TAU is an unknown (in
+// hours); time() and the delays' spans are in model time units and
+// TIMESCALER converts.  VCUM is the state (and TMED_OUT under "Dynamic");
+// it gets no initial specification: start a run from a steady start
+// (SOLMODE 1 holds d(VCUM) + VCUM = 0, so VCUM = 0) or with VCUM given at
+// 0 (specification 2); without either the integrator's count of initial
+// conditions names VCUM.  In a run (SOLMODE 2) VCUM integrates FVOL; the
+// mode's condition switches just after time 0, and the elapsed-time
+// condition where the elapsed hours reach TAU (its two rows agree there).
+// A flow at the start at or below EPS makes TAU = V / EPS, about 1e5 V
+// hours: the delays then reach before the start and read the value there.
+//
 // "Constant duty" with heat streams and T outside [T_MIN, T_MAX] makes
 // PQSPEC's factor 0: QR cannot be found and the singular-row report names
 // "ZQ_Eqn78[1]".  No division is guarded (TIMESCALER, EPS, UCF18): the
-// host's non-finite-residual report names the equation.  A two-phase
+// host's non-finite-residual report names the equation; so does a zero
+// EPS of a plug flow with no flow at the start.  A two-phase
 // stirred tank whose STRAVAIL lacks "Liquid" or "Vapor" fails its set-up
 // with a message naming AV and the element.
 #pragma once
