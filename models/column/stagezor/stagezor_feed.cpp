@@ -21,6 +21,7 @@ void ZQ_STAGEZOR::findFeedSets() {
 
 template <class W>
 void ZQ_STAGEZOR::feedBlocks(W& m) {
+  using namespace vandor::dsl;
   namespace column = vandor::column;
   findFeedSets<W>();
   // --- 118 to 122: the streams from above ---

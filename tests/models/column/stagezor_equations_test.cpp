@@ -55,9 +55,9 @@ TEST(StagezorEquations, StatementsPerConfiguration) {
   const std::string twoFeeds = "357 357 358 358 359 359 360 360 " + flash + flash;
   const std::vector<Row> rows = {
       {"STAGEZOR_defaults", kCommon + "157 " + middle + "281[1] 298 382 383", 53, 171},
-      {"STAGEZOR_two_feeds", kCommon + "157 " + middle + "281[1] 298 " + twoFeeds + "382 383", 83, 257},
+      {"STAGEZOR_two_feeds", kCommon + "157 " + middle + "281[1] 298 " + twoFeeds + "382 383", 87, 257},
       {"STAGEZOR_packing",
-       kCommon + "157 159 164 165 166 167 168 198 203 208 255 256[1] 257 281[1] 298 " + twoFeeds + "382 383", 80,
+       kCommon + "157 159 164 165 166 167 168 198 203 208 255 256[1] 257 281[1] 298 " + twoFeeds + "382 383", 84,
        244},
       {"STAGEZOR_last_stage_with_head", kCommon + "157 163 165 166 167 168 249 250[1] 281[1] 298 382 383", 45,
        138},

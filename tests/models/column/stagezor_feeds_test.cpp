@@ -14,6 +14,7 @@
 #include "procedures/utilities.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
+#include "tests/models/column/stagezor_test_support.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
 
@@ -28,9 +29,9 @@ using Stubs = std::vector<std::pair<std::string, std::string>>;
 
 // The stage's own point of the conformance test (benzene-toluene), with
 // the second component renamed for a water-benzene stage.
-Values StagePoint(const char* second) {
-  const conformance::Config& base = column_test::Case("STAGEZOR_defaults");
-  return Under("", base.values, "TOLUENE", second);
+Values StagePoint(const std::string& second) {
+  if (second == "TOLUENE") return stagezor_test::Point();
+  return Under("", stagezor_test::Point(), "TOLUENE", second);
 }
 
 // One stream (prefix "FAB", arrays ..._AB / ...AB, flashes PFLASH2AB) or
@@ -66,13 +67,14 @@ Values TwoPhaseFlash(bool above, const std::string& s) {
 }
 
 // The free-water flash of each stream or feed (water-benzene); `liquid`
-// false for a flash that is all vapour.
+// false for a flash whose liquids are empty (its own fractions away from
+// the flash's clipped forms).
 Values FreeWaterFlash(bool above, const std::string& s, bool liquid = true) {
   using namespace property_test;
   Values v;
   const std::string f = std::string(above ? "PFLASH2WAB" : "PFLASH2WON") + "(1,\"" + s + "\").";
   for (const Values& part : {FreeWaterLiquids(), FreeWaterVapour(), FreeWaterVapourRatios(), FreeWaterActivities(),
-                             liquid ? FreeWaterFractions(0.3, 0.3, 0.3, 0.3) : FreeWaterFractions(1.0, 1.0, 0.0, 0.0),
+                             FreeWaterFractions(0.3, 0.3, 0.3, 0.3),
                              Values{{"T", 60.0}, {"P", 1.0}, {Of("Z", "WATER"), 0.5}, {Of("Z", "BENZENE"), 0.5}}})
     for (const auto& [path, value] : part) v.emplace_back(f + path, value);
   if (!liquid) Append(v, {{f + "LF1", 0.0}, {f + "LF2", 0.0}, {f + "VF", 1.0}});
@@ -102,7 +104,9 @@ conformance::Config FromAbove() {
 // as liquid.
 conformance::Config OnTheStage() {
   Values v;
-  for (int k = 0; k < 3; ++k) Append(v, StreamPoint(false, "f" + std::to_string(k + 1), "BENZENE", "TOLUENE", k));
+  for (int k = 0; k < 3; ++k)
+    for (const auto& [path, value] : StreamPoint(false, "f" + std::to_string(k + 1), "BENZENE", "TOLUENE", k))
+      if (k == 0 || path.rfind("FON.", 0) == 0) v.emplace_back(path, value);  // f2, f3: no arrays over ONS
   Append(v, TwoPhaseFlash(false, "f1"));
   return Stage({{"STAGENUMBER", KRValue(2)}, {"ONS", ZQ_StrSetValue("f1\"")}, {"ONSVAP", ZQ_StrSetValue("f2\"")}},
                {{"FON", "f1"}, {"FON", "f2"}, {"FON", "f3"}}, v);
@@ -182,8 +186,8 @@ Span Statements(B& b, int first, int last) {
 
 // The feed statements each configuration sends, in order, and their
 // counts: per stream or feed (nZ = nC = 2) the two-phase flash has
-// 2 + nZ + 2nC + 5 = 11 equations and 14 + 2nZ + 4nC = 26 non-zeros, the
-// free-water flash 12 equations and 21 + 2nZ + 7nC = 39 non-zeros from
+// 2 + nZ + 2nC + 5 = 13 equations and 14 + 2nZ + 4nC = 26 non-zeros, the
+// free-water flash 14 equations and 21 + 2nZ + 7nC = 39 non-zeros from
 // above (the division procedure's output and its two inputs), 40 on the
 // stage.
 TEST(StagezorFeeds, StatementsPerConfiguration) {
@@ -196,15 +200,15 @@ TEST(StagezorFeeds, StatementsPerConfiguration) {
   const std::string twoPhase = "336 337 338 338 339 340 339 340 341 342 343 344 345 ";
   const std::string fromAbove = "346 347 348 348 349 350 349 350 351 352[1] 353 354 355 356 ";
   const std::vector<Row> rows = {
-      {FromAbove(), 336, 345, twoPhase, 11, 26},
+      {FromAbove(), 336, 345, twoPhase, 13, 26},
       {FromAbove(), 332, 335, "332 333 334 335", 4, 11},
       {FromAbove(), 357, 381, "", 0, 0},
       {OnTheStage(), 357, 360, "357 358 359 360", 4, 11},
-      {OnTheStage(), 361, 370, "361 362 363 363 364 365 364 365 366 367 368 369 370", 11, 26},
+      {OnTheStage(), 361, 370, "361 362 363 363 364 365 364 365 366 367 368 369 370", 13, 26},
       {OnTheStage(), 332, 356, "", 0, 0},
       {FreeWater(false), 332, 335, "332 332 333 333 334 334 335 335", 8, 22},
-      {FreeWater(false), 346, 356, fromAbove + fromAbove, 24, 78},
-      {FreeWater(false), 357, 381, "357 358 359 360 371 372 373 373 374 375 374 375 376 377 378 379 380 381", 16,
+      {FreeWater(false), 346, 356, fromAbove + fromAbove, 28, 78},
+      {FreeWater(false), 357, 381, "357 358 359 360 371 372 373 373 374 375 374 375 376 377 378 379 380 381", 18,
        51},
       {FreeWater(false), 382, 383, "382 383", 2, 6},
   };

@@ -119,6 +119,48 @@ TEST_F(StagezorSolve, MiddleStageIsTheAdiabaticFlashOfItsInlets) {
   EXPECT_NEAR(Get("VL"), Get("LEVEL") * 1.0, 1e-12);
 }
 
+// A two-phase stream from above (a1) on the middle stage: its flash at
+// P_RATAB P (1 P) and its enthalpy is the Raoult split at the flash's
+// temperature; its liquid joins the stage, its vapour the outlet port,
+// whose composition is the mix.
+TEST_F(StagezorSolve, StreamFromAboveIsFlashedAndItsVapourJoinsTheOutlet) {
+  ASSERT_NO_FATAL_FAILURE(MiddleStage({{"FAB", "a1"}}));
+  const std::string a = "FAB.CONNECTION(\"a1\").";
+  const std::vector<double> za = {0.6, 0.4};
+  const double ha = 0.5 * pkg.LiquidEnthalpy(90.0, za).v + 0.5 * pkg.VapourEnthalpy(100.0, za).v;
+  ASSERT_NO_FATAL_FAILURE(Fix(a + "F", 30.0));
+  ASSERT_NO_FATAL_FAILURE(Fix(a + "H", ha));
+  for (size_t i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(Fix(Of(a + "Z", kNames[i]), za[i]));
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"T_ABC(\"a1\")", 90.0}, {"LFAB(\"a1\")", 0.5}, {"VFAB(\"a1\")", 0.5}, {"FL_AB(\"a1\")", 15.0},
+           {"FV_AB(\"a1\")", 15.0}, {"OUT_VAP.F", 65.0}, {"P_ABC(\"a1\")", 1.01325}})
+    ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(Get("P_ABC(\"a1\")"), 1.01325, 1e-12);
+  const double t = Get("T_ABC(\"a1\")");
+  const column_test::HandSplit s = column_test::RaoultSplit(kNames, za, t, 1.01325);
+  ASSERT_GT(s.vf, 0.02);
+  ASSERT_LT(s.vf, 0.98);
+  EXPECT_NEAR(Get("VFAB(\"a1\")"), s.vf, 1e-8);
+  EXPECT_NEAR(Get("LFAB(\"a1\")"), 1.0 - s.vf, 1e-8);
+  // The flash holds the stream's enthalpy.
+  const double h = (1.0 - s.vf) * pkg.LiquidEnthalpy(t, s.x).v + s.vf * pkg.VapourEnthalpy(t, s.y).v;
+  EXPECT_NEAR(h, ha, 1e-8 * std::abs(ha));
+  EXPECT_NEAR(Get("FL_AB(\"a1\")"), 30.0 * (1.0 - s.vf), 1e-7);
+  const double fvAb = Get("FV_AB(\"a1\")");
+  EXPECT_NEAR(fvAb, 30.0 * s.vf, 1e-7);
+  // The outlet port: the stage's vapour plus the stream's, and its mix.
+  const double out = Get("OUT_VAP.F"), fv = Get("FV_OUT");
+  EXPECT_NEAR(out, fv + fvAb, 1e-9 * out);
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_NEAR(out * Get(Of("OUT_VAP.Z", kNames[i])), fv * Get(Of("Y", kNames[i])) + fvAb * s.y[i], 1e-7)
+        << kNames[i];
+  // The stage's balances close over both inlets.
+  const double fl = Get("OUT_LIQ.F"), fin = 100.0 + Get("IN_VAP.F") + 30.0;
+  EXPECT_NEAR(fl + out, fin, 1e-9 * fin);
+}
+
 // A liquid draw, a vapour draw and a relief connection on the middle
 // stage, their flows given: at a normal level and pressure no overflow,
 // the liquid leaving split over the outlet and the draw, the relief
