@@ -369,3 +369,26 @@ TEST(StagezorReverseFlow, OutletBranchByFlow) {
         EXPECT_NEAR(got, expected, 1e-12);
     }
 }
+
+// A feed flash given a list without one of the stage's components: the Y
+// and X links address every stage component, so the set-up refuses,
+// naming the stage and the component.
+TEST(StagezorFeeds, FlashListLackingAStageComponent) {
+  conformance::Config c = OnTheStage();
+  c.values.clear();
+  c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+    if (built) return;
+    ASSERT_TRUE(fs.SetComponents("OTHER", "BENZENE\"")) << fs.Error();
+  };
+  column_test::Built<ZQ_STAGEZOR> b(c, "STAGEZOR");
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  // The flash exists once built; its assigned list takes effect at the
+  // next build.
+  ASSERT_TRUE(b.fs.SetValue("M.PFLASH2ON(1,\"f1\").ComponentList", KRValue("OTHER"))) << b.fs.Error();
+  ASSERT_TRUE(b.fs.Build().ok);
+  vandor_test::InstalledMessageLog log;
+  EXPECT_LT(b.model->SetUpEquations(), 0);
+  std::string said;
+  for (const std::string& t : log.texts) said += t + "\n";
+  for (const char* n : {"M", "TOLUENE"}) EXPECT_NE(said.find(n), std::string::npos) << said;
+}
