@@ -392,3 +392,64 @@ TEST(StagezorFeeds, FlashListLackingAStageComponent) {
   for (const std::string& t : log.texts) said += t + "\n";
   for (const char* n : {"M", "TOLUENE"}) EXPECT_NE(said.find(n), std::string::npos) << said;
 }
+
+// What the host receives for the outlet port's conditional balances under
+// reverse flow: per component, then for the energy, three branches on one
+// equation index, the first two each followed by AddConditional() and
+// their condition (OUT_VAP.F < 0; OUT_VAP.F >= 0 and OUT_VAP.F <= the sum
+// of FV_AB) at positions 1 and 2, the third by AddConditional() twice.
+TEST(StagezorReverseFlow, ConditionalSitesAsTheHostReceivesThem) {
+  B b(ReverseFromAbove(7, 60.0));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  zek::Recorder::instance().start();
+  b.names();
+  zek::Recorder::instance().stop();
+  Names got;
+  std::string index;
+  bool in = false;
+  for (const std::string& l : zek::Recorder::instance().log()) {
+    if (l.rfind("AddEquation(", 0) == 0) {
+      const std::string name = l.substr(13, l.find('"', 13) - 13);
+      in = name >= "ZQ_Eqn101" && name <= "ZQ_Eqn106" && name.size() == 9;
+      if (!in) continue;
+      const std::string at = l.substr(l.find(',') + 2, l.find(',', l.find(',') + 1) - l.find(',') - 2);
+      if (name == "ZQ_Eqn101" || name == "ZQ_Eqn104") index = at;
+      EXPECT_EQ(at, index) << l;
+      got.push_back(name);
+      continue;
+    }
+    if (!in) continue;
+    if (l == "AddConditional()" || l.rfind("AddCondExpress(", 0) == 0 || l.rfind("EndCondExpress(", 0) == 0)
+      got.push_back(l.substr(0, l.find('(')) + (l.rfind("AddCondExpress(", 0) == 0 ? l.substr(l.find(',')) : ""));
+    else if (l == "AddOp(10, " + index + ")" || l == "AddOp(11, " + index + ")" || l == "AddOp(12, " + index + ")" ||
+             l == "AddOp(5, " + index + ")")
+      got.push_back(l.substr(0, l.find(',')));
+  }
+  auto chain = [](const char* e1, const char* if1, const char* e2, const char* if2, const char* e3) {
+    return Names{e1,
+                 "AddConditional",
+                 std::string(", \"") + if1 + "\", 1)",
+                 "AddOp(10",
+                 "EndCondExpress",
+                 e2,
+                 "AddConditional",
+                 std::string(", \"") + if2 + "\", 2)",
+                 "AddOp(5",
+                 "AddOp(11",
+                 "AddOp(12",
+                 "EndCondExpress",
+                 e3,
+                 "AddConditional",
+                 "AddConditional"};
+  };
+  Names expected;
+  for (int c = 0; c < 2; ++c) {
+    const Names one = chain("ZQ_Eqn101", "ZQ_If24", "ZQ_Eqn102", "ZQ_If25", "ZQ_Eqn103");
+    expected.insert(expected.end(), one.begin(), one.end());
+  }
+  const Names energy = chain("ZQ_Eqn104", "ZQ_If26", "ZQ_Eqn105", "ZQ_If27", "ZQ_Eqn106");
+  expected.insert(expected.end(), energy.begin(), energy.end());
+  for (std::string& g : got)
+    if (g.rfind("AddCondExpress", 0) == 0) g = g.substr(14);
+  EXPECT_EQ(got, expected);
+}
