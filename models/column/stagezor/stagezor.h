@@ -21,7 +21,7 @@
 //  - ONS and ONSVAP, the feeds of FON the equations use, as string-set
 //    values: the library never assigns them.  A name without a connection
 //    of FON is a lookup error of the equations, naming stage, member and
-//    index;
+//    index; a name in both ONS and ONSVAP counts twice in the vapour sums: name it in one;
 //  - REVERSEFLOW, the holder's logical parameter;
 //  - LINKED of the heat ports is the host's.
 // Members no equation uses, kept for the holder and the user: MWVIN,
