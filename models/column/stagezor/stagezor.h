@@ -21,7 +21,7 @@
 //  - ONS and ONSVAP, the feeds of FON the equations use, as string-set
 //    values: the library never assigns them.  A name without a connection
 //    of FON is a lookup error of the equations, naming stage, member and
-//    index;
+//    index; a name in both ONS and ONSVAP counts twice in the vapour sums: name it in one;
 //  - REVERSEFLOW, the holder's logical parameter;
 //  - LINKED of the heat ports is the host's.
 // Members no equation uses, kept for the holder and the user: MWVIN,
@@ -737,4 +737,17 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL>, public vandor
   void feedBlocks(W& m);  // 118 to 129: feeds and outlet mass flows
 
   VR_EQUATIONS;
+
+  // The division procedure's identifier: each free-water stream from above
+  // finds its BETAAB object again under it.
+  static constexpr int kStreamShareCall = 338435528;
+
+ private:
+  template <class W>
+  void findFeedSets();
+  // ABOVES * conn(FAB), conn(FAB) * ABOVES and conn(FON) * ONS.
+  ZQ_SetValue m_aboveConnected{static_cast<unsigned short>(KR_STRSET | KR_ARRAY)};
+  ZQ_SetValue m_connectedAbove{static_cast<unsigned short>(KR_STRSET | KR_ARRAY)};
+  ZQ_SetValue m_onStageConnected{static_cast<unsigned short>(KR_STRSET | KR_ARRAY)};
+  bool m_feedSetsFound = false;
 };

@@ -49,11 +49,16 @@ TEST(StagezorEquations, StatementsPerConfiguration) {
   };
   const std::string middle = "159 164 165 166 167 168 198 202 204 246 247 248[1] 255 256[1] 257 ";
   const std::string last = "164 165 166 167 168 249 250[1] ";
+  // The feeds f1 and f2 on the stage: their splits, then their two-phase
+  // flashes one after the other.
+  const std::string flash = "361 362 363 363 364 365 364 365 366 367 368 369 370 ";
+  const std::string twoFeeds = "357 357 358 358 359 359 360 360 " + flash + flash;
   const std::vector<Row> rows = {
       {"STAGEZOR_defaults", kCommon + "157 " + middle + "281[1] 298 382 383", 53, 171},
-      {"STAGEZOR_two_feeds", kCommon + "157 " + middle + "281[1] 298 382 383", 53, 183},
+      {"STAGEZOR_two_feeds", kCommon + "157 " + middle + "281[1] 298 " + twoFeeds + "382 383", 87, 257},
       {"STAGEZOR_packing",
-       kCommon + "157 159 164 165 166 167 168 198 203 208 255 256[1] 257 281[1] 298 382 383", 50, 170},
+       kCommon + "157 159 164 165 166 167 168 198 203 208 255 256[1] 257 281[1] 298 " + twoFeeds + "382 383", 84,
+       244},
       {"STAGEZOR_last_stage_with_head", kCommon + "157 163 165 166 167 168 249 250[1] 281[1] 298 382 383", 45,
        138},
       {"STAGEZOR_last_stage", kCommon + "157 " + last + "281[1] 298 382 383", 45, 133},

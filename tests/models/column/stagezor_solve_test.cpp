@@ -37,11 +37,13 @@ class MiddleSheet : public property_test::Sheet {
   // RHOVIN; P; the tray's geometry (STAGEAREA, L_WEIR; V, DIAM, HT and C0
   // are fixed by default).  `stubs` adds connections (draws, relief) whose
   // flows the caller fixes.
-  void MiddleStage(const std::vector<std::pair<std::string, std::string>>& stubs = {}) {
+  void MiddleStage(const std::vector<std::pair<std::string, std::string>>& stubs = {},
+                   const std::vector<std::pair<std::string, KRValue>>& options = {}) {
     ASSERT_NO_FATAL_FAILURE(Add("STAGEZOR", "M", kBT));
     ASSERT_TRUE(fs.ConnectStub("M.FON", "f1")) << fs.Error();
     for (const auto& [port, name] : stubs) ASSERT_TRUE(fs.ConnectStub("M." + port, name)) << fs.Error();
     ASSERT_NO_FATAL_FAILURE(Set("STAGENUMBER", KRValue(2)));
+    for (const auto& [path, value] : options) ASSERT_NO_FATAL_FAILURE(Set(path, value));
     ASSERT_NO_FATAL_FAILURE(Build());
     h1 = pkg.LiquidEnthalpy(95.0, std::vector<double>{0.5, 0.5}).v;
     hv = pkg.VapourEnthalpy(115.0, std::vector<double>{0.0, 1.0}).v;
@@ -117,6 +119,84 @@ TEST_F(StagezorSolve, MiddleStageIsTheAdiabaticFlashOfItsInlets) {
   EXPECT_NEAR(Get("ML") + Get("MV"), m, 1e-10 * m);
   EXPECT_NEAR(Get("VL") + Get("VV"), 1.0, 1e-12);
   EXPECT_NEAR(Get("VL"), Get("LEVEL") * 1.0, 1e-12);
+}
+
+// A two-phase stream from above (a1) on the middle stage: its flash at
+// P_RATAB P (1 P) and its enthalpy is the Raoult split at the flash's
+// temperature; its liquid joins the stage, its vapour the outlet port,
+// whose composition is the mix.
+TEST_F(StagezorSolve, StreamFromAboveIsFlashedAndItsVapourJoinsTheOutlet) {
+  ASSERT_NO_FATAL_FAILURE(MiddleStage({{"FAB", "a1"}}));
+  const std::string a = "FAB.CONNECTION(\"a1\").";
+  const std::vector<double> za = {0.6, 0.4};
+  const double ha = 0.5 * pkg.LiquidEnthalpy(90.0, za).v + 0.5 * pkg.VapourEnthalpy(100.0, za).v;
+  ASSERT_NO_FATAL_FAILURE(Fix(a + "F", 30.0));
+  ASSERT_NO_FATAL_FAILURE(Fix(a + "H", ha));
+  for (size_t i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(Fix(Of(a + "Z", kNames[i]), za[i]));
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"T_ABC(\"a1\")", 90.0}, {"LFAB(\"a1\")", 0.5}, {"VFAB(\"a1\")", 0.5}, {"FL_AB(\"a1\")", 15.0},
+           {"FV_AB(\"a1\")", 15.0}, {"OUT_VAP.F", 65.0}, {"P_ABC(\"a1\")", 1.01325}})
+    ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(Get("P_ABC(\"a1\")"), 1.01325, 1e-12);
+  const double t = Get("T_ABC(\"a1\")");
+  const column_test::HandSplit s = column_test::RaoultSplit(kNames, za, t, 1.01325);
+  ASSERT_GT(s.vf, 0.02);
+  ASSERT_LT(s.vf, 0.98);
+  EXPECT_NEAR(Get("VFAB(\"a1\")"), s.vf, 1e-8);
+  EXPECT_NEAR(Get("LFAB(\"a1\")"), 1.0 - s.vf, 1e-8);
+  // The flash holds the stream's enthalpy.
+  const double h = (1.0 - s.vf) * pkg.LiquidEnthalpy(t, s.x).v + s.vf * pkg.VapourEnthalpy(t, s.y).v;
+  EXPECT_NEAR(h, ha, 1e-8 * std::abs(ha));
+  EXPECT_NEAR(Get("FL_AB(\"a1\")"), 30.0 * (1.0 - s.vf), 1e-7);
+  const double fvAb = Get("FV_AB(\"a1\")");
+  EXPECT_NEAR(fvAb, 30.0 * s.vf, 1e-7);
+  // The outlet port: the stage's vapour plus the stream's, and its mix.
+  const double out = Get("OUT_VAP.F"), fv = Get("FV_OUT");
+  EXPECT_NEAR(out, fv + fvAb, 1e-9 * out);
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_NEAR(out * Get(Of("OUT_VAP.Z", kNames[i])), fv * Get(Of("Y", kNames[i])) + fvAb * s.y[i], 1e-7)
+        << kNames[i];
+  // The stage's balances close over both inlets.
+  const double fl = Get("OUT_LIQ.F"), fin = 100.0 + Get("IN_VAP.F") + 30.0;
+  EXPECT_NEAR(fl + out, fin, 1e-9 * fin);
+}
+
+// Reverse flow on a simple tray (NHYPASS 0, C1 0): with IN_VAP.P below P
+// the orifice sends the stage's vapour down, IN_VAP.F = -(-EPS +
+// sqrt(EPS^2 + 4 |DP_RHO|)) / 2 with DP_RHO = P_DIFF RHOV / (C0 REV_COF);
+// what leaves downward carries the outlet's state, and the balances close.
+TEST_F(StagezorSolve, ReverseFlowThroughTheOrifice) {
+  ASSERT_NO_FATAL_FAILURE(MiddleStage({}, {{"REVERSEFLOW", KRValue(true)}}));
+  ASSERT_NO_FATAL_FAILURE(Fix("IN_VAP.P", 1.01325 - 0.01));
+  ASSERT_NO_FATAL_FAILURE(Fix("C0", 1e-3));
+  // The port's reverse state is the holder's (the stage above); unused
+  // while the stage's vapour leaves upward.
+  for (const char* c : kNames) ASSERT_NO_FATAL_FAILURE(Fix(Of("OUT_VAP.Z_REV", c), 0.5));
+  ASSERT_NO_FATAL_FAILURE(Fix("OUT_VAP.H_REV", h1));
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"IN_VAP.F", -0.5}, {"P_DIFF", -0.01}, {"P_DIFFV", -0.01}, {"P_DIFFVP", 0.0}, {"DP_RHO", -0.3},
+           {"FV_OUT", 20.0}, {"OUT_VAP.F", 20.0}, {"FL_OUT", 80.0}, {"OUT_LIQ.F", 80.0}, {"RATIO_FV_INX", -1.0},
+           {"RATIO_FV_IN", 0.0}})
+    ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double eps = 1e-5;
+  const double dp = -0.01 * Get("RHOV") / (1e-3 * Get("REV_COF"));
+  EXPECT_NEAR(Get("DP_RHO"), dp, 1e-12);
+  const double down = -(-eps + std::sqrt(eps * eps + 4 * std::abs(dp))) / 2;
+  EXPECT_NEAR(Get("IN_VAP.F"), down, 1e-10);
+  ASSERT_LT(down, -0.1);
+  // What goes down is the outlet's vapour, and the balances close.
+  const double fl = Get("OUT_LIQ.F"), fv = Get("OUT_VAP.F");
+  ASSERT_GT(fv, 0.0);
+  EXPECT_NEAR(fl + fv - down, 100.0, 1e-9 * 100.0);
+  for (const char* c : kNames) {
+    EXPECT_NEAR(Get(Of("IN_VAP.Z_REV", c)), Get(Of("OUT_VAP.Z", c)), 1e-12) << c;
+    EXPECT_NEAR(fl * Get(Of("OUT_LIQ.Z", c)) + (fv - down) * Get(Of("OUT_VAP.Z", c)), 50.0, 1e-8) << c;
+  }
+  EXPECT_NEAR(fl * Get("OUT_LIQ.H") + (fv - down) * Get("OUT_VAP.H"), 100.0 * h1, 1e-9 * std::abs(100.0 * h1));
 }
 
 // A liquid draw, a vapour draw and a relief connection on the middle
