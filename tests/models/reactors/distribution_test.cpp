@@ -630,7 +630,7 @@ TEST(DistributionExactness, CollocationWithThePrintedWeights) {
     Solved s("OCFE2", o, [](double x) { return x * x; });
     ASSERT_EQ(EndNode(s.d), 2);
     EXPECT_EQ((*s.d.model->VALUE)(1).v(), 0.25);
-    for (int k = 0; k <= 2; ++k) EXPECT_NEAR(s.ddx(k), 2.0 * k, 1e-12) << k;
+    for (int k = 0; k <= 2; ++k) EXPECT_NEAR(s.ddx(k), 2.0 * s.x(k), 1e-12) << k;
     EXPECT_NEAR(s.d2dx2(1), 2.0, 1e-12);
     EXPECT_NEAR(s.d.model->IDX(1).v(), 0.0416725, 1e-15);
     EXPECT_NEAR(s.d.model->IDX(2).v(), 0.2916625, 1e-15);
@@ -786,7 +786,7 @@ TEST(DistributionSections, TooShortForTheMethodIsRefused) {
     EXPECT_EQ(EndNode(d), before);
     bool named = !c.refused;
     for (const std::string& t : log.texts) named = named || t.find(c.message) != std::string::npos;
-    EXPECT_TRUE(named) << "no message \"" << c.message << "\"";
+    EXPECT_TRUE(named) << "no message \"" << c.message << "\" in " << ::testing::PrintToString(log.texts);
   }
 }
 
