@@ -2,6 +2,7 @@
 #include "models/reactors/distribution/distribution.h"
 
 #include "boundary/dsl.h"
+#include "framework/distribution/collocation_blocks.h"
 #include "framework/distribution/difference_blocks.h"
 
 template class ZQ_External<ZQ_DISTRIBUTION1DREV>;
@@ -26,6 +27,7 @@ struct DistributionView {
   ZQ_PARTIALDERIVATIVE& d2dx2(int i) { return x.D2DX2(i); }
   ZQ_REALVARIABLE& idx(int i) { return x.IDX(i); }
   ZQ_REALVARIABLE& direction(int i) { return x.DIRECTION(i); }
+  int hoxd() { return x.HIGHESTORDERXDERIVATIVE.v(); }
   int hoxdu() { return x.HIGHESTORDERXDERIVATIVEUSED.v(); }
   bool integrals() { return vandor::NameInSet("idx", x.INTEGRALS.v()) != 0; }
   bool smoothing() { return vandor::dsl::is(dom.USESMOOTHING, "Yes"); }
@@ -91,12 +93,19 @@ bool ZQ_DISTRIBUTION1DREV::sectionsFit() {
   if (ZQ_DOMAINREV* dom = DomainOf(*this)) {
     DistributionView view{*this, *dom};
     const Method method = view.method();
-    if (const int k = vandor::distribution::UnfitSection(view, method)) {
+    if (const auto unfit = vandor::distribution::UnfitSection(view, method); unfit.section != 0) {
       const std::string name = PathName();
       const char* text = dom->DISCRETIZATIONMETHOD.v();
-      const int intervals = view.section(k).NUMINTERVALS.v();
-      KrPrint(-1, "%s: section %d has %d intervals, which method %s cannot discretise\n",
-              name.c_str(), &k, &intervals, text);
+      const int k = unfit.section;
+      if (unfit.points) {
+        const int points = view.polyPoints();
+        KrPrint(-1, "%s: section %d has NUMPOLYPOINTS %d, which method %s cannot discretise\n",
+                name.c_str(), &k, &points, text);
+      } else {
+        const int intervals = view.section(k).NUMINTERVALS.v();
+        KrPrint(-1, "%s: section %d has %d intervals, which method %s cannot discretise\n",
+                name.c_str(), &k, &intervals, text);
+      }
       return false;
     }
   }
@@ -115,8 +124,11 @@ void ZQ_DISTRIBUTION1DREV::equationsBody(M& m) {
   m.block(4, [&] { if (method == Method::FFD1) dist::Ffd1(m, d); });
   m.block(5, [&] { if (method == Method::FFD2) dist::Ffd2(m, d); });
   m.block(6, [&] { if (method == Method::CFD2) dist::Cfd2(m, d); });
-  // "CFD4", "UBFD4" and the collocation methods keep their groups.
-  for (int k = 7; k <= 11; ++k) m.block(k, [] {});
+  m.block(7, [&] { if (method == Method::CFD4) dist::Cfd4(m, d); });
+  m.block(8, [&] { if (method == Method::UBFD4) dist::Ubfd4(m, d); });
+  m.block(9, [&] { if (method == Method::OCFE2) dist::Ocfe2(m, d); });
+  m.block(10, [&] { if (method == Method::OCFE3) dist::Ocfe3(m, d); });
+  m.block(11, [&] { if (method == Method::OCFE4) dist::Ocfe4(m, d); });
 }
 
 VR_DEFINE_EQUATIONS(ZQ_DISTRIBUTION1DREV)

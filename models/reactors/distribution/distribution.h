@@ -8,13 +8,14 @@
 // laid-out domain (models/reactors/distribution/domain.h); a top-level
 // distribution gets a domain of its own from the flowsheet.  The holder
 // uses the arrays in its own equations; DIRECTION (fixed at 1 by default)
-// chooses or weights the upwind side of "BFD1" and "BFD2".
+// chooses or weights the upwind side of "BFD1", "BFD2" and "UBFD4".
 //
 // Eleven equation groups are always taken, first + 1 .. first + 11: the
 // integral start, then one per method in the order "BFD1", "BFD2", "FFD1",
 // "FFD2", "CFD2", "CFD4", "UBFD4", "OCFE2", "OCFE3", "OCFE4"; only the
 // domain's method (case ignored) fills its group.  The blocks themselves
-// are shared (framework/distribution/difference_blocks.h).
+// are shared (framework/distribution/difference_blocks.h and
+// collocation_blocks.h).
 //
 // Unknowns: a variable in no equation is no unknown.  That covers DDX(0)
 // when HIGHESTORDERXDERIVATIVEUSED is 0 (the set keeps node 0), and D2DX2
@@ -22,10 +23,12 @@
 // order layout but gets no equation.
 //
 // Set-up refuses a section too short for its method's stencils ("BFD2"
-// needs four intervals, "FFD2" and "CFD2" two, and the methods that
-// integrate over pairs of intervals an even count when "idx" is asked):
-// the message names the distribution, the section, the method and the
-// interval count, and the domain is left as it is.
+// and "CFD4" need four intervals, "UBFD4" eight, "FFD2" and "CFD2" two,
+// and the methods that integrate over elements of two or four intervals
+// sections covered by them when "idx" is asked), and a collocation method
+// whose NUMPOLYPOINTS is not its own (1, 2, 3): the message names the
+// distribution, the section, the method and the interval count (or
+// NUMPOLYPOINTS), and the domain is left as it is.
 #pragma once
 #include "boundary/frame.h"
 #include "framework/framework.h"

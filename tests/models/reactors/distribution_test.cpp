@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,19 +67,20 @@ const char* const kMethods[] = {"BFD1", "BFD2", "FFD1", "FFD2", "CFD2"};
 
 // A gently curved profile away from kinks, so that finite differences
 // see every term, on the elements the build made; DIRECTION at every node
-// when `direction` is a number.
-void SetProfile(ZQ_DISTRIBUTION1DREV& x, double direction) {
+// when one is given.
+void SetProfile(ZQ_DISTRIBUTION1DREV& x, std::optional<double> direction) {
   for (int k = 0; k <= (*x.XDOMAIN).ENDNODE.v(); ++k) {
     const double s = 0.05 * k;
     if (auto* v = (*x.VALUE).Element(k)) v->SetValue(1.0 + s + 0.5 * s * s * s);
     if (auto* v = x.DDX.Element(k)) v->SetValue(1.0 + 1.5 * s * s);
     if (auto* v = x.D2DX2.Element(k)) v->SetValue(3.0 * s + 0.2);
     if (auto* v = x.IDX.Element(k)) v->SetValue(0.1 + 0.01 * k);
-    if (auto* v = x.DIRECTION.Element(k); v != nullptr && !std::isnan(direction)) v->SetValue(direction);
+    if (auto* v = x.DIRECTION.Element(k); v != nullptr && direction) v->SetValue(*direction);
   }
 }
 
-conformance::Config Line(const std::string& name, Options options, double direction = NAN) {
+conformance::Config Line(const std::string& name, Options options,
+                         std::optional<double> direction = std::nullopt) {
   conformance::Config c;
   c.name = name;
   c.type = "DISTRIBUTION1DREV";
@@ -131,6 +133,54 @@ const bool kRegistered = [] {
                              {"INTEGRALS", ZQ_StrSetValue("idx\"")}}));
   registry.push_back(Line("DISTRIBUTION1DREV_lower_case_bfd2",
                           {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue("bfd2")}}));
+  // The fourth-order methods on one and two sections of eight intervals.
+  for (const char* method : {"CFD4", "UBFD4"})
+    for (int sections : {1, 2})
+      for (int order : {0, 1, 2})
+        for (bool idx : {false, true}) {
+          Options o = {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue(method)},
+                       {"XDOMAIN.NUMSECTIONS", KRValue(sections)}};
+          if (order == 0) o.push_back({"HIGHESTORDERXDERIVATIVE", KRValue(0)});
+          if (order == 2) o.push_back({"XDOMAIN.HIGHESTORDERDERIVATIVE", KRValue(2)});
+          if (idx) o.push_back({"INTEGRALS", ZQ_StrSetValue("idx\"")});
+          registry.push_back(Line(std::string("DISTRIBUTION1DREV_") + method + "_sections" +
+                                      std::to_string(sections) + "_order" + std::to_string(order) +
+                                      (idx ? "_idx" : ""),
+                                  o));
+        }
+  const Upwind upwind4[] = {{"Yes", 1.0, "blended_one"},      {"Yes", 0.5, "blended_half"},
+                            {"Yes", 0.0, "blended_zero"},     {"Yes", 2.0, "blended_two"},
+                            {"No", 1.0, "switched_forward"},  {"No", 0.0, "switched_zero"},
+                            {"No", -1.0, "switched_backward"}, {"No", NAN, "switched_nan"}};
+  for (const Upwind& u : upwind4)
+    registry.push_back(Line(std::string("DISTRIBUTION1DREV_UBFD4_") + u.tag,
+                            {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue("UBFD4")},
+                             {"XDOMAIN.USESMOOTHING", KRValue(u.smoothing)},
+                             {"XDOMAIN.HIGHESTORDERDERIVATIVE", KRValue(2)},
+                             {"INTEGRALS", ZQ_StrSetValue("idx\"")}},
+                            u.direction));
+  // Collocation on one element and on two sections, the distribution's
+  // own order 1 (no continuity rows) or 2.
+  for (const char* method : {"OCFE2", "OCFE3", "OCFE4"})
+    for (bool oneElement : {true, false})
+      for (int own : {1, 2})
+        for (bool idx : {false, true}) {
+          Options o = {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue(method)},
+                       {"XDOMAIN.HIGHESTORDERDERIVATIVE", KRValue(2)},
+                       {"HIGHESTORDERXDERIVATIVE", KRValue(own)}};
+          if (oneElement) o.push_back({"XDOMAIN.SPACINGPREFERENCE", KRValue(1.0)});
+          else o.push_back({"XDOMAIN.NUMSECTIONS", KRValue(2)});
+          if (idx) o.push_back({"INTEGRALS", ZQ_StrSetValue("idx\"")});
+          registry.push_back(Line(std::string("DISTRIBUTION1DREV_") + method +
+                                      (oneElement ? "_one_element" : "_two_sections") + "_own" +
+                                      std::to_string(own) + (idx ? "_idx" : ""),
+                                  o));
+        }
+  registry.push_back(Line("DISTRIBUTION1DREV_CFD4_four_intervals",
+                          {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue("CFD4")},
+                           {"XDOMAIN.SPACINGPREFERENCE", KRValue(0.25)},
+                           {"XDOMAIN.HIGHESTORDERDERIVATIVE", KRValue(2)},
+                           {"INTEGRALS", ZQ_StrSetValue("idx\"")}}));
   return true;
 }();
 
@@ -395,57 +445,304 @@ TEST(DistributionExactness, CentralRowsNextToTheEndOfBfd2) {
   }
 }
 
-// The order each method shows on refined domains: about 1 for the two-
-// point methods, about 2 for the others.  `errorAt(method, n)` is the
-// error on n intervals.
-void ExpectOrders(const char* what, const std::function<double(const char*, int)>& errorAt) {
-  struct Order {
-    const char* method;
-    double order;
+// --- fourth-order differences and collocation ------------------------------------------------
+
+// The rows a pattern sends, in order: each equation's name with the first
+// variable of its tree (the one the row is written for).
+std::vector<std::string> Rows(const std::vector<std::string>& log) {
+  std::vector<std::string> rows;
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    if (log[i].rfind("AddEquation(\"", 0) != 0) continue;
+    std::string row = log[i].substr(13, log[i].find('"', 13) - 13);
+    for (std::size_t j = i + 1; j < log.size() && log[j].rfind("AddEquation", 0) != 0; ++j)
+      if (log[j].rfind("AddTerm(D1.", 0) == 0) {
+        row += " " + log[j].substr(11, log[j].find(',') - 11);
+        break;
+      }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// Equations and non-zeros of whole blocks (the integral start adds one of
+// each where "idx" is asked for).
+TEST(DistributionHost, CountsOfTheFourthOrderAndCollocationBlocks) {
+  struct Counts {
+    const char* what;
+    Options options;
+    int equations, nonZeros;
   };
-  for (const Order& o : {Order{"BFD1", 1.0}, Order{"FFD1", 1.0}, Order{"BFD2", 2.0},
-                         Order{"FFD2", 2.0}, Order{"CFD2", 2.0}}) {
+  const Counts table[] = {
+      {"CFD4 on four intervals, first derivatives",
+       {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue("CFD4")}, {"XDOMAIN.SPACINGPREFERENCE", KRValue(0.25)}},
+       5, 34},
+      {"UBFD4 switched", {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue("UBFD4")}, {"XDOMAIN.USESMOOTHING", KRValue("No")}},
+       9, 96},
+      {"UBFD4 blended", {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue("UBFD4")}}, 9, 106},
+      {"CFD4 two sections, all passes",
+       {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue("CFD4")}, {"XDOMAIN.NUMSECTIONS", KRValue(2)},
+        {"XDOMAIN.HIGHESTORDERDERIVATIVE", KRValue(2)}, {"INTEGRALS", ZQ_StrSetValue("idx\"")}},
+       17 + 15 + 16 + 1, (7 + 6 * 16 + 3 * 2) + 7 * 15 + 4 * 28 + 1},
+      {"UBFD4 two sections switched, all passes",
+       {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue("UBFD4")}, {"XDOMAIN.NUMSECTIONS", KRValue(2)},
+        {"XDOMAIN.USESMOOTHING", KRValue("No")},
+        {"XDOMAIN.HIGHESTORDERDERIVATIVE", KRValue(2)}, {"INTEGRALS", ZQ_StrSetValue("idx\"")}},
+       17 + 15 + 16 + 1, (7 + 2 * (47 + 14 * 3)) + 7 * 15 + 16 * 7 + 1},
+      {"OCFE2 one element", {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue("OCFE2")},
+                             {"XDOMAIN.SPACINGPREFERENCE", KRValue(1.0)}}, 3, 14},
+      {"OCFE2 one element with integrals",
+       {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue("OCFE2")}, {"XDOMAIN.SPACINGPREFERENCE", KRValue(1.0)},
+        {"INTEGRALS", ZQ_StrSetValue("idx\"")}},
+       3 + 2 + 1, 14 + 10 + 1},
+      {"OCFE3 two sections of three elements",
+       {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue("OCFE3")}, {"XDOMAIN.NUMSECTIONS", KRValue(2)},
+        {"XDOMAIN.HIGHESTORDERDERIVATIVE", KRValue(2)}},
+       36, 36 * 6},
+  };
+  for (const Counts& c : table) {
+    SCOPED_TRACE(c.what);
+    Model d("DISTRIBUTION1DREV", "D1", c.options, {});
+    ASSERT_TRUE(d.built.ok) << d.built.error;
+    ASSERT_TRUE(d.prepare()) << d.error;
+    EXPECT_EQ(d.prepared.equations, c.equations);
+    EXPECT_EQ(d.prepared.nonZeros, c.nonZeros);
+  }
+}
+
+// Collocation's order of rows: per section the first derivatives, then
+// per element its continuity row (not at node 0) and its points' second
+// derivatives.  The distribution's own order 1 writes no continuity row.
+TEST(DistributionHost, CollocationRowsOfTwoElements) {
+  for (int own : {2, 1}) {
+    SCOPED_TRACE(own);
+    Model d("DISTRIBUTION1DREV", "D1",
+            {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue("OCFE3")},
+             {"XDOMAIN.SPACINGPREFERENCE", KRValue(1.0 / 6.0)},
+             {"XDOMAIN.HIGHESTORDERDERIVATIVE", KRValue(2)},
+             {"HIGHESTORDERXDERIVATIVE", KRValue(own)}},
+            {});
+    ASSERT_TRUE(d.built.ok) << d.built.error;
+    ASSERT_EQ(EndNode(d), 6);
+    std::vector<std::string> expected = {
+        "ZQ_Eqn87 DDX(0)", "ZQ_Eqn88 DDX(1)", "ZQ_Eqn89 DDX(2)", "ZQ_Eqn90 DDX(3)",
+        "ZQ_Eqn88 DDX(4)", "ZQ_Eqn89 DDX(5)", "ZQ_Eqn90 DDX(6)", "ZQ_Eqn92 D2DX2(1)",
+        "ZQ_Eqn93 D2DX2(2)", "ZQ_Eqn91 DDX(3)", "ZQ_Eqn92 D2DX2(4)", "ZQ_Eqn93 D2DX2(5)"};
+    if (own == 1) expected.erase(expected.begin() + 9);
+    EXPECT_EQ(Rows(d.patternLog()), expected);
+  }
+}
+
+// The constants as the trees send them: the 1 of 1 − DIRECTION an integer
+// in "ZQ_Eqn61" and a real in "ZQ_Eqn64", DIRECTION twice in a blended
+// row; collocation weights all real, no term for the centre VALUE.
+TEST(DistributionHost, ConstantsAndTermsOfTheTrees) {
+  auto count = [](const std::vector<std::string>& calls, const std::string& prefix) {
+    return std::count_if(calls.begin(), calls.end(),
+                         [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+  };
+  auto reals = [](const std::vector<std::string>& calls) {
+    return std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
+      return c.rfind("AddTerm(", 0) == 0 && c.rfind("AddTerm(int", 0) != 0 &&
+             c.rfind("AddTerm(D1.", 0) != 0;
+    });
+  };
+  {
+    Model d("DISTRIBUTION1DREV", "D1", {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue("UBFD4")}}, {});
+    ASSERT_TRUE(d.built.ok) << d.built.error;
+    const std::vector<std::string> log = d.patternLog();
+    for (const char* name : {"ZQ_Eqn61", "ZQ_Eqn64", "ZQ_Eqn67"}) {
+      SCOPED_TRACE(name);
+      const std::vector<std::string> calls = section(log, name);
+      const bool real = std::string(name) == "ZQ_Eqn64";
+      EXPECT_EQ(count(calls, "AddTerm(D1.DIRECTION("), 2);
+      EXPECT_EQ(count(calls, "AddTerm(int 1,"), real ? 0 : 1);
+      EXPECT_EQ(reals(calls), real ? 1 : 0);
+    }
+    const std::vector<std::string> integral = section(log, "ZQ_Eqn59");
+    EXPECT_EQ(reals(integral), 0);
+  }
+  {
+    Model d("DISTRIBUTION1DREV", "D1",
+            {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue("CFD4")}, {"INTEGRALS", ZQ_StrSetValue("idx\"")}},
+            {});
+    ASSERT_TRUE(d.built.ok) << d.built.error;
+    const std::vector<std::string> calls = section(d.patternLog(), "ZQ_Eqn55");
+    EXPECT_EQ(reals(calls), 1);  // 1/720
+    EXPECT_EQ(count(calls, "AddTerm(int"), 5);
+  }
+  struct Centre {
+    const char* method;
+    const char* row;
+    int values;
+  };
+  for (const Centre& c : {Centre{"OCFE2", "ZQ_Eqn81", 2}, Centre{"OCFE4", "ZQ_Eqn99", 4},
+                          Centre{"OCFE3", "ZQ_Eqn88", 4}}) {
+    SCOPED_TRACE(c.row);
+    Model d("DISTRIBUTION1DREV", "D1",
+            {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue(c.method)}, {"INTEGRALS", ZQ_StrSetValue("idx\"")}},
+            {});
+    ASSERT_TRUE(d.built.ok) << d.built.error;
+    const std::vector<std::string> log = d.patternLog();
+    EXPECT_EQ(count(section(log, c.row), "AddTerm(D1.VALUE("), c.values);
+    EXPECT_EQ(count(section(log, c.row), "AddTerm(int"), 0);
+    for (const std::string& t : log) EXPECT_NE(t.rfind("AddTerm(int", 0), 0u) << t;
+  }
+}
+
+// A quartic profile: both fourth-order methods give its derivatives and
+// its integral, whatever DIRECTION and smoothing, on one section and across
+// a join.
+TEST(DistributionExactness, QuarticUnderFourthOrderDifferences) {
+  auto p = [](double x) { return 1.0 + x - 2.0 * x * x + 0.5 * x * x * x + 3.0 * x * x * x * x; };
+  auto dp = [](double x) { return 1.0 - 4.0 * x + 1.5 * x * x + 12.0 * x * x * x; };
+  auto d2p = [](double x) { return -4.0 + 3.0 * x + 36.0 * x * x; };
+  const double integral = 1.0 + 0.5 - 2.0 / 3.0 + 0.125 + 0.6;
+  for (const char* method : {"CFD4", "UBFD4"})
+    for (const char* smoothing : {"Yes", "No"})
+      for (double direction : {1.0, 0.5, 0.0, -1.0, 2.0})
+        for (int sections : {1, 2}) {
+          if (std::string(method) == "CFD4" && (direction != 1.0 || smoothing[0] == 'N')) continue;
+          SCOPED_TRACE(std::string(method) + " smoothing " + smoothing + " direction " +
+                       std::to_string(direction) + " sections " + std::to_string(sections));
+          Options o = kSecondAndIdx;
+          o.push_back({"XDOMAIN.USESMOOTHING", KRValue(smoothing)});
+          o.push_back({"XDOMAIN.NUMSECTIONS", KRValue(sections)});
+          Solved s(method, o, p, direction);
+          for (int k = 0; k <= EndNode(s.d); ++k) {
+            EXPECT_NEAR(s.ddx(k), dp(s.x(k)), 1e-8) << "node " << k;
+            if (s.d.model->D2DX2.Element(k) != nullptr)
+              EXPECT_NEAR(s.d2dx2(k), d2p(s.x(k)), 1e-7) << "node " << k;
+          }
+          EXPECT_NEAR(s.integral(), integral, 1e-12);
+        }
+}
+
+// Collocation keeps to its printed weights: a parabola on one OCFE2
+// element of length 1, and a constant on the default layouts, whose
+// integrals are h times the sums of the printed rows.
+TEST(DistributionExactness, CollocationWithThePrintedWeights) {
+  const Options oneSection = {{"XDOMAIN.HIGHESTORDERDERIVATIVE", KRValue(2)},
+                              {"HIGHESTORDERXDERIVATIVE", KRValue(1)},
+                              {"INTEGRALS", ZQ_StrSetValue("idx\"")}};
+  {
+    Options o = oneSection;
+    o.push_back({"XDOMAIN.SPACINGPREFERENCE", KRValue(1.0)});
+    Solved s("OCFE2", o, [](double x) { return x * x; });
+    ASSERT_EQ(EndNode(s.d), 2);
+    EXPECT_EQ((*s.d.model->VALUE)(1).v(), 0.25);
+    for (int k = 0; k <= 2; ++k) EXPECT_NEAR(s.ddx(k), 2.0 * s.x(k), 1e-12) << k;
+    EXPECT_NEAR(s.d2dx2(1), 2.0, 1e-12);
+    EXPECT_NEAR(s.d.model->IDX(1).v(), 0.0416725, 1e-15);
+    EXPECT_NEAR(s.d.model->IDX(2).v(), 0.2916625, 1e-15);
+  }
+  struct Sums {
+    const char* method;
+    std::vector<double> rows;
+  };
+  const Sums table[] = {{"OCFE2", {0.5, 0.5}},
+                        {"OCFE3", {0.21133, 0.57734, 0.21133}},
+                        {"OCFE4", {0.1127, 0.3873, 0.3873, 0.1127}}};
+  for (const Sums& t : table) {
+    SCOPED_TRACE(t.method);
+    Solved s(t.method, oneSection, [](double) { return 1.0; });
+    const double h = (*(*s.d.model->XDOMAIN).SECTION)(1).ELEMENTLENGTH.v();
+    const int width = static_cast<int>(t.rows.size());
+    for (int k = 0; k <= EndNode(s.d); ++k) {
+      EXPECT_NEAR(s.ddx(k), 0.0, 1e-9) << k;
+      if (s.d.model->D2DX2.Element(k) != nullptr) EXPECT_NEAR(s.d2dx2(k), 0.0, 1e-8) << k;
+      if (k > 0) EXPECT_NEAR(s.d.model->IDX(k).v(), h * t.rows[(k - 1) % width], 1e-14) << k;
+    }
+  }
+}
+
+// The order collocation shows on the first derivative of a smooth
+// profile: the five-place weights bound what fine layouts can show, so it
+// is reported, not held to a figure.
+TEST(DistributionConvergence, CollocationOrders) {
+  for (const char* method : {"OCFE2", "OCFE3", "OCFE4"}) {
+    double errors[2];
+    int ends[2];
+    for (int r = 0; r < 2; ++r) {
+      Solved s(method, {{"XDOMAIN.SPACINGPREFERENCE", KRValue(1.0 / (12 << r))}},
+               [](double x) { return std::sin(2.0 * x); });
+      ends[r] = EndNode(s.d);
+      errors[r] = 0.0;
+      for (int k = 0; k <= ends[r]; ++k)
+        errors[r] = std::max(errors[r], std::abs(s.ddx(k) - 2.0 * std::cos(2.0 * s.x(k))));
+    }
+    const double observed = std::log(errors[0] / errors[1]) / std::log(1.0 * ends[1] / ends[0]);
+    EXPECT_GT(observed, 0.5) << method;
+    std::printf("first derivative, observed order %s (%d to %d intervals): %.3f\n", method, ends[0],
+                ends[1], observed);
+  }
+}
+
+// The order each method shows on refined domains: about 1 for the two-
+// point methods, about 2 for the three-point ones, about 4 for the five-
+// point ones.  `errorAt(method, n)` is the error on n intervals.
+struct Order {
+  const char* method;
+  double order;
+  double tolerance = 0.25;
+};
+const Order kOrders[] = {{"BFD1", 1.0}, {"FFD1", 1.0}, {"BFD2", 2.0},
+                         {"FFD2", 2.0}, {"CFD2", 2.0}};
+const Order kFourthOrders[] = {{"CFD4", 4.0}, {"UBFD4", 4.0}};
+
+template <class Table>
+void ExpectOrders(const char* what, const Table& table,
+                  const std::function<double(const char*, int)>& errorAt) {
+  for (const Order& o : table) {
     const double observed = std::log2(errorAt(o.method, 16) / errorAt(o.method, 32));
-    EXPECT_NEAR(observed, o.order, 0.25) << what << ", " << o.method;
+    EXPECT_NEAR(observed, o.order, o.tolerance) << what << ", " << o.method;
     std::printf("%s, observed order %s: %.3f\n", what, o.method, observed);
   }
 }
 
 // The first derivative of a smooth profile.
+double FirstDerivativeError(const char* method, int n) {
+  Solved s(method, {{"XDOMAIN.SPACINGPREFERENCE", KRValue(1.0 / n)}},
+           [](double x) { return std::sin(2.0 * x); });
+  EXPECT_EQ(EndNode(s.d), n);
+  double error = 0.0;
+  for (int k = 0; k <= n; ++k)
+    error = std::max(error, std::abs(s.ddx(k) - 2.0 * std::cos(2.0 * s.x(k))));
+  return error;
+}
+
 TEST(DistributionConvergence, FirstDerivativeOfAProfile) {
-  ExpectOrders("first derivative", [](const char* method, int n) {
-    Solved s(method, {{"XDOMAIN.SPACINGPREFERENCE", KRValue(1.0 / n)}},
-             [](double x) { return std::sin(2.0 * x); });
-    EXPECT_EQ(EndNode(s.d), n);
-    double error = 0.0;
-    for (int k = 0; k <= n; ++k)
-      error = std::max(error, std::abs(s.ddx(k) - 2.0 * std::cos(2.0 * s.x(k))));
-    return error;
-  });
+  ExpectOrders("first derivative", kOrders, FirstDerivativeError);
+  ExpectOrders("first derivative", kFourthOrders, FirstDerivativeError);
 }
 
 // The decay DDX = −VALUE solved through a holder: the error at the far
 // end from the held value.
+double DecayError(const char* method, int n) {
+  zek::Flowsheet fs;
+  fs.RegisterFactory("TDECAY", TDECAYFactory);
+  auto* h = dynamic_cast<ZQ_TDECAY*>(fs.AddModel("TDECAY", "H"));
+  const int held = method[0] == 'F' ? n : 0, far = n - held;
+  EXPECT_TRUE(h != nullptr && fs.SetValue("H.XDOMAIN.DISCRETIZATIONMETHOD", KRValue(method)) &&
+              fs.SetValue("H.XDOMAIN.SPACINGPREFERENCE", KRValue(1.0 / n)) &&
+              fs.SetValue("H.HELD", KRValue(held)));
+  zek::BuildResult built = fs.Build();
+  EXPECT_TRUE(built.ok) << built.error;
+  if (h == nullptr || !built.ok) return std::nan("");
+  EXPECT_EQ(&*h->D.XDOMAIN, &h->XDOMAIN);
+  EXPECT_EQ(h->XDOMAIN.ENDNODE.v(), n);
+  EXPECT_TRUE(fs.SetSpec("H.D.VALUE(" + std::to_string(held) + ")", ZQ_Fixed));
+  (*h->D.VALUE)(held).SetValue(std::exp(-held / static_cast<double>(n)));
+  zek::SolveResult solved = zek::SolveSteadyState(fs);
+  EXPECT_TRUE(solved.ok) << method << ": " << solved.message;
+  return std::abs((*h->D.VALUE)(far).v() - std::exp(-far / static_cast<double>(n)));
+}
+
 TEST(DistributionConvergence, SolvedDecayThroughAHolder) {
-  ExpectOrders("solved decay", [](const char* method, int n) {
-    zek::Flowsheet fs;
-    fs.RegisterFactory("TDECAY", TDECAYFactory);
-    auto* h = dynamic_cast<ZQ_TDECAY*>(fs.AddModel("TDECAY", "H"));
-    const int held = method[0] == 'F' ? n : 0, far = n - held;
-    EXPECT_TRUE(h != nullptr && fs.SetValue("H.XDOMAIN.DISCRETIZATIONMETHOD", KRValue(method)) &&
-                fs.SetValue("H.XDOMAIN.SPACINGPREFERENCE", KRValue(1.0 / n)) &&
-                fs.SetValue("H.HELD", KRValue(held)));
-    zek::BuildResult built = fs.Build();
-    EXPECT_TRUE(built.ok) << built.error;
-    if (h == nullptr || !built.ok) return std::nan("");
-    EXPECT_EQ(&*h->D.XDOMAIN, &h->XDOMAIN);
-    EXPECT_EQ(h->XDOMAIN.ENDNODE.v(), n);
-    EXPECT_TRUE(fs.SetSpec("H.D.VALUE(" + std::to_string(held) + ")", ZQ_Fixed));
-    (*h->D.VALUE)(held).SetValue(std::exp(-held / static_cast<double>(n)));
-    zek::SolveResult solved = zek::SolveSteadyState(fs);
-    EXPECT_TRUE(solved.ok) << method << ": " << solved.message;
-    return std::abs((*h->D.VALUE)(far).v() - std::exp(-far / static_cast<double>(n)));
-  });
+  ExpectOrders("solved decay", kOrders, DecayError);
+  // Central rows on a one-way problem carry a second, oscillating mode
+  // that these layouts have not yet outgrown: CFD4 shows about 3.2.
+  const Order fourth[] = {{"CFD4", 4.0, 1.0}, {"UBFD4", 4.0}};
+  ExpectOrders("solved decay", fourth, DecayError);
 }
 
 // --- sections the stencils cannot take ----------------------------------------------------------
@@ -471,6 +768,18 @@ TEST(DistributionSections, TooShortForTheMethodIsRefused) {
        false, ""},
       {"BFD1", {{"XDOMAIN.SPACINGPREFERENCE", KRValue(1.0)}, {"XDOMAIN.MINNODECOUNT", KRValue(1)}},
        false, ""},
+      {"UBFD4", {{"XDOMAIN.SPACINGPREFERENCE", KRValue(0.25)}}, true,
+       "D1: section 1 has 4 intervals, which method UBFD4 cannot discretise"},
+      {"UBFD4", {}, false, ""},
+      {"CFD4", {{"XDOMAIN.SPACINGPREFERENCE", KRValue(0.25)}}, false, ""},
+      {"CFD4",
+       {{"XDOMAIN.SPACINGPREFERENCE", KRValue(1.0)}, {"XDOMAIN.MINNODECOUNT", KRValue(2)}}, true,
+       "D1: section 1 has 2 intervals, which method CFD4 cannot discretise"},
+      {"OCFE2", {{"XDOMAIN.NUMPOLYPOINTS", KRValue(2)}}, true,
+       "D1: section 1 has NUMPOLYPOINTS 2, which method OCFE2 cannot discretise"},
+      {"OCFE4", {{"XDOMAIN.NUMPOLYPOINTS", KRValue(1)}}, true,
+       "D1: section 1 has NUMPOLYPOINTS 1, which method OCFE4 cannot discretise"},
+      {"OCFE3", {}, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.method) + " " + c.message);
@@ -484,7 +793,7 @@ TEST(DistributionSections, TooShortForTheMethodIsRefused) {
     EXPECT_EQ(EndNode(d), before);
     bool named = !c.refused;
     for (const std::string& t : log.texts) named = named || t.find(c.message) != std::string::npos;
-    EXPECT_TRUE(named) << "no message \"" << c.message << "\"";
+    EXPECT_TRUE(named) << "no message \"" << c.message << "\" in " << ::testing::PrintToString(log.texts);
   }
 }
 
