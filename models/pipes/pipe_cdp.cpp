@@ -1,0 +1,284 @@
+// The two-point pipe block: registration, defaults, the sub-model arrays,
+// the equations and its exports.
+#include "models/pipes/pipe_cdp.h"
+
+#include "boundary/dsl.h"
+#include "models/column/common_components.h"
+
+template <class R>
+void ZQ_PIPE_CDP::members(R& r) {
+  r(DELTA_T, "DELTA_T", nullptr);
+  r(EPS, "EPS", nullptr);
+  r(GLOBALPDRIVEN, "GLOBALPDRIVEN", "Simulation is pressure driven");
+  r(GLOBALTIMESCALER, "GLOBALTIMESCALER", "Seconds per model time unit");
+  r(P_MIN, "P_MIN", "Pressure lower limit (bar)");
+  r(PI, "PI", nullptr);
+  r(T_MAX, "T_MAX", "Temperature upper limit (C)");
+  r(T_MIN, "T_MIN", "Temperature lower limit (C)");
+  r(UCF1, "UCF1", nullptr);
+  r(UCF12, "UCF12", nullptr);
+  r(UCF13, "UCF13", nullptr);
+  r(UCF15, "UCF15", nullptr);
+  r(UCF3, "UCF3", nullptr);
+  r(UCF6, "UCF6", nullptr);
+  r(TIMESCALER, "TIMESCALER", nullptr);
+  r(PDRIVEN, "PDRIVEN", "Model is pressure driven");
+  r(HLDTYP, "HLDTYP", "Holdup correlation");
+  r(FRICTYP, "FRICTYP", "Frictional correlation");
+  r(HTOPT, "HTOPT", "Thermal specification type");
+  r(HTSPEC, "HTSPEC", "Include ambient heat transfer?");
+  r(HFLUX, "HFLUX", "Include heat flux?");
+  r(VALIDPHASES, "VALIDPHASES", "Valid phases");
+  r(FVOL, "FVOL", "Volumetric flow rate");
+  r(FVOL0, "FVOL0", "Inlet volumetric flow rate");
+  r(MTIME, "MTIME", "Time");
+  r(TAU, "TAU", "Time constant");
+  r(RHOM_OUT, "RHOM_OUT", "Mixture mass density");
+  r(X_IN, "X_IN", "Inlet liquid mole fraction");
+  r(X1_IN, "X1_IN", "Inlet liquid 1 mole fraction");
+  r(X2_IN, "X2_IN", "Inlet liquid 2 mole fraction");
+  r(Y_IN, "Y_IN", "Inlet vapor mole fraction");
+  r(RHO_IN, "RHO_IN", "Inlet mixture molar density");
+  r(RHOL_IN, "RHOL_IN", "Inlet liquid molar density");
+  r(RHOL1_IN, "RHOL1_IN", "Inlet liquid 1 molar density");
+  r(RHOL2_IN, "RHOL2_IN", "Inlet liquid 2 molar density");
+  r(RHOV_IN, "RHOV_IN", "Inlet vapor molar density");
+  r(HV_IN, "HV_IN", "Inlet vapor molar enthalpy");
+  r(HL_IN, "HL_IN", "Inlet liquid molar enthalpy");
+  r(HL1_IN, "HL1_IN", "Inlet liquid 1 molar enthalpy");
+  r(HL2_IN, "HL2_IN", "Inlet liquid 2 molar enthalpy");
+  r(X_OUT, "X_OUT", "Outlet liquid mole fraction");
+  r(X1_OUT, "X1_OUT", "Outlet liquid 1 mole fraction");
+  r(X2_OUT, "X2_OUT", "Outlet liquid 2 mole fraction");
+  r(Y_OUT, "Y_OUT", "Outlet vapor mole fraction");
+  r(RHO_OUT, "RHO_OUT", "Outlet mixture molar density");
+  r(RHOL_OUT, "RHOL_OUT", "Outlet liquid molar density");
+  r(RHOL1_OUT, "RHOL1_OUT", "Outlet liquid 1 molar density");
+  r(RHOL2_OUT, "RHOL2_OUT", "Outlet liquid 2 molar density");
+  r(RHOV_OUT, "RHOV_OUT", "Outlet vapor molar density");
+  r(HV_OUT, "HV_OUT", "Outlet vapor molar enthalpy");
+  r(HL_OUT, "HL_OUT", "Outlet liquid molar enthalpy");
+  r(HL1_OUT, "HL1_OUT", "Outlet liquid 1 molar enthalpy");
+  r(HL2_OUT, "HL2_OUT", "Outlet liquid 2 molar enthalpy");
+  r(MWL, "MWL", "Liquid molar weight");
+  r(MWL1, "MWL1", "Liquid 1 molar weight");
+  r(MWL2, "MWL2", "Liquid 2 molar weight");
+  r(MWV, "MWV", "Vapor molar weight");
+  r(MWL_OUT, "MWL_OUT", "Outlet liquid molar weight");
+  r(MWL1_OUT, "MWL1_OUT", "Outlet liquid 1 molar weight");
+  r(MWL2_OUT, "MWL2_OUT", "Outlet liquid 2 molar weight");
+  r(MWV_OUT, "MWV_OUT", "Outlet vapor molar weight");
+  r(LF_IN, "LF_IN", "Inlet liqud phase molar faction");
+  r(LF1_IN, "LF1_IN", "Inlet liquid 1 phase molar fraction");
+  r(LF2_IN, "LF2_IN", "Inlet liquid 2 phase molar fraction");
+  r(VF_IN, "VF_IN", "Inlet vapor phase molar fraction");
+  r(BETA_IN, "BETA_IN", "Inlet liquid molar ratio");
+  r(LF_OUT, "LF_OUT", "Outlet liqud phase molar faction");
+  r(LF1_OUT, "LF1_OUT", "Outlet liquid 1 phase molar fraction");
+  r(LF2_OUT, "LF2_OUT", "Outlet liquid 2 phase molar fraction");
+  r(VF_OUT, "VF_OUT", "Outlet vapor phase molar fraction");
+  r(BETA_OUT, "BETA_OUT", "Outlet liquid molar ratio");
+  r(FINS, "FINS", "Inlet mole flow");
+  r(RELRUF, "RELRUF", "Pipe relative roughness");
+  r(ZAVG, "ZAVG", nullptr);
+  r(LFVOL_IN, "LFVOL_IN", nullptr);
+  r(LFVOL, "LFVOL", nullptr);
+  r(FTP_IN, "FTP_IN", nullptr);
+  r(FTP, "FTP", "Two phase factor");
+  r(SIGMA1_IN, "SIGMA1_IN", nullptr);
+  r(SIGMA1, "SIGMA1", nullptr);
+  r(VISG_IN, "VISG_IN", "Inlet vapor viscosity");
+  r(VISL_IN, "VISL_IN", "Inlet liquid viscosity");
+  r(VISMX_IN, "VISMX_IN", "Inlet mixture viscosity");
+  r(VISG, "VISG", "Outlet vapor viscosity");
+  r(VISL, "VISL", "Outlet liquid viscosity");
+  r(VISMX, "VISMX", "Outlet mixture viscosity");
+  r(VEL_IN, "VEL_IN", "Inlet velocity");
+  r(VEL, "VEL", "Outlet velocity");
+  r(Q, "Q", "Actual heat duty");
+  r(QR, "QR", "Specified heat duty");
+  r(PDROP1, "PDROP1", nullptr);
+  r(PDROP2, "PDROP2", nullptr);
+  r(P_DROP, "P_DROP", "Pressure drop");
+  r(P_DROPR, "P_DROPR", "Specified pressure drop");
+  r(DP_FR_IN, "DP_FR_IN", "Inlet frictional pressure drop");
+  r(DP_ELV_IN, "DP_ELV_IN", "Inlet elevation pressure drop");
+  r(DP_ACC_IN, "DP_ACC_IN", "Inlet acceleration pressure drop");
+  r(DP_FR, "DP_FR", "Outlet frictional pressure drop");
+  r(DP_ELV, "DP_ELV", "Outlet elevation pressure drop");
+  r(DP_ACC, "DP_ACC", "Outlet acceleration pressure drop");
+  r(H_DIFF, "H_DIFF", nullptr);
+  r(MW, "MW", "Inlet total molweight");
+  r(MW_OUT, "MW_OUT", "Outlet total molweight");
+  r(VCULM, "VCULM", "Cumulative volume");
+  r(VCULM_OLD, "VCULM_OLD", nullptr);
+  r(V_PIPE, "V_PIPE", "Pipe volume");
+  r(V, "V", "Equivalent volume");
+  r(REYNO_IN, "REYNO_IN", "Inlet reynold's number");
+  r(REYNO, "REYNO", "Outlet reynold's number");
+  r(ERO_VEL, "ERO_VEL", "Erosion velocity");
+  r(CERO_VEL, "CERO_VEL", "Erosion velocity coefficient");
+  r(L, "L", "Pipe length");
+  r(L_EQV, "L_EQV", nullptr);
+  r(DIAM, "DIAM", "Pipe diameter");
+  r(ANGLE, "ANGLE", "Pipe angle");
+  r(EFF, "EFF", "Pipe efficiency");
+  r(AREA_PIPE, "AREA_PIPE", "Pipe area");
+  r(RUFF, "RUFF", "Pipe roughness");
+  r(TAMB_IN, "TAMB_IN", "Inlet ambient temperature");
+  r(TAMB_OUT, "TAMB_OUT", "Outlet ambient temperature");
+  r(U, "U", "Overall heat transfer coefficient");
+  r(QAD, "QAD", "Heat flux");
+  r.port(IN_F, "IN_F", nullptr, ZQ_DirInput, 0);
+  r.port(OUT_P, "OUT_P", nullptr, ZQ_DirOutput, 0);
+  r(ZQ_PVAPI_SET1, "ZQ_PVAPI_SET1", nullptr);
+  r(PVAPI, "PVAPI", nullptr);
+  r(ZQ_PVAPO_SET1, "ZQ_PVAPO_SET1", nullptr);
+  r(PVAPO, "PVAPO", nullptr);
+  r(ZQ_PLIQI_SET1, "ZQ_PLIQI_SET1", nullptr);
+  r(PLIQI, "PLIQI", nullptr);
+  r(ZQ_PLIQO_SET1, "ZQ_PLIQO_SET1", nullptr);
+  r(PLIQO, "PLIQO", nullptr);
+  r(ZQ_PFLASH2I_SET1, "ZQ_PFLASH2I_SET1", nullptr);
+  r(PFLASH2I, "PFLASH2I", nullptr);
+  r(ZQ_PFLASH2O_SET1, "ZQ_PFLASH2O_SET1", nullptr);
+  r(PFLASH2O, "PFLASH2O", nullptr);
+  r(ZQ_PFLASH3I_SET1, "ZQ_PFLASH3I_SET1", nullptr);
+  r(PFLASH3I, "PFLASH3I", nullptr);
+  r(ZQ_PFLASH3O_SET1, "ZQ_PFLASH3O_SET1", nullptr);
+  r(PFLASH3O, "PFLASH3O", nullptr);
+  r(ZQ_PCALC_SET1, "ZQ_PCALC_SET1", nullptr);
+  // The points' DX is the block's equivalent length.
+  ZQ_Type* points = r(PCALC, "PCALC", nullptr);
+  if (points != nullptr) points->ExternalsMap("DX\0L_EQV\0");
+}
+template void ZQ_PIPE_CDP::members<vandor::Registrar>(vandor::Registrar&);
+
+void ZQ_PIPE_CDP::dims() {
+  (*X_IN).SetDim(*ComponentList);
+  (*X1_IN).SetDim(*ComponentList);
+  (*X2_IN).SetDim(*ComponentList);
+  (*Y_IN).SetDim(*ComponentList);
+  (*X_OUT).SetDim(*ComponentList);
+  (*X1_OUT).SetDim(*ComponentList);
+  (*X2_OUT).SetDim(*ComponentList);
+  (*Y_OUT).SetDim(*ComponentList);
+  (*PVAPI).SetDim(ZQ_PVAPI_SET1);
+  (*PVAPO).SetDim(ZQ_PVAPO_SET1);
+  (*PLIQI).SetDim(ZQ_PLIQI_SET1);
+  (*PLIQO).SetDim(ZQ_PLIQO_SET1);
+  (*PFLASH2I).SetDim(ZQ_PFLASH2I_SET1);
+  (*PFLASH2O).SetDim(ZQ_PFLASH2O_SET1);
+  (*PFLASH3I).SetDim(ZQ_PFLASH3I_SET1);
+  (*PFLASH3O).SetDim(ZQ_PFLASH3O_SET1);
+  (*PCALC).SetDim(ZQ_PCALC_SET1);
+}
+
+ZQ_PIPE_CDP::Phases ZQ_PIPE_CDP::SelectedPhases() const {
+  using vandor::dsl::is;
+  if (is(VALIDPHASES, "Vapor-Only")) return Phases::Vapour;
+  if (is(VALIDPHASES, "Liquid-Only")) return Phases::Liquid;
+  if (is(VALIDPHASES, "Vapor-Liquid")) return Phases::VapourLiquid;
+  if (is(VALIDPHASES, "Vapor-Liquid-Liquid")) return Phases::VapourLiquidLiquid;
+  return Phases::None;
+}
+
+template <class A>
+void ZQ_PIPE_CDP::globalDefaults(A& a) {
+  a(1, *DELTA_T, 5.0);
+  a(2, *EPS, 1e-5);
+  a(3, *GLOBALPDRIVEN, false);
+  a(4, *GLOBALTIMESCALER, 3600.0);
+  a(5, *P_MIN, 1e-5);
+  a(6, *PI, 3.141593);
+  a(7, *T_MAX, 1995.0);
+  a(8, *T_MIN, -214.0);
+  a(9, *UCF1, 3600.0);
+  a(10, *UCF12, 273.15);
+  a(11, *UCF13, 1e-4);
+  a(12, *UCF15, 1000.0);
+  a(13, *UCF3, 100000.0);
+  a(14, *UCF6, 0.0036);
+}
+
+template <class A>
+void ZQ_PIPE_CDP::internalSets(A& a) {
+  const Phases p = SelectedPhases();
+  a.presence(15, ZQ_PVAPI_SET1, p == Phases::Vapour);
+  a.presence(16, ZQ_PVAPO_SET1, p == Phases::Vapour);
+  a.presence(17, ZQ_PLIQI_SET1, p == Phases::Liquid);
+  a.presence(18, ZQ_PLIQO_SET1, p == Phases::Liquid);
+  a.presence(19, ZQ_PFLASH2I_SET1, p == Phases::VapourLiquid);
+  a.presence(20, ZQ_PFLASH2O_SET1, p == Phases::VapourLiquid);
+  a.presence(21, ZQ_PFLASH3I_SET1, p == Phases::VapourLiquidLiquid);
+  a.presence(22, ZQ_PFLASH3O_SET1, p == Phases::VapourLiquidLiquid);
+  a.set(23, ZQ_PCALC_SET1, ZQ_IntSetValue("1\":2\""));
+}
+
+template <class A>
+void ZQ_PIPE_CDP::assignments(A& a) {
+  using vandor::dsl::each;
+  // The flowsheet's values as they stand after their defaults.
+  a(24, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
+  a(25, PDRIVEN, static_cast<bool>((*GLOBALPDRIVEN).v()));
+  a(26, MTIME.SPEC(), ZQ_Initial);
+  a(27, MTIME, 0.0);
+  // Even start fractions, the count taken afresh for every element.
+  auto even = [&] { return 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()); };
+  for (const char* c : each(ComponentList)) a(28, X_IN(c), even());
+  for (const char* c : each(ComponentList)) a(29, X1_IN(c), even());
+  for (const char* c : each(ComponentList)) a(30, X2_IN(c), even());
+  for (const char* c : each(ComponentList)) a(31, Y_IN(c), even());
+  for (const char* c : each(ComponentList)) a(32, X_OUT(c), even());
+  for (const char* c : each(ComponentList)) a(33, X1_OUT(c), even());
+  for (const char* c : each(ComponentList)) a(34, X2_OUT(c), even());
+  for (const char* c : each(ComponentList)) a(35, Y_OUT(c), even());
+  a(36, VEL_IN.LOWER(), 0);
+  a(37, VEL.LOWER(), 0);
+  a(38, Q, 0);
+  a(39, QR.SPEC(), ZQ_Fixed);
+  a(40, QR, 0);
+  a(41, VCULM.SPEC(), ZQ_Initial);
+}
+template void ZQ_PIPE_CDP::globalDefaults<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_PIPE_CDP::internalSets<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_PIPE_CDP::assignments<vandor::Assigner>(vandor::Assigner&);
+
+template <class M>
+void ZQ_PIPE_CDP::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  ZQ_REALPARAMETER& pi = *PI;
+  ZQ_REALPARAMETER& ucf1 = *UCF1;
+  // Hours into model time units.
+  auto hours = [&] { return 3600 / TIMESCALER; };
+
+  // Groups 1 to 84, the property ties of each end, are still to come; their
+  // numbers are kept.
+
+  // Geometry, the stream carried through, flow and the transport delay.
+  m.block(85, [&] { m.eq(85, AREA_PIPE == 0.25 * ((pi * DIAM) * DIAM)); });
+  m.block(86, [&] { m.eq(86, V_PIPE == AREA_PIPE * L); });
+  m.block(87, [&] { m.eq(87, V == AREA_PIPE * L); });
+  m.block(88, [&] { m.eq(88, OUT_P.FRAC == IN_F.FRAC); });
+  m.block(89, [&] { m.eq(89, OUT_P.FRAC_R == IN_F.FRAC_R); });
+  m.block(90, [&] { m.eq(90, OUT_P.F == IN_F.F); });
+  m.block(91, [&] {
+    for (const char* c : vandor::column::CommonComponents(OUT_P.ComponentList, IN_F.ComponentList))
+      m.eq(91, OUT_P.Z(c) == IN_F.Z(c));
+  });
+  m.block(92, [&] { m.eq(92, 1.0 == OUT_P.V * RHO_OUT); });
+  // No subtraction at the root: -1 plus the scaled rate.
+  m.block(93, [&] { m.eq(93, -1.0 + MTIME.DERIVATIVE() * hours()); });
+  m.block(94, [&] { m.eq(94, VCULM.DERIVATIVE() * hours() == FVOL); });
+  m.block(95, [&] { m.eq(95, VCULM_OLD == delay_current(VCULM, TAU * hours())); });
+  m.block(96, [&] { m.eq(96, FVOL0 == delay_current(FVOL, MTIME * hours())); });
+  m.block(97, [&] {
+    m.eq(97, V == (VCULM - VCULM_OLD) + 0.5 * (FVOL0 * (TAU - MTIME + TAU - MTIME)));
+  });
+  m.block(98, [&] { m.eq(98, IN_F.F == FVOL * RHO_OUT); });
+  m.block(99, [&] { m.eq(99, IN_F.F == (ucf1 * VEL_IN) * (AREA_PIPE * RHO_IN)); });
+  m.block(100, [&] { m.eq(100, IN_F.F == (ucf1 * VEL) * (AREA_PIPE * RHO_OUT)); });
+}
+
+VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP)
+VR_MODEL_EXPORTS(PIPE_CDP)
