@@ -33,8 +33,7 @@
 // are; int and double literals keep their kind; -1.0 is one literal.
 // lhs == rhs is an equation (its residual lhs - rhs), single(x) an equation
 // x = 0, any other expression is the residual as written.  Functions: sqr,
-// sqrt, exp, ln, log10, abs, sin, tanh, pow, max, min, delay, delay_current
-// (the delay operator taking the operand's current value), time(),
+// sqrt, exp, ln, log10, abs, sin, tanh, pow, max, min, delay, time(),
 // index(i) (a loop index as a term), sum/prod/setmax/setmin over one or
 // more nested sets (an inner set may be a function of the outer indices).
 // Conditions: < > <= >= on values, option == "text" / != "text" or
@@ -448,48 +447,6 @@ struct Delay : NodeTag {
     } else {
       b.zero(m);
     }
-  }
-  template <class M>
-  void zero(M& m) const {
-    a.zero(m);
-    b.zero(m);
-  }
-};
-
-// The same operator with the current-value rule: its value is the current
-// value of the operand and the seed passes to it unchanged; the span's
-// terms keep their places with entries of 0.  No delay hook and no
-// history, in a solve or during an integration alike.
-//   d(a) = da,  d(span) = 0
-template <class A, class B>
-struct DelayCurrent : NodeTag {
-  A a;
-  B b;
-  static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
-  double value() const { return a.value(); }
-  template <class M>
-  void setup(M& m) const {
-    a.setup(m);
-    b.setup(m);
-  }
-  template <class M>
-  void pattern(M& m, int e) const {
-    m.ext->AddOp(static_cast<int>(Op::Delay), e);
-    a.pattern(m, e);
-    b.pattern(m, e);
-  }
-  struct Cache {
-    double v;
-    typename A::Cache a;
-  };
-  Cache cache() const {
-    auto ca = a.cache();
-    return {ca.v, ca};
-  }
-  template <class M>
-  void grad(const Cache& c, double s, M& m) const {
-    if constexpr (A::hasTerm) a.grad(c.a, s, m);
-    b.zero(m);
   }
   template <class M>
   void zero(M& m) const {
@@ -1005,12 +962,6 @@ template <class A, class B>
   requires(Operand<A> && Operand<B>)
 auto delay(const A& value, const B& span) {
   return Delay<NodeOf<A>, NodeOf<B>>{{}, node(value), node(span)};
-}
-
-template <class A, class B>
-  requires(Operand<A> && Operand<B>)
-auto delay_current(const A& value, const B& span) {
-  return DelayCurrent<NodeOf<A>, NodeOf<B>>{{}, node(value), node(span)};
 }
 
 inline TimeNode time() { return {}; }

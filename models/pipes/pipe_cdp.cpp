@@ -2,7 +2,10 @@
 // the equations and its exports.
 #include "models/pipes/pipe_cdp.h"
 
-#include "boundary/dsl.h"
+#include "boundary/delay_current.h"
+#include "boundary/setup_choice.h"
+#include "procedures/flow.h"
+#include "procedures/utilities.h"
 #include "models/column/common_components.h"
 
 template <class R>
@@ -252,8 +255,38 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
   // Hours into model time units.
   auto hours = [&] { return 3600 / TIMESCALER; };
 
-  // Groups 1 to 84, the property ties of each end, are still to come; their
-  // numbers are kept.
+  const Phases phases =
+      vandor::eq::SetUpChoice<M>(m_phases, m_decided, [this] { return SelectedPhases(); });
+  vandor::column::SubModelLinks links(m, phases);
+
+  // Single-phase ends.  Both elements take their composition from IN_F.
+  using Vap = ZQ_PROPS_VAPOR;
+  const Phases vo = Phases::Vapour;
+  links.tie(1, PVAPI, vo, &Vap::T, IN_F.T);
+  links.tie(2, PVAPI, vo, &Vap::P, IN_F.P);
+  links.tieEach(3, PVAPI, vo, &Vap::Y, IN_F.Z, IN_F.ComponentList);
+  links.tie(4, PVAPI, vo, &Vap::RHOV, RHOV_IN);
+  links.tie(5, PVAPI, vo, &Vap::MWV, MWV);
+  links.tie(6, PVAPO, vo, &Vap::T, OUT_P.T);
+  links.tie(7, PVAPO, vo, &Vap::P, OUT_P.P);
+  links.tieEach(8, PVAPO, vo, &Vap::Y, IN_F.Z, IN_F.ComponentList);
+  links.tie(9, PVAPO, vo, &Vap::HV, OUT_P.H);
+  links.tie(10, PVAPO, vo, &Vap::RHOV, RHOV_OUT);
+  using Liq = ZQ_PROPS_LIQUID;
+  const Phases lo = Phases::Liquid;
+  links.tie(11, PLIQI, lo, &Liq::T, IN_F.T);
+  links.tie(12, PLIQI, lo, &Liq::P, IN_F.P);
+  links.tieEach(13, PLIQI, lo, &Liq::X, IN_F.Z, IN_F.ComponentList);
+  links.tie(14, PLIQI, lo, &Liq::RHOL, RHOL_IN);
+  links.tie(15, PLIQI, lo, &Liq::MWL, MWL);
+  links.tie(16, PLIQO, lo, &Liq::T, OUT_P.T);
+  links.tie(17, PLIQO, lo, &Liq::P, OUT_P.P);
+  links.tieEach(18, PLIQO, lo, &Liq::X, IN_F.Z, IN_F.ComponentList);
+  links.tie(19, PLIQO, lo, &Liq::HL, OUT_P.H);
+  links.tie(20, PLIQO, lo, &Liq::RHOL, RHOL_OUT);
+
+  // Groups 21 to 84, the two- and three-phase ties, are still to come;
+  // their numbers are kept.
 
   // Geometry, the stream carried through, flow and the transport delay.
   m.block(85, [&] { m.eq(85, AREA_PIPE == 0.25 * ((pi * DIAM) * DIAM)); });
@@ -278,6 +311,103 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
   m.block(98, [&] { m.eq(98, IN_F.F == FVOL * RHO_OUT); });
   m.block(99, [&] { m.eq(99, IN_F.F == (ucf1 * VEL_IN) * (AREA_PIPE * RHO_IN)); });
   m.block(100, [&] { m.eq(100, IN_F.F == (ucf1 * VEL) * (AREA_PIPE * RHO_OUT)); });
+
+  // Groups 101 to 110, mixture properties, heat and viscosities, are still
+  // to come; their numbers are kept.
+
+  // Reynolds numbers: 999.89 rho MW v D / mu, the constant as 1/999.89.
+  const double c = 0.0010001100121013312;
+  m.block(111, [&] {
+    m.eq(163, c * (REYNO_IN * VISMX_IN) == (RHO_IN * MW) * (VEL_IN * DIAM));
+  });
+  m.block(112, [&] { m.eq(164, c * (REYNO * VISMX) == (RHO_OUT * MW_OUT) * (VEL * DIAM)); });
+  // Friction factors from the Reynolds number and the relative roughness.
+  auto friction = [&](int k, int statement, int id, ZQ_POSITIVE& re, ZQ_FRICFACTOR& f) {
+    m.block(k, [&] {
+      m.template call<ZQProc_PPIPCBR>(statement, id, 0, 0, nullptr, [&](ZQProc_PPIPCBR& p) {
+        p.Argument(re);
+        p.Argument(RELRUF);
+        p.Argument(f);
+      });
+    });
+  };
+  friction(113, 165, kInletFrictionCall, REYNO_IN, FTP_IN);
+  friction(114, 166, kOutletFrictionCall, REYNO, FTP);
+
+  // The two points: each end hands its point the state and takes back the
+  // point's unlimited frictional drop, its elevation and acceleration
+  // drops.  A single-phase end gives both phase slots its mixture values.
+  const bool single = phases == Phases::Liquid || phases == Phases::Vapour;
+  struct End {
+    ZQ_PRESSURE& p;
+    ZQ_VELOCITY& vel;
+    ZQ_MOLWEIGHT &mwl, &mwv;
+    ZQ_DENS_MOL& rho;
+    ZQ_DENS_MOL_LIQ& rhol;
+    ZQ_DENS_MOL_VAP& rhov;
+    ZQ_VISC_LIQ& visl;
+    ZQ_VISC_VAP& visg;
+    ZQ_SURF_TENS& sigma;
+    ZQ_POSITIVE& re;
+    ZQ_FRICFACTOR& ftp;
+    ZQ_FRACTION& lfvol;
+    ZQ_PRESS_DIFF &fr, &elv, &acc;
+  };
+  auto point = [&](int i, int k, int n, End e) {
+    ZQ_PIPEPRESCALC& pt = PCALC(i);
+    m.block(k, [&] { m.eq(n, pt.P_OUT == e.p); });
+    m.block(k + 1, [&] { m.eq(n + 1, pt.VEL == e.vel); });
+    m.block(k + 2, [&] {
+      if (single) {
+        m.eq(n + 2, pt.MWL == MW);
+        m.eq(n + 3, pt.RHOL == e.rho);
+      } else {
+        m.eq(n + 4, pt.MWL == e.mwl);
+        m.eq(n + 5, pt.RHOL == e.rhol);
+      }
+    });
+    m.block(k + 3, [&] { m.eq(n + 6, pt.VISL == e.visl); });
+    m.block(k + 4, [&] {
+      if (single) {
+        m.eq(n + 7, pt.MWV == MW);
+        m.eq(n + 8, pt.RHOV == e.rho);
+      } else {
+        m.eq(n + 9, pt.MWV == e.mwv);
+        m.eq(n + 10, pt.RHOV == e.rhov);
+      }
+    });
+    m.block(k + 5, [&] { m.eq(n + 11, pt.VISG == e.visg); });
+    m.block(k + 6, [&] { m.eq(n + 12, pt.SIGMA1 == e.sigma); });
+    m.block(k + 7, [&] { m.eq(n + 13, pt.REYNO == e.re); });
+    m.block(k + 8, [&] { m.eq(n + 14, pt.FTP == e.ftp); });
+    m.block(k + 9, [&] { m.eq(n + 15, pt.LFVOL == e.lfvol); });
+    m.block(k + 10, [&] { m.eq(n + 16, pt.DP_FRIC_C == e.fr); });
+    m.block(k + 11, [&] { m.eq(n + 17, pt.DP_ELV == e.elv); });
+    m.block(k + 12, [&] { m.eq(n + 18, pt.DP_ACC == e.acc); });
+  };
+  point(1, 115, 167,
+        {IN_F.P, VEL_IN, MWL, MWV, RHO_IN, RHOL_IN, RHOV_IN, VISL_IN, VISG_IN, SIGMA1_IN, REYNO_IN,
+         FTP_IN, LFVOL_IN, DP_FR_IN, DP_ELV_IN, DP_ACC_IN});
+  point(2, 128, 186,
+        {OUT_P.P, VEL, MWL_OUT, MWV_OUT, RHO_OUT, RHOL_OUT, RHOV_OUT, VISL, VISG, SIGMA1, REYNO, FTP,
+         LFVOL, DP_FR, DP_ELV, DP_ACC});
+
+  // The pressure balance: the outlet is the inlet less the mean of the two
+  // points' drops, P_DROP kept off P_MIN by the ramp.
+  m.block(141, [&] { m.eq(205, OUT_P.P + (P_DROP - IN_F.P)); });
+  m.block(142, [&] { m.eq(206, PDROP1 == (DP_FR_IN + DP_ELV_IN) + DP_ACC_IN); });
+  m.block(143, [&] { m.eq(207, PDROP2 == (DP_FR + DP_ELV) + DP_ACC); });
+  m.block(144, [&] { m.eq(208, P_DROP == 0.5 * (PDROP1 + PDROP2)); });
+  m.block(145, [&] {
+    m.template call<ZQProc_PMINRAMP>(209, kDropCall, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
+      p.Argument(P_DROPR);
+      p.Argument(OUT_P.P);
+      p.Argument(*P_MIN);
+      p.Argument(P_DROP);
+    });
+  });
+  m.block(146, [&] { m.eq(210, RHOM_OUT == RHO_OUT * MW); });
+  m.block(147, [&] { m.eq(211, ERO_VEL * sqrt(RHOM_OUT) == CERO_VEL); });
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP)

@@ -189,9 +189,20 @@ class ZQ_PIPE_CDP : public ZQ_Frame<ZQ_PIPE_CDP, ZQ_GENERICMODEL> {
   template <class A>
   void assignments(A& a);
 
+  // Identifiers of the procedure statements.
+  static constexpr int kInletFrictionCall = 338776264;   // PPIPCBR, "ZQ_Eqn165"
+  static constexpr int kOutletFrictionCall = 338776808;  // PPIPCBR, "ZQ_Eqn166"
+  static constexpr int kDropCall = 338791952;            // PMINRAMP, "ZQ_Eqn209"
+
   // The property sub-model pair VALIDPHASES selects.
   enum class Phases { None, Vapour, Liquid, VapourLiquid, VapourLiquidLiquid };
   Phases SelectedPhases() const;
 
   VR_EQUATIONS;
+
+ private:
+  // The selection the last set-up registered, kept for the other
+  // operations so that entries stay where they were registered.
+  Phases m_phases = Phases::None;
+  bool m_decided = false;
 };
