@@ -186,6 +186,18 @@ ZQ_PIPE_CDP::Phases ZQ_PIPE_CDP::SelectedPhases() const {
   return Phases::None;
 }
 
+ZQ_PIPE_CDP::Layout ZQ_PIPE_CDP::CurrentLayout() const {
+  using vandor::dsl::is;
+  Layout l;
+  l.phases = SelectedPhases();
+  l.heat.specifiedDuty = is(HTOPT, "Linear temperature profile") || is(HTOPT, "Adiabatic") ||
+                         is(HTOPT, "Constant temperature");
+  l.heat.thermal = is(HTOPT, "Thermal");
+  l.heat.ambient = is(HTSPEC, "Yes");
+  l.heat.flux = is(HFLUX, "Yes");
+  return l;
+}
+
 template <class A>
 void ZQ_PIPE_CDP::globalDefaults(A& a) {
   a(1, *DELTA_T, 5.0);
@@ -255,8 +267,10 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
   // Hours into model time units.
   auto hours = [&] { return 3600 / TIMESCALER; };
 
-  const Phases phases =
-      vandor::eq::SetUpChoice<M>(m_phases, m_decided, [this] { return SelectedPhases(); });
+  const Layout& l =
+      vandor::eq::SetUpChoice<M>(m_layout, m_decided, [this] { return CurrentLayout(); });
+  const Phases phases = l.phases;
+  const Heat& heat = l.heat;
   vandor::column::SubModelLinks links(m, phases);
 
   // Single-phase ends.  Both elements take their composition from IN_F.
@@ -312,8 +326,108 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
   m.block(99, [&] { m.eq(99, IN_F.F == (ucf1 * VEL_IN) * (AREA_PIPE * RHO_IN)); });
   m.block(100, [&] { m.eq(100, IN_F.F == (ucf1 * VEL) * (AREA_PIPE * RHO_OUT)); });
 
-  // Groups 101 to 110, mixture properties, heat and viscosities, are still
-  // to come; their numbers are kept.
+  // Mixture molar weights and densities of each end.  Three phases first
+  // combine the two liquids by the first liquid's share BETA.
+  m.block(101, [&] {
+    auto twoPhase = [&](int n) {
+      m.eq(n, MW == LF_IN * MWL + VF_IN * MWV);
+      m.eq(n + 1, MW_OUT == LF_OUT * MWL_OUT + VF_OUT * MWV_OUT);
+      m.eq(n + 2, 1.0 == RHO_IN * (LF_IN / RHOL_IN + VF_IN / RHOV_IN));
+      m.eq(n + 3, 1.0 == RHO_OUT * (LF_OUT / RHOL_OUT + VF_OUT / RHOV_OUT));
+    };
+    switch (phases) {
+      case Phases::Vapour:
+        m.eq(101, RHO_IN == RHOV_IN);
+        m.eq(102, RHO_OUT == RHOV_OUT);
+        m.eq(103, MW == MWV);
+        m.eq(104, MW_OUT == MW);
+        break;
+      case Phases::Liquid:
+        m.eq(105, RHO_IN == RHOL_IN);
+        m.eq(106, RHO_OUT == RHOL_IN);
+        m.eq(107, MW == MWL);
+        m.eq(108, MW_OUT == MW);
+        break;
+      case Phases::VapourLiquid:
+        twoPhase(109);
+        break;
+      case Phases::VapourLiquidLiquid: {
+        m.eq(113, MWL == BETA_IN * MWL1 + (1 - BETA_IN) * MWL2);
+        m.eq(114, MWL_OUT == BETA_OUT * MWL1_OUT + (1 - BETA_OUT) * MWL2_OUT);
+        m.eq(115, MW == LF_IN * MWL + VF_IN * MWV);
+        m.eq(116, MW_OUT == LF_OUT * MWL_OUT + VF_OUT * MWV_OUT);
+        m.eq(117, LF_IN == BETA_IN * LF1_IN + (1 - BETA_IN) * LF2_IN);
+        m.eq(118, LF_OUT == BETA_OUT * LF1_OUT + (1 - BETA_OUT) * LF2_OUT);
+        m.eq(119, 1.0 == RHO_IN * (LF_IN / RHOL_IN + VF_IN / RHOV_IN));
+        m.eq(120, 1.0 == RHO_OUT * (LF_OUT / RHOL_OUT + VF_OUT / RHOV_OUT));
+        m.eq(121, 1.0 == RHOL_IN * (BETA_IN / RHOL1_IN + (1 - BETA_IN) / RHOL2_IN));
+        m.eq(122, 1.0 == RHOL_OUT * (BETA_OUT / RHOL1_OUT + (1 - BETA_OUT) / RHOL2_OUT));
+        for (const char* j : each(ComponentList))
+          m.eq(123, X_IN(j) == BETA_IN * X1_IN(j) + (1 - BETA_IN) * X2_IN(j));
+        for (const char* j : each(ComponentList))
+          m.eq(124, X_OUT(j) == BETA_OUT * X1_OUT(j) + (1 - BETA_OUT) * X2_OUT(j));
+        auto share = [&](int statement, int id, ZQ_FRACTION& first, ZQ_FRACTION& all,
+                         ZQ_FRACTION& beta) {
+          m.template call<ZQProc_PDIVIDE>(statement, id, 0, 20, nullptr, [&](ZQProc_PDIVIDE& p) {
+            p.Argument(first);
+            p.Argument(all);
+            p.Argument(beta);
+          });
+        };
+        share(125, kInletShareCall, LF1_IN, LF_IN, BETA_IN);
+        share(126, kOutletShareCall, LF1_OUT, LF_OUT, BETA_OUT);
+        break;
+      }
+      case Phases::None:
+        break;
+    }
+  });
+
+  // The energy balance: the outlet enthalpy is the inlet's plus the duty
+  // per mole of inlet flow.
+  ZQ_REALPARAMETER& ucf6 = *UCF6;
+  ZQ_REALPARAMETER& ucf15 = *UCF15;
+  m.block(102, [&] { m.eq(127, IN_F.H - OUT_P.H + H_DIFF); });
+  m.block(103, [&] {
+    m.template call<ZQProc_PDIVIDE>(128, kEnthalpyChangeCall, 0, 20, nullptr,
+                                    [&](ZQProc_PDIVIDE& p) {
+                                      p.Argument(Q);
+                                      p.Argument(IN_F.F);
+                                      p.Argument(H_DIFF);
+                                    });
+  });
+  // The specified duty, kept from driving the outlet past the temperature
+  // limits.
+  m.block(104, [&] {
+    if (!heat.specifiedDuty) return;
+    m.template call<ZQProc_PQSPEC>(129, kDutyCall, 0, 5, nullptr, [&](ZQProc_PQSPEC& p) {
+      p.Argument(QR);
+      p.Argument(OUT_P.T);
+      p.Argument(*T_MIN);
+      p.Argument(*T_MAX);
+      p.Argument(*DELTA_T);
+      p.Argument(Q);
+    });
+  });
+  // Heat from the surroundings through the wall (the mean ambient
+  // temperature against the outlet's) and a flux along the pipe.
+  m.block(105, [&] {
+    auto ambient = [&] {
+      return (ucf6 * U) * ((pi * DIAM) * (L * (0.5 * (TAMB_OUT + TAMB_IN) - OUT_P.T)));
+    };
+    auto flux = [&] { return ((ucf6 * QAD) / ucf15) * L; };
+    if (heat.thermal && heat.ambient && heat.flux)
+      m.eq(130, Q == ambient() + flux());
+    else if (heat.thermal && heat.ambient)
+      m.eq(131, Q == ambient());
+    else if (heat.thermal && heat.flux)
+      m.eq(132, Q == flux());
+  });
+  m.block(106, [&] { m.eq(133, RELRUF == RUFF / DIAM); });
+  m.block(107, [&] { m.eq(134, -1.0 + ZAVG); });
+
+  // Groups 108 to 110, volume fractions, viscosities and surface tensions,
+  // are still to come; their numbers are kept.
 
   // Reynolds numbers: 999.89 rho MW v D / mu, the constant as 1/999.89.
   const double c = 0.0010001100121013312;

@@ -190,6 +190,10 @@ class ZQ_PIPE_CDP : public ZQ_Frame<ZQ_PIPE_CDP, ZQ_GENERICMODEL> {
   void assignments(A& a);
 
   // Identifiers of the procedure statements.
+  static constexpr int kInletShareCall = 338749912;      // PDIVIDE, "ZQ_Eqn125"
+  static constexpr int kOutletShareCall = 338750496;     // PDIVIDE, "ZQ_Eqn126"
+  static constexpr int kEnthalpyChangeCall = 338751560;  // PDIVIDE, "ZQ_Eqn128"
+  static constexpr int kDutyCall = 338753568;            // PQSPEC, "ZQ_Eqn129"
   static constexpr int kInletFrictionCall = 338776264;   // PPIPCBR, "ZQ_Eqn165"
   static constexpr int kOutletFrictionCall = 338776808;  // PPIPCBR, "ZQ_Eqn166"
   static constexpr int kDropCall = 338791952;            // PMINRAMP, "ZQ_Eqn209"
@@ -198,11 +202,24 @@ class ZQ_PIPE_CDP : public ZQ_Frame<ZQ_PIPE_CDP, ZQ_GENERICMODEL> {
   enum class Phases { None, Vapour, Liquid, VapourLiquid, VapourLiquidLiquid };
   Phases SelectedPhases() const;
 
+  // What the heat options make of the duty.
+  struct Heat {
+    bool specifiedDuty = false;  // from QR through the temperature limits
+    bool thermal = false;        // from the surroundings, by HTSPEC and HFLUX
+    bool ambient = false;
+    bool flux = false;
+  };
+  struct Layout {
+    Phases phases = Phases::None;
+    Heat heat;
+  };
+  Layout CurrentLayout() const;
+
   VR_EQUATIONS;
 
  private:
-  // The selection the last set-up registered, kept for the other
-  // operations so that entries stay where they were registered.
-  Phases m_phases = Phases::None;
+  // The layout the last set-up registered, kept for the other operations
+  // so that entries stay where they were registered.
+  Layout m_layout;
   bool m_decided = false;
 };
