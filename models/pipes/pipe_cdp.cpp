@@ -7,6 +7,8 @@
 #include "procedures/flow.h"
 #include "procedures/utilities.h"
 #include "models/column/common_components.h"
+#include "models/column/component_vector.h"
+#include "platform/base/property_procedures.h"
 
 template <class R>
 void ZQ_PIPE_CDP::members(R& r) {
@@ -426,8 +428,72 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
   m.block(106, [&] { m.eq(133, RELRUF == RUFF / DIAM); });
   m.block(107, [&] { m.eq(134, -1.0 + ZAVG); });
 
-  // Groups 108 to 110, volume fractions, viscosities and surface tensions,
-  // are still to come; their numbers are kept.
+  // Liquid volume fractions.
+  const bool twoOrThree =
+      phases == Phases::VapourLiquid || phases == Phases::VapourLiquidLiquid;
+  m.block(108, [&] {
+    if (phases == Phases::Vapour) {
+      m.eq(135, single(LFVOL));
+      m.eq(136, single(LFVOL_IN));
+    } else if (phases == Phases::Liquid) {
+      m.eq(137, -1.0 + LFVOL);
+      m.eq(138, -1.0 + LFVOL_IN);
+    } else if (twoOrThree) {
+      m.eq(139, LFVOL_IN * RHOL_IN == LF_IN * RHO_IN);
+      m.eq(140, LFVOL * RHOL_OUT == LF_OUT * RHO_OUT);
+    }
+  });
+
+  // A phase property from its procedure at a temperature, a pressure and a
+  // composition over the components of `list`.
+  auto property = [&]<class P>(P*, int statement, int id, ZQ_TEMPERATURE& t, ZQ_PRESSURE& pr,
+                               ZQ_COMPONENTLISTNAME& list, auto& z, auto& out) {
+    m.template call<P>(statement, id, 0, 0, &ComponentList, [&](P& p) {
+      p.Argument(t);
+      p.Argument(pr);
+      vandor::ComponentVector(p, list, z);
+      p.Argument(out);
+    });
+  };
+  constexpr ZQProc_PVISC_VAP* vap = nullptr;
+  constexpr ZQProc_PVISC_LIQ* liq = nullptr;
+  constexpr ZQProc_PSURF_TENS* tension = nullptr;
+  // Viscosities.  A single phase gives all three of an end the one phase's
+  // value, both ends at the outlet state with the inlet composition.
+  m.block(109, [&] {
+    if (phases == Phases::Vapour) {
+      m.eq(141, VISMX_IN == VISG_IN);
+      m.eq(142, VISL_IN == VISG_IN);
+      m.eq(143, VISMX == VISG);
+      m.eq(144, VISL == VISG);
+      property(vap, 145, 338763160, OUT_P.T, OUT_P.P, IN_F.ComponentList, IN_F.Z, VISG_IN);
+      property(vap, 146, 338763840, OUT_P.T, OUT_P.P, IN_F.ComponentList, IN_F.Z, VISG);
+    } else if (phases == Phases::Liquid) {
+      m.eq(147, VISMX_IN == VISL_IN);
+      m.eq(148, VISG_IN == VISL_IN);
+      m.eq(149, VISMX == VISL);
+      m.eq(150, VISG == VISL);
+      property(liq, 151, 338765944, OUT_P.T, OUT_P.P, IN_F.ComponentList, IN_F.Z, VISL_IN);
+      property(liq, 152, 338766624, OUT_P.T, OUT_P.P, IN_F.ComponentList, IN_F.Z, VISL);
+    } else if (twoOrThree) {
+      m.eq(153, VISMX_IN == LFVOL_IN * VISL_IN + (1.0 - LFVOL_IN) * VISG_IN);
+      m.eq(154, VISMX == LFVOL * VISL + (1.0 - LFVOL) * VISG);
+      property(liq, 155, 338768968, IN_F.T, IN_F.P, ComponentList, X_IN, VISL_IN);
+      property(vap, 156, 338769632, IN_F.T, IN_F.P, ComponentList, Y_IN, VISG_IN);
+      property(liq, 157, 338770296, OUT_P.T, OUT_P.P, ComponentList, X_OUT, VISL);
+      property(vap, 158, 338770976, OUT_P.T, OUT_P.P, ComponentList, Y_OUT, VISG);
+    }
+  });
+  // Surface tensions, each end at its own state.
+  m.block(110, [&] {
+    if (phases == Phases::Vapour || phases == Phases::Liquid) {
+      property(tension, 159, 338771896, IN_F.T, IN_F.P, IN_F.ComponentList, IN_F.Z, SIGMA1_IN);
+      property(tension, 160, 338772560, OUT_P.T, OUT_P.P, IN_F.ComponentList, IN_F.Z, SIGMA1);
+    } else {
+      property(tension, 161, 338773360, IN_F.T, IN_F.P, ComponentList, X_IN, SIGMA1_IN);
+      property(tension, 162, 338774024, OUT_P.T, OUT_P.P, ComponentList, X_OUT, SIGMA1);
+    }
+  });
 
   // Reynolds numbers: 999.89 rho MW v D / mu, the constant as 1/999.89.
   const double c = 0.0010001100121013312;
