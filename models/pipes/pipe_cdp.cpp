@@ -301,8 +301,78 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
   links.tie(19, PLIQO, lo, &Liq::HL, OUT_P.H);
   links.tie(20, PLIQO, lo, &Liq::RHOL, RHOL_OUT);
 
-  // Groups 21 to 84, the two- and three-phase ties, are still to come;
-  // their numbers are kept.
+  // Two-phase ends: the overall composition from the port at the same end,
+  // the phase compositions over the block's own list.
+  using F2 = ZQ_PROPS_FLASH2;
+  const Phases vl = Phases::VapourLiquid;
+  links.tie(21, PFLASH2I, vl, &F2::T, IN_F.T);
+  links.tie(22, PFLASH2I, vl, &F2::P, IN_F.P);
+  links.tieEach(23, PFLASH2I, vl, &F2::Z, IN_F.Z, IN_F.ComponentList);
+  links.tieEach(24, PFLASH2I, vl, &F2::X, X_IN, ComponentList);
+  links.tieEach(25, PFLASH2I, vl, &F2::Y, Y_IN, ComponentList);
+  links.tie(26, PFLASH2I, vl, &F2::LF, LF_IN);
+  links.tie(27, PFLASH2I, vl, &F2::VF, VF_IN);
+  links.tie(28, PFLASH2I, vl, &F2::HL, HL_IN);
+  links.tie(29, PFLASH2I, vl, &F2::HV, HV_IN);
+  links.tie(30, PFLASH2I, vl, &F2::RHOL, RHOL_IN);
+  links.tie(31, PFLASH2I, vl, &F2::RHOV, RHOV_IN);
+  links.tie(32, PFLASH2I, vl, &F2::MWL, MWL);
+  links.tie(33, PFLASH2I, vl, &F2::MWV, MWV);
+  links.tie(34, PFLASH2O, vl, &F2::T, OUT_P.T);
+  links.tie(35, PFLASH2O, vl, &F2::P, OUT_P.P);
+  links.tieEach(36, PFLASH2O, vl, &F2::Z, OUT_P.Z, OUT_P.ComponentList);
+  links.tieEach(37, PFLASH2O, vl, &F2::X, X_OUT, ComponentList);
+  links.tieEach(38, PFLASH2O, vl, &F2::Y, Y_OUT, ComponentList);
+  links.tie(39, PFLASH2O, vl, &F2::LF, LF_OUT);
+  links.tie(40, PFLASH2O, vl, &F2::VF, VF_OUT);
+  links.tie(41, PFLASH2O, vl, &F2::H, OUT_P.H);
+  links.tie(42, PFLASH2O, vl, &F2::HL, HL_OUT);
+  links.tie(43, PFLASH2O, vl, &F2::HV, HV_OUT);
+  links.tie(44, PFLASH2O, vl, &F2::RHOL, RHOL_OUT);
+  links.tie(45, PFLASH2O, vl, &F2::RHOV, RHOV_OUT);
+  links.tie(46, PFLASH2O, vl, &F2::MWL, MWL_OUT);
+  links.tie(47, PFLASH2O, vl, &F2::MWV, MWV_OUT);
+
+  // Three-phase ends, the same with two liquids.
+  using F3 = ZQ_PROPS_FLASH3;
+  const Phases vll = Phases::VapourLiquidLiquid;
+  links.tie(48, PFLASH3I, vll, &F3::T, IN_F.T);
+  links.tie(49, PFLASH3I, vll, &F3::P, IN_F.P);
+  links.tieEach(50, PFLASH3I, vll, &F3::Z, IN_F.Z, IN_F.ComponentList);
+  links.tieEach(51, PFLASH3I, vll, &F3::X1, X1_IN, ComponentList);
+  links.tieEach(52, PFLASH3I, vll, &F3::X2, X2_IN, ComponentList);
+  links.tieEach(53, PFLASH3I, vll, &F3::Y, Y_IN, ComponentList);
+  links.tie(54, PFLASH3I, vll, &F3::LF1, LF1_IN);
+  links.tie(55, PFLASH3I, vll, &F3::LF2, LF2_IN);
+  links.tie(56, PFLASH3I, vll, &F3::VF, VF_IN);
+  links.tie(57, PFLASH3I, vll, &F3::HL1, HL1_IN);
+  links.tie(58, PFLASH3I, vll, &F3::HL2, HL2_IN);
+  links.tie(59, PFLASH3I, vll, &F3::HV, HV_IN);
+  links.tie(60, PFLASH3I, vll, &F3::RHOL1, RHOL1_IN);
+  links.tie(61, PFLASH3I, vll, &F3::RHOL2, RHOL2_IN);
+  links.tie(62, PFLASH3I, vll, &F3::RHOV, RHOV_IN);
+  links.tie(63, PFLASH3I, vll, &F3::MWV, MWV);
+  links.tie(64, PFLASH3I, vll, &F3::MWL1, MWL1);
+  links.tie(65, PFLASH3I, vll, &F3::MWL2, MWL2);
+  links.tie(66, PFLASH3O, vll, &F3::T, OUT_P.T);
+  links.tie(67, PFLASH3O, vll, &F3::P, OUT_P.P);
+  links.tieEach(68, PFLASH3O, vll, &F3::Z, OUT_P.Z, OUT_P.ComponentList);
+  links.tieEach(69, PFLASH3O, vll, &F3::X1, X1_OUT, ComponentList);
+  links.tieEach(70, PFLASH3O, vll, &F3::X2, X2_OUT, ComponentList);
+  links.tieEach(71, PFLASH3O, vll, &F3::Y, Y_OUT, ComponentList);
+  links.tie(72, PFLASH3O, vll, &F3::LF1, LF1_OUT);
+  links.tie(73, PFLASH3O, vll, &F3::LF2, LF2_OUT);
+  links.tie(74, PFLASH3O, vll, &F3::VF, VF_OUT);
+  links.tie(75, PFLASH3O, vll, &F3::H, OUT_P.H);
+  links.tie(76, PFLASH3O, vll, &F3::HL1, HL1_OUT);
+  links.tie(77, PFLASH3O, vll, &F3::HL2, HL2_OUT);
+  links.tie(78, PFLASH3O, vll, &F3::HV, HV_OUT);
+  links.tie(79, PFLASH3O, vll, &F3::RHOL1, RHOL1_OUT);
+  links.tie(80, PFLASH3O, vll, &F3::RHOL2, RHOL2_OUT);
+  links.tie(81, PFLASH3O, vll, &F3::RHOV, RHOV_OUT);
+  links.tie(82, PFLASH3O, vll, &F3::MWV, MWV_OUT);
+  links.tie(83, PFLASH3O, vll, &F3::MWL1, MWL1_OUT);
+  links.tie(84, PFLASH3O, vll, &F3::MWL2, MWL2_OUT);
 
   // Geometry, the stream carried through, flow and the transport delay.
   m.block(85, [&] { m.eq(85, AREA_PIPE == 0.25 * ((pi * DIAM) * DIAM)); });
