@@ -21,6 +21,28 @@
 // What the user fixes: the inlet state of IN_F when it is unconnected, the
 // geometry (L, L_EQV, DIAM, RUFF, ANGLE, EFF), QR (fixed at 0 by default)
 // and the heat-transfer data the options ask for.
+//
+// HTOPT "Adiabatic", "Constant temperature" and "Linear temperature
+// profile" give Q from QR through the temperature limits; "Thermal" from
+// the surroundings (HTSPEC "Yes": U through the wall against the mean
+// ambient temperature) and a flux QAD (HFLUX "Yes").  "Thermal" with
+// neither leaves Q without an equation unless the user fixes it.
+//
+// As the model is written, each a plausible intent:
+//  - the single-phase inlet viscosities are taken at the outlet T and P;
+//  - under "Liquid-Only" the outlet density is the inlet liquid density,
+//    and the points' molar weights and RHOM_OUT use the inlet MW;
+//  - IN_F's enthalpy is tied to no inlet property element;
+//  - the single-phase outlet elements take their composition from IN_F;
+//  - the heat transfer uses the outlet temperature only;
+//  - the block takes the points' unlimited DP_FRIC_C, so DPMAX never
+//    limits it.
+// "Liquid-FreeWater" and "Vapor-Liquid-FreeWater" have no property ties
+// (the surface tensions then read X_IN and X_OUT, which nothing
+// determines): the assembly names the members left without equations.
+// RHOM_OUT <= 0 or DIAM = 0 give a non-finite residual, which the host
+// reports with the model and equation name; an IN_F flow of 0 gives
+// H_DIFF = 0.
 #pragma once
 #include "framework/framework.h"
 #include "models/pipes/pipeprescalc.h"

@@ -17,16 +17,42 @@ using pipe_test::Inputs;
 using pipe_test::Options;
 
 // A pipe of 100 m and 0.1 m, every derived member off its solution so that
-// each residual is non-zero; RHO_OUT well above 0.
+// each residual is non-zero; RHOM_OUT well above 0, the outlet well inside
+// the temperature limits and above P_MIN, the Reynolds numbers turbulent.
 Inputs PipeState(const char* a = "A", const char* b = "B") {
   const std::string za = std::string("Z(\"") + a + "\")", zb = std::string("Z(\"") + b + "\")";
-  return {{"L", 100.0},         {"L_EQV", 100.0},    {"DIAM", 0.1},        {"AREA_PIPE", 0.008},
-          {"V_PIPE", 0.7},      {"V", 0.8},          {"RHO_IN", 50.0},     {"RHO_OUT", 48.0},
-          {"VEL_IN", 1.2},      {"VEL", 1.3},        {"FVOL", 40.0},       {"FVOL0", 41.0},
-          {"MTIME", 0.2},       {"TAU", 0.25},       {"VCULM", 9.0},       {"VCULM_OLD", 8.5},
-          {"IN_F.F", 2000.0},   {"IN_F." + za, 0.4}, {"IN_F." + zb, 0.6},  {"IN_F.FRAC", 0.9},
-          {"IN_F.FRAC_R", 0.3}, {"OUT_P.F", 1990.0}, {"OUT_P." + za, 0.5}, {"OUT_P." + zb, 0.5},
-          {"OUT_P.FRAC", 0.8},  {"OUT_P.FRAC_R", 0.2}, {"OUT_P.V", 0.02}};
+  Inputs v = {
+      {"L", 100.0},         {"L_EQV", 100.0},     {"DIAM", 0.1},        {"AREA_PIPE", 0.008},
+      {"V_PIPE", 0.7},      {"V", 0.8},           {"RHO_IN", 50.0},     {"RHO_OUT", 48.0},
+      {"VEL_IN", 1.2},      {"VEL", 1.3},         {"FVOL", 40.0},       {"FVOL0", 41.0},
+      {"MTIME", 0.2},       {"TAU", 0.25},        {"VCULM", 9.0},       {"VCULM_OLD", 8.5},
+      {"IN_F.F", 2000.0},   {"IN_F.T", 40.0},     {"IN_F.P", 5.0},      {"IN_F.H", -280.0},
+      {"IN_F." + za, 0.4},  {"IN_F." + zb, 0.6},  {"IN_F.FRAC", 0.9},   {"IN_F.FRAC_R", 0.3},
+      {"OUT_P.F", 1990.0},  {"OUT_P.T", 38.0},    {"OUT_P.P", 4.6},     {"OUT_P.H", -281.0},
+      {"OUT_P." + za, 0.5}, {"OUT_P." + zb, 0.5}, {"OUT_P.FRAC", 0.8},  {"OUT_P.FRAC_R", 0.2},
+      {"OUT_P.V", 0.02},    {"MW", 20.0},         {"MW_OUT", 21.0},     {"MWL", 19.0},
+      {"MWV", 22.0},        {"MWL_OUT", 19.5},    {"MWV_OUT", 23.0},    {"MWL1", 18.0},
+      {"MWL2", 60.0},       {"MWL1_OUT", 18.5},   {"MWL2_OUT", 61.0},   {"RHOL_IN", 45.0},
+      {"RHOV_IN", 0.3},     {"RHOL_OUT", 44.0},   {"RHOV_OUT", 0.32},   {"RHOL1_IN", 55.0},
+      {"RHOL2_IN", 9.0},    {"RHOL1_OUT", 54.0},  {"RHOL2_OUT", 9.2},   {"LF_IN", 0.6},
+      {"VF_IN", 0.35},      {"LF_OUT", 0.55},     {"VF_OUT", 0.4},      {"LF1_IN", 0.4},
+      {"LF2_IN", 0.25},     {"LF1_OUT", 0.35},    {"LF2_OUT", 0.22},    {"BETA_IN", 0.62},
+      {"BETA_OUT", 0.6},    {"H_DIFF", -0.4},     {"Q", -700.0},        {"QR", -650.0},
+      {"U", 10.0},          {"QAD", 500.0},       {"TAMB_IN", 15.0},    {"TAMB_OUT", 18.0},
+      {"RUFF", 4.5e-5},     {"RELRUF", 4e-4},     {"ZAVG", 0.9},        {"LFVOL_IN", 0.03},
+      {"LFVOL", 0.04},      {"VISL_IN", 0.9},     {"VISG_IN", 0.012},   {"VISMX_IN", 0.05},
+      {"VISL", 0.95},       {"VISG", 0.013},      {"VISMX", 0.06},      {"SIGMA1_IN", 0.03},
+      {"SIGMA1", 0.031},    {"REYNO_IN", 1e5},    {"REYNO", 1.1e5},     {"FTP_IN", 0.02},
+      {"FTP", 0.021},       {"DP_FR_IN", 0.2},    {"DP_ELV_IN", 0.05},  {"DP_ACC_IN", 0.01},
+      {"DP_FR", 0.22},      {"DP_ELV", 0.04},     {"DP_ACC", 0.012},    {"PDROP1", 0.25},
+      {"PDROP2", 0.3},      {"P_DROP", 0.26},     {"P_DROPR", 0.27},    {"RHOM_OUT", 900.0},
+      {"ERO_VEL", 3.0},     {"CERO_VEL", 122.0}};
+  for (const char* c : {a, b}) {
+    const std::string j = std::string("(\"") + c + "\")";
+    for (const char* x : {"X_IN", "X1_IN", "X2_IN", "Y_IN", "X_OUT", "X1_OUT", "X2_OUT", "Y_OUT"})
+      v.push_back({x + j, 0.45});
+  }
+  return v;
 }
 
 Options Heat(const char* phases, const char* htopt, const char* htspec = "No",
@@ -50,6 +76,19 @@ PIPE_CDP_CASE(CDP1_vapor_only_adiabatic_slack,
               .values = PipeState());
 PIPE_CDP_CASE(CDP2_liquid_only_thermal_spec_flux,
               .options = Heat("Liquid-Only", "Thermal", "Yes", "Yes"), .values = PipeState());
+PIPE_CDP_CASE(CDP3_vapor_liquid_thermal_ambient_lockhart_martinelli,
+              .options = [] {
+                Options o = Heat("Vapor-Liquid", "Thermal", "yes", "No");
+                o.push_back({"HLDTYP", KRValue("Lockhart-Martinelli")});
+                return o;
+              }(),
+              .values = PipeState());
+PIPE_CDP_CASE(CDP5_constant_temperature, .options = Heat("Vapor-Liquid", "Constant temperature"),
+              .values = PipeState());
+PIPE_CDP_CASE(CDP5_linear_temperature_profile,
+              .options = Heat("Vapor-Liquid", "Linear temperature profile"), .values = PipeState());
+PIPE_CDP_CASE(CDP5_thermal_neither, .options = Heat("Vapor-Liquid", "Thermal"),
+              .values = PipeState());
 PIPE_CDP_CASE(CDP4_vapor_liquid_liquid_thermal_flux, .components = "A\"B\"C\"",
               .options = Heat("Vapor-Liquid-Liquid", "Thermal", "No", "Yes"),
               .values = [] {
@@ -60,6 +99,13 @@ PIPE_CDP_CASE(CDP4_vapor_liquid_liquid_thermal_flux, .components = "A\"B\"C\"",
               }());
 PIPE_CDP_CASE(CDP7_liquid_freewater, .options = Heat("Liquid-FreeWater", "Adiabatic"),
               .values = PipeState());
+PIPE_CDP_CASE(CDP8_vapor_only_no_components, .components = "",
+              .options = Heat("Vapor-Only", "Adiabatic"), .values = [] {
+                Inputs v;
+                for (const auto& x : PipeState())
+                  if (x.first.find('"') == std::string::npos) v.push_back(x);
+                return v;
+              }());
 #undef PIPE_CDP_CASE
 
 namespace {
@@ -124,9 +170,11 @@ TEST(PipeCdp, GeometryAndDelayValues) {
     const char* equation;
     Inputs state;
     double residual;
-    std::vector<double> entries;
+    std::vector<double> entries;  // none: not compared
+    Options options = Heat("Vapor-Liquid", "Adiabatic");
   };
   const double c = 3600.0 / 60.0;
+  constexpr double kC = 0.0010001100121013312;
   const std::vector<Row> rows = {
       // pi as the flowsheet gives it, not full precision
       {"ZQ_Eqn85", {{"DIAM", 0.1}, {"AREA_PIPE", 0.0078539825}}, 0.0,
@@ -142,27 +190,123 @@ TEST(PipeCdp, GeometryAndDelayValues) {
        {{"V", 20.0}, {"VCULM", 8.0}, {"VCULM_OLD", 3.0}, {"FVOL0", 5.0}, {"TAU", 3.0}, {"MTIME", 1.0}},
        20.0 - (5.0 + 10.0),
        {1, -1, 1, -2.0, -2.5, 2.5, -2.5, 2.5}},
+      // Reynolds number: 999.89 rho MW v D / mu, the constant 1/999.89
+      {"ZQ_Eqn163",
+       {{"REYNO_IN", 1e4}, {"VISMX_IN", 1.0}, {"RHO_IN", 10.0}, {"MW", 18.0}, {"VEL_IN", 2.0},
+        {"DIAM", 0.1}},
+       1e4 * kC - 36.0,
+       {kC, kC * 1e4, -3.6, -2.0, -18.0, -360.0}},
+      // the outlet is the inlet less the mean of the two points' drops
+      {"ZQ_Eqn205", {{"OUT_P.P", 9.6}, {"P_DROP", 0.4}, {"IN_F.P", 10.0}}, 0.0, {1, 1, -1}},
+      {"ZQ_Eqn208", {{"P_DROP", 0.4}, {"PDROP1", 0.3}, {"PDROP2", 0.5}}, 0.0, {1, -0.5, -0.5}},
+      {"ZQ_Eqn210", {{"RHOM_OUT", 180.0}, {"RHO_OUT", 10.0}, {"MW", 18.0}, {"MW_OUT", 30.0}}, 0.0,
+       {1, -18.0, -10.0}},
+      {"ZQ_Eqn211", {{"ERO_VEL", 20.0}, {"RHOM_OUT", 25.0}, {"CERO_VEL", 100.0}}, 0.0,
+       {5.0, 2.0, -1.0}},
+      // heat flows out when the fluid is hotter than the mean ambient
+      {"ZQ_Eqn131",
+       {{"Q", 0.0}, {"U", 10.0}, {"DIAM", 0.1}, {"L", 100.0}, {"TAMB_IN", 20.0},
+        {"TAMB_OUT", 20.0}, {"OUT_P.T", 60.0}},
+       -(0.0036 * 10.0) * ((3.141593 * 0.1) * (100.0 * (20.0 - 60.0))),
+       {},
+       Heat("Vapor-Liquid", "Thermal", "yes", "No")},
+      // the flux term alone: 0.0036 * 500 / 1000 * 100
+      {"ZQ_Eqn132", {{"Q", 0.0}, {"QAD", 500.0}, {"L", 100.0}}, -0.18, {},
+       Heat("Vapor-Liquid", "Thermal", "No", "Yes")},
+      {"ZQ_Eqn134", {{"ZAVG", 1.0}}, 0.0, {1.0}},
+      {"ZQ_Eqn106", {{"RHO_OUT", 800.0}, {"RHOL_IN", 800.0}, {"RHOL_OUT", 790.0}}, 0.0, {1, -1},
+       Heat("Liquid-Only", "Adiabatic")},
+      {"ZQ_Eqn111",
+       {{"LF_IN", 0.25}, {"VF_IN", 0.75}, {"RHOL_IN", 10.0}, {"RHOV_IN", 0.5},
+        {"RHO_IN", 1.0 / 1.525}},
+       0.0,
+       {}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.equation);
-    Pipe p("PIPE_CDP", Heat("Vapor-Liquid", "Adiabatic"));
+    Pipe p("PIPE_CDP", r.options);
     p.load(r.state);
     p.m().MTIME.DERIVATIVE().SetValue(1.0 / 60.0);
     const int row = p.row(r.equation);
     ASSERT_GE(row, 0);
     EXPECT_NEAR(p.residuals()[row], r.residual, 1e-12);
     const std::vector<double> e = p.entries(p.jacobian(), row);
+    if (r.entries.empty()) continue;
     ASSERT_EQ(e.size(), r.entries.size());
     for (size_t k = 0; k < e.size(); ++k) EXPECT_NEAR(e[k], r.entries[k], 1e-12) << k;
   }
 }
 
-// The outlet ties run over the components both ports list.
-TEST(PipeCdp, GroupsKeepTheirNumbers) {
-  Pipe p("PIPE_CDP", Heat("Vapor-Only", "Adiabatic"));
-  EXPECT_EQ(p.block(85), (std::vector<std::string>{"ZQ_Eqn85"}));
-  EXPECT_EQ(p.block(91), (std::vector<std::string>{"ZQ_Eqn91", "ZQ_Eqn91"}));
-  EXPECT_EQ(p.block(100), (std::vector<std::string>{"ZQ_Eqn100"}));
+// Which statements each phase text registers; the groups keep their
+// numbers whatever is empty.
+TEST(PipeCdp, PhasesChooseTheStatements) {
+  using Names = std::vector<std::string>;
+  auto names = [](std::initializer_list<int> n) {
+    Names out;
+    for (int k : n) out.push_back("ZQ_Eqn" + std::to_string(k));
+    return out;
+  };
+  struct Row {
+    const char* phases;
+    int firstTie, ties;  // the property ties' groups
+    Names g101, g108, g110, g117;
+  };
+  const std::vector<Row> rows = {
+      {"Vapor-Only", 1, 10, names({101, 102, 103, 104}), names({135, 136}),
+       {"ZQ_Eqn159", "ZQ_Eqn160"}, names({169, 170})},
+      {"Liquid-Only", 11, 10, names({105, 106, 107, 108}), names({137, 138}),
+       {"ZQ_Eqn159", "ZQ_Eqn160"}, names({169, 170})},
+      {"vapor-liquid", 21, 27, names({109, 110, 111, 112}), names({139, 140}),
+       {"ZQ_Eqn161", "ZQ_Eqn162"}, names({171, 172})},
+      {"Liquid-FreeWater", 0, 0, {}, {}, {"ZQ_Eqn161", "ZQ_Eqn162"}, names({171, 172})},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.phases);
+    Pipe p("PIPE_CDP", Heat(r.phases, "Adiabatic"));
+    for (int k = 1; k <= 84; ++k) {
+      const bool tied = k >= r.firstTie && k < r.firstTie + r.ties;
+      EXPECT_EQ(p.block(k).empty(), !tied) << k;
+    }
+    EXPECT_EQ(p.block(101), r.g101);
+    EXPECT_EQ(p.block(108), r.g108);
+    // procedure equations carry the output's suffix
+    const Names tension = p.block(110);
+    ASSERT_EQ(tension.size(), 2u);
+    EXPECT_EQ(tension[0].rfind(r.g110[0], 0), 0u) << tension[0];
+    EXPECT_EQ(tension[1].rfind(r.g110[1], 0), 0u) << tension[1];
+    EXPECT_EQ(p.block(117), r.g117);
+    EXPECT_EQ(p.block(91), names({91, 91}));
+    EXPECT_EQ(p.block(147), names({211}));
+  }
+}
+
+// The trees as the host receives them: the time operator with both
+// operands and the integer 3600, the additions at the root, the
+// constant of the Reynolds number as written.
+TEST(PipeCdp, Trees) {
+  Pipe p("PIPE_CDP", Heat("Vapor-Liquid", "Adiabatic"));
+  const std::vector<std::string> globals = {"PI", "UCF1", "UCF6", "UCF15", "P_MIN"};
+  struct Case {
+    const char* name;
+    const char* tokens;
+  } cases[] = {
+      {"ZQ_Eqn95", "[20] VCULM_OLD [57] VCULM [21] TAU [22] 3600 (int) TIMESCALER"},
+      {"ZQ_Eqn96", "[20] FVOL0 [57] FVOL [21] MTIME [22] 3600 (int) TIMESCALER"},
+      {"ZQ_Eqn97", "[20] V [19] [20] VCULM VCULM_OLD [21] 0.5 [21] FVOL0 [20] [19] [20] TAU MTIME TAU MTIME"},
+      {"ZQ_Eqn111", "[20] 1.0 [21] RHO_IN [19] [22] LF_IN RHOL_IN [22] VF_IN RHOV_IN"},
+      {"ZQ_Eqn127", "[19] [20] IN_F.H OUT_P.H H_DIFF"},
+      {"ZQ_Eqn134", "[19] -1.0 ZAVG"},
+      {"ZQ_Eqn163",
+       "[20] [21] 0.0010001100121013312 [21] REYNO_IN VISMX_IN [21] [21] RHO_IN MW [21] VEL_IN DIAM"},
+      {"ZQ_Eqn205", "[19] OUT_P.P [20] P_DROP IN_F.P"},
+      {"ZQ_Eqn211", "[20] [21] ERO_VEL [35] RHOM_OUT CERO_VEL"},
+  };
+  for (const Case& c : cases) {
+    int index = -1;
+    const auto got = p.recorded(c.name, &index);
+    ASSERT_GE(index, 0) << c.name;
+    EXPECT_EQ(got, Pipe::tree(c.tokens, index, globals)) << c.name;
+  }
 }
 
 }  // namespace
