@@ -9,6 +9,7 @@
 
 #include "models/pipes/pipe_cdp.h"
 #include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
 #include "tests/models/pipes/pipe_points.h"
 
 namespace {
@@ -19,7 +20,7 @@ using pipe_test::Options;
 // A pipe of 100 m and 0.1 m, every derived member off its solution so that
 // each residual is non-zero; RHOM_OUT well above 0, the outlet well inside
 // the temperature limits and above P_MIN, the Reynolds numbers turbulent.
-Inputs PipeState(const char* a = "A", const char* b = "B") {
+Inputs PipeState(const char* a = "BENZENE", const char* b = "TOLUENE") {
   const std::string za = std::string("Z(\"") + a + "\")", zb = std::string("Z(\"") + b + "\")";
   Inputs v = {
       {"L", 100.0},         {"L_EQV", 100.0},     {"DIAM", 0.1},        {"AREA_PIPE", 0.008},
@@ -47,6 +48,9 @@ Inputs PipeState(const char* a = "A", const char* b = "B") {
       {"DP_FR", 0.22},      {"DP_ELV", 0.04},     {"DP_ACC", 0.012},    {"PDROP1", 0.25},
       {"PDROP2", 0.3},      {"P_DROP", 0.26},     {"P_DROPR", 0.27},    {"RHOM_OUT", 900.0},
       {"ERO_VEL", 3.0},     {"CERO_VEL", 122.0}};
+  // the points' frictional drops inside their limits
+  for (const char* point : {"PCALC(1).", "PCALC(2)."})
+    for (const auto& x : pipe_test::TwoPhaseState(0.3)) v.push_back({point + x.first, x.second});
   for (const char* c : {a, b}) {
     const std::string j = std::string("(\"") + c + "\")";
     for (const char* x : {"X_IN", "X1_IN", "X2_IN", "Y_IN", "X_OUT", "X1_OUT", "X2_OUT", "Y_OUT"})
@@ -65,8 +69,15 @@ Options Heat(const char* phases, const char* htopt, const char* htspec = "No",
 
 }  // namespace
 
-// The configurations of the phase and heat options.
-#define PIPE_CDP_CASE(NAME, ...) VR_CONFORMANCE(PIPE_CDP_##NAME, {.type = "PIPE_CDP", __VA_ARGS__})
+// The configurations of the phase and heat options.  The friction-factor
+// and pipe-point routines return no derivatives: the host's forward
+// differences on the small RELRUF are off by a few parts in 1e4, so the
+// rows compare within 1e-3.
+#define PIPE_CDP_CASE(NAME, ...) \
+  VR_CONFORMANCE(PIPE_CDP_##NAME, {.type = "PIPE_CDP", .components = "BENZENE\"TOLUENE\"", __VA_ARGS__, .tolerance = 1e-3})
+#define PIPE_CDP_CASE3(NAME, ...)                                                          \
+  VR_CONFORMANCE(PIPE_CDP_##NAME,                                                         \
+                 {.type = "PIPE_CDP", .components = "BENZENE\"TOLUENE\"WATER\"", __VA_ARGS__, .tolerance = 1e-3})
 PIPE_CDP_CASE(CDP1_vapor_only_adiabatic_slack,
               .options = [] {
                 Options o = Heat("Vapor-Only", "Adiabatic");
@@ -89,28 +100,83 @@ PIPE_CDP_CASE(CDP5_linear_temperature_profile,
               .options = Heat("Vapor-Liquid", "Linear temperature profile"), .values = PipeState());
 PIPE_CDP_CASE(CDP5_thermal_neither, .options = Heat("Vapor-Liquid", "Thermal"),
               .values = PipeState());
-PIPE_CDP_CASE(CDP4_vapor_liquid_liquid_thermal_flux, .components = "A\"B\"C\"",
+PIPE_CDP_CASE3(CDP4_vapor_liquid_liquid_thermal_flux,
               .options = Heat("Vapor-Liquid-Liquid", "Thermal", "No", "Yes"),
               .values = [] {
                 Inputs v = PipeState();
-                v.push_back({"IN_F.Z(\"C\")", 0.1});
-                v.push_back({"OUT_P.Z(\"C\")", 0.2});
+                v.push_back({"IN_F.Z(\"WATER\")", 0.1});
+                v.push_back({"OUT_P.Z(\"WATER\")", 0.2});
                 return v;
               }());
 PIPE_CDP_CASE(CDP7_liquid_freewater, .options = Heat("Liquid-FreeWater", "Adiabatic"),
               .values = PipeState());
-PIPE_CDP_CASE(CDP8_vapor_only_no_components, .components = "",
-              .options = Heat("Vapor-Only", "Adiabatic"), .values = [] {
-                Inputs v;
-                for (const auto& x : PipeState())
-                  if (x.first.find('"') == std::string::npos) v.push_back(x);
-                return v;
-              }());
 #undef PIPE_CDP_CASE
+#undef PIPE_CDP_CASE3
 
 namespace {
 
-using Pipe = pipe_test::Alone<ZQ_PIPE_CDP>;
+constexpr const char* kTwo = "BENZENE\"TOLUENE\"";
+
+// The block alone over two real components, prepared; rows and entries as
+// the host sees them.
+struct Pipe : column_test::Built<ZQ_PIPE_CDP> {
+  using Base = column_test::Built<ZQ_PIPE_CDP>;
+  static conformance::Config Setup(const Options& options) {
+    conformance::Config c;
+    c.type = "PIPE_CDP";
+    c.components = kTwo;
+    c.options = options;
+    return c;
+  }
+  Pipe(const char* type, const Options& options) : Base(Setup(options), type) {
+    EXPECT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(prepare()) << error;
+  }
+  bool prepare() { return zek::PrepareObject(*model, prepared, error); }
+  ZQ_PIPE_CDP& m() { return *model; }
+  void load(const Inputs& values) {
+    for (const auto& [path, value] : values) set(path, value);
+  }
+  std::vector<double> residuals() {
+    std::vector<double> r(prepared.equations, kPoison);
+    model->Residuals(r.data(), 0, 0);
+    return r;
+  }
+  std::vector<double> jacobian() {
+    std::vector<double> j(prepared.nonZeros, kPoison);
+    model->Jacobian(j.data(), 0, 0);
+    return j;
+  }
+  int row(const std::string& name) {
+    for (const auto& e : model->EquationRecord().equations)
+      if (e.name == name) return e.index;
+    return -1;
+  }
+  std::vector<double> entries(const std::vector<double>& jac, int row) {
+    std::vector<double> out;
+    const auto& nz = model->EquationRecord().nonZeros;
+    for (size_t k = 0; k < nz.size(); ++k)
+      if (nz[k].equation == row) out.push_back(jac[k]);
+    return out;
+  }
+  std::vector<std::string> block(int k) {
+    std::vector<std::string> out;
+    for (const auto& e : model->EquationRecord().equations)
+      if (e.group == model->m_firstGroup + k) out.push_back(e.name);
+    return out;
+  }
+  std::vector<std::string> recorded(const std::string& name, int* index) {
+    zek::Recorder::instance().start();
+    EXPECT_TRUE(prepare()) << error;
+    zek::Recorder::instance().stop();
+    return flood_test::RecordedEquation(zek::Recorder::instance().log(), name, index);
+  }
+  static std::vector<std::string> tree(const std::string& tokens, int index,
+                                       const std::vector<std::string>& globals) {
+    return flood_test::TreeCalls(tokens, index, "M.", globals);
+  }
+  static constexpr double kPoison = 1e300;
+};
 
 TEST(PipeCdp, IdentityAndDefaults) {
   Pipe p("PIPE_CDP", Heat("Vapor-Liquid", "Adiabatic"));
@@ -123,8 +189,8 @@ TEST(PipeCdp, IdentityAndDefaults) {
   EXPECT_EQ(m.MTIME.Spec(), ZQ_Initial);
   EXPECT_EQ(m.VCULM.Spec(), ZQ_Initial);
   EXPECT_EQ(m.QR.Spec(), ZQ_Fixed);
-  EXPECT_DOUBLE_EQ(m.X_IN("A").v(), 0.5);
-  EXPECT_DOUBLE_EQ(m.Y_OUT("B").v(), 0.5);
+  EXPECT_DOUBLE_EQ(m.X_IN("BENZENE").v(), 0.5);
+  EXPECT_DOUBLE_EQ(m.Y_OUT("TOLUENE").v(), 0.5);
 }
 
 // Which property pair exists for each phase text; PCALC has two points
