@@ -3,6 +3,7 @@
 // geometry, flow and transport-delay groups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -373,6 +374,19 @@ TEST(PipeCdp, Trees) {
     ASSERT_GE(index, 0) << c.name;
     EXPECT_EQ(got, Pipe::tree(c.tokens, index, globals)) << c.name;
   }
+}
+
+// An empty component list: no composition ties, no composition arrays;
+// the groups that remain are counted.
+TEST(PipeCdp, EmptyComponentListCounts) {
+  conformance::Config c = Pipe::Setup(Heat("Vapor-Only", "Adiabatic"));
+  c.components = "";
+  column_test::Built<ZQ_PIPE_CDP> b(c, "PIPE_CDP");
+  const std::vector<std::string> names = b.names();
+  EXPECT_EQ(vandor::SizeOfSet(b.model->ZQ_PVAPI_SET1.v()), 1);
+  for (const char* none : {"ZQ_Eqn3", "ZQ_Eqn8", "ZQ_Eqn91"})
+    EXPECT_EQ(std::count(names.begin(), names.end(), none), 0) << none;
+  EXPECT_EQ(b.model->m_eqnCount, 89 - 6);
 }
 
 }  // namespace
