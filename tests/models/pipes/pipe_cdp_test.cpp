@@ -9,9 +9,14 @@
 #include <vector>
 
 #include "models/pipes/pipe_cdp.h"
+#include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
 #include "tests/models/pipes/pipe_points.h"
+
+extern "C" {
+ZQ_ModelType* PIPE_CDPFactory();
+}
 
 namespace {
 
@@ -387,6 +392,47 @@ TEST(PipeCdp, EmptyComponentListCounts) {
   for (const char* none : {"ZQ_Eqn3", "ZQ_Eqn8", "ZQ_Eqn91"})
     EXPECT_EQ(std::count(names.begin(), names.end(), none), 0) << none;
   EXPECT_EQ(b.model->m_eqnCount, 89 - 6);
+}
+
+// The ports and sub-model arrays as the recording host sees their
+// registration: each port's type right after it, each set before its
+// array, the points' length map right after PCALC.
+TEST(PipeCdp, RegistrationOnTheRecordingHost) {
+  zek::Recorder::instance().start();
+  ZQ_ModelType* m = PIPE_CDPFactory();
+  zek::Recorder::instance().stop();
+  ASSERT_NE(m, nullptr);
+  std::vector<std::string> got;
+  bool ports = false;
+  for (const std::string& l : zek::Recorder::instance().log()) {
+    ports = ports || l.find("\"IN_F\"") != std::string::npos;
+    if (ports && (l.rfind("AddProperty(PIPE_CDP", 0) == 0 || l.rfind("HostPortType", 0) == 0 ||
+                  l.rfind("ExternalsMap", 0) == 0))
+      got.push_back(l);
+  }
+  std::vector<std::string> want = {"AddProperty(PIPE_CDP, \"IN_F\", null, 4, 0)",
+                                   "HostPortType(IN_F, 0)",
+                                   "AddProperty(PIPE_CDP, \"OUT_P\", null, 8, 0)",
+                                   "HostPortType(OUT_P, 0)"};
+  for (const char* a : {"PVAPI", "PVAPO", "PLIQI", "PLIQO", "PFLASH2I", "PFLASH2O", "PFLASH3I",
+                        "PFLASH3O", "PCALC"}) {
+    want.push_back(std::string("AddProperty(PIPE_CDP, \"ZQ_") + a + "_SET1\", null, 0, 0)");
+    want.push_back(std::string("AddProperty(PIPE_CDP, \"") + a + "\", null, 0, 0)");
+  }
+  want.push_back("ExternalsMap(PCALC, \"DX|L_EQV\")");
+  EXPECT_EQ(got, want);
+  m->Release();
+}
+
+// Assigning one block to another copies the frame's three words along
+// with the members.
+TEST(PipeCdp, AssignmentCopiesTheFrameWords) {
+  Pipe p("PIPE_CDP", Heat("Vapor-Liquid", "Adiabatic"));
+  ZQ_PIPE_CDP copy(false);
+  copy = p.m();
+  EXPECT_EQ(copy.m_firstGroup, p.m().m_firstGroup);
+  EXPECT_EQ(copy.m_eqnCount, p.m().m_eqnCount);
+  EXPECT_EQ(copy.m_nzCount, p.m().m_nzCount);
 }
 
 }  // namespace
