@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "boundary/dsl.h"
+#include "boundary/delay_current.h"
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"
 #include "platform/zek/zek_integrator.h"
@@ -147,6 +147,40 @@ void ZQ_TDELAY::equationsBody(M& m) {
 }
 VR_DEFINE_EQUATIONS(ZQ_TDELAY)
 VR_MODEL_EXPORTS(TDELAY)
+
+// The same ramp through the delay operator with the current-value rule:
+// Y = R at every time, however far the run has passed the span.
+class ZQ_TDELAYC : public ZQ_Frame<ZQ_TDELAYC, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TDELAYC(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TDELAYC\t2006.5"; }
+  ZQ_REALVARIABLE R, Y, TAU;
+  template <class R_>
+  void members(R_& r) {
+    r(R, "R", nullptr);
+    r(Y, "Y", nullptr);
+    r(TAU, "TAU", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, R.SPEC(), ZQ_Initial);
+    a(2, R, 1.0);
+    a(3, TAU.SPEC(), ZQ_Fixed);
+    a(4, TAU, 0.5);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TDELAYC::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("ramp", R.DERIVATIVE() == 1.0); });
+  m.block(2, [&] { m.eq("now", Y == delay_current(R, TAU)); });
+}
+VR_DEFINE_EQUATIONS(ZQ_TDELAYC)
+VR_MODEL_EXPORTS(TDELAYC)
 
 // A tank that starts to overflow: above HMAX an overflow KO (H - HMAX)
 // leaves as well.  With FIN = 2, K = 1 and H(0) = 1 the level reaches
@@ -534,6 +568,32 @@ TEST(Delay, ReproducesTheRampOneSpanLater) {
 }  // namespace
 
 namespace {
+
+TEST(Delay, TheCurrentValueRuleIgnoresTheHistory) {
+  zek::Flowsheet fs;
+  auto* d = vandor_test::AddModel<ZQ_TDELAYC>(fs, "TDELAYC", TDELAYCFactory, "D");
+  ASSERT_NE(d, nullptr);
+  zek::Integrator run(fs, FixedSteps(0.1));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  EXPECT_DOUBLE_EQ(d->Y.v(), 1.0);
+  const ZQ_EquationRecord& rec = d->EquationRecord();
+  for (int n = 1; n <= 15; ++n) {
+    ASSERT_TRUE(run.IntegrateTo(0.1 * n)) << run.Report().message;
+    EXPECT_NEAR(d->Y.v(), d->R.v(), 1e-12) << "t = " << 0.1 * n;
+    // During a step: 1 for the operand, 0 for the span, as at the start.
+    zek::SetSolutionMode(2);
+    std::vector<double> J(rec.nonZeros.size(), -9.0);
+    zek::BeginDelayObject(d);
+    d->Jacobian(J.data(), 0, 0);
+    zek::BeginDelayObject(nullptr);
+    zek::SetSolutionMode(1);
+    std::vector<double> late;
+    for (size_t k = 0; k < rec.nonZeros.size(); ++k)
+      if (rec.nonZeros[k].equation == 1) late.push_back(J[k]);
+    EXPECT_EQ(late, (std::vector<double>{1.0, -1.0, 0.0}));
+  }
+  EXPECT_NEAR(d->R.v(), 2.5, 1e-9);
+}
 
 TEST(Switches, OverflowStartsWhereTheLevelReachesTheRim) {
   zek::Flowsheet fs;

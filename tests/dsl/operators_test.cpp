@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "boundary/dsl.h"
+#include "boundary/delay_current.h"
 #include "boundary/exports.h"
 #include "boundary/options_proxy.h"
 #include "framework/framework.h"
@@ -289,6 +289,10 @@ const OpCase kOpCases[] = {
     {"delay under a seed", OPS_EQ(Z * delay(X, Y * Z)), {}, 2.1 * 0.7, {0.7, 2.1, 0, 0}, {},
      kSmooth, "21 Z 57 X 21 Y Z"},
     {"delay by the time", OPS_EQ(delay(X, time())), {.time = 2}, 0.7, {1}, {}, kSmooth, "57 X 55"},
+    {"delay with the current value", OPS_EQ(delay_current(X, Y)), {.time = 2}, 0.7, {1, 0}, {},
+     kSmooth, "57 X Y"},
+    {"delay with the current value under a seed", OPS_EQ(Z * delay_current(X, Y * Z)), {}, 2.1 * 0.7,
+     {0.7, 2.1, 0, 0}, {}, kSmooth, "21 Z 57 X 21 Y Z"},
     {"time is no term", OPS_EQ(X - time()), {.time = 2.5}, 0.7 - 2.5, {1}, {}, kSmooth, "20 X 55"},
 
     // literals keep their kind; a negative literal is one leaf
