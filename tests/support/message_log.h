@@ -22,6 +22,12 @@ class MessageLog : public ZEKMessageSink {
     open.clear();
     return 0;
   }
+  // Every text, each ending a line.
+  std::string Said() const {
+    std::string all;
+    for (const std::string& t : texts) all += t + "\n";
+    return all;
+  }
   void clear() {
     texts.clear();
     statuses.clear();

@@ -19,6 +19,16 @@
 // model time unit).  VOL, TIMESCALER, UCF18 and the phase densities are
 // divided by unguarded: at 0 the host reports the non-finite residual by
 // model and equation name.
+//
+// DECANT is meant for the two free-water phase sets only: the free water
+// leaves by the second-liquid outlet.  With another phase set nothing
+// limits the outflows or gives the outlet its composition and enthalpy,
+// and the assembly reports the variables no equation determines.
+// One polymer and one catalyst component are meant: each attribute holdup
+// gets a balance and a link per component of POLYMER (CATALYST), so with
+// two the assembly reports the surplus equations.  The scaled links read
+// POLSCALES by name ("ZMOM", "SFLOW", "SMOM" and the site forms); a name
+// missing from POLSCALESET stops the set-up with the array and the name.
 #pragma once
 #include "framework/framework.h"
 #include "models/column/phase_sets.h"

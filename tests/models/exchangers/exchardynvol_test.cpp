@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@
 #include "tests/models/exchangers/support/sub_model_points.h"
 #include "tests/models/column/column_test_support.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/message_log.h"
 
 extern "C" {
 extern int _CompatibilityEXCHARDYNVOL;
@@ -703,31 +705,36 @@ TEST(ExcharDynVolSolve, SteadyTwoPhaseStateByHand) {
   for (const char* c : names) EXPECT_NEAR(d.Get(Of("MC", c)), 0.5 * d.Get("M"), 1e-9) << c;
 }
 
-// Liquid water at 25 C, 10 kmol/h through 1 m3 with the gain 10, UCF13 0
-// so that the holdup's temperature and density stay those of the feed;
-// started with 1.2 m3 of it.  The excess volume decays with
-// tau = rho VOL / (max(F, 1) V_GAIN).
-struct Draining : VolumeSheet {
-  Draining() : VolumeSheet({"WATER"}, {{"VALIDPHASES", KRValue("Liquid-Only")}}) {
+// Liquid water at 25 C fed at `feed` kmol/h into 1 m3 with the gain
+// `gain`, UCF13 0 so that the holdup's temperature and density stay those
+// of the feed; started with `filled` m3 of it.
+struct Water : VolumeSheet {
+  Water(const Options& options, double feed, double gain, double filled) : VolumeSheet({"WATER"}, options) {
     property_test::Alone plain("PROPS_LIQUID", names, "X");
     plain.State(25.0, 1.01325, {1.0});
     EXPECT_TRUE(plain.Solve().ok);
     rho = plain.Get("RHOL");
     hl = plain.Get("HL");
     EXPECT_TRUE(fs.SetValue("UCF13", KRValue(0.0))) << fs.Error();
-    Feed(10.0, 1.01325, hl, {1.0});
+    Feed(feed, 1.01325, hl, {1.0});
     Fix("VOL", 1.0);
-    Fix("V_GAIN", 10.0);
+    Fix("V_GAIN", gain);
     StartFrom(plain, "PLIQ", {"T", "P", "HL", "RHOL"}, {"X"});
     Set("H", KRValue(hl));
-    const double m0 = rho * 1.2;
+    const double m0 = rho * filled;
     Set(Of("MC", "WATER"), KRValue(m0));
     Set("M", KRValue(m0));
     Set("E", KRValue(m0 * hl));
-    Set("V", KRValue(1.2));
-    tau = rho * 1.0 / (10.0 * 10.0);
+    Set("V", KRValue(filled));
   }
-  double rho = 0.0, hl = 0.0, tau = 0.0;
+  double rho = 0.0, hl = 0.0;
+};
+
+// 10 kmol/h with the gain 10, started with 1.2 m3.  The excess volume
+// decays with tau = rho VOL / (max(F, 1) V_GAIN).
+struct Draining : Water {
+  Draining() : Water({{"VALIDPHASES", KRValue("Liquid-Only")}}, 10.0, 10.0, 1.2) { tau = rho * 1.0 / (10.0 * 10.0); }
+  double tau = 0.0;
 };
 
 TEST(ExcharDynVolDynamic, FixedStepsDecayGeometricallyAndBalance) {
@@ -753,13 +760,23 @@ TEST(ExcharDynVolDynamic, FixedStepsDecayGeometricallyAndBalance) {
   }
 }
 
+// A variable-step run of `fs` to the tolerances given, recording `paths`.
+struct Tracked : zek::Integrator {
+  Tracked(zek::Flowsheet& fs, double relTol, double absTol, const std::vector<std::string>& paths)
+      : zek::Integrator(fs, Tolerances(relTol, absTol)) {
+    for (const std::string& p : paths) EXPECT_TRUE(Record(p)) << p;
+  }
+  static zek::IntegrationOptions Tolerances(double relTol, double absTol) {
+    zek::IntegrationOptions o;
+    o.relTol = relTol;
+    o.absTol = absTol;
+    return o;
+  }
+};
+
 TEST(ExcharDynVolDynamic, VariableStepsFollowTheExponential) {
   Draining d;
-  zek::IntegrationOptions o;
-  o.relTol = 1e-8;
-  o.absTol = 1e-10;
-  zek::Integrator run(d.fs, o);
-  ASSERT_TRUE(run.Record("D.V"));
+  Tracked run(d.fs, 1e-8, 1e-10, {"D.V"});
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(3.0 * d.tau)) << run.Report().message;
   const auto& t = run.Times();
@@ -948,6 +965,329 @@ TEST(ExcharDynVolValues, DistributionBalanceFollowsTheTimeScaler) {
     const double expected = 1000.0 * (3600.0 / ts) * (0.25 * mc + w * dmc) - 1000.0 * flows;
     EXPECT_NEAR(b.residual("ZQ_Eqn202"), expected, 1e-9 * std::abs(expected));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// --- decanting without free water --------------------------------------------------------------
+// "Vapor-Liquid" has no second liquid to draw: the outflows get no limit,
+// the outlet no composition or enthalpy, the holdup splits as without
+// decanting, and the second-liquid outlet's state alone (3 + n equations)
+// is written.
+TEST(ExcharDynVolBadInput, DecantWithoutFreeWaterLeavesTheOutflowsOpen) {
+  conformance::Config c = Case("EXCHARDYNVOL_V1_1_defaults");
+  Volume plain(c);
+  c.options.push_back({"DECANT", KRValue(true)});
+  Volume b(c);
+  auto has = [&](const std::string& n) {
+    for (const auto& e : b.model->EquationRecord().equations)
+      if (e.name == n || e.name.rfind(n + "[", 0) == 0) return true;
+    return false;
+  };
+  for (const char* n : {"ZQ_Eqn95", "ZQ_Eqn131", "ZQ_Eqn132", "ZQ_Eqn133", "ZQ_Eqn170", "ZQ_Eqn171", "ZQ_Eqn172",
+                        "ZQ_Eqn173"})
+    EXPECT_TRUE(has(n)) << n;
+  for (const char* n : {"ZQ_Eqn92", "ZQ_Eqn94", "ZQ_Eqn96", "ZQ_Eqn157", "ZQ_Eqn158", "ZQ_Eqn160", "ZQ_Eqn161",
+                        "ZQ_Eqn163", "ZQ_Eqn166", "ZQ_Eqn168", "ZQ_Eqn174", "ZQ_Eqn175"})
+    EXPECT_FALSE(has(n)) << n;
+  // Two components: no limit (-1), the outlet's composition and enthalpy
+  // (-3) for the second liquid's temperature, pressure, composition and
+  // enthalpy (+5).
+  EXPECT_EQ(b.prepared.equations, plain.prepared.equations - 1 - 3 + 5);
+
+  // Fed, the second liquid's state held (no "Vapor-Liquid" sub-model
+  // gives it): square without decanting; decanting, short of the 2 + n + 1
+  // equations of the outflows, the outlet's composition and its enthalpy
+  // (which unknowns the assembly lists is the matching's choice).
+  for (const bool decant : {false, true}) {
+    SCOPED_TRACE(decant);
+    VolumeSheet d({"BENZENE", "TOLUENE"}, {{"DECANT", KRValue(decant)}});
+    ASSERT_NO_FATAL_FAILURE(d.Feed(10.0, 1.2, 30.0, {0.5, 0.5}));
+    for (const auto& [member, v] : Values{{"VOL", 1.0}, {"LF2", 0.0}, {"HL2", 0.0}, {Of("X2", "BENZENE"), 0.5},
+                                          {Of("X2", "TOLUENE"), 0.5}})
+      ASSERT_NO_FATAL_FAILURE(d.Fix(member, v));
+    zek::Assembly a(d.fs);
+    EXPECT_EQ(a.Assemble(), !decant) << a.Error();
+    if (!decant) continue;
+    int rows = 0, unknowns = 0;
+    ASSERT_EQ(std::sscanf(a.Error().c_str(), "the system is not square: %d equations, %d unknowns", &rows, &unknowns),
+              2)
+        << a.Error();
+    EXPECT_EQ(unknowns - rows, 2 + 2 + 1) << a.Error();
+  }
+}
+
+// --- polymer: set-up refused ---------------------------------------------------------------------
+// A scale the links read by name but the scale set lacks: the set-up
+// refuses, naming the array and the index, and leaves no lookup error
+// behind.
+TEST(ExcharDynVolBadInput, MissingScaleIsNamed) {
+  conformance::Config c = Polymer("Vapor-Liquid", {{"POLSCALESET", Names("SFLOW\"SMOM\"")}});
+  std::erase_if(c.values, [](const auto& v) {
+    return v.first.rfind("POLSCALES(", 0) == 0 && v.first != "POLSCALES(\"SFLOW\")" &&
+           v.first != "POLSCALES(\"SMOM\")";
+  });
+  Built b(c);
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  vandor_test::InstalledMessageLog log;
+  EXPECT_LT(b.model->SetUpEquations(), 0);
+  const std::string said = log.Said();
+  for (const char* named : {"M", "POLSCALES", "ZMOM"}) EXPECT_NE(said.find(named), std::string::npos) << said;
+  EXPECT_FALSE(vandor::HasLookupError());
+}
+
+// --- solves checked by hand: decanting ------------------------------------------------------------
+// Water, benzene and toluene at 77 C and 1.01325 bar, three phases, fed at
+// 100 kmol/h with the enthalpy of that state into 1 m3, the free water
+// drawn off: at steady state the holdup keeps the feed's state, the
+// outflow splits by the phase fractions, the withdrawal is the free water
+// and every component leaves as it came.
+TEST(ExcharDynVolSolve, DecantedFreeWaterSteadyStateByHand) {
+  const std::vector<const char*> names = {"WATER", "BENZENE", "TOLUENE"};
+  const std::vector<double> z = {0.4, 0.3, 0.3};
+  const double p = 1.01325, f = 100.0;
+  property_test::Alone plain("PROPS_FLASH2W", names);
+  ASSERT_NO_FATAL_FAILURE(plain.State(77.0, p, z));
+  ASSERT_TRUE(plain.Solve().ok);
+  const double vf = plain.Get("VF"), lf1 = plain.Get("LF1"), lf2 = plain.Get("LF2");
+  for (double x : {vf, lf1, lf2}) {
+    ASSERT_GT(x, 0.0) << vf << " " << lf1 << " " << lf2;
+    ASSERT_LT(x, 1.0);
+  }
+  VolumeSheet d(names, {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"DECANT", KRValue(true)}});
+  ASSERT_NO_FATAL_FAILURE(d.Feed(f, p, plain.Get("H"), z));
+  ASSERT_NO_FATAL_FAILURE(d.Fix("VOL", 1.0));
+  d.StartFrom(plain, "PFLASH2W",
+              {"T", "P", "H", "VF", "LF1", "LF2", "VFW", "LFW", "HV", "HL1", "HL2", "RHOV", "RHOL1", "RHOL2"},
+              {"Z", "X1", "X2", "Y", "K", "KID", "GAMMA1"});
+  const double m = 1.0 / (vf / plain.Get("RHOV") + lf1 / plain.Get("RHOL1") + lf2 / plain.Get("RHOL2"));
+  for (const auto& [member, v] :
+       Values{{"M", m}, {"MV", vf * m}, {"ML1", lf1 * m}, {"ML2", lf2 * m}, {"VV", vf * m / plain.Get("RHOV")},
+              {"VL1", lf1 * m / plain.Get("RHOL1")}, {"VL2", lf2 * m / plain.Get("RHOL2")}, {"V", 1.0},
+              {"E", m * plain.Get("H")}, {"F_OUTR", f}, {"FV_OUT", vf * f}, {"FL1_OUT", lf1 * f},
+              {"FL2_OUT", lf2 * f}, {"FVL1_OUT", (vf + lf1) * f}, {"OUT_P_F", (vf + lf1) * f},
+              {"OUT_WD_F", lf2 * f}})
+    d.Set(member, KRValue(v));
+  for (size_t i = 0; i < names.size(); ++i) {
+    d.Set(Of("MC", names[i]), KRValue(z[i] * m));
+    d.Set(Of("OUT_WD_Z", names[i]), KRValue(plain.Get(Of("X2", names[i]))));
+  }
+  ASSERT_TRUE(d.Solve().ok);
+
+  EXPECT_NEAR(d.Get("T"), 77.0, 1e-8);
+  EXPECT_NEAR(d.Get("VF"), vf, 1e-8);
+  EXPECT_NEAR(d.Get("LF2"), lf2, 1e-8);
+  const double out = d.Get("F_OUTR");
+  EXPECT_NEAR(out, f, 1e-9);
+  EXPECT_NEAR(d.Get("FV_OUT"), d.Get("VF") * out, 1e-10);
+  EXPECT_NEAR(d.Get("FL1_OUT"), d.Get("LF1") * out, 1e-10);
+  EXPECT_NEAR(d.Get("FL2_OUT"), d.Get("LF2") * out, 1e-10);
+  EXPECT_NEAR(d.Get("OUT_WD_F"), d.Get("LF2") * out, 1e-10);
+  EXPECT_NEAR(d.Get("OUT_P_F"), (d.Get("VF") + d.Get("LF1")) * out, 1e-10);
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_NEAR(d.Get(Of("OUT_WD_Z", names[i])), d.Get(Of("X2", names[i])), 1e-12);
+    EXPECT_NEAR(f * z[i] - d.Get("OUT_P_F") * d.Get(Of("OUT_P_Z", names[i])) -
+                    d.Get("OUT_WD_F") * d.Get(Of("OUT_WD_Z", names[i])),
+                0.0, 1e-10);
+  }
+}
+
+// --- solves checked by hand: reverse flow ---------------------------------------------------------
+// Liquid water at 25 C under reverse flow, the outflow fixed at 0.5 kmol/h,
+// the inflow free, the gain 1, started with 1.8 m3 in 1 m3: the inlet
+// first runs backward, IN_F_F = 0.5 - (V - 1), and turns forward when the
+// excess volume has fallen to 0.5 m3.  Between, the excess decays with
+// tau = rho VOL / V_GAIN, so the switch is at tau ln 1.6.
+struct Reversing : Water {
+  Reversing()
+      : Water({{"VALIDPHASES", KRValue("Liquid-Only")}, {"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}},
+              -0.3, 1.0, 1.8) {
+    Free("IN_F_F", -0.3);
+    Fix("OUT_P_F", 0.5);
+    Fix("OUT_P_HREV", hl);
+    Fix(Of("OUT_P_ZREV", "WATER"), 1.0);
+    Fix("OUT_P_AVREV", 1.0);
+    Set("F_OUTR", KRValue(0.5));
+  }
+};
+
+TEST(ExcharDynVolDynamic, ReverseFlowSwitchIsLocated) {
+  Reversing d;
+  Tracked run(d.fs, 1e-9, 1e-11, {"D.V", "D.IN_F_F"});
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double tau = d.rho, at = tau * std::log(1.6);
+  ASSERT_TRUE(run.IntegrateTo(2.0 * at)) << run.Report().message;
+  const zek::IntegrationReport& r = run.Report();
+  EXPECT_EQ(r.switches, 1);
+  EXPECT_EQ(r.lastSwitch, "D: ZQ_If37 now holds");
+  EXPECT_NEAR(r.lastSwitchTime, at, 1e-4 * at);
+  const auto& t = run.Times();
+  for (size_t k = 0; k < t.size(); ++k) {
+    SCOPED_TRACE(t[k]);
+    const double excess = 0.8 * std::exp(-t[k] / tau);
+    EXPECT_NEAR(run.Series(0)[k], 1.0 + excess, 1e-6);
+    EXPECT_NEAR(run.Series(1)[k], 0.5 - excess, 1e-6);
+  }
+  EXPECT_GT(run.Series(1).back(), 0.0);
+}
+
+// --- solves checked by hand: polymer ----------------------------------------------------------------
+// Benzene with polyethylene, liquid at 50 C, fed at 10 kmol/h into 1 m3;
+// the scalar moments and two segment flows, the scales away from 1; the
+// holdup started at its steady state.
+struct PolymerVolume : VolumeSheet {
+  explicit PolymerVolume(const Options& more = {}, const std::vector<const char*>& components = {"BENZENE", "PE"},
+                         const char* polymers = "PE\"")
+      : VolumeSheet(components,
+                    With({{"VALIDPHASES", KRValue("Liquid-Only")},
+                          {"POLYMERPROP", KRValue(true)},
+                          {"ATTS", Names("ZMOM\"SMOM\"")},
+                          {"SEGATTS", Names("SFLOW\"")},
+                          {"POLSCALESET", Names("ZMOM\"SFLOW\"SMOM\"")}},
+                         more),
+                    {{"POLYMER", Names(polymers)}, {"SEGMENTS", Names("S1\"S2\"")}}) {
+    std::vector<double> z(names.size(), 0.1);
+    z[0] = 1.0 - 0.1 * static_cast<double>(names.size() - 1);
+    property_test::Alone plain("PROPS_LIQUID", names, "X");
+    plain.State(50.0, 1.01325, z);
+    EXPECT_TRUE(plain.Solve().ok);
+    const double rho = plain.Get("RHOL"), hl = plain.Get("HL");
+    EXPECT_TRUE(fs.SetValue("UCF13", KRValue(0.0))) << fs.Error();
+    Feed(10.0, 1.01325, hl, z);
+    Fix("VOL", 1.0);
+    StartFrom(plain, "PLIQ", {"T", "P", "HL", "RHOL"}, {"X"});
+    m = rho;
+    for (const auto& [member, v] : Values{{"H", hl}, {"M", m}, {"E", m * hl}, {"V", 1.0}, {"OUT_P_F", 10.0},
+                                          {"F_OUTR", 10.0}, {"FL_OUT", 10.0}})
+      Set(member, KRValue(v));
+    for (size_t i = 0; i < names.size(); ++i) Set(Of("MC", names[i]), KRValue(z[i] * m));
+    for (const auto& [a, v] : Values{{"ZMOM", 2e-4}, {"SMOM", 5e-3}}) {
+      Fix("IN_F_POLSCALAR(\"" + a + "\")", v);
+      Set("OUT_P_POLSCALAR(\"" + a + "\")", KRValue(v));
+    }
+    for (const auto& [s, v] : Values{{"S1", 0.03}, {"S2", 0.01}}) {
+      Fix(Seg("IN_F_POLSEG", s), v);
+      Set(Seg("OUT_P_POLSEG", s), KRValue(v));
+    }
+    for (const auto& [a, v] : Values{{"ZMOM", 0.5}, {"SFLOW", 2.0}, {"SMOM", 4.0}})
+      Set("POLSCALES(\"" + a + "\")", KRValue(v));
+  }
+  static std::string Seg(const char* member, const std::string& s) {
+    return std::string(member) + "(\"" + s + "\",\"SFLOW\")";
+  }
+  ZQ_EXCHARDYNVOL& model() { return *static_cast<ZQ_EXCHARDYNVOL*>(fs.Model("D")); }
+  double m = 0.0;
+};
+
+// At steady state the outlet carries the inlet's attributes at equal
+// polymer flows; the holdups are the attributes times the polymer's mass;
+// the links scale them as written.
+TEST(ExcharDynVolSolve, PolymerSteadyStateByHand) {
+  PolymerVolume d;
+  ASSERT_TRUE(d.Solve().ok);
+  const double mc = d.Get(Of("MC", "PE")), mw = d.Get(Of("MWS", "PE"));
+  EXPECT_NEAR(mw, 28.054, 1e-9);
+  EXPECT_NEAR(d.Get("OUT_P_F") * d.Get(Of("OUT_P_Z", "PE")), 10.0 * 0.1, 1e-10);
+  for (const char* a : {"ZMOM", "SMOM"}) {
+    const std::string out = std::string("OUT_P_POLSCALAR(\"") + a + "\")";
+    EXPECT_NEAR(d.Get(out), d.Get(std::string("IN_F_POLSCALAR(\"") + a + "\")"), 1e-12) << a;
+    EXPECT_NEAR(d.Get(std::string("MSCALAR(\"") + a + "\")"), d.Get(out) * mc * mw, 1e-12) << a;
+  }
+  for (const char* s : {"S1", "S2"}) {
+    EXPECT_NEAR(d.Get(PolymerVolume::Seg("OUT_P_POLSEG", s)), d.Get(PolymerVolume::Seg("IN_F_POLSEG", s)), 1e-12);
+    EXPECT_NEAR(d.Get(PolymerVolume::Seg("MSEG", s)), d.Get(PolymerVolume::Seg("OUT_P_POLSEG", s)) * mc * mw, 1e-12);
+    EXPECT_NEAR(d.Get(std::string("SFLOWC(\"") + s + "\")"), 1000.0 * 2.0 * d.Get(PolymerVolume::Seg("IN_F_POLSEG", s)),
+                1e-10);
+    EXPECT_NEAR(d.Get(std::string("PLIQ(1).SFLOW(\"") + s + "\")"), d.Get(std::string("SFLOWC(\"") + s + "\")"), 1e-12);
+  }
+  EXPECT_NEAR(d.Get("ZMOMC"), 1000.0 * 0.5 * 2e-4, 1e-12);
+  EXPECT_NEAR(d.Get("SMOMC"), 4.0 * 5e-3, 1e-12);
+  EXPECT_NEAR(d.Get("PLIQ(1).ZMOM"), d.Get("ZMOMC"), 1e-12);
+  EXPECT_NEAR(d.Get("PLIQ(1).SMOM"), d.Get("SMOMC"), 1e-12);
+}
+
+// A step in the inlet's zeroth moment from the steady state: the holdup
+// stays, and the outlet's moment approaches the new value first order
+// with the residence time M/F.
+TEST(ExcharDynVolDynamic, ZerothMomentStepFollowsTheResidenceTime) {
+  PolymerVolume d;
+  ASSERT_TRUE(d.Solve().ok);
+  const double tau = d.Get("M") / 10.0;
+  ASSERT_NO_FATAL_FAILURE(d.Fix("IN_F_POLSCALAR(\"ZMOM\")", 6e-4));
+  Tracked run(d.fs, 1e-8, 1e-12, {"D.OUT_P_POLSCALAR(\"ZMOM\")", "D.OUT_P_POLSCALAR(\"SMOM\")"});
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(3.0 * tau)) << run.Report().message;
+  const auto& t = run.Times();
+  ASSERT_GT(t.size(), 5u);
+  for (size_t k = 0; k < t.size(); ++k) {
+    SCOPED_TRACE(t[k]);
+    EXPECT_NEAR(run.Series(0)[k], 6e-4 - 4e-4 * std::exp(-t[k] / tau), 3e-9);
+    EXPECT_NEAR(run.Series(1)[k], 5e-3, 1e-12);
+  }
+}
+
+// The distribution with the model time in hours (TIMESCALER 3600) and in
+// seconds (1): the same approach to the inlet's distribution in real
+// time, first order with the residence time M/F.
+TEST(ExcharDynVolDynamic, DistributionFollowsTheTimeScaler) {
+  std::vector<std::vector<double>> ends;
+  for (double ts : {3600.0, 1.0}) {
+    SCOPED_TRACE(ts);
+    PolymerVolume d({{"DISTRIBUTION", KRValue("On")}, {"RSET", KRValue(ZQ_IntSetValue(1, 2))}});
+    for (const auto& [r, w] : Values{{"1", 0.3}, {"2", 0.7}}) {
+      ASSERT_NO_FATAL_FAILURE(d.Fix("IN_F_W(" + r + ")", w));
+    }
+    ASSERT_NO_FATAL_FAILURE(d.Set("TIMESCALER", KRValue(ts)));
+    ASSERT_TRUE(d.Solve().ok);
+    EXPECT_NEAR(d.Get("OUT_P_W(1)"), 0.3, 1e-12);
+    const double hours = d.Get("M") / 10.0, scale = 3600.0 / ts;
+    for (const char* r : {"OUT_P_W(1)", "OUT_P_W(2)"}) ASSERT_NO_FATAL_FAILURE(d.Set(r, KRValue(0.0)));
+    Tracked run(d.fs, 1e-8, 1e-12, {"D.OUT_P_W(1)", "D.OUT_P_W(2)"});
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(2.0 * hours * scale)) << run.Report().message;
+    const auto& t = run.Times();
+    ASSERT_GT(t.size(), 5u);
+    for (size_t k = 0; k < t.size(); ++k) {
+      const double left = std::exp(-t[k] / scale / hours);
+      EXPECT_NEAR(run.Series(0)[k], 0.3 * (1.0 - left), 3e-6) << t[k];
+      EXPECT_NEAR(run.Series(1)[k], 0.7 * (1.0 - left), 3e-6) << t[k];
+    }
+    ends.push_back({run.Series(0).back(), run.Series(1).back()});
+  }
+  ASSERT_EQ(ends.size(), 2u);
+  for (size_t r = 0; r < 2; ++r) EXPECT_NEAR(ends[0][r], ends[1][r], 3e-6) << r;
+}
+
+// --- polymer: bad input ----------------------------------------------------------------------------
+// A zero scale: the link's residual is not finite, named by the host.
+TEST(ExcharDynVolBadInput, ZeroScaleIsNamed) {
+  PolymerVolume d;
+  ASSERT_NO_FATAL_FAILURE(d.Set("POLSCALES(\"ZMOM\")", KRValue(0.0)));
+  const zek::SolveResult result = zek::SolveSteadyState(d.fs);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.message.find("D: ZQ_Eqn207"), std::string::npos) << result.message;
+}
+
+// Two polymers: every attribute holdup gets a balance and a link per
+// polymer, one of each more than it has unknowns; the assembly reports the
+// surplus.
+TEST(ExcharDynVolBadInput, TwoPolymersOverdetermine) {
+  PolymerVolume one;
+  zek::Assembly square(one.fs);
+  EXPECT_TRUE(square.Assemble()) << square.Error();
+  PolymerVolume two({}, {"BENZENE", "PE", "CAT"}, "PE\"CAT\"");
+  zek::Assembly a(two.fs);
+  EXPECT_FALSE(a.Assemble());
+  // Two scalar moments and two segment flows: four holdups, each with a
+  // balance and a link too many.
+  int rows = 0, unknowns = 0;
+  ASSERT_EQ(std::sscanf(a.Error().c_str(), "the system is not square: %d equations, %d unknowns", &rows, &unknowns), 2)
+      << a.Error();
+  EXPECT_EQ(rows - unknowns, 8) << a.Error();
+  EXPECT_NE(a.Error().find("surplus equations"), std::string::npos) << a.Error();
 }
 
 }  // namespace
