@@ -119,6 +119,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"FURNACE", kCrash},
       {"INLETMIXER", "a failed allocation fails the preparation its test configuration makes"},
       {"LHHW", kCrash},
+      {"MEXCHARSTREAM", kCrash},  // through the exchanger sides it holds
       {"POWERLAW", kCrash},
       {"PSV_HEMD", kCrash},
       {"PSV_HEMS", kCrash},  // through the fit it holds
