@@ -3,6 +3,7 @@
 // changes them, and values at known points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -153,6 +154,7 @@ TEST(MexcharStream, ZonesTakeTheStreamsOptions) {
     EXPECT_EQ(KRValue::CompareCI(z.PRESOPT.v(), "Fixed"), 0) << i;
     EXPECT_EQ(KRValue::CompareCI(z.VALIDPHASES.v(), "Vapor-Only"), 0) << i;
     EXPECT_STREQ(z.ComponentList.v(), "Default") << i;
+    
     EXPECT_EQ(z.PVAP.IsSentinel(), false) << i;
     // Only the last zone (NZ = 1) decants.
     EXPECT_EQ(static_cast<bool>(z.DECANT.v()), i == 1) << i;
@@ -222,7 +224,9 @@ TEST(MexcharStream, CountsPerConfiguration) {
     int connections = 0, chain = 0, shares = 0, duties = 0, total = 0, outlet = 0, fixed = 0;
     for (const std::string& name : b.names()) {
       const int k = std::stoi(name.substr(6));
-      connections += k >= 89 && k <= 125;
+      // The two branches of "ZQ_If4" share their rows: the second's names
+      // (92 to 94) add no equation.
+      connections += k >= 89 && k <= 125 && !(k >= 92 && k <= 94);
       chain += k >= 126 && k <= 145;
       shares += k == 146 || k == 147;
       duties += k == 148;
@@ -271,6 +275,51 @@ TEST(MexcharStream, OutletPressureResidual) {
 // A user's ZONES without NZ: set-up names the missing zone and fails.
 TEST(MexcharStream, ZonesWithoutTheLastZoneFailSetUp) {
   Built b({.components = kBT, .options = With(Ends(1, 3), {{"ZONES", KRValue(ZQ_IntSetValue(1, 2))}})});
-  EXPECT_LT(b.model->SetUpEquations(), 0);
-  EXPECT_NE(vandor::LookupErrorText().find("ZONE"), std::string::npos);
+  vandor_test::InstalledMessageLog log;
+  EXPECT_FALSE(zek::PrepareObject(*b.model, b.prepared, b.error));
+  std::string all = b.error;
+  for (const auto& t : log.texts) all += "\n" + t;
+  EXPECT_NE(all.find("ZONE"), std::string::npos) << all;
+  EXPECT_NE(all.find("3"), std::string::npos) << all;
+}
+
+// Trees and Jacobian entries of the share, the total duty and the outlet
+// pressure, three zones at known values.
+TEST(MexcharStream, TreesAndEntries) {
+  Built b({.components = kBT,
+           .options = Ends(1, 3),
+           .values = {{"PDROPR", 0.3}, {"DP_RATIO(1)", 0.2}, {"DP_RATIO(2)", 0.3}, {"ZONE(1).PDROPR", 0.05}}});
+  b.names();
+  const auto* share = b.equation("ZQ_Eqn146");
+  ASSERT_NE(share, nullptr);
+  EXPECT_EQ(column_test::Tree(*share), "20 21 PDROPR DP_RATIO(1) ZONE(1).PDROPR");
+  EXPECT_EQ(b.entries("ZQ_Eqn146"), (std::vector<double>{0.2, 0.3, -1.0}));
+  EXPECT_NEAR(b.residual("ZQ_Eqn146"), 0.3 * 0.2 - 0.05, 1e-15);
+  const auto* total = b.equation("ZQ_Eqn149");
+  ASSERT_NE(total, nullptr);
+  EXPECT_EQ(column_test::Tree(*total), "20 QTOTAL 44 Q(1) Q(2) Q(3) 0");
+  EXPECT_EQ(b.entries("ZQ_Eqn149"), (std::vector<double>{1.0, -1.0, -1.0, -1.0}));
+  const auto* outlet = b.equation("ZQ_Eqn150");
+  ASSERT_NE(outlet, nullptr);
+  EXPECT_EQ(column_test::Tree(*outlet), "19 OUT_P_P 20 PDROP IN_F_P");
+  EXPECT_EQ(b.entries("ZQ_Eqn150"), (std::vector<double>{1.0, 1.0, -1.0}));
+}
+
+// Reverse flow: the inlet state comes from the outlet connection while
+// IN_F_F < 0, from the inlet connection at 0 and above.
+TEST(MexcharStream, InletStateFollowsTheFlowsSign) {
+  for (double flow : {-1.0, 0.0, 5.0}) {
+    Built b({.components = kBT,
+             .options = kReverse,
+             .values = {{"IN_F_F", flow}, {"IN_F_P", 10.0}, {"OUT_P_P", 8.0}, {"P_IN", 7.0}}});
+    b.names();
+    // Both branches are named; the residual row is the active branch's.
+    const std::string active = flow < 0 ? "ZQ_Eqn92" : "ZQ_Eqn89";
+    const double expected = (flow < 0 ? 8.0 : 10.0) - 7.0;
+    const auto* e = b.equation(active);
+    ASSERT_NE(e, nullptr) << flow;
+    std::vector<double> res(static_cast<size_t>(b.prepared.equations), -99.0);
+    ASSERT_EQ(b.model->Residuals(res.data(), 0, 0), b.prepared.equations);
+    EXPECT_DOUBLE_EQ(res[static_cast<size_t>(e->index)], expected) << flow;
+  }
 }
