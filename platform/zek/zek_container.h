@@ -418,6 +418,8 @@ class ZQ_ComponentListOptionArray {
 // A list of components with its options; its string set holds the names.
 class ZQ_COMPONENTLIST {
  public:
+  // The flowsheet's name of the list; empty for a model's own list.
+  std::string Name;
   ZQ_STRINGSET Components;
   ZQ_ComponentListOptionArray OPTIONS;
   operator ZQ_STRINGSET&() { return Components; }
@@ -444,6 +446,14 @@ class ZQ_COMPONENTLISTNAME : public ZQ_Type {
   int Assign(ZQ_Value* value) override;
   const std::string& ListName() const { return m_listName; }
   bool IsNamed() const { return !m_listName.empty(); }
+  // The name of the flowsheet list the model uses: its assigned name, else
+  // the name of the list the host pointed it at (a top-level model's list,
+  // a sub-model's holder's); empty while it uses a list of its own.
+  // Assigning this name to another model makes it use the same list.
+  const char* v() const {
+    if (IsNamed()) return m_listName.c_str();
+    return m_shared != nullptr ? m_shared->Name.c_str() : "";
+  }
   ZQ_COMPONENTLIST* SharedList() const { return m_shared; }
   ZQ_COMPONENTLISTNAME(const ZQ_COMPONENTLISTNAME& o);
   ZQ_COMPONENTLISTNAME& operator=(const ZQ_COMPONENTLISTNAME& o);

@@ -221,7 +221,10 @@ std::vector<ZQ_ModelType*> Flowsheet::Models() const {
 
 ZQ_COMPONENTLIST& Flowsheet::ComponentList(const std::string& name) {
   auto& slot = m_lists[UpperCase(name)];
-  if (!slot) slot = std::make_unique<ZQ_COMPONENTLIST>();
+  if (!slot) {
+    slot = std::make_unique<ZQ_COMPONENTLIST>();
+    slot->Name = name;
+  }
   return *slot;
 }
 

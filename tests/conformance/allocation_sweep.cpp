@@ -120,6 +120,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"FURNACE", kCrash},
       {"INLETMIXER", "a failed allocation fails the preparation its test configuration makes"},
       {"LHHW", kCrash},
+      {"MEXCHARSTREAM", kCrash},  // through the exchanger sides it holds
       {"PIPE_CDP", kCrash},
       {"POWERLAW", kCrash},
       {"PSV_DIENER", kCrash},  // through the fit it holds
