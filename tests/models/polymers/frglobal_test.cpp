@@ -255,7 +255,9 @@ TEST_P(FrAssignments, RolesSwitchesSetsAndArrays) {
   const Case& c = GetParam();
   Fr f(c.settings);
   ASSERT_TRUE(f.built.ok) << f.built.error;
-  if (!c.second.empty()) ASSERT_TRUE(f.rebuild(c.second).ok) << f.built.error;
+  if (!c.second.empty()) {
+    ASSERT_TRUE(f.rebuild(c.second).ok) << f.built.error;
+  }
   ZQ_FRGLOBAL& s = *f.s;
   for (int k = 0; k <= kRoleCount; ++k) {
     RoleMembers& role = s.RoleAt(k);
