@@ -27,9 +27,9 @@ namespace {
 
 using Settings = std::vector<std::pair<std::string, KRValue>>;
 
-const char* const kComponents = "STYRENE\"AIBN\"PE\"TOLUENE\"DDM\"MEHQ\"WATER\"";
+const char* const kComponents = "ETHANE\"METHANOL\"PE\"N-HEXANE\"ETHANOL\"AMMONIA\"WATER\"";
 
-Settings ListOptions() { return {{"SEGMENTS", ZQ_StrSetValue("STY-SEG\"PE-SEG\"")}}; }
+Settings ListOptions() { return {{"SEGMENTS", ZQ_StrSetValue("ETH-SEG\"PE-SEG\"")}}; }
 
 std::string Switch(const char* keyword) { return std::string("REACTION(\"") + keyword + "\")"; }
 
@@ -43,11 +43,11 @@ Settings Switches(const char* value) {
 // initiation; every switch at `value`; the gel effect of propagation on and
 // of termination hidden.
 Settings F1_2(const char* value = "Yes") {
-  Settings out = {{"NINI", KRValue(1)},         {"INITIATOR(1)", KRValue("AIBN")},
-                  {"NMON", KRValue(2)},         {"MONOMER(1)", KRValue("STYRENE")},
+  Settings out = {{"NINI", KRValue(1)},         {"INITIATOR(1)", KRValue("METHANOL")},
+                  {"NMON", KRValue(2)},         {"MONOMER(1)", KRValue("ETHANE")},
                   {"MONOMER(2)", KRValue("PE")}, {"NCINI", KRValue(1)},
                   {"COINITIATOR(1)", KRValue("WATER")}, {"N_SI", KRValue(1)},
-                  {"MONSI(1)", KRValue("STYRENE")},
+                  {"MONSI(1)", KRValue("ETHANE")},
                   {"GELEFFECT(\"PROPAGATION\")", KRValue("Yes")},
                   {"GELEFFECT(\"TERMINATION\")", KRValue("Hide")}};
   for (auto& s : Switches(value)) out.push_back(s);
@@ -57,8 +57,9 @@ Settings F1_2(const char* value = "Yes") {
 // F1-3: F1-2, then every switch back to "No" in a second build.
 void SwitchBackToNo(zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
   if (!built) return;
-  for (const auto& [path, value] : Switches("No")) EXPECT_TRUE(fs.SetValue("FR." + path, value));
-  EXPECT_TRUE(fs.Build().ok);
+  for (const auto& [path, value] : Switches("No")) EXPECT_TRUE(fs.SetValue("M." + path, value));
+  zek::BuildResult again = fs.Build();
+  EXPECT_TRUE(again.ok) << again.error;
 }
 
 }  // namespace
@@ -265,7 +266,7 @@ TEST_P(FrAssignments, RolesSwitchesSetsAndArrays) {
     EXPECT_EQ(role.SET1.v().SetSize(), std::max(c.counts[k], 0)) << k;
     EXPECT_EQ(role.NAMES.ElementCount(), std::max(c.counts[k], 0)) << k;
   }
-  EXPECT_EQ(Fr::names(s.SEGMENTS), (std::set<std::string>{"STY-SEG", "PE-SEG"}));
+  EXPECT_EQ(Fr::names(s.SEGMENTS), (std::set<std::string>{"ETH-SEG", "PE-SEG"}));
   EXPECT_EQ(Fr::names(s.RXNSET), c.inUse);
   for (int t = 0; t < kTypeCount; ++t) {
     const bool on = c.inUse.count(kTypes[t].code) > 0;
@@ -305,24 +306,24 @@ TEST(FrValues, RateInitiatorAndSpecialInitiationDefaults) {
   ASSERT_TRUE(f.built.ok) << f.built.error;
   ZQ_FRGLOBAL& s = *f.s;
   EXPECT_STREQ(s.AMON.v(), "PE");  // the last monomer stands
-  EXPECT_EQ(Fr::names(s.MONSI.SET), (std::set<std::string>{"STYRENE"}));
-  EXPECT_EQ(s.A_SI("STYRENE").v(), 0.0);
-  EXPECT_EQ(s.B_SI("STYRENE").v(), 1.0);
-  EXPECT_EQ(s.C_SI("STYRENE").v(), 0.0);
-  EXPECT_EQ(s.NRAD("AIBN").v(), 2);
-  EXPECT_EQ(s.EFF("AIBN").v(), 1.0);
-  EXPECT_EQ(s.EFF("AIBN").Spec(), ZQ_Fixed);
+  EXPECT_EQ(Fr::names(s.MONSI.SET), (std::set<std::string>{"ETHANE"}));
+  EXPECT_EQ(s.A_SI("ETHANE").v(), 0.0);
+  EXPECT_EQ(s.B_SI("ETHANE").v(), 1.0);
+  EXPECT_EQ(s.C_SI("ETHANE").v(), 0.0);
+  EXPECT_EQ(s.NRAD("METHANOL").v(), 2);
+  EXPECT_EQ(s.EFF("METHANOL").v(), 1.0);
+  EXPECT_EQ(s.EFF("METHANOL").Spec(), ZQ_Fixed);
   auto& cp = s.LATER.template RateArrays<3>::K0;
   EXPECT_EQ(cp.ElementCount(), 4);  // CP x 2 monomers x 2 monomers
-  EXPECT_EQ(cp("CP", "STYRENE", "PE").v(), 0.0);
-  EXPECT_EQ(cp("CP", "STYRENE", "PE").Spec(), ZQ_Fixed);
+  EXPECT_EQ(cp("CP", "ETHANE", "PE").v(), 0.0);
+  EXPECT_EQ(cp("CP", "ETHANE", "PE").Spec(), ZQ_Fixed);
   auto& tr = s.LATER.template RateArrays<3>::TR;
   EXPECT_EQ(tr("CP", "PE", "PE").v(), 298.15);  // fixed, not assigned
   EXPECT_EQ(tr("CP", "PE", "PE").Spec(), ZQ_Fixed);
-  EXPECT_EQ(s.SI.K0.ElementCount(), 1);  // SI x STYRENE x WATER
+  EXPECT_EQ(s.SI.K0.ElementCount(), 1);  // SI x ETHANE x WATER
   // Names outside the list, or outside the monomers, are refused.
-  EXPECT_FALSE(f.rebuild({{"MONSI(1)", KRValue("AIBN")}}).ok);
-  EXPECT_NE(f.built.error.find("AIBN"), std::string::npos) << f.built.error;
+  EXPECT_FALSE(f.fs.SetValue("FR.MONSI(1)", KRValue("METHANOL")));
+  EXPECT_NE(f.fs.Error().find("METHANOL"), std::string::npos) << f.fs.Error();
 }
 
 }  // namespace
