@@ -118,17 +118,9 @@ template <class A>
 void ZQ_ZNGLOBAL::assignments(A& a) {
   ZQ_COMPONENTLIST& list = *ComponentList;
   // Component roles: the count, the names' valid values, the set of names.
-  for (int k = 0; k < kRoleCount; ++k) {
-    RoleMembers& role = ROLE[k];
-    const int seq = kFirstRoleSeq + 3 * k;
-    a(seq, role.N, kRoles[k].defaultCount);
-    for (int i = 1; i <= role.N.v(); ++i) a(seq + 1, role.NAMES(i).VALID(), list.Components.v());
-    ZQ_SetValue names = vandor::UnionFn<ZQ_IntegerSetIter>(
-        ZQ_IntSetValue(1, role.N.v()),
-        [&](const ZQ_IntegerSetIter& i) { return ZQ_SetValue(role.NAMES(i.v()).v()); });
-    names -= "";
-    a(seq + 2, role.SET, names);
-  }
+  for (int k = 0; k < kRoleCount; ++k)
+    vandor::polymer::AssignRole(a, kFirstRoleSeq + 3 * k, ROLE[k], kRoles[k].defaultCount,
+                                list.Components.v());
 
   // Segments and sites.
   a(kSegmentsSeq, SEGMENTS, list.OPTIONS("SEGMENTS").v());
@@ -152,11 +144,7 @@ void ZQ_ZNGLOBAL::assignments(A& a) {
   for (ZQ_StringSetIter r(ALLZNREACTIONS); r.Next();)
     if (KRValue::CompareCI(REACTION(r.v()).v(), "No") != 0)
       a(kSwitchesSeq + 2, RXNARRAY(r.v()), RXNCODE(r.v()).v());
-  ZQ_SetValue inUse = vandor::UnionFn<ZQ_StringSetIter>(
-      ALLZNREACTIONS.v(),
-      [&](const ZQ_StringSetIter& r) { return ZQ_SetValue(RXNARRAY(r.v()).v()); });
-  inUse -= "";
-  a(kSwitchesSeq + 3, RXNSET, inUse);
+  a(kSwitchesSeq + 3, RXNSET, vandor::polymer::TextsOver(ALLZNREACTIONS.v(), RXNARRAY));
 
   // One set per type: its code while the type is in use.
   for (int t = 0; t < kTypeCount; ++t) {

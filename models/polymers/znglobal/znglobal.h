@@ -33,18 +33,13 @@
 
 #include "boundary/frame.h"
 #include "framework/framework.h"
+#include "models/polymers/global_roles.h"
 #include "models/polymers/znglobal/zn_reaction_types.h"
 #include "platform/base/ferrant.h"
 
 namespace vandor::zn {
 
-// The four members of one component role, in declaration order.
-struct RoleMembers {
-  ZQ_INTEGERPARAMETER N;                      // the count
-  ZQ_ARRAY_I<ZQ_COMPONENTS, ZQ_COMPONENTS> NAMES;
-  ZQ_INTEGERSET SET1;                         // the name array's index set
-  ZQ_STRINGSET SET;                           // the names
-};
+using polymer::RoleMembers;
 
 // The array template of a shape, over element type E.
 template <Shape S, class E>
