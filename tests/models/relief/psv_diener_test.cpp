@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "models/relief/psv_diener.h"
 #include "tests/conformance/conformance.h"
@@ -300,6 +301,41 @@ TEST_F(PsvDienerTest, ValuesAtGivenPoints) {
     const int r = row(c.equation);
     ASSERT_GE(r, 0);
     EXPECT_NEAR(residuals()[r], c.residual, 1e-12 * (1.0 + std::fabs(c.residual)));
+  }
+}
+
+// Inputs the equations cannot take give non-finite residuals in the
+// equation concerned (the solver names model and equation): a zero molar
+// weight, zero throat densities (in the volumes; the void fraction goes
+// to its limit), a zero flow constant or valve
+// coefficient, a zero area ratio (the recovery denominator vanishes with
+// it) and a negative radicand in the outlet void fraction.
+TEST_F(PsvDienerTest, InputsTheEquationsCannotTakeAreNotFinite) {
+  build(Layout("Vapor-Liquid", "No", "No"));
+  prepare();
+  struct Case {
+    const char* what;
+    Values at;
+    std::vector<const char*> equations;
+  } cases[] = {
+      {"a zero molar weight", {{"MW", 0.0}}, {"ZQ_Eqn57", "ZQ_Eqn58", "ZQ_Eqn62"}},
+      {"a zero throat vapour density", {{"RHOVA", 0.0}}, {"ZQ_Eqn62", "ZQ_Eqn63"}},
+      {"a zero throat liquid density", {{"RHOLA", 0.0}}, {"ZQ_Eqn62", "ZQ_Eqn63"}},
+      {"a zero flow constant", {{"C_DIENER", 0.0}}, {"ZQ_Eqn64"}},
+      {"a zero valve coefficient", {{"KV", 0.0}}, {"ZQ_Eqn64"}},
+      {"a zero area ratio", {{"SIGMA_STAR", 0.0}}, {"ZQ_Eqn64", "ZQ_Eqn68"}},
+      {"a negative radicand", {{"RHOLO", -1.0}}, {"ZQ_Eqn59"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(DienerPoint(kCritical));
+    load(c.at);
+    const std::vector<double> r = residuals();
+    for (const char* name : c.equations) {
+      const int k = row(name);
+      ASSERT_GE(k, 0) << name;
+      EXPECT_FALSE(std::isfinite(r[k])) << name << " " << r[k];
+    }
   }
 }
 
