@@ -9,12 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "models/relief/psv_diener.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
 #include "tests/models/column/flood_test_support.h"
-#include "tests/models/relief/psv_specvolc_points.h"
+#include "tests/models/relief/psv_diener_points.h"
 #include "tests/models/relief/relief_test_support.h"
 
 namespace {
@@ -23,6 +24,7 @@ const char* const kMixture = "BENZENE\"TOLUENE\"";
 using Values = relief_test::Inputs;
 using relief_test::Options;
 using relief_test::With;
+using psv_diener_test::DienerPoint;
 
 Options Layout(const char* phases, const char* trueComps, const char* polymer,
                const char* constantSigma = "No") {
@@ -32,35 +34,6 @@ Options Layout(const char* phases, const char* trueComps, const char* polymer,
           {"CONSTANTSIGMA", KRValue(constantSigma)}};
 }
 
-// A point off every switch: PSAT below P, the throat PA between them and
-// POUT far below the critical outlet pressure (critical) or above it
-// (sub-critical), away from the routine's own decision; qualities and
-// void fractions inside (0, 1) and the liquid denser than the vapour;
-// C_DIENER and A0 of a size the finite differences resolve; the fit at its
-// own point.  V_A is large enough that the procedure's forward
-// differences (steps of 1e-6) stay within the check's tolerance.
-Values DienerPoint(double pOut, bool threePhase = false) {
-  using psv_specvolc_test::FitPoint;
-  using psv_specvolc_test::ThreePhase;
-  Values v = {{"P", 5.0},          {"POUT", pOut},        {"PSAT", 4.5},      {"PA", 3.0},
-              {"V_A", 0.5},        {"SIM_ALPHA", 1.0},    {"SIM_BETA", 0.7},  {"A0", 0.1},
-              {"C_DIENER", 0.02}, {"KV", 1.0},       {"INTEGRATION_POINTS", 40.0},
-              {"AREA_RATIO", 0.5}, {"FLUX", 3000.0},      {"CRITICAL_FLOW", 0.5},
-              {"GC", 3500.0},      {"G2", 3000.0},        {"PVC", 2.5},       {"PVC_CRIT", 3.0},
-              {"P_CRIT", 2.0},     {"SIGMA_STAR", 0.6},   {"SIGMA_STAR2", 0.9},
-              {"SIGMA_STAR_CRIT", 0.8}, {"ZETA_FORM", 0.5}, {"V_OUT", 2.0}, {"V_VC", 1.5},
-              {"VHOM_VC", 1.0},    {"X0O", 0.3},          {"X0A", 0.4},       {"ETA_OUT", 0.8},
-              {"ETA_VC", 0.7},     {"TA", 100.0},         {"VFA", 0.4},       {"LFA", 0.6},
-              {"LF1A", 0.25},      {"LF2A", 0.35},        {"RHOVA", 0.25},    {"RHOLA", 10.0},
-              {"RHOL1A", 9.0},     {"RHOL2A", 11.0},      {"MWVA", 80.0},     {"MWLA", 85.0},
-              {"MWL1A", 80.0},     {"MWL2A", 90.0},       {"BETAA", 0.4},     {"VFO", 0.4},
-              {"RHOVO", 0.2},      {"RHOLO", 10.0},       {"MWVO", 80.0},     {"MWLO", 85.0},
-              {"MW", 83.0},        {"S_IN", -0.1},        {"FIN", 2.0},       {"S_INO", -0.1},
-              {"VFACTOR", 0.1},    {"LFACTOR", 0.05},     {"L1FACTOR", 0.03}, {"L2FACTOR", 0.02}};
-  v = With(v, column_test::Under("FIT_SPECVOL.", threePhase ? ThreePhase(FitPoint(3.0))
-                                                             : FitPoint(3.0)));
-  return threePhase ? relief_test::ThreePhaseFlashPoint(v) : v;
-}
 // POUT against P_CRIT = 2 (block 58).
 constexpr double kCritical = 1.0, kSubcritical = 4.4;
 
@@ -300,6 +273,41 @@ TEST_F(PsvDienerTest, ValuesAtGivenPoints) {
     const int r = row(c.equation);
     ASSERT_GE(r, 0);
     EXPECT_NEAR(residuals()[r], c.residual, 1e-12 * (1.0 + std::fabs(c.residual)));
+  }
+}
+
+// Inputs the equations cannot take give non-finite residuals in the
+// equation concerned (the solver names model and equation): a zero molar
+// weight, zero throat densities (in the volumes; the void fraction goes
+// to its limit), a zero flow constant or valve
+// coefficient, a zero area ratio (the recovery denominator vanishes with
+// it) and a negative radicand in the outlet void fraction.
+TEST_F(PsvDienerTest, InputsTheEquationsCannotTakeAreNotFinite) {
+  build(Layout("Vapor-Liquid", "No", "No"));
+  prepare();
+  struct Case {
+    const char* what;
+    Values at;
+    std::vector<const char*> equations;
+  } cases[] = {
+      {"a zero molar weight", {{"MW", 0.0}}, {"ZQ_Eqn57", "ZQ_Eqn58", "ZQ_Eqn62"}},
+      {"a zero throat vapour density", {{"RHOVA", 0.0}}, {"ZQ_Eqn62", "ZQ_Eqn63"}},
+      {"a zero throat liquid density", {{"RHOLA", 0.0}}, {"ZQ_Eqn62", "ZQ_Eqn63"}},
+      {"a zero flow constant", {{"C_DIENER", 0.0}}, {"ZQ_Eqn64"}},
+      {"a zero valve coefficient", {{"KV", 0.0}}, {"ZQ_Eqn64"}},
+      {"a zero area ratio", {{"SIGMA_STAR", 0.0}}, {"ZQ_Eqn64", "ZQ_Eqn68"}},
+      {"a negative radicand", {{"RHOLO", -1.0}}, {"ZQ_Eqn59"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    load(DienerPoint(kCritical));
+    load(c.at);
+    const std::vector<double> r = residuals();
+    for (const char* name : c.equations) {
+      const int k = row(name);
+      ASSERT_GE(k, 0) << name;
+      EXPECT_FALSE(std::isfinite(r[k])) << name << " " << r[k];
+    }
   }
 }
 

@@ -42,22 +42,9 @@ class SimpsonSolve : public relief_test::HolderSheet {
     fix({{"T0", 100.0}, {"P0", 1.15}, {"P_OUT", pOut}, {"Z(\"BENZENE\")", 0.5},
          {"Z(\"TOLUENE\")", 0.5}});
     start({{"PFLASH2IN(1).T", 100.0}, {"PFLASH2IN(1).P", 1.15}, {"PFLASH2IN(1).VF", 0.4},
-           {"FHEMS(1).FIT_SPECVOL.P_T0", 1.15}, {"FHEMS(1).FIT_SPECVOL.RESID", 0.0},
-           {"FHEMS(1).FIT_SPECVOL.DERIV", 0.1}, {"FTVC", 1.0}});
-    const relief_test::FitPressures guess = relief_test::FitPoints(1.15, 1.15, pOut);
-    const double p[3] = {guess.p1, guess.p2, guess.p3};
-    double t[3];
-    for (int k = 0; k < 3; ++k) {
-      t[k] = 100.0 - 30.0 * (1.15 - p[k]);
-      const std::string s = std::to_string(k + 1);
-      const double v = 0.4 * 8.314e-2 * (t[k] + 273.15) / p[k];
-      start({{"FHEMS(1).FIT_SPECVOL.V_E" + s, v}, {"FHEMS(1).FIT_SPECVOL.VFE" + s, 0.4},
-             {"FHEMS(1).FIT_SPECVOL.LFE" + s, 0.6}, {"FHEMS(1).FIT_SPECVOL.RHOLE" + s, 9.5},
-             {"FHEMS(1).FIT_SPECVOL.RHOVE" + s, p[k] / (8.314e-2 * (t[k] + 273.15))}});
-    }
-    start({{"FHEMS(1).FIT_SPECVOL.DV1", 0.4 * 8.314e-2 * 373.0 * (1 / p[1] - 1 / p[0])},
-           {"FHEMS(1).FIT_SPECVOL.DV2", 0.4 * 8.314e-2 * 373.0 * (1 / p[2] - 1 / p[0])},
-           {"FHEMS(1).FLUX", 2000.0}});
+           {"FTVC", 1.0}, {"FHEMS(1).FLUX", 2000.0}});
+    double t[3], p[3];
+    startFlashingFit("FHEMS(1)", pOut, t, p);
     const bool tc = std::string(trueComps) == "Yes";
     startAlong(tc ? "ENTR_2EP" : "ENTR_2P", tc ? "ENTR_EA2" : "ENTR_A2", t, p, 0.4, 90.0,
                std::max(pOut, 0.7));

@@ -23,6 +23,7 @@
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
+#include "tests/models/relief/psv_diener_points.h"
 #include "tests/models/relief/psv_hff_points.h"
 #include "tests/models/relief/relief_inlet_state.h"
 
@@ -380,8 +381,9 @@ const char* const kMixture = "BENZENE\"TOLUENE\"";
 using psv_hff_test::Values;
 using Options = std::vector<std::pair<std::string, KRValue>>;
 
-Options HolderLayout(const char* phases, const char* trueComps, const char* polymer = "No") {
-  return {{"FLOW_CALC", KRValue("Henry-Fauske Frozen")},
+Options HolderLayout(const char* phases, const char* trueComps, const char* polymer = "No",
+                     const char* method = "Henry-Fauske Frozen") {
+  return {{"FLOW_CALC", KRValue(method)},
           {"VALIDPHASES", KRValue(phases)},
           {"TRUECOMPS", KRValue(trueComps)},
           {"POLYMER_IN_FEED", KRValue(polymer)}};
@@ -400,6 +402,19 @@ Values HolderPoint(bool threePhase) {
                  {"PFLASH3IN(1).LFW", 0.3}});
   return v;
 }
+// The Diener method under the holder: the method at its own point, the
+// outlet state and the holder's constants of a size the finite
+// differences resolve.
+Values DienerHolderPoint(bool) {
+  using namespace psv_hff_test;
+  Values v = With({{"T0", 120.0}, {"P0", 5.0}, {"P_OUT", 1.0}, {"FLUXABS", 3000.0},
+                   {"C_DIENER", 0.02}, {"KV_DIENER", 1.0}, {"A0", 0.1}, {"AREA_RATIO", 0.5},
+                   {"INTEGRATION_POINTS", 40.0}, {"VFO", 0.4}, {"LFO", 0.6}, {"RHOVO", 0.2},
+                   {"RHOLO", 10.0}, {"MWVO", 80.0}, {"MWLO", 85.0}},
+                  Under("FDIENER(1).", psv_diener_test::DienerPoint(1.0)));
+  return With(v, {{"POUTFLASH2(1).VF", 0.4}, {"POUTFLASH2(1).VFW", 0.4}, {"POUTFLASH2(1).P", 1.0},
+                  {"POUTFLASH2(1).T", 90.0}});
+}
 void HolderPrepare(zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
   if (built) return;
   static_cast<ZQ_RELIEF_HOLDER&>(m).SEGMENTS.SetSetValue(ZQ_StrSetValue("s1\"s2\""));
@@ -409,17 +424,19 @@ void HolderPrepare(zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
 
 }  // namespace
 
-#define RELIEF_HOLDER_CASE(NAME, OPTIONS, THREE)                                          \
+#define RELIEF_HOLDER_CASE(NAME, OPTIONS, THREE, POINT)                                   \
   VR_CONFORMANCE(RELIEF_HOLDER_##NAME, {.type = relief_test::kReliefHolderType,            \
                                         .factory = relief_test::ReliefHolderFactory,       \
                                         .components = kMixture,                            \
                                         .options = OPTIONS,                                \
-                                        .values = HolderPoint(THREE),                      \
+                                        .values = POINT(THREE),                            \
                                         .prepare = HolderPrepare})
-RELIEF_HOLDER_CASE(vl, HolderLayout("Vapor-Liquid", "No"), false);
-RELIEF_HOLDER_CASE(vl_true, HolderLayout("Vapor-Liquid", "Yes"), false);
-RELIEF_HOLDER_CASE(vll, HolderLayout("Vapor-Liquid-Liquid", "No"), true);
-RELIEF_HOLDER_CASE(vl_polymer, HolderLayout("Vapor-Liquid", "No", "Yes"), false);
+RELIEF_HOLDER_CASE(vl, HolderLayout("Vapor-Liquid", "No"), false, HolderPoint);
+RELIEF_HOLDER_CASE(vl_true, HolderLayout("Vapor-Liquid", "Yes"), false, HolderPoint);
+RELIEF_HOLDER_CASE(vll, HolderLayout("Vapor-Liquid-Liquid", "No"), true, HolderPoint);
+RELIEF_HOLDER_CASE(vl_polymer, HolderLayout("Vapor-Liquid", "No", "Yes"), false, HolderPoint);
+RELIEF_HOLDER_CASE(diener_vl, HolderLayout("Vapor-Liquid", "No", "No", "Diener"), false,
+                   DienerHolderPoint);
 
 namespace {
 

@@ -145,6 +145,11 @@ class HolderSheet : public ::testing::Test {
     start({{v + "T", tThroat}, {v + "P", pThroat}, {v + "VF", vf}, {v + "LF", 1.0 - vf},
            {method + ".TA", tThroat}, {method + "." + throatP, pThroat}});
   }
+  // Start values of a method's fit over the flashing benzene-toluene inlet
+  // at 100 °C and 1.15 bar (vapour fraction about 0.4) into `pOut`: its
+  // three points in t and p (30 K per bar along the isentrope), their
+  // volumes and densities with the vapour an ideal gas.
+  void startFlashingFit(const std::string& method, double pOut, double t[3], double p[3]);
   // A new flowsheet for the next case of a table.
   void fresh() { sheet = std::make_unique<zek::Flowsheet>(); }
   zek::Flowsheet& fs() { return *sheet; }
@@ -433,6 +438,25 @@ inline double SlipSpecificVolume(double x, double voidFraction, double rhoV, dou
 // with molar densities, per mass: (vf / ρV + lf / ρL) / MW.
 inline double HomogeneousVolume(double vf, double lf, double rhoV, double rhoL, double mw) {
   return (vf / rhoV + lf / rhoL) / mw;
+}
+
+// HolderSheet's start of a fit over the flashing inlet (it uses FitPoints).
+inline void HolderSheet::startFlashingFit(const std::string& method, double pOut, double t[3],
+                                          double p[3]) {
+  const std::string fit = method + ".FIT_SPECVOL.";
+  const double r = 8.314e-2;
+  start({{fit + "P_T0", 1.15}, {fit + "RESID", 0.0}, {fit + "DERIV", 0.1}});
+  const FitPressures guess = FitPoints(1.15, 1.15, pOut);
+  p[0] = guess.p1, p[1] = guess.p2, p[2] = guess.p3;
+  for (int k = 0; k < 3; ++k) {
+    t[k] = 100.0 - 30.0 * (1.15 - p[k]);
+    const std::string s = std::to_string(k + 1);
+    const double v = 0.4 * r * (t[k] + 273.15) / p[k];
+    start({{fit + "V_E" + s, v}, {fit + "VFE" + s, 0.4}, {fit + "LFE" + s, 0.6},
+           {fit + "RHOLE" + s, 9.5}, {fit + "RHOVE" + s, p[k] / (r * (t[k] + 273.15))}});
+  }
+  start({{fit + "DV1", 0.4 * r * 373.0 * (1 / p[1] - 1 / p[0])},
+         {fit + "DV2", 0.4 * r * 373.0 * (1 / p[2] - 1 / p[0])}});
 }
 
 }  // namespace relief_test
