@@ -6,7 +6,7 @@
 #include "boundary/dsl.h"
 #include "models/column/common_components.h"
 #include "models/relief/flash_roles.h"
-#include "models/relief/psv_specvolc.h"
+#include "models/relief/psv_volume_fit.h"
 #include "models/relief/reference_flash.h"
 
 namespace vandor::relief {

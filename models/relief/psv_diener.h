@@ -55,7 +55,7 @@
 #pragma once
 #include "framework/framework.h"
 #include "models/relief/flash_roles.h"
-#include "models/relief/psv_specvolc.h"
+#include "models/relief/psv_volume_fit.h"
 #include "models/relief/reference_flash.h"
 #include "models/relief/relief_common.h"
 #include "platform/base/option_types.h"

@@ -2,7 +2,7 @@
 // and those of the relief holder that holds it.
 #pragma once
 #include "tests/models/column/column_test_support.h"
-#include "tests/models/relief/psv_specvolc_points.h"
+#include "tests/models/relief/psv_volume_fit_points.h"
 #include "tests/models/relief/relief_test_support.h"
 
 namespace psv_diener_test {
@@ -18,8 +18,8 @@ using relief_test::With;
 // own point.  V_A is large enough that the procedure's forward
 // differences (steps of 1e-6) stay within the check's tolerance.
 inline Values DienerPoint(double pOut, bool threePhase = false) {
-  using psv_specvolc_test::FitPoint;
-  using psv_specvolc_test::ThreePhase;
+  using psv_volume_fit_test::FitPoint;
+  using psv_volume_fit_test::ThreePhase;
   Values v = {{"P", 5.0},          {"POUT", pOut},        {"PSAT", 4.5},      {"PA", 3.0},
               {"V_A", 0.5},        {"SIM_ALPHA", 1.0},    {"SIM_BETA", 0.7},  {"A0", 0.1},
               {"C_DIENER", 0.02}, {"KV", 1.0},       {"INTEGRATION_POINTS", 40.0},

@@ -11,7 +11,7 @@
 #include "models/relief/psv_hems.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
-#include "tests/models/relief/psv_specvolc_points.h"
+#include "tests/models/relief/psv_volume_fit_points.h"
 #include "tests/models/relief/relief_test_support.h"
 
 namespace {
@@ -33,8 +33,8 @@ Options Layout(const char* phases, const char* trueComps, const char* polymer) {
 // procedure's forward differences (steps of 1e-6) stay within the check's
 // tolerance.
 Values HemsPoint(double pOut, bool threePhase = false) {
-  using psv_specvolc_test::FitPoint;
-  using psv_specvolc_test::ThreePhase;
+  using psv_volume_fit_test::FitPoint;
+  using psv_volume_fit_test::ThreePhase;
   Values v = {{"P", 5.0},       {"POUT", pOut},      {"P1", 4.5},   {"V_A", 0.5},
               {"SIM_ALPHA", 1.0}, {"SIM_BETA", 0.7}, {"INTEGRATION_POINTS", 40.0},
               {"FLUX", 3000.0}, {"PVC", 2.5},        {"CRITICAL_FLOW", 0.5},

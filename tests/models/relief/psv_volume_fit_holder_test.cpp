@@ -14,7 +14,7 @@
 #include "boundary/dsl.h"
 #include "framework/framework.h"
 #include "models/column/common_components.h"
-#include "models/relief/psv_specvolc.h"
+#include "models/relief/psv_volume_fit.h"
 #include "platform/base/option_types.h"
 #include "platform/base/variable_types.h"
 #include "platform/zek/zek.h"

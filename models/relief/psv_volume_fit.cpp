@@ -1,5 +1,5 @@
 // Specific-volume fit: members, assignments, equations and exports.
-#include "models/relief/psv_specvolc.h"
+#include "models/relief/psv_volume_fit.h"
 
 #include "models/column/common_components.h"
 #include "models/relief/polymer_ties.h"

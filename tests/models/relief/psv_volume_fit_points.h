@@ -5,7 +5,7 @@
 
 #include "tests/models/relief/relief_test_support.h"
 
-namespace psv_specvolc_test {
+namespace psv_volume_fit_test {
 
 using Values = relief_test::Inputs;
 using relief_test::With;
@@ -38,4 +38,4 @@ inline Values ThreePhase(Values v) {
   }
   return v;
 }
-}  // namespace psv_specvolc_test
+}  // namespace psv_volume_fit_test

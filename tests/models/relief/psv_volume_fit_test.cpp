@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "models/relief/psv_specvolc.h"
+#include "models/relief/psv_volume_fit.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
-#include "tests/models/relief/psv_specvolc_points.h"
+#include "tests/models/relief/psv_volume_fit_points.h"
 #include "tests/models/relief/relief_test_support.h"
 #include "tests/support/message_log.h"
 
@@ -28,8 +28,8 @@ Options FlashLayout(const char* phases, const char* trueComps, const char* polym
           {"POLYMERPROP", KRValue(polymer)}};
 }
 using relief_test::With;
-using psv_specvolc_test::FitPoint;
-using psv_specvolc_test::ThreePhase;
+using psv_volume_fit_test::FitPoint;
+using psv_volume_fit_test::ThreePhase;
 
 // POUT for each branch of block 88 at P1 = 5: below half of P1, within 0.1
 // of it, between.
