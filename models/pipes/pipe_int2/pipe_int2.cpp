@@ -1,0 +1,628 @@
+// The distributed pipe sub-model: registration, index sets, assignments
+// and exports.
+#include "models/pipes/pipe_int2/pipe_int2.h"
+
+#include <string>
+
+#include "boundary/dsl.h"
+
+template class ZQ_External<ZQ_PIPE_INT2>;
+template class ZQ_Virtual<ZQ_PIPE_INT2>;
+
+// Global links, external references, then the own members; each presence
+// set is registered before its array though declared after it.
+template <class R>
+void ZQ_PIPE_INT2::members(R& r) {
+  r(DELTA_T, "DELTA_T", nullptr);
+  r(EPS, "EPS", nullptr);
+  r(GLOBALPDRIVEN, "GLOBALPDRIVEN", "Simulation is pressure driven");
+  r(GLOBALRFLOW, "GLOBALRFLOW", "Simulation supports reverse flow");
+  r(GLOBALTIMESCALER, "GLOBALTIMESCALER", "Seconds per model time unit");
+  r(LARGE, "LARGE", nullptr);
+  r(ONE, "ONE", nullptr);
+  r(P_MAX, "P_MAX", "Pressure upper limit (bar)");
+  r(PI, "PI", nullptr);
+  r(T_MAX, "T_MAX", "Temperature upper limit (C)");
+  r(T_MIN, "T_MIN", "Temperature lower limit (C)");
+  r(UCF1, "UCF1", nullptr);
+  r(UCF12, "UCF12", nullptr);
+  r(UCF13, "UCF13", nullptr);
+  r(UCF15, "UCF15", nullptr);
+  r(UCF18, "UCF18", nullptr);
+  r(UCF3, "UCF3", nullptr);
+  r(UCF5, "UCF5", nullptr);
+  r(UCF6, "UCF6", nullptr);
+  r(UEC1, "UEC1", nullptr);
+  r(ZERO, "ZERO", nullptr);
+  r(ANGLE, "ANGLE", nullptr);
+  r(CERO_VEL, "CERO_VEL", nullptr);
+  r(DIAM, "DIAM", nullptr);
+  r(EFF, "EFF", nullptr);
+  r(EQHEATCAP, "EQHEATCAP", nullptr);
+  r(EQUIPCP, "EQUIPCP", nullptr);
+  r(EQUIPMASS, "EQUIPMASS", nullptr);
+  r(FITCALC, "FITCALC", nullptr);
+  r(FLOWREVBASIS, "FLOWREVBASIS", nullptr);
+  r(FRICTYP, "FRICTYP", nullptr);
+  r(HFLUX, "HFLUX", nullptr);
+  r(HLDTYP, "HLDTYP", nullptr);
+  r(HTOPT, "HTOPT", nullptr);
+  r(HTSPEC, "HTSPEC", nullptr);
+  r(INITIALIZE, "INITIALIZE", nullptr);
+  r(L, "L", nullptr);
+  r(L_EQV, "L_EQV", nullptr);
+  r(MOMCALC, "MOMCALC", nullptr);
+  r(MOMTYPE, "MOMTYPE", nullptr);
+  r(NPTS, "NPTS", nullptr);
+  r(PDRIVEN, "PDRIVEN", nullptr);
+  r(QAD, "QAD", nullptr);
+  r(RUFF, "RUFF", nullptr);
+  r(TAMB_IN, "TAMB_IN", nullptr);
+  r(TAMB_OUT, "TAMB_OUT", nullptr);
+  r(U, "U", nullptr);
+  r(UENV, "UENV", nullptr);
+  r(UWALL, "UWALL", nullptr);
+  r(VALIDPHASES, "VALIDPHASES", nullptr);
+  r(TIMESCALER, "TIMESCALER", nullptr);
+  r(POLYMERPROP, "POLYMERPROP", nullptr);
+  r(PROPUSER_LIQVISC, "PROPUSER_LIQVISC", "User expression for liquid viscosity");
+  r(PROPUSER_VAPVISC, "PROPUSER_VAPVISC", "User expression for vapor viscosity");
+  r(UOM, "UOM", nullptr);
+  r(NPOINTS, "NPOINTS", nullptr);
+  r(NRANGE, "NRANGE", nullptr);
+  r(AREA_, "AREA_", "Cross sectional area of element");
+  r(BETA_, "BETA_", "Moles liquid 1/ total moles liquid");
+  r(DIAM_, "DIAM_", "Pipe internal diameter");
+  r(DIAM_OUT, "DIAM_OUT", "Pipe outlet internal diameter");
+  r(DPIN, "DPIN", nullptr);
+  r(DP_CONST_, "DP_CONST_", nullptr);
+  r(DP_CONST_TORN_, "DP_CONST_TORN_", nullptr);
+  r(DPACC, "DPACC", "Acceleration pressure drop");
+  r(DPELV, "DPELV", "Elevation pressure drop");
+  r(DPFRC, "DPFRC", "Frictional pressure drop");
+  r(DPTOT, "DPTOT", "Total pressure drop");
+  r(DP_ACC_, "DP_ACC_", "Incremental acceleration pressure drop");
+  r(DP_ELV_, "DP_ELV_", "Incremental elevation pressure drop");
+  r(DP_FR_, "DP_FR_", "Incremental friction pressure drop");
+  r(DV_, "DV_", nullptr);
+  r(DX, "DX", nullptr);
+  r(DXL, "DXL", nullptr);
+  r(E_, "E_", "Internal energy holdup");
+  r(ERO_VEL_, "ERO_VEL_", "Erosion velocity");
+  r(F_, "F_", "Mixture molar flow rate");
+  r(F_MAX, "F_MAX", nullptr);
+  r(FL_, "FL_", "Liquid molar flow rate");
+  r(FM_, "FM_", "Mixture mass flow rate");
+  r(FV_, "FV_", "Vapor molar flow rate");
+  r(H_, "H_", "Mixture molar enthalpy");
+  r(HL_, "HL_", "Liquid molar enthalpy");
+  r(HL1_, "HL1_", "Liquid 1 molar enthalpy");
+  r(HL2_, "HL2_", "Liquid 2 molar enthalpy");
+  r(HV_, "HV_", "Vapor molar enthalpy");
+  r(L_PROF, "L_PROF", nullptr);
+  r(LAMBDA, "LAMBDA", "Liquid volumetric flow fraction");
+  r(LF_, "LF_", "Liquid phase molar fraction");
+  r(LF1_, "LF1_", "Liquid 1 phase molar fraction");
+  r(LF2_, "LF2_", "Liquid 2 phase molar fraction");
+  r(LFVOL_, "LFVOL_", "Liquid volume fraction");
+  r(M_, "M_", "Total molar holdup");
+  r(ML_, "ML_", "Liquid molar holdup");
+  r(ML1_, "ML1_", "Liquid 1 molar holdup");
+  r(ML2_, "ML2_", "Liquid 2 molar holdup");
+  r(MV_, "MV_", "Vapor molar holdup");
+  r(MC_, "MC_", "Component molar holdup");
+  r(ML_FAC1_, "ML_FAC1_", "Liquid volume fraction");
+  r(MOM_, "MOM_", "Mixture momentum");
+  r(MW_, "MW_", "Mixture molar weight");
+  r(MWL_, "MWL_", "Liquid molar weight");
+  r(MWL1_, "MWL1_", "Liquid 1 molar weight");
+  r(MWL2_, "MWL2_", "Liquid 2 molar weight");
+  r(MWV_, "MWV_", "Vapor molar weight");
+  r(P_, "P_", "Pressure");
+  r(P_DROP_, "P_DROP_", "Pressure drop");
+  r(Q_, "Q_", "Actual duty");
+  r(QENV_, "QENV_", "Rate of heat transfer from vessel wall to environment");
+  r(QR_, "QR_", "Required duty");
+  r(RELRUF_, "RELRUF_", "Relative roughness");
+  r(REYNO_, "REYNO_", "Reynolds number");
+  r(RHO_, "RHO_", "Mixture molar density");
+  r(RHOL_, "RHOL_", "Liquid molar density");
+  r(RHOL1_, "RHOL1_", "Liquid 1 molar density");
+  r(RHOL2_, "RHOL2_", "Liquid 2 molar density");
+  r(RHOM_, "RHOM_", "Mixture mass density");
+  r(RHOML_, "RHOML_", "Liquid mass density");
+  r(RHOML1_, "RHOML1_", "Liquid 1 mass density");
+  r(RHOML2_, "RHOML2_", "Liquid 2 mass density");
+  r(RHOMV_, "RHOMV_", "Vapor mass density");
+  r(RHOV_, "RHOV_", "Vapor molar density");
+  r(SIGMA1_, "SIGMA1_", nullptr);
+  r(SLIP_, "SLIP_", "Slip ratio");
+  r(SONIC_VEL_IN, "SONIC_VEL_IN", "Sonic velocity at inlet conditions");
+  r(SONIC_VEL_OUT, "SONIC_VEL_OUT", "Sonic velocity at outlet conditions");
+  r(T_, "T_", "Temperature");
+  r(TWALL_, "TWALL_", "Wall temperature");
+  r(V_, "V_", "Total volume");
+  r(VL_, "VL_", "Liquid volume");
+  r(VL1_, "VL1_", "Liquid 1 volume");
+  r(VL2_, "VL2_", "Liquid 2 volume");
+  r(VV_, "VV_", "Vapor volume");
+  r(VAPVISC, "VAPVISC", "Fixed vapor viscosity");
+  r(VEL_, "VEL_", "Mixture velocity");
+  r(VELFRACIN, "VELFRACIN", nullptr);
+  r(VELFRACOUT, "VELFRACOUT", nullptr);
+  r(VELL_, "VELL_", "Liquid velocity");
+  r(VELV_, "VELV_", "Vapor velocity");
+  r(VF_, "VF_", "Vapor phase molar fraction");
+  r(VISCA, "VISCA", "Viscosity fitting constant");
+  r(VISCB, "VISCB", "Viscosity fitting constant");
+  r(VISL_, "VISL_", "Liquid viscosity");
+  r(VISMX_, "VISMX_", nullptr);
+  r(VISG_, "VISG_", "Vapor viscosity");
+  r(X_, "X_", "Liquid mole fraction");
+  r(X1_, "X1_", "Liquid 1 mole fraction");
+  r(X2_, "X2_", "Liquid 2 mole fraction");
+  r(XDOT_, "XDOT_", "Vapor mass flow fraction");
+  r(Y_, "Y_", "Vapor mole fraction");
+  r(Z_, "Z_", "Mixture mole fraction");
+  r(IN_F_F, "IN_F_F", nullptr);
+  r(IN_F_P, "IN_F_P", nullptr);
+  r(IN_F_T, "IN_F_T", nullptr);
+  r(IN_F_Z, "IN_F_Z", nullptr);
+  r(IN_F_H, "IN_F_H", nullptr);
+  r(IN_F_AV, "IN_F_AV", nullptr);
+  r(IN_F_SLIP, "IN_F_SLIP", nullptr);
+  r(IN_F_TREV, "IN_F_TREV", nullptr);
+  r(IN_F_HREV, "IN_F_HREV", nullptr);
+  r(IN_F_ZREV, "IN_F_ZREV", nullptr);
+  r(IN_F_AVREV, "IN_F_AVREV", nullptr);
+  r(OUT_P_F, "OUT_P_F", nullptr);
+  r(OUT_P_P, "OUT_P_P", nullptr);
+  r(OUT_P_T, "OUT_P_T", nullptr);
+  r(OUT_P_Z, "OUT_P_Z", nullptr);
+  r(OUT_P_H, "OUT_P_H", nullptr);
+  r(OUT_P_AV, "OUT_P_AV", nullptr);
+  r(OUT_P_V, "OUT_P_V", nullptr);
+  r(OUT_P_SLIP, "OUT_P_SLIP", nullptr);
+  r(OUT_P_TREV, "OUT_P_TREV", nullptr);
+  r(OUT_P_HREV, "OUT_P_HREV", nullptr);
+  r(OUT_P_ZREV, "OUT_P_ZREV", nullptr);
+  r(OUT_P_AVREV, "OUT_P_AVREV", nullptr);
+  r(ZQ_PVAP__SET1, "ZQ_PVAP__SET1", nullptr);
+  r(PVAP_, "PVAP_", nullptr);
+  r(ZQ_PLIQ__SET1, "ZQ_PLIQ__SET1", nullptr);
+  r(PLIQ_, "PLIQ_", nullptr);
+  r(ZQ_PLIQW__SET1, "ZQ_PLIQW__SET1", nullptr);
+  r(PLIQW_, "PLIQW_", nullptr);
+  r(ZQ_PFLASH2__SET1, "ZQ_PFLASH2__SET1", nullptr);
+  r(PFLASH2_, "PFLASH2_", nullptr);
+  r(ZQ_PFLASH2W__SET1, "ZQ_PFLASH2W__SET1", nullptr);
+  r(PFLASH2W_, "PFLASH2W_", nullptr);
+  r(ZQ_PFLASH3__SET1, "ZQ_PFLASH3__SET1", nullptr);
+  r(PFLASH3_, "PFLASH3_", nullptr);
+  r(POLYMER, "POLYMER", nullptr);
+  r(SEGMENTS, "SEGMENTS", nullptr);
+  r(PS, "PS", "Polymer parachor");
+  r(ZMOMC_, "ZMOMC_", nullptr);
+  r(SFLOWC_, "SFLOWC_", nullptr);
+  r(SMOMC_, "SMOMC_", nullptr);
+  r(MWC, "MWC", nullptr);
+  r(MZMOM_, "MZMOM_", nullptr);
+  r(MSMOM_, "MSMOM_", nullptr);
+  r(MSEG_, "MSEG_", nullptr);
+  r(SIGMA_NP_, "SIGMA_NP_", nullptr);
+  r(SIGMA_P_, "SIGMA_P_", nullptr);
+  r(RHOPOL_, "RHOPOL_", nullptr);
+  r(X_NP_, "X_NP_", nullptr);
+  r(X_P_, "X_P_", nullptr);
+  r(WP, "WP", nullptr);
+  r(IN_F_ZMOMC, "IN_F_ZMOMC", nullptr);
+  r(IN_F_SMOMC, "IN_F_SMOMC", nullptr);
+  r(IN_F_SFLOWC, "IN_F_SFLOWC", nullptr);
+  r(OUT_P_ZMOMC, "OUT_P_ZMOMC", nullptr);
+  r(OUT_P_SMOMC, "OUT_P_SMOMC", nullptr);
+  r(OUT_P_SFLOWC, "OUT_P_SFLOWC", nullptr);
+}
+template void ZQ_PIPE_INT2::members<vandor::Registrar>(vandor::Registrar&);
+
+// Every array's index sets, in registration order; the component list's set
+// is fetched afresh for each array.
+void ZQ_PIPE_INT2::dims() {
+  auto comps = [this]() -> ZQ_STRINGSET& { return *ComponentList; };
+  (*AREA_).SetDim(*NRANGE);
+  (*BETA_).SetDim(*NRANGE);
+  (*DIAM_).SetDim(*NRANGE);
+  (*DP_CONST_).SetDim(*NRANGE);
+  (*DP_CONST_TORN_).SetDim(*NRANGE);
+  (*DP_ACC_).SetDim(*NRANGE);
+  (*DP_ELV_).SetDim(*NRANGE);
+  (*DP_FR_).SetDim(*NRANGE);
+  (*DV_).SetDim(*NPOINTS);
+  (*E_).SetDim(*NPOINTS);
+  (*ERO_VEL_).SetDim(*NPOINTS);
+  (*F_).SetDim(*NRANGE);
+  (*FL_).SetDim(*NRANGE);
+  (*FM_).SetDim(*NRANGE);
+  (*FV_).SetDim(*NRANGE);
+  (*H_).SetDim(*NRANGE);
+  (*HL_).SetDim(*NRANGE);
+  (*HL1_).SetDim(*NRANGE);
+  (*HL2_).SetDim(*NRANGE);
+  (*HV_).SetDim(*NRANGE);
+  (*L_PROF).SetDim(*NRANGE);
+  (*LAMBDA).SetDim(*NRANGE);
+  (*LF_).SetDim(*NRANGE);
+  (*LF1_).SetDim(*NRANGE);
+  (*LF2_).SetDim(*NRANGE);
+  (*LFVOL_).SetDim(*NRANGE);
+  (*M_).SetDim(*NPOINTS);
+  (*ML_).SetDim(*NPOINTS);
+  (*ML1_).SetDim(*NPOINTS);
+  (*ML2_).SetDim(*NPOINTS);
+  (*MV_).SetDim(*NPOINTS);
+  (*MC_).SetDim(*NPOINTS, comps());
+  (*ML_FAC1_).SetDim(*NRANGE);
+  (*MOM_).SetDim(*NPOINTS);
+  (*MW_).SetDim(*NRANGE);
+  (*MWL_).SetDim(*NRANGE);
+  (*MWL1_).SetDim(*NRANGE);
+  (*MWL2_).SetDim(*NRANGE);
+  (*MWV_).SetDim(*NRANGE);
+  (*P_).SetDim(*NRANGE);
+  (*P_DROP_).SetDim(*NRANGE);
+  (*Q_).SetDim(*NRANGE);
+  (*QENV_).SetDim(*NRANGE);
+  (*QR_).SetDim(*NRANGE);
+  (*RELRUF_).SetDim(*NRANGE);
+  (*REYNO_).SetDim(*NRANGE);
+  (*RHO_).SetDim(*NRANGE);
+  (*RHOL_).SetDim(*NRANGE);
+  (*RHOL1_).SetDim(*NRANGE);
+  (*RHOL2_).SetDim(*NRANGE);
+  (*RHOM_).SetDim(*NRANGE);
+  (*RHOML_).SetDim(*NRANGE);
+  (*RHOML1_).SetDim(*NRANGE);
+  (*RHOML2_).SetDim(*NRANGE);
+  (*RHOMV_).SetDim(*NRANGE);
+  (*RHOV_).SetDim(*NRANGE);
+  (*SIGMA1_).SetDim(*NRANGE);
+  (*SLIP_).SetDim(*NRANGE);
+  (*T_).SetDim(*NRANGE);
+  (*TWALL_).SetDim(*NRANGE);
+  (*V_).SetDim(*NPOINTS);
+  (*VL_).SetDim(*NPOINTS);
+  (*VL1_).SetDim(*NPOINTS);
+  (*VL2_).SetDim(*NPOINTS);
+  (*VV_).SetDim(*NPOINTS);
+  (*VEL_).SetDim(*NRANGE);
+  (*VELL_).SetDim(*NRANGE);
+  (*VELV_).SetDim(*NRANGE);
+  (*VF_).SetDim(*NRANGE);
+  (*VISL_).SetDim(*NRANGE);
+  (*VISMX_).SetDim(*NRANGE);
+  (*VISG_).SetDim(*NRANGE);
+  (*X_).SetDim(*NRANGE, comps());
+  (*X1_).SetDim(*NRANGE, comps());
+  (*X2_).SetDim(*NRANGE, comps());
+  (*XDOT_).SetDim(*NRANGE);
+  (*Y_).SetDim(*NRANGE, comps());
+  (*Z_).SetDim(*NRANGE, comps());
+  (*IN_F_Z).SetDim(comps());
+  (*IN_F_ZREV).SetDim(comps());
+  (*OUT_P_Z).SetDim(comps());
+  (*OUT_P_ZREV).SetDim(comps());
+  (*PVAP_).SetDim(ZQ_PVAP__SET1);
+  (*PLIQ_).SetDim(ZQ_PLIQ__SET1);
+  (*PLIQW_).SetDim(ZQ_PLIQW__SET1);
+  (*PFLASH2_).SetDim(ZQ_PFLASH2__SET1);
+  (*PFLASH2W_).SetDim(ZQ_PFLASH2W__SET1);
+  (*PFLASH3_).SetDim(ZQ_PFLASH3__SET1);
+  (*PS).SetDim(*SEGMENTS);
+  (*ZMOMC_).SetDim(*NRANGE);
+  (*SFLOWC_).SetDim(*NRANGE, *SEGMENTS);
+  (*SMOMC_).SetDim(*NRANGE);
+  (*MWC).SetDim(comps());
+  (*MZMOM_).SetDim(*NRANGE);
+  (*MSMOM_).SetDim(*NRANGE);
+  (*MSEG_).SetDim(*NRANGE, *SEGMENTS);
+  (*SIGMA_NP_).SetDim(*NRANGE);
+  (*SIGMA_P_).SetDim(*NRANGE);
+  (*RHOPOL_).SetDim(*NRANGE);
+  (*X_NP_).SetDim(*NRANGE, comps());
+  (*X_P_).SetDim(comps());
+  (*WP).SetDim(*NRANGE);
+  (*IN_F_SFLOWC).SetDim(*SEGMENTS);
+  (*OUT_P_SFLOWC).SetDim(*SEGMENTS);
+}
+
+ZQ_PIPE_INT2::Phases ZQ_PIPE_INT2::SelectedPhases() {
+  using vandor::dsl::is;
+  const ZQ_VALIDFWPHASETYPE& p = *VALIDPHASES;
+  if (is(p, "Vapor-Only")) return Phases::Vapour;
+  if (is(p, "Liquid-Only")) return Phases::Liquid;
+  if (is(p, "Liquid-FreeWater")) return Phases::LiquidFreeWater;
+  if (is(p, "Vapor-Liquid")) return Phases::VapourLiquid;
+  if (is(p, "Vapor-Liquid-FreeWater")) return Phases::VapourLiquidFreeWater;
+  if (is(p, "Vapor-Liquid-Liquid")) return Phases::VapourLiquidLiquid;
+  return Phases::Other;
+}
+
+ZQ_PIPE_INT2::Stage ZQ_PIPE_INT2::SelectedStage() {
+  using vandor::dsl::is;
+  const ZQ_STRINGPARAMETER& s = *INITIALIZE;
+  if (is(s, "No")) return Stage::No;
+  if (is(s, "Stage1")) return Stage::Stage1;
+  if (is(s, "Stage2")) return Stage::Stage2;
+  if (is(s, "Stage3")) return Stage::Stage3;
+  return Stage::Other;
+}
+
+// PDRIVEN is read only once the flowsheet runs with reverse flow.
+bool ZQ_PIPE_INT2::ReverseFlowMode() { return (*GLOBALRFLOW).v() && (*PDRIVEN).v(); }
+
+bool ZQ_PIPE_INT2::Homogeneous() {
+  if (vandor::dsl::is(*MOMCALC, "Homogeneous")) return true;
+  const Phases p = SelectedPhases();
+  return p == Phases::Vapour || p == Phases::Liquid || p == Phases::LiquidFreeWater;
+}
+
+ZQ_PIPE_INT2::Layout ZQ_PIPE_INT2::CurrentLayout() {
+  using vandor::dsl::is;
+  Layout l;
+  l.reverse = ReverseFlowMode();
+  l.homogeneous = Homogeneous();
+  l.phases = SelectedPhases();
+  l.stage = SelectedStage();
+  l.dynamicMomentum = is(*MOMTYPE, "Dynamic");
+  l.fittings = !is(*FITCALC, "No");
+  l.heatCapacity = is(*EQHEATCAP, "Yes");
+  const ZQ_PIPHTOPTION& h = *HTOPT;
+  l.heat = is(h, "Adiabatic")                    ? Heat::Adiabatic
+           : is(h, "Constant temperature")       ? Heat::ConstantTemperature
+           : is(h, "Linear temperature profile") ? Heat::Linear
+           : is(h, "Thermal")                    ? Heat::Thermal
+                                                 : Heat::Other;
+  l.ambient = is(*HTSPEC, "Yes");
+  l.flux = is(*HFLUX, "Yes");
+  l.pressureDriven = (*PDRIVEN).v();
+  l.userLiquidViscosity = is(PROPUSER_LIQVISC, "Yes");
+  l.userVapourViscosity = is(PROPUSER_VAPVISC, "Yes");
+  l.polymer = is(POLYMERPROP, "Yes");
+  l.localFlow = is(*FLOWREVBASIS, "Local-Flow");
+  l.npts = (*NPTS).v();
+  return l;
+}
+
+template <class A>
+void ZQ_PIPE_INT2::globalDefaults(A& a) {
+  a(1, *DELTA_T, 5.0);
+  a(2, *EPS, 1e-5);
+  a(3, *GLOBALPDRIVEN, false);
+  a(4, *GLOBALRFLOW, false);
+  a(5, *GLOBALTIMESCALER, 3600.0);
+  a(6, *LARGE, 1e30);
+  a(7, *ONE, 1.0);
+  a(8, *P_MAX, 500.0);
+  a(9, *PI, 3.141593);
+  a(10, *T_MAX, 1995.0);
+  a(11, *T_MIN, -214.0);
+  a(12, *UCF1, 3600.0);
+  a(13, *UCF12, 273.15);
+  a(14, *UCF13, 1e-4);
+  a(15, *UCF15, 1000.0);
+  a(16, *UCF18, 1e6);
+  a(17, *UCF3, 100000.0);
+  a(18, *UCF5, 1e-9);
+  a(19, *UCF6, 0.0036);
+  a(20, *UEC1, 9.80665);
+  a(21, *ZERO, 0.0);
+}
+
+// The points 0 .. NPTS for the one array VALIDPHASES asks for, 0 .. -NPTS
+// (empty) for the others.
+template <class A>
+void ZQ_PIPE_INT2::internalSets(A& a) {
+  const int n = (*NPTS).v();
+  const Phases p = SelectedPhases();
+  auto points = [&](int seq, ZQ_INTEGERSET& set, Phases kind) {
+    a.set(seq, set, ZQ_IntSetValue(0, (p == kind ? 1 : -1) * n));
+  };
+  points(22, ZQ_PVAP__SET1, Phases::Vapour);
+  points(23, ZQ_PLIQ__SET1, Phases::Liquid);
+  points(24, ZQ_PLIQW__SET1, Phases::LiquidFreeWater);
+  points(25, ZQ_PFLASH2__SET1, Phases::VapourLiquid);
+  points(26, ZQ_PFLASH2W__SET1, Phases::VapourLiquidFreeWater);
+  points(27, ZQ_PFLASH3__SET1, Phases::VapourLiquidLiquid);
+}
+
+namespace {
+
+// The polymer switch and segment set of every sub-model of one array.
+template <class A, class Array>
+void PolymerSubModels(A& a, Array& array, ZQ_INTEGERSET& points, int seq, ZQ_STRINGSET& segments) {
+  for (int i : vandor::dsl::each(points)) {
+    a(seq, array(i).POLYMER_FLAG, "yes");
+    a(seq + 1, array(i).POLYMER_SET, segments.v());
+  }
+}
+
+}  // namespace
+
+template <class A>
+void ZQ_PIPE_INT2::assignments(A& a) {
+  using vandor::dsl::each;
+  using vandor::dsl::is;
+  a(28, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
+  a(29, POLYMERPROP, "No");
+  a(30, PROPUSER_LIQVISC, "No");
+  a(31, PROPUSER_VAPVISC, "No");
+  a(32, UOM, 1);
+  const int n = (*NPTS).v();
+  a(33, NPOINTS, ZQ_IntSetValue(1, n - 1));
+  a(34, NRANGE, ZQ_IntSetValue(0, n));
+
+  a(35, DPIN.SPEC(), ZQ_Fixed);
+  a(36, DPIN, 0.0);
+  for (int i : each(NPOINTS)) a(37, E_(i).SPEC(), ZQ_RateInitial);
+  for (int i : each(NPOINTS)) a(38, E_(i), 0.0);
+  for (int i : each(NPOINTS))
+    for (const char* c : each(ComponentList)) a(39, MC_(i, c).SPEC(), ZQ_RateInitial);
+  for (int i : each(NPOINTS))
+    for (const char* c : each(ComponentList)) a(40, MC_(i, c), 0.0);
+  for (int i : each(NPOINTS)) a(41, MOM_(i).SPEC(), ZQ_RateInitial);
+  for (int i : each(NRANGE)) a(42, P_(i).RECORD(), true);
+  for (int i : each(NRANGE)) a(43, Q_(i), 0.0);
+  for (int i : each(NRANGE)) a(44, QENV_(i), 0.0);
+  for (int i : each(NRANGE)) a(45, QR_(i), 0.0);
+  for (int i : each(NRANGE)) a(46, SLIP_(i).LOWER(), 0.0);
+  for (int i : each(NRANGE)) a(47, SLIP_(i).UPPER(), 1e6);
+  for (int i : each(NRANGE)) a(48, T_(i).RECORD(), true);
+  for (int i : each(NRANGE)) a(49, TWALL_(i).SPEC(), ZQ_Initial);
+  a(50, VAPVISC.SPEC(), ZQ_Fixed);
+  for (int i : each(NRANGE)) a(51, VEL_(i).RECORD(), true);
+  a(52, VISCA.SPEC(), ZQ_Fixed);
+  a(53, VISCB.SPEC(), ZQ_Fixed);
+  // Even start fractions, the count taken afresh for every element.
+  auto even = [&] { return 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()); };
+  auto pointFractions = [&](int seq, ZQ_ARRAY_IS<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION>& x) {
+    for (int i : each(NRANGE))
+      for (const char* c : each(ComponentList)) a(seq, x(i, c), even());
+  };
+  pointFractions(54, X_);
+  pointFractions(55, X1_);
+  pointFractions(56, X2_);
+  pointFractions(57, Y_);
+  pointFractions(58, Z_);
+  for (const char* c : each(ComponentList)) a(59, IN_F_Z(c), even());
+  a(60, IN_F_AV, 1.0);
+  a(61, IN_F_SLIP, 1.0);
+  for (const char* c : each(ComponentList)) a(62, IN_F_ZREV(c), even());
+  a(63, IN_F_AVREV, 1.0);
+  for (const char* c : each(ComponentList)) a(64, OUT_P_Z(c), even());
+  a(65, OUT_P_AV, 1.0);
+  a(66, OUT_P_SLIP, 1.0);
+  for (const char* c : each(ComponentList)) a(67, OUT_P_ZREV(c), even());
+  a(68, OUT_P_AVREV, 1.0);
+
+  // Flows run forward only, unless the flowsheet runs with reverse flow.
+  if (!ReverseFlowMode()) {
+    for (int i : each(NRANGE)) {
+      a(69, F_(i).LOWER(), 0.0);
+      a(70, FL_(i).LOWER(), 0.0);
+      a(71, FM_(i).LOWER(), 0.0);
+      a(72, FV_(i).LOWER(), 0.0);
+      a(73, VEL_(i).LOWER(), 0.0);
+      a(74, VELL_(i).LOWER(), 0.0);
+      a(75, VELV_(i).LOWER(), 0.0);
+    }
+    a(76, IN_F_F.LOWER(), 0.0);
+    a(77, OUT_P_F.LOWER(), 0.0);
+  }
+
+  // The holdups are states in normal running and stage 3, computed in
+  // stages 1 and 2.
+  const Stage stage = SelectedStage();
+  const bool states = stage == Stage::No || stage == Stage::Stage3;
+  const bool hom = Homogeneous();
+  for (int i : each(NPOINTS))
+    for (const char* c : each(ComponentList))
+      if (states)
+        a(hom ? 78 : 79, MC_(i, c).SPEC(), ZQ_RateInitial);
+      else
+        a(80, MC_(i, c).SPEC(), ZQ_Free);
+  for (int i : each(NPOINTS))
+    if (states)
+      a(hom ? 81 : 82, E_(i).SPEC(), ZQ_RateInitial);
+    else
+      a(83, E_(i).SPEC(), ZQ_Free);
+
+  const bool thermal = is(*HTOPT, "Thermal");
+  const bool ambient = is(*HTSPEC, "Yes");
+  const bool flux = is(*HFLUX, "Yes");
+  if (is(*EQHEATCAP, "Yes") && thermal && ambient)
+    for (int i : each(NRANGE)) a(84, TWALL_(i).VALUE(), T_(i).v());
+  if (!is(*HTOPT, "Adiabatic"))
+    for (int i : each(NRANGE)) {
+      if (thermal && ambient && flux)
+        a(85, QR_(i).SPEC(), ZQ_Free);
+      else if (thermal && ambient)
+        a(86, QR_(i).SPEC(), ZQ_Free);
+      else if (thermal && flux)
+        a(87, QR_(i).SPEC(), ZQ_Free);
+      else
+        a(88, QR_(i).SPEC(), ZQ_Fixed);
+    }
+  const bool dynamic = is(*MOMTYPE, "Dynamic");
+  for (int i : each(NPOINTS))
+    if (!states)
+      a(93, MOM_(i).SPEC(), ZQ_Free);
+    else if (dynamic)
+      a(hom ? 89 : 90, MOM_(i).SPEC(), ZQ_RateInitial);
+    else
+      a(hom ? 91 : 92, MOM_(i).SPEC(), ZQ_Free);
+
+  if ((*PDRIVEN).v()) {
+    a(94, DPIN.SPEC(), ZQ_Fixed);
+  } else {
+    a(95, DPIN.SPEC(), ZQ_Free);
+    a(96, OUT_P_P.SPEC(), ZQ_Fixed);
+  }
+
+  // An absent phase's mass density kept within reach of the present one.
+  const Phases phases = SelectedPhases();
+  for (int i : each(NRANGE)) {
+    if (phases == Phases::Vapour)
+      a(97, RHOML_(i).UPPER(), 1000.0);
+    else if (phases == Phases::Liquid)
+      a(98, RHOMV_(i).UPPER(), 500000.0);
+    else if (phases == Phases::LiquidFreeWater)
+      a(99, RHOMV_(i).UPPER(), 500000.0);
+  }
+
+  const ZQ_ComponentListOptionArray& options = (*ComponentList).OPTIONS;
+  a(100, POLYMER, options("POLYMER").v());
+  a(101, SEGMENTS, options("SEGMENTS").v());
+  for (const char* s : each(SEGMENTS)) a(102, PS(s), 181.8);
+  if (!is(POLYMERPROP, "Yes")) return;
+
+  for (int i : each(NRANGE))
+    a(states ? 103 : 106, MZMOM_(i).SPEC(), states ? ZQ_RateInitial : ZQ_Free);
+  for (int i : each(NRANGE))
+    a(states ? 104 : 107, MSMOM_(i).SPEC(), states ? ZQ_RateInitial : ZQ_Free);
+  for (int i : each(NRANGE))
+    for (const char* s : each(SEGMENTS))
+      a(states ? 105 : 108, MSEG_(i, s).SPEC(), states ? ZQ_RateInitial : ZQ_Free);
+  switch (phases) {
+    case Phases::Liquid:
+      PolymerSubModels(a, PLIQ_, ZQ_PLIQ__SET1, 109, SEGMENTS);
+      break;
+    case Phases::LiquidFreeWater:
+      PolymerSubModels(a, PLIQW_, ZQ_PLIQW__SET1, 111, SEGMENTS);
+      break;
+    case Phases::VapourLiquid:
+      PolymerSubModels(a, PFLASH2_, ZQ_PFLASH2__SET1, 113, SEGMENTS);
+      break;
+    case Phases::VapourLiquidFreeWater:
+      PolymerSubModels(a, PFLASH2W_, ZQ_PFLASH2W__SET1, 115, SEGMENTS);
+      break;
+    case Phases::VapourLiquidLiquid:
+      PolymerSubModels(a, PFLASH3_, ZQ_PFLASH3__SET1, 117, SEGMENTS);
+      break;
+    default:
+      break;
+  }
+}
+template void ZQ_PIPE_INT2::globalDefaults<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_PIPE_INT2::internalSets<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_PIPE_INT2::assignments<vandor::Assigner>(vandor::Assigner&);
+
+int ZQ_PIPE_INT2::SetUpEquations() {
+  const int n = (*NPTS).v();
+  if (n < 2) {
+    const std::string name = PathName();
+    KrPrint(-1, "%s: NPTS is %d; the pipe needs at least 2 elements\n", name.c_str(), &n);
+    return -1;
+  }
+  return ZQ_Frame::SetUpEquations();
+}
+
+VR_MODEL_EXPORTS(PIPE_INT2)

@@ -1,0 +1,235 @@
+// The distributed pipe sub-model: conformance under the option layouts
+// that change its equations, its members and exports, the assignments each
+// option makes, the refusal of fewer than two elements, and values of the
+// geometry and pressure balance.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "models/pipes/pipe_int2/pipe_int2.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/pipes/pipe_int2_holder.h"
+#include "tests/support/message_log.h"
+
+extern "C" {
+extern int _CompatibilityPIPE_INT2;
+extern int _JacDataPIPE_INT2;
+int* PIPE_INT2PropertyInfo();
+}
+
+namespace {
+
+using pipe_test::HolderOptions;
+using pipe_test::Options;
+using Pipe = pipe_test::Holder;
+
+// A point away from every kink: values that leave each residual non-zero.
+pipe_test::Inputs State() {
+  pipe_test::Inputs v = pipe_test::HolderGeometry();
+  v.insert(v.end(), {{"DX", 19.0}, {"DXL", 21.0}, {"DIAM_OUT", 0.12}, {"DPTOT", 0.3},
+                     {"DPIN", 0.05}, {"IN_F_P", 5.0}, {"OUT_P_P", 4.4}});
+  return v;
+}
+
+}  // namespace
+
+#define PIPE_INT2_CASE(NAME, OPTIONS)                                              \
+  VR_CONFORMANCE(PIPE_INT2_##NAME, {.type = "PIPE_INT2",                           \
+                                    .components = "BENZENE\"TOLUENE\"",            \
+                                    .options = OPTIONS,                            \
+                                    .values = State(),                             \
+                                    .tolerance = 1e-5})
+PIPE_INT2_CASE(vapor_only_adiabatic_steady, HolderOptions());
+PIPE_INT2_CASE(liquid_only_dynamic_thermal,
+               HolderOptions({{"VALIDPHASES", KRValue("Liquid-Only")},
+                              {"MOMTYPE", KRValue("Dynamic")},
+                              {"HTOPT", KRValue("Thermal")},
+                              {"HTSPEC", KRValue("Yes")},
+                              {"HFLUX", KRValue("Yes")},
+                              {"EQHEATCAP", KRValue("Yes")},
+                              {"FITCALC", KRValue("Yes")},
+                              {"PROPUSER_LIQVISC", KRValue("Yes")}}));
+PIPE_INT2_CASE(vapor_liquid_thermal_ambient,
+               HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")},
+                              {"PROPUSER_VAPVISC", KRValue("Yes")},
+                              {"HTOPT", KRValue("Thermal")},
+                              {"HTSPEC", KRValue("Yes")}}));
+PIPE_INT2_CASE(vapor_liquid_constant_temperature,
+               HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")},
+                              {"HTOPT", KRValue("Constant temperature")}}));
+PIPE_INT2_CASE(vapor_liquid_thermal_bare,
+               HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")},
+                              {"HTOPT", KRValue("Thermal")}}));
+PIPE_INT2_CASE(pressure_driven, HolderOptions({{"PDRIVEN", KRValue(true)}}));
+PIPE_INT2_CASE(reverse_flow_global_only, HolderOptions({{"GLOBALRFLOW", KRValue(true)}}));
+PIPE_INT2_CASE(stage1, HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")},
+                                      {"INITIALIZE", KRValue("Stage1")}}));
+PIPE_INT2_CASE(stage2, HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")},
+                                      {"INITIALIZE", KRValue("Stage2")}}));
+PIPE_INT2_CASE(stage3, HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")},
+                                      {"INITIALIZE", KRValue("Stage3")}}));
+#undef PIPE_INT2_CASE
+
+TEST(PipeInt2, MembersIdentityAndExports) {
+  Pipe p;
+  ZQ_PIPE_INT2& m = p.m();
+  EXPECT_STREQ(m.ZQ_DefaultDESCRIPTION(), "Model PIPE_INT2\t2006.5");
+  EXPECT_TRUE(m.ContainerDerivesFrom("model pipe_int2\t2006.5"));
+  EXPECT_FALSE(m.ContainerDerivesFrom("Model PIPE_INT\t2006.5"));
+  EXPECT_EQ(_CompatibilityPIPE_INT2, 5);
+  EXPECT_EQ(_JacDataPIPE_INT2, 22);
+  EXPECT_EQ(*PIPE_INT2PropertyInfo(), 0);
+
+  std::vector<std::string> names;
+  for (ZQ_Type* t : m.Properties()) names.push_back(t->Name());
+  // The base's ComponentList, then the 208 properties.
+  ASSERT_EQ(names.size(), 209u);
+  EXPECT_EQ(names[1], "DELTA_T");
+  EXPECT_EQ(names[21], "ZERO");
+  EXPECT_EQ(names[22], "ANGLE");
+  EXPECT_EQ(names[50], "VALIDPHASES");
+  EXPECT_EQ(names[51], "TIMESCALER");
+  // A presence set directly before its array.
+  for (const char* array : {"PVAP_", "PLIQ_", "PLIQW_", "PFLASH2_", "PFLASH2W_", "PFLASH3_"}) {
+    auto at = std::find(names.begin(), names.end(), array);
+    ASSERT_NE(at, names.end()) << array;
+    EXPECT_EQ(*(at - 1), std::string("ZQ_") + array + "_SET1");
+  }
+  EXPECT_EQ(names.back(), "OUT_P_SFLOWC");
+}
+
+// Sizes of the presence sets, in the order PVAP_ .. PFLASH3_.
+std::vector<int> PresenceSizes(ZQ_PIPE_INT2& m) {
+  std::vector<int> out;
+  for (ZQ_INTEGERSET* s : {&m.ZQ_PVAP__SET1, &m.ZQ_PLIQ__SET1, &m.ZQ_PLIQW__SET1,
+                           &m.ZQ_PFLASH2__SET1, &m.ZQ_PFLASH2W__SET1, &m.ZQ_PFLASH3__SET1})
+    out.push_back(s->v().SetSize());
+  return out;
+}
+
+TEST(PipeInt2, GlobalDefaultsSetsAndStartValues) {
+  Pipe p({{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"NPTS", KRValue(4)}});
+  ZQ_PIPE_INT2& m = p.m();
+  EXPECT_EQ((*m.PI).v(), 3.141593);
+  EXPECT_EQ((*m.EPS).v(), 1e-5);
+  EXPECT_EQ((*m.LARGE).v(), 1e30);
+  EXPECT_EQ((*m.UCF5).v(), 1e-9);
+  EXPECT_EQ((*m.UEC1).v(), 9.80665);
+  EXPECT_EQ((*m.ZERO).v(), 0.0);
+  EXPECT_EQ(m.TIMESCALER.v(), 3600.0);
+  EXPECT_STREQ(m.POLYMERPROP.v(), "No");
+  EXPECT_EQ(m.UOM.v(), 1);
+  // Only the flash array has its points.
+  EXPECT_EQ(PresenceSizes(m), (std::vector<int>{0, 0, 0, 5, 0, 0}));
+  EXPECT_EQ(m.NPOINTS.v().SetSize(), 3);
+  EXPECT_EQ(m.NPOINTS.v().Integer(0), 1);
+  EXPECT_EQ(m.NRANGE.v().SetSize(), 5);
+  EXPECT_EQ(m.NRANGE.v().Integer(4), 4);
+  EXPECT_EQ(m.X_(4, "TOLUENE").v(), 0.5);
+  EXPECT_EQ(m.OUT_P_ZREV("BENZENE").v(), 0.5);
+  EXPECT_EQ(m.IN_F_SLIP.v(), 1.0);
+  EXPECT_TRUE(m.P_(0).m_record && m.T_(4).m_record && m.VEL_(2).m_record);
+  EXPECT_EQ(m.SLIP_(3).m_upper, 1e6);
+  EXPECT_EQ(m.TWALL_(0).Spec(), ZQ_Initial);
+  EXPECT_EQ(m.VAPVISC.Spec(), ZQ_Fixed);
+  // Forward flow only: the flows keep off negative values.
+  EXPECT_EQ(m.F_(0).m_lower, 0.0);
+  EXPECT_EQ(m.VELV_(4).m_lower, 0.0);
+  EXPECT_EQ(m.OUT_P_F.m_lower, 0.0);
+  // Holdups are states; momentum is computed in a steady pipe.
+  EXPECT_EQ(m.MC_(1, "BENZENE").Spec(), ZQ_RateInitial);
+  EXPECT_EQ(m.E_(3).Spec(), ZQ_RateInitial);
+  EXPECT_EQ(m.MOM_(2).Spec(), ZQ_Free);
+  // Not pressure driven: the outlet pressure is given, DPIN computed.
+  EXPECT_EQ(m.DPIN.Spec(), ZQ_Free);
+  EXPECT_EQ(m.OUT_P_P.Spec(), ZQ_Fixed);
+}
+
+struct OptionCase {
+  const char* name;
+  Options options;
+  std::function<void(ZQ_PIPE_INT2&)> check;
+};
+
+TEST(PipeInt2, AssignmentsFollowTheOptions) {
+  const std::vector<OptionCase> cases = {
+      {"stage3 in lower case keeps the holdups states",
+       {{"INITIALIZE", KRValue("stage3")}, {"MOMTYPE", KRValue("Dynamic")}},
+       [](ZQ_PIPE_INT2& m) {
+         EXPECT_EQ(m.MC_(2, "TOLUENE").Spec(), ZQ_RateInitial);
+         EXPECT_EQ(m.E_(2).Spec(), ZQ_RateInitial);
+         EXPECT_EQ(m.MOM_(2).Spec(), ZQ_RateInitial);
+       }},
+      {"stage 1 computes every holdup",
+       {{"INITIALIZE", KRValue("Stage1")}, {"MOMTYPE", KRValue("Dynamic")}},
+       [](ZQ_PIPE_INT2& m) {
+         EXPECT_EQ(m.MC_(2, "TOLUENE").Spec(), ZQ_Free);
+         EXPECT_EQ(m.E_(2).Spec(), ZQ_Free);
+         EXPECT_EQ(m.MOM_(2).Spec(), ZQ_Free);
+       }},
+      {"adiabatic leaves QR_ as it was",
+       {},
+       [](ZQ_PIPE_INT2& m) {
+         EXPECT_EQ(m.QR_(0).Spec(), ZQ_ENTHFLOW().Spec());
+         EXPECT_EQ(m.QR_(0).v(), 0.0);
+       }},
+      {"thermal without ambient or flux fixes QR_",
+       {{"HTOPT", KRValue("Thermal")}},
+       [](ZQ_PIPE_INT2& m) { EXPECT_EQ(m.QR_(5).Spec(), ZQ_Fixed); }},
+      {"thermal with ambient computes QR_ and starts the wall at T_",
+       {{"HTOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}, {"EQHEATCAP", KRValue("Yes")}},
+       [](ZQ_PIPE_INT2& m) {
+         EXPECT_EQ(m.QR_(5).Spec(), ZQ_Free);
+         EXPECT_EQ(m.TWALL_(3).v(), m.T_(3).v());
+       }},
+      {"constant temperature fixes QR_",
+       {{"HTOPT", KRValue("Constant temperature")}},
+       [](ZQ_PIPE_INT2& m) { EXPECT_EQ(m.QR_(1).Spec(), ZQ_Fixed); }},
+      {"pressure driven fixes DPIN",
+       {{"PDRIVEN", KRValue(true)}},
+       [](ZQ_PIPE_INT2& m) {
+         EXPECT_EQ(m.DPIN.Spec(), ZQ_Fixed);
+         EXPECT_EQ(m.OUT_P_P.Spec(), ZQ_PRESSURE().Spec());
+       }},
+      {"reverse-flow mode keeps the flows' own bounds",
+       {{"PDRIVEN", KRValue(true)}, {"GLOBALRFLOW", KRValue(true)}},
+       [](ZQ_PIPE_INT2& m) {
+         EXPECT_EQ(m.F_(0).m_lower, ZQ_FLOW_MOL_REV().m_lower);
+         EXPECT_EQ(m.IN_F_F.m_lower, ZQ_FLOW_MOL_REV().m_lower);
+       }},
+      {"vapour only bounds the liquid mass density",
+       {},
+       [](ZQ_PIPE_INT2& m) {
+         EXPECT_EQ(m.RHOML_(5).m_upper, 1000.0);
+         EXPECT_EQ(PresenceSizes(m), (std::vector<int>{6, 0, 0, 0, 0, 0}));
+       }},
+      {"liquid only bounds the vapour mass density",
+       {{"VALIDPHASES", KRValue("Liquid-Only")}},
+       [](ZQ_PIPE_INT2& m) {
+         EXPECT_EQ(m.RHOMV_(0).m_upper, 500000.0);
+         EXPECT_EQ(m.RHOML_(0).m_upper, ZQ_DENS_MASS_LIQ().m_upper);
+         EXPECT_EQ(PresenceSizes(m), (std::vector<int>{0, 6, 0, 0, 0, 0}));
+       }},
+  };
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pipe p(c.options);
+    c.check(p.m());
+  }
+}
+
+// Fewer than two elements: refused by name and value when the equations
+// are set up, nothing registered.
+TEST(PipeInt2, FewerThanTwoElementsAreRefused) {
+  for (int npts : {0, 1}) {
+    vandor_test::InstalledMessageLog log;
+    column_test::Standalone<ZQ_PIPE_INT2> p("PIPE_INT2", "M", HolderOptions({{"NPTS", KRValue(npts)}}), {});
+    ASSERT_TRUE(p.ok && p.built.ok) << p.built.error;
+    EXPECT_LT(p.model->SetUpEquations(), 0);
+    EXPECT_NE(log.Said().find("M: NPTS is " + std::to_string(npts)), std::string::npos) << log.Said();
+    EXPECT_FALSE(p.prepare());
+  }
+}
