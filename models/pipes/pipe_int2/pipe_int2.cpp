@@ -375,6 +375,7 @@ ZQ_PIPE_INT2::Layout ZQ_PIPE_INT2::CurrentLayout() {
   l.dynamicMomentum = is(*MOMTYPE, "Dynamic");
   l.fittings = !is(*FITCALC, "No");
   l.heatCapacity = is(*EQHEATCAP, "Yes");
+  l.noHeatCapacity = is(*EQHEATCAP, "No");
   const ZQ_PIPHTOPTION& h = *HTOPT;
   l.heat = is(h, "Adiabatic")                    ? Heat::Adiabatic
            : is(h, "Constant temperature")       ? Heat::ConstantTemperature

@@ -282,6 +282,7 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
     bool dynamicMomentum = false;
     bool fittings = false;     // FITCALC "Yes"
     bool heatCapacity = false; // EQHEATCAP "Yes"
+    bool noHeatCapacity = true;  // EQHEATCAP "No"
     Heat heat = Heat::Adiabatic;
     bool ambient = false;      // HTSPEC "Yes"
     bool flux = false;         // HFLUX "Yes"
