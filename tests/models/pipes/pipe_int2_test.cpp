@@ -233,3 +233,24 @@ TEST(PipeInt2, FewerThanTwoElementsAreRefused) {
     EXPECT_FALSE(p.prepare());
   }
 }
+
+// The pressure balance and the diameter profile at known points.
+TEST(PipeInt2, PressureBalanceAndDiameterProfile) {
+  Pipe p;
+  p.load({{"IN_F_P", 10.0}, {"OUT_P_P", 7.0}, {"DPIN", 1.0}, {"DPTOT", 2.0}, {"DIAM_OUT", 0.2}});
+  const std::vector<double> r = p.residuals();
+  EXPECT_EQ(r[p.row("ZQ_Eqn10")], 0.0);
+  // DPTOT = IN_F_P - OUT_P_P - DPIN; the entries follow the nested sums.
+  const std::vector<double> jac = p.jacobian();
+  EXPECT_EQ(p.entries(jac, p.row("ZQ_Eqn10")), (std::vector<double>{1, 1, 1, -1}));
+  // Point 2 of 5: DIAM_(2), DIAM, i, DIAM_OUT, DIAM, NPTS.
+  int row = -1;
+  for (const auto& e : p.m().EquationRecord().equations)
+    if (e.name == "ZQ_Eqn4" && row < 0) row = e.index + 2;
+  const double s = 1.0 / 5;
+  const std::vector<double> want = {1, -1.0, -(0.2 - 0.1) * s, -2 * s, 2 * s,
+                                    2 * (0.2 - 0.1) / 25};
+  const std::vector<double> got = p.entries(jac, row);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-12) << k;
+}
