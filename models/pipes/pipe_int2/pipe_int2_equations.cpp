@@ -229,7 +229,62 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
     }
   });
 
-  for (int k = 20; k <= 46; ++k) m.block(k, [] {});
+  // Momentum balances of the inner points: the momentum flux through the
+  // element and the forces of pressure, gravity and friction on it.
+  ZQ_REALPARAMETER& uec1 = *UEC1;
+  ZQ_ANGLE_RAD& angle = *ANGLE;
+  m.block(20, [&] {
+    for (int i : each(NPOINTS)) {
+      auto force = [&] {
+        return AREA_(i) *
+               (ucf3 * P_DROP_(i) - RHOM_(i) * uec1 * (DX * sin(angle)) - ucf3 * DP_FR_(i));
+      };
+      auto homFlux = [&] {
+        return ((F_(i - 1) + eps) * MW_(i - 1) * VEL_(i - 1) - (F_(i) + eps) * MW_(i) * VEL_(i)) /
+               ucf1;
+      };
+      auto steady = [&] { return -(0.001 * (homFlux() + force())); };
+      if (!states) {
+        if (l.stage == Stage::Stage2 && l.homogeneous) m.eq("Mom_balance_stage2_1", steady());
+        // The separated stage-2 form is not written yet.
+        continue;
+      }
+      if (!l.homogeneous || l.reverse) continue;  // separated and reverse-flow forms: not yet
+      if (l.dynamicMomentum)
+        m.eq("Mom_bal_hom_dyn",
+             MOM_(i).DERIVATIVE() / ucf1 * hours() == 0.001 * (homFlux() + force()));
+      else
+        m.eq("Mom_bal_hom_ss", steady());
+    }
+  });
+
+  // Pressure drop of an inner point to the next, the momentum held at it,
+  // mass flows, the liquid's share of the volume flow and the roughness.
+  m.block(21, [&] {
+    if (l.reverse) return;  // the upwind choice is not written yet
+    for (int j : each(NPOINTS)) m.eq(111, P_DROP_(j) + (P_(j + 1) - P_(j)));
+  });
+  m.block(22, [&] {
+    if (!l.homogeneous) return;  // the separated momentum is not written yet
+    for (int i : each(NPOINTS)) m.eq(112, MOM_(i) == 0.001 * (M_(i) * MW_(i) * VEL_(i)));
+  });
+  m.block(23, [&] {
+    if (!l.homogeneous) return;  // the separated flows are not written yet
+    for (int k : each(NRANGE)) m.eq(114, FM_(k) == F_(k) * MW_(k));
+    for (int k : each(NRANGE)) {
+      if (l.phases == Phases::Vapour)
+        m.eq(115, single(LAMBDA(k)));
+      else if (l.phases == Phases::Liquid || l.phases == Phases::LiquidFreeWater)
+        m.eq(116, -1.0 + LAMBDA(k));
+      else
+        m.eq(117, LAMBDA(k) == LF_(k) * RHO_(k) / RHOL_(k));
+    }
+  });
+  m.block(24, [&] {
+    for (int k : each(NRANGE)) m.eq(120, RELRUF_(k) == *RUFF / DIAM_(k));
+  });
+
+  for (int k = 25; k <= 46; ++k) m.block(k, [] {});
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_INT2)
