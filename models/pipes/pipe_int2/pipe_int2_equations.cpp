@@ -284,7 +284,63 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
     for (int k : each(NRANGE)) m.eq(120, RELRUF_(k) == *RUFF / DIAM_(k));
   });
 
-  for (int k = 25; k <= 46; ++k) m.block(k, [] {});
+  // The friction procedure of every point: its liquid volume fraction and
+  // the factor of its frictional drop.
+  m.block(25, [&] {
+    if (!l.homogeneous) return;  // the separated call and its copy are not written yet
+    for (int k : each(NRANGE))
+      m.template call<ZQProc_PPIPMOM>(121, kMomentumCall, 1, 0, nullptr, [&](ZQProc_PPIPMOM& p) {
+        p.Argument(DIAM_(k));
+        p.Argument(DXL);
+        p.Argument(*EFF);
+        p.Argument(angle);
+        p.Argument(RELRUF_(k));
+        p.Argument(VEL_(k));
+        p.Argument(FM_(k));
+        p.Argument(XDOT_(k));
+        p.Argument(P_(k));
+        p.Argument(LAMBDA(k));
+        p.Argument(RHOML_(k));
+        p.Argument(RHOMV_(k));
+        p.Argument(SIGMA1_(k));
+        p.Argument(VISL_(k));
+        p.Argument(VISG_(k));
+        p.Argument(*HLDTYP);
+        p.Argument(*FRICTYP);
+        p.Argument(ML_FAC1_(k));
+        p.Argument(DP_CONST_(k));
+      });
+  });
+  // The pressure-drop parts of each element.  Outside reverse-flow mode the
+  // last point has none: the element beyond the outlet does not exist.
+  const int last = n - 1;
+  m.block(26, [&] {
+    if (!l.homogeneous || l.reverse) return;  // separated and reverse-flow parts: not yet
+    for (int k : each(range(0, last))) {
+      m.eq(126, DP_FR_(k) == DP_CONST_(k) * VEL_(k) * (abs(VEL_(k)) + eps));
+      m.eq(127, DP_ELV_(k) == RHOM_(k) * uec1 * (DX * sin(angle)) / ucf3);
+    }
+    m.eq(132, DP_ACC_(0) + (F_(0) + eps) * (MW_(0) * VEL_(0) - MW_(1) * VEL_(1)) /
+                               (AREA_(0) * ucf3 * ucf1));
+    for (int i : each(NPOINTS))
+      m.eq(133, DP_ACC_(i) == (F_(i) * MW_(i) * VEL_(i) - F_(i - 1) * MW_(i - 1) * VEL_(i - 1)) /
+                                  (AREA_(i) * ucf3 * ucf1));
+  });
+  // The totals over the elements.
+  m.block(27, [&] {
+    if (l.reverse) return;  // the totals that follow the end flows are not written yet
+    auto total = [&](auto& part) {
+      return sum(range(0, last), [&](int j) { return term(part(j)); });
+    };
+    m.eq(156, DPACC == total(DP_ACC_));
+    m.eq(157, DPFRC == total(DP_FR_));
+    m.eq(158, DPELV == total(DP_ELV_));
+  });
+  m.block(28, [&] {
+    for (int i : each(NPOINTS)) m.eq(159, ERO_VEL_(i) * sqrt(RHOM_(i)) == *CERO_VEL);
+  });
+
+  for (int k = 29; k <= 46; ++k) m.block(k, [] {});
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_INT2)
