@@ -340,7 +340,67 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
     for (int i : each(NPOINTS)) m.eq(159, ERO_VEL_(i) * sqrt(RHOM_(i)) == *CERO_VEL);
   });
 
-  for (int k = 29; k <= 46; ++k) m.block(k, [] {});
+  // The end pressures: the outlet point held at the outlet stream's
+  // pressure, raised steeply once the flow there passes 0.99 of the sonic
+  // velocity; the inlet point below the inlet stream by DPIN.
+  ZQ_REALPARAMETER& pmax = *P_MAX;
+  m.block(29, [&] {
+    if (l.reverse) return;  // the reverse-flow end ties are not written yet
+    if (states) {
+      if (!l.polymer)
+        m.template call<ZQProc_PPSONICH>(168, kSonicStageCall, 1, 10, &ComponentList,
+                                         [&](ZQProc_PPSONICH& p) {
+                                           p.Argument(H_(n));
+                                           p.Argument(P_(n));
+                                           p.Argument();
+                                           p.SetDimensionSize(valueOf(ComponentList).SetSize());
+                                           for (const char* c : each(ComponentList))
+                                             p.Element(Z_(n, c));
+                                           p.Argument(MW_(n));
+                                           p.Argument(UOM);
+                                           p.Argument(SONIC_VEL_OUT);
+                                         });
+      m.eq(169, VELFRACOUT == VEL_(n) / SONIC_VEL_OUT);
+      m.eq(170, P_(n) == OUT_P_P + 100 * ((-0.99 + max(VELFRACOUT, 0.99)) * pmax));
+    } else {
+      m.eq(171, P_(n) == OUT_P_P);
+    }
+    m.eq(172, P_(0) + (DPIN - IN_F_P));
+  });
+
+  // Phase fractions and flows of every point.
+  m.block(30, [&] {
+    if (l.phases == Phases::Vapour) {
+      for (int i : each(NRANGE)) m.eq(173, single(LFVOL_(i)));
+      for (int i : each(NRANGE)) m.eq(174, -1.0 + VF_(i));
+    } else if (l.phases == Phases::Liquid || l.phases == Phases::LiquidFreeWater) {
+      for (int i : each(NRANGE)) m.eq(175, -1.0 + LFVOL_(i));
+      for (int i : each(NRANGE)) m.eq(176, single(VF_(i)));
+    } else {
+      for (int i : each(NRANGE)) m.eq(177, LFVOL_(i) * RHOL_(i) == LF_(i) * RHO_(i));
+    }
+  });
+  const bool bothPhases = l.phases == Phases::VapourLiquid ||
+                          l.phases == Phases::VapourLiquidFreeWater ||
+                          l.phases == Phases::VapourLiquidLiquid;
+  m.block(31, [&] {
+    if (!l.homogeneous) return;  // the slip forms are not written yet
+    for (int i : each(NRANGE)) {
+      if (l.phases == Phases::Liquid || l.phases == Phases::LiquidFreeWater)
+        m.eq(178, single(XDOT_(i)));
+      else
+        m.eq(179, XDOT_(i) == VF_(i) * MWV_(i) / MW_(i));
+      m.eq(180, F_(i) / ucf1 == VEL_(i) * AREA_(i) * RHO_(i));
+      if (bothPhases) {
+        m.eq(181, FL_(i) == LF_(i) * F_(i));
+        m.eq(182, FV_(i) == VF_(i) * F_(i));
+        m.eq(183, VELL_(i) == VEL_(i));
+        m.eq(184, VELV_(i) == VEL_(i));
+      }
+    }
+  });
+
+  for (int k = 32; k <= 46; ++k) m.block(k, [] {});
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_INT2)
