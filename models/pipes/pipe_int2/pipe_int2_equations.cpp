@@ -400,7 +400,57 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
     }
   });
 
-  for (int k = 32; k <= 46; ++k) m.block(k, [] {});
+  // Each point's property sub-model: the point's state in, its phase
+  // properties out.
+  m.block(32, [&] {
+    for (int i : each(NRANGE)) {
+      switch (l.phases) {
+        case Phases::Vapour: {
+          ZQ_PROPS_VAPOR& s = PVAP_(i);
+          m.eq(194, s.T == T_(i));
+          m.eq(195, s.P == P_(i));
+          m.eq(196, s.HV == H_(i));
+          m.eq(197, s.RHOV == RHOV_(i));
+          m.eq(198, s.MWV == MWV_(i));
+          for (const char* c : each(ComponentList)) m.eq(199, s.Y(c) == Z_(i, c));
+          break;
+        }
+        case Phases::Liquid: {
+          ZQ_PROPS_LIQUID& s = PLIQ_(i);
+          m.eq(200, s.T == T_(i));
+          m.eq(201, s.P == P_(i));
+          m.eq(202, s.HL == H_(i));
+          m.eq(203, s.RHOL == RHOL_(i));
+          m.eq(204, s.MWL == MWL_(i));
+          for (const char* c : each(ComponentList)) m.eq(205, s.X(c) == Z_(i, c));
+          break;
+        }
+        case Phases::VapourLiquid: {
+          ZQ_PROPS_FLASH2& s = PFLASH2_(i);
+          m.eq(220, s.T == T_(i));
+          m.eq(221, s.P == P_(i));
+          m.eq(222, s.LF == LF_(i));
+          m.eq(223, s.VF == VF_(i));
+          m.eq(224, s.H == H_(i));
+          m.eq(225, s.HL == HL_(i));
+          m.eq(226, s.HV == HV_(i));
+          m.eq(227, s.RHOL == RHOL_(i));
+          m.eq(228, s.RHOV == RHOV_(i));
+          m.eq(229, s.MWL == MWL_(i));
+          m.eq(230, s.MWV == MWV_(i));
+          for (const char* c : each(ComponentList)) m.eq(231, s.Z(c) == Z_(i, c));
+          for (const char* c : each(ComponentList)) m.eq(232, s.X(c) == X_(i, c));
+          for (const char* c : each(ComponentList)) m.eq(233, s.Y(c) == Y_(i, c));
+          break;
+        }
+        default:
+          // The free-water and two-liquid ties are not written yet.
+          break;
+      }
+    }
+  });
+
+  for (int k = 33; k <= 46; ++k) m.block(k, [] {});
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_INT2)
