@@ -450,7 +450,86 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
     }
   });
 
-  for (int k = 33; k <= 46; ++k) m.block(k, [] {});
+  // Mixture molar weight and densities, and the viscosities: from the
+  // property procedures at the point's state, a user correlation or a
+  // fixed vapour value.
+  ZQ_REALPARAMETER& ucf12 = *UCF12;
+  auto viscosity = [&]<class P>(P*, int statement, int id, int flag, int i, auto& composition,
+                                auto& out) {
+    m.template call<P>(statement, id, flag, 0, &ComponentList, [&](P& p) {
+      p.Argument(T_(i));
+      p.Argument(P_(i));
+      p.Argument();
+      p.SetDimensionSize(valueOf(ComponentList).SetSize());
+      for (const char* c : each(ComponentList)) p.Element(composition(i, c));
+      p.Argument(out);
+    });
+  };
+  constexpr ZQProc_PVISC_VAP* vap = nullptr;
+  constexpr ZQProc_PVISC_LIQ* liq = nullptr;
+  m.block(33, [&] {
+    for (int i : each(NRANGE)) {
+      auto userLiquid = [&](int statement) {
+        m.eq(statement, VISL_(i) == exp(VISCA + VISCB / (T_(i) + ucf12)));
+      };
+      switch (l.phases) {
+        case Phases::Vapour:
+          m.eq(272, MW_(i) == MWV_(i));
+          m.eq(273, RHO_(i) == RHOV_(i));
+          m.eq(274, RHOMV_(i) == RHO_(i) * MW_(i));
+          m.eq(275, RHOML_(i) == RHOMV_(i));
+          m.eq(276, RHOM_(i) == RHOMV_(i));
+          if (!l.userVapourViscosity)
+            viscosity(vap, 277, kVapourViscosity277, 1, i, Z_, VISG_(i));
+          else
+            m.eq(278, VISG_(i) == VAPVISC);
+          m.eq(279, VISMX_(i) == VISG_(i));
+          m.eq(280, VISL_(i) == VISG_(i));
+          break;
+        case Phases::Liquid:
+          m.eq(281, MW_(i) == MWL_(i));
+          m.eq(282, RHO_(i) == RHOL_(i));
+          m.eq(283, RHOML_(i) == RHOL_(i) * MWL_(i));
+          m.eq(284, RHOMV_(i) == RHOML_(i));
+          m.eq(285, RHOM_(i) == RHOML_(i));
+          if (!l.userLiquidViscosity) {
+            if (!l.polymer) viscosity(liq, 286, kLiquidViscosity286, 1, i, Z_, VISL_(i));
+          } else {
+            userLiquid(287);
+          }
+          m.eq(288, VISMX_(i) == VISL_(i));
+          m.eq(289, VISG_(i) == VISL_(i));
+          break;
+        case Phases::VapourLiquid:
+          m.eq(304, RHOML_(i) == RHOL_(i) * MWL_(i));
+          m.eq(305, RHOMV_(i) == RHOV_(i) * MWV_(i));
+          m.eq(306, MW_(i) == LF_(i) * MWL_(i) + VF_(i) * MWV_(i));
+          m.eq(307, 1.0 == RHO_(i) * (LF_(i) / RHOL_(i) + VF_(i) / RHOV_(i)));
+          m.eq(308, RHOM_(i) == RHO_(i) * MW_(i));
+          // Without liquid (the wide vapour fraction above 1) the liquid
+          // viscosity is a fixed 0.3.
+          if (!l.userLiquidViscosity) {
+            if (!l.polymer)
+              m.cond(109, PFLASH2_(i).VFW <= 1,
+                     [&] { viscosity(liq, 309, kLiquidViscosity309, 0, i, X_, VISL_(i)); },
+                     [&] { m.eq(310, -0.3 + VISL_(i)); });
+          } else {
+            userLiquid(311);
+          }
+          if (!l.userVapourViscosity)
+            viscosity(vap, 312, kVapourViscosity312, 1, i, Y_, VISG_(i));
+          else
+            m.eq(313, VISG_(i) == VAPVISC);
+          m.eq(314, VISMX_(i) == LFVOL_(i) * VISL_(i) + (1.0 - LFVOL_(i)) * VISG_(i));
+          break;
+        default:
+          // The free-water and two-liquid properties are not written yet.
+          break;
+      }
+    }
+  });
+
+  for (int k = 34; k <= 46; ++k) m.block(k, [] {});
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_INT2)
