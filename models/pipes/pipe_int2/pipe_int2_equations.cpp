@@ -454,7 +454,8 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
   // property procedures at the point's state, a user correlation or a
   // fixed vapour value.
   ZQ_REALPARAMETER& ucf12 = *UCF12;
-  auto viscosity = [&]<class P>(P*, int statement, int id, int flag, int i, auto& composition,
+  // A property procedure at point i: T_, P_ and a composition in, one value out.
+  auto property = [&]<class P>(P*, int statement, int id, int flag, int i, auto& composition,
                                 auto& out) {
     m.template call<P>(statement, id, flag, 0, &ComponentList, [&](P& p) {
       p.Argument(T_(i));
@@ -480,7 +481,7 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
           m.eq(275, RHOML_(i) == RHOMV_(i));
           m.eq(276, RHOM_(i) == RHOMV_(i));
           if (!l.userVapourViscosity)
-            viscosity(vap, 277, kVapourViscosity277, 1, i, Z_, VISG_(i));
+            property(vap, 277, kVapourViscosity277, 1, i, Z_, VISG_(i));
           else
             m.eq(278, VISG_(i) == VAPVISC);
           m.eq(279, VISMX_(i) == VISG_(i));
@@ -493,7 +494,7 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
           m.eq(284, RHOMV_(i) == RHOML_(i));
           m.eq(285, RHOM_(i) == RHOML_(i));
           if (!l.userLiquidViscosity) {
-            if (!l.polymer) viscosity(liq, 286, kLiquidViscosity286, 1, i, Z_, VISL_(i));
+            if (!l.polymer) property(liq, 286, kLiquidViscosity286, 1, i, Z_, VISL_(i));
           } else {
             userLiquid(287);
           }
@@ -511,13 +512,13 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
           if (!l.userLiquidViscosity) {
             if (!l.polymer)
               m.cond(109, PFLASH2_(i).VFW <= 1,
-                     [&] { viscosity(liq, 309, kLiquidViscosity309, 0, i, X_, VISL_(i)); },
+                     [&] { property(liq, 309, kLiquidViscosity309, 0, i, X_, VISL_(i)); },
                      [&] { m.eq(310, -0.3 + VISL_(i)); });
           } else {
             userLiquid(311);
           }
           if (!l.userVapourViscosity)
-            viscosity(vap, 312, kVapourViscosity312, 1, i, Y_, VISG_(i));
+            property(vap, 312, kVapourViscosity312, 1, i, Y_, VISG_(i));
           else
             m.eq(313, VISG_(i) == VAPVISC);
           m.eq(314, VISMX_(i) == LFVOL_(i) * VISL_(i) + (1.0 - LFVOL_(i)) * VISG_(i));
@@ -529,7 +530,69 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
     }
   });
 
-  for (int k = 34; k <= 46; ++k) m.block(k, [] {});
+  // Surface tension (a fixed 0.05 for a vapour) and Reynolds number.
+  constexpr ZQProc_PSURF_TENS* tension = nullptr;
+  m.block(34, [&] {
+    for (int i : each(NRANGE)) {
+      if (l.phases == Phases::Vapour)
+        m.eq(336, -0.05 + SIGMA1_(i));
+      else if (l.polymer)
+        continue;  // the polymer attributes give it
+      else if (l.phases == Phases::Liquid || l.phases == Phases::LiquidFreeWater)
+        property(tension, 337, kSurfaceTension337, 1, i, Z_, SIGMA1_(i));
+      else
+        property(tension, 338, kSurfaceTension338, 1, i, X_, SIGMA1_(i));
+    }
+  });
+  // 999.89 rho v D / mu, the constant written as 1 / 999.89.
+  const double reynolds = 0.0010001100121013312;
+  m.block(35, [&] {
+    for (int i : each(NRANGE))
+      m.eq(339, reynolds * (REYNO_(i) * VISMX_(i)) == RHOM_(i) * VEL_(i) * DIAM_(i));
+  });
+
+  // The outlet point: carried across the last element, which has no
+  // balance of its own, and tied to the outlet stream.
+  m.block(36, [&] {
+    if (l.reverse) return;  // the outlet's reverse-flow forms are not written yet
+    if (states)
+      m.template call<ZQProc_PLIMIT>(347, kOutletLimitCall, 0, 0, nullptr, [&](ZQProc_PLIMIT& p) {
+        p.Argument(F_(n));
+        p.Argument(*ZERO);
+        p.Argument(*LARGE);
+        p.Argument(OUT_P_F);
+      });
+    m.eq(348, FM_(n - 1) == FM_(n));
+    for (const char* c : each(ComponentList)) m.eq(349, Z_(n - 1, c) == Z_(n, c));
+    m.eq(350, H_(n) - H_(n - 1) == Q_(n) / (F_(n) + eps));
+  });
+  m.block(37, [&] {
+    if (!l.homogeneous) return;  // the phase-weighted outlet state is not written yet
+    for (const char* c : each(ComponentList)) m.eq(351, OUT_P_Z(c) == Z_(n, c));
+    m.eq(352, OUT_P_H == H_(n));
+  });
+  m.block(38, [&] { m.eq(355, OUT_P_T == T_(n)); });
+  m.block(39, [&] {
+    if (l.stage == Stage::Stage1) m.eq(356, P_(n) == IN_F_P);
+  });
+  m.block(40, [&] {
+    // The last element's pressure drop in reverse-flow mode: not written yet.
+  });
+  m.block(41, [&] { m.eq(358, IN_F_AV == OUT_P_AV); });
+  m.block(42, [&] {
+    // The reverse volume fractions in reverse-flow mode: not written yet.
+  });
+  m.block(43, [&] { m.eq(360, 1.0 == OUT_P_V * RHO_(n)); });
+  m.block(44, [&] {
+    if (l.homogeneous) m.eq(361, -1.0 + OUT_P_SLIP);
+    // The slip of the separated model is not written yet.
+  });
+  m.block(45, [&] {
+    for (int i : each(NRANGE)) m.eq(363, L_PROF(i) == DX * index(i));
+  });
+  m.block(46, [&] {
+    // The polymer attributes (POLYMERPROP "Yes") are not written yet.
+  });
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_INT2)
