@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "models/pipes/pipe_int2/pipe_int2.h"
@@ -34,6 +36,19 @@ pipe_test::Inputs State() {
   return v;
 }
 
+// `member` at every point 0 .. 5 (the fixture's NPTS), or a member of the
+// element there (".VFW").
+pipe_test::Inputs AtEveryPoint(const std::string& member, double value,
+                               const std::string& below = "") {
+  pipe_test::Inputs v;
+  for (int i = 0; i <= 5; ++i) v.push_back({member + "(" + std::to_string(i) + ")" + below, value});
+  return v;
+}
+pipe_test::Inputs With(pipe_test::Inputs base, const pipe_test::Inputs& more) {
+  base.insert(base.end(), more.begin(), more.end());
+  return base;
+}
+
 }  // namespace
 
 #define PIPE_INT2_CASE(NAME, OPTIONS)                                              \
@@ -57,6 +72,15 @@ PIPE_INT2_CASE(vapor_liquid_thermal_ambient,
                               {"PROPUSER_VAPVISC", KRValue("Yes")},
                               {"HTOPT", KRValue("Thermal")},
                               {"HTSPEC", KRValue("Yes")}}));
+// The other sides of "ZQ_If28" (a full liquid element) and "ZQ_If109" (no
+// liquid: the wide vapour fraction above 1), and the outlet above 0.99 of
+// the sonic velocity.
+VR_CONFORMANCE(PIPE_INT2_vapor_liquid_full_and_dry,
+               {.type = "PIPE_INT2",
+                .components = "BENZENE\"TOLUENE\"",
+                .options = HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")}}),
+                .values = With(With(State(), AtEveryPoint("LF_", 1.0)),
+                               With(AtEveryPoint("PFLASH2_", 1.5, ".VFW"), {{"VELFRACOUT", 1.2}}))});
 PIPE_INT2_CASE(vapor_liquid_constant_temperature,
                HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")},
                               {"HTOPT", KRValue("Constant temperature")}}));
@@ -253,4 +277,78 @@ TEST(PipeInt2, PressureBalanceAndDiameterProfile) {
   const std::vector<double> got = p.entries(jac, row);
   ASSERT_EQ(got.size(), want.size());
   for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-12) << k;
+}
+
+// The values the equations fix at known points, and their kinks on both
+// sides.
+TEST(PipeInt2, ValuesAndKinks) {
+  {
+    SCOPED_TRACE("the sonic limit at the outlet: max(VELFRACOUT, 0.99)");
+    Pipe p;
+    p.load({{"OUT_P_P", 3.0}, {"P_(5)", 503.0}});
+    for (const auto& [fraction, slope, residual] :
+         std::vector<std::tuple<double, double, double>>{{1.0, -50000.0, 0.0},
+                                                         {0.99, -50000.0, 500.0},  // a tie: both 1
+                                                         {0.5, 0.0, 500.0}}) {
+      p.load({{"VELFRACOUT", fraction}});
+      const int row = p.row("ZQ_Eqn170");
+      EXPECT_NEAR(p.residuals()[row], residual, 1e-9) << fraction;
+      // P_(5), OUT_P_P, VELFRACOUT, P_MAX.
+      const std::vector<double> e = p.entries(p.jacobian(), row);
+      ASSERT_EQ(e.size(), 4u);
+      EXPECT_NEAR(e[2], slope, 1e-9) << fraction;
+    }
+  }
+  {
+    SCOPED_TRACE("the user's liquid viscosity exp(VISCA + VISCB / (T + 273.15))");
+    Pipe p({{"VALIDPHASES", KRValue("Liquid-Only")}, {"PROPUSER_LIQVISC", KRValue("Yes")}});
+    p.load({{"VISCA", 0.0}, {"VISCB", 100.0}, {"T_(0)", 26.85}, {"VISL_(0)", 0.0}});
+    EXPECT_NEAR(p.residuals()[p.row("ZQ_Eqn287")], -std::exp(1.0 / 3), 1e-12);
+    EXPECT_NEAR(std::exp(1.0 / 3), 1.3956, 1e-4);
+  }
+  {
+    SCOPED_TRACE("the length profile: L_PROF(0) = DX * 0");
+    Pipe p;
+    p.load({{"DX", 20.0}});
+    EXPECT_EQ(p.entries(p.jacobian(), p.row("ZQ_Eqn363")), (std::vector<double>{1.0, -0.0, -20.0}));
+  }
+  {
+    SCOPED_TRACE("friction at rest: abs(VEL_) at 0 has the slope +1");
+    Pipe p;
+    p.load({{"DP_CONST_(0)", 2.0}, {"VEL_(0)", 0.0}});
+    // DP_FR_(0), DP_CONST_(0), VEL_(0), VEL_(0) in abs, EPS.
+    const std::vector<double> e = p.entries(p.jacobian(), p.row("ZQ_Eqn126"));
+    ASSERT_EQ(e.size(), 5u);
+    EXPECT_DOUBLE_EQ(e[2], -2.0 * 1e-5);
+    EXPECT_DOUBLE_EQ(e[3], -0.0);
+    p.load({{"VEL_(0)", -1.0}});
+    EXPECT_DOUBLE_EQ(p.entries(p.jacobian(), p.row("ZQ_Eqn126"))[3], -2.0 * -1.0 * -1.0);
+  }
+  {
+    SCOPED_TRACE("\"ZQ_If28\": a full liquid element holds its volume through the pressure");
+    Pipe p({{"VALIDPHASES", KRValue("Vapor-Liquid")}});
+    p.load({{"V_(1)", 2.0}, {"DV_(1)", 1.0}, {"P_(1)", 4.0}, {"P_(2)", 3.0}});
+    const int row = p.row("ZQ_Eqn60");
+    EXPECT_EQ(p.row("ZQ_Eqn63"), row);
+    p.load({{"LF_(1)", 0.999}});
+    EXPECT_DOUBLE_EQ(p.residuals()[row], 1.0);
+    p.load({{"LF_(1)", 1.0}});
+    EXPECT_DOUBLE_EQ(p.residuals()[row], 4.0 - 3.0 * 101.0);
+  }
+  {
+    SCOPED_TRACE("\"ZQ_If109\": a fixed 0.3 without liquid");
+    Pipe p({{"VALIDPHASES", KRValue("Vapor-Liquid")}});
+    p.load({{"VISL_(2)", 0.5}});
+    // The row of point 2: the third "ZQ_Eqn310".
+    std::vector<int> rows;
+    for (const auto& e : p.m().EquationRecord().equations)
+      if (e.name == "ZQ_Eqn310") rows.push_back(e.index);
+    ASSERT_EQ(rows.size(), 6u);
+    const int row = rows[2];
+    p.load({{"PFLASH2_(2).VFW", 1.0}});
+    const double withLiquid = p.residuals()[row];
+    EXPECT_NE(withLiquid, 0.5 - 0.3);  // the viscosity procedure's residual
+    p.load({{"PFLASH2_(2).VFW", 1.0 + 1e-9}});
+    EXPECT_DOUBLE_EQ(p.residuals()[row], -0.3 + 0.5);
+  }
 }
