@@ -13,6 +13,8 @@
 
 #include "models/pipes/pipe_int2/pipe_int2.h"
 #include "tests/conformance/conformance.h"
+#include "platform/zek/zek_assembly.h"
+#include "tests/models/column/flood_test_support.h"
 #include "tests/models/pipes/pipe_int2_holder.h"
 #include "tests/support/message_log.h"
 
@@ -351,4 +353,41 @@ TEST(PipeInt2, ValuesAndKinks) {
     p.load({{"PFLASH2_(2).VFW", 1.0 + 1e-9}});
     EXPECT_DOUBLE_EQ(p.residuals()[row], -0.3 + 0.5);
   }
+}
+
+// Water through the fixture's pipe, steady, 2000 kmol/h at 25 C: the
+// velocity from the flow, the pressure profile from the friction of the
+// elements 0 .. NPTS - 1 (Darcy-Weisbach with Churchill's factor, as the
+// friction procedure's own coefficient times v (|v| + EPS) gives it at the
+// default EPS), and the totals.
+TEST(PipeInt2, WaterSolvedByHand) {
+  Pipe p({{"VALIDPHASES", KRValue("Liquid-Only")}}, "WATER\"");
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(
+      p.fs, With(pipe_test::HolderGeometry(),
+                 {{"IN_F_F", 2000.0}, {"IN_F_P", 5.0}, {"IN_F_Z(WATER)", 1.0}, {"T_(0)", 25.0},
+                  {"OUT_P_P", 4.0}, {"DIAM_OUT", 0.1}, {"IN_F_AV", 1.0}})));
+  const zek::BuildResult b = p.fs.Build();
+  ASSERT_TRUE(b.ok) << b.error;
+  const zek::SolveResult r = zek::SolveSteadyState(p.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+
+  ZQ_PIPE_INT2& m = p.m();
+  const int n = 5;
+  const double area = 0.25 * 3.141593 * 0.1 * 0.1;
+  double friction = 0.0;
+  for (int k = 0; k <= n; ++k) {
+    const double rho = m.RHOM_(k).v();
+    const double vel = m.VEL_(k).v();
+    EXPECT_NEAR(vel, 2000.0 / (3600.0 * area * m.RHO_(k).v()), 1e-9 * vel) << k;
+    if (k == n) break;
+    const double re = 999.89 * rho * vel * 0.1 / m.VISMX_(k).v();
+    const double drop = pipe_test::ChurchillFriction(re, 4.5e-5 / 0.1) * 20.0 / 0.1 * rho *
+                        vel * std::fabs(vel) / 2 / 1e5;
+    EXPECT_NEAR(m.DP_FR_(k).v(), drop, 1e-7 * drop) << k;
+    EXPECT_NEAR(m.DP_FR_(k).v(), m.DP_CONST_(k).v() * vel * (std::fabs(vel) + 1e-5), 1e-12) << k;
+    friction += m.DP_FR_(k).v();
+  }
+  EXPECT_NEAR(m.P_(0).v() - m.P_(n).v(), friction, 1e-9);
+  EXPECT_NEAR(m.DPFRC.v(), friction, 1e-12);
+  EXPECT_NEAR(m.DPTOT.v() + m.DPIN.v(), 5.0 - 4.0, 1e-12);
 }
