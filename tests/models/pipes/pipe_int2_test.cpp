@@ -391,3 +391,35 @@ TEST(PipeInt2, WaterSolvedByHand) {
   EXPECT_NEAR(m.DPFRC.v(), friction, 1e-12);
   EXPECT_NEAR(m.DPTOT.v() + m.DPIN.v(), 5.0 - 4.0, 1e-12);
 }
+
+// The wall at steady state (the dynamic liquid case with a wall of its
+// own): what the fluid gives the wall, the wall gives the surroundings, so
+// TWALL_ = (UWALL T + UENV T_amb) / (UWALL + UENV) at every point, the
+// ambient temperature running from 20 C to 30 C along the pipe.
+TEST(PipeInt2, WallTemperatureAtSteadyState) {
+  Pipe p({{"VALIDPHASES", KRValue("Liquid-Only")},
+          {"MOMTYPE", KRValue("Dynamic")},
+          {"HTOPT", KRValue("Thermal")},
+          {"HTSPEC", KRValue("Yes")},
+          {"HFLUX", KRValue("Yes")},
+          {"EQHEATCAP", KRValue("Yes")},
+          {"FITCALC", KRValue("Yes")},
+          {"PROPUSER_LIQVISC", KRValue("Yes")}},
+         "WATER\"");
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(
+      p.fs, With(pipe_test::HolderGeometry(),
+                 {{"TAMB_OUT", 30.0}, {"IN_F_F", 2000.0}, {"IN_F_P", 5.0}, {"IN_F_Z(WATER)", 1.0},
+                  {"T_(0)", 60.0}, {"OUT_P_P", 4.0}, {"DIAM_OUT", 0.1}, {"IN_F_AV", 1.0},
+                  {"VISCA", -0.5}, {"VISCB", 100.0}})));
+  const zek::BuildResult b = p.fs.Build();
+  ASSERT_TRUE(b.ok) << b.error;
+  const zek::SolveResult r = zek::SolveSteadyState(p.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  ZQ_PIPE_INT2& m = p.m();
+  for (int i = 0; i <= 5; ++i) {
+    const double ambient = 20.0 + i / 5.0 * 10.0;
+    EXPECT_NEAR(m.TWALL_(i).v(), (50.0 * m.T_(i).v() + 5.0 * ambient) / 55.0, 1e-9) << i;
+  }
+  // The fluid cools along the pipe.
+  EXPECT_LT(m.T_(5).v(), m.T_(0).v());
+}
