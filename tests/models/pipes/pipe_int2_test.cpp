@@ -423,3 +423,73 @@ TEST(PipeInt2, WallTemperatureAtSteadyState) {
   // The fluid cools along the pipe.
   EXPECT_LT(m.T_(5).v(), m.T_(0).v());
 }
+
+// What the host records for "ZQ_If109": the procedure's equation, the
+// branch closed, the condition on the wide vapour fraction, then the fixed
+// viscosity at the procedure equation's index.
+TEST(PipeInt2, LiquidViscosityConditionAsTheHostRecordsIt) {
+  Pipe p({{"VALIDPHASES", KRValue("Vapor-Liquid")}});
+  const std::vector<std::string> log = p.patternLog();
+  auto at = std::find_if(log.begin(), log.end(),
+                         [](const std::string& l) { return l.find("ZQ_Eqn309") != std::string::npos; });
+  ASSERT_NE(at, log.end());
+  std::vector<std::string> kinds;
+  std::string procedure, fixed;
+  for (auto it = at; it != log.end() && kinds.size() < 8; ++it) {
+    const std::string kind = it->substr(0, it->find('('));
+    if (kind == "AddOp" || kind == "AddTerm") continue;
+    kinds.push_back(kind);
+    if (it->find("ZQ_Eqn309") != std::string::npos && procedure.empty()) procedure = *it;
+    if (it->find("ZQ_Eqn310") != std::string::npos) fixed = *it;
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"AddEquation", "AddProcExpression", "AddProcCall",
+                                             "AddConditional", "AddCondExpress", "EndCondExpress",
+                                             "AddEquation", "AddConditional"}));
+  // The same equation index for both branches.
+  int procIndex = -1, fixedIndex = -1;
+  for (const auto& e : p.m().EquationRecord().equations) {
+    if (e.name.rfind("ZQ_Eqn309", 0) == 0 && procIndex < 0) procIndex = e.index;
+    if (e.name == "ZQ_Eqn310" && fixedIndex < 0) fixedIndex = e.index;
+  }
+  EXPECT_GE(procIndex, 0);
+  EXPECT_EQ(procIndex, fixedIndex);
+  EXPECT_NE(fixed.find("ZQ_Eqn310"), std::string::npos) << fixed;
+}
+
+// In a steady state the dynamic momentum balance is the steady one.
+TEST(PipeInt2, DynamicMomentumAtRestIsTheSteadyBalance) {
+  const pipe_test::Inputs state = {{"F_(1)", 30.0}, {"MW_(1)", 20.0}, {"VEL_(1)", 2.0},
+                                   {"F_(2)", 29.0}, {"MW_(2)", 21.0}, {"VEL_(2)", 2.1},
+                                   {"AREA_(2)", 0.01}, {"P_DROP_(2)", 0.2}, {"RHOM_(2)", 800.0},
+                                   {"DX", 20.0}, {"DP_FR_(2)", 0.1}, {"ANGLE", 0.2}};
+  Pipe steady;
+  Pipe dynamic({{"MOMTYPE", KRValue("Dynamic")}});
+  steady.load(state);
+  dynamic.load(state);
+  const int s = steady.row("Mom_bal_hom_ss");
+  const int d = dynamic.row("Mom_bal_hom_dyn");
+  ASSERT_EQ(s, d);
+  // The second inner element's balance.
+  EXPECT_DOUBLE_EQ(dynamic.residuals()[d + 1], steady.residuals()[s + 1]);
+  EXPECT_NE(steady.residuals()[s + 1], 0.0);
+}
+
+// Without components the component loops send nothing and the mole
+// fraction sums are empty.
+TEST(PipeInt2, EmptyComponentListCounts) {
+  Pipe two;
+  Pipe none({}, "");
+  auto count = [](Pipe& p, const std::string& name) {
+    int k = 0;
+    for (const auto& e : p.m().EquationRecord().equations) k += e.name == name;
+    return k;
+  };
+  for (const char* name : {"ZQ_Eqn24", "Comp_bal_hom", "ZQ_Eqn41", "ZQ_Eqn199", "ZQ_Eqn349",
+                           "ZQ_Eqn351"})
+    EXPECT_EQ(count(none, name), 0) << name;
+  EXPECT_EQ(count(two, "ZQ_Eqn41"), 2 * 4);
+  EXPECT_EQ(count(none, "ZQ_Eqn39"), 4);
+  // Each component took the inlet tie, 4 balances and 4 holdups, 6
+  // property ties, the outlet element's and the outlet stream's ties.
+  EXPECT_EQ(two.prepared.equations - none.prepared.equations, 2 * (1 + 4 + 4 + 6 + 1 + 1));
+}
