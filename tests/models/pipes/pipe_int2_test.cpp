@@ -493,3 +493,27 @@ TEST(PipeInt2, EmptyComponentListCounts) {
   // property ties, the outlet element's and the outlet stream's ties.
   EXPECT_EQ(two.prepared.equations - none.prepared.equations, 2 * (1 + 4 + 4 + 6 + 1 + 1));
 }
+
+// The inlet flow kept off negative values (its limit at ZERO) and the duty
+// faded out at the temperature limit it drives towards.
+TEST(PipeInt2, InletFlowAndDutyLimits) {
+  Pipe p({{"HTOPT", KRValue("Thermal")}});
+  const int inlet = p.row("ZQ_Eqn23");
+  ASSERT_GE(inlet, 0);
+  for (const auto& [flow, out, slope] : std::vector<std::tuple<double, double, double>>{
+           {5.0, 5.0, -1.0}, {0.0, 0.0, -1.0}, {-1.0, 0.0, 0.0}}) {
+    SCOPED_TRACE(flow);
+    p.load({{"F_(0)", flow}, {"IN_F_F", 7.0}});
+    EXPECT_DOUBLE_EQ(p.residuals()[inlet], 7.0 - out);
+    const std::vector<double> e = p.entries(p.jacobian(), inlet);
+    ASSERT_EQ(e.size(), 2u);  // IN_F_F, F_(0)
+    EXPECT_DOUBLE_EQ(e[1], slope);
+  }
+  const int duty = p.row("ZQ_Eqn94");
+  for (const auto& [temperature, kept] :
+       std::vector<std::pair<double, double>>{{25.0, 10.0}, {1995.0, 0.0}, {2100.0, 0.0}}) {
+    SCOPED_TRACE(temperature);
+    p.load({{"QR_(0)", 10.0}, {"T_(0)", temperature}, {"Q_(0)", 0.0}});
+    EXPECT_NEAR(p.residuals()[duty], -kept, 1e-12);
+  }
+}
