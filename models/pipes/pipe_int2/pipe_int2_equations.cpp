@@ -404,25 +404,26 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
   // properties out.
   m.block(32, [&] {
     for (int i : each(NRANGE)) {
+      // A single phase: state, its enthalpy, density, molar weight and
+      // composition, statements n .. n + 5.
+      auto onePhase = [&](int n, auto& s, auto& h, auto& rho, auto& rhoPipe, auto& mw,
+                          auto& mwPipe, auto& composition) {
+        m.eq(n, s.T == T_(i));
+        m.eq(n + 1, s.P == P_(i));
+        m.eq(n + 2, h == H_(i));
+        m.eq(n + 3, rho == rhoPipe);
+        m.eq(n + 4, mw == mwPipe);
+        for (const char* c : each(ComponentList)) m.eq(n + 5, composition(c) == Z_(i, c));
+      };
       switch (l.phases) {
         case Phases::Vapour: {
           ZQ_PROPS_VAPOR& s = PVAP_(i);
-          m.eq(194, s.T == T_(i));
-          m.eq(195, s.P == P_(i));
-          m.eq(196, s.HV == H_(i));
-          m.eq(197, s.RHOV == RHOV_(i));
-          m.eq(198, s.MWV == MWV_(i));
-          for (const char* c : each(ComponentList)) m.eq(199, s.Y(c) == Z_(i, c));
+          onePhase(194, s, s.HV, s.RHOV, RHOV_(i), s.MWV, MWV_(i), s.Y);
           break;
         }
         case Phases::Liquid: {
           ZQ_PROPS_LIQUID& s = PLIQ_(i);
-          m.eq(200, s.T == T_(i));
-          m.eq(201, s.P == P_(i));
-          m.eq(202, s.HL == H_(i));
-          m.eq(203, s.RHOL == RHOL_(i));
-          m.eq(204, s.MWL == MWL_(i));
-          for (const char* c : each(ComponentList)) m.eq(205, s.X(c) == Z_(i, c));
+          onePhase(200, s, s.HL, s.RHOL, RHOL_(i), s.MWL, MWL_(i), s.X);
           break;
         }
         case Phases::VapourLiquid: {
