@@ -3,22 +3,31 @@
 // an enclosing pipe block lends it the pipe's data and options through the
 // 29 external references (linked by name to the block's own members) and
 // ties the sub-model's inlet and outlet variables (IN_F_F .. IN_F_AVREV,
-// OUT_P_F .. OUT_P_AVREV and the polymer ones) to its ports.
+// OUT_P_F .. OUT_P_AVREV and the polymer ones) to its ports.  Standing
+// alone, the user fixes the inlet flow, pressure, composition and enthalpy
+// (or a point's temperature), IN_F_AV, the outlet pressure unless the pipe
+// is pressure driven (DPIN then), and the outlet diameter DIAM_OUT.
 //
 // Index sets: NPOINTS = 1 .. NPTS - 1 (interior elements, the holdups),
 // NRANGE = 0 .. NPTS (the points).  One property sub-model per point, of
 // the kind VALIDPHASES asks for; the other five arrays stay empty.
 //
 // Structural switches, taken at set-up and kept until the next one:
-//  - reverse-flow mode: GLOBALRFLOW and PDRIVEN both true.  Only the plain
-//    forms (outside that mode) are written so far;
+//  - reverse-flow mode: GLOBALRFLOW and PDRIVEN both true;
 //  - homogeneous case: MOMCALC "Homogeneous", or else VALIDPHASES one of
 //    "Liquid-FreeWater", "Liquid-Only", "Vapor-Only";
 //  - INITIALIZE "No", "Stage1", "Stage2", "Stage3"; any other text follows
 //    the else path of each test (it is neither "No" nor a stage: holdups
 //    get specification 1, and the stage-only equations are left out);
 //  - MOMTYPE: "Dynamic" gives the dynamic momentum forms, any other text the
-//    steady ones.
+//    steady ones;
+//  - MOMCALC: any text but "Homogeneous" gives the two-phase case unless
+//    VALIDPHASES is a single phase;
+//  - FLOWREVBASIS ("Local-Flow" or "InletOutlet-Flow") only matters in
+//    reverse-flow mode, where any other text makes every forward test fail.
+// Only the plain homogeneous forms are written so far: the two-phase and
+// reverse-flow forms and the polymer attributes (block 46) keep their
+// blocks, tests and statement numbers, and write nothing yet.
 //
 // As written, each a plausible intent: DV_ is the volume of an element of
 // length L/(NPTS - 1); the wall balance runs at every point with mass
@@ -29,7 +38,9 @@
 //
 // NPTS below 2 is refused when the equations are set up: with 0 every
 // presence set would be {0} and six property sub-models would appear, with
-// 1 the element volume divides by zero.
+// 1 the element volume divides by zero.  A zero UCF1, TIMESCALER, DV_,
+// sonic velocity or RHOM_ gives a non-finite residual, which the host
+// reports with the model and equation name.
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"

@@ -355,6 +355,15 @@ TEST(PipeInt2, ValuesAndKinks) {
   }
 }
 
+// Water entering the fixture's pipe at 2000 kmol/h, 5 bar and `t` C, left
+// at 4 bar.
+pipe_test::Inputs Water(double t, const pipe_test::Inputs& more = {}) {
+  return With(With(pipe_test::HolderGeometry(),
+                   {{"IN_F_F", 2000.0}, {"IN_F_P", 5.0}, {"IN_F_Z(WATER)", 1.0}, {"T_(0)", t},
+                    {"OUT_P_P", 4.0}, {"DIAM_OUT", 0.1}, {"IN_F_AV", 1.0}}),
+              more);
+}
+
 // Water through the fixture's pipe, steady, 2000 kmol/h at 25 C: the
 // velocity from the flow, the pressure profile from the friction of the
 // elements 0 .. NPTS - 1 (Darcy-Weisbach with Churchill's factor, as the
@@ -362,10 +371,7 @@ TEST(PipeInt2, ValuesAndKinks) {
 // default EPS), and the totals.
 TEST(PipeInt2, WaterSolvedByHand) {
   Pipe p({{"VALIDPHASES", KRValue("Liquid-Only")}}, "WATER\"");
-  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(
-      p.fs, With(pipe_test::HolderGeometry(),
-                 {{"IN_F_F", 2000.0}, {"IN_F_P", 5.0}, {"IN_F_Z(WATER)", 1.0}, {"T_(0)", 25.0},
-                  {"OUT_P_P", 4.0}, {"DIAM_OUT", 0.1}, {"IN_F_AV", 1.0}})));
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, Water(25.0)));
   const zek::BuildResult b = p.fs.Build();
   ASSERT_TRUE(b.ok) << b.error;
   const zek::SolveResult r = zek::SolveSteadyState(p.fs);
@@ -407,10 +413,7 @@ TEST(PipeInt2, WallTemperatureAtSteadyState) {
           {"PROPUSER_LIQVISC", KRValue("Yes")}},
          "WATER\"");
   ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(
-      p.fs, With(pipe_test::HolderGeometry(),
-                 {{"TAMB_OUT", 30.0}, {"IN_F_F", 2000.0}, {"IN_F_P", 5.0}, {"IN_F_Z(WATER)", 1.0},
-                  {"T_(0)", 60.0}, {"OUT_P_P", 4.0}, {"DIAM_OUT", 0.1}, {"IN_F_AV", 1.0},
-                  {"VISCA", -0.5}, {"VISCB", 100.0}})));
+      p.fs, Water(60.0, {{"TAMB_OUT", 30.0}, {"VISCA", -0.5}, {"VISCB", 100.0}})));
   const zek::BuildResult b = p.fs.Build();
   ASSERT_TRUE(b.ok) << b.error;
   const zek::SolveResult r = zek::SolveSteadyState(p.fs);
@@ -516,4 +519,17 @@ TEST(PipeInt2, InletFlowAndDutyLimits) {
     p.load({{"QR_(0)", 10.0}, {"T_(0)", temperature}, {"Q_(0)", 0.0}});
     EXPECT_NEAR(p.residuals()[duty], -kept, 1e-12);
   }
+}
+
+// A zero UCF1 divides the inlet section's momentum flux by zero: the solve
+// stops at the non-finite residual and names it.
+TEST(PipeInt2, ZeroUcf1IsNamedBySolver) {
+  Pipe p({{"VALIDPHASES", KRValue("Liquid-Only")}}, "WATER\"");
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, Water(25.0)));
+  ASSERT_TRUE(p.fs.Build().ok);
+  (*p.m().UCF1).SetValue(0.0);
+  const zek::SolveResult r = zek::SolveSteadyState(p.fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("not finite"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("M: ZQ_Eqn26"), std::string::npos) << r.message;
 }
