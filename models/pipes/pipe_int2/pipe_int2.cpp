@@ -419,13 +419,15 @@ void ZQ_PIPE_INT2::globalDefaults(A& a) {
 }
 
 // The points 0 .. NPTS for the one array VALIDPHASES asks for, 0 .. -NPTS
-// (empty) for the others.
+// (empty) for the others.  Without elements (NPTS 0, as before the holder's
+// value has arrived) all six stay empty: 0 .. 0 would give every array a
+// sub-model.
 template <class A>
 void ZQ_PIPE_INT2::internalSets(A& a) {
   const int n = (*NPTS).v();
   const Phases p = SelectedPhases();
   auto points = [&](int seq, ZQ_INTEGERSET& set, Phases kind) {
-    a.set(seq, set, ZQ_IntSetValue(0, (p == kind ? 1 : -1) * n));
+    a.set(seq, set, ZQ_IntSetValue(0, p == kind && n > 0 ? n : -1));
   };
   points(22, ZQ_PVAP__SET1, Phases::Vapour);
   points(23, ZQ_PLIQ__SET1, Phases::Liquid);

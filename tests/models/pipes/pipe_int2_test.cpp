@@ -254,6 +254,8 @@ TEST(PipeInt2, FewerThanTwoElementsAreRefused) {
     vandor_test::InstalledMessageLog log;
     column_test::Standalone<ZQ_PIPE_INT2> p("PIPE_INT2", "M", HolderOptions({{"NPTS", KRValue(npts)}}), {});
     ASSERT_TRUE(p.ok && p.built.ok) << p.built.error;
+    // No element, no property sub-model; one element has its two points.
+    EXPECT_EQ(PresenceSizes(*p.model), (std::vector<int>{2 * npts, 0, 0, 0, 0, 0}));
     EXPECT_LT(p.model->SetUpEquations(), 0);
     EXPECT_NE(log.Said().find("M: NPTS is " + std::to_string(npts)), std::string::npos) << log.Said();
     EXPECT_FALSE(p.prepare());
