@@ -331,6 +331,15 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
   static constexpr int kSurfaceTension338 = 339936240;  // PSURF_TENS, "ZQ_Eqn338"
   static constexpr int kSurfaceTension337 = 339935288;  // PSURF_TENS, "ZQ_Eqn337"
   static constexpr int kOutletLimitCall = 339942784;    // PLIMIT, "ZQ_Eqn347"
+  static constexpr int kPolymerWeightsCall = 339979296; // PMOLWEIGHTS, "ZQ_Eqn364"
+  static constexpr int kPolymerSonicCall = 339994824;   // PPSONICHP, "ZQ_Eqn380"
+  static constexpr int kPolymerViscosity408 = 340012792;  // PVISC_MOL_LIQP, "ZQ_Eqn408"
+  static constexpr int kPolymerViscosity406 = 340011224;  // PVISC_MOL_LIQP, "ZQ_Eqn406"
+  static constexpr int kPolymerTension410 = 340013848;    // PSURF_TENS, "ZQ_Eqn410"
+  static constexpr int kPolymerDensity411 = 340014680;    // PDENS_MOL_LIQP, "ZQ_Eqn411"
+  static constexpr int kPolymerViscosity398 = 340003784;  // PVISC_MOL_LIQP, "ZQ_Eqn398"
+  static constexpr int kPolymerTension399 = 340004472;    // PSURF_TENS, "ZQ_Eqn399"
+  static constexpr int kPolymerDensity400 = 340005304;    // PDENS_MOL_LIQP, "ZQ_Eqn400"
 
   VR_EQUATIONS;
 
