@@ -159,3 +159,243 @@ VR_CONFORMANCE(ZIEGLERNATTA4_Z2_2_all_on, (Row("2", Structure(EveryRole(), "Yes"
 VR_CONFORMANCE(ZIEGLERNATTA4_Z2_3_hidden, (Row("2", Structure(EveryRole(), "Yes", kHidden))));
 VR_CONFORMANCE(ZIEGLERNATTA4_Z2_4_no_sites, (Row("0", Structure(WithoutAgentAndDonor(), "Yes"))));
 VR_CONFORMANCE(ZIEGLERNATTA4_Z2_5_solvent_agent, (Row("2", Structure(SolventAlsoAgent(), "Yes"))));
+
+namespace {
+
+const conformance::Config& Named(const std::string& name) {
+  for (const conformance::Config& c : conformance::Registry())
+    if (c.name == name) return c;
+  static conformance::Config none;
+  ADD_FAILURE() << "no configuration " << name;
+  return none;
+}
+
+// A holder built from a configuration, at its point unless `atPoint` is
+// false (then with the model's own starting values), its element's
+// equations set up and sent while the host records.
+struct Built {
+  explicit Built(const conformance::Config& c, bool atPoint = true) {
+    conformance::SetUpFlowsheet(fs, c);
+    conformance::Config noPoint = c;
+    if (!atPoint) noPoint.prepare = [&c](zek::Flowsheet& f, ZQ_ModelType& m, bool built) {
+      if (!built) c.prepare(f, m, false);
+    };
+    holder = conformance::CreateAndBuild(fs, atPoint ? c : noPoint, problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    model = &zn_holder::Element(*holder);
+    zek::Recorder::instance().start();
+    ok = vandor_test::Prepare(*model, prepared);
+    zek::Recorder::instance().stop();
+    log = zek::Recorder::instance().log();
+  }
+  // The names of the equations sent, in order, and their groups relative
+  // to the model's first.
+  std::vector<std::pair<std::string, int>> equations() const {
+    std::vector<std::pair<std::string, int>> out;
+    for (const std::string& l : log) {
+      if (l.rfind("AddEquation(\"", 0) != 0) continue;
+      const std::string name = l.substr(13, l.find('"', 13) - 13);
+      out.emplace_back(name, std::stoi(l.substr(l.rfind(',') + 1)));
+    }
+    return out;
+  }
+  int count(const std::string& name) const {
+    int n = 0;
+    for (const auto& e : equations()) n += e.first == name;
+    return n;
+  }
+  // The tree calls of the n-th equation named `name`, without the
+  // equation's index.
+  std::vector<std::string> tree(const std::string& name, int n = 0) const {
+    std::vector<std::string> out;
+    int seen = -1;
+    bool in = false;
+    for (const std::string& l : log) {
+      const bool opens = l.rfind("AddEquation(", 0) == 0;
+      if (in && opens) break;
+      if (opens && l.rfind("AddEquation(\"" + name + "\"", 0) == 0 && ++seen == n) {
+        in = true;
+        continue;
+      }
+      if (in) out.push_back(l.substr(0, l.rfind(',')) + ")");
+    }
+    return out;
+  }
+  // Index of the first equation named `name` within the model's rows.
+  int row(const std::string& name) const {
+    const auto& eqs = model->EquationRecord().equations;
+    for (size_t k = 0; k < eqs.size(); ++k)
+      if (eqs[k].name == name) return static_cast<int>(k);
+    return -1;
+  }
+  std::vector<double> residuals() {
+    std::vector<double> r(static_cast<size_t>(prepared.equations));
+    EXPECT_EQ(model->Residuals(r.data(), 0, 0), prepared.equations);
+    return r;
+  }
+  std::vector<double> jacobian() {
+    std::vector<double> j(static_cast<size_t>(prepared.nonZeros));
+    EXPECT_EQ(model->Jacobian(j.data(), 0, 0), prepared.nonZeros);
+    return j;
+  }
+  // The Jacobian entries of row `r`, in registration order.
+  std::vector<double> entries(int r) {
+    std::vector<double> all = jacobian(), out;
+    const auto& nz = model->EquationRecord().nonZeros;
+    for (size_t k = 0; k < nz.size(); ++k)
+      if (nz[k].equation == r) out.push_back(all[k]);
+    return out;
+  }
+  zek::Flowsheet fs;
+  std::vector<std::string> problems;
+  ZQ_ModelType* holder = nullptr;
+  ZQ_ZIEGLERNATTA4* model = nullptr;
+  zek::PreparedObject prepared;
+  testing::AssertionResult ok = testing::AssertionFailure();
+  std::vector<std::string> log;
+};
+
+using Tree = std::vector<std::string>;
+
+std::string Real(double x) { return "AddTerm(" + KRValue(x).Text() + ")"; }
+
+// The Arrhenius tail every rate constant shares, from exp on, for the
+// parameters of type `code` at subscripts `s`.
+Tree Arrhenius(const std::string& code, const std::string& s) {
+  return {"AddOp(36)", "AddOp(15)", "AddOp(21)", "AddOp(22)",
+          "AddTerm(ZN.AE_" + code + "(" + s + "))", "AddTerm(M.ZN(1).RGAS)", "AddOp(20)",
+          "AddOp(22)", "AddTerm(int 1)", "AddTerm(M.ZN(1).TK)", "AddOp(22)", "AddTerm(int 1)",
+          "AddTerm(ZN.TR_" + code + "(" + s + "))"};
+}
+Tree Joined(Tree a, const Tree& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(ZnTrees, RateConstantFormsAndTheirHiddenForm) {
+  Built on(Named("ZIEGLERNATTA4_Z2_2_all_on"));
+  ASSERT_TRUE(on.ok);
+  const std::string ssa = "\"SSA\",1,\"CAT\"";
+  EXPECT_EQ(on.tree("ZQ_Eqn5"),
+            Joined({"AddOp(20)", "AddTerm(M.ZN(1).K_SSA(" + ssa + "))", "AddOp(21)",
+                    "AddTerm(int 3600)", "AddOp(21)", "AddTerm(ZN.K0_SSA(" + ssa + "))"},
+                   Arrhenius("SSA", ssa)));
+  // Form B: the real pair of chain transfer to hydrogen, b = 3600 a in
+  // double arithmetic.
+  const std::string cth = "\"CTH\",1,\"ETHANE\",\"HYDROGEN\"";
+  EXPECT_EQ(kRateForms[11].b(), 0.036000000000000004);
+  EXPECT_EQ(on.tree("ZQ_Eqn27"),
+            Joined({"AddOp(20)", "AddOp(21)", Real(1e-05), "AddTerm(M.ZN(1).K_CTH(" + cth + "))",
+                    "AddOp(21)", Real(0.036000000000000004), "AddOp(21)",
+                    "AddTerm(ZN.K0_CTH(" + cth + "))"},
+                   Arrhenius("CTH", cth)));
+  // Sites outer, catalysts inner.
+  const Tree order = {"\"SSA\",1,\"CAT\"", "\"SSA\",1,\"ARGON\"", "\"SSA\",2,\"CAT\"",
+                      "\"SSA\",2,\"ARGON\""};
+  for (int n = 0; n < 4; ++n) EXPECT_EQ(on.tree("ZQ_Eqn5", n)[1], "AddTerm(M.ZN(1).K_SSA(" + order[n] + "))");
+
+  Built hidden(Named("ZIEGLERNATTA4_Z2_3_hidden"));
+  ASSERT_TRUE(hidden.ok);
+  EXPECT_EQ(hidden.tree("ZQ_Eqn4"), (Tree{"AddOp(1)", "AddTerm(M.ZN(1).K_SSA(" + ssa + "))"}));
+  EXPECT_EQ(hidden.count("ZQ_Eqn5"), 0);
+  EXPECT_EQ(hidden.count("ZQ_Eqn4"), 4);
+  EXPECT_EQ(hidden.count("ZQ_Eqn14"), 4);  // chain initiation, switched "hide"
+  EXPECT_EQ(hidden.count("ZQ_Eqn7"), 4);   // co-catalyst activation stays active
+}
+
+TEST(ZnTrees, ComponentRatesAndSums) {
+  Built on(Named("ZIEGLERNATTA4_Z2_2_all_on"));
+  ASSERT_TRUE(on.ok);
+  // RPOLY over MONSET * MONSET: one operator, molecular weight first.
+  EXPECT_EQ(on.tree("ZQ_Eqn71"),
+            (Tree{"AddOp(20)", "AddTerm(M.ZN(1).RPOLY)", "AddOp(44)", "AddOp(21)",
+                  "AddTerm(M.MWS(\"ETHANE\"))", "AddTerm(M.ZN(1).RATES(\"ETHANE\"))", "AddOp(21)",
+                  "AddTerm(M.MWS(\"PROPANE\"))", "AddTerm(M.ZN(1).RATES(\"PROPANE\"))", "AddOp(0)"}));
+  // Two catalysts: CVS shared, (c1,1), (c1,2), (c2,1), (c2,2).
+  ASSERT_EQ(on.count("ZQ_Eqn74"), 4);
+  EXPECT_EQ(on.count("ZQ_Eqn75"), 0);
+  const Tree cvs = {"\"CAT\",1", "\"CAT\",2", "\"ARGON\",1", "\"ARGON\",2"};
+  for (int n = 0; n < 4; ++n) {
+    const Tree t = on.tree("ZQ_Eqn74", n);
+    const std::string c = cvs[n], site = c.substr(c.size() - 1);
+    EXPECT_EQ(t, (Tree{"AddOp(20)", "AddOp(21)", Real(100000.0), "AddTerm(M.ZN(1).CVS(" + c + "))",
+                       "AddOp(21)", Real(100000.0), "AddOp(21)",
+                       "AddTerm(M.ZN(1).SUMCVS(" + site + "))",
+                       "AddTerm(M.ZN(1).FRACCVS(" + c + "))"}));
+  }
+  // The byproduct's rate is the whole poisoning sum.
+  EXPECT_EQ(on.tree("ZQ_Eqn67"),
+            (Tree{"AddOp(20)", "AddOp(21)", Real(100.0), "AddTerm(M.ZN(1).RATES(\"WATER\"))",
+                  "AddOp(21)", Real(100.0), "AddOp(44)", "AddOp(21)", "AddOp(21)",
+                  "AddTerm(M.ZN(1).K_CCP(\"CCP\",\"AMMONIA\",\"CARBON-MONOXIDE\"))",
+                  "AddTerm(M.ZN(1).CONC(\"CARBON-MONOXIDE\"))", "AddTerm(M.ZN(1).CONC(\"AMMONIA\"))",
+                  "AddOp(0)"}));
+  // The component in no role.
+  EXPECT_EQ(on.count("ZQ_Eqn3"), 1);
+  EXPECT_EQ(on.tree("ZQ_Eqn3"), (Tree{"AddOp(1)", "AddTerm(M.ZN(1).RATES(\"OXYGEN\"))"}));
+
+  // One catalyst: the fraction is 1, written with the real -1.0.
+  Built one(Named("ZIEGLERNATTA4_Z2_1_all_off"));
+  ASSERT_TRUE(one.ok);
+  EXPECT_EQ(one.tree("ZQ_Eqn75"),
+            (Tree{"AddOp(19)", Real(-1.0), "AddTerm(M.ZN(1).FRACCVS(\"CAT\",1))"}));
+  // Every type off: the catalyst's activation sum is empty.
+  EXPECT_EQ(one.tree("ZQ_Eqn61"),
+            (Tree{"AddOp(20)", "AddTerm(M.ZN(1).RATES(\"CAT\"))", "AddOp(44)", "AddOp(0)"}));
+}
+
+TEST(ZnTrees, PreCatalystWithoutActivation) {
+  conformance::Config c = Row("2", Structure(EveryRole(), "Yes"));
+  c.prepare = [base = c.prepare](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
+    base(fs, m, built);
+    if (!built) fs.SetValue("ZN." + Switch("CAT-ACTIVATE"), KRValue("No"));
+  };
+  Built b(c);
+  ASSERT_TRUE(b.ok);
+  EXPECT_EQ(b.tree("ZQ_Eqn60"),
+            (Tree{"AddOp(19)", "AddTerm(M.ZN(1).RATES(\"METHANOL\"))", "AddOp(44)", "AddOp(0)"}));
+  EXPECT_EQ(b.count("ZQ_Eqn59"), 0);
+}
+
+// --- equations per configuration ------------------------------------------------
+
+struct Shape {
+  const char* config;
+  int equations, nonZeros;
+  std::set<std::string> present, absent;
+};
+
+TEST(ZnStructure, EquationsPerConfiguration) {
+  const Shape shapes[] = {
+      {"ZIEGLERNATTA4_Z2_1_all_off", 47, 110,
+       {"ZQ_Eqn1", "ZQ_Eqn2", "ZQ_Eqn3", "ZQ_Eqn61", "ZQ_Eqn69", "ZQ_Eqn70", "ZQ_Eqn71",
+        "ZQ_Eqn72", "ZQ_Eqn73", "ZQ_Eqn75", "ZQ_Eqn104"},
+       {"ZQ_Eqn5", "ZQ_Eqn60", "ZQ_Eqn74"}},
+      {"ZIEGLERNATTA4_Z2_2_all_on", 156, 1108, {"ZQ_Eqn59", "ZQ_Eqn74"}, {"ZQ_Eqn4", "ZQ_Eqn75"}},
+      {"ZIEGLERNATTA4_Z2_3_hidden", 156, 853, {"ZQ_Eqn4", "ZQ_Eqn7", "ZQ_Eqn58"}, {"ZQ_Eqn5", "ZQ_Eqn59"}},
+      // No sites: only the two site-free types keep rate constants.
+      {"ZIEGLERNATTA4_Z2_4_no_sites", 48, 158, {"ZQ_Eqn45", "ZQ_Eqn59"},
+       {"ZQ_Eqn5", "ZQ_Eqn17", "ZQ_Eqn64", "ZQ_Eqn65", "ZQ_Eqn70", "ZQ_Eqn74"}},
+      // N-HEXANE is solvent and agent: its rate has two equations, and
+      // NITROGEN, in no role now, one of group 3.
+      {"ZIEGLERNATTA4_Z2_5_solvent_agent", 157, 1109, {"ZQ_Eqn65", "ZQ_Eqn66"}, {}},
+  };
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.config);
+    Built b(Named(s.config));
+    ASSERT_TRUE(b.ok);
+    EXPECT_EQ(b.prepared.equations, s.equations);
+    EXPECT_EQ(b.prepared.nonZeros, s.nonZeros);
+    for (const std::string& n : s.present) EXPECT_GT(b.count(n), 0) << n;
+    for (const std::string& n : s.absent) EXPECT_EQ(b.count(n), 0) << n;
+    // Groups keep their numbers: name k of the table is in group k.
+    const int first = b.equations().front().second - 1;  // ZQ_Eqn1 opens group 1
+    for (const auto& [name, group] : b.equations()) {
+      const int n = std::stoi(name.substr(6));
+      const int expected = n <= 3 ? n : n <= 59 ? 4 + (n - 4) / 2 : n <= 73 ? n - 28 : n <= 75 ? 46 : 53;
+      EXPECT_EQ(group - first, expected) << name;
+    }
+  }
+}
+
+}  // namespace
