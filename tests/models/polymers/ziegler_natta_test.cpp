@@ -399,3 +399,150 @@ TEST(ZnStructure, EquationsPerConfiguration) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- registration, identity, copy ------------------------------------------------
+
+std::set<std::string> Names(const KRValue& set) {
+  std::set<std::string> out;
+  for (int k = 0; k < set.SetSize(); ++k) out.insert(set.String(k));
+  return out;
+}
+
+
+TEST(ZnModelRegistration, OrderNamesAndDescriptions) {
+  zek::Recorder::instance().start();
+  ZQ_ModelType* object = ZIEGLERNATTA4Factory();
+  zek::Recorder::instance().stop();
+  ASSERT_NE(object, nullptr);
+  std::vector<std::string> lines = zek::Recorder::instance().calls("AddProperty");
+  size_t first = 0;
+  while (first < lines.size() && lines[first].find("\"CATATTSET\"") == std::string::npos) ++first;
+  std::vector<std::string> own(lines.begin() + static_cast<long>(first), lines.end());
+  ASSERT_EQ(own.size(), 132u);
+  auto name = [&](size_t i) {
+    const std::string& l = own[i];
+    const size_t a = l.find(", \"") + 3;
+    return l.substr(a, l.find('"', a) - a);
+  };
+  const std::pair<size_t, const char*> at[] = {
+      {0, "CATATTSET"},   {6, "DISTRIBUTION"}, {19, "ZMOM_SCALE"},       {20, "MWS"},
+      {26, "T"},          {27, "ZN"},          {28, "NSITES"},           {38, "CATSITEATTS"},
+      {39, "ZQ_POLSCALES_SET1"}, {40, "POLSCALES"}, {41, "RMIN"},       {51, "CATSITE"},
+      {52, "ZQ_K_SSA_SET1"}, {53, "K_SSA"},    {106, "ZQ_K_ACC_SET1"},   {107, "K_ACC"},
+      {108, "MU0"},       {125, "RPOLY"},      {130, "MAX_SITES"},       {131, "TAU"}};
+  for (const auto& [i, n] : at) EXPECT_EQ(name(i), n) << i;
+  // Every type's set just before its array, in the table's order.
+  for (int t = 0; t < kTypeCount; ++t) {
+    EXPECT_EQ(name(52 + 2 * t), std::string("ZQ_K_") + kTypes[t].code + "_SET1");
+    EXPECT_EQ(name(53 + 2 * t), std::string("K_") + kTypes[t].code);
+  }
+  EXPECT_NE(own[6].find("\"Switch for Polymer MWD\""), std::string::npos);
+  EXPECT_NE(own[130].find("\"Moles of catalytic sites per unit mass of catalyst\""), std::string::npos);
+  EXPECT_NE(own[125].find(", null, 0, 0)"), std::string::npos);
+  object->Release();
+}
+
+TEST(ZnModelLifecycle, IdentityExportsAndCopy) {
+  ZQ_ZIEGLERNATTA4 m;
+  EXPECT_TRUE(m.ContainerDerivesFrom("Model ZIEGLERNATTA4\t2006.5"));
+  EXPECT_TRUE(m.ContainerDerivesFrom("model ziegler" "natta4\t2006.5"));
+  EXPECT_FALSE(m.ContainerDerivesFrom("Model ZIEGLERNATTA"));
+  EXPECT_TRUE(m.ContainerDerivesFrom(ZQ_GENERICMODEL::ZQ_ContainerId()));
+  EXPECT_STREQ(m.ZQ_DefaultDESCRIPTION(), "Model ZIEGLERNATTA4\t2006.5");
+  EXPECT_EQ(*ZIEGLERNATTA4PropertyInfo(), 0);
+  EXPECT_EQ(_CompatibilityZIEGLERNATTA4, 5);
+  EXPECT_EQ(_JacDataZIEGLERNATTA4, 22);
+
+  Built b(Named("ZIEGLERNATTA4_Z2_2_all_on"));
+  ASSERT_TRUE(b.ok);
+  ZQ_ZIEGLERNATTA4 copy;
+  copy = *b.model;
+  EXPECT_EQ(copy.NSITES.v(), 2);
+  EXPECT_EQ(copy.m_firstGroup, b.model->m_firstGroup);
+  EXPECT_EQ(copy.m_eqnCount, 156);
+  EXPECT_EQ(copy.m_nzCount, 1108);
+  EXPECT_EQ(Names(copy.K.RateConstant<6>::SET1.v()), (std::set<std::string>{"CP"}));
+}
+
+// --- assignments --------------------------------------------------------------------
+
+TEST(ZnModelAssignments, DefaultsSetsAndScales) {
+  conformance::Config c = Named("ZIEGLERNATTA4_Z2_2_all_on");
+  c.listOptions.emplace_back("POLY-ATT", ZQ_StrSetValue("SSMOM\"LSSMOM\"SSFLOW\"OTHER\""));
+  c.listOptions.emplace_back("CATA-ATT", ZQ_StrSetValue("CPSFLOW\"CISFLOW\""));
+  c.listOptions[2].second = ZQ_StrSetValue("ETHANE-R\"ETHANE-E\"FREE\"\"");
+  c.prepare = [base = c.prepare](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
+    base(fs, m, built);
+    if (!built) fs.SetValue("LSMOM_SCALE", KRValue(0.5));  // a user's scale reaches POLSCALES
+  };
+  Built b(c, false);
+  ASSERT_TRUE(b.ok);
+  ZQ_ZIEGLERNATTA4& m = *b.model;
+  EXPECT_EQ(Names((*m.CATATTSET).v()), (std::set<std::string>{"CDSFLOW", "CPSFLOW"}));
+  EXPECT_EQ(Names((*m.SITESEGATTSET).v()).size(), 7u);
+  EXPECT_STREQ((*m.DISTRIBUTION).v(), "Off");
+  EXPECT_EQ((*m.GLOBALMAX_SITES).v(), 1.0);
+  EXPECT_EQ((*m.GLOBALMAX_SITES).Spec(), ZQ_Free);
+  EXPECT_EQ(m.MAX_SITES.v(), 1.0);
+  EXPECT_EQ(m.MAX_SITES.Spec(), ZQ_Fixed);
+  EXPECT_EQ(m.NSITES.v(), 2);
+  EXPECT_EQ(m.SITES.v().SetSize(), 2);
+  EXPECT_EQ(Names(m.POLYMER.v()), (std::set<std::string>{"PE"}));
+  // Less the terminal-double-bond segment, the monomers' segment and "".
+  EXPECT_EQ(Names(m.SEGLIST.v()), (std::set<std::string>{"FREE"}));
+  EXPECT_EQ(Names(m.SITEATTS.v()), (std::set<std::string>{"SSMOM", "LSSMOM"}));
+  EXPECT_EQ(Names(m.SITESEGATTS.v()), (std::set<std::string>{"SSFLOW"}));
+  EXPECT_EQ(Names(m.CATATTS.v()), (std::set<std::string>{"CPSFLOW"}));
+  EXPECT_EQ(Names(m.CATSITEATTS.v()), (std::set<std::string>{"CISFLOW"}));
+  EXPECT_EQ(Names(m.ZQ_POLSCALES_SET1.v()),
+            (std::set<std::string>{"SSMOM", "LSSMOM", "SSFLOW", "OTHER", "CPSFLOW", "CISFLOW"}));
+  EXPECT_EQ(m.POLSCALES("SSMOM").v(), 1.0);
+  EXPECT_EQ(m.POLSCALES("LSSMOM").v(), 0.5);
+  EXPECT_EQ(m.POLSCALES("SSFLOW").v(), 0.001);
+  EXPECT_EQ(m.POLSCALES("CISFLOW").v(), 1e-6);
+  EXPECT_EQ(m.RGAS.v(), 8.31439e-6);
+  EXPECT_EQ(m.RMIN.v(), 1e-5);
+  EXPECT_EQ(m.MU1("PROPANE", 2).v(), 0.001);
+  EXPECT_EQ(m.MU1("PROPANE", 2).m_scale, 0.001);
+  EXPECT_EQ(m.TAU(1).v(), 0.0001);
+  EXPECT_EQ(m.CVS("ARGON", 2).m_scale, 1e-6);
+  EXPECT_EQ(m.FRACCVS("ARGON", 2).v(), 0.0);
+  // The structural tests read the selections.
+  EXPECT_TRUE(m.CatalystSiteAttribute("CISFLOW"));
+  EXPECT_TRUE(m.SiteAttribute("LSSMOM"));
+  EXPECT_FALSE(m.SiteAttribute("STMOM"));
+  EXPECT_FALSE(m.DistributionOn());
+  EXPECT_TRUE(m.TerminalDoubleBonds());
+  EXPECT_TRUE(m.SeveralCatalysts());
+
+  // The internal sets, twice, around the model's own statements.
+  zek::Recorder::instance().start();
+  m.ExecuteAssignments(zek::Flowsheet::kTopLevel, 0);
+  zek::Recorder::instance().stop();
+  const std::vector<std::string> sets = zek::Recorder::instance().calls("InitialiseInternalIndexSet");
+  ASSERT_EQ(sets.size(), 58u);
+  EXPECT_NE(sets[0].find("ZQ_POLSCALES_SET1"), std::string::npos);
+  EXPECT_NE(sets[28].find("ZQ_K_ACC_SET1"), std::string::npos);
+  EXPECT_EQ(sets[28].substr(sets[28].size() - 4), ", 0)");
+  EXPECT_EQ(sets[57].substr(sets[57].size() - 4), ", 1)");
+}
+
+TEST(ZnModelAssignments, EveryRateConstantExistsWhateverItsSwitch) {
+  Built off(Named("ZIEGLERNATTA4_Z2_1_all_off"), false);
+  ASSERT_TRUE(off.ok);
+  ZQ_ZIEGLERNATTA4& m = *off.model;
+  EXPECT_EQ(Names(m.K.RateConstant<6>::SET1.v()), (std::set<std::string>{"CP"}));
+  EXPECT_NE(m.K.RateConstant<6>::K.Element("CP", 1, "ETHANE", "ETHANE"), nullptr);
+  EXPECT_FALSE(m.SeveralCatalysts());
+  EXPECT_FALSE(m.TerminalDoubleBonds());  // the type is off
+  // Without sites, nothing over them.
+  Built none(Named("ZIEGLERNATTA4_Z2_4_no_sites"), false);
+  ASSERT_TRUE(none.ok);
+  EXPECT_EQ(none.model->SITES.v().SetSize(), 0);
+  EXPECT_EQ(none.model->CVS.ElementCount(), 0);
+  EXPECT_EQ(none.model->K.RateConstant<20>::K.ElementCount(), 1);  // CCP: co-catalyst, poison
+}
+
+}  // namespace
