@@ -546,3 +546,119 @@ TEST(ZnModelAssignments, EveryRateConstantExistsWhateverItsSwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+// --- values at edge points ----------------------------------------------------------
+
+// One catalyst, one site, ETHANE and HYDROGEN, only `on` switched on.
+conformance::Config Small(const std::set<std::string>& on) {
+  Roles roles(kRoleCount);
+  roles[kCatalyst] = {"CAT"};
+  roles[kMonomer] = {"ETHANE"};
+  roles[kHydrogen] = {"HYDROGEN"};
+  Settings s = Structure(roles, "No");
+  for (const ReactionType& t : kTypes)
+    if (on.count(t.keyword)) s.emplace_back(Switch(t.keyword), KRValue("Yes"));
+  conformance::Config c = Row("1", s);
+  c.components = "CAT\"ETHANE\"HYDROGEN\"PE\"";
+  return c;
+}
+
+TEST(ZnValues, RateConstantsAtEdgePoints) {
+  Built b(Small({"ACT-SPON", "PROPAGATION"}));
+  ASSERT_TRUE(b.ok);
+  ZQ_ZIEGLERNATTA4& m = *b.model;
+  ZQ_ZNGLOBAL& zn = *static_cast<ZQ_ZNGLOBAL*>(b.fs.Structure("ZN"));
+  auto& ssa = zn.RatesOf<0>();
+  auto& cp = zn.RatesOf<6>();
+  struct Case {
+    const char* what;
+    bool formB;
+    double tk, k0, ae, tr, k, residual;
+  } cases[] = {
+      {"Arrhenius at TK = TR", false, 340.0, 2.0, 10.0, 340.0, 5.0, 5.0 - 3600 * 2.0},
+      {"Arrhenius without activation energy", false, 320.0, 2.0, 0.0, 340.0, 5.0, 5.0 - 7200.0},
+      {"Arrhenius without pre-exponential factor", false, 320.0, 0.0, 10.0, 340.0, 5.0, 5.0},
+      {"form B at TK = TR", true, 340.0, 2.0, 10.0, 340.0, 5.0, 1e-06 * 5.0 - 0.0036 * 2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.TK.SetValue(c.tk);
+    if (c.formB) {
+      cp.K0("CP", 1, "ETHANE", "ETHANE").SetValue(c.k0);
+      cp.AE("CP", 1, "ETHANE", "ETHANE").SetValue(c.ae);
+      cp.TR("CP", 1, "ETHANE", "ETHANE").SetValue(c.tr);
+      m.K.RateConstant<6>::K("CP", 1, "ETHANE", "ETHANE").SetValue(c.k);
+    } else {
+      ssa.K0("SSA", 1, "CAT").SetValue(c.k0);
+      ssa.AE("SSA", 1, "CAT").SetValue(c.ae);
+      ssa.TR("SSA", 1, "CAT").SetValue(c.tr);
+      m.K.RateConstant<0>::K("SSA", 1, "CAT").SetValue(c.k);
+    }
+    const int row = b.row(c.formB ? "ZQ_Eqn17" : "ZQ_Eqn5");
+    ASSERT_GE(row, 0);
+    EXPECT_NEAR(b.residuals()[row], c.residual, 1e-12 * std::fabs(c.residual));
+  }
+  // Group 1 at T = 25 and group 2's entries.
+  static_cast<ZQ_TZNHOLDER&>(*b.holder).T.SetValue(25.0);
+  m.TK.SetValue(300.0);
+  EXPECT_NEAR(b.residuals()[b.row("ZQ_Eqn1")], 300.0 - 298.15, 1e-12);
+  EXPECT_EQ(b.entries(b.row("ZQ_Eqn1")), (std::vector<double>{1.0, -1.0}));
+  m.RHOL.SetValue(12.5);
+  m.X("CAT").SetValue(0.04);
+  EXPECT_EQ(b.entries(b.row("ZQ_Eqn2")), (std::vector<double>{1.0, -12.5, -0.04}));
+}
+
+// The power rule on the hydrogen rate: site activation alone,
+// 100 RATES - 100 (0 - ((K CPS) CONC^ORD + ...)), so the power's seed is
+// 100 K CPS.
+TEST(ZnValues, PowerRuleCasesAndTheirMessages) {
+  Built b(Small({"ACT-H2"}));
+  ASSERT_TRUE(b.ok);
+  ZQ_ZIEGLERNATTA4& m = *b.model;
+  const int row = b.row("ZQ_Eqn62");
+  ASSERT_GE(row, 0);
+  auto& ord = static_cast<ZQ_ZNGLOBAL*>(b.fs.Structure("ZN"))->RatesOf<3>().ORD("SAH", 1, "CAT", "HYDROGEN");
+  auto& k = m.K.RateConstant<3>::K("SAH", 1, "CAT", "HYDROGEN");
+  m.CPS("CAT").SetValue(0.5);
+  const double big = 1.7976931348623157e308;
+  struct Case {
+    const char* what;
+    double x, y, k;
+    double baseEntry, orderEntry;  // NaN: not a number expected
+    int zeroMessages, negativeMessages;
+  } cases[] = {
+      {"zero base, order 2", 0.0, 2.0, 1.0, 0.0, 0.0, 0, 0},
+      {"zero base, order -1", 0.0, -1.0, 1.0, 0.0, big, 1, 0},
+      {"negative base, order 0.5", -2.0, 0.5, 1.0, NAN, 0.0, 0, 1},
+      {"zero seed", 2.0, 1.0, 0.0, 0.0, 0.0, 0, 0},
+      {"zero base, zero seed", 0.0, -1.0, 0.0, 0.0, 0.0, 0, 0},
+      {"ordinary", 2.0, 1.5, 3.0, 100 * 3.0 * 0.5 * 1.5 * std::sqrt(2.0),
+       100 * 3.0 * 0.5 * std::log(2.0) * std::pow(2.0, 1.5), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.CONC("HYDROGEN").SetValue(c.x);
+    ord.SetValue(c.y);
+    k.SetValue(c.k);
+    vandor_test::InstalledMessageLog log;
+    const std::vector<double> e = b.entries(row);  // RATES, K, CPS, CONC, ORD
+    ASSERT_EQ(e.size(), 5u);
+    if (std::isnan(c.baseEntry))
+      EXPECT_TRUE(std::isnan(e[3]));
+    else
+      EXPECT_NEAR(e[3], c.baseEntry, 1e-12 * std::fabs(c.baseEntry));
+    EXPECT_NEAR(e[4], c.orderEntry, 1e-12 * std::fabs(c.orderEntry));
+    int zero = 0, negative = 0;
+    for (const std::string& t : log.texts) {
+      zero += t == "Calculating analytic derivative: left of 'raise to power of' must not be zero";
+      negative +=
+          t == "Calculating analytic derivative: left of 'raise to power of' must not be negative";
+    }
+    EXPECT_EQ(zero, c.zeroMessages);
+    EXPECT_EQ(negative, c.negativeMessages);
+  }
+}
+
+}  // namespace
