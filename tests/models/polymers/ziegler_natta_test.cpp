@@ -344,6 +344,18 @@ TEST(ZnTrees, ComponentRatesAndSums) {
             (Tree{"AddOp(20)", "AddTerm(M.ZN(1).RATES(\"CAT\"))", "AddOp(44)", "AddOp(0)"}));
 }
 
+// A component both solvent and agent: two equations define its rate, each
+// with it as first term, and group 3 removes it once.
+TEST(ZnTrees, AComponentInTwoRoles) {
+  Built b(Named("ZIEGLERNATTA4_Z2_5_solvent_agent"));
+  ASSERT_TRUE(b.ok);
+  for (const char* name : {"ZQ_Eqn65", "ZQ_Eqn66"}) {
+    ASSERT_EQ(b.count(name), 1) << name;
+    EXPECT_EQ(b.tree(name)[2], "AddTerm(M.ZN(1).RATES(\"N-HEXANE\"))") << name;
+  }
+  EXPECT_EQ(b.count("ZQ_Eqn3"), 2);  // OXYGEN and NITROGEN
+}
+
 TEST(ZnTrees, PreCatalystWithoutActivation) {
   conformance::Config c = Row("2", Structure(EveryRole(), "Yes"));
   c.prepare = [base = c.prepare](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
@@ -659,6 +671,130 @@ TEST(ZnValues, PowerRuleCasesAndTheirMessages) {
     EXPECT_EQ(zero, c.zeroMessages);
     EXPECT_EQ(negative, c.negativeMessages);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// --- a solved case ---------------------------------------------------------------------
+
+// One catalyst, one site, ETHANE, HYDROGEN and the polymer PE; chain
+// initiation, propagation and transfer to monomer and to hydrogen.  The
+// holder's T, MWS and the element's X, RHOL, MU0 and CVS are fixed; the
+// rest follows by hand.
+TEST(ZnModelSolve, ChainGrowthWorkedByHand) {
+  conformance::Config c = Small({"CHAIN-INI", "PROPAGATION", "CHAT-MON", "CHAT-H2"});
+  c.prepare = [base = c.prepare](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
+    if (!built) base(fs, m, built);
+  };
+  c.values.clear();
+  zek::Flowsheet fs;
+  std::vector<std::string> problems;
+  conformance::SetUpFlowsheet(fs, c);
+  ZQ_ModelType* holder = conformance::CreateAndBuild(fs, c, problems);
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  auto& h = static_cast<ZQ_TZNHOLDER&>(*holder);
+  ZQ_ZIEGLERNATTA4& m = h.ZN(1);
+  ZQ_ZNGLOBAL& zn = *static_cast<ZQ_ZNGLOBAL*>(fs.Structure("ZN"));
+
+  const double T = 60.0, RHOL = 10.0, MU0 = 2e-3, CVS = 1e-3;
+  const std::map<std::string, double> x = {{"CAT", 0.01}, {"ETHANE", 0.5}, {"HYDROGEN", 0.05}, {"PE", 0.44}};
+  const std::map<std::string, double> mw = {{"CAT", 100.0}, {"ETHANE", 30.07}, {"HYDROGEN", 2.016}, {"PE", 28.05}};
+  auto fix = [&fs](ZQ_REALVARIABLE& v, double value) {
+    v.SetValue(value);
+    EXPECT_TRUE(fs.SetSpec(v.PathName(), ZQ_Fixed)) << fs.Error();
+  };
+  fix(h.T, T);
+  for (const auto& [name, value] : mw) fix(h.MWS(name.c_str()), value);
+  for (const auto& [name, value] : x) fix(m.X(name.c_str()), value);
+  fix(m.RHOL, RHOL);
+  fix(m.MU0("ETHANE", 1), MU0);
+  fix(m.CVS("CAT", 1), CVS);
+  struct Arrhenius {
+    double k0, ae, tr, ord;
+  };
+  const Arrhenius ci{10.0, 0.02, 340.0, 1.0}, cp{500.0, 0.03, 340.0, 1.0}, ctm{0.05, 0.04, 350.0, 1.2},
+      cth{20.0, 0.01, 340.0, 0.8};
+  auto set = [](auto& arrays, auto&&... s) {
+    return [&arrays, s...](const Arrhenius& a) {
+      arrays.K0(s...).SetValue(a.k0);
+      arrays.AE(s...).SetValue(a.ae);
+      arrays.TR(s...).SetValue(a.tr);
+      arrays.ORD(s...).SetValue(a.ord);
+    };
+  };
+  set(zn.RatesOf<5>(), "CI", 1, "ETHANE")(ci);
+  set(zn.RatesOf<6>(), "CP", 1, "ETHANE", "ETHANE")(cp);
+  set(zn.RatesOf<7>(), "CTM", 1, "ETHANE", "ETHANE")(ctm);
+  set(zn.RatesOf<11>(), "CTH", 1, "ETHANE", "HYDROGEN")(cth);
+
+  zek::SolveResult r = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(r.ok) << r.message;
+
+  const double TK = T + 273.15, R = 8.31439e-6;
+  auto K = [&](const Arrhenius& a) { return 3600.0 * a.k0 * std::exp(-(a.ae / R) * (1.0 / TK - 1.0 / a.tr)); };
+  auto near = [](double got, double want) { EXPECT_NEAR(got, want, 1e-9 * std::fabs(want)) << want; };
+  near(m.TK.v(), TK);
+  near(m.K.RateConstant<5>::K("CI", 1, "ETHANE").v(), K(ci));
+  near(m.K.RateConstant<6>::K("CP", 1, "ETHANE", "ETHANE").v(), K(cp));
+  near(m.K.RateConstant<7>::K("CTM", 1, "ETHANE", "ETHANE").v(), K(ctm));
+  near(m.K.RateConstant<11>::K("CTH", 1, "ETHANE", "HYDROGEN").v(), K(cth));
+  const double cE = x.at("ETHANE") * RHOL, cH = x.at("HYDROGEN") * RHOL;
+  near(m.CONC("ETHANE").v(), cE);
+  const double rH = -K(cth) * MU0 * std::pow(cH, cth.ord);
+  const double rE = -(K(ctm) * MU0 * std::pow(cE, ctm.ord) + K(cp) * MU0 * cE + K(ci) * CVS * cE);
+  near(m.RATES("HYDROGEN").v(), rH);
+  near(m.RATES("ETHANE").v(), rE);
+  EXPECT_EQ(m.RATES("CAT").v(), 0.0);
+  near(m.RPOLY.v(), mw.at("ETHANE") * rE);
+  near(m.CORR.v(), rH * mw.at("HYDROGEN"));
+  near(m.RATES("PE").v(), -(m.RPOLY.v() + m.CORR.v()) / mw.at("PE"));
+  double sum = 0.0, scale = 0.0;
+  for (const auto& [name, value] : mw) {
+    near(h.RI(name.c_str()).v(), m.RATES(name.c_str()).v() * value);
+    sum += h.RI(name.c_str()).v();
+    scale += std::fabs(h.RI(name.c_str()).v());
+  }
+  EXPECT_LE(std::fabs(sum), 1e-12 * scale);
+}
+
+// --- bad input ---------------------------------------------------------------------------
+
+// More model sites than the structure has: the structure's parameters are
+// missing for site 2, and the set-up fails naming the array and the key.
+TEST(ZnModelBadInput, ASiteTheStructureDoesNotHave) {
+  conformance::Config c = Small({"ACT-SPON"});
+  c.values.clear();
+  c.prepare = [base = c.prepare](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
+    if (built) return;
+    base(fs, m, built);
+    fs.ComponentList("ZNL").SetComponents("CAT\"ETHANE\"HYDROGEN\"PE\"");
+    fs.ComponentList("ZNL").OPTIONS.Set("SITES", KRValue("1"));
+    fs.UseList("ZN", "ZNL");
+  };
+  c.listOptions[0].second = KRValue("2");
+  zek::Flowsheet fs;
+  std::vector<std::string> problems;
+  conformance::SetUpFlowsheet(fs, c);
+  ZQ_ModelType* holder = conformance::CreateAndBuild(fs, c, problems);
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  vandor_test::InstalledMessageLog log;
+  EXPECT_LT(zn_holder::Element(*holder).SetUpEquations(), 0);
+  // Whichever of the type's parameters is met first.
+  EXPECT_NE(log.Said().find("no element ZN."), std::string::npos) << log.Said();
+  EXPECT_NE(log.Said().find("_SSA(\"SSA\",2,\"CAT\")"), std::string::npos) << log.Said();
+}
+
+// ZN naming no structure: the model builds over the dummy's empty sets,
+// and its equations still conform.
+TEST(ZnModelBadInput, NoStructure) {
+  conformance::Config c = Row("2", {});
+  c.values.clear();
+  c.prepare = nullptr;
+  vandor_test::InstalledMessageLog log;
+  const std::vector<std::string> problems = conformance::Verify(c);
+  for (const std::string& p : problems) ADD_FAILURE() << p;
 }
 
 }  // namespace
