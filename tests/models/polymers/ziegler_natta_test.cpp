@@ -351,7 +351,7 @@ TEST(ZnTrees, AComponentInTwoRoles) {
   ASSERT_TRUE(b.ok);
   for (const char* name : {"ZQ_Eqn65", "ZQ_Eqn66"}) {
     ASSERT_EQ(b.count(name), 1) << name;
-    EXPECT_EQ(b.tree(name)[2], "AddTerm(M.ZN(1).RATES(\"N-HEXANE\"))") << name;
+    EXPECT_EQ(b.tree(name)[3], "AddTerm(M.ZN(1).RATES(\"N-HEXANE\"))") << name;  // after 100.0
   }
   EXPECT_EQ(b.count("ZQ_Eqn3"), 2);  // OXYGEN and NITROGEN
 }
