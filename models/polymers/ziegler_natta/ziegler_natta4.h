@@ -181,8 +181,10 @@ class ZQ_ZIEGLERNATTA4 : public ZQ_Frame<ZQ_ZIEGLERNATTA4, ZQ_GENERICMODEL> {
   template <class M>
   void componentRates(M& m, ZQ_ZNGLOBAL& zn);  // 32-46
 
-  // The components without a role, formed when the equations are set up.
+  // Formed when the equations are set up, so that evaluation reads no
+  // names: the components without a role, and which types are hidden.
   ZQ_SetValue m_withoutRole{static_cast<unsigned short>(KR_STRSET)};
+  bool m_hidden[vandor::zn::kTypeCount] = {};
 };
 
 // Instantiates a group family of ZQ_ZIEGLERNATTA4 for the four modes.

@@ -27,7 +27,8 @@ void EachInner(ZQ_ZNGLOBAL& zn, ZQ_INTEGERSET& sites, F&& f, Idx... idx) {
 }  // namespace vandor::zn
 
 // One rate constant per combination of the type's indices, for each code
-// in the type's set: zero while the type is hidden, else Arrhenius.
+// in the type's set: zero while the type is hidden ("Hide", any case),
+// else Arrhenius.
 template <std::size_t T, class M>
 void ZQ_ZIEGLERNATTA4::rateConstant(M& m, ZQ_ZNGLOBAL& zn) {
   using namespace vandor::dsl;
@@ -38,7 +39,11 @@ void ZQ_ZIEGLERNATTA4::rateConstant(M& m, ZQ_ZNGLOBAL& zn) {
   auto& p = zn.RatesOf<T>();
   m.block(4 + static_cast<int>(T), [&] {
     for (const char* r : each(zn.TYPESET[T])) {
-      if (is(zn.REACTION(kTypes[T].keyword), "Hide")) {
+      // The switch is read when the equations are set up; the other modes
+      // follow that reading.
+      if constexpr (M::kind == vandor::eq::Kind::SetUp)
+        m_hidden[T] = is(zn.REACTION(kTypes[T].keyword), "Hide");
+      if (m_hidden[T]) {
         EachInner<T>(zn, SITES, [&](auto... i) { m.eq(hidden, single(k(r, i...))); });
         continue;
       }
