@@ -679,38 +679,63 @@ namespace {
 
 // --- a solved case ---------------------------------------------------------------------
 
-// One catalyst, one site, ETHANE, HYDROGEN and the polymer PE; chain
-// initiation, propagation and transfer to monomer and to hydrogen.  The
-// holder's T, MWS and the element's X, RHOL, MU0 and CVS are fixed; the
-// rest follows by hand.
-TEST(ZnModelSolve, ChainGrowthWorkedByHand) {
-  conformance::Config c = Small({"CHAIN-INI", "PROPAGATION", "CHAT-MON", "CHAT-H2"});
-  c.prepare = [base = c.prepare](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
-    if (!built) base(fs, m, built);
-  };
-  c.values.clear();
-  zek::Flowsheet fs;
-  std::vector<std::string> problems;
-  conformance::SetUpFlowsheet(fs, c);
-  ZQ_ModelType* holder = conformance::CreateAndBuild(fs, c, problems);
-  ASSERT_TRUE(problems.empty()) << problems.front();
-  auto& h = static_cast<ZQ_TZNHOLDER&>(*holder);
-  ZQ_ZIEGLERNATTA4& m = h.ZN(1);
-  ZQ_ZNGLOBAL& zn = *static_cast<ZQ_ZNGLOBAL*>(fs.Structure("ZN"));
+using Amounts = std::map<std::string, double>;
 
-  const double T = 60.0, RHOL = 10.0, MU0 = 2e-3, CVS = 1e-3;
-  const std::map<std::string, double> x = {{"CAT", 0.01}, {"ETHANE", 0.5}, {"HYDROGEN", 0.05}, {"PE", 0.44}};
-  const std::map<std::string, double> mw = {{"CAT", 100.0}, {"ETHANE", 30.07}, {"HYDROGEN", 2.016}, {"PE", 28.05}};
-  auto fix = [&fs](ZQ_REALVARIABLE& v, double value) {
+// A configuration built without a point, for a solve: the holder's T and
+// MWS and the element's X and RHOL fixed at the values given.
+struct Solvable {
+  Solvable(conformance::Config c, double T, double RHOL, const Amounts& x, const Amounts& mw) {
+    c.prepare = [base = c.prepare](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
+      if (!built) base(fs, m, built);
+    };
+    c.values.clear();
+    std::vector<std::string> problems;
+    conformance::SetUpFlowsheet(fs, c);
+    ZQ_ModelType* holder = conformance::CreateAndBuild(fs, c, problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    h = static_cast<ZQ_TZNHOLDER*>(holder);
+    m = &h->ZN(1);
+    zn = static_cast<ZQ_ZNGLOBAL*>(fs.Structure("ZN"));
+    fix(h->T, T);
+    for (const auto& [name, value] : mw) fix(h->MWS(name.c_str()), value);
+    for (const auto& [name, value] : x) fix(m->X(name.c_str()), value);
+    fix(m->RHOL, RHOL);
+  }
+  void fix(ZQ_REALVARIABLE& v, double value) {
     v.SetValue(value);
     EXPECT_TRUE(fs.SetSpec(v.PathName(), ZQ_Fixed)) << fs.Error();
-  };
-  fix(h.T, T);
-  for (const auto& [name, value] : mw) fix(h.MWS(name.c_str()), value);
-  for (const auto& [name, value] : x) fix(m.X(name.c_str()), value);
-  fix(m.RHOL, RHOL);
-  fix(m.MU0("ETHANE", 1), MU0);
-  fix(m.CVS("CAT", 1), CVS);
+  }
+  // The sum of the holder's mass rates, and of their sizes.
+  std::pair<double, double> massBalance(const Amounts& mw) {
+    double sum = 0.0, size = 0.0;
+    for (const auto& [name, value] : mw) {
+      EXPECT_NEAR(h->RI(name.c_str()).v(), m->RATES(name.c_str()).v() * value,
+                  1e-12 * std::fabs(h->RI(name.c_str()).v()));
+      sum += h->RI(name.c_str()).v();
+      size += std::fabs(h->RI(name.c_str()).v());
+    }
+    return {sum, size};
+  }
+  zek::Flowsheet fs;
+  ZQ_TZNHOLDER* h = nullptr;
+  ZQ_ZIEGLERNATTA4* m = nullptr;
+  ZQ_ZNGLOBAL* zn = nullptr;
+};
+
+// One catalyst, one site, ETHANE, HYDROGEN and the polymer PE; chain
+// initiation, propagation and transfer to monomer and to hydrogen.  The
+// live chains MU0 and the vacant sites CVS are fixed as well; the rest
+// follows by hand, and the mass rates balance.
+TEST(ZnModelSolve, ChainGrowthWorkedByHand) {
+  const double T = 60.0, RHOL = 10.0, MU0 = 2e-3, CVS = 1e-3;
+  const Amounts x = {{"CAT", 0.01}, {"ETHANE", 0.5}, {"HYDROGEN", 0.05}, {"PE", 0.44}};
+  const Amounts mw = {{"CAT", 100.0}, {"ETHANE", 30.07}, {"HYDROGEN", 2.016}, {"PE", 28.05}};
+  Solvable s(Small({"CHAIN-INI", "PROPAGATION", "CHAT-MON", "CHAT-H2"}), T, RHOL, x, mw);
+  ZQ_ZIEGLERNATTA4& m = *s.m;
+  ZQ_ZNGLOBAL& zn = *s.zn;
+  zek::Flowsheet& fs = s.fs;
+  s.fix(m.MU0("ETHANE", 1), MU0);
+  s.fix(m.CVS("CAT", 1), CVS);
   struct Arrhenius {
     double k0, ae, tr, ord;
   };
@@ -750,13 +775,42 @@ TEST(ZnModelSolve, ChainGrowthWorkedByHand) {
   near(m.RPOLY.v(), mw.at("ETHANE") * rE);
   near(m.CORR.v(), rH * mw.at("HYDROGEN"));
   near(m.RATES("PE").v(), -(m.RPOLY.v() + m.CORR.v()) / mw.at("PE"));
-  double sum = 0.0, scale = 0.0;
-  for (const auto& [name, value] : mw) {
-    near(h.RI(name.c_str()).v(), m.RATES(name.c_str()).v() * value);
-    sum += h.RI(name.c_str()).v();
-    scale += std::fabs(h.RI(name.c_str()).v());
-  }
-  EXPECT_LE(std::fabs(sum), 1e-12 * scale);
+  const auto [sum, size] = s.massBalance(mw);
+  EXPECT_LE(std::fabs(sum), 1e-12 * size);
+}
+
+// Co-catalyst poisoning alone, as the mass rates are written: the
+// co-catalyst and the poison each lose the poisoning rate P, the
+// byproduct gains it, and CORR counts the byproduct with a minus sign, so
+// the holder's mass rates sum to 2 P MW(byproduct), not to 0.
+TEST(ZnModelSolve, CoCatalystPoisoningAsWritten) {
+  Roles roles(kRoleCount);
+  roles[kCatalyst] = {"CAT"};
+  roles[kCocatalyst] = {"AMMONIA"};
+  roles[kMonomer] = {"ETHANE"};
+  roles[kPoison] = {"CARBON-MONOXIDE"};
+  roles[kByproduct] = {"WATER"};
+  Settings structure = Structure(roles, "No");
+  structure.emplace_back(Switch("COCAT-POISON"), KRValue("Yes"));
+  conformance::Config c = Row("1", structure);
+  c.components = "CAT\"AMMONIA\"ETHANE\"CARBON-MONOXIDE\"WATER\"PE\"";
+  const Amounts x = {{"CAT", 0.01}, {"AMMONIA", 0.04}, {"ETHANE", 0.5},
+                     {"CARBON-MONOXIDE", 0.02}, {"WATER", 0.03}, {"PE", 0.4}};
+  const Amounts mw = {{"CAT", 100.0}, {"AMMONIA", 17.03}, {"ETHANE", 30.07},
+                      {"CARBON-MONOXIDE", 28.01}, {"WATER", 18.015}, {"PE", 28.05}};
+  Solvable s(c, 70.0, 12.0, x, mw);
+  s.fix(s.m->CVS("CAT", 1), 1e-3);
+  auto& ccp = s.zn->RatesOf<20>();
+  ccp.K0("CCP", "AMMONIA", "CARBON-MONOXIDE").SetValue(0.3);
+  ccp.AE("CCP", "AMMONIA", "CARBON-MONOXIDE").SetValue(0.0);
+  zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  const double P = 3600.0 * 0.3 * (0.04 * 12.0) * (0.02 * 12.0);
+  EXPECT_NEAR(s.m->RATES("AMMONIA").v(), -P, 1e-12 * P);
+  EXPECT_NEAR(s.m->RATES("CARBON-MONOXIDE").v(), -P, 1e-12 * P);
+  EXPECT_NEAR(s.m->RATES("WATER").v(), P, 1e-12 * P);
+  const auto [sum, size] = s.massBalance(mw);
+  EXPECT_NEAR(sum, 2.0 * P * 18.015, 1e-12 * size);
 }
 
 // --- bad input ---------------------------------------------------------------------------
