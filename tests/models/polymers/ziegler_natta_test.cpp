@@ -852,3 +852,23 @@ TEST(ZnModelBadInput, NoStructure) {
 }
 
 }  // namespace
+
+namespace {
+
+// RGAS at 0: the Arrhenius residuals are not finite, with no guard of the
+// model's own; the solver's report names the model's equation.
+TEST(ZnModelBadInput, GasConstantZero) {
+  const Amounts x = {{"CAT", 0.01}, {"ETHANE", 0.5}, {"HYDROGEN", 0.05}, {"PE", 0.44}};
+  const Amounts mw = {{"CAT", 100.0}, {"ETHANE", 30.07}, {"HYDROGEN", 2.016}, {"PE", 28.05}};
+  Solvable s(Small({"PROPAGATION"}), 60.0, 10.0, x, mw);
+  s.fix(s.m->MU0("ETHANE", 1), 1e-3);
+  s.fix(s.m->CVS("CAT", 1), 1e-3);
+  s.zn->RatesOf<6>().AE("CP", 1, "ETHANE", "ETHANE").SetValue(0.02);
+  ASSERT_TRUE(s.fs.SetValue("M.ZN(1).RGAS", KRValue(0.0)));
+  vandor_test::InstalledMessageLog log;
+  zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE((r.message + log.Said()).find("ZQ_Eqn17"), std::string::npos) << r.message << log.Said();
+}
+
+}  // namespace
