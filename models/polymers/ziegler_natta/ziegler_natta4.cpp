@@ -35,12 +35,7 @@ struct Text32 {
 // type lists, with the model's own sites.
 template <std::size_t T, class Array>
 void DimRateConstant(Array& k, ZQ_STRINGSET& code, ZQ_INTEGERSET& sites, ZQ_ZNGLOBAL& zn) {
-  auto set = [&](int d) -> ZQ_Set& {
-    const IndexSet& s = kTypes[T].after[d];
-    if (s.kind == Index::Sites) return sites;
-    if (s.kind == Index::Tdbseg) return zn.TDBSEG;
-    return zn.Role(s.role).SET;
-  };
+  auto set = [&](int d) -> ZQ_Set& { return InnerSet(kTypes[T].after[d], zn, sites); };
   constexpr int n = kTypes[T].indexCount();
   if constexpr (n == 2)
     k.SetDim(code, set(0));

@@ -63,6 +63,14 @@ using RateConstants = RateConstantsOf<std::make_index_sequence<kTypeCount>>;
 // The attribute-scale keys of POLSCALES, each with its flowsheet-wide scale.
 inline constexpr int kScaleCount = 14;
 
+// The set of a rate constant's index after its code: the model's own
+// sites, a role's names or the terminal-double-bond segment of the structure.
+inline ZQ_Set& InnerSet(const IndexSet& s, ZQ_ZNGLOBAL& zn, ZQ_INTEGERSET& sites) {
+  if (s.kind == Index::Sites) return sites;
+  if (s.kind == Index::Tdbseg) return zn.TDBSEG;
+  return zn.Role(s.role).SET;
+}
+
 }  // namespace vandor::zn
 
 class ZQ_ZIEGLERNATTA4 : public ZQ_Frame<ZQ_ZIEGLERNATTA4, ZQ_GENERICMODEL> {

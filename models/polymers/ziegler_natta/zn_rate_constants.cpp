@@ -17,8 +17,7 @@ void EachInner(ZQ_ZNGLOBAL& zn, ZQ_INTEGERSET& sites, F&& f, Idx... idx) {
   } else if constexpr (kTypes[T].after[D].kind == Index::Sites) {
     for (int i : dsl::each(sites)) EachInner<T, D + 1>(zn, sites, f, idx..., i);
   } else {
-    constexpr IndexSet s = kTypes[T].after[D];
-    ZQ_STRINGSET& set = s.kind == Index::Tdbseg ? zn.TDBSEG : zn.Role(s.role).SET;
+    auto& set = static_cast<ZQ_STRINGSET&>(InnerSet(kTypes[T].after[D], zn, sites));
     for (const char* x : dsl::each(set)) EachInner<T, D + 1>(zn, sites, f, idx..., x);
   }
 }
