@@ -1,0 +1,874 @@
+// The Ziegler-Natta kinetics model in its holder: conformance over the
+// configurations that change its equations, registration, assignments,
+// the structure of its equation groups, the trees it sends, values at
+// edge points, a solved case worked by hand, and bad input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "boundary/krprint.h"
+#include "models/polymers/ziegler_natta/zn_rate_forms.h"
+#include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_record.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/polymers/fixtures/zn_holder.h"
+#include "tests/support/message_log.h"
+#include "tests/support/model_tests.h"
+
+extern "C" {
+extern int _CompatibilityZIEGLERNATTA4;
+extern int _JacDataZIEGLERNATTA4;
+int* ZIEGLERNATTA4PropertyInfo();
+ZQ_ModelType* ZIEGLERNATTA4Factory();
+}
+
+using namespace vandor::zn;
+
+namespace {
+
+using Settings = std::vector<std::pair<std::string, KRValue>>;
+
+// One list for holder, model and structure: two catalysts, two monomers,
+// one component of every other role, the polymer and OXYGEN, in no role.
+const char* const kComponents =
+    "CAT\"ARGON\"AMMONIA\"ETHANE\"PROPANE\"HYDROGEN\"CARBON-MONOXIDE\"METHANOL\"N-HEXANE\""
+    "NITROGEN\"ETHANOL\"WATER\"PE\"OXYGEN\"";
+
+Settings ListOptions(const char* sites) {
+  return {{"SITES", KRValue(sites)},
+          {"POLYMER", ZQ_StrSetValue("PE\"")},
+          {"SEGMENTS", ZQ_StrSetValue("ETHANE-R\"ETHANE-E\"")}};
+}
+
+std::string Switch(const char* keyword) { return std::string("REACTION(\"") + keyword + "\")"; }
+
+// The role names of the structure, role by role; an empty list sets the
+// count to 0.
+using Roles = std::vector<std::vector<const char*>>;
+Roles EveryRole() {
+  return {{"CAT", "ARGON"}, {"AMMONIA"},  {"ETHANE", "PROPANE"}, {"HYDROGEN"}, {"CARBON-MONOXIDE"},
+          {"METHANOL"},     {"N-HEXANE"}, {"NITROGEN"},          {"ETHANOL"},  {"WATER"}};
+}
+
+// Settings of the structure ZN: its roles, monomer segments, terminal
+// double bond and a switch for every type (`hidden` types at "Hide").
+Settings Structure(const Roles& roles, const char* switchValue,
+                   const std::set<std::string>& hidden = {}) {
+  Settings out;
+  for (int k = 0; k < kRoleCount; ++k) {
+    out.emplace_back(kRoles[k].count, KRValue(static_cast<int>(roles[k].size())));
+    for (size_t i = 0; i < roles[k].size(); ++i)
+      out.emplace_back(std::string(kRoles[k].names) + "(" + std::to_string(i + 1) + ")",
+                       KRValue(roles[k][i]));
+  }
+  for (const char* m : roles[kMonomer])
+    out.emplace_back(std::string("SEGMON(\"") + m + "\")", KRValue("ETHANE-R"));
+  out.emplace_back("TDB", KRValue("ETHANE-E"));
+  for (const ReactionType& t : kTypes) {
+    const char* value = switchValue;
+    if (hidden.count(t.code)) value = std::string(t.code) == "CI" ? "hide" : "Hide";
+    out.emplace_back(Switch(t.keyword), KRValue(value));
+  }
+  return out;
+}
+
+// A point away from kinks: positive concentrations and site quantities,
+// orders between 0.5 and 2, TK apart from every TR, AE and K0 not 0.
+// RGAS and AE are taken in MJ rather than GJ: a parameter is perturbed by a
+// step relative to 1, too coarse for 8.3e-6.
+void SetPoint(zek::Flowsheet& fs, ZQ_ModelType& holder) {
+  ZQ_ZIEGLERNATTA4* model = static_cast<ZQ_TZNHOLDER&>(holder).ZN.Element(1);
+  ZQ_ModelType* structure = fs.Structure("ZN");
+  if (model == nullptr || structure == nullptr) return;  // out of memory in the sweep
+  model->RGAS.SetValue(8.31439e-3);
+  int k = 0;
+  for (ZQ_REALVARIABLE* v : zek::RealVariables(*structure)) {
+    const std::string p = v->PathName();
+    double x = 0.1;  // TDBF_
+    if (p.find(".K0_") != std::string::npos) x = 1.5 + 0.25 * (k % 5);
+    if (p.find(".AE_") != std::string::npos) x = 10.0 + 2.0 * (k % 4);
+    if (p.find(".TR_") != std::string::npos) x = 340.0 + 5.0 * (k % 3);
+    if (p.find(".ORD_") != std::string::npos) x = 0.6 + 0.3 * (k % 5);
+    v->SetValue(x);
+    ++k;
+  }
+  std::vector<ZQ_REALVARIABLE*> quantities = zek::RealVariables(holder);
+  for (ZQ_REALVARIABLE* v : zek::RealVariables(*model)) quantities.push_back(v);
+  for (ZQ_REALVARIABLE* v : quantities) {
+    const std::string p = v->PathName();
+    double x = 0.2 + 0.07 * (k % 9);
+    if (p.find(".TK") != std::string::npos) x = 333.15;
+    if (p.find("M.T") == 0) x = 58.0;
+    if (p.find("M.MWS") == 0) x = 20.0 + 3.0 * (k % 7);
+    if (p.find(".RATES") != std::string::npos) x = (k % 2 ? 0.3 : -0.2) * (1 + k % 3);
+    v->SetValue(x);
+    ++k;
+  }
+}
+
+conformance::Config Row(const char* sites, Settings structure) {
+  conformance::Config c;
+  c.type = "TZNHOLDER";
+  c.factory = zn_holder::HolderFactory;
+  c.components = kComponents;
+  c.listOptions = ListOptions(sites);
+  // An element over the structure's catalysts: a run whose structure
+  // could not be made stops here, by name.
+  c.values = {{"ZN(1).CPS(\"CAT\")", 0.4}};
+  c.prepare = [structure](zek::Flowsheet& fs, ZQ_ModelType& holder, bool built) {
+    // Quiet about failures: the failed-allocation sweep runs this too.
+    if (!built) {
+      if (fs.AddStructure("ZNGLOBAL", "ZN") == nullptr) return;
+      for (const auto& [path, value] : structure) fs.SetValue("ZN." + path, value);
+      return;
+    }
+    SetPoint(fs, holder);
+  };
+  return c;
+}
+
+Roles OneCatalyst() {
+  Roles r(kRoleCount);
+  r[kCatalyst] = {"CAT"};
+  r[kMonomer] = {"ETHANE"};
+  return r;
+}
+Roles WithoutAgentAndDonor() {
+  Roles r = EveryRole();
+  r[kAgent].clear();
+  r[kDonor].clear();
+  return r;
+}
+Roles SolventAlsoAgent() {
+  Roles r = EveryRole();
+  r[kAgent] = {"N-HEXANE"};
+  return r;
+}
+const std::set<std::string> kHidden = {"SSA", "SAH", "CI",  "CTM", "CTH", "SCT", "SDP",
+                                       "SSD", "CCP", "SRH", "SIP", "TDB", "ATA", "ACC"};
+
+}  // namespace
+
+VR_CONFORMANCE(ZIEGLERNATTA4_Z2_1_all_off, (Row("1", Structure(OneCatalyst(), "No"))));
+VR_CONFORMANCE(ZIEGLERNATTA4_Z2_2_all_on, (Row("2", Structure(EveryRole(), "Yes"))));
+VR_CONFORMANCE(ZIEGLERNATTA4_Z2_3_hidden, (Row("2", Structure(EveryRole(), "Yes", kHidden))));
+VR_CONFORMANCE(ZIEGLERNATTA4_Z2_4_no_sites, (Row("0", Structure(WithoutAgentAndDonor(), "Yes"))));
+VR_CONFORMANCE(ZIEGLERNATTA4_Z2_5_solvent_agent, (Row("2", Structure(SolventAlsoAgent(), "Yes"))));
+
+namespace {
+
+const conformance::Config& Named(const std::string& name) {
+  for (const conformance::Config& c : conformance::Registry())
+    if (c.name == name) return c;
+  static conformance::Config none;
+  ADD_FAILURE() << "no configuration " << name;
+  return none;
+}
+
+// A holder built from a configuration, at its point unless `atPoint` is
+// false (then with the model's own starting values), its element's
+// equations set up and sent while the host records.
+struct Built {
+  explicit Built(const conformance::Config& c, bool atPoint = true) {
+    conformance::SetUpFlowsheet(fs, c);
+    conformance::Config noPoint = c;
+    if (!atPoint) noPoint.prepare = [&c](zek::Flowsheet& f, ZQ_ModelType& m, bool built) {
+      if (!built) c.prepare(f, m, false);
+    };
+    holder = conformance::CreateAndBuild(fs, atPoint ? c : noPoint, problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    model = &zn_holder::Element(*holder);
+    zek::Recorder::instance().start();
+    ok = vandor_test::Prepare(*model, prepared);
+    zek::Recorder::instance().stop();
+    log = zek::Recorder::instance().log();
+  }
+  // The names of the equations sent, in order, and their groups relative
+  // to the model's first.
+  std::vector<std::pair<std::string, int>> equations() const {
+    std::vector<std::pair<std::string, int>> out;
+    for (const std::string& l : log) {
+      if (l.rfind("AddEquation(\"", 0) != 0) continue;
+      const std::string name = l.substr(13, l.find('"', 13) - 13);
+      out.emplace_back(name, std::stoi(l.substr(l.rfind(',') + 1)));
+    }
+    return out;
+  }
+  int count(const std::string& name) const {
+    int n = 0;
+    for (const auto& e : equations()) n += e.first == name;
+    return n;
+  }
+  // The tree calls of the n-th equation named `name`, without the
+  // equation's index.
+  std::vector<std::string> tree(const std::string& name, int n = 0) const {
+    std::vector<std::string> out;
+    int seen = -1;
+    bool in = false;
+    for (const std::string& l : log) {
+      const bool opens = l.rfind("AddEquation(", 0) == 0;
+      if (in && opens) break;
+      if (opens && l.rfind("AddEquation(\"" + name + "\"", 0) == 0 && ++seen == n) {
+        in = true;
+        continue;
+      }
+      if (in) out.push_back(l.substr(0, l.rfind(',')) + ")");
+    }
+    return out;
+  }
+  // Index of the first equation named `name` within the model's rows.
+  int row(const std::string& name) const {
+    const auto& eqs = model->EquationRecord().equations;
+    for (size_t k = 0; k < eqs.size(); ++k)
+      if (eqs[k].name == name) return static_cast<int>(k);
+    return -1;
+  }
+  std::vector<double> residuals() {
+    std::vector<double> r(static_cast<size_t>(prepared.equations));
+    EXPECT_EQ(model->Residuals(r.data(), 0, 0), prepared.equations);
+    return r;
+  }
+  std::vector<double> jacobian() {
+    std::vector<double> j(static_cast<size_t>(prepared.nonZeros));
+    EXPECT_EQ(model->Jacobian(j.data(), 0, 0), prepared.nonZeros);
+    return j;
+  }
+  // The Jacobian entries of row `r`, in registration order.
+  std::vector<double> entries(int r) {
+    std::vector<double> all = jacobian(), out;
+    const auto& nz = model->EquationRecord().nonZeros;
+    for (size_t k = 0; k < nz.size(); ++k)
+      if (nz[k].equation == r) out.push_back(all[k]);
+    return out;
+  }
+  zek::Flowsheet fs;
+  std::vector<std::string> problems;
+  ZQ_ModelType* holder = nullptr;
+  ZQ_ZIEGLERNATTA4* model = nullptr;
+  zek::PreparedObject prepared;
+  testing::AssertionResult ok = testing::AssertionFailure();
+  std::vector<std::string> log;
+};
+
+using Tree = std::vector<std::string>;
+
+std::string Real(double x) { return "AddTerm(" + KRValue(x).Text() + ")"; }
+
+// The Arrhenius tail every rate constant shares, from exp on, for the
+// parameters of type `code` at subscripts `s`.
+Tree Arrhenius(const std::string& code, const std::string& s) {
+  return {"AddOp(36)", "AddOp(15)", "AddOp(21)", "AddOp(22)",
+          "AddTerm(ZN.AE_" + code + "(" + s + "))", "AddTerm(M.ZN(1).RGAS)", "AddOp(20)",
+          "AddOp(22)", "AddTerm(int 1)", "AddTerm(M.ZN(1).TK)", "AddOp(22)", "AddTerm(int 1)",
+          "AddTerm(ZN.TR_" + code + "(" + s + "))"};
+}
+Tree Joined(Tree a, const Tree& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(ZnTrees, RateConstantFormsAndTheirHiddenForm) {
+  Built on(Named("ZIEGLERNATTA4_Z2_2_all_on"));
+  ASSERT_TRUE(on.ok);
+  const std::string ssa = "\"SSA\",1,\"CAT\"";
+  EXPECT_EQ(on.tree("ZQ_Eqn5"),
+            Joined({"AddOp(20)", "AddTerm(M.ZN(1).K_SSA(" + ssa + "))", "AddOp(21)",
+                    "AddTerm(int 3600)", "AddOp(21)", "AddTerm(ZN.K0_SSA(" + ssa + "))"},
+                   Arrhenius("SSA", ssa)));
+  // Form B: the real pair of chain transfer to hydrogen, b = 3600 a in
+  // double arithmetic.
+  const std::string cth = "\"CTH\",1,\"ETHANE\",\"HYDROGEN\"";
+  EXPECT_EQ(kRateForms[11].b(), 0.036000000000000004);
+  EXPECT_EQ(on.tree("ZQ_Eqn27"),
+            Joined({"AddOp(20)", "AddOp(21)", Real(1e-05), "AddTerm(M.ZN(1).K_CTH(" + cth + "))",
+                    "AddOp(21)", Real(0.036000000000000004), "AddOp(21)",
+                    "AddTerm(ZN.K0_CTH(" + cth + "))"},
+                   Arrhenius("CTH", cth)));
+  // Sites outer, catalysts inner.
+  const Tree order = {"\"SSA\",1,\"CAT\"", "\"SSA\",1,\"ARGON\"", "\"SSA\",2,\"CAT\"",
+                      "\"SSA\",2,\"ARGON\""};
+  for (int n = 0; n < 4; ++n) EXPECT_EQ(on.tree("ZQ_Eqn5", n)[1], "AddTerm(M.ZN(1).K_SSA(" + order[n] + "))");
+
+  Built hidden(Named("ZIEGLERNATTA4_Z2_3_hidden"));
+  ASSERT_TRUE(hidden.ok);
+  EXPECT_EQ(hidden.tree("ZQ_Eqn4"), (Tree{"AddOp(1)", "AddTerm(M.ZN(1).K_SSA(" + ssa + "))"}));
+  EXPECT_EQ(hidden.count("ZQ_Eqn5"), 0);
+  EXPECT_EQ(hidden.count("ZQ_Eqn4"), 4);
+  EXPECT_EQ(hidden.count("ZQ_Eqn14"), 4);  // chain initiation, switched "hide"
+  EXPECT_EQ(hidden.count("ZQ_Eqn7"), 4);   // co-catalyst activation stays active
+}
+
+TEST(ZnTrees, ComponentRatesAndSums) {
+  Built on(Named("ZIEGLERNATTA4_Z2_2_all_on"));
+  ASSERT_TRUE(on.ok);
+  // RPOLY over MONSET * MONSET: one operator, molecular weight first.
+  EXPECT_EQ(on.tree("ZQ_Eqn71"),
+            (Tree{"AddOp(20)", "AddTerm(M.ZN(1).RPOLY)", "AddOp(44)", "AddOp(21)",
+                  "AddTerm(M.MWS(\"ETHANE\"))", "AddTerm(M.ZN(1).RATES(\"ETHANE\"))", "AddOp(21)",
+                  "AddTerm(M.MWS(\"PROPANE\"))", "AddTerm(M.ZN(1).RATES(\"PROPANE\"))", "AddOp(0)"}));
+  // Two catalysts: CVS shared, (c1,1), (c1,2), (c2,1), (c2,2).
+  ASSERT_EQ(on.count("ZQ_Eqn74"), 4);
+  EXPECT_EQ(on.count("ZQ_Eqn75"), 0);
+  const Tree cvs = {"\"CAT\",1", "\"CAT\",2", "\"ARGON\",1", "\"ARGON\",2"};
+  for (int n = 0; n < 4; ++n) {
+    const Tree t = on.tree("ZQ_Eqn74", n);
+    const std::string c = cvs[n], site = c.substr(c.size() - 1);
+    EXPECT_EQ(t, (Tree{"AddOp(20)", "AddOp(21)", Real(100000.0), "AddTerm(M.ZN(1).CVS(" + c + "))",
+                       "AddOp(21)", Real(100000.0), "AddOp(21)",
+                       "AddTerm(M.ZN(1).SUMCVS(" + site + "))",
+                       "AddTerm(M.ZN(1).FRACCVS(" + c + "))"}));
+  }
+  // The byproduct's rate is the whole poisoning sum.
+  EXPECT_EQ(on.tree("ZQ_Eqn67"),
+            (Tree{"AddOp(20)", "AddOp(21)", Real(100.0), "AddTerm(M.ZN(1).RATES(\"WATER\"))",
+                  "AddOp(21)", Real(100.0), "AddOp(44)", "AddOp(21)", "AddOp(21)",
+                  "AddTerm(M.ZN(1).K_CCP(\"CCP\",\"AMMONIA\",\"CARBON-MONOXIDE\"))",
+                  "AddTerm(M.ZN(1).CONC(\"CARBON-MONOXIDE\"))", "AddTerm(M.ZN(1).CONC(\"AMMONIA\"))",
+                  "AddOp(0)"}));
+  // The component in no role.
+  EXPECT_EQ(on.count("ZQ_Eqn3"), 1);
+  EXPECT_EQ(on.tree("ZQ_Eqn3"), (Tree{"AddOp(1)", "AddTerm(M.ZN(1).RATES(\"OXYGEN\"))"}));
+
+  // One catalyst: the fraction is 1, written with the real -1.0.
+  Built one(Named("ZIEGLERNATTA4_Z2_1_all_off"));
+  ASSERT_TRUE(one.ok);
+  EXPECT_EQ(one.tree("ZQ_Eqn75"),
+            (Tree{"AddOp(19)", Real(-1.0), "AddTerm(M.ZN(1).FRACCVS(\"CAT\",1))"}));
+  // Every type off: the catalyst's activation sum is empty.
+  EXPECT_EQ(one.tree("ZQ_Eqn61"),
+            (Tree{"AddOp(20)", "AddTerm(M.ZN(1).RATES(\"CAT\"))", "AddOp(44)", "AddOp(0)"}));
+}
+
+// A component both solvent and agent: two equations define its rate, each
+// with it as first term, and group 3 removes it once.
+TEST(ZnTrees, AComponentInTwoRoles) {
+  Built b(Named("ZIEGLERNATTA4_Z2_5_solvent_agent"));
+  ASSERT_TRUE(b.ok);
+  for (const char* name : {"ZQ_Eqn65", "ZQ_Eqn66"}) {
+    ASSERT_EQ(b.count(name), 1) << name;
+    EXPECT_EQ(b.tree(name)[3], "AddTerm(M.ZN(1).RATES(\"N-HEXANE\"))") << name;  // after 100.0
+  }
+  EXPECT_EQ(b.count("ZQ_Eqn3"), 2);  // OXYGEN and NITROGEN
+}
+
+TEST(ZnTrees, PreCatalystWithoutActivation) {
+  conformance::Config c = Row("2", Structure(EveryRole(), "Yes"));
+  c.prepare = [base = c.prepare](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
+    base(fs, m, built);
+    if (!built) fs.SetValue("ZN." + Switch("CAT-ACTIVATE"), KRValue("No"));
+  };
+  Built b(c);
+  ASSERT_TRUE(b.ok);
+  EXPECT_EQ(b.tree("ZQ_Eqn60"),
+            (Tree{"AddOp(19)", "AddTerm(M.ZN(1).RATES(\"METHANOL\"))", "AddOp(44)", "AddOp(0)"}));
+  EXPECT_EQ(b.count("ZQ_Eqn59"), 0);
+}
+
+// --- equations per configuration ------------------------------------------------
+
+struct Shape {
+  const char* config;
+  int equations, nonZeros;
+  std::set<std::string> present, absent;
+};
+
+TEST(ZnStructure, EquationsPerConfiguration) {
+  const Shape shapes[] = {
+      {"ZIEGLERNATTA4_Z2_1_all_off", 47, 110,
+       {"ZQ_Eqn1", "ZQ_Eqn2", "ZQ_Eqn3", "ZQ_Eqn61", "ZQ_Eqn69", "ZQ_Eqn70", "ZQ_Eqn71",
+        "ZQ_Eqn72", "ZQ_Eqn73", "ZQ_Eqn75", "ZQ_Eqn104"},
+       {"ZQ_Eqn5", "ZQ_Eqn60", "ZQ_Eqn74"}},
+      {"ZIEGLERNATTA4_Z2_2_all_on", 156, 1108, {"ZQ_Eqn59", "ZQ_Eqn74"}, {"ZQ_Eqn4", "ZQ_Eqn75"}},
+      {"ZIEGLERNATTA4_Z2_3_hidden", 156, 853, {"ZQ_Eqn4", "ZQ_Eqn7", "ZQ_Eqn58"}, {"ZQ_Eqn5", "ZQ_Eqn59"}},
+      // No sites: only the two site-free types keep rate constants.
+      {"ZIEGLERNATTA4_Z2_4_no_sites", 48, 158, {"ZQ_Eqn45", "ZQ_Eqn59"},
+       {"ZQ_Eqn5", "ZQ_Eqn17", "ZQ_Eqn64", "ZQ_Eqn65", "ZQ_Eqn70", "ZQ_Eqn74"}},
+      // N-HEXANE is solvent and agent: its rate has two equations, and
+      // NITROGEN, in no role now, one of group 3.
+      {"ZIEGLERNATTA4_Z2_5_solvent_agent", 157, 1109, {"ZQ_Eqn65", "ZQ_Eqn66"}, {}},
+  };
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.config);
+    Built b(Named(s.config));
+    ASSERT_TRUE(b.ok);
+    EXPECT_EQ(b.prepared.equations, s.equations);
+    EXPECT_EQ(b.prepared.nonZeros, s.nonZeros);
+    for (const std::string& n : s.present) EXPECT_GT(b.count(n), 0) << n;
+    for (const std::string& n : s.absent) EXPECT_EQ(b.count(n), 0) << n;
+    // Groups keep their numbers: name k of the table is in group k.
+    const int first = b.equations().front().second - 1;  // ZQ_Eqn1 opens group 1
+    for (const auto& [name, group] : b.equations()) {
+      const int n = std::stoi(name.substr(6));
+      const int expected = n <= 3 ? n : n <= 59 ? 4 + (n - 4) / 2 : n <= 73 ? n - 28 : n <= 75 ? 46 : 53;
+      EXPECT_EQ(group - first, expected) << name;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// --- registration, identity, copy ------------------------------------------------
+
+std::set<std::string> Names(const KRValue& set) {
+  std::set<std::string> out;
+  for (int k = 0; k < set.SetSize(); ++k) out.insert(set.String(k));
+  return out;
+}
+
+
+TEST(ZnModelRegistration, OrderNamesAndDescriptions) {
+  zek::Recorder::instance().start();
+  ZQ_ModelType* object = ZIEGLERNATTA4Factory();
+  zek::Recorder::instance().stop();
+  ASSERT_NE(object, nullptr);
+  std::vector<std::string> lines = zek::Recorder::instance().calls("AddProperty");
+  size_t first = 0;
+  while (first < lines.size() && lines[first].find("\"CATATTSET\"") == std::string::npos) ++first;
+  std::vector<std::string> own(lines.begin() + static_cast<long>(first), lines.end());
+  ASSERT_EQ(own.size(), 132u);
+  auto name = [&](size_t i) {
+    const std::string& l = own[i];
+    const size_t a = l.find(", \"") + 3;
+    return l.substr(a, l.find('"', a) - a);
+  };
+  const std::pair<size_t, const char*> at[] = {
+      {0, "CATATTSET"},   {6, "DISTRIBUTION"}, {19, "ZMOM_SCALE"},       {20, "MWS"},
+      {26, "T"},          {27, "ZN"},          {28, "NSITES"},           {38, "CATSITEATTS"},
+      {39, "ZQ_POLSCALES_SET1"}, {40, "POLSCALES"}, {41, "RMIN"},       {51, "CATSITE"},
+      {52, "ZQ_K_SSA_SET1"}, {53, "K_SSA"},    {106, "ZQ_K_ACC_SET1"},   {107, "K_ACC"},
+      {108, "MU0"},       {125, "RPOLY"},      {130, "MAX_SITES"},       {131, "TAU"}};
+  for (const auto& [i, n] : at) EXPECT_EQ(name(i), n) << i;
+  // Every type's set just before its array, in the table's order.
+  for (int t = 0; t < kTypeCount; ++t) {
+    EXPECT_EQ(name(52 + 2 * t), std::string("ZQ_K_") + kTypes[t].code + "_SET1");
+    EXPECT_EQ(name(53 + 2 * t), std::string("K_") + kTypes[t].code);
+  }
+  EXPECT_NE(own[6].find("\"Switch for Polymer MWD\""), std::string::npos);
+  EXPECT_NE(own[130].find("\"Moles of catalytic sites per unit mass of catalyst\""), std::string::npos);
+  EXPECT_NE(own[125].find(", null, 0, 0)"), std::string::npos);
+  object->Release();
+}
+
+TEST(ZnModelLifecycle, IdentityExportsAndCopy) {
+  ZQ_ZIEGLERNATTA4 m;
+  EXPECT_TRUE(m.ContainerDerivesFrom("Model ZIEGLERNATTA4\t2006.5"));
+  EXPECT_TRUE(m.ContainerDerivesFrom("model ziegler" "natta4\t2006.5"));
+  EXPECT_FALSE(m.ContainerDerivesFrom("Model ZIEGLERNATTA"));
+  EXPECT_TRUE(m.ContainerDerivesFrom(ZQ_GENERICMODEL::ZQ_ContainerId()));
+  EXPECT_STREQ(m.ZQ_DefaultDESCRIPTION(), "Model ZIEGLERNATTA4\t2006.5");
+  EXPECT_EQ(*ZIEGLERNATTA4PropertyInfo(), 0);
+  EXPECT_EQ(_CompatibilityZIEGLERNATTA4, 5);
+  EXPECT_EQ(_JacDataZIEGLERNATTA4, 22);
+
+  Built b(Named("ZIEGLERNATTA4_Z2_2_all_on"));
+  ASSERT_TRUE(b.ok);
+  ZQ_ZIEGLERNATTA4 copy;
+  copy = *b.model;
+  EXPECT_EQ(copy.NSITES.v(), 2);
+  EXPECT_EQ(copy.m_firstGroup, b.model->m_firstGroup);
+  EXPECT_EQ(copy.m_eqnCount, 156);
+  EXPECT_EQ(copy.m_nzCount, 1108);
+  EXPECT_EQ(Names(copy.K.RateConstant<6>::SET1.v()), (std::set<std::string>{"CP"}));
+}
+
+// --- assignments --------------------------------------------------------------------
+
+TEST(ZnModelAssignments, DefaultsSetsAndScales) {
+  conformance::Config c = Named("ZIEGLERNATTA4_Z2_2_all_on");
+  c.listOptions.emplace_back("POLY-ATT", ZQ_StrSetValue("SSMOM\"LSSMOM\"SSFLOW\"OTHER\""));
+  c.listOptions.emplace_back("CATA-ATT", ZQ_StrSetValue("CPSFLOW\"CISFLOW\""));
+  c.listOptions[2].second = ZQ_StrSetValue("ETHANE-R\"ETHANE-E\"FREE\"\"");
+  c.prepare = [base = c.prepare](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
+    base(fs, m, built);
+    if (!built) fs.SetValue("LSMOM_SCALE", KRValue(0.5));  // a user's scale reaches POLSCALES
+  };
+  Built b(c, false);
+  ASSERT_TRUE(b.ok);
+  ZQ_ZIEGLERNATTA4& m = *b.model;
+  EXPECT_EQ(Names((*m.CATATTSET).v()), (std::set<std::string>{"CDSFLOW", "CPSFLOW"}));
+  EXPECT_EQ(Names((*m.SITESEGATTSET).v()).size(), 7u);
+  EXPECT_STREQ((*m.DISTRIBUTION).v(), "Off");
+  EXPECT_EQ((*m.GLOBALMAX_SITES).v(), 1.0);
+  EXPECT_EQ((*m.GLOBALMAX_SITES).Spec(), ZQ_Free);
+  EXPECT_EQ(m.MAX_SITES.v(), 1.0);
+  EXPECT_EQ(m.MAX_SITES.Spec(), ZQ_Fixed);
+  EXPECT_EQ(m.NSITES.v(), 2);
+  EXPECT_EQ(m.SITES.v().SetSize(), 2);
+  EXPECT_EQ(Names(m.POLYMER.v()), (std::set<std::string>{"PE"}));
+  // Less the terminal-double-bond segment, the monomers' segment and "".
+  EXPECT_EQ(Names(m.SEGLIST.v()), (std::set<std::string>{"FREE"}));
+  EXPECT_EQ(Names(m.SITEATTS.v()), (std::set<std::string>{"SSMOM", "LSSMOM"}));
+  EXPECT_EQ(Names(m.SITESEGATTS.v()), (std::set<std::string>{"SSFLOW"}));
+  EXPECT_EQ(Names(m.CATATTS.v()), (std::set<std::string>{"CPSFLOW"}));
+  EXPECT_EQ(Names(m.CATSITEATTS.v()), (std::set<std::string>{"CISFLOW"}));
+  EXPECT_EQ(Names(m.ZQ_POLSCALES_SET1.v()),
+            (std::set<std::string>{"SSMOM", "LSSMOM", "SSFLOW", "OTHER", "CPSFLOW", "CISFLOW"}));
+  EXPECT_EQ(m.POLSCALES("SSMOM").v(), 1.0);
+  EXPECT_EQ(m.POLSCALES("LSSMOM").v(), 0.5);
+  EXPECT_EQ(m.POLSCALES("SSFLOW").v(), 0.001);
+  EXPECT_EQ(m.POLSCALES("CISFLOW").v(), 1e-6);
+  EXPECT_EQ(m.RGAS.v(), 8.31439e-6);
+  EXPECT_EQ(m.RMIN.v(), 1e-5);
+  EXPECT_EQ(m.MU1("PROPANE", 2).v(), 0.001);
+  EXPECT_EQ(m.MU1("PROPANE", 2).m_scale, 0.001);
+  EXPECT_EQ(m.TAU(1).v(), 0.0001);
+  EXPECT_EQ(m.CVS("ARGON", 2).m_scale, 1e-6);
+  EXPECT_EQ(m.FRACCVS("ARGON", 2).v(), 0.0);
+  // The structural tests read the selections.
+  EXPECT_TRUE(m.CatalystSiteAttribute("CISFLOW"));
+  EXPECT_TRUE(m.SiteAttribute("LSSMOM"));
+  EXPECT_FALSE(m.SiteAttribute("STMOM"));
+  EXPECT_FALSE(m.DistributionOn());
+  EXPECT_TRUE(m.TerminalDoubleBonds());
+  EXPECT_TRUE(m.SeveralCatalysts());
+
+  // The internal sets, twice, around the model's own statements.
+  zek::Recorder::instance().start();
+  m.ExecuteAssignments(zek::Flowsheet::kTopLevel, 0);
+  zek::Recorder::instance().stop();
+  const std::vector<std::string> sets = zek::Recorder::instance().calls("InitialiseInternalIndexSet");
+  ASSERT_EQ(sets.size(), 58u);
+  EXPECT_NE(sets[0].find("ZQ_POLSCALES_SET1"), std::string::npos);
+  EXPECT_NE(sets[28].find("ZQ_K_ACC_SET1"), std::string::npos);
+  EXPECT_EQ(sets[28].substr(sets[28].size() - 4), ", 0)");
+  EXPECT_EQ(sets[57].substr(sets[57].size() - 4), ", 1)");
+}
+
+TEST(ZnModelAssignments, EveryRateConstantExistsWhateverItsSwitch) {
+  Built off(Named("ZIEGLERNATTA4_Z2_1_all_off"), false);
+  ASSERT_TRUE(off.ok);
+  ZQ_ZIEGLERNATTA4& m = *off.model;
+  EXPECT_EQ(Names(m.K.RateConstant<6>::SET1.v()), (std::set<std::string>{"CP"}));
+  EXPECT_NE(m.K.RateConstant<6>::K.Element("CP", 1, "ETHANE", "ETHANE"), nullptr);
+  EXPECT_FALSE(m.SeveralCatalysts());
+  EXPECT_FALSE(m.TerminalDoubleBonds());  // the type is off
+  // Without sites, nothing over them.
+  Built none(Named("ZIEGLERNATTA4_Z2_4_no_sites"), false);
+  ASSERT_TRUE(none.ok);
+  EXPECT_EQ(none.model->SITES.v().SetSize(), 0);
+  EXPECT_EQ(none.model->CVS.ElementCount(), 0);
+  EXPECT_EQ(none.model->K.RateConstant<20>::K.ElementCount(), 1);  // CCP: co-catalyst, poison
+}
+
+}  // namespace
+
+namespace {
+
+// --- values at edge points ----------------------------------------------------------
+
+// One catalyst, one site, ETHANE and HYDROGEN, only `on` switched on.
+conformance::Config Small(const std::set<std::string>& on) {
+  Roles roles(kRoleCount);
+  roles[kCatalyst] = {"CAT"};
+  roles[kMonomer] = {"ETHANE"};
+  roles[kHydrogen] = {"HYDROGEN"};
+  Settings s = Structure(roles, "No");
+  for (const ReactionType& t : kTypes)
+    if (on.count(t.keyword)) s.emplace_back(Switch(t.keyword), KRValue("Yes"));
+  conformance::Config c = Row("1", s);
+  c.components = "CAT\"ETHANE\"HYDROGEN\"PE\"";
+  return c;
+}
+
+TEST(ZnValues, RateConstantsAtEdgePoints) {
+  Built b(Small({"ACT-SPON", "PROPAGATION"}));
+  ASSERT_TRUE(b.ok);
+  ZQ_ZIEGLERNATTA4& m = *b.model;
+  ZQ_ZNGLOBAL& zn = *static_cast<ZQ_ZNGLOBAL*>(b.fs.Structure("ZN"));
+  auto& ssa = zn.RatesOf<0>();
+  auto& cp = zn.RatesOf<6>();
+  struct Case {
+    const char* what;
+    bool formB;
+    double tk, k0, ae, tr, k, residual;
+  } cases[] = {
+      {"Arrhenius at TK = TR", false, 340.0, 2.0, 10.0, 340.0, 5.0, 5.0 - 3600 * 2.0},
+      {"Arrhenius without activation energy", false, 320.0, 2.0, 0.0, 340.0, 5.0, 5.0 - 7200.0},
+      {"Arrhenius without pre-exponential factor", false, 320.0, 0.0, 10.0, 340.0, 5.0, 5.0},
+      {"form B at TK = TR", true, 340.0, 2.0, 10.0, 340.0, 5.0, 1e-06 * 5.0 - 0.0036 * 2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.TK.SetValue(c.tk);
+    if (c.formB) {
+      cp.K0("CP", 1, "ETHANE", "ETHANE").SetValue(c.k0);
+      cp.AE("CP", 1, "ETHANE", "ETHANE").SetValue(c.ae);
+      cp.TR("CP", 1, "ETHANE", "ETHANE").SetValue(c.tr);
+      m.K.RateConstant<6>::K("CP", 1, "ETHANE", "ETHANE").SetValue(c.k);
+    } else {
+      ssa.K0("SSA", 1, "CAT").SetValue(c.k0);
+      ssa.AE("SSA", 1, "CAT").SetValue(c.ae);
+      ssa.TR("SSA", 1, "CAT").SetValue(c.tr);
+      m.K.RateConstant<0>::K("SSA", 1, "CAT").SetValue(c.k);
+    }
+    const int row = b.row(c.formB ? "ZQ_Eqn17" : "ZQ_Eqn5");
+    ASSERT_GE(row, 0);
+    EXPECT_NEAR(b.residuals()[row], c.residual, 1e-12 * std::fabs(c.residual));
+  }
+  // Group 1 at T = 25 and group 2's entries.
+  static_cast<ZQ_TZNHOLDER&>(*b.holder).T.SetValue(25.0);
+  m.TK.SetValue(300.0);
+  EXPECT_NEAR(b.residuals()[b.row("ZQ_Eqn1")], 300.0 - 298.15, 1e-12);
+  EXPECT_EQ(b.entries(b.row("ZQ_Eqn1")), (std::vector<double>{1.0, -1.0}));
+  m.RHOL.SetValue(12.5);
+  m.X("CAT").SetValue(0.04);
+  EXPECT_EQ(b.entries(b.row("ZQ_Eqn2")), (std::vector<double>{1.0, -12.5, -0.04}));
+}
+
+// The power rule on the hydrogen rate: site activation alone,
+// 100 RATES - 100 (0 - ((K CPS) CONC^ORD + ...)), so the power's seed is
+// 100 K CPS.
+TEST(ZnValues, PowerRuleCasesAndTheirMessages) {
+  Built b(Small({"ACT-H2"}));
+  ASSERT_TRUE(b.ok);
+  ZQ_ZIEGLERNATTA4& m = *b.model;
+  const int row = b.row("ZQ_Eqn62");
+  ASSERT_GE(row, 0);
+  auto& ord = static_cast<ZQ_ZNGLOBAL*>(b.fs.Structure("ZN"))->RatesOf<3>().ORD("SAH", 1, "CAT", "HYDROGEN");
+  auto& k = m.K.RateConstant<3>::K("SAH", 1, "CAT", "HYDROGEN");
+  m.CPS("CAT").SetValue(0.5);
+  const double big = 1.7976931348623157e308;
+  struct Case {
+    const char* what;
+    double x, y, k;
+    double baseEntry, orderEntry;  // NaN: not a number expected
+    int zeroMessages, negativeMessages;
+  } cases[] = {
+      {"zero base, order 2", 0.0, 2.0, 1.0, 0.0, 0.0, 0, 0},
+      {"zero base, order -1", 0.0, -1.0, 1.0, 0.0, big, 1, 0},
+      {"negative base, order 0.5", -2.0, 0.5, 1.0, NAN, 0.0, 0, 1},
+      {"zero seed", 2.0, 1.0, 0.0, 0.0, 0.0, 0, 0},
+      {"zero base, zero seed", 0.0, -1.0, 0.0, 0.0, 0.0, 0, 0},
+      {"ordinary", 2.0, 1.5, 3.0, 100 * 3.0 * 0.5 * 1.5 * std::sqrt(2.0),
+       100 * 3.0 * 0.5 * std::log(2.0) * std::pow(2.0, 1.5), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.CONC("HYDROGEN").SetValue(c.x);
+    ord.SetValue(c.y);
+    k.SetValue(c.k);
+    vandor_test::InstalledMessageLog log;
+    const std::vector<double> e = b.entries(row);  // RATES, K, CPS, CONC, ORD
+    ASSERT_EQ(e.size(), 5u);
+    if (std::isnan(c.baseEntry))
+      EXPECT_TRUE(std::isnan(e[3]));
+    else
+      EXPECT_NEAR(e[3], c.baseEntry, 1e-12 * std::fabs(c.baseEntry));
+    EXPECT_NEAR(e[4], c.orderEntry, 1e-12 * std::fabs(c.orderEntry));
+    int zero = 0, negative = 0;
+    for (const std::string& t : log.texts) {
+      zero += t == "Calculating analytic derivative: left of 'raise to power of' must not be zero";
+      negative +=
+          t == "Calculating analytic derivative: left of 'raise to power of' must not be negative";
+    }
+    EXPECT_EQ(zero, c.zeroMessages);
+    EXPECT_EQ(negative, c.negativeMessages);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// --- a solved case ---------------------------------------------------------------------
+
+using Amounts = std::map<std::string, double>;
+
+// A configuration built without a point, for a solve: the holder's T and
+// MWS and the element's X and RHOL fixed at the values given.
+struct Solvable {
+  Solvable(conformance::Config c, double T, double RHOL, const Amounts& x, const Amounts& mw) {
+    c.prepare = [base = c.prepare](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
+      if (!built) base(fs, m, built);
+    };
+    c.values.clear();
+    std::vector<std::string> problems;
+    conformance::SetUpFlowsheet(fs, c);
+    ZQ_ModelType* holder = conformance::CreateAndBuild(fs, c, problems);
+    EXPECT_TRUE(problems.empty()) << problems.front();
+    h = static_cast<ZQ_TZNHOLDER*>(holder);
+    m = &h->ZN(1);
+    zn = static_cast<ZQ_ZNGLOBAL*>(fs.Structure("ZN"));
+    fix(h->T, T);
+    for (const auto& [name, value] : mw) fix(h->MWS(name.c_str()), value);
+    for (const auto& [name, value] : x) fix(m->X(name.c_str()), value);
+    fix(m->RHOL, RHOL);
+  }
+  void fix(ZQ_REALVARIABLE& v, double value) {
+    v.SetValue(value);
+    EXPECT_TRUE(fs.SetSpec(v.PathName(), ZQ_Fixed)) << fs.Error();
+  }
+  // The sum of the holder's mass rates, and of their sizes.
+  std::pair<double, double> massBalance(const Amounts& mw) {
+    double sum = 0.0, size = 0.0;
+    for (const auto& [name, value] : mw) {
+      EXPECT_NEAR(h->RI(name.c_str()).v(), m->RATES(name.c_str()).v() * value,
+                  1e-12 * std::fabs(h->RI(name.c_str()).v()));
+      sum += h->RI(name.c_str()).v();
+      size += std::fabs(h->RI(name.c_str()).v());
+    }
+    return {sum, size};
+  }
+  zek::Flowsheet fs;
+  ZQ_TZNHOLDER* h = nullptr;
+  ZQ_ZIEGLERNATTA4* m = nullptr;
+  ZQ_ZNGLOBAL* zn = nullptr;
+};
+
+// One catalyst, one site, ETHANE, HYDROGEN and the polymer PE; chain
+// initiation, propagation and transfer to monomer and to hydrogen.  The
+// live chains MU0 and the vacant sites CVS are fixed as well; the rest
+// follows by hand, and the mass rates balance.
+TEST(ZnModelSolve, ChainGrowthWorkedByHand) {
+  const double T = 60.0, RHOL = 10.0, MU0 = 2e-3, CVS = 1e-3;
+  const Amounts x = {{"CAT", 0.01}, {"ETHANE", 0.5}, {"HYDROGEN", 0.05}, {"PE", 0.44}};
+  const Amounts mw = {{"CAT", 100.0}, {"ETHANE", 30.07}, {"HYDROGEN", 2.016}, {"PE", 28.05}};
+  Solvable s(Small({"CHAIN-INI", "PROPAGATION", "CHAT-MON", "CHAT-H2"}), T, RHOL, x, mw);
+  ZQ_ZIEGLERNATTA4& m = *s.m;
+  ZQ_ZNGLOBAL& zn = *s.zn;
+  zek::Flowsheet& fs = s.fs;
+  s.fix(m.MU0("ETHANE", 1), MU0);
+  s.fix(m.CVS("CAT", 1), CVS);
+  struct Arrhenius {
+    double k0, ae, tr, ord;
+  };
+  const Arrhenius ci{10.0, 0.02, 340.0, 1.0}, cp{500.0, 0.03, 340.0, 1.0}, ctm{0.05, 0.04, 350.0, 1.2},
+      cth{20.0, 0.01, 340.0, 0.8};
+  auto set = [](auto& arrays, auto&&... s) {
+    return [&arrays, s...](const Arrhenius& a) {
+      arrays.K0(s...).SetValue(a.k0);
+      arrays.AE(s...).SetValue(a.ae);
+      arrays.TR(s...).SetValue(a.tr);
+      arrays.ORD(s...).SetValue(a.ord);
+    };
+  };
+  set(zn.RatesOf<5>(), "CI", 1, "ETHANE")(ci);
+  set(zn.RatesOf<6>(), "CP", 1, "ETHANE", "ETHANE")(cp);
+  set(zn.RatesOf<7>(), "CTM", 1, "ETHANE", "ETHANE")(ctm);
+  set(zn.RatesOf<11>(), "CTH", 1, "ETHANE", "HYDROGEN")(cth);
+
+  zek::SolveResult r = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(r.ok) << r.message;
+
+  const double TK = T + 273.15, R = 8.31439e-6;
+  auto K = [&](const Arrhenius& a) { return 3600.0 * a.k0 * std::exp(-(a.ae / R) * (1.0 / TK - 1.0 / a.tr)); };
+  auto near = [](double got, double want) { EXPECT_NEAR(got, want, 1e-9 * std::fabs(want)) << want; };
+  near(m.TK.v(), TK);
+  near(m.K.RateConstant<5>::K("CI", 1, "ETHANE").v(), K(ci));
+  near(m.K.RateConstant<6>::K("CP", 1, "ETHANE", "ETHANE").v(), K(cp));
+  near(m.K.RateConstant<7>::K("CTM", 1, "ETHANE", "ETHANE").v(), K(ctm));
+  near(m.K.RateConstant<11>::K("CTH", 1, "ETHANE", "HYDROGEN").v(), K(cth));
+  const double cE = x.at("ETHANE") * RHOL, cH = x.at("HYDROGEN") * RHOL;
+  near(m.CONC("ETHANE").v(), cE);
+  const double rH = -K(cth) * MU0 * std::pow(cH, cth.ord);
+  const double rE = -(K(ctm) * MU0 * std::pow(cE, ctm.ord) + K(cp) * MU0 * cE + K(ci) * CVS * cE);
+  near(m.RATES("HYDROGEN").v(), rH);
+  near(m.RATES("ETHANE").v(), rE);
+  EXPECT_EQ(m.RATES("CAT").v(), 0.0);
+  near(m.RPOLY.v(), mw.at("ETHANE") * rE);
+  near(m.CORR.v(), rH * mw.at("HYDROGEN"));
+  near(m.RATES("PE").v(), -(m.RPOLY.v() + m.CORR.v()) / mw.at("PE"));
+  const auto [sum, size] = s.massBalance(mw);
+  EXPECT_LE(std::fabs(sum), 1e-12 * size);
+}
+
+// Co-catalyst poisoning alone, as the mass rates are written: the
+// co-catalyst and the poison each lose the poisoning rate P, the
+// byproduct gains it, and CORR counts the byproduct with a minus sign, so
+// the holder's mass rates sum to 2 P MW(byproduct), not to 0.
+TEST(ZnModelSolve, CoCatalystPoisoningAsWritten) {
+  Roles roles(kRoleCount);
+  roles[kCatalyst] = {"CAT"};
+  roles[kCocatalyst] = {"AMMONIA"};
+  roles[kMonomer] = {"ETHANE"};
+  roles[kPoison] = {"CARBON-MONOXIDE"};
+  roles[kByproduct] = {"WATER"};
+  Settings structure = Structure(roles, "No");
+  structure.emplace_back(Switch("COCAT-POISON"), KRValue("Yes"));
+  conformance::Config c = Row("1", structure);
+  c.components = "CAT\"AMMONIA\"ETHANE\"CARBON-MONOXIDE\"WATER\"PE\"";
+  const Amounts x = {{"CAT", 0.01}, {"AMMONIA", 0.04}, {"ETHANE", 0.5},
+                     {"CARBON-MONOXIDE", 0.02}, {"WATER", 0.03}, {"PE", 0.4}};
+  const Amounts mw = {{"CAT", 100.0}, {"AMMONIA", 17.03}, {"ETHANE", 30.07},
+                      {"CARBON-MONOXIDE", 28.01}, {"WATER", 18.015}, {"PE", 28.05}};
+  Solvable s(c, 70.0, 12.0, x, mw);
+  s.fix(s.m->CVS("CAT", 1), 1e-3);
+  auto& ccp = s.zn->RatesOf<20>();
+  ccp.K0("CCP", "AMMONIA", "CARBON-MONOXIDE").SetValue(0.3);
+  ccp.AE("CCP", "AMMONIA", "CARBON-MONOXIDE").SetValue(0.0);
+  zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  const double P = 3600.0 * 0.3 * (0.04 * 12.0) * (0.02 * 12.0);
+  EXPECT_NEAR(s.m->RATES("AMMONIA").v(), -P, 1e-12 * P);
+  EXPECT_NEAR(s.m->RATES("CARBON-MONOXIDE").v(), -P, 1e-12 * P);
+  EXPECT_NEAR(s.m->RATES("WATER").v(), P, 1e-12 * P);
+  const auto [sum, size] = s.massBalance(mw);
+  EXPECT_NEAR(sum, 2.0 * P * 18.015, 1e-12 * size);
+}
+
+// --- bad input ---------------------------------------------------------------------------
+
+// More model sites than the structure has: the structure's parameters are
+// missing for site 2, and the set-up fails naming the array and the key.
+TEST(ZnModelBadInput, ASiteTheStructureDoesNotHave) {
+  conformance::Config c = Small({"ACT-SPON"});
+  c.values.clear();
+  c.prepare = [base = c.prepare](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
+    if (built) return;
+    base(fs, m, built);
+    fs.ComponentList("ZNL").SetComponents("CAT\"ETHANE\"HYDROGEN\"PE\"");
+    fs.ComponentList("ZNL").OPTIONS.Set("SITES", KRValue("1"));
+    fs.UseList("ZN", "ZNL");
+  };
+  c.listOptions[0].second = KRValue("2");
+  zek::Flowsheet fs;
+  std::vector<std::string> problems;
+  conformance::SetUpFlowsheet(fs, c);
+  ZQ_ModelType* holder = conformance::CreateAndBuild(fs, c, problems);
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  vandor_test::InstalledMessageLog log;
+  EXPECT_LT(zn_holder::Element(*holder).SetUpEquations(), 0);
+  // Whichever of the type's parameters is met first.
+  EXPECT_NE(log.Said().find("no element ZN."), std::string::npos) << log.Said();
+  EXPECT_NE(log.Said().find("_SSA(\"SSA\",2,\"CAT\")"), std::string::npos) << log.Said();
+}
+
+// ZN naming no structure: the model builds over the dummy's empty sets,
+// and its equations still conform.
+TEST(ZnModelBadInput, NoStructure) {
+  conformance::Config c = Row("2", {});
+  c.values.clear();
+  c.prepare = nullptr;
+  vandor_test::InstalledMessageLog log;
+  const std::vector<std::string> problems = conformance::Verify(c);
+  for (const std::string& p : problems) ADD_FAILURE() << p;
+}
+
+}  // namespace
+
+namespace {
+
+// RGAS at 0: the Arrhenius residuals are not finite, with no guard of the
+// model's own; the solver's report names the model's equation.
+TEST(ZnModelBadInput, GasConstantZero) {
+  const Amounts x = {{"CAT", 0.01}, {"ETHANE", 0.5}, {"HYDROGEN", 0.05}, {"PE", 0.44}};
+  const Amounts mw = {{"CAT", 100.0}, {"ETHANE", 30.07}, {"HYDROGEN", 2.016}, {"PE", 28.05}};
+  Solvable s(Small({"PROPAGATION"}), 60.0, 10.0, x, mw);
+  s.fix(s.m->MU0("ETHANE", 1), 1e-3);
+  s.fix(s.m->CVS("CAT", 1), 1e-3);
+  s.zn->RatesOf<6>().AE("CP", 1, "ETHANE", "ETHANE").SetValue(0.02);
+  ASSERT_TRUE(s.fs.SetValue("M.ZN(1).RGAS", KRValue(0.0)));
+  vandor_test::InstalledMessageLog log;
+  zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE((r.message + log.Said()).find("ZQ_Eqn17"), std::string::npos) << r.message << log.Said();
+}
+
+}  // namespace
