@@ -328,29 +328,43 @@ void ZQ_PSV_BASE::globalDefaults(Asg& a) {
   a(24, *ZMOM_SCALE, 0.001);
 }
 
+ZQ_PSV_BASE::Structure ZQ_PSV_BASE::Structure::Of(ZQ_PSV_BASE& b, bool final) {
+  using vandor::relief::Reads;
+  Structure s;
+  s.vapour = Reads(b.VALIDPHASES, "Vapor-Only", final);
+  s.liquid = Reads(b.VALIDPHASES, "Liquid-Only", final);
+  s.vapourLiquid = Reads(b.VALIDPHASES, "Vapor-Liquid", final);
+  s.threePhase = Reads(b.VALIDPHASES, "Vapor-Liquid-Liquid", final);
+  s.staticInlet = Reads(b.INLETSTAGPRESSURE, "No", final);
+  s.stagnationGiven = Reads(b.INLETSTAGPRESSURE, "Yes", final);
+  s.trueComps = Reads(b.TRUECOMPS, "Yes", final);
+  s.apparent = Reads(b.TRUECOMPS, "No", final);
+  s.purge = vandor::NameInSet("N2", (*b.ComponentList).Components.v()) && !s.liquid;
+  s.driven = (*b.GLOBALRFLOW).v() && b.PDRIVEN.v();
+  s.viscosityCorrection = Reads(b.VISCCORR, "Yes", final);
+  s.userVapourViscosity = !Reads(b.PROPUSER_VAPVISC, "No", final);
+  s.userLiquidViscosity = !Reads(b.PROPUSER_LIQVISC, "No", final);
+  s.polymerFree = Reads(b.POLYMER_IN_FEED, "No", final);
+  s.entropyFlash = Reads(b.FLASH_CALC, "Constant Entropy", final);
+  s.simpsonStagnation = Reads(b.STAGCALC, "Ideal HEM (Simpson)", final);
+  s.connected = Reads(b.FLOW_CONNECTED, "Connected", final);
+  const std::pair<const char*, Method> methods[] = {
+      {"Incompressible Fluid", Method::Incompressible}, {"Compressible Fluid", Method::Compressible},
+      {"Schmidt-Westphal", Method::SchmidtWestphal},    {"Ideal HEM (DIERS)", Method::DiersHem},
+      {"Henry-Fauske Frozen", Method::Frozen},          {"Ideal HEM (Simpson)", Method::SimpsonHem},
+      {"Diener", Method::Diener},                       {"Leung-Grolmes", Method::LeungGrolmes}};
+  for (const auto& [text, method] : methods)
+    if (Reads(b.FLOW_CALC, text, final)) {
+      s.method = method;
+      break;
+    }
+  return s;
+}
+
 namespace {
 
-// The option tests of the sizing, each as the block states it: VP the
-// valid phases, ISP the inlet-pressure option, TC the true components.
-struct Layout {
-  bool vapour, liquid, vapourLiquid, threePhase, staticInlet, trueComps, apparent;
-  explicit Layout(ZQ_PSV_BASE& b) {
-    using vandor::dsl::is;
-    vapour = is(b.VALIDPHASES, "Vapor-Only");
-    liquid = is(b.VALIDPHASES, "Liquid-Only");
-    vapourLiquid = is(b.VALIDPHASES, "Vapor-Liquid");
-    threePhase = is(b.VALIDPHASES, "Vapor-Liquid-Liquid");
-    staticInlet = is(b.INLETSTAGPRESSURE, "No");
-    trueComps = is(b.TRUECOMPS, "Yes");
-    apparent = is(b.TRUECOMPS, "No");
-  }
-  // The Simpson stagnation model: ISP "No", STAGCALC "Ideal HEM
-  // (Simpson)", two or three phases.
-  static bool stagnationModel(ZQ_PSV_BASE& b, const Layout& l) {
-    return l.staticInlet && vandor::dsl::is(b.STAGCALC, "Ideal HEM (Simpson)") &&
-           (l.vapourLiquid || l.threePhase);
-  }
-};
+using Layout = ZQ_PSV_BASE::Structure;
+using Method = ZQ_PSV_BASE::Method;
 
 // The last element of a conditional range: 1 when the condition holds.
 int Flag(bool holds) { return holds ? 1 : 0; }
@@ -360,7 +374,7 @@ int Flag(bool holds) { return holds ? 1 : 0; }
 template <class Asg>
 void ZQ_PSV_BASE::internalSets(Asg& a) {
   using vandor::dsl::is;
-  const Layout l(*this);
+  const Layout l = Layout::Of(*this, false);
   auto size = [&](int seq, ZQ_INTEGERSET& set, bool holds) { a.presence(seq, set, holds); };
   size(25, ZQ_PVAPIN_SET1, l.vapour && l.staticInlet);
   size(26, ZQ_PLIQIN_SET1, l.liquid && l.staticInlet && l.apparent);
@@ -380,17 +394,16 @@ void ZQ_PSV_BASE::internalSets(Asg& a) {
   size(40, ZQ_PFLASH2O_SET1, l.vapourLiquid && l.apparent);
   size(41, ZQ_PEFLASH2O_SET1, l.vapourLiquid && l.trueComps);
   size(42, ZQ_PFLASH3O_SET1, l.threePhase);
-  size(43, ZQ_PPURGE_SET1,
-       vandor::NameInSet("N2", (*ComponentList).Components.v()) && !l.liquid);
-  size(44, ZQ_FSIMPLE_SET1, is(FLOW_CALC, "Incompressible Fluid"));
-  size(45, ZQ_FVAP_SET1, is(FLOW_CALC, "Compressible Fluid"));
-  size(46, ZQ_FSW_SET1, is(FLOW_CALC, "Schmidt-Westphal"));
-  size(47, ZQ_FHFF_SET1, is(FLOW_CALC, "Henry-Fauske Frozen"));
-  size(48, ZQ_FHEMD_SET1, is(FLOW_CALC, "Ideal HEM (DIERS)"));
-  size(49, ZQ_FHEMS_SET1, is(FLOW_CALC, "Ideal HEM (Simpson)"));
-  size(50, ZQ_FDIENER_SET1, is(FLOW_CALC, "Diener"));
-  size(51, ZQ_FSC_SET1, is(FLOW_CALC, "Leung-Grolmes"));
-  size(52, ZQ_FHEMS_STAG_SET1, Layout::stagnationModel(*this, l));
+  size(43, ZQ_PPURGE_SET1, l.purge);
+  size(44, ZQ_FSIMPLE_SET1, l.method == Method::Incompressible);
+  size(45, ZQ_FVAP_SET1, l.method == Method::Compressible);
+  size(46, ZQ_FSW_SET1, l.method == Method::SchmidtWestphal);
+  size(47, ZQ_FHFF_SET1, l.method == Method::Frozen);
+  size(48, ZQ_FHEMD_SET1, l.method == Method::DiersHem);
+  size(49, ZQ_FHEMS_SET1, l.method == Method::SimpsonHem);
+  size(50, ZQ_FDIENER_SET1, l.method == Method::Diener);
+  size(51, ZQ_FSC_SET1, l.method == Method::LeungGrolmes);
+  size(52, ZQ_FHEMS_STAG_SET1, l.stagnationModel());
   a.set(53, ZQ_RARRAY_SET1, ZQ_IntSetValue(1, DistributionPoints()));
 }
 
@@ -480,12 +493,12 @@ void ZQ_PSV_BASE::assignments(Asg& a) {
     a(151, CD.SPEC(), ZQ_Free);
 
   // Statements 152 to 169 (after the discharge coefficient).
-  const Layout l(*this);
+  const Layout l = Layout::Of(*this, false);
   const auto& vp = VALIDPHASES;
   const char* chemistry = CHEMISTRYNAME.v();
   if (!is(INLETSTAGPRESSURE, "Yes") && !l.vapour && !l.liquid && (l.vapourLiquid || l.threePhase) &&
       is(STAGCALC, "Ideal HEM (Simpson)")) {
-    const int last = Flag(Layout::stagnationModel(*this, l));
+    const int last = Flag(l.stagnationModel());
     if (l.trueComps) {
       for (int i : each(vandor::dsl::range(1, last)))
         a(152, FHEMS_STAG(i).TRUECOMPS, TRUECOMPS.v());
@@ -548,7 +561,7 @@ void ZQ_PSV_BASE::assignments(Asg& a) {
 template <class Asg>
 void ZQ_PSV_BASE::handDowns(Asg& a) {
   using vandor::dsl::each;
-  const Layout l(*this);
+  const Layout l = Layout::Of(*this, false);
   const char* chemistry = CHEMISTRYNAME.v();
   auto electrolyte = [&](Sub<ZQ_PROPS_EFLASH>& array, bool exists, int seq, bool allOptions) {
     for (int i : each(vandor::dsl::range(1, Flag(exists))))
@@ -574,7 +587,7 @@ void ZQ_PSV_BASE::handDowns(Asg& a) {
 template <class Asg>
 void ZQ_PSV_BASE::polymerHandDowns(Asg& a) {
   using vandor::dsl::is;
-  const Layout l(*this);
+  const Layout l = Layout::Of(*this, false);
   auto model = [&](auto& array, bool exists, int seq) {
     if (!exists) return;
     a(seq, array(1).POLYMER_FLAG, "yes");
@@ -615,7 +628,7 @@ void ZQ_PSV_BASE::polymerHandDowns(Asg& a) {
   else if (is(FLOW_CALC, "Leung-Grolmes"))
     method(FSC, 246);
 
-  if (Layout::stagnationModel(*this, l)) method(FHEMS_STAG, 248);
+  if (l.stagnationModel()) method(FHEMS_STAG, 248);
 }
 
 template void ZQ_PSV_BASE::globalDefaults<vandor::Assigner>(vandor::Assigner&);

@@ -268,6 +268,32 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
   ZQ_ARRAY_I<ZQ_INTEGERPARAMETER, ZQ_INTEGERPARAMETER> RARRAY;
   ZQ_INTEGERSET ZQ_RARRAY_SET1;
 
+  // What the options make of the block: which property models and which
+  // flow method exist, and which equations stand.  The assignments size the
+  // arrays from it; the equations take it when they are set up and keep it
+  // until the next set-up (fv() when `final`, else v()).
+  enum class Method { None, Incompressible, Compressible, SchmidtWestphal, DiersHem, Frozen,
+                      SimpsonHem, Diener, LeungGrolmes };
+  struct Structure {
+    bool vapour = false, liquid = false, vapourLiquid = false, threePhase = false;
+    bool staticInlet = false;   // INLETSTAGPRESSURE "No"
+    bool stagnationGiven = false;  // INLETSTAGPRESSURE "Yes"
+    bool trueComps = false, apparent = false;  // TRUECOMPS "Yes", "No"
+    bool purge = false;         // "N2" a component, phases not "Liquid-Only"
+    bool driven = false;        // GLOBALRFLOW and PDRIVEN
+    bool viscosityCorrection = false, userVapourViscosity = false, userLiquidViscosity = false;
+    bool polymerFree = false;   // POLYMER_IN_FEED "No"
+    bool entropyFlash = false;  // FLASH_CALC "Constant Entropy"
+    bool simpsonStagnation = false;  // STAGCALC "Ideal HEM (Simpson)"
+    bool connected = false;     // FLOW_CONNECTED "Connected"
+    Method method = Method::None;
+    // The Simpson model of the stagnation pressure (FHEMS_STAG).
+    bool stagnationModel() const {
+      return staticInlet && simpsonStagnation && (vapourLiquid || threePhase);
+    }
+    static Structure Of(ZQ_PSV_BASE& b, bool final);
+  };
+
   template <class R>
   void members(R& r);
   void dims();
@@ -282,7 +308,43 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
   // POLYMER_IN_FEED "Yes", else 0.
   int DistributionPoints();
 
+  VR_EQUATIONS;
+  // The equations in families, each its own translation unit: the
+  // property models' links (blocks 1 to 192), the ports, mixture,
+  // viscosity, balances and pass-through (193 to 203), the stagnation
+  // state and flow direction (204 to 206), the flow method and the feed
+  // flow (207 to 209).
+  template <class M>
+  void propertyLinks(M& m, const Structure& s);
+  template <class M>
+  void portsAndBalances(M& m, const Structure& s);
+  template <class M>
+  void stagnationAndDirection(M& m, const Structure& s);
+  template <class M>
+  void methodLinks(M& m, const Structure& s);
+
+  // Procedure identifiers, fixed per statement.
+  static constexpr int kSolutionModeCall = 331977224;
+  static constexpr int kMolarWeightCall = 331987288;
+  static constexpr int kLiquidShareCall = 331989968;
+  static constexpr int kMolarWeightTwoLiquidsCall = 331991144;
+  static constexpr int kVapourViscosityCall = 331998512;
+  static constexpr int kUserVapourViscosityCall = 331999136;
+  static constexpr int kLiquidViscosityCall = 332000688;
+  static constexpr int kMixedLiquidViscosityCall = 332004864;
+  static constexpr int kMixedVapourViscosityCall = 332006536;
+  static constexpr int kMixedUserVapourViscosityCall = 332007160;
+  static constexpr int kViscosityCorrectionCall = 332008456;
+  static constexpr int kPurgePressureCall = 332009440;
+  static constexpr int kPurgeTraceCall = 332017880;
+  static constexpr int kHeatCapacityPCall = 332026408;
+  static constexpr int kHeatCapacityVCall = 332027096;
+  static constexpr int kDropLimitCall = 332048808;
+
  private:
+  Structure m_structure;
+  bool m_structureTaken = false;
+
   template <class A>
   void handDowns(A& a);
   template <class A>
