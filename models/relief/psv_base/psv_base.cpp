@@ -483,6 +483,10 @@ void ZQ_PSV_BASE::assignments(Asg& a) {
     a(143, IN_F.F.LOWER(), 0.0);
     a(144, OUT_P.F.LOWER(), 0.0);
     if (IN_F.LINKED.v()) vandor::tee::FixMatchedReverseState(a, *this, IN_F, 145, 146, 147, 148);
+  } else {
+    // Under reverse flow the flux takes the flow's sign ("ZQ_If48"), which
+    // the flux type's lower bound 0 would forbid.
+    a(141, FLUX.LOWER(), -1e8);
   }
 
   if (is(VALIDPHASES, "Vapor-Only"))

@@ -16,8 +16,8 @@ namespace {
 using Values = std::vector<std::pair<std::string, double>>;
 using Options = std::vector<std::pair<std::string, KRValue>>;
 
-class PsvBaseSolved : public ::testing::Test {
- protected:
+// A flowsheet with the block "H": built, values fixed or started, solved.
+struct Sheet {
   void build(const char* components, const Options& options) {
     ASSERT_TRUE(fs.SetComponents("Default", components)) << fs.Error();
     ASSERT_NE(fs.AddModel("PSV_BASE", "H"), nullptr) << fs.Error();
@@ -46,6 +46,8 @@ class PsvBaseSolved : public ::testing::Test {
   }
   zek::Flowsheet fs;
 };
+
+class PsvBaseSolved : public ::testing::Test, public Sheet {};
 
 // The benzene-toluene feed at 5 bar, 30 C (its temperature fixed in place
 // of its enthalpy), relieved into 1 bar.
@@ -157,6 +159,90 @@ TEST_F(PsvBaseSolved, VapourStagnationRelation) {
   // Static and stagnation states share the entropy.
   EXPECT_NEAR(get("PVAPIN(1).S"), get("PVAP(1).S"), 1e-9);
   EXPECT_NEAR(get("S_OUT"), get("S_IN"), 1e-9);
+}
+
+TEST_F(PsvBaseSolved, PurgeOfNitrogen) {
+  build("N2\"CH4\"C2H6\"", {{"VALIDPHASES", KRValue("Vapor-Only")}});
+  fix({{"IN_F.F", 100.0}, {"IN_F.Z(\"N2\")", 0.1}, {"IN_F.Z(\"METHANE\")", 0.6},
+       {"IN_F.Z(\"ETHANE\")", 0.3}, {"T", 30.0}, {"IN_F.P", 10.0}, {"IN_F.AV", 1.0},
+       {"OUT_P.P", 1.0}, {"AREA_RATIO", 0.3}, {"CD", 0.975}});
+  start({{"T_OUT", 30.0},        {"PVAPO(1).T", 30.0},  {"RHO", 0.4},      {"RHO_O", 0.04},
+         {"MW", 22.0},           {"FLUX", 4000.0},      {"FLUXABS", 4000.0}, {"OUT_P.F", 100.0},
+         {"Z_OUT(\"N2\")", 0.1}, {"Z_OUT(\"METHANE\")", 0.6}, {"Z_OUT(\"ETHANE\")", 0.3},
+         {"Z_TRACE(\"N2\")", 1e-5}, {"Z_TRACE(\"METHANE\")", 6e-5},
+         {"Z_TRACE(\"ETHANE\")", 3e-5}, {"Z_PURGE(\"N2\")", 0.9999},
+         {"Z_PURGE(\"METHANE\")", 6e-5}, {"Z_PURGE(\"ETHANE\")", 3e-5}});
+  solve();
+  // Every component but nitrogen carries a trace of its inlet fraction;
+  // nitrogen closes the sum.
+  double others = 0.0;
+  for (const char* c : {"METHANE", "ETHANE"}) {
+    const std::string z = std::string("(\"") + c + "\")";
+    EXPECT_NEAR(get("Z_TRACE" + z), 1e-4 * get("Z" + z), 1e-15) << c;
+    EXPECT_NEAR(get("Z_PURGE" + z), get("Z_TRACE" + z), 1e-15) << c;
+    others += get("Z_PURGE" + z);
+  }
+  EXPECT_NEAR(get("Z_PURGE(\"N2\")"), 1.0 - others, 1e-12);
+  EXPECT_NEAR(get("OUT_P.F"), 100.0 + kEps + 1e-4, 1e-9);
+  EXPECT_NEAR(get("P_PURGE"), get("P_OUT"), 1e-12);
+  EXPECT_NEAR(get("P_PURGE"), 1.0, 1e-12);
+  EXPECT_NEAR(get("T_PURGE"), 25.0, 1e-12);
+}
+
+// Reverse flow of a pressure-driven block: the inlet is the port the flow
+// enters by, so the feed's and the product's reverse state are both given
+// (the enthalpy of the liquid at 30 C, found first).
+class PsvBaseReverse : public PsvBaseSolved {
+ protected:
+  void SetUp() override {
+    double h = 0.0;
+    {
+      Sheet forward;
+      forward.build("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")}});
+      forward.fix(kFeed);
+      forward.fix({{"AREA_RATIO", 0.3}, {"CD", 0.6}});
+      forward.solve();
+      h = forward.get("H");
+      flux = forward.get("FLUX");
+    }
+    build("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")},
+                                  {"GLOBALRFLOW", KRValue(true)},
+                                  {"GLOBALPDRIVEN", KRValue(true)}});
+    fix({{"IN_F.F", 100.0}, {"IN_F.Z(\"BENZENE\")", 0.5}, {"IN_F.Z(\"TOLUENE\")", 0.5},
+         {"OUT_P.ZREV(\"BENZENE\")", 0.5}, {"OUT_P.ZREV(\"TOLUENE\")", 0.5}, {"IN_F.H", h},
+         {"OUT_P.HREV", h}, {"IN_F.AV", 1.0}, {"IN_F.AVREV", 1.0}, {"AREA_RATIO", 0.3},
+         {"CD", 0.6}});
+    start({{"T", 30.0}, {"T0", 30.0}, {"T_OUT", 30.0}});
+  }
+  double flux = 0.0;
+};
+
+TEST_F(PsvBaseReverse, EachSideOfTheFlowDirection) {
+  struct Side {
+    double feedP, productP, sign;
+  } sides[] = {{5.0, 1.0, 1.0}, {1.0, 5.0, -1.0}};
+  for (const Side& side : sides) {
+    SCOPED_TRACE(side.sign);
+    fix({{"IN_F.P", side.feedP}, {"OUT_P.P", side.productP}});
+    solve();
+    EXPECT_NEAR(get("P"), 5.0, 1e-12);
+    EXPECT_NEAR(get("P_OUT"), 1.0, 1e-12);
+    EXPECT_NEAR(get("P_DROP"), 4.0 * side.sign, 1e-9);
+    EXPECT_NEAR(get("P_DROPABS"), 4.0, 1e-9);
+    EXPECT_NEAR(get("FLUX"), side.sign * flux, 1e-6 * flux);
+    EXPECT_NEAR(get("DF"), 0.125, 1e-15);
+  }
+}
+
+TEST_F(PsvBaseReverse, ASolveCrossesFromForwardToReverse) {
+  // The drop given reversed, the feed pressure found: it starts above the
+  // product's (forward) and ends below it.
+  fix({{"OUT_P.P", 5.0}, {"P_DROP", -4.0}});
+  start({{"IN_F.P", 6.0}, {"P_DROPABS", 1.0}, {"FLUX", 1.0}, {"FLUXABS", 1.0}});
+  solve();
+  EXPECT_NEAR(get("IN_F.P"), 1.0, 1e-9);
+  EXPECT_NEAR(get("P_DROPABS"), 4.0, 1e-9);
+  EXPECT_NEAR(get("FLUX"), -flux, 1e-6 * flux);
 }
 
 }  // namespace

@@ -342,8 +342,16 @@ TEST(PsvBaseAssignments, ReverseFlowAndConnection) {
     Block b("BENZENE\"TOLUENE\"", {{"FLOW_CONNECTED", KRValue(c.connected)}},
             {{"GLOBALRFLOW", KRValue(c.reverse)}, {"GLOBALPDRIVEN", KRValue(c.pdriven)}});
     ASSERT_TRUE(b.ok) << b.fs.Error();
-    EXPECT_EQ(b.statement(142).size(), c.lowerBounds ? 1u : 0u);
-    EXPECT_EQ(b.statement(144).size(), c.lowerBounds ? 1u : 0u);
+    // (Bounds after a rebuild: the first build's first round is made before
+    // the user's globals reach the block.)  Under reverse flow the flux may
+    // take the flow's sign.
+    ASSERT_TRUE(b.fs.Build().ok);
+    auto lower = [&](const char* path) {
+      return dynamic_cast<ZQ_REALVARIABLE&>(*b.fs.Find(std::string("M.") + path)).m_lower;
+    };
+    EXPECT_EQ(lower("FM"), c.lowerBounds ? 0.0 : -1e12);
+    EXPECT_EQ(lower("OUT_P.F"), c.lowerBounds ? 0.0 : -1e10);
+    EXPECT_EQ(lower("FLUX"), c.lowerBounds ? 0.0 : -1e8);
     EXPECT_EQ(b.spec("IN_F.F"), c.feedSpec);
     // An unconnected feed fixes none of its reverse state.
     EXPECT_TRUE(b.statement(145).empty());
