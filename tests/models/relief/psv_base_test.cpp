@@ -163,6 +163,18 @@ TEST(PsvBase, IdentityAndExports) {
   EXPECT_EQ(_CompatibilityPSV_BASE, 5);
   EXPECT_EQ(_JacDataPSV_BASE, 22);
   EXPECT_EQ(*PSV_BASEPropertyInfo(), 0);
+  // A copy takes the members and the three bookkeeping integers.
+  auto& block = static_cast<ZQ_PSV_BASE&>(*m);
+  block.m_firstGroup = 7;
+  block.m_eqnCount = 70;
+  block.m_nzCount = 150;
+  block.AREA_RATIO.SetValue(0.4);
+  ZQ_PSV_BASE copy(false);
+  copy = block;
+  EXPECT_EQ(copy.m_firstGroup, 7);
+  EXPECT_EQ(copy.m_eqnCount, 70);
+  EXPECT_EQ(copy.m_nzCount, 150);
+  EXPECT_EQ(copy.AREA_RATIO.v(), 0.4);
   m->Release();
 }
 
@@ -205,7 +217,11 @@ TEST(PsvBaseAssignments, DefaultsGiveTheTwoPhaseModelsAndTheIncompressibleMethod
       {54, {"M.VALIDPHASES.VALUE, \"Vapor-Liquid\""}},
       {62, {"M.STAGCALC, \"Shortcut\""}},
       {63, {"M.P0.RECORD, True"}},
+      {66, {"M.D0.SPEC, spec 4"}},
+      {67, {"M.D0, 0.125"}},
       {72, {"M.AREA_RATIO, 0.80000000000000004"}},
+      {82, {"M.KV_DIENER, 1"}},
+      {84, {"M.INTEGRATION_POINTS, 40"}},
       {85, {"M.Z(\"BENZENE\"), 0.5", "M.Z(\"TOLUENE\"), 0.5"}},
       {87, {"M.VISCA.SPEC, spec 4"}},
       {96, {"M.T_PURGE, 25"}},
