@@ -19,36 +19,11 @@ namespace vandor::relief {
 // The range 1..1 while `exists`, else 1..0.
 inline dsl::IntRange Present(bool exists) { return dsl::range(1, exists ? 1 : 0); }
 
-// Ties of a sub-model array's element 1 to the block: statement k in
-// block k, the element's member first.  A block whose array is absent
-// sends nothing and keeps its number.
+// Blocks first to last, whose statements are the electrolyte flashes'
+// ties (not built here): empty, their numbers kept.
 template <class M>
-struct Ties {
-  M& m;
-  template <class Array, class Of, class To>
-  void tie(int k, Array& array, bool exists, Of of, To& to) {
-    using namespace vandor::dsl;
-    m.block(k, [&] {
-      for (int i : each(Present(exists))) m.eq(k, array(i).*of == to);
-    });
-  }
-  // Per component of the element's list also in `list`.
-  template <class Array, class Of, class To>
-  void tieEach(int k, Array& array, bool exists, Of of, To& to, ZQ_COMPONENTLISTNAME& list) {
-    using namespace vandor::dsl;
-    m.block(k, [&] {
-      for (int i : each(Present(exists)))
-        for (const char* c : column::CommonComponents(array(i).ComponentList, list))
-          m.eq(k, (array(i).*of)(c) == to(c));
-    });
-  }
-  // Blocks first to last, whose statements are the electrolyte flashes'
-  // (not built here): empty, their numbers kept.
-  void keep(int first, int last) {
-    for (int k = first; k <= last; ++k) m.block(k, [] {});
-  }
-};
-template <class M>
-Ties(M&) -> Ties<M>;
+void KeepEmpty(M& m, int first, int last) {
+  for (int k = first; k <= last; ++k) m.block(k, [] {});
+}
 
 }  // namespace vandor::relief

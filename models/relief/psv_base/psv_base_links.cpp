@@ -1,8 +1,11 @@
 // Relief valve block, blocks 1 to 192: the property models tied to the
-// block's three states and to the purge, one tie per row.  A row names its
-// block (= statement), the array, the condition the assignments size the
-// array by, the element's member and the block's variable; a component row
-// runs over the element's list met with the block's.
+// block's three states and to the purge, one tie per row ("sub-model
+// member = block variable", the holders' statement of
+// models/column/common_components.h).  A row names its block (= statement),
+// the array, the condition the assignments size the array by (the element
+// 1 loop runs while it holds), the element's member and the block's
+// variable; a component row runs over the element's list met with the
+// block's.
 #include "models/relief/psv_base/psv_base_family.h"
 
 template <class M>
@@ -11,7 +14,7 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   using Liq = ZQ_PROPS_LIQ_ENTR;
   using F2 = ZQ_PROPS_FLASH2_ENTR;
   using F3 = ZQ_PROPS_FLASH3_ENTR;
-  vandor::relief::Ties t{m};
+  vandor::column::SubModelLinks t{m, true};
   auto& list = ComponentList;
 
   // --- static inlet state (INLETSTAGPRESSURE "No") ---
@@ -28,7 +31,7 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   t.tie(9, PLIQIN, liqIn, &Liq::H, H);
   t.tie(10, PLIQIN, liqIn, &Liq::RHO, RHOS);
   t.tie(11, PLIQIN, liqIn, &Liq::S, S_IN);
-  t.keep(12, 17);  // PELIQIN
+  vandor::relief::KeepEmpty(m, 12, 17);  // PELIQIN
   const bool flash2In = s.vapourLiquid && s.staticInlet && s.apparent;
   t.tie(18, PFLASH2IN, flash2In, &F2::T, T);
   t.tie(19, PFLASH2IN, flash2In, &F2::P, P);
@@ -39,7 +42,7 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   t.tie(24, PFLASH2IN, flash2In, &F2::RHOV, RHOVS);
   t.tie(25, PFLASH2IN, flash2In, &F2::RHOL, RHOLS);
   t.tie(26, PFLASH2IN, flash2In, &F2::S, S_IN);
-  t.keep(27, 35);  // PEFLASH2IN
+  vandor::relief::KeepEmpty(m, 27, 35);  // PEFLASH2IN
   const bool flash3In = s.threePhase && s.staticInlet;
   t.tie(36, PFLASH3IN, flash3In, &F3::T, T);
   t.tie(37, PFLASH3IN, flash3In, &F3::P, P);
@@ -69,7 +72,7 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   t.tie(58, PLIQ, liq, &Liq::RHO, RHO);
   t.tie(59, PLIQ, liq, &Liq::MW, MW);
   t.tie(60, PLIQ, liq, &Liq::S, S_IN);
-  t.keep(61, 67);  // PELIQ
+  vandor::relief::KeepEmpty(m, 61, 67);  // PELIQ
   const bool flash2 = s.vapourLiquid && s.apparent;
   t.tie(68, PFLASH2, flash2, &F2::T, T0);
   t.tie(69, PFLASH2, flash2, &F2::P, P0);
@@ -90,7 +93,7 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   t.tie(84, PFLASH2, flash2, &F2::SV, SV_IN);
   t.tie(85, PFLASH2, flash2, &F2::VFACTOR, VFACTOR);
   t.tie(86, PFLASH2, flash2, &F2::LFACTOR, LFACTOR);
-  t.keep(87, 105);  // PEFLASH2
+  vandor::relief::KeepEmpty(m, 87, 105);  // PEFLASH2
   const bool flash3 = s.threePhase;
   t.tie(106, PFLASH3, flash3, &F3::T, T0);
   t.tie(107, PFLASH3, flash3, &F3::P, P0);
@@ -132,7 +135,7 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   t.tie(141, PLIQO, liq, &Liq::S, S_OUT);
   t.tie(142, PLIQO, liq, &Liq::H, H_OUT);
   t.tie(143, PLIQO, liq, &Liq::RHO, RHO_O);
-  t.keep(144, 150);  // PELIQO
+  vandor::relief::KeepEmpty(m, 144, 150);  // PELIQO
   t.tie(151, PFLASH2O, flash2, &F2::T, T_OUT);
   t.tie(152, PFLASH2O, flash2, &F2::P, P_OUT);
   t.tieEach(153, PFLASH2O, flash2, &F2::Z, Z_OUT, list);
@@ -144,7 +147,7 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   t.tie(159, PFLASH2O, flash2, &F2::RHOL, RHOLO);
   t.tie(160, PFLASH2O, flash2, &F2::MWV, MWVO);
   t.tie(161, PFLASH2O, flash2, &F2::MWL, MWLO);
-  t.keep(162, 173);  // PEFLASH2O
+  vandor::relief::KeepEmpty(m, 162, 173);  // PEFLASH2O
   t.tie(174, PFLASH3O, flash3, &F3::T, T_OUT);
   t.tie(175, PFLASH3O, flash3, &F3::P, P_OUT);
   t.tieEach(176, PFLASH3O, flash3, &F3::Z, Z_OUT, list);

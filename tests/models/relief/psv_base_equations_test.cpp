@@ -237,4 +237,22 @@ TEST(PsvBaseEquations, NoComponentsLeaveEveryComponentLoopEmpty) {
   EXPECT_EQ(b.prepared.equations, static_cast<int>(names.size()));
 }
 
+TEST(PsvBaseEquations, ReverseFlowRefusesPortListsOfUnequalSize) {
+  conformance::Config c = column_test::Case("PSV_BASE_R1_8_reverse_forward");
+  c.options.push_back({"OUT_P.ComponentList", KRValue("Short")});
+  c.values.clear();
+  c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+    if (!built) fs.ComponentList("Short").SetComponents("BENZENE\"");
+  };
+  Block b(c, "PSV_BASE");
+  ASSERT_TRUE(b.result.ok);
+  vandor_test::InstalledMessageLog messages;
+  EXPECT_FALSE(zek::PrepareObject(*b.model, b.prepared, b.error));
+  // The feed meets the block's list in two components, the product in one.
+  EXPECT_NE(messages.Said().find("conditional ZQ_If9 of M has 13 equations in its first branch "
+                                 "and 12 in its second"),
+            std::string::npos)
+      << messages.Said();
+}
+
 }  // namespace
