@@ -84,6 +84,19 @@ TEST_F(PsvBaseSolved, LiquidIncompressible) {
   // Reported, applied nowhere: the flux is the uncorrected one.
 }
 
+// No statement relates the flow to the flux and an area: without the feed
+// flow (or FM) fixed the system is not square.
+TEST_F(PsvBaseSolved, FlowIsNotRelatedToTheFlux) {
+  build("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")}});
+  Values feed(kFeed.begin() + 1, kFeed.end());
+  fix(feed);
+  fix({{"AREA_RATIO", 0.3}, {"CD", 0.6}});
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("not square"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("H.FM"), std::string::npos) << r.message;
+}
+
 TEST_F(PsvBaseSolved, LiquidStaticInletPressure) {
   build("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")},
                                 {"INLETSTAGPRESSURE", KRValue("No")}});
