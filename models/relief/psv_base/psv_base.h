@@ -31,6 +31,15 @@
 //  - Structure (options, presence of the sub-models, the reverse-flow
 //    layout) is taken when the equations are set up; options do not
 //    change between set-up and evaluation.
+//  - The vapour stagnation pressure follows the block's own isentropic
+//    form (block 204): (P0/UCF8)^GM1 = G^2 GM1 / (2 RHO MW (P/UCF8)^(1/K))
+//    + (P/UCF8)^GM1, G = FLUXABS CD (D0/DF)^2, K = max(1.00001, CP_V/CV_V).
+//  - Under reverse flow of a pressure-driven block FLUX and P_DROP carry
+//    the flow's sign ("ZQ_If48"); the assignments lift FLUX's lower bound
+//    to -1e8 there (its type's bound is 0), else bound it at 0.
+//  - Reverse flow needs the two ports to meet the block's component list
+//    in equally many components; otherwise the set-up is refused, naming
+//    "ZQ_If9" and both counts.
 //
 // Member names are the block's property names.  The base library's
 // members that the block reaches are named by what they hold: the port's
