@@ -27,7 +27,7 @@ constexpr ComponentData kTable[] = {
      // expansion; this one follows the saturated liquid from 25 to 200 °C
      // within about 1 %.
      997.05 / 18.015, 298.15, 0.42},
-    {"NITROGEN", {"N2"},
+    {"N2", {"NITROGEN"},
      28.014, 126.2, 33.9, 0.037, 77.35, 5.58e-3, 0.0,
      {31.15, -1.357e-2, 2.680e-5, -1.168e-8},
      {-6.09676, 1.13670, -1.04072, -1.93306}, 63.15,

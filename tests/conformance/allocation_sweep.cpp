@@ -123,6 +123,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"MEXCHARSTREAM", kCrash},  // through the exchanger sides it holds
       {"PIPE_CDP", kCrash},
       {"POWERLAW", kCrash},
+      {"PSV_BASE", kCrash},  // through its three-phase flash sub-models
       {"PSV_DIENER", kCrash},  // through the fit it holds
       {"PSV_HEMD", kCrash},
       {"PSV_HEMS", kCrash},  // through the fit it holds

@@ -60,8 +60,8 @@ TEST(Components, ShortNamesModelsUse) {
     const char* name;
   } cases[] = {
       {"WATER", "WATER"},          {"Water", "WATER"},
-      {"H2O", "WATER"},            {"N2", "NITROGEN"},
-      {"NITROGEN", "NITROGEN"},    {"O2", "OXYGEN"},
+      {"H2O", "WATER"},            {"N2", "N2"},      
+      {"NITROGEN", "N2"},          {"O2", "OXYGEN"},
       {"CO2", "CARBON-DIOXIDE"},   {"Carbon dioxide", "CARBON-DIOXIDE"},
       {"CH4", "METHANE"},          {"METHANE", "METHANE"},
       {"C2H6", "ETHANE"},          {"C3H8", "PROPANE"},

@@ -138,7 +138,7 @@ TEST(Flowsheet, TwoModelsConnectedAssembledAndSolved) {
   fs.RegisterFactory("TSOURCE", TSOURCEFactory);
   fs.RegisterFactory("THEATER", THEATERFactory);
   ASSERT_TRUE(fs.SetComponents("Default", "water\"N2\""));
-  EXPECT_EQ(fs.ComponentList("Default").Components.v().Text(), "WATER\"NITROGEN\"");
+  EXPECT_EQ(fs.ComponentList("Default").Components.v().Text(), "WATER\"N2\"");
   EXPECT_FALSE(fs.SetComponents("Default", "unobtainium\""));
   EXPECT_NE(fs.Error().find("unknown component \"unobtainium\""), std::string::npos);
   ASSERT_NE(fs.AddModel("TSOURCE", "S1"), nullptr);
@@ -146,7 +146,7 @@ TEST(Flowsheet, TwoModelsConnectedAssembledAndSolved) {
   ASSERT_TRUE(fs.Connect("S1.OUT", "H1.IN"));
   // What the source does not determine, the user fixes at its outlet.
   for (const char* path : {"S1.OUT.T", "S1.OUT.P", "S1.OUT.H", "S1.OUT.V", "S1.OUT.FRAC",
-                           "S1.OUT.Z(\"WATER\")", "S1.OUT.Z(\"NITROGEN\")", "H1.RISE"}) {
+                           "S1.OUT.Z(\"WATER\")", "S1.OUT.Z(\"N2\")", "H1.RISE"}) {
     ASSERT_TRUE(fs.Build().ok) << fs.Error();
     ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << path << ": " << fs.Error();
   }

@@ -394,46 +394,47 @@ ZQ_SetValue DistributionPointUnion(Tee& t, int n) {
   });
 }
 
-// Statements 90-113: the description the component list gives, cut to the
-// flowsheet's attribute names; the scales of the selected moments; n
-// distribution points, evenly spaced in log10 up to UPPER.
+// Statements seq to seq + 22 (a tee: 90-112): the description the
+// component list gives, cut to the flowsheet's attribute names; the scales
+// of the selected moments; n distribution points, evenly spaced in log10
+// up to UPPER, and the set of the distinct ones.  Any holder with the
+// members of PolymerDescriptionMembers and the scale links.
 template <class Asg, class Tee>
-void PolymerDescription(Asg& a, Tee& t, int n) {
+void PolymerDescription(Asg& a, Tee& t, int n, int seq = 90) {
   const ZQ_ComponentListOptionArray& options = (*t.ComponentList).OPTIONS;
-  a(90, t.POLYMER, options("POLYMER").v());
-  a(91, t.CATALYST, options("CATALYST").v());
-  a(92, t.SEGMENTS, options("SEGMENTS").v());
-  a(93, t.NSITES, OptionValueAsInteger(options("SITES").v()));
-  a(94, t.SITES, ZQ_IntSetValue(1, t.NSITES.v()));
-  a(95, t.POLYATTSEL, options("POLY-ATT").v());
-  a(96, t.CATATTSEL, options("CATA-ATT").v());
+  a(seq, t.POLYMER, options("POLYMER").v());
+  a(seq + 1, t.CATALYST, options("CATALYST").v());
+  a(seq + 2, t.SEGMENTS, options("SEGMENTS").v());
+  a(seq + 3, t.NSITES, OptionValueAsInteger(options("SITES").v()));
+  a(seq + 4, t.SITES, ZQ_IntSetValue(1, t.NSITES.v()));
+  a(seq + 5, t.POLYATTSEL, options("POLY-ATT").v());
+  a(seq + 6, t.CATATTSEL, options("CATA-ATT").v());
   using dsl::Intersect;
-  a(97, t.ATTS, Intersect(t.POLYATTSEL, *t.ATTSET));
-  a(98, t.SEGATTS, Intersect(t.POLYATTSEL, *t.SEGATTSET));
-  a(99, t.SITEATTS, Intersect(t.POLYATTSEL, *t.SITEATTSET));
-  a(100, t.SITESEGATTS, Intersect(t.POLYATTSEL, *t.SITESEGATTSET));
-  a(101, t.CATATTS, Intersect(t.CATATTSEL, *t.CATATTSET));
-  a(102, t.CATSITEATTS, Intersect(t.CATATTSEL, *t.CATSITEATTSET));
-  a(103, t.POLSCALESET,
+  a(seq + 7, t.ATTS, Intersect(t.POLYATTSEL, *t.ATTSET));
+  a(seq + 8, t.SEGATTS, Intersect(t.POLYATTSEL, *t.SEGATTSET));
+  a(seq + 9, t.SITEATTS, Intersect(t.POLYATTSEL, *t.SITEATTSET));
+  a(seq + 10, t.SITESEGATTS, Intersect(t.POLYATTSEL, *t.SITESEGATTSET));
+  a(seq + 11, t.CATATTS, Intersect(t.CATATTSEL, *t.CATATTSET));
+  a(seq + 12, t.CATSITEATTS, Intersect(t.CATATTSEL, *t.CATSITEATTSET));
+  a(seq + 13, t.POLSCALESET,
     Intersect(ZQ_StrSetValue("SFLOW\"SMOM\"SSFLOW\"SSMOM\"SZMOM\"ZMOM\""), t.POLYATTSEL));
-  auto scale = [&](int seq, const char* att, ZQ_REALPARAMETER& value) {
-    if (NameInSet(att, t.POLSCALESET.v())) a(seq, t.POLSCALES(att), value.v());
+  auto scale = [&](int k, const char* att, ZQ_REALPARAMETER& value) {
+    if (NameInSet(att, t.POLSCALESET.v())) a(k, t.POLSCALES(att), value.v());
   };
-  scale(104, "ZMOM", *t.ZMOM_SCALE);
-  scale(105, "SFLOW", *t.SFLOW_SCALE);
-  scale(106, "SMOM", *t.SMOM_SCALE);
-  scale(107, "SZMOM", *t.ZMOM_SCALE);
-  scale(108, "SSFLOW", *t.SFLOW_SCALE);
-  scale(109, "SSMOM", *t.SMOM_SCALE);
+  scale(seq + 14, "ZMOM", *t.ZMOM_SCALE);
+  scale(seq + 15, "SFLOW", *t.SFLOW_SCALE);
+  scale(seq + 16, "SMOM", *t.SMOM_SCALE);
+  scale(seq + 17, "SZMOM", *t.ZMOM_SCALE);
+  scale(seq + 18, "SSFLOW", *t.SFLOW_SCALE);
+  scale(seq + 19, "SSMOM", *t.SMOM_SCALE);
 
-  a(110, t.RSET, ZQ_SetValue(static_cast<unsigned short>(KR_ARRAY)));
+  a(seq + 20, t.RSET, ZQ_SetValue(static_cast<unsigned short>(KR_ARRAY)));
   for (int j : dsl::each(dsl::range(1, n))) {
     const double exponent = std::log10(static_cast<double>((*t.UPPER).v())) *
                             static_cast<double>(j) / static_cast<double>((*t.NPTSMWD).v());
-    a(111, t.RARRAY(j), truncate(std::pow(10.0, exponent)));
+    a(seq + 21, t.RARRAY(j), truncate(std::pow(10.0, exponent)));
   }
-  a(112, t.RSET, DistributionPointUnion(t, n));
-  for (int j : dsl::each(t.RSET)) a(113, t.W(j).LOWER(), -1);
+  a(seq + 22, t.RSET, DistributionPointUnion(t, n));
 }
 
 // A feed's polymer sets, statements seq to seq + 6.

@@ -163,6 +163,7 @@ void ZQ_TEEMIXER::assignments(Asg& a) {
   a(88, CATALYST_IN_FEED, "No");
   a(89, CATALYST_IN_LEG, "No");
   vandor::tee::PolymerDescription(a, *this, DistributionPoints());
+  for (int j : vandor::dsl::each(RSET)) a(113, W(j).LOWER(), -1);
   if (is(POLYMER_IN_FEED, "Yes")) vandor::tee::FeedPolymerSets(a, *this, IN_F, 114);
   if (is(POLYMER_IN_LEG, "Yes")) vandor::tee::FeedPolymerSets(a, *this, IN_LEG, 121);
   if (is(CATALYST_IN_FEED, "Yes")) vandor::tee::FeedCatalystSets(a, *this, IN_F, 128);

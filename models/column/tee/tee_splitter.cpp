@@ -183,6 +183,7 @@ void ZQ_TEESPLITTER::assignments(Asg& a) {
   a(88, POLYMER_IN_FEED, "No");
   a(89, CATALYST_IN_FEED, "No");
   vandor::tee::PolymerDescription(a, *this, DistributionPoints());
+  for (int j : vandor::dsl::each(RSET)) a(113, W(j).LOWER(), -1);
   if (is(POLYMER_IN_FEED, "Yes")) vandor::tee::FeedPolymerSets(a, *this, IN_F, 114);
   if (is(CATALYST_IN_FEED, "Yes")) vandor::tee::FeedCatalystSets(a, *this, IN_F, 121);
   // The products: the catalyst alone without polymer, else everything and

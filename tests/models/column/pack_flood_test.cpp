@@ -118,7 +118,7 @@ TEST_F(PackFloodTest, AssignsItsConstantsAndKeepsTheOptionsDefaults) {
   EXPECT_EQ(m.C0.Spec(), ZQ_Free);
   EXPECT_DOUBLE_EQ(m.G_FLOOD.m_lower, 0.0);
   EXPECT_DOUBLE_EQ(m.G_FLOOD2.m_lower, 0.0);
-  for (const char* c : {"WATER", "NITROGEN"}) EXPECT_EQ(m.Z_H2O(c).Spec(), ZQ_Fixed) << c;
+  for (const char* c : {"WATER", "N2"}) EXPECT_EQ(m.Z_H2O(c).Spec(), ZQ_Fixed) << c;
   EXPECT_STREQ(m.ZQ_DefaultDESCRIPTION(), "Model PACK_FLOOD\t2006.5");
   EXPECT_TRUE(m.ContainerDerivesFrom("MODEL PACK_FLOOD\t2006.5"));
   EXPECT_FALSE(m.ContainerDerivesFrom("PACK_FLOOD"));
@@ -259,7 +259,7 @@ TEST_F(PackFloodTest, HostReceivesTheTreesAndTheProcedureStatement) {
   for (int k = 0; k < eq.nonZeroCount; ++k)
     vars.push_back(rec.nonZeros[static_cast<size_t>(eq.firstNonZero + k)].var->PathName());
   EXPECT_EQ(vars, (std::vector<std::string>{"M.RHOM_H2O", "M.T", "M.P", "M.Z_H2O(\"WATER\")",
-                                             "M.Z_H2O(\"NITROGEN\")"}));
+                                             "M.Z_H2O(\"N2\")"}));
 }
 
 // Pure water for the density procedure: the element WATERID names is 1,
@@ -270,10 +270,10 @@ TEST_F(PackFloodTest, WaterCompositionFollowsWaterId) {
   set("CALC_RHOM_H2O", "Yes");
   build();
   ZQ_PACK_FLOOD& m = model();
-  EXPECT_EQ(m.Z_H2O("NITROGEN").v(), 0.0);
+  EXPECT_EQ(m.Z_H2O("N2").v(), 0.0);
   EXPECT_EQ(m.Z_H2O("WATER").v(), 1.0);
   EXPECT_EQ(m.Z_H2O("METHANOL").v(), 0.0);
-  for (const char* c : {"NITROGEN", "WATER", "METHANOL"}) EXPECT_EQ(m.Z_H2O(c).Spec(), ZQ_Fixed);
+  for (const char* c : {"N2", "WATER", "METHANOL"}) EXPECT_EQ(m.Z_H2O(c).Spec(), ZQ_Fixed);
   prepare();
   const ZQ_EquationRecord& rec = m.EquationRecord();
   ASSERT_EQ(rec.procCalls.size(), 1u);
@@ -283,7 +283,7 @@ TEST_F(PackFloodTest, WaterCompositionFollowsWaterId) {
   ASSERT_TRUE(fs.SetValue("WATERID", KRValue("Seawater"))) << fs.Error();
   ASSERT_TRUE(fs.Build().ok);
   EXPECT_STREQ((*m.WATERID).v(), "Seawater");
-  for (const char* c : {"NITROGEN", "WATER", "METHANOL"}) EXPECT_EQ(m.Z_H2O(c).Spec(), ZQ_Fixed);
+  for (const char* c : {"N2", "WATER", "METHANOL"}) EXPECT_EQ(m.Z_H2O(c).Spec(), ZQ_Fixed);
   prepare();
   EXPECT_EQ(m.EquationRecord().procCalls.size(), 1u);
 
@@ -296,7 +296,7 @@ TEST_F(PackFloodTest, WaterCompositionFollowsWaterId) {
   auto& k = *static_cast<ZQ_PACK_FLOOD*>(other.Model("K"));
   const double start = k.Z_H2O("WATER").v();
   EXPECT_EQ(k.Z_H2O("WATER").Spec(), ZQ_Fixed);
-  EXPECT_EQ(k.Z_H2O("NITROGEN").v(), start);  // the type's value, not 0
+  EXPECT_EQ(k.Z_H2O("N2").v(), start);  // the type's value, not 0
   std::string error;
   zek::PreparedObject p;
   ASSERT_TRUE(zek::PrepareObject(k, p, error)) << error;
@@ -314,7 +314,7 @@ TEST_F(PackFloodTest, WaterCompositionIsAssignedWhenSwitchedOnLater) {
   set("CALC_RHOM_H2O", "Yes");
   ASSERT_TRUE(fs.Build().ok) << fs.Error();
   ZQ_PACK_FLOOD& m = model();
-  EXPECT_EQ(m.Z_H2O("NITROGEN").v(), 0.0);
+  EXPECT_EQ(m.Z_H2O("N2").v(), 0.0);
   EXPECT_EQ(m.Z_H2O("WATER").v(), 1.0);
 }
 

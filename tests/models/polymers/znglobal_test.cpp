@@ -28,13 +28,13 @@ namespace {
 using Settings = std::vector<std::pair<std::string, KRValue>>;
 
 const char* const kComponents =
-    "CAT\"AMMONIA\"ETHANE\"HYDROGEN\"N-HEXANE\"METHANOL\"CARBON-MONOXIDE\"PE\"NITROGEN\"ETHANOL\""
+    "CAT\"AMMONIA\"ETHANE\"HYDROGEN\"N-HEXANE\"METHANOL\"CARBON-MONOXIDE\"PE\"N2\"ETHANOL\""
     "WATER\"";
 
 // One component of the list for every role, in role order.
 const char* const kRoleComponent[kRoleCount] = {"CAT",     "AMMONIA",  "ETHANE",  "HYDROGEN",
                                                 "CARBON-MONOXIDE", "METHANOL", "N-HEXANE",
-                                                "NITROGEN", "ETHANOL", "WATER"};
+                                                "N2", "ETHANOL", "WATER"};
 
 Settings ListOptions(const char* sites = "2") {
   return {{"SEGMENTS", ZQ_StrSetValue("ETHANE-R\"ETHANE-E\"")}, {"SITES", KRValue(sites)}};

@@ -1,0 +1,70 @@
+// Relief valve block: the 209 blocks in order, blocks 207 to 209 (the flow
+// method, the feed flow, the polymer attributes) here.
+#include "models/relief/psv_base/psv_base_family.h"
+
+template <class M>
+void ZQ_PSV_BASE::equationsBody(M& m) {
+  const Structure& s = vandor::relief::TakeLayout<M>(
+      m_structure, m_structureTaken, [&](bool final) { return Structure::Of(*this, final); });
+  propertyLinks(m, s);
+  portsAndBalances(m, s);
+  stagnationAndDirection(m, s);
+  methodLinks(m, s);
+}
+
+template <class M>
+void ZQ_PSV_BASE::methodLinks(M& m, const Structure& s) {
+  using namespace vandor::dsl;
+  using vandor::relief::Present;
+
+  // The chosen method works on the stagnation state, the flux magnitude
+  // and the area ratio.
+  m.block(207, [&] {
+    switch (s.method) {
+      case Method::Incompressible: {
+        auto tie = [&](int n, auto of, auto& to) {
+          for (int i : each(Present(true))) m.eq(n, FSIMPLE(i).*of == to);
+        };
+        tie(321, &ZQ_PSV_SIMPLE::P_DROP, P_DROPABS);
+        tie(322, &ZQ_PSV_SIMPLE::RHO, RHO);
+        tie(323, &ZQ_PSV_SIMPLE::MW, MW);
+        tie(324, &ZQ_PSV_SIMPLE::FLUX, FLUXABS);
+        tie(325, &ZQ_PSV_SIMPLE::AREA_RATIO, AREA_RATIO);
+        break;
+      }
+      case Method::Compressible: {
+        auto tie = [&](int n, auto of, auto& to) {
+          for (int i : each(Present(true))) m.eq(n, FVAP(i).*of == to);
+        };
+        tie(326, &ZQ_PSV_VAP::RHO, RHO);
+        tie(327, &ZQ_PSV_VAP::MW, MW);
+        tie(328, &ZQ_PSV_VAP::FLUX, FLUXABS);
+        tie(329, &ZQ_PSV_VAP::AREA_RATIO, AREA_RATIO);
+        for (const char* c : vandor::column::CommonComponents(FVAP(1).ComponentList, ComponentList))
+          m.eq(330, FVAP(1).Y(c) == Z(c));
+        tie(331, &ZQ_PSV_VAP::T, T0);
+        tie(332, &ZQ_PSV_VAP::P, P0);
+        tie(333, &ZQ_PSV_VAP::ETA_A, ETA_A);
+        tie(334, &ZQ_PSV_VAP::CRITICAL_FLOW, CRITICAL_FLOW);
+        break;
+      }
+      default:
+        // The two-phase methods' links are tied in by their own statements
+        // (numbers 335 to 497); a FLOW_CALC matching no method leaves the
+        // block empty.
+        break;
+    }
+  });
+
+  // The feed's molar flow from the mass flow while connected.
+  m.block(208, [&] {
+    if (s.connected) m.eq("Inlet_flow", IN_F.F == FM / MW);
+  });
+
+  // The polymer and catalyst attributes (numbers 499 to 565) are carried
+  // by their own statements; the block keeps its number.
+  m.block(209, [] {});
+}
+VR_PSV_BASE_FAMILY(methodLinks)
+
+VR_DEFINE_EQUATIONS(ZQ_PSV_BASE)

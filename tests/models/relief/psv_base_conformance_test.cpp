@@ -1,0 +1,147 @@
+// The relief valve block under the option configurations that change its
+// equations, each through the shared conformance check, at a point away
+// from its kinks (min(OUT_P.P / P0, 1), max(1.00001, CP_V / CV_V), the
+// drop limit) and on both sides of its two flow-direction conditions.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/conformance/conformance.h"
+
+namespace {
+
+using Values = std::vector<std::pair<std::string, double>>;
+using Options = std::vector<std::pair<std::string, KRValue>>;
+
+// A relieving state: feed at 5 bar into 1 bar, the stagnation pressure a
+// little above the static one, an isentropic exponent of 4/3.
+Values Point(double feedP = 5.0, double productP = 1.0) {
+  return {{"IN_F.P", feedP},  {"OUT_P.P", productP}, {"P0", 5.2},     {"P", 5.0},
+          {"P_OUT", 1.0},     {"T", 60.0},           {"T0", 61.0},    {"P_DROP", 4.0},
+          {"P_DROPABS", 4.0}, {"FLUX", 2000.0},      {"FLUXABS", 2000.0},
+          {"CD", 0.8},        {"D0", 0.1},           {"DF", 0.12},    {"RHO", 8.0},
+          {"RHOS", 7.5},      {"MW", 80.0},          {"CP_V", 40.0},  {"CV_V", 30.0},
+          {"K", 1.3},         {"GM1", 0.25},         {"A", 1.5},      {"B", 2.5},
+          {"C", 3.0},         {"RE", 5000.0},        {"VISMX", 0.3},  {"VISL", 0.3},
+          {"VISG", 0.01},     {"VISCA", -3.0},       {"VISCB", 400.0}, {"FM", 3000.0},
+          {"LF", 0.6},        {"VF", 0.4},           {"RHOL", 9.0},   {"RHOV", 0.2},
+          {"LF1", 0.3},       {"LF2", 0.3},          {"RHOL1", 9.0},  {"RHOL2", 10.0},
+          {"BETA", 0.5},      {"LFO", 0.5},          {"VFO", 0.5},    {"RHOLO", 9.0},
+          {"RHOVO", 0.05},    {"LF1O", 0.25},        {"LF2O", 0.25},  {"RHOL1O", 9.0},
+          {"RHOL2O", 10.0},   {"LFS", 0.6},          {"VFS", 0.4},    {"RHOLS", 9.0},
+          {"RHOVS", 0.2},     {"LF1S", 0.3},         {"LF2S", 0.3},   {"RHOL1S", 9.0},
+          {"RHOL2S", 10.0},   {"RHO_O", 0.1},        {"IN_F.F", 40.0}, {"OUT_P.F", 40.0},
+          {"F_PURGE", 0.01}};
+}
+
+// The flow methods off their own kinks: the incompressible method's drop
+// inside its limits, the compressible one's point of its own tests.
+const Values kSimple = {{"FSIMPLE(1).P_DROP", 4.0}};
+// UCF8 (bar per pascal, 1e-5) at 1e-3 there: the check steps a parameter
+// by a fraction of 1, which would be a percent of 1e-5.
+const Values kCompressible = {
+    {"UCF8", 1e-3},
+    {"FVAP(1).T", 80.0},      {"FVAP(1).P", 6.0},         {"FVAP(1).CP_V", 40.0},
+    {"FVAP(1).CV_V", 30.0},   {"FVAP(1).K", 1.3},         {"FVAP(1).ETA", 0.5},
+    {"FVAP(1).ETA_CRIT", 0.55}, {"FVAP(1).ETA_A", 0.3},   {"FVAP(1).CRITICAL_FLOW", 0.4},
+    {"FVAP(1).P_CRIT", 3.2},  {"FVAP(1).PSI_SQ", 0.2},    {"FVAP(1).FLUX", 2500.0},
+    {"FVAP(1).MW", 23.0},     {"FVAP(1).RHO", 0.2},       {"FVAP(1).AREA_RATIO", 0.2}};
+
+Values Join(Values base, const Values& more) {
+  base.insert(base.end(), more.begin(), more.end());
+  return base;
+}
+
+Options With(Options base, const Options& more) {
+  base.insert(base.end(), more.begin(), more.end());
+  return base;
+}
+
+const Options kVapour = {{"VALIDPHASES", KRValue("Vapor-Only")},
+                         {"INLETSTAGPRESSURE", KRValue("No")},
+                         {"FLOW_CALC", KRValue("Compressible Fluid")},
+                         {"FLASH_CALC", KRValue("Constant Entropy")},
+                         {"VISCCORR", KRValue("Yes")}};
+const Options kLiquid = {{"VALIDPHASES", KRValue("Liquid-Only")},
+                         {"INLETSTAGPRESSURE", KRValue("No")},
+                         {"VISCCORR", KRValue("Yes")}};
+const Options kTwoPhase = {{"VALIDPHASES", KRValue("Vapor-Liquid")},
+                           {"INLETSTAGPRESSURE", KRValue("No")},
+                           {"STAGCALC", KRValue("Shortcut")},
+                           {"VISCCORR", KRValue("Yes")}};
+const Options kReverse = {{"GLOBALRFLOW", KRValue(true)}, {"GLOBALPDRIVEN", KRValue(true)}};
+constexpr const char* kBT = "BENZENE\"TOLUENE\"";
+constexpr const char* kPurgeGas = "N2\"CH4\"C2H6\"";
+
+}  // namespace
+
+VR_CONFORMANCE(PSV_BASE_R1_1_defaults,
+               {.type = "PSV_BASE", .components = kBT, .values = Join(Point(), kSimple)});
+VR_CONFORMANCE(PSV_BASE_R1_2_vapour,
+               {.type = "PSV_BASE", .components = kBT, .options = kVapour,
+                .values = Join(Point(), kCompressible)});
+VR_CONFORMANCE(PSV_BASE_R1_3_vapour_user_viscosity,
+               {.type = "PSV_BASE",
+                .components = kBT,
+                .options = With(kVapour, {{"PROPUSER_VAPVISC", KRValue("Yes")}}),
+                .values = Join(Point(), kCompressible)});
+VR_CONFORMANCE(PSV_BASE_R1_4_liquid,
+               {.type = "PSV_BASE", .components = kBT, .options = kLiquid, .values = Join(Point(), kSimple)});
+VR_CONFORMANCE(PSV_BASE_R1_4_liquid_user_viscosity,
+               {.type = "PSV_BASE",
+                .components = kBT,
+                .options = With(kLiquid, {{"PROPUSER_LIQVISC", KRValue("Yes")}}),
+                .values = Join(Point(), kSimple)});
+VR_CONFORMANCE(PSV_BASE_R1_5_two_phase,
+               {.type = "PSV_BASE", .components = kBT, .options = kTwoPhase, .values = Join(Point(), kSimple)});
+VR_CONFORMANCE(PSV_BASE_R1_5_two_phase_user_viscosities,
+               {.type = "PSV_BASE",
+                .components = kBT,
+                .options = With(kTwoPhase, {{"PROPUSER_LIQVISC", KRValue("Yes")},
+                                            {"PROPUSER_VAPVISC", KRValue("Yes")}}),
+                .values = Join(Point(), kSimple)});
+VR_CONFORMANCE(PSV_BASE_R1_6_three_phase,
+               {.type = "PSV_BASE",
+                .components = "WATER\"BENZENE\"",
+                .options = With(kTwoPhase, {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}}),
+                .values = Join(Point(), kSimple)});
+VR_CONFORMANCE(PSV_BASE_R1_7_purge_vapour,
+               {.type = "PSV_BASE", .components = kPurgeGas, .options = kVapour,
+                .values = Join(Point(), kCompressible)});
+VR_CONFORMANCE(PSV_BASE_R1_7_purge_vapour_enthalpy,
+               {.type = "PSV_BASE",
+                .components = kPurgeGas,
+                .options = With(kVapour, {{"FLASH_CALC", KRValue("Constant Enthalpy")}}),
+                .values = Join(Point(), kCompressible)});
+VR_CONFORMANCE(PSV_BASE_R1_7_purge_two_phase,
+               {.type = "PSV_BASE", .components = kPurgeGas, .values = Join(Point(), kSimple)});
+VR_CONFORMANCE(PSV_BASE_R1_7_purge_two_phase_entropy,
+               {.type = "PSV_BASE",
+                .components = kPurgeGas,
+                .options = {{"FLASH_CALC", KRValue("Constant Entropy")}},
+                .values = Join(Point(), kSimple)});
+VR_CONFORMANCE(PSV_BASE_R1_8_reverse_forward,
+               {.type = "PSV_BASE", .components = kBT, .options = kReverse, .values = Join(Point(), kSimple)});
+VR_CONFORMANCE(PSV_BASE_R1_8_reverse_backward,
+               {.type = "PSV_BASE", .components = kBT, .options = kReverse,
+                .values = Join(Point(1.0, 5.0), kSimple)});
+VR_CONFORMANCE(PSV_BASE_R1_8_reverse_purge_forward,
+               {.type = "PSV_BASE",
+                .components = kPurgeGas,
+                .options = With(kReverse, {{"FLASH_CALC", KRValue("Constant Entropy")}}),
+                .values = Join(Point(), kSimple)});
+VR_CONFORMANCE(PSV_BASE_R1_8_reverse_purge_backward,
+               {.type = "PSV_BASE", .components = kPurgeGas, .options = kReverse,
+                .values = Join(Point(1.0, 5.0), kSimple)});
+VR_CONFORMANCE(PSV_BASE_R1_9_reverse_flow_driven,
+               {.type = "PSV_BASE",
+                .components = kBT,
+                .options = {{"GLOBALRFLOW", KRValue(true)}},
+                .values = Join(Point(), kSimple)});
+VR_CONFORMANCE(PSV_BASE_R1_10_disconnected,
+               {.type = "PSV_BASE",
+                .components = kBT,
+                .options = {{"FLOW_CONNECTED", KRValue("Disconnected")}},
+                .values = Join(Point(), kSimple)});

@@ -1,0 +1,261 @@
+// The relief valve block solved from its feed state and the product
+// pressure, each case checked at its point against the block's closed
+// forms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_flowsheet.h"
+
+namespace {
+
+using Values = std::vector<std::pair<std::string, double>>;
+using Options = std::vector<std::pair<std::string, KRValue>>;
+
+// A flowsheet with the block "H": built, values fixed or started, solved.
+struct Sheet {
+  void build(const char* components, const Options& options) {
+    ASSERT_TRUE(fs.SetComponents("Default", components)) << fs.Error();
+    ASSERT_NE(fs.AddModel("PSV_BASE", "H"), nullptr) << fs.Error();
+    for (const auto& [path, value] : options)
+      ASSERT_TRUE(fs.SetValue("H." + path, value)) << path << ": " << fs.Error();
+    ASSERT_TRUE(fs.Build().ok) << fs.Error();
+  }
+  void fix(const Values& values) {
+    for (const auto& [path, value] : values) {
+      ASSERT_TRUE(fs.SetValue("H." + path, KRValue(value))) << path << ": " << fs.Error();
+      ASSERT_TRUE(fs.SetSpec("H." + path, ZQ_Fixed)) << path << ": " << fs.Error();
+    }
+  }
+  void start(const Values& values) {
+    for (const auto& [path, value] : values)
+      ASSERT_TRUE(fs.SetValue("H." + path, KRValue(value))) << path << ": " << fs.Error();
+  }
+  void solve() {
+    const zek::SolveResult r = zek::SolveSteadyState(fs);
+    ASSERT_TRUE(r.ok) << r.message;
+  }
+  double get(const std::string& path) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("H." + path));
+    EXPECT_NE(q, nullptr) << path;
+    return q ? q->Value() : std::nan("");
+  }
+  zek::Flowsheet fs;
+};
+
+class PsvBaseSolved : public ::testing::Test, public Sheet {};
+
+// The benzene-toluene feed at 5 bar, 30 C (its temperature fixed in place
+// of its enthalpy), relieved into 1 bar.
+const Values kFeed = {{"IN_F.F", 100.0},   {"IN_F.Z(\"BENZENE\")", 0.5},
+                      {"IN_F.Z(\"TOLUENE\")", 0.5}, {"T", 30.0},
+                      {"IN_F.P", 5.0},     {"IN_F.AV", 1.0},
+                      {"OUT_P.P", 1.0}};
+constexpr double kUcf8 = 1e-5, kEps = 1e-5;
+
+// The incompressible flux through the ties: FLUX (FLUX + EPS) (1 - AR^2)
+// = 2 MW RHO dP / UCF8.
+double IncompressibleFlux(double mw, double rho, double dp, double ar) {
+  const double q = 2.0 * mw * rho * dp / kUcf8 / (1.0 - ar * ar);
+  return (-kEps + std::sqrt(kEps * kEps + 4.0 * q)) / 2.0;
+}
+
+TEST_F(PsvBaseSolved, LiquidIncompressible) {
+  build("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")}});
+  fix(kFeed);
+  fix({{"AREA_RATIO", 0.3}, {"CD", 0.6}});
+  solve();
+  const double mw = get("MW"), rho = get("RHO");
+  // The inlet pressure is the stagnation pressure.
+  EXPECT_DOUBLE_EQ(get("P0"), 5.0);
+  EXPECT_NEAR(get("ETA_A"), std::min(1.0 / get("P0"), 1.0), 1e-12);
+  EXPECT_NEAR(get("FM"), 100.0 * mw, 1e-9 * 100.0 * mw);
+  EXPECT_NEAR(get("OUT_P.F"), get("IN_F.F"), 1e-9);
+  EXPECT_NEAR(get("H_OUT"), get("H"), 1e-12);
+  EXPECT_NEAR(get("P_DROPABS"), 4.0, 1e-9);
+  EXPECT_NEAR(get("FLUX"), IncompressibleFlux(mw, rho, 4.0, 0.3), 1e-6 * get("FLUX"));
+  EXPECT_NEAR(get("FLUXABS"), get("FLUX"), 1e-9);
+  EXPECT_DOUBLE_EQ(get("E0"), 0.0);
+  EXPECT_DOUBLE_EQ(get("KV"), 1.0);
+  // Reported, applied nowhere: the flux is the uncorrected one.
+}
+
+// No statement relates the flow to the flux and an area: without the feed
+// flow (or FM) fixed the system is not square.
+TEST_F(PsvBaseSolved, FlowIsNotRelatedToTheFlux) {
+  build("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")}});
+  Values feed(kFeed.begin() + 1, kFeed.end());
+  fix(feed);
+  fix({{"AREA_RATIO", 0.3}, {"CD", 0.6}});
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("not square"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("H.FM"), std::string::npos) << r.message;
+}
+
+TEST_F(PsvBaseSolved, LiquidStaticInletPressure) {
+  build("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")},
+                                {"INLETSTAGPRESSURE", KRValue("No")}});
+  fix(kFeed);
+  fix({{"AREA_RATIO", 0.3}, {"CD", 0.6}});
+  solve();
+  const double mw = get("MW"), rho = get("RHO"), rhos = get("RHOS");
+  const double g = get("FLUXABS") * 0.6 * std::pow(0.125 / 0.125, 2);
+  // The kinetic pressure at the mean of the two mass densities.
+  EXPECT_NEAR(get("P0"), 5.0 + 0.5 * g * g / (0.5 * mw * (rho + rhos)) * kUcf8, 1e-9);
+  EXPECT_GT(get("P0"), 5.0);
+  EXPECT_NEAR(get("FLUX"), IncompressibleFlux(mw, rho, 4.0, 0.3), 1e-6 * get("FLUX"));
+  // Static and stagnation states share the entropy.
+  EXPECT_NEAR(get("PLIQIN(1).S"), get("PLIQ(1).S"), 1e-9);
+}
+
+TEST_F(PsvBaseSolved, LiquidViscosityCorrectionWithUserConstants) {
+  build("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")},
+                                {"VISCCORR", KRValue("Yes")},
+                                {"PROPUSER_LIQVISC", KRValue("Yes")}});
+  fix(kFeed);
+  fix({{"AREA_RATIO", 0.3}, {"CD", 0.6}, {"VISCA", -4.0}, {"VISCB", 900.0}, {"VAPVISC", 0.01}});
+  solve();
+  const double visl = std::exp(-4.0 + 900.0 / (30.0 + 273.15));
+  EXPECT_NEAR(get("VISL"), visl, 1e-12);
+  EXPECT_NEAR(get("VISMX"), visl, 1e-12);
+  const double re = 1273.1 * get("FM") / (3600.0 * 0.125 * visl);
+  EXPECT_NEAR(get("RE"), re, 1e-6 * re);
+  const double kv = std::min(1.0, 1.0 / (0.9935 + 2.878 / std::sqrt(re) + 342.75 * std::pow(re, -1.5)));
+  EXPECT_NEAR(get("KV"), kv, 1e-9);
+}
+
+TEST_F(PsvBaseSolved, TwoPhaseDefaults) {
+  build("BENZENE\"TOLUENE\"", {});
+  fix({{"IN_F.F", 100.0}, {"IN_F.Z(\"BENZENE\")", 0.5}, {"IN_F.Z(\"TOLUENE\")", 0.5},
+       {"T", 100.0}, {"IN_F.P", 1.15}, {"IN_F.AV", 1.0}, {"OUT_P.P", 1.0}, {"AREA_RATIO", 0.3}});
+  start({{"VF", 0.4}, {"LF", 0.6}, {"PFLASH2(1).VF", 0.4}, {"PFLASH2(1).LF", 0.6}});
+  solve();
+  const double vf = get("VF"), lf = get("LF"), rv = get("RHOV"), rl = get("RHOL");
+  EXPECT_GT(vf, 0.05);
+  EXPECT_LT(vf, 0.95);
+  const double e0 = vf / (vf + lf * rv / rl);
+  EXPECT_NEAR(get("E0"), e0, 1e-12);
+  EXPECT_NEAR(get("CD"), 0.81 * e0 + 0.57 * (1 - e0), 1e-12);
+  EXPECT_NEAR(1.0 / get("RHO"), lf / rl + vf / rv, 1e-9 / get("RHO"));
+}
+
+TEST_F(PsvBaseSolved, VapourStagnationRelation) {
+  build("METHANE\"", {{"VALIDPHASES", KRValue("Vapor-Only")},
+                      {"INLETSTAGPRESSURE", KRValue("No")},
+                      {"FLOW_CALC", KRValue("Compressible Fluid")},
+                      {"FLASH_CALC", KRValue("Constant Entropy")}});
+  fix({{"IN_F.F", 100.0}, {"IN_F.Z(\"METHANE\")", 1.0}, {"T", 30.0}, {"IN_F.P", 10.0},
+       {"IN_F.AV", 1.0}, {"OUT_P.P", 1.0}, {"AREA_RATIO", 0.3}, {"CD", 0.975}});
+  // Near the answer: methane expands isentropically to about -95 C; the
+  // critical flux is about 1700 kg/(m2 s).
+  start({{"K", 1.3},        {"GM1", 0.23},       {"CP_V", 37.0},       {"CV_V", 28.7},
+         {"P0", 10.05},     {"T0", 30.5},        {"P", 10.0},          {"RHO", 0.4},
+         {"MW", 16.0},      {"A", 1e5},          {"B", 8.2e4},         {"C", 24.0},
+         {"T_OUT", -95.0},  {"PVAPO(1).T", -95.0}, {"ETA_A", 0.1},     {"FLUX", 1700.0},
+         {"FLUXABS", 1700.0}, {"FVAP(1).FLUX", 1700.0}, {"FVAP(1).K", 1.3},
+         {"FVAP(1).ETA_A", 0.1}, {"FVAP(1).ETA", 0.55}, {"FVAP(1).ETA_CRIT", 0.55},
+         {"FVAP(1).T", 30.5}, {"FVAP(1).P", 10.05}, {"FVAP(1).RHO", 0.4}, {"FVAP(1).MW", 16.0}});
+  solve();
+  const double k = get("K"), gm1 = get("GM1"), p = get("P") / kUcf8, p0 = get("P0") / kUcf8;
+  EXPECT_NEAR(k, std::max(1.00001, get("CP_V") / get("CV_V")), 1e-12);
+  EXPECT_NEAR(gm1, (k - 1) / k, 1e-12);
+  const double g = get("FLUXABS") * 0.975;  // D0 = DF = DI
+  const double rhs = g * g * gm1 / (2 * get("RHO") * get("MW") * std::pow(p, 1 / k)) +
+                     std::pow(p, gm1);
+  EXPECT_NEAR(std::pow(p0, gm1), rhs, 1e-9 * rhs);
+  EXPECT_GT(p0, p);
+  // Static and stagnation states share the entropy.
+  EXPECT_NEAR(get("PVAPIN(1).S"), get("PVAP(1).S"), 1e-9);
+  EXPECT_NEAR(get("S_OUT"), get("S_IN"), 1e-9);
+}
+
+TEST_F(PsvBaseSolved, PurgeOfNitrogen) {
+  build("N2\"CH4\"C2H6\"", {{"VALIDPHASES", KRValue("Vapor-Only")}});
+  fix({{"IN_F.F", 100.0}, {"IN_F.Z(\"N2\")", 0.1}, {"IN_F.Z(\"METHANE\")", 0.6},
+       {"IN_F.Z(\"ETHANE\")", 0.3}, {"T", 30.0}, {"IN_F.P", 10.0}, {"IN_F.AV", 1.0},
+       {"OUT_P.P", 1.0}, {"AREA_RATIO", 0.3}, {"CD", 0.975}});
+  start({{"T_OUT", 30.0},        {"PVAPO(1).T", 30.0},  {"RHO", 0.4},      {"RHO_O", 0.04},
+         {"MW", 22.0},           {"FLUX", 4000.0},      {"FLUXABS", 4000.0}, {"OUT_P.F", 100.0},
+         {"Z_OUT(\"N2\")", 0.1}, {"Z_OUT(\"METHANE\")", 0.6}, {"Z_OUT(\"ETHANE\")", 0.3},
+         {"Z_TRACE(\"N2\")", 1e-5}, {"Z_TRACE(\"METHANE\")", 6e-5},
+         {"Z_TRACE(\"ETHANE\")", 3e-5}, {"Z_PURGE(\"N2\")", 0.9999},
+         {"Z_PURGE(\"METHANE\")", 6e-5}, {"Z_PURGE(\"ETHANE\")", 3e-5}});
+  solve();
+  // Every component but nitrogen carries a trace of its inlet fraction;
+  // nitrogen closes the sum.
+  double others = 0.0;
+  for (const char* c : {"METHANE", "ETHANE"}) {
+    const std::string z = std::string("(\"") + c + "\")";
+    EXPECT_NEAR(get("Z_TRACE" + z), 1e-4 * get("Z" + z), 1e-15) << c;
+    EXPECT_NEAR(get("Z_PURGE" + z), get("Z_TRACE" + z), 1e-15) << c;
+    others += get("Z_PURGE" + z);
+  }
+  EXPECT_NEAR(get("Z_PURGE(\"N2\")"), 1.0 - others, 1e-12);
+  EXPECT_NEAR(get("OUT_P.F"), 100.0 + kEps + 1e-4, 1e-9);
+  EXPECT_NEAR(get("P_PURGE"), get("P_OUT"), 1e-12);
+  EXPECT_NEAR(get("P_PURGE"), 1.0, 1e-12);
+  EXPECT_NEAR(get("T_PURGE"), 25.0, 1e-12);
+}
+
+// Reverse flow of a pressure-driven block: the inlet is the port the flow
+// enters by, so the feed's and the product's reverse state are both given
+// (the enthalpy of the liquid at 30 C, found first).
+class PsvBaseReverse : public PsvBaseSolved {
+ protected:
+  void SetUp() override {
+    double h = 0.0;
+    {
+      Sheet forward;
+      forward.build("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")}});
+      forward.fix(kFeed);
+      forward.fix({{"AREA_RATIO", 0.3}, {"CD", 0.6}});
+      forward.solve();
+      h = forward.get("H");
+      flux = forward.get("FLUX");
+    }
+    build("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")},
+                                  {"GLOBALRFLOW", KRValue(true)},
+                                  {"GLOBALPDRIVEN", KRValue(true)}});
+    fix({{"IN_F.F", 100.0}, {"IN_F.Z(\"BENZENE\")", 0.5}, {"IN_F.Z(\"TOLUENE\")", 0.5},
+         {"OUT_P.ZREV(\"BENZENE\")", 0.5}, {"OUT_P.ZREV(\"TOLUENE\")", 0.5}, {"IN_F.H", h},
+         {"OUT_P.HREV", h}, {"IN_F.AV", 1.0}, {"IN_F.AVREV", 1.0}, {"AREA_RATIO", 0.3},
+         {"CD", 0.6}});
+    start({{"T", 30.0}, {"T0", 30.0}, {"T_OUT", 30.0}});
+  }
+  double flux = 0.0;
+};
+
+TEST_F(PsvBaseReverse, EachSideOfTheFlowDirection) {
+  struct Side {
+    double feedP, productP, sign;
+  } sides[] = {{5.0, 1.0, 1.0}, {1.0, 5.0, -1.0}};
+  for (const Side& side : sides) {
+    SCOPED_TRACE(side.sign);
+    fix({{"IN_F.P", side.feedP}, {"OUT_P.P", side.productP}});
+    solve();
+    EXPECT_NEAR(get("P"), 5.0, 1e-12);
+    EXPECT_NEAR(get("P_OUT"), 1.0, 1e-12);
+    EXPECT_NEAR(get("P_DROP"), 4.0 * side.sign, 1e-9);
+    EXPECT_NEAR(get("P_DROPABS"), 4.0, 1e-9);
+    EXPECT_NEAR(get("FLUX"), side.sign * flux, 1e-6 * flux);
+    EXPECT_NEAR(get("DF"), 0.125, 1e-15);
+  }
+}
+
+TEST_F(PsvBaseReverse, ASolveCrossesFromForwardToReverse) {
+  // The drop given reversed, the feed pressure found: it starts above the
+  // product's (forward) and ends below it.
+  fix({{"OUT_P.P", 5.0}, {"P_DROP", -4.0}});
+  start({{"IN_F.P", 6.0}, {"P_DROPABS", 1.0}, {"FLUX", 1.0}, {"FLUXABS", 1.0}});
+  solve();
+  EXPECT_NEAR(get("IN_F.P"), 1.0, 1e-9);
+  EXPECT_NEAR(get("P_DROPABS"), 4.0, 1e-9);
+  EXPECT_NEAR(get("FLUX"), -flux, 1e-6 * flux);
+}
+
+}  // namespace
