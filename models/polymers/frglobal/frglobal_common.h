@@ -107,6 +107,17 @@ class Structure : public ZQ_Frame<Derived, ZQ_GENERICSTRUCTURE> {
   RoleMembers& RoleAt(int id) { return id == kMonSi ? MONSI : ROLE[id]; }
   ZQ_STRINGSET& TypeSet(int t) { return TYPESET[kTypes[t].setSlot]; }
 
+  // The rate-parameter arrays of type T.
+  template <int T>
+  RateArrays<T>& Rates() {
+    if constexpr (T == 0)
+      return ID;
+    else if constexpr (T == 1)
+      return SI;
+    else
+      return LATER;
+  }
+
   // f(type, its arrays) for every type, in family order.
   template <class F>
   void eachType(F&& f) {

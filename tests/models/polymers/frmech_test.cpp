@@ -1,0 +1,329 @@
+// The free-radical mechanism inside a test holder: conformance over the
+// configurations that change its equations, registration, defaults, the
+// set-up decisions, and trees and entries worked by hand.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "models/polymers/frmech/frmech.h"
+#include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_flowsheet.h"
+#include "platform/zek/zek_record.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/polymers/fixtures/fr_holder.h"
+#include "tests/support/model_tests.h"
+
+VR_MODEL_EXPORTS(TFRHOLDER)
+
+extern "C" {
+extern int _CompatibilityFRMECH;
+extern int _JacDataFRMECH;
+int* FRMECHPropertyInfo();
+ZQ_ModelType* FRMECHFactory();
+}
+
+using namespace vandor::fr;
+
+namespace {
+
+using Settings = std::vector<std::pair<std::string, KRValue>>;
+
+// Every role has its own component; NITROGEN has none and BENZENE is only
+// a catalyst.
+const char* const kComponents =
+    "METHANOL\"ETHANE\"PROPANE\"PE\"ETHANOL\"AMMONIA\"WATER\"BENZENE\"TOLUENE\"NITROGEN\"";
+const char* const kAllAttributes = "ZMOM\"SFLOW\"SMOM\"TMOM\"LCB\"SCB\"";
+
+Settings ListOptions(const char* attributes = kAllAttributes) {
+  return {{"SEGMENTS", ZQ_StrSetValue("ETH-SEG\"PRO-SEG\"")},
+          {"POLYMER", ZQ_StrSetValue("PE\"")},
+          {"POLY-ATT", ZQ_StrSetValue(attributes)}};
+}
+
+std::string Switch(const char* keyword) { return std::string("REACTION(\"") + keyword + "\")"; }
+
+Settings Switches(const char* value) {
+  Settings out;
+  for (const ReactionType& t : kTypes) out.emplace_back(Switch(t.keyword), KRValue(value));
+  return out;
+}
+
+// The structure's settings: set before a first build, and those on
+// elements that exist only once the roles are built (`after`).
+struct Structure {
+  Settings before;
+  Settings after;
+};
+
+// One of every role, two monomers, special initiation on the first, every
+// type at `value`, with rate parameters away from their zeros.
+Structure EveryRole(const char* value = "Yes", int monomers = 2, int special = 1) {
+  Structure s;
+  s.before = {{"NINI", KRValue(1)},          {"INITIATOR(1)", KRValue("METHANOL")},
+              {"NAG", KRValue(1)},           {"AGENT(1)", KRValue("ETHANOL")},
+              {"NINH", KRValue(1)},          {"INHIBITOR(1)", KRValue("AMMONIA")},
+              {"NCINI", KRValue(1)},         {"COINITIATOR(1)", KRValue("WATER")},
+              {"NMON", KRValue(monomers)},   {"MONOMER(1)", KRValue("ETHANE")},
+              {"NCAT", KRValue(1)},          {"CATALYST(1)", KRValue("BENZENE")},
+              {"NSOL", KRValue(1)},          {"SOLVENT(1)", KRValue("TOLUENE")},
+              {"N_SI", KRValue(special)},    {"MONSI(1)", KRValue("ETHANE")}};
+  if (monomers > 1) s.before.emplace_back("MONOMER(2)", KRValue("PROPANE"));
+  for (auto& sw : Switches(value)) s.before.push_back(sw);
+  s.after = {{"SEGMON(\"ETHANE\")", KRValue("ETH-SEG")}, {"HNU_SI", KRValue(2.0)}};
+  if (special > 0)
+    s.after.insert(s.after.end(), {{"A_SI(\"ETHANE\")", KRValue(0.5)},
+                                   {"B_SI(\"ETHANE\")", KRValue(1.5)},
+                                   {"C_SI(\"ETHANE\")", KRValue(0.5)}});
+  if (monomers > 1) s.after.emplace_back("SEGMON(\"PROPANE\")", KRValue("PRO-SEG"));
+  if (std::string(value) == "No") return s;
+  s.after.insert(s.after.end(), {
+             {"K0_CP(\"CP\",\"ETHANE\",\"ETHANE\")", KRValue(3.0)},
+             {"AE_CP(\"CP\",\"ETHANE\",\"ETHANE\")", KRValue(10.0)},
+             {"AV_CP(\"CP\",\"ETHANE\",\"ETHANE\")", KRValue(10.0)},
+             {"TR_CP(\"CP\",\"ETHANE\",\"ETHANE\")", KRValue(350.0)},
+             {"K0_ID(\"ID\",\"METHANOL\")", KRValue(3e-4)},
+             {"AE_ID(\"ID\",\"METHANOL\")", KRValue(50.0)}});
+  return s;
+}
+
+// Initiator, one monomer, polymer: decomposition, chain initiation,
+// propagation and both terminations on.
+Structure Basic() {
+  Structure s;
+  s.before = {{"NINI", KRValue(1)}, {"INITIATOR(1)", KRValue("METHANOL")},
+              {"NMON", KRValue(1)}, {"MONOMER(1)", KRValue("ETHANE")}};
+  for (const char* k : {"INIT-DEC", "CHAIN-INI", "PROPAGATION", "TERM-COMB", "TERM-DIS"})
+    s.before.emplace_back(Switch(k), KRValue("Yes"));
+  s.after = {{"SEGMON(\"ETHANE\")", KRValue("ETH-SEG")}};
+  return s;
+}
+
+Structure With(Structure s, Settings before, Settings after = {}) {
+  for (auto& b : before) s.before.push_back(b);
+  for (auto& a : after) s.after.push_back(a);
+  return s;
+}
+
+// The structure "FRGLOBAL" on the flowsheet's list, built once so that
+// its per-monomer elements exist, then given the rest.  False when a step
+// fails (the allocation sweep makes them fail on purpose).
+bool AddStructure(zek::Flowsheet& fs, const Structure& s) {
+  if (fs.AddStructure("FRGLOBAL", "FRGLOBAL") == nullptr) return false;
+  bool ok = true;
+  for (const auto& [path, value] : s.before) ok = fs.SetValue("FRGLOBAL." + path, value) && ok;
+  ok = fs.Build().ok && ok;
+  for (const auto& [path, value] : s.after) ok = fs.SetValue("FRGLOBAL." + path, value) && ok;
+  return ok;
+}
+
+// The holder's process state, away from kinks and zeros.  RGAS is taken
+// in MJ/kmol/K here (the activation energies above are in MJ/kmol): its
+// default, on a parameter's scale of 1, is too small for a finite
+// difference.
+const std::vector<std::pair<std::string, double>> kPoint = {
+    {"TK", 340.0}, {"P", 20.0}, {"RHOL", 12.0}, {"GF(\"INITIATION\")", 0.8},
+    {"GF(\"PROPAGATION\")", 0.6}, {"GF(\"CHAT-MON\")", 0.7}, {"X(\"WATER\")", 0.2},
+    {"X(\"ETHANE\")", 0.3}, {"FRM.MU0(\"ETHANE\")", 2e-8}, {"FRM.CONR", 3e-12},
+    {"FRM.RPOLY", 0.02}, {"RSEG(\"ETH-SEG\",\"SFLOW\")", 0.3}, {"FRM.RGAS", 8.31439e-3}};
+// Where special initiation is on, a rate constant on the size of the
+// others in the monomer balance.
+const std::vector<std::pair<std::string, double>> kSpecialPoint = {
+    {"FRM.K_SI(\"SI\",\"ETHANE\",\"WATER\")", 0.5}};
+
+conformance::Config Holder(const Structure& s, const char* attributes = kAllAttributes) {
+  conformance::Config c;
+  c.type = "TFRHOLDER";
+  c.factory = TFRHOLDERFactory;
+  c.components = kComponents;
+  c.listOptions = ListOptions(attributes);
+  c.values = kPoint;
+  // The last setting of each name stands.
+  std::map<std::string, std::string> last;
+  for (const auto& [name, value] : s.before) last[name] = value.Text();
+  if (last["N_SI"] == "1" && KRValue::CompareCI(last[Switch("INIT-SP")].c_str(), "No") != 0)
+    c.values.insert(c.values.end(), kSpecialPoint.begin(), kSpecialPoint.end());
+  c.prepare = [s](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+    if (!built) AddStructure(fs, s);
+  };
+  return c;
+}
+
+}  // namespace
+
+VR_CONFORMANCE(FRMECH_1_1_basic, {Holder(Basic(), "ZMOM\"SFLOW\"")});
+VR_CONFORMANCE(FRMECH_1_2_every_role, {Holder(EveryRole())});
+VR_CONFORMANCE(FRMECH_1_3_hidden, {Holder(With(EveryRole("Hide"), {{Switch("CHAT-MON"), KRValue("hide")},
+                                                                  {Switch("INIT-SP"), KRValue("HIDE")}}))});
+VR_CONFORMANCE(FRMECH_1_4_every_switch_off, {Holder(EveryRole("No"))});
+VR_CONFORMANCE(FRMECH_1_5_no_special_initiation_rate, {Holder(With(EveryRole(), {}, {{"A_SI(\"ETHANE\")", KRValue(0.0)}}))});
+VR_CONFORMANCE(FRMECH_1_5_special_initiation_at_rmin, {Holder(With(EveryRole(), {}, {{"A_SI(\"ETHANE\")", KRValue(1e-5)}}))});
+VR_CONFORMANCE(FRMECH_1_5_no_special_initiation_monomer, {Holder(EveryRole("Yes", 2, 0))});
+VR_CONFORMANCE(FRMECH_1_6_one_monomer, {Holder(EveryRole("Yes", 1))});
+VR_CONFORMANCE(FRMECH_1_6_no_polymer_transfer, {Holder(With(EveryRole(), {{Switch("CHAT-POL"), KRValue("No")}}))});
+
+namespace {
+
+// The holder and its mechanism, built and prepared.
+struct Built {
+  explicit Built(const Structure& s, const char* attributes = kAllAttributes) {
+    fs.RegisterFactory("TFRHOLDER", TFRHOLDERFactory);
+    EXPECT_TRUE(fs.SetComponents("Default", kComponents));
+    for (const auto& [name, value] : ListOptions(attributes))
+      fs.ComponentList("Default").OPTIONS.Set(name.c_str(), value);
+    holder = static_cast<ZQ_TFRHOLDER*>(fs.AddModel("TFRHOLDER", "H"));
+    EXPECT_TRUE(AddStructure(fs, s)) << fs.Error();
+    zek::BuildResult r = fs.Build();
+    EXPECT_TRUE(r.ok) << r.error;
+    for (const auto& [path, value] : kPoint) {
+      auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("H." + path));
+      EXPECT_NE(q, nullptr) << path;
+      if (q) q->SetValue(value);
+    }
+  }
+  ZQ_FRMECH& mech() { return holder->FRM; }
+  ZQ_FRGLOBAL& fr() { return *static_cast<ZQ_FRGLOBAL*>(fs.Structure("FRGLOBAL")); }
+  bool prepare() { return zek::PrepareObject(mech(), prep, error); }
+  // The equations named `name`, in order.
+  std::vector<const ZQ_EquationRecord::Equation*> equations(const std::string& name) {
+    std::vector<const ZQ_EquationRecord::Equation*> out;
+    for (const auto& e : mech().EquationRecord().equations)
+      if (e.name == name) out.push_back(&e);
+    return out;
+  }
+  std::map<std::string, int> counts() {
+    std::map<std::string, int> out;
+    for (const auto& e : mech().EquationRecord().equations) ++out[e.name];
+    return out;
+  }
+  // Residuals and Jacobian entries of the whole mechanism.
+  void evaluate() {
+    res.assign(static_cast<size_t>(prep.equations), NAN);
+    jac.assign(static_cast<size_t>(prep.nonZeros), NAN);
+    EXPECT_EQ(mech().Residuals(res.data(), 0, 0), prep.equations);
+    EXPECT_EQ(mech().Jacobian(jac.data(), 0, 0), prep.nonZeros);
+  }
+  std::vector<double> entries(const ZQ_EquationRecord::Equation& e) {
+    return {jac.begin() + e.firstNonZero, jac.begin() + e.firstNonZero + e.nonZeroCount};
+  }
+  zek::Flowsheet fs;
+  ZQ_TFRHOLDER* holder = nullptr;
+  zek::PreparedObject prep;
+  std::string error;
+  std::vector<double> res, jac;
+};
+
+std::string Tree(const ZQ_EquationRecord::Equation& e) {
+  std::string out;
+  for (const ZQ_TreeNode& n : e.tree) {
+    if (!out.empty()) out += ' ';
+    switch (n.kind) {
+      case ZQ_TreeNode::Op: out += std::to_string(n.op); break;
+      case ZQ_TreeNode::Real: out += "r" + KRValue(n.real).Text(); break;
+      case ZQ_TreeNode::Int: out += "i" + std::to_string(n.integer); break;
+      case ZQ_TreeNode::Term: {
+        std::string path = n.var->PathName();
+        for (const char* prefix : {"H.FRM.", "H.", "FRGLOBAL."})
+          if (path.rfind(prefix, 0) == 0) {
+            path = path.substr(std::string(prefix).size());
+            break;
+          }
+        out += path;
+        break;
+      }
+      default: out += "?"; break;
+    }
+  }
+  return out;
+}
+
+TEST(FrMechRegistration, MembersInOrderWithTheirOneDescription) {
+  zek::Recorder::instance().start();
+  ZQ_ModelType* object = FRMECHFactory();
+  zek::Recorder::instance().stop();
+  ASSERT_NE(object, nullptr);
+  std::vector<std::string> lines = zek::Recorder::instance().calls("AddProperty");
+  auto name = [](const std::string& l) {
+    size_t a = l.find(", \"") + 3;
+    return l.substr(a, l.find('"', a) - a);
+  };
+  size_t first = 0;
+  while (first < lines.size() && name(lines[first]) != "ATTSET") ++first;
+  std::vector<std::string> own;
+  for (size_t i = first; i < lines.size(); ++i) own.push_back(name(lines[i]));
+  ASSERT_EQ(own.size(), 74u);
+  const std::vector<std::pair<size_t, const char*>> at = {
+      {0, "ATTSET"}, {1, "DISTRIBUTION"}, {11, "ZMOM_SCALE"}, {12, "BETA"}, {27, "XP"},
+      {28, "FR"},    {29, "POLYMER"},     {38, "VL"},         {39, "CONC"}, {40, "F"},
+      {41, "K_ID"},  {42, "K_SI"},        {46, "K_TC"},       {48, "K_CTA"}, {54, "K_SCB"},
+      {55, "MU0"},   {56, "MU0_"},        {65, "CORR"},       {69, "A"},     {73, "FPL"}};
+  for (const auto& [i, n] : at) EXPECT_EQ(own[i], n) << i;
+  for (size_t i = first; i < lines.size(); ++i) {
+    const bool described = lines[i].find("null") == std::string::npos;
+    EXPECT_EQ(described, name(lines[i]) == "DISTRIBUTION") << lines[i];
+  }
+  object->Release();
+}
+
+TEST(FrMechLifecycle, IdentityExportsAndCopy) {
+  ZQ_FRMECH m;
+  EXPECT_TRUE(m.ContainerDerivesFrom("model frmech\t2006.5"));
+  EXPECT_FALSE(m.ContainerDerivesFrom("Model FRMECH"));
+  EXPECT_STREQ(m.ZQ_DefaultDESCRIPTION(), "Model FRMECH\t2006.5");
+  EXPECT_EQ(*FRMECHPropertyInfo(), 0);
+  EXPECT_EQ(_CompatibilityFRMECH, 5);
+  EXPECT_EQ(_JacDataFRMECH, 22);
+  Built b(Basic(), "ZMOM\"SFLOW\"");
+  ASSERT_TRUE(b.prepare()) << b.error;
+  ZQ_FRMECH copy;
+  copy = b.mech();
+  EXPECT_EQ(copy.m_firstGroup, b.mech().m_firstGroup);
+  EXPECT_EQ(copy.m_eqnCount, b.mech().m_eqnCount);
+  EXPECT_EQ(copy.m_nzCount, b.mech().m_nzCount);
+  EXPECT_DOUBLE_EQ(copy.RGAS.v(), 8.31439e-6);
+}
+
+TEST(FrMechAssignments, SetsScalesAndStartingValues) {
+  Built b(EveryRole(), "SMOM\"LEFLOW\"SFLOW\"");
+  ZQ_FRMECH& m = b.mech();
+  auto names = [](ZQ_STRINGSET& s) {
+    std::set<std::string> out;
+    for (ZQ_StringSetIter it(s); it.Next();) out.insert(it.v());
+    return out;
+  };
+  EXPECT_EQ(names(m.POLYMER), (std::set<std::string>{"PE"}));
+  EXPECT_EQ(names(m.ATTS), (std::set<std::string>{"SMOM"}));
+  EXPECT_EQ(names(m.SEGATTS), (std::set<std::string>{"LEFLOW", "SFLOW"}));
+  // Scales of the selected attributes only; the rest are passed over.
+  EXPECT_EQ(m.POLSCALES.ElementCount(), 3);
+  EXPECT_DOUBLE_EQ(m.POLSCALES("SMOM").v(), 1.0);
+  EXPECT_DOUBLE_EQ(m.POLSCALES("LEFLOW").v(), 1e-6);
+  EXPECT_DOUBLE_EQ(m.POLSCALES("SFLOW").v(), 0.001);
+  EXPECT_DOUBLE_EQ(m.RMIN.v(), 1e-5);
+  EXPECT_DOUBLE_EQ(m.EPS.v(), 1e-30);
+  // K_ID starts at 10 with its type's scale; the others at their start
+  // value with that scale; K_IDC gets neither.
+  auto& kid = m.KOf<kID>()("ID", "METHANOL");
+  EXPECT_DOUBLE_EQ(kid.v(), 10.0);
+  EXPECT_DOUBLE_EQ(kid.m_scale, ZQ_POS_LARGE().m_scale);
+  EXPECT_DOUBLE_EQ(m.KOf<kTC>()("TC", "ETHANE", "PROPANE").v(), 1e10);
+  EXPECT_DOUBLE_EQ(m.KOf<kTC>()("TC", "ETHANE", "PROPANE").m_scale, 1e10);
+  EXPECT_DOUBLE_EQ(m.KOf<kSI>()("SI", "ETHANE", "WATER").m_scale, 1e-6);
+  EXPECT_DOUBLE_EQ(m.KOf<kIDC>()("IDC", "METHANOL", "BENZENE").v(), ZQ_POS_LARGE().v());
+  EXPECT_EQ(m.KOf<kCP>().ElementCount(), 4);
+  EXPECT_DOUBLE_EQ(m.F("PROPANE").m_upper, 10.0);
+  EXPECT_DOUBLE_EQ(m.MU0("PROPANE").m_scale, 1e-9);
+  EXPECT_DOUBLE_EQ(b.holder->TAU.m_scale, 1e-4);
+  EXPECT_DOUBLE_EQ(b.holder->BETA.v(), 1e-4);
+  // A user's scale reaches POLSCALES at the next build.
+  ASSERT_TRUE(b.fs.SetValue("SMOM_SCALE", KRValue(5.0))) << b.fs.Error();
+  ASSERT_TRUE(b.fs.Build().ok);
+  EXPECT_DOUBLE_EQ(m.POLSCALES("SMOM").v(), 5.0);
+}
+
+}  // namespace
