@@ -285,7 +285,7 @@ TEST(FrMechLifecycle, IdentityExportsAndCopy) {
   EXPECT_EQ(copy.m_firstGroup, b.mech().m_firstGroup);
   EXPECT_EQ(copy.m_eqnCount, b.mech().m_eqnCount);
   EXPECT_EQ(copy.m_nzCount, b.mech().m_nzCount);
-  EXPECT_DOUBLE_EQ(copy.RGAS.v(), 8.31439e-6);
+  EXPECT_DOUBLE_EQ(copy.RGAS.v(), b.mech().RGAS.v());
 }
 
 TEST(FrMechAssignments, SetsScalesAndStartingValues) {
@@ -324,6 +324,131 @@ TEST(FrMechAssignments, SetsScalesAndStartingValues) {
   ASSERT_TRUE(b.fs.SetValue("SMOM_SCALE", KRValue(5.0))) << b.fs.Error();
   ASSERT_TRUE(b.fs.Build().ok);
   EXPECT_DOUBLE_EQ(m.POLSCALES("SMOM").v(), 5.0);
+}
+
+}  // namespace
+
+namespace {
+
+// The point of the worked examples: the mechanism's own RGAS and the
+// quantities given.
+void At(Built& b, const std::vector<std::pair<std::string, double>>& values) {
+  b.mech().RGAS.SetValue(8.31439e-6);
+  for (const auto& [path, value] : values) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(b.fs.Find(path));
+    ASSERT_NE(q, nullptr) << path;
+    q->SetValue(value);
+  }
+}
+
+TEST(FrMechValues, InitiatorDecompositionTreeAndEmptySums) {
+  Built b(Basic(), "ZMOM\"SFLOW\"");
+  ASSERT_TRUE(b.prepare()) << b.error;
+  auto law = b.equations("ZQ_Eqn5");
+  ASSERT_EQ(law.size(), 1u);
+  EXPECT_EQ(Tree(*law[0]),
+            "20 K_ID(\"ID\",\"METHANOL\") 21 i3600 21 21 K0_ID(\"ID\",\"METHANOL\") 36 15 21 22 19 "
+            "AE_ID(\"ID\",\"METHANOL\") 21 r0.0001 21 P AV_ID(\"ID\",\"METHANOL\") RGAS 20 22 i1 TK 22 "
+            "i1 TR_ID(\"ID\",\"METHANOL\") GF(\"INITIATION\")");
+  auto rate = b.equations("ZQ_Eqn3");
+  ASSERT_EQ(rate.size(), 1u);
+  EXPECT_EQ(Tree(*rate[0]),
+            "20 21 r10000 RATES(\"METHANOL\") 21 r-10000 19 44 21 K_ID(\"ID\",\"METHANOL\") "
+            "CONC(\"METHANOL\") 0 44 0");
+
+  // Every type off: the decomposition rate has two empty sums and one entry.
+  Built off(EveryRole("No"));
+  ASSERT_TRUE(off.prepare()) << off.error;
+  rate = off.equations("ZQ_Eqn3");
+  ASSERT_EQ(rate.size(), 1u);
+  EXPECT_EQ(Tree(*rate[0]), "20 21 r10000 RATES(\"METHANOL\") 21 r-10000 19 44 0 44 0");
+  off.evaluate();
+  EXPECT_EQ(off.entries(*rate[0]), std::vector<double>{10000.0});
+  // No special initiation: each co-initiator's rate is zero; an agent,
+  // inhibitor or solvent gets none of the groups built so far.
+  EXPECT_EQ(Tree(*off.equations("ZQ_Eqn11").at(0)), "1 RATES(\"WATER\")");
+  // NITROGEN is in no role and BENZENE only a catalyst: both take part in
+  // no reaction.
+  std::vector<std::string> idle;
+  for (const auto* e : off.equations("ZQ_Eqn2")) idle.push_back(Tree(*e));
+  EXPECT_EQ(idle, (std::vector<std::string>{"1 RATES(\"BENZENE\")", "1 RATES(\"NITROGEN\")"}));
+}
+
+// K0 = 2, AE = AV = 0, TK = TR and a gel factor of 0.5: the propagation
+// law's nine entries.
+TEST(FrMechValues, PropagationLawEntriesByHand) {
+  Built b(Basic(), "ZMOM\"SFLOW\"");
+  At(b, {{"FRGLOBAL.K0_CP(\"CP\",\"ETHANE\",\"ETHANE\")", 2.0},
+         {"H.TK", 298.15},
+         {"H.GF(\"PROPAGATION\")", 0.5}});
+  ASSERT_TRUE(b.prepare()) << b.error;
+  b.evaluate();
+  auto law = b.equations("ZQ_Eqn15");
+  ASSERT_EQ(law.size(), 1u);
+  const std::vector<double> want{1e-6, -0.0018, 0, 0, 0, 0, 0, 0, -0.0072};
+  std::vector<double> got = b.entries(*law[0]);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-15) << k;
+  // K_CP = 3600·2·0.5 per hour solves it.
+  EXPECT_NEAR(b.res[static_cast<size_t>(law[0]->index)], 1e-6 * 1e6 - 0.0036 * 2 * 0.5, 1e-15);
+}
+
+// One pair (s, m) with K_SI = 2, unit concentrations, no radiation and
+// exponents 1, 1, 0: the co-initiator's rate is -2 and its eleven entries.
+TEST(FrMechValues, SpecialInitiationRateEntriesByHand) {
+  Built b(With(EveryRole(), {}, {{"A_SI(\"ETHANE\")", KRValue(1.0)}, {"B_SI(\"ETHANE\")", KRValue(1.0)},
+                                  {"C_SI(\"ETHANE\")", KRValue(0.0)}, {"HNU_SI", KRValue(0.0)}}));
+  At(b, {{"H.FRM.K_SI(\"SI\",\"ETHANE\",\"WATER\")", 2.0},
+         {"H.FRM.CONC(\"WATER\")", 1.0},
+         {"H.FRM.CONC(\"ETHANE\")", 1.0},
+         {"H.RATES(\"WATER\")", -2.0}});
+  ASSERT_TRUE(b.prepare()) << b.error;
+  b.evaluate();
+  auto rate = b.equations("ZQ_Eqn9");
+  ASSERT_EQ(rate.size(), 1u);
+  EXPECT_EQ(b.equations("ZQ_Eqn10").size(), 0u);
+  EXPECT_NEAR(b.res[static_cast<size_t>(rate[0]->index)], 0.0, 1e-9);
+  const std::vector<double> want{10000, 10000, 20000, 20000, 0, 20000, 20000, 0, 0, 0,
+                                 std::log(1e-30) * 20000};
+  std::vector<double> got = b.entries(*rate[0]);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(got[k], want[k], 1e-9 * std::fabs(want[k])) << k;
+}
+
+// The special-initiation test is taken when the equations are set up: a
+// changed A_SI moves no entry until the next set-up.
+TEST(FrMechValues, SetUpDecisionsStandUntilTheNextSetUp) {
+  Built b(EveryRole());
+  ASSERT_TRUE(b.prepare()) << b.error;
+  ASSERT_EQ(b.equations("ZQ_Eqn9").size(), 1u);
+  const int equations = b.prep.equations, nonZeros = b.prep.nonZeros;
+  b.fr().A_SI("ETHANE").SetValue(0.0);  // now RMIN is not below the sum
+  b.evaluate();
+  for (double v : b.entries(*b.equations("ZQ_Eqn9")[0])) EXPECT_TRUE(std::isfinite(v));
+  EXPECT_EQ(b.mech().m_eqnCount, equations);
+  EXPECT_EQ(b.mech().m_nzCount, nonZeros);
+  // The next set-up takes the other branch.
+  ASSERT_TRUE(b.prepare()) << b.error;
+  EXPECT_EQ(b.equations("ZQ_Eqn9").size(), 0u);
+  EXPECT_EQ(b.equations("ZQ_Eqn10").size(), 1u);
+  EXPECT_EQ(b.prep.nonZeros, nonZeros - 10);
+}
+
+// Propagation from "Yes" to "Hide" and a rebuild: as many equations, each
+// K_CP element's law (nine entries) now its zero form (one).
+TEST(FrMechValues, HidingATypeKeepsTheCountAndDropsTheLaw) {
+  Built b(EveryRole());
+  ASSERT_TRUE(b.prepare()) << b.error;
+  const int equations = b.prep.equations, nonZeros = b.prep.nonZeros;
+  ASSERT_EQ(b.equations("ZQ_Eqn15").size(), 4u);
+  ASSERT_TRUE(b.fs.SetValue("FRGLOBAL." + Switch("PROPAGATION"), KRValue("hide")));
+  ASSERT_TRUE(b.fs.Build().ok);
+  ASSERT_TRUE(b.prepare()) << b.error;
+  EXPECT_EQ(b.equations("ZQ_Eqn15").size(), 0u);
+  EXPECT_EQ(b.equations("ZQ_Eqn14").size(), 4u);
+  EXPECT_EQ(Tree(*b.equations("ZQ_Eqn14")[1]), "1 K_CP(\"CP\",\"ETHANE\",\"PROPANE\")");
+  EXPECT_EQ(b.prep.equations, equations);
+  EXPECT_EQ(b.prep.nonZeros, nonZeros - 4 * 8);
 }
 
 }  // namespace
