@@ -95,35 +95,67 @@ void ZQ_FRMECH::equationsBody(M& m) {
         m.eq(10, single(rates(c)));
     }
   });
-  // 5 to 7: chain initiation, propagation, transfer to monomer.
-  m.block(5, [&] {
-    auto& k = KOf<kCI>();
-    for (const char* r : each(typeSet(kCI))) {
-      const bool hide = hidden(kCI);
-      for (const char* mm : each(MONSET)) {
-        if (hide)
-          m.eq(12, single(k(r, mm)));
-        else
-          m.eq(13, RateLaw(1e-6, 0.0036, k(r, mm), fr.Rates<kCI>(), NoGel{}, law, r, mm));
-      }
-    }
-  });
-  auto monomerPairs = [&]<int T>(int zeroEq, int lawEq, double a, double b, const char* gel) {
+  // The rate constants of type T, code by code over the type's index sets:
+  // the zero form under "Hide", the law a·K = b·(…) otherwise.
+  auto constants = [&]<int T>(int zeroEq, int lawEq, auto a, auto b, const auto& gel) {
     auto& k = KOf<T>();
-    for (const char* r : each(typeSet(T))) {
-      const bool hide = hidden(T);
-      for (const char* m1 : each(MONSET))
-        for (const char* m2 : each(MONSET)) {
-          if (hide)
-            m.eq(zeroEq, single(k(r, m1, m2)));
-          else
-            m.eq(lawEq, RateLaw(a, b, k(r, m1, m2), fr.template Rates<T>(), gf(gel), law, r, m1, m2));
-        }
+    auto& params = fr.template Rates<T>();
+    constexpr const ReactionType& type = kTypes[T];
+    ZQ_STRINGSET& first = fr.RoleAt(type.after[0]).SET;
+    auto write = [&](auto... x) {
+      if (hidden(T))
+        m.eq(zeroEq, single(k(x...)));
+      else
+        m.eq(lawEq, RateLaw(a, b, k(x...), params, gel, law, x...));
+    };
+    for (const char* r : each(typeSet(T)))
+      for (const char* x : each(first)) {
+        if constexpr (type.indexCount() == 2)
+          write(r, x);
+        else
+          for (const char* y : each(fr.RoleAt(type.after[1]).SET)) write(r, x, y);
+      }
+  };
+  // A species consumed by chain transfer or inhibition, species by species:
+  // its rate constants, then its rate 1e8·RATES(s) = −1e8·Σ(K·CONC(s))·MU0;
+  // RATES(s) = 0 where the type is hidden or off.
+  auto consumed = [&]<int T>(ZQ_STRINGSET& species, int zeroEq, int hiddenRateEq, int lawEq,
+                             int rateEq, int offRateEq, const auto& gel) {
+    auto& k = KOf<T>();
+    auto& params = fr.template Rates<T>();
+    ZQ_STRINGSET& codes = typeSet(T);
+    for (const char* s : each(species)) {
+      if (empty(codes)) {
+        m.eq(offRateEq, single(rates(s)));
+        continue;
+      }
+      if (hidden(T)) {
+        for (const char* r : each(codes))
+          for (const char* mm : each(MONSET)) m.eq(zeroEq, single(k(r, mm, s)));
+        m.eq(hiddenRateEq, single(rates(s)));
+        continue;
+      }
+      for (const char* mm : each(MONSET))
+        for (const char* r : each(codes))
+          m.eq(lawEq, RateLaw(0.001, 3.6, k(r, mm, s), params, gel, law, r, mm, s));
+      m.eq(rateEq, 1e8 * rates(s) == -1e8 * sum(codes, MONSET, [&](const char* r, const char* mm) {
+                                       return (k(r, mm, s) * CONC(s)) * MU0(mm);
+                                     }));
     }
   };
-  m.block(6, [&] { monomerPairs.template operator()<kCP>(14, 15, 1e-6, 0.0036, "PROPAGATION"); });
-  m.block(7, [&] { monomerPairs.template operator()<kCTM>(16, 17, 0.001, 3.6, "CHAT-MON"); });
-  for (int g = 8; g <= 16; ++g) m.block(g, [] {});
+
+  m.block(5, [&] { constants.template operator()<kCI>(12, 13, 1e-6, 0.0036, NoGel{}); });
+  m.block(6, [&] { constants.template operator()<kCP>(14, 15, 1e-6, 0.0036, gf("PROPAGATION")); });
+  m.block(7, [&] { constants.template operator()<kCTM>(16, 17, 0.001, 3.6, gf("CHAT-MON")); });
+  m.block(8, [&] { consumed.template operator()<kCTA>(AGSET, 18, 19, 20, 21, 22, gf("CHAT-AGENT")); });
+  m.block(9, [&] { consumed.template operator()<kCX>(INHSET, 23, 24, 25, 26, 27, NoGel{}); });
+  m.block(10, [&] { constants.template operator()<kTC>(28, 29, 1e-12, 3.6e-9, gf("TERMINATION")); });
+  m.block(11, [&] { constants.template operator()<kTD>(30, 31, 1e-12, 3.6e-9, gf("TERMINATION")); });
+  m.block(12, [&] { constants.template operator()<kIDC>(32, 33, Unity{}, 3600, gf("INITIATION")); });
+  m.block(13, [&] { constants.template operator()<kCTP>(34, 35, 0.001, 3.6, gf("CHAT-POL")); });
+  m.block(14, [&] { consumed.template operator()<kCTS>(SOLSET, 36, 37, 38, 39, 40, gf("CHAT-SOL")); });
+  m.block(15, [&] { constants.template operator()<kBS>(41, 42, 1e-6, 0.0036, NoGel{}); });
+  m.block(16, [&] { constants.template operator()<kSCB>(43, 44, 1e-6, 0.0036, gf("CHAT-MON")); });
   // 17: monomer consumption.
   m.block(17, [&] {
     ZQ_STRINGSET& SISET = typeSet(kSI);
@@ -164,5 +196,74 @@ void ZQ_FRMECH::equationsBody(M& m) {
   m.block(20, [&] {
     for (const char* p : each(POLYMER)) m.eq(48, rates(p) * mws(p) + (CORR - RPOLY));
   });
-  for (int g = 21; g <= 34; ++g) m.block(g, [] {});
+  // 21: chain-starting radicals, formed by decomposition, transfer to
+  // agent and solvent and scission, consumed by chain initiation.
+  m.block(21, [&] {
+    auto& kci = KOf<kCI>();
+    auto& kid = KOf<kID>();
+    auto& kcta = KOf<kCTA>();
+    auto& kcts = KOf<kCTS>();
+    auto& kbs = KOf<kBS>();
+    auto transfer = [&](ZQ_STRINGSET& codes, ZQ_STRINGSET& species, auto& k) {
+      return sum(codes, MONSET, species, [&](const char* r, const char* mm, const char* s) {
+        return (k(r, mm, s) * CONC(s)) * MU0(mm);
+      });
+    };
+    m.eq(49, 1e5 * (CONR * sum(typeSet(kCI), MONSET,
+                               [&](const char* r, const char* mm) { return kci(r, mm) * CONC(mm); })) ==
+                 1e5 * ((sum(typeSet(kID), INISET,
+                             [&](const char* r, const char* i) {
+                               return (fr.NRAD(i) * fr.EFF(i)) * ((gf("INIT-EFF") * kid(r, i)) * CONC(i));
+                             }) +
+                         transfer(typeSet(kCTA), AGSET, kcta)) +
+                        (transfer(typeSet(kCTS), SOLSET, kcts) +
+                         sum(typeSet(kBS), MONSET,
+                             [&](const char* r, const char* mm) { return kbs(r, mm) * MU0(mm); }))));
+  });
+  // 22: the frequency at which a chain ending in m stops growing other
+  // than by termination.
+  m.block(22, [&] {
+    auto& kctm = KOf<kCTM>();
+    auto& kcta = KOf<kCTA>();
+    auto& kcx = KOf<kCX>();
+    auto& kbs = KOf<kBS>();
+    auto& kcts = KOf<kCTS>();
+    auto& kctp = KOf<kCTP>();
+    for (const char* mm : each(MONSET)) {
+      auto with = [&](ZQ_STRINGSET& codes, ZQ_STRINGSET& species, auto& k, auto& by) {
+        return sum(codes, species, [&](const char* r, const char* s) { return k(r, mm, s) * by(s); });
+      };
+      m.eq(50, 0.001 * ALPHA(mm) ==
+                   0.001 * ((with(typeSet(kCTM), MONSET, kctm, CONC) + with(typeSet(kCTA), AGSET, kcta, CONC)) +
+                            ((with(typeSet(kCX), INHSET, kcx, CONC) +
+                              sum(typeSet(kBS), [&](const char* r) { return term(kbs(r, mm)); })) +
+                             (with(typeSet(kCTS), SOLSET, kcts, CONC) + with(typeSet(kCTP), MONSET, kctp, LAM1)))));
+    }
+  });
+  // 23: the polymer's moments from its attributes, while chain transfer to
+  // polymer is on.
+  m.block(23, [&] {
+    if (empty(typeSet(kCTP))) return;
+    auto& polseg = *POLSEG;
+    auto& polscalar = *POLSCALAR;
+    for (const char* mm : each(MONSET))
+      for (const char* p : each(POLYMER))
+        m.eq(51, LAM1(mm) == (POLSCALES("SFLOW") * polseg(fr.SEGMON(mm).v(), "SFLOW")) *
+                                 (CONC(p) * mws(p)));
+    auto moment = [&](int eq, const char* attribute, double a, auto& lam) {
+      if (!vandor::NameInSet(attribute, ATTS.v())) return;
+      for (const char* p : each(POLYMER))
+        m.eq(eq, a * lam == a * ((POLSCALES(attribute) * polscalar(attribute)) * (CONC(p) * mws(p))));
+    };
+    moment(52, "SMOM", 0.001, LAM2);
+    moment(53, "TMOM", 1e-6, LAM3);
+    const bool several = vandor::SizeOfSet(MONSET.v()) > 1;
+    for (const char* mm : each(MONSET)) {
+      if (several)
+        m.eq(54, SFRAC(mm) == LAM1(mm) / (sum(MONSET, [&](const char* n) { return term(LAM1(n)); }) + EPS));
+      else
+        m.eq(55, -1.0 + SFRAC(mm));
+    }
+  });
+  for (int g = 24; g <= 34; ++g) m.block(g, [] {});
 }

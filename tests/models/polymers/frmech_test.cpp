@@ -146,8 +146,14 @@ conformance::Config Holder(const Structure& s, const char* attributes = kAllAttr
   // The last setting of each name stands.
   std::map<std::string, std::string> last;
   for (const auto& [name, value] : s.before) last[name] = value.Text();
-  if (last["N_SI"] == "1" && KRValue::CompareCI(last[Switch("INIT-SP")].c_str(), "No") != 0)
+  auto on = [&](const char* keyword) {
+    const std::string& v = last[Switch(keyword)];
+    return !v.empty() && KRValue::CompareCI(v.c_str(), "No") != 0;
+  };
+  if (last["N_SI"] == "1" && on("INIT-SP"))
     c.values.insert(c.values.end(), kSpecialPoint.begin(), kSpecialPoint.end());
+  // Decomposition on the size of the other radical sources.
+  if (on("INIT-DEC")) c.values.emplace_back("FRM.K_ID(\"ID\",\"METHANOL\")", 1e-5);
   c.prepare = [s](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
     if (!built) AddStructure(fs, s);
   };
@@ -364,9 +370,17 @@ TEST(FrMechValues, InitiatorDecompositionTreeAndEmptySums) {
   EXPECT_EQ(Tree(*rate[0]), "20 21 r10000 RATES(\"METHANOL\") 21 r-10000 19 44 0 44 0");
   off.evaluate();
   EXPECT_EQ(off.entries(*rate[0]), std::vector<double>{10000.0});
-  // No special initiation: each co-initiator's rate is zero; an agent,
-  // inhibitor or solvent gets none of the groups built so far.
+  // Co-initiator, agent, inhibitor and solvent: no reaction, rate zero.
   EXPECT_EQ(Tree(*off.equations("ZQ_Eqn11").at(0)), "1 RATES(\"WATER\")");
+  EXPECT_EQ(Tree(*off.equations("ZQ_Eqn22").at(0)), "1 RATES(\"ETHANOL\")");
+  EXPECT_EQ(Tree(*off.equations("ZQ_Eqn27").at(0)), "1 RATES(\"AMMONIA\")");
+  EXPECT_EQ(Tree(*off.equations("ZQ_Eqn40").at(0)), "1 RATES(\"TOLUENE\")");
+  // Chain initiation off: the radical balance no longer depends on CONR
+  // (its entry is 0) and no group of the polymer moments exists.
+  EXPECT_EQ(Tree(*off.equations("ZQ_Eqn49").at(0)),
+            "20 21 r100000 21 CONR 44 0 21 r100000 19 19 44 0 44 0 19 44 0 44 0");
+  EXPECT_EQ(off.entries(*off.equations("ZQ_Eqn49")[0]), std::vector<double>{0.0});
+  EXPECT_EQ(off.counts().count("ZQ_Eqn51"), 0u);
   // NITROGEN is in no role and BENZENE only a catalyst: both take part in
   // no reaction.
   std::vector<std::string> idle;
@@ -449,6 +463,38 @@ TEST(FrMechValues, HidingATypeKeepsTheCountAndDropsTheLaw) {
   EXPECT_EQ(Tree(*b.equations("ZQ_Eqn14")[1]), "1 K_CP(\"CP\",\"ETHANE\",\"PROPANE\")");
   EXPECT_EQ(b.prep.equations, equations);
   EXPECT_EQ(b.prep.nonZeros, nonZeros - 4 * 8);
+}
+
+}  // namespace
+
+namespace {
+
+// "TERM-COMB" hidden with two monomers: one zero form per pair, the
+// second monomer fastest.
+TEST(FrMechValues, HiddenTerminationPairsInOrder) {
+  Built b(With(EveryRole(), {{Switch("TERM-COMB"), KRValue("Hide")}}));
+  ASSERT_TRUE(b.prepare()) << b.error;
+  std::vector<std::string> trees;
+  for (const auto* e : b.equations("ZQ_Eqn28")) trees.push_back(Tree(*e));
+  EXPECT_EQ(trees, (std::vector<std::string>{"1 K_TC(\"TC\",\"ETHANE\",\"ETHANE\")",
+                                             "1 K_TC(\"TC\",\"ETHANE\",\"PROPANE\")",
+                                             "1 K_TC(\"TC\",\"PROPANE\",\"ETHANE\")",
+                                             "1 K_TC(\"TC\",\"PROPANE\",\"PROPANE\")"}));
+  EXPECT_EQ(b.equations("ZQ_Eqn29").size(), 0u);
+  EXPECT_EQ(b.equations("ZQ_Eqn31").size(), 4u);
+  // Polymer moments: per monomer and polymer, then the second and third
+  // moments, then the segment fractions; one monomer sets its fraction to 1.
+  auto counts = b.counts();
+  EXPECT_EQ(counts["ZQ_Eqn51"], 2);
+  EXPECT_EQ(counts["ZQ_Eqn52"], 1);
+  EXPECT_EQ(counts["ZQ_Eqn53"], 1);
+  EXPECT_EQ(counts["ZQ_Eqn54"], 2);
+  EXPECT_EQ(Tree(*b.equations("ZQ_Eqn54")[0]),
+            "20 SFRAC(\"ETHANE\") 22 LAM1(\"ETHANE\") 19 44 LAM1(\"ETHANE\") LAM1(\"PROPANE\") 0 EPS");
+  Built one(EveryRole("Yes", 1));
+  ASSERT_TRUE(one.prepare()) << one.error;
+  EXPECT_EQ(Tree(*one.equations("ZQ_Eqn55").at(0)), "19 r-1 SFRAC(\"ETHANE\")");
+  EXPECT_EQ(one.equations("ZQ_Eqn54").size(), 0u);
 }
 
 }  // namespace
