@@ -289,13 +289,16 @@ class Structure : public ZQ_Frame<Derived, ZQ_GENERICSTRUCTURE> {
     d.GELPARAMS.SetDim(*d.GELSET, *d.GELPARAMSET);
   }
   // Six statements from `seq`: every category off; GELSET the categories
-  // not switched "No"; their parameters 0 and fixed.
+  // not switched "No"; their parameters 0 and fixed.  GELSET is not
+  // emptied before it takes its categories (`seq` + 1 makes no
+  // assignment): the host gives and takes array elements as a set changes,
+  // so an empty GELSET in between would destroy every GELCORR and GELPARAMS
+  // element, and with it what the user set there, at every build.
   template <class A>
   void gelCategoryAssignments(A& a, int seq) {
     Derived& d = static_cast<Derived&>(*this);
     for (ZQ_StringSetIter g(d.ALLGELSET); g.Next();) a(seq, d.GELEFFECT(g.v()), "No");
-    a(++seq, d.GELSET, ZQ_SetValue(static_cast<unsigned short>(KR_ARRAY)));
-    ++seq;
+    seq += 2;
     for (ZQ_StringSetIter g(d.ALLGELSET); g.Next();)
       if (KRValue::CompareCI(d.GELEFFECT(g.v()).v(), "No") != 0) a(seq, d.GELARRAY(g.v()), g.v());
     a(++seq, d.GELSET, polymer::TextsOver(d.ALLGELSET.v(), d.GELARRAY));

@@ -452,6 +452,13 @@ TEST(FrValues, RateInitiatorAndSpecialInitiationDefaults) {
     EXPECT_EQ(tr("CP", "PE", "PE").v(), 298.15);  // fixed, not assigned
     EXPECT_EQ(tr("CP", "PE", "PE").Spec(), ZQ_Fixed);
     EXPECT_EQ(s.SI.K0.ElementCount(), 1);  // SI x ETHANE x WATER
+    // A user's correlation and parameters of a category survive the next
+    // build.
+    EXPECT_TRUE(f.fs.SetValue("FR.GELCORR(\"PROPAGATION\")", KRValue("Correlation 1")));
+    EXPECT_TRUE(f.fs.SetValue("FR.GELPARAMS(\"TERMINATION\",\"a3\")", KRValue(0.25)));
+    ASSERT_TRUE(f.rebuild({}).ok) << f.built.error;
+    EXPECT_STREQ(s.GELCORR("PROPAGATION").v(), "Correlation 1");
+    EXPECT_EQ(s.GELPARAMS("TERMINATION", "a3").v(), 0.25);
     if constexpr (kNumbered<S>) {
       // Every gel-effect term names no correlation, and is no variable to fix.
       auto& gelCp = s.GEL.template GelTerm<3>::GEL;

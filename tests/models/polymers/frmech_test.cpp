@@ -56,15 +56,15 @@ Settings Switches(const char* value) {
 
 // The structure's settings: set before a first build, and those on
 // elements that exist only once the roles are built (`after`).
-struct Structure {
+struct Scheme {
   Settings before;
   Settings after;
 };
 
 // One of every role, two monomers, special initiation on the first, every
 // type at `value`, with rate parameters away from their zeros.
-Structure EveryRole(const char* value = "Yes", int monomers = 2, int special = 1) {
-  Structure s;
+Scheme EveryRole(const char* value = "Yes", int monomers = 2, int special = 1) {
+  Scheme s;
   s.before = {{"NINI", KRValue(1)},          {"INITIATOR(1)", KRValue("METHANOL")},
               {"NAG", KRValue(1)},           {"AGENT(1)", KRValue("ETHANOL")},
               {"NINH", KRValue(1)},          {"INHIBITOR(1)", KRValue("AMMONIA")},
@@ -94,8 +94,8 @@ Structure EveryRole(const char* value = "Yes", int monomers = 2, int special = 1
 
 // Initiator, one monomer, polymer: decomposition, chain initiation,
 // propagation and both terminations on.
-Structure Basic() {
-  Structure s;
+Scheme Basic() {
+  Scheme s;
   s.before = {{"NINI", KRValue(1)}, {"INITIATOR(1)", KRValue("METHANOL")},
               {"NMON", KRValue(1)}, {"MONOMER(1)", KRValue("ETHANE")}};
   for (const char* k : {"INIT-DEC", "CHAIN-INI", "PROPAGATION", "TERM-COMB", "TERM-DIS"})
@@ -104,7 +104,7 @@ Structure Basic() {
   return s;
 }
 
-Structure With(Structure s, Settings before, Settings after = {}) {
+Scheme With(Scheme s, Settings before, Settings after = {}) {
   for (auto& b : before) s.before.push_back(b);
   for (auto& a : after) s.after.push_back(a);
   return s;
@@ -113,7 +113,7 @@ Structure With(Structure s, Settings before, Settings after = {}) {
 // The structure "FRGLOBAL" on the flowsheet's list, built once so that
 // its per-monomer elements exist, then given the rest.  False when a step
 // fails (the allocation sweep makes them fail on purpose).
-bool AddStructure(zek::Flowsheet& fs, const Structure& s) {
+bool AddStructure(zek::Flowsheet& fs, const Scheme& s) {
   if (fs.AddStructure("FRGLOBAL", "FRGLOBAL") == nullptr) return false;
   bool ok = true;
   for (const auto& [path, value] : s.before) ok = fs.SetValue("FRGLOBAL." + path, value) && ok;
@@ -127,16 +127,17 @@ bool AddStructure(zek::Flowsheet& fs, const Structure& s) {
 // default, on a parameter's scale of 1, is too small for a finite
 // difference.
 const std::vector<std::pair<std::string, double>> kPoint = {
-    {"TK", 340.0}, {"P", 20.0}, {"RHOL", 12.0}, {"GF(\"INITIATION\")", 0.8},
-    {"GF(\"PROPAGATION\")", 0.6}, {"GF(\"CHAT-MON\")", 0.7}, {"X(\"WATER\")", 0.2},
-    {"X(\"ETHANE\")", 0.3}, {"FRM.MU0(\"ETHANE\")", 2e-8}, {"FRM.CONR", 3e-12},
-    {"FRM.RPOLY", 0.02}, {"RSEG(\"ETH-SEG\",\"SFLOW\")", 0.3}, {"FRM.RGAS", 8.31439e-3}};
+    {"T", 66.85}, {"FR(1).TK", 340.0}, {"P", 20.0}, {"FR(1).RHOL", 12.0},
+    {"FR(1).GF(\"INITIATION\")", 0.8}, {"FR(1).GF(\"PROPAGATION\")", 0.6},
+    {"FR(1).GF(\"CHAT-MON\")", 0.7}, {"FR(1).X(\"WATER\")", 0.2}, {"FR(1).X(\"ETHANE\")", 0.3},
+    {"FR(1).FRM.MU0(\"ETHANE\")", 2e-8}, {"FR(1).FRM.CONR", 3e-12}, {"FR(1).FRM.RPOLY", 0.02},
+    {"RSEG(\"ETH-SEG\",\"SFLOW\")", 0.3}, {"FR(1).FRM.RGAS", 8.31439e-3}, {"FR(1).XP", 0.3}};
 // Where special initiation is on, a rate constant on the size of the
 // others in the monomer balance.
 const std::vector<std::pair<std::string, double>> kSpecialPoint = {
-    {"FRM.K_SI(\"SI\",\"ETHANE\",\"WATER\")", 0.5}};
+    {"FR(1).FRM.K_SI(\"SI\",\"ETHANE\",\"WATER\")", 0.5}};
 
-conformance::Config Holder(const Structure& s, const char* attributes = kAllAttributes) {
+conformance::Config Holder(const Scheme& s, const char* attributes = kAllAttributes) {
   conformance::Config c;
   c.type = "TFRHOLDER";
   c.factory = TFRHOLDERFactory;
@@ -153,11 +154,37 @@ conformance::Config Holder(const Structure& s, const char* attributes = kAllAttr
   if (last["N_SI"] == "1" && on("INIT-SP"))
     c.values.insert(c.values.end(), kSpecialPoint.begin(), kSpecialPoint.end());
   // Decomposition on the size of the other radical sources.
-  if (on("INIT-DEC")) c.values.emplace_back("FRM.K_ID(\"ID\",\"METHANOL\")", 1e-5);
+  if (on("INIT-DEC")) c.values.emplace_back("FR(1).FRM.K_ID(\"ID\",\"METHANOL\")", 1e-5);
   c.prepare = [s](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
     if (!built) AddStructure(fs, s);
   };
   return c;
+}
+
+}  // namespace
+
+namespace {
+
+// Gel effect: initiation hidden, termination by correlation 1,
+// propagation by correlation 2, transfer to monomer by the user's own.
+Scheme Gel() {
+  Scheme s = With(Basic(), {{Switch("CHAT-MON"), KRValue("Yes")},
+                               {"GELEFFECT(\"INITIATION\")", KRValue("Hide")},
+                               {"GELEFFECT(\"TERMINATION\")", KRValue("Yes")},
+                               {"GELEFFECT(\"PROPAGATION\")", KRValue("yes")},
+                               {"GELEFFECT(\"CHAT-MON\")", KRValue("Yes")}});
+  s.after.insert(s.after.end(), {{"GELCORR(\"TERMINATION\")", KRValue("correlation 1")},
+                                 {"GELCORR(\"CHAT-MON\")", KRValue("User Correlation")}});
+  const std::pair<const char*, double> termination[] = {{"a1", 0.9}, {"a2", 0.5}, {"a3", 1.5}};
+  const std::pair<const char*, double> propagation[] = {
+      {"a1", 1.0}, {"a2", 0.001}, {"a3", 0.5}, {"a4", 0.001}, {"a5", 0.2},
+      {"a6", 0.0005}, {"a7", 0.1}, {"a8", 0.0002}, {"a9", 0.2}, {"a10", 1.2}};
+  auto param = [](const char* c, const char* a) {
+    return std::string("GELPARAMS(\"") + c + "\",\"" + a + "\")";
+  };
+  for (const auto& [a, v] : termination) s.after.emplace_back(param("TERMINATION", a), KRValue(v));
+  for (const auto& [a, v] : propagation) s.after.emplace_back(param("PROPAGATION", a), KRValue(v));
+  return s;
 }
 
 }  // namespace
@@ -173,11 +200,13 @@ VR_CONFORMANCE(FRMECH_1_5_no_special_initiation_monomer, {Holder(EveryRole("Yes"
 VR_CONFORMANCE(FRMECH_1_6_one_monomer, {Holder(EveryRole("Yes", 1))});
 VR_CONFORMANCE(FRMECH_1_6_no_polymer_transfer, {Holder(With(EveryRole(), {{Switch("CHAT-POL"), KRValue("No")}}))});
 
+VR_CONFORMANCE(FRMECH_1_8_gel_effect, {Holder(Gel(), "ZMOM\"SFLOW\"")});
+
 namespace {
 
 // The holder and its mechanism, built and prepared.
 struct Built {
-  explicit Built(const Structure& s, const char* attributes = kAllAttributes) {
+  explicit Built(const Scheme& s, const char* attributes = kAllAttributes) {
     fs.RegisterFactory("TFRHOLDER", TFRHOLDERFactory);
     EXPECT_TRUE(fs.SetComponents("Default", kComponents));
     for (const auto& [name, value] : ListOptions(attributes))
@@ -192,7 +221,8 @@ struct Built {
       if (q) q->SetValue(value);
     }
   }
-  ZQ_FRMECH& mech() { return holder->FRM; }
+  ZQ_FREERADICAL& wrapper() { return holder->FR(1); }
+  ZQ_FRMECH& mech() { return wrapper().FRM; }
   ZQ_FRGLOBAL& fr() { return *static_cast<ZQ_FRGLOBAL*>(fs.Structure("FRGLOBAL")); }
   bool prepare() { return zek::PrepareObject(mech(), prep, error); }
   // The equations named `name`, in order.
@@ -234,7 +264,7 @@ std::string Tree(const ZQ_EquationRecord::Equation& e) {
       case ZQ_TreeNode::Int: out += "i" + std::to_string(n.integer); break;
       case ZQ_TreeNode::Term: {
         std::string path = n.var->PathName();
-        for (const char* prefix : {"H.FRM.", "H.", "FRGLOBAL."})
+        for (const char* prefix : {"H.FR(1).FRM.", "H.FR(1).", "H.", "FRGLOBAL."})
           if (path.rfind(prefix, 0) == 0) {
             path = path.substr(std::string(prefix).size());
             break;
@@ -324,8 +354,8 @@ TEST(FrMechAssignments, SetsScalesAndStartingValues) {
   EXPECT_EQ(m.KOf<kCP>().ElementCount(), 4);
   EXPECT_DOUBLE_EQ(m.F("PROPANE").m_upper, 10.0);
   EXPECT_DOUBLE_EQ(m.MU0("PROPANE").m_scale, 1e-9);
-  EXPECT_DOUBLE_EQ(b.holder->TAU.m_scale, 1e-4);
-  EXPECT_DOUBLE_EQ(b.holder->BETA.v(), 1e-4);
+  EXPECT_DOUBLE_EQ(b.wrapper().TAU.m_scale, 1e-4);
+  EXPECT_DOUBLE_EQ(b.wrapper().BETA.v(), 1e-4);
   // A user's scale reaches POLSCALES at the next build.
   ASSERT_TRUE(b.fs.SetValue("SMOM_SCALE", KRValue(5.0))) << b.fs.Error();
   ASSERT_TRUE(b.fs.Build().ok);
@@ -393,8 +423,8 @@ TEST(FrMechValues, InitiatorDecompositionTreeAndEmptySums) {
 TEST(FrMechValues, PropagationLawEntriesByHand) {
   Built b(Basic(), "ZMOM\"SFLOW\"");
   At(b, {{"FRGLOBAL.K0_CP(\"CP\",\"ETHANE\",\"ETHANE\")", 2.0},
-         {"H.TK", 298.15},
-         {"H.GF(\"PROPAGATION\")", 0.5}});
+         {"H.FR(1).TK", 298.15},
+         {"H.FR(1).GF(\"PROPAGATION\")", 0.5}});
   ASSERT_TRUE(b.prepare()) << b.error;
   b.evaluate();
   auto law = b.equations("ZQ_Eqn15");
@@ -412,10 +442,10 @@ TEST(FrMechValues, PropagationLawEntriesByHand) {
 TEST(FrMechValues, SpecialInitiationRateEntriesByHand) {
   Built b(With(EveryRole(), {}, {{"A_SI(\"ETHANE\")", KRValue(1.0)}, {"B_SI(\"ETHANE\")", KRValue(1.0)},
                                   {"C_SI(\"ETHANE\")", KRValue(0.0)}, {"HNU_SI", KRValue(0.0)}}));
-  At(b, {{"H.FRM.K_SI(\"SI\",\"ETHANE\",\"WATER\")", 2.0},
-         {"H.FRM.CONC(\"WATER\")", 1.0},
-         {"H.FRM.CONC(\"ETHANE\")", 1.0},
-         {"H.RATES(\"WATER\")", -2.0}});
+  At(b, {{"H.FR(1).FRM.K_SI(\"SI\",\"ETHANE\",\"WATER\")", 2.0},
+         {"H.FR(1).FRM.CONC(\"WATER\")", 1.0},
+         {"H.FR(1).FRM.CONC(\"ETHANE\")", 1.0},
+         {"H.FR(1).RATES(\"WATER\")", -2.0}});
   ASSERT_TRUE(b.prepare()) << b.error;
   b.evaluate();
   auto rate = b.equations("ZQ_Eqn9");
@@ -495,6 +525,100 @@ TEST(FrMechValues, HiddenTerminationPairsInOrder) {
   ASSERT_TRUE(one.prepare()) << one.error;
   EXPECT_EQ(Tree(*one.equations("ZQ_Eqn55").at(0)), "19 r-1 SFRAC(\"ETHANE\")");
   EXPECT_EQ(one.equations("ZQ_Eqn54").size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// One object prepared and evaluated: its equations by name, residuals and
+// entries.
+struct Evaluated {
+  explicit Evaluated(ZQ_ModelType& m) : model(m) {
+    std::string error;
+    EXPECT_TRUE(zek::PrepareObject(model, prep, error)) << error;
+    res.assign(static_cast<size_t>(prep.equations), NAN);
+    jac.assign(static_cast<size_t>(prep.nonZeros), NAN);
+    EXPECT_EQ(model.Residuals(res.data(), 0, 0), prep.equations);
+    EXPECT_EQ(model.Jacobian(jac.data(), 0, 0), prep.nonZeros);
+  }
+  const ZQ_EquationRecord::Equation& only(const std::string& name) {
+    const ZQ_EquationRecord::Equation* found = nullptr;
+    int n = 0;
+    for (const auto& e : model.EquationRecord().equations)
+      if (e.name == name) found = &e, ++n;
+    EXPECT_EQ(n, 1) << name;
+    return *found;
+  }
+  std::map<std::string, int> counts() {
+    std::map<std::string, int> out;
+    for (const auto& e : model.EquationRecord().equations) ++out[e.name];
+    return out;
+  }
+  double residual(const std::string& name) { return res[static_cast<size_t>(only(name).index)]; }
+  std::vector<double> entries(const std::string& name) {
+    const auto& e = only(name);
+    return {jac.begin() + e.firstNonZero, jac.begin() + e.firstNonZero + e.nonZeroCount};
+  }
+  ZQ_ModelType& model;
+  zek::PreparedObject prep;
+  std::vector<double> res, jac;
+};
+
+TEST(FreeRadical, EveryCategoryWithoutGelEffectHasAFactorOfOne) {
+  Built b(Basic(), "ZMOM\"SFLOW\"");
+  Evaluated w(b.wrapper());
+  EXPECT_EQ(w.prep.equations, 9);
+  EXPECT_EQ(w.counts(), (std::map<std::string, int>{{"ZQ_Eqn1", 1}, {"ZQ_Eqn2", 8}}));
+  EXPECT_EQ(Tree(w.model.EquationRecord().equations[1]), "19 r-1 GF(\"CHAT-AGENT\")");
+  EXPECT_EQ(Tree(w.only("ZQ_Eqn1")), "20 TK 19 r" + KRValue(273.15).Text() + " T");
+  EXPECT_NEAR(w.residual("ZQ_Eqn1"), 340.0 - (273.15 + 66.85), 1e-12);
+  // The mechanism's references run through the wrapper to the holder.
+  EXPECT_EQ(&*b.mech().GF, &b.wrapper().GF);
+  EXPECT_EQ(&*b.mech().P, &b.holder->P);
+  EXPECT_EQ(&*b.mech().FR, &b.fr());
+  EXPECT_DOUBLE_EQ(b.wrapper().TAU.m_scale, 1e-4);
+}
+
+// The gel-effect correlations at two points, against the formulas worked
+// apart from the model.
+TEST(FreeRadical, CorrelationsByHand) {
+  Built b(Gel(), "ZMOM\"SFLOW\"");
+  {
+    Evaluated w(b.wrapper());
+    EXPECT_EQ(w.counts(), (std::map<std::string, int>{
+                              {"ZQ_Eqn1", 1}, {"ZQ_Eqn2", 4}, {"ZQ_Eqn3", 1}, {"ZQ_Eqn4", 1}, {"ZQ_Eqn5", 1}}));
+    EXPECT_EQ(Tree(w.only("ZQ_Eqn3")), "19 r-1 GF(\"INITIATION\")");
+    EXPECT_EQ(Tree(w.only("ZQ_Eqn4")),
+              "20 GF(\"TERMINATION\") 22 GELPARAMS(\"TERMINATION\",\"a1\") 19 i1 21 "
+              "GELPARAMS(\"TERMINATION\",\"a2\") 24 19 r" + KRValue(1e-5).Text() + " XP GELPARAMS(\"TERMINATION\",\"a3\")");
+    const std::string tree = Tree(w.only("ZQ_Eqn5"));
+    EXPECT_NE(tree.find("36 15 19 19 21"), std::string::npos) << tree;  // exp(−(…)) of sums
+    EXPECT_NE(tree.find("40 XP"), std::string::npos) << tree;          // sqr(XP)
+    EXPECT_NE(tree.find("24 XP i3"), std::string::npos) << tree;       // XP^3, an integer power
+    EXPECT_EQ(w.entries("ZQ_Eqn5").size(), 19u);
+  }
+  auto& gf = b.wrapper().GF;
+  for (const auto& [xp, tk] : {std::pair{0.3, 340.0}, std::pair{0.6, 365.0}}) {
+    SCOPED_TRACE(xp);
+    b.wrapper().XP.SetValue(xp);
+    b.wrapper().TK.SetValue(tk);
+    const double one = 0.9 / (1 + 0.5 * std::pow(1e-5 + xp, 1.5));
+    const double a = (1.0 + 0.001 * tk) / (1 - 0.2 * xp);
+    const double h = (0.5 + 0.001 * tk) * xp + (0.2 + 0.0005 * tk) * xp * xp + (0.1 + 0.0002 * tk) * xp * xp * xp;
+    const double two = std::pow(1e-5 + a * std::exp(-h), 1.2);
+    Evaluated w(b.wrapper());
+    EXPECT_NEAR(w.residual("ZQ_Eqn4"), gf("TERMINATION").v() - one, 1e-14);
+    EXPECT_NEAR(w.residual("ZQ_Eqn5"), gf("PROPAGATION").v() - two, 1e-14);
+  }
+  // XP = -1e-5: correlation 1 at a zero base; its XP and a3 entries are 0.
+  b.wrapper().XP.SetValue(-1e-5);
+  Evaluated w(b.wrapper());
+  EXPECT_NEAR(w.residual("ZQ_Eqn4"), gf("TERMINATION").v() - 0.9, 1e-15);
+  std::vector<double> e = w.entries("ZQ_Eqn4");
+  ASSERT_EQ(e.size(), 5u);
+  EXPECT_EQ(e[3], 0.0);
+  EXPECT_EQ(e[4], 0.0);
 }
 
 }  // namespace
