@@ -622,3 +622,108 @@ TEST(FreeRadical, CorrelationsByHand) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every role, two monomers, every type on, rate parameters given: solved,
+// and the results checked against the formulas worked apart from the
+// model.
+TEST(FrMechSolve, RatesRadicalsAndMomentsByHand) {
+  const std::pair<const char*, double> parameters[] = {
+      {"K0_ID(\"ID\",\"METHANOL\")", 1e-5},
+      {"AE_ID(\"ID\",\"METHANOL\")", 0.0},
+      {"K0_IDC(\"IDC\",\"METHANOL\",\"BENZENE\")", 2e-5},
+      {"K0_CI(\"CI\",\"ETHANE\")", 100.0},
+      {"K0_CI(\"CI\",\"PROPANE\")", 50.0},
+      {"K0_CP(\"CP\",\"ETHANE\",\"ETHANE\")", 3.0},
+      {"AE_CP(\"CP\",\"ETHANE\",\"ETHANE\")", 0.02},
+      {"AV_CP(\"CP\",\"ETHANE\",\"ETHANE\")", 10.0},
+      {"TR_CP(\"CP\",\"ETHANE\",\"ETHANE\")", 350.0},
+      {"K0_CP(\"CP\",\"PROPANE\",\"ETHANE\")", 2.0},
+      {"K0_CTM(\"CTM\",\"ETHANE\",\"PROPANE\")", 0.01},
+      {"K0_CTA(\"CTA\",\"ETHANE\",\"ETHANOL\")", 0.5},
+      {"K0_CX(\"CX\",\"PROPANE\",\"AMMONIA\")", 0.2},
+      {"K0_CTS(\"CTS\",\"ETHANE\",\"TOLUENE\")", 0.05},
+      {"K0_CTP(\"CTP\",\"ETHANE\",\"PROPANE\")", 0.03},
+      {"K0_BS(\"BS\",\"PROPANE\")", 0.1},
+      {"K0_SI(\"SI\",\"ETHANE\",\"WATER\")", 1e-3}};
+  Scheme s = EveryRole();
+  for (const auto& [path, value] : parameters) s.after.emplace_back(path, KRValue(value));
+  Built b(s);
+  const std::pair<const char*, double> state[] = {
+      {"H.T", 80.0}, {"H.P", 20.0}, {"H.FR(1).RHOL", 12.0}, {"H.FR(1).XP", 0.3},
+      {"H.FR(1).X(\"METHANOL\")", 0.01}, {"H.FR(1).X(\"ETHANE\")", 0.3},
+      {"H.FR(1).X(\"PROPANE\")", 0.2}, {"H.FR(1).X(\"PE\")", 0.1},
+      {"H.FR(1).X(\"ETHANOL\")", 0.02}, {"H.FR(1).X(\"AMMONIA\")", 0.001},
+      {"H.FR(1).X(\"WATER\")", 0.05}, {"H.FR(1).X(\"BENZENE\")", 0.01},
+      {"H.FR(1).X(\"TOLUENE\")", 0.3}, {"H.FR(1).X(\"NITROGEN\")", 0.009},
+      {"H.MWS(\"PE\")", 28.0}, {"H.MWS(\"ETHANE\")", 30.07}, {"H.MWS(\"PROPANE\")", 44.1},
+      {"H.FR(1).FRM.MU0(\"ETHANE\")", 2e-8}, {"H.FR(1).FRM.MU0(\"PROPANE\")", 1e-8},
+      {"H.RSEG(\"ETH-SEG\",\"SFLOW\")", 0.4}, {"H.RSEG(\"PRO-SEG\",\"SFLOW\")", 0.2},
+      {"H.POLSEG(\"ETH-SEG\",\"SFLOW\")", 3.0}, {"H.POLSEG(\"PRO-SEG\",\"SFLOW\")", 1.5},
+      {"H.POLSCALAR(\"SMOM\")", 2.0}, {"H.POLSCALAR(\"TMOM\")", 4.0}};
+  for (const auto& [path, value] : state) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(b.fs.Find(path));
+    ASSERT_NE(q, nullptr) << path;
+    q->SetValue(value);
+  }
+  b.mech().RGAS.SetValue(8.31439e-6);
+  zek::SolveResult r = zek::SolveSteadyState(b.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+
+  ZQ_FRMECH& m = b.mech();
+  auto& rates = b.wrapper().RATES;
+  auto& mws = b.holder->MWS;
+  auto conc = [&](const char* c) { return m.CONC(c).v(); };
+  auto near = [](double got, double want) { EXPECT_NEAR(got, want, 1e-9 * std::fabs(want) + 1e-300); };
+  const double tk = 353.15, p = 20.0, rgas = 8.31439e-6;
+  EXPECT_NEAR(b.wrapper().TK.v(), tk, 1e-9);
+  near(conc("ETHANE"), 0.3 * 12.0);
+
+  // The law with activation volume at 20 bar, TK ≠ TR, gel factor 1.
+  const double x = std::exp(-((0.02 + 1e-4 * (p * 10.0)) / rgas) * (1 / tk - 1 / 350.0));
+  near(m.KOf<kCP>()("CP", "ETHANE", "ETHANE").v(), 3600 * 3.0 * x);
+  const double arrhenius = std::exp(-(0.0 / rgas) * (1 / tk - 1 / 298.15));  // AE = AV = 0
+  const double kid = 3600 * 1e-5 * arrhenius, kidc = 3600 * 2e-5 * arrhenius;
+  near(m.KOf<kID>()("ID", "METHANOL").v(), kid);
+  const double kci1 = 3600 * 100.0, kci2 = 3600 * 50.0, kcta = 3600 * 0.5, kcx = 3600 * 0.2,
+               kcts = 3600 * 0.05, kctp = 3600 * 0.03, kbs = 3600 * 0.1, kctm = 3600 * 0.01;
+  near(m.KOf<kCTA>()("CTA", "ETHANE", "ETHANOL").v(), kcta);
+  const double mu1 = 2e-8, mu2 = 1e-8;
+
+  // Consumption of initiator, agent, inhibitor and solvent.
+  near(rates("METHANOL").v(), -(kid * conc("METHANOL") + kidc * conc("METHANOL") * conc("BENZENE")));
+  near(rates("ETHANOL").v(), -(kcta * conc("ETHANOL") * mu1));
+  near(rates("AMMONIA").v(), -(kcx * conc("AMMONIA") * mu2));
+  near(rates("TOLUENE").v(), -(kcts * conc("TOLUENE") * mu1));
+  EXPECT_EQ(rates("NITROGEN").v(), 0.0);
+
+  // Chain-starting radicals: formation over consumption by chain initiation.
+  const double formation = 2 * 1.0 * 1.0 * kid * conc("METHANOL") + kcta * conc("ETHANOL") * mu1 +
+                           kcts * conc("TOLUENE") * mu1 + kbs * mu2;
+  near(m.CONR.v(), formation / (kci1 * conc("ETHANE") + kci2 * conc("PROPANE")));
+
+  // Polymer moments from the attributes, and the segment fractions.
+  const double cpe = conc("PE") * 28.0;
+  const double lam1 = 0.001 * 3.0 * cpe, lam2 = 0.001 * 1.5 * cpe;
+  near(m.LAM1("ETHANE").v(), lam1);
+  near(m.LAM1("PROPANE").v(), lam2);
+  near(m.LAM2.v(), 1.0 * 2.0 * cpe);
+  near(m.LAM3.v(), 1000.0 * 4.0 * cpe);
+  near(m.SFRAC("ETHANE").v(), lam1 / (lam1 + lam2 + 1e-30));
+
+  // Transfer frequencies by active segment.
+  near(m.ALPHA("ETHANE").v(), kctm * conc("PROPANE") + kcta * conc("ETHANOL") + kcts * conc("TOLUENE") +
+                                  kctp * m.LAM1("PROPANE").v());
+  near(m.ALPHA("PROPANE").v(), kcx * conc("AMMONIA") + kbs);
+
+  // The polymer's mass balance.
+  double corr = 0.0;
+  for (const char* c : {"METHANOL", "WATER", "ETHANOL", "TOLUENE", "AMMONIA"})
+    corr += rates(c).v() * mws(c).v();
+  near(m.CORR.v(), corr);
+  near(m.RPOLY.v(), (30.07 * 0.4 + 44.1 * 0.2) * 0.001);
+  near(rates("PE").v() * 28.0, m.RPOLY.v() - m.CORR.v());
+}
+
+}  // namespace
