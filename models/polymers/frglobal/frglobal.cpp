@@ -19,11 +19,7 @@ void ZQ_FRGLOBAL::members(R& r) {
   commonMembers(r);
   r(ALLGELSET, "ALLGELSET", nullptr);
   r(GELPARAMSET, "GELPARAMSET", nullptr);
-  r(GELEFFECT, "GELEFFECT", "Diffusion limited reaction?");
-  r(GELARRAY, "GELARRAY", nullptr);
-  r(GELSET, "GELSET", nullptr);
-  r(GELCORR, "GELCORR", "Correlation type for Gel effect");
-  r(GELPARAMS, "GELPARAMS", "Gel effect parameter");
+  gelCategoryMembers(r);
 }
 
 void ZQ_FRGLOBAL::dims() {
@@ -44,11 +40,7 @@ ZQ_FRGLOBAL& ZQ_FRGLOBAL::operator=(const ZQ_FRGLOBAL& o) {
   copyCommon(o);
   ALLGELSET = o.ALLGELSET;
   GELPARAMSET = o.GELPARAMSET;
-  GELEFFECT = o.GELEFFECT;
-  GELARRAY = o.GELARRAY;
-  GELSET = o.GELSET;
-  GELCORR = o.GELCORR;
-  GELPARAMS = o.GELPARAMS;
+  copyGelCategories(o);
   copyCounters(o);
   return *this;
 }

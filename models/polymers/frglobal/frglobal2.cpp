@@ -38,11 +38,7 @@ void ZQ_FRGLOBAL2::members(R& r) {
   r(GELPARAMETERS, "GELPARAMETERS", "Gel effect parameter");
   r(GELEFFECTS, "GELEFFECTS", "Include gel effects");
   r(ALLGELSET, "ALLGELSET", nullptr);
-  r(GELEFFECT, "GELEFFECT", "Diffusion limited reaction?");
-  r(GELARRAY, "GELARRAY", nullptr);
-  r(GELSET, "GELSET", nullptr);
-  r(GELCORR, "GELCORR", "Correlation type for Gel effect");
-  r(GELPARAMS, "GELPARAMS", "Gel effect parameter");
+  gelCategoryMembers(r);
 }
 
 void ZQ_FRGLOBAL2::dims() {
@@ -89,11 +85,7 @@ ZQ_FRGLOBAL2& ZQ_FRGLOBAL2::operator=(const ZQ_FRGLOBAL2& o) {
   GELPARAMETERS = o.GELPARAMETERS;
   GELEFFECTS = o.GELEFFECTS;
   ALLGELSET = o.ALLGELSET;
-  GELEFFECT = o.GELEFFECT;
-  GELARRAY = o.GELARRAY;
-  GELSET = o.GELSET;
-  GELCORR = o.GELCORR;
-  GELPARAMS = o.GELPARAMS;
+  copyGelCategories(o);
   copyCounters(o);
   return *this;
 }

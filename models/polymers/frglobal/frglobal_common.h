@@ -280,7 +280,25 @@ class Structure : public ZQ_Frame<Derived, ZQ_GENERICSTRUCTURE> {
 
   // The gel-effect categories, members both structures hold under the same
   // names (in other places): GELEFFECT and GELARRAY over ALLGELSET, GELCORR
-  // and GELPARAMS over GELSET.
+  // and GELPARAMS over GELSET.  The last five members of both, registered
+  // and copied alike.
+  template <class R>
+  void gelCategoryMembers(R& r) {
+    Derived& d = static_cast<Derived&>(*this);
+    r(d.GELEFFECT, "GELEFFECT", "Diffusion limited reaction?");
+    r(d.GELARRAY, "GELARRAY", nullptr);
+    r(d.GELSET, "GELSET", nullptr);
+    r(d.GELCORR, "GELCORR", "Correlation type for Gel effect");
+    r(d.GELPARAMS, "GELPARAMS", "Gel effect parameter");
+  }
+  void copyGelCategories(const Derived& o) {
+    Derived& d = static_cast<Derived&>(*this);
+    d.GELEFFECT = o.GELEFFECT;
+    d.GELARRAY = o.GELARRAY;
+    d.GELSET = o.GELSET;
+    d.GELCORR = o.GELCORR;
+    d.GELPARAMS = o.GELPARAMS;
+  }
   void gelCategoryDims() {
     Derived& d = static_cast<Derived&>(*this);
     d.GELEFFECT.SetDim(*d.ALLGELSET);
