@@ -727,3 +727,19 @@ TEST(FrMechSolve, RatesRadicalsAndMomentsByHand) {
 }
 
 }  // namespace
+
+namespace {
+
+// "CHAIN-INI" off while radicals are formed: nothing determines CONR,
+// and the solve says so by name.
+TEST(FrMechSolve, ChainInitiationOffLeavesTheRadicalsUndetermined) {
+  Scheme s = With(EveryRole(), {{Switch("CHAIN-INI"), KRValue("No")}});
+  s.after.emplace_back("AE_ID(\"ID\",\"METHANOL\")", KRValue(0.0));
+  Built b(s);
+  b.mech().RGAS.SetValue(8.31439e-6);
+  zek::SolveResult r = zek::SolveSteadyState(b.fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("H.FR(1).FRM.CONR"), std::string::npos) << r.message;
+}
+
+}  // namespace
