@@ -58,6 +58,8 @@ struct ReactionType {
 };
 
 inline constexpr int kTypeCount = 14;
+// The types by their place in the family order of kTypes.
+enum TypeId : int { kID, kSI, kCI, kCP, kCTM, kTC, kTD, kCTA, kCX, kIDC, kCTP, kCTS, kBS, kSCB };
 
 // In the order of the rate-parameter families.  The type sets stand in
 // another order (setSlot: CTA and CX before TC and TD), and so do the code

@@ -54,19 +54,23 @@ struct RateArrays {
   }
 };
 
-// The families of the types in T..., in that order.  Bases are built in
-// the order listed and destroyed in the reverse order, as members are.
-template <int... T>
-struct RatesOf : RateArrays<T>... {
+// One member template per type, Of<T>, for the types in T..., in that
+// order.  Bases are built in the order listed and destroyed in the reverse
+// order, as members are.
+template <template <int> class Of, int... T>
+struct FamiliesOf : Of<T>... {
   template <class F>
   void eachType(F&& f) {
-    (f(T, static_cast<RateArrays<T>&>(*this)), ...);
+    (f(T, static_cast<Of<T>&>(*this)), ...);
   }
 };
-template <int First, int... I>
-RatesOf<(First + I)...> RatesFrom(std::integer_sequence<int, I...>);
+template <template <int> class Of, int First, int... I>
+FamiliesOf<Of, (First + I)...> FamiliesFrom(std::integer_sequence<int, I...>);
+template <template <int> class Of, int First>
+using FamiliesFrom_t =
+    decltype(FamiliesFrom<Of, First>(std::make_integer_sequence<int, kTypeCount - First>{}));
 // Types 2 .. 13: the families declared after special initiation.
-using LaterRates = decltype(RatesFrom<2>(std::make_integer_sequence<int, kTypeCount - 2>{}));
+using LaterRates = FamiliesFrom_t<RateArrays, 2>;
 
 // Members 1 to 116 and everything about them, for structure Derived.
 template <class Derived>
@@ -103,12 +107,44 @@ class Structure : public ZQ_Frame<Derived, ZQ_GENERICSTRUCTURE> {
   RoleMembers& RoleAt(int id) { return id == kMonSi ? MONSI : ROLE[id]; }
   ZQ_STRINGSET& TypeSet(int t) { return TYPESET[kTypes[t].setSlot]; }
 
+  // The rate-parameter arrays of type T.
+  template <int T>
+  RateArrays<T>& Rates() {
+    if constexpr (T == 0)
+      return ID;
+    else if constexpr (T == 1)
+      return SI;
+    else
+      return LATER;
+  }
+
   // f(type, its arrays) for every type, in family order.
   template <class F>
   void eachType(F&& f) {
     f(0, ID);
     f(1, SI);
     LATER.eachType(f);
+  }
+
+  // Dimensions `array` over the index sets of type t's rate-parameter
+  // family; Family is that family's member template (its kType).
+  template <class Family, class Array>
+  void dimAsType(int t, Array& array) {
+    const ReactionType& type = kTypes[t];
+    if constexpr (Family::kType.indexCount() == 2)
+      array.SetDim(*TypeSet(t), *RoleAt(type.after[0]).SET);
+    else
+      array.SetDim(*TypeSet(t), *RoleAt(type.after[0]).SET, *RoleAt(type.after[1]).SET);
+  }
+  // f(element) for every element of `array` over those sets.
+  template <class Family, class Array, class F>
+  void eachAsType(int t, Array& array, F&& f) {
+    const ReactionType& type = kTypes[t];
+    if constexpr (Family::kType.indexCount() == 2)
+      polymer::EachStringElement(array, f, TypeSet(t), RoleAt(type.after[0]).SET);
+    else
+      polymer::EachStringElement(array, f, TypeSet(t), RoleAt(type.after[0]).SET,
+                                 RoleAt(type.after[1]).SET);
   }
 
   template <class A>
@@ -164,13 +200,8 @@ class Structure : public ZQ_Frame<Derived, ZQ_GENERICSTRUCTURE> {
     NRAD.SetDim(*ROLE[kIni].SET);
     EFF.SetDim(*ROLE[kIni].SET);
     auto family = [&](int t, auto& arrays) {
-      const ReactionType& type = kTypes[t];
-      arrays.each([&](auto& array, RateKind) {
-        if constexpr (std::remove_reference_t<decltype(arrays)>::kType.indexCount() == 2)
-          array.SetDim(*TypeSet(t), *RoleAt(type.after[0]).SET);
-        else
-          array.SetDim(*TypeSet(t), *RoleAt(type.after[0]).SET, *RoleAt(type.after[1]).SET);
-      });
+      using Family = std::remove_reference_t<decltype(arrays)>;
+      arrays.each([&](auto& array, RateKind) { dimAsType<Family>(t, array); });
     };
     family(0, ID);
     MONSI.NAMES.SetDim(MONSI.SET1);
@@ -216,22 +247,14 @@ class Structure : public ZQ_Frame<Derived, ZQ_GENERICSTRUCTURE> {
 
     // Rate parameters: K0_ and AE_ take 0; every kind is fixed.
     auto family = [&](int t, auto& arrays) {
-      const ReactionType& type = kTypes[t];
-      constexpr int indexCount = std::remove_reference_t<decltype(arrays)>::kType.indexCount();
+      using Family = std::remove_reference_t<decltype(arrays)>;
       int seq = kFamilySeq[t];
       arrays.each([&](auto& array, RateKind k) {
-        auto each = [&](auto&& f) {
-          if constexpr (indexCount == 2)
-            polymer::EachStringElement(array, f, TypeSet(t), RoleAt(type.after[0]).SET);
-          else
-            polymer::EachStringElement(array, f, TypeSet(t), RoleAt(type.after[0]).SET,
-                                       RoleAt(type.after[1]).SET);
-        };
         if (k == kK0 || k == kAE) {
-          each([&](auto& e) { a(seq, e, 0); });
+          eachAsType<Family>(t, array, [&](auto& e) { a(seq, e, 0); });
           ++seq;
         }
-        each([&](auto& e) { a(seq, e.SPEC(), ZQ_Fixed); });
+        eachAsType<Family>(t, array, [&](auto& e) { a(seq, e.SPEC(), ZQ_Fixed); });
         ++seq;
       });
     };
@@ -253,6 +276,55 @@ class Structure : public ZQ_Frame<Derived, ZQ_GENERICSTRUCTURE> {
     a(kSiExponentSeq + 4, HNU_SI.SPEC(), ZQ_Fixed);
 
     LATER.eachType(family);
+  }
+
+  // The gel-effect categories, members both structures hold under the same
+  // names (in other places): GELEFFECT and GELARRAY over ALLGELSET, GELCORR
+  // and GELPARAMS over GELSET.  The last five members of both, registered
+  // and copied alike.
+  template <class R>
+  void gelCategoryMembers(R& r) {
+    Derived& d = static_cast<Derived&>(*this);
+    r(d.GELEFFECT, "GELEFFECT", "Diffusion limited reaction?");
+    r(d.GELARRAY, "GELARRAY", nullptr);
+    r(d.GELSET, "GELSET", nullptr);
+    r(d.GELCORR, "GELCORR", "Correlation type for Gel effect");
+    r(d.GELPARAMS, "GELPARAMS", "Gel effect parameter");
+  }
+  void copyGelCategories(const Derived& o) {
+    Derived& d = static_cast<Derived&>(*this);
+    d.GELEFFECT = o.GELEFFECT;
+    d.GELARRAY = o.GELARRAY;
+    d.GELSET = o.GELSET;
+    d.GELCORR = o.GELCORR;
+    d.GELPARAMS = o.GELPARAMS;
+  }
+  void gelCategoryDims() {
+    Derived& d = static_cast<Derived&>(*this);
+    d.GELEFFECT.SetDim(*d.ALLGELSET);
+    d.GELARRAY.SetDim(*d.ALLGELSET);
+    d.GELCORR.SetDim(*d.GELSET);
+    d.GELPARAMS.SetDim(*d.GELSET, *d.GELPARAMSET);
+  }
+  // Six statements from `seq`: every category off; GELSET the categories
+  // not switched "No"; their parameters 0 and fixed.  GELSET is not
+  // emptied before it takes its categories (`seq` + 1 makes no
+  // assignment): the host gives and takes array elements as a set changes,
+  // so an empty GELSET in between would destroy every GELCORR and GELPARAMS
+  // element, and with it what the user set there, at every build.
+  template <class A>
+  void gelCategoryAssignments(A& a, int seq) {
+    Derived& d = static_cast<Derived&>(*this);
+    for (ZQ_StringSetIter g(d.ALLGELSET); g.Next();) a(seq, d.GELEFFECT(g.v()), "No");
+    seq += 2;
+    for (ZQ_StringSetIter g(d.ALLGELSET); g.Next();)
+      if (KRValue::CompareCI(d.GELEFFECT(g.v()).v(), "No") != 0) a(seq, d.GELARRAY(g.v()), g.v());
+    a(++seq, d.GELSET, polymer::TextsOver(d.ALLGELSET.v(), d.GELARRAY));
+    ++seq;
+    polymer::EachStringElement(d.GELPARAMS, [&](auto& e) { a(seq, e, 0); }, d.GELSET, d.GELPARAMSET);
+    ++seq;
+    polymer::EachStringElement(d.GELPARAMS, [&](auto& e) { a(seq, e.SPEC(), ZQ_Fixed); }, d.GELSET,
+                               d.GELPARAMSET);
   }
 
   // Member by member in declaration order; the derived structure copies

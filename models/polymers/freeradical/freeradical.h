@@ -1,0 +1,65 @@
+// The free-radical kinetics with gel effect (FREERADICAL): the equation
+// form of free-radical polymerisation for a plug-flow polymer kinetics
+// selector.  It turns the holder's temperature into the absolute
+// temperature TK, gives every gel-effect category of the structure FR a
+// factor GF, and holds the mechanism FRM (FRMECH) on the same structure,
+// offering under fixed names every quantity the mechanism refers to.
+//
+// Gel-effect factors, per category c of the structure's ALLGELSET:
+//  - c not in GELSET (GELEFFECT "No"), or GELEFFECT(c) "Hide": GF = 1;
+//  - GELCORR(c) "Correlation 1": GF = a1/(1 + a2·(XP + 1e-5)^a3);
+//  - "Correlation 2": GF = (A·exp(−(B1·XP + B2·XP² + B3·XP³)) + 1e-5)^a10
+//    with A = (a1 + a2·TK)/(1 − a9·XP), Bk = a(2k+1) + a(2k+2)·TK;
+//  - "User Correlation": no equation; the user fixes GF(c).
+// a1 ... a10 are the category's GELPARAMS.  With the structure's zero
+// parameters correlation 1 gives GF = 0 and correlation 2 gives GF = 1.
+//
+// The holder supplies T, P, MWS, POLSCALAR, POLSEG, RI, RSCALAR, RSEG,
+// ATTS, SEGATTS and SEGMENTS by name, names the structure (FR) and ties
+// XP, X and RHOL by its own equations.
+#pragma once
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "models/polymers/frmech/frmech.h"
+
+class ZQ_FREERADICAL : public ZQ_Frame<ZQ_FREERADICAL, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_FREERADICAL(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model FREERADICAL\t2006.5"; }
+  ZQ_FREERADICAL& operator*() { return *this; }
+  // Member by member in declaration order, then the three counters.
+  ZQ_FREERADICAL& operator=(const ZQ_FREERADICAL& o);
+
+  // --- the holder's quantities, passed on to the mechanism ---
+  ZQ_External<ZQ_STRINGSET> ATTS;
+  ZQ_External<ZQ_ARRAY_S<ZQ_MOLWEIGHT, ZQ_MOLWEIGHT>> MWS;
+  ZQ_External<ZQ_PRESSURE> P;
+  ZQ_External<ZQ_ARRAY_S<ZQ_POLATTRIBUTES, ZQ_POLATTRIBUTES>> POLSCALAR;
+  ZQ_External<ZQ_ARRAY_SS<ZQ_POLATTRIBUTES, ZQ_POLATTRIBUTES>> POLSEG;
+  ZQ_External<ZQ_ARRAY_S<ZQ_REACTION_MASS, ZQ_REACTION_MASS>> RI;
+  ZQ_External<ZQ_ARRAY_S<ZQ_POLATTRATES, ZQ_POLATTRATES>> RSCALAR;
+  ZQ_External<ZQ_ARRAY_SS<ZQ_POLATTRATES, ZQ_POLATTRATES>> RSEG;
+  ZQ_External<ZQ_STRINGSET> SEGATTS;
+  ZQ_External<ZQ_STRINGSET> SEGMENTS;
+  ZQ_External<ZQ_TEMPERATURE> T;
+
+  // --- the reaction set, the state the holder ties, and the results ---
+  ZQ_GLOBALSTRUCTUREREFNAME<ZQ_FRGLOBAL> FR;
+  ZQ_MASSFRACTION XP;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X;
+  ZQ_DENS_MOL_LIQ RHOL;
+  ZQ_POS_LARGE TAU, BETA;
+  ZQ_ARRAY_S<ZQ_REACTION, ZQ_REACTION> RATES;
+  ZQ_ARRAY_S<ZQ_FRACTION, ZQ_FRACTION> GF;  // by gel-effect category
+  ZQ_TEMPERATURE_ABS TK;
+  ZQ_FRMECH FRM;
+
+  template <class R>
+  void members(R& r);
+  void dims();
+  template <class Sink>
+  void assignments(Sink& a);
+  VR_EQUATIONS;
+};

@@ -1,0 +1,131 @@
+// The free-radical polymerisation mechanism (FRMECH): for the reaction set
+// of a free-radical global structure (FRGLOBAL, named by FR) it computes
+// the molar concentrations of the liquid, one rate-constant array per
+// reaction type, the moments of the growing chains and of the polymer, the
+// reaction rate of every component, the mass rates and the polymer
+// attribute rates.
+//
+// It has no ports: it works only as a sub-model.  Its holder supplies, by
+// name, T, P, TK, RHOL, XP, X and MWS over the component list, the
+// gel-effect factors GF over the structure's categories, the attributes
+// POLSCALAR and POLSEG, and takes from it RATES, RI, RSCALAR, RSEG and,
+// with DISTRIBUTION "On", TAU and BETA.  The holder names the structure
+// (FR).
+//
+// Conventions.  A rate constant K = 3600·K0·exp(−((AE + 1e-4·P·AV)/RGAS)
+// ·(1/TK − 1/TR)) per hour with K0 per second; AE in GJ/kmol, AV in
+// m3/kmol, P in bar; concentrations in kmol/m3.  Radical loss is
+// (K_TC + K_TD)·MU0², so a textbook constant defined by R = 2·k·[R·]²
+// enters as K0 = 2·k.  The structure must give exactly one polymer and
+// disjoint component roles; "CHAIN-INI" is required while any radical
+// source is on.
+//
+// Which equations exist is decided when the equations are set up, from the
+// structure's sets and switches, the attribute sets, DISTRIBUTION and the
+// special-initiation test RMIN < ΣA_SI; the other operations keep the
+// set-up's decision until the next set-up.
+#pragma once
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "models/polymers/frglobal/frglobal.h"
+#include "platform/base/option_types.h"
+#include "platform/base/variable_types.h"
+
+namespace vandor::fr {
+
+// The rate constants of reaction type T, over the index sets of its
+// rate-parameter family.
+template <int T>
+struct RateConstant {
+  static constexpr const ReactionType& kType = kTypes[T];
+  typename RateArrays<T>::template Array<ZQ_POS_LARGE> K;
+};
+using RateConstants = FamiliesFrom_t<RateConstant, 0>;
+
+}  // namespace vandor::fr
+
+class ZQ_FRMECH : public ZQ_Frame<ZQ_FRMECH, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_FRMECH(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model FRMECH\t2006.5"; }
+  ZQ_FRMECH& operator*() { return *this; }
+  // Member by member in declaration order, then the three counters.
+  ZQ_FRMECH& operator=(const ZQ_FRMECH& o);
+
+  // --- flowsheet-wide attribute sets, switch and scales ---
+  ZQ_Global<ZQ_STRINGSET> ATTSET;
+  ZQ_Global<ZQ_ONOFF> DISTRIBUTION;
+  ZQ_Global<ZQ_REALPARAMETER> LCB_SCALE, LEFLOW_SCALE, LSFLOW_SCALE, LSMOM_SCALE, SCB_SCALE;
+  ZQ_Global<ZQ_STRINGSET> SEGATTSET;
+  ZQ_Global<ZQ_REALPARAMETER> SFLOW_SCALE, SMOM_SCALE, TMOM_SCALE, ZMOM_SCALE;
+
+  // --- the holder's quantities ---
+  ZQ_External<ZQ_POS_LARGE> BETA;
+  ZQ_External<ZQ_ARRAY_S<ZQ_FRACTION, ZQ_FRACTION>> GF;  // by gel-effect category
+  ZQ_External<ZQ_ARRAY_S<ZQ_MOLWEIGHT, ZQ_MOLWEIGHT>> MWS;
+  ZQ_External<ZQ_PRESSURE> P;
+  ZQ_External<ZQ_ARRAY_S<ZQ_POLATTRIBUTES, ZQ_POLATTRIBUTES>> POLSCALAR;
+  ZQ_External<ZQ_ARRAY_SS<ZQ_POLATTRIBUTES, ZQ_POLATTRIBUTES>> POLSEG;
+  ZQ_External<ZQ_ARRAY_S<ZQ_REACTION, ZQ_REACTION>> RATES;
+  ZQ_External<ZQ_DENS_MOL_LIQ> RHOL;
+  ZQ_External<ZQ_ARRAY_S<ZQ_REACTION_MASS, ZQ_REACTION_MASS>> RI;
+  ZQ_External<ZQ_ARRAY_S<ZQ_POLATTRATES, ZQ_POLATTRATES>> RSCALAR;
+  ZQ_External<ZQ_ARRAY_SS<ZQ_POLATTRATES, ZQ_POLATTRATES>> RSEG;  // by SEGMON(m), attribute
+  ZQ_External<ZQ_TEMPERATURE> T;
+  ZQ_External<ZQ_POS_LARGE> TAU;
+  ZQ_External<ZQ_TEMPERATURE_ABS> TK;
+  ZQ_External<ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION>> X;
+  ZQ_External<ZQ_MASSFRACTION> XP;
+
+  // --- the reaction set ---
+  ZQ_GLOBALSTRUCTUREREFNAME<ZQ_FRGLOBAL> FR;
+
+  // --- own sets and parameters ---
+  ZQ_STRINGSET POLYMER, SEGMENTS, POLYATTSEL;
+  ZQ_STRINGSET ATTS, SEGATTS;  // POLYATTSEL within ATTSET, SEGATTSET
+  ZQ_ARRAY_S<ZQ_REALPARAMETER, ZQ_REALPARAMETER> POLSCALES;
+  ZQ_REALPARAMETER RMIN, EPS, RGAS;
+  ZQ_VOLUME VL;
+
+  // --- concentrations and rate constants (K_ID ... K_SCB in family order) ---
+  ZQ_ARRAY_S<ZQ_CONC_MOLE, ZQ_CONC_MOLE> CONC;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> F;
+  vandor::fr::RateConstants K;
+
+  // --- moments, radicals and overall rates ---
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> MU0, MU0_, MU1;
+  ZQ_POS_LARGE SMU1, MU2;
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> LAM1;
+  ZQ_POS_LARGE LAM2, LAM3, CONR, RPOLY;
+  ZQ_NEG_SMALL CORR;
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> ALPHA;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> FEG, SFRAC;
+  ZQ_POS_LARGE A;
+  ZQ_NOTYPE B;
+  ZQ_NEG_SMALL C;
+  ZQ_POS_LARGE SMU0;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> FPL;
+
+  // The rate constants of type T.
+  template <int T>
+  auto& KOf() {
+    return static_cast<vandor::fr::RateConstant<T>&>(K).K;
+  }
+
+  template <class R>
+  void members(R& r);
+  void dims();
+  template <class Sink>
+  void globalDefaults(Sink& a);
+  template <class Sink>
+  void assignments(Sink& a);
+  VR_EQUATIONS;
+
+ private:
+  // Whether the co-initiators' consumption by special initiation is on
+  // (RMIN < ΣA_SI), as the last set-up found it.
+  bool m_siRate = false;
+  bool m_siDecided = false;
+};
