@@ -453,3 +453,70 @@ TEST(StagezorReverseFlow, ConditionalSitesAsTheHostReceivesThem) {
     if (g.rfind("AddCondExpress", 0) == 0) g = g.substr(14);
   EXPECT_EQ(got, expected);
 }
+
+// Each chain of the outlet port's conditional balances ends its branches
+// at four places in set-up (after 101, after 102, twice after 103; the
+// same for 104 to 106), and the Jacobian ends them at those four places:
+// only the active branch's end finds its entries written up to it, the
+// closing end always does.
+TEST(StagezorReverseFlow, JacobianEndsTheBranchesWhereSetUpDid) {
+  struct Row {
+    double flow;
+    std::vector<char> written;
+  };
+  for (int nhypass : {0, 7})
+    for (const Row& r : {Row{-1.0, {1, 0, 0, 1}}, Row{10.0, {0, 1, 0, 1}}, Row{60.0, {0, 0, 1, 1}}}) {
+      SCOPED_TRACE("NHYPASS " + std::to_string(nhypass) + " OUT_VAP.F " + std::to_string(r.flow));
+      B b(ReverseFromAbove(nhypass, r.flow));
+      ASSERT_TRUE(b.result.ok) << b.result.error;
+      const ZQ_EquationRecord& rec = b.model->EquationRecord();
+      std::vector<double> jac(static_cast<size_t>(b.prepared.nonZeros), -99.0);
+      ASSERT_EQ(b.model->Jacobian(jac.data(), 0, 0), b.prepared.nonZeros);
+      EXPECT_EQ(rec.branchCursor, rec.branchEnds.size());
+      EXPECT_EQ(rec.error, "");
+      ASSERT_EQ(rec.branchWritten.size(), rec.branchEnds.size());
+      // Where each statement's entries end, in the order sent.
+      std::vector<std::pair<std::string, int>> ends;
+      for (const auto& e : rec.equations) ends.emplace_back(e.name, e.firstNonZero + e.nonZeroCount);
+      int chains = 0;
+      for (size_t k = 0; k < ends.size(); ++k) {
+        if (ends[k].first != "ZQ_Eqn101" && ends[k].first != "ZQ_Eqn104") continue;
+        ++chains;
+        ASSERT_LT(k + 2, ends.size());
+        const std::vector<int> at = {ends[k].second, ends[k + 1].second, ends[k + 2].second, ends[k + 2].second};
+        size_t first = 0;
+        while (first < rec.branchEnds.size() && rec.branchEnds[first].nonZeroPosition < at[0]) ++first;
+        ASSERT_LE(first + 4, rec.branchEnds.size());
+        for (size_t q = 0; q < 4; ++q) {
+          EXPECT_EQ(rec.branchEnds[first + q].nonZeroPosition, at[q]) << ends[k].first << " end " << q;
+          EXPECT_EQ(rec.branchWritten[first + q], r.written[q]) << ends[k].first << " end " << q;
+        }
+      }
+      EXPECT_EQ(chains, 3);
+    }
+}
+
+// The feed flash's option in any letter case: the two-phase or the
+// free-water flashes of the streams from above; a third text is refused.
+TEST(StagezorFeeds, FeedFlashPhasesInAnyLetterCase) {
+  struct Row {
+    const char* text;
+    const char* first;  // the first feed-flash statement sent
+  };
+  for (const Row& r : {Row{"vapor-liquid", "336"}, Row{"VAPOR-LIQUID", "336"},
+                       Row{"vapor-liquid-freewater", "346"}, Row{"VAPOR-LIQUID-FREEWATER", "346"}}) {
+    SCOPED_TRACE(r.text);
+    conformance::Config c = FreeWater(false);
+    c.values.clear();  // the statements sent only
+    for (auto& [name, value] : c.options)
+      if (name == "FEEDVALIDPHASES") value = KRValue(r.text);
+    B b(c);
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    const Span s = Statements(b, 336, 356);
+    ASSERT_FALSE(s.numbers.empty());
+    EXPECT_EQ(s.numbers[0], r.first);
+  }
+  column_test::Built<ZQ_STAGEZOR> b(FromAbove(), "STAGEZOR");
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  EXPECT_FALSE(b.fs.SetValue("M.FEEDVALIDPHASES", KRValue("Vapor-Liquid-Liquid")));
+}

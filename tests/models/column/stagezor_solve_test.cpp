@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -337,9 +338,14 @@ namespace {
 class StagezorVessel : public ::testing::Test, public property_test::Sheet {
  protected:
   StagezorVessel() : Sheet("M.") {}
-  void Vessel(bool feed, bool temperature = true) {
+  // `above`: a stream from above a1 under reverse flow.
+  void Vessel(bool feed, bool temperature = true, bool above = false) {
     ASSERT_NO_FATAL_FAILURE(Add("STAGEZOR", "M", kBT));
     if (feed) ASSERT_TRUE(fs.ConnectStub("M.FON", "f1")) << fs.Error();
+    if (above) {
+      ASSERT_TRUE(fs.ConnectStub("M.FAB", "a1")) << fs.Error();
+      ASSERT_NO_FATAL_FAILURE(Set("REVERSEFLOW", KRValue(true)));
+    }
     ASSERT_NO_FATAL_FAILURE(Set("STAGENUMBER", KRValue(3)));
     ASSERT_NO_FATAL_FAILURE(Build());
     const double d = 1.0, ht = 3.0;
@@ -401,6 +407,81 @@ TEST_F(StagezorVessel, FeedFillsTheVessel) {
   ASSERT_GT(Get("LEVEL"), 0.0);
   ASSERT_LT(Get("LEVEL"), 3.0);
   EXPECT_NEAR(Get("VL"), 3.141592653589793 / 4 * Get("LEVEL"), 1e-10);
+}
+
+// A closed vessel under reverse flow with a two-phase stream from above and
+// a fixed outlet flow, heated: the pressure rises, the stream flashes less
+// vapour, and the outlet flow, first within the vapour from above (the
+// stage taking the rest of it back), ends above it (the stage's own vapour
+// joining it).  The integrator locates the switch; on both sides each step
+// closes the component and energy balances of the vessel with the port.
+TEST_F(StagezorVessel, OutletFlowThroughTheVapourFromAbove) {
+  ASSERT_NO_FATAL_FAILURE(Vessel(false, true, true));
+  const double fa = 10.0, outlet = 4.6, duty = 0.1;
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  const std::string a = "FAB.CONNECTION(\"a1\").";
+  const std::vector<double> za = {0.6, 0.4};
+  const double ha = 0.5 * pkg.LiquidEnthalpy(85.0, za).v + 0.5 * pkg.VapourEnthalpy(90.0, za).v;
+  ASSERT_NO_FATAL_FAILURE(Fix(a + "F", fa));
+  ASSERT_NO_FATAL_FAILURE(Fix(a + "H", ha));
+  for (size_t i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(Fix(Of(a + "Z", kNames[i]), za[i]));
+  ASSERT_NO_FATAL_FAILURE(Fix("OUT_VAP.F", outlet));
+  // The port's reverse state is the holder's; unused while vapour leaves.
+  for (const char* c : kNames) ASSERT_NO_FATAL_FAILURE(Fix(Of("OUT_VAP.Z_REV", c), 0.5));
+  ASSERT_NO_FATAL_FAILURE(Fix("OUT_VAP.H_REV", ha));
+  ASSERT_NO_FATAL_FAILURE(Set("QR", KRValue(duty)));
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"T_ABC(\"a1\")", 85.0}, {"LFAB(\"a1\")", 0.5}, {"VFAB(\"a1\")", 0.5}, {"FL_AB(\"a1\")", fa / 2},
+           {"FV_AB(\"a1\")", fa / 2}, {"P_ABC(\"a1\")", 0.7}, {"FV_OUT", outlet - fa / 2}})
+    ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  // Backward Euler with the step's size controlled, so that the switch is
+  // located and each step's balance is the formula's.
+  zek::IntegrationOptions options;
+  options.maxOrder = 1;
+  options.step = 0.01;
+  options.maxStep = 0.02;
+  zek::Integrator run(fs, options);
+  const std::vector<std::string> paths = {"E", "FV_OUT", "FV_AB(\"a1\")", "OUT_VAP.H", "HV_AB(\"a1\")",
+                                          Of("MC", "BENZENE"), Of("MC", "TOLUENE"), Of("OUT_VAP.Z", "BENZENE"),
+                                          Of("OUT_VAP.Z", "TOLUENE"), "Y_AB(\"BENZENE\",\"a1\")",
+                                          "Y_AB(\"TOLUENE\",\"a1\")"};
+  for (const std::string& p : paths) ASSERT_TRUE(run.Record("M." + p)) << run.Report().message;
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
+  const zek::IntegrationReport& report = run.Report();
+  EXPECT_EQ(report.switches, 1) << report.Summary();
+  EXPECT_NE(report.lastSwitch.find("ZQ_If27"), std::string::npos) << report.lastSwitch;
+  const std::vector<double>& t = run.Times();
+  auto at = [&](int k, size_t n) { return run.Series(k)[n]; };
+  int within = 0, above = 0;
+  double closest = HUGE_VAL;
+  for (size_t n = 1; n < t.size(); ++n) {
+    SCOPED_TRACE("t " + std::to_string(t[n]));
+    const double dt = t[n] - t[n - 1], fv = at(1, n), fvAb = at(2, n);
+    closest = std::min(closest, std::abs(fv));
+    EXPECT_NEAR(outlet, fv + fvAb, 1e-9);
+    if (fv < 0) {
+      // Within the vapour from above: the port carries that vapour alone,
+      // the stage takes back what the port does not pass on.
+      ++within;
+      EXPECT_NEAR(at(3, n), at(4, n), 1e-9);
+      for (int i = 0; i < 2; ++i) EXPECT_NEAR(at(7 + i, n), at(9 + i, n), 1e-9);
+    } else {
+      ++above;
+    }
+    // The vessel and its port together: what the stream brings less what
+    // the port takes, over each backward-Euler step (to the Newton
+    // tolerance; a wrong branch misses by some 1e-3).
+    for (int i = 0; i < 2; ++i)
+      EXPECT_NEAR(at(5 + i, n) - at(5 + i, n - 1), dt * (fa * za[static_cast<size_t>(i)] - outlet * at(7 + i, n)),
+                  1e-8)
+          << kNames[static_cast<size_t>(i)];
+    EXPECT_NEAR(at(0, n) - at(0, n - 1), dt * (duty + fa * ha - outlet * at(3, n)), 1e-9);
+  }
+  EXPECT_GT(within, 5);
+  EXPECT_GT(above, 5);
+  // The step ends just past the switch.
+  EXPECT_LT(closest, 1e-5);
 }
 
 // Without the temperature's specification the start names the gap.
