@@ -37,6 +37,10 @@
 // Documented, not completed with invented equations:
 //  - HEATOPT "Condensing", "Evaporating" or "Dynamic": block 106 is
 //    empty, Q has no equation;
+//  - THERMALEFFTYPE "Vapor-Liquid" is not supported by this stage: the
+//    bypass flows, the vapour outlet and the outlet liquid (blocks 28, 35
+//    and 54) state nothing, so Y, X and the outlet properties have no
+//    equation;
 //  - OUT_WD connected on a "Vapor-Liquid" stage: the draws and the liquid
 //    outlet switch to X1, HL1, RHOL1, which only the free-water stage
 //    defines;

@@ -227,6 +227,11 @@ TEST(StagezorEfficiency, StatementsPerConfiguration) {
     EXPECT_EQ(b.prepared.equations, r.equations);
     EXPECT_EQ(b.prepared.nonZeros, r.nonZeros);
   }
+  // The efficiency's text in another letter case sends the same.
+  conformance::Config lower = column_test::Case("STAGEZOR_D2_vapour_efficiency");
+  for (auto& [name, value] : lower.options)
+    if (name == "THERMALEFFTYPE") value = KRValue("VAPOR");
+  EXPECT_EQ(B(lower).numbers(), B(column_test::Case("STAGEZOR_D2_vapour_efficiency")).numbers());
   // With a liquid efficiency the free-water stage relates the sum of its
   // liquids (153) instead of the vapour fraction (152).
   const Names names = B(column_test::Case("STAGEZOR_D4_free_water_liquid_efficiency")).names();
@@ -300,4 +305,29 @@ TEST(StagezorEfficiency, LiquidBypassEnthalpyEntry) {
       EXPECT_DOUBLE_EQ(value, b.get("IN_LIQ.H") * b.get("IN_LIQ.F"));
     }
   EXPECT_EQ(seen, 1);
+}
+
+// The trees the efficiency statements send: the bypass with the real 1.0,
+// the balances and fractions with the integer 1 of (1 - efficiency); the
+// liquid bypass over the feeds from above (none: the empty sum) and the
+// feeds in neither ONS nor ONSVAP (f3); the water share with 1.0E-10 on
+// both liquid totals.
+TEST(StagezorEfficiency, Trees) {
+  B v(column_test::Case("STAGEZOR_D2_vapour_efficiency"));
+  ASSERT_TRUE(v.result.ok) << v.result.error;
+  EXPECT_EQ(v.tree("ZQ_Eqn73"),
+            "20 FV_BYPASS 21 20 r1 EFF_THERMAL_VAP 19 19 IN_VAP.F 44 FV_ON(\"f1\") 0 44 FON.CONNECTION(\"f2\").F 0");
+  EXPECT_EQ(v.tree("ZQ_Eqn86"),
+            "20 21 FV_OUT HV 19 21 FV_OUT_EQ HV_EQ 21 20 i1 EFF_THERMAL_VAP 19 19 44 21 FV_ON(\"f1\") HV_ON(\"f1\") 0 "
+            "44 21 FON.CONNECTION(\"f2\").F FON.CONNECTION(\"f2\").H 0 21 IN_VAP.F IN_VAP.H");
+  EXPECT_EQ(v.tree("ZQ_Eqn149"), "20 21 EFF_THERMAL_VAP VF 21 VF_EQ 20 r1 21 20 i1 EFF_THERMAL_VAP VF");
+  B l(column_test::Case("STAGEZOR_D3_liquid_efficiency"));
+  ASSERT_TRUE(l.result.ok) << l.result.error;
+  EXPECT_EQ(l.tree("ZQ_Eqn75"), "20 FL_BYPASS 21 20 r1 EFF_THERMAL_LIQ 19 19 IN_LIQ.F 44 FL_ON(\"f1\") 0 19 44 0 44 "
+                                "FON.CONNECTION(\"f3\").F 0");
+  B w(column_test::Case("STAGEZOR_D4_free_water_liquid_efficiency"));
+  ASSERT_TRUE(w.result.ok) << w.result.error;
+  EXPECT_EQ(w.tree("ZQ_Eqn153"),
+            "20 21 EFF_THERMAL_LIQ 19 LF1 LF2 21 19 LF1_EQ LF2_EQ 20 r1 21 20 i1 EFF_THERMAL_LIQ 19 LF1 LF2");
+  EXPECT_EQ(w.tree("ZQ_Eqn154"), "20 21 LF2_EQ 19 r1e-10 19 LF1 LF2 21 LF2 19 r1e-10 19 LF1_EQ LF2_EQ");
 }

@@ -429,6 +429,11 @@ TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
       // draws and the outlet switch to liquid 1, which nothing defines.
       {"water draw without free water", {}, false, "not square", {{"OUT_WD", ""}}},
       {"condensing", {{"HEATOPT", KRValue("Condensing")}}, false, "not square"},
+      // Both thermal efficiencies at once: no bypass flows and no outlet
+      // states, so the outlet compositions and properties have no
+      // equation.
+      {"vapour and liquid efficiency", {{"THERMALEFFTYPE", KRValue("Vapor-Liquid")}}, false,
+       "  M.X(\"BENZENE\")"},
       {"RHOVIN free", {}, true, "not square"},
       {"zero time scaler", {{"TIMESCALER", KRValue(0.0)}}, false, "M: ZQ_Eqn67"},
   };
