@@ -379,6 +379,19 @@ TEST(StagezorFreeWater, WaterDrawTakesTheFreeWater) {
   EXPECT_NEAR(s.Get("WD_OVER"), 0.0, 1e-12);
 }
 
+// A free-water stage whose list holds no water: no free water (LF2 0), so
+// BETA is 1 and the stage is the vapour-liquid one; no error.
+TEST_F(StagezorSolve, FreeWaterStageWithoutWater) {
+  ASSERT_NO_FATAL_FAILURE(MiddleStage({}, {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}}));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(Get("LF2"), 0.0, 1e-15);
+  EXPECT_NEAR(Get("BETA"), 1.0, 1e-12);
+  for (const char* c : kNames) EXPECT_NEAR(Get(Of("X", c)), Get(Of("X1", c)), 1e-12) << c;
+  const double total = 100.0 + Get("IN_VAP.F");
+  EXPECT_NEAR(Get("OUT_LIQ.F") + Get("OUT_VAP.F"), total, 1e-9 * total);
+}
+
 // The heat options against the medium, by hand at the solved temperature.
 TEST(StagezorHeat, ConstantTemperatureAndLogMean) {
   for (const char* option : {"Constant temperature", "LMTD"}) {
