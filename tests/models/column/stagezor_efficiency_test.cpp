@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "models/column/stagezor/stagezor.h"
+#include "procedures/properties.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
 #include "tests/models/column/stagezor_test_support.h"
@@ -330,4 +331,42 @@ TEST(StagezorEfficiency, Trees) {
   EXPECT_EQ(w.tree("ZQ_Eqn153"),
             "20 21 EFF_THERMAL_LIQ 19 LF1 LF2 21 19 LF1_EQ LF2_EQ 20 r1 21 20 i1 EFF_THERMAL_LIQ 19 LF1 LF2");
   EXPECT_EQ(w.tree("ZQ_Eqn154"), "20 21 LF2_EQ 19 r1e-10 19 LF1 LF2 21 LF2 19 r1e-10 19 LF1_EQ LF2_EQ");
+}
+// The free-water stage's procedure statements on the last stage with the
+// water draw: the two vessel levels, one object each under its own
+// identifier; the liquid draw's chair on liquid 1 (VL1 before VL2) and
+// the water draw's on the free water (VL2 before VL1), each registering
+// its output, then the volumes and V (the limits are parameters).
+TEST(StagezorEfficiency, FreeWaterProcedureStatements) {
+  B b(column_test::Case("STAGEZOR_D1_free_water_drawn_last_stage"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  struct Row {
+    const char* name;
+    int id, mode;
+    Names terms;
+  };
+  const std::vector<Row> rows = {
+      {"ZQ_Eqn251[1]", 338366376, 0, {"VL1", "LEVELL1", "HT", "DIAM"}},
+      {"ZQ_Eqn252[1]", 338367232, 0, {"VL2", "LEVELL2", "HT", "DIAM"}},
+      {"ZQ_Eqn301[1]", 338411456, 5, {"LIQDRAW.CONNECTION(\"d1\").FRAC", "VL1", "VL2", "V"}},
+      {"ZQ_Eqn301[2]", 338411456, 5, {"FL_OVER(\"d1\")", "VL1", "VL2", "V"}},
+      {"ZQ_Eqn311[1]", 338416344, 5, {"OUT_WD.FRAC", "VL2", "VL1", "V"}},
+      {"ZQ_Eqn311[2]", 338416344, 5, {"WD_OVER", "VL2", "VL1", "V"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const auto* e = b.equation(r.name);
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->procedure);
+    EXPECT_EQ(e->eqnId, r.id);
+    ASSERT_NE(e->procedureObject, nullptr);
+    EXPECT_EQ(e->procedureObject->Mode(), r.mode);
+    Names terms;
+    for (const auto& [path, value] : stagezor_test::TermEntries(b, r.name)) terms.push_back(path);
+    EXPECT_EQ(terms, r.terms);
+  }
+  EXPECT_NE(b.equation("ZQ_Eqn251[1]")->procedureObject, b.equation("ZQ_Eqn252[1]")->procedureObject);
+  auto* water = dynamic_cast<ZQProc_PL12CHAIRX*>(b.equation("ZQ_Eqn311[1]")->procedureObject);
+  ASSERT_NE(water, nullptr);
+  EXPECT_EQ(water->GetRealArg(0), 1.0);
 }
