@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -289,10 +290,25 @@ TEST(StagezorEfficiency, PhaseFractionEntries) {
   }
 }
 
-// The liquid outlet's enthalpy under a liquid efficiency without feeds on
-// the stage or from above: the efficiency's entry is what bypasses the
-// equilibrium, IN_LIQ.H IN_LIQ.F.
+// The liquid outlet's enthalpy under a liquid efficiency: the efficiency's
+// entry is the enthalpy of what bypasses the equilibrium, IN_LIQ.H
+// IN_LIQ.F without feeds; with the split feed f1 and the liquid feed f3
+// their enthalpies added (summed in another order: a tolerance).
 TEST(StagezorEfficiency, LiquidBypassEnthalpyEntry) {
+  {
+    B d3(column_test::Case("STAGEZOR_D3_liquid_efficiency"));
+    ASSERT_TRUE(d3.result.ok) << d3.result.error;
+    const std::string f3 = "FON.CONNECTION(\"f3\").";
+    const double s = d3.get("FL_ON(\"f1\")") * d3.get("HL_ON(\"f1\")") + d3.get(f3 + "F") * d3.get(f3 + "H") +
+                     d3.get("IN_LIQ.F") * d3.get("IN_LIQ.H");
+    int seen = 0;
+    for (const auto& [path, value] : stagezor_test::TermEntries(d3, "ZQ_Eqn129"))
+      if (path == "EFF_THERMAL_LIQ") {
+        ++seen;
+        EXPECT_NEAR(value, s, 1e-14 * std::abs(s));
+      }
+    EXPECT_EQ(seen, 1);
+  }
   conformance::Config c = stagezor_test::Stage(
       {{"STAGENUMBER", KRValue(2)}, {"THERMALEFFTYPE", KRValue("Liquid")}}, {}, EquilibriumPoint());
   c.values = WithoutPlainFlash(c.values);
