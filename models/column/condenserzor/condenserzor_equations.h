@@ -18,6 +18,7 @@
 #include "models/column/heat_transfer_coefficient.h"
 #include "models/column/petroleum_feeds.h"
 #include "models/column/two_liquid_mixing.h"
+#include "models/column/vapour_property_links.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
 
@@ -127,13 +128,8 @@ void ZQ_CONDENSERZOR::equationsBody(M& m) {
   tie(54, PLWSUB, subVLW, &LW::HL2, HL2_SUB);
   tie(55, PLWSUB, subVLW, &LW::RHOL1, RHOL1_SUB);
   tie(56, PLWSUB, subVLW, &LW::RHOL2, RHOL2_SUB);
-  using V = ZQ_PROPS_VAPOR;
-  tie(57, PVAPOUT, eff, &V::T, TV_OUT);
-  tie(58, PVAPOUT, eff, &V::P, P);
-  tieEach(59, PVAPOUT, eff, &V::Y, Y);
-  tie(60, PVAPOUT, eff, &V::HV, HV);
-  tie(61, PVAPOUT, eff, &V::RHOV, RHOV);
-  tie(62, PVAPOUT, eff, &V::MWV, MWV);
+  vandor::column::VapourPropertyLinks(m, 57, 57, PVAPOUT, eff, vandor::column::SharedWith(ComponentList), TV_OUT, P,
+                                      Y, HV, RHOV, MWV);
 
   // --- blocks 63-66: the subcooled temperature and the outlets ---
   m.block(63, [&] {

@@ -28,6 +28,7 @@
 #include "models/column/stage_draws.h"
 #include "models/column/stage_heat.h"
 #include "models/column/phase_holdups.h"
+#include "models/column/vapour_property_links.h"
 #include "models/column/vessel_statements.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/properties.h"
@@ -178,14 +179,8 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
   });
 
   // --- blocks 30-35: the outlet vapour's own properties under "Vapor" ---
-  using VP = ZQ_PROPS_VAPOR;
-  vandor::column::SubModelLinks<W, bool> outletVapour{m, true, 41};
-  outletVapour.tie(30, PVAPOUT, vapourEff, &VP::T, TV_OUT);
-  outletVapour.tie(31, PVAPOUT, vapourEff, &VP::P, P);
-  outletVapour.tieEach(32, PVAPOUT, vapourEff, &VP::Y, Y, ComponentList);
-  outletVapour.tie(33, PVAPOUT, vapourEff, &VP::HV, HV);
-  outletVapour.tie(34, PVAPOUT, vapourEff, &VP::RHOV, RHOV);
-  outletVapour.tie(35, PVAPOUT, vapourEff, &VP::MWV, MWV);
+  column::VapourPropertyLinks(m, 30, 71, PVAPOUT, vapourEff, column::SharedWith(ComponentList), TV_OUT, P, Y, HV,
+                              RHOV, MWV);
 
   // --- block 36: the outlet vapour, the equilibrium vapour with the
   // bypassed share of the vapour fed ("Vapor") or the equilibrium vapour
@@ -214,13 +209,8 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
 
   // --- blocks 37-42: the vapour outlet's properties while streams come
   // from above (at the stage's P) ---
-  vandor::column::SubModelLinks<W, bool> outletMix{m, true, 49};
-  outletMix.tie(37, PVAPOUT2, above, &VP::T, OUT_VAP.T);
-  outletMix.tie(38, PVAPOUT2, above, &VP::P, P);
-  outletMix.tieEach(39, PVAPOUT2, above, &VP::Y, OUT_VAP.Z, OUT_VAP.ComponentList);
-  outletMix.tie(40, PVAPOUT2, above, &VP::HV, OUT_VAP.H);
-  outletMix.tie(41, PVAPOUT2, above, &VP::RHOV, RHO_OUT_VAP);
-  outletMix.tie(42, PVAPOUT2, above, &VP::MWV, MW_OUT_VAP);
+  column::VapourPropertyLinks(m, 37, 86, PVAPOUT2, above, column::SharedWith(OUT_VAP.ComponentList), OUT_VAP.T, P,
+                              OUT_VAP.Z, OUT_VAP.H, RHO_OUT_VAP, MW_OUT_VAP);
 
   // --- block 43: the vapour outlet.  With streams from above their
   // vapour joins the stage's (its temperature then comes from PVAPOUT2);

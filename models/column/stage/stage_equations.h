@@ -23,6 +23,7 @@
 #include "models/column/stage_heat.h"
 #include "models/column/stage_hydraulics.h"
 #include "models/column/two_liquid_mixing.h"
+#include "models/column/vapour_property_links.h"
 #include "models/column/user_kinetics_args.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/procedures.h"
@@ -701,14 +702,8 @@ void ZQ_STAGE::equationsBody(Walk& m) {
 
   // --- 102 to 115: hydraulic vapour, kinetics links, reactions ------------------------
   const bool hydraulicVapour = HydraulicVapourModel();
-  link(102, hydraulicVapour, [&](int n) { m.eq(260, PVAPHYT(n).T == TV_HYT); });
-  link(103, hydraulicVapour, [&](int n) { m.eq(261, PVAPHYT(n).P == PV_HYT); });
-  link(104, hydraulicVapour, [&](int n) {
-    for (const char* i : each(over(PVAPHYT(n).ComponentList, COMPKELMA))) m.eq(262, PVAPHYT(n).Y(i) == Y_HYT(i));
-  });
-  link(105, hydraulicVapour, [&](int n) { m.eq(263, PVAPHYT(n).HV == HV_HYT); });
-  link(106, hydraulicVapour, [&](int n) { m.eq(264, PVAPHYT(n).RHOV == RHOVHYT); });
-  link(107, hydraulicVapour, [&](int n) { m.eq(265, PVAPHYT(n).MWV == MWVHYT); });
+  vandor::column::VapourPropertyLinks(m, 102, 260, PVAPHYT, hydraulicVapour, vandor::column::AlsoIn(COMPKELMA), TV_HYT,
+                                      PV_HYT, Y_HYT, HV_HYT, RHOVHYT, MWVHYT);
   m.block(108, [&] {
     const bool mixed = ((nhypass >= 0 && nhypass < 7) || is(EFFTYPE, "Murphree") || Flooding()) &&
                        (stageType == 0 || stageType == 1) && onsNotEmpty;
@@ -1221,15 +1216,8 @@ void ZQ_STAGE::equationsBody(Walk& m) {
             HL_AB, HV_AB, LFAB, VFAB, ZT_AB, GEN_AB, BETAAB, 337809680, 337814192);
   // The vapour-outlet properties exist while streams come from above.
   const bool aboves = StreamsFromAbove();
-  link(135, aboves, [&](int n) { m.eq(490, PVAPOUT(n).T == VAPOUT.T); });
-  link(136, aboves, [&](int n) { m.eq(491, PVAPOUT(n).P == P); });
-  link(137, aboves, [&](int n) {
-    for (const char* i : each(over(PVAPOUT(n).ComponentList, VAPOUT.ComponentList)))
-      m.eq(492, PVAPOUT(n).Y(i) == VAPOUT.Z(i));
-  });
-  link(138, aboves, [&](int n) { m.eq(493, PVAPOUT(n).HV == VAPOUT.H); });
-  link(139, aboves, [&](int n) { m.eq(494, PVAPOUT(n).RHOV == RHO_VAPOUT); });
-  link(140, aboves, [&](int n) { m.eq(495, PVAPOUT(n).MWV == MW_VAPOUT); });
+  vandor::column::VapourPropertyLinks(m, 135, 490, PVAPOUT, aboves, vandor::column::SharedWith(VAPOUT.ComponentList),
+                                      VAPOUT.T, P, VAPOUT.Z, VAPOUT.H, RHO_VAPOUT, MW_VAPOUT);
   m.block(141, [&] {
     auto vapourAbove = [&] { return sum(ABOVES, [&](const char* j) { return term(FV_AB(j)); }); };
     // Reverse flow through the outlet is written as conditional equations

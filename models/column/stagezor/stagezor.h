@@ -23,6 +23,11 @@
 //    of FON is a lookup error of the equations, naming stage, member and
 //    index; a name in both ONS and ONSVAP counts twice in the vapour sums: name it in one;
 //  - REVERSEFLOW, the holder's logical parameter;
+//  - OUT_WD.F while the water draw is connected: the outlet and the liquid
+//    draws then carry liquid 1 and the water draw the free water, while
+//    the balances take FL_OUT at the mixed X, so what the ports carry
+//    matches the balances only with OUT_WD.F + WD_OVER equal to the free
+//    water's share (1 - BETA) FL_OUT;
 //  - LINKED of the heat ports is the host's.
 // Members no equation uses, kept for the holder and the user: MWVIN,
 // FV_INP, RATIO_P_DIFFVX, RATIO_P_DIFFV, P_DIFFV_NORM, F_OUT, MWS, FML,
@@ -37,6 +42,10 @@
 // Documented, not completed with invented equations:
 //  - HEATOPT "Condensing", "Evaporating" or "Dynamic": block 106 is
 //    empty, Q has no equation;
+//  - THERMALEFFTYPE "Vapor-Liquid" is not supported by this stage: the
+//    bypass flows, the vapour outlet and the outlet liquid (blocks 28, 35
+//    and 54) state nothing, so Y, X and the outlet properties have no
+//    equation;
 //  - OUT_WD connected on a "Vapor-Liquid" stage: the draws and the liquid
 //    outlet switch to X1, HL1, RHOL1, which only the free-water stage
 //    defines;

@@ -4,6 +4,7 @@
 // feeds from above), the inlet vapour's reverse state, the outlet liquid,
 // the phase fractions, component holdups and internal energy.
 #include "models/column/stagezor/stagezor_family.h"
+#include "models/column/vapour_property_links.h"
 
 template <class W>
 void ZQ_STAGEZOR::balanceBlocks(W& m) {
@@ -82,15 +83,9 @@ void ZQ_STAGEZOR::balanceBlocks(W& m) {
     }
   });
   // --- 29 to 35: the vapour's own state under a vapour efficiency ---
-  m.block(29, [&] { for (int i : each(Present(vapourEff))) m.eq(79, PVAPOUT(i).T == TV_OUT); });
-  m.block(30, [&] { for (int i : each(Present(vapourEff))) m.eq(80, PVAPOUT(i).P == P); });
-  m.block(31, [&] {
-    for (int i : each(Present(vapourEff)))
-      for (const char* c : each(over(PVAPOUT(i).ComponentList, ComponentList))) m.eq(81, PVAPOUT(i).Y(c) == Y(c));
-  });
-  m.block(32, [&] { for (int i : each(Present(vapourEff))) m.eq(82, PVAPOUT(i).HV == HV); });
-  m.block(33, [&] { for (int i : each(Present(vapourEff))) m.eq(83, PVAPOUT(i).RHOV == RHOV); });
-  m.block(34, [&] { for (int i : each(Present(vapourEff))) m.eq(84, PVAPOUT(i).MWV == MWV); });
+  namespace column = vandor::column;
+  column::VapourPropertyLinks(m, 29, 79, PVAPOUT, vapourEff, column::SharedWith(ComponentList), TV_OUT, P, Y, HV,
+                              RHOV, MWV);
   m.block(35, [&] {
     if (vapourEff) {
       m.eq(85, FV_OUT == FV_OUT_EQ + FV_BYPASS);
@@ -117,16 +112,8 @@ void ZQ_STAGEZOR::balanceBlocks(W& m) {
   });
   // --- 36 to 42: the vapour outlet port ---
   const bool fromAbove = ABOVES.v() != ZQ_SetValue();
-  m.block(36, [&] { for (int i : each(Present(fromAbove))) m.eq(94, PVAPOUT2(i).T == OUT_VAP.T); });
-  m.block(37, [&] { for (int i : each(Present(fromAbove))) m.eq(95, PVAPOUT2(i).P == P); });
-  m.block(38, [&] {
-    for (int i : each(Present(fromAbove)))
-      for (const char* c : each(over(PVAPOUT2(i).ComponentList, OUT_VAP.ComponentList)))
-        m.eq(96, PVAPOUT2(i).Y(c) == OUT_VAP.Z(c));
-  });
-  m.block(39, [&] { for (int i : each(Present(fromAbove))) m.eq(97, PVAPOUT2(i).HV == OUT_VAP.H); });
-  m.block(40, [&] { for (int i : each(Present(fromAbove))) m.eq(98, PVAPOUT2(i).RHOV == RHO_OUT_VAP); });
-  m.block(41, [&] { for (int i : each(Present(fromAbove))) m.eq(99, PVAPOUT2(i).MWV == MW_OUT_VAP); });
+  column::VapourPropertyLinks(m, 36, 94, PVAPOUT2, fromAbove, column::SharedWith(OUT_VAP.ComponentList), OUT_VAP.T,
+                              P, OUT_VAP.Z, OUT_VAP.H, RHO_OUT_VAP, MW_OUT_VAP);
   m.block(42, [&] {
     auto draws = [&] { return sum(VAPDRAW.ConnectionNames(), [&](const char* p) { return term(VAPDRAW.CONNECTION(p).F); }); };
     auto aboveV = [&] { return sum(ABOVES, [&](const char* s) { return term(FV_AB(s)); }); };

@@ -5,6 +5,7 @@
 #include "models/column/component_vector.h"
 #include "models/column/stage_hydraulics.h"
 #include "models/column/stagezor/stagezor_family.h"
+#include "models/column/vapour_property_links.h"
 #include "platform/base/property_package_procedures.h"
 #include "procedures/properties.h"
 
@@ -122,16 +123,8 @@ void ZQ_STAGEZOR::hydraulicBlocks(W& m) {
   });
   // --- 98 to 104: the vapour the hydraulics see: from below and the feeds ---
   const bool hydraulics = (panels > 0 && panels < 7) || is(EFFTYPE, "Murphree") || FloodingAsked();
-  m.block(98, [&] { for (int i : each(Present(hydraulics))) m.eq(268, PVAPHYT(i).T == TV_HYT); });
-  m.block(99, [&] { for (int i : each(Present(hydraulics))) m.eq(269, PVAPHYT(i).P == PV_HYT); });
-  m.block(100, [&] {
-    for (int i : each(Present(hydraulics)))
-      for (const char* c : each(strs(Intersect(valueOf(PVAPHYT(i).ComponentList), COMPKELMA))))
-        m.eq(270, PVAPHYT(i).Y(c) == Y_HYT(c));
-  });
-  m.block(101, [&] { for (int i : each(Present(hydraulics))) m.eq(271, PVAPHYT(i).HV == HV_HYT); });
-  m.block(102, [&] { for (int i : each(Present(hydraulics))) m.eq(272, PVAPHYT(i).RHOV == RHOVHYT); });
-  m.block(103, [&] { for (int i : each(Present(hydraulics))) m.eq(273, PVAPHYT(i).MWV == MWVHYT); });
+  vandor::column::VapourPropertyLinks(m, 98, 268, PVAPHYT, hydraulics, vandor::column::AlsoIn(COMPKELMA), TV_HYT,
+                                      PV_HYT, Y_HYT, HV_HYT, RHOVHYT, MWVHYT);
   m.block(104, [&] {
     if (!hydraulics) return;
     m.eq(274, FV_HYT == IN_VAP.F + sum(ONS, [&](const char* s) { return term(FV_ON(s)); }) +

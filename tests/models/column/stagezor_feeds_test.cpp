@@ -20,78 +20,15 @@
 
 namespace {
 
-using column_test::Under;
 using property_test::Append;
+using stagezor_test::FreeWaterFlash;
+using stagezor_test::Stage;
+using stagezor_test::StreamPoint;
+using stagezor_test::TwoPhaseFlash;
 using property_test::Of;
 using Values = std::vector<std::pair<std::string, double>>;
 using Options = std::vector<std::pair<std::string, KRValue>>;
 using Stubs = std::vector<std::pair<std::string, std::string>>;
-
-// The stage's own point of the conformance test (benzene-toluene), with
-// the second component renamed for a water-benzene stage.
-Values StagePoint(const std::string& second) {
-  if (second == "TOLUENE") return stagezor_test::Point();
-  return Under("", stagezor_test::Point(), "TOLUENE", second);
-}
-
-// One stream (prefix "FAB", arrays ..._AB / ...AB, flashes PFLASH2AB) or
-// feed (FON, ..._ON / ...ON / ..._ONC) named `s` at a point of its own.
-Values StreamPoint(bool above, const std::string& s, const char* c1, const char* c2, double k) {
-  const std::string n = "(\"" + s + "\")";
-  const std::string port = std::string(above ? "FAB" : "FON") + ".CONNECTION(\"" + s + "\").";
-  const std::string ab = above ? "AB" : "ON";
-  const std::string h = above ? "H_ABC" : "H_ONC";
-  const std::string t = above ? "T_ABC" : "T_ONC";
-  const std::string p = above ? "P_ABC" : "P_ONC";
-  Values v = {{"FL_" + ab + n, 8.0 + k},  {"FV_" + ab + n, 20.0 - k}, {"HL_" + ab + n, 0.01},
-              {"HV_" + ab + n, 0.05},     {"LF" + ab + n, 0.3},       {"VF" + ab + n, 0.7},
-              {h + n, 0.03 + 0.001 * k},  {t + n, 97.0},              {p + n, 1.0},
-              {"P_RAT" + ab + n, 1.1},    {"BETA" + ab + n, 0.6},     {port + "F", 25.0 + k},
-              {port + "H", 0.02 + 0.001 * k}, {port + "P", 1.2},      {Of(port + "Z", c1), 0.45 + 0.01 * k},
-              {Of(port + "Z", c2), 0.55 - 0.01 * k}};
-  const char* names[] = {c1, c2};
-  for (int i = 0; i < 2; ++i) {
-    const std::string ci = std::string("(\"") + names[i] + "\",\"" + s + "\")";
-    Append(v, {{"X_" + ab + ci, 0.45 - 0.1 * i}, {"Y_" + ab + ci, 0.62 - 0.2 * i}});
-  }
-  return v;
-}
-
-// The two-phase flash of each stream from above or feed.
-Values TwoPhaseFlash(bool above, const std::string& s) {
-  Values v;
-  const std::string f = std::string(above ? "PFLASH2AB" : "PFLASH2ON") + "(1,\"" + s + "\").";
-  for (const auto& [path, value] : property_test::TwoPhaseState(0.35, 0.35)) v.emplace_back(f + path, value);
-  Append(v, {{f + "T", 97.0}, {f + "P", 1.1}, {Of(f + "Z", "BENZENE"), 0.5}, {Of(f + "Z", "TOLUENE"), 0.5}});
-  return v;
-}
-
-// The free-water flash of each stream or feed (water-benzene); `liquid`
-// false for a flash whose liquids are empty (its own fractions away from
-// the flash's clipped forms).
-Values FreeWaterFlash(bool above, const std::string& s, bool liquid = true) {
-  using namespace property_test;
-  Values v;
-  const std::string f = std::string(above ? "PFLASH2WAB" : "PFLASH2WON") + "(1,\"" + s + "\").";
-  for (const Values& part : {FreeWaterLiquids(), FreeWaterVapour(), FreeWaterVapourRatios(), FreeWaterActivities(),
-                             FreeWaterFractions(0.3, 0.3, 0.3, 0.3),
-                             Values{{"T", 60.0}, {"P", 1.0}, {Of("Z", "WATER"), 0.5}, {Of("Z", "BENZENE"), 0.5}}})
-    for (const auto& [path, value] : part) v.emplace_back(f + path, value);
-  if (!liquid) Append(v, {{f + "LF1", 0.0}, {f + "LF2", 0.0}, {f + "VF", 1.0}});
-  return v;
-}
-
-conformance::Config Stage(Options options, Stubs stubs, Values extra, const char* second = "TOLUENE") {
-  conformance::Config c;
-  c.type = "STAGEZOR";
-  c.components = std::string("BENZENE\"") + second + "\"";
-  c.options = std::move(options);
-  c.stubs = std::move(stubs);
-  c.values = StagePoint(second);
-  Append(c.values, {{"RHO_OUT_VAP", 0.034}, {"MW_OUT_VAP", 83.0}});
-  Append(c.values, extra);
-  return c;
-}
 
 // B-1: one stream from above, two-phase feed flash.
 conformance::Config FromAbove() {
@@ -299,24 +236,6 @@ TEST(StagezorFeeds, UnknownFeedName) {
   for (const char* n : {"M", "FON", "x9"}) EXPECT_NE(said.find(n), std::string::npos) << said;
 }
 
-namespace {
-// The entries of the first equation named `name`, keyed by the paths of
-// its terms in order.
-std::vector<std::pair<std::string, double>> TermEntries(B& b, const std::string& name) {
-  const auto* e = b.equation(name);
-  std::vector<std::pair<std::string, double>> out;
-  if (e == nullptr) return out;
-  std::vector<double> jac(static_cast<size_t>(b.prepared.nonZeros), -99.0);
-  EXPECT_EQ(b.model->Jacobian(jac.data(), 0, 0), b.prepared.nonZeros);
-  const auto& nz = b.model->EquationRecord().nonZeros;
-  for (int k = 0; k < e->nonZeroCount; ++k) {
-    const int at = e->firstNonZero + k;
-    std::string p = nz[static_cast<size_t>(at)].var->PathName();
-    out.emplace_back(p.rfind("M.", 0) == 0 ? p.substr(2) : p, jac[static_cast<size_t>(at)]);
-  }
-  return out;
-}
-}  // namespace
 
 // Reverse flow without streams from above, vapour leaving downward
 // (IN_VAP.F = -2): the vapour-inlet terms of the component balance take
@@ -327,7 +246,7 @@ TEST(StagezorReverseFlow, InletTermsWhenVapourLeavesDownward) {
   B b(c);
   ASSERT_TRUE(b.result.ok) << b.result.error;
   std::vector<double> inlet;
-  for (const auto& [path, value] : TermEntries(b, "ZQ_Eqn71"))
+  for (const auto& [path, value] : stagezor_test::TermEntries(b, "ZQ_Eqn71"))
     if (path == "IN_VAP.F" || path == "IN_VAP.Z(\"BENZENE\")" || path == "OUT_VAP.Z(\"BENZENE\")")
       inlet.push_back(value);
   const double z = b.get("OUT_VAP.Z(\"BENZENE\")");
@@ -452,4 +371,71 @@ TEST(StagezorReverseFlow, ConditionalSitesAsTheHostReceivesThem) {
   for (std::string& g : got)
     if (g.rfind("AddCondExpress", 0) == 0) g = g.substr(14);
   EXPECT_EQ(got, expected);
+}
+
+// Each chain of the outlet port's conditional balances ends its branches
+// at four places in set-up (after 101, after 102, twice after 103; the
+// same for 104 to 106), and the Jacobian ends them at those four places:
+// only the active branch's end finds its entries written up to it, the
+// closing end always does.
+TEST(StagezorReverseFlow, JacobianEndsTheBranchesWhereSetUpDid) {
+  struct Row {
+    double flow;
+    std::vector<char> written;
+  };
+  for (int nhypass : {0, 7})
+    for (const Row& r : {Row{-1.0, {1, 0, 0, 1}}, Row{10.0, {0, 1, 0, 1}}, Row{60.0, {0, 0, 1, 1}}}) {
+      SCOPED_TRACE("NHYPASS " + std::to_string(nhypass) + " OUT_VAP.F " + std::to_string(r.flow));
+      B b(ReverseFromAbove(nhypass, r.flow));
+      ASSERT_TRUE(b.result.ok) << b.result.error;
+      const ZQ_EquationRecord& rec = b.model->EquationRecord();
+      std::vector<double> jac(static_cast<size_t>(b.prepared.nonZeros), -99.0);
+      ASSERT_EQ(b.model->Jacobian(jac.data(), 0, 0), b.prepared.nonZeros);
+      EXPECT_EQ(rec.branchCursor, rec.branchEnds.size());
+      EXPECT_EQ(rec.error, "");
+      ASSERT_EQ(rec.branchWritten.size(), rec.branchEnds.size());
+      // Where each statement's entries end, in the order sent.
+      std::vector<std::pair<std::string, int>> ends;
+      for (const auto& e : rec.equations) ends.emplace_back(e.name, e.firstNonZero + e.nonZeroCount);
+      int chains = 0;
+      for (size_t k = 0; k < ends.size(); ++k) {
+        if (ends[k].first != "ZQ_Eqn101" && ends[k].first != "ZQ_Eqn104") continue;
+        ++chains;
+        ASSERT_LT(k + 2, ends.size());
+        const std::vector<int> at = {ends[k].second, ends[k + 1].second, ends[k + 2].second, ends[k + 2].second};
+        size_t first = 0;
+        while (first < rec.branchEnds.size() && rec.branchEnds[first].nonZeroPosition < at[0]) ++first;
+        ASSERT_LE(first + 4, rec.branchEnds.size());
+        for (size_t q = 0; q < 4; ++q) {
+          EXPECT_EQ(rec.branchEnds[first + q].nonZeroPosition, at[q]) << ends[k].first << " end " << q;
+          EXPECT_EQ(rec.branchWritten[first + q], r.written[q]) << ends[k].first << " end " << q;
+        }
+      }
+      EXPECT_EQ(chains, 3);
+    }
+}
+
+// The feed flash's option in any letter case: the two-phase or the
+// free-water flashes of the streams from above; a third text is refused.
+TEST(StagezorFeeds, FeedFlashPhasesInAnyLetterCase) {
+  struct Row {
+    const char* text;
+    const char* first;  // the first feed-flash statement sent
+  };
+  for (const Row& r : {Row{"vapor-liquid", "336"}, Row{"VAPOR-LIQUID", "336"},
+                       Row{"vapor-liquid-freewater", "346"}, Row{"VAPOR-LIQUID-FREEWATER", "346"}}) {
+    SCOPED_TRACE(r.text);
+    conformance::Config c = FreeWater(false);
+    c.values.clear();  // the statements sent only
+    for (auto& [name, value] : c.options)
+      if (name == "FEEDVALIDPHASES") value = KRValue(r.text);
+    B b(c);
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    const Span s = Statements(b, 336, 356);
+    ASSERT_FALSE(s.numbers.empty());
+    EXPECT_EQ(s.numbers[0], r.first);
+  }
+  column_test::Built<ZQ_STAGEZOR> b(FromAbove(), "STAGEZOR");
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  EXPECT_FALSE(b.fs.SetValue("M.FEEDVALIDPHASES", KRValue("Vapor-Liquid-Liquid")));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,82 @@ TEST_F(StagezorSolve, ReverseFlowThroughTheOrifice) {
   EXPECT_NEAR(fl * Get("OUT_LIQ.H") + (fv - down) * Get("OUT_VAP.H"), 100.0 * h1, 1e-9 * std::abs(100.0 * h1));
 }
 
+// A vapour efficiency of 0.8 on the middle stage with a vapour feed f2
+// (ONSVAP): a fifth of the vapour arriving bypasses the equilibrium,
+// FV_BYPASS = 0.2 (IN_VAP.F + F2), the vapour leaving is the equilibrium
+// vapour (Raoult at T and P) and the bypass mixed, the liquid the
+// equilibrium liquid; the balances close.
+TEST_F(StagezorSolve, VapourEfficiencyBypassesTheVapourArriving) {
+  ASSERT_NO_FATAL_FAILURE(MiddleStage({{"FON", "f2"}}, {{"THERMALEFFTYPE", KRValue("Vapor")},
+                                                       {"ONSVAP", ZQ_StrSetValue("f2\"")}}));
+  const std::string f2 = "FON.CONNECTION(\"f2\").";
+  const std::vector<double> z2 = {0.3, 0.7};
+  const double h2 = pkg.VapourEnthalpy(120.0, z2).v;
+  ASSERT_NO_FATAL_FAILURE(Fix(f2 + "F", 30.0));
+  ASSERT_NO_FATAL_FAILURE(Fix(f2 + "H", h2));
+  for (size_t i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(Fix(Of(f2 + "Z", kNames[i]), z2[i]));
+  ASSERT_NO_FATAL_FAILURE(Fix("EFF_THERMAL_VAP", 0.8));
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"T_EQ", 96.0}, {"TV_OUT", 100.0}, {"VF_EQ", 0.4}, {"LF_EQ", 0.6}, {"FV_OUT_EQ", 60.0},
+           {"FV_BYPASS", 10.0}, {"FV_OUT", 70.0}, {"OUT_VAP.F", 70.0}})
+    ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double fin = Get("IN_VAP.F"), bypass = 0.2 * (fin + 30.0);
+  EXPECT_NEAR(Get("FV_BYPASS"), bypass, 1e-10 * bypass);
+  const double fvEq = Get("FV_OUT_EQ"), fv = Get("FV_OUT");
+  EXPECT_NEAR(fv, fvEq + bypass, 1e-10 * fv);
+  EXPECT_NEAR(Get("T_EQ"), Get("T"), 1e-10);
+  const column_test::HandSplit s = column_test::RaoultSplit(kNames, {0.5, 0.5}, Get("T"), 1.01325);
+  const double eps = 1e-5;
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(kNames[i]);
+    const double yEq = Get(Of("Y_EQ", kNames[i])), k = s.y[i] / s.x[i];
+    EXPECT_NEAR(yEq / Get(Of("X_EQ", kNames[i])), k, 1e-8 * k);
+    EXPECT_NEAR(Get(Of("X", kNames[i])), Get(Of("X_EQ", kNames[i])), 1e-12);
+    const double bypassed = 0.2 * (30.0 * z2[i] + fin * Get(Of("IN_VAP.Z", kNames[i])));
+    EXPECT_NEAR(Get(Of("Y", kNames[i])), ((fvEq + eps) * yEq + bypassed) / (fv + eps), 1e-10);
+  }
+  // Whatever leaves closes the balance of what enters.
+  const double total = 100.0 + fin + 30.0, fl = Get("OUT_LIQ.F"), fvo = Get("OUT_VAP.F");
+  EXPECT_NEAR(fl + fvo, total, 1e-9 * total);
+  for (size_t i = 0; i < 2; ++i) {
+    const double in = 50.0 + 30.0 * z2[i] + fin * Get(Of("IN_VAP.Z", kNames[i]));
+    EXPECT_NEAR(fl * Get(Of("OUT_LIQ.Z", kNames[i])) + fvo * Get(Of("OUT_VAP.Z", kNames[i])), in, 1e-8 * in);
+  }
+}
+
+// A liquid efficiency of 0.8 with the feed f1 taken whole as liquid (in
+// neither ONS nor ONSVAP): a fifth of the liquid arriving bypasses the
+// equilibrium, FL_BYPASS = 0.2 (IN_LIQ.F + F1), and mixes into the liquid
+// leaving; the vapour is the equilibrium vapour.
+TEST_F(StagezorSolve, LiquidEfficiencyBypassesTheLiquidArriving) {
+  ASSERT_NO_FATAL_FAILURE(MiddleStage({}, {{"THERMALEFFTYPE", KRValue("Liquid")}}));
+  ASSERT_NO_FATAL_FAILURE(Fix("EFF_THERMAL_LIQ", 0.8));
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"T_EQ", 96.0}, {"TL_OUT", 95.0}, {"VF_EQ", 0.4}, {"LF_EQ", 0.6}, {"FL_OUT_EQ", 50.0},
+           {"FL_BYPASS", 20.0}})
+    ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double bypass = 0.2 * 100.0;
+  EXPECT_NEAR(Get("FL_BYPASS"), bypass, 1e-10 * bypass);
+  const double flEq = Get("FL_OUT_EQ"), fl = Get("FL_OUT");
+  EXPECT_NEAR(fl, flEq + bypass, 1e-10 * fl);
+  const column_test::HandSplit s = column_test::RaoultSplit(kNames, {0.5, 0.5}, Get("T_EQ"), 1.01325);
+  const double eps = 1e-5;
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(kNames[i]);
+    const double xEq = Get(Of("X_EQ", kNames[i])), k = s.y[i] / s.x[i];
+    EXPECT_NEAR(Get(Of("Y_EQ", kNames[i])) / xEq, k, 1e-8 * k);
+    EXPECT_NEAR(Get(Of("Y", kNames[i])), Get(Of("Y_EQ", kNames[i])), 1e-12);
+    EXPECT_NEAR(Get(Of("X", kNames[i])), ((flEq + eps) * xEq + 0.2 * 100.0 * 0.5) / (fl + eps), 1e-10);
+  }
+  EXPECT_NEAR((fl + eps) * Get("HL"), (flEq + eps) * Get("HL_EQ") + 0.2 * 100.0 * h1, 1e-10);
+  const double total = 100.0 + Get("IN_VAP.F");
+  EXPECT_NEAR(Get("OUT_LIQ.F") + Get("OUT_VAP.F"), total, 1e-9 * total);
+}
+
 // A liquid draw, a vapour draw and a relief connection on the middle
 // stage, their flows given: at a normal level and pressure no overflow,
 // the liquid leaving split over the outlet and the draw, the relief
@@ -227,6 +304,92 @@ TEST_F(StagezorSolve, DrawsAndReliefAtANormalLevel) {
   // Whatever leaves closes the balance of what enters.
   const double total = 100.0 + Get("IN_VAP.F");
   EXPECT_NEAR(Get("OUT_LIQ.F") + Get("OUT_VAP.F") + 5.0 + 3.0 + 2.0, total, 1e-10 * total);
+}
+
+// Free water on the middle stage (water, n-heptane, toluene) with the
+// water draw connected and given its flow: liquid 2 is pure water, the
+// vapour carries water at its vapour pressure, BETA is liquid 1's share;
+// the draw carries the free water's state, the outlet liquid 1's, and the
+// liquid leaving is their flows with the draw's overflow.
+TEST(StagezorFreeWater, WaterDrawTakesTheFreeWater) {
+  const std::vector<const char*> names = {"WATER", "N-HEPTANE", "TOLUENE"};
+  const ferrant::PropertyPackage pkg(property_test::Components(names));
+  property_test::Sheet s("M.");
+  ASSERT_NO_FATAL_FAILURE(s.Add("STAGEZOR", "M", property_test::ListOf(names)));
+  ASSERT_TRUE(s.fs.ConnectStub("M.FON", "f1")) << s.fs.Error();
+  ASSERT_TRUE(s.fs.ConnectStub("M.OUT_WD", "")) << s.fs.Error();
+  ASSERT_NO_FATAL_FAILURE(s.Set("STAGENUMBER", KRValue(2)));
+  ASSERT_NO_FATAL_FAILURE(s.Set("VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")));
+  ASSERT_NO_FATAL_FAILURE(s.Build());
+  const std::vector<double> z = {0.4, 0.3, 0.3}, vapour = {0.0, 0.0, 1.0};
+  const double p = 1.01325;
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {Feed("F"), 100.0}, {Feed("H"), pkg.LiquidEnthalpy(50.0, z).v}, {"IN_LIQ.F", 0.0}, {"IN_LIQ.H", 0.0},
+           {"IN_VAP.H", pkg.VapourEnthalpy(115.0, vapour).v}, {"IN_VAP.P", p + 0.01}, {"RHOVIN", 0.04},
+           {"C0", 1e-6}, {"P", p}, {"COF_WEEP_RATE", 0.0}, {"STAGEAREA", 1.0}, {"L_WEIR", 1.2}, {"V", 1.0},
+           {"DIAM", 1.2}, {"HT", 0.6}, {"OUT_WD.F", 5.0}})
+    ASSERT_NO_FATAL_FAILURE(s.Fix(path, value));
+  for (size_t i = 0; i < names.size(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(s.Fix(Of(Feed("Z"), names[i]), z[i]));
+    ASSERT_NO_FATAL_FAILURE(s.Fix(Of("IN_LIQ.Z", names[i]), z[i]));
+    ASSERT_NO_FATAL_FAILURE(s.Fix(Of("IN_VAP.Z", names[i]), vapour[i]));
+  }
+  // A start near the answer: free water a thin dense layer under liquid 1,
+  // water in liquid 1 at its solubility (its activity coefficient about
+  // 200), holdups that agree with the volumes.
+  const std::vector<double> x1 = {0.005, 0.46, 0.535}, x2 = {1.0, 0.0, 0.0}, y = {0.55, 0.27, 0.18},
+                            mc = {0.2676, 0.1907, 0.2277}, gamma1 = {200.0, 1.0, 1.0}, kid = {0.55, 0.59, 0.34};
+  for (size_t i = 0; i < names.size(); ++i)
+    for (const auto& [member, value] :
+         {std::pair{"MC", mc[i]}, std::pair{"X", 0.62 * x1[i] + 0.38 * x2[i]}, std::pair{"X1", x1[i]},
+          std::pair{"X2", x2[i]}, std::pair{"Y", y[i]}, std::pair{"PFLASH2W(1).GAMMA1", gamma1[i]},
+          std::pair{"PFLASH2W(1).KID", kid[i]}, std::pair{"PFLASH2W(1).K", kid[i] * gamma1[i]}})
+      ASSERT_NO_FATAL_FAILURE(s.Set(Of(member, names[i]), KRValue(value)));
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"T", 82.0}, {"LF", 0.954}, {"BETA", 0.62}, {"VF", 0.047}, {"LF1", 0.59}, {"LF2", 0.36},
+           {"PFLASH2W(1).VFW", 0.047}, {"PFLASH2W(1).LFW", 0.36}, {"IN_VAP.F", 20.0}, {"FL_OUT", 115.0},
+           {"OUT_LIQ.F", 110.0}, {"FV_OUT", 5.0}, {"OUT_VAP.F", 5.0}, {"LEVEL", 0.0625}, {"LEVELL1", 0.058},
+           {"LEVELL2", 0.0046}, {"QL_OUT", 11.0}, {"RHOL", 10.46}, {"RHOL1", 7.0}, {"RHOL2", 54.0},
+           {"RHOV", 0.034}, {"M", 0.686}, {"ML", 0.654}, {"ML1", 0.406}, {"ML2", 0.248}, {"MV", 0.032},
+           {"VL", 0.0625}, {"VL1", 0.058}, {"VL2", 0.0046}, {"VV", 0.9375}, {"RATIO_FV_INX", 2e7},
+           {"RATIO_FV_IN", 1.0}, {"P_DIFF", 0.01}, {"P_DIFFV", 0.01}, {"P_DIFFVP", 0.01}})
+    ASSERT_NO_FATAL_FAILURE(s.Set(path, KRValue(value)));
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  const double lf1 = s.Get("LF1"), lf2 = s.Get("LF2"), t = s.Get("T");
+  ASSERT_GT(lf1, 0.01);
+  ASSERT_GT(lf2, 0.01);
+  ASSERT_GT(s.Get("VF"), 0.01);
+  EXPECT_NEAR(s.Get("BETA"), 1.0 - lf2 / (lf1 + lf2 + 1e-10), 1e-12);
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_NEAR(s.Get(Of("X2", names[i])), i == 0 ? 1.0 : 0.0, 1e-12);
+    EXPECT_NEAR(s.Get(Of("OUT_WD.Z", names[i])), s.Get(Of("X2", names[i])), 1e-12);
+    EXPECT_NEAR(s.Get(Of("OUT_LIQ.Z", names[i])), s.Get(Of("X1", names[i])), 1e-12);
+  }
+  const double pw = property_test::Psat("WATER", t);
+  EXPECT_NEAR(s.Get(Of("Y", "WATER")) * p, pw, 1e-8 * pw);
+  EXPECT_NEAR(s.Get("OUT_WD.H"), s.Get("HL2"), 1e-12);
+  EXPECT_NEAR(s.Get("OUT_WD.V") * s.Get("RHOL2"), 1.0, 1e-12);
+  EXPECT_NEAR(s.Get("OUT_LIQ.H"), s.Get("HL1"), 1e-12);
+  EXPECT_NEAR(s.Get("OUT_LIQ.V") * s.Get("RHOL1"), 1.0, 1e-12);
+  EXPECT_NEAR(s.Get("FL_OUT"), s.Get("OUT_LIQ.F") + 5.0 + s.Get("WD_OVER"), 1e-10);
+  // At a normal water level the draw takes its flow without overflow.
+  EXPECT_NEAR(s.Get("OUT_WD.FRAC"), 1.0, 1e-12);
+  EXPECT_NEAR(s.Get("WD_OVER"), 0.0, 1e-12);
+}
+
+// A free-water stage whose list holds no water: no free water (LF2 0), so
+// BETA is 1 and the stage is the vapour-liquid one; no error.
+TEST_F(StagezorSolve, FreeWaterStageWithoutWater) {
+  ASSERT_NO_FATAL_FAILURE(MiddleStage({}, {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}}));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(Get("LF2"), 0.0, 1e-15);
+  EXPECT_NEAR(Get("BETA"), 1.0, 1e-12);
+  for (const char* c : kNames) EXPECT_NEAR(Get(Of("X", c)), Get(Of("X1", c)), 1e-12) << c;
+  const double total = 100.0 + Get("IN_VAP.F");
+  EXPECT_NEAR(Get("OUT_LIQ.F") + Get("OUT_VAP.F"), total, 1e-9 * total);
 }
 
 // The heat options against the medium, by hand at the solved temperature.
@@ -279,6 +442,11 @@ TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
       // draws and the outlet switch to liquid 1, which nothing defines.
       {"water draw without free water", {}, false, "not square", {{"OUT_WD", ""}}},
       {"condensing", {{"HEATOPT", KRValue("Condensing")}}, false, "not square"},
+      // Both thermal efficiencies at once: no bypass flows and no outlet
+      // states, so the outlet compositions and properties have no
+      // equation.
+      {"vapour and liquid efficiency", {{"THERMALEFFTYPE", KRValue("Vapor-Liquid")}}, false,
+       "  M.X(\"BENZENE\")"},
       {"RHOVIN free", {}, true, "not square"},
       {"zero time scaler", {{"TIMESCALER", KRValue(0.0)}}, false, "M: ZQ_Eqn67"},
   };
@@ -337,9 +505,14 @@ namespace {
 class StagezorVessel : public ::testing::Test, public property_test::Sheet {
  protected:
   StagezorVessel() : Sheet("M.") {}
-  void Vessel(bool feed, bool temperature = true) {
+  // `above`: a stream from above a1 under reverse flow.
+  void Vessel(bool feed, bool temperature = true, bool above = false) {
     ASSERT_NO_FATAL_FAILURE(Add("STAGEZOR", "M", kBT));
     if (feed) ASSERT_TRUE(fs.ConnectStub("M.FON", "f1")) << fs.Error();
+    if (above) {
+      ASSERT_TRUE(fs.ConnectStub("M.FAB", "a1")) << fs.Error();
+      ASSERT_NO_FATAL_FAILURE(Set("REVERSEFLOW", KRValue(true)));
+    }
     ASSERT_NO_FATAL_FAILURE(Set("STAGENUMBER", KRValue(3)));
     ASSERT_NO_FATAL_FAILURE(Build());
     const double d = 1.0, ht = 3.0;
@@ -401,6 +574,81 @@ TEST_F(StagezorVessel, FeedFillsTheVessel) {
   ASSERT_GT(Get("LEVEL"), 0.0);
   ASSERT_LT(Get("LEVEL"), 3.0);
   EXPECT_NEAR(Get("VL"), 3.141592653589793 / 4 * Get("LEVEL"), 1e-10);
+}
+
+// A closed vessel under reverse flow with a two-phase stream from above and
+// a fixed outlet flow, heated: the pressure rises, the stream flashes less
+// vapour, and the outlet flow, first within the vapour from above (the
+// stage taking the rest of it back), ends above it (the stage's own vapour
+// joining it).  The integrator locates the switch; on both sides each step
+// closes the component and energy balances of the vessel with the port.
+TEST_F(StagezorVessel, OutletFlowThroughTheVapourFromAbove) {
+  ASSERT_NO_FATAL_FAILURE(Vessel(false, true, true));
+  const double fa = 10.0, outlet = 4.6, duty = 0.1;
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  const std::string a = "FAB.CONNECTION(\"a1\").";
+  const std::vector<double> za = {0.6, 0.4};
+  const double ha = 0.5 * pkg.LiquidEnthalpy(85.0, za).v + 0.5 * pkg.VapourEnthalpy(90.0, za).v;
+  ASSERT_NO_FATAL_FAILURE(Fix(a + "F", fa));
+  ASSERT_NO_FATAL_FAILURE(Fix(a + "H", ha));
+  for (size_t i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(Fix(Of(a + "Z", kNames[i]), za[i]));
+  ASSERT_NO_FATAL_FAILURE(Fix("OUT_VAP.F", outlet));
+  // The port's reverse state is the holder's; unused while vapour leaves.
+  for (const char* c : kNames) ASSERT_NO_FATAL_FAILURE(Fix(Of("OUT_VAP.Z_REV", c), 0.5));
+  ASSERT_NO_FATAL_FAILURE(Fix("OUT_VAP.H_REV", ha));
+  ASSERT_NO_FATAL_FAILURE(Set("QR", KRValue(duty)));
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"T_ABC(\"a1\")", 85.0}, {"LFAB(\"a1\")", 0.5}, {"VFAB(\"a1\")", 0.5}, {"FL_AB(\"a1\")", fa / 2},
+           {"FV_AB(\"a1\")", fa / 2}, {"P_ABC(\"a1\")", 0.7}, {"FV_OUT", outlet - fa / 2}})
+    ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  // Backward Euler with the step's size controlled, so that the switch is
+  // located and each step's balance is the formula's.
+  zek::IntegrationOptions options;
+  options.maxOrder = 1;
+  options.step = 0.01;
+  options.maxStep = 0.02;
+  zek::Integrator run(fs, options);
+  const std::vector<std::string> paths = {"E", "FV_OUT", "FV_AB(\"a1\")", "OUT_VAP.H", "HV_AB(\"a1\")",
+                                          Of("MC", "BENZENE"), Of("MC", "TOLUENE"), Of("OUT_VAP.Z", "BENZENE"),
+                                          Of("OUT_VAP.Z", "TOLUENE"), "Y_AB(\"BENZENE\",\"a1\")",
+                                          "Y_AB(\"TOLUENE\",\"a1\")"};
+  for (const std::string& p : paths) ASSERT_TRUE(run.Record("M." + p)) << run.Report().message;
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
+  const zek::IntegrationReport& report = run.Report();
+  EXPECT_EQ(report.switches, 1) << report.Summary();
+  EXPECT_NE(report.lastSwitch.find("ZQ_If27"), std::string::npos) << report.lastSwitch;
+  const std::vector<double>& t = run.Times();
+  auto at = [&](int k, size_t n) { return run.Series(k)[n]; };
+  int within = 0, above = 0;
+  double closest = HUGE_VAL;
+  for (size_t n = 1; n < t.size(); ++n) {
+    SCOPED_TRACE("t " + std::to_string(t[n]));
+    const double dt = t[n] - t[n - 1], fv = at(1, n), fvAb = at(2, n);
+    closest = std::min(closest, std::abs(fv));
+    EXPECT_NEAR(outlet, fv + fvAb, 1e-9);
+    if (fv < 0) {
+      // Within the vapour from above: the port carries that vapour alone,
+      // the stage takes back what the port does not pass on.
+      ++within;
+      EXPECT_NEAR(at(3, n), at(4, n), 1e-9);
+      for (int i = 0; i < 2; ++i) EXPECT_NEAR(at(7 + i, n), at(9 + i, n), 1e-9);
+    } else {
+      ++above;
+    }
+    // The vessel and its port together: what the stream brings less what
+    // the port takes, over each backward-Euler step (to the Newton
+    // tolerance; a wrong branch misses by some 1e-3).
+    for (int i = 0; i < 2; ++i)
+      EXPECT_NEAR(at(5 + i, n) - at(5 + i, n - 1), dt * (fa * za[static_cast<size_t>(i)] - outlet * at(7 + i, n)),
+                  1e-8)
+          << kNames[static_cast<size_t>(i)];
+    EXPECT_NEAR(at(0, n) - at(0, n - 1), dt * (duty + fa * ha - outlet * at(3, n)), 1e-9);
+  }
+  EXPECT_GT(within, 5);
+  EXPECT_GT(above, 5);
+  // The step ends just past the switch.
+  EXPECT_LT(closest, 1e-5);
 }
 
 // Without the temperature's specification the start names the gap.
