@@ -2,7 +2,6 @@
 // the equations and its exports.
 #include "models/pipes/pipe_cdp.h"
 
-#include "boundary/delay_current.h"
 #include "boundary/setup_choice.h"
 #include "procedures/flow.h"
 #include "procedures/utilities.h"
