@@ -19,8 +19,10 @@
 //
 // What the user fixes: the inlet state of IN_F when it is unconnected, the
 // geometry (L, DIAM, RUFF, ANGLE, EFF), the duties QR_ and QINR (fixed by
-// default) and the heat-transfer data the options ask for.  Under
-// GLOBALPDRIVEN P_DROPIN is fixed as well.
+// default) and the heat-transfer data the options ask for.  Outside
+// "Liquid-Only" IN_F's pressure stands P_DROPIN above the inlet point's,
+// and no equation gives P_DROPIN: it is fixed by default under
+// GLOBALPDRIVEN, and otherwise the user fixes it.
 //
 // A pipe needs two points at least: NPTS below 2 is refused when the
 // equations are set up, with a message naming the block and the value.

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "models/pipes/pipe_int/pipe_int.h"
+#include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
 #include "tests/models/pipes/pipe_points.h"
+#include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
 
 extern "C" {
@@ -424,6 +426,157 @@ TEST(PipeInt, Trees) {
   EXPECT_EQ(p.tree("ZQ_Eqn188"), "19 r-1 ZAVG");
   EXPECT_EQ(p.tree("ZQ_Eqn213"),
             "20 21 r0.0010001100121013312 21 REYNO_(0) VISMX_(0) 21 21 RHO_(0) MW_(0) 21 VEL_(0) DIAM");
+}
+
+}  // namespace
+
+namespace {
+
+// The block M alone on `names` with `npts` points, its options set before
+// the build; IN_F fixed at flow `flow`, T, P, H and the composition, the
+// geometry and the required duties fixed.
+struct PipeSheet : property_test::Sheet {
+  PipeSheet(const std::vector<const char*>& names, int npts, const Options& options, double length,
+            double diam)
+      : Sheet("M."), names(names), npts(npts) {
+    Add("PIPE_INT", "M", property_test::ListOf(names));
+    Set("NPTS", KRValue(npts));
+    for (const auto& [path, value] : options) Set(path, value);
+    Build();
+    for (const auto& [member, value] : Inputs{{"L", length}, {"DIAM", diam}, {"RUFF", 4.5e-5},
+                                              {"ANGLE", 0.0}, {"EFF", 1.0}, {"CERO_VEL", 122.0}})
+      Fix(member, value);
+    for (int i = 1; i <= npts; ++i) Fix("QR_(" + std::to_string(i) + ")", 0.0);
+  }
+  void Feed(double flow, double t, double p, double h, const std::vector<double>& z) {
+    for (const auto& [member, value] :
+         Inputs{{"F", flow}, {"T", t}, {"P", p}, {"H", h}, {"FRAC", 1.0}})
+      Fix("IN_F." + member, value);
+    for (size_t i = 0; i < names.size(); ++i) Fix(property_test::Of("IN_F.Z", names[i]), z[i]);
+  }
+  // Starts every point and element at the feed's state: molar density
+  // `rho`, molar weight `mw`, holdup elements of volume `dv`.
+  void Start(double flow, double t, double p, double h, double rho, double mw, double area, double dv,
+             double reynolds, const std::vector<double>& z) {
+    const double vel = flow / (3600 * area * rho);
+    for (int i = 0; i <= npts; ++i) {
+      const std::string k = "(" + std::to_string(i) + ")";
+      for (const auto& [m, x] : Inputs{{"T_", t},        {"P_", p},         {"H_", h},         {"RHO_", rho},
+                                       {"RHOL_", rho},   {"RHOV_", rho},    {"MW_", mw},       {"MWL_", mw},
+                                       {"MWV_", mw},     {"VEL_", vel},     {"REYNO_", reynolds},
+                                       {"FTP_", 0.02}})
+        Set(m + k, KRValue(x));
+      if (i == 0) continue;
+      for (const auto& [m, x] : Inputs{{"F_", flow}, {"M_", rho * dv}, {"V_", dv}, {"E_", rho * dv * h},
+                                       {"RHOM_", rho * mw}})
+        Set(m + k, KRValue(x));
+      for (size_t c = 0; c < names.size(); ++c) {
+        const std::string j = "(" + std::to_string(i) + ",\"" + names[c] + "\")";
+        Set("Z_" + j, KRValue(z[c]));
+        Set("MC_" + j, KRValue(z[c] * rho * dv));
+      }
+    }
+    for (const auto& [m, x] : Inputs{{"AREA_PIPE", area}, {"DV", dv}, {"F_IN", flow}, {"OUT_P.F", flow},
+                                     {"OUT_P.T", t}, {"OUT_P.P", p}, {"OUT_P.H", h}})
+      Set(m, KRValue(x));
+  }
+  std::string at(const char* member, int i) { return std::string(member) + "(" + std::to_string(i) + ")"; }
+  std::vector<const char*> names;
+  int npts;
+};
+
+// Liquid water at 25 C and 5 bar through 100 m of a 0.1 m pipe in five
+// points, solved at steady state: the flow and composition run through
+// unchanged, the enthalpy stays the feed's, and the pressure falls by
+// Darcy-Weisbach over the length with Churchill's factor at the model's
+// Reynolds number; OUT_P carries the last point.
+TEST(PipeIntSolve, SteadyLiquidWaterByHand) {
+  const double flow = 2000.0, t = 25.0, p = 5.0, length = 100.0, diam = 0.1;
+  property_test::Alone w("PROPS_LIQUID", {"WATER"}, "X");
+  w.State(t, p, {1.0});
+  ASSERT_TRUE(w.Solve().ok);
+  const double h = w.Get("HL"), rho = w.Get("RHOL"), mw = w.Get("MWL");
+  PipeSheet s({"WATER"}, 5, Layout(5, "Liquid-Only"), length, diam);
+  const double area = 3.141593 / 4 * diam * diam, dv = area * length / 4;
+  s.Feed(flow, t, p, h, {1.0});
+  s.Start(flow, t, p, h, rho, mw, area, dv, 1.4e5, {1.0});
+  ASSERT_TRUE(s.Solve().ok);
+
+  for (int i = 1; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(s.Get(s.at("F_", i)), flow, 1e-8);
+    EXPECT_NEAR(s.Get("Z_(" + std::to_string(i) + ",\"WATER\")"), 1.0, 1e-12);
+    EXPECT_NEAR(s.Get(s.at("H_", i)), h, 1e-8);
+    EXPECT_NEAR(s.Get(s.at("T_", i)), t, 1e-7);
+  }
+  for (int i = 1; i <= 4; ++i) EXPECT_NEAR(s.Get(s.at("V_", i)), dv, 1e-12);
+  const double rhoMass = rho * mw, vel = flow / (3600 * area * rho);
+  EXPECT_NEAR(s.Get("VEL_(0)"), vel, 1e-9);
+  const double f = pipe_test::ChurchillFriction(s.Get("REYNO_(0)"), 4.5e-5 / diam);
+  const double drop = f * length / diam * rhoMass * vel * vel / 2 / 1e5;
+  EXPECT_NEAR(s.Get("P_(0)") - s.Get("P_(5)"), drop, 1e-7 * drop);
+  for (const char* m : {"T", "P", "H"})
+    EXPECT_NEAR(s.Get(std::string("OUT_P.") + m), s.Get(std::string(m) + "_(5)"), 1e-12) << m;
+  EXPECT_NEAR(s.Get("OUT_P.F"), s.Get("F_(5)"), 1e-12);
+}
+
+// Two points make one holdup element, a mixed tank: propane and n-butane
+// as ideal gases at 25 C and 1 bar (below their critical temperatures, so
+// that the surface tension the points take stays positive), at 0.3 m/s
+// through 10 m of a 0.5 m pipe: the pressure changes by less than 1e-6,
+// and T, P and the holdup M_(1) = P DV / (R T) stay put.  After a step in
+// the feed's composition the element's follows
+// z_new + (z_0 - z_new) exp(-F t / M).
+TEST(PipeIntSolve, OneElementIsAMixedTank) {
+  const std::vector<const char*> names = {"PROPANE", "N-BUTANE"};
+  const double t = 25.0, p = 1.0, length = 10.0, diam = 0.5, r = 0.0831446261815324;
+  const double area = 3.141593 / 4 * diam * diam, dv = area * length, rho = p / (r * (t + 273.15));
+  const double hold = rho * dv, flow = 3600 * area * rho * 0.3;
+  auto gasEnthalpy = [&](const std::vector<double>& z) {
+    property_test::Alone g("PROPS_VAPOR", names, "Y");
+    g.State(t, p, z);
+    EXPECT_TRUE(g.Solve().ok);
+    return g.Get("HV");
+  };
+  const std::vector<double> z0 = {0.8, 0.2}, z1 = {0.3, 0.7};
+  PipeSheet s(names, 2, Layout(2, "Vapor-Only"), length, diam);
+  const double h0 = gasEnthalpy(z0);
+  s.Feed(flow, t, p, h0, z0);
+  ASSERT_NO_FATAL_FAILURE(s.Fix("P_DROPIN", 0.0));  // IN_F's pressure is the inlet point's
+  s.Start(flow, t, p, h0, rho, 47.0, area, dv, 3e4, z0);
+  zek::IntegrationOptions o;
+  o.step = 0.01 * hold / flow;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  EXPECT_NEAR(s.Get("M_(1)"), hold, 1e-6 * hold);
+  EXPECT_NEAR(s.Get("Z_(1,\"PROPANE\")"), z0[0], 1e-10);
+  // the step
+  ASSERT_NO_FATAL_FAILURE(s.Fix("IN_F.Z(\"PROPANE\")", z1[0]));
+  ASSERT_NO_FATAL_FAILURE(s.Fix("IN_F.Z(\"N-BUTANE\")", z1[1]));
+  ASSERT_NO_FATAL_FAILURE(s.Fix("IN_F.H", gasEnthalpy(z1)));
+  const double tau = hold / flow;
+  for (double time : {0.3, 1.0, 2.5}) {
+    SCOPED_TRACE(time);
+    ASSERT_TRUE(run.IntegrateTo(time * tau)) << run.Report().message;
+    const double want = z1[0] + (z0[0] - z1[0]) * std::exp(-time);
+    EXPECT_NEAR(s.Get("Z_(1,\"PROPANE\")"), want, 1e-4);
+    EXPECT_NEAR(s.Get("Z_(2,\"PROPANE\")"), s.Get("Z_(1,\"PROPANE\")"), 1e-12);
+    EXPECT_NEAR(s.Get("T_(1)"), t, 1e-6);
+    EXPECT_NEAR(s.Get("P_(1)"), p, 1e-6 * p);
+    EXPECT_NEAR(s.Get("M_(1)"), hold, 1e-6 * hold);
+  }
+}
+
+// No components: no composition ties or balances; the rest is counted.
+TEST(PipeInt, EmptyComponentListCounts) {
+  conformance::Config c = Pipe::Setup(Layout(3, "Vapor-Only"), "");
+  column_test::Built<ZQ_PIPE_INT> b(c, "PIPE_INT");
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  const std::vector<std::string> names = b.names();
+  for (const char* none : {"ZQ_Eqn3", "ZQ_Eqn52", "ZQ_Eqn58", "ZQ_Eqn67", "ZQ_Eqn68", "ZQ_Eqn138", "ZQ_Eqn280"})
+    EXPECT_EQ(std::count(names.begin(), names.end(), none), 0) << none;
+  EXPECT_EQ(std::count(names.begin(), names.end(), "ZQ_Eqn59"), 1);
+  EXPECT_EQ(b.model->m_eqnCount, static_cast<int>(names.size()));
 }
 
 }  // namespace
