@@ -201,27 +201,6 @@ void ZQ_PIPE_INT::dims() {
   (*PCALC_).SetDim(NRANGE);
 }
 
-ZQ_PIPE_INT::Phases ZQ_PIPE_INT::SelectedPhases() const {
-  using vandor::dsl::is;
-  if (is(VALIDPHASES, "Vapor-Only")) return Phases::Vapour;
-  if (is(VALIDPHASES, "Liquid-Only")) return Phases::Liquid;
-  if (is(VALIDPHASES, "Vapor-Liquid")) return Phases::VapourLiquid;
-  if (is(VALIDPHASES, "Vapor-Liquid-Liquid")) return Phases::VapourLiquidLiquid;
-  return Phases::None;
-}
-
-ZQ_PIPE_INT::Layout ZQ_PIPE_INT::CurrentLayout() const {
-  using vandor::dsl::is;
-  Layout l;
-  l.phases = SelectedPhases();
-  l.specifiedDuty = is(HTOPT, "Linear temperature profile") || is(HTOPT, "Adiabatic") ||
-                    is(HTOPT, "Constant temperature");
-  l.thermal = is(HTOPT, "Thermal");
-  l.ambient = is(HTSPEC, "Yes");
-  l.flux = is(HFLUX, "Yes");
-  return l;
-}
-
 template <class A>
 void ZQ_PIPE_INT::globalDefaults(A& a) {
   a(1, *DEL_PL, 0.0001);
@@ -251,7 +230,7 @@ void ZQ_PIPE_INT::globalDefaults(A& a) {
 // names gets element 1, the element sub-models 1 to NPTS.
 template <class A>
 void ZQ_PIPE_INT::internalSets(A& a) {
-  const Phases p = SelectedPhases();
+  const Phases p = vandor::pipes::SelectedPhases(VALIDPHASES);
   const int n = NPTS.v();
   auto elements = [&](int seq, ZQ_Set& set, Phases which) {
     a.set(seq, set, ZQ_IntSetValue(1, p == which ? n : 0));
@@ -321,7 +300,8 @@ void ZQ_PIPE_INT::equationsBody(M& m) {
     return;
   }
   const Layout& l =
-      vandor::eq::SetUpChoice<M>(m_layout, m_decided, [this] { return CurrentLayout(); });
+      vandor::eq::SetUpChoice<M>(m_layout, m_decided,
+                                 [this] { return vandor::pipes::OptionLayout(*this); });
   const Phases phases = l.phases;
   const bool onePhase = phases == Phases::Vapour || phases == Phases::Liquid;
   const bool flash = phases == Phases::VapourLiquid || phases == Phases::VapourLiquidLiquid;
@@ -636,24 +616,24 @@ void ZQ_PIPE_INT::equationsBody(M& m) {
   // required duty within the temperature limits.
   ZQ_REALPARAMETER& ucf6 = *UCF6;
   m.block(69, [&] {
-    if (!l.thermal) return;
+    if (!l.heat.thermal) return;
     auto wall = [&](int i) {
       return (ucf6 * U) *
              ((pi * DIAM) * (DX * ((TAMB_IN + (index(i) / NPTS) * (TAMB_OUT - TAMB_IN)) - T_(i))));
     };
     auto along = [&] { return 0.001 * ((ucf6 * QAD) * DX); };
     for (int i : each(NPOINTS)) {
-      if (l.ambient && l.flux)
+      if (l.heat.ambient && l.heat.flux)
         m.eq(132, Q_(i) == wall(i) + along());
-      else if (l.ambient)
+      else if (l.heat.ambient)
         m.eq(133, Q_(i) == wall(i));
-      else if (l.flux)
+      else if (l.heat.flux)
         m.eq(134, Q_(i) == along());
     }
   });
   // Only outside "Thermal", whose duty block 69 gives.
   m.block(70, [&] {
-    if (!l.specifiedDuty) return;
+    if (!l.heat.specifiedDuty) return;
     for (int i : each(NPOINTS))
       m.template call<ZQProc_PQSPEC>(135, kElementDutyCall, 0, 5, nullptr, [&](ZQProc_PQSPEC& p) {
         p.Argument(QR_(i));
@@ -877,28 +857,28 @@ void ZQ_PIPE_INT::equationsBody(M& m) {
   // sides its own values.
   auto phaseLinks = [&](int i, int liquidOnly, int vapourOnly, int other) {
     ZQ_PIPEPRESCALC& pt = PCALC_(i);
-    if (phases == Phases::Liquid) {
-      m.eq(liquidOnly, pt.MWL == MW_(i));
-      m.eq(liquidOnly + 1, pt.RHOL == RHOL_(i));
-      m.eq(liquidOnly + 2, pt.VISL == VISL_(i));
-      m.eq(liquidOnly + 3, pt.MWV == MW_(i));
-      m.eq(liquidOnly + 4, pt.RHOV == RHOL_(i));
-      m.eq(liquidOnly + 5, pt.VISG == VISL_(i));
-    } else if (phases == Phases::Vapour) {
-      m.eq(vapourOnly, pt.MWV == MW_(i));
-      m.eq(vapourOnly + 1, pt.RHOV == RHOV_(i));
-      m.eq(vapourOnly + 2, pt.VISG == VISG_(i));
-      m.eq(vapourOnly + 3, pt.MWL == MW_(i));
-      m.eq(vapourOnly + 4, pt.RHOL == RHOV_(i));
-      m.eq(vapourOnly + 5, pt.VISL == VISG_(i));
-    } else {
-      m.eq(other, pt.MWV == MWV_(i));
-      m.eq(other + 1, pt.RHOV == RHOV_(i));
-      m.eq(other + 2, pt.VISG == VISG_(i));
-      m.eq(other + 3, pt.MWL == MWL_(i));
-      m.eq(other + 4, pt.RHOL == RHOL_(i));
-      m.eq(other + 5, pt.VISL == VISL_(i));
-    }
+    // statement n on: the liquid side first or the vapour side first
+    auto sides = [&](int n, bool liquidFirst, auto& mwl, auto& rhol, auto& visl, auto& mwv, auto& rhov,
+                     auto& visg) {
+      auto liquid = [&](int k) {
+        m.eq(k, pt.MWL == mwl);
+        m.eq(k + 1, pt.RHOL == rhol);
+        m.eq(k + 2, pt.VISL == visl);
+      };
+      auto vapour = [&](int k) {
+        m.eq(k, pt.MWV == mwv);
+        m.eq(k + 1, pt.RHOV == rhov);
+        m.eq(k + 2, pt.VISG == visg);
+      };
+      liquidFirst ? liquid(n) : vapour(n);
+      liquidFirst ? vapour(n + 3) : liquid(n + 3);
+    };
+    if (phases == Phases::Liquid)
+      sides(liquidOnly, true, MW_(i), RHOL_(i), VISL_(i), MW_(i), RHOL_(i), VISL_(i));
+    else if (phases == Phases::Vapour)
+      sides(vapourOnly, false, MW_(i), RHOV_(i), VISG_(i), MW_(i), RHOV_(i), VISG_(i));
+    else
+      sides(other, false, MWL_(i), RHOL_(i), VISL_(i), MWV_(i), RHOV_(i), VISG_(i));
   };
   ZQ_PIPEPRESCALC& inlet = PCALC_(0);
   m.block(83, [&] { m.eq(217, inlet.P_OUT == P_(1)); });

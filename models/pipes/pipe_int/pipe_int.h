@@ -37,6 +37,7 @@
 //  - the block takes the points' unlimited frictional drop DP_FRIC_C.
 #pragma once
 #include "framework/framework.h"
+#include "models/pipes/pipe_options.h"
 #include "models/pipes/pipeprescalc.h"
 #include "platform/base/ferrant.h"
 #include "platform/base/ports.h"
@@ -240,19 +241,13 @@ class ZQ_PIPE_INT : public ZQ_Frame<ZQ_PIPE_INT, ZQ_GENERICMODEL> {
   static constexpr int kFrictionCall = 340354472;                   // PPIPCBR, "ZQ_Eqn216"
   static constexpr int kSonicCall = 340375064;                      // PPSONIC, "ZQ_Eqn278"
 
-  // The property sub-model type VALIDPHASES selects.
-  enum class Phases { None, Vapour, Liquid, VapourLiquid, VapourLiquidLiquid };
-  Phases SelectedPhases() const;
-  // The options as the equations read them.  The duty of an element comes
-  // from QR_ through the temperature limits under the three HTOPT values
-  // other than "Thermal"; under "Thermal" from the surroundings (HTSPEC
-  // "Yes") and a flux (HFLUX "Yes"), and with neither Q_ has no equation
-  // unless the user fixes it.
-  struct Layout {
-    Phases phases = Phases::None;
-    bool specifiedDuty = false, thermal = false, ambient = false, flux = false;
-  };
-  Layout CurrentLayout() const;
+  // The property sub-model type VALIDPHASES selects, and the heat options.
+  // The duty of an element comes from QR_ through the temperature limits
+  // under the three HTOPT values other than "Thermal"; under "Thermal"
+  // from the surroundings (HTSPEC "Yes") and a flux (HFLUX "Yes"), and with
+  // neither Q_ has no equation unless the user fixes it.
+  using Phases = vandor::pipes::Phases;
+  using Layout = vandor::pipes::Layout;
 
   VR_EQUATIONS;
 

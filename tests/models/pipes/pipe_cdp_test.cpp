@@ -461,18 +461,7 @@ TEST(PipeCdp, ClockTree) {
 // registration: each port's type right after it, each set before its
 // array, the points' length map right after PCALC.
 TEST(PipeCdp, RegistrationOnTheRecordingHost) {
-  zek::Recorder::instance().start();
-  ZQ_ModelType* m = PIPE_CDPFactory();
-  zek::Recorder::instance().stop();
-  ASSERT_NE(m, nullptr);
-  std::vector<std::string> got;
-  bool ports = false;
-  for (const std::string& l : zek::Recorder::instance().log()) {
-    ports = ports || l.find("\"IN_F\"") != std::string::npos;
-    if (ports && (l.rfind("AddProperty(PIPE_CDP", 0) == 0 || l.rfind("HostPortType", 0) == 0 ||
-                  l.rfind("ExternalsMap", 0) == 0))
-      got.push_back(l);
-  }
+  const std::vector<std::string> got = pipe_test::RegistrationsFromThePorts(PIPE_CDPFactory, "PIPE_CDP");
   std::vector<std::string> want = {"AddProperty(PIPE_CDP, \"IN_F\", null, 4, 0)",
                                    "HostPortType(IN_F, 0)",
                                    "AddProperty(PIPE_CDP, \"OUT_P\", null, 8, 0)",
@@ -484,7 +473,6 @@ TEST(PipeCdp, RegistrationOnTheRecordingHost) {
   }
   want.push_back("ExternalsMap(PCALC, \"DX|L_EQV\")");
   EXPECT_EQ(got, want);
-  m->Release();
 }
 
 // Assigning one block to another copies the frame's three words along

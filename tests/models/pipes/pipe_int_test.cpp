@@ -247,17 +247,7 @@ TEST(PipeInt, FewerThanTwoPointsAreRefused) {
 // registration: each port's type right after it, each presence set
 // before its array.
 TEST(PipeInt, RegistrationOnTheRecordingHost) {
-  zek::Recorder::instance().start();
-  ZQ_ModelType* m = PIPE_INTFactory();
-  zek::Recorder::instance().stop();
-  ASSERT_NE(m, nullptr);
-  std::vector<std::string> got;
-  bool ports = false;
-  for (const std::string& l : zek::Recorder::instance().log()) {
-    ports = ports || l.find("\"IN_F\"") != std::string::npos;
-    if (ports && (l.rfind("AddProperty(PIPE_INT", 0) == 0 || l.rfind("HostPortType", 0) == 0))
-      got.push_back(l);
-  }
+  const std::vector<std::string> got = pipe_test::RegistrationsFromThePorts(PIPE_INTFactory, "PIPE_INT");
   std::vector<std::string> want = {"AddProperty(PIPE_INT, \"IN_F\", null, 4, 0)",
                                    "HostPortType(IN_F, 0)",
                                    "AddProperty(PIPE_INT, \"OUT_P\", null, 8, 0)",
@@ -268,7 +258,6 @@ TEST(PipeInt, RegistrationOnTheRecordingHost) {
   }
   want.push_back("AddProperty(PIPE_INT, \"PCALC_\", null, 0, 0)");
   EXPECT_EQ(got, want);
-  m->Release();
 }
 
 // Which statements each option registers, and how many.
