@@ -216,6 +216,16 @@ TEST(PipeCdp, IdentityAndDefaults) {
   EXPECT_DOUBLE_EQ(m.Y_OUT("TOLUENE").v(), 0.5);
 }
 
+// Even start fractions over the block's list: a third each of three.
+TEST(PipeCdp, StartFractionsAreEven) {
+  conformance::Config c = Pipe::Setup(Heat("Vapor-Liquid", "Adiabatic"));
+  c.components = "BENZENE\"TOLUENE\"WATER\"";
+  column_test::Built<ZQ_PIPE_CDP> b(c, "PIPE_CDP");
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  for (const char* m : {"X_IN", "X1_IN", "X2_IN", "Y_IN", "X_OUT", "X1_OUT", "X2_OUT", "Y_OUT"})
+    EXPECT_DOUBLE_EQ(b.get(std::string(m) + "(\"WATER\")"), 1.0 / 3.0) << m;
+}
+
 // Which property pair exists for each phase text; PCALC has two points
 // whatever the text.
 TEST(PipeCdp, PhasesSizeThePropertyArrays) {

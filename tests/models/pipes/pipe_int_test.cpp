@@ -188,6 +188,15 @@ TEST(PipeInt, IdentityExportsAndDefaults) {
   EXPECT_EQ(driven.m().P_DROPIN.Spec(), ZQ_Fixed);
 }
 
+// Even start fractions over the block's list: a third each of three.
+TEST(PipeInt, StartFractionsAreEven) {
+  Pipe p(Layout(2, "Vapor-Liquid"), "BENZENE\"TOLUENE\"WATER\"");
+  for (const char* m : {"Z_IN", "X_IN", "X1_IN", "X2_IN", "Y_IN"})
+    EXPECT_DOUBLE_EQ(p.get(std::string(m) + "(\"WATER\")"), 1.0 / 3.0) << m;
+  for (const char* m : {"Z_", "X_", "X1_", "X2_", "Y_"})
+    EXPECT_DOUBLE_EQ(p.get(std::string(m) + "(2,\"WATER\")"), 1.0 / 3.0) << m;
+}
+
 // The presence sets: the inlet sub-model and one per element of the type
 // the phase text names; none for the free-water texts.
 TEST(PipeInt, PhasesSizeTheSubModelArrays) {
