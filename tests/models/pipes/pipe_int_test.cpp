@@ -524,7 +524,8 @@ TEST(PipeIntSolve, SteadyLiquidWaterByHand) {
 // through 10 m of a 0.5 m pipe: the pressure changes by less than 1e-6,
 // and T, P and the holdup M_(1) = P DV / (R T) stay put.  After a step in
 // the feed's composition the element's follows
-// z_new + (z_0 - z_new) exp(-F t / M).
+// z_new + (z_0 - z_new) exp(-F t / M), within 1e-4 (the variable step at
+// its default local tolerance of 1e-6 ends some 2e-5 off).
 TEST(PipeIntSolve, OneElementIsAMixedTank) {
   const std::vector<const char*> names = {"PROPANE", "N-BUTANE"};
   const double t = 25.0, p = 1.0, length = 10.0, diam = 0.5, r = 0.0831446261815324;
