@@ -2,7 +2,6 @@
 // the equations and its exports.
 #include "models/pipes/pipe_cdp.h"
 
-#include "boundary/delay_current.h"
 #include "boundary/setup_choice.h"
 #include "procedures/flow.h"
 #include "procedures/utilities.h"
@@ -179,27 +178,6 @@ void ZQ_PIPE_CDP::dims() {
   (*PCALC).SetDim(ZQ_PCALC_SET1);
 }
 
-ZQ_PIPE_CDP::Phases ZQ_PIPE_CDP::SelectedPhases() const {
-  using vandor::dsl::is;
-  if (is(VALIDPHASES, "Vapor-Only")) return Phases::Vapour;
-  if (is(VALIDPHASES, "Liquid-Only")) return Phases::Liquid;
-  if (is(VALIDPHASES, "Vapor-Liquid")) return Phases::VapourLiquid;
-  if (is(VALIDPHASES, "Vapor-Liquid-Liquid")) return Phases::VapourLiquidLiquid;
-  return Phases::None;
-}
-
-ZQ_PIPE_CDP::Layout ZQ_PIPE_CDP::CurrentLayout() const {
-  using vandor::dsl::is;
-  Layout l;
-  l.phases = SelectedPhases();
-  l.heat.specifiedDuty = is(HTOPT, "Linear temperature profile") || is(HTOPT, "Adiabatic") ||
-                         is(HTOPT, "Constant temperature");
-  l.heat.thermal = is(HTOPT, "Thermal");
-  l.heat.ambient = is(HTSPEC, "Yes");
-  l.heat.flux = is(HFLUX, "Yes");
-  return l;
-}
-
 template <class A>
 void ZQ_PIPE_CDP::globalDefaults(A& a) {
   a(1, *DELTA_T, 5.0);
@@ -220,7 +198,7 @@ void ZQ_PIPE_CDP::globalDefaults(A& a) {
 
 template <class A>
 void ZQ_PIPE_CDP::internalSets(A& a) {
-  const Phases p = SelectedPhases();
+  const Phases p = vandor::pipes::SelectedPhases(VALIDPHASES);
   a.presence(15, ZQ_PVAPI_SET1, p == Phases::Vapour);
   a.presence(16, ZQ_PVAPO_SET1, p == Phases::Vapour);
   a.presence(17, ZQ_PLIQI_SET1, p == Phases::Liquid);
@@ -270,7 +248,8 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
   auto hours = [&] { return 3600 / TIMESCALER; };
 
   const Layout& l =
-      vandor::eq::SetUpChoice<M>(m_layout, m_decided, [this] { return CurrentLayout(); });
+      vandor::eq::SetUpChoice<M>(m_layout, m_decided,
+                                 [this] { return vandor::pipes::OptionLayout(*this); });
   const Phases phases = l.phases;
   const Heat& heat = l.heat;
   vandor::column::SubModelLinks links(m, phases);

@@ -45,6 +45,7 @@
 // H_DIFF = 0.
 #pragma once
 #include "framework/framework.h"
+#include "models/pipes/pipe_options.h"
 #include "models/pipes/pipeprescalc.h"
 #include "platform/base/ferrant.h"
 #include "platform/base/ports.h"
@@ -220,22 +221,10 @@ class ZQ_PIPE_CDP : public ZQ_Frame<ZQ_PIPE_CDP, ZQ_GENERICMODEL> {
   static constexpr int kOutletFrictionCall = 338776808;  // PPIPCBR, "ZQ_Eqn166"
   static constexpr int kDropCall = 338791952;            // PMINRAMP, "ZQ_Eqn209"
 
-  // The property sub-model pair VALIDPHASES selects.
-  enum class Phases { None, Vapour, Liquid, VapourLiquid, VapourLiquidLiquid };
-  Phases SelectedPhases() const;
-
-  // What the heat options make of the duty.
-  struct Heat {
-    bool specifiedDuty = false;  // from QR through the temperature limits
-    bool thermal = false;        // from the surroundings, by HTSPEC and HFLUX
-    bool ambient = false;
-    bool flux = false;
-  };
-  struct Layout {
-    Phases phases = Phases::None;
-    Heat heat;
-  };
-  Layout CurrentLayout() const;
+  // The property sub-model pair VALIDPHASES selects, and the heat options.
+  using Phases = vandor::pipes::Phases;
+  using Heat = vandor::pipes::Heat;
+  using Layout = vandor::pipes::Layout;
 
   VR_EQUATIONS;
 

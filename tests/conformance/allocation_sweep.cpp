@@ -121,7 +121,8 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"INLETMIXER", "a failed allocation fails the preparation its test configuration makes"},
       {"LHHW", kCrash},
       {"MEXCHARSTREAM", kCrash},  // through the exchanger sides it holds
-      {"PIPE_CDP", kCrash},
+      {"PIPE_CDP", kCrash},  // through its three-phase flash sub-models
+      {"PIPE_INT", kCrash},  // through its three-phase flash sub-models
       {"POWERLAW", kCrash},
       {"PSV_BASE", kCrash},  // through its three-phase flash sub-models
       {"PSV_DIENER", kCrash},  // through the fit it holds

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "boundary/delay_current.h"
+#include "boundary/dsl.h"
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"
 #include "platform/zek/zek_integrator.h"

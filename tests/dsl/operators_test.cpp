@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "boundary/delay_current.h"
+#include "boundary/dsl.h"
 #include "boundary/exports.h"
 #include "boundary/options_proxy.h"
 #include "framework/framework.h"

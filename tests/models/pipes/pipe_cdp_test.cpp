@@ -114,6 +114,23 @@ PIPE_CDP_CASE3(CDP4_vapor_liquid_liquid_thermal_flux,
                 v.push_back({"OUT_P.Z(\"WATER\")", 0.2});
                 return v;
               }());
+// Ports and sub-models on lists of their own: the ties run over the
+// components both lists hold.
+PIPE_CDP_CASE3(CDP6_outlet_and_inlet_flash_lacking_a_component,
+              .options = [] {
+                Options o = Heat("Vapor-Liquid", "Adiabatic");
+                o.push_back({"OUT_P.ComponentList", KRValue("Short")});
+                o.push_back({"PFLASH2I(1).ComponentList", KRValue("Short")});
+                return o;
+              }(),
+              .values = [] {
+                Inputs v = PipeState();
+                v.push_back({"IN_F.Z(\"WATER\")", 0.1});
+                return v;
+              }(),
+              .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+                if (!built) fs.SetComponents("Short", "BENZENE\"TOLUENE\"");
+              });
 PIPE_CDP_CASE(CDP7_liquid_freewater, .options = Heat("Liquid-FreeWater", "Adiabatic"),
               .values = PipeState());
 #undef PIPE_CDP_CASE
@@ -197,6 +214,16 @@ TEST(PipeCdp, IdentityAndDefaults) {
   EXPECT_EQ(m.QR.Spec(), ZQ_Fixed);
   EXPECT_DOUBLE_EQ(m.X_IN("BENZENE").v(), 0.5);
   EXPECT_DOUBLE_EQ(m.Y_OUT("TOLUENE").v(), 0.5);
+}
+
+// Even start fractions over the block's list: a third each of three.
+TEST(PipeCdp, StartFractionsAreEven) {
+  conformance::Config c = Pipe::Setup(Heat("Vapor-Liquid", "Adiabatic"));
+  c.components = "BENZENE\"TOLUENE\"WATER\"";
+  column_test::Built<ZQ_PIPE_CDP> b(c, "PIPE_CDP");
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  for (const char* m : {"X_IN", "X1_IN", "X2_IN", "Y_IN", "X_OUT", "X1_OUT", "X2_OUT", "Y_OUT"})
+    EXPECT_DOUBLE_EQ(b.get(std::string(m) + "(\"WATER\")"), 1.0 / 3.0) << m;
 }
 
 // Which property pair exists for each phase text; PCALC has two points
@@ -394,22 +421,57 @@ TEST(PipeCdp, EmptyComponentListCounts) {
   EXPECT_EQ(b.model->m_eqnCount, 89 - 6);
 }
 
+// Ports and flashes on lists of their own: each tie runs over the
+// components the element (or OUT_P) shares with the other list, the
+// element's or OUT_P's component the left operand.
+TEST(PipeCdp, ListsOfTheirOwnMeetInIntersections) {
+  conformance::Config c = Pipe::Setup(Heat("Vapor-Liquid", "Adiabatic"));
+  c.components = "METHANE\"ETHANE\"PROPANE\"N-BUTANE\"";
+  c.options.push_back({"OUT_P.ComponentList", KRValue("ABC")});
+  c.options.push_back({"IN_F.ComponentList", KRValue("BCD")});
+  c.options.push_back({"PFLASH2O(1).ComponentList", KRValue("BC")});
+  c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+    if (built) return;
+    EXPECT_TRUE(fs.SetComponents("ABC", "METHANE\"ETHANE\"PROPANE\""));
+    EXPECT_TRUE(fs.SetComponents("BCD", "ETHANE\"PROPANE\"N-BUTANE\""));
+    EXPECT_TRUE(fs.SetComponents("BC", "ETHANE\"PROPANE\""));
+  };
+  column_test::Built<ZQ_PIPE_CDP> b(c, "PIPE_CDP");
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  b.names();
+  auto trees = [&](int k) {
+    std::vector<std::string> out;
+    for (const auto& e : b.model->EquationRecord().equations)
+      if (e.name == "ZQ_Eqn" + std::to_string(k)) out.push_back(column_test::Tree(e));
+    return out;
+  };
+  using Trees = std::vector<std::string>;
+  EXPECT_EQ(trees(91), (Trees{"20 OUT_P.Z(\"ETHANE\") IN_F.Z(\"ETHANE\")",
+                              "20 OUT_P.Z(\"PROPANE\") IN_F.Z(\"PROPANE\")"}));
+  // the inlet flash on the block's list, the outlet flash on its own
+  EXPECT_EQ(trees(23), (Trees{"20 PFLASH2I(1).Z(\"ETHANE\") IN_F.Z(\"ETHANE\")",
+                              "20 PFLASH2I(1).Z(\"PROPANE\") IN_F.Z(\"PROPANE\")",
+                              "20 PFLASH2I(1).Z(\"N-BUTANE\") IN_F.Z(\"N-BUTANE\")"}));
+  EXPECT_EQ(trees(36), (Trees{"20 PFLASH2O(1).Z(\"ETHANE\") OUT_P.Z(\"ETHANE\")",
+                              "20 PFLASH2O(1).Z(\"PROPANE\") OUT_P.Z(\"PROPANE\")"}));
+  for (const auto& [k, n] : std::vector<std::pair<int, size_t>>{{24, 4}, {25, 4}, {37, 2}, {38, 2}})
+    EXPECT_EQ(trees(k).size(), n) << k;
+  EXPECT_EQ(trees(38)[1], "20 PFLASH2O(1).Y(\"PROPANE\") Y_OUT(\"PROPANE\")");
+}
+
+// The clock's equation as the host receives it: the sum at the root, the
+// constant first, the derivative scaled by 3600 over TIMESCALER.
+TEST(PipeCdp, ClockTree) {
+  column_test::Built<ZQ_PIPE_CDP> b(Pipe::Setup(Heat("Vapor-Liquid", "Adiabatic")), "PIPE_CDP");
+  b.names();
+  EXPECT_EQ(b.tree("ZQ_Eqn93"), "19 r-1 21 der(M.MTIME) 22 i3600 TIMESCALER");
+}
+
 // The ports and sub-model arrays as the recording host sees their
 // registration: each port's type right after it, each set before its
 // array, the points' length map right after PCALC.
 TEST(PipeCdp, RegistrationOnTheRecordingHost) {
-  zek::Recorder::instance().start();
-  ZQ_ModelType* m = PIPE_CDPFactory();
-  zek::Recorder::instance().stop();
-  ASSERT_NE(m, nullptr);
-  std::vector<std::string> got;
-  bool ports = false;
-  for (const std::string& l : zek::Recorder::instance().log()) {
-    ports = ports || l.find("\"IN_F\"") != std::string::npos;
-    if (ports && (l.rfind("AddProperty(PIPE_CDP", 0) == 0 || l.rfind("HostPortType", 0) == 0 ||
-                  l.rfind("ExternalsMap", 0) == 0))
-      got.push_back(l);
-  }
+  const std::vector<std::string> got = pipe_test::RegistrationsFromThePorts(PIPE_CDPFactory, "PIPE_CDP");
   std::vector<std::string> want = {"AddProperty(PIPE_CDP, \"IN_F\", null, 4, 0)",
                                    "HostPortType(IN_F, 0)",
                                    "AddProperty(PIPE_CDP, \"OUT_P\", null, 8, 0)",
@@ -421,7 +483,6 @@ TEST(PipeCdp, RegistrationOnTheRecordingHost) {
   }
   want.push_back("ExternalsMap(PCALC, \"DX|L_EQV\")");
   EXPECT_EQ(got, want);
-  m->Release();
 }
 
 // Assigning one block to another copies the frame's three words along

@@ -109,6 +109,26 @@ struct Alone : column_test::Standalone<Model> {
   static constexpr double kPoison = 1e300;
 };
 
+// What the recording host logs while `factory` makes a pipe block of
+// `type`, from the inlet port on: the members' registrations, the ports'
+// types and the externals maps, in order.  The block is released.
+inline std::vector<std::string> RegistrationsFromThePorts(ZQ_ModelType* (*factory)(), const std::string& type) {
+  zek::Recorder::instance().start();
+  ZQ_ModelType* m = factory();
+  zek::Recorder::instance().stop();
+  std::vector<std::string> got;
+  if (m == nullptr) return got;
+  bool ports = false;
+  for (const std::string& l : zek::Recorder::instance().log()) {
+    ports = ports || l.find("\"IN_F\"") != std::string::npos;
+    if (ports && (l.rfind("AddProperty(" + type, 0) == 0 || l.rfind("HostPortType", 0) == 0 ||
+                  l.rfind("ExternalsMap", 0) == 0))
+      got.push_back(l);
+  }
+  m->Release();
+  return got;
+}
+
 // Churchill's (1977) Darcy friction factor, as published:
 //   f = 8 [(8/Re)^12 + (A + B)^-1.5]^(1/12),
 //   A = [2.457 ln(1 / ((7/Re)^0.9 + 0.27 ε))]^16,  B = (37530/Re)^16.
