@@ -1239,7 +1239,16 @@ void Mode<K>::connect(const char* name, ZQ_Container& connection, ZQ_Container& 
                       ZQ_Container& second) {
   if (stopped()) return;
   if constexpr (K == Kind::SetUp) {
+    // The host equates the ends of the joint the model made for
+    // `connection` in its assignments; a statement that adds nothing is a
+    // fault of the model, never a silent gap.
+    const int before = count;
     model.Connection(connection, first, second, group, count);
+    if (count == before)
+      fail(-1, model.PathName() + ", connection " + name + " " + connection.PathName() + " from " +
+                   first.PathName() + " to " + second.PathName() + ": " +
+                   (model.HasJoint(connection) ? "its ends share no variable"
+                                               : "no joint made for it in the assignments"));
   } else if constexpr (K == Kind::Pattern) {
     if (ZQ_Connection* c = model.Connection(connection, first, second, group))
       c->AddEquations(&model, *rows, *cols, count, name);

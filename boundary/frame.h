@@ -111,6 +111,16 @@ class Assigner {
     target.Assign(&v);
   }
 
+  // Joins `from` to `to` under the connection member `member`, statement
+  // `seq`: the host records the joint for the model's connection
+  // statements.  A member or end that does not exist yet waits for the
+  // next build round (the host skips it).
+  void connect(int seq, ZQ_Container& member, ZQ_Container& from, ZQ_Container& to) {
+    if (auto* model = dynamic_cast<ZQ_ModelType*>(&m_self))
+      model->Connection(static_cast<unsigned>(m_context), static_cast<unsigned>(m_level), seq,
+                        member, from, to);
+  }
+
   // An internal index set: its value for the current pass.
   template <class V>
   void set(int seq, ZQ_Set& internalSet, const V& value) {

@@ -139,6 +139,14 @@ bool Assembly::Assemble() {
       for (ZQ_VarParam* v : {a, b}) m_linkTriplets.push_back(addTriplet(row, columnOf(v)));
     }
   }
+  // Signals joined to variables: target minus source.
+  for (const auto& [target, source] : m_fs.JoinedVariables()) {
+    const int row = m_rows++;
+    m_links.emplace_back(target, source);
+    m_linkNames.push_back("signal " + source->PathName() + " - " + target->PathName());
+    for (ZQ_VarParam* v : {static_cast<ZQ_VarParam*>(target), static_cast<ZQ_VarParam*>(source)})
+      m_linkTriplets.push_back(addTriplet(row, columnOf(v)));
+  }
   // The integration formula, a row per state.
   m_firstStateRow = m_rows;
   for (State& st : m_states) {

@@ -128,6 +128,16 @@ class ZQ_ModelType : public ZQ_Container {
   class ZQ_Connection* Connection(ZQ_Container& conn, ZQ_Container& first, ZQ_Container& second,
                                   int group);
   class ZQ_Connection* Connection(int group);
+  // A joint the model makes in its own ExecuteAssignments (statement `seq`):
+  // `member` (a ZQ_CONNECTION) names it, `from` and `to` are ports or
+  // multiports (zek_joints.h).  Returns 0, or -1 when refused.
+  int Connection(unsigned context, unsigned level, int seq, ZQ_Container& member,
+                 ZQ_Container& from, ZQ_Container& to);
+  // Whether this model holds a joint named by `member`.
+  bool HasJoint(const ZQ_Container& member) const;
+  // Lets go of the connection objects of the last pattern (their ports may
+  // be gone); the next JacPattern makes them again.
+  void ForgetConnections();
 
   class ZQ_EquationRecord& EquationRecord();
 
@@ -143,6 +153,8 @@ class ZQ_ModelType : public ZQ_Container {
   std::vector<class ZQ_Connection*> m_connections;
   size_t m_connectionCursor = 0;
   int m_currentGroup = 0;
+  // Moves the connection cursor past the connections of a skipped group.
+  void skipConnections(int group);
 };
 
 class ZQ_ModelTypeEx : public ZQ_ModelType, public ZQ_ModelExtensions, public ZQ_ModelDiscontinuity {
@@ -191,6 +203,9 @@ class ZQ_PortType : public ZQ_ModelType {
   bool IsConnected() const { return m_connected; }
   // The host's: a connection joins the port or leaves it.
   virtual void SetConnected(bool on) { m_connected = on; }
+  // The host's: a joint of the flowsheet holds the port, so it stays
+  // connected when a model's own joint on it goes.
+  bool m_heldByFlowsheet = false;
 
  protected:
   ZQ_PortType() = default;

@@ -1,4 +1,5 @@
 #include "zek_equations.h"
+#include "zek_joints.h"
 
 #include <cmath>
 #include <functional>
@@ -357,8 +358,7 @@ int ZQ_ModelType::SetUpEquations() {
 int ZQ_ModelType::JacPattern(int*& rows, int*& cols, ZQ_EquationType** types) {
   m_phase = Phase::Pattern;
   m_record->ClearPattern();
-  for (auto* c : m_connections) c->Release();
-  m_connections.clear();
+  ForgetConnections();
   return 0;
 }
 
@@ -485,7 +485,10 @@ bool ZQ_ModelType::ContainsGroup(int group) {
   return group == 0 || m_record->HasGroup(group);
 }
 
-void ZQ_ModelType::AddEqnsInGroup(int group, int& i) { i += m_record->RowsInGroup(group); }
+void ZQ_ModelType::AddEqnsInGroup(int group, int& i) {
+  i += m_record->RowsInGroup(group);
+  skipConnections(group);
+}
 
 void ZQ_ModelType::AddNZsandProcsInGroup(int group, int& i) {
   ZQ_EquationRecord& r = *m_record;
@@ -496,6 +499,7 @@ void ZQ_ModelType::AddNZsandProcsInGroup(int group, int& i) {
     ++r.branchCursor;
   while (r.procCursor < r.procCalls.size() && r.procCalls[r.procCursor].group == group)
     ++r.procCursor;
+  skipConnections(group);
 }
 
 ZQ_ProcedureType* ZQ_ModelType::ProcedureEquation(int index, int eqnId) {
@@ -525,9 +529,16 @@ void ZQ_ModelType::SetConditionalNZCount(double* jac, int& i) {
   i = target;
 }
 
+// A connection statement equates the ends of the joint the model made for
+// `conn` in its assignments (zek_joints.h), whatever ports the statement
+// names: a multiport end is the joint's connection port.  Without a joint
+// the statement registers nothing (the library reports it).
 ZQ_Connection* ZQ_ModelType::Connection(ZQ_Container& conn, ZQ_Container& first,
                                         ZQ_Container& second, int group, int& count) {
-  ZQ_Connection c(first, second);
+  zek::record([&] { return "Connection(" + conn.PathName() + ", set-up)"; });
+  ZQ_PortType *a = nullptr, *b = nullptr;
+  if (!zek::JointEnds(*this, conn, a, b)) return nullptr;
+  ZQ_Connection c(*a, *b);
   for (int k = 0; k < c.EquationCount(); ++k) m_record->setupEquations.push_back({group, 2});
   count += c.EquationCount();
   return nullptr;
@@ -535,17 +546,41 @@ ZQ_Connection* ZQ_ModelType::Connection(ZQ_Container& conn, ZQ_Container& first,
 
 ZQ_Connection* ZQ_ModelType::Connection(ZQ_Container& conn, ZQ_Container& first,
                                         ZQ_Container& second, int group) {
-  auto* c = new ZQ_Connection(first, second);
-  if (c == nullptr) return nullptr;
+  ZQ_PortType *a = nullptr, *b = nullptr;
+  if (!zek::JointEnds(*this, conn, a, b)) return nullptr;
+  auto* c = new ZQ_Connection(*a, *b);
+  if (c == nullptr) {
+    // Its equations would be missing: the pattern fails.
+    m_record->error = "no memory for the connection object of " + conn.PathName();
+    return nullptr;
+  }
   c->AddRef();
   c->m_group = group;
   m_connections.push_back(c);
   return c;
 }
 
+// Group 0: the next connection in registration order; another group: the
+// next one registered in that group.
 ZQ_Connection* ZQ_ModelType::Connection(int group) {
+  if (group != 0)
+    while (m_connectionCursor < m_connections.size() &&
+           m_connections[m_connectionCursor]->m_group != group)
+      ++m_connectionCursor;
   if (m_connectionCursor >= m_connections.size()) return nullptr;
   return m_connections[m_connectionCursor++];
+}
+
+void ZQ_ModelType::ForgetConnections() {
+  for (auto* c : m_connections) c->Release();
+  m_connections.clear();
+  m_connectionCursor = 0;
+}
+
+void ZQ_ModelType::skipConnections(int group) {
+  while (m_connectionCursor < m_connections.size() &&
+         m_connections[m_connectionCursor]->m_group == group)
+    ++m_connectionCursor;
 }
 
 // --- expression operations -------------------------------------------------------------

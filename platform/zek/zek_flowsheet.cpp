@@ -1,4 +1,5 @@
 #include "zek_flowsheet.h"
+#include "zek_joints.h"
 
 #include <dlfcn.h>
 
@@ -438,12 +439,28 @@ ZQ_PortType* Flowsheet::jointEnd(const std::string& path, const std::string& nam
 
 bool Flowsheet::resolveJoints(std::string* missing) {
   bool all = true;
+  for (auto& sj : m_signals) {
+    std::string saved = m_error;
+    sj.source = dynamic_cast<ZQ_REALVARIABLE*>(Find(sj.from));
+    sj.target = dynamic_cast<ZQ_REALVARIABLE*>(Find(sj.to));
+    m_error = saved;
+    if (sj.target != nullptr) sj.target->m_signalJoined = true;
+    if (sj.source == nullptr || sj.target == nullptr) {
+      all = false;
+      if (missing)
+        *missing += "\n  signal " + sj.from + " -> " + sj.to + ": no real variable at \"" +
+                    (sj.source ? sj.to : sj.from) + "\"";
+    }
+  }
   for (auto& j : m_joints) {
     j.first = jointEnd(j.from, j.name);
     const bool stub = j.to.empty();
     j.second = stub ? nullptr : jointEnd(j.to, j.name);
-    if (j.first) j.first->SetConnected(true);
-    if (j.second) j.second->SetConnected(true);
+    for (ZQ_PortType* end : {j.first, j.second})
+      if (end != nullptr) {
+        end->SetConnected(true);
+        end->m_heldByFlowsheet = true;
+      }
     if (!j.first || (!stub && !j.second)) {
       all = false;
       if (missing)
@@ -451,6 +468,23 @@ bool Flowsheet::resolveJoints(std::string* missing) {
     }
   }
   return all;
+}
+
+bool Flowsheet::ConnectSignal(const std::string& source, const std::string& target) {
+  if (source.empty() || target.empty()) {
+    m_error = "a signal needs a source and a target variable";
+    return false;
+  }
+  m_signals.push_back({source, target});
+  m_dirty = true;
+  return true;
+}
+
+std::vector<std::pair<ZQ_REALVARIABLE*, ZQ_REALVARIABLE*>> Flowsheet::JoinedVariables() const {
+  std::vector<std::pair<ZQ_REALVARIABLE*, ZQ_REALVARIABLE*>> out;
+  for (const auto& sj : m_signals)
+    if (sj.source && sj.target) out.emplace_back(sj.target, sj.source);
+  return out;
 }
 
 std::vector<std::pair<ZQ_PortType*, ZQ_PortType*>> Flowsheet::JoinedPorts() const {
@@ -647,7 +681,11 @@ void Flowsheet::process(ZQ_Container& c, int level, bool topLevel) {
   // refers to it, which then reads it laid out.
   for (ZQ_Container* s : StandInModels(m_standIns, c)) process(*s, level - kLevelStep, false);
   c.SetDims();
+  // The joints the model makes in its assignments: those it does not make
+  // again go at the end of the call.
+  BeginAssignments(c);
   c.ExecuteAssignments(level, 0);
+  EndAssignments(c);
   // Names assigned just now (structures, slots) and new elements.
   resolveLinks(c, topLevel);
   std::vector<ZQ_Container*> subs;
@@ -875,6 +913,12 @@ BuildResult Flowsheet::Build(int maxRounds) {
   });
   if (!invalid.empty()) {
     m_error = "values outside their valid lists:" + invalid;
+    result.error = m_error;
+    return result;
+  }
+  // Joints the models' assignments could not make.
+  if (std::string faults = TakeJointFaults(); !faults.empty()) {
+    m_error = "connections made in assignments that were refused:" + faults;
     result.error = m_error;
     return result;
   }

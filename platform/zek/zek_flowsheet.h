@@ -171,6 +171,13 @@ class Flowsheet : public ZQ_StructureDirectory {
   bool ConnectStub(const std::string& port, const std::string& name = "");
   // The joined ports, after a build.
   std::vector<std::pair<ZQ_PortType*, ZQ_PortType*>> JoinedPorts() const;
+  // Joins a signal to a variable, both real variables by path: the
+  // assembly adds one row, target minus source, and the target's
+  // ISCONNECTED holds (ISMATCHED keeps its port meaning).  Changes the
+  // structure: the flowsheet needs a build.
+  bool ConnectSignal(const std::string& source, const std::string& target);
+  // The joined variables, (target, source), after a build.
+  std::vector<std::pair<ZQ_REALVARIABLE*, ZQ_REALVARIABLE*>> JoinedVariables() const;
 
   // --- building -------------------------------------------------------------------
   BuildResult Build(int maxRounds = 20);
@@ -252,6 +259,12 @@ class Flowsheet : public ZQ_StructureDirectory {
     ZQ_PortType* second = nullptr;
   };
   std::vector<Joint> m_joints;
+  struct SignalJoint {
+    std::string from, to;
+    ZQ_REALVARIABLE* source = nullptr;
+    ZQ_REALVARIABLE* target = nullptr;
+  };
+  std::vector<SignalJoint> m_signals;
   // Finds the ports of every joint; false when one end is still missing.
   bool resolveJoints(std::string* missing);
   ZQ_PortType* jointEnd(const std::string& path, const std::string& name);

@@ -152,6 +152,8 @@ class ZQ_MULTIPORT_BaseType : public ZQ_PortType {
 
   virtual ZQ_PortType* CreateConnectionPort(const char* name, unsigned context) = 0;
   virtual ZQ_PortType* FindConnectionPort(const char* name) = 0;
+  // Takes the connection `name` out of the connection set; its port goes.
+  void RemoveConnectionPort(const char* name);
 
  protected:
   // The connection-name set is the base's own member "ConnectionSet".

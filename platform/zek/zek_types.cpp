@@ -1,4 +1,5 @@
 #include "zek_types.h"
+#include "zek_joints.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +49,8 @@ bool ZQ_AssignMark::accept(const ZQ_Value& v) {
 
 ZQ_Containable::ZQ_Containable() = default;
 ZQ_Containable::ZQ_Containable(const ZQ_Containable&) : ZQ_Object() {}
-ZQ_Containable::~ZQ_Containable() = default;
+// A joint that names the object goes with it (zek_joints.h).
+ZQ_Containable::~ZQ_Containable() { zek::ForgetJointEnd(this); }
 
 ZQ_Type::ZQ_Type() = default;
 ZQ_Type::ZQ_Type(const ZQ_Type& o) : ZQ_Containable(o), ZQ_VarParamProp() {}

@@ -480,14 +480,16 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   ZQ_AttributeProp SCALE() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Scale); }
   ZQ_AttributeProp RECORD() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Record); }
   // Read-only: whether the variable belongs to a port that a connection
-  // joins (its value then comes through the connection).
+  // joins (its value then comes through the connection).  ISCONNECTED
+  // also holds for a variable a signal is joined to (m_signalJoined, set by
+  // the flowsheet); ISMATCHED keeps the port meaning only.
   struct LogicalProp {
     bool value;
     bool v() const { return value; }
     bool fv() const { return value; }
   };
   LogicalProp ISMATCHED() const;
-  LogicalProp ISCONNECTED() const { return ISMATCHED(); }
+  LogicalProp ISCONNECTED() const { return {m_signalJoined || ISMATCHED().value}; }
 
   virtual const ZQ_Value* ZQ_DefaultVALUE() const { return nullptr; }
   virtual const ZQ_Value* ZQ_DefaultLOWER() const { return nullptr; }
@@ -511,6 +513,8 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   // The value at the end of the last build, to tell on a rebuild whether
   // anyone has changed it since.
   double m_builtValue = 0.0;
+  // A signal of the flowsheet is joined to this variable.
+  bool m_signalJoined = false;
 };
 
 // --- sets ---------------------------------------------------------------------

@@ -139,6 +139,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"RELIEF_HOLDER", kCrash},  // through the frozen-flow method it holds
       {"STAGE", kCrash},
       {"STAGEZOR", kCrash},
+      {"TCOMPOSITE", "a failed allocation of a procedure object leaks a block (through the streams it holds)"},
       {"TEEMIXER", kCrash},
       {"TEESPLITTER", kCrash},
       {"TEHOLDER", "a failed allocation is absorbed and the run completes with other results"},

@@ -307,6 +307,10 @@ class ZQ_TJOIN : public ZQ_Frame<ZQ_TJOIN, ZQ_GENERICMODEL> {
     INP.SetDim(PAIRS);
     LINK.SetDim(PAIRS);
   }
+  template <class A>
+  void assignments(A& a) {
+    for (int i : vandor::dsl::each(PAIRS)) a.connect(1, LINK(i), OUTP(i), INP(i));
+  }
   VR_EQUATIONS;
 };
 
@@ -323,6 +327,7 @@ TEST(Connections, EquatePortVariablesInLoops) {
   ZQ_TJOIN j(true);
   j.PAIRS.SetSetValue(ZQ_IntSetValue(1, 2));
   j.SetDims();
+  j.ExecuteAssignments(1, 0);
   j.OUTP(1).F.SetValue(5.0);
   j.INP(1).F.SetValue(4.0);
   zek::PreparedObject prep;
