@@ -2,6 +2,7 @@
 // each keeping its number when the options leave it empty.
 #include "boundary/dsl.h"
 #include "boundary/setup_choice.h"
+#include "models/column/two_liquid_mixing.h"
 #include "models/pipes/pipe_int2/pipe_int2.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/flow.h"
@@ -92,10 +93,15 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
     for (int i : each(NPOINTS))
       for (const char* c : each(ComponentList)) {
         auto accumulation = [&] { return MC_(i, c).DERIVATIVE() * hours(); };
-        if (l.homogeneous && !l.reverse)
+        if (l.reverse) continue;  // the reverse-flow forms are not written yet
+        if (l.homogeneous)
           m.eq("Comp_bal_hom", accumulation() + ((F_(i) + eps) * Z_(i, c) -
                                                  (F_(i - 1) + eps) * Z_(i - 1, c)));
-        // The reverse-flow and two-phase forms are not written yet.
+        else
+          m.eq("Com_bal_2p",
+               accumulation() + ((FL_(i) + eps) * X_(i, c) -
+                                 ((FV_(i - 1) + eps) * Y_(i - 1, c) - (FV_(i) + eps) * Y_(i, c) +
+                                  (FL_(i - 1) + eps) * X_(i - 1, c))));
       }
   });
   m.block(13, [&] {
@@ -136,8 +142,28 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
                    [&] { m.eq(63, P_(i) == P_(i + 1) * excess(100)); });
           m.eq(64, V_(i) == VL_(i) + VV_(i));
           break;
+        case Phases::LiquidFreeWater:
+          m.eq(48, ML1_(i) == RHOL1_(i) * VL1_(i));
+          m.eq(49, ML2_(i) == RHOL2_(i) * VL2_(i));
+          m.eq(50, ML1_(i) == LF1_(i) * M_(i));
+          m.eq(51, ML2_(i) == LF2_(i) * M_(i));
+          if (!l.reverse) m.eq(54, F_(i) == F_(i - 1) * excess(1000));
+          m.eq(55, V_(i) == VL1_(i) + VL2_(i));
+          break;
+        case Phases::VapourLiquidLiquid:
+        case Phases::VapourLiquidFreeWater:
+          m.eq(65, ML_(i) == RHOL_(i) * VL_(i));
+          m.eq(66, ML1_(i) == RHOL1_(i) * VL1_(i));
+          m.eq(67, ML2_(i) == RHOL2_(i) * VL2_(i));
+          m.eq(68, MV_(i) == RHOV_(i) * VV_(i));
+          m.eq(69, ML_(i) == LF_(i) * M_(i));
+          m.eq(70, ML1_(i) == LF1_(i) * M_(i));
+          m.eq(71, ML2_(i) == LF2_(i) * M_(i));
+          m.eq(72, MV_(i) == VF_(i) * M_(i));
+          m.eq(73, V_(i) == DV_(i));
+          m.eq(74, V_(i) == VL_(i) + VV_(i));
+          break;
         default:
-          // The free-water and two-liquid sets are not written yet.
           break;
       }
     }
@@ -148,10 +174,15 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
   m.block(16, [&] {
     for (int i : each(NPOINTS)) {
       if (states) {
-        if (l.homogeneous && !l.reverse)
+        if (l.reverse) continue;  // the reverse-flow forms are not written yet
+        if (l.homogeneous)
           m.eq("Energy_bal_hom", E_(i).DERIVATIVE() * hours() ==
                                      (F_(i - 1) + eps) * H_(i - 1) - (F_(i) + eps) * H_(i) + Q_(i));
-        // The reverse-flow and two-phase forms are not written yet.
+        else
+          m.eq("Energy_bal_2p", E_(i).DERIVATIVE() * hours() ==
+                                    (FV_(i - 1) + eps) * HV_(i - 1) - (FV_(i) + eps) * HV_(i) +
+                                        (FL_(i - 1) + eps) * HL_(i - 1) -
+                                        (FL_(i) + eps) * HL_(i) + Q_(i));
       } else if (l.stage == Stage::Stage2) {
         m.eq(81, -(H_(i - 1) - H_(i) + Q_(i) / (F_(i) + eps)));
       }
@@ -243,18 +274,39 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
         return ((F_(i - 1) + eps) * MW_(i - 1) * VEL_(i - 1) - (F_(i) + eps) * MW_(i) * VEL_(i)) /
                ucf1;
       };
-      auto steady = [&] { return -(0.001 * (homFlux() + force())); };
+      // The liquid's and the vapour's momentum fluxes, each at its own
+      // velocity.
+      auto sepFlux = [&] {
+        return ((FL_(i - 1) + eps) * MWL_(i - 1) * VELL_(i - 1) -
+                (FL_(i) + eps) * MWL_(i) * VELL_(i)) /
+                   ucf1 +
+               ((FV_(i - 1) + eps) * MWV_(i - 1) * VELV_(i - 1) -
+                (FV_(i) + eps) * MWV_(i) * VELV_(i)) /
+                   ucf1;
+      };
+      auto steady = [&](const auto& flux) { return -(0.001 * (flux + force())); };
+      auto dynamic = [&](const auto& flux) {
+        return MOM_(i).DERIVATIVE() / ucf1 * hours() == 0.001 * (flux + force());
+      };
       if (!states) {
-        if (l.stage == Stage::Stage2 && l.homogeneous) m.eq("Mom_balance_stage2_1", steady());
-        // The separated stage-2 form is not written yet.
+        if (l.stage != Stage::Stage2) continue;
+        if (l.homogeneous)
+          m.eq("Mom_balance_stage2_1", steady(homFlux()));
+        else
+          m.eq("Mom_balance_stage2_2", steady(sepFlux()));
         continue;
       }
-      if (!l.homogeneous || l.reverse) continue;  // separated and reverse-flow forms: not yet
-      if (l.dynamicMomentum)
-        m.eq("Mom_bal_hom_dyn",
-             MOM_(i).DERIVATIVE() / ucf1 * hours() == 0.001 * (homFlux() + force()));
-      else
-        m.eq("Mom_bal_hom_ss", steady());
+      if (l.reverse) continue;  // the reverse-flow forms are not written yet
+      if (l.homogeneous) {
+        if (l.dynamicMomentum)
+          m.eq("Mom_bal_hom_dyn", dynamic(homFlux()));
+        else
+          m.eq("Mom_bal_hom_ss", steady(homFlux()));
+      } else if (l.dynamicMomentum) {
+        m.eq("Mom_bal_sep_dyn", dynamic(sepFlux()));
+      } else {
+        m.eq("Mom_bal_sep_ss", steady(sepFlux()));
+      }
     }
   });
 
@@ -265,11 +317,22 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
     for (int j : each(NPOINTS)) m.eq(111, P_DROP_(j) + (P_(j + 1) - P_(j)));
   });
   m.block(22, [&] {
-    if (!l.homogeneous) return;  // the separated momentum is not written yet
-    for (int i : each(NPOINTS)) m.eq(112, MOM_(i) == 0.001 * (M_(i) * MW_(i) * VEL_(i)));
+    for (int i : each(NPOINTS)) {
+      if (l.homogeneous)
+        m.eq(112, MOM_(i) == 0.001 * (M_(i) * MW_(i) * VEL_(i)));
+      else
+        m.eq(113, MOM_(i) == 0.001 * (ML_(i) * MWL_(i) * VELL_(i) + MV_(i) * MWV_(i) * VELV_(i)));
+    }
   });
   m.block(23, [&] {
-    if (!l.homogeneous) return;  // the separated flows are not written yet
+    if (!l.homogeneous) {
+      // Each phase at its own flow; EPS keeps the share defined at rest.
+      for (int k : each(NRANGE)) m.eq(118, FM_(k) == FL_(k) * MWL_(k) + FV_(k) * MWV_(k));
+      for (int k : each(NRANGE))
+        m.eq(119, LAMBDA(k) == abs(FL_(k)) / RHOL_(k) /
+                                   (abs(FL_(k)) / RHOL_(k) + abs(FV_(k)) / RHOV_(k) + eps));
+      return;
+    }
     for (int k : each(NRANGE)) m.eq(114, FM_(k) == F_(k) * MW_(k));
     for (int k : each(NRANGE)) {
       if (l.phases == Phases::Vapour)
@@ -286,10 +349,13 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
 
   // The friction procedure of every point: its liquid volume fraction and
   // the factor of its frictional drop.
+  // The separated case passes the factor through a copy, DP_CONST_TORN_.
   m.block(25, [&] {
-    if (!l.homogeneous) return;  // the separated call and its copy are not written yet
-    for (int k : each(NRANGE))
-      m.template call<ZQProc_PPIPMOM>(121, kMomentumCall, 1, 0, nullptr, [&](ZQProc_PPIPMOM& p) {
+    const int statement = l.homogeneous ? 121 : 122;
+    const int id = l.homogeneous ? kMomentumCall : kMomentumTwoPhaseCall;
+    for (int k : each(NRANGE)) {
+      m.template call<ZQProc_PPIPMOM>(statement, id, l.homogeneous ? 1 : 0, 0, nullptr,
+                                      [&](ZQProc_PPIPMOM& p) {
         p.Argument(DIAM_(k));
         p.Argument(DXL);
         p.Argument(*EFF);
@@ -310,21 +376,39 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
         p.Argument(ML_FAC1_(k));
         p.Argument(DP_CONST_(k));
       });
+      if (!l.homogeneous)
+        m.template call<ZQProc_PCOPY1>(123, kCopyCall, 1, 0, nullptr, [&](ZQProc_PCOPY1& p) {
+          p.Argument(DP_CONST_(k));
+          p.Argument(DP_CONST_TORN_(k));
+        });
+    }
   });
   // The pressure-drop parts of each element.  Outside reverse-flow mode the
   // last point has none: the element beyond the outlet does not exist.
   const int last = n - 1;
+  // The separated case numbers its forms 10 above the homogeneous ones; its
+  // end points keep the mixture's flux, its inner points take each phase's.
   m.block(26, [&] {
-    if (!l.homogeneous || l.reverse) return;  // separated and reverse-flow parts: not yet
+    if (l.reverse) return;  // the reverse-flow parts are not written yet
+    const int n0 = l.homogeneous ? 126 : 136;
     for (int k : each(range(0, last))) {
-      m.eq(126, DP_FR_(k) == DP_CONST_(k) * VEL_(k) * (abs(VEL_(k)) + eps));
-      m.eq(127, DP_ELV_(k) == RHOM_(k) * uec1 * (DX * sin(angle)) / ucf3);
+      m.eq(n0, DP_FR_(k) == DP_CONST_(k) * VEL_(k) * (abs(VEL_(k)) + eps));
+      m.eq(n0 + 1, DP_ELV_(k) == RHOM_(k) * uec1 * (DX * sin(angle)) / ucf3);
     }
-    m.eq(132, DP_ACC_(0) + (F_(0) + eps) * (MW_(0) * VEL_(0) - MW_(1) * VEL_(1)) /
-                               (AREA_(0) * ucf3 * ucf1));
-    for (int i : each(NPOINTS))
-      m.eq(133, DP_ACC_(i) == (F_(i) * MW_(i) * VEL_(i) - F_(i - 1) * MW_(i - 1) * VEL_(i - 1)) /
-                                  (AREA_(i) * ucf3 * ucf1));
+    m.eq(n0 + 6, DP_ACC_(0) + (F_(0) + eps) * (MW_(0) * VEL_(0) - MW_(1) * VEL_(1)) /
+                                  (AREA_(0) * ucf3 * ucf1));
+    for (int i : each(NPOINTS)) {
+      auto across = [&] { return AREA_(i) * ucf3 * ucf1; };
+      if (l.homogeneous)
+        m.eq(133, DP_ACC_(i) ==
+                      (F_(i) * MW_(i) * VEL_(i) - F_(i - 1) * MW_(i - 1) * VEL_(i - 1)) / across());
+      else
+        m.eq(143, DP_ACC_(i) == (FV_(i) * MWV_(i) * VELV_(i) -
+                                 (FL_(i - 1) * MWL_(i - 1) * VELL_(i - 1) -
+                                  FL_(i) * MWL_(i) * VELL_(i) +
+                                  FV_(i - 1) * MWV_(i - 1) * VELV_(i - 1))) /
+                                    across());
+    }
   });
   // The totals over the elements.
   m.block(27, [&] {
@@ -383,8 +467,42 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
   const bool bothPhases = l.phases == Phases::VapourLiquid ||
                           l.phases == Phases::VapourLiquidFreeWater ||
                           l.phases == Phases::VapourLiquidLiquid;
+  // 1 / 1e-05 in double arithmetic: one unit in the last place below 100000.
+  const double blend = 99999.99999999999;
   m.block(31, [&] {
-    if (!l.homogeneous) return;  // the slip forms are not written yet
+    if (!l.homogeneous) {
+      // Each phase moves at its own velocity, the vapour's the liquid's
+      // times the slip.  Within 1e-05 of a phase's disappearance its flow
+      // fades linearly into its share of the mixture flow, so the flows stay
+      // finite where the phase's volume vanishes.
+      for (int i : each(NRANGE)) {
+        m.eq(185, XDOT_(i) == abs(FV_(i)) * MWV_(i) / (abs(FM_(i)) + eps));
+        m.eq(186, VELV_(i) == SLIP_(i) * VELL_(i));
+        m.eq(187, VEL_(i) == VELL_(i) * LFVOL_(i) + VELV_(i) * (1 - LFVOL_(i)));
+        m.eq(188, F_(i) == FV_(i) + FL_(i));
+        m.cond(90, LFVOL_(i) < 1e-05,
+               [&] {
+                 m.eq(189, FL_(i) == blend * ((1e-05 - LFVOL_(i)) * F_(i) * LF_(i)) +
+                                         blend * (LFVOL_(i) * ucf1 *
+                                                  (VELL_(i) * AREA_(i) * (RHOL_(i) * LFVOL_(i)))));
+               },
+               [&] {
+                 m.eq(190, FL_(i) == ucf1 * VELL_(i) * (AREA_(i) * RHOL_(i) * LFVOL_(i)));
+               });
+        m.cond(91, LFVOL_(i) > 0.99999,
+               [&] {
+                 m.eq(191, FV_(i) == blend * ((-0.99999 + LFVOL_(i)) * F_(i) * VF_(i)) +
+                                         blend * ((1 - LFVOL_(i)) * ucf1 *
+                                                  (VELV_(i) * AREA_(i) *
+                                                   (RHOV_(i) * (1 - LFVOL_(i))))));
+               },
+               [&] {
+                 m.eq(192, FV_(i) == ucf1 * VELV_(i) * (AREA_(i) * RHOV_(i) * (1 - LFVOL_(i))));
+               });
+        m.eq(193, SLIP_(i) == max(0, 1 + 10000 * (ML_FAC1_(i) - LFVOL_(i))));
+      }
+      return;
+    }
     for (int i : each(NRANGE)) {
       if (l.phases == Phases::Liquid || l.phases == Phases::LiquidFreeWater)
         m.eq(178, single(XDOT_(i)));
@@ -402,6 +520,29 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
 
   // Each point's property sub-model: the point's state in, its phase
   // properties out.
+  // The three-phase flashes (two liquids, or a liquid and free water, with
+  // vapour): the same ties under statements n .. n + 18.
+  auto threePhase = [&](int n, auto& s, int i) {
+    m.eq(n, s.T == T_(i));
+    m.eq(n + 1, s.P == P_(i));
+    m.eq(n + 2, s.LF1 == LF1_(i));
+    m.eq(n + 3, s.LF2 == LF2_(i));
+    m.eq(n + 4, s.VF == VF_(i));
+    m.eq(n + 5, s.H == H_(i));
+    m.eq(n + 6, s.HL1 == HL1_(i));
+    m.eq(n + 7, s.HL2 == HL2_(i));
+    m.eq(n + 8, s.HV == HV_(i));
+    m.eq(n + 9, s.RHOL1 == RHOL1_(i));
+    m.eq(n + 10, s.RHOL2 == RHOL2_(i));
+    m.eq(n + 11, s.RHOV == RHOV_(i));
+    m.eq(n + 12, s.MWL1 == MWL1_(i));
+    m.eq(n + 13, s.MWL2 == MWL2_(i));
+    m.eq(n + 14, s.MWV == MWV_(i));
+    for (const char* c : each(ComponentList)) m.eq(n + 15, s.Z(c) == Z_(i, c));
+    for (const char* c : each(ComponentList)) m.eq(n + 16, s.X1(c) == X1_(i, c));
+    for (const char* c : each(ComponentList)) m.eq(n + 17, s.X2(c) == X2_(i, c));
+    for (const char* c : each(ComponentList)) m.eq(n + 18, s.Y(c) == Y_(i, c));
+  };
   m.block(32, [&] {
     for (int i : each(NRANGE)) {
       // A single phase: state, its enthalpy, density, molar weight and
@@ -444,8 +585,31 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
           for (const char* c : each(ComponentList)) m.eq(233, s.Y(c) == Y_(i, c));
           break;
         }
+        case Phases::LiquidFreeWater: {
+          ZQ_PROPS_LWE& s = PLIQW_(i);
+          m.eq(206, s.T == T_(i));
+          m.eq(207, s.P == P_(i));
+          m.eq(208, s.HL1 == HL1_(i));
+          m.eq(209, s.HL2 == HL2_(i));
+          m.eq(210, s.H == H_(i));
+          m.eq(211, s.LF1 == LF1_(i));
+          m.eq(212, s.LF2 == LF2_(i));
+          m.eq(213, s.RHOL1 == RHOL1_(i));
+          m.eq(214, s.RHOL2 == RHOL2_(i));
+          m.eq(215, s.MWL1 == MWL1_(i));
+          m.eq(216, s.MWL2 == MWL2_(i));
+          for (const char* c : each(ComponentList)) m.eq(217, s.Z(c) == Z_(i, c));
+          for (const char* c : each(ComponentList)) m.eq(218, s.X1(c) == X1_(i, c));
+          for (const char* c : each(ComponentList)) m.eq(219, s.X2(c) == X2_(i, c));
+          break;
+        }
+        case Phases::VapourLiquidLiquid:
+          threePhase(234, PFLASH3_(i), i);
+          break;
+        case Phases::VapourLiquidFreeWater:
+          threePhase(253, PFLASH2W_(i), i);
+          break;
         default:
-          // The free-water and two-liquid ties are not written yet.
           break;
       }
     }
@@ -524,9 +688,71 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
             m.eq(313, VISG_(i) == VAPVISC);
           m.eq(314, VISMX_(i) == LFVOL_(i) * VISL_(i) + (1.0 - LFVOL_(i)) * VISG_(i));
           break;
-        default:
-          // The free-water and two-liquid properties are not written yet.
+        case Phases::LiquidFreeWater:
+          vandor::two_liquid::Value(m, 290, MWL_(i), MWL1_(i), MWL2_(i), BETA_(i));
+          m.eq(291, MW_(i) == MWL_(i));
+          m.eq(292, RHOML_(i) == RHOL_(i) * MWL_(i));
+          m.eq(293, RHOML1_(i) == RHOL1_(i) * MWL1_(i));
+          m.eq(294, RHOML2_(i) == RHOL2_(i) * MWL2_(i));
+          m.eq(295, RHOMV_(i) == RHOML_(i));
+          m.eq(296, RHO_(i) == RHOL_(i));
+          vandor::two_liquid::Density(m, 297, RHOL_(i), RHOL1_(i), RHOL2_(i), BETA_(i));
+          m.eq(298, RHOM_(i) == RHO_(i) * MW_(i));
+          m.eq(299, BETA_(i) == LF1_(i));
+          if (!l.userLiquidViscosity) {
+            if (!l.polymer) property(liq, 300, kLiquidViscosity300, 1, i, Z_, VISL_(i));
+          } else {
+            userLiquid(301);
+          }
+          m.eq(302, VISMX_(i) == VISL_(i));
+          m.eq(303, VISG_(i) == VISL_(i));
           break;
+        case Phases::VapourLiquidLiquid:
+        case Phases::VapourLiquidFreeWater:
+          // The liquid is the two liquids mixed by BETA_, liquid 1's share.
+          vandor::two_liquid::Value(m, 315, MWL_(i), MWL1_(i), MWL2_(i), BETA_(i));
+          m.eq(316, MW_(i) == LF_(i) * MWL_(i) + VF_(i) * MWV_(i));
+          m.eq(317, RHOML_(i) == RHOL_(i) * MWL_(i));
+          m.eq(318, RHOML1_(i) == RHOL1_(i) * MWL1_(i));
+          m.eq(319, RHOML2_(i) == RHOL2_(i) * MWL2_(i));
+          m.eq(320, RHOMV_(i) == RHOV_(i) * MWV_(i));
+          m.eq(321, 1.0 == RHO_(i) * (LF_(i) / RHOL_(i) + VF_(i) / RHOV_(i)));
+          vandor::two_liquid::Density(m, 322, RHOL_(i), RHOL1_(i), RHOL2_(i), BETA_(i));
+          m.eq(323, RHOM_(i) == RHO_(i) * MW_(i));
+          m.template call<ZQProc_PDIVIDE>(324, kLiquidShareCall, 0, 20, nullptr,
+                                          [&](ZQProc_PDIVIDE& p) {
+                                            p.Argument(LF1_(i));
+                                            p.Argument(LF_(i));
+                                            p.Argument(BETA_(i));
+                                          });
+          for (const char* c : each(ComponentList))
+            m.eq(325, X_(i, c) == vandor::two_liquid::Mixture(BETA_(i), X1_(i, c), X2_(i, c)));
+          vandor::two_liquid::Value(m, 326, HL_(i), HL1_(i), HL2_(i), BETA_(i));
+          m.eq(327, LF_(i) == LF1_(i) + LF2_(i));
+          if (!l.userVapourViscosity)
+            property(vap, 328, kVapourViscosity328, 1, i, Y_, VISG_(i));
+          else
+            m.eq(329, VISG_(i) == VAPVISC);
+          m.eq(330, VISMX_(i) == LFVOL_(i) * VISL_(i) + (1.0 - LFVOL_(i)) * VISG_(i));
+          break;
+        default:
+          break;
+      }
+      // The liquid viscosity of the three-phase sets, after the rest: a
+      // fixed 0.3 without liquid, as in the vapour-liquid set.
+      if (l.phases != Phases::VapourLiquidLiquid && l.phases != Phases::VapourLiquidFreeWater)
+        continue;
+      if (l.userLiquidViscosity) {
+        userLiquid(335);
+      } else if (!l.polymer) {
+        const bool two = l.phases == Phases::VapourLiquidLiquid;
+        auto& wide = two ? PFLASH3_(i).VFW : PFLASH2W_(i).VFW;
+        m.cond(two ? 117 : 118, wide <= 1,
+               [&] {
+                 property(liq, two ? 331 : 333, two ? kLiquidViscosity331 : kLiquidViscosity333, 0,
+                          i, X_, VISL_(i));
+               },
+               [&] { m.eq(two ? 332 : 334, -0.3 + VISL_(i)); });
       }
     }
   });
@@ -567,10 +793,18 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
     for (const char* c : each(ComponentList)) m.eq(349, Z_(n - 1, c) == Z_(n, c));
     m.eq(350, H_(n) - H_(n - 1) == Q_(n) / (F_(n) + eps));
   });
+  // The separated outlet: the phases mixed by the sizes of their flows.
   m.block(37, [&] {
-    if (!l.homogeneous) return;  // the phase-weighted outlet state is not written yet
-    for (const char* c : each(ComponentList)) m.eq(351, OUT_P_Z(c) == Z_(n, c));
-    m.eq(352, OUT_P_H == H_(n));
+    if (l.homogeneous) {
+      for (const char* c : each(ComponentList)) m.eq(351, OUT_P_Z(c) == Z_(n, c));
+      m.eq(352, OUT_P_H == H_(n));
+      return;
+    }
+    auto mixed = [&](auto& vapour, auto& liquid) {
+      return (abs(FV_(n)) * vapour + abs(FL_(n)) * liquid) / abs(F_(n) + eps);
+    };
+    for (const char* c : each(ComponentList)) m.eq(353, OUT_P_Z(c) == mixed(Y_(n, c), X_(n, c)));
+    m.eq(354, OUT_P_H == mixed(HV_(n), HL_(n)));
   });
   m.block(38, [&] { m.eq(355, OUT_P_T == T_(n)); });
   m.block(39, [&] {
@@ -585,8 +819,10 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
   });
   m.block(43, [&] { m.eq(360, 1.0 == OUT_P_V * RHO_(n)); });
   m.block(44, [&] {
-    if (l.homogeneous) m.eq(361, -1.0 + OUT_P_SLIP);
-    // The slip of the separated model is not written yet.
+    if (l.homogeneous)
+      m.eq(361, -1.0 + OUT_P_SLIP);
+    else
+      m.eq(362, OUT_P_SLIP == SLIP_(n));
   });
   m.block(45, [&] {
     for (int i : each(NRANGE)) m.eq(363, L_PROF(i) == DX * index(i));

@@ -99,6 +99,61 @@ PIPE_INT2_CASE(stage3, HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")},
                                       {"INITIALIZE", KRValue("Stage3")}}));
 #undef PIPE_INT2_CASE
 
+namespace {
+// The separated flow's state: the liquid volume fraction on both sides of
+// both blend thresholds (points 0, 1 and 4, 5), the slip's holdup equal to
+// it (slip 1, away from its kink), phase flows away from zero.
+pipe_test::Inputs Separated() {
+  const double lfvol[] = {0.0, 5e-6, 0.4, 0.7, 0.999995, 1.0};
+  pipe_test::Inputs v = State();
+  for (int i = 0; i <= 5; ++i) {
+    const std::string at = "(" + std::to_string(i) + ")";
+    v.insert(v.end(), {{"LFVOL_" + at, lfvol[i]}, {"ML_FAC1_" + at, lfvol[i]},
+                       {"FL_" + at, 3.0 + i}, {"FV_" + at, 2.0 - 0.1 * i}, {"FM_" + at, 90.0}});
+  }
+  return v;
+}
+// `flash`'s wide vapour fraction below 1 at points 0 .. 2 and above it at
+// 3 .. 5: the liquid viscosity's condition on both sides.
+pipe_test::Inputs WideVapour(const std::string& flash) {
+  pipe_test::Inputs v;
+  for (int i = 0; i <= 5; ++i) v.push_back({flash + "(" + std::to_string(i) + ").VFW", i < 3 ? 0.5 : 1.5});
+  return v;
+}
+}  // namespace
+
+#define PIPE_INT2_SEPARATED(NAME, COMPONENTS, OPTIONS, VALUES)                    \
+  VR_CONFORMANCE(PIPE_INT2_##NAME, {.type = "PIPE_INT2",                          \
+                                    .components = COMPONENTS,                     \
+                                    .options = OPTIONS,                           \
+                                    .values = VALUES,                             \
+                                    .tolerance = 1e-5})
+PIPE_INT2_SEPARATED(vapor_liquid_separated, "BENZENE\"TOLUENE\"",
+                    HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")},
+                                   {"MOMCALC", KRValue("Separated")}}),
+                    Separated());
+PIPE_INT2_SEPARATED(vapor_liquid_separated_stage2, "BENZENE\"TOLUENE\"",
+                    HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")},
+                                   {"MOMCALC", KRValue("Separated")},
+                                   {"INITIALIZE", KRValue("Stage2")}}),
+                    Separated());
+PIPE_INT2_SEPARATED(vapor_liquid_liquid_dynamic, "WATER\"BENZENE\"",
+                    HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")},
+                                   {"MOMCALC", KRValue("Separated")},
+                                   {"MOMTYPE", KRValue("Dynamic")}}),
+                    With(Separated(), WideVapour("PFLASH3_")));
+PIPE_INT2_SEPARATED(vapor_liquid_freewater, "WATER\"BENZENE\"",
+                    HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")},
+                                   {"MOMCALC", KRValue("Separated")}}),
+                    With(Separated(), WideVapour("PFLASH2W_")));
+// Free water beside the liquid stays homogeneous whatever MOMCALC says.
+PIPE_INT2_SEPARATED(liquid_freewater, "WATER\"BENZENE\"",
+                    HolderOptions({{"VALIDPHASES", KRValue("Liquid-FreeWater")},
+                                   {"MOMCALC", KRValue("Separated")},
+                                   {"PROPUSER_LIQVISC", KRValue("No")}}),
+                    State());
+#undef PIPE_INT2_SEPARATED
+
 TEST(PipeInt2, MembersIdentityAndExports) {
   Pipe p;
   ZQ_PIPE_INT2& m = p.m();
