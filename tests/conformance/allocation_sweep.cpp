@@ -122,6 +122,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"LHHW", kCrash},
       {"MEXCHARSTREAM", kCrash},  // through the exchanger sides it holds
       {"PIPE_CDP", kCrash},
+      {"PIPE_INT2", kCrash},  // through its three-phase flash sub-models
       {"POWERLAW", kCrash},
       {"PSV_DIENER", kCrash},  // through the fit it holds
       {"PSV_HEMD", kCrash},

@@ -590,3 +590,156 @@ TEST(PipeInt2, ZeroUcf1IsNamedBySolver) {
   EXPECT_NE(r.message.find("not finite"), std::string::npos) << r.message;
   EXPECT_NE(r.message.find("M: ZQ_Eqn26"), std::string::npos) << r.message;
 }
+
+namespace {
+// The rows of every equation named `name`, in the order sent.
+std::vector<int> Rows(Pipe& p, const std::string& name) {
+  std::vector<int> rows;
+  for (const auto& e : p.m().EquationRecord().equations)
+    if (e.name == name) rows.push_back(e.index);
+  return rows;
+}
+Options SeparatedOptions(const char* phases = "Vapor-Liquid") {
+  return HolderOptions({{"VALIDPHASES", KRValue(phases)}, {"MOMCALC", KRValue("Separated")}});
+}
+}  // namespace
+
+// The phase flows near a vanishing phase: within 1e-05 of no liquid (or no
+// vapour) the flow blends linearly into its share of the mixture flow, and
+// at the threshold itself the plain form holds.
+TEST(PipeInt2, SeparatedPhaseFlowBlends) {
+  Pipe p(SeparatedOptions());
+  const double blend = 99999.99999999999;
+  EXPECT_LT(blend, 100000.0);
+  EXPECT_EQ(blend, 1 / 1e-05);
+  // Point 2: F 10, LF 0.4, VF 0.6, the liquid at 1.5 m/s, the vapour at 2.
+  p.load({{"F_(2)", 10.0}, {"LF_(2)", 0.4}, {"VF_(2)", 0.6}, {"VELL_(2)", 1.5}, {"VELV_(2)", 2.0},
+          {"AREA_(2)", 0.01}, {"RHOL_(2)", 8.0}, {"RHOV_(2)", 0.2}, {"FL_(2)", 0.0},
+          {"FV_(2)", 0.0}});
+  const int liquid = Rows(p, "ZQ_Eqn189").at(2);
+  const int vapour = Rows(p, "ZQ_Eqn191").at(2);
+  EXPECT_EQ(Rows(p, "ZQ_Eqn190").at(2), liquid);
+  EXPECT_EQ(Rows(p, "ZQ_Eqn192").at(2), vapour);
+  // ucf1 v A rho a: the plain phase flow at volume fraction a.
+  auto plain = [](double v, double rho, double a) { return 3600 * v * (0.01 * rho * a); };
+  struct Case {
+    double lfvol, liquidFlow, vapourFlow;
+  };
+  const double below = 5e-6, above = 1 - 5e-6;
+  const std::vector<Case> cases = {
+      // no liquid: FL = F LF; the vapour's plain form
+      {0.0, 10 * 0.4, plain(2.0, 0.2, 1.0)},
+      {below, blend * (5e-6 * 10 * 0.4) + blend * (below * plain(1.5, 8.0, below)),
+       plain(2.0, 0.2, 1 - below)},
+      // exactly at the threshold: the plain form (the condition is strict)
+      {1e-05, plain(1.5, 8.0, 1e-05), plain(2.0, 0.2, 1 - 1e-05)},
+      {0.5, plain(1.5, 8.0, 0.5), plain(2.0, 0.2, 0.5)},
+      {0.99999, plain(1.5, 8.0, 0.99999), plain(2.0, 0.2, 1 - 0.99999)},
+      {above, plain(1.5, 8.0, above),
+       blend * ((-0.99999 + above) * 10 * 0.6) + blend * ((1 - above) * plain(2.0, 0.2, 1 - above))},
+      // no vapour: FV = F VF, but for the rounding of 0.99999 (6.6e-12
+      // relative)
+      {1.0, plain(1.5, 8.0, 1.0), blend * ((-0.99999 + 1.0) * 10 * 0.6)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lfvol);
+    p.load({{"LFVOL_(2)", c.lfvol}});
+    const std::vector<double> r = p.residuals();
+    EXPECT_NEAR(r[liquid], -c.liquidFlow, 1e-12 * (1 + c.liquidFlow));
+    EXPECT_NEAR(r[vapour], -c.vapourFlow, 1e-12 * (1 + c.vapourFlow));
+  }
+  EXPECT_NEAR(blend * 1e-05, 1.0, 1e-15);
+  EXPECT_NEAR(blend * ((-0.99999 + 1.0) * 10 * 0.6), 6.0, 1e-10);
+}
+
+// The slip max(0, 1 + 10000 (ML_FAC1_ - LFVOL_)): 1 where the holdup
+// matches, steep on one side, 0 on the other; at the tie both sides' slopes.
+TEST(PipeInt2, SlipAndItsKink) {
+  Pipe p(SeparatedOptions());
+  const int row = Rows(p, "ZQ_Eqn193").at(1);
+  ASSERT_EQ(Rows(p, "ZQ_Eqn362").size(), 1u);
+  p.load({{"SLIP_(1)", 3.0}, {"ML_FAC1_(1)", 0.0}});
+  struct Case {
+    double lfvol, slip, holdupSlope;
+  };
+  // 10000 * 1e-4 rounds to 1: the tie is exact.
+  for (const Case& c : std::vector<Case>{{-0.5, 5001.0, 10000.0},
+                                         {0.0, 1.0, 10000.0},
+                                         {1e-4, 0.0, 10000.0},  // a tie: both slopes
+                                         {0.5, 0.0, 0.0}}) {
+    SCOPED_TRACE(c.lfvol);
+    p.load({{"LFVOL_(1)", c.lfvol}});
+    EXPECT_NEAR(p.residuals()[row], 3.0 - c.slip, 1e-9);
+    // SLIP_, ML_FAC1_, LFVOL_.
+    const std::vector<double> e = p.entries(p.jacobian(), row);
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_DOUBLE_EQ(e[0], 1.0);
+    EXPECT_DOUBLE_EQ(e[1], -c.holdupSlope);
+    EXPECT_DOUBLE_EQ(e[2], c.holdupSlope);
+  }
+}
+
+// abs of the phase flows at zero: the vapour's mass fraction of the flow,
+// and the outlet mixed by the sizes of the phase flows.
+TEST(PipeInt2, SeparatedAbsAtZeroAndOutletMix) {
+  Pipe p(SeparatedOptions());
+  p.load({{"XDOT_(0)", 0.0}, {"MWV_(0)", 40.0}, {"FM_(0)", 99.99999}});
+  const int xdot = Rows(p, "ZQ_Eqn185").at(0);
+  for (const auto& [flow, slope] :
+       std::vector<std::pair<double, double>>{{0.0, -0.4}, {1.0, -0.4}, {-1.0, 0.4}}) {
+    SCOPED_TRACE(flow);
+    p.load({{"FV_(0)", flow}});
+    EXPECT_NEAR(p.residuals()[xdot], -std::fabs(flow) * 0.4, 1e-12);
+    // XDOT_, FV_, MWV_, FM_, EPS.
+    EXPECT_NEAR(p.entries(p.jacobian(), xdot)[1], slope, 1e-12);
+  }
+  // The outlet: 3 of vapour (0.8 benzene), 1 of liquid (0.4) backwards.
+  p.load({{"FV_(5)", 3.0}, {"FL_(5)", -1.0}, {"F_(5)", 2.0}, {"Y_(5,BENZENE)", 0.8},
+          {"X_(5,BENZENE)", 0.4}, {"OUT_P_Z(BENZENE)", 0.0}, {"HV_(5)", 10.0},
+          {"HL_(5)", -20.0}, {"OUT_P_H", 0.0}});
+  const std::vector<double> r = p.residuals();
+  EXPECT_NEAR(r[p.row("ZQ_Eqn353")], -(3 * 0.8 + 1 * 0.4) / (2.0 + 1e-5), 1e-12);
+  EXPECT_NEAR(r[p.row("ZQ_Eqn354")], -(3 * 10.0 - 1 * 20.0) / (2.0 + 1e-5), 1e-12);
+}
+
+// A vanishing phase everywhere: every residual and derivative stays finite.
+// With EPS 0 at rest the vapour's mass fraction divides by zero, and that
+// is left to show.
+TEST(PipeInt2, VanishingPhaseStaysFinite) {
+  for (double lfvol : {0.0, 1.0}) {
+    SCOPED_TRACE(lfvol);
+    Pipe p(SeparatedOptions());
+    p.load(AtEveryPoint("LFVOL_", lfvol));
+    p.load(AtEveryPoint(lfvol == 0.0 ? "FL_" : "FV_", 0.0));
+    for (double v : p.residuals()) EXPECT_TRUE(std::isfinite(v));
+    for (double v : p.jacobian()) EXPECT_TRUE(std::isfinite(v));
+  }
+  Pipe p(SeparatedOptions());
+  p.load({{"FV_(0)", 0.0}, {"FM_(0)", 0.0}});
+  (*p.m().EPS).SetValue(0.0);
+  EXPECT_TRUE(std::isnan(p.residuals()[Rows(p, "ZQ_Eqn185").at(0)]));
+}
+
+// The liquid viscosity of the three-phase sets: the procedure while the
+// wide vapour fraction is at most 1, a fixed 0.3 above it.
+TEST(PipeInt2, ThreePhaseLiquidViscosityConditions) {
+  struct Case {
+    const char* phases;
+    const char* flash;
+    const char* procedure;
+    const char* fixed;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"Vapor-Liquid-Liquid", "PFLASH3_", "ZQ_Eqn331", "ZQ_Eqn332"},
+           {"Vapor-Liquid-FreeWater", "PFLASH2W_", "ZQ_Eqn333", "ZQ_Eqn334"}}) {
+    SCOPED_TRACE(c.phases);
+    Pipe p(SeparatedOptions(c.phases), "WATER\"BENZENE\"");
+    const int row = Rows(p, c.fixed).at(2);
+    EXPECT_EQ(p.row(c.procedure), Rows(p, c.fixed).at(0));
+    p.load({{"VISL_(2)", 0.5}});
+    p.load({{std::string(c.flash) + "(2).VFW", 1.0}});
+    EXPECT_NE(p.residuals()[row], -0.3 + 0.5);
+    p.load({{std::string(c.flash) + "(2).VFW", 1.0 + 1e-9}});
+    EXPECT_DOUBLE_EQ(p.residuals()[row], -0.3 + 0.5);
+  }
+}
