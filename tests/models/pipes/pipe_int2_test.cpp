@@ -743,3 +743,60 @@ TEST(PipeInt2, ThreePhaseLiquidViscosityConditions) {
     EXPECT_DOUBLE_EQ(p.residuals()[row], -0.3 + 0.5);
   }
 }
+
+// Benzene and toluene, half each, entering at 50 kmol/h, 5 bar and 160 C,
+// partly vapour, in separated flow, left at 4.8 bar: the phase flows add
+// up, the vapour's mass fraction and the liquid's volume share of the flow
+// follow from the solved values, the slip is 1 (the friction routine
+// returns the no-slip holdup), and the outlet is the flow-weighted mix.
+// Newton starts from the homogeneous solution.
+TEST(PipeInt2, SeparatedVapourLiquidSolvedByHand) {
+  const pipe_test::Inputs feed =
+      With(pipe_test::HolderGeometry(),
+           {{"IN_F_F", 50.0}, {"IN_F_P", 5.0}, {"IN_F_Z(BENZENE)", 0.5}, {"IN_F_Z(TOLUENE)", 0.5},
+            {"T_(0)", 160.0}, {"OUT_P_P", 4.8}, {"DIAM_OUT", 0.1}, {"IN_F_AV", 0.5}});
+  auto solve = [&](Pipe& p) {
+    const zek::BuildResult b = p.fs.Build();
+    ASSERT_TRUE(b.ok) << b.error;
+    const zek::SolveResult r = zek::SolveSteadyState(p.fs);
+    ASSERT_TRUE(r.ok) << r.message;
+  };
+  Pipe start({{"VALIDPHASES", KRValue("Vapor-Liquid")}});
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(start.fs, feed));
+  ASSERT_NO_FATAL_FAILURE(solve(start));
+  Pipe p(SeparatedOptions());
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, feed));
+  auto copy = [](ZQ_Container& from, ZQ_Container& to) {
+    const std::vector<ZQ_REALVARIABLE*> a = zek::RealVariables(from), b = zek::RealVariables(to);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t k = 0; k < a.size(); ++k) b[k]->SetValue(a[k]->v());
+  };
+  copy(start.m(), p.m());
+  for (int i = 0; i <= 5; ++i) copy(start.m().PFLASH2_(i), p.m().PFLASH2_(i));
+  ASSERT_NO_FATAL_FAILURE(solve(p));
+
+  ZQ_PIPE_INT2& m = p.m();
+  for (int i = 0; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    const double fl = m.FL_(i).v(), fv = m.FV_(i).v();
+    EXPECT_GT(m.VF_(i).v(), 0.0);
+    EXPECT_LT(m.VF_(i).v(), 1.0);
+    EXPECT_NEAR(fl + fv, m.F_(i).v(), 1e-9 * m.F_(i).v());
+    EXPECT_NEAR(m.XDOT_(i).v(), std::fabs(fv) * m.MWV_(i).v() / (std::fabs(m.FM_(i).v()) + 1e-5),
+                1e-8);
+    const double liquidVolume = fl / m.RHOL_(i).v(), vapourVolume = fv / m.RHOV_(i).v();
+    EXPECT_NEAR(m.LAMBDA(i).v(), liquidVolume / (liquidVolume + vapourVolume + 1e-5), 1e-8);
+    // The routine's holdup is LAMBDA, so the slip is 1 but for the EPS in
+    // LAMBDA's denominator, magnified 10000 times.
+    EXPECT_NEAR(m.ML_FAC1_(i).v(), m.LAMBDA(i).v(), 1e-12);
+    EXPECT_NEAR(m.SLIP_(i).v(), 1 + 10000 * (m.LAMBDA(i).v() - m.LFVOL_(i).v()), 1e-9);
+    EXPECT_NEAR(m.SLIP_(i).v(), 1.0, 1e-6);
+  }
+  const double f = m.F_(5).v() + 1e-5;
+  EXPECT_NEAR(m.OUT_P_Z("BENZENE").v(),
+              (m.FV_(5).v() * m.Y_(5, "BENZENE").v() + m.FL_(5).v() * m.X_(5, "BENZENE").v()) / f,
+              1e-9);
+  EXPECT_NEAR(m.OUT_P_H.v(), (m.FV_(5).v() * m.HV_(5).v() + m.FL_(5).v() * m.HL_(5).v()) / f,
+              1e-9 * std::fabs(m.OUT_P_H.v()));
+  EXPECT_EQ(m.OUT_P_SLIP.v(), m.SLIP_(5).v());
+}
