@@ -13,6 +13,8 @@
 
 #include "models/pipes/pipe_int2/pipe_int2.h"
 #include "tests/conformance/conformance.h"
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/models/column/flood_test_support.h"
 #include "tests/models/pipes/pipe_int2_holder.h"
@@ -744,27 +746,21 @@ TEST(PipeInt2, ThreePhaseLiquidViscosityConditions) {
   }
 }
 
-// Benzene and toluene, half each, entering at 50 kmol/h, 5 bar and 160 C,
-// partly vapour, in separated flow, left at 4.8 bar: the phase flows add
-// up, the vapour's mass fraction and the liquid's volume share of the flow
-// follow from the solved values, the slip is 1 (the friction routine
-// returns the no-slip holdup), and the outlet is the flow-weighted mix.
-// Newton starts from the homogeneous solution.
-TEST(PipeInt2, SeparatedVapourLiquidSolvedByHand) {
-  const pipe_test::Inputs feed =
-      With(pipe_test::HolderGeometry(),
-           {{"IN_F_F", 50.0}, {"IN_F_P", 5.0}, {"IN_F_Z(BENZENE)", 0.5}, {"IN_F_Z(TOLUENE)", 0.5},
-            {"T_(0)", 160.0}, {"OUT_P_P", 4.8}, {"DIAM_OUT", 0.1}, {"IN_F_AV", 0.5}});
-  auto solve = [&](Pipe& p) {
-    const zek::BuildResult b = p.fs.Build();
+// Solves `p` (separated flow) from the solution of the same pipe in
+// homogeneous flow: Newton does not find the separated solution from the
+// built start.  `flash` names the point's property sub-model.
+template <class Flash>
+void SolveFromHomogeneous(Pipe& p, const char* phases, const char* components,
+                          const pipe_test::Inputs& feed, Flash flash) {
+  auto solve = [](Pipe& q) {
+    const zek::BuildResult b = q.fs.Build();
     ASSERT_TRUE(b.ok) << b.error;
-    const zek::SolveResult r = zek::SolveSteadyState(p.fs);
+    const zek::SolveResult r = zek::SolveSteadyState(q.fs);
     ASSERT_TRUE(r.ok) << r.message;
   };
-  Pipe start({{"VALIDPHASES", KRValue("Vapor-Liquid")}});
+  Pipe start({{"VALIDPHASES", KRValue(phases)}}, components);
   ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(start.fs, feed));
   ASSERT_NO_FATAL_FAILURE(solve(start));
-  Pipe p(SeparatedOptions());
   ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, feed));
   auto copy = [](ZQ_Container& from, ZQ_Container& to) {
     const std::vector<ZQ_REALVARIABLE*> a = zek::RealVariables(from), b = zek::RealVariables(to);
@@ -772,8 +768,23 @@ TEST(PipeInt2, SeparatedVapourLiquidSolvedByHand) {
     for (size_t k = 0; k < a.size(); ++k) b[k]->SetValue(a[k]->v());
   };
   copy(start.m(), p.m());
-  for (int i = 0; i <= 5; ++i) copy(start.m().PFLASH2_(i), p.m().PFLASH2_(i));
+  for (int i = 0; i <= 5; ++i) copy(flash(start.m(), i), flash(p.m(), i));
   ASSERT_NO_FATAL_FAILURE(solve(p));
+}
+
+// Benzene and toluene, half each, entering at 50 kmol/h, 5 bar and 160 C,
+// partly vapour, in separated flow, left at 4.8 bar: the phase flows add
+// up, the vapour's mass fraction and the liquid's volume share of the flow
+// follow from the solved values, the slip is 1 (the friction routine
+// returns the no-slip holdup), and the outlet is the flow-weighted mix.
+TEST(PipeInt2, SeparatedVapourLiquidSolvedByHand) {
+  Pipe p(SeparatedOptions());
+  ASSERT_NO_FATAL_FAILURE(SolveFromHomogeneous(
+      p, "Vapor-Liquid", "BENZENE\"TOLUENE\"",
+      With(pipe_test::HolderGeometry(),
+           {{"IN_F_F", 50.0}, {"IN_F_P", 5.0}, {"IN_F_Z(BENZENE)", 0.5}, {"IN_F_Z(TOLUENE)", 0.5},
+            {"T_(0)", 160.0}, {"OUT_P_P", 4.8}, {"DIAM_OUT", 0.1}, {"IN_F_AV", 0.5}}),
+      [](ZQ_PIPE_INT2& m, int i) -> ZQ_Container& { return m.PFLASH2_(i); }));
 
   ZQ_PIPE_INT2& m = p.m();
   for (int i = 0; i <= 5; ++i) {
@@ -799,4 +810,49 @@ TEST(PipeInt2, SeparatedVapourLiquidSolvedByHand) {
   EXPECT_NEAR(m.OUT_P_H.v(), (m.FV_(5).v() * m.HV_(5).v() + m.FL_(5).v() * m.HL_(5).v()) / f,
               1e-9 * std::fabs(m.OUT_P_H.v()));
   EXPECT_EQ(m.OUT_P_SLIP.v(), m.SLIP_(5).v());
+}
+
+// Water, benzene and toluene boiling in two liquids, separated: the liquid
+// is the two liquids mixed by liquid 1's share, and the two are in the
+// package's liquid-liquid equilibrium at the solved temperature.
+TEST(PipeInt2, VapourTwoLiquidsSolvedByHand) {
+  Pipe p(HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")},
+                        {"MOMCALC", KRValue("Separated")},
+                        {"MOMTYPE", KRValue("Dynamic")}}),
+         "WATER\"BENZENE\"TOLUENE\"");
+  ASSERT_NO_FATAL_FAILURE(SolveFromHomogeneous(
+      p, "Vapor-Liquid-Liquid", "WATER\"BENZENE\"TOLUENE\"",
+      With(pipe_test::HolderGeometry(),
+           {{"IN_F_F", 10.0}, {"IN_F_P", 1.2}, {"IN_F_Z(WATER)", 0.2}, {"IN_F_Z(BENZENE)", 0.4},
+            {"IN_F_Z(TOLUENE)", 0.4}, {"T_(0)", 80.0}, {"OUT_P_P", 1.15},
+            {"DIAM_OUT", 0.1}, {"IN_F_AV", 0.5}}),
+      [](ZQ_PIPE_INT2& m, int i) -> ZQ_Container& { return m.PFLASH3_(i); }));
+  ZQ_PIPE_INT2& m = p.m();
+  const char* names[] = {"WATER", "BENZENE", "TOLUENE"};
+  const ferrant::PropertyPackage package(
+      {ferrant::FindComponent("WATER"), ferrant::FindComponent("BENZENE"),
+       ferrant::FindComponent("TOLUENE")},
+      ferrant::LiquidModel::kNrtl);
+  for (int i = 0; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    // Vapour beside two liquids of different make.
+    EXPECT_GT(m.VF_(i).v(), 0.01);
+    EXPECT_GT(m.LF1_(i).v(), 0.01);
+    EXPECT_GT(m.LF2_(i).v(), 0.01);
+    const double beta = m.BETA_(i).v();
+    EXPECT_NEAR(beta, m.LF1_(i).v() / m.LF_(i).v(), 1e-9);
+    EXPECT_NEAR(m.LF_(i).v(), m.LF1_(i).v() + m.LF2_(i).v(), 1e-12);
+    std::vector<double> x1, x2;
+    for (const char* c : names) {
+      x1.push_back(m.X1_(i, c).v());
+      x2.push_back(m.X2_(i, c).v());
+      EXPECT_NEAR(m.X_(i, c).v(), beta * x1.back() + (1 - beta) * x2.back(), 1e-9) << c;
+    }
+    EXPECT_GT(std::fabs(x1[0] - x2[0]), 0.5);
+    // Each component's activity alike in both liquids.
+    const std::vector<ferrant::Deriv> g1 = package.ActivityCoefficients(m.T_(i).v(), x1);
+    const std::vector<ferrant::Deriv> g2 = package.ActivityCoefficients(m.T_(i).v(), x2);
+    for (size_t k = 0; k < 3; ++k)
+      EXPECT_NEAR(g1[k].v * x1[k], g2[k].v * x2[k], 1e-7 * (g1[k].v * x1[k])) << names[k];
+  }
 }
