@@ -28,8 +28,9 @@
 // The two-phase case balances the liquid and the vapour at their own
 // flows and velocities (the vapour's the liquid's times the slip); near a
 // vanishing phase its flow blends into its share of the mixture flow.
-// The reverse-flow forms and the polymer attributes (block 46) keep their
-// blocks, tests and statement numbers, and write nothing yet.
+// In reverse-flow mode every balance with an upwind point is a run-time
+// pair, forward form first.  The polymer attributes (block 46) keep their
+// block and statement numbers, and write nothing yet.
 //
 // The three-phase sets rest on the base library's flashes: a point with
 // vapour beside the second liquid alone is outside what the stand-in

@@ -156,6 +156,54 @@ PIPE_INT2_SEPARATED(liquid_freewater, "WATER\"BENZENE\"",
                     State());
 #undef PIPE_INT2_SEPARATED
 
+namespace {
+// Reverse-flow mode: both switches on.
+Options Reverse(Options more = {}) {
+  more.insert(more.begin(), {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}});
+  return HolderOptions(more);
+}
+// Flows of alternating sign from point 0 (`sign` there), away from +-EPS,
+// and the larger end flow.
+pipe_test::Inputs Flows(double sign, double fmax = 1.0) {
+  pipe_test::Inputs v = {{"F_MAX", fmax}};
+  for (int i = 0; i <= 5; ++i) v.push_back({"F_(" + std::to_string(i) + ")", sign * (i % 2 ? -1 : 1) * (3.0 + i)});
+  return v;
+}
+}  // namespace
+
+#define PIPE_INT2_REVERSE(NAME, COMPONENTS, OPTIONS, VALUES)                      \
+  VR_CONFORMANCE(PIPE_INT2_##NAME, {.type = "PIPE_INT2",                          \
+                                    .components = COMPONENTS,                     \
+                                    .options = Reverse(OPTIONS),                  \
+                                    .values = VALUES,                             \
+                                    .tolerance = 1e-5})
+// Inlet forward and outlet backward, then the other way round: every pair's
+// branches at the inner points, and all four ranges of the totals.
+PIPE_INT2_REVERSE(reverse_local_inlet_forward, "BENZENE\"TOLUENE\"", {}, With(State(), Flows(1.0)));
+PIPE_INT2_REVERSE(reverse_local_inlet_backward, "BENZENE\"TOLUENE\"", {}, With(State(), Flows(-1.0)));
+PIPE_INT2_REVERSE(reverse_inlet_outlet_forward, "BENZENE\"TOLUENE\"",
+                  Options({{"FLOWREVBASIS", KRValue("InletOutlet-Flow")}}), With(State(), Flows(1.0, 2.0)));
+PIPE_INT2_REVERSE(reverse_inlet_outlet_backward, "BENZENE\"TOLUENE\"",
+                  Options({{"FLOWREVBASIS", KRValue("InletOutlet-Flow")}, {"MOMTYPE", KRValue("Dynamic")}}),
+                  With(State(), Flows(1.0, -2.0)));
+PIPE_INT2_REVERSE(reverse_other_basis, "BENZENE\"TOLUENE\"",
+                  Options({{"FLOWREVBASIS", KRValue("Both-Ways")}}), With(State(), Flows(1.0)));
+PIPE_INT2_REVERSE(reverse_vapor_liquid_separated, "BENZENE\"TOLUENE\"",
+                  Options({{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"MOMCALC", KRValue("Separated")}}),
+                  With(Separated(), With(Flows(1.0), AtEveryPoint("LF_", 1.0))));
+PIPE_INT2_REVERSE(reverse_vapor_liquid_separated_dynamic, "BENZENE\"TOLUENE\"",
+                  Options({{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"MOMCALC", KRValue("Separated")},
+                           {"MOMTYPE", KRValue("Dynamic")}}),
+                  With(Separated(), Flows(-1.0)));
+PIPE_INT2_REVERSE(reverse_liquid_only, "BENZENE\"TOLUENE\"",
+                  Options({{"VALIDPHASES", KRValue("Liquid-Only")}}), With(State(), Flows(1.0)));
+PIPE_INT2_REVERSE(reverse_liquid_freewater, "WATER\"BENZENE\"",
+                  Options({{"VALIDPHASES", KRValue("Liquid-FreeWater")}}), With(State(), Flows(-1.0)));
+PIPE_INT2_REVERSE(reverse_stage2, "BENZENE\"TOLUENE\"",
+                  Options({{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"INITIALIZE", KRValue("Stage2")}}),
+                  With(State(), Flows(1.0)));
+#undef PIPE_INT2_REVERSE
+
 TEST(PipeInt2, MembersIdentityAndExports) {
   Pipe p;
   ZQ_PIPE_INT2& m = p.m();
