@@ -904,3 +904,88 @@ TEST(PipeInt2, VapourTwoLiquidsSolvedByHand) {
       EXPECT_NEAR(g1[k].v * x1[k], g2[k].v * x2[k], 1e-7 * (g1[k].v * x1[k])) << names[k];
   }
 }
+
+// The host's calls of the pattern from the first equation named `from` up to
+// the first named `until`, without the trees: equation names, "cond NAME
+// depth" for a condition, and the other calls by kind.
+std::vector<std::string> CallsBetween(Pipe& p, const std::string& from, const std::string& until) {
+  std::vector<std::string> out;
+  bool on = false;
+  for (const std::string& l : p.patternLog()) {
+    const std::string kind = l.substr(0, l.find('('));
+    if (kind == "AddOp" || kind == "AddTerm") continue;
+    std::string name;
+    if (const size_t q = l.find('"'); q != std::string::npos) name = l.substr(q + 1, l.find('"', q + 1) - q - 1);
+    if (kind == "AddEquation" && name == from) on = true;
+    if (kind == "AddEquation" && name == until) break;
+    if (!on) continue;
+    if (kind == "AddEquation")
+      out.push_back(name);
+    else if (kind == "AddCondExpress")
+      out.push_back("cond " + name + " " + l.substr(l.rfind(", ") + 2, 1));
+    else if (kind != "EndCondExpress")
+      out.push_back(kind);
+  }
+  return out;
+}
+
+// The nested conditions as the host records them: the inner condition of a
+// then-branch before its parent's, depths 1 and 2, the branches of each
+// sharing its equation indices.
+TEST(PipeInt2, ReverseFlowNestedConditionsAsTheHostRecordsThem) {
+  Pipe p(Reverse({{"VALIDPHASES", KRValue("Vapor-Liquid")}}));
+  const std::string A = "AddConditional";
+  EXPECT_EQ(CallsBetween(p, "ZQ_Eqn60", "ZQ_Eqn64"),
+            (std::vector<std::string>{"ZQ_Eqn60", A, "cond ZQ_If28 1", "ZQ_Eqn61", A,
+                                      "cond ZQ_If30 2", "ZQ_Eqn62", A, A}));
+  EXPECT_EQ(CallsBetween(p, "ZQ_Eqn144", "ZQ_Eqn159"),
+            (std::vector<std::string>{"ZQ_Eqn144", "ZQ_Eqn145", "ZQ_Eqn146", A, "cond ZQ_If78 2",
+                                      "ZQ_Eqn147", "ZQ_Eqn148", "ZQ_Eqn149", A, A, "cond ZQ_If77 1",
+                                      "ZQ_Eqn150", "ZQ_Eqn151", "ZQ_Eqn152", A, "cond ZQ_If79 2",
+                                      "ZQ_Eqn153", "ZQ_Eqn154", "ZQ_Eqn155", A, A}));
+  EXPECT_EQ(Rows(p, "ZQ_Eqn153").at(0), Rows(p, "ZQ_Eqn144").at(0));
+  // The inlet's pair: two components, the enthalpy and the momentum or
+  // mass-flow tie in each branch.
+  EXPECT_EQ(CallsBetween(p, "ZQ_Eqn17", "ZQ_Eqn27"),
+            (std::vector<std::string>{"ZQ_Eqn17", "ZQ_Eqn17", "ZQ_Eqn18", "ZQ_Eqn19", A,
+                                      "cond ZQ_If6 1", "ZQ_Eqn20", "ZQ_Eqn20", "ZQ_Eqn21",
+                                      "ZQ_Eqn22", A}));
+  EXPECT_EQ(Rows(p, "ZQ_Eqn22").at(0), Rows(p, "ZQ_Eqn19").at(0));
+}
+
+// The forward-flow test on both sides of its kinks, read through the
+// pressure drop of point 2 (forward: to point 3, reverse: from point 1).
+TEST(PipeInt2, ForwardFlowTest) {
+  struct Case {
+    const char* basis;
+    double flow, fmax;
+    bool forward;
+  };
+  for (const Case& c : std::vector<Case>{{"Local-Flow", 0.0, -1.0, true},
+                                         {"Local-Flow", -1e-9, 1.0, false},
+                                         {"local-flow", 2.0, -1.0, true},
+                                         {"InletOutlet-Flow", -1.0, -1e-5, true},
+                                         {"InletOutlet-Flow", 1.0, -1.0001e-5, false},
+                                         {"Both-Ways", 1.0, 1.0, false}}) {
+    SCOPED_TRACE(std::string(c.basis) + " " + std::to_string(c.flow) + " " + std::to_string(c.fmax));
+    Pipe p(Reverse({{"FLOWREVBASIS", KRValue(c.basis)}}));
+    p.load({{"P_(1)", 1.0}, {"P_(2)", 2.0}, {"P_(3)", 4.0}, {"P_DROP_(2)", 0.0}, {"F_(2)", c.flow},
+            {"F_MAX", c.fmax}});
+    const int row = Rows(p, "ZQ_Eqn109").at(1);
+    EXPECT_EQ(Rows(p, "ZQ_Eqn110").at(1), row);
+    EXPECT_EQ(p.residuals()[row], c.forward ? 2.0 : 1.0);
+  }
+}
+
+// The larger end flow: at a tie both ends take the slope.
+TEST(PipeInt2, LargerEndFlowAtATie) {
+  Pipe p(Reverse());
+  const int row = p.row("ZQ_Eqn9");
+  for (const auto& [outlet, slopes] : std::vector<std::pair<double, std::vector<double>>>{
+           {3.0, {1, -1, -1}}, {2.0, {1, -1, 0}}, {4.0, {1, 0, -1}}}) {
+    SCOPED_TRACE(outlet);
+    p.load({{"F_MAX", 0.0}, {"F_(0)", 3.0}, {"F_(5)", outlet}});
+    EXPECT_EQ(p.residuals()[row], -std::max(3.0, outlet));
+    EXPECT_EQ(p.entries(p.jacobian(), row), slopes);
+  }
+}
