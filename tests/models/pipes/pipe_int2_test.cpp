@@ -794,6 +794,13 @@ TEST(PipeInt2, ThreePhaseLiquidViscosityConditions) {
   }
 }
 
+// A solution's values as another build's start: the same model layout.
+void CopyValues(ZQ_Container& from, ZQ_Container& to) {
+  const std::vector<ZQ_REALVARIABLE*> a = zek::RealVariables(from), b = zek::RealVariables(to);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t k = 0; k < a.size(); ++k) b[k]->SetValue(a[k]->v());
+}
+
 // Solves `p` (separated flow) from the solution of the same pipe in
 // homogeneous flow: Newton does not find the separated solution from the
 // built start.  `flash` names the point's property sub-model.
@@ -810,13 +817,8 @@ void SolveFromHomogeneous(Pipe& p, const char* phases, const char* components,
   ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(start.fs, feed));
   ASSERT_NO_FATAL_FAILURE(solve(start));
   ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, feed));
-  auto copy = [](ZQ_Container& from, ZQ_Container& to) {
-    const std::vector<ZQ_REALVARIABLE*> a = zek::RealVariables(from), b = zek::RealVariables(to);
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t k = 0; k < a.size(); ++k) b[k]->SetValue(a[k]->v());
-  };
-  copy(start.m(), p.m());
-  for (int i = 0; i <= 5; ++i) copy(flash(start.m(), i), flash(p.m(), i));
+  CopyValues(start.m(), p.m());
+  for (int i = 0; i <= 5; ++i) CopyValues(flash(start.m(), i), flash(p.m(), i));
   ASSERT_NO_FATAL_FAILURE(solve(p));
 }
 
@@ -988,4 +990,65 @@ TEST(PipeInt2, LargerEndFlowAtATie) {
     EXPECT_EQ(p.residuals()[row], -std::max(3.0, outlet));
     EXPECT_EQ(p.entries(p.jacobian(), row), slopes);
   }
+}
+
+// Water driven by the pressures alone (5 bar in, 4 bar out, DPIN 0): in
+// reverse-flow mode the forward solution is the plain one but for the EPS
+// the plain forms add to the flows; with the end pressures swapped the
+// same flow runs backwards when the water coming in at the outlet has the
+// inlet's state, and the inlet stream's reverse state is point 0's.
+TEST(PipeInt2, ReverseFlowSolvedByHand) {
+  // The flow follows from the pressures; flowing back, the inlet stream's
+  // enthalpy is given instead of point 0's temperature.
+  auto solved = [](Pipe& p, const pipe_test::Inputs& more, const pipe_test::Inputs& start = {}) {
+    pipe_test::Inputs fixed;
+    const bool back = !start.empty();
+    for (const auto& v : With(Water(25.0, {{"DPIN", 0.0}, {"OUT_P_ZREV(WATER)", 1.0}, {"IN_F_AVREV", 1.0}}), more))
+      if (v.first != "IN_F_F" && !(back && v.first == "T_(0)")) fixed.push_back(v);
+    ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, fixed));
+    const zek::BuildResult b = p.fs.Build();
+    ASSERT_TRUE(b.ok) << b.error;
+    p.load(start);
+    const zek::SolveResult r = zek::SolveSteadyState(p.fs);
+    ASSERT_TRUE(r.ok) << r.message;
+  };
+  const Options liquid = {{"VALIDPHASES", KRValue("Liquid-Only")}};
+  Pipe plain(HolderOptions({{"VALIDPHASES", KRValue("Liquid-Only")}, {"PDRIVEN", KRValue(true)}}),
+             "WATER\"");
+  ASSERT_NO_FATAL_FAILURE(solved(plain, {}));
+  const double h = plain.m().H_(0).v();
+  Pipe forward(Reverse(liquid), "WATER\"");
+  ASSERT_NO_FATAL_FAILURE(solved(forward, {{"OUT_P_HREV", h}}));
+  const double f = plain.m().F_(0).v();
+  ASSERT_GT(f, 100.0);
+  EXPECT_NEAR(forward.m().F_(0).v(), f, 1e-6 * f);
+  EXPECT_NEAR(forward.m().F_(5).v(), f, 1e-6 * f);
+
+  Pipe backward(Reverse(liquid), "WATER\"");
+  // Newton starts from the forward solution turned round.
+  pipe_test::Inputs mirrored;
+  for (int i = 0; i <= 5; ++i) {
+    const std::string at = "(" + std::to_string(i) + ")";
+    ZQ_PIPE_INT2& w = forward.m();
+    mirrored.insert(mirrored.end(), {{"F_" + at, -w.F_(5 - i).v()}, {"FM_" + at, -w.FM_(5 - i).v()},
+                                     {"VEL_" + at, -w.VEL_(5 - i).v()}, {"P_" + at, w.P_(5 - i).v()},
+                                     {"DP_FR_" + at, -w.DP_FR_(5 - i).v()}});
+  }
+  mirrored.insert(mirrored.end(), {{"IN_F_F", -forward.m().F_(0).v()}, {"OUT_P_F", -forward.m().F_(0).v()}});
+  CopyValues(forward.m(), backward.m());
+  for (int i = 0; i <= 5; ++i) CopyValues(forward.m().PLIQ_(i), backward.m().PLIQ_(i));
+  ASSERT_NO_FATAL_FAILURE(
+      solved(backward, {{"IN_F_H", h}, {"IN_F_P", 4.0}, {"OUT_P_P", 5.0}, {"OUT_P_HREV", h}},
+             mirrored));
+  ZQ_PIPE_INT2& m = backward.m();
+  for (int i = 0; i <= 5; ++i) EXPECT_NEAR(m.F_(i).v(), -forward.m().F_(0).v(), 1e-6 * f) << i;
+  EXPECT_NEAR(m.IN_F_F.v(), m.F_(0).v(), 1e-12 * f);
+  EXPECT_NEAR(m.IN_F_ZREV("WATER").v(), m.Z_(0, "WATER").v(), 1e-12);
+  EXPECT_NEAR(m.IN_F_HREV.v(), m.H_(0).v(), 1e-12 * std::fabs(h));
+  EXPECT_NEAR(m.IN_F_TREV.v(), m.T_(0).v(), 1e-12);
+  // The totals then run over the points 1 .. NPTS.
+  double friction = 0.0;
+  for (int i = 1; i <= 5; ++i) friction += m.DP_FR_(i).v();
+  EXPECT_NEAR(m.DPFRC.v(), friction, 1e-12);
+  EXPECT_LT(friction, 0.0);
 }
