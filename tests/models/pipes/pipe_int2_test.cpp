@@ -1052,3 +1052,16 @@ TEST(PipeInt2, ReverseFlowSolvedByHand) {
   EXPECT_NEAR(m.DPFRC.v(), friction, 1e-12);
   EXPECT_LT(friction, 0.0);
 }
+
+// Flowing back at the inlet with F_(0) = EPS, the inlet point's enthalpy
+// divides by F_(0) - EPS = 0: the residual is not finite (the host names it),
+// nothing guards it.
+TEST(PipeInt2, ReverseInletAtEpsIsNotFinite) {
+  Pipe p(Reverse());
+  p.load({{"F_(1)", -1.0}, {"F_(0)", 1e-5}, {"Q_(0)", 1.0}});
+  const int row = p.row("ZQ_Eqn18");
+  ASSERT_EQ(p.row("ZQ_Eqn21"), row);
+  EXPECT_FALSE(std::isfinite(p.residuals()[row]));
+  p.load({{"F_(0)", 2e-5}});
+  EXPECT_TRUE(std::isfinite(p.residuals()[row]));
+}
