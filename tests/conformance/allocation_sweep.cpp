@@ -123,6 +123,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"MEXCHARSTREAM", kCrash},  // through the exchanger sides it holds
       {"PIPE_CDP", kCrash},  // through its three-phase flash sub-models
       {"PIPE_INT", kCrash},  // through its three-phase flash sub-models
+      {"PIPE_INT2", kCrash},  // through its three-phase flash sub-models
       {"POWERLAW", kCrash},
       {"PSV_BASE", kCrash},  // through its three-phase flash sub-models
       {"PSV_DIENER", kCrash},  // through the fit it holds

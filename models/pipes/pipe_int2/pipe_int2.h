@@ -25,9 +25,16 @@
 //    VALIDPHASES is a single phase;
 //  - FLOWREVBASIS ("Local-Flow" or "InletOutlet-Flow") only matters in
 //    reverse-flow mode, where any other text makes every forward test fail.
-// Only the plain homogeneous forms are written so far: the two-phase and
-// reverse-flow forms and the polymer attributes (block 46) keep their
-// blocks, tests and statement numbers, and write nothing yet.
+// The two-phase case balances the liquid and the vapour at their own
+// flows and velocities (the vapour's the liquid's times the slip); near a
+// vanishing phase its flow blends into its share of the mixture flow.
+// In reverse-flow mode every balance with an upwind point is a run-time
+// pair, forward form first.  The polymer attributes (block 46) keep their
+// block and statement numbers, and write nothing yet.
+//
+// The three-phase sets rest on the base library's flashes: a point with
+// vapour beside the second liquid alone is outside what the stand-in
+// three-phase flash represents, so a holder keeps such points away.
 //
 // As written, each a plausible intent: DV_ is the volume of an element of
 // length L/(NPTS - 1); the wall balance runs at every point with mass

@@ -2,6 +2,7 @@
 // each keeping its number when the options leave it empty.
 #include "boundary/dsl.h"
 #include "boundary/setup_choice.h"
+#include "models/column/two_liquid_mixing.h"
 #include "models/pipes/pipe_int2/pipe_int2.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/flow.h"
@@ -56,8 +57,55 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
   // The inlet point.  Outside reverse-flow mode it takes the inlet stream,
   // the inlet flow kept off negative values; the momentum balance of the
   // inlet section carries one flow factor for both points.
+  // Reverse-flow mode chooses each upwind form at run time: forward while
+  // the flow at point j is not negative ("Local-Flow") or the larger end
+  // flow is not below -EPS ("InletOutlet-Flow"); any other basis text gives
+  // the reverse form everywhere.
+  ZQ_STRINGPARAMETER& basis = *FLOWREVBASIS;
+  auto forward = [&](int j) {
+    return ("Local-Flow" == basis && F_(j) >= 0) || ("InletOutlet-Flow" == basis && F_MAX >= -eps);
+  };
+  // A flow as the balances take it: bare in the upwind pairs, EPS added in
+  // the plain forms.
+  auto bare = [&](auto& flow, int k) -> auto& { return flow(k); };
+  auto shifted = [&](auto& flow, int k) { return flow(k) + eps; };
+  // The phases at point k mixed by the sizes of their flows.
+  auto phaseMix = [&](int k, auto& vapour, auto& liquid) {
+    return (abs(FV_(k)) * vapour + abs(FL_(k)) * liquid) / abs(F_(k) + eps);
+  };
+  // The momentum balance of an end section at point k:
+  // -(0.001 (flux / (A UCF3 UCF1) + P_DROP_ - DP_ELV_ - DP_FR_)).
+  auto endSection = [&](int k, const auto& flux) {
+    return -(0.001 *
+             (flux / (AREA_(k) * ucf3 * ucf1) + P_DROP_(k) - DP_ELV_(k) - DP_FR_(k)));
+  };
   m.block(9, [&] {
-    if (l.reverse) return;  // the reverse-flow inlet forms are not written yet
+    if (l.reverse) {
+      // The inlet stream's reverse state is the inlet point's.
+      m.eq(11, IN_F_F == F_(0));
+      if (l.homogeneous) {
+        for (const char* c : each(ComponentList)) m.eq(12, IN_F_ZREV(c) == Z_(0, c));
+        m.eq(13, IN_F_HREV == H_(0));
+      } else {
+        for (const char* c : each(ComponentList))
+          m.eq(14, IN_F_ZREV(c) == phaseMix(0, Y_(0, c), X_(0, c)));
+        m.eq(15, IN_F_HREV == phaseMix(0, HV_(0), HL_(0)));
+      }
+      m.eq(16, IN_F_TREV == T_(0));
+      m.cond(6, forward(1),
+             [&] {
+               for (const char* c : each(ComponentList)) m.eq(17, Z_(0, c) == IN_F_Z(c));
+               m.eq(18, H_(0) == IN_F_H);
+               if (l.stage != Stage::Stage1)
+                 m.eq(19, endSection(0, F_(0) * MW_(0) * VEL_(0) - F_(1) * MW_(1) * VEL_(1)));
+             },
+             [&] {
+               for (const char* c : each(ComponentList)) m.eq(20, Z_(0, c) == Z_(1, c));
+               m.eq(21, H_(1) - H_(0) == Q_(0) / (F_(0) - eps));
+               if (l.stage != Stage::Stage1) m.eq(22, FM_(0) == FM_(1));
+             });
+      return;
+    }
     m.template call<ZQProc_PLIMIT>(23, kInletLimitCall, 0, 0, nullptr, [&](ZQProc_PLIMIT& p) {
       p.Argument(F_(0));
       p.Argument(*ZERO);
@@ -67,9 +115,7 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
     for (const char* c : each(ComponentList)) m.eq(24, Z_(0, c) == IN_F_Z(c));
     m.eq(25, H_(0) == IN_F_H);
     if (l.stage != Stage::Stage1)
-      m.eq(26, -(0.001 * ((F_(0) + eps) * (MW_(0) * VEL_(0) - MW_(1) * VEL_(1)) /
-                              (AREA_(0) * ucf3 * ucf1) +
-                          P_DROP_(0) - DP_ELV_(0) - DP_FR_(0))));
+      m.eq(26, endSection(0, (F_(0) + eps) * (MW_(0) * VEL_(0) - MW_(1) * VEL_(1))));
   });
   m.block(10, [&] { m.eq(27, P_DROP_(0) + (P_(1) - P_(0))); });
   // Stages 1 and 2: every inner point carries the inlet stream.
@@ -91,11 +137,26 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
     if (!states) return;
     for (int i : each(NPOINTS))
       for (const char* c : each(ComponentList)) {
-        auto accumulation = [&] { return MC_(i, c).DERIVATIVE() * hours(); };
-        if (l.homogeneous && !l.reverse)
-          m.eq("Comp_bal_hom", accumulation() + ((F_(i) + eps) * Z_(i, c) -
-                                                 (F_(i - 1) + eps) * Z_(i - 1, c)));
-        // The reverse-flow and two-phase forms are not written yet.
+        // The net outflow of the element between the points a and b.
+        auto mixture = [&](auto flow, int a, int b) {
+          return MC_(i, c).DERIVATIVE() * hours() +
+                 (flow(F_, b) * Z_(b, c) - flow(F_, a) * Z_(a, c));
+        };
+        auto phases = [&](auto flow, int a, int b) {
+          return MC_(i, c).DERIVATIVE() * hours() +
+                 (flow(FL_, b) * X_(b, c) -
+                  (flow(FV_, a) * Y_(a, c) - flow(FV_, b) * Y_(b, c) + flow(FL_, a) * X_(a, c)));
+        };
+        if (l.reverse && l.homogeneous)
+          m.cond(15, forward(i), [&] { m.eq("Comp_bal_hom_fwd", mixture(bare, i - 1, i)); },
+                 [&] { m.eq("Comp_bal_hom_rev", mixture(bare, i, i + 1)); });
+        else if (l.homogeneous)
+          m.eq("Comp_bal_hom", mixture(shifted, i - 1, i));
+        else if (l.reverse)
+          m.cond(17, forward(i), [&] { m.eq("Com_bal_2p_fwd", phases(bare, i - 1, i)); },
+                 [&] { m.eq("Com_bal_2p_rev", phases(bare, i, i + 1)); });
+        else
+          m.eq("Com_bal_2p", phases(shifted, i - 1, i));
       }
   });
   m.block(13, [&] {
@@ -124,20 +185,53 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
           break;
         case Phases::Liquid:
           m.eq(44, M_(i) == RHOL_(i) * V_(i));
-          if (!l.reverse) m.eq(47, F_(i) == F_(i - 1) * excess(1000));
+          if (l.reverse)
+            m.cond(23, forward(i), [&] { m.eq(45, F_(i) == F_(i - 1) * excess(1000)); },
+                   [&] { m.eq(46, F_(i) == F_(i + 1) * excess(1000)); });
+          else
+            m.eq(47, F_(i) == F_(i - 1) * excess(1000));
           break;
         case Phases::VapourLiquid:
           m.eq(56, ML_(i) == RHOL_(i) * VL_(i));
           m.eq(57, MV_(i) == RHOV_(i) * VV_(i));
           m.eq(58, ML_(i) == LF_(i) * M_(i));
           m.eq(59, MV_(i) == VF_(i) * M_(i));
-          if (!l.reverse)
-            m.cond(28, LF_(i) < 1.0, [&] { m.eq(60, V_(i) == DV_(i)); },
-                   [&] { m.eq(63, P_(i) == P_(i + 1) * excess(100)); });
+          m.cond(28, LF_(i) < 1.0, [&] { m.eq(60, V_(i) == DV_(i)); },
+                 [&] {
+                   if (l.reverse)
+                     m.cond(30, forward(i), [&] { m.eq(61, P_(i) == P_(i + 1) * excess(100)); },
+                            [&] { m.eq(62, P_(i) == P_(i - 1) * excess(100)); });
+                   else
+                     m.eq(63, P_(i) == P_(i + 1) * excess(100));
+                 });
           m.eq(64, V_(i) == VL_(i) + VV_(i));
           break;
+        case Phases::LiquidFreeWater:
+          m.eq(48, ML1_(i) == RHOL1_(i) * VL1_(i));
+          m.eq(49, ML2_(i) == RHOL2_(i) * VL2_(i));
+          m.eq(50, ML1_(i) == LF1_(i) * M_(i));
+          m.eq(51, ML2_(i) == LF2_(i) * M_(i));
+          if (l.reverse)
+            m.cond(26, forward(i), [&] { m.eq(52, F_(i) == F_(i - 1) * excess(1000)); },
+                   [&] { m.eq(53, F_(i) == F_(i + 1) * excess(1000)); });
+          else
+            m.eq(54, F_(i) == F_(i - 1) * excess(1000));
+          m.eq(55, V_(i) == VL1_(i) + VL2_(i));
+          break;
+        case Phases::VapourLiquidLiquid:
+        case Phases::VapourLiquidFreeWater:
+          m.eq(65, ML_(i) == RHOL_(i) * VL_(i));
+          m.eq(66, ML1_(i) == RHOL1_(i) * VL1_(i));
+          m.eq(67, ML2_(i) == RHOL2_(i) * VL2_(i));
+          m.eq(68, MV_(i) == RHOV_(i) * VV_(i));
+          m.eq(69, ML_(i) == LF_(i) * M_(i));
+          m.eq(70, ML1_(i) == LF1_(i) * M_(i));
+          m.eq(71, ML2_(i) == LF2_(i) * M_(i));
+          m.eq(72, MV_(i) == VF_(i) * M_(i));
+          m.eq(73, V_(i) == DV_(i));
+          m.eq(74, V_(i) == VL_(i) + VV_(i));
+          break;
         default:
-          // The free-water and two-liquid sets are not written yet.
           break;
       }
     }
@@ -148,10 +242,26 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
   m.block(16, [&] {
     for (int i : each(NPOINTS)) {
       if (states) {
-        if (l.homogeneous && !l.reverse)
-          m.eq("Energy_bal_hom", E_(i).DERIVATIVE() * hours() ==
-                                     (F_(i - 1) + eps) * H_(i - 1) - (F_(i) + eps) * H_(i) + Q_(i));
-        // The reverse-flow and two-phase forms are not written yet.
+        // In at point a, out at point b.
+        auto mixture = [&](auto flow, int a, int b) {
+          return E_(i).DERIVATIVE() * hours() ==
+                 flow(F_, a) * H_(a) - flow(F_, b) * H_(b) + Q_(i);
+        };
+        auto phases = [&](auto flow, int a, int b) {
+          return E_(i).DERIVATIVE() * hours() == flow(FV_, a) * HV_(a) - flow(FV_, b) * HV_(b) +
+                                                     flow(FL_, a) * HL_(a) -
+                                                     flow(FL_, b) * HL_(b) + Q_(i);
+        };
+        if (l.reverse && l.homogeneous)
+          m.cond(35, forward(i), [&] { m.eq("Energy_bal_hom_fwd", mixture(bare, i - 1, i)); },
+                 [&] { m.eq("Energy_bal_hom_rev", mixture(bare, i, i + 1)); });
+        else if (l.homogeneous)
+          m.eq("Energy_bal_hom", mixture(shifted, i - 1, i));
+        else if (l.reverse)
+          m.cond(37, forward(i), [&] { m.eq("Energy_bal_2p_fwd", phases(bare, i - 1, i)); },
+                 [&] { m.eq("Energy_bal_2p_rev", phases(bare, i, i + 1)); });
+        else
+          m.eq("Energy_bal_2p", phases(shifted, i - 1, i));
       } else if (l.stage == Stage::Stage2) {
         m.eq(81, -(H_(i - 1) - H_(i) + Q_(i) / (F_(i) + eps)));
       }
@@ -239,37 +349,76 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
         return AREA_(i) *
                (ucf3 * P_DROP_(i) - RHOM_(i) * uec1 * (DX * sin(angle)) - ucf3 * DP_FR_(i));
       };
-      auto homFlux = [&] {
-        return ((F_(i - 1) + eps) * MW_(i - 1) * VEL_(i - 1) - (F_(i) + eps) * MW_(i) * VEL_(i)) /
-               ucf1;
+      // The momentum flux from point a to point b: the mixture's, or the
+      // liquid's and the vapour's each at its own velocity.
+      auto homFlux = [&](auto flow, int a, int b) {
+        return (flow(F_, a) * MW_(a) * VEL_(a) - flow(F_, b) * MW_(b) * VEL_(b)) / ucf1;
       };
-      auto steady = [&] { return -(0.001 * (homFlux() + force())); };
+      auto sepFlux = [&](auto flow, int a, int b) {
+        return (flow(FL_, a) * MWL_(a) * VELL_(a) - flow(FL_, b) * MWL_(b) * VELL_(b)) / ucf1 +
+               (flow(FV_, a) * MWV_(a) * VELV_(a) - flow(FV_, b) * MWV_(b) * VELV_(b)) / ucf1;
+      };
+      auto steady = [&](const auto& flux) { return -(0.001 * (flux + force())); };
+      auto dynamic = [&](const auto& flux) {
+        return MOM_(i).DERIVATIVE() / ucf1 * hours() == 0.001 * (flux + force());
+      };
       if (!states) {
-        if (l.stage == Stage::Stage2 && l.homogeneous) m.eq("Mom_balance_stage2_1", steady());
-        // The separated stage-2 form is not written yet.
+        if (l.stage != Stage::Stage2) continue;
+        if (l.homogeneous)
+          m.eq("Mom_balance_stage2_1", steady(homFlux(shifted, i - 1, i)));
+        else
+          m.eq("Mom_balance_stage2_2", steady(sepFlux(shifted, i - 1, i)));
         continue;
       }
-      if (!l.homogeneous || l.reverse) continue;  // separated and reverse-flow forms: not yet
-      if (l.dynamicMomentum)
-        m.eq("Mom_bal_hom_dyn",
-             MOM_(i).DERIVATIVE() / ucf1 * hours() == 0.001 * (homFlux() + force()));
+      // One balance of the four forms (mixture or phases, steady or
+      // dynamic), as an upwind pair in reverse-flow mode.
+      auto balance = [&](const char* name, int condition, const char* fwd, const char* rev,
+                         auto flux, auto shape) {
+        if (l.reverse)
+          m.cond(condition, forward(i), [&] { m.eq(fwd, shape(flux(bare, i - 1, i))); },
+                 [&] { m.eq(rev, shape(flux(bare, i, i + 1))); });
+        else
+          m.eq(name, shape(flux(shifted, i - 1, i)));
+      };
+      if (l.homogeneous && l.dynamicMomentum)
+        balance("Mom_bal_hom_dyn", 52, "Mom_bal_hom_dyn_fwd", "Mom_bal_hom_dyn_rev", homFlux, dynamic);
+      else if (l.homogeneous)
+        balance("Mom_bal_hom_ss", 57, "Mom_bal_hom_ss_fwd", "Mom_bal_hom_ss_rev", homFlux, steady);
+      else if (l.dynamicMomentum)
+        balance("Mom_bal_sep_dyn", 54, "Mom_bal_sep_dyn_fwd", "Mom_bal_sep_dyn_rev", sepFlux, dynamic);
       else
-        m.eq("Mom_bal_hom_ss", steady());
+        balance("Mom_bal_sep_ss", 59, "Mom_bal_sep_ss_fwd", "Mom_bal_sep_ss_rev", sepFlux, steady);
     }
   });
 
   // Pressure drop of an inner point to the next, the momentum held at it,
   // mass flows, the liquid's share of the volume flow and the roughness.
   m.block(21, [&] {
-    if (l.reverse) return;  // the upwind choice is not written yet
-    for (int j : each(NPOINTS)) m.eq(111, P_DROP_(j) + (P_(j + 1) - P_(j)));
+    for (int j : each(NPOINTS)) {
+      if (l.reverse)
+        m.cond(63, forward(j), [&] { m.eq(109, P_DROP_(j) + (P_(j + 1) - P_(j))); },
+               [&] { m.eq(110, P_DROP_(j) + (P_(j) - P_(j - 1))); });
+      else
+        m.eq(111, P_DROP_(j) + (P_(j + 1) - P_(j)));
+    }
   });
   m.block(22, [&] {
-    if (!l.homogeneous) return;  // the separated momentum is not written yet
-    for (int i : each(NPOINTS)) m.eq(112, MOM_(i) == 0.001 * (M_(i) * MW_(i) * VEL_(i)));
+    for (int i : each(NPOINTS)) {
+      if (l.homogeneous)
+        m.eq(112, MOM_(i) == 0.001 * (M_(i) * MW_(i) * VEL_(i)));
+      else
+        m.eq(113, MOM_(i) == 0.001 * (ML_(i) * MWL_(i) * VELL_(i) + MV_(i) * MWV_(i) * VELV_(i)));
+    }
   });
   m.block(23, [&] {
-    if (!l.homogeneous) return;  // the separated flows are not written yet
+    if (!l.homogeneous) {
+      // Each phase at its own flow; EPS keeps the share defined at rest.
+      for (int k : each(NRANGE)) m.eq(118, FM_(k) == FL_(k) * MWL_(k) + FV_(k) * MWV_(k));
+      for (int k : each(NRANGE))
+        m.eq(119, LAMBDA(k) == abs(FL_(k)) / RHOL_(k) /
+                                   (abs(FL_(k)) / RHOL_(k) + abs(FV_(k)) / RHOV_(k) + eps));
+      return;
+    }
     for (int k : each(NRANGE)) m.eq(114, FM_(k) == F_(k) * MW_(k));
     for (int k : each(NRANGE)) {
       if (l.phases == Phases::Vapour)
@@ -286,10 +435,13 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
 
   // The friction procedure of every point: its liquid volume fraction and
   // the factor of its frictional drop.
+  // The separated case passes the factor through a copy, DP_CONST_TORN_.
   m.block(25, [&] {
-    if (!l.homogeneous) return;  // the separated call and its copy are not written yet
-    for (int k : each(NRANGE))
-      m.template call<ZQProc_PPIPMOM>(121, kMomentumCall, 1, 0, nullptr, [&](ZQProc_PPIPMOM& p) {
+    const int statement = l.homogeneous ? 121 : 122;
+    const int id = l.homogeneous ? kMomentumCall : kMomentumTwoPhaseCall;
+    for (int k : each(NRANGE)) {
+      m.template call<ZQProc_PPIPMOM>(statement, id, l.homogeneous ? 1 : 0, 0, nullptr,
+                                      [&](ZQProc_PPIPMOM& p) {
         p.Argument(DIAM_(k));
         p.Argument(DXL);
         p.Argument(*EFF);
@@ -310,31 +462,76 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
         p.Argument(ML_FAC1_(k));
         p.Argument(DP_CONST_(k));
       });
+      if (!l.homogeneous)
+        m.template call<ZQProc_PCOPY1>(123, kCopyCall, 1, 0, nullptr, [&](ZQProc_PCOPY1& p) {
+          p.Argument(DP_CONST_(k));
+          p.Argument(DP_CONST_TORN_(k));
+        });
+    }
   });
   // The pressure-drop parts of each element.  Outside reverse-flow mode the
   // last point has none: the element beyond the outlet does not exist.
   const int last = n - 1;
+  // The separated case numbers its forms 10 above the homogeneous ones; its
+  // end points keep the mixture's flux, its inner points take each phase's.
+  // In reverse-flow mode every point has its parts, the outlet's included,
+  // and the inner points' acceleration is an upwind pair.
   m.block(26, [&] {
-    if (!l.homogeneous || l.reverse) return;  // separated and reverse-flow parts: not yet
-    for (int k : each(range(0, last))) {
-      m.eq(126, DP_FR_(k) == DP_CONST_(k) * VEL_(k) * (abs(VEL_(k)) + eps));
-      m.eq(127, DP_ELV_(k) == RHOM_(k) * uec1 * (DX * sin(angle)) / ucf3);
+    const int base = l.homogeneous ? 124 : 134;
+    const int plain = l.reverse ? 0 : 2;
+    for (int k : each(l.reverse ? range(0, n) : range(0, last))) {
+      m.eq(base + plain, DP_FR_(k) == DP_CONST_(k) * VEL_(k) * (abs(VEL_(k)) + eps));
+      m.eq(base + plain + 1, DP_ELV_(k) == RHOM_(k) * uec1 * (DX * sin(angle)) / ucf3);
     }
-    m.eq(132, DP_ACC_(0) + (F_(0) + eps) * (MW_(0) * VEL_(0) - MW_(1) * VEL_(1)) /
-                               (AREA_(0) * ucf3 * ucf1));
-    for (int i : each(NPOINTS))
-      m.eq(133, DP_ACC_(i) == (F_(i) * MW_(i) * VEL_(i) - F_(i - 1) * MW_(i - 1) * VEL_(i - 1)) /
-                                  (AREA_(i) * ucf3 * ucf1));
+    m.eq(l.reverse ? base + 4 : base + 8,
+         DP_ACC_(0) + (F_(0) + eps) * (MW_(0) * VEL_(0) - MW_(1) * VEL_(1)) /
+                          (AREA_(0) * ucf3 * ucf1));
+    if (l.reverse)
+      m.eq(base + 5, DP_ACC_(n) == (F_(n) * MW_(n) * VEL_(n) - F_(n - 1) * MW_(n - 1) * VEL_(n - 1)) /
+                                       (AREA_(n) * ucf3 * ucf1));
+    for (int i : each(NPOINTS)) {
+      // From point a to point b, over the area of point i.
+      auto send = [&](int statement, int a, int b) {
+        auto across = [&] { return AREA_(i) * ucf3 * ucf1; };
+        if (l.homogeneous)
+          m.eq(statement, DP_ACC_(i) == (F_(b) * MW_(b) * VEL_(b) - F_(a) * MW_(a) * VEL_(a)) /
+                                            across());
+        else
+          m.eq(statement, DP_ACC_(i) == (FV_(b) * MWV_(b) * VELV_(b) -
+                                         (FL_(a) * MWL_(a) * VELL_(a) - FL_(b) * MWL_(b) * VELL_(b) +
+                                          FV_(a) * MWV_(a) * VELV_(a))) /
+                                            across());
+      };
+      if (l.reverse)
+        m.cond(l.homogeneous ? 72 : 75, forward(i), [&] { send(base + 6, i - 1, i); },
+               [&] { send(base + 7, i, i + 1); });
+      else
+        send(base + 9, i - 1, i);
+    }
   });
   // The totals over the elements.
+  // In reverse-flow mode the sums start at point 1 while the inlet flows
+  // backwards and take in point NPTS while the outlet does.
   m.block(27, [&] {
-    if (l.reverse) return;  // the totals that follow the end flows are not written yet
-    auto total = [&](auto& part) {
-      return sum(range(0, last), [&](int j) { return term(part(j)); });
+    auto totals = [&](int statement, int from, int to) {
+      auto total = [&](auto& part) {
+        return sum(range(from, to), [&](int j) { return term(part(j)); });
+      };
+      m.eq(statement, DPACC == total(DP_ACC_));
+      m.eq(statement + 1, DPFRC == total(DP_FR_));
+      m.eq(statement + 2, DPELV == total(DP_ELV_));
     };
-    m.eq(156, DPACC == total(DP_ACC_));
-    m.eq(157, DPFRC == total(DP_FR_));
-    m.eq(158, DPELV == total(DP_ELV_));
+    if (!l.reverse) {
+      totals(156, 0, last);
+      return;
+    }
+    m.cond(77, forward(0),
+           [&] {
+             m.cond(78, forward(n), [&] { totals(144, 0, last); }, [&] { totals(147, 0, n); });
+           },
+           [&] {
+             m.cond(79, forward(n), [&] { totals(150, 1, last); }, [&] { totals(153, 1, n); });
+           });
   });
   m.block(28, [&] {
     for (int i : each(NPOINTS)) m.eq(159, ERO_VEL_(i) * sqrt(RHOM_(i)) == *CERO_VEL);
@@ -345,23 +542,42 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
   // velocity; the inlet point below the inlet stream by DPIN.
   ZQ_REALPARAMETER& pmax = *P_MAX;
   m.block(29, [&] {
-    if (l.reverse) return;  // the reverse-flow end ties are not written yet
+    // The sonic velocity at end point e.
+    auto sonic = [&](int statement, int id, int e, auto& out) {
+      m.template call<ZQProc_PPSONICH>(statement, id, 1, 10, &ComponentList,
+                                       [&](ZQProc_PPSONICH& p) {
+                                         p.Argument(H_(e));
+                                         p.Argument(P_(e));
+                                         p.Argument();
+                                         p.SetDimensionSize(valueOf(ComponentList).SetSize());
+                                         for (const char* c : each(ComponentList))
+                                           p.Element(Z_(e, c));
+                                         p.Argument(MW_(e));
+                                         p.Argument(UOM);
+                                         p.Argument(out);
+                                       });
+    };
+    // Steeply raised once the flow passes 0.99 of the sonic velocity.
+    auto choke = [&](auto& fraction) { return 100 * ((-0.99 + max(fraction, 0.99)) * pmax); };
+    if (l.reverse) {
+      // Either end may be the outlet.
+      if (states) {
+        sonic(160, kSonicInletCall, 0, SONIC_VEL_IN);
+        sonic(161, kSonicOutletCall, n, SONIC_VEL_OUT);
+        m.eq(162, VELFRACIN + VEL_(0) / SONIC_VEL_IN);
+        m.eq(163, VELFRACOUT == VEL_(n) / SONIC_VEL_OUT);
+        m.eq(164, P_(n) == OUT_P_P + choke(VELFRACOUT));
+        m.eq(165, P_(0) + (DPIN - (IN_F_P + choke(VELFRACIN))));
+      } else {
+        m.eq(166, P_(n) == OUT_P_P);
+        m.eq(167, P_(0) + (DPIN - IN_F_P));
+      }
+      return;
+    }
     if (states) {
-      if (!l.polymer)
-        m.template call<ZQProc_PPSONICH>(168, kSonicStageCall, 1, 10, &ComponentList,
-                                         [&](ZQProc_PPSONICH& p) {
-                                           p.Argument(H_(n));
-                                           p.Argument(P_(n));
-                                           p.Argument();
-                                           p.SetDimensionSize(valueOf(ComponentList).SetSize());
-                                           for (const char* c : each(ComponentList))
-                                             p.Element(Z_(n, c));
-                                           p.Argument(MW_(n));
-                                           p.Argument(UOM);
-                                           p.Argument(SONIC_VEL_OUT);
-                                         });
+      if (!l.polymer) sonic(168, kSonicStageCall, n, SONIC_VEL_OUT);
       m.eq(169, VELFRACOUT == VEL_(n) / SONIC_VEL_OUT);
-      m.eq(170, P_(n) == OUT_P_P + 100 * ((-0.99 + max(VELFRACOUT, 0.99)) * pmax));
+      m.eq(170, P_(n) == OUT_P_P + choke(VELFRACOUT));
     } else {
       m.eq(171, P_(n) == OUT_P_P);
     }
@@ -383,8 +599,42 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
   const bool bothPhases = l.phases == Phases::VapourLiquid ||
                           l.phases == Phases::VapourLiquidFreeWater ||
                           l.phases == Phases::VapourLiquidLiquid;
+  // 1 / 1e-05 in double arithmetic: one unit in the last place below 100000.
+  const double blend = 99999.99999999999;
   m.block(31, [&] {
-    if (!l.homogeneous) return;  // the slip forms are not written yet
+    if (!l.homogeneous) {
+      // Each phase moves at its own velocity, the vapour's the liquid's
+      // times the slip.  Within 1e-05 of a phase's disappearance its flow
+      // fades linearly into its share of the mixture flow, so the flows stay
+      // finite where the phase's volume vanishes.
+      for (int i : each(NRANGE)) {
+        m.eq(185, XDOT_(i) == abs(FV_(i)) * MWV_(i) / (abs(FM_(i)) + eps));
+        m.eq(186, VELV_(i) == SLIP_(i) * VELL_(i));
+        m.eq(187, VEL_(i) == VELL_(i) * LFVOL_(i) + VELV_(i) * (1 - LFVOL_(i)));
+        m.eq(188, F_(i) == FV_(i) + FL_(i));
+        m.cond(90, LFVOL_(i) < 1e-05,
+               [&] {
+                 m.eq(189, FL_(i) == blend * ((1e-05 - LFVOL_(i)) * F_(i) * LF_(i)) +
+                                         blend * (LFVOL_(i) * ucf1 *
+                                                  (VELL_(i) * AREA_(i) * (RHOL_(i) * LFVOL_(i)))));
+               },
+               [&] {
+                 m.eq(190, FL_(i) == ucf1 * VELL_(i) * (AREA_(i) * RHOL_(i) * LFVOL_(i)));
+               });
+        m.cond(91, LFVOL_(i) > 0.99999,
+               [&] {
+                 m.eq(191, FV_(i) == blend * ((-0.99999 + LFVOL_(i)) * F_(i) * VF_(i)) +
+                                         blend * ((1 - LFVOL_(i)) * ucf1 *
+                                                  (VELV_(i) * AREA_(i) *
+                                                   (RHOV_(i) * (1 - LFVOL_(i))))));
+               },
+               [&] {
+                 m.eq(192, FV_(i) == ucf1 * VELV_(i) * (AREA_(i) * RHOV_(i) * (1 - LFVOL_(i))));
+               });
+        m.eq(193, SLIP_(i) == max(0, 1 + 10000 * (ML_FAC1_(i) - LFVOL_(i))));
+      }
+      return;
+    }
     for (int i : each(NRANGE)) {
       if (l.phases == Phases::Liquid || l.phases == Phases::LiquidFreeWater)
         m.eq(178, single(XDOT_(i)));
@@ -402,6 +652,29 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
 
   // Each point's property sub-model: the point's state in, its phase
   // properties out.
+  // The three-phase flashes (two liquids, or a liquid and free water, with
+  // vapour): the same ties under statements n .. n + 18.
+  auto threePhase = [&](int n, auto& s, int i) {
+    m.eq(n, s.T == T_(i));
+    m.eq(n + 1, s.P == P_(i));
+    m.eq(n + 2, s.LF1 == LF1_(i));
+    m.eq(n + 3, s.LF2 == LF2_(i));
+    m.eq(n + 4, s.VF == VF_(i));
+    m.eq(n + 5, s.H == H_(i));
+    m.eq(n + 6, s.HL1 == HL1_(i));
+    m.eq(n + 7, s.HL2 == HL2_(i));
+    m.eq(n + 8, s.HV == HV_(i));
+    m.eq(n + 9, s.RHOL1 == RHOL1_(i));
+    m.eq(n + 10, s.RHOL2 == RHOL2_(i));
+    m.eq(n + 11, s.RHOV == RHOV_(i));
+    m.eq(n + 12, s.MWL1 == MWL1_(i));
+    m.eq(n + 13, s.MWL2 == MWL2_(i));
+    m.eq(n + 14, s.MWV == MWV_(i));
+    for (const char* c : each(ComponentList)) m.eq(n + 15, s.Z(c) == Z_(i, c));
+    for (const char* c : each(ComponentList)) m.eq(n + 16, s.X1(c) == X1_(i, c));
+    for (const char* c : each(ComponentList)) m.eq(n + 17, s.X2(c) == X2_(i, c));
+    for (const char* c : each(ComponentList)) m.eq(n + 18, s.Y(c) == Y_(i, c));
+  };
   m.block(32, [&] {
     for (int i : each(NRANGE)) {
       // A single phase: state, its enthalpy, density, molar weight and
@@ -444,8 +717,31 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
           for (const char* c : each(ComponentList)) m.eq(233, s.Y(c) == Y_(i, c));
           break;
         }
+        case Phases::LiquidFreeWater: {
+          ZQ_PROPS_LWE& s = PLIQW_(i);
+          m.eq(206, s.T == T_(i));
+          m.eq(207, s.P == P_(i));
+          m.eq(208, s.HL1 == HL1_(i));
+          m.eq(209, s.HL2 == HL2_(i));
+          m.eq(210, s.H == H_(i));
+          m.eq(211, s.LF1 == LF1_(i));
+          m.eq(212, s.LF2 == LF2_(i));
+          m.eq(213, s.RHOL1 == RHOL1_(i));
+          m.eq(214, s.RHOL2 == RHOL2_(i));
+          m.eq(215, s.MWL1 == MWL1_(i));
+          m.eq(216, s.MWL2 == MWL2_(i));
+          for (const char* c : each(ComponentList)) m.eq(217, s.Z(c) == Z_(i, c));
+          for (const char* c : each(ComponentList)) m.eq(218, s.X1(c) == X1_(i, c));
+          for (const char* c : each(ComponentList)) m.eq(219, s.X2(c) == X2_(i, c));
+          break;
+        }
+        case Phases::VapourLiquidLiquid:
+          threePhase(234, PFLASH3_(i), i);
+          break;
+        case Phases::VapourLiquidFreeWater:
+          threePhase(253, PFLASH2W_(i), i);
+          break;
         default:
-          // The free-water and two-liquid ties are not written yet.
           break;
       }
     }
@@ -524,9 +820,71 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
             m.eq(313, VISG_(i) == VAPVISC);
           m.eq(314, VISMX_(i) == LFVOL_(i) * VISL_(i) + (1.0 - LFVOL_(i)) * VISG_(i));
           break;
-        default:
-          // The free-water and two-liquid properties are not written yet.
+        case Phases::LiquidFreeWater:
+          vandor::two_liquid::Value(m, 290, MWL_(i), MWL1_(i), MWL2_(i), BETA_(i));
+          m.eq(291, MW_(i) == MWL_(i));
+          m.eq(292, RHOML_(i) == RHOL_(i) * MWL_(i));
+          m.eq(293, RHOML1_(i) == RHOL1_(i) * MWL1_(i));
+          m.eq(294, RHOML2_(i) == RHOL2_(i) * MWL2_(i));
+          m.eq(295, RHOMV_(i) == RHOML_(i));
+          m.eq(296, RHO_(i) == RHOL_(i));
+          vandor::two_liquid::Density(m, 297, RHOL_(i), RHOL1_(i), RHOL2_(i), BETA_(i));
+          m.eq(298, RHOM_(i) == RHO_(i) * MW_(i));
+          m.eq(299, BETA_(i) == LF1_(i));
+          if (!l.userLiquidViscosity) {
+            if (!l.polymer) property(liq, 300, kLiquidViscosity300, 1, i, Z_, VISL_(i));
+          } else {
+            userLiquid(301);
+          }
+          m.eq(302, VISMX_(i) == VISL_(i));
+          m.eq(303, VISG_(i) == VISL_(i));
           break;
+        case Phases::VapourLiquidLiquid:
+        case Phases::VapourLiquidFreeWater:
+          // The liquid is the two liquids mixed by BETA_, liquid 1's share.
+          vandor::two_liquid::Value(m, 315, MWL_(i), MWL1_(i), MWL2_(i), BETA_(i));
+          m.eq(316, MW_(i) == LF_(i) * MWL_(i) + VF_(i) * MWV_(i));
+          m.eq(317, RHOML_(i) == RHOL_(i) * MWL_(i));
+          m.eq(318, RHOML1_(i) == RHOL1_(i) * MWL1_(i));
+          m.eq(319, RHOML2_(i) == RHOL2_(i) * MWL2_(i));
+          m.eq(320, RHOMV_(i) == RHOV_(i) * MWV_(i));
+          m.eq(321, 1.0 == RHO_(i) * (LF_(i) / RHOL_(i) + VF_(i) / RHOV_(i)));
+          vandor::two_liquid::Density(m, 322, RHOL_(i), RHOL1_(i), RHOL2_(i), BETA_(i));
+          m.eq(323, RHOM_(i) == RHO_(i) * MW_(i));
+          m.template call<ZQProc_PDIVIDE>(324, kLiquidShareCall, 0, 20, nullptr,
+                                          [&](ZQProc_PDIVIDE& p) {
+                                            p.Argument(LF1_(i));
+                                            p.Argument(LF_(i));
+                                            p.Argument(BETA_(i));
+                                          });
+          for (const char* c : each(ComponentList))
+            m.eq(325, X_(i, c) == vandor::two_liquid::Mixture(BETA_(i), X1_(i, c), X2_(i, c)));
+          vandor::two_liquid::Value(m, 326, HL_(i), HL1_(i), HL2_(i), BETA_(i));
+          m.eq(327, LF_(i) == LF1_(i) + LF2_(i));
+          if (!l.userVapourViscosity)
+            property(vap, 328, kVapourViscosity328, 1, i, Y_, VISG_(i));
+          else
+            m.eq(329, VISG_(i) == VAPVISC);
+          m.eq(330, VISMX_(i) == LFVOL_(i) * VISL_(i) + (1.0 - LFVOL_(i)) * VISG_(i));
+          break;
+        default:
+          break;
+      }
+      // The liquid viscosity of the three-phase sets, after the rest: a
+      // fixed 0.3 without liquid, as in the vapour-liquid set.
+      if (l.phases != Phases::VapourLiquidLiquid && l.phases != Phases::VapourLiquidFreeWater)
+        continue;
+      if (l.userLiquidViscosity) {
+        userLiquid(335);
+      } else if (!l.polymer) {
+        const bool two = l.phases == Phases::VapourLiquidLiquid;
+        auto& wide = two ? PFLASH3_(i).VFW : PFLASH2W_(i).VFW;
+        m.cond(two ? 117 : 118, wide <= 1,
+               [&] {
+                 property(liq, two ? 331 : 333, two ? kLiquidViscosity331 : kLiquidViscosity333, 0,
+                          i, X_, VISL_(i));
+               },
+               [&] { m.eq(two ? 332 : 334, -0.3 + VISL_(i)); });
       }
     }
   });
@@ -555,7 +913,24 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
   // The outlet point: carried across the last element, which has no
   // balance of its own, and tied to the outlet stream.
   m.block(36, [&] {
-    if (l.reverse) return;  // the outlet's reverse-flow forms are not written yet
+    if (l.reverse) {
+      // Flowing back, the outlet point takes the outlet stream's reverse
+      // state and the last element's momentum balance.
+      if (states) m.eq(340, OUT_P_F == F_(n));
+      m.cond(125, forward(n - 1),
+             [&] {
+               for (const char* c : each(ComponentList)) m.eq(341, Z_(n - 1, c) == Z_(n, c));
+               m.eq(342, H_(n) - H_(n - 1) == Q_(n) / (F_(n) + eps));
+               m.eq(343, FM_(n - 1) == FM_(n));
+             },
+             [&] {
+               for (const char* c : each(ComponentList)) m.eq(344, Z_(n, c) == OUT_P_ZREV(c));
+               m.eq(345, H_(n) == OUT_P_HREV);
+               m.eq(346, endSection(n, F_(n - 1) * MW_(n - 1) * VEL_(n - 1) -
+                                           F_(n) * MW_(n) * VEL_(n)));
+             });
+      return;
+    }
     if (states)
       m.template call<ZQProc_PLIMIT>(347, kOutletLimitCall, 0, 0, nullptr, [&](ZQProc_PLIMIT& p) {
         p.Argument(F_(n));
@@ -567,26 +942,34 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
     for (const char* c : each(ComponentList)) m.eq(349, Z_(n - 1, c) == Z_(n, c));
     m.eq(350, H_(n) - H_(n - 1) == Q_(n) / (F_(n) + eps));
   });
+  // The separated outlet: the phases mixed by the sizes of their flows.
   m.block(37, [&] {
-    if (!l.homogeneous) return;  // the phase-weighted outlet state is not written yet
-    for (const char* c : each(ComponentList)) m.eq(351, OUT_P_Z(c) == Z_(n, c));
-    m.eq(352, OUT_P_H == H_(n));
+    if (l.homogeneous) {
+      for (const char* c : each(ComponentList)) m.eq(351, OUT_P_Z(c) == Z_(n, c));
+      m.eq(352, OUT_P_H == H_(n));
+      return;
+    }
+    for (const char* c : each(ComponentList))
+      m.eq(353, OUT_P_Z(c) == phaseMix(n, Y_(n, c), X_(n, c)));
+    m.eq(354, OUT_P_H == phaseMix(n, HV_(n), HL_(n)));
   });
   m.block(38, [&] { m.eq(355, OUT_P_T == T_(n)); });
   m.block(39, [&] {
     if (l.stage == Stage::Stage1) m.eq(356, P_(n) == IN_F_P);
   });
   m.block(40, [&] {
-    // The last element's pressure drop in reverse-flow mode: not written yet.
+    if (l.reverse) m.eq(357, P_DROP_(n) + (P_(n) - P_(n - 1)));
   });
   m.block(41, [&] { m.eq(358, IN_F_AV == OUT_P_AV); });
   m.block(42, [&] {
-    // The reverse volume fractions in reverse-flow mode: not written yet.
+    if (l.reverse) m.eq(359, IN_F_AVREV == OUT_P_AVREV);
   });
   m.block(43, [&] { m.eq(360, 1.0 == OUT_P_V * RHO_(n)); });
   m.block(44, [&] {
-    if (l.homogeneous) m.eq(361, -1.0 + OUT_P_SLIP);
-    // The slip of the separated model is not written yet.
+    if (l.homogeneous)
+      m.eq(361, -1.0 + OUT_P_SLIP);
+    else
+      m.eq(362, OUT_P_SLIP == SLIP_(n));
   });
   m.block(45, [&] {
     for (int i : each(NRANGE)) m.eq(363, L_PROF(i) == DX * index(i));

@@ -13,6 +13,8 @@
 
 #include "models/pipes/pipe_int2/pipe_int2.h"
 #include "tests/conformance/conformance.h"
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/models/column/flood_test_support.h"
 #include "tests/models/pipes/pipe_int2_holder.h"
@@ -98,6 +100,109 @@ PIPE_INT2_CASE(stage2, HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")},
 PIPE_INT2_CASE(stage3, HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")},
                                       {"INITIALIZE", KRValue("Stage3")}}));
 #undef PIPE_INT2_CASE
+
+namespace {
+// The separated flow's state: the liquid volume fraction on both sides of
+// both blend thresholds (points 0, 1 and 4, 5), the slip's holdup equal to
+// it (slip 1, away from its kink), phase flows away from zero.
+pipe_test::Inputs Separated() {
+  const double lfvol[] = {0.0, 5e-6, 0.4, 0.7, 0.999995, 1.0};
+  pipe_test::Inputs v = State();
+  for (int i = 0; i <= 5; ++i) {
+    const std::string at = "(" + std::to_string(i) + ")";
+    v.insert(v.end(), {{"LFVOL_" + at, lfvol[i]}, {"ML_FAC1_" + at, lfvol[i]},
+                       {"FL_" + at, 3.0 + i}, {"FV_" + at, 2.0 - 0.1 * i}, {"FM_" + at, 90.0}});
+  }
+  return v;
+}
+// `flash`'s wide vapour fraction below 1 at points 0 .. 2 and above it at
+// 3 .. 5: the liquid viscosity's condition on both sides.
+pipe_test::Inputs WideVapour(const std::string& flash) {
+  pipe_test::Inputs v;
+  for (int i = 0; i <= 5; ++i) v.push_back({flash + "(" + std::to_string(i) + ").VFW", i < 3 ? 0.5 : 1.5});
+  return v;
+}
+}  // namespace
+
+#define PIPE_INT2_SEPARATED(NAME, COMPONENTS, OPTIONS, VALUES)                    \
+  VR_CONFORMANCE(PIPE_INT2_##NAME, {.type = "PIPE_INT2",                          \
+                                    .components = COMPONENTS,                     \
+                                    .options = OPTIONS,                           \
+                                    .values = VALUES,                             \
+                                    .tolerance = 1e-5})
+PIPE_INT2_SEPARATED(vapor_liquid_separated, "BENZENE\"TOLUENE\"",
+                    HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")},
+                                   {"MOMCALC", KRValue("Separated")}}),
+                    Separated());
+PIPE_INT2_SEPARATED(vapor_liquid_separated_stage2, "BENZENE\"TOLUENE\"",
+                    HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")},
+                                   {"MOMCALC", KRValue("Separated")},
+                                   {"INITIALIZE", KRValue("Stage2")}}),
+                    Separated());
+PIPE_INT2_SEPARATED(vapor_liquid_liquid_dynamic, "WATER\"BENZENE\"",
+                    HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")},
+                                   {"MOMCALC", KRValue("Separated")},
+                                   {"MOMTYPE", KRValue("Dynamic")}}),
+                    With(Separated(), WideVapour("PFLASH3_")));
+PIPE_INT2_SEPARATED(vapor_liquid_freewater, "WATER\"BENZENE\"",
+                    HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")},
+                                   {"MOMCALC", KRValue("Separated")}}),
+                    With(Separated(), WideVapour("PFLASH2W_")));
+// Free water beside the liquid stays homogeneous whatever MOMCALC says.
+PIPE_INT2_SEPARATED(liquid_freewater, "WATER\"BENZENE\"",
+                    HolderOptions({{"VALIDPHASES", KRValue("Liquid-FreeWater")},
+                                   {"MOMCALC", KRValue("Separated")},
+                                   {"PROPUSER_LIQVISC", KRValue("No")}}),
+                    State());
+#undef PIPE_INT2_SEPARATED
+
+namespace {
+// Reverse-flow mode: both switches on.
+Options Reverse(Options more = {}) {
+  more.insert(more.begin(), {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}});
+  return HolderOptions(more);
+}
+// Flows of alternating sign from point 0 (`sign` there), away from +-EPS,
+// and the larger end flow.
+pipe_test::Inputs Flows(double sign, double fmax = 1.0) {
+  pipe_test::Inputs v = {{"F_MAX", fmax}};
+  for (int i = 0; i <= 5; ++i) v.push_back({"F_(" + std::to_string(i) + ")", sign * (i % 2 ? -1 : 1) * (3.0 + i)});
+  return v;
+}
+}  // namespace
+
+#define PIPE_INT2_REVERSE(NAME, COMPONENTS, OPTIONS, VALUES)                      \
+  VR_CONFORMANCE(PIPE_INT2_##NAME, {.type = "PIPE_INT2",                          \
+                                    .components = COMPONENTS,                     \
+                                    .options = Reverse(OPTIONS),                  \
+                                    .values = VALUES,                             \
+                                    .tolerance = 1e-5})
+// Inlet forward and outlet backward, then the other way round: every pair's
+// branches at the inner points, and all four ranges of the totals.
+PIPE_INT2_REVERSE(reverse_local_inlet_forward, "BENZENE\"TOLUENE\"", {}, With(State(), Flows(1.0)));
+PIPE_INT2_REVERSE(reverse_local_inlet_backward, "BENZENE\"TOLUENE\"", {}, With(State(), Flows(-1.0)));
+PIPE_INT2_REVERSE(reverse_inlet_outlet_forward, "BENZENE\"TOLUENE\"",
+                  Options({{"FLOWREVBASIS", KRValue("InletOutlet-Flow")}}), With(State(), Flows(1.0, 2.0)));
+PIPE_INT2_REVERSE(reverse_inlet_outlet_backward, "BENZENE\"TOLUENE\"",
+                  Options({{"FLOWREVBASIS", KRValue("InletOutlet-Flow")}, {"MOMTYPE", KRValue("Dynamic")}}),
+                  With(State(), Flows(1.0, -2.0)));
+PIPE_INT2_REVERSE(reverse_other_basis, "BENZENE\"TOLUENE\"",
+                  Options({{"FLOWREVBASIS", KRValue("Both-Ways")}}), With(State(), Flows(1.0)));
+PIPE_INT2_REVERSE(reverse_vapor_liquid_separated, "BENZENE\"TOLUENE\"",
+                  Options({{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"MOMCALC", KRValue("Separated")}}),
+                  With(Separated(), With(Flows(1.0), AtEveryPoint("LF_", 1.0))));
+PIPE_INT2_REVERSE(reverse_vapor_liquid_separated_dynamic, "BENZENE\"TOLUENE\"",
+                  Options({{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"MOMCALC", KRValue("Separated")},
+                           {"MOMTYPE", KRValue("Dynamic")}}),
+                  With(Separated(), Flows(-1.0)));
+PIPE_INT2_REVERSE(reverse_liquid_only, "BENZENE\"TOLUENE\"",
+                  Options({{"VALIDPHASES", KRValue("Liquid-Only")}}), With(State(), Flows(1.0)));
+PIPE_INT2_REVERSE(reverse_liquid_freewater, "WATER\"BENZENE\"",
+                  Options({{"VALIDPHASES", KRValue("Liquid-FreeWater")}}), With(State(), Flows(-1.0)));
+PIPE_INT2_REVERSE(reverse_stage2, "BENZENE\"TOLUENE\"",
+                  Options({{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"INITIALIZE", KRValue("Stage2")}}),
+                  With(State(), Flows(1.0)));
+#undef PIPE_INT2_REVERSE
 
 TEST(PipeInt2, MembersIdentityAndExports) {
   Pipe p;
@@ -534,4 +639,429 @@ TEST(PipeInt2, ZeroUcf1IsNamedBySolver) {
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("not finite"), std::string::npos) << r.message;
   EXPECT_NE(r.message.find("M: ZQ_Eqn26"), std::string::npos) << r.message;
+}
+
+namespace {
+// The rows of every equation named `name`, in the order sent.
+std::vector<int> Rows(Pipe& p, const std::string& name) {
+  std::vector<int> rows;
+  for (const auto& e : p.m().EquationRecord().equations)
+    if (e.name == name) rows.push_back(e.index);
+  return rows;
+}
+Options SeparatedOptions(const char* phases = "Vapor-Liquid") {
+  return HolderOptions({{"VALIDPHASES", KRValue(phases)}, {"MOMCALC", KRValue("Separated")}});
+}
+}  // namespace
+
+// The phase flows near a vanishing phase: within 1e-05 of no liquid (or no
+// vapour) the flow blends linearly into its share of the mixture flow, and
+// at the threshold itself the plain form holds.
+TEST(PipeInt2, SeparatedPhaseFlowBlends) {
+  Pipe p(SeparatedOptions());
+  const double blend = 99999.99999999999;
+  EXPECT_LT(blend, 100000.0);
+  EXPECT_EQ(blend, 1 / 1e-05);
+  // Point 2: F 10, LF 0.4, VF 0.6, the liquid at 1.5 m/s, the vapour at 2.
+  p.load({{"F_(2)", 10.0}, {"LF_(2)", 0.4}, {"VF_(2)", 0.6}, {"VELL_(2)", 1.5}, {"VELV_(2)", 2.0},
+          {"AREA_(2)", 0.01}, {"RHOL_(2)", 8.0}, {"RHOV_(2)", 0.2}, {"FL_(2)", 0.0},
+          {"FV_(2)", 0.0}});
+  const int liquid = Rows(p, "ZQ_Eqn189").at(2);
+  const int vapour = Rows(p, "ZQ_Eqn191").at(2);
+  EXPECT_EQ(Rows(p, "ZQ_Eqn190").at(2), liquid);
+  EXPECT_EQ(Rows(p, "ZQ_Eqn192").at(2), vapour);
+  // ucf1 v A rho a: the plain phase flow at volume fraction a.
+  auto plain = [](double v, double rho, double a) { return 3600 * v * (0.01 * rho * a); };
+  struct Case {
+    double lfvol, liquidFlow, vapourFlow;
+  };
+  const double below = 5e-6, above = 1 - 5e-6;
+  const std::vector<Case> cases = {
+      // no liquid: FL = F LF; the vapour's plain form
+      {0.0, 10 * 0.4, plain(2.0, 0.2, 1.0)},
+      {below, blend * (5e-6 * 10 * 0.4) + blend * (below * plain(1.5, 8.0, below)),
+       plain(2.0, 0.2, 1 - below)},
+      // exactly at the threshold: the plain form (the condition is strict)
+      {1e-05, plain(1.5, 8.0, 1e-05), plain(2.0, 0.2, 1 - 1e-05)},
+      {0.5, plain(1.5, 8.0, 0.5), plain(2.0, 0.2, 0.5)},
+      {0.99999, plain(1.5, 8.0, 0.99999), plain(2.0, 0.2, 1 - 0.99999)},
+      {above, plain(1.5, 8.0, above),
+       blend * ((-0.99999 + above) * 10 * 0.6) + blend * ((1 - above) * plain(2.0, 0.2, 1 - above))},
+      // no vapour: FV = F VF, but for the rounding of 0.99999 (6.6e-12
+      // relative)
+      {1.0, plain(1.5, 8.0, 1.0), blend * ((-0.99999 + 1.0) * 10 * 0.6)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lfvol);
+    p.load({{"LFVOL_(2)", c.lfvol}});
+    const std::vector<double> r = p.residuals();
+    EXPECT_NEAR(r[liquid], -c.liquidFlow, 1e-12 * (1 + c.liquidFlow));
+    EXPECT_NEAR(r[vapour], -c.vapourFlow, 1e-12 * (1 + c.vapourFlow));
+  }
+  EXPECT_NEAR(blend * 1e-05, 1.0, 1e-15);
+  EXPECT_NEAR(blend * ((-0.99999 + 1.0) * 10 * 0.6), 6.0, 1e-10);
+}
+
+// The slip max(0, 1 + 10000 (ML_FAC1_ - LFVOL_)): 1 where the holdup
+// matches, steep on one side, 0 on the other; at the tie both sides' slopes.
+TEST(PipeInt2, SlipAndItsKink) {
+  Pipe p(SeparatedOptions());
+  const int row = Rows(p, "ZQ_Eqn193").at(1);
+  ASSERT_EQ(Rows(p, "ZQ_Eqn362").size(), 1u);
+  p.load({{"SLIP_(1)", 3.0}, {"ML_FAC1_(1)", 0.0}});
+  struct Case {
+    double lfvol, slip, holdupSlope;
+  };
+  // 10000 * 1e-4 rounds to 1: the tie is exact.
+  for (const Case& c : std::vector<Case>{{-0.5, 5001.0, 10000.0},
+                                         {0.0, 1.0, 10000.0},
+                                         {1e-4, 0.0, 10000.0},  // a tie: both slopes
+                                         {0.5, 0.0, 0.0}}) {
+    SCOPED_TRACE(c.lfvol);
+    p.load({{"LFVOL_(1)", c.lfvol}});
+    EXPECT_NEAR(p.residuals()[row], 3.0 - c.slip, 1e-9);
+    // SLIP_, ML_FAC1_, LFVOL_.
+    const std::vector<double> e = p.entries(p.jacobian(), row);
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_DOUBLE_EQ(e[0], 1.0);
+    EXPECT_DOUBLE_EQ(e[1], -c.holdupSlope);
+    EXPECT_DOUBLE_EQ(e[2], c.holdupSlope);
+  }
+}
+
+// abs of the phase flows at zero: the vapour's mass fraction of the flow,
+// and the outlet mixed by the sizes of the phase flows.
+TEST(PipeInt2, SeparatedAbsAtZeroAndOutletMix) {
+  Pipe p(SeparatedOptions());
+  p.load({{"XDOT_(0)", 0.0}, {"MWV_(0)", 40.0}, {"FM_(0)", 99.99999}});
+  const int xdot = Rows(p, "ZQ_Eqn185").at(0);
+  for (const auto& [flow, slope] :
+       std::vector<std::pair<double, double>>{{0.0, -0.4}, {1.0, -0.4}, {-1.0, 0.4}}) {
+    SCOPED_TRACE(flow);
+    p.load({{"FV_(0)", flow}});
+    EXPECT_NEAR(p.residuals()[xdot], -std::fabs(flow) * 0.4, 1e-12);
+    // XDOT_, FV_, MWV_, FM_, EPS.
+    EXPECT_NEAR(p.entries(p.jacobian(), xdot)[1], slope, 1e-12);
+  }
+  // The outlet: 3 of vapour (0.8 benzene), 1 of liquid (0.4) backwards.
+  p.load({{"FV_(5)", 3.0}, {"FL_(5)", -1.0}, {"F_(5)", 2.0}, {"Y_(5,BENZENE)", 0.8},
+          {"X_(5,BENZENE)", 0.4}, {"OUT_P_Z(BENZENE)", 0.0}, {"HV_(5)", 10.0},
+          {"HL_(5)", -20.0}, {"OUT_P_H", 0.0}});
+  const std::vector<double> r = p.residuals();
+  EXPECT_NEAR(r[p.row("ZQ_Eqn353")], -(3 * 0.8 + 1 * 0.4) / (2.0 + 1e-5), 1e-12);
+  EXPECT_NEAR(r[p.row("ZQ_Eqn354")], -(3 * 10.0 - 1 * 20.0) / (2.0 + 1e-5), 1e-12);
+}
+
+// A vanishing phase everywhere: every residual and derivative stays finite.
+// With EPS 0 at rest the vapour's mass fraction divides by zero, and that
+// is left to show.
+TEST(PipeInt2, VanishingPhaseStaysFinite) {
+  for (double lfvol : {0.0, 1.0}) {
+    SCOPED_TRACE(lfvol);
+    Pipe p(SeparatedOptions());
+    p.load(AtEveryPoint("LFVOL_", lfvol));
+    p.load(AtEveryPoint(lfvol == 0.0 ? "FL_" : "FV_", 0.0));
+    for (double v : p.residuals()) EXPECT_TRUE(std::isfinite(v));
+    for (double v : p.jacobian()) EXPECT_TRUE(std::isfinite(v));
+  }
+  Pipe p(SeparatedOptions());
+  p.load({{"FV_(0)", 0.0}, {"FM_(0)", 0.0}});
+  (*p.m().EPS).SetValue(0.0);
+  EXPECT_TRUE(std::isnan(p.residuals()[Rows(p, "ZQ_Eqn185").at(0)]));
+}
+
+// The liquid viscosity of the three-phase sets: the procedure while the
+// wide vapour fraction is at most 1, a fixed 0.3 above it.
+TEST(PipeInt2, ThreePhaseLiquidViscosityConditions) {
+  struct Case {
+    const char* phases;
+    const char* flash;
+    const char* procedure;
+    const char* fixed;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"Vapor-Liquid-Liquid", "PFLASH3_", "ZQ_Eqn331", "ZQ_Eqn332"},
+           {"Vapor-Liquid-FreeWater", "PFLASH2W_", "ZQ_Eqn333", "ZQ_Eqn334"}}) {
+    SCOPED_TRACE(c.phases);
+    Pipe p(SeparatedOptions(c.phases), "WATER\"BENZENE\"");
+    const int row = Rows(p, c.fixed).at(2);
+    EXPECT_EQ(p.row(c.procedure), Rows(p, c.fixed).at(0));
+    p.load({{"VISL_(2)", 0.5}});
+    p.load({{std::string(c.flash) + "(2).VFW", 1.0}});
+    EXPECT_NE(p.residuals()[row], -0.3 + 0.5);
+    p.load({{std::string(c.flash) + "(2).VFW", 1.0 + 1e-9}});
+    EXPECT_DOUBLE_EQ(p.residuals()[row], -0.3 + 0.5);
+  }
+}
+
+// A solution's values as another build's start: the same model layout.
+void CopyValues(ZQ_Container& from, ZQ_Container& to) {
+  const std::vector<ZQ_REALVARIABLE*> a = zek::RealVariables(from), b = zek::RealVariables(to);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t k = 0; k < a.size(); ++k) b[k]->SetValue(a[k]->v());
+}
+
+// Solves `p` (separated flow) from the solution of the same pipe in
+// homogeneous flow: Newton does not find the separated solution from the
+// built start.  `flash` names the point's property sub-model.
+template <class Flash>
+void SolveFromHomogeneous(Pipe& p, const char* phases, const char* components,
+                          const pipe_test::Inputs& feed, Flash flash) {
+  auto solve = [](Pipe& q) {
+    const zek::BuildResult b = q.fs.Build();
+    ASSERT_TRUE(b.ok) << b.error;
+    const zek::SolveResult r = zek::SolveSteadyState(q.fs);
+    ASSERT_TRUE(r.ok) << r.message;
+  };
+  Pipe start({{"VALIDPHASES", KRValue(phases)}}, components);
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(start.fs, feed));
+  ASSERT_NO_FATAL_FAILURE(solve(start));
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, feed));
+  CopyValues(start.m(), p.m());
+  for (int i = 0; i <= 5; ++i) CopyValues(flash(start.m(), i), flash(p.m(), i));
+  ASSERT_NO_FATAL_FAILURE(solve(p));
+}
+
+// Benzene and toluene, half each, entering at 50 kmol/h, 5 bar and 160 C,
+// partly vapour, in separated flow, left at 4.8 bar: the phase flows add
+// up, the vapour's mass fraction and the liquid's volume share of the flow
+// follow from the solved values, the slip is 1 (the friction routine
+// returns the no-slip holdup), and the outlet is the flow-weighted mix.
+TEST(PipeInt2, SeparatedVapourLiquidSolvedByHand) {
+  Pipe p(SeparatedOptions());
+  ASSERT_NO_FATAL_FAILURE(SolveFromHomogeneous(
+      p, "Vapor-Liquid", "BENZENE\"TOLUENE\"",
+      With(pipe_test::HolderGeometry(),
+           {{"IN_F_F", 50.0}, {"IN_F_P", 5.0}, {"IN_F_Z(BENZENE)", 0.5}, {"IN_F_Z(TOLUENE)", 0.5},
+            {"T_(0)", 160.0}, {"OUT_P_P", 4.8}, {"DIAM_OUT", 0.1}, {"IN_F_AV", 0.5}}),
+      [](ZQ_PIPE_INT2& m, int i) -> ZQ_Container& { return m.PFLASH2_(i); }));
+
+  ZQ_PIPE_INT2& m = p.m();
+  for (int i = 0; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    const double fl = m.FL_(i).v(), fv = m.FV_(i).v();
+    EXPECT_GT(m.VF_(i).v(), 0.0);
+    EXPECT_LT(m.VF_(i).v(), 1.0);
+    EXPECT_NEAR(fl + fv, m.F_(i).v(), 1e-9 * m.F_(i).v());
+    EXPECT_NEAR(m.XDOT_(i).v(), std::fabs(fv) * m.MWV_(i).v() / (std::fabs(m.FM_(i).v()) + 1e-5),
+                1e-8);
+    const double liquidVolume = fl / m.RHOL_(i).v(), vapourVolume = fv / m.RHOV_(i).v();
+    EXPECT_NEAR(m.LAMBDA(i).v(), liquidVolume / (liquidVolume + vapourVolume + 1e-5), 1e-8);
+    // The routine's holdup is LAMBDA, so the slip is 1 but for the EPS in
+    // LAMBDA's denominator, magnified 10000 times.
+    EXPECT_NEAR(m.ML_FAC1_(i).v(), m.LAMBDA(i).v(), 1e-12);
+    EXPECT_NEAR(m.SLIP_(i).v(), 1 + 10000 * (m.LAMBDA(i).v() - m.LFVOL_(i).v()), 1e-9);
+    EXPECT_NEAR(m.SLIP_(i).v(), 1.0, 1e-6);
+  }
+  const double f = m.F_(5).v() + 1e-5;
+  EXPECT_NEAR(m.OUT_P_Z("BENZENE").v(),
+              (m.FV_(5).v() * m.Y_(5, "BENZENE").v() + m.FL_(5).v() * m.X_(5, "BENZENE").v()) / f,
+              1e-9);
+  EXPECT_NEAR(m.OUT_P_H.v(), (m.FV_(5).v() * m.HV_(5).v() + m.FL_(5).v() * m.HL_(5).v()) / f,
+              1e-9 * std::fabs(m.OUT_P_H.v()));
+  EXPECT_EQ(m.OUT_P_SLIP.v(), m.SLIP_(5).v());
+}
+
+// Water, benzene and toluene boiling in two liquids, separated: the liquid
+// is the two liquids mixed by liquid 1's share, and the two are in the
+// package's liquid-liquid equilibrium at the solved temperature.
+TEST(PipeInt2, VapourTwoLiquidsSolvedByHand) {
+  Pipe p(HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")},
+                        {"MOMCALC", KRValue("Separated")},
+                        {"MOMTYPE", KRValue("Dynamic")}}),
+         "WATER\"BENZENE\"TOLUENE\"");
+  ASSERT_NO_FATAL_FAILURE(SolveFromHomogeneous(
+      p, "Vapor-Liquid-Liquid", "WATER\"BENZENE\"TOLUENE\"",
+      With(pipe_test::HolderGeometry(),
+           {{"IN_F_F", 10.0}, {"IN_F_P", 1.2}, {"IN_F_Z(WATER)", 0.2}, {"IN_F_Z(BENZENE)", 0.4},
+            {"IN_F_Z(TOLUENE)", 0.4}, {"T_(0)", 80.0}, {"OUT_P_P", 1.15},
+            {"DIAM_OUT", 0.1}, {"IN_F_AV", 0.5}}),
+      [](ZQ_PIPE_INT2& m, int i) -> ZQ_Container& { return m.PFLASH3_(i); }));
+  ZQ_PIPE_INT2& m = p.m();
+  const char* names[] = {"WATER", "BENZENE", "TOLUENE"};
+  const ferrant::PropertyPackage package(
+      {ferrant::FindComponent("WATER"), ferrant::FindComponent("BENZENE"),
+       ferrant::FindComponent("TOLUENE")},
+      ferrant::LiquidModel::kNrtl);
+  for (int i = 0; i <= 5; ++i) {
+    SCOPED_TRACE(i);
+    // Vapour beside two liquids of different make.
+    EXPECT_GT(m.VF_(i).v(), 0.01);
+    EXPECT_GT(m.LF1_(i).v(), 0.01);
+    EXPECT_GT(m.LF2_(i).v(), 0.01);
+    const double beta = m.BETA_(i).v();
+    EXPECT_NEAR(beta, m.LF1_(i).v() / m.LF_(i).v(), 1e-9);
+    EXPECT_NEAR(m.LF_(i).v(), m.LF1_(i).v() + m.LF2_(i).v(), 1e-12);
+    std::vector<double> x1, x2;
+    for (const char* c : names) {
+      x1.push_back(m.X1_(i, c).v());
+      x2.push_back(m.X2_(i, c).v());
+      EXPECT_NEAR(m.X_(i, c).v(), beta * x1.back() + (1 - beta) * x2.back(), 1e-9) << c;
+    }
+    EXPECT_GT(std::fabs(x1[0] - x2[0]), 0.5);
+    // Each component's activity alike in both liquids.
+    const std::vector<ferrant::Deriv> g1 = package.ActivityCoefficients(m.T_(i).v(), x1);
+    const std::vector<ferrant::Deriv> g2 = package.ActivityCoefficients(m.T_(i).v(), x2);
+    for (size_t k = 0; k < 3; ++k)
+      EXPECT_NEAR(g1[k].v * x1[k], g2[k].v * x2[k], 1e-7 * (g1[k].v * x1[k])) << names[k];
+  }
+}
+
+// The host's calls of the pattern from the first equation named `from` up to
+// the first named `until`, without the trees: equation names, "cond NAME
+// depth" for a condition, and the other calls by kind.
+std::vector<std::string> CallsBetween(Pipe& p, const std::string& from, const std::string& until) {
+  std::vector<std::string> out;
+  bool on = false;
+  for (const std::string& l : p.patternLog()) {
+    const std::string kind = l.substr(0, l.find('('));
+    if (kind == "AddOp" || kind == "AddTerm") continue;
+    std::string name;
+    if (const size_t q = l.find('"'); q != std::string::npos) name = l.substr(q + 1, l.find('"', q + 1) - q - 1);
+    if (kind == "AddEquation" && name == from) on = true;
+    if (kind == "AddEquation" && name == until) break;
+    if (!on) continue;
+    if (kind == "AddEquation")
+      out.push_back(name);
+    else if (kind == "AddCondExpress")
+      out.push_back("cond " + name + " " + l.substr(l.rfind(", ") + 2, 1));
+    else if (kind != "EndCondExpress")
+      out.push_back(kind);
+  }
+  return out;
+}
+
+// The nested conditions as the host records them: the inner condition of a
+// then-branch before its parent's, depths 1 and 2, the branches of each
+// sharing its equation indices.
+TEST(PipeInt2, ReverseFlowNestedConditionsAsTheHostRecordsThem) {
+  Pipe p(Reverse({{"VALIDPHASES", KRValue("Vapor-Liquid")}}));
+  const std::string A = "AddConditional";
+  EXPECT_EQ(CallsBetween(p, "ZQ_Eqn60", "ZQ_Eqn64"),
+            (std::vector<std::string>{"ZQ_Eqn60", A, "cond ZQ_If28 1", "ZQ_Eqn61", A,
+                                      "cond ZQ_If30 2", "ZQ_Eqn62", A, A}));
+  EXPECT_EQ(CallsBetween(p, "ZQ_Eqn144", "ZQ_Eqn159"),
+            (std::vector<std::string>{"ZQ_Eqn144", "ZQ_Eqn145", "ZQ_Eqn146", A, "cond ZQ_If78 2",
+                                      "ZQ_Eqn147", "ZQ_Eqn148", "ZQ_Eqn149", A, A, "cond ZQ_If77 1",
+                                      "ZQ_Eqn150", "ZQ_Eqn151", "ZQ_Eqn152", A, "cond ZQ_If79 2",
+                                      "ZQ_Eqn153", "ZQ_Eqn154", "ZQ_Eqn155", A, A}));
+  EXPECT_EQ(Rows(p, "ZQ_Eqn153").at(0), Rows(p, "ZQ_Eqn144").at(0));
+  // The inlet's pair: two components, the enthalpy and the momentum or
+  // mass-flow tie in each branch.
+  EXPECT_EQ(CallsBetween(p, "ZQ_Eqn17", "ZQ_Eqn27"),
+            (std::vector<std::string>{"ZQ_Eqn17", "ZQ_Eqn17", "ZQ_Eqn18", "ZQ_Eqn19", A,
+                                      "cond ZQ_If6 1", "ZQ_Eqn20", "ZQ_Eqn20", "ZQ_Eqn21",
+                                      "ZQ_Eqn22", A}));
+  EXPECT_EQ(Rows(p, "ZQ_Eqn22").at(0), Rows(p, "ZQ_Eqn19").at(0));
+}
+
+// The forward-flow test on both sides of its kinks, read through the
+// pressure drop of point 2 (forward: to point 3, reverse: from point 1).
+TEST(PipeInt2, ForwardFlowTest) {
+  struct Case {
+    const char* basis;
+    double flow, fmax;
+    bool forward;
+  };
+  for (const Case& c : std::vector<Case>{{"Local-Flow", 0.0, -1.0, true},
+                                         {"Local-Flow", -1e-9, 1.0, false},
+                                         {"local-flow", 2.0, -1.0, true},
+                                         {"InletOutlet-Flow", -1.0, -1e-5, true},
+                                         {"InletOutlet-Flow", 1.0, -1.0001e-5, false},
+                                         {"Both-Ways", 1.0, 1.0, false}}) {
+    SCOPED_TRACE(std::string(c.basis) + " " + std::to_string(c.flow) + " " + std::to_string(c.fmax));
+    Pipe p(Reverse({{"FLOWREVBASIS", KRValue(c.basis)}}));
+    p.load({{"P_(1)", 1.0}, {"P_(2)", 2.0}, {"P_(3)", 4.0}, {"P_DROP_(2)", 0.0}, {"F_(2)", c.flow},
+            {"F_MAX", c.fmax}});
+    const int row = Rows(p, "ZQ_Eqn109").at(1);
+    EXPECT_EQ(Rows(p, "ZQ_Eqn110").at(1), row);
+    EXPECT_EQ(p.residuals()[row], c.forward ? 2.0 : 1.0);
+  }
+}
+
+// The larger end flow: at a tie both ends take the slope.
+TEST(PipeInt2, LargerEndFlowAtATie) {
+  Pipe p(Reverse());
+  const int row = p.row("ZQ_Eqn9");
+  for (const auto& [outlet, slopes] : std::vector<std::pair<double, std::vector<double>>>{
+           {3.0, {1, -1, -1}}, {2.0, {1, -1, 0}}, {4.0, {1, 0, -1}}}) {
+    SCOPED_TRACE(outlet);
+    p.load({{"F_MAX", 0.0}, {"F_(0)", 3.0}, {"F_(5)", outlet}});
+    EXPECT_EQ(p.residuals()[row], -std::max(3.0, outlet));
+    EXPECT_EQ(p.entries(p.jacobian(), row), slopes);
+  }
+}
+
+// Water driven by the pressures alone (5 bar in, 4 bar out, DPIN 0): in
+// reverse-flow mode the forward solution is the plain one but for the EPS
+// the plain forms add to the flows; with the end pressures swapped the
+// same flow runs backwards when the water coming in at the outlet has the
+// inlet's state, and the inlet stream's reverse state is point 0's.
+TEST(PipeInt2, ReverseFlowSolvedByHand) {
+  // The flow follows from the pressures; flowing back, the inlet stream's
+  // enthalpy is given instead of point 0's temperature.
+  auto solved = [](Pipe& p, const pipe_test::Inputs& more, const pipe_test::Inputs& start = {}) {
+    pipe_test::Inputs fixed;
+    const bool back = !start.empty();
+    for (const auto& v : With(Water(25.0, {{"DPIN", 0.0}, {"OUT_P_ZREV(WATER)", 1.0}, {"IN_F_AVREV", 1.0}}), more))
+      if (v.first != "IN_F_F" && !(back && v.first == "T_(0)")) fixed.push_back(v);
+    ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, fixed));
+    const zek::BuildResult b = p.fs.Build();
+    ASSERT_TRUE(b.ok) << b.error;
+    p.load(start);
+    const zek::SolveResult r = zek::SolveSteadyState(p.fs);
+    ASSERT_TRUE(r.ok) << r.message;
+  };
+  const Options liquid = {{"VALIDPHASES", KRValue("Liquid-Only")}};
+  Pipe plain(HolderOptions({{"VALIDPHASES", KRValue("Liquid-Only")}, {"PDRIVEN", KRValue(true)}}),
+             "WATER\"");
+  ASSERT_NO_FATAL_FAILURE(solved(plain, {}));
+  const double h = plain.m().H_(0).v();
+  Pipe forward(Reverse(liquid), "WATER\"");
+  ASSERT_NO_FATAL_FAILURE(solved(forward, {{"OUT_P_HREV", h}}));
+  const double f = plain.m().F_(0).v();
+  ASSERT_GT(f, 100.0);
+  EXPECT_NEAR(forward.m().F_(0).v(), f, 1e-6 * f);
+  EXPECT_NEAR(forward.m().F_(5).v(), f, 1e-6 * f);
+
+  Pipe backward(Reverse(liquid), "WATER\"");
+  // Newton starts from the forward solution turned round.
+  pipe_test::Inputs mirrored;
+  for (int i = 0; i <= 5; ++i) {
+    const std::string at = "(" + std::to_string(i) + ")";
+    ZQ_PIPE_INT2& w = forward.m();
+    mirrored.insert(mirrored.end(), {{"F_" + at, -w.F_(5 - i).v()}, {"FM_" + at, -w.FM_(5 - i).v()},
+                                     {"VEL_" + at, -w.VEL_(5 - i).v()}, {"P_" + at, w.P_(5 - i).v()},
+                                     {"DP_FR_" + at, -w.DP_FR_(5 - i).v()}});
+  }
+  mirrored.insert(mirrored.end(), {{"IN_F_F", -forward.m().F_(0).v()}, {"OUT_P_F", -forward.m().F_(0).v()}});
+  CopyValues(forward.m(), backward.m());
+  for (int i = 0; i <= 5; ++i) CopyValues(forward.m().PLIQ_(i), backward.m().PLIQ_(i));
+  ASSERT_NO_FATAL_FAILURE(
+      solved(backward, {{"IN_F_H", h}, {"IN_F_P", 4.0}, {"OUT_P_P", 5.0}, {"OUT_P_HREV", h}},
+             mirrored));
+  ZQ_PIPE_INT2& m = backward.m();
+  for (int i = 0; i <= 5; ++i) EXPECT_NEAR(m.F_(i).v(), -forward.m().F_(0).v(), 1e-6 * f) << i;
+  EXPECT_NEAR(m.IN_F_F.v(), m.F_(0).v(), 1e-12 * f);
+  EXPECT_NEAR(m.IN_F_ZREV("WATER").v(), m.Z_(0, "WATER").v(), 1e-12);
+  EXPECT_NEAR(m.IN_F_HREV.v(), m.H_(0).v(), 1e-12 * std::fabs(h));
+  EXPECT_NEAR(m.IN_F_TREV.v(), m.T_(0).v(), 1e-12);
+  // The totals then run over the points 1 .. NPTS.
+  double friction = 0.0;
+  for (int i = 1; i <= 5; ++i) friction += m.DP_FR_(i).v();
+  EXPECT_NEAR(m.DPFRC.v(), friction, 1e-12);
+  EXPECT_LT(friction, 0.0);
+}
+
+// Flowing back at the inlet with F_(0) = EPS, the inlet point's enthalpy
+// divides by F_(0) - EPS = 0: the residual is not finite (the host names it),
+// nothing guards it.
+TEST(PipeInt2, ReverseInletAtEpsIsNotFinite) {
+  Pipe p(Reverse());
+  p.load({{"F_(1)", -1.0}, {"F_(0)", 1e-5}, {"Q_(0)", 1.0}});
+  const int row = p.row("ZQ_Eqn18");
+  ASSERT_EQ(p.row("ZQ_Eqn21"), row);
+  EXPECT_FALSE(std::isfinite(p.residuals()[row]));
+  p.load({{"F_(0)", 2e-5}});
+  EXPECT_TRUE(std::isfinite(p.residuals()[row]));
 }
