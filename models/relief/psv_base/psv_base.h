@@ -322,7 +322,7 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
   // property models' links (blocks 1 to 192), the ports, mixture,
   // viscosity, balances and pass-through (193 to 203), the stagnation
   // state and flow direction (204 to 206), the flow method and the feed
-  // flow (207 to 209).
+  // flow (207 to 209), the two-phase methods' links of 207 apart.
   template <class M>
   void propertyLinks(M& m, const Structure& s);
   template <class M>
@@ -331,6 +331,8 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
   void stagnationAndDirection(M& m, const Structure& s);
   template <class M>
   void methodLinks(M& m, const Structure& s);
+  template <class M>
+  void twoPhaseMethodLinks(M& m, const Structure& s);
 
   // Procedure identifiers, fixed per statement.
   static constexpr int kSolutionModeCall = 331977224;
@@ -349,6 +351,7 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
   static constexpr int kHeatCapacityPCall = 332026408;
   static constexpr int kHeatCapacityVCall = 332027096;
   static constexpr int kDropLimitCall = 332048808;
+  static constexpr int kOutletLiquidShareCall = 332101416;
 
  private:
   Structure m_structure;

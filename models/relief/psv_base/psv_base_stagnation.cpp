@@ -49,9 +49,35 @@ void ZQ_PSV_BASE::stagnationAndDirection(M& m, const Structure& s) {
     } else if (s.liquid) {
       kineticStagnation();
     } else if (s.vapourLiquid || s.threePhase) {
-      // (The Simpson-integrated stagnation model, STAGCALC "Ideal HEM
-      // (Simpson)", is tied in by the two-phase method links.)
-      if (!s.simpsonStagnation) {
+      if (s.simpsonStagnation) {
+        // P0 is the pressure from which the homogeneous isentropic
+        // expansion down to P carries the pipe's flux FIN (the second
+        // Simpson-integrated model, FHEMS_STAG).  The true-component rows
+        // (291 to 297) keep their numbers and are not written here.
+        auto tie = [&](int n, auto of, auto& to) {
+          for (int k : each(vandor::relief::Present(true))) m.eq(n, FHEMS_STAG(k).*of == to);
+        };
+        using S = ZQ_PSV_HEMS;
+        if (!s.trueComps) {
+          for (const char* c : vandor::column::CommonComponents(FHEMS_STAG(1).ComponentList,
+                                                                ComponentList))
+            m.eq(298, FHEMS_STAG(1).Z(c) == Z(c));
+          tie(299, &S::S_IN, S_IN);
+        }
+        tie(300, &S::VFACTOR, VFACTOR);
+        if (s.vapourLiquid) {
+          tie(301, &S::LFACTOR, LFACTOR);
+        } else {
+          tie(302, &S::L1FACTOR, L1FACTOR);
+          tie(303, &S::L2FACTOR, L2FACTOR);
+        }
+        tie(304, &S::MW, MW);
+        tie(305, &S::P, P0);
+        tie(306, &S::POUT, P);
+        tie(307, &S::INTEGRATION_POINTS, INTEGRATION_POINTS);
+        tie(308, &S::FLUX, FIN);
+        m.eq(309, FIN == FLUXABS * CD * sqr(D0 / DF));
+      } else {
         if (s.vapourLiquid)
           m.eq("Molardensityin", 1.0 - RHOS * (LFS / RHOLS + VFS / RHOVS));
         else
