@@ -1,0 +1,204 @@
+// The relief valve block's two-phase flow methods and its Simpson
+// stagnation model as the host receives them: the equations and entries
+// of each method's links per phase setting, the two-liquid outlet rows of
+// the Diener links with their procedure, and the stagnation model's links.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "models/relief/psv_base/psv_base.h"
+#include "tests/models/column/column_test_support.h"
+
+namespace {
+
+using Block = column_test::Built<ZQ_PSV_BASE>;
+
+// Group +k: its equations (names in order) and their non-zeros.
+struct Group {
+  std::vector<std::string> names;
+  int nonZeros = 0;
+};
+Group GroupOf(Block& b, int k) {
+  Group g;
+  for (const auto& e : b.model->EquationRecord().equations)
+    if (e.group == b.model->m_firstGroup + k) {
+      g.names.push_back(e.name);
+      g.nonZeros += e.nonZeroCount;
+    }
+  return g;
+}
+
+// Two components, both in the block's, the method's and the feed's lists
+// (n = 2); every tie has its two entries.
+TEST(PsvBaseMethods, EachMethodLinksItsRowsPerPhaseSetting) {
+  struct Row {
+    const char* config;
+    int equations, nonZeros;
+    const char* first;
+    const char* last;
+  };
+  const int n = 2;
+  const Row rows[] = {
+      // Schmidt-Westphal: "ZQ_Eqn337" and "ZQ_Eqn338" have one entry each.
+      {"PSV_BASE_R2_1_sw_vapour", 2 * n + 14, 4 * n + 26, "ZQ_Eqn335", "ZQ_Eqn370"},
+      {"PSV_BASE_R2_1_sw_vl", 2 * n + 16, 4 * n + 32, "ZQ_Eqn345", "ZQ_Eqn370"},
+      {"PSV_BASE_R2_1_sw_vll", 3 * n + 20, 6 * n + 40, "ZQ_Eqn345", "ZQ_Eqn370"},
+      // DIERS: with two liquids the total liquid fraction's tie comes last.
+      {"PSV_BASE_R2_2_hemd_vl", 3 * n + 14, 6 * n + 28, "ZQ_Eqn375", "ZQ_Eqn396"},
+      {"PSV_BASE_R2_2_hemd_vll", 4 * n + 16 + 1, 8 * n + 32 + 2, "ZQ_Eqn375", "ZQ_FHEMD_LF"},
+      {"PSV_BASE_R2_3_hff_vl", 3 * n + 15, 6 * n + 30, "ZQ_Eqn401", "ZQ_Eqn426"},
+      {"PSV_BASE_R2_3_hff_vll", 4 * n + 19, 8 * n + 38, "ZQ_Eqn401", "ZQ_Eqn426"},
+      {"PSV_BASE_R2_4_hems_vl", n + 8, 2 * n + 16, "ZQ_Eqn434", "ZQ_Eqn444"},
+      {"PSV_BASE_R2_4_hems_vll", n + 9, 2 * n + 18, "ZQ_Eqn434", "ZQ_Eqn444"},
+      // Diener with two liquids: 461 (3), the procedure (3), 464 (5), 465 (5).
+      {"PSV_BASE_R2_5_diener_vl", n + 18, 2 * n + 36, "ZQ_Eqn452", "ZQ_Eqn477"},
+      {"PSV_BASE_R2_5_diener_vll", n + 22, 2 * (n + 18) + 16, "ZQ_Eqn452", "ZQ_Eqn477"},
+      {"PSV_BASE_R2_9_diener_lower", n + 18, 2 * n + 36, "ZQ_Eqn452", "ZQ_Eqn477"},
+      {"PSV_BASE_R2_6_lg_vl", n + 14, 2 * n + 28, "ZQ_Eqn478", "ZQ_Eqn492"},
+      {"PSV_BASE_R2_6_lg_vll", 2 * n + 16, 4 * n + 32, "ZQ_Eqn478", "ZQ_Eqn497"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Block b(column_test::Case(r.config), "PSV_BASE");
+    ASSERT_TRUE(b.result.ok);
+    b.names();
+    const Group g = GroupOf(b, 207);
+    ASSERT_FALSE(g.names.empty());
+    EXPECT_EQ(static_cast<int>(g.names.size()), r.equations);
+    EXPECT_EQ(g.nonZeros, r.nonZeros);
+    EXPECT_EQ(g.names.front(), r.first);
+    EXPECT_EQ(g.names.back(), r.last);
+  }
+}
+
+TEST(PsvBaseMethods, VapourOnlySchmidtWestphalSeesOnePhaseTwice) {
+  Block b(column_test::Case("PSV_BASE_R2_1_sw_vapour"), "PSV_BASE");
+  ASSERT_TRUE(b.result.ok);
+  b.names();
+  EXPECT_EQ(b.tree("ZQ_Eqn336"), "20 FSW(1).X(\"BENZENE\") Z(\"BENZENE\")");
+  b.set("FSW(1).VF", 0.4);
+  b.set("FSW(1).LF", 0.25);
+  EXPECT_NEAR(b.residual("ZQ_Eqn337"), -0.6, 1e-15);
+  EXPECT_NEAR(b.residual("ZQ_Eqn338"), 0.25, 1e-15);
+  EXPECT_EQ(b.entries("ZQ_Eqn337"), std::vector<double>{1.0});
+  EXPECT_EQ(b.entries("ZQ_Eqn338"), std::vector<double>{1.0});
+  // Both phase enthalpies are the outlet mixture's.
+  b.set("H_OUT", -7.0);
+  b.set("FSW(1).HV", -7.0);
+  b.set("FSW(1).HL", -7.0);
+  EXPECT_EQ(b.residual("ZQ_Eqn339"), 0.0);
+  EXPECT_EQ(b.residual("ZQ_Eqn340"), 0.0);
+}
+
+// Rows 459 to 465: the outlet liquid the Diener method sees is liquid 1
+// and 2 together, BETAO by the division procedure.
+TEST(PsvBaseMethods, DienerTwoLiquidOutletRows) {
+  Block b(column_test::Case("PSV_BASE_R2_5_diener_vll"), "PSV_BASE");
+  ASSERT_TRUE(b.result.ok);
+  const std::vector<std::string> names = b.names();
+  const auto from = std::find(names.begin(), names.end(), "ZQ_Eqn459");
+  ASSERT_NE(from, names.end());
+  EXPECT_EQ(std::vector<std::string>(from, from + 7),
+            (std::vector<std::string>{"ZQ_Eqn459", "ZQ_Eqn460", "ZQ_Eqn461", "ZQ_Eqn462",
+                                      "ZQ_Eqn463[1]", "ZQ_Eqn464", "ZQ_Eqn465"}));
+  const auto* divide = b.equation("ZQ_Eqn463[1]");
+  ASSERT_NE(divide, nullptr);
+  EXPECT_TRUE(divide->procedure);
+  EXPECT_EQ(divide->eqnId, 332101416);
+  EXPECT_EQ(divide->flag, 0);
+  EXPECT_EQ(divide->group - b.model->m_firstGroup, 207);
+  EXPECT_EQ(divide->nonZeroCount, 3);
+  // LF1O 0.3, LF2O 0.1: LFO 0.4 closes 461; BETAO 0.75 with densities 10
+  // and 20 closes 464 at 1 / 0.0875, with 18 and 100 465 at 38.5.
+  b.set("LF1O", 0.3);
+  b.set("LF2O", 0.1);
+  b.set("LFO", 0.4);
+  b.set("BETAO", 0.75);
+  b.set("RHOL1O", 10.0);
+  b.set("RHOL2O", 20.0);
+  b.set("FDIENER(1).RHOLO", 1.0 / (0.075 + 0.0125));
+  b.set("MWL1O", 18.0);
+  b.set("MWL2O", 100.0);
+  b.set("MWLO", 38.5);
+  EXPECT_NEAR(b.residual("ZQ_Eqn461"), 0.0, 1e-15);
+  EXPECT_NEAR(b.residual("ZQ_Eqn463[1]"), 0.0, 1e-15);
+  EXPECT_NEAR(b.residual("ZQ_Eqn464"), 0.0, 1e-15);
+  EXPECT_NEAR(b.residual("ZQ_Eqn465"), 0.0, 1e-13);
+  const double r = 1.0 / 0.0875, q = 0.0875;
+  EXPECT_EQ(b.entries("ZQ_Eqn461"), (std::vector<double>{1.0, -1.0, -1.0}));
+  const std::vector<double> e464 = b.entries("ZQ_Eqn464");
+  const std::vector<double> want464 = {-q, -r / 10.0, r * 0.75 / 100.0, r / 20.0, r * 0.25 / 400.0};
+  ASSERT_EQ(e464.size(), want464.size());
+  for (size_t i = 0; i < e464.size(); ++i) EXPECT_NEAR(e464[i], want464[i], 1e-12) << i;
+  EXPECT_EQ(b.entries("ZQ_Eqn465"), (std::vector<double>{1.0, -18.0, -0.75, 100.0, -0.25}));
+  // An all-vapour outlet: the share is 0, its slopes too.
+  b.set("LF1O", 0.0);
+  b.set("LFO", 0.0);
+  b.set("BETAO", 0.0);
+  EXPECT_EQ(b.residual("ZQ_Eqn463[1]"), 0.0);
+}
+
+// The Simpson stagnation model: A1, A2, the phase factors, P0 down to P
+// and the pipe flux FIN = FLUXABS CD (D0 / DF)^2.
+TEST(PsvBaseMethods, SimpsonStagnationModelLinks) {
+  struct Row {
+    const char* config;
+    std::vector<std::string> names;
+  };
+  const std::vector<std::string> tail = {"ZQ_Eqn304", "ZQ_Eqn305", "ZQ_Eqn306",
+                                         "ZQ_Eqn307", "ZQ_Eqn308", "ZQ_Eqn309"};
+  auto with = [&](std::vector<std::string> head) {
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+  };
+  const Row rows[] = {
+      {"PSV_BASE_R2_7_stag_vl",
+       with({"ZQ_Eqn298", "ZQ_Eqn298", "ZQ_Eqn299", "ZQ_Eqn300", "ZQ_Eqn301"})},
+      {"PSV_BASE_R2_7_stag_vll",
+       with({"ZQ_Eqn298", "ZQ_Eqn298", "ZQ_Eqn299", "ZQ_Eqn300", "ZQ_Eqn302", "ZQ_Eqn303"})},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Block b(column_test::Case(r.config), "PSV_BASE");
+    ASSERT_TRUE(b.result.ok);
+    b.names();
+    const Group g = GroupOf(b, 204);
+    EXPECT_EQ(g.names, r.names);
+    EXPECT_EQ(g.nonZeros, 2 * (static_cast<int>(r.names.size()) - 1) + 5);
+    EXPECT_EQ(b.tree("ZQ_Eqn306"), "20 FHEMS_STAG(1).POUT P");
+    b.set("FLUXABS", 2000.0);
+    b.set("CD", 0.8);
+    b.set("D0", 0.1);
+    b.set("DF", 0.125);
+    b.set("FIN", 2000.0 * 0.8 * 0.64);
+    EXPECT_NEAR(b.residual("ZQ_Eqn309"), 0.0, 1e-12);
+  }
+  // Both Simpson models side by side, each tied.
+  Block both(column_test::Case("PSV_BASE_R2_8_hems_stag_vl"), "PSV_BASE");
+  ASSERT_TRUE(both.result.ok);
+  both.names();
+  EXPECT_EQ(GroupOf(both, 204).names.size(), 11u);
+  EXPECT_EQ(GroupOf(both, 207).names.size(), 10u);
+}
+
+// A one-phase feed has no stagnation model: the vapour and liquid forms
+// of block 204 stand.
+TEST(PsvBaseMethods, OnePhaseFeedHasNoStagnationModel) {
+  for (const char* phases : {"Vapor-Only", "Liquid-Only"}) {
+    SCOPED_TRACE(phases);
+    conformance::Config c = column_test::Case("PSV_BASE_R2_7_stag_vl");
+    c.options.push_back({"VALIDPHASES", KRValue(phases)});
+    c.values.clear();
+    Block b(c, "PSV_BASE");
+    ASSERT_TRUE(b.result.ok);
+    const std::vector<std::string> names = b.names();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "ZQ_Eqn305"), 0);
+    const Group g = GroupOf(b, 204);
+    ASSERT_FALSE(g.names.empty());
+    EXPECT_EQ(g.names.back(), "StagPressure");
+  }
+}
+
+}  // namespace
