@@ -347,3 +347,18 @@ TEST_F(PsvBaseSolved, UnsupportedMethodAndPhasesAreNotSquare) {
 }
 
 }  // namespace
+namespace {
+
+// With two liquids the DIERS method's total liquid fraction is tied too:
+// the block with its feed fixed is square (the assembly gets as far as
+// Newton's method instead of reporting unknowns without equations).
+TEST_F(PsvBaseSolved, ThreePhaseDiersIsSquare) {
+  build("WATER\"BENZENE\"", {{"FLOW_CALC", KRValue("Ideal HEM (DIERS)")},
+                              {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}});
+  fix({{"IN_F.F", 100.0}, {"IN_F.Z(\"WATER\")", 0.5}, {"IN_F.Z(\"BENZENE\")", 0.5},
+       {"T", 120.0}, {"IN_F.P", 5.0}, {"IN_F.AV", 1.0}, {"OUT_P.P", 1.0}, {"AREA_RATIO", 0.3}});
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  EXPECT_EQ(r.message.find("not square"), std::string::npos) << r.message;
+}
+
+}  // namespace
