@@ -37,6 +37,30 @@
 //  - Under reverse flow of a pressure-driven block FLUX and P_DROP carry
 //    the flow's sign ("ZQ_If48"); the assignments lift FLUX's lower bound
 //    to -1e8 there (its type's bound is 0), else bound it at 0.
+//  - FLOW_CALC x VALIDPHASES pairs that are square with the fixes above:
+//      "Incompressible Fluid", "Compressible Fluid"   every phase setting
+//      "Schmidt-Westphal"     "Vapor-Only", "Vapor-Liquid", "Vapor-Liquid-Liquid"
+//      "Ideal HEM (DIERS)", "Henry-Fauske Frozen", "Ideal HEM (Simpson)",
+//      "Diener", "Leung-Grolmes"   "Vapor-Liquid", "Vapor-Liquid-Liquid"
+//    "Diener" needs A0 fixed as well (no statement of the block gives it).
+//    Any other pair leaves two-phase variables that the links read and no
+//    property model defines without an equation, and with them the
+//    method's own two-phase members; the assembly's non-square report names
+//    them.  The block's variables among them:
+//      "Schmidt-Westphal", "Liquid-Only": Y, VF, VFACTOR, HV, HL, MWV, MWL,
+//        RHOV, RHOL
+//      "Ideal HEM (DIERS)": Y, VF, MWV, MWL, RHOV, RHOL
+//      "Henry-Fauske Frozen": Y, VF, SV_IN, MWV, MWL, RHOV, RHOL
+//      "Ideal HEM (Simpson)": VFACTOR
+//      "Diener": VFACTOR, VFO, MWVO, MWLO, RHOVO
+//      "Leung-Grolmes": VFACTOR, MWL, RHOL, MWV, RHOV, HL, HV
+//  - With two liquids the DIERS method is also handed the total liquid
+//    fraction ("ZQ_FHEMD_LF", registered last in block 207): its mass-
+//    fraction form reads it, and nothing else would give it a value.
+//  - STAGCALC "Ideal HEM (Simpson)" with a static inlet pressure and two
+//    or three phases: P0 is the pressure from which the second Simpson
+//    model, FHEMS_STAG, expands down to P carrying the pipe's flux FIN =
+//    FLUXABS CD (D0/DF)^2.  With one phase the option has no effect.
 //  - Reverse flow needs the two ports to meet the block's component list
 //    in equally many components; otherwise the set-up is refused, naming
 //    "ZQ_If9" and both counts.
