@@ -2,52 +2,17 @@
 // method's element 1 takes the block's inlet phases, stagnation state,
 // outlet state and flux magnitude, one tie per row ("sub-model member =
 // block variable"); Diener with two liquids also forms the outlet liquid
-// totals it sees.  The rows of the true-component (electrolyte) forms keep
-// their numbers and are not written here.
+// totals it sees.  With true components (TRUECOMPS "Yes") the DIERS,
+// frozen-flow, Simpson and Diener methods take the feed per true mole.
 #include "models/column/two_liquid_mixing.h"
 #include "models/relief/psv_base/psv_base_family.h"
 #include "procedures/utilities.h"
-
-namespace {
-
-// The ties of one method's element 1: scalar members and component
-// members over the element's list met with the block's.
-template <class M, class Array, class Block>
-struct MethodTies {
-  M& m;
-  Array& array;
-  Block& block;
-
-  template <class Of, class To>
-  void operator()(int n, Of of, To& to) {
-    using namespace vandor::dsl;
-    for (int k : vandor::dsl::each(vandor::relief::Present(true))) m.eq(n, array(k).*of == to);
-  }
-  template <class Of, class To>
-  void named(const char* name, Of of, To& to) {
-    using namespace vandor::dsl;
-    for (int k : vandor::dsl::each(vandor::relief::Present(true))) m.eq(name, array(k).*of == to);
-  }
-  template <class Of, class To>
-  void comps(int n, Of of, To& to) {
-    using namespace vandor::dsl;
-    for (const char* c : vandor::column::CommonComponents(array(1).ComponentList, block.ComponentList))
-      m.eq(n, (array(1).*of)(c) == to(c));
-  }
-};
-
-template <class M, class Array, class Block>
-MethodTies<M, Array, Block> TiesOf(M& m, Array& array, Block& block) {
-  return {m, array, block};
-}
-
-}  // namespace
 
 template <class M>
 void ZQ_PSV_BASE::twoPhaseMethodLinks(M& m, const Structure& s) {
   using namespace vandor::dsl;
   using vandor::relief::Present;
-  const bool apparent = !s.trueComps;
+  using vandor::relief::TiesOf;
 
   switch (s.method) {
     case Method::SchmidtWestphal: {
@@ -101,7 +66,9 @@ void ZQ_PSV_BASE::twoPhaseMethodLinks(M& m, const Structure& s) {
     case Method::DiersHem: {
       using D = ZQ_PSV_HEMD;
       auto t = TiesOf(m, FHEMD, *this);
-      if (apparent) {
+      if (s.trueComps) {
+        t.trueFeed(371, FTVC, GENVC, false);
+      } else {
         t(375, &D::S_IN, S_IN);
         t.comps(376, &D::Z, Z);
       }
@@ -136,7 +103,9 @@ void ZQ_PSV_BASE::twoPhaseMethodLinks(M& m, const Structure& s) {
     case Method::Frozen: {
       using F = ZQ_PSV_HFF;
       auto t = TiesOf(m, FHFF, *this);
-      if (apparent) {
+      if (s.trueComps) {
+        t.trueFeed(397, FTVC, GENVC, false);
+      } else {
         t.comps(401, &F::Z, Z);
         t(402, &F::S_IN, S_IN);
       }
@@ -172,7 +141,10 @@ void ZQ_PSV_BASE::twoPhaseMethodLinks(M& m, const Structure& s) {
     case Method::SimpsonHem: {
       using S = ZQ_PSV_HEMS;
       auto t = TiesOf(m, FHEMS, *this);
-      if (apparent) {
+      if (s.trueComps) {
+        t.trueFeed(427, FTVC, GENVC, true);
+        t.apparentFeed(431);
+      } else {
         t.comps(434, &S::Z, Z);
         t(435, &S::S_IN, S_IN);
       }
@@ -194,7 +166,10 @@ void ZQ_PSV_BASE::twoPhaseMethodLinks(M& m, const Structure& s) {
       using D = ZQ_PSV_DIENER;
       using vandor::two_liquid::Mixture;
       auto t = TiesOf(m, FDIENER, *this);
-      if (apparent) {
+      if (s.trueComps) {
+        t.trueFeed(445, FTVC, GENVC, false);
+        t.apparentFeed(449);
+      } else {
         t.comps(452, &D::Z, Z);
         t(453, &D::S_IN, S_IN);
       }

@@ -52,30 +52,29 @@ void ZQ_PSV_BASE::stagnationAndDirection(M& m, const Structure& s) {
       if (s.simpsonStagnation) {
         // P0 is the pressure from which the homogeneous isentropic
         // expansion down to P carries the pipe's flux FIN (the second
-        // Simpson-integrated model, FHEMS_STAG).  The true-component rows
-        // (291 to 297) keep their numbers and are not written here.
-        auto tie = [&](int n, auto of, auto& to) {
-          for (int k : each(vandor::relief::Present(true))) m.eq(n, FHEMS_STAG(k).*of == to);
-        };
+        // Simpson-integrated model, FHEMS_STAG); with true components it
+        // takes the feed per true mole of FTVCS.
+        auto t = vandor::relief::TiesOf(m, FHEMS_STAG, *this);
         using S = ZQ_PSV_HEMS;
-        if (!s.trueComps) {
-          for (const char* c : vandor::column::CommonComponents(FHEMS_STAG(1).ComponentList,
-                                                                ComponentList))
-            m.eq(298, FHEMS_STAG(1).Z(c) == Z(c));
-          tie(299, &S::S_IN, S_IN);
-        }
-        tie(300, &S::VFACTOR, VFACTOR);
-        if (s.vapourLiquid) {
-          tie(301, &S::LFACTOR, LFACTOR);
+        if (s.trueComps) {
+          t.trueFeed(291, FTVCS, GENVCS, true);
+          t.apparentFeed(295);
         } else {
-          tie(302, &S::L1FACTOR, L1FACTOR);
-          tie(303, &S::L2FACTOR, L2FACTOR);
+          t.comps(298, &S::Z, Z);
+          t(299, &S::S_IN, S_IN);
         }
-        tie(304, &S::MW, MW);
-        tie(305, &S::P, P0);
-        tie(306, &S::POUT, P);
-        tie(307, &S::INTEGRATION_POINTS, INTEGRATION_POINTS);
-        tie(308, &S::FLUX, FIN);
+        t(300, &S::VFACTOR, VFACTOR);
+        if (s.vapourLiquid) {
+          t(301, &S::LFACTOR, LFACTOR);
+        } else {
+          t(302, &S::L1FACTOR, L1FACTOR);
+          t(303, &S::L2FACTOR, L2FACTOR);
+        }
+        t(304, &S::MW, MW);
+        t(305, &S::P, P0);
+        t(306, &S::POUT, P);
+        t(307, &S::INTEGRATION_POINTS, INTEGRATION_POINTS);
+        t(308, &S::FLUX, FIN);
         m.eq(309, FIN == FLUXABS * CD * sqr(D0 / DF));
       } else {
         if (s.vapourLiquid)

@@ -211,3 +211,34 @@ PSV_BASE_R2_CASE(9_diener_lower, kBT, TwoPhaseMethod("diener", "Vapor-Liquid"), 
 PSV_BASE_R2_CASE(9_diener_lower_sigma, kBT,
                  With(TwoPhaseMethod("diener", "Vapor-Liquid"), {{"CONSTANTSIGMA", KRValue("Yes")}}),
                  Method("FDIENER(1).", kDiener));
+
+// With true components the DIERS, frozen-flow, Simpson and Diener methods
+// and the Simpson stagnation model take the feed per true mole.
+namespace {
+
+Options TrueComponents(Options options) {
+  return With(std::move(options), {{"TRUECOMPS", KRValue("Yes")}});
+}
+void Chemistry(zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+  if (built) return;
+  column_test::AddChemistry(fs, "Chemistry.CHEM1");
+  fs.SetValue("M.CHEMISTRYNAME", KRValue("Chemistry.CHEM1"));
+}
+// Generation rates and a true flow away from zero.
+const Values kTrueFlow = {{"FTVC", 30.0}, {"FTVCS", 30.0}, {"GENVC(\"BENZENE\")", 0.1},
+                          {"GENVC(\"TOLUENE\")", -0.05}, {"GENVCS(\"BENZENE\")", 0.1},
+                          {"GENVCS(\"TOLUENE\")", -0.05}};
+
+}  // namespace
+
+#define PSV_BASE_TRUE_CASE(NAME, OPTIONS, VALUES)                                              \
+  VR_CONFORMANCE(PSV_BASE_true_##NAME, {.type = "PSV_BASE", .components = kBT,                \
+                                        .options = TrueComponents(OPTIONS),                     \
+                                        .values = Join(VALUES, kTrueFlow), .prepare = Chemistry})
+PSV_BASE_TRUE_CASE(hemd, TwoPhaseMethod("Ideal HEM (DIERS)", "Vapor-Liquid"), Point());
+PSV_BASE_TRUE_CASE(hff, TwoPhaseMethod("Henry-Fauske Frozen", "Vapor-Liquid"),
+                   Method("FHFF(1).", psv_hff_test::HffPoint(psv_hff_test::kCritical)));
+PSV_BASE_TRUE_CASE(hems, TwoPhaseMethod("Ideal HEM (Simpson)", "Vapor-Liquid"), Method("FHEMS(1).", kHems));
+PSV_BASE_TRUE_CASE(diener, TwoPhaseMethod("Diener", "Vapor-Liquid"), Method("FDIENER(1).", kDiener));
+PSV_BASE_TRUE_CASE(stagnation, SimpsonStagnation("Incompressible Fluid", "Vapor-Liquid"),
+                   Join(Method("FHEMS_STAG(1).", kHems), kSimple));

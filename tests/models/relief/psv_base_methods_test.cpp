@@ -201,4 +201,63 @@ TEST(PsvBaseMethods, OnePhaseFeedHasNoStagnationModel) {
   }
 }
 
+// With true components: the method's feed per true mole (generation
+// rates, entropy, the true flow, the component balances), and for the
+// Simpson and Diener methods the apparent feed beside it.
+TEST(PsvBaseMethods, TrueComponentRowsPerMethod) {
+  struct Row {
+    const char* config;
+    int group, equations, nonZeros;
+    const char* first;
+    const char* last;
+  };
+  const int n = 2, m = 2;  // common components; the block's list for the sums
+  const Row rows[] = {
+      {"PSV_BASE_true_hemd", 207, 3 * n + n + 15, 6 * n + 28 + 5 * n + m + 4, "ZQ_Eqn371", "ZQ_Eqn396"},
+      {"PSV_BASE_true_hff", 207, 3 * n + n + 16, 58, "ZQ_Eqn397", "ZQ_Eqn426"},
+      {"PSV_BASE_true_hems", 207, 2 * n + n + 11, 44, "ZQ_Eqn427", "ZQ_Eqn444"},
+      {"PSV_BASE_true_diener", 207, 2 * n + n + 21, 64, "ZQ_Eqn445", "ZQ_Eqn477"},
+      {"PSV_BASE_true_stagnation", 204, 2 * n + m + 12, 49, "ZQ_Eqn291", "ZQ_Eqn309"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Block b(column_test::Case(r.config), "PSV_BASE");
+    ASSERT_TRUE(b.result.ok);
+    b.names();
+    const Group g = GroupOf(b, r.group);
+    ASSERT_FALSE(g.names.empty());
+    EXPECT_EQ(static_cast<int>(g.names.size()), r.equations);
+    EXPECT_EQ(g.nonZeros, r.nonZeros);
+    EXPECT_EQ(g.names.front(), r.first);
+    EXPECT_EQ(g.names.back(), r.last);
+  }
+}
+
+// The entropy row at S_IN(method) 2, FTVC 3, IN_F.F 6, S_IN 1: zero, with
+// the feed first (DIERS) or the method first (Simpson); the true-flow row
+// with the sum over the block's list.
+TEST(PsvBaseMethods, TrueFeedRowsValuesAndEntries) {
+  Block d(column_test::Case("PSV_BASE_true_hemd"), "PSV_BASE");
+  Block s(column_test::Case("PSV_BASE_true_hems"), "PSV_BASE");
+  ASSERT_TRUE(d.result.ok);
+  ASSERT_TRUE(s.result.ok);
+  for (Block* b : {&d, &s}) {
+    b->names();
+    b->set("FTVC", 3.0);
+    b->set("IN_F.F", 6.0);
+    b->set("S_IN", 1.0);
+  }
+  d.set("FHEMD(1).S_IN", 2.0);
+  s.set("FHEMS(1).S_IN", 2.0);
+  EXPECT_EQ(d.residual("ZQ_Eqn372"), 0.0);
+  EXPECT_EQ(d.entries("ZQ_Eqn372"), (std::vector<double>{1.0, 6.0, -2.0, -3.0}));
+  EXPECT_EQ(s.residual("ZQ_Eqn428"), 0.0);
+  EXPECT_EQ(s.entries("ZQ_Eqn428"), (std::vector<double>{3.0, 2.0, -1.0, -6.0}));
+  // IN_F.F = FTVC (1 - (0.1 - 0.05)).
+  d.set("GENVC(\"BENZENE\")", 0.1);
+  d.set("GENVC(\"TOLUENE\")", -0.05);
+  EXPECT_NEAR(d.residual("ZQ_Eqn373"), 6.0 - 3.0 * 0.95, 1e-14);
+  EXPECT_EQ(d.entries("ZQ_Eqn373"), (std::vector<double>{1.0, -0.95, 3.0, 3.0}));
+}
+
 }  // namespace
