@@ -19,13 +19,6 @@ namespace vandor::relief {
 // The range 1..1 while `exists`, else 1..0.
 inline dsl::IntRange Present(bool exists) { return dsl::range(1, exists ? 1 : 0); }
 
-// Blocks first to last, whose statements are the electrolyte flashes'
-// ties (not built here): empty, their numbers kept.
-template <class M>
-void KeepEmpty(M& m, int first, int last) {
-  for (int k = first; k <= last; ++k) m.block(k, [] {});
-}
-
 // The ties of a method's element 1 (`array`) to the block: scalar
 // members in the one-element loop, component members over the element's
 // list met with the block's.

@@ -240,5 +240,6 @@ PSV_BASE_TRUE_CASE(hff, TwoPhaseMethod("Henry-Fauske Frozen", "Vapor-Liquid"),
                    Method("FHFF(1).", psv_hff_test::HffPoint(psv_hff_test::kCritical)));
 PSV_BASE_TRUE_CASE(hems, TwoPhaseMethod("Ideal HEM (Simpson)", "Vapor-Liquid"), Method("FHEMS(1).", kHems));
 PSV_BASE_TRUE_CASE(diener, TwoPhaseMethod("Diener", "Vapor-Liquid"), Method("FDIENER(1).", kDiener));
+PSV_BASE_TRUE_CASE(liquid, TrueComponents(kLiquid), Join(Point(), kSimple));
 PSV_BASE_TRUE_CASE(stagnation, SimpsonStagnation("Incompressible Fluid", "Vapor-Liquid"),
                    Join(Method("FHEMS_STAG(1).", kHems), kSimple));

@@ -260,4 +260,39 @@ TEST(PsvBaseMethods, TrueFeedRowsValuesAndEntries) {
   EXPECT_EQ(d.entries("ZQ_Eqn373"), (std::vector<double>{1.0, -0.95, 3.0, 3.0}));
 }
 
+// The electrolyte flashes of the three states: equations of the blocks
+// from..to (n = 2 components, the feed's list the same).
+TEST(PsvBaseMethods, ElectrolyteFlashLinks) {
+  struct Row {
+    const char* config;
+    int from, to, equations;
+  };
+  const int n = 2;
+  const Row rows[] = {
+      {"PSV_BASE_true_liquid", 12, 17, 5 + n},   {"PSV_BASE_true_liquid", 61, 67, 6 + n},
+      {"PSV_BASE_true_liquid", 144, 150, 5 + 2 * n}, {"PSV_BASE_true_hemd", 27, 35, 8 + n},
+      {"PSV_BASE_true_hemd", 87, 105, 16 + 3 * n}, {"PSV_BASE_true_hemd", 162, 173, 10 + 2 * n},
+      // Apparent components: no electrolyte flash.
+      {"PSV_BASE_R2_2_hemd_vl", 12, 17, 0},      {"PSV_BASE_R2_2_hemd_vl", 27, 35, 0},
+      {"PSV_BASE_R2_2_hemd_vl", 87, 105, 0},     {"PSV_BASE_R2_2_hemd_vl", 162, 173, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.config) + " " + std::to_string(r.from));
+    Block b(column_test::Case(r.config), "PSV_BASE");
+    ASSERT_TRUE(b.result.ok);
+    b.names();
+    int count = 0;
+    for (int k = r.from; k <= r.to; ++k) {
+      const Group g = GroupOf(b, k);
+      count += static_cast<int>(g.names.size());
+      EXPECT_EQ(g.nonZeros, 2 * static_cast<int>(g.names.size())) << k;
+    }
+    EXPECT_EQ(count, r.equations);
+  }
+  // The stagnation state's input pair is the feed's composition.
+  Block b(column_test::Case("PSV_BASE_true_hemd"), "PSV_BASE");
+  b.names();
+  EXPECT_EQ(b.tree("ZQ_Eqn89"), "20 PEFLASH2(1).ZA(\"BENZENE\") IN_F.Z(\"BENZENE\")");
+}
+
 }  // namespace
