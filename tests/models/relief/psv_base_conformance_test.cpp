@@ -225,7 +225,8 @@ void Chemistry(zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
   fs.SetValue("M.CHEMISTRYNAME", KRValue("Chemistry.CHEM1"));
 }
 // Generation rates and a true flow away from zero.
-const Values kTrueFlow = {{"FTVC", 30.0}, {"FTVCS", 30.0}, {"GENVC(\"BENZENE\")", 0.1},
+const Values kTrueFlow = {{"FTVC", 30.0}, {"FTVCS", 30.0}, {"GEN(\"BENZENE\")", 0.02},
+                          {"GEN(\"TOLUENE\")", -0.01}, {"GENVC(\"BENZENE\")", 0.1},
                           {"GENVC(\"TOLUENE\")", -0.05}, {"GENVCS(\"BENZENE\")", 0.1},
                           {"GENVCS(\"TOLUENE\")", -0.05}};
 
@@ -241,5 +242,7 @@ PSV_BASE_TRUE_CASE(hff, TwoPhaseMethod("Henry-Fauske Frozen", "Vapor-Liquid"),
 PSV_BASE_TRUE_CASE(hems, TwoPhaseMethod("Ideal HEM (Simpson)", "Vapor-Liquid"), Method("FHEMS(1).", kHems));
 PSV_BASE_TRUE_CASE(diener, TwoPhaseMethod("Diener", "Vapor-Liquid"), Method("FDIENER(1).", kDiener));
 PSV_BASE_TRUE_CASE(liquid, TrueComponents(kLiquid), Join(Point(), kSimple));
+PSV_BASE_TRUE_CASE(liquid_entropy, With(kLiquid, {{"FLASH_CALC", KRValue("Constant Entropy")}}),
+                   Join(Point(), kSimple));
 PSV_BASE_TRUE_CASE(stagnation, SimpsonStagnation("Incompressible Fluid", "Vapor-Liquid"),
                    Join(Method("FHEMS_STAG(1).", kHems), kSimple));

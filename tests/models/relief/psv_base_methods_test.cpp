@@ -295,4 +295,34 @@ TEST(PsvBaseMethods, ElectrolyteFlashLinks) {
   EXPECT_EQ(b.tree("ZQ_Eqn89"), "20 PEFLASH2(1).ZA(\"BENZENE\") IN_F.Z(\"BENZENE\")");
 }
 
+// The balances on true components, at generation rates away from zero:
+// IN_F.F = OUT_P.F (1 - sum GEN), IN_F.F z = OUT_P.F (Z_OUT - GEN), and
+// the energy or entropy flow.
+TEST(PsvBaseMethods, TrueComponentBalances) {
+  for (const char* config : {"PSV_BASE_true_liquid", "PSV_BASE_true_liquid_entropy"}) {
+    SCOPED_TRACE(config);
+    Block b(column_test::Case(config), "PSV_BASE");
+    ASSERT_TRUE(b.result.ok);
+    b.names();
+    const double fin = 40.0, fout = 42.0, gb = 0.02, gt = -0.01;
+    b.set("IN_F.F", fin);
+    b.set("OUT_P.F", fout);
+    b.set("GEN(\"BENZENE\")", gb);
+    b.set("GEN(\"TOLUENE\")", gt);
+    b.set("IN_F.Z(\"BENZENE\")", 0.6);
+    b.set("Z_OUT(\"BENZENE\")", 0.55);
+    b.set("IN_F.H", -3.0);
+    b.set("H_OUT", -2.9);
+    b.set("S_IN", -0.2);
+    b.set("S_OUT", -0.19);
+    EXPECT_NEAR(b.residual("Flow_balance"), fin - fout * (1 - (gb + gt)), 1e-12);
+    EXPECT_EQ(b.entries("Flow_balance"), (std::vector<double>{1.0, -(1 - (gb + gt)), fout, fout}));
+    EXPECT_NEAR(b.residual("Component_balance"), fin * 0.6 - fout * (0.55 - gb), 1e-12);
+    if (std::string(config).find("entropy") != std::string::npos)
+      EXPECT_NEAR(b.residual("Entropy_balance"), fout * -0.19 - fin * -0.2, 1e-12);
+    else
+      EXPECT_NEAR(b.residual("Enthapy_balance"), fin * -3.0 - fout * -2.9, 1e-12);
+  }
+}
+
 }  // namespace
