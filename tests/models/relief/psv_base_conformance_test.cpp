@@ -246,3 +246,16 @@ PSV_BASE_TRUE_CASE(liquid_entropy, With(kLiquid, {{"FLASH_CALC", KRValue("Consta
                    Join(Point(), kSimple));
 PSV_BASE_TRUE_CASE(stagnation, SimpsonStagnation("Incompressible Fluid", "Vapor-Liquid"),
                    Join(Method("FHEMS_STAG(1).", kHems), kSimple));
+// The purge with the electrolyte outlet flash; reverse flow with the
+// electrolyte links on both sides of "ZQ_If9".
+VR_CONFORMANCE(PSV_BASE_true_purge,
+               {.type = "PSV_BASE", .components = kPurgeGas, .options = TrueComponents(kTwoPhase),
+                .values = Join(Point(), kSimple), .prepare = Chemistry});
+PSV_BASE_TRUE_CASE(reverse_forward, With(SimpsonStagnation("Incompressible Fluid", "Vapor-Liquid"), kReverse),
+                   Join(Method("FHEMS_STAG(1).", kHems), kSimple));
+VR_CONFORMANCE(PSV_BASE_true_reverse_backward,
+               {.type = "PSV_BASE", .components = kBT,
+                .options = TrueComponents(With(SimpsonStagnation("Incompressible Fluid", "Vapor-Liquid"), kReverse)),
+                .values = Join(Join(Point(1.0, 5.0), column_test::Under("FHEMS_STAG(1).", kHems)),
+                               Join(kSimple, kTrueFlow)),
+                .prepare = Chemistry});
