@@ -61,6 +61,11 @@
 //    or three phases: P0 is the pressure from which the second Simpson
 //    model, FHEMS_STAG, expands down to P carrying the pipe's flux FIN =
 //    FLUXABS CD (D0/DF)^2.  With one phase the option has no effect.
+//  - With true components (TRUECOMPS "Yes") the electrolyte flashes and the
+//    DIERS, frozen-flow, Simpson and Diener methods work per true mole; the
+//    stagnation flash's input pair and the balances read IN_F's flow,
+//    composition and enthalpy whatever the flow direction, so reverse flow
+//    with true components is not supported as a solved case.
 //  - Reverse flow needs the two ports to meet the block's component list
 //    in equally many components; otherwise the set-up is refused, naming
 //    "ZQ_If9" and both counts.
