@@ -37,6 +37,35 @@
 //  - Under reverse flow of a pressure-driven block FLUX and P_DROP carry
 //    the flow's sign ("ZQ_If48"); the assignments lift FLUX's lower bound
 //    to -1e8 there (its type's bound is 0), else bound it at 0.
+//  - FLOW_CALC x VALIDPHASES pairs that are square with the fixes above:
+//      "Incompressible Fluid", "Compressible Fluid"   every phase setting
+//      "Schmidt-Westphal"     "Vapor-Only", "Vapor-Liquid", "Vapor-Liquid-Liquid"
+//      "Ideal HEM (DIERS)", "Henry-Fauske Frozen", "Ideal HEM (Simpson)",
+//      "Diener", "Leung-Grolmes"   "Vapor-Liquid", "Vapor-Liquid-Liquid"
+//    "Diener" needs A0 fixed as well (no statement of the block gives it).
+//    Any other pair leaves two-phase variables that the links read and no
+//    property model defines without an equation, and with them the
+//    method's own two-phase members; the assembly's non-square report names
+//    them.  The block's variables among them:
+//      "Schmidt-Westphal", "Liquid-Only": Y, VF, VFACTOR, HV, HL, MWV, MWL,
+//        RHOV, RHOL
+//      "Ideal HEM (DIERS)": Y, VF, MWV, MWL, RHOV, RHOL
+//      "Henry-Fauske Frozen": Y, VF, SV_IN, MWV, MWL, RHOV, RHOL
+//      "Ideal HEM (Simpson)": VFACTOR
+//      "Diener": VFACTOR, VFO, MWVO, MWLO, RHOVO
+//      "Leung-Grolmes": VFACTOR, MWL, RHOL, MWV, RHOV, HL, HV
+//  - With two liquids the DIERS method is also handed the total liquid
+//    fraction ("ZQ_FHEMD_LF", registered last in block 207): its mass-
+//    fraction form reads it, and nothing else would give it a value.
+//  - STAGCALC "Ideal HEM (Simpson)" with a static inlet pressure and two
+//    or three phases: P0 is the pressure from which the second Simpson
+//    model, FHEMS_STAG, expands down to P carrying the pipe's flux FIN =
+//    FLUXABS CD (D0/DF)^2.  With one phase the option has no effect.
+//  - With true components (TRUECOMPS "Yes") the electrolyte flashes and the
+//    DIERS, frozen-flow, Simpson and Diener methods work per true mole; the
+//    stagnation flash's input pair and the balances read IN_F's flow,
+//    composition and enthalpy whatever the flow direction, so reverse flow
+//    with true components is not supported as a solved case.
 //  - Reverse flow needs the two ports to meet the block's component list
 //    in equally many components; otherwise the set-up is refused, naming
 //    "ZQ_If9" and both counts.
@@ -322,7 +351,7 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
   // property models' links (blocks 1 to 192), the ports, mixture,
   // viscosity, balances and pass-through (193 to 203), the stagnation
   // state and flow direction (204 to 206), the flow method and the feed
-  // flow (207 to 209).
+  // flow (207 to 209), the two-phase methods' links of 207 apart.
   template <class M>
   void propertyLinks(M& m, const Structure& s);
   template <class M>
@@ -331,6 +360,8 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
   void stagnationAndDirection(M& m, const Structure& s);
   template <class M>
   void methodLinks(M& m, const Structure& s);
+  template <class M>
+  void twoPhaseMethodLinks(M& m, const Structure& s);
 
   // Procedure identifiers, fixed per statement.
   static constexpr int kSolutionModeCall = 331977224;
@@ -349,6 +380,7 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
   static constexpr int kHeatCapacityPCall = 332026408;
   static constexpr int kHeatCapacityVCall = 332027096;
   static constexpr int kDropLimitCall = 332048808;
+  static constexpr int kOutletLiquidShareCall = 332101416;
 
  private:
   Structure m_structure;

@@ -224,13 +224,23 @@ void ZQ_PSV_BASE::portsAndBalances(M& m, const Structure& s) {
       }
       m.eq(265, -1.0 + sum(ComponentList, [&](const char* c) { return term(Z_PURGE(c)); }));
     } else if (!s.trueComps) {
-      // (The true-component balances are the electrolyte rows' to give.)
       m.eq("Flow_balance", OUT_P.F == IN_F.F);
       for (const char* c : each(ComponentList)) m.eq("Component_balance", Z(c) == Z_OUT(c));
       if (s.entropyFlash)
         m.eq("Entropy_balance", S_OUT == S_IN);
       else
         m.eq("Enthapy_balance", H == H_OUT);
+    } else {
+      // True components: the outlet flash's generation rates GEN close the
+      // flow and component balances.
+      m.eq("Flow_balance",
+           IN_F.F == OUT_P.F * (1 - sum(ComponentList, [&](const char* c) { return term(GEN(c)); })));
+      for (const char* c : CommonComponents(IN_F.ComponentList, ComponentList, ComponentList))
+        m.eq("Component_balance", IN_F.F * IN_F.Z(c) == OUT_P.F * (Z_OUT(c) - GEN(c)));
+      if (s.entropyFlash)
+        m.eq("Entropy_balance", OUT_P.F * S_OUT == IN_F.F * S_IN);
+      else
+        m.eq("Enthapy_balance", IN_F.F * IN_F.H == OUT_P.F * H_OUT);
     }
   });
 

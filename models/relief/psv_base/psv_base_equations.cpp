@@ -49,9 +49,9 @@ void ZQ_PSV_BASE::methodLinks(M& m, const Structure& s) {
         break;
       }
       default:
-        // The two-phase methods' links are tied in by their own statements
-        // (numbers 335 to 497); a FLOW_CALC matching no method leaves the
-        // block empty.
+        // The two-phase methods (numbers 335 to 497); a FLOW_CALC matching
+        // no method leaves the block empty.
+        twoPhaseMethodLinks(m, s);
         break;
     }
   });

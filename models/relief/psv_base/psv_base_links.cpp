@@ -31,7 +31,15 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   t.tie(9, PLIQIN, liqIn, &Liq::H, H);
   t.tie(10, PLIQIN, liqIn, &Liq::RHO, RHOS);
   t.tie(11, PLIQIN, liqIn, &Liq::S, S_IN);
-  vandor::relief::KeepEmpty(m, 12, 17);  // PELIQIN
+  // The electrolyte flash takes the inlet as its input pair (ZA, HA).
+  using E = ZQ_PROPS_EFLASH;
+  const bool eliqIn = s.liquid && s.staticInlet && s.trueComps;
+  t.tie(12, PELIQIN, eliqIn, &E::T, T);
+  t.tie(13, PELIQIN, eliqIn, &E::P, P);
+  t.tieEach(14, PELIQIN, eliqIn, &E::ZA, Z, list);
+  t.tie(15, PELIQIN, eliqIn, &E::HA, H);
+  t.tie(16, PELIQIN, eliqIn, &E::RHOL, RHOS);
+  t.tie(17, PELIQIN, eliqIn, &E::S, S_IN);
   const bool flash2In = s.vapourLiquid && s.staticInlet && s.apparent;
   t.tie(18, PFLASH2IN, flash2In, &F2::T, T);
   t.tie(19, PFLASH2IN, flash2In, &F2::P, P);
@@ -42,7 +50,16 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   t.tie(24, PFLASH2IN, flash2In, &F2::RHOV, RHOVS);
   t.tie(25, PFLASH2IN, flash2In, &F2::RHOL, RHOLS);
   t.tie(26, PFLASH2IN, flash2In, &F2::S, S_IN);
-  vandor::relief::KeepEmpty(m, 27, 35);  // PEFLASH2IN
+  const bool eflash2In = s.vapourLiquid && s.staticInlet && s.trueComps;
+  t.tie(27, PEFLASH2IN, eflash2In, &E::T, T);
+  t.tie(28, PEFLASH2IN, eflash2In, &E::P, P);
+  t.tieEach(29, PEFLASH2IN, eflash2In, &E::ZA, Z, list);
+  t.tie(30, PEFLASH2IN, eflash2In, &E::HA, H);
+  t.tie(31, PEFLASH2IN, eflash2In, &E::VF, VFS);
+  t.tie(32, PEFLASH2IN, eflash2In, &E::LF, LFS);
+  t.tie(33, PEFLASH2IN, eflash2In, &E::RHOV, RHOVS);
+  t.tie(34, PEFLASH2IN, eflash2In, &E::RHOL, RHOLS);
+  t.tie(35, PEFLASH2IN, eflash2In, &E::S, S_IN);
   const bool flash3In = s.threePhase && s.staticInlet;
   t.tie(36, PFLASH3IN, flash3In, &F3::T, T);
   t.tie(37, PFLASH3IN, flash3In, &F3::P, P);
@@ -72,7 +89,17 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   t.tie(58, PLIQ, liq, &Liq::RHO, RHO);
   t.tie(59, PLIQ, liq, &Liq::MW, MW);
   t.tie(60, PLIQ, liq, &Liq::S, S_IN);
-  vandor::relief::KeepEmpty(m, 61, 67);  // PELIQ
+  // Its input pair at the stagnation state is the feed's composition.
+  const bool eliq = s.liquid && s.trueComps;
+  auto& feed = IN_F.Z;
+  auto& feedList = IN_F.ComponentList;
+  t.tie(61, PELIQ, eliq, &E::T, T0);
+  t.tie(62, PELIQ, eliq, &E::P, P0);
+  t.tieEach(63, PELIQ, eliq, &E::ZA, feed, feedList);
+  t.tie(64, PELIQ, eliq, &E::HA, H0);
+  t.tie(65, PELIQ, eliq, &E::RHOL, RHO);
+  t.tie(66, PELIQ, eliq, &E::MWL, MW);
+  t.tie(67, PELIQ, eliq, &E::SL, S_IN);
   const bool flash2 = s.vapourLiquid && s.apparent;
   t.tie(68, PFLASH2, flash2, &F2::T, T0);
   t.tie(69, PFLASH2, flash2, &F2::P, P0);
@@ -93,7 +120,26 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   t.tie(84, PFLASH2, flash2, &F2::SV, SV_IN);
   t.tie(85, PFLASH2, flash2, &F2::VFACTOR, VFACTOR);
   t.tie(86, PFLASH2, flash2, &F2::LFACTOR, LFACTOR);
-  vandor::relief::KeepEmpty(m, 87, 105);  // PEFLASH2
+  const bool eflash2 = s.vapourLiquid && s.trueComps;
+  t.tie(87, PEFLASH2, eflash2, &E::T, T0);
+  t.tie(88, PEFLASH2, eflash2, &E::P, P0);
+  t.tieEach(89, PEFLASH2, eflash2, &E::ZA, feed, feedList);
+  t.tieEach(90, PEFLASH2, eflash2, &E::X, X, list);
+  t.tieEach(91, PEFLASH2, eflash2, &E::Y, Y, list);
+  t.tie(92, PEFLASH2, eflash2, &E::VF, VF);
+  t.tie(93, PEFLASH2, eflash2, &E::LF, LF);
+  t.tie(94, PEFLASH2, eflash2, &E::HA, H0);
+  t.tie(95, PEFLASH2, eflash2, &E::RHOV, RHOV);
+  t.tie(96, PEFLASH2, eflash2, &E::RHOL, RHOL);
+  t.tie(97, PEFLASH2, eflash2, &E::MWV, MWV);
+  t.tie(98, PEFLASH2, eflash2, &E::MWL, MWL);
+  t.tie(99, PEFLASH2, eflash2, &E::HV, HV);
+  t.tie(100, PEFLASH2, eflash2, &E::HL, HL);
+  t.tie(101, PEFLASH2, eflash2, &E::S, S_IN);
+  t.tie(102, PEFLASH2, eflash2, &E::SL, SL_IN);
+  t.tie(103, PEFLASH2, eflash2, &E::SV, SV_IN);
+  t.tie(104, PEFLASH2, eflash2, &E::VFACTOR, VFACTOR);
+  t.tie(105, PEFLASH2, eflash2, &E::LFACTOR, LFACTOR);
   const bool flash3 = s.threePhase;
   t.tie(106, PFLASH3, flash3, &F3::T, T0);
   t.tie(107, PFLASH3, flash3, &F3::P, P0);
@@ -135,7 +181,14 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   t.tie(141, PLIQO, liq, &Liq::S, S_OUT);
   t.tie(142, PLIQO, liq, &Liq::H, H_OUT);
   t.tie(143, PLIQO, liq, &Liq::RHO, RHO_O);
-  vandor::relief::KeepEmpty(m, 144, 150);  // PELIQO
+  // The outlet's electrolyte flash gives its mixture pair and generation.
+  t.tie(144, PELIQO, eliq, &E::T, T_OUT);
+  t.tie(145, PELIQO, eliq, &E::P, P_OUT);
+  t.tieEach(146, PELIQO, eliq, &E::X, Z_OUT, list);
+  t.tie(147, PELIQO, eliq, &E::SL, S_OUT);
+  t.tie(148, PELIQO, eliq, &E::HL, H_OUT);
+  t.tie(149, PELIQO, eliq, &E::RHOL, RHO_O);
+  t.tieEach(150, PELIQO, eliq, &E::GEN, GEN, list);
   t.tie(151, PFLASH2O, flash2, &F2::T, T_OUT);
   t.tie(152, PFLASH2O, flash2, &F2::P, P_OUT);
   t.tieEach(153, PFLASH2O, flash2, &F2::Z, Z_OUT, list);
@@ -147,7 +200,18 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   t.tie(159, PFLASH2O, flash2, &F2::RHOL, RHOLO);
   t.tie(160, PFLASH2O, flash2, &F2::MWV, MWVO);
   t.tie(161, PFLASH2O, flash2, &F2::MWL, MWLO);
-  vandor::relief::KeepEmpty(m, 162, 173);  // PEFLASH2O
+  t.tie(162, PEFLASH2O, eflash2, &E::T, T_OUT);
+  t.tie(163, PEFLASH2O, eflash2, &E::P, P_OUT);
+  t.tieEach(164, PEFLASH2O, eflash2, &E::Z, Z_OUT, list);
+  t.tie(165, PEFLASH2O, eflash2, &E::S, S_OUT);
+  t.tie(166, PEFLASH2O, eflash2, &E::H, H_OUT);
+  t.tie(167, PEFLASH2O, eflash2, &E::VF, VFO);
+  t.tie(168, PEFLASH2O, eflash2, &E::LF, LFO);
+  t.tie(169, PEFLASH2O, eflash2, &E::RHOV, RHOVO);
+  t.tie(170, PEFLASH2O, eflash2, &E::RHOL, RHOLO);
+  t.tie(171, PEFLASH2O, eflash2, &E::MWV, MWVO);
+  t.tie(172, PEFLASH2O, eflash2, &E::MWL, MWLO);
+  t.tieEach(173, PEFLASH2O, eflash2, &E::GEN, GEN, list);
   t.tie(174, PFLASH3O, flash3, &F3::T, T_OUT);
   t.tie(175, PFLASH3O, flash3, &F3::P, P_OUT);
   t.tieEach(176, PFLASH3O, flash3, &F3::Z, Z_OUT, list);

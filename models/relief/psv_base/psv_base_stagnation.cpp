@@ -49,9 +49,34 @@ void ZQ_PSV_BASE::stagnationAndDirection(M& m, const Structure& s) {
     } else if (s.liquid) {
       kineticStagnation();
     } else if (s.vapourLiquid || s.threePhase) {
-      // (The Simpson-integrated stagnation model, STAGCALC "Ideal HEM
-      // (Simpson)", is tied in by the two-phase method links.)
-      if (!s.simpsonStagnation) {
+      if (s.simpsonStagnation) {
+        // P0 is the pressure from which the homogeneous isentropic
+        // expansion down to P carries the pipe's flux FIN (the second
+        // Simpson-integrated model, FHEMS_STAG); with true components it
+        // takes the feed per true mole of FTVCS.
+        auto t = vandor::relief::TiesOf(m, FHEMS_STAG, *this);
+        using S = ZQ_PSV_HEMS;
+        if (s.trueComps) {
+          t.trueFeed(291, FTVCS, GENVCS, true);
+          t.apparentFeed(295);
+        } else {
+          t.comps(298, &S::Z, Z);
+          t(299, &S::S_IN, S_IN);
+        }
+        t(300, &S::VFACTOR, VFACTOR);
+        if (s.vapourLiquid) {
+          t(301, &S::LFACTOR, LFACTOR);
+        } else {
+          t(302, &S::L1FACTOR, L1FACTOR);
+          t(303, &S::L2FACTOR, L2FACTOR);
+        }
+        t(304, &S::MW, MW);
+        t(305, &S::P, P0);
+        t(306, &S::POUT, P);
+        t(307, &S::INTEGRATION_POINTS, INTEGRATION_POINTS);
+        t(308, &S::FLUX, FIN);
+        m.eq(309, FIN == FLUXABS * CD * sqr(D0 / DF));
+      } else {
         if (s.vapourLiquid)
           m.eq("Molardensityin", 1.0 - RHOS * (LFS / RHOLS + VFS / RHOVS));
         else

@@ -9,6 +9,12 @@
 #include <vector>
 
 #include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
+#include "tests/models/relief/psv_diener_points.h"
+#include "tests/models/relief/psv_hems_points.h"
+#include "tests/models/relief/psv_hff_points.h"
+#include "tests/models/relief/psv_subcooled_points.h"
+#include "tests/models/relief/psv_sw_points.h"
 
 namespace {
 
@@ -145,3 +151,111 @@ VR_CONFORMANCE(PSV_BASE_R1_10_disconnected,
                 .components = kBT,
                 .options = {{"FLOW_CONNECTED", KRValue("Disconnected")}},
                 .values = Join(Point(), kSimple)});
+
+// The two-phase flow methods, each under the phase settings it supports,
+// the method at a point of its own tests; the stagnation pressure by the
+// Simpson-integrated model; the method name in lower case with either
+// CONSTANTSIGMA.
+namespace {
+
+Options TwoPhaseMethod(const char* method, const char* phases) {
+  return With(kTwoPhase, {{"FLOW_CALC", KRValue(method)}, {"VALIDPHASES", KRValue(phases)}});
+}
+Options SimpsonStagnation(const char* method, const char* phases) {
+  return With(TwoPhaseMethod(method, phases), {{"STAGCALC", KRValue("Ideal HEM (Simpson)")}});
+}
+Values Method(const char* element, const Values& point) {
+  return Join(Point(), column_test::Under(element, point));
+}
+constexpr const char* kWB = "WATER\"BENZENE\"";
+const Values kSw = psv_sw_test::SwPoint(psv_sw_test::kTwoPhase, psv_sw_test::kCritical);
+const Values kHems = psv_hems_test::HemsPoint(psv_hems_test::kCritical);
+const Values kHems3 = psv_hems_test::HemsPoint(psv_hems_test::kCritical, true);
+const Values kDiener = psv_diener_test::DienerPoint(1.0);
+const Values kDiener3 = psv_diener_test::DienerPoint(1.0, true);
+const Values kSubcooled = psv_subcooled_test::SubcooledPoint(0.8, 0.7);
+
+}  // namespace
+
+#define PSV_BASE_R2_CASE(NAME, COMPONENTS, OPTIONS, VALUES)                                  \
+  VR_CONFORMANCE(PSV_BASE_R2_##NAME, {.type = "PSV_BASE", .components = COMPONENTS,        \
+                                      .options = OPTIONS, .values = VALUES})
+PSV_BASE_R2_CASE(1_sw_vapour, kBT, TwoPhaseMethod("Schmidt-Westphal", "Vapor-Only"),
+                 Join(Method("FSW(1).", kSw), {{"UCF8", 1e-3}}));
+PSV_BASE_R2_CASE(1_sw_vl, kBT, TwoPhaseMethod("Schmidt-Westphal", "Vapor-Liquid"), Method("FSW(1).", kSw));
+PSV_BASE_R2_CASE(1_sw_vll, kWB, TwoPhaseMethod("Schmidt-Westphal", "Vapor-Liquid-Liquid"),
+                 Method("FSW(1).", kSw));
+PSV_BASE_R2_CASE(2_hemd_vl, kBT, TwoPhaseMethod("Ideal HEM (DIERS)", "Vapor-Liquid"), Point());
+PSV_BASE_R2_CASE(2_hemd_vll, kWB, TwoPhaseMethod("Ideal HEM (DIERS)", "Vapor-Liquid-Liquid"), Point());
+PSV_BASE_R2_CASE(3_hff_vl, kBT, TwoPhaseMethod("Henry-Fauske Frozen", "Vapor-Liquid"),
+                 Method("FHFF(1).", psv_hff_test::HffPoint(psv_hff_test::kCritical)));
+PSV_BASE_R2_CASE(3_hff_vll, kWB, TwoPhaseMethod("Henry-Fauske Frozen", "Vapor-Liquid-Liquid"),
+                 Method("FHFF(1).", psv_hff_test::ThreePhasePoint(psv_hff_test::kCritical)));
+PSV_BASE_R2_CASE(4_hems_vl, kBT, TwoPhaseMethod("Ideal HEM (Simpson)", "Vapor-Liquid"),
+                 Method("FHEMS(1).", kHems));
+PSV_BASE_R2_CASE(4_hems_vll, kWB, TwoPhaseMethod("Ideal HEM (Simpson)", "Vapor-Liquid-Liquid"),
+                 Method("FHEMS(1).", kHems3));
+PSV_BASE_R2_CASE(5_diener_vl, kBT, TwoPhaseMethod("Diener", "Vapor-Liquid"), Method("FDIENER(1).", kDiener));
+PSV_BASE_R2_CASE(5_diener_vll, kWB, TwoPhaseMethod("Diener", "Vapor-Liquid-Liquid"),
+                 Method("FDIENER(1).", kDiener3));
+PSV_BASE_R2_CASE(6_lg_vl, kBT, TwoPhaseMethod("Leung-Grolmes", "Vapor-Liquid"), Method("FSC(1).", kSubcooled));
+PSV_BASE_R2_CASE(6_lg_vll, kWB, TwoPhaseMethod("Leung-Grolmes", "Vapor-Liquid-Liquid"),
+                 Method("FSC(1).", kSubcooled));
+PSV_BASE_R2_CASE(7_stag_vl, kBT, SimpsonStagnation("Incompressible Fluid", "Vapor-Liquid"),
+                 Join(Method("FHEMS_STAG(1).", kHems), kSimple));
+PSV_BASE_R2_CASE(7_stag_vll, kWB, SimpsonStagnation("Incompressible Fluid", "Vapor-Liquid-Liquid"),
+                 Join(Method("FHEMS_STAG(1).", kHems3), kSimple));
+PSV_BASE_R2_CASE(8_hems_stag_vl, kBT, SimpsonStagnation("Ideal HEM (Simpson)", "Vapor-Liquid"),
+                 Join(Method("FHEMS(1).", kHems), column_test::Under("FHEMS_STAG(1).", kHems)));
+PSV_BASE_R2_CASE(9_diener_lower, kBT, TwoPhaseMethod("diener", "Vapor-Liquid"), Method("FDIENER(1).", kDiener));
+PSV_BASE_R2_CASE(9_diener_lower_sigma, kBT,
+                 With(TwoPhaseMethod("diener", "Vapor-Liquid"), {{"CONSTANTSIGMA", KRValue("Yes")}}),
+                 Method("FDIENER(1).", kDiener));
+
+// With true components the DIERS, frozen-flow, Simpson and Diener methods
+// and the Simpson stagnation model take the feed per true mole.
+namespace {
+
+Options TrueComponents(Options options) {
+  return With(std::move(options), {{"TRUECOMPS", KRValue("Yes")}});
+}
+void Chemistry(zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+  if (built) return;
+  column_test::AddChemistry(fs, "Chemistry.CHEM1");
+  fs.SetValue("M.CHEMISTRYNAME", KRValue("Chemistry.CHEM1"));
+}
+// Generation rates and a true flow away from zero.
+const Values kTrueFlow = {{"FTVC", 30.0}, {"FTVCS", 30.0}, {"GEN(\"BENZENE\")", 0.02},
+                          {"GEN(\"TOLUENE\")", -0.01}, {"GENVC(\"BENZENE\")", 0.1},
+                          {"GENVC(\"TOLUENE\")", -0.05}, {"GENVCS(\"BENZENE\")", 0.1},
+                          {"GENVCS(\"TOLUENE\")", -0.05}};
+
+}  // namespace
+
+#define PSV_BASE_TRUE_CASE(NAME, OPTIONS, VALUES)                                              \
+  VR_CONFORMANCE(PSV_BASE_true_##NAME, {.type = "PSV_BASE", .components = kBT,                \
+                                        .options = TrueComponents(OPTIONS),                     \
+                                        .values = Join(VALUES, kTrueFlow), .prepare = Chemistry})
+PSV_BASE_TRUE_CASE(hemd, TwoPhaseMethod("Ideal HEM (DIERS)", "Vapor-Liquid"), Point());
+PSV_BASE_TRUE_CASE(hff, TwoPhaseMethod("Henry-Fauske Frozen", "Vapor-Liquid"),
+                   Method("FHFF(1).", psv_hff_test::HffPoint(psv_hff_test::kCritical)));
+PSV_BASE_TRUE_CASE(hems, TwoPhaseMethod("Ideal HEM (Simpson)", "Vapor-Liquid"), Method("FHEMS(1).", kHems));
+PSV_BASE_TRUE_CASE(diener, TwoPhaseMethod("Diener", "Vapor-Liquid"), Method("FDIENER(1).", kDiener));
+PSV_BASE_TRUE_CASE(liquid, TrueComponents(kLiquid), Join(Point(), kSimple));
+PSV_BASE_TRUE_CASE(liquid_entropy, With(kLiquid, {{"FLASH_CALC", KRValue("Constant Entropy")}}),
+                   Join(Point(), kSimple));
+PSV_BASE_TRUE_CASE(stagnation, SimpsonStagnation("Incompressible Fluid", "Vapor-Liquid"),
+                   Join(Method("FHEMS_STAG(1).", kHems), kSimple));
+// The purge with the electrolyte outlet flash; reverse flow with the
+// electrolyte links on both sides of "ZQ_If9".
+VR_CONFORMANCE(PSV_BASE_true_purge,
+               {.type = "PSV_BASE", .components = kPurgeGas, .options = TrueComponents(kTwoPhase),
+                .values = Join(Point(), kSimple), .prepare = Chemistry});
+PSV_BASE_TRUE_CASE(reverse_forward, With(SimpsonStagnation("Incompressible Fluid", "Vapor-Liquid"), kReverse),
+                   Join(Method("FHEMS_STAG(1).", kHems), kSimple));
+VR_CONFORMANCE(PSV_BASE_true_reverse_backward,
+               {.type = "PSV_BASE", .components = kBT,
+                .options = TrueComponents(With(SimpsonStagnation("Incompressible Fluid", "Vapor-Liquid"), kReverse)),
+                .values = Join(Join(Point(1.0, 5.0), column_test::Under("FHEMS_STAG(1).", kHems)),
+                               Join(kSimple, kTrueFlow)),
+                .prepare = Chemistry});

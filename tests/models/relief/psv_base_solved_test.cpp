@@ -5,11 +5,17 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_flowsheet.h"
+#include "tests/models/column/column_test_support.h"
+#include "tests/models/relief/psv_diener_points.h"
+#include "tests/models/relief/psv_hff_points.h"
+#include "tests/models/relief/psv_subcooled_points.h"
+#include "tests/models/relief/psv_sw_points.h"
 
 namespace {
 
@@ -256,6 +262,103 @@ TEST_F(PsvBaseReverse, ASolveCrossesFromForwardToReverse) {
   EXPECT_NEAR(get("IN_F.P"), 1.0, 1e-9);
   EXPECT_NEAR(get("P_DROPABS"), 4.0, 1e-9);
   EXPECT_NEAR(get("FLUX"), -flux, 1e-6 * flux);
+}
+
+}  // namespace
+
+namespace {
+
+// A flashing benzene-toluene feed into 1 bar: at 160 C and 5 bar, or at
+// 100 C and 1.15 bar (from which the subcooled method converges).
+Values FlashingFeed(double t, double p) {
+  return {{"IN_F.F", 100.0}, {"IN_F.Z(\"BENZENE\")", 0.5}, {"IN_F.Z(\"TOLUENE\")", 0.5},
+          {"T", t},          {"IN_F.P", p},                {"IN_F.AV", 1.0},
+          {"OUT_P.P", 1.0},  {"AREA_RATIO", 0.3}};
+}
+const Values kTwoPhaseStart = {{"VF", 0.4}, {"LF", 0.6}, {"PFLASH2(1).VF", 0.4},
+                               {"PFLASH2(1).LF", 0.6}};
+
+// Each two-phase method solved through the block: the method's inputs are
+// the block's values (the inlet pressure is the stagnation pressure).
+TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
+  struct Case {
+    const char* method;
+    std::string element;
+    Values feed, start;
+    std::vector<std::pair<std::string, std::string>> same;  // method member, block variable
+  };
+  const std::vector<std::pair<std::string, std::string>> state = {
+      {"T", "T0"}, {"P", "P0"}, {"FLUX", "FLUXABS"}, {"VF", "VF"}, {"MWV", "MWV"},
+      {"RHOL", "RHOL"}, {"ETA_A", "ETA_A"}, {"CRITICAL_FLOW", "CRITICAL_FLOW"}};
+  const Case cases[] = {
+      {"Schmidt-Westphal", "FSW(1).", FlashingFeed(160.0, 5.0),
+       psv_sw_test::SwPoint(psv_sw_test::kTwoPhase, psv_sw_test::kCritical), state},
+      {"Ideal HEM (DIERS)", "FHEMD(1).", FlashingFeed(160.0, 5.0), {}, state},
+      {"Ideal HEM (Simpson)", "FHEMS(1).", FlashingFeed(160.0, 5.0), {},
+       {{"P", "P0"}, {"POUT", "P_OUT"}, {"FLUX", "FLUXABS"}, {"MW", "MW"}, {"S_IN", "S_IN"},
+        {"VFACTOR", "VFACTOR"}}},
+      {"Leung-Grolmes", "FSC(1).", FlashingFeed(100.0, 1.15),
+       psv_subcooled_test::SubcooledPoint(0.8, 0.4),
+       {{"T", "T0"}, {"P", "P0"}, {"FLUX", "FLUXABS"}, {"P_OUT", "P_OUT"}, {"ETA", "ETA_A"},
+        {"HL", "HL"}, {"HV", "HV"}, {"CRITICAL_FLOW", "CRITICAL_FLOW"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    Sheet h;
+    h.build("BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue(c.method)}});
+    h.fix(c.feed);
+    h.start(kTwoPhaseStart);
+    h.start(column_test::Under(c.element, c.start));
+    ASSERT_NO_FATAL_FAILURE(h.solve());
+    const double vf = h.get("VF");
+    EXPECT_GT(vf, 0.0);
+    EXPECT_LT(vf, 1.0);
+    EXPECT_GT(h.get("FLUXABS"), 0.0);
+    EXPECT_DOUBLE_EQ(h.get("T0"), h.get("T"));
+    EXPECT_DOUBLE_EQ(h.get("P0"), h.get("P"));
+    for (const auto& [member, variable] : c.same)
+      EXPECT_NEAR(h.get(c.element + member), h.get(variable), 1e-9 * (1 + std::fabs(h.get(variable))))
+          << member;
+  }
+}
+
+// A method with a phase setting it does not support: the assembly names
+// the block variables left without an equation.
+TEST_F(PsvBaseSolved, UnsupportedMethodAndPhasesAreNotSquare) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"Schmidt-Westphal", "Liquid-Only", "H.VF\n"},
+      {"Ideal HEM (DIERS)", "Vapor-Only", "H.VF\n"},
+      {"Henry-Fauske Frozen", "Vapor-Only", "H.SV_IN\n"},
+      {"Ideal HEM (Simpson)", "Vapor-Only", "H.VFACTOR\n"},
+      {"Diener", "Liquid-Only", "H.VFO\n"},
+      {"Leung-Grolmes", "Vapor-Only", "H.HL\n"},
+  };
+  for (const auto& [method, phases, unknown] : cases) {
+    SCOPED_TRACE(method);
+    Sheet h;
+    h.build("BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue(method)}, {"VALIDPHASES", KRValue(phases)}});
+    h.fix(FlashingFeed(160.0, 5.0));
+    h.fix({{"A0", 0.01}});
+    const zek::SolveResult r = zek::SolveSteadyState(h.fs);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("not square"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find(unknown), std::string::npos) << r.message;
+  }
+}
+
+}  // namespace
+namespace {
+
+// With two liquids the DIERS method's total liquid fraction is tied too:
+// the block with its feed fixed is square (the assembly gets as far as
+// Newton's method instead of reporting unknowns without equations).
+TEST_F(PsvBaseSolved, ThreePhaseDiersIsSquare) {
+  build("WATER\"BENZENE\"", {{"FLOW_CALC", KRValue("Ideal HEM (DIERS)")},
+                              {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}});
+  fix({{"IN_F.F", 100.0}, {"IN_F.Z(\"WATER\")", 0.5}, {"IN_F.Z(\"BENZENE\")", 0.5},
+       {"T", 120.0}, {"IN_F.P", 5.0}, {"IN_F.AV", 1.0}, {"OUT_P.P", 1.0}, {"AREA_RATIO", 0.3}});
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  EXPECT_EQ(r.message.find("not square"), std::string::npos) << r.message;
 }
 
 }  // namespace
