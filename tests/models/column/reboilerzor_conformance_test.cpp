@@ -158,6 +158,53 @@ VR_CONFORMANCE(REBOILERZOR_vapour_liquid_efficiency, {[] {
                  std::erase_if(c.values, [](const auto& v) { return v.first.rfind("PFLASH2(1)", 0) == 0; });
                  return c;
                }()});
+// A thermal efficiency of one phase on the vapour-liquid stage with every
+// port connected, f1 flashed and f2 taken as vapour (f3, when connected,
+// as liquid): the equilibrium flash and the outlet phase's own properties.
+conformance::Config OneSidedEfficiency(const char* type, bool liquidFeed, Options more = {}) {
+  Values v = ConnectedPoint();
+  Append(v, {{"T_EQ", 96.0},       {"VF_EQ", 0.35},    {"LF_EQ", 0.65},     {"HV_EQ", 0.051},   {"HL_EQ", 0.011},
+             {"RHOV_EQ", 0.034},   {"RHOL_EQ", 9.1},   {"RHOML_EQ", 785.0}, {"MWV_EQ", 83.0},   {"MWL_EQ", 87.5},
+             {"EFF_THERMAL_LIQ", 0.8}, {"EFF_THERMAL_VAP", 0.7}, {"FV_OUT_EQ", 55.0}, {"FL_OUT_EQ", 76.0},
+             {"FV_BYPASS", 5.0},   {"FL_BYPASS", 4.0}, {"TV_OUT", 97.0},    {"TL_OUT", 94.0}});
+  const std::string outlet = std::string(type) == "Vapor" ? "PVAPOUT(1).Y" : "PLIQOUT(1).X";
+  for (int k = 0; k < 2; ++k)
+    Append(v, {{Of("X_EQ", kNames[k]), 0.38 + 0.24 * k}, {Of("Y_EQ", kNames[k]), 0.62 - 0.24 * k}, {Of(outlet, kNames[k]), 0.5}});
+  if (liquidFeed)
+    Append(v, {{"FON.CONNECTION(\"f3\").F", 17.0}, {"FON.CONNECTION(\"f3\").H", 0.013},
+               {Of("FON.CONNECTION(\"f3\").Z", kNames[0]), 0.3}, {Of("FON.CONNECTION(\"f3\").Z", kNames[1]), 0.7}});
+  for (const auto& [path, value] : property_test::TwoPhaseState(0.35, 0.35)) v.emplace_back("PFLASH2EQ(1)." + path, value);
+  Stubs stubs = kConnected;
+  if (liquidFeed) stubs.emplace_back("FON", "f3");
+  Options options = {{"THERMALEFFTYPE", KRValue(type)}, {"ONS", ZQ_StrSetValue("f1\"")},
+                     {"ONSVAP", ZQ_StrSetValue("f2\"")}};
+  options.insert(options.end(), more.begin(), more.end());
+  conformance::Config c = Reboiler(options, stubs, v);
+  std::erase_if(c.values, [](const auto& p) { return p.first.rfind("PFLASH2(1)", 0) == 0; });
+  return c;
+}
+
+// The entering vapour of a Murphree flash: on the plain flash (no thermal
+// efficiency) or the equilibrium one, `ons` and `onsvap` the feeds flashed
+// and taken as vapour.
+conformance::Config Murphree(const char* thermal, const char* ons, const char* onsvap) {
+  conformance::Config c = std::string(thermal) == "None"
+                              ? Reboiler({{"THERMALEFFTYPE", KRValue("None")}}, kConnected, ConnectedPoint())
+                              : OneSidedEfficiency(thermal, false);
+  c.options.insert(c.options.end(), {{"EFFTYPE", KRValue("Murphree")},
+                                     {"ONS", ZQ_StrSetValue(ons)},
+                                     {"ONSVAP", ZQ_StrSetValue(onsvap)}});
+  // Without flashed feeds f1's flash and its splits are absent.
+  if (*ons == '\0')
+    std::erase_if(c.values, [](const auto& p) {
+      return p.first.find("\"f1\")") != std::string::npos && p.first.rfind("FON.", 0) != 0;
+    });
+  const char* flash = std::string(thermal) == "None" ? "PFLASH2(1)." : "PFLASH2EQ(1).";
+  for (int k = 0; k < 2; ++k) c.values.emplace_back(std::string(flash) + Of("YIN", kNames[k]), 0.55 - 0.1 * k);
+  c.values.emplace_back(std::string(flash) + "EFF", 0.7);
+  return c;
+}
+
 // Free-water flashes of the stream from above and of the feed on the
 // stage (water-benzene), the stream's liquid share from the division
 // procedure.
@@ -184,3 +231,13 @@ VR_CONFORMANCE(REBOILERZOR_free_water_feed_flashes, {[] {
 // bottoms overflowing a full vessel.
 VR_CONFORMANCE(REBOILERZOR_duty_ramp, {Reboiler({}, {}, {{"T", 1992.0}})});
 VR_CONFORMANCE(REBOILERZOR_overflow_ramp, {Reboiler({}, {}, {{"VL", 5.01}})});
+// R2-1, R2-2: a thermal efficiency of the vapour, of the liquid (with a
+// feed taken whole as liquid).
+VR_CONFORMANCE(REBOILERZOR_vapour_efficiency, {OneSidedEfficiency("Vapor", false)});
+VR_CONFORMANCE(REBOILERZOR_liquid_efficiency, {OneSidedEfficiency("Liquid", true)});
+// R2-6: the entering vapour of a Murphree flash from the flashed feed, the
+// vapour feed or both.
+VR_CONFORMANCE(REBOILERZOR_murphree_both, {Murphree("None", "f1\"", "f2\"")});
+VR_CONFORMANCE(REBOILERZOR_murphree_vapour_efficiency, {Murphree("Vapor", "f1\"", "f2\"")});
+VR_CONFORMANCE(REBOILERZOR_murphree_vapour_feed_only, {Murphree("None", "", "f2\"")});
+VR_CONFORMANCE(REBOILERZOR_murphree_flashed_feed_only, {Murphree("None", "f1\"", "")});
