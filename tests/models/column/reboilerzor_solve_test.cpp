@@ -346,3 +346,52 @@ TEST_F(ReboilerzorVessel, MissingInitialConditionIsReported) {
 }
 
 }  // namespace
+
+// A liquid thermal efficiency on the duty flash: at 1 the plain solution;
+// at 0.8 a fifth of the liquid bypasses the equilibrium, the stage sits at
+// the equilibrium temperature and the outlet liquid mixes both.
+TEST(ReboilerzorEfficiencySolve, LiquidEfficiency) {
+  const Hand::Flash f = ReboilerSheet().hand.AtShare(0.5);
+  double plainT = 0.0, plainVapour = 0.0;
+  {
+    ReboilerSheet s;
+    ASSERT_NO_FATAL_FAILURE(s.Steady());
+    ASSERT_NO_FATAL_FAILURE(s.Fix("QR", f.q));
+    const zek::SolveResult r = s.Solve();
+    ASSERT_TRUE(r.ok) << r.message;
+    plainT = s.Get("T");
+    plainVapour = s.Get("OUT_VAP.F");
+  }
+  for (double e : {1.0, 0.8}) {
+    SCOPED_TRACE(e);
+    ReboilerSheet s;
+    ASSERT_NO_FATAL_FAILURE(s.Steady({{"THERMALEFFTYPE", KRValue("Liquid")}}));
+    ASSERT_NO_FATAL_FAILURE(s.Fix("QR", f.q));
+    ASSERT_NO_FATAL_FAILURE(s.Fix("EFF_THERMAL_LIQ", e));
+    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+             {"T_EQ", f.t}, {"TL_OUT", f.t}, {"VF_EQ", 0.005}, {"LF_EQ", 0.995}, {"FL_OUT_EQ", 50.0},
+             {"FV_OUT_EQ", 50.0}, {"RHOL_EQ", 9.5}, {"RHOV_EQ", 0.03}})
+      ASSERT_NO_FATAL_FAILURE(s.Set(path, KRValue(value)));
+    // The equilibrium flash starts at the hand flash.
+    ASSERT_NO_FATAL_FAILURE(s.Set("PFLASH2EQ(1).T", KRValue(f.t)));
+    ASSERT_NO_FATAL_FAILURE(s.Set("PFLASH2EQ(1).P", KRValue(kP)));
+    for (size_t i = 0; i < 2; ++i)
+      for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+               {"X_EQ", f.s.x[i]}, {"Y_EQ", f.s.y[i]}, {"PFLASH2EQ(1).X", f.s.x[i]}, {"PFLASH2EQ(1).Y", f.s.y[i]},
+               {"PFLASH2EQ(1).Z", kZ[i]}, {"PFLASH2EQ(1).K", f.s.y[i] / f.s.x[i]}})
+        ASSERT_NO_FATAL_FAILURE(s.Set(Of(path, kNames[i]), KRValue(value)));
+    const zek::SolveResult r = s.Solve();
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_NEAR(s.Get("FL_BYPASS"), (1.0 - e) * kFeed, 1e-10);
+    const double lfEq = s.Get("LF_EQ");
+    EXPECT_NEAR(s.Get("LF"), lfEq / (e + (1.0 - e) * lfEq), 1e-10);
+    EXPECT_NEAR(s.Get("T"), s.Get("T_EQ"), 1e-12);
+    const double eps = s.Get("EPS");
+    EXPECT_NEAR((s.Get("FL_OUT") + eps) * s.Get("HL"),
+                (s.Get("FL_OUT_EQ") + eps) * s.Get("HL_EQ") + (1.0 - e) * kFeed * s.hand.hFeed, 1e-9);
+    if (e == 1.0) {
+      EXPECT_NEAR(s.Get("T"), plainT, 1e-10);
+      EXPECT_NEAR(s.Get("OUT_VAP.F"), plainVapour, 1e-10);
+    }
+  }
+}
