@@ -350,6 +350,21 @@ TEST_F(ReboilerzorVessel, MissingInitialConditionIsReported) {
 // A liquid thermal efficiency on the duty flash: at 1 the plain solution;
 // at 0.8 a fifth of the liquid bypasses the equilibrium, the stage sits at
 // the equilibrium temperature and the outlet liquid mixes both.
+// The equilibrium flash and the stage's equilibrium state started at the
+// hand flash `f`.
+void StartAtEquilibrium(ReboilerSheet& s, const Hand::Flash& f) {
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"T_EQ", f.t}, {"TL_OUT", f.t}, {"TV_OUT", f.t}, {"VF_EQ", 0.005}, {"LF_EQ", 0.995},
+           {"FL_OUT_EQ", 50.0}, {"FV_OUT_EQ", 50.0}, {"RHOL_EQ", 9.5}, {"RHOV_EQ", 0.03},
+           {"PFLASH2EQ(1).T", f.t}, {"PFLASH2EQ(1).P", kP}})
+    ASSERT_NO_FATAL_FAILURE(s.Set(path, KRValue(value)));
+  for (size_t i = 0; i < 2; ++i)
+    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+             {"X_EQ", f.s.x[i]}, {"Y_EQ", f.s.y[i]}, {"PFLASH2EQ(1).X", f.s.x[i]}, {"PFLASH2EQ(1).Y", f.s.y[i]},
+             {"PFLASH2EQ(1).Z", kZ[i]}, {"PFLASH2EQ(1).K", f.s.y[i] / f.s.x[i]}})
+      ASSERT_NO_FATAL_FAILURE(s.Set(Of(path, kNames[i]), KRValue(value)));
+}
+
 TEST(ReboilerzorEfficiencySolve, LiquidEfficiency) {
   const Hand::Flash f = ReboilerSheet().hand.AtShare(0.5);
   double plainT = 0.0, plainVapour = 0.0;
@@ -368,18 +383,7 @@ TEST(ReboilerzorEfficiencySolve, LiquidEfficiency) {
     ASSERT_NO_FATAL_FAILURE(s.Steady({{"THERMALEFFTYPE", KRValue("Liquid")}}));
     ASSERT_NO_FATAL_FAILURE(s.Fix("QR", f.q));
     ASSERT_NO_FATAL_FAILURE(s.Fix("EFF_THERMAL_LIQ", e));
-    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
-             {"T_EQ", f.t}, {"TL_OUT", f.t}, {"VF_EQ", 0.005}, {"LF_EQ", 0.995}, {"FL_OUT_EQ", 50.0},
-             {"FV_OUT_EQ", 50.0}, {"RHOL_EQ", 9.5}, {"RHOV_EQ", 0.03}})
-      ASSERT_NO_FATAL_FAILURE(s.Set(path, KRValue(value)));
-    // The equilibrium flash starts at the hand flash.
-    ASSERT_NO_FATAL_FAILURE(s.Set("PFLASH2EQ(1).T", KRValue(f.t)));
-    ASSERT_NO_FATAL_FAILURE(s.Set("PFLASH2EQ(1).P", KRValue(kP)));
-    for (size_t i = 0; i < 2; ++i)
-      for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
-               {"X_EQ", f.s.x[i]}, {"Y_EQ", f.s.y[i]}, {"PFLASH2EQ(1).X", f.s.x[i]}, {"PFLASH2EQ(1).Y", f.s.y[i]},
-               {"PFLASH2EQ(1).Z", kZ[i]}, {"PFLASH2EQ(1).K", f.s.y[i] / f.s.x[i]}})
-        ASSERT_NO_FATAL_FAILURE(s.Set(Of(path, kNames[i]), KRValue(value)));
+    ASSERT_NO_FATAL_FAILURE(StartAtEquilibrium(s, f));
     const zek::SolveResult r = s.Solve();
     ASSERT_TRUE(r.ok) << r.message;
     EXPECT_NEAR(s.Get("FL_BYPASS"), (1.0 - e) * kFeed, 1e-10);
@@ -394,4 +398,27 @@ TEST(ReboilerzorEfficiencySolve, LiquidEfficiency) {
       EXPECT_NEAR(s.Get("OUT_VAP.F"), plainVapour, 1e-10);
     }
   }
+}
+
+// A vapour efficiency with no vapour fed: nothing bypasses, the outlet
+// vapour is the equilibrium vapour at its own temperature, the package's
+// enthalpy there, and the system is square with the equilibrium flash's
+// feed left to its own equations.
+TEST(ReboilerzorEfficiencySolve, VapourEfficiencyWithoutVapourFed) {
+  ReboilerSheet s;
+  const Hand::Flash f = s.hand.AtShare(0.5);
+  ASSERT_NO_FATAL_FAILURE(s.Steady({{"THERMALEFFTYPE", KRValue("Vapor")}}));
+  ASSERT_NO_FATAL_FAILURE(s.Fix("QR", f.q));
+  ASSERT_NO_FATAL_FAILURE(s.Fix("EFF_THERMAL_VAP", 0.7));
+  ASSERT_NO_FATAL_FAILURE(StartAtEquilibrium(s, f));
+  ASSERT_NO_FATAL_FAILURE(s.Set("PVAPOUT(1).T", KRValue(f.t)));
+  const zek::SolveResult r = s.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(s.Get("FV_BYPASS"), 0.0, 1e-12);
+  EXPECT_NEAR(s.Get("FV_OUT"), s.Get("FV_OUT_EQ"), 1e-10);
+  std::vector<double> y;
+  for (const char* c : kNames) y.push_back(s.Get(Of("Y", c)));
+  EXPECT_NEAR(s.Get("HV"), s.hand.pkg.VapourEnthalpy(s.Get("TV_OUT"), y).v, 1e-10);
+  EXPECT_NEAR(s.Get("T"), f.t, 1e-7);
+  ASSERT_NO_FATAL_FAILURE(s.ExpectBalances(f.q));
 }
