@@ -422,3 +422,48 @@ TEST(ReboilerzorEfficiencySolve, VapourEfficiencyWithoutVapourFed) {
   EXPECT_NEAR(s.Get("T"), f.t, 1e-7);
   ASSERT_NO_FATAL_FAILURE(s.ExpectBalances(f.q));
 }
+
+// A flashed feed f1 on the stage, all vapour (20 kmol/h of the feed's
+// composition at 130 C), started at its own state.
+void FlashedVapourFeed(ReboilerSheet& s) {
+  const std::string p = "FON.CONNECTION(\"f1\").";
+  ASSERT_NO_FATAL_FAILURE(s.Fix(p + "F", 20.0));
+  ASSERT_NO_FATAL_FAILURE(s.Fix(p + "H", s.hand.pkg.VapourEnthalpy(130.0, kZ).v));
+  ASSERT_NO_FATAL_FAILURE(s.Fix(p + "P", kP));
+  for (size_t i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(s.Fix(Of(p + "Z", kNames[i]), kZ[i]));
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"T_ONC(\"f1\")", 130.0}, {"VFON(\"f1\")", 1.0}, {"LFON(\"f1\")", 0.0}, {"FV_ON(\"f1\")", 20.0},
+           {"PFLASH2ON(1,\"f1\").T", 130.0}, {"PFLASH2ON(1,\"f1\").VF", 1.0}, {"PFLASH2ON(1,\"f1\").LF", 0.0}})
+    ASSERT_NO_FATAL_FAILURE(s.Set(path, KRValue(value)));
+}
+
+// A vapour efficiency of 0.7 with the flashed feed f1: three tenths of its
+// vapour bypass the equilibrium and join the outlet vapour.
+TEST(ReboilerzorEfficiencySolve, VapourEfficiencyWithAFlashedFeed) {
+  ReboilerSheet s;
+  const Hand::Flash f = s.hand.AtShare(0.5);
+  ASSERT_NO_FATAL_FAILURE(s.Steady({{"THERMALEFFTYPE", KRValue("Vapor")}, {"ONS", ZQ_StrSetValue("f1\"")}},
+                                   {{"FON", "f1"}}));
+  ASSERT_NO_FATAL_FAILURE(s.Fix("QR", f.q));
+  ASSERT_NO_FATAL_FAILURE(s.Fix("EFF_THERMAL_VAP", 0.7));
+  ASSERT_NO_FATAL_FAILURE(StartAtEquilibrium(s, f));
+  ASSERT_NO_FATAL_FAILURE(s.Set("PVAPOUT(1).T", KRValue(f.t)));
+  ASSERT_NO_FATAL_FAILURE(FlashedVapourFeed(s));
+  const zek::SolveResult r = s.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double fv = s.Get("FV_ON(\"f1\")"), hv = s.Get("HV_ON(\"f1\")");
+  EXPECT_NEAR(fv, 20.0, 1e-8);
+  EXPECT_NEAR(s.Get("FV_BYPASS"), 0.3 * fv, 1e-10);
+  EXPECT_NEAR(s.Get("FV_OUT") * s.Get("HV"), s.Get("FV_OUT_EQ") * s.Get("HV_EQ") + 0.3 * fv * hv, 1e-10);
+  std::vector<double> y;
+  for (const char* c : kNames) {
+    const double yc = s.Get(Of("Y", c));
+    y.push_back(yc);
+    EXPECT_NEAR((s.Get("FV_OUT") + s.Get("EPS")) * yc,
+                (s.Get("FV_OUT_EQ") + s.Get("EPS")) * s.Get(Of("Y_EQ", c)) +
+                    0.3 * fv * s.Get("Y_ON(\"" + std::string(c) + "\",\"f1\")"),
+                1e-10)
+        << c;
+  }
+  EXPECT_NEAR(s.Get("HV"), s.hand.pkg.VapourEnthalpy(s.Get("TV_OUT"), y).v, 1e-10);
+}
