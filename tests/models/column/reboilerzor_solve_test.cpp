@@ -467,3 +467,53 @@ TEST(ReboilerzorEfficiencySolve, VapourEfficiencyWithAFlashedFeed) {
   }
   EXPECT_NEAR(s.Get("HV"), s.hand.pkg.VapourEnthalpy(s.Get("TV_OUT"), y).v, 1e-10);
 }
+
+// Murphree efficiency 0.7 on the flash with vapour entering from the
+// flashed feed f1, the vapour feed f2 or both: the entering vapour is the
+// flow-weighted mix of what enters as vapour and sums to one, and the
+// vapour leaving lies 0.7 of the way from it to the equilibrium vapour of
+// the package's K-values at the solved T and P.
+TEST(ReboilerzorEfficiencySolve, MurphreeEnteringVapour) {
+  const std::vector<double> z2 = {0.7, 0.3};
+  for (const auto& [flashed, whole] : std::vector<std::pair<bool, bool>>{{true, false}, {true, true}, {false, true}}) {
+    SCOPED_TRACE(std::string(flashed ? "f1 " : "") + (whole ? "f2" : ""));
+    ReboilerSheet s;
+    const Hand::Flash f = s.hand.AtShare(0.5);
+    std::vector<std::pair<std::string, KRValue>> options = {{"EFFTYPE", KRValue("Murphree")}};
+    std::vector<std::pair<std::string, std::string>> stubs;
+    if (flashed) {
+      options.emplace_back("ONS", ZQ_StrSetValue("f1\""));
+      stubs.emplace_back("FON", "f1");
+    }
+    if (whole) {
+      options.emplace_back("ONSVAP", ZQ_StrSetValue("f2\""));
+      stubs.emplace_back("FON", "f2");
+    }
+    ASSERT_NO_FATAL_FAILURE(s.Steady(options, stubs));
+    ASSERT_NO_FATAL_FAILURE(s.Fix("QR", f.q));
+    ASSERT_NO_FATAL_FAILURE(s.Fix("PFLASH2(1).EFF", 0.7));
+    if (flashed) ASSERT_NO_FATAL_FAILURE(FlashedVapourFeed(s));
+    const std::string p2 = "FON.CONNECTION(\"f2\").";
+    if (whole) {
+      ASSERT_NO_FATAL_FAILURE(s.Fix(p2 + "F", 10.0));
+      ASSERT_NO_FATAL_FAILURE(s.Fix(p2 + "H", s.hand.pkg.VapourEnthalpy(130.0, z2).v));
+      ASSERT_NO_FATAL_FAILURE(s.Fix(p2 + "P", kP));
+      for (size_t i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(s.Fix(Of(p2 + "Z", kNames[i]), z2[i]));
+    }
+    const zek::SolveResult r = s.Solve();
+    ASSERT_TRUE(r.ok) << r.message;
+    const double v1 = flashed ? s.Get("FV_ON(\"f1\")") : 0.0, v2 = whole ? 10.0 : 0.0, t = s.Get("T");
+    double total = 0.0;
+    for (size_t i = 0; i < 2; ++i) {
+      const std::string c = std::string("\"") + kNames[i] + "\"";
+      const double yin = s.Get("PFLASH2(1).YIN(" + c + ")");
+      total += yin;
+      const double y1 = flashed ? s.Get("Y_ON(" + c + ",\"f1\")") : 0.0;
+      EXPECT_NEAR(yin, (v1 * y1 + v2 * z2[i]) / (v1 + v2), 1e-10) << c;
+      const double k = ferrant::VapourPressure(*ferrant::FindComponent(kNames[i]), t) / kP;
+      const double yStar = k * s.Get(Of("X", kNames[i]));
+      EXPECT_NEAR(s.Get(Of("Y", kNames[i])), yin + 0.7 * (yStar - yin), 1e-9) << c;
+    }
+    EXPECT_NEAR(total, 1.0, 1e-10);
+  }
+}
