@@ -50,9 +50,16 @@
 //    workspace parameters are read by no equation: no unknowns;
 //  - zero TIMESCALER, RHOL, RHOV, UCF18 or vessel geometry are not guarded:
 //    the host reports the non-finite residual by model and equation.
-// Not yet written (their blocks keep numbers, groups and tests): the
-// liquid outlet under a one-sided thermal efficiency (blocks 44 to 51) and
-// the entering vapour under Murphree efficiency (block 23).
+//
+// Murphree efficiency: the flash in use gets as its entering vapour YIN the
+// flow-weighted mix of all vapour that enters, the vapour of the flashed
+// feeds (ONS) and the feeds taken whole as vapour (ONSVAP):
+//   YIN(i) (sum FV_ON + sum F of ONSVAP) = sum FV_ON Y_ON(i) + sum F Z(i),
+// with no thermal-efficiency factor, so YIN sums to one.  Murphree needs
+// vapour entering through ONS or ONSVAP; with both empty EFFTYPE falls
+// back to "Vaporization".  With every flashed feed all liquid and ONSVAP
+// empty the left side is zero: YIN has no determining equation and the
+// host's singularity report names "ZQ_Eqn23" (to 26) and the model.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

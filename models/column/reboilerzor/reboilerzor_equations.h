@@ -99,9 +99,27 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
   // while its set holds element 1 ---
   column::EquilibriumFlashLinks(m, *this, vl, fw, none);
 
-  // --- block 23: the entering vapour under Murphree efficiency (not yet
-  // written: "ZQ_Eqn23" to "ZQ_Eqn26") ---
-  m.block(23, [&] {});
+  // --- block 23: the entering vapour under Murphree efficiency, handed to
+  // the flash in use: the flow-weighted mix of the flashed feeds' vapour and
+  // the vapour feeds, so it sums to one ---
+  m.block(23, [&] {
+    if (!is(EFFTYPE, "Murphree") || (ONS.v() == ZQ_SetValue() && ONSVAP.v() == ZQ_SetValue())) return;
+    auto entering = [&](int number, auto& flash) {
+      for (const char* i : each(ComponentList))
+        m.eq(number, flash.YIN(i) * (flashedVapour() + vapourFeeds()) ==
+                         sum(ONS, [&, i](const char* s) { return FV_ON(s) * Y_ON(i, s); }) + vapourFeedsOf(i));
+    };
+    if (none) {
+      if (vl)
+        entering(23, PFLASH2(1));
+      else
+        entering(24, PFLASH2W(1));
+    } else if (vl) {
+      entering(25, PFLASH2EQ(1));
+    } else {
+      entering(26, PFLASH2WEQ(1));
+    }
+  });
 
   // --- block 24: the liquid properties of the flash in use ---
   m.block(24, [&] {
@@ -239,9 +257,51 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
     m.eq(102, 1.0 == OUT_VAP.V * RHOV);
   });
 
-  // --- blocks 44-51: the liquid outlet under a one-sided thermal
-  // efficiency (not yet written: "ZQ_Eqn103" to "ZQ_Eqn119") ---
-  for (int k = 44; k <= 51; ++k) m.block(k, [&] {});
+  // --- blocks 44-50: the outlet liquid's own properties under "Liquid" ---
+  {
+    using LP = ZQ_PROPS_LIQUID;
+    column::SubModelLinks<W, bool> links{m, true, 59};
+    links.tie(44, PLIQOUT, liquidEff, &LP::T, TL_OUT);
+    links.tie(45, PLIQOUT, liquidEff, &LP::P, P);
+    links.tieEach(46, PLIQOUT, liquidEff, &LP::X, X, ComponentList);
+    links.tie(47, PLIQOUT, liquidEff, &LP::HL, HL);
+    links.tie(48, PLIQOUT, liquidEff, &LP::RHOL, RHOL);
+    links.tie(49, PLIQOUT, liquidEff, &LP::MWL, MWL);
+    links.tie(50, PLIQOUT, liquidEff, &LP::RHOML, RHOML);
+  }
+
+  // --- block 51: the outlet liquid, the equilibrium liquid with the
+  // bypassed share of the liquid reaching the stage ("Liquid") or the
+  // equilibrium liquid itself ("Vapor") ---
+  m.block(51, [&] {
+    if (liquidEff) {
+      const StrSetRef liquidFeeds{&m_liquidFeeds};
+      auto bypassed = [&](auto flashed, auto above, auto whole, auto entering) {
+        return (1 - EFF_THERMAL_LIQ) * ((sum(ONS, flashed) + sum(ABOVES, above)) + (sum(liquidFeeds, whole) + entering));
+      };
+      m.eq(110, FL_OUT == FL_OUT_EQ + FL_BYPASS);
+      m.eq(111, (FL_OUT + eps) * HL ==
+                    (FL_OUT_EQ + eps) * HL_EQ +
+                        bypassed([&](const char* s) { return FL_ON(s) * HL_ON(s); },
+                                 [&](const char* a) { return FL_AB(a) * HL_AB(a); },
+                                 [&](const char* s) { return feed(s).F * feed(s).H; }, IN_LIQ.F * IN_LIQ.H));
+      for (const char* i : each(ComponentList))
+        m.eq(112, (FL_OUT + eps) * X(i) ==
+                      (FL_OUT_EQ + eps) * X_EQ(i) +
+                          bypassed([&, i](const char* s) { return FL_ON(s) * X_ON(i, s); },
+                                   [&, i](const char* a) { return FL_AB(a) * X_AB(i, a); },
+                                   [&, i](const char* s) { return feed(s).F * feed(s).Z(i); },
+                                   IN_LIQ.F * IN_LIQ.Z(i)));
+    } else if (vapourEff) {
+      for (const char* i : each(ComponentList)) m.eq(113, X(i) == X_EQ(i));
+      m.eq(114, FL_OUT == FL_OUT_EQ);
+      m.eq(115, TL_OUT == T_EQ);
+      m.eq(116, RHOL == RHOL_EQ);
+      m.eq(117, RHOML == RHOML_EQ);
+      m.eq(118, HL == HL_EQ);
+      m.eq(119, MWL == MWL_EQ);
+    }
+  });
 
   // --- blocks 52-53: the bottoms.  With the water drawn apart they carry
   // liquid 1. ---

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/conformance/conformance.h"
+#include "tests/models/column/condenserzor_test_support.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
@@ -158,6 +159,116 @@ VR_CONFORMANCE(REBOILERZOR_vapour_liquid_efficiency, {[] {
                  std::erase_if(c.values, [](const auto& v) { return v.first.rfind("PFLASH2(1)", 0) == 0; });
                  return c;
                }()});
+// A thermal efficiency of one phase on the vapour-liquid stage with every
+// port connected, f1 flashed and f2 taken as vapour (f3, when connected,
+// as liquid): the equilibrium flash and the outlet phase's own properties.
+conformance::Config OneSidedEfficiency(const char* type, bool liquidFeed, Options more = {}) {
+  Values v = ConnectedPoint();
+  Append(v, {{"T_EQ", 96.0},       {"VF_EQ", 0.35},    {"LF_EQ", 0.65},     {"HV_EQ", 0.051},   {"HL_EQ", 0.011},
+             {"RHOV_EQ", 0.034},   {"RHOL_EQ", 9.1},   {"RHOML_EQ", 785.0}, {"MWV_EQ", 83.0},   {"MWL_EQ", 87.5},
+             {"EFF_THERMAL_LIQ", 0.8}, {"EFF_THERMAL_VAP", 0.7}, {"FV_OUT_EQ", 55.0}, {"FL_OUT_EQ", 76.0},
+             {"FV_BYPASS", 5.0},   {"FL_BYPASS", 4.0}, {"TV_OUT", 97.0},    {"TL_OUT", 94.0}});
+  const std::string outlet = std::string(type) == "Vapor" ? "PVAPOUT(1).Y" : "PLIQOUT(1).X";
+  for (int k = 0; k < 2; ++k)
+    Append(v, {{Of("X_EQ", kNames[k]), 0.38 + 0.24 * k}, {Of("Y_EQ", kNames[k]), 0.62 - 0.24 * k}, {Of(outlet, kNames[k]), 0.5}});
+  if (liquidFeed)
+    Append(v, {{"FON.CONNECTION(\"f3\").F", 17.0}, {"FON.CONNECTION(\"f3\").H", 0.013},
+               {Of("FON.CONNECTION(\"f3\").Z", kNames[0]), 0.3}, {Of("FON.CONNECTION(\"f3\").Z", kNames[1]), 0.7}});
+  for (const auto& [path, value] : property_test::TwoPhaseState(0.35, 0.35)) v.emplace_back("PFLASH2EQ(1)." + path, value);
+  Stubs stubs = kConnected;
+  if (liquidFeed) stubs.emplace_back("FON", "f3");
+  Options options = {{"THERMALEFFTYPE", KRValue(type)}, {"ONS", ZQ_StrSetValue("f1\"")},
+                     {"ONSVAP", ZQ_StrSetValue("f2\"")}};
+  options.insert(options.end(), more.begin(), more.end());
+  conformance::Config c = Reboiler(options, stubs, v);
+  std::erase_if(c.values, [](const auto& p) { return p.first.rfind("PFLASH2(1)", 0) == 0; });
+  return c;
+}
+
+// The entering vapour of a Murphree flash: on the plain flash (no thermal
+// efficiency) or the equilibrium one, `ons` and `onsvap` the feeds flashed
+// and taken as vapour.
+conformance::Config Murphree(const char* thermal, const char* ons, const char* onsvap) {
+  conformance::Config c = std::string(thermal) == "None"
+                              ? Reboiler({{"THERMALEFFTYPE", KRValue("None")}}, kConnected, ConnectedPoint())
+                              : OneSidedEfficiency(thermal, false);
+  c.options.insert(c.options.end(), {{"EFFTYPE", KRValue("Murphree")},
+                                     {"ONS", ZQ_StrSetValue(ons)},
+                                     {"ONSVAP", ZQ_StrSetValue(onsvap)}});
+  // Without flashed feeds f1's flash and its splits are absent.
+  if (*ons == '\0')
+    std::erase_if(c.values, [](const auto& p) {
+      return p.first.find("\"f1\")") != std::string::npos && p.first.rfind("FON.", 0) != 0;
+    });
+  const char* flash = std::string(thermal) == "None" ? "PFLASH2(1)." : "PFLASH2EQ(1).";
+  for (int k = 0; k < 2; ++k) c.values.emplace_back(std::string(flash) + Of("YIN", kNames[k]), 0.55 - 0.1 * k);
+  c.values.emplace_back(std::string(flash) + "EFF", 0.7);
+  return c;
+}
+
+// The stage with free water (water-benzene), a side draw d1 and, with
+// `water`, the water drawn apart; `thermal` the thermal efficiency (the
+// holder flash PFLASH2W(1) without one, PFLASH2WEQ(1) and the outlet
+// phase's own properties with one).
+const char* const kWB[] = {"WATER", "BENZENE"};
+conformance::Config FreeWater(const char* thermal, bool water, bool murphree = false) {
+  using namespace property_test;
+  const bool none = std::string(thermal) == "None";
+  Stubs stubs = {{"LIQDRAW", "d1"}};
+  if (water) stubs.emplace_back("OUT_WD", "");
+  Options options = {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}, {"THERMALEFFTYPE", KRValue(thermal)}};
+  if (murphree) {
+    stubs.insert(stubs.end(), {{"FON", "f1"}, {"FON", "f2"}});
+    options.insert(options.end(), {{"EFFTYPE", KRValue("Murphree")},
+                                   {"ONS", ZQ_StrSetValue("f1\"")},
+                                   {"ONSVAP", ZQ_StrSetValue("f2\"")}});
+  }
+  conformance::Config c = Reboiler(options, stubs);
+  c.components = "WATER\"BENZENE\"";
+  c.values = Point(kWB);
+  if (murphree) {
+    // f1 flashed and f2 as vapour, the flash's own efficiency and entering vapour.
+    for (const auto& v : ConnectedPoint(kWB))
+      if (v.first.find("\"f1\"") != std::string::npos || v.first.find("\"f2\"") != std::string::npos)
+        c.values.push_back(v);
+    const std::string flash = none ? "PFLASH2W(1)." : "PFLASH2WEQ(1).";
+    Append(c.values, {{flash + "EFF", 0.7}, {flash + Of("YIN", "WATER"), 0.2}, {flash + Of("YIN", "BENZENE"), 0.8}});
+  }
+  std::erase_if(c.values, [](const auto& p) { return p.first.rfind("PFLASH2(1)", 0) == 0; });
+  Append(c.values, FreeWaterLiquids());
+  Append(c.values, {{"LF1", 0.35},      {"LF2", 0.25},     {"BETA", 0.58},    {"HL1", 0.02},     {"HL2", -0.2},
+                    {"RHOL1", 11.0},    {"RHOL2", 54.0},   {"MWL1", 78.0},    {"MWL2", 18.5},    {"ML1", 10.0},
+                    {"ML2", 8.0},       {"VL1", 1.2},      {"VL2", 0.8},      {"LEVELL1", 0.5},  {"LEVELL2", 0.3},
+                    {"WD_OVER", 0.1},   {"FL_OVER(\"d1\")", 0.2}});
+  const std::string d1 = "LIQDRAW.CONNECTION(\"d1\").";
+  Append(c.values, {{d1 + "F", 10.0}, {d1 + "H", 0.02}, {d1 + "P", 1.1}, {d1 + "T", 96.0}, {d1 + "V", 0.1},
+                    {d1 + "FRAC", 0.9}, {Of(d1 + "Z", "WATER"), 0.02}, {Of(d1 + "Z", "BENZENE"), 0.98}});
+  if (water)
+    Append(c.values, {{"OUT_WD.F", 12.0}, {"OUT_WD.H", -0.2}, {"OUT_WD.P", 1.0}, {"OUT_WD.T", 95.0},
+                      {"OUT_WD.V", 0.02}, {"OUT_WD.FRAC", 0.9}, {Of("OUT_WD.Z", "WATER"), 0.97},
+                      {Of("OUT_WD.Z", "BENZENE"), 0.03}});
+  auto under = [&](const std::string& prefix, const Values& part) {
+    for (const auto& [path, value] : part) c.values.emplace_back(prefix + path, value);
+  };
+  if (none) {
+    under("PFLASH2W(1).", {{"VFW", 0.3}, {"LFW", 0.3}, {"RHOL1", 11.5}, {"RHOL2", 53.0}, {"MWL1", 77.0},
+                           {"MWL2", 18.2}, {Of("Z", "WATER"), 0.42}, {Of("Z", "BENZENE"), 0.59}});
+    under("PFLASH2W(1).", FreeWaterVapourRatios());
+    under("PFLASH2W(1).", FreeWaterActivities());
+    return c;
+  }
+  Append(c.values, {{"T_EQ", 96.0},       {"VF_EQ", 0.35},    {"LF1_EQ", 0.4},    {"LF2_EQ", 0.2},
+                    {"HV_EQ", 0.051},     {"HL1_EQ", 0.021},  {"HL2_EQ", -0.21},  {"RHOV_EQ", 0.034},
+                    {"RHOL1_EQ", 11.1},   {"RHOL2_EQ", 53.5}, {"MWV_EQ", 83.0},   {"MWL1_EQ", 77.5},
+                    {"MWL2_EQ", 18.4},    {"EFF_THERMAL_LIQ", 0.8}, {"EFF_THERMAL_VAP", 0.7},
+                    {"FV_OUT_EQ", 55.0},  {"FL_OUT_EQ", 76.0}, {"TV_OUT", 97.0},  {"TL_OUT", 94.0}});
+  for (int k = 0; k < 2; ++k)
+    Append(c.values, {{Of("X1_EQ", kWB[k]), 0.01 + 0.98 * k}, {Of("X2_EQ", kWB[k]), 0.98 - 0.96 * k},
+                      {Of("Y_EQ", kWB[k]), 0.3 + 0.4 * k},   {Of("X_EQ", kWB[k]), 0.4 + 0.2 * k}});
+  under("PFLASH2WEQ(1).", condenserzor_test::FreeWaterFlashState());
+  return c;
+}
+
 // Free-water flashes of the stream from above and of the feed on the
 // stage (water-benzene), the stream's liquid share from the division
 // procedure.
@@ -184,3 +295,23 @@ VR_CONFORMANCE(REBOILERZOR_free_water_feed_flashes, {[] {
 // bottoms overflowing a full vessel.
 VR_CONFORMANCE(REBOILERZOR_duty_ramp, {Reboiler({}, {}, {{"T", 1992.0}})});
 VR_CONFORMANCE(REBOILERZOR_overflow_ramp, {Reboiler({}, {}, {{"VL", 5.01}})});
+// R2-1, R2-2: a thermal efficiency of the vapour, of the liquid (with a
+// feed taken whole as liquid).
+VR_CONFORMANCE(REBOILERZOR_vapour_efficiency, {OneSidedEfficiency("Vapor", false)});
+VR_CONFORMANCE(REBOILERZOR_liquid_efficiency, {OneSidedEfficiency("Liquid", true)});
+// R2-6: the entering vapour of a Murphree flash from the flashed feed, the
+// vapour feed or both.
+VR_CONFORMANCE(REBOILERZOR_murphree_both, {Murphree("None", "f1\"", "f2\"")});
+VR_CONFORMANCE(REBOILERZOR_murphree_vapour_efficiency, {Murphree("Vapor", "f1\"", "f2\"")});
+VR_CONFORMANCE(REBOILERZOR_murphree_vapour_feed_only, {Murphree("None", "", "f2\"")});
+VR_CONFORMANCE(REBOILERZOR_murphree_flashed_feed_only, {Murphree("None", "f1\"", "")});
+// R2-3: free water without thermal efficiency, the water drawn apart or
+// not; R2-4: free water under a vapour and a liquid efficiency.
+VR_CONFORMANCE(REBOILERZOR_free_water_drawn, {FreeWater("None", true)});
+VR_CONFORMANCE(REBOILERZOR_free_water_kept, {FreeWater("None", false)});
+VR_CONFORMANCE(REBOILERZOR_free_water_vapour_efficiency, {FreeWater("Vapor", true)});
+VR_CONFORMANCE(REBOILERZOR_free_water_liquid_efficiency, {FreeWater("Liquid", true)});
+// R2-6 with free water: the entering vapour on the holder flash and on the
+// equilibrium one.
+VR_CONFORMANCE(REBOILERZOR_free_water_murphree, {FreeWater("None", true, true)});
+VR_CONFORMANCE(REBOILERZOR_free_water_murphree_vapour_efficiency, {FreeWater("Vapor", true, true)});

@@ -346,3 +346,174 @@ TEST_F(ReboilerzorVessel, MissingInitialConditionIsReported) {
 }
 
 }  // namespace
+
+// A liquid thermal efficiency on the duty flash: at 1 the plain solution;
+// at 0.8 a fifth of the liquid bypasses the equilibrium, the stage sits at
+// the equilibrium temperature and the outlet liquid mixes both.
+// The equilibrium flash and the stage's equilibrium state started at the
+// hand flash `f`.
+void StartAtEquilibrium(ReboilerSheet& s, const Hand::Flash& f) {
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"T_EQ", f.t}, {"TL_OUT", f.t}, {"TV_OUT", f.t}, {"VF_EQ", 0.005}, {"LF_EQ", 0.995},
+           {"FL_OUT_EQ", 50.0}, {"FV_OUT_EQ", 50.0}, {"RHOL_EQ", 9.5}, {"RHOV_EQ", 0.03},
+           {"PFLASH2EQ(1).T", f.t}, {"PFLASH2EQ(1).P", kP}})
+    ASSERT_NO_FATAL_FAILURE(s.Set(path, KRValue(value)));
+  for (size_t i = 0; i < 2; ++i)
+    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+             {"X_EQ", f.s.x[i]}, {"Y_EQ", f.s.y[i]}, {"PFLASH2EQ(1).X", f.s.x[i]}, {"PFLASH2EQ(1).Y", f.s.y[i]},
+             {"PFLASH2EQ(1).Z", kZ[i]}, {"PFLASH2EQ(1).K", f.s.y[i] / f.s.x[i]}})
+      ASSERT_NO_FATAL_FAILURE(s.Set(Of(path, kNames[i]), KRValue(value)));
+}
+
+TEST(ReboilerzorEfficiencySolve, LiquidEfficiency) {
+  const Hand::Flash f = ReboilerSheet().hand.AtShare(0.5);
+  double plainT = 0.0, plainVapour = 0.0;
+  {
+    ReboilerSheet s;
+    ASSERT_NO_FATAL_FAILURE(s.Steady());
+    ASSERT_NO_FATAL_FAILURE(s.Fix("QR", f.q));
+    const zek::SolveResult r = s.Solve();
+    ASSERT_TRUE(r.ok) << r.message;
+    plainT = s.Get("T");
+    plainVapour = s.Get("OUT_VAP.F");
+  }
+  for (double e : {1.0, 0.8}) {
+    SCOPED_TRACE(e);
+    ReboilerSheet s;
+    ASSERT_NO_FATAL_FAILURE(s.Steady({{"THERMALEFFTYPE", KRValue("Liquid")}}));
+    ASSERT_NO_FATAL_FAILURE(s.Fix("QR", f.q));
+    ASSERT_NO_FATAL_FAILURE(s.Fix("EFF_THERMAL_LIQ", e));
+    ASSERT_NO_FATAL_FAILURE(StartAtEquilibrium(s, f));
+    const zek::SolveResult r = s.Solve();
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_NEAR(s.Get("FL_BYPASS"), (1.0 - e) * kFeed, 1e-10);
+    const double lfEq = s.Get("LF_EQ");
+    EXPECT_NEAR(s.Get("LF"), lfEq / (e + (1.0 - e) * lfEq), 1e-10);
+    EXPECT_NEAR(s.Get("T"), s.Get("T_EQ"), 1e-12);
+    const double eps = s.Get("EPS");
+    EXPECT_NEAR((s.Get("FL_OUT") + eps) * s.Get("HL"),
+                (s.Get("FL_OUT_EQ") + eps) * s.Get("HL_EQ") + (1.0 - e) * kFeed * s.hand.hFeed, 1e-9);
+    if (e == 1.0) {
+      EXPECT_NEAR(s.Get("T"), plainT, 1e-10);
+      EXPECT_NEAR(s.Get("OUT_VAP.F"), plainVapour, 1e-10);
+    }
+  }
+}
+
+// A vapour efficiency with no vapour fed: nothing bypasses, the outlet
+// vapour is the equilibrium vapour at its own temperature, the package's
+// enthalpy there, and the system is square with the equilibrium flash's
+// feed left to its own equations.
+TEST(ReboilerzorEfficiencySolve, VapourEfficiencyWithoutVapourFed) {
+  ReboilerSheet s;
+  const Hand::Flash f = s.hand.AtShare(0.5);
+  ASSERT_NO_FATAL_FAILURE(s.Steady({{"THERMALEFFTYPE", KRValue("Vapor")}}));
+  ASSERT_NO_FATAL_FAILURE(s.Fix("QR", f.q));
+  ASSERT_NO_FATAL_FAILURE(s.Fix("EFF_THERMAL_VAP", 0.7));
+  ASSERT_NO_FATAL_FAILURE(StartAtEquilibrium(s, f));
+  ASSERT_NO_FATAL_FAILURE(s.Set("PVAPOUT(1).T", KRValue(f.t)));
+  const zek::SolveResult r = s.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(s.Get("FV_BYPASS"), 0.0, 1e-12);
+  EXPECT_NEAR(s.Get("FV_OUT"), s.Get("FV_OUT_EQ"), 1e-10);
+  std::vector<double> y;
+  for (const char* c : kNames) y.push_back(s.Get(Of("Y", c)));
+  EXPECT_NEAR(s.Get("HV"), s.hand.pkg.VapourEnthalpy(s.Get("TV_OUT"), y).v, 1e-10);
+  EXPECT_NEAR(s.Get("T"), f.t, 1e-7);
+  ASSERT_NO_FATAL_FAILURE(s.ExpectBalances(f.q));
+}
+
+// A flashed feed f1 on the stage, all vapour (20 kmol/h of the feed's
+// composition at 130 C), started at its own state.
+void FlashedVapourFeed(ReboilerSheet& s) {
+  const std::string p = "FON.CONNECTION(\"f1\").";
+  ASSERT_NO_FATAL_FAILURE(s.Fix(p + "F", 20.0));
+  ASSERT_NO_FATAL_FAILURE(s.Fix(p + "H", s.hand.pkg.VapourEnthalpy(130.0, kZ).v));
+  ASSERT_NO_FATAL_FAILURE(s.Fix(p + "P", kP));
+  for (size_t i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(s.Fix(Of(p + "Z", kNames[i]), kZ[i]));
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"T_ONC(\"f1\")", 130.0}, {"VFON(\"f1\")", 1.0}, {"LFON(\"f1\")", 0.0}, {"FV_ON(\"f1\")", 20.0},
+           {"PFLASH2ON(1,\"f1\").T", 130.0}, {"PFLASH2ON(1,\"f1\").VF", 1.0}, {"PFLASH2ON(1,\"f1\").LF", 0.0}})
+    ASSERT_NO_FATAL_FAILURE(s.Set(path, KRValue(value)));
+}
+
+// A vapour efficiency of 0.7 with the flashed feed f1: three tenths of its
+// vapour bypass the equilibrium and join the outlet vapour.
+TEST(ReboilerzorEfficiencySolve, VapourEfficiencyWithAFlashedFeed) {
+  ReboilerSheet s;
+  const Hand::Flash f = s.hand.AtShare(0.5);
+  ASSERT_NO_FATAL_FAILURE(s.Steady({{"THERMALEFFTYPE", KRValue("Vapor")}, {"ONS", ZQ_StrSetValue("f1\"")}},
+                                   {{"FON", "f1"}}));
+  ASSERT_NO_FATAL_FAILURE(s.Fix("QR", f.q));
+  ASSERT_NO_FATAL_FAILURE(s.Fix("EFF_THERMAL_VAP", 0.7));
+  ASSERT_NO_FATAL_FAILURE(StartAtEquilibrium(s, f));
+  ASSERT_NO_FATAL_FAILURE(s.Set("PVAPOUT(1).T", KRValue(f.t)));
+  ASSERT_NO_FATAL_FAILURE(FlashedVapourFeed(s));
+  const zek::SolveResult r = s.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double fv = s.Get("FV_ON(\"f1\")"), hv = s.Get("HV_ON(\"f1\")");
+  EXPECT_NEAR(fv, 20.0, 1e-8);
+  EXPECT_NEAR(s.Get("FV_BYPASS"), 0.3 * fv, 1e-10);
+  EXPECT_NEAR(s.Get("FV_OUT") * s.Get("HV"), s.Get("FV_OUT_EQ") * s.Get("HV_EQ") + 0.3 * fv * hv, 1e-10);
+  std::vector<double> y;
+  for (const char* c : kNames) {
+    const double yc = s.Get(Of("Y", c));
+    y.push_back(yc);
+    EXPECT_NEAR((s.Get("FV_OUT") + s.Get("EPS")) * yc,
+                (s.Get("FV_OUT_EQ") + s.Get("EPS")) * s.Get(Of("Y_EQ", c)) +
+                    0.3 * fv * s.Get("Y_ON(\"" + std::string(c) + "\",\"f1\")"),
+                1e-10)
+        << c;
+  }
+  EXPECT_NEAR(s.Get("HV"), s.hand.pkg.VapourEnthalpy(s.Get("TV_OUT"), y).v, 1e-10);
+}
+
+// Murphree efficiency 0.7 on the flash with vapour entering from the
+// flashed feed f1, the vapour feed f2 or both: the entering vapour is the
+// flow-weighted mix of what enters as vapour and sums to one, and the
+// vapour leaving lies 0.7 of the way from it to the equilibrium vapour of
+// the package's K-values at the solved T and P.
+TEST(ReboilerzorEfficiencySolve, MurphreeEnteringVapour) {
+  const std::vector<double> z2 = {0.7, 0.3};
+  for (const auto& [flashed, whole] : std::vector<std::pair<bool, bool>>{{true, false}, {true, true}, {false, true}}) {
+    SCOPED_TRACE(std::string(flashed ? "f1 " : "") + (whole ? "f2" : ""));
+    ReboilerSheet s;
+    const Hand::Flash f = s.hand.AtShare(0.5);
+    std::vector<std::pair<std::string, KRValue>> options = {{"EFFTYPE", KRValue("Murphree")}};
+    std::vector<std::pair<std::string, std::string>> stubs;
+    if (flashed) {
+      options.emplace_back("ONS", ZQ_StrSetValue("f1\""));
+      stubs.emplace_back("FON", "f1");
+    }
+    if (whole) {
+      options.emplace_back("ONSVAP", ZQ_StrSetValue("f2\""));
+      stubs.emplace_back("FON", "f2");
+    }
+    ASSERT_NO_FATAL_FAILURE(s.Steady(options, stubs));
+    ASSERT_NO_FATAL_FAILURE(s.Fix("QR", f.q));
+    ASSERT_NO_FATAL_FAILURE(s.Fix("PFLASH2(1).EFF", 0.7));
+    if (flashed) ASSERT_NO_FATAL_FAILURE(FlashedVapourFeed(s));
+    const std::string p2 = "FON.CONNECTION(\"f2\").";
+    if (whole) {
+      ASSERT_NO_FATAL_FAILURE(s.Fix(p2 + "F", 10.0));
+      ASSERT_NO_FATAL_FAILURE(s.Fix(p2 + "H", s.hand.pkg.VapourEnthalpy(130.0, z2).v));
+      ASSERT_NO_FATAL_FAILURE(s.Fix(p2 + "P", kP));
+      for (size_t i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(s.Fix(Of(p2 + "Z", kNames[i]), z2[i]));
+    }
+    const zek::SolveResult r = s.Solve();
+    ASSERT_TRUE(r.ok) << r.message;
+    const double v1 = flashed ? s.Get("FV_ON(\"f1\")") : 0.0, v2 = whole ? 10.0 : 0.0, t = s.Get("T");
+    double total = 0.0;
+    for (size_t i = 0; i < 2; ++i) {
+      const std::string c = std::string("\"") + kNames[i] + "\"";
+      const double yin = s.Get("PFLASH2(1).YIN(" + c + ")");
+      total += yin;
+      const double y1 = flashed ? s.Get("Y_ON(" + c + ",\"f1\")") : 0.0;
+      EXPECT_NEAR(yin, (v1 * y1 + v2 * z2[i]) / (v1 + v2), 1e-10) << c;
+      const double k = ferrant::VapourPressure(*ferrant::FindComponent(kNames[i]), t) / kP;
+      const double yStar = k * s.Get(Of("X", kNames[i]));
+      EXPECT_NEAR(s.Get(Of("Y", kNames[i])), yin + 0.7 * (yStar - yin), 1e-9) << c;
+    }
+    EXPECT_NEAR(total, 1.0, 1e-10);
+  }
+}
