@@ -253,19 +253,19 @@ TEST(ReactorBasePlugFlow, BranchesAtTheirEdges) {
 
 // --- solved by hand ------------------------------------------------------------------------
 namespace {
-constexpr double kRho = 20.0;  // RHOLIN, kmol/m3
+constexpr double kRho = 20.0;  // RHOLIN, kmol/m3: the feed is 0.5 m3/h
 // "Liquid-Only", DIAM 0.5 m, L 10 m; the feed (10 kmol/h), RHOLIN, TIN,
 // T and F_OUT = FIN fixed; QR 0.5 GJ/h as assigned; guesses apart from
 // the answer for the rest.
 struct PlugFlow : Vessel {
-  explicit PlugFlow(double timescaler = 3600.0) : Vessel(Config(Pfr(), {})) {
+  explicit PlugFlow(double timescaler = 3600.0, double rho = kRho) : Vessel(Config(Pfr(), {})), rho(rho) {
     EXPECT_TRUE(result.ok) << result.error;
     if (timescaler != 3600.0) {
       EXPECT_TRUE(fs.SetValue("GLOBALTIMESCALER", KRValue(timescaler))) << fs.Error();
       const zek::BuildResult r = fs.Build();
       EXPECT_TRUE(r.ok) << r.error;
     }
-    for (const auto& [path, v] : Join({FeedState(10.0), {{"DIAM", 0.5}, {"L", 10.0}, {"RHOLIN", kRho},
+    for (const auto& [path, v] : Join({FeedState(10.0), {{"DIAM", 0.5}, {"L", 10.0}, {"RHOLIN", rho},
                                                         {"TIN", 40.0}, {"T", 50.0}, {"F_OUT", 10.0}}})) {
       EXPECT_TRUE(fs.SetSpec("M." + path, ZQ_Fixed)) << fs.Error();
       set(path, v);
@@ -275,6 +275,8 @@ struct PlugFlow : Vessel {
       set(path, v);
   }
   double v() const { return 3.141593 * 0.25 * 10.0 / 4.0; }
+  double fvol() const { return 10.0 / rho; }
+  const double rho;
   // Sets the feed flow and the outflow along.
   void flow(double f) {
     EXPECT_TRUE(fs.SetValue("M." + Feed("F"), KRValue(f))) << fs.Error();
@@ -301,47 +303,45 @@ TEST(ReactorBasePlugFlowSolved, SteadyState) {
   EXPECT_NEAR(s.get("P"), 2.8, 1e-9);
 }
 
-// The feed of the two runs below is 0.5 m3/h.  The first step's Newton
-// iteration starts on "ZQ_If22"'s first branch (SOLMODE 1 from the
-// initialisation); its line search takes the point where SOLMODE reaches
-// 2 and the branch flips only when row 40's residual there (FVOL) is
-// below PSOLMODE's (1): at 1 m3/h the run stops at t = 0 reporting a
-// condition that changes back and forth.
-//
 // From a steady start (model time in hours) a step in the feed enthalpy
 // at t1 > TAU reaches H_OUT at t1 + TAU, within one step; SOLMODE is 1
 // at the start and 2 from the first step; the mode's switch just after
-// the start is reported.
+// the start is reported.  At 1 m3/h the first step's Newton iteration,
+// were it to start from the initialisation's SOLMODE, would find ZQ_Eqn40's
+// residual (FVOL) larger than PSOLMODE's (1) where "ZQ_If22" flips.
 TEST(ReactorBasePlugFlowSolved, EnthalpyStepArrivesAfterTheResidenceTime) {
-  PlugFlow s;
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  o.maxStep = 0.05;
-  zek::Integrator run(s.fs, o);
-  ASSERT_TRUE(run.Record("M.H_OUT"));
-  ASSERT_TRUE(run.Record("M.SOLMODE"));
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  const double tau = s.v() / (10.0 / kRho), t1 = 5.0;
-  ASSERT_GT(t1, tau);
-  ASSERT_TRUE(run.IntegrateTo(t1)) << run.Report().message;
-  EXPECT_GE(run.Report().switches, 1) << run.Report().Summary();
-  ASSERT_TRUE(s.fs.SetValue("M." + Feed("H"), KRValue(-0.1))) << s.fs.Error();
-  ASSERT_TRUE(run.IntegrateTo(t1 + tau + 1.0)) << run.Report().message;
-  const double before = (10.0 * -0.2 + 0.5) / 10.0, after = (10.0 * -0.1 + 0.5) / 10.0;
-  const std::vector<double>& times = run.Times();
-  EXPECT_EQ(run.Series(1).front(), 1.0);
-  for (size_t k = 0; k < times.size(); ++k) {
-    const double t = times[k];
-    if (k > 0) {
-      EXPECT_EQ(run.Series(1)[k], 2.0) << t;
+  for (double rho : {kRho, 10.0}) {
+    SCOPED_TRACE(rho);
+    PlugFlow s(3600.0, rho);
+    zek::IntegrationOptions o;
+    o.start = zek::IntegrationOptions::Start::Steady;
+    o.maxStep = 0.05;
+    zek::Integrator run(s.fs, o);
+    ASSERT_TRUE(run.Record("M.H_OUT"));
+    ASSERT_TRUE(run.Record("M.SOLMODE"));
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    const double tau = s.v() / s.fvol(), t1 = 5.0;
+    ASSERT_GT(t1, tau);
+    ASSERT_TRUE(run.IntegrateTo(t1)) << run.Report().message;
+    EXPECT_GE(run.Report().switches, 1) << run.Report().Summary();
+    ASSERT_TRUE(s.fs.SetValue("M." + Feed("H"), KRValue(-0.1))) << s.fs.Error();
+    ASSERT_TRUE(run.IntegrateTo(t1 + tau + 1.0)) << run.Report().message;
+    const double before = (10.0 * -0.2 + 0.5) / 10.0, after = (10.0 * -0.1 + 0.5) / 10.0;
+    const std::vector<double>& times = run.Times();
+    EXPECT_EQ(run.Series(1).front(), 1.0);
+    for (size_t k = 0; k < times.size(); ++k) {
+      const double t = times[k];
+      if (k > 0) {
+        EXPECT_EQ(run.Series(1)[k], 2.0) << t;
+      }
+      if (t <= t1 + tau) {
+        EXPECT_NEAR(run.Series(0)[k], before, 1e-9) << t;
+      } else if (t >= t1 + tau + o.maxStep) {
+        EXPECT_NEAR(run.Series(0)[k], after, 1e-9) << t;
+      }
     }
-    if (t <= t1 + tau) {
-      EXPECT_NEAR(run.Series(0)[k], before, 1e-9) << t;
-    } else if (t >= t1 + tau + o.maxStep) {
-      EXPECT_NEAR(run.Series(0)[k], after, 1e-9) << t;
-    }
+    EXPECT_NEAR(run.Series(0).back(), after, 1e-9);
   }
-  EXPECT_NEAR(run.Series(0).back(), after, 1e-9);
 }
 
 // A step in the feed flow from F1 to F2 at t1: TAU follows
