@@ -1,0 +1,262 @@
+// The reactor vessel's instantaneous and plug-flow types: their
+// configurations through the shared conformance check, the plug flow's
+// counts, trees and conditions, the branches at their edges, the outlet
+// availability's entries, and the two types solved by hand, steady and
+// through a feed step.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "models/reactors/vessel/vessel.h"
+#include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_integrator.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
+#include "tests/models/reactors/vessel/vessel_test_support.h"
+
+using namespace vessel_test;
+
+namespace {
+
+conformance::Config At(conformance::Config c, double time, int mode, Values values = {}) {
+  c.time = time;
+  c.solutionMode = mode;
+  c.values = Join({c.values, values});
+  return c;
+}
+// V near EPS keeps V / EPS at the size of TAU, so that the differences
+// are not lost to rounding, and a step small beside EPS keeps the
+// curvature of V / EPS out of them.
+conformance::Config NoStartFlow() {
+  conformance::Config c = At(Vessel("PFR", "Liquid-Only", 1), 0.0, 1, {{"FVOL0", 1e-6}, {"V", 2e-5}});
+  c.relativeStep = 1e-9;
+  return c;
+}
+
+}  // namespace
+
+// --- conformance -------------------------------------------------------------------------------
+// The plug flow with two feeds in each phase option (the inlet sub-model,
+// "ZQ_Eqn247" to "ZQ_Eqn249" and the product rows 324 to 326), the
+// three-phase options with "ZQ_Eqn186", and three instantaneous feeds of
+// different availabilities are configurations of vessel_test.cpp.
+// The instantaneous type in each phase option, one feed.
+VR_CONFORMANCE(REACTORBASE2_instantaneous_vapour, (Vessel("Instantaneous", "Vapor-Only", 1)));
+VR_CONFORMANCE(REACTORBASE2_instantaneous_liquid, (Vessel("Instantaneous", "Liquid-Only", 1)));
+VR_CONFORMANCE(REACTORBASE2_instantaneous_free_water, (Vessel("Instantaneous", "Liquid-FreeWater", 1)));
+VR_CONFORMANCE(REACTORBASE2_instantaneous_vapour_liquid, (Vessel("Instantaneous", "Vapor-Liquid", 1)));
+VR_CONFORMANCE(REACTORBASE2_instantaneous_three_phase, (Vessel("Instantaneous", "Vapor-Liquid-Liquid", 1)));
+VR_CONFORMANCE(REACTORBASE2_instantaneous_vapour_free_water,
+               (Vessel("Instantaneous", "Vapor-Liquid-FreeWater", 1)));
+// The plug flow in each phase option, one feed ("ZQ_Eqn246").
+VR_CONFORMANCE(REACTORBASE2_pfr_one_feed_vapour, (Vessel("PFR", "Vapor-Only", 1)));
+VR_CONFORMANCE(REACTORBASE2_pfr_one_feed_liquid, (Vessel("PFR", "Liquid-Only", 1)));
+VR_CONFORMANCE(REACTORBASE2_pfr_one_feed_free_water, (Vessel("PFR", "Liquid-FreeWater", 1)));
+VR_CONFORMANCE(REACTORBASE2_pfr_one_feed_three_phase, (Vessel("PFR", "Vapor-Liquid-Liquid", 1)));
+VR_CONFORMANCE(REACTORBASE2_pfr_one_feed_vapour_free_water, (Vessel("PFR", "Vapor-Liquid-FreeWater", 1)));
+// The plug flow's conditions: integrating ("ZQ_Eqn237"), no flow at the
+// start ("ZQ_Eqn242"), past the residence time ("ZQ_Eqn240").
+VR_CONFORMANCE(REACTORBASE2_pfr_integrating, (At(Vessel("PFR", "Liquid-Only", 1), 0.0, 2, {{"SOLMODE", 2.0}})));
+VR_CONFORMANCE(REACTORBASE2_pfr_no_start_flow, (NoStartFlow()));
+VR_CONFORMANCE(REACTORBASE2_pfr_past_tau, (At(Vessel("PFR", "Liquid-Only", 1), 2.5, 1)));
+
+namespace {
+
+// The model time and solution mode a case sets, put back on leaving.
+struct Clock {
+  Clock(double t, int mode) {
+    zek::SetTime(t);
+    zek::SetSolutionMode(mode);
+  }
+  ~Clock() {
+    zek::SetTime(0.0);
+    zek::SetSolutionMode(1);
+  }
+};
+
+// Block 168's equations: places (a conditional counts once) and the
+// non-zeros registered besides the procedure's.
+struct BlockCount {
+  int equations = 0, nonZeros = 0;
+  std::vector<std::string> names;
+};
+BlockCount Block168(Vessel2& b) {
+  BlockCount out;
+  std::set<int> places;
+  for (const auto& e : b.model->EquationRecord().equations) {
+    const int n = std::stoi(e.name.substr(6));
+    if (n < 234 || n > 249) continue;
+    places.insert(e.index);
+    if (!e.procedure) out.nonZeros += e.nonZeroCount;
+    if (out.names.empty() || out.names.back() != e.name) out.names.push_back(e.name);
+  }
+  out.equations = static_cast<int>(places.size());
+  return out;
+}
+
+}  // namespace
+
+// One feed and n = 3 components: the procedure's equation and n + 8 of
+// the block's own, 4n + 37 non-zeros besides the procedure's, whatever
+// branch is active; with two feeds the feed density by phase option, none
+// for a single phase (the inlet sub-model ties RHOIN).
+TEST(ReactorVesselPlugFlow, CountsAndRowsPerConfiguration) {
+  struct Row {
+    conformance::Config config;
+    std::vector<std::string> names;
+    int equations, nonZeros;
+  };
+  const std::vector<std::string> common = {"ZQ_Eqn234", "ZQ_Eqn235[1]", "ZQ_Eqn236", "ZQ_Eqn237", "ZQ_Eqn238",
+                                           "ZQ_Eqn239", "ZQ_Eqn240",    "ZQ_Eqn241", "ZQ_Eqn242", "ZQ_Eqn243",
+                                           "ZQ_Eqn244", "ZQ_Eqn245"};
+  auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> all = common;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  const std::vector<Row> rows = {
+      {Vessel("PFR", "Liquid-Only", 1), with({"ZQ_Eqn246"}), 1 + 3 + 8, 4 * 3 + 37},
+      {At(Vessel("PFR", "Liquid-Only", 1), 2.5, 2, {{"SOLMODE", 2.0}}), with({"ZQ_Eqn246"}), 12, 49},
+      {Vessel("PFR", "Vapor-Only", 2), common, 11, 47},
+      {Vessel("PFR", "Liquid-Only", 2), common, 11, 47},
+      {Vessel("PFR", "Liquid-FreeWater", 2), with({"ZQ_Eqn247"}), 12, 52},
+      {Vessel("PFR", "Vapor-Liquid", 2), with({"ZQ_Eqn248"}), 12, 52},
+      {Vessel("PFR", "Vapor-Liquid-Liquid", 2), with({"ZQ_Eqn249"}), 12, 54},
+      {Vessel("PFR", "Vapor-Liquid-FreeWater", 2), with({"ZQ_Eqn249"}), 12, 54},
+      {Vessel("Instantaneous", "Vapor-Liquid", 1), {}, 0, 0},
+      {Vessel("CSTR", "Vapor-Liquid", 1), {}, 0, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config.options[0].second.Text() + std::string(" ") + r.config.options[1].second.Text() +
+                 ", feeds " + std::to_string(r.config.stubs.size()));
+    Clock clock(r.config.time, r.config.solutionMode);
+    Vessel2 b(r.config);
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    b.names();
+    const BlockCount n = Block168(b);
+    EXPECT_EQ(n.names, r.names);
+    EXPECT_EQ(n.equations, r.equations);
+    EXPECT_EQ(n.nonZeros, r.nonZeros);
+  }
+  // The conditions, their depths in the chain and the procedure's site.
+  Vessel2 b(Vessel("PFR", "Liquid-Only", 1));
+  b.names();
+  std::vector<std::pair<std::string, int>> conditions;
+  for (const auto& c : b.model->EquationRecord().conditions) conditions.emplace_back(c.name, c.depth);
+  EXPECT_EQ(conditions, (std::vector<std::pair<std::string, int>>{{"ZQ_If34", 1}, {"ZQ_If35", 1}, {"ZQ_If36", 2}}));
+  EXPECT_EQ(b.equation("ZQ_Eqn235[1]")->eqnId, 332544648);
+  EXPECT_EQ(b.equation("ZQ_Eqn240")->index, b.equation("ZQ_Eqn242")->index);
+}
+
+// Trees as sent: the integer 4 of the cylinder, the "= e" rows as sums,
+// the span TAU 3600 / TIMESCALER, the time node as the span of the start's
+// flow, the feed port's molar volume and the mixed feed's phases.
+TEST(ReactorVesselPlugFlow, Trees) {
+  const std::string span = "21 TAU 22 i3600 TIMESCALER";
+  const std::string hours = "21 r0.00027777777777777778 TIMESCALER";
+  struct Row {
+    conformance::Config config;
+    const char* name;
+    std::string tree;
+  };
+  const std::vector<Row> rows = {
+      {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn234", "20 21 i4 V 21 21 PI DIAM 21 DIAM L"},
+      {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn236", "19 der(M.VCUM) VCUM"},
+      {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn237", "20 21 der(M.VCUM) 22 i3600 TIMESCALER FVOL"},
+      {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn238", "20 VCUM_OLD 57 VCUM " + span},
+      {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn239", "20 FVOL0 57 FVOL 55"},
+      {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn240", "19 V 20 VCUM_OLD VCUM"},
+      {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn241",
+       "20 V 19 20 VCUM VCUM_OLD 21 FVOL0 20 TAU 21 55 " + hours},
+      {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn242", "20 TAU 22 V EPS"},
+      {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn243", "20 ZDELAY(\"BENZENE\") 57 ZIN(\"BENZENE\") " + span},
+      {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn244", "20 HDELAY 57 HIN " + span},
+      {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn245", "20 FIN 21 FVOL RHOIN"},
+      {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn246", "20 r1 21 IN_F.CONNECTION(\"f1\").V RHOIN"},
+      {Vessel("PFR", "Vapor-Liquid", 2), "ZQ_Eqn248", "20 r1 21 RHOIN 19 22 LFIN RHOLIN 22 VFIN RHOVIN"},
+      {Vessel("PFR", "Vapor-Liquid-FreeWater", 2), "ZQ_Eqn249",
+       "20 r1 21 RHOIN 19 19 22 LF1IN RHOL1IN 22 LF2IN RHOL2IN 22 VFIN RHOVIN"},
+      {Vessel("PFR", "Liquid-Only", 1), "ZQ_Eqn270", "19 20 21 FIN HDELAY 21 F_OUT H_OUT Q"},
+      {Vessel("Instantaneous", "Liquid-Only", 1), "ZQ_Eqn269", "19 20 21 FIN HIN 21 F_OUT H_OUT Q"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Vessel2 b(r.config);
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    b.names();
+    const auto* e = b.equation(r.name);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(column_test::Tree(*e), r.tree);
+  }
+}
+
+// The three conditions at their edges: a mode off by 5e-06 still holds
+// the volume at 0, one off by 1e-05 integrates; an elapsed time of
+// exactly TAU is not past it; a start flow of exactly EPS counts as none.
+// The branch taken writes its entries (the first is 1.0 in each), the
+// others' places hold 0.  The cylinder's entries at DIAM 2, L 3.
+TEST(ReactorVesselPlugFlow, BranchesAtTheirEdgesAndEntries) {
+  const double c = 0.0002777777777777778;
+  struct Row {
+    const char* what;
+    double time;
+    Values values;
+    const char* taken;
+    std::vector<const char*> others;
+  };
+  const std::vector<Row> rows = {
+      {"mode 1", 0.0, {}, "ZQ_Eqn236", {"ZQ_Eqn237"}},
+      {"mode 1.000005", 0.0, {{"SOLMODE", 1.000005}}, "ZQ_Eqn236", {"ZQ_Eqn237"}},
+      {"mode 1 + 1e-05", 0.0, {{"SOLMODE", 1.0 + 1e-05}}, "ZQ_Eqn237", {"ZQ_Eqn236"}},
+      {"mode 0.99998", 0.0, {{"SOLMODE", 0.99998}}, "ZQ_Eqn237", {"ZQ_Eqn236"}},
+      {"elapsed past TAU", 2.0, {{"TAU", 2.0 * (c * 3600.0) - 1e-9}}, "ZQ_Eqn240", {"ZQ_Eqn241", "ZQ_Eqn242"}},
+      {"elapsed exactly TAU", 2.0, {{"TAU", 2.0 * (c * 3600.0)}}, "ZQ_Eqn241", {"ZQ_Eqn240", "ZQ_Eqn242"}},
+      {"start flow at EPS", 0.0, {{"FVOL0", 1e-05}}, "ZQ_Eqn242", {"ZQ_Eqn240", "ZQ_Eqn241"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Clock clock(r.time, 1);
+    Vessel2 b(Vessel("PFR", "Liquid-Only", 1));
+    b.names();
+    for (const auto& [path, v] : r.values) b.set(path, v);
+    EXPECT_EQ(b.entries(r.taken).front(), 1.0);
+    for (const char* other : r.others)
+      for (double x : b.entries(other)) EXPECT_EQ(x, 0.0) << other;
+  }
+  Vessel2 b(Vessel("PFR", "Liquid-Only", 1));
+  b.names();
+  b.set("DIAM", 2.0);
+  b.set("L", 3.0);
+  b.set("PI", 3.14159);
+  b.set("V", 9.42477);
+  EXPECT_NEAR(b.residual("ZQ_Eqn234"), 0.0, 1e-12);
+  const std::vector<double> cylinder = b.entries("ZQ_Eqn234");
+  const std::vector<double> want = {4.0, -12.0, -18.84954, -18.84954, -12.56636};
+  ASSERT_EQ(cylinder.size(), want.size());
+  for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(cylinder[k], want[k], 1e-9) << k;
+  // Outside integration the span's entries are written as 0.0.
+  b.set("TAU", 2.0);
+  EXPECT_EQ(b.entries("ZQ_Eqn243"), (std::vector<double>{1.0, -1.0, 0.0, 0.0}));
+  EXPECT_DOUBLE_EQ(b.residual("ZQ_Eqn245"), 10.0 - 0.9 * 7.0);  // FIN, FVOL, RHOIN
+  EXPECT_DOUBLE_EQ(b.residual("ZQ_Eqn246"), 1.0 - (0.1 + 0.01 * 5.0) * 7.0);
+}
+
+// The outlet availability: every feed at the largest FRAC gets -1.0, ties
+// included; one feed gives two non-zeros.
+TEST(ReactorVesselPlugFlow, AvailabilityIsTheLargestFeedFraction) {
+  Vessel2 three(Vessel("Instantaneous", "Vapor-Only", 3));
+  three.names();
+  three.set(Feed("f1", "FRAC"), 0.5);
+  three.set(Feed("f2", "FRAC"), 1.0);
+  three.set(Feed("f3", "FRAC"), 1.0);
+  EXPECT_EQ(three.entries("ZQ_Eqn250"), (std::vector<double>{1.0, 0.0, -1.0, -1.0}));
+  three.set("AV_OUT", 0.9);
+  EXPECT_DOUBLE_EQ(three.residual("ZQ_Eqn250"), 0.9 - 1.0);
+  Vessel2 one(Vessel("PFR", "Vapor-Only", 1));
+  one.names();
+  EXPECT_EQ(one.entries("ZQ_Eqn250"), (std::vector<double>{1.0, -1.0}));
+}
