@@ -260,3 +260,150 @@ TEST(ReactorVesselPlugFlow, AvailabilityIsTheLargestFeedFraction) {
   one.names();
   EXPECT_EQ(one.entries("ZQ_Eqn250"), (std::vector<double>{1.0, -1.0}));
 }
+
+// --- solved by hand -------------------------------------------------------------------------------
+namespace {
+
+// The feed port's molar volume, which the stub holds fixed.
+void PortVolume(SolvedTank& s, const char* j, double v) { s.fix({{Feed(j, "V"), v}}); }
+
+}  // namespace
+
+// "Instantaneous", "Vapor-Only": nitrogen fed at 30 C in two streams of
+// availability 0.6 and 0.8, a duty of 0.2 GJ/h; the product is the feed
+// at once, heated by the duty.
+TEST(ReactorVesselSolved, InstantaneousPassesTheFeedThrough) {
+  SolvedTank s("NITROGEN\"", {"NITROGEN"}, "Vapor-Only", {{4.0, 30.0, 3.0, {1.0}}, {6.0, 30.0, 3.2, {1.0}}},
+               {{"RTYPE", KRValue("Instantaneous")}});
+  s.fix({{Feed("f1", "FRAC"), 0.6}, {Feed("f2", "FRAC"), 0.8}, {"QR", 0.2}});
+  s.guess({{"T", 60.0}, {"P", 2.0}, {"RHOV", 0.1}, {"PVAP(1).RHOV", 0.1}, {"PVAP(1).T", 60.0}, {"RHO", 0.1},
+           {"OUT_P.V", 10.0}});
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(s.get("F_OUT"), 10.0, 1e-9);
+  EXPECT_NEAR(s.get("Z_OUT(\"NITROGEN\")"), 1.0, 1e-12);
+  EXPECT_NEAR(s.get("H_OUT"), s.enthalpyIn + 0.2 / 10.0, 1e-9);
+  EXPECT_NEAR(s.get("AV_OUT"), 0.8, 1e-12);
+  EXPECT_GT(s.get("T"), 30.0);
+  EXPECT_NEAR(s.get("OUT_P.F"), 10.0, 1e-9);
+}
+
+namespace {
+
+// "PFR", "Liquid-Only": water fed 10 kmol/h at 40 C and 3 bar, its molar
+// volume 0.1 m3/kmol (1 m3/h), DIAM 1 m and L 2 m, no duty.
+struct WaterTube : SolvedTank {
+  static constexpr double kFeed = 10.0, kVolume = 0.1;
+  WaterTube() : SolvedTank("WATER\"", {"WATER"}, "Liquid-Only", {{kFeed, 40.0, 3.0, {1.0}}}, {{"RTYPE", KRValue("PFR")}}) {
+    PortVolume(*this, "f1", kVolume);
+    fix({{"QR", 0.0}});
+    guess({{"T", 45.0}, {"P", 2.0}, {"RHOL", 54.0}, {"PLIQ(1).RHOL", 54.0}, {"PLIQ(1).T", 45.0}, {"RHO", 54.0},
+           {"SOLMODE", 1.0}, {"TAU", 1.0}, {"FVOL", 0.5}, {"FVOL0", 0.5}, {"RHOIN", 5.0}});
+  }
+  double v() const { return 3.141593 * 1.0 * 2.0 / 4.0; }
+  double tau() const { return v() / (kFeed * kVolume); }
+};
+
+}  // namespace
+
+// Steady: the cylinder's volume with the flowsheet's pi, the feed's
+// volumetric flow from its port's molar volume, TAU = V / FVOL hours, the
+// cumulated volume at 0 and the delayed values at the feed's.
+TEST(ReactorVesselSolved, PlugFlowSteadyState) {
+  WaterTube s;
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(s.get("V"), s.v(), 1e-12);
+  EXPECT_NEAR(s.get("FVOL"), 1.0, 1e-12);
+  EXPECT_NEAR(s.get("RHOIN"), 10.0, 1e-12);
+  EXPECT_NEAR(s.get("TAU"), s.tau(), 1e-9);
+  EXPECT_NEAR(s.get("VCUM"), 0.0, 1e-12);
+  EXPECT_NEAR(s.get("VCUM_OLD"), 0.0, 1e-12);
+  EXPECT_NEAR(s.get("FVOL0"), 1.0, 1e-12);
+  EXPECT_NEAR(s.get("ZDELAY(\"WATER\")"), 1.0, 1e-12);
+  EXPECT_NEAR(s.get("HDELAY"), s.enthalpyIn, 1e-12);
+  EXPECT_NEAR(s.get("H_OUT"), s.enthalpyIn, 1e-12);
+  EXPECT_NEAR(s.get("T"), 40.0, 1e-6);
+}
+
+// From a steady start at time 0, a step in the feed enthalpy at t1 > TAU:
+// HDELAY, and through it H_OUT and T, keep their old values until
+// t1 + TAU and take the new ones after it, within one step; TAU stays
+// where "ZQ_If35" switches at time TAU.
+TEST(ReactorVesselDynamic, PlugFlowDelaysAnEnthalpyStep) {
+  WaterTube s;
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  o.maxStep = 0.05;
+  zek::Integrator run(s.fs, o);
+  for (const char* path : {"M.HDELAY", "M.H_OUT", "M.T", "M.TAU"}) ASSERT_TRUE(run.Record(path));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double tau = s.tau(), t1 = 2.0;
+  ASSERT_GT(t1, tau);
+  ASSERT_TRUE(run.IntegrateTo(t1)) << run.Report().Summary();
+  EXPECT_EQ(run.Report().lastSwitch, "M: ZQ_If35 now holds");
+  EXPECT_NEAR(run.Report().lastSwitchTime, tau, 1e-6);
+  const double before = s.enthalpyIn, after = s.enthalpyIn + 0.002;
+  s.set(Feed("f1", "H"), after);
+  ASSERT_TRUE(run.IntegrateTo(t1 + tau + 0.5)) << run.Report().Summary();
+  int early = 0, late = 0;
+  for (size_t k = 0; k < run.Times().size(); ++k) {
+    const double t = run.Times()[k];
+    EXPECT_NEAR(run.Series(3)[k], tau, 1e-6) << t;
+    if (t <= t1 + tau) {
+      ++early;
+      EXPECT_NEAR(run.Series(0)[k], before, 1e-9) << t;
+      EXPECT_NEAR(run.Series(1)[k], before, 1e-9) << t;
+      EXPECT_NEAR(run.Series(2)[k], 40.0, 1e-6) << t;
+    } else if (t >= t1 + tau + o.maxStep) {
+      ++late;
+      EXPECT_NEAR(run.Series(0)[k], after, 1e-9) << t;
+      EXPECT_NEAR(run.Series(1)[k], after, 1e-9) << t;
+      EXPECT_GT(run.Series(2)[k], 40.0) << t;
+    }
+  }
+  EXPECT_GT(early, 20);
+  EXPECT_GT(late, 5);
+}
+
+// "PFR", "Vapor-Liquid", two benzene-toluene feeds, one of them hot: the
+// inlet sub-model flashes the mixed feed at (HIN, PIN, ZIN), its phases
+// satisfy Raoult's law with the stand-in's K-values at (TIN, PIN) and the
+// Rachford-Rice balance, and RHOIN is the density of the two phases
+// together.  No duty; the contents' pressure follows the inlet's.
+TEST(ReactorVesselSolved, PlugFlowFlashesItsMixedFeed) {
+  SolvedTank s("BENZENE\"TOLUENE\"", {"BENZENE", "TOLUENE"}, "Vapor-Liquid",
+               {{6.0, 80.0, 1.2, {0.6, 0.4}}, {4.0, 200.0, 1.3, {0.2, 0.8}}}, {{"RTYPE", KRValue("PFR")}});
+  s.fix({{"QR", 0.0}});
+  s.guess({{"P", 1.0}});
+  const Values inlet = {{"T", 100.0}, {"P", 1.2}, {"VF", 0.1}, {"LF", 0.9}, {"RHOL", 9.5}, {"RHOV", 0.04}};
+  const Values contents = {{"T", 95.0}, {"P", 1.0}, {"VF", 0.2}, {"LF", 0.8}, {"RHOL", 9.5}, {"RHOV", 0.033}};
+  for (const auto& [member, v] : inlet) s.guess({{"PFLASH2I(1)." + member, v}});
+  for (const auto& [member, v] : contents) s.guess({{"PFLASH2(1)." + member, v}});
+  s.guess({{"TIN", 100.0}, {"VFIN", 0.1}, {"LFIN", 0.9}, {"RHOLIN", 9.5}, {"RHOVIN", 0.04}, {"RHOIN", 0.4},
+           {"XIN(\"BENZENE\")", 0.4}, {"XIN(\"TOLUENE\")", 0.6}, {"YIN(\"BENZENE\")", 0.6},
+           {"YIN(\"TOLUENE\")", 0.4}, {"T", 95.0}, {"VF", 0.2}, {"LF", 0.8}, {"RHOL", 9.5}, {"RHOV", 0.033},
+           {"X(\"BENZENE\")", 0.4}, {"X(\"TOLUENE\")", 0.6}, {"Y(\"BENZENE\")", 0.6}, {"Y(\"TOLUENE\")", 0.4},
+           {"RHO", 0.2}, {"OUT_P.V", 5.0}, {"FVOL", 25.0}, {"FVOL0", 25.0}, {"TAU", 0.06}, {"SOLMODE", 1.0}});
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  const double t = s.get("TIN"), p = s.get("PIN"), zB = s.get("ZIN(\"BENZENE\")");
+  EXPECT_NEAR(p, 1.2, 1e-12);
+  EXPECT_NEAR(zB, (6.0 * 0.6 + 4.0 * 0.2) / 10.0, 1e-12);
+  const auto pkg = Package({"BENZENE", "TOLUENE"});
+  const std::vector<double> any = {0.5, 0.5};
+  const auto k = pkg.KValues(t, p, any);
+  const double xB = (1.0 - k[1].v) / (k[0].v - k[1].v), yB = k[0].v * xB;
+  const double vf = (zB - xB) / (yB - xB);
+  ASSERT_GT(vf, 0.0);
+  ASSERT_LT(vf, 1.0);
+  EXPECT_NEAR(s.get("XIN(\"BENZENE\")"), xB, 1e-7);
+  EXPECT_NEAR(s.get("YIN(\"BENZENE\")"), yB, 1e-7);
+  EXPECT_NEAR(s.get("VFIN"), vf, 1e-7);
+  EXPECT_NEAR(s.get("LFIN"), 1.0 - vf, 1e-7);
+  const double rhoIn = 1.0 / (s.get("LFIN") / s.get("RHOLIN") + s.get("VFIN") / s.get("RHOVIN"));
+  EXPECT_NEAR(s.get("RHOIN"), rhoIn, 1e-9 * rhoIn);
+  EXPECT_NEAR(s.get("FVOL"), 10.0 / rhoIn, 1e-9 * 10.0 / rhoIn);
+  EXPECT_NEAR(s.get("TAU"), 3.141593 * 2.0 / 4.0 / s.get("FVOL"), 1e-9);
+  EXPECT_NEAR(s.get("HDELAY"), s.get("HIN"), 1e-12);
+}
