@@ -290,11 +290,14 @@ TEST(ReactorVesselSolved, InstantaneousPassesTheFeedThrough) {
 
 namespace {
 
-// "PFR", "Liquid-Only": water fed 10 kmol/h at 40 C and 3 bar, its molar
-// volume 0.1 m3/kmol (1 m3/h), DIAM 1 m and L 2 m, no duty.
+// "PFR", "Liquid-Only": water (or another list) fed 10 kmol/h at 40 C
+// and 3 bar, its molar volume 0.1 m3/kmol (1 m3/h), DIAM 1 m and L 2 m,
+// no duty.
 struct WaterTube : SolvedTank {
   static constexpr double kFeed = 10.0, kVolume = 0.1;
-  WaterTube() : SolvedTank("WATER\"", {"WATER"}, "Liquid-Only", {{kFeed, 40.0, 3.0, {1.0}}}, {{"RTYPE", KRValue("PFR")}}) {
+  WaterTube(const char* list = "WATER\"", std::vector<const char*> names = {"WATER"}, std::vector<double> z = {1.0})
+      : SolvedTank(list, std::move(names), "Liquid-Only", {{kFeed, 40.0, 3.0, std::move(z)}},
+                   {{"RTYPE", KRValue("PFR")}}) {
     PortVolume(*this, "f1", kVolume);
     fix({{"QR", 0.0}});
     guess({{"T", 45.0}, {"P", 2.0}, {"RHOL", 54.0}, {"PLIQ(1).RHOL", 54.0}, {"PLIQ(1).T", 45.0}, {"RHO", 54.0},
@@ -366,6 +369,32 @@ TEST(ReactorVesselDynamic, PlugFlowDelaysAnEnthalpyStep) {
   EXPECT_GT(late, 5);
 }
 
+// A step in the feed composition reaches ZDELAY one residence time later
+// in the same way (Z_OUT follows ZOUT, which the holder gives).
+TEST(ReactorVesselDynamic, PlugFlowDelaysACompositionStep) {
+  WaterTube s("BENZENE\"TOLUENE\"", {"BENZENE", "TOLUENE"}, {0.4, 0.6});
+  s.guess({{"RHOL", 9.0}, {"PLIQ(1).RHOL", 9.0}, {"RHO", 9.0}});
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  o.maxStep = 0.05;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Record("M.ZDELAY(\"BENZENE\")"));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double tau = s.tau(), t1 = 2.0;
+  ASSERT_TRUE(run.IntegrateTo(t1)) << run.Report().Summary();
+  s.set(Feed("f1", "Z(\"BENZENE\")"), 0.5);
+  s.set(Feed("f1", "Z(\"TOLUENE\")"), 0.5);
+  ASSERT_TRUE(run.IntegrateTo(t1 + tau + 0.5)) << run.Report().Summary();
+  for (size_t k = 0; k < run.Times().size(); ++k) {
+    const double t = run.Times()[k];
+    if (t <= t1 + tau)
+      EXPECT_NEAR(run.Series(0)[k], 0.4, 1e-9) << t;
+    else if (t >= t1 + tau + o.maxStep)
+      EXPECT_NEAR(run.Series(0)[k], 0.5, 1e-9) << t;
+  }
+  EXPECT_NEAR(run.Series(0).back(), 0.5, 1e-9);
+}
+
 // "PFR", "Vapor-Liquid", two benzene-toluene feeds, one of them hot: the
 // inlet sub-model flashes the mixed feed at (HIN, PIN, ZIN), its phases
 // satisfy Raoult's law with the stand-in's K-values at (TIN, PIN) and the
@@ -406,4 +435,21 @@ TEST(ReactorVesselSolved, PlugFlowFlashesItsMixedFeed) {
   EXPECT_NEAR(s.get("FVOL"), 10.0 / rhoIn, 1e-9 * 10.0 / rhoIn);
   EXPECT_NEAR(s.get("TAU"), 3.141593 * 2.0 / 4.0 / s.get("FVOL"), 1e-9);
   EXPECT_NEAR(s.get("HDELAY"), s.get("HIN"), 1e-12);
+}
+
+// Without a feed "ZQ_Eqn250" would tie AV_OUT to the most negative
+// double: the assembly refuses either type before any solve, naming the
+// vessel and IN_F.
+TEST(ReactorVesselSolved, NoFeedIsRefusedForEitherType) {
+  for (const char* rtype : {"PFR", "Instantaneous"}) {
+    SCOPED_TRACE(rtype);
+    zek::Flowsheet fs;
+    fs.ComponentList("Default").SetComponents(kList);
+    ASSERT_NE(fs.AddModel("REACTORBASE2", "R1"), nullptr);
+    ASSERT_TRUE(fs.SetValue("R1.RTYPE", KRValue(rtype))) << fs.Error();
+    ASSERT_TRUE(fs.Build().ok);
+    const zek::SolveResult r = zek::SolveSteadyState(fs);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("R1: the required port IN_F"), std::string::npos) << r.message;
+  }
 }
