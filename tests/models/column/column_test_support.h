@@ -275,4 +275,16 @@ inline std::vector<std::string> section(const std::vector<std::string>& log, con
   return out;
 }
 
+// The model time and solution mode a case sets, put back on leaving.
+struct Clock {
+  Clock(double t, int mode) {
+    zek::SetTime(t);
+    zek::SetSolutionMode(mode);
+  }
+  ~Clock() {
+    zek::SetTime(0.0);
+    zek::SetSolutionMode(1);
+  }
+};
+
 }  // namespace column_test

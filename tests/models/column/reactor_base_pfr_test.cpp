@@ -22,6 +22,7 @@ namespace {
 
 using column_test::Built;
 using column_test::Case;
+using column_test::Clock;
 using column_test::Join;
 using column_test::NamesAndCounts;
 using column_test::Values;
@@ -80,17 +81,6 @@ VR_CONFORMANCE(REACTORBASE_pfr_lmtd, (Config(Pfr("Liquid-Only", "LMTD"))));
 namespace {
 struct Vessel : Built<ZQ_REACTORBASE> {
   explicit Vessel(const conformance::Config& c) : Built<ZQ_REACTORBASE>(c, "REACTORBASE") {}
-};
-// The model time and solution mode a case sets, put back on leaving.
-struct Clock {
-  Clock(double t, int mode) {
-    zek::SetTime(t);
-    zek::SetSolutionMode(mode);
-  }
-  ~Clock() {
-    zek::SetTime(0.0);
-    zek::SetSolutionMode(1);
-  }
 };
 // A real literal as the tree prints it.
 std::string Real(double x) { return "r" + KRValue(x).Text(); }

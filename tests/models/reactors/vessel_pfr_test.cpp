@@ -19,6 +19,7 @@
 #include "tests/models/reactors/vessel/vessel_test_support.h"
 
 using namespace vessel_test;
+using column_test::Clock;
 
 namespace {
 
@@ -65,18 +66,6 @@ VR_CONFORMANCE(REACTORBASE2_pfr_no_start_flow, (NoStartFlow()));
 VR_CONFORMANCE(REACTORBASE2_pfr_past_tau, (At(Vessel("PFR", "Liquid-Only", 1), 2.5, 1)));
 
 namespace {
-
-// The model time and solution mode a case sets, put back on leaving.
-struct Clock {
-  Clock(double t, int mode) {
-    zek::SetTime(t);
-    zek::SetSolutionMode(mode);
-  }
-  ~Clock() {
-    zek::SetTime(0.0);
-    zek::SetSolutionMode(1);
-  }
-};
 
 // Block 168's equations: places (a conditional counts once) and the
 // non-zeros registered besides the procedure's.
