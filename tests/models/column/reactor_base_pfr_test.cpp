@@ -202,15 +202,7 @@ TEST(ReactorBasePlugFlow, EntriesOfTheResidenceTimeAndTheDelays) {
 // 1.0 in each), the others' places hold 0.
 TEST(ReactorBasePlugFlow, BranchesAtTheirEdges) {
   const double c = 0.0002777777777777778;
-  struct Row {
-    const char* what;
-    double time;
-    Values values;
-    const char* taken;
-    std::vector<const char*> others;
-  };
-  const std::vector<const char*> residence = {"ZQ_Eqn43", "ZQ_Eqn44", "ZQ_Eqn45"};
-  const std::vector<Row> rows = {
+  const std::vector<column_test::BranchCase> rows = {
       {"mode 1", 0.0, {}, "ZQ_Eqn39", {"ZQ_Eqn40"}},
       {"mode 1 + 1e-05", 0.0, {{"SOLMODE", 1.0 + 1e-05}}, "ZQ_Eqn40", {"ZQ_Eqn39"}},
       {"mode 2", 0.0, {{"SOLMODE", 2.0}}, "ZQ_Eqn40", {"ZQ_Eqn39"}},
@@ -219,16 +211,7 @@ TEST(ReactorBasePlugFlow, BranchesAtTheirEdges) {
       {"start flow at EPS", 0.0, {{"FVOL0", 1e-05}}, "ZQ_Eqn45", {"ZQ_Eqn43", "ZQ_Eqn44"}},
       {"start flow above EPS", 0.0, {{"FVOL0", 1e-05 * (1.0 + 1e-15)}}, "ZQ_Eqn44", {"ZQ_Eqn43", "ZQ_Eqn45"}},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.what);
-    Clock clock(r.time, 1);
-    Vessel b(Case("REACTORBASE_pfr"));
-    b.names();
-    for (const auto& [path, v] : r.values) b.set(path, v);
-    EXPECT_EQ(b.entries(r.taken).front(), 1.0);
-    for (const char* other : r.others)
-      for (double x : b.entries(other)) EXPECT_EQ(x, 0.0) << other;
-  }
+  column_test::ExpectBranches<Vessel>(Case("REACTORBASE_pfr"), rows);
   // Away from the edges each branch's residual is its row's (F-1's
   // values: VCUM 2.5, VCUM_OLD 0.7, FVOL 0.9, FVOL0 0.8, TAU 1.7, V 1.8).
   Vessel b(Case("REACTORBASE_pfr"));

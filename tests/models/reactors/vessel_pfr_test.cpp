@@ -190,14 +190,7 @@ TEST(ReactorVesselPlugFlow, Trees) {
 // others' places hold 0.  The cylinder's entries at DIAM 2, L 3.
 TEST(ReactorVesselPlugFlow, BranchesAtTheirEdgesAndEntries) {
   const double c = 0.0002777777777777778;
-  struct Row {
-    const char* what;
-    double time;
-    Values values;
-    const char* taken;
-    std::vector<const char*> others;
-  };
-  const std::vector<Row> rows = {
+  const std::vector<column_test::BranchCase> rows = {
       {"mode 1", 0.0, {}, "ZQ_Eqn236", {"ZQ_Eqn237"}},
       {"mode 1.000005", 0.0, {{"SOLMODE", 1.000005}}, "ZQ_Eqn236", {"ZQ_Eqn237"}},
       {"mode 1 + 1e-05", 0.0, {{"SOLMODE", 1.0 + 1e-05}}, "ZQ_Eqn237", {"ZQ_Eqn236"}},
@@ -206,16 +199,7 @@ TEST(ReactorVesselPlugFlow, BranchesAtTheirEdgesAndEntries) {
       {"elapsed exactly TAU", 2.0, {{"TAU", 2.0 * (c * 3600.0)}}, "ZQ_Eqn241", {"ZQ_Eqn240", "ZQ_Eqn242"}},
       {"start flow at EPS", 0.0, {{"FVOL0", 1e-05}}, "ZQ_Eqn242", {"ZQ_Eqn240", "ZQ_Eqn241"}},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.what);
-    Clock clock(r.time, 1);
-    Vessel2 b(Vessel("PFR", "Liquid-Only", 1));
-    b.names();
-    for (const auto& [path, v] : r.values) b.set(path, v);
-    EXPECT_EQ(b.entries(r.taken).front(), 1.0);
-    for (const char* other : r.others)
-      for (double x : b.entries(other)) EXPECT_EQ(x, 0.0) << other;
-  }
+  column_test::ExpectBranches<Vessel2>(Vessel("PFR", "Liquid-Only", 1), rows);
   Vessel2 b(Vessel("PFR", "Liquid-Only", 1));
   b.names();
   b.set("DIAM", 2.0);
