@@ -70,6 +70,7 @@ bool Assembly::Assemble() {
   m_tripletRows.clear();
   m_tripletCols.clear();
   m_branchSignature.clear();
+  m_ownOutputs.clear();
   m_rows = m_entries = 0;
 
   m_column.clear();
@@ -121,6 +122,15 @@ bool Assembly::Assemble() {
         m_states.push_back({&d->Of(), -1, -1});
       }
       m_entryTriplet.push_back(addTriplet(m_rows + n.equation, n.var != nullptr ? columnOf(n.var) : -1));
+    }
+    for (const auto& e : r.equations) {
+      if (!e.procedure) continue;
+      int own = -1, unknownEntries = 0;
+      for (int k = e.firstNonZero; k < e.firstNonZero + e.nonZeroCount; ++k) {
+        const int t = m_entryTriplet[static_cast<size_t>(m_entries + k)];
+        if (t >= 0) own = t, ++unknownEntries;
+      }
+      if (unknownEntries == 1) m_ownOutputs.push_back({m_rows + e.index, m_tripletCols[own], own});
     }
     m_rows += prep.equations;
     m_entries += prep.nonZeros;
@@ -384,6 +394,27 @@ bool Assembly::Jacobian(const double* x, double* values) {
   pairs(m_linkTriplets, -1.0);
   pairs(m_stateTriplets, -m_c0);
   return true;
+}
+
+Assembly::Evaluations Assembly::SettleOwnOutputs(std::vector<double>& x) {
+  Evaluations done;
+  if (m_ownOutputs.empty()) return done;
+  std::vector<double> f(static_cast<size_t>(m_rows));
+  ++done.residuals;
+  if (!Residuals(x.data(), f.data())) return done;
+  bool unmet = false;
+  for (const OwnOutput& o : m_ownOutputs) unmet = unmet || f[o.row] != 0.0;
+  if (!unmet) return done;
+  std::vector<double> values(m_tripletRows.size());
+  ++done.jacobians;
+  if (!Jacobian(x.data(), values.data())) return done;
+  for (const OwnOutput& o : m_ownOutputs) {
+    const double move = f[o.row] / values[o.triplet];
+    // A failed or singular evaluation leaves the start to the solve.
+    if (std::isfinite(move)) x[o.column] -= move;
+  }
+  SetValues(x.data());
+  return done;
 }
 
 bool Assembly::StructureChanged() {

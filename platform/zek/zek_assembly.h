@@ -96,6 +96,19 @@ class Assembly : public NonlinearSystem {
   // The pre-call pass: every procedure object of the system gets its
   // Precall before a solve; false with Error() when one fails.
   bool Precall();
+  // Procedure rows whose only unknown is the procedure's own output see
+  // nothing a solve changes: what they give depends on the time and the
+  // solution mode alone (the mode itself, a clock).  SettleOwnOutputs
+  // moves those outputs in x to what the procedures give now, by a Newton
+  // step of their own rows (exact for a row output - value), so that a
+  // solve after a change of time or mode starts on the branches that
+  // belong to it.  Rows already met are left alone; the evaluations made
+  // are counted.
+  struct Evaluations {
+    int residuals = 0;
+    int jacobians = 0;
+  };
+  Evaluations SettleOwnOutputs(std::vector<double>& x);
   const std::vector<ZQ_VarParam*>& Unknowns() const { return m_unknowns; }
   // Current values of the unknowns.
   std::vector<double> Values() const;
@@ -141,6 +154,10 @@ class Assembly : public NonlinearSystem {
   int m_firstLinkRow = 0;
   std::vector<int> m_linkTriplets;  // per link: triplet of first, of second (or -1)
   std::vector<int> m_branchSignature;
+  struct OwnOutput {
+    int row, column, triplet;
+  };
+  std::vector<OwnOutput> m_ownOutputs;
   int m_rows = 0;
   int m_entries = 0;
   std::string m_error;

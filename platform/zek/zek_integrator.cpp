@@ -154,6 +154,7 @@ bool Integrator::Start() {
     if (!init.Assemble()) return fail("initialisation: " + init.Error());
     if (!init.Precall()) return fail("initialisation: " + init.Error());
     std::vector<double> x = init.Values();
+    settle(init, x);
     NewtonReport n = SolveNewton(init, x, m_opt.newton);
     addCounts(m_report, n);
     init.SetValues(x.data());
@@ -234,6 +235,12 @@ bool Integrator::WriteCsv(const std::string& file) const {
   return static_cast<bool>(out.flush());
 }
 
+void Integrator::settle(Assembly& system, std::vector<double>& x) {
+  const Assembly::Evaluations e = system.SettleOwnOutputs(x);
+  m_report.residualCalls += e.residuals;
+  m_report.jacobianCalls += e.jacobians;
+}
+
 void Integrator::restore(const std::vector<double>& x) {
   m_system->SetValues(x.data());
   SetTime(m_t);
@@ -307,6 +314,11 @@ bool Integrator::step(double h, int order, double& error) {
   std::vector<double> x = m_system->Values();
   SetTime(m_t + h);
   SetSolutionMode(2);
+  // The first step would otherwise start on the branches of the
+  // initialisation's mode, and its line search, comparing the residuals
+  // of one branch with those of the other, may refuse the point where the
+  // mode's branch flips.
+  settle(*m_system, x);
   NewtonOptions options = m_opt.newton;
   options.keepAnalysis = true;
   // The factorisation of an earlier step serves while the formula's

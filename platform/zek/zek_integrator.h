@@ -24,7 +24,9 @@
 // and the run goes on from there at order 1 with a fresh factorisation.
 //
 // During a step Time() is the time of the new point and SolutionMode() is
-// 2; in the initialisation solve they are 0 and 1.
+// 2; in the initialisation solve they are 0 and 1.  Each solve starts with
+// the outputs of procedures that read nothing it solves for (the solution
+// mode) at that time and mode, so that it starts on their branches.
 //
 // Delays: while a run is under way the integrator answers the delay hook.
 // It keeps the history of every delayed expression (known by its object
@@ -119,6 +121,9 @@ class Integrator {
   // Puts the step system's unknowns and the time back to the last
   // accepted point.
   void restore(const std::vector<double>& x);
+  // Sets the outputs of procedures that see no unknown but their own to
+  // what they give at the current time and mode (Assembly::SettleOwnOutputs).
+  void settle(Assembly& system, std::vector<double>& x);
   // A new linear solver: a fresh analysis and factorisation at the next step.
   void freshLinearSolver();
   // The failure message of conditions that keep changing at the current time.

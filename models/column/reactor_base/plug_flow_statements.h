@@ -33,11 +33,10 @@ auto ElapsedHours(Vessel& x) {
   return time() * (0.0002777777777777778 * x.TIMESCALER);
 }
 
-// Statements first to first + 11: the cylinder's volume, the solution
+// Statements first to first + 8: the cylinder's volume, the solution
 // mode (call site `solmode`), the cumulated volume (held at 0 by a steady
 // solve or the initialisation, integrating FVOL in a run), the volume one
-// residence time back, the flow at the start, the residence time, and the
-// delayed feed temperature, composition and enthalpy.
+// residence time back, the flow at the start and the residence time.
 //
 // The residence time: once the elapsed time passes TAU, V is the volume
 // that entered in the last TAU hours; before it, that volume topped up by
@@ -47,7 +46,7 @@ auto ElapsedHours(Vessel& x) {
 // the elapsed time past TAU, and the flow at the start, nested in the
 // second one's else branch.
 template <class Mode, class Vessel>
-void PlugFlowTransport(Mode& m, Vessel& x, int first, int solmode, const int (&conditions)[3]) {
+void PlugFlowResidence(Mode& m, Vessel& x, int first, int solmode, const int (&conditions)[3]) {
   using namespace vandor::dsl;
   auto& eps = *x.EPS;
   m.eq(first, 4 * x.V - (*x.PI * x.DIAM) * (x.DIAM * x.L));
@@ -69,9 +68,49 @@ void PlugFlowTransport(Mode& m, Vessel& x, int first, int solmode, const int (&c
             },
             [&] { m.eq(first + 8, x.TAU - x.V / eps); });
       });
+}
+
+// The feed's composition and enthalpy one residence time back, as
+// statements `first` and `first` + 1.
+template <class Mode, class Vessel>
+void PlugFlowDelays(Mode& m, Vessel& x, int first) {
+  using namespace vandor::dsl;
+  for (const char* c : each(x.ComponentList)) m.eq(first, x.ZDELAY(c) - delay(x.ZIN(c), HoursSpan(x)));
+  m.eq(first + 1, x.HDELAY - delay(x.HIN, HoursSpan(x)));
+}
+
+// Statements first to first + 11 of the basic vessel: the residence time,
+// then the delayed temperature, composition and enthalpy.
+template <class Mode, class Vessel>
+void PlugFlowTransport(Mode& m, Vessel& x, int first, int solmode, const int (&conditions)[3]) {
+  using namespace vandor::dsl;
+  PlugFlowResidence(m, x, first, solmode, conditions);
   m.eq(first + 9, x.TDELAY - delay(x.TIN, HoursSpan(x)));
-  for (const char* c : each(x.ComponentList)) m.eq(first + 10, x.ZDELAY(c) - delay(x.ZIN(c), HoursSpan(x)));
-  m.eq(first + 11, x.HDELAY - delay(x.HIN, HoursSpan(x)));
+  PlugFlowDelays(m, x, first + 10);
+}
+
+// The density of a mixed-phase feed from its phases' shares and densities,
+// 1 = RHOIN (sum of share / density), as statement rows[0] for
+// "Liquid-FreeWater", rows[1] for "Vapor-Liquid" and rows[2] for the
+// three-phase options; the statement written, or 0 for another phase
+// option.
+template <class Mode, class Vessel>
+int PlugFlowMixedDensity(Mode& m, Vessel& x, const int (&rows)[3]) {
+  using namespace vandor::dsl;
+  auto liquids = [&] { return x.LF1IN / x.RHOL1IN + x.LF2IN / x.RHOL2IN; };
+  if (is(x.VALIDPHASES, "Liquid-FreeWater")) {
+    m.eq(rows[0], 1.0 - x.RHOIN * liquids());
+    return rows[0];
+  }
+  if (is(x.VALIDPHASES, "Vapor-Liquid")) {
+    m.eq(rows[1], 1.0 - x.RHOIN * (x.LFIN / x.RHOLIN + x.VFIN / x.RHOVIN));
+    return rows[1];
+  }
+  if (is(x.VALIDPHASES, "Vapor-Liquid-Liquid") || is(x.VALIDPHASES, "Vapor-Liquid-FreeWater")) {
+    m.eq(rows[2], 1.0 - x.RHOIN * (liquids() + x.VFIN / x.RHOVIN));
+    return rows[2];
+  }
+  return 0;
 }
 
 // Statements first to first + 7: the feed's volumetric flow FVOL from its
@@ -84,15 +123,8 @@ void PlugFlowInletDensity(Mode& m, Vessel& x, int first) {
     m.eq(first, x.FIN - x.FVOL * x.RHOVIN);
   } else if (is(x.VALIDPHASES, "Liquid-Only")) {
     m.eq(first + 1, x.FIN - x.FVOL * x.RHOLIN);
-  } else if (is(x.VALIDPHASES, "Liquid-FreeWater")) {
-    m.eq(first + 2, 1.0 - x.RHOIN * (x.LF1IN / x.RHOL1IN + x.LF2IN / x.RHOL2IN));
-    m.eq(first + 3, x.FIN - x.FVOL * x.RHOIN);
-  } else if (is(x.VALIDPHASES, "Vapor-Liquid")) {
-    m.eq(first + 4, 1.0 - x.RHOIN * (x.LFIN / x.RHOLIN + x.VFIN / x.RHOVIN));
-    m.eq(first + 5, x.FIN - x.FVOL * x.RHOIN);
-  } else if (is(x.VALIDPHASES, "Vapor-Liquid-Liquid") || is(x.VALIDPHASES, "Vapor-Liquid-FreeWater")) {
-    m.eq(first + 6, 1.0 - x.RHOIN * ((x.LF1IN / x.RHOL1IN + x.LF2IN / x.RHOL2IN) + x.VFIN / x.RHOVIN));
-    m.eq(first + 7, x.FIN - x.FVOL * x.RHOIN);
+  } else if (const int mixed = PlugFlowMixedDensity(m, x, {first + 2, first + 4, first + 6})) {
+    m.eq(mixed + 1, x.FIN - x.FVOL * x.RHOIN);
   }
 }
 

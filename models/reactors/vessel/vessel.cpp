@@ -6,6 +6,7 @@
 #include "models/column/electrolyte_chemistry.h"
 #include "models/column/common_components.h"
 #include "models/column/reactor_base/generated_sums.h"
+#include "models/column/reactor_base/plug_flow_statements.h"
 #include "models/column/reactor_base/tank_statements.h"
 #include "models/column/reactor_base/vessel_members.h"
 #include "models/reactors/vessel/vessel_ties.h"
@@ -342,9 +343,22 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
       m.eq(188, V_TANK == V);
   });
 
-  // --- 168: the stirred tank's component balances, holdups and volumes
-  // (the plug-flow rows 234 to 249 come with the plug-flow section) ---
+  // --- 168: the stirred tank's component balances, holdups and volumes,
+  // or the plug flow's residence time, delays and inlet density ---
   m.block(168, [&] {
+    if (pfr) {
+      rb::PlugFlowResidence(m, *this, 234, rv::kPSOLMODE.id, {34, 35, 36});
+      rb::PlugFlowDelays(m, *this, 243);
+      m.eq(245, FIN == FVOL * RHOIN);
+      // One feed: its port's molar volume; more: the inlet sub-model's
+      // phases, or for a single phase its density directly (its ties).
+      if (NS.v() == 1) {
+        for (const char* k : each(IN_F.ConnectionNames())) m.eq(246, 1.0 == IN_F.CONNECTION(k).V * RHOIN);
+      } else {
+        rb::PlugFlowMixedDensity(m, *this, {247, 248, 249});
+      }
+      return;
+    }
     if (!cstr) return;
     // The inflow FOUT, ZOUT feeds the contents; what leaves is the
     // product and the overflow or vent.
@@ -427,7 +441,7 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
     if (instant) {
       m.eq(269, (FIN * HIN - F_OUT * H_OUT) + Q);
     } else if (pfr) {
-      m.eq(270, (FIN * HDELAY - F_OUT * H_OUT) + Q);
+      rb::PlugFlowEnergy(m, *this, 270);
     } else if (cstr) {
       rb::TankEnergy(m, *this, 271, [&] {
         m.eq(273, perHour(E) == ((FIN * HIN - (FV_OUT + FV_OVERFLOW) * HV) - (FL_OUT + FL_OVERFLOW) * HL) + Q);

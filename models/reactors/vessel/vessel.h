@@ -47,10 +47,9 @@
 // enthalpy, the two-liquid mixing (BETA), the tank volume, the stirred
 // tank's balances and holdups, the product and outlet availability, the
 // energy balance, the duty by HEATOPT, the heat ports, the pressure and its
-// drop, the tank's geometry and the port ties.  The plug-flow rows of
-// block 168 ("ZQ_Eqn234" to "ZQ_Eqn249") are not written yet.  The rows
-// the basic vessel writes alike come from
-// models/column/reactor_base/tank_statements.h.
+// drop, the tank's geometry and the port ties.  The rows the basic vessel
+// writes alike come from models/column/reactor_base/tank_statements.h and,
+// for the plug flow, plug_flow_statements.h there.
 //
 // Degrees of freedom of the stirred tank ("CSTR"), beside the feeds:
 //   - FOUT and ZOUT(c) have no equation: they are the stream that feeds
@@ -74,6 +73,38 @@
 //     the assignments: n + 1 initial conditions for n + 1 states).
 // The liquid-only tank's overflow band lies above V for the default
 // negative DEL_VU, so a filled tank settles with VL slightly above V.
+//
+// The instantaneous type ("Instantaneous") holds no contents: its product
+// is FOUT, ZOUT at once, with the mixed feed's enthalpy and the duty
+// (H_OUT = (FIN HIN + Q) / F_OUT), the contents sub-model giving T at
+// H_OUT and P, and AV_OUT the largest FRAC of the feeds.  It has no state.
+//
+// The plug-flow type ("PFR") is a pure transport delay: V (the cylinder
+// of DIAM and L) is the volume that entered during the last TAU hours,
+// and the feed's composition and enthalpy reach the outlet TAU later
+// (ZDELAY, HDELAY; the energy balance takes HDELAY).  FVOL = FIN / RHOIN,
+// RHOIN from the feed port's molar volume with one feed, otherwise from
+// the inlet sub-model (its phases, or its density directly for a single
+// phase).  Units: TAU is in hours; time and the delays' spans are in
+// model time units, TIMESCALER (seconds per unit) converting.  Every
+// delay stands outside the run-time conditionals, as the integrator
+// numbers a model's delays by the order in which it evaluates them.
+//
+// Degrees of freedom of the two types, beside the feed ports: FOUT and
+// ZOUT(c) (no equation ties them to the feed: a model built on the vessel
+// does, a holder of the vessel alone fixes them at FIN, ZIN); DIAM and L
+// (PFR); the heat option's inputs.
+//
+// A plug-flow run starts at time 0: the rows read the absolute time
+// ("ZQ_If35", "ZQ_Eqn241"), and FVOL0, the flow delayed by the whole
+// elapsed time, is the flow at the start.  Start from a steady state: the
+// solution mode (PSOLMODE: 1 in steady and initialisation solves, 2 in
+// integration steps) holds VCUM at 0 there ("ZQ_Eqn236") and integrates
+// FVOL in the steps ("ZQ_Eqn237"), so "ZQ_If34" switches just after the
+// start and "ZQ_If35" where the elapsed time reaches TAU; the run summary
+// names both.  VCUM (specification 2 from the assignments) may instead be
+// given at 0.  An initial flow at or below EPS makes TAU = V / EPS: the
+// delays then reach before the start and read the value there.
 //
 // A connected OUT_WD beside contents other than "Liquid-FreeWater" and
 // "Vapor-Liquid-FreeWater" gives the decant rows only: OUT_P's flow,
@@ -109,8 +140,7 @@ struct Selection {
 };
 
 // Call-site identifiers of the procedure statements of blocks 166 to 175,
-// fixed with the statements' numbers (PSOLMODE's waits for the plug-flow
-// rows).
+// fixed with the statements' numbers.
 struct Site {
   int statement;
   int id;

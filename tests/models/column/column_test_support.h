@@ -275,4 +275,40 @@ inline std::vector<std::string> section(const std::vector<std::string>& log, con
   return out;
 }
 
+// The model time and solution mode a case sets, put back on leaving.
+struct Clock {
+  Clock(double t, int mode) {
+    zek::SetTime(t);
+    zek::SetSolutionMode(mode);
+  }
+  ~Clock() {
+    zek::SetTime(0.0);
+    zek::SetSolutionMode(1);
+  }
+};
+
+// A run-time condition's case: at the model time and values given, the
+// branch `taken` writes its entries (the first 1.0) and the `others'`
+// places hold 0.
+struct BranchCase {
+  const char* what;
+  double time;
+  Values values;
+  const char* taken;
+  std::vector<const char*> others;
+};
+template <class B>
+void ExpectBranches(const conformance::Config& config, const std::vector<BranchCase>& cases) {
+  for (const BranchCase& r : cases) {
+    SCOPED_TRACE(r.what);
+    Clock clock(r.time, 1);
+    B b(config);
+    b.names();
+    for (const auto& [path, v] : r.values) b.set(path, v);
+    EXPECT_EQ(b.entries(r.taken).front(), 1.0);
+    for (const char* other : r.others)
+      for (double x : b.entries(other)) EXPECT_EQ(x, 0.0) << other;
+  }
+}
+
 }  // namespace column_test

@@ -22,6 +22,7 @@ namespace {
 
 using column_test::Built;
 using column_test::Case;
+using column_test::Clock;
 using column_test::Join;
 using column_test::NamesAndCounts;
 using column_test::Values;
@@ -80,17 +81,6 @@ VR_CONFORMANCE(REACTORBASE_pfr_lmtd, (Config(Pfr("Liquid-Only", "LMTD"))));
 namespace {
 struct Vessel : Built<ZQ_REACTORBASE> {
   explicit Vessel(const conformance::Config& c) : Built<ZQ_REACTORBASE>(c, "REACTORBASE") {}
-};
-// The model time and solution mode a case sets, put back on leaving.
-struct Clock {
-  Clock(double t, int mode) {
-    zek::SetTime(t);
-    zek::SetSolutionMode(mode);
-  }
-  ~Clock() {
-    zek::SetTime(0.0);
-    zek::SetSolutionMode(1);
-  }
 };
 // A real literal as the tree prints it.
 std::string Real(double x) { return "r" + KRValue(x).Text(); }
@@ -212,15 +202,7 @@ TEST(ReactorBasePlugFlow, EntriesOfTheResidenceTimeAndTheDelays) {
 // 1.0 in each), the others' places hold 0.
 TEST(ReactorBasePlugFlow, BranchesAtTheirEdges) {
   const double c = 0.0002777777777777778;
-  struct Row {
-    const char* what;
-    double time;
-    Values values;
-    const char* taken;
-    std::vector<const char*> others;
-  };
-  const std::vector<const char*> residence = {"ZQ_Eqn43", "ZQ_Eqn44", "ZQ_Eqn45"};
-  const std::vector<Row> rows = {
+  const std::vector<column_test::BranchCase> rows = {
       {"mode 1", 0.0, {}, "ZQ_Eqn39", {"ZQ_Eqn40"}},
       {"mode 1 + 1e-05", 0.0, {{"SOLMODE", 1.0 + 1e-05}}, "ZQ_Eqn40", {"ZQ_Eqn39"}},
       {"mode 2", 0.0, {{"SOLMODE", 2.0}}, "ZQ_Eqn40", {"ZQ_Eqn39"}},
@@ -229,16 +211,7 @@ TEST(ReactorBasePlugFlow, BranchesAtTheirEdges) {
       {"start flow at EPS", 0.0, {{"FVOL0", 1e-05}}, "ZQ_Eqn45", {"ZQ_Eqn43", "ZQ_Eqn44"}},
       {"start flow above EPS", 0.0, {{"FVOL0", 1e-05 * (1.0 + 1e-15)}}, "ZQ_Eqn44", {"ZQ_Eqn43", "ZQ_Eqn45"}},
   };
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.what);
-    Clock clock(r.time, 1);
-    Vessel b(Case("REACTORBASE_pfr"));
-    b.names();
-    for (const auto& [path, v] : r.values) b.set(path, v);
-    EXPECT_EQ(b.entries(r.taken).front(), 1.0);
-    for (const char* other : r.others)
-      for (double x : b.entries(other)) EXPECT_EQ(x, 0.0) << other;
-  }
+  column_test::ExpectBranches<Vessel>(Case("REACTORBASE_pfr"), rows);
   // Away from the edges each branch's residual is its row's (F-1's
   // values: VCUM 2.5, VCUM_OLD 0.7, FVOL 0.9, FVOL0 0.8, TAU 1.7, V 1.8).
   Vessel b(Case("REACTORBASE_pfr"));
@@ -253,19 +226,19 @@ TEST(ReactorBasePlugFlow, BranchesAtTheirEdges) {
 
 // --- solved by hand ------------------------------------------------------------------------
 namespace {
-constexpr double kRho = 20.0;  // RHOLIN, kmol/m3
+constexpr double kRho = 20.0;  // RHOLIN, kmol/m3: the feed is 0.5 m3/h
 // "Liquid-Only", DIAM 0.5 m, L 10 m; the feed (10 kmol/h), RHOLIN, TIN,
 // T and F_OUT = FIN fixed; QR 0.5 GJ/h as assigned; guesses apart from
 // the answer for the rest.
 struct PlugFlow : Vessel {
-  explicit PlugFlow(double timescaler = 3600.0) : Vessel(Config(Pfr(), {})) {
+  explicit PlugFlow(double timescaler = 3600.0, double rho = kRho) : Vessel(Config(Pfr(), {})), rho(rho) {
     EXPECT_TRUE(result.ok) << result.error;
     if (timescaler != 3600.0) {
       EXPECT_TRUE(fs.SetValue("GLOBALTIMESCALER", KRValue(timescaler))) << fs.Error();
       const zek::BuildResult r = fs.Build();
       EXPECT_TRUE(r.ok) << r.error;
     }
-    for (const auto& [path, v] : Join({FeedState(10.0), {{"DIAM", 0.5}, {"L", 10.0}, {"RHOLIN", kRho},
+    for (const auto& [path, v] : Join({FeedState(10.0), {{"DIAM", 0.5}, {"L", 10.0}, {"RHOLIN", rho},
                                                         {"TIN", 40.0}, {"T", 50.0}, {"F_OUT", 10.0}}})) {
       EXPECT_TRUE(fs.SetSpec("M." + path, ZQ_Fixed)) << fs.Error();
       set(path, v);
@@ -275,6 +248,8 @@ struct PlugFlow : Vessel {
       set(path, v);
   }
   double v() const { return 3.141593 * 0.25 * 10.0 / 4.0; }
+  double fvol() const { return 10.0 / rho; }
+  const double rho;
   // Sets the feed flow and the outflow along.
   void flow(double f) {
     EXPECT_TRUE(fs.SetValue("M." + Feed("F"), KRValue(f))) << fs.Error();
@@ -301,47 +276,45 @@ TEST(ReactorBasePlugFlowSolved, SteadyState) {
   EXPECT_NEAR(s.get("P"), 2.8, 1e-9);
 }
 
-// The feed of the two runs below is 0.5 m3/h.  The first step's Newton
-// iteration starts on "ZQ_If22"'s first branch (SOLMODE 1 from the
-// initialisation); its line search takes the point where SOLMODE reaches
-// 2 and the branch flips only when row 40's residual there (FVOL) is
-// below PSOLMODE's (1): at 1 m3/h the run stops at t = 0 reporting a
-// condition that changes back and forth.
-//
 // From a steady start (model time in hours) a step in the feed enthalpy
 // at t1 > TAU reaches H_OUT at t1 + TAU, within one step; SOLMODE is 1
 // at the start and 2 from the first step; the mode's switch just after
-// the start is reported.
+// the start is reported.  At 1 m3/h the first step's Newton iteration,
+// were it to start from the initialisation's SOLMODE, would find ZQ_Eqn40's
+// residual (FVOL) larger than PSOLMODE's (1) where "ZQ_If22" flips.
 TEST(ReactorBasePlugFlowSolved, EnthalpyStepArrivesAfterTheResidenceTime) {
-  PlugFlow s;
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  o.maxStep = 0.05;
-  zek::Integrator run(s.fs, o);
-  ASSERT_TRUE(run.Record("M.H_OUT"));
-  ASSERT_TRUE(run.Record("M.SOLMODE"));
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  const double tau = s.v() / (10.0 / kRho), t1 = 5.0;
-  ASSERT_GT(t1, tau);
-  ASSERT_TRUE(run.IntegrateTo(t1)) << run.Report().message;
-  EXPECT_GE(run.Report().switches, 1) << run.Report().Summary();
-  ASSERT_TRUE(s.fs.SetValue("M." + Feed("H"), KRValue(-0.1))) << s.fs.Error();
-  ASSERT_TRUE(run.IntegrateTo(t1 + tau + 1.0)) << run.Report().message;
-  const double before = (10.0 * -0.2 + 0.5) / 10.0, after = (10.0 * -0.1 + 0.5) / 10.0;
-  const std::vector<double>& times = run.Times();
-  EXPECT_EQ(run.Series(1).front(), 1.0);
-  for (size_t k = 0; k < times.size(); ++k) {
-    const double t = times[k];
-    if (k > 0) {
-      EXPECT_EQ(run.Series(1)[k], 2.0) << t;
+  for (double rho : {kRho, 10.0}) {
+    SCOPED_TRACE(rho);
+    PlugFlow s(3600.0, rho);
+    zek::IntegrationOptions o;
+    o.start = zek::IntegrationOptions::Start::Steady;
+    o.maxStep = 0.05;
+    zek::Integrator run(s.fs, o);
+    ASSERT_TRUE(run.Record("M.H_OUT"));
+    ASSERT_TRUE(run.Record("M.SOLMODE"));
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    const double tau = s.v() / s.fvol(), t1 = 5.0;
+    ASSERT_GT(t1, tau);
+    ASSERT_TRUE(run.IntegrateTo(t1)) << run.Report().message;
+    EXPECT_GE(run.Report().switches, 1) << run.Report().Summary();
+    ASSERT_TRUE(s.fs.SetValue("M." + Feed("H"), KRValue(-0.1))) << s.fs.Error();
+    ASSERT_TRUE(run.IntegrateTo(t1 + tau + 1.0)) << run.Report().message;
+    const double before = (10.0 * -0.2 + 0.5) / 10.0, after = (10.0 * -0.1 + 0.5) / 10.0;
+    const std::vector<double>& times = run.Times();
+    EXPECT_EQ(run.Series(1).front(), 1.0);
+    for (size_t k = 0; k < times.size(); ++k) {
+      const double t = times[k];
+      if (k > 0) {
+        EXPECT_EQ(run.Series(1)[k], 2.0) << t;
+      }
+      if (t <= t1 + tau) {
+        EXPECT_NEAR(run.Series(0)[k], before, 1e-9) << t;
+      } else if (t >= t1 + tau + o.maxStep) {
+        EXPECT_NEAR(run.Series(0)[k], after, 1e-9) << t;
+      }
     }
-    if (t <= t1 + tau) {
-      EXPECT_NEAR(run.Series(0)[k], before, 1e-9) << t;
-    } else if (t >= t1 + tau + o.maxStep) {
-      EXPECT_NEAR(run.Series(0)[k], after, 1e-9) << t;
-    }
+    EXPECT_NEAR(run.Series(0).back(), after, 1e-9);
   }
-  EXPECT_NEAR(run.Series(0).back(), after, 1e-9);
 }
 
 // A step in the feed flow from F1 to F2 at t1: TAU follows
