@@ -122,6 +122,11 @@ class ZQ_FRMECH : public ZQ_Frame<ZQ_FRMECH, ZQ_GENERICMODEL> {
   template <class Sink>
   void assignments(Sink& a);
   VR_EQUATIONS;
+  // Groups 24 to 34: live-chain moments, attribute rates, mass rates and
+  // the distribution parameters (frmech_moments.cpp, instantiated there for
+  // the four modes).
+  template <class M>
+  void momentsBody(M& m);
 
  private:
   // Whether the co-initiators' consumption by special initiation is on

@@ -131,7 +131,10 @@ const std::vector<std::pair<std::string, double>> kPoint = {
     {"FR(1).GF(\"INITIATION\")", 0.8}, {"FR(1).GF(\"PROPAGATION\")", 0.6},
     {"FR(1).GF(\"CHAT-MON\")", 0.7}, {"FR(1).X(\"WATER\")", 0.2}, {"FR(1).X(\"ETHANE\")", 0.3},
     {"FR(1).FRM.MU0(\"ETHANE\")", 2e-8}, {"FR(1).FRM.CONR", 3e-12}, {"FR(1).FRM.RPOLY", 0.02},
-    {"RSEG(\"ETH-SEG\",\"SFLOW\")", 0.3}, {"FR(1).FRM.RGAS", 8.31439e-3}, {"FR(1).XP", 0.3}};
+    {"RSEG(\"ETH-SEG\",\"SFLOW\")", 0.3}, {"FR(1).FRM.RGAS", 8.31439e-3}, {"FR(1).XP", 0.3},
+    {"FR(1).FRM.FEG(\"ETHANE\")", 0.7}, {"FR(1).FRM.F(\"ETHANE\")", 0.5}, {"FR(1).FRM.SMU0", 3e-8},
+    {"FR(1).FRM.MU1(\"ETHANE\")", 1e-8}, {"FR(1).FRM.SMU1", 1e-8}, {"FR(1).FRM.MU2", 1e-8},
+    {"FR(1).FRM.ALPHA(\"ETHANE\")", 10.0}};
 // Where special initiation is on, a rate constant on the size of the
 // others in the monomer balance.
 const std::vector<std::pair<std::string, double>> kSpecialPoint = {
@@ -144,6 +147,12 @@ conformance::Config Holder(const Scheme& s, const char* attributes = kAllAttribu
   c.components = kComponents;
   c.listOptions = ListOptions(attributes);
   c.values = kPoint;
+  // The moment equations add terms of very different sizes at any point
+  // that is not a solution: a wider step keeps the differences above the
+  // rounding of the sums (the terms are at most quadratic in one variable,
+  // where a central difference is exact).
+  c.relativeStep = 1e-6;
+  c.tolerance = 1e-4;
   // The last setting of each name stands.
   std::map<std::string, std::string> last;
   for (const auto& [name, value] : s.before) last[name] = value.Text();
@@ -154,7 +163,7 @@ conformance::Config Holder(const Scheme& s, const char* attributes = kAllAttribu
   if (last["N_SI"] == "1" && on("INIT-SP"))
     c.values.insert(c.values.end(), kSpecialPoint.begin(), kSpecialPoint.end());
   // Decomposition on the size of the other radical sources.
-  if (on("INIT-DEC")) c.values.emplace_back("FR(1).FRM.K_ID(\"ID\",\"METHANOL\")", 1e-5);
+  if (on("INIT-DEC")) c.values.emplace_back("FR(1).FRM.K_ID(\"ID\",\"METHANOL\")", 1e-3);
   c.prepare = [s](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
     if (!built) AddStructure(fs, s);
   };
@@ -193,7 +202,19 @@ VR_CONFORMANCE(FRMECH_1_1_basic, {Holder(Basic(), "ZMOM\"SFLOW\"")});
 VR_CONFORMANCE(FRMECH_1_2_every_role, {Holder(EveryRole())});
 VR_CONFORMANCE(FRMECH_1_3_hidden, {Holder(With(EveryRole("Hide"), {{Switch("CHAT-MON"), KRValue("hide")},
                                                                   {Switch("INIT-SP"), KRValue("HIDE")}}))});
-VR_CONFORMANCE(FRMECH_1_4_every_switch_off, {Holder(EveryRole("No"))});
+namespace {
+// With no termination and no inhibition the radical closure is
+// 1e8·SMU0 = 1e8·√EPS/EPS: a point where both sides are 1e8.
+conformance::Config Unit(conformance::Config c) {
+  c.values.emplace_back("FR(1).FRM.EPS", 1.0);
+  c.values.emplace_back("FR(1).FRM.SMU0", 1.0);
+  c.values.emplace_back("FR(1).FRM.MU0(\"ETHANE\")", 0.7);  // FEG·SMU0
+  c.values.emplace_back("FR(1).FRM.FEG(\"PROPANE\")", 0.3);
+  c.values.emplace_back("FR(1).FRM.MU0(\"PROPANE\")", 0.3);
+  return c;
+}
+}  // namespace
+VR_CONFORMANCE(FRMECH_1_4_every_switch_off, {Unit(Holder(EveryRole("No")))});
 VR_CONFORMANCE(FRMECH_1_5_no_special_initiation_rate, {Holder(With(EveryRole(), {}, {{"A_SI(\"ETHANE\")", KRValue(0.0)}}))});
 VR_CONFORMANCE(FRMECH_1_5_special_initiation_at_rmin, {Holder(With(EveryRole(), {}, {{"A_SI(\"ETHANE\")", KRValue(1e-5)}}))});
 VR_CONFORMANCE(FRMECH_1_5_no_special_initiation_monomer, {Holder(EveryRole("Yes", 2, 0))});
@@ -217,6 +238,9 @@ struct Built {
     EXPECT_TRUE(r.ok) << r.error;
     for (const auto& [path, value] : kPoint) {
       auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("H." + path));
+      // Without monomers the mechanism's arrays over them are empty.
+      if (q == nullptr && path.find("FRM.") != std::string::npos && path.find("ETHANE") != std::string::npos)
+        continue;
       EXPECT_NE(q, nullptr) << path;
       if (q) q->SetValue(value);
     }
@@ -659,7 +683,9 @@ TEST(FrMechSolve, RatesRadicalsAndMomentsByHand) {
       {"H.FR(1).X(\"TOLUENE\")", 0.3}, {"H.FR(1).X(\"NITROGEN\")", 0.009},
       {"H.MWS(\"PE\")", 28.0}, {"H.MWS(\"ETHANE\")", 30.07}, {"H.MWS(\"PROPANE\")", 44.1},
       {"H.FR(1).FRM.MU0(\"ETHANE\")", 2e-8}, {"H.FR(1).FRM.MU0(\"PROPANE\")", 1e-8},
-      {"H.RSEG(\"ETH-SEG\",\"SFLOW\")", 0.4}, {"H.RSEG(\"PRO-SEG\",\"SFLOW\")", 0.2},
+      {"H.FR(1).FRM.FEG(\"ETHANE\")", 0.6}, {"H.FR(1).FRM.FEG(\"PROPANE\")", 0.4},
+      {"H.FR(1).FRM.F(\"ETHANE\")", 0.6}, {"H.FR(1).FRM.F(\"PROPANE\")", 0.4},
+      {"H.FR(1).FRM.SMU0", 3e-8},
       {"H.POLSEG(\"ETH-SEG\",\"SFLOW\")", 3.0}, {"H.POLSEG(\"PRO-SEG\",\"SFLOW\")", 1.5},
       {"H.POLSCALAR(\"SMOM\")", 2.0}, {"H.POLSCALAR(\"TMOM\")", 4.0}};
   for (const auto& [path, value] : state) {
@@ -689,7 +715,7 @@ TEST(FrMechSolve, RatesRadicalsAndMomentsByHand) {
   const double kci1 = 3600 * 100.0, kci2 = 3600 * 50.0, kcta = 3600 * 0.5, kcx = 3600 * 0.2,
                kcts = 3600 * 0.05, kctp = 3600 * 0.03, kbs = 3600 * 0.1, kctm = 3600 * 0.01;
   near(m.KOf<kCTA>()("CTA", "ETHANE", "ETHANOL").v(), kcta);
-  const double mu1 = 2e-8, mu2 = 1e-8;
+  const double mu1 = m.MU0("ETHANE").v(), mu2 = m.MU0("PROPANE").v();
 
   // Consumption of initiator, agent, inhibitor and solvent.
   near(rates("METHANOL").v(), -(kid * conc("METHANOL") + kidc * conc("METHANOL") * conc("BENZENE")));
@@ -722,7 +748,8 @@ TEST(FrMechSolve, RatesRadicalsAndMomentsByHand) {
   for (const char* c : {"METHANOL", "WATER", "ETHANOL", "TOLUENE", "AMMONIA"})
     corr += rates(c).v() * mws(c).v();
   near(m.CORR.v(), corr);
-  near(m.RPOLY.v(), (30.07 * 0.4 + 44.1 * 0.2) * 0.001);
+  auto& rseg = b.holder->RSEG;
+  near(m.RPOLY.v(), (30.07 * rseg("ETH-SEG", "SFLOW").v() + 44.1 * rseg("PRO-SEG", "SFLOW").v()) * 0.001);
   near(rates("PE").v() * 28.0, m.RPOLY.v() - m.CORR.v());
 }
 
@@ -743,3 +770,80 @@ TEST(FrMechSolve, ChainInitiationOffLeavesTheRadicalsUndetermined) {
 }
 
 }  // namespace
+
+namespace {
+
+// The textbook scheme: initiator, one monomer, polymer; decomposition,
+// chain initiation, propagation and the terminations named.
+Scheme Textbook(std::vector<const char*> terminations) {
+  Scheme s;
+  s.before = {{"NINI", KRValue(1)}, {"INITIATOR(1)", KRValue("METHANOL")},
+              {"NMON", KRValue(1)}, {"MONOMER(1)", KRValue("ETHANE")}};
+  std::vector<const char*> on = {"INIT-DEC", "CHAIN-INI", "PROPAGATION"};
+  on.insert(on.end(), terminations.begin(), terminations.end());
+  for (const char* k : on) s.before.emplace_back(Switch(k), KRValue("Yes"));
+  s.after = {{"SEGMON(\"ETHANE\")", KRValue("ETH-SEG")}};
+  return s;
+}
+
+// The flowsheet's DISTRIBUTION switch set before the first build.
+conformance::Config Distribution(conformance::Config c, const char* value) {
+  auto inner = c.prepare;
+  c.prepare = [inner, value](zek::Flowsheet& fs, ZQ_ModelType& model, bool built) {
+    inner(fs, model, built);
+    if (!built) fs.SetValue("DISTRIBUTION", KRValue(value));
+  };
+  return c;
+}
+
+// Every role with TMOM carried without LSMOM, and the branches of both.
+const char* const kBranches = "ZMOM\"SFLOW\"SMOM\"TMOM\"LCB\"SCB\"";
+const char* const kAttributeBranches = "ZMOM\"SFLOW\"SMOM\"TMOM\"LCB\"SCB\"LEFLOW\"LSFLOW\"LSMOM\"";
+
+Scheme NoMonomer() {
+  Scheme s = EveryRole();
+  std::erase_if(s.before, [](const auto& b) {
+    return b.first.rfind("MONOMER(", 0) == 0 || b.first.rfind("MONSI(", 0) == 0;
+  });
+  s.before.emplace_back("NMON", KRValue(0));
+  s.before.emplace_back("N_SI", KRValue(0));
+  s.after = {{"HNU_SI", KRValue(2.0)}};
+  return s;
+}
+
+}  // namespace
+
+VR_CONFORMANCE(FRMECH_2_1_combination, {Distribution(Holder(Textbook({"TERM-COMB"}), "ZMOM\"SFLOW\"SMOM\""), "On")});
+VR_CONFORMANCE(FRMECH_2_2_disproportionation, {Distribution(Holder(Textbook({"TERM-DIS"}), "ZMOM\"SFLOW\"SMOM\""), "On")});
+VR_CONFORMANCE(FRMECH_2_3_algebraic_moments, {Distribution(Holder(EveryRole(), kBranches), "on")});
+namespace {
+// The attribute scales at 1: a step of the parameter's scale would cross 0.
+conformance::Config UnitScales(conformance::Config c) {
+  for (const char* a : {"LEFLOW", "LSFLOW", "LSMOM"})
+    c.values.emplace_back(std::string("FR(1).FRM.POLSCALES(\"") + a + "\")", 1.0);
+  // The carried attributes at 0, so the moments are not lost beside them.
+  for (const char* seg : {"ETH-SEG", "PRO-SEG"})
+    for (const char* a : {"LEFLOW", "LSFLOW"})
+      c.values.emplace_back(std::string("POLSEG(\"") + seg + "\",\"" + a + "\")", 0.0);
+  c.values.emplace_back("POLSCALAR(\"LSMOM\")", 0.0);
+  return c;
+}
+}  // namespace
+VR_CONFORMANCE(FRMECH_2_4_attribute_moments, {UnitScales(Distribution(Holder(EveryRole(), kAttributeBranches), "on"))});
+VR_CONFORMANCE(FRMECH_2_5_amon_outside, {Distribution(Holder(With(EveryRole(), {}, {{"AMON", KRValue("NITROGEN")}}), kBranches), "on")});
+VR_CONFORMANCE(FRMECH_2_6_no_distribution, {Distribution(Holder(EveryRole(), kBranches), "Off")});
+// No monomer: the share balance is -1 with no non-zero, and the radical
+// closure keeps its three RX places with nothing in them.
+TEST(FrMechMoments, NoMonomerLeavesTheShareBalanceAtMinusOne) {
+  Built b(NoMonomer(), kBranches);
+  ASSERT_TRUE(b.prepare()) << b.error;
+  auto counts = b.counts();
+  for (const char* name : {"ZQ_Eqn59", "ZQ_Eqn61", "ZQ_Eqn63", "ZQ_Eqn68", "ZQ_Eqn75", "ZQ_Eqn81"})
+    EXPECT_EQ(counts[name], 0) << name;
+  for (const char* name : {"ZQ_Eqn60", "ZQ_Eqn62", "ZQ_Eqn67", "ZQ_Eqn70", "ZQ_Eqn74"})
+    EXPECT_EQ(counts[name], name == std::string("ZQ_Eqn70") ? 0 : 1) << name;
+  b.evaluate();
+  const auto* share = b.equations("ZQ_Eqn60").at(0);
+  EXPECT_EQ(share->nonZeroCount, 0);
+  EXPECT_EQ(b.res[share->index], -1.0);
+}
