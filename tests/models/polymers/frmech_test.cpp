@@ -670,9 +670,17 @@ TEST(FrMechSolve, RatesRadicalsAndMomentsByHand) {
       {"K0_CTS(\"CTS\",\"ETHANE\",\"TOLUENE\")", 0.05},
       {"K0_CTP(\"CTP\",\"ETHANE\",\"PROPANE\")", 0.03},
       {"K0_BS(\"BS\",\"PROPANE\")", 0.1},
-      {"K0_SI(\"SI\",\"ETHANE\",\"WATER\")", 1e-3}};
+      {"K0_SI(\"SI\",\"ETHANE\",\"WATER\")", 1e-3},
+      {"K0_CP(\"CP\",\"ETHANE\",\"PROPANE\")", 1.0},
+      {"K0_CP(\"CP\",\"PROPANE\",\"PROPANE\")", 1.5}};
   Scheme s = EveryRole();
   for (const auto& [path, value] : parameters) s.after.emplace_back(path, KRValue(value));
+  // Termination between every pair of chain ends.
+  for (const char* k : {"K0_TC", "K0_TD"})
+    for (const char* a : {"ETHANE", "PROPANE"})
+      for (const char* c : {"ETHANE", "PROPANE"})
+        s.after.emplace_back(std::string(k) + "(\"" + (k[4] == 'C' ? "TC" : "TD") + "\",\"" + a + "\",\"" + c + "\")",
+                             KRValue(5e6));
   Built b(s);
   const std::pair<const char*, double> state[] = {
       {"H.T", 80.0}, {"H.P", 20.0}, {"H.FR(1).RHOL", 12.0}, {"H.FR(1).XP", 0.3},
