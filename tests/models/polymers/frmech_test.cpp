@@ -855,3 +855,154 @@ TEST(FrMechMoments, NoMonomerLeavesTheShareBalanceAtMinusOne) {
   EXPECT_EQ(share->nonZeroCount, 0);
   EXPECT_EQ(b.res[share->index], -1.0);
 }
+
+namespace {
+
+// Textbook free-radical kinetics in bulk with one monomer, solved in the
+// holder with the radicals and moments computed by the mechanism.
+struct Kinetics {
+  const char* name;
+  std::vector<const char*> on;  // terminations and other types besides the textbook ones
+  double tc, td;                // K0 of combination and disproportionation, per second
+  double gel = 1.0;             // the termination's gel factor, fixed by the holder
+};
+
+std::unique_ptr<Built> Solved(const Kinetics& k) {
+  Scheme s = Textbook(k.on);
+  auto has = [&](const char* type) {
+    return std::find_if(k.on.begin(), k.on.end(), [&](const char* t) { return std::string(t) == type; }) !=
+           k.on.end();
+  };
+  if (has("INHIBITION"))
+    s.before.insert(s.before.end(), {{"NINH", KRValue(1)}, {"INHIBITOR(1)", KRValue("AMMONIA")}});
+  if (k.gel != 1.0) {
+    s.before.emplace_back("GELEFFECT(\"TERMINATION\")", KRValue("Yes"));
+    s.after.emplace_back("GELCORR(\"TERMINATION\")", KRValue("User Correlation"));
+  }
+  s.after.insert(s.after.end(), {{"K0_ID(\"ID\",\"METHANOL\")", KRValue(1e-5)},
+                                 {"AE_ID(\"ID\",\"METHANOL\")", KRValue(0.0)},
+                                 {"K0_CI(\"CI\",\"ETHANE\")", KRValue(100.0)},
+                                 {"K0_CP(\"CP\",\"ETHANE\",\"ETHANE\")", KRValue(3.0)},
+                                 {"AE_CP(\"CP\",\"ETHANE\",\"ETHANE\")", KRValue(0.0)}});
+  if (has("TERM-COMB")) s.after.emplace_back("K0_TC(\"TC\",\"ETHANE\",\"ETHANE\")", KRValue(k.tc));
+  if (has("TERM-DIS")) s.after.emplace_back("K0_TD(\"TD\",\"ETHANE\",\"ETHANE\")", KRValue(k.td));
+  if (has("CHAT-MON")) s.after.emplace_back("K0_CTM(\"CTM\",\"ETHANE\",\"ETHANE\")", KRValue(0.01));
+  if (has("INHIBITION")) s.after.emplace_back("K0_CX(\"CX\",\"ETHANE\",\"AMMONIA\")", KRValue(100.0));
+  auto b = std::make_unique<Built>(s, "ZMOM\"SFLOW\"SMOM\"TMOM\"");
+  EXPECT_TRUE(b->fs.SetValue("DISTRIBUTION", KRValue("On"))) << b->fs.Error();
+  EXPECT_TRUE(b->fs.Build().ok);
+  const std::pair<const char*, double> state[] = {
+      {"H.T", 80.0}, {"H.P", 20.0}, {"H.FR(1).RHOL", 12.0}, {"H.FR(1).XP", 0.3},
+      {"H.FR(1).X(\"METHANOL\")", 0.01}, {"H.FR(1).X(\"ETHANE\")", 0.5}, {"H.FR(1).X(\"PE\")", 0.1},
+      {"H.FR(1).X(\"AMMONIA\")", 0.001}, {"H.MWS(\"PE\")", 28.0}, {"H.MWS(\"ETHANE\")", 30.07},
+      {"H.MWS(\"METHANOL\")", 32.04}, {"H.MWS(\"AMMONIA\")", 17.03}, {"H.FR(1).FRM.MU0(\"ETHANE\")", 1e-7},
+      {"H.FR(1).FRM.SMU0", 1e-7}, {"H.FR(1).FRM.FEG(\"ETHANE\")", 1.0}};
+  for (const auto& [path, value] : state) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(b->fs.Find(path));
+    EXPECT_NE(q, nullptr) << path;
+    if (q) q->SetValue(value);
+  }
+  if (k.gel != 1.0) b->wrapper().GF("TERMINATION").SetValue(k.gel);
+  b->mech().RGAS.SetValue(8.31439e-6);
+  zek::SolveResult r = zek::SolveSteadyState(b->fs);
+  EXPECT_TRUE(r.ok) << k.name << ": " << r.message;
+  return b;
+}
+
+// What the textbook names, read from a solved holder.
+struct Observed {
+  explicit Observed(Built& b) {
+    ZQ_FRMECH& m = b.mech();
+    ZQ_FRGLOBAL& fr = b.fr();
+    auto k = [](auto& array, auto... x) {
+      auto* e = array.Element(x...);
+      return e ? e->v() : 0.0;
+    };
+    I = m.CONC("METHANOL").v();
+    M = m.CONC("ETHANE").v();
+    kid = k(m.KOf<kID>(), "ID", "METHANOL");
+    kci = k(m.KOf<kCI>(), "CI", "ETHANE");
+    kp = k(m.KOf<kCP>(), "CP", "ETHANE", "ETHANE");
+    ktc = k(m.KOf<kTC>(), "TC", "ETHANE", "ETHANE");
+    ktd = k(m.KOf<kTD>(), "TD", "ETHANE", "ETHANE");
+    kctm = k(m.KOf<kCTM>(), "CTM", "ETHANE", "ETHANE");
+    kt = ktc + ktd;
+    c = ktc / kt;
+    Ri = fr.NRAD("METHANOL").v() * fr.EFF("METHANOL").v() * kid * I;
+    mu0 = m.SMU0.v();
+    Rp = kp * M * mu0;
+    nu = Rp / Ri;
+    R0 = b.holder->RSCALAR("ZMOM").v() * m.POLSCALES("ZMOM").v();
+    R1 = b.holder->RSEG("ETH-SEG", "SFLOW").v() * m.POLSCALES("SFLOW").v();
+    R2 = b.holder->RSCALAR("SMOM").v() * m.POLSCALES("SMOM").v();
+  }
+  double I, M, kid, kci, kp, ktc, ktd, kctm, kt, c, Ri, mu0, Rp, nu, R0, R1, R2;
+};
+
+void Near(double got, double want, const char* what, double tolerance = 1e-9) {
+  EXPECT_NEAR(got, want, tolerance * std::fabs(want)) << what;
+}
+
+TEST(FrMechKinetics, RadicalsRatesChainLengthAndDispersity) {
+  const Kinetics cases[] = {{"combination", {"TERM-COMB"}, 5e6, 0.0},
+                            {"disproportionation", {"TERM-DIS"}, 0.0, 5e6},
+                            {"both, equal", {"TERM-COMB", "TERM-DIS"}, 2.5e6, 2.5e6},
+                            {"both, transfer to monomer", {"TERM-COMB", "TERM-DIS", "CHAT-MON"}, 2.5e6, 1e6}};
+  for (const Kinetics& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::unique_ptr<Built> b = Solved(k);
+    Observed t(*b);
+    ZQ_FRMECH& m = b->mech();
+    auto& rates = b->wrapper().RATES;
+    const double transfer = t.kctm * t.M * t.mu0;
+    // 1: the quasi-steady radicals.
+    Near(t.mu0, std::sqrt(t.Ri / t.kt), "SMU0");
+    Near(m.FEG("ETHANE").v(), 1.0, "FEG");
+    Near(m.MU0("ETHANE").v(), t.mu0, "MU0");
+    Near(m.CONR.v() * t.kci * t.M, t.Ri, "CONR");
+    // 2: consumption, and monomer consumed = segments formed.
+    Near(rates("ETHANE").v(), -(t.Rp + t.Ri + transfer), "RATES(M)");
+    Near(rates("METHANOL").v(), -t.kid * t.I, "RATES(I)");
+    Near(-rates("ETHANE").v(), t.R1, "segments");
+    double mass = 0.0;
+    for (const char* i : vandor::dsl::each(b->fs.ComponentList("Default"))) mass += b->holder->RI(i).v();
+    EXPECT_NEAR(mass, 0.0, 1e-9 * t.R1 * 30.07);
+    // 5: TAU and BETA, and the Mayo relation.
+    const double tau = t.ktd * t.mu0 / (t.kp * t.M) + t.kctm / t.kp;
+    const double beta = t.ktc * t.mu0 / (t.kp * t.M);
+    Near(b->wrapper().TAU.v(), tau, "TAU");
+    Near(b->wrapper().BETA.v(), beta, "BETA");
+    Near(t.R0 / t.R1, (tau + beta / 2) / (1 + tau + beta), "Mayo");
+    if (t.kctm != 0.0) continue;
+    // 3: the chain length, ν = Rp/Ri; R1/R0 = (1 + ν)/(1 − c/2), which
+    // tends to 2ν under combination and to ν under disproportionation.
+    Near(t.nu, t.kp * t.M / (t.kt * t.mu0), "nu");
+    Near(t.R1 / t.R0, (1 + t.nu) / (1 - t.c / 2), "R1/R0");
+    // 4: the dispersity ((1 + 2ν)/(1 + ν) + c)(1 − c/2), which tends to
+    // (2 + c)(1 − c/2): 1.5 under combination, 2 under disproportionation.
+    Near(t.R2 * t.R0 / (t.R1 * t.R1), ((1 + 2 * t.nu) / (1 + t.nu) + t.c) * (1 - t.c / 2), "dispersity");
+  }
+}
+
+TEST(FrMechKinetics, InhibitionTakesThePositiveRoot) {
+  std::unique_ptr<Built> b = Solved({"inhibition", {"TERM-COMB", "TERM-DIS", "INHIBITION"}, 2.5e6, 2.5e6});
+  Observed t(*b);
+  ZQ_FRMECH& m = b->mech();
+  const double kcx = m.KOf<kCX>()("CX", "ETHANE", "AMMONIA").v(), X = m.CONC("AMMONIA").v();
+  const double RX = kcx * X;
+  ASSERT_GT(RX * t.mu0, 0.01 * t.Ri);  // inhibition matters at this point
+  Near(t.mu0, (std::sqrt(RX * RX + 4 * t.kt * t.Ri) - RX) / (2 * t.kt), "SMU0");
+  Near(t.kt * t.mu0 * t.mu0 + RX * t.mu0, t.Ri, "the radical balance");
+  Near(b->wrapper().RATES("AMMONIA").v(), -kcx * X * t.mu0, "RATES(X)");
+}
+
+TEST(FrMechKinetics, AQuarterOfTheTerminationDoublesRadicalsRateAndChainLength) {
+  std::unique_ptr<Built> plain = Solved({"gel factor 1", {"TERM-COMB", "TERM-DIS"}, 2.5e6, 2.5e6});
+  std::unique_ptr<Built> gel = Solved({"gel factor 1/4", {"TERM-COMB", "TERM-DIS"}, 2.5e6, 2.5e6, 0.25});
+  Observed a(*plain), b(*gel);
+  Near(b.mu0, 2 * a.mu0, "mu0");
+  Near(b.Rp, 2 * a.Rp, "Rp");
+  Near(b.nu, 2 * a.nu, "nu");
+}
+
+}  // namespace
