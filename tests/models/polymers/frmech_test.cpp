@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -14,9 +15,11 @@
 #include "models/polymers/frmech/frmech.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_flowsheet.h"
+#include "platform/zek/zek_messages.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/polymers/fixtures/fr_holder.h"
+#include "tests/support/message_log.h"
 #include "tests/support/model_tests.h"
 
 VR_MODEL_EXPORTS(TFRHOLDER)
@@ -227,7 +230,9 @@ namespace {
 
 // The holder and its mechanism, built and prepared.
 struct Built {
-  explicit Built(const Scheme& s, const char* attributes = kAllAttributes) {
+  // `partial`: the point's quantities that the configuration lacks (no
+  // monomer, an attribute not selected) are passed over.
+  explicit Built(const Scheme& s, const char* attributes = kAllAttributes, bool partial = false) {
     fs.RegisterFactory("TFRHOLDER", TFRHOLDERFactory);
     EXPECT_TRUE(fs.SetComponents("Default", kComponents));
     for (const auto& [name, value] : ListOptions(attributes))
@@ -238,9 +243,7 @@ struct Built {
     EXPECT_TRUE(r.ok) << r.error;
     for (const auto& [path, value] : kPoint) {
       auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("H." + path));
-      // Without monomers the mechanism's arrays over them are empty.
-      if (q == nullptr && path.find("FRM.") != std::string::npos && path.find("ETHANE") != std::string::npos)
-        continue;
+      if (q == nullptr && partial) continue;
       EXPECT_NE(q, nullptr) << path;
       if (q) q->SetValue(value);
     }
@@ -843,7 +846,7 @@ VR_CONFORMANCE(FRMECH_2_6_no_distribution, {Distribution(Holder(EveryRole(), kBr
 // No monomer: the share balance is -1 with no non-zero, and the radical
 // closure keeps its three RX places with nothing in them.
 TEST(FrMechMoments, NoMonomerLeavesTheShareBalanceAtMinusOne) {
-  Built b(NoMonomer(), kBranches);
+  Built b(NoMonomer(), kBranches, true);
   ASSERT_TRUE(b.prepare()) << b.error;
   auto counts = b.counts();
   for (const char* name : {"ZQ_Eqn59", "ZQ_Eqn61", "ZQ_Eqn63", "ZQ_Eqn68", "ZQ_Eqn75", "ZQ_Eqn81"})
@@ -1003,6 +1006,66 @@ TEST(FrMechKinetics, AQuarterOfTheTerminationDoublesRadicalsRateAndChainLength) 
   Near(b.mu0, 2 * a.mu0, "mu0");
   Near(b.Rp, 2 * a.Rp, "Rp");
   Near(b.nu, 2 * a.nu, "nu");
+}
+
+}  // namespace
+
+namespace {
+
+// Attribute selections the mechanism cannot serve, and values that make a
+// residual not finite: the model is built as written and the host names
+// the variable left without an equation, or the equation that failed.
+struct BadInput {
+  const char* name;
+  std::vector<const char*> on;  // besides the textbook types
+  const char* attributes;
+  std::vector<std::pair<std::string, double>> values;  // after the build
+  const char* named;                                   // in the solve's message or the host's notes
+};
+
+TEST(FrMechBadInput, TheHostNamesWhatIsLeftOpen) {
+  const BadInput cases[] = {
+      {"LEFLOW without LSFLOW", {"TERM-COMB"}, "ZMOM\"SFLOW\"LEFLOW\"", {}, "H.FR(1).FRM.SMU0"},
+      {"CHAT-POL without SMOM", {"TERM-COMB", "CHAT-POL"}, "ZMOM\"SFLOW\"", {}, "H.FR(1).FRM.LAM2"},
+      {"LSMOM without TMOM", {"TERM-COMB"}, "ZMOM\"SFLOW\"LSMOM\"", {}, "H.RSCALAR(\"LSMOM\")"},
+      {"an attribute never written", {"TERM-COMB"}, "ZMOM\"SFLOW\"HTHFLOW\"", {}, "H.RSCALAR(\"HTHFLOW\")"},
+      {"no ZMOM", {"TERM-COMB"}, "SFLOW\"", {}, "ZMOM"},
+      {"no SFLOW", {"TERM-COMB"}, "ZMOM\"", {}, "SFLOW"},
+      {"a zero scale", {"TERM-COMB"}, "ZMOM\"SFLOW\"", {{"H.FR(1).FRM.POLSCALES(\"ZMOM\")", 0.0}}, "ZQ_Eqn74"},
+      {"a negative root", {}, "ZMOM\"SFLOW\"", {{"H.FR(1).FRM.EPS", -1e-30}}, "ZQ_Eqn62"},
+  };
+  for (const BadInput& c : cases) {
+    SCOPED_TRACE(c.name);
+    vandor_test::InstalledMessageLog log;
+    zek::clearDiagnostics();
+    Built b(Textbook(c.on), c.attributes, true);
+    for (const auto& [path, value] : c.values) {
+      auto* q = dynamic_cast<ZQ_VarParam*>(b.fs.Find(path));
+      ASSERT_NE(q, nullptr) << path;
+      q->SetValue(value);
+    }
+    b.mech().RGAS.SetValue(8.31439e-6);
+    zek::SolveResult r = zek::SolveSteadyState(b.fs);
+    std::string said = r.message + "\n" + log.Said();
+    for (const std::string& d : zek::diagnostics()) said += d + "\n";
+    EXPECT_NE(said.find(c.named), std::string::npos) << said;
+  }
+}
+
+// A propagation rate of 0 while the distribution is asked for: TAU and
+// BETA divide by Rp = 0.
+TEST(FrMechBadInput, NoPropagationLeavesTheDistributionNotFinite) {
+  Built b(Textbook({"TERM-COMB"}), "ZMOM\"SFLOW\"");
+  ASSERT_TRUE(b.fs.SetValue("DISTRIBUTION", KRValue("On")));
+  ASSERT_TRUE(b.fs.Build().ok);
+  ASSERT_TRUE(b.prepare()) << b.error;
+  b.mech().KOf<kCP>()("CP", "ETHANE", "ETHANE").SetValue(0.0);
+  b.evaluate();
+  for (const char* name : {"ZQ_Eqn81", "ZQ_Eqn82"}) {
+    auto eqs = b.equations(name);
+    ASSERT_EQ(eqs.size(), 1u) << name;
+    EXPECT_FALSE(std::isfinite(b.res[eqs[0]->index])) << name;
+  }
 }
 
 }  // namespace
