@@ -843,6 +843,67 @@ conformance::Config UnitScales(conformance::Config c) {
 VR_CONFORMANCE(FRMECH_2_4_attribute_moments, {UnitScales(Distribution(Holder(EveryRole(), kAttributeBranches), "on"))});
 VR_CONFORMANCE(FRMECH_2_5_amon_outside, {Distribution(Holder(With(EveryRole(), {}, {{"AMON", KRValue("NITROGEN")}}), kBranches), "on")});
 VR_CONFORMANCE(FRMECH_2_6_no_distribution, {Distribution(Holder(EveryRole(), kBranches), "Off")});
+// Which moment equations each configuration writes, how many, and the
+// non-zeros of the long ones (every role has one species, two monomers,
+// special initiation on the first).
+struct Shape {
+  const char* name;
+  Scheme scheme;
+  const char* attributes;
+  const char* distribution;
+  std::map<std::string, int> counts;                    // equations by name; absent: 0
+  std::map<std::string, std::vector<int>> nonZeros;     // per instance
+};
+
+TEST(FrMechMoments, EquationsAndNonZerosByConfiguration) {
+  const std::map<std::string, int> algebraic = {
+      {"ZQ_Eqn59", 1}, {"ZQ_Eqn60", 1}, {"ZQ_Eqn61", 2}, {"ZQ_Eqn62", 1}, {"ZQ_Eqn63", 2},
+      {"ZQ_Eqn67", 1}, {"ZQ_Eqn68", 2}, {"ZQ_Eqn70", 2}, {"ZQ_Eqn73", 1}, {"ZQ_Eqn74", 1},
+      {"ZQ_Eqn75", 2}, {"ZQ_Eqn76", 1}, {"ZQ_Eqn77", 1}, {"ZQ_Eqn78", 1}, {"ZQ_Eqn79", 1},
+      {"ZQ_Eqn80", 10}, {"ZQ_Eqn81", 1}, {"ZQ_Eqn82", 1}};
+  auto with = [](std::map<std::string, int> m, std::map<std::string, int> changes) {
+    for (const auto& [k, v] : changes) m[k] = v;
+    return m;
+  };
+  const std::map<std::string, int> one = {
+      {"ZQ_Eqn60", 1}, {"ZQ_Eqn61", 1}, {"ZQ_Eqn62", 1}, {"ZQ_Eqn63", 1}, {"ZQ_Eqn67", 1},
+      {"ZQ_Eqn69", 1}, {"ZQ_Eqn70", 1}, {"ZQ_Eqn74", 1}, {"ZQ_Eqn75", 1}, {"ZQ_Eqn76", 1},
+      {"ZQ_Eqn80", 10}, {"ZQ_Eqn81", 1}, {"ZQ_Eqn82", 1}};
+  const Shape shapes[] = {
+      {"2-1", Textbook({"TERM-COMB"}), "ZMOM\"SFLOW\"SMOM\"", "On", one, {}},
+      {"2-2", Textbook({"TERM-DIS"}), "ZMOM\"SFLOW\"SMOM\"", "On", one, {}},
+      {"2-3", EveryRole(), kBranches, "on", algebraic,
+       {{"ZQ_Eqn62", {84}}, {"ZQ_Eqn67", {85}}, {"ZQ_Eqn76", {102}}, {"ZQ_Eqn77", {94}}, {"ZQ_Eqn81", {59}}}},
+      {"2-4", EveryRole(), kAttributeBranches, "on",
+       with(algebraic, {{"ZQ_Eqn56", 2}, {"ZQ_Eqn57", 2}, {"ZQ_Eqn58", 2}, {"ZQ_Eqn59", 0}, {"ZQ_Eqn60", 0},
+                        {"ZQ_Eqn61", 0}, {"ZQ_Eqn62", 0}, {"ZQ_Eqn63", 0}, {"ZQ_Eqn64", 2}, {"ZQ_Eqn65", 2},
+                        {"ZQ_Eqn66", 1}, {"ZQ_Eqn67", 0}, {"ZQ_Eqn68", 0}, {"ZQ_Eqn70", 0}, {"ZQ_Eqn71", 1},
+                        {"ZQ_Eqn72", 1}, {"ZQ_Eqn73", 0}}),
+       {{"ZQ_Eqn57", {61, 51}}, {"ZQ_Eqn65", {73, 63}}, {"ZQ_Eqn72", {124}}}},
+      {"2-5", With(EveryRole(), {}, {{"AMON", KRValue("NITROGEN")}}), kBranches, "on",
+       with(algebraic, {{"ZQ_Eqn59", 2}}), {{"ZQ_Eqn59", {10, 10}}}},
+      {"2-6", EveryRole(), kBranches, "Off", with(algebraic, {{"ZQ_Eqn81", 0}, {"ZQ_Eqn82", 0}}), {}},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    Built b(shape.scheme, shape.attributes);
+    ASSERT_TRUE(b.fs.SetValue("DISTRIBUTION", KRValue(shape.distribution)));
+    ASSERT_TRUE(b.fs.Build().ok);
+    ASSERT_TRUE(b.prepare()) << b.error;
+    std::map<std::string, int> counts = b.counts();
+    for (int n = 56; n <= 82; ++n) {
+      const std::string name = "ZQ_Eqn" + std::to_string(n);
+      auto want = shape.counts.find(name);
+      EXPECT_EQ(counts[name], want == shape.counts.end() ? 0 : want->second) << name;
+    }
+    for (const auto& [name, want] : shape.nonZeros) {
+      std::vector<int> got;
+      for (const auto* e : b.equations(name)) got.push_back(e->nonZeroCount);
+      EXPECT_EQ(got, want) << name;
+    }
+  }
+}
+
 // No monomer: the share balance is -1 with no non-zero, and the radical
 // closure keeps its three RX places with nothing in them.
 TEST(FrMechMoments, NoMonomerLeavesTheShareBalanceAtMinusOne) {
