@@ -918,6 +918,12 @@ TEST(FrMechMoments, NoMonomerLeavesTheShareBalanceAtMinusOne) {
   const auto* share = b.equations("ZQ_Eqn60").at(0);
   EXPECT_EQ(share->nonZeroCount, 0);
   EXPECT_EQ(b.res[share->index], -1.0);
+  // The closure: the root's argument, the last RX, then the denominator.
+  const auto* closure = b.equations("ZQ_Eqn62").at(0);
+  EXPECT_EQ(Tree(*closure),
+            "20 21 r100000000 SMU0 21 r100000000 22 20 35 19 19 EPS 21 44 0 44 0 21 i4 21 19 44 0 44 0 19 44 "
+            "21 21 NRAD(\"METHANOL\") EFF(\"METHANOL\") 21 21 GF(\"INIT-EFF\") K_ID(\"ID\",\"METHANOL\") "
+            "CONC(\"METHANOL\") 0 44 0 44 0 19 EPS 21 i2 19 44 0 44 0");
 }
 
 namespace {
@@ -1067,6 +1073,60 @@ TEST(FrMechKinetics, AQuarterOfTheTerminationDoublesRadicalsRateAndChainLength) 
   Near(b.mu0, 2 * a.mu0, "mu0");
   Near(b.Rp, 2 * a.Rp, "Rp");
   Near(b.nu, 2 * a.nu, "nu");
+}
+
+}  // namespace
+
+namespace {
+
+// Two monomers, terminal model: the shares of the chain ends and the
+// propagation parts of the segment rates follow the copolymer equations.
+TEST(FrMechKinetics, TwoMonomersFollowTheTerminalModel) {
+  Scheme s = Textbook({"TERM-COMB", "TERM-DIS"});
+  s.before.insert(s.before.end(), {{"NMON", KRValue(2)}, {"MONOMER(2)", KRValue("PROPANE")}});
+  s.after.insert(s.after.end(), {{"SEGMON(\"PROPANE\")", KRValue("PRO-SEG")},
+                                 {"K0_ID(\"ID\",\"METHANOL\")", KRValue(1e-5)},
+                                 {"AE_ID(\"ID\",\"METHANOL\")", KRValue(0.0)}});
+  const std::pair<const char*, double> propagation[] = {
+      {"\"ETHANE\",\"ETHANE\"", 3.0}, {"\"ETHANE\",\"PROPANE\"", 1.0},
+      {"\"PROPANE\",\"ETHANE\"", 2.0}, {"\"PROPANE\",\"PROPANE\"", 1.5}};
+  for (const auto& [pair, k0] : propagation) {
+    s.after.emplace_back(std::string("K0_CP(\"CP\",") + pair + ")", KRValue(k0));
+    s.after.emplace_back(std::string("K0_TC(\"TC\",") + pair + ")", KRValue(2.5e6));
+    s.after.emplace_back(std::string("K0_TD(\"TD\",") + pair + ")", KRValue(2.5e6));
+  }
+  for (const char* m : {"ETHANE", "PROPANE"})
+    s.after.emplace_back(std::string("K0_CI(\"CI\",\"") + m + "\")", KRValue(100.0));
+  Built b(s, "ZMOM\"SFLOW\"SMOM\"TMOM\"");
+  const std::pair<const char*, double> state[] = {
+      {"H.T", 80.0}, {"H.P", 20.0}, {"H.FR(1).RHOL", 12.0}, {"H.FR(1).X(\"METHANOL\")", 0.01},
+      {"H.FR(1).X(\"ETHANE\")", 0.3}, {"H.FR(1).X(\"PROPANE\")", 0.2}, {"H.FR(1).X(\"PE\")", 0.1},
+      {"H.MWS(\"PE\")", 28.0}, {"H.MWS(\"ETHANE\")", 30.07}, {"H.MWS(\"PROPANE\")", 44.1},
+      {"H.FR(1).FRM.SMU0", 1e-7}, {"H.FR(1).FRM.FEG(\"ETHANE\")", 0.5}, {"H.FR(1).FRM.FEG(\"PROPANE\")", 0.5}};
+  for (const auto& [path, value] : state) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(b.fs.Find(path));
+    ASSERT_NE(q, nullptr) << path;
+    q->SetValue(value);
+  }
+  b.mech().RGAS.SetValue(8.31439e-6);
+  zek::SolveResult r = zek::SolveSteadyState(b.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+
+  ZQ_FRMECH& m = b.mech();
+  auto& kcp = m.KOf<kCP>();
+  const double k11 = kcp("CP", "ETHANE", "ETHANE").v(), k12 = kcp("CP", "ETHANE", "PROPANE").v(),
+               k21 = kcp("CP", "PROPANE", "ETHANE").v(), k22 = kcp("CP", "PROPANE", "PROPANE").v();
+  const double c1 = m.CONC("ETHANE").v(), c2 = m.CONC("PROPANE").v();
+  const double f1 = c1 / (c1 + c2), f2 = c2 / (c1 + c2);
+  Near(m.FEG("ETHANE").v() / m.FEG("PROPANE").v(), k21 * f1 / (k12 * f2), "FEG ratio");
+  // The propagation part of a segment rate: the rate less chain initiation.
+  auto grown = [&](const char* mon, const char* seg) {
+    return b.holder->RSEG(seg, "SFLOW").v() * m.POLSCALES("SFLOW").v() -
+           m.KOf<kCI>()("CI", mon).v() * m.CONR.v() * m.CONC(mon).v();
+  };
+  const double r1 = k11 / k12, r2 = k22 / k21;
+  Near(grown("ETHANE", "ETH-SEG") / grown("PROPANE", "PRO-SEG"),
+       (r1 * f1 * f1 + f1 * f2) / (r2 * f2 * f2 + f1 * f2), "Mayo-Lewis", 1e-8);
 }
 
 }  // namespace
