@@ -73,18 +73,34 @@ void ZQ_FRMECH::momentsBody(M& m) {
   };
   auto Is = [&] { return sum(SISET, MONSISET, CINISET, special); };
   auto Tm = [&] {
-    return sum(CTMSET, MONSET, MONSET,
-               [&](const char* r, const char* mm, const char* n) { return (kctm(r, mm, n) * MU0(mm)) * CONC(n); });
+    return sum(CTMSET, MONSET, MONSET, [&](const char* r, const char* mm, const char* n) {
+      return (kctm(r, mm, n) * MU0(mm)) * CONC(n);
+    });
   };
   // The propagation rate, the denominator of TAU and BETA.
   auto Rp = [&] {
-    return sum(CPSET, MONSET, MONSET,
-               [&](const char* r, const char* mm, const char* n) { return (kcp(r, mm, n) * CONC(n)) * MU0(mm); });
+    return sum(CPSET, MONSET, MONSET, [&](const char* r, const char* mm, const char* n) {
+      return (kcp(r, mm, n) * CONC(n)) * MU0(mm);
+    });
   };
   // Termination pairs weighted by the shares, (K(r,j,k)·FEG(k))·FEG(j).
   auto pairs = [&](ZQ_STRINGSET& codes, auto& k) {
     return sum(codes, MONSET, MONSET,
                [&](const char* r, const char* j, const char* n) { return (k(r, j, n) * FEG(n)) * FEG(j); });
+  };
+  // What a chain ending in m gains: chain and special initiation of m, and
+  // transfer to or propagation with m from chains ending in any j.
+  auto started = [&](const char* mm) {
+    return sum(CISET, [&, mm](const char* r) { return (kci(r, mm) * CONR) * CONC(mm); });
+  };
+  auto startedSpecially = [&](const char* mm) {
+    return sum(
+        SISET, CINISET, [&, mm](const char*, const char*) { return only(mm); },
+        [&](const char* s, const char* c, const char* x) { return special(s, x, c); });
+  };
+  auto into = [&](ZQ_STRINGSET& codes, auto& k, const char* mm) {
+    return sum(codes, MONSET,
+               [&k, this, mm](const char* r, const char* j) { return (k(r, j, mm) * CONC(mm)) * MU0(j); });
   };
   // An attribute rate in the attribute's scale: 0.001·T = (0.001/scale)·S.
   auto rate = [&](int eq, auto& target, const char* attribute, const auto& S) {
@@ -101,25 +117,25 @@ void ZQ_FRMECH::momentsBody(M& m) {
       for (const char* mm : each(MONSET)) {
         const char* seg = fr.SEGMON(mm).v();
         carried(56, MU0(mm), "LEFLOW", polseg(seg, "LEFLOW"));
-        auto t1 = sum(CISET, [&](const char* r) { return (kci(r, mm) * CONR) * CONC(mm); });
-        auto t2 = sum(SISET, CINISET, [&](const char*, const char*) { return only(mm); },
-                      [&](const char* s, const char* c, const char* x) { return special(s, x, c); });
-        auto into = [&](ZQ_STRINGSET& codes, auto& k) {
-          return sum(codes, MONSET, [&](const char* r, const char* j) { return (k(r, j, mm) * CONC(mm)) * MU0(j); });
-        };
-        auto t5 = sum(CPSET, MONSET, [&](const char* r, const char* j) { return (kcp(r, mm, j) * CONC(j)) * MU0(mm); });
+        auto t5 = sum(CPSET, MONSET,
+                      [&](const char* r, const char* j) { return (kcp(r, mm, j) * CONC(j)) * MU0(mm); });
         auto ends = [&](ZQ_STRINGSET& codes, auto& k) {
-          return sum(codes, MONSET, [&](const char* r, const char* j) { return (k(r, mm, j) * MU0(mm)) * MU0(j); });
+          return sum(codes, MONSET,
+                     [&](const char* r, const char* j) { return (k(r, mm, j) * MU0(mm)) * MU0(j); });
         };
-        auto t8 = sum(CTPSET, MONSET, [&](const char* r, const char* j) { return (kctp(r, j, mm) * MU0(j)) * LAM1(mm); });
+        auto t8 = sum(CTPSET, MONSET,
+                      [&](const char* r, const char* j) { return (kctp(r, j, mm) * MU0(j)) * LAM1(mm); });
         auto t9 = sum(SCBSET, MONSET, [&](const char* r, const char* j) { return kscb(r, j, mm) * MU0(j); });
-        auto t10 = sum(SCBSET, MONSET, [&](const char* r, const char* j) { return kscb(r, mm, j) * MU0(mm); });
+        auto t10 =
+            sum(SCBSET, MONSET, [&](const char* r, const char* j) { return kscb(r, mm, j) * MU0(mm); });
         rate(57, rseg(seg, "LEFLOW"), "LEFLOW",
-             ((((((((t1 + t2) + (into(CTMSET, kctm) + into(CPSET, kcp))) - t5) - ALPHA(mm) * MU0(mm)) -
-                  ends(TCSET, ktc)) -
-                 ends(TDSET, ktd)) +
-                t8) +
-               t9) -
+             ((((((((started(mm) + startedSpecially(mm)) + (into(CTMSET, kctm, mm) + into(CPSET, kcp, mm))) -
+                   t5) -
+                  ALPHA(mm) * MU0(mm)) -
+                 ends(TCSET, ktc)) -
+                ends(TDSET, ktd)) +
+               t8) +
+              t9) -
                  t10);
       }
       for (const char* mm : each(MONSET))
@@ -139,8 +155,9 @@ void ZQ_FRMECH::momentsBody(M& m) {
     // The radicals at quasi-steady state: the positive root of
     // (RC + RD)·μ0² + RX·μ0 − (RI + RS) = 0.
     auto RX = [&] {
-      return sum(CXSET, MONSET, INHSET,
-                 [&](const char* x, const char* j, const char* h) { return (kcx(x, j, h) * FEG(j)) * CONC(h); });
+      return sum(CXSET, MONSET, INHSET, [&](const char* x, const char* j, const char* h) {
+        return (kcx(x, j, h) * FEG(j)) * CONC(h);
+      });
     };
     auto RC = [&] { return pairs(TCSET, ktc); };
     auto RD = [&] { return pairs(TDSET, ktd); };
@@ -159,22 +176,20 @@ void ZQ_FRMECH::momentsBody(M& m) {
       for (const char* mm : each(MONSET)) {
         const char* seg = fr.SEGMON(mm).v();
         carried(64, MU1(mm), "LSFLOW", polseg(seg, "LSFLOW"));
-        auto ci = sum(CISET, [&](const char* r) { return (kci(r, mm) * CONR) * CONC(mm); });
-        auto si = sum(SISET, CINISET, [&](const char*, const char*) { return only(mm); },
-                      [&](const char* s, const char* c, const char* x) { return special(s, x, c); });
-        auto into = [&](ZQ_STRINGSET& codes, auto& k) {
-          return sum(codes, MONSET, [&](const char* r, const char* j) { return (k(r, j, mm) * CONC(mm)) * MU0(j); });
-        };
         auto alpha = sum(MONSET, [&](const char* j) { return (FEG(j) * MU1(mm)) * ALPHA(j); });
-        auto ctp = sum(CTPSET, MONSET,
-                       [&](const char* r, const char* j) { return (kctp(r, j, mm) * LAM2) * (SFRAC(mm) * MU0(j)); });
+        auto ctp = sum(CTPSET, MONSET, [&](const char* r, const char* j) {
+          return (kctp(r, j, mm) * LAM2) * (SFRAC(mm) * MU0(j));
+        });
         auto ends = [&](ZQ_STRINGSET& codes, auto& k) {
           return sum(codes, MONSET, MONSET, [&](const char* r, const char* j, const char* n) {
             return (FEG(j) * MU1(mm)) * (MU0(n) * k(r, j, n));
           });
         };
         rate(65, rseg(seg, "LSFLOW"), "LSFLOW",
-             (((((ci + si) + (into(CTMSET, kctm) + into(CPSET, kcp))) - alpha) + ctp) - ends(TCSET, ktc)) -
+             (((((started(mm) + startedSpecially(mm)) + (into(CTMSET, kctm, mm) + into(CPSET, kcp, mm))) -
+                alpha) +
+               ctp) -
+              ends(TCSET, ktc)) -
                  ends(TDSET, ktd));
       }
       m.eq(66, SMU1 == sum(MONSET, [&](const char* j) { return term(MU1(j)); }));
@@ -183,8 +198,9 @@ void ZQ_FRMECH::momentsBody(M& m) {
     auto alphaFeg = sum(monomers(), [&](const char* e) { return ALPHA(e) * FEG(e); });
     auto ci = sum(CISET, MONSET, [&](const char* r, const char* j) { return kci(r, j) * CONC(j); });
     auto from = [&](ZQ_STRINGSET& codes, auto& k) {
-      return sum(codes, MONSET, MONSET,
-                 [&](const char* r, const char* j, const char* n) { return (k(r, j, n) * MU0(j)) * CONC(n); });
+      return sum(codes, MONSET, MONSET, [&](const char* r, const char* j, const char* n) {
+        return (k(r, j, n) * MU0(j)) * CONC(n);
+      });
     };
     auto ctp = sum(CTPSET, MONSET, MONSET, [&](const char* r, const char* j, const char* n) {
       return (kctp(r, j, n) * MU0(j)) * (LAM2 * SFRAC(n));
@@ -193,11 +209,13 @@ void ZQ_FRMECH::momentsBody(M& m) {
                  ((ci * CONR) + Is()) + ((from(CTMSET, kctm) + from(CPSET, kcp)) + ctp));
     if (vandor::SizeOfSet(MONSET.v()) >= 2)
       for (const char* mm : each(MONSET))
-        m.eq(68, 1e-7 * (FPL(mm) * sum(CPSET, MONSET, MONSET, [&](const char* r, const char* j, const char* n) {
-                           return (kcp(r, j, n) * FEG(j)) * CONC(n);
-                         })) == 1e-7 * sum(CPSET, MONSET, [&](const char* r, const char* j) {
-                                  return (kcp(r, j, mm) * FEG(j)) * CONC(mm);
-                                }));
+        m.eq(68, 1e-7 * (FPL(mm) * sum(CPSET, MONSET, MONSET,
+                                       [&](const char* r, const char* j, const char* n) {
+                                         return (kcp(r, j, n) * FEG(j)) * CONC(n);
+                                       })) ==
+                     1e-7 * sum(CPSET, MONSET, [&](const char* r, const char* j) {
+                       return (kcp(r, j, mm) * FEG(j)) * CONC(mm);
+                     }));
     else
       for (const char* mm : each(MONSET)) m.eq(69, -1.0 + FPL(mm));
     for (const char* mm : each(monomers())) m.eq(70, 100000.0 * MU1(mm) == 100000.0 * (FPL(mm) * SMU1));
@@ -207,12 +225,14 @@ void ZQ_FRMECH::momentsBody(M& m) {
   m.block(26, [&] {
     if (!NameInSet("TMOM", ATTS.v())) return;
     auto ctm = [&] {
-      return sum(CTMSET, MONSET, MONSET,
-                 [&](const char* r, const char* i, const char* j) { return (kctm(r, i, j) * MU0(i)) * CONC(j); });
+      return sum(CTMSET, MONSET, MONSET, [&](const char* r, const char* i, const char* j) {
+        return (kctm(r, i, j) * MU0(i)) * CONC(j);
+      });
     };
     if (NameInSet("LSMOM", ATTS.v())) {
       carried(71, MU2, "LSMOM", polscalar("LSMOM"));
-      auto ci = sum(MONSET, CISET, [&](const char* mm, const char* r) { return (kci(r, mm) * CONR) * CONC(mm); });
+      auto ci =
+          sum(MONSET, CISET, [&](const char* mm, const char* r) { return (kci(r, mm) * CONR) * CONC(mm); });
       auto cp = sum(CPSET, MONSET, MONSET, [&](const char* r, const char* j, const char* i) {
         return (kcp(r, i, j) * CONC(j)) * (MU0(i) + 2 * (MU1(j) * FEG(i)));
       });
@@ -225,8 +245,9 @@ void ZQ_FRMECH::momentsBody(M& m) {
           });
       auto alpha = sum(MONSET, [&](const char* mm) { return (FEG(mm) * ALPHA(mm)) * MU2; });
       auto t = sum(MONSET, MONSET, [&](const char* i, const char* j) {
-        return (FEG(i) * MU2) * (MU0(j) * (sum(TCSET, [&, i, j](const char* r) { return term(ktc(r, i, j)); }) +
-                                           sum(TDSET, [&, i, j](const char* r) { return term(ktd(r, i, j)); })));
+        return (FEG(i) * MU2) *
+               (MU0(j) * (sum(TCSET, [&, i, j](const char* r) { return term(ktc(r, i, j)); }) +
+                          sum(TDSET, [&, i, j](const char* r) { return term(ktd(r, i, j)); })));
       });
       auto ctp = sum(CTPSET, MONSET, MONSET, [&](const char* r, const char* i, const char* j) {
         return (kctp(r, i, j) * SFRAC(i)) * (LAM3 * MU0(j));
@@ -236,8 +257,9 @@ void ZQ_FRMECH::momentsBody(M& m) {
     }
     auto alphaFeg = sum(monomers(), [&](const char* e) { return ALPHA(e) * FEG(e); });
     auto ci = sum(CISET, MONSET, [&](const char* r, const char* mm) { return kci(r, mm) * CONC(mm); });
-    auto cp0 = sum(CPSET, MONSET, MONSET,
-                   [&](const char* r, const char* i, const char* j) { return (kcp(r, i, j) * MU0(i)) * CONC(j); });
+    auto cp0 = sum(CPSET, MONSET, MONSET, [&](const char* r, const char* i, const char* j) {
+      return (kcp(r, i, j) * MU0(i)) * CONC(j);
+    });
     auto cp1 = sum(CPSET, MONSET, MONSET, [&](const char* r, const char* i, const char* j) {
       return 2 * ((kcp(r, i, j) * MU1(i)) * CONC(j));
     });
@@ -248,18 +270,15 @@ void ZQ_FRMECH::momentsBody(M& m) {
   // 27 to 32: the attribute rates of the polymer.
   m.block(27, [&] {
     rate(74, rscalar("ZMOM"), "ZMOM",
-         ((Ic() + Is()) + Tm()) - sum(TCSET, MONSET, MONSET, [&](const char* r, const char* mm, const char* n) {
-           return 0.5 * ((ktc(r, n, mm) * MU0(n)) * MU0(mm));
-         }));
+         ((Ic() + Is()) + Tm()) -
+             sum(TCSET, MONSET, MONSET, [&](const char* r, const char* mm, const char* n) {
+               return 0.5 * ((ktc(r, n, mm) * MU0(n)) * MU0(mm));
+             }));
   });
   m.block(28, [&] {
     for (const char* mm : each(MONSET)) {
-      auto a = sum(CISET, [&](const char* r) { return (kci(r, mm) * CONR) * CONC(mm); });
-      auto b = sum(SISET, CINISET, [&](const char*, const char*) { return only(mm); },
-                   [&](const char* s, const char* c, const char* n) { return special(s, n, c); });
-      auto c = sum(CTMSET, MONSET, [&](const char* r, const char* n) { return (kctm(r, n, mm) * CONC(mm)) * MU0(n); });
-      auto d = sum(CPSET, MONSET, [&](const char* r, const char* n) { return (kcp(r, n, mm) * CONC(mm)) * MU0(n); });
-      rate(75, rseg(fr.SEGMON(mm).v(), "SFLOW"), "SFLOW", (a + b) + (c + d));
+      rate(75, rseg(fr.SEGMON(mm).v(), "SFLOW"), "SFLOW",
+           (started(mm) + startedSpecially(mm)) + (into(CTMSET, kctm, mm) + into(CPSET, kcp, mm)));
     }
   });
   m.block(29, [&] {
@@ -270,7 +289,8 @@ void ZQ_FRMECH::momentsBody(M& m) {
     auto p2 = sum(
         CPSET, MONSET, MONSET, [&](const char*, const char* mm, const char*) { return without(mm); },
         [&](const char* r, const char* mm, const char* n, const char* k) {
-          return ((kcp(r, n, mm) * CONC(mm)) * (MU1(k) * FEG(n))) + ((kcp(r, n, k) * CONC(k)) * (MU1(mm) * FEG(n)));
+          return ((kcp(r, n, mm) * CONC(mm)) * (MU1(k) * FEG(n))) +
+                 ((kcp(r, n, k) * CONC(k)) * (MU1(mm) * FEG(n)));
         });
     auto c1 = sum(TCSET, MONSET, MONSET, [&](const char* r, const char* mm, const char* n) {
       return (ktc(r, n, mm) * FEG(mm)) * ((FEG(n) * SMU1) * SMU1);
@@ -294,15 +314,16 @@ void ZQ_FRMECH::momentsBody(M& m) {
   });
   m.block(31, [&] {
     if (!NameInSet("LCB", ATTS.v())) return;
-    rate(78, rscalar("LCB"), "LCB", sum(CTPSET, MONSET, MONSET, [&](const char* r, const char* mm, const char* n) {
+    rate(78, rscalar("LCB"), "LCB",
+         sum(CTPSET, MONSET, MONSET, [&](const char* r, const char* mm, const char* n) {
            return (kctp(r, mm, n) * MU0(mm)) * LAM1(n);
          }));
   });
   m.block(32, [&] {
     if (!NameInSet("SCB", ATTS.v())) return;
-    rate(79, rscalar("SCB"), "SCB", sum(SCBSET, MONSET, MONSET, [&](const char* r, const char* mm, const char* n) {
-           return kscb(r, mm, n) * MU0(mm);
-         }));
+    rate(79, rscalar("SCB"), "SCB",
+         sum(SCBSET, MONSET, MONSET,
+             [&](const char* r, const char* mm, const char* n) { return kscb(r, mm, n) * MU0(mm); }));
   });
   // 33: the mass rates.
   m.block(33, [&] {
@@ -314,18 +335,20 @@ void ZQ_FRMECH::momentsBody(M& m) {
   m.block(34, [&] {
     if (!is(*DISTRIBUTION, "On")) return;
     auto by = [&](ZQ_STRINGSET& codes, ZQ_STRINGSET& species, auto& k) {
-      return sum(codes, MONSET, species,
-                 [&](const char* r, const char* mm, const char* s) { return (k(r, mm, s) * CONC(s)) * MU0(mm); });
+      return sum(codes, MONSET, species, [&](const char* r, const char* mm, const char* s) {
+        return (k(r, mm, s) * CONC(s)) * MU0(mm);
+      });
     };
-    auto td = sum(TDSET, MONSET, MONSET,
-                  [&](const char* r, const char* mm, const char* n) { return (ktd(r, n, mm) * MU0(mm)) * MU0(n); });
+    auto td = sum(TDSET, MONSET, MONSET, [&](const char* r, const char* mm, const char* n) {
+      return (ktd(r, n, mm) * MU0(mm)) * MU0(n);
+    });
     auto bs = sum(BSSET, MONSET, [&](const char* r, const char* mm) { return kbs(r, mm) * MU0(mm); });
     m.eq(81, 10000.0 * *TAU == (10000.0 / Rp()) * ((td + by(CTMSET, MONSET, kctm)) +
-                                                  ((by(CTASET, AGSET, kcta) + by(CTSSET, SOLSET, kcts)) +
-                                                   (by(CXSET, INHSET, kcx) + bs))));
-    m.eq(82, 10000.0 * *BETA == (10000.0 / Rp()) * sum(TCSET, MONSET, MONSET, [&](const char* r, const char* mm,
-                                                                                const char* n) {
-                                   return (ktc(r, n, mm) * MU0(mm)) * MU0(n);
-                                 }));
+                                                   ((by(CTASET, AGSET, kcta) + by(CTSSET, SOLSET, kcts)) +
+                                                    (by(CXSET, INHSET, kcx) + bs))));
+    m.eq(82, 10000.0 * *BETA == (10000.0 / Rp()) * sum(TCSET, MONSET, MONSET,
+                                                       [&](const char* r, const char* mm, const char* n) {
+                                                         return (ktc(r, n, mm) * MU0(mm)) * MU0(n);
+                                                       }));
   });
 }

@@ -961,19 +961,12 @@ std::unique_ptr<Built> Solved(const Kinetics& k) {
   auto b = std::make_unique<Built>(s, "ZMOM\"SFLOW\"SMOM\"TMOM\"");
   EXPECT_TRUE(b->fs.SetValue("DISTRIBUTION", KRValue("On"))) << b->fs.Error();
   EXPECT_TRUE(b->fs.Build().ok);
-  const std::pair<const char*, double> state[] = {
-      {"H.T", 80.0}, {"H.P", 20.0}, {"H.FR(1).RHOL", 12.0}, {"H.FR(1).XP", 0.3},
-      {"H.FR(1).X(\"METHANOL\")", 0.01}, {"H.FR(1).X(\"ETHANE\")", 0.5}, {"H.FR(1).X(\"PE\")", 0.1},
-      {"H.FR(1).X(\"AMMONIA\")", 0.001}, {"H.MWS(\"PE\")", 28.0}, {"H.MWS(\"ETHANE\")", 30.07},
-      {"H.MWS(\"METHANOL\")", 32.04}, {"H.MWS(\"AMMONIA\")", 17.03}, {"H.FR(1).FRM.MU0(\"ETHANE\")", 1e-7},
-      {"H.FR(1).FRM.SMU0", 1e-7}, {"H.FR(1).FRM.FEG(\"ETHANE\")", 1.0}};
-  for (const auto& [path, value] : state) {
-    auto* q = dynamic_cast<ZQ_VarParam*>(b->fs.Find(path));
-    EXPECT_NE(q, nullptr) << path;
-    if (q) q->SetValue(value);
-  }
+  At(*b, {{"H.T", 80.0}, {"H.P", 20.0}, {"H.FR(1).RHOL", 12.0}, {"H.FR(1).XP", 0.3},
+          {"H.FR(1).X(\"METHANOL\")", 0.01}, {"H.FR(1).X(\"ETHANE\")", 0.5}, {"H.FR(1).X(\"PE\")", 0.1},
+          {"H.FR(1).X(\"AMMONIA\")", 0.001}, {"H.MWS(\"PE\")", 28.0}, {"H.MWS(\"ETHANE\")", 30.07},
+          {"H.MWS(\"METHANOL\")", 32.04}, {"H.MWS(\"AMMONIA\")", 17.03}, {"H.FR(1).FRM.MU0(\"ETHANE\")", 1e-7},
+          {"H.FR(1).FRM.SMU0", 1e-7}, {"H.FR(1).FRM.FEG(\"ETHANE\")", 1.0}});
   if (k.gel != 1.0) b->wrapper().GF("TERMINATION").SetValue(k.gel);
-  b->mech().RGAS.SetValue(8.31439e-6);
   zek::SolveResult r = zek::SolveSteadyState(b->fs);
   EXPECT_TRUE(r.ok) << k.name << ": " << r.message;
   return b;
@@ -1098,17 +1091,10 @@ TEST(FrMechKinetics, TwoMonomersFollowTheTerminalModel) {
   for (const char* m : {"ETHANE", "PROPANE"})
     s.after.emplace_back(std::string("K0_CI(\"CI\",\"") + m + "\")", KRValue(100.0));
   Built b(s, "ZMOM\"SFLOW\"SMOM\"TMOM\"");
-  const std::pair<const char*, double> state[] = {
-      {"H.T", 80.0}, {"H.P", 20.0}, {"H.FR(1).RHOL", 12.0}, {"H.FR(1).X(\"METHANOL\")", 0.01},
-      {"H.FR(1).X(\"ETHANE\")", 0.3}, {"H.FR(1).X(\"PROPANE\")", 0.2}, {"H.FR(1).X(\"PE\")", 0.1},
-      {"H.MWS(\"PE\")", 28.0}, {"H.MWS(\"ETHANE\")", 30.07}, {"H.MWS(\"PROPANE\")", 44.1},
-      {"H.FR(1).FRM.SMU0", 1e-7}, {"H.FR(1).FRM.FEG(\"ETHANE\")", 0.5}, {"H.FR(1).FRM.FEG(\"PROPANE\")", 0.5}};
-  for (const auto& [path, value] : state) {
-    auto* q = dynamic_cast<ZQ_VarParam*>(b.fs.Find(path));
-    ASSERT_NE(q, nullptr) << path;
-    q->SetValue(value);
-  }
-  b.mech().RGAS.SetValue(8.31439e-6);
+  At(b, {{"H.T", 80.0}, {"H.P", 20.0}, {"H.FR(1).RHOL", 12.0}, {"H.FR(1).X(\"METHANOL\")", 0.01},
+         {"H.FR(1).X(\"ETHANE\")", 0.3}, {"H.FR(1).X(\"PROPANE\")", 0.2}, {"H.FR(1).X(\"PE\")", 0.1},
+         {"H.MWS(\"PE\")", 28.0}, {"H.MWS(\"ETHANE\")", 30.07}, {"H.MWS(\"PROPANE\")", 44.1},
+         {"H.FR(1).FRM.SMU0", 1e-7}, {"H.FR(1).FRM.FEG(\"ETHANE\")", 0.5}, {"H.FR(1).FRM.FEG(\"PROPANE\")", 0.5}});
   zek::SolveResult r = zek::SolveSteadyState(b.fs);
   ASSERT_TRUE(r.ok) << r.message;
 
