@@ -937,7 +937,9 @@ struct Kinetics {
   double gel = 1.0;             // the termination's gel factor, fixed by the holder
 };
 
-std::unique_ptr<Built> Solved(const Kinetics& k) {
+// `attributes`: the selection; `start`: values given after the point.
+std::unique_ptr<Built> Solved(const Kinetics& k, const char* attributes = "ZMOM\"SFLOW\"SMOM\"TMOM\"",
+                              const std::vector<std::pair<std::string, double>>& start = {}) {
   Scheme s = Textbook(k.on);
   auto has = [&](const char* type) {
     return std::find_if(k.on.begin(), k.on.end(), [&](const char* t) { return std::string(t) == type; }) !=
@@ -958,7 +960,7 @@ std::unique_ptr<Built> Solved(const Kinetics& k) {
   if (has("TERM-DIS")) s.after.emplace_back("K0_TD(\"TD\",\"ETHANE\",\"ETHANE\")", KRValue(k.td));
   if (has("CHAT-MON")) s.after.emplace_back("K0_CTM(\"CTM\",\"ETHANE\",\"ETHANE\")", KRValue(0.01));
   if (has("INHIBITION")) s.after.emplace_back("K0_CX(\"CX\",\"ETHANE\",\"AMMONIA\")", KRValue(100.0));
-  auto b = std::make_unique<Built>(s, "ZMOM\"SFLOW\"SMOM\"TMOM\"");
+  auto b = std::make_unique<Built>(s, attributes);
   EXPECT_TRUE(b->fs.SetValue("DISTRIBUTION", KRValue("On"))) << b->fs.Error();
   EXPECT_TRUE(b->fs.Build().ok);
   At(*b, {{"H.T", 80.0}, {"H.P", 20.0}, {"H.FR(1).RHOL", 12.0}, {"H.FR(1).XP", 0.3},
@@ -966,6 +968,7 @@ std::unique_ptr<Built> Solved(const Kinetics& k) {
           {"H.FR(1).X(\"AMMONIA\")", 0.001}, {"H.MWS(\"PE\")", 28.0}, {"H.MWS(\"ETHANE\")", 30.07},
           {"H.MWS(\"METHANOL\")", 32.04}, {"H.MWS(\"AMMONIA\")", 17.03}, {"H.FR(1).FRM.MU0(\"ETHANE\")", 1e-7},
           {"H.FR(1).FRM.SMU0", 1e-7}, {"H.FR(1).FRM.FEG(\"ETHANE\")", 1.0}});
+  At(*b, start);
   if (k.gel != 1.0) b->wrapper().GF("TERMINATION").SetValue(k.gel);
   zek::SolveResult r = zek::SolveSteadyState(b->fs);
   EXPECT_TRUE(r.ok) << k.name << ": " << r.message;
@@ -1071,6 +1074,32 @@ TEST(FrMechKinetics, AQuarterOfTheTerminationDoublesRadicalsRateAndChainLength) 
 }  // namespace
 
 namespace {
+
+// The live moments carried as segment attributes: set to the algebraic
+// closure's moments, they stay, and their rates (the balances the closure
+// solved) are zero.
+TEST(FrMechKinetics, CarriedLiveMomentsAgreeWithTheClosure) {
+  const Kinetics k{"both, transfer to monomer", {"TERM-COMB", "TERM-DIS", "CHAT-MON"}, 2.5e6, 1e6};
+  std::unique_ptr<Built> closure = Solved(k);
+  ZQ_FRMECH& a = closure->mech();
+  const double mu0 = a.MU0("ETHANE").v(), mu1 = a.MU1("ETHANE").v(), mu2 = a.MU2.v();
+  // x/scale = (attribute·CONC(PE))·MWS(PE), with the scales at their defaults.
+  const double polymer = a.CONC("PE").v() * 28.0;
+  std::unique_ptr<Built> carried =
+      Solved(k, "ZMOM\"SFLOW\"SMOM\"TMOM\"LEFLOW\"LSFLOW\"LSMOM\"",
+             {{"H.POLSEG(\"ETH-SEG\",\"LEFLOW\")", mu0 / (1e-6 * polymer)},
+              {"H.POLSEG(\"ETH-SEG\",\"LSFLOW\")", mu1 / (1e-6 * polymer)},
+              {"H.POLSCALAR(\"LSMOM\")", mu2 / (0.001 * polymer)}});
+  ZQ_FRMECH& b = carried->mech();
+  Near(b.MU0("ETHANE").v(), mu0, "MU0");
+  Near(b.MU1("ETHANE").v(), mu1, "MU1");
+  Near(b.MU2.v(), mu2, "MU2");
+  const Observed t(*carried);
+  auto& h = *carried->holder;
+  EXPECT_NEAR(h.RSEG("ETH-SEG", "LEFLOW").v() * 1e-6, 0.0, 1e-8 * t.Ri);
+  EXPECT_NEAR(h.RSEG("ETH-SEG", "LSFLOW").v() * 1e-6, 0.0, 1e-8 * t.R1);
+  EXPECT_NEAR(h.RSCALAR("LSMOM").v() * 0.001, 0.0, 1e-8 * t.R2);
+}
 
 // Two monomers, terminal model: the shares of the chain ends and the
 // propagation parts of the segment rates follow the copolymer equations.
