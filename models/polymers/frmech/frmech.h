@@ -20,6 +20,19 @@
 // disjoint component roles; "CHAIN-INI" is required while any radical
 // source is on.
 //
+// Valid attribute selections (POLY-ATT): "ZMOM" and "SFLOW" always (the
+// rates of both are written whatever else is carried); "LEFLOW" needs
+// "LSFLOW", and "TMOM" needs "LSMOM" while "LEFLOW" is carried (the
+// attribute branches leave SMU0 to no equation); "CHAT-POL" needs "SMOM"
+// (LAM2); "LSMOM" needs "TMOM"; "FRAGFLOW", "HTHFLOW", "CIS-FLOW",
+// "TDBFLOW", "TRANSFLO" and "XFLOW" are never written.  One polymer, and
+// AMON a member of the monomers, for a square system.  Outside these the
+// model is built as selected and the host names what is left open.
+//
+// Radicals at quasi-steady state: (RC + RD)·SMU0² + RX·SMU0 = RI + RS, of
+// which SMU0 is the positive root (√(RX² + 4(RC + RD)(RI + RS)) − RX)/
+// (2(RC + RD)).
+//
 // Which equations exist is decided when the equations are set up, from the
 // structure's sets and switches, the attribute sets, DISTRIBUTION and the
 // special-initiation test RMIN < ΣA_SI; the other operations keep the
@@ -122,6 +135,11 @@ class ZQ_FRMECH : public ZQ_Frame<ZQ_FRMECH, ZQ_GENERICMODEL> {
   template <class Sink>
   void assignments(Sink& a);
   VR_EQUATIONS;
+  // Groups 24 to 34: live-chain moments, attribute rates, mass rates and
+  // the distribution parameters (frmech_moments.cpp, instantiated there for
+  // the four modes).
+  template <class M>
+  void momentsBody(M& m);
 
  private:
   // Whether the co-initiators' consumption by special initiation is on

@@ -265,5 +265,5 @@ void ZQ_FRMECH::equationsBody(M& m) {
         m.eq(55, -1.0 + SFRAC(mm));
     }
   });
-  for (int g = 24; g <= 34; ++g) m.block(g, [] {});
+  momentsBody(m);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <utility>
@@ -14,9 +15,11 @@
 #include "models/polymers/frmech/frmech.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_flowsheet.h"
+#include "platform/zek/zek_messages.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/polymers/fixtures/fr_holder.h"
+#include "tests/support/message_log.h"
 #include "tests/support/model_tests.h"
 
 VR_MODEL_EXPORTS(TFRHOLDER)
@@ -131,7 +134,10 @@ const std::vector<std::pair<std::string, double>> kPoint = {
     {"FR(1).GF(\"INITIATION\")", 0.8}, {"FR(1).GF(\"PROPAGATION\")", 0.6},
     {"FR(1).GF(\"CHAT-MON\")", 0.7}, {"FR(1).X(\"WATER\")", 0.2}, {"FR(1).X(\"ETHANE\")", 0.3},
     {"FR(1).FRM.MU0(\"ETHANE\")", 2e-8}, {"FR(1).FRM.CONR", 3e-12}, {"FR(1).FRM.RPOLY", 0.02},
-    {"RSEG(\"ETH-SEG\",\"SFLOW\")", 0.3}, {"FR(1).FRM.RGAS", 8.31439e-3}, {"FR(1).XP", 0.3}};
+    {"RSEG(\"ETH-SEG\",\"SFLOW\")", 0.3}, {"FR(1).FRM.RGAS", 8.31439e-3}, {"FR(1).XP", 0.3},
+    {"FR(1).FRM.FEG(\"ETHANE\")", 0.7}, {"FR(1).FRM.F(\"ETHANE\")", 0.5}, {"FR(1).FRM.SMU0", 3e-8},
+    {"FR(1).FRM.MU1(\"ETHANE\")", 1e-8}, {"FR(1).FRM.SMU1", 1e-8}, {"FR(1).FRM.MU2", 1e-8},
+    {"FR(1).FRM.ALPHA(\"ETHANE\")", 10.0}};
 // Where special initiation is on, a rate constant on the size of the
 // others in the monomer balance.
 const std::vector<std::pair<std::string, double>> kSpecialPoint = {
@@ -144,6 +150,12 @@ conformance::Config Holder(const Scheme& s, const char* attributes = kAllAttribu
   c.components = kComponents;
   c.listOptions = ListOptions(attributes);
   c.values = kPoint;
+  // The moment equations add terms of very different sizes at any point
+  // that is not a solution: a wider step keeps the differences above the
+  // rounding of the sums (the terms are at most quadratic in one variable,
+  // where a central difference is exact).
+  c.relativeStep = 1e-6;
+  c.tolerance = 1e-4;
   // The last setting of each name stands.
   std::map<std::string, std::string> last;
   for (const auto& [name, value] : s.before) last[name] = value.Text();
@@ -154,7 +166,7 @@ conformance::Config Holder(const Scheme& s, const char* attributes = kAllAttribu
   if (last["N_SI"] == "1" && on("INIT-SP"))
     c.values.insert(c.values.end(), kSpecialPoint.begin(), kSpecialPoint.end());
   // Decomposition on the size of the other radical sources.
-  if (on("INIT-DEC")) c.values.emplace_back("FR(1).FRM.K_ID(\"ID\",\"METHANOL\")", 1e-5);
+  if (on("INIT-DEC")) c.values.emplace_back("FR(1).FRM.K_ID(\"ID\",\"METHANOL\")", 1e-3);
   c.prepare = [s](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
     if (!built) AddStructure(fs, s);
   };
@@ -193,7 +205,19 @@ VR_CONFORMANCE(FRMECH_1_1_basic, {Holder(Basic(), "ZMOM\"SFLOW\"")});
 VR_CONFORMANCE(FRMECH_1_2_every_role, {Holder(EveryRole())});
 VR_CONFORMANCE(FRMECH_1_3_hidden, {Holder(With(EveryRole("Hide"), {{Switch("CHAT-MON"), KRValue("hide")},
                                                                   {Switch("INIT-SP"), KRValue("HIDE")}}))});
-VR_CONFORMANCE(FRMECH_1_4_every_switch_off, {Holder(EveryRole("No"))});
+namespace {
+// With no termination and no inhibition the radical closure is
+// 1e8·SMU0 = 1e8·√EPS/EPS: a point where both sides are 1e8.
+conformance::Config Unit(conformance::Config c) {
+  c.values.emplace_back("FR(1).FRM.EPS", 1.0);
+  c.values.emplace_back("FR(1).FRM.SMU0", 1.0);
+  c.values.emplace_back("FR(1).FRM.MU0(\"ETHANE\")", 0.7);  // FEG·SMU0
+  c.values.emplace_back("FR(1).FRM.FEG(\"PROPANE\")", 0.3);
+  c.values.emplace_back("FR(1).FRM.MU0(\"PROPANE\")", 0.3);
+  return c;
+}
+}  // namespace
+VR_CONFORMANCE(FRMECH_1_4_every_switch_off, {Unit(Holder(EveryRole("No")))});
 VR_CONFORMANCE(FRMECH_1_5_no_special_initiation_rate, {Holder(With(EveryRole(), {}, {{"A_SI(\"ETHANE\")", KRValue(0.0)}}))});
 VR_CONFORMANCE(FRMECH_1_5_special_initiation_at_rmin, {Holder(With(EveryRole(), {}, {{"A_SI(\"ETHANE\")", KRValue(1e-5)}}))});
 VR_CONFORMANCE(FRMECH_1_5_no_special_initiation_monomer, {Holder(EveryRole("Yes", 2, 0))});
@@ -206,7 +230,9 @@ namespace {
 
 // The holder and its mechanism, built and prepared.
 struct Built {
-  explicit Built(const Scheme& s, const char* attributes = kAllAttributes) {
+  // `partial`: the point's quantities that the configuration lacks (no
+  // monomer, an attribute not selected) are passed over.
+  explicit Built(const Scheme& s, const char* attributes = kAllAttributes, bool partial = false) {
     fs.RegisterFactory("TFRHOLDER", TFRHOLDERFactory);
     EXPECT_TRUE(fs.SetComponents("Default", kComponents));
     for (const auto& [name, value] : ListOptions(attributes))
@@ -217,6 +243,7 @@ struct Built {
     EXPECT_TRUE(r.ok) << r.error;
     for (const auto& [path, value] : kPoint) {
       auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("H." + path));
+      if (q == nullptr && partial) continue;
       EXPECT_NE(q, nullptr) << path;
       if (q) q->SetValue(value);
     }
@@ -646,9 +673,17 @@ TEST(FrMechSolve, RatesRadicalsAndMomentsByHand) {
       {"K0_CTS(\"CTS\",\"ETHANE\",\"TOLUENE\")", 0.05},
       {"K0_CTP(\"CTP\",\"ETHANE\",\"PROPANE\")", 0.03},
       {"K0_BS(\"BS\",\"PROPANE\")", 0.1},
-      {"K0_SI(\"SI\",\"ETHANE\",\"WATER\")", 1e-3}};
+      {"K0_SI(\"SI\",\"ETHANE\",\"WATER\")", 1e-3},
+      {"K0_CP(\"CP\",\"ETHANE\",\"PROPANE\")", 1.0},
+      {"K0_CP(\"CP\",\"PROPANE\",\"PROPANE\")", 1.5}};
   Scheme s = EveryRole();
   for (const auto& [path, value] : parameters) s.after.emplace_back(path, KRValue(value));
+  // Termination between every pair of chain ends.
+  for (const char* k : {"K0_TC", "K0_TD"})
+    for (const char* a : {"ETHANE", "PROPANE"})
+      for (const char* c : {"ETHANE", "PROPANE"})
+        s.after.emplace_back(std::string(k) + "(\"" + (k[4] == 'C' ? "TC" : "TD") + "\",\"" + a + "\",\"" + c + "\")",
+                             KRValue(5e6));
   Built b(s);
   const std::pair<const char*, double> state[] = {
       {"H.T", 80.0}, {"H.P", 20.0}, {"H.FR(1).RHOL", 12.0}, {"H.FR(1).XP", 0.3},
@@ -659,7 +694,9 @@ TEST(FrMechSolve, RatesRadicalsAndMomentsByHand) {
       {"H.FR(1).X(\"TOLUENE\")", 0.3}, {"H.FR(1).X(\"NITROGEN\")", 0.009},
       {"H.MWS(\"PE\")", 28.0}, {"H.MWS(\"ETHANE\")", 30.07}, {"H.MWS(\"PROPANE\")", 44.1},
       {"H.FR(1).FRM.MU0(\"ETHANE\")", 2e-8}, {"H.FR(1).FRM.MU0(\"PROPANE\")", 1e-8},
-      {"H.RSEG(\"ETH-SEG\",\"SFLOW\")", 0.4}, {"H.RSEG(\"PRO-SEG\",\"SFLOW\")", 0.2},
+      {"H.FR(1).FRM.FEG(\"ETHANE\")", 0.6}, {"H.FR(1).FRM.FEG(\"PROPANE\")", 0.4},
+      {"H.FR(1).FRM.F(\"ETHANE\")", 0.6}, {"H.FR(1).FRM.F(\"PROPANE\")", 0.4},
+      {"H.FR(1).FRM.SMU0", 3e-8},
       {"H.POLSEG(\"ETH-SEG\",\"SFLOW\")", 3.0}, {"H.POLSEG(\"PRO-SEG\",\"SFLOW\")", 1.5},
       {"H.POLSCALAR(\"SMOM\")", 2.0}, {"H.POLSCALAR(\"TMOM\")", 4.0}};
   for (const auto& [path, value] : state) {
@@ -689,7 +726,7 @@ TEST(FrMechSolve, RatesRadicalsAndMomentsByHand) {
   const double kci1 = 3600 * 100.0, kci2 = 3600 * 50.0, kcta = 3600 * 0.5, kcx = 3600 * 0.2,
                kcts = 3600 * 0.05, kctp = 3600 * 0.03, kbs = 3600 * 0.1, kctm = 3600 * 0.01;
   near(m.KOf<kCTA>()("CTA", "ETHANE", "ETHANOL").v(), kcta);
-  const double mu1 = 2e-8, mu2 = 1e-8;
+  const double mu1 = m.MU0("ETHANE").v(), mu2 = m.MU0("PROPANE").v();
 
   // Consumption of initiator, agent, inhibitor and solvent.
   near(rates("METHANOL").v(), -(kid * conc("METHANOL") + kidc * conc("METHANOL") * conc("BENZENE")));
@@ -722,7 +759,8 @@ TEST(FrMechSolve, RatesRadicalsAndMomentsByHand) {
   for (const char* c : {"METHANOL", "WATER", "ETHANOL", "TOLUENE", "AMMONIA"})
     corr += rates(c).v() * mws(c).v();
   near(m.CORR.v(), corr);
-  near(m.RPOLY.v(), (30.07 * 0.4 + 44.1 * 0.2) * 0.001);
+  auto& rseg = b.holder->RSEG;
+  near(m.RPOLY.v(), (30.07 * rseg("ETH-SEG", "SFLOW").v() + 44.1 * rseg("PRO-SEG", "SFLOW").v()) * 0.001);
   near(rates("PE").v() * 28.0, m.RPOLY.v() - m.CORR.v());
 }
 
@@ -740,6 +778,430 @@ TEST(FrMechSolve, ChainInitiationOffLeavesTheRadicalsUndetermined) {
   zek::SolveResult r = zek::SolveSteadyState(b.fs);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("H.FR(1).FRM.CONR"), std::string::npos) << r.message;
+}
+
+}  // namespace
+
+namespace {
+
+// The textbook scheme: initiator, one monomer, polymer; decomposition,
+// chain initiation, propagation and the terminations named.
+Scheme Textbook(std::vector<const char*> terminations) {
+  Scheme s;
+  s.before = {{"NINI", KRValue(1)}, {"INITIATOR(1)", KRValue("METHANOL")},
+              {"NMON", KRValue(1)}, {"MONOMER(1)", KRValue("ETHANE")}};
+  std::vector<const char*> on = {"INIT-DEC", "CHAIN-INI", "PROPAGATION"};
+  on.insert(on.end(), terminations.begin(), terminations.end());
+  for (const char* k : on) s.before.emplace_back(Switch(k), KRValue("Yes"));
+  s.after = {{"SEGMON(\"ETHANE\")", KRValue("ETH-SEG")}};
+  return s;
+}
+
+// The flowsheet's DISTRIBUTION switch set before the first build.
+conformance::Config Distribution(conformance::Config c, const char* value) {
+  auto inner = c.prepare;
+  c.prepare = [inner, value](zek::Flowsheet& fs, ZQ_ModelType& model, bool built) {
+    inner(fs, model, built);
+    if (!built) fs.SetValue("DISTRIBUTION", KRValue(value));
+  };
+  return c;
+}
+
+// Every role with TMOM carried without LSMOM, and the branches of both.
+const char* const kBranches = "ZMOM\"SFLOW\"SMOM\"TMOM\"LCB\"SCB\"";
+const char* const kAttributeBranches = "ZMOM\"SFLOW\"SMOM\"TMOM\"LCB\"SCB\"LEFLOW\"LSFLOW\"LSMOM\"";
+
+Scheme NoMonomer() {
+  Scheme s = EveryRole();
+  std::erase_if(s.before, [](const auto& b) {
+    return b.first.rfind("MONOMER(", 0) == 0 || b.first.rfind("MONSI(", 0) == 0;
+  });
+  s.before.emplace_back("NMON", KRValue(0));
+  s.before.emplace_back("N_SI", KRValue(0));
+  s.after = {{"HNU_SI", KRValue(2.0)}};
+  return s;
+}
+
+}  // namespace
+
+VR_CONFORMANCE(FRMECH_2_1_combination, {Distribution(Holder(Textbook({"TERM-COMB"}), "ZMOM\"SFLOW\"SMOM\""), "On")});
+VR_CONFORMANCE(FRMECH_2_2_disproportionation, {Distribution(Holder(Textbook({"TERM-DIS"}), "ZMOM\"SFLOW\"SMOM\""), "On")});
+VR_CONFORMANCE(FRMECH_2_3_algebraic_moments, {Distribution(Holder(EveryRole(), kBranches), "on")});
+namespace {
+// The attribute scales at 1: a step of the parameter's scale would cross 0.
+conformance::Config UnitScales(conformance::Config c) {
+  for (const char* a : {"LEFLOW", "LSFLOW", "LSMOM"})
+    c.values.emplace_back(std::string("FR(1).FRM.POLSCALES(\"") + a + "\")", 1.0);
+  // The carried attributes at 0, so the moments are not lost beside them.
+  for (const char* seg : {"ETH-SEG", "PRO-SEG"})
+    for (const char* a : {"LEFLOW", "LSFLOW"})
+      c.values.emplace_back(std::string("POLSEG(\"") + seg + "\",\"" + a + "\")", 0.0);
+  c.values.emplace_back("POLSCALAR(\"LSMOM\")", 0.0);
+  return c;
+}
+}  // namespace
+VR_CONFORMANCE(FRMECH_2_4_attribute_moments, {UnitScales(Distribution(Holder(EveryRole(), kAttributeBranches), "on"))});
+VR_CONFORMANCE(FRMECH_2_5_amon_outside, {Distribution(Holder(With(EveryRole(), {}, {{"AMON", KRValue("NITROGEN")}}), kBranches), "on")});
+VR_CONFORMANCE(FRMECH_2_6_no_distribution, {Distribution(Holder(EveryRole(), kBranches), "Off")});
+// Which moment equations each configuration writes, how many, and the
+// non-zeros of the long ones (every role has one species, two monomers,
+// special initiation on the first).
+struct Shape {
+  const char* name;
+  Scheme scheme;
+  const char* attributes;
+  const char* distribution;
+  std::map<std::string, int> counts;                    // equations by name; absent: 0
+  std::map<std::string, std::vector<int>> nonZeros;     // per instance
+};
+
+TEST(FrMechMoments, EquationsAndNonZerosByConfiguration) {
+  const std::map<std::string, int> algebraic = {
+      {"ZQ_Eqn59", 1}, {"ZQ_Eqn60", 1}, {"ZQ_Eqn61", 2}, {"ZQ_Eqn62", 1}, {"ZQ_Eqn63", 2},
+      {"ZQ_Eqn67", 1}, {"ZQ_Eqn68", 2}, {"ZQ_Eqn70", 2}, {"ZQ_Eqn73", 1}, {"ZQ_Eqn74", 1},
+      {"ZQ_Eqn75", 2}, {"ZQ_Eqn76", 1}, {"ZQ_Eqn77", 1}, {"ZQ_Eqn78", 1}, {"ZQ_Eqn79", 1},
+      {"ZQ_Eqn80", 10}, {"ZQ_Eqn81", 1}, {"ZQ_Eqn82", 1}};
+  auto with = [](std::map<std::string, int> m, std::map<std::string, int> changes) {
+    for (const auto& [k, v] : changes) m[k] = v;
+    return m;
+  };
+  const std::map<std::string, int> one = {
+      {"ZQ_Eqn60", 1}, {"ZQ_Eqn61", 1}, {"ZQ_Eqn62", 1}, {"ZQ_Eqn63", 1}, {"ZQ_Eqn67", 1},
+      {"ZQ_Eqn69", 1}, {"ZQ_Eqn70", 1}, {"ZQ_Eqn74", 1}, {"ZQ_Eqn75", 1}, {"ZQ_Eqn76", 1},
+      {"ZQ_Eqn80", 10}, {"ZQ_Eqn81", 1}, {"ZQ_Eqn82", 1}};
+  const Shape shapes[] = {
+      {"2-1", Textbook({"TERM-COMB"}), "ZMOM\"SFLOW\"SMOM\"", "On", one, {}},
+      {"2-2", Textbook({"TERM-DIS"}), "ZMOM\"SFLOW\"SMOM\"", "On", one, {}},
+      {"2-3", EveryRole(), kBranches, "on", algebraic,
+       {{"ZQ_Eqn62", {84}}, {"ZQ_Eqn67", {85}}, {"ZQ_Eqn76", {102}}, {"ZQ_Eqn77", {94}}, {"ZQ_Eqn81", {59}}}},
+      {"2-4", EveryRole(), kAttributeBranches, "on",
+       with(algebraic, {{"ZQ_Eqn56", 2}, {"ZQ_Eqn57", 2}, {"ZQ_Eqn58", 2}, {"ZQ_Eqn59", 0}, {"ZQ_Eqn60", 0},
+                        {"ZQ_Eqn61", 0}, {"ZQ_Eqn62", 0}, {"ZQ_Eqn63", 0}, {"ZQ_Eqn64", 2}, {"ZQ_Eqn65", 2},
+                        {"ZQ_Eqn66", 1}, {"ZQ_Eqn67", 0}, {"ZQ_Eqn68", 0}, {"ZQ_Eqn70", 0}, {"ZQ_Eqn71", 1},
+                        {"ZQ_Eqn72", 1}, {"ZQ_Eqn73", 0}}),
+       {{"ZQ_Eqn57", {61, 51}}, {"ZQ_Eqn65", {73, 63}}, {"ZQ_Eqn72", {124}}}},
+      {"2-5", With(EveryRole(), {}, {{"AMON", KRValue("NITROGEN")}}), kBranches, "on",
+       with(algebraic, {{"ZQ_Eqn59", 2}}), {{"ZQ_Eqn59", {10, 10}}}},
+      {"2-6", EveryRole(), kBranches, "Off", with(algebraic, {{"ZQ_Eqn81", 0}, {"ZQ_Eqn82", 0}}), {}},
+  };
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(shape.name);
+    Built b(shape.scheme, shape.attributes);
+    ASSERT_TRUE(b.fs.SetValue("DISTRIBUTION", KRValue(shape.distribution)));
+    ASSERT_TRUE(b.fs.Build().ok);
+    ASSERT_TRUE(b.prepare()) << b.error;
+    std::map<std::string, int> counts = b.counts();
+    for (int n = 56; n <= 82; ++n) {
+      const std::string name = "ZQ_Eqn" + std::to_string(n);
+      auto want = shape.counts.find(name);
+      EXPECT_EQ(counts[name], want == shape.counts.end() ? 0 : want->second) << name;
+    }
+    for (const auto& [name, want] : shape.nonZeros) {
+      std::vector<int> got;
+      for (const auto* e : b.equations(name)) got.push_back(e->nonZeroCount);
+      EXPECT_EQ(got, want) << name;
+    }
+  }
+}
+
+// No monomer: the share balance is -1 with no non-zero, and the radical
+// closure keeps its three RX places with nothing in them.
+TEST(FrMechMoments, NoMonomerLeavesTheShareBalanceAtMinusOne) {
+  Built b(NoMonomer(), kBranches, true);
+  ASSERT_TRUE(b.prepare()) << b.error;
+  auto counts = b.counts();
+  for (const char* name : {"ZQ_Eqn59", "ZQ_Eqn61", "ZQ_Eqn63", "ZQ_Eqn68", "ZQ_Eqn75", "ZQ_Eqn81"})
+    EXPECT_EQ(counts[name], 0) << name;
+  for (const char* name : {"ZQ_Eqn60", "ZQ_Eqn62", "ZQ_Eqn67", "ZQ_Eqn70", "ZQ_Eqn74"})
+    EXPECT_EQ(counts[name], name == std::string("ZQ_Eqn70") ? 0 : 1) << name;
+  b.evaluate();
+  const auto* share = b.equations("ZQ_Eqn60").at(0);
+  EXPECT_EQ(share->nonZeroCount, 0);
+  EXPECT_EQ(b.res[share->index], -1.0);
+  // The closure: the root's argument, the last RX, then the denominator.
+  const auto* closure = b.equations("ZQ_Eqn62").at(0);
+  EXPECT_EQ(Tree(*closure),
+            "20 21 r100000000 SMU0 21 r100000000 22 20 35 19 19 EPS 21 44 0 44 0 21 i4 21 19 44 0 44 0 19 44 "
+            "21 21 NRAD(\"METHANOL\") EFF(\"METHANOL\") 21 21 GF(\"INIT-EFF\") K_ID(\"ID\",\"METHANOL\") "
+            "CONC(\"METHANOL\") 0 44 0 44 0 19 EPS 21 i2 19 44 0 44 0");
+}
+
+namespace {
+
+// Textbook free-radical kinetics in bulk with one monomer, solved in the
+// holder with the radicals and moments computed by the mechanism.
+struct Kinetics {
+  const char* name;
+  std::vector<const char*> on;  // terminations and other types besides the textbook ones
+  double tc, td;                // K0 of combination and disproportionation, per second
+  double gel = 1.0;             // the termination's gel factor, fixed by the holder
+};
+
+// `attributes`: the selection; `start`: values given after the point.
+std::unique_ptr<Built> Solved(const Kinetics& k, const char* attributes = "ZMOM\"SFLOW\"SMOM\"TMOM\"",
+                              const std::vector<std::pair<std::string, double>>& start = {}) {
+  Scheme s = Textbook(k.on);
+  auto has = [&](const char* type) {
+    return std::find_if(k.on.begin(), k.on.end(), [&](const char* t) { return std::string(t) == type; }) !=
+           k.on.end();
+  };
+  if (has("INHIBITION"))
+    s.before.insert(s.before.end(), {{"NINH", KRValue(1)}, {"INHIBITOR(1)", KRValue("AMMONIA")}});
+  if (k.gel != 1.0) {
+    s.before.emplace_back("GELEFFECT(\"TERMINATION\")", KRValue("Yes"));
+    s.after.emplace_back("GELCORR(\"TERMINATION\")", KRValue("User Correlation"));
+  }
+  s.after.insert(s.after.end(), {{"K0_ID(\"ID\",\"METHANOL\")", KRValue(1e-5)},
+                                 {"AE_ID(\"ID\",\"METHANOL\")", KRValue(0.0)},
+                                 {"K0_CI(\"CI\",\"ETHANE\")", KRValue(100.0)},
+                                 {"K0_CP(\"CP\",\"ETHANE\",\"ETHANE\")", KRValue(3.0)},
+                                 {"AE_CP(\"CP\",\"ETHANE\",\"ETHANE\")", KRValue(0.0)}});
+  if (has("TERM-COMB")) s.after.emplace_back("K0_TC(\"TC\",\"ETHANE\",\"ETHANE\")", KRValue(k.tc));
+  if (has("TERM-DIS")) s.after.emplace_back("K0_TD(\"TD\",\"ETHANE\",\"ETHANE\")", KRValue(k.td));
+  if (has("CHAT-MON")) s.after.emplace_back("K0_CTM(\"CTM\",\"ETHANE\",\"ETHANE\")", KRValue(0.01));
+  if (has("INHIBITION")) s.after.emplace_back("K0_CX(\"CX\",\"ETHANE\",\"AMMONIA\")", KRValue(100.0));
+  auto b = std::make_unique<Built>(s, attributes);
+  EXPECT_TRUE(b->fs.SetValue("DISTRIBUTION", KRValue("On"))) << b->fs.Error();
+  EXPECT_TRUE(b->fs.Build().ok);
+  At(*b, {{"H.T", 80.0}, {"H.P", 20.0}, {"H.FR(1).RHOL", 12.0}, {"H.FR(1).XP", 0.3},
+          {"H.FR(1).X(\"METHANOL\")", 0.01}, {"H.FR(1).X(\"ETHANE\")", 0.5}, {"H.FR(1).X(\"PE\")", 0.1},
+          {"H.FR(1).X(\"AMMONIA\")", 0.001}, {"H.MWS(\"PE\")", 28.0}, {"H.MWS(\"ETHANE\")", 30.07},
+          {"H.MWS(\"METHANOL\")", 32.04}, {"H.MWS(\"AMMONIA\")", 17.03}, {"H.FR(1).FRM.MU0(\"ETHANE\")", 1e-7},
+          {"H.FR(1).FRM.SMU0", 1e-7}, {"H.FR(1).FRM.FEG(\"ETHANE\")", 1.0}});
+  At(*b, start);
+  if (k.gel != 1.0) b->wrapper().GF("TERMINATION").SetValue(k.gel);
+  zek::SolveResult r = zek::SolveSteadyState(b->fs);
+  EXPECT_TRUE(r.ok) << k.name << ": " << r.message;
+  return b;
+}
+
+// What the textbook names, read from a solved holder.
+struct Observed {
+  explicit Observed(Built& b) {
+    ZQ_FRMECH& m = b.mech();
+    ZQ_FRGLOBAL& fr = b.fr();
+    auto k = [](auto& array, auto... x) {
+      auto* e = array.Element(x...);
+      return e ? e->v() : 0.0;
+    };
+    I = m.CONC("METHANOL").v();
+    M = m.CONC("ETHANE").v();
+    kid = k(m.KOf<kID>(), "ID", "METHANOL");
+    kci = k(m.KOf<kCI>(), "CI", "ETHANE");
+    kp = k(m.KOf<kCP>(), "CP", "ETHANE", "ETHANE");
+    ktc = k(m.KOf<kTC>(), "TC", "ETHANE", "ETHANE");
+    ktd = k(m.KOf<kTD>(), "TD", "ETHANE", "ETHANE");
+    kctm = k(m.KOf<kCTM>(), "CTM", "ETHANE", "ETHANE");
+    kt = ktc + ktd;
+    c = ktc / kt;
+    Ri = fr.NRAD("METHANOL").v() * fr.EFF("METHANOL").v() * kid * I;
+    mu0 = m.SMU0.v();
+    Rp = kp * M * mu0;
+    nu = Rp / Ri;
+    R0 = b.holder->RSCALAR("ZMOM").v() * m.POLSCALES("ZMOM").v();
+    R1 = b.holder->RSEG("ETH-SEG", "SFLOW").v() * m.POLSCALES("SFLOW").v();
+    R2 = b.holder->RSCALAR("SMOM").v() * m.POLSCALES("SMOM").v();
+  }
+  double I, M, kid, kci, kp, ktc, ktd, kctm, kt, c, Ri, mu0, Rp, nu, R0, R1, R2;
+};
+
+void Near(double got, double want, const char* what, double tolerance = 1e-9) {
+  EXPECT_NEAR(got, want, tolerance * std::fabs(want)) << what;
+}
+
+TEST(FrMechKinetics, RadicalsRatesChainLengthAndDispersity) {
+  const Kinetics cases[] = {{"combination", {"TERM-COMB"}, 5e6, 0.0},
+                            {"disproportionation", {"TERM-DIS"}, 0.0, 5e6},
+                            {"both, equal", {"TERM-COMB", "TERM-DIS"}, 2.5e6, 2.5e6},
+                            {"both, transfer to monomer", {"TERM-COMB", "TERM-DIS", "CHAT-MON"}, 2.5e6, 1e6}};
+  for (const Kinetics& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::unique_ptr<Built> b = Solved(k);
+    Observed t(*b);
+    ZQ_FRMECH& m = b->mech();
+    auto& rates = b->wrapper().RATES;
+    const double transfer = t.kctm * t.M * t.mu0;
+    // 1: the quasi-steady radicals.
+    Near(t.mu0, std::sqrt(t.Ri / t.kt), "SMU0");
+    Near(m.FEG("ETHANE").v(), 1.0, "FEG");
+    Near(m.MU0("ETHANE").v(), t.mu0, "MU0");
+    Near(m.CONR.v() * t.kci * t.M, t.Ri, "CONR");
+    // 2: consumption, and monomer consumed = segments formed.
+    Near(rates("ETHANE").v(), -(t.Rp + t.Ri + transfer), "RATES(M)");
+    Near(rates("METHANOL").v(), -t.kid * t.I, "RATES(I)");
+    Near(-rates("ETHANE").v(), t.R1, "segments");
+    double mass = 0.0;
+    for (const char* i : vandor::dsl::each(b->fs.ComponentList("Default"))) mass += b->holder->RI(i).v();
+    EXPECT_NEAR(mass, 0.0, 1e-9 * t.R1 * 30.07);
+    // 5: TAU and BETA, and the Mayo relation.
+    const double tau = t.ktd * t.mu0 / (t.kp * t.M) + t.kctm / t.kp;
+    const double beta = t.ktc * t.mu0 / (t.kp * t.M);
+    Near(b->wrapper().TAU.v(), tau, "TAU");
+    Near(b->wrapper().BETA.v(), beta, "BETA");
+    Near(t.R0 / t.R1, (tau + beta / 2) / (1 + tau + beta), "Mayo");
+    if (t.kctm != 0.0) continue;
+    // 3: the chain length, ν = Rp/Ri; R1/R0 = (1 + ν)/(1 − c/2), which
+    // tends to 2ν under combination and to ν under disproportionation.
+    Near(t.nu, t.kp * t.M / (t.kt * t.mu0), "nu");
+    Near(t.R1 / t.R0, (1 + t.nu) / (1 - t.c / 2), "R1/R0");
+    // 4: the dispersity ((1 + 2ν)/(1 + ν) + c)(1 − c/2), which tends to
+    // (2 + c)(1 − c/2): 1.5 under combination, 2 under disproportionation.
+    Near(t.R2 * t.R0 / (t.R1 * t.R1), ((1 + 2 * t.nu) / (1 + t.nu) + t.c) * (1 - t.c / 2), "dispersity");
+  }
+}
+
+TEST(FrMechKinetics, InhibitionTakesThePositiveRoot) {
+  std::unique_ptr<Built> b = Solved({"inhibition", {"TERM-COMB", "TERM-DIS", "INHIBITION"}, 2.5e6, 2.5e6});
+  Observed t(*b);
+  ZQ_FRMECH& m = b->mech();
+  const double kcx = m.KOf<kCX>()("CX", "ETHANE", "AMMONIA").v(), X = m.CONC("AMMONIA").v();
+  const double RX = kcx * X;
+  ASSERT_GT(RX * t.mu0, 0.01 * t.Ri);  // inhibition matters at this point
+  Near(t.mu0, (std::sqrt(RX * RX + 4 * t.kt * t.Ri) - RX) / (2 * t.kt), "SMU0");
+  Near(t.kt * t.mu0 * t.mu0 + RX * t.mu0, t.Ri, "the radical balance");
+  Near(b->wrapper().RATES("AMMONIA").v(), -kcx * X * t.mu0, "RATES(X)");
+}
+
+TEST(FrMechKinetics, AQuarterOfTheTerminationDoublesRadicalsRateAndChainLength) {
+  std::unique_ptr<Built> plain = Solved({"gel factor 1", {"TERM-COMB", "TERM-DIS"}, 2.5e6, 2.5e6});
+  std::unique_ptr<Built> gel = Solved({"gel factor 1/4", {"TERM-COMB", "TERM-DIS"}, 2.5e6, 2.5e6, 0.25});
+  Observed a(*plain), b(*gel);
+  Near(b.mu0, 2 * a.mu0, "mu0");
+  Near(b.Rp, 2 * a.Rp, "Rp");
+  Near(b.nu, 2 * a.nu, "nu");
+}
+
+}  // namespace
+
+namespace {
+
+// The live moments carried as segment attributes: set to the algebraic
+// closure's moments, they stay, and their rates (the balances the closure
+// solved) are zero.
+TEST(FrMechKinetics, CarriedLiveMomentsAgreeWithTheClosure) {
+  const Kinetics k{"both, transfer to monomer", {"TERM-COMB", "TERM-DIS", "CHAT-MON"}, 2.5e6, 1e6};
+  std::unique_ptr<Built> closure = Solved(k);
+  ZQ_FRMECH& a = closure->mech();
+  const double mu0 = a.MU0("ETHANE").v(), mu1 = a.MU1("ETHANE").v(), mu2 = a.MU2.v();
+  // x/scale = (attribute·CONC(PE))·MWS(PE), with the scales at their defaults.
+  const double polymer = a.CONC("PE").v() * 28.0;
+  std::unique_ptr<Built> carried =
+      Solved(k, "ZMOM\"SFLOW\"SMOM\"TMOM\"LEFLOW\"LSFLOW\"LSMOM\"",
+             {{"H.POLSEG(\"ETH-SEG\",\"LEFLOW\")", mu0 / (1e-6 * polymer)},
+              {"H.POLSEG(\"ETH-SEG\",\"LSFLOW\")", mu1 / (1e-6 * polymer)},
+              {"H.POLSCALAR(\"LSMOM\")", mu2 / (0.001 * polymer)}});
+  ZQ_FRMECH& b = carried->mech();
+  Near(b.MU0("ETHANE").v(), mu0, "MU0");
+  Near(b.MU1("ETHANE").v(), mu1, "MU1");
+  Near(b.MU2.v(), mu2, "MU2");
+  const Observed t(*carried);
+  auto& h = *carried->holder;
+  EXPECT_NEAR(h.RSEG("ETH-SEG", "LEFLOW").v() * 1e-6, 0.0, 1e-8 * t.Ri);
+  EXPECT_NEAR(h.RSEG("ETH-SEG", "LSFLOW").v() * 1e-6, 0.0, 1e-8 * t.R1);
+  EXPECT_NEAR(h.RSCALAR("LSMOM").v() * 0.001, 0.0, 1e-8 * t.R2);
+}
+
+// Two monomers, terminal model: the shares of the chain ends and the
+// propagation parts of the segment rates follow the copolymer equations.
+TEST(FrMechKinetics, TwoMonomersFollowTheTerminalModel) {
+  Scheme s = Textbook({"TERM-COMB", "TERM-DIS"});
+  s.before.insert(s.before.end(), {{"NMON", KRValue(2)}, {"MONOMER(2)", KRValue("PROPANE")}});
+  s.after.insert(s.after.end(), {{"SEGMON(\"PROPANE\")", KRValue("PRO-SEG")},
+                                 {"K0_ID(\"ID\",\"METHANOL\")", KRValue(1e-5)},
+                                 {"AE_ID(\"ID\",\"METHANOL\")", KRValue(0.0)}});
+  const std::pair<const char*, double> propagation[] = {
+      {"\"ETHANE\",\"ETHANE\"", 3.0}, {"\"ETHANE\",\"PROPANE\"", 1.0},
+      {"\"PROPANE\",\"ETHANE\"", 2.0}, {"\"PROPANE\",\"PROPANE\"", 1.5}};
+  for (const auto& [pair, k0] : propagation) {
+    s.after.emplace_back(std::string("K0_CP(\"CP\",") + pair + ")", KRValue(k0));
+    s.after.emplace_back(std::string("K0_TC(\"TC\",") + pair + ")", KRValue(2.5e6));
+    s.after.emplace_back(std::string("K0_TD(\"TD\",") + pair + ")", KRValue(2.5e6));
+  }
+  for (const char* m : {"ETHANE", "PROPANE"})
+    s.after.emplace_back(std::string("K0_CI(\"CI\",\"") + m + "\")", KRValue(100.0));
+  Built b(s, "ZMOM\"SFLOW\"SMOM\"TMOM\"");
+  At(b, {{"H.T", 80.0}, {"H.P", 20.0}, {"H.FR(1).RHOL", 12.0}, {"H.FR(1).X(\"METHANOL\")", 0.01},
+         {"H.FR(1).X(\"ETHANE\")", 0.3}, {"H.FR(1).X(\"PROPANE\")", 0.2}, {"H.FR(1).X(\"PE\")", 0.1},
+         {"H.MWS(\"PE\")", 28.0}, {"H.MWS(\"ETHANE\")", 30.07}, {"H.MWS(\"PROPANE\")", 44.1},
+         {"H.FR(1).FRM.SMU0", 1e-7}, {"H.FR(1).FRM.FEG(\"ETHANE\")", 0.5}, {"H.FR(1).FRM.FEG(\"PROPANE\")", 0.5}});
+  zek::SolveResult r = zek::SolveSteadyState(b.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+
+  ZQ_FRMECH& m = b.mech();
+  auto& kcp = m.KOf<kCP>();
+  const double k11 = kcp("CP", "ETHANE", "ETHANE").v(), k12 = kcp("CP", "ETHANE", "PROPANE").v(),
+               k21 = kcp("CP", "PROPANE", "ETHANE").v(), k22 = kcp("CP", "PROPANE", "PROPANE").v();
+  const double c1 = m.CONC("ETHANE").v(), c2 = m.CONC("PROPANE").v();
+  const double f1 = c1 / (c1 + c2), f2 = c2 / (c1 + c2);
+  Near(m.FEG("ETHANE").v() / m.FEG("PROPANE").v(), k21 * f1 / (k12 * f2), "FEG ratio");
+  // The propagation part of a segment rate: the rate less chain initiation.
+  auto grown = [&](const char* mon, const char* seg) {
+    return b.holder->RSEG(seg, "SFLOW").v() * m.POLSCALES("SFLOW").v() -
+           m.KOf<kCI>()("CI", mon).v() * m.CONR.v() * m.CONC(mon).v();
+  };
+  const double r1 = k11 / k12, r2 = k22 / k21;
+  Near(grown("ETHANE", "ETH-SEG") / grown("PROPANE", "PRO-SEG"),
+       (r1 * f1 * f1 + f1 * f2) / (r2 * f2 * f2 + f1 * f2), "Mayo-Lewis", 1e-8);
+}
+
+}  // namespace
+
+namespace {
+
+// Attribute selections the mechanism cannot serve, and values that make a
+// residual not finite: the model is built as written and the host names
+// the variable left without an equation, or the equation that failed.
+struct BadInput {
+  const char* name;
+  std::vector<const char*> on;  // besides the textbook types
+  const char* attributes;
+  std::vector<std::pair<std::string, double>> values;  // after the build
+  const char* named;                                   // in the solve's message or the host's notes
+};
+
+TEST(FrMechBadInput, TheHostNamesWhatIsLeftOpen) {
+  const BadInput cases[] = {
+      {"LEFLOW without LSFLOW", {"TERM-COMB"}, "ZMOM\"SFLOW\"LEFLOW\"", {}, "H.FR(1).FRM.SMU0"},
+      {"CHAT-POL without SMOM", {"TERM-COMB", "CHAT-POL"}, "ZMOM\"SFLOW\"", {}, "H.FR(1).FRM.LAM2"},
+      {"LSMOM without TMOM", {"TERM-COMB"}, "ZMOM\"SFLOW\"LSMOM\"", {}, "H.RSCALAR(\"LSMOM\")"},
+      {"an attribute never written", {"TERM-COMB"}, "ZMOM\"SFLOW\"HTHFLOW\"", {}, "H.RSCALAR(\"HTHFLOW\")"},
+      {"no ZMOM", {"TERM-COMB"}, "SFLOW\"", {}, "ZMOM"},
+      {"no SFLOW", {"TERM-COMB"}, "ZMOM\"", {}, "SFLOW"},
+      {"a zero scale", {"TERM-COMB"}, "ZMOM\"SFLOW\"", {{"H.FR(1).FRM.POLSCALES(\"ZMOM\")", 0.0}}, "ZQ_Eqn74"},
+      {"a negative root", {}, "ZMOM\"SFLOW\"", {{"H.FR(1).FRM.EPS", -1e-30}}, "ZQ_Eqn62"},
+  };
+  for (const BadInput& c : cases) {
+    SCOPED_TRACE(c.name);
+    vandor_test::InstalledMessageLog log;
+    zek::clearDiagnostics();
+    Built b(Textbook(c.on), c.attributes, true);
+    for (const auto& [path, value] : c.values) {
+      auto* q = dynamic_cast<ZQ_VarParam*>(b.fs.Find(path));
+      ASSERT_NE(q, nullptr) << path;
+      q->SetValue(value);
+    }
+    b.mech().RGAS.SetValue(8.31439e-6);
+    zek::SolveResult r = zek::SolveSteadyState(b.fs);
+    std::string said = r.message + "\n" + log.Said();
+    for (const std::string& d : zek::diagnostics()) said += d + "\n";
+    EXPECT_NE(said.find(c.named), std::string::npos) << said;
+  }
+}
+
+// A propagation rate of 0 while the distribution is asked for: TAU and
+// BETA divide by Rp = 0.
+TEST(FrMechBadInput, NoPropagationLeavesTheDistributionNotFinite) {
+  Built b(Textbook({"TERM-COMB"}), "ZMOM\"SFLOW\"");
+  ASSERT_TRUE(b.fs.SetValue("DISTRIBUTION", KRValue("On")));
+  ASSERT_TRUE(b.fs.Build().ok);
+  ASSERT_TRUE(b.prepare()) << b.error;
+  b.mech().KOf<kCP>()("CP", "ETHANE", "ETHANE").SetValue(0.0);
+  b.evaluate();
+  for (const char* name : {"ZQ_Eqn81", "ZQ_Eqn82"}) {
+    auto eqs = b.equations(name);
+    ASSERT_EQ(eqs.size(), 1u) << name;
+    EXPECT_FALSE(std::isfinite(b.res[eqs[0]->index])) << name;
+  }
 }
 
 }  // namespace
