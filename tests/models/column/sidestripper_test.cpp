@@ -12,6 +12,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_joints.h"
 #include "tests/conformance/conformance.h"
+#include "tests/support/message_log.h"
 #include "tests/support/model_tests.h"
 
 extern "C" ZQ_ModelType* STRIPPERFactory();
@@ -224,6 +225,75 @@ TEST(SideStripper, StructureByCase) {
     EXPECT_EQ(b.Joints(), c.joints);
     EXPECT_EQ(b.Own(), c.own);
   }
+}
+
+// With every optional port joined, no reboiler and PDRIVEN: the joints'
+// names and rows, and the own equations, in the order JacPattern sends
+// them.  Rows per joint: 8 (6 + nc) for a material port, 9 for the relief
+// port, 13 for the reversible vapour ports, 1 for heat; runs of one name
+// merge: ZQ_Connect1*32 is IS0(r1), IS1, IS2, IS3 and IS4.
+TEST(SideStripper, PortsInPatternOrder) {
+  Built b({{"PDRIVEN", KRValue(true)}}, kAll);
+  ASSERT_TRUE(b.ok) << b.error;
+  ASSERT_NE(b.fs.Find("S.OUT_RELIEF"), nullptr);
+  const std::vector<std::string> expected = {
+      "fon0*16", "steam0*8", "ovhd0*8", "ZQ_Connect1*32", "ZQ_Connect2*8", "ZQ_Connect1*8", "ZQ_Connect2*13",
+      "ZQ_Eqn16", "ZQ_Eqn17", "ZQ_Eqn18", "ZQ_Eqn19", "ZQ_Eqn20", "ZQ_Eqn21", "ZQ_Eqn25",
+      "ZQ_Eqn28", "ZQ_Eqn29", "ZQ_Eqn28", "ZQ_Eqn29", "ZQ_Eqn28", "ZQ_Eqn29"};
+  EXPECT_EQ(b.Runs(), expected);
+}
+
+// NSTAGE below 2 is refused by name before any missing stage is looked up.
+TEST(SideStripper, TooFewStagesRefused) {
+  for (int n : {1, 0}) {
+    for (const char* type : {"None", "Kettle"}) {
+      Built b({{"NSTAGE", KRValue(n)}, {"REBOILERTYPE", KRValue(type)}});
+      ASSERT_TRUE(b.ok) << b.error;  // the assignments skip what is missing
+      std::string error;
+      zek::PreparedObject prep;
+      vandor_test::InstalledMessageLog log;
+      EXPECT_FALSE(zek::PrepareObject(*b.s, prep, error));
+      EXPECT_NE(log.Said().find("S: NSTAGE is " + std::to_string(n) + ", the stripper needs at least 2 stages"), std::string::npos) << log.Said();
+    }
+  }
+}
+
+// The stripper's assignments into its stages and reboiler outrank their own.
+TEST(SideStripper, HandDownsOutrankTheSubModels) {
+  Built b({{"NSTAGE", KRValue(4)}, {"REBOILERTYPE", KRValue("Kettle")},
+           {"REBOILER(1).HEATOPT", KRValue("Constant duty")}, {"FLOOD_CALC", KRValue("Yes")}});
+  ASSERT_TRUE(b.ok) << b.error;
+  ZQ_STRIPPER& s = *b.s;
+  EXPECT_EQ(s.REBOILER(1).QR.Spec(), ZQ_Free);
+  EXPECT_EQ(s.QREBR.Spec(), ZQ_Fixed);
+  EXPECT_EQ(s.TMED_OUTREB.Spec(), ZQ_Free);
+  for (int k : {1, 2, 3}) {
+    EXPECT_STREQ(s.STAGE(k).FLOOD_CALC.v(), "Yes") << k;
+    // The stage's reverse-flow switch is the stripper's, hop by hop.
+    EXPECT_EQ(&*s.STAGE(k).REVERSEFLOW, &*s.REVERSEFLOW) << k;
+  }
+}
+
+// From four stages without a reboiler to three with one: the bottom
+// stage's joints, the steam and the stage-to-stage pair go, the reboiler's
+// come, and the rebuilt stripper prepares cleanly.
+TEST(SideStripper, RebuildToAReboiler) {
+  Built b({{"NSTAGE", KRValue(4)}});
+  ASSERT_TRUE(b.ok) << b.error;
+  const int before = zek::AssignedJointCount();
+  ASSERT_TRUE(b.fs.SetValue("S.NSTAGE", KRValue(3)));
+  ASSERT_TRUE(b.fs.SetValue("S.REBOILERTYPE", KRValue("Kettle")));
+  zek::BuildResult r = b.fs.Build();
+  ASSERT_TRUE(r.ok) << r.error;
+  const std::vector<std::string> joints = {
+      R"(FON F1: IN_SF.CONNECTION("F1") > STAGE(1).FON.CONNECTION("F1"))", "BOT: REBOILER(1).OUT_B > OUT_B",
+      "IS4: STAGE(2).OUT_VAP > STAGE(1).IN_VAP", "IS5: STAGE(1).OUT_LIQ > STAGE(2).IN_LIQ",
+      "IS10: STAGE(2).OUT_LIQ > REBOILER(1).IN_LIQ", "IS11: REBOILER(1).OUT_VAP > STAGE(2).IN_VAP"};
+  EXPECT_EQ(b.Joints(), joints);
+  // 4 stages: FON, STEAM, IS1, IS4, IS5, IS6(3), IS7(3), IS8, IS9.
+  EXPECT_EQ(before - zek::AssignedJointCount(), 9 - 6);
+  EXPECT_EQ(b.fs.Find("S.STAGE(3)"), nullptr);
+  EXPECT_EQ(b.Own(), (std::vector<int>{1, 2, 11, 12, 16, 17, 18, 22, 23, 24, 26, 27, 28, 29, 28, 29}));
 }
 
 }  // namespace
