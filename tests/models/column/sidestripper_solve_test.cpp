@@ -2,12 +2,14 @@
 // fixed duty, a saturated benzene-toluene liquid fed to the top stage.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_integrator.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
@@ -21,9 +23,13 @@ constexpr double kP = 1.01325, kFeed = 100.0;
 class SideStripperSolve : public ::testing::Test, public property_test::Sheet {
  public:
   SideStripperSolve() : Sheet("S.") {}
+  // The section and what the holder fixes: the feed's state, the duty
+  // (QREBR), the top stage's pressure and tray, the reboiler's level.  The
+  // stages' end statements and defaults fix the rest.
+  void Section();
 };
 
-TEST_F(SideStripperSolve, TwoStagesWithAReboilerAtAFixedDuty) {
+void SideStripperSolve::Section() {
   ASSERT_NO_FATAL_FAILURE(Add("STRIPPER", "S", kBT));
   for (const char* port : {"OUT_OVERHEAD", "OUT_B"}) ASSERT_TRUE(fs.ConnectStub(std::string("S.") + port, ""));
   ASSERT_TRUE(fs.ConnectStub("S.IN_SF", "F1"));
@@ -47,6 +53,10 @@ TEST_F(SideStripperSolve, TwoStagesWithAReboilerAtAFixedDuty) {
   ASSERT_NO_FATAL_FAILURE(Fix("STAGE(1).L_WEIR", 1.2));
   ASSERT_NO_FATAL_FAILURE(Fix("STAGE(1).COF_WEEP_RATE", 0.0));
   ASSERT_NO_FATAL_FAILURE(Fix("REBOILER(1).LEVEL", 0.5));
+}
+
+TEST_F(SideStripperSolve, TwoStagesWithAReboilerAtAFixedDuty) {
+  ASSERT_NO_FATAL_FAILURE(Section());
   const zek::SolveResult r = Solve();
   ASSERT_TRUE(r.ok) << r.message;
   // Component balances over the section.
@@ -77,6 +87,21 @@ TEST_F(SideStripperSolve, TwoStagesWithAReboilerAtAFixedDuty) {
   for (const char* c : kNames)
     bubble += Get(Of("OUT_B.Z", c)) * ferrant::VapourPressure(*ferrant::FindComponent(c), t) / Get("REBOILER(1).P");
   EXPECT_NEAR(bubble, 1.0, 1e-9);
+}
+
+// Started from its steady state, an hour's run stays there.
+TEST_F(SideStripperSolve, SteadyStateHoldsForAnHour) {
+  ASSERT_NO_FATAL_FAILURE(Section());
+  ASSERT_TRUE(Solve().ok);
+  const char* const watched[] = {"OUT_OVERHEAD.F", "OUT_B.F", "REBOILER(1).T", "STAGE(1).T", "FVREB"};
+  std::vector<double> steady;
+  for (const char* w : watched) steady.push_back(Get(w));
+  zek::IntegrationOptions options;
+  options.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(fs, options);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().message;
+  for (size_t k = 0; k < steady.size(); ++k) EXPECT_NEAR(Get(watched[k]), steady[k], 1e-6 * (1 + std::abs(steady[k]))) << watched[k];
 }
 
 }  // namespace
