@@ -137,6 +137,9 @@ class ZQ_STRIPPER : public ZQ_Frame<ZQ_STRIPPER, ZQ_GENERICMODEL> {
   int HeatOption();
   static constexpr const char* kHeatOptions[] = {"Constant duty", "Constant temperature", "LMTD", "Dynamic"};
   enum { kConstantDuty, kConstantTemperature, kLmtd, kDynamic };
+  // The two option tests as the last set-up of the equations found them.
+  bool m_withReboiler = false;
+  int m_heatOption = -1;
 
   VR_EQUATIONS;
 };

@@ -15,7 +15,13 @@ void ZQ_STRIPPER::equationsBody(M& m) {
     m.fail(-1, PathName() + ": NSTAGE is " + std::to_string(n) + ", the stripper needs at least 2 stages");
     return;
   }
-  const bool reb = WithReboiler();
+  // The option texts are read once, at set-up; the other modes use what it
+  // found (the host sets up again whenever an option changes).
+  if constexpr (M::kind == vandor::eq::Kind::SetUp) {
+    m_withReboiler = WithReboiler();
+    m_heatOption = HeatOption();
+  }
+  const bool reb = m_withReboiler;
   m.block(1, [&] {
     for (const char* s : each(IN_SF.ConnectionNames())) m.connect("fon0", FON(s), IN_SF.CONNECTION(s), STAGE(1).FON);
   });
@@ -74,7 +80,7 @@ void ZQ_STRIPPER::equationsBody(M& m) {
     if (!reb) return;
     ZQ_REBOILERZOR& r = REBOILER(1);
     m.eq(1, QREB == r.Q);
-    switch (HeatOption()) {
+    switch (m_heatOption) {
       case kConstantDuty:
         m.eq(2, QREBR == r.QR);
         break;
