@@ -229,9 +229,8 @@ TEST(SideStripper, StructureByCase) {
 
 // With every optional port joined, no reboiler and PDRIVEN: the joints'
 // names and rows, and the own equations, in the order JacPattern sends
-// them.  Rows per joint: 8 (6 + nc) for a material port, 9 for the relief
-// port, 13 for the reversible vapour ports, 1 for heat; runs of one name
-// merge: ZQ_Connect1*32 is IS0(r1), IS1, IS2, IS3 and IS4.
+// them (8 = 6 + nc rows for a plain material joint; runs of one name
+// merge, so ZQ_Connect1*32 holds IS0(r1), IS1, IS2, IS3 and IS4).
 TEST(SideStripper, PortsInPatternOrder) {
   Built b({{"PDRIVEN", KRValue(true)}}, kAll);
   ASSERT_TRUE(b.ok) << b.error;
