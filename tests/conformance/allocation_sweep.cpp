@@ -140,6 +140,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"RELIEF_HOLDER", kCrash},  // through the frozen-flow method it holds
       {"STAGE", kCrash},
       {"STAGEZOR", kCrash},
+      {"STRIPPER", kCrash},  // through the stages and reboiler it holds
       {"TCOMPOSITE", "a failed allocation of a procedure object leaks a block (through the streams it holds)"},
       {"TEEMIXER", kCrash},
       {"TEESPLITTER", kCrash},
