@@ -1196,8 +1196,9 @@ void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
     const int c = temporary->NZAndEqnContribution(modelEx, group, count);
     model.m_procNZCount += c;
   } else if constexpr (K == Kind::Pattern) {
-    P* lasting = make(false);  // null when out of memory
-    if (lasting == nullptr) {
+    // Ours until its equations are made (a failure on the way lets it go).
+    std::unique_ptr<P> lasting(make(false));  // null when out of memory
+    if (!lasting) {
       fail(-1, std::string("no memory for the procedure object of statement ") + name + " of " +
                    model.PathName());
       return;
@@ -1206,15 +1207,14 @@ void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
     lasting->LastArgument();
     bind(*lasting);
     lasting->LastArgument();
-    if (refused(*lasting)) {
-      delete lasting;
-      return;
-    }
-    // An object with no equation lets itself go; one whose equations could
-    // not all be made stays with the model and stops the pattern.
+    if (refused(*lasting)) return;
+    // Then the model's: an object with no equation lets itself go; one
+    // whose equations could not all be made stays with the model and stops
+    // the pattern.
     const int expected = lasting->EquationCount();
     const int before = count;
-    lasting->CreateEquationsAndSetGroup(group, eqnId, *rows, *cols, count, modelEx, name, flag);
+    lasting.release()->CreateEquationsAndSetGroup(group, eqnId, *rows, *cols, count, modelEx, name,
+                                                  flag);
     if (count - before != expected)
       fail(-1, std::string("no memory for the equations of procedure statement ") + name + " of " +
                    model.PathName());

@@ -45,6 +45,8 @@
 // false (the frame does that) and calls Construct at its end when its own
 // flag is set, so Construct runs exactly once per object.
 #pragma once
+#include <climits>
+#include <new>
 #include <type_traits>
 
 #include "boundary/eq_mode.h"
@@ -236,22 +238,27 @@ class ZQ_Frame : public Base {
   }
 
   void SetDims() override {
-    if constexpr (vandor::Own_dims<Derived, Base, void>()) self().dims();
+    guarded("SetDims", 0, [&] {
+      if constexpr (vandor::Own_dims<Derived, Base, void>()) self().dims();
+      return 0;
+    });
     Base::SetDims();
   }
 
   long ExecuteAssignments(int level, int context) override {
     long r = Base::ExecuteAssignments(level - 1, context);
-    vandor::AssignmentScope scope;
-    vandor::Assigner a(*this, level, context, 0);
-    if constexpr (vandor::Own_globalDefaults<Derived, Base, vandor::Assigner>()) self().globalDefaults(a);
-    for (int pass = 0;; pass = 1) {
-      a.setPass(pass);
-      if constexpr (vandor::Own_internalSets<Derived, Base, vandor::Assigner>()) self().internalSets(a);
-      if (pass == 1) break;
-      if constexpr (vandor::Own_assignments<Derived, Base, vandor::Assigner>()) self().assignments(a);
-    }
-    return r;
+    return guarded("ExecuteAssignments", -1L, [&] {
+      vandor::AssignmentScope scope;
+      vandor::Assigner a(*this, level, context, 0);
+      if constexpr (vandor::Own_globalDefaults<Derived, Base, vandor::Assigner>()) self().globalDefaults(a);
+      for (int pass = 0;; pass = 1) {
+        a.setPass(pass);
+        if constexpr (vandor::Own_internalSets<Derived, Base, vandor::Assigner>()) self().internalSets(a);
+        if (pass == 1) break;
+        if constexpr (vandor::Own_assignments<Derived, Base, vandor::Assigner>()) self().assignments(a);
+      }
+      return r;
+    });
   }
 
   // --- the four equation operations ---
@@ -263,24 +270,29 @@ class ZQ_Frame : public Base {
     if (r < 0) return r;
     m_firstGroup = ZQ_ModelType::m_stLastGroup;
     m_eqnCount = 0;
-    vandor::eq::SetUpMode m(*this, this, m_firstGroup);
-    m.count = r;
-    if (int failed = run(m); failed < 0) return failed;
-    m_eqnCount = m.count - r;
-    return this->SetLocalEqnCount(m.count);
+    return guarded("SetUpEquations", kFailed, [&] {
+      vandor::eq::SetUpMode m(*this, this, m_firstGroup);
+      m.count = r;
+      if (int failed = run(m); failed < 0) return failed;
+      m_eqnCount = m.count - r;
+      return this->SetLocalEqnCount(m.count);
+    });
   }
 
   int JacPattern(int*& rows, int*& cols, ZQ_EquationType** types) override {
     this->ResetExpressions();
     const int count = Base::JacPattern(rows, cols, types);
+    if (count < 0) return count;
     int* const start = rows;
-    vandor::eq::PatternMode m(*this, this, m_firstGroup);
-    m.count = count;
-    m.rows = &rows;
-    m.cols = &cols;
-    if (int failed = run(m); failed < 0) return failed;
-    m_nzCount = static_cast<int>(rows - start);
-    return m.count;
+    return guarded("JacPattern", kFailed, [&] {
+      vandor::eq::PatternMode m(*this, this, m_firstGroup);
+      m.count = count;
+      m.rows = &rows;
+      m.cols = &cols;
+      if (int failed = run(m); failed < 0) return failed;
+      m_nzCount = static_cast<int>(rows - start);
+      return m.count;
+    });
   }
 
   int Residuals(double* res, int group, int start) override {
@@ -298,6 +310,26 @@ class ZQ_Frame : public Base {
 
  private:
   Derived& self() { return static_cast<Derived&>(*this); }
+
+  // A status operation's answer when memory ran out: the report is taken
+  // at once.
+  static constexpr int kFailed = INT_MIN;
+
+  // Runs one host operation of this class.  Memory the host refuses to a
+  // standard container or text on the way ends the operation: the failure
+  // is reported (now, for an operation that returns a status; by the next
+  // such operation otherwise) and `failed` answered.
+  template <class R, class F>
+  R guarded(const char* operation, R failed, F&& body) {
+    try {
+      return body();
+    } catch (const std::bad_alloc&) {
+      vandor::ReportFailedAllocation(*this, operation);
+      if constexpr (std::is_same_v<R, int>)
+        if (failed == kFailed) return vandor::TakeLookupError();
+      return failed;
+    }
+  }
 
   // Runs the class's body in one mode; a failure (a branch mismatch, a
   // lookup that found nothing, a procedure that failed) is reported through
@@ -321,24 +353,35 @@ class ZQ_Frame : public Base {
     if (i < 0) return i;
     const int result = i + ownEntries;
     if (!this->ContainsGroup(group)) return result;
-    vandor::eq::Mode<K> m(*this, this, m_firstGroup);
-    m.values = values;
-    m.i = i;
-    m.requestedGroup = group;
-    if (int failed = run(m); failed < 0) return failed;
-    return group != 0 && m.finished ? result : m.i;
+    return guarded(K == vandor::eq::Kind::Residuals ? "Residuals" : "Jacobian", kFailed, [&] {
+      vandor::eq::Mode<K> m(*this, this, m_firstGroup);
+      m.values = values;
+      m.i = i;
+      m.requestedGroup = group;
+      if (int failed = run(m); failed < 0) return failed;
+      return group != 0 && m.finished ? result : m.i;
+    });
   }
 };
+
+namespace vandor {
+// A new model of class T as a factory hands it out (its first reference
+// taken), or null when the host's memory ran out.
+template <class T>
+ZQ_ModelType* NewModel() {
+  T* object = NewObject<T>();
+  if (object == nullptr) return nullptr;
+  object->AddRef();
+  return object;
+}
+}  // namespace vandor
 
 // The four plain exports of one model type M (class ZQ_M): its factory, its
 // (empty) property information, its compatibility level and Jacobian data.
 #define VR_MODEL_EXPORTS(M)                                                  \
   extern "C" {                                                               \
   __attribute__((visibility("default"))) ZQ_ModelType* M##Factory() {        \
-    ZQ_##M* object = new ZQ_##M(true);                                       \
-    if (object == nullptr) return nullptr;                                   \
-    object->AddRef();                                                        \
-    return object;                                                           \
+    return vandor::NewModel<ZQ_##M>();                                       \
   }                                                                          \
   __attribute__((visibility("default"))) int* M##PropertyInfo() {            \
     static int info = 0;                                                     \

@@ -13,6 +13,7 @@
 // written into an array that holds only some) and leave no error: the
 // statement is skipped and the next build round makes it.
 #pragma once
+#include <new>
 #include <string>
 #include <type_traits>
 
@@ -27,8 +28,14 @@ void ReportMissing(const std::string& what);
 bool HasLookupError();
 const std::string& LookupErrorText();
 // Prints the waiting miss with KrPrint (status -1), clears it and answers
-// -1; answers 0 when nothing waits.
+// -1; answers 0 when nothing waits.  A failed allocation waiting (below)
+// is taken the same way, before any miss.
 int TakeLookupError();
+
+// Records that the host refused memory while `container` ran `operation`;
+// taken like a miss by the next operation that returns a status, also
+// while assignments run.  Allocates nothing.
+void ReportFailedAllocation(const ZQ_Container& container, const char* operation) noexcept;
 
 // Marks the assignments of a class while it runs them.
 class AssignmentScope {
@@ -45,10 +52,14 @@ class AssignmentScope {
 // Null when the allocation fails.
 template <class T>
 T* NewObject() {
-  if constexpr (std::is_constructible_v<T, bool>)
-    return new T(true);
-  else
-    return new T();
+  try {
+    if constexpr (std::is_constructible_v<T, bool>)
+      return new T(true);
+    else
+      return new T();
+  } catch (const std::bad_alloc&) {  // a member of the object could not be made
+    return nullptr;
+  }
 }
 
 // The sentinel of type T.

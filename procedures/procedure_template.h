@@ -39,6 +39,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -237,15 +238,19 @@ class ZQ_ProcedureTemplate : public Lang {
       const int dims = Dimensions(position);
       const int count = elementsAt(position, entry);
       for (int l = 1; l <= count; ++l) {
-        const std::string suffix = "[" + std::to_string(k) +
-                                   (dims == 0 ? std::string("]") : "_" + std::to_string(l) + "]");
-        auto* equation = new ZQ_ProcedureEquationType(this, n, eqnId, model, name, eqnCount, flag,
-                                                      suffix.c_str());
+        ZQ_ProcedureEquationType* equation = nullptr;
+        try {
+          const std::string suffix = "[" + std::to_string(k) +
+                                     (dims == 0 ? std::string("]") : "_" + std::to_string(l) + "]");
+          equation = new ZQ_ProcedureEquationType(this, n, eqnId, model, name, eqnCount, flag,
+                                                  suffix.c_str());
+        } catch (const std::bad_alloc&) {
+        }
         ++n;
         if (equation == nullptr) {
           // The equations made so far point at this object: the model keeps
-          // it and lets it go with the others; the caller sees it refused.
-          refuse("no memory for an equation object");
+          // it and lets it go with the others; the caller sees fewer
+          // equations than the object has.
           model->AddProcCall(this, group);
           return;
         }

@@ -109,47 +109,9 @@ const std::map<std::string, std::string>& NotYetSwept() {
   static const std::string kCrash =
       "crashes when an allocation fails (standard containers in library code take the null the library's allocator returns)";
   static const std::map<std::string, std::string> types = {
-      {"COMPRESSORBLOCK", kCrash},
-      {"COMPRPERFCURVE", kCrash},
-      {"CONDENSER", kCrash},
-      {"CONDENSERZOR", kCrash},
-      {"CUSTOMREACTION", kCrash},
-      {"DECANTERCVN", kCrash},
-      {"EXCHARDYNVOL", kCrash},
-      {"EXCHARSIDE", kCrash},
-      {"FURNACE", kCrash},
       {"INLETMIXER", "a failed allocation fails the preparation its test configuration makes"},
-      {"LHHW", kCrash},
-      {"MEXCHARSTREAM", kCrash},  // through the exchanger sides it holds
-      {"PIPE_CDP", kCrash},  // through its three-phase flash sub-models
-      {"PIPE_INT", kCrash},  // through its three-phase flash sub-models
-      {"PIPE_INT2", kCrash},  // through its three-phase flash sub-models
-      {"POWERLAW", kCrash},
-      {"PSV_BASE", kCrash},  // through its three-phase flash sub-models
-      {"PSV_DIENER", kCrash},  // through the fit it holds
-      {"PSV_HEMD", kCrash},
-      {"PSV_HEMS", kCrash},  // through the fit it holds
-      {"PSV_HFF", kCrash},
-      {"PSV_SPECVOLC", kCrash},
-      {"PSV_SUBCOOLED", kCrash},
-      {"PUMPAROUND", kCrash},
-      {"PUMPPERFCURVE", kCrash},
-      {"REACTORBASE2", kCrash},  // through its three-phase flash sub-models
-      {"REBOILERZOR", kCrash},
-      {"REFLUXDRUM", kCrash},
-      {"RELIEF_HOLDER", kCrash},  // through the frozen-flow method it holds
-      {"STAGE", kCrash},
-      {"STAGEZOR", kCrash},
-      {"STRIPPER", kCrash},  // through the stages and reboiler it holds
-      {"TCOMPOSITE", "a failed allocation of a procedure object leaks a block (through the streams it holds)"},
-      {"TEEMIXER", kCrash},
-      {"TEESPLITTER", kCrash},
+      {"RELIEF_HOLDER", "a failed allocation in the Diener method's equation set-up leaves one block behind"},
       {"TEHOLDER", "a failed allocation is absorbed and the run completes with other results"},
-      {"THERMOSYPHON", kCrash},
-      {"TUBREX_COOLANT", kCrash},  // in the property sub-models at its points
-      {"TUBREX_USERREACTION", kCrash},
-      {"USERREACTION", kCrash},
-      {"VALTYPE", kCrash},
   };
   return types;
 }

@@ -98,6 +98,7 @@ inline Values Under(const std::string& prefix, const Values& values, const std::
 // A one-solution chemistry structure named `name`.
 inline void AddChemistry(zek::Flowsheet& fs, const char* name) {
   auto* chemistry = vandor::NewObject<ZQ_CHEMISTRY>();
+  if (chemistry == nullptr) return;  // out of memory: the build goes on without it
   chemistry->AddRef();
   if (fs.AdoptStructure(chemistry, name) != nullptr)
     chemistry->SOLUTIONS.SetByUser(ZQ_IntSetValue(1, 1));

@@ -145,11 +145,7 @@ VR_DEFINE_EQUATIONS(ZQ_TFLOODSTAGE)
 
 namespace {
 
-ZQ_ModelType* StageFactory() {
-  auto* stage = new ZQ_TFLOODSTAGE(true);
-  if (stage != nullptr) stage->AddRef();
-  return stage;
-}
+ZQ_ModelType* StageFactory() { return vandor::NewModel<ZQ_TFLOODSTAGE>(); }
 
 class FloodHolderTest : public ::testing::Test {
  protected:

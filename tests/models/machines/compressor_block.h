@@ -153,10 +153,6 @@ void ZQ_COMPRESSORBLOCK::equationsBody(M& m) {
 
 namespace compressor_block {
 
-inline ZQ_ModelType* Factory() {
-  ZQ_COMPRESSORBLOCK* block = new ZQ_COMPRESSORBLOCK(true);
-  block->AddRef();
-  return block;
-}
+inline ZQ_ModelType* Factory() { return vandor::NewModel<ZQ_COMPRESSORBLOCK>(); }
 
 }  // namespace compressor_block

@@ -105,11 +105,7 @@ VR_DEFINE_EQUATIONS(ZQ_FIT_HOLDER)
 
 namespace {
 
-ZQ_ModelType* FitHolderFactory() {
-  auto* holder = new ZQ_FIT_HOLDER(true);
-  holder->AddRef();
-  return holder;
-}
+ZQ_ModelType* FitHolderFactory() { return vandor::NewModel<ZQ_FIT_HOLDER>(); }
 
 using Values = std::vector<std::pair<std::string, double>>;
 

@@ -359,11 +359,7 @@ VR_DEFINE_EQUATIONS(ZQ_RELIEF_HOLDER)
 
 namespace relief_test {
 
-ZQ_ModelType* ReliefHolderFactory() {
-  auto* holder = new ZQ_RELIEF_HOLDER(true);
-  holder->AddRef();
-  return holder;
-}
+ZQ_ModelType* ReliefHolderFactory() { return vandor::NewModel<ZQ_RELIEF_HOLDER>(); }
 
 ZQ_ModelType* AddReliefHolder(zek::Flowsheet& fs, const std::string& name, const char* method) {
   if (fs.FindFactory(kReliefHolderType) == nullptr)
