@@ -188,11 +188,22 @@ class ZQ_ZIEGLERNATTA4 : public ZQ_Frame<ZQ_ZIEGLERNATTA4, ZQ_GENERICMODEL> {
   void rateConstant(M& m, ZQ_ZNGLOBAL& zn);
   template <class M>
   void componentRates(M& m, ZQ_ZNGLOBAL& zn);  // 32-46
+  template <class M>
+  void catalystSites(M& m, ZQ_ZNGLOBAL& zn);  // 47-50
+  template <class M>
+  void liveChains(M& m, ZQ_ZNGLOBAL& zn);  // 51-52
 
   // Formed when the equations are set up, so that evaluation reads no
   // names: the components without a role, and which types are hidden.
   ZQ_SetValue m_withoutRole{static_cast<unsigned short>(KR_STRSET)};
   bool m_hidden[vandor::zn::kTypeCount] = {};
+  // The structural tests of groups 48 to 52, and the site-segment
+  // attributes less "SSFLOW" (group 52).
+  struct SiteSwitches {
+    bool inhibition = false, secondMoment = false, thirdMoment = false, atactic = false,
+         branching = false, distribution = false, terminalDoubleBonds = false;
+  } m_site;
+  ZQ_SetValue m_tdbSegmentAtts{static_cast<unsigned short>(KR_STRSET)};
 };
 
 // Instantiates a group family of ZQ_ZIEGLERNATTA4 for the four modes.
