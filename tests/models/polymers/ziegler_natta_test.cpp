@@ -472,18 +472,35 @@ struct Shape {
 
 TEST(ZnStructure, EquationsPerConfiguration) {
   const Shape shapes[] = {
-      {"ZIEGLERNATTA4_Z2_1_all_off", 47, 110,
+      {"ZIEGLERNATTA4_Z2_1_all_off", 62, 187,
        {"ZQ_Eqn1", "ZQ_Eqn2", "ZQ_Eqn3", "ZQ_Eqn61", "ZQ_Eqn69", "ZQ_Eqn70", "ZQ_Eqn71",
         "ZQ_Eqn72", "ZQ_Eqn73", "ZQ_Eqn75", "ZQ_Eqn104"},
        {"ZQ_Eqn5", "ZQ_Eqn60", "ZQ_Eqn74"}},
-      {"ZIEGLERNATTA4_Z2_2_all_on", 156, 1108, {"ZQ_Eqn59", "ZQ_Eqn74"}, {"ZQ_Eqn4", "ZQ_Eqn75"}},
-      {"ZIEGLERNATTA4_Z2_3_hidden", 156, 853, {"ZQ_Eqn4", "ZQ_Eqn7", "ZQ_Eqn58"}, {"ZQ_Eqn5", "ZQ_Eqn59"}},
+      {"ZIEGLERNATTA4_Z2_2_all_on", 211, 2937, {"ZQ_Eqn59", "ZQ_Eqn74"}, {"ZQ_Eqn4", "ZQ_Eqn75"}},
+      {"ZIEGLERNATTA4_Z2_3_hidden", 211, 2682, {"ZQ_Eqn4", "ZQ_Eqn7", "ZQ_Eqn58"}, {"ZQ_Eqn5", "ZQ_Eqn59"}},
       // No sites: only the two site-free types keep rate constants.
-      {"ZIEGLERNATTA4_Z2_4_no_sites", 48, 158, {"ZQ_Eqn45", "ZQ_Eqn59"},
+      {"ZIEGLERNATTA4_Z2_4_no_sites", 54, 186, {"ZQ_Eqn45", "ZQ_Eqn59"},
        {"ZQ_Eqn5", "ZQ_Eqn17", "ZQ_Eqn64", "ZQ_Eqn65", "ZQ_Eqn70", "ZQ_Eqn74"}},
       // N-HEXANE is solvent and agent: its rate has two equations, and
       // NITROGEN, in no role now, one of group 3.
-      {"ZIEGLERNATTA4_Z2_5_solvent_agent", 157, 1109, {"ZQ_Eqn65", "ZQ_Eqn66"}, {}},
+      {"ZIEGLERNATTA4_Z2_5_solvent_agent", 212, 2938, {"ZQ_Eqn65", "ZQ_Eqn66"}, {}},
+      // One catalyst, site and monomer: 47 (5), 49 (1) and 51 (9, one more
+      // with the distribution on).
+      {"ZIEGLERNATTA4_Z3_1_off", 36, 238,
+       {"ZQ_Eqn76", "ZQ_Eqn80", "ZQ_Eqn84", "ZQ_Eqn86", "ZQ_Eqn90", "ZQ_Eqn92", "ZQ_Eqn94", "ZQ_Eqn95"},
+       {"ZQ_Eqn81", "ZQ_Eqn85", "ZQ_Eqn93", "ZQ_Eqn96", "ZQ_Eqn98", "ZQ_Eqn100", "ZQ_Eqn101"}},
+      {"ZIEGLERNATTA4_Z3_1_on", 37, 251, {"ZQ_Eqn98"}, {"ZQ_Eqn99", "ZQ_Eqn100"}},
+      {"ZIEGLERNATTA4_Z3_2_every_attribute", 226, 3534,
+       {"ZQ_Eqn81", "ZQ_Eqn82", "ZQ_Eqn83", "ZQ_Eqn85", "ZQ_Eqn93", "ZQ_Eqn96", "ZQ_Eqn97", "ZQ_Eqn98",
+        "ZQ_Eqn100"},
+       {"ZQ_Eqn99", "ZQ_Eqn101"}},
+      {"ZIEGLERNATTA4_Z3_3_terminal_double_bonds", 237, 3887,
+       {"ZQ_Eqn93", "ZQ_Eqn99", "ZQ_Eqn101", "ZQ_Eqn102", "ZQ_Eqn103"}, {"ZQ_Eqn100"}},
+      {"ZIEGLERNATTA4_Z3_4_one_monomer", 183, 2169, {"ZQ_Eqn99", "ZQ_Eqn103"}, {"ZQ_Eqn100"}},
+      // Two polymer components: ties and rates twice, not square.
+      {"ZIEGLERNATTA4_Z3_5_two_polymers", 257, 5208, {"ZQ_Eqn87", "ZQ_Eqn99"}, {}},
+      {"ZIEGLERNATTA4_Z3_6_branching_without_segment", 232, 3540, {"ZQ_Eqn100"},
+       {"ZQ_Eqn99", "ZQ_Eqn101", "ZQ_Eqn102", "ZQ_Eqn103"}},
   };
   for (const Shape& s : shapes) {
     SCOPED_TRACE(s.config);
@@ -575,8 +592,8 @@ TEST(ZnModelLifecycle, IdentityExportsAndCopy) {
   copy = *b.model;
   EXPECT_EQ(copy.NSITES.v(), 2);
   EXPECT_EQ(copy.m_firstGroup, b.model->m_firstGroup);
-  EXPECT_EQ(copy.m_eqnCount, 156);
-  EXPECT_EQ(copy.m_nzCount, 1108);
+  EXPECT_EQ(copy.m_eqnCount, 211);
+  EXPECT_EQ(copy.m_nzCount, 2937);
   EXPECT_EQ(Names(copy.K.RateConstant<6>::SET1.v()), (std::set<std::string>{"CP"}));
 }
 
@@ -728,7 +745,8 @@ TEST(ZnValues, RateConstantsAtEdgePoints) {
 
 // The power rule on the hydrogen rate: site activation alone,
 // 100 RATES - 100 (0 - ((K CPS) CONC^ORD + ...)), so the power's seed is
-// 100 K CPS.
+// 100 K CPS.  The same power stands in the rates of the catalyst's
+// potential and vacant sites: a message comes three times.
 TEST(ZnValues, PowerRuleCasesAndTheirMessages) {
   Built b(Small({"ACT-H2"}));
   ASSERT_TRUE(b.ok);
@@ -772,8 +790,8 @@ TEST(ZnValues, PowerRuleCasesAndTheirMessages) {
       negative +=
           t == "Calculating analytic derivative: left of 'raise to power of' must not be negative";
     }
-    EXPECT_EQ(zero, c.zeroMessages);
-    EXPECT_EQ(negative, c.negativeMessages);
+    EXPECT_EQ(zero, 3 * c.zeroMessages);
+    EXPECT_EQ(negative, 3 * c.negativeMessages);
   }
 }
 
@@ -804,6 +822,16 @@ struct Solvable {
     for (const auto& [name, value] : mw) fix(h->MWS(name.c_str()), value);
     for (const auto& [name, value] : x) fix(m->X(name.c_str()), value);
     fix(m->RHOL, RHOL);
+    // The holder's attributes that no equation of the element gives
+    // (states of a holder that integrates them) and FTDBS, which has no
+    // equation without terminal double bonds.
+    for (ZQ_StringSetIter c(zn->Role(vandor::zn::kCatalyst).SET); c.Next();) fix(m->CATSCALAR(c.v(), "CPSFLOW"), 1.0);
+    for (ZQ_IntegerSetIter i(h->HSITES); i.Next();) {
+      fix(h->POLSITE(i.v(), "SZMOM"), 1.0);
+      for (ZQ_StringSetIter g(h->HSEGS); g.Next();)
+        for (const char* a : {"LSSFLOW", "SSFLOW"}) fix(h->POLSITESEG(g.v(), i.v(), a), 1.0);
+    }
+    fix(m->FTDBS, 0.0);
   }
   void fix(ZQ_REALVARIABLE& v, double value) {
     v.SetValue(value);
@@ -904,6 +932,7 @@ TEST(ZnModelSolve, CoCatalystPoisoningAsWritten) {
                       {"CARBON-MONOXIDE", 28.01}, {"WATER", 18.015}, {"PE", 28.05}};
   Solvable s(c, 70.0, 12.0, x, mw);
   s.fix(s.m->CVS("CAT", 1), 1e-3);
+  s.fix(s.m->MU0("ETHANE", 1), 1e-3);  // no chain reaction gives it
   auto& ccp = s.zn->RatesOf<20>();
   ccp.K0("CCP", "AMMONIA", "CARBON-MONOXIDE").SetValue(0.3);
   ccp.AE("CCP", "AMMONIA", "CARBON-MONOXIDE").SetValue(0.0);
