@@ -9,6 +9,7 @@ template <class M>
 void ZQ_ZIEGLERNATTA4::catalystSites(M& m, ZQ_ZNGLOBAL& zn) {
   using namespace vandor::dsl;
   using namespace vandor::zn;
+  using namespace vandor::zn::types;
   auto& mws = *MWS;
   auto& rseg = *RSITESEG;
   ZQ_STRINGSET &cat = zn.Role(kCatalyst).SET, &cocat = zn.Role(kCocatalyst).SET,
@@ -16,29 +17,6 @@ void ZQ_ZIEGLERNATTA4::catalystSites(M& m, ZQ_ZNGLOBAL& zn) {
                &poi = zn.Role(kPoison).SET, &precat = zn.Role(kPrecatalyst).SET,
                &sol = zn.Role(kSolvent).SET, &ag = zn.Role(kAgent).SET,
                &don = zn.Role(kDonor).SET;
-  using ACC = Type<TypeOf("ACC")>;
-  using SAC = Type<TypeOf("SAC")>;
-  using SAE = Type<TypeOf("SAE")>;
-  using SAH = Type<TypeOf("SAH")>;
-  using SAM = Type<TypeOf("SAM")>;
-  using SSA = Type<TypeOf("SSA")>;
-  using CI = Type<TypeOf("CI")>;
-  using CTH = Type<TypeOf("CTH")>;
-  using CTE = Type<TypeOf("CTE")>;
-  using CTC = Type<TypeOf("CTC")>;
-  using CTA = Type<TypeOf("CTA")>;
-  using CTS = Type<TypeOf("CTS")>;
-  using SCT = Type<TypeOf("SCT")>;
-  using SDH = Type<TypeOf("SDH")>;
-  using SDP = Type<TypeOf("SDP")>;
-  using SDM = Type<TypeOf("SDM")>;
-  using SDC = Type<TypeOf("SDC")>;
-  using SDE = Type<TypeOf("SDE")>;
-  using SSD = Type<TypeOf("SSD")>;
-  using SIH = Type<TypeOf("SIH")>;
-  using SRH = Type<TypeOf("SRH")>;
-  using SIP = Type<TypeOf("SIP")>;
-  using SRP = Type<TypeOf("SRP")>;
 
   // SUM{r, x in role}((K(r, at..., x) * factor) * CONC(x) ^ ORD(r, at..., x)).
   auto partner = [&](auto type, ZQ_STRINGSET& role, auto& factor, auto... at) {

@@ -10,6 +10,7 @@ template <class M>
 void ZQ_ZIEGLERNATTA4::componentRates(M& m, ZQ_ZNGLOBAL& zn) {
   using namespace vandor::dsl;
   using namespace vandor::zn;
+  using namespace vandor::zn::types;
   auto& mws = *MWS;
   ZQ_STRINGSET &cat = zn.Role(kCatalyst).SET, &cocat = zn.Role(kCocatalyst).SET,
                &mon = zn.Role(kMonomer).SET, &h2 = zn.Role(kHydrogen).SET,
@@ -51,29 +52,6 @@ void ZQ_ZIEGLERNATTA4::componentRates(M& m, ZQ_ZNGLOBAL& zn) {
       return k(r, i, x) * pow(SUMCIS(i), ord(r, i, x));
     });
   };
-  using SAH = Type<TypeOf("SAH")>;
-  using SAC = Type<TypeOf("SAC")>;
-  using SAE = Type<TypeOf("SAE")>;
-  using SAM = Type<TypeOf("SAM")>;
-  using CI = Type<TypeOf("CI")>;
-  using CP = Type<TypeOf("CP")>;
-  using CTM = Type<TypeOf("CTM")>;
-  using CTA = Type<TypeOf("CTA")>;
-  using CTS = Type<TypeOf("CTS")>;
-  using CTC = Type<TypeOf("CTC")>;
-  using CTH = Type<TypeOf("CTH")>;
-  using CTE = Type<TypeOf("CTE")>;
-  using SDP = Type<TypeOf("SDP")>;
-  using SDC = Type<TypeOf("SDC")>;
-  using SDM = Type<TypeOf("SDM")>;
-  using SDE = Type<TypeOf("SDE")>;
-  using SDH = Type<TypeOf("SDH")>;
-  using CCP = Type<TypeOf("CCP")>;
-  using SIH = Type<TypeOf("SIH")>;
-  using SRH = Type<TypeOf("SRH")>;
-  using SIP = Type<TypeOf("SIP")>;
-  using SRP = Type<TypeOf("SRP")>;
-  using ACC = Type<TypeOf("ACC")>;
   auto& kCcp = rate(CCP{});
   auto& kAcc = rate(ACC{});
   auto& ordAcc = order(ACC{});

@@ -11,6 +11,7 @@ template <class M>
 void ZQ_ZIEGLERNATTA4::liveChains(M& m, ZQ_ZNGLOBAL& zn) {
   using namespace vandor::dsl;
   using namespace vandor::zn;
+  using namespace vandor::zn::types;
   auto& mws = *MWS;
   auto& polsite = *POLSITE;
   auto& polseg = *POLSITESEG;
@@ -21,23 +22,6 @@ void ZQ_ZIEGLERNATTA4::liveChains(M& m, ZQ_ZNGLOBAL& zn) {
                &sol = zn.Role(kSolvent).SET, &ag = zn.Role(kAgent).SET,
                &don = zn.Role(kDonor).SET;
   ZQ_STRINGSET& tdbseg = zn.TDBSEG;
-  using CI = Type<TypeOf("CI")>;
-  using CP = Type<TypeOf("CP")>;
-  using CTM = Type<TypeOf("CTM")>;
-  using TDB = Type<TypeOf("TDB")>;
-  using ATA = Type<TypeOf("ATA")>;
-  using CTH = Type<TypeOf("CTH")>;
-  using CTE = Type<TypeOf("CTE")>;
-  using CTC = Type<TypeOf("CTC")>;
-  using CTA = Type<TypeOf("CTA")>;
-  using CTS = Type<TypeOf("CTS")>;
-  using SCT = Type<TypeOf("SCT")>;
-  using SDH = Type<TypeOf("SDH")>;
-  using SDP = Type<TypeOf("SDP")>;
-  using SDM = Type<TypeOf("SDM")>;
-  using SDC = Type<TypeOf("SDC")>;
-  using SDE = Type<TypeOf("SDE")>;
-  using SSD = Type<TypeOf("SSD")>;
   auto &kCi = RateOf(*this, CI{}), &ordCi = OrderOf(zn, CI{});
   auto &kCp = RateOf(*this, CP{}), &ordCp = OrderOf(zn, CP{});
   auto &kCtm = RateOf(*this, CTM{}), &ordCtm = OrderOf(zn, CTM{});
