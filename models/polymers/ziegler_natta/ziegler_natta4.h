@@ -52,7 +52,7 @@
 //   51 per site: ALPHA, the live-chain ties and rates, FEG, the rates of
 //   LSSMOM, SZMOM, SSMOM, STMOM, SATFLOW, TAU (DistributionOn) and SLCB;
 //   52 FTDBS and the terminal-double-bond segment's rates, with
-//   TerminalDoubleBonds() (zn_live_chains.cpp);
+//   TerminalDoubleBonds() (zn_live_chains.h);
 //   53 RI.
 //
 // Built as written, though physically doubtful: the zeroth-moment rate
@@ -219,8 +219,8 @@ class ZQ_ZIEGLERNATTA4 : public ZQ_Frame<ZQ_ZIEGLERNATTA4, ZQ_GENERICMODEL> {
   void componentRates(M& m, ZQ_ZNGLOBAL& zn);  // 32-46
   template <class M>
   void catalystSites(M& m, ZQ_ZNGLOBAL& zn);  // 47-50
-  template <class M>
-  void liveChains(M& m, ZQ_ZNGLOBAL& zn);  // 51-52
+  template <int P, class M>
+  void liveChainsPart(M& m, ZQ_ZNGLOBAL& zn, int i);  // 51 for site i (P 1, 2), 52 (P 3)
 
   // Formed when the equations are set up, so that evaluation reads no
   // names: the components without a role, and which types are hidden.

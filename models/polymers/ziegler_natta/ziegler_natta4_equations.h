@@ -46,7 +46,15 @@ void ZQ_ZIEGLERNATTA4::equationsBody(M& m) {
     m_tdbSegmentAtts = atts;
   }
   catalystSites(m, zn);
-  liveChains(m, zn);
+  m.block(51, [&] {
+    for (int i : each(SITES)) {
+      liveChainsPart<1>(m, zn, i);
+      liveChainsPart<2>(m, zn, i);
+    }
+  });
+  m.block(52, [&] {
+    if (m_site.terminalDoubleBonds) liveChainsPart<3>(m, zn, 0);
+  });
 
   m.block(53, [&] {
     auto& mws = *MWS;
