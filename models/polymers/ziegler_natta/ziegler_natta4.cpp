@@ -383,6 +383,8 @@ ZQ_ZIEGLERNATTA4& ZQ_ZIEGLERNATTA4::operator=(const ZQ_ZIEGLERNATTA4& o) {
   TAU = o.TAU;
   m_withoutRole = o.m_withoutRole;
   for (int t = 0; t < kTypeCount; ++t) m_hidden[t] = o.m_hidden[t];
+  m_site = o.m_site;
+  m_tdbSegmentAtts = o.m_tdbSegmentAtts;
   m_firstGroup = o.m_firstGroup;
   m_eqnCount = o.m_eqnCount;
   m_nzCount = o.m_nzCount;

@@ -22,14 +22,43 @@
 // times the activation rate, the catalyst lying outside CORR.  Without
 // those two types the RI sum to zero.
 //
+// What the model needs to be square with its holder:
+//   - exactly one polymer component: the live-chain ties and the site
+//     rates run over POLYMER, so two tie MU0 and MU1 twice and none leaves
+//     them undefined;
+//   - "CATA-ATT" holding CPSFLOW, CDSFLOW and CVSFLOW, and CISFLOW whenever
+//     a site-inhibition type is on (else CIS and SUMCIS have no equation);
+//   - "POLY-ATT" holding SZMOM, SSMOM, LSEFLOW, LSSFLOW and SSFLOW, and
+//     LSSMOM whenever STMOM is selected (its rate reads LSSMOM);
+//   - the holder's POLSITE and RSITE over the site attributes and its
+//     POLSITESEG and RSITESEG over the site-segment attributes, with the
+//     same names;
+//   - with LSSMOM and terminal-double-bond propagation both on, the live
+//     second moment reads POLSITE(j, "SMOM") and POLSCALES("SMOM"): "SMOM"
+//     must be selected in "POLY-ATT" (no site attribute list holds it).
+// An attribute these equations name that is not selected stops the
+// set-up with the lookup error, naming the array and the key.  FTDBS has
+// its equation only with terminal double bonds (group 52); without them it
+// stands only beside empty sums, and the holder fixes it.
+//
 // Equation groups, 53 in all, numbered from the group the host had last:
 //   1 TK; 2 CONC; 3 RATES of the components without a role;
 //   4-31 one rate constant per reaction type (zn_rate_forms.h);
 //   32-41 RATES of each role; 42 SUMCVS; 43 RPOLY; 44 CORR;
 //   45 RATES of the polymer; 46 CVS or FRACCVS;
-//   47-52 catalyst-site, live-chain and terminal-double-bond equations
-//   (their blocks keep their numbers; their structural tests are below);
+//   47 catalyst and catalyst-site attributes and their rates; 48 SUMCIS,
+//   CISFLOW and its rate (with CatalystSiteAttribute("CISFLOW")); 49 CAS;
+//   50 zero rates of the segments of SEGLIST (zn_catalyst_sites.cpp);
+//   51 per site: ALPHA, the live-chain ties and rates, FEG, the rates of
+//   LSSMOM, SZMOM, SSMOM, STMOM, SATFLOW, TAU (DistributionOn) and SLCB;
+//   52 FTDBS and the terminal-double-bond segment's rates, with
+//   TerminalDoubleBonds() (zn_live_chains.h);
 //   53 RI.
+//
+// Built as written, though physically doubtful: the zeroth-moment rate
+// adds the terminal-double-bond propagation term with a plus sign, and the
+// second-moment rate weights the live and whole-polymer segment flows with
+// the scale of SZMOM.
 #pragma once
 #include <cstddef>
 #include <utility>
@@ -188,11 +217,22 @@ class ZQ_ZIEGLERNATTA4 : public ZQ_Frame<ZQ_ZIEGLERNATTA4, ZQ_GENERICMODEL> {
   void rateConstant(M& m, ZQ_ZNGLOBAL& zn);
   template <class M>
   void componentRates(M& m, ZQ_ZNGLOBAL& zn);  // 32-46
+  template <class M>
+  void catalystSites(M& m, ZQ_ZNGLOBAL& zn);  // 47-50
+  template <int P, class M>
+  void liveChainsPart(M& m, ZQ_ZNGLOBAL& zn, int i);  // 51 for site i (P 1, 2), 52 (P 3)
 
   // Formed when the equations are set up, so that evaluation reads no
   // names: the components without a role, and which types are hidden.
   ZQ_SetValue m_withoutRole{static_cast<unsigned short>(KR_STRSET)};
   bool m_hidden[vandor::zn::kTypeCount] = {};
+  // The structural tests of groups 48 to 52, and the site-segment
+  // attributes less "SSFLOW" (group 52).
+  struct SiteSwitches {
+    bool inhibition = false, secondMoment = false, thirdMoment = false, atactic = false,
+         branching = false, distribution = false, terminalDoubleBonds = false;
+  } m_site;
+  ZQ_SetValue m_tdbSegmentAtts{static_cast<unsigned short>(KR_STRSET)};
 };
 
 // Instantiates a group family of ZQ_ZIEGLERNATTA4 for the four modes.

@@ -31,13 +31,30 @@ void ZQ_ZIEGLERNATTA4::equationsBody(M& m) {
   rateConstants(m, zn);
   componentRates(m, zn);
 
-  // Catalyst-site species and attributes (47), inhibited sites (48, with
-  // CatalystSiteAttribute("CISFLOW")), active sites (49), segment rates of
-  // SEGLIST (50), per-site live chains and attributes (51: SiteAttribute of
-  // "LSSMOM", "STMOM", "SATFLOW", "SLCB", DistributionOn) and terminal
-  // double bonds (52, TerminalDoubleBonds): their blocks keep their
-  // numbers and hold no equation yet.
-  for (int k = 47; k <= 52; ++k) m.block(k, [] {});
+  // The structural tests of the site groups, made when the equations are
+  // set up and followed by the other operations.
+  if constexpr (M::kind == vandor::eq::Kind::SetUp) {
+    m_site.inhibition = CatalystSiteAttribute("CISFLOW");
+    m_site.secondMoment = SiteAttribute("LSSMOM");
+    m_site.thirdMoment = SiteAttribute("STMOM");
+    m_site.atactic = SiteAttribute("SATFLOW");
+    m_site.branching = SiteAttribute("SLCB");
+    m_site.distribution = DistributionOn();
+    m_site.terminalDoubleBonds = TerminalDoubleBonds();
+    ZQ_SetValue atts(SITESEGATTS.v());
+    atts -= "SSFLOW";
+    m_tdbSegmentAtts = atts;
+  }
+  catalystSites(m, zn);
+  m.block(51, [&] {
+    for (int i : each(SITES)) {
+      liveChainsPart<1>(m, zn, i);
+      liveChainsPart<2>(m, zn, i);
+    }
+  });
+  m.block(52, [&] {
+    if (m_site.terminalDoubleBonds) liveChainsPart<3>(m, zn, 0);
+  });
 
   m.block(53, [&] {
     auto& mws = *MWS;

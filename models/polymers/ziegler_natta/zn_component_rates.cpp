@@ -1,25 +1,8 @@
 // Groups 32 to 46 of ZQ_ZIEGLERNATTA4: the rate of every component with a
 // role, the vacant-site sums and shares and the mass rates of the polymer.
-#include <string_view>
-
 #include "boundary/dsl.h"
 #include "models/polymers/ziegler_natta/ziegler_natta4.h"
-
-namespace vandor::zn {
-namespace {
-
-template <std::size_t T>
-using Type = std::integral_constant<std::size_t, T>;
-
-// The type number of a code.
-consteval std::size_t TypeOf(std::string_view code) {
-  for (std::size_t t = 0; t < kTypes.size(); ++t)
-    if (code == kTypes[t].code) return t;
-  throw "no such reaction type";
-}
-
-}  // namespace
-}  // namespace vandor::zn
+#include "models/polymers/ziegler_natta/zn_types.h"
 
 // The rates of the components with a role, the site and mass sums, and the
 // catalysts' shares of the vacant sites.
@@ -27,15 +10,16 @@ template <class M>
 void ZQ_ZIEGLERNATTA4::componentRates(M& m, ZQ_ZNGLOBAL& zn) {
   using namespace vandor::dsl;
   using namespace vandor::zn;
+  using namespace vandor::zn::types;
   auto& mws = *MWS;
   ZQ_STRINGSET &cat = zn.Role(kCatalyst).SET, &cocat = zn.Role(kCocatalyst).SET,
                &mon = zn.Role(kMonomer).SET, &h2 = zn.Role(kHydrogen).SET,
                &poi = zn.Role(kPoison).SET, &precat = zn.Role(kPrecatalyst).SET,
                &sol = zn.Role(kSolvent).SET, &ag = zn.Role(kAgent).SET,
                &don = zn.Role(kDonor).SET, &byp = zn.Role(kByproduct).SET;
-  auto rate = [&](auto type) -> auto& { return static_cast<RateConstant<decltype(type)::value>&>(K).K; };
-  auto order = [&](auto type) -> auto& { return zn.RatesOf<decltype(type)::value>().ORD; };
-  auto typeSet = [&](auto type) -> ZQ_STRINGSET& { return zn.TYPESET[decltype(type)::value]; };
+  auto rate = [&](auto type) -> auto& { return RateOf(*this, type); };
+  auto order = [&](auto type) -> auto& { return OrderOf(zn, type); };
+  auto typeSet = [&](auto type) -> ZQ_STRINGSET& { return SetOf(zn, type); };
 
   // The reaction terms of component x, one sum each.
   auto activation = [&](auto type, const char* x) {  // site activation by x
@@ -68,29 +52,6 @@ void ZQ_ZIEGLERNATTA4::componentRates(M& m, ZQ_ZNGLOBAL& zn) {
       return k(r, i, x) * pow(SUMCIS(i), ord(r, i, x));
     });
   };
-  using SAH = Type<TypeOf("SAH")>;
-  using SAC = Type<TypeOf("SAC")>;
-  using SAE = Type<TypeOf("SAE")>;
-  using SAM = Type<TypeOf("SAM")>;
-  using CI = Type<TypeOf("CI")>;
-  using CP = Type<TypeOf("CP")>;
-  using CTM = Type<TypeOf("CTM")>;
-  using CTA = Type<TypeOf("CTA")>;
-  using CTS = Type<TypeOf("CTS")>;
-  using CTC = Type<TypeOf("CTC")>;
-  using CTH = Type<TypeOf("CTH")>;
-  using CTE = Type<TypeOf("CTE")>;
-  using SDP = Type<TypeOf("SDP")>;
-  using SDC = Type<TypeOf("SDC")>;
-  using SDM = Type<TypeOf("SDM")>;
-  using SDE = Type<TypeOf("SDE")>;
-  using SDH = Type<TypeOf("SDH")>;
-  using CCP = Type<TypeOf("CCP")>;
-  using SIH = Type<TypeOf("SIH")>;
-  using SRH = Type<TypeOf("SRH")>;
-  using SIP = Type<TypeOf("SIP")>;
-  using SRP = Type<TypeOf("SRP")>;
-  using ACC = Type<TypeOf("ACC")>;
   auto& kCcp = rate(CCP{});
   auto& kAcc = rate(ACC{});
   auto& ordAcc = order(ACC{});

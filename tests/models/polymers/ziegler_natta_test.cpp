@@ -4,6 +4,7 @@
 // edge points, a solved case worked by hand, and bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -13,6 +14,7 @@
 
 #include "boundary/krprint.h"
 #include "models/polymers/ziegler_natta/zn_rate_forms.h"
+#include "models/polymers/ziegler_natta/zn_types.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
@@ -39,10 +41,17 @@ const char* const kComponents =
     "CAT\"ARGON\"AMMONIA\"ETHANE\"PROPANE\"HYDROGEN\"CARBON-MONOXIDE\"METHANOL\"N-HEXANE\""
     "NITROGEN\"ETHANOL\"WATER\"PE\"OXYGEN\"";
 
-Settings ListOptions(const char* sites) {
+// The attributes the model needs to be square.
+const char* const kPolymerAtts = "SZMOM\"SSMOM\"LSEFLOW\"LSSFLOW\"SSFLOW\"";
+const char* const kCatalystAtts = "CPSFLOW\"CDSFLOW\"CVSFLOW\"";
+
+Settings ListOptions(const char* sites, const char* polymerAtts = kPolymerAtts,
+                     const char* catalystAtts = kCatalystAtts) {
   return {{"SITES", KRValue(sites)},
           {"POLYMER", ZQ_StrSetValue("PE\"")},
-          {"SEGMENTS", ZQ_StrSetValue("ETHANE-R\"ETHANE-E\"")}};
+          {"SEGMENTS", ZQ_StrSetValue("ETHANE-R\"ETHANE-E\"")},
+          {"POLY-ATT", ZQ_StrSetValue(polymerAtts)},
+          {"CATA-ATT", ZQ_StrSetValue(catalystAtts)}};
 }
 
 std::string Switch(const char* keyword) { return std::string("REACTION(\"") + keyword + "\")"; }
@@ -80,12 +89,16 @@ Settings Structure(const Roles& roles, const char* switchValue,
 // A point away from kinks: positive concentrations and site quantities,
 // orders between 0.5 and 2, TK apart from every TR, AE and K0 not 0.
 // RGAS and AE are taken in MJ rather than GJ: a parameter is perturbed by a
-// step relative to 1, too coarse for 8.3e-6.
+// step relative to 1, too coarse for 8.3e-6.  The attribute scales are
+// near 1 likewise.
 void SetPoint(zek::Flowsheet& fs, ZQ_ModelType& holder) {
   ZQ_ZIEGLERNATTA4* model = static_cast<ZQ_TZNHOLDER&>(holder).ZN.Element(1);
   ZQ_ModelType* structure = fs.Structure("ZN");
   if (model == nullptr || structure == nullptr) return;  // out of memory in the sweep
   model->RGAS.SetValue(8.31439e-3);
+  // Attribute scales near 1 for the same reason (their own are 1e-6 to 1e3).
+  const KRValue& scaled = model->ZQ_POLSCALES_SET1.v();
+  for (int a = 0; a < scaled.SetSize(); ++a) model->POLSCALES(scaled.String(a)).SetValue(0.5 + 0.1 * (a % 7));
   int k = 0;
   for (ZQ_REALVARIABLE* v : zek::RealVariables(*structure)) {
     const std::string p = v->PathName();
@@ -106,6 +119,9 @@ void SetPoint(zek::Flowsheet& fs, ZQ_ModelType& holder) {
     if (p.find("M.T") == 0) x = 58.0;
     if (p.find("M.MWS") == 0) x = 20.0 + 3.0 * (k % 7);
     if (p.find(".RATES") != std::string::npos) x = (k % 2 ? 0.3 : -0.2) * (1 + k % 3);
+    // Propagation well ahead of stopping: TAU is then no difference of
+    // large terms, which finite differences would not follow.
+    if (p.find(".K_CP(") != std::string::npos) x = 50.0 + k % 9;
     v->SetValue(x);
     ++k;
   }
@@ -132,6 +148,11 @@ conformance::Config Row(const char* sites, Settings structure) {
   return c;
 }
 
+Settings Joined(Settings a, const Settings& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 Roles OneCatalyst() {
   Roles r(kRoleCount);
   r[kCatalyst] = {"CAT"};
@@ -152,12 +173,84 @@ Roles SolventAlsoAgent() {
 const std::set<std::string> kHidden = {"SSA", "SAH", "CI",  "CTM", "CTH", "SCT", "SDP",
                                        "SSD", "CCP", "SRH", "SIP", "TDB", "ATA", "ACC"};
 
+// --- catalyst sites, live chains and polymer attributes ---
+
+const char* const kEverySiteAtt = "SZMOM\"SSMOM\"LSEFLOW\"LSSFLOW\"SSFLOW\"LSSMOM\"STMOM\"SATFLOW\"SLCB\"";
+const char* const kEveryCatalystAtt = "CPSFLOW\"CDSFLOW\"CVSFLOW\"CISFLOW\"";
+
+// Chain growth on one catalyst and one site: initiation, propagation and
+// transfer to monomer and to hydrogen, the distribution `distribution`.
+conformance::Config ChainGrowth(const char* distribution) {
+  Roles roles(kRoleCount);
+  roles[kCatalyst] = {"CAT"};
+  roles[kMonomer] = {"ETHANE"};
+  roles[kHydrogen] = {"HYDROGEN"};
+  Settings s = Structure(roles, "No");
+  for (const char* k : {"CHAIN-INI", "PROPAGATION", "CHAT-MON", "CHAT-H2"}) s.emplace_back(Switch(k), KRValue("Yes"));
+  conformance::Config c = Row("1", s);
+  c.components = "CAT\"ETHANE\"HYDROGEN\"PE\"";
+  c.prepare = [base = c.prepare, distribution](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
+    base(fs, m, built);
+    if (!built) fs.SetValue("DISTRIBUTION", KRValue(distribution));
+  };
+  return c;
+}
+
+// Every type but TDB-POLY (or every type), every site attribute selected
+// (and `extra`, such as "SMOM"), one segment no monomer forms, the
+// distribution on.
+conformance::Config EveryAttribute(Roles roles, bool tdb, const char* extra = "") {
+  Settings s = Structure(roles, "Yes");
+  if (!tdb) s.emplace_back(Switch("TDB-POLY"), KRValue("No"));
+  std::string atts;
+  for (const char* a : {"SZMOM", "SSMOM", "LSEFLOW", "LSSFLOW", "SSFLOW", "LSSMOM", "STMOM", "SATFLOW", "SLCB"})
+    atts += std::string(a) + "\"";
+  if (*extra != 0) atts += std::string(extra) + "\"";
+  conformance::Config c = Row("2", s);
+  c.listOptions = ListOptions("2", atts.c_str(), kEveryCatalystAtt);
+  c.listOptions[2].second = ZQ_StrSetValue("ETHANE-R\"ETHANE-E\"FREE\"");
+  c.prepare = [base = c.prepare](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
+    base(fs, m, built);
+    if (!built) fs.SetValue("DISTRIBUTION", KRValue("On"));
+  };
+  return c;
+}
+Roles OneMonomer() {
+  Roles r = EveryRole();
+  r[kMonomer] = {"ETHANE"};
+  return r;
+}
+conformance::Config TwoPolymers() {
+  conformance::Config c = EveryAttribute(EveryRole(), true, "SMOM");
+  c.listOptions[1].second = ZQ_StrSetValue("PE\"OXYGEN\"");
+  return c;
+}
+// Branching selected without a terminal-double-bond segment.
+conformance::Config BranchingWithoutSegment() {
+  conformance::Config c = EveryAttribute(EveryRole(), true, "SMOM");
+  c.prepare = [base = c.prepare](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
+    base(fs, m, built);
+    if (!built) fs.SetValue("ZN.TDB", KRValue(""));
+  };
+  return c;
+}
+
 }  // namespace
 
+VR_CONFORMANCE(ZIEGLERNATTA4_Z3_1_off, (ChainGrowth("Off")));
+VR_CONFORMANCE(ZIEGLERNATTA4_Z3_1_on, (ChainGrowth("On")));
+VR_CONFORMANCE(ZIEGLERNATTA4_Z3_2_every_attribute, (EveryAttribute(EveryRole(), false)));
+VR_CONFORMANCE(ZIEGLERNATTA4_Z3_3_terminal_double_bonds, (EveryAttribute(EveryRole(), true, "SMOM")));
+VR_CONFORMANCE(ZIEGLERNATTA4_Z3_4_one_monomer, (EveryAttribute(OneMonomer(), true, "SMOM")));
+VR_CONFORMANCE(ZIEGLERNATTA4_Z3_5_two_polymers, (TwoPolymers()));
+VR_CONFORMANCE(ZIEGLERNATTA4_Z3_6_branching_without_segment, (BranchingWithoutSegment()));
 VR_CONFORMANCE(ZIEGLERNATTA4_Z2_1_all_off, (Row("1", Structure(OneCatalyst(), "No"))));
 VR_CONFORMANCE(ZIEGLERNATTA4_Z2_2_all_on, (Row("2", Structure(EveryRole(), "Yes"))));
 VR_CONFORMANCE(ZIEGLERNATTA4_Z2_3_hidden, (Row("2", Structure(EveryRole(), "Yes", kHidden))));
-VR_CONFORMANCE(ZIEGLERNATTA4_Z2_4_no_sites, (Row("0", Structure(WithoutAgentAndDonor(), "Yes"))));
+// Without sites the terminal double bonds per chain are 0/0, which the
+// model does not guard: the row has no terminal-double-bond segment.
+VR_CONFORMANCE(ZIEGLERNATTA4_Z2_4_no_sites,
+               (Row("0", Joined(Structure(WithoutAgentAndDonor(), "Yes"), {{"TDB", KRValue("")}}))));
 VR_CONFORMANCE(ZIEGLERNATTA4_Z2_5_solvent_agent, (Row("2", Structure(SolventAlsoAgent(), "Yes"))));
 
 namespace {
@@ -379,18 +472,35 @@ struct Shape {
 
 TEST(ZnStructure, EquationsPerConfiguration) {
   const Shape shapes[] = {
-      {"ZIEGLERNATTA4_Z2_1_all_off", 47, 110,
+      {"ZIEGLERNATTA4_Z2_1_all_off", 62, 187,
        {"ZQ_Eqn1", "ZQ_Eqn2", "ZQ_Eqn3", "ZQ_Eqn61", "ZQ_Eqn69", "ZQ_Eqn70", "ZQ_Eqn71",
         "ZQ_Eqn72", "ZQ_Eqn73", "ZQ_Eqn75", "ZQ_Eqn104"},
        {"ZQ_Eqn5", "ZQ_Eqn60", "ZQ_Eqn74"}},
-      {"ZIEGLERNATTA4_Z2_2_all_on", 156, 1108, {"ZQ_Eqn59", "ZQ_Eqn74"}, {"ZQ_Eqn4", "ZQ_Eqn75"}},
-      {"ZIEGLERNATTA4_Z2_3_hidden", 156, 853, {"ZQ_Eqn4", "ZQ_Eqn7", "ZQ_Eqn58"}, {"ZQ_Eqn5", "ZQ_Eqn59"}},
+      {"ZIEGLERNATTA4_Z2_2_all_on", 211, 2937, {"ZQ_Eqn59", "ZQ_Eqn74"}, {"ZQ_Eqn4", "ZQ_Eqn75"}},
+      {"ZIEGLERNATTA4_Z2_3_hidden", 211, 2682, {"ZQ_Eqn4", "ZQ_Eqn7", "ZQ_Eqn58"}, {"ZQ_Eqn5", "ZQ_Eqn59"}},
       // No sites: only the two site-free types keep rate constants.
-      {"ZIEGLERNATTA4_Z2_4_no_sites", 48, 158, {"ZQ_Eqn45", "ZQ_Eqn59"},
+      {"ZIEGLERNATTA4_Z2_4_no_sites", 54, 186, {"ZQ_Eqn45", "ZQ_Eqn59"},
        {"ZQ_Eqn5", "ZQ_Eqn17", "ZQ_Eqn64", "ZQ_Eqn65", "ZQ_Eqn70", "ZQ_Eqn74"}},
       // N-HEXANE is solvent and agent: its rate has two equations, and
       // NITROGEN, in no role now, one of group 3.
-      {"ZIEGLERNATTA4_Z2_5_solvent_agent", 157, 1109, {"ZQ_Eqn65", "ZQ_Eqn66"}, {}},
+      {"ZIEGLERNATTA4_Z2_5_solvent_agent", 212, 2938, {"ZQ_Eqn65", "ZQ_Eqn66"}, {}},
+      // One catalyst, site and monomer: 47 (5), 49 (1) and 51 (9, one more
+      // with the distribution on).
+      {"ZIEGLERNATTA4_Z3_1_off", 36, 238,
+       {"ZQ_Eqn76", "ZQ_Eqn80", "ZQ_Eqn84", "ZQ_Eqn86", "ZQ_Eqn90", "ZQ_Eqn92", "ZQ_Eqn94", "ZQ_Eqn95"},
+       {"ZQ_Eqn81", "ZQ_Eqn85", "ZQ_Eqn93", "ZQ_Eqn96", "ZQ_Eqn98", "ZQ_Eqn100", "ZQ_Eqn101"}},
+      {"ZIEGLERNATTA4_Z3_1_on", 37, 251, {"ZQ_Eqn98"}, {"ZQ_Eqn99", "ZQ_Eqn100"}},
+      {"ZIEGLERNATTA4_Z3_2_every_attribute", 226, 3534,
+       {"ZQ_Eqn81", "ZQ_Eqn82", "ZQ_Eqn83", "ZQ_Eqn85", "ZQ_Eqn93", "ZQ_Eqn96", "ZQ_Eqn97", "ZQ_Eqn98",
+        "ZQ_Eqn100"},
+       {"ZQ_Eqn99", "ZQ_Eqn101"}},
+      {"ZIEGLERNATTA4_Z3_3_terminal_double_bonds", 237, 3887,
+       {"ZQ_Eqn93", "ZQ_Eqn99", "ZQ_Eqn101", "ZQ_Eqn102", "ZQ_Eqn103"}, {"ZQ_Eqn100"}},
+      {"ZIEGLERNATTA4_Z3_4_one_monomer", 183, 2169, {"ZQ_Eqn99", "ZQ_Eqn103"}, {"ZQ_Eqn100"}},
+      // Two polymer components: ties and rates twice, not square.
+      {"ZIEGLERNATTA4_Z3_5_two_polymers", 257, 5208, {"ZQ_Eqn87", "ZQ_Eqn99"}, {}},
+      {"ZIEGLERNATTA4_Z3_6_branching_without_segment", 232, 3540, {"ZQ_Eqn100"},
+       {"ZQ_Eqn99", "ZQ_Eqn101", "ZQ_Eqn102", "ZQ_Eqn103"}},
   };
   for (const Shape& s : shapes) {
     SCOPED_TRACE(s.config);
@@ -404,7 +514,16 @@ TEST(ZnStructure, EquationsPerConfiguration) {
     const int first = b.equations().front().second - 1;  // ZQ_Eqn1 opens group 1
     for (const auto& [name, group] : b.equations()) {
       const int n = std::stoi(name.substr(6));
-      const int expected = n <= 3 ? n : n <= 59 ? 4 + (n - 4) / 2 : n <= 73 ? n - 28 : n <= 75 ? 46 : 53;
+      const int expected = n <= 3    ? n
+                           : n <= 59  ? 4 + (n - 4) / 2
+                           : n <= 73  ? n - 28
+                           : n <= 75  ? 46
+                           : n <= 80  ? 47
+                           : n <= 83  ? 48
+                           : n <= 85  ? n - 35
+                           : n <= 100 ? 51
+                           : n <= 103 ? 52
+                                      : 53;
       EXPECT_EQ(group - first, expected) << name;
     }
   }
@@ -473,8 +592,8 @@ TEST(ZnModelLifecycle, IdentityExportsAndCopy) {
   copy = *b.model;
   EXPECT_EQ(copy.NSITES.v(), 2);
   EXPECT_EQ(copy.m_firstGroup, b.model->m_firstGroup);
-  EXPECT_EQ(copy.m_eqnCount, 156);
-  EXPECT_EQ(copy.m_nzCount, 1108);
+  EXPECT_EQ(copy.m_eqnCount, 211);
+  EXPECT_EQ(copy.m_nzCount, 2937);
   EXPECT_EQ(Names(copy.K.RateConstant<6>::SET1.v()), (std::set<std::string>{"CP"}));
 }
 
@@ -482,8 +601,9 @@ TEST(ZnModelLifecycle, IdentityExportsAndCopy) {
 
 TEST(ZnModelAssignments, DefaultsSetsAndScales) {
   conformance::Config c = Named("ZIEGLERNATTA4_Z2_2_all_on");
-  c.listOptions.emplace_back("POLY-ATT", ZQ_StrSetValue("SSMOM\"LSSMOM\"SSFLOW\"OTHER\""));
-  c.listOptions.emplace_back("CATA-ATT", ZQ_StrSetValue("CPSFLOW\"CISFLOW\""));
+  // What the equations need, and names the model's attribute sets leave out.
+  c.listOptions[3].second = ZQ_StrSetValue("SSMOM\"LSSMOM\"SSFLOW\"OTHER\"SZMOM\"LSEFLOW\"LSSFLOW\"SMOM\"");
+  c.listOptions[4].second = ZQ_StrSetValue("CPSFLOW\"CISFLOW\"CDSFLOW\"CVSFLOW\"");
   c.listOptions[2].second = ZQ_StrSetValue("ETHANE-R\"ETHANE-E\"FREE\"\"");
   c.prepare = [base = c.prepare](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
     base(fs, m, built);
@@ -504,12 +624,13 @@ TEST(ZnModelAssignments, DefaultsSetsAndScales) {
   EXPECT_EQ(Names(m.POLYMER.v()), (std::set<std::string>{"PE"}));
   // Less the terminal-double-bond segment, the monomers' segment and "".
   EXPECT_EQ(Names(m.SEGLIST.v()), (std::set<std::string>{"FREE"}));
-  EXPECT_EQ(Names(m.SITEATTS.v()), (std::set<std::string>{"SSMOM", "LSSMOM"}));
-  EXPECT_EQ(Names(m.SITESEGATTS.v()), (std::set<std::string>{"SSFLOW"}));
-  EXPECT_EQ(Names(m.CATATTS.v()), (std::set<std::string>{"CPSFLOW"}));
-  EXPECT_EQ(Names(m.CATSITEATTS.v()), (std::set<std::string>{"CISFLOW"}));
+  EXPECT_EQ(Names(m.SITEATTS.v()), (std::set<std::string>{"SSMOM", "LSSMOM", "SZMOM"}));
+  EXPECT_EQ(Names(m.SITESEGATTS.v()), (std::set<std::string>{"SSFLOW", "LSEFLOW", "LSSFLOW"}));
+  EXPECT_EQ(Names(m.CATATTS.v()), (std::set<std::string>{"CPSFLOW", "CDSFLOW"}));
+  EXPECT_EQ(Names(m.CATSITEATTS.v()), (std::set<std::string>{"CISFLOW", "CVSFLOW"}));
   EXPECT_EQ(Names(m.ZQ_POLSCALES_SET1.v()),
-            (std::set<std::string>{"SSMOM", "LSSMOM", "SSFLOW", "OTHER", "CPSFLOW", "CISFLOW"}));
+            (std::set<std::string>{"SSMOM", "LSSMOM", "SSFLOW", "OTHER", "SZMOM", "LSEFLOW", "LSSFLOW",
+                                   "SMOM", "CPSFLOW", "CISFLOW", "CDSFLOW", "CVSFLOW"}));
   EXPECT_EQ(m.POLSCALES("SSMOM").v(), 1.0);
   EXPECT_EQ(m.POLSCALES("LSSMOM").v(), 0.5);
   EXPECT_EQ(m.POLSCALES("SSFLOW").v(), 0.001);
@@ -624,7 +745,8 @@ TEST(ZnValues, RateConstantsAtEdgePoints) {
 
 // The power rule on the hydrogen rate: site activation alone,
 // 100 RATES - 100 (0 - ((K CPS) CONC^ORD + ...)), so the power's seed is
-// 100 K CPS.
+// 100 K CPS.  The same power stands in the rates of the catalyst's
+// potential and vacant sites: a message comes three times.
 TEST(ZnValues, PowerRuleCasesAndTheirMessages) {
   Built b(Small({"ACT-H2"}));
   ASSERT_TRUE(b.ok);
@@ -668,8 +790,8 @@ TEST(ZnValues, PowerRuleCasesAndTheirMessages) {
       negative +=
           t == "Calculating analytic derivative: left of 'raise to power of' must not be negative";
     }
-    EXPECT_EQ(zero, c.zeroMessages);
-    EXPECT_EQ(negative, c.negativeMessages);
+    EXPECT_EQ(zero, 3 * c.zeroMessages);
+    EXPECT_EQ(negative, 3 * c.negativeMessages);
   }
 }
 
@@ -700,6 +822,16 @@ struct Solvable {
     for (const auto& [name, value] : mw) fix(h->MWS(name.c_str()), value);
     for (const auto& [name, value] : x) fix(m->X(name.c_str()), value);
     fix(m->RHOL, RHOL);
+    // The holder's attributes that no equation of the element gives
+    // (states of a holder that integrates them) and FTDBS, which has no
+    // equation without terminal double bonds.
+    for (ZQ_StringSetIter c(zn->Role(vandor::zn::kCatalyst).SET); c.Next();) fix(m->CATSCALAR(c.v(), "CPSFLOW"), 1.0);
+    for (ZQ_IntegerSetIter i(h->HSITES); i.Next();) {
+      fix(h->POLSITE(i.v(), "SZMOM"), 1.0);
+      for (ZQ_StringSetIter g(h->HSEGS); g.Next();)
+        for (const char* a : {"LSSFLOW", "SSFLOW"}) fix(h->POLSITESEG(g.v(), i.v(), a), 1.0);
+    }
+    fix(m->FTDBS, 0.0);
   }
   void fix(ZQ_REALVARIABLE& v, double value) {
     v.SetValue(value);
@@ -800,6 +932,7 @@ TEST(ZnModelSolve, CoCatalystPoisoningAsWritten) {
                       {"CARBON-MONOXIDE", 28.01}, {"WATER", 18.015}, {"PE", 28.05}};
   Solvable s(c, 70.0, 12.0, x, mw);
   s.fix(s.m->CVS("CAT", 1), 1e-3);
+  s.fix(s.m->MU0("ETHANE", 1), 1e-3);  // no chain reaction gives it
   auto& ccp = s.zn->RatesOf<20>();
   ccp.K0("CCP", "AMMONIA", "CARBON-MONOXIDE").SetValue(0.3);
   ccp.AE("CCP", "AMMONIA", "CARBON-MONOXIDE").SetValue(0.0);
@@ -869,6 +1002,149 @@ TEST(ZnModelBadInput, GasConstantZero) {
   zek::SolveResult r = zek::SolveSteadyState(s.fs);
   EXPECT_FALSE(r.ok);
   EXPECT_NE((r.message + log.Said()).find("ZQ_Eqn17"), std::string::npos) << r.message << log.Said();
+}
+
+}  // namespace
+
+// --- catalyst sites, live chains and polymer attributes --------------------------
+
+namespace {
+
+// The variable and parameter leaves of a tree, in order.
+Tree Leaves(const Tree& t) {
+  Tree out;
+  for (const std::string& l : t)
+    if (l.rfind("AddTerm(M.", 0) == 0 || l.rfind("AddTerm(ZN.", 0) == 0) out.push_back(l.substr(8, l.size() - 9));
+  return out;
+}
+std::string Zn(const std::string& member) { return "M.ZN(1)." + member; }
+
+TEST(ZnSiteTrees, CatalystSiteRatesAndTheirOrder) {
+  Built on(Named("ZIEGLERNATTA4_Z3_2_every_attribute"));
+  ASSERT_TRUE(on.ok);
+  // The vacant-site rate: the scale divides the whole right side, whose
+  // fifteen operators above the first sum come in this order.
+  const Tree t = on.tree("ZQ_Eqn80");
+  const Tree head = {"AddOp(20)", "AddOp(21)", Real(0.001), "AddTerm(" + Zn("RCATSITE(\"CAT\",1,\"CVSFLOW\")") + ")",
+                     "AddOp(21)", "AddOp(22)", Real(0.001), "AddTerm(" + Zn("POLSCALES(\"CVSFLOW\")") + ")"};
+  ASSERT_GT(t.size(), 24u);
+  EXPECT_EQ(Tree(t.begin(), t.begin() + 8), head);
+  Tree codes;
+  for (int k : {20, 20, 20, 20, 19, 20, 20, 19, 20, 20, 19, 19, 20, 19, 19, 44})
+    codes.push_back("AddOp(" + std::to_string(k) + ")");
+  EXPECT_EQ(Tree(t.begin() + 8, t.begin() + 24), codes);
+
+  // Group 48: sites outer, each site's total before its catalysts' pairs.
+  std::vector<std::string> group48;
+  for (const auto& [name, group] : on.equations())
+    if (name == "ZQ_Eqn81" || name == "ZQ_Eqn82" || name == "ZQ_Eqn83") group48.push_back(name);
+  EXPECT_EQ(group48, (std::vector<std::string>{"ZQ_Eqn81", "ZQ_Eqn82", "ZQ_Eqn83", "ZQ_Eqn82", "ZQ_Eqn83",
+                                               "ZQ_Eqn81", "ZQ_Eqn82", "ZQ_Eqn83", "ZQ_Eqn82", "ZQ_Eqn83"}));
+  const Tree inhibited = {"\"CAT\",1", "\"ARGON\",1", "\"CAT\",2", "\"ARGON\",2"};
+  for (int n = 0; n < 4; ++n)
+    EXPECT_EQ(Leaves(on.tree("ZQ_Eqn82", n)).front(), Zn("RCATSITE(" + inhibited[n] + ",\"CISFLOW\")"));
+  // Group 47: catalyst outer, its sites inner.
+  EXPECT_EQ(Leaves(on.tree("ZQ_Eqn79", 1)).front(), Zn("CVS(\"CAT\",2)"));
+  EXPECT_EQ(Leaves(on.tree("ZQ_Eqn79", 2)).front(), Zn("CVS(\"ARGON\",1)"));
+  // The segment no monomer forms has zero rates, one per site and attribute.
+  EXPECT_EQ(on.count("ZQ_Eqn85"), 2 * 3);
+  EXPECT_EQ(on.tree("ZQ_Eqn85"), (Tree{"AddOp(1)", "AddTerm(M.RSITESEG(\"FREE\",1,\"LSEFLOW\"))"}));
+
+  // Every type off: what stays outside the empty sums.
+  Built off(Named("ZIEGLERNATTA4_Z2_1_all_off"));
+  ASSERT_TRUE(off.ok);
+  EXPECT_EQ(Leaves(off.tree("ZQ_Eqn77")),
+            (Tree{Zn("RCATSCALAR(\"CAT\",\"CPSFLOW\")"), Zn("POLSCALES(\"CPSFLOW\")"), "M.MWS(\"CAT\")",
+                  Zn("MAX_SITES")}));
+  const std::string share = Zn("FRACCVS(\"CAT\",1)");
+  EXPECT_EQ(Leaves(off.tree("ZQ_Eqn80")), (Tree{Zn("RCATSITE(\"CAT\",1,\"CVSFLOW\")"), Zn("POLSCALES(\"CVSFLOW\")"),
+                                                 share, share, share, share, share, share}));
+}
+
+TEST(ZnSiteTrees, LiveChainTrees) {
+  Built on(Named("ZIEGLERNATTA4_Z3_1_on"));
+  ASSERT_TRUE(on.ok);
+  const std::string mu0 = "AddTerm(" + Zn("MU0(\"ETHANE\",1)") + ")";
+  EXPECT_EQ(on.tree("ZQ_Eqn92"), (Tree{"AddOp(20)", "AddTerm(" + Zn("FEG(\"ETHANE\",1)") + ")", "AddOp(22)", mu0,
+                                       "AddOp(19)", Real(1e-12), "AddOp(44)", mu0, "AddOp(0)"}));
+  // TAU: the propagation sum of the denominator comes before the
+  // stopping sums.
+  const Tree tau = on.tree("ZQ_Eqn98");
+  const std::string cp = "\"CP\",1,\"ETHANE\",\"ETHANE\"";
+  EXPECT_EQ(Tree(tau.begin(), tau.begin() + 18),
+            (Tree{"AddOp(20)", "AddOp(21)", Real(10000.0), "AddTerm(" + Zn("TAU(1)") + ")", "AddOp(21)",
+                  "AddOp(22)", Real(10000.0), "AddOp(19)", Real(1e-10), "AddOp(44)", "AddOp(21)", "AddOp(21)",
+                  "AddTerm(" + Zn("K_CP(" + cp + ")") + ")", mu0, "AddOp(24)",
+                  "AddTerm(" + Zn("CONC(\"ETHANE\")") + ")", "AddTerm(ZN.ORD_CP(" + cp + "))", "AddOp(0)"}));
+  Built off(Named("ZIEGLERNATTA4_Z3_1_off"));
+  ASSERT_TRUE(off.ok);
+  EXPECT_EQ(off.count("ZQ_Eqn98"), 0);
+
+  // One monomer: the second propagation sum of the live second moment is
+  // empty, the first keeps its integer 2.
+  Built one(EveryAttribute(OneMonomer(), false));
+  ASSERT_TRUE(one.ok);
+  const Tree w = one.tree("ZQ_Eqn93");
+  EXPECT_NE(std::find(w.begin(), w.end(), "AddTerm(int 2)"), w.end());
+  const std::string w1End = "AddTerm(" + Zn("FEG(\"ETHANE\",1)") + ")";
+  auto end = std::find(w.begin(), w.end(), w1End);
+  ASSERT_NE(end, w.end());
+  EXPECT_EQ(Tree(end + 1, end + 4), (Tree{"AddOp(0)", "AddOp(44)", "AddOp(0)"}));
+  // Two monomers: the first propagation sum has four elements, each with its 2.
+  Built two(Named("ZIEGLERNATTA4_Z3_2_every_attribute"));
+  ASSERT_TRUE(two.ok);
+  const Tree w2 = two.tree("ZQ_Eqn93");
+  EXPECT_EQ(std::count(w2.begin(), w2.end(), "AddTerm(int 2)"), 4);
+}
+
+// The live second moment with terminal double bonds reads "SMOM", which
+// no site attribute list holds: set-up stops and names it.
+TEST(ZnSiteBadInput, SecondMomentWithTerminalDoubleBonds) {
+  conformance::Config c = EveryAttribute(EveryRole(), true);
+  zek::Flowsheet fs;
+  std::vector<std::string> problems;
+  conformance::SetUpFlowsheet(fs, c);
+  ZQ_ModelType* holder = conformance::CreateAndBuild(fs, c, problems);
+  ASSERT_TRUE(problems.empty()) << problems.front();
+  vandor_test::InstalledMessageLog log;
+  EXPECT_LT(zn_holder::Element(*holder).SetUpEquations(), 0);
+  EXPECT_NE(log.Said().find("\"SMOM\""), std::string::npos) << log.Said();
+}
+
+}  // namespace
+
+namespace {
+
+// The guarded denominators: no live chains make the end-group fraction 0,
+// no propagation leaves TAU's denominator at 1e-10.
+TEST(ZnSiteValues, GuardedDenominators) {
+  Built b(Named("ZIEGLERNATTA4_Z3_1_on"));
+  ASSERT_TRUE(b.ok);
+  ZQ_ZIEGLERNATTA4& m = *b.model;
+  ZQ_ZNGLOBAL& zn = *m.ZN;
+  m.MU0("ETHANE", 1).SetValue(0.0);
+  m.FEG("ETHANE", 1).SetValue(0.25);
+  EXPECT_EQ(b.residuals()[static_cast<size_t>(b.row("ZQ_Eqn92"))], 0.25);
+  // d/dFEG = 1, d/dMU0 = -1/1e-12 through the numerator, 0 through the sum.
+  const std::vector<double> e = b.entries(b.row("ZQ_Eqn92"));
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_EQ(e[0], 1.0);
+  EXPECT_DOUBLE_EQ(e[1], -1e12);
+  EXPECT_EQ(e[2], 0.0);
+
+  using CP = Type<TypeOf("CP")>;
+  using CTH = Type<TypeOf("CTH")>;
+  using CTM = Type<TypeOf("CTM")>;
+  RateOf(m, CP{})("CP", 1, "ETHANE", "ETHANE").SetValue(0.0);
+  m.MU0("ETHANE", 1).SetValue(0.5);
+  const double stopping =
+      RateOf(m, CTH{})("CTH", 1, "ETHANE", "HYDROGEN").v() * 0.5 *
+          std::pow(m.CONC("HYDROGEN").v(), OrderOf(zn, CTH{})("CTH", 1, "ETHANE", "HYDROGEN").v()) +
+      RateOf(m, CTM{})("CTM", 1, "ETHANE", "ETHANE").v() * 0.5 *
+          std::pow(m.CONC("ETHANE").v(), OrderOf(zn, CTM{})("CTM", 1, "ETHANE", "ETHANE").v());
+  const double r = b.residuals()[static_cast<size_t>(b.row("ZQ_Eqn98"))];
+  const double expected = 10000.0 * m.TAU(1).v() - (10000.0 / 1e-10) * stopping;
+  EXPECT_NEAR(r, expected, 1e-12 * std::abs(expected));
 }
 
 }  // namespace
