@@ -1,0 +1,29 @@
+// The six phase cases of a two-point pipe with reverse flow, as its option
+// VALIDPHASES names them (letter case ignored); any other text selects none.
+#pragma once
+#include "boundary/dsl.h"
+
+namespace vandor::pipes {
+
+enum class PhaseCase {
+  None,
+  Vapour,
+  Liquid,
+  LiquidFreeWater,
+  VapourLiquid,
+  VapourLiquidFreeWater,
+  VapourLiquidLiquid
+};
+
+inline PhaseCase SelectedPhaseCase(const ZQ_STRINGPARAMETER& validPhases) {
+  using dsl::is;
+  if (is(validPhases, "Vapor-Only")) return PhaseCase::Vapour;
+  if (is(validPhases, "Liquid-Only")) return PhaseCase::Liquid;
+  if (is(validPhases, "Liquid-FreeWater")) return PhaseCase::LiquidFreeWater;
+  if (is(validPhases, "Vapor-Liquid")) return PhaseCase::VapourLiquid;
+  if (is(validPhases, "Vapor-Liquid-FreeWater")) return PhaseCase::VapourLiquidFreeWater;
+  if (is(validPhases, "Vapor-Liquid-Liquid")) return PhaseCase::VapourLiquidLiquid;
+  return PhaseCase::None;
+}
+
+}  // namespace vandor::pipes

@@ -1,0 +1,169 @@
+// The two-point pipe with reverse flow, built at top level: its identity,
+// members as the host registers them, and its defaults under the phase,
+// flow-direction and polymer options.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "models/pipes/pipe_cdp2/pipe_cdp2.h"
+#include "platform/zek/zek_record.h"
+#include "tests/models/column/column_test_support.h"
+
+extern "C" {
+ZQ_ModelType* PIPE_CDP2Factory();
+int* PIPE_CDP2PropertyInfo();
+extern int _CompatibilityPIPE_CDP2;
+extern int _JacDataPIPE_CDP2;
+}
+
+namespace {
+
+using Options = std::vector<std::pair<std::string, KRValue>>;
+
+struct Pipe : column_test::Standalone<ZQ_PIPE_CDP2> {
+  explicit Pipe(const Options& options, const column_test::Values& values = {})
+      : Standalone("PIPE_CDP2", "P", options, values) {
+    EXPECT_TRUE(built.ok) << built.error;
+  }
+  ZQ_PIPE_CDP2& m() { return *model; }
+};
+
+Options Phases(const char* text) { return {{"VALIDPHASES", KRValue(text)}}; }
+
+TEST(PipeCdp2, IdentityAndExports) {
+  Pipe p(Phases("Vapor-Liquid"));
+  ZQ_PIPE_CDP2& m = p.m();
+  EXPECT_STREQ(m.ZQ_DefaultDESCRIPTION(), "Model PIPE_CDP2\t2006.5");
+  EXPECT_TRUE(m.ContainerDerivesFrom("model pipe_cdp2\t2006.5"));
+  EXPECT_FALSE(m.ContainerDerivesFrom("Model PIPE_CDP2 2006.5"));
+  EXPECT_EQ(_CompatibilityPIPE_CDP2, 5);
+  EXPECT_EQ(_JacDataPIPE_CDP2, 22);
+  EXPECT_EQ(*PIPE_CDP2PropertyInfo(), 0);
+}
+
+// Every member registered once, in declaration order but for each
+// presence set, which comes just before its array; the points' length map
+// right after PCALC, then the polymer members.
+TEST(PipeCdp2, RegistrationOnTheRecordingHost) {
+  zek::Recorder::instance().start();
+  ZQ_ModelType* m = PIPE_CDP2Factory();
+  zek::Recorder::instance().stop();
+  ASSERT_NE(m, nullptr);
+  std::vector<std::string> names;
+  int externalsMapAfter = -1;
+  for (const std::string& l : zek::Recorder::instance().log()) {
+    if (l.rfind("ExternalsMap", 0) == 0) {
+      EXPECT_EQ(l, "ExternalsMap(PCALC, \"DX|L_EQV\")");
+      externalsMapAfter = static_cast<int>(names.size());
+    }
+    if (l.rfind("AddProperty(PIPE_CDP2, \"", 0) != 0) continue;
+    const size_t b = l.find('"') + 1;
+    names.push_back(l.substr(b, l.find('"', b) - b));
+  }
+  // the base's own members come first
+  while (!names.empty() && names.front() != "DELTA_T") {
+    names.erase(names.begin());
+    --externalsMapAfter;
+  }
+  m->Release();
+  ASSERT_EQ(names.size(), 219u);
+  auto at = [&](const std::string& n) {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == n) return static_cast<int>(i);
+    return -1;
+  };
+  EXPECT_EQ(names.front(), "DELTA_T");
+  EXPECT_EQ(at("ANGLE"), 14);   // after the 14 global links
+  EXPECT_EQ(at("TIMESCALER"), 32);  // after the 18 references
+  EXPECT_EQ(at("OUT_P_V"), at("OUT_P_AV") + 1);
+  for (const char* a : {"PVAPI", "PVAPO", "PLIQI", "PLIQO", "PLIQWI", "PLIQWO", "PFLASH2I",
+                        "PFLASH2O", "PFLASH2WI", "PFLASH2WO", "PFLASH3I", "PFLASH3O", "PCALC"})
+    EXPECT_EQ(at(std::string("ZQ_") + a + "_SET1") + 1, at(a)) << a;
+  EXPECT_EQ(externalsMapAfter, at("PCALC") + 1);
+  EXPECT_EQ(names[at("PCALC") + 1], "POLYMER");
+  EXPECT_EQ(names.back(), "OUT_P_SFLOWC");
+}
+
+TEST(PipeCdp2, Defaults) {
+  Pipe p(Phases("Vapor-Liquid"));
+  ZQ_PIPE_CDP2& m = p.m();
+  EXPECT_DOUBLE_EQ((*m.PI).v(), 3.141593);
+  EXPECT_FALSE((*m.GLOBALRFLOW).v());
+  EXPECT_DOUBLE_EQ(m.TIMESCALER.v(), 3600.0);
+  EXPECT_STREQ(m.POLYMERPROP.v(), "No");
+  EXPECT_STREQ(m.PFREFFECT.v(), "No");
+  EXPECT_EQ(m.QR.Spec(), ZQ_Fixed);
+  EXPECT_EQ(m.VCUM.Spec(), ZQ_Initial);
+  EXPECT_DOUBLE_EQ(m.TAU.UPPER().v(), 1e20);
+  EXPECT_DOUBLE_EQ(m.IN_F_AV.v(), 1.0);
+  EXPECT_DOUBLE_EQ(m.OUT_P_SLIP.v(), 1.0);
+  EXPECT_DOUBLE_EQ(m.OUT_P_AVREV.v(), 1.0);
+  for (auto* z : {&m.X_IN, &m.ZDELAY, &m.Z_OUT, &m.IN_F_Z, &m.IN_F_ZREV, &m.OUT_P_Z, &m.OUT_P_ZREV})
+    EXPECT_DOUBLE_EQ((*z)("TOLUENE").v(), 0.5);
+  // The points exist under every phase text.
+  EXPECT_EQ(vandor::SizeOfSet(m.ZQ_PCALC_SET1.v()), 2);
+}
+
+// Which property pair exists for each phase text, written in any case.
+TEST(PipeCdp2, PresenceSetsFollowThePhases) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> present;
+  };
+  const std::vector<Case> cases = {
+      {"Vapor-Only", {"PVAPI", "PVAPO"}},
+      {"liquid-only", {"PLIQI", "PLIQO"}},
+      {"Liquid-FreeWater", {"PLIQWI", "PLIQWO"}},
+      {"VAPOR-LIQUID", {"PFLASH2I", "PFLASH2O"}},
+      {"Vapor-Liquid-FreeWater", {"PFLASH2WI", "PFLASH2WO"}},
+      {"Vapor-Liquid-Liquid", {"PFLASH3I", "PFLASH3O"}},
+  };
+  for (const Case& c : cases) {
+    Pipe p(Phases(c.text));
+    ZQ_PIPE_CDP2& m = p.m();
+    const std::vector<std::pair<std::string, ZQ_INTEGERSET*>> sets = {
+        {"PVAPI", &m.ZQ_PVAPI_SET1},         {"PVAPO", &m.ZQ_PVAPO_SET1},
+        {"PLIQI", &m.ZQ_PLIQI_SET1},         {"PLIQO", &m.ZQ_PLIQO_SET1},
+        {"PLIQWI", &m.ZQ_PLIQWI_SET1},       {"PLIQWO", &m.ZQ_PLIQWO_SET1},
+        {"PFLASH2I", &m.ZQ_PFLASH2I_SET1},   {"PFLASH2O", &m.ZQ_PFLASH2O_SET1},
+        {"PFLASH2WI", &m.ZQ_PFLASH2WI_SET1}, {"PFLASH2WO", &m.ZQ_PFLASH2WO_SET1},
+        {"PFLASH3I", &m.ZQ_PFLASH3I_SET1},   {"PFLASH3O", &m.ZQ_PFLASH3O_SET1}};
+    for (const auto& [name, set] : sets) {
+      const bool wanted = std::find(c.present.begin(), c.present.end(), name) != c.present.end();
+      EXPECT_EQ(vandor::SizeOfSet(set->v()), wanted ? 1 : 0) << c.text << " " << name;
+    }
+  }
+}
+
+// The seven flow-direction variables are held at or above 0 unless the
+// flowsheet allows reversal and the holder drives the pipe by pressure.
+// The assignments as the host receives them (a bound, once assigned,
+// stays until the user changes it).
+TEST(PipeCdp2, FlowDirectionBounds) {
+  struct Case {
+    bool reverse, driven, bounded;
+  };
+  for (const Case& c : {Case{false, false, true}, Case{false, true, true}, Case{true, false, true},
+                        Case{true, true, false}}) {
+    Options o = Phases("Liquid-Only");
+    o.push_back({"GLOBALRFLOW", KRValue(c.reverse)});
+    o.push_back({"PDRIVEN", KRValue(c.driven)});
+    Pipe p(o);
+    zek::Recorder::instance().start();
+    p.m().ExecuteAssignments(0, 0);
+    zek::Recorder::instance().stop();
+    std::vector<std::string> bounds;
+    for (const std::string& l : zek::Recorder::instance().log())
+      if (l.find(".LOWER, ") != std::string::npos && l.find("ABS") == std::string::npos)
+        bounds.push_back(l.substr(0, l.find(',')));
+    const std::vector<std::string> seven = {"Assign(P.OUT_P_F.LOWER", "Assign(P.IN_F_F.LOWER",
+                                            "Assign(P.FVOL.LOWER",    "Assign(P.REYNO.LOWER",
+                                            "Assign(P.REYNO_IN.LOWER", "Assign(P.VEL.LOWER",
+                                            "Assign(P.VEL_IN.LOWER"};
+    EXPECT_EQ(bounds, c.bounded ? seven : std::vector<std::string>{}) << c.reverse << c.driven;
+  }
+}
+
+}  // namespace
