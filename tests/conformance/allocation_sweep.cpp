@@ -122,6 +122,7 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"LHHW", kCrash},
       {"MEXCHARSTREAM", kCrash},  // through the exchanger sides it holds
       {"PIPE_CDP", kCrash},  // through its three-phase flash sub-models
+      {"PIPE_CDP2", kCrash},  // through its three-phase flash sub-models
       {"PIPE_INT", kCrash},  // through its three-phase flash sub-models
       {"POWERLAW", kCrash},
       {"PSV_DIENER", kCrash},  // through the fit it holds

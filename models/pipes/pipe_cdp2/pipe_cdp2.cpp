@@ -2,6 +2,8 @@
 // and its exports.
 #include "models/pipes/pipe_cdp2/pipe_cdp2.h"
 
+#include "boundary/setup_choice.h"
+#include "models/column/common_components.h"
 #include "models/pipes/two_point/phase_case.h"
 
 template <class R>
@@ -366,4 +368,189 @@ template void ZQ_PIPE_CDP2::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_CDP2::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_CDP2::assignments<vandor::Assigner>(vandor::Assigner&);
 
+template <class M>
+void ZQ_PIPE_CDP2::equationsBody(M& m) {
+  using vandor::pipes::PhaseCase;
+  const vandor::pipes::TwoPointLayout& l = vandor::eq::SetUpChoice<M>(
+      m_layout, m_decided, [this] { return vandor::pipes::TwoPointOptions(*this); });
+  const PhaseCase phases = l.phases;
+  // Each end's property sub-model works at that end's state and hands its
+  // phase properties back; compositions over the components the element
+  // and the pipe share.
+  vandor::column::SubModelLinks links(m, phases);
+  // Vapour ends: the outlet's enthalpy, the inlet's molar weight.
+  {
+    using F = ZQ_PROPS_VAPOR;
+    links.tie(1, PVAPI, PhaseCase::Vapour, &F::T, T_IN);
+    links.tie(2, PVAPI, PhaseCase::Vapour, &F::P, P_IN);
+    links.tieEach(3, PVAPI, PhaseCase::Vapour, &F::Y, Z_IN, ComponentList);
+    links.tie(4, PVAPI, PhaseCase::Vapour, &F::RHOV, RHOV_IN);
+    links.tie(5, PVAPI, PhaseCase::Vapour, &F::MWV, MWV);
+    links.tie(6, PVAPO, PhaseCase::Vapour, &F::T, T_OUT);
+    links.tie(7, PVAPO, PhaseCase::Vapour, &F::P, P_OUT);
+    links.tieEach(8, PVAPO, PhaseCase::Vapour, &F::Y, Z_OUT, ComponentList);
+    links.tie(9, PVAPO, PhaseCase::Vapour, &F::HV, H_OUT);
+    links.tie(10, PVAPO, PhaseCase::Vapour, &F::RHOV, RHOV_OUT);
+  }
+  // Liquid ends, alike.
+  {
+    using F = ZQ_PROPS_LIQUID;
+    links.tie(11, PLIQI, PhaseCase::Liquid, &F::T, T_IN);
+    links.tie(12, PLIQI, PhaseCase::Liquid, &F::P, P_IN);
+    links.tieEach(13, PLIQI, PhaseCase::Liquid, &F::X, Z_IN, ComponentList);
+    links.tie(14, PLIQI, PhaseCase::Liquid, &F::RHOL, RHOL_IN);
+    links.tie(15, PLIQI, PhaseCase::Liquid, &F::MWL, MWL);
+    links.tie(16, PLIQO, PhaseCase::Liquid, &F::T, T_OUT);
+    links.tie(17, PLIQO, PhaseCase::Liquid, &F::P, P_OUT);
+    links.tieEach(18, PLIQO, PhaseCase::Liquid, &F::X, Z_OUT, ComponentList);
+    links.tie(19, PLIQO, PhaseCase::Liquid, &F::HL, H_OUT);
+    links.tie(20, PLIQO, PhaseCase::Liquid, &F::RHOL, RHOL_OUT);
+  }
+  // Liquid ends with free water.
+  {
+    using F = ZQ_PROPS_LWE;
+    links.tie(21, PLIQWI, PhaseCase::LiquidFreeWater, &F::T, T_IN);
+    links.tie(22, PLIQWI, PhaseCase::LiquidFreeWater, &F::P, P_IN);
+    links.tieEach(23, PLIQWI, PhaseCase::LiquidFreeWater, &F::Z, Z_IN, ComponentList);
+    links.tieEach(24, PLIQWI, PhaseCase::LiquidFreeWater, &F::X1, X1_IN, ComponentList);
+    links.tieEach(25, PLIQWI, PhaseCase::LiquidFreeWater, &F::X2, X2_IN, ComponentList);
+    links.tie(26, PLIQWI, PhaseCase::LiquidFreeWater, &F::LF1, LF1_IN);
+    links.tie(27, PLIQWI, PhaseCase::LiquidFreeWater, &F::LF2, LF2_IN);
+    links.tie(28, PLIQWI, PhaseCase::LiquidFreeWater, &F::HL1, HL1_IN);
+    links.tie(29, PLIQWI, PhaseCase::LiquidFreeWater, &F::HL2, HL2_IN);
+    links.tie(30, PLIQWI, PhaseCase::LiquidFreeWater, &F::RHOL1, RHOL1_IN);
+    links.tie(31, PLIQWI, PhaseCase::LiquidFreeWater, &F::RHOL2, RHOL2_IN);
+    links.tie(32, PLIQWI, PhaseCase::LiquidFreeWater, &F::MWL1, MWL1);
+    links.tie(33, PLIQWI, PhaseCase::LiquidFreeWater, &F::MWL2, MWL2);
+    links.tie(34, PLIQWO, PhaseCase::LiquidFreeWater, &F::T, T_OUT);
+    links.tie(35, PLIQWO, PhaseCase::LiquidFreeWater, &F::P, P_OUT);
+    links.tieEach(36, PLIQWO, PhaseCase::LiquidFreeWater, &F::Z, Z_OUT, ComponentList);
+    links.tieEach(37, PLIQWO, PhaseCase::LiquidFreeWater, &F::X1, X1_OUT, ComponentList);
+    links.tieEach(38, PLIQWO, PhaseCase::LiquidFreeWater, &F::X2, X2_OUT, ComponentList);
+    links.tie(39, PLIQWO, PhaseCase::LiquidFreeWater, &F::LF1, LF1_OUT);
+    links.tie(40, PLIQWO, PhaseCase::LiquidFreeWater, &F::LF2, LF2_OUT);
+    links.tie(41, PLIQWO, PhaseCase::LiquidFreeWater, &F::H, H_OUT);
+    links.tie(42, PLIQWO, PhaseCase::LiquidFreeWater, &F::HL1, HL1_OUT);
+    links.tie(43, PLIQWO, PhaseCase::LiquidFreeWater, &F::HL2, HL2_OUT);
+    links.tie(44, PLIQWO, PhaseCase::LiquidFreeWater, &F::RHOL1, RHOL1_OUT);
+    links.tie(45, PLIQWO, PhaseCase::LiquidFreeWater, &F::RHOL2, RHOL2_OUT);
+    links.tie(46, PLIQWO, PhaseCase::LiquidFreeWater, &F::MWL1, MWL1_OUT);
+    links.tie(47, PLIQWO, PhaseCase::LiquidFreeWater, &F::MWL2, MWL2_OUT);
+  }
+  // Two-phase ends.
+  {
+    using F = ZQ_PROPS_FLASH2;
+    links.tie(48, PFLASH2I, PhaseCase::VapourLiquid, &F::T, T_IN);
+    links.tie(49, PFLASH2I, PhaseCase::VapourLiquid, &F::P, P_IN);
+    links.tieEach(50, PFLASH2I, PhaseCase::VapourLiquid, &F::Z, Z_IN, ComponentList);
+    links.tieEach(51, PFLASH2I, PhaseCase::VapourLiquid, &F::X, X_IN, ComponentList);
+    links.tieEach(52, PFLASH2I, PhaseCase::VapourLiquid, &F::Y, Y_IN, ComponentList);
+    links.tie(53, PFLASH2I, PhaseCase::VapourLiquid, &F::LF, LF_IN);
+    links.tie(54, PFLASH2I, PhaseCase::VapourLiquid, &F::VF, VF_IN);
+    links.tie(55, PFLASH2I, PhaseCase::VapourLiquid, &F::HL, HL_IN);
+    links.tie(56, PFLASH2I, PhaseCase::VapourLiquid, &F::HV, HV_IN);
+    links.tie(57, PFLASH2I, PhaseCase::VapourLiquid, &F::RHOL, RHOL_IN);
+    links.tie(58, PFLASH2I, PhaseCase::VapourLiquid, &F::RHOV, RHOV_IN);
+    links.tie(59, PFLASH2I, PhaseCase::VapourLiquid, &F::MWL, MWL);
+    links.tie(60, PFLASH2I, PhaseCase::VapourLiquid, &F::MWV, MWV);
+    links.tie(61, PFLASH2O, PhaseCase::VapourLiquid, &F::T, T_OUT);
+    links.tie(62, PFLASH2O, PhaseCase::VapourLiquid, &F::P, P_OUT);
+    links.tieEach(63, PFLASH2O, PhaseCase::VapourLiquid, &F::Z, Z_OUT, ComponentList);
+    links.tieEach(64, PFLASH2O, PhaseCase::VapourLiquid, &F::X, X_OUT, ComponentList);
+    links.tieEach(65, PFLASH2O, PhaseCase::VapourLiquid, &F::Y, Y_OUT, ComponentList);
+    links.tie(66, PFLASH2O, PhaseCase::VapourLiquid, &F::LF, LF_OUT);
+    links.tie(67, PFLASH2O, PhaseCase::VapourLiquid, &F::VF, VF_OUT);
+    links.tie(68, PFLASH2O, PhaseCase::VapourLiquid, &F::H, H_OUT);
+    links.tie(69, PFLASH2O, PhaseCase::VapourLiquid, &F::HL, HL_OUT);
+    links.tie(70, PFLASH2O, PhaseCase::VapourLiquid, &F::HV, HV_OUT);
+    links.tie(71, PFLASH2O, PhaseCase::VapourLiquid, &F::RHOL, RHOL_OUT);
+    links.tie(72, PFLASH2O, PhaseCase::VapourLiquid, &F::RHOV, RHOV_OUT);
+    links.tie(73, PFLASH2O, PhaseCase::VapourLiquid, &F::MWL, MWL_OUT);
+    links.tie(74, PFLASH2O, PhaseCase::VapourLiquid, &F::MWV, MWV_OUT);
+  }
+  // Two-phase ends with free water.
+  {
+    using F = ZQ_PROPS_FLASH2W;
+    links.tie(75, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::T, T_IN);
+    links.tie(76, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::P, P_IN);
+    links.tieEach(77, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::Z, Z_IN, ComponentList);
+    links.tieEach(78, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::X1, X1_IN, ComponentList);
+    links.tieEach(79, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::X2, X2_IN, ComponentList);
+    links.tieEach(80, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::Y, Y_IN, ComponentList);
+    links.tie(81, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::LF1, LF1_IN);
+    links.tie(82, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::LF2, LF2_IN);
+    links.tie(83, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::VF, VF_IN);
+    links.tie(84, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::HL1, HL1_IN);
+    links.tie(85, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::HL2, HL2_IN);
+    links.tie(86, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::HV, HV_IN);
+    links.tie(87, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::RHOL1, RHOL1_IN);
+    links.tie(88, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::RHOL2, RHOL2_IN);
+    links.tie(89, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::RHOV, RHOV_IN);
+    links.tie(90, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::MWV, MWV);
+    links.tie(91, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::MWL1, MWL1);
+    links.tie(92, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::MWL2, MWL2);
+    links.tie(93, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::T, T_OUT);
+    links.tie(94, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::P, P_OUT);
+    links.tieEach(95, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::Z, Z_OUT, ComponentList);
+    links.tieEach(96, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::X1, X1_OUT, ComponentList);
+    links.tieEach(97, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::X2, X2_OUT, ComponentList);
+    links.tieEach(98, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::Y, Y_OUT, ComponentList);
+    links.tie(99, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::LF1, LF1_OUT);
+    links.tie(100, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::LF2, LF2_OUT);
+    links.tie(101, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::VF, VF_OUT);
+    links.tie(102, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::H, H_OUT);
+    links.tie(103, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::HL1, HL1_OUT);
+    links.tie(104, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::HL2, HL2_OUT);
+    links.tie(105, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::HV, HV_OUT);
+    links.tie(106, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::RHOL1, RHOL1_OUT);
+    links.tie(107, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::RHOL2, RHOL2_OUT);
+    links.tie(108, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::RHOV, RHOV_OUT);
+    links.tie(109, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::MWV, MWV_OUT);
+    links.tie(110, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::MWL1, MWL1_OUT);
+    links.tie(111, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::MWL2, MWL2_OUT);
+  }
+  // Three-phase ends.
+  {
+    using F = ZQ_PROPS_FLASH3;
+    links.tie(112, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::T, T_IN);
+    links.tie(113, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::P, P_IN);
+    links.tieEach(114, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::Z, Z_IN, ComponentList);
+    links.tieEach(115, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::X1, X1_IN, ComponentList);
+    links.tieEach(116, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::X2, X2_IN, ComponentList);
+    links.tieEach(117, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::Y, Y_IN, ComponentList);
+    links.tie(118, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::LF1, LF1_IN);
+    links.tie(119, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::LF2, LF2_IN);
+    links.tie(120, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::VF, VF_IN);
+    links.tie(121, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::HL1, HL1_IN);
+    links.tie(122, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::HL2, HL2_IN);
+    links.tie(123, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::HV, HV_IN);
+    links.tie(124, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::RHOL1, RHOL1_IN);
+    links.tie(125, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::RHOL2, RHOL2_IN);
+    links.tie(126, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::RHOV, RHOV_IN);
+    links.tie(127, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::MWV, MWV);
+    links.tie(128, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::MWL1, MWL1);
+    links.tie(129, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::MWL2, MWL2);
+    links.tie(130, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::T, T_OUT);
+    links.tie(131, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::P, P_OUT);
+    links.tieEach(132, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::Z, Z_OUT, ComponentList);
+    links.tieEach(133, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::X1, X1_OUT, ComponentList);
+    links.tieEach(134, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::X2, X2_OUT, ComponentList);
+    links.tieEach(135, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::Y, Y_OUT, ComponentList);
+    links.tie(136, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::LF1, LF1_OUT);
+    links.tie(137, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::LF2, LF2_OUT);
+    links.tie(138, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::VF, VF_OUT);
+    links.tie(139, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::H, H_OUT);
+    links.tie(140, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::HL1, HL1_OUT);
+    links.tie(141, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::HL2, HL2_OUT);
+    links.tie(142, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::HV, HV_OUT);
+    links.tie(143, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::RHOL1, RHOL1_OUT);
+    links.tie(144, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::RHOL2, RHOL2_OUT);
+    links.tie(145, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::RHOV, RHOV_OUT);
+    links.tie(146, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::MWV, MWV_OUT);
+    links.tie(147, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::MWL1, MWL1_OUT);
+    links.tie(148, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::MWL2, MWL2_OUT);
+  }
+}
+
+VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP2)
 VR_MODEL_EXPORTS(PIPE_CDP2)

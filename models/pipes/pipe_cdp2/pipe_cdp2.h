@@ -31,6 +31,7 @@
 #include "framework/external.h"
 #include "models/pipes/pipe_options.h"
 #include "models/pipes/pipeprescalc.h"
+#include "models/pipes/two_point/phase_case.h"
 #include "platform/base/ferrant.h"
 #include "platform/base/free_water_models.h"
 #include "platform/base/property_models.h"
@@ -272,4 +273,12 @@ class ZQ_PIPE_CDP2 : public ZQ_Frame<ZQ_PIPE_CDP2, ZQ_GENERICMODEL> {
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+
+  VR_EQUATIONS;
+
+ private:
+  // The layout the last set-up registered, kept for the other operations
+  // so that entries stay where they were registered.
+  vandor::pipes::TwoPointLayout m_layout;
+  bool m_decided = false;
 };

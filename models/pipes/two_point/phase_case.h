@@ -26,4 +26,17 @@ inline PhaseCase SelectedPhaseCase(const ZQ_STRINGPARAMETER& validPhases) {
   return PhaseCase::None;
 }
 
+// What the options of a two-point pipe with reverse flow make of its
+// equations, taken when they are set up.
+struct TwoPointLayout {
+  PhaseCase phases = PhaseCase::None;
+};
+
+template <class Pipe>
+TwoPointLayout TwoPointOptions(Pipe& p) {
+  TwoPointLayout l;
+  l.phases = SelectedPhaseCase(*p.VALIDPHASES);
+  return l;
+}
+
 }  // namespace vandor::pipes

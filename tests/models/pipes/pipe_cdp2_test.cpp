@@ -9,7 +9,9 @@
 
 #include "models/pipes/pipe_cdp2/pipe_cdp2.h"
 #include "platform/zek/zek_record.h"
+#include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
+#include "tests/models/pipes/pipe_points.h"
 
 extern "C" {
 ZQ_ModelType* PIPE_CDP2Factory();
@@ -17,6 +19,45 @@ int* PIPE_CDP2PropertyInfo();
 extern int _CompatibilityPIPE_CDP2;
 extern int _JacDataPIPE_CDP2;
 }
+
+namespace {
+
+// The pipe on its defaults with its ends apart and the points' drops inside
+// their limits, away from the points' kinks.
+std::vector<std::pair<std::string, double>> PipeState() {
+  std::vector<std::pair<std::string, double>> v = {
+      {"T_IN", 40.0}, {"T_OUT", 38.0}, {"P_IN", 5.0}, {"P_OUT", 4.5}, {"H_OUT", -280.0}};
+  for (const char* point : {"PCALC(1).", "PCALC(2)."})
+    for (const auto& x : pipe_test::TwoPhaseState(0.3)) v.push_back({point + x.first, x.second});
+  return v;
+}
+
+}  // namespace
+
+// The phase cases; the free-water ones over a list with water.
+#define PIPE_CDP2_CASE(NAME, PHASES, LIST, ...)                                      \
+  VR_CONFORMANCE(PIPE_CDP2_##NAME, {.type = "PIPE_CDP2", .components = LIST,        \
+                                    .options = {{"VALIDPHASES", KRValue(PHASES)}},  \
+                                    .values = PipeState() __VA_ARGS__})
+constexpr const char* kTwo = "BENZENE\"TOLUENE\"";
+constexpr const char* kWet = "BENZENE\"WATER\"";
+PIPE_CDP2_CASE(A1_vapor_only, "Vapor-Only", kTwo);
+PIPE_CDP2_CASE(A2_liquid_only, "Liquid-Only", kTwo);
+PIPE_CDP2_CASE(A3_liquid_freewater, "Liquid-FreeWater", kWet);
+PIPE_CDP2_CASE(A4_vapor_liquid, "Vapor-Liquid", kTwo);
+PIPE_CDP2_CASE(A5_vapor_liquid_freewater, "Vapor-Liquid-FreeWater", kWet);
+PIPE_CDP2_CASE(A6_vapor_liquid_liquid, "Vapor-Liquid-Liquid", kWet);
+// Elements on lists of their own: the inlet flash lacks TOLUENE, the
+// outlet flash has WATER besides; the ties run over what both hold.
+PIPE_CDP2_CASE(A7_elements_on_their_own_lists, "Vapor-Liquid", kTwo,
+               , .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+                 if (built) return;
+                 fs.SetComponents("Short", "BENZENE\"");
+                 fs.SetComponents("Long", "BENZENE\"TOLUENE\"WATER\"");
+                 fs.SetValue("M.PFLASH2I(1).ComponentList", KRValue("Short"));
+                 fs.SetValue("M.PFLASH2O(1).ComponentList", KRValue("Long"));
+               });
+#undef PIPE_CDP2_CASE
 
 namespace {
 
