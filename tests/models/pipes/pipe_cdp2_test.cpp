@@ -63,10 +63,17 @@ namespace {
 
 using Options = std::vector<std::pair<std::string, KRValue>>;
 
-struct Pipe : column_test::Standalone<ZQ_PIPE_CDP2> {
-  explicit Pipe(const Options& options, const column_test::Values& values = {})
-      : Standalone("PIPE_CDP2", "P", options, values) {
-    EXPECT_TRUE(built.ok) << built.error;
+// The pipe alone over two real components, built.
+struct Pipe : column_test::Built<ZQ_PIPE_CDP2> {
+  static conformance::Config Setup(const Options& options) {
+    conformance::Config c;
+    c.type = "PIPE_CDP2";
+    c.components = kTwo;
+    c.options = options;
+    return c;
+  }
+  explicit Pipe(const Options& options) : Built(Setup(options), "PIPE_CDP2") {
+    EXPECT_TRUE(result.ok) << result.error;
   }
   ZQ_PIPE_CDP2& m() { return *model; }
 };
@@ -199,10 +206,10 @@ TEST(PipeCdp2, FlowDirectionBounds) {
     for (const std::string& l : zek::Recorder::instance().log())
       if (l.find(".LOWER, ") != std::string::npos && l.find("ABS") == std::string::npos)
         bounds.push_back(l.substr(0, l.find(',')));
-    const std::vector<std::string> seven = {"Assign(P.OUT_P_F.LOWER", "Assign(P.IN_F_F.LOWER",
-                                            "Assign(P.FVOL.LOWER",    "Assign(P.REYNO.LOWER",
-                                            "Assign(P.REYNO_IN.LOWER", "Assign(P.VEL.LOWER",
-                                            "Assign(P.VEL_IN.LOWER"};
+    const std::vector<std::string> seven = {"Assign(M.OUT_P_F.LOWER", "Assign(M.IN_F_F.LOWER",
+                                            "Assign(M.FVOL.LOWER",    "Assign(M.REYNO.LOWER",
+                                            "Assign(M.REYNO_IN.LOWER", "Assign(M.VEL.LOWER",
+                                            "Assign(M.VEL_IN.LOWER"};
     EXPECT_EQ(bounds, c.bounded ? seven : std::vector<std::string>{}) << c.reverse << c.driven;
   }
 }
