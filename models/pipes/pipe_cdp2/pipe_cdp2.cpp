@@ -5,6 +5,7 @@
 #include "boundary/setup_choice.h"
 #include "models/column/common_components.h"
 #include "models/pipes/two_point/phase_case.h"
+#include "models/pipes/two_point/statements.h"
 
 template <class R>
 void ZQ_PIPE_CDP2::members(R& r) {
@@ -550,6 +551,67 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
     links.tie(147, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::MWL1, MWL1_OUT);
     links.tie(148, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::MWL2, MWL2_OUT);
   }
+  using namespace vandor::dsl;
+  vandor::pipes::two_point::Geometry(m, 149, 149, AREA_PIPE, *PI, *DIAM, V_PIPE, V, *L);
+
+  // The end states.  With reverse flow the entry end follows the sign of
+  // IN_F_F (the inlet port at 0): against the forward direction the
+  // outlet port's reverse state enters, and the inlet port's reverse state
+  // is what leaves.
+  m.block(152, [&] {
+    if (l.reverse) {
+      m.cond(
+          3, IN_F_F >= 0,
+          [&] {
+            m.eq(152, IN_F_P == P_IN);
+            m.eq(153, IN_F_T == T_IN);
+            for (const char* c : each(ComponentList)) m.eq(154, IN_F_Z(c) == Z_IN(c));
+            m.eq(155, IN_F_H == H_IN);
+            m.eq(156, OUT_P_P == P_OUT);
+            m.eq(157, OUT_P_T == T_OUT);
+            for (const char* c : each(ComponentList)) m.eq(158, OUT_P_Z(c) == Z_OUT(c));
+            m.eq(159, OUT_P_H == H_OUT);
+            m.eq(160, IN_F_TREV == T_IN);
+            m.eq(161, IN_F_HREV == H_IN);
+            for (const char* c : each(ComponentList)) m.eq(162, IN_F_ZREV(c) == Z_IN(c));
+          },
+          [&] {
+            m.eq(163, OUT_P_P == P_IN);
+            m.eq(164, OUT_P_TREV == T_IN);
+            for (const char* c : each(ComponentList)) m.eq(165, OUT_P_ZREV(c) == Z_IN(c));
+            m.eq(166, OUT_P_HREV == H_IN);
+            m.eq(167, IN_F_P == P_OUT);
+            m.eq(168, IN_F_TREV == T_OUT);
+            for (const char* c : each(ComponentList)) m.eq(169, IN_F_ZREV(c) == Z_OUT(c));
+            m.eq(170, IN_F_HREV == H_OUT);
+            m.eq(171, OUT_P_T == T_IN);
+            m.eq(172, OUT_P_H == H_IN);
+            for (const char* c : each(ComponentList)) m.eq(173, OUT_P_Z(c) == Z_IN(c));
+          });
+    } else {
+      m.eq(174, IN_F_P == P_IN);
+      m.eq(175, IN_F_T == T_IN);
+      for (const char* c : each(ComponentList)) m.eq(176, IN_F_Z(c) == Z_IN(c));
+      m.eq(177, IN_F_H == H_IN);
+      m.eq(178, OUT_P_P == P_OUT);
+      m.eq(179, OUT_P_T == T_OUT);
+      for (const char* c : each(ComponentList)) m.eq(180, OUT_P_Z(c) == Z_OUT(c));
+      m.eq(181, OUT_P_H == H_OUT);
+    }
+  });
+  m.block(153, [&] { m.eq(182, OUT_P_AV == IN_F_AV); });
+  m.block(154, [&] {
+    if (l.reverse) m.eq(183, IN_F_AVREV == OUT_P_AVREV);
+  });
+  m.block(155, [&] { m.eq(184, OUT_P_SLIP == IN_F_SLIP); });
+  m.block(156, [&] { m.eq(185, IN_F_F == OUT_P_F); });
+  // With the plug-flow delay the outlet takes the delayed composition
+  // ("ZQ_Eqn186", with the delay's own block; not built yet).
+  m.block(157, [&] {
+    if (!l.delay)
+      for (const char* c : each(ComponentList)) m.eq(187, Z_IN(c) == Z_OUT(c));
+  });
+  m.block(158, [&] { m.eq(188, 1.0 == OUT_P_V * RHO_OUT); });
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP2)

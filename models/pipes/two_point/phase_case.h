@@ -30,12 +30,19 @@ inline PhaseCase SelectedPhaseCase(const ZQ_STRINGPARAMETER& validPhases) {
 // equations, taken when they are set up.
 struct TwoPointLayout {
   PhaseCase phases = PhaseCase::None;
+  // Flow may reverse: the flowsheet allows it and the holder drives the
+  // pipe by pressure.
+  bool reverse = false;
+  // The plug-flow delay is modelled.
+  bool delay = false;
 };
 
 template <class Pipe>
 TwoPointLayout TwoPointOptions(Pipe& p) {
   TwoPointLayout l;
   l.phases = SelectedPhaseCase(*p.VALIDPHASES);
+  l.reverse = static_cast<bool>((*p.GLOBALRFLOW).v()) && static_cast<bool>((*p.PDRIVEN).v());
+  l.delay = dsl::is(p.PFREFFECT, "Yes");
   return l;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
+#include "tests/models/column/kinetics_test_support.h"
 #include "tests/models/pipes/pipe_points.h"
 
 extern "C" {
@@ -58,6 +59,30 @@ PIPE_CDP2_CASE(A7_elements_on_their_own_lists, "Vapor-Liquid", kTwo,
                  fs.SetValue("M.PFLASH2O(1).ComponentList", KRValue("Long"));
                });
 #undef PIPE_CDP2_CASE
+
+// Flow direction: reversal needs both the flowsheet's GLOBALRFLOW and the
+// holder's PDRIVEN; with both the entry end follows the sign of IN_F_F.
+#define PIPE_CDP2_FLOW_CASE(NAME, PHASES, REVERSE, DRIVEN, FLOW)                                \
+  VR_CONFORMANCE(PIPE_CDP2_##NAME,                                                              \
+                 {.type = "PIPE_CDP2", .components = kTwo,                                     \
+                  .options = {{"VALIDPHASES", KRValue(PHASES)},                                \
+                              {"GLOBALRFLOW", KRValue(REVERSE)},                               \
+                              {"PDRIVEN", KRValue(DRIVEN)}},                                   \
+                  .values = [] {                                                               \
+                    auto v = PipeState();                                                      \
+                    v.push_back({"IN_F_F", FLOW});                                             \
+                    v.push_back({"OUT_P_F", FLOW});                                            \
+                    return v;                                                                  \
+                  }()})
+PIPE_CDP2_FLOW_CASE(A9_liquid_only_forward, "Liquid-Only", true, true, 50.0);
+PIPE_CDP2_FLOW_CASE(A9_liquid_only_backward, "Liquid-Only", true, true, -50.0);
+PIPE_CDP2_FLOW_CASE(A9_liquid_only_at_rest, "Liquid-Only", true, true, 0.0);
+PIPE_CDP2_FLOW_CASE(A9_vapor_liquid_forward, "Vapor-Liquid", true, true, 50.0);
+PIPE_CDP2_FLOW_CASE(A9_vapor_liquid_backward, "Vapor-Liquid", true, true, -50.0);
+PIPE_CDP2_FLOW_CASE(A9_vapor_liquid_at_rest, "Vapor-Liquid", true, true, 0.0);
+PIPE_CDP2_FLOW_CASE(A10_pressure_driven_without_reversal, "Vapor-Liquid", false, true, 50.0);
+PIPE_CDP2_FLOW_CASE(A11_reversal_allowed_flow_driven, "Vapor-Liquid", true, false, 50.0);
+#undef PIPE_CDP2_FLOW_CASE
 
 namespace {
 
@@ -211,6 +236,72 @@ TEST(PipeCdp2, FlowDirectionBounds) {
                                             "Assign(M.REYNO_IN.LOWER", "Assign(M.VEL.LOWER",
                                             "Assign(M.VEL_IN.LOWER"};
     EXPECT_EQ(bounds, c.bounded ? seven : std::vector<std::string>{}) << c.reverse << c.driven;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+Options Flow(const char* phases, bool reverse, bool driven) {
+  return {{"VALIDPHASES", KRValue(phases)},
+          {"GLOBALRFLOW", KRValue(reverse)},
+          {"PDRIVEN", KRValue(driven)}};
+}
+
+// The end-state ties as the host receives them with reverse flow: the
+// first branch, its closing, the condition IN_F_F >= 0 numbered from the
+// kept equation count, then the second branch over the same rows.
+TEST(PipeCdp2, ReverseFlowTiesAsTheHostReceivesThem) {
+  Pipe p(Flow("Liquid-Only", true, true));
+  ASSERT_TRUE(zek::PrepareObject(*p.model, p.prepared, p.error)) << p.error;
+  const std::vector<std::string> log = kinetics_test::PatternCalls(*p.model, 400);
+  using kinetics_test::CallsOf;
+  const std::vector<std::string> first = CallsOf(log, "ZQ_Eqn152");
+  ASSERT_FALSE(first.empty());
+  // AddEquation("ZQ_Eqn152", k, g)
+  const size_t at = first[0].find("\", ") + 3;
+  const std::string k = first[0].substr(at, first[0].find(',', at) - at);
+  const std::string g = first[0].substr(first[0].rfind(' ') + 1, std::string::npos);
+  const std::string group = g.substr(0, g.size() - 1);
+  const std::string last = std::to_string(std::stoi(k) + 13);  // 8 + 3n equations, n = 2
+  const std::vector<std::string> closing = CallsOf(log, "ZQ_Eqn162", 1);
+  EXPECT_EQ(closing, (std::vector<std::string>{
+                         "AddEquation(\"ZQ_Eqn162\", " + last + ", " + group + ")", "AddOp(20, " + last + ")",
+                         "AddTerm(M.IN_F_ZREV(\"TOLUENE\"), " + last + ")",
+                         "AddTerm(M.Z_IN(\"TOLUENE\"), " + last + ")", "AddConditional()",
+                         "AddCondExpress(" + k + ", \"ZQ_If3\", 1)", "AddOp(11, " + last + ")",
+                         "AddTerm(M.IN_F_F, " + last + ")", "AddTerm(int 0, " + last + ")",
+                         "EndCondExpress(" + last + ")"}));
+  EXPECT_EQ(CallsOf(log, "ZQ_Eqn163"),
+            (std::vector<std::string>{"AddEquation(\"ZQ_Eqn163\", " + k + ", " + group + ")", "AddOp(20, " + k + ")",
+                                      "AddTerm(M.OUT_P_P, " + k + ")", "AddTerm(M.P_IN, " + k + ")"}));
+  const std::vector<std::string> second = CallsOf(log, "ZQ_Eqn173", 1);
+  ASSERT_FALSE(second.empty());
+  EXPECT_EQ(second.back(), "AddConditional()");
+  EXPECT_EQ(second[0], "AddEquation(\"ZQ_Eqn173\", " + last + ", " + group + ")");
+}
+
+// Which end-state ties each flow setting registers: the conditional only
+// with both reversal and pressure drive, block 154 with it.
+TEST(PipeCdp2, EndStateFormsByFlowSetting) {
+  struct Case {
+    bool reverse, driven;
+    int conditional, plain, reverseFraction;
+  };
+  for (const Case& c : {Case{false, false, 0, 10, 0}, Case{false, true, 0, 10, 0},
+                        Case{true, false, 0, 10, 0}, Case{true, true, 28, 0, 1}}) {
+    Pipe p(Flow("Vapor-Liquid", c.reverse, c.driven));
+    int conditional = 0, plain = 0, avrev = 0;
+    for (const std::string& n : p.names()) {
+      const int k = std::stoi(n.substr(6));
+      conditional += k >= 152 && k <= 173;
+      plain += k >= 174 && k <= 181;
+      avrev += k == 183;
+    }
+    EXPECT_EQ(conditional, c.conditional) << c.reverse << c.driven;  // both branches, 2 x (8 + 3n)
+    EXPECT_EQ(plain, c.plain) << c.reverse << c.driven;              // 6 + 2n
+    EXPECT_EQ(avrev, c.reverseFraction) << c.reverse << c.driven;
   }
 }
 
