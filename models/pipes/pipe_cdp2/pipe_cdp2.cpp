@@ -612,6 +612,42 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
       for (const char* c : each(ComponentList)) m.eq(187, Z_IN(c) == Z_OUT(c));
   });
   m.block(158, [&] { m.eq(188, 1.0 == OUT_P_V * RHO_OUT); });
+
+  // Block 159, the plug-flow delay, is not built yet: its block number stays.
+
+  // Flows and velocities carry the flow's sign; their magnitudes feed the
+  // friction.  Against the forward direction the signed values are the
+  // magnitudes' negatives (no subtraction at the root there: the sum).
+  ZQ_REALPARAMETER& ucf1 = *UCF1;
+  m.block(160, [&] { m.eq(202, IN_F_F == FVOL * RHO_OUT); });
+  m.block(161, [&] { m.eq(203, IN_F_F == (ucf1 * VEL_IN) * (AREA_PIPE * RHO_IN)); });
+  m.block(162, [&] { m.eq(204, IN_F_F == (ucf1 * VEL) * (AREA_PIPE * RHO_OUT)); });
+  m.block(163, [&] {
+    if (l.reverse) {
+      m.cond(
+          13, IN_F_F >= 0,
+          [&] {
+            m.eq(205, VEL == VEL_ABS);
+            m.eq(206, VEL_IN == VEL_IN_ABS);
+            m.eq(207, REYNO == REYNO_ABS);
+            m.eq(208, REYNO_IN == REYNO_IN_ABS);
+          },
+          [&] {
+            m.eq(209, VEL + VEL_ABS);
+            m.eq(210, VEL_IN + VEL_IN_ABS);
+            m.eq(211, REYNO + REYNO_ABS);
+            m.eq(212, REYNO_IN + REYNO_IN_ABS);
+          });
+    } else {
+      m.eq(213, VEL == VEL_ABS);
+      m.eq(214, VEL_IN == VEL_IN_ABS);
+      m.eq(215, REYNO == REYNO_ABS);
+      m.eq(216, REYNO_IN == REYNO_IN_ABS);
+    }
+  });
+
+  vandor::pipes::two_point::MixtureProperties(m, 164, *this, phases, kInletShareCall,
+                                              kOutletShareCall);
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP2)

@@ -274,6 +274,18 @@ class ZQ_PIPE_CDP2 : public ZQ_Frame<ZQ_PIPE_CDP2, ZQ_GENERICMODEL> {
   template <class A>
   void assignments(A& a);
 
+  // Identifiers of the procedure statements.
+  static constexpr int kInletShareCall = 338986928;       // PDIVIDE, "ZQ_Eqn253"
+  static constexpr int kOutletShareCall = 338987512;      // PDIVIDE, "ZQ_Eqn254"
+  static constexpr int kEnthalpyChangeCall = 338989336;   // PDIVIDE, "ZQ_Eqn257"
+  static constexpr int kDutyCall = 338990288;             // PQSPEC, "ZQ_Eqn258"
+  static constexpr int kInletVapourViscosityCall = 339000056;   // PVISC_VAP, "ZQ_Eqn274"
+  static constexpr int kOutletVapourViscosityCall = 339000736;  // PVISC_VAP, "ZQ_Eqn275"
+  static constexpr int kInletLiquidViscosityCall = 339002992;   // PVISC_LIQ, "ZQ_Eqn280"
+  static constexpr int kOutletLiquidViscosityCall = 339003680;  // PVISC_LIQ, "ZQ_Eqn281"
+  static constexpr int kInletFrictionCall = 339013960;    // PPIPCBR, "ZQ_Eqn294"
+  static constexpr int kOutletFrictionCall = 339014536;   // PPIPCBR, "ZQ_Eqn295"
+
   VR_EQUATIONS;
 
  private:

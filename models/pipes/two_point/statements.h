@@ -3,6 +3,8 @@
 // and the statement and block numbers from the calling model.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/pipes/two_point/phase_case.h"
+#include "procedures/utilities.h"
 
 namespace vandor::pipes::two_point {
 
@@ -14,6 +16,92 @@ void Geometry(M& m, int block, int statement, Area& area, Pi& pi, Diam& diam, Vo
   m.block(block, [&] { m.eq(statement, area == 0.25 * ((pi * diam) * diam)); });
   m.block(block + 1, [&] { m.eq(statement + 1, vPipe == area * length); });
   m.block(block + 2, [&] { m.eq(statement + 2, v == area * length); });
+}
+
+// The mixture molar weights and molar densities of both ends from the
+// phase properties, statements 217 to 254 in block `block`.  Two liquids
+// first combine by the first liquid's share BETA; with a vapour besides,
+// BETA is that liquid's share of all liquid (two procedure statements,
+// identifiers `inletShare` and `outletShare`).  A single phase keeps the
+// inlet molar weight at the outlet, and a single liquid the inlet density.
+template <class M, class Pipe>
+void MixtureProperties(M& m, int block, Pipe& p, PhaseCase phases, int inletShare,
+                       int outletShare) {
+  using namespace vandor::dsl;
+  auto liquids = [&](int n) {
+    m.eq(n, p.MWL == p.BETA_IN * p.MWL1 + (1 - p.BETA_IN) * p.MWL2);
+    m.eq(n + 1, p.MWL_OUT == p.BETA_OUT * p.MWL1_OUT + (1 - p.BETA_OUT) * p.MWL2_OUT);
+  };
+  auto liquidDensities = [&](int n) {
+    m.eq(n, 1.0 == p.RHOL_IN * (p.BETA_IN / p.RHOL1_IN + (1 - p.BETA_IN) / p.RHOL2_IN));
+    m.eq(n + 1, 1.0 == p.RHOL_OUT * (p.BETA_OUT / p.RHOL1_OUT + (1 - p.BETA_OUT) / p.RHOL2_OUT));
+  };
+  auto liquidCompositions = [&](int n) {
+    for (const char* c : each(p.ComponentList))
+      m.eq(n, p.X_IN(c) == p.BETA_IN * p.X1_IN(c) + (1 - p.BETA_IN) * p.X2_IN(c));
+    for (const char* c : each(p.ComponentList))
+      m.eq(n + 1, p.X_OUT(c) == p.BETA_OUT * p.X1_OUT(c) + (1 - p.BETA_OUT) * p.X2_OUT(c));
+  };
+  auto mixtures = [&](int n) {
+    m.eq(n, p.MW == p.LF_IN * p.MWL + p.VF_IN * p.MWV);
+    m.eq(n + 1, p.MW_OUT == p.LF_OUT * p.MWL_OUT + p.VF_OUT * p.MWV_OUT);
+  };
+  auto densities = [&](int n) {
+    m.eq(n, 1.0 == p.RHO_IN * (p.LF_IN / p.RHOL_IN + p.VF_IN / p.RHOV_IN));
+    m.eq(n + 1, 1.0 == p.RHO_OUT * (p.LF_OUT / p.RHOL_OUT + p.VF_OUT / p.RHOV_OUT));
+  };
+  auto share = [&](int statement, int id, auto& first, auto& all, auto& beta) {
+    m.template call<ZQProc_PDIVIDE>(statement, id, 0, 20, nullptr, [&](ZQProc_PDIVIDE& d) {
+      d.Argument(first);
+      d.Argument(all);
+      d.Argument(beta);
+    });
+  };
+  m.block(block, [&] {
+    switch (phases) {
+      case PhaseCase::Vapour:
+        m.eq(217, p.RHO_IN == p.RHOV_IN);
+        m.eq(218, p.RHO_OUT == p.RHOV_OUT);
+        m.eq(219, p.MW == p.MWV);
+        m.eq(220, p.MW_OUT == p.MW);
+        break;
+      case PhaseCase::Liquid:
+        m.eq(221, p.RHO_IN == p.RHOL_IN);
+        m.eq(222, p.RHO_OUT == p.RHOL_IN);
+        m.eq(223, p.MW == p.MWL);
+        m.eq(224, p.MW_OUT == p.MW);
+        break;
+      case PhaseCase::LiquidFreeWater:
+        liquids(225);
+        m.eq(227, p.MW == p.MWL);
+        m.eq(228, p.MW_OUT == p.MWL_OUT);
+        m.eq(229, p.RHO_IN == p.RHOL_IN);
+        m.eq(230, p.RHO_OUT == p.RHOL_OUT);
+        liquidDensities(231);
+        liquidCompositions(233);
+        m.eq(235, p.BETA_IN == p.LF1_IN);
+        m.eq(236, p.BETA_OUT == p.LF1_OUT);
+        break;
+      case PhaseCase::VapourLiquid:
+        mixtures(237);
+        densities(239);
+        break;
+      case PhaseCase::VapourLiquidLiquid:
+      case PhaseCase::VapourLiquidFreeWater:
+        liquids(241);
+        mixtures(243);
+        m.eq(245, p.LF_IN == p.LF1_IN + p.LF2_IN);
+        m.eq(246, p.LF_OUT == p.LF1_OUT + p.LF2_OUT);
+        densities(247);
+        liquidDensities(249);
+        liquidCompositions(251);
+        share(253, inletShare, p.LF1_IN, p.LF_IN, p.BETA_IN);
+        share(254, outletShare, p.LF1_OUT, p.LF_OUT, p.BETA_OUT);
+        break;
+      case PhaseCase::None:
+        break;
+    }
+  });
 }
 
 }  // namespace vandor::pipes::two_point
