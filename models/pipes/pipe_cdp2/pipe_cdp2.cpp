@@ -648,6 +648,8 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
 
   vandor::pipes::two_point::MixtureProperties(m, 164, *this, phases, kInletShareCall,
                                               kOutletShareCall);
+  vandor::pipes::two_point::EnergyBalance(m, 165, *this, l.heat, H_IN, l.delay,
+                                          kEnthalpyChangeCall, kDutyCall);
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP2)

@@ -2,6 +2,7 @@
 // VALIDPHASES names them (letter case ignored); any other text selects none.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/pipes/pipe_options.h"
 
 namespace vandor::pipes {
 
@@ -35,6 +36,7 @@ struct TwoPointLayout {
   bool reverse = false;
   // The plug-flow delay is modelled.
   bool delay = false;
+  Heat heat;
 };
 
 template <class Pipe>
@@ -43,6 +45,11 @@ TwoPointLayout TwoPointOptions(Pipe& p) {
   l.phases = SelectedPhaseCase(*p.VALIDPHASES);
   l.reverse = static_cast<bool>((*p.GLOBALRFLOW).v()) && static_cast<bool>((*p.PDRIVEN).v());
   l.delay = dsl::is(p.PFREFFECT, "Yes");
+  Pipe& holder = p;
+  struct {
+    ZQ_STRINGPARAMETER &VALIDPHASES, &HTOPT, &HTSPEC, &HFLUX;
+  } options{*holder.VALIDPHASES, *holder.HTOPT, *holder.HTSPEC, *holder.HFLUX};
+  l.heat = OptionLayout(options).heat;
   return l;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "models/pipes/two_point/phase_case.h"
+#include "procedures/flow.h"
 #include "procedures/utilities.h"
 
 namespace vandor::pipes::two_point {
@@ -101,6 +102,58 @@ void MixtureProperties(M& m, int block, Pipe& p, PhaseCase phases, int inletShar
       case PhaseCase::None:
         break;
     }
+  });
+}
+
+// The energy balance and the duty, statements 255 to 262 in blocks
+// `block` to `block` + 2: the outlet enthalpy is the entering one plus the
+// duty per mole of inlet flow.  `entering` is the inlet's enthalpy, or the
+// delayed one; `delayed` picks the statement (the delayed form waits for
+// the delay block, and the block stays empty until then).  The duty comes from the
+// specified one kept inside the temperature limits, from the surroundings
+// through the wall (the mean ambient temperature against the outlet's), a
+// flux along the pipe, both, or is zero.
+template <class M, class Pipe, class Entering>
+void EnergyBalance(M& m, int block, Pipe& p, const Heat& heat, Entering& entering, bool delayed,
+                   int enthalpyChange, int duty) {
+  using namespace vandor::dsl;
+  m.block(block, [&] {
+    if (!delayed) m.eq(256, entering - p.H_OUT + p.H_DIFF);
+  });
+  m.block(block + 1, [&] {
+    m.template call<ZQProc_PDIVIDE>(257, enthalpyChange, 0, 20, nullptr, [&](ZQProc_PDIVIDE& d) {
+      d.Argument(p.Q);
+      d.Argument(p.IN_F_F);
+      d.Argument(p.H_DIFF);
+    });
+  });
+  ZQ_REALPARAMETER& pi = *p.PI;
+  ZQ_REALPARAMETER& ucf6 = *p.UCF6;
+  ZQ_REALPARAMETER& ucf15 = *p.UCF15;
+  auto& diam = *p.DIAM;
+  auto& length = *p.L;
+  auto ambient = [&] {
+    return (ucf6 * *p.U) * ((pi * diam) * (length * (0.5 * (*p.TAMB_OUT + *p.TAMB_IN) - p.T_OUT)));
+  };
+  auto flux = [&] { return ((ucf6 * *p.QAD) / ucf15) * length; };
+  m.block(block + 2, [&] {
+    if (heat.specifiedDuty)
+      m.template call<ZQProc_PQSPEC>(258, duty, 0, 5, nullptr, [&](ZQProc_PQSPEC& q) {
+        q.Argument(p.QR);
+        q.Argument(p.T_OUT);
+        q.Argument(*p.T_MIN);
+        q.Argument(*p.T_MAX);
+        q.Argument(*p.DELTA_T);
+        q.Argument(p.Q);
+      });
+    else if (heat.thermal && heat.ambient && heat.flux)
+      m.eq(259, p.Q == ambient() + flux());
+    else if (heat.thermal && heat.ambient)
+      m.eq(260, p.Q == ambient());
+    else if (heat.thermal && heat.flux)
+      m.eq(261, p.Q == flux());
+    else
+      m.eq(262, single(p.Q));
   });
 }
 

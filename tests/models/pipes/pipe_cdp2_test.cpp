@@ -38,7 +38,8 @@ std::vector<std::pair<std::string, double>> PipeState() {
 // The phase cases; the free-water ones over a list with water.
 #define PIPE_CDP2_CASE(NAME, PHASES, LIST, ...)                                      \
   VR_CONFORMANCE(PIPE_CDP2_##NAME, {.type = "PIPE_CDP2", .components = LIST,        \
-                                    .options = {{"VALIDPHASES", KRValue(PHASES)}},  \
+                                    .options = {{"VALIDPHASES", KRValue(PHASES)},   \
+                                                {"HTOPT", KRValue("Adiabatic")}},   \
                                     .values = PipeState() __VA_ARGS__})
 constexpr const char* kTwo = "BENZENE\"TOLUENE\"";
 constexpr const char* kWet = "BENZENE\"WATER\"";
@@ -83,6 +84,32 @@ PIPE_CDP2_FLOW_CASE(A9_vapor_liquid_at_rest, "Vapor-Liquid", true, true, 0.0);
 PIPE_CDP2_FLOW_CASE(A10_pressure_driven_without_reversal, "Vapor-Liquid", false, true, 50.0);
 PIPE_CDP2_FLOW_CASE(A11_reversal_allowed_flow_driven, "Vapor-Liquid", true, false, 50.0);
 #undef PIPE_CDP2_FLOW_CASE
+
+// The duty in all its forms.  With the geometry set, the points' friction
+// routine (which returns no derivatives) is differenced by the host on the
+// small relative roughness: the rows compare within 1e-3.
+#define PIPE_CDP2_HEAT_CASE(NAME, HTOPT, HTSPEC, HFLUX)                                        \
+  VR_CONFORMANCE(PIPE_CDP2_##NAME,                                                             \
+                 {.type = "PIPE_CDP2", .components = kTwo,                                    \
+                  .options = {{"VALIDPHASES", KRValue("Vapor-Liquid")},                       \
+                              {"HTOPT", KRValue(HTOPT)},                                      \
+                              {"HTSPEC", KRValue(HTSPEC)},                                    \
+                              {"HFLUX", KRValue(HFLUX)}},                                     \
+                  .values = [] {                                                              \
+                    auto v = PipeState();                                                     \
+                    v.insert(v.end(), {{"IN_F_F", 50.0}, {"Q", 300.0}, {"QR", 200.0},        \
+                                       {"U", 10.0}, {"QAD", 500.0}, {"TAMB_IN", 15.0},       \
+                                       {"TAMB_OUT", 18.0}, {"L", 100.0}, {"DIAM", 0.1}});    \
+                    return v;                                                                 \
+                  }(),                                                                        \
+                  .tolerance = 1e-3})
+PIPE_CDP2_HEAT_CASE(A12_thermal_wall_and_flux, "Thermal", "Yes", "Yes");
+PIPE_CDP2_HEAT_CASE(A12_thermal_wall, "Thermal", "Yes", "No");
+PIPE_CDP2_HEAT_CASE(A12_thermal_flux, "Thermal", "No", "Yes");
+PIPE_CDP2_HEAT_CASE(A12_thermal_neither, "Thermal", "No", "No");
+PIPE_CDP2_HEAT_CASE(A12_linear_temperature_profile, "Linear temperature profile", "No", "No");
+PIPE_CDP2_HEAT_CASE(A12_constant_temperature, "Constant temperature", "No", "No");
+#undef PIPE_CDP2_HEAT_CASE
 
 namespace {
 
