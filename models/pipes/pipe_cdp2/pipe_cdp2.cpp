@@ -650,6 +650,7 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
                                               kOutletShareCall);
   vandor::pipes::two_point::EnergyBalance(m, 165, *this, l.heat, H_IN, l.delay,
                                           kEnthalpyChangeCall, kDutyCall);
+  vandor::pipes::two_point::Viscosities(m, 168, *this, phases, l.polymer, kViscosityCalls);
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP2)

@@ -279,10 +279,10 @@ class ZQ_PIPE_CDP2 : public ZQ_Frame<ZQ_PIPE_CDP2, ZQ_GENERICMODEL> {
   static constexpr int kOutletShareCall = 338987512;      // PDIVIDE, "ZQ_Eqn254"
   static constexpr int kEnthalpyChangeCall = 338989336;   // PDIVIDE, "ZQ_Eqn257"
   static constexpr int kDutyCall = 338990288;             // PQSPEC, "ZQ_Eqn258"
-  static constexpr int kInletVapourViscosityCall = 339000056;   // PVISC_VAP, "ZQ_Eqn274"
-  static constexpr int kOutletVapourViscosityCall = 339000736;  // PVISC_VAP, "ZQ_Eqn275"
-  static constexpr int kInletLiquidViscosityCall = 339002992;   // PVISC_LIQ, "ZQ_Eqn280"
-  static constexpr int kOutletLiquidViscosityCall = 339003680;  // PVISC_LIQ, "ZQ_Eqn281"
+  // "ZQ_Eqn274", 275 (PVISC_VAP), 280, 281 (PVISC_LIQ), 284, 285 (PVISC_VAP),
+  // 286, 287 (PVISC_LIQ).
+  static constexpr int kViscosityCalls[8] = {339000056, 339000736, 339002992, 339003680,
+                                             339006064, 339006728, 339007544, 339008232};
   static constexpr int kInletFrictionCall = 339013960;    // PPIPCBR, "ZQ_Eqn294"
   static constexpr int kOutletFrictionCall = 339014536;   // PPIPCBR, "ZQ_Eqn295"
 

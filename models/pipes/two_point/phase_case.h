@@ -36,6 +36,8 @@ struct TwoPointLayout {
   bool reverse = false;
   // The plug-flow delay is modelled.
   bool delay = false;
+  // Polymer properties: the liquid viscosities come from the polymer block.
+  bool polymer = false;
   Heat heat;
 };
 
@@ -45,6 +47,7 @@ TwoPointLayout TwoPointOptions(Pipe& p) {
   l.phases = SelectedPhaseCase(*p.VALIDPHASES);
   l.reverse = static_cast<bool>((*p.GLOBALRFLOW).v()) && static_cast<bool>((*p.PDRIVEN).v());
   l.delay = dsl::is(p.PFREFFECT, "Yes");
+  l.polymer = !dsl::is(p.POLYMERPROP, "No");
   Pipe& holder = p;
   struct {
     ZQ_STRINGPARAMETER &VALIDPHASES, &HTOPT, &HTSPEC, &HFLUX;

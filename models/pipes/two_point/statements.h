@@ -4,6 +4,8 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "models/pipes/two_point/phase_case.h"
+#include "models/column/component_vector.h"
+#include "platform/base/property_procedures.h"
 #include "procedures/flow.h"
 #include "procedures/utilities.h"
 
@@ -154,6 +156,72 @@ void EnergyBalance(M& m, int block, Pipe& p, const Heat& heat, Entering& enterin
       m.eq(261, p.Q == flux());
     else
       m.eq(262, single(p.Q));
+  });
+}
+
+// A phase property from its procedure P at a temperature, a pressure and
+// a composition over the pipe's components.
+template <class P, class M, class Pipe, class Z, class Out>
+void PhaseProperty(M& m, int statement, int id, Pipe& p, ZQ_TEMPERATURE& t, ZQ_PRESSURE& pressure,
+                   Z& z, Out& out) {
+  m.template call<P>(statement, id, 0, 0, &p.ComponentList, [&](P& proc) {
+    proc.Argument(t);
+    proc.Argument(pressure);
+    vandor::ComponentVector(proc, p.ComponentList, z);
+    proc.Argument(out);
+  });
+}
+
+// The relative roughness, the liquid volume fractions and the viscosities
+// of both ends, statements 263 to 287 in blocks `block` to `block` + 2.
+// A single phase gives all three viscosities of an end that phase's; a
+// mixture weighs liquid and vapour by the liquid volume fraction.  With
+// polymer the liquid viscosities come from the polymer block.
+template <class M, class Pipe>
+void Viscosities(M& m, int block, Pipe& p, PhaseCase phases, bool polymer, const int (&ids)[8]) {
+  using namespace vandor::dsl;
+  const bool vapour = phases == PhaseCase::Vapour;
+  const bool liquid = phases == PhaseCase::Liquid || phases == PhaseCase::LiquidFreeWater;
+  const bool mixed = phases == PhaseCase::VapourLiquid || phases == PhaseCase::VapourLiquidLiquid ||
+                     phases == PhaseCase::VapourLiquidFreeWater;
+  m.block(block, [&] { m.eq(263, p.RELRUF == *p.RUFF / *p.DIAM); });
+  m.block(block + 1, [&] {
+    if (vapour) {
+      m.eq(264, single(p.LFVOL));
+      m.eq(265, single(p.LFVOL_IN));
+    } else if (liquid) {
+      m.eq(266, -1.0 + p.LFVOL);
+      m.eq(267, -1.0 + p.LFVOL_IN);
+    } else if (mixed) {
+      m.eq(268, p.LFVOL_IN * p.RHOL_IN == p.LF_IN * p.RHO_IN);
+      m.eq(269, p.LFVOL * p.RHOL_OUT == p.LF_OUT * p.RHO_OUT);
+    }
+  });
+  m.block(block + 2, [&] {
+    if (vapour) {
+      m.eq(270, p.VISMX_IN == p.VISG_IN);
+      m.eq(271, p.VISL_IN == p.VISG_IN);
+      m.eq(272, p.VISMX == p.VISG);
+      m.eq(273, p.VISL == p.VISG);
+      PhaseProperty<ZQProc_PVISC_VAP>(m, 274, ids[0], p, p.T_IN, p.P_IN, p.Z_IN, p.VISG_IN);
+      PhaseProperty<ZQProc_PVISC_VAP>(m, 275, ids[1], p, p.T_OUT, p.P_OUT, p.Z_OUT, p.VISG);
+    } else if (liquid) {
+      m.eq(276, p.VISMX_IN == p.VISL_IN);
+      m.eq(277, p.VISG_IN == p.VISL_IN);
+      m.eq(278, p.VISMX == p.VISL);
+      m.eq(279, p.VISG == p.VISL);
+      if (polymer) return;
+      PhaseProperty<ZQProc_PVISC_LIQ>(m, 280, ids[2], p, p.T_IN, p.P_IN, p.Z_IN, p.VISL_IN);
+      PhaseProperty<ZQProc_PVISC_LIQ>(m, 281, ids[3], p, p.T_OUT, p.P_OUT, p.Z_OUT, p.VISL);
+    } else if (mixed) {
+      m.eq(282, p.VISMX_IN == p.LFVOL_IN * p.VISL_IN + (1.0 - p.LFVOL_IN) * p.VISG_IN);
+      m.eq(283, p.VISMX == p.LFVOL * p.VISL + (1.0 - p.LFVOL) * p.VISG);
+      PhaseProperty<ZQProc_PVISC_VAP>(m, 284, ids[4], p, p.T_IN, p.P_IN, p.Y_IN, p.VISG_IN);
+      PhaseProperty<ZQProc_PVISC_VAP>(m, 285, ids[5], p, p.T_OUT, p.P_OUT, p.Y_OUT, p.VISG);
+      if (polymer) return;
+      PhaseProperty<ZQProc_PVISC_LIQ>(m, 286, ids[6], p, p.T_IN, p.P_IN, p.X_IN, p.VISL_IN);
+      PhaseProperty<ZQProc_PVISC_LIQ>(m, 287, ids[7], p, p.T_OUT, p.P_OUT, p.X_OUT, p.VISL);
+    }
   });
 }
 
