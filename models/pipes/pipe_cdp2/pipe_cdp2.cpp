@@ -651,6 +651,8 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
   vandor::pipes::two_point::EnergyBalance(m, 165, *this, l.heat, H_IN, l.delay,
                                           kEnthalpyChangeCall, kDutyCall);
   vandor::pipes::two_point::Viscosities(m, 168, *this, phases, l.polymer, kViscosityCalls);
+  vandor::pipes::two_point::FlowRegime(m, 171, *this, phases, l.polymer, kSurfaceTensionCalls,
+                                       kInletFrictionCall, kOutletFrictionCall);
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP2)

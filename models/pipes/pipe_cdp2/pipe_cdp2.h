@@ -283,6 +283,8 @@ class ZQ_PIPE_CDP2 : public ZQ_Frame<ZQ_PIPE_CDP2, ZQ_GENERICMODEL> {
   // 286, 287 (PVISC_LIQ).
   static constexpr int kViscosityCalls[8] = {339000056, 339000736, 339002992, 339003680,
                                              339006064, 339006728, 339007544, 339008232};
+  // "ZQ_Eqn288" to 291 (PSURF_TENS).
+  static constexpr int kSurfaceTensionCalls[4] = {339009328, 339010008, 339010992, 339011672};
   static constexpr int kInletFrictionCall = 339013960;    // PPIPCBR, "ZQ_Eqn294"
   static constexpr int kOutletFrictionCall = 339014536;   // PPIPCBR, "ZQ_Eqn295"
 

@@ -225,4 +225,46 @@ void Viscosities(M& m, int block, Pipe& p, PhaseCase phases, bool polymer, const
   });
 }
 
+// Surface tensions, Reynolds numbers and friction factors, statements 288
+// to 295 in blocks `block` to `block` + 4.  The surface tensions take the
+// mixture's composition for one phase or a liquid with free water, the
+// liquid's otherwise (with polymer, from the polymer block).  Re is
+// 999.89 rho MW v D / mu, the constant written as 1/999.89 on the left;
+// the friction factors take the magnitudes.
+template <class M, class Pipe>
+void FlowRegime(M& m, int block, Pipe& p, PhaseCase phases, bool polymer, const int (&tensionIds)[4],
+                int inletFriction, int outletFriction) {
+  using namespace vandor::dsl;
+  m.block(block, [&] {
+    if (polymer) return;
+    if (phases == PhaseCase::Vapour || phases == PhaseCase::Liquid ||
+        phases == PhaseCase::LiquidFreeWater) {
+      PhaseProperty<ZQProc_PSURF_TENS>(m, 288, tensionIds[0], p, p.T_IN, p.P_IN, p.Z_IN, p.SIGMA1_IN);
+      PhaseProperty<ZQProc_PSURF_TENS>(m, 289, tensionIds[1], p, p.T_OUT, p.P_OUT, p.Z_OUT, p.SIGMA1);
+    } else {
+      PhaseProperty<ZQProc_PSURF_TENS>(m, 290, tensionIds[2], p, p.T_IN, p.P_IN, p.X_IN, p.SIGMA1_IN);
+      PhaseProperty<ZQProc_PSURF_TENS>(m, 291, tensionIds[3], p, p.T_OUT, p.P_OUT, p.X_OUT, p.SIGMA1);
+    }
+  });
+  const double c = 0.0010001100121013312;
+  auto& diam = *p.DIAM;
+  m.block(block + 1, [&] {
+    m.eq(292, c * (p.REYNO_IN * p.VISMX_IN) == (p.RHO_IN * p.MW) * (p.VEL_IN * diam));
+  });
+  m.block(block + 2, [&] {
+    m.eq(293, c * (p.REYNO * p.VISMX) == (p.RHO_OUT * p.MW_OUT) * (p.VEL * diam));
+  });
+  auto friction = [&](int k, int statement, int id, auto& re, auto& f) {
+    m.block(k, [&] {
+      m.template call<ZQProc_PPIPCBR>(statement, id, 0, 0, nullptr, [&](ZQProc_PPIPCBR& proc) {
+        proc.Argument(re);
+        proc.Argument(p.RELRUF);
+        proc.Argument(f);
+      });
+    });
+  };
+  friction(block + 3, 294, inletFriction, p.REYNO_IN_ABS, p.FTP_IN);
+  friction(block + 4, 295, outletFriction, p.REYNO_ABS, p.FTP);
+}
+
 }  // namespace vandor::pipes::two_point
