@@ -667,6 +667,10 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
     vandor::pipes::two_point::PointTies(m, inlet ? 176 : 189, inlet ? 296 : 315, PCALC(i), mixture,
                                         *this, e);
   }
+  vandor::pipes::two_point::PressureDrop(m, 202, *this, l.reverse, l.driven);
+
+  // Block 209, the polymer attributes, is not built yet: its block number
+  // stays.
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP2)

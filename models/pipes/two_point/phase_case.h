@@ -34,6 +34,8 @@ struct TwoPointLayout {
   // Flow may reverse: the flowsheet allows it and the holder drives the
   // pipe by pressure.
   bool reverse = false;
+  // The holder drives the pipe by pressure.
+  bool driven = false;
   // The plug-flow delay is modelled.
   bool delay = false;
   // Polymer properties: the liquid viscosities come from the polymer block.
@@ -45,7 +47,8 @@ template <class Pipe>
 TwoPointLayout TwoPointOptions(Pipe& p) {
   TwoPointLayout l;
   l.phases = SelectedPhaseCase(*p.VALIDPHASES);
-  l.reverse = static_cast<bool>((*p.GLOBALRFLOW).v()) && static_cast<bool>((*p.PDRIVEN).v());
+  l.driven = static_cast<bool>((*p.PDRIVEN).v());
+  l.reverse = static_cast<bool>((*p.GLOBALRFLOW).v()) && l.driven;
   l.delay = dsl::is(p.PFREFFECT, "Yes");
   l.polymer = !dsl::is(p.POLYMERPROP, "No");
   Pipe& holder = p;

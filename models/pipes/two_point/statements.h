@@ -326,4 +326,65 @@ void PointTies(M& m, int block, int statement, Point& pt, bool mixture, Pipe& p,
   m.block(k + 12, [&] { m.eq(n + 18, pt.DP_ACC == e.acc); });
 }
 
+// The pressure-drop assembly, statements 334 to 356 in blocks `block` to
+// `block` + 6.  Each end's drop is the sum of its point's parts; against
+// the forward direction (flow reversed, `reverse`) friction and
+// acceleration change sign and elevation does not.  The pipe's drop is the
+// mean of its ends'.  Pressure-driven without reversal, the drop is kept
+// no lower than the elevation part.  Then the outlet mass density and the
+// erosion velocity.
+template <class M, class Pipe>
+void PressureDrop(M& m, int block, Pipe& p, bool reverse, bool driven) {
+  using namespace vandor::dsl;
+  m.block(block, [&] { m.eq(334, p.OUT_P_P + (p.P_DROPR - p.IN_F_P)); });
+  auto forwardEnds = [&](int n) {
+    m.eq(n, p.PDROP1 == (p.DP_FR_IN + p.DP_ELV_IN) + p.DP_ACC_IN);
+    m.eq(n + 1, p.PDROP2 == (p.DP_FR_OUT + p.DP_ELV_OUT) + p.DP_ACC_OUT);
+  };
+  m.block(block + 1, [&] {
+    if (reverse)
+      m.cond(40, p.IN_F_F >= 0, [&] { forwardEnds(335); },
+             [&] {
+               m.eq(337, -(p.PDROP1 + ((p.DP_FR_IN - p.DP_ELV_IN) + p.DP_ACC_IN)));
+               m.eq(338, -(p.PDROP2 + ((p.DP_FR_OUT - p.DP_ELV_OUT) + p.DP_ACC_OUT)));
+             });
+    else
+      forwardEnds(339);
+  });
+  m.block(block + 2, [&] { m.eq(341, p.P_DROP == 0.5 * (p.PDROP1 + p.PDROP2)); });
+  auto forwardMean = [&](int n, auto& x, auto& in, auto& out) { m.eq(n, x == 0.5 * (in + out)); };
+  auto reverseMean = [&](int n, auto& x, auto& in, auto& out) { m.eq(n, x + 0.5 * (in + out)); };
+  m.block(block + 3, [&] {
+    if (reverse)
+      m.cond(
+          42, p.IN_F_F >= 0,
+          [&] {
+            forwardMean(342, p.DP_FR, p.DP_FR_IN, p.DP_FR_OUT);
+            forwardMean(343, p.DP_ACC, p.DP_ACC_IN, p.DP_ACC_OUT);
+            forwardMean(344, p.DP_ELV, p.DP_ELV_IN, p.DP_ELV_OUT);
+          },
+          [&] {
+            reverseMean(345, p.DP_FR, p.DP_FR_IN, p.DP_FR_OUT);
+            reverseMean(346, p.DP_ACC, p.DP_ACC_IN, p.DP_ACC_OUT);
+            forwardMean(347, p.DP_ELV, p.DP_ELV_IN, p.DP_ELV_OUT);
+          });
+    else {
+      forwardMean(348, p.DP_FR, p.DP_FR_IN, p.DP_FR_OUT);
+      forwardMean(349, p.DP_ACC, p.DP_ACC_IN, p.DP_ACC_OUT);
+      forwardMean(350, p.DP_ELV, p.DP_ELV_IN, p.DP_ELV_OUT);
+    }
+  });
+  m.block(block + 4, [&] {
+    if (reverse)
+      m.eq(351, p.P_DROP == p.P_DROPR);
+    else if (driven)
+      m.cond(45, p.P_DROPR > p.DP_ELV, [&] { m.eq(352, p.P_DROP == p.P_DROPR); },
+             [&] { m.eq(353, p.P_DROP == p.DP_ELV); });
+    else
+      m.eq(354, p.P_DROP == p.P_DROPR);
+  });
+  m.block(block + 5, [&] { m.eq(355, p.RHOM_OUT == p.RHO_OUT * p.MW); });
+  m.block(block + 6, [&] { m.eq(356, p.ERO_VEL * sqrt(p.RHOM_OUT) == *p.CERO_VEL); });
+}
+
 }  // namespace vandor::pipes::two_point

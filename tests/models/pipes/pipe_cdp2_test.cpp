@@ -63,7 +63,7 @@ PIPE_CDP2_CASE(A7_elements_on_their_own_lists, "Vapor-Liquid", kTwo,
 
 // Flow direction: reversal needs both the flowsheet's GLOBALRFLOW and the
 // holder's PDRIVEN; with both the entry end follows the sign of IN_F_F.
-#define PIPE_CDP2_FLOW_CASE(NAME, PHASES, REVERSE, DRIVEN, FLOW)                                \
+#define PIPE_CDP2_FLOW_CASE(NAME, PHASES, REVERSE, DRIVEN, FLOW, ...)                           \
   VR_CONFORMANCE(PIPE_CDP2_##NAME,                                                              \
                  {.type = "PIPE_CDP2", .components = kTwo,                                     \
                   .options = {{"VALIDPHASES", KRValue(PHASES)},                                \
@@ -73,6 +73,7 @@ PIPE_CDP2_CASE(A7_elements_on_their_own_lists, "Vapor-Liquid", kTwo,
                     auto v = PipeState();                                                      \
                     v.push_back({"IN_F_F", FLOW});                                             \
                     v.push_back({"OUT_P_F", FLOW});                                            \
+                    v.insert(v.end(), {__VA_ARGS__});                                          \
                     return v;                                                                  \
                   }()})
 PIPE_CDP2_FLOW_CASE(A9_liquid_only_forward, "Liquid-Only", true, true, 50.0);
@@ -81,7 +82,12 @@ PIPE_CDP2_FLOW_CASE(A9_liquid_only_at_rest, "Liquid-Only", true, true, 0.0);
 PIPE_CDP2_FLOW_CASE(A9_vapor_liquid_forward, "Vapor-Liquid", true, true, 50.0);
 PIPE_CDP2_FLOW_CASE(A9_vapor_liquid_backward, "Vapor-Liquid", true, true, -50.0);
 PIPE_CDP2_FLOW_CASE(A9_vapor_liquid_at_rest, "Vapor-Liquid", true, true, 0.0);
-PIPE_CDP2_FLOW_CASE(A10_pressure_driven_without_reversal, "Vapor-Liquid", false, true, 50.0);
+// Pressure-driven without reversal: the drop above and below the
+// elevation part.
+PIPE_CDP2_FLOW_CASE(A10_drop_above_elevation, "Vapor-Liquid", false, true, 50.0,
+                    {"P_DROPR", 0.4}, {"DP_ELV", 0.1});
+PIPE_CDP2_FLOW_CASE(A10_drop_below_elevation, "Vapor-Liquid", false, true, 50.0,
+                    {"P_DROPR", 0.05}, {"DP_ELV", 0.1});
 PIPE_CDP2_FLOW_CASE(A11_reversal_allowed_flow_driven, "Vapor-Liquid", true, false, 50.0);
 #undef PIPE_CDP2_FLOW_CASE
 
