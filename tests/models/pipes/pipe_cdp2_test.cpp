@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,51 @@ TEST(PipeCdp2, EndStateFormsByFlowSetting) {
     EXPECT_EQ(conditional, c.conditional) << c.reverse << c.driven;  // both branches, 2 x (8 + 3n)
     EXPECT_EQ(plain, c.plain) << c.reverse << c.driven;              // 6 + 2n
     EXPECT_EQ(avrev, c.reverseFraction) << c.reverse << c.driven;
+  }
+}
+
+// Values the equations must give at chosen points: residual and entries
+// in registration order.
+TEST(PipeCdp2, ValuesAtKnownPoints) {
+  struct Case {
+    const char* what;
+    Options options;
+    std::vector<std::pair<std::string, double>> values;
+    const char* name;
+    double residual;
+    std::vector<double> entries;
+  };
+  const Options vl = Phases("Vapor-Liquid");
+  const Options backward = Flow("Vapor-Liquid", true, true);
+  const std::vector<Case> cases = {
+      {"mixture molar weight", vl, {{"LF_IN", 0.4}, {"MWL", 100}, {"VF_IN", 0.6}, {"MWV", 20}, {"MW", 52}},
+       "ZQ_Eqn237", 0.0, {1, -100, -0.4, -20, -0.6}},
+      {"mixture viscosity", vl, {{"LFVOL_IN", 0.3}, {"VISL_IN", 2}, {"VISG_IN", 0.01}, {"VISMX_IN", 0.607}},
+       "ZQ_Eqn282", 0.0, {1, -2, -0.3, 0.01, -0.7}},
+      {"duty from a flux",
+       {{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"HTOPT", KRValue("Thermal")}, {"HFLUX", KRValue("Yes")}},
+       {{"QAD", 500}, {"L", 100}, {"Q", 0.18}}, "ZQ_Eqn261", 0.0, {1, -50, -0.00036, 0.00018, -0.0018}},
+      {"relative roughness", vl, {{"RUFF", 5e-5}, {"DIAM", 0.1}, {"RELRUF", 5e-4}}, "ZQ_Eqn263", 0.0,
+       {1, -10, 0.005}},
+      {"inlet Reynolds number", vl,
+       {{"REYNO_IN", 500}, {"VISMX_IN", 1}, {"RHO_IN", 1}, {"MW", 5}, {"VEL_IN", 1}, {"DIAM", 0.1}},
+       "ZQ_Eqn292", 5.500605066566244e-05,
+       {0.0010001100121013312, 0.5000550060506657, -0.5, -0.1, -0.5, -5}},
+      {"inlet drop against the flow", backward,
+       {{"IN_F_F", -10}, {"DP_FR_IN", 0.2}, {"DP_ELV_IN", 0.1}, {"DP_ACC_IN", 0.05}, {"PDROP1", -0.15}},
+       "ZQ_Eqn337", 0.0, {-1, -1, 1, -1}},
+      {"single liquid's volume fraction", Phases("Liquid-Only"), {{"LFVOL", 0.25}}, "ZQ_Eqn266", -0.75, {1}},
+      {"energy balance", vl, {{"H_IN", 10}, {"H_OUT", 15}, {"H_DIFF", 5}}, "ZQ_Eqn256", 0.0, {1, -1, 1}},
+  };
+  for (const Case& c : cases) {
+    Pipe p(c.options);
+    for (const auto& [path, value] : c.values) p.set(path, value);
+    p.names();
+    EXPECT_NEAR(p.residual(c.name), c.residual, 1e-15) << c.what;
+    const std::vector<double> got = p.entries(c.name);
+    ASSERT_EQ(got.size(), c.entries.size()) << c.what;
+    for (size_t i = 0; i < got.size(); ++i)
+      EXPECT_NEAR(got[i], c.entries[i], 1e-12 * (1 + std::fabs(c.entries[i]))) << c.what << " " << i;
   }
 }
 
