@@ -384,4 +384,20 @@ TEST(PipeCdp2, ValuesAtKnownPoints) {
   }
 }
 
+// Without components the per-component statements vanish; the procedure
+// statements stay, over vectors of size 0.  (The property routines refuse
+// an empty composition, so this case is counted, not evaluated.)
+TEST(PipeCdp2, WithoutComponentsPerComponentStatementsVanish) {
+  conformance::Config c = Pipe::Setup(Phases("Liquid-Only"));
+  c.components = "";
+  column_test::Built<ZQ_PIPE_CDP2> b(c, "PIPE_CDP2");
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  const std::vector<std::string> names = b.names();
+  for (const char* gone : {"ZQ_Eqn13", "ZQ_Eqn18", "ZQ_Eqn176", "ZQ_Eqn180", "ZQ_Eqn187"})
+    EXPECT_EQ(std::count(names.begin(), names.end(), gone), 0) << gone;
+  for (const char* kept : {"ZQ_Eqn11", "ZQ_Eqn174", "ZQ_Eqn188", "ZQ_Eqn280[1]", "ZQ_Eqn281[1]",
+                           "ZQ_Eqn288[1]"})
+    EXPECT_EQ(std::count(names.begin(), names.end(), kept), 1) << kept;
+}
+
 }  // namespace
