@@ -24,8 +24,27 @@
 // Flow may reverse only when the flowsheet's GLOBALRFLOW and PDRIVEN are
 // both true; otherwise seven flow-direction variables are bounded below by 0
 // (a negative flow then ends in a bound-limited failure, not a crash).
-// Options are read when the equations are set up; the host rebuilds after
-// an option change.
+// With reversal the entry end follows the sign of IN_F_F (the inlet port
+// at 0).  Options are read when the equations are set up; the host
+// rebuilds after an option change.
+//
+// As the model is written:
+//  - under "Liquid-Only" the outlet density is the inlet liquid density
+//    (it does not follow the outlet temperature), and a single phase keeps
+//    the inlet molar weight at the outlet and at both points;
+//  - "Adiabatic", "Constant temperature" and "Linear temperature profile"
+//    all give the duty from QR within the temperature limits: a
+//    constant-temperature pipe needs QR freed and T_OUT fixed by the holder;
+//  - IN_F_H must agree with IN_F_T: the inlet element is tied by
+//    temperature, the energy balance uses the enthalpy;
+//  - at zero flow H_DIFF is 0 whatever the duty (a heated pipe has no
+//    steady state at rest);
+//  - friction beyond the points' DPMAX is clipped silently by the points;
+//  - DIAM = 0, zero viscosities or RHOM_OUT <= 0 give a non-finite
+//    residual, which the host reports by model and equation name.
+// The plug-flow delay (PFREFFECT "Yes") and the polymer attributes are not
+// built yet: their blocks stay empty, and with the delay on the energy
+// balance and the outlet composition have no equation.
 #pragma once
 #include "framework/framework.h"
 #include "framework/external.h"
