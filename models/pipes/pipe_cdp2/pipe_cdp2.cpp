@@ -655,17 +655,16 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
                                        kInletFrictionCall, kOutletFrictionCall);
 
   // The two pressure-drop points, each at its own end.
-  using End = vandor::pipes::two_point::PointEnd<ZQ_PIPE_CDP2>;
+  using End = vandor::pipes::two_point::PointEnd;
   const bool mixture = phases == PhaseCase::Vapour || phases == PhaseCase::Liquid ||
                        phases == PhaseCase::LiquidFreeWater;
   for (int i : {1, 2}) {
     const bool inlet = i == 1;
-    const End e = inlet ? End{P_IN, VEL_IN_ABS, RHO_IN, MWL, MWV, RHOL_IN, RHOV_IN, VISL_IN, VISG_IN,
+    const End e = inlet ? End{P_IN, VEL_IN_ABS, MW, RHO_IN, MWL, MWV, RHOL_IN, RHOV_IN, VISL_IN, VISG_IN,
                               SIGMA1_IN, REYNO_IN_ABS, FTP_IN, LFVOL_IN, DP_FR_IN, DP_ELV_IN, DP_ACC_IN}
-                        : End{P_OUT, VEL_ABS, RHO_OUT, MWL_OUT, MWV_OUT, RHOL_OUT, RHOV_OUT, VISL,
+                        : End{P_OUT, VEL_ABS, MW, RHO_OUT, MWL_OUT, MWV_OUT, RHOL_OUT, RHOV_OUT, VISL,
                               VISG, SIGMA1, REYNO_ABS, FTP, LFVOL, DP_FR_OUT, DP_ELV_OUT, DP_ACC_OUT};
-    vandor::pipes::two_point::PointTies(m, inlet ? 176 : 189, inlet ? 296 : 315, PCALC(i), mixture,
-                                        *this, e);
+    vandor::pipes::two_point::PointTies(m, inlet ? 176 : 189, inlet ? 296 : 315, PCALC(i), mixture, e);
   }
   vandor::pipes::two_point::PressureDrop(m, 202, *this, l.reverse, l.driven);
 

@@ -3,6 +3,7 @@
 // and the statement and block numbers from the calling model.
 #pragma once
 #include "boundary/dsl.h"
+#include "models/pipes/pipeprescalc.h"
 #include "models/pipes/two_point/phase_case.h"
 #include "models/column/component_vector.h"
 #include "platform/base/property_procedures.h"
@@ -267,11 +268,12 @@ void FlowRegime(M& m, int block, Pipe& p, PhaseCase phases, bool polymer, const 
   friction(block + 4, 295, outletFriction, p.REYNO_ABS, p.FTP);
 }
 
-// What one end hands its pressure-drop point.
-template <class Pipe>
+// What one end hands its pressure-drop point, and the point's member that
+// takes the end's frictional drop.
 struct PointEnd {
   ZQ_PRESSURE& p;
   ZQ_VELOCITY& velocity;
+  ZQ_MOLWEIGHT& mw;  // the mixture's, for a single phase
   ZQ_DENS_MOL& rho;
   ZQ_MOLWEIGHT &mwl, &mwv;
   ZQ_DENS_MOL_LIQ& rhol;
@@ -283,23 +285,22 @@ struct PointEnd {
   ZQ_FRICFACTOR& ftp;
   ZQ_FRACTION& lfvol;
   ZQ_PRESS_DIFF &fr, &elv, &acc;
+  ZQ_PRESS_DIFF ZQ_PIPEPRESCALC::*friction = &ZQ_PIPEPRESCALC::DP_FR;
 };
 
 // The ties of one pressure-drop point, blocks `block` to `block` + 12 and
-// statements from `statement`: the point works at its end's state with
-// the flow's magnitudes.  For one phase, or a liquid with free water
-// (`mixture`), both of the point's phases take the mixture's inlet molar
-// weight and the end's mixture density.
-template <class M, class Point, class Pipe>
-void PointTies(M& m, int block, int statement, Point& pt, bool mixture, Pipe& p,
-               const PointEnd<Pipe>& e) {
+// statements from `statement`: the point works at its end's state.  For a
+// single phase (`mixture`) both of the point's phases take the mixture's
+// molar weight and density.
+template <class M>
+void PointTies(M& m, int block, int statement, ZQ_PIPEPRESCALC& pt, bool mixture, const PointEnd& e) {
   using namespace vandor::dsl;
   const int k = block, n = statement;
   m.block(k, [&] { m.eq(n, pt.P_OUT == e.p); });
   m.block(k + 1, [&] { m.eq(n + 1, pt.VEL == e.velocity); });
   m.block(k + 2, [&] {
     if (mixture) {
-      m.eq(n + 2, pt.MWL == p.MW);
+      m.eq(n + 2, pt.MWL == e.mw);
       m.eq(n + 3, pt.RHOL == e.rho);
     } else {
       m.eq(n + 4, pt.MWL == e.mwl);
@@ -309,7 +310,7 @@ void PointTies(M& m, int block, int statement, Point& pt, bool mixture, Pipe& p,
   m.block(k + 3, [&] { m.eq(n + 6, pt.VISL == e.visl); });
   m.block(k + 4, [&] {
     if (mixture) {
-      m.eq(n + 7, pt.MWV == p.MW);
+      m.eq(n + 7, pt.MWV == e.mw);
       m.eq(n + 8, pt.RHOV == e.rho);
     } else {
       m.eq(n + 9, pt.MWV == e.mwv);
@@ -321,7 +322,7 @@ void PointTies(M& m, int block, int statement, Point& pt, bool mixture, Pipe& p,
   m.block(k + 7, [&] { m.eq(n + 13, pt.REYNO == e.reynolds); });
   m.block(k + 8, [&] { m.eq(n + 14, pt.FTP == e.ftp); });
   m.block(k + 9, [&] { m.eq(n + 15, pt.LFVOL == e.lfvol); });
-  m.block(k + 10, [&] { m.eq(n + 16, pt.DP_FR == e.fr); });
+  m.block(k + 10, [&] { m.eq(n + 16, pt.*e.friction == e.fr); });
   m.block(k + 11, [&] { m.eq(n + 17, pt.DP_ELV == e.elv); });
   m.block(k + 12, [&] { m.eq(n + 18, pt.DP_ACC == e.acc); });
 }
