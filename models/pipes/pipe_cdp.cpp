@@ -7,6 +7,7 @@
 #include "procedures/utilities.h"
 #include "models/column/common_components.h"
 #include "models/column/component_vector.h"
+#include "models/pipes/two_point/statements.h"
 #include "platform/base/property_procedures.h"
 
 template <class R>
@@ -567,59 +568,16 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
   // point's unlimited frictional drop, its elevation and acceleration
   // drops.  A single-phase end gives both phase slots its mixture values.
   const bool single = phases == Phases::Liquid || phases == Phases::Vapour;
-  struct End {
-    ZQ_PRESSURE& p;
-    ZQ_VELOCITY& vel;
-    ZQ_MOLWEIGHT &mwl, &mwv;
-    ZQ_DENS_MOL& rho;
-    ZQ_DENS_MOL_LIQ& rhol;
-    ZQ_DENS_MOL_VAP& rhov;
-    ZQ_VISC_LIQ& visl;
-    ZQ_VISC_VAP& visg;
-    ZQ_SURF_TENS& sigma;
-    ZQ_POSITIVE& re;
-    ZQ_FRICFACTOR& ftp;
-    ZQ_FRACTION& lfvol;
-    ZQ_PRESS_DIFF &fr, &elv, &acc;
-  };
-  auto point = [&](int i, int k, int n, End e) {
-    ZQ_PIPEPRESCALC& pt = PCALC(i);
-    m.block(k, [&] { m.eq(n, pt.P_OUT == e.p); });
-    m.block(k + 1, [&] { m.eq(n + 1, pt.VEL == e.vel); });
-    m.block(k + 2, [&] {
-      if (single) {
-        m.eq(n + 2, pt.MWL == MW);
-        m.eq(n + 3, pt.RHOL == e.rho);
-      } else {
-        m.eq(n + 4, pt.MWL == e.mwl);
-        m.eq(n + 5, pt.RHOL == e.rhol);
-      }
-    });
-    m.block(k + 3, [&] { m.eq(n + 6, pt.VISL == e.visl); });
-    m.block(k + 4, [&] {
-      if (single) {
-        m.eq(n + 7, pt.MWV == MW);
-        m.eq(n + 8, pt.RHOV == e.rho);
-      } else {
-        m.eq(n + 9, pt.MWV == e.mwv);
-        m.eq(n + 10, pt.RHOV == e.rhov);
-      }
-    });
-    m.block(k + 5, [&] { m.eq(n + 11, pt.VISG == e.visg); });
-    m.block(k + 6, [&] { m.eq(n + 12, pt.SIGMA1 == e.sigma); });
-    m.block(k + 7, [&] { m.eq(n + 13, pt.REYNO == e.re); });
-    m.block(k + 8, [&] { m.eq(n + 14, pt.FTP == e.ftp); });
-    m.block(k + 9, [&] { m.eq(n + 15, pt.LFVOL == e.lfvol); });
-    m.block(k + 10, [&] { m.eq(n + 16, pt.DP_FRIC_C == e.fr); });
-    m.block(k + 11, [&] { m.eq(n + 17, pt.DP_ELV == e.elv); });
-    m.block(k + 12, [&] { m.eq(n + 18, pt.DP_ACC == e.acc); });
-  };
-  point(1, 115, 167,
-        {IN_F.P, VEL_IN, MWL, MWV, RHO_IN, RHOL_IN, RHOV_IN, VISL_IN, VISG_IN, SIGMA1_IN, REYNO_IN,
-         FTP_IN, LFVOL_IN, DP_FR_IN, DP_ELV_IN, DP_ACC_IN});
-  point(2, 128, 186,
-        {OUT_P.P, VEL, MWL_OUT, MWV_OUT, RHO_OUT, RHOL_OUT, RHOV_OUT, VISL, VISG, SIGMA1, REYNO, FTP,
-         LFVOL, DP_FR, DP_ELV, DP_ACC});
+  using End = vandor::pipes::two_point::PointEnd;
+  constexpr ZQ_PRESS_DIFF ZQ_PIPEPRESCALC::*unlimited = &ZQ_PIPEPRESCALC::DP_FRIC_C;
+  vandor::pipes::two_point::PointTies(
+      m, 115, 167, PCALC(1), single,
+      End{IN_F.P, VEL_IN, MW, RHO_IN, MWL, MWV, RHOL_IN, RHOV_IN, VISL_IN, VISG_IN, SIGMA1_IN,
+          REYNO_IN, FTP_IN, LFVOL_IN, DP_FR_IN, DP_ELV_IN, DP_ACC_IN, unlimited});
+  vandor::pipes::two_point::PointTies(
+      m, 128, 186, PCALC(2), single,
+      End{OUT_P.P, VEL, MW, RHO_OUT, MWL_OUT, MWV_OUT, RHOL_OUT, RHOV_OUT, VISL, VISG, SIGMA1, REYNO,
+          FTP, LFVOL, DP_FR, DP_ELV, DP_ACC, unlimited});
 
   // The pressure balance: the outlet is the inlet less the mean of the two
   // points' drops, P_DROP kept off P_MIN by the ramp.

@@ -1,0 +1,676 @@
+// The two-point pipe with reverse flow: registration, index sets, defaults
+// and its exports.
+#include "models/pipes/pipe_cdp2/pipe_cdp2.h"
+
+#include "boundary/setup_choice.h"
+#include "models/column/common_components.h"
+#include "models/pipes/two_point/phase_case.h"
+#include "models/pipes/two_point/statements.h"
+
+template <class R>
+void ZQ_PIPE_CDP2::members(R& r) {
+  r(DELTA_T, "DELTA_T", nullptr);
+  r(EPS, "EPS", nullptr);
+  r(GLOBALPDRIVEN, "GLOBALPDRIVEN", "Simulation is pressure driven");
+  r(GLOBALRFLOW, "GLOBALRFLOW", "Simulation supports reverse flow");
+  r(GLOBALTIMESCALER, "GLOBALTIMESCALER", "Seconds per model time unit");
+  r(PI, "PI", nullptr);
+  r(T_MAX, "T_MAX", "Temperature upper limit (C)");
+  r(T_MIN, "T_MIN", "Temperature lower limit (C)");
+  r(UCF1, "UCF1", nullptr);
+  r(UCF12, "UCF12", nullptr);
+  r(UCF13, "UCF13", nullptr);
+  r(UCF15, "UCF15", nullptr);
+  r(UCF3, "UCF3", nullptr);
+  r(UCF6, "UCF6", nullptr);
+  r(ANGLE, "ANGLE", nullptr);
+  r(CERO_VEL, "CERO_VEL", nullptr);
+  r(DIAM, "DIAM", nullptr);
+  r(EFF, "EFF", nullptr);
+  r(FRICTYP, "FRICTYP", nullptr);
+  r(HFLUX, "HFLUX", nullptr);
+  r(HLDTYP, "HLDTYP", nullptr);
+  r(HTOPT, "HTOPT", nullptr);
+  r(HTSPEC, "HTSPEC", nullptr);
+  r(L, "L", nullptr);
+  r(L_EQV, "L_EQV", nullptr);
+  r(PDRIVEN, "PDRIVEN", nullptr);
+  r(QAD, "QAD", nullptr);
+  r(RUFF, "RUFF", nullptr);
+  r(TAMB_IN, "TAMB_IN", nullptr);
+  r(TAMB_OUT, "TAMB_OUT", nullptr);
+  r(U, "U", nullptr);
+  r(VALIDPHASES, "VALIDPHASES", nullptr);
+  r(TIMESCALER, "TIMESCALER", nullptr);
+  r(POLYMERPROP, "POLYMERPROP", nullptr);
+  r(PFREFFECT, "PFREFFECT", "Model pipe time delay assuming plug flow");
+  r(AREA_PIPE, "AREA_PIPE", "Pipe area");
+  r(BETA_IN, "BETA_IN", "Inlet liquid molar ratio");
+  r(BETA_OUT, "BETA_OUT", "Outlet liquid molar ratio");
+  r(DP_ACC, "DP_ACC", "Acceleration pressure drop");
+  r(DP_ACC_IN, "DP_ACC_IN", "Inlet acceleration pressure drop");
+  r(DP_ACC_OUT, "DP_ACC_OUT", "Outlet acceleration pressure drop");
+  r(DP_FR, "DP_FR", "Frictional pressure drop");
+  r(DP_FR_IN, "DP_FR_IN", "Inlet frictional pressure drop");
+  r(DP_FR_OUT, "DP_FR_OUT", "Outlet frictional pressure drop");
+  r(DP_ELV, "DP_ELV", "Elevation pressure drop");
+  r(DP_ELV_IN, "DP_ELV_IN", "Inlet elevation pressure drop");
+  r(DP_ELV_OUT, "DP_ELV_OUT", "Outlet elevation pressure drop");
+  r(ERO_VEL, "ERO_VEL", "Erosion velocity");
+  r(FTP_IN, "FTP_IN", nullptr);
+  r(FTP, "FTP", "Two phase factor");
+  r(FVOL, "FVOL", "Volumetric flow rate");
+  r(FVOL_ABS, "FVOL_ABS", nullptr);
+  r(FVOL0, "FVOL0", "Inlet volumetric flow rate");
+  r(HDELAY, "HDELAY", nullptr);
+  r(H_DIFF, "H_DIFF", nullptr);
+  r(H_IN, "H_IN", "Inlet mixture enthalpy");
+  r(H_OUT, "H_OUT", "Outlet mixture enthalpy");
+  r(HL_IN, "HL_IN", "Inlet liquid molar enthalpy");
+  r(HL1_IN, "HL1_IN", "Inlet liquid 1 molar enthalpy");
+  r(HL2_IN, "HL2_IN", "Inlet liquid 2 molar enthalpy");
+  r(HV_IN, "HV_IN", "Inlet vapor molar enthalpy");
+  r(HL_OUT, "HL_OUT", "Outlet liquid molar enthalpy");
+  r(HL1_OUT, "HL1_OUT", "Outlet liquid 1 molar enthalpy");
+  r(HL2_OUT, "HL2_OUT", "Outlet liquid 2 molar enthalpy");
+  r(HV_OUT, "HV_OUT", "Outlet vapor molar enthalpy");
+  r(LF_IN, "LF_IN", "Inlet liqud phase molar faction");
+  r(LF1_IN, "LF1_IN", "Inlet liquid 1 phase molar fraction");
+  r(LF2_IN, "LF2_IN", "Inlet liquid 2 phase molar fraction");
+  r(LF_OUT, "LF_OUT", "Outlet liqud phase molar faction");
+  r(LF1_OUT, "LF1_OUT", "Outlet liquid 1 phase molar fraction");
+  r(LF2_OUT, "LF2_OUT", "Outlet liquid 2 phase molar fraction");
+  r(LFVOL_IN, "LFVOL_IN", nullptr);
+  r(LFVOL, "LFVOL", nullptr);
+  r(MW, "MW", "Inlet total molweight");
+  r(MWL, "MWL", "Liquid molar weight");
+  r(MWL1, "MWL1", "Liquid 1 molar weight");
+  r(MWL2, "MWL2", "Liquid 2 molar weight");
+  r(MWV, "MWV", "Vapor molar weight");
+  r(MW_OUT, "MW_OUT", "Outlet total molweight");
+  r(MWL_OUT, "MWL_OUT", "Outlet liquid molar weight");
+  r(MWL1_OUT, "MWL1_OUT", "Outlet liquid 1 molar weight");
+  r(MWL2_OUT, "MWL2_OUT", "Outlet liquid 2 molar weight");
+  r(MWV_OUT, "MWV_OUT", "Outlet vapor molar weight");
+  r(P_DROP, "P_DROP", "Pressure drop");
+  r(P_DROPR, "P_DROPR", "Specified pressure drop");
+  r(PDROP1, "PDROP1", nullptr);
+  r(PDROP2, "PDROP2", nullptr);
+  r(P_IN, "P_IN", "Inlet pressure");
+  r(P_OUT, "P_OUT", "Outlet pressure");
+  r(Q, "Q", "Actual heat duty");
+  r(QR, "QR", "Specified heat duty");
+  r(RELRUF, "RELRUF", "Pipe relative roughness");
+  r(REYNO, "REYNO", "Outlet Reynolds number");
+  r(REYNO_IN, "REYNO_IN", "Inlet Reynolds number");
+  r(REYNO_ABS, "REYNO_ABS", nullptr);
+  r(REYNO_IN_ABS, "REYNO_IN_ABS", nullptr);
+  r(RHO_IN, "RHO_IN", "Inlet mixture molar density");
+  r(RHOL_IN, "RHOL_IN", "Inlet liquid molar density");
+  r(RHOL1_IN, "RHOL1_IN", "Inlet liquid 1 molar density");
+  r(RHOL2_IN, "RHOL2_IN", "Inlet liquid 2 molar density");
+  r(RHOV_IN, "RHOV_IN", "Inlet vapor molar density");
+  r(RHO_OUT, "RHO_OUT", "Outlet mixture molar density");
+  r(RHOL_OUT, "RHOL_OUT", "Outlet liquid molar density");
+  r(RHOL1_OUT, "RHOL1_OUT", "Outlet liquid 1 molar density");
+  r(RHOL2_OUT, "RHOL2_OUT", "Outlet liquid 2 molar density");
+  r(RHOM_OUT, "RHOM_OUT", "Mixture mass density");
+  r(RHOV_OUT, "RHOV_OUT", "Outlet vapor molar density");
+  r(SIGMA1_IN, "SIGMA1_IN", nullptr);
+  r(SIGMA1, "SIGMA1", nullptr);
+  r(SOLMODE, "SOLMODE", nullptr);
+  r(T_IN, "T_IN", "Inlet temperature");
+  r(T_OUT, "T_OUT", "Outlet temperature");
+  r(TAU, "TAU", "Time constant");
+  r(V_PIPE, "V_PIPE", "Pipe volume");
+  r(V, "V", "Equivalent volume");
+  r(VCUM, "VCUM", nullptr);
+  r(VCUM_OLD, "VCUM_OLD", nullptr);
+  r(VEL, "VEL", "Outlet velocity");
+  r(VEL_IN, "VEL_IN", "Inlet velocity");
+  r(VEL_ABS, "VEL_ABS", nullptr);
+  r(VEL_IN_ABS, "VEL_IN_ABS", nullptr);
+  r(VF_IN, "VF_IN", "Inlet vapor phase molar fraction");
+  r(VF_OUT, "VF_OUT", "Outlet vapor phase molar fraction");
+  r(VISG, "VISG", "Outlet vapor viscosity");
+  r(VISG_IN, "VISG_IN", "Inlet vapor viscosity");
+  r(VISL, "VISL", "Outlet liquid viscosity");
+  r(VISL_IN, "VISL_IN", "Inlet liquid viscosity");
+  r(VISMX, "VISMX", "Outlet mixture viscosity");
+  r(VISMX_IN, "VISMX_IN", "Inlet mixture viscosity");
+  r(X_IN, "X_IN", "Inlet liquid mole fraction");
+  r(X1_IN, "X1_IN", "Inlet liquid 1 mole fraction");
+  r(X2_IN, "X2_IN", "Inlet liquid 2 mole fraction");
+  r(Y_IN, "Y_IN", "Inlet vapor mole fraction");
+  r(X_OUT, "X_OUT", "Outlet liquid mole fraction");
+  r(X1_OUT, "X1_OUT", "Outlet liquid 1 mole fraction");
+  r(X2_OUT, "X2_OUT", "Outlet liquid 2 mole fraction");
+  r(Y_OUT, "Y_OUT", "Outlet vapor mole fraction");
+  r(ZDELAY, "ZDELAY", nullptr);
+  r(Z_IN, "Z_IN", "Inlet mixture mole fraction");
+  r(Z_OUT, "Z_OUT", "Outlet mixture mole fraction");
+  r(IN_F_F, "IN_F_F", nullptr);
+  r(IN_F_P, "IN_F_P", nullptr);
+  r(IN_F_T, "IN_F_T", nullptr);
+  r(IN_F_Z, "IN_F_Z", nullptr);
+  r(IN_F_H, "IN_F_H", nullptr);
+  r(IN_F_AV, "IN_F_AV", nullptr);
+  r(IN_F_SLIP, "IN_F_SLIP", nullptr);
+  r(IN_F_TREV, "IN_F_TREV", nullptr);
+  r(IN_F_HREV, "IN_F_HREV", nullptr);
+  r(IN_F_ZREV, "IN_F_ZREV", nullptr);
+  r(IN_F_AVREV, "IN_F_AVREV", nullptr);
+  r(OUT_P_F, "OUT_P_F", nullptr);
+  r(OUT_P_P, "OUT_P_P", nullptr);
+  r(OUT_P_T, "OUT_P_T", nullptr);
+  r(OUT_P_Z, "OUT_P_Z", nullptr);
+  r(OUT_P_H, "OUT_P_H", nullptr);
+  r(OUT_P_AV, "OUT_P_AV", nullptr);
+  r(OUT_P_V, "OUT_P_V", nullptr);
+  r(OUT_P_SLIP, "OUT_P_SLIP", nullptr);
+  r(OUT_P_TREV, "OUT_P_TREV", nullptr);
+  r(OUT_P_HREV, "OUT_P_HREV", nullptr);
+  r(OUT_P_ZREV, "OUT_P_ZREV", nullptr);
+  r(OUT_P_AVREV, "OUT_P_AVREV", nullptr);
+  r(ZQ_PVAPI_SET1, "ZQ_PVAPI_SET1", nullptr);
+  r(PVAPI, "PVAPI", nullptr);
+  r(ZQ_PVAPO_SET1, "ZQ_PVAPO_SET1", nullptr);
+  r(PVAPO, "PVAPO", nullptr);
+  r(ZQ_PLIQI_SET1, "ZQ_PLIQI_SET1", nullptr);
+  r(PLIQI, "PLIQI", nullptr);
+  r(ZQ_PLIQO_SET1, "ZQ_PLIQO_SET1", nullptr);
+  r(PLIQO, "PLIQO", nullptr);
+  r(ZQ_PLIQWI_SET1, "ZQ_PLIQWI_SET1", nullptr);
+  r(PLIQWI, "PLIQWI", nullptr);
+  r(ZQ_PLIQWO_SET1, "ZQ_PLIQWO_SET1", nullptr);
+  r(PLIQWO, "PLIQWO", nullptr);
+  r(ZQ_PFLASH2I_SET1, "ZQ_PFLASH2I_SET1", nullptr);
+  r(PFLASH2I, "PFLASH2I", nullptr);
+  r(ZQ_PFLASH2O_SET1, "ZQ_PFLASH2O_SET1", nullptr);
+  r(PFLASH2O, "PFLASH2O", nullptr);
+  r(ZQ_PFLASH2WI_SET1, "ZQ_PFLASH2WI_SET1", nullptr);
+  r(PFLASH2WI, "PFLASH2WI", nullptr);
+  r(ZQ_PFLASH2WO_SET1, "ZQ_PFLASH2WO_SET1", nullptr);
+  r(PFLASH2WO, "PFLASH2WO", nullptr);
+  r(ZQ_PFLASH3I_SET1, "ZQ_PFLASH3I_SET1", nullptr);
+  r(PFLASH3I, "PFLASH3I", nullptr);
+  r(ZQ_PFLASH3O_SET1, "ZQ_PFLASH3O_SET1", nullptr);
+  r(PFLASH3O, "PFLASH3O", nullptr);
+  r(ZQ_PCALC_SET1, "ZQ_PCALC_SET1", nullptr);
+  // The points' DX is this pipe's equivalent length, itself the holder's.
+  ZQ_Type* points = r(PCALC, "PCALC", nullptr);
+  if (points != nullptr) points->ExternalsMap("DX\0L_EQV\0");
+  r(POLYMER, "POLYMER", nullptr);
+  r(SEGMENTS, "SEGMENTS", nullptr);
+  r(PS, "PS", "Polymer parachor");
+  r(ZMOMC_IN, "ZMOMC_IN", nullptr);
+  r(ZMOMC_OUT, "ZMOMC_OUT", nullptr);
+  r(ZMOMDELAY, "ZMOMDELAY", nullptr);
+  r(SFLOWC_IN, "SFLOWC_IN", nullptr);
+  r(SFLOWC_OUT, "SFLOWC_OUT", nullptr);
+  r(SFLOWDELAY, "SFLOWDELAY", nullptr);
+  r(SMOMC_IN, "SMOMC_IN", nullptr);
+  r(SMOMC_OUT, "SMOMC_OUT", nullptr);
+  r(SMOMDELAY, "SMOMDELAY", nullptr);
+  r(MWC, "MWC", nullptr);
+  r(SIGMA_NP_IN, "SIGMA_NP_IN", nullptr);
+  r(SIGMA_NP_OUT, "SIGMA_NP_OUT", nullptr);
+  r(SIGMA_P_IN, "SIGMA_P_IN", nullptr);
+  r(SIGMA_P_OUT, "SIGMA_P_OUT", nullptr);
+  r(RHOPOL_IN, "RHOPOL_IN", nullptr);
+  r(RHOPOL_OUT, "RHOPOL_OUT", nullptr);
+  r(X_NP_IN, "X_NP_IN", nullptr);
+  r(X_NP_OUT, "X_NP_OUT", nullptr);
+  r(X_P_, "X_P_", nullptr);
+  r(WPIN, "WPIN", nullptr);
+  r(WPOUT, "WPOUT", nullptr);
+  r(IN_F_ZMOMC, "IN_F_ZMOMC", nullptr);
+  r(IN_F_SMOMC, "IN_F_SMOMC", nullptr);
+  r(IN_F_SFLOWC, "IN_F_SFLOWC", nullptr);
+  r(OUT_P_ZMOMC, "OUT_P_ZMOMC", nullptr);
+  r(OUT_P_SMOMC, "OUT_P_SMOMC", nullptr);
+  r(OUT_P_SFLOWC, "OUT_P_SFLOWC", nullptr);
+}
+template void ZQ_PIPE_CDP2::members<vandor::Registrar>(vandor::Registrar&);
+
+void ZQ_PIPE_CDP2::dims() {
+  for (auto* x : {&X_IN, &X1_IN, &X2_IN, &Y_IN, &X_OUT, &X1_OUT, &X2_OUT, &Y_OUT, &ZDELAY, &Z_IN,
+                  &Z_OUT, &IN_F_Z, &IN_F_ZREV, &OUT_P_Z, &OUT_P_ZREV})
+    (**x).SetDim(*ComponentList);
+  (*PVAPI).SetDim(ZQ_PVAPI_SET1);
+  (*PVAPO).SetDim(ZQ_PVAPO_SET1);
+  (*PLIQI).SetDim(ZQ_PLIQI_SET1);
+  (*PLIQO).SetDim(ZQ_PLIQO_SET1);
+  (*PLIQWI).SetDim(ZQ_PLIQWI_SET1);
+  (*PLIQWO).SetDim(ZQ_PLIQWO_SET1);
+  (*PFLASH2I).SetDim(ZQ_PFLASH2I_SET1);
+  (*PFLASH2O).SetDim(ZQ_PFLASH2O_SET1);
+  (*PFLASH2WI).SetDim(ZQ_PFLASH2WI_SET1);
+  (*PFLASH2WO).SetDim(ZQ_PFLASH2WO_SET1);
+  (*PFLASH3I).SetDim(ZQ_PFLASH3I_SET1);
+  (*PFLASH3O).SetDim(ZQ_PFLASH3O_SET1);
+  (*PCALC).SetDim(ZQ_PCALC_SET1);
+  (*PS).SetDim(SEGMENTS);
+  (*SFLOWC_IN).SetDim(SEGMENTS);
+  (*SFLOWC_OUT).SetDim(SEGMENTS);
+  (*SFLOWDELAY).SetDim(SEGMENTS);
+  (*MWC).SetDim(*ComponentList);
+  for (auto* x : {&X_NP_IN, &X_NP_OUT, &X_P_}) (**x).SetDim(*ComponentList);
+  (*IN_F_SFLOWC).SetDim(SEGMENTS);
+  (*OUT_P_SFLOWC).SetDim(SEGMENTS);
+}
+
+template <class A>
+void ZQ_PIPE_CDP2::globalDefaults(A& a) {
+  a(1, *DELTA_T, 5.0);
+  a(2, *EPS, 1e-5);
+  a(3, *GLOBALPDRIVEN, false);
+  a(4, *GLOBALRFLOW, false);
+  a(5, *GLOBALTIMESCALER, 3600.0);
+  a(6, *PI, 3.141593);
+  a(7, *T_MAX, 1995.0);
+  a(8, *T_MIN, -214.0);
+  a(9, *UCF1, 3600.0);
+  a(10, *UCF12, 273.15);
+  a(11, *UCF13, 1e-4);
+  a(12, *UCF15, 1000.0);
+  a(13, *UCF3, 100000.0);
+  a(14, *UCF6, 0.0036);
+}
+
+template <class A>
+void ZQ_PIPE_CDP2::internalSets(A& a) {
+  using vandor::pipes::PhaseCase;
+  const PhaseCase p = vandor::pipes::SelectedPhaseCase(*VALIDPHASES);
+  a.presence(15, ZQ_PVAPI_SET1, p == PhaseCase::Vapour);
+  a.presence(16, ZQ_PVAPO_SET1, p == PhaseCase::Vapour);
+  a.presence(17, ZQ_PLIQI_SET1, p == PhaseCase::Liquid);
+  a.presence(18, ZQ_PLIQO_SET1, p == PhaseCase::Liquid);
+  a.presence(19, ZQ_PLIQWI_SET1, p == PhaseCase::LiquidFreeWater);
+  a.presence(20, ZQ_PLIQWO_SET1, p == PhaseCase::LiquidFreeWater);
+  a.presence(21, ZQ_PFLASH2I_SET1, p == PhaseCase::VapourLiquid);
+  a.presence(22, ZQ_PFLASH2O_SET1, p == PhaseCase::VapourLiquid);
+  a.presence(23, ZQ_PFLASH2WI_SET1, p == PhaseCase::VapourLiquidFreeWater);
+  a.presence(24, ZQ_PFLASH2WO_SET1, p == PhaseCase::VapourLiquidFreeWater);
+  a.presence(25, ZQ_PFLASH3I_SET1, p == PhaseCase::VapourLiquidLiquid);
+  a.presence(26, ZQ_PFLASH3O_SET1, p == PhaseCase::VapourLiquidLiquid);
+  a.set(27, ZQ_PCALC_SET1, ZQ_IntSetValue("1\":2\""));
+}
+
+template <class A>
+void ZQ_PIPE_CDP2::assignments(A& a) {
+  using vandor::dsl::each;
+  using vandor::pipes::PhaseCase;
+  a(28, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
+  a(29, POLYMERPROP, "No");
+  a(30, PFREFFECT, "No");
+  a(31, Q, 0);
+  a(32, QR.SPEC(), ZQ_Fixed);
+  a(33, QR, 0);
+  a(34, REYNO_ABS.LOWER(), 0.0);
+  a(35, REYNO_IN_ABS.LOWER(), 0.0);
+  a(36, TAU.UPPER(), 1e20);
+  a(37, VCUM.SPEC(), ZQ_Initial);
+  a(38, VCUM, 0.0);
+  a(39, VEL_ABS.LOWER(), 0.0);
+  a(40, VEL_IN_ABS.LOWER(), 0.0);
+  // Even start fractions, the count taken afresh for every element; one
+  // array finished before the next.
+  auto even = [&] { return 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()); };
+  auto evenly = [&](int seq, ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION>& z) {
+    for (const char* c : each(ComponentList)) a(seq, z(c), even());
+  };
+  int seq = 41;
+  for (auto* z : {&X_IN, &X1_IN, &X2_IN, &Y_IN, &X_OUT, &X1_OUT, &X2_OUT, &Y_OUT, &ZDELAY, &Z_IN,
+                  &Z_OUT, &IN_F_Z})
+    evenly(seq++, *z);
+  a(53, IN_F_AV, 1.0);
+  a(54, IN_F_SLIP, 1.0);
+  evenly(55, IN_F_ZREV);
+  a(56, IN_F_AVREV, 1.0);
+  evenly(57, OUT_P_Z);
+  a(58, OUT_P_AV, 1.0);
+  a(59, OUT_P_SLIP, 1.0);
+  evenly(60, OUT_P_ZREV);
+  a(61, OUT_P_AVREV, 1.0);
+  // Flow keeps its direction unless the flowsheet both allows reversal and
+  // drives the pipe by pressure.
+  if (!(static_cast<bool>((*GLOBALRFLOW).v()) && static_cast<bool>((*PDRIVEN).v()))) {
+    a(62, OUT_P_F.LOWER(), 0.0);
+    a(63, IN_F_F.LOWER(), 0.0);
+    a(64, FVOL.LOWER(), 0.0);
+    a(65, REYNO.LOWER(), 0.0);
+    a(66, REYNO_IN.LOWER(), 0.0);
+    a(67, VEL.LOWER(), 0.0);
+    a(68, VEL_IN.LOWER(), 0.0);
+  }
+  ZQ_COMPONENTLIST& list = *ComponentList;
+  a(69, POLYMER, list.OPTIONS("POLYMER").v());
+  a(70, SEGMENTS, list.OPTIONS("SEGMENTS").v());
+  for (const char* s : each(SEGMENTS)) a(71, PS(s), 181.8);
+  if (!vandor::dsl::is(POLYMERPROP, "Yes")) return;
+  // The polymer switch of the active pair's element 1, inlet then outlet.
+  auto polymer = [&](int seq, auto& in, auto& out) {
+    a(seq, in(1).POLYMER_FLAG, "yes");
+    a(seq + 1, in(1).POLYMER_SET, SEGMENTS.v());
+    a(seq + 2, out(1).POLYMER_FLAG, "yes");
+    a(seq + 3, out(1).POLYMER_SET, SEGMENTS.v());
+  };
+  switch (vandor::pipes::SelectedPhaseCase(*VALIDPHASES)) {
+    case PhaseCase::Liquid: polymer(72, PLIQI, PLIQO); break;
+    case PhaseCase::LiquidFreeWater: polymer(76, PLIQWI, PLIQWO); break;
+    case PhaseCase::VapourLiquid: polymer(80, PFLASH2I, PFLASH2O); break;
+    case PhaseCase::VapourLiquidFreeWater: polymer(84, PFLASH2WI, PFLASH2WO); break;
+    case PhaseCase::VapourLiquidLiquid: polymer(88, PFLASH3I, PFLASH3O); break;
+    default: break;
+  }
+}
+template void ZQ_PIPE_CDP2::globalDefaults<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_PIPE_CDP2::internalSets<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_PIPE_CDP2::assignments<vandor::Assigner>(vandor::Assigner&);
+
+template <class M>
+void ZQ_PIPE_CDP2::equationsBody(M& m) {
+  using vandor::pipes::PhaseCase;
+  const vandor::pipes::TwoPointLayout& l = vandor::eq::SetUpChoice<M>(
+      m_layout, m_decided, [this] { return vandor::pipes::TwoPointOptions(*this); });
+  const PhaseCase phases = l.phases;
+  // Each end's property sub-model works at that end's state and hands its
+  // phase properties back; compositions over the components the element
+  // and the pipe share.
+  vandor::column::SubModelLinks links(m, phases);
+  // Vapour ends: the outlet's enthalpy, the inlet's molar weight.
+  {
+    using F = ZQ_PROPS_VAPOR;
+    links.tie(1, PVAPI, PhaseCase::Vapour, &F::T, T_IN);
+    links.tie(2, PVAPI, PhaseCase::Vapour, &F::P, P_IN);
+    links.tieEach(3, PVAPI, PhaseCase::Vapour, &F::Y, Z_IN, ComponentList);
+    links.tie(4, PVAPI, PhaseCase::Vapour, &F::RHOV, RHOV_IN);
+    links.tie(5, PVAPI, PhaseCase::Vapour, &F::MWV, MWV);
+    links.tie(6, PVAPO, PhaseCase::Vapour, &F::T, T_OUT);
+    links.tie(7, PVAPO, PhaseCase::Vapour, &F::P, P_OUT);
+    links.tieEach(8, PVAPO, PhaseCase::Vapour, &F::Y, Z_OUT, ComponentList);
+    links.tie(9, PVAPO, PhaseCase::Vapour, &F::HV, H_OUT);
+    links.tie(10, PVAPO, PhaseCase::Vapour, &F::RHOV, RHOV_OUT);
+  }
+  // Liquid ends, alike.
+  {
+    using F = ZQ_PROPS_LIQUID;
+    links.tie(11, PLIQI, PhaseCase::Liquid, &F::T, T_IN);
+    links.tie(12, PLIQI, PhaseCase::Liquid, &F::P, P_IN);
+    links.tieEach(13, PLIQI, PhaseCase::Liquid, &F::X, Z_IN, ComponentList);
+    links.tie(14, PLIQI, PhaseCase::Liquid, &F::RHOL, RHOL_IN);
+    links.tie(15, PLIQI, PhaseCase::Liquid, &F::MWL, MWL);
+    links.tie(16, PLIQO, PhaseCase::Liquid, &F::T, T_OUT);
+    links.tie(17, PLIQO, PhaseCase::Liquid, &F::P, P_OUT);
+    links.tieEach(18, PLIQO, PhaseCase::Liquid, &F::X, Z_OUT, ComponentList);
+    links.tie(19, PLIQO, PhaseCase::Liquid, &F::HL, H_OUT);
+    links.tie(20, PLIQO, PhaseCase::Liquid, &F::RHOL, RHOL_OUT);
+  }
+  // Liquid ends with free water.
+  {
+    using F = ZQ_PROPS_LWE;
+    links.tie(21, PLIQWI, PhaseCase::LiquidFreeWater, &F::T, T_IN);
+    links.tie(22, PLIQWI, PhaseCase::LiquidFreeWater, &F::P, P_IN);
+    links.tieEach(23, PLIQWI, PhaseCase::LiquidFreeWater, &F::Z, Z_IN, ComponentList);
+    links.tieEach(24, PLIQWI, PhaseCase::LiquidFreeWater, &F::X1, X1_IN, ComponentList);
+    links.tieEach(25, PLIQWI, PhaseCase::LiquidFreeWater, &F::X2, X2_IN, ComponentList);
+    links.tie(26, PLIQWI, PhaseCase::LiquidFreeWater, &F::LF1, LF1_IN);
+    links.tie(27, PLIQWI, PhaseCase::LiquidFreeWater, &F::LF2, LF2_IN);
+    links.tie(28, PLIQWI, PhaseCase::LiquidFreeWater, &F::HL1, HL1_IN);
+    links.tie(29, PLIQWI, PhaseCase::LiquidFreeWater, &F::HL2, HL2_IN);
+    links.tie(30, PLIQWI, PhaseCase::LiquidFreeWater, &F::RHOL1, RHOL1_IN);
+    links.tie(31, PLIQWI, PhaseCase::LiquidFreeWater, &F::RHOL2, RHOL2_IN);
+    links.tie(32, PLIQWI, PhaseCase::LiquidFreeWater, &F::MWL1, MWL1);
+    links.tie(33, PLIQWI, PhaseCase::LiquidFreeWater, &F::MWL2, MWL2);
+    links.tie(34, PLIQWO, PhaseCase::LiquidFreeWater, &F::T, T_OUT);
+    links.tie(35, PLIQWO, PhaseCase::LiquidFreeWater, &F::P, P_OUT);
+    links.tieEach(36, PLIQWO, PhaseCase::LiquidFreeWater, &F::Z, Z_OUT, ComponentList);
+    links.tieEach(37, PLIQWO, PhaseCase::LiquidFreeWater, &F::X1, X1_OUT, ComponentList);
+    links.tieEach(38, PLIQWO, PhaseCase::LiquidFreeWater, &F::X2, X2_OUT, ComponentList);
+    links.tie(39, PLIQWO, PhaseCase::LiquidFreeWater, &F::LF1, LF1_OUT);
+    links.tie(40, PLIQWO, PhaseCase::LiquidFreeWater, &F::LF2, LF2_OUT);
+    links.tie(41, PLIQWO, PhaseCase::LiquidFreeWater, &F::H, H_OUT);
+    links.tie(42, PLIQWO, PhaseCase::LiquidFreeWater, &F::HL1, HL1_OUT);
+    links.tie(43, PLIQWO, PhaseCase::LiquidFreeWater, &F::HL2, HL2_OUT);
+    links.tie(44, PLIQWO, PhaseCase::LiquidFreeWater, &F::RHOL1, RHOL1_OUT);
+    links.tie(45, PLIQWO, PhaseCase::LiquidFreeWater, &F::RHOL2, RHOL2_OUT);
+    links.tie(46, PLIQWO, PhaseCase::LiquidFreeWater, &F::MWL1, MWL1_OUT);
+    links.tie(47, PLIQWO, PhaseCase::LiquidFreeWater, &F::MWL2, MWL2_OUT);
+  }
+  // Two-phase ends.
+  {
+    using F = ZQ_PROPS_FLASH2;
+    links.tie(48, PFLASH2I, PhaseCase::VapourLiquid, &F::T, T_IN);
+    links.tie(49, PFLASH2I, PhaseCase::VapourLiquid, &F::P, P_IN);
+    links.tieEach(50, PFLASH2I, PhaseCase::VapourLiquid, &F::Z, Z_IN, ComponentList);
+    links.tieEach(51, PFLASH2I, PhaseCase::VapourLiquid, &F::X, X_IN, ComponentList);
+    links.tieEach(52, PFLASH2I, PhaseCase::VapourLiquid, &F::Y, Y_IN, ComponentList);
+    links.tie(53, PFLASH2I, PhaseCase::VapourLiquid, &F::LF, LF_IN);
+    links.tie(54, PFLASH2I, PhaseCase::VapourLiquid, &F::VF, VF_IN);
+    links.tie(55, PFLASH2I, PhaseCase::VapourLiquid, &F::HL, HL_IN);
+    links.tie(56, PFLASH2I, PhaseCase::VapourLiquid, &F::HV, HV_IN);
+    links.tie(57, PFLASH2I, PhaseCase::VapourLiquid, &F::RHOL, RHOL_IN);
+    links.tie(58, PFLASH2I, PhaseCase::VapourLiquid, &F::RHOV, RHOV_IN);
+    links.tie(59, PFLASH2I, PhaseCase::VapourLiquid, &F::MWL, MWL);
+    links.tie(60, PFLASH2I, PhaseCase::VapourLiquid, &F::MWV, MWV);
+    links.tie(61, PFLASH2O, PhaseCase::VapourLiquid, &F::T, T_OUT);
+    links.tie(62, PFLASH2O, PhaseCase::VapourLiquid, &F::P, P_OUT);
+    links.tieEach(63, PFLASH2O, PhaseCase::VapourLiquid, &F::Z, Z_OUT, ComponentList);
+    links.tieEach(64, PFLASH2O, PhaseCase::VapourLiquid, &F::X, X_OUT, ComponentList);
+    links.tieEach(65, PFLASH2O, PhaseCase::VapourLiquid, &F::Y, Y_OUT, ComponentList);
+    links.tie(66, PFLASH2O, PhaseCase::VapourLiquid, &F::LF, LF_OUT);
+    links.tie(67, PFLASH2O, PhaseCase::VapourLiquid, &F::VF, VF_OUT);
+    links.tie(68, PFLASH2O, PhaseCase::VapourLiquid, &F::H, H_OUT);
+    links.tie(69, PFLASH2O, PhaseCase::VapourLiquid, &F::HL, HL_OUT);
+    links.tie(70, PFLASH2O, PhaseCase::VapourLiquid, &F::HV, HV_OUT);
+    links.tie(71, PFLASH2O, PhaseCase::VapourLiquid, &F::RHOL, RHOL_OUT);
+    links.tie(72, PFLASH2O, PhaseCase::VapourLiquid, &F::RHOV, RHOV_OUT);
+    links.tie(73, PFLASH2O, PhaseCase::VapourLiquid, &F::MWL, MWL_OUT);
+    links.tie(74, PFLASH2O, PhaseCase::VapourLiquid, &F::MWV, MWV_OUT);
+  }
+  // Two-phase ends with free water.
+  {
+    using F = ZQ_PROPS_FLASH2W;
+    links.tie(75, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::T, T_IN);
+    links.tie(76, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::P, P_IN);
+    links.tieEach(77, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::Z, Z_IN, ComponentList);
+    links.tieEach(78, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::X1, X1_IN, ComponentList);
+    links.tieEach(79, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::X2, X2_IN, ComponentList);
+    links.tieEach(80, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::Y, Y_IN, ComponentList);
+    links.tie(81, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::LF1, LF1_IN);
+    links.tie(82, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::LF2, LF2_IN);
+    links.tie(83, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::VF, VF_IN);
+    links.tie(84, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::HL1, HL1_IN);
+    links.tie(85, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::HL2, HL2_IN);
+    links.tie(86, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::HV, HV_IN);
+    links.tie(87, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::RHOL1, RHOL1_IN);
+    links.tie(88, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::RHOL2, RHOL2_IN);
+    links.tie(89, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::RHOV, RHOV_IN);
+    links.tie(90, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::MWV, MWV);
+    links.tie(91, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::MWL1, MWL1);
+    links.tie(92, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::MWL2, MWL2);
+    links.tie(93, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::T, T_OUT);
+    links.tie(94, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::P, P_OUT);
+    links.tieEach(95, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::Z, Z_OUT, ComponentList);
+    links.tieEach(96, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::X1, X1_OUT, ComponentList);
+    links.tieEach(97, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::X2, X2_OUT, ComponentList);
+    links.tieEach(98, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::Y, Y_OUT, ComponentList);
+    links.tie(99, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::LF1, LF1_OUT);
+    links.tie(100, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::LF2, LF2_OUT);
+    links.tie(101, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::VF, VF_OUT);
+    links.tie(102, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::H, H_OUT);
+    links.tie(103, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::HL1, HL1_OUT);
+    links.tie(104, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::HL2, HL2_OUT);
+    links.tie(105, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::HV, HV_OUT);
+    links.tie(106, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::RHOL1, RHOL1_OUT);
+    links.tie(107, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::RHOL2, RHOL2_OUT);
+    links.tie(108, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::RHOV, RHOV_OUT);
+    links.tie(109, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::MWV, MWV_OUT);
+    links.tie(110, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::MWL1, MWL1_OUT);
+    links.tie(111, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::MWL2, MWL2_OUT);
+  }
+  // Three-phase ends.
+  {
+    using F = ZQ_PROPS_FLASH3;
+    links.tie(112, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::T, T_IN);
+    links.tie(113, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::P, P_IN);
+    links.tieEach(114, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::Z, Z_IN, ComponentList);
+    links.tieEach(115, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::X1, X1_IN, ComponentList);
+    links.tieEach(116, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::X2, X2_IN, ComponentList);
+    links.tieEach(117, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::Y, Y_IN, ComponentList);
+    links.tie(118, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::LF1, LF1_IN);
+    links.tie(119, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::LF2, LF2_IN);
+    links.tie(120, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::VF, VF_IN);
+    links.tie(121, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::HL1, HL1_IN);
+    links.tie(122, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::HL2, HL2_IN);
+    links.tie(123, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::HV, HV_IN);
+    links.tie(124, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::RHOL1, RHOL1_IN);
+    links.tie(125, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::RHOL2, RHOL2_IN);
+    links.tie(126, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::RHOV, RHOV_IN);
+    links.tie(127, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::MWV, MWV);
+    links.tie(128, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::MWL1, MWL1);
+    links.tie(129, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::MWL2, MWL2);
+    links.tie(130, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::T, T_OUT);
+    links.tie(131, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::P, P_OUT);
+    links.tieEach(132, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::Z, Z_OUT, ComponentList);
+    links.tieEach(133, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::X1, X1_OUT, ComponentList);
+    links.tieEach(134, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::X2, X2_OUT, ComponentList);
+    links.tieEach(135, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::Y, Y_OUT, ComponentList);
+    links.tie(136, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::LF1, LF1_OUT);
+    links.tie(137, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::LF2, LF2_OUT);
+    links.tie(138, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::VF, VF_OUT);
+    links.tie(139, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::H, H_OUT);
+    links.tie(140, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::HL1, HL1_OUT);
+    links.tie(141, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::HL2, HL2_OUT);
+    links.tie(142, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::HV, HV_OUT);
+    links.tie(143, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::RHOL1, RHOL1_OUT);
+    links.tie(144, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::RHOL2, RHOL2_OUT);
+    links.tie(145, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::RHOV, RHOV_OUT);
+    links.tie(146, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::MWV, MWV_OUT);
+    links.tie(147, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::MWL1, MWL1_OUT);
+    links.tie(148, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::MWL2, MWL2_OUT);
+  }
+  using namespace vandor::dsl;
+  vandor::pipes::two_point::Geometry(m, 149, 149, AREA_PIPE, *PI, *DIAM, V_PIPE, V, *L);
+
+  // The end states.  With reverse flow the entry end follows the sign of
+  // IN_F_F (the inlet port at 0): against the forward direction the
+  // outlet port's reverse state enters, and the inlet port's reverse state
+  // is what leaves.
+  m.block(152, [&] {
+    if (l.reverse) {
+      m.cond(
+          3, IN_F_F >= 0,
+          [&] {
+            m.eq(152, IN_F_P == P_IN);
+            m.eq(153, IN_F_T == T_IN);
+            for (const char* c : each(ComponentList)) m.eq(154, IN_F_Z(c) == Z_IN(c));
+            m.eq(155, IN_F_H == H_IN);
+            m.eq(156, OUT_P_P == P_OUT);
+            m.eq(157, OUT_P_T == T_OUT);
+            for (const char* c : each(ComponentList)) m.eq(158, OUT_P_Z(c) == Z_OUT(c));
+            m.eq(159, OUT_P_H == H_OUT);
+            m.eq(160, IN_F_TREV == T_IN);
+            m.eq(161, IN_F_HREV == H_IN);
+            for (const char* c : each(ComponentList)) m.eq(162, IN_F_ZREV(c) == Z_IN(c));
+          },
+          [&] {
+            m.eq(163, OUT_P_P == P_IN);
+            m.eq(164, OUT_P_TREV == T_IN);
+            for (const char* c : each(ComponentList)) m.eq(165, OUT_P_ZREV(c) == Z_IN(c));
+            m.eq(166, OUT_P_HREV == H_IN);
+            m.eq(167, IN_F_P == P_OUT);
+            m.eq(168, IN_F_TREV == T_OUT);
+            for (const char* c : each(ComponentList)) m.eq(169, IN_F_ZREV(c) == Z_OUT(c));
+            m.eq(170, IN_F_HREV == H_OUT);
+            m.eq(171, OUT_P_T == T_IN);
+            m.eq(172, OUT_P_H == H_IN);
+            for (const char* c : each(ComponentList)) m.eq(173, OUT_P_Z(c) == Z_IN(c));
+          });
+    } else {
+      m.eq(174, IN_F_P == P_IN);
+      m.eq(175, IN_F_T == T_IN);
+      for (const char* c : each(ComponentList)) m.eq(176, IN_F_Z(c) == Z_IN(c));
+      m.eq(177, IN_F_H == H_IN);
+      m.eq(178, OUT_P_P == P_OUT);
+      m.eq(179, OUT_P_T == T_OUT);
+      for (const char* c : each(ComponentList)) m.eq(180, OUT_P_Z(c) == Z_OUT(c));
+      m.eq(181, OUT_P_H == H_OUT);
+    }
+  });
+  m.block(153, [&] { m.eq(182, OUT_P_AV == IN_F_AV); });
+  m.block(154, [&] {
+    if (l.reverse) m.eq(183, IN_F_AVREV == OUT_P_AVREV);
+  });
+  m.block(155, [&] { m.eq(184, OUT_P_SLIP == IN_F_SLIP); });
+  m.block(156, [&] { m.eq(185, IN_F_F == OUT_P_F); });
+  // With the plug-flow delay the outlet takes the delayed composition
+  // ("ZQ_Eqn186", with the delay's own block; not built yet).
+  m.block(157, [&] {
+    if (!l.delay)
+      for (const char* c : each(ComponentList)) m.eq(187, Z_IN(c) == Z_OUT(c));
+  });
+  m.block(158, [&] { m.eq(188, 1.0 == OUT_P_V * RHO_OUT); });
+
+  // Block 159, the plug-flow delay, is not built yet: its block number stays.
+
+  // Flows and velocities carry the flow's sign; their magnitudes feed the
+  // friction.  Against the forward direction the signed values are the
+  // magnitudes' negatives (no subtraction at the root there: the sum).
+  ZQ_REALPARAMETER& ucf1 = *UCF1;
+  m.block(160, [&] { m.eq(202, IN_F_F == FVOL * RHO_OUT); });
+  m.block(161, [&] { m.eq(203, IN_F_F == (ucf1 * VEL_IN) * (AREA_PIPE * RHO_IN)); });
+  m.block(162, [&] { m.eq(204, IN_F_F == (ucf1 * VEL) * (AREA_PIPE * RHO_OUT)); });
+  m.block(163, [&] {
+    if (l.reverse) {
+      m.cond(
+          13, IN_F_F >= 0,
+          [&] {
+            m.eq(205, VEL == VEL_ABS);
+            m.eq(206, VEL_IN == VEL_IN_ABS);
+            m.eq(207, REYNO == REYNO_ABS);
+            m.eq(208, REYNO_IN == REYNO_IN_ABS);
+          },
+          [&] {
+            m.eq(209, VEL + VEL_ABS);
+            m.eq(210, VEL_IN + VEL_IN_ABS);
+            m.eq(211, REYNO + REYNO_ABS);
+            m.eq(212, REYNO_IN + REYNO_IN_ABS);
+          });
+    } else {
+      m.eq(213, VEL == VEL_ABS);
+      m.eq(214, VEL_IN == VEL_IN_ABS);
+      m.eq(215, REYNO == REYNO_ABS);
+      m.eq(216, REYNO_IN == REYNO_IN_ABS);
+    }
+  });
+
+  vandor::pipes::two_point::MixtureProperties(m, 164, *this, phases, kInletShareCall,
+                                              kOutletShareCall);
+  vandor::pipes::two_point::EnergyBalance(m, 165, *this, l.heat, H_IN, l.delay,
+                                          kEnthalpyChangeCall, kDutyCall);
+  vandor::pipes::two_point::Viscosities(m, 168, *this, phases, l.polymer, kViscosityCalls);
+  vandor::pipes::two_point::FlowRegime(m, 171, *this, phases, l.polymer, kSurfaceTensionCalls,
+                                       kInletFrictionCall, kOutletFrictionCall);
+
+  // The two pressure-drop points, each at its own end.
+  using End = vandor::pipes::two_point::PointEnd;
+  const bool mixture = phases == PhaseCase::Vapour || phases == PhaseCase::Liquid ||
+                       phases == PhaseCase::LiquidFreeWater;
+  for (int i : {1, 2}) {
+    const bool inlet = i == 1;
+    const End e = inlet ? End{P_IN, VEL_IN_ABS, MW, RHO_IN, MWL, MWV, RHOL_IN, RHOV_IN, VISL_IN, VISG_IN,
+                              SIGMA1_IN, REYNO_IN_ABS, FTP_IN, LFVOL_IN, DP_FR_IN, DP_ELV_IN, DP_ACC_IN}
+                        : End{P_OUT, VEL_ABS, MW, RHO_OUT, MWL_OUT, MWV_OUT, RHOL_OUT, RHOV_OUT, VISL,
+                              VISG, SIGMA1, REYNO_ABS, FTP, LFVOL, DP_FR_OUT, DP_ELV_OUT, DP_ACC_OUT};
+    vandor::pipes::two_point::PointTies(m, inlet ? 176 : 189, inlet ? 296 : 315, PCALC(i), mixture, e);
+  }
+  vandor::pipes::two_point::PressureDrop(m, 202, *this, l.reverse, l.driven);
+
+  // Block 209, the polymer attributes, is not built yet: its block number
+  // stays.
+}
+
+VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP2)
+VR_MODEL_EXPORTS(PIPE_CDP2)

@@ -1,0 +1,317 @@
+// Two-point pipe with reverse flow (ZQ_PIPE_CDP2): a pipe described by the
+// state at its two ends, made to be held by a pipe block of a library built
+// on this one.  It has no ports: its stream variables (IN_F_F ... OUT_P_AVREV)
+// are tied by the holder to the holder's own ports, and its geometry and
+// options are references to the holder's members.  No model of this
+// library holds it; it runs here at top level, where the flowsheet stands in
+// for the holder (the references become stand-ins set by path: P.DIAM,
+// P.L_EQV, P.VALIDPHASES).
+//
+// What a holder supplies: DIAM, L, L_EQV, RUFF, EFF, ANGLE, CERO_VEL and,
+// under "Thermal", U, QAD, TAMB_IN, TAMB_OUT; the options VALIDPHASES,
+// HTOPT, HTSPEC, HFLUX, HLDTYP, FRICTYP and the logical PDRIVEN; the inlet
+// stream IN_F_F (pressure-driven: OUT_P_P instead), IN_F_P, IN_F_T, IN_F_H
+// consistent with IN_F_T, IN_F_Z, IN_F_AV, IN_F_SLIP; with reverse flow also
+// OUT_P_TREV, OUT_P_HREV, OUT_P_ZREV and OUT_P_AVREV.
+//
+// VALIDPHASES selects one property sub-model pair (inlet I, outlet O):
+// "Vapor-Only" PVAP, "Liquid-Only" PLIQ, "Liquid-FreeWater" PLIQW,
+// "Vapor-Liquid" PFLASH2, "Vapor-Liquid-FreeWater" PFLASH2W,
+// "Vapor-Liquid-Liquid" PFLASH3; the other arrays stay empty.  The points
+// PCALC(1) (inlet) and PCALC(2) (outlet) are ZQ_PIPEPRESCALC; their DX
+// resolves to this pipe's L_EQV, itself followed up to the holder.
+//
+// Flow may reverse only when the flowsheet's GLOBALRFLOW and PDRIVEN are
+// both true; otherwise seven flow-direction variables are bounded below by 0
+// (a negative flow then ends in a bound-limited failure, not a crash).
+// With reversal the entry end follows the sign of IN_F_F (the inlet port
+// at 0).  Options are read when the equations are set up; the host
+// rebuilds after an option change.
+//
+// As the model is written:
+//  - under "Liquid-Only" the outlet density is the inlet liquid density
+//    (it does not follow the outlet temperature), and a single phase keeps
+//    the inlet molar weight at the outlet and at both points;
+//  - "Adiabatic", "Constant temperature" and "Linear temperature profile"
+//    all give the duty from QR within the temperature limits: a
+//    constant-temperature pipe needs QR freed and T_OUT fixed by the holder;
+//  - IN_F_H must agree with IN_F_T: the inlet element is tied by
+//    temperature, the energy balance uses the enthalpy;
+//  - at zero flow H_DIFF is 0 whatever the duty (a heated pipe has no
+//    steady state at rest);
+//  - friction beyond the points' DPMAX is clipped silently by the points;
+//  - DIAM = 0, zero viscosities or RHOM_OUT <= 0 give a non-finite
+//    residual, which the host reports by model and equation name.
+// The plug-flow delay (PFREFFECT "Yes") and the polymer attributes are not
+// built yet: their blocks stay empty, and with the delay on the energy
+// balance and the outlet composition have no equation.
+#pragma once
+#include "framework/framework.h"
+#include "framework/external.h"
+#include "models/pipes/pipe_options.h"
+#include "models/pipes/pipeprescalc.h"
+#include "models/pipes/two_point/phase_case.h"
+#include "platform/base/ferrant.h"
+#include "platform/base/free_water_models.h"
+#include "platform/base/property_models.h"
+#include "platform/base/three_phase_models.h"
+
+class ZQ_PIPE_CDP2 : public ZQ_Frame<ZQ_PIPE_CDP2, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_PIPE_CDP2(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model PIPE_CDP2\t2006.5"; }
+
+  ZQ_Global<ZQ_REALPARAMETER> DELTA_T;
+  ZQ_Global<ZQ_REALPARAMETER> EPS;
+  ZQ_Global<ZQ_LOGICALPARAMETER> GLOBALPDRIVEN;
+  ZQ_Global<ZQ_LOGICALPARAMETER> GLOBALRFLOW;
+  ZQ_Global<ZQ_TIMESCALERPARAMETER> GLOBALTIMESCALER;
+  ZQ_Global<ZQ_REALPARAMETER> PI;
+  ZQ_Global<ZQ_REALPARAMETER> T_MAX;
+  ZQ_Global<ZQ_REALPARAMETER> T_MIN;
+  ZQ_Global<ZQ_REALPARAMETER> UCF1;
+  ZQ_Global<ZQ_REALPARAMETER> UCF12;
+  ZQ_Global<ZQ_REALPARAMETER> UCF13;
+  ZQ_Global<ZQ_REALPARAMETER> UCF15;
+  ZQ_Global<ZQ_REALPARAMETER> UCF3;
+  ZQ_Global<ZQ_REALPARAMETER> UCF6;
+  ZQ_External<ZQ_ANGLE_RAD> ANGLE;
+  ZQ_External<ZQ_CONSTANT> CERO_VEL;
+  ZQ_External<ZQ_LENGTH> DIAM;
+  ZQ_External<ZQ_FRACTION> EFF;
+  ZQ_External<ZQ_FRICTIONTYPE> FRICTYP;
+  ZQ_External<ZQ_YESNO> HFLUX;
+  ZQ_External<ZQ_HOLDUPTYPE> HLDTYP;
+  ZQ_External<ZQ_PIPHTOPTION> HTOPT;
+  ZQ_External<ZQ_YESNO> HTSPEC;
+  ZQ_External<ZQ_LENGTH> L;
+  ZQ_External<ZQ_LENGTH> L_EQV;
+  ZQ_External<ZQ_LOGICALPARAMETER> PDRIVEN;
+  ZQ_External<ZQ_HEAT_FLUX_LIN> QAD;
+  ZQ_External<ZQ_LENGTH> RUFF;
+  ZQ_External<ZQ_TEMPERATURE> TAMB_IN;
+  ZQ_External<ZQ_TEMPERATURE> TAMB_OUT;
+  ZQ_External<ZQ_HEAT_TRANS_COEFF> U;
+  ZQ_External<ZQ_VALIDFWPHASETYPE> VALIDPHASES;
+  ZQ_TIMESCALERPARAMETER TIMESCALER;
+  ZQ_YESNO POLYMERPROP;
+  ZQ_YESNO PFREFFECT;
+  ZQ_AREA AREA_PIPE;
+  ZQ_FRACTION BETA_IN;
+  ZQ_FRACTION BETA_OUT;
+  ZQ_PRESS_DIFF DP_ACC;
+  ZQ_PRESS_DIFF DP_ACC_IN;
+  ZQ_PRESS_DIFF DP_ACC_OUT;
+  ZQ_PRESS_DIFF DP_FR;
+  ZQ_PRESS_DIFF DP_FR_IN;
+  ZQ_PRESS_DIFF DP_FR_OUT;
+  ZQ_PRESS_DIFF DP_ELV;
+  ZQ_PRESS_DIFF DP_ELV_IN;
+  ZQ_PRESS_DIFF DP_ELV_OUT;
+  ZQ_VELOCITY ERO_VEL;
+  ZQ_FRICFACTOR FTP_IN;
+  ZQ_FRICFACTOR FTP;
+  ZQ_FLOW_VOL_REV FVOL;
+  ZQ_FLOW_VOL FVOL_ABS;
+  ZQ_FLOW_VOL FVOL0;
+  ZQ_NOTYPE HDELAY;
+  ZQ_ENTH_MOL H_DIFF;
+  ZQ_ENTH_MOL H_IN;
+  ZQ_ENTH_MOL H_OUT;
+  ZQ_ENTH_MOL_LIQ HL_IN;
+  ZQ_ENTH_MOL_LIQ HL1_IN;
+  ZQ_ENTH_MOL_LIQ HL2_IN;
+  ZQ_ENTH_MOL_VAP HV_IN;
+  ZQ_ENTH_MOL_LIQ HL_OUT;
+  ZQ_ENTH_MOL_LIQ HL1_OUT;
+  ZQ_ENTH_MOL_LIQ HL2_OUT;
+  ZQ_ENTH_MOL_VAP HV_OUT;
+  ZQ_FRACTION LF_IN;
+  ZQ_FRACTION LF1_IN;
+  ZQ_FRACTION LF2_IN;
+  ZQ_FRACTION LF_OUT;
+  ZQ_FRACTION LF1_OUT;
+  ZQ_FRACTION LF2_OUT;
+  ZQ_FRACTION LFVOL_IN;
+  ZQ_FRACTION LFVOL;
+  ZQ_MOLWEIGHT MW;
+  ZQ_MOLWEIGHT MWL;
+  ZQ_MOLWEIGHT MWL1;
+  ZQ_MOLWEIGHT MWL2;
+  ZQ_MOLWEIGHT MWV;
+  ZQ_MOLWEIGHT MW_OUT;
+  ZQ_MOLWEIGHT MWL_OUT;
+  ZQ_MOLWEIGHT MWL1_OUT;
+  ZQ_MOLWEIGHT MWL2_OUT;
+  ZQ_MOLWEIGHT MWV_OUT;
+  ZQ_PRESS_DIFF P_DROP;
+  ZQ_PRESS_DIFF P_DROPR;
+  ZQ_PRESS_DIFF PDROP1;
+  ZQ_PRESS_DIFF PDROP2;
+  ZQ_PRESSURE P_IN;
+  ZQ_PRESSURE P_OUT;
+  ZQ_ENTHFLOW Q;
+  ZQ_ENTHFLOW QR;
+  ZQ_CONSTANT RELRUF;
+  ZQ_NOTYPE REYNO;
+  ZQ_NOTYPE REYNO_IN;
+  ZQ_POSITIVE REYNO_ABS;
+  ZQ_POSITIVE REYNO_IN_ABS;
+  ZQ_DENS_MOL RHO_IN;
+  ZQ_DENS_MOL_LIQ RHOL_IN;
+  ZQ_DENS_MOL_LIQ RHOL1_IN;
+  ZQ_DENS_MOL_LIQ RHOL2_IN;
+  ZQ_DENS_MOL_VAP RHOV_IN;
+  ZQ_DENS_MOL RHO_OUT;
+  ZQ_DENS_MOL_LIQ RHOL_OUT;
+  ZQ_DENS_MOL_LIQ RHOL1_OUT;
+  ZQ_DENS_MOL_LIQ RHOL2_OUT;
+  ZQ_DENS_MASS RHOM_OUT;
+  ZQ_DENS_MOL_VAP RHOV_OUT;
+  ZQ_SURF_TENS SIGMA1_IN;
+  ZQ_SURF_TENS SIGMA1;
+  ZQ_NOTYPE SOLMODE;
+  ZQ_TEMPERATURE T_IN;
+  ZQ_TEMPERATURE T_OUT;
+  ZQ_TIME_ TAU;
+  ZQ_VOLUME V_PIPE;
+  ZQ_VOLUME V;
+  ZQ_POS_LARGE VCUM;
+  ZQ_POS_LARGE VCUM_OLD;
+  ZQ_VELOCITY_REV VEL;
+  ZQ_VELOCITY_REV VEL_IN;
+  ZQ_VELOCITY VEL_ABS;
+  ZQ_VELOCITY VEL_IN_ABS;
+  ZQ_FRACTION VF_IN;
+  ZQ_FRACTION VF_OUT;
+  ZQ_VISC_VAP VISG;
+  ZQ_VISC_VAP VISG_IN;
+  ZQ_VISC_LIQ VISL;
+  ZQ_VISC_LIQ VISL_IN;
+  ZQ_VISC_LIQ VISMX;
+  ZQ_VISC_LIQ VISMX_IN;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X_IN;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X1_IN;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X2_IN;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Y_IN;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X_OUT;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X1_OUT;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X2_OUT;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Y_OUT;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> ZDELAY;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z_IN;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z_OUT;
+  ZQ_FLOW_MOL_REV IN_F_F;
+  ZQ_PRESSURE IN_F_P;
+  ZQ_TEMPERATURE IN_F_T;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> IN_F_Z;
+  ZQ_ENTH_MOL IN_F_H;
+  ZQ_FRACTION IN_F_AV;
+  ZQ_NOTYPE IN_F_SLIP;
+  ZQ_TEMPERATURE IN_F_TREV;
+  ZQ_ENTH_MOL IN_F_HREV;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> IN_F_ZREV;
+  ZQ_FRACTION IN_F_AVREV;
+  ZQ_FLOW_MOL_REV OUT_P_F;
+  ZQ_PRESSURE OUT_P_P;
+  ZQ_TEMPERATURE OUT_P_T;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> OUT_P_Z;
+  ZQ_ENTH_MOL OUT_P_H;
+  ZQ_FRACTION OUT_P_AV;
+  ZQ_VOL_MOL OUT_P_V;
+  ZQ_NOTYPE OUT_P_SLIP;
+  ZQ_TEMPERATURE OUT_P_TREV;
+  ZQ_ENTH_MOL OUT_P_HREV;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> OUT_P_ZREV;
+  ZQ_FRACTION OUT_P_AVREV;
+  ZQ_ARRAY_I<ZQ_PROPS_VAPOR, ZQ_PROPS_VAPOR> PVAPI;
+  ZQ_INTEGERSET ZQ_PVAPI_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_VAPOR, ZQ_PROPS_VAPOR> PVAPO;
+  ZQ_INTEGERSET ZQ_PVAPO_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_LIQUID, ZQ_PROPS_LIQUID> PLIQI;
+  ZQ_INTEGERSET ZQ_PLIQI_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_LIQUID, ZQ_PROPS_LIQUID> PLIQO;
+  ZQ_INTEGERSET ZQ_PLIQO_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_LWE, ZQ_PROPS_LWE> PLIQWI;
+  ZQ_INTEGERSET ZQ_PLIQWI_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_LWE, ZQ_PROPS_LWE> PLIQWO;
+  ZQ_INTEGERSET ZQ_PLIQWO_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH2, ZQ_PROPS_FLASH2> PFLASH2I;
+  ZQ_INTEGERSET ZQ_PFLASH2I_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH2, ZQ_PROPS_FLASH2> PFLASH2O;
+  ZQ_INTEGERSET ZQ_PFLASH2O_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH2W, ZQ_PROPS_FLASH2W> PFLASH2WI;
+  ZQ_INTEGERSET ZQ_PFLASH2WI_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH2W, ZQ_PROPS_FLASH2W> PFLASH2WO;
+  ZQ_INTEGERSET ZQ_PFLASH2WO_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH3, ZQ_PROPS_FLASH3> PFLASH3I;
+  ZQ_INTEGERSET ZQ_PFLASH3I_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH3, ZQ_PROPS_FLASH3> PFLASH3O;
+  ZQ_INTEGERSET ZQ_PFLASH3O_SET1;
+  ZQ_ARRAY_I<ZQ_PIPEPRESCALC, ZQ_PIPEPRESCALC> PCALC;
+  ZQ_INTEGERSET ZQ_PCALC_SET1;
+  ZQ_STRINGSET POLYMER;
+  ZQ_STRINGSET SEGMENTS;
+  ZQ_ARRAY_S<ZQ_REALPARAMETER, ZQ_REALPARAMETER> PS;
+  ZQ_ZMOM_MASS ZMOMC_IN;
+  ZQ_ZMOM_MASS ZMOMC_OUT;
+  ZQ_ZMOM_MASS ZMOMDELAY;
+  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOWC_IN;
+  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOWC_OUT;
+  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOWDELAY;
+  ZQ_SMOM_MASS SMOMC_IN;
+  ZQ_SMOM_MASS SMOMC_OUT;
+  ZQ_SMOM_MASS SMOMDELAY;
+  ZQ_ARRAY_S<ZQ_MOLWEIGHT, ZQ_MOLWEIGHT> MWC;
+  ZQ_SURF_TENS SIGMA_NP_IN;
+  ZQ_SURF_TENS SIGMA_NP_OUT;
+  ZQ_SURF_TENS SIGMA_P_IN;
+  ZQ_SURF_TENS SIGMA_P_OUT;
+  ZQ_DENS_MOL RHOPOL_IN;
+  ZQ_DENS_MOL RHOPOL_OUT;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X_NP_IN;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X_NP_OUT;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X_P_;
+  ZQ_MASSFRACTION WPIN;
+  ZQ_MASSFRACTION WPOUT;
+  ZQ_ZMOM_MASS IN_F_ZMOMC;
+  ZQ_SMOM_MASS IN_F_SMOMC;
+  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> IN_F_SFLOWC;
+  ZQ_ZMOM_MASS OUT_P_ZMOMC;
+  ZQ_SMOM_MASS OUT_P_SMOMC;
+  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> OUT_P_SFLOWC;
+
+  template <class R>
+  void members(R& r);
+  void dims();
+  template <class A>
+  void globalDefaults(A& a);
+  template <class A>
+  void internalSets(A& a);
+  template <class A>
+  void assignments(A& a);
+
+  // Identifiers of the procedure statements.
+  static constexpr int kInletShareCall = 338986928;       // PDIVIDE, "ZQ_Eqn253"
+  static constexpr int kOutletShareCall = 338987512;      // PDIVIDE, "ZQ_Eqn254"
+  static constexpr int kEnthalpyChangeCall = 338989336;   // PDIVIDE, "ZQ_Eqn257"
+  static constexpr int kDutyCall = 338990288;             // PQSPEC, "ZQ_Eqn258"
+  // "ZQ_Eqn274", 275 (PVISC_VAP), 280, 281 (PVISC_LIQ), 284, 285 (PVISC_VAP),
+  // 286, 287 (PVISC_LIQ).
+  static constexpr int kViscosityCalls[8] = {339000056, 339000736, 339002992, 339003680,
+                                             339006064, 339006728, 339007544, 339008232};
+  // "ZQ_Eqn288" to 291 (PSURF_TENS).
+  static constexpr int kSurfaceTensionCalls[4] = {339009328, 339010008, 339010992, 339011672};
+  static constexpr int kInletFrictionCall = 339013960;    // PPIPCBR, "ZQ_Eqn294"
+  static constexpr int kOutletFrictionCall = 339014536;   // PPIPCBR, "ZQ_Eqn295"
+
+  VR_EQUATIONS;
+
+ private:
+  // The layout the last set-up registered, kept for the other operations
+  // so that entries stay where they were registered.
+  vandor::pipes::TwoPointLayout m_layout;
+  bool m_decided = false;
+};

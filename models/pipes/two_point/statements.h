@@ -1,0 +1,391 @@
+// Statements a two-point pipe with reverse flow shares with its twin that
+// reaches its streams through its holder's ports: each takes the members
+// and the statement and block numbers from the calling model.
+#pragma once
+#include "boundary/dsl.h"
+#include "models/pipes/pipeprescalc.h"
+#include "models/pipes/two_point/phase_case.h"
+#include "models/column/component_vector.h"
+#include "platform/base/property_procedures.h"
+#include "procedures/flow.h"
+#include "procedures/utilities.h"
+
+namespace vandor::pipes::two_point {
+
+// The flow area of a circular pipe and the pipe's two volumes.
+template <class M, class Area, class Pi, class Diam, class Volume, class Length>
+void Geometry(M& m, int block, int statement, Area& area, Pi& pi, Diam& diam, Volume& vPipe,
+              Volume& v, Length& length) {
+  using namespace vandor::dsl;
+  m.block(block, [&] { m.eq(statement, area == 0.25 * ((pi * diam) * diam)); });
+  m.block(block + 1, [&] { m.eq(statement + 1, vPipe == area * length); });
+  m.block(block + 2, [&] { m.eq(statement + 2, v == area * length); });
+}
+
+// The mixture molar weights and molar densities of both ends from the
+// phase properties, statements 217 to 254 in block `block`.  Two liquids
+// first combine by the first liquid's share BETA; with a vapour besides,
+// BETA is that liquid's share of all liquid (two procedure statements,
+// identifiers `inletShare` and `outletShare`).  A single phase keeps the
+// inlet molar weight at the outlet, and a single liquid the inlet density.
+template <class M, class Pipe>
+void MixtureProperties(M& m, int block, Pipe& p, PhaseCase phases, int inletShare,
+                       int outletShare) {
+  using namespace vandor::dsl;
+  auto liquids = [&](int n) {
+    m.eq(n, p.MWL == p.BETA_IN * p.MWL1 + (1 - p.BETA_IN) * p.MWL2);
+    m.eq(n + 1, p.MWL_OUT == p.BETA_OUT * p.MWL1_OUT + (1 - p.BETA_OUT) * p.MWL2_OUT);
+  };
+  auto liquidDensities = [&](int n) {
+    m.eq(n, 1.0 == p.RHOL_IN * (p.BETA_IN / p.RHOL1_IN + (1 - p.BETA_IN) / p.RHOL2_IN));
+    m.eq(n + 1, 1.0 == p.RHOL_OUT * (p.BETA_OUT / p.RHOL1_OUT + (1 - p.BETA_OUT) / p.RHOL2_OUT));
+  };
+  auto liquidCompositions = [&](int n) {
+    for (const char* c : each(p.ComponentList))
+      m.eq(n, p.X_IN(c) == p.BETA_IN * p.X1_IN(c) + (1 - p.BETA_IN) * p.X2_IN(c));
+    for (const char* c : each(p.ComponentList))
+      m.eq(n + 1, p.X_OUT(c) == p.BETA_OUT * p.X1_OUT(c) + (1 - p.BETA_OUT) * p.X2_OUT(c));
+  };
+  auto mixtures = [&](int n) {
+    m.eq(n, p.MW == p.LF_IN * p.MWL + p.VF_IN * p.MWV);
+    m.eq(n + 1, p.MW_OUT == p.LF_OUT * p.MWL_OUT + p.VF_OUT * p.MWV_OUT);
+  };
+  auto densities = [&](int n) {
+    m.eq(n, 1.0 == p.RHO_IN * (p.LF_IN / p.RHOL_IN + p.VF_IN / p.RHOV_IN));
+    m.eq(n + 1, 1.0 == p.RHO_OUT * (p.LF_OUT / p.RHOL_OUT + p.VF_OUT / p.RHOV_OUT));
+  };
+  auto share = [&](int statement, int id, auto& first, auto& all, auto& beta) {
+    m.template call<ZQProc_PDIVIDE>(statement, id, 0, 20, nullptr, [&](ZQProc_PDIVIDE& d) {
+      d.Argument(first);
+      d.Argument(all);
+      d.Argument(beta);
+    });
+  };
+  m.block(block, [&] {
+    switch (phases) {
+      case PhaseCase::Vapour:
+        m.eq(217, p.RHO_IN == p.RHOV_IN);
+        m.eq(218, p.RHO_OUT == p.RHOV_OUT);
+        m.eq(219, p.MW == p.MWV);
+        m.eq(220, p.MW_OUT == p.MW);
+        break;
+      case PhaseCase::Liquid:
+        m.eq(221, p.RHO_IN == p.RHOL_IN);
+        m.eq(222, p.RHO_OUT == p.RHOL_IN);
+        m.eq(223, p.MW == p.MWL);
+        m.eq(224, p.MW_OUT == p.MW);
+        break;
+      case PhaseCase::LiquidFreeWater:
+        liquids(225);
+        m.eq(227, p.MW == p.MWL);
+        m.eq(228, p.MW_OUT == p.MWL_OUT);
+        m.eq(229, p.RHO_IN == p.RHOL_IN);
+        m.eq(230, p.RHO_OUT == p.RHOL_OUT);
+        liquidDensities(231);
+        liquidCompositions(233);
+        m.eq(235, p.BETA_IN == p.LF1_IN);
+        m.eq(236, p.BETA_OUT == p.LF1_OUT);
+        break;
+      case PhaseCase::VapourLiquid:
+        mixtures(237);
+        densities(239);
+        break;
+      case PhaseCase::VapourLiquidLiquid:
+      case PhaseCase::VapourLiquidFreeWater:
+        liquids(241);
+        mixtures(243);
+        m.eq(245, p.LF_IN == p.LF1_IN + p.LF2_IN);
+        m.eq(246, p.LF_OUT == p.LF1_OUT + p.LF2_OUT);
+        densities(247);
+        liquidDensities(249);
+        liquidCompositions(251);
+        share(253, inletShare, p.LF1_IN, p.LF_IN, p.BETA_IN);
+        share(254, outletShare, p.LF1_OUT, p.LF_OUT, p.BETA_OUT);
+        break;
+      case PhaseCase::None:
+        break;
+    }
+  });
+}
+
+// The energy balance and the duty, statements 255 to 262 in blocks
+// `block` to `block` + 2: the outlet enthalpy is the entering one plus the
+// duty per mole of inlet flow.  `entering` is the inlet's enthalpy, or the
+// delayed one; `delayed` picks the statement (the delayed form waits for
+// the delay block, and the block stays empty until then).  The duty comes from the
+// specified one kept inside the temperature limits, from the surroundings
+// through the wall (the mean ambient temperature against the outlet's), a
+// flux along the pipe, both, or is zero.
+template <class M, class Pipe, class Entering>
+void EnergyBalance(M& m, int block, Pipe& p, const Heat& heat, Entering& entering, bool delayed,
+                   int enthalpyChange, int duty) {
+  using namespace vandor::dsl;
+  m.block(block, [&] {
+    if (!delayed) m.eq(256, entering - p.H_OUT + p.H_DIFF);
+  });
+  m.block(block + 1, [&] {
+    m.template call<ZQProc_PDIVIDE>(257, enthalpyChange, 0, 20, nullptr, [&](ZQProc_PDIVIDE& d) {
+      d.Argument(p.Q);
+      d.Argument(p.IN_F_F);
+      d.Argument(p.H_DIFF);
+    });
+  });
+  ZQ_REALPARAMETER& pi = *p.PI;
+  ZQ_REALPARAMETER& ucf6 = *p.UCF6;
+  ZQ_REALPARAMETER& ucf15 = *p.UCF15;
+  auto& diam = *p.DIAM;
+  auto& length = *p.L;
+  auto ambient = [&] {
+    return (ucf6 * *p.U) * ((pi * diam) * (length * (0.5 * (*p.TAMB_OUT + *p.TAMB_IN) - p.T_OUT)));
+  };
+  auto flux = [&] { return ((ucf6 * *p.QAD) / ucf15) * length; };
+  m.block(block + 2, [&] {
+    if (heat.specifiedDuty)
+      m.template call<ZQProc_PQSPEC>(258, duty, 0, 5, nullptr, [&](ZQProc_PQSPEC& q) {
+        q.Argument(p.QR);
+        q.Argument(p.T_OUT);
+        q.Argument(*p.T_MIN);
+        q.Argument(*p.T_MAX);
+        q.Argument(*p.DELTA_T);
+        q.Argument(p.Q);
+      });
+    else if (heat.thermal && heat.ambient && heat.flux)
+      m.eq(259, p.Q == ambient() + flux());
+    else if (heat.thermal && heat.ambient)
+      m.eq(260, p.Q == ambient());
+    else if (heat.thermal && heat.flux)
+      m.eq(261, p.Q == flux());
+    else
+      m.eq(262, single(p.Q));
+  });
+}
+
+// A phase property from its procedure P at a temperature, a pressure and
+// a composition over the pipe's components.
+template <class P, class M, class Pipe, class Z, class Out>
+void PhaseProperty(M& m, int statement, int id, Pipe& p, ZQ_TEMPERATURE& t, ZQ_PRESSURE& pressure,
+                   Z& z, Out& out) {
+  m.template call<P>(statement, id, 0, 0, &p.ComponentList, [&](P& proc) {
+    proc.Argument(t);
+    proc.Argument(pressure);
+    vandor::ComponentVector(proc, p.ComponentList, z);
+    proc.Argument(out);
+  });
+}
+
+// The relative roughness, the liquid volume fractions and the viscosities
+// of both ends, statements 263 to 287 in blocks `block` to `block` + 2.
+// A single phase gives all three viscosities of an end that phase's; a
+// mixture weighs liquid and vapour by the liquid volume fraction.  With
+// polymer the liquid viscosities come from the polymer block.
+template <class M, class Pipe>
+void Viscosities(M& m, int block, Pipe& p, PhaseCase phases, bool polymer, const int (&ids)[8]) {
+  using namespace vandor::dsl;
+  const bool vapour = phases == PhaseCase::Vapour;
+  const bool liquid = phases == PhaseCase::Liquid || phases == PhaseCase::LiquidFreeWater;
+  const bool mixed = phases == PhaseCase::VapourLiquid || phases == PhaseCase::VapourLiquidLiquid ||
+                     phases == PhaseCase::VapourLiquidFreeWater;
+  m.block(block, [&] { m.eq(263, p.RELRUF == *p.RUFF / *p.DIAM); });
+  m.block(block + 1, [&] {
+    if (vapour) {
+      m.eq(264, single(p.LFVOL));
+      m.eq(265, single(p.LFVOL_IN));
+    } else if (liquid) {
+      m.eq(266, -1.0 + p.LFVOL);
+      m.eq(267, -1.0 + p.LFVOL_IN);
+    } else if (mixed) {
+      m.eq(268, p.LFVOL_IN * p.RHOL_IN == p.LF_IN * p.RHO_IN);
+      m.eq(269, p.LFVOL * p.RHOL_OUT == p.LF_OUT * p.RHO_OUT);
+    }
+  });
+  m.block(block + 2, [&] {
+    if (vapour) {
+      m.eq(270, p.VISMX_IN == p.VISG_IN);
+      m.eq(271, p.VISL_IN == p.VISG_IN);
+      m.eq(272, p.VISMX == p.VISG);
+      m.eq(273, p.VISL == p.VISG);
+      PhaseProperty<ZQProc_PVISC_VAP>(m, 274, ids[0], p, p.T_IN, p.P_IN, p.Z_IN, p.VISG_IN);
+      PhaseProperty<ZQProc_PVISC_VAP>(m, 275, ids[1], p, p.T_OUT, p.P_OUT, p.Z_OUT, p.VISG);
+    } else if (liquid) {
+      m.eq(276, p.VISMX_IN == p.VISL_IN);
+      m.eq(277, p.VISG_IN == p.VISL_IN);
+      m.eq(278, p.VISMX == p.VISL);
+      m.eq(279, p.VISG == p.VISL);
+      if (polymer) return;
+      PhaseProperty<ZQProc_PVISC_LIQ>(m, 280, ids[2], p, p.T_IN, p.P_IN, p.Z_IN, p.VISL_IN);
+      PhaseProperty<ZQProc_PVISC_LIQ>(m, 281, ids[3], p, p.T_OUT, p.P_OUT, p.Z_OUT, p.VISL);
+    } else if (mixed) {
+      m.eq(282, p.VISMX_IN == p.LFVOL_IN * p.VISL_IN + (1.0 - p.LFVOL_IN) * p.VISG_IN);
+      m.eq(283, p.VISMX == p.LFVOL * p.VISL + (1.0 - p.LFVOL) * p.VISG);
+      PhaseProperty<ZQProc_PVISC_VAP>(m, 284, ids[4], p, p.T_IN, p.P_IN, p.Y_IN, p.VISG_IN);
+      PhaseProperty<ZQProc_PVISC_VAP>(m, 285, ids[5], p, p.T_OUT, p.P_OUT, p.Y_OUT, p.VISG);
+      if (polymer) return;
+      PhaseProperty<ZQProc_PVISC_LIQ>(m, 286, ids[6], p, p.T_IN, p.P_IN, p.X_IN, p.VISL_IN);
+      PhaseProperty<ZQProc_PVISC_LIQ>(m, 287, ids[7], p, p.T_OUT, p.P_OUT, p.X_OUT, p.VISL);
+    }
+  });
+}
+
+// Surface tensions, Reynolds numbers and friction factors, statements 288
+// to 295 in blocks `block` to `block` + 4.  The surface tensions take the
+// mixture's composition for one phase or a liquid with free water, the
+// liquid's otherwise (with polymer, from the polymer block).  Re is
+// 999.89 rho MW v D / mu, the constant written as 1/999.89 on the left;
+// the friction factors take the magnitudes.
+template <class M, class Pipe>
+void FlowRegime(M& m, int block, Pipe& p, PhaseCase phases, bool polymer, const int (&tensionIds)[4],
+                int inletFriction, int outletFriction) {
+  using namespace vandor::dsl;
+  m.block(block, [&] {
+    if (polymer) return;
+    if (phases == PhaseCase::Vapour || phases == PhaseCase::Liquid ||
+        phases == PhaseCase::LiquidFreeWater) {
+      PhaseProperty<ZQProc_PSURF_TENS>(m, 288, tensionIds[0], p, p.T_IN, p.P_IN, p.Z_IN, p.SIGMA1_IN);
+      PhaseProperty<ZQProc_PSURF_TENS>(m, 289, tensionIds[1], p, p.T_OUT, p.P_OUT, p.Z_OUT, p.SIGMA1);
+    } else {
+      PhaseProperty<ZQProc_PSURF_TENS>(m, 290, tensionIds[2], p, p.T_IN, p.P_IN, p.X_IN, p.SIGMA1_IN);
+      PhaseProperty<ZQProc_PSURF_TENS>(m, 291, tensionIds[3], p, p.T_OUT, p.P_OUT, p.X_OUT, p.SIGMA1);
+    }
+  });
+  const double c = 0.0010001100121013312;
+  auto& diam = *p.DIAM;
+  m.block(block + 1, [&] {
+    m.eq(292, c * (p.REYNO_IN * p.VISMX_IN) == (p.RHO_IN * p.MW) * (p.VEL_IN * diam));
+  });
+  m.block(block + 2, [&] {
+    m.eq(293, c * (p.REYNO * p.VISMX) == (p.RHO_OUT * p.MW_OUT) * (p.VEL * diam));
+  });
+  auto friction = [&](int k, int statement, int id, auto& re, auto& f) {
+    m.block(k, [&] {
+      m.template call<ZQProc_PPIPCBR>(statement, id, 0, 0, nullptr, [&](ZQProc_PPIPCBR& proc) {
+        proc.Argument(re);
+        proc.Argument(p.RELRUF);
+        proc.Argument(f);
+      });
+    });
+  };
+  friction(block + 3, 294, inletFriction, p.REYNO_IN_ABS, p.FTP_IN);
+  friction(block + 4, 295, outletFriction, p.REYNO_ABS, p.FTP);
+}
+
+// What one end hands its pressure-drop point, and the point's member that
+// takes the end's frictional drop.
+struct PointEnd {
+  ZQ_PRESSURE& p;
+  ZQ_VELOCITY& velocity;
+  ZQ_MOLWEIGHT& mw;  // the mixture's, for a single phase
+  ZQ_DENS_MOL& rho;
+  ZQ_MOLWEIGHT &mwl, &mwv;
+  ZQ_DENS_MOL_LIQ& rhol;
+  ZQ_DENS_MOL_VAP& rhov;
+  ZQ_VISC_LIQ& visl;
+  ZQ_VISC_VAP& visg;
+  ZQ_SURF_TENS& sigma;
+  ZQ_POSITIVE& reynolds;
+  ZQ_FRICFACTOR& ftp;
+  ZQ_FRACTION& lfvol;
+  ZQ_PRESS_DIFF &fr, &elv, &acc;
+  ZQ_PRESS_DIFF ZQ_PIPEPRESCALC::*friction = &ZQ_PIPEPRESCALC::DP_FR;
+};
+
+// The ties of one pressure-drop point, blocks `block` to `block` + 12 and
+// statements from `statement`: the point works at its end's state.  For a
+// single phase (`mixture`) both of the point's phases take the mixture's
+// molar weight and density.
+template <class M>
+void PointTies(M& m, int block, int statement, ZQ_PIPEPRESCALC& pt, bool mixture, const PointEnd& e) {
+  using namespace vandor::dsl;
+  const int k = block, n = statement;
+  m.block(k, [&] { m.eq(n, pt.P_OUT == e.p); });
+  m.block(k + 1, [&] { m.eq(n + 1, pt.VEL == e.velocity); });
+  m.block(k + 2, [&] {
+    if (mixture) {
+      m.eq(n + 2, pt.MWL == e.mw);
+      m.eq(n + 3, pt.RHOL == e.rho);
+    } else {
+      m.eq(n + 4, pt.MWL == e.mwl);
+      m.eq(n + 5, pt.RHOL == e.rhol);
+    }
+  });
+  m.block(k + 3, [&] { m.eq(n + 6, pt.VISL == e.visl); });
+  m.block(k + 4, [&] {
+    if (mixture) {
+      m.eq(n + 7, pt.MWV == e.mw);
+      m.eq(n + 8, pt.RHOV == e.rho);
+    } else {
+      m.eq(n + 9, pt.MWV == e.mwv);
+      m.eq(n + 10, pt.RHOV == e.rhov);
+    }
+  });
+  m.block(k + 5, [&] { m.eq(n + 11, pt.VISG == e.visg); });
+  m.block(k + 6, [&] { m.eq(n + 12, pt.SIGMA1 == e.sigma); });
+  m.block(k + 7, [&] { m.eq(n + 13, pt.REYNO == e.reynolds); });
+  m.block(k + 8, [&] { m.eq(n + 14, pt.FTP == e.ftp); });
+  m.block(k + 9, [&] { m.eq(n + 15, pt.LFVOL == e.lfvol); });
+  m.block(k + 10, [&] { m.eq(n + 16, pt.*e.friction == e.fr); });
+  m.block(k + 11, [&] { m.eq(n + 17, pt.DP_ELV == e.elv); });
+  m.block(k + 12, [&] { m.eq(n + 18, pt.DP_ACC == e.acc); });
+}
+
+// The pressure-drop assembly, statements 334 to 356 in blocks `block` to
+// `block` + 6.  Each end's drop is the sum of its point's parts; against
+// the forward direction (flow reversed, `reverse`) friction and
+// acceleration change sign and elevation does not.  The pipe's drop is the
+// mean of its ends'.  Pressure-driven without reversal, the drop is kept
+// no lower than the elevation part.  Then the outlet mass density and the
+// erosion velocity.
+template <class M, class Pipe>
+void PressureDrop(M& m, int block, Pipe& p, bool reverse, bool driven) {
+  using namespace vandor::dsl;
+  m.block(block, [&] { m.eq(334, p.OUT_P_P + (p.P_DROPR - p.IN_F_P)); });
+  auto forwardEnds = [&](int n) {
+    m.eq(n, p.PDROP1 == (p.DP_FR_IN + p.DP_ELV_IN) + p.DP_ACC_IN);
+    m.eq(n + 1, p.PDROP2 == (p.DP_FR_OUT + p.DP_ELV_OUT) + p.DP_ACC_OUT);
+  };
+  m.block(block + 1, [&] {
+    if (reverse)
+      m.cond(40, p.IN_F_F >= 0, [&] { forwardEnds(335); },
+             [&] {
+               m.eq(337, -(p.PDROP1 + ((p.DP_FR_IN - p.DP_ELV_IN) + p.DP_ACC_IN)));
+               m.eq(338, -(p.PDROP2 + ((p.DP_FR_OUT - p.DP_ELV_OUT) + p.DP_ACC_OUT)));
+             });
+    else
+      forwardEnds(339);
+  });
+  m.block(block + 2, [&] { m.eq(341, p.P_DROP == 0.5 * (p.PDROP1 + p.PDROP2)); });
+  auto forwardMean = [&](int n, auto& x, auto& in, auto& out) { m.eq(n, x == 0.5 * (in + out)); };
+  auto reverseMean = [&](int n, auto& x, auto& in, auto& out) { m.eq(n, x + 0.5 * (in + out)); };
+  m.block(block + 3, [&] {
+    if (reverse)
+      m.cond(
+          42, p.IN_F_F >= 0,
+          [&] {
+            forwardMean(342, p.DP_FR, p.DP_FR_IN, p.DP_FR_OUT);
+            forwardMean(343, p.DP_ACC, p.DP_ACC_IN, p.DP_ACC_OUT);
+            forwardMean(344, p.DP_ELV, p.DP_ELV_IN, p.DP_ELV_OUT);
+          },
+          [&] {
+            reverseMean(345, p.DP_FR, p.DP_FR_IN, p.DP_FR_OUT);
+            reverseMean(346, p.DP_ACC, p.DP_ACC_IN, p.DP_ACC_OUT);
+            forwardMean(347, p.DP_ELV, p.DP_ELV_IN, p.DP_ELV_OUT);
+          });
+    else {
+      forwardMean(348, p.DP_FR, p.DP_FR_IN, p.DP_FR_OUT);
+      forwardMean(349, p.DP_ACC, p.DP_ACC_IN, p.DP_ACC_OUT);
+      forwardMean(350, p.DP_ELV, p.DP_ELV_IN, p.DP_ELV_OUT);
+    }
+  });
+  m.block(block + 4, [&] {
+    if (reverse)
+      m.eq(351, p.P_DROP == p.P_DROPR);
+    else if (driven)
+      m.cond(45, p.P_DROPR > p.DP_ELV, [&] { m.eq(352, p.P_DROP == p.P_DROPR); },
+             [&] { m.eq(353, p.P_DROP == p.DP_ELV); });
+    else
+      m.eq(354, p.P_DROP == p.P_DROPR);
+  });
+  m.block(block + 5, [&] { m.eq(355, p.RHOM_OUT == p.RHO_OUT * p.MW); });
+  m.block(block + 6, [&] { m.eq(356, p.ERO_VEL * sqrt(p.RHOM_OUT) == *p.CERO_VEL); });
+}
+
+}  // namespace vandor::pipes::two_point
