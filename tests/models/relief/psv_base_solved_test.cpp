@@ -397,6 +397,8 @@ TEST(PsvBaseSolvedTrue, ElectrolyteMatchesApparent) {
     Values start;  // the apparent block's; the electrolyte block starts at its solution
     bool trueFlow;            // the method takes FTVC
   };
+  // (The frozen-flow, Diener and Simpson-stagnation blocks do not converge
+  // from these starts in apparent components either.)
   const Case cases[] = {
       {"liquid, static inlet",
        {{"VALIDPHASES", KRValue("Liquid-Only")}, {"INLETSTAGPRESSURE", KRValue("No")}},

@@ -548,3 +548,18 @@ TEST(PsvBaseAssignments, TrueComponentHandDowns) {
     EXPECT_EQ(made, r.handDowns);
   }
 }
+
+// TRUECOMPS forced "Yes" by the user without a chemistry: the electrolyte
+// flashes exist, their chemistry name resolves to nothing, and the
+// diagnostic names it.
+TEST(PsvBaseAssignments, TrueComponentsForcedWithoutAChemistry) {
+  zek::clearDiagnostics();
+  Block b("BENZENE\"TOLUENE\"", {{"TRUECOMPS", KRValue("Yes")}});
+  ASSERT_TRUE(b.ok) << b.fs.Error();
+  EXPECT_EQ(b.present(), (std::vector<std::string>{"PEFLASH2", "PEFLASH2O", "FSIMPLE"}));
+  EXPECT_STREQ(b.m().PEFLASH2(1).CHEMID.v(), "");
+  bool named = false;
+  for (const std::string& d : zek::diagnostics())
+    named = named || d.find("M.PEFLASH2(1).CHEMID: no structure named") != std::string::npos;
+  EXPECT_TRUE(named);
+}
