@@ -431,3 +431,21 @@ TEST(PsvBaseSolvedTrue, ElectrolyteMatchesApparent) {
 }
 
 }  // namespace
+
+namespace {
+
+// The purge beside the electrolyte outlet flash (its balances carry no
+// generation): with the feed fixed the block is square (a solve is not
+// asked of it).
+TEST(PsvBaseSolvedTrue, PurgeWithTrueComponentsIsSquare) {
+  Sheet h;
+  h.build("N2\"CH4\"C2H6\"", {{"VALIDPHASES", KRValue("Vapor-Liquid")}}, true);
+  ASSERT_STREQ(static_cast<ZQ_PSV_BASE*>(h.fs.Find("H"))->TRUECOMPS.v(), "Yes");
+  h.fix({{"IN_F.F", 100.0}, {"IN_F.Z(\"N2\")", 0.1}, {"IN_F.Z(\"METHANE\")", 0.6},
+         {"IN_F.Z(\"ETHANE\")", 0.3}, {"T", 30.0}, {"IN_F.P", 10.0}, {"IN_F.AV", 1.0},
+         {"OUT_P.P", 1.0}, {"AREA_RATIO", 0.3}});
+  const zek::SolveResult r = zek::SolveSteadyState(h.fs);
+  EXPECT_EQ(r.message.find("not square"), std::string::npos) << r.message;
+}
+
+}  // namespace
