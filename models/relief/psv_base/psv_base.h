@@ -65,7 +65,9 @@
 //    DIERS, frozen-flow, Simpson and Diener methods work per true mole; the
 //    stagnation flash's input pair and the balances read IN_F's flow,
 //    composition and enthalpy whatever the flow direction, so reverse flow
-//    with true components is not supported as a solved case.
+//    with true components is not supported as a solved case.  The purge's
+//    balances carry no generation rates while the outlet flash ties its
+//    mixture pair and GEN: with a purge the two bases meet as written.
 //  - Reverse flow needs the two ports to meet the block's component list
 //    in equally many components; otherwise the set-up is refused, naming
 //    "ZQ_If9" and both counts.

@@ -259,3 +259,15 @@ VR_CONFORMANCE(PSV_BASE_true_reverse_backward,
                 .values = Join(Join(Point(1.0, 5.0), column_test::Under("FHEMS_STAG(1).", kHems)),
                                Join(kSimple, kTrueFlow)),
                 .prepare = Chemistry});
+// A chemistry with one vapour or three phases: the block keeps its
+// apparent components (TRUECOMPS "No").
+namespace {
+const Options kChemistryList = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("CHEM1")}};
+}  // namespace
+VR_CONFORMANCE(PSV_BASE_chemistry_vapour,
+               {.type = "PSV_BASE", .components = kBT, .listOptions = kChemistryList, .options = kVapour,
+                .values = Join(Point(), kCompressible), .prepare = Chemistry});
+VR_CONFORMANCE(PSV_BASE_chemistry_three_phase,
+               {.type = "PSV_BASE", .components = kWB, .listOptions = kChemistryList,
+                .options = TwoPhaseMethod("Ideal HEM (DIERS)", "Vapor-Liquid-Liquid"), .values = Point(),
+                .prepare = Chemistry});

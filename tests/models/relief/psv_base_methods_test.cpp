@@ -325,4 +325,32 @@ TEST(PsvBaseMethods, TrueComponentBalances) {
   }
 }
 
+// A chemistry with one vapour or three phases leaves the block in apparent
+// components: the same equations and entries as without the chemistry.
+TEST(PsvBaseMethods, ChemistryOutsideItsPhasesKeepsTheApparentForms) {
+  const std::pair<const char*, const char*> pairs[] = {
+      {"PSV_BASE_chemistry_vapour", "PSV_BASE_R1_2_vapour"},
+      {"PSV_BASE_chemistry_three_phase", "PSV_BASE_R2_2_hemd_vll"},
+  };
+  for (const auto& [chemistry, apparent] : pairs) {
+    SCOPED_TRACE(chemistry);
+    Block c(column_test::Case(chemistry), "PSV_BASE");
+    Block a(column_test::Case(apparent), "PSV_BASE");
+    ASSERT_TRUE(c.result.ok);
+    ASSERT_TRUE(a.result.ok);
+    EXPECT_STREQ(c.model->TRUECOMPS.v(), "No");
+    EXPECT_STREQ(c.model->CHEMID.v(), "Chemistry.CHEM1");
+    c.names();
+    a.names();
+    auto rows = [](Block& b) {
+      std::vector<std::pair<std::string, int>> out;
+      for (const auto& e : b.model->EquationRecord().equations) out.emplace_back(e.name, e.nonZeroCount);
+      return out;
+    };
+    const auto rc = rows(c);
+    EXPECT_FALSE(rc.empty());
+    EXPECT_EQ(rc, rows(a));
+  }
+}
+
 }  // namespace

@@ -3,12 +3,14 @@
 // forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "models/relief/psv_base/psv_base.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_flowsheet.h"
 #include "tests/models/column/column_test_support.h"
@@ -24,8 +26,14 @@ using Options = std::vector<std::pair<std::string, KRValue>>;
 
 // A flowsheet with the block "H": built, values fixed or started, solved.
 struct Sheet {
-  void build(const char* components, const Options& options) {
+  // With `chemistry` the list asks for true components of "Chemistry.G1".
+  void build(const char* components, const Options& options, bool chemistry = false) {
     ASSERT_TRUE(fs.SetComponents("Default", components)) << fs.Error();
+    if (chemistry) {
+      column_test::AddChemistry(fs, "Chemistry.G1");
+      fs.ComponentList("Default").OPTIONS.Set("CHEMISTRY", ZQ_StrSetValue("G1\""));
+      fs.ComponentList("Default").OPTIONS.Set("TRUE-COMP", ZQ_StrSetValue("Yes\""));
+    }
     ASSERT_NE(fs.AddModel("PSV_BASE", "H"), nullptr) << fs.Error();
     for (const auto& [path, value] : options)
       ASSERT_TRUE(fs.SetValue("H." + path, value)) << path << ": " << fs.Error();
@@ -44,6 +52,19 @@ struct Sheet {
   void solve() {
     const zek::SolveResult r = zek::SolveSteadyState(fs);
     ASSERT_TRUE(r.ok) << r.message;
+  }
+  // Every free variable started at `other`'s value, its two-phase flashes
+  // (the block's and the method's) read as this block's electrolyte ones.
+  void startFrom(Sheet& other) {
+    for (ZQ_Container* c : other.fs.Containers())
+      for (ZQ_REALVARIABLE* v : zek::RealVariables(*c)) {
+        std::string path = v->PathName();
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"PFLASH2", "PEFLASH2"},
+                                       {"ENTR_2P", "ENTR_2EP"}, {"ENTR_A2", "ENTR_EA2"}})
+          if (const auto k = path.find(from); k != std::string::npos) path.replace(k, from.size(), to);
+        auto* mine = dynamic_cast<ZQ_Variable*>(fs.Find(path));
+        if (mine != nullptr && mine->Spec() == ZQ_Free) mine->SetValue(v->Value());
+      }
   }
   double get(const std::string& path) {
     auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("H." + path));
@@ -358,6 +379,72 @@ TEST_F(PsvBaseSolved, ThreePhaseDiersIsSquare) {
   fix({{"IN_F.F", 100.0}, {"IN_F.Z(\"WATER\")", 0.5}, {"IN_F.Z(\"BENZENE\")", 0.5},
        {"T", 120.0}, {"IN_F.P", 5.0}, {"IN_F.AV", 1.0}, {"OUT_P.P", 1.0}, {"AREA_RATIO", 0.3}});
   const zek::SolveResult r = zek::SolveSteadyState(fs);
+  EXPECT_EQ(r.message.find("not square"), std::string::npos) << r.message;
+}
+
+}  // namespace
+
+namespace {
+
+// With the list asking for true components of a chemistry that generates
+// nothing, the block solves to the apparent block's state on the same feed;
+// the true flow of a method's feed is the feed's flow.
+TEST(PsvBaseSolvedTrue, ElectrolyteMatchesApparent) {
+  struct Case {
+    const char* name;
+    Options options;
+    Values feed;
+    Values start;  // the apparent block's; the electrolyte block starts at its solution
+    bool trueFlow;            // the method takes FTVC
+  };
+  // (The frozen-flow, Diener and Simpson-stagnation blocks do not converge
+  // from these starts in apparent components either.)
+  const Case cases[] = {
+      {"liquid, static inlet",
+       {{"VALIDPHASES", KRValue("Liquid-Only")}, {"INLETSTAGPRESSURE", KRValue("No")}},
+       column_test::Join({kFeed, {{"AREA_RATIO", 0.3}, {"CD", 0.6}}}), {}, false},
+      {"DIERS", {{"FLOW_CALC", KRValue("Ideal HEM (DIERS)")}}, FlashingFeed(160.0, 5.0),
+       kTwoPhaseStart, true},
+      {"Simpson", {{"FLOW_CALC", KRValue("Ideal HEM (Simpson)")}}, FlashingFeed(160.0, 5.0),
+       kTwoPhaseStart, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sheet apparent, electrolyte;
+    apparent.build("BENZENE\"TOLUENE\"", c.options);
+    electrolyte.build("BENZENE\"TOLUENE\"", c.options, true);
+    ASSERT_STREQ(static_cast<ZQ_PSV_BASE*>(electrolyte.fs.Find("H"))->TRUECOMPS.v(), "Yes");
+    apparent.fix(c.feed);
+    electrolyte.fix(c.feed);
+    apparent.start(c.start);
+    ASSERT_NO_FATAL_FAILURE(apparent.solve());
+    electrolyte.startFrom(apparent);
+    ASSERT_NO_FATAL_FAILURE(electrolyte.solve());
+    for (const char* v : {"P0", "FLUX", "OUT_P.F", "OUT_P.T", "OUT_P.P", "OUT_P.H", "OUT_P.Z(\"BENZENE\")",
+                          "T", "H_OUT"}) {
+      const double a = apparent.get(v);
+      EXPECT_NEAR(electrolyte.get(v), a, 1e-10 * std::max(1.0, std::fabs(a))) << v;
+    }
+    for (const char* g : {"GEN(\"BENZENE\")", "GEN(\"TOLUENE\")"}) EXPECT_EQ(electrolyte.get(g), 0.0) << g;
+    if (c.trueFlow) EXPECT_NEAR(electrolyte.get("FTVC"), electrolyte.get("IN_F.F"), 1e-10 * 100.0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The purge beside the electrolyte outlet flash (its balances carry no
+// generation): with the feed fixed the block is square (a solve is not
+// asked of it).
+TEST(PsvBaseSolvedTrue, PurgeWithTrueComponentsIsSquare) {
+  Sheet h;
+  h.build("N2\"CH4\"C2H6\"", {{"VALIDPHASES", KRValue("Vapor-Liquid")}}, true);
+  ASSERT_STREQ(static_cast<ZQ_PSV_BASE*>(h.fs.Find("H"))->TRUECOMPS.v(), "Yes");
+  h.fix({{"IN_F.F", 100.0}, {"IN_F.Z(\"N2\")", 0.1}, {"IN_F.Z(\"METHANE\")", 0.6},
+         {"IN_F.Z(\"ETHANE\")", 0.3}, {"T", 30.0}, {"IN_F.P", 10.0}, {"IN_F.AV", 1.0},
+         {"OUT_P.P", 1.0}, {"AREA_RATIO", 0.3}});
+  const zek::SolveResult r = zek::SolveSteadyState(h.fs);
   EXPECT_EQ(r.message.find("not square"), std::string::npos) << r.message;
 }
 

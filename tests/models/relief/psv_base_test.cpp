@@ -13,6 +13,7 @@
 #include "models/relief/psv_base/psv_base.h"
 #include "platform/zek/zek_flowsheet.h"
 #include "platform/zek/zek_record.h"
+#include "tests/models/column/column_test_support.h"
 
 extern "C" {
 ZQ_ModelType* PSV_BASEFactory();
@@ -41,6 +42,16 @@ struct Block {
     log = zek::Recorder::instance().log();
   }
   ZQ_PSV_BASE& m() { return *model; }
+  // The list's options set (an empty value clears one), the block built
+  // again with the calls of that build kept.
+  void rebuild(const std::vector<std::pair<const char*, const char*>>& listOptions) {
+    for (const auto& [name, value] : listOptions)
+      fs.ComponentList("Default").OPTIONS.Set(name, *value ? ZQ_StrSetValue(value) : ZQ_SetValue(KR_ARRAY));
+    zek::Recorder::instance().start();
+    ok = fs.Build().ok;
+    zek::Recorder::instance().stop();
+    log = zek::Recorder::instance().log();
+  }
   // The sets holding element 1, by array name.
   std::vector<std::string> present() {
     std::vector<std::string> out;
@@ -321,12 +332,8 @@ TEST(PsvBaseAssignments, TrueComponentsTakeTheElectrolyteFlashes) {
   ASSERT_TRUE(b.ok);
   // The list asks for true components of a chemistry: the next build
   // takes the electrolyte models.
-  b.fs.ComponentList("Default").OPTIONS.Set("TRUE-COMP", ZQ_StrSetValue("Yes\""));
-  b.fs.ComponentList("Default").OPTIONS.Set("CHEMISTRY", ZQ_StrSetValue("CHEM1\""));
-  zek::Recorder::instance().start();
-  ASSERT_TRUE(b.fs.Build().ok) << b.fs.Error();
-  zek::Recorder::instance().stop();
-  b.log = zek::Recorder::instance().log();
+  b.rebuild({{"TRUE-COMP", "Yes\""}, {"CHEMISTRY", "CHEM1\""}});
+  ASSERT_TRUE(b.ok) << b.fs.Error();
   EXPECT_STREQ(b.m().TRUECOMPS.v(), "Yes");
   EXPECT_EQ(b.present(), (std::vector<std::string>{"PELIQIN", "PELIQ", "PELIQO", "FHFF"}));
   EXPECT_EQ(b.statement(110), (std::vector<std::string>{"M.CHEMID, \"Chemistry.CHEM1\""}));
@@ -403,3 +410,156 @@ TEST(PsvBaseComponents, NitrogenIsListedAsN2) {
 }
 
 }  // namespace
+
+// --- electrolyte chemistry -----------------------------------------------------------------
+
+// The list's options name the chemistry and ask for true components; the
+// block works in true components only for one liquid or vapour and liquid.
+TEST(PsvBaseAssignments, ChemistryOptionsDecideTrueComponents) {
+  struct Row {
+    const char* name;
+    const char* chemistry;  // the list's "CHEMISTRY", a set text
+    const char* trueComp;   // the list's "TRUE-COMP"
+    const char* phases;
+    const char* chemId;     // CHEMID after the build
+    const char* trueComps;
+  };
+  const Row rows[] = {
+      {"chemistry, two phases", "G1\"", "Yes\"", "Vapor-Liquid", "Chemistry.G1", "Yes"},
+      {"chemistry, one liquid", "G1\"", "Yes\"", "Liquid-Only", "Chemistry.G1", "Yes"},
+      {"two chemistries: the last wins", "G1\"G2\"", "Yes\"", "Vapor-Liquid", "Chemistry.G2", "Yes"},
+      {"apparent components asked", "G1\"", "No\"", "Vapor-Liquid", "Chemistry.G1", "No"},
+      {"<none>", "<none>\"", "Yes\"", "Vapor-Liquid", "Chemistry.<none>", "No"},
+      // No chemistry named: CHEMID is not assigned and keeps its value.
+      {"no chemistry keeps CHEMID", "", "Yes\"", "Vapor-Liquid", "", "No"},
+      {"vapour only", "G1\"", "Yes\"", "Vapor-Only", "Chemistry.G1", "No"},
+      {"three phases", "G1\"", "Yes\"", "Vapor-Liquid-Liquid", "Chemistry.G1", "No"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Block b("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue(r.phases)}});
+    ASSERT_TRUE(b.ok);
+    column_test::AddChemistry(b.fs, "Chemistry.G1");
+    b.rebuild({{"CHEMISTRY", r.chemistry}, {"TRUE-COMP", r.trueComp}});
+    ASSERT_TRUE(b.ok) << b.fs.Error();
+    EXPECT_EQ(b.m().GLOBALCHEM.v(), *r.chemistry ? ZQ_StrSetValue(r.chemistry) : ZQ_SetValue(KR_ARRAY));
+    EXPECT_EQ(b.m().SIMAPP.v(), ZQ_StrSetValue(r.trueComp));
+    EXPECT_STREQ(b.m().CHEMID.v(), r.chemId);
+    // The structure reference names the chemistry CHEMID names.
+    EXPECT_STREQ(b.m().CHEMISTRYNAME.v(), r.chemId);
+    EXPECT_STREQ(b.m().TRUECOMPS.v(), r.trueComps);
+    // One CHEMID statement per chemistry named, in the list's order.
+    const std::vector<std::string> chemId = b.statement(110);
+    EXPECT_EQ(chemId.empty(), !*r.chemistry);
+    const std::string first = std::string(r.chemistry).substr(0, std::string(r.chemistry).find('"'));
+    if (!chemId.empty()) EXPECT_EQ(chemId.front(), "M.CHEMID, \"Chemistry." + first + "\"");
+    const bool yes = std::string(r.trueComps) == "Yes";
+    EXPECT_EQ(b.statement(113), yes ? std::vector<std::string>{"M.TRUECOMPS, \"Yes\""}
+                                    : std::vector<std::string>{});
+    EXPECT_EQ(b.statement(114), yes ? std::vector<std::string>{}
+                                    : std::vector<std::string>{"M.TRUECOMPS, \"No\""});
+  }
+}
+
+// With true components each electrolyte flash that exists takes the
+// phases, the chemistry and the yes/no options (the outlet's only the
+// first), and the four methods and the Simpson stagnation model take
+// TRUECOMPS and the chemistry's name.
+TEST(PsvBaseAssignments, TrueComponentHandDowns) {
+  struct Row {
+    const char* name;
+    Options options;
+    std::vector<std::string> present;
+    std::map<int, std::vector<std::string>> handDowns;  // every hand-down of 115 to 169
+  };
+  auto flash = [](const char* array, const char* phases, bool allOptions, int seq) {
+    const std::string m = std::string("M.") + array + "(1).";
+    std::map<int, std::vector<std::string>> out = {
+        {seq, {m + "VALIDPHASES, \"" + phases + "\""}},
+        {seq + 1, {m + "CHEMID, \"Chemistry.G1\""}},
+        {seq + 2, {m + "TRUEFLAG, \"Yes\""}}};
+    if (allOptions) {
+      out[seq + 3] = {m + "ELECOPT2, \"Yes\""};
+      out[seq + 4] = {m + "ELECOPT3, \"Yes\""};
+    }
+    return out;
+  };
+  auto method = [](const char* array, int seq) {
+    const std::string m = std::string("M.") + array + "(1).";
+    return std::map<int, std::vector<std::string>>{
+        {seq, {m + "TRUECOMPS, \"Yes\""}},
+        {seq + 1, {m + "CHEMISTRYNAME, \"Chemistry.G1\""}},
+        {seq + 2, {m + "VALIDPHASES, \"Vapor-Liquid\""}}};
+  };
+  auto join = [](std::initializer_list<std::map<int, std::vector<std::string>>> parts) {
+    std::map<int, std::vector<std::string>> out;
+    for (const auto& p : parts) out.insert(p.begin(), p.end());
+    return out;
+  };
+  const Options staticLiquid = {{"VALIDPHASES", KRValue("Liquid-Only")},
+                                {"INLETSTAGPRESSURE", KRValue("No")}};
+  auto twoPhase = [](const char* flow) {
+    return Options{{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"FLOW_CALC", KRValue(flow)}};
+  };
+  const Row rows[] = {
+      {"liquid, static inlet",
+       staticLiquid,
+       {"PELIQIN", "PELIQ", "PELIQO", "FSIMPLE"},
+       join({flash("PELIQIN", "Liquid-Only", true, 115), flash("PELIQ", "Liquid-Only", true, 125),
+             flash("PELIQO", "Liquid-Only", false, 135)})},
+      {"two phases, Simpson stagnation and method",
+       {{"VALIDPHASES", KRValue("Vapor-Liquid")},
+        {"INLETSTAGPRESSURE", KRValue("No")},
+        {"STAGCALC", KRValue("Ideal HEM (Simpson)")},
+        {"FLOW_CALC", KRValue("Ideal HEM (Simpson)")}},
+       {"PEFLASH2IN", "PEFLASH2", "PEFLASH2O", "FHEMS", "FHEMS_STAG"},
+       join({flash("PEFLASH2IN", "Vapor-Liquid", true, 120),
+             flash("PEFLASH2", "Vapor-Liquid", true, 130),
+             flash("PEFLASH2O", "Vapor-Liquid", false, 138), method("FHEMS_STAG", 152),
+             method("FHEMS", 162)})},
+      {"DIERS", twoPhase("Ideal HEM (DIERS)"), {"PEFLASH2", "PEFLASH2O", "FHEMD"},
+       join({flash("PEFLASH2", "Vapor-Liquid", true, 130),
+             flash("PEFLASH2O", "Vapor-Liquid", false, 138), method("FHEMD", 156)})},
+      {"frozen flow", twoPhase("Henry-Fauske Frozen"), {"PEFLASH2", "PEFLASH2O", "FHFF"},
+       join({flash("PEFLASH2", "Vapor-Liquid", true, 130),
+             flash("PEFLASH2O", "Vapor-Liquid", false, 138), method("FHFF", 159)})},
+      {"Diener", twoPhase("Diener"), {"PEFLASH2", "PEFLASH2O", "FDIENER"},
+       join({flash("PEFLASH2", "Vapor-Liquid", true, 130),
+             flash("PEFLASH2O", "Vapor-Liquid", false, 138), method("FDIENER", 165),
+             {{168, {"M.FDIENER(1).CONSTANTSIGMA, \"No\""}}}})},
+      // Schmidt-Westphal takes no electrolyte options.
+      {"Schmidt-Westphal", twoPhase("Schmidt-Westphal"), {"PEFLASH2", "PEFLASH2O", "FSW"},
+       join({flash("PEFLASH2", "Vapor-Liquid", true, 130),
+             flash("PEFLASH2O", "Vapor-Liquid", false, 138),
+             {{155, {"M.FSW(1).VALIDPHASES, \"Vapor-Liquid\""}}}})},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Block b("BENZENE\"TOLUENE\"", r.options);
+    ASSERT_TRUE(b.ok);
+    column_test::AddChemistry(b.fs, "Chemistry.G1");
+    b.rebuild({{"CHEMISTRY", "G1\""}, {"TRUE-COMP", "Yes\""}});
+    ASSERT_TRUE(b.ok) << b.fs.Error();
+    EXPECT_EQ(b.present(), r.present);
+    std::map<int, std::vector<std::string>> made;
+    for (int seq = 115; seq <= 169; ++seq)
+      for (const std::string& line : b.statement(seq))
+        if (line.find("(1).") != std::string::npos) made[seq].push_back(line);
+    EXPECT_EQ(made, r.handDowns);
+  }
+}
+
+// TRUECOMPS forced "Yes" by the user without a chemistry: the electrolyte
+// flashes exist, their chemistry name resolves to nothing, and the
+// diagnostic names it.
+TEST(PsvBaseAssignments, TrueComponentsForcedWithoutAChemistry) {
+  zek::clearDiagnostics();
+  Block b("BENZENE\"TOLUENE\"", {{"TRUECOMPS", KRValue("Yes")}});
+  ASSERT_TRUE(b.ok) << b.fs.Error();
+  EXPECT_EQ(b.present(), (std::vector<std::string>{"PEFLASH2", "PEFLASH2O", "FSIMPLE"}));
+  EXPECT_STREQ(b.m().PEFLASH2(1).CHEMID.v(), "");
+  bool named = false;
+  for (const std::string& d : zek::diagnostics())
+    named = named || d.find("M.PEFLASH2(1).CHEMID: no structure named") != std::string::npos;
+  EXPECT_TRUE(named);
+}
