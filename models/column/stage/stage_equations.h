@@ -519,40 +519,22 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   // the rating procedure.  Every panel's backup fraction is the smallest
   // panel's (MIN over HYPASS, in the set's order).
   auto panels = [&] {
-    for (int h : each(HYPASS))
-      m.eq(194, VLP(h) * EFFO == A_ACTFRACM(h) * STAGEAREA * LEVELPM(h) + DCE_AREAM(h) * HT_BACKUPM(h));
-    m.eq(195, VL == sum(HYPASS, [&](int h2) { return term(VLP(h2)); }));
-    for (int h : each(HYPASS))
-      hyd::WeirFlow(m, 196, QL_OUTM(h), uec7, L_WEIRM(h), LEVELPM(h), HT_WEIRM(h), ucf2);
-    m.eq(197, QL_OUT == sum(HYPASS, [&](int h2) { return term(QL_OUTM(h2)); }));
-    for (int n : each(range(2, nhypass))) m.eq(198, LEVELPM(n) * LEVELPM0(n - 1) == LEVELPM(n - 1) * LEVELPM0(n));
-    for (int h : each(HYPASS))
-      m.eq(199, HT_DOWNCOMERM(h) == uec6 * sqr(A_ACTFRACM(h) * QL_OUT / DCE_AREAM(h)));
+    hyd::PanelVolumes(m, 194, *this);
+    hyd::PanelTotal(m, 195, *this, VL, VLP);
+    hyd::PanelWeirs(m, 196, *this, uec7, ucf2);
+    hyd::PanelTotal(m, 197, *this, QL_OUT, QL_OUTM);
+    hyd::PanelLevels(m, 198, *this);
+    hyd::PanelDowncomers(m, 199, *this, uec6);
     if (nhypass < 1 || nhypass > 4) return;
-    ZQ_LENGTH* backups[] = {&HT_BACKUPA, &HT_BACKUPB, &HT_BACKUPC, &HT_BACKUPD};
-    ZQ_REALVARIABLE* floods[] = {&FLOOD_FACA, &FLOOD_FACB, &FLOOD_FACC, &FLOOD_FACD};
-    // The largest of the panels' values, folded from the first.
-    auto largest = [&](int number, auto& target, auto& of) {
-      if (nhypass == 1) m.eq(number, target == of(1));
-      if (nhypass == 2) m.eq(number, target == max(of(1), of(2)));
-      if (nhypass == 3) m.eq(number, target == max(max(of(1), of(2)), of(3)));
-      if (nhypass == 4) m.eq(number, target == max(max(max(of(1), of(2)), of(3)), of(4)));
-    };
-    auto fractions = [&](int number) {
-      for (int h : each(HYPASS))
-        m.eq(number, HT_BACKUP_FRACM(h) == min(1.0, setmin(HYPASS, [&](int h2) { return HT_BACKUPM(h2) / HT; })));
-    };
     // Statement numbers: 1 to 3 panels from 200, 205, 212 (backups,
     // flooding factors, FLOOD_FAC, fractions, HT_BACKUP_FRAC); 4 panels from
     // 221 with the fractions right after the backups.
-    const int first = nhypass == 1 ? 200 : nhypass == 2 ? 205 : nhypass == 3 ? 212 : 221;
-    int number = first;
-    for (int k = 1; k <= nhypass; ++k) m.eq(number++, HT_BACKUPM(k) == *backups[k - 1]);
-    if (nhypass == 4) fractions(number++);
-    for (int k = 1; k <= nhypass; ++k) m.eq(number++, FLOOD_FACM(k) == *floods[k - 1]);
-    largest(number++, FLOOD_FAC, FLOOD_FACM);
-    if (nhypass != 4) fractions(number++);
-    largest(number, HT_BACKUP_FRAC, HT_BACKUP_FRACM);
+    int number = hyd::PanelBackups(m, nhypass == 1 ? 200 : nhypass == 2 ? 205 : nhypass == 3 ? 212 : 221, *this, nhypass);
+    if (nhypass == 4) hyd::PanelBackupFractions(m, number++, *this);
+    number = hyd::PanelFloodFactors(m, number, *this, nhypass);
+    hyd::LargestOverPanels(m, number++, nhypass, FLOOD_FAC, FLOOD_FACM);
+    if (nhypass != 4) hyd::PanelBackupFractions(m, number++, *this);
+    hyd::LargestOverPanels(m, number, nhypass, HT_BACKUP_FRAC, HT_BACKUP_FRACM);
   };
   m.block(99, [&] {
     if (stageType == 0 || stageType == 2) {
