@@ -125,3 +125,122 @@ VR_CONFORMANCE(STAGEZOR_E6_reverse_flow_panels,
                                    {Of("OUT_VAP.Z_REV", "TOLUENE"), 0.42}});
                  return c;
                }()});
+
+namespace {
+struct B : column_test::Built<ZQ_STAGEZOR> {
+  explicit B(const conformance::Config& c) : column_test::Built<ZQ_STAGEZOR>(c, "STAGEZOR") { names(); }
+};
+}  // namespace
+
+using Entries = std::vector<std::pair<std::string, double>>;
+
+// The statements of the hydraulics each configuration sends, in order, and
+// its counts.
+TEST(StagezorHydraulics, StatementsPerConfiguration) {
+  struct Row {
+    const char* config;
+    std::string hydraulics;  // from the first statement of block 95 on, through the vapour balances
+    int equations, nonZeros;
+  };
+  const std::string rating = "254[1] 261[1] 261[2] 261[3] 261[4] 261[5] 261[6] 261[7] 261[8] 261[9] 261[10] 262[1] 263[1] 264 265 ";
+  const std::string vapour = "268 269 270 270 271 272 273 274 275 275 276 277 ";
+  const std::string weeping = "246 247 248[1] ";
+  const std::vector<Row> rows = {
+      {"STAGEZOR_E1_simple_tray_flooding", "198 202 204 205 206 207 " + weeping + "254[1] 255 256[1] 257 " + vapour, 100, 319},
+      {"STAGEZOR_E2_packing_flooding", "198 203 208 255 256[1] 257 260[1] " + vapour, 95, 292},
+      {"STAGEZOR_E2_packing_flooding_last_stage", "249 250[1] 260[1] " + vapour, 75, 237},
+      {"STAGEZOR_E3_one_panel", "198 202 209 210 211 212 214 215 216 217 218 243 " + weeping + rating + "266 " + vapour,
+       106, 440},
+      {"STAGEZOR_E3_two_panels",
+       "198 202 209 209 210 211 211 212 213 214 214 219 220 221 222 223 224 243 243 " + weeping + rating + "266 " + vapour,
+       113, 477},
+      {"STAGEZOR_E3_three_panels",
+       "198 202 209 209 209 210 211 211 211 212 213 213 214 214 214 225 226 227 228 229 230 231 232 243 243 243 " +
+           weeping + rating + "266 " + vapour,
+       120, 518},
+      {"STAGEZOR_E3_four_panels",
+       "198 202 209 209 209 209 210 211 211 211 211 212 213 213 213 214 214 214 214 233 234 235 236 237 238 239 240 "
+       "241 242 243 243 243 243 " + weeping + rating + "266 " + vapour,
+       127, 563},
+      {"STAGEZOR_E4_rating_5", "198 203 244 245 " + rating + "267 " + vapour, 95, 397},
+      {"STAGEZOR_E4_rating_6", "198 203 244 245 " + rating + "267 " + vapour, 95, 397},
+      {"STAGEZOR_E4_rating_8", "198 203 244 245 " + rating.substr(7) + "267 ", 82, 340},
+      {"STAGEZOR_E5_murphree", "198 203 208 255 256[1] 257 " + vapour, 81, 261},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.config);
+    B b(column_test::Case(r.config));
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    std::string sent;
+    bool on = false;
+    for (const auto& n : b.names()) {
+      const std::string number = n.substr(6);
+      on = on || n == "ZQ_Eqn198" || n == "ZQ_Eqn249";
+      if (n == "ZQ_Eqn281[1]") on = false;
+      if (on) sent += number + " ";
+    }
+    EXPECT_EQ(sent, r.hydraulics);
+    EXPECT_EQ(b.prepared.equations, r.equations);
+    EXPECT_EQ(b.prepared.nonZeros, r.nonZeros);
+  }
+  // The Murphree flash's entering vapour, once per component.
+  B m(column_test::Case("STAGEZOR_E5_murphree"));
+  EXPECT_EQ(m.names()[0], "ZQ_Eqn23");
+  EXPECT_EQ(m.names()[1], "ZQ_Eqn23");
+}
+
+void ExpectEntries(B& b, const char* equation, const Entries& want) {
+  SCOPED_TRACE(equation);
+  const Entries got = stagezor_test::TermEntries(b, equation);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t k = 0; k < want.size(); ++k) {
+    EXPECT_EQ(got[k].first, want[k].first) << k;
+    EXPECT_DOUBLE_EQ(got[k].second, want[k].second) << k;
+  }
+}
+
+// The kinks of the panels and of the liquid the rating sees, by their
+// entries: a tie of the largest flooding factor passes to both panels;
+// every panel at the least backup ratio gets the full entries, none when
+// that ratio is above 1; the floor of FL_HYT.
+TEST(StagezorHydraulics, PanelAndFloorEntries) {
+  B b(column_test::Case("STAGEZOR_E3_two_panels"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  b.set("FLOOD_FACM(1)", 0.7);
+  b.set("FLOOD_FACM(2)", 0.7);
+  ExpectEntries(b, "ZQ_Eqn223", {{"FLOOD_FAC", 1.0}, {"FLOOD_FACM(1)", -1.0}, {"FLOOD_FACM(2)", -1.0}});
+  const double ht = b.get("HT");
+  b.set("HT_BACKUPM(1)", 0.3);
+  b.set("HT_BACKUPM(2)", 0.3);
+  const double slope = -(1.0 / ht), htSlope = 0.3 / (ht * ht);
+  ExpectEntries(b, "ZQ_Eqn243",
+                {{"HT_BACKUP_FRACM(1)", 1.0}, {"HT_BACKUPM(1)", slope}, {"HT", htSlope}, {"HT_BACKUPM(2)", slope},
+                 {"HT", htSlope}});
+  b.set("HT_BACKUPM(1)", 1.5 * ht);
+  b.set("HT_BACKUPM(2)", 1.2 * ht);
+  ExpectEntries(b, "ZQ_Eqn243",
+                {{"HT_BACKUP_FRACM(1)", 1.0}, {"HT_BACKUPM(1)", 0.0}, {"HT", 0.0}, {"HT_BACKUPM(2)", 0.0}, {"HT", 0.0}});
+  b.set("FL_WEEP", 0.0);  // so that the difference is exactly the floor
+  b.set("FL_OUT", 1.0e-7);
+  ExpectEntries(b, "ZQ_Eqn266", {{"FL_HYT", 1.0}, {"FL_OUT", -1.0}, {"FL_WEEP", 1.0}});
+  b.set("FL_OUT", 0.5e-7);
+  ExpectEntries(b, "ZQ_Eqn266", {{"FL_HYT", 1.0}, {"FL_OUT", 0.0}, {"FL_WEEP", 0.0}});
+}
+
+// The tray-rating routine: ten equations, each with its output and the
+// eleven reals in their order; the text and the four integers are bound
+// but carry no non-zero.
+TEST(StagezorHydraulics, RatingBindsTheRealsAsNonZeros) {
+  B b(column_test::Case("STAGEZOR_E3_two_panels"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  const char* outputs[] = {"P_DIFF",     "VL_HYD",     "FLOOD_FACA", "FLOOD_FACB", "FLOOD_FACC",
+                           "FLOOD_FACD", "HT_BACKUPA", "HT_BACKUPB", "HT_BACKUPC", "HT_BACKUPD"};
+  for (int k = 1; k <= 10; ++k) {
+    const std::string name = "ZQ_Eqn261[" + std::to_string(k) + "]";
+    SCOPED_TRACE(name);
+    std::vector<std::string> paths;
+    for (const auto& [path, value] : stagezor_test::TermEntries(b, name)) paths.push_back(path);
+    EXPECT_EQ(paths, (std::vector<std::string>{outputs[k - 1], "DIAM", "P", "FL_HYT", "FV_HYT", "RHOL", "RHOVHYT",
+                                               "MWL", "MWVHYT", "VISCL", "VISCVHYT", "SURFL"}));
+  }
+}
