@@ -18,6 +18,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "models/column/component_vector.h"
+#include "models/column/flooding_links.h"
 #include "models/column/stage/stage.h"
 #include "models/column/stage_draws.h"
 #include "models/column/stage_heat.h"
@@ -481,35 +482,38 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   m.block(69, [&] { m.eq(154, -1.0 + VAPOUT.FRAC); });
   const bool trayFlood = FloodingTrays();
   const bool packFlood = FloodingPacking();
-  link(70, trayFlood, [&](int n) { m.eq(155, TRAY_FLOOD(n).HT == HT); });
-  link(71, trayFlood, [&](int n) { m.eq(156, TRAY_FLOOD(n).FL == FL_HYT); });
-  link(72, trayFlood, [&](int n) { m.eq(157, TRAY_FLOOD(n).FV_IN == FV_HYT); });
-  link(73, trayFlood, [&](int n) { m.eq(158, TRAY_FLOOD(n).RHOL == RHOL); });
-  link(74, trayFlood, [&](int n) { m.eq(159, TRAY_FLOOD(n).RHOV_IN == RHOVHYT); });
-  link(75, trayFlood, [&](int n) { m.eq(160, TRAY_FLOOD(n).MWL == MWL); });
-  link(76, trayFlood, [&](int n) { m.eq(161, TRAY_FLOOD(n).MWV_IN == MWVHYT); });
-  link(77, trayFlood, [&](int n) { m.eq(162, TRAY_FLOOD(n).SURFL == SURFL); });
-  link(78, trayFlood, [&](int n) { m.eq(163, TRAY_FLOOD(n).HOLE_AREA == HOLE_AREA); });
-  link(79, trayFlood, [&](int n) { m.eq(164, TRAY_FLOOD(n).HOLE_DIA == HOLE_DIA); });
-  link(80, trayFlood, [&](int n) { m.eq(165, TRAY_FLOOD(n).ACTIVE_AREA == STAGEAREA); });
-  link(81, trayFlood, [&](int n) { m.eq(166, TRAY_FLOOD(n).FLOOD_FAC == FLOOD_FAC); });
-  link(82, trayFlood, [&](int n) { m.eq(167, TRAY_FLOOD(n).SYS_FOAM_FAC == SYS_FOAM_FAC); });
-  link(83, trayFlood, [&](int n) { m.eq(168, TRAY_FLOOD(n).L_WEIR == L_WEIR); });
-  link(84, packFlood, [&](int n) { m.eq(169, PACK_FLOOD(n).T == T); });
-  link(85, packFlood, [&](int n) { m.eq(170, PACK_FLOOD(n).P == P); });
-  link(86, packFlood, [&](int n) { m.eq(171, PACK_FLOOD(n).FL == FL_HYT); });
-  link(87, packFlood, [&](int n) { m.eq(172, PACK_FLOOD(n).FV_IN == FV_HYT); });
-  link(88, packFlood, [&](int n) { m.eq(173, PACK_FLOOD(n).RHOL == RHOL); });
-  link(89, packFlood, [&](int n) { m.eq(174, PACK_FLOOD(n).RHOV_IN == RHOVHYT); });
-  link(90, packFlood, [&](int n) { m.eq(175, PACK_FLOOD(n).MWL == MWL); });
-  link(91, packFlood, [&](int n) { m.eq(176, PACK_FLOOD(n).MWV_IN == MWVHYT); });
-  link(92, packFlood, [&](int n) { m.eq(177, PACK_FLOOD(n).VISCL == VISCL); });
-  link(93, packFlood, [&](int n) { m.eq(178, PACK_FLOOD(n).PACK_FAC == PACK_FAC); });
-  link(94, packFlood, [&](int n) { m.eq(179, PACK_FLOOD(n).ACTIVE_AREA == STAGEAREA); });
-  link(95, packFlood, [&](int n) { m.eq(180, PACK_FLOOD(n).HT == HT); });
-  link(96, packFlood, [&](int n) { m.eq(181, PACK_FLOOD(n).C0 == C0); });
-  link(97, packFlood, [&](int n) { m.eq(182, PACK_FLOOD(n).FLOOD_FAC == FLOOD_FAC); });
-  link(98, packFlood, [&](int n) { m.eq(183, PACK_FLOOD(n).SYS_FOAM_FAC == SYS_FOAM_FAC); });
+  using vandor::column::Link;
+  vandor::column::FloodingLinks(m, 70, 155, trayFlood, TRAY_FLOOD,
+                                Link(&ZQ_TRAY_FLOOD::HT, HT),
+                                Link(&ZQ_TRAY_FLOOD::FL, FL_HYT),
+                                Link(&ZQ_TRAY_FLOOD::FV_IN, FV_HYT),
+                                Link(&ZQ_TRAY_FLOOD::RHOL, RHOL),
+                                Link(&ZQ_TRAY_FLOOD::RHOV_IN, RHOVHYT),
+                                Link(&ZQ_TRAY_FLOOD::MWL, MWL),
+                                Link(&ZQ_TRAY_FLOOD::MWV_IN, MWVHYT),
+                                Link(&ZQ_TRAY_FLOOD::SURFL, SURFL),
+                                Link(&ZQ_TRAY_FLOOD::HOLE_AREA, HOLE_AREA),
+                                Link(&ZQ_TRAY_FLOOD::HOLE_DIA, HOLE_DIA),
+                                Link(&ZQ_TRAY_FLOOD::ACTIVE_AREA, STAGEAREA),
+                                Link(&ZQ_TRAY_FLOOD::FLOOD_FAC, FLOOD_FAC),
+                                Link(&ZQ_TRAY_FLOOD::SYS_FOAM_FAC, SYS_FOAM_FAC),
+                                Link(&ZQ_TRAY_FLOOD::L_WEIR, L_WEIR));
+  vandor::column::FloodingLinks(m, 84, 169, packFlood, PACK_FLOOD,
+                                Link(&ZQ_PACK_FLOOD::T, T),
+                                Link(&ZQ_PACK_FLOOD::P, P),
+                                Link(&ZQ_PACK_FLOOD::FL, FL_HYT),
+                                Link(&ZQ_PACK_FLOOD::FV_IN, FV_HYT),
+                                Link(&ZQ_PACK_FLOOD::RHOL, RHOL),
+                                Link(&ZQ_PACK_FLOOD::RHOV_IN, RHOVHYT),
+                                Link(&ZQ_PACK_FLOOD::MWL, MWL),
+                                Link(&ZQ_PACK_FLOOD::MWV_IN, MWVHYT),
+                                Link(&ZQ_PACK_FLOOD::VISCL, VISCL),
+                                Link(&ZQ_PACK_FLOOD::PACK_FAC, PACK_FAC),
+                                Link(&ZQ_PACK_FLOOD::ACTIVE_AREA, STAGEAREA),
+                                Link(&ZQ_PACK_FLOOD::HT, HT),
+                                Link(&ZQ_PACK_FLOOD::C0, C0),
+                                Link(&ZQ_PACK_FLOOD::FLOOD_FAC, FLOOD_FAC),
+                                Link(&ZQ_PACK_FLOOD::SYS_FOAM_FAC, SYS_FOAM_FAC));
 
   // --- 99 to 101: liquid inventory and outflow, weeping, vapour flow -------------------
   const int stageType = STAGETYPE.v();
@@ -519,40 +523,22 @@ void ZQ_STAGE::equationsBody(Walk& m) {
   // the rating procedure.  Every panel's backup fraction is the smallest
   // panel's (MIN over HYPASS, in the set's order).
   auto panels = [&] {
-    for (int h : each(HYPASS))
-      m.eq(194, VLP(h) * EFFO == A_ACTFRACM(h) * STAGEAREA * LEVELPM(h) + DCE_AREAM(h) * HT_BACKUPM(h));
-    m.eq(195, VL == sum(HYPASS, [&](int h2) { return term(VLP(h2)); }));
-    for (int h : each(HYPASS))
-      hyd::WeirFlow(m, 196, QL_OUTM(h), uec7, L_WEIRM(h), LEVELPM(h), HT_WEIRM(h), ucf2);
-    m.eq(197, QL_OUT == sum(HYPASS, [&](int h2) { return term(QL_OUTM(h2)); }));
-    for (int n : each(range(2, nhypass))) m.eq(198, LEVELPM(n) * LEVELPM0(n - 1) == LEVELPM(n - 1) * LEVELPM0(n));
-    for (int h : each(HYPASS))
-      m.eq(199, HT_DOWNCOMERM(h) == uec6 * sqr(A_ACTFRACM(h) * QL_OUT / DCE_AREAM(h)));
+    hyd::PanelVolumes(m, 194, *this);
+    hyd::PanelTotal(m, 195, *this, VL, VLP);
+    hyd::PanelWeirs(m, 196, *this, uec7, ucf2);
+    hyd::PanelTotal(m, 197, *this, QL_OUT, QL_OUTM);
+    hyd::PanelLevels(m, 198, *this);
+    hyd::PanelDowncomers(m, 199, *this, uec6);
     if (nhypass < 1 || nhypass > 4) return;
-    ZQ_LENGTH* backups[] = {&HT_BACKUPA, &HT_BACKUPB, &HT_BACKUPC, &HT_BACKUPD};
-    ZQ_REALVARIABLE* floods[] = {&FLOOD_FACA, &FLOOD_FACB, &FLOOD_FACC, &FLOOD_FACD};
-    // The largest of the panels' values, folded from the first.
-    auto largest = [&](int number, auto& target, auto& of) {
-      if (nhypass == 1) m.eq(number, target == of(1));
-      if (nhypass == 2) m.eq(number, target == max(of(1), of(2)));
-      if (nhypass == 3) m.eq(number, target == max(max(of(1), of(2)), of(3)));
-      if (nhypass == 4) m.eq(number, target == max(max(max(of(1), of(2)), of(3)), of(4)));
-    };
-    auto fractions = [&](int number) {
-      for (int h : each(HYPASS))
-        m.eq(number, HT_BACKUP_FRACM(h) == min(1.0, setmin(HYPASS, [&](int h2) { return HT_BACKUPM(h2) / HT; })));
-    };
     // Statement numbers: 1 to 3 panels from 200, 205, 212 (backups,
     // flooding factors, FLOOD_FAC, fractions, HT_BACKUP_FRAC); 4 panels from
     // 221 with the fractions right after the backups.
-    const int first = nhypass == 1 ? 200 : nhypass == 2 ? 205 : nhypass == 3 ? 212 : 221;
-    int number = first;
-    for (int k = 1; k <= nhypass; ++k) m.eq(number++, HT_BACKUPM(k) == *backups[k - 1]);
-    if (nhypass == 4) fractions(number++);
-    for (int k = 1; k <= nhypass; ++k) m.eq(number++, FLOOD_FACM(k) == *floods[k - 1]);
-    largest(number++, FLOOD_FAC, FLOOD_FACM);
-    if (nhypass != 4) fractions(number++);
-    largest(number, HT_BACKUP_FRAC, HT_BACKUP_FRACM);
+    int number = hyd::PanelBackups(m, nhypass == 1 ? 200 : nhypass == 2 ? 205 : nhypass == 3 ? 212 : 221, *this, nhypass);
+    if (nhypass == 4) hyd::PanelBackupFractions(m, number++, *this);
+    number = hyd::PanelFloodFactors(m, number, *this, nhypass);
+    hyd::LargestOverPanels(m, number++, nhypass, FLOOD_FAC, FLOOD_FACM);
+    if (nhypass != 4) hyd::PanelBackupFractions(m, number++, *this);
+    hyd::LargestOverPanels(m, number, nhypass, HT_BACKUP_FRAC, HT_BACKUP_FRACM);
   };
   m.block(99, [&] {
     if (stageType == 0 || stageType == 2) {

@@ -7,6 +7,7 @@
 #include "models/column/stagezor/stagezor_family.h"
 #include "models/column/vapour_property_links.h"
 #include "platform/base/property_package_procedures.h"
+#include "procedures/kinetics.h"
 #include "procedures/properties.h"
 
 template <class W>
@@ -61,8 +62,23 @@ void ZQ_STAGEZOR::hydraulicBlocks(W& m) {
       } else if (panels == 7) {
         m.eq(208, RHOL * VL * STAGEAREA == K_PACK * FL_OUT * V);
       } else if (panels < 5) {
-        // Not yet written: the panels of a multi-pass tray (ZQ_Eqn209 to
-        // ZQ_Eqn243).
+        // A tray of panels: each panel's volume, crest, level and
+        // downcomer; the rating routine's panel values copied for the
+        // current number of panels only, the stage's the largest of them.
+        hy::PanelVolumes(m, 209, *this);
+        hy::PanelTotal(m, 210, *this, VL, VLP);
+        hy::PanelWeirs(m, 211, *this, uec7, ucf2);
+        hy::PanelTotal(m, 212, *this, QL_OUT, QL_OUTM);
+        hy::PanelLevels(m, 213, *this);
+        hy::PanelDowncomers(m, 214, *this, *UEC6);
+        if (panels >= 1 && panels <= 4) {
+          int number = panels == 1 ? 215 : panels == 2 ? 219 : panels == 3 ? 225 : 233;
+          number = hy::PanelBackups(m, number, *this, panels);
+          number = hy::PanelFloodFactors(m, number, *this, panels);
+          hy::LargestOverPanels(m, number++, panels, FLOOD_FAC, FLOOD_FACM);
+          hy::LargestOverPanels(m, number, panels, HT_BACKUP_FRAC, HT_BACKUP_FRACM);
+        }
+        hy::PanelBackupFractions(m, 243, *this);
       } else {
         m.eq(244, VL == VL_HYD);
         m.eq(245, FLOOD_FAC == FLOOD_FACA);
@@ -117,8 +133,38 @@ void ZQ_STAGEZOR::hydraulicBlocks(W& m) {
         });
       }
     } else {
-      // Not yet written: the tray hydraulics procedure and its property
-      // calls (ZQ_Eqn261 to ZQ_Eqn267).
+      if (notLast) {
+        // The tray-rating routine: the drop, the volume and the flooding
+        // factors and backups of up to four panels.  The text and the
+        // integers are bound by reference like the reals.
+        m.template call<ZQProc_PHYDRAP>(261, 338377528, 0, 10, nullptr, [&](ZQProc_PHYDRAP& p) {
+          for (ZQ_VarParam* x : std::initializer_list<ZQ_VarParam*>{
+                   &BLOCKID, &ICOL, &STAGENUMBER, &SECT, &TPTYPE, &DIAM, &P, &FL_HYT, &FV_HYT, &RHOL, &RHOVHYT,
+                   &MWL, &MWVHYT, &VISCL, &VISCVHYT, &SURFL, &P_DIFF, &VL_HYD, &FLOOD_FACA, &FLOOD_FACB,
+                   &FLOOD_FACC, &FLOOD_FACD, &HT_BACKUPA, &HT_BACKUPB, &HT_BACKUPC, &HT_BACKUPD})
+            p.Argument(*x);
+        });
+        m.template call<ZQProc_PVISC_LIQ>(262, 338378184, 1, 0, &ComponentList, [&](ZQProc_PVISC_LIQ& p) {
+          p.Argument(T);
+          p.Argument(P);
+          vandor::ComponentVector(p, ComponentList, X);
+          p.Argument(VISCL);
+        });
+        m.template call<ZQProc_PVISC_VAP>(263, 338378872, 1, 0, &ComponentList, [&](ZQProc_PVISC_VAP& p) {
+          p.Argument(TV_HYT);
+          p.Argument(PV_HYT);
+          vandor::ComponentVector(p, COMPKELMA, Y_HYT);
+          p.Argument(VISCVHYT);
+        });
+        m.eq(264, FFACTOR * sqrt(RHOVHYT) * *UCF1 == FV_HYT * sqrt(MWVHYT));
+        m.eq(265, FLOWPARAM * (FV_HYT + eps) * sqrt(RHOL * MWVHYT) == FL_HYT * sqrt(RHOVHYT * MWL));
+        // The liquid crossing the tray: the outflow less what weeps, kept
+        // positive for the rating.
+        if (panels < 5)
+          m.eq(266, FL_HYT == max(FL_OUT - FL_WEEP, 1.0e-7));
+        else
+          m.eq(267, FL_HYT == FL_OUT);
+      }
     }
   });
   // --- 98 to 104: the vapour the hydraulics see: from below and the feeds ---
