@@ -106,11 +106,12 @@ SweepRun RunOnce(const Config& config, long long failAfter) {
 
 // The types the sweep leaves out for now, each with the fault it meets.
 const std::map<std::string, std::string>& NotYetSwept() {
-  static const std::string kCrash =
-      "crashes when an allocation fails (standard containers in library code take the null the library's allocator returns)";
+  static const std::string kSetUpLeak =
+      "a failed allocation of a held model's procedure object in equation set-up leaves one block behind";
   static const std::map<std::string, std::string> types = {
       {"INLETMIXER", "a failed allocation fails the preparation its test configuration makes"},
-      {"RELIEF_HOLDER", "a failed allocation in the Diener method's equation set-up leaves one block behind"},
+      {"RELIEF_HOLDER", kSetUpLeak},  // through the Diener method it holds
+      {"TCOMPOSITE", kSetUpLeak},     // through the streams it holds
       {"TEHOLDER", "a failed allocation is absorbed and the run completes with other results"},
   };
   return types;

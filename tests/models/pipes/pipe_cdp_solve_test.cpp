@@ -213,9 +213,9 @@ TEST_F(PipeCdpWater, IntegratedHalfAnHour) {
 // two points'.
 TEST(PipeCdpSolve, NitrogenVapourOnly) {
   const double t = 30.0, p = 10.0, r = 0.0831446261815324;  // m3 bar / (kmol K)
-  PipeSheet s({"NITROGEN"}, Heat("Vapor-Only", "Adiabatic"));
+  PipeSheet s({"N2"}, Heat("Vapor-Only", "Adiabatic"));
   s.flow = 200.0;  // about 18 m/s
-  property_test::Alone gas("PROPS_VAPOR", {"NITROGEN"}, "Y");
+  property_test::Alone gas("PROPS_VAPOR", {"N2"}, "Y");
   gas.State(t, p, {1.0});
   ASSERT_TRUE(gas.Solve().ok);
   s.Feed(t, p, gas.Get("HV"), {1.0});

@@ -37,10 +37,10 @@ namespace {
 
 using Settings = std::vector<std::pair<std::string, KRValue>>;
 
-// Every role has its own component; NITROGEN has none and BENZENE is only
+// Every role has its own component; N2 has none and BENZENE is only
 // a catalyst.
 const char* const kComponents =
-    "METHANOL\"ETHANE\"PROPANE\"PE\"ETHANOL\"AMMONIA\"WATER\"BENZENE\"TOLUENE\"NITROGEN\"";
+    "METHANOL\"ETHANE\"PROPANE\"PE\"ETHANOL\"AMMONIA\"WATER\"BENZENE\"TOLUENE\"N2\"";
 const char* const kAllAttributes = "ZMOM\"SFLOW\"SMOM\"TMOM\"LCB\"SCB\"";
 
 Settings ListOptions(const char* attributes = kAllAttributes) {
@@ -438,11 +438,11 @@ TEST(FrMechValues, InitiatorDecompositionTreeAndEmptySums) {
             "20 21 r100000 21 CONR 44 0 21 r100000 19 19 44 0 44 0 19 44 0 44 0");
   EXPECT_EQ(off.entries(*off.equations("ZQ_Eqn49")[0]), std::vector<double>{0.0});
   EXPECT_EQ(off.counts().count("ZQ_Eqn51"), 0u);
-  // NITROGEN is in no role and BENZENE only a catalyst: both take part in
+  // N2 is in no role and BENZENE only a catalyst: both take part in
   // no reaction.
   std::vector<std::string> idle;
   for (const auto* e : off.equations("ZQ_Eqn2")) idle.push_back(Tree(*e));
-  EXPECT_EQ(idle, (std::vector<std::string>{"1 RATES(\"BENZENE\")", "1 RATES(\"NITROGEN\")"}));
+  EXPECT_EQ(idle, (std::vector<std::string>{"1 RATES(\"BENZENE\")", "1 RATES(\"N2\")"}));
 }
 
 // K0 = 2, AE = AV = 0, TK = TR and a gel factor of 0.5: the propagation
@@ -691,7 +691,7 @@ TEST(FrMechSolve, RatesRadicalsAndMomentsByHand) {
       {"H.FR(1).X(\"PROPANE\")", 0.2}, {"H.FR(1).X(\"PE\")", 0.1},
       {"H.FR(1).X(\"ETHANOL\")", 0.02}, {"H.FR(1).X(\"AMMONIA\")", 0.001},
       {"H.FR(1).X(\"WATER\")", 0.05}, {"H.FR(1).X(\"BENZENE\")", 0.01},
-      {"H.FR(1).X(\"TOLUENE\")", 0.3}, {"H.FR(1).X(\"NITROGEN\")", 0.009},
+      {"H.FR(1).X(\"TOLUENE\")", 0.3}, {"H.FR(1).X(\"N2\")", 0.009},
       {"H.MWS(\"PE\")", 28.0}, {"H.MWS(\"ETHANE\")", 30.07}, {"H.MWS(\"PROPANE\")", 44.1},
       {"H.FR(1).FRM.MU0(\"ETHANE\")", 2e-8}, {"H.FR(1).FRM.MU0(\"PROPANE\")", 1e-8},
       {"H.FR(1).FRM.FEG(\"ETHANE\")", 0.6}, {"H.FR(1).FRM.FEG(\"PROPANE\")", 0.4},
@@ -733,7 +733,7 @@ TEST(FrMechSolve, RatesRadicalsAndMomentsByHand) {
   near(rates("ETHANOL").v(), -(kcta * conc("ETHANOL") * mu1));
   near(rates("AMMONIA").v(), -(kcx * conc("AMMONIA") * mu2));
   near(rates("TOLUENE").v(), -(kcts * conc("TOLUENE") * mu1));
-  EXPECT_EQ(rates("NITROGEN").v(), 0.0);
+  EXPECT_EQ(rates("N2").v(), 0.0);
 
   // Chain-starting radicals: formation over consumption by chain initiation.
   const double formation = 2 * 1.0 * 1.0 * kid * conc("METHANOL") + kcta * conc("ETHANOL") * mu1 +
@@ -841,7 +841,7 @@ conformance::Config UnitScales(conformance::Config c) {
 }
 }  // namespace
 VR_CONFORMANCE(FRMECH_2_4_attribute_moments, {UnitScales(Distribution(Holder(EveryRole(), kAttributeBranches), "on"))});
-VR_CONFORMANCE(FRMECH_2_5_amon_outside, {Distribution(Holder(With(EveryRole(), {}, {{"AMON", KRValue("NITROGEN")}}), kBranches), "on")});
+VR_CONFORMANCE(FRMECH_2_5_amon_outside, {Distribution(Holder(With(EveryRole(), {}, {{"AMON", KRValue("N2")}}), kBranches), "on")});
 VR_CONFORMANCE(FRMECH_2_6_no_distribution, {Distribution(Holder(EveryRole(), kBranches), "Off")});
 // Which moment equations each configuration writes, how many, and the
 // non-zeros of the long ones (every role has one species, two monomers,
@@ -880,7 +880,7 @@ TEST(FrMechMoments, EquationsAndNonZerosByConfiguration) {
                         {"ZQ_Eqn66", 1}, {"ZQ_Eqn67", 0}, {"ZQ_Eqn68", 0}, {"ZQ_Eqn70", 0}, {"ZQ_Eqn71", 1},
                         {"ZQ_Eqn72", 1}, {"ZQ_Eqn73", 0}}),
        {{"ZQ_Eqn57", {61, 51}}, {"ZQ_Eqn65", {73, 63}}, {"ZQ_Eqn72", {124}}}},
-      {"2-5", With(EveryRole(), {}, {{"AMON", KRValue("NITROGEN")}}), kBranches, "on",
+      {"2-5", With(EveryRole(), {}, {{"AMON", KRValue("N2")}}), kBranches, "on",
        with(algebraic, {{"ZQ_Eqn59", 2}}), {{"ZQ_Eqn59", {10, 10}}}},
       {"2-6", EveryRole(), kBranches, "Off", with(algebraic, {{"ZQ_Eqn81", 0}, {"ZQ_Eqn82", 0}}), {}},
   };
