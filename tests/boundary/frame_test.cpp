@@ -8,6 +8,7 @@
 
 #include "boundary/frame.h"
 #include "platform/system/ostrel.h"
+#include "tests/support/message_log.h"
 
 namespace {
 
@@ -146,8 +147,37 @@ class ZQ_TESTDERIVED : public ZQ_Frame<ZQ_TESTDERIVED, ZQ_TESTMODEL> {
   }
 };
 
+// A model whose layout or assignments meet a host that has no memory left
+// (as a standard container of the library's would).
+bool g_noMemoryInDims = false;
+bool g_noMemoryInAssignments = false;
+class ZQ_TESTGREEDY : public ZQ_Frame<ZQ_TESTGREEDY, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TESTGREEDY(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TESTGREEDY\t2006.5"; }
+
+  ZQ_REALPARAMETER GAIN;
+
+  template <class R>
+  void members(R& r) {
+    r(GAIN, "GAIN", nullptr);
+  }
+  void dims() {
+    if (g_noMemoryInDims) throw std::bad_alloc();
+  }
+  template <class A>
+  void assignments(A& a) {
+    a(1, GAIN, 0.5);
+    if (g_noMemoryInAssignments) throw std::bad_alloc();
+    a(2, GAIN, 0.75);
+  }
+};
+
 VR_MODEL_EXPORTS(TESTMODEL)
 VR_MODEL_EXPORTS(TESTDERIVED)
+VR_MODEL_EXPORTS(TESTGREEDY)
 
 namespace {
 
@@ -342,6 +372,42 @@ TEST_F(Frame, FailedAllocationMakesTheFactoryReturnNull) {
   // The next allocation works again.
   ZQ_ModelType* m = TESTMODELFactory();
   ASSERT_NE(m, nullptr);
+  m->Release();
+}
+
+// Memory running out inside an operation ends that operation, never the
+// host: an operation that returns a status fails with a message at once;
+// SetDims and the assignments leave the report to the next one; after
+// that the model works as before.
+TEST_F(Frame, MemoryRunningOutFailsTheOperationWithAMessage) {
+  vandor_test::InstalledMessageLog log;
+  ZQ_ModelType* m = TESTGREEDYFactory();
+  ASSERT_NE(m, nullptr);
+  auto& g = *static_cast<ZQ_TESTGREEDY*>(m);
+  g.SetIdentity(nullptr, "G");
+  struct Case {
+    bool dims, assignments;
+    const char* said;
+  } cases[] = {{true, false, "G: not enough memory in SetDims"},
+               {false, true, "G: not enough memory in ExecuteAssignments"}};
+  for (const Case& c : cases) {
+    log.clear();
+    g_noMemoryInDims = c.dims;
+    g_noMemoryInAssignments = c.assignments;
+    g.SetDims();
+    EXPECT_EQ(g.ExecuteAssignments(1, 0) < 0, c.assignments) << c.said;
+    EXPECT_TRUE(log.texts.empty()) << c.said;  // reported by the next status
+    EXPECT_LT(g.SetUpEquations(), 0) << c.said;
+    EXPECT_EQ(log.Said(), std::string(c.said) + "\n");
+    if (c.assignments) EXPECT_EQ(g.GAIN.v(), 0.5);  // what ran before stays
+    g_noMemoryInDims = g_noMemoryInAssignments = false;
+    log.clear();
+    g.SetDims();
+    g.ExecuteAssignments(1, 0);
+    EXPECT_EQ(g.GAIN.v(), 0.75);
+    EXPECT_GE(g.SetUpEquations(), 0) << log.Said();
+    EXPECT_TRUE(log.texts.empty()) << log.Said();
+  }
   m->Release();
 }
 
