@@ -106,12 +106,16 @@ SweepRun RunOnce(const Config& config, long long failAfter) {
 
 // The types the sweep leaves out for now, each with the fault it meets.
 const std::map<std::string, std::string>& NotYetSwept() {
-  static const std::string kSetUpLeak =
-      "a failed allocation of a held model's procedure object in equation set-up leaves one block behind";
+  // A model of the test programs that holds a library model as a member
+  // compiles that model's frame into the test program: a failure's message
+  // text the library made is then given back to the process heap, not to
+  // the host allocator (the accounting sees one block left behind).
+  static const std::string kTestHolder =
+      "a test model holding a library model: a failure message's block goes back past the host allocator";
   static const std::map<std::string, std::string> types = {
       {"INLETMIXER", "a failed allocation fails the preparation its test configuration makes"},
-      {"RELIEF_HOLDER", kSetUpLeak},  // through the Diener method it holds
-      {"TCOMPOSITE", kSetUpLeak},     // through the streams it holds
+      {"RELIEF_HOLDER", kTestHolder},  // the Diener method it holds
+      {"TCOMPOSITE", kTestHolder},     // the streams it holds
       {"TEHOLDER", "a failed allocation is absorbed and the run completes with other results"},
   };
   return types;
