@@ -9,6 +9,7 @@
 
 #include "models/relief/psv_base/psv_base.h"
 #include "tests/models/column/column_test_support.h"
+#include "tests/support/message_log.h"
 
 namespace {
 
@@ -85,6 +86,72 @@ TEST(PsvBasePolymer, EachFeedDescriptionSendsItsRows) {
     ASSERT_TRUE(b.result.ok);
     b.names();
     EXPECT_EQ(PolymerGroup(b), r.expected);
+  }
+}
+
+// The scaled moments as sent: 0.001 first for the zeroth moment and the
+// segment flows, none for the first moment; with sites the sum over the
+// block's sites.
+TEST(PsvBasePolymer, ScaledMomentTrees) {
+  struct Row {
+    const char* config;
+    const char* equation;
+    const char* tree;
+  };
+  const Row rows[] = {
+      {"PSV_BASE_R4_1_liquid", "ZQ_Eqn554", "20 22 21 r0.001 ZMOMC POLSCALES(\"ZMOM\") OUT_P.POLSCALAR(\"ZMOM\")"},
+      {"PSV_BASE_R4_1_liquid", "ZQ_Eqn555",
+       "20 22 21 r0.001 SFLOWC(\"S1\") POLSCALES(\"SFLOW\") OUT_P.POLSEG(\"S1\",\"SFLOW\")"},
+      {"PSV_BASE_R4_1_liquid", "ZQ_Eqn556", "20 22 SMOMC POLSCALES(\"SMOM\") OUT_P.POLSCALAR(\"SMOM\")"},
+      {"PSV_BASE_R4_4_sites", "ZQ_Eqn562",
+       "20 22 21 r0.001 ZMOMC POLSCALES(\"SZMOM\") 44 OUT_P.POLSITE(1,\"SZMOM\") OUT_P.POLSITE(2,\"SZMOM\") 0"},
+      {"PSV_BASE_R4_4_sites", "ZQ_Eqn563",
+       "20 22 21 r0.001 SFLOWC(\"S1\") POLSCALES(\"SSFLOW\") 44 OUT_P.POLSITESEG(\"S1\",1,\"SSFLOW\") "
+       "OUT_P.POLSITESEG(\"S1\",2,\"SSFLOW\") 0"},
+      {"PSV_BASE_R4_4_sites", "ZQ_Eqn564",
+       "20 22 SMOMC POLSCALES(\"SSMOM\") 44 OUT_P.POLSITE(1,\"SSMOM\") OUT_P.POLSITE(2,\"SSMOM\") 0"},
+      {"PSV_BASE_R4_5_sites_without_second_moment", "ZQ_Eqn565", "1 SMOMC"},
+      {"PSV_BASE_R4_2_leung_grolmes", "ZQ_Eqn557", "1 SMOMC"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.config) + " " + r.equation);
+    Block b(column_test::Case(r.config), "PSV_BASE");
+    ASSERT_TRUE(b.result.ok);
+    b.names();
+    EXPECT_EQ(b.tree(r.equation), r.tree);
+  }
+}
+
+// A moment attribute the scaled moments read but the selection lacks is
+// refused at set-up, naming the block, the attribute and the list option.
+TEST(PsvBasePolymer, UnselectedMomentAttributeIsRefused) {
+  struct Row {
+    const char* config;
+    const char* selection;
+    const char* missing;
+  };
+  const Row rows[] = {
+      {"PSV_BASE_R4_1_liquid", "ZMOM\"SMOM\"", "SFLOW"},
+      {"PSV_BASE_R4_1_liquid", "SFLOW\"SMOM\"", "ZMOM"},
+      {"PSV_BASE_R4_4_sites", "SZMOM\"SSMOM\"", "SSFLOW"},
+      {"PSV_BASE_R4_4_sites", "SSFLOW\"", "SZMOM"},
+      // The site attributes do not stand in for the plain ones.
+      {"PSV_BASE_R4_1_liquid", "SZMOM\"SSFLOW\"", "ZMOM"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.config) + " " + r.selection);
+    conformance::Config c = column_test::Case(r.config);
+    for (auto& [name, value] : c.listOptions)
+      if (name == "POLY-ATT") value = KRValue(ZQ_StrSetValue(r.selection));
+    c.values.clear();
+    Block b(c, "PSV_BASE");
+    ASSERT_TRUE(b.result.ok);
+    vandor_test::InstalledMessageLog messages;
+    EXPECT_FALSE(zek::PrepareObject(*b.model, b.prepared, b.error));
+    EXPECT_NE(messages.Said().find(std::string("M: the polymer attribute \"") + r.missing +
+                                   "\" is not selected (list option \"POLY-ATT\")"),
+              std::string::npos)
+        << messages.Said();
   }
 }
 
