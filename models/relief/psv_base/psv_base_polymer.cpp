@@ -87,24 +87,22 @@ void ZQ_PSV_BASE::polymerLinks(M& m, const Structure& s) {
     if (!missing.empty()) return m.fail(-1, missing);
   }
 
-  // The property models carry the moments only where they hold the
-  // apparent components (their elements exist only then).
-  if (s.apparent && s.staticInlet) {
-    if (s.liquid) MomentTie(m, 501, PLIQIN(1), *this);
-    else if (s.vapourLiquid) MomentTie(m, 504, PFLASH2IN(1), *this);
+  // The property models carry the moments where their elements exist: the
+  // one-liquid and two-phase ones only with the apparent components.
+  if (s.staticInlet) {
+    if (s.liquid && s.apparent) MomentTie(m, 501, PLIQIN(1), *this);
+    else if (s.vapourLiquid && s.apparent) MomentTie(m, 504, PFLASH2IN(1), *this);
     else if (s.threePhase) MomentTie(m, 507, PFLASH3IN(1), *this);
   }
-  if (s.apparent) {
-    if (s.liquid) {
-      MomentTie(m, 510, PLIQ(1), *this);
-      MomentTie(m, 513, PLIQO(1), *this);
-    } else if (s.vapourLiquid) {
-      MomentTie(m, 516, PFLASH2(1), *this);
-      MomentTie(m, 519, PFLASH2O(1), *this);
-    } else if (s.threePhase) {
-      MomentTie(m, 522, PFLASH3(1), *this);
-      MomentTie(m, 525, PFLASH3O(1), *this);
-    }
+  if (s.liquid && s.apparent) {
+    MomentTie(m, 510, PLIQ(1), *this);
+    MomentTie(m, 513, PLIQO(1), *this);
+  } else if (s.vapourLiquid && s.apparent) {
+    MomentTie(m, 516, PFLASH2(1), *this);
+    MomentTie(m, 519, PFLASH2O(1), *this);
+  } else if (s.threePhase) {
+    MomentTie(m, 522, PFLASH3(1), *this);
+    MomentTie(m, 525, PFLASH3O(1), *this);
   }
 
   switch (s.method) {
