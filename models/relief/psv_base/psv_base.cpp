@@ -348,6 +348,8 @@ ZQ_PSV_BASE::Structure ZQ_PSV_BASE::Structure::Of(ZQ_PSV_BASE& b, bool final) {
   s.entropyFlash = Reads(b.FLASH_CALC, "Constant Entropy", final);
   s.simpsonStagnation = Reads(b.STAGCALC, "Ideal HEM (Simpson)", final);
   s.connected = Reads(b.FLOW_CONNECTED, "Connected", final);
+  s.catalyst = Reads(b.CATALYST_IN_FEED, "Yes", final);
+  s.distribution = Reads(*b.DISTRIBUTION, "On", final);
   const std::pair<const char*, Method> methods[] = {
       {"Incompressible Fluid", Method::Incompressible}, {"Compressible Fluid", Method::Compressible},
       {"Schmidt-Westphal", Method::SchmidtWestphal},    {"Ideal HEM (DIERS)", Method::DiersHem},

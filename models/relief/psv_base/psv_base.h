@@ -326,6 +326,8 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
     bool entropyFlash = false;  // FLASH_CALC "Constant Entropy"
     bool simpsonStagnation = false;  // STAGCALC "Ideal HEM (Simpson)"
     bool connected = false;     // FLOW_CONNECTED "Connected"
+    bool catalyst = false;      // CATALYST_IN_FEED "Yes"
+    bool distribution = false;  // DISTRIBUTION "On"
     Method method = Method::None;
     // The Simpson model of the stagnation pressure (FHEMS_STAG).
     bool stagnationModel() const {
@@ -364,6 +366,8 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
   void methodLinks(M& m, const Structure& s);
   template <class M>
   void twoPhaseMethodLinks(M& m, const Structure& s);
+  template <class M>
+  void polymerLinks(M& m, const Structure& s);
 
   // Procedure identifiers, fixed per statement.
   static constexpr int kSolutionModeCall = 331977224;
@@ -383,6 +387,8 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
   static constexpr int kHeatCapacityVCall = 332027096;
   static constexpr int kDropLimitCall = 332048808;
   static constexpr int kOutletLiquidShareCall = 332101416;
+  static constexpr int kPolymerViscosityCall = 332154944;
+  static constexpr int kMixedPolymerViscosityCall = 332156328;
 
  private:
   Structure m_structure;

@@ -61,9 +61,8 @@ void ZQ_PSV_BASE::methodLinks(M& m, const Structure& s) {
     if (s.connected) m.eq("Inlet_flow", IN_F.F == FM / MW);
   });
 
-  // The polymer and catalyst attributes (numbers 499 to 565) are carried
-  // by their own statements; the block keeps its number.
-  m.block(209, [] {});
+  // The polymer and catalyst attributes (their own unit).
+  m.block(209, [&] { polymerLinks(m, s); });
 }
 VR_PSV_BASE_FAMILY(methodLinks)
 

@@ -271,3 +271,56 @@ VR_CONFORMANCE(PSV_BASE_chemistry_three_phase,
                {.type = "PSV_BASE", .components = kWB, .listOptions = kChemistryList,
                 .options = TwoPhaseMethod("Ideal HEM (DIERS)", "Vapor-Liquid-Liquid"), .values = Point(),
                 .prepare = Chemistry});
+
+// A feed carrying polymer (PE with two segments) or catalyst only: the
+// moments tied to the property models and the method, the polymer
+// viscosity, the distribution and the attributes passed on, the scaled
+// moments without and with catalyst sites.
+namespace {
+
+KRValue Names(const char* quoted) { return KRValue(ZQ_StrSetValue(quoted)); }
+Options PolymerList(int sites, const char* polyAtts, const char* cataAtts = "") {
+  Options o = {{"POLYMER", Names("PE\"")}, {"SEGMENTS", Names("S1\"S2\"")},
+               {"SITES", KRValue(sites)},  {"POLY-ATT", Names(polyAtts)},
+               {"CATA-ATT", Names(cataAtts)}};
+  if (*cataAtts) o.push_back({"CATALYST", Names("CAT\"")});
+  return o;
+}
+const Options kPolymerFeed = {{"POLYMER_IN_FEED", KRValue("Yes")}};
+const Values kMoments = {{"ZMOMC", 2.0},
+                         {"SFLOWC(\"S1\")", 1.0},
+                         {"SFLOWC(\"S2\")", 1.5},
+                         {"SMOMC", 30.0}};
+const Options kPolymerLiquid = With(With(kLiquid, kPolymerFeed), {{"PROPUSER_LIQVISC", KRValue("No")}});
+constexpr const char* kPolymerBT = "BENZENE\"TOLUENE\"PE\"";
+
+}  // namespace
+
+#define PSV_BASE_R4_CASE(NAME, COMPONENTS, LIST, OPTIONS, VALUES, ...)                       \
+  VR_CONFORMANCE(PSV_BASE_R4_##NAME,                                                      \
+                 {.type = "PSV_BASE", .components = COMPONENTS, .listOptions = LIST,       \
+                  .options = OPTIONS, .values = Join(VALUES, kMoments) __VA_ARGS__})
+PSV_BASE_R4_CASE(1_liquid, kPolymerBT, PolymerList(0, "ZMOM\"SFLOW\"SMOM\""), kPolymerLiquid,
+                 Join(Point(), kSimple));
+PSV_BASE_R4_CASE(2_leung_grolmes, kPolymerBT, PolymerList(0, "ZMOM\"SFLOW\""),
+                 With(With(TwoPhaseMethod("Leung-Grolmes", "Vapor-Liquid"), kPolymerFeed),
+                      {{"PROPUSER_LIQVISC", KRValue("No")}}),
+                 Method("FSC(1).", kSubcooled));
+PSV_BASE_R4_CASE(3_diener_distribution, kWB, PolymerList(0, "ZMOM\"SFLOW\"SMOM\""),
+                 With(With(SimpsonStagnation("Diener", "Vapor-Liquid-Liquid"), kPolymerFeed),
+                      {{"DISTRIBUTION", KRValue("On")}, {"NPTSMWD", KRValue(10)}}),
+                 Join(Method("FDIENER(1).", kDiener3), column_test::Under("FHEMS_STAG(1).", kHems3)));
+PSV_BASE_R4_CASE(4_sites, "BENZENE\"TOLUENE\"PE\"CAT\"",
+                 PolymerList(2, "SZMOM\"SSFLOW\"SSMOM\"", "CPSFLOW\"P0FLOW\""),
+                 With(kPolymerLiquid, {{"CATALYST_IN_FEED", KRValue("Yes")}}), Join(Point(), kSimple));
+PSV_BASE_R4_CASE(5_sites_without_second_moment, "BENZENE\"TOLUENE\"PE\"CAT\"",
+                 PolymerList(2, "SZMOM\"SSFLOW\"", "CPSFLOW\"P0FLOW\""),
+                 With(kPolymerLiquid, {{"CATALYST_IN_FEED", KRValue("Yes")}}), Join(Point(), kSimple));
+PSV_BASE_R4_CASE(6_catalyst_only, "BENZENE\"TOLUENE\"CAT\"", PolymerList(2, "", "CPSFLOW\"P0FLOW\""),
+                 With(kLiquid, {{"POLYMER_IN_FEED", KRValue("No")}, {"CATALYST_IN_FEED", KRValue("Yes")}}),
+                 Join(Point(), kSimple));
+PSV_BASE_R4_CASE(7_vapour, kPolymerBT, PolymerList(0, "ZMOM\"SFLOW\""), With(kVapour, kPolymerFeed),
+                 Join(Point(), kCompressible));
+PSV_BASE_R4_CASE(8_chemistry, kPolymerBT, With(PolymerList(0, "ZMOM\"SFLOW\"SMOM\""), kChemistryList),
+                 TrueComponents(kPolymerLiquid), Join(Join(Point(), kSimple), kTrueFlow),
+                 , .prepare = Chemistry);

@@ -111,6 +111,42 @@ TEST_F(PsvBaseSolved, LiquidIncompressible) {
   // Reported, applied nowhere: the flux is the uncorrected one.
 }
 
+// A liquid carrying polymer, its attributes fixed at the feed: the product
+// passes them on and the block's moments are the scaled ones, handed to
+// the property models.
+TEST_F(PsvBaseSolved, PolymerMomentsFromTheFeedsAttributes) {
+  auto& list = fs.ComponentList("Default").OPTIONS;
+  list.Set("POLYMER", ZQ_StrSetValue("PE\""));
+  list.Set("SEGMENTS", ZQ_StrSetValue("S1\"S2\""));
+  list.Set("POLY-ATT", ZQ_StrSetValue("ZMOM\"SFLOW\"SMOM\"LCB\""));
+  build("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")}, {"POLYMER_IN_FEED", KRValue("Yes")}});
+  fix(kFeed);
+  fix({{"AREA_RATIO", 0.3}, {"CD", 0.6}, {"IN_F.POLSCALAR(\"ZMOM\")", 0.4}, {"IN_F.POLSCALAR(\"SMOM\")", 0.7},
+       {"IN_F.POLSCALAR(\"LCB\")", 0.05}, {"IN_F.POLSEG(\"S1\",\"SFLOW\")", 0.25},
+       {"IN_F.POLSEG(\"S2\",\"SFLOW\")", 0.15}});
+  solve();
+  for (const char* a : {"ZMOM", "SMOM", "LCB"}) {
+    const std::string at = std::string("POLSCALAR(\"") + a + "\")";
+    EXPECT_DOUBLE_EQ(get("OUT_P." + at), get("IN_F." + at)) << a;
+  }
+  const double zmom = get("POLSCALES(\"ZMOM\")"), sflow = get("POLSCALES(\"SFLOW\")"),
+               smom = get("POLSCALES(\"SMOM\")");
+  EXPECT_NEAR(get("OUT_P.POLSCALAR(\"ZMOM\")"), 0.001 * get("ZMOMC") / zmom, 1e-12);
+  EXPECT_NEAR(get("OUT_P.POLSCALAR(\"SMOM\")"), get("SMOMC") / smom, 1e-12);
+  for (const char* s : {"S1", "S2"}) {
+    const std::string seg = std::string("POLSEG(\"") + s + "\",\"SFLOW\")";
+    EXPECT_DOUBLE_EQ(get("OUT_P." + seg), get("IN_F." + seg)) << s;
+    EXPECT_NEAR(get("OUT_P." + seg), 0.001 * get(std::string("SFLOWC(\"") + s + "\")") / sflow, 1e-12) << s;
+    for (const char* sub : {"PLIQ(1)", "PLIQO(1)"})
+      EXPECT_DOUBLE_EQ(get(std::string(sub) + ".SFLOW(\"" + s + "\")"), get(std::string("SFLOWC(\"") + s + "\")"));
+  }
+  for (const char* sub : {"PLIQ(1)", "PLIQO(1)"}) {
+    EXPECT_DOUBLE_EQ(get(std::string(sub) + ".ZMOM"), get("ZMOMC")) << sub;
+    EXPECT_DOUBLE_EQ(get(std::string(sub) + ".SMOM"), get("SMOMC")) << sub;
+  }
+  EXPECT_NEAR(get("ZMOMC"), 1000.0 * 0.4 * zmom, 1e-9);
+}
+
 // No statement relates the flow to the flux and an area: without the feed
 // flow (or FM) fixed the system is not square.
 TEST_F(PsvBaseSolved, FlowIsNotRelatedToTheFlux) {

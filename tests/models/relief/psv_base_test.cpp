@@ -401,6 +401,63 @@ TEST(PsvBaseAssignments, PolymerDescriptionAndHandDowns) {
   EXPECT_TRUE(b.statement(206).empty());
 }
 
+// The list's polymer description made the block's sets, handed on to both
+// ports (the product's only with polymer) and to the property models and
+// the method: the statements' values as recorded.
+TEST(PsvBaseAssignments, PolymerSetsOfBothPorts) {
+  using Records = std::vector<std::pair<int, std::string>>;  // statement, its one record
+  struct Row {
+    const char* name;
+    const char* polymerInFeed;
+    const char* polyAtt;
+    const char* cataAtt;
+    const char* sites;
+    Records expected;
+    std::vector<int> absent;  // statements not made
+  };
+  const Records handDowns = {{228, "M.PFLASH2(1).POLYMER_FLAG, \"yes\""},
+                             {229, "M.PFLASH2(1).POLYMER_SET, S1\"S2\""},
+                             {231, "M.PFLASH2O(1).POLYMER_SET, S1\"S2\""},
+                             {246, "M.FSC(1).POLYMERPROP, \"yes\""},
+                             {247, "M.FSC(1).SEGMENTS, S1\"S2\""}};
+  auto with = [](Records r, const Records& more) {
+    r.insert(r.end(), more.begin(), more.end());
+    return r;
+  };
+  const Row rows[] = {
+      {"a site and a plain attribute", "Yes", "SSMOM\"ZMOM\"", "", "3",
+       with(handDowns,
+            {{176, "M.NSITES, 3"}, {177, "M.SITES, 1\"2\"3\""}, {180, "M.ATTS, ZMOM\""},
+             {182, "M.SITEATTS, SSMOM\""}, {186, "M.POLSCALESET, SSMOM\"ZMOM\""},
+             {192, "M.POLSCALES(\"SSMOM\"), 1"}, {196, "M.IN_F.SEGMENTS, S1\"S2\""},
+             {198, "M.IN_F.SITES, 1\"2\"3\""}, {201, "M.IN_F.SITEATTS, SSMOM\""},
+             {209, "M.OUT_P.SEGMENTS, S1\"S2\""}, {211, "M.OUT_P.SITES, 1\"2\"3\""},
+             {212, "M.OUT_P.ATTS, ZMOM\""}, {214, "M.OUT_P.SITEATTS, SSMOM\""}}),
+       {188, 189, 190, 191, 203, 206}},
+      {"nothing selected", "Yes", "", "", "0",
+       with(handDowns, {{177, "M.SITES, "}, {180, "M.ATTS, "}, {186, "M.POLSCALESET, "},
+                        {199, "M.IN_F.ATTS, "}, {212, "M.OUT_P.ATTS, "}}),
+       {187, 192}},
+      {"catalyst only", "No", "", "CPSFLOW\"P0FLOW\"", "2",
+       {{184, "M.CATATTS, CPSFLOW\""}, {185, "M.CATSITEATTS, P0FLOW\""}, {203, "M.IN_F.SITES, 1\"2\""},
+        {204, "M.IN_F.CATATTS, CPSFLOW\""}, {206, "M.OUT_P.CATATTS, CPSFLOW\""}, {207, "M.OUT_P.SITES, 1\"2\""},
+        {208, "M.OUT_P.CATSITEATTS, P0FLOW\""}},
+       {196, 209, 217, 228, 246}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const bool catalyst = *r.cataAtt != 0;
+    Block b("BENZENE\"TOLUENE\"PE\"CAT\"", {{"POLYMER_IN_FEED", KRValue(r.polymerInFeed)},
+                                           {"CATALYST_IN_FEED", KRValue(catalyst ? "Yes" : "No")},
+                                           {"FLOW_CALC", KRValue("Leung-Grolmes")}});
+    b.rebuild({{"POLYMER", "PE\""}, {"CATALYST", catalyst ? "CAT\"" : ""}, {"SEGMENTS", "S1\"S2\""},
+               {"POLY-ATT", r.polyAtt}, {"CATA-ATT", r.cataAtt}, {"SITES", r.sites}});
+    ASSERT_TRUE(b.ok) << b.fs.Error();
+    for (const auto& [k, record] : r.expected) EXPECT_EQ(b.statement(k), std::vector<std::string>{record}) << k;
+    for (int k : r.absent) EXPECT_TRUE(b.statement(k).empty()) << k;
+  }
+}
+
 TEST(PsvBaseComponents, NitrogenIsListedAsN2) {
   for (const char* given : {"nitrogen\"", "N2\"", "NITROGEN\""}) {
     zek::Flowsheet fs;
