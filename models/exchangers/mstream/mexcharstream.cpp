@@ -5,6 +5,7 @@
 
 #include "boundary/dsl.h"
 #include "models/column/common_components.h"
+#include "models/exchangers/side/excharside_family.h"
 #include "models/column/electrolyte_chemistry.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
@@ -301,6 +302,54 @@ template void ZQ_MEXCHARSTREAM::globalDefaults<vandor::Assigner>(vandor::Assigne
 template void ZQ_MEXCHARSTREAM::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_MEXCHARSTREAM::assignments<vandor::Assigner>(vandor::Assigner&);
 
+// --- equations 1 to 88: the inlet state tied to the inlet's property
+// sub-model, one tie a block, while the feed is flashed for a calculated
+// drop.  Every sub-model takes the inlet temperature TIN; the two-phase
+// ones also the phase compositions Y_IN, X_IN.  The electrolyte flash is
+// tied on its input pair ZA, HA (the inlet's apparent basis) and its GEN. ---
+
+template <class M>
+void ZQ_MEXCHARSTREAM::inletTies(M& m) {
+  using vandor::exchangers::tie;
+  using vandor::exchangers::TieBlocks;
+  using V = ZQ_PROPS_VAPOR;
+  using L = ZQ_PROPS_LIQUID;
+  using E = ZQ_PROPS_EFLASH;
+  using W = ZQ_PROPS_LWE;
+  using F2 = ZQ_PROPS_FLASH2;
+  vandor::column::SubModelLinks<M, Phases> in{m, InletPhases()};
+  TieBlocks(in, 1, PVAP_IN, Phases::Vapour, ComponentList, tie(&V::T, TIN), tie(&V::P, P_IN),
+            tie(&V::Y, Z_IN), tie(&V::HV, H_IN), tie(&V::RHOV, RHOV_IN), tie(&V::MWV, MWV_IN));
+  TieBlocks(in, 7, PLIQ_IN, Phases::Liquid, ComponentList, tie(&L::T, TIN), tie(&L::P, P_IN),
+            tie(&L::X, Z_IN), tie(&L::HL, H_IN), tie(&L::RHOL, RHOL_IN), tie(&L::MWL, MWL_IN));
+  TieBlocks(in, 13, PELIQ_IN, Phases::ElectrolyteLiquid, ComponentList, tie(&E::T, TIN),
+            tie(&E::P, P_IN), tie(&E::ZA, Z_IN), tie(&E::HA, H_IN), tie(&E::RHOL, RHOL_IN),
+            tie(&E::MWL, MWL_IN), tie(&E::GEN, GEN));
+  TieBlocks(in, 20, PLIQW_IN, Phases::LiquidFreeWater, ComponentList, tie(&W::T, TIN),
+            tie(&W::P, P_IN), tie(&W::X1, X1_IN), tie(&W::X2, X2_IN), tie(&W::Z, Z_IN),
+            tie(&W::H, H_IN), tie(&W::LF1, LF1_IN), tie(&W::LF2, LF2_IN), tie(&W::RHOL1, RHOL1_IN),
+            tie(&W::MWL1, MWL1_IN), tie(&W::RHOL2, RHOL2_IN), tie(&W::MWL2, MWL2_IN));
+  TieBlocks(in, 32, PFLASH2_IN, Phases::TwoPhase, ComponentList, tie(&F2::T, TIN),
+            tie(&F2::P, P_IN), tie(&F2::Y, Y_IN), tie(&F2::X, X_IN), tie(&F2::Z, Z_IN),
+            tie(&F2::H, H_IN), tie(&F2::LF, LF_IN), tie(&F2::VF, VF_IN), tie(&F2::RHOL, RHOL_IN),
+            tie(&F2::MWL, MWL_IN), tie(&F2::RHOV, RHOV_IN), tie(&F2::MWV, MWV_IN));
+  TieBlocks(in, 44, PEFLASH2_IN, Phases::Electrolyte, ComponentList, tie(&E::T, TIN),
+            tie(&E::P, P_IN), tie(&E::Y, Y_IN), tie(&E::X, X_IN), tie(&E::ZA, Z_IN),
+            tie(&E::HA, H_IN), tie(&E::LF, LF_IN), tie(&E::VF, VF_IN), tie(&E::RHOL, RHOL_IN),
+            tie(&E::MWL, MWL_IN), tie(&E::RHOV, RHOV_IN), tie(&E::MWV, MWV_IN), tie(&E::GEN, GEN));
+  // The free-water and three-phase flashes: the same sixteen ties.
+  auto threePhase = [&](int first, auto& array, Phases which) {
+    using S = std::remove_reference_t<decltype(array(1))>;
+    TieBlocks(in, first, array, which, ComponentList, tie(&S::T, TIN), tie(&S::P, P_IN),
+              tie(&S::Y, Y_IN), tie(&S::X1, X1_IN), tie(&S::X2, X2_IN), tie(&S::Z, Z_IN),
+              tie(&S::H, H_IN), tie(&S::LF1, LF1_IN), tie(&S::LF2, LF2_IN), tie(&S::VF, VF_IN),
+              tie(&S::RHOL1, RHOL1_IN), tie(&S::MWL1, MWL1_IN), tie(&S::RHOL2, RHOL2_IN),
+              tie(&S::MWL2, MWL2_IN), tie(&S::RHOV, RHOV_IN), tie(&S::MWV, MWV_IN));
+  };
+  threePhase(57, PFLASH2W_IN, Phases::FreeWater);
+  threePhase(73, PFLASH3_IN, Phases::ThreePhase);
+}
+
 // --- equations: groups 89 to 111 ("ZQ_Eqn89" to "ZQ_Eqn152") ---
 
 template <class M>
@@ -308,6 +357,7 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
   using namespace vandor::dsl;
   using vandor::column::CommonComponents;
   const bool rf = ReverseFlow();
+  inletTies(m);
 
   // --- 89: the inlet state, from the outlet connection when the flow runs
   // backwards (zero flow counts as forward) ---

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -109,6 +110,91 @@ VR_CONFORMANCE(MEXCHARSTREAM_M1_5_calculated,
                 .components = kBT,
                 .options = With(Ends(1, 3), {{"PRESOPT", KRValue("Calculated")}}),
                 .values = Join({VL(100.0, 3), Under("PFLASH2_IN(1).", property_test::TwoPhaseState(0.4, 0.4))})});
+
+// M2-1: the calculated drop, version 13 (the feed flashed), flow driven:
+// the inlet's property sub-model of each phase set, tied to the inlet
+// state.  Two zones at the matching outlet sub-model's point.
+namespace {
+struct InletPhases {
+  const char* name;
+  const char* phases;
+  const char* components;
+  const char* outlet;
+  const char* inlet;
+  Values (*state)();
+  int first, last;  // the tie blocks of the inlet sub-model
+  int perComponent;  // the blocks among them tied per component
+};
+const InletPhases kInletPhases[] = {
+    {"vapour", "Vapor-Only", kBT, "PVAP", "PVAP_IN", [] { return exchanger_test::Single("Y"); }, 1, 6, 1},
+    {"liquid", "Liquid-Only", kBT, "PLIQ", "PLIQ_IN", [] { return exchanger_test::Single("X"); }, 7, 12, 1},
+    {"liquid_free_water", "Liquid-FreeWater", kWB, "PLIQW", "PLIQW_IN", exchanger_test::Lwe, 20, 31, 3},
+    {"vapour_liquid", "Vapor-Liquid", kBT, "PFLASH2", "PFLASH2_IN",
+     [] { return property_test::TwoPhaseState(0.4, 0.4); }, 32, 43, 3},
+    {"vapour_free_water", "Vapor-Liquid-FreeWater", kWB, "PFLASH2W", "PFLASH2W_IN", exchanger_test::Flash2w,
+     57, 72, 4},
+    {"three_phase", "Vapor-Liquid-Liquid", kWB, "PFLASH3", "PFLASH3_IN",
+     [] { return property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3); }, 73, 88, 4},
+};
+Options Calculated(const char* phases, const char* version, Options more = {}) {
+  more.insert(more.begin(), {{"VALIDPHASES", KRValue(phases)},
+                             {"PRESOPT", KRValue("Calculated")},
+                             {"BLOCKVERSION", KRValue(version)},
+                             {"PDRIVEN", KRValue(false)}});
+  return more;
+}
+// The inlet state away from its ties.
+const Values kInlet = {{"TIN", 81.0},      {"RHOV_IN", 0.05}, {"RHOL_IN", 9.5},  {"RHOL1_IN", 8.5},
+                       {"RHOL2_IN", 51.0}, {"MWV_IN", 77.0},  {"MWL_IN", 86.0},  {"MWL1_IN", 80.0},
+                       {"MWL2_IN", 18.5},  {"LF_IN", 0.65},   {"VF_IN", 0.35},   {"LF1_IN", 0.4},
+                       {"LF2_IN", 0.25}};
+Values InletCase(const InletPhases& p) {
+  const bool water = p.components == kWB;
+  const char* a = water ? "WATER" : "BENZENE";
+  const char* b = water ? "BENZENE" : "TOLUENE";
+  Values v = Join({Stream(100.0, a, b, 2), kInlet,
+                   Zones(1, 2, 100.0, Under(std::string(p.outlet) + "(1).", p.state()), a, b),
+                   Under(std::string(p.inlet) + "(1).", p.state())});
+  int k = 0;
+  for (const char* x : {"X_IN", "X1_IN", "X2_IN", "Y_IN"}) {
+    v.push_back({Of(x, a), 0.45 + 0.01 * k});
+    v.push_back({Of(x, b), 0.55 - 0.007 * k++});
+  }
+  return v;
+}
+conformance::Config InletConfig(const InletPhases& p) {
+  return {.type = "MEXCHARSTREAM", .components = p.components,
+          .options = With(Ends(1, 2), Calculated(p.phases, "13.2")), .values = InletCase(p)};
+}
+const bool kInletRegistered = [] {
+  for (const InletPhases& p : kInletPhases)
+    conformance::Registration((std::string("MEXCHARSTREAM_M2_1_") + p.name).c_str(), InletConfig(p));
+  return true;
+}();
+
+// M2-5: true components through a chemistry: the inlet's electrolyte
+// flash, liquid or vapour-liquid.
+conformance::Config TrueComponents(const char* phases) {
+  const bool liquid = std::string(phases) == "Liquid-Only";
+  const std::string flash = liquid ? "PELIQ" : "PEFLASH2";
+  const Values state = property_test::TwoPhaseState(liquid ? 0.3 : 0.4, liquid ? 0.0 : 0.4);
+  Values values = Join({Stream(100.0, "BENZENE", "TOLUENE", 1), kInlet, Under(flash + "_IN(1).", state),
+                        Zones(1, 1, 100.0, Under(flash + "(1).", state), "BENZENE", "TOLUENE")});
+  values.push_back({Of("GEN", "BENZENE"), 0.01});
+  values.push_back({Of("GEN", "TOLUENE"), -0.02});
+  return {.type = "MEXCHARSTREAM",
+          .components = kBT,
+          .listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}},
+          .options = Calculated(phases, "13.2"),
+          .values = values,
+          .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+            if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+          }};
+}
+}  // namespace
+static conformance::Registration vr_m2_5_liquid("MEXCHARSTREAM_M2_5_liquid", TrueComponents("Liquid-Only"));
+static conformance::Registration vr_m2_5_vapour_liquid("MEXCHARSTREAM_M2_5_vapour_liquid",
+                                                       TrueComponents("Vapor-Liquid"));
 
 // --- identity ------------------------------------------------------------------------------------
 
@@ -386,4 +472,58 @@ TEST(MexcharStreamSolve, NitrogenThroughThreeZones) {
     EXPECT_NEAR(b.get("OUT_P_P"), 9.70, 1e-9);
     EXPECT_NEAR(b.get("OUT_P_T"), b.get(zone(2, "T")), 1e-9);
   }
+}
+
+// The inlet ties: the blocks of the selected sub-model only, one equation a
+// block and one per component in the composition blocks, each lhs - rhs
+// with entries 1, -1; none when the feed is not flashed (version 20,
+// FEEDFLASH "No", flow driven) or the drop is fixed.
+TEST(MexcharStream, InletTiesPerPhaseSet) {
+  auto ties = [](Built& b) {
+    std::vector<int> out;
+    for (const std::string& name : b.names()) {
+      if (name.rfind("ZQ_Eqn", 0) != 0 || name.find('[') != std::string::npos) continue;
+      const int k = std::stoi(name.substr(6));
+      if (k <= 88) out.push_back(k);
+    }
+    return out;
+  };
+  for (const InletPhases& p : kInletPhases) {
+    Built b(InletConfig(p));
+    const std::vector<int> got = ties(b);
+    const int blocks = p.last - p.first + 1;
+    EXPECT_EQ(static_cast<int>(got.size()), blocks + p.perComponent) << p.name;  // two components
+    EXPECT_EQ(got.front(), p.first) << p.name;
+    EXPECT_EQ(got.back(), p.last) << p.name;
+    // The first tie is the inlet temperature's: element minus stream.
+    const std::string first = "ZQ_Eqn" + std::to_string(p.first);
+    EXPECT_EQ(column_test::Tree(*b.equation(first)), "20 " + std::string(p.inlet) + "(1).T TIN") << p.name;
+    EXPECT_EQ(b.entries(first), (std::vector<double>{1.0, -1.0})) << p.name;
+  }
+  // Electrolytes: the liquid ties 13-19, the vapour-liquid ones 44-56, the
+  // apparent pair and GEN among them.
+  for (auto [phases, first, last] : {std::tuple{"Liquid-Only", 13, 19}, std::tuple{"Vapor-Liquid", 44, 56}}) {
+    Built b(TrueComponents(phases));
+    const std::vector<int> got = ties(b);
+    ASSERT_FALSE(got.empty()) << phases;
+    EXPECT_EQ(got.front(), first) << phases;
+    EXPECT_EQ(got.back(), last) << phases;
+    const std::string gen = "ZQ_Eqn" + std::to_string(last);
+    const std::string flash = first == 13 ? "PELIQ_IN(1)." : "PEFLASH2_IN(1).";
+    EXPECT_EQ(column_test::Tree(*b.equation(gen)), "20 " + flash + "GEN(\"BENZENE\") GEN(\"BENZENE\")") << phases;
+  }
+  const Options unflashed = Calculated("Vapor-Only", "20", {{"FEEDFLASH", KRValue("No")}});
+  for (const Options& o : {unflashed, Options{{"VALIDPHASES", KRValue("Vapor-Only")}}}) {
+    Built b({.components = kBT, .options = o});
+    EXPECT_TRUE(ties(b).empty());
+  }
+}
+
+// Sign of a tie: the element's temperature 350 over TIN 300 gives +50.
+TEST(MexcharStream, InletTieResidual) {
+  Built b({.components = kBT,
+           .options = Calculated("Vapor-Only", "13.2"),
+           .values = {{"PVAP_IN(1).T", 350.0}, {"TIN", 300.0}}});
+  b.names();
+  EXPECT_DOUBLE_EQ(b.residual("ZQ_Eqn1"), 50.0);
 }
