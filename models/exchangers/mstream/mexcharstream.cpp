@@ -5,6 +5,7 @@
 
 #include "boundary/dsl.h"
 #include "models/column/common_components.h"
+#include "models/column/component_vector.h"
 #include "models/exchangers/side/excharside_family.h"
 #include "models/column/electrolyte_chemistry.h"
 #include "platform/base/property_procedures.h"
@@ -476,19 +477,96 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
   // --- 110: the outlet pressure ---
   m.block(110, [&] { m.eq(150, OUT_P_P + (PDROP - IN_F_P)); });
 
-  // --- 111: the drop from the specified drop; with reverse flow as it
-  // stands, else kept from taking the outlet below P_MIN ---
+  // --- 111: the drop.  "Fixed": from the specified drop; with reverse
+  // flow as it stands, else kept from taking the outlet below P_MIN.
+  // "Calculated": a quadratic flow resistance on the inlet's properties
+  // gives PDROPC, which settles PDROP, and F is the outlet's flow ---
   m.block(111, [&] {
-    if (!is(PRESOPT, "Fixed")) return;
-    if (rf) {
-      m.eq(151, PDROP == PDROPR);
+    if (is(PRESOPT, "Fixed")) {
+      if (rf) {
+        m.eq(151, PDROP == PDROPR);
+        return;
+      }
+      m.template call<ZQProc_PMINRAMP>(152, 330073840, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
+        p.Argument(PDROPR);
+        p.Argument(OUT_P_P);
+        p.Argument(*P_MIN);
+        p.Argument(PDROP);
+      });
       return;
     }
-    m.template call<ZQProc_PMINRAMP>(152, 330073840, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
-      p.Argument(PDROPR);
-      p.Argument(OUT_P_P);
-      p.Argument(*P_MIN);
-      p.Argument(PDROP);
+    if (!is(PRESOPT, "Calculated")) return;
+    // The flow: backwards while the drop is negative; decanting, only the
+    // last zone's first liquid (and vapour) leave through the outlet.
+    ZQ_EXCHARSIDE& last = ZONE(static_cast<int>(NZ.v()));
+    if (rf) {
+      m.cond(
+          19, PDROPC >= 0, [&] { m.eq(153, OUT_P_F == F * IN_F_AV); },
+          [&] { m.eq(154, IN_F_F == F * OUT_P_AVREV); });
+    } else if (DECANT.v()) {
+      if (is(VALIDPHASES, "Liquid-FreeWater"))
+        m.eq(155, OUT_P_F == (F * last.LF1) * IN_F_AV);
+      else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
+        m.eq(156, OUT_P_F == (F * (last.VF + last.LF1)) * IN_F_AV);
+    } else {
+      m.eq(157, OUT_P_F == F * IN_F_AV);
+    }
+    // PDROPC and PDROP: one with reverse flow; pressure driven, PDROP
+    // within DPMIN..DPMAX; else PDROPC kept from taking the outlet below
+    // P_MIN.
+    if (PDRIVEN.v() && (*GLOBALRFLOW).v()) {
+      m.eq(158, PDROPC == PDROP);
+    } else if (PDRIVEN.v()) {
+      m.template call<ZQProc_PLIMIT>(159, 330079448, 0, 0, nullptr, [&](ZQProc_PLIMIT& p) {
+        p.Argument(PDROP);
+        p.Argument(*DPMIN);
+        p.Argument(*DPMAX);
+        p.Argument(PDROPC);
+      });
+    } else {
+      m.template call<ZQProc_PMINRAMP>(160, 330080264, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
+        p.Argument(PDROPC);
+        p.Argument(OUT_P_P);
+        p.Argument(*P_MIN);
+        p.Argument(PDROP);
+      });
+    }
+    // The law on the flashed inlet's phases, or, for a feed left
+    // unflashed, on the inlet connection's molar weight and volume.
+    ZQ_REALPARAMETER& eps = *EPS;
+    const bool older = vandor::StringToInteger(BLOCKVERSION.v()) < 20;
+    if (rf || !is(*FEEDFLASH, "No") || older) {
+      if (is(VALIDPHASES, "Vapor-Only"))
+        m.eq(163, PDROPC == ((C0 * MWV_IN) * (F * (abs(F) + eps))) / (RHOV_IN + eps));
+      else if (is(VALIDPHASES, "Liquid-Only") || is(VALIDPHASES, "Liquid-FreeWater"))
+        m.eq(164, PDROPC == ((C0 * MWL_IN) * (F * (abs(F) + eps))) / (RHOL_IN + eps));
+      else
+        m.eq(165, PDROPC == (C0 * F) * (((abs(F) + eps) * (MWL_IN * LF_IN + MWV_IN * VF_IN)) *
+                                         (LF_IN / (RHOL_IN + eps) + VF_IN / (RHOV_IN + eps))));
+    } else {
+      m.template call<ZQProc_PMOLWEIGHT>(161, 330080936, 0, 0, &ComponentList, [&](ZQProc_PMOLWEIGHT& p) {
+        vandor::ComponentVector(p, ComponentList, Z_IN);
+        p.Argument(MW_IN);
+      });
+      m.eq(162, PDROPC == (C0 * MW_IN) * ((F * (abs(F) + eps)) * IN_F_V));
+    }
+    // The whole inlet liquid of a flashed two-liquid inlet, BETA_IN being
+    // liquid 1's share.
+    const bool flashed = rf || is(*FEEDFLASH, "Yes") || older;
+    const bool twoLiquids = is(VALIDPHASES, "Liquid-FreeWater") || is(VALIDPHASES, "Vapor-Liquid-FreeWater") ||
+                            is(VALIDPHASES, "Vapor-Liquid-Liquid");
+    if (!flashed || !twoLiquids) return;
+    m.eq(166, 1.0 == RHOL_IN * (BETA_IN / RHOL1_IN + (1.0 - BETA_IN) / RHOL2_IN));
+    m.eq(167, MWL_IN == BETA_IN * MWL1_IN + (1.0 - BETA_IN) * MWL2_IN);
+    if (is(VALIDPHASES, "Liquid-FreeWater")) {
+      m.eq(168, BETA_IN == LF1_IN);
+      return;
+    }
+    m.eq(169, LF_IN == LF1_IN + LF2_IN);
+    m.template call<ZQProc_PDIVIDE>(170, 330089920, 0, 20, nullptr, [&](ZQProc_PDIVIDE& p) {
+      p.Argument(LF1_IN);
+      p.Argument(LF_IN);
+      p.Argument(BETA_IN);
     });
   });
 }
