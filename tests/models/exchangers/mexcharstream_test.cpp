@@ -196,6 +196,61 @@ static conformance::Registration vr_m2_5_liquid("MEXCHARSTREAM_M2_5_liquid", Tru
 static conformance::Registration vr_m2_5_vapour_liquid("MEXCHARSTREAM_M2_5_vapour_liquid",
                                                        TrueComponents("Vapor-Liquid"));
 
+// M2-2 to M2-4: the calculated drop's other forms, on a vapour-liquid
+// stream of two zones unless said otherwise.
+namespace {
+const Values kDrop = {{"F", 100.0},   {"PDROPC", 0.25}, {"C0", 2e-4},     {"IN_F_V", 0.3},
+                      {"MW_IN", 81.0}, {"BETA_IN", 0.6}, {"OUT_P_AVREV", 0.6}};
+Values Calc(double flow, Values more = {}) {
+  return Join({VL(flow, 2), kInlet, kDrop, {{"F", flow}},
+               Under("PFLASH2_IN(1).", property_test::TwoPhaseState(0.4, 0.4)), more});
+}
+Options Driven(bool reverse) {
+  return With(Ends(1, 2), Calculated("Vapor-Liquid", "13.2",
+                                     {{"PDRIVEN", KRValue(true)}, {"GLOBALRFLOW", KRValue(reverse)}}));
+}
+Values Decanting(const InletPhases& p) {
+  return Join({InletCase(p), kDrop,
+               Under("ZONE(2).", {{"VF", 0.3}, {"LF1", 0.45}, {"LF2", 0.25}})});
+}
+}  // namespace
+// M2-2: a feed left unflashed: its molar weight and the connection's volume.
+VR_CONFORMANCE(MEXCHARSTREAM_M2_2_unflashed,
+               {.type = "MEXCHARSTREAM", .components = kBT,
+                .options = With(Ends(1, 2), Calculated("Vapor-Liquid", "20", {{"FEEDFLASH", KRValue("No")}})),
+                .values = Join({VL(100.0, 2), kInlet, kDrop})});
+// M2-3: pressure driven: the clip inside and outside DPMIN..DPMAX; with
+// reverse flow the direct link, the flow forward and backward.
+VR_CONFORMANCE(MEXCHARSTREAM_M2_3_clipped_inside,
+               {.type = "MEXCHARSTREAM", .components = kBT, .options = Driven(false), .values = Calc(100.0)});
+VR_CONFORMANCE(MEXCHARSTREAM_M2_3_clipped_below,
+               {.type = "MEXCHARSTREAM", .components = kBT, .options = Driven(false),
+                .values = Calc(100.0, {{"PDROP", -0.2}})});
+VR_CONFORMANCE(MEXCHARSTREAM_M2_3_clipped_above,
+               {.type = "MEXCHARSTREAM", .components = kBT, .options = Driven(false),
+                .values = Calc(100.0, {{"PDROP", 6000.0}})});
+VR_CONFORMANCE(MEXCHARSTREAM_M2_3_reverse_forward,
+               {.type = "MEXCHARSTREAM", .components = kBT, .options = Driven(true), .values = Calc(50.0)});
+VR_CONFORMANCE(MEXCHARSTREAM_M2_3_reverse_backward,
+               {.type = "MEXCHARSTREAM", .components = kBT, .options = Driven(true),
+                .values = Calc(-50.0, {{"PDROPC", -0.4}})});
+// The floor ramp's band: the outlet pressure near P_MIN.
+VR_CONFORMANCE(MEXCHARSTREAM_M2_3_ramp_band,
+               {.type = "MEXCHARSTREAM", .components = kBT,
+                .options = With(Ends(1, 2), Calculated("Vapor-Liquid", "13.2")),
+                .values = Calc(100.0, {{"P_MIN", 9.4}})});
+// M2-4: the last of two zones decants: its first liquid (and vapour)
+// leave through the outlet.
+VR_CONFORMANCE(MEXCHARSTREAM_M2_4_decant_liquid_free_water,
+               {.type = "MEXCHARSTREAM", .components = kWB,
+                .options = With(With(Ends(1, 2), Calculated("Liquid-FreeWater", "13.2")), {{"DECANT", KRValue(true)}}),
+                .values = Decanting(kInletPhases[2])});
+VR_CONFORMANCE(MEXCHARSTREAM_M2_4_decant_vapour_free_water,
+               {.type = "MEXCHARSTREAM", .components = kWB,
+                .options = With(With(Ends(1, 2), Calculated("Vapor-Liquid-FreeWater", "13.2")),
+                                {{"DECANT", KRValue(true)}}),
+                .values = Decanting(kInletPhases[4])});
+
 // --- identity ------------------------------------------------------------------------------------
 
 TEST(MexcharStream, Identity) {
@@ -526,4 +581,94 @@ TEST(MexcharStream, InletTieResidual) {
            .values = {{"PVAP_IN(1).T", 350.0}, {"TIN", 300.0}}});
   b.names();
   EXPECT_DOUBLE_EQ(b.residual("ZQ_Eqn1"), 50.0);
+}
+
+// The drop's statements (151 on) in the order sent, per configuration.
+TEST(MexcharStream, DropStatementsPerConfiguration) {
+  struct Row {
+    const char* name;
+    Options options;
+    std::vector<std::string> numbers;
+  };
+  const std::vector<Row> rows = {
+      {"defaults", {}, {"152[1]"}},
+      {"fixed, reverse flow", kReverse, {"151"}},
+      {"version 13", Calculated("Vapor-Liquid", "13.2"), {"157", "160[1]", "165"}},
+      {"unflashed", Calculated("Vapor-Liquid", "20", {{"FEEDFLASH", KRValue("No")}}),
+       {"157", "160[1]", "161[1]", "162"}},
+      {"flashed", Calculated("Vapor-Liquid", "20", {{"FEEDFLASH", KRValue("Yes")}}), {"157", "160[1]", "165"}},
+      {"vapour", Calculated("Vapor-Only", "13.2"), {"157", "160[1]", "163"}},
+      {"pressure driven", Calculated("Liquid-Only", "13.2", {{"PDRIVEN", KRValue(true)}}), {"157", "159[1]", "164"}},
+      {"reverse flow", Calculated("Vapor-Liquid", "13.2", {{"PDRIVEN", KRValue(true)}, {"GLOBALRFLOW", KRValue(true)}}),
+       {"153", "154", "158", "165"}},
+      {"liquid free water", Calculated("Liquid-FreeWater", "13.2"), {"157", "160[1]", "164", "166", "167", "168"}},
+      {"three phase", Calculated("Vapor-Liquid-Liquid", "13.2"),
+       {"157", "160[1]", "165", "166", "167", "169", "170[1]"}},
+      {"decant, vapour free water", Calculated("Vapor-Liquid-FreeWater", "13.2", {{"DECANT", KRValue(true)}}),
+       {"156", "160[1]", "165", "166", "167", "169", "170[1]"}},
+      {"decant, two phase: no flow tie", Calculated("Vapor-Liquid", "13.2", {{"DECANT", KRValue(true)}}),
+       {"160[1]", "165"}},
+      {"lower case", {{"VALIDPHASES", KRValue("vapor-only")}, {"PRESOPT", KRValue("CALCULATED")}, {"PDRIVEN", KRValue(false)}},
+       {"157", "160[1]", "163"}},
+  };
+  for (const Row& r : rows) {
+    Built b({.components = kBT, .options = r.options});
+    b.names();
+    std::vector<std::string> got;
+    for (const std::string& n : b.numbers())
+      if (std::stoi(n) >= 151) got.push_back(n);
+    EXPECT_EQ(got, r.numbers) << r.name;
+  }
+}
+
+// The two-phase law token by token, its fifteen non-zeros; the decant tie's
+// zone entries; the vapour law at known values.
+TEST(MexcharStream, DropTreesAndValues) {
+  {
+    Built b({.components = kBT, .options = Calculated("Vapor-Liquid", "13.2")});
+    b.names();
+    EXPECT_EQ(column_test::Tree(*b.equation("ZQ_Eqn165")),
+              "20 PDROPC 21 21 C0 F 21 21 19 39 F EPS 19 21 MWL_IN LF_IN 21 MWV_IN VF_IN 19 22 LF_IN 19 RHOL_IN "
+              "EPS 22 VF_IN 19 RHOV_IN EPS");
+    EXPECT_EQ(b.entries("ZQ_Eqn165").size(), 15u);
+  }
+  {
+    Built b({.components = kWB,
+             .options = With(Ends(1, 2), Calculated("Vapor-Liquid-FreeWater", "13.2", {{"DECANT", KRValue(true)}})),
+             .values = {{"F", 3.0}, {"IN_F_AV", 0.8}, {"ZONE(2).VF", 0.2}, {"ZONE(2).LF1", 0.5}}});
+    b.names();
+    EXPECT_EQ(column_test::Tree(*b.equation("ZQ_Eqn156")), "20 OUT_P_F 21 21 F 19 ZONE(2).VF ZONE(2).LF1 IN_F_AV");
+    const std::vector<double> e = b.entries("ZQ_Eqn156");
+    ASSERT_EQ(e.size(), 5u);
+    EXPECT_DOUBLE_EQ(e[2], 3.0 * (0.8 * -1.0));
+    EXPECT_DOUBLE_EQ(e[3], 3.0 * (0.8 * -1.0));
+  }
+  // Vapour: 4 - (2 * 2) * 3 / 6 = 2; no flow, the law's residual is PDROPC.
+  for (auto [flow, expected] : {std::pair{2.0, 2.0}, std::pair{0.0, 4.0}}) {
+    Built b({.components = kBT,
+             .options = Calculated("Vapor-Only", "13.2"),
+             .values = {{"F", flow}, {"EPS", 0.0}, {"C0", 1.0}, {"MWV_IN", 3.0}, {"RHOV_IN", 6.0}, {"PDROPC", 4.0}}});
+    b.names();
+    EXPECT_DOUBLE_EQ(b.residual("ZQ_Eqn163"), expected) << flow;
+  }
+}
+
+// Reverse flow: forward at PDROPC 0 and above, backward below, one residual.
+TEST(MexcharStream, FlowTieFollowsTheDropsSign) {
+  for (double dropc : {0.0, -1.0}) {
+    Built b({.components = kBT,
+             .options = Calculated("Vapor-Liquid", "13.2", {{"PDRIVEN", KRValue(true)}, {"GLOBALRFLOW", KRValue(true)}}),
+             .values = {{"PDROPC", dropc}, {"F", 4.0}, {"IN_F_AV", 0.5}, {"OUT_P_AVREV", 0.25}, {"OUT_P_F", 10.0},
+                        {"IN_F_F", 20.0}}});
+    b.names();
+    const auto* first = b.equation("ZQ_Eqn153");
+    const auto* second = b.equation("ZQ_Eqn154");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->index, second->index);
+    std::vector<double> res(static_cast<size_t>(b.prepared.equations), -99.0);
+    ASSERT_EQ(b.model->Residuals(res.data(), 0, 0), b.prepared.equations);
+    EXPECT_DOUBLE_EQ(res[static_cast<size_t>(first->index)], dropc >= 0 ? 10.0 - 4.0 * 0.5 : 20.0 - 4.0 * 0.25)
+        << dropc;
+  }
 }
