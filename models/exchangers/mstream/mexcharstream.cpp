@@ -7,6 +7,7 @@
 #include "models/column/common_components.h"
 #include "models/column/component_vector.h"
 #include "models/exchangers/side/excharside_family.h"
+#include "models/relief/polymer_ties.h"
 #include "models/column/electrolyte_chemistry.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
@@ -309,6 +310,14 @@ template void ZQ_MEXCHARSTREAM::assignments<vandor::Assigner>(vandor::Assigner&)
 // ones also the phase compositions Y_IN, X_IN.  The electrolyte flash is
 // tied on its input pair ZA, HA (the inlet's apparent basis) and its GEN. ---
 
+// A zone's polymer attributes, by the roles the polymer ties name.
+struct ZonePolymer {
+  static constexpr auto ZMOM = &ZQ_EXCHARSIDE::ZMOMC;
+  static constexpr auto POLYMER_SET = &ZQ_EXCHARSIDE::SEGMENTS;
+  static constexpr auto SFLOW = &ZQ_EXCHARSIDE::SFLOWC;
+  static constexpr auto SMOM = &ZQ_EXCHARSIDE::SMOMC;
+};
+
 template <class M>
 void ZQ_MEXCHARSTREAM::inletTies(M& m) {
   using vandor::exchangers::tie;
@@ -568,6 +577,32 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
       p.Argument(LF_IN);
       p.Argument(BETA_IN);
     });
+  });
+
+  // --- 112: the polymer attributes to the inlet's property sub-model,
+  // then to every zone.  An inlet sub-model is tied only while it exists:
+  // under true components the electrolyte flash, which carries no
+  // polymer, stands in for PLIQ_IN and PFLASH2_IN ---
+  m.block(112, [&] {
+    if (!POLYMERPROP.v()) return;
+    auto inlet = [&](int n, auto& array, ZQ_INTEGERSET& present) {
+      using S = std::remove_reference_t<decltype(array(1))>;
+      for (int j : each(present))
+        vandor::relief::PolymerTies<vandor::exchangers::PolymerRoles<S>>(m, n, array(j), *this);
+    };
+    if (is(VALIDPHASES, "Vapor-Only"))
+      inlet(171, PVAP_IN, ZQ_PVAP_IN_SET1);
+    else if (is(VALIDPHASES, "Liquid-Only"))
+      inlet(174, PLIQ_IN, ZQ_PLIQ_IN_SET1);
+    else if (is(VALIDPHASES, "Liquid-FreeWater"))
+      inlet(177, PLIQW_IN, ZQ_PLIQW_IN_SET1);
+    else if (is(VALIDPHASES, "Vapor-Liquid"))
+      inlet(180, PFLASH2_IN, ZQ_PFLASH2_IN_SET1);
+    else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
+      inlet(183, PFLASH2W_IN, ZQ_PFLASH2W_IN_SET1);
+    else if (is(VALIDPHASES, "Vapor-Liquid-Liquid"))
+      inlet(186, PFLASH3_IN, ZQ_PFLASH3_IN_SET1);
+    for (int i : each(ZONES)) vandor::relief::PolymerTies<ZonePolymer>(m, 189, ZONE(i), *this);
   });
 }
 

@@ -251,6 +251,41 @@ VR_CONFORMANCE(MEXCHARSTREAM_M2_4_decant_vapour_free_water,
                                 {{"DECANT", KRValue(true)}}),
                 .values = Decanting(kInletPhases[4])});
 
+// M2-6, M2-7: a polymer of segments {A, B}; zone 2's own set lacks B.
+namespace {
+const Values kPolymer = {{"ZMOMC", 2.0}, {"SMOMC", 3.0}, {"SFLOWC(\"A\")", 0.4}, {"SFLOWC(\"B\")", 0.6}};
+conformance::Config Polymer(conformance::Config c) {
+  c.listOptions.push_back({"SEGMENTS", KRValue(ZQ_StrSetValue("A\"B\""))});
+  c.options.push_back({"POLYMERPROP", KRValue(true)});
+  c.values = Join({c.values, kPolymer});
+  auto before = c.prepare;
+  const Values values = c.values;
+  c.prepare = [before, values](zek::Flowsheet& fs, ZQ_ModelType& model, bool built) {
+    if (before) before(fs, model, built);
+    if (!built || fs.Find("M.ZONE(2)") == nullptr) return;
+    EXPECT_TRUE(fs.SetValue("M.ZONE(2).SEGMENTS", KRValue(ZQ_StrSetValue("A\"")))) << fs.Error();
+    EXPECT_TRUE(fs.Build().ok);
+    for (const auto& [path, v] : values)
+      if (auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path))) q->SetValue(v);
+  };
+  return c;
+}
+conformance::Config Unflashed() {
+  return {.type = "MEXCHARSTREAM", .components = kBT,
+          .options = With(Ends(1, 2), Calculated("Vapor-Liquid", "20", {{"FEEDFLASH", KRValue("No")}})),
+          .values = Join({VL(100.0, 2), kInlet, kDrop})};
+}
+conformance::Config FixedTwoZones() {
+  return {.type = "MEXCHARSTREAM", .components = kBT, .options = Ends(1, 2), .values = VL(100.0, 2)};
+}
+}  // namespace
+static conformance::Registration vr_m2_6_fixed("MEXCHARSTREAM_M2_6_fixed", Polymer(FixedTwoZones()));
+static conformance::Registration vr_m2_6_three_phase("MEXCHARSTREAM_M2_6_three_phase",
+                                                     Polymer(InletConfig(kInletPhases[5])));
+static conformance::Registration vr_m2_6_unflashed("MEXCHARSTREAM_M2_6_unflashed", Polymer(Unflashed()));
+static conformance::Registration vr_m2_7_true_components("MEXCHARSTREAM_M2_7_true_components",
+                                                         Polymer(TrueComponents("Vapor-Liquid")));
+
 // --- identity ------------------------------------------------------------------------------------
 
 TEST(MexcharStream, Identity) {
@@ -670,5 +705,41 @@ TEST(MexcharStream, FlowTieFollowsTheDropsSign) {
     ASSERT_EQ(b.model->Residuals(res.data(), 0, 0), b.prepared.equations);
     EXPECT_DOUBLE_EQ(res[static_cast<size_t>(first->index)], dropc >= 0 ? 10.0 - 4.0 * 0.5 : 20.0 - 4.0 * 0.25)
         << dropc;
+  }
+}
+
+// The polymer ties: the inlet element's, then every zone's over the
+// segments it shares with the stream; none for an electrolyte inlet.
+TEST(MexcharStream, PolymerTies) {
+  auto polymer = [](Built& b) {
+    std::vector<std::string> out;
+    for (const std::string& n : b.numbers())
+      if (std::stoi(n) >= 171) out.push_back(n);
+    return out;
+  };
+  {
+    Built b({.components = kWB,
+             .listOptions = {{"SEGMENTS", KRValue(ZQ_StrSetValue("A\"B\""))}},
+             .options = Calculated("Vapor-Liquid-Liquid", "13.2", {{"POLYMERPROP", KRValue(true)}})});
+    b.names();
+    EXPECT_EQ(polymer(b), (std::vector<std::string>{"186", "187", "187", "188", "189", "190", "190", "191"}));
+    EXPECT_EQ(b.entries("ZQ_Eqn186"), (std::vector<double>{1.0, -1.0}));
+    EXPECT_EQ(column_test::Tree(*b.equation("ZQ_Eqn191")), "20 ZONE(1).SMOMC SMOMC");
+  }
+  {
+    Built b(Polymer(InletConfig(kInletPhases[5])));  // two zones, zone 2 without B
+    b.names();
+    EXPECT_EQ(polymer(b), (std::vector<std::string>{"186", "187", "187", "188", "189", "190", "190", "191", "189",
+                                                    "190", "191"}));
+  }
+  // No inlet tie: the drop fixed, a feed left unflashed, an electrolyte
+  // inlet flash (no error either).
+  for (const conformance::Config& c :
+       {Polymer(FixedTwoZones()), Polymer(Unflashed()), Polymer(TrueComponents("Vapor-Liquid"))}) {
+    Built b(c);
+    b.names();
+    const std::vector<std::string> got = polymer(b);
+    ASSERT_FALSE(got.empty()) << c.options.size();
+    EXPECT_EQ(got.front(), "189") << c.options.size();
   }
 }
