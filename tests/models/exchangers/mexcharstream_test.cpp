@@ -743,3 +743,51 @@ TEST(MexcharStream, PolymerTies) {
     EXPECT_EQ(got.front(), "189") << c.options.size();
   }
 }
+
+// Nitrogen vapour through one zone, 100 kmol/h at 10 bar and 200 °C, the
+// drop calculated by the older vapour law: PDROPC = C0·MW·F·(|F| + EPS) /
+// (RHOV_IN + EPS), the inlet density the package's at the inlet state;
+// the outlet well above P_MIN, so PDROP is PDROPC (about 1 bar).
+TEST(MexcharStreamSolve, NitrogenDropFromTheVapourLaw) {
+  const ferrant::PropertyPackage pkg{{ferrant::FindComponent("NITROGEN")}};
+  const std::vector<double> z = {1.0};
+  const double h0 = pkg.VapourEnthalpy(200.0, z).v;
+  for (int zones : {1, 3}) {
+    Built b({.components = "NITROGEN\"",
+             .options = With(Ends(1, zones), Calculated("Vapor-Only", "13.2"))});
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    auto fix = [&](const std::string& path, double v) {
+      EXPECT_TRUE(b.fs.SetSpec("M." + path, ZQ_Fixed)) << path << ": " << b.fs.Error();
+      b.set(path, v);
+    };
+    auto zone = [](int i, const std::string& member) { return "ZONE(" + std::to_string(i) + ")." + member; };
+    fix("IN_F_F", 100.0);
+    fix("IN_F_T", 200.0);
+    fix("IN_F_P", 10.0);
+    fix("IN_F_H", h0);
+    fix(Of("IN_F_Z", "NITROGEN"), 1.0);
+    fix("IN_F_AV", 1.0);
+    fix("C0", 1e-6);
+    const double ratio[3] = {0.2, 0.3, 0.5};
+    for (int i = 1; i <= zones; ++i) {
+      fix(zone(i, "Q"), 0.0);
+      fix("DP_RATIO(" + std::to_string(i) + ")", ratio[i - 1]);
+      for (const char* t : {"T", "TIN", "OUT_P_T", "PVAP(1).T"}) b.set(zone(i, t), 200.0);
+    }
+    for (const char* t : {"TIN", "PVAP_IN(1).T"}) b.set(t, 200.0);
+    b.set("F", 100.0);
+    const zek::SolveResult solved = zek::SolveSteadyState(b.fs);
+    ASSERT_TRUE(solved.ok) << solved.message;
+    EXPECT_NEAR(b.get("TIN"), 200.0, 1e-6);
+    const double rhov = pkg.VapourMolarDensity(200.0, 10.0, z).v;
+    const double mw = pkg.MolarWeight(z).v;
+    const double eps = 1e-5;
+    const double drop = 1e-6 * mw * 100.0 * (100.0 + eps) / (rhov + eps);
+    EXPECT_NEAR(b.get("RHOV_IN"), rhov, 1e-9 * rhov);
+    EXPECT_NEAR(b.get("PDROPC"), drop, 1e-9 * drop);
+    EXPECT_NEAR(b.get("PDROP"), drop, 1e-9 * drop);
+    EXPECT_NEAR(b.get("OUT_P_P"), 10.0 - drop, 1e-9);
+    // Every zone but the last takes its share; the last what is left.
+    for (int i = 1; i < zones; ++i) EXPECT_NEAR(b.get(zone(i, "PDROP")), ratio[i - 1] * drop, 1e-9) << i;
+  }
+}
