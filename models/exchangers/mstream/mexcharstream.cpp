@@ -5,6 +5,9 @@
 
 #include "boundary/dsl.h"
 #include "models/column/common_components.h"
+#include "models/column/component_vector.h"
+#include "models/exchangers/side/excharside_family.h"
+#include "models/relief/polymer_ties.h"
 #include "models/column/electrolyte_chemistry.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
@@ -301,6 +304,62 @@ template void ZQ_MEXCHARSTREAM::globalDefaults<vandor::Assigner>(vandor::Assigne
 template void ZQ_MEXCHARSTREAM::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_MEXCHARSTREAM::assignments<vandor::Assigner>(vandor::Assigner&);
 
+// --- equations 1 to 88: the inlet state tied to the inlet's property
+// sub-model, one tie a block, while the feed is flashed for a calculated
+// drop.  Every sub-model takes the inlet temperature TIN; the two-phase
+// ones also the phase compositions Y_IN, X_IN.  The electrolyte flash is
+// tied on its input pair ZA, HA (the inlet's apparent basis) and its GEN. ---
+
+// A zone's polymer attributes, by the roles the polymer ties name.
+struct ZonePolymer {
+  static constexpr auto ZMOM = &ZQ_EXCHARSIDE::ZMOMC;
+  static constexpr auto POLYMER_SET = &ZQ_EXCHARSIDE::SEGMENTS;
+  static constexpr auto SFLOW = &ZQ_EXCHARSIDE::SFLOWC;
+  static constexpr auto SMOM = &ZQ_EXCHARSIDE::SMOMC;
+};
+
+template <class M>
+void ZQ_MEXCHARSTREAM::inletTies(M& m) {
+  using vandor::exchangers::tie;
+  using vandor::exchangers::TieBlocks;
+  using V = ZQ_PROPS_VAPOR;
+  using L = ZQ_PROPS_LIQUID;
+  using E = ZQ_PROPS_EFLASH;
+  using W = ZQ_PROPS_LWE;
+  using F2 = ZQ_PROPS_FLASH2;
+  vandor::column::SubModelLinks<M, Phases> in{m, InletPhases()};
+  TieBlocks(in, 1, PVAP_IN, Phases::Vapour, ComponentList, tie(&V::T, TIN), tie(&V::P, P_IN),
+            tie(&V::Y, Z_IN), tie(&V::HV, H_IN), tie(&V::RHOV, RHOV_IN), tie(&V::MWV, MWV_IN));
+  TieBlocks(in, 7, PLIQ_IN, Phases::Liquid, ComponentList, tie(&L::T, TIN), tie(&L::P, P_IN),
+            tie(&L::X, Z_IN), tie(&L::HL, H_IN), tie(&L::RHOL, RHOL_IN), tie(&L::MWL, MWL_IN));
+  TieBlocks(in, 13, PELIQ_IN, Phases::ElectrolyteLiquid, ComponentList, tie(&E::T, TIN),
+            tie(&E::P, P_IN), tie(&E::ZA, Z_IN), tie(&E::HA, H_IN), tie(&E::RHOL, RHOL_IN),
+            tie(&E::MWL, MWL_IN), tie(&E::GEN, GEN));
+  TieBlocks(in, 20, PLIQW_IN, Phases::LiquidFreeWater, ComponentList, tie(&W::T, TIN),
+            tie(&W::P, P_IN), tie(&W::X1, X1_IN), tie(&W::X2, X2_IN), tie(&W::Z, Z_IN),
+            tie(&W::H, H_IN), tie(&W::LF1, LF1_IN), tie(&W::LF2, LF2_IN), tie(&W::RHOL1, RHOL1_IN),
+            tie(&W::MWL1, MWL1_IN), tie(&W::RHOL2, RHOL2_IN), tie(&W::MWL2, MWL2_IN));
+  TieBlocks(in, 32, PFLASH2_IN, Phases::TwoPhase, ComponentList, tie(&F2::T, TIN),
+            tie(&F2::P, P_IN), tie(&F2::Y, Y_IN), tie(&F2::X, X_IN), tie(&F2::Z, Z_IN),
+            tie(&F2::H, H_IN), tie(&F2::LF, LF_IN), tie(&F2::VF, VF_IN), tie(&F2::RHOL, RHOL_IN),
+            tie(&F2::MWL, MWL_IN), tie(&F2::RHOV, RHOV_IN), tie(&F2::MWV, MWV_IN));
+  TieBlocks(in, 44, PEFLASH2_IN, Phases::Electrolyte, ComponentList, tie(&E::T, TIN),
+            tie(&E::P, P_IN), tie(&E::Y, Y_IN), tie(&E::X, X_IN), tie(&E::ZA, Z_IN),
+            tie(&E::HA, H_IN), tie(&E::LF, LF_IN), tie(&E::VF, VF_IN), tie(&E::RHOL, RHOL_IN),
+            tie(&E::MWL, MWL_IN), tie(&E::RHOV, RHOV_IN), tie(&E::MWV, MWV_IN), tie(&E::GEN, GEN));
+  // The free-water and three-phase flashes: the same sixteen ties.
+  auto threePhase = [&](int first, auto& array, Phases which) {
+    using S = std::remove_reference_t<decltype(array(1))>;
+    TieBlocks(in, first, array, which, ComponentList, tie(&S::T, TIN), tie(&S::P, P_IN),
+              tie(&S::Y, Y_IN), tie(&S::X1, X1_IN), tie(&S::X2, X2_IN), tie(&S::Z, Z_IN),
+              tie(&S::H, H_IN), tie(&S::LF1, LF1_IN), tie(&S::LF2, LF2_IN), tie(&S::VF, VF_IN),
+              tie(&S::RHOL1, RHOL1_IN), tie(&S::MWL1, MWL1_IN), tie(&S::RHOL2, RHOL2_IN),
+              tie(&S::MWL2, MWL2_IN), tie(&S::RHOV, RHOV_IN), tie(&S::MWV, MWV_IN));
+  };
+  threePhase(57, PFLASH2W_IN, Phases::FreeWater);
+  threePhase(73, PFLASH3_IN, Phases::ThreePhase);
+}
+
 // --- equations: groups 89 to 111 ("ZQ_Eqn89" to "ZQ_Eqn152") ---
 
 template <class M>
@@ -308,6 +367,7 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
   using namespace vandor::dsl;
   using vandor::column::CommonComponents;
   const bool rf = ReverseFlow();
+  inletTies(m);
 
   // --- 89: the inlet state, from the outlet connection when the flow runs
   // backwards (zero flow counts as forward) ---
@@ -426,20 +486,123 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
   // --- 110: the outlet pressure ---
   m.block(110, [&] { m.eq(150, OUT_P_P + (PDROP - IN_F_P)); });
 
-  // --- 111: the drop from the specified drop; with reverse flow as it
-  // stands, else kept from taking the outlet below P_MIN ---
+  // --- 111: the drop.  "Fixed": from the specified drop; with reverse
+  // flow as it stands, else kept from taking the outlet below P_MIN.
+  // "Calculated": a quadratic flow resistance on the inlet's properties
+  // gives PDROPC, which settles PDROP, and F is the outlet's flow ---
   m.block(111, [&] {
-    if (!is(PRESOPT, "Fixed")) return;
-    if (rf) {
-      m.eq(151, PDROP == PDROPR);
+    if (is(PRESOPT, "Fixed")) {
+      if (rf) {
+        m.eq(151, PDROP == PDROPR);
+        return;
+      }
+      m.template call<ZQProc_PMINRAMP>(152, 330073840, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
+        p.Argument(PDROPR);
+        p.Argument(OUT_P_P);
+        p.Argument(*P_MIN);
+        p.Argument(PDROP);
+      });
       return;
     }
-    m.template call<ZQProc_PMINRAMP>(152, 330073840, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
-      p.Argument(PDROPR);
-      p.Argument(OUT_P_P);
-      p.Argument(*P_MIN);
-      p.Argument(PDROP);
+    if (!is(PRESOPT, "Calculated")) return;
+    // The flow: backwards while the drop is negative; decanting, only the
+    // last zone's first liquid (and vapour) leave through the outlet.
+    ZQ_EXCHARSIDE& last = ZONE(static_cast<int>(NZ.v()));
+    if (rf) {
+      m.cond(
+          19, PDROPC >= 0, [&] { m.eq(153, OUT_P_F == F * IN_F_AV); },
+          [&] { m.eq(154, IN_F_F == F * OUT_P_AVREV); });
+    } else if (DECANT.v()) {
+      if (is(VALIDPHASES, "Liquid-FreeWater"))
+        m.eq(155, OUT_P_F == (F * last.LF1) * IN_F_AV);
+      else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
+        m.eq(156, OUT_P_F == (F * (last.VF + last.LF1)) * IN_F_AV);
+    } else {
+      m.eq(157, OUT_P_F == F * IN_F_AV);
+    }
+    // PDROPC and PDROP: one with reverse flow; pressure driven, PDROP
+    // within DPMIN..DPMAX; else PDROPC kept from taking the outlet below
+    // P_MIN.
+    if (PDRIVEN.v() && (*GLOBALRFLOW).v()) {
+      m.eq(158, PDROPC == PDROP);
+    } else if (PDRIVEN.v()) {
+      m.template call<ZQProc_PLIMIT>(159, 330079448, 0, 0, nullptr, [&](ZQProc_PLIMIT& p) {
+        p.Argument(PDROP);
+        p.Argument(*DPMIN);
+        p.Argument(*DPMAX);
+        p.Argument(PDROPC);
+      });
+    } else {
+      m.template call<ZQProc_PMINRAMP>(160, 330080264, 0, 0, nullptr, [&](ZQProc_PMINRAMP& p) {
+        p.Argument(PDROPC);
+        p.Argument(OUT_P_P);
+        p.Argument(*P_MIN);
+        p.Argument(PDROP);
+      });
+    }
+    // The law on the flashed inlet's phases, or, for a feed left
+    // unflashed, on the inlet connection's molar weight and volume.
+    ZQ_REALPARAMETER& eps = *EPS;
+    const bool older = vandor::StringToInteger(BLOCKVERSION.v()) < 20;
+    if (rf || !is(*FEEDFLASH, "No") || older) {
+      if (is(VALIDPHASES, "Vapor-Only"))
+        m.eq(163, PDROPC == ((C0 * MWV_IN) * (F * (abs(F) + eps))) / (RHOV_IN + eps));
+      else if (is(VALIDPHASES, "Liquid-Only") || is(VALIDPHASES, "Liquid-FreeWater"))
+        m.eq(164, PDROPC == ((C0 * MWL_IN) * (F * (abs(F) + eps))) / (RHOL_IN + eps));
+      else
+        m.eq(165, PDROPC == (C0 * F) * (((abs(F) + eps) * (MWL_IN * LF_IN + MWV_IN * VF_IN)) *
+                                         (LF_IN / (RHOL_IN + eps) + VF_IN / (RHOV_IN + eps))));
+    } else {
+      m.template call<ZQProc_PMOLWEIGHT>(161, 330080936, 0, 0, &ComponentList, [&](ZQProc_PMOLWEIGHT& p) {
+        vandor::ComponentVector(p, ComponentList, Z_IN);
+        p.Argument(MW_IN);
+      });
+      m.eq(162, PDROPC == (C0 * MW_IN) * ((F * (abs(F) + eps)) * IN_F_V));
+    }
+    // The whole inlet liquid of a flashed two-liquid inlet, BETA_IN being
+    // liquid 1's share.
+    const bool flashed = rf || is(*FEEDFLASH, "Yes") || older;
+    const bool twoLiquids = is(VALIDPHASES, "Liquid-FreeWater") || is(VALIDPHASES, "Vapor-Liquid-FreeWater") ||
+                            is(VALIDPHASES, "Vapor-Liquid-Liquid");
+    if (!flashed || !twoLiquids) return;
+    m.eq(166, 1.0 == RHOL_IN * (BETA_IN / RHOL1_IN + (1.0 - BETA_IN) / RHOL2_IN));
+    m.eq(167, MWL_IN == BETA_IN * MWL1_IN + (1.0 - BETA_IN) * MWL2_IN);
+    if (is(VALIDPHASES, "Liquid-FreeWater")) {
+      m.eq(168, BETA_IN == LF1_IN);
+      return;
+    }
+    m.eq(169, LF_IN == LF1_IN + LF2_IN);
+    m.template call<ZQProc_PDIVIDE>(170, 330089920, 0, 20, nullptr, [&](ZQProc_PDIVIDE& p) {
+      p.Argument(LF1_IN);
+      p.Argument(LF_IN);
+      p.Argument(BETA_IN);
     });
+  });
+
+  // --- 112: the polymer attributes to the inlet's property sub-model,
+  // then to every zone.  An inlet sub-model is tied only while it exists:
+  // under true components the electrolyte flash, which carries no
+  // polymer, stands in for PLIQ_IN and PFLASH2_IN ---
+  m.block(112, [&] {
+    if (!POLYMERPROP.v()) return;
+    auto inlet = [&](int n, auto& array, ZQ_INTEGERSET& present) {
+      using S = std::remove_reference_t<decltype(array(1))>;
+      for (int j : each(present))
+        vandor::relief::PolymerTies<vandor::exchangers::PolymerRoles<S>>(m, n, array(j), *this);
+    };
+    if (is(VALIDPHASES, "Vapor-Only"))
+      inlet(171, PVAP_IN, ZQ_PVAP_IN_SET1);
+    else if (is(VALIDPHASES, "Liquid-Only"))
+      inlet(174, PLIQ_IN, ZQ_PLIQ_IN_SET1);
+    else if (is(VALIDPHASES, "Liquid-FreeWater"))
+      inlet(177, PLIQW_IN, ZQ_PLIQW_IN_SET1);
+    else if (is(VALIDPHASES, "Vapor-Liquid"))
+      inlet(180, PFLASH2_IN, ZQ_PFLASH2_IN_SET1);
+    else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater"))
+      inlet(183, PFLASH2W_IN, ZQ_PFLASH2W_IN_SET1);
+    else if (is(VALIDPHASES, "Vapor-Liquid-Liquid"))
+      inlet(186, PFLASH3_IN, ZQ_PFLASH3_IN_SET1);
+    for (int i : each(ZONES)) vandor::relief::PolymerTies<ZonePolymer>(m, 189, ZONE(i), *this);
   });
 }
 

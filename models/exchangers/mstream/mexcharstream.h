@@ -32,6 +32,13 @@
 // fails, it does not crash.
 //
 // Zone members the stream reads are the side's (models/exchangers/side).
+//
+// The inlet ties name the property sub-models' members as the library
+// declares them: the vapour's Y, HV, RHOV, MWV and the liquid's X, HL,
+// RHOL, MWL (the phase's composition, enthalpy, density and molecular
+// weight, elsewhere written Y/X, H, RHO, MW).  The electrolyte flash is
+// tied on its input pair ZA, HA, the inlet being on the apparent basis;
+// with chemistries without reactions this equals its mixture pair Z, H.
 #pragma once
 #include "models/exchangers/side/excharside.h"
 
@@ -166,6 +173,10 @@ class ZQ_MEXCHARSTREAM : public ZQ_Frame<ZQ_MEXCHARSTREAM, ZQ_GENERICMODEL> {
   // while PRESOPT is "Calculated" and the feed is flashed (reverse flow,
   // FEEDFLASH "Yes" or a block version below 20).
   Phases InletPhases();
+
+  // 1-88: the inlet state tied to the inlet's property sub-model.
+  template <class M>
+  void inletTies(M& m);
 
   VR_EQUATIONS;
 };

@@ -44,4 +44,14 @@ void TieBlocks(column::SubModelLinks<M, Phases>& links, int first, Array& array,
   (one(ties), ...);
 }
 
+// The polymer group of a property sub-model, by the roles the polymer
+// ties name.
+template <class S>
+struct PolymerRoles {
+  static constexpr auto ZMOM = &S::ZMOM;
+  static constexpr auto POLYMER_SET = &S::POLYMER_SET;
+  static constexpr auto SFLOW = &S::SFLOW;
+  static constexpr auto SMOM = &S::SMOM;
+};
+
 }  // namespace vandor::exchangers

@@ -6,17 +6,6 @@
 #include "models/relief/polymer_ties.h"
 #include "procedures/utilities.h"
 
-namespace vandor::exchangers {
-// The polymer group of a property sub-model, by the roles the ties name.
-template <class S>
-struct PolymerRoles {
-  static constexpr auto ZMOM = &S::ZMOM;
-  static constexpr auto POLYMER_SET = &S::POLYMER_SET;
-  static constexpr auto SFLOW = &S::SFLOW;
-  static constexpr auto SMOM = &S::SMOM;
-};
-}  // namespace vandor::exchangers
-
 template <class M>
 void ZQ_EXCHARSIDE::mixtureBlocks(M& m) {
   using namespace vandor::dsl;

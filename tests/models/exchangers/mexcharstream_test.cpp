@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -109,6 +110,181 @@ VR_CONFORMANCE(MEXCHARSTREAM_M1_5_calculated,
                 .components = kBT,
                 .options = With(Ends(1, 3), {{"PRESOPT", KRValue("Calculated")}}),
                 .values = Join({VL(100.0, 3), Under("PFLASH2_IN(1).", property_test::TwoPhaseState(0.4, 0.4))})});
+
+// M2-1: the calculated drop, version 13 (the feed flashed), flow driven:
+// the inlet's property sub-model of each phase set, tied to the inlet
+// state.  Two zones at the matching outlet sub-model's point.
+namespace {
+struct InletPhases {
+  const char* name;
+  const char* phases;
+  const char* components;
+  const char* outlet;
+  const char* inlet;
+  Values (*state)();
+  int first, last;  // the tie blocks of the inlet sub-model
+  int perComponent;  // the blocks among them tied per component
+};
+const InletPhases kInletPhases[] = {
+    {"vapour", "Vapor-Only", kBT, "PVAP", "PVAP_IN", [] { return exchanger_test::Single("Y"); }, 1, 6, 1},
+    {"liquid", "Liquid-Only", kBT, "PLIQ", "PLIQ_IN", [] { return exchanger_test::Single("X"); }, 7, 12, 1},
+    {"liquid_free_water", "Liquid-FreeWater", kWB, "PLIQW", "PLIQW_IN", exchanger_test::Lwe, 20, 31, 3},
+    {"vapour_liquid", "Vapor-Liquid", kBT, "PFLASH2", "PFLASH2_IN",
+     [] { return property_test::TwoPhaseState(0.4, 0.4); }, 32, 43, 3},
+    {"vapour_free_water", "Vapor-Liquid-FreeWater", kWB, "PFLASH2W", "PFLASH2W_IN", exchanger_test::Flash2w,
+     57, 72, 4},
+    {"three_phase", "Vapor-Liquid-Liquid", kWB, "PFLASH3", "PFLASH3_IN",
+     [] { return property_test::ThreePhaseState(0.3, 0.3, 0.3, 0.3); }, 73, 88, 4},
+};
+Options Calculated(const char* phases, const char* version, Options more = {}) {
+  more.insert(more.begin(), {{"VALIDPHASES", KRValue(phases)},
+                             {"PRESOPT", KRValue("Calculated")},
+                             {"BLOCKVERSION", KRValue(version)},
+                             {"PDRIVEN", KRValue(false)}});
+  return more;
+}
+// The inlet state away from its ties.
+const Values kInlet = {{"TIN", 81.0},      {"RHOV_IN", 0.05}, {"RHOL_IN", 9.5},  {"RHOL1_IN", 8.5},
+                       {"RHOL2_IN", 51.0}, {"MWV_IN", 77.0},  {"MWL_IN", 86.0},  {"MWL1_IN", 80.0},
+                       {"MWL2_IN", 18.5},  {"LF_IN", 0.65},   {"VF_IN", 0.35},   {"LF1_IN", 0.4},
+                       {"LF2_IN", 0.25}};
+Values InletCase(const InletPhases& p) {
+  const bool water = p.components == kWB;
+  const char* a = water ? "WATER" : "BENZENE";
+  const char* b = water ? "BENZENE" : "TOLUENE";
+  Values v = Join({Stream(100.0, a, b, 2), kInlet,
+                   Zones(1, 2, 100.0, Under(std::string(p.outlet) + "(1).", p.state()), a, b),
+                   Under(std::string(p.inlet) + "(1).", p.state())});
+  int k = 0;
+  for (const char* x : {"X_IN", "X1_IN", "X2_IN", "Y_IN"}) {
+    v.push_back({Of(x, a), 0.45 + 0.01 * k});
+    v.push_back({Of(x, b), 0.55 - 0.007 * k++});
+  }
+  return v;
+}
+conformance::Config InletConfig(const InletPhases& p) {
+  return {.type = "MEXCHARSTREAM", .components = p.components,
+          .options = With(Ends(1, 2), Calculated(p.phases, "13.2")), .values = InletCase(p)};
+}
+const bool kInletRegistered = [] {
+  for (const InletPhases& p : kInletPhases)
+    conformance::Registration((std::string("MEXCHARSTREAM_M2_1_") + p.name).c_str(), InletConfig(p));
+  return true;
+}();
+
+// M2-5: true components through a chemistry: the inlet's electrolyte
+// flash, liquid or vapour-liquid.
+conformance::Config TrueComponents(const char* phases) {
+  const bool liquid = std::string(phases) == "Liquid-Only";
+  const std::string flash = liquid ? "PELIQ" : "PEFLASH2";
+  const Values state = property_test::TwoPhaseState(liquid ? 0.3 : 0.4, liquid ? 0.0 : 0.4);
+  Values values = Join({Stream(100.0, "BENZENE", "TOLUENE", 1), kInlet, Under(flash + "_IN(1).", state),
+                        Zones(1, 1, 100.0, Under(flash + "(1).", state), "BENZENE", "TOLUENE")});
+  values.push_back({Of("GEN", "BENZENE"), 0.01});
+  values.push_back({Of("GEN", "TOLUENE"), -0.02});
+  return {.type = "MEXCHARSTREAM",
+          .components = kBT,
+          .listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}},
+          .options = Calculated(phases, "13.2"),
+          .values = values,
+          .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+            if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+          }};
+}
+}  // namespace
+static conformance::Registration vr_m2_5_liquid("MEXCHARSTREAM_M2_5_liquid", TrueComponents("Liquid-Only"));
+static conformance::Registration vr_m2_5_vapour_liquid("MEXCHARSTREAM_M2_5_vapour_liquid",
+                                                       TrueComponents("Vapor-Liquid"));
+
+// M2-2 to M2-4: the calculated drop's other forms, on a vapour-liquid
+// stream of two zones unless said otherwise.
+namespace {
+const Values kDrop = {{"F", 100.0},   {"PDROPC", 0.25}, {"C0", 2e-4},     {"IN_F_V", 0.3},
+                      {"MW_IN", 81.0}, {"BETA_IN", 0.6}, {"OUT_P_AVREV", 0.6}};
+Values Calc(double flow, Values more = {}) {
+  return Join({VL(flow, 2), kInlet, kDrop, {{"F", flow}},
+               Under("PFLASH2_IN(1).", property_test::TwoPhaseState(0.4, 0.4)), more});
+}
+Options Driven(bool reverse) {
+  return With(Ends(1, 2), Calculated("Vapor-Liquid", "13.2",
+                                     {{"PDRIVEN", KRValue(true)}, {"GLOBALRFLOW", KRValue(reverse)}}));
+}
+Values Decanting(const InletPhases& p) {
+  return Join({InletCase(p), kDrop,
+               Under("ZONE(2).", {{"VF", 0.3}, {"LF1", 0.45}, {"LF2", 0.25}})});
+}
+}  // namespace
+// M2-2: a feed left unflashed: its molar weight and the connection's volume.
+VR_CONFORMANCE(MEXCHARSTREAM_M2_2_unflashed,
+               {.type = "MEXCHARSTREAM", .components = kBT,
+                .options = With(Ends(1, 2), Calculated("Vapor-Liquid", "20", {{"FEEDFLASH", KRValue("No")}})),
+                .values = Join({VL(100.0, 2), kInlet, kDrop})});
+// M2-3: pressure driven: the clip inside and outside DPMIN..DPMAX; with
+// reverse flow the direct link, the flow forward and backward.
+VR_CONFORMANCE(MEXCHARSTREAM_M2_3_clipped_inside,
+               {.type = "MEXCHARSTREAM", .components = kBT, .options = Driven(false), .values = Calc(100.0)});
+VR_CONFORMANCE(MEXCHARSTREAM_M2_3_clipped_below,
+               {.type = "MEXCHARSTREAM", .components = kBT, .options = Driven(false),
+                .values = Calc(100.0, {{"PDROP", -0.2}})});
+VR_CONFORMANCE(MEXCHARSTREAM_M2_3_clipped_above,
+               {.type = "MEXCHARSTREAM", .components = kBT, .options = Driven(false),
+                .values = Calc(100.0, {{"PDROP", 6000.0}})});
+VR_CONFORMANCE(MEXCHARSTREAM_M2_3_reverse_forward,
+               {.type = "MEXCHARSTREAM", .components = kBT, .options = Driven(true), .values = Calc(50.0)});
+VR_CONFORMANCE(MEXCHARSTREAM_M2_3_reverse_backward,
+               {.type = "MEXCHARSTREAM", .components = kBT, .options = Driven(true),
+                .values = Calc(-50.0, {{"PDROPC", -0.4}})});
+// The floor ramp's band: the outlet pressure near P_MIN.
+VR_CONFORMANCE(MEXCHARSTREAM_M2_3_ramp_band,
+               {.type = "MEXCHARSTREAM", .components = kBT,
+                .options = With(Ends(1, 2), Calculated("Vapor-Liquid", "13.2")),
+                .values = Calc(100.0, {{"P_MIN", 9.4}})});
+// M2-4: the last of two zones decants: its first liquid (and vapour)
+// leave through the outlet.
+VR_CONFORMANCE(MEXCHARSTREAM_M2_4_decant_liquid_free_water,
+               {.type = "MEXCHARSTREAM", .components = kWB,
+                .options = With(With(Ends(1, 2), Calculated("Liquid-FreeWater", "13.2")), {{"DECANT", KRValue(true)}}),
+                .values = Decanting(kInletPhases[2])});
+VR_CONFORMANCE(MEXCHARSTREAM_M2_4_decant_vapour_free_water,
+               {.type = "MEXCHARSTREAM", .components = kWB,
+                .options = With(With(Ends(1, 2), Calculated("Vapor-Liquid-FreeWater", "13.2")),
+                                {{"DECANT", KRValue(true)}}),
+                .values = Decanting(kInletPhases[4])});
+
+// M2-6, M2-7: a polymer of segments {A, B}; zone 2's own set lacks B.
+namespace {
+const Values kPolymer = {{"ZMOMC", 2.0}, {"SMOMC", 3.0}, {"SFLOWC(\"A\")", 0.4}, {"SFLOWC(\"B\")", 0.6}};
+conformance::Config Polymer(conformance::Config c) {
+  c.listOptions.push_back({"SEGMENTS", KRValue(ZQ_StrSetValue("A\"B\""))});
+  c.options.push_back({"POLYMERPROP", KRValue(true)});
+  c.values = Join({c.values, kPolymer});
+  auto before = c.prepare;
+  const Values values = c.values;
+  c.prepare = [before, values](zek::Flowsheet& fs, ZQ_ModelType& model, bool built) {
+    if (before) before(fs, model, built);
+    if (!built || fs.Find("M.ZONE(2)") == nullptr) return;
+    EXPECT_TRUE(fs.SetValue("M.ZONE(2).SEGMENTS", KRValue(ZQ_StrSetValue("A\"")))) << fs.Error();
+    EXPECT_TRUE(fs.Build().ok);
+    for (const auto& [path, v] : values)
+      if (auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path))) q->SetValue(v);
+  };
+  return c;
+}
+conformance::Config Unflashed() {
+  return {.type = "MEXCHARSTREAM", .components = kBT,
+          .options = With(Ends(1, 2), Calculated("Vapor-Liquid", "20", {{"FEEDFLASH", KRValue("No")}})),
+          .values = Join({VL(100.0, 2), kInlet, kDrop})};
+}
+conformance::Config FixedTwoZones() {
+  return {.type = "MEXCHARSTREAM", .components = kBT, .options = Ends(1, 2), .values = VL(100.0, 2)};
+}
+}  // namespace
+static conformance::Registration vr_m2_6_fixed("MEXCHARSTREAM_M2_6_fixed", Polymer(FixedTwoZones()));
+static conformance::Registration vr_m2_6_three_phase("MEXCHARSTREAM_M2_6_three_phase",
+                                                     Polymer(InletConfig(kInletPhases[5])));
+static conformance::Registration vr_m2_6_unflashed("MEXCHARSTREAM_M2_6_unflashed", Polymer(Unflashed()));
+static conformance::Registration vr_m2_7_true_components("MEXCHARSTREAM_M2_7_true_components",
+                                                         Polymer(TrueComponents("Vapor-Liquid")));
 
 // --- identity ------------------------------------------------------------------------------------
 
@@ -385,5 +561,233 @@ TEST(MexcharStreamSolve, NitrogenThroughThreeZones) {
     EXPECT_NEAR(b.get("QTOTAL"), 0.6, 1e-12);
     EXPECT_NEAR(b.get("OUT_P_P"), 9.70, 1e-9);
     EXPECT_NEAR(b.get("OUT_P_T"), b.get(zone(2, "T")), 1e-9);
+  }
+}
+
+// The inlet ties: the blocks of the selected sub-model only, one equation a
+// block and one per component in the composition blocks, each lhs - rhs
+// with entries 1, -1; none when the feed is not flashed (version 20,
+// FEEDFLASH "No", flow driven) or the drop is fixed.
+TEST(MexcharStream, InletTiesPerPhaseSet) {
+  auto ties = [](Built& b) {
+    std::vector<int> out;
+    for (const std::string& name : b.names()) {
+      if (name.rfind("ZQ_Eqn", 0) != 0 || name.find('[') != std::string::npos) continue;
+      const int k = std::stoi(name.substr(6));
+      if (k <= 88) out.push_back(k);
+    }
+    return out;
+  };
+  for (const InletPhases& p : kInletPhases) {
+    Built b(InletConfig(p));
+    const std::vector<int> got = ties(b);
+    const int blocks = p.last - p.first + 1;
+    EXPECT_EQ(static_cast<int>(got.size()), blocks + p.perComponent) << p.name;  // two components
+    EXPECT_EQ(got.front(), p.first) << p.name;
+    EXPECT_EQ(got.back(), p.last) << p.name;
+    // The first tie is the inlet temperature's: element minus stream.
+    const std::string first = "ZQ_Eqn" + std::to_string(p.first);
+    EXPECT_EQ(column_test::Tree(*b.equation(first)), "20 " + std::string(p.inlet) + "(1).T TIN") << p.name;
+    EXPECT_EQ(b.entries(first), (std::vector<double>{1.0, -1.0})) << p.name;
+  }
+  // Electrolytes: the liquid ties 13-19, the vapour-liquid ones 44-56, the
+  // apparent pair and GEN among them.
+  for (auto [phases, first, last] : {std::tuple{"Liquid-Only", 13, 19}, std::tuple{"Vapor-Liquid", 44, 56}}) {
+    Built b(TrueComponents(phases));
+    const std::vector<int> got = ties(b);
+    ASSERT_FALSE(got.empty()) << phases;
+    EXPECT_EQ(got.front(), first) << phases;
+    EXPECT_EQ(got.back(), last) << phases;
+    const std::string gen = "ZQ_Eqn" + std::to_string(last);
+    const std::string flash = first == 13 ? "PELIQ_IN(1)." : "PEFLASH2_IN(1).";
+    EXPECT_EQ(column_test::Tree(*b.equation(gen)), "20 " + flash + "GEN(\"BENZENE\") GEN(\"BENZENE\")") << phases;
+  }
+  const Options unflashed = Calculated("Vapor-Only", "20", {{"FEEDFLASH", KRValue("No")}});
+  for (const Options& o : {unflashed, Options{{"VALIDPHASES", KRValue("Vapor-Only")}}}) {
+    Built b({.components = kBT, .options = o});
+    EXPECT_TRUE(ties(b).empty());
+  }
+}
+
+// Sign of a tie: the element's temperature 350 over TIN 300 gives +50.
+TEST(MexcharStream, InletTieResidual) {
+  Built b({.components = kBT,
+           .options = Calculated("Vapor-Only", "13.2"),
+           .values = {{"PVAP_IN(1).T", 350.0}, {"TIN", 300.0}}});
+  b.names();
+  EXPECT_DOUBLE_EQ(b.residual("ZQ_Eqn1"), 50.0);
+}
+
+// The drop's statements (151 on) in the order sent, per configuration.
+TEST(MexcharStream, DropStatementsPerConfiguration) {
+  struct Row {
+    const char* name;
+    Options options;
+    std::vector<std::string> numbers;
+  };
+  const std::vector<Row> rows = {
+      {"defaults", {}, {"152[1]"}},
+      {"fixed, reverse flow", kReverse, {"151"}},
+      {"version 13", Calculated("Vapor-Liquid", "13.2"), {"157", "160[1]", "165"}},
+      {"unflashed", Calculated("Vapor-Liquid", "20", {{"FEEDFLASH", KRValue("No")}}),
+       {"157", "160[1]", "161[1]", "162"}},
+      {"flashed", Calculated("Vapor-Liquid", "20", {{"FEEDFLASH", KRValue("Yes")}}), {"157", "160[1]", "165"}},
+      {"vapour", Calculated("Vapor-Only", "13.2"), {"157", "160[1]", "163"}},
+      {"pressure driven", Calculated("Liquid-Only", "13.2", {{"PDRIVEN", KRValue(true)}}), {"157", "159[1]", "164"}},
+      {"reverse flow", Calculated("Vapor-Liquid", "13.2", {{"PDRIVEN", KRValue(true)}, {"GLOBALRFLOW", KRValue(true)}}),
+       {"153", "154", "158", "165"}},
+      {"liquid free water", Calculated("Liquid-FreeWater", "13.2"), {"157", "160[1]", "164", "166", "167", "168"}},
+      {"three phase", Calculated("Vapor-Liquid-Liquid", "13.2"),
+       {"157", "160[1]", "165", "166", "167", "169", "170[1]"}},
+      {"decant, vapour free water", Calculated("Vapor-Liquid-FreeWater", "13.2", {{"DECANT", KRValue(true)}}),
+       {"156", "160[1]", "165", "166", "167", "169", "170[1]"}},
+      {"decant, two phase: no flow tie", Calculated("Vapor-Liquid", "13.2", {{"DECANT", KRValue(true)}}),
+       {"160[1]", "165"}},
+      {"lower case", {{"VALIDPHASES", KRValue("vapor-only")}, {"PRESOPT", KRValue("CALCULATED")}, {"PDRIVEN", KRValue(false)}},
+       {"157", "160[1]", "163"}},
+  };
+  for (const Row& r : rows) {
+    Built b({.components = kBT, .options = r.options});
+    b.names();
+    std::vector<std::string> got;
+    for (const std::string& n : b.numbers())
+      if (std::stoi(n) >= 151) got.push_back(n);
+    EXPECT_EQ(got, r.numbers) << r.name;
+  }
+}
+
+// The two-phase law token by token, its fifteen non-zeros; the decant tie's
+// zone entries; the vapour law at known values.
+TEST(MexcharStream, DropTreesAndValues) {
+  {
+    Built b({.components = kBT, .options = Calculated("Vapor-Liquid", "13.2")});
+    b.names();
+    EXPECT_EQ(column_test::Tree(*b.equation("ZQ_Eqn165")),
+              "20 PDROPC 21 21 C0 F 21 21 19 39 F EPS 19 21 MWL_IN LF_IN 21 MWV_IN VF_IN 19 22 LF_IN 19 RHOL_IN "
+              "EPS 22 VF_IN 19 RHOV_IN EPS");
+    EXPECT_EQ(b.entries("ZQ_Eqn165").size(), 15u);
+  }
+  {
+    Built b({.components = kWB,
+             .options = With(Ends(1, 2), Calculated("Vapor-Liquid-FreeWater", "13.2", {{"DECANT", KRValue(true)}})),
+             .values = {{"F", 3.0}, {"IN_F_AV", 0.8}, {"ZONE(2).VF", 0.2}, {"ZONE(2).LF1", 0.5}}});
+    b.names();
+    EXPECT_EQ(column_test::Tree(*b.equation("ZQ_Eqn156")), "20 OUT_P_F 21 21 F 19 ZONE(2).VF ZONE(2).LF1 IN_F_AV");
+    const std::vector<double> e = b.entries("ZQ_Eqn156");
+    ASSERT_EQ(e.size(), 5u);
+    EXPECT_DOUBLE_EQ(e[2], 3.0 * (0.8 * -1.0));
+    EXPECT_DOUBLE_EQ(e[3], 3.0 * (0.8 * -1.0));
+  }
+  // Vapour: 4 - (2 * 2) * 3 / 6 = 2; no flow, the law's residual is PDROPC.
+  for (auto [flow, expected] : {std::pair{2.0, 2.0}, std::pair{0.0, 4.0}}) {
+    Built b({.components = kBT,
+             .options = Calculated("Vapor-Only", "13.2"),
+             .values = {{"F", flow}, {"EPS", 0.0}, {"C0", 1.0}, {"MWV_IN", 3.0}, {"RHOV_IN", 6.0}, {"PDROPC", 4.0}}});
+    b.names();
+    EXPECT_DOUBLE_EQ(b.residual("ZQ_Eqn163"), expected) << flow;
+  }
+}
+
+// Reverse flow: forward at PDROPC 0 and above, backward below, one residual.
+TEST(MexcharStream, FlowTieFollowsTheDropsSign) {
+  for (double dropc : {0.0, -1.0}) {
+    Built b({.components = kBT,
+             .options = Calculated("Vapor-Liquid", "13.2", {{"PDRIVEN", KRValue(true)}, {"GLOBALRFLOW", KRValue(true)}}),
+             .values = {{"PDROPC", dropc}, {"F", 4.0}, {"IN_F_AV", 0.5}, {"OUT_P_AVREV", 0.25}, {"OUT_P_F", 10.0},
+                        {"IN_F_F", 20.0}}});
+    b.names();
+    const auto* first = b.equation("ZQ_Eqn153");
+    const auto* second = b.equation("ZQ_Eqn154");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->index, second->index);
+    std::vector<double> res(static_cast<size_t>(b.prepared.equations), -99.0);
+    ASSERT_EQ(b.model->Residuals(res.data(), 0, 0), b.prepared.equations);
+    EXPECT_DOUBLE_EQ(res[static_cast<size_t>(first->index)], dropc >= 0 ? 10.0 - 4.0 * 0.5 : 20.0 - 4.0 * 0.25)
+        << dropc;
+  }
+}
+
+// The polymer ties: the inlet element's, then every zone's over the
+// segments it shares with the stream; none for an electrolyte inlet.
+TEST(MexcharStream, PolymerTies) {
+  auto polymer = [](Built& b) {
+    std::vector<std::string> out;
+    for (const std::string& n : b.numbers())
+      if (std::stoi(n) >= 171) out.push_back(n);
+    return out;
+  };
+  {
+    Built b({.components = kWB,
+             .listOptions = {{"SEGMENTS", KRValue(ZQ_StrSetValue("A\"B\""))}},
+             .options = Calculated("Vapor-Liquid-Liquid", "13.2", {{"POLYMERPROP", KRValue(true)}})});
+    b.names();
+    EXPECT_EQ(polymer(b), (std::vector<std::string>{"186", "187", "187", "188", "189", "190", "190", "191"}));
+    EXPECT_EQ(b.entries("ZQ_Eqn186"), (std::vector<double>{1.0, -1.0}));
+    EXPECT_EQ(column_test::Tree(*b.equation("ZQ_Eqn191")), "20 ZONE(1).SMOMC SMOMC");
+  }
+  {
+    Built b(Polymer(InletConfig(kInletPhases[5])));  // two zones, zone 2 without B
+    b.names();
+    EXPECT_EQ(polymer(b), (std::vector<std::string>{"186", "187", "187", "188", "189", "190", "190", "191", "189",
+                                                    "190", "191"}));
+  }
+  // No inlet tie: the drop fixed, a feed left unflashed, an electrolyte
+  // inlet flash (no error either).
+  for (const conformance::Config& c :
+       {Polymer(FixedTwoZones()), Polymer(Unflashed()), Polymer(TrueComponents("Vapor-Liquid"))}) {
+    Built b(c);
+    b.names();
+    const std::vector<std::string> got = polymer(b);
+    ASSERT_FALSE(got.empty()) << c.options.size();
+    EXPECT_EQ(got.front(), "189") << c.options.size();
+  }
+}
+
+// Nitrogen vapour through one zone, 100 kmol/h at 10 bar and 200 °C, the
+// drop calculated by the older vapour law: PDROPC = C0·MW·F·(|F| + EPS) /
+// (RHOV_IN + EPS), the inlet density the package's at the inlet state;
+// the outlet well above P_MIN, so PDROP is PDROPC (about 1 bar).
+TEST(MexcharStreamSolve, NitrogenDropFromTheVapourLaw) {
+  const ferrant::PropertyPackage pkg{{ferrant::FindComponent("NITROGEN")}};
+  const std::vector<double> z = {1.0};
+  const double h0 = pkg.VapourEnthalpy(200.0, z).v;
+  for (int zones : {1, 3}) {
+    Built b({.components = "NITROGEN\"",
+             .options = With(Ends(1, zones), Calculated("Vapor-Only", "13.2"))});
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    auto fix = [&](const std::string& path, double v) {
+      EXPECT_TRUE(b.fs.SetSpec("M." + path, ZQ_Fixed)) << path << ": " << b.fs.Error();
+      b.set(path, v);
+    };
+    auto zone = [](int i, const std::string& member) { return "ZONE(" + std::to_string(i) + ")." + member; };
+    fix("IN_F_F", 100.0);
+    fix("IN_F_T", 200.0);
+    fix("IN_F_P", 10.0);
+    fix("IN_F_H", h0);
+    fix(Of("IN_F_Z", "NITROGEN"), 1.0);
+    fix("IN_F_AV", 1.0);
+    fix("C0", 1e-6);
+    const double ratio[3] = {0.2, 0.3, 0.5};
+    for (int i = 1; i <= zones; ++i) {
+      fix(zone(i, "Q"), 0.0);
+      fix("DP_RATIO(" + std::to_string(i) + ")", ratio[i - 1]);
+      for (const char* t : {"T", "TIN", "OUT_P_T", "PVAP(1).T"}) b.set(zone(i, t), 200.0);
+    }
+    for (const char* t : {"TIN", "PVAP_IN(1).T"}) b.set(t, 200.0);
+    b.set("F", 100.0);
+    const zek::SolveResult solved = zek::SolveSteadyState(b.fs);
+    ASSERT_TRUE(solved.ok) << solved.message;
+    EXPECT_NEAR(b.get("TIN"), 200.0, 1e-6);
+    const double rhov = pkg.VapourMolarDensity(200.0, 10.0, z).v;
+    const double mw = pkg.MolarWeight(z).v;
+    const double eps = 1e-5;
+    const double drop = 1e-6 * mw * 100.0 * (100.0 + eps) / (rhov + eps);
+    EXPECT_NEAR(b.get("RHOV_IN"), rhov, 1e-9 * rhov);
+    EXPECT_NEAR(b.get("PDROPC"), drop, 1e-9 * drop);
+    EXPECT_NEAR(b.get("PDROP"), drop, 1e-9 * drop);
+    EXPECT_NEAR(b.get("OUT_P_P"), 10.0 - drop, 1e-9);
+    // Every zone but the last takes its share; the last what is left.
+    for (int i = 1; i < zones; ++i) EXPECT_NEAR(b.get(zone(i, "PDROP")), ratio[i - 1] * drop, 1e-9) << i;
   }
 }
