@@ -2,6 +2,7 @@
 // each keeping its number when the options leave it empty.
 #include "boundary/dsl.h"
 #include "boundary/setup_choice.h"
+#include "models/column/component_vector.h"
 #include "models/column/two_liquid_mixing.h"
 #include "models/pipes/pipe_int2/pipe_int2.h"
 #include "platform/base/property_procedures.h"
@@ -974,8 +975,88 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
   m.block(45, [&] {
     for (int i : each(NRANGE)) m.eq(363, L_PROF(i) == DX * index(i));
   });
+  // The polymer attributes, per unit mass of polymer: zeroth moment, first
+  // moment and segment amounts.  Set-up refuses reverse-flow mode and more
+  // than one polymer component, so the forward balances below determine
+  // every point.
   m.block(46, [&] {
-    // The polymer attributes (POLYMERPROP "Yes") are not written yet.
+    if (!l.polymer) return;
+    m.template call<ZQProc_PMOLWEIGHTS>(364, kPolymerWeightsCall, 0, 0, &ComponentList,
+                                        [&](ZQProc_PMOLWEIGHTS& p) {
+                                          vandor::ComponentVector(p, ComponentList, MWC);
+                                        });
+    m.eq(365, ZMOMC_(0) == IN_F_ZMOMC);
+    for (const char* s : each(SEGMENTS)) m.eq(366, SFLOWC_(0, s) == IN_F_SFLOWC(s));
+    m.eq(367, SMOMC_(0) == IN_F_SMOMC);
+    if (l.stage == Stage::Stage1 || l.stage == Stage::Stage2)
+      for (int i : each(NPOINTS)) {
+        m.eq(368, ZMOMC_(i) == IN_F_ZMOMC);
+        m.eq(369, SMOMC_(i) == IN_F_SMOMC);
+        for (const char* s : each(SEGMENTS)) m.eq(370, SFLOWC_(i, s) == IN_F_SFLOWC(s));
+      }
+    // The polymer travels with the liquid; upwind from point i - 1.
+    auto balances = [&](int first, auto& flow, auto& x) {
+      for (int i : each(NPOINTS)) {
+        auto balance = [&](int name, auto& holdup, auto& attribute) {
+          for (const char* p : each(POLYMER))
+            m.eq(name, holdup.DERIVATIVE() * hours() / MWC(p) +
+                           ((flow(i) + eps) * x(i, p) * attribute(i) -
+                            (flow(i - 1) + eps) * x(i - 1, p) * attribute(i - 1)));
+        };
+        balance(first, MZMOM_(i), ZMOMC_);
+        balance(first + 1, MSMOM_(i), SMOMC_);
+        for (const char* s : each(SEGMENTS)) {
+          auto segment = [&](int k) -> auto& { return SFLOWC_(k, s); };
+          balance(first + 2, MSEG_(i, s), segment);
+        }
+      }
+    };
+    if (states && !l.reverse) {
+      if (l.homogeneous)
+        balances(371, F_, Z_);
+      else
+        balances(374, FL_, X_);
+    }
+    // Holdups: the attribute times the polymer mass plus 0.001.
+    for (int i : each(NPOINTS)) {
+      auto holdup = [&](int name, auto& held, auto& attribute) {
+        for (const char* p : each(POLYMER))
+          m.eq(name, held == attribute * (0.001 + MC_(i, p) * MWC(p)));
+      };
+      holdup(377, MZMOM_(i), ZMOMC_(i));
+      holdup(378, MSMOM_(i), SMOMC_(i));
+      for (const char* s : each(SEGMENTS)) holdup(379, MSEG_(i, s), SFLOWC_(i, s));
+    }
+    if (states && !l.reverse)
+      m.template call<ZQProc_PPSONICHP>(380, kPolymerSonicCall, 1, 10, &ComponentList,
+                                        [&](ZQProc_PPSONICHP& p) {
+                                          p.Argument(H_(n));
+                                          p.Argument(P_(n));
+                                          p.Argument();
+                                          p.SetDimensionSize(valueOf(ComponentList).SetSize());
+                                          for (const char* c : each(ComponentList))
+                                            p.Element(Z_(n, c));
+                                          p.Argument(MW_(n));
+                                          p.Argument(UOM);
+                                          p.Argument(ZMOMC_(n));
+                                          p.Argument();
+                                          p.SetDimensionSize(valueOf(SEGMENTS).SetSize());
+                                          for (const char* s : each(SEGMENTS))
+                                            p.Element(SFLOWC_(n, s));
+                                          p.Argument(SMOMC_(n));
+                                          p.Argument(SONIC_VEL_OUT);
+                                        });
+    // The liquid-property block (attribute ties to the property sub-models,
+    // pure-polymer composition, polymer viscosity, density and surface
+    // tension) is not written yet.
+    if (!l.reverse) {
+      m.eq(417, ZMOMC_(n - 1) == ZMOMC_(n));
+      m.eq(418, SMOMC_(n - 1) == SMOMC_(n));
+      for (const char* s : each(SEGMENTS)) m.eq(419, SFLOWC_(n - 1, s) == SFLOWC_(n, s));
+    }
+    m.eq(420, OUT_P_ZMOMC == ZMOMC_(n));
+    m.eq(421, OUT_P_SMOMC == SMOMC_(n));
+    for (const char* s : each(SEGMENTS)) m.eq(422, OUT_P_SFLOWC(s) == SFLOWC_(n, s));
   });
 }
 

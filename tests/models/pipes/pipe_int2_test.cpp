@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "models/pipes/pipe_int2/pipe_int2.h"
+#include <map>
+
 #include "tests/conformance/conformance.h"
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
@@ -101,6 +103,7 @@ PIPE_INT2_CASE(stage3, HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")},
                                       {"INITIALIZE", KRValue("Stage3")}}));
 #undef PIPE_INT2_CASE
 
+
 namespace {
 // The separated flow's state: the liquid volume fraction on both sides of
 // both blend thresholds (points 0, 1 and 4, 5), the slip's holdup equal to
@@ -123,6 +126,46 @@ pipe_test::Inputs WideVapour(const std::string& flash) {
   return v;
 }
 }  // namespace
+
+// Polymer attributes: benzene carrying polyethylene of two segment types.
+namespace {
+pipe_test::Inputs PolymerState(pipe_test::Inputs v, bool segments) {
+  v = With(v, With(AtEveryPoint("ZMOMC_", 0.02), AtEveryPoint("SMOMC_", 0.9)));
+  for (int i = 0; i <= 5; ++i) {
+    const std::string at = std::to_string(i);
+    if (segments)
+      v = With(v, {{"SFLOWC_(" + at + ",ETH-SEG)", 0.3 + 0.01 * i},
+                   {"SFLOWC_(" + at + ",BUT-SEG)", 0.2 - 0.01 * i}});
+    if (i >= 1 && i <= 4) v = With(v, {{"MC_(" + at + ",PE)", 2.0 + i}});
+  }
+  return With(v, {{"IN_F_ZMOMC", 0.03}, {"IN_F_SMOMC", 0.8}});
+}
+conformance::Config Polymer(Options changes, bool segments = true,
+                            pipe_test::Inputs state = State()) {
+  changes.emplace_back("POLYMERPROP", KRValue("Yes"));
+  return {.type = "PIPE_INT2",
+          .components = "BENZENE\"PE\"",
+          .listOptions = {{"POLYMER", KRValue(ZQ_StrSetValue("PE\""))},
+                          {"SEGMENTS",
+                           KRValue(ZQ_StrSetValue(segments ? "ETH-SEG\"BUT-SEG\"" : ""))}},
+          .options = HolderOptions(changes),
+          .values = PolymerState(state, segments),
+          .tolerance = 1e-5};
+}
+}  // namespace
+VR_CONFORMANCE(PIPE_INT2_polymer_liquid_only, (Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}})));
+VR_CONFORMANCE(PIPE_INT2_polymer_vapor_liquid_separated,
+               (Polymer({{"VALIDPHASES", KRValue("Vapor-Liquid")},
+                        {"MOMCALC", KRValue("Separated")}}, true, Separated())));
+VR_CONFORMANCE(PIPE_INT2_polymer_vll_stage2,
+               (Polymer({{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")},
+                        {"INITIALIZE", KRValue("Stage2")}},
+                       true,
+                       With(With(Separated(), WideVapour("PFLASH3_")),
+                            With(AtEveryPoint("PFLASH3_", 0.3, ".VF"),
+                                 AtEveryPoint("PFLASH3_", 0.2, ".LFW"))))));
+VR_CONFORMANCE(PIPE_INT2_polymer_no_segments,
+               (Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}}, false)));
 
 #define PIPE_INT2_SEPARATED(NAME, COMPONENTS, OPTIONS, VALUES)                    \
   VR_CONFORMANCE(PIPE_INT2_##NAME, {.type = "PIPE_INT2",                          \
@@ -1064,4 +1107,105 @@ TEST(PipeInt2, ReverseInletAtEpsIsNotFinite) {
   EXPECT_FALSE(std::isfinite(p.residuals()[row]));
   p.load({{"F_(0)", 2e-5}});
   EXPECT_TRUE(std::isfinite(p.residuals()[row]));
+}
+
+// The polymer attributes' equations, by name, under each layout.
+namespace {
+struct PolymerPipe {
+  explicit PolymerPipe(const conformance::Config& config) {
+    conformance::SetUpFlowsheet(fs, config);
+    std::vector<std::string> problems;
+    model = static_cast<ZQ_PIPE_INT2*>(conformance::CreateAndBuild(fs, config, problems));
+    EXPECT_TRUE(problems.empty()) << problems.front();
+  }
+  std::map<std::string, int> block46() {
+    std::map<std::string, int> out;
+    zek::PreparedObject prepared;
+    std::string error;
+    EXPECT_TRUE(zek::PrepareObject(*model, prepared, error)) << error;
+    for (const auto& e : model->EquationRecord().equations)
+      if (e.group == model->m_firstGroup + 46)
+        ++out[e.name.substr(0, e.name.find('['))];  // a procedure's outputs by statement
+    return out;
+  }
+  zek::Flowsheet fs;
+  ZQ_PIPE_INT2* model = nullptr;
+};
+}  // namespace
+
+TEST(PipeInt2Polymer, AttributeEquationsPerLayout) {
+  // NPTS 5: four interior points; one polymer component.
+  struct Case {
+    const char* what;
+    conformance::Config config;
+    std::map<std::string, int> names;
+  };
+  const Case cases[] = {
+      {"liquid only, two segments",
+       Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}}),
+       {{"ZQ_Eqn364", 2}, {"ZQ_Eqn365", 1}, {"ZQ_Eqn366", 2}, {"ZQ_Eqn367", 1},
+        {"ZQ_Eqn371", 4}, {"ZQ_Eqn372", 4}, {"ZQ_Eqn373", 8},
+        {"ZQ_Eqn377", 4}, {"ZQ_Eqn378", 4}, {"ZQ_Eqn379", 8}, {"ZQ_Eqn380", 1},
+        {"ZQ_Eqn417", 1}, {"ZQ_Eqn418", 1}, {"ZQ_Eqn419", 2},
+        {"ZQ_Eqn420", 1}, {"ZQ_Eqn421", 1}, {"ZQ_Eqn422", 2}}},
+      {"separated: the liquid carries the polymer",
+       Polymer({{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"MOMCALC", KRValue("Separated")}}),
+       {{"ZQ_Eqn364", 2}, {"ZQ_Eqn365", 1}, {"ZQ_Eqn366", 2}, {"ZQ_Eqn367", 1},
+        {"ZQ_Eqn374", 4}, {"ZQ_Eqn375", 4}, {"ZQ_Eqn376", 8},
+        {"ZQ_Eqn377", 4}, {"ZQ_Eqn378", 4}, {"ZQ_Eqn379", 8}, {"ZQ_Eqn380", 1},
+        {"ZQ_Eqn417", 1}, {"ZQ_Eqn418", 1}, {"ZQ_Eqn419", 2},
+        {"ZQ_Eqn420", 1}, {"ZQ_Eqn421", 1}, {"ZQ_Eqn422", 2}}},
+      {"stage 2: inlet attributes everywhere, no balance, no sonic call",
+       Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}, {"INITIALIZE", KRValue("Stage2")}}),
+       {{"ZQ_Eqn364", 2}, {"ZQ_Eqn365", 1}, {"ZQ_Eqn366", 2}, {"ZQ_Eqn367", 1},
+        {"ZQ_Eqn368", 4}, {"ZQ_Eqn369", 4}, {"ZQ_Eqn370", 8},
+        {"ZQ_Eqn377", 4}, {"ZQ_Eqn378", 4}, {"ZQ_Eqn379", 8},
+        {"ZQ_Eqn417", 1}, {"ZQ_Eqn418", 1}, {"ZQ_Eqn419", 2},
+        {"ZQ_Eqn420", 1}, {"ZQ_Eqn421", 1}, {"ZQ_Eqn422", 2}}},
+      {"no segments",
+       Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}}, false),
+       {{"ZQ_Eqn364", 2}, {"ZQ_Eqn365", 1}, {"ZQ_Eqn367", 1},
+        {"ZQ_Eqn371", 4}, {"ZQ_Eqn372", 4}, {"ZQ_Eqn377", 4}, {"ZQ_Eqn378", 4},
+        {"ZQ_Eqn380", 1}, {"ZQ_Eqn417", 1}, {"ZQ_Eqn418", 1},
+        {"ZQ_Eqn420", 1}, {"ZQ_Eqn421", 1}}},
+      {"polymer off", [] {
+         conformance::Config c = Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}});
+         c.options = HolderOptions({{"VALIDPHASES", KRValue("Liquid-Only")},
+                                    {"POLYMERPROP", KRValue("No")}});
+         return c;
+       }(), {}},
+  };
+  for (const Case& c : cases) {
+    PolymerPipe p(c.config);
+    ASSERT_NE(p.model, nullptr) << c.what;
+    EXPECT_EQ(p.block46(), c.names) << c.what;
+  }
+}
+
+// Two polymer components would give the holdups two balances each, and
+// reverse-flow mode writes no balance at all: both refused at set-up.
+TEST(PipeInt2Polymer, OverDeterminedAndUndeterminedLayoutsAreRefused) {
+  struct Case {
+    const char* what;
+    conformance::Config config;
+    const char* message;
+  };
+  Case two{"two polymer components", Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}}),
+           "M: POLYMER holds 2 components; the pipe carries one polymer component"};
+  two.config.listOptions[0].second = KRValue(ZQ_StrSetValue("PE\"BENZENE\""));
+  const Case cases[] = {
+      two,
+      {"reverse-flow mode",
+       Polymer({{"VALIDPHASES", KRValue("Liquid-Only")},
+                {"GLOBALRFLOW", KRValue(true)},
+                {"PDRIVEN", KRValue(true)}}),
+       "M: POLYMERPROP \"Yes\" is not available in reverse-flow mode"},
+  };
+  for (const Case& c : cases) {
+    vandor_test::InstalledMessageLog log;
+    PolymerPipe p(c.config);
+    ASSERT_NE(p.model, nullptr) << c.what;
+    EXPECT_LT(p.model->SetUpEquations(), 0) << c.what;
+    EXPECT_NE(log.Said().find(c.message), std::string::npos) << c.what << ": " << log.Said();
+  }
 }
