@@ -1046,9 +1046,101 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
                                           p.Argument(SMOMC_(n));
                                           p.Argument(SONIC_VEL_OUT);
                                         });
-    // The liquid-property block (attribute ties to the property sub-models,
-    // pure-polymer composition, polymer viscosity, density and surface
-    // tension) is not written yet.
+    // The property sub-models see the point's attributes, over the segment
+    // types both know (the sub-model's order).
+    auto ties = [&](int first, auto& array) {
+      for (int i : each(NRANGE)) {
+        auto& sub = array(i);
+        m.eq(first, sub.ZMOM == ZMOMC_(i));
+        for (const char* s : each(sub.POLYMER_SET))
+          if (valueOf(SEGMENTS) >= s) m.eq(first + 1, sub.SFLOW(s) == SFLOWC_(i, s));
+        m.eq(first + 2, sub.SMOM == SMOMC_(i));
+      }
+    };
+    switch (l.phases) {
+      case Phases::Liquid: ties(381, PLIQ_); break;
+      case Phases::LiquidFreeWater: ties(384, PLIQW_); break;
+      case Phases::VapourLiquid: ties(387, PFLASH2_); break;
+      case Phases::VapourLiquidFreeWater: ties(390, PFLASH2W_); break;
+      case Phases::VapourLiquidLiquid: ties(393, PFLASH3_); break;
+      default: break;
+    }
+    // The pure polymer.
+    auto polymer = [&](const char* c) { return valueOf(POLYMER) >= c; };
+    for (const char* c : each(ComponentList))
+      if (!polymer(c)) m.eq(396, term(X_P_(c)));
+    for (const char* p : each(POLYMER)) m.eq(397, -1.0 + X_P_(p));
+    // Liquid properties the polymer changes, with x the liquid's
+    // composition and mw its molar weight (the mixture's where the whole
+    // stream is liquid).  A vapour carries no polymer properties.
+    auto withAttributes = [&]<class P>(P*, int statement, int id, int flag, int i,
+                                       auto composition, auto& out) {
+      m.template call<P>(statement, id, flag, 0, &ComponentList, [&](P& p) {
+        p.Argument(T_(i));
+        p.Argument(P_(i));
+        p.Argument();
+        p.SetDimensionSize(valueOf(ComponentList).SetSize());
+        for (const char* c : each(ComponentList)) p.Element(composition(c));
+        p.Argument(ZMOMC_(i));
+        p.Argument();
+        p.SetDimensionSize(valueOf(SEGMENTS).SetSize());
+        for (const char* s : each(SEGMENTS)) p.Element(SFLOWC_(i, s));
+        p.Argument(SMOMC_(i));
+        p.Argument(out);
+      });
+    };
+    constexpr ZQProc_PVISC_MOL_LIQP* viscosity = nullptr;
+    constexpr ZQProc_PDENS_MOL_LIQP* density = nullptr;
+    constexpr ZQProc_PSURF_TENS* tension = nullptr;
+    const bool liquidOnly = l.phases == Phases::Liquid || l.phases == Phases::LiquidFreeWater;
+    const int first = liquidOnly ? 399 : 410;
+    for (int i : each(NRANGE)) {
+      if (l.phases == Phases::Vapour) break;
+      auto liquid = [&](const char* c) -> auto& { return liquidOnly ? Z_(i, c) : X_(i, c); };
+      auto& mw = liquidOnly ? MW_(i) : MWL_(i);
+      if (!l.userLiquidViscosity) {
+        // Without liquid (the wide vapour fraction above 1) a fixed 0.3.
+        auto byVapourFraction = [&](int name, auto& flash, int id) {
+          const int then = name == 150 ? 406 : 408;
+          m.cond(name, flash(i).VFW <= 1,
+                 [&] { withAttributes(viscosity, then, id, 0, i, liquid, VISL_(i)); },
+                 [&] { m.eq(then + 1, -0.3 + VISL_(i)); });
+        };
+        switch (l.phases) {
+          case Phases::Liquid:
+          case Phases::LiquidFreeWater:
+            withAttributes(viscosity, 398, kPolymerViscosity398, 1, i, liquid, VISL_(i));
+            break;
+          case Phases::VapourLiquidLiquid:
+            byVapourFraction(150, PFLASH3_, kPolymerViscosity406);
+            break;
+          case Phases::VapourLiquidFreeWater:
+            byVapourFraction(151, PFLASH2W_, kPolymerViscosity408);
+            break;
+          default:
+            byVapourFraction(151, PFLASH2_, kPolymerViscosity408);
+            break;
+        }
+      }
+      property(tension, first, liquidOnly ? kPolymerTension399 : kPolymerTension410, 1, i, X_NP_,
+               SIGMA_NP_(i));
+      withAttributes(density, first + 1, liquidOnly ? kPolymerDensity400 : kPolymerDensity411, 1,
+                     i, [&](const char* c) -> auto& { return X_P_(c); }, RHOPOL_(i));
+      for (const char* c : each(ComponentList))
+        if (!polymer(c)) m.eq(first + 2, X_NP_(i, c) == liquid(c));
+      for (const char* p : each(POLYMER)) m.eq(first + 3, term(X_NP_(i, p)));
+      // Parachor rule over the segment types.
+      for (const char* p : each(POLYMER)) {
+        auto weighted = sum(SEGMENTS, [&](const char* s) { return PS(s) * SFLOWC_(i, s); });
+        auto amount = sum(SEGMENTS, [&](const char* s) { return term(SFLOWC_(i, s)); });
+        m.eq(first + 4, SIGMA_P_(i) == 0.001 * pow(0.001 * ((weighted / amount) * RHOPOL_(i) *
+                                                             (MWC(p) * ZMOMC_(i))),
+                                                   4));
+      }
+      for (const char* p : each(POLYMER))
+        m.eq(first + 5, WP(i) == liquid(p) * MWC(p) / mw);
+      m.eq(first + 6, SIGMA1_(i) == WP(i) * SIGMA_P_(i) + (1 - WP(i)) * SIGMA_NP_(i));
+    }
     if (!l.reverse) {
       m.eq(417, ZMOMC_(n - 1) == ZMOMC_(n));
       m.eq(418, SMOMC_(n - 1) == SMOMC_(n));

@@ -164,8 +164,9 @@ VR_CONFORMANCE(PIPE_INT2_polymer_vll_stage2,
                        With(With(Separated(), WideVapour("PFLASH3_")),
                             With(AtEveryPoint("PFLASH3_", 0.3, ".VF"),
                                  AtEveryPoint("PFLASH3_", 0.2, ".LFW"))))));
-VR_CONFORMANCE(PIPE_INT2_polymer_no_segments,
-               (Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}}, false)));
+// No segment types; a vapour gets no polymer liquid properties.
+VR_CONFORMANCE(PIPE_INT2_polymer_vapor_no_segments,
+               (Polymer({{"VALIDPHASES", KRValue("Vapor-Only")}}, false)));
 
 #define PIPE_INT2_SEPARATED(NAME, COMPONENTS, OPTIONS, VALUES)                    \
   VR_CONFORMANCE(PIPE_INT2_##NAME, {.type = "PIPE_INT2",                          \
@@ -1146,6 +1147,9 @@ TEST(PipeInt2Polymer, AttributeEquationsPerLayout) {
        {{"ZQ_Eqn364", 2}, {"ZQ_Eqn365", 1}, {"ZQ_Eqn366", 2}, {"ZQ_Eqn367", 1},
         {"ZQ_Eqn371", 4}, {"ZQ_Eqn372", 4}, {"ZQ_Eqn373", 8},
         {"ZQ_Eqn377", 4}, {"ZQ_Eqn378", 4}, {"ZQ_Eqn379", 8}, {"ZQ_Eqn380", 1},
+        {"ZQ_Eqn381", 6}, {"ZQ_Eqn382", 12}, {"ZQ_Eqn383", 6}, {"ZQ_Eqn396", 1}, {"ZQ_Eqn397", 1},
+        {"ZQ_Eqn398", 6}, {"ZQ_Eqn399", 6}, {"ZQ_Eqn400", 6}, {"ZQ_Eqn401", 6}, {"ZQ_Eqn402", 6},
+        {"ZQ_Eqn403", 6}, {"ZQ_Eqn404", 6}, {"ZQ_Eqn405", 6},
         {"ZQ_Eqn417", 1}, {"ZQ_Eqn418", 1}, {"ZQ_Eqn419", 2},
         {"ZQ_Eqn420", 1}, {"ZQ_Eqn421", 1}, {"ZQ_Eqn422", 2}}},
       {"separated: the liquid carries the polymer",
@@ -1153,6 +1157,10 @@ TEST(PipeInt2Polymer, AttributeEquationsPerLayout) {
        {{"ZQ_Eqn364", 2}, {"ZQ_Eqn365", 1}, {"ZQ_Eqn366", 2}, {"ZQ_Eqn367", 1},
         {"ZQ_Eqn374", 4}, {"ZQ_Eqn375", 4}, {"ZQ_Eqn376", 8},
         {"ZQ_Eqn377", 4}, {"ZQ_Eqn378", 4}, {"ZQ_Eqn379", 8}, {"ZQ_Eqn380", 1},
+        // "ZQ_If151": both branches registered, one equation each point.
+        {"ZQ_Eqn387", 6}, {"ZQ_Eqn388", 12}, {"ZQ_Eqn389", 6}, {"ZQ_Eqn396", 1}, {"ZQ_Eqn397", 1},
+        {"ZQ_Eqn408", 6}, {"ZQ_Eqn409", 6}, {"ZQ_Eqn410", 6}, {"ZQ_Eqn411", 6}, {"ZQ_Eqn412", 6},
+        {"ZQ_Eqn413", 6}, {"ZQ_Eqn414", 6}, {"ZQ_Eqn415", 6}, {"ZQ_Eqn416", 6},
         {"ZQ_Eqn417", 1}, {"ZQ_Eqn418", 1}, {"ZQ_Eqn419", 2},
         {"ZQ_Eqn420", 1}, {"ZQ_Eqn421", 1}, {"ZQ_Eqn422", 2}}},
       {"stage 2: inlet attributes everywhere, no balance, no sonic call",
@@ -1160,14 +1168,17 @@ TEST(PipeInt2Polymer, AttributeEquationsPerLayout) {
        {{"ZQ_Eqn364", 2}, {"ZQ_Eqn365", 1}, {"ZQ_Eqn366", 2}, {"ZQ_Eqn367", 1},
         {"ZQ_Eqn368", 4}, {"ZQ_Eqn369", 4}, {"ZQ_Eqn370", 8},
         {"ZQ_Eqn377", 4}, {"ZQ_Eqn378", 4}, {"ZQ_Eqn379", 8},
+        {"ZQ_Eqn381", 6}, {"ZQ_Eqn382", 12}, {"ZQ_Eqn383", 6}, {"ZQ_Eqn396", 1}, {"ZQ_Eqn397", 1},
+        {"ZQ_Eqn398", 6}, {"ZQ_Eqn399", 6}, {"ZQ_Eqn400", 6}, {"ZQ_Eqn401", 6}, {"ZQ_Eqn402", 6},
+        {"ZQ_Eqn403", 6}, {"ZQ_Eqn404", 6}, {"ZQ_Eqn405", 6},
         {"ZQ_Eqn417", 1}, {"ZQ_Eqn418", 1}, {"ZQ_Eqn419", 2},
         {"ZQ_Eqn420", 1}, {"ZQ_Eqn421", 1}, {"ZQ_Eqn422", 2}}},
-      {"no segments",
-       Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}}, false),
+      {"vapour without segments: no ties, no liquid properties",
+       Polymer({{"VALIDPHASES", KRValue("Vapor-Only")}}, false),
        {{"ZQ_Eqn364", 2}, {"ZQ_Eqn365", 1}, {"ZQ_Eqn367", 1},
         {"ZQ_Eqn371", 4}, {"ZQ_Eqn372", 4}, {"ZQ_Eqn377", 4}, {"ZQ_Eqn378", 4},
-        {"ZQ_Eqn380", 1}, {"ZQ_Eqn417", 1}, {"ZQ_Eqn418", 1},
-        {"ZQ_Eqn420", 1}, {"ZQ_Eqn421", 1}}},
+        {"ZQ_Eqn380", 1}, {"ZQ_Eqn396", 1}, {"ZQ_Eqn397", 1}, {"ZQ_Eqn417", 1},
+        {"ZQ_Eqn418", 1}, {"ZQ_Eqn420", 1}, {"ZQ_Eqn421", 1}}},
       {"polymer off", [] {
          conformance::Config c = Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}});
          c.options = HolderOptions({{"VALIDPHASES", KRValue("Liquid-Only")},
