@@ -1,19 +1,18 @@
 // The distributed pipe sub-model: conformance under the option layouts
 // that change its equations, its members and exports, the assignments each
 // option makes, the refusal of fewer than two elements, and values of the
-// geometry and pressure balance.
+// geometry and pressure balance, and the polymer attributes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "models/pipes/pipe_int2/pipe_int2.h"
-#include <map>
-
 #include "tests/conformance/conformance.h"
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
@@ -1219,4 +1218,39 @@ TEST(PipeInt2Polymer, OverDeterminedAndUndeterminedLayoutsAreRefused) {
     EXPECT_LT(p.model->SetUpEquations(), 0) << c.what;
     EXPECT_NE(log.Said().find(c.message), std::string::npos) << c.what << ": " << log.Said();
   }
+}
+
+// Holdups and the parachor rule at one point, by hand.
+TEST(PipeInt2Polymer, HoldupAndParachorAtOnePoint) {
+  PolymerPipe p(Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}}));
+  ASSERT_NE(p.model, nullptr);
+  auto set = [&](const std::string& path, double v) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(p.fs.Find("M." + path));
+    ASSERT_NE(q, nullptr) << path;
+    q->SetValue(v);
+  };
+  const double mwc = 28.05, mc = 3.0, zmom = 0.02, rho = 0.04;
+  const double eth = 0.31, but = 0.19;  // segment amounts at point 1
+  set("MWC(PE)", mwc);
+  set("MC_(1,PE)", mc);
+  set("ZMOMC_(1)", zmom);
+  set("MZMOM_(1)", 1.0);
+  set("SFLOWC_(1,ETH-SEG)", eth);
+  set("SFLOWC_(1,BUT-SEG)", but);
+  set("RHOPOL_(1)", rho);
+  set("SIGMA_P_(1)", 0.5);
+  set("PS(BUT-SEG)", 100.0);  // the other keeps its 181.8
+  p.block46();
+  std::vector<double> r(p.model->EquationRecord().equations.size(), 1e300);
+  ASSERT_GE(p.model->Residuals(r.data(), 0, 0), 0);
+  auto first = [&](const std::string& name, int skip) {
+    for (const auto& e : p.model->EquationRecord().equations)
+      if (e.name == name && skip-- == 0) return r[e.index];
+    return 1e300;
+  };
+  // Point 1 is the first inner point: the first holdup and, after point
+  // 0's, the second parachor equation.
+  EXPECT_NEAR(first("ZQ_Eqn377", 0), 1.0 - zmom * (0.001 + mc * mwc), 1e-12);
+  const double x = 0.001 * ((181.8 * eth + 100.0 * but) / (eth + but)) * rho * mwc * zmom;
+  EXPECT_NEAR(first("ZQ_Eqn403", 1), 0.5 - 0.001 * std::pow(x, 4), 1e-12);
 }
