@@ -29,8 +29,23 @@
 // flows and velocities (the vapour's the liquid's times the slip); near a
 // vanishing phase its flow blends into its share of the mixture flow.
 // In reverse-flow mode every balance with an upwind point is a run-time
-// pair, forward form first.  The polymer attributes (block 46) keep their
-// block and statement numbers, and write nothing yet.
+// pair, forward form first.
+//
+// Polymer attributes (POLYMERPROP "Yes", block 46) travel with the polymer
+// component per unit mass of polymer, upwind in the forward direction.
+// One polymer component and forward flow only: set-up refuses more than one
+// polymer component (the holdups carry no component index) and reverse-flow
+// mode (no balance there).  A vapour ("Vapor-Only") gets no polymer liquid
+// properties.  The parachor rule and the polymer mass fraction divide by
+// the segment sum and MWL_ (MW_) unguarded: the host names the non-finite
+// residual.
+//
+// Staged start: INITIALIZE "Stage1" (the inlet's pressure and enthalpy at
+// every inner point) -> solve -> "Stage2" (the enthalpy balance) -> solve ->
+// "Stage3" (the balances of the holdups) -> solve -> "No" -> solve, each
+// step setting the option and rebuilding with the solved values kept.  In
+// "Stage1" and "Stage2" every holdup is fixed and the polymer attributes
+// are the inlet's.
 //
 // The three-phase sets rest on the base library's flashes: a point with
 // vapour beside the second liquid alone is outside what the stand-in

@@ -1,12 +1,13 @@
 // The distributed pipe sub-model: conformance under the option layouts
 // that change its equations, its members and exports, the assignments each
 // option makes, the refusal of fewer than two elements, and values of the
-// geometry and pressure balance.
+// geometry and pressure balance, and the polymer attributes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -101,6 +102,7 @@ PIPE_INT2_CASE(stage3, HolderOptions({{"VALIDPHASES", KRValue("Vapor-Liquid")},
                                       {"INITIALIZE", KRValue("Stage3")}}));
 #undef PIPE_INT2_CASE
 
+
 namespace {
 // The separated flow's state: the liquid volume fraction on both sides of
 // both blend thresholds (points 0, 1 and 4, 5), the slip's holdup equal to
@@ -123,6 +125,47 @@ pipe_test::Inputs WideVapour(const std::string& flash) {
   return v;
 }
 }  // namespace
+
+// Polymer attributes: benzene carrying polyethylene of two segment types.
+namespace {
+pipe_test::Inputs PolymerState(pipe_test::Inputs v, bool segments) {
+  v = With(v, With(AtEveryPoint("ZMOMC_", 0.02), AtEveryPoint("SMOMC_", 0.9)));
+  for (int i = 0; i <= 5; ++i) {
+    const std::string at = std::to_string(i);
+    if (segments)
+      v = With(v, {{"SFLOWC_(" + at + ",ETH-SEG)", 0.3 + 0.01 * i},
+                   {"SFLOWC_(" + at + ",BUT-SEG)", 0.2 - 0.01 * i}});
+    if (i >= 1 && i <= 4) v = With(v, {{"MC_(" + at + ",PE)", 2.0 + i}});
+  }
+  return With(v, {{"IN_F_ZMOMC", 0.03}, {"IN_F_SMOMC", 0.8}});
+}
+conformance::Config Polymer(Options changes, bool segments = true,
+                            pipe_test::Inputs state = State()) {
+  changes.emplace_back("POLYMERPROP", KRValue("Yes"));
+  return {.type = "PIPE_INT2",
+          .components = "BENZENE\"PE\"",
+          .listOptions = {{"POLYMER", KRValue(ZQ_StrSetValue("PE\""))},
+                          {"SEGMENTS",
+                           KRValue(ZQ_StrSetValue(segments ? "ETH-SEG\"BUT-SEG\"" : ""))}},
+          .options = HolderOptions(changes),
+          .values = PolymerState(state, segments),
+          .tolerance = 1e-5};
+}
+}  // namespace
+VR_CONFORMANCE(PIPE_INT2_polymer_liquid_only, (Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}})));
+VR_CONFORMANCE(PIPE_INT2_polymer_vapor_liquid_separated,
+               (Polymer({{"VALIDPHASES", KRValue("Vapor-Liquid")},
+                        {"MOMCALC", KRValue("Separated")}}, true, Separated())));
+VR_CONFORMANCE(PIPE_INT2_polymer_vll_stage2,
+               (Polymer({{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")},
+                        {"INITIALIZE", KRValue("Stage2")}},
+                       true,
+                       With(With(Separated(), WideVapour("PFLASH3_")),
+                            With(AtEveryPoint("PFLASH3_", 0.3, ".VF"),
+                                 AtEveryPoint("PFLASH3_", 0.2, ".LFW"))))));
+// No segment types; a vapour gets no polymer liquid properties.
+VR_CONFORMANCE(PIPE_INT2_polymer_vapor_no_segments,
+               (Polymer({{"VALIDPHASES", KRValue("Vapor-Only")}}, false)));
 
 #define PIPE_INT2_SEPARATED(NAME, COMPONENTS, OPTIONS, VALUES)                    \
   VR_CONFORMANCE(PIPE_INT2_##NAME, {.type = "PIPE_INT2",                          \
@@ -1064,4 +1107,150 @@ TEST(PipeInt2, ReverseInletAtEpsIsNotFinite) {
   EXPECT_FALSE(std::isfinite(p.residuals()[row]));
   p.load({{"F_(0)", 2e-5}});
   EXPECT_TRUE(std::isfinite(p.residuals()[row]));
+}
+
+// The polymer attributes' equations, by name, under each layout.
+namespace {
+struct PolymerPipe {
+  explicit PolymerPipe(const conformance::Config& config) {
+    conformance::SetUpFlowsheet(fs, config);
+    std::vector<std::string> problems;
+    model = static_cast<ZQ_PIPE_INT2*>(conformance::CreateAndBuild(fs, config, problems));
+    EXPECT_TRUE(problems.empty()) << problems.front();
+  }
+  std::map<std::string, int> block46() {
+    std::map<std::string, int> out;
+    zek::PreparedObject prepared;
+    std::string error;
+    EXPECT_TRUE(zek::PrepareObject(*model, prepared, error)) << error;
+    for (const auto& e : model->EquationRecord().equations)
+      if (e.group == model->m_firstGroup + 46)
+        ++out[e.name.substr(0, e.name.find('['))];  // a procedure's outputs by statement
+    return out;
+  }
+  zek::Flowsheet fs;
+  ZQ_PIPE_INT2* model = nullptr;
+};
+}  // namespace
+
+TEST(PipeInt2Polymer, AttributeEquationsPerLayout) {
+  // NPTS 5: four interior points; one polymer component.
+  struct Case {
+    const char* what;
+    conformance::Config config;
+    std::map<std::string, int> names;
+  };
+  const Case cases[] = {
+      {"liquid only, two segments",
+       Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}}),
+       {{"ZQ_Eqn364", 2}, {"ZQ_Eqn365", 1}, {"ZQ_Eqn366", 2}, {"ZQ_Eqn367", 1},
+        {"ZQ_Eqn371", 4}, {"ZQ_Eqn372", 4}, {"ZQ_Eqn373", 8},
+        {"ZQ_Eqn377", 4}, {"ZQ_Eqn378", 4}, {"ZQ_Eqn379", 8}, {"ZQ_Eqn380", 1},
+        {"ZQ_Eqn381", 6}, {"ZQ_Eqn382", 12}, {"ZQ_Eqn383", 6}, {"ZQ_Eqn396", 1}, {"ZQ_Eqn397", 1},
+        {"ZQ_Eqn398", 6}, {"ZQ_Eqn399", 6}, {"ZQ_Eqn400", 6}, {"ZQ_Eqn401", 6}, {"ZQ_Eqn402", 6},
+        {"ZQ_Eqn403", 6}, {"ZQ_Eqn404", 6}, {"ZQ_Eqn405", 6},
+        {"ZQ_Eqn417", 1}, {"ZQ_Eqn418", 1}, {"ZQ_Eqn419", 2},
+        {"ZQ_Eqn420", 1}, {"ZQ_Eqn421", 1}, {"ZQ_Eqn422", 2}}},
+      {"separated: the liquid carries the polymer",
+       Polymer({{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"MOMCALC", KRValue("Separated")}}),
+       {{"ZQ_Eqn364", 2}, {"ZQ_Eqn365", 1}, {"ZQ_Eqn366", 2}, {"ZQ_Eqn367", 1},
+        {"ZQ_Eqn374", 4}, {"ZQ_Eqn375", 4}, {"ZQ_Eqn376", 8},
+        {"ZQ_Eqn377", 4}, {"ZQ_Eqn378", 4}, {"ZQ_Eqn379", 8}, {"ZQ_Eqn380", 1},
+        // "ZQ_If151": both branches registered, one equation each point.
+        {"ZQ_Eqn387", 6}, {"ZQ_Eqn388", 12}, {"ZQ_Eqn389", 6}, {"ZQ_Eqn396", 1}, {"ZQ_Eqn397", 1},
+        {"ZQ_Eqn408", 6}, {"ZQ_Eqn409", 6}, {"ZQ_Eqn410", 6}, {"ZQ_Eqn411", 6}, {"ZQ_Eqn412", 6},
+        {"ZQ_Eqn413", 6}, {"ZQ_Eqn414", 6}, {"ZQ_Eqn415", 6}, {"ZQ_Eqn416", 6},
+        {"ZQ_Eqn417", 1}, {"ZQ_Eqn418", 1}, {"ZQ_Eqn419", 2},
+        {"ZQ_Eqn420", 1}, {"ZQ_Eqn421", 1}, {"ZQ_Eqn422", 2}}},
+      {"stage 2: inlet attributes everywhere, no balance, no sonic call",
+       Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}, {"INITIALIZE", KRValue("Stage2")}}),
+       {{"ZQ_Eqn364", 2}, {"ZQ_Eqn365", 1}, {"ZQ_Eqn366", 2}, {"ZQ_Eqn367", 1},
+        {"ZQ_Eqn368", 4}, {"ZQ_Eqn369", 4}, {"ZQ_Eqn370", 8},
+        {"ZQ_Eqn377", 4}, {"ZQ_Eqn378", 4}, {"ZQ_Eqn379", 8},
+        {"ZQ_Eqn381", 6}, {"ZQ_Eqn382", 12}, {"ZQ_Eqn383", 6}, {"ZQ_Eqn396", 1}, {"ZQ_Eqn397", 1},
+        {"ZQ_Eqn398", 6}, {"ZQ_Eqn399", 6}, {"ZQ_Eqn400", 6}, {"ZQ_Eqn401", 6}, {"ZQ_Eqn402", 6},
+        {"ZQ_Eqn403", 6}, {"ZQ_Eqn404", 6}, {"ZQ_Eqn405", 6},
+        {"ZQ_Eqn417", 1}, {"ZQ_Eqn418", 1}, {"ZQ_Eqn419", 2},
+        {"ZQ_Eqn420", 1}, {"ZQ_Eqn421", 1}, {"ZQ_Eqn422", 2}}},
+      {"vapour without segments: no ties, no liquid properties",
+       Polymer({{"VALIDPHASES", KRValue("Vapor-Only")}}, false),
+       {{"ZQ_Eqn364", 2}, {"ZQ_Eqn365", 1}, {"ZQ_Eqn367", 1},
+        {"ZQ_Eqn371", 4}, {"ZQ_Eqn372", 4}, {"ZQ_Eqn377", 4}, {"ZQ_Eqn378", 4},
+        {"ZQ_Eqn380", 1}, {"ZQ_Eqn396", 1}, {"ZQ_Eqn397", 1}, {"ZQ_Eqn417", 1},
+        {"ZQ_Eqn418", 1}, {"ZQ_Eqn420", 1}, {"ZQ_Eqn421", 1}}},
+      {"polymer off", [] {
+         conformance::Config c = Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}});
+         c.options = HolderOptions({{"VALIDPHASES", KRValue("Liquid-Only")},
+                                    {"POLYMERPROP", KRValue("No")}});
+         return c;
+       }(), {}},
+  };
+  for (const Case& c : cases) {
+    PolymerPipe p(c.config);
+    ASSERT_NE(p.model, nullptr) << c.what;
+    EXPECT_EQ(p.block46(), c.names) << c.what;
+  }
+}
+
+// Two polymer components would give the holdups two balances each, and
+// reverse-flow mode writes no balance at all: both refused at set-up.
+TEST(PipeInt2Polymer, OverDeterminedAndUndeterminedLayoutsAreRefused) {
+  struct Case {
+    const char* what;
+    conformance::Config config;
+    const char* message;
+  };
+  Case two{"two polymer components", Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}}),
+           "M: POLYMER holds 2 components; the pipe carries one polymer component"};
+  two.config.listOptions[0].second = KRValue(ZQ_StrSetValue("PE\"BENZENE\""));
+  const Case cases[] = {
+      two,
+      {"reverse-flow mode",
+       Polymer({{"VALIDPHASES", KRValue("Liquid-Only")},
+                {"GLOBALRFLOW", KRValue(true)},
+                {"PDRIVEN", KRValue(true)}}),
+       "M: POLYMERPROP \"Yes\" is not available in reverse-flow mode"},
+  };
+  for (const Case& c : cases) {
+    vandor_test::InstalledMessageLog log;
+    PolymerPipe p(c.config);
+    ASSERT_NE(p.model, nullptr) << c.what;
+    EXPECT_LT(p.model->SetUpEquations(), 0) << c.what;
+    EXPECT_NE(log.Said().find(c.message), std::string::npos) << c.what << ": " << log.Said();
+  }
+}
+
+// Holdups and the parachor rule at one point, by hand.
+TEST(PipeInt2Polymer, HoldupAndParachorAtOnePoint) {
+  PolymerPipe p(Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}}));
+  ASSERT_NE(p.model, nullptr);
+  auto set = [&](const std::string& path, double v) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(p.fs.Find("M." + path));
+    ASSERT_NE(q, nullptr) << path;
+    q->SetValue(v);
+  };
+  const double mwc = 28.05, mc = 3.0, zmom = 0.02, rho = 0.04;
+  const double eth = 0.31, but = 0.19;  // segment amounts at point 1
+  set("MWC(PE)", mwc);
+  set("MC_(1,PE)", mc);
+  set("ZMOMC_(1)", zmom);
+  set("MZMOM_(1)", 1.0);
+  set("SFLOWC_(1,ETH-SEG)", eth);
+  set("SFLOWC_(1,BUT-SEG)", but);
+  set("RHOPOL_(1)", rho);
+  set("SIGMA_P_(1)", 0.5);
+  set("PS(BUT-SEG)", 100.0);  // the other keeps its 181.8
+  p.block46();
+  std::vector<double> r(p.model->EquationRecord().equations.size(), 1e300);
+  ASSERT_GE(p.model->Residuals(r.data(), 0, 0), 0);
+  auto first = [&](const std::string& name, int skip) {
+    for (const auto& e : p.model->EquationRecord().equations)
+      if (e.name == name && skip-- == 0) return r[e.index];
+    return 1e300;
+  };
+  // Point 1 is the first inner point: the first holdup and, after point
+  // 0's, the second parachor equation.
+  EXPECT_NEAR(first("ZQ_Eqn377", 0), 1.0 - zmom * (0.001 + mc * mwc), 1e-12);
+  const double x = 0.001 * ((181.8 * eth + 100.0 * but) / (eth + but)) * rho * mwc * zmom;
+  EXPECT_NEAR(first("ZQ_Eqn403", 1), 0.5 - 0.001 * std::pow(x, 4), 1e-12);
 }
