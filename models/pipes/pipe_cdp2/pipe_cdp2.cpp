@@ -469,88 +469,51 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
     links.tie(73, PFLASH2O, PhaseCase::VapourLiquid, &F::MWL, MWL_OUT);
     links.tie(74, PFLASH2O, PhaseCase::VapourLiquid, &F::MWV, MWV_OUT);
   }
-  // Two-phase ends with free water.
-  {
-    using F = ZQ_PROPS_FLASH2W;
-    links.tie(75, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::T, T_IN);
-    links.tie(76, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::P, P_IN);
-    links.tieEach(77, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::Z, Z_IN, ComponentList);
-    links.tieEach(78, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::X1, X1_IN, ComponentList);
-    links.tieEach(79, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::X2, X2_IN, ComponentList);
-    links.tieEach(80, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::Y, Y_IN, ComponentList);
-    links.tie(81, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::LF1, LF1_IN);
-    links.tie(82, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::LF2, LF2_IN);
-    links.tie(83, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::VF, VF_IN);
-    links.tie(84, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::HL1, HL1_IN);
-    links.tie(85, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::HL2, HL2_IN);
-    links.tie(86, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::HV, HV_IN);
-    links.tie(87, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::RHOL1, RHOL1_IN);
-    links.tie(88, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::RHOL2, RHOL2_IN);
-    links.tie(89, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::RHOV, RHOV_IN);
-    links.tie(90, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::MWV, MWV);
-    links.tie(91, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::MWL1, MWL1);
-    links.tie(92, PFLASH2WI, PhaseCase::VapourLiquidFreeWater, &F::MWL2, MWL2);
-    links.tie(93, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::T, T_OUT);
-    links.tie(94, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::P, P_OUT);
-    links.tieEach(95, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::Z, Z_OUT, ComponentList);
-    links.tieEach(96, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::X1, X1_OUT, ComponentList);
-    links.tieEach(97, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::X2, X2_OUT, ComponentList);
-    links.tieEach(98, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::Y, Y_OUT, ComponentList);
-    links.tie(99, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::LF1, LF1_OUT);
-    links.tie(100, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::LF2, LF2_OUT);
-    links.tie(101, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::VF, VF_OUT);
-    links.tie(102, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::H, H_OUT);
-    links.tie(103, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::HL1, HL1_OUT);
-    links.tie(104, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::HL2, HL2_OUT);
-    links.tie(105, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::HV, HV_OUT);
-    links.tie(106, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::RHOL1, RHOL1_OUT);
-    links.tie(107, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::RHOL2, RHOL2_OUT);
-    links.tie(108, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::RHOV, RHOV_OUT);
-    links.tie(109, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::MWV, MWV_OUT);
-    links.tie(110, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::MWL1, MWL1_OUT);
-    links.tie(111, PFLASH2WO, PhaseCase::VapourLiquidFreeWater, &F::MWL2, MWL2_OUT);
-  }
-  // Three-phase ends.
-  {
-    using F = ZQ_PROPS_FLASH3;
-    links.tie(112, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::T, T_IN);
-    links.tie(113, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::P, P_IN);
-    links.tieEach(114, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::Z, Z_IN, ComponentList);
-    links.tieEach(115, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::X1, X1_IN, ComponentList);
-    links.tieEach(116, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::X2, X2_IN, ComponentList);
-    links.tieEach(117, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::Y, Y_IN, ComponentList);
-    links.tie(118, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::LF1, LF1_IN);
-    links.tie(119, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::LF2, LF2_IN);
-    links.tie(120, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::VF, VF_IN);
-    links.tie(121, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::HL1, HL1_IN);
-    links.tie(122, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::HL2, HL2_IN);
-    links.tie(123, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::HV, HV_IN);
-    links.tie(124, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::RHOL1, RHOL1_IN);
-    links.tie(125, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::RHOL2, RHOL2_IN);
-    links.tie(126, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::RHOV, RHOV_IN);
-    links.tie(127, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::MWV, MWV);
-    links.tie(128, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::MWL1, MWL1);
-    links.tie(129, PFLASH3I, PhaseCase::VapourLiquidLiquid, &F::MWL2, MWL2);
-    links.tie(130, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::T, T_OUT);
-    links.tie(131, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::P, P_OUT);
-    links.tieEach(132, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::Z, Z_OUT, ComponentList);
-    links.tieEach(133, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::X1, X1_OUT, ComponentList);
-    links.tieEach(134, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::X2, X2_OUT, ComponentList);
-    links.tieEach(135, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::Y, Y_OUT, ComponentList);
-    links.tie(136, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::LF1, LF1_OUT);
-    links.tie(137, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::LF2, LF2_OUT);
-    links.tie(138, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::VF, VF_OUT);
-    links.tie(139, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::H, H_OUT);
-    links.tie(140, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::HL1, HL1_OUT);
-    links.tie(141, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::HL2, HL2_OUT);
-    links.tie(142, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::HV, HV_OUT);
-    links.tie(143, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::RHOL1, RHOL1_OUT);
-    links.tie(144, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::RHOL2, RHOL2_OUT);
-    links.tie(145, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::RHOV, RHOV_OUT);
-    links.tie(146, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::MWV, MWV_OUT);
-    links.tie(147, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::MWL1, MWL1_OUT);
-    links.tie(148, PFLASH3O, PhaseCase::VapourLiquidLiquid, &F::MWL2, MWL2_OUT);
-  }
+  // Two-phase ends with free water and three-phase ends: the same ties,
+  // one flash kind each.
+  auto twoLiquidEnds = [&](auto* flashKind, int first, auto& in, auto& out, PhaseCase cases) {
+    using F = std::remove_pointer_t<decltype(flashKind)>;
+    links.tie(first + 0, in, cases, &F::T, T_IN);
+    links.tie(first + 1, in, cases, &F::P, P_IN);
+    links.tieEach(first + 2, in, cases, &F::Z, Z_IN, ComponentList);
+    links.tieEach(first + 3, in, cases, &F::X1, X1_IN, ComponentList);
+    links.tieEach(first + 4, in, cases, &F::X2, X2_IN, ComponentList);
+    links.tieEach(first + 5, in, cases, &F::Y, Y_IN, ComponentList);
+    links.tie(first + 6, in, cases, &F::LF1, LF1_IN);
+    links.tie(first + 7, in, cases, &F::LF2, LF2_IN);
+    links.tie(first + 8, in, cases, &F::VF, VF_IN);
+    links.tie(first + 9, in, cases, &F::HL1, HL1_IN);
+    links.tie(first + 10, in, cases, &F::HL2, HL2_IN);
+    links.tie(first + 11, in, cases, &F::HV, HV_IN);
+    links.tie(first + 12, in, cases, &F::RHOL1, RHOL1_IN);
+    links.tie(first + 13, in, cases, &F::RHOL2, RHOL2_IN);
+    links.tie(first + 14, in, cases, &F::RHOV, RHOV_IN);
+    links.tie(first + 15, in, cases, &F::MWV, MWV);
+    links.tie(first + 16, in, cases, &F::MWL1, MWL1);
+    links.tie(first + 17, in, cases, &F::MWL2, MWL2);
+    links.tie(first + 18, out, cases, &F::T, T_OUT);
+    links.tie(first + 19, out, cases, &F::P, P_OUT);
+    links.tieEach(first + 20, out, cases, &F::Z, Z_OUT, ComponentList);
+    links.tieEach(first + 21, out, cases, &F::X1, X1_OUT, ComponentList);
+    links.tieEach(first + 22, out, cases, &F::X2, X2_OUT, ComponentList);
+    links.tieEach(first + 23, out, cases, &F::Y, Y_OUT, ComponentList);
+    links.tie(first + 24, out, cases, &F::LF1, LF1_OUT);
+    links.tie(first + 25, out, cases, &F::LF2, LF2_OUT);
+    links.tie(first + 26, out, cases, &F::VF, VF_OUT);
+    links.tie(first + 27, out, cases, &F::H, H_OUT);
+    links.tie(first + 28, out, cases, &F::HL1, HL1_OUT);
+    links.tie(first + 29, out, cases, &F::HL2, HL2_OUT);
+    links.tie(first + 30, out, cases, &F::HV, HV_OUT);
+    links.tie(first + 31, out, cases, &F::RHOL1, RHOL1_OUT);
+    links.tie(first + 32, out, cases, &F::RHOL2, RHOL2_OUT);
+    links.tie(first + 33, out, cases, &F::RHOV, RHOV_OUT);
+    links.tie(first + 34, out, cases, &F::MWV, MWV_OUT);
+    links.tie(first + 35, out, cases, &F::MWL1, MWL1_OUT);
+    links.tie(first + 36, out, cases, &F::MWL2, MWL2_OUT);
+  };
+  twoLiquidEnds(static_cast<ZQ_PROPS_FLASH2W*>(nullptr), 75, PFLASH2WI, PFLASH2WO,
+                PhaseCase::VapourLiquidFreeWater);
+  twoLiquidEnds(static_cast<ZQ_PROPS_FLASH3*>(nullptr), 112, PFLASH3I, PFLASH3O, PhaseCase::VapourLiquidLiquid);
   using namespace vandor::dsl;
   vandor::pipes::two_point::Geometry(m, 149, 149, AREA_PIPE, *PI, *DIAM, V_PIPE, V, *L);
 
