@@ -111,6 +111,17 @@ inline conformance::Config TrueComponents(conformance::Config c) {
   c.prepare = kChemistry;
   return c;
 }
+// The true basis as the list asks for it ("TRUE-COMP" "Yes", the
+// chemistry C1 in the flowsheet), with the true holdups and generation
+// rates away from zero so that the generation terms carry weight.
+const Values kGeneration = {{"GEN(\"BENZENE\")", 0.02},  {"GEN(\"TOLUENE\")", -0.03}, {"GEN(\"WATER\")", 0.05},
+                            {"MCP(\"BENZENE\")", 4.0},   {"MCP(\"TOLUENE\")", 6.5},  {"MCP(\"WATER\")", 1.1}};
+inline conformance::Config TrueBasis(conformance::Config c) {
+  c.listOptions = kElectrolyteList;
+  c.prepare = kChemistry;
+  c.values = Join({c.values, kGeneration});
+  return c;
+}
 inline conformance::Config WithListOn(conformance::Config c, const char* element, const char* list,
                                const char* names) {
   c.options.push_back({std::string(element) + ".ComponentList", KRValue(list)});
@@ -183,10 +194,12 @@ struct SolvedTank : Built<ZQ_REACTORBASE2> {
     double f, t, p;
     std::vector<double> z;
   };
+  // With `trueBasis` the list asks for true components of the chemistry
+  // C1, which the flowsheet holds.
   SolvedTank(const char* list, std::vector<const char*> names, const char* phases, std::vector<FeedIn> feeds,
-             Options more = {}, Stubs stubs = {})
+             Options more = {}, Stubs stubs = {}, bool trueBasis = false)
       : Built<ZQ_REACTORBASE2>(Setup(list, phases, static_cast<int>(feeds.size()), std::move(more),
-                                     std::move(stubs)),
+                                     std::move(stubs), trueBasis),
                                "REACTORBASE2") {
     EXPECT_TRUE(result.ok) << result.error;
     std::vector<const ferrant::ComponentData*> data;
@@ -217,13 +230,19 @@ struct SolvedTank : Built<ZQ_REACTORBASE2> {
     guess({{"F_OUT", fin}, {"FIN", fin}, {"V", 1.8}, {"V_TANK", 1.8}, {"AV_OUT", 1.0}, {"RHO", 50.0},
            {"OUT_P.F", fin}, {"OUT_P.V", 0.02}});
   }
-  static conformance::Config Setup(const char* list, const char* phases, int feeds, Options more, Stubs stubs) {
+  static conformance::Config Setup(const char* list, const char* phases, int feeds, Options more, Stubs stubs,
+                                   bool trueBasis) {
     Options options = {{"RTYPE", KRValue("CSTR")}, {"VALIDPHASES", KRValue(phases)}};
     options.insert(options.end(), more.begin(), more.end());
     Stubs all = Feeds(feeds);
     all.insert(all.end(), stubs.begin(), stubs.end());
-    return {.type = "REACTORBASE2", .components = list, .options = std::move(options), .stubs = std::move(all),
-            .baseLast = "IN_F"};
+    conformance::Config c{.type = "REACTORBASE2", .components = list, .options = std::move(options),
+                          .stubs = std::move(all), .baseLast = "IN_F"};
+    if (trueBasis) {
+      c.listOptions = kElectrolyteList;
+      c.prepare = kChemistry;
+    }
+    return c;
   }
   void fix(const Values& values) {
     for (const auto& [path, v] : values) {
