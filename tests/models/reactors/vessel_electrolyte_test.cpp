@@ -5,6 +5,7 @@
 // solved and integrated beside the same vessel on the apparent basis.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -95,6 +96,43 @@ TEST(ReactorVesselTrueBasis, HoldupTieEntries) {
   }
 }
 
+// The trees of the true rows as sent, operands in the order written; and
+// the product flow's entries: F_T gets -(1 - the sum of GEN), each GEN(c)
+// gets F_T.
+TEST(ReactorVesselTrueBasis, TreesOfTheTrueRows) {
+  struct Row {
+    const char* config;
+    const char* name;
+    const char* tree;
+  };
+  for (const Row& r : {
+           Row{"REACTORBASE2_true_basis_cstr_liquid", "ZQ_Eqn192",
+               "20 21 der(M.MCP(\"BENZENE\")) 22 i3600 TIMESCALER 19 20 21 FOUT ZOUT(\"BENZENE\") 21 19 F_OUT "
+               "FL_OVERFLOW Z_OUT(\"BENZENE\") 21 21 KTC M GEN(\"BENZENE\")"},
+           Row{"REACTORBASE2_true_basis_cstr_liquid", "ZQ_Eqn193",
+               "20 MC(\"BENZENE\") 19 21 MCP(\"BENZENE\") 19 r1 GEN(\"BENZENE\") 21 TOL_MCP GEN(\"BENZENE\")"},
+           Row{"REACTORBASE2_true_basis_instantaneous_liquid", "ZQ_Eqn251",
+               "20 F_OUT 21 F_T 20 r1 44 GEN(\"BENZENE\") GEN(\"TOLUENE\") GEN(\"WATER\") 0"},
+           Row{"REACTORBASE2_true_basis_pfr_one_feed_vapour_liquid", "ZQ_Eqn252",
+               "20 21 F_OUT Z_OUT(\"BENZENE\") 21 F_T 20 ZOUT(\"BENZENE\") GEN(\"BENZENE\")"},
+           Row{"REACTORBASE2_true_basis_pfr_two_feeds_liquid", "ZQ_Eqn253", "20 FOUT F_T"},
+       }) {
+    SCOPED_TRACE(r.name);
+    Vessel2 b(Case(r.config));
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    b.names();
+    const auto* e = b.equation(r.name);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(column_test::Tree(*e), r.tree);
+  }
+  Vessel2 b(Case("REACTORBASE2_true_basis_instantaneous_vapour_liquid"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  b.names();
+  const double fT = b.get("F_T"), gen = b.get("GEN(\"BENZENE\")") + b.get("GEN(\"TOLUENE\")") + b.get("GEN(\"WATER\")");
+  ASSERT_NE(gen, 0.0);
+  EXPECT_EQ(b.entries("ZQ_Eqn251"), (std::vector<double>{1.0, -(1.0 - gen), fT, fT, fT}));
+}
+
 // The electrolyte sub-models hold the vessel's phases and chemistry after
 // one build, the inlet one also the true-component flag; a rebuild after a
 // change of VALIDPHASES gives the new sub-models the same.  The vessel's
@@ -131,16 +169,17 @@ namespace {
 // 10 kmol/h.  Liquid contents: the feed at 60 C, QR 0 and LEVEL 1 m
 // fixed.  Two-phase contents as in the apparent tank that flashes its
 // feed: pressure driven (P = PIN - 0.5 bar), the feed at 80 C and 1.5 bar,
-// T 95 C and LEVEL fixed, QR and VF_OUT free.
+// T 95 C and LEVEL fixed, QR and VF_OUT free.  A dynamic liquid tank
+// has its product flow fixed at the feed's instead of LEVEL.
 struct Pair : SolvedTank {
   static bool TwoPhase(const char* phases) { return std::string(phases) == "Vapor-Liquid"; }
-  Pair(const char* phases, bool trueBasis)
+  Pair(const char* phases, bool trueBasis, bool dynamic = false)
       : SolvedTank("BENZENE\"TOLUENE\"", {"BENZENE", "TOLUENE"}, phases,
                    {TwoPhase(phases) ? FeedIn{10.0, 80.0, 1.5, {0.5, 0.5}} : FeedIn{10.0, 60.0, 3.0, {0.3, 0.7}}},
                    {}, {}, trueBasis) {
     const bool vl = TwoPhase(phases);
     const std::string sub = std::string(trueBasis ? (vl ? "PEFLASH2" : "PELIQ") : (vl ? "PFLASH2" : "PLIQ")) + "(1).";
-    fix({{"LEVEL", 1.0}});
+    fix({{dynamic ? "F_OUT" : "LEVEL", dynamic ? 10.0 : 1.0}});
     if (vl) {
       EXPECT_TRUE(fs.SetValue("GLOBALPDRIVEN", KRValue(true))) << fs.Error();
       EXPECT_TRUE(fs.Build().ok);
@@ -189,4 +228,128 @@ TEST(ReactorVesselTrueBasis, SteadyStateMatchesTheApparentBasis) {
       EXPECT_NEAR(real.get("MC" + k), real.get("MCP" + k), 1e-12) << c;
     }
   }
+}
+
+// From the same initial state (the true basis given MCP(c) and T, the
+// apparent one MC(c) and the E the true start finds) both bases follow the
+// same trajectory: a liquid of 6 kmol benzene and 4 kmol toluene at 40 C
+// turning over to the feed, the product flow fixed at the feed's.
+TEST(ReactorVesselTrueBasis, DynamicRunMatchesTheApparentBasis) {
+  const double h = 0.1, mb = 6.0, mt = 4.0, t0 = 40.0;
+  Pair apparent("Liquid-Only", false, true), real("Liquid-Only", true, true);
+  EXPECT_EQ(real.spec("T"), ZQ_Initial);
+  EXPECT_EQ(real.spec("E"), ZQ_Free);
+  EXPECT_EQ(real.spec("MC(\"BENZENE\")"), ZQ_Free);
+  EXPECT_EQ(apparent.spec("E"), ZQ_Initial);
+  zek::IntegrationOptions o;
+  o.method = zek::IntegrationOptions::Method::FixedEuler;
+  o.step = h;
+  real.set("MCP(\"BENZENE\")", mb);
+  real.set("MCP(\"TOLUENE\")", mt);
+  real.set("T", t0);
+  real.guess({{"M", mb + mt}, {"VL", (mb + mt) / 9.5}, {"MC(\"BENZENE\")", mb}, {"MC(\"TOLUENE\")", mt},
+              {"Z_OUT(\"BENZENE\")", 0.6}, {"Z_OUT(\"TOLUENE\")", 0.4}});
+  zek::Integrator trueRun(real.fs, o);
+  ASSERT_TRUE(trueRun.Start()) << trueRun.Report().message;
+  EXPECT_NEAR(real.get("T"), t0, 1e-12);
+  EXPECT_NEAR(real.get("MC(\"BENZENE\")"), mb, 1e-12);
+  apparent.set("MC(\"BENZENE\")", mb);
+  apparent.set("MC(\"TOLUENE\")", mt);
+  apparent.set("E", real.get("E"));
+  apparent.guess({{"T", t0}, {"M", mb + mt}, {"VL", (mb + mt) / 9.5}, {"Z_OUT(\"BENZENE\")", 0.6},
+                  {"Z_OUT(\"TOLUENE\")", 0.4}});
+  zek::Integrator apparentRun(apparent.fs, o);
+  ASSERT_TRUE(apparentRun.Start()) << apparentRun.Report().message;
+  EXPECT_NEAR(apparent.get("T"), t0, 1e-8);
+  for (int k = 1; k <= 10; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(trueRun.IntegrateTo(k * h)) << trueRun.Report().message;
+    ASSERT_TRUE(apparentRun.IntegrateTo(k * h)) << apparentRun.Report().message;
+    for (const char* v : {"T", "M", "E", "H_OUT", "VL", "MC(\"BENZENE\")", "MC(\"TOLUENE\")", "Z_OUT(\"BENZENE\")"})
+      EXPECT_NEAR(real.get(v), apparent.get(v), 1e-7 * (1.0 + std::abs(apparent.get(v)))) << v;
+  }
+  // The contents move towards the feed.
+  EXPECT_LT(real.get("Z_OUT(\"BENZENE\")"), 0.55);
+  EXPECT_GT(real.get("T"), t0 + 1.0);
+}
+
+// The pass-through types on the true basis: with GEN = 0 the true total
+// flow, the inflow and the product flow agree, and the product has the
+// inflow's composition.  Benzene and toluene fed 10 kmol/h at 80 C and
+// 1.5 bar (molar volume 0.1 m3/kmol), a duty of 0.1 GJ/h.
+TEST(ReactorVesselTrueBasis, PassThroughTypesKeepTheInflow) {
+  for (const char* rtype : {"Instantaneous", "PFR"}) {
+    for (const char* phases : {"Liquid-Only", "Vapor-Liquid"}) {
+      SCOPED_TRACE(testing::Message() << rtype << ", " << phases);
+      const bool vl = std::string(phases) == "Vapor-Liquid";
+      SolvedTank s("BENZENE\"TOLUENE\"", {"BENZENE", "TOLUENE"}, phases, {{10.0, 80.0, 1.5, {0.5, 0.5}}},
+                   {{"RTYPE", KRValue(rtype)}}, {}, true);
+      ASSERT_STREQ(static_cast<const char*>(s.model->TRUECOMPS.v()), "Yes");
+      const std::string sub = std::string(vl ? "PEFLASH2" : "PELIQ") + "(1).";
+      s.fix({{Feed("f1", "V"), 0.1}, {"QR", 0.1}});
+      if (std::string(rtype) == "Instantaneous") s.set("P", 1.0);
+      s.guess({{"T", 85.0}, {"RHOL", 9.5}, {"RHOV", 0.033}, {"VF", vl ? 0.1 : 0.0}, {"LF", vl ? 0.9 : 1.0},
+               {"RHO", 5.0}, {"OUT_P.V", 0.2}, {"F_T", 10.0}, {"SOLMODE", 1.0}, {"TAU", 1.0}, {"FVOL", 1.0},
+               {"FVOL0", 1.0}, {"RHOIN", 10.0}, {sub + "T", 85.0}, {sub + "RHOL", 9.5}, {sub + "RHOV", 0.033},
+               {sub + "VF", vl ? 0.1 : 0.0}, {sub + "LF", vl ? 0.9 : 1.0}});
+      const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+      ASSERT_TRUE(r.ok) << r.message;
+      EXPECT_NEAR(s.get("F_T"), 10.0, 1e-9);
+      EXPECT_NEAR(s.get("FOUT"), 10.0, 1e-12);
+      EXPECT_NEAR(s.get("F_OUT"), 10.0, 1e-9);
+      for (const char* c : {"BENZENE", "TOLUENE"}) {
+        const std::string k = std::string("(\"") + c + "\")";
+        EXPECT_NEAR(s.get("Z_OUT" + k), s.get("ZOUT" + k), 1e-12) << c;
+        EXPECT_EQ(s.get("GEN" + k), 0.0) << c;
+      }
+      EXPECT_NEAR(s.get("H_OUT"), s.enthalpyIn + 0.1 / 10.0, 1e-9);
+    }
+  }
+}
+
+// TRUECOMPS "Yes" given by the user where the phases have no electrolyte
+// flash: the ordinary sub-model and balances, no generation tie; the tank
+// builds the apparent vessel's equations and solves to its state.
+// "Vapor-Only" nitrogen at P 1 bar with a duty of 0.2 GJ/h.
+TEST(ReactorVesselTrueBasis, ForcedWithoutAnElectrolyteFlashIsTheApparentVessel) {
+  auto tank = [](Options more) {
+    auto s = std::make_unique<SolvedTank>("NITROGEN\"", std::vector<const char*>{"NITROGEN"}, "Vapor-Only",
+                                          std::vector<SolvedTank::FeedIn>{{10.0, 30.0, 3.0, {1.0}}}, std::move(more),
+                                          Stubs{}, true);
+    s->fix({{"P", 1.0}, {"QR", 0.2}});
+    s->guess({{"T", 60.0}, {"RHOV", 0.04}, {"M", 0.07}, {"MC(\"NITROGEN\")", 0.07}, {"PVAP(1).RHOV", 0.04},
+              {"PVAP(1).T", 60.0}, {"RHO", 0.04}, {"OUT_P.V", 25.0}});
+    return s;
+  };
+  auto apparent = tank({}), forced = tank({{"TRUECOMPS", KRValue("Yes")}});
+  ASSERT_STREQ(static_cast<const char*>(forced->model->TRUECOMPS.v()), "Yes");
+  EXPECT_EQ(forced->model->ZQ_PVAP_SET1.v(), ZQ_IntSetValue(1, 1));
+  EXPECT_EQ(forced->names(), apparent->names());
+  const zek::SolveResult a = zek::SolveSteadyState(apparent->fs);
+  ASSERT_TRUE(a.ok) << a.message;
+  const zek::SolveResult f = zek::SolveSteadyState(forced->fs);
+  ASSERT_TRUE(f.ok) << f.message;
+  for (const char* v : {"T", "M", "E", "H_OUT", "F_OUT", "MC(\"NITROGEN\")"})
+    EXPECT_EQ(forced->get(v), apparent->get(v)) << v;
+}
+
+// TRUECOMPS "Yes" given by the user where the list names no chemistry:
+// the balances take the true form, but MC(c) and E keep specification 2,
+// so a dynamic start has n initial conditions too many; the integrator's
+// count names MC(c).
+TEST(ReactorVesselTrueBasis, ForcedWithoutAChemistryHasSurplusInitialConditions) {
+  SolvedTank s("BENZENE\"TOLUENE\"", {"BENZENE", "TOLUENE"}, "Liquid-Only", {{10.0, 60.0, 3.0, {0.3, 0.7}}},
+               {{"TRUECOMPS", KRValue("Yes")}});
+  ASSERT_STREQ(static_cast<const char*>(s.model->TRUECOMPS.v()), "Yes");
+  EXPECT_EQ(s.model->ZQ_PELIQ_SET1.v(), ZQ_IntSetValue(1, 1));
+  for (const char* v : {"MC(\"BENZENE\")", "MCP(\"BENZENE\")", "E"}) EXPECT_EQ(s.spec(v), ZQ_Initial) << v;
+  EXPECT_EQ(s.spec("T"), ZQ_Free);
+  s.fix({{"F_OUT", 10.0}, {"QR", 0.0}});
+  s.set("P", 2.0);
+  s.guess({{"T", 60.0}, {"RHOL", 9.5}, {"M", 10.0}, {"VL", 1.05}, {"RHO", 9.5}, {"OUT_P.V", 0.1}});
+  zek::Integrator run(s.fs);
+  ASSERT_FALSE(run.Start());
+  const std::string& message = run.Report().message;
+  for (const char* part : {"3 state(s)", "5 initial condition(s)", "M.MC(\"BENZENE\")", "M.MC(\"TOLUENE\")"})
+    EXPECT_NE(message.find(part), std::string::npos) << part << ": " << message;
 }
