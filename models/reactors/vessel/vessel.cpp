@@ -369,6 +369,10 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
       m.eq(closure, -1.0 + sum(components, [&](const char* c) { return term(Z_OUT(c)); }));
     };
     // The true-component balance: `net` is the inflow less the outflow.
+    // Its loop walks the component set intersected with itself (three
+    // times for the liquid, four for two phases), which is that set in its
+    // own order, so it walks the set as it is rather than building the
+    // copy at every evaluation.
     auto trueBalance = [&](int balance, int holdup, auto net) {
       for (const char* c : each(components))
         m.eq(balance, perHour(MCP(c)) == net(c) + (*KTC * M) * GEN(c));
@@ -424,6 +428,7 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
                                  [&](const char* j) { return term(IN_F.CONNECTION(j).FRAC); }));
       if (trueComps && (liquid || vl)) {
         m.eq(251, F_OUT == F_T * (1.0 - sum(components, [&](const char* c) { return term(GEN(c)); })));
+        // Over the component set intersected with itself: the set itself.
         for (const char* c : each(components)) m.eq(252, F_OUT * Z_OUT(c) == F_T * (ZOUT(c) - GEN(c)));
         m.eq(253, FOUT == F_T);
       } else {

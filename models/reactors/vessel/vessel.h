@@ -69,8 +69,9 @@
 //     two-phase contents not pressure driven), P for "Vapor-Only", and
 //     leave the product flow free; pressure driven two-phase contents also
 //     free VF_OUT, which must match the equilibrium;
-//   - a dynamic run starts from given MC(c) and E (specification 2 from
-//     the assignments: n + 1 initial conditions for n + 1 states).
+//   - a dynamic run on the apparent basis starts from given MC(c) and E
+//     (specification 2 from the assignments: n + 1 initial conditions for
+//     n + 1 states); on the true basis see below.
 // The liquid-only tank's overflow band lies above V for the default
 // negative DEL_VU, so a filled tank settles with VL slightly above V.
 //
@@ -105,6 +106,42 @@
 // names both.  VCUM (specification 2 from the assignments) may instead be
 // given at 0.  An initial flow at or below EPS makes TAU = V / EPS: the
 // delays then reach before the start and read the value there.
+//
+// The true-component basis of an electrolyte chemistry (TRUECOMPS "Yes").
+// The assignments choose it when, tested in this order, the list asks for
+// true components (SSIMAPP "Yes"), names a chemistry (GLOBALCHEM neither
+// {"<none>"} nor empty) and VALIDPHASES is "Liquid-Only" or
+// "Vapor-Liquid"; it frees MC(c) and E and gives a stirred tank's T
+// specification 2.  Otherwise TRUECOMPS is "No", T free and E
+// specification 2.  On this basis:
+//   - a stirred tank accumulates the true holdups MCP(c), a fictitious
+//     controller KTC M GEN(c) feeding back ("ZQ_Eqn192", "ZQ_Eqn202"), and
+//     ties the apparent holdups to them, MC(c) = MCP(c) (1 + GEN(c)) +
+//     TOL_MCP GEN(c) ("ZQ_Eqn193", "ZQ_Eqn203"); the holdup ties and
+//     closures are the apparent ones;
+//   - the pass-through types give the product from the true total flow,
+//     F_OUT = F_T (1 - sum GEN), F_OUT Z_OUT(c) = F_T (ZOUT(c) - GEN(c)),
+//     FOUT = F_T, in place of F_OUT = FOUT, Z_OUT = ZOUT;
+//   - GEN(c) is the contents' electrolyte flash's, through its tie.  The
+//     stand-in's chemistries have no reactions, so GEN = 0, MC(c) = MCP(c)
+//     and F_T = FOUT = F_OUT: the vessel follows the apparent one, at
+//     steady state and in time;
+//   - a stirred tank's states are MCP(c) and E, with the n + 1 initial
+//     conditions MCP(c) and T (the start finds E from T); MC(c) is
+//     algebraic.
+// The electrolyte sub-models (PELIQI, PEFLASH2I, PELIQ, PEFLASH2) take the
+// vessel's VALIDPHASES and chemistry name as CHEMID, the inlet ones also
+// TRUEFLAG "Yes"; these assignments outrank the sub-models' own defaults,
+// and a rebuild after a change of VALIDPHASES gives the new ones the same.
+// TRUECOMPS given "Yes" by the user:
+//   - with "Vapor-Only", "Liquid-FreeWater" or a three-phase option there
+//     is no electrolyte flash: the ordinary sub-model and balances, no
+//     generation tie, the apparent vessel;
+//   - where the basis does not apply (no chemistry named, or the list not
+//     asking) the balances take the true form, but MC(c) and E keep
+//     specification 2: a dynamic start then has n initial conditions too
+//     many, and the integrator's count names MC(c).  Free MC(c) (or let
+//     the list ask for the chemistry) before such a start.
 //
 // A connected OUT_WD beside contents other than "Liquid-FreeWater" and
 // "Vapor-Liquid-FreeWater" gives the decant rows only: OUT_P's flow,
