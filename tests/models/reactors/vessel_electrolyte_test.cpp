@@ -96,38 +96,16 @@ TEST(ReactorVesselTrueBasis, HoldupTieEntries) {
   }
 }
 
-// The trees of the true rows as sent, operands in the order written; and
-// the product flow's entries: F_T gets -(1 - the sum of GEN), each GEN(c)
-// gets F_T.
-TEST(ReactorVesselTrueBasis, TreesOfTheTrueRows) {
-  struct Row {
-    const char* config;
-    const char* name;
-    const char* tree;
-  };
-  for (const Row& r : {
-           Row{"REACTORBASE2_true_basis_cstr_liquid", "ZQ_Eqn192",
-               "20 21 der(M.MCP(\"BENZENE\")) 22 i3600 TIMESCALER 19 20 21 FOUT ZOUT(\"BENZENE\") 21 19 F_OUT "
-               "FL_OVERFLOW Z_OUT(\"BENZENE\") 21 21 KTC M GEN(\"BENZENE\")"},
-           Row{"REACTORBASE2_true_basis_cstr_liquid", "ZQ_Eqn193",
-               "20 MC(\"BENZENE\") 19 21 MCP(\"BENZENE\") 19 r1 GEN(\"BENZENE\") 21 TOL_MCP GEN(\"BENZENE\")"},
-           Row{"REACTORBASE2_true_basis_instantaneous_liquid", "ZQ_Eqn251",
-               "20 F_OUT 21 F_T 20 r1 44 GEN(\"BENZENE\") GEN(\"TOLUENE\") GEN(\"WATER\") 0"},
-           Row{"REACTORBASE2_true_basis_pfr_one_feed_vapour_liquid", "ZQ_Eqn252",
-               "20 21 F_OUT Z_OUT(\"BENZENE\") 21 F_T 20 ZOUT(\"BENZENE\") GEN(\"BENZENE\")"},
-           Row{"REACTORBASE2_true_basis_pfr_two_feeds_liquid", "ZQ_Eqn253", "20 FOUT F_T"},
-       }) {
-    SCOPED_TRACE(r.name);
-    Vessel2 b(Case(r.config));
-    ASSERT_TRUE(b.result.ok) << b.result.error;
-    b.names();
-    const auto* e = b.equation(r.name);
-    ASSERT_NE(e, nullptr);
-    EXPECT_EQ(column_test::Tree(*e), r.tree);
-  }
+// The pass-through types' product rows on the true basis replace
+// F_OUT = FOUT, Z_OUT = ZOUT; the flow's entries: F_T gets -(1 - the sum
+// of GEN), each GEN(c) gets F_T.
+TEST(ReactorVesselTrueBasis, ProductRowsAndEntries) {
   Vessel2 b(Case("REACTORBASE2_true_basis_instantaneous_vapour_liquid"));
   ASSERT_TRUE(b.result.ok) << b.result.error;
-  b.names();
+  std::vector<std::string> product;
+  for (const std::string& n : b.names())
+    if (n >= "ZQ_Eqn251" && n <= "ZQ_Eqn255") product.push_back(n);
+  EXPECT_EQ(product, (std::vector<std::string>{"ZQ_Eqn251", "ZQ_Eqn252", "ZQ_Eqn252", "ZQ_Eqn252", "ZQ_Eqn253"}));
   const double fT = b.get("F_T"), gen = b.get("GEN(\"BENZENE\")") + b.get("GEN(\"TOLUENE\")") + b.get("GEN(\"WATER\")");
   ASSERT_NE(gen, 0.0);
   EXPECT_EQ(b.entries("ZQ_Eqn251"), (std::vector<double>{1.0, -(1.0 - gen), fT, fT, fT}));

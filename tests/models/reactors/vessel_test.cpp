@@ -1028,9 +1028,9 @@ TEST(ReactorVesselSolved, DegreesOfFreedomPerPhaseOption) {
   }
 }
 
-// The trees of the tank's rows whose operand order or constants the DSL
-// could get wrong: integer and real constants, the "= e" forms and the
-// mixing rules.
+// The trees of the tank's rows and the true product rows whose operand
+// order or constants the DSL could get wrong: integer and real constants,
+// the "= e" forms, the mixing rules and the generation terms.
 TEST(ReactorVesselTank, TreesOfTheTankRows) {
   struct Row {
     const char* config;
@@ -1054,6 +1054,16 @@ TEST(ReactorVesselTank, TreesOfTheTankRows) {
        "20 21 der(M.MCP(\"BENZENE\")) 22 i3600 TIMESCALER 19 20 20 21 FOUT ZOUT(\"BENZENE\") 21 19 FV_OUT FV_OVERFLOW Y(\"BENZENE\") 21 19 FL_OUT FL_OVERFLOW X(\"BENZENE\") 21 21 KTC M GEN(\"BENZENE\")"},
       {"REACTORBASE2_cstr_electrolyte_vapour_liquid", "ZQ_Eqn203",
        "20 MC(\"BENZENE\") 19 21 MCP(\"BENZENE\") 19 r1 GEN(\"BENZENE\") 21 TOL_MCP GEN(\"BENZENE\")"},
+      {"REACTORBASE2_true_basis_cstr_liquid", "ZQ_Eqn192",
+       "20 21 der(M.MCP(\"BENZENE\")) 22 i3600 TIMESCALER 19 20 21 FOUT ZOUT(\"BENZENE\") 21 19 F_OUT "
+       "FL_OVERFLOW Z_OUT(\"BENZENE\") 21 21 KTC M GEN(\"BENZENE\")"},
+      {"REACTORBASE2_true_basis_cstr_liquid", "ZQ_Eqn193",
+       "20 MC(\"BENZENE\") 19 21 MCP(\"BENZENE\") 19 r1 GEN(\"BENZENE\") 21 TOL_MCP GEN(\"BENZENE\")"},
+      {"REACTORBASE2_true_basis_instantaneous_liquid", "ZQ_Eqn251",
+       "20 F_OUT 21 F_T 20 r1 44 GEN(\"BENZENE\") GEN(\"TOLUENE\") GEN(\"WATER\") 0"},
+      {"REACTORBASE2_true_basis_pfr_one_feed_vapour_liquid", "ZQ_Eqn252",
+       "20 21 F_OUT Z_OUT(\"BENZENE\") 21 F_T 20 ZOUT(\"BENZENE\") GEN(\"BENZENE\")"},
+      {"REACTORBASE2_true_basis_pfr_two_feeds_liquid", "ZQ_Eqn253", "20 FOUT F_T"},
       {"REACTORBASE2_cstr_vapour_liquid", "ZQ_Eqn206",
        "19 21 der(M.MC(\"BENZENE\")) 22 i3600 TIMESCALER 19 21 19 FL_OUT FL_OVERFLOW X(\"BENZENE\") 20 21 19 FV_OUT FV_OVERFLOW Y(\"BENZENE\") 21 FOUT ZOUT(\"BENZENE\")"},
       {"REACTORBASE2_cstr_vapour_liquid", "ZQ_Eqn208",
