@@ -24,9 +24,10 @@
 // the knock-out statements are written all the same, and VF, LF, X and HL
 // get no equation (the assembly names them).  "Liquid-Only" has no
 // property sub-model: T leaves the energy balance and RHOL, MWL get no
-// equation.  PRESOPT "Calculated" fixes the outlet flow twice in a
-// flow-driven flowsheet; it belongs to pressure-driven flowsheets, where
-// the feed flow is free.
+// equation.  PRESOPT "Calculated" belongs to pressure-driven flowsheets,
+// where the feed flow is free and the outlet pressure is held downstream:
+// in a flow-driven one the fixed feed flow already gives F and the drop,
+// and a held outlet pressure is one specification too many.
 #pragma once
 #include "framework/framework.h"
 #include "models/column/inlet_mixer/inlet_mixer_fwd.h"
