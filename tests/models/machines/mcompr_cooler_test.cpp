@@ -669,6 +669,11 @@ TEST(McomprCoolerBadInput, RefusedBeforeTheSolve) {
     s.build();
     s.feed(100.0, 150.0, 5.2, {{"ARGON", 1.0}});
     s.fix("C.T", 40.0);
+    s.set("C.C0", KRValue(1e-7));
+    const zek::SolveResult alone = s.solve();
+    ASSERT_TRUE(alone.ok) << alone.message;
+    EXPECT_NEAR(s.get("C.F"), 100.0, 1e-9);
+    EXPECT_GT(s.get("C.PDROP"), 0.2);
     s.fix("K.IN.P", 5.0);
     const zek::SolveResult r = s.solve();
     EXPECT_FALSE(r.ok);
