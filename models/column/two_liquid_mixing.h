@@ -9,18 +9,19 @@
 // so a holder may put other statements between them; the caller passes
 // its own members, and for the composition the component set its
 // statement runs over (the column stage's is narrower than its list).
-// The trees are the holders' own: the 1 of (1 - BETA) an integer literal,
-// the other constants reals.
+// The trees are the holders' own: the 1 of (1 - BETA) an integer literal
+// unless the holder passes a real, the other constants reals.
 #pragma once
 #include "boundary/dsl.h"
 
 namespace vandor::two_liquid {
 
-// BETA a1 + (1 - BETA) a2.
-template <class B, class A1, class A2>
-auto Mixture(const B& beta, const A1& a1, const A2& a2) {
+// BETA a1 + (1 - BETA) a2.  A holder whose tree carries the 1 of
+// (1 - BETA) as a real passes 1.0 as `one`, here and below.
+template <class B, class A1, class A2, class One = int>
+auto Mixture(const B& beta, const A1& a1, const A2& a2, One one = 1) {
   using namespace vandor::dsl;
-  return beta * a1 + (1 - beta) * a2;
+  return beta * a1 + (one - beta) * a2;
 }
 
 // BETA + (-1.0 + LF2 / (1e-10 + (LF1 + LF2))): BETA = 1 - LF2 / (LF1 + LF2);
@@ -33,21 +34,20 @@ void Share(M& m, int number, B& beta, F1& lf1, F2& lf2) {
 
 // X(c) = BETA X1(c) + (1 - BETA) X2(c) for each c of `components`: any
 // set each() walks (a list, a set member, a computed set).
-template <class M, class Set, class X, class X1, class X2, class B>
-void Composition(M& m, int number, Set&& components, X& x, X1& x1, X2& x2, B& beta) {
+template <class M, class Set, class X, class X1, class X2, class B, class One = int>
+void Composition(M& m, int number, Set&& components, X& x, X1& x1, X2& x2, B& beta, One one = 1) {
   using namespace vandor::dsl;
-  for (const char* c : each(components)) m.eq(number, x(c) == Mixture(beta, x1(c), x2(c)));
+  for (const char* c : each(components)) m.eq(number, x(c) == Mixture(beta, x1(c), x2(c), one));
 }
 
 // mixed = BETA liquid1 + (1 - BETA) liquid2: enthalpy, molar weight.
-template <class M, class V, class V1, class V2, class B>
-void Value(M& m, int number, V& mixed, V1& liquid1, V2& liquid2, B& beta) {
+template <class M, class V, class V1, class V2, class B, class One = int>
+void Value(M& m, int number, V& mixed, V1& liquid1, V2& liquid2, B& beta, One one = 1) {
   using namespace vandor::dsl;
-  m.eq(number, mixed == Mixture(beta, liquid1, liquid2));
+  m.eq(number, mixed == Mixture(beta, liquid1, liquid2, one));
 }
 
-// 1.0 = RHOL (BETA / RHOL1 + (1 - BETA) / RHOL2): molar volumes add.  A
-// holder whose tree carries the 1 of (1 - BETA) as a real passes 1.0.
+// 1.0 = RHOL (BETA / RHOL1 + (1 - BETA) / RHOL2): molar volumes add.
 template <class M, class R, class R1, class R2, class B, class One = int>
 void Density(M& m, int number, R& rhol, R1& rhol1, R2& rhol2, B& beta, One one = 1) {
   using namespace vandor::dsl;
