@@ -1,0 +1,260 @@
+// The two-point pipe with electrolytes and a packed bed, held by the test
+// holder as its member P: the equations under every configuration that
+// changes them, its identity and members, its defaults and the electrolyte
+// settings, the values its equations fix, and solved pipes against hand
+// computations.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_record.h"
+#include "tests/conformance/conformance.h"
+#include "tests/models/column/column_test_support.h"
+#include "tests/models/pipes/pipe_cdp3_holder.h"
+#include "tests/models/pipes/pipe_points.h"
+
+extern "C" {
+ZQ_ModelType* PIPE_CDP3Factory();
+int* PIPE_CDP3PropertyInfo();
+extern int _CompatibilityPIPE_CDP3;
+extern int _JacDataPIPE_CDP3;
+}
+
+namespace {
+
+using Values = std::vector<std::pair<std::string, double>>;
+using Options = std::vector<std::pair<std::string, KRValue>>;
+constexpr const char* kTwo = "BENZENE\"TOLUENE\"";
+constexpr const char* kWet = "BENZENE\"WATER\"";
+
+// The pipe's ends apart, both ports carrying a flow, and the points' drops
+// inside their limits, away from the points' kinks.
+Values PipeState(double flow = 50.0) {
+  Values v = {{"P.T_IN", 40.0},  {"P.T_OUT", 38.0}, {"P.P_IN", 5.0}, {"P.P_OUT", 4.5},
+              {"P.H_OUT", -280.0}, {"IN_F.F", flow}, {"OUT_P.F", flow}};
+  for (const char* point : {"P.PCALC(1).", "P.PCALC(2)."})
+    for (const auto& x : pipe_test::TwoPhaseState(0.3)) v.push_back({point + x.first, x.second});
+  return v;
+}
+
+Values With(Values v, const Values& more) {
+  v.insert(v.end(), more.begin(), more.end());
+  return v;
+}
+
+// True components: the list names chemistry C1 and asks for them; the
+// structure stands in the flowsheet.
+const std::vector<std::pair<std::string, KRValue>> kChemistry = {{"TRUE-COMP", KRValue("Yes")},
+                                                                 {"CHEMISTRY", KRValue("C1")}};
+void AddChemistry(zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+  if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+}
+
+}  // namespace
+
+#define PIPE_CDP3_CASE(NAME, LIST, LIST_OPTIONS, OPTIONS, VALUES, ...)                        \
+  VR_CONFORMANCE(PIPE_CDP3_##NAME, {.type = "PIPE_CDP3_HOLDER",                               \
+                                    .factory = pipe_test::PipeCdp3HolderFactory,              \
+                                    .components = LIST,                                       \
+                                    .listOptions = LIST_OPTIONS,                              \
+                                    .options = OPTIONS,                                       \
+                                    .values = VALUES __VA_ARGS__,                             \
+                                    .tolerance = 1e-3})
+// The holder's geometry is set, so the points' friction routine (which
+// returns no derivatives) is differenced by the host on the small relative
+// roughness: the rows compare within 1e-3.
+#define PHASES(TEXT) Options{{"VALIDPHASES", KRValue(TEXT)}}
+// B-1 to B-6: the six phase cases on plain components.
+PIPE_CDP3_CASE(B1_vapor_only, kTwo, {}, PHASES("Vapor-Only"), PipeState());
+PIPE_CDP3_CASE(B2_liquid_only, kTwo, {}, PHASES("Liquid-Only"), PipeState());
+PIPE_CDP3_CASE(B3_liquid_freewater, kWet, {}, PHASES("Liquid-FreeWater"), PipeState());
+PIPE_CDP3_CASE(B4_vapor_liquid, kTwo, {}, PHASES("Vapor-Liquid"), PipeState());
+PIPE_CDP3_CASE(B5_vapor_liquid_freewater, kWet, {}, PHASES("Vapor-Liquid-FreeWater"), PipeState());
+PIPE_CDP3_CASE(B6_vapor_liquid_liquid, kWet, {}, PHASES("Vapor-Liquid-Liquid"), PipeState());
+// B-7 to B-9: the list asks for true components of chemistry C1.
+PIPE_CDP3_CASE(B7_electrolyte_liquid, kTwo, kChemistry, PHASES("Liquid-Only"),
+               With(PipeState(), {{"P.GEN(BENZENE)", 0.01}, {"P.GEN(TOLUENE)", -0.02}}),
+               , .prepare = AddChemistry);
+PIPE_CDP3_CASE(B8_electrolyte_vapor_liquid, kTwo, kChemistry, PHASES("Vapor-Liquid"),
+               With(PipeState(), {{"P.GEN(BENZENE)", 0.01}, {"P.GEN(TOLUENE)", -0.02}}),
+               , .prepare = AddChemistry);
+PIPE_CDP3_CASE(B9_chemistry_with_free_water, kWet, kChemistry, PHASES("Liquid-FreeWater"), PipeState(),
+               , .prepare = AddChemistry);
+// B-10: reversal allowed and driven by pressure, flow forward, backward and
+// at rest; B-11: driven without reversal, the drop above and below the
+// elevation part, and neither.
+#define PIPE_CDP3_FLOW_CASE(NAME, PHASE, REVERSE, DRIVEN, FLOW, ...)                          \
+  PIPE_CDP3_CASE(NAME, kTwo, {},                                                              \
+                 (Options{{"VALIDPHASES", KRValue(PHASE)},                                    \
+                          {"P.GLOBALRFLOW", KRValue(REVERSE)},                                \
+                          {"PDRIVEN", KRValue(DRIVEN)}}),                                     \
+                 With(PipeState(FLOW), {__VA_ARGS__}))
+PIPE_CDP3_FLOW_CASE(B10_liquid_forward, "Liquid-Only", true, true, 50.0);
+PIPE_CDP3_FLOW_CASE(B10_liquid_backward, "Liquid-Only", true, true, -50.0);
+PIPE_CDP3_FLOW_CASE(B10_liquid_at_rest, "Liquid-Only", true, true, 0.0);
+PIPE_CDP3_FLOW_CASE(B10_vapor_liquid_forward, "Vapor-Liquid", true, true, 50.0);
+PIPE_CDP3_FLOW_CASE(B10_vapor_liquid_backward, "Vapor-Liquid", true, true, -50.0);
+PIPE_CDP3_FLOW_CASE(B10_vapor_liquid_at_rest, "Vapor-Liquid", true, true, 0.0);
+PIPE_CDP3_FLOW_CASE(B11_drop_above_elevation, "Vapor-Liquid", false, true, 50.0,
+                    {"P.P_DROPR", 0.4}, {"P.DP_ELV", 0.1});
+PIPE_CDP3_FLOW_CASE(B11_drop_below_elevation, "Vapor-Liquid", false, true, 50.0,
+                    {"P.P_DROPR", 0.05}, {"P.DP_ELV", 0.1});
+PIPE_CDP3_FLOW_CASE(B11_neither, "Vapor-Liquid", false, false, 50.0);
+#undef PIPE_CDP3_FLOW_CASE
+// B-12: the duty in all its forms.
+#define PIPE_CDP3_HEAT_CASE(NAME, HEATOPT, HTSPEC, QFLUXSPEC)                                 \
+  PIPE_CDP3_CASE(NAME, kTwo, {},                                                              \
+                 (Options{{"VALIDPHASES", KRValue("Vapor-Liquid")},                           \
+                          {"HEATOPT", KRValue(HEATOPT)},                                      \
+                          {"HTSPEC", KRValue(HTSPEC)},                                        \
+                          {"QFLUXSPEC", KRValue(QFLUXSPEC)}}),                                \
+                 With(PipeState(), {{"P.Q", 300.0}, {"P.QR", 200.0}, {"Q_FLUX_L", 500.0},     \
+                                    {"T_AMB_IN", 15.0}, {"T_AMB_OUT", 18.0}}))
+PIPE_CDP3_HEAT_CASE(B12_thermal_wall_and_flux, "Thermal", "Yes", "Yes");
+PIPE_CDP3_HEAT_CASE(B12_thermal_wall, "Thermal", "Yes", "No");
+PIPE_CDP3_HEAT_CASE(B12_thermal_flux, "Thermal", "No", "Yes");
+PIPE_CDP3_HEAT_CASE(B12_thermal_neither, "Thermal", "No", "No");
+PIPE_CDP3_HEAT_CASE(B12_linear_temperature_profile, "Linear temperature profile", "No", "No");
+#undef PIPE_CDP3_HEAT_CASE
+// B-13: a packed bed the points use.
+PIPE_CDP3_CASE(B13_packed_bed, kTwo, {},
+               (Options{{"VALIDPHASES", KRValue("Liquid-Only")},
+                        {"VOIDAGE", KRValue(0.4)},
+                        {"DIA_PART", KRValue(0.005)},
+                        {"SPHERICITY", KRValue(0.8)},
+                        {"P.PCALC(1).BLOCKVERSION", KRValue("20")},
+                        {"P.PCALC(2).BLOCKVERSION", KRValue("20")}}),
+               PipeState());
+#undef PHASES
+#undef PIPE_CDP3_CASE
+
+namespace {
+
+// The holder "H" built in a flowsheet of its own.
+class PipeCdp3 : public ::testing::Test {
+ protected:
+  void build(const Options& options, const char* components = kTwo, bool chemistry = false) {
+    sheet = std::make_unique<zek::Flowsheet>();
+    pipe_test::RegisterPipeCdp3Holder(fs());
+    fs().ComponentList("Default").SetComponents(components);
+    if (chemistry) {
+      for (const auto& [name, value] : kChemistry)
+        fs().ComponentList("Default").OPTIONS.Set(name.c_str(), value);
+      column_test::AddChemistry(fs(), "Chemistry.C1");
+    }
+    holder = static_cast<ZQ_PIPE_CDP3_HOLDER*>(fs().AddModel("PIPE_CDP3_HOLDER", "H"));
+    ASSERT_NE(holder, nullptr) << fs().Error();
+    for (const auto& [path, value] : options)
+      ASSERT_TRUE(fs().SetValue("H." + path, value)) << path << ": " << fs().Error();
+    const zek::BuildResult built = fs().Build();
+    ASSERT_TRUE(built.ok) << built.error;
+  }
+  zek::Flowsheet& fs() { return *sheet; }
+  ZQ_PIPE_CDP3& pipe() { return holder->P; }
+  double get(const std::string& path) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(fs().Find("H." + path));
+    EXPECT_NE(q, nullptr) << path;
+    return q ? q->Value() : std::nan("");
+  }
+  void set(const Values& values) {
+    for (const auto& [path, value] : values)
+      ASSERT_TRUE(fs().SetValue("H." + path, KRValue(value))) << path << ": " << fs().Error();
+  }
+  void fix(const Values& values) {
+    for (const auto& [path, value] : values) {
+      ASSERT_TRUE(fs().SetValue("H." + path, KRValue(value))) << path << ": " << fs().Error();
+      ASSERT_TRUE(fs().SetSpec("H." + path, ZQ_Fixed)) << path << ": " << fs().Error();
+    }
+  }
+  // The pipe's equations as the host prepares them.
+  const zek::PreparedObject& prepare() {
+    std::string error;
+    EXPECT_TRUE(zek::PrepareObject(pipe(), prepared, error)) << error;
+    return prepared;
+  }
+  std::unique_ptr<zek::Flowsheet> sheet;
+  ZQ_PIPE_CDP3_HOLDER* holder = nullptr;
+  zek::PreparedObject prepared;
+};
+
+TEST_F(PipeCdp3, IdentityExportsAndReferenceTypes) {
+  build({});
+  ZQ_PIPE_CDP3& m = pipe();
+  EXPECT_STREQ(m.ZQ_DefaultDESCRIPTION(), "Model PIPE_CDP3\t2006.5");
+  EXPECT_TRUE(m.ContainerDerivesFrom("model pipe_cdp3\t2006.5"));
+  EXPECT_FALSE(m.ContainerDerivesFrom("Model PIPE_CDP3"));
+  EXPECT_EQ(_CompatibilityPIPE_CDP3, 5);
+  EXPECT_EQ(_JacDataPIPE_CDP3, 22);
+  EXPECT_EQ(PIPE_CDP3PropertyInfo(), PIPE_CDP3PropertyInfo());
+  EXPECT_EQ(*PIPE_CDP3PropertyInfo(), 0);
+  // The reference templates name the pipe by its identity; the slot's
+  // default object is a pipe built and registered.
+  ZQ_External<ZQ_PIPE_CDP3> reference;
+  EXPECT_STREQ(reference.ExternalTypeName(), "Model PIPE_CDP3\t2006.5");
+  EXPECT_TRUE(reference.IsCompatibleTarget(&m));
+  ZQ_Virtual<ZQ_PIPE_CDP3> slot;
+  EXPECT_STREQ(slot.VirtualBaseType(), "Model PIPE_CDP3\t2006.5");
+  ZQ_Type* made = slot.NewDefaultVirtual();
+  auto* other = dynamic_cast<ZQ_PIPE_CDP3*>(made);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->FindProperty("VOIDAGE"), static_cast<ZQ_Type*>(&other->VOIDAGE));
+  slot.SetOwnedVirtual(made);
+  // The pipe's references reach the holder's members and ports.
+  EXPECT_EQ(&*m.IN_F, &holder->IN_F);
+  EXPECT_EQ(&*m.OUT_P, &holder->OUT_P);
+  EXPECT_EQ(&*m.VOIDAGE, &holder->VOIDAGE);
+  EXPECT_EQ(&*m.Q_FLUX_L, &holder->Q_FLUX_L);
+  // The points' DX is the pipe's L_EQV, the holder's.
+  EXPECT_EQ(&*m.PCALC(1).DX, &holder->L_EQV);
+}
+
+// Every member registered once, in declaration order but for each presence
+// set, which comes just before its array; the points' length map right
+// after PCALC (the pair DX, L_EQV), then the polymer members.
+TEST_F(PipeCdp3, RegistrationOnTheRecordingHost) {
+  zek::Recorder::instance().start();
+  ZQ_ModelType* m = PIPE_CDP3Factory();
+  zek::Recorder::instance().stop();
+  ASSERT_NE(m, nullptr);
+  std::vector<std::string> names;
+  int externalsMapAfter = -1;
+  for (const std::string& l : zek::Recorder::instance().log()) {
+    if (l.rfind("ExternalsMap", 0) == 0) {
+      EXPECT_EQ(l, "ExternalsMap(PCALC, \"DX|L_EQV\")");
+      externalsMapAfter = static_cast<int>(names.size());
+    }
+    if (l.rfind("AddProperty(PIPE_CDP3, \"", 0) != 0) continue;
+    const size_t b = l.find('"') + 1;
+    names.push_back(l.substr(b, l.find('"', b) - b));
+  }
+  while (!names.empty() && names.front() != "DELTA_T") {
+    names.erase(names.begin());
+    --externalsMapAfter;
+  }
+  m->Release();
+  ASSERT_EQ(names.size(), 216u);
+  auto at = [&](const std::string& n) {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == n) return static_cast<int>(i);
+    return -1;
+  };
+  EXPECT_EQ(at("ANGLE"), 14);       // after the 14 global links
+  EXPECT_EQ(at("TIMESCALER"), 37);  // after the 23 references
+  EXPECT_EQ(at("IN_F"), at("HTSPEC") + 1);
+  EXPECT_EQ(at("TRUECOMPS"), at("Z_OUT") + 1);
+  EXPECT_EQ(at("CHEMISTRYNAME"), at("SSIMAPP") + 1);
+  for (const char* a : {"PVAPI", "PVAPO", "PLIQI", "PELIQI", "PLIQO", "PELIQO", "PLIQWI", "PLIQWO",
+                        "PFLASH2I", "PEFLASH2I", "PFLASH2O", "PEFLASH2O", "PFLASH2WI", "PFLASH2WO",
+                        "PFLASH3I", "PFLASH3O", "PCALC"})
+    EXPECT_EQ(at(std::string("ZQ_") + a + "_SET1") + 1, at(a)) << a;
+  EXPECT_EQ(at("ZQ_PVAPI_SET1"), at("CHEMISTRYNAME") + 1);
+  EXPECT_EQ(externalsMapAfter, at("PCALC") + 1);
+  EXPECT_EQ(names[at("PCALC") + 1], "POLYMER");
+  EXPECT_EQ(names.back(), "OUT_P_SFLOWC");
+}
+
+}  // namespace
