@@ -16,6 +16,7 @@
 #include "tests/models/column/column_test_support.h"
 #include "tests/models/pipes/pipe_cdp3_holder.h"
 #include "tests/models/pipes/pipe_points.h"
+#include "tests/support/message_log.h"
 
 extern "C" {
 ZQ_ModelType* PIPE_CDP3Factory();
@@ -255,6 +256,205 @@ TEST_F(PipeCdp3, RegistrationOnTheRecordingHost) {
   EXPECT_EQ(externalsMapAfter, at("PCALC") + 1);
   EXPECT_EQ(names[at("PCALC") + 1], "POLYMER");
   EXPECT_EQ(names.back(), "OUT_P_SFLOWC");
+}
+
+}  // namespace
+
+namespace {
+
+// The pipe's rows as the host prepared them.
+struct Rows {
+  std::vector<std::string> names;
+  std::vector<int> groups;
+  int count(const std::string& name) const {
+    int n = 0;
+    for (const auto& x : names) n += x == name;
+    return n;
+  }
+};
+
+class PipeCdp3Rows : public PipeCdp3 {
+ protected:
+  Rows rows() {
+    prepare();
+    Rows r;
+    for (const auto& e : pipe().EquationRecord().equations) {
+      r.names.push_back(e.name);
+      r.groups.push_back(e.group - pipe().m_firstGroup);
+    }
+    return r;
+  }
+  int row(const std::string& name) {
+    for (const auto& e : pipe().EquationRecord().equations)
+      if (e.name == name) return e.index;
+    return -1;
+  }
+  // The residual of row `name` at the current values.
+  double residual(const std::string& name) {
+    prepare();
+    std::vector<double> r(static_cast<size_t>(prepared.equations), 1e300);
+    pipe().Residuals(r.data(), 0, 0);
+    const int k = row(name);
+    EXPECT_GE(k, 0) << name;
+    return k < 0 ? std::nan("") : r[static_cast<size_t>(k)];
+  }
+  // The Jacobian entries of row `name`, in registration order.
+  std::vector<double> entries(const std::string& name) {
+    prepare();
+    std::vector<double> j(static_cast<size_t>(prepared.nonZeros), 1e300);
+    pipe().Jacobian(j.data(), 0, 0);
+    const int k = row(name);
+    std::vector<double> out;
+    const auto& nz = pipe().EquationRecord().nonZeros;
+    for (size_t i = 0; i < nz.size(); ++i)
+      if (nz[i].equation == k) out.push_back(j[i]);
+    return out;
+  }
+};
+
+// The electrolyte switch: TRUECOMPS follows the list's options and the
+// phases, and picks the flashes; the electrolyte flashes are configured
+// in the build round after the one that creates them.
+TEST_F(PipeCdp3Rows, TrueComponentsFollowTheListAndThePhases) {
+  struct Case {
+    const char* phases;
+    bool chemistry;
+    const char* chemistryId;
+    const char* trueComps;
+    std::vector<const char*> present;
+  };
+  const Case cases[] = {
+      {"Liquid-Only", true, "C1", "Yes", {"PELIQI", "PELIQO"}},
+      {"Vapor-Liquid", true, "C1", "Yes", {"PEFLASH2I", "PEFLASH2O"}},
+      {"Liquid-FreeWater", true, "C1", "No", {"PLIQWI", "PLIQWO"}},
+      {"Liquid-Only", true, "<none>", "No", {"PLIQI", "PLIQO"}},
+      {"Liquid-Only", false, "", "No", {"PLIQI", "PLIQO"}},
+      {"Vapor-Only", true, "C1", "No", {"PVAPI", "PVAPO"}},
+  };
+  const char* arrays[] = {"PVAPI",     "PVAPO",     "PLIQI",     "PELIQI",   "PLIQO",  "PELIQO",
+                          "PLIQWI",    "PLIQWO",    "PFLASH2I",  "PEFLASH2I", "PFLASH2O",
+                          "PEFLASH2O", "PFLASH2WI", "PFLASH2WO", "PFLASH3I", "PFLASH3O"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.phases) + " " + c.chemistryId);
+    sheet = std::make_unique<zek::Flowsheet>();
+    pipe_test::RegisterPipeCdp3Holder(fs());
+    fs().ComponentList("Default").SetComponents(kTwo);
+    if (c.chemistry) {
+      fs().ComponentList("Default").OPTIONS.Set("TRUE-COMP", KRValue("Yes"));
+      fs().ComponentList("Default").OPTIONS.Set("CHEMISTRY", KRValue(c.chemistryId));
+      column_test::AddChemistry(fs(), "Chemistry.C1");
+    }
+    holder = static_cast<ZQ_PIPE_CDP3_HOLDER*>(fs().AddModel("PIPE_CDP3_HOLDER", "H"));
+    ASSERT_TRUE(fs().SetValue("H.VALIDPHASES", KRValue(c.phases)));
+    ASSERT_TRUE(fs().Build().ok);
+    ZQ_PIPE_CDP3& p = pipe();
+    EXPECT_STREQ(p.TRUECOMPS.v(), c.trueComps);
+    for (const char* a : arrays) {
+      auto* array = dynamic_cast<ZQ_Matrix*>(p.FindProperty(a));
+      ASSERT_NE(array, nullptr) << a;
+      const bool expected = std::find_if(c.present.begin(), c.present.end(), [&](const char* x) {
+                              return std::string(x) == a;
+                            }) != c.present.end();
+      EXPECT_EQ(array->ElementCount(), expected ? 1 : 0) << a;
+    }
+    EXPECT_EQ((*p.PCALC).ElementCount(), 2);
+    const bool yes = std::string(c.trueComps) == "Yes";
+    EXPECT_EQ(p.PCALC(1).RHOV.UPPER().v() == 1000.0, yes);
+    EXPECT_EQ(p.PCALC(2).RHOV.UPPER().v() == 1000.0, yes);
+    if (c.chemistry && std::string(c.chemistryId) == "C1") {
+      EXPECT_STREQ(p.CHEMID.v(), "Chemistry.C1");
+      EXPECT_STREQ(p.CHEMISTRYNAME.v(), "Chemistry.C1");
+    }
+    if (!yes) continue;
+    // The flashes take the phases, the chemistry, and at the inlet the
+    // input pair on the apparent basis.
+    const bool liquid = std::string(c.phases) == "Liquid-Only";
+    ZQ_PROPS_EFLASH& in = liquid ? p.PELIQI(1) : p.PEFLASH2I(1);
+    ZQ_PROPS_EFLASH& out = liquid ? p.PELIQO(1) : p.PEFLASH2O(1);
+    for (ZQ_PROPS_EFLASH* f : {&in, &out}) {
+      EXPECT_STREQ(f->VALIDPHASES.v(), c.phases);
+      EXPECT_STREQ(f->CHEMID.v(), "Chemistry.C1");
+    }
+    EXPECT_STREQ(in.TRUEFLAG.v(), "Yes");
+    EXPECT_STRNE(out.TRUEFLAG.v(), "Yes");
+  }
+}
+
+// The bed is copied into both points; GEN starts at 0 and the
+// compositions at 1/n.
+TEST_F(PipeCdp3Rows, TheBedIsCopiedIntoThePoints) {
+  build({{"VOIDAGE", KRValue(0.4)}, {"DIA_PART", KRValue(0.005)}, {"SPHERICITY", KRValue(0.8)}});
+  for (int i : {1, 2}) {
+    EXPECT_DOUBLE_EQ(pipe().PCALC(i).VOIDAGE.v(), 0.4);
+    EXPECT_DOUBLE_EQ(pipe().PCALC(i).DIA_PART.v(), 0.005);
+    EXPECT_DOUBLE_EQ(pipe().PCALC(i).SPHERICITY.v(), 0.8);
+    EXPECT_STREQ(pipe().PCALC(i).BLOCKVERSION.v(), "13.2");
+  }
+  EXPECT_DOUBLE_EQ(pipe().GEN("TOLUENE").v(), 0.0);
+  EXPECT_DOUBLE_EQ(pipe().ZDELAY("BENZENE").v(), 0.5);
+  EXPECT_STREQ(pipe().TRUECOMPS.v(), "No");
+}
+
+// Flow keeps its direction unless the flowsheet allows reversal and the
+// holder drives the pipe by pressure: then neither port's flow is bounded.
+TEST_F(PipeCdp3Rows, PortFlowsAreBoundedUnlessFlowMayReverse) {
+  for (bool reverse : {false, true})
+    for (bool driven : {false, true}) {
+      build({{"P.GLOBALRFLOW", KRValue(reverse)}, {"PDRIVEN", KRValue(driven)}});
+      // The first build's first round assigned before the links reached
+      // the user's values; a second build starts from the types' defaults.
+      ASSERT_TRUE(fs().Build().ok);
+      const bool bounded = !(reverse && driven);
+      for (const char* v : {"IN_F.F", "OUT_P.F", "P.FVOL", "P.REYNO", "P.REYNO_IN", "P.VEL", "P.VEL_IN"}) {
+        auto* x = dynamic_cast<ZQ_REALVARIABLE*>(fs().Find(std::string("H.") + v));
+        ASSERT_NE(x, nullptr) << v;
+        EXPECT_EQ(x->LOWER().v() == 0.0, bounded) << v << " " << reverse << driven;
+      }
+    }
+}
+
+// Ports whose lists share different numbers of the pipe's components make
+// the reverse-flow ties' branches differ in length: set-up stops, naming
+// the pipe, the conditional and both counts.
+TEST_F(PipeCdp3Rows, PortsOnListsOfDifferentSizesAreRefusedInReverseFlow) {
+  sheet = std::make_unique<zek::Flowsheet>();
+  pipe_test::RegisterPipeCdp3Holder(fs());
+  fs().ComponentList("Default").SetComponents(kTwo);
+  fs().SetComponents("Short", "BENZENE\"");
+  holder = static_cast<ZQ_PIPE_CDP3_HOLDER*>(fs().AddModel("PIPE_CDP3_HOLDER", "H"));
+  for (const auto& [path, value] : Options{{"P.GLOBALRFLOW", KRValue(true)},
+                                           {"PDRIVEN", KRValue(true)},
+                                           {"OUT_P.ComponentList", KRValue("Short")}})
+    ASSERT_TRUE(fs().SetValue("H." + path, value)) << path;
+  ASSERT_TRUE(fs().Build().ok);
+  vandor_test::InstalledMessageLog messages;
+  std::string error;
+  EXPECT_FALSE(zek::PrepareObject(pipe(), prepared, error));
+  // IN_F meets the pipe's list in two components, OUT_P in one: forward
+  // 8 + 2 * 2 + 1, reverse 8 + 2 + 2 * 1.
+  EXPECT_NE(messages.Said().find("conditional ZQ_If5 of H.P has 13 equations in its first branch "
+                                 "and 12 in its second"),
+            std::string::npos)
+      << messages.Said();
+}
+
+// Equations and non-zeros of the pipe per configuration (two components).
+TEST_F(PipeCdp3Rows, EquationsAndNonZerosPerConfiguration) {
+  struct Case {
+    const char* name;
+    Options options;
+    const char* components;
+    bool chemistry;
+    int equations, nonZeros;
+  };
+  const Case cases[] = {
+      {"Vapor-Only", {{"VALIDPHASES", KRValue("Vapor-Only")}}, kTwo, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    build(c.options, c.components, c.chemistry);
+    prepare();
+    std::cout << c.name << " " << prepared.equations << "/" << prepared.nonZeros << "\n";
+  }
 }
 
 }  // namespace
