@@ -438,7 +438,10 @@ TEST_F(PipeCdp3Rows, PortsOnListsOfDifferentSizesAreRefusedInReverseFlow) {
       << messages.Said();
 }
 
-// Equations and non-zeros of the pipe per configuration (two components).
+// Equations and non-zeros of the pipe alone per configuration (two
+// components).  Beside the twin's: one more entry for the bed in the
+// equivalent volume; true components tie the generation at the outlet and
+// weigh the balance by the flows.
 TEST_F(PipeCdp3Rows, EquationsAndNonZerosPerConfiguration) {
   struct Case {
     const char* name;
@@ -447,14 +450,189 @@ TEST_F(PipeCdp3Rows, EquationsAndNonZerosPerConfiguration) {
     bool chemistry;
     int equations, nonZeros;
   };
+  auto phases = [](const char* p) { return Options{{"VALIDPHASES", KRValue(p)}}; };
+  auto flow = [](const char* p, bool reverse, bool driven) {
+    return Options{{"VALIDPHASES", KRValue(p)}, {"P.GLOBALRFLOW", KRValue(reverse)}, {"PDRIVEN", KRValue(driven)}};
+  };
   const Case cases[] = {
-      {"Vapor-Only", {{"VALIDPHASES", KRValue("Vapor-Only")}}, kTwo, false, 0, 0},
+      {"B-1", phases("Vapor-Only"), kTwo, false, 100, 247},
+      {"B-2", phases("Liquid-Only"), kTwo, false, 100, 247},
+      {"B-3", phases("Liquid-FreeWater"), kWet, false, 131, 333},
+      {"B-4", phases("Vapor-Liquid"), kTwo, false, 121, 319},
+      {"B-5", phases("Vapor-Liquid-FreeWater"), kWet, false, 145, 395},
+      {"B-6", phases("Vapor-Liquid-Liquid"), kWet, false, 145, 395},
+      {"B-7", phases("Liquid-Only"), kTwo, true, 102, 261},
+      {"B-8", phases("Vapor-Liquid"), kTwo, true, 123, 333},
+      {"B-9", phases("Liquid-FreeWater"), kWet, true, 131, 333},
+      {"B-10 liquid", flow("Liquid-Only", true, true), kTwo, false, 105, 310},
+      {"B-10 two-phase", flow("Vapor-Liquid", true, true), kTwo, false, 126, 382},
+      {"B-11 driven", flow("Vapor-Liquid", false, true), kTwo, false, 121, 321},
+      {"B-12 wall and flux", {{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"HEATOPT", KRValue("Thermal")},
+                              {"HTSPEC", KRValue("Yes")}, {"QFLUXSPEC", KRValue("Yes")}}, kTwo, false, 121, 329},
   };
   for (const Case& c : cases) {
     build(c.options, c.components, c.chemistry);
     prepare();
-    std::cout << c.name << " " << prepared.equations << "/" << prepared.nonZeros << "\n";
+    EXPECT_EQ(prepared.equations, c.equations) << c.name;
+    EXPECT_EQ(prepared.nonZeros, c.nonZeros) << c.name;
   }
+}
+
+}  // namespace
+namespace {
+
+// What the recording host logs while the pipe is prepared, from the first
+// line that names `from` up to the line that names `to`.
+std::vector<std::string> Logged(const std::vector<std::string>& log, const std::string& from,
+                                const std::string& to) {
+  std::vector<std::string> out;
+  bool on = false;
+  for (const auto& l : log) {
+    if (l.find(from) != std::string::npos) on = true;
+    if (l.find(to) != std::string::npos) break;
+    if (on) out.push_back(l);
+  }
+  return out;
+}
+
+// The sequences the host receives: the ties at the ports in their
+// reverse-flow form, both branches under "ZQ_If5" (IN_F's flow at least
+// 0), then the reverse fraction as a plain equation; the material balance
+// with true components over the sum of the generation (operator 44 ... 0).
+TEST_F(PipeCdp3Rows, GoldenSequences) {
+  build({{"P.GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}}, kTwo, true);
+  ASSERT_TRUE(fs().Build().ok);
+  zek::Recorder::instance().start();
+  prepare();
+  zek::Recorder::instance().stop();
+  const auto& log = zek::Recorder::instance().log();
+  std::vector<std::string> frame;
+  for (const auto& l : Logged(log, "\"ZQ_Eqn191\"", "\"ZQ_Eqn222\""))
+    if (l.rfind("AddEquation", 0) == 0 || l.rfind("AddConditional", 0) == 0 ||
+        l.rfind("AddCond", 0) == 0 || l.rfind("EndCond", 0) == 0 ||
+        l.find("IN_F.F") != std::string::npos || l.find("int 0") != std::string::npos)
+      frame.push_back(l.substr(0, l.find(", -")));  // the group number is the host's
+  // Rows 17 to 30 (after the 14 flash ties and the three volumes).
+  const std::vector<std::string> expected = {
+      "AddEquation(\"ZQ_Eqn191\", 17", "AddEquation(\"ZQ_Eqn192\", 18",
+      "AddEquation(\"ZQ_Eqn193\", 19", "AddEquation(\"ZQ_Eqn193\", 20",
+      "AddEquation(\"ZQ_Eqn194\", 21", "AddEquation(\"ZQ_Eqn195\", 22",
+      "AddEquation(\"ZQ_Eqn196\", 23", "AddEquation(\"ZQ_Eqn197\", 24",
+      "AddEquation(\"ZQ_Eqn197\", 25", "AddEquation(\"ZQ_Eqn198\", 26",
+      "AddEquation(\"ZQ_Eqn199\", 27", "AddEquation(\"ZQ_Eqn200\", 28",
+      "AddEquation(\"ZQ_Eqn201\", 29", "AddEquation(\"ZQ_Eqn201\", 30",
+      "AddConditional()", "AddCondExpress(17, \"ZQ_If5\", 1)",
+      "AddTerm(H.IN_F.F, 30)", "AddTerm(int 0, 30)", "EndCondExpress(30)",
+      "AddEquation(\"ZQ_Eqn202\", 17", "AddEquation(\"ZQ_Eqn203\", 18",
+      "AddEquation(\"ZQ_Eqn204\", 19", "AddEquation(\"ZQ_Eqn204\", 20",
+      "AddEquation(\"ZQ_Eqn205\", 21", "AddEquation(\"ZQ_Eqn206\", 22",
+      "AddEquation(\"ZQ_Eqn207\", 23", "AddEquation(\"ZQ_Eqn208\", 24",
+      "AddEquation(\"ZQ_Eqn208\", 25", "AddEquation(\"ZQ_Eqn209\", 26",
+      "AddEquation(\"ZQ_Eqn210\", 27", "AddEquation(\"ZQ_Eqn211\", 28",
+      "AddEquation(\"ZQ_Eqn212\", 29", "AddEquation(\"ZQ_Eqn212\", 30",
+      "AddConditional()", "AddEquation(\"ZQ_Eqn213\", 31"};
+  EXPECT_EQ(frame, expected);
+  // The condition's operator, and the reverse fraction's tie.
+  const auto ties = Logged(log, "AddCondExpress(17", "\"ZQ_Eqn202\"");
+  ASSERT_GE(ties.size(), 2u);
+  EXPECT_EQ(ties[1], "AddOp(11, 30)");
+  const auto fraction = Logged(log, "\"ZQ_Eqn213\"", "\"ZQ_Eqn222\"");
+  EXPECT_EQ(std::vector<std::string>(fraction.begin() + std::min<size_t>(1, fraction.size()), fraction.end()),
+            (std::vector<std::string>{"AddOp(20, 31)", "AddTerm(H.IN_F.AVREV, 31)",
+                                      "AddTerm(H.OUT_P.AVREV, 31)"}));
+  const std::vector<std::string> balance = {
+      "AddOp(20, 34)",  "AddTerm(H.IN_F.F, 34)", "AddOp(21, 34)",
+      "AddTerm(H.OUT_P.F, 34)", "AddOp(20, 34)", "AddTerm(1, 34)",
+      "AddOp(44, 34)", "AddTerm(H.P.GEN(\"BENZENE\"), 34)", "AddTerm(H.P.GEN(\"TOLUENE\"), 34)",
+      "AddOp(0, 34)"};
+  auto got = Logged(log, "\"ZQ_Eqn224\"", "\"ZQ_Eqn226\"");
+  ASSERT_FALSE(got.empty());
+  got.erase(got.begin());
+  EXPECT_EQ(got, balance);
+}
+
+}  // namespace
+
+namespace {
+
+// The values the pipe's equations fix, each row's residual 0 at the value
+// worked by hand (the mixing rules, the duty per mole, the heat duty
+// forms, the relative roughness, the liquid volume fraction, the mixture
+// viscosity, the Reynolds number with its constant, the reverse drop).
+TEST_F(PipeCdp3Rows, ValuesTheEquationsFix) {
+  struct Case {
+    const char* row;
+    Options options;
+    Values values;
+  };
+  auto phases = [](const char* p) { return Options{{"VALIDPHASES", KRValue(p)}}; };
+  auto thermal = [](const char* wall, const char* flux) {
+    return Options{{"HEATOPT", KRValue("Thermal")}, {"HTSPEC", KRValue(wall)}, {"QFLUXSPEC", KRValue(flux)}};
+  };
+  const Values surroundings = {{"U", 0.5},          {"DIAM", 0.1},       {"L", 100.0},
+                               {"T_AMB_OUT", 30.0}, {"T_AMB_IN", 10.0},  {"P.T_OUT", 50.0},
+                               {"Q_FLUX_L", 500.0}};
+  auto with = [](Values v, const Values& more) { return With(std::move(v), more); };
+  const Case cases[] = {
+      {"ZQ_Eqn279", phases("Vapor-Liquid"),
+       {{"P.LF_IN", 0.25}, {"P.VF_IN", 0.75}, {"P.MWL", 100.0}, {"P.MWV", 20.0}, {"P.MW", 40.0}}},
+      {"ZQ_Eqn281", phases("Vapor-Liquid"),
+       {{"P.LF_IN", 0.25}, {"P.VF_IN", 0.75}, {"P.RHOL_IN", 10.0}, {"P.RHOV_IN", 0.5},
+        {"P.RHO_IN", 0.6557377049180328}}},
+      {"ZQ_Eqn264", phases("Liquid-Only"), {{"P.RHOL_IN", 50.0}, {"P.RHOL_OUT", 49.0}, {"P.RHO_OUT", 50.0}}},
+      {"ZQ_Eqn300", {}, {{"P.H_IN", -250.0}, {"P.H_DIFF", 2.0}, {"P.H_OUT", -248.0}}},
+      {"ZQ_Eqn304", thermal("Yes", "No"), with(surroundings, {{"P.Q", -1.69646022}})},
+      {"ZQ_Eqn303", thermal("Yes", "Yes"), with(surroundings, {{"P.Q", -1.51646022}})},
+      {"ZQ_Eqn305", thermal("No", "Yes"), with(surroundings, {{"P.Q", 0.18}})},
+      {"ZQ_Eqn306", thermal("No", "No"), {{"P.Q", 0.0}}},
+      {"ZQ_Eqn307", {}, {{"RUFF", 4.6e-5}, {"DIAM", 0.1}, {"P.RELRUF", 0.00046}}},
+      {"ZQ_Eqn312", phases("Vapor-Liquid"),
+       {{"P.LF_IN", 0.5}, {"P.RHO_IN", 2.0}, {"P.RHOL_IN", 40.0}, {"P.LFVOL_IN", 0.025}}},
+      {"ZQ_Eqn326", phases("Vapor-Liquid"),
+       {{"P.LFVOL_IN", 0.025}, {"P.VISL_IN", 1.0}, {"P.VISG_IN", 0.01}, {"P.VISMX_IN", 0.03475}}},
+      {"ZQ_Eqn336", {},
+       {{"P.RHO_IN", 50.0}, {"P.MW", 18.0}, {"P.VEL_IN", 2.0}, {"DIAM", 0.1}, {"P.VISMX_IN", 1.0},
+        {"P.REYNO_IN", 180.0 * 999.89}}},
+      {"ZQ_Eqn336", {},
+       {{"P.RHO_IN", 50.0}, {"P.MW", 18.0}, {"P.VEL_IN", -2.0}, {"DIAM", 0.1}, {"P.VISMX_IN", 1.0},
+        {"P.REYNO_IN", -180.0 * 999.89}}},
+      {"ZQ_Eqn381", {{"P.GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}},
+       {{"IN_F.F", -10.0}, {"P.DP_FR_IN", 2.0}, {"P.DP_ELV_IN", 1.0}, {"P.DP_ACC_IN", 0.5}, {"P.PDROP1", -1.5}}},
+      {"ZQ_Eqn379", {{"P.GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}},
+       {{"IN_F.F", 10.0}, {"P.DP_FR_IN", 2.0}, {"P.DP_ELV_IN", 1.0}, {"P.DP_ACC_IN", 0.5}, {"P.PDROP1", 3.5}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row);
+    build(c.options);
+    set(c.values);
+    EXPECT_NEAR(residual(c.row), 0.0, 1e-8);
+  }
+  // Block 245: ERO_VEL sqrt(RHOM_OUT) = CERO_VEL, its entries by ERO_VEL,
+  // RHOM_OUT and CERO_VEL.
+  build({});
+  set({{"P.ERO_VEL", 2.0}, {"P.RHOM_OUT", 900.0}, {"CERO_VEL", 122.0}});
+  EXPECT_NEAR(residual("ZQ_Eqn400"), 2.0 * 30.0 - 122.0, 1e-12);
+  const std::vector<double> e = entries("ZQ_Eqn400");
+  ASSERT_EQ(e.size(), 3u);
+  EXPECT_NEAR(e[0], 30.0, 1e-12);
+  EXPECT_NEAR(e[1], 2.0 / 60.0, 1e-12);
+  EXPECT_NEAR(e[2], -1.0, 1e-12);
+}
+
+// With true components the energy balance weighs the ends' enthalpies by
+// the ports' flows and adds the duty as it is: exact at zero flow.
+TEST_F(PipeCdp3Rows, TrueComponentsBalanceEnthalpyFlowsWithTheDuty) {
+  build({}, kTwo, true);
+  ASSERT_STREQ(pipe().TRUECOMPS.v(), "Yes");
+  EXPECT_EQ(rows().count("ZQ_Eqn300"), 0);
+  set({{"IN_F.F", 10.0}, {"OUT_P.F", 12.0}, {"P.H_IN", -250.0}, {"P.H_OUT", -200.0}, {"P.Q", 3.0}});
+  EXPECT_NEAR(residual("ZQ_Eqn298"), 10.0 * -250.0 - 12.0 * -200.0 + 3.0, 1e-9);
+  EXPECT_EQ(entries("ZQ_Eqn298"), (std::vector<double>{-250.0, 10.0, 200.0, -12.0, 1.0}));
+  set({{"IN_F.F", 0.0}, {"OUT_P.F", 0.0}, {"P.Q", 0.0}});
+  EXPECT_EQ(residual("ZQ_Eqn298"), 0.0);
+  // The material balance: the outlet flow carries the generation.
+  set({{"IN_F.F", 10.0}, {"OUT_P.F", 10.0 / 0.99}, {"P.GEN(BENZENE)", 0.02}, {"P.GEN(TOLUENE)", -0.01}});
+  EXPECT_NEAR(residual("ZQ_Eqn224"), 0.0, 1e-12);
 }
 
 }  // namespace
