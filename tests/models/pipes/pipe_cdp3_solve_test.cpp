@@ -127,3 +127,134 @@ TEST_F(PipeCdp3Solve, WaterFollowsDarcyWeisbach) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ergun's drop (bar) over the length, from the solved density (kg/m3),
+// viscosity (on the models' constant 999.89) and superficial velocity:
+// its viscous and inertial terms.
+struct Ergun {
+  double viscous, inertial;
+};
+Ergun ErgunTerms(double rhoMass, double visc, double vel, double voidage, double dp, double phi) {
+  const double mu = visc / 999.89, d = phi * dp, e3 = voidage * voidage * voidage;
+  return {150.0 * mu * (1 - voidage) * (1 - voidage) * vel / (e3 * d * d) * kLength / 1e5,
+          1.75 * rhoMass * (1 - voidage) * vel * vel / (e3 * d) * kLength / 1e5};
+}
+
+// A bed of 5 mm particles (sphericity 0.8, voidage 0.4) the points use at
+// block version 20: the ports' pressure difference is Ergun's drop (EFF 1,
+// particle Reynolds number near 60); twice the flow doubles the viscous
+// term and quadruples the inertial one; the equivalent volume is the void.
+TEST_F(PipeCdp3Solve, PackedBedFollowsErgun) {
+  const Options bed = {{"VOIDAGE", KRValue(0.4)},
+                       {"DIA_PART", KRValue(0.005)},
+                       {"SPHERICITY", KRValue(0.8)},
+                       {"P.PCALC(1).BLOCKVERSION", KRValue("20")},
+                       {"P.PCALC(2).BLOCKVERSION", KRValue("20")}};
+  Ergun first{};
+  for (double flow : {15.0, 30.0}) {
+    SCOPED_TRACE(flow);
+    ASSERT_NO_FATAL_FAILURE(build(bed));
+    ASSERT_NO_FATAL_FAILURE(feedAt(flow));
+    ASSERT_NO_FATAL_FAILURE(solve());
+    const double rhoMass = get("P.RHO_OUT") * get("P.MW"), vel = get("P.VEL");
+    const Ergun e = ErgunTerms(rhoMass, get("P.VISMX"), vel, 0.4, 0.005, 0.8);
+    const double reynolds = rhoMass * vel * 0.005 / (get("P.VISMX") / 999.89) / (1 - 0.4);
+    EXPECT_GT(reynolds, 10.0);
+    EXPECT_LT(reynolds, 500.0);
+    const double dp = kP - get("OUT_P.P");
+    EXPECT_NEAR(dp, e.viscous + e.inertial, 1e-9 * dp);
+    EXPECT_NEAR(get("P.V"), get("P.AREA_PIPE") * kLength * 0.4, 1e-14);
+    if (flow == 15.0)
+      first = e;
+    else
+      EXPECT_NEAR(dp, 2 * first.viscous + 4 * first.inertial, 1e-6 * dp);
+  }
+}
+
+// Without reactions the electrolyte flashes give what the plain flashes
+// give: flows, compositions and the outlet enthalpy alike.
+TEST_F(PipeCdp3Solve, ElectrolyteFlashesWithoutReactionsGiveThePlainSolution) {
+  Values plain;
+  for (bool chemistry : {false, true}) {
+    SCOPED_TRACE(chemistry ? "true components" : "plain");
+    ASSERT_NO_FATAL_FAILURE(build({}, chemistry));
+    ASSERT_EQ(std::string(static_cast<ZQ_PIPE_CDP3_HOLDER*>(fs().Model("H"))->P.TRUECOMPS.v()),
+              chemistry ? "Yes" : "No");
+    ASSERT_NO_FATAL_FAILURE(feedAt(2000.0));
+    ASSERT_NO_FATAL_FAILURE(solve());
+    Values got;
+    for (const char* path : {"OUT_P.F", "OUT_P.Z(\"WATER\")", "OUT_P.H", "OUT_P.T", "OUT_P.P",
+                             "P.Z_OUT(\"WATER\")", "P.H_OUT", "P.RHO_OUT"})
+      got.push_back({path, get(path)});
+    if (!chemistry) {
+      plain = got;
+      continue;
+    }
+    for (size_t i = 0; i < got.size(); ++i)
+      EXPECT_NEAR(got[i].second, plain[i].second, 1e-10 * std::max(1.0, std::fabs(plain[i].second)))
+          << got[i].first;
+  }
+}
+
+// With true components and a duty through the wall the balance of
+// enthalpy flows holds at the solution, and the outlet is warmer: as warm
+// as the plain flashes make it (started there).
+TEST_F(PipeCdp3Solve, TrueComponentsBalanceTheDuty) {
+  double tOut = kT, hOut = 0.0;
+  for (bool chemistry : {false, true}) {
+    SCOPED_TRACE(chemistry ? "true components" : "plain");
+    ASSERT_NO_FATAL_FAILURE(
+        build({{"HEATOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}}, chemistry));
+    ASSERT_NO_FATAL_FAILURE(fix({{"U", 1.0}, {"T_AMB_IN", 60.0}, {"T_AMB_OUT", 60.0}}));
+    ASSERT_NO_FATAL_FAILURE(feedAt(200.0));
+    if (chemistry)
+      set({{"P.T_OUT", tOut}, {"P.H_OUT", hOut}, {"OUT_P.T", tOut}, {"OUT_P.H", hOut},
+           {"P.PELIQO(1).T", tOut}});
+    ASSERT_NO_FATAL_FAILURE(solve());
+    const double q = get("P.Q");
+    EXPECT_GT(q, 0.0);
+    EXPECT_NEAR(get("IN_F.F") * get("P.H_IN") - get("OUT_P.F") * get("P.H_OUT") + q, 0.0, 1e-9);
+    EXPECT_NEAR(q, 0.0036 * 1.0 * kPi * kDiam * kLength * (60.0 - get("P.T_OUT")), 1e-9);
+    EXPECT_GT(get("OUT_P.T"), kT + 0.01);
+    if (chemistry) {
+      EXPECT_NEAR(get("OUT_P.T"), tOut, 1e-8);
+      EXPECT_NEAR(get("OUT_P.H"), hOut, 1e-10);
+    }
+    tOut = get("OUT_P.T");
+    hOut = get("OUT_P.H");
+  }
+}
+
+// Reverse flow through the ports: driven by pressure, OUT_P above IN_F,
+// the pipe's inlet is at OUT_P (its pressure and reverse state), and OUT_P's
+// forward state is set to the inlet state.
+TEST_F(PipeCdp3Solve, FlowAgainstTheForwardDirection) {
+  ASSERT_NO_FATAL_FAILURE(build({{"P.GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}}));
+  const double tBack = 30.0, hBack = WaterAt(tBack, kP).h;
+  ASSERT_NO_FATAL_FAILURE(fix({{"OUT_P.TREV", tBack}, {"OUT_P.HREV", hBack}, {"OUT_P.P", kP},
+                               {"IN_F.T", kT}, {"IN_F.P", kP - 0.1}, {"IN_F.H", feed.h},
+                               {"IN_F.Z(\"WATER\")", 1.0}, {"IN_F.AV", 1.0}, {"IN_F.SLIP", 1.0}}));
+  // IN_F's reverse state and fraction are the pipe's to give.
+  for (const char* member : {"AVREV", "TREV", "HREV", "ZREV(\"WATER\")"})
+    ASSERT_TRUE(fs().SetSpec(std::string("H.IN_F.") + member, ZQ_Free));
+  ASSERT_NO_FATAL_FAILURE(start(-1500.0));
+  set({{"IN_F.F", -1500.0}, {"OUT_P.F", -1500.0}, {"P.T_IN", tBack}, {"P.H_IN", hBack},
+       {"P.T_OUT", tBack}, {"P.H_OUT", hBack}, {"P.P_OUT", kP - 0.1}, {"OUT_P.T", tBack},
+       {"OUT_P.H", hBack}, {"IN_F.TREV", tBack}, {"IN_F.HREV", hBack}, {"P.REYNO", -1e5},
+       {"P.REYNO_IN", -1e5}, {"P.REYNO_ABS", 1e5}, {"P.REYNO_IN_ABS", 1e5}, {"P.P_DROP", -0.1},
+       {"P.P_DROPR", -0.1}});
+  ASSERT_NO_FATAL_FAILURE(solve());
+  EXPECT_LT(get("IN_F.F"), 0.0);
+  EXPECT_NEAR(get("P.P_IN"), get("OUT_P.P"), 1e-12);
+  EXPECT_NEAR(get("P.T_IN"), tBack, 1e-9);
+  EXPECT_NEAR(get("OUT_P.T"), get("P.T_IN"), 1e-12);
+  EXPECT_NEAR(get("OUT_P.H"), get("P.H_IN"), 1e-12);
+  EXPECT_NEAR(get("P.P_OUT"), kP - 0.1, 1e-12);
+  EXPECT_NEAR(get("IN_F.HREV"), get("P.H_OUT"), 1e-12);
+  EXPECT_NEAR(get("P.VEL_ABS"), -get("P.VEL"), 1e-12);
+  EXPECT_NEAR(get("P.P_DROP"), -0.1, 1e-12);
+}
+
+}  // namespace
