@@ -256,7 +256,7 @@ void ZQ_PIPE_CDP3::dims() {
   (*PFLASH3I).SetDim(ZQ_PFLASH3I_SET1);
   (*PFLASH3O).SetDim(ZQ_PFLASH3O_SET1);
   (*PCALC).SetDim(ZQ_PCALC_SET1);
-  for (auto* s : {&PS}) (**s).SetDim(SEGMENTS);
+  (*PS).SetDim(SEGMENTS);
   for (auto* s : {&SFLOWC_IN, &SFLOWC_OUT, &SFLOWDELAY}) (**s).SetDim(SEGMENTS);
   (*MWC).SetDim(*ComponentList);
   for (auto* x : {&X_NP_IN, &X_NP_OUT, &X_P_}) (**x).SetDim(*ComponentList);
@@ -475,7 +475,9 @@ void ZQ_PIPE_CDP3::equationsBody(M& m) {
   ZQ_MATERIALPORTRPREV& in = *IN_F;
   ZQ_MATERIALPORTRPREV& out = *OUT_P;
   using vandor::column::CommonComponents;
-  auto shared = [&](ZQ_MATERIALPORTRPREV& port) { return CommonComponents(port.ComponentList, ComponentList); };
+  auto shared = [&](ZQ_MATERIALPORTRPREV& port) {
+    return CommonComponents(port.ComponentList, ComponentList);
+  };
   m.block(191, [&] {
     if (l.reverse) {
       m.cond(
@@ -527,9 +529,11 @@ void ZQ_PIPE_CDP3::equationsBody(M& m) {
   // yet).
   m.block(194, [&] {
     if (l.trueComponents) {
-      m.eq(224, in.F == out.F * (1.0 - sum(ComponentList, [&](const char* c) -> auto& { return GEN(c); })));
+      auto generated = sum(ComponentList, [&](const char* c) -> auto& { return GEN(c); });
+      m.eq(224, in.F == out.F * (1.0 - generated));
       if (!l.delay)
-        for (const char* c : each(ComponentList)) m.eq(226, in.F * Z_IN(c) == out.F * (Z_OUT(c) - GEN(c)));
+        for (const char* c : each(ComponentList))
+          m.eq(226, in.F * Z_IN(c) == out.F * (Z_OUT(c) - GEN(c)));
     } else {
       m.eq(227, in.F == out.F);
       if (!l.delay)

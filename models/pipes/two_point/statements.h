@@ -101,10 +101,10 @@ void Velocities(M& m, int block, Pipe& p, Flow& flow, bool reverse, Shift shift)
 }
 
 // The mixture molar weights and molar densities of both ends from the
-// phase properties, statements 217 to 254 (plus `shift`) in block `block`.  Two liquids
-// first combine by the first liquid's share BETA; with a vapour besides,
-// BETA is that liquid's share of all liquid (two procedure statements,
-// identifiers `inletShare` and `outletShare`).  A single phase keeps the
+// phase properties, statements 217 to 254 (plus `shift`) in block
+// `block`.  Two liquids first combine by the first liquid's share BETA;
+// with a vapour besides, BETA is that liquid's share of all liquid (two
+// procedure statements, identifiers `inletShare` and `outletShare`).  A single phase keeps the
 // inlet molar weight at the outlet, and a single liquid the inlet density.
 template <class M, class Pipe>
 void MixtureProperties(M& m, int block, Pipe& p, PhaseCase phases, int inletShare,
@@ -276,8 +276,8 @@ void PhaseProperty(M& m, int statement, int id, Pipe& p, ZQ_TEMPERATURE& t, ZQ_P
 }
 
 // The relative roughness, the liquid volume fractions and the viscosities
-// of both ends, statements 263 to 287 (plus `shift`) in blocks `block` to `block` + 2.
-// A single phase gives all three viscosities of an end that phase's; a
+// of both ends, statements 263 to 287 (plus `shift`) in blocks `block`
+// to `block` + 2.  A single phase gives all three viscosities of an end that phase's; a
 // mixture weighs liquid and vapour by the liquid volume fraction.  With
 // polymer the liquid viscosities come from the polymer block.
 template <class M, class Pipe>
@@ -330,9 +330,9 @@ void Viscosities(M& m, int block, Pipe& p, PhaseCase phases, bool polymer, const
 }
 
 // Surface tensions, Reynolds numbers and friction factors, statements 288
-// to 295 (plus `shift`) in blocks `block` to `block` + 4.  The surface tensions take the
-// mixture's composition for one phase or a liquid with free water, the
-// liquid's otherwise (with polymer, from the polymer block).  Re is
+// to 295 (plus `shift`) in blocks `block` to `block` + 4.  The surface
+// tensions take the mixture's composition for one phase or a liquid with
+// free water, the liquid's otherwise (with polymer, from the polymer block).  Re is
 // 999.89 rho MW v D / mu, the constant written as 1/999.89 on the left;
 // the friction factors take the magnitudes.
 template <class M, class Pipe>
