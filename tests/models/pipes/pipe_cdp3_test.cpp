@@ -132,6 +132,18 @@ PIPE_CDP3_CASE(B13_packed_bed, kTwo, {},
                PipeState());
 #undef PHASES
 #undef PIPE_CDP3_CASE
+// The pipe at top level, where the flowsheet stands in for its holder
+// (ports and references alike): swept for failed allocations.
+VR_CONFORMANCE(PIPE_CDP3_top_level_liquid,
+               {.type = "PIPE_CDP3",
+                .components = kTwo,
+                .options = {{"VALIDPHASES", KRValue("Liquid-Only")}},
+                .values = [] {
+                  Values v;
+                  for (const auto& [path, value] : PipeState())
+                    v.push_back({path.rfind("P.", 0) == 0 ? path.substr(2) : path, value});
+                  return v;
+                }()});
 
 namespace {
 
