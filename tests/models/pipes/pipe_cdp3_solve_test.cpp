@@ -258,3 +258,50 @@ TEST_F(PipeCdp3Solve, FlowAgainstTheForwardDirection) {
 }
 
 }  // namespace
+
+namespace {
+
+// The twin without ports (its stream members its own, its references
+// stood in by the flowsheet) solved on the same water: the same drop, the
+// same outlet, from the same helpers and routines.
+TEST_F(PipeCdp3Solve, WaterDropsAsInTheTwinWithoutPorts) {
+  ASSERT_NO_FATAL_FAILURE(build({}));
+  ASSERT_NO_FATAL_FAILURE(feedAt(2000.0));
+  ASSERT_NO_FATAL_FAILURE(solve());
+  zek::Flowsheet twin;
+  twin.ComponentList("Default").SetComponents("WATER\"");
+  ASSERT_NE(twin.AddModel("PIPE_CDP2", "M"), nullptr) << twin.Error();
+  for (const auto& [path, value] : Options{{"VALIDPHASES", KRValue("Liquid-Only")},
+                                           {"HTOPT", KRValue("Adiabatic")},
+                                           {"HLDTYP", KRValue("Homogeneous")},
+                                           {"FRICTYP", KRValue("Homogeneous")}})
+    ASSERT_TRUE(twin.SetValue("M." + path, value)) << path << ": " << twin.Error();
+  ASSERT_TRUE(twin.Build().ok);
+  ASSERT_TRUE(twin.Build().ok);
+  const double rho = feed.rho, vel = 2000.0 / (3600 * kArea * rho);
+  for (const auto& [path, value] :
+       Values{{"DIAM", kDiam}, {"L", kLength}, {"L_EQV", kLength}, {"RUFF", kRough}, {"EFF", 1.0},
+              {"ANGLE", 0.0}, {"CERO_VEL", 122.0}, {"IN_F_F", 2000.0}, {"IN_F_T", kT}, {"IN_F_P", kP},
+              {"IN_F_H", feed.h}, {"IN_F_Z(\"WATER\")", 1.0}, {"IN_F_AV", 1.0}, {"IN_F_SLIP", 1.0}}) {
+    ASSERT_TRUE(twin.SetValue("M." + path, KRValue(value))) << path << ": " << twin.Error();
+    ASSERT_TRUE(twin.SetSpec("M." + path, ZQ_Fixed)) << path << ": " << twin.Error();
+  }
+  for (const auto& [path, value] :
+       Values{{"AREA_PIPE", kArea}, {"RHO_IN", rho}, {"RHO_OUT", rho}, {"MW", 18.015}, {"VEL_IN", vel},
+              {"VEL", vel}, {"VEL_IN_ABS", vel}, {"VEL_ABS", vel}, {"T_IN", kT}, {"T_OUT", kT},
+              {"P_IN", kP}, {"P_OUT", kP}, {"H_IN", feed.h}, {"H_OUT", feed.h}, {"OUT_P_F", 2000.0}})
+    ASSERT_TRUE(twin.SetValue("M." + path, KRValue(value))) << path;
+  const zek::SolveResult r = zek::SolveSteadyState(twin);
+  ASSERT_TRUE(r.ok) << r.message;
+  auto twinValue = [&](const char* path) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(twin.Find(std::string("M.") + path));
+    EXPECT_NE(q, nullptr) << path;
+    return q ? q->Value() : std::nan("");
+  };
+  EXPECT_NEAR(get("P.P_DROP"), twinValue("P_DROP"), 1e-12);
+  EXPECT_NEAR(get("OUT_P.P"), twinValue("OUT_P_P"), 1e-12);
+  EXPECT_NEAR(get("OUT_P.T"), twinValue("OUT_P_T"), 1e-9);
+  EXPECT_NEAR(get("P.REYNO"), twinValue("REYNO"), 1e-6);
+}
+
+}  // namespace
