@@ -5,6 +5,8 @@
 #include "boundary/setup_choice.h"
 #include "models/column/common_components.h"
 #include "models/pipes/two_point/phase_case.h"
+#include "models/pipes/two_point/property_ties.h"
+#include "models/pipes/two_point/registration.h"
 #include "models/pipes/two_point/statements.h"
 
 template <class R>
@@ -44,111 +46,7 @@ void ZQ_PIPE_CDP2::members(R& r) {
   r(TIMESCALER, "TIMESCALER", nullptr);
   r(POLYMERPROP, "POLYMERPROP", nullptr);
   r(PFREFFECT, "PFREFFECT", "Model pipe time delay assuming plug flow");
-  r(AREA_PIPE, "AREA_PIPE", "Pipe area");
-  r(BETA_IN, "BETA_IN", "Inlet liquid molar ratio");
-  r(BETA_OUT, "BETA_OUT", "Outlet liquid molar ratio");
-  r(DP_ACC, "DP_ACC", "Acceleration pressure drop");
-  r(DP_ACC_IN, "DP_ACC_IN", "Inlet acceleration pressure drop");
-  r(DP_ACC_OUT, "DP_ACC_OUT", "Outlet acceleration pressure drop");
-  r(DP_FR, "DP_FR", "Frictional pressure drop");
-  r(DP_FR_IN, "DP_FR_IN", "Inlet frictional pressure drop");
-  r(DP_FR_OUT, "DP_FR_OUT", "Outlet frictional pressure drop");
-  r(DP_ELV, "DP_ELV", "Elevation pressure drop");
-  r(DP_ELV_IN, "DP_ELV_IN", "Inlet elevation pressure drop");
-  r(DP_ELV_OUT, "DP_ELV_OUT", "Outlet elevation pressure drop");
-  r(ERO_VEL, "ERO_VEL", "Erosion velocity");
-  r(FTP_IN, "FTP_IN", nullptr);
-  r(FTP, "FTP", "Two phase factor");
-  r(FVOL, "FVOL", "Volumetric flow rate");
-  r(FVOL_ABS, "FVOL_ABS", nullptr);
-  r(FVOL0, "FVOL0", "Inlet volumetric flow rate");
-  r(HDELAY, "HDELAY", nullptr);
-  r(H_DIFF, "H_DIFF", nullptr);
-  r(H_IN, "H_IN", "Inlet mixture enthalpy");
-  r(H_OUT, "H_OUT", "Outlet mixture enthalpy");
-  r(HL_IN, "HL_IN", "Inlet liquid molar enthalpy");
-  r(HL1_IN, "HL1_IN", "Inlet liquid 1 molar enthalpy");
-  r(HL2_IN, "HL2_IN", "Inlet liquid 2 molar enthalpy");
-  r(HV_IN, "HV_IN", "Inlet vapor molar enthalpy");
-  r(HL_OUT, "HL_OUT", "Outlet liquid molar enthalpy");
-  r(HL1_OUT, "HL1_OUT", "Outlet liquid 1 molar enthalpy");
-  r(HL2_OUT, "HL2_OUT", "Outlet liquid 2 molar enthalpy");
-  r(HV_OUT, "HV_OUT", "Outlet vapor molar enthalpy");
-  r(LF_IN, "LF_IN", "Inlet liqud phase molar faction");
-  r(LF1_IN, "LF1_IN", "Inlet liquid 1 phase molar fraction");
-  r(LF2_IN, "LF2_IN", "Inlet liquid 2 phase molar fraction");
-  r(LF_OUT, "LF_OUT", "Outlet liqud phase molar faction");
-  r(LF1_OUT, "LF1_OUT", "Outlet liquid 1 phase molar fraction");
-  r(LF2_OUT, "LF2_OUT", "Outlet liquid 2 phase molar fraction");
-  r(LFVOL_IN, "LFVOL_IN", nullptr);
-  r(LFVOL, "LFVOL", nullptr);
-  r(MW, "MW", "Inlet total molweight");
-  r(MWL, "MWL", "Liquid molar weight");
-  r(MWL1, "MWL1", "Liquid 1 molar weight");
-  r(MWL2, "MWL2", "Liquid 2 molar weight");
-  r(MWV, "MWV", "Vapor molar weight");
-  r(MW_OUT, "MW_OUT", "Outlet total molweight");
-  r(MWL_OUT, "MWL_OUT", "Outlet liquid molar weight");
-  r(MWL1_OUT, "MWL1_OUT", "Outlet liquid 1 molar weight");
-  r(MWL2_OUT, "MWL2_OUT", "Outlet liquid 2 molar weight");
-  r(MWV_OUT, "MWV_OUT", "Outlet vapor molar weight");
-  r(P_DROP, "P_DROP", "Pressure drop");
-  r(P_DROPR, "P_DROPR", "Specified pressure drop");
-  r(PDROP1, "PDROP1", nullptr);
-  r(PDROP2, "PDROP2", nullptr);
-  r(P_IN, "P_IN", "Inlet pressure");
-  r(P_OUT, "P_OUT", "Outlet pressure");
-  r(Q, "Q", "Actual heat duty");
-  r(QR, "QR", "Specified heat duty");
-  r(RELRUF, "RELRUF", "Pipe relative roughness");
-  r(REYNO, "REYNO", "Outlet Reynolds number");
-  r(REYNO_IN, "REYNO_IN", "Inlet Reynolds number");
-  r(REYNO_ABS, "REYNO_ABS", nullptr);
-  r(REYNO_IN_ABS, "REYNO_IN_ABS", nullptr);
-  r(RHO_IN, "RHO_IN", "Inlet mixture molar density");
-  r(RHOL_IN, "RHOL_IN", "Inlet liquid molar density");
-  r(RHOL1_IN, "RHOL1_IN", "Inlet liquid 1 molar density");
-  r(RHOL2_IN, "RHOL2_IN", "Inlet liquid 2 molar density");
-  r(RHOV_IN, "RHOV_IN", "Inlet vapor molar density");
-  r(RHO_OUT, "RHO_OUT", "Outlet mixture molar density");
-  r(RHOL_OUT, "RHOL_OUT", "Outlet liquid molar density");
-  r(RHOL1_OUT, "RHOL1_OUT", "Outlet liquid 1 molar density");
-  r(RHOL2_OUT, "RHOL2_OUT", "Outlet liquid 2 molar density");
-  r(RHOM_OUT, "RHOM_OUT", "Mixture mass density");
-  r(RHOV_OUT, "RHOV_OUT", "Outlet vapor molar density");
-  r(SIGMA1_IN, "SIGMA1_IN", nullptr);
-  r(SIGMA1, "SIGMA1", nullptr);
-  r(SOLMODE, "SOLMODE", nullptr);
-  r(T_IN, "T_IN", "Inlet temperature");
-  r(T_OUT, "T_OUT", "Outlet temperature");
-  r(TAU, "TAU", "Time constant");
-  r(V_PIPE, "V_PIPE", "Pipe volume");
-  r(V, "V", "Equivalent volume");
-  r(VCUM, "VCUM", nullptr);
-  r(VCUM_OLD, "VCUM_OLD", nullptr);
-  r(VEL, "VEL", "Outlet velocity");
-  r(VEL_IN, "VEL_IN", "Inlet velocity");
-  r(VEL_ABS, "VEL_ABS", nullptr);
-  r(VEL_IN_ABS, "VEL_IN_ABS", nullptr);
-  r(VF_IN, "VF_IN", "Inlet vapor phase molar fraction");
-  r(VF_OUT, "VF_OUT", "Outlet vapor phase molar fraction");
-  r(VISG, "VISG", "Outlet vapor viscosity");
-  r(VISG_IN, "VISG_IN", "Inlet vapor viscosity");
-  r(VISL, "VISL", "Outlet liquid viscosity");
-  r(VISL_IN, "VISL_IN", "Inlet liquid viscosity");
-  r(VISMX, "VISMX", "Outlet mixture viscosity");
-  r(VISMX_IN, "VISMX_IN", "Inlet mixture viscosity");
-  r(X_IN, "X_IN", "Inlet liquid mole fraction");
-  r(X1_IN, "X1_IN", "Inlet liquid 1 mole fraction");
-  r(X2_IN, "X2_IN", "Inlet liquid 2 mole fraction");
-  r(Y_IN, "Y_IN", "Inlet vapor mole fraction");
-  r(X_OUT, "X_OUT", "Outlet liquid mole fraction");
-  r(X1_OUT, "X1_OUT", "Outlet liquid 1 mole fraction");
-  r(X2_OUT, "X2_OUT", "Outlet liquid 2 mole fraction");
-  r(Y_OUT, "Y_OUT", "Outlet vapor mole fraction");
-  r(ZDELAY, "ZDELAY", nullptr);
-  r(Z_IN, "Z_IN", "Inlet mixture mole fraction");
-  r(Z_OUT, "Z_OUT", "Outlet mixture mole fraction");
+  vandor::pipes::two_point::RegisterEndStates(r, *this, "Outlet velocity", "Inlet velocity");
   r(IN_F_F, "IN_F_F", nullptr);
   r(IN_F_P, "IN_F_P", nullptr);
   r(IN_F_T, "IN_F_T", nullptr);
@@ -200,36 +98,7 @@ void ZQ_PIPE_CDP2::members(R& r) {
   // The points' DX is this pipe's equivalent length, itself the holder's.
   ZQ_Type* points = r(PCALC, "PCALC", nullptr);
   if (points != nullptr) points->ExternalsMap("DX\0L_EQV\0");
-  r(POLYMER, "POLYMER", nullptr);
-  r(SEGMENTS, "SEGMENTS", nullptr);
-  r(PS, "PS", "Polymer parachor");
-  r(ZMOMC_IN, "ZMOMC_IN", nullptr);
-  r(ZMOMC_OUT, "ZMOMC_OUT", nullptr);
-  r(ZMOMDELAY, "ZMOMDELAY", nullptr);
-  r(SFLOWC_IN, "SFLOWC_IN", nullptr);
-  r(SFLOWC_OUT, "SFLOWC_OUT", nullptr);
-  r(SFLOWDELAY, "SFLOWDELAY", nullptr);
-  r(SMOMC_IN, "SMOMC_IN", nullptr);
-  r(SMOMC_OUT, "SMOMC_OUT", nullptr);
-  r(SMOMDELAY, "SMOMDELAY", nullptr);
-  r(MWC, "MWC", nullptr);
-  r(SIGMA_NP_IN, "SIGMA_NP_IN", nullptr);
-  r(SIGMA_NP_OUT, "SIGMA_NP_OUT", nullptr);
-  r(SIGMA_P_IN, "SIGMA_P_IN", nullptr);
-  r(SIGMA_P_OUT, "SIGMA_P_OUT", nullptr);
-  r(RHOPOL_IN, "RHOPOL_IN", nullptr);
-  r(RHOPOL_OUT, "RHOPOL_OUT", nullptr);
-  r(X_NP_IN, "X_NP_IN", nullptr);
-  r(X_NP_OUT, "X_NP_OUT", nullptr);
-  r(X_P_, "X_P_", nullptr);
-  r(WPIN, "WPIN", nullptr);
-  r(WPOUT, "WPOUT", nullptr);
-  r(IN_F_ZMOMC, "IN_F_ZMOMC", nullptr);
-  r(IN_F_SMOMC, "IN_F_SMOMC", nullptr);
-  r(IN_F_SFLOWC, "IN_F_SFLOWC", nullptr);
-  r(OUT_P_ZMOMC, "OUT_P_ZMOMC", nullptr);
-  r(OUT_P_SMOMC, "OUT_P_SMOMC", nullptr);
-  r(OUT_P_SFLOWC, "OUT_P_SFLOWC", nullptr);
+  vandor::pipes::two_point::RegisterPolymer(r, *this);
 }
 template void ZQ_PIPE_CDP2::members<vandor::Registrar>(vandor::Registrar&);
 
@@ -262,20 +131,7 @@ void ZQ_PIPE_CDP2::dims() {
 
 template <class A>
 void ZQ_PIPE_CDP2::globalDefaults(A& a) {
-  a(1, *DELTA_T, 5.0);
-  a(2, *EPS, 1e-5);
-  a(3, *GLOBALPDRIVEN, false);
-  a(4, *GLOBALRFLOW, false);
-  a(5, *GLOBALTIMESCALER, 3600.0);
-  a(6, *PI, 3.141593);
-  a(7, *T_MAX, 1995.0);
-  a(8, *T_MIN, -214.0);
-  a(9, *UCF1, 3600.0);
-  a(10, *UCF12, 273.15);
-  a(11, *UCF13, 1e-4);
-  a(12, *UCF15, 1000.0);
-  a(13, *UCF3, 100000.0);
-  a(14, *UCF6, 0.0036);
+  vandor::pipes::two_point::GlobalDefaults(a, *this);
 }
 
 template <class A>
@@ -314,24 +170,18 @@ void ZQ_PIPE_CDP2::assignments(A& a) {
   a(38, VCUM, 0.0);
   a(39, VEL_ABS.LOWER(), 0.0);
   a(40, VEL_IN_ABS.LOWER(), 0.0);
-  // Even start fractions, the count taken afresh for every element; one
-  // array finished before the next.
-  auto even = [&] { return 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()); };
-  auto evenly = [&](int seq, ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION>& z) {
-    for (const char* c : each(ComponentList)) a(seq, z(c), even());
-  };
-  int seq = 41;
-  for (auto* z : {&X_IN, &X1_IN, &X2_IN, &Y_IN, &X_OUT, &X1_OUT, &X2_OUT, &Y_OUT, &ZDELAY, &Z_IN,
-                  &Z_OUT, &IN_F_Z})
-    evenly(seq++, *z);
+  namespace tp = vandor::pipes::two_point;
+  tp::EvenFractions(a, 41, *this,
+                    {&X_IN, &X1_IN, &X2_IN, &Y_IN, &X_OUT, &X1_OUT, &X2_OUT, &Y_OUT, &ZDELAY, &Z_IN,
+                     &Z_OUT, &IN_F_Z});
   a(53, IN_F_AV, 1.0);
   a(54, IN_F_SLIP, 1.0);
-  evenly(55, IN_F_ZREV);
+  tp::EvenFractions(a, 55, *this, {&IN_F_ZREV});
   a(56, IN_F_AVREV, 1.0);
-  evenly(57, OUT_P_Z);
+  tp::EvenFractions(a, 57, *this, {&OUT_P_Z});
   a(58, OUT_P_AV, 1.0);
   a(59, OUT_P_SLIP, 1.0);
-  evenly(60, OUT_P_ZREV);
+  tp::EvenFractions(a, 60, *this, {&OUT_P_ZREV});
   a(61, OUT_P_AVREV, 1.0);
   // Flow keeps its direction unless the flowsheet both allows reversal and
   // drives the pipe by pressure.
@@ -379,141 +229,19 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
   // phase properties back; compositions over the components the element
   // and the pipe share.
   vandor::column::SubModelLinks links(m, phases);
-  // Vapour ends: the outlet's enthalpy, the inlet's molar weight.
-  {
-    using F = ZQ_PROPS_VAPOR;
-    links.tie(1, PVAPI, PhaseCase::Vapour, &F::T, T_IN);
-    links.tie(2, PVAPI, PhaseCase::Vapour, &F::P, P_IN);
-    links.tieEach(3, PVAPI, PhaseCase::Vapour, &F::Y, Z_IN, ComponentList);
-    links.tie(4, PVAPI, PhaseCase::Vapour, &F::RHOV, RHOV_IN);
-    links.tie(5, PVAPI, PhaseCase::Vapour, &F::MWV, MWV);
-    links.tie(6, PVAPO, PhaseCase::Vapour, &F::T, T_OUT);
-    links.tie(7, PVAPO, PhaseCase::Vapour, &F::P, P_OUT);
-    links.tieEach(8, PVAPO, PhaseCase::Vapour, &F::Y, Z_OUT, ComponentList);
-    links.tie(9, PVAPO, PhaseCase::Vapour, &F::HV, H_OUT);
-    links.tie(10, PVAPO, PhaseCase::Vapour, &F::RHOV, RHOV_OUT);
-  }
-  // Liquid ends, alike.
-  {
-    using F = ZQ_PROPS_LIQUID;
-    links.tie(11, PLIQI, PhaseCase::Liquid, &F::T, T_IN);
-    links.tie(12, PLIQI, PhaseCase::Liquid, &F::P, P_IN);
-    links.tieEach(13, PLIQI, PhaseCase::Liquid, &F::X, Z_IN, ComponentList);
-    links.tie(14, PLIQI, PhaseCase::Liquid, &F::RHOL, RHOL_IN);
-    links.tie(15, PLIQI, PhaseCase::Liquid, &F::MWL, MWL);
-    links.tie(16, PLIQO, PhaseCase::Liquid, &F::T, T_OUT);
-    links.tie(17, PLIQO, PhaseCase::Liquid, &F::P, P_OUT);
-    links.tieEach(18, PLIQO, PhaseCase::Liquid, &F::X, Z_OUT, ComponentList);
-    links.tie(19, PLIQO, PhaseCase::Liquid, &F::HL, H_OUT);
-    links.tie(20, PLIQO, PhaseCase::Liquid, &F::RHOL, RHOL_OUT);
-  }
-  // Liquid ends with free water.
-  {
-    using F = ZQ_PROPS_LWE;
-    links.tie(21, PLIQWI, PhaseCase::LiquidFreeWater, &F::T, T_IN);
-    links.tie(22, PLIQWI, PhaseCase::LiquidFreeWater, &F::P, P_IN);
-    links.tieEach(23, PLIQWI, PhaseCase::LiquidFreeWater, &F::Z, Z_IN, ComponentList);
-    links.tieEach(24, PLIQWI, PhaseCase::LiquidFreeWater, &F::X1, X1_IN, ComponentList);
-    links.tieEach(25, PLIQWI, PhaseCase::LiquidFreeWater, &F::X2, X2_IN, ComponentList);
-    links.tie(26, PLIQWI, PhaseCase::LiquidFreeWater, &F::LF1, LF1_IN);
-    links.tie(27, PLIQWI, PhaseCase::LiquidFreeWater, &F::LF2, LF2_IN);
-    links.tie(28, PLIQWI, PhaseCase::LiquidFreeWater, &F::HL1, HL1_IN);
-    links.tie(29, PLIQWI, PhaseCase::LiquidFreeWater, &F::HL2, HL2_IN);
-    links.tie(30, PLIQWI, PhaseCase::LiquidFreeWater, &F::RHOL1, RHOL1_IN);
-    links.tie(31, PLIQWI, PhaseCase::LiquidFreeWater, &F::RHOL2, RHOL2_IN);
-    links.tie(32, PLIQWI, PhaseCase::LiquidFreeWater, &F::MWL1, MWL1);
-    links.tie(33, PLIQWI, PhaseCase::LiquidFreeWater, &F::MWL2, MWL2);
-    links.tie(34, PLIQWO, PhaseCase::LiquidFreeWater, &F::T, T_OUT);
-    links.tie(35, PLIQWO, PhaseCase::LiquidFreeWater, &F::P, P_OUT);
-    links.tieEach(36, PLIQWO, PhaseCase::LiquidFreeWater, &F::Z, Z_OUT, ComponentList);
-    links.tieEach(37, PLIQWO, PhaseCase::LiquidFreeWater, &F::X1, X1_OUT, ComponentList);
-    links.tieEach(38, PLIQWO, PhaseCase::LiquidFreeWater, &F::X2, X2_OUT, ComponentList);
-    links.tie(39, PLIQWO, PhaseCase::LiquidFreeWater, &F::LF1, LF1_OUT);
-    links.tie(40, PLIQWO, PhaseCase::LiquidFreeWater, &F::LF2, LF2_OUT);
-    links.tie(41, PLIQWO, PhaseCase::LiquidFreeWater, &F::H, H_OUT);
-    links.tie(42, PLIQWO, PhaseCase::LiquidFreeWater, &F::HL1, HL1_OUT);
-    links.tie(43, PLIQWO, PhaseCase::LiquidFreeWater, &F::HL2, HL2_OUT);
-    links.tie(44, PLIQWO, PhaseCase::LiquidFreeWater, &F::RHOL1, RHOL1_OUT);
-    links.tie(45, PLIQWO, PhaseCase::LiquidFreeWater, &F::RHOL2, RHOL2_OUT);
-    links.tie(46, PLIQWO, PhaseCase::LiquidFreeWater, &F::MWL1, MWL1_OUT);
-    links.tie(47, PLIQWO, PhaseCase::LiquidFreeWater, &F::MWL2, MWL2_OUT);
-  }
-  // Two-phase ends.
-  {
-    using F = ZQ_PROPS_FLASH2;
-    links.tie(48, PFLASH2I, PhaseCase::VapourLiquid, &F::T, T_IN);
-    links.tie(49, PFLASH2I, PhaseCase::VapourLiquid, &F::P, P_IN);
-    links.tieEach(50, PFLASH2I, PhaseCase::VapourLiquid, &F::Z, Z_IN, ComponentList);
-    links.tieEach(51, PFLASH2I, PhaseCase::VapourLiquid, &F::X, X_IN, ComponentList);
-    links.tieEach(52, PFLASH2I, PhaseCase::VapourLiquid, &F::Y, Y_IN, ComponentList);
-    links.tie(53, PFLASH2I, PhaseCase::VapourLiquid, &F::LF, LF_IN);
-    links.tie(54, PFLASH2I, PhaseCase::VapourLiquid, &F::VF, VF_IN);
-    links.tie(55, PFLASH2I, PhaseCase::VapourLiquid, &F::HL, HL_IN);
-    links.tie(56, PFLASH2I, PhaseCase::VapourLiquid, &F::HV, HV_IN);
-    links.tie(57, PFLASH2I, PhaseCase::VapourLiquid, &F::RHOL, RHOL_IN);
-    links.tie(58, PFLASH2I, PhaseCase::VapourLiquid, &F::RHOV, RHOV_IN);
-    links.tie(59, PFLASH2I, PhaseCase::VapourLiquid, &F::MWL, MWL);
-    links.tie(60, PFLASH2I, PhaseCase::VapourLiquid, &F::MWV, MWV);
-    links.tie(61, PFLASH2O, PhaseCase::VapourLiquid, &F::T, T_OUT);
-    links.tie(62, PFLASH2O, PhaseCase::VapourLiquid, &F::P, P_OUT);
-    links.tieEach(63, PFLASH2O, PhaseCase::VapourLiquid, &F::Z, Z_OUT, ComponentList);
-    links.tieEach(64, PFLASH2O, PhaseCase::VapourLiquid, &F::X, X_OUT, ComponentList);
-    links.tieEach(65, PFLASH2O, PhaseCase::VapourLiquid, &F::Y, Y_OUT, ComponentList);
-    links.tie(66, PFLASH2O, PhaseCase::VapourLiquid, &F::LF, LF_OUT);
-    links.tie(67, PFLASH2O, PhaseCase::VapourLiquid, &F::VF, VF_OUT);
-    links.tie(68, PFLASH2O, PhaseCase::VapourLiquid, &F::H, H_OUT);
-    links.tie(69, PFLASH2O, PhaseCase::VapourLiquid, &F::HL, HL_OUT);
-    links.tie(70, PFLASH2O, PhaseCase::VapourLiquid, &F::HV, HV_OUT);
-    links.tie(71, PFLASH2O, PhaseCase::VapourLiquid, &F::RHOL, RHOL_OUT);
-    links.tie(72, PFLASH2O, PhaseCase::VapourLiquid, &F::RHOV, RHOV_OUT);
-    links.tie(73, PFLASH2O, PhaseCase::VapourLiquid, &F::MWL, MWL_OUT);
-    links.tie(74, PFLASH2O, PhaseCase::VapourLiquid, &F::MWV, MWV_OUT);
-  }
-  // Two-phase ends with free water and three-phase ends: the same ties,
-  // one flash kind each.
-  auto twoLiquidEnds = [&](auto* flashKind, int first, auto& in, auto& out, PhaseCase cases) {
-    using F = std::remove_pointer_t<decltype(flashKind)>;
-    links.tie(first + 0, in, cases, &F::T, T_IN);
-    links.tie(first + 1, in, cases, &F::P, P_IN);
-    links.tieEach(first + 2, in, cases, &F::Z, Z_IN, ComponentList);
-    links.tieEach(first + 3, in, cases, &F::X1, X1_IN, ComponentList);
-    links.tieEach(first + 4, in, cases, &F::X2, X2_IN, ComponentList);
-    links.tieEach(first + 5, in, cases, &F::Y, Y_IN, ComponentList);
-    links.tie(first + 6, in, cases, &F::LF1, LF1_IN);
-    links.tie(first + 7, in, cases, &F::LF2, LF2_IN);
-    links.tie(first + 8, in, cases, &F::VF, VF_IN);
-    links.tie(first + 9, in, cases, &F::HL1, HL1_IN);
-    links.tie(first + 10, in, cases, &F::HL2, HL2_IN);
-    links.tie(first + 11, in, cases, &F::HV, HV_IN);
-    links.tie(first + 12, in, cases, &F::RHOL1, RHOL1_IN);
-    links.tie(first + 13, in, cases, &F::RHOL2, RHOL2_IN);
-    links.tie(first + 14, in, cases, &F::RHOV, RHOV_IN);
-    links.tie(first + 15, in, cases, &F::MWV, MWV);
-    links.tie(first + 16, in, cases, &F::MWL1, MWL1);
-    links.tie(first + 17, in, cases, &F::MWL2, MWL2);
-    links.tie(first + 18, out, cases, &F::T, T_OUT);
-    links.tie(first + 19, out, cases, &F::P, P_OUT);
-    links.tieEach(first + 20, out, cases, &F::Z, Z_OUT, ComponentList);
-    links.tieEach(first + 21, out, cases, &F::X1, X1_OUT, ComponentList);
-    links.tieEach(first + 22, out, cases, &F::X2, X2_OUT, ComponentList);
-    links.tieEach(first + 23, out, cases, &F::Y, Y_OUT, ComponentList);
-    links.tie(first + 24, out, cases, &F::LF1, LF1_OUT);
-    links.tie(first + 25, out, cases, &F::LF2, LF2_OUT);
-    links.tie(first + 26, out, cases, &F::VF, VF_OUT);
-    links.tie(first + 27, out, cases, &F::H, H_OUT);
-    links.tie(first + 28, out, cases, &F::HL1, HL1_OUT);
-    links.tie(first + 29, out, cases, &F::HL2, HL2_OUT);
-    links.tie(first + 30, out, cases, &F::HV, HV_OUT);
-    links.tie(first + 31, out, cases, &F::RHOL1, RHOL1_OUT);
-    links.tie(first + 32, out, cases, &F::RHOL2, RHOL2_OUT);
-    links.tie(first + 33, out, cases, &F::RHOV, RHOV_OUT);
-    links.tie(first + 34, out, cases, &F::MWV, MWV_OUT);
-    links.tie(first + 35, out, cases, &F::MWL1, MWL1_OUT);
-    links.tie(first + 36, out, cases, &F::MWL2, MWL2_OUT);
-  };
-  twoLiquidEnds(static_cast<ZQ_PROPS_FLASH2W*>(nullptr), 75, PFLASH2WI, PFLASH2WO,
-                PhaseCase::VapourLiquidFreeWater);
-  twoLiquidEnds(static_cast<ZQ_PROPS_FLASH3*>(nullptr), 112, PFLASH3I, PFLASH3O, PhaseCase::VapourLiquidLiquid);
+  namespace tp = vandor::pipes::two_point;
+  tp::VapourInlet(links, 1, PVAPI, PhaseCase::Vapour, *this);
+  tp::VapourOutlet(links, 6, PVAPO, PhaseCase::Vapour, *this);
+  tp::LiquidInlet(links, 11, PLIQI, PhaseCase::Liquid, *this);
+  tp::LiquidOutlet(links, 16, PLIQO, PhaseCase::Liquid, *this);
+  tp::FreeWaterLiquidEnds(links, 21, PLIQWI, PLIQWO, PhaseCase::LiquidFreeWater, *this);
+  tp::TwoPhaseInlet<ZQ_PROPS_FLASH2>(links, 48, PFLASH2I, PhaseCase::VapourLiquid, *this,
+                                     &ZQ_PROPS_FLASH2::Z);
+  tp::TwoPhaseOutlet<ZQ_PROPS_FLASH2>(links, 61, PFLASH2O, PhaseCase::VapourLiquid, *this);
+  tp::TwoLiquidEnds<ZQ_PROPS_FLASH2W>(links, 75, PFLASH2WI, PFLASH2WO,
+                                      PhaseCase::VapourLiquidFreeWater, *this);
+  tp::TwoLiquidEnds<ZQ_PROPS_FLASH3>(links, 112, PFLASH3I, PFLASH3O, PhaseCase::VapourLiquidLiquid,
+                                     *this);
   using namespace vandor::dsl;
   vandor::pipes::two_point::Geometry(m, 149, 149, AREA_PIPE, *PI, *DIAM, V_PIPE, V, *L);
 
@@ -578,36 +306,7 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
 
   // Block 159, the plug-flow delay, is not built yet: its block number stays.
 
-  // Flows and velocities carry the flow's sign; their magnitudes feed the
-  // friction.  Against the forward direction the signed values are the
-  // magnitudes' negatives (no subtraction at the root there: the sum).
-  ZQ_REALPARAMETER& ucf1 = *UCF1;
-  m.block(160, [&] { m.eq(202, IN_F_F == FVOL * RHO_OUT); });
-  m.block(161, [&] { m.eq(203, IN_F_F == (ucf1 * VEL_IN) * (AREA_PIPE * RHO_IN)); });
-  m.block(162, [&] { m.eq(204, IN_F_F == (ucf1 * VEL) * (AREA_PIPE * RHO_OUT)); });
-  m.block(163, [&] {
-    if (l.reverse) {
-      m.cond(
-          13, IN_F_F >= 0,
-          [&] {
-            m.eq(205, VEL == VEL_ABS);
-            m.eq(206, VEL_IN == VEL_IN_ABS);
-            m.eq(207, REYNO == REYNO_ABS);
-            m.eq(208, REYNO_IN == REYNO_IN_ABS);
-          },
-          [&] {
-            m.eq(209, VEL + VEL_ABS);
-            m.eq(210, VEL_IN + VEL_IN_ABS);
-            m.eq(211, REYNO + REYNO_ABS);
-            m.eq(212, REYNO_IN + REYNO_IN_ABS);
-          });
-    } else {
-      m.eq(213, VEL == VEL_ABS);
-      m.eq(214, VEL_IN == VEL_IN_ABS);
-      m.eq(215, REYNO == REYNO_ABS);
-      m.eq(216, REYNO_IN == REYNO_IN_ABS);
-    }
-  });
+  vandor::pipes::two_point::Velocities(m, 160, *this, IN_F_F, l.reverse, {});
 
   vandor::pipes::two_point::MixtureProperties(m, 164, *this, phases, kInletShareCall,
                                               kOutletShareCall);

@@ -2,6 +2,8 @@
 // reaches its streams through its holder's ports: each takes the members
 // and the statement and block numbers from the calling model.
 #pragma once
+#include <initializer_list>
+
 #include "boundary/dsl.h"
 #include "models/pipes/pipeprescalc.h"
 #include "models/pipes/two_point/phase_case.h"
@@ -11,6 +13,45 @@
 #include "procedures/utilities.h"
 
 namespace vandor::pipes::two_point {
+
+// How far a pipe's numbers stand from the twin's: statements and run-time
+// conditions.
+struct Shift {
+  int statement = 0;
+  int condition = 0;
+};
+
+// The flowsheet-wide defaults, statements 1 to 14.
+template <class A, class Pipe>
+void GlobalDefaults(A& a, Pipe& p) {
+  a(1, *p.DELTA_T, 5.0);
+  a(2, *p.EPS, 1e-5);
+  a(3, *p.GLOBALPDRIVEN, false);
+  a(4, *p.GLOBALRFLOW, false);
+  a(5, *p.GLOBALTIMESCALER, 3600.0);
+  a(6, *p.PI, 3.141593);
+  a(7, *p.T_MAX, 1995.0);
+  a(8, *p.T_MIN, -214.0);
+  a(9, *p.UCF1, 3600.0);
+  a(10, *p.UCF12, 273.15);
+  a(11, *p.UCF13, 1e-4);
+  a(12, *p.UCF15, 1000.0);
+  a(13, *p.UCF3, 100000.0);
+  a(14, *p.UCF6, 0.0036);
+}
+
+// Even start fractions over the pipe's components, one statement per
+// array from `seq` on, the count taken afresh for every element; one array
+// finished before the next.
+template <class A, class Pipe>
+void EvenFractions(A& a, int seq, Pipe& p,
+                   std::initializer_list<ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION>*> arrays) {
+  for (auto* z : arrays) {
+    for (const char* c : dsl::each(p.ComponentList))
+      a(seq, (*z)(c), 1.0 / vandor::SizeOfSet((*p.ComponentList).Components.v()));
+    ++seq;
+  }
+}
 
 // The flow area of a circular pipe and the pipe's two volumes.
 template <class M, class Area, class Pi, class Diam, class Volume, class Length>
@@ -22,15 +63,52 @@ void Geometry(M& m, int block, int statement, Area& area, Pi& pi, Diam& diam, Vo
   m.block(block + 2, [&] { m.eq(statement + 2, v == area * length); });
 }
 
+// Flows and velocities, statements 202 to 216 (plus the shift) in blocks
+// `block` to `block` + 3.  They carry the flow's sign; their magnitudes
+// feed the friction.  Against the forward direction the signed values are
+// the magnitudes' negatives (no subtraction at the root there: the sum).
+template <class M, class Pipe, class Flow>
+void Velocities(M& m, int block, Pipe& p, Flow& flow, bool reverse, Shift shift) {
+  using namespace vandor::dsl;
+  const int s = shift.statement;
+  ZQ_REALPARAMETER& ucf1 = *p.UCF1;
+  m.block(block, [&] { m.eq(s + 202, flow == p.FVOL * p.RHO_OUT); });
+  m.block(block + 1, [&] { m.eq(s + 203, flow == (ucf1 * p.VEL_IN) * (p.AREA_PIPE * p.RHO_IN)); });
+  m.block(block + 2, [&] { m.eq(s + 204, flow == (ucf1 * p.VEL) * (p.AREA_PIPE * p.RHO_OUT)); });
+  m.block(block + 3, [&] {
+    if (reverse) {
+      m.cond(
+          shift.condition + 13, flow >= 0,
+          [&] {
+            m.eq(s + 205, p.VEL == p.VEL_ABS);
+            m.eq(s + 206, p.VEL_IN == p.VEL_IN_ABS);
+            m.eq(s + 207, p.REYNO == p.REYNO_ABS);
+            m.eq(s + 208, p.REYNO_IN == p.REYNO_IN_ABS);
+          },
+          [&] {
+            m.eq(s + 209, p.VEL + p.VEL_ABS);
+            m.eq(s + 210, p.VEL_IN + p.VEL_IN_ABS);
+            m.eq(s + 211, p.REYNO + p.REYNO_ABS);
+            m.eq(s + 212, p.REYNO_IN + p.REYNO_IN_ABS);
+          });
+    } else {
+      m.eq(s + 213, p.VEL == p.VEL_ABS);
+      m.eq(s + 214, p.VEL_IN == p.VEL_IN_ABS);
+      m.eq(s + 215, p.REYNO == p.REYNO_ABS);
+      m.eq(s + 216, p.REYNO_IN == p.REYNO_IN_ABS);
+    }
+  });
+}
+
 // The mixture molar weights and molar densities of both ends from the
-// phase properties, statements 217 to 254 in block `block`.  Two liquids
-// first combine by the first liquid's share BETA; with a vapour besides,
-// BETA is that liquid's share of all liquid (two procedure statements,
-// identifiers `inletShare` and `outletShare`).  A single phase keeps the
+// phase properties, statements 217 to 254 (plus `shift`) in block
+// `block`.  Two liquids first combine by the first liquid's share BETA;
+// with a vapour besides, BETA is that liquid's share of all liquid (two
+// procedure statements, identifiers `inletShare` and `outletShare`).  A single phase keeps the
 // inlet molar weight at the outlet, and a single liquid the inlet density.
 template <class M, class Pipe>
 void MixtureProperties(M& m, int block, Pipe& p, PhaseCase phases, int inletShare,
-                       int outletShare) {
+                       int outletShare, int shift = 0) {
   using namespace vandor::dsl;
   auto liquids = [&](int n) {
     m.eq(n, p.MWL == p.BETA_IN * p.MWL1 + (1 - p.BETA_IN) * p.MWL2);
@@ -64,43 +142,43 @@ void MixtureProperties(M& m, int block, Pipe& p, PhaseCase phases, int inletShar
   m.block(block, [&] {
     switch (phases) {
       case PhaseCase::Vapour:
-        m.eq(217, p.RHO_IN == p.RHOV_IN);
-        m.eq(218, p.RHO_OUT == p.RHOV_OUT);
-        m.eq(219, p.MW == p.MWV);
-        m.eq(220, p.MW_OUT == p.MW);
+        m.eq(shift + 217, p.RHO_IN == p.RHOV_IN);
+        m.eq(shift + 218, p.RHO_OUT == p.RHOV_OUT);
+        m.eq(shift + 219, p.MW == p.MWV);
+        m.eq(shift + 220, p.MW_OUT == p.MW);
         break;
       case PhaseCase::Liquid:
-        m.eq(221, p.RHO_IN == p.RHOL_IN);
-        m.eq(222, p.RHO_OUT == p.RHOL_IN);
-        m.eq(223, p.MW == p.MWL);
-        m.eq(224, p.MW_OUT == p.MW);
+        m.eq(shift + 221, p.RHO_IN == p.RHOL_IN);
+        m.eq(shift + 222, p.RHO_OUT == p.RHOL_IN);
+        m.eq(shift + 223, p.MW == p.MWL);
+        m.eq(shift + 224, p.MW_OUT == p.MW);
         break;
       case PhaseCase::LiquidFreeWater:
-        liquids(225);
-        m.eq(227, p.MW == p.MWL);
-        m.eq(228, p.MW_OUT == p.MWL_OUT);
-        m.eq(229, p.RHO_IN == p.RHOL_IN);
-        m.eq(230, p.RHO_OUT == p.RHOL_OUT);
-        liquidDensities(231);
-        liquidCompositions(233);
-        m.eq(235, p.BETA_IN == p.LF1_IN);
-        m.eq(236, p.BETA_OUT == p.LF1_OUT);
+        liquids(shift + 225);
+        m.eq(shift + 227, p.MW == p.MWL);
+        m.eq(shift + 228, p.MW_OUT == p.MWL_OUT);
+        m.eq(shift + 229, p.RHO_IN == p.RHOL_IN);
+        m.eq(shift + 230, p.RHO_OUT == p.RHOL_OUT);
+        liquidDensities(shift + 231);
+        liquidCompositions(shift + 233);
+        m.eq(shift + 235, p.BETA_IN == p.LF1_IN);
+        m.eq(shift + 236, p.BETA_OUT == p.LF1_OUT);
         break;
       case PhaseCase::VapourLiquid:
-        mixtures(237);
-        densities(239);
+        mixtures(shift + 237);
+        densities(shift + 239);
         break;
       case PhaseCase::VapourLiquidLiquid:
       case PhaseCase::VapourLiquidFreeWater:
-        liquids(241);
-        mixtures(243);
-        m.eq(245, p.LF_IN == p.LF1_IN + p.LF2_IN);
-        m.eq(246, p.LF_OUT == p.LF1_OUT + p.LF2_OUT);
-        densities(247);
-        liquidDensities(249);
-        liquidCompositions(251);
-        share(253, inletShare, p.LF1_IN, p.LF_IN, p.BETA_IN);
-        share(254, outletShare, p.LF1_OUT, p.LF_OUT, p.BETA_OUT);
+        liquids(shift + 241);
+        mixtures(shift + 243);
+        m.eq(shift + 245, p.LF_IN == p.LF1_IN + p.LF2_IN);
+        m.eq(shift + 246, p.LF_OUT == p.LF1_OUT + p.LF2_OUT);
+        densities(shift + 247);
+        liquidDensities(shift + 249);
+        liquidCompositions(shift + 251);
+        share(shift + 253, inletShare, p.LF1_IN, p.LF_IN, p.BETA_IN);
+        share(shift + 254, outletShare, p.LF1_OUT, p.LF_OUT, p.BETA_OUT);
         break;
       case PhaseCase::None:
         break;
@@ -108,14 +186,69 @@ void MixtureProperties(M& m, int block, Pipe& p, PhaseCase phases, int inletShar
   });
 }
 
+// The duty per mole of inlet flow: H_DIFF = Q / `flow` by the division
+// procedure (statement `statement`, identifier `id`).
+template <class M, class Pipe, class Flow>
+void DutyPerMole(M& m, int statement, int id, Pipe& p, Flow& flow) {
+  m.template call<ZQProc_PDIVIDE>(statement, id, 0, 20, nullptr, [&](ZQProc_PDIVIDE& d) {
+    d.Argument(p.Q);
+    d.Argument(flow);
+    d.Argument(p.H_DIFF);
+  });
+}
+
+// What the surroundings give a "Thermal" pipe: the wall's heat-transfer
+// coefficient, the ambient temperatures at the two ends and the heat flux
+// per length.
+template <class Coefficient, class Temperature, class Flux>
+struct Surroundings {
+  Coefficient& u;
+  Temperature &ambientIn, &ambientOut;
+  Flux& flux;
+};
+template <class C, class T, class F>
+Surroundings(C&, T&, T&, F&) -> Surroundings<C, T, F>;
+
+// The duty Q, statements `statement` to `statement` + 4: from the
+// specified one kept inside the temperature limits (identifier `id`),
+// from the surroundings through the wall (the mean ambient temperature
+// against the outlet's), a flux along the pipe, both, or zero.
+template <class M, class Pipe, class S>
+void HeatDuty(M& m, int statement, Pipe& p, const Heat& heat, int id, const S& s) {
+  using namespace vandor::dsl;
+  ZQ_REALPARAMETER& pi = *p.PI;
+  ZQ_REALPARAMETER& ucf6 = *p.UCF6;
+  ZQ_REALPARAMETER& ucf15 = *p.UCF15;
+  auto& diam = *p.DIAM;
+  auto& length = *p.L;
+  auto ambient = [&] {
+    return (ucf6 * s.u) * ((pi * diam) * (length * (0.5 * (s.ambientOut + s.ambientIn) - p.T_OUT)));
+  };
+  auto flux = [&] { return ((ucf6 * s.flux) / ucf15) * length; };
+  if (heat.specifiedDuty)
+    m.template call<ZQProc_PQSPEC>(statement, id, 0, 5, nullptr, [&](ZQProc_PQSPEC& q) {
+      q.Argument(p.QR);
+      q.Argument(p.T_OUT);
+      q.Argument(*p.T_MIN);
+      q.Argument(*p.T_MAX);
+      q.Argument(*p.DELTA_T);
+      q.Argument(p.Q);
+    });
+  else if (heat.thermal && heat.ambient && heat.flux)
+    m.eq(statement + 1, p.Q == ambient() + flux());
+  else if (heat.thermal && heat.ambient)
+    m.eq(statement + 2, p.Q == ambient());
+  else if (heat.thermal && heat.flux)
+    m.eq(statement + 3, p.Q == flux());
+  else
+    m.eq(statement + 4, single(p.Q));
+}
+
 // The energy balance and the duty, statements 255 to 262 in blocks
 // `block` to `block` + 2: the outlet enthalpy is the entering one plus the
 // duty per mole of inlet flow.  `entering` is the inlet's enthalpy, or the
 // delayed one; `delayed` picks the statement (the delayed form waits for
-// the delay block, and the block stays empty until then).  The duty comes from the
-// specified one kept inside the temperature limits, from the surroundings
-// through the wall (the mean ambient temperature against the outlet's), a
-// flux along the pipe, both, or is zero.
+// the delay block, and the block stays empty until then).
 template <class M, class Pipe, class Entering>
 void EnergyBalance(M& m, int block, Pipe& p, const Heat& heat, Entering& entering, bool delayed,
                    int enthalpyChange, int duty) {
@@ -123,40 +256,9 @@ void EnergyBalance(M& m, int block, Pipe& p, const Heat& heat, Entering& enterin
   m.block(block, [&] {
     if (!delayed) m.eq(256, entering - p.H_OUT + p.H_DIFF);
   });
-  m.block(block + 1, [&] {
-    m.template call<ZQProc_PDIVIDE>(257, enthalpyChange, 0, 20, nullptr, [&](ZQProc_PDIVIDE& d) {
-      d.Argument(p.Q);
-      d.Argument(p.IN_F_F);
-      d.Argument(p.H_DIFF);
-    });
-  });
-  ZQ_REALPARAMETER& pi = *p.PI;
-  ZQ_REALPARAMETER& ucf6 = *p.UCF6;
-  ZQ_REALPARAMETER& ucf15 = *p.UCF15;
-  auto& diam = *p.DIAM;
-  auto& length = *p.L;
-  auto ambient = [&] {
-    return (ucf6 * *p.U) * ((pi * diam) * (length * (0.5 * (*p.TAMB_OUT + *p.TAMB_IN) - p.T_OUT)));
-  };
-  auto flux = [&] { return ((ucf6 * *p.QAD) / ucf15) * length; };
+  m.block(block + 1, [&] { DutyPerMole(m, 257, enthalpyChange, p, p.IN_F_F); });
   m.block(block + 2, [&] {
-    if (heat.specifiedDuty)
-      m.template call<ZQProc_PQSPEC>(258, duty, 0, 5, nullptr, [&](ZQProc_PQSPEC& q) {
-        q.Argument(p.QR);
-        q.Argument(p.T_OUT);
-        q.Argument(*p.T_MIN);
-        q.Argument(*p.T_MAX);
-        q.Argument(*p.DELTA_T);
-        q.Argument(p.Q);
-      });
-    else if (heat.thermal && heat.ambient && heat.flux)
-      m.eq(259, p.Q == ambient() + flux());
-    else if (heat.thermal && heat.ambient)
-      m.eq(260, p.Q == ambient());
-    else if (heat.thermal && heat.flux)
-      m.eq(261, p.Q == flux());
-    else
-      m.eq(262, single(p.Q));
+    HeatDuty(m, 258, p, heat, duty, Surroundings{*p.U, *p.TAMB_IN, *p.TAMB_OUT, *p.QAD});
   });
 }
 
@@ -174,86 +276,87 @@ void PhaseProperty(M& m, int statement, int id, Pipe& p, ZQ_TEMPERATURE& t, ZQ_P
 }
 
 // The relative roughness, the liquid volume fractions and the viscosities
-// of both ends, statements 263 to 287 in blocks `block` to `block` + 2.
-// A single phase gives all three viscosities of an end that phase's; a
+// of both ends, statements 263 to 287 (plus `shift`) in blocks `block`
+// to `block` + 2.  A single phase gives all three viscosities of an end that phase's; a
 // mixture weighs liquid and vapour by the liquid volume fraction.  With
 // polymer the liquid viscosities come from the polymer block.
 template <class M, class Pipe>
-void Viscosities(M& m, int block, Pipe& p, PhaseCase phases, bool polymer, const int (&ids)[8]) {
+void Viscosities(M& m, int block, Pipe& p, PhaseCase phases, bool polymer, const int (&ids)[8],
+                 int shift = 0) {
   using namespace vandor::dsl;
   const bool vapour = phases == PhaseCase::Vapour;
   const bool liquid = phases == PhaseCase::Liquid || phases == PhaseCase::LiquidFreeWater;
   const bool mixed = phases == PhaseCase::VapourLiquid || phases == PhaseCase::VapourLiquidLiquid ||
                      phases == PhaseCase::VapourLiquidFreeWater;
-  m.block(block, [&] { m.eq(263, p.RELRUF == *p.RUFF / *p.DIAM); });
+  m.block(block, [&] { m.eq(shift + 263, p.RELRUF == *p.RUFF / *p.DIAM); });
   m.block(block + 1, [&] {
     if (vapour) {
-      m.eq(264, single(p.LFVOL));
-      m.eq(265, single(p.LFVOL_IN));
+      m.eq(shift + 264, single(p.LFVOL));
+      m.eq(shift + 265, single(p.LFVOL_IN));
     } else if (liquid) {
-      m.eq(266, -1.0 + p.LFVOL);
-      m.eq(267, -1.0 + p.LFVOL_IN);
+      m.eq(shift + 266, -1.0 + p.LFVOL);
+      m.eq(shift + 267, -1.0 + p.LFVOL_IN);
     } else if (mixed) {
-      m.eq(268, p.LFVOL_IN * p.RHOL_IN == p.LF_IN * p.RHO_IN);
-      m.eq(269, p.LFVOL * p.RHOL_OUT == p.LF_OUT * p.RHO_OUT);
+      m.eq(shift + 268, p.LFVOL_IN * p.RHOL_IN == p.LF_IN * p.RHO_IN);
+      m.eq(shift + 269, p.LFVOL * p.RHOL_OUT == p.LF_OUT * p.RHO_OUT);
     }
   });
   m.block(block + 2, [&] {
     if (vapour) {
-      m.eq(270, p.VISMX_IN == p.VISG_IN);
-      m.eq(271, p.VISL_IN == p.VISG_IN);
-      m.eq(272, p.VISMX == p.VISG);
-      m.eq(273, p.VISL == p.VISG);
-      PhaseProperty<ZQProc_PVISC_VAP>(m, 274, ids[0], p, p.T_IN, p.P_IN, p.Z_IN, p.VISG_IN);
-      PhaseProperty<ZQProc_PVISC_VAP>(m, 275, ids[1], p, p.T_OUT, p.P_OUT, p.Z_OUT, p.VISG);
+      m.eq(shift + 270, p.VISMX_IN == p.VISG_IN);
+      m.eq(shift + 271, p.VISL_IN == p.VISG_IN);
+      m.eq(shift + 272, p.VISMX == p.VISG);
+      m.eq(shift + 273, p.VISL == p.VISG);
+      PhaseProperty<ZQProc_PVISC_VAP>(m, shift + 274, ids[0], p, p.T_IN, p.P_IN, p.Z_IN, p.VISG_IN);
+      PhaseProperty<ZQProc_PVISC_VAP>(m, shift + 275, ids[1], p, p.T_OUT, p.P_OUT, p.Z_OUT, p.VISG);
     } else if (liquid) {
-      m.eq(276, p.VISMX_IN == p.VISL_IN);
-      m.eq(277, p.VISG_IN == p.VISL_IN);
-      m.eq(278, p.VISMX == p.VISL);
-      m.eq(279, p.VISG == p.VISL);
+      m.eq(shift + 276, p.VISMX_IN == p.VISL_IN);
+      m.eq(shift + 277, p.VISG_IN == p.VISL_IN);
+      m.eq(shift + 278, p.VISMX == p.VISL);
+      m.eq(shift + 279, p.VISG == p.VISL);
       if (polymer) return;
-      PhaseProperty<ZQProc_PVISC_LIQ>(m, 280, ids[2], p, p.T_IN, p.P_IN, p.Z_IN, p.VISL_IN);
-      PhaseProperty<ZQProc_PVISC_LIQ>(m, 281, ids[3], p, p.T_OUT, p.P_OUT, p.Z_OUT, p.VISL);
+      PhaseProperty<ZQProc_PVISC_LIQ>(m, shift + 280, ids[2], p, p.T_IN, p.P_IN, p.Z_IN, p.VISL_IN);
+      PhaseProperty<ZQProc_PVISC_LIQ>(m, shift + 281, ids[3], p, p.T_OUT, p.P_OUT, p.Z_OUT, p.VISL);
     } else if (mixed) {
-      m.eq(282, p.VISMX_IN == p.LFVOL_IN * p.VISL_IN + (1.0 - p.LFVOL_IN) * p.VISG_IN);
-      m.eq(283, p.VISMX == p.LFVOL * p.VISL + (1.0 - p.LFVOL) * p.VISG);
-      PhaseProperty<ZQProc_PVISC_VAP>(m, 284, ids[4], p, p.T_IN, p.P_IN, p.Y_IN, p.VISG_IN);
-      PhaseProperty<ZQProc_PVISC_VAP>(m, 285, ids[5], p, p.T_OUT, p.P_OUT, p.Y_OUT, p.VISG);
+      m.eq(shift + 282, p.VISMX_IN == p.LFVOL_IN * p.VISL_IN + (1.0 - p.LFVOL_IN) * p.VISG_IN);
+      m.eq(shift + 283, p.VISMX == p.LFVOL * p.VISL + (1.0 - p.LFVOL) * p.VISG);
+      PhaseProperty<ZQProc_PVISC_VAP>(m, shift + 284, ids[4], p, p.T_IN, p.P_IN, p.Y_IN, p.VISG_IN);
+      PhaseProperty<ZQProc_PVISC_VAP>(m, shift + 285, ids[5], p, p.T_OUT, p.P_OUT, p.Y_OUT, p.VISG);
       if (polymer) return;
-      PhaseProperty<ZQProc_PVISC_LIQ>(m, 286, ids[6], p, p.T_IN, p.P_IN, p.X_IN, p.VISL_IN);
-      PhaseProperty<ZQProc_PVISC_LIQ>(m, 287, ids[7], p, p.T_OUT, p.P_OUT, p.X_OUT, p.VISL);
+      PhaseProperty<ZQProc_PVISC_LIQ>(m, shift + 286, ids[6], p, p.T_IN, p.P_IN, p.X_IN, p.VISL_IN);
+      PhaseProperty<ZQProc_PVISC_LIQ>(m, shift + 287, ids[7], p, p.T_OUT, p.P_OUT, p.X_OUT, p.VISL);
     }
   });
 }
 
 // Surface tensions, Reynolds numbers and friction factors, statements 288
-// to 295 in blocks `block` to `block` + 4.  The surface tensions take the
-// mixture's composition for one phase or a liquid with free water, the
-// liquid's otherwise (with polymer, from the polymer block).  Re is
+// to 295 (plus `shift`) in blocks `block` to `block` + 4.  The surface
+// tensions take the mixture's composition for one phase or a liquid with
+// free water, the liquid's otherwise (with polymer, from the polymer block).  Re is
 // 999.89 rho MW v D / mu, the constant written as 1/999.89 on the left;
 // the friction factors take the magnitudes.
 template <class M, class Pipe>
 void FlowRegime(M& m, int block, Pipe& p, PhaseCase phases, bool polymer, const int (&tensionIds)[4],
-                int inletFriction, int outletFriction) {
+                int inletFriction, int outletFriction, int shift = 0) {
   using namespace vandor::dsl;
   m.block(block, [&] {
     if (polymer) return;
     if (phases == PhaseCase::Vapour || phases == PhaseCase::Liquid ||
         phases == PhaseCase::LiquidFreeWater) {
-      PhaseProperty<ZQProc_PSURF_TENS>(m, 288, tensionIds[0], p, p.T_IN, p.P_IN, p.Z_IN, p.SIGMA1_IN);
-      PhaseProperty<ZQProc_PSURF_TENS>(m, 289, tensionIds[1], p, p.T_OUT, p.P_OUT, p.Z_OUT, p.SIGMA1);
+      PhaseProperty<ZQProc_PSURF_TENS>(m, shift + 288, tensionIds[0], p, p.T_IN, p.P_IN, p.Z_IN, p.SIGMA1_IN);
+      PhaseProperty<ZQProc_PSURF_TENS>(m, shift + 289, tensionIds[1], p, p.T_OUT, p.P_OUT, p.Z_OUT, p.SIGMA1);
     } else {
-      PhaseProperty<ZQProc_PSURF_TENS>(m, 290, tensionIds[2], p, p.T_IN, p.P_IN, p.X_IN, p.SIGMA1_IN);
-      PhaseProperty<ZQProc_PSURF_TENS>(m, 291, tensionIds[3], p, p.T_OUT, p.P_OUT, p.X_OUT, p.SIGMA1);
+      PhaseProperty<ZQProc_PSURF_TENS>(m, shift + 290, tensionIds[2], p, p.T_IN, p.P_IN, p.X_IN, p.SIGMA1_IN);
+      PhaseProperty<ZQProc_PSURF_TENS>(m, shift + 291, tensionIds[3], p, p.T_OUT, p.P_OUT, p.X_OUT, p.SIGMA1);
     }
   });
   const double c = 0.0010001100121013312;
   auto& diam = *p.DIAM;
   m.block(block + 1, [&] {
-    m.eq(292, c * (p.REYNO_IN * p.VISMX_IN) == (p.RHO_IN * p.MW) * (p.VEL_IN * diam));
+    m.eq(shift + 292, c * (p.REYNO_IN * p.VISMX_IN) == (p.RHO_IN * p.MW) * (p.VEL_IN * diam));
   });
   m.block(block + 2, [&] {
-    m.eq(293, c * (p.REYNO * p.VISMX) == (p.RHO_OUT * p.MW_OUT) * (p.VEL * diam));
+    m.eq(shift + 293, c * (p.REYNO * p.VISMX) == (p.RHO_OUT * p.MW_OUT) * (p.VEL * diam));
   });
   auto friction = [&](int k, int statement, int id, auto& re, auto& f) {
     m.block(k, [&] {
@@ -264,8 +367,8 @@ void FlowRegime(M& m, int block, Pipe& p, PhaseCase phases, bool polymer, const 
       });
     });
   };
-  friction(block + 3, 294, inletFriction, p.REYNO_IN_ABS, p.FTP_IN);
-  friction(block + 4, 295, outletFriction, p.REYNO_ABS, p.FTP);
+  friction(block + 3, shift + 294, inletFriction, p.REYNO_IN_ABS, p.FTP_IN);
+  friction(block + 4, shift + 295, outletFriction, p.REYNO_ABS, p.FTP);
 }
 
 // What one end hands its pressure-drop point, and the point's member that
@@ -327,38 +430,50 @@ void PointTies(M& m, int block, int statement, ZQ_PIPEPRESCALC& pt, bool mixture
   m.block(k + 12, [&] { m.eq(n + 18, pt.DP_ACC == e.acc); });
 }
 
-// The pressure-drop assembly, statements 334 to 356 in blocks `block` to
-// `block` + 6.  Each end's drop is the sum of its point's parts; against
-// the forward direction (flow reversed, `reverse`) friction and
-// acceleration change sign and elevation does not.  The pipe's drop is the
-// mean of its ends'.  Pressure-driven without reversal, the drop is kept
-// no lower than the elevation part.  Then the outlet mass density and the
-// erosion velocity.
-template <class M, class Pipe>
-void PressureDrop(M& m, int block, Pipe& p, bool reverse, bool driven) {
+// The port members the pressure-drop assembly reads: both pressures and
+// the inlet's flow, whose sign gives the direction.
+template <class Pressure, class Flow>
+struct PortEnds {
+  Pressure &in, &out;
+  Flow& flow;
+};
+template <class P, class F>
+PortEnds(P&, P&, F&) -> PortEnds<P, F>;
+
+// The pressure-drop assembly, statements 334 to 356 (plus the shift) in
+// blocks `block` to `block` + 6.  Each end's drop is the sum of its
+// point's parts; against the forward direction (flow reversed, `reverse`)
+// friction and acceleration change sign and elevation does not.  The
+// pipe's drop is the mean of its ends'.  Pressure-driven without reversal,
+// the drop is kept no lower than the elevation part.  Then the outlet mass
+// density and the erosion velocity.
+template <class M, class Pipe, class Ports>
+void PressureDrop(M& m, int block, Pipe& p, bool reverse, bool driven, const Ports& port,
+                  Shift shift) {
   using namespace vandor::dsl;
-  m.block(block, [&] { m.eq(334, p.OUT_P_P + (p.P_DROPR - p.IN_F_P)); });
+  const int s = shift.statement, c = shift.condition;
+  m.block(block, [&] { m.eq(s + 334, port.out + (p.P_DROPR - port.in)); });
   auto forwardEnds = [&](int n) {
     m.eq(n, p.PDROP1 == (p.DP_FR_IN + p.DP_ELV_IN) + p.DP_ACC_IN);
     m.eq(n + 1, p.PDROP2 == (p.DP_FR_OUT + p.DP_ELV_OUT) + p.DP_ACC_OUT);
   };
   m.block(block + 1, [&] {
     if (reverse)
-      m.cond(40, p.IN_F_F >= 0, [&] { forwardEnds(335); },
+      m.cond(c + 40, port.flow >= 0, [&] { forwardEnds(s + 335); },
              [&] {
-               m.eq(337, -(p.PDROP1 + ((p.DP_FR_IN - p.DP_ELV_IN) + p.DP_ACC_IN)));
-               m.eq(338, -(p.PDROP2 + ((p.DP_FR_OUT - p.DP_ELV_OUT) + p.DP_ACC_OUT)));
+               m.eq(s + 337, -(p.PDROP1 + ((p.DP_FR_IN - p.DP_ELV_IN) + p.DP_ACC_IN)));
+               m.eq(s + 338, -(p.PDROP2 + ((p.DP_FR_OUT - p.DP_ELV_OUT) + p.DP_ACC_OUT)));
              });
     else
-      forwardEnds(339);
+      forwardEnds(s + 339);
   });
-  m.block(block + 2, [&] { m.eq(341, p.P_DROP == 0.5 * (p.PDROP1 + p.PDROP2)); });
-  auto forwardMean = [&](int n, auto& x, auto& in, auto& out) { m.eq(n, x == 0.5 * (in + out)); };
-  auto reverseMean = [&](int n, auto& x, auto& in, auto& out) { m.eq(n, x + 0.5 * (in + out)); };
+  m.block(block + 2, [&] { m.eq(s + 341, p.P_DROP == 0.5 * (p.PDROP1 + p.PDROP2)); });
+  auto forwardMean = [&](int n, auto& x, auto& in, auto& out) { m.eq(s + n, x == 0.5 * (in + out)); };
+  auto reverseMean = [&](int n, auto& x, auto& in, auto& out) { m.eq(s + n, x + 0.5 * (in + out)); };
   m.block(block + 3, [&] {
     if (reverse)
       m.cond(
-          42, p.IN_F_F >= 0,
+          c + 42, port.flow >= 0,
           [&] {
             forwardMean(342, p.DP_FR, p.DP_FR_IN, p.DP_FR_OUT);
             forwardMean(343, p.DP_ACC, p.DP_ACC_IN, p.DP_ACC_OUT);
@@ -377,15 +492,21 @@ void PressureDrop(M& m, int block, Pipe& p, bool reverse, bool driven) {
   });
   m.block(block + 4, [&] {
     if (reverse)
-      m.eq(351, p.P_DROP == p.P_DROPR);
+      m.eq(s + 351, p.P_DROP == p.P_DROPR);
     else if (driven)
-      m.cond(45, p.P_DROPR > p.DP_ELV, [&] { m.eq(352, p.P_DROP == p.P_DROPR); },
-             [&] { m.eq(353, p.P_DROP == p.DP_ELV); });
+      m.cond(c + 45, p.P_DROPR > p.DP_ELV, [&] { m.eq(s + 352, p.P_DROP == p.P_DROPR); },
+             [&] { m.eq(s + 353, p.P_DROP == p.DP_ELV); });
     else
-      m.eq(354, p.P_DROP == p.P_DROPR);
+      m.eq(s + 354, p.P_DROP == p.P_DROPR);
   });
-  m.block(block + 5, [&] { m.eq(355, p.RHOM_OUT == p.RHO_OUT * p.MW); });
-  m.block(block + 6, [&] { m.eq(356, p.ERO_VEL * sqrt(p.RHOM_OUT) == *p.CERO_VEL); });
+  m.block(block + 5, [&] { m.eq(s + 355, p.RHOM_OUT == p.RHO_OUT * p.MW); });
+  m.block(block + 6, [&] { m.eq(s + 356, p.ERO_VEL * sqrt(p.RHOM_OUT) == *p.CERO_VEL); });
+}
+
+// The same for the twin, whose stream members are its own.
+template <class M, class Pipe>
+void PressureDrop(M& m, int block, Pipe& p, bool reverse, bool driven) {
+  PressureDrop(m, block, p, reverse, driven, PortEnds{p.IN_F_P, p.OUT_P_P, p.IN_F_F}, Shift{});
 }
 
 }  // namespace vandor::pipes::two_point

@@ -1,0 +1,458 @@
+// The two-point pipe with electrolytes and a packed bed: registration,
+// index sets, defaults, the equations and its exports.
+#include "models/pipes/pipe_cdp3/pipe_cdp3.h"
+
+#include "boundary/setup_choice.h"
+#include "models/column/common_components.h"
+#include "models/column/electrolyte_chemistry.h"
+#include "models/pipes/two_point/property_ties.h"
+#include "models/pipes/two_point/registration.h"
+#include "models/pipes/two_point/statements.h"
+
+template class ZQ_External<ZQ_PIPE_CDP3>;
+template class ZQ_Virtual<ZQ_PIPE_CDP3>;
+
+template <class R>
+void ZQ_PIPE_CDP3::members(R& r) {
+  r(DELTA_T, "DELTA_T", nullptr);
+  r(EPS, "EPS", nullptr);
+  r(GLOBALPDRIVEN, "GLOBALPDRIVEN", "Simulation is pressure driven");
+  r(GLOBALRFLOW, "GLOBALRFLOW", "Simulation supports reverse flow");
+  r(GLOBALTIMESCALER, "GLOBALTIMESCALER", "Seconds per model time unit");
+  r(PI, "PI", nullptr);
+  r(T_MAX, "T_MAX", "Temperature upper limit (C)");
+  r(T_MIN, "T_MIN", "Temperature lower limit (C)");
+  r(UCF1, "UCF1", nullptr);
+  r(UCF12, "UCF12", nullptr);
+  r(UCF13, "UCF13", nullptr);
+  r(UCF15, "UCF15", nullptr);
+  r(UCF3, "UCF3", nullptr);
+  r(UCF6, "UCF6", nullptr);
+  r(ANGLE, "ANGLE", nullptr);
+  r(CERO_VEL, "CERO_VEL", nullptr);
+  r(DIA_PART, "DIA_PART", nullptr);
+  r(DIAM, "DIAM", nullptr);
+  r(EFF, "EFF", nullptr);
+  r(FRICTYP, "FRICTYP", nullptr);
+  r(HEATOPT, "HEATOPT", nullptr);
+  r(HLDTYP, "HLDTYP", nullptr);
+  r(HTSPEC, "HTSPEC", nullptr);
+  r(IN_F, "IN_F", nullptr);
+  r(L, "L", nullptr);
+  r(L_EQV, "L_EQV", nullptr);
+  r(OUT_P, "OUT_P", nullptr);
+  r(PDRIVEN, "PDRIVEN", nullptr);
+  r(Q_FLUX_L, "Q_FLUX_L", nullptr);
+  r(QFLUXSPEC, "QFLUXSPEC", nullptr);
+  r(RUFF, "RUFF", nullptr);
+  r(SPHERICITY, "SPHERICITY", nullptr);
+  r(T_AMB_IN, "T_AMB_IN", nullptr);
+  r(T_AMB_OUT, "T_AMB_OUT", nullptr);
+  r(U, "U", nullptr);
+  r(VALIDPHASES, "VALIDPHASES", nullptr);
+  r(VOIDAGE, "VOIDAGE", nullptr);
+  r(TIMESCALER, "TIMESCALER", nullptr);
+  r(POLYMERPROP, "POLYMERPROP", nullptr);
+  r(PFREFFECT, "PFREFFECT", "Model pipe time delay assuming plug flow");
+  vandor::pipes::two_point::RegisterEndStates(r, *this, "Outlet superficial velocity",
+                                                "Inlet superficial velocity");
+  r(TRUECOMPS, "TRUECOMPS", "Flash uses True Components?");
+  r(GEN, "GEN", "Electrolyte chemistry component generation rate");
+  r(CHEMID, "CHEMID", nullptr);
+  r(GLOBALCHEM, "GLOBALCHEM", nullptr);
+  r(SIMAPP, "SIMAPP", "Simulation approach");
+  r(SSIMAPP, "SSIMAPP", nullptr);
+  r(CHEMISTRYNAME, "CHEMISTRYNAME", "Name of the Global Structure of Electrolyte Chemistry Information");
+  r(ZQ_PVAPI_SET1, "ZQ_PVAPI_SET1", nullptr);
+  r(PVAPI, "PVAPI", nullptr);
+  r(ZQ_PVAPO_SET1, "ZQ_PVAPO_SET1", nullptr);
+  r(PVAPO, "PVAPO", nullptr);
+  r(ZQ_PLIQI_SET1, "ZQ_PLIQI_SET1", nullptr);
+  r(PLIQI, "PLIQI", nullptr);
+  r(ZQ_PELIQI_SET1, "ZQ_PELIQI_SET1", nullptr);
+  r(PELIQI, "PELIQI", nullptr);
+  r(ZQ_PLIQO_SET1, "ZQ_PLIQO_SET1", nullptr);
+  r(PLIQO, "PLIQO", nullptr);
+  r(ZQ_PELIQO_SET1, "ZQ_PELIQO_SET1", nullptr);
+  r(PELIQO, "PELIQO", nullptr);
+  r(ZQ_PLIQWI_SET1, "ZQ_PLIQWI_SET1", nullptr);
+  r(PLIQWI, "PLIQWI", nullptr);
+  r(ZQ_PLIQWO_SET1, "ZQ_PLIQWO_SET1", nullptr);
+  r(PLIQWO, "PLIQWO", nullptr);
+  r(ZQ_PFLASH2I_SET1, "ZQ_PFLASH2I_SET1", nullptr);
+  r(PFLASH2I, "PFLASH2I", nullptr);
+  r(ZQ_PEFLASH2I_SET1, "ZQ_PEFLASH2I_SET1", nullptr);
+  r(PEFLASH2I, "PEFLASH2I", nullptr);
+  r(ZQ_PFLASH2O_SET1, "ZQ_PFLASH2O_SET1", nullptr);
+  r(PFLASH2O, "PFLASH2O", nullptr);
+  r(ZQ_PEFLASH2O_SET1, "ZQ_PEFLASH2O_SET1", nullptr);
+  r(PEFLASH2O, "PEFLASH2O", nullptr);
+  r(ZQ_PFLASH2WI_SET1, "ZQ_PFLASH2WI_SET1", nullptr);
+  r(PFLASH2WI, "PFLASH2WI", nullptr);
+  r(ZQ_PFLASH2WO_SET1, "ZQ_PFLASH2WO_SET1", nullptr);
+  r(PFLASH2WO, "PFLASH2WO", nullptr);
+  r(ZQ_PFLASH3I_SET1, "ZQ_PFLASH3I_SET1", nullptr);
+  r(PFLASH3I, "PFLASH3I", nullptr);
+  r(ZQ_PFLASH3O_SET1, "ZQ_PFLASH3O_SET1", nullptr);
+  r(PFLASH3O, "PFLASH3O", nullptr);
+  r(ZQ_PCALC_SET1, "ZQ_PCALC_SET1", nullptr);
+  // The points' DX is this pipe's equivalent length, itself the holder's.
+  ZQ_Type* points = r(PCALC, "PCALC", nullptr);
+  if (points != nullptr) points->ExternalsMap("DX\0L_EQV\0");
+  vandor::pipes::two_point::RegisterPolymer(r, *this);
+}
+template void ZQ_PIPE_CDP3::members<vandor::Registrar>(vandor::Registrar&);
+
+void ZQ_PIPE_CDP3::dims() {
+  for (auto* x : {&X_IN, &X1_IN, &X2_IN, &Y_IN, &X_OUT, &X1_OUT, &X2_OUT, &Y_OUT, &ZDELAY, &Z_IN,
+                  &Z_OUT})
+    (**x).SetDim(*ComponentList);
+  (*GEN).SetDim(*ComponentList);
+  (*PVAPI).SetDim(ZQ_PVAPI_SET1);
+  (*PVAPO).SetDim(ZQ_PVAPO_SET1);
+  (*PLIQI).SetDim(ZQ_PLIQI_SET1);
+  (*PELIQI).SetDim(ZQ_PELIQI_SET1);
+  (*PLIQO).SetDim(ZQ_PLIQO_SET1);
+  (*PELIQO).SetDim(ZQ_PELIQO_SET1);
+  (*PLIQWI).SetDim(ZQ_PLIQWI_SET1);
+  (*PLIQWO).SetDim(ZQ_PLIQWO_SET1);
+  (*PFLASH2I).SetDim(ZQ_PFLASH2I_SET1);
+  (*PEFLASH2I).SetDim(ZQ_PEFLASH2I_SET1);
+  (*PFLASH2O).SetDim(ZQ_PFLASH2O_SET1);
+  (*PEFLASH2O).SetDim(ZQ_PEFLASH2O_SET1);
+  (*PFLASH2WI).SetDim(ZQ_PFLASH2WI_SET1);
+  (*PFLASH2WO).SetDim(ZQ_PFLASH2WO_SET1);
+  (*PFLASH3I).SetDim(ZQ_PFLASH3I_SET1);
+  (*PFLASH3O).SetDim(ZQ_PFLASH3O_SET1);
+  (*PCALC).SetDim(ZQ_PCALC_SET1);
+  (*PS).SetDim(SEGMENTS);
+  for (auto* s : {&SFLOWC_IN, &SFLOWC_OUT, &SFLOWDELAY}) (**s).SetDim(SEGMENTS);
+  (*MWC).SetDim(*ComponentList);
+  for (auto* x : {&X_NP_IN, &X_NP_OUT, &X_P_}) (**x).SetDim(*ComponentList);
+  (*IN_F_SFLOWC).SetDim(SEGMENTS);
+  (*OUT_P_SFLOWC).SetDim(SEGMENTS);
+}
+
+ZQ_PIPE_CDP3::Props ZQ_PIPE_CDP3::SelectedProps() {
+  using vandor::dsl::is;
+  using vandor::pipes::PhaseCase;
+  const bool yes = is(TRUECOMPS, "Yes"), no = is(TRUECOMPS, "No");
+  switch (vandor::pipes::SelectedPhaseCase(*VALIDPHASES)) {
+    case PhaseCase::Vapour: return Props::Vapour;
+    case PhaseCase::Liquid: return no ? Props::Liquid : yes ? Props::ElectrolyteLiquid : Props::None;
+    case PhaseCase::LiquidFreeWater: return Props::LiquidFreeWater;
+    case PhaseCase::VapourLiquid:
+      return no ? Props::VapourLiquid : yes ? Props::ElectrolyteVapourLiquid : Props::None;
+    case PhaseCase::VapourLiquidFreeWater: return Props::VapourLiquidFreeWater;
+    case PhaseCase::VapourLiquidLiquid: return Props::VapourLiquidLiquid;
+    case PhaseCase::None: break;
+  }
+  return Props::None;
+}
+
+ZQ_PIPE_CDP3::Layout ZQ_PIPE_CDP3::CurrentLayout() {
+  using vandor::dsl::is;
+  Layout l;
+  l.phases = vandor::pipes::SelectedPhaseCase(*VALIDPHASES);
+  l.driven = static_cast<bool>((*PDRIVEN).v());
+  l.reverse = static_cast<bool>((*GLOBALRFLOW).v()) && l.driven;
+  l.delay = is(PFREFFECT, "Yes");
+  l.polymer = !is(POLYMERPROP, "No");
+  struct {
+    ZQ_STRINGPARAMETER &VALIDPHASES, &HTOPT, &HTSPEC, &HFLUX;
+  } options{*VALIDPHASES, *HEATOPT, *HTSPEC, *QFLUXSPEC};
+  l.heat = vandor::pipes::OptionLayout(options).heat;
+  l.trueComponents = is(TRUECOMPS, "Yes");
+  l.props = SelectedProps();
+  return l;
+}
+
+template <class A>
+void ZQ_PIPE_CDP3::globalDefaults(A& a) {
+  vandor::pipes::two_point::GlobalDefaults(a, *this);
+}
+
+template <class A>
+void ZQ_PIPE_CDP3::internalSets(A& a) {
+  const Props p = SelectedProps();
+  a.presence(15, ZQ_PVAPI_SET1, p == Props::Vapour);
+  a.presence(16, ZQ_PVAPO_SET1, p == Props::Vapour);
+  a.presence(17, ZQ_PLIQI_SET1, p == Props::Liquid);
+  a.presence(18, ZQ_PELIQI_SET1, p == Props::ElectrolyteLiquid);
+  a.presence(19, ZQ_PLIQO_SET1, p == Props::Liquid);
+  a.presence(20, ZQ_PELIQO_SET1, p == Props::ElectrolyteLiquid);
+  a.presence(21, ZQ_PLIQWI_SET1, p == Props::LiquidFreeWater);
+  a.presence(22, ZQ_PLIQWO_SET1, p == Props::LiquidFreeWater);
+  a.presence(23, ZQ_PFLASH2I_SET1, p == Props::VapourLiquid);
+  a.presence(24, ZQ_PEFLASH2I_SET1, p == Props::ElectrolyteVapourLiquid);
+  a.presence(25, ZQ_PFLASH2O_SET1, p == Props::VapourLiquid);
+  a.presence(26, ZQ_PEFLASH2O_SET1, p == Props::ElectrolyteVapourLiquid);
+  a.presence(27, ZQ_PFLASH2WI_SET1, p == Props::VapourLiquidFreeWater);
+  a.presence(28, ZQ_PFLASH2WO_SET1, p == Props::VapourLiquidFreeWater);
+  a.presence(29, ZQ_PFLASH3I_SET1, p == Props::VapourLiquidLiquid);
+  a.presence(30, ZQ_PFLASH3O_SET1, p == Props::VapourLiquidLiquid);
+  a.set(31, ZQ_PCALC_SET1, ZQ_IntSetValue("1\":2\""));
+}
+
+template <class A>
+void ZQ_PIPE_CDP3::assignments(A& a) {
+  using vandor::dsl::each;
+  using vandor::dsl::is;
+  a(32, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
+  a(33, POLYMERPROP, "No");
+  a(34, PFREFFECT, "No");
+  a(35, Q, 0);
+  a(36, QR.SPEC(), ZQ_Fixed);
+  a(37, QR, 0);
+  a(38, REYNO_ABS.LOWER(), 0.0);
+  a(39, REYNO_IN_ABS.LOWER(), 0.0);
+  a(40, TAU.UPPER(), 1e20);
+  a(41, VCUM.SPEC(), ZQ_Initial);
+  a(42, VCUM, 0.0);
+  a(43, VEL_ABS.LOWER(), 0.0);
+  a(44, VEL_IN_ABS.LOWER(), 0.0);
+  vandor::pipes::two_point::EvenFractions(
+      a, 45, *this,
+      {&X_IN, &X1_IN, &X2_IN, &Y_IN, &X_OUT, &X1_OUT, &X2_OUT, &Y_OUT, &ZDELAY, &Z_IN, &Z_OUT});
+  a(56, TRUECOMPS, "No");
+  for (const char* c : each(ComponentList)) a(57, GEN(c), 0.0);
+
+  // The electrolyte chemistry the component list names; true components
+  // for a liquid or a two-phase pipe only.
+  vandor::column::ChemistryAssignments(a, *this, 58, [&] {
+    return vandor::NameInSet((*VALIDPHASES).v(), ZQ_StrSetValue("Liquid-Only\"Vapor-Liquid\""));
+  });
+  // The electrolyte flashes: created in the pass that follows, they are
+  // configured in the next build round.
+  const Props p = SelectedProps();
+  auto electrolyte = [&](auto& array, int seq, bool inlet, Props which) {
+    for (int i : each(vandor::dsl::range(1, p == which ? 1 : 0))) {
+      a(seq, array(i).VALIDPHASES, (*VALIDPHASES).v());
+      a(seq + 1, array(i).CHEMID, CHEMISTRYNAME.v());
+      if (inlet) a(seq + 2, array(i).TRUEFLAG, "Yes");
+    }
+  };
+  electrolyte(PELIQI, 65, true, Props::ElectrolyteLiquid);
+  electrolyte(PELIQO, 68, false, Props::ElectrolyteLiquid);
+  electrolyte(PEFLASH2I, 70, true, Props::ElectrolyteVapourLiquid);
+  electrolyte(PEFLASH2O, 73, false, Props::ElectrolyteVapourLiquid);
+
+  // The bed, copied into both points.
+  for (int i : {1, 2}) a(75, PCALC(i).VOIDAGE, static_cast<double>((*VOIDAGE).v()));
+  for (int i : {1, 2}) a(76, PCALC(i).SPHERICITY, static_cast<double>((*SPHERICITY).v()));
+  for (int i : {1, 2}) a(77, PCALC(i).DIA_PART, static_cast<double>((*DIA_PART).v()));
+  if (is(TRUECOMPS, "Yes")) {
+    a(78, PCALC(1).RHOV.UPPER(), 1000.0);
+    a(79, PCALC(2).RHOV.UPPER(), 1000.0);
+  }
+  // Flow keeps its direction unless the flowsheet both allows reversal and
+  // drives the pipe by pressure.
+  if (!(static_cast<bool>((*GLOBALRFLOW).v()) && static_cast<bool>((*PDRIVEN).v()))) {
+    a(80, (*OUT_P).F.LOWER(), 0.0);
+    a(81, (*IN_F).F.LOWER(), 0.0);
+    a(82, FVOL.LOWER(), 0.0);
+    a(83, REYNO.LOWER(), 0.0);
+    a(84, REYNO_IN.LOWER(), 0.0);
+    a(85, VEL.LOWER(), 0.0);
+    a(86, VEL_IN.LOWER(), 0.0);
+  }
+  ZQ_COMPONENTLIST& list = *ComponentList;
+  a(87, POLYMER, list.OPTIONS("POLYMER").v());
+  a(88, SEGMENTS, list.OPTIONS("SEGMENTS").v());
+  for (const char* s : each(SEGMENTS)) a(89, PS(s), 181.8);
+  if (!is(POLYMERPROP, "Yes")) return;
+  // The polymer switch of the plain pair's element 1, inlet then outlet
+  // (with true components those elements do not exist: skipped).
+  auto polymer = [&](int seq, auto& in, auto& out) {
+    a(seq, in(1).POLYMER_FLAG, "yes");
+    a(seq + 1, in(1).POLYMER_SET, SEGMENTS.v());
+    a(seq + 2, out(1).POLYMER_FLAG, "yes");
+    a(seq + 3, out(1).POLYMER_SET, SEGMENTS.v());
+  };
+  using vandor::pipes::PhaseCase;
+  switch (vandor::pipes::SelectedPhaseCase(*VALIDPHASES)) {
+    case PhaseCase::Liquid: polymer(90, PLIQI, PLIQO); break;
+    case PhaseCase::LiquidFreeWater: polymer(94, PLIQWI, PLIQWO); break;
+    case PhaseCase::VapourLiquid: polymer(98, PFLASH2I, PFLASH2O); break;
+    case PhaseCase::VapourLiquidFreeWater: polymer(102, PFLASH2WI, PFLASH2WO); break;
+    case PhaseCase::VapourLiquidLiquid: polymer(106, PFLASH3I, PFLASH3O); break;
+    default: break;
+  }
+}
+template void ZQ_PIPE_CDP3::globalDefaults<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_PIPE_CDP3::internalSets<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_PIPE_CDP3::assignments<vandor::Assigner>(vandor::Assigner&);
+
+template <class M>
+void ZQ_PIPE_CDP3::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  namespace tp = vandor::pipes::two_point;
+  const Layout& l =
+      vandor::eq::SetUpChoice<M>(m_layout, m_decided, [this] { return CurrentLayout(); });
+
+  // Each end's property sub-model works at that end's state and hands its
+  // phase properties back; compositions over the components the element
+  // and the pipe share.
+  vandor::column::SubModelLinks links(m, l.props);
+  tp::VapourInlet(links, 1, PVAPI, Props::Vapour, *this);
+  tp::VapourOutlet(links, 6, PVAPO, Props::Vapour, *this);
+  tp::LiquidInlet(links, 11, PLIQI, Props::Liquid, *this);
+  {
+    // The electrolyte liquid takes the inlet on its input pair, and gives
+    // the outlet its liquid and the generation on the way.
+    using F = ZQ_PROPS_EFLASH;
+    const Props e = Props::ElectrolyteLiquid;
+    links.tie(16, PELIQI, e, &F::T, T_IN);
+    links.tie(17, PELIQI, e, &F::P, P_IN);
+    links.tieEach(18, PELIQI, e, &F::ZA, Z_IN, ComponentList);
+    links.tie(19, PELIQI, e, &F::RHOL, RHOL_IN);
+    links.tie(20, PELIQI, e, &F::MWL, MWL);
+    tp::LiquidOutlet(links, 21, PLIQO, Props::Liquid, *this);
+    links.tie(26, PELIQO, e, &F::T, T_OUT);
+    links.tie(27, PELIQO, e, &F::P, P_OUT);
+    links.tieEach(28, PELIQO, e, &F::X, Z_OUT, ComponentList);
+    links.tie(29, PELIQO, e, &F::HL, H_OUT);
+    links.tie(30, PELIQO, e, &F::RHOL, RHOL_OUT);
+    links.tieEach(31, PELIQO, e, &F::GEN, GEN, ComponentList);
+  }
+  tp::FreeWaterLiquidEnds(links, 32, PLIQWI, PLIQWO, Props::LiquidFreeWater, *this);
+  tp::TwoPhaseInlet<ZQ_PROPS_FLASH2>(links, 59, PFLASH2I, Props::VapourLiquid, *this,
+                                     &ZQ_PROPS_FLASH2::Z);
+  tp::TwoPhaseInlet<ZQ_PROPS_EFLASH>(links, 72, PEFLASH2I, Props::ElectrolyteVapourLiquid, *this,
+                                     &ZQ_PROPS_EFLASH::ZA);
+  tp::TwoPhaseOutlet<ZQ_PROPS_FLASH2>(links, 85, PFLASH2O, Props::VapourLiquid, *this);
+  tp::TwoPhaseOutlet<ZQ_PROPS_EFLASH>(links, 99, PEFLASH2O, Props::ElectrolyteVapourLiquid, *this);
+  links.tieEach(113, PEFLASH2O, Props::ElectrolyteVapourLiquid, &ZQ_PROPS_EFLASH::GEN, GEN,
+                ComponentList);
+  tp::TwoLiquidEnds<ZQ_PROPS_FLASH2W>(links, 114, PFLASH2WI, PFLASH2WO,
+                                      Props::VapourLiquidFreeWater, *this);
+  tp::TwoLiquidEnds<ZQ_PROPS_FLASH3>(links, 151, PFLASH3I, PFLASH3O, Props::VapourLiquidLiquid,
+                                     *this);
+
+  // The flow area, the pipe's volume and its void volume.
+  ZQ_REALPARAMETER& pi = *PI;
+  auto& diam = *DIAM;
+  auto& length = *L;
+  m.block(188, [&] { m.eq(188, AREA_PIPE == 0.25 * ((pi * diam) * diam)); });
+  m.block(189, [&] { m.eq(189, V_PIPE == AREA_PIPE * length); });
+  m.block(190, [&] { m.eq(190, V == (AREA_PIPE * length) * *VOIDAGE); });
+
+  // The end states at the ports.  With reverse flow the entry end follows
+  // the sign of IN_F's flow (forward at 0): against the forward direction
+  // OUT_P's reverse state enters, and IN_F's reverse state is what leaves.
+  // Compositions over the components the port and the pipe share.
+  ZQ_MATERIALPORTRPREV& in = *IN_F;
+  ZQ_MATERIALPORTRPREV& out = *OUT_P;
+  using vandor::column::CommonComponents;
+  auto shared = [&](ZQ_MATERIALPORTRPREV& port) {
+    return CommonComponents(port.ComponentList, ComponentList);
+  };
+  m.block(191, [&] {
+    if (l.reverse) {
+      m.cond(
+          5, in.F >= 0,
+          [&] {
+            m.eq(191, in.P == P_IN);
+            m.eq(192, in.T == T_IN);
+            for (const char* c : shared(in)) m.eq(193, in.Z(c) == Z_IN(c));
+            m.eq(194, in.H == H_IN);
+            m.eq(195, out.P == P_OUT);
+            m.eq(196, out.T == T_OUT);
+            for (const char* c : shared(out)) m.eq(197, out.Z(c) == Z_OUT(c));
+            m.eq(198, out.H == H_OUT);
+            m.eq(199, in.TREV == T_IN);
+            m.eq(200, in.HREV == H_IN);
+            for (const char* c : shared(in)) m.eq(201, in.ZREV(c) == Z_IN(c));
+          },
+          [&] {
+            m.eq(202, out.P == P_IN);
+            m.eq(203, out.TREV == T_IN);
+            for (const char* c : shared(out)) m.eq(204, out.ZREV(c) == Z_IN(c));
+            m.eq(205, out.HREV == H_IN);
+            m.eq(206, in.P == P_OUT);
+            m.eq(207, in.TREV == T_OUT);
+            for (const char* c : shared(in)) m.eq(208, in.ZREV(c) == Z_OUT(c));
+            m.eq(209, in.HREV == H_OUT);
+            m.eq(210, out.T == T_IN);
+            m.eq(211, out.H == H_IN);
+            for (const char* c : shared(out)) m.eq(212, out.Z(c) == Z_IN(c));
+          });
+      m.eq(213, in.AVREV == out.AVREV);
+    } else {
+      m.eq(214, in.P == P_IN);
+      m.eq(215, in.T == T_IN);
+      for (const char* c : shared(in)) m.eq(216, in.Z(c) == Z_IN(c));
+      m.eq(217, in.H == H_IN);
+      m.eq(218, out.P == P_OUT);
+      m.eq(219, out.T == T_OUT);
+      for (const char* c : shared(out)) m.eq(220, out.Z(c) == Z_OUT(c));
+      m.eq(221, out.H == H_OUT);
+    }
+  });
+  m.block(192, [&] { m.eq(222, out.AV == in.AV); });
+  m.block(193, [&] { m.eq(223, out.SLIP == in.SLIP); });
+  // The material balance.  With true components the outlet flow carries
+  // the generation of the outlet flash; without, the outlet takes the
+  // inlet's composition.  With the plug-flow delay the delayed composition
+  // enters ("ZQ_Eqn225", "ZQ_Eqn228", with the delay's own block; not built
+  // yet).
+  m.block(194, [&] {
+    if (l.trueComponents) {
+      auto generated = sum(ComponentList, [&](const char* c) -> auto& { return GEN(c); });
+      m.eq(224, in.F == out.F * (1.0 - generated));
+      if (!l.delay)
+        for (const char* c : each(ComponentList))
+          m.eq(226, in.F * Z_IN(c) == out.F * (Z_OUT(c) - GEN(c)));
+    } else {
+      m.eq(227, in.F == out.F);
+      if (!l.delay)
+        for (const char* c : each(ComponentList)) m.eq(229, Z_IN(c) == Z_OUT(c));
+    }
+  });
+  m.block(195, [&] { m.eq(230, 1.0 == out.V * RHO_OUT); });
+
+  // Block 196, the plug-flow delay, is not built yet: its block number stays.
+
+  tp::Velocities(m, 197, *this, in.F, l.reverse, tp::Shift{42, 3});
+  tp::MixtureProperties(m, 201, *this, l.phases, kInletShareCall, kOutletShareCall, 42);
+  // The energy balance.  With true components the flows differ by the
+  // generation, so it balances enthalpy flows, the duty added as it is;
+  // the delayed forms ("ZQ_Eqn297", "ZQ_Eqn299") wait for the delay block.
+  m.block(202, [&] {
+    if (l.delay) return;
+    if (l.trueComponents)
+      m.eq(298, in.F * H_IN - out.F * H_OUT + Q);
+    else
+      m.eq(300, H_IN - H_OUT + H_DIFF);
+  });
+  m.block(203, [&] { tp::DutyPerMole(m, 301, kEnthalpyChangeCall, *this, in.F); });
+  m.block(204, [&] {
+    tp::HeatDuty(m, 302, *this, l.heat, kDutyCall,
+                 tp::Surroundings{*U, *T_AMB_IN, *T_AMB_OUT, *Q_FLUX_L});
+  });
+  tp::Viscosities(m, 205, *this, l.phases, l.polymer, kViscosityCalls, 44);
+  tp::FlowRegime(m, 208, *this, l.phases, l.polymer, kSurfaceTensionCalls, kInletFrictionCall,
+                 kOutletFrictionCall, 44);
+
+  // The two pressure-drop points, each at its own end.
+  using vandor::pipes::PhaseCase;
+  using End = tp::PointEnd;
+  const bool mixture = l.phases == PhaseCase::Vapour || l.phases == PhaseCase::Liquid ||
+                       l.phases == PhaseCase::LiquidFreeWater;
+  for (int i : {1, 2}) {
+    const bool inlet = i == 1;
+    const End e = inlet ? End{P_IN, VEL_IN_ABS, MW, RHO_IN, MWL, MWV, RHOL_IN, RHOV_IN, VISL_IN, VISG_IN,
+                              SIGMA1_IN, REYNO_IN_ABS, FTP_IN, LFVOL_IN, DP_FR_IN, DP_ELV_IN, DP_ACC_IN}
+                        : End{P_OUT, VEL_ABS, MW, RHO_OUT, MWL_OUT, MWV_OUT, RHOL_OUT, RHOV_OUT, VISL,
+                              VISG, SIGMA1, REYNO_ABS, FTP, LFVOL, DP_FR_OUT, DP_ELV_OUT, DP_ACC_OUT};
+    tp::PointTies(m, inlet ? 213 : 226, inlet ? 340 : 359, PCALC(i), mixture, e);
+  }
+  tp::PressureDrop(m, 239, *this, l.reverse, l.driven, tp::PortEnds{in.P, out.P, in.F},
+                   tp::Shift{44, 5});
+
+  // Block 246, the polymer attributes, is not built yet: its block number
+  // stays.
+}
+
+VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP3)
+VR_MODEL_EXPORTS(PIPE_CDP3)

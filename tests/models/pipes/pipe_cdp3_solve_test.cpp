@@ -1,0 +1,307 @@
+// The two-point pipe with electrolytes and a packed bed solved in the test
+// holder: water through the level pipe against Darcy-Weisbach with
+// Churchill's friction factor; a packed bed against Ergun's law at two
+// flows; the electrolyte flashes without reactions against the plain
+// flashes; the flow-weighted energy balance with a duty; and flow against
+// the forward direction.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/zek/zek_assembly.h"
+#include "tests/models/column/column_test_support.h"
+#include "tests/models/pipes/pipe_cdp3_holder.h"
+#include "tests/models/pipes/pipe_points.h"
+#include "tests/platform/property_test_support.h"
+
+namespace {
+
+using Values = std::vector<std::pair<std::string, double>>;
+using Options = std::vector<std::pair<std::string, KRValue>>;
+
+constexpr double kPi = 3.141593;  // the flowsheet's PI
+constexpr double kDiam = 0.1, kLength = 100.0, kRough = 4.5e-5;
+constexpr double kT = 25.0, kP = 5.0;
+const double kArea = kPi / 4 * kDiam * kDiam;
+
+// The package's liquid enthalpy and density of water at T, P.
+struct Water {
+  double h, rho;
+};
+Water WaterAt(double t, double p) {
+  property_test::Alone w("PROPS_LIQUID", {"WATER"}, "X");
+  w.State(t, p, {1.0});
+  EXPECT_TRUE(w.Solve().ok);
+  return {w.Get("HL"), w.Get("RHOL")};
+}
+
+// Water through the holder "H": its inlet fixed (flow, state, fractions),
+// the reverse states the neighbours would give fixed at both ports.
+class PipeCdp3Solve : public ::testing::Test {
+ protected:
+  void build(const Options& options, bool chemistry = false) {
+    sheet = std::make_unique<zek::Flowsheet>();
+    pipe_test::RegisterPipeCdp3Holder(fs());
+    fs().ComponentList("Default").SetComponents("WATER\"");
+    if (chemistry) {
+      fs().ComponentList("Default").OPTIONS.Set("TRUE-COMP", KRValue("Yes"));
+      fs().ComponentList("Default").OPTIONS.Set("CHEMISTRY", KRValue("C1"));
+      column_test::AddChemistry(fs(), "Chemistry.C1");
+    }
+    ASSERT_NE(fs().AddModel("PIPE_CDP3_HOLDER", "H"), nullptr) << fs().Error();
+    for (const auto& [path, value] : options)
+      ASSERT_TRUE(fs().SetValue("H." + path, value)) << path << ": " << fs().Error();
+    ASSERT_TRUE(fs().Build().ok);
+    // The first build's first round assigned before the links reached the
+    // user's values; a second starts from the types' defaults.
+    ASSERT_TRUE(fs().Build().ok);
+    feed = WaterAt(kT, kP);
+    const Values reverse = {{"AVREV", 1.0}, {"TREV", kT}, {"HREV", feed.h}, {"ZREV(\"WATER\")", 1.0}};
+    for (const char* port : {"IN_F.", "OUT_P."})
+      for (const auto& [member, value] : reverse) fix({{port + member, value}});
+  }
+  // The inlet port's flow and forward state.
+  void feedAt(double flow) {
+    fix({{"IN_F.F", flow}, {"IN_F.T", kT}, {"IN_F.P", kP}, {"IN_F.H", feed.h},
+         {"IN_F.Z(\"WATER\")", 1.0}, {"IN_F.AV", 1.0}, {"IN_F.SLIP", 1.0}});
+    start(flow);
+  }
+  // Near the answer, so that Newton's method needs few steps.
+  void start(double flow) {
+    const double rho = feed.rho, mw = 18.015, vel = flow / (3600 * kArea * rho);
+    set({{"P.AREA_PIPE", kArea}, {"P.RHO_IN", rho}, {"P.RHO_OUT", rho}, {"P.MW", mw},
+         {"P.MW_OUT", mw}, {"P.VEL_IN", vel}, {"P.VEL", vel}, {"P.VEL_IN_ABS", std::fabs(vel)},
+         {"P.VEL_ABS", std::fabs(vel)}, {"P.FVOL", flow / rho}, {"P.RHOM_OUT", rho * mw},
+         {"P.T_IN", kT}, {"P.T_OUT", kT}, {"P.P_IN", kP}, {"P.P_OUT", kP}, {"P.H_IN", feed.h},
+         {"P.H_OUT", feed.h}, {"OUT_P.F", flow}, {"OUT_P.T", kT}, {"OUT_P.P", kP},
+         {"OUT_P.H", feed.h}});
+  }
+  void fix(const Values& values) {
+    for (const auto& [path, value] : values) {
+      ASSERT_TRUE(fs().SetValue("H." + path, KRValue(value))) << path << ": " << fs().Error();
+      ASSERT_TRUE(fs().SetSpec("H." + path, ZQ_Fixed)) << path << ": " << fs().Error();
+    }
+  }
+  void set(const Values& values) {
+    for (const auto& [path, value] : values)
+      ASSERT_TRUE(fs().SetValue("H." + path, KRValue(value))) << path << ": " << fs().Error();
+  }
+  double get(const std::string& path) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(fs().Find("H." + path));
+    EXPECT_NE(q, nullptr) << path;
+    return q ? q->Value() : std::nan("");
+  }
+  void solve() {
+    const zek::SolveResult r = zek::SolveSteadyState(fs());
+    ASSERT_TRUE(r.ok) << r.message;
+  }
+  zek::Flowsheet& fs() { return *sheet; }
+  std::unique_ptr<zek::Flowsheet> sheet;
+  Water feed{};
+};
+
+// Darcy-Weisbach over the length with Churchill's friction factor at the
+// pipe's Reynolds number, the liquid filling the pipe at its density.
+TEST_F(PipeCdp3Solve, WaterFollowsDarcyWeisbach) {
+  ASSERT_NO_FATAL_FAILURE(build({}));
+  ASSERT_NO_FATAL_FAILURE(feedAt(2000.0));
+  ASSERT_NO_FATAL_FAILURE(solve());
+  const double rho = feed.rho, mw = get("P.MW"), vel = get("P.VEL");
+  EXPECT_NEAR(get("P.AREA_PIPE"), 0.0078539825, 1e-10);
+  EXPECT_NEAR(get("P.RHO_OUT"), rho, 1e-9);
+  EXPECT_NEAR(vel, 2000.0 / (3600 * kArea * rho), 1e-10);
+  const double f = pipe_test::ChurchillFriction(get("P.REYNO"), kRough / kDiam);
+  const double drop = f * kLength / kDiam * rho * mw * vel * vel / 2 / 1e5;
+  EXPECT_GT(drop, 0.05);
+  EXPECT_NEAR(get("P.P_DROP"), drop, 1e-7 * drop);
+  EXPECT_NEAR(get("OUT_P.P"), kP - drop, 1e-9);
+  EXPECT_NEAR(get("OUT_P.H"), feed.h, 1e-9);
+  EXPECT_NEAR(get("OUT_P.T"), kT, 1e-6);
+  EXPECT_NEAR(get("OUT_P.F"), 2000.0, 1e-9);
+  EXPECT_NEAR(get("OUT_P.V"), 1.0 / rho, 1e-12);
+  // No bed: the equivalent volume is the pipe's.
+  EXPECT_NEAR(get("P.V"), kArea * kLength, 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+// Ergun's drop (bar) over the length, from the solved density (kg/m3),
+// viscosity (on the models' constant 999.89) and superficial velocity:
+// its viscous and inertial terms.
+struct Ergun {
+  double viscous, inertial;
+};
+Ergun ErgunTerms(double rhoMass, double visc, double vel, double voidage, double dp, double phi) {
+  const double mu = visc / 999.89, d = phi * dp, e3 = voidage * voidage * voidage;
+  return {150.0 * mu * (1 - voidage) * (1 - voidage) * vel / (e3 * d * d) * kLength / 1e5,
+          1.75 * rhoMass * (1 - voidage) * vel * vel / (e3 * d) * kLength / 1e5};
+}
+
+// A bed of 5 mm particles (sphericity 0.8, voidage 0.4) the points use at
+// block version 20: the ports' pressure difference is Ergun's drop (EFF 1,
+// particle Reynolds number near 60); twice the flow doubles the viscous
+// term and quadruples the inertial one; the equivalent volume is the void.
+TEST_F(PipeCdp3Solve, PackedBedFollowsErgun) {
+  const Options bed = {{"VOIDAGE", KRValue(0.4)},
+                       {"DIA_PART", KRValue(0.005)},
+                       {"SPHERICITY", KRValue(0.8)},
+                       {"P.PCALC(1).BLOCKVERSION", KRValue("20")},
+                       {"P.PCALC(2).BLOCKVERSION", KRValue("20")}};
+  Ergun first{};
+  for (double flow : {15.0, 30.0}) {
+    SCOPED_TRACE(flow);
+    ASSERT_NO_FATAL_FAILURE(build(bed));
+    ASSERT_NO_FATAL_FAILURE(feedAt(flow));
+    ASSERT_NO_FATAL_FAILURE(solve());
+    const double rhoMass = get("P.RHO_OUT") * get("P.MW"), vel = get("P.VEL");
+    const Ergun e = ErgunTerms(rhoMass, get("P.VISMX"), vel, 0.4, 0.005, 0.8);
+    const double reynolds = rhoMass * vel * 0.005 / (get("P.VISMX") / 999.89) / (1 - 0.4);
+    EXPECT_GT(reynolds, 10.0);
+    EXPECT_LT(reynolds, 500.0);
+    const double dp = kP - get("OUT_P.P");
+    EXPECT_NEAR(dp, e.viscous + e.inertial, 1e-9 * dp);
+    EXPECT_NEAR(get("P.V"), get("P.AREA_PIPE") * kLength * 0.4, 1e-14);
+    if (flow == 15.0)
+      first = e;
+    else
+      EXPECT_NEAR(dp, 2 * first.viscous + 4 * first.inertial, 1e-6 * dp);
+  }
+}
+
+// Without reactions the electrolyte flashes give what the plain flashes
+// give: flows, compositions and the outlet enthalpy alike.
+TEST_F(PipeCdp3Solve, ElectrolyteFlashesWithoutReactionsGiveThePlainSolution) {
+  Values plain;
+  for (bool chemistry : {false, true}) {
+    SCOPED_TRACE(chemistry ? "true components" : "plain");
+    ASSERT_NO_FATAL_FAILURE(build({}, chemistry));
+    ASSERT_EQ(std::string(static_cast<ZQ_PIPE_CDP3_HOLDER*>(fs().Model("H"))->P.TRUECOMPS.v()),
+              chemistry ? "Yes" : "No");
+    ASSERT_NO_FATAL_FAILURE(feedAt(2000.0));
+    ASSERT_NO_FATAL_FAILURE(solve());
+    Values got;
+    for (const char* path : {"OUT_P.F", "OUT_P.Z(\"WATER\")", "OUT_P.H", "OUT_P.T", "OUT_P.P",
+                             "P.Z_OUT(\"WATER\")", "P.H_OUT", "P.RHO_OUT"})
+      got.push_back({path, get(path)});
+    if (!chemistry) {
+      plain = got;
+      continue;
+    }
+    for (size_t i = 0; i < got.size(); ++i)
+      EXPECT_NEAR(got[i].second, plain[i].second, 1e-10 * std::max(1.0, std::fabs(plain[i].second)))
+          << got[i].first;
+  }
+}
+
+// With true components and a duty through the wall the balance of
+// enthalpy flows holds at the solution, and the outlet is warmer: as warm
+// as the plain flashes make it (started there).
+TEST_F(PipeCdp3Solve, TrueComponentsBalanceTheDuty) {
+  double tOut = kT, hOut = 0.0;
+  for (bool chemistry : {false, true}) {
+    SCOPED_TRACE(chemistry ? "true components" : "plain");
+    ASSERT_NO_FATAL_FAILURE(
+        build({{"HEATOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}}, chemistry));
+    ASSERT_NO_FATAL_FAILURE(fix({{"U", 1.0}, {"T_AMB_IN", 60.0}, {"T_AMB_OUT", 60.0}}));
+    ASSERT_NO_FATAL_FAILURE(feedAt(200.0));
+    if (chemistry)
+      set({{"P.T_OUT", tOut}, {"P.H_OUT", hOut}, {"OUT_P.T", tOut}, {"OUT_P.H", hOut},
+           {"P.PELIQO(1).T", tOut}});
+    ASSERT_NO_FATAL_FAILURE(solve());
+    const double q = get("P.Q");
+    EXPECT_GT(q, 0.0);
+    EXPECT_NEAR(get("IN_F.F") * get("P.H_IN") - get("OUT_P.F") * get("P.H_OUT") + q, 0.0, 1e-9);
+    EXPECT_NEAR(q, 0.0036 * 1.0 * kPi * kDiam * kLength * (60.0 - get("P.T_OUT")), 1e-9);
+    EXPECT_GT(get("OUT_P.T"), kT + 0.01);
+    if (chemistry) {
+      EXPECT_NEAR(get("OUT_P.T"), tOut, 1e-8);
+      EXPECT_NEAR(get("OUT_P.H"), hOut, 1e-10);
+    }
+    tOut = get("OUT_P.T");
+    hOut = get("OUT_P.H");
+  }
+}
+
+// Reverse flow through the ports: driven by pressure, OUT_P above IN_F,
+// the pipe's inlet is at OUT_P (its pressure and reverse state), and OUT_P's
+// forward state is set to the inlet state.
+TEST_F(PipeCdp3Solve, FlowAgainstTheForwardDirection) {
+  ASSERT_NO_FATAL_FAILURE(build({{"P.GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}}));
+  const double tBack = 30.0, hBack = WaterAt(tBack, kP).h;
+  ASSERT_NO_FATAL_FAILURE(fix({{"OUT_P.TREV", tBack}, {"OUT_P.HREV", hBack}, {"OUT_P.P", kP},
+                               {"IN_F.T", kT}, {"IN_F.P", kP - 0.1}, {"IN_F.H", feed.h},
+                               {"IN_F.Z(\"WATER\")", 1.0}, {"IN_F.AV", 1.0}, {"IN_F.SLIP", 1.0}}));
+  // IN_F's reverse state and fraction are the pipe's to give.
+  for (const char* member : {"AVREV", "TREV", "HREV", "ZREV(\"WATER\")"})
+    ASSERT_TRUE(fs().SetSpec(std::string("H.IN_F.") + member, ZQ_Free));
+  ASSERT_NO_FATAL_FAILURE(start(-1500.0));
+  set({{"IN_F.F", -1500.0}, {"OUT_P.F", -1500.0}, {"P.T_IN", tBack}, {"P.H_IN", hBack},
+       {"P.T_OUT", tBack}, {"P.H_OUT", hBack}, {"P.P_OUT", kP - 0.1}, {"OUT_P.T", tBack},
+       {"OUT_P.H", hBack}, {"IN_F.TREV", tBack}, {"IN_F.HREV", hBack}, {"P.REYNO", -1e5},
+       {"P.REYNO_IN", -1e5}, {"P.REYNO_ABS", 1e5}, {"P.REYNO_IN_ABS", 1e5}, {"P.P_DROP", -0.1},
+       {"P.P_DROPR", -0.1}});
+  ASSERT_NO_FATAL_FAILURE(solve());
+  EXPECT_LT(get("IN_F.F"), 0.0);
+  EXPECT_NEAR(get("P.P_IN"), get("OUT_P.P"), 1e-12);
+  EXPECT_NEAR(get("P.T_IN"), tBack, 1e-9);
+  EXPECT_NEAR(get("OUT_P.T"), get("P.T_IN"), 1e-12);
+  EXPECT_NEAR(get("OUT_P.H"), get("P.H_IN"), 1e-12);
+  EXPECT_NEAR(get("P.P_OUT"), kP - 0.1, 1e-12);
+  EXPECT_NEAR(get("IN_F.HREV"), get("P.H_OUT"), 1e-12);
+  EXPECT_NEAR(get("P.VEL_ABS"), -get("P.VEL"), 1e-12);
+  EXPECT_NEAR(get("P.P_DROP"), -0.1, 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+// The twin without ports (its stream members its own, its references
+// stood in by the flowsheet) solved on the same water: the same drop, the
+// same outlet, from the same helpers and routines.
+TEST_F(PipeCdp3Solve, WaterDropsAsInTheTwinWithoutPorts) {
+  ASSERT_NO_FATAL_FAILURE(build({}));
+  ASSERT_NO_FATAL_FAILURE(feedAt(2000.0));
+  ASSERT_NO_FATAL_FAILURE(solve());
+  zek::Flowsheet twin;
+  twin.ComponentList("Default").SetComponents("WATER\"");
+  ASSERT_NE(twin.AddModel("PIPE_CDP2", "M"), nullptr) << twin.Error();
+  for (const auto& [path, value] : Options{{"VALIDPHASES", KRValue("Liquid-Only")},
+                                           {"HTOPT", KRValue("Adiabatic")},
+                                           {"HLDTYP", KRValue("Homogeneous")},
+                                           {"FRICTYP", KRValue("Homogeneous")}})
+    ASSERT_TRUE(twin.SetValue("M." + path, value)) << path << ": " << twin.Error();
+  ASSERT_TRUE(twin.Build().ok);
+  ASSERT_TRUE(twin.Build().ok);
+  const double rho = feed.rho, vel = 2000.0 / (3600 * kArea * rho);
+  for (const auto& [path, value] :
+       Values{{"DIAM", kDiam}, {"L", kLength}, {"L_EQV", kLength}, {"RUFF", kRough}, {"EFF", 1.0},
+              {"ANGLE", 0.0}, {"CERO_VEL", 122.0}, {"IN_F_F", 2000.0}, {"IN_F_T", kT}, {"IN_F_P", kP},
+              {"IN_F_H", feed.h}, {"IN_F_Z(\"WATER\")", 1.0}, {"IN_F_AV", 1.0}, {"IN_F_SLIP", 1.0}}) {
+    ASSERT_TRUE(twin.SetValue("M." + path, KRValue(value))) << path << ": " << twin.Error();
+    ASSERT_TRUE(twin.SetSpec("M." + path, ZQ_Fixed)) << path << ": " << twin.Error();
+  }
+  for (const auto& [path, value] :
+       Values{{"AREA_PIPE", kArea}, {"RHO_IN", rho}, {"RHO_OUT", rho}, {"MW", 18.015}, {"VEL_IN", vel},
+              {"VEL", vel}, {"VEL_IN_ABS", vel}, {"VEL_ABS", vel}, {"T_IN", kT}, {"T_OUT", kT},
+              {"P_IN", kP}, {"P_OUT", kP}, {"H_IN", feed.h}, {"H_OUT", feed.h}, {"OUT_P_F", 2000.0}})
+    ASSERT_TRUE(twin.SetValue("M." + path, KRValue(value))) << path;
+  const zek::SolveResult r = zek::SolveSteadyState(twin);
+  ASSERT_TRUE(r.ok) << r.message;
+  auto twinValue = [&](const char* path) {
+    auto* q = dynamic_cast<ZQ_VarParam*>(twin.Find(std::string("M.") + path));
+    EXPECT_NE(q, nullptr) << path;
+    return q ? q->Value() : std::nan("");
+  };
+  EXPECT_NEAR(get("P.P_DROP"), twinValue("P_DROP"), 1e-12);
+  EXPECT_NEAR(get("OUT_P.P"), twinValue("OUT_P_P"), 1e-12);
+  EXPECT_NEAR(get("OUT_P.T"), twinValue("OUT_P_T"), 1e-9);
+  EXPECT_NEAR(get("P.REYNO"), twinValue("REYNO"), 1e-6);
+}
+
+}  // namespace
