@@ -1,0 +1,60 @@
+// The numbered-gel free-radical mechanism: registration, dimensions,
+// default assignments, copy, exports and groups 1 to 23 of its equations.
+#include "models/polymers/frmech2/frmech2.h"
+
+#include "models/polymers/frmech/mechanism_members.h"
+
+using namespace vandor::fr;
+
+template <class R>
+void ZQ_FRMECH2::members(R& r) {
+  RegisterMechanism(*this, r);
+}
+
+void ZQ_FRMECH2::dims() { DimensionMechanism(*this); }
+
+template <class Sink>
+void ZQ_FRMECH2::globalDefaults(Sink& a) {
+  MechanismGlobalDefaults(*this, a);
+}
+
+template <class Sink>
+void ZQ_FRMECH2::assignments(Sink& a) {
+  MechanismAssignments(*this, a);
+}
+
+// The holder's frame reaches these through the mechanism member.
+template void ZQ_FRMECH2::members<vandor::Registrar>(vandor::Registrar&);
+template void ZQ_FRMECH2::globalDefaults<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_FRMECH2::assignments<vandor::Assigner>(vandor::Assigner&);
+
+ZQ_FRMECH2& ZQ_FRMECH2::operator=(const ZQ_FRMECH2& o) {
+  if (this == &o) return *this;
+  CopyMechanism(*this, o);
+  m_numbers = o.m_numbers;
+  m_numbersKept = o.m_numbersKept;
+  return *this;
+}
+
+int ZQ_FRMECH2::keptNumber(ZQ_INTEGERPARAMETER& number) const {
+  if (m_numbersKept)
+    if (auto it = m_numbers.find(&number); it != m_numbers.end()) return it->second;
+  return number.v();
+}
+
+void ZQ_FRMECH2::keepNumbers() {
+  ZQ_FRGLOBAL2& fr = *FR;
+  m_numbers.clear();
+  auto keep = [&](ZQ_INTEGERPARAMETER& e) { m_numbers[&e] = e.v(); };
+  fr.eachAsType<GelTerm<0>>(kID, fr.GEL_EFF.GEL, keep);
+  fr.eachGelTerm([&](int t, auto& term) {
+    if (t == kCX || t == kBS) return;  // no gel-effect factor
+    fr.eachAsType<std::remove_reference_t<decltype(term)>>(t, term.GEL, keep);
+  });
+  m_numbersKept = true;
+}
+
+#include "models/polymers/frmech2/frmech2_equations.h"
+
+VR_DEFINE_EQUATIONS(ZQ_FRMECH2)
+VR_MODEL_EXPORTS(FRMECH2)
