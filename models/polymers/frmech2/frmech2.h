@@ -21,7 +21,7 @@
 // and takes RATES, RI, RSCALAR, RSEG and, with DISTRIBUTION "On", TAU and
 // BETA.  "CHAIN-INI" is required while any radical source is on.
 #pragma once
-#include <unordered_map>
+#include <memory>
 
 #include "boundary/dsl.h"
 #include "framework/framework.h"
@@ -129,14 +129,16 @@ class ZQ_FRMECH2 : public ZQ_Frame<ZQ_FRMECH2, ZQ_GENERICMODEL> {
   // (RMIN < ΣA_SI), as the last set-up found it.
   bool m_siRate = false;
   bool m_siDecided = false;
-  // The correlation number of every gel-effect term, by term, as the last
-  // set-up read it.
-  std::unordered_map<const ZQ_INTEGERPARAMETER*, int> m_numbers;
-  bool m_numbersKept = false;
-  // The components in no reaction role (group 2) and the monomers of
-  // special initiation (group 17), as the last set-up formed them.
-  ZQ_SetValue m_idle;
-  bool m_setsDecided = false;
-  ZQ_SetValue m_siMonomers;
-  bool m_siMonomersDecided = false;
+  // What the last set-up decided beyond the branches: the correlation
+  // number of every gel-effect term, the components in no reaction role
+  // (group 2) and the monomers of special initiation (group 17).  Made and
+  // released by the model's own code (frmech2.cpp), wherever the
+  // mechanism is held, so that its blocks go back to the allocator that
+  // made them.
+  struct Kept;
+  struct KeptDeleter {
+    void operator()(Kept* k) const;
+  };
+  Kept& kept();
+  std::unique_ptr<Kept, KeptDeleter> m_kept;
 };

@@ -38,13 +38,14 @@ void ZQ_FRMECH2::equationsBody(M& m) {
     for (const char* s : each(MONSISET)) total += fr.A_SI(s).v();
     return RMIN.v() < total;  // a sum that is not a number is not above RMIN
   });
-  const ZQ_SetValue& idle = SetUpChoice<M>(m_idle, m_setsDecided, [&] {
+  Kept& k = kept();
+  const ZQ_SetValue& idle = SetUpChoice<M>(k.idle, k.idleDecided, [&] {
     ZQ_SetValue out = Difference((*list).Components.v(), INISET);
     for (ZQ_STRINGSET* s : {&CINISET, &MONSET, &AGSET, &INHSET, &SOLSET, &POLYMER}) out = Difference(out, *s);
     return out;
   });
   const ZQ_SetValue& siMonomers =
-      SetUpChoice<M>(m_siMonomers, m_siMonomersDecided, [&] { return Intersect(MONSET, MONSISET); });
+      SetUpChoice<M>(k.siMonomers, k.siMonomersDecided, [&] { return Intersect(MONSET, MONSISET); });
   auto over = [](const ZQ_SetValue& s) { return SetView<const char*, GetStr>{&s}; };
 
   // The rate constant of type T at x: its zero form under "Hide", its law
