@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "models/polymers/frmech2/frmech2.h"
+#include "models/polymers/frmech2/renumbered.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_flowsheet.h"
 #include "platform/zek/zek_messages.h"
@@ -426,6 +427,21 @@ TEST(FrMech2Kinetics, TheMonomerOffsetEntersTheRadicalBalance) {
                                  {{"H.FR(1).FRM.EPSMON", 1e-5}});
   Observed t(*b);
   Near(b->mech().CONR.v() * t.kci * (t.M + 1e-5), t.Ri, "CONR");
+}
+
+}  // namespace
+
+namespace {
+
+// No monomer: the share balance is -1 with no non-zero, and the radical
+// closure keeps its three RX places with nothing in them; the
+// decomposition term on its numbered factor.
+TEST(FrMech2Moments, NoMonomerLeavesTheShareBalanceAtMinusOne) {
+  CheckNoMonomer<ZQ_TFRHOLDER2>(kMomentShift, "GF(0)");
+}
+
+TEST(FrMech2Solve, ChainInitiationOffLeavesTheRadicalsUndetermined) {
+  CheckChainInitiationOff<ZQ_TFRHOLDER2>();
 }
 
 }  // namespace

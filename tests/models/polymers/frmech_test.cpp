@@ -546,13 +546,7 @@ namespace {
 // "CHAIN-INI" off while radicals are formed: nothing determines CONR,
 // and the solve says so by name.
 TEST(FrMechSolve, ChainInitiationOffLeavesTheRadicalsUndetermined) {
-  Scheme s = With(EveryRole(), {{Switch("CHAIN-INI"), KRValue("No")}});
-  s.after.emplace_back("AE_ID(\"ID\",\"METHANOL\")", KRValue(0.0));
-  Built b(s);
-  b.mech().RGAS.SetValue(8.31439e-6);
-  zek::SolveResult r = zek::SolveSteadyState(b.fs);
-  EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.message.find("H.FR(1).FRM.CONR"), std::string::npos) << r.message;
+  CheckChainInitiationOff<ZQ_TFRHOLDER>();
 }
 
 }  // namespace
@@ -628,23 +622,7 @@ TEST(FrMechMoments, EquationsAndNonZerosByConfiguration) {
 // No monomer: the share balance is -1 with no non-zero, and the radical
 // closure keeps its three RX places with nothing in them.
 TEST(FrMechMoments, NoMonomerLeavesTheShareBalanceAtMinusOne) {
-  Built b(NoMonomer(), kBranches, true);
-  ASSERT_TRUE(b.prepare()) << b.error;
-  auto counts = b.counts();
-  for (const char* name : {"ZQ_Eqn59", "ZQ_Eqn61", "ZQ_Eqn63", "ZQ_Eqn68", "ZQ_Eqn75", "ZQ_Eqn81"})
-    EXPECT_EQ(counts[name], 0) << name;
-  for (const char* name : {"ZQ_Eqn60", "ZQ_Eqn62", "ZQ_Eqn67", "ZQ_Eqn70", "ZQ_Eqn74"})
-    EXPECT_EQ(counts[name], name == std::string("ZQ_Eqn70") ? 0 : 1) << name;
-  b.evaluate();
-  const auto* share = b.equations("ZQ_Eqn60").at(0);
-  EXPECT_EQ(share->nonZeroCount, 0);
-  EXPECT_EQ(b.res[share->index], -1.0);
-  // The closure: the root's argument, the last RX, then the denominator.
-  const auto* closure = b.equations("ZQ_Eqn62").at(0);
-  EXPECT_EQ(Tree(*closure),
-            "20 21 r100000000 SMU0 21 r100000000 22 20 35 19 19 EPS 21 44 0 44 0 21 i4 21 19 44 0 44 0 19 44 "
-            "21 21 NRAD(\"METHANOL\") EFF(\"METHANOL\") 21 21 GF(\"INIT-EFF\") K_ID(\"ID\",\"METHANOL\") "
-            "CONC(\"METHANOL\") 0 44 0 44 0 19 EPS 21 i2 19 44 0 44 0");
+  CheckNoMonomer<ZQ_TFRHOLDER>(0, "GF(\"INIT-EFF\")");
 }
 
 namespace {
