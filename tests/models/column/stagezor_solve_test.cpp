@@ -245,6 +245,41 @@ TEST_F(StagezorSolve, VapourEfficiencyBypassesTheVapourArriving) {
   }
 }
 
+// Murphree efficiency 0.7 on the stage's flash with a vapour feed f2
+// (ONSVAP): the hydraulic vapour is the mix of the vapour from below and
+// f2, the flash's entering vapour is that mix, and the vapour leaving is
+// 0.3 of it with 0.7 of the equilibrium vapour K X (Raoult at T and P).
+TEST_F(StagezorSolve, MurphreeEfficiencyMixesTheEnteringVapour) {
+  ASSERT_NO_FATAL_FAILURE(MiddleStage({{"FON", "f2"}}, {{"EFFTYPE", KRValue("Murphree")},
+                                                       {"ONSVAP", ZQ_StrSetValue("f2\"")}}));
+  const std::string f2 = "FON.CONNECTION(\"f2\").";
+  const std::vector<double> z2 = {0.3, 0.7};
+  ASSERT_NO_FATAL_FAILURE(Fix(f2 + "F", 30.0));
+  ASSERT_NO_FATAL_FAILURE(Fix(f2 + "H", pkg.VapourEnthalpy(120.0, z2).v));
+  for (size_t i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(Fix(Of(f2 + "Z", kNames[i]), z2[i]));
+  ASSERT_NO_FATAL_FAILURE(Fix("PFLASH2(1).EFF", 0.7));
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"FV_HYT", 50.0}, {"TV_HYT", 110.0}, {"PV_HYT", 1.02}, {"FV_OUT", 80.0}, {"OUT_VAP.F", 80.0}})
+    ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double eps = 1e-5, fin = Get("IN_VAP.F"), fhyt = Get("FV_HYT");
+  EXPECT_NEAR(fhyt, fin + 30.0, 1e-10 * fhyt);
+  const double p = Get("P"), t = Get("T");
+  double sum = 0.0;
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(kNames[i]);
+    const double mix = ((fin + eps) * Get(Of("IN_VAP.Z", kNames[i])) + 30.0 * z2[i]) / (fhyt + eps);
+    EXPECT_NEAR(Get(Of("Y_HYT", kNames[i])), mix, 1e-10);
+    EXPECT_NEAR(Get(Of("PFLASH2(1).YIN", kNames[i])), mix, 1e-12);
+    const double k = ferrant::VapourPressure(*ferrant::FindComponent(kNames[i]), t) / p;
+    const double y = Get(Of("Y", kNames[i]));
+    EXPECT_NEAR(y, 0.3 * mix + 0.7 * k * Get(Of("X", kNames[i])), 1e-8);
+    sum += y;
+  }
+  EXPECT_NEAR(sum, 1.0, 1e-10);
+}
+
 // A liquid efficiency of 0.8 with the feed f1 taken whole as liquid (in
 // neither ONS nor ONSVAP): a fifth of the liquid arriving bypasses the
 // equilibrium, FL_BYPASS = 0.2 (IN_LIQ.F + F1), and mixes into the liquid
