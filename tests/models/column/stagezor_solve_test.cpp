@@ -462,8 +462,9 @@ TEST(StagezorHeat, ConstantTemperatureAndLogMean) {
 
 // Configurations that cannot be solved, each reported: a heat option
 // without a duty equation and the holder's RHOVIN left free leave one
-// unknown over (the host names one of the unmatched part); a zero time
-// scaler gives balances that are not finite, named.
+// unknown over (the host names one of the unmatched part); eight passes
+// leave the rating's inputs without equations, named; a zero time scaler
+// or downcomer area gives residuals that are not finite, named.
 TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
   struct Case {
     const char* name;
@@ -471,6 +472,7 @@ TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
     bool freeRhovin;
     std::string named;
     std::vector<std::pair<std::string, std::string>> stubs = {};
+    std::vector<std::string> alsoNamed = {};
   };
   const std::vector<Case> cases = {
       // The water draw of a free-water stage on a vapour-liquid one: the
@@ -484,6 +486,11 @@ TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
        "  M.X(\"BENZENE\")"},
       {"RHOVIN free", {}, true, "not square"},
       {"zero time scaler", {{"TIMESCALER", KRValue(0.0)}}, false, "M: ZQ_Eqn67"},
+      // Eight passes: no surface tension and, without Murphree or
+      // flooding, no hydraulic vapour for the tray-rating routine.
+      {"eight passes", {{"NHYPASS", KRValue(8)}}, false, "  M.SURFL", {}, {"  M.FV_HYT", "  M.RHOVHYT", "  M.MWVHYT"}},
+      // A panel with no downcomer area: its downcomer drop is not finite.
+      {"no downcomer area", {{"NHYPASS", KRValue(1)}, {"DCE_AREAM(1)", KRValue(0.0)}}, false, "M: ZQ_Eqn214"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -495,13 +502,15 @@ TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
     const zek::SolveResult r = zek::SolveSteadyState(s.fs);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find(c.named), std::string::npos) << r.message;
+    for (const std::string& n : c.alsoNamed) EXPECT_NE(r.message.find(n), std::string::npos) << r.message;
   }
 }
 
-// A feed name in ONSVAP that FON does not have, and a relief connection
-// whose list lacks the stage's components (the balances read its
-// composition over the whole list): the set-up refuses, naming the stage,
-// the member and the index.
+// A feed name in ONSVAP that FON does not have, a hydraulic vapour over a
+// subset of the components (its balance reads every component), and a
+// relief connection whose list lacks the stage's components (the balances
+// read its composition over the whole list): the set-up refuses, naming
+// the stage, the member and the index.
 TEST(StagezorReports, LookupErrors) {
   struct Case {
     const char* name;
@@ -509,11 +518,15 @@ TEST(StagezorReports, LookupErrors) {
     std::vector<std::string> named;
   };
   for (const Case& c : {Case{"unknown feed name", {}, {"M", "FON", "x9"}},
+                        Case{"hydraulic vapour over a subset", {}, {"M", "Y_HYT", "TOLUENE"}},
                         Case{"relief lacking the components", {{"RELIEF", "r1"}}, {"M", "RELIEF", "BENZENE"}}}) {
     SCOPED_TRACE(c.name);
     MiddleSheet s;
     ASSERT_NO_FATAL_FAILURE(s.MiddleStage(c.stubs));
-    if (c.stubs.empty()) {
+    if (std::string(c.name) == "hydraulic vapour over a subset") {
+      ASSERT_NO_FATAL_FAILURE(s.Set("EFFTYPE", KRValue("Murphree")));
+      ASSERT_NO_FATAL_FAILURE(s.Set("COMPKELMA", ZQ_StrSetValue("BENZENE\"")));
+    } else if (c.stubs.empty()) {
       ASSERT_NO_FATAL_FAILURE(s.Set("EFFTYPE", KRValue("Murphree")));
       ASSERT_NO_FATAL_FAILURE(s.Set("ONSVAP", ZQ_StrSetValue("x9\"")));
     } else {
