@@ -59,7 +59,8 @@
 // vapour entering through ONS or ONSVAP; with both empty EFFTYPE falls
 // back to "Vaporization".  With every flashed feed all liquid and ONSVAP
 // empty the left side is zero: YIN has no determining equation and the
-// host's singularity report names "ZQ_Eqn23" (to 26) and the model.
+// host's singularity report names "ZQ_Eqn23" (to 26) and the model; at
+// the flash's default EFF 1 YIN weighs nothing and stays at its start.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

@@ -174,3 +174,17 @@ TEST(ReboilerzorEfficiency, GuardsAtZeroLiquid) {
     EXPECT_EQ(b.entries(r.equation), r.entries);
   }
 }
+
+// The free-water holder flash keeps its contract in the reboiler: 6 nc + 16
+// equations of its own (water and benzene: 28), drawn apart or kept.
+TEST(ReboilerzorEfficiency, FreeWaterFlashCount) {
+  for (const char* config : {"REBOILERZOR_free_water_drawn", "REBOILERZOR_free_water_kept"}) {
+    SCOPED_TRACE(config);
+    B b(Case(config));
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    zek::PreparedObject flash;
+    std::string error;
+    ASSERT_TRUE(zek::PrepareObject(b.model->PFLASH2W(1), flash, error)) << error;
+    EXPECT_EQ(flash.equations, 6 * 2 + 16);
+  }
+}

@@ -517,3 +517,30 @@ TEST(ReboilerzorEfficiencySolve, MurphreeEnteringVapour) {
     EXPECT_NEAR(total, 1.0, 1e-10);
   }
 }
+
+// Murphree efficiency 0.7 with no vapour entering (the one flashed feed a
+// cold liquid, no vapour feed): the entering vapour has no determining
+// equation, and the host's singularity report names its statement.  (At
+// the flash's default EFF 1 the entering vapour weighs nothing and is left
+// at its start.)
+TEST(ReboilerzorReports, MurphreeWithoutEnteringVapour) {
+  ReboilerSheet s;
+  const Hand::Flash f = s.hand.AtShare(0.5);
+  ASSERT_NO_FATAL_FAILURE(s.Steady({{"EFFTYPE", KRValue("Murphree")}, {"ONS", ZQ_StrSetValue("f1\"")}},
+                                   {{"FON", "f1"}}));
+  ASSERT_NO_FATAL_FAILURE(s.Fix("QR", f.q));
+  ASSERT_NO_FATAL_FAILURE(s.Fix("PFLASH2(1).EFF", 0.7));
+  const std::string p = "FON.CONNECTION(\"f1\").";
+  ASSERT_NO_FATAL_FAILURE(s.Fix(p + "F", 20.0));
+  ASSERT_NO_FATAL_FAILURE(s.Fix(p + "H", s.hand.pkg.LiquidEnthalpy(40.0, kZ).v));
+  ASSERT_NO_FATAL_FAILURE(s.Fix(p + "P", kP));
+  for (size_t i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(s.Fix(Of(p + "Z", kNames[i]), kZ[i]));
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"T_ONC(\"f1\")", 40.0}, {"VFON(\"f1\")", 0.0}, {"LFON(\"f1\")", 1.0}, {"FV_ON(\"f1\")", 0.0},
+           {"FL_ON(\"f1\")", 20.0}, {"PFLASH2ON(1,\"f1\").T", 40.0}, {"PFLASH2ON(1,\"f1\").VF", 0.0},
+           {"PFLASH2ON(1,\"f1\").LF", 1.0}})
+    ASSERT_NO_FATAL_FAILURE(s.Set(path, KRValue(value)));
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("ZQ_Eqn23"), std::string::npos) << r.message;
+}
