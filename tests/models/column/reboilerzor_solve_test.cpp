@@ -423,19 +423,22 @@ TEST(ReboilerzorEfficiencySolve, VapourEfficiencyWithoutVapourFed) {
   ASSERT_NO_FATAL_FAILURE(s.ExpectBalances(f.q));
 }
 
-// A flashed feed f1 on the stage, all vapour (20 kmol/h of the feed's
-// composition at 130 C), started at its own state.
-void FlashedVapourFeed(ReboilerSheet& s) {
+// A flashed feed f1 on the stage, 20 kmol/h of the feed's composition at
+// `t`, all vapour or all liquid, started at its own state.
+void FlashedFeed(ReboilerSheet& s, double t, bool vapour) {
   const std::string p = "FON.CONNECTION(\"f1\").";
   ASSERT_NO_FATAL_FAILURE(s.Fix(p + "F", 20.0));
-  ASSERT_NO_FATAL_FAILURE(s.Fix(p + "H", s.hand.pkg.VapourEnthalpy(130.0, kZ).v));
+  ASSERT_NO_FATAL_FAILURE(
+      s.Fix(p + "H", vapour ? s.hand.pkg.VapourEnthalpy(t, kZ).v : s.hand.pkg.LiquidEnthalpy(t, kZ).v));
   ASSERT_NO_FATAL_FAILURE(s.Fix(p + "P", kP));
   for (size_t i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(s.Fix(Of(p + "Z", kNames[i]), kZ[i]));
+  const double vf = vapour ? 1.0 : 0.0;
   for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
-           {"T_ONC(\"f1\")", 130.0}, {"VFON(\"f1\")", 1.0}, {"LFON(\"f1\")", 0.0}, {"FV_ON(\"f1\")", 20.0},
-           {"PFLASH2ON(1,\"f1\").T", 130.0}, {"PFLASH2ON(1,\"f1\").VF", 1.0}, {"PFLASH2ON(1,\"f1\").LF", 0.0}})
+           {"T_ONC(\"f1\")", t}, {"VFON(\"f1\")", vf}, {"LFON(\"f1\")", 1.0 - vf}, {"FV_ON(\"f1\")", 20.0 * vf},
+           {"PFLASH2ON(1,\"f1\").T", t}, {"PFLASH2ON(1,\"f1\").VF", vf}, {"PFLASH2ON(1,\"f1\").LF", 1.0 - vf}})
     ASSERT_NO_FATAL_FAILURE(s.Set(path, KRValue(value)));
 }
+void FlashedVapourFeed(ReboilerSheet& s) { FlashedFeed(s, 130.0, true); }
 
 // A vapour efficiency of 0.7 with the flashed feed f1: three tenths of its
 // vapour bypass the equilibrium and join the outlet vapour.
@@ -530,16 +533,7 @@ TEST(ReboilerzorReports, MurphreeWithoutEnteringVapour) {
                                    {{"FON", "f1"}}));
   ASSERT_NO_FATAL_FAILURE(s.Fix("QR", f.q));
   ASSERT_NO_FATAL_FAILURE(s.Fix("PFLASH2(1).EFF", 0.7));
-  const std::string p = "FON.CONNECTION(\"f1\").";
-  ASSERT_NO_FATAL_FAILURE(s.Fix(p + "F", 20.0));
-  ASSERT_NO_FATAL_FAILURE(s.Fix(p + "H", s.hand.pkg.LiquidEnthalpy(40.0, kZ).v));
-  ASSERT_NO_FATAL_FAILURE(s.Fix(p + "P", kP));
-  for (size_t i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(s.Fix(Of(p + "Z", kNames[i]), kZ[i]));
-  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
-           {"T_ONC(\"f1\")", 40.0}, {"VFON(\"f1\")", 0.0}, {"LFON(\"f1\")", 1.0}, {"FV_ON(\"f1\")", 0.0},
-           {"FL_ON(\"f1\")", 20.0}, {"PFLASH2ON(1,\"f1\").T", 40.0}, {"PFLASH2ON(1,\"f1\").VF", 0.0},
-           {"PFLASH2ON(1,\"f1\").LF", 1.0}})
-    ASSERT_NO_FATAL_FAILURE(s.Set(path, KRValue(value)));
+  ASSERT_NO_FATAL_FAILURE(FlashedFeed(s, 40.0, false));
   const zek::SolveResult r = zek::SolveSteadyState(s.fs);
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("ZQ_Eqn23"), std::string::npos) << r.message;
