@@ -14,6 +14,7 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
+#include "tests/models/column/flood_test_support.h"
 #include "tests/models/column/raoult_split.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
@@ -278,6 +279,41 @@ TEST_F(StagezorSolve, MurphreeEfficiencyMixesTheEnteringVapour) {
     sum += y;
   }
   EXPECT_NEAR(sum, 1.0, 1e-10);
+}
+
+// A simple tray with flooding: the flooding element gets the stage's
+// flows, densities and geometry (the vapour the hydraulics see), and its
+// factor is Fair's at the solved values; the downcomer and the backup
+// follow from the solved drop, level and liquid flow.
+TEST_F(StagezorSolve, SimpleTrayFloodingByFair) {
+  ASSERT_NO_FATAL_FAILURE(MiddleStage({}, {{"FLOOD_CALC", KRValue("Yes")}}));
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"FV_HYT", 20.0}, {"TV_HYT", 110.0}, {"PV_HYT", 1.02}, {"RHOVHYT", 0.04}, {"MWVHYT", 90.0}})
+    ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  flood_test::TrayData d;
+  d.HT = Get("HT");
+  d.L_WEIR = Get("L_WEIR");
+  d.SURFL = Get("SURFL");
+  d.HOLE_DIA = Get("HOLE_DIA");
+  d.HOLE_AREA = Get("HOLE_AREA");
+  d.ACTIVE_AREA = Get("STAGEAREA");
+  d.MWV_IN = Get("MWVHYT");
+  d.FV_IN = Get("FV_HYT");
+  d.MWL = Get("MWL");
+  d.FL = Get("FL_OUT");
+  d.RHOV_IN = Get("RHOVHYT");
+  d.RHOL = Get("RHOL");
+  d.SYS_FOAM_FAC = Get("SYS_FOAM_FAC");
+  EXPECT_NEAR(d.FV_IN, Get("IN_VAP.F"), 1e-10 * d.FV_IN);
+  const double fair = flood_test::TrayFlooding(d, true).FLOOD_FAC;
+  EXPECT_NEAR(Get("FLOOD_FAC"), fair, 1e-9 * fair);
+  const double down = 1.2747e-8 * std::pow(Get("QL_OUT") / Get("DCE_AREA"), 2);
+  EXPECT_NEAR(Get("HT_DOWNCOMER"), down, 1e-12 * down);
+  const double backup = std::max(0.0, Get("P_DIFF")) / (Get("RHOML") * 9.80665 * Get("UCF8")) + Get("LEVEL") + down;
+  EXPECT_NEAR(Get("HT_BACKUP"), backup, 1e-10 * backup);
+  EXPECT_NEAR(Get("HT_BACKUP_FRAC"), std::min(1.0, backup / d.HT), 1e-10);
 }
 
 // A liquid efficiency of 0.8 with the feed f1 taken whole as liquid (in
