@@ -316,6 +316,45 @@ TEST_F(StagezorSolve, SimpleTrayFloodingByFair) {
   EXPECT_NEAR(Get("HT_BACKUP_FRAC"), std::min(1.0, backup / d.HT), 1e-10);
 }
 
+// A tray of two panels: their levels keep the ratio of their levels at
+// time 0 (LEVELPM0), each panel's crest over its own weir carries its flow
+// and the two flows make the tray's; the rating routine's drop, which
+// decides the vapour from below, is that vapour's pressure difference (a
+// phase factor of 1).
+TEST_F(StagezorSolve, TwoPanels) {
+  ASSERT_NO_FATAL_FAILURE(MiddleStage({}, {{"NHYPASS", KRValue(2)}}));
+  for (int k : {1, 2}) {
+    const std::string i = "(" + std::to_string(k) + ")";
+    ASSERT_NO_FATAL_FAILURE(Set("LEVELPM0" + i, KRValue(k == 1 ? 0.06 : 0.066)));
+    ASSERT_NO_FATAL_FAILURE(Fix("A_ACTFRACM" + i, 0.5));
+    ASSERT_NO_FATAL_FAILURE(Fix("DCE_AREAM" + i, 0.1));
+    ASSERT_NO_FATAL_FAILURE(Fix("L_WEIRM" + i, k == 1 ? 0.7 : 0.5));
+    ASSERT_NO_FATAL_FAILURE(Fix("HT_WEIRM" + i, 0.05));
+    ASSERT_NO_FATAL_FAILURE(Set("LEVELPM" + i, KRValue(k == 1 ? 0.06 : 0.066)));
+  }
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"FV_HYT", 20.0}, {"TV_HYT", 110.0}, {"PV_HYT", 1.02}, {"RHOVHYT", 0.04}, {"MWVHYT", 90.0},
+           {"FL_HYT", 70.0}, {"VISCL", 0.3}, {"VISCVHYT", 0.01}, {"SURFL", 0.02}})
+    ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(Get("LEVELPM(2)") / Get("LEVELPM(1)"), 1.1, 1e-12);
+  double total = 0.0;
+  for (int k : {1, 2}) {
+    const std::string i = "(" + std::to_string(k) + ")";
+    const double crest = (Get("LEVELPM" + i) - 0.05) * Get("UCF2");
+    ASSERT_GT(crest, 0.0) << k;
+    const double q = Get("UEC7") * Get("L_WEIRM" + i) * std::pow(crest, 1.5);
+    EXPECT_NEAR(Get("QL_OUTM" + i), q, 1e-10 * q) << k;
+    total += q;
+  }
+  EXPECT_NEAR(Get("QL_OUT"), total, 1e-10 * total);
+  EXPECT_NEAR(Get("FL_OUT"), total * Get("RHOL") + Get("FL_WEEP"), 1e-10 * Get("FL_OUT"));
+  EXPECT_GT(Get("P_DIFF"), 0.0);
+  EXPECT_NEAR(Get("P_DIFF"), Get("IN_VAP.P") - Get("P"), 1e-12);
+  EXPECT_NEAR(Get("FV_HYT"), Get("IN_VAP.F"), 1e-10 * Get("FV_HYT"));
+}
+
 // A liquid efficiency of 0.8 with the feed f1 taken whole as liquid (in
 // neither ONS nor ONSVAP): a fifth of the liquid arriving bypasses the
 // equilibrium, FL_BYPASS = 0.2 (IN_LIQ.F + F1), and mixes into the liquid
