@@ -50,6 +50,11 @@
 //    workspace parameters are read by no equation: no unknowns;
 //  - zero TIMESCALER, RHOL, RHOV, UCF18 or vessel geometry are not guarded:
 //    the host reports the non-finite residual by model and equation.
+//  - with free water both liquid layers are measured from the vessel's
+//    bottom (VL1 from LEVELL1, VL2 from LEVELL2, LEVEL their sum), exact
+//    only for a flat vertical vessel; the balances take FL_OUT at the mixed
+//    X, so what the ports carry matches them only when OUT_WD.F + WD_OVER
+//    is the free water's share (1 - BETA) FL_OUT.
 //
 // Murphree efficiency: the flash in use gets as its entering vapour YIN the
 // flow-weighted mix of all vapour that enters, the vapour of the flashed
