@@ -537,9 +537,10 @@ TEST(StagezorHeat, ConstantTemperatureAndLogMean) {
 
 // Configurations that cannot be solved, each reported: a heat option
 // without a duty equation and the holder's RHOVIN left free leave one
-// unknown over (the host names one of the unmatched part); eight passes
-// leave the rating's inputs without equations, named; a zero time scaler
-// or downcomer area gives residuals that are not finite, named.
+// unknown over (the host names one of the unmatched part); eight or
+// negative passes leave the rating's inputs without equations, named; a
+// zero time scaler or downcomer area gives residuals that are not finite,
+// named.
 TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
   struct Case {
     const char* name;
@@ -561,9 +562,11 @@ TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
        "  M.X(\"BENZENE\")"},
       {"RHOVIN free", {}, true, "not square"},
       {"zero time scaler", {{"TIMESCALER", KRValue(0.0)}}, false, "M: ZQ_Eqn67"},
-      // Eight passes: no surface tension and, without Murphree or
-      // flooding, no hydraulic vapour for the tray-rating routine.
+      // Eight passes or fewer than none: no surface tension and, without
+      // Murphree or flooding, no hydraulic vapour for the tray-rating
+      // routine.
       {"eight passes", {{"NHYPASS", KRValue(8)}}, false, "  M.SURFL", {}, {"  M.FV_HYT", "  M.RHOVHYT", "  M.MWVHYT"}},
+      {"negative passes", {{"NHYPASS", KRValue(-1)}}, false, "  M.SURFL", {}, {"  M.RHOVHYT", "  M.MWVHYT"}},
       // A panel with no downcomer area: its downcomer drop is not finite.
       {"no downcomer area", {{"NHYPASS", KRValue(1)}, {"DCE_AREAM(1)", KRValue(0.0)}}, false, "M: ZQ_Eqn214"},
   };
