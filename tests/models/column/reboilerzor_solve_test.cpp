@@ -16,6 +16,7 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
+#include "tests/models/column/free_water_start.h"
 #include "tests/models/column/raoult_split.h"
 #include "tests/platform/property_test_support.h"
 
@@ -559,16 +560,8 @@ TEST(ReboilerzorFreeWater, WaterDrawTakesTheFreeWater) {
            {"LEVEL", 0.5}, {"DIAM", d}, {"HT", 2.0}, {"V", kPi / 4 * d * d * 2.0}, {"QR", 1.0}, {"OUT_WD.F", 10.0}})
     ASSERT_NO_FATAL_FAILURE(s.Fix(path, value));
   for (size_t i = 0; i < names.size(); ++i) ASSERT_NO_FATAL_FAILURE(s.Fix(Of("IN_LIQ.Z", names[i]), z[i]));
-  // A start near the answer: free water a layer under liquid 1, water in
-  // liquid 1 at its solubility (its activity coefficient about 200).
-  const std::vector<double> x1 = {0.005, 0.46, 0.535}, x2 = {1.0, 0.0, 0.0}, y = {0.55, 0.27, 0.18},
-                            gamma1 = {200.0, 1.0, 1.0}, kid = {0.55, 0.59, 0.34};
-  for (size_t i = 0; i < names.size(); ++i)
-    for (const auto& [member, value] :
-         {std::pair{"X", 0.6 * x1[i] + 0.4 * x2[i]}, std::pair{"X1", x1[i]}, std::pair{"X2", x2[i]},
-          std::pair{"Y", y[i]}, std::pair{"PFLASH2W(1).GAMMA1", gamma1[i]}, std::pair{"PFLASH2W(1).KID", kid[i]},
-          std::pair{"PFLASH2W(1).K", kid[i] * gamma1[i]}})
-      ASSERT_NO_FATAL_FAILURE(s.Set(Of(member, names[i]), KRValue(value)));
+  // A start near the answer: free water a layer under liquid 1.
+  ASSERT_NO_FATAL_FAILURE(column_test::StartFreeWaterSplit(s, 0.6));
   for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
            {"T", 82.0}, {"LF", 0.99}, {"BETA", 0.6}, {"VF", 0.01}, {"LF1", 0.6}, {"LF2", 0.39},
            {"PFLASH2W(1).VFW", 0.01}, {"PFLASH2W(1).LFW", 0.39}, {"FL_OUT", 80.0}, {"FV_OUT", 20.0},

@@ -15,6 +15,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/column/flood_test_support.h"
+#include "tests/models/column/free_water_start.h"
 #include "tests/models/column/raoult_split.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
@@ -75,6 +76,12 @@ class MiddleSheet : public property_test::Sheet {
              {"QL_OUT", 8.0}, {"RHOL", 9.0}, {"RHOV", 0.033}, {"M", 1.0}, {"ML", 0.5}, {"MV", 0.03},
              {"VL", 0.06}, {"VV", 0.94}, {"RATIO_FV_INX", 2e7}, {"RATIO_FV_IN", 1.0},
              {"P_DIFF", 0.01}, {"P_DIFFV", 0.01}, {"P_DIFFVP", 0.01}})
+      ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  }
+  // A start of the vapour the hydraulics see, near the vapour from below.
+  void StartHydraulicVapour() {
+    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+             {"FV_HYT", 20.0}, {"TV_HYT", 110.0}, {"PV_HYT", 1.02}, {"RHOVHYT", 0.04}, {"MWVHYT", 90.0}})
       ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
   }
   double h1 = 0.0, hv = 0.0;
@@ -259,8 +266,9 @@ TEST_F(StagezorSolve, MurphreeEfficiencyMixesTheEnteringVapour) {
   ASSERT_NO_FATAL_FAILURE(Fix(f2 + "H", pkg.VapourEnthalpy(120.0, z2).v));
   for (size_t i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(Fix(Of(f2 + "Z", kNames[i]), z2[i]));
   ASSERT_NO_FATAL_FAILURE(Fix("PFLASH2(1).EFF", 0.7));
+  ASSERT_NO_FATAL_FAILURE(StartHydraulicVapour());
   for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
-           {"FV_HYT", 50.0}, {"TV_HYT", 110.0}, {"PV_HYT", 1.02}, {"FV_OUT", 80.0}, {"OUT_VAP.F", 80.0}})
+           {"FV_HYT", 50.0}, {"FV_OUT", 80.0}, {"OUT_VAP.F", 80.0}})
     ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
   const zek::SolveResult r = Solve();
   ASSERT_TRUE(r.ok) << r.message;
@@ -287,25 +295,22 @@ TEST_F(StagezorSolve, MurphreeEfficiencyMixesTheEnteringVapour) {
 // follow from the solved drop, level and liquid flow.
 TEST_F(StagezorSolve, SimpleTrayFloodingByFair) {
   ASSERT_NO_FATAL_FAILURE(MiddleStage({}, {{"FLOOD_CALC", KRValue("Yes")}}));
-  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
-           {"FV_HYT", 20.0}, {"TV_HYT", 110.0}, {"PV_HYT", 1.02}, {"RHOVHYT", 0.04}, {"MWVHYT", 90.0}})
-    ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  ASSERT_NO_FATAL_FAILURE(StartHydraulicVapour());
   const zek::SolveResult r = Solve();
   ASSERT_TRUE(r.ok) << r.message;
-  flood_test::TrayData d;
-  d.HT = Get("HT");
-  d.L_WEIR = Get("L_WEIR");
-  d.SURFL = Get("SURFL");
-  d.HOLE_DIA = Get("HOLE_DIA");
-  d.HOLE_AREA = Get("HOLE_AREA");
-  d.ACTIVE_AREA = Get("STAGEAREA");
-  d.MWV_IN = Get("MWVHYT");
-  d.FV_IN = Get("FV_HYT");
-  d.MWL = Get("MWL");
-  d.FL = Get("FL_OUT");
-  d.RHOV_IN = Get("RHOVHYT");
-  d.RHOL = Get("RHOL");
-  d.SYS_FOAM_FAC = Get("SYS_FOAM_FAC");
+  const flood_test::TrayData d{.HT = Get("HT"),
+                                .L_WEIR = Get("L_WEIR"),
+                                .SURFL = Get("SURFL"),
+                                .HOLE_DIA = Get("HOLE_DIA"),
+                                .HOLE_AREA = Get("HOLE_AREA"),
+                                .ACTIVE_AREA = Get("STAGEAREA"),
+                                .MWV_IN = Get("MWVHYT"),
+                                .FV_IN = Get("FV_HYT"),
+                                .MWL = Get("MWL"),
+                                .FL = Get("FL_OUT"),
+                                .RHOV_IN = Get("RHOVHYT"),
+                                .RHOL = Get("RHOL"),
+                                .SYS_FOAM_FAC = Get("SYS_FOAM_FAC")};
   EXPECT_NEAR(d.FV_IN, Get("IN_VAP.F"), 1e-10 * d.FV_IN);
   const double fair = flood_test::TrayFlooding(d, true).FLOOD_FAC;
   EXPECT_NEAR(Get("FLOOD_FAC"), fair, 1e-9 * fair);
@@ -332,8 +337,8 @@ TEST_F(StagezorSolve, TwoPanels) {
     ASSERT_NO_FATAL_FAILURE(Fix("HT_WEIRM" + i, 0.05));
     ASSERT_NO_FATAL_FAILURE(Set("LEVELPM" + i, KRValue(k == 1 ? 0.06 : 0.066)));
   }
+  ASSERT_NO_FATAL_FAILURE(StartHydraulicVapour());
   for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
-           {"FV_HYT", 20.0}, {"TV_HYT", 110.0}, {"PV_HYT", 1.02}, {"RHOVHYT", 0.04}, {"MWVHYT", 90.0},
            {"FL_HYT", 70.0}, {"VISCL", 0.3}, {"VISCVHYT", 0.01}, {"SURFL", 0.02}})
     ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
   const zek::SolveResult r = Solve();
@@ -445,16 +450,10 @@ TEST(StagezorFreeWater, WaterDrawTakesTheFreeWater) {
     ASSERT_NO_FATAL_FAILURE(s.Fix(Of("IN_VAP.Z", names[i]), vapour[i]));
   }
   // A start near the answer: free water a thin dense layer under liquid 1,
-  // water in liquid 1 at its solubility (its activity coefficient about
-  // 200), holdups that agree with the volumes.
-  const std::vector<double> x1 = {0.005, 0.46, 0.535}, x2 = {1.0, 0.0, 0.0}, y = {0.55, 0.27, 0.18},
-                            mc = {0.2676, 0.1907, 0.2277}, gamma1 = {200.0, 1.0, 1.0}, kid = {0.55, 0.59, 0.34};
-  for (size_t i = 0; i < names.size(); ++i)
-    for (const auto& [member, value] :
-         {std::pair{"MC", mc[i]}, std::pair{"X", 0.62 * x1[i] + 0.38 * x2[i]}, std::pair{"X1", x1[i]},
-          std::pair{"X2", x2[i]}, std::pair{"Y", y[i]}, std::pair{"PFLASH2W(1).GAMMA1", gamma1[i]},
-          std::pair{"PFLASH2W(1).KID", kid[i]}, std::pair{"PFLASH2W(1).K", kid[i] * gamma1[i]}})
-      ASSERT_NO_FATAL_FAILURE(s.Set(Of(member, names[i]), KRValue(value)));
+  // holdups that agree with the volumes.
+  ASSERT_NO_FATAL_FAILURE(column_test::StartFreeWaterSplit(s, 0.62));
+  const std::vector<double> mc = {0.2676, 0.1907, 0.2277};
+  for (size_t i = 0; i < names.size(); ++i) ASSERT_NO_FATAL_FAILURE(s.Set(Of("MC", names[i]), KRValue(mc[i])));
   for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
            {"T", 82.0}, {"LF", 0.954}, {"BETA", 0.62}, {"VF", 0.047}, {"LF1", 0.59}, {"LF2", 0.36},
            {"PFLASH2W(1).VFW", 0.047}, {"PFLASH2W(1).LFW", 0.36}, {"IN_VAP.F", 20.0}, {"FL_OUT", 115.0},
