@@ -50,6 +50,11 @@
 //    workspace parameters are read by no equation: no unknowns;
 //  - zero TIMESCALER, RHOL, RHOV, UCF18 or vessel geometry are not guarded:
 //    the host reports the non-finite residual by model and equation.
+//  - with free water both liquid layers are measured from the vessel's
+//    bottom (VL1 from LEVELL1, VL2 from LEVELL2, LEVEL their sum), exact
+//    only for a flat vertical vessel; the balances take FL_OUT at the mixed
+//    X, so what the ports carry matches them only when OUT_WD.F + WD_OVER
+//    is the free water's share (1 - BETA) FL_OUT.
 //
 // Murphree efficiency: the flash in use gets as its entering vapour YIN the
 // flow-weighted mix of all vapour that enters, the vapour of the flashed
@@ -59,7 +64,8 @@
 // vapour entering through ONS or ONSVAP; with both empty EFFTYPE falls
 // back to "Vaporization".  With every flashed feed all liquid and ONSVAP
 // empty the left side is zero: YIN has no determining equation and the
-// host's singularity report names "ZQ_Eqn23" (to 26) and the model.
+// host's singularity report names "ZQ_Eqn23" (to 26) and the model; at
+// the flash's default EFF 1 YIN weighs nothing and stays at its start.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

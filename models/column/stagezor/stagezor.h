@@ -52,10 +52,22 @@
 //  - the heat outlet's statement exists only while OUT_HS is connected;
 //    "Constant duty" passes QR on, the other options Q;
 //  - a relief connection must carry the stage's components: the component
-//    balances read its composition over the stage's whole list.
+//    balances read its composition over the stage's whole list;
+//  - NHYPASS negative or 8 and above: no surface tension (SURFL) and,
+//    without Murphree or flooding, no hydraulic vapour for the tray-rating
+//    routine; the host names them;
+//  - COMPKELMA stays the whole component list while the hydraulic vapour
+//    is modelled: its balance reads Y_HYT of every component, and a subset
+//    is a lookup error naming the stage, Y_HYT and the component;
+//  - the panel trays and the rating routine (NHYPASS 1 to 6) have no
+//    reverse vapour law: FV_HYT is bounded at 0, so a downward flow stops
+//    the solve at that bound;
+//  - Murphree efficiency is the flash's own EFF (1 unless set by path);
+//    the panels' backup fraction is the least over all panels, so every
+//    panel shows the same value.
 // Where options combine into a system that is not square the host names
 // the variables left without equations; divisors the equations do not
-// guard (HT, C0, DCE_AREA, TIMESCALER) stay unguarded and a non-finite
+// guard (HT, C0, DCE_AREA, DCE_AREAM, TIMESCALER) stay unguarded and a non-finite
 // residual is reported by the host by model and equation name.
 #pragma once
 #include "boundary/dsl.h"

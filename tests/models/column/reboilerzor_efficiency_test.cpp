@@ -30,10 +30,10 @@ std::vector<double> Residuals(B& b, const std::string& name) {
 }
 
 // How many equations each statement range registers (two components):
-// the equilibrium flash's links 8 + 2m, the liquid properties of the flash
-// in use 3, the outlet liquid's property links 6 + nP, the liquid outlet 2
-// + nC under "Liquid" and 6 + nC under "Vapor", the entering vapour nC on
-// the flash in use.
+// the equilibrium flash's links 8 + 2m (9 + 3m with free water), the
+// liquid properties of the flash in use 3 (4 with free water), the outlet
+// liquid's property links 6 + nP, the liquid outlet 2 + nC under "Liquid"
+// and 6 + nC under "Vapor", the entering vapour nC on the flash in use.
 TEST(ReboilerzorEfficiency, CountsPerConfiguration) {
   struct Row {
     const char* config;
@@ -45,7 +45,12 @@ TEST(ReboilerzorEfficiency, CountsPerConfiguration) {
       {"REBOILERZOR_murphree_both", 0, 3, 0, 0, 0, 2, 0},
       {"REBOILERZOR_murphree_vapour_feed_only", 0, 3, 0, 0, 0, 2, 0},
       {"REBOILERZOR_murphree_vapour_efficiency", 12, 3, 0, 0, 8, 0, 2},
-      {"REBOILERZOR_everything_connected", 0, 3, 0, 0, 0, 0, 0}};
+      {"REBOILERZOR_everything_connected", 0, 3, 0, 0, 0, 0, 0},
+      {"REBOILERZOR_free_water_drawn", 0, 4, 0, 0, 0, 0, 0},
+      {"REBOILERZOR_free_water_vapour_efficiency", 15, 4, 0, 0, 8, 0, 0},
+      {"REBOILERZOR_free_water_liquid_efficiency", 15, 4, 8, 4, 0, 0, 0},
+      {"REBOILERZOR_free_water_murphree", 0, 4, 0, 0, 0, 2, 0},
+      {"REBOILERZOR_free_water_murphree_vapour_efficiency", 15, 4, 0, 0, 8, 0, 2}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.config);
     B b(Case(r.config));
@@ -56,8 +61,8 @@ TEST(ReboilerzorEfficiency, CountsPerConfiguration) {
         if (s.find('[') == std::string::npos && std::stoi(s) >= from && std::stoi(s) <= to) ++n;
       return n;
     };
-    EXPECT_EQ(count(1, 10), r.flashLinks);
-    EXPECT_EQ(count(27, 29) + count(34, 36), r.flashLiquid);
+    EXPECT_EQ(count(1, 22), r.flashLinks);
+    EXPECT_EQ(count(27, 40), r.flashLiquid);
     EXPECT_EQ(count(103, 109), r.liquidLinks);
     EXPECT_EQ(count(110, 112), r.liquidEff);
     EXPECT_EQ(count(113, 119), r.liquidEq);
@@ -139,3 +144,47 @@ TEST(ReboilerzorEfficiency, LiquidOutletMixesTheBypassedLiquid) {
 }
 
 }  // namespace
+// The 1e-10 guards at zero liquid: the liquid-1 share and the feed's
+// share stay defined (BETA 1, residual 0) with the entries 1, 1e10, 0, 0;
+// the equilibrium's ratio of free water relates the two zero flows with
+// entries only on the 1e-10 factors.
+TEST(ReboilerzorEfficiency, GuardsAtZeroLiquid) {
+  struct Row {
+    const char* config;
+    const char* equation;
+    std::vector<std::string> zero;  // set to 0 (BETA-like members to 1)
+    std::string one;
+    std::vector<double> entries;
+  };
+  const std::string f = "PFLASH2WON(1,\"f1\").";
+  const std::vector<Row> rows = {
+      {"REBOILERZOR_free_water_drawn", "ZQ_Eqn46", {"LF1", "LF2"}, "BETA", {1.0, 1e10, 0.0, 0.0}},
+      {"REBOILERZOR_free_water_feed_flashes", "ZQ_Eqn252", {f + "LF1", f + "LF2"}, "BETAON(\"f1\")",
+       {1.0, 1e10, 0.0, 0.0}},
+      {"REBOILERZOR_free_water_liquid_efficiency", "ZQ_Eqn136", {"LF1", "LF2", "LF1_EQ", "LF2_EQ"}, "",
+       {1e-10, 0.0, 0.0, -1e-10, 0.0, 0.0}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.equation);
+    B b(Case(r.config));
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    for (const std::string& path : r.zero) b.set(path, 0.0);
+    if (!r.one.empty()) b.set(r.one, 1.0);
+    EXPECT_EQ(b.residual(r.equation), 0.0);
+    EXPECT_EQ(b.entries(r.equation), r.entries);
+  }
+}
+
+// The free-water holder flash keeps its contract in the reboiler: 6 nc + 16
+// equations of its own (water and benzene: 28), drawn apart or kept.
+TEST(ReboilerzorEfficiency, FreeWaterFlashCount) {
+  for (const char* config : {"REBOILERZOR_free_water_drawn", "REBOILERZOR_free_water_kept"}) {
+    SCOPED_TRACE(config);
+    B b(Case(config));
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    zek::PreparedObject flash;
+    std::string error;
+    ASSERT_TRUE(zek::PrepareObject(b.model->PFLASH2W(1), flash, error)) << error;
+    EXPECT_EQ(flash.equations, 6 * 2 + 16);
+  }
+}

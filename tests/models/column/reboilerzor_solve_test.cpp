@@ -16,6 +16,7 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
+#include "tests/models/column/free_water_start.h"
 #include "tests/models/column/raoult_split.h"
 #include "tests/platform/property_test_support.h"
 
@@ -423,19 +424,22 @@ TEST(ReboilerzorEfficiencySolve, VapourEfficiencyWithoutVapourFed) {
   ASSERT_NO_FATAL_FAILURE(s.ExpectBalances(f.q));
 }
 
-// A flashed feed f1 on the stage, all vapour (20 kmol/h of the feed's
-// composition at 130 C), started at its own state.
-void FlashedVapourFeed(ReboilerSheet& s) {
+// A flashed feed f1 on the stage, 20 kmol/h of the feed's composition at
+// `t`, all vapour or all liquid, started at its own state.
+void FlashedFeed(ReboilerSheet& s, double t, bool vapour) {
   const std::string p = "FON.CONNECTION(\"f1\").";
   ASSERT_NO_FATAL_FAILURE(s.Fix(p + "F", 20.0));
-  ASSERT_NO_FATAL_FAILURE(s.Fix(p + "H", s.hand.pkg.VapourEnthalpy(130.0, kZ).v));
+  ASSERT_NO_FATAL_FAILURE(
+      s.Fix(p + "H", vapour ? s.hand.pkg.VapourEnthalpy(t, kZ).v : s.hand.pkg.LiquidEnthalpy(t, kZ).v));
   ASSERT_NO_FATAL_FAILURE(s.Fix(p + "P", kP));
   for (size_t i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(s.Fix(Of(p + "Z", kNames[i]), kZ[i]));
+  const double vf = vapour ? 1.0 : 0.0;
   for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
-           {"T_ONC(\"f1\")", 130.0}, {"VFON(\"f1\")", 1.0}, {"LFON(\"f1\")", 0.0}, {"FV_ON(\"f1\")", 20.0},
-           {"PFLASH2ON(1,\"f1\").T", 130.0}, {"PFLASH2ON(1,\"f1\").VF", 1.0}, {"PFLASH2ON(1,\"f1\").LF", 0.0}})
+           {"T_ONC(\"f1\")", t}, {"VFON(\"f1\")", vf}, {"LFON(\"f1\")", 1.0 - vf}, {"FV_ON(\"f1\")", 20.0 * vf},
+           {"PFLASH2ON(1,\"f1\").T", t}, {"PFLASH2ON(1,\"f1\").VF", vf}, {"PFLASH2ON(1,\"f1\").LF", 1.0 - vf}})
     ASSERT_NO_FATAL_FAILURE(s.Set(path, KRValue(value)));
 }
+void FlashedVapourFeed(ReboilerSheet& s) { FlashedFeed(s, 130.0, true); }
 
 // A vapour efficiency of 0.7 with the flashed feed f1: three tenths of its
 // vapour bypass the equilibrium and join the outlet vapour.
@@ -516,4 +520,75 @@ TEST(ReboilerzorEfficiencySolve, MurphreeEnteringVapour) {
     }
     EXPECT_NEAR(total, 1.0, 1e-10);
   }
+}
+
+// Murphree efficiency 0.7 with no vapour entering (the one flashed feed a
+// cold liquid, no vapour feed): the entering vapour has no determining
+// equation, and the host's singularity report names its statement.  (At
+// the flash's default EFF 1 the entering vapour weighs nothing and is left
+// at its start.)
+TEST(ReboilerzorReports, MurphreeWithoutEnteringVapour) {
+  ReboilerSheet s;
+  const Hand::Flash f = s.hand.AtShare(0.5);
+  ASSERT_NO_FATAL_FAILURE(s.Steady({{"EFFTYPE", KRValue("Murphree")}, {"ONS", ZQ_StrSetValue("f1\"")}},
+                                   {{"FON", "f1"}}));
+  ASSERT_NO_FATAL_FAILURE(s.Fix("QR", f.q));
+  ASSERT_NO_FATAL_FAILURE(s.Fix("PFLASH2(1).EFF", 0.7));
+  ASSERT_NO_FATAL_FAILURE(FlashedFeed(s, 40.0, false));
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("ZQ_Eqn23"), std::string::npos) << r.message;
+}
+
+// Free water in a flat vertical vessel (water, n-heptane, toluene; the
+// package splits water from the hydrocarbons), the water drawn apart at a
+// given flow: BETA is liquid 1's share, the stage's liquid the BETA mix of
+// the two, the water draw carries the free water's state and the bottoms
+// liquid 1's, and each liquid's volume is its layer's.
+TEST(ReboilerzorFreeWater, WaterDrawTakesTheFreeWater) {
+  const std::vector<const char*> names = {"WATER", "N-HEPTANE", "TOLUENE"};
+  const ferrant::PropertyPackage pkg(property_test::Components(names));
+  property_test::Sheet s("M.");
+  ASSERT_NO_FATAL_FAILURE(s.Add("REBOILERZOR", "M", property_test::ListOf(names)));
+  ASSERT_TRUE(s.fs.ConnectStub("M.OUT_WD", "")) << s.fs.Error();
+  ASSERT_NO_FATAL_FAILURE(s.Set("VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")));
+  ASSERT_NO_FATAL_FAILURE(s.Build());
+  const std::vector<double> z = {0.4, 0.3, 0.3};
+  const double d = 1.0;
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"IN_LIQ.F", kFeed}, {"IN_LIQ.H", pkg.LiquidEnthalpy(50.0, z).v}, {"IN_LIQ.T", 50.0}, {"P", kP},
+           {"LEVEL", 0.5}, {"DIAM", d}, {"HT", 2.0}, {"V", kPi / 4 * d * d * 2.0}, {"QR", 1.0}, {"OUT_WD.F", 10.0}})
+    ASSERT_NO_FATAL_FAILURE(s.Fix(path, value));
+  for (size_t i = 0; i < names.size(); ++i) ASSERT_NO_FATAL_FAILURE(s.Fix(Of("IN_LIQ.Z", names[i]), z[i]));
+  // A start near the answer: free water a layer under liquid 1.
+  ASSERT_NO_FATAL_FAILURE(column_test::StartFreeWaterSplit(s, 0.6));
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"T", 82.0}, {"LF", 0.99}, {"BETA", 0.6}, {"VF", 0.01}, {"LF1", 0.6}, {"LF2", 0.39},
+           {"PFLASH2W(1).VFW", 0.01}, {"PFLASH2W(1).LFW", 0.39}, {"FL_OUT", 80.0}, {"FV_OUT", 20.0},
+           {"OUT_B.F", 70.0}, {"OUT_VAP.F", 20.0}, {"LEVELL1", 0.3}, {"LEVELL2", 0.2}, {"RHOL", 10.0},
+           {"RHOL1", 7.0}, {"RHOL2", 54.0}, {"RHOV", 0.034}, {"VL", 0.39}, {"VL1", 0.24}, {"VL2", 0.16},
+           {"VV", 1.18}, {"OUT_B.FRAC", 1.0}, {"OUT_WD.FRAC", 1.0}})
+    ASSERT_NO_FATAL_FAILURE(s.Set(path, KRValue(value)));
+  const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  const double lf1 = s.Get("LF1"), lf2 = s.Get("LF2"), beta = s.Get("BETA");
+  ASSERT_GT(lf1, 0.01);
+  ASSERT_GT(lf2, 0.01);
+  EXPECT_NEAR(beta, 1.0 - lf2 / (lf1 + lf2 + 1e-10), 1e-12);
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    const double xa = s.Get(Of("X1", names[i])), xb = s.Get(Of("X2", names[i]));
+    EXPECT_NEAR(s.Get(Of("X", names[i])), beta * xa + (1 - beta) * xb, 1e-12);
+    EXPECT_NEAR(xb, i == 0 ? 1.0 : 0.0, 1e-12);
+    EXPECT_NEAR(s.Get(Of("OUT_WD.Z", names[i])), xb, 1e-12);
+    EXPECT_NEAR(s.Get(Of("OUT_B.Z", names[i])), xa, 1e-12);
+  }
+  EXPECT_NEAR(s.Get("OUT_WD.H"), s.Get("HL2"), 1e-12);
+  EXPECT_NEAR(s.Get("OUT_WD.V") * s.Get("RHOL2"), 1.0, 1e-12);
+  EXPECT_NEAR(s.Get("OUT_B.H"), s.Get("HL1"), 1e-12);
+  EXPECT_NEAR(s.Get("OUT_B.V") * s.Get("RHOL1"), 1.0, 1e-12);
+  const double l1 = s.Get("LEVELL1"), l2 = s.Get("LEVELL2");
+  EXPECT_NEAR(l1 + l2, 0.5, 1e-12);
+  EXPECT_NEAR(s.Get("VL1"), kPi / 4 * d * d * l1, 1e-10);
+  EXPECT_NEAR(s.Get("VL2"), kPi / 4 * d * d * l2, 1e-10);
 }

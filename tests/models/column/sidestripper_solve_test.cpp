@@ -26,17 +26,17 @@ class SideStripperSolve : public ::testing::Test, public property_test::Sheet {
   // The section and what the holder fixes: the feed's state, the duty
   // (QREBR), the top stage's pressure and tray, the reboiler's level.  The
   // stages' end statements and defaults fix the rest.
-  void Section();
+  void Section(const char* heating = "Constant duty");
 };
 
-void SideStripperSolve::Section() {
+void SideStripperSolve::Section(const char* heating) {
   ASSERT_NO_FATAL_FAILURE(Add("STRIPPER", "S", kBT));
   for (const char* port : {"OUT_OVERHEAD", "OUT_B"}) ASSERT_TRUE(fs.ConnectStub(std::string("S.") + port, ""));
   ASSERT_TRUE(fs.ConnectStub("S.IN_SF", "F1"));
   ASSERT_NO_FATAL_FAILURE(Set("NSTAGE", KRValue(2)));
   ASSERT_NO_FATAL_FAILURE(Set("REBOILERTYPE", KRValue("Kettle")));
   ASSERT_NO_FATAL_FAILURE(Build());
-  ASSERT_NO_FATAL_FAILURE(Set("REBOILER(1).HEATOPT", KRValue("Constant duty")));
+  ASSERT_NO_FATAL_FAILURE(Set("REBOILER(1).HEATOPT", KRValue(heating)));
   ASSERT_NO_FATAL_FAILURE(Build());
   const ferrant::PropertyPackage pkg{{ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")}};
   const std::string f = "IN_SF.CONNECTION(\"F1\").";
@@ -102,6 +102,27 @@ TEST_F(SideStripperSolve, SteadyStateHoldsForAnHour) {
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().message;
   for (size_t k = 0; k < steady.size(); ++k) EXPECT_NEAR(Get(watched[k]), steady[k], 1e-6 * (1 + std::abs(steady[k]))) << watched[k];
+}
+
+// "Dynamic" heating: the medium's outlet temperature is a state of the
+// reboiler that neither model starts (the stripper frees TMED_OUTREB), so
+// the integrator's count of initial conditions names it; held through
+// TMED_OUTREB (tied to it) as an initial condition, the count matches.
+TEST_F(SideStripperSolve, DynamicHeatingNeedsTheMediumStarted) {
+  ASSERT_NO_FATAL_FAILURE(Section("Dynamic"));
+  for (const char* t : {"STAGE(1).T", "REBOILER(1).T"}) ASSERT_TRUE(fs.SetSpec(std::string("S.") + t, ZQ_Initial));
+  const std::string mismatch = "the initial conditions do not match the states";
+  {
+    zek::Integrator run(fs);
+    EXPECT_FALSE(run.Start());
+    const std::string said = run.Report().message;
+    EXPECT_NE(said.find(mismatch), std::string::npos) << said;
+    EXPECT_NE(said.find("S.REBOILER(1).TMED_OUT"), std::string::npos) << said;
+  }
+  ASSERT_TRUE(fs.SetSpec("S.TMED_OUTREB", ZQ_Initial)) << fs.Error();
+  zek::Integrator run(fs);
+  run.Start();
+  EXPECT_EQ(run.Report().message.find(mismatch), std::string::npos) << run.Report().message;
 }
 
 }  // namespace

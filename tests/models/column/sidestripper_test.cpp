@@ -296,3 +296,47 @@ TEST(SideStripper, RebuildToAReboiler) {
 }
 
 }  // namespace
+// Rows and non-zeros per configuration, the stripper's own equations and
+// its connection rows apart; every connection row ties two quantities.
+TEST(SideStripper, RowsPerConfiguration) {
+  struct Row {
+    const char* name;
+    conformance::Config config;
+    int own, ownNonZeros, joints;
+  };
+  const std::vector<Row> rows = {
+      {"defaults", Stripper({}), 12, 24, 66},
+      {"duty", Stripper(Kettle("Constant duty")), 16, 32, 53},
+      {"temperature", Stripper(Kettle("Constant temperature")), 16, 32, 53},
+      {"lmtd", Stripper(Kettle("LMTD")), 18, 36, 53},
+      {"dynamic", Stripper(Kettle("Dynamic")), 19, 38, 53},
+      {"evaporating", Stripper(Kettle("Evaporating")), 15, 30, 53},
+      {"two", Stripper({{"NSTAGE", KRValue(2)}}), 7, 14, 45},
+      {"two with a reboiler", Stripper(Kettle("Constant duty", 2)), 11, 22, 32},
+      {"six", Stripper({{"NSTAGE", KRValue(6)}}), 27, 54, 129},
+      {"ports", Stripper({{"PDRIVEN", KRValue(true)}}, kAll), 13, 27, 93},
+      {"ports with a reboiler",
+       Stripper({{"PDRIVEN", KRValue(true)}, {"NSTAGE", KRValue(3)}, {"REBOILERTYPE", KRValue("Kettle")},
+                 {"REBOILER(1).HEATOPT", KRValue("Constant duty")}},
+                kAll),
+       16, 32, 80}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Built b(r.config.options, r.config.stubs);
+    ASSERT_TRUE(b.ok) << b.error;
+    b.Runs();
+    int own = 0, ownNonZeros = 0, joints = 0;
+    for (const auto& e : b.s->EquationRecord().equations) {
+      if (e.name.rfind("ZQ_Eqn", 0) == 0) {
+        ++own;
+        ownNonZeros += e.nonZeroCount;
+      } else {
+        ++joints;
+        EXPECT_EQ(e.nonZeroCount, 2) << e.name;
+      }
+    }
+    EXPECT_EQ(own, r.own);
+    EXPECT_EQ(ownNonZeros, r.ownNonZeros);
+    EXPECT_EQ(joints, r.joints);
+  }
+}

@@ -156,6 +156,22 @@ VR_CONFORMANCE(STAGEZOR_D4_free_water_liquid_efficiency, {FreeWaterEfficiency("L
 VR_CONFORMANCE(STAGEZOR_D5_both_efficiencies, {Efficiency("Vapor-Liquid", false)});
 
 namespace {
+// Murphree efficiency on packing without flooding: the flash in use takes
+// its entering vapour from the hydraulic vapour, whose state is modelled.
+conformance::Config Murphree(conformance::Config c) {
+  c.options.push_back({"EFFTYPE", KRValue("Murphree")});
+  c.options.push_back({"NHYPASS", KRValue(7)});
+  Append(c.values, {{"FV_HYT", 60.0}, {"TV_HYT", 96.0}, {"PV_HYT", 1.0}, {"HV_HYT", 0.055}, {"RHOVHYT", 0.04},
+                    {"MWVHYT", 84.0}, {"FL_HYT", 79.5}, {"PVAPHYT(1).T", 96.0}, {"PVAPHYT(1).P", 1.0}});
+  return c;
+}
+}  // namespace
+
+VR_CONFORMANCE(STAGEZOR_E5_murphree_free_water, {Murphree(FreeWaterStage(2, false))});
+VR_CONFORMANCE(STAGEZOR_E5_murphree_vapour_efficiency, {Murphree(Efficiency("Vapor", false))});
+VR_CONFORMANCE(STAGEZOR_E5_murphree_free_water_vapour_efficiency, {Murphree(FreeWaterEfficiency("Vapor"))});
+
+namespace {
 using Names = std::vector<std::string>;
 struct B : column_test::Built<ZQ_STAGEZOR> {
   explicit B(const conformance::Config& c) : column_test::Built<ZQ_STAGEZOR>(c, "STAGEZOR") { names(); }
@@ -239,6 +255,42 @@ TEST(StagezorEfficiency, StatementsPerConfiguration) {
   const Names names = B(column_test::Case("STAGEZOR_D4_free_water_liquid_efficiency")).names();
   EXPECT_NE(std::find(names.begin(), names.end(), "ZQ_Eqn153"), names.end());
   EXPECT_EQ(std::find(names.begin(), names.end(), "ZQ_Eqn152"), names.end());
+}
+
+// Murphree efficiency: the entering vapour of the flash in use (by
+// VALIDPHASES and THERMALEFFTYPE) is the hydraulic vapour, one statement
+// per component of the flash's list, and no other flash is tied.
+TEST(StagezorEfficiency, MurphreeTiesTheFlashInUse) {
+  struct Row {
+    const char* config;
+    std::string statement, flash;
+    std::vector<std::string> components;
+  };
+  const std::vector<std::string> wht = {"WATER", "N-HEPTANE", "TOLUENE"}, bt = {"BENZENE", "TOLUENE"};
+  for (const Row& r : {Row{"STAGEZOR_E5_murphree_free_water", "ZQ_Eqn25", "PFLASH2W(1)", wht},
+                       Row{"STAGEZOR_E5_murphree_vapour_efficiency", "ZQ_Eqn24", "PFLASH2EQ(1)", bt},
+                       Row{"STAGEZOR_E5_murphree_free_water_vapour_efficiency", "ZQ_Eqn26", "PFLASH2WEQ(1)", wht}}) {
+    SCOPED_TRACE(r.config);
+    B b(column_test::Case(r.config));
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    const Names names = b.names();
+    for (const char* other : {"ZQ_Eqn23", "ZQ_Eqn24", "ZQ_Eqn25", "ZQ_Eqn26"})
+      EXPECT_EQ(std::count(names.begin(), names.end(), other), other == r.statement ? static_cast<long>(r.components.size()) : 0L)
+          << other;
+    std::vector<double> jac(static_cast<size_t>(b.prepared.nonZeros));
+    ASSERT_EQ(b.model->Jacobian(jac.data(), 0, 0), b.prepared.nonZeros);
+    size_t k = 0;
+    for (const auto& e : b.model->EquationRecord().equations) {
+      if (e.name != r.statement) continue;
+      ASSERT_EQ(e.nonZeroCount, 2);
+      const auto& nz = b.model->EquationRecord().nonZeros;
+      const std::string c = "(\"" + r.components[k++] + "\")";
+      EXPECT_EQ(nz[static_cast<size_t>(e.firstNonZero)].var->PathName(), "M." + r.flash + ".YIN" + c);
+      EXPECT_EQ(nz[static_cast<size_t>(e.firstNonZero + 1)].var->PathName(), "M.Y_HYT" + c);
+      EXPECT_EQ(jac[static_cast<size_t>(e.firstNonZero)], 1.0);
+      EXPECT_EQ(jac[static_cast<size_t>(e.firstNonZero + 1)], -1.0);
+    }
+  }
 }
 
 // The share of liquid 1 with neither liquid present: BETA - 1; the mixed

@@ -5,11 +5,13 @@
 // equations, and the values these statements fix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "models/column/stagezor/stagezor.h"
+#include "procedures/kinetics.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
 #include "tests/models/column/flood_test_support.h"
@@ -242,5 +244,66 @@ TEST(StagezorHydraulics, RatingBindsTheRealsAsNonZeros) {
     for (const auto& [path, value] : stagezor_test::TermEntries(b, name)) paths.push_back(path);
     EXPECT_EQ(paths, (std::vector<std::string>{outputs[k - 1], "DIAM", "P", "FL_HYT", "FV_HYT", "RHOL", "RHOVHYT",
                                                "MWL", "MWVHYT", "VISCL", "VISCVHYT", "SURFL"}));
+  }
+}
+
+// The tray-rating call as the host holds it: one object behind the ten
+// equations, mode 10, its 26 arguments all bound by reference in the
+// routine's order (the text and the four integers first, then the eleven
+// reals, then the ten outputs).
+TEST(StagezorHydraulics, RatingArgumentsInOrder) {
+  B b(column_test::Case("STAGEZOR_E3_two_panels"));
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ZQ_STAGEZOR& s = *b.model;
+  const auto* first = b.equation("ZQ_Eqn261[1]");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->eqnId, 338377528);
+  EXPECT_EQ(first->flag, 0);
+  auto* p = dynamic_cast<ZQProc_PHYDRAP*>(first->procedureObject);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Mode(), 10);
+  for (int k = 2; k <= 10; ++k)
+    EXPECT_EQ(b.equation("ZQ_Eqn261[" + std::to_string(k) + "]")->procedureObject, p) << k;
+  const std::vector<ZQ_VarParam*> bound = {
+      &s.BLOCKID,    &s.ICOL,       &s.STAGENUMBER, &s.SECT,       &s.TPTYPE,     &s.DIAM,       &s.P,
+      &s.FL_HYT,     &s.FV_HYT,     &s.RHOL,        &s.RHOVHYT,    &s.MWL,        &s.MWVHYT,     &s.VISCL,
+      &s.VISCVHYT,   &s.SURFL,      &s.P_DIFF,      &s.VL_HYD,     &s.FLOOD_FACA, &s.FLOOD_FACB, &s.FLOOD_FACC,
+      &s.FLOOD_FACD, &s.HT_BACKUPA, &s.HT_BACKUPB,  &s.HT_BACKUPC, &s.HT_BACKUPD};
+  EXPECT_EQ(p->m_variables, bound);
+  for (int k = 0; k < 26; ++k) EXPECT_TRUE(p->ByReference(k)) << k;
+}
+
+// The hydraulic vapour's component balance with one component, one flashed
+// feed and one vapour feed: ten non-zeros, EPS once on each side with its
+// own entry.
+TEST(StagezorHydraulics, VapourBalanceOfOneComponent) {
+  conformance::Config c;
+  c.type = "STAGEZOR";
+  c.components = "BENZENE\"";
+  c.options = {{"STAGENUMBER", KRValue(2)}, {"NHYPASS", KRValue(7)}, {"EFFTYPE", KRValue("Murphree")},
+               {"ONS", ZQ_StrSetValue("f1\"")}, {"ONSVAP", ZQ_StrSetValue("f2\"")}};
+  c.stubs = {{"FON", "f1"}, {"FON", "f2"}};
+  B b(c);
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  const std::string z = "(\"BENZENE\")";
+  const std::string f2 = "FON.CONNECTION(\"f2\").";
+  const double fv = 60.0, y = 0.9, fin = 55.0, zin = 0.8, fon = 20.0, yon = 0.7, f = 25.0, zf = 0.6;
+  for (const auto& [path, value] : Values{{"FV_HYT", fv}, {"Y_HYT" + z, y}, {"IN_VAP.F", fin}, {"IN_VAP.Z" + z, zin},
+                                          {"FV_ON(\"f1\")", fon}, {"Y_ON(\"BENZENE\",\"f1\")", yon},
+                                          {f2 + "F", f}, {f2 + "Z" + z, zf}})
+    b.set(path, value);
+  b.names();
+  const Entries got = stagezor_test::TermEntries(b, "ZQ_Eqn275");
+  const double eps = (*b.model->EPS).Value();
+  const Entries want = {{"FV_HYT", y},         {"EPS", y},
+                        {"Y_HYT" + z, fv + eps}, {"IN_VAP.F", -zin},
+                        {"EPS", -zin},         {"IN_VAP.Z" + z, -(fin + eps)},
+                        {"FV_ON(\"f1\")", -yon}, {"Y_ON(\"BENZENE\",\"f1\")", -fon},
+                        {f2 + "F", -zf},       {f2 + "Z" + z, -f}};
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t k = 0; k < want.size(); ++k) {
+    EXPECT_EQ(got[k].first.substr(got[k].first.size() - std::min(got[k].first.size(), want[k].first.size())),
+              want[k].first) << k;
+    EXPECT_DOUBLE_EQ(got[k].second, want[k].second) << k;
   }
 }

@@ -14,6 +14,8 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
+#include "tests/models/column/flood_test_support.h"
+#include "tests/models/column/free_water_start.h"
 #include "tests/models/column/raoult_split.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
@@ -74,6 +76,12 @@ class MiddleSheet : public property_test::Sheet {
              {"QL_OUT", 8.0}, {"RHOL", 9.0}, {"RHOV", 0.033}, {"M", 1.0}, {"ML", 0.5}, {"MV", 0.03},
              {"VL", 0.06}, {"VV", 0.94}, {"RATIO_FV_INX", 2e7}, {"RATIO_FV_IN", 1.0},
              {"P_DIFF", 0.01}, {"P_DIFFV", 0.01}, {"P_DIFFVP", 0.01}})
+      ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  }
+  // A start of the vapour the hydraulics see, near the vapour from below.
+  void StartHydraulicVapour() {
+    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+             {"FV_HYT", 20.0}, {"TV_HYT", 110.0}, {"PV_HYT", 1.02}, {"RHOVHYT", 0.04}, {"MWVHYT", 90.0}})
       ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
   }
   double h1 = 0.0, hv = 0.0;
@@ -245,6 +253,113 @@ TEST_F(StagezorSolve, VapourEfficiencyBypassesTheVapourArriving) {
   }
 }
 
+// Murphree efficiency 0.7 on the stage's flash with a vapour feed f2
+// (ONSVAP): the hydraulic vapour is the mix of the vapour from below and
+// f2, the flash's entering vapour is that mix, and the vapour leaving is
+// 0.3 of it with 0.7 of the equilibrium vapour K X (Raoult at T and P).
+TEST_F(StagezorSolve, MurphreeEfficiencyMixesTheEnteringVapour) {
+  ASSERT_NO_FATAL_FAILURE(MiddleStage({{"FON", "f2"}}, {{"EFFTYPE", KRValue("Murphree")},
+                                                       {"ONSVAP", ZQ_StrSetValue("f2\"")}}));
+  const std::string f2 = "FON.CONNECTION(\"f2\").";
+  const std::vector<double> z2 = {0.3, 0.7};
+  ASSERT_NO_FATAL_FAILURE(Fix(f2 + "F", 30.0));
+  ASSERT_NO_FATAL_FAILURE(Fix(f2 + "H", pkg.VapourEnthalpy(120.0, z2).v));
+  for (size_t i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(Fix(Of(f2 + "Z", kNames[i]), z2[i]));
+  ASSERT_NO_FATAL_FAILURE(Fix("PFLASH2(1).EFF", 0.7));
+  ASSERT_NO_FATAL_FAILURE(StartHydraulicVapour());
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"FV_HYT", 50.0}, {"FV_OUT", 80.0}, {"OUT_VAP.F", 80.0}})
+    ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double eps = 1e-5, fin = Get("IN_VAP.F"), fhyt = Get("FV_HYT");
+  EXPECT_NEAR(fhyt, fin + 30.0, 1e-10 * fhyt);
+  const double p = Get("P"), t = Get("T");
+  double sum = 0.0;
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(kNames[i]);
+    const double mix = ((fin + eps) * Get(Of("IN_VAP.Z", kNames[i])) + 30.0 * z2[i]) / (fhyt + eps);
+    EXPECT_NEAR(Get(Of("Y_HYT", kNames[i])), mix, 1e-10);
+    EXPECT_NEAR(Get(Of("PFLASH2(1).YIN", kNames[i])), mix, 1e-12);
+    const double k = ferrant::VapourPressure(*ferrant::FindComponent(kNames[i]), t) / p;
+    const double y = Get(Of("Y", kNames[i]));
+    EXPECT_NEAR(y, 0.3 * mix + 0.7 * k * Get(Of("X", kNames[i])), 1e-8);
+    sum += y;
+  }
+  EXPECT_NEAR(sum, 1.0, 1e-10);
+}
+
+// A simple tray with flooding: the flooding element gets the stage's
+// flows, densities and geometry (the vapour the hydraulics see), and its
+// factor is Fair's at the solved values; the downcomer and the backup
+// follow from the solved drop, level and liquid flow.
+TEST_F(StagezorSolve, SimpleTrayFloodingByFair) {
+  ASSERT_NO_FATAL_FAILURE(MiddleStage({}, {{"FLOOD_CALC", KRValue("Yes")}}));
+  ASSERT_NO_FATAL_FAILURE(StartHydraulicVapour());
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const flood_test::TrayData d{.HT = Get("HT"),
+                                .L_WEIR = Get("L_WEIR"),
+                                .SURFL = Get("SURFL"),
+                                .HOLE_DIA = Get("HOLE_DIA"),
+                                .HOLE_AREA = Get("HOLE_AREA"),
+                                .ACTIVE_AREA = Get("STAGEAREA"),
+                                .MWV_IN = Get("MWVHYT"),
+                                .FV_IN = Get("FV_HYT"),
+                                .MWL = Get("MWL"),
+                                .FL = Get("FL_OUT"),
+                                .RHOV_IN = Get("RHOVHYT"),
+                                .RHOL = Get("RHOL"),
+                                .SYS_FOAM_FAC = Get("SYS_FOAM_FAC")};
+  EXPECT_NEAR(d.FV_IN, Get("IN_VAP.F"), 1e-10 * d.FV_IN);
+  const double fair = flood_test::TrayFlooding(d, true).FLOOD_FAC;
+  EXPECT_NEAR(Get("FLOOD_FAC"), fair, 1e-9 * fair);
+  const double down = 1.2747e-8 * std::pow(Get("QL_OUT") / Get("DCE_AREA"), 2);
+  EXPECT_NEAR(Get("HT_DOWNCOMER"), down, 1e-12 * down);
+  const double backup = std::max(0.0, Get("P_DIFF")) / (Get("RHOML") * 9.80665 * Get("UCF8")) + Get("LEVEL") + down;
+  EXPECT_NEAR(Get("HT_BACKUP"), backup, 1e-10 * backup);
+  EXPECT_NEAR(Get("HT_BACKUP_FRAC"), std::min(1.0, backup / d.HT), 1e-10);
+}
+
+// A tray of two panels: their levels keep the ratio of their levels at
+// time 0 (LEVELPM0), each panel's crest over its own weir carries its flow
+// and the two flows make the tray's; the rating routine's drop, which
+// decides the vapour from below, is that vapour's pressure difference (a
+// phase factor of 1).
+TEST_F(StagezorSolve, TwoPanels) {
+  ASSERT_NO_FATAL_FAILURE(MiddleStage({}, {{"NHYPASS", KRValue(2)}}));
+  for (int k : {1, 2}) {
+    const std::string i = "(" + std::to_string(k) + ")";
+    ASSERT_NO_FATAL_FAILURE(Set("LEVELPM0" + i, KRValue(k == 1 ? 0.06 : 0.066)));
+    ASSERT_NO_FATAL_FAILURE(Fix("A_ACTFRACM" + i, 0.5));
+    ASSERT_NO_FATAL_FAILURE(Fix("DCE_AREAM" + i, 0.1));
+    ASSERT_NO_FATAL_FAILURE(Fix("L_WEIRM" + i, k == 1 ? 0.7 : 0.5));
+    ASSERT_NO_FATAL_FAILURE(Fix("HT_WEIRM" + i, 0.05));
+    ASSERT_NO_FATAL_FAILURE(Set("LEVELPM" + i, KRValue(k == 1 ? 0.06 : 0.066)));
+  }
+  ASSERT_NO_FATAL_FAILURE(StartHydraulicVapour());
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"FL_HYT", 70.0}, {"VISCL", 0.3}, {"VISCVHYT", 0.01}, {"SURFL", 0.02}})
+    ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(Get("LEVELPM(2)") / Get("LEVELPM(1)"), 1.1, 1e-12);
+  double total = 0.0;
+  for (int k : {1, 2}) {
+    const std::string i = "(" + std::to_string(k) + ")";
+    const double crest = (Get("LEVELPM" + i) - 0.05) * Get("UCF2");
+    ASSERT_GT(crest, 0.0) << k;
+    const double q = Get("UEC7") * Get("L_WEIRM" + i) * std::pow(crest, 1.5);
+    EXPECT_NEAR(Get("QL_OUTM" + i), q, 1e-10 * q) << k;
+    total += q;
+  }
+  EXPECT_NEAR(Get("QL_OUT"), total, 1e-10 * total);
+  EXPECT_NEAR(Get("FL_OUT"), total * Get("RHOL") + Get("FL_WEEP"), 1e-10 * Get("FL_OUT"));
+  EXPECT_GT(Get("P_DIFF"), 0.0);
+  EXPECT_NEAR(Get("P_DIFF"), Get("IN_VAP.P") - Get("P"), 1e-12);
+  EXPECT_NEAR(Get("FV_HYT"), Get("IN_VAP.F"), 1e-10 * Get("FV_HYT"));
+}
+
 // A liquid efficiency of 0.8 with the feed f1 taken whole as liquid (in
 // neither ONS nor ONSVAP): a fifth of the liquid arriving bypasses the
 // equilibrium, FL_BYPASS = 0.2 (IN_LIQ.F + F1), and mixes into the liquid
@@ -335,16 +450,10 @@ TEST(StagezorFreeWater, WaterDrawTakesTheFreeWater) {
     ASSERT_NO_FATAL_FAILURE(s.Fix(Of("IN_VAP.Z", names[i]), vapour[i]));
   }
   // A start near the answer: free water a thin dense layer under liquid 1,
-  // water in liquid 1 at its solubility (its activity coefficient about
-  // 200), holdups that agree with the volumes.
-  const std::vector<double> x1 = {0.005, 0.46, 0.535}, x2 = {1.0, 0.0, 0.0}, y = {0.55, 0.27, 0.18},
-                            mc = {0.2676, 0.1907, 0.2277}, gamma1 = {200.0, 1.0, 1.0}, kid = {0.55, 0.59, 0.34};
-  for (size_t i = 0; i < names.size(); ++i)
-    for (const auto& [member, value] :
-         {std::pair{"MC", mc[i]}, std::pair{"X", 0.62 * x1[i] + 0.38 * x2[i]}, std::pair{"X1", x1[i]},
-          std::pair{"X2", x2[i]}, std::pair{"Y", y[i]}, std::pair{"PFLASH2W(1).GAMMA1", gamma1[i]},
-          std::pair{"PFLASH2W(1).KID", kid[i]}, std::pair{"PFLASH2W(1).K", kid[i] * gamma1[i]}})
-      ASSERT_NO_FATAL_FAILURE(s.Set(Of(member, names[i]), KRValue(value)));
+  // holdups that agree with the volumes.
+  ASSERT_NO_FATAL_FAILURE(column_test::StartFreeWaterSplit(s, 0.62));
+  const std::vector<double> mc = {0.2676, 0.1907, 0.2277};
+  for (size_t i = 0; i < names.size(); ++i) ASSERT_NO_FATAL_FAILURE(s.Set(Of("MC", names[i]), KRValue(mc[i])));
   for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
            {"T", 82.0}, {"LF", 0.954}, {"BETA", 0.62}, {"VF", 0.047}, {"LF1", 0.59}, {"LF2", 0.36},
            {"PFLASH2W(1).VFW", 0.047}, {"PFLASH2W(1).LFW", 0.36}, {"IN_VAP.F", 20.0}, {"FL_OUT", 115.0},
@@ -427,8 +536,10 @@ TEST(StagezorHeat, ConstantTemperatureAndLogMean) {
 
 // Configurations that cannot be solved, each reported: a heat option
 // without a duty equation and the holder's RHOVIN left free leave one
-// unknown over (the host names one of the unmatched part); a zero time
-// scaler gives balances that are not finite, named.
+// unknown over (the host names one of the unmatched part); eight or
+// negative passes leave the rating's inputs without equations, named; a
+// zero time scaler or downcomer area gives residuals that are not finite,
+// named.
 TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
   struct Case {
     const char* name;
@@ -436,6 +547,7 @@ TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
     bool freeRhovin;
     std::string named;
     std::vector<std::pair<std::string, std::string>> stubs = {};
+    std::vector<std::string> alsoNamed = {};
   };
   const std::vector<Case> cases = {
       // The water draw of a free-water stage on a vapour-liquid one: the
@@ -449,6 +561,13 @@ TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
        "  M.X(\"BENZENE\")"},
       {"RHOVIN free", {}, true, "not square"},
       {"zero time scaler", {{"TIMESCALER", KRValue(0.0)}}, false, "M: ZQ_Eqn67"},
+      // Eight passes or fewer than none: no surface tension and, without
+      // Murphree or flooding, no hydraulic vapour for the tray-rating
+      // routine.
+      {"eight passes", {{"NHYPASS", KRValue(8)}}, false, "  M.SURFL", {}, {"  M.FV_HYT", "  M.RHOVHYT", "  M.MWVHYT"}},
+      {"negative passes", {{"NHYPASS", KRValue(-1)}}, false, "  M.SURFL", {}, {"  M.RHOVHYT", "  M.MWVHYT"}},
+      // A panel with no downcomer area: its downcomer drop is not finite.
+      {"no downcomer area", {{"NHYPASS", KRValue(1)}, {"DCE_AREAM(1)", KRValue(0.0)}}, false, "M: ZQ_Eqn214"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -460,13 +579,15 @@ TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
     const zek::SolveResult r = zek::SolveSteadyState(s.fs);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.message.find(c.named), std::string::npos) << r.message;
+    for (const std::string& n : c.alsoNamed) EXPECT_NE(r.message.find(n), std::string::npos) << r.message;
   }
 }
 
-// A feed name in ONSVAP that FON does not have, and a relief connection
-// whose list lacks the stage's components (the balances read its
-// composition over the whole list): the set-up refuses, naming the stage,
-// the member and the index.
+// A feed name in ONSVAP that FON does not have, a hydraulic vapour over a
+// subset of the components (its balance reads every component), and a
+// relief connection whose list lacks the stage's components (the balances
+// read its composition over the whole list): the set-up refuses, naming
+// the stage, the member and the index.
 TEST(StagezorReports, LookupErrors) {
   struct Case {
     const char* name;
@@ -474,11 +595,15 @@ TEST(StagezorReports, LookupErrors) {
     std::vector<std::string> named;
   };
   for (const Case& c : {Case{"unknown feed name", {}, {"M", "FON", "x9"}},
+                        Case{"hydraulic vapour over a subset", {}, {"M", "Y_HYT", "TOLUENE"}},
                         Case{"relief lacking the components", {{"RELIEF", "r1"}}, {"M", "RELIEF", "BENZENE"}}}) {
     SCOPED_TRACE(c.name);
     MiddleSheet s;
     ASSERT_NO_FATAL_FAILURE(s.MiddleStage(c.stubs));
-    if (c.stubs.empty()) {
+    if (std::string(c.name) == "hydraulic vapour over a subset") {
+      ASSERT_NO_FATAL_FAILURE(s.Set("EFFTYPE", KRValue("Murphree")));
+      ASSERT_NO_FATAL_FAILURE(s.Set("COMPKELMA", ZQ_StrSetValue("BENZENE\"")));
+    } else if (c.stubs.empty()) {
       ASSERT_NO_FATAL_FAILURE(s.Set("EFFTYPE", KRValue("Murphree")));
       ASSERT_NO_FATAL_FAILURE(s.Set("ONSVAP", ZQ_StrSetValue("x9\"")));
     } else {
