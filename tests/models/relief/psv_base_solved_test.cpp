@@ -335,6 +335,43 @@ Values FlashingFeed(double t, double p) {
 const Values kTwoPhaseStart = {{"VF", 0.4}, {"LF", 0.6}, {"PFLASH2(1).VF", 0.4},
                                {"PFLASH2(1).LF", 0.6}};
 
+// The frozen-flow method's throat started 20 K and 40 % below the inlet at
+// 160 C and 5 bar (from the defaults its throat flash is singular).
+const Values kFrozenThroat = {{"T", 160.0},         {"P", 5.0},          {"TA", 140.0},
+                              {"PA", 3.0},          {"ENTR_A2(1).T", 140.0}, {"ENTR_A2(1).P", 3.0},
+                              {"ETA_CRIT", 0.6},    {"G2", 1500.0},      {"GC", 1500.0}};
+
+// The Diener method at 100 C and 1.15 bar into 0.5 bar with its throat at
+// 0.6 bar: the area ratio found (CONSTANTSIGMA "Yes"), the flashes started
+// near their states (vapour an ideal gas, liquid 9.5 kmol/m3), the outlet
+// near its bubble point.
+const Values kDienerFixed = {{"FDIENER(1).PA", 0.6}, {"A0", 1e-3}, {"OUT_P.P", 0.5}};
+Values DienerStart() {
+  const double r = 0.08314462618, rhoVA = 0.6 / (r * 357.15), rhoVO = 0.5 / (r * 351.15);
+  const double vIn = (0.4 / (1.15 / (r * 373.15)) + 0.6 / 9.5) / 85.1;
+  const double vA = (0.5 / rhoVA + 0.5 / 9.5) / 85.1, vOut = (0.55 / rhoVO + 0.45 / 9.5) / 85.1;
+  const double g2 = std::sqrt(2.0 * 0.55e5 / (0.5 * (vIn + vA)));
+  Values v = column_test::Under(
+      "FDIENER(1).", {{"GC", g2},       {"G2", g2},         {"FLUX", g2},        {"SIGMA_STAR", 0.5},
+                      {"AREA_RATIO", 0.5}, {"ZETA_FORM", 0.0}, {"PSAT", 1.15},      {"V_A", vIn},
+                      {"PVC_CRIT", 0.5}, {"P_CRIT", 1.0 / 3}, {"PVC", 0.6},        {"V_VC", vA},
+                      {"VHOM_VC", vA},   {"V_OUT", vOut},    {"RHOVO", rhoVO},    {"POUT", 0.5},
+                      {"P", 1.15},       {"A0", 1e-3},       {"TA", 84.0},        {"ENTR_A2(1).T", 84.0},
+                      {"ENTR_A2(1).P", 0.6}, {"ENTR_A2(1).VF", 0.5}, {"ENTR_A2(1).LF", 0.5}});
+  const double p[3] = {1.15, 0.825, 0.5};
+  for (int k = 1; k <= 3; ++k) {
+    const std::string f = "FDIENER(1).FIT_SPECVOL.", n = std::to_string(k);
+    const double t = 100.0 - 30.0 * (1.15 - p[k - 1]);
+    v.insert(v.end(), {{f + "ENTR_2P" + n + "(1).T", t}, {f + "ENTR_2P" + n + "(1).P", p[k - 1]},
+                       {f + "ENTR_2P" + n + "(1).VF", 0.4}, {f + "ENTR_2P" + n + "(1).LF", 0.6},
+                       {f + "T" + n, t}, {f + "P" + n, p[k - 1]}});
+  }
+  v.insert(v.end(), {{"FLUXABS", g2}, {"AREA_RATIO", 0.5}, {"PFLASH2O(1).T", 78.0},
+                     {"PFLASH2O(1).P", 0.5}, {"PFLASH2O(1).VF", 0.55}, {"PFLASH2O(1).LF", 0.45},
+                     {"VFO", 0.55}, {"LFO", 0.45}, {"RHOVO", rhoVO}});
+  return v;
+}
+
 // Each two-phase method solved through the block: the method's inputs are
 // the block's values (the inlet pressure is the stagnation pressure).
 TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
@@ -343,6 +380,8 @@ TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
     std::string element;
     Values feed, start;
     std::vector<std::pair<std::string, std::string>> same;  // method member, block variable
+    Values fixed = {};  // besides the feed; with these PA is given and AREA_RATIO found
+    Values blockStart = {};
   };
   const std::vector<std::pair<std::string, std::string>> state = {
       {"T", "T0"}, {"P", "P0"}, {"FLUX", "FLUXABS"}, {"VF", "VF"}, {"MWV", "MWV"},
@@ -354,6 +393,19 @@ TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
       {"Ideal HEM (Simpson)", "FHEMS(1).", FlashingFeed(160.0, 5.0), {},
        {{"P", "P0"}, {"POUT", "P_OUT"}, {"FLUX", "FLUXABS"}, {"MW", "MW"}, {"S_IN", "S_IN"},
         {"VFACTOR", "VFACTOR"}}},
+      {"Henry-Fauske Frozen", "FHFF(1).", FlashingFeed(160.0, 5.0), kFrozenThroat,
+       {{"T", "T0"}, {"P", "P0"}, {"FLUX", "FLUXABS"}, {"VF", "VF"}, {"MWV", "MWV"}, {"RHOL", "RHOL"},
+        {"SV0", "SV_IN"}, {"SL0", "SL_IN"}, {"S_IN", "S_IN"}, {"ETA_A", "ETA_A"},
+        {"CRITICAL_FLOW", "CRITICAL_FLOW"}},
+       {},
+       {{"PFLASH2(1).T", 160.0}, {"PFLASH2(1).P", 5.0}}},
+      {"Diener", "", FlashingFeed(100.0, 1.15), DienerStart(),
+       {{"FDIENER(1).P", "P0"}, {"FDIENER(1).POUT", "P_OUT"}, {"FDIENER(1).FLUX", "FLUXABS"},
+        {"FDIENER(1).S_IN", "S_IN"}, {"FDIENER(1).VFO", "VFO"}, {"FDIENER(1).LFO", "LFO"},
+        {"FDIENER(1).RHOLO", "RHOLO"}, {"FDIENER(1).MWVO", "MWVO"}, {"FDIENER(1).A0", "A0"},
+        {"FDIENER(1).AREA_RATIO", "AREA_RATIO"}, {"FDIENER(1).C_DIENER", "C_DIENER"},
+        {"PFLASH2O(1).H", "H"}, {"PFLASH2O(1).P", "P_OUT"}},
+       kDienerFixed},
       {"Leung-Grolmes", "FSC(1).", FlashingFeed(100.0, 1.15),
        psv_subcooled_test::SubcooledPoint(0.8, 0.4),
        {{"T", "T0"}, {"P", "P0"}, {"FLUX", "FLUXABS"}, {"P_OUT", "P_OUT"}, {"ETA", "ETA_A"},
@@ -362,9 +414,14 @@ TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
     Sheet h;
-    h.build("BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue(c.method)}});
+    Options options = {{"FLOW_CALC", KRValue(c.method)}};
+    if (!c.fixed.empty()) options.push_back({"CONSTANTSIGMA", KRValue("Yes")});
+    h.build("BENZENE\"TOLUENE\"", options);
     h.fix(c.feed);
+    h.fix(c.fixed);
+    if (!c.fixed.empty()) ASSERT_TRUE(h.fs.SetSpec("H.AREA_RATIO", ZQ_Free));
     h.start(kTwoPhaseStart);
+    h.start(c.blockStart);
     h.start(column_test::Under(c.element, c.start));
     ASSERT_NO_FATAL_FAILURE(h.solve());
     const double vf = h.get("VF");
