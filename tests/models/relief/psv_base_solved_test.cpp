@@ -489,9 +489,8 @@ TEST(PsvBaseSolvedTrue, ElectrolyteMatchesApparent) {
     Values feed;
     Values start;  // the apparent block's; the electrolyte block starts at its solution
     bool trueFlow;            // the method takes FTVC
+    bool areaFound = false;   // AREA_RATIO free (the Diener method's PA given)
   };
-  // (The frozen-flow, Diener and Simpson-stagnation blocks do not converge
-  // from these starts in apparent components either.)
   const Case cases[] = {
       {"liquid, static inlet",
        {{"VALIDPHASES", KRValue("Liquid-Only")}, {"INLETSTAGPRESSURE", KRValue("No")}},
@@ -500,6 +499,13 @@ TEST(PsvBaseSolvedTrue, ElectrolyteMatchesApparent) {
        kTwoPhaseStart, true},
       {"Simpson", {{"FLOW_CALC", KRValue("Ideal HEM (Simpson)")}}, FlashingFeed(160.0, 5.0),
        kTwoPhaseStart, true},
+      {"frozen flow", {{"FLOW_CALC", KRValue("Henry-Fauske Frozen")}}, FlashingFeed(160.0, 5.0),
+       column_test::Join({kTwoPhaseStart, column_test::Under("FHFF(1).", kFrozenThroat),
+                          {{"PFLASH2(1).T", 160.0}, {"PFLASH2(1).P", 5.0}}}),
+       true},
+      {"Diener", {{"FLOW_CALC", KRValue("Diener")}, {"CONSTANTSIGMA", KRValue("Yes")}},
+       column_test::Join({FlashingFeed(100.0, 1.15), kDienerFixed}),
+       column_test::Join({kTwoPhaseStart, DienerStart()}), true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -509,6 +515,8 @@ TEST(PsvBaseSolvedTrue, ElectrolyteMatchesApparent) {
     ASSERT_STREQ(static_cast<ZQ_PSV_BASE*>(electrolyte.fs.Find("H"))->TRUECOMPS.v(), "Yes");
     apparent.fix(c.feed);
     electrolyte.fix(c.feed);
+    if (c.areaFound)
+      for (Sheet* h : {&apparent, &electrolyte}) ASSERT_TRUE(h->fs.SetSpec("H.AREA_RATIO", ZQ_Free));
     apparent.start(c.start);
     ASSERT_NO_FATAL_FAILURE(apparent.solve());
     electrolyte.startFrom(apparent);
