@@ -372,6 +372,67 @@ Values DienerStart() {
   return v;
 }
 
+// The flashing feed at 100 C and 1.15 bar, its pressure the static one,
+// relieved into 1.1 bar with the stagnation state from the Simpson model
+// (about 1.19 bar); the starts: the three flashes, and the model's fit
+// and vena contracta 30 K per bar along the isentrope from 1.16 bar.
+const Options kSimpsonStagnation = {{"INLETSTAGPRESSURE", KRValue("No")},
+                                    {"STAGCALC", KRValue("Ideal HEM (Simpson)")}};
+Values SimpsonStagnationStart() {
+  const double t = 100.0, p = 1.15, p0 = 1.16, r = 8.314e-2;
+  Values v = {{"PFLASH2(1).T", t},    {"PFLASH2(1).P", p0},   {"PFLASH2IN(1).VF", 0.4},
+              {"PFLASH2IN(1).LF", 0.6}, {"PFLASH2IN(1).T", t}, {"PFLASH2IN(1).P", p},
+              {"T0", t},              {"P0", p0},             {"PFLASH2O(1).T", t - 2.0},
+              {"PFLASH2O(1).P", 1.1}, {"PFLASH2O(1).VF", 0.42}, {"PFLASH2O(1).LF", 0.58}};
+  const std::string m = "FHEMS_STAG(1).", fit = m + "FIT_SPECVOL.";
+  const double pp[3] = {p0, 0.5 * (p0 + p0 - 0.1), p0 - 0.1};  // the fit's points
+  v.insert(v.end(), {{fit + "P_T0", p0}, {fit + "RESID", 0.0}, {fit + "DERIV", 0.1}, {m + "P", p0},
+                     {m + "POUT", p}, {m + "INTEGRATION_POINTS", 40.0}, {m + "ENTR_A2(1).T", t},
+                     {m + "ENTR_A2(1).P", p}, {m + "ENTR_A2(1).VF", 0.4}, {m + "ENTR_A2(1).LF", 0.6},
+                     {m + "TA", t}, {m + "PVC", p}});
+  for (int k = 0; k < 3; ++k) {
+    const double tk = t - 30.0 * (p0 - pp[k]);
+    const std::string n = std::to_string(k + 1), f = fit + "ENTR_2P" + n + "(1).";
+    v.insert(v.end(), {{fit + "V_E" + n, 0.4 * r * (tk + 273.15) / pp[k]}, {fit + "VFE" + n, 0.4},
+                       {fit + "LFE" + n, 0.6}, {fit + "RHOLE" + n, 9.5},
+                       {fit + "RHOVE" + n, pp[k] / (r * (tk + 273.15))}, {f + "T", tk}, {f + "P", pp[k]},
+                       {f + "VF", 0.4}, {f + "LF", 0.6}, {fit + "T" + n, tk}, {fit + "P" + n, pp[k]}});
+  }
+  return v;
+}
+Values SimpsonStagnationFeed() {
+  Values v = FlashingFeed(100.0, 1.15);
+  for (auto& [path, value] : v)
+    if (path == "OUT_P.P") value = 1.1;
+  return v;
+}
+
+// With a static inlet pressure and the Simpson stagnation model, P0 is the
+// pressure from which the homogeneous flow, expanding down to the static
+// pressure, carries the pipe's flux: the model's inputs are the block's,
+// and the test's own integration of the solved fit from P0 to P gives
+// that flux.
+TEST_F(PsvBaseSolved, SimpsonStagnationPressure) {
+  build("BENZENE\"TOLUENE\"", kSimpsonStagnation);
+  fix(SimpsonStagnationFeed());
+  start(kTwoPhaseStart);
+  start(SimpsonStagnationStart());
+  solve();
+  auto stag = [&](const char* name) { return get(std::string("FHEMS_STAG(1).") + name); };
+  const double p0 = get("P0"), p = get("P");
+  EXPECT_DOUBLE_EQ(p, 1.15);
+  EXPECT_GT(p0, p);
+  const double fin = get("FLUXABS") * get("CD") * std::pow(get("D0") / get("DF"), 2);
+  EXPECT_NEAR(get("FIN"), fin, 1e-9 * fin);
+  EXPECT_NEAR(stag("FLUX"), fin, 1e-9 * fin);
+  EXPECT_NEAR(stag("P"), p0, 1e-12);
+  EXPECT_NEAR(stag("POUT"), p, 1e-12);
+  EXPECT_NEAR(stag("S_IN"), get("S_IN"), 1e-9 * std::fabs(get("S_IN")));
+  const relief_test::HemThroat best =
+      relief_test::HemMaximum(p0, stag("P1"), stag("V_A"), stag("SIM_ALPHA"), stag("SIM_BETA"), p);
+  EXPECT_NEAR(best.flux, fin, 1e-5 * fin);
+}
+
 // Each two-phase method solved through the block: the method's inputs are
 // the block's values (the inlet pressure is the stagnation pressure).
 TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
@@ -488,24 +549,26 @@ TEST(PsvBaseSolvedTrue, ElectrolyteMatchesApparent) {
     Options options;
     Values feed;
     Values start;  // the apparent block's; the electrolyte block starts at its solution
-    bool trueFlow;            // the method takes FTVC
+    const char* trueFlow;     // the true flow a model takes (FTVC, FTVCS), if any
     bool areaFound = false;   // AREA_RATIO free (the Diener method's PA given)
   };
   const Case cases[] = {
       {"liquid, static inlet",
        {{"VALIDPHASES", KRValue("Liquid-Only")}, {"INLETSTAGPRESSURE", KRValue("No")}},
-       column_test::Join({kFeed, {{"AREA_RATIO", 0.3}, {"CD", 0.6}}}), {}, false},
+       column_test::Join({kFeed, {{"AREA_RATIO", 0.3}, {"CD", 0.6}}}), {}, nullptr},
       {"DIERS", {{"FLOW_CALC", KRValue("Ideal HEM (DIERS)")}}, FlashingFeed(160.0, 5.0),
-       kTwoPhaseStart, true},
+       kTwoPhaseStart, "FTVC"},
       {"Simpson", {{"FLOW_CALC", KRValue("Ideal HEM (Simpson)")}}, FlashingFeed(160.0, 5.0),
-       kTwoPhaseStart, true},
+       kTwoPhaseStart, "FTVC"},
       {"frozen flow", {{"FLOW_CALC", KRValue("Henry-Fauske Frozen")}}, FlashingFeed(160.0, 5.0),
        column_test::Join({kTwoPhaseStart, column_test::Under("FHFF(1).", kFrozenThroat),
                           {{"PFLASH2(1).T", 160.0}, {"PFLASH2(1).P", 5.0}}}),
-       true},
+       "FTVC"},
+      {"static inlet, Simpson stagnation", kSimpsonStagnation, SimpsonStagnationFeed(),
+       column_test::Join({kTwoPhaseStart, SimpsonStagnationStart()}), "FTVCS"},
       {"Diener", {{"FLOW_CALC", KRValue("Diener")}, {"CONSTANTSIGMA", KRValue("Yes")}},
        column_test::Join({FlashingFeed(100.0, 1.15), kDienerFixed}),
-       column_test::Join({kTwoPhaseStart, DienerStart()}), true, true},
+       column_test::Join({kTwoPhaseStart, DienerStart()}), "FTVC", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -527,7 +590,7 @@ TEST(PsvBaseSolvedTrue, ElectrolyteMatchesApparent) {
       EXPECT_NEAR(electrolyte.get(v), a, 1e-10 * std::max(1.0, std::fabs(a))) << v;
     }
     for (const char* g : {"GEN(\"BENZENE\")", "GEN(\"TOLUENE\")"}) EXPECT_EQ(electrolyte.get(g), 0.0) << g;
-    if (c.trueFlow) EXPECT_NEAR(electrolyte.get("FTVC"), electrolyte.get("IN_F.F"), 1e-10 * 100.0);
+    if (c.trueFlow) EXPECT_NEAR(electrolyte.get(c.trueFlow), electrolyte.get("IN_F.F"), 1e-10 * 100.0);
   }
 }
 
