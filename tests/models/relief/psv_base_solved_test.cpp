@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "models/relief/psv_base/psv_base.h"
+#include "platform/base/ferrant.h"
+#include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_flowsheet.h"
 #include "tests/models/column/column_test_support.h"
@@ -111,20 +113,35 @@ TEST_F(PsvBaseSolved, LiquidIncompressible) {
   // Reported, applied nowhere: the flux is the uncorrected one.
 }
 
-// A liquid carrying polymer, its attributes fixed at the feed: the product
-// passes them on and the block's moments are the scaled ones, handed to
-// the property models.
-TEST_F(PsvBaseSolved, PolymerMomentsFromTheFeedsAttributes) {
-  auto& list = fs.ComponentList("Default").OPTIONS;
+// A liquid carrying polymer, its attributes fixed at the feed, the
+// viscosity correction on with the polymer viscosity routine.
+void PolymerLiquid(Sheet& h) {
+  auto& list = h.fs.ComponentList("Default").OPTIONS;
   list.Set("POLYMER", ZQ_StrSetValue("PE\""));
   list.Set("SEGMENTS", ZQ_StrSetValue("S1\"S2\""));
   list.Set("POLY-ATT", ZQ_StrSetValue("ZMOM\"SFLOW\"SMOM\"LCB\""));
-  build("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")}, {"POLYMER_IN_FEED", KRValue("Yes")}});
-  fix(kFeed);
-  fix({{"AREA_RATIO", 0.3}, {"CD", 0.6}, {"IN_F.POLSCALAR(\"ZMOM\")", 0.4}, {"IN_F.POLSCALAR(\"SMOM\")", 0.7},
-       {"IN_F.POLSCALAR(\"LCB\")", 0.05}, {"IN_F.POLSEG(\"S1\",\"SFLOW\")", 0.25},
-       {"IN_F.POLSEG(\"S2\",\"SFLOW\")", 0.15}});
+  h.build("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")},
+                                  {"POLYMER_IN_FEED", KRValue("Yes")},
+                                  {"VISCCORR", KRValue("Yes")},
+                                  {"PROPUSER_LIQVISC", KRValue("No")}});
+  h.fix(kFeed);
+  h.fix({{"AREA_RATIO", 0.3}, {"CD", 0.6}, {"IN_F.POLSCALAR(\"ZMOM\")", 0.4}, {"IN_F.POLSCALAR(\"SMOM\")", 0.7},
+         {"IN_F.POLSCALAR(\"LCB\")", 0.05}, {"IN_F.POLSEG(\"S1\",\"SFLOW\")", 0.25},
+         {"IN_F.POLSEG(\"S2\",\"SFLOW\")", 0.15}});
+}
+
+// The product passes the feed's attributes on and the block's moments are
+// the scaled ones, handed to the property models; the liquid viscosity is
+// the routine's at the solved state (the stand-in's: the liquid without
+// its polymer).
+TEST_F(PsvBaseSolved, PolymerMomentsFromTheFeedsAttributes) {
+  PolymerLiquid(*this);
   solve();
+  const ferrant::PropertyPackage package(
+      {ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  const double visl = package.LiquidViscosity(get("T"), std::vector<double>{0.5, 0.5}).v;
+  EXPECT_NEAR(get("VISL"), visl, 1e-12 * visl);
+  EXPECT_NEAR(get("VISMX"), visl, 1e-12 * visl);
   for (const char* a : {"ZMOM", "SMOM", "LCB"}) {
     const std::string at = std::string("POLSCALAR(\"") + a + "\")";
     EXPECT_DOUBLE_EQ(get("OUT_P." + at), get("IN_F." + at)) << a;
@@ -145,6 +162,17 @@ TEST_F(PsvBaseSolved, PolymerMomentsFromTheFeedsAttributes) {
     EXPECT_DOUBLE_EQ(get(std::string(sub) + ".SMOM"), get("SMOMC")) << sub;
   }
   EXPECT_NEAR(get("ZMOMC"), 1000.0 * 0.4 * zmom, 1e-9);
+}
+
+// A zero scale of a moment attribute: the scaled moment's residual is not
+// finite, and the solve names its equation.
+TEST_F(PsvBaseSolved, ZeroMomentScaleIsReportedByEquation) {
+  PolymerLiquid(*this);
+  start({{"POLSCALES(\"ZMOM\")", 0.0}});
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  EXPECT_FALSE(r.ok);
+  for (const char* part : {"not finite", "H: ZQ_Eqn554"})
+    EXPECT_NE(r.message.find(part), std::string::npos) << r.message;
 }
 
 // No statement relates the flow to the flux and an area: without the feed
