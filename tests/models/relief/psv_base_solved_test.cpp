@@ -164,6 +164,53 @@ TEST_F(PsvBaseSolved, PolymerMomentsFromTheFeedsAttributes) {
   EXPECT_NEAR(get("ZMOMC"), 1000.0 * 0.4 * zmom, 1e-9);
 }
 
+// With two catalyst sites the scaled moments are the sums over the sites
+// of the product's site attributes; those and the catalyst's pass the
+// feed's on.
+TEST_F(PsvBaseSolved, SiteAttributesSumToTheScaledMoments) {
+  auto& list = fs.ComponentList("Default").OPTIONS;
+  list.Set("POLYMER", ZQ_StrSetValue("PE\""));
+  list.Set("CATALYST", ZQ_StrSetValue("CAT\""));
+  list.Set("SEGMENTS", ZQ_StrSetValue("S1\"S2\""));
+  list.Set("SITES", KRValue(2));
+  list.Set("POLY-ATT", ZQ_StrSetValue("SZMOM\"SSFLOW\"SSMOM\""));
+  list.Set("CATA-ATT", ZQ_StrSetValue("CPSFLOW\"P0FLOW\""));
+  build("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")},
+                                {"POLYMER_IN_FEED", KRValue("Yes")},
+                                {"CATALYST_IN_FEED", KRValue("Yes")}});
+  fix(kFeed);
+  fix({{"AREA_RATIO", 0.3}, {"CD", 0.6}});
+  // Feed attributes that differ per site and segment.
+  Values feed = {{"IN_F.CATSCALAR(\"CPSFLOW\")", 0.8}};
+  for (int k = 1; k <= 2; ++k) {
+    const std::string site = std::to_string(k);
+    feed.insert(feed.end(), {{"IN_F.POLSITE(" + site + ",\"SZMOM\")", 0.1 * k},
+                             {"IN_F.POLSITE(" + site + ",\"SSMOM\")", 0.3 + k},
+                             {"IN_F.CATSITE(" + site + ",\"P0FLOW\")", 0.6 * k},
+                             {"IN_F.POLSITESEG(\"S1\"," + site + ",\"SSFLOW\")", 0.05 * k},
+                             {"IN_F.POLSITESEG(\"S2\"," + site + ",\"SSFLOW\")", 0.02 + 0.01 * k}});
+  }
+  fix(feed);
+  solve();
+  for (const auto& [path, value] : feed) {
+    const std::string out = "OUT_P." + path.substr(5);
+    EXPECT_DOUBLE_EQ(get(out), value) << out;
+  }
+  auto overSites = [&](const std::string& before, const std::string& after) {
+    return get("OUT_P." + before + "1" + after) + get("OUT_P." + before + "2" + after);
+  };
+  EXPECT_NEAR(overSites("POLSITE(", ",\"SZMOM\")"), 0.001 * get("ZMOMC") / get("POLSCALES(\"SZMOM\")"), 1e-12);
+  EXPECT_NEAR(overSites("POLSITE(", ",\"SSMOM\")"), get("SMOMC") / get("POLSCALES(\"SSMOM\")"), 1e-12);
+  for (const char* s : {"S1", "S2"}) {
+    const std::string seg = std::string("POLSITESEG(\"") + s + "\",";
+    EXPECT_NEAR(overSites(seg, ",\"SSFLOW\")"),
+                0.001 * get(std::string("SFLOWC(\"") + s + "\")") / get("POLSCALES(\"SSFLOW\")"), 1e-12)
+        << s;
+  }
+  EXPECT_NEAR(get("ZMOMC"), 1000.0 * 0.3 * get("POLSCALES(\"SZMOM\")"), 1e-9);
+  EXPECT_DOUBLE_EQ(get("PLIQ(1).ZMOM"), get("ZMOMC"));
+}
+
 // A zero scale of a moment attribute: the scaled moment's residual is not
 // finite, and the solve names its equation.
 TEST_F(PsvBaseSolved, ZeroMomentScaleIsReportedByEquation) {
