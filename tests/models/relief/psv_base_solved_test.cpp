@@ -572,6 +572,40 @@ TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
   }
 }
 
+// A flashing feed carrying polymer relieved by the subcooled-liquid
+// method: the block's moments, scaled from the feed's attributes, are the
+// stagnation flash's, the outlet flash's and the method's.
+TEST_F(PsvBaseSolved, MethodTakesTheFeedsMoments) {
+  auto& list = fs.ComponentList("Default").OPTIONS;
+  list.Set("POLYMER", ZQ_StrSetValue("PE\""));
+  list.Set("SEGMENTS", ZQ_StrSetValue("S1\"S2\""));
+  list.Set("POLY-ATT", ZQ_StrSetValue("ZMOM\"SFLOW\"SMOM\""));
+  build("BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue("Leung-Grolmes")}, {"POLYMER_IN_FEED", KRValue("Yes")}});
+  fix(FlashingFeed(100.0, 1.15));
+  fix({{"IN_F.POLSCALAR(\"ZMOM\")", 0.4}, {"IN_F.POLSCALAR(\"SMOM\")", 0.7},
+       {"IN_F.POLSEG(\"S1\",\"SFLOW\")", 0.25}, {"IN_F.POLSEG(\"S2\",\"SFLOW\")", 0.15}});
+  start(kTwoPhaseStart);
+  start(column_test::Under("FSC(1).", psv_subcooled_test::SubcooledPoint(0.8, 0.4)));
+  solve();
+  EXPECT_NEAR(get("ZMOMC"), 1000.0 * 0.4 * get("POLSCALES(\"ZMOM\")"), 1e-9);
+  EXPECT_NEAR(get("SMOMC"), 0.7 * get("POLSCALES(\"SMOM\")"), 1e-9);
+  for (const char* holder : {"PFLASH2(1).", "PFLASH2O(1)."}) {
+    EXPECT_DOUBLE_EQ(get(std::string(holder) + "ZMOM"), get("ZMOMC")) << holder;
+    EXPECT_DOUBLE_EQ(get(std::string(holder) + "SMOM"), get("SMOMC")) << holder;
+  }
+  EXPECT_DOUBLE_EQ(get("FSC(1).ZMOMC"), get("ZMOMC"));
+  EXPECT_DOUBLE_EQ(get("FSC(1).SMOMC"), get("SMOMC"));
+  for (const char* s : {"S1", "S2"}) {
+    const std::string seg = std::string("(\"") + s + "\")";
+    EXPECT_NEAR(get("SFLOWC" + seg), 1000.0 * get("IN_F.POLSEG(\"" + std::string(s) + "\",\"SFLOW\")") *
+                                         get("POLSCALES(\"SFLOW\")"),
+                1e-9)
+        << s;
+    EXPECT_DOUBLE_EQ(get("FSC(1).SFLOWC" + seg), get("SFLOWC" + seg)) << s;
+    EXPECT_DOUBLE_EQ(get("PFLASH2(1).SFLOW" + seg), get("SFLOWC" + seg)) << s;
+  }
+}
+
 // A method with a phase setting it does not support: the assembly names
 // the block variables left without an equation.
 TEST_F(PsvBaseSolved, UnsupportedMethodAndPhasesAreNotSquare) {
