@@ -645,6 +645,55 @@ TEST_F(PsvBaseSolved, ThreePhaseDiersIsSquare) {
   EXPECT_EQ(r.message.find("not square"), std::string::npos) << r.message;
 }
 
+
+// Water with benzene and toluene at 100 C and 2.2 bar: a vapour over an
+// organic and a water-rich liquid, relieved into 1 bar.  The starts are
+// the three flashes' phase fractions (their compositions left to their
+// own start) and the method's reference point at HEM_ETA P.  From the
+// reference flash's defaults the omega coefficient goes negative on the
+// way, the critical-flux row asks for a negative GC squared and GC stops
+// at its bound 0, where that squared row has no slope in it.  The
+// method reads the block's three-phase inlet, the total liquid fraction
+// by the DIERS tie, and its inlet mixture volume takes that fraction.
+TEST_F(PsvBaseSolved, ThreePhaseDiersSolves) {
+  build("WATER\"BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue("Ideal HEM (DIERS)")},
+                                       {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}});
+  fix({{"IN_F.F", 100.0}, {"IN_F.Z(\"WATER\")", 0.5}, {"IN_F.Z(\"BENZENE\")", 0.25},
+       {"IN_F.Z(\"TOLUENE\")", 0.25}, {"T", 100.0}, {"IN_F.P", 2.2}, {"IN_F.AV", 1.0},
+       {"OUT_P.P", 1.0}, {"AREA_RATIO", 0.3}});
+  auto phases = [](const std::string& flash, double vf, double lf1, double lf2) {
+    return Values{{flash + "VF", vf}, {flash + "LF1", lf1}, {flash + "LF2", lf2}};
+  };
+  start(column_test::Join({phases("PFLASH3(1).", 0.3, 0.3, 0.4), phases("", 0.3, 0.3, 0.4),
+                           phases("PFLASH3O(1).", 0.3, 0.3, 0.4), phases("FHEMD(1).ENTR_A3(1).", 0.33, 0.32, 0.35),
+                           {{"LF", 0.7}, {"VFO", 0.3}, {"LF1O", 0.3}, {"LF2O", 0.4}, {"LFO", 0.7},
+                            {"PFLASH3(1).T", 100.0}, {"PFLASH3(1).P", 2.2}, {"PFLASH3O(1).T", 85.0},
+                            {"PFLASH3O(1).P", 1.0}, {"T_OUT", 85.0}, {"FHEMD(1).TA", 90.0},
+                            {"FHEMD(1).PA", 1.54}, {"FHEMD(1).ENTR_A3(1).T", 90.0},
+                            {"FHEMD(1).ENTR_A3(1).P", 1.54}}}));
+  solve();
+  for (const char* f : {"VF", "LF1", "LF2"}) {
+    EXPECT_GT(get(f), 0.05) << f;
+    EXPECT_NEAR(get(std::string("FHEMD(1).") + f), get(f), 1e-12) << f;
+  }
+  EXPECT_NEAR(get("LF"), get("LF1") + get("LF2"), 1e-12);
+  EXPECT_NEAR(get("FHEMD(1).LF"), get("LF"), 1e-12);
+  EXPECT_NEAR(get("BETA"), get("LF1") / get("LF"), 1e-12);
+  EXPECT_NEAR(get("FHEMD(1).BETA"), get("BETA"), 1e-12);
+  auto hemd = [&](const char* name) { return get(std::string("FHEMD(1).") + name); };
+  EXPECT_NEAR(hemd("T"), get("T0"), 1e-12);
+  EXPECT_NEAR(hemd("P"), get("P0"), 1e-12);
+  EXPECT_NEAR(hemd("FLUX"), get("FLUXABS"), 1e-9);
+  const double x0 = get("MWV") * get("VF") / (get("MWV") * get("VF") + get("MWL") * get("LF"));
+  EXPECT_NEAR(hemd("X0"), x0, 1e-12);
+  const double eta = get("HEM_ETA"), v0 = hemd("V_0");
+  EXPECT_NEAR(hemd("HEM_A1"), (hemd("V_A") / v0 - 1.0) * eta / (1.0 - eta), 1e-9);
+  // Critical here: the omega method's critical flux.
+  EXPECT_EQ(get("CRITICAL_FLOW"), 1.0);
+  const double gc = relief_test::SaturatedOmegaFlux(hemd("HEM_A"), hemd("ETA_CRIT"), 2.2e5, 1.0 / v0);
+  EXPECT_NEAR(get("FLUXABS"), gc, 1e-9 * gc);
+  EXPECT_NEAR(hemd("ETA_CRIT"), relief_test::SaturatedCriticalRatio(hemd("HEM_A")), 1e-9);
+}
 }  // namespace
 
 namespace {
