@@ -115,7 +115,6 @@ const std::map<std::string, std::string>& NotYetSwept() {
   static const std::map<std::string, std::string> types = {
       {"INLETMIXER", "a failed allocation fails the preparation its test configuration makes"},
       {"PIPE_CDP3_HOLDER", kTestHolder},  // the pipe it holds
-      {"RELIEF_HOLDER", kTestHolder},  // the Diener method it holds
       {"TCOMPOSITE", kTestHolder},     // the streams it holds
       {"TEHOLDER", "a failed allocation is absorbed and the run completes with other results"},
   };

@@ -122,6 +122,32 @@ TEST(PsvBasePolymer, ScaledMomentTrees) {
   }
 }
 
+// The attributes passed on with two sites, in the order sent: per segment,
+// site and attribute for the site-segment ones (558), per site and
+// attribute for the site ones (559) and the catalyst's (560), then the
+// catalyst's scalars (561), the attributes in the selection's order
+// ("SZMOM" before "SSMOM"); each the product's element less the feed's.
+TEST(PsvBasePolymer, SiteAttributesPassedOnInOrder) {
+  Block b(column_test::Case("PSV_BASE_R4_4_sites"), "PSV_BASE");
+  ASSERT_TRUE(b.result.ok);
+  b.names();
+  std::vector<std::string> sent;
+  for (const auto& e : b.model->EquationRecord().equations)
+    for (const char* n : {"ZQ_Eqn558", "ZQ_Eqn559", "ZQ_Eqn560", "ZQ_Eqn561"})
+      if (e.name == n) sent.push_back(e.name.substr(6) + " " + column_test::Tree(e));
+  auto tie = [](const char* n, const std::string& element) {
+    return std::string(n) + " 20 OUT_P." + element + " IN_F." + element;
+  };
+  const std::vector<std::string> want = {
+      tie("558", "POLSITESEG(\"S1\",1,\"SSFLOW\")"), tie("558", "POLSITESEG(\"S1\",2,\"SSFLOW\")"),
+      tie("558", "POLSITESEG(\"S2\",1,\"SSFLOW\")"), tie("558", "POLSITESEG(\"S2\",2,\"SSFLOW\")"),
+      tie("559", "POLSITE(1,\"SZMOM\")"),            tie("559", "POLSITE(1,\"SSMOM\")"),
+      tie("559", "POLSITE(2,\"SZMOM\")"),            tie("559", "POLSITE(2,\"SSMOM\")"),
+      tie("560", "CATSITE(1,\"P0FLOW\")"),           tie("560", "CATSITE(2,\"P0FLOW\")"),
+      tie("561", "CATSCALAR(\"CPSFLOW\")")};
+  EXPECT_EQ(sent, want);
+}
+
 // A moment attribute the scaled moments read but the selection lacks is
 // refused at set-up, naming the block, the attribute and the list option.
 TEST(PsvBasePolymer, UnselectedMomentAttributeIsRefused) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "models/relief/psv_base/psv_base.h"
+#include "platform/base/ferrant.h"
+#include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_flowsheet.h"
 #include "tests/models/column/column_test_support.h"
@@ -111,20 +113,35 @@ TEST_F(PsvBaseSolved, LiquidIncompressible) {
   // Reported, applied nowhere: the flux is the uncorrected one.
 }
 
-// A liquid carrying polymer, its attributes fixed at the feed: the product
-// passes them on and the block's moments are the scaled ones, handed to
-// the property models.
-TEST_F(PsvBaseSolved, PolymerMomentsFromTheFeedsAttributes) {
-  auto& list = fs.ComponentList("Default").OPTIONS;
+// A liquid carrying polymer, its attributes fixed at the feed, the
+// viscosity correction on with the polymer viscosity routine.
+void PolymerLiquid(Sheet& h) {
+  auto& list = h.fs.ComponentList("Default").OPTIONS;
   list.Set("POLYMER", ZQ_StrSetValue("PE\""));
   list.Set("SEGMENTS", ZQ_StrSetValue("S1\"S2\""));
   list.Set("POLY-ATT", ZQ_StrSetValue("ZMOM\"SFLOW\"SMOM\"LCB\""));
-  build("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")}, {"POLYMER_IN_FEED", KRValue("Yes")}});
-  fix(kFeed);
-  fix({{"AREA_RATIO", 0.3}, {"CD", 0.6}, {"IN_F.POLSCALAR(\"ZMOM\")", 0.4}, {"IN_F.POLSCALAR(\"SMOM\")", 0.7},
-       {"IN_F.POLSCALAR(\"LCB\")", 0.05}, {"IN_F.POLSEG(\"S1\",\"SFLOW\")", 0.25},
-       {"IN_F.POLSEG(\"S2\",\"SFLOW\")", 0.15}});
+  h.build("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")},
+                                  {"POLYMER_IN_FEED", KRValue("Yes")},
+                                  {"VISCCORR", KRValue("Yes")},
+                                  {"PROPUSER_LIQVISC", KRValue("No")}});
+  h.fix(kFeed);
+  h.fix({{"AREA_RATIO", 0.3}, {"CD", 0.6}, {"IN_F.POLSCALAR(\"ZMOM\")", 0.4}, {"IN_F.POLSCALAR(\"SMOM\")", 0.7},
+         {"IN_F.POLSCALAR(\"LCB\")", 0.05}, {"IN_F.POLSEG(\"S1\",\"SFLOW\")", 0.25},
+         {"IN_F.POLSEG(\"S2\",\"SFLOW\")", 0.15}});
+}
+
+// The product passes the feed's attributes on and the block's moments are
+// the scaled ones, handed to the property models; the liquid viscosity is
+// the routine's at the solved state (the stand-in's: the liquid without
+// its polymer).
+TEST_F(PsvBaseSolved, PolymerMomentsFromTheFeedsAttributes) {
+  PolymerLiquid(*this);
   solve();
+  const ferrant::PropertyPackage package(
+      {ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  const double visl = package.LiquidViscosity(get("T"), std::vector<double>{0.5, 0.5}).v;
+  EXPECT_NEAR(get("VISL"), visl, 1e-12 * visl);
+  EXPECT_NEAR(get("VISMX"), visl, 1e-12 * visl);
   for (const char* a : {"ZMOM", "SMOM", "LCB"}) {
     const std::string at = std::string("POLSCALAR(\"") + a + "\")";
     EXPECT_DOUBLE_EQ(get("OUT_P." + at), get("IN_F." + at)) << a;
@@ -145,6 +162,64 @@ TEST_F(PsvBaseSolved, PolymerMomentsFromTheFeedsAttributes) {
     EXPECT_DOUBLE_EQ(get(std::string(sub) + ".SMOM"), get("SMOMC")) << sub;
   }
   EXPECT_NEAR(get("ZMOMC"), 1000.0 * 0.4 * zmom, 1e-9);
+}
+
+// With two catalyst sites the scaled moments are the sums over the sites
+// of the product's site attributes; those and the catalyst's pass the
+// feed's on.
+TEST_F(PsvBaseSolved, SiteAttributesSumToTheScaledMoments) {
+  auto& list = fs.ComponentList("Default").OPTIONS;
+  list.Set("POLYMER", ZQ_StrSetValue("PE\""));
+  list.Set("CATALYST", ZQ_StrSetValue("CAT\""));
+  list.Set("SEGMENTS", ZQ_StrSetValue("S1\"S2\""));
+  list.Set("SITES", KRValue(2));
+  list.Set("POLY-ATT", ZQ_StrSetValue("SZMOM\"SSFLOW\"SSMOM\""));
+  list.Set("CATA-ATT", ZQ_StrSetValue("CPSFLOW\"P0FLOW\""));
+  build("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")},
+                                {"POLYMER_IN_FEED", KRValue("Yes")},
+                                {"CATALYST_IN_FEED", KRValue("Yes")}});
+  fix(kFeed);
+  fix({{"AREA_RATIO", 0.3}, {"CD", 0.6}});
+  // Feed attributes that differ per site and segment.
+  Values feed = {{"IN_F.CATSCALAR(\"CPSFLOW\")", 0.8}};
+  for (int k = 1; k <= 2; ++k) {
+    const std::string site = std::to_string(k);
+    feed.insert(feed.end(), {{"IN_F.POLSITE(" + site + ",\"SZMOM\")", 0.1 * k},
+                             {"IN_F.POLSITE(" + site + ",\"SSMOM\")", 0.3 + k},
+                             {"IN_F.CATSITE(" + site + ",\"P0FLOW\")", 0.6 * k},
+                             {"IN_F.POLSITESEG(\"S1\"," + site + ",\"SSFLOW\")", 0.05 * k},
+                             {"IN_F.POLSITESEG(\"S2\"," + site + ",\"SSFLOW\")", 0.02 + 0.01 * k}});
+  }
+  fix(feed);
+  solve();
+  for (const auto& [path, value] : feed) {
+    const std::string out = "OUT_P." + path.substr(5);
+    EXPECT_DOUBLE_EQ(get(out), value) << out;
+  }
+  auto overSites = [&](const std::string& before, const std::string& after) {
+    return get("OUT_P." + before + "1" + after) + get("OUT_P." + before + "2" + after);
+  };
+  EXPECT_NEAR(overSites("POLSITE(", ",\"SZMOM\")"), 0.001 * get("ZMOMC") / get("POLSCALES(\"SZMOM\")"), 1e-12);
+  EXPECT_NEAR(overSites("POLSITE(", ",\"SSMOM\")"), get("SMOMC") / get("POLSCALES(\"SSMOM\")"), 1e-12);
+  for (const char* s : {"S1", "S2"}) {
+    const std::string seg = std::string("POLSITESEG(\"") + s + "\",";
+    EXPECT_NEAR(overSites(seg, ",\"SSFLOW\")"),
+                0.001 * get(std::string("SFLOWC(\"") + s + "\")") / get("POLSCALES(\"SSFLOW\")"), 1e-12)
+        << s;
+  }
+  EXPECT_NEAR(get("ZMOMC"), 1000.0 * 0.3 * get("POLSCALES(\"SZMOM\")"), 1e-9);
+  EXPECT_DOUBLE_EQ(get("PLIQ(1).ZMOM"), get("ZMOMC"));
+}
+
+// A zero scale of a moment attribute: the scaled moment's residual is not
+// finite, and the solve names its equation.
+TEST_F(PsvBaseSolved, ZeroMomentScaleIsReportedByEquation) {
+  PolymerLiquid(*this);
+  start({{"POLSCALES(\"ZMOM\")", 0.0}});
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  EXPECT_FALSE(r.ok);
+  for (const char* part : {"not finite", "H: ZQ_Eqn554"})
+    EXPECT_NE(r.message.find(part), std::string::npos) << r.message;
 }
 
 // No statement relates the flow to the flux and an area: without the feed
@@ -335,6 +410,104 @@ Values FlashingFeed(double t, double p) {
 const Values kTwoPhaseStart = {{"VF", 0.4}, {"LF", 0.6}, {"PFLASH2(1).VF", 0.4},
                                {"PFLASH2(1).LF", 0.6}};
 
+// The frozen-flow method's throat started 20 K and 40 % below the inlet at
+// 160 C and 5 bar (from the defaults its throat flash is singular).
+const Values kFrozenThroat = {{"T", 160.0},         {"P", 5.0},          {"TA", 140.0},
+                              {"PA", 3.0},          {"ENTR_A2(1).T", 140.0}, {"ENTR_A2(1).P", 3.0},
+                              {"ETA_CRIT", 0.6},    {"G2", 1500.0},      {"GC", 1500.0}};
+
+// The Diener method at 100 C and 1.15 bar into 0.5 bar with its throat at
+// 0.6 bar: the area ratio found (CONSTANTSIGMA "Yes"), the flashes started
+// near their states (vapour an ideal gas, liquid 9.5 kmol/m3), the outlet
+// near its bubble point.
+const Values kDienerFixed = {{"FDIENER(1).PA", 0.6}, {"A0", 1e-3}, {"OUT_P.P", 0.5}};
+Values DienerStart() {
+  const double r = 0.08314462618, rhoVA = 0.6 / (r * 357.15), rhoVO = 0.5 / (r * 351.15);
+  const double vIn = (0.4 / (1.15 / (r * 373.15)) + 0.6 / 9.5) / 85.1;
+  const double vA = (0.5 / rhoVA + 0.5 / 9.5) / 85.1, vOut = (0.55 / rhoVO + 0.45 / 9.5) / 85.1;
+  const double g2 = std::sqrt(2.0 * 0.55e5 / (0.5 * (vIn + vA)));
+  Values v = column_test::Under(
+      "FDIENER(1).", {{"GC", g2},       {"G2", g2},         {"FLUX", g2},        {"SIGMA_STAR", 0.5},
+                      {"AREA_RATIO", 0.5}, {"ZETA_FORM", 0.0}, {"PSAT", 1.15},      {"V_A", vIn},
+                      {"PVC_CRIT", 0.5}, {"P_CRIT", 1.0 / 3}, {"PVC", 0.6},        {"V_VC", vA},
+                      {"VHOM_VC", vA},   {"V_OUT", vOut},    {"RHOVO", rhoVO},    {"POUT", 0.5},
+                      {"P", 1.15},       {"A0", 1e-3},       {"TA", 84.0},        {"ENTR_A2(1).T", 84.0},
+                      {"ENTR_A2(1).P", 0.6}, {"ENTR_A2(1).VF", 0.5}, {"ENTR_A2(1).LF", 0.5}});
+  const double p[3] = {1.15, 0.825, 0.5};
+  for (int k = 1; k <= 3; ++k) {
+    const std::string f = "FDIENER(1).FIT_SPECVOL.", n = std::to_string(k);
+    const double t = 100.0 - 30.0 * (1.15 - p[k - 1]);
+    v.insert(v.end(), {{f + "ENTR_2P" + n + "(1).T", t}, {f + "ENTR_2P" + n + "(1).P", p[k - 1]},
+                       {f + "ENTR_2P" + n + "(1).VF", 0.4}, {f + "ENTR_2P" + n + "(1).LF", 0.6},
+                       {f + "T" + n, t}, {f + "P" + n, p[k - 1]}});
+  }
+  v.insert(v.end(), {{"FLUXABS", g2}, {"AREA_RATIO", 0.5}, {"PFLASH2O(1).T", 78.0},
+                     {"PFLASH2O(1).P", 0.5}, {"PFLASH2O(1).VF", 0.55}, {"PFLASH2O(1).LF", 0.45},
+                     {"VFO", 0.55}, {"LFO", 0.45}, {"RHOVO", rhoVO}});
+  return v;
+}
+
+// The flashing feed at 100 C and 1.15 bar, its pressure the static one,
+// relieved into 1.1 bar with the stagnation state from the Simpson model
+// (about 1.19 bar); the starts: the three flashes, and the model's fit
+// and vena contracta 30 K per bar along the isentrope from 1.16 bar.
+const Options kSimpsonStagnation = {{"INLETSTAGPRESSURE", KRValue("No")},
+                                    {"STAGCALC", KRValue("Ideal HEM (Simpson)")}};
+Values SimpsonStagnationStart() {
+  const double t = 100.0, p = 1.15, p0 = 1.16, r = 8.314e-2;
+  Values v = {{"PFLASH2(1).T", t},    {"PFLASH2(1).P", p0},   {"PFLASH2IN(1).VF", 0.4},
+              {"PFLASH2IN(1).LF", 0.6}, {"PFLASH2IN(1).T", t}, {"PFLASH2IN(1).P", p},
+              {"T0", t},              {"P0", p0},             {"PFLASH2O(1).T", t - 2.0},
+              {"PFLASH2O(1).P", 1.1}, {"PFLASH2O(1).VF", 0.42}, {"PFLASH2O(1).LF", 0.58}};
+  const std::string m = "FHEMS_STAG(1).", fit = m + "FIT_SPECVOL.";
+  const double pp[3] = {p0, 0.5 * (p0 + p0 - 0.1), p0 - 0.1};  // the fit's points
+  v.insert(v.end(), {{fit + "P_T0", p0}, {fit + "RESID", 0.0}, {fit + "DERIV", 0.1}, {m + "P", p0},
+                     {m + "POUT", p}, {m + "INTEGRATION_POINTS", 40.0}, {m + "ENTR_A2(1).T", t},
+                     {m + "ENTR_A2(1).P", p}, {m + "ENTR_A2(1).VF", 0.4}, {m + "ENTR_A2(1).LF", 0.6},
+                     {m + "TA", t}, {m + "PVC", p}});
+  for (int k = 0; k < 3; ++k) {
+    const double tk = t - 30.0 * (p0 - pp[k]);
+    const std::string n = std::to_string(k + 1), f = fit + "ENTR_2P" + n + "(1).";
+    v.insert(v.end(), {{fit + "V_E" + n, 0.4 * r * (tk + 273.15) / pp[k]}, {fit + "VFE" + n, 0.4},
+                       {fit + "LFE" + n, 0.6}, {fit + "RHOLE" + n, 9.5},
+                       {fit + "RHOVE" + n, pp[k] / (r * (tk + 273.15))}, {f + "T", tk}, {f + "P", pp[k]},
+                       {f + "VF", 0.4}, {f + "LF", 0.6}, {fit + "T" + n, tk}, {fit + "P" + n, pp[k]}});
+  }
+  return v;
+}
+Values SimpsonStagnationFeed() {
+  Values v = FlashingFeed(100.0, 1.15);
+  for (auto& [path, value] : v)
+    if (path == "OUT_P.P") value = 1.1;
+  return v;
+}
+
+// With a static inlet pressure and the Simpson stagnation model, P0 is the
+// pressure from which the homogeneous flow, expanding down to the static
+// pressure, carries the pipe's flux: the model's inputs are the block's,
+// and the test's own integration of the solved fit from P0 to P gives
+// that flux.
+TEST_F(PsvBaseSolved, SimpsonStagnationPressure) {
+  build("BENZENE\"TOLUENE\"", kSimpsonStagnation);
+  fix(SimpsonStagnationFeed());
+  start(kTwoPhaseStart);
+  start(SimpsonStagnationStart());
+  solve();
+  auto stag = [&](const char* name) { return get(std::string("FHEMS_STAG(1).") + name); };
+  const double p0 = get("P0"), p = get("P");
+  EXPECT_DOUBLE_EQ(p, 1.15);
+  EXPECT_GT(p0, p);
+  const double fin = get("FLUXABS") * get("CD") * std::pow(get("D0") / get("DF"), 2);
+  EXPECT_NEAR(get("FIN"), fin, 1e-9 * fin);
+  EXPECT_NEAR(stag("FLUX"), fin, 1e-9 * fin);
+  EXPECT_NEAR(stag("P"), p0, 1e-12);
+  EXPECT_NEAR(stag("POUT"), p, 1e-12);
+  EXPECT_NEAR(stag("S_IN"), get("S_IN"), 1e-9 * std::fabs(get("S_IN")));
+  const relief_test::HemThroat best =
+      relief_test::HemMaximum(p0, stag("P1"), stag("V_A"), stag("SIM_ALPHA"), stag("SIM_BETA"), p);
+  EXPECT_NEAR(best.flux, fin, 1e-5 * fin);
+}
+
 // Each two-phase method solved through the block: the method's inputs are
 // the block's values (the inlet pressure is the stagnation pressure).
 TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
@@ -343,6 +516,8 @@ TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
     std::string element;
     Values feed, start;
     std::vector<std::pair<std::string, std::string>> same;  // method member, block variable
+    Values fixed = {};  // besides the feed; with these PA is given and AREA_RATIO found
+    Values blockStart = {};
   };
   const std::vector<std::pair<std::string, std::string>> state = {
       {"T", "T0"}, {"P", "P0"}, {"FLUX", "FLUXABS"}, {"VF", "VF"}, {"MWV", "MWV"},
@@ -354,6 +529,19 @@ TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
       {"Ideal HEM (Simpson)", "FHEMS(1).", FlashingFeed(160.0, 5.0), {},
        {{"P", "P0"}, {"POUT", "P_OUT"}, {"FLUX", "FLUXABS"}, {"MW", "MW"}, {"S_IN", "S_IN"},
         {"VFACTOR", "VFACTOR"}}},
+      {"Henry-Fauske Frozen", "FHFF(1).", FlashingFeed(160.0, 5.0), kFrozenThroat,
+       {{"T", "T0"}, {"P", "P0"}, {"FLUX", "FLUXABS"}, {"VF", "VF"}, {"MWV", "MWV"}, {"RHOL", "RHOL"},
+        {"SV0", "SV_IN"}, {"SL0", "SL_IN"}, {"S_IN", "S_IN"}, {"ETA_A", "ETA_A"},
+        {"CRITICAL_FLOW", "CRITICAL_FLOW"}},
+       {},
+       {{"PFLASH2(1).T", 160.0}, {"PFLASH2(1).P", 5.0}}},
+      {"Diener", "", FlashingFeed(100.0, 1.15), DienerStart(),
+       {{"FDIENER(1).P", "P0"}, {"FDIENER(1).POUT", "P_OUT"}, {"FDIENER(1).FLUX", "FLUXABS"},
+        {"FDIENER(1).S_IN", "S_IN"}, {"FDIENER(1).VFO", "VFO"}, {"FDIENER(1).LFO", "LFO"},
+        {"FDIENER(1).RHOLO", "RHOLO"}, {"FDIENER(1).MWVO", "MWVO"}, {"FDIENER(1).A0", "A0"},
+        {"FDIENER(1).AREA_RATIO", "AREA_RATIO"}, {"FDIENER(1).C_DIENER", "C_DIENER"},
+        {"PFLASH2O(1).H", "H"}, {"PFLASH2O(1).P", "P_OUT"}},
+       kDienerFixed},
       {"Leung-Grolmes", "FSC(1).", FlashingFeed(100.0, 1.15),
        psv_subcooled_test::SubcooledPoint(0.8, 0.4),
        {{"T", "T0"}, {"P", "P0"}, {"FLUX", "FLUXABS"}, {"P_OUT", "P_OUT"}, {"ETA", "ETA_A"},
@@ -362,9 +550,14 @@ TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
     Sheet h;
-    h.build("BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue(c.method)}});
+    Options options = {{"FLOW_CALC", KRValue(c.method)}};
+    if (!c.fixed.empty()) options.push_back({"CONSTANTSIGMA", KRValue("Yes")});
+    h.build("BENZENE\"TOLUENE\"", options);
     h.fix(c.feed);
+    h.fix(c.fixed);
+    if (!c.fixed.empty()) ASSERT_TRUE(h.fs.SetSpec("H.AREA_RATIO", ZQ_Free));
     h.start(kTwoPhaseStart);
+    h.start(c.blockStart);
     h.start(column_test::Under(c.element, c.start));
     ASSERT_NO_FATAL_FAILURE(h.solve());
     const double vf = h.get("VF");
@@ -376,6 +569,40 @@ TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
     for (const auto& [member, variable] : c.same)
       EXPECT_NEAR(h.get(c.element + member), h.get(variable), 1e-9 * (1 + std::fabs(h.get(variable))))
           << member;
+  }
+}
+
+// A flashing feed carrying polymer relieved by the subcooled-liquid
+// method: the block's moments, scaled from the feed's attributes, are the
+// stagnation flash's, the outlet flash's and the method's.
+TEST_F(PsvBaseSolved, MethodTakesTheFeedsMoments) {
+  auto& list = fs.ComponentList("Default").OPTIONS;
+  list.Set("POLYMER", ZQ_StrSetValue("PE\""));
+  list.Set("SEGMENTS", ZQ_StrSetValue("S1\"S2\""));
+  list.Set("POLY-ATT", ZQ_StrSetValue("ZMOM\"SFLOW\"SMOM\""));
+  build("BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue("Leung-Grolmes")}, {"POLYMER_IN_FEED", KRValue("Yes")}});
+  fix(FlashingFeed(100.0, 1.15));
+  fix({{"IN_F.POLSCALAR(\"ZMOM\")", 0.4}, {"IN_F.POLSCALAR(\"SMOM\")", 0.7},
+       {"IN_F.POLSEG(\"S1\",\"SFLOW\")", 0.25}, {"IN_F.POLSEG(\"S2\",\"SFLOW\")", 0.15}});
+  start(kTwoPhaseStart);
+  start(column_test::Under("FSC(1).", psv_subcooled_test::SubcooledPoint(0.8, 0.4)));
+  solve();
+  EXPECT_NEAR(get("ZMOMC"), 1000.0 * 0.4 * get("POLSCALES(\"ZMOM\")"), 1e-9);
+  EXPECT_NEAR(get("SMOMC"), 0.7 * get("POLSCALES(\"SMOM\")"), 1e-9);
+  for (const char* holder : {"PFLASH2(1).", "PFLASH2O(1)."}) {
+    EXPECT_DOUBLE_EQ(get(std::string(holder) + "ZMOM"), get("ZMOMC")) << holder;
+    EXPECT_DOUBLE_EQ(get(std::string(holder) + "SMOM"), get("SMOMC")) << holder;
+  }
+  EXPECT_DOUBLE_EQ(get("FSC(1).ZMOMC"), get("ZMOMC"));
+  EXPECT_DOUBLE_EQ(get("FSC(1).SMOMC"), get("SMOMC"));
+  for (const char* s : {"S1", "S2"}) {
+    const std::string seg = std::string("(\"") + s + "\")";
+    EXPECT_NEAR(get("SFLOWC" + seg), 1000.0 * get("IN_F.POLSEG(\"" + std::string(s) + "\",\"SFLOW\")") *
+                                         get("POLSCALES(\"SFLOW\")"),
+                1e-9)
+        << s;
+    EXPECT_DOUBLE_EQ(get("FSC(1).SFLOWC" + seg), get("SFLOWC" + seg)) << s;
+    EXPECT_DOUBLE_EQ(get("PFLASH2(1).SFLOW" + seg), get("SFLOWC" + seg)) << s;
   }
 }
 
@@ -418,6 +645,55 @@ TEST_F(PsvBaseSolved, ThreePhaseDiersIsSquare) {
   EXPECT_EQ(r.message.find("not square"), std::string::npos) << r.message;
 }
 
+
+// Water with benzene and toluene at 100 C and 2.2 bar: a vapour over an
+// organic and a water-rich liquid, relieved into 1 bar.  The starts are
+// the three flashes' phase fractions (their compositions left to their
+// own start) and the method's reference point at HEM_ETA P.  From the
+// reference flash's defaults the omega coefficient goes negative on the
+// way, the critical-flux row asks for a negative GC squared and GC stops
+// at its bound 0, where that squared row has no slope in it.  The
+// method reads the block's three-phase inlet, the total liquid fraction
+// by the DIERS tie, and its inlet mixture volume takes that fraction.
+TEST_F(PsvBaseSolved, ThreePhaseDiersSolves) {
+  build("WATER\"BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue("Ideal HEM (DIERS)")},
+                                       {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}});
+  fix({{"IN_F.F", 100.0}, {"IN_F.Z(\"WATER\")", 0.5}, {"IN_F.Z(\"BENZENE\")", 0.25},
+       {"IN_F.Z(\"TOLUENE\")", 0.25}, {"T", 100.0}, {"IN_F.P", 2.2}, {"IN_F.AV", 1.0},
+       {"OUT_P.P", 1.0}, {"AREA_RATIO", 0.3}});
+  auto phases = [](const std::string& flash, double vf, double lf1, double lf2) {
+    return Values{{flash + "VF", vf}, {flash + "LF1", lf1}, {flash + "LF2", lf2}};
+  };
+  start(column_test::Join({phases("PFLASH3(1).", 0.3, 0.3, 0.4), phases("", 0.3, 0.3, 0.4),
+                           phases("PFLASH3O(1).", 0.3, 0.3, 0.4), phases("FHEMD(1).ENTR_A3(1).", 0.33, 0.32, 0.35),
+                           {{"LF", 0.7}, {"VFO", 0.3}, {"LF1O", 0.3}, {"LF2O", 0.4}, {"LFO", 0.7},
+                            {"PFLASH3(1).T", 100.0}, {"PFLASH3(1).P", 2.2}, {"PFLASH3O(1).T", 85.0},
+                            {"PFLASH3O(1).P", 1.0}, {"T_OUT", 85.0}, {"FHEMD(1).TA", 90.0},
+                            {"FHEMD(1).PA", 1.54}, {"FHEMD(1).ENTR_A3(1).T", 90.0},
+                            {"FHEMD(1).ENTR_A3(1).P", 1.54}}}));
+  solve();
+  for (const char* f : {"VF", "LF1", "LF2"}) {
+    EXPECT_GT(get(f), 0.05) << f;
+    EXPECT_NEAR(get(std::string("FHEMD(1).") + f), get(f), 1e-12) << f;
+  }
+  EXPECT_NEAR(get("LF"), get("LF1") + get("LF2"), 1e-12);
+  EXPECT_NEAR(get("FHEMD(1).LF"), get("LF"), 1e-12);
+  EXPECT_NEAR(get("BETA"), get("LF1") / get("LF"), 1e-12);
+  EXPECT_NEAR(get("FHEMD(1).BETA"), get("BETA"), 1e-12);
+  auto hemd = [&](const char* name) { return get(std::string("FHEMD(1).") + name); };
+  EXPECT_NEAR(hemd("T"), get("T0"), 1e-12);
+  EXPECT_NEAR(hemd("P"), get("P0"), 1e-12);
+  EXPECT_NEAR(hemd("FLUX"), get("FLUXABS"), 1e-9);
+  const double x0 = get("MWV") * get("VF") / (get("MWV") * get("VF") + get("MWL") * get("LF"));
+  EXPECT_NEAR(hemd("X0"), x0, 1e-12);
+  const double eta = get("HEM_ETA"), v0 = hemd("V_0");
+  EXPECT_NEAR(hemd("HEM_A1"), (hemd("V_A") / v0 - 1.0) * eta / (1.0 - eta), 1e-9);
+  // Critical here: the omega method's critical flux.
+  EXPECT_EQ(get("CRITICAL_FLOW"), 1.0);
+  const double gc = relief_test::SaturatedOmegaFlux(hemd("HEM_A"), hemd("ETA_CRIT"), 2.2e5, 1.0 / v0);
+  EXPECT_NEAR(get("FLUXABS"), gc, 1e-9 * gc);
+  EXPECT_NEAR(hemd("ETA_CRIT"), relief_test::SaturatedCriticalRatio(hemd("HEM_A")), 1e-9);
+}
 }  // namespace
 
 namespace {
@@ -431,18 +707,26 @@ TEST(PsvBaseSolvedTrue, ElectrolyteMatchesApparent) {
     Options options;
     Values feed;
     Values start;  // the apparent block's; the electrolyte block starts at its solution
-    bool trueFlow;            // the method takes FTVC
+    const char* trueFlow;     // the true flow a model takes (FTVC, FTVCS), if any
+    bool areaFound = false;   // AREA_RATIO free (the Diener method's PA given)
   };
-  // (The frozen-flow, Diener and Simpson-stagnation blocks do not converge
-  // from these starts in apparent components either.)
   const Case cases[] = {
       {"liquid, static inlet",
        {{"VALIDPHASES", KRValue("Liquid-Only")}, {"INLETSTAGPRESSURE", KRValue("No")}},
-       column_test::Join({kFeed, {{"AREA_RATIO", 0.3}, {"CD", 0.6}}}), {}, false},
+       column_test::Join({kFeed, {{"AREA_RATIO", 0.3}, {"CD", 0.6}}}), {}, nullptr},
       {"DIERS", {{"FLOW_CALC", KRValue("Ideal HEM (DIERS)")}}, FlashingFeed(160.0, 5.0),
-       kTwoPhaseStart, true},
+       kTwoPhaseStart, "FTVC"},
       {"Simpson", {{"FLOW_CALC", KRValue("Ideal HEM (Simpson)")}}, FlashingFeed(160.0, 5.0),
-       kTwoPhaseStart, true},
+       kTwoPhaseStart, "FTVC"},
+      {"frozen flow", {{"FLOW_CALC", KRValue("Henry-Fauske Frozen")}}, FlashingFeed(160.0, 5.0),
+       column_test::Join({kTwoPhaseStart, column_test::Under("FHFF(1).", kFrozenThroat),
+                          {{"PFLASH2(1).T", 160.0}, {"PFLASH2(1).P", 5.0}}}),
+       "FTVC"},
+      {"static inlet, Simpson stagnation", kSimpsonStagnation, SimpsonStagnationFeed(),
+       column_test::Join({kTwoPhaseStart, SimpsonStagnationStart()}), "FTVCS"},
+      {"Diener", {{"FLOW_CALC", KRValue("Diener")}, {"CONSTANTSIGMA", KRValue("Yes")}},
+       column_test::Join({FlashingFeed(100.0, 1.15), kDienerFixed}),
+       column_test::Join({kTwoPhaseStart, DienerStart()}), "FTVC", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -452,6 +736,8 @@ TEST(PsvBaseSolvedTrue, ElectrolyteMatchesApparent) {
     ASSERT_STREQ(static_cast<ZQ_PSV_BASE*>(electrolyte.fs.Find("H"))->TRUECOMPS.v(), "Yes");
     apparent.fix(c.feed);
     electrolyte.fix(c.feed);
+    if (c.areaFound)
+      for (Sheet* h : {&apparent, &electrolyte}) ASSERT_TRUE(h->fs.SetSpec("H.AREA_RATIO", ZQ_Free));
     apparent.start(c.start);
     ASSERT_NO_FATAL_FAILURE(apparent.solve());
     electrolyte.startFrom(apparent);
@@ -462,7 +748,7 @@ TEST(PsvBaseSolvedTrue, ElectrolyteMatchesApparent) {
       EXPECT_NEAR(electrolyte.get(v), a, 1e-10 * std::max(1.0, std::fabs(a))) << v;
     }
     for (const char* g : {"GEN(\"BENZENE\")", "GEN(\"TOLUENE\")"}) EXPECT_EQ(electrolyte.get(g), 0.0) << g;
-    if (c.trueFlow) EXPECT_NEAR(electrolyte.get("FTVC"), electrolyte.get("IN_F.F"), 1e-10 * 100.0);
+    if (c.trueFlow) EXPECT_NEAR(electrolyte.get(c.trueFlow), electrolyte.get("IN_F.F"), 1e-10 * 100.0);
   }
 }
 

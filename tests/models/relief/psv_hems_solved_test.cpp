@@ -60,20 +60,25 @@ class SimpsonSolve : public relief_test::HolderSheet {
 // throat is the outlet.
 TEST_F(SimpsonSolve, SuperheatedArgonIsTheIdealGasNozzle) {
   const double cp = 20.786, k = cp / (cp - 8.31446261815324);
+  // Into 1 bar from starts along the isentrope, into 4 bar from there.
+  build("ARGON\"");
   for (double pOut : {1.0, 4.0}) {
     SCOPED_TRACE(pOut);
-    build("ARGON\"");
     fix({{"T0", 27.0}, {"P0", 5.0}, {"P_OUT", pOut}, {"Z(\"ARGON\")", 1.0}});
-    start({{"PFLASH2IN(1).T", 27.0}, {"PFLASH2IN(1).P", 5.0}, {"PFLASH2IN(1).VF", 1.0},
-           {"PFLASH2IN(1).VFW", 1.5}, {"PFLASH2IN(1).LF", 0.0}, {"FHEMS(1).FLUX", 5000.0}});
-    const relief_test::FitPressures points = relief_test::FitPoints(5.0, 6.0, pOut);
-    const double t[3] = {27.0, -20.0, -50.0}, p[3] = {points.p1, points.p2, points.p3};
     const bool critical = pOut / 5.0 < relief_test::CriticalPressureRatio(k);
-    const double pVena = critical ? 5.0 * relief_test::CriticalPressureRatio(k) : pOut;
-    startAlong("ENTR_2P", "ENTR_A2", t, p, 1.0, -30.0, pVena);
-    for (int j = 1; j <= 3; ++j)
-      start({{"FHEMS(1).FIT_SPECVOL.ENTR_2P" + std::to_string(j) + "(1).VFW", 1.5}});
-    start({{"FHEMS(1).ENTR_A2(1).VFW", 1.5}});
+    if (pOut == 1.0) {
+      start({{"PFLASH2IN(1).T", 27.0}, {"PFLASH2IN(1).P", 5.0}, {"PFLASH2IN(1).VF", 1.0},
+             {"PFLASH2IN(1).VFW", 1.5}, {"PFLASH2IN(1).LF", 0.0}, {"FHEMS(1).FLUX", 5000.0}});
+      const relief_test::FitPressures points = relief_test::FitPoints(5.0, 6.0, pOut);
+      const double t[3] = {27.0, -20.0, -50.0}, p[3] = {points.p1, points.p2, points.p3};
+      startAlong("ENTR_2P", "ENTR_A2", t, p, 1.0, -30.0, 5.0 * relief_test::CriticalPressureRatio(k));
+      for (int j = 1; j <= 3; ++j)
+        start({{"FHEMS(1).FIT_SPECVOL.ENTR_2P" + std::to_string(j) + "(1).VFW", 1.5}});
+      start({{"FHEMS(1).ENTR_A2(1).VFW", 1.5}, {"FHEMS(1).INTEGRATION_POINTS", 40.0}});
+      // The block's outlet state, the inlet's enthalpy at P_OUT: a vapour.
+      start({{"POUTFLASH2(1).T", 27.0}, {"POUTFLASH2(1).P", pOut}, {"POUTFLASH2(1).VF", 1.0},
+             {"POUTFLASH2(1).VFW", 1.5}, {"POUTFLASH2(1).LF", 0.0}});
+    }
     solve();
     const double rho0 = 1.0 / hems("V_A"), p0 = 5.0e5;
     EXPECT_NEAR(hems("P1"), 5.0, 1e-12);

@@ -90,6 +90,9 @@ TEST_F(HolderSolve, PureVapourIsTheIdealGasNozzle) {
            {"PFLASH2IN(1).VF", 1.0}, {"PFLASH2IN(1).VFW", 1.5}, {"PFLASH2IN(1).LF", 0.0},
            {"FHFF(1).ENTR_A2(1).VF", 1.0}, {"FHFF(1).ENTR_A2(1).VFW", 1.5},
            {"FHFF(1).ENTR_A2(1).LF", 0.0}});
+    // The block's outlet state, the inlet's enthalpy at P_OUT: a vapour.
+    start({{"POUTFLASH2(1).T", 300.0}, {"POUTFLASH2(1).P", pOut}, {"POUTFLASH2(1).VF", 1.0},
+           {"POUTFLASH2(1).VFW", 1.5}, {"POUTFLASH2(1).LF", 0.0}});
     solveStaged();
     const double k = get("FHFF(1).K");
     EXPECT_GT(k, 1.0);

@@ -12,6 +12,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "tests/models/column/column_test_support.h"
 #include "tests/models/column/flood_test_support.h"
+#include "tests/models/relief/relief_holder.h"
 
 namespace relief_test {
 
@@ -106,24 +107,26 @@ class FlashMethodAlone : public MethodAlone<Model> {
 // fixed, start values given and results read by path below "H".
 class HolderSheet : public ::testing::Test {
  protected:
-  // `inlet` fixed at its values.
+  // `inlet` fixed at its values (paths as HolderPath reads them).
   void fix(const Inputs& inlet) {
     for (const auto& [path, value] : inlet) {
-      ASSERT_TRUE(fs().SetValue("H." + path, KRValue(value))) << path << ": " << fs().Error();
-      ASSERT_TRUE(fs().SetSpec("H." + path, ZQ_Fixed)) << path << ": " << fs().Error();
+      const std::string at = "H." + HolderPath(fs(), path, true);
+      ASSERT_TRUE(fs().SetValue(at, KRValue(value))) << path << ": " << fs().Error();
+      ASSERT_TRUE(fs().SetSpec(at, ZQ_Fixed)) << path << ": " << fs().Error();
     }
   }
   // Start values (no specification) where the defaults are far off.
   void start(const Inputs& values) {
     for (const auto& [path, value] : values)
-      ASSERT_TRUE(fs().SetValue("H." + path, KRValue(value))) << path << ": " << fs().Error();
+      ASSERT_TRUE(fs().SetValue("H." + HolderPath(fs(), path, false), KRValue(value)))
+          << path << ": " << fs().Error();
   }
   void solve() {
     const zek::SolveResult r = zek::SolveSteadyState(fs());
     ASSERT_TRUE(r.ok) << r.message;
   }
   double get(const std::string& path) {
-    auto* q = dynamic_cast<ZQ_VarParam*>(fs().Find("H." + path));
+    auto* q = dynamic_cast<ZQ_VarParam*>(fs().Find("H." + HolderPath(fs(), path, false)));
     EXPECT_NE(q, nullptr) << path;
     return q ? q->Value() : std::nan("");
   }
