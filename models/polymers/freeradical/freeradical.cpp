@@ -2,6 +2,8 @@
 // assignments, copy, exports and its equations.
 #include "models/polymers/freeradical/freeradical.h"
 
+#include "models/polymers/freeradical/gel_factor.h"
+
 template <class R>
 void ZQ_FREERADICAL::members(R& r) {
   r(ATTS, "ATTS", nullptr);
@@ -88,13 +90,9 @@ void ZQ_FREERADICAL::equationsBody(M& m) {
       if (is(fr.GELEFFECT(c), "Hide")) {
         m.eq(3, -1.0 + GF(c));
       } else if (is(fr.GELCORR(c), "Correlation 1")) {
-        m.eq(4, GF(c) - p("a1") / (1 + p("a2") * pow(1e-5 + XP, p("a3"))));
+        m.eq(4, vandor::fr::CorrelationOne(GF(c), p, XP));
       } else if (is(fr.GELCORR(c), "Correlation 2")) {
-        auto& tk = TK;
-        m.eq(5, GF(c) - pow(1e-5 + (p("a1") + p("a2") * tk) / (1 - p("a9") * XP) *
-                                       exp(-(((p("a3") + p("a4") * tk) * XP + (p("a5") + p("a6") * tk) * sqr(XP)) +
-                                             (p("a7") + p("a8") * tk) * pow(XP, 3))),
-                            p("a10")));
+        m.eq(5, vandor::fr::CorrelationTwo(GF(c), p, XP, TK));
       }
       // "User Correlation": the user fixes GF(c).
     }

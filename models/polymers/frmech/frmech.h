@@ -140,6 +140,9 @@ class ZQ_FRMECH : public ZQ_Frame<ZQ_FRMECH, ZQ_GENERICMODEL> {
   // the four modes).
   template <class M>
   void momentsBody(M& m);
+  // The gel-effect factor of the decomposition term of initiator i by
+  // code r: the category "INIT-EFF" for every term.
+  ZQ_FRACTION& initiationGel(const char*, const char*) { return (*GF)("INIT-EFF"); }
 
  private:
   // Whether the co-initiators' consumption by special initiation is on

@@ -4,17 +4,26 @@
 // rates, the mass rates and the distribution parameters TAU and BETA.
 // Included only by frmech_moments_*.cpp: the four modes are compiled in two
 // units apart from the first 23 groups, as one unit takes too long.
-#pragma once
+//
+// The numbered-gel mechanism (FRMECH2) writes the same groups: a unit that
+// defines VR_FR_MECHANISM before including this header gets the body for
+// that class.  The class supplies initiationGel(r, i), the gel-effect
+// factor of a decomposition term; its statement numbers come from the mode
+// it walks with.
 #include "boundary/dsl.h"
 #include "models/polymers/frmech/frmech.h"
 #include "models/polymers/frmech/rate_law.h"
 
+#ifndef VR_FR_MECHANISM
+#define VR_FR_MECHANISM ZQ_FRMECH
+#endif
+
 template <class M>
-void ZQ_FRMECH::momentsBody(M& m) {
+void VR_FR_MECHANISM::momentsBody(M& m) {
   using namespace vandor::dsl;
   using namespace vandor::fr;
   using vandor::NameInSet;
-  ZQ_FRGLOBAL& fr = *FR;
+  auto& fr = *FR;
   ZQ_COMPONENTLISTNAME& list = ComponentList;
   ZQ_STRINGSET& INISET = fr.ROLE[kIni].SET;
   ZQ_STRINGSET& CINISET = fr.ROLE[kCini].SET;
@@ -51,7 +60,6 @@ void ZQ_FRMECH::momentsBody(M& m) {
   auto& kscb = KOf<kSCB>();
   auto& rates = *RATES;
   auto& mws = *MWS;
-  auto& gf = *GF;
   auto& polseg = *POLSEG;
   auto& polscalar = *POLSCALAR;
   auto& rseg = *RSEG;
@@ -162,7 +170,7 @@ void ZQ_FRMECH::momentsBody(M& m) {
     auto RC = [&] { return pairs(TCSET, ktc); };
     auto RD = [&] { return pairs(TDSET, ktd); };
     auto RI = sum(IDSET, INISET, [&](const char* r, const char* i) {
-      return (fr.NRAD(i) * fr.EFF(i)) * ((gf("INIT-EFF") * kid(r, i)) * CONC(i));
+      return (fr.NRAD(i) * fr.EFF(i)) * ((initiationGel(r, i) * kid(r, i)) * CONC(i));
     });
     auto RS = sum(SISET, MONSISET, CINISET, special);
     m.eq(62, 1e8 * SMU0 == 1e8 * ((sqrt((EPS + RX() * RX()) + 4 * ((RC() + RD()) * (RI + RS))) - RX()) /
@@ -352,3 +360,5 @@ void ZQ_FRMECH::momentsBody(M& m) {
                                                        }));
   });
 }
+
+#undef VR_FR_MECHANISM

@@ -18,7 +18,7 @@
 #include "platform/zek/zek_messages.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/polymers/fixtures/fr_holder.h"
+#include "tests/models/polymers/fixtures/fr_cases.h"
 #include "tests/support/message_log.h"
 #include "tests/support/model_tests.h"
 
@@ -32,145 +32,18 @@ ZQ_ModelType* FRMECHFactory();
 }
 
 using namespace vandor::fr;
+using namespace vandor::fr::test;
 
 namespace {
 
-using Settings = std::vector<std::pair<std::string, KRValue>>;
-
-// Every role has its own component; N2 has none and BENZENE is only
-// a catalyst.
-const char* const kComponents =
-    "METHANOL\"ETHANE\"PROPANE\"PE\"ETHANOL\"AMMONIA\"WATER\"BENZENE\"TOLUENE\"N2\"";
-const char* const kAllAttributes = "ZMOM\"SFLOW\"SMOM\"TMOM\"LCB\"SCB\"";
-
-Settings ListOptions(const char* attributes = kAllAttributes) {
-  return {{"SEGMENTS", ZQ_StrSetValue("ETH-SEG\"PRO-SEG\"")},
-          {"POLYMER", ZQ_StrSetValue("PE\"")},
-          {"POLY-ATT", ZQ_StrSetValue(attributes)}};
-}
-
-std::string Switch(const char* keyword) { return std::string("REACTION(\"") + keyword + "\")"; }
-
-Settings Switches(const char* value) {
-  Settings out;
-  for (const ReactionType& t : kTypes) out.emplace_back(Switch(t.keyword), KRValue(value));
-  return out;
-}
-
-// The structure's settings: set before a first build, and those on
-// elements that exist only once the roles are built (`after`).
-struct Scheme {
-  Settings before;
-  Settings after;
-};
-
-// One of every role, two monomers, special initiation on the first, every
-// type at `value`, with rate parameters away from their zeros.
-Scheme EveryRole(const char* value = "Yes", int monomers = 2, int special = 1) {
-  Scheme s;
-  s.before = {{"NINI", KRValue(1)},          {"INITIATOR(1)", KRValue("METHANOL")},
-              {"NAG", KRValue(1)},           {"AGENT(1)", KRValue("ETHANOL")},
-              {"NINH", KRValue(1)},          {"INHIBITOR(1)", KRValue("AMMONIA")},
-              {"NCINI", KRValue(1)},         {"COINITIATOR(1)", KRValue("WATER")},
-              {"NMON", KRValue(monomers)},   {"MONOMER(1)", KRValue("ETHANE")},
-              {"NCAT", KRValue(1)},          {"CATALYST(1)", KRValue("BENZENE")},
-              {"NSOL", KRValue(1)},          {"SOLVENT(1)", KRValue("TOLUENE")},
-              {"N_SI", KRValue(special)},    {"MONSI(1)", KRValue("ETHANE")}};
-  if (monomers > 1) s.before.emplace_back("MONOMER(2)", KRValue("PROPANE"));
-  for (auto& sw : Switches(value)) s.before.push_back(sw);
-  s.after = {{"SEGMON(\"ETHANE\")", KRValue("ETH-SEG")}, {"HNU_SI", KRValue(2.0)}};
-  if (special > 0)
-    s.after.insert(s.after.end(), {{"A_SI(\"ETHANE\")", KRValue(0.5)},
-                                   {"B_SI(\"ETHANE\")", KRValue(1.5)},
-                                   {"C_SI(\"ETHANE\")", KRValue(0.5)}});
-  if (monomers > 1) s.after.emplace_back("SEGMON(\"PROPANE\")", KRValue("PRO-SEG"));
-  if (std::string(value) == "No") return s;
-  s.after.insert(s.after.end(), {
-             {"K0_CP(\"CP\",\"ETHANE\",\"ETHANE\")", KRValue(3.0)},
-             {"AE_CP(\"CP\",\"ETHANE\",\"ETHANE\")", KRValue(10.0)},
-             {"AV_CP(\"CP\",\"ETHANE\",\"ETHANE\")", KRValue(10.0)},
-             {"TR_CP(\"CP\",\"ETHANE\",\"ETHANE\")", KRValue(350.0)},
-             {"K0_ID(\"ID\",\"METHANOL\")", KRValue(3e-4)},
-             {"AE_ID(\"ID\",\"METHANOL\")", KRValue(50.0)}});
-  return s;
-}
-
-// Initiator, one monomer, polymer: decomposition, chain initiation,
-// propagation and both terminations on.
-Scheme Basic() {
-  Scheme s;
-  s.before = {{"NINI", KRValue(1)}, {"INITIATOR(1)", KRValue("METHANOL")},
-              {"NMON", KRValue(1)}, {"MONOMER(1)", KRValue("ETHANE")}};
-  for (const char* k : {"INIT-DEC", "CHAIN-INI", "PROPAGATION", "TERM-COMB", "TERM-DIS"})
-    s.before.emplace_back(Switch(k), KRValue("Yes"));
-  s.after = {{"SEGMON(\"ETHANE\")", KRValue("ETH-SEG")}};
-  return s;
-}
-
-Scheme With(Scheme s, Settings before, Settings after = {}) {
-  for (auto& b : before) s.before.push_back(b);
-  for (auto& a : after) s.after.push_back(a);
-  return s;
-}
-
-// The structure "FRGLOBAL" on the flowsheet's list, built once so that
-// its per-monomer elements exist, then given the rest.  False when a step
-// fails (the allocation sweep makes them fail on purpose).
-bool AddStructure(zek::Flowsheet& fs, const Scheme& s) {
-  if (fs.AddStructure("FRGLOBAL", "FRGLOBAL") == nullptr) return false;
-  bool ok = true;
-  for (const auto& [path, value] : s.before) ok = fs.SetValue("FRGLOBAL." + path, value) && ok;
-  ok = fs.Build().ok && ok;
-  for (const auto& [path, value] : s.after) ok = fs.SetValue("FRGLOBAL." + path, value) && ok;
-  return ok;
-}
-
-// The holder's process state, away from kinks and zeros.  RGAS is taken
-// in MJ/kmol/K here (the activation energies above are in MJ/kmol): its
-// default, on a parameter's scale of 1, is too small for a finite
-// difference.
-const std::vector<std::pair<std::string, double>> kPoint = {
-    {"T", 66.85}, {"FR(1).TK", 340.0}, {"P", 20.0}, {"FR(1).RHOL", 12.0},
-    {"FR(1).GF(\"INITIATION\")", 0.8}, {"FR(1).GF(\"PROPAGATION\")", 0.6},
-    {"FR(1).GF(\"CHAT-MON\")", 0.7}, {"FR(1).X(\"WATER\")", 0.2}, {"FR(1).X(\"ETHANE\")", 0.3},
-    {"FR(1).FRM.MU0(\"ETHANE\")", 2e-8}, {"FR(1).FRM.CONR", 3e-12}, {"FR(1).FRM.RPOLY", 0.02},
-    {"RSEG(\"ETH-SEG\",\"SFLOW\")", 0.3}, {"FR(1).FRM.RGAS", 8.31439e-3}, {"FR(1).XP", 0.3},
-    {"FR(1).FRM.FEG(\"ETHANE\")", 0.7}, {"FR(1).FRM.F(\"ETHANE\")", 0.5}, {"FR(1).FRM.SMU0", 3e-8},
-    {"FR(1).FRM.MU1(\"ETHANE\")", 1e-8}, {"FR(1).FRM.SMU1", 1e-8}, {"FR(1).FRM.MU2", 1e-8},
-    {"FR(1).FRM.ALPHA(\"ETHANE\")", 10.0}};
-// Where special initiation is on, a rate constant on the size of the
-// others in the monomer balance.
-const std::vector<std::pair<std::string, double>> kSpecialPoint = {
-    {"FR(1).FRM.K_SI(\"SI\",\"ETHANE\",\"WATER\")", 0.5}};
+using Built = BuiltOf<ZQ_TFRHOLDER>;
 
 conformance::Config Holder(const Scheme& s, const char* attributes = kAllAttributes) {
-  conformance::Config c;
-  c.type = "TFRHOLDER";
-  c.factory = TFRHOLDERFactory;
-  c.components = kComponents;
-  c.listOptions = ListOptions(attributes);
-  c.values = kPoint;
-  // The moment equations add terms of very different sizes at any point
-  // that is not a solution: a wider step keeps the differences above the
-  // rounding of the sums (the terms are at most quadratic in one variable,
-  // where a central difference is exact).
-  c.relativeStep = 1e-6;
-  c.tolerance = 1e-4;
-  // The last setting of each name stands.
-  std::map<std::string, std::string> last;
-  for (const auto& [name, value] : s.before) last[name] = value.Text();
-  auto on = [&](const char* keyword) {
-    const std::string& v = last[Switch(keyword)];
-    return !v.empty() && KRValue::CompareCI(v.c_str(), "No") != 0;
-  };
-  if (last["N_SI"] == "1" && on("INIT-SP"))
-    c.values.insert(c.values.end(), kSpecialPoint.begin(), kSpecialPoint.end());
-  // Decomposition on the size of the other radical sources.
-  if (on("INIT-DEC")) c.values.emplace_back("FR(1).FRM.K_ID(\"ID\",\"METHANOL\")", 1e-3);
-  c.prepare = [s](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
-    if (!built) AddStructure(fs, s);
-  };
-  return c;
+  return HolderConfig<ZQ_TFRHOLDER>(s, attributes);
+}
+std::unique_ptr<Built> Solved(const Kinetics& k, const char* attributes = "ZMOM\"SFLOW\"SMOM\"TMOM\"",
+                              const std::vector<std::pair<std::string, double>>& start = {}) {
+  return vandor::fr::test::Solved<ZQ_TFRHOLDER>(k, attributes, start);
 }
 
 }  // namespace
@@ -205,18 +78,6 @@ VR_CONFORMANCE(FRMECH_1_1_basic, {Holder(Basic(), "ZMOM\"SFLOW\"")});
 VR_CONFORMANCE(FRMECH_1_2_every_role, {Holder(EveryRole())});
 VR_CONFORMANCE(FRMECH_1_3_hidden, {Holder(With(EveryRole("Hide"), {{Switch("CHAT-MON"), KRValue("hide")},
                                                                   {Switch("INIT-SP"), KRValue("HIDE")}}))});
-namespace {
-// With no termination and no inhibition the radical closure is
-// 1e8·SMU0 = 1e8·√EPS/EPS: a point where both sides are 1e8.
-conformance::Config Unit(conformance::Config c) {
-  c.values.emplace_back("FR(1).FRM.EPS", 1.0);
-  c.values.emplace_back("FR(1).FRM.SMU0", 1.0);
-  c.values.emplace_back("FR(1).FRM.MU0(\"ETHANE\")", 0.7);  // FEG·SMU0
-  c.values.emplace_back("FR(1).FRM.FEG(\"PROPANE\")", 0.3);
-  c.values.emplace_back("FR(1).FRM.MU0(\"PROPANE\")", 0.3);
-  return c;
-}
-}  // namespace
 VR_CONFORMANCE(FRMECH_1_4_every_switch_off, {Unit(Holder(EveryRole("No")))});
 VR_CONFORMANCE(FRMECH_1_5_no_special_initiation_rate, {Holder(With(EveryRole(), {}, {{"A_SI(\"ETHANE\")", KRValue(0.0)}}))});
 VR_CONFORMANCE(FRMECH_1_5_special_initiation_at_rmin, {Holder(With(EveryRole(), {}, {{"A_SI(\"ETHANE\")", KRValue(1e-5)}}))});
@@ -228,82 +89,7 @@ VR_CONFORMANCE(FRMECH_1_8_gel_effect, {Holder(Gel(), "ZMOM\"SFLOW\"")});
 
 namespace {
 
-// The holder and its mechanism, built and prepared.
-struct Built {
-  // `partial`: the point's quantities that the configuration lacks (no
-  // monomer, an attribute not selected) are passed over.
-  explicit Built(const Scheme& s, const char* attributes = kAllAttributes, bool partial = false) {
-    fs.RegisterFactory("TFRHOLDER", TFRHOLDERFactory);
-    EXPECT_TRUE(fs.SetComponents("Default", kComponents));
-    for (const auto& [name, value] : ListOptions(attributes))
-      fs.ComponentList("Default").OPTIONS.Set(name.c_str(), value);
-    holder = static_cast<ZQ_TFRHOLDER*>(fs.AddModel("TFRHOLDER", "H"));
-    EXPECT_TRUE(AddStructure(fs, s)) << fs.Error();
-    zek::BuildResult r = fs.Build();
-    EXPECT_TRUE(r.ok) << r.error;
-    for (const auto& [path, value] : kPoint) {
-      auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("H." + path));
-      if (q == nullptr && partial) continue;
-      EXPECT_NE(q, nullptr) << path;
-      if (q) q->SetValue(value);
-    }
-  }
-  ZQ_FREERADICAL& wrapper() { return holder->FR(1); }
-  ZQ_FRMECH& mech() { return wrapper().FRM; }
-  ZQ_FRGLOBAL& fr() { return *static_cast<ZQ_FRGLOBAL*>(fs.Structure("FRGLOBAL")); }
-  bool prepare() { return zek::PrepareObject(mech(), prep, error); }
-  // The equations named `name`, in order.
-  std::vector<const ZQ_EquationRecord::Equation*> equations(const std::string& name) {
-    std::vector<const ZQ_EquationRecord::Equation*> out;
-    for (const auto& e : mech().EquationRecord().equations)
-      if (e.name == name) out.push_back(&e);
-    return out;
-  }
-  std::map<std::string, int> counts() {
-    std::map<std::string, int> out;
-    for (const auto& e : mech().EquationRecord().equations) ++out[e.name];
-    return out;
-  }
-  // Residuals and Jacobian entries of the whole mechanism.
-  void evaluate() {
-    res.assign(static_cast<size_t>(prep.equations), NAN);
-    jac.assign(static_cast<size_t>(prep.nonZeros), NAN);
-    EXPECT_EQ(mech().Residuals(res.data(), 0, 0), prep.equations);
-    EXPECT_EQ(mech().Jacobian(jac.data(), 0, 0), prep.nonZeros);
-  }
-  std::vector<double> entries(const ZQ_EquationRecord::Equation& e) {
-    return {jac.begin() + e.firstNonZero, jac.begin() + e.firstNonZero + e.nonZeroCount};
-  }
-  zek::Flowsheet fs;
-  ZQ_TFRHOLDER* holder = nullptr;
-  zek::PreparedObject prep;
-  std::string error;
-  std::vector<double> res, jac;
-};
 
-std::string Tree(const ZQ_EquationRecord::Equation& e) {
-  std::string out;
-  for (const ZQ_TreeNode& n : e.tree) {
-    if (!out.empty()) out += ' ';
-    switch (n.kind) {
-      case ZQ_TreeNode::Op: out += std::to_string(n.op); break;
-      case ZQ_TreeNode::Real: out += "r" + KRValue(n.real).Text(); break;
-      case ZQ_TreeNode::Int: out += "i" + std::to_string(n.integer); break;
-      case ZQ_TreeNode::Term: {
-        std::string path = n.var->PathName();
-        for (const char* prefix : {"H.FR(1).FRM.", "H.FR(1).", "H.", "FRGLOBAL."})
-          if (path.rfind(prefix, 0) == 0) {
-            path = path.substr(std::string(prefix).size());
-            break;
-          }
-        out += path;
-        break;
-      }
-      default: out += "?"; break;
-    }
-  }
-  return out;
-}
 
 TEST(FrMechRegistration, MembersInOrderWithTheirOneDescription) {
   zek::Recorder::instance().start();
@@ -392,17 +178,6 @@ TEST(FrMechAssignments, SetsScalesAndStartingValues) {
 }  // namespace
 
 namespace {
-
-// The point of the worked examples: the mechanism's own RGAS and the
-// quantities given.
-void At(Built& b, const std::vector<std::pair<std::string, double>>& values) {
-  b.mech().RGAS.SetValue(8.31439e-6);
-  for (const auto& [path, value] : values) {
-    auto* q = dynamic_cast<ZQ_VarParam*>(b.fs.Find(path));
-    ASSERT_NE(q, nullptr) << path;
-    q->SetValue(value);
-  }
-}
 
 TEST(FrMechValues, InitiatorDecompositionTreeAndEmptySums) {
   Built b(Basic(), "ZMOM\"SFLOW\"");
@@ -782,64 +557,10 @@ TEST(FrMechSolve, ChainInitiationOffLeavesTheRadicalsUndetermined) {
 
 }  // namespace
 
-namespace {
-
-// The textbook scheme: initiator, one monomer, polymer; decomposition,
-// chain initiation, propagation and the terminations named.
-Scheme Textbook(std::vector<const char*> terminations) {
-  Scheme s;
-  s.before = {{"NINI", KRValue(1)}, {"INITIATOR(1)", KRValue("METHANOL")},
-              {"NMON", KRValue(1)}, {"MONOMER(1)", KRValue("ETHANE")}};
-  std::vector<const char*> on = {"INIT-DEC", "CHAIN-INI", "PROPAGATION"};
-  on.insert(on.end(), terminations.begin(), terminations.end());
-  for (const char* k : on) s.before.emplace_back(Switch(k), KRValue("Yes"));
-  s.after = {{"SEGMON(\"ETHANE\")", KRValue("ETH-SEG")}};
-  return s;
-}
-
-// The flowsheet's DISTRIBUTION switch set before the first build.
-conformance::Config Distribution(conformance::Config c, const char* value) {
-  auto inner = c.prepare;
-  c.prepare = [inner, value](zek::Flowsheet& fs, ZQ_ModelType& model, bool built) {
-    inner(fs, model, built);
-    if (!built) fs.SetValue("DISTRIBUTION", KRValue(value));
-  };
-  return c;
-}
-
-// Every role with TMOM carried without LSMOM, and the branches of both.
-const char* const kBranches = "ZMOM\"SFLOW\"SMOM\"TMOM\"LCB\"SCB\"";
-const char* const kAttributeBranches = "ZMOM\"SFLOW\"SMOM\"TMOM\"LCB\"SCB\"LEFLOW\"LSFLOW\"LSMOM\"";
-
-Scheme NoMonomer() {
-  Scheme s = EveryRole();
-  std::erase_if(s.before, [](const auto& b) {
-    return b.first.rfind("MONOMER(", 0) == 0 || b.first.rfind("MONSI(", 0) == 0;
-  });
-  s.before.emplace_back("NMON", KRValue(0));
-  s.before.emplace_back("N_SI", KRValue(0));
-  s.after = {{"HNU_SI", KRValue(2.0)}};
-  return s;
-}
-
-}  // namespace
 
 VR_CONFORMANCE(FRMECH_2_1_combination, {Distribution(Holder(Textbook({"TERM-COMB"}), "ZMOM\"SFLOW\"SMOM\""), "On")});
 VR_CONFORMANCE(FRMECH_2_2_disproportionation, {Distribution(Holder(Textbook({"TERM-DIS"}), "ZMOM\"SFLOW\"SMOM\""), "On")});
 VR_CONFORMANCE(FRMECH_2_3_algebraic_moments, {Distribution(Holder(EveryRole(), kBranches), "on")});
-namespace {
-// The attribute scales at 1: a step of the parameter's scale would cross 0.
-conformance::Config UnitScales(conformance::Config c) {
-  for (const char* a : {"LEFLOW", "LSFLOW", "LSMOM"})
-    c.values.emplace_back(std::string("FR(1).FRM.POLSCALES(\"") + a + "\")", 1.0);
-  // The carried attributes at 0, so the moments are not lost beside them.
-  for (const char* seg : {"ETH-SEG", "PRO-SEG"})
-    for (const char* a : {"LEFLOW", "LSFLOW"})
-      c.values.emplace_back(std::string("POLSEG(\"") + seg + "\",\"" + a + "\")", 0.0);
-  c.values.emplace_back("POLSCALAR(\"LSMOM\")", 0.0);
-  return c;
-}
-}  // namespace
 VR_CONFORMANCE(FRMECH_2_4_attribute_moments, {UnitScales(Distribution(Holder(EveryRole(), kAttributeBranches), "on"))});
 VR_CONFORMANCE(FRMECH_2_5_amon_outside, {Distribution(Holder(With(EveryRole(), {}, {{"AMON", KRValue("N2")}}), kBranches), "on")});
 VR_CONFORMANCE(FRMECH_2_6_no_distribution, {Distribution(Holder(EveryRole(), kBranches), "Off")});
@@ -927,150 +648,13 @@ TEST(FrMechMoments, NoMonomerLeavesTheShareBalanceAtMinusOne) {
 }
 
 namespace {
+TEST(FrMechKinetics, RadicalsRatesChainLengthAndDispersity) { CheckTextbookKinetics<ZQ_TFRHOLDER>(); }
 
-// Textbook free-radical kinetics in bulk with one monomer, solved in the
-// holder with the radicals and moments computed by the mechanism.
-struct Kinetics {
-  const char* name;
-  std::vector<const char*> on;  // terminations and other types besides the textbook ones
-  double tc, td;                // K0 of combination and disproportionation, per second
-  double gel = 1.0;             // the termination's gel factor, fixed by the holder
-};
-
-// `attributes`: the selection; `start`: values given after the point.
-std::unique_ptr<Built> Solved(const Kinetics& k, const char* attributes = "ZMOM\"SFLOW\"SMOM\"TMOM\"",
-                              const std::vector<std::pair<std::string, double>>& start = {}) {
-  Scheme s = Textbook(k.on);
-  auto has = [&](const char* type) {
-    return std::find_if(k.on.begin(), k.on.end(), [&](const char* t) { return std::string(t) == type; }) !=
-           k.on.end();
-  };
-  if (has("INHIBITION"))
-    s.before.insert(s.before.end(), {{"NINH", KRValue(1)}, {"INHIBITOR(1)", KRValue("AMMONIA")}});
-  if (k.gel != 1.0) {
-    s.before.emplace_back("GELEFFECT(\"TERMINATION\")", KRValue("Yes"));
-    s.after.emplace_back("GELCORR(\"TERMINATION\")", KRValue("User Correlation"));
-  }
-  s.after.insert(s.after.end(), {{"K0_ID(\"ID\",\"METHANOL\")", KRValue(1e-5)},
-                                 {"AE_ID(\"ID\",\"METHANOL\")", KRValue(0.0)},
-                                 {"K0_CI(\"CI\",\"ETHANE\")", KRValue(100.0)},
-                                 {"K0_CP(\"CP\",\"ETHANE\",\"ETHANE\")", KRValue(3.0)},
-                                 {"AE_CP(\"CP\",\"ETHANE\",\"ETHANE\")", KRValue(0.0)}});
-  if (has("TERM-COMB")) s.after.emplace_back("K0_TC(\"TC\",\"ETHANE\",\"ETHANE\")", KRValue(k.tc));
-  if (has("TERM-DIS")) s.after.emplace_back("K0_TD(\"TD\",\"ETHANE\",\"ETHANE\")", KRValue(k.td));
-  if (has("CHAT-MON")) s.after.emplace_back("K0_CTM(\"CTM\",\"ETHANE\",\"ETHANE\")", KRValue(0.01));
-  if (has("INHIBITION")) s.after.emplace_back("K0_CX(\"CX\",\"ETHANE\",\"AMMONIA\")", KRValue(100.0));
-  auto b = std::make_unique<Built>(s, attributes);
-  EXPECT_TRUE(b->fs.SetValue("DISTRIBUTION", KRValue("On"))) << b->fs.Error();
-  EXPECT_TRUE(b->fs.Build().ok);
-  At(*b, {{"H.T", 80.0}, {"H.P", 20.0}, {"H.FR(1).RHOL", 12.0}, {"H.FR(1).XP", 0.3},
-          {"H.FR(1).X(\"METHANOL\")", 0.01}, {"H.FR(1).X(\"ETHANE\")", 0.5}, {"H.FR(1).X(\"PE\")", 0.1},
-          {"H.FR(1).X(\"AMMONIA\")", 0.001}, {"H.MWS(\"PE\")", 28.0}, {"H.MWS(\"ETHANE\")", 30.07},
-          {"H.MWS(\"METHANOL\")", 32.04}, {"H.MWS(\"AMMONIA\")", 17.03}, {"H.FR(1).FRM.MU0(\"ETHANE\")", 1e-7},
-          {"H.FR(1).FRM.SMU0", 1e-7}, {"H.FR(1).FRM.FEG(\"ETHANE\")", 1.0}});
-  At(*b, start);
-  if (k.gel != 1.0) b->wrapper().GF("TERMINATION").SetValue(k.gel);
-  zek::SolveResult r = zek::SolveSteadyState(b->fs);
-  EXPECT_TRUE(r.ok) << k.name << ": " << r.message;
-  return b;
-}
-
-// What the textbook names, read from a solved holder.
-struct Observed {
-  explicit Observed(Built& b) {
-    ZQ_FRMECH& m = b.mech();
-    ZQ_FRGLOBAL& fr = b.fr();
-    auto k = [](auto& array, auto... x) {
-      auto* e = array.Element(x...);
-      return e ? e->v() : 0.0;
-    };
-    I = m.CONC("METHANOL").v();
-    M = m.CONC("ETHANE").v();
-    kid = k(m.KOf<kID>(), "ID", "METHANOL");
-    kci = k(m.KOf<kCI>(), "CI", "ETHANE");
-    kp = k(m.KOf<kCP>(), "CP", "ETHANE", "ETHANE");
-    ktc = k(m.KOf<kTC>(), "TC", "ETHANE", "ETHANE");
-    ktd = k(m.KOf<kTD>(), "TD", "ETHANE", "ETHANE");
-    kctm = k(m.KOf<kCTM>(), "CTM", "ETHANE", "ETHANE");
-    kt = ktc + ktd;
-    c = ktc / kt;
-    Ri = fr.NRAD("METHANOL").v() * fr.EFF("METHANOL").v() * kid * I;
-    mu0 = m.SMU0.v();
-    Rp = kp * M * mu0;
-    nu = Rp / Ri;
-    R0 = b.holder->RSCALAR("ZMOM").v() * m.POLSCALES("ZMOM").v();
-    R1 = b.holder->RSEG("ETH-SEG", "SFLOW").v() * m.POLSCALES("SFLOW").v();
-    R2 = b.holder->RSCALAR("SMOM").v() * m.POLSCALES("SMOM").v();
-  }
-  double I, M, kid, kci, kp, ktc, ktd, kctm, kt, c, Ri, mu0, Rp, nu, R0, R1, R2;
-};
-
-void Near(double got, double want, const char* what, double tolerance = 1e-9) {
-  EXPECT_NEAR(got, want, tolerance * std::fabs(want)) << what;
-}
-
-TEST(FrMechKinetics, RadicalsRatesChainLengthAndDispersity) {
-  const Kinetics cases[] = {{"combination", {"TERM-COMB"}, 5e6, 0.0},
-                            {"disproportionation", {"TERM-DIS"}, 0.0, 5e6},
-                            {"both, equal", {"TERM-COMB", "TERM-DIS"}, 2.5e6, 2.5e6},
-                            {"both, transfer to monomer", {"TERM-COMB", "TERM-DIS", "CHAT-MON"}, 2.5e6, 1e6}};
-  for (const Kinetics& k : cases) {
-    SCOPED_TRACE(k.name);
-    std::unique_ptr<Built> b = Solved(k);
-    Observed t(*b);
-    ZQ_FRMECH& m = b->mech();
-    auto& rates = b->wrapper().RATES;
-    const double transfer = t.kctm * t.M * t.mu0;
-    // 1: the quasi-steady radicals.
-    Near(t.mu0, std::sqrt(t.Ri / t.kt), "SMU0");
-    Near(m.FEG("ETHANE").v(), 1.0, "FEG");
-    Near(m.MU0("ETHANE").v(), t.mu0, "MU0");
-    Near(m.CONR.v() * t.kci * t.M, t.Ri, "CONR");
-    // 2: consumption, and monomer consumed = segments formed.
-    Near(rates("ETHANE").v(), -(t.Rp + t.Ri + transfer), "RATES(M)");
-    Near(rates("METHANOL").v(), -t.kid * t.I, "RATES(I)");
-    Near(-rates("ETHANE").v(), t.R1, "segments");
-    double mass = 0.0;
-    for (const char* i : vandor::dsl::each(b->fs.ComponentList("Default"))) mass += b->holder->RI(i).v();
-    EXPECT_NEAR(mass, 0.0, 1e-9 * t.R1 * 30.07);
-    // 5: TAU and BETA, and the Mayo relation.
-    const double tau = t.ktd * t.mu0 / (t.kp * t.M) + t.kctm / t.kp;
-    const double beta = t.ktc * t.mu0 / (t.kp * t.M);
-    Near(b->wrapper().TAU.v(), tau, "TAU");
-    Near(b->wrapper().BETA.v(), beta, "BETA");
-    Near(t.R0 / t.R1, (tau + beta / 2) / (1 + tau + beta), "Mayo");
-    if (t.kctm != 0.0) continue;
-    // 3: the chain length, ν = Rp/Ri; R1/R0 = (1 + ν)/(1 − c/2), which
-    // tends to 2ν under combination and to ν under disproportionation.
-    Near(t.nu, t.kp * t.M / (t.kt * t.mu0), "nu");
-    Near(t.R1 / t.R0, (1 + t.nu) / (1 - t.c / 2), "R1/R0");
-    // 4: the dispersity ((1 + 2ν)/(1 + ν) + c)(1 − c/2), which tends to
-    // (2 + c)(1 − c/2): 1.5 under combination, 2 under disproportionation.
-    Near(t.R2 * t.R0 / (t.R1 * t.R1), ((1 + 2 * t.nu) / (1 + t.nu) + t.c) * (1 - t.c / 2), "dispersity");
-  }
-}
-
-TEST(FrMechKinetics, InhibitionTakesThePositiveRoot) {
-  std::unique_ptr<Built> b = Solved({"inhibition", {"TERM-COMB", "TERM-DIS", "INHIBITION"}, 2.5e6, 2.5e6});
-  Observed t(*b);
-  ZQ_FRMECH& m = b->mech();
-  const double kcx = m.KOf<kCX>()("CX", "ETHANE", "AMMONIA").v(), X = m.CONC("AMMONIA").v();
-  const double RX = kcx * X;
-  ASSERT_GT(RX * t.mu0, 0.01 * t.Ri);  // inhibition matters at this point
-  Near(t.mu0, (std::sqrt(RX * RX + 4 * t.kt * t.Ri) - RX) / (2 * t.kt), "SMU0");
-  Near(t.kt * t.mu0 * t.mu0 + RX * t.mu0, t.Ri, "the radical balance");
-  Near(b->wrapper().RATES("AMMONIA").v(), -kcx * X * t.mu0, "RATES(X)");
-}
+TEST(FrMechKinetics, InhibitionTakesThePositiveRoot) { CheckInhibition<ZQ_TFRHOLDER>(); }
 
 TEST(FrMechKinetics, AQuarterOfTheTerminationDoublesRadicalsRateAndChainLength) {
-  std::unique_ptr<Built> plain = Solved({"gel factor 1", {"TERM-COMB", "TERM-DIS"}, 2.5e6, 2.5e6});
-  std::unique_ptr<Built> gel = Solved({"gel factor 1/4", {"TERM-COMB", "TERM-DIS"}, 2.5e6, 2.5e6, 0.25});
-  Observed a(*plain), b(*gel);
-  Near(b.mu0, 2 * a.mu0, "mu0");
-  Near(b.Rp, 2 * a.Rp, "Rp");
-  Near(b.nu, 2 * a.nu, "nu");
+  CheckQuarterTermination<ZQ_TFRHOLDER>();
 }
-
 }  // namespace
 
 namespace {

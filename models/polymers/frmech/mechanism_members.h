@@ -1,0 +1,279 @@
+// What the two free-radical mechanisms (FRMECH, and FRMECH2 with numbered
+// gel-effect correlations) share of their members: registration, index
+// sets, default assignments and copy, over the members both declare under
+// the same names.  FRMECH2 adds EPSMON after EPS; its statements from RGAS
+// on are one number later.  Included only by the two mechanisms' sources.
+#pragma once
+#include <array>
+#include <string>
+#include <type_traits>
+
+#include "boundary/dsl.h"
+#include "boundary/frame.h"
+#include "models/polymers/frglobal/fr_reaction_types.h"
+
+namespace vandor::fr {
+
+template <class Mech>
+constexpr bool kHasMonomerOffset = requires(Mech& m) { m.EPSMON; };
+
+// The attributes whose scales POLSCALES takes over (statements 18 to 26),
+// in statement order, with the flowsheet-wide scale each reads.
+template <class Mech>
+struct ScaleLink {
+  const char* attribute;
+  ZQ_Global<ZQ_REALPARAMETER> Mech::*link;
+};
+template <class Mech>
+constexpr std::array<ScaleLink<Mech>, 9> kScaleLinks{{
+    {"ZMOM", &Mech::ZMOM_SCALE},
+    {"SFLOW", &Mech::SFLOW_SCALE},
+    {"SMOM", &Mech::SMOM_SCALE},
+    {"TMOM", &Mech::TMOM_SCALE},
+    {"LCB", &Mech::LCB_SCALE},
+    {"SCB", &Mech::SCB_SCALE},
+    {"LSFLOW", &Mech::LSFLOW_SCALE},
+    {"LEFLOW", &Mech::LEFLOW_SCALE},
+    {"LSMOM", &Mech::LSMOM_SCALE},
+}};
+
+// The starting value (and scale) of each type's rate constants, in family
+// order; 0: none.  K_ID takes the integer 10 and no scale.
+constexpr std::array<double, kTypeCount> kStartK{10,   1e-6, 1e6,  1e6,  1000, 1e10, 1e10,
+                                                 1000, 1000, 0,    1000, 1000, 1e6,  1e6};
+
+// Every member in declaration order; only DISTRIBUTION has a description.
+template <class Mech, class R>
+void RegisterMechanism(Mech& s, R& r) {
+  r(s.ATTSET, "ATTSET", nullptr);
+  r(s.DISTRIBUTION, "DISTRIBUTION", "Switch for Polymer MWD");
+  r(s.LCB_SCALE, "LCB_SCALE", nullptr);
+  r(s.LEFLOW_SCALE, "LEFLOW_SCALE", nullptr);
+  r(s.LSFLOW_SCALE, "LSFLOW_SCALE", nullptr);
+  r(s.LSMOM_SCALE, "LSMOM_SCALE", nullptr);
+  r(s.SCB_SCALE, "SCB_SCALE", nullptr);
+  r(s.SEGATTSET, "SEGATTSET", nullptr);
+  r(s.SFLOW_SCALE, "SFLOW_SCALE", nullptr);
+  r(s.SMOM_SCALE, "SMOM_SCALE", nullptr);
+  r(s.TMOM_SCALE, "TMOM_SCALE", nullptr);
+  r(s.ZMOM_SCALE, "ZMOM_SCALE", nullptr);
+  r(s.BETA, "BETA", nullptr);
+  r(s.GF, "GF", nullptr);
+  r(s.MWS, "MWS", nullptr);
+  r(s.P, "P", nullptr);
+  r(s.POLSCALAR, "POLSCALAR", nullptr);
+  r(s.POLSEG, "POLSEG", nullptr);
+  r(s.RATES, "RATES", nullptr);
+  r(s.RHOL, "RHOL", nullptr);
+  r(s.RI, "RI", nullptr);
+  r(s.RSCALAR, "RSCALAR", nullptr);
+  r(s.RSEG, "RSEG", nullptr);
+  r(s.T, "T", nullptr);
+  r(s.TAU, "TAU", nullptr);
+  r(s.TK, "TK", nullptr);
+  r(s.X, "X", nullptr);
+  r(s.XP, "XP", nullptr);
+  r(s.FR, "FR", nullptr);
+  r(s.POLYMER, "POLYMER", nullptr);
+  r(s.SEGMENTS, "SEGMENTS", nullptr);
+  r(s.POLYATTSEL, "POLYATTSEL", nullptr);
+  r(s.ATTS, "ATTS", nullptr);
+  r(s.SEGATTS, "SEGATTS", nullptr);
+  r(s.POLSCALES, "POLSCALES", nullptr);
+  r(s.RMIN, "RMIN", nullptr);
+  r(s.EPS, "EPS", nullptr);
+  if constexpr (kHasMonomerOffset<Mech>) r(s.EPSMON, "EPSMON", nullptr);
+  r(s.RGAS, "RGAS", nullptr);
+  r(s.VL, "VL", nullptr);
+  r(s.CONC, "CONC", nullptr);
+  r(s.F, "F", nullptr);
+  s.K.eachType([&](int t, auto& k) { r(k.K, (std::string("K_") + kTypes[t].code).c_str(), nullptr); });
+  r(s.MU0, "MU0", nullptr);
+  r(s.MU0_, "MU0_", nullptr);
+  r(s.MU1, "MU1", nullptr);
+  r(s.SMU1, "SMU1", nullptr);
+  r(s.MU2, "MU2", nullptr);
+  r(s.LAM1, "LAM1", nullptr);
+  r(s.LAM2, "LAM2", nullptr);
+  r(s.LAM3, "LAM3", nullptr);
+  r(s.CONR, "CONR", nullptr);
+  r(s.RPOLY, "RPOLY", nullptr);
+  r(s.CORR, "CORR", nullptr);
+  r(s.ALPHA, "ALPHA", nullptr);
+  r(s.FEG, "FEG", nullptr);
+  r(s.SFRAC, "SFRAC", nullptr);
+  r(s.A, "A", nullptr);
+  r(s.B, "B", nullptr);
+  r(s.C, "C", nullptr);
+  r(s.SMU0, "SMU0", nullptr);
+  r(s.FPL, "FPL", nullptr);
+}
+
+// The mechanism's own arrays over the structure's sets.
+template <class Mech>
+void DimensionMechanism(Mech& s) {
+  auto& fr = *s.FR;
+  ZQ_STRINGSET& monomers = fr.ROLE[kMon].SET;
+  s.POLSCALES.SetDim(s.POLYATTSEL);
+  s.CONC.SetDim(*s.ComponentList);
+  s.F.SetDim(*monomers);
+  s.K.eachType([&](int t, auto& k) { fr.template dimAsType<std::remove_reference_t<decltype(k)>>(t, k.K); });
+  for (auto* a : {&s.MU0, &s.MU0_, &s.MU1, &s.LAM1, &s.ALPHA}) a->SetDim(*monomers);
+  for (auto* a : {&s.FEG, &s.SFRAC, &s.FPL}) a->SetDim(*monomers);
+}
+
+// Statements 1 to 12: the flowsheet-wide attribute sets, switch and scales.
+template <class Mech, class Sink>
+void MechanismGlobalDefaults(Mech& s, Sink& a) {
+  a(1, *s.ATTSET, ZQ_StrSetValue("FRAGFLOW\"HTHFLOW\"LCB\"LSMOM\"SCB\"SMOM\"TMOM\"ZMOM\""));
+  a(2, *s.DISTRIBUTION, "Off");
+  a(3, *s.LCB_SCALE, 0.001);
+  a(4, *s.LEFLOW_SCALE, 1e-6);
+  a(5, *s.LSFLOW_SCALE, 1e-6);
+  a(6, *s.LSMOM_SCALE, 0.001);
+  a(7, *s.SCB_SCALE, 0.001);
+  a(8, *s.SEGATTSET, ZQ_StrSetValue("CIS-FLOW\"LEFLOW\"LSFLOW\"SFLOW\"TDBFLOW\"TRANSFLO\"XFLOW\""));
+  a(9, *s.SFLOW_SCALE, 0.001);
+  a(10, *s.SMOM_SCALE, 1.0);
+  a(11, *s.TMOM_SCALE, 1000.0);
+  a(12, *s.ZMOM_SCALE, 0.001);
+}
+
+// Statements 13 to the last: sets, scales, parameters and starting values.
+template <class Mech, class Sink>
+void MechanismAssignments(Mech& s, Sink& a) {
+  using vandor::dsl::each;
+  ZQ_COMPONENTLIST& list = *s.ComponentList;
+  a(13, s.POLYMER, list.OPTIONS("POLYMER").v());
+  a(14, s.SEGMENTS, list.OPTIONS("SEGMENTS").v());
+  a(15, s.POLYATTSEL, list.OPTIONS("POLY-ATT").v());
+  a(16, s.ATTS, vandor::dsl::Intersect(s.POLYATTSEL, *s.ATTSET));
+  a(17, s.SEGATTS, vandor::dsl::Intersect(s.POLYATTSEL, *s.SEGATTSET));
+  // An attribute outside POLYATTSEL has no element: its statement is
+  // passed over.
+  int seq = 18;
+  for (const ScaleLink<Mech>& l : kScaleLinks<Mech>) {
+    if (ZQ_REALPARAMETER* e = s.POLSCALES.Element(l.attribute)) a(seq, *e, (*(s.*l.link)).v());
+    ++seq;
+  }
+  a(27, s.RMIN, 1e-5);
+  a(28, s.EPS, 1e-30);
+  // From here on FRMECH2's statements are one number later.
+  constexpr int d = kHasMonomerOffset<Mech> ? 1 : 0;
+  if constexpr (kHasMonomerOffset<Mech>) a(29, s.EPSMON, 1e-5);
+  a(29 + d, s.RGAS, 8.31439e-6);
+
+  auto& fr = *s.FR;
+  ZQ_STRINGSET& monomers = fr.ROLE[kMon].SET;
+  for (const char* m : each(monomers)) a(30 + d, s.F(m).UPPER(), 10);
+  seq = 31 + d;
+  s.K.eachType([&](int t, auto& k) {
+    using Family = std::remove_reference_t<decltype(k)>;
+    if (kStartK[t] == 0) return;
+    if (t == kID) {
+      fr.template eachAsType<Family>(t, k.K, [&](auto& e) { a(seq, e, 10); });
+      ++seq;
+      return;
+    }
+    fr.template eachAsType<Family>(t, k.K, [&](auto& e) { a(seq, e, kStartK[t]); });
+    fr.template eachAsType<Family>(t, k.K, [&](auto& e) { a(seq + 1, e.SCALE(), kStartK[t]); });
+    seq += 2;
+  });
+  // Moments, radicals and overall rates: value, then scale.
+  auto start = [&](int first, auto& x, double value) {
+    first += d;
+    if constexpr (requires { x.SetDim(monomers); }) {
+      for (const char* m : each(monomers)) a(first, x(m), value);
+      for (const char* m : each(monomers)) a(first + 1, x(m).SCALE(), value);
+    } else {
+      a(first, x, value);
+      a(first + 1, x.SCALE(), value);
+    }
+  };
+  start(56, s.MU0, 1e-9);
+  start(58, s.MU0_, 1e-9);
+  start(60, s.MU1, 0.001);
+  start(62, s.SMU1, 0.001);
+  start(64, s.LAM2, 1000.0);
+  start(66, s.LAM3, 1e6);
+  start(68, s.CONR, 1e-12);
+  start(70, s.RPOLY, 1e6);
+  start(72, s.ALPHA, 1e6);
+  start(74, s.A, 1e12);
+  start(76, s.SMU0, 1e-9);
+  start(78, *s.TAU, 1e-4);
+  start(80, *s.BETA, 1e-4);
+}
+
+// Member by member in declaration order, then the three counters.
+template <class Mech>
+void CopyMechanism(Mech& s, const Mech& o) {
+  s.ZQ_GENERICMODEL::operator=(o);
+  s.ATTSET = o.ATTSET;
+  s.DISTRIBUTION = o.DISTRIBUTION;
+  s.LCB_SCALE = o.LCB_SCALE;
+  s.LEFLOW_SCALE = o.LEFLOW_SCALE;
+  s.LSFLOW_SCALE = o.LSFLOW_SCALE;
+  s.LSMOM_SCALE = o.LSMOM_SCALE;
+  s.SCB_SCALE = o.SCB_SCALE;
+  s.SEGATTSET = o.SEGATTSET;
+  s.SFLOW_SCALE = o.SFLOW_SCALE;
+  s.SMOM_SCALE = o.SMOM_SCALE;
+  s.TMOM_SCALE = o.TMOM_SCALE;
+  s.ZMOM_SCALE = o.ZMOM_SCALE;
+  s.BETA = o.BETA;
+  s.GF = o.GF;
+  s.MWS = o.MWS;
+  s.P = o.P;
+  s.POLSCALAR = o.POLSCALAR;
+  s.POLSEG = o.POLSEG;
+  s.RATES = o.RATES;
+  s.RHOL = o.RHOL;
+  s.RI = o.RI;
+  s.RSCALAR = o.RSCALAR;
+  s.RSEG = o.RSEG;
+  s.T = o.T;
+  s.TAU = o.TAU;
+  s.TK = o.TK;
+  s.X = o.X;
+  s.XP = o.XP;
+  s.FR = o.FR;
+  s.POLYMER = o.POLYMER;
+  s.SEGMENTS = o.SEGMENTS;
+  s.POLYATTSEL = o.POLYATTSEL;
+  s.ATTS = o.ATTS;
+  s.SEGATTS = o.SEGATTS;
+  s.POLSCALES = o.POLSCALES;
+  s.RMIN = o.RMIN;
+  s.EPS = o.EPS;
+  if constexpr (kHasMonomerOffset<Mech>) s.EPSMON = o.EPSMON;
+  s.RGAS = o.RGAS;
+  s.VL = o.VL;
+  s.CONC = o.CONC;
+  s.F = o.F;
+  s.K = o.K;
+  s.MU0 = o.MU0;
+  s.MU0_ = o.MU0_;
+  s.MU1 = o.MU1;
+  s.SMU1 = o.SMU1;
+  s.MU2 = o.MU2;
+  s.LAM1 = o.LAM1;
+  s.LAM2 = o.LAM2;
+  s.LAM3 = o.LAM3;
+  s.CONR = o.CONR;
+  s.RPOLY = o.RPOLY;
+  s.CORR = o.CORR;
+  s.ALPHA = o.ALPHA;
+  s.FEG = o.FEG;
+  s.SFRAC = o.SFRAC;
+  s.A = o.A;
+  s.B = o.B;
+  s.C = o.C;
+  s.SMU0 = o.SMU0;
+  s.FPL = o.FPL;
+  s.m_firstGroup = o.m_firstGroup;
+  s.m_eqnCount = o.m_eqnCount;
+  s.m_nzCount = o.m_nzCount;
+}
+
+}  // namespace vandor::fr
