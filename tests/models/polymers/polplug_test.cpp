@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "models/polymers/ziegler_natta/zn_types.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_flowsheet.h"
 #include "platform/zek/zek_record.h"
@@ -84,8 +85,85 @@ conformance::Config FreeRadical(const char* kinetics = "Free-Radical") {
   return c;
 }
 
+// One catalyst (CAT) and one monomer (ETHANE), every reaction type off:
+// the structure "ZN" that the holder names for OPENZN.
+Settings ZnStructure() {
+  using namespace vandor::zn;
+  Settings out;
+  for (int k = 0; k < kRoleCount; ++k)
+    out.emplace_back(kRoles[k].count, KRValue(k == kCatalyst || k == kMonomer ? 1 : 0));
+  out.emplace_back(std::string(kRoles[kCatalyst].names) + "(1)", KRValue("CAT"));
+  out.emplace_back(std::string(kRoles[kMonomer].names) + "(1)", KRValue("ETHANE"));
+  out.emplace_back("SEGMON(\"ETHANE\")", KRValue("ETHANE-R"));
+  out.emplace_back("TDB", KRValue("ETHANE-E"));
+  for (const ReactionType& t : kTypes)
+    out.emplace_back(std::string("REACTION(\"") + t.keyword + "\")", KRValue("No"));
+  return out;
+}
+
+// A point away from kinks for the Ziegler-Natta model below the selector:
+// positive quantities, the rate constants' parameters apart from their
+// zeros, RGAS in MJ and the attribute scales near 1 (a step relative to 1
+// would swamp their own sizes).
+void ZnPoint(zek::Flowsheet& fs, ZQ_ModelType& holder) {
+  ZQ_POLPLUG* pk = static_cast<ZQ_TPOLHOLDER&>(holder).PK.Element(1);
+  ZQ_ModelType* structure = fs.Structure("ZN");
+  if (pk == nullptr || pk->ZN.Element(1) == nullptr || structure == nullptr) return;
+  ZQ_ZIEGLERNATTA4& zn = pk->ZN(1);
+  zn.RGAS.SetValue(8.31439e-3);
+  const KRValue& scaled = zn.ZQ_POLSCALES_SET1.v();
+  for (int a = 0; a < scaled.SetSize(); ++a) zn.POLSCALES(scaled.String(a)).SetValue(0.5 + 0.1 * (a % 7));
+  int k = 0;
+  for (ZQ_REALVARIABLE* v : zek::RealVariables(*structure)) {
+    const std::string p = v->PathName();
+    double x = 0.1;
+    if (p.find(".K0_") != std::string::npos) x = 1.5 + 0.25 * (k % 5);
+    if (p.find(".AE_") != std::string::npos) x = 10.0 + 2.0 * (k % 4);
+    if (p.find(".TR_") != std::string::npos) x = 340.0 + 5.0 * (k % 3);
+    if (p.find(".ORD_") != std::string::npos) x = 0.6 + 0.3 * (k % 5);
+    v->SetValue(x);
+    ++k;
+  }
+  std::vector<ZQ_REALVARIABLE*> quantities = zek::RealVariables(*pk);
+  for (ZQ_REALVARIABLE* v : zek::RealVariables(zn)) quantities.push_back(v);
+  for (ZQ_REALVARIABLE* v : quantities) {
+    const std::string p = v->PathName();
+    double x = 0.2 + 0.07 * (k % 9);
+    if (p.find(".TK") != std::string::npos) x = 333.15;
+    if (p.size() > 2 && p.compare(p.size() - 2, 2, ".T") == 0) x = 58.0;
+    if (p.find(".RATES") != std::string::npos) x = (k % 2 ? 0.3 : -0.2) * (1 + k % 3);
+    v->SetValue(x);
+    ++k;
+  }
+}
+
+conformance::Config ZieglerNatta() {
+  conformance::Config c;
+  c.type = "TPOLHOLDER";
+  c.factory = TPOLHOLDERFactory;
+  c.components = "CAT\"ETHANE\"PE\"";
+  c.listOptions = {{"SITES", KRValue("1")},
+                   {"POLYMER", ZQ_StrSetValue("PE\"")},
+                   {"SEGMENTS", ZQ_StrSetValue("ETHANE-R\"ETHANE-E\"")},
+                   {"POLY-ATT", ZQ_StrSetValue("SZMOM\"SSMOM\"LSEFLOW\"LSSFLOW\"SSFLOW\"")},
+                   {"CATA-ATT", ZQ_StrSetValue("CPSFLOW\"CDSFLOW\"CVSFLOW\"")},
+                   {"CATALYST", ZQ_StrSetValue("CAT\"")}};
+  c.options = {{"POLMETHOD", KRValue("Equation")}, {"POLKINETICS", KRValue("Zeigler Natta")}};
+  c.values = {{"PK(1).ZN(1).CPS(\"CAT\")", 0.4}};
+  c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType& holder, bool built) {
+    if (!built) {
+      if (fs.AddStructure("ZNGLOBAL", "ZN") == nullptr) return;
+      for (const auto& [path, value] : ZnStructure()) fs.SetValue("ZN." + path, value);
+      return;
+    }
+    ZnPoint(fs, holder);
+  };
+  return c;
+}
+
 }  // namespace
 
+VR_CONFORMANCE(POLPLUG_4_6_ziegler_natta, (ZieglerNatta()));
 VR_CONFORMANCE(POLPLUG_4_1_procedure_without_sites, (Procedure<ZQ_TPOLHOLDER>("0")));
 VR_CONFORMANCE(POLPLUG_4_2_procedure_sites_and_catalyst, (Procedure<ZQ_TPOLHOLDER>("2", "CPSFLOW\"CVSFLOW\"")));
 VR_CONFORMANCE(POLPLUG_4_3_procedure_sites_only, (Procedure<ZQ_TPOLHOLDER>("1", "CVSFLOW\"")));
@@ -114,11 +192,6 @@ struct Built {
     }
   }
   ZQ_POLPLUG& selector() { return static_cast<ZQ_TPOLHOLDER*>(model)->PK(1); }
-  std::vector<const ZQ_EquationRecord::Equation*> equations(ZQ_ModelType& m) {
-    std::vector<const ZQ_EquationRecord::Equation*> out;
-    for (const auto& e : m.EquationRecord().equations) out.push_back(&e);
-    return out;
-  }
   zek::Flowsheet fs;
   ZQ_ModelType* model = nullptr;
 };
@@ -277,6 +350,32 @@ TEST(PolplugBadInput, UnknownKineticsIsRefusedByTheOption) {
   ASSERT_TRUE(b.fs.Build().ok);
   EXPECT_NE(b.selector().FR.Element(1), nullptr);
   EXPECT_EQ(b.selector().ZN.Element(1), nullptr);
+}
+
+// The Ziegler-Natta ties in their nesting: the common components, the
+// density, then per site and catalyst-site attribute ZQ_Eqn11 and 12 over
+// the catalysts, then per catalyst attribute ZQ_Eqn13 and 14.
+TEST(PolplugZieglerNatta, TiesInTheirOrderAndTheStructureNamed) {
+  conformance::Config c = ZieglerNatta();
+  Built b(c);
+  ZQ_POLPLUG& pk = b.selector();
+  ASSERT_NE(pk.ZN.Element(1), nullptr);
+  EXPECT_EQ(pk.FR.Element(1), nullptr);
+  EXPECT_STREQ(pk.ZN(1).ZN.v(), "ZN");
+  zek::PreparedObject prep;
+  std::string error;
+  ASSERT_TRUE(zek::PrepareObject(pk, prep, error)) << error;
+  std::vector<std::string> names;
+  for (const auto& e : pk.EquationRecord().equations) names.push_back(e.name);
+  const std::vector<std::string> want = {"ZQ_Eqn1",  "ZQ_Eqn1",  "ZQ_Eqn1",  "ZQ_Eqn9",  "ZQ_Eqn9",
+                                         "ZQ_Eqn9",  "ZQ_Eqn10", "ZQ_Eqn11", "ZQ_Eqn12", "ZQ_Eqn13",
+                                         "ZQ_Eqn14", "ZQ_Eqn13", "ZQ_Eqn14"};
+  EXPECT_EQ(names, want);
+  const auto& rec = pk.EquationRecord();
+  const auto& tie = rec.equations[7];  // CATSITE(1, CVSFLOW) of the selector and of CAT in ZN(1)
+  ASSERT_EQ(tie.nonZeroCount, 2);
+  EXPECT_EQ(rec.nonZeros[static_cast<size_t>(tie.firstNonZero)].var, &pk.CATSITE(1, "CVSFLOW"));
+  EXPECT_EQ(rec.nonZeros[static_cast<size_t>(tie.firstNonZero + 1)].var, &pk.ZN(1).CATSITE("CAT", 1, "CVSFLOW"));
 }
 
 }  // namespace
