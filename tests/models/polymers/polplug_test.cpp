@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -376,6 +378,110 @@ TEST(PolplugZieglerNatta, TiesInTheirOrderAndTheStructureNamed) {
   ASSERT_EQ(tie.nonZeroCount, 2);
   EXPECT_EQ(rec.nonZeros[static_cast<size_t>(tie.firstNonZero)].var, &pk.CATSITE(1, "CVSFLOW"));
   EXPECT_EQ(rec.nonZeros[static_cast<size_t>(tie.firstNonZero + 1)].var, &pk.ZN(1).CATSITE("CAT", 1, "CVSFLOW"));
+}
+
+// The textbook free-radical kinetics solved through the selector: the
+// mechanism reaches RI through the wrapper and the selector to the holder,
+// and sees the selector's state through its ties (X = Z, RHOL, and XP from
+// Z, MWS and the mixture molar weight of PMOLWEIGHT).
+template <class H>
+struct SolvedChain {
+  using Fr = typename HolderOf<H>::FrHolder;
+  using Selector = std::remove_reference_t<decltype(std::declval<H&>().PK(1))>;
+  explicit SolvedChain(const vandor::fr::test::Kinetics& k) {
+    using namespace vandor::fr::test;
+    Scheme s = Textbook(k.on);
+    s.after.insert(s.after.end(), {{"K0_ID(\"ID\",\"METHANOL\")", KRValue(1e-5)},
+                                   {"AE_ID(\"ID\",\"METHANOL\")", KRValue(0.0)},
+                                   {"K0_CI(\"CI\",\"ETHANE\")", KRValue(100.0)},
+                                   {"K0_CP(\"CP\",\"ETHANE\",\"ETHANE\")", KRValue(3.0)},
+                                   {"AE_CP(\"CP\",\"ETHANE\",\"ETHANE\")", KRValue(0.0)}});
+    if (k.tc != 0.0) s.after.emplace_back("K0_TC(\"TC\",\"ETHANE\",\"ETHANE\")", KRValue(k.tc));
+    if (k.td != 0.0) s.after.emplace_back("K0_TD(\"TD\",\"ETHANE\",\"ETHANE\")", KRValue(k.td));
+    conformance::Config c = FreeRadical<H>();
+    c.listOptions = ListOptions("ZMOM\"SFLOW\"SMOM\"TMOM\"");
+    c.prepare = [s](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+      if (!built) AddStructure(fs, s, Variant<Fr>::kStructure);
+    };
+    c.values.clear();
+    b = std::make_unique<Built>(c);
+    EXPECT_TRUE(b->fs.SetValue("DISTRIBUTION", KRValue("On"))) << b->fs.Error();
+    EXPECT_TRUE(b->fs.Build().ok);
+    pk = &static_cast<H*>(b->model)->PK(1);
+    holder = pk;
+    mech().RGAS.SetValue(8.31439e-6);
+    const std::pair<const char*, double> z[] = {{"METHANOL", 0.01}, {"ETHANE", 0.5}, {"PE", 0.1},
+                                                {"AMMONIA", 0.001}};
+    for (const char* comp : vandor::dsl::each(pk->ComponentList)) fix(pk->Z(comp), 0.05);
+    for (const auto& [comp, x] : z) fix(pk->Z(comp), x);
+    fix(pk->T, 80.0);
+    fix(pk->P, 20.0);
+    fix(pk->RHOL, 12.0);
+    if constexpr (!H::kDistributedHolder) fix(pk->VL, 2.0);
+    for (const char* a : vandor::dsl::each(*pk->ATTS)) fix(pk->POLSCALAR(a), 1.0);
+    for (const char* seg : vandor::dsl::each(*pk->SEGMENTS))
+      for (const char* a : vandor::dsl::each(*pk->SEGATTS)) {
+        fix(pk->POLSEG(seg, a), 1.0);
+        if (std::string(seg) == "PRO-SEG") fix(pk->RSEG(seg, a), 0.0);  // no monomer forms it
+      }
+    auto& m = mech();
+    m.MU0("ETHANE").SetValue(1e-7);
+    m.SMU0.SetValue(1e-7);
+    m.FEG("ETHANE").SetValue(1.0);
+    zek::SolveResult r = zek::SolveSteadyState(b->fs);
+    EXPECT_TRUE(r.ok) << k.name << ": " << r.message;
+  }
+  void fix(ZQ_VarParam& v, double x) {
+    v.SetValue(x);
+    EXPECT_TRUE(b->fs.SetSpec(v.PathName(), ZQ_Fixed)) << v.PathName();
+  }
+  auto& wrapper() { return pk->FR(1); }
+  auto& mech() { return wrapper().FRM; }
+  auto& fr() { return *static_cast<typename vandor::fr::test::Variant<Fr>::Global*>(b->fs.Structure("FRGLOBAL")); }
+  std::unique_ptr<Built> b;
+  Selector* pk = nullptr;
+  Selector* holder = nullptr;  // what Observed reads the attribute rates from
+};
+
+template <class H>
+void CheckTextbookThroughTheSelector() {
+  using namespace vandor::fr::test;
+  const Kinetics cases[] = {{"combination", {"TERM-COMB"}, 5e6, 0.0},
+                            {"disproportionation", {"TERM-DIS"}, 0.0, 5e6}};
+  for (const Kinetics& k : cases) {
+    SCOPED_TRACE(k.name);
+    SolvedChain<H> chain(k);
+    auto& pk = *chain.pk;
+    Observed t(chain);
+    // The quasi-steady radicals, consumption, chain length and dispersity
+    // of the wrapper with categorised gel effect.
+    if constexpr (!H::kDistributedHolder) {
+      Near(t.mu0, std::sqrt(t.Ri / t.kt), "SMU0", 1e-10);
+      Near(chain.wrapper().RATES("ETHANE").v(), -(t.Rp + t.Ri), "RATES(M)", 1e-10);
+      Near(-chain.wrapper().RATES("ETHANE").v(), t.R1, "segments", 1e-10);
+      Near(t.R1 / t.R0, (1 + t.nu) / (1 - t.c / 2), "R1/R0", 1e-10);
+      Near(t.R2 * t.R0 / (t.R1 * t.R1), ((1 + 2 * t.nu) / (1 + t.nu) + t.c) * (1 - t.c / 2), "dispersity",
+           1e-10);
+    }
+    // The selector's own quantities.
+    double mw = 0.0, mass = 0.0;
+    for (const char* c : vandor::dsl::each(pk.ComponentList)) mw += pk.Z(c).v() * (*pk.MWS)(c).v();
+    Near(pk.MW.v(), mw, "MW", 1e-12);
+    Near(chain.wrapper().XP.v(), pk.Z("PE").v() * (*pk.MWS)("PE").v() / mw, "XP", 1e-12);
+    const double vl = H::kDistributedHolder ? 1.0 : 2.0;
+    for (const char* c : vandor::dsl::each(pk.ComponentList)) {
+      Near(pk.RATEPOL(c).v(), chain.wrapper().RATES(c).v() * vl, c, 1e-10);
+      mass += pk.RATEPOL(c).v() * (*pk.MWS)(c).v();
+    }
+    EXPECT_NEAR(mass, 0.0, 1e-9 * t.R1 * 30.07);
+  }
+}
+
+TEST(PolplugFreeRadical, TextbookKineticsThroughTheSelector) { CheckTextbookThroughTheSelector<ZQ_TPOLHOLDER>(); }
+// The distributed selector over the numbered-gel wrapper: its own ties and
+// the molar rates without the volume.
+TEST(PolplugFreeRadical, RatesThroughTheDistributedSelector) {
+  CheckTextbookThroughTheSelector<ZQ_TPOLHOLDERPDE>();
 }
 
 }  // namespace
