@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <memory>
 #include <type_traits>
 #include <string>
@@ -23,6 +24,14 @@
 
 VR_MODEL_EXPORTS(TPOLHOLDER)
 VR_MODEL_EXPORTS(TPOLHOLDERPDE)
+
+extern "C" {
+extern int _CompatibilityPOLPLUG, _JacDataPOLPLUG, _CompatibilityPOLPLUGPDE, _JacDataPOLPLUGPDE;
+int* POLPLUGPropertyInfo();
+int* POLPLUGPDEPropertyInfo();
+ZQ_ModelType* POLPLUGFactory();
+ZQ_ModelType* POLPLUGPDEFactory();
+}
 
 namespace {
 
@@ -482,6 +491,74 @@ TEST(PolplugFreeRadical, TextbookKineticsThroughTheSelector) { CheckTextbookThro
 // the molar rates without the volume.
 TEST(PolplugFreeRadical, RatesThroughTheDistributedSelector) {
   CheckTextbookThroughTheSelector<ZQ_TPOLHOLDERPDE>();
+}
+
+// Members in declaration order, with the five descriptions; the
+// distributed selector without MWSEGS and VL.
+TEST(PolplugRegistration, MembersInOrderWithTheirDescriptions) {
+  const std::vector<std::string> all = {
+      "ATTS",       "CATALYST",  "CATATTS",    "CATSITEATTS", "MWS",         "MWSEGS",    "POLKINETICS",
+      "POLMETHOD",  "POLYMER",   "REACTIONS",  "REACTIONSET", "SEGATTS",     "SEGMENTS",  "SITEATTS",
+      "SITES",      "SITESEGATTS", "POLSCALAR", "RSCALAR",    "POLSEG",      "RSEG",      "RI",
+      "POLSITE",    "RSITE",     "POLSITESEG", "RSITESEG",    "CATSCALAR",   "RCATSCALAR", "CATSITE",
+      "RCATSITE",   "RATEPOL",   "T",          "P",           "Z",           "VL",        "RHOL",
+      "MW",         "OPENZN",    "OPENFR",     "ZQ_ZN_SET1",  "ZN",          "ZQ_FR_SET1", "FR"};
+  const std::map<std::string, std::string> described = {
+      {"RATEPOL", "Polymer rates of reactions"}, {"T", "Temperature"}, {"P", "Pressure"},
+      {"Z", "Mixture mole fraction"}, {"VL", "Liquid volume"}, {"RHOL", "Liquid molar density"}};
+  for (bool distributed : {false, true}) {
+    SCOPED_TRACE(distributed ? "POLPLUGPDE" : "POLPLUG");
+    zek::Recorder::instance().start();
+    ZQ_ModelType* object = distributed ? POLPLUGPDEFactory() : POLPLUGFactory();
+    zek::Recorder::instance().stop();
+    ASSERT_NE(object, nullptr);
+    std::vector<std::string> lines = zek::Recorder::instance().calls("AddProperty");
+    auto name = [](const std::string& l) {
+      size_t a = l.find(", \"") + 3;
+      return l.substr(a, l.find('"', a) - a);
+    };
+    size_t first = 0;
+    while (first < lines.size() && name(lines[first]) != "ATTS") ++first;
+    std::vector<std::string> own, want;
+    for (size_t i = first; i < lines.size(); ++i) {
+      own.push_back(name(lines[i]));
+      auto d = described.find(own.back());
+      if (d == described.end())
+        EXPECT_NE(lines[i].find("null"), std::string::npos) << lines[i];
+      else
+        EXPECT_NE(lines[i].find(d->second), std::string::npos) << lines[i];
+    }
+    for (const std::string& n : all)
+      if (!distributed || (n != "MWSEGS" && n != "VL")) want.push_back(n);
+    EXPECT_EQ(own, want);
+    object->Release();
+  }
+}
+
+TEST(PolplugLifecycle, IdentityExportsAndCopy) {
+  ZQ_POLPLUG plug;
+  ZQ_POLPLUGPDE pde;
+  EXPECT_STREQ(plug.ZQ_DefaultDESCRIPTION(), "Model POLPLUG\t2006.5");
+  EXPECT_STREQ(pde.ZQ_DefaultDESCRIPTION(), "Model POLPLUGPDE\t2006.5");
+  EXPECT_TRUE(plug.ContainerDerivesFrom("model polplug\t2006.5"));
+  EXPECT_FALSE(plug.ContainerDerivesFrom("Model POLPLUGPDE\t2006.5"));
+  EXPECT_TRUE(pde.ContainerDerivesFrom("MODEL POLPLUGPDE\t2006.5"));
+  EXPECT_EQ(*POLPLUGPropertyInfo(), 0);
+  EXPECT_EQ(*POLPLUGPDEPropertyInfo(), 0);
+  EXPECT_EQ(_CompatibilityPOLPLUG, 5);
+  EXPECT_EQ(_CompatibilityPOLPLUGPDE, 5);
+  EXPECT_EQ(_JacDataPOLPLUG, 22);
+  EXPECT_EQ(_JacDataPOLPLUGPDE, 22);
+  Built b(Procedure<ZQ_TPOLHOLDER>("0"));
+  ZQ_POLPLUG& pk = b.selector();
+  zek::PreparedObject prep;
+  std::string error;
+  ASSERT_TRUE(zek::PrepareObject(pk, prep, error)) << error;
+  plug = pk;
+  EXPECT_EQ(plug.m_firstGroup, pk.m_firstGroup);
+  EXPECT_EQ(plug.m_eqnCount, pk.m_eqnCount);
+  EXPECT_EQ(plug.m_nzCount, pk.m_nzCount);
+  EXPECT_DOUBLE_EQ(plug.VL.v(), 2.0);
 }
 
 }  // namespace
