@@ -126,4 +126,21 @@ void Refuse(Args& a, const char* routine, const std::string& why);
 // For routines declared but not provided: report and fail.
 void NotProvided(const char* routine, int* ifail);
 
+// User routines.  The input part of a declaration: type codes (2 integer,
+// 4 real, 5 text), dimension counts, and the position of the text that
+// selects the callback (for a text array, its first element).
+struct UserRoutineInputs {
+  const unsigned char* types;
+  const unsigned char* dims;
+  int count;
+  int selector;
+};
+
+// Hands the call to the callback registered under the selecting text
+// (zek::RegisterUserRoutine): every input value as a real, in input-value
+// order (texts as 0), one value back per output element.  Without a
+// callback for the text, or without any text (an empty text array), every
+// output is 0; a callback's non-zero status refuses the call.
+void CallUserRoutine(Args& a, const UserRoutineInputs& in, const char* routine);
+
 }  // namespace routines

@@ -117,6 +117,8 @@ const std::map<std::string, std::string>& NotYetSwept() {
       {"PIPE_CDP3_HOLDER", kTestHolder},  // the pipe it holds
       {"TCOMPOSITE", kTestHolder},     // the streams it holds
       {"TEHOLDER", "a failed allocation is absorbed and the run completes with other results"},
+      {"TPOLHOLDER", kTestHolder},     // the kinetics selector it holds
+      {"TPOLHOLDERPDE", kTestHolder},  // the distributed selector it holds
   };
   return types;
 }

@@ -1,0 +1,68 @@
+// Procedure declarations of the base library's polymer reaction rates: the
+// component reaction rates and the attribute rates of a polymerisation,
+// from the temperature, the pressure, the mixture mole fractions, the
+// polymer attributes and the reaction texts of the caller.
+//
+// Three shapes, by what the polymer carries:
+//  - PREACTIONP_MOL: no sites; the polymer's scalar attributes (over the
+//    attribute names) and segment attributes (segments x segment
+//    attributes);
+//  - PREACTIONPZN_MOL: sites and catalyst attributes; site attributes
+//    (sites x site attributes), site-segment attributes (segments x sites
+//    x site-segment attributes), catalyst attributes and catalyst-site
+//    attributes (sites x catalyst-site attributes);
+//  - PREACTIONPIO_MOL: sites without catalyst attributes; as the previous
+//    one without the catalyst attributes.
+// Each output has the shape of its input attribute array; the reaction
+// texts (one 40-character field per reaction number) come last among the
+// inputs.  Any array may be empty.
+//
+// All three are built with the caller's component list, ask compatibility
+// level 2 and return no derivatives of their own: their Jacobian entries
+// come from finite differences.  The texts are parameters, not inputs the
+// routine may change; a changed text is a changed input, so the cached
+// result is not kept across it.
+#pragma once
+#include "procedures/procedure_template.h"
+
+class ZQProc_PREACTIONP_MOL final
+    : public ZQ_FerrantListProcedure<ZQProc_PREACTIONP_MOL, 6, 3, 9, 2> {
+ public:
+  static constexpr unsigned char kType[] = {
+      4, 4, 4, 4, 4, 5,  // T, P, Z, POLSCALAR, POLSEG, REACTIONS
+      4, 4, 4};          // out: RI, RSCALAR, RSEG
+  static constexpr unsigned char kDimensions[] = {0, 0, 1, 1, 2, 1, 1, 1, 2};
+  static constexpr bool kIsVariableInput[] = {true, true, true, true, true, false};
+  static constexpr bool kReturnsDerivatives = false;
+  static constexpr int kMode = 0;
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  const char* ProcedureName() const override { return "KR55IF_sppolrxp"; }
+};
+
+class ZQProc_PREACTIONPZN_MOL final
+    : public ZQ_FerrantListProcedure<ZQProc_PREACTIONPZN_MOL, 8, 5, 19, 2> {
+ public:
+  static constexpr unsigned char kType[] = {
+      4, 4, 4, 4, 4, 4, 4, 5,  // T, P, Z, POLSITE, POLSITESEG, CATSCALAR, CATSITE, REACTIONS
+      4, 4, 4, 4, 4};          // out: RI, RSITE, RSITESEG, RCATSCALAR, RCATSITE
+  static constexpr unsigned char kDimensions[] = {0, 0, 1, 2, 3, 1, 2, 1, 1, 2, 3, 1, 2};
+  static constexpr bool kIsVariableInput[] = {true, true, true, true, true, true, true, false};
+  static constexpr bool kReturnsDerivatives = false;
+  static constexpr int kMode = 0;
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  const char* ProcedureName() const override { return "KR55IF_sppolrxzn"; }
+};
+
+class ZQProc_PREACTIONPIO_MOL final
+    : public ZQ_FerrantListProcedure<ZQProc_PREACTIONPIO_MOL, 7, 4, 17, 2> {
+ public:
+  static constexpr unsigned char kType[] = {
+      4, 4, 4, 4, 4, 4, 5,  // T, P, Z, POLSITE, POLSITESEG, CATSITE, REACTIONS
+      4, 4, 4, 4};          // out: RI, RSITE, RSITESEG, RCATSITE
+  static constexpr unsigned char kDimensions[] = {0, 0, 1, 2, 3, 2, 1, 1, 2, 3, 2};
+  static constexpr bool kIsVariableInput[] = {true, true, true, true, true, true, false};
+  static constexpr bool kReturnsDerivatives = false;
+  static constexpr int kMode = 0;
+  using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
+  const char* ProcedureName() const override { return "KR55IF_sppolrxio"; }
+};
