@@ -572,6 +572,75 @@ TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
   }
 }
 
+// The DIERS method through the block, the flashing feed at 160 C and 5 bar
+// relieved into 1 bar (critical) and into 4.8 bar (sub-critical), each
+// solved directly and by the staged start (the method's "Stage1", then
+// "No" from the values reached): the reference point lies at HEM_ETA P,
+// HEM_A1 is the two-point omega of the solved volumes, ETA_CRIT the
+// saturated critical ratio of omega = HEM_A, GC and G2 the omega fluxes
+// (G2 with EPS in its denominator) and the block's flux the one of
+// ETA_A's side.
+TEST_F(PsvBaseSolved, DiersFollowsTheOmegaMethod) {
+  for (const double pOut : {1.0, 4.8}) {
+    SCOPED_TRACE(pOut);
+    std::vector<double> direct;
+    for (const char* staged : {"No", "Stage1"}) {
+      SCOPED_TRACE(staged);
+      Sheet h;
+      h.build("BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue("Ideal HEM (DIERS)")}});
+      h.fix(FlashingFeed(160.0, 5.0));
+      h.fix({{"OUT_P.P", pOut}});
+      h.start(kTwoPhaseStart);
+      // The squared flux rows have no slope at a zero flux: both fluxes
+      // start well above it.
+      // Into 4.8 bar started at the reference point and omega coefficient
+      // the 1-bar case reaches (the reference point does not depend on the
+      // outlet), the outlet flash near the inlet: from the reference
+      // flash's defaults the squared critical-flux row holds GC at its
+      // bound 0, where it has no slope.
+      if (pOut > 1.0) h.start(column_test::Under(
+          "FHEMD(1).", {{"TA", 143.75}, {"PA", 3.5}, {"ENTR_A2(1).T", 143.75}, {"ENTR_A2(1).P", 3.5},
+                        {"ENTR_A2(1).VF", 0.46}, {"ENTR_A2(1).LF", 0.54}, {"HEM_A", 1.48},
+                        {"HEM_A1", 1.48}, {"ETA_CRIT", 0.66}, {"GC", 2000.0}, {"G2", 1000.0}}));
+      if (pOut > 1.0) h.start({{"PFLASH2O(1).T", 158.0}, {"PFLASH2O(1).P", pOut}, {"T_OUT", 158.0}});
+      if (std::string(staged) == "Stage1") {
+        ASSERT_TRUE(h.fs.SetValue("H.FHEMD(1).INITIALIZE", KRValue("Stage1"))) << h.fs.Error();
+        ASSERT_TRUE(h.fs.Build().ok) << h.fs.Error();
+        ASSERT_NO_FATAL_FAILURE(h.solve());
+        ASSERT_TRUE(h.fs.SetValue("H.FHEMD(1).INITIALIZE", KRValue("No"))) << h.fs.Error();
+        ASSERT_TRUE(h.fs.Build().ok) << h.fs.Error();
+      }
+      ASSERT_NO_FATAL_FAILURE(h.solve());
+      auto hemd = [&](const char* name) { return h.get(std::string("FHEMD(1).") + name); };
+      const double p = h.get("P0"), omega = hemd("HEM_A"), v0 = hemd("V_0"), etaA = h.get("ETA_A");
+      EXPECT_GT(h.get("VF"), 0.0);
+      EXPECT_LT(h.get("VF"), 1.0);
+      EXPECT_NEAR(etaA, pOut / p, 1e-12);
+      EXPECT_NEAR(hemd("PA"), 0.7 * p, 1e-12);
+      EXPECT_NEAR(hemd("HEM_A1"), relief_test::TwoPointOmega(hemd("V_A"), v0, 0.7), 1e-9 * omega);
+      EXPECT_GT(hemd("HEM_A1"), 1e-5);
+      EXPECT_NEAR(hemd("ETA_CRIT"), relief_test::SaturatedCriticalRatio(omega), 1e-9);
+      const double gc = hemd("ETA_CRIT") * std::sqrt(p * 1e5 / (omega * v0));
+      EXPECT_NEAR(hemd("GC"), gc, 1e-9 * gc);
+      const double g2 = relief_test::OmegaFluxAt(omega, etaA, p * 1e5, v0, kEps);
+      EXPECT_NEAR(hemd("G2"), g2, 1e-5 * g2);
+      const bool critical = pOut == 1.0;
+      EXPECT_EQ(hemd("ETA_CRIT") < etaA, !critical);
+      EXPECT_EQ(h.get("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+      EXPECT_NEAR(h.get("FLUXABS"), critical ? gc : g2, 1e-5 * gc);
+      std::vector<double> reached;
+      for (const char* name : {"FLUXABS", "FHEMD(1).HEM_A", "FHEMD(1).ETA_CRIT", "FHEMD(1).V_A", "T_OUT"})
+        reached.push_back(h.get(name));
+      if (direct.empty()) {
+        direct = reached;
+      } else {
+        for (std::size_t k = 0; k < reached.size(); ++k)
+          EXPECT_NEAR(reached[k], direct[k], 1e-9 * (1.0 + std::fabs(direct[k]))) << k;
+      }
+    }
+  }
+}
+
 // A flashing feed carrying polymer relieved by the subcooled-liquid
 // method: the block's moments, scaled from the feed's attributes, are the
 // stagnation flash's, the outlet flash's and the method's.
