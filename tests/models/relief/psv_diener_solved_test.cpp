@@ -135,80 +135,94 @@ TEST_F(DienerSolve, SuperheatedArgonIsTheIdealGasNozzle) {
 }
 
 // A flashing benzene-toluene inlet at 100 °C and 1.15 bar, throat at 0.6
-// bar, into 0.5 bar (sub-critical: P_CRIT near 0.47 bar): the qualities,
+// bar, into 0.5 bar (sub-critical: P_CRIT near 0.47 bar) and into 0.3 bar
+// (critical, the flux the critical mode's maximum): the qualities,
 // void fractions and volumes are their closed forms at the solved
 // densities, the fit's results are the method's, and the area ratio is the
 // root of the recovery inside its bracket.  The throat lies well below the
 // inlet so that the flux and the volume change make the bracket.
 TEST_F(DienerSolve, AFlashingInletMeetsTheClosedForms) {
-  const double pa = 0.6, pOut = 0.5, r = 0.08314462618;
-  build("BENZENE\"TOLUENE\"");
-  fix({{"T0", 100.0}, {"P0", 1.15}, {"P_OUT", pOut}, {"Z(\"BENZENE\")", 0.5},
-       {"Z(\"TOLUENE\")", 0.5}, {"A0", 1e-3}, {"FDIENER(1).PA", pa}});
-  // Starts from rough flashes: vapour an ideal gas, liquid 9.5 kmol/m3,
-  // 30 K per bar along the isentrope, the outlet near its bubble point.
-  const double mw = 85.1, tA = 84.0, tO = 78.0, vfA = 0.5, vfO = 0.55;
-  const double rhoVA = pa / (r * (tA + 273.15)), rhoVO = pOut / (r * (tO + 273.15));
-  const double vHom = relief_test::HomogeneousVolume(vfA, 1 - vfA, rhoVA, 9.5, mw);
-  const double vOut = relief_test::HomogeneousVolume(vfO, 1 - vfO, rhoVO, 9.5, mw);
-  const double vIn = relief_test::HomogeneousVolume(0.4, 0.6, 1.15 / (r * 373.15), 9.5, mw);
-  const double g2 = std::sqrt(2.0 * (1.15 - pa) * 1e5 / (0.5 * (vIn + vHom)));
-  const double sigma = AreaRatio(pa, g2, vHom, vOut, pOut);
-  start({{"PFLASH2IN(1).T", 100.0}, {"PFLASH2IN(1).P", 1.15}, {"PFLASH2IN(1).VF", 0.4},
-         {"PFLASH2IN(1).LF", 0.6}, {"FDIENER(1).GC", g2}, {"FDIENER(1).G2", g2},
-         {"FDIENER(1).FLUX", g2}, {"FLUXABS", g2},
-         {"AREA_RATIO", sigma}, {"FDIENER(1).AREA_RATIO", sigma},
-         {"FDIENER(1).SIGMA_STAR", sigma}, {"FDIENER(1).ZETA_FORM", 0.0},
-         {"FDIENER(1).PSAT", 1.15}, {"FDIENER(1).V_A", vIn}, {"FDIENER(1).PVC_CRIT", pOut},
-         {"FDIENER(1).P_CRIT", pOut * 2 / 3}, {"FDIENER(1).PVC", pa},
-         {"FDIENER(1).V_VC", vHom}, {"FDIENER(1).VHOM_VC", vHom}, {"FDIENER(1).V_OUT", vOut},
-         {"POUTFLASH2(1).T", tO}, {"POUTFLASH2(1).P", pOut}, {"POUTFLASH2(1).VF", vfO},
-         {"POUTFLASH2(1).LF", 1 - vfO}, {"VFO", vfO}, {"LFO", 1 - vfO},
-         {"RHOVO", rhoVO}, {"FDIENER(1).RHOVO", rhoVO}, {"POUTFLASH2(1).RHOV", rhoVO},
-         {"FDIENER(1).POUT", pOut}, {"FDIENER(1).P", 1.15}, {"FDIENER(1).A0", 1e-3}});
-  double t[3], p[3];
-  startFlashingFit("FDIENER(1)", pOut, t, p);
-  startFitAndThroat("FDIENER(1)", "ENTR_2P", "ENTR_A2", t, p, 0.4, tA, pa, "PA");
-  solve();
-  // The fit's results are the method's.
-  for (const char* name : {"SIM_ALPHA", "SIM_BETA", "V_A"})
-    EXPECT_EQ(diener(name), diener((std::string("FIT_SPECVOL.") + name).c_str())) << name;
-  EXPECT_EQ(diener("PSAT"), diener("FIT_SPECVOL.P1"));
-  // Qualities, void fractions and volumes in their closed forms, EPS = 1e-5.
-  using relief_test::SlipSpecificVolume;
-  using relief_test::VoidFraction;
-  const double eps = 1e-5, mwMix = diener("MW");
-  const double rhoVo = diener("RHOVO") * diener("MWVO"), rhoLo = diener("RHOLO") * diener("MWLO");
-  const double rhoVa = diener("RHOVA") * diener("MWVA"), rhoLa = diener("RHOLA") * diener("MWLA");
-  const double x0o = diener("VFO") * diener("MWVO") / mwMix;
-  const double x0a = diener("VFA") * diener("MWVA") / mwMix;
-  EXPECT_GT(x0o, x0a);  // flashing on
-  EXPECT_GT(x0a, 0.0);
-  EXPECT_LT(x0o, 1.0);
-  const double etaOut = VoidFraction(x0o, rhoLo / rhoVo, eps);
-  const double etaVc = VoidFraction(x0a, rhoLa / rhoVa, eps);
-  const struct {
-    const char* name;
-    double want;
-  } forms[] = {
-      {"X0O", x0o},
-      {"X0A", x0a},
-      {"ETA_OUT", etaOut},
-      {"ETA_VC", etaVc},
-      {"V_OUT", SlipSpecificVolume(x0o, etaOut, rhoVo, rhoLo, eps)},
-      {"V_VC", SlipSpecificVolume(x0a, etaVc, rhoVa, rhoLa, eps)},
-      {"VHOM_VC", relief_test::HomogeneousVolume(diener("VFA"), diener("LFA"), diener("RHOVA"),
-                                                 diener("RHOLA"), mwMix)},
-  };
-  for (const auto& f : forms) EXPECT_NEAR(diener(f.name), f.want, 1e-9 * f.want) << f.name;
-  // The throat and the outlet flash where they belong, the area ratio the
-  // root of the recovery inside its bracket.
-  EXPECT_NEAR(diener("PVC"), pa, 1e-12);
-  EXPECT_NEAR(get("POUTFLASH2(1).H"), get("H"), 1e-9 * std::abs(get("H")));
-  const double vc = diener("V_VC"), out = diener("V_OUT"), flux = diener("G2");
-  EXPECT_GT(Recovery(pa, flux, vc, out, pOut, vc / out), 0.0);
-  EXPECT_LT(Recovery(pa, flux, vc, out, pOut, 1.0), 0.0);
-  EXPECT_NEAR(Recovery(pa, flux, vc, out, pOut, get("AREA_RATIO")), 0.0, 1e-9);
+  for (const double pOut : {0.5, 0.3}) {
+    SCOPED_TRACE(pOut);
+    const double pa = 0.6, r = 0.08314462618;
+    build("BENZENE\"TOLUENE\"");
+    fix({{"T0", 100.0}, {"P0", 1.15}, {"P_OUT", pOut}, {"Z(\"BENZENE\")", 0.5},
+         {"Z(\"TOLUENE\")", 0.5}, {"A0", 1e-3}, {"FDIENER(1).PA", pa}});
+    // Starts from rough flashes: vapour an ideal gas, liquid 9.5 kmol/m3,
+    // 30 K per bar along the isentrope, the outlet near its bubble point.
+    const double mw = 85.1, tA = 84.0, tO = 78.0, vfA = 0.5, vfO = 0.55;
+    const double rhoVA = pa / (r * (tA + 273.15)), rhoVO = pOut / (r * (tO + 273.15));
+    const double vHom = relief_test::HomogeneousVolume(vfA, 1 - vfA, rhoVA, 9.5, mw);
+    const double vOut = relief_test::HomogeneousVolume(vfO, 1 - vfO, rhoVO, 9.5, mw);
+    const double vIn = relief_test::HomogeneousVolume(0.4, 0.6, 1.15 / (r * 373.15), 9.5, mw);
+    const double g2 = std::sqrt(2.0 * (1.15 - pa) * 1e5 / (0.5 * (vIn + vHom)));
+    const double sigma = AreaRatio(pa, g2, vHom, vOut, pOut);
+    start({{"PFLASH2IN(1).T", 100.0}, {"PFLASH2IN(1).P", 1.15}, {"PFLASH2IN(1).VF", 0.4},
+           {"PFLASH2IN(1).LF", 0.6}, {"FDIENER(1).GC", g2}, {"FDIENER(1).G2", g2},
+           {"FDIENER(1).FLUX", g2}, {"FLUXABS", g2},
+           {"AREA_RATIO", sigma}, {"FDIENER(1).AREA_RATIO", sigma},
+           {"FDIENER(1).SIGMA_STAR", sigma}, {"FDIENER(1).ZETA_FORM", 0.0},
+           {"FDIENER(1).PSAT", 1.15}, {"FDIENER(1).V_A", vIn}, {"FDIENER(1).PVC_CRIT", pOut},
+           {"FDIENER(1).P_CRIT", pOut * 2 / 3}, {"FDIENER(1).PVC", pa},
+           {"FDIENER(1).V_VC", vHom}, {"FDIENER(1).VHOM_VC", vHom}, {"FDIENER(1).V_OUT", vOut},
+           {"POUTFLASH2(1).T", tO}, {"POUTFLASH2(1).P", pOut}, {"POUTFLASH2(1).VF", vfO},
+           {"POUTFLASH2(1).LF", 1 - vfO}, {"VFO", vfO}, {"LFO", 1 - vfO},
+           {"RHOVO", rhoVO}, {"FDIENER(1).RHOVO", rhoVO}, {"POUTFLASH2(1).RHOV", rhoVO},
+           {"FDIENER(1).POUT", pOut}, {"FDIENER(1).P", 1.15}, {"FDIENER(1).A0", 1e-3}});
+    double t[3], p[3];
+    startFlashingFit("FDIENER(1)", pOut, t, p);
+    startFitAndThroat("FDIENER(1)", "ENTR_2P", "ENTR_A2", t, p, 0.4, tA, pa, "PA");
+    solve();
+    // The fit's results are the method's.
+    for (const char* name : {"SIM_ALPHA", "SIM_BETA", "V_A"})
+      EXPECT_EQ(diener(name), diener((std::string("FIT_SPECVOL.") + name).c_str())) << name;
+    EXPECT_EQ(diener("PSAT"), diener("FIT_SPECVOL.P1"));
+    // Qualities, void fractions and volumes in their closed forms, EPS = 1e-5.
+    using relief_test::SlipSpecificVolume;
+    using relief_test::VoidFraction;
+    const double eps = 1e-5, mwMix = diener("MW");
+    const double rhoVo = diener("RHOVO") * diener("MWVO"), rhoLo = diener("RHOLO") * diener("MWLO");
+    const double rhoVa = diener("RHOVA") * diener("MWVA"), rhoLa = diener("RHOLA") * diener("MWLA");
+    const double x0o = diener("VFO") * diener("MWVO") / mwMix;
+    const double x0a = diener("VFA") * diener("MWVA") / mwMix;
+    EXPECT_GT(x0o, x0a);  // flashing on
+    EXPECT_GT(x0a, 0.0);
+    EXPECT_LT(x0o, 1.0);
+    const double etaOut = VoidFraction(x0o, rhoLo / rhoVo, eps);
+    const double etaVc = VoidFraction(x0a, rhoLa / rhoVa, eps);
+    const struct {
+      const char* name;
+      double want;
+    } forms[] = {
+        {"X0O", x0o},
+        {"X0A", x0a},
+        {"ETA_OUT", etaOut},
+        {"ETA_VC", etaVc},
+        {"V_OUT", SlipSpecificVolume(x0o, etaOut, rhoVo, rhoLo, eps)},
+        {"V_VC", SlipSpecificVolume(x0a, etaVc, rhoVa, rhoLa, eps)},
+        {"VHOM_VC", relief_test::HomogeneousVolume(diener("VFA"), diener("LFA"), diener("RHOVA"),
+                                                   diener("RHOLA"), mwMix)},
+    };
+    for (const auto& f : forms) EXPECT_NEAR(diener(f.name), f.want, 1e-9 * f.want) << f.name;
+    // The throat and the outlet flash where they belong, the area ratio the
+    // root of the recovery inside its bracket.
+    EXPECT_NEAR(diener("PVC"), pa, 1e-12);
+    EXPECT_NEAR(get("POUTFLASH2(1).H"), get("H"), 1e-9 * std::abs(get("H")));
+    const double vc = diener("V_VC"), out = diener("V_OUT"), flux = diener("G2");
+    EXPECT_GT(Recovery(pa, flux, vc, out, pOut, vc / out), 0.0);
+    EXPECT_LT(Recovery(pa, flux, vc, out, pOut, 1.0), 0.0);
+    EXPECT_NEAR(Recovery(pa, flux, vc, out, pOut, get("AREA_RATIO")), 0.0, 1e-9);
+    // The branch of block 58 follows the outlet against two thirds of the
+    // critical throat pressure; the critical mode's flux, the largest down
+    // to the outlet, is at least the flux to the throat PA.
+    EXPECT_NEAR(diener("P_CRIT"), 0.6666666666666666 * diener("PVC_CRIT"), 1e-12);
+    EXPECT_GT(diener("PVC_CRIT"), pOut);
+    EXPECT_GE(diener("GC"), diener("G2"));
+    const bool critical = pOut < diener("P_CRIT");
+    EXPECT_EQ(critical, pOut == 0.3);
+    EXPECT_EQ(diener("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+    EXPECT_NEAR(get("FLUXABS"), diener(critical ? "GC" : "G2"), 1e-9 * diener("GC"));
+  }
 }
 
 }  // namespace
