@@ -68,6 +68,17 @@ struct Sheet {
         if (mine != nullptr && mine->Spec() == ZQ_Free) mine->SetValue(v->Value());
       }
   }
+  // Every free variable below `to` started at `other`'s value below `from`
+  // (paths below "H.").
+  void startFrom(Sheet& other, const std::string& from, const std::string& to) {
+    for (ZQ_Container* c : other.fs.Containers())
+      for (ZQ_REALVARIABLE* v : zek::RealVariables(*c)) {
+        const std::string path = v->PathName();
+        if (path.rfind("H." + from, 0) != 0) continue;
+        auto* mine = dynamic_cast<ZQ_Variable*>(fs.Find("H." + to + path.substr(from.size() + 2)));
+        if (mine != nullptr && mine->Spec() == ZQ_Free) mine->SetValue(v->Value());
+      }
+  }
   double get(const std::string& path) {
     auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("H." + path));
     EXPECT_NE(q, nullptr) << path;
@@ -715,32 +726,43 @@ TEST_F(PsvBaseSolved, ThreePhaseDiersIsSquare) {
 }
 
 
-// Water with benzene and toluene at 100 C and 2.2 bar: a vapour over an
-// organic and a water-rich liquid, relieved into 1 bar.  The starts are
-// the three flashes' phase fractions (their compositions left to their
-// own start) and the method's reference point at HEM_ETA P.  From the
+// The feed above: a vapour over an organic and a water-rich liquid,
+// started as that function starts it.  From the
 // reference flash's defaults the omega coefficient goes negative on the
 // way, the critical-flux row asks for a negative GC squared and GC stops
 // at its bound 0, where that squared row has no slope in it.  The
 // method reads the block's three-phase inlet, the total liquid fraction
 // by the DIERS tie, and its inlet mixture volume takes that fraction.
-TEST_F(PsvBaseSolved, ThreePhaseDiersSolves) {
-  build("WATER\"BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue("Ideal HEM (DIERS)")},
-                                       {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}});
-  fix({{"IN_F.F", 100.0}, {"IN_F.Z(\"WATER\")", 0.5}, {"IN_F.Z(\"BENZENE\")", 0.25},
-       {"IN_F.Z(\"TOLUENE\")", 0.25}, {"T", 100.0}, {"IN_F.P", 2.2}, {"IN_F.AV", 1.0},
-       {"OUT_P.P", 1.0}, {"AREA_RATIO", 0.3}});
+// Water with benzene and toluene at 100 C and 2.2 bar, relieved into
+// 1 bar, and the starts of the block's three flashes (their phase
+// fractions; compositions left to the flashes' own start) and of the DIERS
+// method's reference point at HEM_ETA P.
+const Values kThreePhaseFeed = {{"IN_F.F", 100.0},  {"IN_F.Z(\"WATER\")", 0.5},
+                                {"IN_F.Z(\"BENZENE\")", 0.25}, {"IN_F.Z(\"TOLUENE\")", 0.25},
+                                {"T", 100.0},       {"IN_F.P", 2.2}, {"IN_F.AV", 1.0},
+                                {"OUT_P.P", 1.0},   {"AREA_RATIO", 0.3}};
+Values ThreePhaseDiersStart() {
   auto phases = [](const std::string& flash, double vf, double lf1, double lf2) {
     return Values{{flash + "VF", vf}, {flash + "LF1", lf1}, {flash + "LF2", lf2}};
   };
-  start(column_test::Join({phases("PFLASH3(1).", 0.3, 0.3, 0.4), phases("", 0.3, 0.3, 0.4),
-                           phases("PFLASH3O(1).", 0.3, 0.3, 0.4), phases("FHEMD(1).ENTR_A3(1).", 0.33, 0.32, 0.35),
-                           {{"LF", 0.7}, {"VFO", 0.3}, {"LF1O", 0.3}, {"LF2O", 0.4}, {"LFO", 0.7},
-                            {"PFLASH3(1).T", 100.0}, {"PFLASH3(1).P", 2.2}, {"PFLASH3O(1).T", 85.0},
-                            {"PFLASH3O(1).P", 1.0}, {"T_OUT", 85.0}, {"FHEMD(1).TA", 90.0},
-                            {"FHEMD(1).PA", 1.54}, {"FHEMD(1).ENTR_A3(1).T", 90.0},
-                            {"FHEMD(1).ENTR_A3(1).P", 1.54}}}));
-  solve();
+  return column_test::Join({phases("PFLASH3(1).", 0.3, 0.3, 0.4), phases("", 0.3, 0.3, 0.4),
+                            phases("PFLASH3O(1).", 0.3, 0.3, 0.4), phases("FHEMD(1).ENTR_A3(1).", 0.33, 0.32, 0.35),
+                            {{"LF", 0.7}, {"VFO", 0.3}, {"LF1O", 0.3}, {"LF2O", 0.4}, {"LFO", 0.7},
+                             {"PFLASH3(1).T", 100.0}, {"PFLASH3(1).P", 2.2}, {"PFLASH3O(1).T", 85.0},
+                             {"PFLASH3O(1).P", 1.0}, {"T_OUT", 85.0}, {"FHEMD(1).TA", 90.0},
+                             {"FHEMD(1).PA", 1.54}, {"FHEMD(1).ENTR_A3(1).T", 90.0},
+                             {"FHEMD(1).ENTR_A3(1).P", 1.54}}});
+}
+void SolveThreePhaseDiers(Sheet& h) {
+  h.build("WATER\"BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue("Ideal HEM (DIERS)")},
+                                         {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}});
+  h.fix(kThreePhaseFeed);
+  h.start(ThreePhaseDiersStart());
+  h.solve();
+}
+
+TEST_F(PsvBaseSolved, ThreePhaseDiersSolves) {
+  ASSERT_NO_FATAL_FAILURE(SolveThreePhaseDiers(*this));
   for (const char* f : {"VF", "LF1", "LF2"}) {
     EXPECT_GT(get(f), 0.05) << f;
     EXPECT_NEAR(get(std::string("FHEMD(1).") + f), get(f), 1e-12) << f;
@@ -762,6 +784,90 @@ TEST_F(PsvBaseSolved, ThreePhaseDiersSolves) {
   const double gc = relief_test::SaturatedOmegaFlux(hemd("HEM_A"), hemd("ETA_CRIT"), 2.2e5, 1.0 / v0);
   EXPECT_NEAR(get("FLUXABS"), gc, 1e-9 * gc);
   EXPECT_NEAR(hemd("ETA_CRIT"), relief_test::SaturatedCriticalRatio(hemd("HEM_A")), 1e-9);
+}
+
+// The Diener method on the three-phase feed, its throat given at 1.54 bar
+// and the area ratio found: the outlet's two liquids combine into the
+// method's outlet liquid (the share of the first, the volumes adding, the
+// molar weights mixing by that share), the throat's as the method writes
+// them (its MWLA weights each liquid by its fraction of all moles), and
+// the three-phase fit passes through its three isentropic points.  The
+// two-liquid flashes need starts on their own split: the block's flashes
+// and the throat start from the DIERS method's solution of the same feed
+// (reference point 1.54 bar), the fit's points from the inlet flash and
+// from that solution taken on to HEM_ETA 0.75 and 0.5 (1.65 and 1.1 bar).
+// From the defaults the three points start alike (25 C, equal volumes),
+// so the fit's volume rises sit at their EPS floors, where they carry no
+// slope, and the fit's factors and the fluxes are undetermined; started
+// at rough temperatures, fractions and rising volumes but off the liquids'
+// split, the line search stalls.
+TEST_F(PsvBaseSolved, DienerTwoLiquids) {
+  Sheet d;
+  ASSERT_NO_FATAL_FAILURE(SolveThreePhaseDiers(d));
+  build("WATER\"BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue("Diener")},
+                                       {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")},
+                                       {"CONSTANTSIGMA", KRValue("Yes")}});
+  fix(kThreePhaseFeed);
+  fix({{"FDIENER(1).PA", 1.54}, {"A0", 1e-3}});
+  ASSERT_TRUE(fs.SetSpec("H.AREA_RATIO", ZQ_Free)) << fs.Error();
+  startFrom(d, "", "");
+  startFrom(d, "FHEMD(1).ENTR_A3(1).", "FDIENER(1).ENTR_A3(1).");
+  startFrom(d, "PFLASH3(1).", "FDIENER(1).FIT_SPECVOL.ENTR_3P1(1).");
+  for (const auto& [k, eta] : {std::pair<const char*, double>{"2", 0.75}, {"3", 0.5}}) {
+    ASSERT_TRUE(d.fs.SetValue("H.HEM_ETA", KRValue(eta))) << d.fs.Error();
+    ASSERT_NO_FATAL_FAILURE(d.solve());
+    startFrom(d, "FHEMD(1).ENTR_A3(1).", std::string("FDIENER(1).FIT_SPECVOL.ENTR_3P") + k + "(1).");
+  }
+  start(column_test::Under("FDIENER(1).", {{"GC", 1500.0}, {"G2", 1500.0}, {"FLUX", 1500.0},
+                                           {"SIGMA_STAR", 0.5}, {"AREA_RATIO", 0.5}, {"PSAT", 2.2},
+                                           {"PVC_CRIT", 1.2}, {"P_CRIT", 0.8}, {"PVC", 1.54},
+                                           {"POUT", 1.0}, {"P", 2.2}, {"A0", 1e-3},
+                                           {"INTEGRATION_POINTS", 40.0}, {"C_DIENER", 3.858e-10},
+                                           {"KV", 1.0}, {"TA", d.get("FHEMD(1).TA")}}));
+  start({{"FLUXABS", 1500.0}, {"AREA_RATIO", 0.5}});
+  solve();
+  auto diener = [&](const std::string& name) { return get("FDIENER(1)." + name); };
+  // Three phases at the outlet, combined.
+  for (const char* f : {"VFO", "LF1O", "LF2O"}) EXPECT_GT(get(f), 0.05) << f;
+  const double beta = get("LF1O") / get("LFO");
+  EXPECT_NEAR(get("LFO"), get("LF1O") + get("LF2O"), 1e-12);
+  EXPECT_NEAR(get("BETAO"), beta, 1e-12);
+  EXPECT_NEAR(diener("RHOLO"), relief_test::MixedLiquidDensity(beta, get("RHOL1O"), get("RHOL2O")),
+              1e-9 * diener("RHOLO"));
+  EXPECT_NEAR(get("MWLO"), beta * get("MWL1O") + (1.0 - beta) * get("MWL2O"), 1e-9 * get("MWLO"));
+  for (const char* f : {"LFO", "VFO", "MWLO", "MWVO"}) EXPECT_NEAR(diener(f), get(f), 1e-12) << f;
+  EXPECT_NEAR(diener("P"), get("P0"), 1e-12);
+  EXPECT_NEAR(diener("POUT"), get("P_OUT"), 1e-12);
+  EXPECT_NEAR(diener("FLUX"), get("FLUXABS"), 1e-9 * get("FLUXABS"));
+  // The throat's liquids as the method combines them.
+  const double lfa = diener("LF1A") + diener("LF2A"), betaA = diener("LF1A") / lfa;
+  EXPECT_NEAR(diener("LFA"), lfa, 1e-12);
+  EXPECT_NEAR(diener("BETAA"), betaA, 1e-12);
+  EXPECT_NEAR(diener("RHOLA"), relief_test::MixedLiquidDensity(betaA, diener("RHOL1A"), diener("RHOL2A")),
+              1e-9 * diener("RHOLA"));
+  EXPECT_NEAR(diener("MWLA"), diener("LF1A") * diener("MWL1A") + diener("LF2A") * diener("MWL2A"),
+              1e-9 * diener("MWLA"));
+  // The fit: each point's liquids combined alike, its volume on the fitted
+  // curve through the first point.
+  auto fit = [&](const std::string& name) { return diener("FIT_SPECVOL." + name); };
+  const double alpha = fit("SIM_ALPHA"), betaFit = fit("SIM_BETA"), p1 = fit("P1"), v1 = fit("V_E1");
+  EXPECT_NEAR(p1, 2.2, 1e-9);
+  for (const char* k : {"1", "2", "3"}) {
+    SCOPED_TRACE(k);
+    const std::string n = k;
+    const double b = fit("LF1E" + n) / fit("LFE" + n);
+    EXPECT_NEAR(fit("BETAE" + n), b, 1e-12);
+    EXPECT_NEAR(fit("RHOLE" + n), relief_test::MixedLiquidDensity(b, fit("RHOL1E" + n), fit("RHOL2E" + n)),
+                1e-9 * fit("RHOLE" + n));
+    EXPECT_NEAR(fit("V_E" + n), fit("LFE" + n) / fit("RHOLE" + n) + fit("VFE" + n) / fit("RHOVE" + n),
+                1e-9 * fit("V_E" + n));
+    EXPECT_NEAR(relief_test::FittedVolume(v1, p1, alpha, betaFit, fit("P" + n)), fit("V_E" + n),
+                1e-8 * fit("V_E" + n));
+  }
+  EXPECT_GT(fit("V_E3"), fit("V_E2"));
+  EXPECT_GT(fit("V_E2"), v1);
+  EXPECT_NEAR(diener("V_A"), v1 / get("MW"), 1e-9 * diener("V_A"));
+  EXPECT_EQ(diener("CRITICAL_FLOW"), get("P_OUT") < diener("P_CRIT") ? 1.0 : 0.0);
 }
 }  // namespace
 
@@ -840,3 +946,4 @@ TEST(PsvBaseSolvedTrue, PurgeWithTrueComponentsIsSquare) {
 }
 
 }  // namespace
+
