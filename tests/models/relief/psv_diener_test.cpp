@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "models/relief/psv_diener.h"
+#include "procedures/flow.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
 #include "tests/models/column/flood_test_support.h"
@@ -159,6 +160,15 @@ TEST_F(PsvDienerTest, TheProcedureStatements) {
     EXPECT_EQ(rec.procCalls[i].equationCount, want[i].equations);
     EXPECT_EQ(rec.procCalls[i].nonZeroCount, want[i].nonZeros);
     EXPECT_EQ(row(want[i].first), rec.procCalls[i].firstEquation);
+  }
+  // The integrations' tenth input is the mode, bound by value (1.0 the
+  // critical mode, 0.0 the throat's); the others by reference.
+  for (size_t i = 1; i < 3; ++i) {
+    SCOPED_TRACE(want[i].first);
+    const auto* p = dynamic_cast<const ZQProc_PDIENER_INTEGRATION*>(rec.procCalls[i].object);
+    ASSERT_NE(p, nullptr);
+    for (int k = 0; k < 11; ++k) EXPECT_EQ(p->ByReference(k), k != 9) << k;
+    EXPECT_EQ(p->GetRealArg(9), i == 1 ? 1.0 : 0.0);
   }
   // The divide stands third in block 35.
   EXPECT_EQ(row("ZQ_Eqn37[1]"), row("ZQ_Eqn36") + 1);
