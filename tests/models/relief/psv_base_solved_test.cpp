@@ -609,11 +609,14 @@ TEST_F(PsvBaseSolved, DiersFollowsTheOmegaMethod) {
       // outlet), the outlet flash near the inlet: from the reference
       // flash's defaults the squared critical-flux row holds GC at its
       // bound 0, where it has no slope.
-      if (pOut > 1.0) h.start(column_test::Under(
-          "FHEMD(1).", {{"TA", 143.75}, {"PA", 3.5}, {"ENTR_A2(1).T", 143.75}, {"ENTR_A2(1).P", 3.5},
-                        {"ENTR_A2(1).VF", 0.46}, {"ENTR_A2(1).LF", 0.54}, {"HEM_A", 1.48},
-                        {"HEM_A1", 1.48}, {"ETA_CRIT", 0.66}, {"GC", 2000.0}, {"G2", 1000.0}}));
-      if (pOut > 1.0) h.start({{"PFLASH2O(1).T", 158.0}, {"PFLASH2O(1).P", pOut}, {"T_OUT", 158.0}});
+      if (pOut > 1.0) {
+        h.start(column_test::Under(
+            "FHEMD(1).", {{"TA", 143.75}, {"PA", 3.5}, {"ENTR_A2(1).T", 143.75},
+                          {"ENTR_A2(1).P", 3.5}, {"ENTR_A2(1).VF", 0.46}, {"ENTR_A2(1).LF", 0.54},
+                          {"HEM_A", 1.48}, {"HEM_A1", 1.48}, {"ETA_CRIT", 0.66}, {"GC", 2000.0},
+                          {"G2", 1000.0}}));
+        h.start({{"PFLASH2O(1).T", 158.0}, {"PFLASH2O(1).P", pOut}, {"T_OUT", 158.0}});
+      }
       if (std::string(staged) == "Stage1") {
         ASSERT_TRUE(h.fs.SetValue("H.FHEMD(1).INITIALIZE", KRValue("Stage1"))) << h.fs.Error();
         ASSERT_TRUE(h.fs.Build().ok) << h.fs.Error();
@@ -640,7 +643,8 @@ TEST_F(PsvBaseSolved, DiersFollowsTheOmegaMethod) {
       EXPECT_EQ(h.get("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
       EXPECT_NEAR(h.get("FLUXABS"), critical ? gc : g2, 1e-5 * gc);
       std::vector<double> reached;
-      for (const char* name : {"FLUXABS", "FHEMD(1).HEM_A", "FHEMD(1).ETA_CRIT", "FHEMD(1).V_A", "T_OUT"})
+      for (const char* name :
+           {"FLUXABS", "FHEMD(1).HEM_A", "FHEMD(1).ETA_CRIT", "FHEMD(1).V_A", "T_OUT"})
         reached.push_back(h.get(name));
       if (direct.empty()) {
         direct = reached;
@@ -746,7 +750,8 @@ Values ThreePhaseDiersStart() {
     return Values{{flash + "VF", vf}, {flash + "LF1", lf1}, {flash + "LF2", lf2}};
   };
   return column_test::Join({phases("PFLASH3(1).", 0.3, 0.3, 0.4), phases("", 0.3, 0.3, 0.4),
-                            phases("PFLASH3O(1).", 0.3, 0.3, 0.4), phases("FHEMD(1).ENTR_A3(1).", 0.33, 0.32, 0.35),
+                            phases("PFLASH3O(1).", 0.3, 0.3, 0.4),
+                            phases("FHEMD(1).ENTR_A3(1).", 0.33, 0.32, 0.35),
                             {{"LF", 0.7}, {"VFO", 0.3}, {"LF1O", 0.3}, {"LF2O", 0.4}, {"LFO", 0.7},
                              {"PFLASH3(1).T", 100.0}, {"PFLASH3(1).P", 2.2}, {"PFLASH3O(1).T", 85.0},
                              {"PFLASH3O(1).P", 1.0}, {"T_OUT", 85.0}, {"FHEMD(1).TA", 90.0},
@@ -755,7 +760,7 @@ Values ThreePhaseDiersStart() {
 }
 void SolveThreePhaseDiers(Sheet& h) {
   h.build("WATER\"BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue("Ideal HEM (DIERS)")},
-                                         {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}});
+                                        {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}});
   h.fix(kThreePhaseFeed);
   h.start(ThreePhaseDiersStart());
   h.solve();
@@ -805,8 +810,8 @@ TEST_F(PsvBaseSolved, DienerTwoLiquids) {
   Sheet d;
   ASSERT_NO_FATAL_FAILURE(SolveThreePhaseDiers(d));
   build("WATER\"BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue("Diener")},
-                                       {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")},
-                                       {"CONSTANTSIGMA", KRValue("Yes")}});
+                                      {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")},
+                                      {"CONSTANTSIGMA", KRValue("Yes")}});
   fix(kThreePhaseFeed);
   fix({{"FDIENER(1).PA", 1.54}, {"A0", 1e-3}});
   ASSERT_TRUE(fs.SetSpec("H.AREA_RATIO", ZQ_Free)) << fs.Error();
@@ -816,7 +821,8 @@ TEST_F(PsvBaseSolved, DienerTwoLiquids) {
   for (const auto& [k, eta] : {std::pair<const char*, double>{"2", 0.75}, {"3", 0.5}}) {
     ASSERT_TRUE(d.fs.SetValue("H.HEM_ETA", KRValue(eta))) << d.fs.Error();
     ASSERT_NO_FATAL_FAILURE(d.solve());
-    startFrom(d, "FHEMD(1).ENTR_A3(1).", std::string("FDIENER(1).FIT_SPECVOL.ENTR_3P") + k + "(1).");
+    startFrom(d, "FHEMD(1).ENTR_A3(1).",
+              std::string("FDIENER(1).FIT_SPECVOL.ENTR_3P") + k + "(1).");
   }
   start(column_test::Under("FDIENER(1).", {{"GC", 1500.0}, {"G2", 1500.0}, {"FLUX", 1500.0},
                                            {"SIGMA_STAR", 0.5}, {"AREA_RATIO", 0.5}, {"PSAT", 2.2},
@@ -843,23 +849,27 @@ TEST_F(PsvBaseSolved, DienerTwoLiquids) {
   const double lfa = diener("LF1A") + diener("LF2A"), betaA = diener("LF1A") / lfa;
   EXPECT_NEAR(diener("LFA"), lfa, 1e-12);
   EXPECT_NEAR(diener("BETAA"), betaA, 1e-12);
-  EXPECT_NEAR(diener("RHOLA"), relief_test::MixedLiquidDensity(betaA, diener("RHOL1A"), diener("RHOL2A")),
+  EXPECT_NEAR(diener("RHOLA"),
+              relief_test::MixedLiquidDensity(betaA, diener("RHOL1A"), diener("RHOL2A")),
               1e-9 * diener("RHOLA"));
   EXPECT_NEAR(diener("MWLA"), diener("LF1A") * diener("MWL1A") + diener("LF2A") * diener("MWL2A"),
               1e-9 * diener("MWLA"));
   // The fit: each point's liquids combined alike, its volume on the fitted
   // curve through the first point.
   auto fit = [&](const std::string& name) { return diener("FIT_SPECVOL." + name); };
-  const double alpha = fit("SIM_ALPHA"), betaFit = fit("SIM_BETA"), p1 = fit("P1"), v1 = fit("V_E1");
+  const double alpha = fit("SIM_ALPHA"), betaFit = fit("SIM_BETA");
+  const double p1 = fit("P1"), v1 = fit("V_E1");
   EXPECT_NEAR(p1, 2.2, 1e-9);
   for (const char* k : {"1", "2", "3"}) {
     SCOPED_TRACE(k);
     const std::string n = k;
     const double b = fit("LF1E" + n) / fit("LFE" + n);
     EXPECT_NEAR(fit("BETAE" + n), b, 1e-12);
-    EXPECT_NEAR(fit("RHOLE" + n), relief_test::MixedLiquidDensity(b, fit("RHOL1E" + n), fit("RHOL2E" + n)),
+    EXPECT_NEAR(fit("RHOLE" + n),
+                relief_test::MixedLiquidDensity(b, fit("RHOL1E" + n), fit("RHOL2E" + n)),
                 1e-9 * fit("RHOLE" + n));
-    EXPECT_NEAR(fit("V_E" + n), fit("LFE" + n) / fit("RHOLE" + n) + fit("VFE" + n) / fit("RHOVE" + n),
+    EXPECT_NEAR(fit("V_E" + n),
+                fit("LFE" + n) / fit("RHOLE" + n) + fit("VFE" + n) / fit("RHOVE" + n),
                 1e-9 * fit("V_E" + n));
     EXPECT_NEAR(relief_test::FittedVolume(v1, p1, alpha, betaFit, fit("P" + n)), fit("V_E" + n),
                 1e-8 * fit("V_E" + n));
