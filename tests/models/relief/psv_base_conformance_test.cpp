@@ -310,6 +310,9 @@ PSV_BASE_R4_CASE(3_diener_distribution, kWB, PolymerList(0, "ZMOM\"SFLOW\"SMOM\"
                  With(With(SimpsonStagnation("Diener", "Vapor-Liquid-Liquid"), kPolymerFeed),
                       {{"DISTRIBUTION", KRValue("On")}, {"NPTSMWD", KRValue(10)}}),
                  Join(Method("FDIENER(1).", kDiener3), column_test::Under("FHEMS_STAG(1).", kHems3)));
+PSV_BASE_R4_CASE(3_diener_vl, kPolymerBT, PolymerList(0, "ZMOM\"SFLOW\"SMOM\""),
+                 With(TwoPhaseMethod("Diener", "Vapor-Liquid"), kPolymerFeed),
+                 Method("FDIENER(1).", kDiener));
 PSV_BASE_R4_CASE(4_sites, "BENZENE\"TOLUENE\"PE\"CAT\"",
                  PolymerList(2, "SZMOM\"SSFLOW\"SSMOM\"", "CPSFLOW\"P0FLOW\""),
                  With(kPolymerLiquid, {{"CATALYST_IN_FEED", KRValue("Yes")}}), Join(Point(), kSimple));
