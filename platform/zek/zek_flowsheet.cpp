@@ -570,7 +570,13 @@ void Flowsheet::resolveGlobal(ZQ_GlobalBase& link) {
 
 void Flowsheet::resolveVirtual(ZQ_VirtualBase& slot) {
   ZQ_Type* linked = slot.VirtualLink();
-  if (linked != nullptr && !slot.OwnsLink()) return;  // filled by a subclass
+  if (linked != nullptr && !slot.OwnsLink()) {  // filled by a subclass
+    // A member bound before its slot was registered goes by the slot's
+    // path, as an object the host made for the slot does.
+    if (linked->Owner() == nullptr && linked->Name().empty())
+      linked->SetIdentity(slot.Owner(), slot.Name());
+    return;
+  }
   std::string wanted = slot.v();
   if (wanted.empty()) {
     if (linked == nullptr) {

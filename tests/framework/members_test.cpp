@@ -266,7 +266,7 @@ TEST(Slots, DefaultObjectAndIdentity) {
   ASSERT_NE(dynamic_cast<NoTypeArray*>(made), nullptr);
   EXPECT_EQ(static_cast<ZQ_Matrix*>(made)->ElementCount(), 0);
   arraySlot.SetOwnedVirtual(made);
-  EXPECT_EQ(&*arraySlot, made);
+  EXPECT_EQ((*arraySlot).Array(), made);  // read through the one-index view
   // A member linked by a subclass stays its own.
   ZQ_TSUB member(true);
   slot.SetVirtual(&member);

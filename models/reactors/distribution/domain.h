@@ -1,79 +1,23 @@
 // A one-dimensional domain (DOMAINREV) and the length domain built on it
 // (LENGTHDOMAINREV).
 //
-// A length coordinate that starts at the start of its first section and
-// runs over LENGTH, cut into NUMSECTIONS sections, each cut into node
-// intervals.  From the length, the section count, the preferred spacing and
-// the discretisation method the domain decides in its assignments how many
-// intervals each section has, where every node lies (VALUE over
-// 0 .. ENDNODE), which nodes are interior and, for collocation, the points
-// inside each element (POLYPOINT).  The placement itself is shared
-// (framework/distribution/node_placement.h).  A distribution reads the
-// layout; the domain writes no equations.
+// The members, node placement and layout rules are shared with the system
+// library's domain (framework/distribution/domain_model.h); the domain
+// writes no equations.
 //
 // Rebuilds: "BFD1" and "FFD1" assign no NUMPOLYPOINTS; a domain switched
 // to them from another method gets the type's 0 back because the host's
 // rebuild forgets what only assignments gave, and lays out as a fresh
 // build does.
 #pragma once
-#include "boundary/frame.h"
-#include "framework/framework.h"
-#include "platform/base/option_types.h"
-#include "platform/system/distribution_types.h"
+#include "framework/distribution/domain_model.h"
 
-class ZQ_DOMAINREV : public ZQ_Frame<ZQ_DOMAINREV, ZQ_GENERICMODEL> {
+class ZQ_DOMAINREV : public vandor::distribution::DomainModel<ZQ_DOMAINREV> {
  public:
   explicit ZQ_DOMAINREV(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model DOMAINREV\t2006.5"; }
-
-  ZQ_INTEGERSET ZQ_SECTION_SET1;
-  ZQ_Virtual<ZQ_ARRAY_I<ZQ_SECTIONDATAMODEL>> SECTION;
-  ZQ_Virtual<ZQ_REALPARAMETER> LENGTH;
-  ZQ_Virtual<ZQ_REALPARAMETER> SPACINGPREFERENCE;
-  ZQ_INTEGERSET ZQ_VALUE_SET1;
-  ZQ_Virtual<ZQ_ARRAY_I<ZQ_REALPARAMETER>> VALUE;
-  ZQ_DISCRETIZATIONMETHODPARAM DISCRETIZATIONMETHOD;
-  ZQ_YESNO USESMOOTHING;
-  ZQ_NUMSECTIONSPARAM NUMSECTIONS;
-  ZQ_INTEGERPARAMETER MINNODECOUNT;
-  ZQ_POLYPOINTSPARAM NUMPOLYPOINTS;
-  ZQ_INTEGERSET ZQ_POLYPOINT_SET1;
-  ZQ_ARRAY_I<ZQ_REALPARAMETER> POLYPOINT;
-  ZQ_INTEGERPARAMETER HIGHESTORDERDERIVATIVE;
-  ZQ_INTEGERSET INTERIOR;
-  ZQ_INTEGERPARAMETER ENDNODE;
-
-  template <class R>
-  void members(R& r) {
-    r(ZQ_SECTION_SET1, "ZQ_SECTION_SET1", nullptr);
-    r(SECTION, "SECTION", nullptr);
-    r(LENGTH, "LENGTH", "Domain length");
-    r(SPACINGPREFERENCE, "SPACINGPREFERENCE", "Preferred node spacing for domain");
-    r(ZQ_VALUE_SET1, "ZQ_VALUE_SET1", nullptr);
-    r(VALUE, "VALUE", "DO NOT EDIT - Location of each node in domain");
-    r(DISCRETIZATIONMETHOD, "DISCRETIZATIONMETHOD", "Method used to calculate partial derivatives");
-    r(USESMOOTHING, "USESMOOTHING", "Use smoothing to switch from forward to backward differencing");
-    r(NUMSECTIONS, "NUMSECTIONS", "Number of sections in the domain");
-    r(MINNODECOUNT, "MINNODECOUNT", nullptr);
-    r(NUMPOLYPOINTS, "NUMPOLYPOINTS", nullptr);
-    r(ZQ_POLYPOINT_SET1, "ZQ_POLYPOINT_SET1", nullptr);
-    r(POLYPOINT, "POLYPOINT", nullptr);
-    r(HIGHESTORDERDERIVATIVE, "HIGHESTORDERDERIVATIVE", nullptr);
-    r(INTERIOR, "INTERIOR", nullptr);
-    r(ENDNODE, "ENDNODE", "DO NOT EDIT - Index of the rightmost element in domain");
-  }
-  void dims();
-  template <class A>
-  void internalSets(A& a);
-  template <class A>
-  void assignments(A& a);
-
- private:
-  // Whether the last placement laid the domain out; a stopped one keeps
-  // no sections.
-  bool m_laidOut = true;
 };
 
 class ZQ_LENGTHDOMAINREV : public ZQ_Frame<ZQ_LENGTHDOMAINREV, ZQ_DOMAINREV> {
