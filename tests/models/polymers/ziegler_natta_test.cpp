@@ -994,6 +994,20 @@ TEST(ZnModelSolve, MethodOfMomentsAtTheQuasiSteadyState) {
   EXPECT_LE(std::fabs(sum), 1e-12 * size);
 }
 
+// Site inhibition on without "CISFLOW" selected: the inhibited sites CIS
+// and their sum SUMCIS stand in the rates but have no equation, and the
+// assembly names them.
+TEST(ZnModelSolve, InhibitionWithoutItsAttribute) {
+  const Amounts x = {{"CAT", 0.01}, {"ETHANE", 0.5}, {"HYDROGEN", 0.05}, {"PE", 0.44}};
+  const Amounts mw = {{"CAT", 100.0}, {"ETHANE", 30.07}, {"HYDROGEN", 2.016}, {"PE", 28.05}};
+  Solvable s(Small({"FSINH-H2", "RSINH-H2"}), 60.0, 10.0, x, mw);
+  s.fix(s.m->MU0("ETHANE", 1), 2e-3);
+  zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("CIS(\"CAT\",1)"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("SUMCIS(1)"), std::string::npos) << r.message;
+}
+
 // Co-catalyst poisoning alone, as the mass rates are written: the
 // co-catalyst and the poison each lose the poisoning rate P, the
 // byproduct gains it, and CORR counts the byproduct with a minus sign, so
