@@ -559,7 +559,7 @@ inline StrSetRef setOf(StrSetRef s) { return s; }
 // string compare on evaluation): `skip` is an element that a walk of the
 // same set gave, so a text is matched by its address.  A set operator
 // takes it as an inner set given by the outer indices, as in
-// sum(S, S, [&](auto, auto j, auto) { return without(S, j); }, body).
+// sum(S, [&](int i) { return without(S, i); }, [&](int i, int j) { ... }).
 template <class Ref>
 struct SetWithout {
   using element = typename Ref::element;
