@@ -35,7 +35,8 @@
 // x = 0, any other expression is the residual as written.  Functions: sqr,
 // sqrt, exp, ln, log10, abs, sin, tanh, pow, max, min, delay, time(),
 // index(i) (a loop index as a term), sum/prod/setmax/setmin over one or
-// more nested sets (an inner set may be a function of the outer indices).
+// more nested sets (an inner set may be a function of the outer indices,
+// such as without(S, j), S less the element j that a walk of S gave).
 // Conditions: < > <= >= on values, option == "text" / != "text" or
 // "text" == option / != option (case ignored, sent in the written order),
 // && and ||.
@@ -553,6 +554,30 @@ inline IntSetValue setOf(IntSetValue s) { return s; }
 inline StrSetValue setOf(StrSetValue s) { return s; }
 inline IntSetRef setOf(IntSetRef s) { return s; }
 inline StrSetRef setOf(StrSetRef s) { return s; }
+
+// A set less one of its own elements, walked in place (no copy, and no
+// string compare on evaluation): `skip` is an element that a walk of the
+// same set gave, so a text is matched by its address.  A set operator
+// takes it as an inner set given by the outer indices, as in
+// sum(S, [&](int i) { return without(S, i); }, [&](int i, int j) { ... }).
+template <class Ref>
+struct SetWithout {
+  using element = typename Ref::element;
+  Ref set;
+  element skip;
+  template <class F>
+  void each(F&& f) const {
+    set.each([&](element e) {
+      if (e != skip) f(e);
+    });
+  }
+};
+template <class Ref>
+SetWithout<Ref> setOf(SetWithout<Ref> s) {
+  return s;
+}
+inline SetWithout<IntSetRef> without(const ZQ_INTEGERSET& s, int elem) { return {{&s.v()}, elem}; }
+inline SetWithout<StrSetRef> without(const ZQ_STRINGSET& s, const char* elem) { return {{&s.v()}, elem}; }
 
 // Computed sets.  A set value of strings or integers, by its type.
 inline IntRange range(int first, int last) { return {first, last}; }

@@ -281,6 +281,12 @@ const OpCase kOpCases[] = {
      {}, 2 * 1 + 3 * (1 + 2) + 4 * (1 + 2 + 3), {2, 1, 3, 1, 3, 2, 4, 1, 4, 2, 4, 3}, {}, kSmooth,
      "44 44 21 idx:1 A(1) 0 44 21 idx:1 A(2) 21 idx:2 A(2) 0 "
      "44 21 idx:1 A(3) 21 idx:2 A(3) 21 idx:3 A(3) 0 0"},
+    // (i, j) for j in S less i: (1,2) (1,3) (2,1) (2,3) (3,1) (3,2)
+    {"sum over a set less the outer element",
+     OPS_EQ(sum(S, [&S](int i) { return without(S, i); },
+                [&](int i, int j) { return A(i) * A(j); })),
+     {}, 2 * (6 + 8 + 12), {3, 2, 4, 2, 2, 3, 4, 3, 2, 4, 3, 4}, {}, kSmooth,
+     "44 21 A(1) A(2) 21 A(1) A(3) 21 A(2) A(1) 21 A(2) A(3) 21 A(3) A(1) 21 A(3) A(2) 0"},
     {"index is a term", OPS_EQ(sum(S, [&](int i) { return index(i) * X; })), {}, 6 * 0.7,
      {0.7, 1, 0.7, 2, 0.7, 3}, {}, kSmooth, "44 21 idx:1 X 21 idx:2 X 21 idx:3 X 0"},
 
@@ -594,6 +600,25 @@ INSTANTIATE_TEST_SUITE_P(Table, Conditions, testing::ValuesIn(kConditions),
 
 // A condition tree cut short (an option test without its text) is read no
 // further than its end: the test fails and the last branch is taken.
+// A text set less one of its elements: the element a walk of the set gave
+// is left out wherever it stands, the rest keep their order.
+TEST(SetWithout, ATextSetLessEachOfItsElements) {
+  ZQ_STRINGSET s;
+  s.SetSetValue(ZQ_StrSetValue("C\"A\"B\""));
+  const std::vector<std::string> expected[] = {{"A", "B"}, {"C", "B"}, {"C", "A"}};
+  int k = 0;
+  for (const char* skip : vandor::dsl::each(s)) {
+    std::vector<std::string> walked;
+    vandor::dsl::setOf(vandor::dsl::without(s, skip)).each([&](const char* e) { walked.emplace_back(e); });
+    EXPECT_EQ(walked, expected[k++]) << skip;
+  }
+  ZQ_STRINGSET one;
+  one.SetSetValue(ZQ_StrSetValue("A\""));
+  int count = 0;
+  vandor::dsl::without(one, one.v().String(0)).each([&](const char*) { ++count; });
+  EXPECT_EQ(count, 0);
+}
+
 TEST_F(OperatorsTest, ConditionTreeCutShortTakesTheLastBranch) {
   model.body = OPS_IF(OPT == "Steady");
   model.X.SetValue(1.5);

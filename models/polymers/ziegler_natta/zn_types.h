@@ -71,25 +71,3 @@ ZQ_STRINGSET& SetOf(ZQ_ZNGLOBAL& zn, Type<T>) {
 }
 
 }  // namespace vandor::zn
-
-namespace vandor::dsl {
-
-// A string set less one of its own elements, walked in place: `skip` is
-// an element taken from a walk of the same set, found by its address.
-// A set operator takes it as a set given by the outer indices.
-struct StrSetWithout {
-  using element = const char*;
-  const KRValue* set;
-  const char* skip;
-  template <class F>
-  void each(F&& f) const {
-    const int n = set->SetSize();
-    for (int k = 0; k < n; ++k)
-      if (set->String(k) != skip) f(set->String(k));
-  }
-};
-inline StrSetWithout setOf(StrSetWithout s) { return s; }
-// The set less its element `elem`, which a walk of the same set gave.
-inline StrSetWithout without(const ZQ_STRINGSET& s, const char* elem) { return {&s.v(), elem}; }
-
-}  // namespace vandor::dsl

@@ -326,14 +326,17 @@ struct Built {
     EXPECT_EQ(model->Residuals(r.data(), 0, 0), prepared.equations);
     return r;
   }
-  std::vector<double> jacobian() {
+  // The whole Jacobian, or that of one group (the host's group number).
+  std::vector<double> jacobian(int group = 0) {
     std::vector<double> j(static_cast<size_t>(prepared.nonZeros));
-    EXPECT_EQ(model->Jacobian(j.data(), 0, 0), prepared.nonZeros);
+    EXPECT_EQ(model->Jacobian(j.data(), group, 0), prepared.nonZeros);
     return j;
   }
-  // The Jacobian entries of row `r`, in registration order.
-  std::vector<double> entries(int r) {
-    std::vector<double> all = jacobian(), out;
+  // The Jacobian entries of row `r`, in registration order, from the
+  // whole Jacobian or, `alone`, from the row's group evaluated alone.
+  std::vector<double> entries(int r, bool alone = false) {
+    std::vector<double> all = jacobian(alone ? model->EquationRecord().equations[static_cast<size_t>(r)].group : 0),
+                        out;
     const auto& nz = model->EquationRecord().nonZeros;
     for (size_t k = 0; k < nz.size(); ++k)
       if (nz[k].equation == r) out.push_back(all[k]);
@@ -911,6 +914,100 @@ TEST(ZnModelSolve, ChainGrowthWorkedByHand) {
   EXPECT_LE(std::fabs(sum), 1e-12 * size);
 }
 
+// Chain growth with the distribution on, orders 1 and TK = TR, so that
+// every k is 3600 K0.  At the quasi-steady state worked by hand the live
+// chains MU0 and the vacant sites CVS balance (initiation k_i CVS [M]
+// against transfer to hydrogen k_h MU0 [H], transfer to monomer restarting
+// a chain) and the first live moment is MU0 (alpha + k_p [M]) / alpha, with
+// alpha = k_h [H] + k_m [M].  The holder's attributes are fixed there; the
+// solve must then find their rates zero and the moments of the polymer
+// formed: chain length 1 + 1/TAU, dispersity (1 + 2p)/(1 + p) with
+// p = k_p [M] / alpha, the most probable distribution's.
+TEST(ZnModelSolve, MethodOfMomentsAtTheQuasiSteadyState) {
+  const double T = 60.0, RHOL = 10.0;
+  const Amounts x = {{"CAT", 0.01}, {"ETHANE", 0.5}, {"HYDROGEN", 0.05}, {"PE", 0.44}};
+  const Amounts mw = {{"CAT", 100.0}, {"ETHANE", 30.07}, {"HYDROGEN", 2.016}, {"PE", 28.05}};
+  Solvable s(ChainGrowth("On"), T, RHOL, x, mw);
+  ZQ_ZIEGLERNATTA4& m = *s.m;
+  ZQ_TZNHOLDER& h = *s.h;
+  const double TK = T + 273.15;
+  auto set = [TK](auto& arrays, double k0, auto&&... at) {
+    arrays.K0(at...).SetValue(k0);
+    arrays.AE(at...).SetValue(0.02);  // no effect at TK = TR
+    arrays.TR(at...).SetValue(TK);
+    arrays.ORD(at...).SetValue(1.0);
+    return 3600.0 * k0;
+  };
+  const double ki = set(s.zn->RatesOf<5>(), 10.0, "CI", 1, "ETHANE");
+  const double kp = set(s.zn->RatesOf<6>(), 500.0, "CP", 1, "ETHANE", "ETHANE");
+  const double km = set(s.zn->RatesOf<7>(), 0.05, "CTM", 1, "ETHANE", "ETHANE");
+  const double kh = set(s.zn->RatesOf<11>(), 20.0, "CTH", 1, "ETHANE", "HYDROGEN");
+  const double cM = x.at("ETHANE") * RHOL, cH = x.at("HYDROGEN") * RHOL;
+  const double alpha = kh * cH + km * cM, p = kp * cM / alpha;
+  const double MU0 = 2e-3, CVS = kh * cH * MU0 / (ki * cM), MU1 = MU0 * (1.0 + p);
+
+  // The attributes as the holder keeps them: species / scale / mass concentration.
+  auto scale = [&m](const char* a) { return m.POLSCALES(a).v(); };
+  const double polymer = x.at("PE") * RHOL * mw.at("PE"), catalyst = x.at("CAT") * RHOL * mw.at("CAT");
+  s.fix(h.POLSITESEG("ETHANE-R", 1, "LSEFLOW"), MU0 / scale("LSEFLOW") / polymer);
+  s.fix(h.POLSITESEG("ETHANE-R", 1, "LSSFLOW"), MU1 / scale("LSSFLOW") / polymer);
+  s.fix(m.CATSITE("CAT", 1, "CVSFLOW"), CVS / scale("CVSFLOW") / catalyst);
+  // Newton starts near the answer: TAU has a bound at 0, which a start far
+  // off runs into.
+  m.TK.SetValue(TK);
+  m.MU0("ETHANE", 1).SetValue(MU0);
+  m.MU1("ETHANE", 1).SetValue(MU1);
+  m.CVS("CAT", 1).SetValue(CVS);
+  m.TAU(1).SetValue(alpha / (kp * cM));
+
+  zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_TRUE(r.ok) << r.message;
+
+  // FEG falls short of 1 by 1e-12/MU0, the one departure from the hand
+  // derivation; round-off is far below it.
+  const double tolerance = 4e-12 / MU0;
+  auto near = [tolerance](double got, double want) {
+    EXPECT_NEAR(got, want, tolerance * std::fabs(want)) << want;
+  };
+  near(m.MU0("ETHANE", 1).v(), MU0);
+  near(m.CVS("CAT", 1).v(), CVS);
+  near(m.MU1("ETHANE", 1).v(), MU1);
+  // The live ends and the vacant sites are steady: their rates vanish
+  // against the flows they balance.
+  const double started = alpha * MU0, formed = (alpha + kp * cM) * MU0;
+  EXPECT_LE(std::fabs(h.RSITESEG("ETHANE-R", 1, "LSEFLOW").v() * scale("LSEFLOW")), tolerance * started);
+  EXPECT_LE(std::fabs(m.RCATSITE("CAT", 1, "CVSFLOW").v() * scale("CVSFLOW")), tolerance * started);
+  EXPECT_LE(std::fabs(h.RSITESEG("ETHANE-R", 1, "LSSFLOW").v() * scale("LSSFLOW")), tolerance * formed);
+
+  near(m.TAU(1).v(), alpha / (kp * cM));
+  const double segments = h.RSITESEG("ETHANE-R", 1, "SSFLOW").v() * scale("SSFLOW");
+  const double chains = h.RSITE(1, "SZMOM").v() * scale("SZMOM");
+  const double second = h.RSITE(1, "SSMOM").v() * scale("SSMOM");
+  near(segments, formed);
+  near(chains, started);
+  near(segments / chains, 1.0 + 1.0 / m.TAU(1).v());
+  near(second * chains / (segments * segments), (1.0 + 2.0 * p) / (1.0 + p));
+  EXPECT_GT(second * chains / (segments * segments), 1.99);  // p is about 244
+  near(-m.RATES("ETHANE").v(), segments);
+  near(-m.RATES("HYDROGEN").v(), kh * MU0 * cH);
+  const auto [sum, size] = s.massBalance(mw);
+  EXPECT_LE(std::fabs(sum), 1e-12 * size);
+}
+
+// Site inhibition on without "CISFLOW" selected: the inhibited sites CIS
+// and their sum SUMCIS stand in the rates but have no equation, and the
+// assembly names them.
+TEST(ZnModelSolve, InhibitionWithoutItsAttribute) {
+  const Amounts x = {{"CAT", 0.01}, {"ETHANE", 0.5}, {"HYDROGEN", 0.05}, {"PE", 0.44}};
+  const Amounts mw = {{"CAT", 100.0}, {"ETHANE", 30.07}, {"HYDROGEN", 2.016}, {"PE", 28.05}};
+  Solvable s(Small({"FSINH-H2", "RSINH-H2"}), 60.0, 10.0, x, mw);
+  s.fix(s.m->MU0("ETHANE", 1), 2e-3);
+  zek::SolveResult r = zek::SolveSteadyState(s.fs);
+  ASSERT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("CIS(\"CAT\",1)"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find("SUMCIS(1)"), std::string::npos) << r.message;
+}
+
 // Co-catalyst poisoning alone, as the mass rates are written: the
 // co-catalyst and the poison each lose the poisoning rate P, the
 // byproduct gains it, and CORR counts the byproduct with a minus sign, so
@@ -1114,6 +1211,107 @@ TEST(ZnSiteBadInput, SecondMomentWithTerminalDoubleBonds) {
 }  // namespace
 
 namespace {
+
+// An attribute the equations name by its literal but the options did not
+// select: set-up stops, naming the array and the key.
+TEST(ZnSiteBadInput, ALiteralAttributeNotSelected) {
+  struct Case {
+    const char *polymerAtts, *catalystAtts, *array, *key;
+  } cases[] = {
+      {kPolymerAtts, "CPSFLOW\"CDSFLOW\"", "CATSITE", "\"CVSFLOW\""},
+      {"SZMOM\"SSMOM\"LSSFLOW\"SSFLOW\"", kCatalystAtts, "POLSITESEG", "\"LSEFLOW\""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.key);
+    conformance::Config c = ChainGrowth("Off");
+    c.listOptions = ListOptions("1", k.polymerAtts, k.catalystAtts);
+    zek::Flowsheet fs;
+    std::vector<std::string> problems;
+    conformance::SetUpFlowsheet(fs, c);
+    ZQ_ModelType* holder = conformance::CreateAndBuild(fs, c, problems);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    vandor_test::InstalledMessageLog log;
+    EXPECT_LT(zn_holder::Element(*holder).SetUpEquations(), 0);
+    EXPECT_NE(log.Said().find(k.array), std::string::npos) << log.Said();
+    EXPECT_NE(log.Said().find(k.key), std::string::npos) << log.Said();
+  }
+}
+
+// The live-chain tie at a point worked by hand: MU0 / 2 = 1 * 1 * 2, and
+// the entries of MU0, the scale, the attribute, CONC and MWS.
+TEST(ZnSiteValues, LiveChainTieAtAPoint) {
+  Built b(Named("ZIEGLERNATTA4_Z3_1_on"));
+  ASSERT_TRUE(b.ok);
+  ZQ_ZIEGLERNATTA4& m = *b.model;
+  ZQ_TZNHOLDER& h = static_cast<ZQ_TZNHOLDER&>(*b.holder);
+  m.POLSCALES("LSEFLOW").SetValue(2.0);
+  m.MU0("ETHANE", 1).SetValue(4.0);
+  h.POLSITESEG("ETHANE-R", 1, "LSEFLOW").SetValue(1.0);
+  m.CONC("PE").SetValue(1.0);
+  h.MWS("PE").SetValue(2.0);
+  const int row = b.row("ZQ_Eqn87");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(b.residuals()[static_cast<size_t>(row)], 0.0);
+  EXPECT_EQ(b.entries(row), (std::vector<double>{0.5, -1.0, -2.0, -2.0, -1.0}));
+}
+
+// The powers of the inhibited-site rate at a zero hydrogen concentration
+// (inhibition, K CVS CONC^ORD) and at a negative CIS (release, K CIS^ORD),
+// its group evaluated alone so that a message is the rate's own.
+TEST(ZnSiteValues, InhibitionPowersAtZeroAndNegativeBases) {
+  conformance::Config c = Small({"FSINH-H2", "RSINH-H2"});
+  c.listOptions = ListOptions("1", kPolymerAtts, kEveryCatalystAtt);
+  Built b(c);
+  ASSERT_TRUE(b.ok);
+  ZQ_ZIEGLERNATTA4& m = *b.model;
+  ZQ_ZNGLOBAL& zn = *m.ZN;
+  const int row = b.row("ZQ_Eqn82");
+  ASSERT_GE(row, 0);
+  // RCATSITE, POLSCALES, then K CVS CONC ORD of the inhibition and K CIS ORD of the release.
+  std::vector<std::string> names;
+  const auto& nz = m.EquationRecord().nonZeros;
+  for (const auto& n : nz)
+    if (n.equation == row) names.push_back(n.var->Name());
+  ASSERT_EQ(names.size(), 9u);
+  EXPECT_EQ(names[4], "CONC(\"HYDROGEN\")");
+  EXPECT_EQ(names[7], "CIS(\"CAT\",1)");
+  using SIH = Type<TypeOf("SIH")>;
+  using SRH = Type<TypeOf("SRH")>;
+  auto& inhibitionOrder = OrderOf(zn, SIH{})("SIH", 1, "HYDROGEN");
+  auto& releaseOrder = OrderOf(zn, SRH{})("SRH", 1, "HYDROGEN");
+  const double big = 1.7976931348623157e308;
+  const std::string zero = "Calculating analytic derivative: left of 'raise to power of' must not be zero";
+  const std::string negative =
+      "Calculating analytic derivative: left of 'raise to power of' must not be negative";
+  struct Case {
+    const char* what;
+    double conc, inhibitionOrder, cis, releaseOrder;
+    size_t base, order;  // the entries looked at
+    double baseEntry, orderEntry;  // NaN: not a number expected
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"zero CONC, order 1", 0.0, 1.0, 0.3, 1.0, 4, 5, 0.0, 0.0, {}},
+      {"zero CONC, order 0", 0.0, 0.0, 0.3, 1.0, 4, 5, 0.0, big, {}},
+      {"zero CONC, order -1", 0.0, -1.0, 0.3, 1.0, 4, 5, 0.0, big, {zero}},
+      {"negative CIS, order 0.5", 0.4, 1.0, -0.5, 0.5, 7, 8, NAN, 0.0, {negative}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    m.CONC("HYDROGEN").SetValue(k.conc);
+    inhibitionOrder.SetValue(k.inhibitionOrder);
+    m.CIS("CAT", 1).SetValue(k.cis);
+    releaseOrder.SetValue(k.releaseOrder);
+    vandor_test::InstalledMessageLog log;
+    const std::vector<double> e = b.entries(row, true);
+    ASSERT_EQ(e.size(), 9u);
+    if (std::isnan(k.baseEntry))
+      EXPECT_TRUE(std::isnan(e[k.base])) << e[k.base];
+    else
+      EXPECT_EQ(e[k.base], k.baseEntry);
+    EXPECT_EQ(e[k.order], k.orderEntry);
+    EXPECT_EQ(log.texts, k.messages);
+  }
+}
 
 // The guarded denominators: no live chains make the end-group fraction 0,
 // no propagation leaves TAU's denominator at 1e-10.
