@@ -113,10 +113,8 @@ const std::map<std::string, std::string>& NotYetSwept() {
   static const std::string kTestHolder =
       "a test model holding a library model: a failure message's block goes back past the host allocator";
   static const std::map<std::string, std::string> types = {
-      {"INLETMIXER", "a failed allocation fails the preparation its test configuration makes"},
       {"PIPE_CDP3_HOLDER", kTestHolder},  // the pipe it holds
       {"TCOMPOSITE", kTestHolder},     // the streams it holds
-      {"TEHOLDER", "a failed allocation is absorbed and the run completes with other results"},
       {"TPOLHOLDER", kTestHolder},     // the kinetics selector it holds
       {"TPOLHOLDERPDE", kTestHolder},  // the distributed selector it holds
   };

@@ -195,8 +195,24 @@ void SetUpFlowsheet(zek::Flowsheet& fs, const Config& config) {
     fs.ComponentList("Default").OPTIONS.Set(name.c_str(), value);
 }
 
+namespace {
+std::vector<std::string>& PrepareProblems() {
+  static std::vector<std::string> problems;
+  return problems;
+}
+}  // namespace
+
+void ReportProblem(std::string problem) { PrepareProblems().push_back(std::move(problem)); }
+
 ZQ_ModelType* CreateAndBuild(zek::Flowsheet& fs, const Config& config,
                              std::vector<std::string>& problems) {
+  auto prepare = [&](ZQ_ModelType& model, bool built) {
+    if (!config.prepare) return;
+    PrepareProblems().clear();
+    config.prepare(fs, model, built);
+    for (std::string& p : PrepareProblems()) problems.push_back("prepare: " + std::move(p));
+    PrepareProblems().clear();
+  };
   ZQ_ModelType* model = fs.AddModel(config.type, "M");
   if (model == nullptr) {
     problems.push_back(config.type + ": " + fs.Error());
@@ -206,7 +222,7 @@ ZQ_ModelType* CreateAndBuild(zek::Flowsheet& fs, const Config& config,
     if (!fs.SetValue("M." + path, value)) problems.push_back(fs.Error());
   for (const auto& [port, name] : config.stubs)
     if (!fs.ConnectStub("M." + port, name)) problems.push_back(fs.Error());
-  if (config.prepare) config.prepare(fs, *model, false);
+  prepare(*model, false);
   zek::BuildResult built = fs.Build();
   if (!built.ok) problems.push_back("build: " + built.error);
   for (const auto& [path, value] : config.values) {
@@ -216,7 +232,7 @@ ZQ_ModelType* CreateAndBuild(zek::Flowsheet& fs, const Config& config,
     else
       q->SetValue(value);
   }
-  if (config.prepare) config.prepare(fs, *model, true);
+  prepare(*model, true);
   return model;
 }
 

@@ -77,6 +77,11 @@ std::vector<std::string> VerifyObject(ZQ_ModelType& object, const Config& config
 void SetUpFlowsheet(zek::Flowsheet& fs, const Config& config);
 ZQ_ModelType* CreateAndBuild(zek::Flowsheet& fs, const Config& config,
                              std::vector<std::string>& problems);
+// What a case's `prepare` could not do (a structure not made, a second
+// build that failed): CreateAndBuild collects it with its own problems, so
+// a failure there ends the case's set-up as any other does, also where an
+// allocation was made to fail on purpose.
+void ReportProblem(std::string problem);
 
 std::vector<Config>& Registry();
 // The first configuration of each model type in the registry, in order.

@@ -559,8 +559,10 @@ VR_MODEL_EXPORTS(TEHOLDER)
 namespace {
 void HolderChemistry(zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
   if (built) return;
-  AddChemistry(fs, "Chemistry.GC1", 1);
-  fs.SetValue("M.CHEMISTRYNAME", KRValue("Chemistry.GC1"));
+  if (AddChemistry(fs, "Chemistry.GC1", 1) == nullptr)
+    return conformance::ReportProblem("no chemistry Chemistry.GC1: " +
+                                      (fs.Error().empty() ? "out of memory" : fs.Error()));
+  if (!fs.SetValue("M.CHEMISTRYNAME", KRValue("Chemistry.GC1"))) conformance::ReportProblem(fs.Error());
 }
 }  // namespace
 

@@ -68,9 +68,9 @@ const Values kTwoFeedsIdle =
     Join({FeedState("f1", 0.2, 0.3, -2.0, 2.0), FeedState("f2", 0.1, 0.8, 1.5, 1.4), Mixed(0.3)});
 void RaisedEps(zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
   if (!built) return;
-  EXPECT_TRUE(fs.SetValue("EPS", KRValue(1.0))) << fs.Error();
+  if (!fs.SetValue("EPS", KRValue(1.0))) return conformance::ReportProblem(fs.Error());
   const zek::BuildResult r = fs.Build();
-  EXPECT_TRUE(r.ok) << r.error;
+  if (!r.ok) conformance::ReportProblem("build again: " + r.error);
 }
 const Values kThreeFeeds = Join({FeedState("f1", 10.0, 0.2, -2.0, 2.0), FeedState("f2", 20.0, 0.5, 1.0, 1.5),
                                  FeedState("f3", 30.0, 0.9, 3.0, 1.0), Mixed(61.0)});
@@ -82,9 +82,10 @@ using Switches = std::vector<std::pair<const char*, bool>>;
 std::function<void(zek::Flowsheet&, ZQ_ModelType&, bool)> Globals(Switches switches) {
   return [switches](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
     if (!built) return;
-    for (const auto& [name, on] : switches) EXPECT_TRUE(fs.SetValue(name, KRValue(on))) << fs.Error();
+    for (const auto& [name, on] : switches)
+      if (!fs.SetValue(name, KRValue(on))) return conformance::ReportProblem(fs.Error());
     const zek::BuildResult r = fs.Build();
-    EXPECT_TRUE(r.ok) << r.error;
+    if (!r.ok) conformance::ReportProblem("build again: " + r.error);
   };
 }
 std::function<void(zek::Flowsheet&, ZQ_ModelType&, bool)> Globals(bool rflow, bool pdriven) {

@@ -1,14 +1,20 @@
 // The compression path integration: its options and assignments, its
-// equations' names and counts per configuration, the refusal of fewer than
-// one interval, and a request for one group alone.
+// equations' names and counts per configuration, the entries of each
+// statement, the refusal of fewer than one interval, a request for one
+// group alone, and the reports of bad input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/zek/zek_evaluate.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
+#include "tests/models/column/flood_test_support.h"
 #include "tests/models/machines/compressor_block.h"
 #include "tests/models/machines/machine_test_support.h"
 #include "tests/support/message_log.h"
@@ -207,6 +213,116 @@ TEST(CompressionPath, EmissionSequences) {
             "M.CI(1).HEAD(5) 0 ");
   EXPECT_EQ(Emitted(log, "ZQ_Eqn49"),
             "20 M.CI(1).PFLASH2(1,2).X(\"BENZENE\") M.CI(1).X(2,\"BENZENE\") ");
+}
+
+}  // namespace
+
+namespace {
+
+// Entries per statement, each statement taken once over the configurations
+// that together write all 128 (a composition tie writes a row per
+// component, each of the same count; the head sum has one entry per
+// interval besides POLYHEAD).
+TEST(CompressionPath, EntriesPerStatement) {
+  struct Config {
+    const char* name;
+    int n;
+  };
+  std::map<std::string, int> entries;
+  for (const Config& c : {Config{"I1_two_phase_direct", 5}, Config{"I2_two_phase_n_method", 5},
+                          Config{"I5_free_water", 3}, Config{"I5_three_phase", 3},
+                          Config{"I4_vapour_pratio_n_method", 5}}) {
+    SCOPED_TRACE(c.name);
+    Block b(std::string("COMPRINTEGRATION_") + c.name);
+    ASSERT_NE(b.block, nullptr);
+    zek::PreparedObject prepared;
+    ASSERT_TRUE(vandor_test::Prepare(b.model(), prepared));
+    for (const auto& e : b.model().EquationRecord().equations) {
+      if (e.name == "ZQ_Eqn128") {
+        EXPECT_EQ(e.nonZeroCount, 1 + c.n);
+        continue;
+      }
+      const auto [at, fresh] = entries.emplace(e.name, e.nonZeroCount);
+      EXPECT_EQ(at->second, e.nonZeroCount) << e.name;
+    }
+  }
+  entries["ZQ_Eqn128"] = 1 + 1;  // its body taken once
+  ASSERT_EQ(entries.size(), 128u);
+  const std::map<std::string, int> computed = {
+      {"ZQ_Eqn30", 3}, {"ZQ_Eqn31", 3},  {"ZQ_Eqn32", 3}, {"ZQ_Eqn33", 8},  {"ZQ_Eqn52", 7},
+      {"ZQ_Eqn53", 5}, {"ZQ_Eqn72", 13}, {"ZQ_Eqn73", 7}, {"ZQ_Eqn92", 13}, {"ZQ_Eqn93", 7},
+      {"ZQ_Eqn94", 7}, {"ZQ_Eqn95", 3},  {"ZQ_Eqn96", 10}, {"ZQ_Eqn97", 12}, {"ZQ_Eqn98", 6},
+      {"ZQ_Eqn128", 2}};
+  int total = 0;
+  for (const auto& [name, count] : entries) {
+    const auto it = computed.find(name);
+    EXPECT_EQ(count, it == computed.end() ? 2 : it->second) << name;  // every other is a tie
+    total += count;
+  }
+  EXPECT_EQ(total, 333);
+}
+
+}  // namespace
+
+namespace {
+
+// A phase text outside the four: the interior points have no property
+// relations, and the assembly reports the states left without equations.
+TEST(CompressionPathBadInput, PhasesOutsideTheFourLeaveTheInteriorOpen) {
+  Block b("COMPRINTEGRATION_I6_liquid_only");
+  ASSERT_NE(b.block, nullptr);
+  flood_test::FixInputs(b.fs, {{"T_IN", 25.0}, {"P_IN", 1.0}, {"P_OUT", 2.0}, {"PEFF", 0.75},
+                               {"MW", 40.0}, {"Z(\"BENZENE\")", 0.5}, {"Z(\"TOLUENE\")", 0.5}});
+  const zek::SolveResult r = zek::SolveSteadyState(b.fs);
+  EXPECT_FALSE(r.ok);
+  for (const char* said : {"the system is not square: 22 equations, 28 unknowns",
+                           "\n  M.CI(1).TEMP(2)", "\n  M.CI(1).H(2)"})
+    EXPECT_NE(r.message.find(said), std::string::npos) << said << " in " << r.message;
+}
+
+// Zero or negative pressures and densities, and a zero molar weight: the
+// values come out as written (EPS is the only guard, inside the
+// logarithms), and the host names model, equation and the row's first
+// quantity.
+TEST(CompressionPathBadInput, NonFiniteRowsAreNamed) {
+  struct Row {
+    const char* config;
+    const char* member;
+    double value;
+    const char* named;
+  };
+  const Row rows[] = {
+      {"delp_direct", "MW", 0.0, "M.CI(1): ZQ_Eqn97 [row 7] at M.CI(1).HEAD(1)"},
+      {"delp_n_method", "MW", 0.0, "M.CI(1): ZQ_Eqn96 [row 7] at M.CI(1).HEAD(1)"},
+      {"delp_direct", "CI(1).PRES(3)", 0.0, "M.CI(1): ZQ_Eqn94 [row 29] at M.CI(1).N(3)"},
+      {"delp_direct", "CI(1).PRES(3)", -1.0, "M.CI(1): ZQ_Eqn94 [row 17] at M.CI(1).N(2)"},
+      {"delp_direct", "CI(1).RHO(3)", -0.04, "M.CI(1): ZQ_Eqn94 [row 17] at M.CI(1).N(2)"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.config) + " " + r.member);
+    Block b(std::string("COMPRINTEGRATION_I4_vapour_") + r.config);
+    ASSERT_NE(b.block, nullptr);
+    zek::PreparedObject prepared;
+    ASSERT_TRUE(vandor_test::Prepare(b.model(), prepared));
+    ASSERT_TRUE(b.fs.SetValue(std::string("M.") + r.member, KRValue(r.value)));
+    std::vector<double> res(static_cast<size_t>(b.model().m_eqnCount));
+    testing::internal::CaptureStderr();
+    EXPECT_LT(zek::EvaluateResiduals(b.model(), b.model().m_eqnCount, res.data()), 0);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find(r.named), std::string::npos) << said;
+  }
+  // A zero density leaves every residual finite (the logarithms meet +inf
+  // and EPS), but not the derivatives of the density ratio's logarithm.
+  Block b("COMPRINTEGRATION_I4_vapour_delp_direct");
+  ASSERT_NE(b.block, nullptr);
+  ZQ_COMPRINTEGRATION& m = b.model();
+  zek::PreparedObject prepared;
+  ASSERT_TRUE(vandor_test::Prepare(m, prepared));
+  m.RHO(3).SetValue(0.0);
+  std::vector<double> res(static_cast<size_t>(m.m_eqnCount)), jac(static_cast<size_t>(m.m_nzCount));
+  EXPECT_EQ(zek::EvaluateResiduals(m, m.m_eqnCount, res.data()), m.m_eqnCount);
+  m.Jacobian(jac.data(), 0, 0);
+  EXPECT_GT(std::count_if(jac.begin(), jac.end(), [](double d) { return !std::isfinite(d); }), 0);
 }
 
 }  // namespace
