@@ -18,7 +18,9 @@
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_evaluate.h"
 #include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
 #include "tests/models/column/flood_test_support.h"
 #include "tests/models/pipes/pipe_int2_holder.h"
 #include "tests/support/message_log.h"
@@ -1433,4 +1435,52 @@ TEST(PipeInt2, DISABLED_StagedStartReachesTheDirectSolve) {
     EXPECT_NEAR(m.T_(i).v(), d.T_(i).v(), 1e-8 * d.T_(i).v()) << i;
     EXPECT_NEAR(m.H_(i).v(), d.H_(i).v(), 1e-8 * std::fabs(d.H_(i).v())) << i;
   }
+}
+
+// What the polymer equations leave unguarded, at the first inner point: no
+// segments at all (the parachor's 0/0), a zero molar weight (the polymer's
+// weight fraction), a zero time scale or polymer molar weight (the
+// balances).  The residual is not finite and the host's check refuses it,
+// naming the model and, where it is the first such row, the equation.
+TEST(PipeInt2Polymer, UnguardedDivisionsAreReportedNotFinite) {
+  struct Case {
+    const char* what;
+    pipe_test::Inputs values;
+    const char* name;
+    int occurrence;  // point 1's among the equations of that name
+  };
+  const Case cases[] = {
+      {"no segments", {{"SFLOWC_(1,ETH-SEG)", 0.0}, {"SFLOWC_(1,BUT-SEG)", 0.0}}, "ZQ_Eqn403", 1},
+      {"zero molar weight", {{"MW_(1)", 0.0}}, "ZQ_Eqn404", 1},
+      {"zero time scale", {{"TIMESCALER", 0.0}}, "ZQ_Eqn371", 0},
+      {"zero polymer molar weight", {{"MWC(PE)", 0.0}}, "ZQ_Eqn371", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PolymerPipe p(Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}}));
+    ASSERT_NE(p.model, nullptr);
+    for (const auto& [path, value] : c.values) {
+      auto* q = dynamic_cast<ZQ_VarParam*>(p.fs.Find("M." + path));
+      ASSERT_NE(q, nullptr) << path;
+      q->SetValue(value);
+    }
+    p.block46();
+    const int rows = static_cast<int>(p.model->EquationRecord().equations.back().index) + 1;
+    std::vector<double> r(rows, 0.0);
+    zek::clearDiagnostics();
+    EXPECT_LT(zek::EvaluateResiduals(*p.model, rows, r.data()), 0);
+    int row = -1, skip = c.occurrence;
+    for (const auto& e : p.model->EquationRecord().equations)
+      if (e.name == c.name && skip-- == 0) row = e.index;
+    ASSERT_GE(row, 0);
+    EXPECT_FALSE(std::isfinite(r[row]));
+    ASSERT_FALSE(zek::diagnostics().empty());
+    const std::string report = zek::diagnostics().back();
+    EXPECT_NE(report.find("M: "), std::string::npos) << report;
+    EXPECT_NE(report.find("not finite"), std::string::npos) << report;
+    if (std::find_if(r.begin(), r.end(), [](double x) { return !std::isfinite(x); }) - r.begin() == row) {
+      EXPECT_NE(report.find(std::string("M: ") + c.name + " [row"), std::string::npos) << report;
+    }
+  }
+  zek::clearDiagnostics();
 }
