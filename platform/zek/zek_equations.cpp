@@ -522,6 +522,11 @@ void ZQ_ModelType::SetConditionalNZCount(double* jac, int& i) {
   }
   const size_t k = r.branchCursor++;
   int target = r.jacobianBase + r.branchEnds[k].nonZeroPosition;
+  // Where the branch stopped writing, and where it ends in the pattern.
+  zek::record([&] {
+    return "SetConditionalNZCount(" + std::to_string(i - r.jacobianBase) + ", " +
+           std::to_string(target - r.jacobianBase) + ")";
+  });
   if (r.branchWritten.size() < r.branchEnds.size()) r.branchWritten.resize(r.branchEnds.size(), 1);
   r.branchWritten[k] = i == target;
   // An inactive branch wrote nothing: its slots hold 0.

@@ -401,3 +401,62 @@ TEST(PipeCdp2, WithoutComponentsPerComponentStatementsVanish) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two statements as the host receives them: the free-water liquid's molar
+// weight (its split BETA_IN read twice, so registered twice) and the inlet
+// friction factor's procedure statement, with its identifier.
+TEST(PipeCdp2, StatementsAsTheHostReceivesThem) {
+  Pipe p(Phases("Liquid-FreeWater"));
+  ASSERT_TRUE(zek::PrepareObject(*p.model, p.prepared, p.error)) << p.error;
+  const std::vector<std::string> log = kinetics_test::PatternCalls(*p.model, 600);
+  using kinetics_test::CallsOf;
+  const std::vector<std::string> mwl = CallsOf(log, "ZQ_Eqn225");
+  ASSERT_FALSE(mwl.empty());
+  const size_t at = mwl[0].find("\", ") + 3;
+  const std::string k = mwl[0].substr(at, mwl[0].find(',', at) - at);
+  std::vector<std::string> want = {mwl[0]};
+  for (const char* call : {"AddOp(20", "AddTerm(M.MWL", "AddOp(19", "AddOp(21", "AddTerm(M.BETA_IN",
+                           "AddTerm(M.MWL1", "AddOp(21", "AddOp(20", "AddTerm(int 1", "AddTerm(M.BETA_IN",
+                           "AddTerm(M.MWL2"})
+    want.push_back(std::string(call) + ", " + k + ")");
+  EXPECT_EQ(mwl, want);
+  p.set("BETA_IN", 0.3);
+  p.set("MWL1", 18.0);
+  p.set("MWL2", 78.0);
+  p.set("MWL", 60.0);
+  EXPECT_NEAR(p.residual("ZQ_Eqn225"), 60.0 - (0.3 * 18.0 + 0.7 * 78.0), 1e-12);
+  EXPECT_EQ(p.entries("ZQ_Eqn225"), (std::vector<double>{1.0, -18.0, -0.3, 78.0, -0.7}));
+
+  struct Call {
+    const char* name;
+    const char* reynolds;
+    const char* factor;
+    int id;
+  };
+  for (const Call& c : {Call{"ZQ_Eqn294", "REYNO_IN_ABS", "FTP_IN", 339013960},
+                        Call{"ZQ_Eqn295", "REYNO_ABS", "FTP", 339014536}}) {
+    const std::vector<std::string> calls = CallsOf(log, std::string(c.name) + "[1]");
+    ASSERT_EQ(calls.size(), 6u) << c.name;
+    const size_t a = calls[0].find("\", ") + 3;
+    const std::string row = calls[0].substr(a, calls[0].find(',', a) - a);
+    const std::string group = calls[0].substr(calls[0].rfind(' ') + 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         calls[0], "AddProcExpression(1, " + row + ", \"" + c.name + "\")",
+                         "AddTerm(M." + std::string(c.factor) + ", " + row + ")",
+                         "AddTerm(M." + std::string(c.reynolds) + ", " + row + ")",
+                         "AddTerm(M.RELRUF, " + row + ")", "AddProcCall(object, " + group}));
+    int found = 0;
+    for (const auto& e : p.model->EquationRecord().equations)
+      if (e.name == std::string(c.name) + "[1]") {
+        ++found;
+        EXPECT_TRUE(e.procedure);
+        EXPECT_EQ(e.eqnId, c.id) << c.name;
+        EXPECT_EQ(e.flag, 0) << c.name;
+      }
+    EXPECT_EQ(found, 1) << c.name;
+  }
+}
+
+}  // namespace

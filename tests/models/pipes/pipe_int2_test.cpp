@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +18,9 @@
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_evaluate.h"
+#include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
 #include "tests/models/column/flood_test_support.h"
 #include "tests/models/pipes/pipe_int2_holder.h"
 #include "tests/support/message_log.h"
@@ -998,6 +1002,70 @@ TEST(PipeInt2, ReverseFlowNestedConditionsAsTheHostRecordsThem) {
   EXPECT_EQ(Rows(p, "ZQ_Eqn22").at(0), Rows(p, "ZQ_Eqn19").at(0));
 }
 
+// The branch ends as the host receives them while the Jacobian is written,
+// at the first inner point's "ZQ_If28" with "ZQ_If30" nested in its second
+// branch: each branch closes with SetConditionalNZCount(where it stopped,
+// where the pattern ends it); a branch not taken has written nothing, an
+// inner condition's second branch ends where its parent's does.
+TEST(PipeInt2, NestedBranchEndsInTheJacobian) {
+  Pipe p(Reverse({{"VALIDPHASES", KRValue("Vapor-Liquid")}}));
+  const std::vector<std::string> pattern = p.patternLog();
+  // The non-zeros of the first equation named `name` (from the record), and
+  // the number of branch ends the pattern has before it.
+  auto nonZeros = [&](const std::string& name, int* endsBefore) {
+    const auto& eqs = p.m().EquationRecord().equations;
+    int n = -1;
+    for (size_t k = 0; k + 1 < eqs.size() && n < 0; ++k)
+      if (eqs[k].name == name) n = eqs[k + 1].firstNonZero - eqs[k].firstNonZero;
+    if (endsBefore != nullptr) {
+      *endsBefore = 0;
+      for (const std::string& l : pattern) {
+        if (l.rfind("AddEquation(\"" + name + "\"", 0) == 0) break;
+        *endsBefore += l.rfind("AddConditional", 0) == 0;
+      }
+    }
+    return n;
+  };
+  int first = 0;
+  const int n60 = nonZeros("ZQ_Eqn60", &first), n61 = nonZeros("ZQ_Eqn61", nullptr),
+            n62 = nonZeros("ZQ_Eqn62", nullptr);
+  ASSERT_GT(n60, 0);
+  ASSERT_GT(n61, 0);
+  ASSERT_GT(n62, 0);
+  const size_t ends = std::count_if(pattern.begin(), pattern.end(),
+                                    [](const std::string& l) { return l.rfind("AddConditional", 0) == 0; });
+  struct Case {
+    const char* what;
+    double lf, flow;
+    // (stopped, end) of the four branch ends, less the start of "ZQ_Eqn60"'s.
+    std::vector<std::pair<int, int>> expected;
+  };
+  const int t0 = n60, t1 = t0 + n61, t2 = t1 + n62;
+  const Case cases[] = {
+      {"If28 holds", 0.5, 3.0, {{t0, t0}, {t0, t1}, {t1, t2}, {t2, t2}}},
+      {"If30 holds", 1.0, 3.0, {{0, t0}, {t1, t1}, {t1, t2}, {t2, t2}}},
+      {"neither", 1.0, -3.0, {{0, t0}, {t0, t1}, {t2, t2}, {t2, t2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p.load({{"LF_(1)", c.lf}, {"F_(1)", c.flow}});
+    zek::Recorder::instance().start();
+    p.jacobian();
+    zek::Recorder::instance().stop();
+    const std::vector<std::string> calls = zek::Recorder::instance().calls("SetConditionalNZCount");
+    ASSERT_EQ(calls.size(), ends);
+    std::vector<std::pair<int, int>> got;
+    int start = 0;
+    for (int k = 0; k < 4; ++k) {
+      int stopped = 0, end = 0;
+      ASSERT_EQ(std::sscanf(calls[first + k].c_str(), "SetConditionalNZCount(%d, %d)", &stopped, &end), 2);
+      if (k == 0) start = end - n60;
+      got.emplace_back(stopped - start, end - start);
+    }
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
 // The forward-flow test on both sides of its kinks, read through the
 // pressure drop of point 2 (forward: to point 3, reverse: from point 1).
 TEST(PipeInt2, ForwardFlowTest) {
@@ -1253,4 +1321,166 @@ TEST(PipeInt2Polymer, HoldupAndParachorAtOnePoint) {
   EXPECT_NEAR(first("ZQ_Eqn377", 0), 1.0 - zmom * (0.001 + mc * mwc), 1e-12);
   const double x = 0.001 * ((181.8 * eth + 100.0 * but) / (eth + but)) * rho * mwc * zmom;
   EXPECT_NEAR(first("ZQ_Eqn403", 1), 0.5 - 0.001 * std::pow(x, 4), 1e-12);
+}
+
+// A flow reversal in time: nitrogen driven from 5 bar to 4 bar with the
+// momentum held in the pipe, then the outlet pressure raised in a ramp of
+// small stairs to 6 bar.  The flow slows, stops and runs back; the
+// integrator is to locate the change of direction within its steps.
+// Flowing either way the entering enthalpy is given: IN_F_H at the inlet,
+// OUT_P_HREV at the outlet.  Disabled: the outlet reverses (F_(5) about -10
+// kmol/h at t 0.2004), but as F_(0) reaches zero the corrector finds no
+// Newton step that lowers the scaled residuals below about 1e-7 (the
+// friction procedure's DP_CONST_(0) and the balances of the inner points)
+// and the step size collapses.
+TEST(PipeInt2, DISABLED_FlowReversalOverARamp) {
+  Pipe p(Reverse({{"MOMTYPE", KRValue("Dynamic")}, {"FLOWREVBASIS", KRValue("InletOutlet-Flow")}}), "N2\"");
+  const pipe_test::Inputs fixed =
+      With(pipe_test::HolderGeometry(),
+           {{"IN_F_P", 5.0}, {"IN_F_Z(N2)", 1.0}, {"T_(0)", 25.0}, {"OUT_P_P", 4.0}, {"DIAM_OUT", 0.1},
+            {"IN_F_AV", 1.0}, {"DPIN", 0.0}, {"OUT_P_ZREV(N2)", 1.0}, {"IN_F_AVREV", 1.0},
+            {"OUT_P_HREV", 0.0}});
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, fixed));
+  // The steady forward flow at 25 C gives the enthalpy both ends then take.
+  ASSERT_TRUE(p.fs.Build().ok);
+  for (int i = 0; i <= 5; ++i) {
+    const std::string at = "(" + std::to_string(i) + ")";
+    p.load({{"F_" + at, 200.0}, {"FM_" + at, 5600.0}, {"VEL_" + at, 40.0}, {"P_" + at, 5.0 - 0.2 * i},
+            {"T_" + at, 25.0}, {"RHO_" + at, 0.2}, {"RHOM_" + at, 5.6}, {"MW_" + at, 28.0},
+            {"L_PROF" + at, 20.0 * i}});
+  }
+  p.load({{"DX", 20.0}, {"DXL", 20.0}, {"F_MAX", 200.0}, {"SONIC_VEL_IN", 350.0}, {"SONIC_VEL_OUT", 350.0},
+          {"VELFRACIN", 0.1}, {"VELFRACOUT", 0.1}});
+  const zek::SolveResult first = zek::SolveSteadyState(p.fs);
+  ASSERT_TRUE(first.ok) << first.message;
+  const double h = p.m().IN_F_H.v();
+  ASSERT_TRUE(p.fs.SetSpec("M.T_(0)", ZQ_Free)) << p.fs.Error();
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, {{"IN_F_H", h}, {"OUT_P_HREV", h}}));
+  ASSERT_TRUE(p.fs.Build().ok);
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(p.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ZQ_PIPE_INT2& m = p.m();
+  const double forward = m.F_(0).v();
+  ASSERT_GT(forward, 100.0);
+  // Stairs of 0.05 bar, none at the inlet's 5 bar.
+  const int stairs = 40;
+  const double span = 0.01;
+  for (int k = 1; k <= stairs; ++k) {
+    m.OUT_P_P.SetValue(4.0 + 2.0 * (k - 0.5) / stairs);
+    ASSERT_TRUE(run.IntegrateTo(span * k)) << run.Report().Summary();
+  }
+  ASSERT_TRUE(run.IntegrateTo(span * (stairs + 20))) << run.Report().Summary();
+  const zek::IntegrationReport& r = run.Report();
+  EXPECT_GE(r.switches, 1) << r.Summary();
+  for (int i = 0; i <= 5; ++i) EXPECT_LT(m.F_(i).v(), 0.0) << i;
+}
+
+// The staged start of water through the level pipe:
+// "Stage1" (the inner points at the inlet's pressure and enthalpy), then
+// "Stage2" (the enthalpy rising by the duty per mole), "Stage3" and "No",
+// each solved from the one before after the option changed and the
+// flowsheet rebuilt; the last equals the pipe solved directly.  Disabled:
+// with a holder that fixes the inlet flow and state and the outlet
+// pressure, the first stage is not square.  Its outlet point is held at
+// the inlet pressure, so the outlet pressure must follow; the outlet
+// point's temperature then appears only in its tie to OUT_P_T; and with
+// no momentum balance P_(0), DPIN and DPTOT are left undetermined.
+TEST(PipeInt2, DISABLED_StagedStartReachesTheDirectSolve) {
+  const Options liquid = {{"VALIDPHASES", KRValue("Liquid-Only")}};
+  auto solve = [](Pipe& p) {
+    const zek::BuildResult b = p.fs.Build();
+    ASSERT_TRUE(b.ok) << b.error;
+    const zek::SolveResult r = zek::SolveSteadyState(p.fs);
+    ASSERT_TRUE(r.ok) << r.message;
+  };
+  Pipe direct(liquid, "WATER\"");
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(direct.fs, Water(60.0)));
+  ASSERT_NO_FATAL_FAILURE(solve(direct));
+
+  Options start = liquid;
+  start.push_back({"INITIALIZE", KRValue("Stage1")});
+  Pipe staged(start, "WATER\"");
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(staged.fs, Water(60.0)));
+  ZQ_PIPE_INT2& m = staged.m();
+  for (const char* stage : {"Stage1", "Stage2", "Stage3", "No"}) {
+    SCOPED_TRACE(stage);
+    ASSERT_TRUE(staged.fs.SetValue("M.INITIALIZE", KRValue(stage))) << staged.fs.Error();
+    // The first stage holds the outlet at the inlet's pressure: the
+    // holder's outlet pressure follows until the pressures take over.
+    const bool first = std::string(stage) == "Stage1";
+    ASSERT_TRUE(staged.fs.SetSpec("M.OUT_P_P", first ? ZQ_Free : ZQ_Fixed)) << staged.fs.Error();
+    // Nor does the first stage say anything of the outlet point's
+    // temperature: the holder gives it, the inlet's (no duty).
+    ASSERT_TRUE(staged.fs.SetSpec("M.T_(5)", first ? ZQ_Fixed : ZQ_Free)) << staged.fs.Error();
+    if (first) m.T_(5).SetValue(60.0);
+    if (!first) m.OUT_P_P.SetValue(4.0);
+    ASSERT_NO_FATAL_FAILURE(solve(staged));
+    for (int i = 1; i <= 4; ++i) {
+      if (first) {
+        EXPECT_EQ(m.P_(i).v(), m.IN_F_P.v()) << i;
+        EXPECT_NEAR(m.H_(i).v(), m.IN_F_H.v(), 1e-9 * std::fabs(m.IN_F_H.v())) << i;
+      }
+      if (std::string(stage) == "Stage2") {
+        EXPECT_NEAR(m.H_(i).v() - m.H_(i - 1).v(), m.Q_(i).v() / (m.F_(i).v() + 1e-5), 1e-9) << i;
+      }
+    }
+  }
+  ZQ_PIPE_INT2& d = direct.m();
+  EXPECT_LT(d.T_(5).v(), 59.9);
+  for (int i = 0; i <= 5; ++i) {
+    EXPECT_NEAR(m.F_(i).v(), d.F_(i).v(), 1e-8 * d.F_(i).v()) << i;
+    EXPECT_NEAR(m.P_(i).v(), d.P_(i).v(), 1e-8 * d.P_(i).v()) << i;
+    EXPECT_NEAR(m.T_(i).v(), d.T_(i).v(), 1e-8 * d.T_(i).v()) << i;
+    EXPECT_NEAR(m.H_(i).v(), d.H_(i).v(), 1e-8 * std::fabs(d.H_(i).v())) << i;
+  }
+}
+
+// What the polymer equations leave unguarded, at the first inner point: no
+// segments at all (the parachor's 0/0), a zero molar weight (the polymer's
+// weight fraction), a zero time scale or polymer molar weight (the
+// balances).  The residual is not finite and the host's check refuses it,
+// naming the model and, where it is the first such row, the equation.
+TEST(PipeInt2Polymer, UnguardedDivisionsAreReportedNotFinite) {
+  struct Case {
+    const char* what;
+    pipe_test::Inputs values;
+    const char* name;
+    int occurrence;  // point 1's among the equations of that name
+  };
+  const Case cases[] = {
+      {"no segments", {{"SFLOWC_(1,ETH-SEG)", 0.0}, {"SFLOWC_(1,BUT-SEG)", 0.0}}, "ZQ_Eqn403", 1},
+      {"zero molar weight", {{"MW_(1)", 0.0}}, "ZQ_Eqn404", 1},
+      {"zero time scale", {{"TIMESCALER", 0.0}}, "ZQ_Eqn371", 0},
+      {"zero polymer molar weight", {{"MWC(PE)", 0.0}}, "ZQ_Eqn371", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PolymerPipe p(Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}}));
+    ASSERT_NE(p.model, nullptr);
+    for (const auto& [path, value] : c.values) {
+      auto* q = dynamic_cast<ZQ_VarParam*>(p.fs.Find("M." + path));
+      ASSERT_NE(q, nullptr) << path;
+      q->SetValue(value);
+    }
+    p.block46();
+    const int rows = static_cast<int>(p.model->EquationRecord().equations.back().index) + 1;
+    std::vector<double> r(rows, 0.0);
+    zek::clearDiagnostics();
+    EXPECT_LT(zek::EvaluateResiduals(*p.model, rows, r.data()), 0);
+    int row = -1, skip = c.occurrence;
+    for (const auto& e : p.model->EquationRecord().equations)
+      if (e.name == c.name && skip-- == 0) row = e.index;
+    ASSERT_GE(row, 0);
+    EXPECT_FALSE(std::isfinite(r[row]));
+    ASSERT_FALSE(zek::diagnostics().empty());
+    const std::string report = zek::diagnostics().back();
+    EXPECT_NE(report.find("M: "), std::string::npos) << report;
+    EXPECT_NE(report.find("not finite"), std::string::npos) << report;
+    if (std::find_if(r.begin(), r.end(), [](double x) { return !std::isfinite(x); }) - r.begin() == row) {
+      EXPECT_NE(report.find(std::string("M: ") + c.name + " [row"), std::string::npos) << report;
+    }
+  }
+  zek::clearDiagnostics();
 }
