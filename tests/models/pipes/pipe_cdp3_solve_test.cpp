@@ -311,8 +311,9 @@ namespace {
 
 // The plug-flow delay on water at 2000 kmol/h: the steady start gives the
 // residence time V / FVOL and no passed volume; a run keeps it, passes the
-// volume FVOL t, holds the start flow across the switch at EPS hours, and
-// a step of the inlet enthalpy does not reach the outlet within TAU.
+// volume FVOL t, holds the start flow across the switch at EPS hours; at
+// twice the flow the residence time halves; and a step of the inlet
+// enthalpy does not reach the outlet within TAU.
 TEST_F(PipeCdp3Solve, PlugFlowDelayInARun) {
   ASSERT_NO_FATAL_FAILURE(build({{"P.PFREFFECT", KRValue("Yes")}}));
   ASSERT_NO_FATAL_FAILURE(feedAt(2000.0));
@@ -337,13 +338,19 @@ TEST_F(PipeCdp3Solve, PlugFlowDelayInARun) {
   EXPECT_NEAR(get("P.FVOL0"), fvol, 1e-9 * fvol);
   EXPECT_NEAR(get("P.TAU"), tau, 1e-6 * tau);
   EXPECT_NEAR(get("P.VCUM") - get("P.VCUM_OLD"), v, 1e-6 * v);
+  // Twice the flow: after one passage at it the residence time is half.
+  set({{"IN_F.F", 4000.0}});  // fixed since feedAt
+  const double t2 = t1 + 1.5 * tau / hours;
+  ASSERT_TRUE(run.IntegrateTo(t2)) << run.Report().message;
+  EXPECT_NEAR(get("P.FVOL"), 2 * fvol, 1e-9 * fvol);
+  EXPECT_NEAR(get("P.TAU"), tau / 2, 1e-6 * tau);
   // A step of the inlet enthalpy: the outlet keeps the old one for a
   // residence time (no duty: H_OUT = HDELAY).  (Once the new enthalpy
   // arrives the outlet's liquid property solve stalls in these steps; its
   // arrival is left to the delay's own tests.)
   const double step = 5.0;
   set({{"IN_F.H", feed.h + step}});  // fixed since feedAt
-  ASSERT_TRUE(run.IntegrateTo(t1 + 0.8 * tau / hours)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(t2 + 0.4 * tau / hours)) << run.Report().message;
   EXPECT_NEAR(get("P.H_IN"), feed.h + step, 1e-9);
   EXPECT_NEAR(get("P.HDELAY"), feed.h, 1e-9);
   EXPECT_NEAR(get("P.H_OUT"), feed.h, 1e-6);
