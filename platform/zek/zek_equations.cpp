@@ -1,6 +1,8 @@
 #include "zek_equations.h"
+#include "zek_delay_sites.h"
 #include "zek_joints.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -18,6 +20,7 @@ DelayAnswer currentValue(const void*, int, double value, double) { return {value
 DelayHook g_delay = currentValue;
 const void* g_delayObject = nullptr;
 int g_delayCount = 0;
+DelayObjectHook g_delayObjectHook = nullptr;
 }  // namespace
 
 double Time() { return g_time; }
@@ -31,7 +34,9 @@ void SetDelayHook(DelayHook hook) { g_delay = hook ? hook : currentValue; }
 void BeginDelayObject(const void* object) {
   g_delayObject = object;
   g_delayCount = 0;
+  if (g_delayObjectHook) g_delayObjectHook(object);
 }
+void SetDelayObjectHook(DelayObjectHook hook) { g_delayObjectHook = hook; }
 
 }  // namespace zek
 
@@ -137,8 +142,10 @@ struct Dual {
 class TreeEval {
  public:
   TreeEval(const std::vector<ZQ_TreeNode>& nodes, int term) : m_nodes(nodes), m_term(term) {}
-  Dual run() {
-    m_pos = 0;
+  Dual run() { return runAt(0); }
+  // The value of the subtree that starts at node `pos`.
+  Dual runAt(size_t pos) {
+    m_pos = pos;
     m_termSeen = 0;
     return node();
   }
@@ -324,6 +331,47 @@ std::vector<char> ZQ_EquationRecord::ConditionStates() const {
   }
   return out;
 }
+
+namespace zek {
+
+void DelaySites(const ZQ_EquationRecord& record, std::vector<DelaySite>& out) {
+  out.clear();
+  for (size_t e = 0; e < record.equations.size(); ++e) {
+    const auto& tree = record.equations[e].tree;
+    for (size_t k = 0; k < tree.size(); ++k)
+      if (tree[k].kind == ZQ_TreeNode::Op && tree[k].op == 57)
+        out.push_back({static_cast<int>(e), k});
+  }
+}
+
+void ActiveDelaySites(const ZQ_EquationRecord& record, const std::vector<DelaySite>& sites,
+                      std::vector<int>& out) {
+  out.clear();
+  if (sites.empty()) return;
+  // Items in the order of their equations, and sites in the same order:
+  // the sites of an equation are found from its first.
+  auto walk = [&](auto& self, const std::vector<ZQ_EquationRecord::Item>& list) -> void {
+    for (const ZQ_EquationRecord::Item& it : list) {
+      if (it.equation >= 0) {
+        auto at = std::lower_bound(sites.begin(), sites.end(), it.equation,
+                                   [](const DelaySite& s, int e) { return s.equation < e; });
+        for (; at != sites.end() && at->equation == it.equation; ++at)
+          out.push_back(static_cast<int>(at - sites.begin()));
+        continue;
+      }
+      TreeEval c(record.conditions[static_cast<size_t>(it.condition)].tree, -1);
+      self(self, c.run().v != 0.0 ? it.first : it.second);
+    }
+  };
+  walk(walk, record.items);
+}
+
+double DelayOperand(const ZQ_EquationRecord& record, const DelaySite& site) {
+  TreeEval t(record.equations[static_cast<size_t>(site.equation)].tree, -1);
+  return t.runAt(site.node + 1).v;
+}
+
+}  // namespace zek
 
 std::vector<double> ZQ_EquationRecord::EvaluateAll() const {
   std::vector<double> out(static_cast<size_t>(rowCount), std::nan(""));

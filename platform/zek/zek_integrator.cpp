@@ -1,4 +1,5 @@
 #include "zek_integrator.h"
+#include "zek_delay_sites.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,10 +29,13 @@ void addCounts(IntegrationReport& r, const NewtonReport& n) {
 
 }  // namespace
 
-// The history of the delayed expressions of a run.
+// The history of the delayed expressions of a run.  A delay is known by its
+// object and its site among the object's received equations (see
+// zek_delay_sites.h), whichever branches are active; one the record does
+// not show (a model that asks more delays than it sent) by its order.
 class DelayHistory {
  public:
-  using Key = std::pair<const void*, int>;
+  using Key = std::pair<const void*, int>;  // (object, site), or (object, -1 - order)
   struct Series {
     std::vector<std::pair<double, double>> samples;  // (time, value), ascending
     double longestSpan = 0.0;
@@ -39,10 +43,26 @@ class DelayHistory {
     bool seen = false;
   };
 
+  // The object whose equations are evaluated next: the sites it evaluates
+  // at the current values.
+  void Begin(const void* object) {
+    m_current = nullptr;
+    if (object == nullptr) return;
+    Sites& o = m_objects[object];
+    ZQ_EquationRecord& record = recordOf(object);
+    if (!o.known) {
+      DelaySites(record, o.sites);
+      o.known = true;
+    }
+    ActiveDelaySites(record, o.sites, o.active);
+    m_current = &o;
+  }
+
   DelayAnswer Answer(const void* object, int occurrence, double value, double span) {
     const DelayAnswer plain{value, 1.0, 0.0};
     if (object == nullptr) return plain;
-    Series& s = m_series[{object, occurrence}];
+    const bool known = m_current && occurrence < static_cast<int>(m_current->active.size());
+    Series& s = m_series[{object, known ? m_current->active[static_cast<size_t>(occurrence)] : -1 - occurrence}];
     s.pending = value;
     s.seen = true;
     if (SolutionMode() != 2 || s.samples.empty()) return plain;
@@ -65,8 +85,19 @@ class DelayHistory {
     return {lo->second + slope * (at - lo->first), 0.0, -slope};
   }
 
-  // Keeps the operands noted at the last evaluation as samples at time t.
+  // Keeps the operands noted at the last evaluation as samples at time t;
+  // the delays of branches not in force are evaluated from the received
+  // trees, so that each has its history from the start.
   void Record(double t) {
+    for (auto& [object, o] : m_objects) {
+      const ZQ_EquationRecord& record = recordOf(object);
+      for (size_t k = 0; k < o.sites.size(); ++k) {
+        Series& s = m_series[{object, static_cast<int>(k)}];
+        if (s.seen) continue;
+        s.pending = DelayOperand(record, o.sites[k]);
+        s.seen = true;
+      }
+    }
     for (auto& [key, s] : m_series) {
       if (!s.seen) continue;
       s.seen = false;
@@ -82,7 +113,19 @@ class DelayHistory {
   bool Empty() const { return m_series.empty(); }
 
  private:
+  struct Sites {
+    bool known = false;
+    std::vector<DelaySite> sites;
+    std::vector<int> active;  // of the evaluation under way
+  };
+  // The objects evaluated are the host's models (Assembly::Residuals).
+  static ZQ_EquationRecord& recordOf(const void* object) {
+    return const_cast<ZQ_ModelType*>(static_cast<const ZQ_ModelType*>(object))->EquationRecord();
+  }
+
   std::map<Key, Series> m_series;
+  std::map<const void*, Sites> m_objects;
+  Sites* m_current = nullptr;
 };
 
 namespace {
@@ -90,6 +133,7 @@ DelayHistory* g_activeHistory = nullptr;
 DelayAnswer answerFromHistory(const void* object, int occurrence, double value, double span) {
   return g_activeHistory->Answer(object, occurrence, value, span);
 }
+void beginObject(const void* object) { g_activeHistory->Begin(object); }
 }  // namespace
 
 std::string IntegrationReport::Summary() const {
@@ -109,6 +153,7 @@ Integrator::~Integrator() {
   if (g_activeHistory == m_delays.get() && m_delays) {
     g_activeHistory = nullptr;
     SetDelayHook(nullptr);
+    SetDelayObjectHook(nullptr);
   }
 }
 
@@ -135,6 +180,7 @@ bool Integrator::Start() {
   m_delays = std::make_unique<DelayHistory>();
   g_activeHistory = m_delays.get();
   SetDelayHook(answerFromHistory);
+  SetDelayObjectHook(beginObject);
   m_t = 0.0;
   SetTime(0.0);
   SetSolutionMode(1);

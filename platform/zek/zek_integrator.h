@@ -30,7 +30,10 @@
 //
 // Delays: while a run is under way the integrator answers the delay hook.
 // It keeps the history of every delayed expression (known by its object
-// and its order among that object's delays) at the accepted points; the
+// and its place among the object's received equations, whichever run-time
+// branches are active; zek_delay_sites.h) at the start and at the accepted
+// points, those of branches not in force included, so that a delay first
+// asked after a branch switches finds its operand's history; the
 // value before the start is the value at the start, and between points it
 // interpolates linearly.  A span that reaches into the current step
 // interpolates towards the current value, so the answer then depends on

@@ -5,6 +5,7 @@
 // specification 8; a clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <utility>
@@ -181,6 +182,66 @@ void ZQ_TDELAYC::equationsBody(M& m) {
 }
 VR_DEFINE_EQUATIONS(ZQ_TDELAYC)
 VR_MODEL_EXPORTS(TDELAYC)
+
+// Delays inside a run-time conditional that switches at t = 0.35: ramps
+// R (slope 1, from 1), S (slope 2, from 5) and P (slope -1, from 10).
+// Before the switch Y = R one span back and W = R; after it Y = S one span
+// back and W = S at the start (delayed by the whole elapsed time).  The
+// branches hold two and one delays, and Z = P one span back follows them.
+class ZQ_TDELAYSW : public ZQ_Frame<ZQ_TDELAYSW, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TDELAYSW(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TDELAYSW\t2006.5"; }
+  ZQ_REALVARIABLE R, S, P, Y, W, Z, TAU;
+  template <class R_>
+  void members(R_& r) {
+    r(R, "R", nullptr);
+    r(S, "S", nullptr);
+    r(P, "P", nullptr);
+    r(Y, "Y", nullptr);
+    r(W, "W", nullptr);
+    r(Z, "Z", nullptr);
+    r(TAU, "TAU", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, R.SPEC(), ZQ_Initial);
+    a(2, R, 1.0);
+    a(3, S.SPEC(), ZQ_Initial);
+    a(4, S, 5.0);
+    a(5, P.SPEC(), ZQ_Initial);
+    a(6, P, 10.0);
+    a(7, TAU.SPEC(), ZQ_Fixed);
+    a(8, TAU, 0.2);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TDELAYSW::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    m.eq("r", R.DERIVATIVE() == 1.0);
+    m.eq("s", S.DERIVATIVE() == 2.0);
+    m.eq("p", P.DERIVATIVE() == -1.0);
+  });
+  m.block(2, [&] {
+    m.cond(1, time() > 0.35,
+           [&] {
+             m.eq("late", Y == delay(S, TAU));
+             m.eq("start", W == delay(S, time()));
+           },
+           [&] {
+             m.eq("early", Y == delay(R, TAU));
+             m.eq("now", W == R);
+           });
+    m.eq("after", Z == delay(P, TAU));
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TDELAYSW)
+VR_MODEL_EXPORTS(TDELAYSW)
 
 // A tank that starts to overflow: above HMAX an overflow KO (H - HMAX)
 // leaves as well.  With FIN = 2, K = 1 and H(0) = 1 the level reaches
@@ -593,6 +654,29 @@ TEST(Delay, TheCurrentValueRuleIgnoresTheHistory) {
     EXPECT_EQ(late, (std::vector<double>{1.0, -1.0, 0.0}));
   }
   EXPECT_NEAR(d->R.v(), 2.5, 1e-9);
+}
+
+TEST(Delay, EachDelayInASwitchingBranchAnswersItsOwnOperand) {
+  zek::Flowsheet fs;
+  auto* d = vandor_test::AddModel<ZQ_TDELAYSW>(fs, "TDELAYSW", TDELAYSWFactory, "D");
+  ASSERT_NE(d, nullptr);
+  zek::Integrator run(fs, FixedSteps(0.1));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  for (int n = 1; n <= 8; ++n) {
+    ASSERT_TRUE(run.IntegrateTo(0.1 * n)) << run.Report().message;
+    const double t = 0.1 * n, back = std::max(t - 0.2, 0.0);
+    SCOPED_TRACE(t);
+    if (t < 0.35) {
+      EXPECT_NEAR(d->Y.v(), 1.0 + back, 1e-9);  // R one span back
+      EXPECT_NEAR(d->W.v(), 1.0 + t, 1e-9);
+    } else {
+      // S's delays are first asked now: S was kept while its branch was
+      // inactive, from the start on.
+      EXPECT_NEAR(d->Y.v(), 5.0 + 2.0 * back, 1e-9);
+      EXPECT_NEAR(d->W.v(), 5.0, 1e-9);
+    }
+    EXPECT_NEAR(d->Z.v(), 10.0 - back, 1e-9);  // not shifted by the switch
+  }
 }
 
 TEST(Switches, OverflowStartsWhereTheLevelReachesTheRim) {

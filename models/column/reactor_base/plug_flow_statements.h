@@ -8,10 +8,7 @@
 // TAU * 3600 / TIMESCALER and the elapsed time in hours
 // time() * TIMESCALER / 3600.
 //
-// Every delay stands outside the run-time conditionals: the integrator
-// knows a delayed expression by its model object and its order among that
-// object's delays, so a delay inside a branch that flips would shift the
-// others.  Include only where a vessel's equations are defined.
+// Include only where a vessel's equations are defined.
 #pragma once
 #include "boundary/dsl.h"
 #include "models/column/reactor_base/tank_statements.h"

@@ -5,6 +5,7 @@
 #include "boundary/setup_choice.h"
 #include "models/column/common_components.h"
 #include "models/pipes/two_point/phase_case.h"
+#include "models/pipes/two_point/plug_flow.h"
 #include "models/pipes/two_point/property_ties.h"
 #include "models/pipes/two_point/registration.h"
 #include "models/pipes/two_point/statements.h"
@@ -296,21 +297,24 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
   });
   m.block(155, [&] { m.eq(184, OUT_P_SLIP == IN_F_SLIP); });
   m.block(156, [&] { m.eq(185, IN_F_F == OUT_P_F); });
-  // With the plug-flow delay the outlet takes the delayed composition
-  // ("ZQ_Eqn186", with the delay's own block; not built yet).
+  // With the plug-flow delay the outlet takes the delayed composition.
   m.block(157, [&] {
-    if (!l.delay)
-      for (const char* c : each(ComponentList)) m.eq(187, Z_IN(c) == Z_OUT(c));
+    for (const char* c : each(ComponentList)) {
+      if (l.delay)
+        m.eq(186, ZDELAY(c) == Z_OUT(c));
+      else
+        m.eq(187, Z_IN(c) == Z_OUT(c));
+    }
   });
   m.block(158, [&] { m.eq(188, 1.0 == OUT_P_V * RHO_OUT); });
 
-  // Block 159, the plug-flow delay, is not built yet: its block number stays.
+  vandor::pipes::two_point::PlugFlowDelay(m, *this, l.delay, {159, 189, kSolutionModeCall, 7});
 
   vandor::pipes::two_point::Velocities(m, 160, *this, IN_F_F, l.reverse, {});
 
   vandor::pipes::two_point::MixtureProperties(m, 164, *this, phases, kInletShareCall,
                                               kOutletShareCall);
-  vandor::pipes::two_point::EnergyBalance(m, 165, *this, l.heat, H_IN, l.delay,
+  vandor::pipes::two_point::EnergyBalance(m, 165, *this, l.heat, l.delay,
                                           kEnthalpyChangeCall, kDutyCall);
   vandor::pipes::two_point::Viscosities(m, 168, *this, phases, l.polymer, kViscosityCalls);
   vandor::pipes::two_point::FlowRegime(m, 171, *this, phases, l.polymer, kSurfaceTensionCalls,

@@ -42,9 +42,11 @@
 //  - friction beyond the points' DPMAX is clipped silently by the points;
 //  - DIAM = 0, zero viscosities or RHOM_OUT <= 0 give a non-finite
 //    residual, which the host reports by model and equation name.
-// The plug-flow delay (PFREFFECT "Yes") and the polymer attributes are not
-// built yet: their blocks stay empty, and with the delay on the energy
-// balance and the outlet composition have no equation.
+// The plug-flow delay (PFREFFECT "Yes"): the outlet composition and the
+// energy balance take the inlet's delayed by the residence time TAU
+// (hours); its units, start and limits are told in
+// models/pipes/two_point/plug_flow.h.  The polymer attributes are not built
+// yet: their block stays empty.
 #pragma once
 #include "framework/framework.h"
 #include "framework/external.h"
@@ -294,6 +296,7 @@ class ZQ_PIPE_CDP2 : public ZQ_Frame<ZQ_PIPE_CDP2, ZQ_GENERICMODEL> {
   void assignments(A& a);
 
   // Identifiers of the procedure statements.
+  static constexpr int kSolutionModeCall = 338952000;     // PSOLMODE, "ZQ_Eqn189"
   static constexpr int kInletShareCall = 338986928;       // PDIVIDE, "ZQ_Eqn253"
   static constexpr int kOutletShareCall = 338987512;      // PDIVIDE, "ZQ_Eqn254"
   static constexpr int kEnthalpyChangeCall = 338989336;   // PDIVIDE, "ZQ_Eqn257"

@@ -5,6 +5,7 @@
 #include "boundary/setup_choice.h"
 #include "models/column/common_components.h"
 #include "models/column/electrolyte_chemistry.h"
+#include "models/pipes/two_point/plug_flow.h"
 #include "models/pipes/two_point/property_ties.h"
 #include "models/pipes/two_point/registration.h"
 #include "models/pipes/two_point/statements.h"
@@ -394,36 +395,48 @@ void ZQ_PIPE_CDP3::equationsBody(M& m) {
   // The material balance.  With true components the outlet flow carries
   // the generation of the outlet flash; without, the outlet takes the
   // inlet's composition.  With the plug-flow delay the delayed composition
-  // enters ("ZQ_Eqn225", "ZQ_Eqn228", with the delay's own block; not built
-  // yet).
+  // enters.
   m.block(194, [&] {
     if (l.trueComponents) {
       auto generated = sum(ComponentList, [&](const char* c) -> auto& { return GEN(c); });
       m.eq(224, in.F == out.F * (1.0 - generated));
-      if (!l.delay)
-        for (const char* c : each(ComponentList))
+      for (const char* c : each(ComponentList)) {
+        if (l.delay)
+          m.eq(225, in.F * ZDELAY(c) == out.F * (Z_OUT(c) - GEN(c)));
+        else
           m.eq(226, in.F * Z_IN(c) == out.F * (Z_OUT(c) - GEN(c)));
+      }
     } else {
       m.eq(227, in.F == out.F);
-      if (!l.delay)
-        for (const char* c : each(ComponentList)) m.eq(229, Z_IN(c) == Z_OUT(c));
+      for (const char* c : each(ComponentList)) {
+        if (l.delay)
+          m.eq(228, ZDELAY(c) == Z_OUT(c));
+        else
+          m.eq(229, Z_IN(c) == Z_OUT(c));
+      }
     }
   });
   m.block(195, [&] { m.eq(230, 1.0 == out.V * RHO_OUT); });
 
-  // Block 196, the plug-flow delay, is not built yet: its block number stays.
+  tp::PlugFlowDelay(m, *this, l.delay, {196, 231, kSolutionModeCall, 10});
 
   tp::Velocities(m, 197, *this, in.F, l.reverse, tp::Shift{42, 3});
   tp::MixtureProperties(m, 201, *this, l.phases, kInletShareCall, kOutletShareCall, 42);
   // The energy balance.  With true components the flows differ by the
-  // generation, so it balances enthalpy flows, the duty added as it is;
-  // the delayed forms ("ZQ_Eqn297", "ZQ_Eqn299") wait for the delay block.
+  // generation, so it balances enthalpy flows, the duty added as it is.
+  // With the plug-flow delay the delayed inlet enthalpy enters.
   m.block(202, [&] {
-    if (l.delay) return;
-    if (l.trueComponents)
-      m.eq(298, in.F * H_IN - out.F * H_OUT + Q);
-    else
-      m.eq(300, H_IN - H_OUT + H_DIFF);
+    if (l.trueComponents) {
+      if (l.delay)
+        m.eq(297, in.F * HDELAY - out.F * H_OUT + Q);
+      else
+        m.eq(298, in.F * H_IN - out.F * H_OUT + Q);
+    } else {
+      if (l.delay)
+        m.eq(299, HDELAY - H_OUT + H_DIFF);
+      else
+        m.eq(300, H_IN - H_OUT + H_DIFF);
+    }
   });
   m.block(203, [&] { tp::DutyPerMole(m, 301, kEnthalpyChangeCall, *this, in.F); });
   m.block(204, [&] {

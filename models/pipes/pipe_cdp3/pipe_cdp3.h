@@ -47,9 +47,11 @@
 // "Constant temperature" and "Linear temperature profile" all give the
 // duty from QR within the temperature limits; friction beyond the points'
 // DPMAX is clipped silently by the points.
-// The plug-flow delay (PFREFFECT "Yes") and the polymer attributes are not
-// built yet: their blocks stay empty, and with the delay on the energy
-// balance and the outlet composition have no equation.
+// The plug-flow delay (PFREFFECT "Yes"): the outlet composition and the
+// energy balance take the inlet's delayed by the residence time TAU
+// (hours); its units, start and limits are told in
+// models/pipes/two_point/plug_flow.h.  The polymer attributes are not built
+// yet: their block stays empty.
 #pragma once
 #include "framework/framework.h"
 #include "framework/external.h"
@@ -320,6 +322,7 @@ class ZQ_PIPE_CDP3 : public ZQ_Frame<ZQ_PIPE_CDP3, ZQ_GENERICMODEL> {
   Layout CurrentLayout();
 
   // Identifiers of the procedure statements.
+  static constexpr int kSolutionModeCall = 339303576;    // PSOLMODE, "ZQ_Eqn231"
   static constexpr int kInletShareCall = 339339544;      // PDIVIDE, "ZQ_Eqn295"
   static constexpr int kOutletShareCall = 339340128;     // PDIVIDE, "ZQ_Eqn296"
   static constexpr int kEnthalpyChangeCall = 339343832;  // PDIVIDE, "ZQ_Eqn301"

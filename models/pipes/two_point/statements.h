@@ -246,15 +246,17 @@ void HeatDuty(M& m, int statement, Pipe& p, const Heat& heat, int id, const S& s
 
 // The energy balance and the duty, statements 255 to 262 in blocks
 // `block` to `block` + 2: the outlet enthalpy is the entering one plus the
-// duty per mole of inlet flow.  `entering` is the inlet's enthalpy, or the
-// delayed one; `delayed` picks the statement (the delayed form waits for
-// the delay block, and the block stays empty until then).
-template <class M, class Pipe, class Entering>
-void EnergyBalance(M& m, int block, Pipe& p, const Heat& heat, Entering& entering, bool delayed,
-                   int enthalpyChange, int duty) {
+// duty per mole of inlet flow.  The entering enthalpy is the inlet's, or
+// with the plug-flow delay (`delayed`) the delayed one.
+template <class M, class Pipe>
+void EnergyBalance(M& m, int block, Pipe& p, const Heat& heat, bool delayed, int enthalpyChange,
+                   int duty) {
   using namespace vandor::dsl;
   m.block(block, [&] {
-    if (!delayed) m.eq(256, entering - p.H_OUT + p.H_DIFF);
+    if (delayed)
+      m.eq(255, p.HDELAY - p.H_OUT + p.H_DIFF);
+    else
+      m.eq(256, p.H_IN - p.H_OUT + p.H_DIFF);
   });
   m.block(block + 1, [&] { DutyPerMole(m, 257, enthalpyChange, p, p.IN_F_F); });
   m.block(block + 2, [&] {

@@ -460,3 +460,136 @@ TEST(PipeCdp2, StatementsAsTheHostReceivesThem) {
 }
 
 }  // namespace
+
+// The plug-flow delay: its block in each branch of its conditions.  The
+// harness sets the model time and the solution mode; TIMESCALER 3600 makes
+// a model time unit an hour.
+namespace {
+
+std::vector<std::pair<std::string, double>> DelayState(std::vector<std::pair<std::string, double>> v) {
+  v.insert(v.end(), {{"TIMESCALER", 3600.0}, {"FVOL", 2.0}, {"FVOL_ABS", 2.0}, {"FVOL0", 2.0},
+                     {"VCUM", 3.0}, {"VCUM_OLD", 2.0}, {"TAU", 0.5}, {"V", 1.0}, {"SOLMODE", 1.0},
+                     {"HDELAY", -270.0}, {"H_IN", -275.0}, {"H_DIFF", -5.0}});
+  return v;
+}
+
+}  // namespace
+
+#define PIPE_CDP2_DELAY_CASE(NAME, OPTIONS, STATE, TIME, MODE, ...)                        \
+  VR_CONFORMANCE(PIPE_CDP2_##NAME, {.type = "PIPE_CDP2", .components = kTwo,              \
+                                    .options = OPTIONS,                                   \
+                                    .values = [] {                                        \
+                                      auto v = DelayState(STATE);                         \
+                                      v.insert(v.end(), {__VA_ARGS__});                   \
+                                      return v;                                           \
+                                    }(),                                                  \
+                                    .time = TIME, .solutionMode = MODE})
+#define DELAYED(PHASES, ...)                                                                \
+  (std::vector<std::pair<std::string, KRValue>>{{"VALIDPHASES", KRValue(PHASES)},           \
+                                                {"PFREFFECT", KRValue("Yes")} __VA_ARGS__})
+// C-1: a steady solve at time 0; C-2: a step past one residence time;
+// C-3: no flow within the first residence time; C-4: reverse flow.
+PIPE_CDP2_DELAY_CASE(C1_delay_steady, DELAYED("Liquid-Only"), PipeState(), 0.0, 1);
+PIPE_CDP2_DELAY_CASE(C2_delay_past_tau, DELAYED("Liquid-Only"), PipeState(), 1.0, 2, {"SOLMODE", 2.0});
+// (EPS raised from its default, 1e-5, where V / EPS is too curved for the
+// differences.)
+PIPE_CDP2_DELAY_CASE(C3_delay_no_flow, DELAYED("Liquid-Only"), PipeState(), 0.2, 1, {"FVOL", 0.0},
+                     {"FVOL0", 0.0}, {"EPS", 0.01});
+PIPE_CDP2_DELAY_CASE(C4_delay_reverse_flow,
+                     DELAYED("Liquid-Only", , {"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}),
+                     [] {
+                       auto v = PipeState();
+                       v.insert(v.end(), {{"IN_F_F", -50.0}, {"OUT_P_F", -50.0}});
+                       return v;
+                     }(),
+                     1.0, 2, {"FVOL", -2.0}, {"SOLMODE", 2.0});
+#undef DELAYED
+#undef PIPE_CDP2_DELAY_CASE
+
+namespace {
+
+// The delay block as the host receives it: the solution mode's call, the
+// two-branch conditions, the chain whose inner condition stands at depth
+// 2 with its two closings, and the delays (op 57) where they stand.
+TEST(PipeCdp2, DelayBlockAsTheHostReceivesIt) {
+  Pipe p({{"VALIDPHASES", KRValue("Liquid-Only")}, {"PFREFFECT", KRValue("Yes")}});
+  ASSERT_TRUE(zek::PrepareObject(*p.model, p.prepared, p.error)) << p.error;
+  const std::vector<std::string> log = kinetics_test::PatternCalls(*p.model, 500);
+  std::vector<std::string> seen;
+  bool in = false;
+  for (const std::string& line : log) {
+    if (line.rfind("AddEquation(\"ZQ_Eqn189", 0) == 0) in = true;
+    if (line.rfind("AddEquation(\"ZQ_Eqn202", 0) == 0) break;
+    if (!in) continue;
+    if (line.rfind("AddEquation(", 0) == 0)
+      seen.push_back(line.substr(13, line.find('"', 13) - 13));
+    else if (line == "AddConditional()")
+      seen.push_back("|");
+    else if (line.rfind("AddCondExpress(", 0) == 0)
+      seen.push_back(line.substr(line.find('"') + 1, line.rfind('"') - line.find('"') - 1) +
+                     line.substr(line.rfind(' ')));
+    else if (line.rfind("AddOp(57,", 0) == 0)
+      seen.push_back("delay");
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "ZQ_Eqn189[1]", "ZQ_Eqn190", "|", "ZQ_If7 1)", "ZQ_Eqn191", "|",
+                      "ZQ_Eqn192", "|", "ZQ_If8 1)", "ZQ_Eqn193", "|", "ZQ_Eqn194", "delay",
+                      "ZQ_Eqn195", "|", "ZQ_If9 1)", "ZQ_Eqn196", "delay", "|",
+                      "ZQ_Eqn197", "|", "ZQ_If10 1)", "ZQ_Eqn198", "|", "ZQ_If11 2)", "ZQ_Eqn199",
+                      "|", "|", "ZQ_Eqn200", "delay", "ZQ_Eqn200", "delay", "ZQ_Eqn201", "delay"}));
+  // The delayed volume's tree: the span TAU (3600 / TIMESCALER), 3600 an
+  // integer term.
+  EXPECT_EQ(kinetics_test::Joined(kinetics_test::CallsOf(log, "ZQ_Eqn194")),
+            "[20] M.VCUM_OLD [57] M.VCUM [21] M.TAU [22] int 3600 M.TIMESCALER ");
+  // The flow at the start, closing its branch (")" is the AddConditional).
+  EXPECT_EQ(kinetics_test::Joined(kinetics_test::CallsOf(log, "ZQ_Eqn196")),
+            "[20] M.FVOL0 [57] M.FVOL_ABS [55] ) ");
+}
+
+// The delay statements' counts: 7 + n equations, 34 + 4n non-zeros, and
+// the delayed forms in place of the plain ones.
+TEST(PipeCdp2, DelayBlockCountsAndDelayedForms) {
+  Pipe plain(Phases("Liquid-Only"));
+  Pipe delayed({{"VALIDPHASES", KRValue("Liquid-Only")}, {"PFREFFECT", KRValue("yes")}});
+  const std::vector<std::string> names = delayed.names();
+  plain.names();
+  EXPECT_EQ(delayed.prepared.equations - plain.prepared.equations, 9);
+  EXPECT_EQ(delayed.prepared.nonZeros - plain.prepared.nonZeros, 42);
+  auto count = [&](const char* n) { return std::count(names.begin(), names.end(), n); };
+  EXPECT_EQ(count("ZQ_Eqn186"), 2);
+  EXPECT_EQ(count("ZQ_Eqn187"), 0);
+  EXPECT_EQ(count("ZQ_Eqn255"), 1);
+  EXPECT_EQ(count("ZQ_Eqn256"), 0);
+}
+
+// Ties of the run-time conditions go to the later branch: abs(FVOL) = EPS,
+// elapsed hours = EPS, elapsed hours = TAU (the inner test decides) and
+// FVOL0 = EPS.  A branch in force writes its entries; the other's hold 0.
+TEST(PipeCdp2, DelayConditionsTieToTheLaterBranch) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, double>> values;
+    double hours;  // elapsed: the model time at TIMESCALER 3600 (the factor is exactly 1)
+    const char* inForce;
+    const char* notInForce;
+  };
+  const double eps = 1e-3;
+  const std::vector<Case> cases = {
+      {"abs(FVOL) = EPS", {{"FVOL", -eps}}, 1.0, "ZQ_Eqn191", "ZQ_Eqn190"},
+      {"elapsed = EPS", {}, eps, "ZQ_Eqn196", "ZQ_Eqn195"},
+      {"elapsed = TAU", {{"TAU", 0.25}}, 0.25, "ZQ_Eqn198", "ZQ_Eqn197"},
+      {"FVOL0 = EPS", {{"FVOL0", eps}}, 0.25, "ZQ_Eqn199", "ZQ_Eqn198"},
+  };
+  for (const Case& c : cases) {
+    Pipe p({{"VALIDPHASES", KRValue("Liquid-Only")}, {"PFREFFECT", KRValue("Yes")}});
+    for (const auto& [path, value] : DelayState({{"EPS", eps}})) p.set(path, value);
+    for (const auto& [path, value] : c.values) p.set(path, value);
+    zek::SetTime(c.hours);
+    p.names();
+    EXPECT_NE(p.entries(c.inForce).at(0), 0.0) << c.what;
+    EXPECT_EQ(p.entries(c.notInForce).at(0), 0.0) << c.what;
+    zek::SetTime(0.0);
+  }
+}
+
+}  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_integrator.h"
 #include "tests/models/column/column_test_support.h"
 #include "tests/models/pipes/pipe_cdp3_holder.h"
 #include "tests/models/pipes/pipe_points.h"
@@ -302,6 +303,57 @@ TEST_F(PipeCdp3Solve, WaterDropsAsInTheTwinWithoutPorts) {
   EXPECT_NEAR(get("OUT_P.P"), twinValue("OUT_P_P"), 1e-12);
   EXPECT_NEAR(get("OUT_P.T"), twinValue("OUT_P_T"), 1e-9);
   EXPECT_NEAR(get("P.REYNO"), twinValue("REYNO"), 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// The plug-flow delay on water at 2000 kmol/h: the steady start gives the
+// residence time V / FVOL and no passed volume; a run keeps it, passes the
+// volume FVOL t, holds the start flow across the switch at EPS hours; at
+// twice the flow the residence time halves; and a step of the inlet
+// enthalpy does not reach the outlet within TAU.
+TEST_F(PipeCdp3Solve, PlugFlowDelayInARun) {
+  ASSERT_NO_FATAL_FAILURE(build({{"P.PFREFFECT", KRValue("Yes")}}));
+  ASSERT_NO_FATAL_FAILURE(feedAt(2000.0));
+  const double fvol = 2000.0 / feed.rho, v = kArea * kLength, tau = v / fvol;
+  set({{"P.FVOL_ABS", fvol}, {"P.FVOL0", fvol}, {"P.TAU", tau}, {"P.HDELAY", feed.h}});
+  ASSERT_NO_FATAL_FAILURE(solve());
+  EXPECT_NEAR(get("P.TAU"), tau, 1e-9 * tau);
+  EXPECT_EQ(get("P.VCUM"), 0.0);
+  EXPECT_NEAR(get("P.HDELAY"), feed.h, 1e-9);
+  EXPECT_NEAR(get("P.ZDELAY(\"WATER\")"), 1.0, 1e-12);
+
+  const double hours = get("P.TIMESCALER") / 3600.0;  // hours per model time unit
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  o.maxStep = tau / hours / 20;
+  zek::Integrator run(fs(), o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  // Past the switch at EPS hours and past one residence time.
+  const double t1 = 3 * tau / hours;
+  ASSERT_TRUE(run.IntegrateTo(t1)) << run.Report().message;
+  EXPECT_NEAR(get("P.VCUM"), fvol * t1 * hours, 1e-6 * fvol * t1 * hours);
+  EXPECT_NEAR(get("P.FVOL0"), fvol, 1e-9 * fvol);
+  EXPECT_NEAR(get("P.TAU"), tau, 1e-6 * tau);
+  EXPECT_NEAR(get("P.VCUM") - get("P.VCUM_OLD"), v, 1e-6 * v);
+  // Twice the flow: after one passage at it the residence time is half.
+  set({{"IN_F.F", 4000.0}});  // fixed since feedAt
+  const double t2 = t1 + 1.5 * tau / hours;
+  ASSERT_TRUE(run.IntegrateTo(t2)) << run.Report().message;
+  EXPECT_NEAR(get("P.FVOL"), 2 * fvol, 1e-9 * fvol);
+  EXPECT_NEAR(get("P.TAU"), tau / 2, 1e-6 * tau);
+  // A step of the inlet enthalpy: the outlet keeps the old one for a
+  // residence time (no duty: H_OUT = HDELAY).  (Once the new enthalpy
+  // arrives the outlet's liquid property solve stalls in these steps; its
+  // arrival is left to the delay's own tests.)
+  const double step = 5.0;
+  set({{"IN_F.H", feed.h + step}});  // fixed since feedAt
+  ASSERT_TRUE(run.IntegrateTo(t2 + 0.4 * tau / hours)) << run.Report().message;
+  EXPECT_NEAR(get("P.H_IN"), feed.h + step, 1e-9);
+  EXPECT_NEAR(get("P.HDELAY"), feed.h, 1e-9);
+  EXPECT_NEAR(get("P.H_OUT"), feed.h, 1e-6);
 }
 
 }  // namespace

@@ -130,6 +130,31 @@ PIPE_CDP3_CASE(B13_packed_bed, kTwo, {},
                         {"P.PCALC(1).BLOCKVERSION", KRValue("20")},
                         {"P.PCALC(2).BLOCKVERSION", KRValue("20")}}),
                PipeState());
+// C-5 to C-8: the plug-flow delay, as C-1 to C-4 of the twin, and with
+// true components (the delayed composition and enthalpy weighed by the
+// flows).  The harness sets the model time and the solution mode;
+// TIMESCALER 3600 makes a model time unit an hour.
+Values DelayState(Values v) {
+  return With(v, {{"P.TIMESCALER", 3600.0}, {"P.FVOL", 2.0}, {"P.FVOL_ABS", 2.0}, {"P.FVOL0", 2.0},
+                  {"P.VCUM", 3.0}, {"P.VCUM_OLD", 2.0}, {"P.TAU", 0.5}, {"P.V", 1.0},
+                  {"P.SOLMODE", 1.0}, {"P.HDELAY", -270.0}, {"P.H_IN", -275.0}});
+}
+#define DELAYED(PHASE, ...) \
+  (Options{{"VALIDPHASES", KRValue(PHASE)}, {"P.PFREFFECT", KRValue("Yes")} __VA_ARGS__})
+PIPE_CDP3_CASE(C5_delay_steady, kTwo, {}, DELAYED("Liquid-Only"), DelayState(PipeState()));
+PIPE_CDP3_CASE(C6_delay_past_tau, kTwo, {}, DELAYED("Liquid-Only"),
+               With(DelayState(PipeState()), {{"P.SOLMODE", 2.0}}), , .time = 1.0, .solutionMode = 2);
+PIPE_CDP3_CASE(C7_delay_no_flow, kTwo, {}, DELAYED("Liquid-Only"),
+               With(DelayState(PipeState()), {{"P.FVOL", 0.0}, {"P.FVOL0", 0.0}}), , .time = 0.2);
+PIPE_CDP3_CASE(C8_delay_reverse_flow, kTwo, {},
+               DELAYED("Liquid-Only", , {"P.GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}),
+               With(DelayState(PipeState(-50.0)), {{"P.FVOL", -2.0}, {"P.SOLMODE", 2.0}}), ,
+               .time = 1.0, .solutionMode = 2);
+PIPE_CDP3_CASE(C8_delay_true_components, kTwo, kChemistry, DELAYED("Liquid-Only"),
+               With(DelayState(PipeState()), {{"P.GEN(BENZENE)", 0.01}, {"P.GEN(TOLUENE)", -0.02},
+                                              {"P.SOLMODE", 2.0}}),
+               , .prepare = AddChemistry, .time = 1.0, .solutionMode = 2);
+#undef DELAYED
 #undef PHASES
 #undef PIPE_CDP3_CASE
 // The pipe at top level, where the flowsheet stands in for its holder
@@ -481,6 +506,9 @@ TEST_F(PipeCdp3Rows, EquationsAndNonZerosPerConfiguration) {
       {"B-11 driven", flow("Vapor-Liquid", false, true), kTwo, false, 121, 321},
       {"B-12 wall and flux", {{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"HEATOPT", KRValue("Thermal")},
                               {"HTSPEC", KRValue("Yes")}, {"QFLUXSPEC", KRValue("Yes")}}, kTwo, false, 121, 329},
+      // The plug-flow delay adds 7 + n equations and 34 + 4n non-zeros.
+      {"C-5", {{"VALIDPHASES", KRValue("Liquid-Only")}, {"P.PFREFFECT", KRValue("Yes")}}, kTwo, false, 109, 289},
+      {"C-8", {{"VALIDPHASES", KRValue("Liquid-Only")}, {"P.PFREFFECT", KRValue("Yes")}}, kTwo, true, 111, 303},
   };
   for (const Case& c : cases) {
     build(c.options, c.components, c.chemistry);
