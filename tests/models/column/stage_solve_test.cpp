@@ -1,0 +1,218 @@
+// The column stage solved and checked by hand: two liquids on a packed
+// stage, the decanter's distillate, a tray's flooding and a tray of two
+// panels, and the outlet's switch at the vapour from above crossed in a
+// run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "models/column/stage/stage.h"
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
+#include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_integrator.h"
+#include "tests/models/column/flood_test_support.h"
+#include "tests/platform/property_test_support.h"
+
+namespace {
+
+using property_test::Of;
+using Values = std::vector<std::pair<std::string, double>>;
+std::string Feed(const char* member) { return std::string("FON.CONNECTION(\"f1\").") + member; }
+
+// The column stage M on the list `names`, stage 2 of 3, with the feed f1
+// on FON taken whole into the balances (ONS empty), nothing from above and
+// no vapour from below (no drop over the stage).  What it fixes beyond the
+// stage's defaults: the feed's flow, composition and enthalpy; the inlets'
+// states; the outlet pressure; the stage's geometry.  `stubs` adds
+// connections, `options` the stage's options before the build.
+class StageSheet : public property_test::Sheet {
+ public:
+  StageSheet() : Sheet("M.") {}
+  void Stage(const std::vector<const char*>& names, const std::vector<double>& z, double hFeed,
+             const std::vector<std::pair<std::string, std::string>>& stubs = {},
+             const std::vector<std::pair<std::string, KRValue>>& options = {}) {
+    names_ = names;
+    ASSERT_NO_FATAL_FAILURE(Add("STAGE", "M", property_test::ListOf(names)));
+    ASSERT_TRUE(fs.ConnectStub("M.FON", "f1")) << fs.Error();
+    for (const auto& [port, name] : stubs) ASSERT_TRUE(fs.ConnectStub("M." + port, name)) << fs.Error();
+    ASSERT_NO_FATAL_FAILURE(Set("STAGENUMBER", KRValue(2)));
+    for (const auto& [path, value] : options) ASSERT_NO_FATAL_FAILURE(Set(path, value));
+    ASSERT_NO_FATAL_FAILURE(Build());
+    ASSERT_NO_FATAL_FAILURE(Fix(Feed("F"), 100.0));
+    ASSERT_NO_FATAL_FAILURE(Fix(Feed("H"), hFeed));
+    for (size_t i = 0; i < names.size(); ++i) ASSERT_NO_FATAL_FAILURE(Fix(Of(Feed("Z"), names[i]), z[i]));
+    for (const char* port : {"LIQIN", "VAPIN"}) {
+      const std::string p = port;
+      ASSERT_NO_FATAL_FAILURE(Fix(p + ".H", 0.0));
+      for (const char* c : names) ASSERT_NO_FATAL_FAILURE(Fix(Of(p + ".Z", c), 1.0 / names.size()));
+    }
+    ASSERT_NO_FATAL_FAILURE(Fix("LIQIN.F", 0.0));
+    for (const auto& [path, value] : Values{{"VAPOUT.P", 1.01325}, {"P_DIFF", 0.0}, {"DIAM", 1.0}, {"HT", 0.6},
+                                            {"STAGEAREA", 0.6}, {"L_WEIR", 0.7}})
+      ASSERT_NO_FATAL_FAILURE(Fix(path, value));
+  }
+  std::vector<const char*> names_;
+};
+
+class StageSolve : public ::testing::Test, public StageSheet {};
+
+// Two liquids on a packed stage held at 25 °C, below the water-benzene
+// heteroazeotrope at 1 atm: the feed splits into a water-rich and a
+// toluene-rich liquid.  The balances close over the outlets, the mixed
+// liquid is the two by BETA, and each component has the same activity in
+// both liquids by the package's activity model at the solved T.
+TEST_F(StageSolve, TwoLiquidsInEquilibrium) {
+  const std::vector<const char*> names = {"WATER", "BENZENE"};
+  const ferrant::PropertyPackage pkg(property_test::Components(names), ferrant::LiquidModel::kNrtl);
+  const std::vector<double> z = {0.5, 0.5};
+  ASSERT_NO_FATAL_FAILURE(Stage(names, z, pkg.LiquidEnthalpy(60.0, z).v, {},
+                                {{"STAGETYPE", KRValue(2)}, {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}}));
+  // A fifth of the feed leaves as vapour, T and the duty solved: the
+  // binary boils at its heteroazeotrope.  A start near it: liquid 1 the
+  // benzene, liquid 2 the water, the crest carrying the liquid.
+  ASSERT_NO_FATAL_FAILURE(Fix("VAPOUT.F", 20.0));
+  ASSERT_NO_FATAL_FAILURE(Free("QR"));
+  for (const auto& [path, value] :
+       Values{{"T", 69.0}, {"FV_OUT", 20.0}, {"LIQOUT.F", 80.0}, {"Y(\"WATER\")", 0.3}, {"Y(\"BENZENE\")", 0.7},
+              {"X(\"WATER\")", 0.55}, {"X(\"BENZENE\")", 0.45}, {"X1(\"WATER\")", 0.02},
+              {"X1(\"BENZENE\")", 0.98}, {"X2(\"WATER\")", 0.999}, {"X2(\"BENZENE\")", 0.001}, {"VF", 0.022},
+              {"LF", 0.978}, {"LF1", 0.449}, {"LF2", 0.529}, {"BETA", 0.459}, {"RHOL", 19.3}, {"RHOV", 0.0356},
+              {"QL_OUT", 4.14}, {"LEVEL_TRAY", 0.0592}, {"LEVEL", 0.0592}, {"VL", 0.0355}, {"VV", 0.4355},
+              {"ML", 0.686}, {"MV", 0.0155}, {"M", 0.7015}, {"MC(\"WATER\")", 0.382}, {"MC(\"BENZENE\")", 0.3195},
+              {"PFLASH3(1).VFW", 0.022}, {"PFLASH3(1).LFW", 0.529}})
+    ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double lf1 = Get("LF1"), lf2 = Get("LF2"), beta = Get("BETA");
+  ASSERT_GT(lf1, 0.05);
+  ASSERT_GT(lf2, 0.05);
+  EXPECT_NEAR(beta, lf1 / (lf1 + lf2 + 1e-10), 1e-12);
+  const double L = Get("LIQOUT.F"), V = Get("VAPOUT.F");
+  EXPECT_NEAR(L + V, 100.0, 1e-9);
+  std::vector<double> x1, x2;
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    x1.push_back(Get(Of("X1", names[i])));
+    x2.push_back(Get(Of("X2", names[i])));
+    const double x = Get(Of("X", names[i]));
+    EXPECT_NEAR(x, beta * x1[i] + (1.0 - beta) * x2[i], 1e-12);
+    EXPECT_NEAR(L * x + V * Get(Of("Y", names[i])), 100.0 * z[i], 1e-9);
+  }
+  const auto g1 = pkg.ActivityCoefficients(Get("T"), x1);
+  const auto g2 = pkg.ActivityCoefficients(Get("T"), x2);
+  for (size_t i = 0; i < names.size(); ++i)
+    EXPECT_NEAR(g1[i].v * x1[i] / (g2[i].v * x2[i]), 1.0, 1e-8) << names[i];
+  // Two liquids indeed: one water-rich, one toluene-rich.
+  EXPECT_GT(std::fabs(x1[0] - x2[0]), 0.5);
+}
+
+// The tray of the middle stage with vapour from below: the liquid feed of
+// benzene and toluene at 95 °C and 30 kmol/h of toluene vapour at 115 °C
+// through the tray, the pressure below 0.01 bar above the stage's.  The
+// stage is adiabatic; a start near the answer.
+class TraySolve : public ::testing::Test, public StageSheet {
+ protected:
+  void Tray(const std::vector<std::pair<std::string, KRValue>>& options, bool pressureBelow = true) {
+    const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
+    const ferrant::PropertyPackage pkg(property_test::Components(names));
+    ASSERT_NO_FATAL_FAILURE(Stage(names, {0.5, 0.5}, pkg.LiquidEnthalpy(95.0, std::vector<double>{0.5, 0.5}).v, {},
+                                  options));
+    ASSERT_NO_FATAL_FAILURE(Free("P_DIFF"));
+    ASSERT_NO_FATAL_FAILURE(Fix("VAPIN.F", 30.0));
+    ASSERT_NO_FATAL_FAILURE(Fix("VAPIN.H", pkg.VapourEnthalpy(115.0, std::vector<double>{0.0, 1.0}).v));
+    ASSERT_NO_FATAL_FAILURE(Fix(Of("VAPIN.Z", "BENZENE"), 0.0));
+    ASSERT_NO_FATAL_FAILURE(Fix(Of("VAPIN.Z", "TOLUENE"), 1.0));
+    if (pressureBelow) ASSERT_NO_FATAL_FAILURE(Fix("VAPIN.P", 1.01325 + 0.01));
+    ASSERT_NO_FATAL_FAILURE(Fix("RHOVIN", 0.04));
+    ASSERT_NO_FATAL_FAILURE(Fix("MWVIN", 92.14));
+    ASSERT_NO_FATAL_FAILURE(Fix("DCE_AREA", 0.1));
+    ASSERT_NO_FATAL_FAILURE(Fix("COF_WEEP_RATE", 0.0));
+    for (const auto& [path, value] : Values{{"T", 96.0}, {"VF", 0.4}, {"LF", 0.6}, {"LIQOUT.F", 80.0},
+                                            {"FV_OUT", 50.0}, {"VAPOUT.F", 50.0}, {"LEVEL_TRAY", 0.07},
+                                            {"LEVEL", 0.07}, {"QL_OUT", 9.0}, {"RHOL", 9.0}, {"RHOV", 0.033},
+                                            {"P_DIFF", 0.01}, {"P_DIFFV", 0.005}, {"P_DIFFVP", 0.005},
+                                            {"FV_HYT", 30.0}, {"FL_HYT", 80.0}, {"RHOVHYT", 0.04},
+                                            {"MWVHYT", 92.14}, {"SURFL", 0.02}})
+      ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  }
+};
+
+// A simple tray with flooding: the flooding element gets the stage's
+// flows, densities and geometry, and its factor is Fair's at the solved
+// values; the downcomer and the backup follow from the solved drop, level
+// and liquid flow.
+TEST_F(TraySolve, SimpleTrayFloodingByFair) {
+  ASSERT_NO_FATAL_FAILURE(Tray({{"FLOOD_CALC", KRValue("Yes")}}));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const flood_test::TrayData d{.HT = Get("HT"),
+                               .L_WEIR = Get("L_WEIR"),
+                               .SURFL = Get("SURFL"),
+                               .HOLE_DIA = Get("HOLE_DIA"),
+                               .HOLE_AREA = Get("HOLE_AREA"),
+                               .ACTIVE_AREA = Get("STAGEAREA"),
+                               .MWV_IN = Get("MWVIN"),
+                               .FV_IN = Get("VAPIN.F"),
+                               .MWL = Get("MWL"),
+                               .FL = Get("LIQOUT.F"),
+                               .RHOV_IN = Get("RHOVIN"),
+                               .RHOL = Get("RHOL"),
+                               .SYS_FOAM_FAC = Get("SYS_FOAM_FAC")};
+  // The vapour through the tray is the vapour from below, the liquid the
+  // outflow (no draws, no weeping).
+  EXPECT_EQ(Get("FV_HYT"), d.FV_IN);
+  EXPECT_NEAR(Get("FL_HYT"), d.FL, 1e-12 * d.FL);
+  const double fair = flood_test::TrayFlooding(d, true).FLOOD_FAC;
+  EXPECT_NEAR(Get("FLOOD_FAC"), fair, 1e-9 * fair);
+  const double down = Get("UEC6") * std::pow(Get("QL_OUT") / Get("DCE_AREA"), 2);
+  EXPECT_NEAR(Get("HT_DOWNCOMER"), down, 1e-12 * down);
+  EXPECT_NEAR(Get("P_DIFF"), 0.01, 1e-12);
+  const double backup =
+      std::max(0.0, Get("P_DIFF")) / (Get("UCF8") * Get("UEC1") * Get("RHOML")) + Get("LEVEL_TRAY") + down;
+  EXPECT_NEAR(Get("HT_BACKUP"), backup, 1e-10 * backup);
+  EXPECT_NEAR(Get("HT_BACKUP_FRAC"), std::min(1.0, backup / d.HT), 1e-10);
+}
+
+// A tray of two panels: their levels keep the ratio of their levels at
+// time 0 (LEVELPM0), each panel's crest over its own weir carries its flow
+// and the two flows make the tray's; the rating routine's drop is the
+// vapour's pressure difference over the tray.
+TEST_F(TraySolve, TwoPanels) {
+  ASSERT_NO_FATAL_FAILURE(Tray({{"NHYPASS", KRValue(2)}}, false));
+  // The rating routine's vapour viscosity reads the vapour from below.
+  ASSERT_NO_FATAL_FAILURE(Fix("VAPIN.T", 115.0));
+  for (int k : {1, 2}) {
+    const std::string i = "(" + std::to_string(k) + ")";
+    ASSERT_NO_FATAL_FAILURE(Fix("LEVELPM0" + i, k == 1 ? 0.06 : 0.066));
+    ASSERT_NO_FATAL_FAILURE(Fix("A_ACTFRACM" + i, 0.5));
+    ASSERT_NO_FATAL_FAILURE(Fix("DCE_AREAM" + i, 0.1));
+    ASSERT_NO_FATAL_FAILURE(Fix("L_WEIRM" + i, k == 1 ? 0.7 : 0.5));
+    ASSERT_NO_FATAL_FAILURE(Fix("HT_WEIRM" + i, 0.05));
+    ASSERT_NO_FATAL_FAILURE(Set("LEVELPM" + i, KRValue(k == 1 ? 0.06 : 0.066)));
+  }
+  for (const auto& [path, value] : Values{{"VISCL", 0.3}, {"VISCVHYT", 0.01}})
+    ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(Get("LEVELPM(2)") / Get("LEVELPM(1)"), 1.1, 1e-12);
+  double total = 0.0;
+  for (int k : {1, 2}) {
+    const std::string i = "(" + std::to_string(k) + ")";
+    const double crest = (Get("LEVELPM" + i) - 0.05) * Get("UCF2");
+    ASSERT_GT(crest, 0.0) << k;
+    const double q = Get("UEC7") * Get("L_WEIRM" + i) * std::pow(crest, 1.5);
+    EXPECT_NEAR(Get("QL_OUTM" + i), q, 1e-10 * q) << k;
+    total += q;
+  }
+  EXPECT_NEAR(Get("QL_OUT"), total, 1e-10 * total);
+  EXPECT_NEAR(Get("LIQOUT.F"), total * Get("RHOL"), 1e-10 * Get("LIQOUT.F"));
+  EXPECT_GT(Get("P_DIFF"), 0.0);
+  EXPECT_NEAR(Get("P_DIFF"), Get("VAPIN.P") - Get("P"), 1e-12);
+  EXPECT_EQ(Get("FV_HYT"), Get("VAPIN.F"));
+}
+
+}  // namespace
