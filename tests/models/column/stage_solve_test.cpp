@@ -215,4 +215,99 @@ TEST_F(TraySolve, TwoPanels) {
   EXPECT_EQ(Get("FV_HYT"), Get("VAPIN.F"));
 }
 
+// The packed stage 2 closed (no feed, nothing from below, the weir above
+// any level) under reverse flow, with a two-phase stream from above a1 and
+// the outlet's flow fixed, heated: the pressure rises, the stream flashes
+// less vapour, and the outlet flow, first within the vapour from above
+// (the stage taking the rest of it back), ends above it (the stage's own
+// vapour joining it).  The integrator locates the switch; on both sides
+// each step closes the component and energy balances of the stage with
+// its outlet port.
+TEST(StageRun, OutletFlowThroughTheVapourFromAbove) {
+  property_test::Sheet s("M.");
+  const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
+  ASSERT_NO_FATAL_FAILURE(s.Add("STAGE", "M", property_test::ListOf(names)));
+  ASSERT_TRUE(s.fs.ConnectStub("M.FAB", "a1")) << s.fs.Error();
+  ASSERT_NO_FATAL_FAILURE(s.Set("STAGENUMBER", KRValue(2)));
+  ASSERT_NO_FATAL_FAILURE(s.Set("STAGETYPE", KRValue(2)));
+  ASSERT_NO_FATAL_FAILURE(s.Build());
+  // The holder's flag and the version are linked by the build.
+  ASSERT_TRUE(s.fs.SetValue("VNVERSION", KRValue("12.1"))) << s.fs.Error();
+  ASSERT_NO_FATAL_FAILURE(s.Set("REVERSEFLOW", KRValue(true)));
+  ASSERT_NO_FATAL_FAILURE(s.Build());
+  const double d = 1.0, ht = 3.0, fa = 10.0, outlet = 4.6, duty = 0.1;
+  const ferrant::PropertyPackage pkg(property_test::Components(names));
+  const std::string a = "FAB.CONNECTION(\"a1\").";
+  const std::vector<double> za = {0.6, 0.4};
+  const double ha = 0.5 * pkg.LiquidEnthalpy(85.0, za).v + 0.5 * pkg.VapourEnthalpy(90.0, za).v;
+  for (const auto& [path, value] :
+       Values{{"DIAM", d}, {"HT", ht}, {"STAGEAREA", 3.141592653589793 * d * d / 4}, {"L_WEIR", 0.7},
+              {"HT_WEIR", 10.0}, {"P_DIFF", 0.0}, {"VAPOUT.F", outlet}, {"LIQIN.F", 0.0}, {"LIQIN.H", 0.0},
+              {"VAPIN.H", 0.0}, {a + "F", fa}, {a + "H", ha}, {"VAPOUT.H_REV", ha}, {"QR", duty}})
+    ASSERT_NO_FATAL_FAILURE(s.Fix(path, value));
+  for (size_t i = 0; i < 2; ++i) {
+    for (const char* port : {"LIQIN.Z", "VAPIN.Z", "VAPOUT.Z_REV"}) ASSERT_NO_FATAL_FAILURE(s.Fix(Of(port, names[i]), 0.5));
+    ASSERT_NO_FATAL_FAILURE(s.Fix(Of(a + "Z", names[i]), za[i]));
+  }
+  // The given values: the holdups (initial by the stage's assignments) and T.
+  ASSERT_TRUE(s.fs.SetSpec("M.T", ZQ_Initial)) << s.fs.Error();
+  for (const auto& [path, value] : Values{
+           {"T", 80.0}, {"MC(\"BENZENE\")", 4.0}, {"MC(\"TOLUENE\")", 6.0}, {"P", 0.7}, {"VF", 0.01}, {"LF", 0.99},
+           {"RHOL", 9.0}, {"RHOV", 0.03}, {"M", 10.0}, {"ML", 9.9}, {"MV", 0.1}, {"VL", 1.1}, {"VV", 1.25},
+           {"LEVEL", 1.4}, {"LEVEL_TRAY", 1.4}, {"T_ABC(\"a1\")", 85.0}, {"LFAB(\"a1\")", 0.5},
+           {"VFAB(\"a1\")", 0.5}, {"FL_AB(\"a1\")", fa / 2}, {"FV_AB(\"a1\")", fa / 2}, {"P_ABC(\"a1\")", 0.7},
+           {"FV_OUT", outlet - fa / 2}})
+    ASSERT_NO_FATAL_FAILURE(s.Set(path, KRValue(value)));
+  // Backward Euler with the step's size controlled, so that the switch is
+  // located and each step's balance is the formula's.
+  zek::IntegrationOptions options;
+  options.maxOrder = 1;
+  options.step = 0.01;
+  options.maxStep = 0.02;
+  zek::Integrator run(s.fs, options);
+  const std::vector<std::string> paths = {"E", "FV_OUT", "FV_AB(\"a1\")", "VAPOUT.H", "HV_AB(\"a1\")",
+                                          Of("MC", "BENZENE"), Of("MC", "TOLUENE"), Of("VAPOUT.Z", "BENZENE"),
+                                          Of("VAPOUT.Z", "TOLUENE"), "Y_AB(\"BENZENE\",\"a1\")",
+                                          "Y_AB(\"TOLUENE\",\"a1\")", "Q"};
+  for (const std::string& p : paths) ASSERT_TRUE(run.Record("M." + p)) << run.Report().message;
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
+  const zek::IntegrationReport& report = run.Report();
+  EXPECT_EQ(report.switches, 1) << report.Summary();
+  // Branch 2 of both chains ends: each component's row and the enthalpy's.
+  EXPECT_EQ(report.lastSwitch, "M: ZQ_If141 no longer holds, M: ZQ_If141 no longer holds, M: ZQ_If144 no longer holds");
+  const std::vector<double>& t = run.Times();
+  auto at = [&](int k, size_t n) { return run.Series(k)[n]; };
+  int within = 0, beyond = 0;
+  double closest = HUGE_VAL;
+  for (size_t n = 1; n < t.size(); ++n) {
+    SCOPED_TRACE("t " + std::to_string(t[n]));
+    const double dt = t[n] - t[n - 1], fv = at(1, n), fvAb = at(2, n);
+    closest = std::min(closest, std::abs(fv));
+    EXPECT_NEAR(outlet, fv + fvAb, 1e-9);
+    EXPECT_NEAR(at(11, n), duty, 1e-12);
+    if (fv < 0) {
+      // Within the vapour from above: the port carries that vapour alone,
+      // the stage takes back what the port does not pass on.
+      ++within;
+      EXPECT_NEAR(at(3, n), at(4, n), 1e-9);
+      for (int i = 0; i < 2; ++i) EXPECT_NEAR(at(7 + i, n), at(9 + i, n), 1e-9);
+    } else {
+      ++beyond;
+    }
+    // The stage and its outlet port together: what the stream brings less
+    // what the port takes, over each backward-Euler step (to the Newton
+    // tolerance; a wrong branch misses by far more).
+    for (int i = 0; i < 2; ++i)
+      EXPECT_NEAR(at(5 + i, n) - at(5 + i, n - 1), dt * (fa * za[static_cast<size_t>(i)] - outlet * at(7 + i, n)),
+                  1e-8)
+          << names[static_cast<size_t>(i)];
+    EXPECT_NEAR(at(0, n) - at(0, n - 1), dt * (duty + fa * ha - outlet * at(3, n)), 1e-9);
+  }
+  EXPECT_GT(within, 5);
+  EXPECT_GT(beyond, 5);
+  // The step ends just past the switch.
+  EXPECT_LT(closest, 1e-5);
+}
+
 }  // namespace
