@@ -60,11 +60,13 @@ class StageSheet : public property_test::Sheet {
 
 class StageSolve : public ::testing::Test, public StageSheet {};
 
-// Two liquids on a packed stage held at 25 °C, below the water-benzene
-// heteroazeotrope at 1 atm: the feed splits into a water-rich and a
-// toluene-rich liquid.  The balances close over the outlets, the mixed
-// liquid is the two by BETA, and each component has the same activity in
-// both liquids by the package's activity model at the solved T.
+// Two liquids on a packed stage: a liquid feed of water and benzene half
+// and half at 60 °C, a fifth of it leaving as vapour at 1 atm, so the stage
+// boils at the pair's heteroazeotrope with a water-rich and a benzene-rich
+// liquid.  The balances close over the outlets, the mixed liquid is the
+// two by BETA, each component has the same activity in both liquids by the
+// package's activity model at the solved T, and the vapour is in
+// equilibrium with liquid 1.
 TEST_F(StageSolve, TwoLiquidsInEquilibrium) {
   const std::vector<const char*> names = {"WATER", "BENZENE"};
   const ferrant::PropertyPackage pkg(property_test::Components(names), ferrant::LiquidModel::kNrtl);
@@ -78,19 +80,24 @@ TEST_F(StageSolve, TwoLiquidsInEquilibrium) {
   ASSERT_NO_FATAL_FAILURE(Free("QR"));
   for (const auto& [path, value] :
        Values{{"T", 69.0}, {"FV_OUT", 20.0}, {"LIQOUT.F", 80.0}, {"Y(\"WATER\")", 0.3}, {"Y(\"BENZENE\")", 0.7},
-              {"X(\"WATER\")", 0.55}, {"X(\"BENZENE\")", 0.45}, {"X1(\"WATER\")", 0.02},
-              {"X1(\"BENZENE\")", 0.98}, {"X2(\"WATER\")", 0.999}, {"X2(\"BENZENE\")", 0.001}, {"VF", 0.022},
+              {"X(\"WATER\")", 0.55}, {"X(\"BENZENE\")", 0.45}, {"VF", 0.022},
               {"LF", 0.978}, {"LF1", 0.449}, {"LF2", 0.529}, {"BETA", 0.459}, {"RHOL", 19.3}, {"RHOV", 0.0356},
               {"QL_OUT", 4.14}, {"LEVEL_TRAY", 0.0592}, {"LEVEL", 0.0592}, {"VL", 0.0355}, {"VV", 0.4355},
               {"ML", 0.686}, {"MV", 0.0155}, {"M", 0.7015}, {"MC(\"WATER\")", 0.382}, {"MC(\"BENZENE\")", 0.3195},
               {"PFLASH3(1).VFW", 0.022}, {"PFLASH3(1).LFW", 0.529}})
     ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
-  const zek::SolveResult r = Solve();
+  // From there Newton takes some 55 iterations along the binary's narrow
+  // three-phase line.
+  zek::NewtonOptions newton;
+  newton.maxIterations = 100;
+  const zek::SolveResult r = zek::SolveSteadyState(fs, newton);
+  EXPECT_EQ(r.equations, r.unknowns);
   ASSERT_TRUE(r.ok) << r.message;
   const double lf1 = Get("LF1"), lf2 = Get("LF2"), beta = Get("BETA");
   ASSERT_GT(lf1, 0.05);
   ASSERT_GT(lf2, 0.05);
-  EXPECT_NEAR(beta, lf1 / (lf1 + lf2 + 1e-10), 1e-12);
+  // Liquid 1's share as the stage writes it: 1 - LF2/(LF1 + LF2 + 1e-10).
+  EXPECT_NEAR(beta, 1.0 - lf2 / (lf1 + lf2 + 1e-10), 1e-12);
   const double L = Get("LIQOUT.F"), V = Get("VAPOUT.F");
   EXPECT_NEAR(L + V, 100.0, 1e-9);
   std::vector<double> x1, x2;
@@ -106,8 +113,13 @@ TEST_F(StageSolve, TwoLiquidsInEquilibrium) {
   const auto g2 = pkg.ActivityCoefficients(Get("T"), x2);
   for (size_t i = 0; i < names.size(); ++i)
     EXPECT_NEAR(g1[i].v * x1[i] / (g2[i].v * x2[i]), 1.0, 1e-8) << names[i];
-  // Two liquids indeed: one water-rich, one toluene-rich.
-  EXPECT_GT(std::fabs(x1[0] - x2[0]), 0.5);
+  const auto k = pkg.KValues(Get("T"), Get("P"), x1);
+  for (size_t i = 0; i < names.size(); ++i) EXPECT_NEAR(Get(Of("Y", names[i])), k[i].v * x1[i], 1e-9) << names[i];
+  // Two liquids indeed: liquid 2 the water, liquid 1 the benzene.
+  EXPECT_GT(x2[0], 0.99);
+  EXPECT_GT(x1[1], 0.99);
+  // The duty closes the energy balance.
+  EXPECT_NEAR(L * Get("HL") + V * Get("HV"), 100.0 * Get(Feed("H")) + Get("QR"), 1e-9 * 100.0 * std::fabs(Get("HV")));
 }
 
 // The tray of the middle stage with vapour from below: the liquid feed of
