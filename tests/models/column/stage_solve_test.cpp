@@ -58,41 +58,63 @@ class StageSheet : public property_test::Sheet {
   std::vector<const char*> names_;
 };
 
-class StageSolve : public ::testing::Test, public StageSheet {};
+// Water and benzene half and half, the feed's enthalpy that of the liquid
+// at 60 °C.
+const std::vector<const char*> kWaterBenzene = {"WATER", "BENZENE"};
+const std::vector<double> kHalf = {0.5, 0.5};
 
-// Two liquids on a packed stage: a liquid feed of water and benzene half
-// and half at 60 °C, a fifth of it leaving as vapour at 1 atm, so the stage
-// boils at the pair's heteroazeotrope with a water-rich and a benzene-rich
-// liquid.  The balances close over the outlets, the mixed liquid is the
-// two by BETA, each component has the same activity in both liquids by the
-// package's activity model at the solved T, and the vapour is in
-// equilibrium with liquid 1.
+class StageSolve : public ::testing::Test, public StageSheet {
+ protected:
+  const ferrant::PropertyPackage pkg{property_test::Components(kWaterBenzene), ferrant::LiquidModel::kNrtl};
+
+  // The packed stage with two liquids fed water and benzene, a fifth of the
+  // feed leaving as vapour at 1 atm, T and the duty solved: the pair boils
+  // at its heteroazeotrope.  `liquidOut` is what the start lets leave over
+  // the weir; `more` options, `stubs`, members `fixed` and `starts`.
+  void BoilTwoLiquids(const std::vector<std::pair<std::string, KRValue>>& more,
+                      const std::vector<std::pair<std::string, std::string>>& stubs, double liquidOut,
+                      const Values& fixed = {}, const Values& starts = {}) {
+    std::vector<std::pair<std::string, KRValue>> options = {{"STAGETYPE", KRValue(2)},
+                                                            {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}};
+    options.insert(options.end(), more.begin(), more.end());
+    ASSERT_NO_FATAL_FAILURE(Stage(kWaterBenzene, kHalf, pkg.LiquidEnthalpy(60.0, kHalf).v, stubs, options));
+    ASSERT_NO_FATAL_FAILURE(Fix("VAPOUT.F", 20.0));
+    ASSERT_NO_FATAL_FAILURE(Free("QR"));
+    // A start near the answer (liquid 1 the benzene, liquid 2 the water;
+    // the crest carrying the liquid): the two liquids' compositions are
+    // left to the flash, which starts them apart.
+    const double rhol = 19.3, ql = liquidOut / rhol;
+    const double level = 0.05 + std::pow(ql / (0.2104 * 0.7), 2.0 / 3.0) / 1000.0;
+    for (const auto& [path, value] :
+         Values{{"T", 69.0}, {"FV_OUT", 20.0}, {"LIQOUT.F", liquidOut}, {"Y(\"WATER\")", 0.3},
+                {"Y(\"BENZENE\")", 0.7}, {"X(\"WATER\")", 0.55}, {"X(\"BENZENE\")", 0.45}, {"VF", 0.022},
+                {"LF", 0.978}, {"LF1", 0.449}, {"LF2", 0.529}, {"BETA", 0.459}, {"RHOL", rhol}, {"RHOV", 0.0356},
+                {"QL_OUT", ql}, {"LEVEL_TRAY", level}, {"LEVEL", level}, {"VL", 0.0355}, {"VV", 0.4355},
+                {"ML", 0.686}, {"MV", 0.0155}, {"M", 0.7015}, {"MC(\"WATER\")", 0.382}, {"MC(\"BENZENE\")", 0.3195},
+                {"PFLASH3(1).VFW", 0.022}, {"PFLASH3(1).LFW", 0.529}})
+      ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+    for (const auto& [path, value] : starts) ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
+    for (const auto& [path, value] : fixed) ASSERT_NO_FATAL_FAILURE(Fix(path, value));
+    // From there Newton takes some 55 iterations along the pair's narrow
+    // three-phase line.
+    zek::NewtonOptions newton;
+    newton.maxIterations = 100;
+    const zek::SolveResult r = zek::SolveSteadyState(fs, newton);
+    EXPECT_EQ(r.equations, r.unknowns);
+    ASSERT_TRUE(r.ok) << r.message;
+  }
+};
+
+// Two liquids on a packed stage boiling at the water-benzene
+// heteroazeotrope, a water-rich and a benzene-rich liquid.  The balances
+// close over the outlets, the mixed liquid is the two by BETA, each
+// component has the same activity in both liquids by the package's
+// activity model at the solved T, and the vapour is in equilibrium with
+// liquid 1.
 TEST_F(StageSolve, TwoLiquidsInEquilibrium) {
-  const std::vector<const char*> names = {"WATER", "BENZENE"};
-  const ferrant::PropertyPackage pkg(property_test::Components(names), ferrant::LiquidModel::kNrtl);
-  const std::vector<double> z = {0.5, 0.5};
-  ASSERT_NO_FATAL_FAILURE(Stage(names, z, pkg.LiquidEnthalpy(60.0, z).v, {},
-                                {{"STAGETYPE", KRValue(2)}, {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}}));
-  // A fifth of the feed leaves as vapour, T and the duty solved: the
-  // binary boils at its heteroazeotrope.  A start near it: liquid 1 the
-  // benzene, liquid 2 the water, the crest carrying the liquid.
-  ASSERT_NO_FATAL_FAILURE(Fix("VAPOUT.F", 20.0));
-  ASSERT_NO_FATAL_FAILURE(Free("QR"));
-  for (const auto& [path, value] :
-       Values{{"T", 69.0}, {"FV_OUT", 20.0}, {"LIQOUT.F", 80.0}, {"Y(\"WATER\")", 0.3}, {"Y(\"BENZENE\")", 0.7},
-              {"X(\"WATER\")", 0.55}, {"X(\"BENZENE\")", 0.45}, {"VF", 0.022},
-              {"LF", 0.978}, {"LF1", 0.449}, {"LF2", 0.529}, {"BETA", 0.459}, {"RHOL", 19.3}, {"RHOV", 0.0356},
-              {"QL_OUT", 4.14}, {"LEVEL_TRAY", 0.0592}, {"LEVEL", 0.0592}, {"VL", 0.0355}, {"VV", 0.4355},
-              {"ML", 0.686}, {"MV", 0.0155}, {"M", 0.7015}, {"MC(\"WATER\")", 0.382}, {"MC(\"BENZENE\")", 0.3195},
-              {"PFLASH3(1).VFW", 0.022}, {"PFLASH3(1).LFW", 0.529}})
-    ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
-  // From there Newton takes some 55 iterations along the binary's narrow
-  // three-phase line.
-  zek::NewtonOptions newton;
-  newton.maxIterations = 100;
-  const zek::SolveResult r = zek::SolveSteadyState(fs, newton);
-  EXPECT_EQ(r.equations, r.unknowns);
-  ASSERT_TRUE(r.ok) << r.message;
+  const std::vector<const char*>& names = kWaterBenzene;
+  const std::vector<double>& z = kHalf;
+  ASSERT_NO_FATAL_FAILURE(BoilTwoLiquids({}, {}, 80.0));
   const double lf1 = Get("LF1"), lf2 = Get("LF2"), beta = Get("BETA");
   ASSERT_GT(lf1, 0.05);
   ASSERT_GT(lf2, 0.05);
@@ -120,6 +142,57 @@ TEST_F(StageSolve, TwoLiquidsInEquilibrium) {
   EXPECT_GT(x1[1], 0.99);
   // The duty closes the energy balance.
   EXPECT_NEAR(L * Get("HL") + V * Get("HV"), 100.0 * Get(Feed("H")) + Get("QR"), 1e-9 * 100.0 * std::fabs(Get("HV")));
+}
+
+// The decanter's distillate from the top stage: each liquid drawn by its
+// specified mass flow, the level normal (the draws' availability 1, no
+// overflow).  Each liquid's mass draw is FML FLkDIST_DRW MWLk and FML
+// FMLkDIST_DRWR; the port carries the two liquid draws together, mixed by
+// their flows; the stage's balances close with it.
+TEST_F(StageSolve, DecanterDistillateDrawsEachLiquid) {
+  const double mass1 = 20.0 * 78.0, mass2 = 10.0 * 18.0;
+  // The start: the two liquids' draws, the decanter's own split of the
+  // stage's liquid at the liquids of the pair's split near 69 °C, with
+  // its activities (it starts apart, as the stage's liquids do).
+  const std::vector<double> x1 = {0.0046, 0.9954}, x2 = {0.999, 0.001};
+  const auto g1 = pkg.ActivityCoefficients(69.2, x1), g2 = pkg.ActivityCoefficients(69.2, x2);
+  Values starts = {{"FL1DIST_DRWR", 20.0}, {"FL2DIST_DRWR", 10.0}, {"FL1DIST_DRW", 20.0}, {"FL2DIST_DRW", 10.0},
+                   {"LIQDRAW.CONNECTION(\"distl\").F", 30.0}, {"LIQDRAW.CONNECTION(\"distl\").V", 0.06},
+                   {"VL1", 0.029}, {"VL2", 0.0069}, {"LEVELL2", 0.0115}, {"VAPOUT.V", 28.1},
+                   {"PLLEDEC(1).LF1", 0.45}, {"PLLEDEC(1).LF2", 0.55}, {"PLLEDEC(1).LFW", 0.55}};
+  for (size_t i = 0; i < 2; ++i) {
+    const char* c = kWaterBenzene[i];
+    starts.insert(starts.end(), {{Of("X1D", c), x1[i]}, {Of("X2D", c), x2[i]},
+                                 {Of("PLLEDEC(1).KLL", c), g1[i].v / g2[i].v},
+                                 {Of("PLLEDEC(1).GAMMA1", c), g1[i].v}, {Of("PLLEDEC(1).GAMMA2", c), g2[i].v}});
+  }
+  ASSERT_NO_FATAL_FAILURE(BoilTwoLiquids({{"STAGENUMBER", KRValue(1)}, {"DECONE", KRValue(1)}},
+                                         {{"LIQDRAW", "distl"}}, 50.0,
+                                         {{"FML1DIST_DRWR", mass1}, {"FML2DIST_DRWR", mass2}}, starts));
+  const double fml = Get("FML(\"distl\")");
+  const double fl1 = Get("FL1DIST_DRW"), fl2 = Get("FL2DIST_DRW");
+  EXPECT_NEAR(Get("FML1DIST_DRW"), fml * fl1 * Get("MWL1"), 1e-9 * mass1);
+  EXPECT_NEAR(Get("FML2DIST_DRW"), fml * fl2 * Get("MWL2"), 1e-9 * mass2);
+  EXPECT_NEAR(Get("FML1DIST_DRW"), fml * mass1, 1e-9 * mass1);
+  EXPECT_NEAR(Get("FML2DIST_DRW"), fml * mass2, 1e-9 * mass2);
+  // At a normal level the draws are as requested, nothing overflows.
+  EXPECT_NEAR(fl1, Get("FL1DIST_DRWR"), 1e-12 * fl1);
+  EXPECT_NEAR(fl2, Get("FL2DIST_DRWR"), 1e-12 * fl2);
+  EXPECT_EQ(Get("FL_OVER(\"distl\")"), 0.0);
+  const std::string d = "LIQDRAW.CONNECTION(\"distl\").";
+  const double f = Get(d + "F");
+  EXPECT_NEAR(f, fl1 + fl2, 1e-12 * f);
+  EXPECT_EQ(Get(d + "FRAC"), 1.0);
+  const double L = Get("LIQOUT.F"), V = Get("VAPOUT.F");
+  for (size_t i = 0; i < kWaterBenzene.size(); ++i) {
+    SCOPED_TRACE(kWaterBenzene[i]);
+    const double zd = Get(Of(d + "Z", kWaterBenzene[i]));
+    EXPECT_NEAR(f * zd, fl1 * Get(Of("X1", kWaterBenzene[i])) + fl2 * Get(Of("X2", kWaterBenzene[i])), 1e-10 * f);
+    EXPECT_NEAR(L * Get(Of("X", kWaterBenzene[i])) + V * Get(Of("Y", kWaterBenzene[i])) + f * zd, 100.0 * kHalf[i],
+                1e-9);
+  }
+  EXPECT_NEAR(f * Get(d + "H"), fl1 * Get("HL1") + fl2 * Get("HL2"), 1e-10 * f * std::fabs(Get("HL1")));
+  EXPECT_EQ(Get(d + "T"), Get("T"));
 }
 
 // The tray of the middle stage with vapour from below: the liquid feed of
