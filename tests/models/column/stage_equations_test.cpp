@@ -452,6 +452,33 @@ VR_CONFORMANCE(STAGE_B7_decanter_subcooled,
                        {"SCOPT", KRValue("Reflux-and-Distillate")},
                        {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
                       Ends{{{"M.LIQDRAW", "IN", "distl"}}})));
+// The decanter under free water (water in the list); Murphree on a middle
+// stage without feeds with true components.
+VR_CONFORMANCE(STAGE_B6_decanter_free_water, ([] {
+                 conformance::Config c =
+                     Stage({{"DECONE", KRValue(1)}, {"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}},
+                           Ends{{{"M.LIQDRAW", "IN", "distl"}}});
+                 c.components = "WATER\"BENZENE\"";
+                 return c;
+               }()));
+VR_CONFORMANCE(STAGE_B8_murphree_true_components,
+               (TrueComponents({{"STAGENUMBER", KRValue(2)}, {"EFFTYPE", KRValue("Murphree")}}, Ends{})));
+// Reverse flow with a draw named "Backflow" (the plain orifice), with true
+// components and with the subcooled decanter.
+const std::vector<std::pair<std::string, KRValue>> kReverse = {{"VNVERSION", KRValue("12.1")},
+                                                               {"M.REVERSEFLOW", KRValue(true)}};
+VR_CONFORMANCE(STAGE_B10_reverse_backflow_draw,
+               (Stage(MiddleStageOptions(),
+                      Ends{{{"OUT", "M.FON", "f1"}, {"M.VAPDRAW", "IN", "Backflow"}}, false, {}, kReverse, true,
+                           {{"C0", 0.5}}})));
+VR_CONFORMANCE(STAGE_B10_reverse_true_components,
+               (TrueComponents(MiddleStageOptions(), Ends{{{"OUT", "M.FON", "f1"}}, false, {}, kReverse, true,
+                                                          {{"C0", 0.5}}})));
+VR_CONFORMANCE(STAGE_B10_reverse_decanter_subcooled,
+               (Stage({{"DECONE", KRValue(1)},
+                       {"SCOPT", KRValue("Reflux-and-Distillate")},
+                       {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+                      Ends{{{"M.LIQDRAW", "IN", "distl"}}, false, {}, kReverse, true, {{"C0", 0.5}}})));
 // Reverse flow without streams from above: the outlet may carry vapour
 // back; the same with the outlet flow reversed (C0 well above the finite
 // differences' step, as above).

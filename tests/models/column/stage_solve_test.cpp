@@ -15,6 +15,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/column/flood_test_support.h"
+#include "tests/models/column/outlet_switch_run.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
@@ -211,7 +212,9 @@ class TraySolve : public ::testing::Test, public StageSheet {
     ASSERT_NO_FATAL_FAILURE(Fix("VAPIN.H", pkg.VapourEnthalpy(115.0, std::vector<double>{0.0, 1.0}).v));
     ASSERT_NO_FATAL_FAILURE(Fix(Of("VAPIN.Z", "BENZENE"), 0.0));
     ASSERT_NO_FATAL_FAILURE(Fix(Of("VAPIN.Z", "TOLUENE"), 1.0));
-    if (pressureBelow) ASSERT_NO_FATAL_FAILURE(Fix("VAPIN.P", 1.01325 + 0.01));
+    if (pressureBelow) {
+      ASSERT_NO_FATAL_FAILURE(Fix("VAPIN.P", 1.01325 + 0.01));
+    }
     ASSERT_NO_FATAL_FAILURE(Fix("RHOVIN", 0.04));
     ASSERT_NO_FATAL_FAILURE(Fix("MWVIN", 92.14));
     ASSERT_NO_FATAL_FAILURE(Fix("DCE_AREA", 0.1));
@@ -300,6 +303,29 @@ TEST_F(TraySolve, TwoPanels) {
   EXPECT_EQ(Get("FV_HYT"), Get("VAPIN.F"));
 }
 
+// Murphree efficiency 0.7 on the tray without feeds on the stage (the
+// liquid feed taken whole): the vapour entering the stage's flash is the
+// vapour from below, and the vapour leaving goes 0.7 of the way from it to
+// the vapour in equilibrium with the liquid (Raoult's law with the
+// package's vapour pressures at the solved T and P).
+TEST_F(TraySolve, MurphreeFromTheVapourBelow) {
+  ASSERT_NO_FATAL_FAILURE(Tray({{"EFFTYPE", KRValue("Murphree")}}));
+  ASSERT_NO_FATAL_FAILURE(Set("PFLASH2(1).EFF", KRValue(0.7)));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const ferrant::PropertyPackage pkg(property_test::Components({"BENZENE", "TOLUENE"}));
+  const std::vector<double> x = {Get(Of("X", "BENZENE")), Get(Of("X", "TOLUENE"))};
+  const auto k = pkg.KValues(Get("T"), Get("P"), x);
+  for (size_t n = 0; n < 2; ++n) {
+    const char* i = n == 0 ? "BENZENE" : "TOLUENE";
+    const double yin = Get(Of("VAPIN.Z", i));
+    EXPECT_EQ(Get(Of("PFLASH2(1).YIN", i)), yin) << i;
+    EXPECT_NEAR(Get(Of("Y", i)), yin + 0.7 * (k[n].v * x[n] - yin), 1e-9) << i;
+  }
+  // Short of equilibrium: the vapour is not at its dew point.
+  EXPECT_GT(std::fabs(Get(Of("Y", "BENZENE")) - k[0].v * x[0]), 1e-3);
+}
+
 // The packed stage 2 closed (no feed, nothing from below, the weir above
 // any level) under reverse flow, with a two-phase stream from above a1 and
 // the outlet's flow fixed, heated: the pressure rises, the stream flashes
@@ -350,10 +376,8 @@ TEST(StageRun, OutletFlowThroughTheVapourFromAbove) {
   options.step = 0.01;
   options.maxStep = 0.02;
   zek::Integrator run(s.fs, options);
-  const std::vector<std::string> paths = {"E", "FV_OUT", "FV_AB(\"a1\")", "VAPOUT.H", "HV_AB(\"a1\")",
-                                          Of("MC", "BENZENE"), Of("MC", "TOLUENE"), Of("VAPOUT.Z", "BENZENE"),
-                                          Of("VAPOUT.Z", "TOLUENE"), "Y_AB(\"BENZENE\",\"a1\")",
-                                          "Y_AB(\"TOLUENE\",\"a1\")", "Q"};
+  std::vector<std::string> paths = column_test::OutletSwitchPaths("VAPOUT", names);
+  paths.push_back("Q");
   for (const std::string& p : paths) ASSERT_TRUE(run.Record("M." + p)) << run.Report().message;
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
@@ -361,38 +385,9 @@ TEST(StageRun, OutletFlowThroughTheVapourFromAbove) {
   EXPECT_EQ(report.switches, 1) << report.Summary();
   // Branch 2 of both chains ends: each component's row and the enthalpy's.
   EXPECT_EQ(report.lastSwitch, "M: ZQ_If141 no longer holds, M: ZQ_If141 no longer holds, M: ZQ_If144 no longer holds");
-  const std::vector<double>& t = run.Times();
-  auto at = [&](int k, size_t n) { return run.Series(k)[n]; };
-  int within = 0, beyond = 0;
-  double closest = HUGE_VAL;
-  for (size_t n = 1; n < t.size(); ++n) {
-    SCOPED_TRACE("t " + std::to_string(t[n]));
-    const double dt = t[n] - t[n - 1], fv = at(1, n), fvAb = at(2, n);
-    closest = std::min(closest, std::abs(fv));
-    EXPECT_NEAR(outlet, fv + fvAb, 1e-9);
-    EXPECT_NEAR(at(11, n), duty, 1e-12);
-    if (fv < 0) {
-      // Within the vapour from above: the port carries that vapour alone,
-      // the stage takes back what the port does not pass on.
-      ++within;
-      EXPECT_NEAR(at(3, n), at(4, n), 1e-9);
-      for (int i = 0; i < 2; ++i) EXPECT_NEAR(at(7 + i, n), at(9 + i, n), 1e-9);
-    } else {
-      ++beyond;
-    }
-    // The stage and its outlet port together: what the stream brings less
-    // what the port takes, over each backward-Euler step (to the Newton
-    // tolerance; a wrong branch misses by far more).
-    for (int i = 0; i < 2; ++i)
-      EXPECT_NEAR(at(5 + i, n) - at(5 + i, n - 1), dt * (fa * za[static_cast<size_t>(i)] - outlet * at(7 + i, n)),
-                  1e-8)
-          << names[static_cast<size_t>(i)];
-    EXPECT_NEAR(at(0, n) - at(0, n - 1), dt * (duty + fa * ha - outlet * at(3, n)), 1e-9);
-  }
-  EXPECT_GT(within, 5);
-  EXPECT_GT(beyond, 5);
-  // The step ends just past the switch.
-  EXPECT_LT(closest, 1e-5);
+  column_test::ExpectOutletSwitchRun(run, {fa, ha, outlet, duty, za}, names);
+  // The duty passes unchanged all along (T stays inside the duty's band).
+  for (double q : run.Series(static_cast<int>(paths.size()) - 1)) EXPECT_NEAR(q, duty, 1e-12);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/column/flood_test_support.h"
 #include "tests/models/column/free_water_start.h"
+#include "tests/models/column/outlet_switch_run.h"
 #include "tests/models/column/raoult_split.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
@@ -733,47 +734,14 @@ TEST_F(StagezorVessel, OutletFlowThroughTheVapourFromAbove) {
   options.step = 0.01;
   options.maxStep = 0.02;
   zek::Integrator run(fs, options);
-  const std::vector<std::string> paths = {"E", "FV_OUT", "FV_AB(\"a1\")", "OUT_VAP.H", "HV_AB(\"a1\")",
-                                          Of("MC", "BENZENE"), Of("MC", "TOLUENE"), Of("OUT_VAP.Z", "BENZENE"),
-                                          Of("OUT_VAP.Z", "TOLUENE"), "Y_AB(\"BENZENE\",\"a1\")",
-                                          "Y_AB(\"TOLUENE\",\"a1\")"};
-  for (const std::string& p : paths) ASSERT_TRUE(run.Record("M." + p)) << run.Report().message;
+  for (const std::string& p : column_test::OutletSwitchPaths("OUT_VAP", kNames))
+    ASSERT_TRUE(run.Record("M." + p)) << run.Report().message;
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
   const zek::IntegrationReport& report = run.Report();
   EXPECT_EQ(report.switches, 1) << report.Summary();
   EXPECT_NE(report.lastSwitch.find("ZQ_If27"), std::string::npos) << report.lastSwitch;
-  const std::vector<double>& t = run.Times();
-  auto at = [&](int k, size_t n) { return run.Series(k)[n]; };
-  int within = 0, above = 0;
-  double closest = HUGE_VAL;
-  for (size_t n = 1; n < t.size(); ++n) {
-    SCOPED_TRACE("t " + std::to_string(t[n]));
-    const double dt = t[n] - t[n - 1], fv = at(1, n), fvAb = at(2, n);
-    closest = std::min(closest, std::abs(fv));
-    EXPECT_NEAR(outlet, fv + fvAb, 1e-9);
-    if (fv < 0) {
-      // Within the vapour from above: the port carries that vapour alone,
-      // the stage takes back what the port does not pass on.
-      ++within;
-      EXPECT_NEAR(at(3, n), at(4, n), 1e-9);
-      for (int i = 0; i < 2; ++i) EXPECT_NEAR(at(7 + i, n), at(9 + i, n), 1e-9);
-    } else {
-      ++above;
-    }
-    // The vessel and its port together: what the stream brings less what
-    // the port takes, over each backward-Euler step (to the Newton
-    // tolerance; a wrong branch misses by some 1e-3).
-    for (int i = 0; i < 2; ++i)
-      EXPECT_NEAR(at(5 + i, n) - at(5 + i, n - 1), dt * (fa * za[static_cast<size_t>(i)] - outlet * at(7 + i, n)),
-                  1e-8)
-          << kNames[static_cast<size_t>(i)];
-    EXPECT_NEAR(at(0, n) - at(0, n - 1), dt * (duty + fa * ha - outlet * at(3, n)), 1e-9);
-  }
-  EXPECT_GT(within, 5);
-  EXPECT_GT(above, 5);
-  // The step ends just past the switch.
-  EXPECT_LT(closest, 1e-5);
+  column_test::ExpectOutletSwitchRun(run, {fa, ha, outlet, duty, za}, kNames);
 }
 
 // Without the temperature's specification the start names the gap.
