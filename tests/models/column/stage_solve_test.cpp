@@ -326,6 +326,59 @@ TEST_F(TraySolve, MurphreeFromTheVapourBelow) {
   EXPECT_GT(std::fabs(Get(Of("Y", "BENZENE")) - k[0].v * x[0]), 1e-3);
 }
 
+// The packed stage heated by a medium at 150 °C (160 in, the outlet
+// solved, for "LMTD"): the liquid feed of benzene and toluene at 95 °C, T
+// and the duty solved.  "Constant temperature" Q = UA UCF6 (TMED - T);
+// "LMTD" Q = UA UCF6 LMTD with the log mean of the medium's ends against
+// T, and the medium's balance; "Condensing" the smaller of what the area
+// passes and what the medium's flow gives up, each in turn.  The duty
+// closes the stage's energy balance.
+TEST(StageHeat, DutyFromTheMedium) {
+  struct Case {
+    const char* option;
+    double ua, flow;  // UA, FL_MED
+  };
+  for (const Case& c : {Case{"Constant temperature", 1.0, 1000.0}, Case{"LMTD", 0.01, 1000.0},
+                        Case{"Condensing", 1.0, 50.0}, Case{"Condensing", 1.0, 1000.0}}) {
+    SCOPED_TRACE(std::string(c.option) + " " + std::to_string(c.flow));
+    StageSheet s;
+    const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
+    const ferrant::PropertyPackage pkg(property_test::Components(names));
+    ASSERT_NO_FATAL_FAILURE(s.Stage(names, kHalf, pkg.LiquidEnthalpy(95.0, kHalf).v, {},
+                                    {{"STAGETYPE", KRValue(2)}, {"HEATOPT", KRValue(c.option)}}));
+    for (const auto& [path, value] : Values{{"UA", c.ua}, {"TMED", 150.0}, {"TMED_IN", 160.0}, {"FL_MED", c.flow},
+                                            {"HEATCP", 0.004}, {"LAMBDA_HEAT", 2.0}})
+      ASSERT_NO_FATAL_FAILURE(s.Fix(path, value));
+    for (const auto& [path, value] : Values{{"T", 95.0}, {"LIQOUT.F", 62.0}, {"FV_OUT", 38.0}, {"VAPOUT.F", 38.0},
+                                            {"X(\"BENZENE\")", 0.416}, {"X(\"TOLUENE\")", 0.584},
+                                            {"Y(\"BENZENE\")", 0.637}, {"Y(\"TOLUENE\")", 0.363},
+                                            {"LEVEL_TRAY", 0.0625}, {"LEVEL", 0.0625}, {"VL", 0.0375},
+                                            {"QL_OUT", 6.5}, {"TMED_OUT", 150.0}, {"LMTD", 60.0}})
+      ASSERT_NO_FATAL_FAILURE(s.Set(path, KRValue(value)));
+    const zek::SolveResult r = s.Solve();
+    ASSERT_TRUE(r.ok) << r.message;
+    const double t = s.Get("T"), q = s.Get("Q"), area = s.Get("UA") * s.Get("UCF6");
+    const std::string option = c.option;
+    if (option == "Constant temperature") {
+      EXPECT_NEAR(q, area * (150.0 - t), 1e-12);
+    } else if (option == "LMTD") {
+      const double a = 160.0 - t, b = s.Get("TMED_OUT") - t;
+      EXPECT_GT(a - b, 1.0);  // the medium cools: a true log mean
+      EXPECT_NEAR(s.Get("LMTD"), (a - b) / std::log(a / b), 1e-9);
+      EXPECT_NEAR(q, area * s.Get("LMTD"), 1e-12);
+      EXPECT_NEAR(q, c.flow * 0.004 * (160.0 - s.Get("TMED_OUT")) / s.Get("UCF18"), 1e-12);
+    } else {
+      const double passed = area * (150.0 - t), given = c.flow * 2.0 * 0.001;
+      EXPECT_NEAR(q, std::min(passed, given), 1e-12);
+      // The flow of 50 limits the duty, that of 1000 leaves it to the area.
+      EXPECT_EQ(given < passed, c.flow == 50.0);
+    }
+    EXPECT_EQ(s.Get("QR"), q);
+    const double L = s.Get("LIQOUT.F"), V = s.Get("VAPOUT.F");
+    EXPECT_NEAR(L * s.Get("HL") + V * s.Get("HV"), 100.0 * s.Get(Feed("H")) + q, 1e-9 * 100.0 * std::fabs(s.Get("HV")));
+  }
+}
+
 // The packed stage 2 closed (no feed, nothing from below, the weir above
 // any level) under reverse flow, with a two-phase stream from above a1 and
 // the outlet's flow fixed, heated: the pressure rises, the stream flashes
