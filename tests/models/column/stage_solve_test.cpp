@@ -16,6 +16,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/column/flood_test_support.h"
 #include "tests/models/column/outlet_switch_run.h"
+#include "tests/models/column/tray_test_support.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
@@ -237,19 +238,7 @@ TEST_F(TraySolve, SimpleTrayFloodingByFair) {
   ASSERT_NO_FATAL_FAILURE(Tray({{"FLOOD_CALC", KRValue("Yes")}}));
   const zek::SolveResult r = Solve();
   ASSERT_TRUE(r.ok) << r.message;
-  const flood_test::TrayData d{.HT = Get("HT"),
-                               .L_WEIR = Get("L_WEIR"),
-                               .SURFL = Get("SURFL"),
-                               .HOLE_DIA = Get("HOLE_DIA"),
-                               .HOLE_AREA = Get("HOLE_AREA"),
-                               .ACTIVE_AREA = Get("STAGEAREA"),
-                               .MWV_IN = Get("MWVIN"),
-                               .FV_IN = Get("VAPIN.F"),
-                               .MWL = Get("MWL"),
-                               .FL = Get("LIQOUT.F"),
-                               .RHOV_IN = Get("RHOVIN"),
-                               .RHOL = Get("RHOL"),
-                               .SYS_FOAM_FAC = Get("SYS_FOAM_FAC")};
+  const flood_test::TrayData d = column_test::HeldTray(*this, "MWVIN", "RHOVIN", "VAPIN.F", "LIQOUT.F");
   // The vapour through the tray is the vapour from below, the liquid the
   // outflow (no draws, no weeping).
   EXPECT_EQ(Get("FV_HYT"), d.FV_IN);
@@ -273,30 +262,12 @@ TEST_F(TraySolve, TwoPanels) {
   ASSERT_NO_FATAL_FAILURE(Tray({{"NHYPASS", KRValue(2)}}, false));
   // The rating routine's vapour viscosity reads the vapour from below.
   ASSERT_NO_FATAL_FAILURE(Fix("VAPIN.T", 115.0));
-  for (int k : {1, 2}) {
-    const std::string i = "(" + std::to_string(k) + ")";
-    ASSERT_NO_FATAL_FAILURE(Fix("LEVELPM0" + i, k == 1 ? 0.06 : 0.066));
-    ASSERT_NO_FATAL_FAILURE(Fix("A_ACTFRACM" + i, 0.5));
-    ASSERT_NO_FATAL_FAILURE(Fix("DCE_AREAM" + i, 0.1));
-    ASSERT_NO_FATAL_FAILURE(Fix("L_WEIRM" + i, k == 1 ? 0.7 : 0.5));
-    ASSERT_NO_FATAL_FAILURE(Fix("HT_WEIRM" + i, 0.05));
-    ASSERT_NO_FATAL_FAILURE(Set("LEVELPM" + i, KRValue(k == 1 ? 0.06 : 0.066)));
-  }
+  ASSERT_NO_FATAL_FAILURE(column_test::TwoPanels(*this));
   for (const auto& [path, value] : Values{{"VISCL", 0.3}, {"VISCVHYT", 0.01}})
     ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
   const zek::SolveResult r = Solve();
   ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_NEAR(Get("LEVELPM(2)") / Get("LEVELPM(1)"), 1.1, 1e-12);
-  double total = 0.0;
-  for (int k : {1, 2}) {
-    const std::string i = "(" + std::to_string(k) + ")";
-    const double crest = (Get("LEVELPM" + i) - 0.05) * Get("UCF2");
-    ASSERT_GT(crest, 0.0) << k;
-    const double q = Get("UEC7") * Get("L_WEIRM" + i) * std::pow(crest, 1.5);
-    EXPECT_NEAR(Get("QL_OUTM" + i), q, 1e-10 * q) << k;
-    total += q;
-  }
-  EXPECT_NEAR(Get("QL_OUT"), total, 1e-10 * total);
+  const double total = column_test::ExpectPanelWeirs(*this);
   EXPECT_NEAR(Get("LIQOUT.F"), total * Get("RHOL"), 1e-10 * Get("LIQOUT.F"));
   EXPECT_GT(Get("P_DIFF"), 0.0);
   EXPECT_NEAR(Get("P_DIFF"), Get("VAPIN.P") - Get("P"), 1e-12);

@@ -17,6 +17,7 @@
 #include "tests/models/column/flood_test_support.h"
 #include "tests/models/column/free_water_start.h"
 #include "tests/models/column/outlet_switch_run.h"
+#include "tests/models/column/tray_test_support.h"
 #include "tests/models/column/raoult_split.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
@@ -299,19 +300,7 @@ TEST_F(StagezorSolve, SimpleTrayFloodingByFair) {
   ASSERT_NO_FATAL_FAILURE(StartHydraulicVapour());
   const zek::SolveResult r = Solve();
   ASSERT_TRUE(r.ok) << r.message;
-  const flood_test::TrayData d{.HT = Get("HT"),
-                                .L_WEIR = Get("L_WEIR"),
-                                .SURFL = Get("SURFL"),
-                                .HOLE_DIA = Get("HOLE_DIA"),
-                                .HOLE_AREA = Get("HOLE_AREA"),
-                                .ACTIVE_AREA = Get("STAGEAREA"),
-                                .MWV_IN = Get("MWVHYT"),
-                                .FV_IN = Get("FV_HYT"),
-                                .MWL = Get("MWL"),
-                                .FL = Get("FL_OUT"),
-                                .RHOV_IN = Get("RHOVHYT"),
-                                .RHOL = Get("RHOL"),
-                                .SYS_FOAM_FAC = Get("SYS_FOAM_FAC")};
+  const flood_test::TrayData d = column_test::HeldTray(*this, "MWVHYT", "RHOVHYT", "FV_HYT", "FL_OUT");
   EXPECT_NEAR(d.FV_IN, Get("IN_VAP.F"), 1e-10 * d.FV_IN);
   const double fair = flood_test::TrayFlooding(d, true).FLOOD_FAC;
   EXPECT_NEAR(Get("FLOOD_FAC"), fair, 1e-9 * fair);
@@ -329,32 +318,14 @@ TEST_F(StagezorSolve, SimpleTrayFloodingByFair) {
 // phase factor of 1).
 TEST_F(StagezorSolve, TwoPanels) {
   ASSERT_NO_FATAL_FAILURE(MiddleStage({}, {{"NHYPASS", KRValue(2)}}));
-  for (int k : {1, 2}) {
-    const std::string i = "(" + std::to_string(k) + ")";
-    ASSERT_NO_FATAL_FAILURE(Set("LEVELPM0" + i, KRValue(k == 1 ? 0.06 : 0.066)));
-    ASSERT_NO_FATAL_FAILURE(Fix("A_ACTFRACM" + i, 0.5));
-    ASSERT_NO_FATAL_FAILURE(Fix("DCE_AREAM" + i, 0.1));
-    ASSERT_NO_FATAL_FAILURE(Fix("L_WEIRM" + i, k == 1 ? 0.7 : 0.5));
-    ASSERT_NO_FATAL_FAILURE(Fix("HT_WEIRM" + i, 0.05));
-    ASSERT_NO_FATAL_FAILURE(Set("LEVELPM" + i, KRValue(k == 1 ? 0.06 : 0.066)));
-  }
+  ASSERT_NO_FATAL_FAILURE(column_test::TwoPanels(*this));
   ASSERT_NO_FATAL_FAILURE(StartHydraulicVapour());
   for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
            {"FL_HYT", 70.0}, {"VISCL", 0.3}, {"VISCVHYT", 0.01}, {"SURFL", 0.02}})
     ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
   const zek::SolveResult r = Solve();
   ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_NEAR(Get("LEVELPM(2)") / Get("LEVELPM(1)"), 1.1, 1e-12);
-  double total = 0.0;
-  for (int k : {1, 2}) {
-    const std::string i = "(" + std::to_string(k) + ")";
-    const double crest = (Get("LEVELPM" + i) - 0.05) * Get("UCF2");
-    ASSERT_GT(crest, 0.0) << k;
-    const double q = Get("UEC7") * Get("L_WEIRM" + i) * std::pow(crest, 1.5);
-    EXPECT_NEAR(Get("QL_OUTM" + i), q, 1e-10 * q) << k;
-    total += q;
-  }
-  EXPECT_NEAR(Get("QL_OUT"), total, 1e-10 * total);
+  const double total = column_test::ExpectPanelWeirs(*this);
   EXPECT_NEAR(Get("FL_OUT"), total * Get("RHOL") + Get("FL_WEEP"), 1e-10 * Get("FL_OUT"));
   EXPECT_GT(Get("P_DIFF"), 0.0);
   EXPECT_NEAR(Get("P_DIFF"), Get("IN_VAP.P") - Get("P"), 1e-12);
