@@ -350,6 +350,35 @@ TEST(StageHeat, DutyFromTheMedium) {
   }
 }
 
+// Murphree efficiency where the stage cannot give the entering vapour:
+// the last stage with no feed on it (the entering vapour's row reads NONS
+// YIN = 0 with NONS 0, a zero row the solver reports singular by name), and
+// a packed stage with a feed on it (the hydraulic vapour over COMPKELMA
+// has no equation off a tray or drum: the assembly finds the system short
+// of equations; the unknowns it lists are picked along the chain
+// YIN = Y_HYT, here the flash's Z).
+TEST(StageReports, MurphreeWithoutItsEnteringVapour) {
+  struct Case {
+    int stage;
+    const char* ons;
+    std::vector<std::string> named;
+  };
+  for (const Case& c : {Case{3, "", {"singular", "M: ZQ_Eqn"}}, Case{2, "f1\"", {"not square", "equations, ", "variables without an equation"}}}) {
+    SCOPED_TRACE(c.stage);
+    StageSheet s;
+    const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
+    const ferrant::PropertyPackage pkg(property_test::Components(names));
+    ASSERT_NO_FATAL_FAILURE(s.Stage(names, kHalf, pkg.LiquidEnthalpy(95.0, kHalf).v, {},
+                                    {{"STAGENUMBER", KRValue(c.stage)},
+                                     {"STAGETYPE", KRValue(2)},
+                                     {"EFFTYPE", KRValue("Murphree")},
+                                     {"ONS", ZQ_StrSetValue(c.ons)}}));
+    const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+    EXPECT_FALSE(r.ok);
+    for (const std::string& n : c.named) EXPECT_NE(r.message.find(n), std::string::npos) << r.message;
+  }
+}
+
 // The packed stage 2 closed (no feed, nothing from below, the weir above
 // any level) under reverse flow, with a two-phase stream from above a1 and
 // the outlet's flow fixed, heated: the pressure rises, the stream flashes
