@@ -236,23 +236,30 @@ Options MiddleStageOptions() {
           {"EQHEATCAP", KRValue("Yes")}};
 }
 
-// Panel values away from the kinks: backups of panels 1 and 2, the level
-// of panel 2 (the weirs stand at 0.05).
-std::vector<std::pair<std::string, double>> Panels(double backup1, double backup2, double level2) {
+// Panel values away from the kinks: one panel per backup, each panel's
+// level 0.08 unless given (the weirs stand at 0.05).
+std::vector<std::pair<std::string, double>> PanelsOf(const std::vector<double>& backups,
+                                                     const std::vector<double>& levels = {}) {
   std::vector<std::pair<std::string, double>> v;
-  for (int h : {1, 2}) {
+  const int n = static_cast<int>(backups.size());
+  for (int h = 1; h <= n; ++h) {
     const std::string k = "(" + std::to_string(h) + ")";
-    v.insert(v.end(), {{"A_ACTFRACM" + k, 0.5}, {"DCE_AREAM" + k, 0.1}, {"L_WEIRM" + k, 0.7},
+    const size_t i = static_cast<size_t>(h - 1);
+    v.insert(v.end(), {{"A_ACTFRACM" + k, 1.0 / n}, {"DCE_AREAM" + k, 0.1}, {"L_WEIRM" + k, 0.7},
                        {"HT_WEIRM" + k, 0.05}, {"LEVELPM0" + k, 1.0 + h}, {"VLP" + k, 0.02},
                        {"QL_OUTM" + k, 2.0}, {"HT_DOWNCOMERM" + k, 0.01}, {"FLOOD_FACM" + k, 0.5 + h},
-                       {"HT_BACKUP_FRACM" + k, 0.3 + 0.1 * h}});
+                       {"HT_BACKUP_FRACM" + k, 0.3 + 0.1 * h}, {"HT_BACKUPM" + k, backups[i]},
+                       {"LEVELPM" + k, i < levels.size() ? levels[i] : 0.08}});
   }
   // The rating procedure's slopes are forward differences of a fixed step:
   // a surface tension where the flooding factor's curvature leaves them
   // within the check's tolerance.
-  v.insert(v.end(), {{"HT_BACKUPM(1)", backup1}, {"HT_BACKUPM(2)", backup2}, {"LEVELPM(1)", 0.08},
-                     {"LEVELPM(2)", level2}, {"SURFL", 0.1}});
+  v.push_back({"SURFL", 0.1});
   return v;
+}
+// Two panels: the backups of panels 1 and 2, the level of panel 2.
+std::vector<std::pair<std::string, double>> Panels(double backup1, double backup2, double level2) {
+  return PanelsOf({backup1, backup2}, {0.08, level2});
 }
 
 // A heating medium away from the kinks: the area passes less than the
@@ -452,6 +459,33 @@ VR_CONFORMANCE(STAGE_B7_decanter_subcooled,
                        {"SCOPT", KRValue("Reflux-and-Distillate")},
                        {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
                       Ends{{{"M.LIQDRAW", "IN", "distl"}}})));
+// The decanter under free water (water in the list); Murphree on a middle
+// stage without feeds with true components.
+VR_CONFORMANCE(STAGE_B6_decanter_free_water, ([] {
+                 conformance::Config c =
+                     Stage({{"DECONE", KRValue(1)}, {"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}},
+                           Ends{{{"M.LIQDRAW", "IN", "distl"}}});
+                 c.components = "WATER\"BENZENE\"";
+                 return c;
+               }()));
+VR_CONFORMANCE(STAGE_B8_murphree_true_components,
+               (TrueComponents({{"STAGENUMBER", KRValue(2)}, {"EFFTYPE", KRValue("Murphree")}}, Ends{})));
+// Reverse flow with a draw named "Backflow" (the plain orifice), with true
+// components and with the subcooled decanter.
+const std::vector<std::pair<std::string, KRValue>> kReverse = {{"VNVERSION", KRValue("12.1")},
+                                                               {"M.REVERSEFLOW", KRValue(true)}};
+VR_CONFORMANCE(STAGE_B10_reverse_backflow_draw,
+               (Stage(MiddleStageOptions(),
+                      Ends{{{"OUT", "M.FON", "f1"}, {"M.VAPDRAW", "IN", "Backflow"}}, false, {}, kReverse, true,
+                           {{"C0", 0.5}}})));
+VR_CONFORMANCE(STAGE_B10_reverse_true_components,
+               (TrueComponents(MiddleStageOptions(), Ends{{{"OUT", "M.FON", "f1"}}, false, {}, kReverse, true,
+                                                          {{"C0", 0.5}}})));
+VR_CONFORMANCE(STAGE_B10_reverse_decanter_subcooled,
+               (Stage({{"DECONE", KRValue(1)},
+                       {"SCOPT", KRValue("Reflux-and-Distillate")},
+                       {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}},
+                      Ends{{{"M.LIQDRAW", "IN", "distl"}}, false, {}, kReverse, true, {{"C0", 0.5}}})));
 // Reverse flow without streams from above: the outlet may carry vapour
 // back; the same with the outlet flow reversed (C0 well above the finite
 // differences' step, as above).
@@ -492,6 +526,14 @@ VR_CONFORMANCE(STAGE_two_panels,
                (Stage({{"NHYPASS", KRValue(2)}}, Ends{{}, false, {}, {}, true, Panels(0.2, 0.3, 0.08)})));
 VR_CONFORMANCE(STAGE_two_panels_second_smallest,
                (Stage({{"NHYPASS", KRValue(2)}}, Ends{{}, false, {}, {}, true, Panels(0.3, 0.2, 0.03)})));
+// One, three and four panels, the smallest backup fraction each time
+// another panel's; four panels write their fractions before the flooding
+// copies.
+VR_CONFORMANCE(STAGE_C3_one_panel, (Stage({{"NHYPASS", KRValue(1)}}, Ends{{}, false, {}, {}, true, PanelsOf({0.2})})));
+VR_CONFORMANCE(STAGE_C3_three_panels,
+               (Stage({{"NHYPASS", KRValue(3)}}, Ends{{}, false, {}, {}, true, PanelsOf({0.3, 0.25, 0.2})})));
+VR_CONFORMANCE(STAGE_C3_four_panels,
+               (Stage({{"NHYPASS", KRValue(4)}}, Ends{{}, false, {}, {}, true, PanelsOf({0.3, 0.2, 0.35, 0.4})})));
 // Hydraulics: a tray with flooding on a middle stage, with a feed (the
 // hydraulic vapour mixed) and without (the inlet vapour); packing with
 // flooding; the rating procedure alone (NHYPASS 5) and four panels.
@@ -529,6 +571,16 @@ VR_CONFORMANCE(STAGE_C4_rating_procedure,
 VR_CONFORMANCE(STAGE_C4_rating_procedure_drum,
                (Stage(Hydraulics({{"NHYPASS", KRValue(3)}, {"STAGETYPE", KRValue(1)}}, false),
                       Ends{HydraulicsLinks(false), false, {}, {}, true, kRating})));
+// The rating procedure under NHYPASS 6; flooding asked of a drum and of a
+// packed stage without NHYPASS 7, which write no flooding links.
+VR_CONFORMANCE(STAGE_C4_rating_procedure_six,
+               (Stage(Hydraulics({{"NHYPASS", KRValue(6)}}, true), Ends{HydraulicsLinks(true), false, {}, {}, true, kRating})));
+VR_CONFORMANCE(STAGE_C5_flooding_drum,
+               (Stage(Hydraulics({{"STAGETYPE", KRValue(1)}}, false), Ends{HydraulicsLinks(false), false, {}, {}, true, kRating})));
+// The packed stage's backup counts the drop: UCF8 = 1, as above.
+VR_CONFORMANCE(STAGE_C5_flooding_packed,
+               (Stage(Hydraulics({{"STAGETYPE", KRValue(2)}}, false),
+                      Ends{HydraulicsLinks(false), false, {}, {{"UCF8", KRValue(1.0)}}, true, kRating})));
 // The duty from a heating medium, by HEATOPT.
 VR_CONFORMANCE(STAGE_constant_temperature, (Stage({{"HEATOPT", KRValue("Constant temperature")}}, Ends{})));
 VR_CONFORMANCE(STAGE_lmtd, (Stage({{"HEATOPT", KRValue("LMTD")}}, Ends{{}, false, {}, {}, true, HeatMedium()})));
@@ -781,6 +833,12 @@ TEST(StageEquations, FormsByConfiguration) {
        {"ZQ_Eqn260", "ZQ_Eqn266"}},
       {"STAGE_C2_packing_flooding", {"ZQ_Eqn169", "ZQ_Eqn187", "ZQ_Eqn193", "ZQ_Eqn246", "ZQ_Eqn251"},
        {"ZQ_Eqn188", "ZQ_Eqn190", "ZQ_Eqn237"}},
+      // Flooding asked of a drum or a packed stage without NHYPASS 7: no
+      // flooding links, tray's or packing's, nor the surface tension; the
+      // packed stage keeps its backup.
+      {"STAGE_C5_flooding_drum", {}, {"ZQ_Eqn155", "ZQ_Eqn169", "ZQ_Eqn193", "ZQ_Eqn251"}},
+      {"STAGE_C5_flooding_packed", {"ZQ_Eqn190", "ZQ_Eqn191", "ZQ_Eqn192"},
+       {"ZQ_Eqn155", "ZQ_Eqn169", "ZQ_Eqn193", "ZQ_Eqn251"}},
       {"STAGE_C4_rating_procedure",
        {"ZQ_Eqn145", "ZQ_Eqn146", "ZQ_Eqn147", "ZQ_Eqn187", "ZQ_Eqn232", "ZQ_Eqn233", "ZQ_Eqn247", "ZQ_Eqn248",
         "ZQ_Eqn250", "ZQ_Eqn255"},

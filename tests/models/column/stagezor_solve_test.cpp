@@ -16,6 +16,8 @@
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/column/flood_test_support.h"
 #include "tests/models/column/free_water_start.h"
+#include "tests/models/column/outlet_switch_run.h"
+#include "tests/models/column/tray_test_support.h"
 #include "tests/models/column/raoult_split.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
@@ -298,19 +300,7 @@ TEST_F(StagezorSolve, SimpleTrayFloodingByFair) {
   ASSERT_NO_FATAL_FAILURE(StartHydraulicVapour());
   const zek::SolveResult r = Solve();
   ASSERT_TRUE(r.ok) << r.message;
-  const flood_test::TrayData d{.HT = Get("HT"),
-                                .L_WEIR = Get("L_WEIR"),
-                                .SURFL = Get("SURFL"),
-                                .HOLE_DIA = Get("HOLE_DIA"),
-                                .HOLE_AREA = Get("HOLE_AREA"),
-                                .ACTIVE_AREA = Get("STAGEAREA"),
-                                .MWV_IN = Get("MWVHYT"),
-                                .FV_IN = Get("FV_HYT"),
-                                .MWL = Get("MWL"),
-                                .FL = Get("FL_OUT"),
-                                .RHOV_IN = Get("RHOVHYT"),
-                                .RHOL = Get("RHOL"),
-                                .SYS_FOAM_FAC = Get("SYS_FOAM_FAC")};
+  const flood_test::TrayData d = column_test::HeldTray(*this, "MWVHYT", "RHOVHYT", "FV_HYT", "FL_OUT");
   EXPECT_NEAR(d.FV_IN, Get("IN_VAP.F"), 1e-10 * d.FV_IN);
   const double fair = flood_test::TrayFlooding(d, true).FLOOD_FAC;
   EXPECT_NEAR(Get("FLOOD_FAC"), fair, 1e-9 * fair);
@@ -328,32 +318,14 @@ TEST_F(StagezorSolve, SimpleTrayFloodingByFair) {
 // phase factor of 1).
 TEST_F(StagezorSolve, TwoPanels) {
   ASSERT_NO_FATAL_FAILURE(MiddleStage({}, {{"NHYPASS", KRValue(2)}}));
-  for (int k : {1, 2}) {
-    const std::string i = "(" + std::to_string(k) + ")";
-    ASSERT_NO_FATAL_FAILURE(Set("LEVELPM0" + i, KRValue(k == 1 ? 0.06 : 0.066)));
-    ASSERT_NO_FATAL_FAILURE(Fix("A_ACTFRACM" + i, 0.5));
-    ASSERT_NO_FATAL_FAILURE(Fix("DCE_AREAM" + i, 0.1));
-    ASSERT_NO_FATAL_FAILURE(Fix("L_WEIRM" + i, k == 1 ? 0.7 : 0.5));
-    ASSERT_NO_FATAL_FAILURE(Fix("HT_WEIRM" + i, 0.05));
-    ASSERT_NO_FATAL_FAILURE(Set("LEVELPM" + i, KRValue(k == 1 ? 0.06 : 0.066)));
-  }
+  ASSERT_NO_FATAL_FAILURE(column_test::TwoPanels(*this));
   ASSERT_NO_FATAL_FAILURE(StartHydraulicVapour());
   for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
            {"FL_HYT", 70.0}, {"VISCL", 0.3}, {"VISCVHYT", 0.01}, {"SURFL", 0.02}})
     ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
   const zek::SolveResult r = Solve();
   ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_NEAR(Get("LEVELPM(2)") / Get("LEVELPM(1)"), 1.1, 1e-12);
-  double total = 0.0;
-  for (int k : {1, 2}) {
-    const std::string i = "(" + std::to_string(k) + ")";
-    const double crest = (Get("LEVELPM" + i) - 0.05) * Get("UCF2");
-    ASSERT_GT(crest, 0.0) << k;
-    const double q = Get("UEC7") * Get("L_WEIRM" + i) * std::pow(crest, 1.5);
-    EXPECT_NEAR(Get("QL_OUTM" + i), q, 1e-10 * q) << k;
-    total += q;
-  }
-  EXPECT_NEAR(Get("QL_OUT"), total, 1e-10 * total);
+  const double total = column_test::ExpectPanelWeirs(*this);
   EXPECT_NEAR(Get("FL_OUT"), total * Get("RHOL") + Get("FL_WEEP"), 1e-10 * Get("FL_OUT"));
   EXPECT_GT(Get("P_DIFF"), 0.0);
   EXPECT_NEAR(Get("P_DIFF"), Get("IN_VAP.P") - Get("P"), 1e-12);
@@ -733,47 +705,14 @@ TEST_F(StagezorVessel, OutletFlowThroughTheVapourFromAbove) {
   options.step = 0.01;
   options.maxStep = 0.02;
   zek::Integrator run(fs, options);
-  const std::vector<std::string> paths = {"E", "FV_OUT", "FV_AB(\"a1\")", "OUT_VAP.H", "HV_AB(\"a1\")",
-                                          Of("MC", "BENZENE"), Of("MC", "TOLUENE"), Of("OUT_VAP.Z", "BENZENE"),
-                                          Of("OUT_VAP.Z", "TOLUENE"), "Y_AB(\"BENZENE\",\"a1\")",
-                                          "Y_AB(\"TOLUENE\",\"a1\")"};
-  for (const std::string& p : paths) ASSERT_TRUE(run.Record("M." + p)) << run.Report().message;
+  for (const std::string& p : column_test::OutletSwitchPaths("OUT_VAP", kNames))
+    ASSERT_TRUE(run.Record("M." + p)) << run.Report().message;
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
   const zek::IntegrationReport& report = run.Report();
   EXPECT_EQ(report.switches, 1) << report.Summary();
   EXPECT_NE(report.lastSwitch.find("ZQ_If27"), std::string::npos) << report.lastSwitch;
-  const std::vector<double>& t = run.Times();
-  auto at = [&](int k, size_t n) { return run.Series(k)[n]; };
-  int within = 0, above = 0;
-  double closest = HUGE_VAL;
-  for (size_t n = 1; n < t.size(); ++n) {
-    SCOPED_TRACE("t " + std::to_string(t[n]));
-    const double dt = t[n] - t[n - 1], fv = at(1, n), fvAb = at(2, n);
-    closest = std::min(closest, std::abs(fv));
-    EXPECT_NEAR(outlet, fv + fvAb, 1e-9);
-    if (fv < 0) {
-      // Within the vapour from above: the port carries that vapour alone,
-      // the stage takes back what the port does not pass on.
-      ++within;
-      EXPECT_NEAR(at(3, n), at(4, n), 1e-9);
-      for (int i = 0; i < 2; ++i) EXPECT_NEAR(at(7 + i, n), at(9 + i, n), 1e-9);
-    } else {
-      ++above;
-    }
-    // The vessel and its port together: what the stream brings less what
-    // the port takes, over each backward-Euler step (to the Newton
-    // tolerance; a wrong branch misses by some 1e-3).
-    for (int i = 0; i < 2; ++i)
-      EXPECT_NEAR(at(5 + i, n) - at(5 + i, n - 1), dt * (fa * za[static_cast<size_t>(i)] - outlet * at(7 + i, n)),
-                  1e-8)
-          << kNames[static_cast<size_t>(i)];
-    EXPECT_NEAR(at(0, n) - at(0, n - 1), dt * (duty + fa * ha - outlet * at(3, n)), 1e-9);
-  }
-  EXPECT_GT(within, 5);
-  EXPECT_GT(above, 5);
-  // The step ends just past the switch.
-  EXPECT_LT(closest, 1e-5);
+  column_test::ExpectOutletSwitchRun(run, {fa, ha, outlet, duty, za}, kNames);
 }
 
 // Without the temperature's specification the start names the gap.
