@@ -346,8 +346,11 @@ TEST_F(KrPrintTest, WidthUpTo512IsAccepted) {
 }
 
 // One message with `count` conversions' worth of arguments, all the same address.
+// Left unoptimised: with debug information, the optimiser's variable
+// tracking over a call of ten thousand arguments costs the compiler about
+// half a minute, and the call itself gains nothing from it.
 template <std::size_t... I>
-int krPrintWithArgs(const char* format, const void* arg, std::index_sequence<I...>) {
+__attribute__((optimize("O0"))) int krPrintWithArgs(const char* format, const void* arg, std::index_sequence<I...>) {
   return KrPrint(0, format, ((void)I, arg)...);
 }
 

@@ -33,16 +33,14 @@ void ZQ_FRMECH::equationsBody(M& m) {
     for (const char* s : each(MONSISET)) total += fr.A_SI(s).v();
     return RMIN.v() < total;  // a sum that is not a number is not above RMIN
   });
+  const WorkingSets& sets = vandor::eq::SetUpChoice<M>(m_sets, m_setsFormed, [&] { return formWorkingSets(); });
   // 1: concentrations.
   m.block(1, [&] {
     for (const char* c : each(list)) m.eq(1, CONC(c) == (*X)(c) * *RHOL);
   });
   // 2: components in no reaction.
   m.block(2, [&] {
-    ZQ_SetValue idle = Difference((*list).Components.v(), INISET);
-    for (ZQ_STRINGSET* s : {&CINISET, &MONSET, &AGSET, &INHSET, &SOLSET, &POLYMER})
-      idle = Difference(idle, *s);
-    for (const char* c : each(strs(idle))) m.eq(2, single(rates(c)));
+    for (const char* c : SetView<const char*, GetStr>{&sets.idle}) m.eq(2, single(rates(c)));
   });
   // 3: initiator decomposition, plain and catalysed.
   m.block(3, [&] {
@@ -166,7 +164,7 @@ void ZQ_FRMECH::equationsBody(M& m) {
     for (const char* mm : each(MONSET)) {
       auto si = sum(
           SISET, CINISET,
-          [&](const char*, const char*) { return strs(Intersect(ZQ_SetValue(mm), MONSISET)); },
+          [&](const char*, const char*) { return StrSetRef{&setOfMonomer(sets.onlySI, mm)}; },
           [&](const char* s, const char* c, const char* n) {
             return SpecialInitiation(ksi(s, n, c), CONC(c), CONC(n), EPS, fr.A_SI(n), fr.B_SI(n),
                                      fr.C_SI(n), fr.HNU_SI);

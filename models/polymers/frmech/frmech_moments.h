@@ -65,11 +65,14 @@ void VR_FR_MECHANISM::momentsBody(M& m) {
   auto& rseg = *RSEG;
   auto& rscalar = *RSCALAR;
 
-  // Set expressions of the loops and sums: {m} within MONSISET, MONSET
-  // without one monomer, and MONSET as the intersection with itself.
-  auto only = [&](const char* mm) { return strs(Intersect(ZQ_SetValue(mm), MONSISET)); };
-  auto without = [&](const char* mm) { return strs(Difference(MONSET, mm)); };
-  auto monomers = [&] { return strs(Intersect(MONSET, MONSET)); };
+  // Set expressions of the loops and sums, formed at set-up: {m} within
+  // MONSISET, MONSET without one monomer, and MONSET as the intersection
+  // with itself.
+  const WorkingSets& sets = m_sets;
+  auto only = [&](const char* mm) { return StrSetRef{&setOfMonomer(sets.onlySI, mm)}; };
+  auto without = [&](const char* mm) { return StrSetRef{&setOfMonomer(sets.others, mm)}; };
+  auto walk = [](const ZQ_SetValue& set) { return SetView<const char*, GetStr>{&set}; };
+  const StrSetRef monomers{&sets.monomers};
   auto special = [&](const char* s, const char* x, const char* c) {
     return SpecialInitiation(ksi(s, x, c), CONC(c), CONC(x), EPS, fr.A_SI(x), fr.B_SI(x), fr.C_SI(x),
                              fr.HNU_SI);
@@ -151,14 +154,17 @@ void VR_FR_MECHANISM::momentsBody(M& m) {
       return;
     }
     // The terminal model's shares, with AMON's own left to their sum.
-    for (const char* mm : each(strs(Difference(MONSET, fr.AMON.v()))))
+    for (const char* mm : each(MONSET)) {
+      const int k = monomerAt(mm);
+      if (k < 0 || k >= static_cast<int>(sets.notAmon.size()) || !sets.notAmon[k]) continue;
       for (const char* c : each(CPSET))
         m.eq(59, 1e-6 * (((kcp(c, mm, mm) * F(mm) -
                            sum(MONSET, [&](const char* j) { return kcp(c, mm, j) * F(j); })) *
                           FEG(mm)) +
                          sum(without(mm), [&](const char* j) { return (kcp(c, j, mm) * F(mm)) * FEG(j); })));
+    }
     m.eq(60, -1.0 + sum(MONSET, [&](const char* j) { return term(FEG(j)); }));
-    for (const char* mm : each(strs(Intersect(MONSET, (*list).Components))))
+    for (const char* mm : walk(sets.listedMonomers))
       m.eq(61, F(mm) == (CONC(mm) + EPS) / (sum(MONSET, [&](const char* j) { return term(CONC(j)); }) + EPS));
     // The radicals at quasi-steady state: the positive root of
     // (RC + RD)·μ0² + RX·μ0 − (RI + RS) = 0.
@@ -175,7 +181,7 @@ void VR_FR_MECHANISM::momentsBody(M& m) {
     auto RS = sum(SISET, MONSISET, CINISET, special);
     m.eq(62, 1e8 * SMU0 == 1e8 * ((sqrt((EPS + RX() * RX()) + 4 * ((RC() + RD()) * (RI + RS))) - RX()) /
                                   (EPS + 2 * (RC() + RD()))));
-    for (const char* mm : each(monomers())) m.eq(63, 1e8 * MU0(mm) == 1e8 * (FEG(mm) * SMU0));
+    for (const char* mm : walk(sets.monomers)) m.eq(63, 1e8 * MU0(mm) == 1e8 * (FEG(mm) * SMU0));
   });
 
   // 25: the first moments by active segment and their total.
@@ -203,7 +209,7 @@ void VR_FR_MECHANISM::momentsBody(M& m) {
       m.eq(66, SMU1 == sum(MONSET, [&](const char* j) { return term(MU1(j)); }));
       return;
     }
-    auto alphaFeg = sum(monomers(), [&](const char* e) { return ALPHA(e) * FEG(e); });
+    auto alphaFeg = sum(monomers, [&](const char* e) { return ALPHA(e) * FEG(e); });
     auto ci = sum(CISET, MONSET, [&](const char* r, const char* j) { return kci(r, j) * CONC(j); });
     auto from = [&](ZQ_STRINGSET& codes, auto& k) {
       return sum(codes, MONSET, MONSET, [&](const char* r, const char* j, const char* n) {
@@ -226,7 +232,7 @@ void VR_FR_MECHANISM::momentsBody(M& m) {
                      }));
     else
       for (const char* mm : each(MONSET)) m.eq(69, -1.0 + FPL(mm));
-    for (const char* mm : each(monomers())) m.eq(70, 100000.0 * MU1(mm) == 100000.0 * (FPL(mm) * SMU1));
+    for (const char* mm : walk(sets.monomers)) m.eq(70, 100000.0 * MU1(mm) == 100000.0 * (FPL(mm) * SMU1));
   });
 
   // 26: the second moment, while "TMOM" is carried.
@@ -263,7 +269,7 @@ void VR_FR_MECHANISM::momentsBody(M& m) {
       rate(72, rscalar("LSMOM"), "LSMOM", ((((ci + Is()) + ((ctm() + cp) + cpx)) - alpha) - t) + ctp);
       return;
     }
-    auto alphaFeg = sum(monomers(), [&](const char* e) { return ALPHA(e) * FEG(e); });
+    auto alphaFeg = sum(monomers, [&](const char* e) { return ALPHA(e) * FEG(e); });
     auto ci = sum(CISET, MONSET, [&](const char* r, const char* mm) { return kci(r, mm) * CONC(mm); });
     auto cp0 = sum(CPSET, MONSET, MONSET, [&](const char* r, const char* i, const char* j) {
       return (kcp(r, i, j) * MU0(i)) * CONC(j);

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <utility>
@@ -33,6 +36,20 @@ ZQ_ModelType* FRMECHFactory();
 
 using namespace vandor::fr;
 using namespace vandor::fr::test;
+
+// Every allocation of this program through the global operator new, which
+// the runtime's values use for their storage: an evaluation that forms a
+// set shows here.
+namespace {
+std::atomic<long long> gNews{0};
+}  // namespace
+void* operator new(std::size_t size) {
+  ++gNews;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -617,6 +634,31 @@ TEST(FrMechMoments, EquationsAndNonZerosByConfiguration) {
       EXPECT_EQ(got, want) << name;
     }
   }
+}
+
+// The set expressions of the loops and sums are formed when the equations
+// are set up: an evaluation forms none, and the set-up after the next build
+// forms them anew from what changed.
+TEST(FrMechMoments, SetsFormedAtSetUpAndAnewAfterABuild) {
+  Built b(EveryRole(), kBranches);
+  ASSERT_TRUE(b.fs.SetValue("DISTRIBUTION", KRValue("on")));
+  ASSERT_TRUE(b.fs.Build().ok);
+  ASSERT_TRUE(b.prepare()) << b.error;
+  EXPECT_EQ(b.equations("ZQ_Eqn59").size(), 1u);  // AMON, the last monomer, has none
+  b.evaluate();
+  const std::vector<double> res = b.res, jac = b.jac;
+  const long long before = gNews;
+  b.evaluate();
+  EXPECT_EQ(gNews, before);
+  // The same values again (entries nothing writes stay NaN in both).
+  auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
+  EXPECT_TRUE(std::equal(res.begin(), res.end(), b.res.begin(), b.res.end(), same));
+  EXPECT_TRUE(std::equal(jac.begin(), jac.end(), b.jac.begin(), b.jac.end(), same));
+  // AMON no monomer: after the build, a share balance for both.
+  ASSERT_TRUE(b.fs.SetValue("FRGLOBAL.AMON", KRValue("N2")));
+  ASSERT_TRUE(b.fs.Build().ok);
+  ASSERT_TRUE(b.prepare()) << b.error;
+  EXPECT_EQ(b.equations("ZQ_Eqn59").size(), 2u);
 }
 
 // No monomer: the share balance is -1 with no non-zero, and the radical
