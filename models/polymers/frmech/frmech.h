@@ -46,6 +46,8 @@
 
 #include <vector>
 
+#include "models/polymers/frmech/working_sets.h"
+
 namespace vandor::fr {
 
 // The rate constants of reaction type T, over the index sets of its
@@ -147,34 +149,13 @@ class ZQ_FRMECH : public ZQ_Frame<ZQ_FRMECH, ZQ_GENERICMODEL> {
   ZQ_FRACTION& initiationGel(const char*, const char*) { return (*GF)("INIT-EFF"); }
 
  private:
-  // The set expressions of the loops and sums, formed from the structure's
-  // sets when the equations are set up (sets change only in builds) and
-  // kept by the other operations, which form none.
-  struct WorkingSets {
-    ZQ_SetValue idle{kStrings};            // the list less every role set and POLYMER
-    ZQ_SetValue monomers{kStrings};        // MONSET as the intersection with itself
-    ZQ_SetValue listedMonomers{kStrings};  // MONSET within the component list
-    // By position in MONSET: {m} within MONSISET, MONSET without m, and
-    // whether m is left in MONSET without AMON.
-    std::vector<ZQ_SetValue> onlySI, others;
-    std::vector<char> notAmon;
-    static constexpr unsigned short kStrings = KR_STRSET | KR_ARRAY;
-    // Out of line: the storage goes back to the allocator of this library,
-    // which made it, whoever copies or destroys the model.
-    WorkingSets();
-    WorkingSets(const WorkingSets&);
-    WorkingSets(WorkingSets&&) noexcept;
-    WorkingSets& operator=(const WorkingSets&);
-    WorkingSets& operator=(WorkingSets&&) noexcept;
-    ~WorkingSets();
-  };
-  WorkingSets formWorkingSets();
-  // Position in MONSET of a monomer taken from it (found by the identity
-  // of its text; by name for any other text of the same monomer).
-  int monomerAt(const char* mm);
-  // The set of `perMonomer` kept for monomer mm; empty for a name the
-  // last set-up did not see.
-  const ZQ_SetValue& setOfMonomer(const std::vector<ZQ_SetValue>& perMonomer, const char* mm);
+  // The set expressions of the loops and sums, formed at set-up.
+  using WorkingSets = vandor::fr::WorkingSets;
+  WorkingSets formWorkingSets() { return vandor::fr::FormWorkingSets(*FR, *ComponentList, POLYMER); }
+  int monomerAt(const char* mm) { return vandor::fr::MonomerAt((*FR).ROLE[vandor::fr::kMon].SET.v(), mm); }
+  const ZQ_SetValue& setOfMonomer(const std::vector<ZQ_SetValue>& perMonomer, const char* mm) {
+    return vandor::fr::SetOfMonomer((*FR).ROLE[vandor::fr::kMon].SET.v(), perMonomer, mm);
+  }
 
   // Whether the co-initiators' consumption by special initiation is on
   // (RMIN < ΣA_SI), as the last set-up found it.

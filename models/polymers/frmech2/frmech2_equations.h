@@ -271,6 +271,8 @@ void ZQ_FRMECH2::equationsBody(M& m) {
         m.eq(49, -1.0 + SFRAC(mm));
     }
   });
+  // The sets the moment groups walk, formed at set-up like the others.
+  SetUpChoice<M>(m_sets, m_setsFormed, [&] { return formWorkingSets(); });
   Renumbered<M> moments{m, kMomentShift};
   momentsBody(moments);
 }
