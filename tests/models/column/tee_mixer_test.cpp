@@ -581,6 +581,67 @@ TEST(TeeMixerAssignments, PolymerInTheLegFeed) {
   EXPECT_STRNE(t.PLIQLEG(1).POLYMER_FLAG.v(), "yes");
 }
 
+// The polymer and catalyst assignments by the four carrier options: a
+// feed gets the polymer sets where it carries polymer and the catalyst
+// sets where it carries catalyst; the product gets everything once either
+// feed carries polymer (and only then the mixture's sub-model is touched),
+// the catalyst sets alone with catalyst only, nothing otherwise.  "SSMOM"
+// without "SMOM" scales by SMOM_SCALE under its own name; no site count or
+// a negative one gives an empty SITES; W may go down to -1.
+TEST(TeeMixerAssignments, PolymerAndCatalystSetsByTheCarriers) {
+  const struct Row {
+    const char* carriers;  // POLYMER_IN_FEED, POLYMER_IN_LEG, CATALYST_IN_FEED, CATALYST_IN_LEG
+    int sites, expectedSites;
+    bool feedSegments, legSegments, feedCatalyst, legCatalyst, productSegments, productCatalyst;
+  } rows[] = {
+      {"NNNN", 2, 2, false, false, false, false, false, false},
+      {"NNYN", 2, 2, false, false, true, false, false, true},
+      {"NNNY", 0, 0, false, false, false, true, false, true},
+      {"YNNN", -1, 0, true, false, false, false, true, true},
+      {"NYYY", 2, 2, false, true, true, true, true, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.carriers);
+    auto yes = [&](int k) { return KRValue(r.carriers[k] == 'Y' ? "Yes" : "No"); };
+    Built b({.components = "BENZENE\"PE\"CAT\"",
+             .listOptions = tee_test::PolymerList(r.sites, "SSMOM\"SZMOM\"SSFLOW\"LCB\"",
+                                                  tee_test::kCatAtts),
+             .options = {{"POLYMER_IN_FEED", yes(0)},
+                         {"POLYMER_IN_LEG", yes(1)},
+                         {"CATALYST_IN_FEED", yes(2)},
+                         {"CATALYST_IN_LEG", yes(3)},
+                         {"DISTRIBUTION", KRValue("On")},
+                         {"NPTSMWD", KRValue(10)},
+                         {"VALIDPHASES", KRValue("Liquid-Only")}}},
+            "TEEMIXER");
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    ZQ_TEEMIXER& t = *b.model;
+    EXPECT_EQ(t.SITES.v().SetSize(), r.expectedSites);
+    EXPECT_EQ(t.POLSCALESET.v().Text(), ZQ_StrSetValue("SSFLOW\"SSMOM\"SZMOM\"").Text());
+    EXPECT_EQ(b.get("POLSCALES(\"SSMOM\")"), 1.0);
+    EXPECT_EQ(b.get("POLSCALES(\"SZMOM\")"), 0.001);
+    auto size = [](const auto& s) { return s.v().SetSize(); };
+    EXPECT_EQ(size(t.IN_F.SEGMENTS), r.feedSegments ? 1 : 0);
+    EXPECT_EQ(size(t.IN_F.ATTS), r.feedSegments ? 1 : 0);  // LCB
+    EXPECT_EQ(size(t.IN_LEG.SEGMENTS), r.legSegments ? 1 : 0);
+    EXPECT_EQ(size(t.IN_LEG.RSET), r.legSegments ? size(t.RSET) : 0);
+    EXPECT_EQ(size(t.IN_F.CATATTS), r.feedCatalyst ? 1 : 0);
+    EXPECT_EQ(size(t.IN_F.CATSITEATTS), r.feedCatalyst ? 1 : 0);
+    EXPECT_EQ(size(t.IN_LEG.CATATTS), r.legCatalyst ? 1 : 0);
+    EXPECT_EQ(size(t.OUT_P.SEGMENTS), r.productSegments ? 1 : 0);
+    EXPECT_EQ(size(t.OUT_P.RSET), r.productSegments ? size(t.RSET) : 0);
+    EXPECT_EQ(size(t.OUT_P.CATATTS), r.productCatalyst ? 1 : 0);
+    EXPECT_EQ(size(t.OUT_P.CATSITEATTS), r.productCatalyst ? 1 : 0);
+    EXPECT_EQ(size(t.OUT_P.SITES), r.productCatalyst ? r.expectedSites : 0);
+    EXPECT_EQ(t.PLIQ(1).POLYMER_FLAG.v() == std::string("yes"), r.productSegments);
+    EXPECT_EQ(size(t.PLIQ(1).POLYMER_SET), r.productSegments ? 1 : 0);
+    EXPECT_STRNE(t.PLIQLEG(1).POLYMER_FLAG.v(), "yes");
+    // The distribution points only where polymer is mixed.
+    EXPECT_EQ(size(t.RSET) > 0, r.productSegments);
+    for (int k = 0; k < size(t.RSET); ++k) EXPECT_EQ(t.W(t.RSET.v().Integer(k)).m_lower, -1.0);
+  }
+}
+
 // A feed whose list lacks a mixer component is refused by name.
 TEST(TeeMixerBadInput, FeedWithoutAMixerComponentIsRefused) {
   tee_test::ExpectPortWithoutComponentRefused<ZQ_TEEMIXER>("TEEMIXER", "IN_LEG");
