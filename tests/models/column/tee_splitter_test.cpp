@@ -380,6 +380,88 @@ TEST(TeeSplitterSolved, FlowDrivenSplitsByTheLegFraction) {
   EXPECT_NEAR(s.get("FVLSTD(\"product\")"), 70.0 * (0.4 * 0.089 + 0.6 * 0.106), 1e-9);
 }
 
+// PE in benzene, "Liquid-Only", the attributes given on the feed: 100
+// kmol/h, z_PE 0.1, at 3 bar and 25 °C, 30 % to the leg.
+constexpr double kZPE[2] = {0.9, 0.1};
+struct PolymerSolved : Solved {
+  explicit PolymerSolved(Options list, Options more = {})
+      : Solved([&] {
+          more.insert(more.end(), {{"POLYMER_IN_FEED", KRValue("Yes")},
+                                   {"VALIDPHASES", KRValue("Liquid-Only")}});
+          return conformance::Config{.type = "TEESPLITTER",
+                                     .components = "BENZENE\"PE\"",
+                                     .listOptions = std::move(list),
+                                     .options = std::move(more)};
+        }()) {}
+  ferrant::PropertyPackage pkg{{ferrant::FindComponent("BENZENE"), ferrant::FindComponent("PE")}};
+  void feed() {
+    fix("IN_F.F", 100.0);
+    fix("IN_F.P", 3.0);
+    fix("IN_F.T", 25.0);
+    fix("IN_F.H", pkg.LiquidEnthalpy(25.0, kZPE).v);
+    fix("IN_F.AV", 0.3);
+    fix("VLSTDC(\"BENZENE\")", 0.089);
+    fix("VLSTDC(\"PE\")", 0.034);
+    fix("SF(\"leg\")", 0.3);
+    int k = 0;
+    for (const char* c : {"BENZENE", "PE"}) fix(Of("IN_F.Z", c), kZPE[k++]);
+    for (const char* port : {"OUT_P.", "OUT_LEG."}) fix(std::string(port) + "TREV", 25.0);
+    for (const char* m : {"IN_F.TREV", "IN_F.HREV", "IN_F.AVREV", "OUT_P.HREV", "OUT_P.AVREV",
+                          "OUT_LEG.HREV", "OUT_LEG.AVREV", "IN_F_AV", "OUT_P_AVREV",
+                          "OUT_LEG_AVREV", "AV"})
+      fix(m, 0.0);
+    for (const char* m : {"IN_F.ZREV", "OUT_P.ZREV", "OUT_LEG.ZREV"})
+      for (const char* c : {"BENZENE", "PE"}) fix(Of(m, c), 0.5);
+    for (const char* p : {"T", "PLIQ(1).T", "PLIQLEG(1).T", "OUT_P.T", "OUT_LEG.T"}) set(p, 25.0);
+    for (const char* p : {"RHO", "RHOL", "RHO_LEG", "RHOL_LEG"}) set(p, 10.0);
+    for (const char* p : {"OUT_P.V", "OUT_LEG.V"}) set(p, 0.1);
+    for (const char* p : {"MW", "MWL", "MW_LEG", "MWL_LEG"}) set(p, 75.0);
+    set("OUT_LEG.F", 30.0);
+    set("OUT_P.F", 70.0);
+  }
+  // Fixes the feed's attribute `member` at `value`.
+  void attribute(const std::string& member, double value) { fix("IN_F." + member, value); }
+  // Both products carry the feed's value of `member`.
+  void expectCarried(const std::string& member) {
+    for (const char* port : {"OUT_P.", "OUT_LEG."})
+      EXPECT_NEAR(get(port + member), get("IN_F." + member), 1e-9) << port << member;
+  }
+};
+
+// Without sites: every attribute of the feed reaches both products; the
+// moments are the feed's at the default scales, ten times the zeroth at
+// POLSCALES("ZMOM") 0.01, and the product's sub-model takes the tee's;
+// the distribution reaches both products.
+TEST(TeeSplitterSolved, PolymerAttributesReachBothProducts) {
+  const Values attributes = {{"POLSCALAR(\"ZMOM\")", 2.0},
+                             {"POLSCALAR(\"SMOM\")", 5.0e4},
+                             {"POLSCALAR(\"LCB\")", 0.3},
+                             {"POLSEG(\"PE-SEG\",\"SFLOW\")", 2.8}};
+  for (double zmomScale : {0.001, 0.01}) {
+    SCOPED_TRACE(zmomScale);
+    PolymerSolved s(PolymerList(0, kNoSiteAtts, ""), {{"DISTRIBUTION", KRValue("On")},
+                                                      {"NPTSMWD", KRValue(10)},
+                                                      {"ZMOM_SCALE", KRValue(zmomScale)}});
+    s.feed();
+    EXPECT_EQ(s.get("POLSCALES(\"ZMOM\")"), zmomScale);
+    for (auto [m, v] : attributes) s.attribute(m, v);
+    const ZQ_SetValue& r = s.model->RSET.v();
+    ASSERT_GT(r.SetSize(), 0);
+    for (int k = 0; k < r.SetSize(); ++k)
+      s.attribute("W(" + std::to_string(r.Integer(k)) + ")", 0.01 * (k + 1));
+    ASSERT_TRUE(s.solve());
+    for (auto [m, v] : attributes) s.expectCarried(m);
+    for (int k = 0; k < r.SetSize(); ++k) s.expectCarried("W(" + std::to_string(r.Integer(k)) + ")");
+    EXPECT_NEAR(s.get("ZMOMC"), 2.0 * zmomScale / 0.001, 1e-9);
+    EXPECT_NEAR(s.get("SFLOWC(\"PE-SEG\")"), 2.8, 1e-9);
+    EXPECT_NEAR(s.get("SMOMC"), 5.0e4, 1e-6);
+    EXPECT_NEAR(s.get("PLIQ(1).ZMOM"), s.get("ZMOMC"), 1e-9);
+    EXPECT_NEAR(s.get("PLIQ(1).SFLOW(\"PE-SEG\")"), 2.8, 1e-9);
+    EXPECT_NEAR(s.get("PLIQ(1).SMOM"), 5.0e4, 1e-6);
+    EXPECT_NEAR(s.get("OUT_LEG.F"), 30.0, 1e-9);
+  }
+}
+
 TEST(TeeSplitterSolved, PressureDrivenLegFlowFollowsTheDrop) {
   Solved s(Liquid({{"PDRIVEN", KRValue(true)}}));
   s.feed(false);
