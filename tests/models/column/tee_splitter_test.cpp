@@ -462,6 +462,26 @@ TEST(TeeSplitterSolved, PolymerAttributesReachBothProducts) {
   }
 }
 
+// With two sites: the site attributes reach both products; the tee's
+// moments are the sums over the sites at the default scales.
+TEST(TeeSplitterSolved, PolymerSiteAttributesSumIntoTheMoments) {
+  PolymerSolved s(PolymerList(2, kSiteAtts, ""));
+  s.feed();
+  const Values attributes = {{"POLSITE(1,\"SZMOM\")", 1.5},
+                             {"POLSITE(2,\"SZMOM\")", 0.5},
+                             {"POLSITE(1,\"SSMOM\")", 3.0e4},
+                             {"POLSITE(2,\"SSMOM\")", 1.0e4},
+                             {"POLSITESEG(\"PE-SEG\",1,\"SSFLOW\")", 2.0},
+                             {"POLSITESEG(\"PE-SEG\",2,\"SSFLOW\")", 0.8}};
+  for (auto [m, v] : attributes) s.attribute(m, v);
+  ASSERT_TRUE(s.solve());
+  for (auto [m, v] : attributes) s.expectCarried(m);
+  EXPECT_NEAR(s.get("ZMOMC"), 2.0, 1e-9);
+  EXPECT_NEAR(s.get("SFLOWC(\"PE-SEG\")"), 2.8, 1e-9);
+  EXPECT_NEAR(s.get("SMOMC"), 4.0e4, 1e-6);
+  EXPECT_NEAR(s.get("PLIQ(1).ZMOM"), 2.0, 1e-9);
+}
+
 TEST(TeeSplitterSolved, PressureDrivenLegFlowFollowsTheDrop) {
   Solved s(Liquid({{"PDRIVEN", KRValue(true)}}));
   s.feed(false);
