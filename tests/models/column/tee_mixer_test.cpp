@@ -335,6 +335,130 @@ struct Solved : tee_test::Solved<ZQ_TEEMIXER> {
   }
 };
 
+// PE (and CAT) in benzene, "Liquid-Only", the attributes given on the
+// feeds: the straight feed 60 kmol/h at 30 °C, the leg 40 kmol/h at 60 °C.
+struct PolymerSolved : tee_test::Solved<ZQ_TEEMIXER> {
+  // `carriers` as for the conformance configurations: POLYMER_IN_FEED,
+  // POLYMER_IN_LEG, CATALYST_IN_FEED, CATALYST_IN_LEG.
+  explicit PolymerSolved(const char* carriers, int sites = 0)
+      : tee_test::Solved<ZQ_TEEMIXER>(Config(carriers, sites), "TEEMIXER") {}
+  static conformance::Config Config(const char* carriers, int sites) {
+    conformance::Config c = Polymer("Liquid-Only", carriers,
+                                    tee_test::PolymerList(sites, tee_test::kNoSiteAtts, tee_test::kCatAtts));
+    c.components = "BENZENE\"PE\"CAT\"";
+    c.values.clear();
+    return c;
+  }
+  ferrant::PropertyPackage pkg{{ferrant::FindComponent("BENZENE"), ferrant::FindComponent("PE"),
+                                ferrant::FindComponent("CAT")}};
+  static constexpr const char* kComps[3] = {"BENZENE", "PE", "CAT"};
+  void feed(const char* port, const double* z, double t, double p, double f) {
+    const std::string s = std::string(port) + ".";
+    fix(s + "F", f);
+    fix(s + "T", t);
+    fix(s + "H", pkg.LiquidEnthalpy(t, {z, 3}).v);
+    fix(s + "P", p);
+    fix(s + "AV", 0.3);
+    for (int k = 0; k < 3; ++k) {
+      fix(Of(s + "Z", kComps[k]), z[k]);
+      fix(Of(s + "ZREV", kComps[k]), 1.0 / 3.0);
+    }
+    for (const char* m : {"TREV", "HREV", "AVREV"}) fix(s + m, 0.0);
+  }
+  // Both feeds, and what no equation sets without reverse flow.
+  void feeds(const double* zF, const double* zL) {
+    feed("IN_F", zF, 30.0, 3.0, 60.0);
+    feed("IN_LEG", zL, 60.0, 3.2, 40.0);
+    for (int k = 0; k < 3; ++k) {
+      fix(Of("VLSTDC", kComps[k]), 0.09);
+      fix(Of("OUT_P.ZREV", kComps[k]), 1.0 / 3.0);
+    }
+    fix("OUT_P.TREV", 25.0);
+    fix("OUT_P.HREV", -50.0);
+    fix("OUT_P.AVREV", 0.1);
+    for (const char* m : {"IN_F_AV", "IN_LEG_AV", "OUT_P_AVREV", "AV"}) fix(m, 0.0);
+    // A start near the answer: the mixed flow, composition and enthalpy.
+    const double hF = pkg.LiquidEnthalpy(30.0, {zF, 3}).v, hL = pkg.LiquidEnthalpy(60.0, {zL, 3}).v;
+    for (const char* p : {"H", "H_IN", "OUT_P.H"}) set(p, 0.6 * hF + 0.4 * hL);
+    set("HLEG", hL);
+    for (const char* p : {"F_IN", "OUT_P.F"}) set(p, 100.0);
+    for (int k = 0; k < 3; ++k)
+      for (const char* m : {"Z", "Z_IN", "X", "OUT_P.Z"}) set(Of(m, kComps[k]), 0.6 * zF[k] + 0.4 * zL[k]);
+    for (int k = 0; k < 3; ++k) set(Of("ZLEG", kComps[k]), zL[k]);
+    for (const char* p : {"P", "P_IN", "PLEG", "PSTRAIGHT", "OUT_P.P"}) set(p, 3.0);
+    for (const char* p : {"T", "PLIQ(1).T", "OUT_P.T", "PLIQLEG(1).T"}) set(p, 45.0);
+    for (const char* p : {"RHO", "RHOL", "RHO_LEG", "RHOL_LEG"}) set(p, 10.0);
+    set("OUT_P.V", 0.1);
+    for (const char* p : {"MW", "MWL", "MW_LEG", "MWL_LEG"}) set(p, 70.0);
+  }
+  // The mean of the feeds' values of `member` weighted by their flows of
+  // `component`.
+  double mean(const std::string& member, const char* component) {
+    const double wF = get("IN_F.F") * get(Of("IN_F.Z", component));
+    const double wL = get("IN_LEG.F") * get(Of("IN_LEG.Z", component));
+    return (wF * get("IN_F." + member) + wL * get("IN_LEG." + member)) / (wF + wL);
+  }
+};
+// PE 6 and 12 kmol/h, CAT 3 and 4 kmol/h.
+constexpr double kPolyF[3] = {0.85, 0.1, 0.05}, kPolyL[3] = {0.6, 0.3, 0.1};
+const Values kFeedPolymer = {{"POLSCALAR(\"ZMOM\")", 1.0},
+                             {"POLSCALAR(\"SMOM\")", 2.0e4},
+                             {"POLSCALAR(\"LCB\")", 2.0},
+                             {"POLSEG(\"PE-SEG\",\"SFLOW\")", 1.4}};
+const Values kLegPolymer = {{"POLSCALAR(\"ZMOM\")", 4.0},
+                            {"POLSCALAR(\"SMOM\")", 5.0e4},
+                            {"POLSCALAR(\"LCB\")", 5.0},
+                            {"POLSEG(\"PE-SEG\",\"SFLOW\")", 2.8}};
+
+// Polymer in both feeds: every mixed attribute, W(r) included, is the mean
+// weighted by the PE flows and reaches the product; in the leg alone the
+// product takes the leg's values.
+TEST(TeeMixerSolved, PolymerAttributesMixedOrTakenFromTheLeg) {
+  for (const char* carriers : {"YYNN", "NYNN"}) {
+    SCOPED_TRACE(carriers);
+    const bool both = carriers[0] == 'Y';
+    PolymerSolved s(carriers);
+    s.feeds(kPolyF, kPolyL);
+    for (auto [m, v] : kLegPolymer) s.fix("IN_LEG." + m, v);
+    if (both)
+      for (auto [m, v] : kFeedPolymer) s.fix("IN_F." + m, v);
+    const ZQ_SetValue& r = s.model->RSET.v();
+    ASSERT_GT(r.SetSize(), 0);
+    std::vector<std::string> ws;
+    for (int k = 0; k < r.SetSize(); ++k) {
+      ws.push_back("W(" + std::to_string(r.Integer(k)) + ")");
+      if (both) s.fix("IN_F." + ws.back(), 0.01 * (k + 1));
+      s.fix("IN_LEG." + ws.back(), 0.02 * (k + 1));
+    }
+    ASSERT_TRUE(s.solve());
+    for (const auto& [m, v] : kLegPolymer) {
+      const double expected = both ? s.mean(m, "PE") : v;
+      EXPECT_NEAR(s.get("OUT_P." + m), expected, 1e-9 * std::fabs(expected)) << m;
+    }
+    for (const auto& w : ws) {
+      const double expected = both ? s.mean(w, "PE") : s.get("IN_LEG." + w);
+      EXPECT_NEAR(s.get("OUT_P." + w), expected, 1e-12) << w;
+    }
+    if (both) EXPECT_NEAR(s.get("OUT_P.POLSCALAR(\"LCB\")"), 4.0, 1e-12);
+    EXPECT_NEAR(s.get("PLIQ(1).ZMOM"), s.get("ZMOMC"), 1e-9);
+  }
+}
+
+// Catalyst in both feeds without polymer: the mean weighted by the CAT
+// flows, (2·3 + 5·4)/7, and per site (1·3 + 8·4)/7 and (3·3 + 1·4)/7.
+TEST(TeeMixerSolved, CatalystAttributesMixedByTheCatalystFlows) {
+  PolymerSolved s("NNYY", 2);
+  s.feeds(kPolyF, kPolyL);
+  for (auto [m, v] : Values{{"IN_F.CATSCALAR(\"CDSFLOW\")", 2.0}, {"IN_LEG.CATSCALAR(\"CDSFLOW\")", 5.0},
+                            {"IN_F.CATSITE(1,\"CIONFLOW\")", 1.0}, {"IN_LEG.CATSITE(1,\"CIONFLOW\")", 8.0},
+                            {"IN_F.CATSITE(2,\"CIONFLOW\")", 3.0}, {"IN_LEG.CATSITE(2,\"CIONFLOW\")", 1.0}})
+    s.fix(m, v);
+  ASSERT_TRUE(s.solve());
+  EXPECT_NEAR(s.get("OUT_P.CATSCALAR(\"CDSFLOW\")"), 26.0 / 7.0, 1e-12);
+  EXPECT_NEAR(s.get("OUT_P.CATSITE(1,\"CIONFLOW\")"), 35.0 / 7.0, 1e-12);
+  EXPECT_NEAR(s.get("OUT_P.CATSITE(2,\"CIONFLOW\")"), 13.0 / 7.0, 1e-12);
+}
+
 TEST(TeeMixerSolved, FlowDrivenMixesAdiabatically) {
   Solved s;
   s.feed("IN_F", kZF, 30.0, 3.0, 0.3);
