@@ -459,6 +459,27 @@ TEST(TeeMixerSolved, CatalystAttributesMixedByTheCatalystFlows) {
   EXPECT_NEAR(s.get("OUT_P.CATSITE(2,\"CIONFLOW\")"), 13.0 / 7.0, 1e-12);
 }
 
+// Polymer in both feeds but no PE in either: the mixing rows of the
+// attributes are singular, and the assembly's report names them.  Plain
+// Newton steps, so that the first factorisation's report stands (the
+// regularised steps would settle on one of the many answers).
+TEST(TeeMixerBadInput, NoPolymerFlowLeavesTheMixingRowsSingular) {
+  PolymerSolved s("YYNN");
+  constexpr double zF[3] = {0.95, 0.0, 0.05}, zL[3] = {0.9, 0.0, 0.1};
+  s.feeds(zF, zL);
+  for (auto [m, v] : kLegPolymer) s.fix("IN_LEG." + m, v);
+  for (auto [m, v] : kFeedPolymer) s.fix("IN_F." + m, v);
+  const ZQ_SetValue& r = s.model->RSET.v();
+  for (int k = 0; k < r.SetSize(); ++k)
+    for (const char* port : {"IN_F.W(", "IN_LEG.W("}) s.fix(port + std::to_string(r.Integer(k)) + ")", 0.01);
+  zek::NewtonOptions plain;
+  plain.maxRegularisedSteps = 0;
+  const zek::SolveResult result = zek::SolveSteadyState(s.fs, plain);
+  EXPECT_FALSE(result.ok);
+  EXPECT_NE(result.message.find("ZQ_Eqn187"), std::string::npos) << result.message;
+  EXPECT_NE(result.message.find("singular"), std::string::npos) << result.message;
+}
+
 TEST(TeeMixerSolved, FlowDrivenMixesAdiabatically) {
   Solved s;
   s.feed("IN_F", kZF, 30.0, 3.0, 0.3);
