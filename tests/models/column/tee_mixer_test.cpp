@@ -1,5 +1,5 @@
 // The tee mixer: its structure and assignments, its equations in every
-// configuration that changes them, the entries the Parts fix at ties, and
+// configuration that changes them, the entries fixed at ties, and
 // solved cases against hand values from the property package.
 #include <gtest/gtest.h>
 
@@ -790,6 +790,16 @@ TEST(TeeMixerAssignments, PolymerAndCatalystSetsByTheCarriers) {
 // A feed whose list lacks a mixer component is refused by name.
 TEST(TeeMixerBadInput, FeedWithoutAMixerComponentIsRefused) {
   tee_test::ExpectPortWithoutComponentRefused<ZQ_TEEMIXER>("TEEMIXER", "IN_LEG");
+}
+
+// A polymer feed without the attributes the scaled relations read: the
+// set-up fails, naming the tee and the missing element, whichever feed
+// carries the polymer.
+TEST(TeeMixerBadInput, PolymerWithoutTheScaledAttributesIsNamed) {
+  for (const char* option : {"POLYMER_IN_FEED", "POLYMER_IN_LEG"}) {
+    SCOPED_TRACE(option);
+    tee_test::ExpectMissingScaledAttributeNamed<ZQ_TEEMIXER>("TEEMIXER", {{option, KRValue("Yes")}});
+  }
 }
 
 // No components with reverse flow: the component families are empty,

@@ -1,5 +1,5 @@
 // The tee splitter: its structure and assignments, its equations in every
-// configuration that changes them, the trees and entries the Parts fix,
+// configuration that changes them, the trees and entries as fixed,
 // and solved cases against hand values from the property package.
 #include <gtest/gtest.h>
 
@@ -462,6 +462,20 @@ TEST(TeeSplitterSolved, PolymerAttributesReachBothProducts) {
   }
 }
 
+// Without "SMOM" selected the tee's second moment is 0.
+TEST(TeeSplitterSolved, PolymerWithoutTheSecondMomentLeavesItZero) {
+  PolymerSolved s(PolymerList(0, "ZMOM\"SFLOW\"LCB\"", ""));
+  s.feed();
+  s.set("SMOMC", 7.0);
+  for (auto [m, v] : Values{{"POLSCALAR(\"ZMOM\")", 2.0}, {"POLSCALAR(\"LCB\")", 0.3},
+                            {"POLSEG(\"PE-SEG\",\"SFLOW\")", 2.8}})
+    s.attribute(m, v);
+  ASSERT_TRUE(s.solve());
+  EXPECT_EQ(s.get("SMOMC"), 0.0);
+  EXPECT_EQ(s.get("PLIQ(1).SMOM"), 0.0);
+  s.expectCarried("POLSCALAR(\"LCB\")");
+}
+
 // With two sites: the site attributes reach both products; the tee's
 // moments are the sums over the sites at the default scales.
 TEST(TeeSplitterSolved, PolymerSiteAttributesSumIntoTheMoments) {
@@ -692,7 +706,7 @@ TEST(TeeSplitterEquations, TreesAsSent) {
   EXPECT_EQ(s3.tree("AvPD"), "20 AV 98 98 IN_F_AV OUT_P_AVREV OUT_LEG_AVREV");
 }
 
-// The values the Parts fix: the loss at a known point, the area with the
+// The values the statements hold at: the loss at a known point, the area with the
 // defaults, the branch of "ZQ_If20" at zero leg flow.
 TEST(TeeSplitterEquations, ValuesTheStatementsHoldAt) {
   Evaluated b(Case("TEESPLITTER_S3a_reverse_flow_leg_forward"));
@@ -754,7 +768,7 @@ TEST(TeeSplitterEquations, ScaledMomentsAndTheirEntries) {
   }
 }
 
-// Entries the Parts state where the rule meets a kink: "Pdrop_corr" at
+// Entries where the rule meets a kink: "Pdrop_corr" at
 // VEL = 0 (the first VEL entry keeps EPS's slope, the one inside abs is
 // 0), and a flow exactly on its floor (both operands of the max get the
 // full seed).
@@ -865,22 +879,8 @@ TEST(TeeSplitterAssignments, SitesByCountAndDistributionBounds) {
 // A polymer feed whose attribute selection lacks what the scaled relations
 // read: the set-up fails, naming the tee and the missing element.
 TEST(TeeSplitterBadInput, PolymerWithoutTheScaledAttributesIsNamed) {
-  const struct { int sites; const char* atts; const char* missing; } rows[] = {
-      {0, "SFLOW\"SMOM\"", "ZMOM"}, {0, "ZMOM\"SMOM\"", "SFLOW"}, {2, "SSFLOW\"SSMOM\"", "SZMOM"}};
-  for (const auto& r : rows) {
-    SCOPED_TRACE(r.missing);
-    Built b({.components = "BENZENE\"PE\"",
-             .listOptions = PolymerList(r.sites, r.atts, ""),
-             .options = {{"POLYMER_IN_FEED", KRValue("Yes")}}},
-            "TEESPLITTER");
-    ASSERT_TRUE(b.result.ok) << b.result.error;
-    vandor_test::InstalledMessageLog log;
-    EXPECT_FALSE(zek::PrepareObject(*b.model, b.prepared, b.error));
-    std::string all = b.error;
-    for (const auto& t : log.texts) all += "\n" + t;
-    EXPECT_NE(all.find(std::string("no element M.")), std::string::npos) << all;
-    EXPECT_NE(all.find(std::string("\"") + r.missing + "\")"), std::string::npos) << all;
-  }
+  tee_test::ExpectMissingScaledAttributeNamed<ZQ_TEESPLITTER>("TEESPLITTER",
+                                                               {{"POLYMER_IN_FEED", KRValue("Yes")}});
 }
 
 // No components: the component families are empty and every later block

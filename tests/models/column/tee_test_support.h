@@ -135,4 +135,27 @@ void ExpectPortWithoutComponentRefused(const char* type, const std::string& port
   }
 }
 
+// A polymer feed whose attribute selection lacks what the scaled relations
+// read ("ZMOM" or "SFLOW" without sites, "SZMOM" with them): the set-up
+// fails, naming the tee's element and the missing attribute.  `options`
+// make the feed carry polymer.
+template <class Model>
+void ExpectMissingScaledAttributeNamed(const char* type, const Options& options) {
+  const struct { int sites; const char* atts; const char* missing; } rows[] = {
+      {0, "SFLOW\"SMOM\"", "ZMOM"}, {0, "ZMOM\"SMOM\"", "SFLOW"}, {2, "SSFLOW\"SSMOM\"", "SZMOM"}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.missing);
+    column_test::Built<Model> b(
+        {.components = "BENZENE\"PE\"", .listOptions = PolymerList(r.sites, r.atts, ""), .options = options},
+        type);
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    vandor_test::InstalledMessageLog log;
+    EXPECT_FALSE(zek::PrepareObject(*b.model, b.prepared, b.error));
+    std::string all = b.error;
+    for (const auto& t : log.texts) all += "\n" + t;
+    EXPECT_NE(all.find(std::string("no element M.")), std::string::npos) << all;
+    EXPECT_NE(all.find(std::string("\"") + r.missing + "\")"), std::string::npos) << all;
+  }
+}
+
 }  // namespace tee_test
