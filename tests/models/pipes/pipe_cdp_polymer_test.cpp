@@ -206,3 +206,69 @@ TEST(PipeCdpPolymer, TrueComponentsRefused) {
             std::string::npos)
       << printed;
 }
+
+// Equations and non-zeros of the whole pipe per option (PIPE_CDP3 has one
+// non-zero more than PIPE_CDP2 throughout, outside this block).  With the
+// block the plain viscosity and surface-tension statements (4) give way.
+TEST(PipeCdpPolymer, EquationsAndNonZerosPerOption) {
+  struct Case {
+    const char* phases;
+    Options more;
+    int equations, nonZeros;  // PIPE_CDP2
+  };
+  const std::vector<Case> cases = {
+      {"Liquid-Only", {}, 145, 382},
+      {"Vapor-Liquid", {}, 170, 464},
+      {"Liquid-Only", {{"PFREFFECT", KRValue("Yes")}}, 159, 444},
+      {"Liquid-Only", {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}}, 143, 437},
+      {"Liquid-Only", {{"POLYMERPROP", KRValue("No")}}, 105, 260},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.phases + std::to_string(c.more.size()));
+    Pipe<ZQ_PIPE_CDP2> two(Polymer("PIPE_CDP2", c.phases, c.more));
+    Pipe<ZQ_PIPE_CDP3> three(Polymer("PIPE_CDP3", c.phases, c.more));
+    two.names();
+    three.names();
+    EXPECT_EQ(two.prepared.equations, c.equations);
+    EXPECT_EQ(two.prepared.nonZeros, c.nonZeros);
+    EXPECT_EQ(three.prepared.equations, c.equations);
+    EXPECT_EQ(three.prepared.nonZeros, c.nonZeros + 1);
+  }
+}
+
+// Values at a known point (two segments of parachor 181.8, so the mean
+// parachor is 181.8), and the trees as sent.
+TEST(PipeCdpPolymer, ValuesAndTrees) {
+  Pipe<ZQ_PIPE_CDP2> p(Polymer("PIPE_CDP2", "Liquid-Only", {{"PFREFFECT", KRValue("Yes")}}));
+  p.names();
+  const double mwc = p.get("MWC(PE)"), mw = p.get("MW"), z = p.get("Z_IN(PE)");
+  const double x = 0.001 * 181.8 * 0.02 * mwc * 0.03;
+  struct Case {
+    const char* equation;
+    double residual;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"ZQ_Eqn381", 0.03 - 0.001 * std::pow(x, 4)},
+           {"ZQ_Eqn382", 0.3 - z * mwc / mw},
+           {"ZQ_Eqn383", p.get("SIGMA1_IN") - (0.3 * 0.03 + 0.7 * 0.02)},
+           // The delayed attribute reads as the inlet's in the residual.
+           {"ZQ_Eqn367", p.get("ZMOMDELAY") - 0.03},
+       }) {
+    SCOPED_TRACE(c.equation);
+    EXPECT_NEAR(p.residual(c.equation), c.residual, 1e-12 * (1 + std::fabs(c.residual)));
+  }
+  using column_test::Tree;
+  EXPECT_EQ(Tree(*p.equation("ZQ_Eqn381")),
+            "20 SIGMA_P_IN 21 r0.001 24 21 r0.001 21 21 22 44 21 PS(\"ETH-SEG\") SFLOWC_IN(\"ETH-SEG\") 21 "
+            "PS(\"BUT-SEG\") SFLOWC_IN(\"BUT-SEG\") 0 44 SFLOWC_IN(\"ETH-SEG\") SFLOWC_IN(\"BUT-SEG\") 0 "
+            "RHOPOL_IN 21 MWC(\"PE\") ZMOMC_IN i4");
+  EXPECT_EQ(Tree(*p.equation("ZQ_Eqn383")), "20 SIGMA1_IN 19 21 WPIN SIGMA_P_IN 21 20 i1 WPIN SIGMA_NP_IN");
+  EXPECT_EQ(Tree(*p.equation("ZQ_Eqn367")), "20 ZMOMDELAY 57 ZMOMC_IN 21 TAU 22 i3600 TIMESCALER");
+  EXPECT_EQ(Tree(*p.equation("ZQ_Eqn374")), "19 r-1 X_P_(\"PE\")");
+  // A zero base in the fourth power: every entry below it is 0.
+  p.set("ZMOMC_IN", 0.0);
+  const std::vector<double> entries = p.entries("ZQ_Eqn381");
+  ASSERT_EQ(entries.size(), 10u);
+  EXPECT_EQ(entries[0], 1.0);
+  for (size_t k = 1; k < entries.size(); ++k) EXPECT_EQ(entries[k], 0.0) << k;
+}
