@@ -47,8 +47,9 @@ class TopPipeCdp2 {
     std::string list = std::string(component) + "\"";
     if (polymer) {
       list += std::string(polymer) + "\"";
-      fs.ComponentList("Default").OPTIONS.Set("POLYMER", KRValue(ZQ_StrSetValue((std::string(polymer) + "\"").c_str())));
-      fs.ComponentList("Default").OPTIONS.Set("SEGMENTS", KRValue(ZQ_StrSetValue("ETH-SEG\"BUT-SEG\"")));
+      auto& options = fs.ComponentList("Default").OPTIONS;
+      options.Set("POLYMER", KRValue(ZQ_StrSetValue((std::string(polymer) + "\"").c_str())));
+      options.Set("SEGMENTS", KRValue(ZQ_StrSetValue("ETH-SEG\"BUT-SEG\"")));
     }
     fs.ComponentList("Default").SetComponents(list.c_str());
     EXPECT_NE(fs.AddModel("PIPE_CDP2", "M"), nullptr) << fs.Error();

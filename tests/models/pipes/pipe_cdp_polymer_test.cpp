@@ -272,3 +272,17 @@ TEST(PipeCdpPolymer, ValuesAndTrees) {
   EXPECT_EQ(entries[0], 1.0);
   for (size_t k = 1; k < entries.size(); ++k) EXPECT_EQ(entries[k], 0.0) << k;
 }
+
+// Elements with segments of their own: the ties run over the segments both
+// know, the scalar ties stay.
+TEST(PipeCdpPolymer, ElementSegmentsNarrowTheTies) {
+  Pipe<ZQ_PIPE_CDP2> two(OwnSegments("PIPE_CDP2"));
+  Pipe<ZQ_PIPE_CDP3> three(OwnSegments("PIPE_CDP3"));
+  const std::vector<std::string> a = BlockNames(two.names(), 357), b = BlockNames(three.names(), 401);
+  for (const auto& [names, shift] : {std::pair{&a, 0}, std::pair{&b, 44}})
+    for (int n = 407; n <= 412; ++n)
+      EXPECT_EQ(Count(*names, "ZQ_Eqn" + std::to_string(n + shift)), 1) << n + shift;
+  EXPECT_EQ(two.equation("ZQ_Eqn408")->nonZeroCount, 2);
+  EXPECT_EQ(column_test::Tree(*two.equation("ZQ_Eqn408")),
+            "20 PLIQI(1).SFLOW(\"BUT-SEG\") SFLOWC_IN(\"BUT-SEG\")");
+}
