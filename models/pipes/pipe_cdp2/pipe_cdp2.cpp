@@ -6,6 +6,7 @@
 #include "models/column/common_components.h"
 #include "models/pipes/two_point/phase_case.h"
 #include "models/pipes/two_point/plug_flow.h"
+#include "models/pipes/two_point/polymer.h"
 #include "models/pipes/two_point/property_ties.h"
 #include "models/pipes/two_point/registration.h"
 #include "models/pipes/two_point/statements.h"
@@ -334,8 +335,7 @@ void ZQ_PIPE_CDP2::equationsBody(M& m) {
   }
   vandor::pipes::two_point::PressureDrop(m, 202, *this, l.reverse, l.driven);
 
-  // Block 209, the polymer attributes, is not built yet: its block number
-  // stays.
+  vandor::pipes::two_point::PolymerAttributes(m, *this, l, kPolymer);
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP2)

@@ -296,6 +296,12 @@ class ZQ_PIPE_CDP2 : public ZQ_Frame<ZQ_PIPE_CDP2, ZQ_GENERICMODEL> {
   void assignments(A& a);
 
   // Identifiers of the procedure statements.
+  // The polymer block's statements: molar weights, then per family
+  // (mixture, liquid) viscosity in/out, tension in, density in, tension
+  // out, density out.
+  static constexpr vandor::pipes::PolymerNumbers kPolymer{
+      209, 357, 339062616, {339069952, 339070904, 339071560, 339072496, 339077168, 339078104},
+      {339083016, 339083968, 339084624, 339085560, 339090232, 339091168}};
   static constexpr int kSolutionModeCall = 338952000;     // PSOLMODE, "ZQ_Eqn189"
   static constexpr int kInletShareCall = 338986928;       // PDIVIDE, "ZQ_Eqn253"
   static constexpr int kOutletShareCall = 338987512;      // PDIVIDE, "ZQ_Eqn254"

@@ -6,6 +6,7 @@
 #include "models/column/common_components.h"
 #include "models/column/electrolyte_chemistry.h"
 #include "models/pipes/two_point/plug_flow.h"
+#include "models/pipes/two_point/polymer.h"
 #include "models/pipes/two_point/property_ties.h"
 #include "models/pipes/two_point/registration.h"
 #include "models/pipes/two_point/statements.h"
@@ -159,6 +160,7 @@ ZQ_PIPE_CDP3::Layout ZQ_PIPE_CDP3::CurrentLayout() {
   l.reverse = static_cast<bool>((*GLOBALRFLOW).v()) && l.driven;
   l.delay = is(PFREFFECT, "Yes");
   l.polymer = !is(POLYMERPROP, "No");
+  l.polymerBlock = is(POLYMERPROP, "Yes");
   struct {
     ZQ_STRINGPARAMETER &VALIDPHASES, &HTOPT, &HTSPEC, &HFLUX;
   } options{*VALIDPHASES, *HEATOPT, *HTSPEC, *QFLUXSPEC};
@@ -290,6 +292,12 @@ void ZQ_PIPE_CDP3::equationsBody(M& m) {
   namespace tp = vandor::pipes::two_point;
   const Layout& l =
       vandor::eq::SetUpChoice<M>(m_layout, m_decided, [this] { return CurrentLayout(); });
+  // The electrolyte flashes carry no polymer attributes, and the plain
+  // property elements the polymer block ties do not exist then.
+  if (l.polymerBlock && l.trueComponents) {
+    m.fail(-1, PathName() + ": POLYMERPROP \"Yes\" cannot be used with TRUECOMPS \"Yes\"");
+    return;
+  }
 
   // Each end's property sub-model works at that end's state and hands its
   // phase properties back; compositions over the components the element
@@ -463,8 +471,7 @@ void ZQ_PIPE_CDP3::equationsBody(M& m) {
   tp::PressureDrop(m, 239, *this, l.reverse, l.driven, tp::PortEnds{in.P, out.P, in.F},
                    tp::Shift{44, 5});
 
-  // Block 246, the polymer attributes, is not built yet: its block number
-  // stays.
+  vandor::pipes::two_point::PolymerAttributes(m, *this, l, kPolymer);
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PIPE_CDP3)

@@ -322,6 +322,12 @@ class ZQ_PIPE_CDP3 : public ZQ_Frame<ZQ_PIPE_CDP3, ZQ_GENERICMODEL> {
   Layout CurrentLayout();
 
   // Identifiers of the procedure statements.
+  // The polymer block's statements: molar weights, then per family
+  // (mixture, liquid) viscosity in/out, tension in, density in, tension
+  // out, density out.
+  static constexpr vandor::pipes::PolymerNumbers kPolymer{
+      246, 401, 339416216, {339423552, 339424504, 339425160, 339426096, 339430768, 339431704},
+      {339436616, 339437568, 339438224, 339439160, 339443832, 339444768}};
   static constexpr int kSolutionModeCall = 339303576;    // PSOLMODE, "ZQ_Eqn231"
   static constexpr int kInletShareCall = 339339544;      // PDIVIDE, "ZQ_Eqn295"
   static constexpr int kOutletShareCall = 339340128;     // PDIVIDE, "ZQ_Eqn296"

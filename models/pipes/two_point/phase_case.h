@@ -40,7 +40,21 @@ struct TwoPointLayout {
   bool delay = false;
   // Polymer properties: the liquid viscosities come from the polymer block.
   bool polymer = false;
+  // POLYMERPROP is "Yes": the polymer attribute block is built.
+  bool polymerBlock = false;
   Heat heat;
+};
+
+// The numbers of the polymer block in one pipe: its block, its first
+// statement (the molar weights) and the identifiers of its thirteen
+// procedure statements: the molar weights, then for the mixture family and
+// for the liquid family viscosity in, viscosity out, tension in, density
+// in, tension out, density out.
+struct PolymerNumbers {
+  int block, first;
+  int weights;
+  int mixture[6];
+  int liquid[6];
 };
 
 template <class Pipe>
@@ -51,6 +65,7 @@ TwoPointLayout TwoPointOptions(Pipe& p) {
   l.reverse = static_cast<bool>((*p.GLOBALRFLOW).v()) && l.driven;
   l.delay = dsl::is(p.PFREFFECT, "Yes");
   l.polymer = !dsl::is(p.POLYMERPROP, "No");
+  l.polymerBlock = dsl::is(p.POLYMERPROP, "Yes");
   Pipe& holder = p;
   struct {
     ZQ_STRINGPARAMETER &VALIDPHASES, &HTOPT, &HTSPEC, &HFLUX;

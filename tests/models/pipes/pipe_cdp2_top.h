@@ -39,9 +39,19 @@ class TopPipeCdp2 {
   // `component` alone; "Liquid-Only" or "Vapor-Only" by `vapour`, further
   // options by name.  Built twice: the first build's first round assigns
   // before the user's values reach the pipe.
-  TopPipeCdp2(const char* component, bool vapour, const Options& options = {})
+  // With `polymer`, the list carries that polymer component too (none of
+  // it in the feed), of segments ETH-SEG and BUT-SEG.
+  TopPipeCdp2(const char* component, bool vapour, const Options& options = {},
+              const char* polymer = nullptr)
       : component_(component), vapour_(vapour) {
-    fs.ComponentList("Default").SetComponents((std::string(component) + "\"").c_str());
+    std::string list = std::string(component) + "\"";
+    if (polymer) {
+      list += std::string(polymer) + "\"";
+      auto& options = fs.ComponentList("Default").OPTIONS;
+      options.Set("POLYMER", KRValue(ZQ_StrSetValue((std::string(polymer) + "\"").c_str())));
+      options.Set("SEGMENTS", KRValue(ZQ_StrSetValue("ETH-SEG\"BUT-SEG\"")));
+    }
+    fs.ComponentList("Default").SetComponents(list.c_str());
     EXPECT_NE(fs.AddModel("PIPE_CDP2", "M"), nullptr) << fs.Error();
     Options all = {{"VALIDPHASES", KRValue(vapour ? "Vapor-Only" : "Liquid-Only")},
                    {"HTOPT", KRValue("Adiabatic")},
