@@ -352,7 +352,7 @@ TEST(RefluxDrumEquations, TreesTheHostReceives) {
   }
 }
 
-// The head and the environment area at the Parts' values.
+// The head and the environment area at worked values.
 TEST(RefluxDrumEquations, HeadAndEnvironmentArea) {
   struct Row {
     const char* head;

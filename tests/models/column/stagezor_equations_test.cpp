@@ -40,7 +40,7 @@ const std::string kCommon =
 }  // namespace
 
 // What each configuration sends, in order, with its equation and non-zero
-// counts: the configurations on benzene-toluene.
+// counts: configurations on benzene-toluene.
 TEST(StagezorEquations, StatementsPerConfiguration) {
   struct Row {
     const char* config;

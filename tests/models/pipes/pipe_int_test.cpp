@@ -345,7 +345,7 @@ TEST(PipeInt, DutyByTheHeatOptions) {
   }
 }
 
-// The values the Parts fix, one row each: the residual at the state and
+// The values the equations fix, one row each: the residual at the state and
 // the entries in registration order.
 TEST(PipeInt, Values) {
   struct Row {
