@@ -44,8 +44,13 @@
 // every inner point) -> solve -> "Stage2" (the enthalpy balance) -> solve ->
 // "Stage3" (the balances of the holdups) -> solve -> "No" -> solve, each
 // step setting the option and rebuilding with the solved values kept.  In
-// "Stage1" and "Stage2" every holdup is fixed and the polymer attributes
-// are the inlet's.
+// "Stage1" and "Stage2" every holdup is computed from the point's state
+// and the polymer attributes are the inlet's.  "Stage1" has no momentum
+// balance and holds the outlet point at the inlet pressure, so there the
+// holder frees the outlet pressure (it follows the inlet's) and gives DPIN
+// (0: the inlet point at the inlet pressure too); from "Stage2" on it
+// fixes the outlet pressure again and DPIN follows, as the pipe's own
+// assignments have it outside pressure-driven mode.
 //
 // The three-phase sets rest on the base library's flashes: a point with
 // vapour beside the second liquid alone is outside what the stand-in

@@ -64,4 +64,22 @@ struct Holder : Alone<ZQ_PIPE_INT2> {
   }
 };
 
+// What the holder fixes and frees in each stage of a staged start outside
+// pressure-driven mode (where the pipe's own assignments free DPIN and fix
+// OUT_P_P).  "Stage1" has no momentum balance and holds the outlet point at
+// the inlet pressure: the outlet pressure then follows the inlet's, and the
+// inlet drop DPIN, which nothing else would give, is held at 0 (the inlet
+// point at the inlet pressure as well).  From "Stage2" on the momentum
+// balances give the pressures: the outlet pressure is held at `outlet`
+// again and DPIN follows.
+inline void StageSpecifications(zek::Flowsheet& fs, const std::string& stage, double outlet) {
+  const bool first = KRValue::CompareCI(stage.c_str(), "Stage1") == 0;
+  ASSERT_TRUE(fs.SetSpec("M.OUT_P_P", first ? ZQ_Free : ZQ_Fixed)) << fs.Error();
+  ASSERT_TRUE(fs.SetSpec("M.DPIN", first ? ZQ_Fixed : ZQ_Free)) << fs.Error();
+  if (first)
+    ASSERT_TRUE(fs.SetValue("M.DPIN", KRValue(0.0))) << fs.Error();
+  else
+    ASSERT_TRUE(fs.SetValue("M.OUT_P_P", KRValue(outlet))) << fs.Error();
+}
+
 }  // namespace pipe_test

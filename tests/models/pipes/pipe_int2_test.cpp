@@ -1377,66 +1377,6 @@ TEST(PipeInt2, DISABLED_FlowReversalOverARamp) {
   for (int i = 0; i <= 5; ++i) EXPECT_LT(m.F_(i).v(), 0.0) << i;
 }
 
-// The staged start of water through the level pipe:
-// "Stage1" (the inner points at the inlet's pressure and enthalpy), then
-// "Stage2" (the enthalpy rising by the duty per mole), "Stage3" and "No",
-// each solved from the one before after the option changed and the
-// flowsheet rebuilt; the last equals the pipe solved directly.  Disabled:
-// with a holder that fixes the inlet flow and state and the outlet
-// pressure, the first stage is not square.  Its outlet point is held at
-// the inlet pressure, so the outlet pressure must follow; the outlet
-// point's temperature then appears only in its tie to OUT_P_T; and with
-// no momentum balance P_(0), DPIN and DPTOT are left undetermined.
-TEST(PipeInt2, DISABLED_StagedStartReachesTheDirectSolve) {
-  const Options liquid = {{"VALIDPHASES", KRValue("Liquid-Only")}};
-  auto solve = [](Pipe& p) {
-    const zek::BuildResult b = p.fs.Build();
-    ASSERT_TRUE(b.ok) << b.error;
-    const zek::SolveResult r = zek::SolveSteadyState(p.fs);
-    ASSERT_TRUE(r.ok) << r.message;
-  };
-  Pipe direct(liquid, "WATER\"");
-  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(direct.fs, Water(60.0)));
-  ASSERT_NO_FATAL_FAILURE(solve(direct));
-
-  Options start = liquid;
-  start.push_back({"INITIALIZE", KRValue("Stage1")});
-  Pipe staged(start, "WATER\"");
-  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(staged.fs, Water(60.0)));
-  ZQ_PIPE_INT2& m = staged.m();
-  for (const char* stage : {"Stage1", "Stage2", "Stage3", "No"}) {
-    SCOPED_TRACE(stage);
-    ASSERT_TRUE(staged.fs.SetValue("M.INITIALIZE", KRValue(stage))) << staged.fs.Error();
-    // The first stage holds the outlet at the inlet's pressure: the
-    // holder's outlet pressure follows until the pressures take over.
-    const bool first = std::string(stage) == "Stage1";
-    ASSERT_TRUE(staged.fs.SetSpec("M.OUT_P_P", first ? ZQ_Free : ZQ_Fixed)) << staged.fs.Error();
-    // Nor does the first stage say anything of the outlet point's
-    // temperature: the holder gives it, the inlet's (no duty).
-    ASSERT_TRUE(staged.fs.SetSpec("M.T_(5)", first ? ZQ_Fixed : ZQ_Free)) << staged.fs.Error();
-    if (first) m.T_(5).SetValue(60.0);
-    if (!first) m.OUT_P_P.SetValue(4.0);
-    ASSERT_NO_FATAL_FAILURE(solve(staged));
-    for (int i = 1; i <= 4; ++i) {
-      if (first) {
-        EXPECT_EQ(m.P_(i).v(), m.IN_F_P.v()) << i;
-        EXPECT_NEAR(m.H_(i).v(), m.IN_F_H.v(), 1e-9 * std::fabs(m.IN_F_H.v())) << i;
-      }
-      if (std::string(stage) == "Stage2") {
-        EXPECT_NEAR(m.H_(i).v() - m.H_(i - 1).v(), m.Q_(i).v() / (m.F_(i).v() + 1e-5), 1e-9) << i;
-      }
-    }
-  }
-  ZQ_PIPE_INT2& d = direct.m();
-  EXPECT_LT(d.T_(5).v(), 59.9);
-  for (int i = 0; i <= 5; ++i) {
-    EXPECT_NEAR(m.F_(i).v(), d.F_(i).v(), 1e-8 * d.F_(i).v()) << i;
-    EXPECT_NEAR(m.P_(i).v(), d.P_(i).v(), 1e-8 * d.P_(i).v()) << i;
-    EXPECT_NEAR(m.T_(i).v(), d.T_(i).v(), 1e-8 * d.T_(i).v()) << i;
-    EXPECT_NEAR(m.H_(i).v(), d.H_(i).v(), 1e-8 * std::fabs(d.H_(i).v())) << i;
-  }
-}
-
 // What the polymer equations leave unguarded, at the first inner point: no
 // segments at all (the parachor's 0/0), a zero molar weight (the polymer's
 // weight fraction), a zero time scale or polymer molar weight (the
