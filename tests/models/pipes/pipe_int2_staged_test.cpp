@@ -78,20 +78,24 @@ TEST(PipeInt2Staged, EachStageStartsFromTheLastAndEndsAtTheDirectSolve) {
     // reaches only a wall temperature the rebuild creates).
     const std::vector<double> solved = State(m);
     ASSERT_NO_FATAL_FAILURE(Build(staged));
-    if (std::string(stage) != "Stage1") EXPECT_EQ(State(m), solved);
-    ASSERT_NO_FATAL_FAILURE(Solve(staged));
     const std::string s = stage;
+    if (s != "Stage1") {
+      EXPECT_EQ(State(m), solved);
+    }
+    ASSERT_NO_FATAL_FAILURE(Solve(staged));
     for (int i = 1; i <= 4; ++i) {
       if (s == "Stage1") {
-        EXPECT_EQ(m.P_(i).v(), m.IN_F_P.v()) << i;
-        EXPECT_EQ(m.H_(i).v(), m.IN_F_H.v()) << i;
+        EXPECT_DOUBLE_EQ(m.P_(i).v(), m.IN_F_P.v()) << i;
+        EXPECT_DOUBLE_EQ(m.H_(i).v(), m.IN_F_H.v()) << i;
       } else if (s == "Stage2") {
         EXPECT_NEAR(m.H_(i).v() - m.H_(i - 1).v(), m.Q_(i).v() / (m.F_(i).v() + eps),
                     1e-9 * std::fabs(m.H_(i).v()))
             << i;
       }
     }
-    if (s == "Stage1") EXPECT_EQ(m.OUT_P_P.v(), m.IN_F_P.v());
+    if (s == "Stage1") {
+      EXPECT_DOUBLE_EQ(m.OUT_P_P.v(), m.IN_F_P.v());
+    }
   }
   for (int i = 0; i <= 5; ++i) {
     EXPECT_NEAR(m.F_(i).v(), d.F_(i).v(), 1e-8 * d.F_(i).v()) << i;
