@@ -86,6 +86,13 @@ TEST(PipeInt2Staged, EachStageStartsFromTheLastAndEndsAtTheDirectSolve) {
     if (s != "Stage1") {
       EXPECT_EQ(State(m), solved);
     }
+    // ... and takes the holdups' specifications from the stage: computed
+    // in the first two, states (held at rest here) in the others.
+    const ZQ_SpecType holdups = s == "Stage1" || s == "Stage2" ? ZQ_Free : ZQ_RateInitial;
+    for (int i = 1; i <= 4; ++i) {
+      EXPECT_EQ(m.MC_(i, "WATER").Spec(), holdups) << i;
+      EXPECT_EQ(m.E_(i).Spec(), holdups) << i;
+    }
     ASSERT_NO_FATAL_FAILURE(Solve(staged));
     for (int i = 1; i <= 4; ++i) {
       if (s == "Stage1") {
