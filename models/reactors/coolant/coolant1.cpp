@@ -3,12 +3,17 @@
 
 #include "boundary/dsl.h"
 #include "models/column/common_components.h"
+#include "models/column/component_vector.h"
 #include "models/column/electrolyte_chemistry.h"
+#include "models/column/user_kinetics_args.h"
 #include "platform/base/property_procedures.h"
+#include "procedures/kinetics.h"
 
 namespace vandor::coolant1 {
-// The statement identifier of the log-mean procedure statement.
+// The statement identifiers of the procedure statements.
 constexpr int kLmtd = 332915736;
+constexpr int kMolWeight = 332919672;
+constexpr int kUserFlux = 332925912;
 // The exponent of the cube-root mean: the double nearest to one third.
 constexpr double kThird = 0.3333333333333333;
 }  // namespace vandor::coolant1
@@ -299,25 +304,55 @@ void ZQ_TUBREX_COOLANT1::equationsBody(M& m) {
       inlet(3, 0);
   });
 
-  // Group 2: flow and composition (the coolant keeps its inlet's).
+  // Group 2: flow and composition.  With a fixed composition the coolant
+  // keeps its inlet's; in true components the component flows FC(1, c)
+  // change along the tube by the generation rates, from the inlet node.
+  auto fc = [&](const char* c) -> ZQ_ZQ_VFC& { return FC(1, c); };
   m.block(2, [&] {
     if (fixed) {
       m.eq(5, IN_C.F - OUT_C.F);
       for (const char* c : CommonComponents(IN_C.ComponentList, OUT_C.ComponentList))
         m.eq(6, IN_C.Z(c) - OUT_C.Z(c));
+      return;
     }
+    for (int j : each(NPOINTS)) m.eq(7, -1.0 + sum(ComponentList, [&](const char* c) -> auto& { return Z(c, j); }));
+    for (int j : each(NRANGE))
+      for (const char* c : each(ComponentList)) m.eq(8, fc(c).template Own<0>()(j) - F(j) * Z(c, j));
+    const bool atEnd = counter;
+    const int in = atEnd ? e : 0;
+    m.eq(atEnd ? 9 : 12, F(in) - IN_C.F);
+    for (const char* c : each(ComponentList)) m.eq(atEnd ? 10 : 13, Z(c, in) - IN_C.Z(c));
+    for (int j : each(NPOINTS))
+      for (const char* c : each(ComponentList)) {
+        if (atEnd)
+          m.eq(11, fc(c).DDX(j) / L + RATEELEC(c, j));
+        else
+          m.eq(14, fc(c).DDX(j) / L - RATEELEC(c, j));
+      }
   });
 
-  // Group 3: the energy balance, the heat taken up per unit length over
-  // the inlet flow.  The two arrangements group their factors apart.
+  // Group 3: the energy balance, the heat taken up per unit length: over
+  // the inlet flow with a fixed composition, into the enthalpy flow FH(1)
+  // in true components.  The two arrangements group their factors apart.
   m.block(3, [&] {
-    if (!fixed) return;
+    if (fixed) {
+      if (counter) {
+        for (int j : each(NPOINTS))
+          m.eq(15, H.DDX(j) / L + (0.0036 * ((Q_FLUX(j) * NTUBE) * (pi * DIAM_(j)))) / IN_C.F);
+      } else if (co) {
+        for (int j : each(NPOINTS))
+          m.eq(16, H.DDX(j) / L - (0.0036 * ((Q_FLUX(j) * pi) * (NTUBE * DIAM_(j)))) / IN_C.F);
+      }
+      return;
+    }
+    ZQ_ZQ_VFH& fh = FH(1);
+    for (int j : each(NRANGE)) m.eq(17, fh.template Own<0>()(j) - F(j) * h(j));
     if (counter) {
       for (int j : each(NPOINTS))
-        m.eq(15, H.DDX(j) / L + (0.0036 * ((Q_FLUX(j) * NTUBE) * (pi * DIAM_(j)))) / IN_C.F);
+        m.eq(18, fh.DDX(j) / L + 0.0036 * ((Q_FLUX(j) * NTUBE) * (pi * DIAM_(j))));
     } else if (co) {
       for (int j : each(NPOINTS))
-        m.eq(16, H.DDX(j) / L - (0.0036 * ((Q_FLUX(j) * pi) * (NTUBE * DIAM_(j)))) / IN_C.F);
+        m.eq(19, fh.DDX(j) / L - 0.0036 * ((Q_FLUX(j) * pi) * (NTUBE * DIAM_(j))));
     }
   });
 
@@ -325,7 +360,10 @@ void ZQ_TUBREX_COOLANT1::equationsBody(M& m) {
   // Node 0 always takes the point difference: the interval models need
   // the node before.
   m.block(4, [&] {
-    if (!is(USERQ_FLUX, "No")) return;
+    if (!is(USERQ_FLUX, "No")) {
+      userFlux(m);
+      return;
+    }
     for (int j : each(NRANGE)) {
       if (is(TEMPDIFFMODEL, "Point") || j == 0) {
         m.eq(20, LMTD(j) + (T(j) - T_PROCESS(j)));
@@ -357,12 +395,24 @@ void ZQ_TUBREX_COOLANT1::equationsBody(M& m) {
 
   // Group 5: the chosen property sub-model at every node, then the
   // outlet's density and vapour fraction at node n.
+  // The apparent sub-models take the inlet's composition, the electrolyte
+  // ones the node's own over the components both lists hold.
   const int n = co ? e : 0;
   auto node = [&](auto& sub, int first, int j, auto fraction) {
     m.eq(first, sub.T - T(j));
     m.eq(first + 1, sub.P - p(j));
     for (const char* c : CommonComponents(sub.ComponentList, IN_C.ComponentList))
       m.eq(first + 2, (sub.*fraction)(c) - IN_C.Z(c));
+  };
+  auto electrolyteNode = [&](ZQ_PROPS_EFLASH& sub, int first, int j, auto fraction) {
+    m.eq(first, sub.T - T(j));
+    m.eq(first + 1, sub.P - p(j));
+    for (const char* c : CommonComponents(sub.ComponentList, ComponentList))
+      m.eq(first + 2, (sub.*fraction)(c) - Z(c, j));
+  };
+  auto generation = [&](ZQ_PROPS_EFLASH& sub, int number, int j) {
+    for (const char* c : CommonComponents(sub.ComponentList, ComponentList))
+      m.eq(number, sub.GEN(c) - RATEELEC(c, j));
   };
   m.block(5, [&] {
     if (is(CVALIDPHASES, "Vapor-Only")) {
@@ -385,6 +435,17 @@ void ZQ_TUBREX_COOLANT1::equationsBody(M& m) {
           m.eq(52, single(VF(j)));
         }
         m.eq(co ? 53 : 54, RHO_OUT - PLIQ(n).RHOL);
+      } else {
+        // Every solution of the chemistry PELIQ(j) names, read per node.
+        for (int j : each(NRANGE)) {
+          ZQ_PROPS_EFLASH& s = PELIQ(j);
+          electrolyteNode(s, 55, j, &ZQ_PROPS_EFLASH::X);
+          for (int k : each((*s.CHEMID).SOLUTIONS)) m.eq(58, s.HSOL(k) - h(j));
+          m.eq(59, s.RHOL - RHO(j));
+          generation(s, 60, j);
+          m.eq(61, single(VF(j)));
+        }
+        m.eq(co ? 62 : 63, RHO_OUT - PELIQ(n).RHOL);
       }
       m.eq(64, single(VF_OUT));
     } else if (is(CVALIDPHASES, "Vapor-Liquid")) {
@@ -402,6 +463,22 @@ void ZQ_TUBREX_COOLANT1::equationsBody(M& m) {
         ZQ_PROPS_FLASH2& s = PFLASH2(n);
         m.eq(co ? 74 : 76, 1.0 - RHO_OUT * (s.VF / s.RHOV + s.LF / s.RHOL));
         m.eq(co ? 75 : 77, VF_OUT - s.VF);
+      } else {
+        // The electrolyte flash's molar density stands for the liquid's.
+        for (int j : each(NRANGE)) {
+          ZQ_PROPS_EFLASH& s = PEFLASH2(j);
+          electrolyteNode(s, 78, j, &ZQ_PROPS_EFLASH::Z);
+          m.eq(81, s.H - h(j));
+          m.eq(82, s.VF - VF(j));
+          m.eq(83, s.LF - LF(j));
+          m.eq(84, s.RHOL - RHOL(j));
+          m.eq(85, s.RHOV - RHOV(j));
+          generation(s, 86, j);
+          m.eq(87, 1.0 - RHO(j) * (VF(j) / RHOV(j) + LF(j) / RHOL(j)));
+        }
+        ZQ_PROPS_EFLASH& s = PEFLASH2(n);
+        m.eq(co ? 88 : 90, 1.0 - RHO_OUT * (s.VF / s.RHOV + s.LF / s.RHOL));
+        m.eq(co ? 89 : 91, VF_OUT - s.VF);
       }
     } else if (is(CVALIDPHASES, "Vapor-Liquid-Liquid")) {
       for (int j : each(NRANGE)) {
@@ -449,6 +526,74 @@ void ZQ_TUBREX_COOLANT1::equationsBody(M& m) {
 
   m.block(8, [&] { m.eq(115, 1.0 - OUT_C.V * RHO_OUT); });
   m.block(9, [&] { m.eq(116, OUT_C.FRAC - IN_C.FRAC); });
+}
+
+// Group 4 with the user's heat flux: the inlet's molecular weight, the
+// inlet properties at the coolant's inlet node (XLEN's end node, read
+// now, unless "Co-Cool"), then node by node the mass density, the mass
+// enthalpy and the routine's flux.  BLOCKID selects the routine among the
+// callbacks registered in the process.
+template <class M>
+void ZQ_TUBREX_COOLANT1::userFlux(M& m) {
+  using namespace vandor::dsl;
+  namespace id = vandor::coolant1;
+  auto& h = H.Own<0>();
+  auto& p = P.Own<0>();
+  m.template call<ZQProc_PMOLWEIGHT>(28, id::kMolWeight, 0, 0, &ComponentList, [&](ZQProc_PMOLWEIGHT& proc) {
+    vandor::ComponentVector(proc, IN_C.ComponentList, IN_C.Z);
+    proc.Argument(MW);
+  });
+  const bool co = is(CTYPE, "Co-Cool");
+  const int in = co ? 0 : XLEN.ENDNODE.v();
+  m.eq(co ? 29 : 32, VF_IN - VF(in));
+  m.eq(co ? 30 : 33, RHOM_IN - RHOM(in));
+  m.eq(co ? 31 : 34, HM_IN - HM(in));
+  // The process stream at node k: T, P, composition, F, VF, RHOM, HM, MW.
+  auto process = [&](ZQProc_PTXQFLUX_USER& proc, int k) {
+    proc.Argument(T_PROCESS(k));
+    proc.Argument(P_PROCESS(k));
+    proc.Argument();
+    proc.SetDimensionSize(valueOf(ComponentList).SetSize());
+    for (const char* c : each(ComponentList)) proc.Element(Z_PROCESS(c, k));
+    proc.Argument(F_PROCESS(k));
+    proc.Argument(VF_PROCESS(k));
+    proc.Argument(RHOM_PROCESS(k));
+    proc.Argument(HM_PROCESS(k));
+    proc.Argument(MW_PROCESS(k));
+  };
+  for (int j : each(NRANGE)) {
+    m.eq(35, RHOM(j) - RHO(j) * MW);
+    m.eq(36, HM(j) - (1000.0 * h(j)) / MW);
+    m.template call<ZQProc_PTXQFLUX_USER>(37, id::kUserFlux, 0, 50, &ComponentList,
+                                          [&](ZQProc_PTXQFLUX_USER& proc) {
+                                            proc.Argument(BLOCKID);
+                                            proc.Argument(ICOOL_TYPE);
+                                            proc.Argument(L);
+                                            proc.Argument(DIAM_(j));
+                                            proc.Argument(L_PROFILE(j));
+                                            process(proc, 0);
+                                            process(proc, j);
+                                            proc.Argument(IN_C.T);
+                                            proc.Argument(IN_C.P);
+                                            vandor::ComponentVector(proc, IN_C.ComponentList, IN_C.Z);
+                                            proc.Argument(IN_C.F);
+                                            proc.Argument(VF_IN);
+                                            proc.Argument(RHOM_IN);
+                                            proc.Argument(HM_IN);
+                                            proc.Argument(MW);
+                                            proc.Argument(T(j));
+                                            proc.Argument(p(j));
+                                            proc.Argument(VF(j));
+                                            proc.Argument(RHOM(j));
+                                            proc.Argument(HM(j));
+                                            // Sized from the counts' values, not from the sets.
+                                            vandor::user_kinetics::ValueVector(proc, NINTQ, INTQ);
+                                            vandor::user_kinetics::ValueVector(proc, NREALQ, REALQ);
+                                            proc.Argument(NIWORKQ);
+                                            proc.Argument(NRWORKQ);
+                                            proc.Argument(Q_FLUX(j));
+                                          });
+  }
 }
 
 VR_DEFINE_EQUATIONS(ZQ_TUBREX_COOLANT1)

@@ -196,6 +196,8 @@ class ZQ_TUBREX_COOLANT1 : public ZQ_Frame<ZQ_TUBREX_COOLANT1, ZQ_GENERICMODEL> 
   VR_EQUATIONS;
 
  private:
+  template <class M>
+  void userFlux(M& m);
   // 1 when the coolant is treated in true components (FC and FH exist).
   int trueComponentCount();
 };

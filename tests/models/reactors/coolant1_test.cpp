@@ -130,6 +130,64 @@ conformance::Config DisjointPorts() {
   return c;
 }
 
+// True components of the chemistry "Chemistry.C1" (one solution, or none
+// with `solutions` false): the list asks for them, and the electrolyte
+// profiles get a point of their own.
+void AddChemistry(zek::Flowsheet& fs, const char* name, bool solutions) {
+  auto* chemistry = vandor::NewObject<ZQ_CHEMISTRY>();
+  if (chemistry == nullptr) return;  // out of memory: the build goes on without it
+  chemistry->AddRef();
+  if (fs.AdoptStructure(chemistry, name) != nullptr)
+    chemistry->SOLUTIONS.SetByUser(ZQ_IntSetValue(1, solutions ? 1 : 0));
+}
+
+conformance::Config Electrolyte(const char* ctype, const char* phases, bool solutions = true) {
+  conformance::Config c = Coolant(ctype, "Point", phases);
+  std::erase_if(c.values, [](const auto& v) { return v.first.rfind("PFLASH2(", 0) == 0; });
+  c.listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}};
+  c.prepare = [solutions](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+    if (!built) AddChemistry(fs, "Chemistry.C1", solutions);
+  };
+  for (int j = 0; j <= kEnd; ++j) {
+    c.values.push_back({At("F", j), 50.0 - 0.5 * j});
+    c.values.push_back({At("FH(1).VALUE", j), -140.0 + j});
+    c.values.push_back({At("FH(1).DDX", j), 12.0 + 0.1 * j});
+    int k = 0;
+    for (const char* comp : {"BENZENE", "TOLUENE"}) {
+      const std::string fc = std::string("FC(1,\"") + comp + "\").";
+      c.values.push_back({Of("Z", comp).substr(0, 1) + "(\"" + comp + "\"," + std::to_string(j) + ")",
+                          k == 0 ? 0.35 + 0.01 * j : 0.6 - 0.01 * j});
+      c.values.push_back({"RATEELEC(\"" + std::string(comp) + "\"," + std::to_string(j) + ")", 0.2 + 0.1 * k});
+      c.values.push_back({fc + At("VALUE", j), 20.0 + 5.0 * k + j});
+      c.values.push_back({fc + At("DDX", j), -1.5 + k + 0.05 * j});
+      ++k;
+    }
+    if (std::string(phases) == "Vapor-Liquid")
+      for (const auto& e : Under(At("PEFLASH2", j) + ".", property_test::TwoPhaseState(0.4, 0.4))) c.values.push_back(e);
+  }
+  return c;
+}
+
+// The user's heat flux with NINTQ and NREALQ constants.
+conformance::Config UserFlux(const char* ctype, int nint, int nreal) {
+  conformance::Config c = Coolant(ctype, "Point", "Liquid-Only");
+  c.options.push_back({"USERQ_FLUX", KRValue("Yes")});
+  c.options.push_back({"NINTQ", KRValue(nint)});
+  c.options.push_back({"NREALQ", KRValue(nreal)});
+  c.options.push_back({"BLOCKID", KRValue("NO-SUCH-BLOCK")});
+  const Values more = {{"MW", 80.0},       {"VF_IN", 0.1},      {"RHOM_IN", 800.0}, {"HM_IN", -30.0},
+                       {"IN_C.T", 30.0}};
+  for (const auto& v : more) c.values.push_back(v);
+  for (int j = 0; j <= kEnd; ++j) {
+    c.values.push_back({At("RHOM", j), 790.0 + j});
+    c.values.push_back({At("HM", j), -35.0 + j});
+    c.values.push_back({At("L_PROFILE", j), 0.5 * j});
+  }
+  for (int i = 1; i <= nint; ++i) c.values.push_back({At("INTQ", i), i});
+  for (int i = 1; i <= nreal; ++i) c.values.push_back({At("REALQ", i), 0.5 * i});
+  return c;
+}
+
 // All 36 of arrangement, driving force and phases; then the user pressure
 // profile and the ports without a common component.
 const bool kRegistered = [] {
@@ -139,6 +197,24 @@ const bool kRegistered = [] {
         conformance::Registration(Name(ctype, model, phases).c_str(), Coolant(ctype, model, phases));
   conformance::Registration("TUBREX_COOLANT1_user_pressure", UserPressure());
   conformance::Registration("TUBREX_COOLANT1_disjoint_ports", DisjointPorts());
+  // True components, one or two phases, under every arrangement; the flag
+  // asked for with phases that never take it; a chemistry without
+  // solutions.
+  for (const char* ctype : kArrangements)
+    for (const char* phases : {"Liquid-Only", "Vapor-Liquid"})
+      conformance::Registration(Name(ctype, "electrolyte", phases).c_str(), Electrolyte(ctype, phases));
+  for (const char* phases : {"Vapor-Only", "Vapor-Liquid-Liquid"}) {
+    conformance::Config c = Coolant("Co-Cool", "Point", phases);
+    c.options.push_back({"TRUECOMPS", KRValue("Yes")});
+    conformance::Registration(Name("Co-Cool", "truecomps", phases).c_str(), c);
+  }
+  conformance::Registration("TUBREX_COOLANT1_no_solutions", Electrolyte("Co-Cool", "Liquid-Only", false));
+  // The user's heat flux, with 0, 1 and 3 user constants of each kind.
+  for (const char* ctype : {"Co-Cool", "Counter-Cool"})
+    for (const auto& [nint, nreal] : {std::pair{0, 3}, std::pair{1, 1}, std::pair{3, 0}})
+      conformance::Registration(
+          (Name(ctype, "user_flux", "") + std::to_string(nint) + "_" + std::to_string(nreal)).c_str(),
+          UserFlux(ctype, nint, nreal));
   return true;
 }();
 
@@ -645,6 +721,105 @@ TEST(TubrexCoolant1Solved, ZeroLengthIsReportedByEquation) {
   EXPECT_FALSE(r.ok);
   for (const char* part : {"not finite", "M: ZQ_Eqn16"})
     EXPECT_NE(r.message.find(part), std::string::npos) << r.message;
+}
+
+// --- true components --------------------------------------------------------------------------
+
+// The balances of the true-component coolant by arrangement: the
+// mole-fraction sums from node 1, the component flows, the inlet at node e
+// ("Counter-Cool") or node 0 (any other), and the enthalpy flow.
+TEST(TubrexCoolant1Electrolyte, BalancesByArrangement) {
+  struct Row {
+    const char* ctype;
+    std::vector<std::string> group2, group3;
+    const char *componentBalance, *energyBalance;  // trees at node 1
+  } rows[] = {
+      {"Co-Cool", {"ZQ_Eqn7", "ZQ_Eqn8", "ZQ_Eqn12", "ZQ_Eqn13", "ZQ_Eqn14"}, {"ZQ_Eqn17", "ZQ_Eqn19"},
+       "20 22 FC(1,\"BENZENE\").DDX(1) L RATEELEC(\"BENZENE\",1)",
+       "20 22 FH(1).DDX(1) L 21 r0.0035999999999999999 21 21 Q_FLUX(1) PI 21 NTUBE DIAM_(1)"},
+      {"Counter-Cool", {"ZQ_Eqn7", "ZQ_Eqn8", "ZQ_Eqn9", "ZQ_Eqn10", "ZQ_Eqn11"}, {"ZQ_Eqn17", "ZQ_Eqn18"},
+       "19 22 FC(1,\"BENZENE\").DDX(1) L RATEELEC(\"BENZENE\",1)",
+       "19 22 FH(1).DDX(1) L 21 r0.0035999999999999999 21 21 Q_FLUX(1) NTUBE 21 PI DIAM_(1)"},
+      {"Adiabatic", {"ZQ_Eqn7", "ZQ_Eqn8", "ZQ_Eqn12", "ZQ_Eqn13", "ZQ_Eqn14"}, {"ZQ_Eqn17"},
+       "20 22 FC(1,\"BENZENE\").DDX(1) L RATEELEC(\"BENZENE\",1)", nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.ctype);
+    Model b(Electrolyte(row.ctype, "Liquid-Only"), "TUBREX_COOLANT1");
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    const std::vector<int> counts = GroupCounts(b);
+    EXPECT_EQ(counts[2], kEnd + 2 * (kEnd + 1) + 1 + 2 + 2 * kEnd);
+    EXPECT_EQ(counts[3], kEnd + 1 + (row.energyBalance ? kEnd : 0));
+    EXPECT_EQ(NamesIn(b, 2), row.group2);
+    EXPECT_EQ(NamesIn(b, 3), row.group3);
+    const std::string balance = row.group2.back();
+    EXPECT_EQ(b.tree(balance), row.componentBalance);
+    if (row.energyBalance) EXPECT_EQ(b.tree(row.group3.back()), row.energyBalance);
+    const bool counter = std::string(row.ctype) == "Counter-Cool";
+    EXPECT_EQ(b.tree(row.group2[2]), counter ? "20 F(10) IN_C.F" : "20 F(0) IN_C.F");
+  }
+  // The sum: -1.0 first, then one term per component closed by the end
+  // marker; its residual is the exported sum less 1.
+  Model b(Electrolyte("Co-Cool", "Liquid-Only"), "TUBREX_COOLANT1");
+  b.names();
+  EXPECT_EQ(b.tree("ZQ_Eqn7"), "19 r-1 44 Z(\"BENZENE\",1) Z(\"TOLUENE\",1) 0");
+  EXPECT_EQ(b.tree("ZQ_Eqn8"), "20 FC(1,\"BENZENE\").VALUE(0) 21 F(0) Z(\"BENZENE\",0)");
+  EXPECT_EQ(b.tree("ZQ_Eqn17"), "20 FH(1).VALUE(0) 21 F(0) H.VALUE(0)");
+  ZQ_IntegerSetIter node(b.model->NPOINTS);
+  ASSERT_TRUE(node.Next());
+  EXPECT_DOUBLE_EQ(b.residual("ZQ_Eqn7"), b.model->Sigma332904776(node) - 1.0);
+  EXPECT_DOUBLE_EQ(b.model->Sigma332904776(node), 0.36 + 0.59);
+  EXPECT_EQ(b.entries("ZQ_Eqn7"), (std::vector<double>{1.0, 1.0}));
+}
+
+// The electrolyte property ties: the liquid flash ties its liquid
+// composition and one enthalpy per solution of its chemistry (none for a
+// chemistry without solutions); the two-phase flash its overall
+// composition, with its molar density standing for the liquid's, also at
+// the outlet.
+TEST(TubrexCoolant1Electrolyte, PropertyTies) {
+  struct Row {
+    const char* phases;
+    bool solutions;
+    std::vector<std::string> nodeRows;  // at node 0, in order
+    std::vector<std::string> outlet;
+  } rows[] = {
+      {"Liquid-Only", true,
+       {"ZQ_Eqn55", "ZQ_Eqn56", "ZQ_Eqn57", "ZQ_Eqn57", "ZQ_Eqn58", "ZQ_Eqn59", "ZQ_Eqn60", "ZQ_Eqn60", "ZQ_Eqn61"},
+       {"ZQ_Eqn62", "ZQ_Eqn64"}},
+      {"Liquid-Only", false,
+       {"ZQ_Eqn55", "ZQ_Eqn56", "ZQ_Eqn57", "ZQ_Eqn57", "ZQ_Eqn59", "ZQ_Eqn60", "ZQ_Eqn60", "ZQ_Eqn61"},
+       {"ZQ_Eqn62", "ZQ_Eqn64"}},
+      {"Vapor-Liquid", true,
+       {"ZQ_Eqn78", "ZQ_Eqn79", "ZQ_Eqn80", "ZQ_Eqn80", "ZQ_Eqn81", "ZQ_Eqn82", "ZQ_Eqn83", "ZQ_Eqn84",
+        "ZQ_Eqn85", "ZQ_Eqn86", "ZQ_Eqn86", "ZQ_Eqn87"},
+       {"ZQ_Eqn88", "ZQ_Eqn89"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.phases) + (row.solutions ? "" : " without solutions"));
+    Model b(Electrolyte("Co-Cool", row.phases, row.solutions), "TUBREX_COOLANT1");
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    EXPECT_EQ(GroupCounts(b)[5], (kEnd + 1) * static_cast<int>(row.nodeRows.size()) + 2);
+    std::vector<std::string> names;
+    for (const auto& e : b.model->EquationRecord().equations)
+      if (e.group == b.model->m_firstGroup + 5) names.push_back(e.name);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + static_cast<long>(row.nodeRows.size())),
+              row.nodeRows);
+    EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()), row.outlet);
+  }
+  Model liquid(Electrolyte("Co-Cool", "Liquid-Only"), "TUBREX_COOLANT1");
+  liquid.names();
+  EXPECT_EQ(liquid.tree("ZQ_Eqn57"), "20 PELIQ(0).X(\"BENZENE\") Z(\"BENZENE\",0)");
+  EXPECT_EQ(liquid.tree("ZQ_Eqn58"), "20 PELIQ(0).HSOL(1) H.VALUE(0)");
+  EXPECT_EQ(liquid.tree("ZQ_Eqn60"), "20 PELIQ(0).GEN(\"BENZENE\") RATEELEC(\"BENZENE\",0)");
+  EXPECT_EQ(liquid.tree("ZQ_Eqn62"), "20 RHO_OUT PELIQ(10).RHOL");
+  Model two(Electrolyte("Counter-Cool", "Vapor-Liquid"), "TUBREX_COOLANT1");
+  two.names();
+  EXPECT_EQ(two.tree("ZQ_Eqn80"), "20 PEFLASH2(0).Z(\"BENZENE\") Z(\"BENZENE\",0)");
+  EXPECT_EQ(two.tree("ZQ_Eqn84"), "20 PEFLASH2(0).RHOL RHOL(0)");
+  EXPECT_EQ(two.tree("ZQ_Eqn90"),
+            "20 r1 21 RHO_OUT 19 22 PEFLASH2(0).VF PEFLASH2(0).RHOV 22 PEFLASH2(0).LF PEFLASH2(0).RHOL");
+  EXPECT_EQ(two.tree("ZQ_Eqn91"), "20 VF_OUT PEFLASH2(0).VF");
 }
 
 }  // namespace
