@@ -822,4 +822,164 @@ TEST(TubrexCoolant1Electrolyte, PropertyTies) {
   EXPECT_EQ(two.tree("ZQ_Eqn91"), "20 VF_OUT PEFLASH2(0).VF");
 }
 
+// --- the user's heat flux ----------------------------------------------------------------------
+
+// What the recording callback saw, call by call, and what it answers.
+std::vector<std::vector<double>>& Calls() {
+  static std::vector<std::vector<double>> calls;
+  return calls;
+}
+int Recording(const char*, const double* inputs, int nInputs, double* outputs, int nOutputs) {
+  Calls().emplace_back(inputs, inputs + nInputs);
+  for (int k = 0; k < nOutputs; ++k) outputs[k] = 7.5;
+  return 0;
+}
+int Refusing(const char*, const double*, int, double*, int) { return 1; }
+
+// The 38 arguments in their order, each quantity set to a value of its
+// own, at node 4; the vectors at 35 and 36 have NINTQ and NREALQ elements
+// (none included).
+TEST(TubrexCoolant1UserFlux, RoutineSeesTheArgumentsInOrder) {
+  zek::RegisterUserRoutine("RECORD", &Recording);
+  for (const auto& [nint, nreal] : {std::pair{2, 3}, std::pair{0, 0}}) {
+    SCOPED_TRACE(std::to_string(nint) + " " + std::to_string(nreal));
+    conformance::Config c = UserFlux("Counter-Cool", nint, nreal);
+    c.values.clear();
+    for (auto& [path, value] : c.options)
+      if (path == "BLOCKID") value = KRValue("RECORD");
+    c.options.push_back({"ICOOL_TYPE", KRValue(3)});
+    c.options.push_back({"NIWORKQ", KRValue(5)});
+    c.options.push_back({"NRWORKQ", KRValue(6)});
+    Model b(c, "TUBREX_COOLANT1");
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    const int j = 4;
+    auto process = [&](int k) {
+      return std::vector<std::string>{At("T_PROCESS", k), At("P_PROCESS", k), "Z_PROCESS(\"BENZENE\"," + std::to_string(k) + ")",
+                                      "Z_PROCESS(\"TOLUENE\"," + std::to_string(k) + ")", At("F_PROCESS", k),
+                                      At("VF_PROCESS", k), At("RHOM_PROCESS", k), At("HM_PROCESS", k),
+                                      At("MW_PROCESS", k)};
+    };
+    std::vector<std::string> order = {"L", At("DIAM_", j), At("L_PROFILE", j)};
+    for (const auto& part : {process(0), process(j)}) order.insert(order.end(), part.begin(), part.end());
+    const std::vector<std::string> rest = {"IN_C.T",  "IN_C.P",  Of("IN_C.Z", "BENZENE"), Of("IN_C.Z", "TOLUENE"),
+                                           "IN_C.F",  "VF_IN",   "RHOM_IN",                "HM_IN",
+                                           "MW",      At("T", j), At("P.VALUE", j),        At("VF", j),
+                                           At("RHOM", j), At("HM", j)};
+    order.insert(order.end(), rest.begin(), rest.end());
+    for (int i = 1; i <= nint; ++i) order.push_back(At("INTQ", i));
+    for (int i = 1; i <= nreal; ++i) order.push_back(At("REALQ", i));
+    std::vector<double> want = {0.0, 3.0};  // the text as 0, ICOOL_TYPE
+    for (size_t k = 0; k < order.size(); ++k) {
+      b.set(order[k], 100.0 + static_cast<double>(k));
+      want.push_back(100.0 + static_cast<double>(k));
+    }
+    want.push_back(5.0);
+    want.push_back(6.0);
+    b.names();
+    Calls().clear();
+    EXPECT_EQ(b.residual("ZQ_Eqn35"), b.get("RHOM(0)") - b.get("RHO(0)") * b.get("MW"));
+    ASSERT_EQ(Calls().size(), static_cast<size_t>(kEnd + 1));
+    EXPECT_EQ(Calls()[j], want);
+    EXPECT_EQ(want.size(), 39u + static_cast<size_t>(nint + nreal));
+  }
+  // Node by node: the mass density, the mass enthalpy, the statement.
+  Model b(UserFlux("Co-Cool", 1, 1), "TUBREX_COOLANT1");
+  const std::vector<std::string> names = b.names();
+  const std::vector<std::string> head = {"ZQ_Eqn28[1]", "ZQ_Eqn29", "ZQ_Eqn30", "ZQ_Eqn31",
+                                         "ZQ_Eqn35",    "ZQ_Eqn36", "ZQ_Eqn37[1]", "ZQ_Eqn35"};
+  const auto first = std::find(names.begin(), names.end(), "ZQ_Eqn28[1]");
+  ASSERT_LE(first + static_cast<long>(head.size()), names.end());
+  EXPECT_EQ(std::vector<std::string>(first, first + static_cast<long>(head.size())), head);
+  EXPECT_EQ(b.tree("ZQ_Eqn36"), "20 HM(0) 22 21 r1000 H.VALUE(0) MW");
+  EXPECT_EQ(b.equation("ZQ_Eqn28[1]")->eqnId, 332919672);
+  EXPECT_EQ(b.equation("ZQ_Eqn37[1]")->eqnId, 332925912);
+  Model counter(UserFlux("Counter-Cool", 1, 1), "TUBREX_COOLANT1");
+  counter.names();
+  EXPECT_EQ(counter.tree("ZQ_Eqn32"), "20 VF_IN VF(10)");
+  EXPECT_EQ(NamesIn(counter, 4).size(), 1u + 3u + 3u);
+}
+
+// A routine that refuses: the operation returns its negative status at
+// once; with no routine for the block, the flux is zero.
+TEST(TubrexCoolant1UserFlux, RefusalStopsTheOperation) {
+  zek::RegisterUserRoutine("REFUSE", &Refusing);
+  conformance::Config c = UserFlux("Co-Cool", 1, 1);
+  for (auto& [path, value] : c.options)
+    if (path == "BLOCKID") value = KRValue("REFUSE");
+  Model b(c, "TUBREX_COOLANT1");
+  b.names();
+  std::vector<double> res(static_cast<size_t>(b.prepared.equations), -99.0);
+  EXPECT_LT(b.model->Residuals(res.data(), 0, 0), 0);
+  const int after = b.equation("ZQ_Eqn35")->index + 3;  // node 1's first row
+  EXPECT_EQ(res[static_cast<size_t>(after)], -99.0);
+  Model none(UserFlux("Co-Cool", 1, 1), "TUBREX_COOLANT1");
+  none.names();
+  EXPECT_EQ(none.residual("ZQ_Eqn37[1]"), none.get("Q_FLUX(0)"));
+}
+
+// A constant flux q, co-current: BFD1 is exact on the linear profile
+// H(j) = H(0) + L 0.0036 q PI NTUBE DIAM x(j) / F.
+TEST(TubrexCoolant1UserFlux, ConstantFluxGivesALinearProfile) {
+  zek::RegisterUserRoutine("RECORD", &Recording);
+  Solved s("Co-Cool");
+  ASSERT_NO_FATAL_FAILURE(s.Set("USERQ_FLUX", KRValue("Yes")));
+  ASSERT_NO_FATAL_FAILURE(s.Set("BLOCKID", KRValue("RECORD")));
+  ASSERT_NO_FATAL_FAILURE(s.Build());
+  // What the routine is given besides the coolant: the process side and
+  // the inlet temperature.
+  s.Fix("IN_C.T", kTin);
+  for (int j = 0; j <= kEnd; ++j) {
+    s.Fix(At("L_PROFILE", j), 0.1 * j * kLength);
+    for (const char* m : {"P_PROCESS", "F_PROCESS", "VF_PROCESS", "RHOM_PROCESS", "HM_PROCESS", "MW_PROCESS"})
+      s.Fix(At(m, j), 1.0);
+    s.Fix("Z_PROCESS(\"WATER\"," + std::to_string(j) + ")", 1.0);
+  }
+  ASSERT_TRUE(s.Solve().ok);
+  const double q = 7.5, slope = kLength * 0.0036 * q * 3.141593 * kTubes * kDiam / kFlow;
+  for (int j = 0; j <= kEnd; ++j) {
+    EXPECT_NEAR(s.Get(At("H.VALUE", j)), Enthalpy(kTin) + slope * 0.1 * j, 1e-12) << j;
+    EXPECT_DOUBLE_EQ(s.Get(At("Q_FLUX", j)), q) << j;
+    EXPECT_NEAR(s.Get(At("HM", j)), 1000.0 * s.Get(At("H.VALUE", j)) / s.Get("MW"), 1e-9) << j;
+  }
+  EXPECT_NEAR(s.Get("MW"), 18.015, 0.01);
+  EXPECT_NEAR(s.Get("HM_IN"), s.Get("HM(0)"), 1e-12);
+}
+
+// Water over a chemistry without reactions, in true components: the
+// same temperature, pressure and enthalpy profiles as with the fixed
+// composition.
+TEST(TubrexCoolant1Electrolyte, SolvesToTheFixedCompositionProfiles) {
+  Solved fixed("Co-Cool");
+  ASSERT_TRUE(fixed.Solve().ok);
+  struct TrueSolved : property_test::Sheet {
+    TrueSolved() : Sheet("M.") {
+      Add("TUBREX_COOLANT1", "M", "WATER\"");
+      fs.ComponentList("L").OPTIONS.Set("TRUE-COMP", KRValue("Yes"));
+      fs.ComponentList("L").OPTIONS.Set("CHEMISTRY", KRValue("C1"));
+      AddChemistry(fs, "Chemistry.C1", true);
+      Set("CTYPE", KRValue("Co-Cool"));
+      Set("CVALIDPHASES", KRValue("Liquid-Only"));
+      Build();
+    }
+  } e;
+  ASSERT_STREQ(dynamic_cast<ZQ_TUBREX_COOLANT1*>(e.fs.Find("M"))->TRUECOMPS.v(), "Yes");
+  for (const char* path : {"IN_C.F", "IN_C.H", "IN_C.P", "IN_C.FRAC", "P_DROP", "P_DROP_IN", "U", "NTUBE", "L"})
+    e.Fix(path, fixed.Get(path));
+  e.Fix(Of("IN_C.Z", "WATER"), 1.0);
+  for (int j = 0; j <= kEnd; ++j) {
+    e.Fix(At("DIAM_", j), kDiam);
+    e.Fix(At("T_PROCESS", j), kTp);
+    e.Set(At("T", j), KRValue(kTin));
+    e.Set(At("F", j), KRValue(kFlow));
+  }
+  ASSERT_TRUE(e.Solve().ok);
+  for (int j = 0; j <= kEnd; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_NEAR(e.Get(At("T", j)), fixed.Get(At("T", j)), 1e-8);
+    EXPECT_NEAR(e.Get(At("P.VALUE", j)), fixed.Get(At("P.VALUE", j)), 1e-10);
+    EXPECT_NEAR(e.Get(At("H.VALUE", j)), fixed.Get(At("H.VALUE", j)), 1e-10);
+    EXPECT_NEAR(e.Get(At("F", j)), kFlow, 1e-8);
+  }
+}
+
 }  // namespace
