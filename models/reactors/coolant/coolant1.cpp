@@ -1,11 +1,14 @@
 // The distributed coolant: registration, defaults, equations and exports.
 #include "models/reactors/coolant/coolant1.h"
 
+#include <type_traits>
+
 #include "boundary/dsl.h"
 #include "models/column/common_components.h"
 #include "models/column/component_vector.h"
 #include "models/column/electrolyte_chemistry.h"
 #include "models/column/user_kinetics_args.h"
+#include "models/reactors/coolant/cell_duty.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/kinetics.h"
 
@@ -176,14 +179,7 @@ void ZQ_TUBREX_COOLANT1::dims() {
 
 template <class A>
 void ZQ_TUBREX_COOLANT1::globalDefaults(A& a) {
-  a(1, *EPS, 1e-05);
-  a(2, *P_MIN, 1e-05);
-  a(3, *PI, 3.141593);  // as the flowsheet has always had it, not full precision
-  a(4, *UCF1, 3600.0);
-  a(5, *UCF12, 273.15);
-  a(6, *UCF13, 0.0001);
-  a(7, *UCF3, 100000.0);
-  a(8, *UCF6, 0.0036);
+  vandor::coolant::FlowsheetDefaults(a, *this);
 }
 
 int ZQ_TUBREX_COOLANT1::trueComponentCount() {
@@ -414,6 +410,32 @@ void ZQ_TUBREX_COOLANT1::equationsBody(M& m) {
     for (const char* c : CommonComponents(sub.ComponentList, ComponentList))
       m.eq(number, sub.GEN(c) - RATEELEC(c, j));
   };
+  // The two-phase flashes, statements first ..: the node ties, then (in
+  // true components) the generation rates, then the mixture density; at
+  // the outlet the density and the vapour fraction.  The electrolyte
+  // flash's molar density RHOL stands for the liquid's.
+  auto twoPhase = [&](auto& array, int first) {
+    using Flash = std::remove_reference_t<decltype(array(0))>;
+    constexpr bool electrolyte = std::is_same_v<Flash, ZQ_PROPS_EFLASH>;
+    const int mix = first + (electrolyte ? 9 : 8);
+    for (int j : each(NRANGE)) {
+      Flash& s = array(j);
+      if constexpr (electrolyte)
+        electrolyteNode(s, first, j, &Flash::Z);
+      else
+        node(s, first, j, &Flash::Z);
+      m.eq(first + 3, s.H - h(j));
+      m.eq(first + 4, s.VF - VF(j));
+      m.eq(first + 5, s.LF - LF(j));
+      m.eq(first + 6, s.RHOL - RHOL(j));
+      m.eq(first + 7, s.RHOV - RHOV(j));
+      if constexpr (electrolyte) generation(s, first + 8, j);
+      m.eq(mix, 1.0 - RHO(j) * (VF(j) / RHOV(j) + LF(j) / RHOL(j)));
+    }
+    Flash& s = array(n);
+    m.eq(co ? mix + 1 : mix + 3, 1.0 - RHO_OUT * (s.VF / s.RHOV + s.LF / s.RHOL));
+    m.eq(co ? mix + 2 : mix + 4, VF_OUT - s.VF);
+  };
   m.block(5, [&] {
     if (is(CVALIDPHASES, "Vapor-Only")) {
       for (int j : each(NRANGE)) {
@@ -449,37 +471,10 @@ void ZQ_TUBREX_COOLANT1::equationsBody(M& m) {
       }
       m.eq(64, single(VF_OUT));
     } else if (is(CVALIDPHASES, "Vapor-Liquid")) {
-      if (is(TRUECOMPS, "No")) {
-        for (int j : each(NRANGE)) {
-          ZQ_PROPS_FLASH2& s = PFLASH2(j);
-          node(s, 65, j, &ZQ_PROPS_FLASH2::Z);
-          m.eq(68, s.H - h(j));
-          m.eq(69, s.VF - VF(j));
-          m.eq(70, s.LF - LF(j));
-          m.eq(71, s.RHOL - RHOL(j));
-          m.eq(72, s.RHOV - RHOV(j));
-          m.eq(73, 1.0 - RHO(j) * (VF(j) / RHOV(j) + LF(j) / RHOL(j)));
-        }
-        ZQ_PROPS_FLASH2& s = PFLASH2(n);
-        m.eq(co ? 74 : 76, 1.0 - RHO_OUT * (s.VF / s.RHOV + s.LF / s.RHOL));
-        m.eq(co ? 75 : 77, VF_OUT - s.VF);
-      } else {
-        // The electrolyte flash's molar density stands for the liquid's.
-        for (int j : each(NRANGE)) {
-          ZQ_PROPS_EFLASH& s = PEFLASH2(j);
-          electrolyteNode(s, 78, j, &ZQ_PROPS_EFLASH::Z);
-          m.eq(81, s.H - h(j));
-          m.eq(82, s.VF - VF(j));
-          m.eq(83, s.LF - LF(j));
-          m.eq(84, s.RHOL - RHOL(j));
-          m.eq(85, s.RHOV - RHOV(j));
-          generation(s, 86, j);
-          m.eq(87, 1.0 - RHO(j) * (VF(j) / RHOV(j) + LF(j) / RHOL(j)));
-        }
-        ZQ_PROPS_EFLASH& s = PEFLASH2(n);
-        m.eq(co ? 88 : 90, 1.0 - RHO_OUT * (s.VF / s.RHOV + s.LF / s.RHOL));
-        m.eq(co ? 89 : 91, VF_OUT - s.VF);
-      }
+      if (is(TRUECOMPS, "No"))
+        twoPhase(PFLASH2, 65);
+      else
+        twoPhase(PEFLASH2, 78);
     } else if (is(CVALIDPHASES, "Vapor-Liquid-Liquid")) {
       for (int j : each(NRANGE)) {
         ZQ_PROPS_FLASH3& s = PFLASH3(j);
