@@ -35,8 +35,21 @@
 //    components (TRUECOMPS "Yes", from the component list's "CHEMISTRY" and
 //    "TRUE-COMP" options, with one or two phases only) PELIQ or PEFLASH2,
 //    which also bring FC and FH.
+//    Only "No" in TRUECOMPS picks PLIQ or PFLASH2 over the electrolyte
+//    flashes; the balances take the true components only with one or two
+//    phases, so a user's "Yes" with "Vapor-Only" or three phases keeps the
+//    fixed composition and the plain sub-models.
 //  - PRESOPT "User" leaves the pressure profile (group 6) to the user.
-//  - USERQ_FLUX "No": the heat flux is U * LMTD(j).
+//  - USERQ_FLUX "No": the heat flux is U * LMTD(j).  Any other value: the
+//    routine PTXQFLUX_USER gives it node by node; BLOCKID selects one of
+//    the callbacks registered in the process (none registered: zero flux;
+//    one that refuses: the equation operation returns its negative status
+//    at once).  LMTD, DTL, DTR, L_FAC and R_FAC then occur in no equation
+//    and are no unknowns.
+//
+// In true components the chemistry's every solution ties its enthalpy
+// HSOL(k) to H(j); the electrolyte flash makes each equal its H, so the
+// ties agree for a chemistry of several solutions.
 //
 // With USERQ_FLUX "No", MW, VF_IN, RHOM_IN, HM_IN, RHOM and HM occur in no
 // equation and are no unknowns.  A standalone coolant's degrees of freedom
@@ -44,7 +57,7 @@
 // L, NTUBE, DIAM_, the process-side profiles, and P_DROP and P_DROP_IN
 // (both fixed here).
 //
-// Divisions by L, by IN_C's flow and by the phase densities are not
+// Divisions by L, by IN_C's flow, by MW and by the phase densities are not
 // guarded: a zero gives a non-finite residual, which the host reports by
 // model and equation name.  The only guard is the floor 1e-15 under the
 // sign factors of "Approximate-LMTD".

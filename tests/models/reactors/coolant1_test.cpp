@@ -616,7 +616,11 @@ TEST(TubrexCoolant1, RefusedLayoutWritesNodeZeroOnly) {
   vandor_test::InstalledMessageLog log;
   Model b(c, "TUBREX_COOLANT1");
   ASSERT_TRUE(b.result.ok) << b.result.error;
-  EXPECT_EQ(b.model->ENDNODE.v(), 0);
+  ZQ_TUBREX_COOLANT1& m = *b.model;
+  EXPECT_EQ(m.ENDNODE.v(), 0);
+  // Every property set is 0 .. 0 whatever the phases.
+  for (ZQ_BASE_I* a : std::initializer_list<ZQ_BASE_I*>{&m.PVAP, &m.PLIQ, &m.PELIQ, &m.PFLASH2, &m.PEFLASH2, &m.PFLASH3})
+    EXPECT_EQ(a->ElementCount(), 1);
   EXPECT_EQ(GroupCounts(b), (std::vector<int>{0, 2, 3, 0, 2, 9, 0, 3, 1, 1}));
   EXPECT_EQ(b.tree("ZQ_Eqn109"), "20 OUT_C.P P.VALUE(0)");
 }
