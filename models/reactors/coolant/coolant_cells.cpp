@@ -83,14 +83,7 @@ void ZQ_TUBREX_COOLANT::dims() {
 
 template <class A>
 void ZQ_TUBREX_COOLANT::globalDefaults(A& a) {
-  a(1, *EPS, 1e-05);
-  a(2, *P_MIN, 1e-05);
-  a(3, *PI, 3.141593);  // as the flowsheet has always had it, not full precision
-  a(4, *UCF1, 3600.0);
-  a(5, *UCF12, 273.15);
-  a(6, *UCF13, 0.0001);
-  a(7, *UCF3, 100000.0);
-  a(8, *UCF6, 0.0036);
+  vandor::coolant::FlowsheetDefaults(a, *this);
 }
 
 // The chosen sub-model array has an element per point, the others none:
