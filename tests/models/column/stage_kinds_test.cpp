@@ -5,13 +5,17 @@
 // solved with free water and with its outlet vapour flowing backwards.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "models/column/stage/stage.h"
+#include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
+#include "tests/models/column/free_water_start.h"
+#include "tests/models/column/stage_sheet.h"
 
 namespace {
 
@@ -186,6 +190,101 @@ TEST(StageKinds, RegisteredCasesAreSquare) {
     SCOPED_TRACE(name);
     ExpectSquare(column_test::Case(name), flash);
   }
+}
+
+// Free water on the packed stage: water, n-heptane and toluene fed as
+// liquid at 50 °C, a fifth leaving as vapour at 1 atm, T and the duty
+// solved.  Liquid 2 is pure water and liquid 1 holds the water its
+// activity allows (the water's activity 1 in both liquids by the
+// package's activity model); the vapour carries water at its vapour
+// pressure and each hydrocarbon in equilibrium with liquid 1; the mixed
+// liquid is the two by BETA, and the balances close over the outlets.
+TEST(StageSolved, FreeWaterBesideTheHydrocarbonLiquid) {
+  using property_test::Of;
+  const std::vector<const char*> names = {"WATER", "N-HEPTANE", "TOLUENE"};
+  const std::vector<double> z = {0.4, 0.3, 0.3};
+  const ferrant::PropertyPackage pkg(property_test::Components(names), ferrant::LiquidModel::kNrtl);
+  column_test::StageSheet s;
+  ASSERT_NO_FATAL_FAILURE(s.Stage(names, z, pkg.LiquidEnthalpy(50.0, z).v, {},
+                                  {{"STAGETYPE", KRValue(2)}, {"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}}));
+  ASSERT_NO_FATAL_FAILURE(s.Fix("VAPOUT.F", 20.0));
+  ASSERT_NO_FATAL_FAILURE(s.Free("QR"));
+  ASSERT_NO_FATAL_FAILURE(s.Build());
+  // A start at the split worked by hand (liquid 1 with the water its
+  // activity coefficient of some 440 allows, near 82 °C): the crest over
+  // the weir carrying the liquid, the holdups agreeing with the volumes.
+  const double t0 = 81.8, beta0 = 0.6275;
+  const std::vector<double> x10 = {0.00225, 0.483, 0.515}, x20 = {1.0, 0.0, 0.0}, y0 = {0.503, 0.288, 0.209};
+  std::vector<double> x0;
+  for (size_t i = 0; i < 3; ++i) x0.push_back(beta0 * x10[i] + (1 - beta0) * x20[i]);
+  const double rhol1 = pkg.LiquidMolarDensity(t0, x10).v, rhol2 = pkg.LiquidMolarDensity(t0, x20).v;
+  const double rhol = 1.0 / (beta0 / rhol1 + (1 - beta0) / rhol2), rhov = pkg.VapourMolarDensity(t0, 1.01325, y0).v;
+  const double level = 0.05 + std::pow(80.0 / rhol / (0.2104 * 0.7), 2.0 / 3.0) / 1000.0;
+  const double v = 3.141592653589793 / 4 * 0.6, vl = 0.6 * level, vv = v - vl, ml = vl * rhol, mv = vv * rhov;
+  const double m0 = ml + mv, vf0 = mv / m0, lf0 = ml / m0;
+  const double hv = pkg.VapourEnthalpy(t0, y0).v, hl1 = pkg.LiquidEnthalpy(t0, x10).v,
+               hl2 = pkg.LiquidEnthalpy(t0, x20).v, hl = beta0 * hl1 + (1 - beta0) * hl2;
+  const double mwl1 = pkg.MolarWeight(x10).v, mwl2 = pkg.MolarWeight(x20).v, mwv = pkg.MolarWeight(y0).v;
+  const double mwl = beta0 * mwl1 + (1 - beta0) * mwl2;
+  Values start = {{"T", t0}, {"FV_OUT", 20.0}, {"LIQOUT.F", 80.0}, {"VF", vf0}, {"LF", lf0},
+                  {"LF1", beta0 * lf0}, {"LF2", (1 - beta0) * lf0}, {"BETA", beta0}, {"RHOL", rhol},
+                  {"RHOL1", rhol1}, {"RHOL2", rhol2}, {"RHOV", rhov}, {"QL_OUT", 80.0 / rhol},
+                  {"LEVEL_TRAY", level}, {"LEVEL", level}, {"V", v}, {"V_", v}, {"VL", vl}, {"VV", vv},
+                  {"ML", ml}, {"MV", mv}, {"M", m0}, {"ML1", ml * beta0}, {"ML2", ml * (1 - beta0)},
+                  {"VL1", ml * beta0 / rhol1}, {"VL2", ml * (1 - beta0) / rhol2},
+                  {"LEVELL2", ml * (1 - beta0) / rhol2 / 0.6}, {"HV", hv}, {"HL", hl}, {"HL1", hl1},
+                  {"HL2", hl2}, {"MWL", mwl}, {"MWV", mwv}, {"MWL1", mwl1}, {"MWL2", mwl2},
+                  {"RHOML", rhol * mwl}, {"RHOML1", rhol1 * mwl1}, {"RHOML2", rhol2 * mwl2},
+                  {"FML_OUT", 80.0 * mwl}, {"FMV_OUT", 20.0 * mwv}, {"MW_VAPOUT", mwv}, {"VAPIN.F", 0.0},
+                  {"VAPIN.H_REV", hv}, {"VAPIN.T_REV", t0}, {"VAPIN.FRAC_REV", 1.0}};
+  // The flash's own liquids' densities and molar weights are the stage's.
+  for (const char* member : {"RHOL1", "RHOL2", "MWL1", "MWL2", "RHOML1", "RHOML2"})
+    for (size_t k = 0, n = start.size(); k < n; ++k)
+      if (start[k].first == member) start.push_back({std::string("PFLASH2W(1).") + member, start[k].second});
+  start.insert(start.end(), {{"PFLASH2W(1).VFW", vf0}, {"PFLASH2W(1).LFW", (1 - beta0) * lf0}});
+  for (const std::string port : {"LIQOUT", "VAPOUT"}) {
+    const bool liquid = port == "LIQOUT";
+    start.insert(start.end(), {{port + ".T", t0}, {port + ".H", liquid ? hl : hv},
+                               {port + ".V", 1.0 / (liquid ? rhol : rhov)}, {port + ".FRAC", 1.0}});
+  }
+  const auto gamma0 = pkg.ActivityCoefficients(t0, x10);
+  for (size_t i = 0; i < 3; ++i) {
+    const char* c = names[i];
+    const double mc = ml * x0[i] + mv * y0[i], kid = property_test::Psat(c, t0) / 1.01325;
+    start.insert(start.end(), {{Of("X", c), x0[i]}, {Of("X1", c), x10[i]}, {Of("X2", c), x20[i]},
+                               {Of("Y", c), y0[i]}, {Of("LIQOUT.Z", c), x0[i]}, {Of("VAPOUT.Z", c), y0[i]},
+                               {Of("VAPIN.Z_REV", c), y0[i]}, {Of("MC", c), mc}, {Of("PFLASH2W(1).Z", c), mc / m0},
+                               {Of("PFLASH2W(1).GAMMA1", c), gamma0[i].v}, {Of("PFLASH2W(1).KID", c), kid},
+                               {Of("PFLASH2W(1).K", c), kid * gamma0[i].v}});
+  }
+  for (const auto& [path, value] : start) ASSERT_NO_FATAL_FAILURE(s.Set(path, KRValue(value)));
+  const zek::SolveResult r = s.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double lf1 = s.Get("LF1"), lf2 = s.Get("LF2"), beta = s.Get("BETA"), t = s.Get("T"), p = s.Get("P");
+  ASSERT_GT(lf1, 0.05);
+  ASSERT_GT(lf2, 0.05);
+  EXPECT_NEAR(beta, 1.0 - lf2 / (lf1 + lf2 + 1e-10), 1e-12);
+  const double L = s.Get("LIQOUT.F"), V = s.Get("VAPOUT.F");
+  EXPECT_NEAR(L + V, 100.0, 1e-9);
+  std::vector<double> x1(names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    x1[i] = s.Get(Of("X1", names[i]));
+    const double x2 = s.Get(Of("X2", names[i]));
+    EXPECT_NEAR(x2, i == 0 ? 1.0 : 0.0, 1e-12);
+    const double x = s.Get(Of("X", names[i]));
+    EXPECT_NEAR(x, beta * x1[i] + (1.0 - beta) * x2, 1e-12);
+    EXPECT_NEAR(L * x + V * s.Get(Of("Y", names[i])), 100.0 * z[i], 1e-9);
+  }
+  const auto gamma = pkg.ActivityCoefficients(t, x1);
+  EXPECT_NEAR(gamma[0].v * x1[0], 1.0, 1e-8);
+  const double pw = property_test::Psat("WATER", t);
+  EXPECT_NEAR(s.Get(Of("Y", "WATER")) * p, pw, 1e-8 * pw);
+  const auto k = pkg.KValues(t, p, x1);
+  for (size_t i = 1; i < names.size(); ++i)
+    EXPECT_NEAR(s.Get(Of("Y", names[i])), k[i].v * x1[i], 1e-9) << names[i];
+  EXPECT_NEAR(L * s.Get("HL") + V * s.Get("HV"), 100.0 * s.Get(column_test::StageFeed("H")) + s.Get("QR"),
+              1e-9 * 100.0 * std::fabs(s.Get("HV")));
 }
 
 }  // namespace
