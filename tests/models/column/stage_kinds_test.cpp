@@ -287,5 +287,72 @@ TEST(StageSolved, FreeWaterBesideTheHydrocarbonLiquid) {
               1e-9 * 100.0 * std::fabs(s.Get("HV")));
 }
 
+// Reverse flow with a stream from above: the packed stage 2 takes a
+// two-phase stream a1 from above and vapour back down through its outlet
+// (VAPOUT.F fixed at -2, the port carrying Z_REV and H_REV backwards), all
+// of it leaving as liquid over the weir; T and the duty solved at 1 atm.
+// The outlet's composition is the first branch's (the stage takes the
+// vapour from above and the outlet's back), and the stage with its port
+// closes its material and energy balances with what the ports carry
+// backwards, summed by hand.
+TEST(StageSolved, OutletVapourFlowingBackwards) {
+  using property_test::Of;
+  const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
+  const ferrant::PropertyPackage pkg(property_test::Components(names));
+  property_test::Sheet s("M.");
+  ASSERT_NO_FATAL_FAILURE(s.Add("STAGE", "M", property_test::ListOf(names)));
+  ASSERT_TRUE(s.fs.ConnectStub("M.FAB", "a1")) << s.fs.Error();
+  ASSERT_NO_FATAL_FAILURE(s.Set("STAGENUMBER", KRValue(2)));
+  ASSERT_NO_FATAL_FAILURE(s.Set("STAGETYPE", KRValue(2)));
+  ASSERT_NO_FATAL_FAILURE(s.Build());
+  // The holder's flag and the version are linked by the build.
+  ASSERT_TRUE(s.fs.SetValue("VNVERSION", KRValue("12.1"))) << s.fs.Error();
+  ASSERT_NO_FATAL_FAILURE(s.Set("REVERSEFLOW", KRValue(true)));
+  const double fa = 10.0, outlet = -2.0;
+  const std::string a = "FAB.CONNECTION(\"a1\").";
+  const std::vector<double> za = {0.6, 0.4}, zRev = {0.5, 0.5};
+  const double ha = 0.5 * pkg.LiquidEnthalpy(85.0, za).v + 0.5 * pkg.VapourEnthalpy(90.0, za).v;
+  const double hRev = pkg.VapourEnthalpy(95.0, zRev).v;
+  for (const auto& [path, value] :
+       Values{{"DIAM", 1.0}, {"HT", 0.6}, {"STAGEAREA", 0.6}, {"L_WEIR", 0.7}, {"P_DIFF", 0.0},
+              {"VAPOUT.P", 1.01325}, {"VAPOUT.F", outlet}, {"LIQIN.F", 0.0}, {"LIQIN.H", 0.0}, {"VAPIN.H", 0.0},
+              {a + "F", fa}, {a + "H", ha}, {"VAPOUT.H_REV", hRev}})
+    ASSERT_NO_FATAL_FAILURE(s.Fix(path, value));
+  for (size_t i = 0; i < 2; ++i) {
+    for (const char* port : {"LIQIN.Z", "VAPIN.Z"}) ASSERT_NO_FATAL_FAILURE(s.Fix(Of(port, names[i]), 0.5));
+    ASSERT_NO_FATAL_FAILURE(s.Fix(Of("VAPOUT.Z_REV", names[i]), zRev[i]));
+    ASSERT_NO_FATAL_FAILURE(s.Fix(Of(a + "Z", names[i]), za[i]));
+  }
+  ASSERT_NO_FATAL_FAILURE(s.Free("QR"));
+  ASSERT_NO_FATAL_FAILURE(s.Build());
+  const double in = fa - outlet;
+  for (const auto& [path, value] :
+       Values{{"T", 88.0}, {"LIQOUT.F", in}, {"FV_OUT", outlet - fa / 2}, {"T_ABC(\"a1\")", 88.0},
+              {"LFAB(\"a1\")", 0.5}, {"VFAB(\"a1\")", 0.5}, {"FL_AB(\"a1\")", fa / 2}, {"FV_AB(\"a1\")", fa / 2},
+              {"P_ABC(\"a1\")", 1.01325}})
+    ASSERT_NO_FATAL_FAILURE(s.Set(path, KRValue(value)));
+  const zek::SolveResult r = s.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  const double L = s.Get("LIQOUT.F"), fvAb = s.Get("FV_AB(\"a1\")"), fvOut = s.Get("FV_OUT");
+  // No drop over the stage: nothing through the inlet.
+  EXPECT_NEAR(s.Get("VAPIN.F"), 0.0, 1e-12);
+  // The stage's own vapour flow takes in the vapour from above and the
+  // outlet's back.
+  EXPECT_NEAR(fvOut, outlet - fvAb, 1e-12);
+  ASSERT_GT(fvAb, 0.5);
+  EXPECT_NEAR(L, in, 1e-9);
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(names[i]);
+    // The outlet's composition by its first branch.
+    const double zOut = s.Get(Of("VAPOUT.Z", names[i])), yAb = s.Get(std::string("Y_AB(\"") + names[i] + "\",\"a1\")");
+    EXPECT_NEAR(zOut * fvOut + fvAb * yAb, outlet * zRev[i], 1e-10);
+    EXPECT_NEAR(fa * za[i] - outlet * zRev[i], L * s.Get(Of("X", names[i])), 1e-9);
+    EXPECT_EQ(s.Get(Of("LIQOUT.Z", names[i])), s.Get(Of("X", names[i])));
+  }
+  EXPECT_NEAR(s.Get("Q") + s.Get("QENV") + fa * ha - outlet * hRev, L * s.Get("HL"), 1e-9 * L * std::fabs(s.Get("HL")));
+  // Cooled: the stage condenses all the vapour it takes in.
+  EXPECT_LT(s.Get("Q"), 0.0);
+}
+
 }  // namespace
 
