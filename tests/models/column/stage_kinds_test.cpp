@@ -5,6 +5,7 @@
 // solved with free water and with its outlet vapour flowing backwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -110,6 +111,7 @@ struct MurphreeRow {
   int stage;  // 0: the case's own
   int feeds;
   Flash flash;
+  std::vector<int> statements;  // the entering vapour's, one per component each
 };
 
 void PrintTo(const MurphreeRow& r, std::ostream* os) { *os << r.name; }
@@ -135,25 +137,40 @@ TEST_P(StageMurphree, Conforms) {
 
 TEST_P(StageMurphree, IsSquare) { ExpectSquare(Config(GetParam()), GetParam().flash); }
 
+// The flash's entering vapour by the form of its place and its flash.
+TEST_P(StageMurphree, EntersByItsForm) {
+  column_test::Built<ZQ_STAGE> b(Config(GetParam()), "STAGE");
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  const std::vector<std::string> names = b.names();
+  for (int n : GetParam().statements)
+    EXPECT_EQ(std::count(names.begin(), names.end(), "ZQ_Eqn" + std::to_string(n)), 2) << n;
+}
+
 // The entering vapour on the last stage from its one feed, from two by
 // their vapour flows or by their plain mean (the feeds' vapour under EPS),
 // and on a middle stage with a feed from the hydraulic vapour.  The plain
 // flash's rows on the last stage, and the middle stage without feeds under
 // every flash, are registered beside the stage's equations.
 std::vector<MurphreeRow> MurphreeRows() {
+  // The statements by flash (plain, true components, two liquids, free
+  // water): from the one feed; from two by their vapour or their mean;
+  // from the hydraulic vapour.
   struct Place {
     const char* name;
     const char* base;
     int stage, feeds;
+    std::vector<std::vector<int>> statements;
   };
+  const std::vector<std::vector<int>> two = {{24, 26}, {25, 27}, {29, 30}, {32, 33}};
   std::vector<MurphreeRow> rows;
-  for (const Place& p : {Place{"last_one_feed", "STAGE_murphree_last_one_feed", 0, 1},
-                         Place{"last_two_feeds", "STAGE_murphree_last_two_feeds", 0, 2},
-                         Place{"last_two_feeds_no_vapour", "STAGE_murphree_last_two_feeds_no_vapour", 0, 2},
-                         Place{"middle_one_feed", "STAGE_murphree_last_one_feed", 2, 1}})
+  for (const Place& p : {Place{"last_one_feed", "STAGE_murphree_last_one_feed", 0, 1, {{22}, {23}, {28}, {31}}},
+                         Place{"last_two_feeds", "STAGE_murphree_last_two_feeds", 0, 2, two},
+                         Place{"last_two_feeds_no_vapour", "STAGE_murphree_last_two_feeds_no_vapour", 0, 2, two},
+                         Place{"middle_one_feed", "STAGE_murphree_last_one_feed", 2, 1, {{38}, {39}, {40}, {41}}}})
     for (Flash f : {Flash::Plain, Flash::True, Flash::TwoLiquids, Flash::FreeWater})
       if (f != Flash::Plain || p.stage != 0)
-        rows.push_back({std::string(p.name) + "_" + Suffix(f), p.base, p.stage, p.feeds, f});
+        rows.push_back({std::string(p.name) + "_" + Suffix(f), p.base, p.stage, p.feeds, f,
+                        p.statements[static_cast<size_t>(f)]});
   return rows;
 }
 
@@ -300,14 +317,7 @@ TEST(StageSolved, OutletVapourFlowingBackwards) {
   const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
   const ferrant::PropertyPackage pkg(property_test::Components(names));
   property_test::Sheet s("M.");
-  ASSERT_NO_FATAL_FAILURE(s.Add("STAGE", "M", property_test::ListOf(names)));
-  ASSERT_TRUE(s.fs.ConnectStub("M.FAB", "a1")) << s.fs.Error();
-  ASSERT_NO_FATAL_FAILURE(s.Set("STAGENUMBER", KRValue(2)));
-  ASSERT_NO_FATAL_FAILURE(s.Set("STAGETYPE", KRValue(2)));
-  ASSERT_NO_FATAL_FAILURE(s.Build());
-  // The holder's flag and the version are linked by the build.
-  ASSERT_TRUE(s.fs.SetValue("VNVERSION", KRValue("12.1"))) << s.fs.Error();
-  ASSERT_NO_FATAL_FAILURE(s.Set("REVERSEFLOW", KRValue(true)));
+  ASSERT_NO_FATAL_FAILURE(column_test::ReverseFlowStage(s, names));
   const double fa = 10.0, outlet = -2.0;
   const std::string a = "FAB.CONNECTION(\"a1\").";
   const std::vector<double> za = {0.6, 0.4}, zRev = {0.5, 0.5};

@@ -1,9 +1,4 @@
-// The column stage M alone in a sheet, stage 2 of 3, fed through the
-// connection f1 on FON taken whole into the balances (ONS empty), with
-// nothing from above and no vapour from below (no drop over the stage):
-// the feed's flow, composition and enthalpy, the inlets' states, the
-// outlet pressure and the stage's geometry fixed, for the solved cases of
-// the stage.
+// The column stage M alone in a sheet, for the solved cases of the stage.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -18,6 +13,10 @@ namespace column_test {
 
 inline std::string StageFeed(const char* member) { return std::string("FON.CONNECTION(\"f1\").") + member; }
 
+// Stage 2 of 3, fed through the connection f1 on FON taken whole into the
+// balances (ONS empty), with nothing from above and no vapour from below
+// (no drop over the stage): the feed's flow, composition and enthalpy, the
+// inlets' states, the outlet pressure and the stage's geometry fixed.
 class StageSheet : public property_test::Sheet {
  public:
   StageSheet() : Sheet("M.") {}
@@ -47,5 +46,18 @@ class StageSheet : public property_test::Sheet {
       ASSERT_NO_FATAL_FAILURE(Fix(path, value));
   }
 };
+
+// The packed stage 2 of 3 on the list `names` with the stream a1 from
+// above, reverse flow allowed: the holder's flag and the version, linked by
+// the first build, are set after it.
+inline void ReverseFlowStage(property_test::Sheet& s, const std::vector<const char*>& names) {
+  ASSERT_NO_FATAL_FAILURE(s.Add("STAGE", "M", property_test::ListOf(names)));
+  ASSERT_TRUE(s.fs.ConnectStub("M.FAB", "a1")) << s.fs.Error();
+  ASSERT_NO_FATAL_FAILURE(s.Set("STAGENUMBER", KRValue(2)));
+  ASSERT_NO_FATAL_FAILURE(s.Set("STAGETYPE", KRValue(2)));
+  ASSERT_NO_FATAL_FAILURE(s.Build());
+  ASSERT_TRUE(s.fs.SetValue("VNVERSION", KRValue("12.1"))) << s.fs.Error();
+  ASSERT_NO_FATAL_FAILURE(s.Set("REVERSEFLOW", KRValue(true)));
+}
 
 }  // namespace column_test
