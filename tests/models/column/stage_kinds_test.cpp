@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,6 @@
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
-#include "tests/models/column/free_water_start.h"
 #include "tests/models/column/stage_sheet.h"
 
 namespace {
@@ -76,9 +76,10 @@ conformance::Config UnderFlash(const std::string& base, Flash f, Options more = 
 // The stage with the flash `f` square and structurally regular, as the
 // case `c` builds it, where the user gives every stream coming in (the
 // connections' streams and heat, the liquid from above, the vapour from
-// below with its pressure and density), every draw's flow but the decanter's distillate
-// (drawn by its liquids' mass requests), the outlet's pressure and the
-// geometry.  The flash is the element its options ask for, alone.
+// below with its pressure and density), every draw's flow but the
+// decanter's distillate (drawn by its liquids' mass requests), the
+// outlet's pressure and the geometry.  The flash is the element its
+// options ask for, alone.
 void ExpectSquare(const conformance::Config& c, Flash f) {
   column_test::Built<ZQ_STAGE> b(c, "STAGE");
   ASSERT_TRUE(b.result.ok) << b.result.error;
@@ -93,8 +94,9 @@ void ExpectSquare(const conformance::Config& c, Flash f) {
     const bool in = to->PathName().rfind("M.", 0) == 0;
     const bool decanter = b.model->DECONE.v() == 1 && from->PathName() == "M.LIQDRAW.CONNECTION(\"distl\")";
     if (in) {
-      for (ZQ_REALVARIABLE* v : zek::RealVariables(*from)) ASSERT_TRUE(b.fs.SetSpec(v->PathName(), ZQ_Fixed));
-    } else if (!in && !decanter) {
+      for (ZQ_REALVARIABLE* v : zek::RealVariables(*from))
+        ASSERT_TRUE(b.fs.SetSpec(v->PathName(), ZQ_Fixed)) << v->PathName();
+    } else if (!decanter) {
       ASSERT_TRUE(b.fs.SetSpec(from->PathName() + ".F", ZQ_Fixed)) << from->PathName();
     }
   }
@@ -177,7 +179,6 @@ std::vector<MurphreeRow> MurphreeRows() {
 INSTANTIATE_TEST_SUITE_P(Stage, StageMurphree, ::testing::ValuesIn(MurphreeRows()),
                          [](const ::testing::TestParamInfo<MurphreeRow>& info) { return info.param.name; });
 
-
 // The registered cases of the middle stage with every sum, two liquids,
 // free water, true components, the subcooled draws, the decanter and
 // Murphree efficiency, each square with its flash.
@@ -226,6 +227,8 @@ TEST(StageSolved, FreeWaterBesideTheHydrocarbonLiquid) {
                                   {{"STAGETYPE", KRValue(2)}, {"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}}));
   ASSERT_NO_FATAL_FAILURE(s.Fix("VAPOUT.F", 20.0));
   ASSERT_NO_FATAL_FAILURE(s.Free("QR"));
+  // Built again before the start: a build at the solve would start the
+  // flash's liquids anew.
   ASSERT_NO_FATAL_FAILURE(s.Build());
   // A start at the split worked by hand (liquid 1 with the water its
   // activity coefficient of some 440 allows, near 82 °C): the crest over
