@@ -73,18 +73,12 @@ conformance::Config UnderFlash(const std::string& base, Flash f, Options more = 
   return c;
 }
 
-// The stage with the flash `f` square and structurally regular, as the
-// case `c` builds it, where the user gives every stream coming in (the
-// connections' streams and heat, the liquid from above, the vapour from
-// below with its pressure and density), every draw's flow but the
+// What the user gives the stage built as a case: every stream coming in
+// (the connections' streams and heat, the liquid from above, the vapour
+// from below with its pressure and density), every draw's flow but the
 // decanter's distillate (drawn by its liquids' mass requests), the
-// outlet's pressure and the geometry.  The flash is the element its
-// options ask for, alone.
-void ExpectSquare(const conformance::Config& c, Flash f) {
-  column_test::Built<ZQ_STAGE> b(c, "STAGE");
-  ASSERT_TRUE(b.result.ok) << b.result.error;
-  for (Flash other : {Flash::Plain, Flash::True, Flash::TwoLiquids, Flash::FreeWater})
-    EXPECT_EQ(b.fs.Find(std::string("M.") + Element(other)) != nullptr, other == f) << Element(other);
+// outlet's pressure and the geometry.
+void GiveInputs(column_test::Built<ZQ_STAGE>& b) {
   std::vector<std::string> given = {"VAPOUT.P", "DIAM",    "HT",      "STAGEAREA", "L_WEIR", "LIQIN.F", "LIQIN.H",
                                     "VAPIN.F",  "VAPIN.H", "VAPIN.P", "RHOVIN",    "COF_WEEP_RATE"};
   for (const char* i : vandor::dsl::each(b.model->ComponentList))
@@ -100,6 +94,17 @@ void ExpectSquare(const conformance::Config& c, Flash f) {
       ASSERT_TRUE(b.fs.SetSpec(from->PathName() + ".F", ZQ_Fixed)) << from->PathName();
     }
   }
+}
+
+// The stage with the flash `f` square and structurally regular, as the
+// case `c` builds it, with the user's inputs.  The flash is the element
+// its options ask for, alone.
+void ExpectSquare(const conformance::Config& c, Flash f) {
+  column_test::Built<ZQ_STAGE> b(c, "STAGE");
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  for (Flash other : {Flash::Plain, Flash::True, Flash::TwoLiquids, Flash::FreeWater})
+    EXPECT_EQ(b.fs.Find(std::string("M.") + Element(other)) != nullptr, other == f) << Element(other);
+  ASSERT_NO_FATAL_FAILURE(GiveInputs(b));
   zek::Assembly a(b.fs);
   EXPECT_TRUE(a.Assemble()) << a.Error();
   EXPECT_EQ(a.Equations(), a.Size());
@@ -208,6 +213,66 @@ TEST(StageKinds, RegisteredCasesAreSquare) {
     SCOPED_TRACE(name);
     ExpectSquare(column_test::Case(name), flash);
   }
+}
+
+// A stream from above and a feed with no liquid on a two-liquid stage:
+// liquid 1's share of the stream from above is the quotient procedure's
+// LF1 / LF, 0 with zero slopes at LF 0; the feed's is the guarded share
+// 1 - LF2 / (LF1 + LF2 + 1e-10), 1 with a slope of 1e10 on LF2.  The
+// streams carry no liquid, so either share is harmless, and the residuals
+// and Jacobian stay finite.
+TEST(StageKinds, StreamsWithoutLiquidKeepTheirShareFinite) {
+  struct Case {
+    const char* row;
+    const char* flash;  // the streams' flash arrays' stem
+    const char* divide;  // the quotient's row for a1, the guarded share's for f1
+    const char* share;
+  };
+  for (const Case& c : {Case{"STAGE_B1_two_liquids", "PFLASH3", "ZQ_Eqn476[1]", "ZQ_Eqn556"},
+                        Case{"STAGE_B2_free_water", "PFLASH2W", "ZQ_Eqn487[1]", "ZQ_Eqn567"}}) {
+    SCOPED_TRACE(c.row);
+    column_test::Built<ZQ_STAGE> b(column_test::Case(c.row), "STAGE");
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    b.names();
+    for (const auto& [stream, j] : {std::pair<std::string, std::string>{"AB", "a1"}, {"ON", "f1"}}) {
+      const std::string f = std::string(c.flash) + stream + "(1,\"" + j + "\").", at = "(\"" + j + "\")";
+      for (const auto& [path, value] : Values{{f + "LF1", 0.0}, {f + "LF2", 0.0}, {f + "VF", 1.0},
+                                              {"LF" + stream + at, 0.0}, {"VF" + stream + at, 1.0},
+                                              {"BETA" + stream + at, stream == "AB" ? 0.0 : 1.0}})
+        ASSERT_NO_FATAL_FAILURE(b.set(path, value));
+    }
+    EXPECT_EQ(b.residual(c.divide), 0.0);
+    EXPECT_EQ(b.residual(c.share), 0.0);
+    EXPECT_EQ(b.entries(c.divide), (std::vector<double>{1.0, 0.0, 0.0}));
+    EXPECT_EQ(b.entries(c.share), (std::vector<double>{1.0, 1e10, 0.0, 0.0}));
+    std::vector<double> res(static_cast<size_t>(b.prepared.equations)), jac(static_cast<size_t>(b.prepared.nonZeros));
+    ASSERT_EQ(b.model->Residuals(res.data(), 0, 0), b.prepared.equations);
+    ASSERT_EQ(b.model->Jacobian(jac.data(), 0, 0), b.prepared.nonZeros);
+    for (double r : res) EXPECT_TRUE(std::isfinite(r));
+    for (double e : jac) EXPECT_TRUE(std::isfinite(e));
+  }
+}
+
+// True components from their holdups: the states are MCP and E (MC is
+// MCP with what the chemistry generates), given by the holdups MCP, held
+// at their values by the stage, and T: nc + 1 conditions for nc + 1
+// states.  The holdups in the stage's volume give its pressure: the
+// outlet's flow is given in place of its pressure.
+TEST(StageKinds, TrueComponentsStartFromTheirHoldups) {
+  column_test::Built<ZQ_STAGE> b(column_test::Case("STAGE_B3_true_components"), "STAGE");
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  ASSERT_NO_FATAL_FAILURE(GiveInputs(b));
+  ASSERT_TRUE(b.fs.SetSpec("M.T", ZQ_Initial)) << b.fs.Error();
+  ASSERT_TRUE(b.fs.SetSpec("M.VAPOUT.P", ZQ_Free)) << b.fs.Error();
+  ASSERT_TRUE(b.fs.SetSpec("M.VAPOUT.F", ZQ_Fixed)) << b.fs.Error();
+  zek::Assembly a(b.fs, zek::Phase::Initial);
+  ASSERT_TRUE(a.Assemble()) << a.Error();
+  EXPECT_EQ(a.Equations(), a.Size());
+  std::vector<std::string> states;
+  for (const zek::Assembly::State& x : a.States()) states.push_back(x.variable->PathName());
+  std::sort(states.begin(), states.end());
+  EXPECT_EQ(states, (std::vector<std::string>{"M.E", "M.MCP(\"BENZENE\")", "M.MCP(\"TOLUENE\")"}));
+  for (const char* i : {"BENZENE", "TOLUENE"}) EXPECT_EQ(b.spec(std::string("MCP(\"") + i + "\")"), ZQ_Initial) << i;
 }
 
 // Free water on the packed stage: water, n-heptane and toluene fed as
