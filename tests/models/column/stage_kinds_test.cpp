@@ -1,8 +1,10 @@
 // The column stage under each of its four flashes (the plain one, true
 // components, two liquids, free water): the Murphree entering vapour in
 // every placement of the stage and its feeds, the stage square with each
-// flash in the configurations that change its equations, and the stage
-// solved with free water and with its outlet vapour flowing backwards.
+// flash in the configurations that change its equations, true components'
+// start, streams without liquid on two liquids, reverse flow's kinks at a
+// flow of 0, and the stage solved with free water and with its outlet
+// vapour flowing backwards.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -273,6 +275,66 @@ TEST(StageKinds, TrueComponentsStartFromTheirHoldups) {
   std::sort(states.begin(), states.end());
   EXPECT_EQ(states, (std::vector<std::string>{"M.E", "M.MCP(\"BENZENE\")", "M.MCP(\"TOLUENE\")"}));
   for (const char* i : {"BENZENE", "TOLUENE"}) EXPECT_EQ(b.spec(std::string("MCP(\"") + i + "\")"), ZQ_Initial) << i;
+}
+
+// The entries of the first equation `name` on the occurrences of the
+// member `term`, in the tree's order (one entry per term occurrence).
+std::vector<double> EntriesOn(column_test::Built<ZQ_STAGE>& b, const std::string& name, const std::string& term) {
+  const ZQ_EquationRecord::Equation* e = b.equation(name);
+  if (e == nullptr) {
+    ADD_FAILURE() << name;
+    return {};
+  }
+  const std::vector<double> entries = b.entries(name);
+  std::vector<double> out;
+  size_t k = 0;
+  for (const ZQ_TreeNode& n : e->tree) {
+    if (n.kind != ZQ_TreeNode::Term) continue;
+    if (k < entries.size() && n.var->PathName() == "M." + term) out.push_back(entries[k]);
+    ++k;
+  }
+  EXPECT_EQ(k, entries.size()) << name;
+  return out;
+}
+
+// Reverse flow's kinks at a flow of exactly 0.  The balances carry a flow
+// through max(0, F) at the stage's vapour and min(0, F) at what the port
+// carries backwards: at F = 0 both pass the full slope (the tie rule), a
+// step away only the one in force, and the residual is the same from
+// both sides.  The reverse orifice's abs(F) takes sign(0) = +1.
+TEST(StageKinds, ReverseFlowAtZeroFlow) {
+  struct Case {
+    const char* row;
+    const char* balance;  // benzene's balance
+    const char* flow;
+    const char* back;  // what the flow carries backwards
+  };
+  for (const Case& c : {Case{"STAGE_B10_reverse_without_above", "ZQ_Eqn12", "VAPOUT.F", "VAPOUT.Z_REV(\"BENZENE\")"},
+                        Case{"STAGE_B9_outlet_reversed", "ZQ_Eqn7", "FV_OUT", "VAPOUT.Z(\"BENZENE\")"}}) {
+    SCOPED_TRACE(c.row);
+    column_test::Built<ZQ_STAGE> b(column_test::Case(c.row), "STAGE");
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    b.names();
+    const double y = b.get("Y(\"BENZENE\")"), back = b.get(c.back);
+    ASSERT_NE(y, back);
+    std::vector<double> residuals;
+    for (double f : {-1e-9, 0.0, 1e-9}) {
+      SCOPED_TRACE(f);
+      b.set(c.flow, f);
+      residuals.push_back(b.residual(c.balance));
+      const std::vector<double> slopes = EntriesOn(b, c.balance, c.flow);
+      EXPECT_EQ(slopes, (std::vector<double>{f >= 0 ? y : 0.0, f <= 0 ? back : 0.0}));
+    }
+    EXPECT_NEAR(residuals[0], residuals[1], 1e-8);
+    EXPECT_NEAR(residuals[2], residuals[1], 1e-8);
+  }
+  // DP_RHO / (|F| + EPS) = F at F = 0: the slope through |F| is
+  // -DP_RHO / EPS^2, as for a flow upwards.
+  column_test::Built<ZQ_STAGE> b(column_test::Case("STAGE_B10_reverse_without_above"), "STAGE");
+  b.names();
+  b.set("VAPIN.F", 0.0);
+  b.set("DP_RHO", 2e-10);
+  EXPECT_EQ(EntriesOn(b, "ZQ_Eqn245", "VAPIN.F"), (std::vector<double>{-2e-10 / (1e-5 * 1e-5), -1.0}));
 }
 
 // Free water on the packed stage: water, n-heptane and toluene fed as
