@@ -244,30 +244,33 @@ TEST_F(PipeCdp3Solve, ElectrolyteFlashesWithoutReactionsGiveThePlainSolution) {
 
 // With true components and a duty through the wall the balance of
 // enthalpy flows holds at the solution, and the outlet is warmer: as warm
-// as the plain flashes make it (started there).
+// as the plain flashes make it (started there), at a low and a high flow.
 TEST_F(PipeCdp3Solve, TrueComponentsBalanceTheDuty) {
-  double tOut = kT, hOut = 0.0;
-  for (bool chemistry : {false, true}) {
-    SCOPED_TRACE(chemistry ? "true components" : "plain");
-    ASSERT_NO_FATAL_FAILURE(
-        build({{"HEATOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}}, chemistry));
-    ASSERT_NO_FATAL_FAILURE(fix({{"U", 1.0}, {"T_AMB_IN", 60.0}, {"T_AMB_OUT", 60.0}}));
-    ASSERT_NO_FATAL_FAILURE(feedAt(200.0));
-    if (chemistry)
-      set({{"P.T_OUT", tOut}, {"P.H_OUT", hOut}, {"OUT_P.T", tOut}, {"OUT_P.H", hOut},
-           {"P.PELIQO(1).T", tOut}});
-    ASSERT_NO_FATAL_FAILURE(solve());
-    const double q = get("P.Q");
-    EXPECT_GT(q, 0.0);
-    EXPECT_NEAR(get("IN_F.F") * get("P.H_IN") - get("OUT_P.F") * get("P.H_OUT") + q, 0.0, 1e-9);
-    EXPECT_NEAR(q, 0.0036 * 1.0 * kPi * kDiam * kLength * (60.0 - get("P.T_OUT")), 1e-9);
-    EXPECT_GT(get("OUT_P.T"), kT + 0.01);
-    if (chemistry) {
-      EXPECT_NEAR(get("OUT_P.T"), tOut, 1e-8);
-      EXPECT_NEAR(get("OUT_P.H"), hOut, 1e-10);
+  for (double flow : {200.0, 2000.0}) {
+    SCOPED_TRACE(flow);
+    double tOut = kT, hOut = 0.0;
+    for (bool chemistry : {false, true}) {
+      SCOPED_TRACE(chemistry ? "true components" : "plain");
+      ASSERT_NO_FATAL_FAILURE(
+          build({{"HEATOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}}, chemistry));
+      ASSERT_NO_FATAL_FAILURE(fix({{"U", 1.0}, {"T_AMB_IN", 60.0}, {"T_AMB_OUT", 60.0}}));
+      ASSERT_NO_FATAL_FAILURE(feedAt(flow));
+      if (chemistry)
+        set({{"P.T_OUT", tOut}, {"P.H_OUT", hOut}, {"OUT_P.T", tOut}, {"OUT_P.H", hOut},
+             {"P.PELIQO(1).T", tOut}});
+      ASSERT_NO_FATAL_FAILURE(solve());
+      const double q = get("P.Q");
+      EXPECT_GT(q, 0.0);
+      EXPECT_NEAR(get("IN_F.F") * get("P.H_IN") - get("OUT_P.F") * get("P.H_OUT") + q, 0.0, 1e-9);
+      EXPECT_NEAR(q, 0.0036 * 1.0 * kPi * kDiam * kLength * (60.0 - get("P.T_OUT")), 1e-9);
+      EXPECT_GT(get("OUT_P.T"), kT + 0.01);
+      if (chemistry) {
+        EXPECT_NEAR(get("OUT_P.T"), tOut, 1e-8);
+        EXPECT_NEAR(get("OUT_P.H"), hOut, 1e-10);
+      }
+      tOut = get("OUT_P.T");
+      hOut = get("OUT_P.H");
     }
-    tOut = get("OUT_P.T");
-    hOut = get("OUT_P.H");
   }
 }
 
