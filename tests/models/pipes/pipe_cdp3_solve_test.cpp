@@ -16,6 +16,7 @@
 #include "tests/models/column/column_test_support.h"
 #include "tests/models/pipes/pipe_cdp3_holder.h"
 #include "tests/models/pipes/pipe_points.h"
+#include "tests/models/pipes/plug_flow_run.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
@@ -101,17 +102,10 @@ class PipeCdp3Solve : public ::testing::Test {
     const zek::SolveResult r = zek::SolveSteadyState(fs());
     ASSERT_TRUE(r.ok) << r.message;
   }
-  // A run from the steady state in steps of at most maxStep.
-  static zek::IntegrationOptions steadyRun(double maxStep) {
-    zek::IntegrationOptions o;
-    o.start = zek::IntegrationOptions::Start::Steady;
-    o.maxStep = maxStep;
-    return o;
-  }
   // After a step of the inlet made just now, runs on in steps of at most
-  // maxStep until twice the pipe's volume has passed: `path` keeps
-  // `before` until the pipe's volume V has passed since the step and has
-  // `after` from one step later on.
+  // maxStep until twice the pipe's volume has passed, and checks that
+  // `path` has `before` until the pipe's volume has passed and `after`
+  // from one step later on.
   void expectArrival(zek::Integrator& run, double maxStep, const std::string& path, double before,
                      double after, double tolerance) {
     const double stepAt = run.Time(), v = get("P.V"), passed = get("P.VCUM");
@@ -120,26 +114,9 @@ class PipeCdp3Solve : public ::testing::Test {
     ASSERT_TRUE(run.Record("H." + path)) << run.Report().message;
     ASSERT_TRUE(run.Record("H.P.VCUM")) << run.Report().message;
     recorded += 2;
-    double arrival = HUGE_VAL;
-    int old = 0, arrived = 0;
     while (get("P.VCUM") - passed < 2 * v)
       ASSERT_TRUE(run.IntegrateTo(run.Time() + get("P.TAU") / hours)) << run.Report().message;
-    for (size_t i = 0; i < run.Times().size(); ++i) {
-      const double t = run.Times()[i], value = run.Series(k)[i], since = run.Series(k + 1)[i] - passed;
-      if (std::isnan(since) || t <= stepAt) continue;
-      if (since < v * (1 - 1e-9)) {
-        ++old;
-        EXPECT_NEAR(value, before, tolerance) << path << " at " << t << ", " << since / v << " V passed";
-        continue;
-      }
-      arrival = std::min(arrival, t);
-      if (t > arrival + maxStep) {
-        ++arrived;
-        EXPECT_NEAR(value, after, tolerance) << path << " at " << t << ", " << since / v << " V passed";
-      }
-    }
-    EXPECT_GT(old, 1);
-    EXPECT_GT(arrived, 1);
+    pipe_test::ExpectArrival(run, k, k + 1, path, stepAt, passed, v, maxStep, before, after, tolerance);
   }
   zek::Flowsheet& fs() { return *sheet; }
   std::unique_ptr<zek::Flowsheet> sheet;
@@ -373,7 +350,7 @@ TEST_F(PipeCdp3Solve, PlugFlowDelayInARun) {
 
   const double hours = get("P.TIMESCALER") / 3600.0;  // hours per model time unit
   const double maxStep = tau / hours / 20;
-  zek::Integrator run(fs(), steadyRun(maxStep));
+  zek::Integrator run(fs(), pipe_test::SteadyRun(maxStep));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   // Past the switch at EPS hours and past one residence time.
   const double t1 = 3 * tau / hours;
@@ -418,7 +395,7 @@ TEST_F(PipeCdp3Solve, PlugFlowCarriesAStepInComposition) {
   EXPECT_NEAR(get("P.ZDELAY(\"METHANOL\")"), 0.1, 1e-12);
 
   const double hours = get("P.TIMESCALER") / 3600.0, maxStep = tau / hours / 20;
-  zek::Integrator run(fs(), steadyRun(maxStep));
+  zek::Integrator run(fs(), pipe_test::SteadyRun(maxStep));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(1.5 * tau / hours)) << run.Report().message;
   const Water richer = LiquidAt(kT, kP, names, {0.7, 0.3});
@@ -448,7 +425,7 @@ TEST_F(PipeCdp3Solve, PlugFlowWithoutFlow) {
   EXPECT_NEAR(get("P.TAU"), tau, 1e-9 * tau);
   EXPECT_EQ(get("P.VCUM"), 0.0);
   const double hours = get("P.TIMESCALER") / 3600.0;
-  zek::Integrator run(fs(), steadyRun(tau / hours / 20));
+  zek::Integrator run(fs(), pipe_test::SteadyRun(tau / hours / 20));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.Record("H.P.TAU"));
   ASSERT_TRUE(run.IntegrateTo(2 * tau / hours)) << run.Report().message;
