@@ -2,8 +2,8 @@
 // holder: water through the level pipe against Darcy-Weisbach with
 // Churchill's friction factor; a packed bed against Ergun's law at two
 // flows; the electrolyte flashes without reactions against the plain
-// flashes; the flow-weighted energy balance with a duty; and flow against
-// the forward direction.
+// flashes; the flow-weighted energy balance with a duty; flow against
+// the forward direction; and the plug-flow delay in runs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -335,8 +335,8 @@ namespace {
 // The plug-flow delay on water at 2000 kmol/h: the steady start gives the
 // residence time V / FVOL and no passed volume; a run keeps it, passes the
 // volume FVOL t, holds the start flow across the switch at EPS hours; at
-// twice the flow the residence time halves; and a step of the inlet
-// enthalpy reaches the outlet one residence time later.
+// twice the flow the residence time halves; and a step of the inlet to
+// 50 C reaches the outlet once the pipe's volume has passed.
 TEST_F(PipeCdp3Solve, PlugFlowDelayInARun) {
   ASSERT_NO_FATAL_FAILURE(build({{"P.PFREFFECT", KRValue("Yes")}}));
   ASSERT_NO_FATAL_FAILURE(feedAt(2000.0));
