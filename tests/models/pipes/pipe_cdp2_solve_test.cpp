@@ -1,7 +1,8 @@
 // The two-point pipe with reverse flow solved at top level, each case
 // checked against a hand computation from the solved values: water in
 // turbulent and in laminar flow, nitrogen, the flow a pressure difference
-// drives, the same flow backwards, a rising pipe and a heated one.
+// drives, the same flow backwards, a rising pipe and a heated one; and the
+// heated pipe as a plug flow in a run.
 //
 // Each end's drop is recomputed from that end's solved density, velocity
 // and viscosity: Re = rho v D / mu with mu = VISMX / 999.89 (the models'
@@ -15,6 +16,7 @@
 
 #include "tests/models/pipes/pipe_cdp2_top.h"
 #include "tests/models/pipes/pipe_points.h"
+#include "tests/models/pipes/plug_flow_run.h"
 
 namespace {
 
@@ -152,6 +154,45 @@ TEST(PipeCdp2Solve, HeatedPipeTakesTheWallDuty) {
   EXPECT_NEAR(q, 0.0036 * 1.0 * TopPipeCdp2::kPi * 0.1 * 100.0 * (60.0 - p.Get("T_OUT")), 1e-9);
   EXPECT_NEAR(p.Get("H_OUT") - p.Get("H_IN"), q / p.Get("IN_F_F"), 1e-9);
   EXPECT_GT(p.Get("T_OUT"), 25.01);
+}
+
+// The heated pipe as a plug flow (2000 kmol/h of water, U 1 to 60 C): the
+// steady start gives TAU = V / FVOL and the inlet's enthalpy and fractions
+// delayed; the wall duty adds to the delayed enthalpy, H_OUT = HDELAY +
+// Q / IN_F_F, so a step of the inlet to 50 C reaches HDELAY once the pipe's
+// volume has passed, and the outlet with it.
+TEST(PipeCdp2Solve, HeatedPlugFlowCarriesAStepOfTheInlet) {
+  TopPipeCdp2 p("WATER", false,
+                {{"HTOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}, {"HFLUX", KRValue("No")},
+                 {"PFREFFECT", KRValue("Yes")}});
+  p.Geometry(0.1, 100.0);
+  p.Fix({{"U", 1.0}, {"TAMB_IN", 60.0}, {"TAMB_OUT", 60.0}, {"QAD", 0.0}});
+  p.Feed(2000.0, 25.0, 5.0);
+  const double fvol = 2000.0 / p.inlet.rho, v = TopPipeCdp2::kPi / 4 * 0.01 * 100.0, tau = v / fvol;
+  p.Set({{"FVOL_ABS", fvol}, {"FVOL0", fvol}, {"TAU", tau}, {"HDELAY", p.inlet.h}});
+  ASSERT_TRUE(p.Solve());
+  EXPECT_NEAR(p.Get("TAU"), tau, 1e-9 * tau);
+  EXPECT_EQ(p.Get("VCUM"), 0.0);
+  EXPECT_NEAR(p.Get("HDELAY"), p.inlet.h, 1e-12);
+  EXPECT_NEAR(p.Get("ZDELAY(\"WATER\")"), 1.0, 1e-12);
+  EXPECT_GT(p.Get("Q"), 0.0);
+  EXPECT_NEAR(p.Get("H_OUT"), p.Get("HDELAY") + p.Get("Q") / 2000.0, 1e-12);
+
+  const double hours = p.Get("TIMESCALER") / 3600.0, maxStep = tau / hours / 20;
+  zek::Integrator run(p.fs, pipe_test::SteadyRun(maxStep));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(1.5 * tau / hours)) << run.Report().message;
+  const double stepAt = run.Time(), passed = p.Get("VCUM"), before = p.Get("H_OUT");
+  const pipe_test::FluidState warm = pipe_test::FluidAt("WATER", false, 50.0, 5.0);
+  p.Set({{"IN_F_T", 50.0}, {"IN_F_H", warm.h}});  // fixed since Feed
+  ASSERT_TRUE(run.Record("M.H_OUT") && run.Record("M.VCUM")) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(stepAt + 2.5 * tau / hours)) << run.Report().message;
+  ASSERT_GT(p.Get("VCUM") - passed, 2 * v);
+  const double after = p.Get("H_OUT");
+  EXPECT_NEAR(after, warm.h + p.Get("Q") / 2000.0, 1e-12);
+  EXPECT_NEAR(p.Get("HDELAY"), warm.h, 1e-12);
+  EXPECT_GT(p.Get("T_OUT"), 50.01);
+  pipe_test::ExpectArrival(run, 0, 1, "H_OUT", stepAt, passed, v, maxStep, before, after, 1e-12);
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 // holder: water through the level pipe against Darcy-Weisbach with
 // Churchill's friction factor; a packed bed against Ergun's law at two
 // flows; the electrolyte flashes without reactions against the plain
-// flashes; the flow-weighted energy balance with a duty; and flow against
-// the forward direction.
+// flashes; the flow-weighted energy balance with a duty; flow against
+// the forward direction; and the plug-flow delay in runs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "tests/models/column/column_test_support.h"
 #include "tests/models/pipes/pipe_cdp3_holder.h"
 #include "tests/models/pipes/pipe_points.h"
+#include "tests/models/pipes/plug_flow_run.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
@@ -28,25 +29,27 @@ constexpr double kDiam = 0.1, kLength = 100.0, kRough = 4.5e-5;
 constexpr double kT = 25.0, kP = 5.0;
 const double kArea = kPi / 4 * kDiam * kDiam;
 
-// The package's liquid enthalpy and density of water at T, P.
+// The package's liquid enthalpy and density of water (or of a liquid of
+// these components and fractions) at T, P.
 struct Water {
   double h, rho;
 };
-Water WaterAt(double t, double p) {
-  property_test::Alone w("PROPS_LIQUID", {"WATER"}, "X");
-  w.State(t, p, {1.0});
+Water LiquidAt(double t, double p, const std::vector<const char*>& names, const std::vector<double>& x) {
+  property_test::Alone w("PROPS_LIQUID", names, "X");
+  w.State(t, p, x);
   EXPECT_TRUE(w.Solve().ok);
   return {w.Get("HL"), w.Get("RHOL")};
 }
+Water WaterAt(double t, double p) { return LiquidAt(t, p, {"WATER"}, {1.0}); }
 
 // Water through the holder "H": its inlet fixed (flow, state, fractions),
 // the reverse states the neighbours would give fixed at both ports.
 class PipeCdp3Solve : public ::testing::Test {
  protected:
-  void build(const Options& options, bool chemistry = false) {
+  void build(const Options& options, bool chemistry = false, const char* components = "WATER\"") {
     sheet = std::make_unique<zek::Flowsheet>();
     pipe_test::RegisterPipeCdp3Holder(fs());
-    fs().ComponentList("Default").SetComponents("WATER\"");
+    fs().ComponentList("Default").SetComponents(components);
     if (chemistry) {
       fs().ComponentList("Default").OPTIONS.Set("TRUE-COMP", KRValue("Yes"));
       fs().ComponentList("Default").OPTIONS.Set("CHEMISTRY", KRValue("C1"));
@@ -99,9 +102,26 @@ class PipeCdp3Solve : public ::testing::Test {
     const zek::SolveResult r = zek::SolveSteadyState(fs());
     ASSERT_TRUE(r.ok) << r.message;
   }
+  // After a step of the inlet made just now, runs on in steps of at most
+  // maxStep until twice the pipe's volume has passed, and checks that
+  // `path` has `before` until the pipe's volume has passed and `after`
+  // from one step later on.
+  void expectArrival(zek::Integrator& run, double maxStep, const std::string& path, double before,
+                     double after, double tolerance) {
+    const double stepAt = run.Time(), v = get("P.V"), passed = get("P.VCUM");
+    const double hours = get("P.TIMESCALER") / 3600.0;
+    const int k = recorded;
+    ASSERT_TRUE(run.Record("H." + path)) << run.Report().message;
+    ASSERT_TRUE(run.Record("H.P.VCUM")) << run.Report().message;
+    recorded += 2;
+    while (get("P.VCUM") - passed < 2 * v)
+      ASSERT_TRUE(run.IntegrateTo(run.Time() + get("P.TAU") / hours)) << run.Report().message;
+    pipe_test::ExpectArrival(run, k, k + 1, path, stepAt, passed, v, maxStep, before, after, tolerance);
+  }
   zek::Flowsheet& fs() { return *sheet; }
   std::unique_ptr<zek::Flowsheet> sheet;
   Water feed{};
+  int recorded = 0;  // paths recorded in the run of the test
 };
 
 // Darcy-Weisbach over the length with Churchill's friction factor at the
@@ -201,30 +221,33 @@ TEST_F(PipeCdp3Solve, ElectrolyteFlashesWithoutReactionsGiveThePlainSolution) {
 
 // With true components and a duty through the wall the balance of
 // enthalpy flows holds at the solution, and the outlet is warmer: as warm
-// as the plain flashes make it (started there).
+// as the plain flashes make it (started there), at a low and a high flow.
 TEST_F(PipeCdp3Solve, TrueComponentsBalanceTheDuty) {
-  double tOut = kT, hOut = 0.0;
-  for (bool chemistry : {false, true}) {
-    SCOPED_TRACE(chemistry ? "true components" : "plain");
-    ASSERT_NO_FATAL_FAILURE(
-        build({{"HEATOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}}, chemistry));
-    ASSERT_NO_FATAL_FAILURE(fix({{"U", 1.0}, {"T_AMB_IN", 60.0}, {"T_AMB_OUT", 60.0}}));
-    ASSERT_NO_FATAL_FAILURE(feedAt(200.0));
-    if (chemistry)
-      set({{"P.T_OUT", tOut}, {"P.H_OUT", hOut}, {"OUT_P.T", tOut}, {"OUT_P.H", hOut},
-           {"P.PELIQO(1).T", tOut}});
-    ASSERT_NO_FATAL_FAILURE(solve());
-    const double q = get("P.Q");
-    EXPECT_GT(q, 0.0);
-    EXPECT_NEAR(get("IN_F.F") * get("P.H_IN") - get("OUT_P.F") * get("P.H_OUT") + q, 0.0, 1e-9);
-    EXPECT_NEAR(q, 0.0036 * 1.0 * kPi * kDiam * kLength * (60.0 - get("P.T_OUT")), 1e-9);
-    EXPECT_GT(get("OUT_P.T"), kT + 0.01);
-    if (chemistry) {
-      EXPECT_NEAR(get("OUT_P.T"), tOut, 1e-8);
-      EXPECT_NEAR(get("OUT_P.H"), hOut, 1e-10);
+  for (double flow : {200.0, 2000.0}) {
+    SCOPED_TRACE(flow);
+    double tOut = kT, hOut = 0.0;
+    for (bool chemistry : {false, true}) {
+      SCOPED_TRACE(chemistry ? "true components" : "plain");
+      ASSERT_NO_FATAL_FAILURE(
+          build({{"HEATOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}}, chemistry));
+      ASSERT_NO_FATAL_FAILURE(fix({{"U", 1.0}, {"T_AMB_IN", 60.0}, {"T_AMB_OUT", 60.0}}));
+      ASSERT_NO_FATAL_FAILURE(feedAt(flow));
+      if (chemistry)
+        set({{"P.T_OUT", tOut}, {"P.H_OUT", hOut}, {"OUT_P.T", tOut}, {"OUT_P.H", hOut},
+             {"P.PELIQO(1).T", tOut}});
+      ASSERT_NO_FATAL_FAILURE(solve());
+      const double q = get("P.Q");
+      EXPECT_GT(q, 0.0);
+      EXPECT_NEAR(get("IN_F.F") * get("P.H_IN") - get("OUT_P.F") * get("P.H_OUT") + q, 0.0, 1e-9);
+      EXPECT_NEAR(q, 0.0036 * 1.0 * kPi * kDiam * kLength * (60.0 - get("P.T_OUT")), 1e-9);
+      EXPECT_GT(get("OUT_P.T"), kT + 0.01);
+      if (chemistry) {
+        EXPECT_NEAR(get("OUT_P.T"), tOut, 1e-8);
+        EXPECT_NEAR(get("OUT_P.H"), hOut, 1e-10);
+      }
+      tOut = get("OUT_P.T");
+      hOut = get("OUT_P.H");
     }
-    tOut = get("OUT_P.T");
-    hOut = get("OUT_P.H");
   }
 }
 
@@ -312,8 +335,8 @@ namespace {
 // The plug-flow delay on water at 2000 kmol/h: the steady start gives the
 // residence time V / FVOL and no passed volume; a run keeps it, passes the
 // volume FVOL t, holds the start flow across the switch at EPS hours; at
-// twice the flow the residence time halves; and a step of the inlet
-// enthalpy does not reach the outlet within TAU.
+// twice the flow the residence time halves; and a step of the inlet to
+// 50 C reaches the outlet once the pipe's volume has passed.
 TEST_F(PipeCdp3Solve, PlugFlowDelayInARun) {
   ASSERT_NO_FATAL_FAILURE(build({{"P.PFREFFECT", KRValue("Yes")}}));
   ASSERT_NO_FATAL_FAILURE(feedAt(2000.0));
@@ -326,10 +349,8 @@ TEST_F(PipeCdp3Solve, PlugFlowDelayInARun) {
   EXPECT_NEAR(get("P.ZDELAY(\"WATER\")"), 1.0, 1e-12);
 
   const double hours = get("P.TIMESCALER") / 3600.0;  // hours per model time unit
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  o.maxStep = tau / hours / 20;
-  zek::Integrator run(fs(), o);
+  const double maxStep = tau / hours / 20;
+  zek::Integrator run(fs(), pipe_test::SteadyRun(maxStep));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   // Past the switch at EPS hours and past one residence time.
   const double t1 = 3 * tau / hours;
@@ -344,16 +365,78 @@ TEST_F(PipeCdp3Solve, PlugFlowDelayInARun) {
   ASSERT_TRUE(run.IntegrateTo(t2)) << run.Report().message;
   EXPECT_NEAR(get("P.FVOL"), 2 * fvol, 1e-9 * fvol);
   EXPECT_NEAR(get("P.TAU"), tau / 2, 1e-6 * tau);
-  // A step of the inlet enthalpy: the outlet keeps the old one for a
-  // residence time (no duty: H_OUT = HDELAY).  (Once the new enthalpy
-  // arrives the outlet's liquid property solve stalls in these steps; its
-  // arrival is left to the delay's own tests.)
-  const double step = 5.0;
-  set({{"IN_F.H", feed.h + step}});  // fixed since feedAt
-  ASSERT_TRUE(run.IntegrateTo(t2 + 0.4 * tau / hours)) << run.Report().message;
-  EXPECT_NEAR(get("P.H_IN"), feed.h + step, 1e-9);
-  EXPECT_NEAR(get("P.HDELAY"), feed.h, 1e-9);
-  EXPECT_NEAR(get("P.H_OUT"), feed.h, 1e-6);
+  // A step of the inlet to 50 C: without duty H_OUT = HDELAY, the old
+  // enthalpy until the warm water has passed the pipe, the new one after.
+  const Water warm = WaterAt(50.0, kP);
+  set({{"IN_F.T", 50.0}, {"IN_F.H", warm.h}});  // fixed since feedAt
+  ASSERT_NO_FATAL_FAILURE(expectArrival(run, maxStep, "P.H_OUT", feed.h, warm.h, 1e-9));
+  EXPECT_NEAR(get("P.H_IN"), warm.h, 1e-12);
+  EXPECT_NEAR(get("P.T_OUT"), 50.0, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// Water with methanol at 2000 kmol/h, stepped from 10 % to 30 % methanol at
+// the inlet's temperature: the outlet composition and enthalpy keep the old
+// mixture's until it has passed the pipe and have the new one's after.
+TEST_F(PipeCdp3Solve, PlugFlowCarriesAStepInComposition) {
+  ASSERT_NO_FATAL_FAILURE(build({{"P.PFREFFECT", KRValue("Yes")}}, false, "WATER\"METHANOL\""));
+  const std::vector<const char*> names = {"WATER", "METHANOL"};
+  feed = LiquidAt(kT, kP, names, {0.9, 0.1});
+  ASSERT_NO_FATAL_FAILURE(feedAt(2000.0));
+  ASSERT_NO_FATAL_FAILURE(fix({{"IN_F.Z(\"WATER\")", 0.9}, {"IN_F.Z(\"METHANOL\")", 0.1}}));
+  for (const char* port : {"IN_F.", "OUT_P."})
+    ASSERT_NO_FATAL_FAILURE(fix({{std::string(port) + "ZREV(\"METHANOL\")", 0.0}}));
+  ASSERT_NO_FATAL_FAILURE(solve());
+  const double tau = get("P.TAU");
+  EXPECT_NEAR(tau, kArea * kLength * feed.rho / 2000.0, 1e-9 * tau);
+  EXPECT_NEAR(get("P.ZDELAY(\"METHANOL\")"), 0.1, 1e-12);
+
+  const double hours = get("P.TIMESCALER") / 3600.0, maxStep = tau / hours / 20;
+  zek::Integrator run(fs(), pipe_test::SteadyRun(maxStep));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(1.5 * tau / hours)) << run.Report().message;
+  const Water richer = LiquidAt(kT, kP, names, {0.7, 0.3});
+  set({{"IN_F.Z(\"WATER\")", 0.7}, {"IN_F.Z(\"METHANOL\")", 0.3}, {"IN_F.H", richer.h}});
+  ASSERT_NO_FATAL_FAILURE(expectArrival(run, maxStep, "P.Z_OUT(\"METHANOL\")", 0.1, 0.3, 1e-9));
+  EXPECT_NEAR(get("OUT_P.Z(\"WATER\")"), 0.7, 1e-9);
+  EXPECT_NEAR(get("P.H_OUT"), richer.h, 1e-9);
+  EXPECT_NEAR(get("P.T_OUT"), kT, 1e-6);
+  // The lighter liquid passes faster: its residence time is shorter.
+  EXPECT_NEAR(get("P.TAU"), kArea * kLength * richer.rho / 2000.0, 1e-6 * tau);
+  EXPECT_LT(get("P.TAU"), 0.9 * tau);
+}
+
+// No flow, from a steady start: a flow below EPS (raised to 0.01 m3/h so
+// that the run passes V / EPS) is none to the delay, whose residence time
+// is then V / EPS; it stays so while the elapsed time is short of it and
+// after, the pipe then passing EPS per hour.  (Exactly no flow leaves the
+// friction factor, 64 / Re, above its upper bound, so the drop finds no
+// solution there.)
+TEST_F(PipeCdp3Solve, PlugFlowWithoutFlow) {
+  ASSERT_NO_FATAL_FAILURE(build({{"P.PFREFFECT", KRValue("Yes")}}));
+  ASSERT_TRUE(fs().SetValue("EPS", KRValue(0.01))) << fs().Error();
+  ASSERT_NO_FATAL_FAILURE(feedAt(0.005 * feed.rho));
+  const double v = kArea * kLength, tau = v / 0.01;
+  set({{"P.FVOL_ABS", 0.01}, {"P.FVOL0", 0.01}, {"P.TAU", tau}, {"P.HDELAY", feed.h}});
+  ASSERT_NO_FATAL_FAILURE(solve());
+  EXPECT_NEAR(get("P.TAU"), tau, 1e-9 * tau);
+  EXPECT_EQ(get("P.VCUM"), 0.0);
+  const double hours = get("P.TIMESCALER") / 3600.0;
+  zek::Integrator run(fs(), pipe_test::SteadyRun(tau / hours / 20));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.Record("H.P.TAU"));
+  ASSERT_TRUE(run.IntegrateTo(2 * tau / hours)) << run.Report().message;
+  for (size_t i = 0; i < run.Times().size(); ++i)
+    EXPECT_NEAR(run.Series(0)[i], tau, 1e-6 * tau) << "at " << run.Times()[i] * hours << " h";
+  // The elapsed time passed the residence time within the run.
+  EXPECT_EQ(run.Report().lastSwitch, "H.P: ZQ_If13 now holds");
+  EXPECT_NEAR(run.Report().lastSwitchTime * hours, tau, 1e-6 * tau);
+  EXPECT_NEAR(get("P.VCUM"), 0.01 * 2 * tau, 1e-6 * tau);
+  EXPECT_NEAR(get("P.FVOL0"), 0.01, 1e-12);
+  EXPECT_NEAR(get("P.HDELAY"), feed.h, 1e-12);
 }
 
 }  // namespace
