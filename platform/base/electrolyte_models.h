@@ -181,10 +181,6 @@ class ZQ_PROPS_EFLASH : public ZQ_Frame<ZQ_PROPS_EFLASH, ZQ_GENERICMODEL>,
     a(9, LF, 0.5);
     a(10, VF, 0.5);
     for (const char* c : vandor::dsl::each(ComponentList)) a(11, GEN(c), 0.0);
-    // The compositions start even, summing to one as the balances ask.
-    const double even = 1.0 / vandor::SizeOfSet((*ComponentList).Components.v());
-    for (auto* z : {&ZA, &X, &Y, &Z})
-      for (const char* c : vandor::dsl::each(ComponentList)) a(12, (*z)(c), even);
   }
   VR_EQUATIONS;
 };

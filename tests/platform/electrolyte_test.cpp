@@ -152,28 +152,6 @@ TEST(ElectrolyteMembers, InTheOrderHoldersRelyOn) {
   EXPECT_EQ(names, expected);
 }
 
-// The compositions start even over the list, summing to one: a list of
-// one component starts pure, so the raw-composition enthalpy and the
-// holders' balances start near their answer.
-TEST(ElectrolyteStart, CompositionsStartEven) {
-  for (const std::vector<const char*>& names :
-       {std::vector<const char*>{"WATER"}, std::vector<const char*>{"BENZENE", "TOLUENE", "WATER"}}) {
-    zek::Flowsheet fs;
-    ASSERT_NE(fs.AddModel("PROPS_EFLASH", "E"), nullptr) << fs.Error();
-    std::string list;
-    for (const char* c : names) list += std::string(c) + "\"";
-    ASSERT_TRUE(fs.SetComponents("L", list.c_str())) << fs.Error();
-    ASSERT_TRUE(fs.UseList("E", "L")) << fs.Error();
-    ASSERT_TRUE(fs.Build().ok);
-    for (const char* m : {"E.ZA", "E.X", "E.Y", "E.Z"})
-      for (const char* c : names) {
-        auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find(Of(m, c)));
-        ASSERT_NE(v, nullptr) << Of(m, c);
-        EXPECT_DOUBLE_EQ(v->Value(), 1.0 / static_cast<double>(names.size())) << Of(m, c);
-      }
-  }
-}
-
 // The electrolyte flash E and the two-phase flash F side by side, over one
 // benzene-toluene list, both at P = 1 bar and the equimolar feed given as
 // E's input pair and F's Z.

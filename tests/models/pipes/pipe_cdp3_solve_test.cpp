@@ -232,9 +232,13 @@ TEST_F(PipeCdp3Solve, TrueComponentsBalanceTheDuty) {
           build({{"HEATOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}}, chemistry));
       ASSERT_NO_FATAL_FAILURE(fix({{"U", 1.0}, {"T_AMB_IN", 60.0}, {"T_AMB_OUT", 60.0}}));
       ASSERT_NO_FATAL_FAILURE(feedAt(flow));
-      if (chemistry)
+      if (chemistry) {
         set({{"P.T_OUT", tOut}, {"P.H_OUT", hOut}, {"OUT_P.T", tOut}, {"OUT_P.H", hOut},
              {"P.PELIQO(1).T", tOut}});
+        // The electrolyte flashes of the pure water start pure.
+        for (const char* flash : {"P.PELIQI(1)", "P.PELIQO(1)"})
+          for (const char* z : {".ZA", ".X", ".Z"}) set({{property_test::Of(std::string(flash) + z, "WATER"), 1.0}});
+      }
       ASSERT_NO_FATAL_FAILURE(solve());
       const double q = get("P.Q");
       EXPECT_GT(q, 0.0);
