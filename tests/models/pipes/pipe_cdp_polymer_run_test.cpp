@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_library.h"
@@ -94,6 +96,11 @@ void ExpectSolvedPolymerPipe(Get get, const std::string& in, const std::string& 
               1e-9);
   EXPECT_NEAR(get("RHOPOL_IN"),
               Routine("KR55IF_spdens_mol_liqp", t, p, {0.0, 1.0}, 0.03, segments, 0.8), 1e-9);
+  // The table's polymer is a component of the package like any other: the
+  // pure polymer's density is the package's density of PE.
+  const ferrant::PropertyPackage pe({ferrant::FindComponent("PE")});
+  const double rhoPe = pe.LiquidMolarDensity(t, std::vector<double>{1.0}).v;
+  EXPECT_NEAR(get("RHOPOL_IN"), rhoPe, 1e-9 * rhoPe);
   EXPECT_NEAR(get("SIGMA_NP_IN"),
               Routine("KR55IF_spsurf_tens", t, p, {get("X_NP_IN(WATER)"), 0.0}, 0.0, {}, 0.0)
               , 1e-12);
@@ -223,4 +230,49 @@ TEST(PipeCdpPolymerRun, AttributeStepArrivesOneResidenceTimeLater) {
   EXPECT_NEAR(p.Get("OUT_P_SFLOWC(ETH-SEG)"), 0.4, 1e-9);
   EXPECT_NEAR(p.Get("OUT_P_SFLOWC(BUT-SEG)"), 0.2, 1e-9);
   EXPECT_NEAR(p.Get("PLIQO(1).ZMOM"), 0.05, 1e-9);
+}
+
+// Inputs the block leaves unsolvable, built as they come and named by the
+// host: two polymers give the polymer's surface tension and mass fraction
+// one equation per polymer at each end (four too many); "Vapor-Only" takes
+// the liquid family, so the liquid's composition and molar weight get no
+// equation while the viscosities get two; no segments divide 0 by 0 in the
+// parachor rule.
+TEST(PipeCdpPolymerRun, UnsolvableInputsNamedByTheHost) {
+  struct Case {
+    const char* what;
+    const char* component;
+    bool vapour;
+    const char* polymers;  // the list's polymers after `component`, POLYMER
+    bool segments;
+    std::vector<const char*> others;  // the list's other members, none in the feed
+    std::vector<const char*> named;
+  };
+  const Case cases[] = {
+      {"two polymers", "WATER", false, "PE\"CAT", true, {"PE", "CAT"},
+       {"not square", "surplus equations", "M: ZQ_Eqn381 ", "M: ZQ_Eqn389 "}},
+      {"vapour only", "NITROGEN", true, "PE", true, {"PE"},
+       {"not square", "variables without an equation", "M.X_IN(\"PE\")", "M.X_OUT(\"PE\")",
+        "  M.MWL\n", "  M.MWL_OUT"}},
+      {"no segments", "WATER", false, "PE", false, {"PE"},
+       {"not finite", "M: ZQ_Eqn381 ", "at M.SIGMA_P_IN = nan", "M: ZQ_Eqn388 ",
+        "at M.SIGMA_P_OUT = nan"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pipe_test::TopPipeCdp2 p(c.component, c.vapour, {{"POLYMERPROP", KRValue("Yes")}}, c.polymers);
+    if (!c.segments) {
+      p.fs.ComponentList("Default").OPTIONS.Set("SEGMENTS", KRValue(ZQ_StrSetValue("")));
+      EXPECT_TRUE(p.fs.Build().ok);
+    }
+    p.Geometry(0.1, 100.0);
+    p.Feed(c.vapour ? 100.0 : kFlow, kT, kP);
+    for (const char* other : c.others) p.Fix({{"IN_F_Z(\"" + std::string(other) + "\")", 0.0}});
+    for (const auto& [name, value] : kAttributes)
+      if (c.segments || name.find('(') == std::string::npos) p.Fix({{"IN_F_" + name, value}});
+    const zek::SolveResult r = zek::SolveSteadyState(p.fs);
+    EXPECT_FALSE(r.ok);
+    for (const char* text : c.named)
+      EXPECT_NE(r.message.find(text), std::string::npos) << text << "\n" << r.message;
+  }
 }
