@@ -33,7 +33,9 @@ conformance::Config OwnSegments(const char* type) {
 
 }  // namespace
 
-// D-1 .. D-5 for PIPE_CDP2, D-6 .. D-10 for PIPE_CDP3.
+// D-1 .. D-5 for PIPE_CDP2, D-6 .. D-10 for PIPE_CDP3; and the two
+// non-square inputs built as they come: "Vapor-Only" (the liquid family,
+// no element ties) and two polymers (rows per polymer).
 #define POLYMER_CASES(TYPE)                                                                       \
   VR_CONFORMANCE(TYPE##_polymer_liquid_only, (Polymer(#TYPE, "Liquid-Only")));                   \
   VR_CONFORMANCE(TYPE##_polymer_vapor_liquid, (Polymer(#TYPE, "Vapor-Liquid")));                 \
@@ -49,7 +51,10 @@ conformance::Config OwnSegments(const char* type) {
                  (Polymer(#TYPE, "Liquid-Only",                                                   \
                           {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}})));        \
   VR_CONFORMANCE(TYPE##_polymer_none_listed, (Polymer(#TYPE, "Liquid-Only", {}, "")));            \
-  VR_CONFORMANCE(TYPE##_polymer_elements_own_segments, (OwnSegments(#TYPE)))
+  VR_CONFORMANCE(TYPE##_polymer_elements_own_segments, (OwnSegments(#TYPE)));                  \
+  VR_CONFORMANCE(TYPE##_polymer_vapor_only, (Polymer(#TYPE, "Vapor-Only")));                     \
+  VR_CONFORMANCE(TYPE##_polymer_two_polymers,                                                     \
+                 (Polymer(#TYPE, "Liquid-Only", {}, "PE\"CAT\"", "BENZENE\"PE\"CAT\"")))
 POLYMER_CASES(PIPE_CDP2);
 POLYMER_CASES(PIPE_CDP3);
 #undef POLYMER_CASES
