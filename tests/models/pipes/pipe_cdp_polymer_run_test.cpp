@@ -36,10 +36,10 @@ double FeedEnthalpy() {
 }
 
 // One property routine of the base library, called as the host resolves
-// it, at temperature t, pressure p, composition x (over WATER, PE) and the
-// polymer's attributes.
+// it, at temperature t, pressure p and composition x (over WATER, PE); a
+// polymer variant also gets the feed's attributes.
 double Routine(const char* name, double t, double p, const std::vector<double>& x,
-               double zmom, const std::vector<double>& segments, double smom) {
+               bool polymer = true) {
   std::string why;
   const zek::Library* ferrant = zek::ProcedureLibrary("Ferrant", why);
   EXPECT_NE(ferrant, nullptr) << why;
@@ -49,7 +49,7 @@ double Routine(const char* name, double t, double p, const std::vector<double>& 
   OpenComponents({"WATER", "PE"});
   RoutineCall c;
   c.Real(t).Real(p).RealArray(x, {static_cast<int>(x.size())});
-  c.Real(zmom).RealArray(segments, {static_cast<int>(segments.size())}).Real(smom);
+  if (polymer) c.Real(0.03).RealArray({0.3, 0.2}, {2}).Real(0.8);
   c.Outputs({0});
   c.Run(fn, 4);
   OpenComponents({});
@@ -57,13 +57,13 @@ double Routine(const char* name, double t, double p, const std::vector<double>& 
   return c.Out(0);
 }
 
-// What both pipes must show once solved, read through `get` (paths below
-// the pipe): the attributes at both ends and in the elements `in`, `out`,
-// the markers, the parachor rule, the mix, and the liquid viscosity, the
-// non-polymer surface tension and the polymer density of the routines at
-// the solved inlet.
-template <class Get>
-void ExpectSolvedPolymerPipe(Get get, const std::string& in, const std::string& out) {
+// What both pipes must show once solved ("Liquid-Only"): the attributes
+// at both ends and in the liquid elements, the markers, the parachor rule,
+// the mix, and the liquid viscosity, the non-polymer surface tension and
+// the polymer density of the routines at the solved inlet.
+template <class Pipe>
+void ExpectSolvedPolymerPipe(Pipe& pipe) {
+  auto get = [&](const std::string& path) { return pipe.Get(path); };
   for (const auto& [name, value] : kAttributes) {
     const std::string open = name.substr(0, name.find('(')), index = name.substr(open.size());
     SCOPED_TRACE(name);
@@ -71,8 +71,8 @@ void ExpectSolvedPolymerPipe(Get get, const std::string& in, const std::string& 
                                     "OUT_P_" + name})
       EXPECT_NEAR(get(path), value, 1e-12) << path;
     const std::string element = open.substr(0, open.size() - 1) + index;  // ZMOM, SFLOW(s), SMOM
-    EXPECT_NEAR(get(in + element), value, 1e-12);
-    EXPECT_NEAR(get(out + element), value, 1e-12);
+    EXPECT_NEAR(get("PLIQI(1)." + element), value, 1e-12);
+    EXPECT_NEAR(get("PLIQO(1)." + element), value, 1e-12);
   }
   EXPECT_NEAR(get("X_P_(PE)"), 1.0, 1e-12);
   EXPECT_NEAR(get("X_P_(WATER)"), 0.0, 1e-12);
@@ -89,21 +89,17 @@ void ExpectSolvedPolymerPipe(Get get, const std::string& in, const std::string& 
   EXPECT_NEAR(get("SIGMA1_IN"), wp * get("SIGMA_P_IN") + (1 - wp) * get("SIGMA_NP_IN"), 1e-9);
 
   const double t = get("T_IN"), p = get("P_IN");
-  const std::vector<double> segments = {0.3, 0.2};
   EXPECT_NEAR(get("VISL_IN"),
-              Routine("KR55IF_spvisc_mol_liqp", t, p, {get("Z_IN(WATER)"), get("Z_IN(PE)")},
-                      0.03, segments, 0.8),
+              Routine("KR55IF_spvisc_mol_liqp", t, p, {get("Z_IN(WATER)"), get("Z_IN(PE)")}),
               1e-9);
-  EXPECT_NEAR(get("RHOPOL_IN"),
-              Routine("KR55IF_spdens_mol_liqp", t, p, {0.0, 1.0}, 0.03, segments, 0.8), 1e-9);
+  EXPECT_NEAR(get("RHOPOL_IN"), Routine("KR55IF_spdens_mol_liqp", t, p, {0.0, 1.0}), 1e-9);
   // The table's polymer is a component of the package like any other: the
   // pure polymer's density is the package's density of PE.
   const ferrant::PropertyPackage pe({ferrant::FindComponent("PE")});
   const double rhoPe = pe.LiquidMolarDensity(t, std::vector<double>{1.0}).v;
   EXPECT_NEAR(get("RHOPOL_IN"), rhoPe, 1e-9 * rhoPe);
   EXPECT_NEAR(get("SIGMA_NP_IN"),
-              Routine("KR55IF_spsurf_tens", t, p, {get("X_NP_IN(WATER)"), 0.0}, 0.0, {}, 0.0)
-              , 1e-12);
+              Routine("KR55IF_spsurf_tens", t, p, {get("X_NP_IN(WATER)"), 0.0}, false), 1e-12);
 }
 
 // PIPE_CDP2 alone, the polymer in the feed.
@@ -122,23 +118,11 @@ struct PolymerPipe : pipe_test::TopPipeCdp2 {
   }
 };
 
-}  // namespace
-
-TEST(PipeCdpPolymerRun, SolvedThroughPipeCdp2) {
-  PolymerPipe p;
-  p.PolymerFeed();
-  ASSERT_TRUE(p.Solve());
-  ExpectSolvedPolymerPipe([&](const std::string& path) { return p.Get(path); }, "PLIQI(1).",
-                          "PLIQO(1).");
-}
-
-namespace {
-
 // PIPE_CDP3 as "P" in its holder "H", the polymer in the feed at port IN_F;
 // the pipe's own stream attributes (IN_F_ZMOMC ...) are what the holder
 // fixes.
 struct HeldPolymerPipe {
-  HeldPolymerPipe() {
+  explicit HeldPolymerPipe(const pipe_test::TopPipeCdp2::Options& options = {}) {
     pipe_test::RegisterPipeCdp3Holder(fs);
     auto& list = fs.ComponentList("Default");
     list.OPTIONS.Set("POLYMER", KRValue(ZQ_StrSetValue("PE\"")));
@@ -146,9 +130,11 @@ struct HeldPolymerPipe {
     list.SetComponents("WATER\"PE\"");
     EXPECT_NE(fs.AddModel("PIPE_CDP3_HOLDER", "H"), nullptr) << fs.Error();
     EXPECT_TRUE(fs.SetValue("H.P.POLYMERPROP", KRValue("Yes"))) << fs.Error();
+    for (const auto& [path, value] : options)
+      EXPECT_TRUE(fs.SetValue("H.P." + path, value)) << path << ": " << fs.Error();
     EXPECT_TRUE(fs.Build().ok);
     EXPECT_TRUE(fs.Build().ok);  // the first round assigned before the user's values
-    const double h = FeedEnthalpy();
+    h = FeedEnthalpy();
     for (const char* port : {"IN_F.", "OUT_P."})
       Fix({{std::string(port) + "AVREV", 1.0}, {std::string(port) + "TREV", kT},
            {std::string(port) + "HREV", h}, {std::string(port) + "ZREV(\"WATER\")", 1 - kPolymer},
@@ -157,7 +143,7 @@ struct HeldPolymerPipe {
          {"IN_F.Z(\"WATER\")", 1 - kPolymer}, {"IN_F.Z(\"PE\")", kPolymer}, {"IN_F.AV", 1.0},
          {"IN_F.SLIP", 1.0}});
     for (const auto& [name, value] : kAttributes) Fix({{"P.IN_F_" + name, value}});
-    const pipe_test::FluidState water = pipe_test::FluidAt("WATER", false, kT, kP);
+    water = pipe_test::FluidAt("WATER", false, kT, kP);
     const double area = pipe_test::TopPipeCdp2::kPi / 4 * 0.01, vel = kFlow / (3600 * area * water.rho);
     for (const auto& [path, value] :
          Values{{"P.AREA_PIPE", area}, {"P.RHO_IN", water.rho}, {"P.RHO_OUT", water.rho},
@@ -174,37 +160,54 @@ struct HeldPolymerPipe {
       EXPECT_TRUE(fs.SetSpec("H." + path, ZQ_Fixed)) << path << ": " << fs.Error();
     }
   }
+  // Values and results below the pipe.
+  void Set(const Values& values) {
+    for (const auto& [path, value] : values)
+      EXPECT_TRUE(fs.SetValue("H.P." + path, KRValue(value))) << path << ": " << fs.Error();
+  }
   double Get(const std::string& path) {
     auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("H.P." + path));
     EXPECT_NE(q, nullptr) << path;
     return q ? q->Value() : std::nan("");
   }
+  bool Solve() {
+    const zek::SolveResult r = zek::SolveSteadyState(fs);
+    EXPECT_TRUE(r.ok) << r.message;
+    return r.ok;
+  }
   zek::Flowsheet fs;
+  double h = 0.0;                   // the feed's enthalpy
+  pipe_test::FluidState water{};  // water at the feed's state, for start values
 };
 
 }  // namespace
 
+TEST(PipeCdpPolymerRun, SolvedThroughPipeCdp2) {
+  PolymerPipe p;
+  p.PolymerFeed();
+  ASSERT_TRUE(p.Solve());
+  ExpectSolvedPolymerPipe(p);
+}
+
 TEST(PipeCdpPolymerRun, SolvedThroughPipeCdp3) {
   HeldPolymerPipe p;
-  const zek::SolveResult r = zek::SolveSteadyState(p.fs);
-  ASSERT_TRUE(r.ok) << r.message;
-  ExpectSolvedPolymerPipe([&](const std::string& path) { return p.Get(path); }, "PLIQI(1).",
-                          "PLIQO(1).");
+  ASSERT_TRUE(p.Solve());
+  ExpectSolvedPolymerPipe(p);
 }
 
 // With the plug-flow delay a step of the inlet attributes reaches the
 // outlet one residence time TAU later; the inlet side follows at once.
-TEST(PipeCdpPolymerRun, AttributeStepArrivesOneResidenceTimeLater) {
-  PolymerPipe p({{"PFREFFECT", KRValue("Yes")}});
-  p.PolymerFeed();
-  const double volume = pipe_test::TopPipeCdp2::kPi / 4 * 0.01 * 100.0;
-  const double fvol = kFlow / p.inlet.rho;  // near: water's density
-  p.Set({{"FVOL_ABS", fvol}, {"FVOL0", fvol}, {"TAU", volume / fvol}, {"HDELAY", p.inlet.h},
+// `p` is a pipe set up with PFREFFECT "Yes" and the polymer feed, `h` the
+// feed's enthalpy and `rho` near its molar density.
+template <class Pipe>
+void AttributeStepArrivesOneResidenceTimeLater(Pipe& p, double h, double rho) {
+  const double fvol = kFlow / rho;
+  p.Set({{"FVOL_ABS", fvol}, {"FVOL0", fvol}, {"TAU", p.Get("V") / fvol}, {"HDELAY", h},
          {"ZMOMDELAY", 0.03}, {"SMOMDELAY", 0.8}, {"SFLOWDELAY(ETH-SEG)", 0.3},
          {"SFLOWDELAY(BUT-SEG)", 0.2}});
   ASSERT_TRUE(p.Solve());
   EXPECT_NEAR(p.Get("ZMOMC_OUT"), 0.03, 1e-12);
-  const double tau = volume / p.Get("FVOL");  // hours
+  const double tau = p.Get("V") / p.Get("FVOL");  // hours
   EXPECT_NEAR(p.Get("TAU"), tau, 1e-9 * tau);
 
   const double hours = p.Get("TIMESCALER") / 3600.0;  // hours per model time unit
@@ -230,6 +233,17 @@ TEST(PipeCdpPolymerRun, AttributeStepArrivesOneResidenceTimeLater) {
   EXPECT_NEAR(p.Get("OUT_P_SFLOWC(ETH-SEG)"), 0.4, 1e-9);
   EXPECT_NEAR(p.Get("OUT_P_SFLOWC(BUT-SEG)"), 0.2, 1e-9);
   EXPECT_NEAR(p.Get("PLIQO(1).ZMOM"), 0.05, 1e-9);
+}
+
+TEST(PipeCdpPolymerRun, AttributeStepThroughPipeCdp2) {
+  PolymerPipe p({{"PFREFFECT", KRValue("Yes")}});
+  p.PolymerFeed();
+  AttributeStepArrivesOneResidenceTimeLater(p, p.inlet.h, p.inlet.rho);
+}
+
+TEST(PipeCdpPolymerRun, AttributeStepThroughPipeCdp3) {
+  HeldPolymerPipe p({{"PFREFFECT", KRValue("Yes")}});
+  AttributeStepArrivesOneResidenceTimeLater(p, p.h, p.water.rho);
 }
 
 // Inputs the block leaves unsolvable, built as they come and named by the
