@@ -221,18 +221,20 @@ void AttributeStepArrivesOneResidenceTimeLater(Pipe& p, double h, double rho) {
   ASSERT_TRUE(run.IntegrateTo(t0)) << run.Report().message;
   EXPECT_NEAR(p.Get("TAU"), tau, 1e-6 * tau);
   p.Set({{"IN_F_ZMOMC", 0.05}, {"IN_F_SMOMC", 1.2}, {"IN_F_SFLOWC(ETH-SEG)", 0.4}});  // fixed
-  ASSERT_TRUE(run.IntegrateTo(t0 + 0.8 * span)) << run.Report().message;
-  EXPECT_NEAR(p.Get("ZMOMC_IN"), 0.05, 1e-12);
-  EXPECT_NEAR(p.Get("ZMOMC_OUT"), 0.03, 1e-9);
-  EXPECT_NEAR(p.Get("SMOMC_OUT"), 0.8, 1e-9);
-  EXPECT_NEAR(p.Get("OUT_P_SFLOWC(ETH-SEG)"), 0.3, 1e-9);
-  EXPECT_NEAR(p.Get("PLIQO(1).ZMOM"), 0.03, 1e-9);
-  ASSERT_TRUE(run.IntegrateTo(t0 + 1.2 * span)) << run.Report().message;
-  EXPECT_NEAR(p.Get("ZMOMC_OUT"), 0.05, 1e-9);
-  EXPECT_NEAR(p.Get("SMOMC_OUT"), 1.2, 1e-9);
-  EXPECT_NEAR(p.Get("OUT_P_SFLOWC(ETH-SEG)"), 0.4, 1e-9);
-  EXPECT_NEAR(p.Get("OUT_P_SFLOWC(BUT-SEG)"), 0.2, 1e-9);
-  EXPECT_NEAR(p.Get("PLIQO(1).ZMOM"), 0.05, 1e-9);
+  // Before one TAU the outlet keeps the old attributes, after it the new.
+  struct Outlet {
+    double after, zmom, smom, eth;  // after: in TAU from the step
+  };
+  for (const Outlet& o : {Outlet{0.8, 0.03, 0.8, 0.3}, Outlet{1.2, 0.05, 1.2, 0.4}}) {
+    SCOPED_TRACE(o.after);
+    ASSERT_TRUE(run.IntegrateTo(t0 + o.after * span)) << run.Report().message;
+    EXPECT_NEAR(p.Get("ZMOMC_IN"), 0.05, 1e-12);
+    EXPECT_NEAR(p.Get("ZMOMC_OUT"), o.zmom, 1e-9);
+    EXPECT_NEAR(p.Get("SMOMC_OUT"), o.smom, 1e-9);
+    EXPECT_NEAR(p.Get("OUT_P_SFLOWC(ETH-SEG)"), o.eth, 1e-9);
+    EXPECT_NEAR(p.Get("OUT_P_SFLOWC(BUT-SEG)"), 0.2, 1e-9);
+    EXPECT_NEAR(p.Get("PLIQO(1).ZMOM"), o.zmom, 1e-9);
+  }
 }
 
 TEST(PipeCdpPolymerRun, AttributeStepThroughPipeCdp2) {
