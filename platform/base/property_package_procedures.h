@@ -9,9 +9,10 @@
 // output.  PSURF_TENSY binds a second vector, the vapour's.  The polymer
 // variants (ending in P) bind after the composition the polymer's zeroth
 // moment, its segment flows (a vector over the caller's segments) and its
-// first moment; as the component table holds no polymer, their routines
-// give the property of the liquid without its polymer for now.  Every
-// input is bound to a variable; all return analytic derivatives.
+// first moment, which change nothing; their routines take a polymer of the
+// component table ("PE") like any component and leave out components the
+// table does not know.  Every input is bound to a variable; all return
+// analytic derivatives.
 // Units: heat capacities kJ/(kmol·K), mass density kg/m³, molar density
 // kmol/m³, viscosities cP, surface tension N/m.
 

@@ -15,14 +15,15 @@
 // the package, which already keeps a vanished phase finite and positive.
 //
 // The polymer variants (names ending in _liqp) carry the polymer's zeroth
-// moment, segment flows and first moment.  The component table holds no
-// polymer, so these give the property of the liquid without it: components
-// of the list that the table does not know are taken for the polymer and
-// left out, the other fractions go to the package as for the plain liquid,
-// and the result does not depend on the polymer's fractions or attributes
-// (their slopes are zero).  A liquid of nothing but polymer is then a
-// vanished non-polymer liquid.  The plain routines refuse an unknown
-// component instead.
+// moment, segment flows and first moment, which the package does not use
+// (their slopes are zero).  A polymer the component table holds (the
+// pseudo-component "PE") is a component of the package like any other, so
+// a composition of nothing but that polymer gives the polymer's own
+// property (the pipes ask the polymer's molar density so).  Components of
+// the list that the table does not know are taken for a polymer outside
+// it and left out: the other fractions go to the package as for the plain
+// liquid, and the result does not depend on the left-out fractions.  The
+// plain routines refuse an unknown component instead.
 //
 // A temperature or pressure the package cannot take (not finite, or a
 // temperature at or below absolute zero) fails the call.

@@ -14,48 +14,11 @@
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
 #include "tests/models/column/kinetics_test_support.h"
-#include "tests/models/pipes/pipe_points.h"
+#include "tests/models/pipes/pipe_cdp_polymer.h"
 
 namespace {
 
-using Options = std::vector<std::pair<std::string, KRValue>>;
-using Values = std::vector<std::pair<std::string, double>>;
-
-constexpr const char* kPolymerList = "BENZENE\"TOLUENE\"PE\"";
-constexpr const char* kWetPolymerList = "BENZENE\"WATER\"PE\"";
-
-// The pipe with its ends apart, the points inside their limits and the
-// polymer's attributes apart at the two ends.
-Values PolymerState(bool segments = true) {
-  Values v = {{"T_IN", 40.0},         {"T_OUT", 38.0},       {"P_IN", 5.0},
-              {"P_OUT", 4.5},         {"H_OUT", -280.0},     {"ZMOMC_IN", 0.03},
-              {"ZMOMC_OUT", 0.025},   {"SMOMC_IN", 0.8},     {"SMOMC_OUT", 0.7},
-              {"RHOPOL_IN", 0.02},    {"RHOPOL_OUT", 0.018}, {"WPIN", 0.3},
-              {"WPOUT", 0.25},        {"SIGMA_P_IN", 0.03},  {"SIGMA_NP_IN", 0.02},
-              {"SIGMA_P_OUT", 0.028}, {"SIGMA_NP_OUT", 0.021}};
-  if (segments)
-    v.insert(v.end(), {{"SFLOWC_IN(ETH-SEG)", 0.3},
-                       {"SFLOWC_IN(BUT-SEG)", 0.2},
-                       {"SFLOWC_OUT(ETH-SEG)", 0.28},
-                       {"SFLOWC_OUT(BUT-SEG)", 0.22}});
-  for (const char* point : {"PCALC(1).", "PCALC(2)."})
-    for (const auto& x : pipe_test::TwoPhaseState(0.3)) v.push_back({point + x.first, x.second});
-  return v;
-}
-
-conformance::Config Polymer(const char* type, const char* phases, Options more = {},
-                            const char* polymer = "PE\"", const char* list = kPolymerList) {
-  Options options = {{"VALIDPHASES", KRValue(phases)},
-                     {std::string(type) == "PIPE_CDP3" ? "HEATOPT" : "HTOPT", KRValue("Adiabatic")},
-                     {"POLYMERPROP", KRValue("Yes")}};
-  options.insert(options.end(), more.begin(), more.end());
-  return {.type = type,
-          .components = list,
-          .listOptions = {{"POLYMER", KRValue(ZQ_StrSetValue(polymer))},
-                          {"SEGMENTS", KRValue(ZQ_StrSetValue("ETH-SEG\"BUT-SEG\""))}},
-          .options = options,
-          .values = PolymerState()};
-}
+using namespace polymer_test;
 
 // The elements' segment set {BUT-SEG, PRO-SEG}: the ties run over BUT-SEG.
 conformance::Config OwnSegments(const char* type) {
@@ -70,7 +33,9 @@ conformance::Config OwnSegments(const char* type) {
 
 }  // namespace
 
-// D-1 .. D-5 for PIPE_CDP2, D-6 .. D-10 for PIPE_CDP3.
+// D-1 .. D-5 for PIPE_CDP2, D-6 .. D-10 for PIPE_CDP3; and the two
+// non-square inputs built as they come: "Vapor-Only" (the liquid family,
+// no element ties) and two polymers (rows per polymer).
 #define POLYMER_CASES(TYPE)                                                                       \
   VR_CONFORMANCE(TYPE##_polymer_liquid_only, (Polymer(#TYPE, "Liquid-Only")));                   \
   VR_CONFORMANCE(TYPE##_polymer_vapor_liquid, (Polymer(#TYPE, "Vapor-Liquid")));                 \
@@ -86,34 +51,13 @@ conformance::Config OwnSegments(const char* type) {
                  (Polymer(#TYPE, "Liquid-Only",                                                   \
                           {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}})));        \
   VR_CONFORMANCE(TYPE##_polymer_none_listed, (Polymer(#TYPE, "Liquid-Only", {}, "")));            \
-  VR_CONFORMANCE(TYPE##_polymer_elements_own_segments, (OwnSegments(#TYPE)))
+  VR_CONFORMANCE(TYPE##_polymer_elements_own_segments, (OwnSegments(#TYPE)));                  \
+  VR_CONFORMANCE(TYPE##_polymer_vapor_only, (Polymer(#TYPE, "Vapor-Only")));                     \
+  VR_CONFORMANCE(TYPE##_polymer_two_polymers,                                                     \
+                 (Polymer(#TYPE, "Liquid-Only", {}, "PE\"CAT\"", "BENZENE\"PE\"CAT\"")))
 POLYMER_CASES(PIPE_CDP2);
 POLYMER_CASES(PIPE_CDP3);
 #undef POLYMER_CASES
-
-namespace {
-
-template <class Model>
-struct Pipe : column_test::Built<Model> {
-  explicit Pipe(const conformance::Config& c) : column_test::Built<Model>(c, c.type.c_str()) {}
-};
-
-// The names of the block's equations, in the order the host received them,
-// from statement `first` on.
-std::vector<std::string> BlockNames(const std::vector<std::string>& names, int first) {
-  std::vector<std::string> out;
-  for (const std::string& n : names) {
-    const auto digits = n.find_first_of("0123456789");
-    if (n.rfind("ZQ_Eqn", 0) == 0 && std::stoi(n.substr(digits)) >= first)
-      out.push_back(n.substr(0, n.find('[')));
-  }
-  return out;
-}
-int Count(const std::vector<std::string>& names, const std::string& n) {
-  return static_cast<int>(std::count(names.begin(), names.end(), n));
-}
-
-}  // namespace
 
 // The block's equations per option, counted by name, for both pipes (the
 // PIPE_CDP3 names are PIPE_CDP2's plus 44).  Two components besides the
