@@ -441,16 +441,24 @@ bool Integrator::IntegrateTo(double tEnd) {
     const int order =
         fixed ? 1 : std::min(m_opt.maxOrder, m_sinceRestart >= 1 && m_hLast > 0.0 ? 2 : 1);
     saved = m_system->Values();
-    double error = 0.0;
-    bool converged = step(h, order, error);
-    if (!converged && !fixed && order == 2) {
+    // A step of size `span` from the last point, and once more from the
+    // extrapolated start when that fails (see the header); `failedOn`: the
+    // conditions where the first iteration gave up.
+    std::vector<char> failedOn;
+    auto attempt = [&](double span, double& e) {
       restore(saved);
-      converged = step(h, order, error, true);
-    }
+      if (step(span, order, e)) return true;
+      failedOn = m_system->ConditionStates();
+      if (fixed || order != 2) return false;
+      restore(saved);
+      return step(span, order, e, true);
+    };
+    double error = 0.0;
+    const bool converged = attempt(h, error);
     if (!converged || error > 1.0) {
       // Conditions that changed in a step that did not converge may be what
       // keeps it from converging.
-      const std::string changed = converged ? std::string() : changedConditions(m_system->ConditionStates());
+      const std::string changed = converged ? std::string() : changedConditions(failedOn);
       restore(saved);
       ++m_report.rejected;
       if (!converged) ++m_report.newtonFailures;
@@ -471,9 +479,8 @@ bool Integrator::IntegrateTo(double tEnd) {
       bool solvedAtHi = true;
       while (hi - lo > tol) {
         const double mid = 0.5 * (lo + hi);
-        restore(saved);
         double e = 0.0;
-        if (!step(mid, order, e)) break;  // keep the bracket found so far
+        if (!attempt(mid, e)) break;  // keep the bracket found so far
         if (m_system->ConditionStates() != m_conditions) {
           hi = mid;
           solvedAtHi = true;
@@ -483,9 +490,8 @@ bool Integrator::IntegrateTo(double tEnd) {
         }
       }
       if (!solvedAtHi) {
-        restore(saved);
         double e = 0.0;
-        if (!step(hi, order, e)) {
+        if (!attempt(hi, e)) {
           restore(saved);
           return fail("the step to a condition change at t = " + num(m_t + hi) +
                       " failed: " + m_report.message);
