@@ -217,6 +217,7 @@ bool Integrator::Start() {
   freshLinearSolver();
   takeStates();
   m_xn1 = m_xn;
+  m_un = m_un1 = m_system->Values();
   m_system->SetFormula(0.0, std::vector<double>(states.size(), 0.0));
   recordDelays(0.0);
   m_conditions = m_system->ConditionStates();
@@ -329,7 +330,7 @@ std::string Integrator::changedConditions(const std::vector<char>& now) const {
 // One step of size h and the given order from the last accepted point.
 // False when Newton's method failed; `error` is the scaled local error
 // estimate of the states (0 for the fixed-step method).
-bool Integrator::step(double h, int order, double& error) {
+bool Integrator::step(double h, int order, double& error, bool extrapolated) {
   const auto& states = m_system->States();
   const size_t n = states.size();
   double c0 = 1.0 / h;
@@ -358,6 +359,20 @@ bool Integrator::step(double h, int order, double& error) {
       states[k].variable->DERIVATIVE().SetValue(c0 * m_predicted[k] + psi[k]);
   }
   std::vector<double> x = m_system->Values();
+  if (extrapolated) {
+    const double w = h / m_hLast;
+    std::vector<char> state(x.size(), 0);
+    for (size_t k = 0; k < n; ++k) {
+      if (states[k].valueColumn >= 0) state[static_cast<size_t>(states[k].valueColumn)] = 1;
+      if (states[k].derivativeColumn >= 0) state[static_cast<size_t>(states[k].derivativeColumn)] = 1;
+    }
+    for (size_t j = 0; j < x.size(); ++j)
+      if (!state[j]) x[j] = m_un[j] + w * (m_un[j] - m_un1[j]);
+    m_system->SetValues(x.data());
+    // Only a change of branch on the way is worth a second iteration; the
+    // failure of the first stays reported.
+    if (m_system->ConditionStates() == m_conditions) return false;
+  }
   SetTime(m_t + h);
   SetSolutionMode(2);
   // The first step would otherwise start on the branches of the
@@ -426,12 +441,24 @@ bool Integrator::IntegrateTo(double tEnd) {
     const int order =
         fixed ? 1 : std::min(m_opt.maxOrder, m_sinceRestart >= 1 && m_hLast > 0.0 ? 2 : 1);
     saved = m_system->Values();
+    // A step of size `span` from the last point, and once more from the
+    // extrapolated start when that fails (see the header); `failedOn`: the
+    // conditions where the first iteration gave up.
+    std::vector<char> failedOn;
+    auto attempt = [&](double span, double& e) {
+      restore(saved);
+      if (step(span, order, e)) return true;
+      failedOn = m_system->ConditionStates();
+      if (fixed || order != 2) return false;
+      restore(saved);
+      return step(span, order, e, true);
+    };
     double error = 0.0;
-    const bool converged = step(h, order, error);
+    const bool converged = attempt(h, error);
     if (!converged || error > 1.0) {
       // Conditions that changed in a step that did not converge may be what
       // keeps it from converging.
-      const std::string changed = converged ? std::string() : changedConditions(m_system->ConditionStates());
+      const std::string changed = converged ? std::string() : changedConditions(failedOn);
       restore(saved);
       ++m_report.rejected;
       if (!converged) ++m_report.newtonFailures;
@@ -452,9 +479,8 @@ bool Integrator::IntegrateTo(double tEnd) {
       bool solvedAtHi = true;
       while (hi - lo > tol) {
         const double mid = 0.5 * (lo + hi);
-        restore(saved);
         double e = 0.0;
-        if (!step(mid, order, e)) break;  // keep the bracket found so far
+        if (!attempt(mid, e)) break;  // keep the bracket found so far
         if (m_system->ConditionStates() != m_conditions) {
           hi = mid;
           solvedAtHi = true;
@@ -464,9 +490,8 @@ bool Integrator::IntegrateTo(double tEnd) {
         }
       }
       if (!solvedAtHi) {
-        restore(saved);
         double e = 0.0;
-        if (!step(hi, order, e)) {
+        if (!attempt(hi, e)) {
           restore(saved);
           return fail("the step to a condition change at t = " + num(m_t + hi) +
                       " failed: " + m_report.message);
@@ -489,6 +514,8 @@ bool Integrator::IntegrateTo(double tEnd) {
       m_h = std::max(std::min(m_h, 10.0 * hi), 100.0 * tol);
     }
     // Accepted.
+    m_un1.swap(m_un);
+    m_un = m_system->Values();
     m_xn1 = m_xn;
     takeStates();
     m_t += h;

@@ -22,6 +22,15 @@
 // When a run-time condition changes within a step, the step is cut by
 // bisection to end just past the change (to within the switch tolerance),
 // and the run goes on from there at order 1 with a fresh factorisation.
+// The equations choose their branches at the values they are evaluated
+// at, so a step that ends past a change must be solved on the branches of
+// its end.  Newton's method started from the last point starts on the
+// others, and its line search, meeting the change, compares the residuals
+// of one branch with those of the other and finds no better point.  A
+// step whose iteration fails is therefore tried once more before it is
+// cut, every unknown starting on the line through the last two points,
+// when that start is on other branches than the last point (order 2 only:
+// after a restart the points before may be of other branches).
 //
 // During a step Time() is the time of the new point and SolutionMode() is
 // 2; in the initialisation solve they are 0 and 1.  Each solve starts with
@@ -120,7 +129,10 @@ class Integrator {
 
  private:
   bool fail(const std::string& message);
-  bool step(double h, int order, double& error);
+  // `extrapolated`: the other unknowns start on the line through the last
+  // two accepted points too, not where they are; false at once when that
+  // start is on the branches of the last point.
+  bool step(double h, int order, double& error, bool extrapolated = false);
   // Puts the step system's unknowns and the time back to the last
   // accepted point.
   void restore(const std::vector<double>& x);
@@ -158,6 +170,8 @@ class Integrator {
   // States: values at the last two accepted points and the derivative at
   // the last one.
   std::vector<double> m_xn, m_xn1, m_dn;
+  // Every unknown of the step system at the last two accepted points.
+  std::vector<double> m_un, m_un1;
   std::vector<double> m_predicted;
   std::unique_ptr<DelayHistory> m_delays;
   void sample();

@@ -300,6 +300,43 @@ void ZQ_TOVER::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TOVER)
 VR_MODEL_EXPORTS(TOVER)
 
+// A clock X and a quantity Y that is 1 - X while it is not negative and
+// -X once it is: the forms disagree where the branch changes (at X = 1 the
+// first gives 0, the second -1), so a step past X = 1 has its answer only
+// on the second branch, and Newton's method started on the first never
+// reaches it.
+class ZQ_TJUMP : public ZQ_Frame<ZQ_TJUMP, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TJUMP(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TJUMP\t2006.5"; }
+  ZQ_REALVARIABLE X, Y;
+  template <class R>
+  void members(R& r) {
+    r(X, "X", nullptr);
+    r(Y, "Y", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, X.SPEC(), ZQ_Initial);
+    a(2, X, 0.0);
+    a(3, Y, 1.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TJUMP::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("clock", X.DERIVATIVE() == 1.0); });
+  m.block(2, [&] {
+    m.cond(1, Y >= 0.0, [&] { m.eq("ahead", Y == 1.0 - X); }, [&] { m.eq("behind", Y == -X); });
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TJUMP)
+VR_MODEL_EXPORTS(TJUMP)
+
 // A ramp passed through the noting procedure.
 class ZQ_TSEENM : public ZQ_Frame<ZQ_TSEENM, ZQ_GENERICMODEL> {
  public:
@@ -695,6 +732,24 @@ TEST(Switches, OverflowStartsWhereTheLevelReachesTheRim) {
   // The level settles where inflow = outflow + overflow: 2 = sqrt(H) + 10 (H - 2.25).
   ASSERT_TRUE(run.IntegrateTo(20.0)) << run.Report().message;
   EXPECT_NEAR(2.0, std::sqrt(t->H.v()) + 10.0 * (t->H.v() - 2.25), 1e-6);
+}
+
+// The branch of Y changes at X = 1 within a step whose start lies on the
+// other: the step is solved again from the start on the line through the
+// last two points, which is on the new branch, and the change is located
+// there.
+TEST(Switches, AStepPastAChangeOfFormIsSolvedOnTheBranchItEndsOn) {
+  zek::Flowsheet fs;
+  auto* j = vandor_test::AddModel<ZQ_TJUMP>(fs, "TJUMP", TJUMPFactory, "J");
+  ASSERT_NE(j, nullptr);
+  zek::Integrator run(fs, Tolerances(1e-8, 1e-10));
+  ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().Summary();
+  const auto& r = run.Report();
+  EXPECT_EQ(r.switches, 1) << r.Summary();
+  EXPECT_EQ(r.lastSwitch, "J: ZQ_If1 no longer holds");
+  EXPECT_NEAR(r.lastSwitchTime, 1.0, 1e-6);
+  EXPECT_NEAR(j->X.v(), 2.0, 1e-9);
+  EXPECT_NEAR(j->Y.v(), -2.0, 1e-9);
 }
 
 TEST(Switches, AConditionThatChattersIsNamed) {

@@ -231,18 +231,29 @@ TEST(VandorPipes, PointDropSmoothInItsInputs) {
 // ---- distributed-pipe element ---------------------------------------------------------
 
 TEST(VandorPipes, ElementCoefficientGivesThePointDrop) {
-  // The model forms DP_CONST·v·(|v| + 1e-5); that is the pipe point's drop.
+  // The model forms DP_CONST·v·(|v| + 1e-5); from 1e-3 m/s on that is the
+  // pipe point's drop.  Nearer zero flow it has the point drop's sign and
+  // falls short of it, down to v0 / (v0 + 3/8·1e-3) of it at zero flow.
   Point p;
   p.lfvol = 0.7;
   p.eff = 0.9;
-  for (double v : {-4.0, -0.2, -1e-6, 0.0, 1e-6, 1e-3, 0.2, 4.0}) {
+  for (double v : {-4.0, -0.2, -1e-3, -1e-6, 0.0, 1e-6, 5e-4, 1e-3, 0.2, 4.0}) {
     p.vel = v;
     const std::vector<double> element = RunElement(p);
     EXPECT_DOUBLE_EQ(element[0], 0.7) << v;  // no slip
     EXPECT_GT(element[1], 0.0) << v;
     EXPECT_TRUE(std::isfinite(element[1])) << v;
     const double drop = RunPoint(p, false)[1];
-    EXPECT_NEAR(element[1] * v * (std::fabs(v) + 1e-5), drop, 1e-12 * std::fabs(drop) + 1e-18) << v;
+    const double formed = element[1] * v * (std::fabs(v) + 1e-5);
+    if (std::fabs(v) >= 1e-3 || v == 0.0) {
+      EXPECT_NEAR(formed, drop, 1e-12 * std::fabs(drop) + 1e-18) << v;
+    } else {
+      const double x = v / 1e-3;
+      const double share =
+          (std::fabs(v) + 1e-5) / (1e-5 + 1e-3 * (3.0 / 8.0 + 0.75 * x * x - x * x * x * x / 8.0));
+      EXPECT_NEAR(formed, share * drop, 1e-12 * std::fabs(drop)) << v;
+      EXPECT_LT(share, 1.0) << v;
+    }
   }
   // For a real flow the coefficient is f·(L/D)·ρ/2 in bar.
   Point water;
@@ -264,6 +275,25 @@ TEST(VandorPipes, ElementSmoothInVelocity) {
   };
   for (double v : {0.01, 0.5, 5.0, -5.0}) ExpectSmoothAt(coefficient, v);
   ExpectSlopeContinuous(coefficient, 0.5, 5.0, 100);
+}
+
+// A reversing flow passes through zero: the coefficient has neither a
+// corner there nor a bend too short for the template's forward step, on
+// either side and where the rounding meets |v| + v0 (at +-1e-3 m/s).
+TEST(VandorPipes, ElementSmoothThroughZeroFlow) {
+  Point p;
+  p.rhomv = 5.6;
+  p.lfvol = 0.0;
+  p.visg = 0.0178;  // nitrogen near 5 bar: laminar below about 0.06 m/s
+  const auto coefficient = [&](double v) {
+    Point q = p;
+    q.vel = v;
+    return RunElement(q)[1];
+  };
+  ExpectSlopeContinuous(coefficient, -3e-3, 3e-3, 601);
+  // The highest value is at zero flow, and the curve is even.
+  EXPECT_GT(coefficient(0.0), coefficient(1e-7));
+  EXPECT_DOUBLE_EQ(coefficient(-4e-4), coefficient(4e-4));
 }
 
 // ---- sonic velocity -------------------------------------------------------------------

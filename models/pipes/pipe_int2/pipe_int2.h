@@ -29,7 +29,13 @@
 // flows and velocities (the vapour's the liquid's times the slip); near a
 // vanishing phase its flow blends into its share of the mixture flow.
 // In reverse-flow mode every balance with an upwind point is a run-time
-// pair, forward form first.
+// pair, forward form first.  Under "Local-Flow" the momentum balance of a
+// point takes the pressure drop towards the next point while its flow is
+// forward and from the point before while it is backward: where the flow
+// turns at a point of least pressure (gas entering from both sides) each
+// form drives the flow into the other's range, and a dynamic run stops
+// there.  "InletOutlet-Flow" turns the whole pipe at once; it meets the
+// same while gas leaves through both ends.
 //
 // Polymer attributes (POLYMERPROP "Yes", block 46) travel with the polymer
 // component per unit mass of polymer, upwind in the forward direction.

@@ -23,6 +23,24 @@ constexpr double kMinViscosity = 1e-12;  // cP
 // growing like 1/|v| (the models shift their own velocity terms by EPS,
 // 1e-5 by default).
 constexpr double kVelocityShift = 1e-5;
+// Within this speed of zero flow (m/s) the coefficient's |v| is rounded
+// off.  A flow that reverses passes through zero, and the template's
+// difference quotients step the velocity by 1e-6: a coefficient that bends
+// over a much shorter span than this one gets slopes of the wrong size
+// there, and a corner at zero slopes of the wrong sign.
+constexpr double kRoundedSpeed = 1e-3;
+
+// |v| + v0, the speed the element's coefficient divides by.  Below
+// |v| = kRoundedSpeed = w the even quartic
+//   v0 + w·(3/8 + 3/4·x² − 1/8·x⁴),  x = v/w,
+// takes over, meeting |v| + v0 at |v| = w with equal value, slope and
+// curvature; its least value, at zero flow, is v0 + 3/8·w.
+double ShiftedSpeed(double velocity) {
+  const double x = velocity / kRoundedSpeed;
+  if (std::fabs(x) >= 1.0) return std::fabs(velocity) + kVelocityShift;
+  const double x2 = x * x;
+  return kVelocityShift + kRoundedSpeed * (3.0 / 8.0 + x2 * (3.0 / 4.0 - x2 / 8.0));
+}
 
 double LogAddExp(double a, double b) {
   const double m = std::max(a, b);
@@ -171,8 +189,11 @@ VR_ROUTINE_CALLING(KR55IF_SPPINT3, PipePoint, true)
 // DP_CONST.  The model forms its friction drop as
 // DP_CONST·VEL·(|VEL| + EPS), so DP_CONST is the positive coefficient
 //   f·Re·μ·L / (2·D²·(|v| + v0)) / E² (bar·s²/m²),
-// which is f·(L/D)·ρ/2 for any real flow and stays finite at zero flow.
-// Every call type computes the same values (the pre-call included).
+// which is f·(L/D)·ρ/2 for any real flow.  Below 1e-3 m/s the speed it
+// divides by is rounded off (ShiftedSpeed): the coefficient stays finite
+// and smooth through zero flow, and the drop the model forms there falls
+// short of the laminar one, by a share of a laminar drop of at most 1e-3
+// m/s.  Every call type computes the same values (the pre-call included).
 VR_ROUTINE(KR55IF_SPPMOM) {
   routines::Args a = VR_ROUTINE_ARGS;
   const double diameter = std::max(a.Real(0), kMinDiameter);
@@ -183,7 +204,7 @@ VR_ROUTINE(KR55IF_SPPMOM) {
   const double fRe = ChurchillFRe(Reynolds(m, velocity, diameter), a.Real(4));
   a.Out(0) = lambda;  // no slip
   a.Out(1) = fRe * (m.viscosity / kReynoldsFactor) * length /
-             (2.0 * diameter * diameter * (std::fabs(velocity) + kVelocityShift)) / kPascalPerBar *
+             (2.0 * diameter * diameter * ShiftedSpeed(velocity)) / kPascalPerBar *
              EfficiencyFactor(a.Real(2));
   a.Succeed();
 }

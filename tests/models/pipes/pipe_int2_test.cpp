@@ -1325,31 +1325,33 @@ TEST(PipeInt2Polymer, HoldupAndParachorAtOnePoint) {
 
 // A flow reversal in time: nitrogen driven from 5 bar to 4 bar with the
 // momentum held in the pipe, then the outlet pressure raised in a ramp of
-// small stairs to 6 bar.  The flow slows, stops and runs back; the
-// integrator is to locate the change of direction within its steps.
-// Flowing either way the entering enthalpy is given: IN_F_H at the inlet,
-// OUT_P_HREV at the outlet.  Disabled: the outlet reverses (F_(5) about -10
-// kmol/h at t 0.2004), but as F_(0) reaches zero the corrector finds no
-// Newton step that lowers the scaled residuals below about 1e-7 (the
-// friction procedure's DP_CONST_(0) and the balances of the inner points)
-// and the step size collapses.
-TEST(PipeInt2, DISABLED_FlowReversalOverARamp) {
-  Pipe p(Reverse({{"MOMTYPE", KRValue("Dynamic")}, {"FLOWREVBASIS", KRValue("InletOutlet-Flow")}}), "N2\"");
+// small stairs to 6 bar.  The flow slows, stops and runs back, and the
+// integrator locates where the larger end flow falls below -EPS, the
+// switch of "InletOutlet-Flow".  Flowing either way the entering enthalpy
+// is given: IN_F_H at the inlet, OUT_P_HREV at the outlet.  The pipe's
+// efficiency of 0.1 (a hundred times the clean pipe's friction) damps the
+// gas's swinging between the ends after each stair: undamped, gas leaves
+// through both ends at once while the flow turns, which one direction for
+// the whole pipe cannot hold (each form's answer lies on the other's side
+// of the switch, and the run stops there, at t 0.2004).
+TEST(PipeInt2, FlowReversalOverARamp) {
+  Pipe p(Reverse({{"MOMTYPE", KRValue("Dynamic")}, {"FLOWREVBASIS", KRValue("InletOutlet-Flow")}}),
+         "N2\"");
   const pipe_test::Inputs fixed =
       With(pipe_test::HolderGeometry(),
            {{"IN_F_P", 5.0}, {"IN_F_Z(N2)", 1.0}, {"T_(0)", 25.0}, {"OUT_P_P", 4.0}, {"DIAM_OUT", 0.1},
             {"IN_F_AV", 1.0}, {"DPIN", 0.0}, {"OUT_P_ZREV(N2)", 1.0}, {"IN_F_AVREV", 1.0},
-            {"OUT_P_HREV", 0.0}});
+            {"OUT_P_HREV", 0.0}, {"EFF", 0.1}});
   ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, fixed));
   // The steady forward flow at 25 C gives the enthalpy both ends then take.
   ASSERT_TRUE(p.fs.Build().ok);
   for (int i = 0; i <= 5; ++i) {
     const std::string at = "(" + std::to_string(i) + ")";
-    p.load({{"F_" + at, 200.0}, {"FM_" + at, 5600.0}, {"VEL_" + at, 40.0}, {"P_" + at, 5.0 - 0.2 * i},
+    p.load({{"F_" + at, 60.0}, {"FM_" + at, 1680.0}, {"VEL_" + at, 12.0}, {"P_" + at, 5.0 - 0.2 * i},
             {"T_" + at, 25.0}, {"RHO_" + at, 0.2}, {"RHOM_" + at, 5.6}, {"MW_" + at, 28.0},
             {"L_PROF" + at, 20.0 * i}});
   }
-  p.load({{"DX", 20.0}, {"DXL", 20.0}, {"F_MAX", 200.0}, {"SONIC_VEL_IN", 350.0}, {"SONIC_VEL_OUT", 350.0},
+  p.load({{"DX", 20.0}, {"DXL", 20.0}, {"F_MAX", 60.0}, {"SONIC_VEL_IN", 350.0}, {"SONIC_VEL_OUT", 350.0},
           {"VELFRACIN", 0.1}, {"VELFRACOUT", 0.1}});
   const zek::SolveResult first = zek::SolveSteadyState(p.fs);
   ASSERT_TRUE(first.ok) << first.message;
@@ -1360,10 +1362,13 @@ TEST(PipeInt2, DISABLED_FlowReversalOverARamp) {
   zek::IntegrationOptions o;
   o.start = zek::IntegrationOptions::Start::Steady;
   zek::Integrator run(p.fs, o);
+  const std::vector<std::string> recorded = {"M.F_(0)", "M.F_(5)", "M.M_(1)", "M.M_(2)", "M.M_(3)",
+                                             "M.M_(4)"};
+  for (const std::string& path : recorded) ASSERT_TRUE(run.Record(path)) << run.Report().message;
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ZQ_PIPE_INT2& m = p.m();
   const double forward = m.F_(0).v();
-  ASSERT_GT(forward, 100.0);
+  ASSERT_GT(forward, 10.0);
   // Stairs of 0.05 bar, none at the inlet's 5 bar.
   const int stairs = 40;
   const double span = 0.01;
@@ -1373,8 +1378,44 @@ TEST(PipeInt2, DISABLED_FlowReversalOverARamp) {
   }
   ASSERT_TRUE(run.IntegrateTo(span * (stairs + 20))) << run.Report().Summary();
   const zek::IntegrationReport& r = run.Report();
-  EXPECT_GE(r.switches, 1) << r.Summary();
-  for (int i = 0; i <= 5; ++i) EXPECT_LT(m.F_(i).v(), 0.0) << i;
+  for (int i = 0; i <= 5; ++i) EXPECT_LT(m.F_(i).v(), -1.0) << i;
+  EXPECT_LT(m.F_(0).v(), -0.5 * forward);
+
+  // The switch: forward up to the located time, reverse after it.  The
+  // holdups run on through it (the balance below holds on its step too);
+  // the end flows jump there, the reverse forms taking the inlet's flow
+  // from point 1 and the outlet's from the outlet section's momentum.
+  ASSERT_GE(r.switches, 1) << r.Summary();
+  EXPECT_NE(r.lastSwitch.find("ZQ_If6 no longer holds"), std::string::npos) << r.lastSwitch;
+  const std::vector<double>& t = run.Times();
+  const std::vector<double>& in = run.Series(0);
+  const std::vector<double>& out = run.Series(1);
+  const double eps = 1e-5;
+  size_t after = 0;
+  while (after < t.size() && t[after] < r.lastSwitchTime) ++after;
+  ASSERT_TRUE(after > 1 && after + 1 < t.size());
+  EXPECT_NEAR(t[after], r.lastSwitchTime, 1e-12);
+  EXPECT_GE(std::max(in[after - 1], out[after - 1]), -eps);
+  EXPECT_LT(std::max(in[after], out[after]), -eps);
+  EXPECT_LT(std::max(in[after + 1], out[after + 1]), -eps);
+
+  // The balance of the pipe's holdups on every step: what they gain is
+  // what entered at the inlet less what left at the outlet, the flows
+  // taken as the steps' trapezoids (within the formula's error; about
+  // 3e-5 of all that passed either way).
+  const double perHour = m.TIMESCALER.v() / 3600.0;
+  double held0 = 0.0, entered = 0.0, scale = 0.0;
+  for (int c = 2; c < 6; ++c) held0 += run.Series(c)[0];
+  for (size_t k = 1; k < t.size(); ++k) {
+    const double dt = t[k] - t[k - 1];
+    entered += 0.5 * dt * ((in[k] - out[k]) + (in[k - 1] - out[k - 1])) * perHour;
+    scale += 0.5 * dt *
+             (std::fabs(in[k]) + std::fabs(out[k]) + std::fabs(in[k - 1]) + std::fabs(out[k - 1])) *
+             perHour;
+    double held = 0.0;
+    for (int c = 2; c < 6; ++c) held += run.Series(c)[k];
+    ASSERT_NEAR(held - held0, entered, 1e-4 * scale + 1e-12) << "at t " << t[k];
+  }
 }
 
 // What the polymer equations leave unguarded, at the first inner point: no
