@@ -971,4 +971,12 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   bool FeedsOn() const { return vandor::SizeOfSet(ONS.v()) != 0; }
 
   VR_EQUATIONS;
+  // The body's three runs of consecutive blocks (1 to 58, 59 to 115, 116 to
+  // 148), in that order.
+  template <class M>
+  void balanceBlocks(M& m);
+  template <class M>
+  void hydraulicBlocks(M& m);
+  template <class M>
+  void dutyAndDrawBlocks(M& m);
 };
