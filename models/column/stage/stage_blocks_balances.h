@@ -1,4 +1,5 @@
-// The column stage's blocks 1 to 58: holdup, balances, Murphree feed, subcooled and decanter links, volume, properties.
+// The column stage's blocks 1 to 58: holdup, balances, Murphree feed, subcooled
+// and decanter links, volume, properties.
 #pragma once
 #include "models/column/stage/stage_equations_common.h"
 

@@ -1,4 +1,5 @@
-// The column stage's blocks 116 to 148: duty, heat ports, environment, subcooling, side draws, relief, streams from above and feeds.
+// The column stage's blocks 116 to 148: duty, heat ports, environment,
+// subcooling, side draws, relief, streams from above and feeds.
 #pragma once
 #include "models/column/stage/stage_equations_common.h"
 

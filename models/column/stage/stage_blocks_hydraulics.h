@@ -1,4 +1,5 @@
-// The column stage's blocks 59 to 115: phase split, outlets, flooding links, liquid inventory, weeping, vapour flow, hydraulic vapour, kinetics.
+// The column stage's blocks 59 to 115: phase split, outlets, flooding links,
+// liquid inventory, weeping, vapour flow, hydraulic vapour, kinetics.
 #pragma once
 #include "models/column/stage/stage_equations_common.h"
 

@@ -581,6 +581,28 @@ VR_CONFORMANCE(STAGE_C5_flooding_drum,
 VR_CONFORMANCE(STAGE_C5_flooding_packed,
                (Stage(Hydraulics({{"STAGETYPE", KRValue(2)}}, false),
                       Ends{HydraulicsLinks(false), false, {}, {{"UCF8", KRValue(1.0)}}, true, kRating})));
+// Tray flooding on the first and the last stage (the liquid handed to the
+// flooding model is the outflow alone), by the tray method other than the
+// default; packing by its other method.
+VR_CONFORMANCE(STAGE_C1_tray_flooding_first_stage,
+               (Stage(Hydraulics({{"STAGENUMBER", KRValue(1)}}, false),
+                      Ends{HydraulicsLinks(false), false, {}, {}, true, TrayFlooding(-0.002)})));
+VR_CONFORMANCE(STAGE_C1_tray_flooding_last_stage,
+               (Stage(Hydraulics({{"STAGENUMBER", KRValue(3)}}, true),
+                      Ends{HydraulicsLinks(true), false, {}, {{"UCF8", KRValue(1.0)}}, true, TrayFlooding(0.006)})));
+VR_CONFORMANCE(STAGE_C1_tray_flooding_kister_haas,
+               (Stage(Hydraulics({{"TRAY_FLOOD_CALC_METH", KRValue("Kister-Haas")}}, true),
+                      Ends{HydraulicsLinks(true), false, {}, {}, true, TrayFlooding(-0.002)})));
+VR_CONFORMANCE(STAGE_C2_packing_flooding_kister_gill,
+               (Stage(Hydraulics({{"NHYPASS", KRValue(7)}, {"PACK_FLOOD_CALC_METH", KRValue("Kister-Gill")}}, false),
+                      Ends{HydraulicsLinks(false), false, {}, {}, true, kPackFlooding})));
+// Reverse flow through a tray of three panels with a stream from above:
+// the plain outlet and balances, not the reversed ones.
+VR_CONFORMANCE(STAGE_C4_reverse_three_panels, ([] {
+                 conformance::Config c = ReverseFlow(Join({PanelsOf({0.3, 0.25, 0.2}), {{"C0", 0.5}}}));
+                 c.options.push_back({"NHYPASS", KRValue(3)});
+                 return c;
+               }()));
 // The duty from a heating medium, by HEATOPT.
 VR_CONFORMANCE(STAGE_constant_temperature, (Stage({{"HEATOPT", KRValue("Constant temperature")}}, Ends{})));
 VR_CONFORMANCE(STAGE_lmtd, (Stage({{"HEATOPT", KRValue("LMTD")}}, Ends{{}, false, {}, {}, true, HeatMedium()})));
@@ -831,6 +853,15 @@ TEST(StageEquations, FormsByConfiguration) {
        {"ZQ_Eqn145", "ZQ_Eqn247", "ZQ_Eqn256"}},
       {"STAGE_C1_tray_flooding_without_feed", {"ZQ_Eqn254", "ZQ_Eqn256", "ZQ_Eqn257", "ZQ_Eqn258"},
        {"ZQ_Eqn260", "ZQ_Eqn266"}},
+      // At either end of the column the flooding model takes the outflow
+      // alone; a tray of panels under reverse flow keeps the plain outlet.
+      {"STAGE_C1_tray_flooding_first_stage", {"ZQ_Eqn155", "ZQ_Eqn190", "ZQ_Eqn253", "ZQ_Eqn256"},
+       {"ZQ_Eqn254", "ZQ_Eqn255", "ZQ_Eqn266"}},
+      {"STAGE_C1_tray_flooding_last_stage", {"ZQ_Eqn155", "ZQ_Eqn253", "ZQ_Eqn266", "ZQ_Eqn267"},
+       {"ZQ_Eqn254", "ZQ_Eqn256"}},
+      {"STAGE_C4_reverse_three_panels",
+       {"ZQ_Eqn145", "ZQ_Eqn212", "ZQ_Eqn247", "ZQ_Eqn496", "ZQ_Eqn500", "ZQ_Eqn504"},
+       {"ZQ_Eqn144", "ZQ_Eqn497", "ZQ_Eqn498", "ZQ_Eqn499", "ZQ_Eqn501"}},
       {"STAGE_C2_packing_flooding", {"ZQ_Eqn169", "ZQ_Eqn187", "ZQ_Eqn193", "ZQ_Eqn246", "ZQ_Eqn251"},
        {"ZQ_Eqn188", "ZQ_Eqn190", "ZQ_Eqn237"}},
       // Flooding asked of a drum or a packed stage without NHYPASS 7: no
@@ -956,6 +987,42 @@ TEST(StageEquations, HydraulicVapourBalances) {
                 "AddTerm(M.FV_ON(\"f1\"))", "AddTerm(M.Y_ON(\"BENZENE\",\"f1\"))", "AddOp(0)", "AddOp(44)",
                 "AddOp(21)", "AddTerm(M.FON.CONNECTION(\"p1\").F)",
                 "AddTerm(M.FON.CONNECTION(\"p1\").Z(\"BENZENE\"))", "AddOp(0)"}));
+}
+
+// Flooding with a feed beside a pumparound connection whose list lacks
+// toluene.  The hydraulic vapour's toluene balance would leave the
+// connection out, but the stage's own component balances take every
+// connection of FON over the whole list: the set-up stops there with a
+// message naming the missing element, as for a feed lacking a component.
+TEST(StageEquations, PumparoundLackingAComponent) {
+  std::vector<Ends::Link> links = HydraulicsLinks(true);
+  links.push_back({"OUT", "M.FON", "p1"});
+  Ends ends{links, false, {}, {}, true, TrayFlooding(-0.002)};
+  conformance::Config c = Stage(Hydraulics({{"PUMPAB", ZQ_StrSetValue("p1\"")}}, true), ends);
+  c.prepare = [ends](zek::Flowsheet& fs, ZQ_ModelType& model, bool built) {
+    ends(fs, model, built);
+    if (built) return;
+    ASSERT_TRUE(fs.SetComponents("SHORT", "BENZENE\"")) << fs.Error();
+    ASSERT_TRUE(fs.SetValue("M.FON.CONNECTION(\"p1\").ComponentList", KRValue("SHORT"))) << fs.Error();
+  };
+  vandor_test::InstalledMessageLog log;
+  Built b(c);
+  EXPECT_FALSE(b.ok);
+  std::string said;
+  for (const std::string& t : log.texts) said += t + "\n";
+  EXPECT_NE(said.find("no element M.FON.CONNECTION(\"p1\").Z(\"TOLUENE\")"), std::string::npos) << said;
+}
+
+// The tray-flooding method the stage names reaches its flooding model.
+TEST(StageEquations, FloodingMethodsReachTheirModels) {
+  Built tray(Row("STAGE_C1_tray_flooding_kister_haas"));
+  ASSERT_TRUE(tray.ok);
+  EXPECT_STREQ(tray.model->TRAY_FLOOD(1).FLOOD_CALC_METH.fv(), "Kister-Haas");
+  EXPECT_FALSE(tray.model->TRAY_FLOOD(1).FairMethod());
+  Built pack(Row("STAGE_C2_packing_flooding_kister_gill"));
+  ASSERT_TRUE(pack.ok);
+  EXPECT_STREQ(pack.model->PACK_FLOOD(1).FLOOD_CALC_METH.fv(), "Kister-Gill");
+  EXPECT_FALSE(pack.model->PACK_FLOOD(1).EckertMethod());
 }
 
 // The vapour entering the Murphree flash on the last stage with two feeds
