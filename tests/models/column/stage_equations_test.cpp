@@ -989,6 +989,82 @@ TEST(StageEquations, HydraulicVapourBalances) {
                 "AddTerm(M.FON.CONNECTION(\"p1\").Z(\"BENZENE\"))", "AddOp(0)"}));
 }
 
+// Two panels tied at the point: equal backups (the smallest over the
+// panels, ZQ_Eqn210), equal flooding factors and equal backup fractions
+// (the largest, ZQ_Eqn209 and ZQ_Eqn211).  Every check holds but the
+// finite differences of those three rows against the tied values (and
+// HT, which divides both backups): there each tied value gets the full
+// derivative of the extreme, where central differences see half of it.
+TEST(StageEquations, PanelsTiedAtTheirExtremes) {
+  std::vector<std::pair<std::string, double>> point = Join(
+      {PanelsOf({0.2, 0.2}), {{"FLOOD_FACM(2)", 1.5}, {"HT_BACKUP_FRACM(1)", 0.4}, {"HT_BACKUP_FRACM(2)", 0.4}}});
+  const std::vector<std::string> problems =
+      conformance::Verify(Stage({{"NHYPASS", KRValue(2)}}, Ends{{}, false, {}, {}, true, point}));
+  std::map<std::string, int> tied;  // "row / member" -> count
+  for (const std::string& p : problems) {
+    SCOPED_TRACE(p);
+    const size_t row = p.find("ZQ_Eqn"), member = p.find(" / d M.");
+    const size_t analytic = p.find(": analytic "), fd = p.find(", finite differences ");
+    ASSERT_TRUE(row != std::string::npos && member != std::string::npos && analytic != std::string::npos &&
+                fd != std::string::npos);
+    const std::string key = p.substr(row, p.find(' ', row) - row) + " / " +
+                            p.substr(member + 7, std::min(p.find('(', member + 7), analytic) - member - 7);
+    ++tied[key];
+    const double a = std::stod(p.substr(analytic + 11)), f = std::stod(p.substr(fd + 21));
+    EXPECT_NEAR(a, 2.0 * f, 1e-4 * std::fabs(a));
+  }
+  EXPECT_EQ(tied, (std::map<std::string, int>{{"ZQ_Eqn209 / FLOOD_FACM", 2},
+                                              {"ZQ_Eqn210 / HT", 2},
+                                              {"ZQ_Eqn210 / HT_BACKUPM", 4},
+                                              {"ZQ_Eqn211 / HT_BACKUP_FRACM", 2}}));
+}
+
+// The tray-rating procedure as the host receives it: ten equations, one
+// per output, each with its output and then the eleven real inputs as
+// non-zeros (the text and the three integers are bound but carry none),
+// one call closing them; behind them one object of mode 10 with its 25
+// arguments bound by reference in the routine's order.
+TEST(StageEquations, RatingBinding) {
+  Built b(Row("STAGE_C4_rating_procedure"));
+  ASSERT_TRUE(b.ok);
+  ZQ_STAGE& s = *b.model;
+  const char* const outputs[] = {"P_DIFF",     "VL_HYD",     "FLOOD_FACA", "FLOOD_FACB", "FLOOD_FACC",
+                                 "FLOOD_FACD", "HT_BACKUPA", "HT_BACKUPB", "HT_BACKUPC", "HT_BACKUPD"};
+  const char* const reals[] = {"DIAM", "P",     "FL_HYT",   "FV_HYT",   "RHOL", "RHOVHYT",
+                               "MWL",  "MWVHYT", "VISCL", "VISCVHYT", "SURFL"};
+  // Each equation's opening without its row; the groups run on from the
+  // first output's.
+  std::vector<std::string> calls;
+  for (const std::string& l : b.span("ZQ_Eqn247[1]", "ZQ_Eqn248[1]"))
+    calls.push_back(l.rfind("AddEquation(", 0) == 0 || l.rfind("AddProcCall(", 0) == 0 ? l.substr(0, l.find(',')) : l);
+  ASSERT_GT(calls.size(), 1u);
+  const int group = std::stoi(calls[1].substr(calls[1].find(", ") + 2));
+  std::vector<std::string> want;
+  for (int k = 1; k <= 10; ++k) {
+    const std::string n = std::to_string(k), g = std::to_string(group + k - 1);
+    want.push_back("AddEquation(\"ZQ_Eqn247[" + n + "]\"");
+    want.push_back("AddProcExpression(" + n + ", " + g + ", \"ZQ_Eqn247\")");
+    want.push_back("AddTerm(M." + std::string(outputs[k - 1]) + ", " + g + ")");
+    for (const char* r : reals) want.push_back("AddTerm(M." + std::string(r) + ", " + g + ")");
+  }
+  want.push_back("AddProcCall(object");
+  EXPECT_EQ(calls, want);
+
+  const int first = b.index("ZQ_Eqn247[1]");
+  ASSERT_GE(first, 0);
+  for (int k = 2; k <= 10; ++k) EXPECT_EQ(b.index("ZQ_Eqn247[" + std::to_string(k) + "]"), first + k - 1);
+  auto* p = dynamic_cast<ZQProc_PHYDRA*>(s.ProcedureEquation(first + 1, 337669200));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Mode(), 10);
+  const std::vector<ZQ_VarParam*> bound = {
+      &s.BLOCKID,    &s.STAGENUMBER, &s.SECT,       &s.TPTYPE,     &s.DIAM,       &s.P,          &s.FL_HYT,
+      &s.FV_HYT,     &s.RHOL,        &s.RHOVHYT,    &s.MWL,        &s.MWVHYT,     &s.VISCL,      &s.VISCVHYT,
+      &s.SURFL,      &s.P_DIFF,      &s.VL_HYD,     &s.FLOOD_FACA, &s.FLOOD_FACB, &s.FLOOD_FACC, &s.FLOOD_FACD,
+      &s.HT_BACKUPA, &s.HT_BACKUPB,  &s.HT_BACKUPC, &s.HT_BACKUPD};
+  EXPECT_EQ(p->m_variables, bound);
+  for (int k = 0; k < 25; ++k) EXPECT_TRUE(p->ByReference(k)) << k;
+}
+
 // Flooding with a feed beside a pumparound connection whose list lacks
 // toluene.  The hydraulic vapour's toluene balance would leave the
 // connection out, but the stage's own component balances take every
