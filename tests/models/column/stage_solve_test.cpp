@@ -350,6 +350,62 @@ TEST(StageHeat, DutyFromTheMedium) {
   }
 }
 
+// The packed stage heated by a medium of its own holdup ("Dynamic"): the
+// medium's outlet temperature TMED_OUT is a state.  At steady state it
+// sits where the medium gives up what the area passes,
+//   TMED_OUT = (FL_MED HEATCP TMED_IN + UCF18 UA UCF6 T) / (FL_MED HEATCP + UCF18 UA UCF6).
+// After a step of TMED_IN from 160 to 170 °C it relaxes to the new value
+// with the time constant MASS_MED HEATCP / (FL_MED HEATCP + UCF18 UA UCF6)
+// (here 0.1 h), as long as T stays put.  T moves a little with the duty;
+// a wide tray area keeps the stage's liquid large, and the check allows
+// the medium the share of T's drift its balance passes on (UCF18 UA UCF6
+// over the sum, here a half), plus 1e-4 K for the integration.
+TEST(StageHeat, DynamicMediumRelaxesWithItsTimeConstant) {
+  StageSheet s;
+  const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
+  const ferrant::PropertyPackage pkg(property_test::Components(names));
+  ASSERT_NO_FATAL_FAILURE(s.Stage(names, kHalf, pkg.LiquidEnthalpy(95.0, kHalf).v, {},
+                                  {{"STAGETYPE", KRValue(2)}, {"HEATOPT", KRValue("Dynamic")}}));
+  const double ua = 1.0, flow = 900000.0, cp = 0.004, mass = 180000.0;
+  for (const auto& [path, value] : Values{{"UA", ua}, {"TMED_IN", 160.0}, {"FL_MED", flow}, {"HEATCP", cp},
+                                          {"MASS_MED", mass}, {"STAGEAREA", 60.0}, {"DIAM", 9.0}})
+    ASSERT_NO_FATAL_FAILURE(s.Fix(path, value));
+  for (const auto& [path, value] : Values{{"T", 95.0}, {"LIQOUT.F", 62.0}, {"FV_OUT", 38.0}, {"VAPOUT.F", 38.0},
+                                          {"X(\"BENZENE\")", 0.416}, {"X(\"TOLUENE\")", 0.584},
+                                          {"Y(\"BENZENE\")", 0.637}, {"Y(\"TOLUENE\")", 0.363},
+                                          {"LEVEL_TRAY", 0.0625}, {"LEVEL", 0.0625}, {"VL", 3.75},
+                                          {"ML", 35.6}, {"M", 35.6}, {"MC(\"BENZENE\")", 14.8},
+                                          {"MC(\"TOLUENE\")", 20.8}, {"VV", 34.4}, {"QL_OUT", 6.5}, {"TMED_OUT", 127.0}})
+    ASSERT_NO_FATAL_FAILURE(s.Set(path, KRValue(value)));
+  ASSERT_TRUE(s.Solve().ok);
+  const double area = s.Get("UCF18") * ua * s.Get("UCF6"), sum = flow * cp + area;
+  auto settled = [&](double tin, double t) { return (flow * cp * tin + area * t) / sum; };
+  const double t0 = s.Get("T"), out0 = s.Get("TMED_OUT");
+  EXPECT_NEAR(out0, settled(160.0, t0), 1e-9);
+  EXPECT_NEAR(s.Get("Q"), ua * s.Get("UCF6") * (out0 - t0), 1e-12);
+
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  o.relTol = 1e-8;
+  o.absTol = 1e-10;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_NO_FATAL_FAILURE(s.Set("TMED_IN", KRValue(170.0)));
+  const double tau = mass * cp / sum;
+  EXPECT_NEAR(tau, 0.1, 1e-12);
+  const double out1 = settled(170.0, t0);
+  double drift = 0.0;
+  for (double t : {0.5 * tau, tau, 2.0 * tau, 5.0 * tau}) {
+    SCOPED_TRACE(t);
+    ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().message;
+    drift = std::max(drift, std::fabs(s.Get("T") - t0));
+    const double want = out1 + (out0 - out1) * std::exp(-t / tau);
+    EXPECT_NEAR(s.Get("TMED_OUT"), want, area / sum * drift + 1e-4);
+  }
+  EXPECT_LT(drift, 0.05);  // T nearly constant
+  EXPECT_GT(run.Report().steps, 10);
+}
+
 // Murphree efficiency where the stage cannot give the entering vapour:
 // the last stage with no feed on it (the entering vapour's row reads NONS
 // YIN = 0 with NONS 0, a zero row the solver reports singular by name), and
