@@ -13,12 +13,8 @@ void ZQ_STAGE::balanceBlocks(Walk& m) {
   auto& ucf13 = *UCF13;
   auto& ucf18 = *UCF18;
 
-  const bool reverse = (*REVERSEFLOW).v();
-  const bool apparent = ApparentComponents();  // balances on MC, the flash on apparent components
-  const bool vapourLiquid = VapourLiquid();
-  const bool vll = TwoLiquids();
-  const bool vlw = FreeWater();
-  const bool subcooled = Subcooling();
+  const auto [reverse, apparent, vapourLiquid, vll, vlw, subcooled, endStage, traySingle, stageType, nhypass] =
+      st::OptionsOf(*this);
 
   // --- 1 to 4: holdup, balances, internal energy ---------------------------------------
   m.block(1, [&] { m.eq(1, M == sum(ComponentList, [&](const char* i) { return term(MC(i)); })); });

@@ -26,15 +26,8 @@ void ZQ_STAGE::dutyAndDrawBlocks(Walk& m) {
   auto& tMax = *T_MAX;
   auto& deltaT = *DELTA_T;
 
-  const bool reverse = (*REVERSEFLOW).v();
-  const bool apparent = ApparentComponents();  // balances on MC, the flash on apparent components
-  const bool vapourLiquid = VapourLiquid();
-  const bool vll = TwoLiquids();
-  const bool vlw = FreeWater();
-  const bool subcooled = Subcooling();
-  const bool endStage = STAGENUMBER.v() == 1 || STAGENUMBER.v() == NSTAGE.v();
-  const int stageType = STAGETYPE.v();
-  const int nhypass = NHYPASS.v();
+  const auto [reverse, apparent, vapourLiquid, vll, vlw, subcooled, endStage, traySingle, stageType, nhypass] =
+      st::OptionsOf(*this);
 
   // --- 116 to 119: duty, heat ports, environment, subcooling ---------------------------
   m.block(116, [&] {

@@ -19,14 +19,8 @@ void ZQ_STAGE::hydraulicBlocks(Walk& m) {
   auto& one = *ONE;
   auto& large = *LARGE;
 
-  const bool reverse = (*REVERSEFLOW).v();
-  const bool apparent = ApparentComponents();  // balances on MC, the flash on apparent components
-  const bool vapourLiquid = VapourLiquid();
-  const bool vll = TwoLiquids();
-  const bool vlw = FreeWater();
-  const bool subcooled = Subcooling();
-  const bool endStage = STAGENUMBER.v() == 1 || STAGENUMBER.v() == NSTAGE.v();
-  const bool traySingle = NHYPASS.v() == 0 || NHYPASS.v() == 7;
+  const auto [reverse, apparent, vapourLiquid, vll, vlw, subcooled, endStage, traySingle, stageType, nhypass] =
+      st::OptionsOf(*this);
 
   // --- 59 to 98: phase split, outlets, flooding links ----------------------------------
   m.block(59, [&] {
@@ -136,8 +130,6 @@ void ZQ_STAGE::hydraulicBlocks(Walk& m) {
                                 Link(&ZQ_PACK_FLOOD::SYS_FOAM_FAC, SYS_FOAM_FAC));
 
   // --- 99 to 101: liquid inventory and outflow, weeping, vapour flow -------------------
-  const int stageType = STAGETYPE.v();
-  const int nhypass = NHYPASS.v();
   // A tray of panels (NHYPASS 1 to 4): each panel's volume, crest and
   // downcomer, the panels' levels in proportion, and the panel values of
   // the rating procedure.  Every panel's backup fraction is the smallest

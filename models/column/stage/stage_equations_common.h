@@ -85,6 +85,26 @@ auto OverflowAt(ZQ_STRINGSET& names, Over& over, H& h) {
 }
 
 
+// The options the blocks branch on, read once for each run of blocks.
+struct Options {
+  bool reverse;       // REVERSEFLOW of the holder
+  bool apparent;      // balances on MC, the flash on apparent components
+  bool vapourLiquid;  // the valid phases
+  bool vll;
+  bool vlw;
+  bool subcooled;
+  bool endStage;    // the first or the last stage
+  bool traySingle;  // a simple tray or packing (NHYPASS 0 or 7)
+  int stageType;
+  int nhypass;
+};
+inline Options OptionsOf(ZQ_STAGE& s) {
+  const int stage = s.STAGENUMBER.v(), nhypass = s.NHYPASS.v();
+  return {(*s.REVERSEFLOW).v(), s.ApparentComponents(), s.VapourLiquid(), s.TwoLiquids(), s.FreeWater(),
+          s.Subcooling(),       stage == 1 || stage == s.NSTAGE.v(), nhypass == 0 || nhypass == 7,
+          s.STAGETYPE.v(),      nhypass};
+}
+
 // A sub-model's or port's component list intersected with a set, in the
 // list's order.
 template <class List, class Set>
