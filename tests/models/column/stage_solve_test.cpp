@@ -1,7 +1,8 @@
 // The column stage solved and checked by hand: two liquids on a packed
 // stage, the decanter's distillate, a tray's flooding and a tray of two
-// panels, and the outlet's switch at the vapour from above crossed in a
-// run.
+// panels, the duty from a heating medium (with the medium's own holdup in
+// a run), and the outlet's switch at the vapour from above crossed in a
+// run; trays that cannot be solved, as reported.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
 #include "tests/models/column/flood_test_support.h"
 #include "tests/models/column/outlet_switch_run.h"
 #include "tests/models/column/tray_test_support.h"
@@ -295,6 +297,53 @@ TEST_F(TraySolve, MurphreeFromTheVapourBelow) {
   }
   // Short of equilibrium: the vapour is not at its dew point.
   EXPECT_GT(std::fabs(Get(Of("Y", "BENZENE")) - k[0].v * x[0]), 1e-3);
+}
+
+// Trays that cannot be solved, each reported by name, never a crash: no
+// downcomer area or no tray spacing under flooding give residuals that are
+// not finite (the downcomer's head loss, the backup's share of the
+// spacing); a diameter that is not positive is refused by the tray-rating
+// routine with its message; eight passes take the rating's branch and
+// fewer than none the panels' with no panel (no liquid volume, no
+// outflow), and either leaves the hydraulic vapour's properties and the
+// surface tension without an equation, named.
+TEST(TrayReports, TraysThatCannotBeSolved) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, KRValue>> options;
+    Values fixed;
+    std::vector<std::string> named;
+    bool panels = false;  // two panels, the drop the rating routine's
+  };
+  const std::vector<Case> cases = {
+      {"no downcomer area", {{"FLOOD_CALC", KRValue("Yes")}}, {{"DCE_AREA", 0.0}}, {"not finite", "M: ZQ_Eqn190"}},
+      {"no tray spacing", {{"FLOOD_CALC", KRValue("Yes")}}, {{"HT", 0.0}}, {"not finite", "M: ZQ_Eqn192"}},
+      {"no diameter", {{"NHYPASS", KRValue(2)}}, {{"DIAM", 0.0}}, {"the column diameter must be positive"}, true},
+      {"eight passes", {{"NHYPASS", KRValue(8)}}, {}, {"not square", "  M.SURFL", "  M.RHOVHYT", "  M.MWVHYT"}},
+      {"negative passes", {{"NHYPASS", KRValue(-1)}}, {}, {"not square", "  M.SURFL", "  M.RHOVHYT", "  M.MWVHYT"}},
+  };
+  struct Held : TraySolve {
+    using TraySolve::Tray;
+    void TestBody() override {}
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Held t;
+    ASSERT_NO_FATAL_FAILURE(t.Tray(c.options, !c.panels));
+    if (c.panels) {
+      ASSERT_NO_FATAL_FAILURE(t.Fix("VAPIN.T", 115.0));
+      ASSERT_NO_FATAL_FAILURE(column_test::TwoPanels(t));
+      for (const auto& [path, value] : Values{{"VISCL", 0.3}, {"VISCVHYT", 0.01}})
+        ASSERT_NO_FATAL_FAILURE(t.Set(path, KRValue(value)));
+    }
+    for (const auto& [path, value] : c.fixed) ASSERT_NO_FATAL_FAILURE(t.Fix(path, value));
+    zek::clearDiagnostics();
+    const zek::SolveResult r = zek::SolveSteadyState(t.fs);
+    EXPECT_FALSE(r.ok);
+    std::string said = r.message;
+    for (const std::string& d : zek::diagnostics()) said += "\n" + d;
+    for (const std::string& n : c.named) EXPECT_NE(said.find(n), std::string::npos) << said;
+  }
 }
 
 // The packed stage heated by a medium at 150 °C (160 in, the outlet
