@@ -1707,34 +1707,50 @@ TEST(StageEquations, UserKineticsBinding) {
 
 // A first-order liquid reaction benzene -> toluene by power law on the
 // packed stage with its feed, solved at steady state: the benzene rate is
-// -k c V with c = X RHOL on the molarity basis and V = MLR / RHOL, toluene
+// -k c V with c = X RHOL on the molarity basis and V = MLR / RHOL (k
+// taken against a reference temperature in the second case), toluene
 // gains what benzene loses, and the component balances close with the
 // rates.
 TEST(StageEquations, FirstOrderLiquidReactionSolved) {
-  conformance::Config c = FeedFlash();
-  c.options.insert(c.options.end(), {{"NR", KRValue(1)}, {"RTYPE", KRValue("POWERLAW")}, {"RPHASE(1)", KRValue("L")}});
-  Ends ends{{{"OUT", "M.FON", "f1"}}, false, {}, {{"M.POW(1).NR", KRValue(1)}}};
-  ends.point = false;
-  c.prepare = ends;
-  Built b(c);
-  ASSERT_TRUE(b.ok);
-  const double k = 0.002;
-  for (const auto& [path, value] : std::vector<std::pair<std::string, KRValue>>{
-           {"M.POW(1).CBASIS(1)", KRValue("Molarity")}, {"M.POW(1).PRE_EXP(1)", KRValue(k)},
-           {"M.POW(1).ACT_ENERGY(1)", KRValue(0.0)}, {"M.POW(1).TEMP_EXP(1)", KRValue(0.0)},
-           {"M.POW(1).COEF(\"BENZENE\",1)", KRValue(-1.0)}, {"M.POW(1).COEF(\"TOLUENE\",1)", KRValue(1.0)},
-           {"M.POW(1).EXPONENT(\"BENZENE\",1)", KRValue(1.0)}, {"M.POW(1).EXPONENT(\"TOLUENE\",1)", KRValue(0.0)}})
-    ASSERT_TRUE(b.fs.SetValue(path, value)) << path << ": " << b.fs.Error();
-  ASSERT_NO_FATAL_FAILURE(SolveFeedFlash(b, false));
-  ZQ_STAGE& s = *b.model;
-  const double hrToS = (*s.POW(1).HR_TO_S).v();
-  const double cA = s.X("BENZENE").v() * s.RHOL.v(), volume = s.MLR.v() / s.RHOL.v();
-  const double rate = -hrToS * k * cA * volume;
-  ASSERT_LT(rate, 0.0);
-  EXPECT_NEAR(s.RATE("BENZENE").v(), rate, 1e-9 * std::fabs(rate));
-  EXPECT_NEAR(s.RATE("TOLUENE").v(), -rate, 1e-9 * std::fabs(rate));
-  EXPECT_NEAR(s.MLR.v() * s.LHOLD_RAT.v(), s.ML.v(), 1e-9 * s.ML.v());
-  const double L = s.LIQOUT.F.v(), V = s.VAPOUT.F.v();
-  for (const char* comp : {"BENZENE", "TOLUENE"})
-    EXPECT_NEAR(100.0 * 0.5 + s.RATE(comp).v(), L * s.X(comp).v() + V * s.Y(comp).v(), 1e-9 * 100.0) << comp;
+  // Without the reference temperature no activation energy (k alone);
+  // with it 0.01 MJ/kmol and the first power of T, both against 80 °C.
+  struct Case {
+    const char* name;
+    bool reference;
+  };
+  for (const Case& r : {Case{"plain", false}, Case{"reference temperature", true}}) {
+    SCOPED_TRACE(r.name);
+    conformance::Config c = FeedFlash();
+    c.options.insert(c.options.end(),
+                     {{"NR", KRValue(1)}, {"RTYPE", KRValue("POWERLAW")}, {"RPHASE(1)", KRValue("L")}});
+    Ends ends{{{"OUT", "M.FON", "f1"}}, false, {}, {{"M.POW(1).NR", KRValue(1)}}};
+    ends.point = false;
+    c.prepare = ends;
+    Built b(c);
+    ASSERT_TRUE(b.ok);
+    const double k = 0.002, energy = r.reference ? 0.01 : 0.0, power = r.reference ? 1.0 : 0.0;
+    std::vector<std::pair<std::string, KRValue>> kinetics = {
+        {"M.POW(1).CBASIS(1)", KRValue("Molarity")},     {"M.POW(1).PRE_EXP(1)", KRValue(k)},
+        {"M.POW(1).ACT_ENERGY(1)", KRValue(energy)},     {"M.POW(1).TEMP_EXP(1)", KRValue(power)},
+        {"M.POW(1).COEF(\"BENZENE\",1)", KRValue(-1.0)}, {"M.POW(1).COEF(\"TOLUENE\",1)", KRValue(1.0)},
+        {"M.POW(1).EXPONENT(\"BENZENE\",1)", KRValue(1.0)}, {"M.POW(1).EXPONENT(\"TOLUENE\",1)", KRValue(0.0)}};
+    if (r.reference)
+      kinetics.insert(kinetics.end(), {{"M.POW(1).TOTERM(1)", KRValue("Yes")}, {"M.POW(1).TO(1)", KRValue(80.0)}});
+    for (const auto& [path, value] : kinetics) ASSERT_TRUE(b.fs.SetValue(path, value)) << path << ": " << b.fs.Error();
+    ASSERT_NO_FATAL_FAILURE(SolveFeedFlash(b, false));
+    ZQ_STAGE& s = *b.model;
+    const double hrToS = (*s.POW(1).HR_TO_S).v(), cToK = (*s.POW(1).C_TO_K).v(), gas = (*s.POW(1).R).v();
+    const double tk = s.T.v() + cToK, toK = 80.0 + cToK;
+    const double factor = r.reference ? tk / toK * std::exp(-1e6 * energy / gas * (1.0 / tk - 1.0 / toK)) : 1.0;
+    if (r.reference) EXPECT_GT(std::fabs(factor - 1.0), 0.1);  // the stage is away from 80 °C
+    const double cA = s.X("BENZENE").v() * s.RHOL.v(), volume = s.MLR.v() / s.RHOL.v();
+    const double rate = -hrToS * k * factor * cA * volume;
+    ASSERT_LT(rate, 0.0);
+    EXPECT_NEAR(s.RATE("BENZENE").v(), rate, 1e-9 * std::fabs(rate));
+    EXPECT_NEAR(s.RATE("TOLUENE").v(), -rate, 1e-9 * std::fabs(rate));
+    EXPECT_NEAR(s.MLR.v() * s.LHOLD_RAT.v(), s.ML.v(), 1e-9 * s.ML.v());
+    const double L = s.LIQOUT.F.v(), V = s.VAPOUT.F.v();
+    for (const char* comp : {"BENZENE", "TOLUENE"})
+      EXPECT_NEAR(100.0 * 0.5 + s.RATE(comp).v(), L * s.X(comp).v() + V * s.Y(comp).v(), 1e-9 * 100.0) << comp;
+  }
 }
