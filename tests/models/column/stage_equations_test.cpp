@@ -723,6 +723,14 @@ struct Built {
     }
     return out;
   }
+  // The same span of a procedure statement's equations, each opening cut
+  // to its name and the closing call to its object.
+  std::vector<std::string> statement(const std::string& first, const std::string& next) const {
+    std::vector<std::string> out;
+    for (const std::string& l : span(first, next))
+      out.push_back(l.rfind("AddEquation(", 0) == 0 || l.rfind("AddProcCall(", 0) == 0 ? l.substr(0, l.find(',')) : l);
+    return out;
+  }
   std::set<std::string> names() const {
     std::set<std::string> out;
     for (const auto& e : equations()) out.insert(e.first);
@@ -1032,16 +1040,13 @@ TEST(StageEquations, RatingBinding) {
                                  "FLOOD_FACD", "HT_BACKUPA", "HT_BACKUPB", "HT_BACKUPC", "HT_BACKUPD"};
   const char* const reals[] = {"DIAM", "P",     "FL_HYT",   "FV_HYT",   "RHOL", "RHOVHYT",
                                "MWL",  "MWVHYT", "VISCL", "VISCVHYT", "SURFL"};
-  // Each equation's opening without its row; the groups run on from the
-  // first output's.
-  std::vector<std::string> calls;
-  for (const std::string& l : b.span("ZQ_Eqn247[1]", "ZQ_Eqn248[1]"))
-    calls.push_back(l.rfind("AddEquation(", 0) == 0 || l.rfind("AddProcCall(", 0) == 0 ? l.substr(0, l.find(',')) : l);
+  // The rows run on from the first output's.
+  const std::vector<std::string> calls = b.statement("ZQ_Eqn247[1]", "ZQ_Eqn248[1]");
   ASSERT_GT(calls.size(), 1u);
-  const int group = std::stoi(calls[1].substr(calls[1].find(", ") + 2));
+  const int row = std::stoi(calls[1].substr(calls[1].find(", ") + 2));
   std::vector<std::string> want;
   for (int k = 1; k <= 10; ++k) {
-    const std::string n = std::to_string(k), g = std::to_string(group + k - 1);
+    const std::string n = std::to_string(k), g = std::to_string(row + k - 1);
     want.push_back("AddEquation(\"ZQ_Eqn247[" + n + "]\"");
     want.push_back("AddProcExpression(" + n + ", " + g + ", \"ZQ_Eqn247\")");
     want.push_back("AddTerm(M." + std::string(outputs[k - 1]) + ", " + g + ")");
@@ -1703,6 +1708,36 @@ TEST(StageEquations, UserKineticsBinding) {
     for (const char* i : comps) bound.push_back(trueComponents ? &s.RATEU(i) : &s.RATE(i));
     EXPECT_EQ(p->m_variables, bound);
   }
+}
+
+// The user kinetics call as the host receives it (vapour-liquid, apparent
+// components): one equation per component, each with its rate first and
+// then the real inputs in the routine's order (the coefficients reaction
+// by reaction, components fastest); the text, the integers and the holdup
+// bases carry no non-zero; one call closing them.
+TEST(StageEquations, UserKineticsCalls) {
+  Built b(Row("STAGE_C7_user_vapour_liquid"));
+  ASSERT_TRUE(b.ok);
+  const std::vector<std::string> calls = b.statement("ZQ_Eqn302[1_1]", "ZQ_Eqn323");
+  ASSERT_GT(calls.size(), 1u);
+  const int row = std::stoi(calls[1].substr(calls[1].find(", ") + 2));
+  const char* const comps[] = {"BENZENE", "TOLUENE"};
+  std::vector<std::string> want;
+  for (int k = 1; k <= 2; ++k) {
+    const std::string n = std::to_string(k), g = std::to_string(row + k - 1);
+    auto term = [&](const std::string& member) { want.push_back("AddTerm(M." + member + ", " + g + ")"); };
+    want.push_back("AddEquation(\"ZQ_Eqn302[1_" + n + "]\"");
+    want.push_back("AddProcExpression(" + n + ", " + g + ", \"ZQ_Eqn302\")");
+    term("RATE(\"" + std::string(comps[k - 1]) + "\")");
+    for (const char* m : {"T", "P", "VF", "F_OUT"}) term(m);
+    for (const char* x : {"X", "Y"})
+      for (const char* i : comps) term(std::string(x) + "(\"" + i + "\")");
+    for (int r : {1, 2})
+      for (const char* i : comps) term("COEF(\"" + std::string(i) + "\"," + std::to_string(r) + ")");
+    for (const char* m : {"LIQREACHOLDUP", "RESTIMEL", "VAPREACHOLDUP", "RESTIMEV"}) term(m);
+  }
+  want.push_back("AddProcCall(object");
+  EXPECT_EQ(calls, want);
 }
 
 // A first-order liquid reaction benzene -> toluene by power law on the
