@@ -9,7 +9,7 @@ template <class Walk>
 void ZQ_STAGE::equationsBody(Walk& m) {
   balanceBlocks(m);
   hydraulicBlocks(m);
-  dutyAndDrawBlocks(m);
+  kineticsDutyAndDrawBlocks(m);
 }
 
 VR_DEFINE_EQUATIONS(ZQ_STAGE)

@@ -2,8 +2,8 @@
 // are fixed (a block with nothing to write under the options keeps its
 // number, so the groups after it do not move), equation names ZQ_Eqn1 to
 // ZQ_Eqn568 (ZQ_Eqn353 is never written) and 29 procedure sites.  The body
-// runs in three member templates of consecutive blocks (1 to 58, 59 to 115,
-// 116 to 148), each in its own header, so that they compile in separate
+// runs in three member templates of consecutive blocks (1 to 58, 59 to 101,
+// 102 to 148), each in its own header, so that they compile in separate
 // units.  This header holds what the three share; it and they are included
 // only by the files that instantiate them.
 //

@@ -1425,7 +1425,9 @@ void SolveFeedFlash(Built& b, bool startIsTheFlash = true) {
     ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << path;
   zek::SolveResult start = zek::SolveSteadyState(fs);
   ASSERT_TRUE(start.ok) << start.message;
-  if (startIsTheFlash) EXPECT_NEAR(s.QR.v(), 0.0, 1e-10);
+  if (startIsTheFlash) {
+    EXPECT_NEAR(s.QR.v(), 0.0, 1e-10);
+  }
   ASSERT_TRUE(fs.SetSpec("M.T", ZQ_Free));
   ASSERT_TRUE(fs.SetSpec("M.QR", ZQ_Fixed));
   s.QR.SetValue(0.0);
@@ -1777,7 +1779,9 @@ TEST(StageEquations, FirstOrderLiquidReactionSolved) {
     const double hrToS = (*s.POW(1).HR_TO_S).v(), cToK = (*s.POW(1).C_TO_K).v(), gas = (*s.POW(1).R).v();
     const double tk = s.T.v() + cToK, toK = 80.0 + cToK;
     const double factor = r.reference ? tk / toK * std::exp(-1e6 * energy / gas * (1.0 / tk - 1.0 / toK)) : 1.0;
-    if (r.reference) EXPECT_GT(std::fabs(factor - 1.0), 0.1);  // the stage is away from 80 °C
+    if (r.reference) {
+      EXPECT_GT(std::fabs(factor - 1.0), 0.1);  // the stage is away from 80 °C
+    }
     const double cA = s.X("BENZENE").v() * s.RHOL.v(), volume = s.MLR.v() / s.RHOL.v();
     const double rate = -hrToS * k * factor * cA * volume;
     ASSERT_LT(rate, 0.0);
