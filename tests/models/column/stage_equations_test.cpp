@@ -534,6 +534,15 @@ VR_CONFORMANCE(STAGE_C3_three_panels,
                (Stage({{"NHYPASS", KRValue(3)}}, Ends{{}, false, {}, {}, true, PanelsOf({0.3, 0.25, 0.2})})));
 VR_CONFORMANCE(STAGE_C3_four_panels,
                (Stage({{"NHYPASS", KRValue(4)}}, Ends{{}, false, {}, {}, true, PanelsOf({0.3, 0.2, 0.35, 0.4})})));
+// Panels on a middle stage with a liquid draw, with a feed on the stage
+// (the rating sees the hydraulic vapour) and without.
+VR_CONFORMANCE(STAGE_C3_two_panels_draw_and_feed,
+               (Stage({{"STAGENUMBER", KRValue(2)}, {"NHYPASS", KRValue(2)}, {"ONS", ZQ_StrSetValue("f1\"")}},
+                      Ends{{{"M.LIQDRAW", "IN", "d1"}, {"OUT", "M.FON", "f1"}}, false, {}, {}, true,
+                           Panels(0.2, 0.3, 0.08)})));
+VR_CONFORMANCE(STAGE_C3_four_panels_draw,
+               (Stage({{"STAGENUMBER", KRValue(2)}, {"NHYPASS", KRValue(4)}},
+                      Ends{{{"M.LIQDRAW", "IN", "d1"}}, false, {}, {}, true, PanelsOf({0.3, 0.2, 0.35, 0.4})})));
 // Hydraulics: a tray with flooding on a middle stage, with a feed (the
 // hydraulic vapour mixed) and without (the inlet vapour); packing with
 // flooding; the rating procedure alone (NHYPASS 5) and four panels.
@@ -863,6 +872,12 @@ TEST(StageEquations, FormsByConfiguration) {
        {"ZQ_Eqn260", "ZQ_Eqn266"}},
       // At either end of the column the flooding model takes the outflow
       // alone; a tray of panels under reverse flow keeps the plain outlet.
+      // Panels with a feed on the stage: the rating's vapour viscosity on
+      // the hydraulic vapour, the liquid handed to it with the draw.
+      {"STAGE_C3_two_panels_draw_and_feed", {"ZQ_Eqn205", "ZQ_Eqn247", "ZQ_Eqn250", "ZQ_Eqn254", "ZQ_Eqn260", "ZQ_Eqn266"},
+       {"ZQ_Eqn249", "ZQ_Eqn256"}},
+      {"STAGE_C3_four_panels_draw", {"ZQ_Eqn221", "ZQ_Eqn247", "ZQ_Eqn249", "ZQ_Eqn254", "ZQ_Eqn256"},
+       {"ZQ_Eqn250", "ZQ_Eqn266"}},
       {"STAGE_C1_tray_flooding_first_stage", {"ZQ_Eqn155", "ZQ_Eqn190", "ZQ_Eqn253", "ZQ_Eqn256"},
        {"ZQ_Eqn254", "ZQ_Eqn255", "ZQ_Eqn266"}},
       {"STAGE_C1_tray_flooding_last_stage", {"ZQ_Eqn155", "ZQ_Eqn253", "ZQ_Eqn266", "ZQ_Eqn267"},
