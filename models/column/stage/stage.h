@@ -37,6 +37,16 @@
 // Where options combine into a system that is not square the host names
 // the variables left without equations; divisors the equations do not
 // guard stay unguarded and a non-finite residual is reported by the host.
+//
+// Trays of panels (NHYPASS 1 to 4): every panel's backup fraction is the
+// least backup over the panels against the spacing, capped at 1, so the
+// fraction shown hides which panel backs up most.  NHYPASS below 0 takes
+// the panels' branch with no panel (no liquid volume, no outflow), above 7
+// the rating routine's; either leaves the system short and named.  A
+// pumparound connection (PUMPAB) lacking a component is left out of that
+// component's hydraulic-vapour balance, but the stage's own balances read
+// every FON connection over the whole list: the set-up stops there,
+// naming the missing element, as for a feed lacking a component.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"
@@ -971,4 +981,12 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   bool FeedsOn() const { return vandor::SizeOfSet(ONS.v()) != 0; }
 
   VR_EQUATIONS;
+  // The body's three runs of consecutive blocks (1 to 58, 59 to 101, 102 to
+  // 148), in that order.
+  template <class M>
+  void balanceBlocks(M& m);
+  template <class M>
+  void hydraulicBlocks(M& m);
+  template <class M>
+  void kineticsDutyAndDrawBlocks(M& m);
 };

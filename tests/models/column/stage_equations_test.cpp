@@ -534,6 +534,15 @@ VR_CONFORMANCE(STAGE_C3_three_panels,
                (Stage({{"NHYPASS", KRValue(3)}}, Ends{{}, false, {}, {}, true, PanelsOf({0.3, 0.25, 0.2})})));
 VR_CONFORMANCE(STAGE_C3_four_panels,
                (Stage({{"NHYPASS", KRValue(4)}}, Ends{{}, false, {}, {}, true, PanelsOf({0.3, 0.2, 0.35, 0.4})})));
+// Panels on a middle stage with a liquid draw, with a feed on the stage
+// (the rating sees the hydraulic vapour) and without.
+VR_CONFORMANCE(STAGE_C3_two_panels_draw_and_feed,
+               (Stage({{"STAGENUMBER", KRValue(2)}, {"NHYPASS", KRValue(2)}, {"ONS", ZQ_StrSetValue("f1\"")}},
+                      Ends{{{"M.LIQDRAW", "IN", "d1"}, {"OUT", "M.FON", "f1"}}, false, {}, {}, true,
+                           Panels(0.2, 0.3, 0.08)})));
+VR_CONFORMANCE(STAGE_C3_four_panels_draw,
+               (Stage({{"STAGENUMBER", KRValue(2)}, {"NHYPASS", KRValue(4)}},
+                      Ends{{{"M.LIQDRAW", "IN", "d1"}}, false, {}, {}, true, PanelsOf({0.3, 0.2, 0.35, 0.4})})));
 // Hydraulics: a tray with flooding on a middle stage, with a feed (the
 // hydraulic vapour mixed) and without (the inlet vapour); packing with
 // flooding; the rating procedure alone (NHYPASS 5) and four panels.
@@ -581,6 +590,28 @@ VR_CONFORMANCE(STAGE_C5_flooding_drum,
 VR_CONFORMANCE(STAGE_C5_flooding_packed,
                (Stage(Hydraulics({{"STAGETYPE", KRValue(2)}}, false),
                       Ends{HydraulicsLinks(false), false, {}, {{"UCF8", KRValue(1.0)}}, true, kRating})));
+// Tray flooding on the first and the last stage (the liquid handed to the
+// flooding model is the outflow alone), by the tray method other than the
+// default; packing by its other method.
+VR_CONFORMANCE(STAGE_C1_tray_flooding_first_stage,
+               (Stage(Hydraulics({{"STAGENUMBER", KRValue(1)}}, false),
+                      Ends{HydraulicsLinks(false), false, {}, {}, true, TrayFlooding(-0.002)})));
+VR_CONFORMANCE(STAGE_C1_tray_flooding_last_stage,
+               (Stage(Hydraulics({{"STAGENUMBER", KRValue(3)}}, true),
+                      Ends{HydraulicsLinks(true), false, {}, {{"UCF8", KRValue(1.0)}}, true, TrayFlooding(0.006)})));
+VR_CONFORMANCE(STAGE_C1_tray_flooding_kister_haas,
+               (Stage(Hydraulics({{"TRAY_FLOOD_CALC_METH", KRValue("Kister-Haas")}}, true),
+                      Ends{HydraulicsLinks(true), false, {}, {}, true, TrayFlooding(-0.002)})));
+VR_CONFORMANCE(STAGE_C2_packing_flooding_kister_gill,
+               (Stage(Hydraulics({{"NHYPASS", KRValue(7)}, {"PACK_FLOOD_CALC_METH", KRValue("Kister-Gill")}}, false),
+                      Ends{HydraulicsLinks(false), false, {}, {}, true, kPackFlooding})));
+// Reverse flow through a tray of three panels with a stream from above:
+// the plain outlet and balances, not the reversed ones.
+VR_CONFORMANCE(STAGE_C4_reverse_three_panels, ([] {
+                 conformance::Config c = ReverseFlow(Join({PanelsOf({0.3, 0.25, 0.2}), {{"C0", 0.5}}}));
+                 c.options.push_back({"NHYPASS", KRValue(3)});
+                 return c;
+               }()));
 // The duty from a heating medium, by HEATOPT.
 VR_CONFORMANCE(STAGE_constant_temperature, (Stage({{"HEATOPT", KRValue("Constant temperature")}}, Ends{})));
 VR_CONFORMANCE(STAGE_lmtd, (Stage({{"HEATOPT", KRValue("LMTD")}}, Ends{{}, false, {}, {}, true, HeatMedium()})));
@@ -699,6 +730,14 @@ struct Built {
       else
         out.push_back(l);
     }
+    return out;
+  }
+  // The same span of a procedure statement's equations, each opening cut
+  // to its name and the closing call to its object.
+  std::vector<std::string> statement(const std::string& first, const std::string& next) const {
+    std::vector<std::string> out;
+    for (const std::string& l : span(first, next))
+      out.push_back(l.rfind("AddEquation(", 0) == 0 || l.rfind("AddProcCall(", 0) == 0 ? l.substr(0, l.find(',')) : l);
     return out;
   }
   std::set<std::string> names() const {
@@ -831,6 +870,21 @@ TEST(StageEquations, FormsByConfiguration) {
        {"ZQ_Eqn145", "ZQ_Eqn247", "ZQ_Eqn256"}},
       {"STAGE_C1_tray_flooding_without_feed", {"ZQ_Eqn254", "ZQ_Eqn256", "ZQ_Eqn257", "ZQ_Eqn258"},
        {"ZQ_Eqn260", "ZQ_Eqn266"}},
+      // At either end of the column the flooding model takes the outflow
+      // alone; a tray of panels under reverse flow keeps the plain outlet.
+      // Panels with a feed on the stage: the rating's vapour viscosity on
+      // the hydraulic vapour, the liquid handed to it with the draw.
+      {"STAGE_C3_two_panels_draw_and_feed", {"ZQ_Eqn205", "ZQ_Eqn247", "ZQ_Eqn250", "ZQ_Eqn254", "ZQ_Eqn260", "ZQ_Eqn266"},
+       {"ZQ_Eqn249", "ZQ_Eqn256"}},
+      {"STAGE_C3_four_panels_draw", {"ZQ_Eqn221", "ZQ_Eqn247", "ZQ_Eqn249", "ZQ_Eqn254", "ZQ_Eqn256"},
+       {"ZQ_Eqn250", "ZQ_Eqn266"}},
+      {"STAGE_C1_tray_flooding_first_stage", {"ZQ_Eqn155", "ZQ_Eqn190", "ZQ_Eqn253", "ZQ_Eqn256"},
+       {"ZQ_Eqn254", "ZQ_Eqn255", "ZQ_Eqn266"}},
+      {"STAGE_C1_tray_flooding_last_stage", {"ZQ_Eqn155", "ZQ_Eqn253", "ZQ_Eqn266", "ZQ_Eqn267"},
+       {"ZQ_Eqn254", "ZQ_Eqn256"}},
+      {"STAGE_C4_reverse_three_panels",
+       {"ZQ_Eqn145", "ZQ_Eqn212", "ZQ_Eqn247", "ZQ_Eqn496", "ZQ_Eqn500", "ZQ_Eqn504"},
+       {"ZQ_Eqn144", "ZQ_Eqn497", "ZQ_Eqn498", "ZQ_Eqn499", "ZQ_Eqn501"}},
       {"STAGE_C2_packing_flooding", {"ZQ_Eqn169", "ZQ_Eqn187", "ZQ_Eqn193", "ZQ_Eqn246", "ZQ_Eqn251"},
        {"ZQ_Eqn188", "ZQ_Eqn190", "ZQ_Eqn237"}},
       // Flooding asked of a drum or a packed stage without NHYPASS 7: no
@@ -956,6 +1010,115 @@ TEST(StageEquations, HydraulicVapourBalances) {
                 "AddTerm(M.FV_ON(\"f1\"))", "AddTerm(M.Y_ON(\"BENZENE\",\"f1\"))", "AddOp(0)", "AddOp(44)",
                 "AddOp(21)", "AddTerm(M.FON.CONNECTION(\"p1\").F)",
                 "AddTerm(M.FON.CONNECTION(\"p1\").Z(\"BENZENE\"))", "AddOp(0)"}));
+}
+
+// Two panels tied at the point: equal backups (the smallest over the
+// panels, ZQ_Eqn210), equal flooding factors and equal backup fractions
+// (the largest, ZQ_Eqn209 and ZQ_Eqn211).  Every check holds but the
+// finite differences of those three rows against the tied values (and
+// HT, which divides both backups): there each tied value gets the full
+// derivative of the extreme, where central differences see half of it.
+TEST(StageEquations, PanelsTiedAtTheirExtremes) {
+  std::vector<std::pair<std::string, double>> point = Join(
+      {PanelsOf({0.2, 0.2}), {{"FLOOD_FACM(2)", 1.5}, {"HT_BACKUP_FRACM(1)", 0.4}, {"HT_BACKUP_FRACM(2)", 0.4}}});
+  const std::vector<std::string> problems =
+      conformance::Verify(Stage({{"NHYPASS", KRValue(2)}}, Ends{{}, false, {}, {}, true, point}));
+  std::map<std::string, int> tied;  // "row / member" -> count
+  for (const std::string& p : problems) {
+    SCOPED_TRACE(p);
+    const size_t row = p.find("ZQ_Eqn"), member = p.find(" / d M.");
+    const size_t analytic = p.find(": analytic "), fd = p.find(", finite differences ");
+    ASSERT_TRUE(row != std::string::npos && member != std::string::npos && analytic != std::string::npos &&
+                fd != std::string::npos);
+    const std::string key = p.substr(row, p.find(' ', row) - row) + " / " +
+                            p.substr(member + 7, std::min(p.find('(', member + 7), analytic) - member - 7);
+    ++tied[key];
+    const double a = std::stod(p.substr(analytic + 11)), f = std::stod(p.substr(fd + 21));
+    EXPECT_NEAR(a, 2.0 * f, 1e-4 * std::fabs(a));
+  }
+  EXPECT_EQ(tied, (std::map<std::string, int>{{"ZQ_Eqn209 / FLOOD_FACM", 2},
+                                              {"ZQ_Eqn210 / HT", 2},
+                                              {"ZQ_Eqn210 / HT_BACKUPM", 4},
+                                              {"ZQ_Eqn211 / HT_BACKUP_FRACM", 2}}));
+}
+
+// The tray-rating procedure as the host receives it: ten equations, one
+// per output, each with its output and then the eleven real inputs as
+// non-zeros (the text and the three integers are bound but carry none),
+// one call closing them; behind them one object of mode 10 with its 25
+// arguments bound by reference in the routine's order.
+TEST(StageEquations, RatingBinding) {
+  Built b(Row("STAGE_C4_rating_procedure"));
+  ASSERT_TRUE(b.ok);
+  ZQ_STAGE& s = *b.model;
+  const char* const outputs[] = {"P_DIFF",     "VL_HYD",     "FLOOD_FACA", "FLOOD_FACB", "FLOOD_FACC",
+                                 "FLOOD_FACD", "HT_BACKUPA", "HT_BACKUPB", "HT_BACKUPC", "HT_BACKUPD"};
+  const char* const reals[] = {"DIAM", "P",     "FL_HYT",   "FV_HYT",   "RHOL", "RHOVHYT",
+                               "MWL",  "MWVHYT", "VISCL", "VISCVHYT", "SURFL"};
+  // The rows run on from the first output's.
+  const std::vector<std::string> calls = b.statement("ZQ_Eqn247[1]", "ZQ_Eqn248[1]");
+  ASSERT_GT(calls.size(), 1u);
+  const int row = std::stoi(calls[1].substr(calls[1].find(", ") + 2));
+  std::vector<std::string> want;
+  for (int k = 1; k <= 10; ++k) {
+    const std::string n = std::to_string(k), g = std::to_string(row + k - 1);
+    want.push_back("AddEquation(\"ZQ_Eqn247[" + n + "]\"");
+    want.push_back("AddProcExpression(" + n + ", " + g + ", \"ZQ_Eqn247\")");
+    want.push_back("AddTerm(M." + std::string(outputs[k - 1]) + ", " + g + ")");
+    for (const char* r : reals) want.push_back("AddTerm(M." + std::string(r) + ", " + g + ")");
+  }
+  want.push_back("AddProcCall(object");
+  EXPECT_EQ(calls, want);
+
+  const int first = b.index("ZQ_Eqn247[1]");
+  ASSERT_GE(first, 0);
+  for (int k = 2; k <= 10; ++k) EXPECT_EQ(b.index("ZQ_Eqn247[" + std::to_string(k) + "]"), first + k - 1);
+  auto* p = dynamic_cast<ZQProc_PHYDRA*>(s.ProcedureEquation(first + 1, 337669200));
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->Mode(), 10);
+  const std::vector<ZQ_VarParam*> bound = {
+      &s.BLOCKID,    &s.STAGENUMBER, &s.SECT,       &s.TPTYPE,     &s.DIAM,       &s.P,          &s.FL_HYT,
+      &s.FV_HYT,     &s.RHOL,        &s.RHOVHYT,    &s.MWL,        &s.MWVHYT,     &s.VISCL,      &s.VISCVHYT,
+      &s.SURFL,      &s.P_DIFF,      &s.VL_HYD,     &s.FLOOD_FACA, &s.FLOOD_FACB, &s.FLOOD_FACC, &s.FLOOD_FACD,
+      &s.HT_BACKUPA, &s.HT_BACKUPB,  &s.HT_BACKUPC, &s.HT_BACKUPD};
+  EXPECT_EQ(p->m_variables, bound);
+  for (int k = 0; k < 25; ++k) EXPECT_TRUE(p->ByReference(k)) << k;
+}
+
+// Flooding with a feed beside a pumparound connection whose list lacks
+// toluene.  The hydraulic vapour's toluene balance would leave the
+// connection out, but the stage's own component balances take every
+// connection of FON over the whole list: the set-up stops there with a
+// message naming the missing element, as for a feed lacking a component.
+TEST(StageEquations, PumparoundLackingAComponent) {
+  std::vector<Ends::Link> links = HydraulicsLinks(true);
+  links.push_back({"OUT", "M.FON", "p1"});
+  Ends ends{links, false, {}, {}, true, TrayFlooding(-0.002)};
+  conformance::Config c = Stage(Hydraulics({{"PUMPAB", ZQ_StrSetValue("p1\"")}}, true), ends);
+  c.prepare = [ends](zek::Flowsheet& fs, ZQ_ModelType& model, bool built) {
+    ends(fs, model, built);
+    if (built) return;
+    ASSERT_TRUE(fs.SetComponents("SHORT", "BENZENE\"")) << fs.Error();
+    ASSERT_TRUE(fs.SetValue("M.FON.CONNECTION(\"p1\").ComponentList", KRValue("SHORT"))) << fs.Error();
+  };
+  vandor_test::InstalledMessageLog log;
+  Built b(c);
+  EXPECT_FALSE(b.ok);
+  std::string said;
+  for (const std::string& t : log.texts) said += t + "\n";
+  EXPECT_NE(said.find("no element M.FON.CONNECTION(\"p1\").Z(\"TOLUENE\")"), std::string::npos) << said;
+}
+
+// The tray-flooding method the stage names reaches its flooding model.
+TEST(StageEquations, FloodingMethodsReachTheirModels) {
+  Built tray(Row("STAGE_C1_tray_flooding_kister_haas"));
+  ASSERT_TRUE(tray.ok);
+  EXPECT_STREQ(tray.model->TRAY_FLOOD(1).FLOOD_CALC_METH.fv(), "Kister-Haas");
+  EXPECT_FALSE(tray.model->TRAY_FLOOD(1).FairMethod());
+  Built pack(Row("STAGE_C2_packing_flooding_kister_gill"));
+  ASSERT_TRUE(pack.ok);
+  EXPECT_STREQ(pack.model->PACK_FLOOD(1).FLOOD_CALC_METH.fv(), "Kister-Gill");
+  EXPECT_FALSE(pack.model->PACK_FLOOD(1).EckertMethod());
 }
 
 // The vapour entering the Murphree flash on the last stage with two feeds
@@ -1277,7 +1440,9 @@ void SolveFeedFlash(Built& b, bool startIsTheFlash = true) {
     ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << path;
   zek::SolveResult start = zek::SolveSteadyState(fs);
   ASSERT_TRUE(start.ok) << start.message;
-  if (startIsTheFlash) EXPECT_NEAR(s.QR.v(), 0.0, 1e-10);
+  if (startIsTheFlash) {
+    EXPECT_NEAR(s.QR.v(), 0.0, 1e-10);
+  }
   ASSERT_TRUE(fs.SetSpec("M.T", ZQ_Free));
   ASSERT_TRUE(fs.SetSpec("M.QR", ZQ_Fixed));
   s.QR.SetValue(0.0);
@@ -1562,36 +1727,84 @@ TEST(StageEquations, UserKineticsBinding) {
   }
 }
 
+// The user kinetics call as the host receives it (vapour-liquid, apparent
+// components): one equation per component, each with its rate first and
+// then the real inputs in the routine's order (the coefficients reaction
+// by reaction, components fastest); the text, the integers and the holdup
+// bases carry no non-zero; one call closing them.
+TEST(StageEquations, UserKineticsCalls) {
+  Built b(Row("STAGE_C7_user_vapour_liquid"));
+  ASSERT_TRUE(b.ok);
+  const std::vector<std::string> calls = b.statement("ZQ_Eqn302[1_1]", "ZQ_Eqn323");
+  ASSERT_GT(calls.size(), 1u);
+  const int row = std::stoi(calls[1].substr(calls[1].find(", ") + 2));
+  const char* const comps[] = {"BENZENE", "TOLUENE"};
+  std::vector<std::string> want;
+  for (int k = 1; k <= 2; ++k) {
+    const std::string n = std::to_string(k), g = std::to_string(row + k - 1);
+    auto term = [&](const std::string& member) { want.push_back("AddTerm(M." + member + ", " + g + ")"); };
+    want.push_back("AddEquation(\"ZQ_Eqn302[1_" + n + "]\"");
+    want.push_back("AddProcExpression(" + n + ", " + g + ", \"ZQ_Eqn302\")");
+    term("RATE(\"" + std::string(comps[k - 1]) + "\")");
+    for (const char* m : {"T", "P", "VF", "F_OUT"}) term(m);
+    for (const char* x : {"X", "Y"})
+      for (const char* i : comps) term(std::string(x) + "(\"" + i + "\")");
+    for (int r : {1, 2})
+      for (const char* i : comps) term("COEF(\"" + std::string(i) + "\"," + std::to_string(r) + ")");
+    for (const char* m : {"LIQREACHOLDUP", "RESTIMEL", "VAPREACHOLDUP", "RESTIMEV"}) term(m);
+  }
+  want.push_back("AddProcCall(object");
+  EXPECT_EQ(calls, want);
+}
+
 // A first-order liquid reaction benzene -> toluene by power law on the
 // packed stage with its feed, solved at steady state: the benzene rate is
-// -k c V with c = X RHOL on the molarity basis and V = MLR / RHOL, toluene
+// -k c V with c = X RHOL on the molarity basis and V = MLR / RHOL (k
+// taken against a reference temperature in the second case), toluene
 // gains what benzene loses, and the component balances close with the
 // rates.
 TEST(StageEquations, FirstOrderLiquidReactionSolved) {
-  conformance::Config c = FeedFlash();
-  c.options.insert(c.options.end(), {{"NR", KRValue(1)}, {"RTYPE", KRValue("POWERLAW")}, {"RPHASE(1)", KRValue("L")}});
-  Ends ends{{{"OUT", "M.FON", "f1"}}, false, {}, {{"M.POW(1).NR", KRValue(1)}}};
-  ends.point = false;
-  c.prepare = ends;
-  Built b(c);
-  ASSERT_TRUE(b.ok);
-  const double k = 0.002;
-  for (const auto& [path, value] : std::vector<std::pair<std::string, KRValue>>{
-           {"M.POW(1).CBASIS(1)", KRValue("Molarity")}, {"M.POW(1).PRE_EXP(1)", KRValue(k)},
-           {"M.POW(1).ACT_ENERGY(1)", KRValue(0.0)}, {"M.POW(1).TEMP_EXP(1)", KRValue(0.0)},
-           {"M.POW(1).COEF(\"BENZENE\",1)", KRValue(-1.0)}, {"M.POW(1).COEF(\"TOLUENE\",1)", KRValue(1.0)},
-           {"M.POW(1).EXPONENT(\"BENZENE\",1)", KRValue(1.0)}, {"M.POW(1).EXPONENT(\"TOLUENE\",1)", KRValue(0.0)}})
-    ASSERT_TRUE(b.fs.SetValue(path, value)) << path << ": " << b.fs.Error();
-  ASSERT_NO_FATAL_FAILURE(SolveFeedFlash(b, false));
-  ZQ_STAGE& s = *b.model;
-  const double hrToS = (*s.POW(1).HR_TO_S).v();
-  const double cA = s.X("BENZENE").v() * s.RHOL.v(), volume = s.MLR.v() / s.RHOL.v();
-  const double rate = -hrToS * k * cA * volume;
-  ASSERT_LT(rate, 0.0);
-  EXPECT_NEAR(s.RATE("BENZENE").v(), rate, 1e-9 * std::fabs(rate));
-  EXPECT_NEAR(s.RATE("TOLUENE").v(), -rate, 1e-9 * std::fabs(rate));
-  EXPECT_NEAR(s.MLR.v() * s.LHOLD_RAT.v(), s.ML.v(), 1e-9 * s.ML.v());
-  const double L = s.LIQOUT.F.v(), V = s.VAPOUT.F.v();
-  for (const char* comp : {"BENZENE", "TOLUENE"})
-    EXPECT_NEAR(100.0 * 0.5 + s.RATE(comp).v(), L * s.X(comp).v() + V * s.Y(comp).v(), 1e-9 * 100.0) << comp;
+  // Without the reference temperature no activation energy (k alone);
+  // with it 0.01 MJ/kmol and the first power of T, both against 80 °C.
+  struct Case {
+    const char* name;
+    bool reference;
+  };
+  for (const Case& r : {Case{"plain", false}, Case{"reference temperature", true}}) {
+    SCOPED_TRACE(r.name);
+    conformance::Config c = FeedFlash();
+    c.options.insert(c.options.end(),
+                     {{"NR", KRValue(1)}, {"RTYPE", KRValue("POWERLAW")}, {"RPHASE(1)", KRValue("L")}});
+    Ends ends{{{"OUT", "M.FON", "f1"}}, false, {}, {{"M.POW(1).NR", KRValue(1)}}};
+    ends.point = false;
+    c.prepare = ends;
+    Built b(c);
+    ASSERT_TRUE(b.ok);
+    const double k = 0.002, energy = r.reference ? 0.01 : 0.0, power = r.reference ? 1.0 : 0.0;
+    std::vector<std::pair<std::string, KRValue>> kinetics = {
+        {"M.POW(1).CBASIS(1)", KRValue("Molarity")},     {"M.POW(1).PRE_EXP(1)", KRValue(k)},
+        {"M.POW(1).ACT_ENERGY(1)", KRValue(energy)},     {"M.POW(1).TEMP_EXP(1)", KRValue(power)},
+        {"M.POW(1).COEF(\"BENZENE\",1)", KRValue(-1.0)}, {"M.POW(1).COEF(\"TOLUENE\",1)", KRValue(1.0)},
+        {"M.POW(1).EXPONENT(\"BENZENE\",1)", KRValue(1.0)}, {"M.POW(1).EXPONENT(\"TOLUENE\",1)", KRValue(0.0)}};
+    if (r.reference)
+      kinetics.insert(kinetics.end(), {{"M.POW(1).TOTERM(1)", KRValue("Yes")}, {"M.POW(1).TO(1)", KRValue(80.0)}});
+    for (const auto& [path, value] : kinetics) ASSERT_TRUE(b.fs.SetValue(path, value)) << path << ": " << b.fs.Error();
+    ASSERT_NO_FATAL_FAILURE(SolveFeedFlash(b, false));
+    ZQ_STAGE& s = *b.model;
+    const double hrToS = (*s.POW(1).HR_TO_S).v(), cToK = (*s.POW(1).C_TO_K).v(), gas = (*s.POW(1).R).v();
+    const double tk = s.T.v() + cToK, toK = 80.0 + cToK;
+    const double factor = r.reference ? tk / toK * std::exp(-1e6 * energy / gas * (1.0 / tk - 1.0 / toK)) : 1.0;
+    if (r.reference) {
+      EXPECT_GT(std::fabs(factor - 1.0), 0.1);  // the stage is away from 80 °C
+    }
+    const double cA = s.X("BENZENE").v() * s.RHOL.v(), volume = s.MLR.v() / s.RHOL.v();
+    const double rate = -hrToS * k * factor * cA * volume;
+    ASSERT_LT(rate, 0.0);
+    EXPECT_NEAR(s.RATE("BENZENE").v(), rate, 1e-9 * std::fabs(rate));
+    EXPECT_NEAR(s.RATE("TOLUENE").v(), -rate, 1e-9 * std::fabs(rate));
+    EXPECT_NEAR(s.MLR.v() * s.LHOLD_RAT.v(), s.ML.v(), 1e-9 * s.ML.v());
+    const double L = s.LIQOUT.F.v(), V = s.VAPOUT.F.v();
+    for (const char* comp : {"BENZENE", "TOLUENE"})
+      EXPECT_NEAR(100.0 * 0.5 + s.RATE(comp).v(), L * s.X(comp).v() + V * s.Y(comp).v(), 1e-9 * 100.0) << comp;
+  }
 }

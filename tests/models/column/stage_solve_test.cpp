@@ -1,7 +1,8 @@
 // The column stage solved and checked by hand: two liquids on a packed
 // stage, the decanter's distillate, a tray's flooding and a tray of two
-// panels, and the outlet's switch at the vapour from above crossed in a
-// run.
+// panels, the duty from a heating medium (with the medium's own holdup in
+// a run), and the outlet's switch at the vapour from above crossed in a
+// run; trays that cannot be solved, as reported.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
 #include "tests/models/column/flood_test_support.h"
 #include "tests/models/column/outlet_switch_run.h"
 #include "tests/models/column/tray_test_support.h"
@@ -297,6 +299,53 @@ TEST_F(TraySolve, MurphreeFromTheVapourBelow) {
   EXPECT_GT(std::fabs(Get(Of("Y", "BENZENE")) - k[0].v * x[0]), 1e-3);
 }
 
+// Trays that cannot be solved, each reported by name, never a crash: no
+// downcomer area or no tray spacing under flooding give residuals that are
+// not finite (the downcomer's head loss, the backup's share of the
+// spacing); a diameter that is not positive is refused by the tray-rating
+// routine with its message; eight passes take the rating's branch and
+// fewer than none the panels' with no panel (no liquid volume, no
+// outflow), and either leaves the hydraulic vapour's properties and the
+// surface tension without an equation, named.
+TEST(TrayReports, TraysThatCannotBeSolved) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, KRValue>> options;
+    Values fixed;
+    std::vector<std::string> named;
+    bool panels = false;  // two panels, the drop the rating routine's
+  };
+  const std::vector<Case> cases = {
+      {"no downcomer area", {{"FLOOD_CALC", KRValue("Yes")}}, {{"DCE_AREA", 0.0}}, {"not finite", "M: ZQ_Eqn190"}},
+      {"no tray spacing", {{"FLOOD_CALC", KRValue("Yes")}}, {{"HT", 0.0}}, {"not finite", "M: ZQ_Eqn192"}},
+      {"no diameter", {{"NHYPASS", KRValue(2)}}, {{"DIAM", 0.0}}, {"the column diameter must be positive"}, true},
+      {"eight passes", {{"NHYPASS", KRValue(8)}}, {}, {"not square", "  M.SURFL", "  M.RHOVHYT", "  M.MWVHYT"}},
+      {"negative passes", {{"NHYPASS", KRValue(-1)}}, {}, {"not square", "  M.SURFL", "  M.RHOVHYT", "  M.MWVHYT"}},
+  };
+  struct Held : TraySolve {
+    using TraySolve::Tray;
+    void TestBody() override {}
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Held t;
+    ASSERT_NO_FATAL_FAILURE(t.Tray(c.options, !c.panels));
+    if (c.panels) {
+      ASSERT_NO_FATAL_FAILURE(t.Fix("VAPIN.T", 115.0));
+      ASSERT_NO_FATAL_FAILURE(column_test::TwoPanels(t));
+      for (const auto& [path, value] : Values{{"VISCL", 0.3}, {"VISCVHYT", 0.01}})
+        ASSERT_NO_FATAL_FAILURE(t.Set(path, KRValue(value)));
+    }
+    for (const auto& [path, value] : c.fixed) ASSERT_NO_FATAL_FAILURE(t.Fix(path, value));
+    zek::clearDiagnostics();
+    const zek::SolveResult r = zek::SolveSteadyState(t.fs);
+    EXPECT_FALSE(r.ok);
+    std::string said = r.message;
+    for (const std::string& d : zek::diagnostics()) said += "\n" + d;
+    for (const std::string& n : c.named) EXPECT_NE(said.find(n), std::string::npos) << said;
+  }
+}
+
 // The packed stage heated by a medium at 150 °C (160 in, the outlet
 // solved, for "LMTD"): the liquid feed of benzene and toluene at 95 °C, T
 // and the duty solved.  "Constant temperature" Q = UA UCF6 (TMED - T);
@@ -348,6 +397,62 @@ TEST(StageHeat, DutyFromTheMedium) {
     const double L = s.Get("LIQOUT.F"), V = s.Get("VAPOUT.F");
     EXPECT_NEAR(L * s.Get("HL") + V * s.Get("HV"), 100.0 * s.Get(Feed("H")) + q, 1e-9 * 100.0 * std::fabs(s.Get("HV")));
   }
+}
+
+// The packed stage heated by a medium of its own holdup ("Dynamic"): the
+// medium's outlet temperature TMED_OUT is a state.  At steady state it
+// sits where the medium gives up what the area passes,
+//   TMED_OUT = (FL_MED HEATCP TMED_IN + UCF18 UA UCF6 T) / (FL_MED HEATCP + UCF18 UA UCF6).
+// After a step of TMED_IN from 160 to 170 °C it relaxes to the new value
+// with the time constant MASS_MED HEATCP / (FL_MED HEATCP + UCF18 UA UCF6)
+// (here 0.1 h), as long as T stays put.  T moves a little with the duty;
+// a wide tray area keeps the stage's liquid large, and the check allows
+// the medium the share of T's drift its balance passes on (UCF18 UA UCF6
+// over the sum, here a half), plus 1e-4 K for the integration.
+TEST(StageHeat, DynamicMediumRelaxesWithItsTimeConstant) {
+  StageSheet s;
+  const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
+  const ferrant::PropertyPackage pkg(property_test::Components(names));
+  ASSERT_NO_FATAL_FAILURE(s.Stage(names, kHalf, pkg.LiquidEnthalpy(95.0, kHalf).v, {},
+                                  {{"STAGETYPE", KRValue(2)}, {"HEATOPT", KRValue("Dynamic")}}));
+  const double ua = 1.0, flow = 900000.0, cp = 0.004, mass = 180000.0;
+  for (const auto& [path, value] : Values{{"UA", ua}, {"TMED_IN", 160.0}, {"FL_MED", flow}, {"HEATCP", cp},
+                                          {"MASS_MED", mass}, {"STAGEAREA", 60.0}, {"DIAM", 9.0}})
+    ASSERT_NO_FATAL_FAILURE(s.Fix(path, value));
+  for (const auto& [path, value] : Values{{"T", 95.0}, {"LIQOUT.F", 62.0}, {"FV_OUT", 38.0}, {"VAPOUT.F", 38.0},
+                                          {"X(\"BENZENE\")", 0.416}, {"X(\"TOLUENE\")", 0.584},
+                                          {"Y(\"BENZENE\")", 0.637}, {"Y(\"TOLUENE\")", 0.363},
+                                          {"LEVEL_TRAY", 0.0625}, {"LEVEL", 0.0625}, {"VL", 3.75},
+                                          {"ML", 35.6}, {"M", 35.6}, {"MC(\"BENZENE\")", 14.8},
+                                          {"MC(\"TOLUENE\")", 20.8}, {"VV", 34.4}, {"QL_OUT", 6.5}, {"TMED_OUT", 127.0}})
+    ASSERT_NO_FATAL_FAILURE(s.Set(path, KRValue(value)));
+  ASSERT_TRUE(s.Solve().ok);
+  const double area = s.Get("UCF18") * ua * s.Get("UCF6"), sum = flow * cp + area;
+  auto settled = [&](double tin, double t) { return (flow * cp * tin + area * t) / sum; };
+  const double t0 = s.Get("T"), out0 = s.Get("TMED_OUT");
+  EXPECT_NEAR(out0, settled(160.0, t0), 1e-9);
+  EXPECT_NEAR(s.Get("Q"), ua * s.Get("UCF6") * (out0 - t0), 1e-12);
+
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  o.relTol = 1e-8;
+  o.absTol = 1e-10;
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_NO_FATAL_FAILURE(s.Set("TMED_IN", KRValue(170.0)));
+  const double tau = mass * cp / sum;
+  EXPECT_NEAR(tau, 0.1, 1e-12);
+  const double out1 = settled(170.0, t0);
+  double drift = 0.0;
+  for (double t : {0.5 * tau, tau, 2.0 * tau, 5.0 * tau}) {
+    SCOPED_TRACE(t);
+    ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().message;
+    drift = std::max(drift, std::fabs(s.Get("T") - t0));
+    const double want = out1 + (out0 - out1) * std::exp(-t / tau);
+    EXPECT_NEAR(s.Get("TMED_OUT"), want, area / sum * drift + 1e-4);
+  }
+  EXPECT_LT(drift, 0.05);  // T nearly constant
+  EXPECT_GT(run.Report().steps, 10);
 }
 
 // Murphree efficiency where the stage cannot give the entering vapour:

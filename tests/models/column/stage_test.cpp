@@ -446,14 +446,37 @@ TEST(Stage, ValueKinds) {
 }
 
 // An option value outside its list is refused, naming the model, the
-// member and the value.
+// member and the value; the member keeps its value.  The holdup bases
+// carry their range 1 to 3; a reaction's phase exists once NR is given.
 TEST(Stage, OptionOutsideItsListIsRefused) {
-  Sheet s(false);
-  EXPECT_FALSE(s.fs.SetValue("S.H_TYPE", KRValue("Conical")));
-  for (const char* part : {"S", "H_TYPE", "Conical"})
-    EXPECT_NE(s.fs.Error().find(part), std::string::npos) << s.fs.Error();
-  ASSERT_TRUE(s.fs.Build().ok) << s.fs.Error();
-  EXPECT_STREQ(s.stage->H_TYPE.v(), "Flat");
+  struct Case {
+    const char* member;
+    KRValue bad;
+    std::string kept;  // the value the member keeps, as text
+    std::function<std::string(ZQ_STAGE&)> now;
+  };
+  auto text = [](const char* v) { return std::string(v); };
+  const Case cases[] = {
+      {"H_TYPE", KRValue("Conical"), "Flat", [&](ZQ_STAGE& m) { return text(m.H_TYPE.v()); }},
+      {"RTYPE", KRValue("ARRHENIUS"), "POWERLAW", [&](ZQ_STAGE& m) { return text(m.RTYPE.v()); }},
+      {"HEATOPT", KRValue("Steam"), "Constant duty", [&](ZQ_STAGE& m) { return text(m.HEATOPT.v()); }},
+      {"RPHASE(1)", KRValue("S"), "L", [&](ZQ_STAGE& m) { return text(m.RPHASE(1).v()); }},
+      {"LHOLDBASIS", KRValue(4), "1", [](ZQ_STAGE& m) { return std::to_string(m.LHOLDBASIS.v()); }},
+      {"VHOLDBASIS", KRValue(0), "1", [](ZQ_STAGE& m) { return std::to_string(m.VHOLDBASIS.v()); }},
+      {"FLOWOPT", KRValue("Sideways"), "Adjacent", [&](ZQ_STAGE& m) { return text(m.FLOWOPT.v()); }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    Sheet s(false);
+    ASSERT_TRUE(s.fs.SetValue("S.NR", KRValue(2))) << s.fs.Error();
+    ASSERT_TRUE(s.fs.Build().ok) << s.fs.Error();
+    EXPECT_FALSE(s.fs.SetValue(std::string("S.") + c.member, c.bad));
+    const std::string said = s.fs.Error();
+    const std::string member = std::string(c.member).substr(0, std::string(c.member).find('('));
+    for (const std::string& part : {std::string("S"), member, c.bad.Text()})
+      EXPECT_NE(said.find(part), std::string::npos) << said;
+    ASSERT_TRUE(s.fs.Build().ok) << s.fs.Error();
+    EXPECT_EQ(c.now(*s.stage), c.kept);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+// The column stage's equations in the four modes: each runs the body's
+// three runs of blocks in order.  The runs are instantiated apart, two modes
+// to a unit (stage_blocks_*_structure.cpp for set-up and pattern,
+// stage_blocks_*_values.cpp for residuals and Jacobian): one unit for all of
+// them takes too long and too much memory to compile.
+#include "models/column/stage/stage.h"
+
+template <class Walk>
+void ZQ_STAGE::equationsBody(Walk& m) {
+  balanceBlocks(m);
+  hydraulicBlocks(m);
+  kineticsDutyAndDrawBlocks(m);
+}
+
+VR_DEFINE_EQUATIONS(ZQ_STAGE)

@@ -1,6 +1,0 @@
-// The column stage's equations in one mode, pattern: names, trees and procedure objects.  The four modes
-// are compiled apart: together they take too long and too much memory for
-// one unit.
-#include "models/column/stage/stage_equations.h"
-
-void ZQ_STAGE::equations(vandor::eq::PatternMode& m) { equationsBody(m); }
