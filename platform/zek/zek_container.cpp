@@ -267,7 +267,7 @@ int ZQ_Matrix::NewElements() {
         ++failedSoFar;
         continue;
       }
-      element->AddRef();
+      if (element->RefCount() == 0) element->AddRef();
       element->SetIdentity(dynamic_cast<ZQ_Container*>(Owner()),
                            Name() + "(" + keyText(k, false) + ")");
       element->SetViaArray(this);

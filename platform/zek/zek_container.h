@@ -246,7 +246,10 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   ZQ_Kind Kind() const override { return ZQ_Kind::Array; }
 
   // Creates one element of the array's type with the construct flag set;
-  // null when the allocation fails.  Supplied by the typed array.
+  // null when the allocation fails.  Supplied by the typed array.  An
+  // element made here starts without references and the array takes one;
+  // an element a model factory made comes with its first reference, which
+  // the array takes over as its own.
   virtual ZQ_Type* NewElement() = 0;
   // Brings the elements in line with the sets; returns how many it made.
   virtual int NewElements();

@@ -104,20 +104,10 @@ SweepRun RunOnce(const Config& config, long long failAfter) {
   return run;
 }
 
-// The types the sweep leaves out for now, each with the fault it meets.
+// The types the sweep leaves out for now, each with the fault it meets
+// (none at present).
 const std::map<std::string, std::string>& NotYetSwept() {
-  // A model of the test programs that holds a library model as a member
-  // compiles that model's frame into the test program: a failure's message
-  // text the library made is then given back to the process heap, not to
-  // the host allocator (the accounting sees one block left behind).
-  static const std::string kTestHolder =
-      "a test model holding a library model: a failure message's block goes back past the host allocator";
-  static const std::map<std::string, std::string> types = {
-      {"PIPE_CDP3_HOLDER", kTestHolder},  // the pipe it holds
-      {"TCOMPOSITE", kTestHolder},     // the streams it holds
-      {"TPOLHOLDER", kTestHolder},     // the kinetics selector it holds
-      {"TPOLHOLDERPDE", kTestHolder},  // the distributed selector it holds
-  };
+  static const std::map<std::string, std::string> types = {};
   return types;
 }
 

@@ -20,6 +20,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_joints.h"
 #include "tests/conformance/conformance.h"
+#include "tests/support/factory_made.h"
 #include "tests/support/message_log.h"
 #include "tests/support/model_tests.h"
 
@@ -63,7 +64,10 @@ class ZQ_TCOMPOSITE : public ZQ_Frame<ZQ_TCOMPOSITE, ZQ_GENERICMODEL> {
   ZQ_ZQ_MIMATERIALPORT IN_M;
   ZQ_ZQ_MOMATERIALPORT OUT_M;
   ZQ_HEATPORT IN_Q;
-  ZQ_MATERIALSTREAMCVN S1, S2;
+  // The library's streams.
+  vandor_test::FactoryMade<ZQ_MATERIALSTREAMCVN> m_s1{MATERIALSTREAMCVNFactory},
+      m_s2{MATERIALSTREAMCVNFactory};
+  ZQ_MATERIALSTREAMCVN &S1 = *m_s1, &S2 = *m_s2;
   ZQ_INTEGERSET ZQ_SUB_SET1;
   ZQ_ARRAY_I<ZQ_TSECTION, ZQ_TSECTION> SUB;
   ZQ_CONNECTION FEED, MID, PROD, SIDE, HFR;

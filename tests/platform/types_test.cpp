@@ -167,6 +167,38 @@ TEST(Arrays, ElementsFollowTheirSetsAndKeepState) {
   EXPECT_EQ(after.allocations - before.allocations, after.frees - before.frees);
 }
 
+// The same with elements that come holding their first reference, as a
+// model factory hands its objects out.
+template <class Base>
+class ReferencedVarArray : public Base {
+ public:
+  ZQ_Type* NewElement() override {
+    auto* v = new ZQ_REALVARIABLE(true);
+    if (v != nullptr) v->AddRef();
+    return v;
+  }
+};
+
+TEST(Arrays, ElementsHoldOneReferenceHoweverMade) {
+  auto check = [](auto& x, const char* kind) {
+    const zek::AllocStats before = zek::allocStats();
+    {
+      ZQ_INTEGERSET presence;
+      x.SetDim(presence);
+      presence.SetSetValue(ZQ_IntSetValue(1, 2));
+      ASSERT_EQ(x.ElementCount(), 2) << kind;
+      for (int k = 0; k < 2; ++k) EXPECT_EQ(x.ElementAt(k)->RefCount(), 1u) << kind;
+      presence.SetSetValue(ZQ_IntSetValue(1, 1));  // element 2 leaves, element 1 with its set
+    }
+    const zek::AllocStats after = zek::allocStats();
+    EXPECT_EQ(after.allocations - before.allocations, after.frees - before.frees) << kind;
+  };
+  VarArray<ZQ_BASE_I> plain;
+  ReferencedVarArray<ZQ_BASE_I> referenced;
+  check(plain, "made without a reference");
+  check(referenced, "made with one");
+}
+
 TEST(Arrays, MultiIndexOrderAndLookup) {
   ZQ_STRINGSET comps;
   ZQ_INTEGERSET reactions;

@@ -1,8 +1,9 @@
 // The holder of the two-point pipe with electrolytes as the tests stand it
 // in: a model of its own with two reverse-flow ports IN_F and OUT_P (on
 // its component list, which the pipe shares) and the members the pipe's
-// references name, holding the pipe as its plain member P.  It writes no
-// equation: the tests fix the ports' variables by path.
+// references name, holding the pipe as its plain member P (made by the
+// library's factory).  It writes no equation: the tests fix the ports'
+// variables by path.
 //
 // Its defaults (the user's values set by path before the build outrank
 // them): "Liquid-Only", "Adiabatic", HTSPEC and QFLUXSPEC "No", PDRIVEN
@@ -18,6 +19,9 @@
 #include "platform/base/ports.h"
 #include "platform/base/variable_types.h"
 #include "platform/zek/zek_flowsheet.h"
+#include "tests/support/factory_made.h"
+
+extern "C" ZQ_ModelType* PIPE_CDP3Factory();
 
 class ZQ_PIPE_CDP3_HOLDER : public ZQ_Frame<ZQ_PIPE_CDP3_HOLDER, ZQ_GENERICMODEL> {
  public:
@@ -41,7 +45,8 @@ class ZQ_PIPE_CDP3_HOLDER : public ZQ_Frame<ZQ_PIPE_CDP3_HOLDER, ZQ_GENERICMODEL
   ZQ_HOLDUPTYPE HLDTYP;
   ZQ_FRICTIONTYPE FRICTYP;
   ZQ_LOGICALPARAMETER PDRIVEN;
-  ZQ_PIPE_CDP3 P{true};
+  vandor_test::FactoryMade<ZQ_PIPE_CDP3> m_p{PIPE_CDP3Factory};
+  ZQ_PIPE_CDP3& P = *m_p;
 
   template <class R>
   void members(R& r) {
