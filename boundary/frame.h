@@ -55,6 +55,7 @@
 #include "boundary/lookup.h"
 #include "boundary/port_kind.h"
 #include "boundary/set_ops.h"
+#include "boundary/shared_templates.h"
 #include "platform/zek/zek.h"
 
 namespace vandor {

@@ -32,6 +32,21 @@ void ReportMissing(const std::string& what) {
   g_hasError = true;
 }
 
+void ReportMissingElement(const ZQ_Containable& array, std::initializer_list<ElementIndex> indices) {
+  std::string what = "no element " + array.PathName() + "(";
+  bool first = true;
+  for (const ElementIndex& i : indices) {
+    if (!first) what += ",";
+    first = false;
+    if (i.isText)
+      what += std::string("\"") + (i.text ? i.text : "") + "\"";
+    else
+      what += std::to_string(i.number);
+  }
+  what += ")";
+  ReportMissing(what);
+}
+
 bool HasLookupError() { return g_hasError; }
 const std::string& LookupErrorText() { return g_error; }
 

@@ -13,6 +13,7 @@
 // written into an array that holds only some) and leave no error: the
 // statement is skipped and the next build round makes it.
 #pragma once
+#include <initializer_list>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -24,6 +25,19 @@ namespace vandor {
 // Records a miss unless assignments are running; the first miss is kept
 // until taken.
 void ReportMissing(const std::string& what);
+
+// One index of an array element: a number or a text.
+struct ElementIndex {
+  ElementIndex(int i) : number(i) {}
+  ElementIndex(const char* s) : text(s), isText(true) {}
+  int number = 0;
+  const char* text = nullptr;
+  bool isText = false;
+};
+// The miss of array(indices): "no element <path>(<indices>)", texts in
+// double quotes, through ReportMissing.  Out of line, so that the text is
+// formed by one copy of the code and not by every array type.
+void ReportMissingElement(const ZQ_Containable& array, std::initializer_list<ElementIndex> indices);
 // Whether a miss is waiting, and its text.
 bool HasLookupError();
 const std::string& LookupErrorText();

@@ -7,22 +7,9 @@
 // out the sentinel of T and leaves a lookup error naming the array and the
 // index (see boundary/lookup.h); inside assignments that is silent.
 #pragma once
-#include <string>
-
 #include "boundary/lookup.h"
 #include "boundary/port_kind.h"
 #include "platform/system/ostrel.h"
-
-namespace vandor::detail {
-inline std::string indexText(int i) { return std::to_string(i); }
-inline std::string indexText(const char* s) { return std::string("\"") + (s ? s : "") + "\""; }
-template <class... Idx>
-std::string indexList(Idx... idx) {
-  std::string out;
-  ((out += (out.empty() ? "" : ",") + indexText(idx)), ...);
-  return out;
-}
-}  // namespace vandor::detail
 
 template <class Base, class T, class... Idx>
 class ZQ_TypedArray : public Base {
@@ -53,8 +40,7 @@ class ZQ_TypedArray : public Base {
  private:
   // Out of the way of the element access, which the equations inline.
   [[gnu::cold, gnu::noinline]] T& missing(Idx... idx) {
-    vandor::ReportMissing("no element " + this->PathName() + "(" +
-                          vandor::detail::indexList(idx...) + ")");
+    vandor::ReportMissingElement(*this, {idx...});
     return vandor::Sentinel<T>();
   }
 };

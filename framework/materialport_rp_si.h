@@ -62,3 +62,6 @@ template <>
 struct ZQ_HostPortKind<ZQ_MATERIALPORTRP_SI> {
   static constexpr int value = 1;
 };
+
+// Compiled once for all the model library's units (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_MATERIALPORTRP_SI)

@@ -184,3 +184,6 @@ class ZQ_PROPS_EFLASH : public ZQ_Frame<ZQ_PROPS_EFLASH, ZQ_GENERICMODEL>,
   }
   VR_EQUATIONS;
 };
+
+// Compiled once for all the model library's units (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_PROPS_EFLASH)

@@ -99,3 +99,6 @@ class ZQ_PROPS_EFLASH_EXT
   }
   VR_EQUATIONS;
 };
+
+// Compiled once for all the model library's units (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_PROPS_EFLASH_EXT)

@@ -81,3 +81,7 @@ class ZQ_PROPS_FLASH3_EXT : public ZQ_Frame<ZQ_PROPS_FLASH3_EXT, ZQ_GENERICMODEL
   }
   VR_EQUATIONS;
 };
+
+// Compiled once for all the model library's units (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_PROPS_FLASH2_EXT)
+VR_SHARED_MODEL(ZQ_PROPS_FLASH3_EXT)

@@ -76,3 +76,6 @@ class ZQ_PROPS_FLASH2W_EXT : public ZQ_Frame<ZQ_PROPS_FLASH2W_EXT, ZQ_GENERICMOD
   }
   VR_EQUATIONS;
 };
+
+// Compiled once for all the model library's units (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_PROPS_FLASH2W_EXT)

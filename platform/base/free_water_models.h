@@ -418,3 +418,7 @@ class ZQ_PROPS_LWE : public ZQ_Frame<ZQ_PROPS_LWE, ZQ_GENERICMODEL>,
   }
   VR_EQUATIONS;
 };
+
+// Compiled once for all the model library's units (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_PROPS_FLASH2W)
+VR_SHARED_MODEL(ZQ_PROPS_LWE)

@@ -228,3 +228,8 @@ class ZQ_PROPS_FLASH2 : public ZQ_Frame<ZQ_PROPS_FLASH2, ZQ_GENERICMODEL>,
   static const char* ZQ_ContainerId() { return "Model PROPS_FLASH2\t2006.5"; }
   VR_EQUATIONS;
 };
+
+// Compiled once for all the model library's units (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_PROPS_VAPOR)
+VR_SHARED_MODEL(ZQ_PROPS_LIQUID)
+VR_SHARED_MODEL(ZQ_PROPS_FLASH2)

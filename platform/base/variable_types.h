@@ -24,6 +24,7 @@
 //    from 1, so the solver weighs the unknowns evenly.
 // Every variable starts free.
 #pragma once
+#include "boundary/shared_templates.h"
 #include "platform/zek/zek.h"
 
 // A real variable type with a default value, bounds and scale.  Derived
@@ -70,7 +71,8 @@ constexpr double ZQ_TypeScale(double scale) { return scale; }
       if (construct) InitializeSystemAttributes();                          \
     }                                                                       \
     NAME& operator*() { return *this; }                                     \
-  };
+  };                                                                        \
+  VR_SHARED_TEMPLATE(ZQ_VariableType<NAME>)
 
 // --- temperatures -------------------------------------------------------------
 ZQ_VARIABLE_TYPE(ZQ_TEMPERATURE, 25.0, -273.15, 5000.0, 100.0)

@@ -97,3 +97,6 @@ class ZQ_SECTIONDATAMODEL : public ZQ_Frame<ZQ_SECTIONDATAMODEL, ZQ_GENERICMODEL
     r(INTERIOR, "INTERIOR", nullptr);
   }
 };
+
+// Compiled once for all the model library's units (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_SECTIONDATAMODEL)
