@@ -1,6 +1,9 @@
-// The mechanism's equations, in group order.  Included only by frmech.cpp.
+// The mechanism's equations, in group order: groups 1 to 17 here, 18 to 23
+// in frmech_balances.h, 24 to 34 in frmech_moments.h.  Included only by
+// frmech.cpp.
 #pragma once
 #include "models/polymers/frmech/frmech.h"
+#include "models/polymers/frmech/frmech_balances.h"
 #include "models/polymers/frmech/rate_law.h"
 
 template <class M>
@@ -178,90 +181,6 @@ void ZQ_FRMECH::equationsBody(M& m) {
       m.eq(45, (si + ci) + (rates(mm) + (cp + ctm)));
     }
   });
-  // 18 to 20: the polymer's mass balance.
-  m.block(18, [&] {
-    auto& rseg = *RSEG;
-    m.eq(46, RPOLY == sum(MONSET, [&](const char* mm) {
-                        return mws(mm) * rseg(fr.SEGMON(mm).v(), "SFLOW");
-                      }) * POLSCALES("SFLOW"));
-  });
-  m.block(19, [&] {
-    auto mass = [&](ZQ_STRINGSET& s) {
-      return sum(s, [&](const char* k) { return rates(k) * mws(k); });
-    };
-    m.eq(47, CORR == (mass(INISET) + mass(CINISET)) + ((mass(AGSET) + mass(SOLSET)) + mass(INHSET)));
-  });
-  m.block(20, [&] {
-    for (const char* p : each(POLYMER)) m.eq(48, rates(p) * mws(p) + (CORR - RPOLY));
-  });
-  // 21: chain-starting radicals, formed by decomposition, transfer to
-  // agent and solvent and scission, consumed by chain initiation.
-  m.block(21, [&] {
-    auto& kci = KOf<kCI>();
-    auto& kid = KOf<kID>();
-    auto& kcta = KOf<kCTA>();
-    auto& kcts = KOf<kCTS>();
-    auto& kbs = KOf<kBS>();
-    auto transfer = [&](ZQ_STRINGSET& codes, ZQ_STRINGSET& species, auto& k) {
-      return sum(codes, MONSET, species, [&](const char* r, const char* mm, const char* s) {
-        return (k(r, mm, s) * CONC(s)) * MU0(mm);
-      });
-    };
-    m.eq(49, 1e5 * (CONR * sum(typeSet(kCI), MONSET,
-                               [&](const char* r, const char* mm) { return kci(r, mm) * CONC(mm); })) ==
-                 1e5 * ((sum(typeSet(kID), INISET,
-                             [&](const char* r, const char* i) {
-                               return (fr.NRAD(i) * fr.EFF(i)) * ((gf("INIT-EFF") * kid(r, i)) * CONC(i));
-                             }) +
-                         transfer(typeSet(kCTA), AGSET, kcta)) +
-                        (transfer(typeSet(kCTS), SOLSET, kcts) +
-                         sum(typeSet(kBS), MONSET,
-                             [&](const char* r, const char* mm) { return kbs(r, mm) * MU0(mm); }))));
-  });
-  // 22: the frequency at which a chain ending in m stops growing other
-  // than by termination.
-  m.block(22, [&] {
-    auto& kctm = KOf<kCTM>();
-    auto& kcta = KOf<kCTA>();
-    auto& kcx = KOf<kCX>();
-    auto& kbs = KOf<kBS>();
-    auto& kcts = KOf<kCTS>();
-    auto& kctp = KOf<kCTP>();
-    for (const char* mm : each(MONSET)) {
-      auto with = [&](ZQ_STRINGSET& codes, ZQ_STRINGSET& species, auto& k, auto& by) {
-        return sum(codes, species, [&](const char* r, const char* s) { return k(r, mm, s) * by(s); });
-      };
-      m.eq(50, 0.001 * ALPHA(mm) ==
-                   0.001 * ((with(typeSet(kCTM), MONSET, kctm, CONC) + with(typeSet(kCTA), AGSET, kcta, CONC)) +
-                            ((with(typeSet(kCX), INHSET, kcx, CONC) +
-                              sum(typeSet(kBS), [&](const char* r) { return term(kbs(r, mm)); })) +
-                             (with(typeSet(kCTS), SOLSET, kcts, CONC) + with(typeSet(kCTP), MONSET, kctp, LAM1)))));
-    }
-  });
-  // 23: the polymer's moments from its attributes, while chain transfer to
-  // polymer is on.
-  m.block(23, [&] {
-    if (empty(typeSet(kCTP))) return;
-    auto& polseg = *POLSEG;
-    auto& polscalar = *POLSCALAR;
-    for (const char* mm : each(MONSET))
-      for (const char* p : each(POLYMER))
-        m.eq(51, LAM1(mm) == (POLSCALES("SFLOW") * polseg(fr.SEGMON(mm).v(), "SFLOW")) *
-                                 (CONC(p) * mws(p)));
-    auto moment = [&](int eq, const char* attribute, double a, auto& lam) {
-      if (!vandor::NameInSet(attribute, ATTS.v())) return;
-      for (const char* p : each(POLYMER))
-        m.eq(eq, a * lam == a * ((POLSCALES(attribute) * polscalar(attribute)) * (CONC(p) * mws(p))));
-    };
-    moment(52, "SMOM", 0.001, LAM2);
-    moment(53, "TMOM", 1e-6, LAM3);
-    const bool several = vandor::SizeOfSet(MONSET.v()) > 1;
-    for (const char* mm : each(MONSET)) {
-      if (several)
-        m.eq(54, SFRAC(mm) == LAM1(mm) / (sum(MONSET, [&](const char* n) { return term(LAM1(n)); }) + EPS));
-      else
-        m.eq(55, -1.0 + SFRAC(mm));
-    }
-  });
+  balancesBody(*this, m);
   momentsBody(m);
 }

@@ -1,8 +1,9 @@
-// The numbered-gel mechanism's equations, groups 1 to 23 in group order;
-// groups 24 to 34 are FRMECH's (frmech/frmech_moments.h), under this
-// model's numbers.  Included only by frmech2.cpp.
+// The numbered-gel mechanism's equations, groups 1 to 17 in group order;
+// groups 18 to 34 are FRMECH's (frmech/frmech_balances.h and
+// frmech_moments.h), under this model's numbers.  Included only by frmech2.cpp.
 #pragma once
 #include "boundary/setup_choice.h"
+#include "models/polymers/frmech/frmech_balances.h"
 #include "models/polymers/frmech/rate_law.h"
 #include "models/polymers/frmech2/frmech2.h"
 #include "models/polymers/frmech2/renumbered.h"
@@ -195,84 +196,9 @@ void ZQ_FRMECH2::equationsBody(M& m) {
       m.eq(39, (si + ci) + (rates(mm) + (cp + ctm)));
     }
   });
-  // 18 to 20: the polymer's mass balance.
-  m.block(18, [&] {
-    auto& rseg = *RSEG;
-    m.eq(40, RPOLY == sum(MONSET, [&](const char* mm) {
-                        return mws(mm) * rseg(fr.SEGMON(mm).v(), "SFLOW");
-                      }) * POLSCALES("SFLOW"));
-  });
-  m.block(19, [&] {
-    auto mass = [&](ZQ_STRINGSET& s) { return sum(s, [&](const char* k) { return rates(k) * mws(k); }); };
-    m.eq(41, CORR == (mass(INISET) + mass(CINISET)) + ((mass(AGSET) + mass(SOLSET)) + mass(INHSET)));
-  });
-  m.block(20, [&] {
-    for (const char* p : each(POLYMER)) m.eq(42, rates(p) * mws(p) + (CORR - RPOLY));
-  });
-  // 21: chain-starting radicals, formed by decomposition, transfer to
-  // agent and solvent and scission, consumed by chain initiation.
-  m.block(21, [&] {
-    auto& kci = KOf<kCI>();
-    auto& kid = KOf<kID>();
-    auto& kbs = KOf<kBS>();
-    auto transfer = [&]<int T>(ZQ_STRINGSET& species) {
-      auto& k = KOf<T>();
-      return sum(typeSet(T), MONSET, species, [&](const char* r, const char* mm, const char* s) {
-        return (k(r, mm, s) * CONC(s)) * MU0(mm);
-      });
-    };
-    m.eq(43, 100000.0 * (CONR * sum(typeSet(kCI), MONSET,
-                                    [&](const char* r, const char* mm) { return kci(r, mm) * (CONC(mm) + EPSMON); })) ==
-                 100000.0 * ((sum(typeSet(kID), INISET,
-                                  [&](const char* r, const char* i) {
-                                    return (fr.NRAD(i) * fr.EFF(i)) * ((initiationGel(r, i) * kid(r, i)) * CONC(i));
-                                  }) +
-                              transfer.template operator()<kCTA>(AGSET)) +
-                             (transfer.template operator()<kCTS>(SOLSET) +
-                              sum(typeSet(kBS), MONSET, [&](const char* r, const char* mm) { return kbs(r, mm) * MU0(mm); }))));
-  });
-  // 22: the frequency at which a chain ending in m stops growing other
-  // than by termination.
-  m.block(22, [&] {
-    for (const char* mm : each(MONSET)) {
-      auto with = [&]<int T>(ZQ_STRINGSET& species, auto& by) {
-        auto& k = KOf<T>();
-        return sum(typeSet(T), species, [&](const char* r, const char* s) { return k(r, mm, s) * by(s); });
-      };
-      auto& kbs = KOf<kBS>();
-      m.eq(44, 0.001 * ALPHA(mm) ==
-                   0.001 * ((with.template operator()<kCTM>(MONSET, CONC) + with.template operator()<kCTA>(AGSET, CONC)) +
-                            ((with.template operator()<kCX>(INHSET, CONC) +
-                              sum(typeSet(kBS), [&](const char* r) { return term(kbs(r, mm)); })) +
-                             (with.template operator()<kCTS>(SOLSET, CONC) + with.template operator()<kCTP>(MONSET, LAM1)))));
-    }
-  });
-  // 23: the polymer's moments from its attributes, while chain transfer to
-  // polymer is on.
-  m.block(23, [&] {
-    if (empty(typeSet(kCTP))) return;
-    auto& polseg = *POLSEG;
-    auto& polscalar = *POLSCALAR;
-    for (const char* mm : each(MONSET))
-      for (const char* p : each(POLYMER))
-        m.eq(45, LAM1(mm) == (POLSCALES("SFLOW") * polseg(fr.SEGMON(mm).v(), "SFLOW")) * (CONC(p) * mws(p)));
-    auto moment = [&](int eq, const char* attribute, double a, auto& lam) {
-      if (!vandor::NameInSet(attribute, ATTS.v())) return;
-      for (const char* p : each(POLYMER))
-        m.eq(eq, a * lam == a * ((POLSCALES(attribute) * polscalar(attribute)) * (CONC(p) * mws(p))));
-    };
-    moment(46, "SMOM", 0.001, LAM2);
-    moment(47, "TMOM", 1e-6, LAM3);
-    const bool several = vandor::SizeOfSet(MONSET.v()) > 1;
-    for (const char* mm : each(MONSET)) {
-      if (several)
-        m.eq(48, SFRAC(mm) == LAM1(mm) / (sum(MONSET, [&](const char* n) { return term(LAM1(n)); }) + EPS));
-      else
-        m.eq(49, -1.0 + SFRAC(mm));
-    }
-  });
   // The sets the moment groups walk, formed at set-up like the others.
   SetUpChoice<M>(m_sets, m_setsFormed, [&] { return formWorkingSets(); });
-  Renumbered<M> moments{m, kMomentShift};
-  momentsBody(moments);
+  Renumbered<M> shared{m, kMomentShift};
+  balancesBody(*this, shared);
+  momentsBody(shared);
 }
