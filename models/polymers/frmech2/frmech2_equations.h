@@ -84,6 +84,16 @@ void ZQ_FRMECH2::equationsBody(M& m) {
                                    }));
   };
 
+  // A species consumed by chain transfer of type T, species by species: its
+  // rate, then its rate constants.
+  auto transferred = [&]<int T>(ZQ_STRINGSET& species, int rateEq, int zeroEq, int lawEq) {
+    for (const char* s : each(species)) {
+      consumption.template operator()<T>(rateEq, s);
+      for (const char* r : each(typeSet(T)))
+        for (const char* mm : each(MONSET)) constant.template operator()<T>(zeroEq, lawEq, 0.001, 3.6, r, mm, s);
+    }
+  };
+
   // 1: concentrations.
   m.block(1, [&] {
     for (const char* c : each(list)) m.eq(1, CONC(c) == (*X)(c) * *RHOL);
@@ -129,13 +139,7 @@ void ZQ_FRMECH2::equationsBody(M& m) {
   m.block(6, [&] { constants.template operator()<kCP>(12, 13, 1e-6, 0.0036); });
   m.block(7, [&] { constants.template operator()<kCTM>(14, 15, 0.001, 3.6); });
   // 8: agent by agent, its rate, then its rate constants.
-  m.block(8, [&] {
-    for (const char* s : each(AGSET)) {
-      consumption.template operator()<kCTA>(16, s);
-      for (const char* r : each(typeSet(kCTA)))
-        for (const char* mm : each(MONSET)) constant.template operator()<kCTA>(17, 18, 0.001, 3.6, r, mm, s);
-    }
-  });
+  m.block(8, [&] { transferred.template operator()<kCTA>(AGSET, 16, 17, 18); });
   // 9: inhibitor by inhibitor, its rate constants (the monomer outermost
   // in the law's loops), then its rate.
   m.block(9, [&] {
@@ -161,13 +165,7 @@ void ZQ_FRMECH2::equationsBody(M& m) {
   m.block(12, [&] { constants.template operator()<kIDC>(28, 29, Unity{}, 3600); });
   m.block(13, [&] { constants.template operator()<kCTP>(30, 31, 0.001, 3.6); });
   // 14: solvent by solvent, its rate, then its rate constants.
-  m.block(14, [&] {
-    for (const char* s : each(SOLSET)) {
-      consumption.template operator()<kCTS>(32, s);
-      for (const char* r : each(typeSet(kCTS)))
-        for (const char* mm : each(MONSET)) constant.template operator()<kCTS>(33, 34, 0.001, 3.6, r, mm, s);
-    }
-  });
+  m.block(14, [&] { transferred.template operator()<kCTS>(SOLSET, 32, 33, 34); });
   m.block(15, [&] { constants.template operator()<kBS>(35, 36, 1e-6, 0.0036); });
   m.block(16, [&] { constants.template operator()<kSCB>(37, 38, 1e-6, 0.0036); });
   // 17: monomer consumption.
