@@ -44,7 +44,7 @@
 #include "models/polymers/frmech/mechanism_members.h"
 
 class ZQ_FRMECH : public ZQ_Frame<ZQ_FRMECH, ZQ_GENERICMODEL>,
-                  public vandor::fr::MechanismMembers<ZQ_FRGLOBAL, ZQ_ARRAY_S<ZQ_FRACTION, ZQ_FRACTION>> {
+                  public vandor::fr::MechanismMembers<ZQ_FRMECH, ZQ_FRGLOBAL, ZQ_ARRAY_S<ZQ_FRACTION, ZQ_FRACTION>> {
  public:
   explicit ZQ_FRMECH(bool construct = true) {
     if (construct) Construct();
@@ -54,16 +54,9 @@ class ZQ_FRMECH : public ZQ_Frame<ZQ_FRMECH, ZQ_GENERICMODEL>,
   // The shared members, then the three counters.
   ZQ_FRMECH& operator=(const ZQ_FRMECH& o);
 
-  // Its members are the shared ones (mechanism_members.h), GF by
-  // gel-effect category.
+  // Its members and the frame's hooks over them are the shared ones
+  // (mechanism_members.h), GF by gel-effect category.
 
-  template <class R>
-  void members(R& r);
-  void dims();
-  template <class Sink>
-  void globalDefaults(Sink& a);
-  template <class Sink>
-  void assignments(Sink& a);
   VR_EQUATIONS;
   // Groups 24 to 34: live-chain moments, attribute rates, mass rates and
   // the distribution parameters (frmech_moments.cpp, instantiated there for

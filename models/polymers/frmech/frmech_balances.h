@@ -10,9 +10,9 @@
 #include "models/polymers/frmech/mechanism_members.h"
 #include "models/polymers/frmech/rate_law.h"
 
-template <class Global, class GelFactors>
-template <class Mech, class M>
-void vandor::fr::MechanismMembers<Global, GelFactors>::balancesBody(Mech& self, M& m) {
+template <class Mech, class Global, class GelFactors>
+template <class M>
+void vandor::fr::MechanismMembers<Mech, Global, GelFactors>::balancesBody(M& m) {
   using namespace vandor::dsl;
   auto& fr = *FR;
   ZQ_STRINGSET& INISET = fr.ROLE[kIni].SET;
@@ -47,7 +47,7 @@ void vandor::fr::MechanismMembers<Global, GelFactors>::balancesBody(Mech& self, 
     auto& kbs = KOf<kBS>();
     auto monomer = [&](const char* mm) -> decltype(auto) {
       if constexpr (kHasMonomerOffset<Mech>)
-        return CONC(mm) + self.EPSMON;
+        return CONC(mm) + self().EPSMON;
       else
         return CONC(mm);
     };
@@ -61,7 +61,7 @@ void vandor::fr::MechanismMembers<Global, GelFactors>::balancesBody(Mech& self, 
                                [&](const char* r, const char* mm) { return kci(r, mm) * monomer(mm); })) ==
                  1e5 * ((sum(typeSet(kID), INISET,
                              [&](const char* r, const char* i) {
-                               return (fr.NRAD(i) * fr.EFF(i)) * ((self.initiationGel(r, i) * kid(r, i)) * CONC(i));
+                               return (fr.NRAD(i) * fr.EFF(i)) * ((self().initiationGel(r, i) * kid(r, i)) * CONC(i));
                              }) +
                          transfer.template operator()<kCTA>(AGSET)) +
                         (transfer.template operator()<kCTS>(SOLSET) +

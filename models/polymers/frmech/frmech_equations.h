@@ -181,6 +181,6 @@ void ZQ_FRMECH::equationsBody(M& m) {
       m.eq(45, (si + ci) + (rates(mm) + (cp + ctm)));
     }
   });
-  balancesBody(*this, m);
+  balancesBody(m);
   momentsBody(m);
 }

@@ -30,11 +30,21 @@ struct RateConstant {
 };
 using RateConstants = FamiliesFrom_t<RateConstant, 0>;
 
-// The members of a mechanism over structure class `Global` whose holder
-// offers the gel-effect factors as `GelFactors`, in declaration order.
-template <class Global, class GelFactors>
+// The members of mechanism `Mech` over structure class `Global` whose
+// holder offers the gel-effect factors as `GelFactors`, in declaration
+// order, and the frame's hooks over them, which are the same for both
+// mechanisms.
+template <class Mech, class Global, class GelFactors>
 struct MechanismMembers {
   using SharedMembers = MechanismMembers;
+
+  template <class R>
+  void members(R& r);
+  void dims();
+  template <class Sink>
+  void globalDefaults(Sink& a);
+  template <class Sink>
+  void assignments(Sink& a);
 
   // --- flowsheet-wide attribute sets, switch and scales ---
   ZQ_Global<ZQ_STRINGSET> ATTSET;
@@ -96,11 +106,12 @@ struct MechanismMembers {
     return static_cast<RateConstant<T>&>(K).K;
   }
 
-  // Groups 18 to 23 of mechanism `self` (frmech_balances.h).
-  template <class Mech, class M>
-  void balancesBody(Mech& self, M& m);
+  // Groups 18 to 23 (frmech_balances.h).
+  template <class M>
+  void balancesBody(M& m);
 
  protected:
+  Mech& self() { return static_cast<Mech&>(*this); }
   int monomerAt(const char* mm) { return MonomerAt((*FR).ROLE[kMon].SET.v(), mm); }
   const ZQ_SetValue& setOfMonomer(const std::vector<ZQ_SetValue>& perMonomer, const char* mm) {
     return SetOfMonomer((*FR).ROLE[kMon].SET.v(), perMonomer, mm);
@@ -309,6 +320,29 @@ void CopyMechanism(Mech& s, const Mech& o) {
   s.m_firstGroup = o.m_firstGroup;
   s.m_eqnCount = o.m_eqnCount;
   s.m_nzCount = o.m_nzCount;
+}
+
+template <class Mech, class Global, class GelFactors>
+template <class R>
+void MechanismMembers<Mech, Global, GelFactors>::members(R& r) {
+  RegisterMechanism(self(), r);
+}
+
+template <class Mech, class Global, class GelFactors>
+void MechanismMembers<Mech, Global, GelFactors>::dims() {
+  DimensionMechanism(self());
+}
+
+template <class Mech, class Global, class GelFactors>
+template <class Sink>
+void MechanismMembers<Mech, Global, GelFactors>::globalDefaults(Sink& a) {
+  MechanismGlobalDefaults(self(), a);
+}
+
+template <class Mech, class Global, class GelFactors>
+template <class Sink>
+void MechanismMembers<Mech, Global, GelFactors>::assignments(Sink& a) {
+  MechanismAssignments(self(), a);
 }
 
 }  // namespace vandor::fr

@@ -1,35 +1,12 @@
-// The numbered-gel free-radical mechanism: registration, dimensions,
-// default assignments, copy, exports and groups 1 to 23 of its equations.
+// The numbered-gel free-radical mechanism: what it keeps from a set-up,
+// copy, exports and its equations (its registration, dimensions and
+// default assignments are the shared ones of mechanism_members.h).
 #include "models/polymers/frmech2/frmech2.h"
 
 #include <unordered_map>
 
-#include "models/polymers/frmech/mechanism_members.h"
 
 using namespace vandor::fr;
-
-template <class R>
-void ZQ_FRMECH2::members(R& r) {
-  RegisterMechanism(*this, r);
-}
-
-void ZQ_FRMECH2::dims() { DimensionMechanism(*this); }
-
-template <class Sink>
-void ZQ_FRMECH2::globalDefaults(Sink& a) {
-  MechanismGlobalDefaults(*this, a);
-}
-
-template <class Sink>
-void ZQ_FRMECH2::assignments(Sink& a) {
-  MechanismAssignments(*this, a);
-}
-
-// The holder's frame reaches these through the mechanism member.
-template void ZQ_FRMECH2::members<vandor::Registrar>(vandor::Registrar&);
-template void ZQ_FRMECH2::globalDefaults<vandor::Assigner>(vandor::Assigner&);
-template void ZQ_FRMECH2::assignments<vandor::Assigner>(vandor::Assigner&);
-
 
 struct ZQ_FRMECH2::Kept {
   std::unordered_map<const ZQ_INTEGERPARAMETER*, int> numbers;

@@ -29,7 +29,7 @@
 #include "models/polymers/frmech/frmech.h"
 
 class ZQ_FRMECH2 : public ZQ_Frame<ZQ_FRMECH2, ZQ_GENERICMODEL>,
-                   public vandor::fr::MechanismMembers<ZQ_FRGLOBAL2, ZQ_ARRAY_I<ZQ_FRACTION, ZQ_FRACTION>> {
+                   public vandor::fr::MechanismMembers<ZQ_FRMECH2, ZQ_FRGLOBAL2, ZQ_ARRAY_I<ZQ_FRACTION, ZQ_FRACTION>> {
  public:
   explicit ZQ_FRMECH2(bool construct = true) {
     if (construct) Construct();
@@ -39,8 +39,8 @@ class ZQ_FRMECH2 : public ZQ_Frame<ZQ_FRMECH2, ZQ_GENERICMODEL>,
   // The shared members, EPSMON, then the three counters.
   ZQ_FRMECH2& operator=(const ZQ_FRMECH2& o);
 
-  // The shared members (mechanism_members.h), GF by correlation number,
-  // and its own:
+  // The shared members and hooks (mechanism_members.h), GF by correlation
+  // number, and its own:
   ZQ_REALPARAMETER EPSMON;
 
   // The gel-effect factor a term with correlation number `number` takes:
@@ -51,13 +51,6 @@ class ZQ_FRMECH2 : public ZQ_Frame<ZQ_FRMECH2, ZQ_GENERICMODEL>,
     return gel((*FR).GEL_EFF.GEL(r, i));
   }
 
-  template <class R>
-  void members(R& r);
-  void dims();
-  template <class Sink>
-  void globalDefaults(Sink& a);
-  template <class Sink>
-  void assignments(Sink& a);
   VR_EQUATIONS;
   // Groups 24 to 34, the body FRMECH writes (frmech/frmech_moments.h),
   // compiled by frmech2_moments_*.cpp.

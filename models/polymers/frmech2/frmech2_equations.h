@@ -197,6 +197,6 @@ void ZQ_FRMECH2::equationsBody(M& m) {
   // The sets the moment groups walk, formed at set-up like the others.
   SetUpChoice<M>(m_sets, m_setsFormed, [&] { return formWorkingSets(); });
   Renumbered<M> shared{m, kMomentShift};
-  balancesBody(*this, shared);
+  balancesBody(shared);
   momentsBody(shared);
 }
