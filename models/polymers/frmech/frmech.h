@@ -66,16 +66,4 @@ class ZQ_FRMECH : public ZQ_Frame<ZQ_FRMECH, ZQ_GENERICMODEL>,
   // The gel-effect factor of the decomposition term of initiator i by
   // code r: the category "INIT-EFF" for every term.
   ZQ_FRACTION& initiationGel(const char*, const char*) { return (*GF)("INIT-EFF"); }
-
- private:
-  // The set expressions of the loops and sums, formed at set-up.
-  using WorkingSets = vandor::fr::WorkingSets;
-  WorkingSets formWorkingSets() { return vandor::fr::FormWorkingSets(*FR, *ComponentList, POLYMER); }
-
-  // Whether the co-initiators' consumption by special initiation is on
-  // (RMIN < ΣA_SI), as the last set-up found it.
-  bool m_siRate = false;
-  bool m_siDecided = false;
-  WorkingSets m_sets;
-  bool m_setsFormed = false;
 };

@@ -24,19 +24,11 @@ void ZQ_FRMECH::equationsBody(M& m) {
   auto hidden = [&](int t) { return is(fr.REACTION(kTypes[t].keyword), "Hide"); };
   auto empty = [](ZQ_STRINGSET& s) { return s.v().SetSize() == 0; };
   auto& rates = *RATES;
-  auto& mws = *MWS;
   auto& gf = *GF;
   const LawState law{*P, RGAS, *TK};
 
-  // The special-initiation rate test reads values, not the structure: it
-  // is taken at set-up and kept, so that a changed A_SI or RMIN cannot move
-  // entries off the places the set-up registered.
-  const bool siRate = vandor::eq::SetUpChoice<M>(m_siRate, m_siDecided, [&] {
-    double total = 0.0;
-    for (const char* s : each(MONSISET)) total += fr.A_SI(s).v();
-    return RMIN.v() < total;  // a sum that is not a number is not above RMIN
-  });
-  const WorkingSets& sets = vandor::eq::SetUpChoice<M>(m_sets, m_setsFormed, [&] { return formWorkingSets(); });
+  const bool siRate = specialInitiationRate<M>();
+  const WorkingSets& sets = workingSets<M>();
   // 1: concentrations.
   m.block(1, [&] {
     for (const char* c : each(list)) m.eq(1, CONC(c) == (*X)(c) * *RHOL);

@@ -68,7 +68,7 @@ void VR_FR_MECHANISM::momentsBody(M& m) {
   // Set expressions of the loops and sums, formed at set-up: {m} within
   // MONSISET, MONSET without one monomer, and MONSET as the intersection
   // with itself.
-  const WorkingSets& sets = m_sets;
+  const WorkingSets& sets = keptSets();
   auto only = [&](const char* mm) { return StrSetRef{&setOfMonomer(sets.onlySI, mm)}; };
   auto without = [&](const char* mm) { return StrSetRef{&setOfMonomer(sets.others, mm)}; };
   auto walk = [](const ZQ_SetValue& set) { return SetView<const char*, GetStr>{&set}; };

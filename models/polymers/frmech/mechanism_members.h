@@ -12,6 +12,7 @@
 
 #include "boundary/dsl.h"
 #include "boundary/frame.h"
+#include "boundary/setup_choice.h"
 #include "framework/framework.h"
 #include "models/polymers/frglobal/fr_reaction_types.h"
 #include "models/polymers/frglobal/frglobal_common.h"
@@ -112,6 +113,40 @@ struct MechanismMembers {
 
  protected:
   Mech& self() { return static_cast<Mech&>(*this); }
+
+  // What the last set-up decided, kept by the other operations until the
+  // next set-up: whether the co-initiators' consumption by special
+  // initiation is on (RMIN < ΣA_SI), and the set expressions the loops and
+  // sums walk.  A mechanism copied onto another leaves it its own.
+  struct SetUpDecisions {
+    bool siRate = false;
+    bool siDecided = false;
+    WorkingSets sets;
+    bool setsFormed = false;
+    SetUpDecisions() = default;
+    SetUpDecisions(const SetUpDecisions&) = default;
+    SetUpDecisions& operator=(const SetUpDecisions&) { return *this; }
+  };
+  SetUpDecisions m_setUp;
+
+  // The special-initiation rate test reads values, not the structure: it
+  // is taken at set-up and kept, so that a changed A_SI or RMIN cannot move
+  // entries off the places the set-up registered.
+  template <class M>
+  bool specialInitiationRate() {
+    return vandor::eq::SetUpChoice<M>(m_setUp.siRate, m_setUp.siDecided, [&] {
+      double total = 0.0;
+      for (const char* s : vandor::dsl::each((*FR).MONSI.SET)) total += (*FR).A_SI(s).v();
+      return RMIN.v() < total;  // a sum that is not a number is not above RMIN
+    });
+  }
+  // The set expressions, formed at set-up (sets change only in builds).
+  template <class M>
+  const WorkingSets& workingSets() {
+    return vandor::eq::SetUpChoice<M>(m_setUp.sets, m_setUp.setsFormed,
+                                      [&] { return FormWorkingSets(*FR, *self().ComponentList, POLYMER); });
+  }
+  const WorkingSets& keptSets() const { return m_setUp.sets; }
   int monomerAt(const char* mm) { return MonomerAt((*FR).ROLE[kMon].SET.v(), mm); }
   const ZQ_SetValue& setOfMonomer(const std::vector<ZQ_SetValue>& perMonomer, const char* mm) {
     return SetOfMonomer((*FR).ROLE[kMon].SET.v(), perMonomer, mm);

@@ -5,7 +5,6 @@
 
 #include <unordered_map>
 
-
 using namespace vandor::fr;
 
 struct ZQ_FRMECH2::Kept {

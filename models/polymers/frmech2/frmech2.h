@@ -62,16 +62,6 @@ class ZQ_FRMECH2 : public ZQ_Frame<ZQ_FRMECH2, ZQ_GENERICMODEL>,
   // Reads every correlation number the equations use, at set-up.
   void keepNumbers();
 
-  // The set expressions of the loops and sums, formed at set-up.
-  using WorkingSets = vandor::fr::WorkingSets;
-  WorkingSets formWorkingSets() { return vandor::fr::FormWorkingSets(*FR, *ComponentList, POLYMER); }
-
-  // Whether the co-initiators' consumption by special initiation is on
-  // (RMIN < ΣA_SI), as the last set-up found it.
-  bool m_siRate = false;
-  bool m_siDecided = false;
-  WorkingSets m_sets;
-  bool m_setsFormed = false;
   // What the last set-up decided beyond the branches: the correlation
   // number of every gel-effect term, the components in no reaction role
   // (group 2) and the monomers of special initiation (group 17).  Made and

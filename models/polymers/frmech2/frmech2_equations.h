@@ -27,18 +27,13 @@ void ZQ_FRMECH2::equationsBody(M& m) {
   auto hidden = [&](int t) { return is(fr.REACTION(kTypes[t].keyword), "Hide"); };
   auto empty = [](ZQ_STRINGSET& s) { return s.v().SetSize() == 0; };
   auto& rates = *RATES;
-  auto& mws = *MWS;
   const LawState law{*P, RGAS, *TK};
 
   // Set-up decisions, kept until the next set-up: the correlation number
   // of every gel-effect term, the special-initiation rate test, and the
   // sets the loops form from others.
   if constexpr (M::kind == vandor::eq::Kind::SetUp) keepNumbers();
-  const bool siRate = SetUpChoice<M>(m_siRate, m_siDecided, [&] {
-    double total = 0.0;
-    for (const char* s : each(MONSISET)) total += fr.A_SI(s).v();
-    return RMIN.v() < total;  // a sum that is not a number is not above RMIN
-  });
+  const bool siRate = specialInitiationRate<M>();
   Kept& k = kept();
   const ZQ_SetValue& idle = SetUpChoice<M>(k.idle, k.idleDecided, [&] {
     ZQ_SetValue out = Difference((*list).Components.v(), INISET);
@@ -195,7 +190,7 @@ void ZQ_FRMECH2::equationsBody(M& m) {
     }
   });
   // The sets the moment groups walk, formed at set-up like the others.
-  SetUpChoice<M>(m_sets, m_setsFormed, [&] { return formWorkingSets(); });
+  workingSets<M>();
   Renumbered<M> shared{m, kMomentShift};
   balancesBody(shared);
   momentsBody(shared);
