@@ -1,9 +1,9 @@
 // The mechanism's equations, in group order: groups 1 to 17 here, 18 to 23
-// in frmech_balances.h, 24 to 34 in frmech_moments.h.  Included only by
+// in shared_groups.h, 24 to 34 in frmech_moments.h.  Included only by
 // frmech.cpp.
 #pragma once
 #include "models/polymers/frmech/frmech.h"
-#include "models/polymers/frmech/frmech_balances.h"
+#include "models/polymers/frmech/shared_groups.h"
 #include "models/polymers/frmech/rate_law.h"
 
 template <class M>
@@ -11,7 +11,6 @@ void ZQ_FRMECH::equationsBody(M& m) {
   using namespace vandor::dsl;
   using namespace vandor::fr;
   ZQ_FRGLOBAL& fr = *FR;
-  ZQ_COMPONENTLISTNAME& list = ComponentList;
   ZQ_STRINGSET& INISET = fr.ROLE[kIni].SET;
   ZQ_STRINGSET& CINISET = fr.ROLE[kCini].SET;
   ZQ_STRINGSET& MONSET = fr.ROLE[kMon].SET;
@@ -29,14 +28,7 @@ void ZQ_FRMECH::equationsBody(M& m) {
 
   const bool siRate = specialInitiationRate<M>();
   const WorkingSets& sets = workingSets<M>();
-  // 1: concentrations.
-  m.block(1, [&] {
-    for (const char* c : each(list)) m.eq(1, CONC(c) == (*X)(c) * *RHOL);
-  });
-  // 2: components in no reaction.
-  m.block(2, [&] {
-    for (const char* c : SetView<const char*, GetStr>{&sets.idle}) m.eq(2, single(rates(c)));
-  });
+  openingBody(m);
   // 3: initiator decomposition, plain and catalysed.
   m.block(3, [&] {
     ZQ_STRINGSET& IDSET = typeSet(kID);

@@ -107,7 +107,10 @@ struct MechanismMembers {
     return static_cast<RateConstant<T>&>(K).K;
   }
 
-  // Groups 18 to 23 (frmech_balances.h).
+  // Groups 1 and 2, on the working sets of the set-up, and groups 18 to 23
+  // (shared_groups.h).
+  template <class M>
+  void openingBody(M& m);
   template <class M>
   void balancesBody(M& m);
 

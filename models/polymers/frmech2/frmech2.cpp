@@ -10,8 +10,6 @@ using namespace vandor::fr;
 struct ZQ_FRMECH2::Kept {
   std::unordered_map<const ZQ_INTEGERPARAMETER*, int> numbers;
   bool numbersKept = false;
-  ZQ_SetValue idle;
-  bool idleDecided = false;
   ZQ_SetValue siMonomers;
   bool siMonomersDecided = false;
 };

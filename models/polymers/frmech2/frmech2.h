@@ -62,9 +62,9 @@ class ZQ_FRMECH2 : public ZQ_Frame<ZQ_FRMECH2, ZQ_GENERICMODEL>,
   // Reads every correlation number the equations use, at set-up.
   void keepNumbers();
 
-  // What the last set-up decided beyond the branches: the correlation
-  // number of every gel-effect term, the components in no reaction role
-  // (group 2) and the monomers of special initiation (group 17).  Made and
+  // What the last set-up decided beyond the branches and the shared
+  // decisions: the correlation number of every gel-effect term and the
+  // monomers of special initiation (group 17).  Made and
   // released by the model's own code (frmech2.cpp), wherever the
   // mechanism is held, so that its blocks go back to the allocator that
   // made them.

@@ -1,9 +1,9 @@
 // The numbered-gel mechanism's equations, groups 1 to 17 in group order;
-// groups 18 to 34 are FRMECH's (frmech/frmech_balances.h and
+// groups 18 to 34 are FRMECH's (frmech/shared_groups.h and
 // frmech_moments.h), under this model's numbers.  Included only by frmech2.cpp.
 #pragma once
 #include "boundary/setup_choice.h"
-#include "models/polymers/frmech/frmech_balances.h"
+#include "models/polymers/frmech/shared_groups.h"
 #include "models/polymers/frmech/rate_law.h"
 #include "models/polymers/frmech2/frmech2.h"
 #include "models/polymers/frmech2/renumbered.h"
@@ -14,7 +14,6 @@ void ZQ_FRMECH2::equationsBody(M& m) {
   using namespace vandor::fr;
   using vandor::eq::SetUpChoice;
   ZQ_FRGLOBAL2& fr = *FR;
-  ZQ_COMPONENTLISTNAME& list = ComponentList;
   ZQ_STRINGSET& INISET = fr.ROLE[kIni].SET;
   ZQ_STRINGSET& CINISET = fr.ROLE[kCini].SET;
   ZQ_STRINGSET& MONSET = fr.ROLE[kMon].SET;
@@ -34,15 +33,10 @@ void ZQ_FRMECH2::equationsBody(M& m) {
   // sets the loops form from others.
   if constexpr (M::kind == vandor::eq::Kind::SetUp) keepNumbers();
   const bool siRate = specialInitiationRate<M>();
+  workingSets<M>();
   Kept& k = kept();
-  const ZQ_SetValue& idle = SetUpChoice<M>(k.idle, k.idleDecided, [&] {
-    ZQ_SetValue out = Difference((*list).Components.v(), INISET);
-    for (ZQ_STRINGSET* s : {&CINISET, &MONSET, &AGSET, &INHSET, &SOLSET, &POLYMER}) out = Difference(out, *s);
-    return out;
-  });
   const ZQ_SetValue& siMonomers =
       SetUpChoice<M>(k.siMonomers, k.siMonomersDecided, [&] { return Intersect(MONSET, MONSISET); });
-  auto over = [](const ZQ_SetValue& s) { return SetView<const char*, GetStr>{&s}; };
 
   // The rate constant of type T at x: its zero form under "Hide", its law
   // a·K = b·(…·GF(n)) otherwise, n its gel-effect term (none for
@@ -89,14 +83,7 @@ void ZQ_FRMECH2::equationsBody(M& m) {
     }
   };
 
-  // 1: concentrations.
-  m.block(1, [&] {
-    for (const char* c : each(list)) m.eq(1, CONC(c) == (*X)(c) * *RHOL);
-  });
-  // 2: components in no reaction.
-  m.block(2, [&] {
-    for (const char* c : over(idle)) m.eq(2, single(rates(c)));
-  });
+  openingBody(m);
   // 3: initiator decomposition, plain and catalysed.
   m.block(3, [&] {
     ZQ_STRINGSET& IDSET = typeSet(kID);
@@ -189,8 +176,6 @@ void ZQ_FRMECH2::equationsBody(M& m) {
       m.eq(39, (si + ci) + (rates(mm) + (cp + ctm)));
     }
   });
-  // The sets the moment groups walk, formed at set-up like the others.
-  workingSets<M>();
   Renumbered<M> shared{m, kMomentShift};
   balancesBody(shared);
   momentsBody(shared);

@@ -1,14 +1,31 @@
-// The free-radical mechanisms' groups 18 to 23, which FRMECH and FRMECH2
-// write alike: the polymer's mass balance, the chain-starting radicals,
-// the frequency of chain stopping and the polymer's moments from its
-// attributes.  Statement numbers are FRMECH's; FRMECH2 walks the body with
-// its own (renumbered.h).  The mechanism supplies initiationGel(r, i), the
+// The free-radical mechanisms' groups that FRMECH and FRMECH2 write alike:
+// 1 and 2, the concentrations and the components in no reaction, and 18
+// to 23, the polymer's mass balance, the chain-starting radicals, the
+// frequency of chain stopping and the polymer's moments from its
+// attributes.  Statement numbers are FRMECH's; FRMECH2 walks groups 18 to
+// 23 with its own (renumbered.h).  The mechanism supplies initiationGel(r, i), the
 // gel-effect factor of a decomposition term; where it has EPSMON, that is
 // added to every monomer concentration of the chain-initiation term.
 // Included only by the mechanisms' equation units.
 #pragma once
 #include "models/polymers/frmech/mechanism_members.h"
 #include "models/polymers/frmech/rate_law.h"
+
+template <class Mech, class Global, class GelFactors>
+template <class M>
+void vandor::fr::MechanismMembers<Mech, Global, GelFactors>::openingBody(M& m) {
+  using namespace vandor::dsl;
+  const WorkingSets& sets = keptSets();
+  auto& rates = *RATES;
+  // 1: concentrations.
+  m.block(1, [&] {
+    for (const char* c : each(self().ComponentList)) m.eq(1, CONC(c) == (*X)(c) * *RHOL);
+  });
+  // 2: components in no reaction.
+  m.block(2, [&] {
+    for (const char* c : SetView<const char*, GetStr>{&sets.idle}) m.eq(2, single(rates(c)));
+  });
+}
 
 template <class Mech, class Global, class GelFactors>
 template <class M>
