@@ -66,4 +66,19 @@ class ZQ_FRMECH : public ZQ_Frame<ZQ_FRMECH, ZQ_GENERICMODEL>,
   // The gel-effect factor of the decomposition term of initiator i by
   // code r: the category "INIT-EFF" for every term.
   ZQ_FRACTION& initiationGel(const char*, const char*) { return (*GF)("INIT-EFF"); }
+  // The gel-effect factor of the rate-constant law of type T: that of the
+  // type's category, the same at every index; none for chain initiation,
+  // inhibition and scission.
+  template <int T, class... X>
+  decltype(auto) rateGel(X...) {
+    constexpr const char* category = kGelCategory[T];
+    if constexpr (category == nullptr)
+      return vandor::fr::NoGel{};
+    else
+      return (*GF)(category);
+  }
+  // By reaction type, in family order (K_ID ... K_SCB).
+  static constexpr const char* kGelCategory[vandor::fr::kTypeCount] = {
+      "INITIATION", "INITIATION", nullptr,       "PROPAGATION", "CHAT-MON", "TERMINATION", "TERMINATION",
+      "CHAT-AGENT", nullptr,      "INITIATION",  "CHAT-POL",    "CHAT-SOL", nullptr,       "CHAT-MON"};
 };

@@ -16,6 +16,7 @@
 #include "framework/framework.h"
 #include "models/polymers/frglobal/fr_reaction_types.h"
 #include "models/polymers/frglobal/frglobal_common.h"
+#include "models/polymers/frmech/rate_law.h"
 #include "models/polymers/frmech/working_sets.h"
 #include "platform/base/option_types.h"
 #include "platform/base/variable_types.h"
@@ -107,7 +108,7 @@ struct MechanismMembers {
     return static_cast<RateConstant<T>&>(K).K;
   }
 
-  // Groups 1 and 2, on the working sets of the set-up, and groups 18 to 23
+  // Groups 1 to 3, on the working sets of the set-up, and groups 18 to 23
   // (shared_groups.h).
   template <class M>
   void openingBody(M& m);
@@ -150,6 +151,13 @@ struct MechanismMembers {
                                       [&] { return FormWorkingSets(*FR, *self().ComponentList, POLYMER); });
   }
   const WorkingSets& keptSets() const { return m_setUp.sets; }
+
+  // The rate constant of type T at x, and every rate constant of type T
+  // code by code over the type's index sets (shared_groups.h).
+  template <int T, class M, class Left, class Right, class... Idx>
+  void rateConstant(M& m, int zeroEq, int lawEq, Left a, Right b, Idx... x);
+  template <int T, class M, class Left, class Right>
+  void rateConstants(M& m, int zeroEq, int lawEq, Left a, Right b);
   int monomerAt(const char* mm) { return MonomerAt((*FR).ROLE[kMon].SET.v(), mm); }
   const ZQ_SetValue& setOfMonomer(const std::vector<ZQ_SetValue>& perMonomer, const char* mm) {
     return SetOfMonomer((*FR).ROLE[kMon].SET.v(), perMonomer, mm);

@@ -1,20 +1,54 @@
-// The free-radical mechanisms' groups that FRMECH and FRMECH2 write alike:
-// 1 and 2, the concentrations and the components in no reaction, and 18
-// to 23, the polymer's mass balance, the chain-starting radicals, the
-// frequency of chain stopping and the polymer's moments from its
-// attributes.  Statement numbers are FRMECH's; FRMECH2 walks groups 18 to
-// 23 with its own (renumbered.h).  The mechanism supplies initiationGel(r, i), the
-// gel-effect factor of a decomposition term; where it has EPSMON, that is
-// added to every monomer concentration of the chain-initiation term.
+// What the free-radical mechanisms FRMECH and FRMECH2 write alike: the
+// rate-constant laws, groups 1 to 3 (the concentrations, the components
+// in no reaction and initiator decomposition) and groups 18 to 23 (the
+// polymer's mass balance, the chain-starting radicals, the frequency of
+// chain stopping and the polymer's moments from its attributes).
+// Statement numbers are FRMECH's; FRMECH2 walks groups 18 to 23 with its
+// own (renumbered.h).  The mechanism supplies rateGel<T>(x...), the
+// gel-effect factor of the law of type T at x, and initiationGel(r, i),
+// that of a decomposition term; where it has EPSMON, that is added to
+// every monomer concentration of the chain-initiation term.
 // Included only by the mechanisms' equation units.
 #pragma once
 #include "models/polymers/frmech/mechanism_members.h"
 #include "models/polymers/frmech/rate_law.h"
 
+// a·K = b·(…·G) for the rate constant K of type T at x, G its gel-effect
+// factor; K = 0 while the type is hidden.
+template <class Mech, class Global, class GelFactors>
+template <int T, class M, class Left, class Right, class... Idx>
+void vandor::fr::MechanismMembers<Mech, Global, GelFactors>::rateConstant(M& m, int zeroEq, int lawEq, Left a, Right b,
+                                                                          Idx... x) {
+  using namespace vandor::dsl;
+  auto& fr = *FR;
+  auto& k = KOf<T>()(x...);
+  if (is(fr.REACTION(kTypes[T].keyword), "Hide"))
+    m.eq(zeroEq, single(k));
+  else
+    m.eq(lawEq, RateLaw(a, b, k, fr.template Rates<T>(), self().template rateGel<T>(x...), LawState{*P, RGAS, *TK},
+                        x...));
+}
+
+template <class Mech, class Global, class GelFactors>
+template <int T, class M, class Left, class Right>
+void vandor::fr::MechanismMembers<Mech, Global, GelFactors>::rateConstants(M& m, int zeroEq, int lawEq, Left a, Right b) {
+  using namespace vandor::dsl;
+  auto& fr = *FR;
+  constexpr const ReactionType& type = kTypes[T];
+  for (const char* r : each(fr.TypeSet(T)))
+    for (const char* x : each(fr.RoleAt(type.after[0]).SET)) {
+      if constexpr (type.indexCount() == 2)
+        rateConstant<T>(m, zeroEq, lawEq, a, b, r, x);
+      else
+        for (const char* y : each(fr.RoleAt(type.after[1]).SET)) rateConstant<T>(m, zeroEq, lawEq, a, b, r, x, y);
+    }
+}
+
 template <class Mech, class Global, class GelFactors>
 template <class M>
 void vandor::fr::MechanismMembers<Mech, Global, GelFactors>::openingBody(M& m) {
   using namespace vandor::dsl;
+  auto& fr = *FR;
   const WorkingSets& sets = keptSets();
   auto& rates = *RATES;
   // 1: concentrations.
@@ -24,6 +58,20 @@ void vandor::fr::MechanismMembers<Mech, Global, GelFactors>::openingBody(M& m) {
   // 2: components in no reaction.
   m.block(2, [&] {
     for (const char* c : SetView<const char*, GetStr>{&sets.idle}) m.eq(2, single(rates(c)));
+  });
+  // 3: initiator decomposition, plain and catalysed.
+  m.block(3, [&] {
+    ZQ_STRINGSET& IDSET = fr.TypeSet(kID);
+    auto& kid = KOf<kID>();
+    auto& kidc = KOf<kIDC>();
+    for (const char* i : each(fr.ROLE[kIni].SET)) {
+      m.eq(3, 10000.0 * rates(i) ==
+                  -10000.0 * (sum(IDSET, [&](const char* r) { return kid(r, i) * CONC(i); }) +
+                              sum(fr.TypeSet(kIDC), fr.ROLE[kCat].SET, [&](const char* r, const char* c) {
+                                return (kidc(r, i, c) * CONC(i)) * CONC(c);
+                              })));
+      for (const char* r : each(IDSET)) rateConstant<kID>(m, 4, 5, Unity{}, 3600, r, i);
+    }
   });
 }
 

@@ -50,6 +50,15 @@ class ZQ_FRMECH2 : public ZQ_Frame<ZQ_FRMECH2, ZQ_GENERICMODEL>,
   ZQ_FRACTION& initiationGel(const char* r, const char* i) {
     return gel((*FR).GEL_EFF.GEL(r, i));
   }
+  // The gel-effect factor of the rate-constant law of type T at x: that of
+  // the type's gel-effect term at x; none for inhibition and scission.
+  template <int T, class... X>
+  decltype(auto) rateGel(X... x) {
+    if constexpr (T == vandor::fr::kCX || T == vandor::fr::kBS)
+      return vandor::fr::NoGel{};
+    else
+      return gel(static_cast<vandor::fr::GelTerm<T>&>((*FR).GEL).GEL(x...));
+  }
 
   VR_EQUATIONS;
   // Groups 24 to 34, the body FRMECH writes (frmech/frmech_moments.h),

@@ -14,19 +14,16 @@ void ZQ_FRMECH2::equationsBody(M& m) {
   using namespace vandor::fr;
   using vandor::eq::SetUpChoice;
   ZQ_FRGLOBAL2& fr = *FR;
-  ZQ_STRINGSET& INISET = fr.ROLE[kIni].SET;
   ZQ_STRINGSET& CINISET = fr.ROLE[kCini].SET;
   ZQ_STRINGSET& MONSET = fr.ROLE[kMon].SET;
   ZQ_STRINGSET& AGSET = fr.ROLE[kAg].SET;
   ZQ_STRINGSET& INHSET = fr.ROLE[kInh].SET;
   ZQ_STRINGSET& SOLSET = fr.ROLE[kSol].SET;
-  ZQ_STRINGSET& CATSET = fr.ROLE[kCat].SET;
   ZQ_STRINGSET& MONSISET = fr.MONSI.SET;
   auto typeSet = [&](int t) -> ZQ_STRINGSET& { return fr.TypeSet(t); };
   auto hidden = [&](int t) { return is(fr.REACTION(kTypes[t].keyword), "Hide"); };
   auto empty = [](ZQ_STRINGSET& s) { return s.v().SetSize() == 0; };
   auto& rates = *RATES;
-  const LawState law{*P, RGAS, *TK};
 
   // Set-up decisions, kept until the next set-up: the correlation number
   // of every gel-effect term, the special-initiation rate test, and the
@@ -38,32 +35,6 @@ void ZQ_FRMECH2::equationsBody(M& m) {
   const ZQ_SetValue& siMonomers =
       SetUpChoice<M>(k.siMonomers, k.siMonomersDecided, [&] { return Intersect(MONSET, MONSISET); });
 
-  // The rate constant of type T at x: its zero form under "Hide", its law
-  // a·K = b·(…·GF(n)) otherwise, n its gel-effect term (none for
-  // inhibition and scission).
-  auto constant = [&]<int T>(int zeroEq, int lawEq, auto a, auto b, auto... x) {
-    auto& k = KOf<T>()(x...);
-    if (hidden(T)) {
-      m.eq(zeroEq, single(k));
-    } else if constexpr (T == kCX || T == kBS) {
-      m.eq(lawEq, RateLaw(a, b, k, fr.template Rates<T>(), NoGel{}, law, x...));
-    } else {
-      auto& number = static_cast<GelTerm<T>&>(fr.GEL).GEL(x...);
-      m.eq(lawEq, RateLaw(a, b, k, fr.template Rates<T>(), gel(number), law, x...));
-    }
-  };
-  // Every rate constant of type T, code by code over the type's index sets.
-  auto constants = [&]<int T>(int zeroEq, int lawEq, auto a, auto b) {
-    constexpr const ReactionType& type = kTypes[T];
-    for (const char* r : each(typeSet(T)))
-      for (const char* x : each(fr.RoleAt(type.after[0]).SET)) {
-        if constexpr (type.indexCount() == 2)
-          constant.template operator()<T>(zeroEq, lawEq, a, b, r, x);
-        else
-          for (const char* y : each(fr.RoleAt(type.after[1]).SET))
-            constant.template operator()<T>(zeroEq, lawEq, a, b, r, x, y);
-      }
-  };
   // The consumption rate of species s by type T:
   // 10000·RATES(s) = −10000·Σ(K(r,m,s)·CONC(s))·MU0(m).
   auto consumption = [&]<int T>(int eq, const char* s) {
@@ -79,25 +50,11 @@ void ZQ_FRMECH2::equationsBody(M& m) {
     for (const char* s : each(species)) {
       consumption.template operator()<T>(rateEq, s);
       for (const char* r : each(typeSet(T)))
-        for (const char* mm : each(MONSET)) constant.template operator()<T>(zeroEq, lawEq, 0.001, 3.6, r, mm, s);
+        for (const char* mm : each(MONSET)) rateConstant<T>(m, zeroEq, lawEq, 0.001, 3.6, r, mm, s);
     }
   };
 
   openingBody(m);
-  // 3: initiator decomposition, plain and catalysed.
-  m.block(3, [&] {
-    ZQ_STRINGSET& IDSET = typeSet(kID);
-    auto& kid = KOf<kID>();
-    auto& kidc = KOf<kIDC>();
-    for (const char* i : each(INISET)) {
-      m.eq(3, 10000.0 * rates(i) ==
-                  -10000.0 * (sum(IDSET, [&](const char* r) { return kid(r, i) * CONC(i); }) +
-                              sum(typeSet(kIDC), CATSET, [&](const char* r, const char* c) {
-                                return (kidc(r, i, c) * CONC(i)) * CONC(c);
-                              })));
-      for (const char* r : each(IDSET)) constant.template operator()<kID>(4, 5, Unity{}, 3600, r, i);
-    }
-  });
   // 4: special initiation, co-initiator by co-initiator: its rate, then
   // its rate constants.
   m.block(4, [&] {
@@ -113,13 +70,12 @@ void ZQ_FRMECH2::equationsBody(M& m) {
       else
         m.eq(7, single(rates(c)));
       for (const char* s : each(SISET))
-        for (const char* mm : each(MONSISET))
-          constant.template operator()<kSI>(8, 9, Unity{}, 3600, s, mm, c);
+        for (const char* mm : each(MONSISET)) rateConstant<kSI>(m, 8, 9, Unity{}, 3600, s, mm, c);
     }
   });
-  m.block(5, [&] { constants.template operator()<kCI>(10, 11, 1e-6, 0.0036); });
-  m.block(6, [&] { constants.template operator()<kCP>(12, 13, 1e-6, 0.0036); });
-  m.block(7, [&] { constants.template operator()<kCTM>(14, 15, 0.001, 3.6); });
+  m.block(5, [&] { rateConstants<kCI>(m, 10, 11, 1e-6, 0.0036); });
+  m.block(6, [&] { rateConstants<kCP>(m, 12, 13, 1e-6, 0.0036); });
+  m.block(7, [&] { rateConstants<kCTM>(m, 14, 15, 0.001, 3.6); });
   // 8: agent by agent, its rate, then its rate constants.
   m.block(8, [&] { transferred.template operator()<kCTA>(AGSET, 16, 17, 18); });
   // 9: inhibitor by inhibitor, its rate constants (the monomer outermost
@@ -133,23 +89,23 @@ void ZQ_FRMECH2::equationsBody(M& m) {
       }
       if (hidden(kCX)) {
         for (const char* r : each(CXSET))
-          for (const char* mm : each(MONSET)) constant.template operator()<kCX>(19, 21, 0.001, 3.6, r, mm, h);
+          for (const char* mm : each(MONSET)) rateConstant<kCX>(m, 19, 21, 0.001, 3.6, r, mm, h);
         m.eq(20, single(rates(h)));
         continue;
       }
       for (const char* mm : each(MONSET))
-        for (const char* r : each(CXSET)) constant.template operator()<kCX>(19, 21, 0.001, 3.6, r, mm, h);
+        for (const char* r : each(CXSET)) rateConstant<kCX>(m, 19, 21, 0.001, 3.6, r, mm, h);
       consumption.template operator()<kCX>(22, h);
     }
   });
-  m.block(10, [&] { constants.template operator()<kTC>(24, 25, 1e-12, 3.6e-9); });
-  m.block(11, [&] { constants.template operator()<kTD>(26, 27, 1e-12, 3.6e-9); });
-  m.block(12, [&] { constants.template operator()<kIDC>(28, 29, Unity{}, 3600); });
-  m.block(13, [&] { constants.template operator()<kCTP>(30, 31, 0.001, 3.6); });
+  m.block(10, [&] { rateConstants<kTC>(m, 24, 25, 1e-12, 3.6e-9); });
+  m.block(11, [&] { rateConstants<kTD>(m, 26, 27, 1e-12, 3.6e-9); });
+  m.block(12, [&] { rateConstants<kIDC>(m, 28, 29, Unity{}, 3600); });
+  m.block(13, [&] { rateConstants<kCTP>(m, 30, 31, 0.001, 3.6); });
   // 14: solvent by solvent, its rate, then its rate constants.
   m.block(14, [&] { transferred.template operator()<kCTS>(SOLSET, 32, 33, 34); });
-  m.block(15, [&] { constants.template operator()<kBS>(35, 36, 1e-6, 0.0036); });
-  m.block(16, [&] { constants.template operator()<kSCB>(37, 38, 1e-6, 0.0036); });
+  m.block(15, [&] { rateConstants<kBS>(m, 35, 36, 1e-6, 0.0036); });
+  m.block(16, [&] { rateConstants<kSCB>(m, 37, 38, 1e-6, 0.0036); });
   // 17: monomer consumption.
   m.block(17, [&] {
     ZQ_STRINGSET& SISET = typeSet(kSI);
