@@ -13,25 +13,28 @@
 #include "models/polymers/frmech/mechanism_members.h"
 #include "models/polymers/frmech/rate_law.h"
 
+namespace vandor::fr {
+
 // a·K = b·(…·G) for the rate constant K of type T at x, G its gel-effect
 // factor; K = 0 while the type is hidden.
 template <class Mech, class Global, class GelFactors>
 template <int T, class M, class Left, class Right, class... Idx>
-void vandor::fr::MechanismMembers<Mech, Global, GelFactors>::rateConstant(M& m, int zeroEq, int lawEq, Left a, Right b,
-                                                                          Idx... x) {
+void MechanismMembers<Mech, Global, GelFactors>::rateConstant(M& m, int zeroEq, int lawEq, Left a, Right b,
+                                                              Idx... x) {
   using namespace vandor::dsl;
   auto& fr = *FR;
   auto& k = KOf<T>()(x...);
+  const LawState law{*P, RGAS, *TK};
   if (is(fr.REACTION(kTypes[T].keyword), "Hide"))
     m.eq(zeroEq, single(k));
   else
-    m.eq(lawEq, RateLaw(a, b, k, fr.template Rates<T>(), self().template rateGel<T>(x...), LawState{*P, RGAS, *TK},
-                        x...));
+    m.eq(lawEq, RateLaw(a, b, k, fr.template Rates<T>(), self().template rateGel<T>(x...), law, x...));
 }
 
 template <class Mech, class Global, class GelFactors>
 template <int T, class M, class Left, class Right>
-void vandor::fr::MechanismMembers<Mech, Global, GelFactors>::rateConstants(M& m, int zeroEq, int lawEq, Left a, Right b) {
+void MechanismMembers<Mech, Global, GelFactors>::rateConstants(M& m, int zeroEq, int lawEq, Left a,
+                                                               Right b) {
   using namespace vandor::dsl;
   auto& fr = *FR;
   constexpr const ReactionType& type = kTypes[T];
@@ -40,13 +43,14 @@ void vandor::fr::MechanismMembers<Mech, Global, GelFactors>::rateConstants(M& m,
       if constexpr (type.indexCount() == 2)
         rateConstant<T>(m, zeroEq, lawEq, a, b, r, x);
       else
-        for (const char* y : each(fr.RoleAt(type.after[1]).SET)) rateConstant<T>(m, zeroEq, lawEq, a, b, r, x, y);
+        for (const char* y : each(fr.RoleAt(type.after[1]).SET))
+          rateConstant<T>(m, zeroEq, lawEq, a, b, r, x, y);
     }
 }
 
 template <class Mech, class Global, class GelFactors>
 template <class M>
-void vandor::fr::MechanismMembers<Mech, Global, GelFactors>::openingBody(M& m) {
+void MechanismMembers<Mech, Global, GelFactors>::openingBody(M& m) {
   using namespace vandor::dsl;
   auto& fr = *FR;
   const WorkingSets& sets = keptSets();
@@ -77,7 +81,7 @@ void vandor::fr::MechanismMembers<Mech, Global, GelFactors>::openingBody(M& m) {
 
 template <class Mech, class Global, class GelFactors>
 template <class M>
-void vandor::fr::MechanismMembers<Mech, Global, GelFactors>::balancesBody(M& m) {
+void MechanismMembers<Mech, Global, GelFactors>::balancesBody(M& m) {
   using namespace vandor::dsl;
   auto& fr = *FR;
   ZQ_STRINGSET& INISET = fr.ROLE[kIni].SET;
@@ -173,3 +177,5 @@ void vandor::fr::MechanismMembers<Mech, Global, GelFactors>::balancesBody(M& m) 
     }
   });
 }
+
+}  // namespace vandor::fr
