@@ -11,12 +11,7 @@ void ZQ_FRMECH::equationsBody(M& m) {
   using namespace vandor::dsl;
   using namespace vandor::fr;
   ZQ_FRGLOBAL& fr = *FR;
-  ZQ_STRINGSET& CINISET = fr.ROLE[kCini].SET;
-  ZQ_STRINGSET& MONSET = fr.ROLE[kMon].SET;
-  ZQ_STRINGSET& AGSET = fr.ROLE[kAg].SET;
-  ZQ_STRINGSET& INHSET = fr.ROLE[kInh].SET;
-  ZQ_STRINGSET& SOLSET = fr.ROLE[kSol].SET;
-  ZQ_STRINGSET& MONSISET = fr.MONSI.SET;
+  auto [INISET, CINISET, MONSET, AGSET, INHSET, SOLSET, MONSISET] = RoleSetsOf(fr);
   auto typeSet = [&](int t) -> ZQ_STRINGSET& { return fr.TypeSet(t); };
   auto hidden = [&](int t) { return is(fr.REACTION(kTypes[t].keyword), "Hide"); };
   auto empty = [](ZQ_STRINGSET& s) { return s.v().SetSize() == 0; };

@@ -25,13 +25,7 @@ void VR_FR_MECHANISM::momentsBody(M& m) {
   using vandor::NameInSet;
   auto& fr = *FR;
   ZQ_COMPONENTLISTNAME& list = ComponentList;
-  ZQ_STRINGSET& INISET = fr.ROLE[kIni].SET;
-  ZQ_STRINGSET& CINISET = fr.ROLE[kCini].SET;
-  ZQ_STRINGSET& MONSET = fr.ROLE[kMon].SET;
-  ZQ_STRINGSET& AGSET = fr.ROLE[kAg].SET;
-  ZQ_STRINGSET& INHSET = fr.ROLE[kInh].SET;
-  ZQ_STRINGSET& SOLSET = fr.ROLE[kSol].SET;
-  ZQ_STRINGSET& MONSISET = fr.MONSI.SET;
+  auto [INISET, CINISET, MONSET, AGSET, INHSET, SOLSET, MONSISET] = RoleSetsOf(fr);
   ZQ_STRINGSET& IDSET = fr.TypeSet(kID);
   ZQ_STRINGSET& SISET = fr.TypeSet(kSI);
   ZQ_STRINGSET& CISET = fr.TypeSet(kCI);

@@ -32,6 +32,20 @@ struct RateConstant {
 };
 using RateConstants = FamiliesFrom_t<RateConstant, 0>;
 
+template <class Mech>
+void DimensionMechanism(Mech& s);
+
+// The structure's role sets under the names the equation bodies use:
+//   auto [INISET, CINISET, MONSET, AGSET, INHSET, SOLSET, MONSISET] = RoleSetsOf(fr);
+struct RoleSets {
+  ZQ_STRINGSET &INISET, &CINISET, &MONSET, &AGSET, &INHSET, &SOLSET, &MONSISET;
+};
+template <class Global>
+RoleSets RoleSetsOf(Global& fr) {
+  return {fr.ROLE[kIni].SET, fr.ROLE[kCini].SET, fr.ROLE[kMon].SET, fr.ROLE[kAg].SET,
+          fr.ROLE[kInh].SET, fr.ROLE[kSol].SET, fr.MONSI.SET};
+}
+
 // The members of mechanism `Mech` over structure class `Global` whose
 // holder offers the gel-effect factors as `GelFactors`, in declaration
 // order, and the frame's hooks over them, which are the same for both
@@ -40,9 +54,12 @@ template <class Mech, class Global, class GelFactors>
 struct MechanismMembers {
   using SharedMembers = MechanismMembers;
 
+  // Registration and assignments are defined in shared_groups.h and
+  // instantiated by each mechanism's own unit, which its holders' frames
+  // reach.
   template <class R>
   void members(R& r);
-  void dims();
+  void dims() { DimensionMechanism(self()); }
   template <class Sink>
   void globalDefaults(Sink& a);
   template <class Sink>
@@ -366,29 +383,6 @@ void CopyMechanism(Mech& s, const Mech& o) {
   s.m_firstGroup = o.m_firstGroup;
   s.m_eqnCount = o.m_eqnCount;
   s.m_nzCount = o.m_nzCount;
-}
-
-template <class Mech, class Global, class GelFactors>
-template <class R>
-void MechanismMembers<Mech, Global, GelFactors>::members(R& r) {
-  RegisterMechanism(self(), r);
-}
-
-template <class Mech, class Global, class GelFactors>
-void MechanismMembers<Mech, Global, GelFactors>::dims() {
-  DimensionMechanism(self());
-}
-
-template <class Mech, class Global, class GelFactors>
-template <class Sink>
-void MechanismMembers<Mech, Global, GelFactors>::globalDefaults(Sink& a) {
-  MechanismGlobalDefaults(self(), a);
-}
-
-template <class Mech, class Global, class GelFactors>
-template <class Sink>
-void MechanismMembers<Mech, Global, GelFactors>::assignments(Sink& a) {
-  MechanismAssignments(self(), a);
 }
 
 }  // namespace vandor::fr

@@ -15,6 +15,26 @@
 
 namespace vandor::fr {
 
+// The frame's hooks.
+template <class Mech, class Global, class GelFactors>
+template <class R>
+void MechanismMembers<Mech, Global, GelFactors>::members(R& r) {
+  RegisterMechanism(self(), r);
+}
+
+template <class Mech, class Global, class GelFactors>
+template <class Sink>
+void MechanismMembers<Mech, Global, GelFactors>::globalDefaults(Sink& a) {
+  MechanismGlobalDefaults(self(), a);
+}
+
+template <class Mech, class Global, class GelFactors>
+template <class Sink>
+void MechanismMembers<Mech, Global, GelFactors>::assignments(Sink& a) {
+  MechanismAssignments(self(), a);
+}
+
+
 // a·K = b·(…·G) for the rate constant K of type T at x, G its gel-effect
 // factor; K = 0 while the type is hidden.
 template <class Mech, class Global, class GelFactors>
@@ -84,12 +104,7 @@ template <class M>
 void MechanismMembers<Mech, Global, GelFactors>::balancesBody(M& m) {
   using namespace vandor::dsl;
   auto& fr = *FR;
-  ZQ_STRINGSET& INISET = fr.ROLE[kIni].SET;
-  ZQ_STRINGSET& CINISET = fr.ROLE[kCini].SET;
-  ZQ_STRINGSET& MONSET = fr.ROLE[kMon].SET;
-  ZQ_STRINGSET& AGSET = fr.ROLE[kAg].SET;
-  ZQ_STRINGSET& INHSET = fr.ROLE[kInh].SET;
-  ZQ_STRINGSET& SOLSET = fr.ROLE[kSol].SET;
+  auto [INISET, CINISET, MONSET, AGSET, INHSET, SOLSET, MONSISET] = RoleSetsOf(fr);
   auto typeSet = [&](int t) -> ZQ_STRINGSET& { return fr.TypeSet(t); };
   auto& rates = *RATES;
   auto& mws = *MWS;

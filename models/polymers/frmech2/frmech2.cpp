@@ -1,9 +1,11 @@
-// The numbered-gel free-radical mechanism: what it keeps from a set-up,
-// copy, exports and its equations (its registration, dimensions and
-// default assignments are the shared ones of mechanism_members.h).
+// The numbered-gel free-radical mechanism: the shared registration and
+// assignments (mechanism_members.h, shared_groups.h) instantiated, what it
+// keeps from a set-up, copy, exports and its equations.
 #include "models/polymers/frmech2/frmech2.h"
 
 #include <unordered_map>
+
+#include "models/polymers/frmech/shared_groups.h"
 
 using namespace vandor::fr;
 
@@ -20,6 +22,11 @@ ZQ_FRMECH2::Kept& ZQ_FRMECH2::kept() {
   if (!m_kept) m_kept.reset(new Kept);
   return *m_kept;
 }
+
+// The holder's frame reaches these through the mechanism member.
+template void ZQ_FRMECH2::SharedMembers::members<vandor::Registrar>(vandor::Registrar&);
+template void ZQ_FRMECH2::SharedMembers::globalDefaults<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_FRMECH2::SharedMembers::assignments<vandor::Assigner>(vandor::Assigner&);
 
 ZQ_FRMECH2& ZQ_FRMECH2::operator=(const ZQ_FRMECH2& o) {
   if (this == &o) return *this;

@@ -14,12 +14,7 @@ void ZQ_FRMECH2::equationsBody(M& m) {
   using namespace vandor::fr;
   using vandor::eq::SetUpChoice;
   ZQ_FRGLOBAL2& fr = *FR;
-  ZQ_STRINGSET& CINISET = fr.ROLE[kCini].SET;
-  ZQ_STRINGSET& MONSET = fr.ROLE[kMon].SET;
-  ZQ_STRINGSET& AGSET = fr.ROLE[kAg].SET;
-  ZQ_STRINGSET& INHSET = fr.ROLE[kInh].SET;
-  ZQ_STRINGSET& SOLSET = fr.ROLE[kSol].SET;
-  ZQ_STRINGSET& MONSISET = fr.MONSI.SET;
+  auto [INISET, CINISET, MONSET, AGSET, INHSET, SOLSET, MONSISET] = RoleSetsOf(fr);
   auto typeSet = [&](int t) -> ZQ_STRINGSET& { return fr.TypeSet(t); };
   auto hidden = [&](int t) { return is(fr.REACTION(kTypes[t].keyword), "Hide"); };
   auto empty = [](ZQ_STRINGSET& s) { return s.v().SetSize() == 0; };
