@@ -1,8 +1,10 @@
 // What the two free-radical mechanisms (FRMECH, and FRMECH2 with numbered
 // gel-effect correlations) share of their members: the members both
-// declare under the same names (MechanismMembers, over the structure's
-// class and the gel-effect factors' array), and their registration, index
-// sets, default assignments and copy.  FRMECH2 adds EPSMON, registered
+// declare under the same names (MechanismMembers, over the mechanism, the
+// structure's class and the gel-effect factors' array, which each
+// mechanism takes as a base), their registration, index sets, default
+// assignments and copy, the set-up's shared decisions, and the equation
+// groups both write (shared_groups.h).  FRMECH2 adds EPSMON, registered
 // after EPS; its statements from RGAS on are one number later.
 #pragma once
 #include <array>
