@@ -8,6 +8,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"
+#include "models/polymers/frmech/mechanism_members.h"
 #include "platform/base/variable_types.h"
 
 namespace vandor::fr {
@@ -83,13 +84,7 @@ void WrapperAssignments(Wrapper& s, Sink& a, int first) {
 // then the wrapper's own (`own`), then the three counters.
 template <class Wrapper, class Own>
 Wrapper& CopyWrapper(Wrapper& s, const Wrapper& o, Own&& own) {
-  if (&s == &o) return s;
-  s.ZQ_GENERICMODEL::operator=(o);
-  static_cast<typename Wrapper::SharedMembers&>(s) = o;
-  own();
-  s.m_firstGroup = o.m_firstGroup;
-  s.m_eqnCount = o.m_eqnCount;
-  s.m_nzCount = o.m_nzCount;
+  if (&s != &o) CopyWithSharedMembers(s, o, own);
   return s;
 }
 

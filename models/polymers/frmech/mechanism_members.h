@@ -375,16 +375,25 @@ void MechanismAssignments(Mech& s, Sink& a) {
   start(80, *s.BETA, 1e-4);
 }
 
-// The base, the shared members, EPSMON where there is one, then the three
-// counters.
-template <class Mech>
-void CopyMechanism(Mech& s, const Mech& o) {
+// A model built on shared members, copied member by member: its base, the
+// shared members (its SharedMembers base), its own (`own`), then the
+// frame's three counters.  The free-radical wrappers copy so too.
+template <class Model, class Own>
+void CopyWithSharedMembers(Model& s, const Model& o, Own&& own) {
   s.ZQ_GENERICMODEL::operator=(o);
-  static_cast<typename Mech::SharedMembers&>(s) = o;
-  if constexpr (kHasMonomerOffset<Mech>) s.EPSMON = o.EPSMON;
+  static_cast<typename Model::SharedMembers&>(s) = o;
+  own();
   s.m_firstGroup = o.m_firstGroup;
   s.m_eqnCount = o.m_eqnCount;
   s.m_nzCount = o.m_nzCount;
+}
+
+// A mechanism: its own member is EPSMON, where it has one.
+template <class Mech>
+void CopyMechanism(Mech& s, const Mech& o) {
+  CopyWithSharedMembers(s, o, [&] {
+    if constexpr (kHasMonomerOffset<Mech>) s.EPSMON = o.EPSMON;
+  });
 }
 
 }  // namespace vandor::fr
