@@ -4,74 +4,36 @@
 
 #include "models/polymers/freeradical/gel_factor.h"
 
+using namespace vandor::fr;
+
 template <class R>
 void ZQ_FREERADICAL::members(R& r) {
-  r(ATTS, "ATTS", nullptr);
-  r(MWS, "MWS", nullptr);
-  r(P, "P", nullptr);
-  r(POLSCALAR, "POLSCALAR", nullptr);
-  r(POLSEG, "POLSEG", nullptr);
-  r(RI, "RI", nullptr);
-  r(RSCALAR, "RSCALAR", nullptr);
-  r(RSEG, "RSEG", nullptr);
-  r(SEGATTS, "SEGATTS", nullptr);
-  r(SEGMENTS, "SEGMENTS", nullptr);
-  r(T, "T", nullptr);
-  r(FR, "FR", nullptr);
-  r(XP, "XP", nullptr);
-  r(X, "X", nullptr);
-  r(RHOL, "RHOL", nullptr);
-  r(TAU, "TAU", nullptr);
-  r(BETA, "BETA", nullptr);
-  r(RATES, "RATES", nullptr);
+  RegisterWrapperMembers(*this, r);
   r(GF, "GF", "Gel effect factor");
   r(TK, "TK", nullptr);
   r(FRM, "FRM", nullptr);
 }
 
 void ZQ_FREERADICAL::dims() {
-  X.SetDim(*ComponentList);
-  RATES.SetDim(*ComponentList);
+  DimensionWrapper(*this);
   GF.SetDim((*FR).ALLGELSET);
 }
 
 template <class Sink>
 void ZQ_FREERADICAL::assignments(Sink& a) {
-  a(1, TAU, 0.0001);
-  a(2, TAU.SCALE(), 0.0001);
-  a(3, BETA, 0.0001);
-  a(4, BETA.SCALE(), 0.0001);
-  a(5, FRM.FR, FR.v());
+  WrapperAssignments(*this, a, 1);
 }
 
+// The holder's frame reaches these through the wrapper member.
+template void ZQ_FREERADICAL::members<vandor::Registrar>(vandor::Registrar&);
+template void ZQ_FREERADICAL::assignments<vandor::Assigner>(vandor::Assigner&);
+
 ZQ_FREERADICAL& ZQ_FREERADICAL::operator=(const ZQ_FREERADICAL& o) {
-  if (this == &o) return *this;
-  ZQ_GENERICMODEL::operator=(o);
-  ATTS = o.ATTS;
-  MWS = o.MWS;
-  P = o.P;
-  POLSCALAR = o.POLSCALAR;
-  POLSEG = o.POLSEG;
-  RI = o.RI;
-  RSCALAR = o.RSCALAR;
-  RSEG = o.RSEG;
-  SEGATTS = o.SEGATTS;
-  SEGMENTS = o.SEGMENTS;
-  T = o.T;
-  FR = o.FR;
-  XP = o.XP;
-  X = o.X;
-  RHOL = o.RHOL;
-  TAU = o.TAU;
-  BETA = o.BETA;
-  RATES = o.RATES;
-  GF = o.GF;
-  TK = o.TK;
-  FRM = o.FRM;
-  m_firstGroup = o.m_firstGroup;
-  m_eqnCount = o.m_eqnCount;
-  m_nzCount = o.m_nzCount;
-  return *this;
+  return CopyWrapper(*this, o, [&] {
+    GF = o.GF;
+    TK = o.TK;
+    FRM = o.FRM;
+  });
 }
 
 template <class M>

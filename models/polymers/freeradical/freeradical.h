@@ -20,38 +20,21 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"
+#include "models/polymers/freeradical/wrapper_members.h"
 #include "models/polymers/frmech/frmech.h"
 
-class ZQ_FREERADICAL : public ZQ_Frame<ZQ_FREERADICAL, ZQ_GENERICMODEL> {
+class ZQ_FREERADICAL : public ZQ_Frame<ZQ_FREERADICAL, ZQ_GENERICMODEL>,
+                      public vandor::fr::WrapperMembers<ZQ_FRGLOBAL> {
  public:
   explicit ZQ_FREERADICAL(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model FREERADICAL\t2006.5"; }
   ZQ_FREERADICAL& operator*() { return *this; }
-  // Member by member in declaration order, then the three counters.
+  // Member by member: the shared ones, its own, then the three counters.
   ZQ_FREERADICAL& operator=(const ZQ_FREERADICAL& o);
 
-  // --- the holder's quantities, passed on to the mechanism ---
-  ZQ_External<ZQ_STRINGSET> ATTS;
-  ZQ_External<ZQ_ARRAY_S<ZQ_MOLWEIGHT, ZQ_MOLWEIGHT>> MWS;
-  ZQ_External<ZQ_PRESSURE> P;
-  ZQ_External<ZQ_ARRAY_S<ZQ_POLATTRIBUTES, ZQ_POLATTRIBUTES>> POLSCALAR;
-  ZQ_External<ZQ_ARRAY_SS<ZQ_POLATTRIBUTES, ZQ_POLATTRIBUTES>> POLSEG;
-  ZQ_External<ZQ_ARRAY_S<ZQ_REACTION_MASS, ZQ_REACTION_MASS>> RI;
-  ZQ_External<ZQ_ARRAY_S<ZQ_POLATTRATES, ZQ_POLATTRATES>> RSCALAR;
-  ZQ_External<ZQ_ARRAY_SS<ZQ_POLATTRATES, ZQ_POLATTRATES>> RSEG;
-  ZQ_External<ZQ_STRINGSET> SEGATTS;
-  ZQ_External<ZQ_STRINGSET> SEGMENTS;
-  ZQ_External<ZQ_TEMPERATURE> T;
-
-  // --- the reaction set, the state the holder ties, and the results ---
-  ZQ_GLOBALSTRUCTUREREFNAME<ZQ_FRGLOBAL> FR;
-  ZQ_MASSFRACTION XP;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X;
-  ZQ_DENS_MOL_LIQ RHOL;
-  ZQ_POS_LARGE TAU, BETA;
-  ZQ_ARRAY_S<ZQ_REACTION, ZQ_REACTION> RATES;
+  // --- after the shared members (wrapper_members.h): its own ---
   ZQ_ARRAY_S<ZQ_FRACTION, ZQ_FRACTION> GF;  // by gel-effect category
   ZQ_TEMPERATURE_ABS TK;
   ZQ_FRMECH FRM;

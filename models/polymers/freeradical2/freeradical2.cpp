@@ -4,26 +4,11 @@
 
 #include "models/polymers/freeradical/gel_factor.h"
 
+using namespace vandor::fr;
+
 template <class R>
 void ZQ_FREERADICAL2::members(R& r) {
-  r(ATTS, "ATTS", nullptr);
-  r(MWS, "MWS", nullptr);
-  r(P, "P", nullptr);
-  r(POLSCALAR, "POLSCALAR", nullptr);
-  r(POLSEG, "POLSEG", nullptr);
-  r(RI, "RI", nullptr);
-  r(RSCALAR, "RSCALAR", nullptr);
-  r(RSEG, "RSEG", nullptr);
-  r(SEGATTS, "SEGATTS", nullptr);
-  r(SEGMENTS, "SEGMENTS", nullptr);
-  r(T, "T", nullptr);
-  r(FR, "FR", nullptr);
-  r(XP, "XP", nullptr);
-  r(X, "X", nullptr);
-  r(RHOL, "RHOL", nullptr);
-  r(TAU, "TAU", nullptr);
-  r(BETA, "BETA", nullptr);
-  r(RATES, "RATES", nullptr);
+  RegisterWrapperMembers(*this, r);
   r(TK, "TK", nullptr);
   r(ZQ_GF_SET1, "ZQ_GF_SET1", nullptr);
   r(GF, "GF", nullptr);
@@ -31,8 +16,7 @@ void ZQ_FREERADICAL2::members(R& r) {
 }
 
 void ZQ_FREERADICAL2::dims() {
-  X.SetDim(*ComponentList);
-  RATES.SetDim(*ComponentList);
+  DimensionWrapper(*this);
   GF.SetDim(ZQ_GF_SET1);
 }
 
@@ -45,42 +29,21 @@ void ZQ_FREERADICAL2::internalSets(A& a) {
 
 template <class Sink>
 void ZQ_FREERADICAL2::assignments(Sink& a) {
-  a(2, TAU, 0.0001);
-  a(3, TAU.SCALE(), 0.0001);
-  a(4, BETA, 0.0001);
-  a(5, BETA.SCALE(), 0.0001);
-  a(6, FRM.FR, FR.v());
+  WrapperAssignments(*this, a, 2);
 }
 
+// The holder's frame reaches these through the wrapper member.
+template void ZQ_FREERADICAL2::members<vandor::Registrar>(vandor::Registrar&);
+template void ZQ_FREERADICAL2::internalSets<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_FREERADICAL2::assignments<vandor::Assigner>(vandor::Assigner&);
+
 ZQ_FREERADICAL2& ZQ_FREERADICAL2::operator=(const ZQ_FREERADICAL2& o) {
-  if (this == &o) return *this;
-  ZQ_GENERICMODEL::operator=(o);
-  ATTS = o.ATTS;
-  MWS = o.MWS;
-  P = o.P;
-  POLSCALAR = o.POLSCALAR;
-  POLSEG = o.POLSEG;
-  RI = o.RI;
-  RSCALAR = o.RSCALAR;
-  RSEG = o.RSEG;
-  SEGATTS = o.SEGATTS;
-  SEGMENTS = o.SEGMENTS;
-  T = o.T;
-  FR = o.FR;
-  XP = o.XP;
-  X = o.X;
-  RHOL = o.RHOL;
-  TAU = o.TAU;
-  BETA = o.BETA;
-  RATES = o.RATES;
-  TK = o.TK;
-  GF = o.GF;
-  ZQ_GF_SET1 = o.ZQ_GF_SET1;
-  FRM = o.FRM;
-  m_firstGroup = o.m_firstGroup;
-  m_eqnCount = o.m_eqnCount;
-  m_nzCount = o.m_nzCount;
-  return *this;
+  return CopyWrapper(*this, o, [&] {
+    TK = o.TK;
+    GF = o.GF;
+    ZQ_GF_SET1 = o.ZQ_GF_SET1;
+    FRM = o.FRM;
+  });
 }
 
 template <class M>

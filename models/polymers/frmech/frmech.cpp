@@ -1,34 +1,18 @@
-// The free-radical mechanism: registration, dimensions, default
-// assignments, copy, exports and its equations.
+// The free-radical mechanism: the shared registration and assignments
+// (mechanism_members.h, shared_groups.h) instantiated, copy, exports and
+// its equations.
 #include "models/polymers/frmech/frmech.h"
 
 #include "boundary/setup_choice.h"
-#include "models/polymers/frmech/mechanism_members.h"
 #include "models/polymers/frmech/rate_law.h"
+#include "models/polymers/frmech/shared_groups.h"
 
 using namespace vandor::fr;
 
-template <class R>
-void ZQ_FRMECH::members(R& r) {
-  RegisterMechanism(*this, r);
-}
-
-void ZQ_FRMECH::dims() { DimensionMechanism(*this); }
-
-template <class Sink>
-void ZQ_FRMECH::globalDefaults(Sink& a) {
-  MechanismGlobalDefaults(*this, a);
-}
-
-template <class Sink>
-void ZQ_FRMECH::assignments(Sink& a) {
-  MechanismAssignments(*this, a);
-}
-
 // The holder's frame reaches these through the mechanism member.
-template void ZQ_FRMECH::members<vandor::Registrar>(vandor::Registrar&);
-template void ZQ_FRMECH::globalDefaults<vandor::Assigner>(vandor::Assigner&);
-template void ZQ_FRMECH::assignments<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_FRMECH::SharedMembers::members<vandor::Registrar>(vandor::Registrar&);
+template void ZQ_FRMECH::SharedMembers::globalDefaults<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_FRMECH::SharedMembers::assignments<vandor::Assigner>(vandor::Assigner&);
 
 ZQ_FRMECH& ZQ_FRMECH::operator=(const ZQ_FRMECH& o) {
   if (this != &o) CopyMechanism(*this, o);

@@ -41,103 +41,22 @@
 #include "boundary/dsl.h"
 #include "framework/framework.h"
 #include "models/polymers/frglobal/frglobal.h"
-#include "platform/base/option_types.h"
-#include "platform/base/variable_types.h"
+#include "models/polymers/frmech/mechanism_members.h"
 
-#include <vector>
-
-#include "models/polymers/frmech/working_sets.h"
-
-namespace vandor::fr {
-
-// The rate constants of reaction type T, over the index sets of its
-// rate-parameter family.
-template <int T>
-struct RateConstant {
-  static constexpr const ReactionType& kType = kTypes[T];
-  typename RateArrays<T>::template Array<ZQ_POS_LARGE> K;
-};
-using RateConstants = FamiliesFrom_t<RateConstant, 0>;
-
-}  // namespace vandor::fr
-
-class ZQ_FRMECH : public ZQ_Frame<ZQ_FRMECH, ZQ_GENERICMODEL> {
+class ZQ_FRMECH : public ZQ_Frame<ZQ_FRMECH, ZQ_GENERICMODEL>,
+                  public vandor::fr::MechanismMembers<ZQ_FRMECH, ZQ_FRGLOBAL, ZQ_ARRAY_S<ZQ_FRACTION, ZQ_FRACTION>> {
  public:
   explicit ZQ_FRMECH(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model FRMECH\t2006.5"; }
   ZQ_FRMECH& operator*() { return *this; }
-  // Member by member in declaration order, then the three counters.
+  // The shared members, then the three counters.
   ZQ_FRMECH& operator=(const ZQ_FRMECH& o);
 
-  // --- flowsheet-wide attribute sets, switch and scales ---
-  ZQ_Global<ZQ_STRINGSET> ATTSET;
-  ZQ_Global<ZQ_ONOFF> DISTRIBUTION;
-  ZQ_Global<ZQ_REALPARAMETER> LCB_SCALE, LEFLOW_SCALE, LSFLOW_SCALE, LSMOM_SCALE, SCB_SCALE;
-  ZQ_Global<ZQ_STRINGSET> SEGATTSET;
-  ZQ_Global<ZQ_REALPARAMETER> SFLOW_SCALE, SMOM_SCALE, TMOM_SCALE, ZMOM_SCALE;
+  // Its members and the frame's hooks over them are the shared ones
+  // (mechanism_members.h), GF by gel-effect category.
 
-  // --- the holder's quantities ---
-  ZQ_External<ZQ_POS_LARGE> BETA;
-  ZQ_External<ZQ_ARRAY_S<ZQ_FRACTION, ZQ_FRACTION>> GF;  // by gel-effect category
-  ZQ_External<ZQ_ARRAY_S<ZQ_MOLWEIGHT, ZQ_MOLWEIGHT>> MWS;
-  ZQ_External<ZQ_PRESSURE> P;
-  ZQ_External<ZQ_ARRAY_S<ZQ_POLATTRIBUTES, ZQ_POLATTRIBUTES>> POLSCALAR;
-  ZQ_External<ZQ_ARRAY_SS<ZQ_POLATTRIBUTES, ZQ_POLATTRIBUTES>> POLSEG;
-  ZQ_External<ZQ_ARRAY_S<ZQ_REACTION, ZQ_REACTION>> RATES;
-  ZQ_External<ZQ_DENS_MOL_LIQ> RHOL;
-  ZQ_External<ZQ_ARRAY_S<ZQ_REACTION_MASS, ZQ_REACTION_MASS>> RI;
-  ZQ_External<ZQ_ARRAY_S<ZQ_POLATTRATES, ZQ_POLATTRATES>> RSCALAR;
-  ZQ_External<ZQ_ARRAY_SS<ZQ_POLATTRATES, ZQ_POLATTRATES>> RSEG;  // by SEGMON(m), attribute
-  ZQ_External<ZQ_TEMPERATURE> T;
-  ZQ_External<ZQ_POS_LARGE> TAU;
-  ZQ_External<ZQ_TEMPERATURE_ABS> TK;
-  ZQ_External<ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION>> X;
-  ZQ_External<ZQ_MASSFRACTION> XP;
-
-  // --- the reaction set ---
-  ZQ_GLOBALSTRUCTUREREFNAME<ZQ_FRGLOBAL> FR;
-
-  // --- own sets and parameters ---
-  ZQ_STRINGSET POLYMER, SEGMENTS, POLYATTSEL;
-  ZQ_STRINGSET ATTS, SEGATTS;  // POLYATTSEL within ATTSET, SEGATTSET
-  ZQ_ARRAY_S<ZQ_REALPARAMETER, ZQ_REALPARAMETER> POLSCALES;
-  ZQ_REALPARAMETER RMIN, EPS, RGAS;
-  ZQ_VOLUME VL;
-
-  // --- concentrations and rate constants (K_ID ... K_SCB in family order) ---
-  ZQ_ARRAY_S<ZQ_CONC_MOLE, ZQ_CONC_MOLE> CONC;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> F;
-  vandor::fr::RateConstants K;
-
-  // --- moments, radicals and overall rates ---
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> MU0, MU0_, MU1;
-  ZQ_POS_LARGE SMU1, MU2;
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> LAM1;
-  ZQ_POS_LARGE LAM2, LAM3, CONR, RPOLY;
-  ZQ_NEG_SMALL CORR;
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> ALPHA;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> FEG, SFRAC;
-  ZQ_POS_LARGE A;
-  ZQ_NOTYPE B;
-  ZQ_NEG_SMALL C;
-  ZQ_POS_LARGE SMU0;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> FPL;
-
-  // The rate constants of type T.
-  template <int T>
-  auto& KOf() {
-    return static_cast<vandor::fr::RateConstant<T>&>(K).K;
-  }
-
-  template <class R>
-  void members(R& r);
-  void dims();
-  template <class Sink>
-  void globalDefaults(Sink& a);
-  template <class Sink>
-  void assignments(Sink& a);
   VR_EQUATIONS;
   // Groups 24 to 34: live-chain moments, attribute rates, mass rates and
   // the distribution parameters (frmech_moments.cpp, instantiated there for
@@ -147,20 +66,19 @@ class ZQ_FRMECH : public ZQ_Frame<ZQ_FRMECH, ZQ_GENERICMODEL> {
   // The gel-effect factor of the decomposition term of initiator i by
   // code r: the category "INIT-EFF" for every term.
   ZQ_FRACTION& initiationGel(const char*, const char*) { return (*GF)("INIT-EFF"); }
-
- private:
-  // The set expressions of the loops and sums, formed at set-up.
-  using WorkingSets = vandor::fr::WorkingSets;
-  WorkingSets formWorkingSets() { return vandor::fr::FormWorkingSets(*FR, *ComponentList, POLYMER); }
-  int monomerAt(const char* mm) { return vandor::fr::MonomerAt((*FR).ROLE[vandor::fr::kMon].SET.v(), mm); }
-  const ZQ_SetValue& setOfMonomer(const std::vector<ZQ_SetValue>& perMonomer, const char* mm) {
-    return vandor::fr::SetOfMonomer((*FR).ROLE[vandor::fr::kMon].SET.v(), perMonomer, mm);
+  // The gel-effect factor of the rate-constant law of type T: that of the
+  // type's category, the same at every index; none for chain initiation,
+  // inhibition and scission.
+  template <int T, class... X>
+  decltype(auto) rateGel(X...) {
+    constexpr const char* category = kGelCategory[T];
+    if constexpr (category == nullptr)
+      return vandor::fr::NoGel{};
+    else
+      return (*GF)(category);
   }
-
-  // Whether the co-initiators' consumption by special initiation is on
-  // (RMIN < ΣA_SI), as the last set-up found it.
-  bool m_siRate = false;
-  bool m_siDecided = false;
-  WorkingSets m_sets;
-  bool m_setsFormed = false;
+  // By reaction type, in family order (K_ID ... K_SCB).
+  static constexpr const char* kGelCategory[vandor::fr::kTypeCount] = {
+      "INITIATION", "INITIATION", nullptr,       "PROPAGATION", "CHAT-MON", "TERMINATION", "TERMINATION",
+      "CHAT-AGENT", nullptr,      "INITIATION",  "CHAT-POL",    "CHAT-SOL", nullptr,       "CHAT-MON"};
 };

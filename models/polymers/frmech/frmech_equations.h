@@ -1,6 +1,9 @@
-// The mechanism's equations, in group order.  Included only by frmech.cpp.
+// The mechanism's equations, in group order: groups 4 to 17 here, 1 to 3
+// and 18 to 23 in shared_groups.h, 24 to 34 in frmech_moments.h.  Included only by
+// frmech.cpp.
 #pragma once
 #include "models/polymers/frmech/frmech.h"
+#include "models/polymers/frmech/shared_groups.h"
 #include "models/polymers/frmech/rate_law.h"
 
 template <class M>
@@ -8,62 +11,15 @@ void ZQ_FRMECH::equationsBody(M& m) {
   using namespace vandor::dsl;
   using namespace vandor::fr;
   ZQ_FRGLOBAL& fr = *FR;
-  ZQ_COMPONENTLISTNAME& list = ComponentList;
-  ZQ_STRINGSET& INISET = fr.ROLE[kIni].SET;
-  ZQ_STRINGSET& CINISET = fr.ROLE[kCini].SET;
-  ZQ_STRINGSET& MONSET = fr.ROLE[kMon].SET;
-  ZQ_STRINGSET& AGSET = fr.ROLE[kAg].SET;
-  ZQ_STRINGSET& INHSET = fr.ROLE[kInh].SET;
-  ZQ_STRINGSET& SOLSET = fr.ROLE[kSol].SET;
-  ZQ_STRINGSET& CATSET = fr.ROLE[kCat].SET;
-  ZQ_STRINGSET& MONSISET = fr.MONSI.SET;
+  auto [INISET, CINISET, MONSET, AGSET, INHSET, SOLSET, MONSISET] = RoleSetsOf(fr);
   auto typeSet = [&](int t) -> ZQ_STRINGSET& { return fr.TypeSet(t); };
   auto hidden = [&](int t) { return is(fr.REACTION(kTypes[t].keyword), "Hide"); };
   auto empty = [](ZQ_STRINGSET& s) { return s.v().SetSize() == 0; };
   auto& rates = *RATES;
-  auto& mws = *MWS;
-  auto& gf = *GF;
-  const LawState law{*P, RGAS, *TK};
 
-  // The special-initiation rate test reads values, not the structure: it
-  // is taken at set-up and kept, so that a changed A_SI or RMIN cannot move
-  // entries off the places the set-up registered.
-  const bool siRate = vandor::eq::SetUpChoice<M>(m_siRate, m_siDecided, [&] {
-    double total = 0.0;
-    for (const char* s : each(MONSISET)) total += fr.A_SI(s).v();
-    return RMIN.v() < total;  // a sum that is not a number is not above RMIN
-  });
-  const WorkingSets& sets = vandor::eq::SetUpChoice<M>(m_sets, m_setsFormed, [&] { return formWorkingSets(); });
-  // 1: concentrations.
-  m.block(1, [&] {
-    for (const char* c : each(list)) m.eq(1, CONC(c) == (*X)(c) * *RHOL);
-  });
-  // 2: components in no reaction.
-  m.block(2, [&] {
-    for (const char* c : SetView<const char*, GetStr>{&sets.idle}) m.eq(2, single(rates(c)));
-  });
-  // 3: initiator decomposition, plain and catalysed.
-  m.block(3, [&] {
-    ZQ_STRINGSET& IDSET = typeSet(kID);
-    ZQ_STRINGSET& IDCSET = typeSet(kIDC);
-    auto& kid = KOf<kID>();
-    auto& kidc = KOf<kIDC>();
-    for (const char* i : each(INISET)) {
-      m.eq(3, 10000.0 * rates(i) ==
-                  -10000.0 * (sum(IDSET, [&](const char* r) { return kid(r, i) * CONC(i); }) +
-                              sum(IDCSET, CATSET, [&](const char* r, const char* c) {
-                                return (kidc(r, i, c) * CONC(i)) * CONC(c);
-                              })));
-      if (empty(IDSET)) continue;
-      const bool hide = hidden(kID);
-      for (const char* r : each(IDSET)) {
-        if (hide)
-          m.eq(4, single(kid(r, i)));
-        else
-          m.eq(5, RateLaw(Unity{}, 3600, kid(r, i), fr.Rates<kID>(), gf("INITIATION"), law, r, i));
-      }
-    }
-  });
+  const bool siRate = specialInitiationRate<M>();
+  const WorkingSets& sets = workingSets<M>();
+  openingBody(m);
   // 4: special initiation, co-initiator by co-initiator.
   m.block(4, [&] {
     ZQ_STRINGSET& SISET = typeSet(kSI);
@@ -75,14 +31,12 @@ void ZQ_FRMECH::equationsBody(M& m) {
       }
       if (hidden(kSI)) {
         for (const char* s : each(SISET))
-          for (const char* mm : each(MONSISET)) m.eq(6, single(ksi(s, mm, c)));
+          for (const char* mm : each(MONSISET)) rateConstant<kSI>(m, 6, 8, Unity{}, 3600, s, mm, c);
         m.eq(7, single(rates(c)));
         continue;
       }
       for (const char* mm : each(MONSISET))
-        for (const char* s : each(SISET))
-          m.eq(8, RateLaw(Unity{}, 3600, ksi(s, mm, c), fr.Rates<kSI>(), gf("INITIATION"), law, s,
-                          mm, c));
+        for (const char* s : each(SISET)) rateConstant<kSI>(m, 6, 8, Unity{}, 3600, s, mm, c);
       if (siRate)
         m.eq(9, 10000.0 * rates(c) ==
                     -10000.0 * sum(SISET, MONSISET, [&](const char* s, const char* mm) {
@@ -93,34 +47,12 @@ void ZQ_FRMECH::equationsBody(M& m) {
         m.eq(10, single(rates(c)));
     }
   });
-  // The rate constants of type T, code by code over the type's index sets:
-  // the zero form under "Hide", the law a·K = b·(…) otherwise.
-  auto constants = [&]<int T>(int zeroEq, int lawEq, auto a, auto b, const auto& gel) {
-    auto& k = KOf<T>();
-    auto& params = fr.template Rates<T>();
-    constexpr const ReactionType& type = kTypes[T];
-    ZQ_STRINGSET& first = fr.RoleAt(type.after[0]).SET;
-    auto write = [&](auto... x) {
-      if (hidden(T))
-        m.eq(zeroEq, single(k(x...)));
-      else
-        m.eq(lawEq, RateLaw(a, b, k(x...), params, gel, law, x...));
-    };
-    for (const char* r : each(typeSet(T)))
-      for (const char* x : each(first)) {
-        if constexpr (type.indexCount() == 2)
-          write(r, x);
-        else
-          for (const char* y : each(fr.RoleAt(type.after[1]).SET)) write(r, x, y);
-      }
-  };
   // A species consumed by chain transfer or inhibition, species by species:
   // its rate constants, then its rate 1e8·RATES(s) = −1e8·Σ(K·CONC(s))·MU0;
   // RATES(s) = 0 where the type is hidden or off.
   auto consumed = [&]<int T>(ZQ_STRINGSET& species, int zeroEq, int hiddenRateEq, int lawEq,
-                             int rateEq, int offRateEq, const auto& gel) {
+                             int rateEq, int offRateEq) {
     auto& k = KOf<T>();
-    auto& params = fr.template Rates<T>();
     ZQ_STRINGSET& codes = typeSet(T);
     for (const char* s : each(species)) {
       if (empty(codes)) {
@@ -129,31 +61,30 @@ void ZQ_FRMECH::equationsBody(M& m) {
       }
       if (hidden(T)) {
         for (const char* r : each(codes))
-          for (const char* mm : each(MONSET)) m.eq(zeroEq, single(k(r, mm, s)));
+          for (const char* mm : each(MONSET)) rateConstant<T>(m, zeroEq, lawEq, 0.001, 3.6, r, mm, s);
         m.eq(hiddenRateEq, single(rates(s)));
         continue;
       }
       for (const char* mm : each(MONSET))
-        for (const char* r : each(codes))
-          m.eq(lawEq, RateLaw(0.001, 3.6, k(r, mm, s), params, gel, law, r, mm, s));
+        for (const char* r : each(codes)) rateConstant<T>(m, zeroEq, lawEq, 0.001, 3.6, r, mm, s);
       m.eq(rateEq, 1e8 * rates(s) == -1e8 * sum(codes, MONSET, [&](const char* r, const char* mm) {
                                        return (k(r, mm, s) * CONC(s)) * MU0(mm);
                                      }));
     }
   };
 
-  m.block(5, [&] { constants.template operator()<kCI>(12, 13, 1e-6, 0.0036, NoGel{}); });
-  m.block(6, [&] { constants.template operator()<kCP>(14, 15, 1e-6, 0.0036, gf("PROPAGATION")); });
-  m.block(7, [&] { constants.template operator()<kCTM>(16, 17, 0.001, 3.6, gf("CHAT-MON")); });
-  m.block(8, [&] { consumed.template operator()<kCTA>(AGSET, 18, 19, 20, 21, 22, gf("CHAT-AGENT")); });
-  m.block(9, [&] { consumed.template operator()<kCX>(INHSET, 23, 24, 25, 26, 27, NoGel{}); });
-  m.block(10, [&] { constants.template operator()<kTC>(28, 29, 1e-12, 3.6e-9, gf("TERMINATION")); });
-  m.block(11, [&] { constants.template operator()<kTD>(30, 31, 1e-12, 3.6e-9, gf("TERMINATION")); });
-  m.block(12, [&] { constants.template operator()<kIDC>(32, 33, Unity{}, 3600, gf("INITIATION")); });
-  m.block(13, [&] { constants.template operator()<kCTP>(34, 35, 0.001, 3.6, gf("CHAT-POL")); });
-  m.block(14, [&] { consumed.template operator()<kCTS>(SOLSET, 36, 37, 38, 39, 40, gf("CHAT-SOL")); });
-  m.block(15, [&] { constants.template operator()<kBS>(41, 42, 1e-6, 0.0036, NoGel{}); });
-  m.block(16, [&] { constants.template operator()<kSCB>(43, 44, 1e-6, 0.0036, gf("CHAT-MON")); });
+  m.block(5, [&] { rateConstants<kCI>(m, 12, 13, 1e-6, 0.0036); });
+  m.block(6, [&] { rateConstants<kCP>(m, 14, 15, 1e-6, 0.0036); });
+  m.block(7, [&] { rateConstants<kCTM>(m, 16, 17, 0.001, 3.6); });
+  m.block(8, [&] { consumed.template operator()<kCTA>(AGSET, 18, 19, 20, 21, 22); });
+  m.block(9, [&] { consumed.template operator()<kCX>(INHSET, 23, 24, 25, 26, 27); });
+  m.block(10, [&] { rateConstants<kTC>(m, 28, 29, 1e-12, 3.6e-9); });
+  m.block(11, [&] { rateConstants<kTD>(m, 30, 31, 1e-12, 3.6e-9); });
+  m.block(12, [&] { rateConstants<kIDC>(m, 32, 33, Unity{}, 3600); });
+  m.block(13, [&] { rateConstants<kCTP>(m, 34, 35, 0.001, 3.6); });
+  m.block(14, [&] { consumed.template operator()<kCTS>(SOLSET, 36, 37, 38, 39, 40); });
+  m.block(15, [&] { rateConstants<kBS>(m, 41, 42, 1e-6, 0.0036); });
+  m.block(16, [&] { rateConstants<kSCB>(m, 43, 44, 1e-6, 0.0036); });
   // 17: monomer consumption.
   m.block(17, [&] {
     ZQ_STRINGSET& SISET = typeSet(kSI);
@@ -178,90 +109,6 @@ void ZQ_FRMECH::equationsBody(M& m) {
       m.eq(45, (si + ci) + (rates(mm) + (cp + ctm)));
     }
   });
-  // 18 to 20: the polymer's mass balance.
-  m.block(18, [&] {
-    auto& rseg = *RSEG;
-    m.eq(46, RPOLY == sum(MONSET, [&](const char* mm) {
-                        return mws(mm) * rseg(fr.SEGMON(mm).v(), "SFLOW");
-                      }) * POLSCALES("SFLOW"));
-  });
-  m.block(19, [&] {
-    auto mass = [&](ZQ_STRINGSET& s) {
-      return sum(s, [&](const char* k) { return rates(k) * mws(k); });
-    };
-    m.eq(47, CORR == (mass(INISET) + mass(CINISET)) + ((mass(AGSET) + mass(SOLSET)) + mass(INHSET)));
-  });
-  m.block(20, [&] {
-    for (const char* p : each(POLYMER)) m.eq(48, rates(p) * mws(p) + (CORR - RPOLY));
-  });
-  // 21: chain-starting radicals, formed by decomposition, transfer to
-  // agent and solvent and scission, consumed by chain initiation.
-  m.block(21, [&] {
-    auto& kci = KOf<kCI>();
-    auto& kid = KOf<kID>();
-    auto& kcta = KOf<kCTA>();
-    auto& kcts = KOf<kCTS>();
-    auto& kbs = KOf<kBS>();
-    auto transfer = [&](ZQ_STRINGSET& codes, ZQ_STRINGSET& species, auto& k) {
-      return sum(codes, MONSET, species, [&](const char* r, const char* mm, const char* s) {
-        return (k(r, mm, s) * CONC(s)) * MU0(mm);
-      });
-    };
-    m.eq(49, 1e5 * (CONR * sum(typeSet(kCI), MONSET,
-                               [&](const char* r, const char* mm) { return kci(r, mm) * CONC(mm); })) ==
-                 1e5 * ((sum(typeSet(kID), INISET,
-                             [&](const char* r, const char* i) {
-                               return (fr.NRAD(i) * fr.EFF(i)) * ((gf("INIT-EFF") * kid(r, i)) * CONC(i));
-                             }) +
-                         transfer(typeSet(kCTA), AGSET, kcta)) +
-                        (transfer(typeSet(kCTS), SOLSET, kcts) +
-                         sum(typeSet(kBS), MONSET,
-                             [&](const char* r, const char* mm) { return kbs(r, mm) * MU0(mm); }))));
-  });
-  // 22: the frequency at which a chain ending in m stops growing other
-  // than by termination.
-  m.block(22, [&] {
-    auto& kctm = KOf<kCTM>();
-    auto& kcta = KOf<kCTA>();
-    auto& kcx = KOf<kCX>();
-    auto& kbs = KOf<kBS>();
-    auto& kcts = KOf<kCTS>();
-    auto& kctp = KOf<kCTP>();
-    for (const char* mm : each(MONSET)) {
-      auto with = [&](ZQ_STRINGSET& codes, ZQ_STRINGSET& species, auto& k, auto& by) {
-        return sum(codes, species, [&](const char* r, const char* s) { return k(r, mm, s) * by(s); });
-      };
-      m.eq(50, 0.001 * ALPHA(mm) ==
-                   0.001 * ((with(typeSet(kCTM), MONSET, kctm, CONC) + with(typeSet(kCTA), AGSET, kcta, CONC)) +
-                            ((with(typeSet(kCX), INHSET, kcx, CONC) +
-                              sum(typeSet(kBS), [&](const char* r) { return term(kbs(r, mm)); })) +
-                             (with(typeSet(kCTS), SOLSET, kcts, CONC) + with(typeSet(kCTP), MONSET, kctp, LAM1)))));
-    }
-  });
-  // 23: the polymer's moments from its attributes, while chain transfer to
-  // polymer is on.
-  m.block(23, [&] {
-    if (empty(typeSet(kCTP))) return;
-    auto& polseg = *POLSEG;
-    auto& polscalar = *POLSCALAR;
-    for (const char* mm : each(MONSET))
-      for (const char* p : each(POLYMER))
-        m.eq(51, LAM1(mm) == (POLSCALES("SFLOW") * polseg(fr.SEGMON(mm).v(), "SFLOW")) *
-                                 (CONC(p) * mws(p)));
-    auto moment = [&](int eq, const char* attribute, double a, auto& lam) {
-      if (!vandor::NameInSet(attribute, ATTS.v())) return;
-      for (const char* p : each(POLYMER))
-        m.eq(eq, a * lam == a * ((POLSCALES(attribute) * polscalar(attribute)) * (CONC(p) * mws(p))));
-    };
-    moment(52, "SMOM", 0.001, LAM2);
-    moment(53, "TMOM", 1e-6, LAM3);
-    const bool several = vandor::SizeOfSet(MONSET.v()) > 1;
-    for (const char* mm : each(MONSET)) {
-      if (several)
-        m.eq(54, SFRAC(mm) == LAM1(mm) / (sum(MONSET, [&](const char* n) { return term(LAM1(n)); }) + EPS));
-      else
-        m.eq(55, -1.0 + SFRAC(mm));
-    }
-  });
+  balancesBody(m);
   momentsBody(m);
 }

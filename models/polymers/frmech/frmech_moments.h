@@ -25,13 +25,7 @@ void VR_FR_MECHANISM::momentsBody(M& m) {
   using vandor::NameInSet;
   auto& fr = *FR;
   ZQ_COMPONENTLISTNAME& list = ComponentList;
-  ZQ_STRINGSET& INISET = fr.ROLE[kIni].SET;
-  ZQ_STRINGSET& CINISET = fr.ROLE[kCini].SET;
-  ZQ_STRINGSET& MONSET = fr.ROLE[kMon].SET;
-  ZQ_STRINGSET& AGSET = fr.ROLE[kAg].SET;
-  ZQ_STRINGSET& INHSET = fr.ROLE[kInh].SET;
-  ZQ_STRINGSET& SOLSET = fr.ROLE[kSol].SET;
-  ZQ_STRINGSET& MONSISET = fr.MONSI.SET;
+  auto [INISET, CINISET, MONSET, AGSET, INHSET, SOLSET, MONSISET] = RoleSetsOf(fr);
   ZQ_STRINGSET& IDSET = fr.TypeSet(kID);
   ZQ_STRINGSET& SISET = fr.TypeSet(kSI);
   ZQ_STRINGSET& CISET = fr.TypeSet(kCI);
@@ -68,7 +62,7 @@ void VR_FR_MECHANISM::momentsBody(M& m) {
   // Set expressions of the loops and sums, formed at set-up: {m} within
   // MONSISET, MONSET without one monomer, and MONSET as the intersection
   // with itself.
-  const WorkingSets& sets = m_sets;
+  const WorkingSets& sets = keptSets();
   auto only = [&](const char* mm) { return StrSetRef{&setOfMonomer(sets.onlySI, mm)}; };
   auto without = [&](const char* mm) { return StrSetRef{&setOfMonomer(sets.others, mm)}; };
   auto walk = [](const ZQ_SetValue& set) { return SetView<const char*, GetStr>{&set}; };

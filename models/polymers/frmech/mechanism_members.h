@@ -1,18 +1,188 @@
 // What the two free-radical mechanisms (FRMECH, and FRMECH2 with numbered
-// gel-effect correlations) share of their members: registration, index
-// sets, default assignments and copy, over the members both declare under
-// the same names.  FRMECH2 adds EPSMON after EPS; its statements from RGAS
-// on are one number later.  Included only by the two mechanisms' sources.
+// gel-effect correlations) share of their members: the members both
+// declare under the same names (MechanismMembers, over the mechanism, the
+// structure's class and the gel-effect factors' array, which each
+// mechanism takes as a base), their registration, index sets, default
+// assignments and copy, the set-up's shared decisions, and the equation
+// groups both write (shared_groups.h).  FRMECH2 adds EPSMON, registered
+// after EPS; its statements from RGAS on are one number later.
 #pragma once
 #include <array>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "boundary/dsl.h"
 #include "boundary/frame.h"
+#include "boundary/setup_choice.h"
+#include "framework/framework.h"
 #include "models/polymers/frglobal/fr_reaction_types.h"
+#include "models/polymers/frglobal/frglobal_common.h"
+#include "models/polymers/frmech/rate_law.h"
+#include "models/polymers/frmech/working_sets.h"
+#include "platform/base/option_types.h"
+#include "platform/base/variable_types.h"
 
 namespace vandor::fr {
+
+// The rate constants of reaction type T, over the index sets of its
+// rate-parameter family.
+template <int T>
+struct RateConstant {
+  static constexpr const ReactionType& kType = kTypes[T];
+  typename RateArrays<T>::template Array<ZQ_POS_LARGE> K;
+};
+using RateConstants = FamiliesFrom_t<RateConstant, 0>;
+
+template <class Mech>
+void DimensionMechanism(Mech& s);
+
+// The structure's role sets under the names the equation bodies use:
+//   auto [INISET, CINISET, MONSET, AGSET, INHSET, SOLSET, MONSISET] = RoleSetsOf(fr);
+struct RoleSets {
+  ZQ_STRINGSET &INISET, &CINISET, &MONSET, &AGSET, &INHSET, &SOLSET, &MONSISET;
+};
+template <class Global>
+RoleSets RoleSetsOf(Global& fr) {
+  return {fr.ROLE[kIni].SET, fr.ROLE[kCini].SET, fr.ROLE[kMon].SET, fr.ROLE[kAg].SET,
+          fr.ROLE[kInh].SET, fr.ROLE[kSol].SET, fr.MONSI.SET};
+}
+
+// The members of mechanism `Mech` over structure class `Global` whose
+// holder offers the gel-effect factors as `GelFactors`, in declaration
+// order, and the frame's hooks over them, which are the same for both
+// mechanisms.
+template <class Mech, class Global, class GelFactors>
+struct MechanismMembers {
+  using SharedMembers = MechanismMembers;
+
+  // Registration and assignments are defined in shared_groups.h and
+  // instantiated by each mechanism's own unit, which its holders' frames
+  // reach.
+  template <class R>
+  void members(R& r);
+  void dims() { DimensionMechanism(self()); }
+  template <class Sink>
+  void globalDefaults(Sink& a);
+  template <class Sink>
+  void assignments(Sink& a);
+
+  // --- flowsheet-wide attribute sets, switch and scales ---
+  ZQ_Global<ZQ_STRINGSET> ATTSET;
+  ZQ_Global<ZQ_ONOFF> DISTRIBUTION;
+  ZQ_Global<ZQ_REALPARAMETER> LCB_SCALE, LEFLOW_SCALE, LSFLOW_SCALE, LSMOM_SCALE, SCB_SCALE;
+  ZQ_Global<ZQ_STRINGSET> SEGATTSET;
+  ZQ_Global<ZQ_REALPARAMETER> SFLOW_SCALE, SMOM_SCALE, TMOM_SCALE, ZMOM_SCALE;
+
+  // --- the holder's quantities ---
+  ZQ_External<ZQ_POS_LARGE> BETA;
+  ZQ_External<GelFactors> GF;
+  ZQ_External<ZQ_ARRAY_S<ZQ_MOLWEIGHT, ZQ_MOLWEIGHT>> MWS;
+  ZQ_External<ZQ_PRESSURE> P;
+  ZQ_External<ZQ_ARRAY_S<ZQ_POLATTRIBUTES, ZQ_POLATTRIBUTES>> POLSCALAR;
+  ZQ_External<ZQ_ARRAY_SS<ZQ_POLATTRIBUTES, ZQ_POLATTRIBUTES>> POLSEG;
+  ZQ_External<ZQ_ARRAY_S<ZQ_REACTION, ZQ_REACTION>> RATES;
+  ZQ_External<ZQ_DENS_MOL_LIQ> RHOL;
+  ZQ_External<ZQ_ARRAY_S<ZQ_REACTION_MASS, ZQ_REACTION_MASS>> RI;
+  ZQ_External<ZQ_ARRAY_S<ZQ_POLATTRATES, ZQ_POLATTRATES>> RSCALAR;
+  ZQ_External<ZQ_ARRAY_SS<ZQ_POLATTRATES, ZQ_POLATTRATES>> RSEG;  // by SEGMON(m), attribute
+  ZQ_External<ZQ_TEMPERATURE> T;
+  ZQ_External<ZQ_POS_LARGE> TAU;
+  ZQ_External<ZQ_TEMPERATURE_ABS> TK;
+  ZQ_External<ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION>> X;
+  ZQ_External<ZQ_MASSFRACTION> XP;
+
+  // --- the reaction set ---
+  ZQ_GLOBALSTRUCTUREREFNAME<Global> FR;
+
+  // --- own sets and parameters ---
+  ZQ_STRINGSET POLYMER, SEGMENTS, POLYATTSEL;
+  ZQ_STRINGSET ATTS, SEGATTS;  // POLYATTSEL within ATTSET, SEGATTSET
+  ZQ_ARRAY_S<ZQ_REALPARAMETER, ZQ_REALPARAMETER> POLSCALES;
+  ZQ_REALPARAMETER RMIN, EPS, RGAS;
+  ZQ_VOLUME VL;
+
+  // --- concentrations and rate constants (K_ID ... K_SCB in family order) ---
+  ZQ_ARRAY_S<ZQ_CONC_MOLE, ZQ_CONC_MOLE> CONC;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> F;
+  RateConstants K;
+
+  // --- moments, radicals and overall rates ---
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> MU0, MU0_, MU1;
+  ZQ_POS_LARGE SMU1, MU2;
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> LAM1;
+  ZQ_POS_LARGE LAM2, LAM3, CONR, RPOLY;
+  ZQ_NEG_SMALL CORR;
+  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> ALPHA;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> FEG, SFRAC;
+  ZQ_POS_LARGE A;
+  ZQ_NOTYPE B;
+  ZQ_NEG_SMALL C;
+  ZQ_POS_LARGE SMU0;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> FPL;
+
+  // The rate constants of type T.
+  template <int T>
+  auto& KOf() {
+    return static_cast<RateConstant<T>&>(K).K;
+  }
+
+  // Groups 1 to 3, on the working sets of the set-up, and groups 18 to 23
+  // (shared_groups.h).
+  template <class M>
+  void openingBody(M& m);
+  template <class M>
+  void balancesBody(M& m);
+
+ protected:
+  Mech& self() { return static_cast<Mech&>(*this); }
+
+  // What the last set-up decided, kept by the other operations until the
+  // next set-up: whether the co-initiators' consumption by special
+  // initiation is on (RMIN < ΣA_SI), and the set expressions the loops and
+  // sums walk.  A mechanism copied onto another leaves it its own.
+  struct SetUpDecisions {
+    bool siRate = false;
+    bool siDecided = false;
+    WorkingSets sets;
+    bool setsFormed = false;
+    SetUpDecisions() = default;
+    SetUpDecisions(const SetUpDecisions&) = default;
+    SetUpDecisions& operator=(const SetUpDecisions&) { return *this; }
+  };
+  SetUpDecisions m_setUp;
+
+  // The special-initiation rate test reads values, not the structure: it
+  // is taken at set-up and kept, so that a changed A_SI or RMIN cannot move
+  // entries off the places the set-up registered.
+  template <class M>
+  bool specialInitiationRate() {
+    return vandor::eq::SetUpChoice<M>(m_setUp.siRate, m_setUp.siDecided, [&] {
+      double total = 0.0;
+      for (const char* s : vandor::dsl::each((*FR).MONSI.SET)) total += (*FR).A_SI(s).v();
+      return RMIN.v() < total;  // a sum that is not a number is not above RMIN
+    });
+  }
+  // The set expressions, formed at set-up (sets change only in builds).
+  template <class M>
+  const WorkingSets& workingSets() {
+    return vandor::eq::SetUpChoice<M>(m_setUp.sets, m_setUp.setsFormed,
+                                      [&] { return FormWorkingSets(*FR, *self().ComponentList, POLYMER); });
+  }
+  const WorkingSets& keptSets() const { return m_setUp.sets; }
+
+  // The rate constant of type T at x, and every rate constant of type T
+  // code by code over the type's index sets (shared_groups.h).
+  template <int T, class M, class Left, class Right, class... Idx>
+  void rateConstant(M& m, int zeroEq, int lawEq, Left a, Right b, Idx... x);
+  template <int T, class M, class Left, class Right>
+  void rateConstants(M& m, int zeroEq, int lawEq, Left a, Right b);
+  int monomerAt(const char* mm) { return MonomerAt((*FR).ROLE[kMon].SET.v(), mm); }
+  const ZQ_SetValue& setOfMonomer(const std::vector<ZQ_SetValue>& perMonomer, const char* mm) {
+    return SetOfMonomer((*FR).ROLE[kMon].SET.v(), perMonomer, mm);
+  }
+};
+
 
 template <class Mech>
 constexpr bool kHasMonomerOffset = requires(Mech& m) { m.EPSMON; };
@@ -205,75 +375,25 @@ void MechanismAssignments(Mech& s, Sink& a) {
   start(80, *s.BETA, 1e-4);
 }
 
-// Member by member in declaration order, then the three counters.
-template <class Mech>
-void CopyMechanism(Mech& s, const Mech& o) {
+// A model built on shared members, copied member by member: its base, the
+// shared members (its SharedMembers base), its own (`own`), then the
+// frame's three counters.  The free-radical wrappers copy so too.
+template <class Model, class Own>
+void CopyWithSharedMembers(Model& s, const Model& o, Own&& own) {
   s.ZQ_GENERICMODEL::operator=(o);
-  s.ATTSET = o.ATTSET;
-  s.DISTRIBUTION = o.DISTRIBUTION;
-  s.LCB_SCALE = o.LCB_SCALE;
-  s.LEFLOW_SCALE = o.LEFLOW_SCALE;
-  s.LSFLOW_SCALE = o.LSFLOW_SCALE;
-  s.LSMOM_SCALE = o.LSMOM_SCALE;
-  s.SCB_SCALE = o.SCB_SCALE;
-  s.SEGATTSET = o.SEGATTSET;
-  s.SFLOW_SCALE = o.SFLOW_SCALE;
-  s.SMOM_SCALE = o.SMOM_SCALE;
-  s.TMOM_SCALE = o.TMOM_SCALE;
-  s.ZMOM_SCALE = o.ZMOM_SCALE;
-  s.BETA = o.BETA;
-  s.GF = o.GF;
-  s.MWS = o.MWS;
-  s.P = o.P;
-  s.POLSCALAR = o.POLSCALAR;
-  s.POLSEG = o.POLSEG;
-  s.RATES = o.RATES;
-  s.RHOL = o.RHOL;
-  s.RI = o.RI;
-  s.RSCALAR = o.RSCALAR;
-  s.RSEG = o.RSEG;
-  s.T = o.T;
-  s.TAU = o.TAU;
-  s.TK = o.TK;
-  s.X = o.X;
-  s.XP = o.XP;
-  s.FR = o.FR;
-  s.POLYMER = o.POLYMER;
-  s.SEGMENTS = o.SEGMENTS;
-  s.POLYATTSEL = o.POLYATTSEL;
-  s.ATTS = o.ATTS;
-  s.SEGATTS = o.SEGATTS;
-  s.POLSCALES = o.POLSCALES;
-  s.RMIN = o.RMIN;
-  s.EPS = o.EPS;
-  if constexpr (kHasMonomerOffset<Mech>) s.EPSMON = o.EPSMON;
-  s.RGAS = o.RGAS;
-  s.VL = o.VL;
-  s.CONC = o.CONC;
-  s.F = o.F;
-  s.K = o.K;
-  s.MU0 = o.MU0;
-  s.MU0_ = o.MU0_;
-  s.MU1 = o.MU1;
-  s.SMU1 = o.SMU1;
-  s.MU2 = o.MU2;
-  s.LAM1 = o.LAM1;
-  s.LAM2 = o.LAM2;
-  s.LAM3 = o.LAM3;
-  s.CONR = o.CONR;
-  s.RPOLY = o.RPOLY;
-  s.CORR = o.CORR;
-  s.ALPHA = o.ALPHA;
-  s.FEG = o.FEG;
-  s.SFRAC = o.SFRAC;
-  s.A = o.A;
-  s.B = o.B;
-  s.C = o.C;
-  s.SMU0 = o.SMU0;
-  s.FPL = o.FPL;
+  static_cast<typename Model::SharedMembers&>(s) = o;
+  own();
   s.m_firstGroup = o.m_firstGroup;
   s.m_eqnCount = o.m_eqnCount;
   s.m_nzCount = o.m_nzCount;
+}
+
+// A mechanism: its own member is EPSMON, where it has one.
+template <class Mech>
+void CopyMechanism(Mech& s, const Mech& o) {
+  CopyWithSharedMembers(s, o, [&] {
+    if constexpr (kHasMonomerOffset<Mech>) s.EPSMON = o.EPSMON;
+  });
 }
 
 }  // namespace vandor::fr

@@ -1,41 +1,17 @@
-// The numbered-gel free-radical mechanism: registration, dimensions,
-// default assignments, copy, exports and groups 1 to 23 of its equations.
+// The numbered-gel free-radical mechanism: the shared registration and
+// assignments (mechanism_members.h, shared_groups.h) instantiated, what it
+// keeps from a set-up, copy, exports and its equations.
 #include "models/polymers/frmech2/frmech2.h"
 
 #include <unordered_map>
 
-#include "models/polymers/frmech/mechanism_members.h"
+#include "models/polymers/frmech/shared_groups.h"
 
 using namespace vandor::fr;
-
-template <class R>
-void ZQ_FRMECH2::members(R& r) {
-  RegisterMechanism(*this, r);
-}
-
-void ZQ_FRMECH2::dims() { DimensionMechanism(*this); }
-
-template <class Sink>
-void ZQ_FRMECH2::globalDefaults(Sink& a) {
-  MechanismGlobalDefaults(*this, a);
-}
-
-template <class Sink>
-void ZQ_FRMECH2::assignments(Sink& a) {
-  MechanismAssignments(*this, a);
-}
-
-// The holder's frame reaches these through the mechanism member.
-template void ZQ_FRMECH2::members<vandor::Registrar>(vandor::Registrar&);
-template void ZQ_FRMECH2::globalDefaults<vandor::Assigner>(vandor::Assigner&);
-template void ZQ_FRMECH2::assignments<vandor::Assigner>(vandor::Assigner&);
-
 
 struct ZQ_FRMECH2::Kept {
   std::unordered_map<const ZQ_INTEGERPARAMETER*, int> numbers;
   bool numbersKept = false;
-  ZQ_SetValue idle;
-  bool idleDecided = false;
   ZQ_SetValue siMonomers;
   bool siMonomersDecided = false;
 };
@@ -46,6 +22,11 @@ ZQ_FRMECH2::Kept& ZQ_FRMECH2::kept() {
   if (!m_kept) m_kept.reset(new Kept);
   return *m_kept;
 }
+
+// The holder's frame reaches these through the mechanism member.
+template void ZQ_FRMECH2::SharedMembers::members<vandor::Registrar>(vandor::Registrar&);
+template void ZQ_FRMECH2::SharedMembers::globalDefaults<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_FRMECH2::SharedMembers::assignments<vandor::Assigner>(vandor::Assigner&);
 
 ZQ_FRMECH2& ZQ_FRMECH2::operator=(const ZQ_FRMECH2& o) {
   if (this == &o) return *this;

@@ -27,79 +27,22 @@
 #include "framework/framework.h"
 #include "models/polymers/frglobal/frglobal2.h"
 #include "models/polymers/frmech/frmech.h"
-#include "models/polymers/frmech/working_sets.h"
-#include "platform/base/option_types.h"
-#include "platform/base/variable_types.h"
 
-class ZQ_FRMECH2 : public ZQ_Frame<ZQ_FRMECH2, ZQ_GENERICMODEL> {
+class ZQ_FRMECH2 : public ZQ_Frame<ZQ_FRMECH2, ZQ_GENERICMODEL>,
+                   public vandor::fr::MechanismMembers<ZQ_FRMECH2, ZQ_FRGLOBAL2, ZQ_ARRAY_I<ZQ_FRACTION, ZQ_FRACTION>> {
  public:
   explicit ZQ_FRMECH2(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model FRMECH2\t2006.5"; }
   ZQ_FRMECH2& operator*() { return *this; }
-  // Member by member in declaration order, then the three counters.
+  // The shared members, EPSMON, then the three counters.
   ZQ_FRMECH2& operator=(const ZQ_FRMECH2& o);
 
-  // --- flowsheet-wide attribute sets, switch and scales ---
-  ZQ_Global<ZQ_STRINGSET> ATTSET;
-  ZQ_Global<ZQ_ONOFF> DISTRIBUTION;
-  ZQ_Global<ZQ_REALPARAMETER> LCB_SCALE, LEFLOW_SCALE, LSFLOW_SCALE, LSMOM_SCALE, SCB_SCALE;
-  ZQ_Global<ZQ_STRINGSET> SEGATTSET;
-  ZQ_Global<ZQ_REALPARAMETER> SFLOW_SCALE, SMOM_SCALE, TMOM_SCALE, ZMOM_SCALE;
+  // The shared members and hooks (mechanism_members.h), GF by correlation
+  // number, and its own:
+  ZQ_REALPARAMETER EPSMON;
 
-  // --- the holder's quantities ---
-  ZQ_External<ZQ_POS_LARGE> BETA;
-  ZQ_External<ZQ_ARRAY_I<ZQ_FRACTION, ZQ_FRACTION>> GF;  // by correlation number
-  ZQ_External<ZQ_ARRAY_S<ZQ_MOLWEIGHT, ZQ_MOLWEIGHT>> MWS;
-  ZQ_External<ZQ_PRESSURE> P;
-  ZQ_External<ZQ_ARRAY_S<ZQ_POLATTRIBUTES, ZQ_POLATTRIBUTES>> POLSCALAR;
-  ZQ_External<ZQ_ARRAY_SS<ZQ_POLATTRIBUTES, ZQ_POLATTRIBUTES>> POLSEG;
-  ZQ_External<ZQ_ARRAY_S<ZQ_REACTION, ZQ_REACTION>> RATES;
-  ZQ_External<ZQ_DENS_MOL_LIQ> RHOL;
-  ZQ_External<ZQ_ARRAY_S<ZQ_REACTION_MASS, ZQ_REACTION_MASS>> RI;
-  ZQ_External<ZQ_ARRAY_S<ZQ_POLATTRATES, ZQ_POLATTRATES>> RSCALAR;
-  ZQ_External<ZQ_ARRAY_SS<ZQ_POLATTRATES, ZQ_POLATTRATES>> RSEG;  // by SEGMON(m), attribute
-  ZQ_External<ZQ_TEMPERATURE> T;
-  ZQ_External<ZQ_POS_LARGE> TAU;
-  ZQ_External<ZQ_TEMPERATURE_ABS> TK;
-  ZQ_External<ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION>> X;
-  ZQ_External<ZQ_MASSFRACTION> XP;
-
-  // --- the reaction set ---
-  ZQ_GLOBALSTRUCTUREREFNAME<ZQ_FRGLOBAL2> FR;
-
-  // --- own sets and parameters ---
-  ZQ_STRINGSET POLYMER, SEGMENTS, POLYATTSEL;
-  ZQ_STRINGSET ATTS, SEGATTS;  // POLYATTSEL within ATTSET, SEGATTSET
-  ZQ_ARRAY_S<ZQ_REALPARAMETER, ZQ_REALPARAMETER> POLSCALES;
-  ZQ_REALPARAMETER RMIN, EPS, EPSMON, RGAS;
-  ZQ_VOLUME VL;
-
-  // --- concentrations and rate constants (K_ID ... K_SCB in family order) ---
-  ZQ_ARRAY_S<ZQ_CONC_MOLE, ZQ_CONC_MOLE> CONC;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> F;
-  vandor::fr::RateConstants K;
-
-  // --- moments, radicals and overall rates ---
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> MU0, MU0_, MU1;
-  ZQ_POS_LARGE SMU1, MU2;
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> LAM1;
-  ZQ_POS_LARGE LAM2, LAM3, CONR, RPOLY;
-  ZQ_NEG_SMALL CORR;
-  ZQ_ARRAY_S<ZQ_POS_LARGE, ZQ_POS_LARGE> ALPHA;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> FEG, SFRAC;
-  ZQ_POS_LARGE A;
-  ZQ_NOTYPE B;
-  ZQ_NEG_SMALL C;
-  ZQ_POS_LARGE SMU0;
-  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> FPL;
-
-  // The rate constants of type T.
-  template <int T>
-  auto& KOf() {
-    return static_cast<vandor::fr::RateConstant<T>&>(K).K;
-  }
   // The gel-effect factor a term with correlation number `number` takes:
   // the number as the last set-up read it.
   ZQ_FRACTION& gel(ZQ_INTEGERPARAMETER& number) { return (*GF)(keptNumber(number)); }
@@ -107,14 +50,16 @@ class ZQ_FRMECH2 : public ZQ_Frame<ZQ_FRMECH2, ZQ_GENERICMODEL> {
   ZQ_FRACTION& initiationGel(const char* r, const char* i) {
     return gel((*FR).GEL_EFF.GEL(r, i));
   }
+  // The gel-effect factor of the rate-constant law of type T at x: that of
+  // the type's gel-effect term at x; none for inhibition and scission.
+  template <int T, class... X>
+  decltype(auto) rateGel(X... x) {
+    if constexpr (T == vandor::fr::kCX || T == vandor::fr::kBS)
+      return vandor::fr::NoGel{};
+    else
+      return gel(static_cast<vandor::fr::GelTerm<T>&>((*FR).GEL).GEL(x...));
+  }
 
-  template <class R>
-  void members(R& r);
-  void dims();
-  template <class Sink>
-  void globalDefaults(Sink& a);
-  template <class Sink>
-  void assignments(Sink& a);
   VR_EQUATIONS;
   // Groups 24 to 34, the body FRMECH writes (frmech/frmech_moments.h),
   // compiled by frmech2_moments_*.cpp.
@@ -126,23 +71,9 @@ class ZQ_FRMECH2 : public ZQ_Frame<ZQ_FRMECH2, ZQ_GENERICMODEL> {
   // Reads every correlation number the equations use, at set-up.
   void keepNumbers();
 
-  // The set expressions of the loops and sums, formed at set-up.
-  using WorkingSets = vandor::fr::WorkingSets;
-  WorkingSets formWorkingSets() { return vandor::fr::FormWorkingSets(*FR, *ComponentList, POLYMER); }
-  int monomerAt(const char* mm) { return vandor::fr::MonomerAt((*FR).ROLE[vandor::fr::kMon].SET.v(), mm); }
-  const ZQ_SetValue& setOfMonomer(const std::vector<ZQ_SetValue>& perMonomer, const char* mm) {
-    return vandor::fr::SetOfMonomer((*FR).ROLE[vandor::fr::kMon].SET.v(), perMonomer, mm);
-  }
-
-  // Whether the co-initiators' consumption by special initiation is on
-  // (RMIN < ΣA_SI), as the last set-up found it.
-  bool m_siRate = false;
-  bool m_siDecided = false;
-  WorkingSets m_sets;
-  bool m_setsFormed = false;
-  // What the last set-up decided beyond the branches: the correlation
-  // number of every gel-effect term, the components in no reaction role
-  // (group 2) and the monomers of special initiation (group 17).  Made and
+  // What the last set-up decided beyond the branches and the shared
+  // decisions: the correlation number of every gel-effect term and the
+  // monomers of special initiation (group 17).  Made and
   // released by the model's own code (frmech2.cpp), wherever the
   // mechanism is held, so that its blocks go back to the allocator that
   // made them.

@@ -1,8 +1,9 @@
-// The numbered-gel mechanism's equations, groups 1 to 23 in group order;
-// groups 24 to 34 are FRMECH's (frmech/frmech_moments.h), under this
-// model's numbers.  Included only by frmech2.cpp.
+// The numbered-gel mechanism's equations, groups 1 to 17 in group order;
+// groups 18 to 34 are FRMECH's (frmech/shared_groups.h and
+// frmech_moments.h), under this model's numbers.  Included only by frmech2.cpp.
 #pragma once
 #include "boundary/setup_choice.h"
+#include "models/polymers/frmech/shared_groups.h"
 #include "models/polymers/frmech/rate_law.h"
 #include "models/polymers/frmech2/frmech2.h"
 #include "models/polymers/frmech2/renumbered.h"
@@ -13,67 +14,22 @@ void ZQ_FRMECH2::equationsBody(M& m) {
   using namespace vandor::fr;
   using vandor::eq::SetUpChoice;
   ZQ_FRGLOBAL2& fr = *FR;
-  ZQ_COMPONENTLISTNAME& list = ComponentList;
-  ZQ_STRINGSET& INISET = fr.ROLE[kIni].SET;
-  ZQ_STRINGSET& CINISET = fr.ROLE[kCini].SET;
-  ZQ_STRINGSET& MONSET = fr.ROLE[kMon].SET;
-  ZQ_STRINGSET& AGSET = fr.ROLE[kAg].SET;
-  ZQ_STRINGSET& INHSET = fr.ROLE[kInh].SET;
-  ZQ_STRINGSET& SOLSET = fr.ROLE[kSol].SET;
-  ZQ_STRINGSET& CATSET = fr.ROLE[kCat].SET;
-  ZQ_STRINGSET& MONSISET = fr.MONSI.SET;
+  auto [INISET, CINISET, MONSET, AGSET, INHSET, SOLSET, MONSISET] = RoleSetsOf(fr);
   auto typeSet = [&](int t) -> ZQ_STRINGSET& { return fr.TypeSet(t); };
   auto hidden = [&](int t) { return is(fr.REACTION(kTypes[t].keyword), "Hide"); };
   auto empty = [](ZQ_STRINGSET& s) { return s.v().SetSize() == 0; };
   auto& rates = *RATES;
-  auto& mws = *MWS;
-  const LawState law{*P, RGAS, *TK};
 
   // Set-up decisions, kept until the next set-up: the correlation number
   // of every gel-effect term, the special-initiation rate test, and the
   // sets the loops form from others.
   if constexpr (M::kind == vandor::eq::Kind::SetUp) keepNumbers();
-  const bool siRate = SetUpChoice<M>(m_siRate, m_siDecided, [&] {
-    double total = 0.0;
-    for (const char* s : each(MONSISET)) total += fr.A_SI(s).v();
-    return RMIN.v() < total;  // a sum that is not a number is not above RMIN
-  });
+  const bool siRate = specialInitiationRate<M>();
+  workingSets<M>();
   Kept& k = kept();
-  const ZQ_SetValue& idle = SetUpChoice<M>(k.idle, k.idleDecided, [&] {
-    ZQ_SetValue out = Difference((*list).Components.v(), INISET);
-    for (ZQ_STRINGSET* s : {&CINISET, &MONSET, &AGSET, &INHSET, &SOLSET, &POLYMER}) out = Difference(out, *s);
-    return out;
-  });
   const ZQ_SetValue& siMonomers =
       SetUpChoice<M>(k.siMonomers, k.siMonomersDecided, [&] { return Intersect(MONSET, MONSISET); });
-  auto over = [](const ZQ_SetValue& s) { return SetView<const char*, GetStr>{&s}; };
 
-  // The rate constant of type T at x: its zero form under "Hide", its law
-  // a·K = b·(…·GF(n)) otherwise, n its gel-effect term (none for
-  // inhibition and scission).
-  auto constant = [&]<int T>(int zeroEq, int lawEq, auto a, auto b, auto... x) {
-    auto& k = KOf<T>()(x...);
-    if (hidden(T)) {
-      m.eq(zeroEq, single(k));
-    } else if constexpr (T == kCX || T == kBS) {
-      m.eq(lawEq, RateLaw(a, b, k, fr.template Rates<T>(), NoGel{}, law, x...));
-    } else {
-      auto& number = static_cast<GelTerm<T>&>(fr.GEL).GEL(x...);
-      m.eq(lawEq, RateLaw(a, b, k, fr.template Rates<T>(), gel(number), law, x...));
-    }
-  };
-  // Every rate constant of type T, code by code over the type's index sets.
-  auto constants = [&]<int T>(int zeroEq, int lawEq, auto a, auto b) {
-    constexpr const ReactionType& type = kTypes[T];
-    for (const char* r : each(typeSet(T)))
-      for (const char* x : each(fr.RoleAt(type.after[0]).SET)) {
-        if constexpr (type.indexCount() == 2)
-          constant.template operator()<T>(zeroEq, lawEq, a, b, r, x);
-        else
-          for (const char* y : each(fr.RoleAt(type.after[1]).SET))
-            constant.template operator()<T>(zeroEq, lawEq, a, b, r, x, y);
-      }
-  };
   // The consumption rate of species s by type T:
   // 10000·RATES(s) = −10000·Σ(K(r,m,s)·CONC(s))·MU0(m).
   auto consumption = [&]<int T>(int eq, const char* s) {
@@ -83,28 +39,17 @@ void ZQ_FRMECH2::equationsBody(M& m) {
                                    }));
   };
 
-  // 1: concentrations.
-  m.block(1, [&] {
-    for (const char* c : each(list)) m.eq(1, CONC(c) == (*X)(c) * *RHOL);
-  });
-  // 2: components in no reaction.
-  m.block(2, [&] {
-    for (const char* c : over(idle)) m.eq(2, single(rates(c)));
-  });
-  // 3: initiator decomposition, plain and catalysed.
-  m.block(3, [&] {
-    ZQ_STRINGSET& IDSET = typeSet(kID);
-    auto& kid = KOf<kID>();
-    auto& kidc = KOf<kIDC>();
-    for (const char* i : each(INISET)) {
-      m.eq(3, 10000.0 * rates(i) ==
-                  -10000.0 * (sum(IDSET, [&](const char* r) { return kid(r, i) * CONC(i); }) +
-                              sum(typeSet(kIDC), CATSET, [&](const char* r, const char* c) {
-                                return (kidc(r, i, c) * CONC(i)) * CONC(c);
-                              })));
-      for (const char* r : each(IDSET)) constant.template operator()<kID>(4, 5, Unity{}, 3600, r, i);
+  // A species consumed by chain transfer of type T, species by species: its
+  // rate, then its rate constants.
+  auto transferred = [&]<int T>(ZQ_STRINGSET& species, int rateEq, int zeroEq, int lawEq) {
+    for (const char* s : each(species)) {
+      consumption.template operator()<T>(rateEq, s);
+      for (const char* r : each(typeSet(T)))
+        for (const char* mm : each(MONSET)) rateConstant<T>(m, zeroEq, lawEq, 0.001, 3.6, r, mm, s);
     }
-  });
+  };
+
+  openingBody(m);
   // 4: special initiation, co-initiator by co-initiator: its rate, then
   // its rate constants.
   m.block(4, [&] {
@@ -120,21 +65,14 @@ void ZQ_FRMECH2::equationsBody(M& m) {
       else
         m.eq(7, single(rates(c)));
       for (const char* s : each(SISET))
-        for (const char* mm : each(MONSISET))
-          constant.template operator()<kSI>(8, 9, Unity{}, 3600, s, mm, c);
+        for (const char* mm : each(MONSISET)) rateConstant<kSI>(m, 8, 9, Unity{}, 3600, s, mm, c);
     }
   });
-  m.block(5, [&] { constants.template operator()<kCI>(10, 11, 1e-6, 0.0036); });
-  m.block(6, [&] { constants.template operator()<kCP>(12, 13, 1e-6, 0.0036); });
-  m.block(7, [&] { constants.template operator()<kCTM>(14, 15, 0.001, 3.6); });
+  m.block(5, [&] { rateConstants<kCI>(m, 10, 11, 1e-6, 0.0036); });
+  m.block(6, [&] { rateConstants<kCP>(m, 12, 13, 1e-6, 0.0036); });
+  m.block(7, [&] { rateConstants<kCTM>(m, 14, 15, 0.001, 3.6); });
   // 8: agent by agent, its rate, then its rate constants.
-  m.block(8, [&] {
-    for (const char* s : each(AGSET)) {
-      consumption.template operator()<kCTA>(16, s);
-      for (const char* r : each(typeSet(kCTA)))
-        for (const char* mm : each(MONSET)) constant.template operator()<kCTA>(17, 18, 0.001, 3.6, r, mm, s);
-    }
-  });
+  m.block(8, [&] { transferred.template operator()<kCTA>(AGSET, 16, 17, 18); });
   // 9: inhibitor by inhibitor, its rate constants (the monomer outermost
   // in the law's loops), then its rate.
   m.block(9, [&] {
@@ -146,29 +84,23 @@ void ZQ_FRMECH2::equationsBody(M& m) {
       }
       if (hidden(kCX)) {
         for (const char* r : each(CXSET))
-          for (const char* mm : each(MONSET)) constant.template operator()<kCX>(19, 21, 0.001, 3.6, r, mm, h);
+          for (const char* mm : each(MONSET)) rateConstant<kCX>(m, 19, 21, 0.001, 3.6, r, mm, h);
         m.eq(20, single(rates(h)));
         continue;
       }
       for (const char* mm : each(MONSET))
-        for (const char* r : each(CXSET)) constant.template operator()<kCX>(19, 21, 0.001, 3.6, r, mm, h);
+        for (const char* r : each(CXSET)) rateConstant<kCX>(m, 19, 21, 0.001, 3.6, r, mm, h);
       consumption.template operator()<kCX>(22, h);
     }
   });
-  m.block(10, [&] { constants.template operator()<kTC>(24, 25, 1e-12, 3.6e-9); });
-  m.block(11, [&] { constants.template operator()<kTD>(26, 27, 1e-12, 3.6e-9); });
-  m.block(12, [&] { constants.template operator()<kIDC>(28, 29, Unity{}, 3600); });
-  m.block(13, [&] { constants.template operator()<kCTP>(30, 31, 0.001, 3.6); });
+  m.block(10, [&] { rateConstants<kTC>(m, 24, 25, 1e-12, 3.6e-9); });
+  m.block(11, [&] { rateConstants<kTD>(m, 26, 27, 1e-12, 3.6e-9); });
+  m.block(12, [&] { rateConstants<kIDC>(m, 28, 29, Unity{}, 3600); });
+  m.block(13, [&] { rateConstants<kCTP>(m, 30, 31, 0.001, 3.6); });
   // 14: solvent by solvent, its rate, then its rate constants.
-  m.block(14, [&] {
-    for (const char* s : each(SOLSET)) {
-      consumption.template operator()<kCTS>(32, s);
-      for (const char* r : each(typeSet(kCTS)))
-        for (const char* mm : each(MONSET)) constant.template operator()<kCTS>(33, 34, 0.001, 3.6, r, mm, s);
-    }
-  });
-  m.block(15, [&] { constants.template operator()<kBS>(35, 36, 1e-6, 0.0036); });
-  m.block(16, [&] { constants.template operator()<kSCB>(37, 38, 1e-6, 0.0036); });
+  m.block(14, [&] { transferred.template operator()<kCTS>(SOLSET, 32, 33, 34); });
+  m.block(15, [&] { rateConstants<kBS>(m, 35, 36, 1e-6, 0.0036); });
+  m.block(16, [&] { rateConstants<kSCB>(m, 37, 38, 1e-6, 0.0036); });
   // 17: monomer consumption.
   m.block(17, [&] {
     ZQ_STRINGSET& SISET = typeSet(kSI);
@@ -195,84 +127,7 @@ void ZQ_FRMECH2::equationsBody(M& m) {
       m.eq(39, (si + ci) + (rates(mm) + (cp + ctm)));
     }
   });
-  // 18 to 20: the polymer's mass balance.
-  m.block(18, [&] {
-    auto& rseg = *RSEG;
-    m.eq(40, RPOLY == sum(MONSET, [&](const char* mm) {
-                        return mws(mm) * rseg(fr.SEGMON(mm).v(), "SFLOW");
-                      }) * POLSCALES("SFLOW"));
-  });
-  m.block(19, [&] {
-    auto mass = [&](ZQ_STRINGSET& s) { return sum(s, [&](const char* k) { return rates(k) * mws(k); }); };
-    m.eq(41, CORR == (mass(INISET) + mass(CINISET)) + ((mass(AGSET) + mass(SOLSET)) + mass(INHSET)));
-  });
-  m.block(20, [&] {
-    for (const char* p : each(POLYMER)) m.eq(42, rates(p) * mws(p) + (CORR - RPOLY));
-  });
-  // 21: chain-starting radicals, formed by decomposition, transfer to
-  // agent and solvent and scission, consumed by chain initiation.
-  m.block(21, [&] {
-    auto& kci = KOf<kCI>();
-    auto& kid = KOf<kID>();
-    auto& kbs = KOf<kBS>();
-    auto transfer = [&]<int T>(ZQ_STRINGSET& species) {
-      auto& k = KOf<T>();
-      return sum(typeSet(T), MONSET, species, [&](const char* r, const char* mm, const char* s) {
-        return (k(r, mm, s) * CONC(s)) * MU0(mm);
-      });
-    };
-    m.eq(43, 100000.0 * (CONR * sum(typeSet(kCI), MONSET,
-                                    [&](const char* r, const char* mm) { return kci(r, mm) * (CONC(mm) + EPSMON); })) ==
-                 100000.0 * ((sum(typeSet(kID), INISET,
-                                  [&](const char* r, const char* i) {
-                                    return (fr.NRAD(i) * fr.EFF(i)) * ((initiationGel(r, i) * kid(r, i)) * CONC(i));
-                                  }) +
-                              transfer.template operator()<kCTA>(AGSET)) +
-                             (transfer.template operator()<kCTS>(SOLSET) +
-                              sum(typeSet(kBS), MONSET, [&](const char* r, const char* mm) { return kbs(r, mm) * MU0(mm); }))));
-  });
-  // 22: the frequency at which a chain ending in m stops growing other
-  // than by termination.
-  m.block(22, [&] {
-    for (const char* mm : each(MONSET)) {
-      auto with = [&]<int T>(ZQ_STRINGSET& species, auto& by) {
-        auto& k = KOf<T>();
-        return sum(typeSet(T), species, [&](const char* r, const char* s) { return k(r, mm, s) * by(s); });
-      };
-      auto& kbs = KOf<kBS>();
-      m.eq(44, 0.001 * ALPHA(mm) ==
-                   0.001 * ((with.template operator()<kCTM>(MONSET, CONC) + with.template operator()<kCTA>(AGSET, CONC)) +
-                            ((with.template operator()<kCX>(INHSET, CONC) +
-                              sum(typeSet(kBS), [&](const char* r) { return term(kbs(r, mm)); })) +
-                             (with.template operator()<kCTS>(SOLSET, CONC) + with.template operator()<kCTP>(MONSET, LAM1)))));
-    }
-  });
-  // 23: the polymer's moments from its attributes, while chain transfer to
-  // polymer is on.
-  m.block(23, [&] {
-    if (empty(typeSet(kCTP))) return;
-    auto& polseg = *POLSEG;
-    auto& polscalar = *POLSCALAR;
-    for (const char* mm : each(MONSET))
-      for (const char* p : each(POLYMER))
-        m.eq(45, LAM1(mm) == (POLSCALES("SFLOW") * polseg(fr.SEGMON(mm).v(), "SFLOW")) * (CONC(p) * mws(p)));
-    auto moment = [&](int eq, const char* attribute, double a, auto& lam) {
-      if (!vandor::NameInSet(attribute, ATTS.v())) return;
-      for (const char* p : each(POLYMER))
-        m.eq(eq, a * lam == a * ((POLSCALES(attribute) * polscalar(attribute)) * (CONC(p) * mws(p))));
-    };
-    moment(46, "SMOM", 0.001, LAM2);
-    moment(47, "TMOM", 1e-6, LAM3);
-    const bool several = vandor::SizeOfSet(MONSET.v()) > 1;
-    for (const char* mm : each(MONSET)) {
-      if (several)
-        m.eq(48, SFRAC(mm) == LAM1(mm) / (sum(MONSET, [&](const char* n) { return term(LAM1(n)); }) + EPS));
-      else
-        m.eq(49, -1.0 + SFRAC(mm));
-    }
-  });
-  // The sets the moment groups walk, formed at set-up like the others.
-  SetUpChoice<M>(m_sets, m_setsFormed, [&] { return formWorkingSets(); });
-  Renumbered<M> moments{m, kMomentShift};
-  momentsBody(moments);
+  Renumbered<M> shared{m, kMomentShift};
+  balancesBody(shared);
+  momentsBody(shared);
 }

@@ -1,6 +1,6 @@
 // A walker that gives the statements of a shared equation body its own
 // numbers: every statement number shifted by a fixed amount.  FRMECH2 walks
-// FRMECH's groups 24 to 34 with it, its statements there being six lower.
+// FRMECH's groups 18 to 34 with it, its statements there being six lower.
 #pragma once
 #include "boundary/eq_mode.h"
 
@@ -22,7 +22,7 @@ struct Renumbered {
   }
 };
 
-// FRMECH2's statement of FRMECH's statement n in groups 24 to 34.
+// FRMECH2's statement of FRMECH's statement n in groups 18 to 34.
 inline constexpr int kMomentShift = -6;
 
 }  // namespace vandor::fr
