@@ -18,6 +18,8 @@ class ZQ_COMPONENTLISTNAME;
 
 namespace vandor::eq {
 
+class KeptSets;
+
 enum class Kind { SetUp, Pattern, Residuals, Jacobian };
 
 template <Kind K>
@@ -80,6 +82,9 @@ class Mode {
   int i = 0;
   int requestedGroup = 0;
   bool active = true;  // Jacobian: the branch being walked is the one in force
+  // The sets the class's set-up formed (boundary/kept_sets.h); null where
+  // no class keeps them.
+  KeptSets* kept = nullptr;
 
  private:
   template <class C, class Then, class Else>

@@ -51,6 +51,7 @@
 
 #include "boundary/eq_mode.h"
 #include "boundary/helpers.h"
+#include "boundary/kept_sets.h"
 #include "boundary/krprint.h"
 #include "boundary/lookup.h"
 #include "boundary/port_kind.h"
@@ -272,7 +273,9 @@ class ZQ_Frame : public Base {
     m_firstGroup = ZQ_ModelType::m_stLastGroup;
     m_eqnCount = 0;
     return guarded("SetUpEquations", kFailed, [&] {
+      m_keptSets.clear();
       vandor::eq::SetUpMode m(*this, this, m_firstGroup);
+      m.kept = &m_keptSets;
       m.count = r;
       if (int failed = run(m); failed < 0) return failed;
       m_eqnCount = m.count - r;
@@ -287,6 +290,7 @@ class ZQ_Frame : public Base {
     int* const start = rows;
     return guarded("JacPattern", kFailed, [&] {
       vandor::eq::PatternMode m(*this, this, m_firstGroup);
+      m.kept = &m_keptSets;
       m.count = count;
       m.rows = &rows;
       m.cols = &cols;
@@ -308,6 +312,9 @@ class ZQ_Frame : public Base {
   int m_firstGroup = 0;
   int m_eqnCount = 0;
   int m_nzCount = 0;
+  // The sets the body forms from the structure, formed afresh by each
+  // set-up and kept for the other operations.
+  vandor::eq::KeptSets m_keptSets;
 
  private:
   Derived& self() { return static_cast<Derived&>(*this); }
@@ -356,6 +363,7 @@ class ZQ_Frame : public Base {
     if (!this->ContainsGroup(group)) return result;
     return guarded(K == vandor::eq::Kind::Residuals ? "Residuals" : "Jacobian", kFailed, [&] {
       vandor::eq::Mode<K> m(*this, this, m_firstGroup);
+      m.kept = &m_keptSets;
       m.values = values;
       m.i = i;
       m.requestedGroup = group;

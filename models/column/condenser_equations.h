@@ -97,12 +97,12 @@ void ZQ_CONDENSER::equationsBody(M& m) {
   m.block(60, [&] {
     if (feeds.v().SetSize() == 0) {
       if (noGeneration) {
-        for (const char* c : CommonComponents(LIQOUT.ComponentList, VAPIN.ComponentList))
+        for (const char* c : CommonComponents(m, LIQOUT.ComponentList, VAPIN.ComponentList))
           m.eq(61, LIQOUT.Z(c) == VAPIN.Z(c));
         m.eq(62, LIQOUT.H == VAPIN.H + Q / (VAPIN.F + eps));
       } else {
         for (const char* c :
-             CommonComponents(VAPIN.ComponentList, LIQOUT.ComponentList, ComponentList))
+             CommonComponents(m, VAPIN.ComponentList, LIQOUT.ComponentList, ComponentList))
           m.eq(63, VAPIN.F * VAPIN.Z(c) == LIQOUT.F * (LIQOUT.Z(c) - GEN(c)));
         m.eq(64, (LIQOUT.F + eps) * LIQOUT.H == (VAPIN.F + eps) * VAPIN.H + Q);
       }

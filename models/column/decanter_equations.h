@@ -39,7 +39,7 @@ void ZQ_DECANTERCVN::equationsBody(M& m) {
       m.block(k + j, [&] {
         for (int i : each(range(1, selected ? 1 : 0))) {
           E& sub = array(i);
-          for (const char* c : CommonComponents(sub.ComponentList, ComponentList))
+          for (const char* c : CommonComponents(m, sub.ComponentList, ComponentList))
             m.eq(k + j, (sub.*of)(c) == to(c));
         }
       });
@@ -131,7 +131,7 @@ void ZQ_DECANTERCVN::equationsBody(M& m) {
     ZQ_MATERIALPORT &d1 = LIQ1DRAW(1), &d2 = LIQ2DRAW(1);
     m.eq(45, LIQDRAW.FRAC == max(d1.FRAC, d2.FRAC));
     m.eq(46, LIQDRAW.F == d1.F + d2.F);
-    for (const char* c : CommonComponents(LIQDRAW.ComponentList, d1.ComponentList, d2.ComponentList))
+    for (const char* c : CommonComponents(m, LIQDRAW.ComponentList, d1.ComponentList, d2.ComponentList))
       m.eq(47, LIQDRAW.F * LIQDRAW.Z(c) == d1.F * d1.Z(c) + d2.F * d2.Z(c));
     m.eq(48, LIQDRAW.T == T);
     m.eq(49, LIQDRAW.P == P + PHEAD);
@@ -156,7 +156,7 @@ void ZQ_DECANTERCVN::equationsBody(M& m) {
       for (int i : each(SMAXRET)) {
         ZQ_MATERIALPORT& d = port(i);
         vandor::column::ChairTwoLiquids(m, number, id, own, other, *F_MAX, V, lower, *DEL_VU, d.FRAC, over(i));
-        for (const char* c : CommonComponents(d.ComponentList, ComponentList)) m.eq(number + 1, d.Z(c) == x(c));
+        for (const char* c : CommonComponents(m, d.ComponentList, ComponentList)) m.eq(number + 1, d.Z(c) == x(c));
         m.eq(number + 2, d.T == T);
         m.eq(number + 3, d.P == P + head);
         m.eq(number + 4, d.H == hl);

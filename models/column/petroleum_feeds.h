@@ -49,7 +49,7 @@ void FlashState(M& m, int first, F& f, Port& port, T& t, P& p) {
   using namespace vandor::dsl;
   m.eq(first, f.T == t);
   m.eq(first + 1, f.P == p);
-  for (const char* i : CommonComponents(f.ComponentList, port.ComponentList)) m.eq(first + 2, f.Z(i) == port.Z(i));
+  for (const char* i : CommonComponents(m, f.ComponentList, port.ComponentList)) m.eq(first + 2, f.Z(i) == port.Z(i));
 }
 
 // The flash `f` of feed port `port` (name c) held at the feed's flash

@@ -143,7 +143,7 @@ void ZQ_PUMPAROUND::equationsBody(M& m) {
   // Pieces several branches share, each under its own statement number.
   auto outletFraction = [&](int k, ZQ_MATERIALPORT& port) { m.eq(k, -1.0 + port.FRAC); };
   auto inletComposition = [&](int k, ZQ_MATERIALPORT& port) {
-    for (const char* c : CommonComponents(port.ComponentList, PUMPIN.ComponentList))
+    for (const char* c : CommonComponents(m, port.ComponentList, PUMPIN.ComponentList))
       m.eq(k, port.Z(c) == PUMPIN.Z(c));
   };
   auto volume = [&](int k, ZQ_MATERIALPORT& port, auto& rho) { m.eq(k, 1.0 == port.V * rho); };
@@ -163,14 +163,14 @@ void ZQ_PUMPAROUND::equationsBody(M& m) {
   };
   // The mixed liquid of the two liquids on LIQOUT, statements k to k + 3.
   auto mixedLiquid = [&](int k) {
-    for (const char* c : CommonComponents(LIQOUT.ComponentList, ComponentList, ComponentList))
+    for (const char* c : CommonComponents(m, LIQOUT.ComponentList, ComponentList, ComponentList))
       m.eq(k, LIQOUT.Z(c) == mix::Mixture(BETA, X1(c), X2(c)));
     mix::Value(m, k + 1, LIQOUT.H, HL1, HL2, BETA);
     mix::Density(m, k + 2, RHOL, RHOL1, RHOL2, BETA, 1.0);
     volume(k + 3, LIQOUT, RHOL);
   };
   auto phaseComposition = [&](int k, ZQ_MATERIALPORT& port, Composition& z) {
-    for (const char* c : CommonComponents(port.ComponentList, ComponentList)) m.eq(k, port.Z(c) == z(c));
+    for (const char* c : CommonComponents(m, port.ComponentList, ComponentList)) m.eq(k, port.Z(c) == z(c));
   };
 
   m.block(82, [&] {
@@ -193,7 +193,7 @@ void ZQ_PUMPAROUND::equationsBody(M& m) {
       } else {
         m.eq(97, LIQOUT.F == FT);
         for (const char* c :
-             CommonComponents(PUMPIN.ComponentList, LIQOUT.ComponentList, ComponentList))
+             CommonComponents(m, PUMPIN.ComponentList, LIQOUT.ComponentList, ComponentList))
           m.eq(98, PUMPIN.F * PUMPIN.Z(c) == FT * (LIQOUT.Z(c) - GEN(c)));
       }
       m.eq(99, LIQOUT.H == HL);
@@ -219,7 +219,7 @@ void ZQ_PUMPAROUND::equationsBody(M& m) {
         m.eq(119, LIQOUT.F == LF * PUMPIN.F);
       } else {
         m.eq(120, LIQOUT.F == LF * FT);
-        for (const char* c : CommonComponents(PUMPIN.ComponentList, ComponentList, ComponentList))
+        for (const char* c : CommonComponents(m, PUMPIN.ComponentList, ComponentList, ComponentList))
           m.eq(121, PUMPIN.F * PUMPIN.Z(c) == FT * (ZT(c) - GEN(c)));
       }
       phaseComposition(122, LIQOUT, X);

@@ -96,7 +96,7 @@ void ZQ_REFLUXDRUM::equationsBody(M& m) {
     m.block(k++, [&] {
       for (int i : each(range(1, selected ? 1 : 0))) {
         auto& sub = array(i);
-        for (const char* c : CommonComponents(sub.ComponentList, ComponentList))
+        for (const char* c : CommonComponents(m, sub.ComponentList, ComponentList))
           m.eq(n, (sub.*of)(c) == to(c));
       }
     });
@@ -127,7 +127,7 @@ void ZQ_REFLUXDRUM::equationsBody(M& m) {
   // --- blocks 26-27: each outlet at the state of the liquid it draws ---
   auto outlet = [&](int n, ZQ_MATERIALPORT& port, auto& x, ZQ_ENTH_MOL_LIQ& hl,
                     ZQ_DENS_MOL_LIQ& rhol) {
-    for (const char* c : CommonComponents(port.ComponentList, ComponentList))
+    for (const char* c : CommonComponents(m, port.ComponentList, ComponentList))
       m.eq(n, port.Z(c) == x(c));
     m.eq(n + 1, port.H == hl);
     m.eq(n + 2, port.T == T);

@@ -65,7 +65,7 @@ void Relief(M& m, int firstBlock, int first, Model& s, bool molarVolume = true) 
   each_(firstBlock, [&](auto& r) { m.eq(first, -1.0 + r.FRAC_R); });
   each_(firstBlock + 1, [&](auto& r) { m.eq(first + 1, -1.0 + r.FRAC); });
   each_(firstBlock + 2, [&](auto& r) {
-    for (const char* c : vandor::column::CommonComponents(r.ComponentList, s.ComponentList))
+    for (const char* c : vandor::column::CommonComponents(m, r.ComponentList, s.ComponentList))
       m.eq(first + 2, r.Z(c) == s.Y(c));
   });
   each_(firstBlock + 3, [&](auto& r) { m.eq(first + 3, r.T == s.T); });

@@ -108,7 +108,7 @@ void ZQ_THERMOSYPHON::equationsBody(M& m) {
   auto energy = [&](int n) { m.eq(n, ((PUMPIN.H - LF * LIQOUT.H) - VF * VAPOUT.H) + H_DIFF); };
   auto vapour = [&](int n) {
     m.eq(n, -1.0 + VAPOUT.FRAC);
-    for (const char* c : CommonComponents(VAPOUT.ComponentList, ComponentList))
+    for (const char* c : CommonComponents(m, VAPOUT.ComponentList, ComponentList))
       m.eq(n + 1, VAPOUT.Z(c) == Y(c));
     m.eq(n + 2, VAPOUT.H == HV);
     m.eq(n + 3, 1.0 == VAPOUT.V * RHOV);
@@ -120,10 +120,10 @@ void ZQ_THERMOSYPHON::equationsBody(M& m) {
         m.eq(68, LIQOUT.F == LF * PUMPIN.F);
       } else {
         m.eq(69, LIQOUT.F == LF * FT);
-        for (const char* c : CommonComponents(PUMPIN.ComponentList, ComponentList))
+        for (const char* c : CommonComponents(m, PUMPIN.ComponentList, ComponentList))
           m.eq(70, PUMPIN.F * PUMPIN.Z(c) == FT * (ZT(c) - GEN(c)));
       }
-      for (const char* c : CommonComponents(LIQOUT.ComponentList, ComponentList))
+      for (const char* c : CommonComponents(m, LIQOUT.ComponentList, ComponentList))
         m.eq(71, LIQOUT.Z(c) == X(c));
       m.eq(72, LIQOUT.H == HL);
       m.eq(73, 1.0 == LIQOUT.V * RHOL);
@@ -140,7 +140,7 @@ void ZQ_THERMOSYPHON::equationsBody(M& m) {
         p.Argument(LF);
         p.Argument(BETA);
       });
-      for (const char* c : CommonComponents(LIQOUT.ComponentList, ComponentList))
+      for (const char* c : CommonComponents(m, LIQOUT.ComponentList, ComponentList))
         m.eq(84, LIQOUT.Z(c) == vandor::two_liquid::Mixture(BETA, X1(c), X2(c)));
       vandor::two_liquid::Value(m, 85, LIQOUT.H, HL1, HL2, BETA);
       m.eq(86, 1.0 == LIQOUT.V * RHOL);

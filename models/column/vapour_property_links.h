@@ -4,7 +4,7 @@
 // streams from above, the vapour the tray hydraulics see.  Six blocks from
 // `block`, statements `first` to + 5, over element 1 of `array` while
 // `exists`: the sub-model's temperature and pressure, its composition over
-// `components(sub)`, then the enthalpy, molar density and molecular weight
+// `components(m, sub)`, then the enthalpy, molar density and molecular weight
 // it gives back.
 #pragma once
 #include "models/column/common_components.h"
@@ -21,7 +21,7 @@ void VapourPropertyLinks(M& m, int block, int first, Array& array, bool exists, 
   links.tie(block, array, exists, &VP::T, t);
   links.tie(block + 1, array, exists, &VP::P, p);
   links.over(block + 2, array, exists, [&](auto& sub) {
-    for (const char* c : components(sub)) m.eq(first + 2, sub.Y(c) == y(c));
+    for (const char* c : components(m, sub)) m.eq(first + 2, sub.Y(c) == y(c));
   });
   links.tie(block + 3, array, exists, &VP::HV, h);
   links.tie(block + 4, array, exists, &VP::RHOV, rho);
@@ -30,14 +30,17 @@ void VapourPropertyLinks(M& m, int block, int first, Array& array, bool exists, 
 
 // The components a sub-model's list shares with the component list `list`.
 inline auto SharedWith(ZQ_COMPONENTLISTNAME& list) {
-  return [&list](auto& sub) { return CommonComponents(sub.ComponentList, list); };
+  return [&list](auto& m, auto& sub) { return CommonComponents(m, sub.ComponentList, list); };
 }
 
 // The components of a sub-model's list that are also in the string set
 // `set`, in the list's order.
 template <class Set>
 auto AlsoIn(Set& set) {
-  return [&set](auto& sub) { return dsl::each(dsl::strs(dsl::Intersect(dsl::valueOf(sub.ComponentList), dsl::valueOf(set)))); };
+  return [&set](auto& m, auto& sub) {
+    return KeptStrings(m, eq::KeptSets::Key{&*sub.ComponentList, &set},
+                       [&] { return dsl::Intersect(dsl::valueOf(sub.ComponentList), dsl::valueOf(set)); });
+  };
 }
 
 }  // namespace vandor::column

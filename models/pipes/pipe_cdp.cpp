@@ -362,7 +362,7 @@ void ZQ_PIPE_CDP::equationsBody(M& m) {
   m.block(89, [&] { m.eq(89, OUT_P.FRAC_R == IN_F.FRAC_R); });
   m.block(90, [&] { m.eq(90, OUT_P.F == IN_F.F); });
   m.block(91, [&] {
-    for (const char* c : vandor::column::CommonComponents(OUT_P.ComponentList, IN_F.ComponentList))
+    for (const char* c : vandor::column::CommonComponents(m, OUT_P.ComponentList, IN_F.ComponentList))
       m.eq(91, OUT_P.Z(c) == IN_F.Z(c));
   });
   m.block(92, [&] { m.eq(92, 1.0 == OUT_P.V * RHO_OUT); });

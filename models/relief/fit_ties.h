@@ -40,11 +40,11 @@ void FitInletTies(M& m, int k, int n, ZQ_PSV_SPECVOLC& fs, Model& model, bool tr
     if (trueComponents) {
       m.eq(n, fs.FIN == model.FIN);
       m.eq(n + 1, fs.S_INO == model.S_INO);
-      for (const char* c : CommonComponents(fs.ComponentList, model.ComponentList))
+      for (const char* c : CommonComponents(m, fs.ComponentList, model.ComponentList))
         m.eq(n + 2, fs.ZIN(c) == model.ZIN(c));
     } else {
       m.eq(n + 3, fs.S_IN == model.S_IN);
-      for (const char* c : CommonComponents(fs.ComponentList, model.ComponentList))
+      for (const char* c : CommonComponents(m, fs.ComponentList, model.ComponentList))
         m.eq(n + 4, fs.Z(c) == model.Z(c));
     }
   });

@@ -242,7 +242,7 @@ void ZQ_PSV_SPECVOLC::equationsBody(M& m) {
     };
     auto tieEach = [&](int r, auto& array, Flash which, auto of, auto& to) {
       links.over(block + r, array, which, [&](auto& flash) {
-        for (const char* c : CommonComponents(flash.ComponentList, ComponentList))
+        for (const char* c : CommonComponents(m, flash.ComponentList, ComponentList))
           m.eq(name + r, (flash.*of)(c) == to(c));
       });
     };

@@ -547,7 +547,7 @@ class Newton {
         if (m_regularised == 0) return Done();
         return LinearFailure(ls, where);
       }
-      if (m_factored && !m_opt.keepAnalysis && ConvergedWithFactorsAtHand()) return Done();
+      if (m_factored && !m_opt.keepAnalysis && ConvergedWithFactorsAtHand()) return Accept(where, true);
       if (m_rep.iterations >= m_opt.maxIterations)
         return NotConverged("no convergence in " + Iterations(m_rep.iterations));
       if (!Step(where)) return;
@@ -559,7 +559,7 @@ class Newton {
       m_rep.residualNorm = ScaledMax(m_f);
       // Judged with the factorisation of the previous point, which saves a
       // Jacobian at the answer.
-      if (m_factored && Converged()) return Done();
+      if (m_factored && Converged()) return Accept(where, false);
       if (m_opt.keepAnalysis && m_fullStep && relStep <= m_opt.correctorStepTolerance) return Done();
       if (!EvaluateJacobian(m_x, where)) return;
       if (QueryStructure()) {
@@ -1274,6 +1274,28 @@ class Newton {
 
   // --- outcomes ------------------------------------------------------------
 
+  // A converged point of the iteration.  Regularised steps settle where the
+  // Jacobian was singular on the way, on some answer of many: one they led
+  // to stands only where the Jacobian there is regular beyond the rounding
+  // of its terms (a pivot ratio above kRounding; answers of well-posed
+  // problems lie orders of magnitude above it).  The factors at hand are
+  // of the answer itself (`atAnswer`) or of the point before it; the check
+  // factorises the answer's Jacobian apart, so the caller's linear solver
+  // keeps its own.
+  void Accept(const std::string& where, bool atAnswer) {
+    if (m_regularised == 0) return Done();
+    const std::string at = "at the answer " + where + " (reached by regularised steps)";
+    if (!atAnswer) {
+      if (!EvaluateJacobian(m_x, at)) return;
+      ScaleJacobian();
+    }
+    KluSolver check(std::max(m_opt.minRcond, kRounding));
+    LinearStatus ls = check.Analyze(m_n, m_csc.colStart.data(), m_csc.rowIndex.data());
+    if (ls == LinearStatus::Ok) ls = check.Factor(m_scaled.data());
+    if (ls == LinearStatus::Ok) return Done();
+    LinearFailure(ls, at, check);
+  }
+
   void Done() {
     m_rep.equations.clear();
     m_rep.unknowns.clear();
@@ -1317,12 +1339,13 @@ class Newton {
     return false;
   }
 
-  void LinearFailure(LinearStatus ls, const std::string& where) {
+  void LinearFailure(LinearStatus ls, const std::string& where) { LinearFailure(ls, where, m_linear); }
+  void LinearFailure(LinearStatus ls, const std::string& where, LinearSolver& linear) {
     if (ls != LinearStatus::StructurallySingular && ls != LinearStatus::NumericallySingular) {
-      Fail(SolveStatus::BadProblem, where + ", " + m_linear.Message());
+      Fail(SolveStatus::BadProblem, where + ", " + linear.Message());
       return;
     }
-    Singularity s = m_linear.Diagnose();
+    Singularity s = linear.Diagnose();
     m_rep.equations = s.rows;
     m_rep.unknowns = s.cols;
     std::string detail;
@@ -1336,11 +1359,11 @@ class Newton {
                   Names(s.underCols, false) + " appear only in equations " +
                   Names(s.underRows, true) + " (more unknowns than equations)";
     } else {
-      detail = where + " (pivot ratio " + num(m_linear.Rcond()) + ")";
+      detail = where + " (pivot ratio " + num(linear.Rcond()) + ")";
       if (!s.rows.empty()) detail += "; dependent equations: " + Names(s.rows, true);
       if (!s.cols.empty()) detail += "; undetermined unknowns: " + Names(s.cols, false);
     }
-    if (s.rows.empty() && s.cols.empty()) detail += "; " + m_linear.Message();
+    if (s.rows.empty() && s.cols.empty()) detail += "; " + linear.Message();
     Fail(SolveStatus::Singular, detail);
   }
 

@@ -139,7 +139,7 @@ void ZQ_CONDENSERZOR::equationsBody(M& m) {
   m.block(65, [&] {
     if (vapourOut) {
       m.eq(65, -1.0 + OUT_VAP.FRAC);
-      for (const char* i : CommonComponents(OUT_VAP.ComponentList, ComponentList))
+      for (const char* i : CommonComponents(m, OUT_VAP.ComponentList, ComponentList))
         m.eq(66, OUT_VAP.Z(i) == Y(i));
       m.eq(67, OUT_VAP.H == HV);
       m.eq(68, OUT_VAP.P == P);
@@ -155,7 +155,7 @@ void ZQ_CONDENSERZOR::equationsBody(M& m) {
   });
   m.block(66, [&] {
     auto liquidProduct = [&](int composition, int enthalpy, auto& x, auto& h) {
-      for (const char* i : CommonComponents(OUT_LIQ.ComponentList, ComponentList))
+      for (const char* i : CommonComponents(m, OUT_LIQ.ComponentList, ComponentList))
         m.eq(composition, OUT_LIQ.Z(i) == x(i));
       m.eq(enthalpy, OUT_LIQ.H == h);
     };
@@ -264,7 +264,7 @@ void ZQ_CONDENSERZOR::equationsBody(M& m) {
     for (const char* i : each(ComponentList))
       m.eq(114, (FV_HYT + eps) * Y_HYT(i) == vapourComponent(IN_VAP.F + eps, i));
     auto entering = [&](int number, auto& flash) {
-      for (const char* i : CommonComponents(flash.ComponentList, ComponentList))
+      for (const char* i : CommonComponents(m, flash.ComponentList, ComponentList))
         m.eq(number, flash.YIN(i) == Y_HYT(i));
     };
     if (!eff) {

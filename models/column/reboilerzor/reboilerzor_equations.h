@@ -252,7 +252,7 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
     else
       m.eq(98, OUT_VAP.T == T);
     m.eq(99, OUT_VAP.F + (drawFlows() - FV_OUT));
-    for (const char* i : CommonComponents(OUT_VAP.ComponentList, ComponentList)) m.eq(100, OUT_VAP.Z(i) == Y(i));
+    for (const char* i : CommonComponents(m, OUT_VAP.ComponentList, ComponentList)) m.eq(100, OUT_VAP.Z(i) == Y(i));
     m.eq(101, OUT_VAP.H == HV);
     m.eq(102, 1.0 == OUT_VAP.V * RHOV);
   });
@@ -318,7 +318,7 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
     auto bottoms = [&] { return OUT_B.F + (overflows() + (flows(LIQDRAW) - FL_OUT)); };
     auto state = [&](int first, auto& x, auto& h, auto& rho) {
       m.eq(first, OUT_B.H == h);
-      for (const char* i : CommonComponents(OUT_B.ComponentList, ComponentList)) m.eq(first + 1, OUT_B.Z(i) == x(i));
+      for (const char* i : CommonComponents(m, OUT_B.ComponentList, ComponentList)) m.eq(first + 1, OUT_B.Z(i) == x(i));
       m.eq(first + 2, 1.0 == OUT_B.V * rho);
     };
     if (water) {
@@ -444,7 +444,7 @@ void ZQ_REBOILERZOR::equationsBody(W& m) {
   // --- blocks 65-67: the draws, each with its fraction and overflow from
   // the drawn phase's holdup (the vapour draws' from the pressure) ---
   auto portState = [&](int composition, auto& port, auto& x) {
-    for (const char* c : CommonComponents(port.ComponentList, ComponentList)) m.eq(composition, port.Z(c) == x(c));
+    for (const char* c : CommonComponents(m, port.ComponentList, ComponentList)) m.eq(composition, port.Z(c) == x(c));
   };
   m.block(65, [&] {
     for (const char* s : each(LIQDRAW.ConnectionNames())) {

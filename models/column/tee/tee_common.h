@@ -296,7 +296,7 @@ template <class M, class Tee>
 void LegState(M& m, Tee& t, int k, bool reverseFlow, int condition, ZQ_MATERIALPORTRPREV& port,
               const LegStateNames& n) {
   using namespace vandor::dsl;
-  auto comps = [&] { return column::CommonComponents(t.ComponentList, port.ComponentList); };
+  auto comps = [&] { return column::CommonComponents(m, t.ComponentList, port.ComponentList); };
   auto forward = [&](int first) {
     Eq(m, n[first], t.KH == t.KHEAD);
     for (const char* c : comps()) Eq(m, n[first + 1], t.ZLEG(c) == port.Z(c));

@@ -57,11 +57,11 @@ void ZQ_TEEMIXER::equationsBody(M& m) {
                      (BackWeight(*this, OUT_P.F) * OUT_P.ZREV(c) -
                       (InWeight(*this, IN_F.F) * IN_F.Z(c) + InWeight(*this, IN_LEG.F) * IN_LEG.Z(c))));
       m.eq(78, IN_F.F + IN_LEG.F == OUT_P.F);
-      for (const char* c : CommonComponents(OUT_P.ComponentList, ComponentList))
+      for (const char* c : CommonComponents(m, OUT_P.ComponentList, ComponentList))
         m.eq(79, OUT_P.Z(c) == Z(c));
-      for (const char* c : CommonComponents(IN_F.ComponentList, ComponentList))
+      for (const char* c : CommonComponents(m, IN_F.ComponentList, ComponentList))
         m.eq(80, IN_F.ZREV(c) == Z(c));
-      for (const char* c : CommonComponents(IN_LEG.ComponentList, ComponentList))
+      for (const char* c : CommonComponents(m, IN_LEG.ComponentList, ComponentList))
         m.eq(81, IN_LEG.ZREV(c) == Z(c));
     } else {
       m.eq(82, F_IN == IN_F.F + IN_LEG.F);
@@ -74,7 +74,7 @@ void ZQ_TEEMIXER::equationsBody(M& m) {
             [&] { m.eq(84, 2 * Z_IN(c) == IN_F.Z(c) + IN_LEG.Z(c)); });
       m.eq(85, OUT_P.F == F_IN);
       for (const char* c : each(ComponentList)) m.eq(86, Z(c) == Z_IN(c));
-      for (const char* c : CommonComponents(OUT_P.ComponentList, ComponentList))
+      for (const char* c : CommonComponents(m, OUT_P.ComponentList, ComponentList))
         m.eq(87, OUT_P.Z(c) == Z_IN(c));
     }
   });

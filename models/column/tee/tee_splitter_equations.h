@@ -69,11 +69,11 @@ void ZQ_TEESPLITTER::equationsBody(M& m) {
                       (BackWeight(*this, OUT_P.F) * OUT_P.ZREV(c) -
                        InWeight(*this, IN_F.F) * IN_F.Z(c))));
       m.eq("overallbal", IN_F.F == OUT_P.F + OUT_LEG.F);
-      for (const char* c : CommonComponents(OUT_P.ComponentList, ComponentList))
+      for (const char* c : CommonComponents(m, OUT_P.ComponentList, ComponentList))
         m.eq("outPz", OUT_P.Z(c) == Z(c));
-      for (const char* c : CommonComponents(IN_F.ComponentList, ComponentList))
+      for (const char* c : CommonComponents(m, IN_F.ComponentList, ComponentList))
         m.eq("inFzrev", IN_F.ZREV(c) == Z(c));
-      for (const char* c : CommonComponents(OUT_LEG.ComponentList, ComponentList))
+      for (const char* c : CommonComponents(m, OUT_LEG.ComponentList, ComponentList))
         m.eq("OutLegz", OUT_LEG.Z(c) == Z(c));
     } else {
       m.eq("Fineq", F_IN == IN_F.F);
@@ -87,9 +87,9 @@ void ZQ_TEESPLITTER::equationsBody(M& m) {
       }
       m.eq("sigmasf", -1.0 + fractionSum());
       for (const char* c : each(ComponentList)) m.eq("zin", Z(c) == Z_IN(c));
-      for (const char* c : CommonComponents(OUT_P.ComponentList, ComponentList))
+      for (const char* c : CommonComponents(m, OUT_P.ComponentList, ComponentList))
         m.eq("outPzin", OUT_P.Z(c) == Z_IN(c));
-      for (const char* c : CommonComponents(OUT_LEG.ComponentList, ComponentList))
+      for (const char* c : CommonComponents(m, OUT_LEG.ComponentList, ComponentList))
         m.eq("outlegzin", OUT_LEG.Z(c) == Z_IN(c));
     }
   });

@@ -263,7 +263,7 @@ void ZQ_EXCHARDYNVOL::internalSets(A& a) {
 
 template <class A>
 void ZQ_EXCHARDYNVOL::assignments(A& a) {
-  using vandor::column::CommonComponents;
+  using vandor::column::CommonComponentsNow;
   using vandor::dsl::each;
   using vandor::dsl::is;
   using vandor::dsl::range;
@@ -324,7 +324,7 @@ void ZQ_EXCHARDYNVOL::assignments(A& a) {
   auto fractions = [&](int seq, auto& array, Phases which, auto member) {
     for (int i : domain(which)) {
       auto& sub = array(i);
-      for (const char* c : CommonComponents(sub.ComponentList, ComponentList)) a(seq, (sub.*member)(c), Z(c).v());
+      for (const char* c : CommonComponentsNow(sub.ComponentList, ComponentList)) a(seq, (sub.*member)(c), Z(c).v());
     }
   };
   using Vap = ZQ_PROPS_VAPOR;

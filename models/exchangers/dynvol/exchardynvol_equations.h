@@ -68,7 +68,7 @@ void ZQ_EXCHARDYNVOL::equationsBody(Mode& m) {
   m.block(74, [&] {
     if (!decant) return;
     auto from = [&](int n, auto& own, auto& sub, auto& of) {
-      for (const char* c : CommonComponents(ComponentList, sub.ComponentList)) m.eq(n, own(c) == of(c));
+      for (const char* c : CommonComponents(m, ComponentList, sub.ComponentList)) m.eq(n, own(c) == of(c));
     };
     if (is(VALIDPHASES, "Liquid-FreeWater")) {
       auto& sub = PLIQW(1);

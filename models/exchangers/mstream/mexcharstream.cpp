@@ -399,14 +399,14 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
   m.block(92, [&] { m.eq(100, IN_F_P == in.IN_F_P); });
   m.block(93, [&] { m.eq(101, IN_F_H == in.IN_F_H); });
   m.block(94, [&] {
-    for (const char* c : CommonComponents(ComponentList, in.ComponentList)) m.eq(102, IN_F_Z(c) == in.IN_F_Z(c));
+    for (const char* c : CommonComponents(m, ComponentList, in.ComponentList)) m.eq(102, IN_F_Z(c) == in.IN_F_Z(c));
   });
   m.block(95, [&] { m.eq(103, IN_F_AV == in.IN_F_AV); });
   m.block(96, [&] {
     if (!rf) return;
     m.eq(104, IN_F_TREV == in.IN_F_TREV);
     m.eq(105, IN_F_HREV == in.IN_F_HREV);
-    for (const char* c : CommonComponents(ComponentList, in.ComponentList))
+    for (const char* c : CommonComponents(m, ComponentList, in.ComponentList))
       m.eq(106, IN_F_ZREV(c) == in.IN_F_ZREV(c));
     m.eq(107, IN_F_AVREV == in.IN_F_AVREV);
   });
@@ -419,7 +419,7 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
   m.block(99, [&] { m.eq(110, OUT_P_P == out.OUT_P_P); });
   m.block(100, [&] { m.eq(111, OUT_P_H == out.OUT_P_H); });
   m.block(101, [&] {
-    for (const char* c : CommonComponents(ComponentList, out.ComponentList)) m.eq(112, OUT_P_Z(c) == out.OUT_P_Z(c));
+    for (const char* c : CommonComponents(m, ComponentList, out.ComponentList)) m.eq(112, OUT_P_Z(c) == out.OUT_P_Z(c));
   });
   m.block(102, [&] { m.eq(113, OUT_P_AV == out.OUT_P_AV); });
   m.block(103, [&] { m.eq(114, OUT_P_V == out.OUT_P_V); });
@@ -427,7 +427,7 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
     if (!rf) return;
     m.eq(115, OUT_P_TREV == out.OUT_P_TREV);
     m.eq(116, OUT_P_HREV == out.OUT_P_HREV);
-    for (const char* c : CommonComponents(ComponentList, out.ComponentList))
+    for (const char* c : CommonComponents(m, ComponentList, out.ComponentList))
       m.eq(117, OUT_P_ZREV(c) == out.OUT_P_ZREV(c));
     m.eq(118, OUT_P_AVREV == out.OUT_P_AVREV);
   });
@@ -437,7 +437,7 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
     m.eq(120, OUT_WD_T == out.OUT_WD_T);
     m.eq(121, OUT_WD_P == out.OUT_WD_P);
     m.eq(122, OUT_WD_H == out.OUT_WD_H);
-    for (const char* c : CommonComponents(ComponentList, out.ComponentList))
+    for (const char* c : CommonComponents(m, ComponentList, out.ComponentList))
       m.eq(123, OUT_WD_Z(c) == out.OUT_WD_Z(c));
     m.eq(124, OUT_WD_AV == out.OUT_WD_AV);
     m.eq(125, OUT_WD_V == out.OUT_WD_V);
@@ -455,13 +455,13 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
       m.eq(n + 1, u.OUT_P_T == d.IN_F_T);
       m.eq(n + 2, u.OUT_P_P == d.IN_F_P);
       m.eq(n + 3, u.OUT_P_H == d.IN_F_H);
-      for (const char* c : CommonComponents(u.ComponentList, d.ComponentList))
+      for (const char* c : CommonComponents(m, u.ComponentList, d.ComponentList))
         m.eq(n + 4, u.OUT_P_Z(c) == d.IN_F_Z(c));
       m.eq(n + 5, u.OUT_P_AV == d.IN_F_AV);
       if (!ReverseFlow()) continue;
       m.eq(n + 6, u.OUT_P_TREV == d.IN_F_TREV);
       m.eq(n + 7, u.OUT_P_HREV == d.IN_F_HREV);
-      for (const char* c : CommonComponents(u.ComponentList, d.ComponentList))
+      for (const char* c : CommonComponents(m, u.ComponentList, d.ComponentList))
         m.eq(n + 8, u.OUT_P_ZREV(c) == d.IN_F_ZREV(c));
       m.eq(n + 9, u.OUT_P_AVREV == d.IN_F_AVREV);
     }

@@ -18,15 +18,15 @@ void ZQ_EXCHARSIDE::streamBlocks(M& m) {
     if (!decant) return;
     if (is(VALIDPHASES, "Liquid-FreeWater")) {
       ZQ_PROPS_LWE& w = PLIQW(1);
-      for (const char* c : CommonComponents(ComponentList, w.ComponentList)) m.eq(155, X1(c) == w.X1(c));
-      for (const char* c : CommonComponents(ComponentList, w.ComponentList)) m.eq(156, X2(c) == w.X2(c));
+      for (const char* c : CommonComponents(m, ComponentList, w.ComponentList)) m.eq(155, X1(c) == w.X1(c));
+      for (const char* c : CommonComponents(m, ComponentList, w.ComponentList)) m.eq(156, X2(c) == w.X2(c));
       m.eq(157, HL1 == w.HL1);
       m.eq(158, HL2 == w.HL2);
     } else if (is(VALIDPHASES, "Vapor-Liquid-FreeWater")) {
       ZQ_PROPS_FLASH2W& w = PFLASH2W(1);
-      for (const char* c : CommonComponents(ComponentList, w.ComponentList)) m.eq(159, Y(c) == w.Y(c));
-      for (const char* c : CommonComponents(ComponentList, w.ComponentList)) m.eq(160, X1(c) == w.X1(c));
-      for (const char* c : CommonComponents(ComponentList, w.ComponentList)) m.eq(161, X2(c) == w.X2(c));
+      for (const char* c : CommonComponents(m, ComponentList, w.ComponentList)) m.eq(159, Y(c) == w.Y(c));
+      for (const char* c : CommonComponents(m, ComponentList, w.ComponentList)) m.eq(160, X1(c) == w.X1(c));
+      for (const char* c : CommonComponents(m, ComponentList, w.ComponentList)) m.eq(161, X2(c) == w.X2(c));
       m.eq(162, HV == w.HV);
       m.eq(163, HL1 == w.HL1);
       m.eq(164, HL2 == w.HL2);

@@ -127,11 +127,11 @@ void ZQ_MCOMPRCOOLER::equationsBody(M& m) {
         m.eq(68, HIN - OUT_P.H + HDIFF);
       if (trueComponents) {
         m.eq(69, FIN == OUT_P.F * (1.0 - generation()));
-        for (const char* c : CommonComponents(components, OUT_P.ComponentList))
+        for (const char* c : CommonComponents(m, components, OUT_P.ComponentList))
           m.eq(70, FIN * ZIN(c) == OUT_P.F * (OUT_P.Z(c) - GEN(c)));
       } else {
         m.eq(71, OUT_P.F == FIN);
-        for (const char* c : CommonComponents(OUT_P.ComponentList, components)) m.eq(72, OUT_P.Z(c) == ZIN(c));
+        for (const char* c : CommonComponents(m, OUT_P.ComponentList, components)) m.eq(72, OUT_P.Z(c) == ZIN(c));
       }
       m.eq(73, OUT_P.FRAC == feedFraction());
       m.eq(74, OUT_P.T == T);
@@ -150,18 +150,18 @@ void ZQ_MCOMPRCOOLER::equationsBody(M& m) {
     shareOfFraction(82, 330190888, LF, OUT_LK.FRAC);
     if (trueComponents) {
       m.eq(83, FIN == (OUT_P.F + OUT_LK.F) * (1.0 - generation()));
-      for (const char* c : CommonComponents(components, OUT_P.ComponentList, OUT_LK.ComponentList))
+      for (const char* c : CommonComponents(m, components, OUT_P.ComponentList, OUT_LK.ComponentList))
         m.eq(84, FIN * ZIN(c) + ((OUT_P.F + OUT_LK.F) * GEN(c) -
                                  (OUT_P.F * OUT_P.Z(c) + OUT_LK.F * OUT_LK.Z(c))));
     } else {
       m.eq(85, OUT_P.F == FIN * VF);
       m.eq(86, OUT_LK.F == FIN * LF);
     }
-    for (const char* c : CommonComponents(OUT_P.ComponentList, components)) m.eq(87, OUT_P.Z(c) == Y(c));
+    for (const char* c : CommonComponents(m, OUT_P.ComponentList, components)) m.eq(87, OUT_P.Z(c) == Y(c));
     m.eq(88, OUT_P.T == T);
     m.eq(89, OUT_P.P == P);
     m.eq(90, OUT_P.H == HV);
-    for (const char* c : CommonComponents(OUT_LK.ComponentList, components)) m.eq(91, OUT_LK.Z(c) == X(c));
+    for (const char* c : CommonComponents(m, OUT_LK.ComponentList, components)) m.eq(91, OUT_LK.Z(c) == X(c));
     m.eq(92, OUT_LK.T == T);
     m.eq(93, OUT_LK.P + (LK_PDROP - P));
     m.eq(94, OUT_LK.H == HL);

@@ -354,7 +354,7 @@ void ZQ_PIPE_CDP3::equationsBody(M& m) {
   ZQ_MATERIALPORTRPREV& out = *OUT_P;
   using vandor::column::CommonComponents;
   auto shared = [&](ZQ_MATERIALPORTRPREV& port) {
-    return CommonComponents(port.ComponentList, ComponentList);
+    return CommonComponents(m, port.ComponentList, ComponentList);
   };
   m.block(191, [&] {
     if (l.reverse) {

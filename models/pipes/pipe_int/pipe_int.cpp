@@ -376,7 +376,7 @@ void ZQ_PIPE_INT::equationsBody(M& m) {
   // The inlet.
   m.block(51, [&] { m.eq(51, IN_F.F == F_IN); });
   m.block(52, [&] {
-    for (const char* c : vandor::column::CommonComponents(IN_F.ComponentList, ComponentList))
+    for (const char* c : vandor::column::CommonComponents(m, IN_F.ComponentList, ComponentList))
       m.eq(52, IN_F.Z(c) == Z_IN(c));
   });
   m.block(53, [&] {
@@ -940,7 +940,7 @@ void ZQ_PIPE_INT::equationsBody(M& m) {
   // The outlet carries the last point's state.
   m.block(100, [&] { m.eq(279, OUT_P.F == F_(npts)); });
   m.block(101, [&] {
-    for (const char* c : vandor::column::CommonComponents(OUT_P.ComponentList, ComponentList))
+    for (const char* c : vandor::column::CommonComponents(m, OUT_P.ComponentList, ComponentList))
       m.eq(280, OUT_P.Z(c) == Z_(npts, c));
   });
   m.block(102, [&] { m.eq(281, OUT_P.T == T_(npts)); });

@@ -251,12 +251,12 @@ void Selector<D, G, F>::selectorEquations(M& m) {
       });
       F& fr = FR(1);
       for (const char* p : each(*POLYMER)) m.eq(6, fr.XP * MW == Z(p) * (*MWS)(p));
-      for (const char* c : vandor::column::CommonComponents(fr.ComponentList, list))
+      for (const char* c : vandor::column::CommonComponents(m, fr.ComponentList, list))
         m.eq(7, fr.X(c) == Z(c));
       m.eq(8, fr.RHOL == RHOL);
     } else {
       ZQ_ZIEGLERNATTA4& zn = ZN(1);
-      for (const char* c : vandor::column::CommonComponents(zn.ComponentList, list))
+      for (const char* c : vandor::column::CommonComponents(m, zn.ComponentList, list))
         m.eq(9, zn.X(c) == Z(c));
       m.eq(10, zn.RHOL == RHOL);
       ZQ_STRINGSET& catalysts = *CATALYST;

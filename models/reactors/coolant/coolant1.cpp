@@ -307,7 +307,7 @@ void ZQ_TUBREX_COOLANT1::equationsBody(M& m) {
   m.block(2, [&] {
     if (fixed) {
       m.eq(5, IN_C.F - OUT_C.F);
-      for (const char* c : CommonComponents(IN_C.ComponentList, OUT_C.ComponentList))
+      for (const char* c : CommonComponents(m, IN_C.ComponentList, OUT_C.ComponentList))
         m.eq(6, IN_C.Z(c) - OUT_C.Z(c));
       return;
     }
@@ -397,17 +397,17 @@ void ZQ_TUBREX_COOLANT1::equationsBody(M& m) {
   auto node = [&](auto& sub, int first, int j, auto fraction) {
     m.eq(first, sub.T - T(j));
     m.eq(first + 1, sub.P - p(j));
-    for (const char* c : CommonComponents(sub.ComponentList, IN_C.ComponentList))
+    for (const char* c : CommonComponents(m, sub.ComponentList, IN_C.ComponentList))
       m.eq(first + 2, (sub.*fraction)(c) - IN_C.Z(c));
   };
   auto electrolyteNode = [&](ZQ_PROPS_EFLASH& sub, int first, int j, auto fraction) {
     m.eq(first, sub.T - T(j));
     m.eq(first + 1, sub.P - p(j));
-    for (const char* c : CommonComponents(sub.ComponentList, ComponentList))
+    for (const char* c : CommonComponents(m, sub.ComponentList, ComponentList))
       m.eq(first + 2, (sub.*fraction)(c) - Z(c, j));
   };
   auto generation = [&](ZQ_PROPS_EFLASH& sub, int number, int j) {
-    for (const char* c : CommonComponents(sub.ComponentList, ComponentList))
+    for (const char* c : CommonComponents(m, sub.ComponentList, ComponentList))
       m.eq(number, sub.GEN(c) - RATEELEC(c, j));
   };
   // The two-phase flashes, statements first ..: the node ties, then (in

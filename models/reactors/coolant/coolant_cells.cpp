@@ -144,7 +144,7 @@ void ZQ_TUBREX_COOLANT::equationsBody(M& m) {
   m.block(4, [&] { m.eq(7, P(0) - IN_C.P); });
   m.block(5, [&] { m.eq(8, IN_C.F - OUT_C.F); });
   m.block(6, [&] {
-    for (const char* c : CommonComponents(IN_C.ComponentList, OUT_C.ComponentList))
+    for (const char* c : CommonComponents(m, IN_C.ComponentList, OUT_C.ComponentList))
       m.eq(9, IN_C.Z(c) - OUT_C.Z(c));
   });
 
@@ -204,7 +204,7 @@ void ZQ_TUBREX_COOLANT::equationsBody(M& m) {
       auto& sub = array(j);
       m.eq(k, sub.T - T(j));
       m.eq(k + 1, sub.P - P(j));
-      for (const char* c : CommonComponents(sub.ComponentList, IN_C.ComponentList))
+      for (const char* c : CommonComponents(m, sub.ComponentList, IN_C.ComponentList))
         m.eq(k + 2, (sub.*fraction)(c) - IN_C.Z(c));
       m.eq(k + 3, sub.*enthalpy - H(j));
     }

@@ -298,7 +298,7 @@ void ZQ_REACTORBASE2::equationsBody(Mode& m) {
   const bool trueComps = is(TRUECOMPS, "YES");
   auto& components = ComponentList;
   auto perHour = [&](ZQ_REALVARIABLE& x) { return rb::PerHour(*this, x); };
-  auto inProduct = [&](ZQ_MATERIALPORT& port) { return vandor::column::CommonComponents(port.ComponentList, components); };
+  auto inProduct = [&](ZQ_MATERIALPORT& port) { return vandor::column::CommonComponents(m, port.ComponentList, components); };
 
   // --- 165: the enthalpy of single-phase contents (the ties give it
   // otherwise) ---

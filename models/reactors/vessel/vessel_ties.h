@@ -62,7 +62,7 @@ struct TieTable {
 
   template <class Of, class To>
   void components(int k, ZQ_COMPONENTLISTNAME& list, Of& of, To& to) {
-    for (const char* c : column::CommonComponents(list, vessel.ComponentList)) one(k, of(c), to(c));
+    for (const char* c : column::CommonComponents(m, list, vessel.ComponentList)) one(k, of(c), to(c));
   }
 
   void one(int k, ZQ_REALVARIABLE& of, ZQ_REALVARIABLE& to) {

@@ -66,21 +66,21 @@ void ZQ_PSV_BASE::portsAndBalances(M& m, const Structure& s) {
     auto inlet = [&](ZQ_MATERIALPORTRPREV& port, auto& z, auto& h, ZQ_LENGTH& d, int n) {
       m.eq(n, DF == d);
       m.eq(n + 1, port.P == P);
-      for (const char* c : CommonComponents(port.ComponentList, ComponentList))
+      for (const char* c : CommonComponents(m, port.ComponentList, ComponentList))
         m.eq(n + 2, z(c) == Z(c));
       m.eq(n + 3, h == H);
     };
     auto outlet = [&](ZQ_MATERIALPORTRPREV& port, auto& t, auto& z, auto& h, int n) {
       m.eq(n, port.P == P_OUT);
       m.eq(n + 1, t == T_OUT);
-      for (const char* c : CommonComponents(port.ComponentList, ComponentList))
+      for (const char* c : CommonComponents(m, port.ComponentList, ComponentList))
         m.eq(n + 2, z(c) == Z_OUT(c));
       m.eq(n + 3, h == H_OUT);
     };
     auto back = [&](ZQ_MATERIALPORTRPREV& port, auto& t, auto& h, auto& z, int n) {
       m.eq(n, t == T);
       m.eq(n + 1, h == H);
-      for (const char* c : CommonComponents(port.ComponentList, ComponentList))
+      for (const char* c : CommonComponents(m, port.ComponentList, ComponentList))
         m.eq(n + 2, z(c) == Z(c));
     };
     if (s.driven) {
@@ -195,11 +195,11 @@ void ZQ_PSV_BASE::portsAndBalances(M& m, const Structure& s) {
                                      });
       if (s.driven) {
         m.eq(255, OUT_P.F == IN_F.F + F_PURGE);
-        for (const char* c : CommonComponents(ComponentList, ComponentList))
+        for (const char* c : CommonComponents(m, ComponentList, ComponentList))
           m.eq(257, OUT_P.F * Z_OUT(c) == IN_F.F * Z(c) + F_PURGE * Z_PURGE(c));
       } else {
         m.eq(256, OUT_P.F == IN_F.F + eps + F_PURGE);
-        for (const char* c : CommonComponents(OUT_P.ComponentList, IN_F.ComponentList, ComponentList))
+        for (const char* c : CommonComponents(m, OUT_P.ComponentList, IN_F.ComponentList, ComponentList))
           m.eq(258, OUT_P.F * OUT_P.Z(c) == (IN_F.F + eps) * IN_F.Z(c) + F_PURGE * Z_PURGE(c));
       }
       if (s.entropyFlash) {
@@ -235,7 +235,7 @@ void ZQ_PSV_BASE::portsAndBalances(M& m, const Structure& s) {
       // flow and component balances.
       m.eq("Flow_balance",
            IN_F.F == OUT_P.F * (1 - sum(ComponentList, [&](const char* c) { return term(GEN(c)); })));
-      for (const char* c : CommonComponents(IN_F.ComponentList, ComponentList, ComponentList))
+      for (const char* c : CommonComponents(m, IN_F.ComponentList, ComponentList, ComponentList))
         m.eq("Component_balance", IN_F.F * IN_F.Z(c) == OUT_P.F * (Z_OUT(c) - GEN(c)));
       if (s.entropyFlash)
         m.eq("Entropy_balance", OUT_P.F * S_OUT == IN_F.F * S_IN);

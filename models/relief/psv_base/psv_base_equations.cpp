@@ -40,7 +40,7 @@ void ZQ_PSV_BASE::methodLinks(M& m, const Structure& s) {
         tie(327, &ZQ_PSV_VAP::MW, MW);
         tie(328, &ZQ_PSV_VAP::FLUX, FLUXABS);
         tie(329, &ZQ_PSV_VAP::AREA_RATIO, AREA_RATIO);
-        for (const char* c : vandor::column::CommonComponents(FVAP(1).ComponentList, ComponentList))
+        for (const char* c : vandor::column::CommonComponents(m, FVAP(1).ComponentList, ComponentList))
           m.eq(330, FVAP(1).Y(c) == Z(c));
         tie(331, &ZQ_PSV_VAP::T, T0);
         tie(332, &ZQ_PSV_VAP::P, P0);

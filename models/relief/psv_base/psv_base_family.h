@@ -41,7 +41,7 @@ struct MethodTies {
   template <class Of, class To>
   void comps(int n, Of of, To& to) {
     using namespace dsl;
-    for (const char* c : column::CommonComponents(array(1).ComponentList, block.ComponentList))
+    for (const char* c : column::CommonComponents(m, array(1).ComponentList, block.ComponentList))
       m.eq(n, (array(1).*of)(c) == to(c));
   }
   // Rows n to n + 3: the method works per true mole of the feed, `flow`
@@ -51,7 +51,7 @@ struct MethodTies {
   void trueFeed(int n, Flow& flow, Gen& gen, bool methodFirst) {
     using namespace dsl;
     auto& feed = block.IN_F;
-    for (const char* c : column::CommonComponents(array(1).ComponentList, block.ComponentList))
+    for (const char* c : column::CommonComponents(m, array(1).ComponentList, block.ComponentList))
       m.eq(n, array(1).GENVC(c) == gen(c));
     for (int k : dsl::each(Present(true))) {
       if (methodFirst)
@@ -61,7 +61,7 @@ struct MethodTies {
     }
     m.eq(n + 2, feed.F == flow * (1 - sum(block.ComponentList, [&](const char* c) { return term(gen(c)); })));
     for (const char* c :
-         column::CommonComponents(feed.ComponentList, array(1).ComponentList, block.ComponentList))
+         column::CommonComponents(m, feed.ComponentList, array(1).ComponentList, block.ComponentList))
       m.eq(n + 3, feed.F * feed.Z(c) == flow * (array(1).Z(c) - gen(c)));
   }
   // Rows n to n + 2: the apparent feed kept beside it (flow, entropy,
@@ -70,7 +70,7 @@ struct MethodTies {
     using namespace dsl;
     for (int k : dsl::each(Present(true))) m.eq(n, array(k).FIN == block.IN_F.F);
     for (int k : dsl::each(Present(true))) m.eq(n + 1, array(k).S_INO == block.S_IN);
-    for (const char* c : column::CommonComponents(array(1).ComponentList, block.ComponentList))
+    for (const char* c : column::CommonComponents(m, array(1).ComponentList, block.ComponentList))
       m.eq(n + 2, array(1).ZIN(c) == block.Z(c));
   }
 };

@@ -460,24 +460,28 @@ TEST(TeeMixerSolved, CatalystAttributesMixedByTheCatalystFlows) {
 }
 
 // Polymer in both feeds but no PE in either: the mixing rows of the
-// attributes are singular, and the assembly's report names them.  Plain
-// Newton steps, so that the first factorisation's report stands (the
-// regularised steps would settle on one of the many answers).
+// attributes are singular, and the assembly's report names them.  With
+// plain Newton steps the first factorisation's report stands; regularised
+// steps settle on one of the many answers, with PE at a rounding's
+// distance from 0, and that answer is reported singular too.
 TEST(TeeMixerBadInput, NoPolymerFlowLeavesTheMixingRowsSingular) {
-  PolymerSolved s("YYNN");
-  constexpr double zF[3] = {0.95, 0.0, 0.05}, zL[3] = {0.9, 0.0, 0.1};
-  s.feeds(zF, zL);
-  for (auto [m, v] : kLegPolymer) s.fix("IN_LEG." + m, v);
-  for (auto [m, v] : kFeedPolymer) s.fix("IN_F." + m, v);
-  const ZQ_SetValue& r = s.model->RSET.v();
-  for (int k = 0; k < r.SetSize(); ++k)
-    for (const char* port : {"IN_F.W(", "IN_LEG.W("}) s.fix(port + std::to_string(r.Integer(k)) + ")", 0.01);
-  zek::NewtonOptions plain;
+  zek::NewtonOptions plain, regularised;
   plain.maxRegularisedSteps = 0;
-  const zek::SolveResult result = zek::SolveSteadyState(s.fs, plain);
-  EXPECT_FALSE(result.ok);
-  EXPECT_NE(result.message.find("ZQ_Eqn187"), std::string::npos) << result.message;
-  EXPECT_NE(result.message.find("singular"), std::string::npos) << result.message;
+  for (const zek::NewtonOptions& options : {plain, regularised}) {
+    SCOPED_TRACE(options.maxRegularisedSteps);
+    PolymerSolved s("YYNN");
+    constexpr double zF[3] = {0.95, 0.0, 0.05}, zL[3] = {0.9, 0.0, 0.1};
+    s.feeds(zF, zL);
+    for (auto [m, v] : kLegPolymer) s.fix("IN_LEG." + m, v);
+    for (auto [m, v] : kFeedPolymer) s.fix("IN_F." + m, v);
+    const ZQ_SetValue& r = s.model->RSET.v();
+    for (int k = 0; k < r.SetSize(); ++k)
+      for (const char* port : {"IN_F.W(", "IN_LEG.W("}) s.fix(port + std::to_string(r.Integer(k)) + ")", 0.01);
+    const zek::SolveResult result = zek::SolveSteadyState(s.fs, options);
+    EXPECT_FALSE(result.ok);
+    EXPECT_NE(result.message.find("ZQ_Eqn187"), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find("singular"), std::string::npos) << result.message;
+  }
 }
 
 TEST(TeeMixerSolved, FlowDrivenMixesAdiabatically) {

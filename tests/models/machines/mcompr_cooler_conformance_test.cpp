@@ -68,15 +68,6 @@ VR_CONFORMANCE(MCOMPRCOOLER_K8_heat_through, {Cooler(kBT, {}, {{"IN_F", "f1"}, {
                       Join({BT(Flash2("PFLASH2")), HeatIn(2)}))});
 // K-9: the product on a shorter list, named by path, with and without the
 // knock-out.
-conformance::Config ShortProductList(const Stubs& stubs) {
-  Values v;
-  for (const auto& e : BT(Flash2("PFLASH2")))
-    if (e.first != "OUT_P.Z(\"TOLUENE\")") v.push_back(e);
-  return Cooler(kBT, {{"OUT_P.ComponentList", T("Short")}}, stubs, v,
-                [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
-                  if (!built) fs.ComponentList("Short").SetComponents("BENZENE\"");
-                });
-}
 VR_CONFORMANCE(MCOMPRCOOLER_K9_short_product_list, {ShortProductList(kFeed)});
 VR_CONFORMANCE(MCOMPRCOOLER_K9_short_product_list_knock_out, {ShortProductList(kKnockOut)});
 // K-10: liquid only (calculated drop), and a knock-out under vapour only.

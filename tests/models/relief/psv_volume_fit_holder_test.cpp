@@ -82,11 +82,11 @@ void ZQ_FIT_HOLDER::equationsBody(M& m) {
     if (trueComponents()) {
       m.eq(24, fs.FIN == F);
       m.eq(25, fs.S_INO == S_IN);
-      for (const char* c : CommonComponents(fs.ComponentList, ComponentList))
+      for (const char* c : CommonComponents(m, fs.ComponentList, ComponentList))
         m.eq(26, fs.ZIN(c) == Z(c));
     } else {
       m.eq(27, fs.S_IN == S_IN);
-      for (const char* c : CommonComponents(fs.ComponentList, ComponentList))
+      for (const char* c : CommonComponents(m, fs.ComponentList, ComponentList))
         m.eq(28, fs.Z(c) == Z(c));
     }
     m.eq(29, fs.VFACTOR == VFACTOR);

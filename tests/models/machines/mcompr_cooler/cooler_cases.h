@@ -116,4 +116,16 @@ inline conformance::Config WithTrueComponents(conformance::Config c) {
   return c;
 }
 
+// The product on list "Short" (BENZENE alone) beside the cooler's two
+// components.
+inline conformance::Config ShortProductList(const Stubs& stubs) {
+  Values v;
+  for (const auto& e : BT(Flash2("PFLASH2")))
+    if (e.first != "OUT_P.Z(\"TOLUENE\")") v.push_back(e);
+  return Cooler(kBT, {{"OUT_P.ComponentList", KRValue("Short")}}, stubs, v,
+                [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
+                  if (!built) fs.ComponentList("Short").SetComponents("BENZENE\"");
+                });
+}
+
 }  // namespace cooler_test

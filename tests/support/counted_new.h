@@ -1,0 +1,23 @@
+// Counts every allocation of a test program through the global operator
+// new, which the runtime's values use for their storage: an evaluation
+// that forms a set shows in `CountedNews()`.  (The library's own storage
+// comes from the host allocator, whose accounting is zek::allocStats().)
+// Replaces the program's operator new: include it in one file of the
+// program only.
+#pragma once
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace vandor_test {
+inline std::atomic<long long> gCountedNews{0};
+inline long long CountedNews() { return gCountedNews; }
+}  // namespace vandor_test
+
+void* operator new(std::size_t size) {
+  ++vandor_test::gCountedNews;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
