@@ -29,10 +29,10 @@ int* DISTRIBUTION1DREVPropertyInfo();
 }
 
 // A holder of a domain and a distribution over it, both made by the
-// library's factories (the distribution's
-// XDOMAIN finds the holder's member of that name) that writes
-// DDX = −VALUE at every node but HELD, where the caller fixes VALUE:
-// the solution is a multiple of exp(−x).  Upwind methods hold the start,
+// library's factories (the distribution's XDOMAIN finds the holder's
+// member of that name), that writes DDX = −VALUE at every node but
+// HELD, where the caller fixes VALUE: the solution is a multiple of
+// exp(−x).  Upwind methods hold the start,
 // downwind ones the end.
 class ZQ_TDECAY : public ZQ_Frame<ZQ_TDECAY, ZQ_GENERICMODEL> {
  public:
