@@ -20,6 +20,9 @@
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/factory_made.h"
+
+extern "C" ZQ_ModelType* PROPS_EFLASHFactory();
 
 namespace {
 
@@ -485,7 +488,9 @@ class ZQ_TEHOLDER : public ZQ_Frame<ZQ_TEHOLDER, ZQ_GENERICMODEL> {
   ZQ_FRACTION VF;
   ZQ_ARRAY_S<ZQ_NOTYPE, ZQ_NOTYPE> GEN;
   ZQ_INTEGERSET ZQ_PEFLASH2_SET1, ZQ_PELIQ_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_EFLASH, ZQ_PROPS_EFLASH> PEFLASH2, PELIQ;
+  vandor_test::FactoryMadeElements<ZQ_ARRAY_I<ZQ_PROPS_EFLASH, ZQ_PROPS_EFLASH>,
+                                   PROPS_EFLASHFactory>
+      PEFLASH2, PELIQ;
   template <class R>
   void members(R& r) {
     r(VALIDPHASES, "VALIDPHASES", nullptr);

@@ -21,6 +21,9 @@
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/factory_made.h"
+
+extern "C" ZQ_ModelType* PROPS_FLASH2_ENTRFactory();
 
 // A holder as a relief valve holds its flashes: the inlet flash tied to
 // its static state (T, P, Z) with its enthalpy, entropy and phase factors
@@ -42,7 +45,9 @@ class ZQ_TISENHOLDER : public ZQ_Frame<ZQ_TISENHOLDER, ZQ_GENERICMODEL> {
   ZQ_PHASEFACTOR VFACTOR, LFACTOR;
   ZQ_VAPFRACTION VF_OUT;
   ZQ_INTEGERSET ZQ_PIN_SET1, ZQ_POUT_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH2_ENTR, ZQ_PROPS_FLASH2_ENTR> PIN, POUT;
+  vandor_test::FactoryMadeElements<ZQ_ARRAY_I<ZQ_PROPS_FLASH2_ENTR, ZQ_PROPS_FLASH2_ENTR>,
+                                   PROPS_FLASH2_ENTRFactory>
+      PIN, POUT;
   template <class R>
   void members(R& r) {
     r(T, "T", nullptr);

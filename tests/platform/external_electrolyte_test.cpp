@@ -24,6 +24,12 @@
 #include "tests/conformance/conformance.h"
 #include "tests/platform/external_test_support.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/factory_made.h"
+
+extern "C" {
+ZQ_ModelType* PROPS_EFLASH_EXTFactory();
+ZQ_ModelType* PROPS_FLASH2_EXTFactory();
+}
 
 // A steady stage: a feed F of composition ZF and enthalpy HF, the duty Q, a
 // liquid FL and a vapour FV leaving at the stage's equilibrium.  Like the
@@ -48,8 +54,12 @@ class ZQ_TEXTTCSTAGE : public ZQ_Frame<ZQ_TEXTTCSTAGE, ZQ_GENERICMODEL>,
   ZQ_GLOBALSTRUCTUREREFNAME<ZQ_CHEMISTRY> CHEMISTRYNAME;
   ZQ_ARRAY_S<ZQ_NOTYPE, ZQ_NOTYPE> RATEELEC;
   ZQ_INTEGERSET ZQ_PFLASH2_SET1, ZQ_PEFLASH2_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH2_EXT, ZQ_PROPS_FLASH2_EXT> PFLASH2;
-  ZQ_ARRAY_I<ZQ_PROPS_EFLASH_EXT, ZQ_PROPS_EFLASH_EXT> PEFLASH2;
+  vandor_test::FactoryMadeElements<ZQ_ARRAY_I<ZQ_PROPS_FLASH2_EXT, ZQ_PROPS_FLASH2_EXT>,
+                                   PROPS_FLASH2_EXTFactory>
+      PFLASH2;
+  vandor_test::FactoryMadeElements<ZQ_ARRAY_I<ZQ_PROPS_EFLASH_EXT, ZQ_PROPS_EFLASH_EXT>,
+                                   PROPS_EFLASH_EXTFactory>
+      PEFLASH2;
 
   template <class R>
   void members(R& r) {

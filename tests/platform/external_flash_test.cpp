@@ -22,6 +22,12 @@
 #include "tests/conformance/conformance.h"
 #include "tests/platform/external_test_support.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/factory_made.h"
+
+extern "C" {
+ZQ_ModelType* PROPS_FLASH2_EXTFactory();
+ZQ_ModelType* PROPS_FLASH3_EXTFactory();
+}
 
 // A steady flash stage: a feed F of composition ZF and enthalpy HF, the
 // duty Q, a liquid FL and a vapour FV leaving at the stage's equilibrium.
@@ -40,7 +46,9 @@ class ZQ_TEXTSTAGE : public ZQ_Frame<ZQ_TEXTSTAGE, ZQ_GENERICMODEL>,
 
   // The feed, the phases and the outlet flows are the group's.
   ZQ_INTEGERSET ZQ_PFLASH2_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH2_EXT, ZQ_PROPS_FLASH2_EXT> PFLASH2;
+  vandor_test::FactoryMadeElements<ZQ_ARRAY_I<ZQ_PROPS_FLASH2_EXT, ZQ_PROPS_FLASH2_EXT>,
+                                   PROPS_FLASH2_EXTFactory>
+      PFLASH2;
 
   template <class R>
   void members(R& r) {
@@ -95,7 +103,9 @@ class ZQ_TEXTSTAGE3 : public ZQ_Frame<ZQ_TEXTSTAGE3, ZQ_GENERICMODEL>,
   ZQ_FLOW_MOL_LIQ FL1, FL2;
   ZQ_FLOW_MOL_VAP FV;
   ZQ_INTEGERSET ZQ_PFLASH3_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH3_EXT, ZQ_PROPS_FLASH3_EXT> PFLASH3;
+  vandor_test::FactoryMadeElements<ZQ_ARRAY_I<ZQ_PROPS_FLASH3_EXT, ZQ_PROPS_FLASH3_EXT>,
+                                   PROPS_FLASH3_EXTFactory>
+      PFLASH3;
 
   template <class R>
   void members(R& r) {
@@ -434,7 +444,8 @@ class ZQ_TEXTWRONG : public ZQ_Frame<ZQ_TEXTWRONG, ZQ_GENERICMODEL> {
   ZQ_ENTH_MOL_VAP HV;
   ZQ_DENS_MOL_VAP RHOV;
   ZQ_MOLWEIGHT MWV;
-  ZQ_PROPS_FLASH2_EXT FLASH;
+  vandor_test::FactoryMade<ZQ_PROPS_FLASH2_EXT> m_flash{PROPS_FLASH2_EXTFactory};
+  ZQ_PROPS_FLASH2_EXT& FLASH = *m_flash;
   template <class R>
   void members(R& r) {
     r(EFFTYPE, "EFFTYPE", nullptr);

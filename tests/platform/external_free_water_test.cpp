@@ -24,6 +24,9 @@
 #include "tests/conformance/conformance.h"
 #include "tests/platform/external_test_support.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/factory_made.h"
+
+extern "C" ZQ_ModelType* PROPS_FLASH2W_EXTFactory();
 
 // A steady stage with free water: a feed F of composition ZF and enthalpy
 // HF, the duty Q, a liquid FL (both liquids) and a vapour FV leaving at the
@@ -51,7 +54,9 @@ class ZQ_TEXTSTAGEW : public ZQ_Frame<ZQ_TEXTSTAGEW, ZQ_GENERICMODEL>,
   ZQ_FLOW_MOL_LIQ FL;
   ZQ_FLOW_MOL_VAP FV;
   ZQ_INTEGERSET ZQ_PFLASH2W_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH2W_EXT, ZQ_PROPS_FLASH2W_EXT> PFLASH2W;
+  vandor_test::FactoryMadeElements<ZQ_ARRAY_I<ZQ_PROPS_FLASH2W_EXT, ZQ_PROPS_FLASH2W_EXT>,
+                                   PROPS_FLASH2W_EXTFactory>
+      PFLASH2W;
 
   template <class R>
   void members(R& r) {

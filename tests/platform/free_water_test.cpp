@@ -23,6 +23,9 @@
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/factory_made.h"
+
+extern "C" ZQ_ModelType* PROPS_FLASH2WFactory();
 
 namespace {
 
@@ -618,7 +621,9 @@ class ZQ_TFREEWATERHOLDER : public ZQ_Frame<ZQ_TFREEWATERHOLDER, ZQ_GENERICMODEL
   ZQ_VAPFRACTION VFON;
   ZQ_ENTH_MOL_LIQ HL_ON;
   ZQ_INTEGERSET ZQ_PFLASH2W_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH2W, ZQ_PROPS_FLASH2W> PFLASH2W;
+  vandor_test::FactoryMadeElements<ZQ_ARRAY_I<ZQ_PROPS_FLASH2W, ZQ_PROPS_FLASH2W>,
+                                   PROPS_FLASH2WFactory>
+      PFLASH2W;
   template <class R>
   void members(R& r) {
     r(T_ON, "T_ON", nullptr);

@@ -13,6 +13,9 @@
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/factory_made.h"
+
+extern "C" ZQ_ModelType* PROPS_VAPORFactory();
 
 // A holder as the models hold a property sub-model: element 1 of an array
 // over a presence set, its state tied to the holder's, its results copied
@@ -30,7 +33,7 @@ class ZQ_TVAPHOLDER : public ZQ_Frame<ZQ_TVAPHOLDER, ZQ_GENERICMODEL> {
   ZQ_DENS_MOL_VAP RHO;
   ZQ_MOLWEIGHT MW;
   ZQ_INTEGERSET ZQ_PVAP_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_VAPOR, ZQ_PROPS_VAPOR> PVAP;
+  vandor_test::FactoryMadeElements<ZQ_ARRAY_I<ZQ_PROPS_VAPOR, ZQ_PROPS_VAPOR>, PROPS_VAPORFactory> PVAP;
   template <class R>
   void members(R& r) {
     r(T, "T", nullptr);

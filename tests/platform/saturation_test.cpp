@@ -21,6 +21,9 @@
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
 #include "tests/platform/property_test_support.h"
+#include "tests/support/factory_made.h"
+
+extern "C" ZQ_ModelType* PROPS_FLASH2Factory();
 
 // A total condenser as a holder writes one: its flash tied to the state
 // (T, P, Z), the duty per mole of feed Q = H - H_IN from the flash's
@@ -37,7 +40,7 @@ class ZQ_TCONDENSER : public ZQ_Frame<ZQ_TCONDENSER, ZQ_GENERICMODEL> {
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z;
   ZQ_ENTH_MOL H_IN, Q;
   ZQ_INTEGERSET ZQ_PF_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH2, ZQ_PROPS_FLASH2> PF;
+  vandor_test::FactoryMadeElements<ZQ_ARRAY_I<ZQ_PROPS_FLASH2, ZQ_PROPS_FLASH2>, PROPS_FLASH2Factory> PF;
   template <class R>
   void members(R& r) {
     r(T, "T", nullptr);

@@ -1,6 +1,7 @@
 // The flooding models as a column stage holds them: a small stage written
-// in the equation language creates one of them behind a presence set from
-// its hydraulics and flooding options, hands down its method, ties the
+// in the equation language creates one of them (by the library's factory)
+// behind a presence set from its hydraulics and flooding options, hands
+// down its method, ties the
 // sub-model's inputs and flooding factor to its own variables, and is
 // solved; the stage's flooding factor is checked against the correlation
 // worked by hand.
@@ -14,6 +15,12 @@
 #include "models/column/tray_flood.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/models/column/flood_test_support.h"
+#include "tests/support/factory_made.h"
+
+extern "C" {
+ZQ_ModelType* TRAY_FLOODFactory();
+ZQ_ModelType* PACK_FLOODFactory();
+}
 
 class ZQ_TFLOODSTAGE : public ZQ_Frame<ZQ_TFLOODSTAGE, ZQ_GENERICMODEL> {
  public:
@@ -43,9 +50,9 @@ class ZQ_TFLOODSTAGE : public ZQ_Frame<ZQ_TFLOODSTAGE, ZQ_GENERICMODEL> {
   ZQ_REALVARIABLE SYS_FOAM_FAC;
   // The result.
   ZQ_REALVARIABLE FLOOD_FAC;
-  ZQ_ARRAY_I<ZQ_TRAY_FLOOD, ZQ_TRAY_FLOOD> TRAY_FLOOD;
+  vandor_test::FactoryMadeElements<ZQ_ARRAY_I<ZQ_TRAY_FLOOD, ZQ_TRAY_FLOOD>, TRAY_FLOODFactory> TRAY_FLOOD;
   ZQ_INTEGERSET ZQ_TRAY_FLOOD_SET1;
-  ZQ_ARRAY_I<ZQ_PACK_FLOOD, ZQ_PACK_FLOOD> PACK_FLOOD;
+  vandor_test::FactoryMadeElements<ZQ_ARRAY_I<ZQ_PACK_FLOOD, ZQ_PACK_FLOOD>, PACK_FLOODFactory> PACK_FLOOD;
   ZQ_INTEGERSET ZQ_PACK_FLOOD_SET1;
 
   template <class R>

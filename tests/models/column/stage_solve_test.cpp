@@ -18,6 +18,7 @@
 #include "platform/zek/zek_messages.h"
 #include "tests/models/column/flood_test_support.h"
 #include "tests/models/column/outlet_switch_run.h"
+#include "tests/models/column/stage_sheet.h"
 #include "tests/models/column/tray_test_support.h"
 #include "tests/platform/property_test_support.h"
 
@@ -25,42 +26,8 @@ namespace {
 
 using property_test::Of;
 using Values = std::vector<std::pair<std::string, double>>;
-std::string Feed(const char* member) { return std::string("FON.CONNECTION(\"f1\").") + member; }
-
-// The column stage M on the list `names`, stage 2 of 3, with the feed f1
-// on FON taken whole into the balances (ONS empty), nothing from above and
-// no vapour from below (no drop over the stage).  What it fixes beyond the
-// stage's defaults: the feed's flow, composition and enthalpy; the inlets'
-// states; the outlet pressure; the stage's geometry.  `stubs` adds
-// connections, `options` the stage's options before the build.
-class StageSheet : public property_test::Sheet {
- public:
-  StageSheet() : Sheet("M.") {}
-  void Stage(const std::vector<const char*>& names, const std::vector<double>& z, double hFeed,
-             const std::vector<std::pair<std::string, std::string>>& stubs = {},
-             const std::vector<std::pair<std::string, KRValue>>& options = {}) {
-    names_ = names;
-    ASSERT_NO_FATAL_FAILURE(Add("STAGE", "M", property_test::ListOf(names)));
-    ASSERT_TRUE(fs.ConnectStub("M.FON", "f1")) << fs.Error();
-    for (const auto& [port, name] : stubs) ASSERT_TRUE(fs.ConnectStub("M." + port, name)) << fs.Error();
-    ASSERT_NO_FATAL_FAILURE(Set("STAGENUMBER", KRValue(2)));
-    for (const auto& [path, value] : options) ASSERT_NO_FATAL_FAILURE(Set(path, value));
-    ASSERT_NO_FATAL_FAILURE(Build());
-    ASSERT_NO_FATAL_FAILURE(Fix(Feed("F"), 100.0));
-    ASSERT_NO_FATAL_FAILURE(Fix(Feed("H"), hFeed));
-    for (size_t i = 0; i < names.size(); ++i) ASSERT_NO_FATAL_FAILURE(Fix(Of(Feed("Z"), names[i]), z[i]));
-    for (const char* port : {"LIQIN", "VAPIN"}) {
-      const std::string p = port;
-      ASSERT_NO_FATAL_FAILURE(Fix(p + ".H", 0.0));
-      for (const char* c : names) ASSERT_NO_FATAL_FAILURE(Fix(Of(p + ".Z", c), 1.0 / names.size()));
-    }
-    ASSERT_NO_FATAL_FAILURE(Fix("LIQIN.F", 0.0));
-    for (const auto& [path, value] : Values{{"VAPOUT.P", 1.01325}, {"P_DIFF", 0.0}, {"DIAM", 1.0}, {"HT", 0.6},
-                                            {"STAGEAREA", 0.6}, {"L_WEIR", 0.7}})
-      ASSERT_NO_FATAL_FAILURE(Fix(path, value));
-  }
-  std::vector<const char*> names_;
-};
+using column_test::StageFeed;
+using column_test::StageSheet;
 
 // Water and benzene half and half, the feed's enthalpy that of the liquid
 // at 60 °C.
@@ -145,7 +112,8 @@ TEST_F(StageSolve, TwoLiquidsInEquilibrium) {
   EXPECT_GT(x2[0], 0.99);
   EXPECT_GT(x1[1], 0.99);
   // The duty closes the energy balance.
-  EXPECT_NEAR(L * Get("HL") + V * Get("HV"), 100.0 * Get(Feed("H")) + Get("QR"), 1e-9 * 100.0 * std::fabs(Get("HV")));
+  EXPECT_NEAR(L * Get("HL") + V * Get("HV"), 100.0 * Get(StageFeed("H")) + Get("QR"),
+              1e-9 * 100.0 * std::fabs(Get("HV")));
 }
 
 // The decanter's distillate from the top stage: each liquid drawn by its
@@ -395,7 +363,8 @@ TEST(StageHeat, DutyFromTheMedium) {
     }
     EXPECT_EQ(s.Get("QR"), q);
     const double L = s.Get("LIQOUT.F"), V = s.Get("VAPOUT.F");
-    EXPECT_NEAR(L * s.Get("HL") + V * s.Get("HV"), 100.0 * s.Get(Feed("H")) + q, 1e-9 * 100.0 * std::fabs(s.Get("HV")));
+    EXPECT_NEAR(L * s.Get("HL") + V * s.Get("HV"), 100.0 * s.Get(StageFeed("H")) + q,
+                1e-9 * 100.0 * std::fabs(s.Get("HV")));
   }
 }
 
@@ -495,14 +464,7 @@ TEST(StageReports, MurphreeWithoutItsEnteringVapour) {
 TEST(StageRun, OutletFlowThroughTheVapourFromAbove) {
   property_test::Sheet s("M.");
   const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
-  ASSERT_NO_FATAL_FAILURE(s.Add("STAGE", "M", property_test::ListOf(names)));
-  ASSERT_TRUE(s.fs.ConnectStub("M.FAB", "a1")) << s.fs.Error();
-  ASSERT_NO_FATAL_FAILURE(s.Set("STAGENUMBER", KRValue(2)));
-  ASSERT_NO_FATAL_FAILURE(s.Set("STAGETYPE", KRValue(2)));
-  ASSERT_NO_FATAL_FAILURE(s.Build());
-  // The holder's flag and the version are linked by the build.
-  ASSERT_TRUE(s.fs.SetValue("VNVERSION", KRValue("12.1"))) << s.fs.Error();
-  ASSERT_NO_FATAL_FAILURE(s.Set("REVERSEFLOW", KRValue(true)));
+  ASSERT_NO_FATAL_FAILURE(column_test::ReverseFlowStage(s, names));
   ASSERT_NO_FATAL_FAILURE(s.Build());
   const double d = 1.0, ht = 3.0, fa = 10.0, outlet = 4.6, duty = 0.1;
   const ferrant::PropertyPackage pkg(property_test::Components(names));

@@ -1,7 +1,8 @@
 // A compressor block for tests (not exported by the library): it owns what
 // the compression path integration reaches by name, holds the model under
 // test as CI(1), and holds one property sub-model at suction (..._IN) and
-// one at discharge (..._OUT) of the kind VALIDPHASES selects.  Each end
+// one at discharge (..._OUT) of the kind VALIDPHASES selects; all of them
+// made by the library's factories.  Each end
 // flash is tied to the end's temperature, pressure, the block's
 // composition, the end's enthalpy and mixture density, and to the model's
 // suction or discharge phase variables, which nothing else determines.
@@ -13,6 +14,15 @@
 #include "models/machines/compr_integration/compr_integration.h"
 #include "platform/base/option_types.h"
 #include "platform/zek/zek.h"
+#include "tests/support/factory_made.h"
+
+extern "C" {
+ZQ_ModelType* COMPRINTEGRATIONFactory();
+ZQ_ModelType* PROPS_VAPORFactory();
+ZQ_ModelType* PROPS_FLASH2Factory();
+ZQ_ModelType* PROPS_FLASH2WFactory();
+ZQ_ModelType* PROPS_FLASH3Factory();
+}
 
 class ZQ_COMPRESSORBLOCK : public ZQ_Frame<ZQ_COMPRESSORBLOCK, ZQ_GENERICMODEL> {
  public:
@@ -21,8 +31,8 @@ class ZQ_COMPRESSORBLOCK : public ZQ_Frame<ZQ_COMPRESSORBLOCK, ZQ_GENERICMODEL> 
   }
   static const char* ZQ_ContainerId() { return "Model COMPRESSORBLOCK\t2006.5"; }
 
-  template <class T>
-  using Ends = ZQ_ARRAY_II<T, T>;
+  template <class T, vandor_test::ModelFactory Factory>
+  using Ends = vandor_test::FactoryMadeElements<ZQ_ARRAY_II<T, T>, Factory>;
 
   ZQ_ENTH_MOL H_IN, H_OUT;
   ZQ_MOLWEIGHT MW;
@@ -34,13 +44,15 @@ class ZQ_COMPRESSORBLOCK : public ZQ_Frame<ZQ_COMPRESSORBLOCK, ZQ_GENERICMODEL> 
   ZQ_VALIDFWPHASETYPE VALIDPHASES;
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z;
   ZQ_INTEGERSET ZQ_CI_SET1;
-  ZQ_ARRAY_I<ZQ_COMPRINTEGRATION, ZQ_COMPRINTEGRATION> CI;
+  vandor_test::FactoryMadeElements<ZQ_ARRAY_I<ZQ_COMPRINTEGRATION, ZQ_COMPRINTEGRATION>,
+                                   COMPRINTEGRATIONFactory>
+      CI;
   // Each end flash over (kind present) x (1 suction, 2 discharge).
   ZQ_INTEGERSET ZQ_PVAP_SET1, ZQ_PFLASH2_SET1, ZQ_PFLASH2W_SET1, ZQ_PFLASH3_SET1, ZQ_ENDS;
-  Ends<ZQ_PROPS_VAPOR> PVAP;
-  Ends<ZQ_PROPS_FLASH2> PFLASH2;
-  Ends<ZQ_PROPS_FLASH2W> PFLASH2W;
-  Ends<ZQ_PROPS_FLASH3> PFLASH3;
+  Ends<ZQ_PROPS_VAPOR, PROPS_VAPORFactory> PVAP;
+  Ends<ZQ_PROPS_FLASH2, PROPS_FLASH2Factory> PFLASH2;
+  Ends<ZQ_PROPS_FLASH2W, PROPS_FLASH2WFactory> PFLASH2W;
+  Ends<ZQ_PROPS_FLASH3, PROPS_FLASH3Factory> PFLASH3;
 
   template <class R>
   void members(R& r) {

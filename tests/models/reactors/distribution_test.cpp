@@ -17,18 +17,22 @@
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/column/column_test_support.h"
+#include "tests/support/factory_made.h"
 #include "tests/support/message_log.h"
 
 extern "C" {
+ZQ_ModelType* DOMAINREVFactory();
+ZQ_ModelType* DISTRIBUTION1DREVFactory();
 extern int _CompatibilityDISTRIBUTION1DREV;
 extern int _JacDataDISTRIBUTION1DREV;
 int* DISTRIBUTION1DREVPropertyInfo();
 }
 
-// A holder of a domain and a distribution over it (the distribution's
-// XDOMAIN finds the holder's member of that name) that writes
-// DDX = −VALUE at every node but HELD, where the caller fixes VALUE:
-// the solution is a multiple of exp(−x).  Upwind methods hold the start,
+// A holder of a domain and a distribution over it, both made by the
+// library's factories (the distribution's XDOMAIN finds the holder's
+// member of that name), that writes DDX = −VALUE at every node but
+// HELD, where the caller fixes VALUE: the solution is a multiple of
+// exp(−x).  Upwind methods hold the start,
 // downwind ones the end.
 class ZQ_TDECAY : public ZQ_Frame<ZQ_TDECAY, ZQ_GENERICMODEL> {
  public:
@@ -36,8 +40,10 @@ class ZQ_TDECAY : public ZQ_Frame<ZQ_TDECAY, ZQ_GENERICMODEL> {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model TDECAY\t2006.5"; }
-  ZQ_DOMAINREV XDOMAIN;
-  ZQ_DISTRIBUTION1DREV D;
+  vandor_test::FactoryMade<ZQ_DOMAINREV> m_xdomain{DOMAINREVFactory};
+  ZQ_DOMAINREV& XDOMAIN = *m_xdomain;
+  vandor_test::FactoryMade<ZQ_DISTRIBUTION1DREV> m_d{DISTRIBUTION1DREVFactory};
+  ZQ_DISTRIBUTION1DREV& D = *m_d;
   ZQ_INTEGERPARAMETER HELD;
   template <class R_>
   void members(R_& r) {

@@ -15,9 +15,12 @@
 #include "platform/zek/zek_flowsheet.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
+#include "tests/support/factory_made.h"
 #include "tests/support/message_log.h"
 
 extern "C" {
+ZQ_ModelType* DOMAINREVFactory();
+ZQ_ModelType* DISTRIBUTION1DREVFactory();
 extern int _CompatibilityZQ_VP;
 extern int _JacDataZQ_VFC;
 int* ZQ_VXLENPropertyInfo();
@@ -30,7 +33,8 @@ ZQ_ModelType* ZQ_VFCFactory();
 }
 
 // A holder as the distributed coolant builds its profiles: a domain XLEN,
-// the distributions H and P and one FC per component, each distribution's
+// the distributions H and P and one FC per component (all made by the
+// library's factories), each distribution's
 // XDOMAIN mapped to XLEN; the domain set to "BFD1", first order, length 1
 // and spacing 0.1.
 class ZQ_TCOOLHOLDER : public ZQ_Frame<ZQ_TCOOLHOLDER, ZQ_GENERICMODEL> {
@@ -39,11 +43,14 @@ class ZQ_TCOOLHOLDER : public ZQ_Frame<ZQ_TCOOLHOLDER, ZQ_GENERICMODEL> {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model TCOOLHOLDER\t2006.5"; }
-  ZQ_ZQ_VXLEN XLEN;
-  ZQ_ZQ_VH H;
-  ZQ_ZQ_VP P;
+  vandor_test::FactoryMade<ZQ_ZQ_VXLEN> m_xlen{ZQ_VXLENFactory};
+  ZQ_ZQ_VXLEN& XLEN = *m_xlen;
+  vandor_test::FactoryMade<ZQ_ZQ_VH> m_h{ZQ_VHFactory};
+  ZQ_ZQ_VH& H = *m_h;
+  vandor_test::FactoryMade<ZQ_ZQ_VP> m_p{ZQ_VPFactory};
+  ZQ_ZQ_VP& P = *m_p;
   ZQ_INTEGERSET ZQ_FC_SET1;
-  ZQ_ARRAY_IS<ZQ_ZQ_VFC> FC;
+  vandor_test::FactoryMadeElements<ZQ_ARRAY_IS<ZQ_ZQ_VFC>, ZQ_VFCFactory> FC;
   template <class R>
   void members(R& r) {
     r(XLEN, "XLEN", nullptr);
@@ -78,8 +85,10 @@ class ZQ_TREVHOLDER : public ZQ_Frame<ZQ_TREVHOLDER, ZQ_GENERICMODEL> {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model TREVHOLDER\t2006.5"; }
-  ZQ_DOMAINREV XDOMAIN;
-  ZQ_DISTRIBUTION1DREV H;
+  vandor_test::FactoryMade<ZQ_DOMAINREV> m_xdomain{DOMAINREVFactory};
+  ZQ_DOMAINREV& XDOMAIN = *m_xdomain;
+  vandor_test::FactoryMade<ZQ_DISTRIBUTION1DREV> m_h{DISTRIBUTION1DREVFactory};
+  ZQ_DISTRIBUTION1DREV& H = *m_h;
   template <class R>
   void members(R& r) {
     r(XDOMAIN, "XDOMAIN", nullptr);
@@ -103,8 +112,10 @@ class ZQ_TBADMAPHOLDER : public ZQ_Frame<ZQ_TBADMAPHOLDER, ZQ_GENERICMODEL> {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model TBADMAPHOLDER\t2006.5"; }
-  ZQ_ZQ_VXLEN XLEN;
-  ZQ_ZQ_VH H;
+  vandor_test::FactoryMade<ZQ_ZQ_VXLEN> m_xlen{ZQ_VXLENFactory};
+  ZQ_ZQ_VXLEN& XLEN = *m_xlen;
+  vandor_test::FactoryMade<ZQ_ZQ_VH> m_h{ZQ_VHFactory};
+  ZQ_ZQ_VH& H = *m_h;
   template <class R>
   void members(R& r) {
     r(XLEN, "XLEN", nullptr);

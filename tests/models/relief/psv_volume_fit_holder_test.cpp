@@ -24,9 +24,13 @@
 #include "tests/models/column/column_test_support.h"
 #include "tests/models/relief/relief_inlet_state.h"
 #include "tests/models/relief/relief_test_support.h"
+#include "tests/support/factory_made.h"
+
+extern "C" ZQ_ModelType* PSV_SPECVOLCFactory();
 
 // A relief method reduced to what it gives its fit: the inlet state, the
 // options it hands down and the ties of the fit's inputs, member first.
+// The fit is the library's, made by its factory.
 class ZQ_FIT_HOLDER : public ZQ_Frame<ZQ_FIT_HOLDER, ZQ_GENERICMODEL>,
                       public relief_test::ReliefInletState<ZQ_FIT_HOLDER> {
  public:
@@ -39,7 +43,8 @@ class ZQ_FIT_HOLDER : public ZQ_Frame<ZQ_FIT_HOLDER, ZQ_GENERICMODEL>,
   ZQ_YESNO TRUECOMPS;
   ZQ_GLOBALSTRUCTUREREFNAME<ZQ_CHEMISTRY> CHEMISTRYNAME;
   ZQ_FLOW_MOL F;  // stands for the feed's flow
-  ZQ_PSV_SPECVOLC FIT_SPECVOL{true};
+  vandor_test::FactoryMade<ZQ_PSV_SPECVOLC> m_fitSpecvol{PSV_SPECVOLCFactory};
+  ZQ_PSV_SPECVOLC& FIT_SPECVOL = *m_fitSpecvol;
 
   template <class R>
   void members(R& r) {

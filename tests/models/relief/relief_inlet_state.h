@@ -1,7 +1,8 @@
 // The inlet state of a relief holder, as the relief valve block gives it to
 // its flow method: a flash of the inlet composition Z at the fixed T0 and
 // P0 (the two-phase flash with entropy for "Vapor-Liquid", the three-phase
-// one for "Vapor-Liquid-Liquid"), its phases' quantities held under the
+// one for "Vapor-Liquid-Liquid", made by the library's factories), its
+// phases' quantities held under the
 // block's names, and the exit pressure ratio ETA_A = P_OUT / P0.  A test
 // holder derives from ReliefInletState<itself>, registers inletMembers
 // where it lists its members, sizes with inletDims, and calls inletSets,
@@ -21,6 +22,12 @@
 #include "platform/base/entropy_models.h"
 #include "platform/base/option_types.h"
 #include "platform/base/variable_types.h"
+#include "tests/support/factory_made.h"
+
+extern "C" {
+ZQ_ModelType* PROPS_FLASH2_ENTRFactory();
+ZQ_ModelType* PROPS_FLASH3_ENTRFactory();
+}
 
 namespace relief_test {
 
@@ -42,9 +49,13 @@ struct ReliefInletState {
   ZQ_PHASEFACTOR VFACTOR, LFACTOR, L1FACTOR, L2FACTOR;
   ZQ_POSITIVE ETA_A;
   ZQ_INTEGERSET ZQ_PFLASH2IN_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH2_ENTR, ZQ_PROPS_FLASH2_ENTR> PFLASH2IN;
+  vandor_test::FactoryMadeElements<ZQ_ARRAY_I<ZQ_PROPS_FLASH2_ENTR, ZQ_PROPS_FLASH2_ENTR>,
+                                   PROPS_FLASH2_ENTRFactory>
+      PFLASH2IN;
   ZQ_INTEGERSET ZQ_PFLASH3IN_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH3_ENTR, ZQ_PROPS_FLASH3_ENTR> PFLASH3IN;
+  vandor_test::FactoryMadeElements<ZQ_ARRAY_I<ZQ_PROPS_FLASH3_ENTR, ZQ_PROPS_FLASH3_ENTR>,
+                                   PROPS_FLASH3_ENTRFactory>
+      PFLASH3IN;
 
   template <class R>
   void inletMembers(R& r) {

@@ -7,7 +7,8 @@
 //                  are fixed (a test gives their values); its molar
 //                  enthalpy follows the property package through a vapour
 //                  sub-model (VALIDPHASES "Vapor-Only") or a two-phase
-//                  flash (otherwise), at the port's T, P and Z;
+//                  flash (otherwise), at the port's T, P and Z (either
+//                  made by the library's factory);
 //   TSTREAMSINK    an inlet material port IN and nothing else: a test may
 //                  hold its pressure by fixing IN.P;
 //   THEATSOURCE    one heat port OUT whose Q is fixed (a test gives it);
@@ -22,6 +23,12 @@
 #include "platform/base/ports.h"
 #include "platform/base/property_models.h"
 #include "platform/zek/zek_flowsheet.h"
+#include "tests/support/factory_made.h"
+
+extern "C" {
+ZQ_ModelType* PROPS_VAPORFactory();
+ZQ_ModelType* PROPS_FLASH2Factory();
+}
 
 class ZQ_TSTREAMSOURCE : public ZQ_Frame<ZQ_TSTREAMSOURCE, ZQ_GENERICMODEL> {
  public:
@@ -32,9 +39,9 @@ class ZQ_TSTREAMSOURCE : public ZQ_Frame<ZQ_TSTREAMSOURCE, ZQ_GENERICMODEL> {
 
   ZQ_VALIDPHASETYPE VALIDPHASES;
   ZQ_MATERIALPORT OUT;
-  ZQ_ARRAY_I<ZQ_PROPS_VAPOR, ZQ_PROPS_VAPOR> PVAP;
+  vandor_test::FactoryMadeElements<ZQ_ARRAY_I<ZQ_PROPS_VAPOR, ZQ_PROPS_VAPOR>, PROPS_VAPORFactory> PVAP;
   ZQ_INTEGERSET ZQ_PVAP_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH2, ZQ_PROPS_FLASH2> PFLASH2;
+  vandor_test::FactoryMadeElements<ZQ_ARRAY_I<ZQ_PROPS_FLASH2, ZQ_PROPS_FLASH2>, PROPS_FLASH2Factory> PFLASH2;
   ZQ_INTEGERSET ZQ_PFLASH2_SET1;
 
   bool vapour() { return vandor::dsl::is(VALIDPHASES, "Vapor-Only"); }
