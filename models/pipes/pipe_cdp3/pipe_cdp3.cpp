@@ -16,20 +16,7 @@ template class ZQ_Virtual<ZQ_PIPE_CDP3>;
 
 template <class R>
 void ZQ_PIPE_CDP3::members(R& r) {
-  r(DELTA_T, "DELTA_T", nullptr);
-  r(EPS, "EPS", nullptr);
-  r(GLOBALPDRIVEN, "GLOBALPDRIVEN", "Simulation is pressure driven");
-  r(GLOBALRFLOW, "GLOBALRFLOW", "Simulation supports reverse flow");
-  r(GLOBALTIMESCALER, "GLOBALTIMESCALER", "Seconds per model time unit");
-  r(PI, "PI", nullptr);
-  r(T_MAX, "T_MAX", "Temperature upper limit (C)");
-  r(T_MIN, "T_MIN", "Temperature lower limit (C)");
-  r(UCF1, "UCF1", nullptr);
-  r(UCF12, "UCF12", nullptr);
-  r(UCF13, "UCF13", nullptr);
-  r(UCF15, "UCF15", nullptr);
-  r(UCF3, "UCF3", nullptr);
-  r(UCF6, "UCF6", nullptr);
+  vandor::pipes::two_point::RegisterGlobals(r, *this);
   r(ANGLE, "ANGLE", nullptr);
   r(CERO_VEL, "CERO_VEL", nullptr);
   r(DIA_PART, "DIA_PART", nullptr);
