@@ -13,20 +13,7 @@
 
 template <class R>
 void ZQ_PIPE_CDP2::members(R& r) {
-  r(DELTA_T, "DELTA_T", nullptr);
-  r(EPS, "EPS", nullptr);
-  r(GLOBALPDRIVEN, "GLOBALPDRIVEN", "Simulation is pressure driven");
-  r(GLOBALRFLOW, "GLOBALRFLOW", "Simulation supports reverse flow");
-  r(GLOBALTIMESCALER, "GLOBALTIMESCALER", "Seconds per model time unit");
-  r(PI, "PI", nullptr);
-  r(T_MAX, "T_MAX", "Temperature upper limit (C)");
-  r(T_MIN, "T_MIN", "Temperature lower limit (C)");
-  r(UCF1, "UCF1", nullptr);
-  r(UCF12, "UCF12", nullptr);
-  r(UCF13, "UCF13", nullptr);
-  r(UCF15, "UCF15", nullptr);
-  r(UCF3, "UCF3", nullptr);
-  r(UCF6, "UCF6", nullptr);
+  vandor::pipes::two_point::RegisterGlobals(r, *this);
   r(ANGLE, "ANGLE", nullptr);
   r(CERO_VEL, "CERO_VEL", nullptr);
   r(DIAM, "DIAM", nullptr);
@@ -159,23 +146,9 @@ template <class A>
 void ZQ_PIPE_CDP2::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::pipes::PhaseCase;
-  a(28, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
-  a(29, POLYMERPROP, "No");
-  a(30, PFREFFECT, "No");
-  a(31, Q, 0);
-  a(32, QR.SPEC(), ZQ_Fixed);
-  a(33, QR, 0);
-  a(34, REYNO_ABS.LOWER(), 0.0);
-  a(35, REYNO_IN_ABS.LOWER(), 0.0);
-  a(36, TAU.UPPER(), 1e20);
-  a(37, VCUM.SPEC(), ZQ_Initial);
-  a(38, VCUM, 0.0);
-  a(39, VEL_ABS.LOWER(), 0.0);
-  a(40, VEL_IN_ABS.LOWER(), 0.0);
   namespace tp = vandor::pipes::two_point;
-  tp::EvenFractions(a, 41, *this,
-                    {&X_IN, &X1_IN, &X2_IN, &Y_IN, &X_OUT, &X1_OUT, &X2_OUT, &Y_OUT, &ZDELAY, &Z_IN,
-                     &Z_OUT, &IN_F_Z});
+  tp::StateDefaults(a, 28, *this);
+  tp::EvenFractions(a, 52, *this, {&IN_F_Z});
   a(53, IN_F_AV, 1.0);
   a(54, IN_F_SLIP, 1.0);
   tp::EvenFractions(a, 55, *this, {&IN_F_ZREV});

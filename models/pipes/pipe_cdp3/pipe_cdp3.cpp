@@ -16,20 +16,7 @@ template class ZQ_Virtual<ZQ_PIPE_CDP3>;
 
 template <class R>
 void ZQ_PIPE_CDP3::members(R& r) {
-  r(DELTA_T, "DELTA_T", nullptr);
-  r(EPS, "EPS", nullptr);
-  r(GLOBALPDRIVEN, "GLOBALPDRIVEN", "Simulation is pressure driven");
-  r(GLOBALRFLOW, "GLOBALRFLOW", "Simulation supports reverse flow");
-  r(GLOBALTIMESCALER, "GLOBALTIMESCALER", "Seconds per model time unit");
-  r(PI, "PI", nullptr);
-  r(T_MAX, "T_MAX", "Temperature upper limit (C)");
-  r(T_MIN, "T_MIN", "Temperature lower limit (C)");
-  r(UCF1, "UCF1", nullptr);
-  r(UCF12, "UCF12", nullptr);
-  r(UCF13, "UCF13", nullptr);
-  r(UCF15, "UCF15", nullptr);
-  r(UCF3, "UCF3", nullptr);
-  r(UCF6, "UCF6", nullptr);
+  vandor::pipes::two_point::RegisterGlobals(r, *this);
   r(ANGLE, "ANGLE", nullptr);
   r(CERO_VEL, "CERO_VEL", nullptr);
   r(DIA_PART, "DIA_PART", nullptr);
@@ -201,22 +188,7 @@ template <class A>
 void ZQ_PIPE_CDP3::assignments(A& a) {
   using vandor::dsl::each;
   using vandor::dsl::is;
-  a(32, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
-  a(33, POLYMERPROP, "No");
-  a(34, PFREFFECT, "No");
-  a(35, Q, 0);
-  a(36, QR.SPEC(), ZQ_Fixed);
-  a(37, QR, 0);
-  a(38, REYNO_ABS.LOWER(), 0.0);
-  a(39, REYNO_IN_ABS.LOWER(), 0.0);
-  a(40, TAU.UPPER(), 1e20);
-  a(41, VCUM.SPEC(), ZQ_Initial);
-  a(42, VCUM, 0.0);
-  a(43, VEL_ABS.LOWER(), 0.0);
-  a(44, VEL_IN_ABS.LOWER(), 0.0);
-  vandor::pipes::two_point::EvenFractions(
-      a, 45, *this,
-      {&X_IN, &X1_IN, &X2_IN, &Y_IN, &X_OUT, &X1_OUT, &X2_OUT, &Y_OUT, &ZDELAY, &Z_IN, &Z_OUT});
+  vandor::pipes::two_point::StateDefaults(a, 32, *this);
   a(56, TRUECOMPS, "No");
   for (const char* c : each(ComponentList)) a(57, GEN(c), 0.0);
 

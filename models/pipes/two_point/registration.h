@@ -1,11 +1,30 @@
-// The registrations the two-point twins share, in their order: the end
-// states with their phase properties, drops and transport properties
-// (AREA_PIPE to Z_OUT), and the polymer attributes (POLYMER to
-// OUT_P_SFLOWC).  The twins describe their velocities in words of their
-// own.
+// The registrations the two-point twins share, in their order: the
+// flowsheet-wide members, the end states with their phase properties,
+// drops and transport properties (AREA_PIPE to Z_OUT), and the polymer
+// attributes (POLYMER to OUT_P_SFLOWC).  The twins describe their
+// velocities in words of their own.
 #pragma once
 
 namespace vandor::pipes::two_point {
+
+// The flowsheet-wide members (DELTA_T to UCF6), first in both twins.
+template <class R, class Pipe>
+void RegisterGlobals(R& r, Pipe& p) {
+  r(p.DELTA_T, "DELTA_T", nullptr);
+  r(p.EPS, "EPS", nullptr);
+  r(p.GLOBALPDRIVEN, "GLOBALPDRIVEN", "Simulation is pressure driven");
+  r(p.GLOBALRFLOW, "GLOBALRFLOW", "Simulation supports reverse flow");
+  r(p.GLOBALTIMESCALER, "GLOBALTIMESCALER", "Seconds per model time unit");
+  r(p.PI, "PI", nullptr);
+  r(p.T_MAX, "T_MAX", "Temperature upper limit (C)");
+  r(p.T_MIN, "T_MIN", "Temperature lower limit (C)");
+  r(p.UCF1, "UCF1", nullptr);
+  r(p.UCF12, "UCF12", nullptr);
+  r(p.UCF13, "UCF13", nullptr);
+  r(p.UCF15, "UCF15", nullptr);
+  r(p.UCF3, "UCF3", nullptr);
+  r(p.UCF6, "UCF6", nullptr);
+}
 
 template <class R, class Pipe>
 void RegisterEndStates(R& r, Pipe& p, const char* outletVelocity, const char* inletVelocity) {

@@ -2,7 +2,8 @@
 // (the pressure-drop parts, inlet and outlet phase properties, the delay's
 // variables, the inlet port's copies), declared once: each pipe derives
 // from the group and registers the members at their places in its own
-// order.
+// order (RegisterEndStates, registration.h); StateDefaults (statements.h)
+// gives them their start values.
 #pragma once
 #include "framework/framework.h"
 #include "framework/external.h"

@@ -53,6 +53,29 @@ void EvenFractions(A& a, int seq, Pipe& p,
   }
 }
 
+// The start values of the shared state members (state_members.h), 24
+// statements from `first` on: options, duties, bounds, the delay's volume
+// and even fractions in every composition of the ends and the delay.
+template <class A, class Pipe>
+void StateDefaults(A& a, int first, Pipe& p) {
+  a(first, p.TIMESCALER, static_cast<double>((*p.GLOBALTIMESCALER).v()));
+  a(first + 1, p.POLYMERPROP, "No");
+  a(first + 2, p.PFREFFECT, "No");
+  a(first + 3, p.Q, 0);
+  a(first + 4, p.QR.SPEC(), ZQ_Fixed);
+  a(first + 5, p.QR, 0);
+  a(first + 6, p.REYNO_ABS.LOWER(), 0.0);
+  a(first + 7, p.REYNO_IN_ABS.LOWER(), 0.0);
+  a(first + 8, p.TAU.UPPER(), 1e20);
+  a(first + 9, p.VCUM.SPEC(), ZQ_Initial);
+  a(first + 10, p.VCUM, 0.0);
+  a(first + 11, p.VEL_ABS.LOWER(), 0.0);
+  a(first + 12, p.VEL_IN_ABS.LOWER(), 0.0);
+  EvenFractions(a, first + 13, p,
+                {&p.X_IN, &p.X1_IN, &p.X2_IN, &p.Y_IN, &p.X_OUT, &p.X1_OUT, &p.X2_OUT, &p.Y_OUT,
+                 &p.ZDELAY, &p.Z_IN, &p.Z_OUT});
+}
+
 // The flow area of a circular pipe and the pipe's two volumes.
 template <class M, class Area, class Pi, class Diam, class Volume, class Length>
 void Geometry(M& m, int block, int statement, Area& area, Pi& pi, Diam& diam, Volume& vPipe,

@@ -6,6 +6,8 @@
 // 1 loop runs while it holds), the element's member and the block's
 // variable; a component row runs over the element's list met with the
 // block's.
+#include <type_traits>
+
 #include "models/relief/psv_base/psv_base_family.h"
 
 template <class M>
@@ -16,6 +18,81 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   using F3 = ZQ_PROPS_FLASH3_ENTR;
   vandor::column::SubModelLinks t{m, true};
   auto& list = ComponentList;
+
+  // Row shapes several flash kinds share; `kind` names the kind (a
+  // std::type_identity), the electrolyte flash reading its input pair
+  // through `z` and `h`.
+  auto twoPhaseInlet = [&](auto kind, int n, auto& array, bool on, auto z, auto h) {
+    using K = typename decltype(kind)::type;
+    t.tie(n, array, on, &K::T, T);
+    t.tie(n + 1, array, on, &K::P, P);
+    t.tieEach(n + 2, array, on, z, Z, list);
+    t.tie(n + 3, array, on, h, H);
+    t.tie(n + 4, array, on, &K::VF, VFS);
+    t.tie(n + 5, array, on, &K::LF, LFS);
+    t.tie(n + 6, array, on, &K::RHOV, RHOVS);
+    t.tie(n + 7, array, on, &K::RHOL, RHOLS);
+    t.tie(n + 8, array, on, &K::S, S_IN);
+  };
+  auto singlePhaseStagnation = [&](auto kind, int n, auto& array, bool on) {
+    using K = typename decltype(kind)::type;
+    t.tie(n, array, on, &K::T, T0);
+    t.tie(n + 1, array, on, &K::P, P0);
+    t.tieEach(n + 2, array, on, &K::Z, Z, list);
+    t.tie(n + 3, array, on, &K::H, H0);
+    t.tie(n + 4, array, on, &K::RHO, RHO);
+    t.tie(n + 5, array, on, &K::MW, MW);
+    t.tie(n + 6, array, on, &K::S, S_IN);
+  };
+  auto twoPhaseStagnation = [&](auto kind, int n, auto& array, bool on, auto z, auto& zOf,
+                                auto& zList, auto h) {
+    using K = typename decltype(kind)::type;
+    t.tie(n, array, on, &K::T, T0);
+    t.tie(n + 1, array, on, &K::P, P0);
+    t.tieEach(n + 2, array, on, z, zOf, zList);
+    t.tieEach(n + 3, array, on, &K::X, X, list);
+    t.tieEach(n + 4, array, on, &K::Y, Y, list);
+    t.tie(n + 5, array, on, &K::VF, VF);
+    t.tie(n + 6, array, on, &K::LF, LF);
+    t.tie(n + 7, array, on, h, H0);
+    t.tie(n + 8, array, on, &K::RHOV, RHOV);
+    t.tie(n + 9, array, on, &K::RHOL, RHOL);
+    t.tie(n + 10, array, on, &K::MWV, MWV);
+    t.tie(n + 11, array, on, &K::MWL, MWL);
+    t.tie(n + 12, array, on, &K::HV, HV);
+    t.tie(n + 13, array, on, &K::HL, HL);
+    t.tie(n + 14, array, on, &K::S, S_IN);
+    t.tie(n + 15, array, on, &K::SL, SL_IN);
+    t.tie(n + 16, array, on, &K::SV, SV_IN);
+    t.tie(n + 17, array, on, &K::VFACTOR, VFACTOR);
+    t.tie(n + 18, array, on, &K::LFACTOR, LFACTOR);
+  };
+  auto singlePhaseOutlet = [&](auto kind, int n, auto& array, bool on) {
+    using K = typename decltype(kind)::type;
+    t.tie(n, array, on, &K::T, T_OUT);
+    t.tie(n + 1, array, on, &K::P, P_OUT);
+    t.tieEach(n + 2, array, on, &K::Z, Z_OUT, list);
+    t.tie(n + 3, array, on, &K::S, S_OUT);
+    t.tie(n + 4, array, on, &K::H, H_OUT);
+    t.tie(n + 5, array, on, &K::RHO, RHO_O);
+  };
+  auto twoPhaseOutlet = [&](auto kind, int n, auto& array, bool on) {
+    using K = typename decltype(kind)::type;
+    t.tie(n, array, on, &K::T, T_OUT);
+    t.tie(n + 1, array, on, &K::P, P_OUT);
+    t.tieEach(n + 2, array, on, &K::Z, Z_OUT, list);
+    t.tie(n + 3, array, on, &K::S, S_OUT);
+    t.tie(n + 4, array, on, &K::H, H_OUT);
+    t.tie(n + 5, array, on, &K::VF, VFO);
+    t.tie(n + 6, array, on, &K::LF, LFO);
+    t.tie(n + 7, array, on, &K::RHOV, RHOVO);
+    t.tie(n + 8, array, on, &K::RHOL, RHOLO);
+    t.tie(n + 9, array, on, &K::MWV, MWVO);
+    t.tie(n + 10, array, on, &K::MWL, MWLO);
+  };
+  constexpr std::type_identity<Vap> vap;
+  constexpr std::type_identity<Liq> liquid;
+  constexpr std::type_identity<F2> f2;
 
   // --- static inlet state (INLETSTAGPRESSURE "No") ---
   const bool vapIn = s.vapour && s.staticInlet;
@@ -33,6 +110,7 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   t.tie(11, PLIQIN, liqIn, &Liq::S, S_IN);
   // The electrolyte flash takes the inlet as its input pair (ZA, HA).
   using E = ZQ_PROPS_EFLASH;
+  constexpr std::type_identity<E> electrolyte;
   const bool eliqIn = s.liquid && s.staticInlet && s.trueComps;
   t.tie(12, PELIQIN, eliqIn, &E::T, T);
   t.tie(13, PELIQIN, eliqIn, &E::P, P);
@@ -41,25 +119,9 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   t.tie(16, PELIQIN, eliqIn, &E::RHOL, RHOS);
   t.tie(17, PELIQIN, eliqIn, &E::S, S_IN);
   const bool flash2In = s.vapourLiquid && s.staticInlet && s.apparent;
-  t.tie(18, PFLASH2IN, flash2In, &F2::T, T);
-  t.tie(19, PFLASH2IN, flash2In, &F2::P, P);
-  t.tieEach(20, PFLASH2IN, flash2In, &F2::Z, Z, list);
-  t.tie(21, PFLASH2IN, flash2In, &F2::H, H);
-  t.tie(22, PFLASH2IN, flash2In, &F2::VF, VFS);
-  t.tie(23, PFLASH2IN, flash2In, &F2::LF, LFS);
-  t.tie(24, PFLASH2IN, flash2In, &F2::RHOV, RHOVS);
-  t.tie(25, PFLASH2IN, flash2In, &F2::RHOL, RHOLS);
-  t.tie(26, PFLASH2IN, flash2In, &F2::S, S_IN);
+  twoPhaseInlet(f2, 18, PFLASH2IN, flash2In, &F2::Z, &F2::H);
   const bool eflash2In = s.vapourLiquid && s.staticInlet && s.trueComps;
-  t.tie(27, PEFLASH2IN, eflash2In, &E::T, T);
-  t.tie(28, PEFLASH2IN, eflash2In, &E::P, P);
-  t.tieEach(29, PEFLASH2IN, eflash2In, &E::ZA, Z, list);
-  t.tie(30, PEFLASH2IN, eflash2In, &E::HA, H);
-  t.tie(31, PEFLASH2IN, eflash2In, &E::VF, VFS);
-  t.tie(32, PEFLASH2IN, eflash2In, &E::LF, LFS);
-  t.tie(33, PEFLASH2IN, eflash2In, &E::RHOV, RHOVS);
-  t.tie(34, PEFLASH2IN, eflash2In, &E::RHOL, RHOLS);
-  t.tie(35, PEFLASH2IN, eflash2In, &E::S, S_IN);
+  twoPhaseInlet(electrolyte, 27, PEFLASH2IN, eflash2In, &E::ZA, &E::HA);
   const bool flash3In = s.threePhase && s.staticInlet;
   t.tie(36, PFLASH3IN, flash3In, &F3::T, T);
   t.tie(37, PFLASH3IN, flash3In, &F3::P, P);
@@ -74,21 +136,9 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   t.tie(46, PFLASH3IN, flash3In, &F3::S, S_IN);
 
   // --- stagnation state ---
-  t.tie(47, PVAP, s.vapour, &Vap::T, T0);
-  t.tie(48, PVAP, s.vapour, &Vap::P, P0);
-  t.tieEach(49, PVAP, s.vapour, &Vap::Z, Z, list);
-  t.tie(50, PVAP, s.vapour, &Vap::H, H0);
-  t.tie(51, PVAP, s.vapour, &Vap::RHO, RHO);
-  t.tie(52, PVAP, s.vapour, &Vap::MW, MW);
-  t.tie(53, PVAP, s.vapour, &Vap::S, S_IN);
+  singlePhaseStagnation(vap, 47, PVAP, s.vapour);
   const bool liq = s.liquid && s.apparent;
-  t.tie(54, PLIQ, liq, &Liq::T, T0);
-  t.tie(55, PLIQ, liq, &Liq::P, P0);
-  t.tieEach(56, PLIQ, liq, &Liq::Z, Z, list);
-  t.tie(57, PLIQ, liq, &Liq::H, H0);
-  t.tie(58, PLIQ, liq, &Liq::RHO, RHO);
-  t.tie(59, PLIQ, liq, &Liq::MW, MW);
-  t.tie(60, PLIQ, liq, &Liq::S, S_IN);
+  singlePhaseStagnation(liquid, 54, PLIQ, liq);
   // Its input pair at the stagnation state is the feed's composition.
   const bool eliq = s.liquid && s.trueComps;
   auto& feed = IN_F.Z;
@@ -101,45 +151,9 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   t.tie(66, PELIQ, eliq, &E::MWL, MW);
   t.tie(67, PELIQ, eliq, &E::SL, S_IN);
   const bool flash2 = s.vapourLiquid && s.apparent;
-  t.tie(68, PFLASH2, flash2, &F2::T, T0);
-  t.tie(69, PFLASH2, flash2, &F2::P, P0);
-  t.tieEach(70, PFLASH2, flash2, &F2::Z, Z, list);
-  t.tieEach(71, PFLASH2, flash2, &F2::X, X, list);
-  t.tieEach(72, PFLASH2, flash2, &F2::Y, Y, list);
-  t.tie(73, PFLASH2, flash2, &F2::VF, VF);
-  t.tie(74, PFLASH2, flash2, &F2::LF, LF);
-  t.tie(75, PFLASH2, flash2, &F2::H, H0);
-  t.tie(76, PFLASH2, flash2, &F2::RHOV, RHOV);
-  t.tie(77, PFLASH2, flash2, &F2::RHOL, RHOL);
-  t.tie(78, PFLASH2, flash2, &F2::MWV, MWV);
-  t.tie(79, PFLASH2, flash2, &F2::MWL, MWL);
-  t.tie(80, PFLASH2, flash2, &F2::HV, HV);
-  t.tie(81, PFLASH2, flash2, &F2::HL, HL);
-  t.tie(82, PFLASH2, flash2, &F2::S, S_IN);
-  t.tie(83, PFLASH2, flash2, &F2::SL, SL_IN);
-  t.tie(84, PFLASH2, flash2, &F2::SV, SV_IN);
-  t.tie(85, PFLASH2, flash2, &F2::VFACTOR, VFACTOR);
-  t.tie(86, PFLASH2, flash2, &F2::LFACTOR, LFACTOR);
+  twoPhaseStagnation(f2, 68, PFLASH2, flash2, &F2::Z, Z, list, &F2::H);
   const bool eflash2 = s.vapourLiquid && s.trueComps;
-  t.tie(87, PEFLASH2, eflash2, &E::T, T0);
-  t.tie(88, PEFLASH2, eflash2, &E::P, P0);
-  t.tieEach(89, PEFLASH2, eflash2, &E::ZA, feed, feedList);
-  t.tieEach(90, PEFLASH2, eflash2, &E::X, X, list);
-  t.tieEach(91, PEFLASH2, eflash2, &E::Y, Y, list);
-  t.tie(92, PEFLASH2, eflash2, &E::VF, VF);
-  t.tie(93, PEFLASH2, eflash2, &E::LF, LF);
-  t.tie(94, PEFLASH2, eflash2, &E::HA, H0);
-  t.tie(95, PEFLASH2, eflash2, &E::RHOV, RHOV);
-  t.tie(96, PEFLASH2, eflash2, &E::RHOL, RHOL);
-  t.tie(97, PEFLASH2, eflash2, &E::MWV, MWV);
-  t.tie(98, PEFLASH2, eflash2, &E::MWL, MWL);
-  t.tie(99, PEFLASH2, eflash2, &E::HV, HV);
-  t.tie(100, PEFLASH2, eflash2, &E::HL, HL);
-  t.tie(101, PEFLASH2, eflash2, &E::S, S_IN);
-  t.tie(102, PEFLASH2, eflash2, &E::SL, SL_IN);
-  t.tie(103, PEFLASH2, eflash2, &E::SV, SV_IN);
-  t.tie(104, PEFLASH2, eflash2, &E::VFACTOR, VFACTOR);
-  t.tie(105, PEFLASH2, eflash2, &E::LFACTOR, LFACTOR);
+  twoPhaseStagnation(electrolyte, 87, PEFLASH2, eflash2, &E::ZA, feed, feedList, &E::HA);
   const bool flash3 = s.threePhase;
   t.tie(106, PFLASH3, flash3, &F3::T, T0);
   t.tie(107, PFLASH3, flash3, &F3::P, P0);
@@ -169,18 +183,8 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   t.tie(131, PFLASH3, flash3, &F3::L2FACTOR, L2FACTOR);
 
   // --- outlet state ---
-  t.tie(132, PVAPO, s.vapour, &Vap::T, T_OUT);
-  t.tie(133, PVAPO, s.vapour, &Vap::P, P_OUT);
-  t.tieEach(134, PVAPO, s.vapour, &Vap::Z, Z_OUT, list);
-  t.tie(135, PVAPO, s.vapour, &Vap::S, S_OUT);
-  t.tie(136, PVAPO, s.vapour, &Vap::H, H_OUT);
-  t.tie(137, PVAPO, s.vapour, &Vap::RHO, RHO_O);
-  t.tie(138, PLIQO, liq, &Liq::T, T_OUT);
-  t.tie(139, PLIQO, liq, &Liq::P, P_OUT);
-  t.tieEach(140, PLIQO, liq, &Liq::Z, Z_OUT, list);
-  t.tie(141, PLIQO, liq, &Liq::S, S_OUT);
-  t.tie(142, PLIQO, liq, &Liq::H, H_OUT);
-  t.tie(143, PLIQO, liq, &Liq::RHO, RHO_O);
+  singlePhaseOutlet(vap, 132, PVAPO, s.vapour);
+  singlePhaseOutlet(liquid, 138, PLIQO, liq);
   // The outlet's electrolyte flash gives its mixture pair and generation.
   t.tie(144, PELIQO, eliq, &E::T, T_OUT);
   t.tie(145, PELIQO, eliq, &E::P, P_OUT);
@@ -189,28 +193,8 @@ void ZQ_PSV_BASE::propertyLinks(M& m, const Structure& s) {
   t.tie(148, PELIQO, eliq, &E::HL, H_OUT);
   t.tie(149, PELIQO, eliq, &E::RHOL, RHO_O);
   t.tieEach(150, PELIQO, eliq, &E::GEN, GEN, list);
-  t.tie(151, PFLASH2O, flash2, &F2::T, T_OUT);
-  t.tie(152, PFLASH2O, flash2, &F2::P, P_OUT);
-  t.tieEach(153, PFLASH2O, flash2, &F2::Z, Z_OUT, list);
-  t.tie(154, PFLASH2O, flash2, &F2::S, S_OUT);
-  t.tie(155, PFLASH2O, flash2, &F2::H, H_OUT);
-  t.tie(156, PFLASH2O, flash2, &F2::VF, VFO);
-  t.tie(157, PFLASH2O, flash2, &F2::LF, LFO);
-  t.tie(158, PFLASH2O, flash2, &F2::RHOV, RHOVO);
-  t.tie(159, PFLASH2O, flash2, &F2::RHOL, RHOLO);
-  t.tie(160, PFLASH2O, flash2, &F2::MWV, MWVO);
-  t.tie(161, PFLASH2O, flash2, &F2::MWL, MWLO);
-  t.tie(162, PEFLASH2O, eflash2, &E::T, T_OUT);
-  t.tie(163, PEFLASH2O, eflash2, &E::P, P_OUT);
-  t.tieEach(164, PEFLASH2O, eflash2, &E::Z, Z_OUT, list);
-  t.tie(165, PEFLASH2O, eflash2, &E::S, S_OUT);
-  t.tie(166, PEFLASH2O, eflash2, &E::H, H_OUT);
-  t.tie(167, PEFLASH2O, eflash2, &E::VF, VFO);
-  t.tie(168, PEFLASH2O, eflash2, &E::LF, LFO);
-  t.tie(169, PEFLASH2O, eflash2, &E::RHOV, RHOVO);
-  t.tie(170, PEFLASH2O, eflash2, &E::RHOL, RHOLO);
-  t.tie(171, PEFLASH2O, eflash2, &E::MWV, MWVO);
-  t.tie(172, PEFLASH2O, eflash2, &E::MWL, MWLO);
+  twoPhaseOutlet(f2, 151, PFLASH2O, flash2);
+  twoPhaseOutlet(electrolyte, 162, PEFLASH2O, eflash2);
   t.tieEach(173, PEFLASH2O, eflash2, &E::GEN, GEN, list);
   t.tie(174, PFLASH3O, flash3, &F3::T, T_OUT);
   t.tie(175, PFLASH3O, flash3, &F3::P, P_OUT);
