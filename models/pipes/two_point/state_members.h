@@ -3,7 +3,8 @@
 // variables, the inlet port's copies), declared once: each pipe derives
 // from the group and registers the members at their places in its own
 // order (RegisterEndStates, registration.h); StateDefaults (statements.h)
-// gives them their start values.
+// gives them their start values. The polymer members are a group of
+// their own (PolymerMembers).
 #pragma once
 #include "framework/framework.h"
 #include "framework/external.h"
@@ -121,6 +122,41 @@ struct StateMembers {
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> ZDELAY;
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z_IN;
   ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z_OUT;
+};
+
+// The polymer attributes both pipes carry alike, registered together by
+// RegisterPolymer (registration.h).
+struct PolymerMembers {
+  ZQ_STRINGSET POLYMER;
+  ZQ_STRINGSET SEGMENTS;
+  ZQ_ARRAY_S<ZQ_REALPARAMETER, ZQ_REALPARAMETER> PS;
+  ZQ_ZMOM_MASS ZMOMC_IN;
+  ZQ_ZMOM_MASS ZMOMC_OUT;
+  ZQ_ZMOM_MASS ZMOMDELAY;
+  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOWC_IN;
+  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOWC_OUT;
+  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> SFLOWDELAY;
+  ZQ_SMOM_MASS SMOMC_IN;
+  ZQ_SMOM_MASS SMOMC_OUT;
+  ZQ_SMOM_MASS SMOMDELAY;
+  ZQ_ARRAY_S<ZQ_MOLWEIGHT, ZQ_MOLWEIGHT> MWC;
+  ZQ_SURF_TENS SIGMA_NP_IN;
+  ZQ_SURF_TENS SIGMA_NP_OUT;
+  ZQ_SURF_TENS SIGMA_P_IN;
+  ZQ_SURF_TENS SIGMA_P_OUT;
+  ZQ_DENS_MOL RHOPOL_IN;
+  ZQ_DENS_MOL RHOPOL_OUT;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X_NP_IN;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X_NP_OUT;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> X_P_;
+  ZQ_MASSFRACTION WPIN;
+  ZQ_MASSFRACTION WPOUT;
+  ZQ_ZMOM_MASS IN_F_ZMOMC;
+  ZQ_SMOM_MASS IN_F_SMOMC;
+  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> IN_F_SFLOWC;
+  ZQ_ZMOM_MASS OUT_P_ZMOMC;
+  ZQ_SMOM_MASS OUT_P_SMOMC;
+  ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> OUT_P_SFLOWC;
 };
 
 }  // namespace vandor::pipes::two_point
