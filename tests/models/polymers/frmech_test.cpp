@@ -22,6 +22,7 @@
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/polymers/fixtures/fr_cases.h"
+#include "tests/support/counted_new.h"
 #include "tests/support/message_log.h"
 #include "tests/support/model_tests.h"
 
@@ -37,19 +38,6 @@ ZQ_ModelType* FRMECHFactory();
 using namespace vandor::fr;
 using namespace vandor::fr::test;
 
-// Every allocation of this program through the global operator new, which
-// the runtime's values use for their storage: an evaluation that forms a
-// set shows here.
-namespace {
-std::atomic<long long> gNews{0};
-}  // namespace
-void* operator new(std::size_t size) {
-  ++gNews;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -647,9 +635,9 @@ TEST(FrMechMoments, SetsFormedAtSetUpAndAnewAfterABuild) {
   EXPECT_EQ(b.equations("ZQ_Eqn59").size(), 1u);  // AMON, the last monomer, has none
   b.evaluate();
   const std::vector<double> res = b.res, jac = b.jac;
-  const long long before = gNews;
+  const long long before = vandor_test::CountedNews();
   b.evaluate();
-  EXPECT_EQ(gNews, before);
+  EXPECT_EQ(vandor_test::CountedNews(), before);
   // The same values again (entries nothing writes stay NaN in both).
   auto same = [](double x, double y) { return x == y || (std::isnan(x) && std::isnan(y)); };
   EXPECT_TRUE(std::equal(res.begin(), res.end(), b.res.begin(), b.res.end(), same));
