@@ -76,18 +76,7 @@ void ZQ_PIPE_CDP3::members(R& r) {
   r(PFLASH2O, "PFLASH2O", nullptr);
   r(ZQ_PEFLASH2O_SET1, "ZQ_PEFLASH2O_SET1", nullptr);
   r(PEFLASH2O, "PEFLASH2O", nullptr);
-  r(ZQ_PFLASH2WI_SET1, "ZQ_PFLASH2WI_SET1", nullptr);
-  r(PFLASH2WI, "PFLASH2WI", nullptr);
-  r(ZQ_PFLASH2WO_SET1, "ZQ_PFLASH2WO_SET1", nullptr);
-  r(PFLASH2WO, "PFLASH2WO", nullptr);
-  r(ZQ_PFLASH3I_SET1, "ZQ_PFLASH3I_SET1", nullptr);
-  r(PFLASH3I, "PFLASH3I", nullptr);
-  r(ZQ_PFLASH3O_SET1, "ZQ_PFLASH3O_SET1", nullptr);
-  r(PFLASH3O, "PFLASH3O", nullptr);
-  r(ZQ_PCALC_SET1, "ZQ_PCALC_SET1", nullptr);
-  // The points' DX is this pipe's equivalent length, itself the holder's.
-  ZQ_Type* points = r(PCALC, "PCALC", nullptr);
-  if (points != nullptr) points->ExternalsMap("DX\0L_EQV\0");
+  vandor::pipes::two_point::RegisterFlashPoints(r, *this);
   vandor::pipes::two_point::RegisterPolymer(r, *this);
 }
 template void ZQ_PIPE_CDP3::members<vandor::Registrar>(vandor::Registrar&);

@@ -69,7 +69,8 @@
 
 class ZQ_PIPE_CDP3 : public ZQ_Frame<ZQ_PIPE_CDP3, ZQ_GENERICMODEL>,
                      public vandor::pipes::two_point::StateMembers,
-                     public vandor::pipes::two_point::PolymerMembers {
+                     public vandor::pipes::two_point::PolymerMembers,
+                     public vandor::pipes::two_point::FlashPointMembers {
  public:
   explicit ZQ_PIPE_CDP3(bool construct = true) {
     if (construct) Construct();
@@ -144,16 +145,6 @@ class ZQ_PIPE_CDP3 : public ZQ_Frame<ZQ_PIPE_CDP3, ZQ_GENERICMODEL>,
   ZQ_INTEGERSET ZQ_PFLASH2O_SET1;
   ZQ_ARRAY_I<ZQ_PROPS_EFLASH, ZQ_PROPS_EFLASH> PEFLASH2O;
   ZQ_INTEGERSET ZQ_PEFLASH2O_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH2W, ZQ_PROPS_FLASH2W> PFLASH2WI;
-  ZQ_INTEGERSET ZQ_PFLASH2WI_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH2W, ZQ_PROPS_FLASH2W> PFLASH2WO;
-  ZQ_INTEGERSET ZQ_PFLASH2WO_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH3, ZQ_PROPS_FLASH3> PFLASH3I;
-  ZQ_INTEGERSET ZQ_PFLASH3I_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH3, ZQ_PROPS_FLASH3> PFLASH3O;
-  ZQ_INTEGERSET ZQ_PFLASH3O_SET1;
-  ZQ_ARRAY_I<ZQ_PIPEPRESCALC, ZQ_PIPEPRESCALC> PCALC;
-  ZQ_INTEGERSET ZQ_PCALC_SET1;
 
   template <class R>
   void members(R& r);

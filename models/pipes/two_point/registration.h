@@ -1,7 +1,8 @@
 // The registrations the two-point twins share, in their order: the
 // flowsheet-wide members, the end states with their phase properties,
-// drops and transport properties (AREA_PIPE to Z_OUT), and the polymer
-// attributes (POLYMER to OUT_P_SFLOWC).  The twins describe their
+// drops and transport properties (AREA_PIPE to Z_OUT), the last flash
+// pairs with the pressure-drop points (ZQ_PFLASH2WI_SET1 to PCALC), and
+// the polymer attributes (POLYMER to OUT_P_SFLOWC).  The twins describe their
 // velocities in words of their own.
 #pragma once
 
@@ -133,6 +134,23 @@ void RegisterEndStates(R& r, Pipe& p, const char* outletVelocity, const char* in
   r(p.ZDELAY, "ZDELAY", nullptr);
   r(p.Z_IN, "Z_IN", "Inlet mixture mole fraction");
   r(p.Z_OUT, "Z_OUT", "Outlet mixture mole fraction");
+}
+
+// Each presence set just before its array; the points' DX is the pipe's
+// equivalent length, itself the holder's.
+template <class R, class Pipe>
+void RegisterFlashPoints(R& r, Pipe& p) {
+  r(p.ZQ_PFLASH2WI_SET1, "ZQ_PFLASH2WI_SET1", nullptr);
+  r(p.PFLASH2WI, "PFLASH2WI", nullptr);
+  r(p.ZQ_PFLASH2WO_SET1, "ZQ_PFLASH2WO_SET1", nullptr);
+  r(p.PFLASH2WO, "PFLASH2WO", nullptr);
+  r(p.ZQ_PFLASH3I_SET1, "ZQ_PFLASH3I_SET1", nullptr);
+  r(p.PFLASH3I, "PFLASH3I", nullptr);
+  r(p.ZQ_PFLASH3O_SET1, "ZQ_PFLASH3O_SET1", nullptr);
+  r(p.PFLASH3O, "PFLASH3O", nullptr);
+  r(p.ZQ_PCALC_SET1, "ZQ_PCALC_SET1", nullptr);
+  ZQ_Type* points = r(p.PCALC, "PCALC", nullptr);
+  if (points != nullptr) points->ExternalsMap("DX\0L_EQV\0");
 }
 
 template <class R, class Pipe>

@@ -4,12 +4,16 @@
 // from the group and registers the members at their places in its own
 // order (RegisterEndStates, registration.h); StateDefaults (statements.h)
 // gives them their start values. The polymer members are a group of
-// their own (PolymerMembers).
+// their own (PolymerMembers), and so are the last property sub-model
+// pairs with the pressure-drop points (FlashPointMembers).
 #pragma once
 #include "framework/framework.h"
 #include "framework/external.h"
+#include "models/pipes/pipeprescalc.h"
 #include "platform/base/ferrant.h"
+#include "platform/base/free_water_models.h"
 #include "platform/base/property_models.h"
+#include "platform/base/three_phase_models.h"
 
 namespace vandor::pipes::two_point {
 
@@ -157,6 +161,23 @@ struct PolymerMembers {
   ZQ_ZMOM_MASS OUT_P_ZMOMC;
   ZQ_SMOM_MASS OUT_P_SMOMC;
   ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> OUT_P_SFLOWC;
+};
+
+// The free-water and three-phase flash pairs (inlet I, outlet O) and the
+// two pressure-drop points, each array with its presence set; both pipes
+// declare them last among their sub-models and register them together by
+// RegisterFlashPoints (registration.h).
+struct FlashPointMembers {
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH2W, ZQ_PROPS_FLASH2W> PFLASH2WI;
+  ZQ_INTEGERSET ZQ_PFLASH2WI_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH2W, ZQ_PROPS_FLASH2W> PFLASH2WO;
+  ZQ_INTEGERSET ZQ_PFLASH2WO_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH3, ZQ_PROPS_FLASH3> PFLASH3I;
+  ZQ_INTEGERSET ZQ_PFLASH3I_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH3, ZQ_PROPS_FLASH3> PFLASH3O;
+  ZQ_INTEGERSET ZQ_PFLASH3O_SET1;
+  ZQ_ARRAY_I<ZQ_PIPEPRESCALC, ZQ_PIPEPRESCALC> PCALC;
+  ZQ_INTEGERSET ZQ_PCALC_SET1;
 };
 
 }  // namespace vandor::pipes::two_point
