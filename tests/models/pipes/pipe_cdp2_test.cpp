@@ -154,43 +154,20 @@ TEST(PipeCdp2, IdentityAndExports) {
 // presence set, which comes just before its array; the points' length map
 // right after PCALC, then the polymer members.
 TEST(PipeCdp2, RegistrationOnTheRecordingHost) {
-  zek::Recorder::instance().start();
-  ZQ_ModelType* m = PIPE_CDP2Factory();
-  zek::Recorder::instance().stop();
-  ASSERT_NE(m, nullptr);
-  std::vector<std::string> names;
-  int externalsMapAfter = -1;
-  for (const std::string& l : zek::Recorder::instance().log()) {
-    if (l.rfind("ExternalsMap", 0) == 0) {
-      EXPECT_EQ(l, "ExternalsMap(PCALC, \"DX|L_EQV\")");
-      externalsMapAfter = static_cast<int>(names.size());
-    }
-    if (l.rfind("AddProperty(PIPE_CDP2, \"", 0) != 0) continue;
-    const size_t b = l.find('"') + 1;
-    names.push_back(l.substr(b, l.find('"', b) - b));
-  }
-  // the base's own members come first
-  while (!names.empty() && names.front() != "DELTA_T") {
-    names.erase(names.begin());
-    --externalsMapAfter;
-  }
-  m->Release();
-  ASSERT_EQ(names.size(), 219u);
-  auto at = [&](const std::string& n) {
-    for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == n) return static_cast<int>(i);
-    return -1;
-  };
-  EXPECT_EQ(names.front(), "DELTA_T");
-  EXPECT_EQ(at("ANGLE"), 14);   // after the 14 global links
-  EXPECT_EQ(at("TIMESCALER"), 32);  // after the 18 references
-  EXPECT_EQ(at("OUT_P_V"), at("OUT_P_AV") + 1);
+  const pipe_test::TwoPointRegistration r = pipe_test::RegisteredTwoPoint(PIPE_CDP2Factory, "PIPE_CDP2");
+  ASSERT_TRUE(r.made);
+  for (const std::string& l : r.externalsMaps) EXPECT_EQ(l, "ExternalsMap(PCALC, \"DX|L_EQV\")");
+  ASSERT_EQ(r.names.size(), 219u);
+  EXPECT_EQ(r.names.front(), "DELTA_T");
+  EXPECT_EQ(r.at("ANGLE"), 14);   // after the 14 global links
+  EXPECT_EQ(r.at("TIMESCALER"), 32);  // after the 18 references
+  EXPECT_EQ(r.at("OUT_P_V"), r.at("OUT_P_AV") + 1);
   for (const char* a : {"PVAPI", "PVAPO", "PLIQI", "PLIQO", "PLIQWI", "PLIQWO", "PFLASH2I",
                         "PFLASH2O", "PFLASH2WI", "PFLASH2WO", "PFLASH3I", "PFLASH3O", "PCALC"})
-    EXPECT_EQ(at(std::string("ZQ_") + a + "_SET1") + 1, at(a)) << a;
-  EXPECT_EQ(externalsMapAfter, at("PCALC") + 1);
-  EXPECT_EQ(names[at("PCALC") + 1], "POLYMER");
-  EXPECT_EQ(names.back(), "OUT_P_SFLOWC");
+    EXPECT_EQ(r.at(std::string("ZQ_") + a + "_SET1") + 1, r.at(a)) << a;
+  EXPECT_EQ(r.externalsMapAfter, r.at("PCALC") + 1);
+  EXPECT_EQ(r.names[r.at("PCALC") + 1], "POLYMER");
+  EXPECT_EQ(r.names.back(), "OUT_P_SFLOWC");
 }
 
 TEST(PipeCdp2, Defaults) {

@@ -254,45 +254,23 @@ TEST_F(PipeCdp3, IdentityExportsAndReferenceTypes) {
 // set, which comes just before its array; the points' length map right
 // after PCALC (the pair DX, L_EQV), then the polymer members.
 TEST_F(PipeCdp3, RegistrationOnTheRecordingHost) {
-  zek::Recorder::instance().start();
-  ZQ_ModelType* m = PIPE_CDP3Factory();
-  zek::Recorder::instance().stop();
-  ASSERT_NE(m, nullptr);
-  std::vector<std::string> names;
-  int externalsMapAfter = -1;
-  for (const std::string& l : zek::Recorder::instance().log()) {
-    if (l.rfind("ExternalsMap", 0) == 0) {
-      EXPECT_EQ(l, "ExternalsMap(PCALC, \"DX|L_EQV\")");
-      externalsMapAfter = static_cast<int>(names.size());
-    }
-    if (l.rfind("AddProperty(PIPE_CDP3, \"", 0) != 0) continue;
-    const size_t b = l.find('"') + 1;
-    names.push_back(l.substr(b, l.find('"', b) - b));
-  }
-  while (!names.empty() && names.front() != "DELTA_T") {
-    names.erase(names.begin());
-    --externalsMapAfter;
-  }
-  m->Release();
-  ASSERT_EQ(names.size(), 216u);
-  auto at = [&](const std::string& n) {
-    for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == n) return static_cast<int>(i);
-    return -1;
-  };
-  EXPECT_EQ(at("ANGLE"), 14);       // after the 14 global links
-  EXPECT_EQ(at("TIMESCALER"), 37);  // after the 23 references
-  EXPECT_EQ(at("IN_F"), at("HTSPEC") + 1);
-  EXPECT_EQ(at("TRUECOMPS"), at("Z_OUT") + 1);
-  EXPECT_EQ(at("CHEMISTRYNAME"), at("SSIMAPP") + 1);
+  const pipe_test::TwoPointRegistration r = pipe_test::RegisteredTwoPoint(PIPE_CDP3Factory, "PIPE_CDP3");
+  ASSERT_TRUE(r.made);
+  for (const std::string& l : r.externalsMaps) EXPECT_EQ(l, "ExternalsMap(PCALC, \"DX|L_EQV\")");
+  ASSERT_EQ(r.names.size(), 216u);
+  EXPECT_EQ(r.at("ANGLE"), 14);       // after the 14 global links
+  EXPECT_EQ(r.at("TIMESCALER"), 37);  // after the 23 references
+  EXPECT_EQ(r.at("IN_F"), r.at("HTSPEC") + 1);
+  EXPECT_EQ(r.at("TRUECOMPS"), r.at("Z_OUT") + 1);
+  EXPECT_EQ(r.at("CHEMISTRYNAME"), r.at("SSIMAPP") + 1);
   for (const char* a : {"PVAPI", "PVAPO", "PLIQI", "PELIQI", "PLIQO", "PELIQO", "PLIQWI", "PLIQWO",
                         "PFLASH2I", "PEFLASH2I", "PFLASH2O", "PEFLASH2O", "PFLASH2WI", "PFLASH2WO",
                         "PFLASH3I", "PFLASH3O", "PCALC"})
-    EXPECT_EQ(at(std::string("ZQ_") + a + "_SET1") + 1, at(a)) << a;
-  EXPECT_EQ(at("ZQ_PVAPI_SET1"), at("CHEMISTRYNAME") + 1);
-  EXPECT_EQ(externalsMapAfter, at("PCALC") + 1);
-  EXPECT_EQ(names[at("PCALC") + 1], "POLYMER");
-  EXPECT_EQ(names.back(), "OUT_P_SFLOWC");
+    EXPECT_EQ(r.at(std::string("ZQ_") + a + "_SET1") + 1, r.at(a)) << a;
+  EXPECT_EQ(r.at("ZQ_PVAPI_SET1"), r.at("CHEMISTRYNAME") + 1);
+  EXPECT_EQ(r.externalsMapAfter, r.at("PCALC") + 1);
+  EXPECT_EQ(r.names[r.at("PCALC") + 1], "POLYMER");
+  EXPECT_EQ(r.names.back(), "OUT_P_SFLOWC");
 }
 
 }  // namespace

@@ -129,6 +129,46 @@ inline std::vector<std::string> RegistrationsFromThePorts(ZQ_ModelType* (*factor
   return got;
 }
 
+// The members a two-point pipe of `type` registers while `factory` makes
+// it, from its first global link (DELTA_T) on, the base's own left out;
+// the externals maps logged meanwhile, and how many of those members came
+// before the last of them.  The pipe is released.
+struct TwoPointRegistration {
+  bool made = false;
+  std::vector<std::string> names;
+  std::vector<std::string> externalsMaps;
+  int externalsMapAfter = -1;
+  // The place of member `n` among `names`; -1 where it is not registered.
+  int at(const std::string& n) const {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == n) return static_cast<int>(i);
+    return -1;
+  }
+};
+
+inline TwoPointRegistration RegisteredTwoPoint(ZQ_ModelType* (*factory)(), const std::string& type) {
+  TwoPointRegistration out;
+  zek::Recorder::instance().start();
+  ZQ_ModelType* m = factory();
+  zek::Recorder::instance().stop();
+  out.made = m != nullptr;
+  for (const std::string& l : zek::Recorder::instance().log()) {
+    if (l.rfind("ExternalsMap", 0) == 0) {
+      out.externalsMaps.push_back(l);
+      out.externalsMapAfter = static_cast<int>(out.names.size());
+    }
+    if (l.rfind("AddProperty(" + type + ", \"", 0) != 0) continue;
+    const size_t b = l.find('"') + 1;
+    out.names.push_back(l.substr(b, l.find('"', b) - b));
+  }
+  while (!out.names.empty() && out.names.front() != "DELTA_T") {
+    out.names.erase(out.names.begin());
+    --out.externalsMapAfter;
+  }
+  if (m != nullptr) m->Release();
+  return out;
+}
+
 // Churchill's (1977) Darcy friction factor, as published:
 //   f = 8 [(8/Re)^12 + (A + B)^-1.5]^(1/12),
 //   A = [2.457 ln(1 / ((7/Re)^0.9 + 0.27 ε))]^16,  B = (37530/Re)^16.
