@@ -76,16 +76,7 @@ conformance::Config NumberedPoint(conformance::Config c) {
 
 // The configurations of FRMECH's table, on FRGLOBAL2 with every gel-effect
 // term 0: every law on GF(0).
-VR_CONFORMANCE(FRMECH2_1_1_basic, {Holder2(Basic(), "ZMOM\"SFLOW\"")});
-VR_CONFORMANCE(FRMECH2_1_2_every_role, {Holder2(EveryRole())});
-VR_CONFORMANCE(FRMECH2_1_3_hidden, {Holder2(With(EveryRole("Hide"), {{Switch("CHAT-MON"), KRValue("hide")},
-                                                                    {Switch("INIT-SP"), KRValue("HIDE")}}))});
-VR_CONFORMANCE(FRMECH2_1_4_every_switch_off, {Unit(Holder2(EveryRole("No")))});
-VR_CONFORMANCE(FRMECH2_1_5_no_special_initiation_rate, {Holder2(With(EveryRole(), {}, {{"A_SI(\"ETHANE\")", KRValue(0.0)}}))});
-VR_CONFORMANCE(FRMECH2_1_5_special_initiation_at_rmin, {Holder2(With(EveryRole(), {}, {{"A_SI(\"ETHANE\")", KRValue(1e-5)}}))});
-VR_CONFORMANCE(FRMECH2_1_5_no_special_initiation_monomer, {Holder2(EveryRole("Yes", 2, 0))});
-VR_CONFORMANCE(FRMECH2_1_6_one_monomer, {Holder2(EveryRole("Yes", 1))});
-VR_CONFORMANCE(FRMECH2_1_6_no_polymer_transfer, {Holder2(With(EveryRole(), {{Switch("CHAT-POL"), KRValue("No")}}))});
+static const bool kMechanismCases = RegisterMechanismCases<ZQ_TFRHOLDER2>("FRMECH2_");
 VR_CONFORMANCE(FRMECH2_2_1_combination, {Distribution(Holder2(Textbook({"TERM-COMB"}), "ZMOM\"SFLOW\"SMOM\""), "On")});
 VR_CONFORMANCE(FRMECH2_2_2_disproportionation, {Distribution(Holder2(Textbook({"TERM-DIS"}), "ZMOM\"SFLOW\"SMOM\""), "On")});
 VR_CONFORMANCE(FRMECH2_2_3_algebraic_moments, {Distribution(Holder2(EveryRole(), kBranches), "on")});

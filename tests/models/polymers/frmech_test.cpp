@@ -79,16 +79,7 @@ Scheme Gel() {
 
 }  // namespace
 
-VR_CONFORMANCE(FRMECH_1_1_basic, {Holder(Basic(), "ZMOM\"SFLOW\"")});
-VR_CONFORMANCE(FRMECH_1_2_every_role, {Holder(EveryRole())});
-VR_CONFORMANCE(FRMECH_1_3_hidden, {Holder(With(EveryRole("Hide"), {{Switch("CHAT-MON"), KRValue("hide")},
-                                                                  {Switch("INIT-SP"), KRValue("HIDE")}}))});
-VR_CONFORMANCE(FRMECH_1_4_every_switch_off, {Unit(Holder(EveryRole("No")))});
-VR_CONFORMANCE(FRMECH_1_5_no_special_initiation_rate, {Holder(With(EveryRole(), {}, {{"A_SI(\"ETHANE\")", KRValue(0.0)}}))});
-VR_CONFORMANCE(FRMECH_1_5_special_initiation_at_rmin, {Holder(With(EveryRole(), {}, {{"A_SI(\"ETHANE\")", KRValue(1e-5)}}))});
-VR_CONFORMANCE(FRMECH_1_5_no_special_initiation_monomer, {Holder(EveryRole("Yes", 2, 0))});
-VR_CONFORMANCE(FRMECH_1_6_one_monomer, {Holder(EveryRole("Yes", 1))});
-VR_CONFORMANCE(FRMECH_1_6_no_polymer_transfer, {Holder(With(EveryRole(), {{Switch("CHAT-POL"), KRValue("No")}}))});
+static const bool kMechanismCases = RegisterMechanismCases<ZQ_TFRHOLDER>("FRMECH_");
 
 VR_CONFORMANCE(FRMECH_1_8_gel_effect, {Holder(Gel(), "ZMOM\"SFLOW\"")});
 
