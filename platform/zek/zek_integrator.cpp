@@ -436,13 +436,13 @@ bool Integrator::step(double h, int order, double& error, bool extrapolated) {
     options.memory = &m_memory;
     // A step's equations need to hold well inside the local error test,
     // not to round-off: the scaled residual reads as the correction still
-    // due in the unknowns' scale, and a tenth of the relative tolerance
-    // leaves the error estimate to the formula.  (Tighter, the residuals
-    // of models with procedures inside reach their noise before it.)  The
-    // cap keeps the steps of a run without error control (a huge
-    // tolerance) solved.
+    // due in the unknowns' scale, and a tenth of what the test allows
+    // leaves the error estimate to the formula.  (As loose as the test, a
+    // predictor would often pass as it is, its error read as 0, and the
+    // step's size swing between doubling and rejection.)  The cap keeps
+    // the steps of a run without error control (a huge tolerance) solved.
     options.residualTolerance =
-        std::max(options.residualTolerance, std::min(0.1 * m_opt.relTol, 1e-6));
+        std::max(options.residualTolerance, std::min(0.1 * kLocalShare * m_opt.relTol, 1e-6));
   }
   NewtonReport r = SolveNewton(*m_system, x, options, *m_linear);
   addCounts(m_report, r);
@@ -655,18 +655,17 @@ bool Integrator::IntegrateTo(double tEnd) {
       // The next step's size and order: the one that allows the longest
       // step by the local error test, the order above only after some
       // steps at this one and with a margin, for the estimate of its error
-      // rests on one more difference.
-      // Steps grow at most twofold, and an order that allows that much
-      // is as good as any other.
+      // rests on one more difference.  Steps grow at most twofold, and an
+      // order that allows that much is as good as any other.
       auto ratio = [](double e, int q, double safety) {
         return e > 0.0 ? std::min(safety * std::pow(e, -1.0 / (q + 1)), 2.0) : 2.0;
       };
-      // A predictor that met the equations as it was is the corrector: the
-      // difference reads 0 and tells nothing of the order; the step was
-      // short, and the next one tries twice as long.
       double grow = ratio(error, order, 0.9);
       int next = order;
       ++m_stepsAtOrder;
+      // A predictor that met the equations as it was is the corrector: the
+      // difference reads 0 and tells nothing of the orders; the step was
+      // short, and the next one tries twice as long at this order.
       if (order == 1) {
         next = 2;
       } else if (m_corrected && m_stepsAtOrder >= order + 1) {

@@ -11,9 +11,15 @@
 //   BDF1   der(x) = (x - x_n) / h
 //   BDF2   der(x) = ((1 + 2w)/(1 + w) x - (1 + w) x_n + w^2/(1 + w) x_n-1) / h,
 //          w = h / h_prev (variable step)
-// The variable-step method controls the local error of the states by the
-// difference between corrector and predictor; the fixed-step method takes
-// backward Euler steps of exactly the given size, for discrete checks.
+// and at order k in general the derivative at the new point of the
+// polynomial through it and the last k points.  The variable-step method
+// starts at order 1, goes on at 2, and from there chooses the order (up to
+// maxOrder) and the step that the local error test allows to be longest;
+// it controls the local error of the states by the difference between
+// corrector and predictor, each step held to a tenth of the tolerance, so
+// that the error the steps add up to over a run stays within it.  The
+// fixed-step method takes backward Euler steps of exactly the given size,
+// for discrete checks.
 // The symbolic analysis of the sparse LU is kept from step to step, and so
 // is its factorisation while Newton's method converges fast with it; when
 // convergence slows the Jacobian is evaluated and refactorised (same pivot
@@ -65,7 +71,7 @@ struct IntegrationOptions {
   enum class Start { GivenValues, Steady };
   Method method = Method::Bdf;
   Start start = Start::GivenValues;
-  int maxOrder = kMaxOrder;   // 1 to kMaxOrder (variable-step method)
+  int maxOrder = kMaxOrder;   // highest order of the variable-step method, 1 to kMaxOrder
   double step = 0.0;          // first step (variable) or the step (fixed); 0: a thousandth of the span
   double minStep = 1e-12;     // smallest step, model time units
   double maxStep = HUGE_VAL;  // largest step
