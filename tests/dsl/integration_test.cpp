@@ -551,6 +551,20 @@ TEST_F(DrainTest, AnEmptyTankStopsTheRunWithItsLastGoodTime) {
   EXPECT_DOUBLE_EQ(zek::Time(), r.time);
 }
 
+TEST_F(DrainTest, AnInflowSetAfterTheStartIsWhatTheFirstStepSetsOffWith) {
+  // Started draining (dH/dt = -2), then fed as much as flows out: the
+  // level stays at 4, and the run sees it from the first step on rather
+  // than cutting its steps to nothing against the start's derivative.
+  zek::Integrator run(fs);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  EXPECT_NEAR(tank().H.DERIVATIVE().v(), -2.0, 1e-12);
+  ASSERT_TRUE(fs.SetValue("M.FIN", KRValue(2.0)));
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().message;
+  EXPECT_NEAR(tank().H.v(), 4.0, 1e-9);
+  EXPECT_EQ(run.Report().rejected, 0) << run.Report().Summary();
+  EXPECT_LT(run.Report().steps, 20) << run.Report().Summary();
+}
+
 TEST_F(DrainTest, InitialConditionsAndStartModes) {
   // An initial value on the algebraic outflow fixes the level: FOUT = 1.5
   // gives H = 2.25.
