@@ -130,20 +130,30 @@ std::vector<double> FinalLevels(Chain& chain, const zek::IntegrationOptions& opt
 }
 
 // How far the final levels at the default tolerances lie from a run at
-// 100 times tighter ones, in units of the requested tolerance (largest
-// over the tanks): at most 1 when the steps' accuracy holds.
-double ErrorOverTolerance(Chain& chain) {
+// 100 times tighter ones, in units of the requested tolerance: the largest
+// over the tanks and the root mean square (the error test's norm), both at
+// most 1 when the run's accuracy holds.
+struct Distance {
+  double largest = HUGE_VAL, rms = HUGE_VAL;
+};
+Distance ErrorOverTolerance(Chain& chain) {
   zek::IntegrationOptions loose, tight;
   tight.relTol = loose.relTol / 100.0;
   tight.absTol = loose.absTol / 100.0;
   zek::IntegrationReport report;
   const std::vector<double> got = FinalLevels(chain, loose, report);
   const std::vector<double> ref = FinalLevels(chain, tight, report);
-  if (got.size() != ref.size() || got.empty()) return HUGE_VAL;
-  double worst = 0.0;
-  for (size_t k = 0; k < got.size(); ++k)
-    worst = std::max(worst, std::fabs(got[k] - ref[k]) / (loose.absTol + loose.relTol * std::fabs(ref[k])));
-  return worst;
+  Distance d;
+  if (got.size() != ref.size() || got.empty()) return d;
+  double largest = 0.0, sum = 0.0;
+  for (size_t k = 0; k < got.size(); ++k) {
+    const double e = std::fabs(got[k] - ref[k]) / (loose.absTol + loose.relTol * std::fabs(ref[k]));
+    largest = std::max(largest, e);
+    sum += e * e;
+  }
+  d.largest = largest;
+  d.rms = std::sqrt(sum / static_cast<double>(got.size()));
+  return d;
 }
 
 void BM_TankChainBdf(benchmark::State& state) {
@@ -183,7 +193,9 @@ void BM_TankChainBdf(benchmark::State& state) {
   state.counters["jac/step"] = perStep(end.jacobianCalls, start.jacobianCalls);
   state.counters["fact/step"] = perStep(end.factorisations, start.factorisations);
   state.counters["refact/step"] = perStep(end.refactorisations, start.refactorisations);
-  state.counters["error/tol"] = ErrorOverTolerance(chain);
+  const Distance d = ErrorOverTolerance(chain);
+  state.counters["error/tol"] = d.largest;
+  state.counters["error/tol rms"] = d.rms;
 }
 BENCHMARK(BM_TankChainBdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

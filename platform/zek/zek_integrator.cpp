@@ -2,6 +2,7 @@
 #include "zek_delay_sites.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -17,6 +18,17 @@ std::string num(double x) {
   s << x;
   return s.str();
 }
+
+// The share of the tolerance the local error test allows each step.  The
+// error at the end of a run is what the steps' local errors add up to,
+// each carried on by the equations: in a cascade of holdups (each passing
+// its content on to the next) they are neither damped nor do they cancel,
+// and over a run of a hundred steps or so they add up to a few times the
+// tolerance when each step may use all of it (a hundred times at order 2,
+// with more steps).  At a tenth, the run's error stays within the
+// tolerance with room to spare, for some 15 % more steps than at the full
+// tolerance.
+constexpr double kLocalShare = 0.1;
 
 void addCounts(IntegrationReport& r, const NewtonReport& n) {
   r.newtonIterations += n.iterations;
@@ -216,18 +228,23 @@ bool Integrator::Start() {
   m_report.unknowns = m_system->Size();
   freshLinearSolver();
   takeStates();
-  m_xn1 = m_xn;
+  m_past.assign(1, m_xn);
+  m_pastT.assign(1, 0.0);
   m_un = m_un1 = m_system->Values();
   m_system->SetFormula(0.0, std::vector<double>(states.size(), 0.0));
+  m_startResiduals = startResiduals();
   recordDelays(0.0);
   m_conditions = m_system->ConditionStates();
   m_stuckSwitches = 0;
+  m_changedSinceProgress.clear();
   m_times.clear();
   for (auto& series : m_series) series.clear();
   sample();
   m_hLast = 0.0;
   m_h = 0.0;
   m_sinceRestart = 0;
+  m_order = 1;
+  m_stepsAtOrder = m_sameSize = m_failsInRow = 0;
   m_started = true;
   m_report.ok = true;
   return true;
@@ -333,21 +350,47 @@ std::string Integrator::changedConditions(const std::vector<char>& now) const {
 bool Integrator::step(double h, int order, double& error, bool extrapolated) {
   const auto& states = m_system->States();
   const size_t n = states.size();
-  double c0 = 1.0 / h;
+  const int k = order;
+  const double t1 = m_t + h;
+  const double* past = m_pastT.data();  // t_n, t_n-1, ...
+  // The formula differentiates the polynomial through the new point and
+  // the last k ones at the new point: der(x) = c0 x + psi, psi the sum of
+  // a[j] x_n-j over the past points, the weights those of Lagrange's
+  // basis.  At order 2 and w = h / h_prev it reads
+  //   der(x) = ((1 + 2w)/(1 + w) x - (1 + w) x_n + w^2/(1 + w) x_n-1) / h.
+  double c0 = 0.0;
+  std::array<double, kMaxOrder> a{};
+  for (int j = 0; j < k; ++j) {
+    c0 += 1.0 / (t1 - past[j]);
+    double num = 1.0, den = past[j] - t1;
+    for (int m = 0; m < k; ++m)
+      if (m != j) {
+        num *= t1 - past[m];
+        den *= past[j] - past[m];
+      }
+    a[static_cast<size_t>(j)] = num / den;
+  }
   std::vector<double> psi(n);
   m_predicted.resize(n);
-  const double w = order == 2 ? h / m_hLast : 0.0;
-  for (size_t k = 0; k < n; ++k) {
-    if (order == 2) {
-      c0 = (1.0 + 2.0 * w) / ((1.0 + w) * h);
-      psi[k] = (-(1.0 + w) * m_xn[k] + w * w / (1.0 + w) * m_xn1[k]) / h;
-      // Predictor: the quadratic through x_n-1 and x_n with slope der_n at t_n.
-      const double c = (m_xn1[k] - m_xn[k] + m_dn[k] * m_hLast) / (m_hLast * m_hLast);
-      m_predicted[k] = m_xn[k] + m_dn[k] * h + c * h * h;
-    } else {
-      psi[k] = -m_xn[k] / h;
-      m_predicted[k] = m_xn[k] + m_dn[k] * h;
-    }
+  // Predictor: the polynomial of degree k through the last k points with
+  // slope der_n at t_n (x_n + h der_n at order 1), in Newton's form over
+  // the nodes t_n, t_n, t_n-1, ..., t_n-k+1.
+  std::array<double, kMaxOrder + 1> z{}, dd{};
+  z[0] = past[0];
+  for (int j = 0; j < k; ++j) z[static_cast<size_t>(j) + 1] = past[j];
+  for (size_t i = 0; i < n; ++i) {
+    psi[i] = 0.0;
+    for (int j = 0; j < k; ++j) psi[i] += a[static_cast<size_t>(j)] * m_past[static_cast<size_t>(j)][i];
+    dd[0] = m_xn[i];
+    for (int j = 0; j < k; ++j) dd[static_cast<size_t>(j) + 1] = m_past[static_cast<size_t>(j)][i];
+    for (int level = 1; level <= k; ++level)
+      for (int r = k; r >= level; --r) {
+        const auto u = static_cast<size_t>(r);
+        dd[u] = level == 1 && r == 1 ? m_dn[i] : (dd[u] - dd[u - 1]) / (z[u] - z[u - static_cast<size_t>(level)]);
+      }
+    double p = dd[static_cast<size_t>(k)];
+    for (int r = k - 1; r >= 0; --r) p = dd[static_cast<size_t>(r)] + (t1 - z[static_cast<size_t>(r)]) * p;
+    m_predicted[i] = p;
   }
   m_system->SetFormula(c0, psi);
   // Start values: the predicted states and their derivatives, the other
@@ -393,11 +436,13 @@ bool Integrator::step(double h, int order, double& error, bool extrapolated) {
     options.memory = &m_memory;
     // A step's equations need to hold well inside the local error test,
     // not to round-off: the scaled residual reads as the correction still
-    // due in the unknowns' scale, and a tenth of the relative tolerance
-    // leaves the error estimate to the formula.  The cap keeps the steps
-    // of a run without error control (a huge tolerance) solved.
+    // due in the unknowns' scale, and a tenth of what the test allows
+    // leaves the error estimate to the formula.  (As loose as the test, a
+    // predictor would often pass as it is, its error read as 0, and the
+    // step's size swing between doubling and rejection.)  The cap keeps
+    // the steps of a run without error control (a huge tolerance) solved.
     options.residualTolerance =
-        std::max(options.residualTolerance, std::min(0.1 * m_opt.relTol, 1e-6));
+        std::max(options.residualTolerance, std::min(0.1 * kLocalShare * m_opt.relTol, 1e-6));
   }
   NewtonReport r = SolveNewton(*m_system, x, options, *m_linear);
   addCounts(m_report, r);
@@ -407,19 +452,21 @@ bool Integrator::step(double h, int order, double& error, bool extrapolated) {
     return false;
   }
   m_system->SetValues(x.data());
+  m_corrected = r.iterations > 0;
   error = 0.0;
   if (m_opt.method == IntegrationOptions::Method::FixedEuler || n == 0) return true;
-  // Milne's device: the local error is a fixed fraction of the
-  // corrector-predictor difference, 1/2 for order 1 (predictor x_n + h der_n)
-  // and 2/5 for order 2 (predictor the quadratic through x_n-1 and x_n with
-  // slope der_n), at constant step.
-  const double factor = order == 2 ? 0.4 : 0.5;
+  // Milne's device: with C = x^(k+1) / (k+1)! and P the product of
+  // t_n+1 - t_n+1-j over j = 1..k, the corrector lies C P / c0 from the
+  // local solution and the predictor C P h on the other side, so the local
+  // error is the corrector-predictor difference over 1 + c0 h (1/2 at
+  // order 1, 2/5 at order 2 and constant step).
+  const double factor = 1.0 / (1.0 + c0 * h);
   double sum = 0.0;
   int counted = 0;
   for (size_t k = 0; k < n; ++k) {
     if (states[k].valueColumn < 0) continue;
     const double x1 = states[k].variable->Value();
-    const double e = factor * (x1 - m_predicted[k]) / (m_opt.absTol + m_opt.relTol * std::fabs(x1));
+    const double e = factor * (x1 - m_predicted[k]) / errorScale(x1);
     sum += e * e;
     ++counted;
   }
@@ -427,8 +474,67 @@ bool Integrator::step(double h, int order, double& error, bool extrapolated) {
   return true;
 }
 
+double Integrator::errorScale(double x) const {
+  return kLocalShare * (m_opt.absTol + m_opt.relTol * std::fabs(x));
+}
+
+double Integrator::errorAtOrder(int q) const {
+  // The local error of order q from the (q+1)-th divided difference D over
+  // the last q + 2 points: C P / c0 as in step(), C = D.
+  const double* t = m_pastT.data();
+  const size_t last = static_cast<size_t>(q) + 1;
+  double p = 1.0, c0 = 0.0;
+  for (size_t j = 1; j <= static_cast<size_t>(q); ++j) {
+    p *= t[0] - t[j];
+    c0 += 1.0 / (t[0] - t[j]);
+  }
+  const auto& states = m_system->States();
+  std::array<double, kMaxOrder + 2> dd{};
+  double sum = 0.0;
+  int counted = 0;
+  for (size_t i = 0; i < states.size(); ++i) {
+    if (states[i].valueColumn < 0) continue;
+    for (size_t j = 0; j <= last; ++j) dd[j] = m_past[j][i];
+    for (size_t level = 1; level <= last; ++level)
+      for (size_t r = last; r >= level; --r) dd[r] = (dd[r - 1] - dd[r]) / (t[r - level] - t[r]);
+    const double e = dd[last] * p / c0 / errorScale(m_past[0][i]);
+    sum += e * e;
+    ++counted;
+  }
+  return counted ? std::sqrt(sum / counted) : 0.0;
+}
+
+std::vector<double> Integrator::startResiduals() {
+  std::vector<double> x = m_system->Values(), f(static_cast<size_t>(m_system->Equations()));
+  m_system->Residuals(x.data(), f.data());
+  return f;
+}
+
 bool Integrator::IntegrateTo(double tEnd) {
   if (!m_started && !Start()) return false;
+  // The start's derivatives were solved for the inputs at Start(): when
+  // these changed before the first step (a step in a feed at time 0), the
+  // first step's predictor would run along the old derivatives, and its
+  // error estimate, reading the difference as local error, would cut the
+  // step to nothing.  A probing step a millionth of the span long finds
+  // the derivatives the states set off with; the states stay where they
+  // are.
+  if (m_report.steps == 0 && m_report.rejected == 0 && m_t == 0.0 && tEnd > 0.0 &&
+      m_opt.method == IntegrationOptions::Method::Bdf && startResiduals() != m_startResiduals) {
+    const std::vector<double> start = m_system->Values();
+    double e = 0.0;
+    const bool probed = step(1e-6 * tEnd, 1, e);
+    const auto& states = m_system->States();
+    std::vector<double> derivatives(states.size());
+    for (size_t k = 0; k < states.size(); ++k) derivatives[k] = states[k].variable->DERIVATIVE().Value();
+    restore(start);
+    if (probed) {
+      for (size_t k = 0; k < states.size(); ++k)
+        if (states[k].derivativeColumn >= 0) states[k].variable->DERIVATIVE().SetValue(derivatives[k]);
+      takeStates();
+    }
+    m_startResiduals = startResiduals();
+  }
   if (!(tEnd >= m_t)) return fail("cannot integrate back to t = " + num(tEnd));
   const bool fixed = m_opt.method == IntegrationOptions::Method::FixedEuler;
   if (m_h <= 0.0) m_h = m_opt.step > 0.0 ? m_opt.step : std::max((tEnd - m_t) * 1e-3, m_opt.minStep);
@@ -436,10 +542,15 @@ bool Integrator::IntegrateTo(double tEnd) {
   std::vector<double> saved;
   while (tEnd - m_t > eps) {
     double h = std::min({m_h, m_opt.maxStep, tEnd - m_t});
-    // A last step of almost the whole remainder takes all of it.
-    if (tEnd - m_t - h < eps) h = tEnd - m_t;
-    const int order =
-        fixed ? 1 : std::min(m_opt.maxOrder, m_sinceRestart >= 1 && m_hLast > 0.0 ? 2 : 1);
+    // A last step of almost the whole remainder takes all of it, and a
+    // remainder of less than two steps is taken in two halves rather than
+    // a step and a sliver.
+    if (tEnd - m_t - h < eps)
+      h = tEnd - m_t;
+    else if (!fixed && tEnd - m_t < 2.0 * h)
+      h = 0.5 * (tEnd - m_t);
+    // An order reads as many past points as it has.
+    const int order = fixed ? 1 : std::clamp(std::min(m_order, static_cast<int>(m_past.size())), 1, kMaxOrder);
     saved = m_system->Values();
     // A step of size `span` from the last point, and once more from the
     // extrapolated start when that fails (see the header); `failedOn`: the
@@ -449,7 +560,7 @@ bool Integrator::IntegrateTo(double tEnd) {
       restore(saved);
       if (step(span, order, e)) return true;
       failedOn = m_system->ConditionStates();
-      if (fixed || order != 2) return false;
+      if (fixed || order < 2) return false;
       restore(saved);
       return step(span, order, e, true);
     };
@@ -464,8 +575,15 @@ bool Integrator::IntegrateTo(double tEnd) {
       if (!converged) ++m_report.newtonFailures;
       if (fixed) return fail("the step of " + num(h) + " failed: " + m_report.message);
       m_h = converged ? h * std::max(0.2, 0.9 * std::pow(error, -1.0 / (order + 1))) : h * 0.25;
-      if (m_h < m_opt.minStep && !changed.empty())
-        return fail(chattering(changed) + "; " + m_report.message);
+      // A second failure in a row falls back an order, down to 2: order 1
+      // needs far smaller steps for the same error.
+      if (++m_failsInRow >= 2) m_order = std::max(std::min(2, order), order - 1);
+      m_stepsAtOrder = 0;
+      m_sameSize = 0;
+      // The steps that do succeed meanwhile may be too short to count.
+      if (!changed.empty()) m_changedSinceProgress = changed;
+      if (m_h < m_opt.minStep && !m_changedSinceProgress.empty())
+        return fail(chattering(m_changedSinceProgress) + "; " + m_report.message);
       if (m_h < m_opt.minStep)
         return fail("no step of at least " + num(m_opt.minStep) + " succeeds" +
                     (converged ? ": the local error stays too large" : ": " + m_report.message));
@@ -510,26 +628,72 @@ bool Integrator::IntegrateTo(double tEnd) {
       h = hi;
       // Restart: order 1 and a fresh analysis and factorisation.
       m_sinceRestart = -1;
+      m_order = 1;
+      m_stepsAtOrder = 0;
       freshLinearSolver();
       m_h = std::max(std::min(m_h, 10.0 * hi), 100.0 * tol);
     }
     // Accepted.
+    const bool restarted = m_sinceRestart < 0;
+    if (h > 2.0 * m_opt.switchTolerance * std::max(1.0, std::fabs(m_t))) m_changedSinceProgress.clear();
     m_un1.swap(m_un);
     m_un = m_system->Values();
-    m_xn1 = m_xn;
     takeStates();
+    if (restarted) m_past.clear(), m_pastT.clear();
+    m_past.insert(m_past.begin(), m_xn);
+    m_pastT.insert(m_pastT.begin(), m_t + h);
+    if (m_past.size() > kMaxOrder + 2) m_past.pop_back(), m_pastT.pop_back();
     m_t += h;
     recordDelays(m_t);
     sample();
     m_hLast = h;
-    const bool restarted = m_sinceRestart < 0;
     ++m_sinceRestart;
     ++m_report.steps;
     if (fixed) m_conditions = m_system->ConditionStates();
+    m_failsInRow = 0;
     if (!fixed && !restarted) {
-      const double grow = error > 0.0 ? 0.9 * std::pow(error, -1.0 / (order + 1)) : 2.0;
+      // The next step's size and order: the one that allows the longest
+      // step by the local error test, the order above only after some
+      // steps at this one and with a margin, for the estimate of its error
+      // rests on one more difference.  Steps grow at most twofold, and an
+      // order that allows that much is as good as any other.
+      auto ratio = [](double e, int q, double safety) {
+        return e > 0.0 ? std::min(safety * std::pow(e, -1.0 / (q + 1)), 2.0) : 2.0;
+      };
+      double grow = ratio(error, order, 0.9);
+      int next = order;
+      ++m_stepsAtOrder;
+      // A predictor that met the equations as it was is the corrector: the
+      // difference reads 0 and tells nothing of the orders; the step was
+      // short, and the next one tries twice as long at this order.
+      if (order == 1) {
+        next = 2;
+      } else if (m_corrected && m_stepsAtOrder >= order + 1) {
+        // The estimates of the orders beside are compared with the same
+        // estimate at this order: the corrector-predictor difference reads
+        // the past points through other weights.
+        const double here = ratio(errorAtOrder(order), order, 0.9);
+        double best = here;
+        const double down = ratio(errorAtOrder(order - 1), order - 1, 0.9);
+        if (down > best) best = down, next = order - 1;
+        if (order < m_opt.maxOrder && static_cast<int>(m_past.size()) >= order + 3) {
+          const double up = ratio(errorAtOrder(order + 1), order + 1, 0.8);
+          if (up > best) best = up, next = order + 1;
+        }
+        if (next != order) grow = std::clamp(grow * best / here, 0.2, 2.0);
+      }
+      if (next != order) m_stepsAtOrder = 0;
+      m_order = std::min(next, m_opt.maxOrder);
+      ++m_sameSize;
+      // From order 3 on, the formulas stay stable under a change of step
+      // when some steps of one size come between changes: the step grows
+      // only after order + 1 steps at its size and then by half at least.
+      const bool hold = order >= 3 && next == order && grow >= 1.0 && (grow < 1.5 || m_sameSize <= order);
       // The remainder's cut-off does not shrink the next step.
-      if (h >= m_h || grow < 1.0) m_h = h * std::clamp(grow, 0.2, 2.0);
+      if (!hold && (h >= m_h || grow < 1.0)) {
+        m_h = h * grow;
+        m_sameSize = 0;
+      }
     }
   }
   m_t = tEnd;

@@ -11,9 +11,15 @@
 //   BDF1   der(x) = (x - x_n) / h
 //   BDF2   der(x) = ((1 + 2w)/(1 + w) x - (1 + w) x_n + w^2/(1 + w) x_n-1) / h,
 //          w = h / h_prev (variable step)
-// The variable-step method controls the local error of the states by the
-// difference between corrector and predictor; the fixed-step method takes
-// backward Euler steps of exactly the given size, for discrete checks.
+// and at order k in general the derivative at the new point of the
+// polynomial through it and the last k points.  The variable-step method
+// starts at order 1, goes on at 2, and from there chooses the order (up to
+// maxOrder) and the step that the local error test allows to be longest;
+// it controls the local error of the states by the difference between
+// corrector and predictor, each step held to a tenth of the tolerance, so
+// that the error the steps add up to over a run stays within it.  The
+// fixed-step method takes backward Euler steps of exactly the given size,
+// for discrete checks.
 // The symbolic analysis of the sparse LU is kept from step to step, and so
 // is its factorisation while Newton's method converges fast with it; when
 // convergence slows the Jacobian is evaluated and refactorised (same pivot
@@ -58,12 +64,14 @@
 
 namespace zek {
 
+inline constexpr int kMaxOrder = 5;  // of the variable-step method
+
 struct IntegrationOptions {
   enum class Method { Bdf, FixedEuler };
   enum class Start { GivenValues, Steady };
   Method method = Method::Bdf;
   Start start = Start::GivenValues;
-  int maxOrder = 2;           // 1 or 2 (variable-step method)
+  int maxOrder = kMaxOrder;   // highest order of the variable-step method, 1 to kMaxOrder
   double step = 0.0;          // first step (variable) or the step (fixed); 0: a thousandth of the span
   double minStep = 1e-12;     // smallest step, model time units
   double maxStep = HUGE_VAL;  // largest step
@@ -152,6 +160,12 @@ class Integrator {
   // operands, and keeps them as samples at time t.
   void recordDelays(double t);
   std::string changedConditions(const std::vector<char>& now) const;
+  // The scaled local error the last accepted step would have had at order
+  // q, from the divided differences of the states over the last q + 2
+  // points (m_past holds at least that many).
+  double errorAtOrder(int q) const;
+  // What a state's local error is measured in.
+  double errorScale(double x) const;
 
   Flowsheet& m_fs;
   IntegrationOptions m_opt;
@@ -165,11 +179,26 @@ class Integrator {
   double m_h = 0.0;      // the next step to try
   double m_hLast = 0.0;  // the last accepted step
   int m_sinceRestart = 0;
+  int m_order = 1;         // of the next step
+  int m_stepsAtOrder = 0;  // accepted since the order changed
+  int m_sameSize = 0;      // accepted since the step size changed
+  int m_failsInRow = 0;
+  bool m_corrected = false;  // the last step's Newton iteration moved
+  // The step system's residuals at the start as Start() left it.
+  std::vector<double> startResiduals();
+  std::vector<double> m_startResiduals;
   std::vector<char> m_conditions;  // at the last accepted point
   int m_stuckSwitches = 0;
-  // States: values at the last two accepted points and the derivative at
-  // the last one.
-  std::vector<double> m_xn, m_xn1, m_dn;
+  // The conditions that changed in the last step that failed since the
+  // run last advanced by more than the switch tolerance.
+  std::string m_changedSinceProgress;
+  // States: values and derivatives at the last accepted point, and the
+  // values at the accepted points since the last restart, newest first
+  // (the last one included), as many as the highest order reads, with
+  // their times.
+  std::vector<double> m_xn, m_dn;
+  std::vector<std::vector<double>> m_past;
+  std::vector<double> m_pastT;
   // Every unknown of the step system at the last two accepted points.
   std::vector<double> m_un, m_un1;
   std::vector<double> m_predicted;

@@ -2,7 +2,7 @@
 // draining through an outlet (a DAE: the outflow is algebraic), against its
 // exact solution and the exact discrete backward-Euler sequence; the two
 // start modes; initial conditions on states, on algebraic variables and by
-// specification 8; a clock.
+// specification 8; a clock; a cascade of stages against its exact solution.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -405,6 +405,49 @@ void ZQ_TPIN::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TPIN)
 VR_MODEL_EXPORTS(TPIN)
 
+// A chain of stages, each passing its content on to the next at rate 1:
+// dX1/dt = -X1, dXi/dt = X(i-1) - Xi.  From X1 = 1 and the others empty,
+// Xi(t) = t^(i-1) e^-t / (i-1)!.  Errors made early are passed down the
+// chain rather than damped out, as in any cascade of holdups.
+class ZQ_TCHAIN : public ZQ_Frame<ZQ_TCHAIN, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TCHAIN(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TCHAIN\t2006.5"; }
+  ZQ_INTEGERSET STAGES;
+  ZQ_ARRAY_I<ZQ_NOTYPE, ZQ_NOTYPE> X;
+  template <class R>
+  void members(R& r) {
+    r(STAGES, "STAGES", nullptr);
+    r(X, "X", nullptr);
+  }
+  void dims() { X.SetDim(STAGES); }
+  template <class As>
+  void assignments(As& a) {
+    for (ZQ_IntegerSetIter i(STAGES); i.Next();) {
+      a(1, X(i.v()).SPEC(), ZQ_Initial);
+      a(2, X(i.v()), i.v() == 1 ? 1.0 : 0.0);
+    }
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TCHAIN::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    for (int i : each(STAGES)) {
+      if (i == 1)
+        m.eq("holdup", X(i).DERIVATIVE() == -X(i));
+      else
+        m.eq("holdup", X(i).DERIVATIVE() == X(i - 1) - X(i));
+    }
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TCHAIN)
+VR_MODEL_EXPORTS(TCHAIN)
+
 namespace {
 
 using Method = zek::IntegrationOptions::Method;
@@ -508,6 +551,20 @@ TEST_F(DrainTest, AnEmptyTankStopsTheRunWithItsLastGoodTime) {
   EXPECT_DOUBLE_EQ(zek::Time(), r.time);
 }
 
+TEST_F(DrainTest, AnInflowSetAfterTheStartIsWhatTheFirstStepSetsOffWith) {
+  // Started draining (dH/dt = -2), then fed as much as flows out: the
+  // level stays at 4, and the run sees it from the first step on rather
+  // than cutting its steps to nothing against the start's derivative.
+  zek::Integrator run(fs);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  EXPECT_NEAR(tank().H.DERIVATIVE().v(), -2.0, 1e-12);
+  ASSERT_TRUE(fs.SetValue("M.FIN", KRValue(2.0)));
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().message;
+  EXPECT_NEAR(tank().H.v(), 4.0, 1e-9);
+  EXPECT_EQ(run.Report().rejected, 0) << run.Report().Summary();
+  EXPECT_LT(run.Report().steps, 20) << run.Report().Summary();
+}
+
 TEST_F(DrainTest, InitialConditionsAndStartModes) {
   // An initial value on the algebraic outflow fixes the level: FOUT = 1.5
   // gives H = 2.25.
@@ -560,6 +617,34 @@ TEST_F(DrainTest, InitialConditionsAndStartModes) {
     ASSERT_TRUE(run.Start()) << run.Report().message;
     EXPECT_NEAR(tank().H.v(), 1.0, 1e-10);
     EXPECT_EQ(tank().H.DERIVATIVE().v(), 0.0);
+  }
+}
+
+// The local error test holds each step; what a run is asked for is the
+// error at the times it reports, all steps' local errors carried along.
+TEST(Accuracy, TheGlobalErrorOfACascadeStaysWithinTheTolerance) {
+  constexpr int kStages = 8;
+  zek::Flowsheet fs;
+  auto* chain = vandor_test::AddModel<ZQ_TCHAIN>(fs, "TCHAIN", TCHAINFactory, "C");
+  ASSERT_NE(chain, nullptr);
+  ASSERT_TRUE(fs.SetValue("C.STAGES", ZQ_IntSetValue(1, kStages))) << fs.Error();
+  ASSERT_TRUE(fs.Build().ok) << fs.Error();
+  struct Row { double relTol, absTol; };
+  for (const Row& row : {Row{1e-6, 1e-8}, Row{1e-4, 1e-6}}) {
+    SCOPED_TRACE(row.relTol);
+    for (int i = 1; i <= kStages; ++i) chain->X(i).SetValue(i == 1 ? 1.0 : 0.0);
+    zek::Integrator run(fs, Tolerances(row.relTol, row.absTol));
+    for (double t : {1.0, 4.0, 12.0}) {
+      ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().message;
+      // Each stage within its own tolerance, as the error test weighs it.
+      double factorial = 1.0;
+      for (int i = 1; i <= kStages; ++i) {
+        if (i > 1) factorial *= i - 1;
+        const double exact = std::pow(t, i - 1) * std::exp(-t) / factorial;
+        EXPECT_NEAR(chain->X(i).v(), exact, row.absTol + row.relTol * std::fabs(exact))
+            << "X(" << i << ") at t = " << t << ": " << run.Report().Summary();
+      }
+    }
   }
 }
 
