@@ -75,23 +75,10 @@ bool KRValue::Logical() const { return m_type == KR_LOGICAL ? m_int != 0 : Integ
 
 const char* KRValue::String() const { return m_type == KR_TEXT ? m_text.c_str() : ""; }
 
-int KRValue::SetSize() const {
-  if (!IsSet()) return 0;
-  return static_cast<int>((m_type & KR_TEXT) == KR_TEXT ? m_strs.size() : m_ints.size());
-}
-
-int KRValue::Integer(int index) const {
-  if (m_type == KR_INTSET && index >= 0 && index < static_cast<int>(m_ints.size()))
-    return m_ints[index];
+int KRValue::integerOfText(int index) const {
   if (m_type == KR_STRSET && index >= 0 && index < static_cast<int>(m_strs.size()))
     return std::atoi(m_strs[index].c_str());
   return 0;
-}
-
-const char* KRValue::String(int index) const {
-  if (m_type == KR_STRSET && index >= 0 && index < static_cast<int>(m_strs.size()))
-    return m_strs[index].c_str();
-  return "";
 }
 
 void KRValue::Clear(int type) {

@@ -57,9 +57,19 @@ class KRValue {
   const char* String() const;
 
   // Sets: number of elements and element readers (0 or "" out of range).
-  int SetSize() const;
-  int Integer(int index) const;
-  const char* String(int index) const;
+  // Inline: a walk of a set in the equations reads one element per step.
+  int SetSize() const {
+    if (!IsSet()) return 0;
+    return static_cast<int>((m_type & KR_TEXT) == KR_TEXT ? m_strs.size() : m_ints.size());
+  }
+  int Integer(int index) const {
+    if (m_type == KR_INTSET && static_cast<size_t>(index) < m_ints.size()) return m_ints[static_cast<size_t>(index)];
+    return integerOfText(index);
+  }
+  const char* String(int index) const {
+    if (m_type == KR_STRSET && static_cast<size_t>(index) < m_strs.size()) return m_strs[static_cast<size_t>(index)].c_str();
+    return "";
+  }
 
   // Empties the value.  With type 0 a set keeps its set type (so that an
   // emptied string set still reads as a string set); any other type code
@@ -93,6 +103,8 @@ class KRValue {
 
  protected:
   void becomeSet(unsigned short setType);
+  // Integer(index) of a string set: the text's decimal integer; else 0.
+  int integerOfText(int index) const;
 
   unsigned short m_type = KR_EMPTY;
   int m_int = 0;

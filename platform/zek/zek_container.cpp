@@ -111,7 +111,7 @@ void ZQ_Matrix::SetDestroyed(ZQ_Set& set) {
   // positions that point into its storage.
   releaseAll();
   m_index.clear();
-  m_direct.clear();
+  m_directDims = 0;
 }
 
 size_t ZQ_Matrix::FoldHash::operator()(std::string_view s) const {
@@ -201,6 +201,27 @@ ZQ_Matrix::Direct ZQ_Matrix::directOf(const DimIndex& dim) {
     d.own = dim.own.data();
     d.mask = dim.own.size() - 1;
   }
+  // Integers first, first + 1, ... in set order.
+  bool consecutive = !dim.dense.empty() && dim.dense.size() == static_cast<size_t>(dim.size);
+  for (size_t j = 0; consecutive && j < dim.dense.size(); ++j) consecutive = dim.dense[j] == static_cast<int>(j);
+  if (consecutive) d.consecutive = static_cast<unsigned long long>(dim.size);
+  // Texts at base, base + 2^shift, ... in set order.
+  const auto& at = dim.textAt;
+  if (!at.empty()) {
+    const uintptr_t base = reinterpret_cast<uintptr_t>(at[0]);
+    const uintptr_t step = at.size() > 1 ? reinterpret_cast<uintptr_t>(at[1]) - base : 1;
+    bool spaced = step != 0 && (step & (step - 1)) == 0;
+    int shift = 0;
+    while (spaced && (uintptr_t{1} << shift) < step) ++shift;
+    for (size_t j = 1; spaced && j < at.size(); ++j)
+      spaced = reinterpret_cast<uintptr_t>(at[j]) == base + (uintptr_t{j} << shift);
+    if (spaced) {
+      d.spaced = at.size();
+      d.base = base;
+      d.shift = shift;
+      d.between = (uintptr_t{1} << shift) - 1;
+    }
+  }
   return d;
 }
 
@@ -247,8 +268,8 @@ int ZQ_Matrix::NewElements() {
     }
     combinations *= static_cast<size_t>(dim.size);
   }
-  m_direct.clear();
-  for (const DimIndex& dim : m_index) m_direct.push_back(directOf(dim));
+  m_directDims = m_index.size() <= kMaxDims ? m_index.size() : 0;
+  for (size_t d = 0; d < m_directDims; ++d) m_direct[d] = directOf(m_index[d]);
   m_flat.assign(keys.empty() ? 0 : combinations, nullptr);
   m_creationFailed = false;
   int made = 0;

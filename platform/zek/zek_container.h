@@ -273,7 +273,8 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   // finds positions without hashing (see Position).
   template <class... Idx>
   ZQ_Type* Lookup(Idx... idx) const {
-    if (sizeof...(Idx) != m_direct.size()) return nullptr;
+    static_assert(sizeof...(Idx) <= kMaxDims, "an array has at most four indices");
+    if (sizeof...(Idx) != m_directDims) return nullptr;
     size_t flat = 0;
     int d = 0;
     bool found = true;
@@ -339,8 +340,18 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   struct Direct {
     int size = 0;
     int first = 0;
+    // Integer values first, first + 1, ... in set order: the position is
+    // value - first, found without a load (their count; 0 otherwise).
+    unsigned long long consecutive = 0;
     const int* dense = nullptr;
     size_t denseSize = 0;
+    // The set's own texts at evenly spaced addresses, base + (position <<
+    // shift), as a set's short texts lie in its storage: the position
+    // follows from the address alone (their count; 0 otherwise).
+    uintptr_t spaced = 0;
+    uintptr_t base = 0;
+    uintptr_t between = 0;  // the low bits, zero at every such address
+    int shift = 0;
     const Seen* own = nullptr;
     size_t mask = 0;
   };
@@ -358,14 +369,20 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   // as the index does; a key from another set or computed on the spot
   // never matches one and is found by its content (PositionOf), so a stale
   // address can never yield a position.
+  // Evenly spaced own texts and consecutive integers take arithmetic only:
+  // base + (p << shift) is the set's own text p, with the same life.
   int Position(int d, int value) const {
-    const Direct& dir = m_direct[static_cast<size_t>(d)];
-    if (dir.dense == nullptr) return PositionOf(d, value);
+    const Direct& dir = m_direct[d];
     const auto offset = static_cast<unsigned long long>(static_cast<long long>(value) - dir.first);
+    if (offset < dir.consecutive) return static_cast<int>(offset);
+    if (dir.dense == nullptr) return PositionOf(d, value);
     return offset < dir.denseSize ? dir.dense[offset] : -1;
   }
   int Position(int d, const char* value) const {
-    const Direct& dir = m_direct[static_cast<size_t>(d)];
+    const Direct& dir = m_direct[d];
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(value) - dir.base;
+    if ((offset & dir.between) == 0 && (offset >> dir.shift) < dir.spaced)
+      return static_cast<int>(offset >> dir.shift);
     if (dir.own != nullptr && value != nullptr)
       for (size_t k = slotOf(value, dir.mask);; k = (k + 1) & dir.mask) {
         if (dir.own[k].key == value) return dir.own[k].position;
@@ -377,13 +394,17 @@ class ZQ_Matrix : public ZQ_Type, public ZQ_SetListener {
   bool addPosition(size_t& flat, int d, V value) const {
     const int p = Position(d, value);
     if (p < 0) return false;
-    flat = flat * static_cast<size_t>(m_direct[static_cast<size_t>(d)].size) + static_cast<size_t>(p);
+    flat = flat * static_cast<size_t>(m_direct[d].size) + static_cast<size_t>(p);
     return true;
   }
   std::vector<ZQ_Set*> m_dims;
   std::vector<Entry> m_elements;
   std::vector<DimIndex> m_index;
-  std::vector<Direct> m_direct;  // one per entry of m_index
+  static constexpr size_t kMaxDims = 4;
+  // One per entry of m_index, kept in the array itself: one load less on
+  // every lookup.  m_directDims is 0 while there is no index.
+  Direct m_direct[kMaxDims];
+  size_t m_directDims = 0;
   std::vector<ZQ_Type*> m_flat;  // by combined position; null where creation failed
   bool m_creationFailed = false;
 };

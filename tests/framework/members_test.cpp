@@ -213,6 +213,45 @@ TEST(Arrays, IntegerIndicesDenseSparseAndUnordered) {
   }
 }
 
+// Positions found from the key alone (consecutive integers, texts evenly
+// spaced in the set's storage) hold for one build of the set only.
+TEST(Arrays, PositionsFromTheKeyAloneFollowTheSet) {
+  using vandor::dsl::each;
+  ZQ_INTEGERSET n;
+  n.SetSetValue(ZQ_IntSetValue(1, 3));
+  ZQ_ARRAY_I<ZQ_NOTYPE, ZQ_NOTYPE> x;
+  x.SetDim(n);
+  for (int i : each(n)) x(i).SetValue(i);
+  n.SetSetValue(ZQ_IntSetValue("3\"1\"2\"4\""));  // the same values first, in another order
+  x(4).SetValue(4);
+  for (int i : each(n)) EXPECT_EQ(x(i).v(), i) << i;
+
+  // Short and long names (a long one lies outside the set's storage), and
+  // a key that points into the middle of a name.
+  struct Case {
+    const char* name;
+    const char* set;
+  } cases[] = {
+      {"short names", "A\"B\"C\""},
+      {"long names", "A NAME LONGER THAN ITS STORAGE\"B NAME LONGER THAN ITS STORAGE\""},
+      {"mixed", "A\"B NAME LONGER THAN ITS STORAGE\"C\""},
+      {"one name", "A\""},
+  };
+  ZQ_STRINGSET other;
+  other.SetSetValue(ZQ_StrSetValue("XB\"XC\"XA\""));
+  for (const auto& c : cases) {
+    ZQ_STRINGSET comps;
+    comps.SetSetValue(ZQ_StrSetValue(c.set));
+    ZQ_ARRAY_S<ZQ_NOTYPE, ZQ_NOTYPE> y;
+    y.SetDim(comps);
+    for (const char* k : each(comps)) y(k).SetValue(code(k));
+    for (const char* k : each(comps)) EXPECT_EQ(y(k).v(), code(k)) << c.name << ": " << k;
+    for (const char* k : each(other))
+      if (ZQ_NOTYPE* e = y.Element(k + 1)) EXPECT_EQ(e->v(), code(k + 1)) << c.name << ": " << k + 1;
+    EXPECT_EQ(y.Element(comps.v().String(0) + 1), nullptr) << c.name;
+  }
+}
+
 TEST(Arrays, NewElementBuildsRegisteredObjectsOrNull) {
   ZQ_ARRAY_I<ZQ_TSUB, ZQ_TSUB> subs;
   ZQ_Type* made = subs.NewElement();
