@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -56,6 +57,7 @@ void ferrant_detail::StartingLiquidLiquid(const std::vector<std::string>& compon
   std::vector<double> z(n), x1 = s.x1, x2 = s.x2, k(n), g1(n), g2(n);
   for (std::size_t i = 0; i < n; ++i) z[i] = 0.5 * (x1[i] + x2[i]);
   double beta = 0.5;
+  std::vector<double> previous1 = x1, previous2 = x2;
   for (int iteration = 0; iteration < 200; ++iteration) {
     const std::vector<ferrant::Deriv> a1 = package.ActivityCoefficients(tC, x1);
     const std::vector<ferrant::Deriv> a2 = package.ActivityCoefficients(tC, x2);
@@ -81,9 +83,13 @@ void ferrant_detail::StartingLiquidLiquid(const std::vector<std::string>& compon
       for (std::size_t i = 0; i < n; ++i) f += z[i] * (k[i] - 1.0) / (1.0 + b * (k[i] - 1.0));
       return f;
     };
+    // Once the midpoint falls on an end, every further halving repeats the
+    // same step: the bracket is final.
     for (int bisection = 0; bisection < 200; ++bisection) {
       const double mid = 0.5 * (lo + hi);
+      const bool last = mid == lo || mid == hi;
       (rr(mid) > 0.0 ? lo : hi) = mid;
+      if (last) break;
     }
     beta = 0.5 * (lo + hi);
     double s1 = 0.0, s2 = 0.0;
@@ -97,6 +103,14 @@ void ferrant_detail::StartingLiquidLiquid(const std::vector<std::string>& compon
       x1[i] /= s1;
       x2[i] /= s2;
     }
+    // A pass that returns the very liquids it started from is a fixed
+    // point: every later pass would give the same values again.
+    const std::size_t bytes = n * sizeof(double);
+    if (std::memcmp(x1.data(), previous1.data(), bytes) == 0 &&
+        std::memcmp(x2.data(), previous2.data(), bytes) == 0)
+      break;
+    previous1 = x1;
+    previous2 = x2;
   }
   // Collapsed onto one liquid: keep the crude start.
   double distance = 0.0;

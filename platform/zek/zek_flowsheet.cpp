@@ -11,6 +11,17 @@ namespace zek {
 
 namespace {
 
+// What a member is, read from the kind it reports: the build walks every
+// member of the flowsheet several times a round, and a dynamic_cast
+// compares type names across the shared objects.  Only a container reports
+// Container and only an array Array.
+ZQ_Container* AsContainer(ZQ_Type* t) {
+  return t != nullptr && t->Kind() == ZQ_Kind::Container ? static_cast<ZQ_Container*>(t) : nullptr;
+}
+ZQ_Matrix* AsArray(ZQ_Type* t) {
+  return t != nullptr && t->Kind() == ZQ_Kind::Array ? static_cast<ZQ_Matrix*>(t) : nullptr;
+}
+
 std::string pointerText(const void* p) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%p", p);
@@ -642,7 +653,7 @@ static std::vector<ZQ_Container*> StandInModels(const StandIns& standIns, ZQ_Con
 void Flowsheet::subContainers(ZQ_Container& c, std::vector<ZQ_Container*>& out) {
   auto addElements = [&](ZQ_Matrix* m) {
     for (int i = 0; i < m->ElementCount(); ++i)
-      if (auto* e = dynamic_cast<ZQ_Container*>(m->ElementAt(i))) out.push_back(e);
+      if (auto* e = AsContainer(m->ElementAt(i))) out.push_back(e);
   };
   for (ZQ_Type* p : c.Properties()) {
     if (p->Kind() == ZQ_Kind::StructureRef) {
@@ -653,13 +664,13 @@ void Flowsheet::subContainers(ZQ_Container& c, std::vector<ZQ_Container*>& out) 
         if (ZQ_ModelType* dummy = ref->Dereference()) out.push_back(dummy);
     } else if (p->Kind() == ZQ_Kind::Virtual) {
       ZQ_Type* linked = static_cast<ZQ_VirtualBase*>(p)->VirtualLink();
-      if (auto* m = dynamic_cast<ZQ_Matrix*>(linked))
+      if (auto* m = AsArray(linked))
         addElements(m);
-      else if (auto* sub = dynamic_cast<ZQ_Container*>(linked))
+      else if (auto* sub = AsContainer(linked))
         out.push_back(sub);
-    } else if (auto* m = dynamic_cast<ZQ_Matrix*>(p)) {
+    } else if (auto* m = AsArray(p)) {
       addElements(m);
-    } else if (auto* sub = dynamic_cast<ZQ_Container*>(p)) {
+    } else if (auto* sub = AsContainer(p)) {
       out.push_back(sub);
     }
   }
@@ -741,7 +752,7 @@ void Flowsheet::describe(ZQ_Type& t, const std::string& path,
       auto& m = static_cast<ZQ_Matrix&>(t);
       out[path] = "elements " + std::to_string(m.ElementCount());
       for (int i = 0; i < m.ElementCount(); ++i)
-        if (dynamic_cast<ZQ_Container*>(m.ElementAt(i)) == nullptr)
+        if (AsContainer(m.ElementAt(i)) == nullptr)
           describe(*m.ElementAt(i), m.ElementAt(i)->PathName(), out);
       break;
     }
@@ -757,7 +768,7 @@ std::map<std::string, std::string> Flowsheet::snapshot() {
   for (ZQ_Container* c : Containers()) {
     std::string base = c->PathName();
     for (ZQ_Type* p : c->Properties())
-      if (dynamic_cast<ZQ_Container*>(p) == nullptr) describe(*p, base + "." + p->Name(), out);
+      if (AsContainer(p) == nullptr) describe(*p, base + "." + p->Name(), out);
   }
   return out;
 }
@@ -766,7 +777,7 @@ std::vector<ZQ_REALVARIABLE*> RealVariables(ZQ_Container& c) {
   std::vector<ZQ_REALVARIABLE*> out;
   for (ZQ_Type* p : c.Properties()) {
     if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(p)) out.push_back(v);
-    if (auto* m = dynamic_cast<ZQ_Matrix*>(p))
+    if (auto* m = AsArray(p))
       for (int k = 0; k < m->ElementCount(); ++k)
         if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m->ElementAt(k))) out.push_back(v);
   }
@@ -787,10 +798,10 @@ template <class Visit>
 bool Flowsheet::forEachValue(Visit visit) {
   for (ZQ_Container* c : Containers()) {
     for (ZQ_Type* p : c->Properties()) {
-      if (dynamic_cast<ZQ_Container*>(p)) continue;  // visited on its own
-      if (auto* m = dynamic_cast<ZQ_Matrix*>(p)) {
+      if (AsContainer(p)) continue;  // visited on its own
+      if (auto* m = AsArray(p)) {
         for (int i = 0; i < m->ElementCount(); ++i)
-          if (!dynamic_cast<ZQ_Container*>(m->ElementAt(i)) && visit(*m->ElementAt(i))) return true;
+          if (!AsContainer(m->ElementAt(i)) && visit(*m->ElementAt(i))) return true;
       } else if (visit(*p)) {
         return true;
       }
