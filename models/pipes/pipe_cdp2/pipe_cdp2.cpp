@@ -158,26 +158,7 @@ void ZQ_PIPE_CDP2::assignments(A& a) {
     a(67, VEL.LOWER(), 0.0);
     a(68, VEL_IN.LOWER(), 0.0);
   }
-  ZQ_COMPONENTLIST& list = *ComponentList;
-  a(69, POLYMER, list.OPTIONS("POLYMER").v());
-  a(70, SEGMENTS, list.OPTIONS("SEGMENTS").v());
-  for (const char* s : each(SEGMENTS)) a(71, PS(s), 181.8);
-  if (!vandor::dsl::is(POLYMERPROP, "Yes")) return;
-  // The polymer switch of the active pair's element 1, inlet then outlet.
-  auto polymer = [&](int seq, auto& in, auto& out) {
-    a(seq, in(1).POLYMER_FLAG, "yes");
-    a(seq + 1, in(1).POLYMER_SET, SEGMENTS.v());
-    a(seq + 2, out(1).POLYMER_FLAG, "yes");
-    a(seq + 3, out(1).POLYMER_SET, SEGMENTS.v());
-  };
-  switch (vandor::pipes::SelectedPhaseCase(*VALIDPHASES)) {
-    case PhaseCase::Liquid: polymer(72, PLIQI, PLIQO); break;
-    case PhaseCase::LiquidFreeWater: polymer(76, PLIQWI, PLIQWO); break;
-    case PhaseCase::VapourLiquid: polymer(80, PFLASH2I, PFLASH2O); break;
-    case PhaseCase::VapourLiquidFreeWater: polymer(84, PFLASH2WI, PFLASH2WO); break;
-    case PhaseCase::VapourLiquidLiquid: polymer(88, PFLASH3I, PFLASH3O); break;
-    default: break;
-  }
+  vandor::pipes::two_point::PolymerDefaults(a, 69, *this);
 }
 template void ZQ_PIPE_CDP2::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_CDP2::internalSets<vandor::Assigner>(vandor::Assigner&);

@@ -220,28 +220,7 @@ void ZQ_PIPE_CDP3::assignments(A& a) {
     a(85, VEL.LOWER(), 0.0);
     a(86, VEL_IN.LOWER(), 0.0);
   }
-  ZQ_COMPONENTLIST& list = *ComponentList;
-  a(87, POLYMER, list.OPTIONS("POLYMER").v());
-  a(88, SEGMENTS, list.OPTIONS("SEGMENTS").v());
-  for (const char* s : each(SEGMENTS)) a(89, PS(s), 181.8);
-  if (!is(POLYMERPROP, "Yes")) return;
-  // The polymer switch of the plain pair's element 1, inlet then outlet
-  // (with true components those elements do not exist: skipped).
-  auto polymer = [&](int seq, auto& in, auto& out) {
-    a(seq, in(1).POLYMER_FLAG, "yes");
-    a(seq + 1, in(1).POLYMER_SET, SEGMENTS.v());
-    a(seq + 2, out(1).POLYMER_FLAG, "yes");
-    a(seq + 3, out(1).POLYMER_SET, SEGMENTS.v());
-  };
-  using vandor::pipes::PhaseCase;
-  switch (vandor::pipes::SelectedPhaseCase(*VALIDPHASES)) {
-    case PhaseCase::Liquid: polymer(90, PLIQI, PLIQO); break;
-    case PhaseCase::LiquidFreeWater: polymer(94, PLIQWI, PLIQWO); break;
-    case PhaseCase::VapourLiquid: polymer(98, PFLASH2I, PFLASH2O); break;
-    case PhaseCase::VapourLiquidFreeWater: polymer(102, PFLASH2WI, PFLASH2WO); break;
-    case PhaseCase::VapourLiquidLiquid: polymer(106, PFLASH3I, PFLASH3O); break;
-    default: break;
-  }
+  vandor::pipes::two_point::PolymerDefaults(a, 87, *this);
 }
 template void ZQ_PIPE_CDP3::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_CDP3::internalSets<vandor::Assigner>(vandor::Assigner&);

@@ -76,6 +76,35 @@ void StateDefaults(A& a, int first, Pipe& p) {
                  &p.ZDELAY, &p.Z_IN, &p.Z_OUT});
 }
 
+// The polymer statements from `first` on: the polymer and its segments
+// from the component list, the segments' parachors, and with polymer
+// properties on, the polymer switch of element 1 of the active pair's
+// inlet and outlet sub-models (four statements per phase case; where an
+// element does not exist, as in a pair unused with true components, the
+// assignment is skipped).
+template <class A, class Pipe>
+void PolymerDefaults(A& a, int first, Pipe& p) {
+  ZQ_COMPONENTLIST& list = *p.ComponentList;
+  a(first, p.POLYMER, list.OPTIONS("POLYMER").v());
+  a(first + 1, p.SEGMENTS, list.OPTIONS("SEGMENTS").v());
+  for (const char* s : dsl::each(p.SEGMENTS)) a(first + 2, p.PS(s), 181.8);
+  if (!dsl::is(p.POLYMERPROP, "Yes")) return;
+  auto polymer = [&](int seq, auto& in, auto& out) {
+    a(seq, in(1).POLYMER_FLAG, "yes");
+    a(seq + 1, in(1).POLYMER_SET, p.SEGMENTS.v());
+    a(seq + 2, out(1).POLYMER_FLAG, "yes");
+    a(seq + 3, out(1).POLYMER_SET, p.SEGMENTS.v());
+  };
+  switch (SelectedPhaseCase(*p.VALIDPHASES)) {
+    case PhaseCase::Liquid: polymer(first + 3, p.PLIQI, p.PLIQO); break;
+    case PhaseCase::LiquidFreeWater: polymer(first + 7, p.PLIQWI, p.PLIQWO); break;
+    case PhaseCase::VapourLiquid: polymer(first + 11, p.PFLASH2I, p.PFLASH2O); break;
+    case PhaseCase::VapourLiquidFreeWater: polymer(first + 15, p.PFLASH2WI, p.PFLASH2WO); break;
+    case PhaseCase::VapourLiquidLiquid: polymer(first + 19, p.PFLASH3I, p.PFLASH3O); break;
+    default: break;
+  }
+}
+
 // The flow area of a circular pipe and the pipe's two volumes.
 template <class M, class Area, class Pi, class Diam, class Volume, class Length>
 void Geometry(M& m, int block, int statement, Area& area, Pi& pi, Diam& diam, Volume& vPipe,
