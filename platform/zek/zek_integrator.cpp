@@ -227,8 +227,7 @@ bool Integrator::Start() {
   m_report.states = static_cast<int>(states.size());
   m_report.unknowns = m_system->Size();
   freshLinearSolver();
-  takeStates();
-  m_past.assign(1, m_xn);
+  m_past.assign(1, takeStates());
   m_pastT.assign(1, 0.0);
   m_un = m_un1 = m_system->Values();
   m_system->SetFormula(0.0, std::vector<double>(states.size(), 0.0));
@@ -319,14 +318,15 @@ std::string Integrator::chattering(const std::string& conditions) const {
   return "a condition changes back and forth without progress at t = " + num(m_t) + ": " + conditions;
 }
 
-void Integrator::takeStates() {
+std::vector<double> Integrator::takeStates() {
   const auto& states = m_system->States();
-  m_xn.resize(states.size());
+  std::vector<double> values(states.size());
   m_dn.resize(states.size());
   for (size_t k = 0; k < states.size(); ++k) {
-    m_xn[k] = states[k].variable->Value();
+    values[k] = states[k].variable->Value();
     m_dn[k] = states[k].variable->DERIVATIVE().Value();
   }
+  return values;
 }
 
 ZQ_VarParam* Integrator::findRecorded(const std::string& path) {
@@ -381,7 +381,7 @@ bool Integrator::step(double h, int order, double& error, bool extrapolated) {
   for (size_t i = 0; i < n; ++i) {
     psi[i] = 0.0;
     for (int j = 0; j < k; ++j) psi[i] += a[static_cast<size_t>(j)] * m_past[static_cast<size_t>(j)][i];
-    dd[0] = m_xn[i];
+    dd[0] = m_past[0][i];
     for (int j = 0; j < k; ++j) dd[static_cast<size_t>(j) + 1] = m_past[static_cast<size_t>(j)][i];
     for (int level = 1; level <= k; ++level)
       for (int r = k; r >= level; --r) {
@@ -531,7 +531,7 @@ bool Integrator::IntegrateTo(double tEnd) {
     if (probed) {
       for (size_t k = 0; k < states.size(); ++k)
         if (states[k].derivativeColumn >= 0) states[k].variable->DERIVATIVE().SetValue(derivatives[k]);
-      takeStates();
+      m_past.front() = takeStates();
     }
     m_startResiduals = startResiduals();
   }
@@ -638,9 +638,9 @@ bool Integrator::IntegrateTo(double tEnd) {
     if (h > 2.0 * m_opt.switchTolerance * std::max(1.0, std::fabs(m_t))) m_changedSinceProgress.clear();
     m_un1.swap(m_un);
     m_un = m_system->Values();
-    takeStates();
+    std::vector<double> reached = takeStates();
     if (restarted) m_past.clear(), m_pastT.clear();
-    m_past.insert(m_past.begin(), m_xn);
+    m_past.insert(m_past.begin(), std::move(reached));
     m_pastT.insert(m_pastT.begin(), m_t + h);
     if (m_past.size() > kMaxOrder + 2) m_past.pop_back(), m_pastT.pop_back();
     m_t += h;

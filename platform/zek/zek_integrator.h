@@ -151,9 +151,9 @@ class Integrator {
   void freshLinearSolver();
   // The failure message of conditions that keep changing at the current time.
   std::string chattering(const std::string& conditions) const;
-  // Keeps the states' values and derivatives at the current point as those
-  // of the last accepted one.
-  void takeStates();
+  // Keeps the states' derivatives at the current point as those of the
+  // last accepted one and hands back their values.
+  std::vector<double> takeStates();
   // The recorded variable at `path`; null with a message in the report.
   ZQ_VarParam* findRecorded(const std::string& path);
   // Evaluates the step system at the current point to note the delayed
@@ -192,11 +192,10 @@ class Integrator {
   // The conditions that changed in the last step that failed since the
   // run last advanced by more than the switch tolerance.
   std::string m_changedSinceProgress;
-  // States: values and derivatives at the last accepted point, and the
-  // values at the accepted points since the last restart, newest first
-  // (the last one included), as many as the highest order reads, with
-  // their times.
-  std::vector<double> m_xn, m_dn;
+  // States: the derivatives at the last accepted point, and the values at
+  // the accepted points since the last restart, newest first (the last
+  // one included), as many as the highest order reads, with their times.
+  std::vector<double> m_dn;
   std::vector<std::vector<double>> m_past;
   std::vector<double> m_pastT;
   // Every unknown of the step system at the last two accepted points.
