@@ -399,7 +399,7 @@ TEST_F(Frame, MemoryRunningOutFailsTheOperationWithAMessage) {
     EXPECT_TRUE(log.texts.empty()) << c.said;  // reported by the next status
     EXPECT_LT(g.SetUpEquations(), 0) << c.said;
     EXPECT_EQ(log.Said(), std::string(c.said) + "\n");
-    if (c.assignments) EXPECT_EQ(g.GAIN.v(), 0.5);  // what ran before stays
+    if (c.assignments) { EXPECT_EQ(g.GAIN.v(), 0.5); }  // what ran before stays
     g_noMemoryInDims = g_noMemoryInAssignments = false;
     log.clear();
     g.SetDims();

@@ -127,7 +127,9 @@ TEST_P(BadInputSweep, NonFiniteInputsAreReportedByEquationAndRecovered) {
         const std::string where = v->PathName() + " = " + std::to_string(bad);
         std::fill(res.begin(), res.end(), 0.0);  // nothing left from the last value
         const int status = zek::EvaluateResiduals(*m, prep.equations, res.data());
-        if (status < 0) EXPECT_FALSE(log.texts.empty()) << where << ": failed without a message";
+        if (status < 0) {
+          EXPECT_FALSE(log.texts.empty()) << where << ": failed without a message";
+        }
         const auto notFinite = std::find_if(res.begin(), res.end(), [](double r) { return !std::isfinite(r); });
         if (notFinite == res.end()) continue;
         EXPECT_LT(status, 0) << where << ": a residual not finite, status " << status;

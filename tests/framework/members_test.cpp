@@ -247,7 +247,9 @@ TEST(Arrays, PositionsFromTheKeyAloneFollowTheSet) {
     for (const char* k : each(comps)) y(k).SetValue(code(k));
     for (const char* k : each(comps)) EXPECT_EQ(y(k).v(), code(k)) << c.name << ": " << k;
     for (const char* k : each(other))
-      if (ZQ_NOTYPE* e = y.Element(k + 1)) EXPECT_EQ(e->v(), code(k + 1)) << c.name << ": " << k + 1;
+      if (ZQ_NOTYPE* e = y.Element(k + 1)) {
+        EXPECT_EQ(e->v(), code(k + 1)) << c.name << ": " << k + 1;
+      }
     EXPECT_EQ(y.Element(comps.v().String(0) + 1), nullptr) << c.name;
   }
 }

@@ -274,9 +274,10 @@ TEST_P(FixedFraction, SolvesToTheSaturatedState) {
   const Phase& present = bubble ? kind.phases.front() : kind.phases.back();
   EXPECT_NEAR(s.Get(present.fraction), 1.0, ferrant_detail::kAbsentPhaseTolerance);
   for (const Phase& phase : kind.phases)
-    if (&phase != &present)
+    if (&phase != &present) {
       EXPECT_NEAR(s.Get(phase.fraction), 0.0, ferrant_detail::kAbsentPhaseTolerance)
           << phase.fraction;
+    }
   for (std::size_t i = 0; i < kind.names.size(); ++i) {
     SCOPED_TRACE(kind.names[i]);
     EXPECT_NEAR(s.Get(Alone::Of(present.composition, kind.names[i])), kind.z[i], 1e-9);

@@ -78,7 +78,7 @@ TEST(Flash3LiquidIdentification, LiquidTwoFollowsTheMethod) {
     Sheet s("F.");
     ASSERT_NO_FATAL_FAILURE(s.Add("PROPS_FLASH3", "F", "WATER\"BENZENE\""));
     ASSERT_NO_FATAL_FAILURE(s.Set("LIQIDMETHOD", KRValue(r.method)));
-    if (*r.keys) ASSERT_NO_FATAL_FAILURE(s.Set("KEYCOMPS", ZQ_StrSetValue(r.keys)));
+    if (*r.keys) { ASSERT_NO_FATAL_FAILURE(s.Set("KEYCOMPS", ZQ_StrSetValue(r.keys))); }
     ASSERT_NO_FATAL_FAILURE(s.Build());
     for (auto [member, value] : {std::pair<std::string, double>{"P", 1.0},
                                  {"T", 25.0},

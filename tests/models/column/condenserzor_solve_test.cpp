@@ -43,7 +43,7 @@ class Inflow : public property_test::Sheet {
   Inflow() : Sheet("M."), pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")}) {}
   void Make(bool vapourOutlet, const condenserzor_test::Options& options = {}) {
     ASSERT_NO_FATAL_FAILURE(Add("CONDENSERZOR", "M", kBT));
-    if (vapourOutlet) ASSERT_TRUE(fs.ConnectStub("M.OUT_VAP", "")) << fs.Error();
+    if (vapourOutlet) { ASSERT_TRUE(fs.ConnectStub("M.OUT_VAP", "")) << fs.Error(); }
     for (const auto& [path, value] : options) ASSERT_NO_FATAL_FAILURE(Set(path, value));
     ASSERT_NO_FATAL_FAILURE(Build());
     // The dew point: sum z / K = 1.
@@ -62,10 +62,11 @@ class Inflow : public property_test::Sheet {
     for (size_t i = 0; i < kZ.size(); ++i) ASSERT_NO_FATAL_FAILURE(Fix(Of("IN_VAP.Z", kNames[i]), kZ[i]));
     ASSERT_NO_FATAL_FAILURE(Fix("RHOVIN", kRhoVin));
     ASSERT_NO_FATAL_FAILURE(Fix("C0", kC0));
-    if (vapourOutlet)
+    if (vapourOutlet) {
       for (const auto& [path, v] : Values{{"T", 95.0}, {"VF", 0.5}, {"LF", 0.5}, {"OUT_VAP.F", 50.0},
                                           {"OUT_LIQ.F", 50.0}, {"P", 1.15}})
         ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(v)));
+    }
   }
   std::vector<double> Composition(const char* member) {
     return {Get(Of(member, "BENZENE")), Get(Of(member, "TOLUENE"))};

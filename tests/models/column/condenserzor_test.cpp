@@ -417,7 +417,7 @@ TEST_F(CondenserzorTest, PowerLawAtZeroAndNegativeBase) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(Load({{"IN_VAP.F", c.flow}, {"UEXP", c.exponent}, {"UA", 3.0}, {"UA_REF", 2.0},
                                   {"F_REF", 80.0}}));
-    if (c.flow == 0.0 && c.exponent > 0) EXPECT_EQ(Residual("HTC_PLH_UA_mole"), 3.0);
+    if (c.flow == 0.0 && c.exponent > 0) { EXPECT_EQ(Residual("HTC_PLH_UA_mole"), 3.0); }
     vandor_test::InstalledMessageLog log;
     const std::vector<double> first = Entries("HTC_PLH_UA_mole");
     Entries("HTC_PLH_UA_mole");

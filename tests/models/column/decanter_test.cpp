@@ -426,7 +426,7 @@ TEST(DecanterSolve, SteadySplitByTheLeverRule) {
     EXPECT_NEAR(d.Get(Of("X2", "WATER")), x2w, 1e-9);
     EXPECT_GT(x1w, 1e-6);
     EXPECT_LT(x1w, 0.05);
-    if (k.sub == std::string("PROPS_LWE")) EXPECT_NEAR(x2w, 1.0, 1e-9);
+    if (k.sub == std::string("PROPS_LWE")) { EXPECT_NEAR(x2w, 1.0, 1e-9); }
     const double f2 = 100.0 * (0.3 - x1w) / (x2w - x1w);
     EXPECT_NEAR(d.Get("LIQ2DRAW(1).F"), f2, 1e-6);
     EXPECT_NEAR(d.Get("LIQ1DRAW(1).F"), 100.0 - f2, 1e-6);

@@ -496,7 +496,7 @@ TEST(ReboilerzorEfficiencySolve, MurphreeEnteringVapour) {
     ASSERT_NO_FATAL_FAILURE(s.Steady(options, stubs));
     ASSERT_NO_FATAL_FAILURE(s.Fix("QR", f.q));
     ASSERT_NO_FATAL_FAILURE(s.Fix("PFLASH2(1).EFF", 0.7));
-    if (flashed) ASSERT_NO_FATAL_FAILURE(FlashedVapourFeed(s));
+    if (flashed) { ASSERT_NO_FATAL_FAILURE(FlashedVapourFeed(s)); }
     const std::string p2 = "FON.CONNECTION(\"f2\").";
     if (whole) {
       ASSERT_NO_FATAL_FAILURE(s.Fix(p2 + "F", 10.0));

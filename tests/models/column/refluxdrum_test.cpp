@@ -479,7 +479,7 @@ TEST(RefluxDrumSolve, SteadyOneLiquidByHand) {
     EXPECT_NEAR(d.Get("OUT_REFLUX.P"), 1.2, 1e-12);
     EXPECT_NEAR(d.Get("OUT_REFLUX.H"), plain.Get("HL"), 1e-12);
     EXPECT_NEAR(d.Get("E"), d.Get("ML") * d.Get("HL") - 1e-4 * 1.2 * d.Get("VL"), 1e-9);
-    if (heatIn) EXPECT_EQ(d.Get("OUT_HS.Q"), 0.0);
+    if (heatIn) { EXPECT_EQ(d.Get("OUT_HS.Q"), 0.0); }
   }
 }
 

@@ -262,7 +262,7 @@ TEST(StagezorEquations, DrawProcedureBindings) {
       EXPECT_EQ(chair->GetIntegerArg(7), r.form);
       EXPECT_EQ(chair->OutputVar(0), r.outputs[k].first);
       EXPECT_EQ(chair->OutputVar(1), r.outputs[k].second);
-      if (k > 0) EXPECT_NE(chair, first[k - 1]->procedureObject);
+      if (k > 0) { EXPECT_NE(chair, first[k - 1]->procedureObject); }
     }
   }
   // At a normal level the routine gives no overflow: the residuals of the

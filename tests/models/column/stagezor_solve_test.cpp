@@ -546,7 +546,7 @@ TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
     MiddleSheet s;
     ASSERT_NO_FATAL_FAILURE(s.MiddleStage(c.stubs));
     for (const auto& [path, value] : c.options) ASSERT_NO_FATAL_FAILURE(s.Set(path, value));
-    if (c.freeRhovin) ASSERT_NO_FATAL_FAILURE(s.Free("RHOVIN"));
+    if (c.freeRhovin) { ASSERT_NO_FATAL_FAILURE(s.Free("RHOVIN")); }
     ASSERT_NO_FATAL_FAILURE(s.Build());
     const zek::SolveResult r = zek::SolveSteadyState(s.fs);
     EXPECT_FALSE(r.ok);
@@ -605,7 +605,7 @@ class StagezorVessel : public ::testing::Test, public property_test::Sheet {
   // `above`: a stream from above a1 under reverse flow.
   void Vessel(bool feed, bool temperature = true, bool above = false) {
     ASSERT_NO_FATAL_FAILURE(Add("STAGEZOR", "M", kBT));
-    if (feed) ASSERT_TRUE(fs.ConnectStub("M.FON", "f1")) << fs.Error();
+    if (feed) { ASSERT_TRUE(fs.ConnectStub("M.FON", "f1")) << fs.Error(); }
     if (above) {
       ASSERT_TRUE(fs.ConnectStub("M.FAB", "a1")) << fs.Error();
       ASSERT_NO_FATAL_FAILURE(Set("REVERSEFLOW", KRValue(true)));
@@ -630,7 +630,7 @@ class StagezorVessel : public ::testing::Test, public property_test::Sheet {
     ASSERT_NO_FATAL_FAILURE(Set(Of("MC", "BENZENE"), KRValue(4.0)));
     ASSERT_NO_FATAL_FAILURE(Set(Of("MC", "TOLUENE"), KRValue(6.0)));
     ASSERT_NO_FATAL_FAILURE(Set("T", KRValue(80.0)));
-    if (temperature) ASSERT_TRUE(fs.SetSpec("M.T", ZQ_Initial)) << fs.Error();
+    if (temperature) { ASSERT_TRUE(fs.SetSpec("M.T", ZQ_Initial)) << fs.Error(); }
     for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
              {"P", 0.7}, {"VF", 0.01}, {"LF", 0.99}, {"RHOL", 9.0}, {"RHOV", 0.03}, {"M", 10.0},
              {"ML", 9.9}, {"MV", 0.1}, {"VL", 1.1}, {"VV", 0.47}, {"LEVEL", 1.4}})

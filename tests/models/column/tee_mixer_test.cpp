@@ -439,7 +439,7 @@ TEST(TeeMixerSolved, PolymerAttributesMixedOrTakenFromTheLeg) {
       const double expected = both ? s.mean(w, "PE") : s.get("IN_LEG." + w);
       EXPECT_NEAR(s.get("OUT_P." + w), expected, 1e-12) << w;
     }
-    if (both) EXPECT_NEAR(s.get("OUT_P.POLSCALAR(\"LCB\")"), 4.0, 1e-12);
+    if (both) { EXPECT_NEAR(s.get("OUT_P.POLSCALAR(\"LCB\")"), 4.0, 1e-12); }
     EXPECT_NEAR(s.get("PLIQ(1).ZMOM"), s.get("ZMOMC"), 1e-9);
   }
 }

@@ -130,7 +130,7 @@ void ExpectPortWithoutComponentRefused(const char* type, const std::string& port
     EXPECT_FALSE(zek::PrepareObject(*b.model, b.prepared, b.error));
     std::string all = b.error;
     for (const auto& t : log.texts) all += "\n" + t;
-    for (const std::string part : {std::string("M"), port + ".Z", std::string("TOLUENE")})
+    for (const std::string& part : {std::string("M"), port + ".Z", std::string("TOLUENE")})
       EXPECT_NE(all.find(part), std::string::npos) << all;
   }
 }

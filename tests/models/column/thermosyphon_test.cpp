@@ -844,12 +844,13 @@ TEST(ThermosyphonBadInput, NonSquareCombinationsAreNamed) {
     Built b(r.config);
     ASSERT_TRUE(b.result.ok) << b.result.error;
     // The electrolyte test admits "Liquid-Only"; no flash set does.
-    if (&r == &rows[1]) EXPECT_STREQ(b.model->TRUECOMPS.v(), "Yes");
+    if (&r == &rows[1]) { EXPECT_STREQ(b.model->TRUECOMPS.v(), "Yes"); }
     for (const char* p : {"PUMPIN.F", "PUMPIN.P", "PUMPIN.T", "PUMPIN.H", "PUMPIN.Z(\"BENZENE\")",
                           "PUMPIN.Z(\"TOLUENE\")"})
       EXPECT_TRUE(b.fs.SetSpec(std::string("M.") + p, ZQ_Fixed)) << p;
-    if (r.fixVolumes)
+    if (r.fixVolumes) {
       for (const char* p : {"M.V", "M.VL"}) EXPECT_TRUE(b.fs.SetSpec(p, ZQ_Fixed)) << p;
+    }
     zek::Assembly a(b.fs);
     EXPECT_FALSE(a.Assemble());
     EXPECT_NE(a.Error().find(r.named), std::string::npos) << a.Error();

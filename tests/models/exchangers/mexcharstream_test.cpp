@@ -556,7 +556,7 @@ TEST(MexcharStreamSolve, NitrogenThroughThreeZones) {
       // near 3000 °C, and Newton settles there from an inlet-temperature
       // start, so the hand root is compared for the first zone only.
       EXPECT_NEAR(pkg.VapourEnthalpy(b.get(zone(k, "T")), z).v, h, 1e-9 * std::abs(h) + 1e-12) << k;
-      if (k == 0) EXPECT_NEAR(b.get(zone(k, "T")), t, 1e-6);
+      if (k == 0) { EXPECT_NEAR(b.get(zone(k, "T")), t, 1e-6); }
     }
     EXPECT_NEAR(b.get("QTOTAL"), 0.6, 1e-12);
     EXPECT_NEAR(b.get("OUT_P_P"), 9.70, 1e-9);

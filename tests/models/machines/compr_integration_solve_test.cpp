@@ -244,8 +244,9 @@ TEST(SolvedPath, ArgonFollowsTheHandComputationForEachRuleAndMethod) {
       EXPECT_NEAR(s.get("CI(1).TEMP" + at), expected[i - 1], 1e-6) << i;
     }
     EXPECT_NEAR(s.get("T_OUT"), s.get("CI(1).TEMP(" + std::to_string(path.n + 1) + ")"), 1e-9);
-    if (strcasecmp(path.step, "Equal PRatio") == 0)
+    if (strcasecmp(path.step, "Equal PRatio") == 0) {
       EXPECT_NEAR(s.get("CI(1).PRATIOLASTSTEP"), p[path.n] / p[path.n - 1], 1e-9);
+    }
     s.expectHeadIdentity(path.n);
   }
 }

@@ -90,7 +90,7 @@ TEST(CompressionPath, CountsPerConfiguration) {
     zek::PreparedObject prepared;
     ASSERT_TRUE(vandor_test::Prepare(b.model(), prepared));
     EXPECT_EQ(b.model().m_eqnCount, r.equations);
-    if (r.nonZeros >= 0) EXPECT_EQ(b.model().m_nzCount, r.nonZeros);
+    if (r.nonZeros >= 0) { EXPECT_EQ(b.model().m_nzCount, r.nonZeros); }
   }
 }
 

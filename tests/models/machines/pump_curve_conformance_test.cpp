@@ -52,8 +52,8 @@ void ForceAffinity(ZQ_ModelType& m) {
                    conformance::Config c = Pump(__VA_ARGS__);                                  \
                    auto inner = c.prepare;                                                     \
                    c.prepare = [inner](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {      \
-                     if (built) EXPECT_TRUE(fs.SetValue("GLOBALPDRIVEN", KRValue(true)));      \
-                     if (built) EXPECT_TRUE(fs.Build().ok);                                    \
+                     if (built) { EXPECT_TRUE(fs.SetValue("GLOBALPDRIVEN", KRValue(true))); }      \
+                     if (built) { EXPECT_TRUE(fs.Build().ok); }                                    \
                      inner(fs, m, built);                                                      \
                    };                                                                          \
                    return c;                                                                   \

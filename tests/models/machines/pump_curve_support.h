@@ -88,8 +88,8 @@ inline std::function<void(zek::Flowsheet&, ZQ_ModelType&, bool)> Prepare(Globals
                                                                         Last last = nullptr) {
   return [g, values, after, last](zek::Flowsheet& fs, ZQ_ModelType& model, bool built) {
     if (!built) return;
-    if (g.pdriven) EXPECT_TRUE(fs.SetValue("GLOBALPDRIVEN", KRValue(true))) << fs.Error();
-    if (g.version) EXPECT_TRUE(fs.SetValue("VNVERSION", KRValue(g.version))) << fs.Error();
+    if (g.pdriven) { EXPECT_TRUE(fs.SetValue("GLOBALPDRIVEN", KRValue(true))) << fs.Error(); }
+    if (g.version) { EXPECT_TRUE(fs.SetValue("VNVERSION", KRValue(g.version))) << fs.Error(); }
     if (after) after(fs);
     if (g.pdriven || g.version || after) {
       zek::BuildResult r = fs.Build();

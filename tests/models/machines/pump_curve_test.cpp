@@ -223,7 +223,7 @@ class PumpSolve : public machine_test::Solve<ZQ_PUMPPERFCURVE> {
     options.push_back({"NPOINT", KRValue(3)});
     options.push_back({"NPOINTE", KRValue(3)});
     Solve::build("PUMPPERFCURVE", options, tables, fixed, [&] {
-      if (pdriven) ASSERT_TRUE(fs.SetValue("GLOBALPDRIVEN", KRValue(true)));
+      if (pdriven) { ASSERT_TRUE(fs.SetValue("GLOBALPDRIVEN", KRValue(true))); }
     });
   }
 };

@@ -163,7 +163,7 @@ TEST(PipeFittings, EquivalentLengthSolvedByHand) {
                                 0.8 * c.butterfly) +
                         0.1 * c.ldiam;
     EXPECT_NEAR(f.m().XLENGTH.v(), want, 1e-10);
-    if (c.elbows == 0 && c.ldiam == 0) EXPECT_NEAR(f.m().XLENGTH.v(), 30.0, 1e-12);
+    if (c.elbows == 0 && c.ldiam == 0) { EXPECT_NEAR(f.m().XLENGTH.v(), 30.0, 1e-12); }
   }
 }
 

@@ -193,7 +193,7 @@ TEST(FreeRadical2, EquationsByNumberAndCorrelation) {
     }
     EXPECT_EQ(counts, c.counts);
     EXPECT_EQ(trees[1], "19 r-1 GF(0)");
-    if (c.counts.count("ZQ_Eqn3")) EXPECT_EQ(trees[3], "19 r-1 GF(2)");
+    if (c.counts.count("ZQ_Eqn3")) { EXPECT_EQ(trees[3], "19 r-1 GF(2)"); }
   }
 }
 

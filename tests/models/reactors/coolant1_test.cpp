@@ -758,7 +758,7 @@ TEST(TubrexCoolant1Electrolyte, BalancesByArrangement) {
     EXPECT_EQ(NamesIn(b, 3), row.group3);
     const std::string balance = row.group2.back();
     EXPECT_EQ(b.tree(balance), row.componentBalance);
-    if (row.energyBalance) EXPECT_EQ(b.tree(row.group3.back()), row.energyBalance);
+    if (row.energyBalance) { EXPECT_EQ(b.tree(row.group3.back()), row.energyBalance); }
     const bool counter = std::string(row.ctype) == "Counter-Cool";
     EXPECT_EQ(b.tree(row.group2[2]), counter ? "20 F(10) IN_C.F" : "20 F(0) IN_C.F");
   }

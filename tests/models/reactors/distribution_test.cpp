@@ -354,7 +354,7 @@ struct Solved {
         joins.push_back((*(*d.model->XDOMAIN).SECTION)(k).FIRSTNODE.v());
     for (int k = 0; k <= EndNode(d); ++k) {
       const bool join = std::find(joins.begin(), joins.end(), k) != joins.end();
-      if (!join) EXPECT_TRUE(d.fs.SetSpec("D1.VALUE(" + std::to_string(k) + ")", ZQ_Fixed));
+      if (!join) { EXPECT_TRUE(d.fs.SetSpec("D1.VALUE(" + std::to_string(k) + ")", ZQ_Fixed)); }
       (*d.model->VALUE)(k).SetValue(profile(Node(d, k)) + (join ? 0.3 : 0.0));
       d.model->DIRECTION(k).SetValue(direction);
     }
@@ -616,8 +616,9 @@ TEST(DistributionExactness, QuarticUnderFourthOrderDifferences) {
           Solved s(method, o, p, direction);
           for (int k = 0; k <= EndNode(s.d); ++k) {
             EXPECT_NEAR(s.ddx(k), dp(s.x(k)), 1e-8) << "node " << k;
-            if (s.d.model->D2DX2.Element(k) != nullptr)
+            if (s.d.model->D2DX2.Element(k) != nullptr) {
               EXPECT_NEAR(s.d2dx2(k), d2p(s.x(k)), 1e-7) << "node " << k;
+            }
           }
           EXPECT_NEAR(s.integral(), integral, 1e-12);
         }
@@ -655,8 +656,8 @@ TEST(DistributionExactness, CollocationWithThePrintedWeights) {
     const int width = static_cast<int>(t.rows.size());
     for (int k = 0; k <= EndNode(s.d); ++k) {
       EXPECT_NEAR(s.ddx(k), 0.0, 1e-9) << k;
-      if (s.d.model->D2DX2.Element(k) != nullptr) EXPECT_NEAR(s.d2dx2(k), 0.0, 1e-8) << k;
-      if (k > 0) EXPECT_NEAR(s.d.model->IDX(k).v(), h * t.rows[(k - 1) % width], 1e-14) << k;
+      if (s.d.model->D2DX2.Element(k) != nullptr) { EXPECT_NEAR(s.d2dx2(k), 0.0, 1e-8) << k; }
+      if (k > 0) { EXPECT_NEAR(s.d.model->IDX(k).v(), h * t.rows[(k - 1) % width], 1e-14) << k; }
     }
   }
 }

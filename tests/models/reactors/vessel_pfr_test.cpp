@@ -362,8 +362,9 @@ TEST(ReactorVesselDynamic, PlugFlowDelaysACompositionStep) {
     const double t = run.Times()[k];
     if (t <= t1 + tau)
       EXPECT_NEAR(run.Series(0)[k], 0.4, 1e-9) << t;
-    else if (t >= t1 + tau + o.maxStep)
+    else if (t >= t1 + tau + o.maxStep) {
       EXPECT_NEAR(run.Series(0)[k], 0.5, 1e-9) << t;
+    }
   }
   EXPECT_NEAR(run.Series(0).back(), 0.5, 1e-9);
 }

@@ -566,7 +566,7 @@ TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
     h.build("BENZENE\"TOLUENE\"", options);
     h.fix(c.feed);
     h.fix(c.fixed);
-    if (!c.fixed.empty()) ASSERT_TRUE(h.fs.SetSpec("H.AREA_RATIO", ZQ_Free));
+    if (!c.fixed.empty()) { ASSERT_TRUE(h.fs.SetSpec("H.AREA_RATIO", ZQ_Free)); }
     h.start(kTwoPhaseStart);
     h.start(c.blockStart);
     h.start(column_test::Under(c.element, c.start));
@@ -921,8 +921,9 @@ TEST(PsvBaseSolvedTrue, ElectrolyteMatchesApparent) {
     ASSERT_STREQ(static_cast<ZQ_PSV_BASE*>(electrolyte.fs.Find("H"))->TRUECOMPS.v(), "Yes");
     apparent.fix(c.feed);
     electrolyte.fix(c.feed);
-    if (c.areaFound)
+    if (c.areaFound) {
       for (Sheet* h : {&apparent, &electrolyte}) ASSERT_TRUE(h->fs.SetSpec("H.AREA_RATIO", ZQ_Free));
+    }
     apparent.start(c.start);
     ASSERT_NO_FATAL_FAILURE(apparent.solve());
     electrolyte.startFrom(apparent);
@@ -933,7 +934,9 @@ TEST(PsvBaseSolvedTrue, ElectrolyteMatchesApparent) {
       EXPECT_NEAR(electrolyte.get(v), a, 1e-10 * std::max(1.0, std::fabs(a))) << v;
     }
     for (const char* g : {"GEN(\"BENZENE\")", "GEN(\"TOLUENE\")"}) EXPECT_EQ(electrolyte.get(g), 0.0) << g;
-    if (c.trueFlow) EXPECT_NEAR(electrolyte.get(c.trueFlow), electrolyte.get("IN_F.F"), 1e-10 * 100.0);
+    if (c.trueFlow) {
+      EXPECT_NEAR(electrolyte.get(c.trueFlow), electrolyte.get("IN_F.F"), 1e-10 * 100.0);
+    }
   }
 }
 

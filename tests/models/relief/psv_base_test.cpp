@@ -509,7 +509,7 @@ TEST(PsvBaseAssignments, ChemistryOptionsDecideTrueComponents) {
     const std::vector<std::string> chemId = b.statement(110);
     EXPECT_EQ(chemId.empty(), !*r.chemistry);
     const std::string first = std::string(r.chemistry).substr(0, std::string(r.chemistry).find('"'));
-    if (!chemId.empty()) EXPECT_EQ(chemId.front(), "M.CHEMID, \"Chemistry." + first + "\"");
+    if (!chemId.empty()) { EXPECT_EQ(chemId.front(), "M.CHEMID, \"Chemistry." + first + "\""); }
     const bool yes = std::string(r.trueComps) == "Yes";
     EXPECT_EQ(b.statement(113), yes ? std::vector<std::string>{"M.TRUECOMPS, \"Yes\""}
                                     : std::vector<std::string>{});

@@ -261,8 +261,9 @@ TEST_F(PsvHffTest, PowerCases) {
     EXPECT_EQ(zeros, c.zeros);
     EXPECT_EQ(negatives, c.negatives);
     // Block 59's entry of its base ETA_CRIT (the third) is 0 at a base of 0.
-    if (c.values[0].second == 0.0)
+    if (c.values[0].second == 0.0) {
       EXPECT_EQ(relief_test::RowEntries(model(), jac, row("SpecificVolume_a"))[2], 0.0);
+    }
   }
 }
 

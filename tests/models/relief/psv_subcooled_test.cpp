@@ -134,7 +134,7 @@ TEST_F(PsvSubcooledTest, TheOptionsLayOutBlocksOneSixAndThirteen) {
       EXPECT_EQ(p.eqnId, c.calls[k].id);
     }
     for (const auto& e : rec.equations)
-      if (e.procedure) EXPECT_EQ(e.flag, 1) << e.name;
+      if (e.procedure) { EXPECT_EQ(e.flag, 1) << e.name; }
     auto group = [&](const char* name) {
       for (const auto& e : rec.equations)
         if (e.name == name) return e.group - m->m_firstGroup;

@@ -187,7 +187,7 @@ TEST_F(PsvVapTest, SolvedAloneGivesTheIdealGasNozzle) {
     const double critical = relief_test::CriticalMassFlux(k, p * 1e5, rho * mw);
     const double want = etaA == 0.9 ? relief_test::NozzleMassFlux(k, p * 1e5, rho * mw, 0.9)
                                     : critical;
-    if (etaA >= 0) EXPECT_NEAR(model().CRITICAL_FLOW.v(), etaA == 0.9 ? 0.0 : 1.0, 1e-12);
+    if (etaA >= 0) { EXPECT_NEAR(model().CRITICAL_FLOW.v(), etaA == 0.9 ? 0.0 : 1.0, 1e-12); }
     EXPECT_NEAR(model().FLUX.v(), want, 1e-5 + 1e-10 * want);
     if (etaA < 0) {
       EXPECT_NEAR(relief_test::NozzleMassFlux(k, p * 1e5, rho * mw, etaCrit), critical,
