@@ -618,7 +618,7 @@ template void ZQ_PIPE_INT2::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_INT2::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_INT2::assignments<vandor::Assigner>(vandor::Assigner&);
 
-int ZQ_PIPE_INT2::SetUpEquations() {
+int ZQ_PIPE_INT2::checkedSetUp() {
   const int n = (*NPTS).v();
   if (n < 2) {
     const std::string name = PathName();

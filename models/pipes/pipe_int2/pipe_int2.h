@@ -310,8 +310,12 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
   template <class A>
   void assignments(A& a);
 
-  // NPTS below 2 is refused before anything is registered.
-  int SetUpEquations() override;
+  // NPTS below 2 is refused before anything is registered.  Inline, so
+  // that the class has no key function: its type information is then
+  // emitted wherever it is used, as for every other model class, and
+  // checks of the dynamic type outside the library find it.
+  int SetUpEquations() override { return checkedSetUp(); }
+  int checkedSetUp();
 
   // What the options make of the equations, decided at set-up.
   enum class Phases { Other, Vapour, Liquid, LiquidFreeWater, VapourLiquid, VapourLiquidFreeWater,
