@@ -353,9 +353,9 @@ std::vector<double> Assembly::Values() const {
 bool Assembly::Residuals(const double* x, double* f) {
   SetValues(x);
   for (const auto& o : m_objects) {
-    BeginDelayObject(o.model);
+    BeginDelayObject(o.model, &m_fs);
     const int end = o.model->Residuals(f, 0, o.firstRow);
-    BeginDelayObject(nullptr);
+    BeginDelayObject(nullptr, &m_fs);
     if (end != o.firstRow + o.rows) {
       addDiagnostic(o.model->PathName() + ": Residuals returned " + std::to_string(end),
                     MessageLevel::Error);
@@ -375,9 +375,9 @@ bool Assembly::Residuals(const double* x, double* f) {
 bool Assembly::Jacobian(const double* x, double* values) {
   SetValues(x);
   for (const auto& o : m_objects) {
-    BeginDelayObject(o.model);
+    BeginDelayObject(o.model, &m_fs);
     const int end = o.model->Jacobian(m_entryBuffer.data(), 0, o.firstEntry);
-    BeginDelayObject(nullptr);
+    BeginDelayObject(nullptr, &m_fs);
     if (end != o.firstEntry + o.entries) {
       addDiagnostic(o.model->PathName() + ": Jacobian returned " + std::to_string(end),
                     MessageLevel::Error);

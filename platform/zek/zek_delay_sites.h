@@ -33,9 +33,10 @@ void ActiveDelaySites(const ZQ_EquationRecord& record, const std::vector<DelaySi
 // The delayed operand of a site at the current values.
 double DelayOperand(const ZQ_EquationRecord& record, const DelaySite& site);
 
-// Called by BeginDelayObject with the object whose equations are evaluated
-// next (null: none); null switches it off.
+// Called by BeginDelayObject with the object of `owner` whose equations are
+// evaluated next (null: none, or an object of another flowsheet); null
+// switches it off.
 using DelayObjectHook = void (*)(const void* object);
-void SetDelayObjectHook(DelayObjectHook hook);
+void SetDelayObjectHook(DelayObjectHook hook, const Flowsheet* owner);
 
 }  // namespace zek

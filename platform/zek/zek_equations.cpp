@@ -21,6 +21,7 @@ DelayHook g_delay = currentValue;
 const void* g_delayObject = nullptr;
 int g_delayCount = 0;
 DelayObjectHook g_delayObjectHook = nullptr;
+const Flowsheet* g_delayOwner = nullptr;  // whose objects the hook hears of
 }  // namespace
 
 double Time() { return g_time; }
@@ -31,12 +32,16 @@ DelayAnswer DelayValue(double value, double span) {
   return g_delay(g_delayObject, g_delayCount++, value, span);
 }
 void SetDelayHook(DelayHook hook) { g_delay = hook ? hook : currentValue; }
-void BeginDelayObject(const void* object) {
+void BeginDelayObject(const void* object, const Flowsheet* owner) {
+  if (owner != g_delayOwner) object = nullptr;
   g_delayObject = object;
   g_delayCount = 0;
   if (g_delayObjectHook) g_delayObjectHook(object);
 }
-void SetDelayObjectHook(DelayObjectHook hook) { g_delayObjectHook = hook; }
+void SetDelayObjectHook(DelayObjectHook hook, const Flowsheet* owner) {
+  g_delayObjectHook = hook;
+  g_delayOwner = hook ? owner : nullptr;
+}
 
 }  // namespace zek
 

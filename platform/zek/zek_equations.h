@@ -29,6 +29,8 @@ class ZQ_Container;
 
 namespace zek {
 
+class Flowsheet;
+
 constexpr int kGroupMargin = 10000;
 
 // The model clock and the solution mode the host reports to models.
@@ -53,9 +55,11 @@ struct DelayAnswer {
 using DelayHook = DelayAnswer (*)(const void* object, int occurrence, double value, double span);
 DelayAnswer DelayValue(double value, double span);
 void SetDelayHook(DelayHook hook);
-// The object whose equations are evaluated next (null: none); restarts the
-// count of its delays.
-void BeginDelayObject(const void* object);
+// The object whose equations are evaluated next (null: none) and the
+// flowsheet it belongs to; restarts the count of its delays.  An object of
+// another flowsheet than the one a run keeps its delay history for is
+// evaluated at its current values and stays out of that history.
+void BeginDelayObject(const void* object, const Flowsheet* owner);
 
 }  // namespace zek
 

@@ -165,7 +165,7 @@ Integrator::~Integrator() {
   if (g_activeHistory == m_delays.get() && m_delays) {
     g_activeHistory = nullptr;
     SetDelayHook(nullptr);
-    SetDelayObjectHook(nullptr);
+    SetDelayObjectHook(nullptr, nullptr);
   }
 }
 
@@ -192,7 +192,7 @@ bool Integrator::Start() {
   m_delays = std::make_unique<DelayHistory>();
   g_activeHistory = m_delays.get();
   SetDelayHook(answerFromHistory);
-  SetDelayObjectHook(beginObject);
+  SetDelayObjectHook(beginObject, &m_fs);
   m_t = 0.0;
   SetTime(0.0);
   SetSolutionMode(1);

@@ -689,7 +689,7 @@ TEST(Delay, ReproducesTheRampOneSpanLater) {
     // current value, nothing once the span reaches back past the last point,
     // and the interpolation weight inside the current step.
     const double t = zek::Time();
-    zek::BeginDelayObject(d);
+    zek::BeginDelayObject(d, &fs);
     zek::DelayAnswer back = zek::DelayValue(d->R.v(), 0.35);
     EXPECT_NEAR(back.value, 1.0 + t - 0.35, 1e-12);
     EXPECT_EQ(back.dValue, 0.0);
@@ -697,12 +697,12 @@ TEST(Delay, ReproducesTheRampOneSpanLater) {
     // As in the next step, at t + 0.1 with R = R_n + 0.2: a span of a
     // quarter step lands three quarters into it.
     zek::SetTime(t + 0.1);
-    zek::BeginDelayObject(d);
+    zek::BeginDelayObject(d, &fs);
     zek::DelayAnswer inside = zek::DelayValue(d->R.v() + 0.2, 0.025);
     EXPECT_NEAR(inside.dValue, 0.75, 1e-12);
     EXPECT_NEAR(inside.value, d->R.v() + 0.75 * 0.2, 1e-12);
     EXPECT_NEAR(inside.dSpan, -2.0, 1e-9);  // (R - R_n) / h
-    zek::BeginDelayObject(nullptr);
+    zek::BeginDelayObject(nullptr, &fs);
     zek::SetTime(t);
     // The model's Jacobian during a step, with the span inside the step
     // and reaching back past the last point, against central differences
@@ -711,9 +711,9 @@ TEST(Delay, ReproducesTheRampOneSpanLater) {
     const ZQ_EquationRecord& rec = d->EquationRecord();
     auto late = [&] {
       std::vector<double> f(2);
-      zek::BeginDelayObject(d);
+      zek::BeginDelayObject(d, &fs);
       d->Residuals(f.data(), 0, 0);
-      zek::BeginDelayObject(nullptr);
+      zek::BeginDelayObject(nullptr, &fs);
       return f[1];
     };
     for (double later : {0.05, 0.3}) {
@@ -722,9 +722,9 @@ TEST(Delay, ReproducesTheRampOneSpanLater) {
       d->TAU.SetValue(later < 0.1 ? 0.02 : 0.5);
       d->R.SetValue(d->R.v() + 0.05);  // the ramp's value in the step
       std::vector<double> J(rec.nonZeros.size());
-      zek::BeginDelayObject(d);
+      zek::BeginDelayObject(d, &fs);
       d->Jacobian(J.data(), 0, 0);
-      zek::BeginDelayObject(nullptr);
+      zek::BeginDelayObject(nullptr, &fs);
       int checked = 0;
       for (size_t k = 0; k < rec.nonZeros.size(); ++k) {
         if (rec.nonZeros[k].equation != 1 || rec.nonZeros[k].var == nullptr) continue;
@@ -752,6 +752,42 @@ TEST(Delay, ReproducesTheRampOneSpanLater) {
 
 namespace {
 
+// A flowsheet evaluated while another one's run keeps its delay history
+// (a property check, a second case) is answered at its current values and
+// never enters that history, so its end leaves nothing the run reads.
+TEST(Delay, AnotherFlowsheetEvaluatedDuringARunStaysOutOfItsHistory) {
+  zek::Flowsheet fs;
+  auto* d = vandor_test::AddModel<ZQ_TDELAY>(fs, "TDELAY", TDELAYFactory, "D");
+  ASSERT_NE(d, nullptr);
+  zek::Integrator run(fs, FixedSteps(0.1));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(0.8)) << run.Report().message;
+  {
+    zek::Flowsheet other;
+    auto* e = vandor_test::AddModel<ZQ_TDELAY>(other, "TDELAY", TDELAYFactory, "E");
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(other.Build().ok);
+    zek::SetSolutionMode(2);
+    zek::Assembly a(other, zek::Phase::Initial);
+    ASSERT_TRUE(a.Assemble()) << a.Error();
+    std::vector<double> f(static_cast<size_t>(a.Equations()));
+    ASSERT_TRUE(a.Residuals(a.Values().data(), f.data()));
+    zek::BeginDelayObject(e, &other);
+    const zek::DelayAnswer answer = zek::DelayValue(7.0, 0.5);
+    zek::BeginDelayObject(nullptr, &other);
+    EXPECT_EQ(answer.value, 7.0);
+    EXPECT_EQ(answer.dValue, 1.0);
+    EXPECT_EQ(answer.dSpan, 0.0);
+    zek::SetSolutionMode(1);
+  }
+  ASSERT_TRUE(run.IntegrateTo(1.2)) << run.Report().message;
+  EXPECT_NEAR(d->Y.v(), 1.0 + 1.2 - 0.5, 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
 TEST(Delay, TheCurrentValueRuleIgnoresTheHistory) {
   zek::Flowsheet fs;
   auto* d = vandor_test::AddModel<ZQ_TDELAYC>(fs, "TDELAYC", TDELAYCFactory, "D");
@@ -766,9 +802,9 @@ TEST(Delay, TheCurrentValueRuleIgnoresTheHistory) {
     // During a step: 1 for the operand, 0 for the span, as at the start.
     zek::SetSolutionMode(2);
     std::vector<double> J(rec.nonZeros.size(), -9.0);
-    zek::BeginDelayObject(d);
+    zek::BeginDelayObject(d, &fs);
     d->Jacobian(J.data(), 0, 0);
-    zek::BeginDelayObject(nullptr);
+    zek::BeginDelayObject(nullptr, &fs);
     zek::SetSolutionMode(1);
     std::vector<double> late;
     for (size_t k = 0; k < rec.nonZeros.size(); ++k)
