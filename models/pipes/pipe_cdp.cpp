@@ -148,14 +148,7 @@ void ZQ_PIPE_CDP::members(R& r) {
   r(PFLASH2I, "PFLASH2I", nullptr);
   r(ZQ_PFLASH2O_SET1, "ZQ_PFLASH2O_SET1", nullptr);
   r(PFLASH2O, "PFLASH2O", nullptr);
-  r(ZQ_PFLASH3I_SET1, "ZQ_PFLASH3I_SET1", nullptr);
-  r(PFLASH3I, "PFLASH3I", nullptr);
-  r(ZQ_PFLASH3O_SET1, "ZQ_PFLASH3O_SET1", nullptr);
-  r(PFLASH3O, "PFLASH3O", nullptr);
-  r(ZQ_PCALC_SET1, "ZQ_PCALC_SET1", nullptr);
-  // The points' DX is the block's equivalent length.
-  ZQ_Type* points = r(PCALC, "PCALC", nullptr);
-  if (points != nullptr) points->ExternalsMap("DX\0L_EQV\0");
+  vandor::pipes::RegisterThreePhasePoints(r, *this);
 }
 template void ZQ_PIPE_CDP::members<vandor::Registrar>(vandor::Registrar&);
 
@@ -174,9 +167,7 @@ void ZQ_PIPE_CDP::dims() {
   (*PLIQO).SetDim(ZQ_PLIQO_SET1);
   (*PFLASH2I).SetDim(ZQ_PFLASH2I_SET1);
   (*PFLASH2O).SetDim(ZQ_PFLASH2O_SET1);
-  (*PFLASH3I).SetDim(ZQ_PFLASH3I_SET1);
-  (*PFLASH3O).SetDim(ZQ_PFLASH3O_SET1);
-  (*PCALC).SetDim(ZQ_PCALC_SET1);
+  SetPointDims();
 }
 
 template <class A>

@@ -47,12 +47,14 @@
 #include "framework/framework.h"
 #include "models/pipes/pipe_options.h"
 #include "models/pipes/pipeprescalc.h"
+#include "models/pipes/three_phase_points.h"
 #include "platform/base/ferrant.h"
 #include "platform/base/ports.h"
 #include "platform/base/property_models.h"
 #include "platform/base/three_phase_models.h"
 
-class ZQ_PIPE_CDP : public ZQ_Frame<ZQ_PIPE_CDP, ZQ_GENERICMODEL> {
+class ZQ_PIPE_CDP : public ZQ_Frame<ZQ_PIPE_CDP, ZQ_GENERICMODEL>,
+                    public vandor::pipes::ThreePhasePointMembers {
  public:
   explicit ZQ_PIPE_CDP(bool construct = true) {
     if (construct) Construct();
@@ -195,12 +197,6 @@ class ZQ_PIPE_CDP : public ZQ_Frame<ZQ_PIPE_CDP, ZQ_GENERICMODEL> {
   ZQ_INTEGERSET ZQ_PFLASH2I_SET1;
   ZQ_ARRAY_I<ZQ_PROPS_FLASH2, ZQ_PROPS_FLASH2> PFLASH2O;
   ZQ_INTEGERSET ZQ_PFLASH2O_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH3, ZQ_PROPS_FLASH3> PFLASH3I;
-  ZQ_INTEGERSET ZQ_PFLASH3I_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH3, ZQ_PROPS_FLASH3> PFLASH3O;
-  ZQ_INTEGERSET ZQ_PFLASH3O_SET1;
-  ZQ_ARRAY_I<ZQ_PIPEPRESCALC, ZQ_PIPEPRESCALC> PCALC;
-  ZQ_INTEGERSET ZQ_PCALC_SET1;
 
   template <class R>
   void members(R& r);

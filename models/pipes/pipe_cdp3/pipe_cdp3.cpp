@@ -98,11 +98,7 @@ void ZQ_PIPE_CDP3::dims() {
   (*PEFLASH2I).SetDim(ZQ_PEFLASH2I_SET1);
   (*PFLASH2O).SetDim(ZQ_PFLASH2O_SET1);
   (*PEFLASH2O).SetDim(ZQ_PEFLASH2O_SET1);
-  (*PFLASH2WI).SetDim(ZQ_PFLASH2WI_SET1);
-  (*PFLASH2WO).SetDim(ZQ_PFLASH2WO_SET1);
-  (*PFLASH3I).SetDim(ZQ_PFLASH3I_SET1);
-  (*PFLASH3O).SetDim(ZQ_PFLASH3O_SET1);
-  (*PCALC).SetDim(ZQ_PCALC_SET1);
+  SetFlashPointDims();
   (*PS).SetDim(SEGMENTS);
   for (auto* s : {&SFLOWC_IN, &SFLOWC_OUT, &SFLOWDELAY}) (**s).SetDim(SEGMENTS);
   (*MWC).SetDim(*ComponentList);

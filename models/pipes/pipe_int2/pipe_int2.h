@@ -315,7 +315,6 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
   // emitted wherever it is used, as for every other model class, and
   // checks of the dynamic type outside the library find it.
   int SetUpEquations() override { return checkedSetUp(); }
-  int checkedSetUp();
 
   // What the options make of the equations, decided at set-up.
   enum class Phases { Other, Vapour, Liquid, LiquidFreeWater, VapourLiquid, VapourLiquidFreeWater,
@@ -381,6 +380,7 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
   VR_EQUATIONS;
 
  private:
+  int checkedSetUp();
   Layout m_layout;
   bool m_decided = false;
 };

@@ -5,6 +5,7 @@
 // the polymer attributes (POLYMER to OUT_P_SFLOWC).  The twins describe their
 // velocities in words of their own.
 #pragma once
+#include "models/pipes/three_phase_points.h"
 
 namespace vandor::pipes::two_point {
 
@@ -136,21 +137,14 @@ void RegisterEndStates(R& r, Pipe& p, const char* outletVelocity, const char* in
   r(p.Z_OUT, "Z_OUT", "Outlet mixture mole fraction");
 }
 
-// Each presence set just before its array; the points' DX is the pipe's
-// equivalent length, itself the holder's.
+// Each presence set just before its array, the free-water pair first.
 template <class R, class Pipe>
 void RegisterFlashPoints(R& r, Pipe& p) {
   r(p.ZQ_PFLASH2WI_SET1, "ZQ_PFLASH2WI_SET1", nullptr);
   r(p.PFLASH2WI, "PFLASH2WI", nullptr);
   r(p.ZQ_PFLASH2WO_SET1, "ZQ_PFLASH2WO_SET1", nullptr);
   r(p.PFLASH2WO, "PFLASH2WO", nullptr);
-  r(p.ZQ_PFLASH3I_SET1, "ZQ_PFLASH3I_SET1", nullptr);
-  r(p.PFLASH3I, "PFLASH3I", nullptr);
-  r(p.ZQ_PFLASH3O_SET1, "ZQ_PFLASH3O_SET1", nullptr);
-  r(p.PFLASH3O, "PFLASH3O", nullptr);
-  r(p.ZQ_PCALC_SET1, "ZQ_PCALC_SET1", nullptr);
-  ZQ_Type* points = r(p.PCALC, "PCALC", nullptr);
-  if (points != nullptr) points->ExternalsMap("DX\0L_EQV\0");
+  RegisterThreePhasePoints(r, p);
 }
 
 template <class R, class Pipe>

@@ -10,6 +10,7 @@
 #include "framework/framework.h"
 #include "framework/external.h"
 #include "models/pipes/pipeprescalc.h"
+#include "models/pipes/three_phase_points.h"
 #include "platform/base/ferrant.h"
 #include "platform/base/free_water_models.h"
 #include "platform/base/property_models.h"
@@ -163,21 +164,22 @@ struct PolymerMembers {
   ZQ_ARRAY_S<ZQ_SEG_MASS, ZQ_SEG_MASS> OUT_P_SFLOWC;
 };
 
-// The free-water and three-phase flash pairs (inlet I, outlet O) and the
-// two pressure-drop points, each array with its presence set; both pipes
-// declare them last among their sub-models and register them together by
-// RegisterFlashPoints (registration.h).
-struct FlashPointMembers {
+// The free-water flash pair (inlet I, outlet O) ahead of the three-phase
+// pair and the pressure-drop points, each array with its presence set;
+// both pipes declare them last among their sub-models and register them
+// together by RegisterFlashPoints (registration.h).
+struct FlashPointMembers : ThreePhasePointMembers {
   ZQ_ARRAY_I<ZQ_PROPS_FLASH2W, ZQ_PROPS_FLASH2W> PFLASH2WI;
   ZQ_INTEGERSET ZQ_PFLASH2WI_SET1;
   ZQ_ARRAY_I<ZQ_PROPS_FLASH2W, ZQ_PROPS_FLASH2W> PFLASH2WO;
   ZQ_INTEGERSET ZQ_PFLASH2WO_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH3, ZQ_PROPS_FLASH3> PFLASH3I;
-  ZQ_INTEGERSET ZQ_PFLASH3I_SET1;
-  ZQ_ARRAY_I<ZQ_PROPS_FLASH3, ZQ_PROPS_FLASH3> PFLASH3O;
-  ZQ_INTEGERSET ZQ_PFLASH3O_SET1;
-  ZQ_ARRAY_I<ZQ_PIPEPRESCALC, ZQ_PIPEPRESCALC> PCALC;
-  ZQ_INTEGERSET ZQ_PCALC_SET1;
+
+  // Each array over its presence set, the free-water pair first.
+  void SetFlashPointDims() {
+    (*PFLASH2WI).SetDim(ZQ_PFLASH2WI_SET1);
+    (*PFLASH2WO).SetDim(ZQ_PFLASH2WO_SET1);
+    SetPointDims();
+  }
 };
 
 }  // namespace vandor::pipes::two_point
