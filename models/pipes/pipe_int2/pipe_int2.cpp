@@ -388,6 +388,7 @@ ZQ_PIPE_INT2::Layout ZQ_PIPE_INT2::CurrentLayout() {
   l.userLiquidViscosity = is(PROPUSER_LIQVISC, "Yes");
   l.userVapourViscosity = is(PROPUSER_VAPVISC, "Yes");
   l.polymer = is(POLYMERPROP, "Yes");
+  l.polymers = vandor::dsl::valueOf(POLYMER).SetSize();
   l.localFlow = is(*FLOWREVBASIS, "Local-Flow");
   l.npts = (*NPTS).v();
   return l;
@@ -624,25 +625,6 @@ int ZQ_PIPE_INT2::checkedSetUp() {
     const std::string name = PathName();
     KrPrint(-1, "%s: NPTS is %d; the pipe needs at least 2 elements\n", name.c_str(), &n);
     return -1;
-  }
-  // The attribute balances are written per polymer component on holdups
-  // without a component index, and only for forward flow: two polymer
-  // components over-determine the holdups, and reverse-flow mode leaves the
-  // interior attributes undetermined.
-  const Layout l = CurrentLayout();
-  if (l.polymer) {
-    const int polymers = vandor::dsl::valueOf(POLYMER).SetSize();
-    if (polymers > 1) {
-      const std::string name = PathName();
-      KrPrint(-1, "%s: POLYMER holds %d components; the pipe carries one polymer component\n",
-              name.c_str(), &polymers);
-      return -1;
-    }
-    if (l.reverse) {
-      const std::string name = PathName();
-      KrPrint(-1, "%s: POLYMERPROP \"Yes\" is not available in reverse-flow mode\n", name.c_str());
-      return -1;
-    }
   }
   return ZQ_Frame::SetUpEquations();
 }

@@ -38,13 +38,34 @@
 // same while gas leaves through both ends.
 //
 // Polymer attributes (POLYMERPROP "Yes", block 46) travel with the polymer
-// component per unit mass of polymer, upwind in the forward direction.
-// One polymer component and forward flow only: set-up refuses more than one
-// polymer component (the holdups carry no component index) and reverse-flow
-// mode (no balance there).  A vapour ("Vapor-Only") gets no polymer liquid
-// properties.  The parachor rule and the polymer mass fraction divide by
-// the segment sum and MWL_ (MW_) unguarded: the host names the non-finite
-// residual.
+// component per unit mass of polymer, upwind.  A vapour ("Vapor-Only")
+// gets no polymer liquid properties.  The parachor rule and the polymer
+// mass fraction divide by the segment sum and MWL_ (MW_) unguarded:
+// the host names the non-finite residual.  Where the written form would
+// leave the attributes over- or under-determined, the pipe does this
+// instead (the rest as written):
+//  - Several polymer components: the attributes are those of all the
+//    polymer together.  Each holdup gets one balance, in mass,
+//    der(holdup) * 3600 / TIMESCALER + sum over p of MWC(p) * (outflow_p
+//    - inflow_p), and one relation, attribute * (0.001 + the sum over p
+//    of MC_(i,p) * MWC(p)); the polymer's mass fraction sums over the
+//    polymer components; the parachor rule takes, for MWC(p), the pure
+//    polymer's mean molar weight at X_P_ (the composition its density is
+//    taken at: sum X_P_(p) * MWC(p) / sum X_P_(p)).  Written per polymer
+//    component, each of these would hold once per component on one
+//    unknown.  One polymer component keeps the per-component forms.
+//  - Reverse-flow mode: each balance is a run-time pair like the
+//    component balances ("Polymer_bal_hom" or "Polymer_bal_2p", forms
+//    "Zmom_/Smom_/Seg_bal_hom_fwd" .. "_2p_rev"), bare flows, forward form
+//    from point i - 1, backward form from point i + 1.  The outlet point
+//    takes the last element's attributes in either direction (the ties
+//    "ZQ_Eqn417" .. "ZQ_Eqn419" are written in reverse-flow mode too): the
+//    pipe has no reverse attribute stream, so a polymer entering backwards
+//    at the outlet carries what the last element holds.  Written without
+//    them, the interior and outlet attributes would have no equation.
+//    The inlet point stays tied to the inlet stream's attributes either
+//    way, and the outlet sonic velocity leaves the attributes out, as
+//    written.
 //
 // Staged start: INITIALIZE "Stage1" (the inlet's pressure and enthalpy at
 // every inner point) -> solve -> "Stage2" (the enthalpy balance) -> solve ->
@@ -337,6 +358,7 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
     bool userLiquidViscosity = false;
     bool userVapourViscosity = false;
     bool polymer = false;
+    int polymers = 0;          // components in POLYMER
     bool localFlow = true;     // FLOWREVBASIS "Local-Flow"
     int npts = 0;
   };

@@ -976,11 +976,16 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
     for (int i : each(NRANGE)) m.eq(363, L_PROF(i) == DX * index(i));
   });
   // The polymer attributes, per unit mass of polymer: zeroth moment, first
-  // moment and segment amounts.  Set-up refuses reverse-flow mode and more
-  // than one polymer component, so the forward balances below determine
-  // every point.
+  // moment and segment amounts.  One polymer component has the balances
+  // and holdups per polymer as written; with several, the attributes are
+  // those of all the polymer together, so each holdup gets one balance and
+  // one relation over the polymer's summed mass.  In reverse-flow mode the
+  // balances are upwind pairs like the component balances, and the outlet
+  // point keeps the last element's attributes either way (nothing gives
+  // those of a polymer entering backwards).
   m.block(46, [&] {
     if (!l.polymer) return;
+    const bool several = l.polymers > 1;
     m.template call<ZQProc_PMOLWEIGHTS>(364, kPolymerWeightsCall, 0, 0, &ComponentList,
                                         [&](ZQProc_PMOLWEIGHTS& p) {
                                           vandor::ComponentVector(p, ComponentList, MWC);
@@ -994,34 +999,70 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
         m.eq(369, SMOMC_(i) == IN_F_SMOMC);
         for (const char* s : each(SEGMENTS)) m.eq(370, SFLOWC_(i, s) == IN_F_SFLOWC(s));
       }
-    // The polymer travels with the liquid; upwind from point i - 1.
-    auto balances = [&](int first, auto& flow, auto& x) {
+    // The polymer travels with the liquid (the mixture where the flow is
+    // homogeneous).  `names` are the plain balance's statement and, in
+    // reverse-flow mode, the pair's condition and forms.
+    struct Names {
+      int plain;
+      const char* pair;
+      const char* forward;
+      const char* backward;
+    };
+    auto balances = [&](const Names (&names)[3], auto& w, auto& x) {
       for (int i : each(NPOINTS)) {
-        auto balance = [&](int name, auto& holdup, auto& attribute) {
-          for (const char* p : each(POLYMER))
-            m.eq(name, holdup.DERIVATIVE() * hours() / MWC(p) +
-                           ((flow(i) + eps) * x(i, p) * attribute(i) -
-                            (flow(i - 1) + eps) * x(i - 1, p) * attribute(i - 1)));
+        auto balance = [&](const Names& name, auto& holdup, auto& attribute) {
+          // Polymer p's attribute leaving the element at point b less what
+          // enters at point a.
+          auto net = [&](auto flow, const char* p, int a, int b) {
+            return flow(w, b) * x(b, p) * attribute(b) - flow(w, a) * x(a, p) * attribute(a);
+          };
+          auto write = [&](auto equation, auto flow, int a, int b) {
+            if (several)
+              m.eq(equation, holdup.DERIVATIVE() * hours() + sum(POLYMER, [&](const char* p) {
+                               return MWC(p) * net(flow, p, a, b);
+                             }));
+            else
+              for (const char* p : each(POLYMER))
+                m.eq(equation, holdup.DERIVATIVE() * hours() / MWC(p) + net(flow, p, a, b));
+          };
+          if (l.reverse)
+            m.cond(name.pair, forward(i), [&] { write(name.forward, bare, i - 1, i); },
+                   [&] { write(name.backward, bare, i, i + 1); });
+          else
+            write(name.plain, shifted, i - 1, i);
         };
-        balance(first, MZMOM_(i), ZMOMC_);
-        balance(first + 1, MSMOM_(i), SMOMC_);
+        balance(names[0], MZMOM_(i), ZMOMC_);
+        balance(names[1], MSMOM_(i), SMOMC_);
         for (const char* s : each(SEGMENTS)) {
           auto segment = [&](int k) -> auto& { return SFLOWC_(k, s); };
-          balance(first + 2, MSEG_(i, s), segment);
+          balance(names[2], MSEG_(i, s), segment);
         }
       }
     };
-    if (states && !l.reverse) {
+    static constexpr Names kMixture[3] = {
+        {371, "Polymer_bal_hom", "Zmom_bal_hom_fwd", "Zmom_bal_hom_rev"},
+        {372, "Polymer_bal_hom", "Smom_bal_hom_fwd", "Smom_bal_hom_rev"},
+        {373, "Polymer_bal_hom", "Seg_bal_hom_fwd", "Seg_bal_hom_rev"}};
+    static constexpr Names kLiquid[3] = {
+        {374, "Polymer_bal_2p", "Zmom_bal_2p_fwd", "Zmom_bal_2p_rev"},
+        {375, "Polymer_bal_2p", "Smom_bal_2p_fwd", "Smom_bal_2p_rev"},
+        {376, "Polymer_bal_2p", "Seg_bal_2p_fwd", "Seg_bal_2p_rev"}};
+    if (states) {
       if (l.homogeneous)
-        balances(371, F_, Z_);
+        balances(kMixture, F_, Z_);
       else
-        balances(374, FL_, X_);
+        balances(kLiquid, FL_, X_);
     }
     // Holdups: the attribute times the polymer mass plus 0.001.
     for (int i : each(NPOINTS)) {
       auto holdup = [&](int name, auto& held, auto& attribute) {
-        for (const char* p : each(POLYMER))
-          m.eq(name, held == attribute * (0.001 + MC_(i, p) * MWC(p)));
+        if (several)
+          m.eq(name, held == attribute * (0.001 + sum(POLYMER, [&](const char* p) {
+                                             return MC_(i, p) * MWC(p);
+                                           })));
+        else
+          for (const char* p : each(POLYMER))
+            m.eq(name, held == attribute * (0.001 + MC_(i, p) * MWC(p)));
       };
       holdup(377, MZMOM_(i), ZMOMC_(i));
       holdup(378, MSMOM_(i), SMOMC_(i));
@@ -1129,23 +1170,32 @@ void ZQ_PIPE_INT2::equationsBody(M& m) {
       for (const char* c : each(ComponentList))
         if (!polymer(c)) m.eq(first + 2, X_NP_(i, c) == liquid(c));
       for (const char* p : each(POLYMER)) m.eq(first + 3, term(X_NP_(i, p)));
-      // Parachor rule over the segment types.
-      for (const char* p : each(POLYMER)) {
-        auto weighted = sum(SEGMENTS, [&](const char* s) { return PS(s) * SFLOWC_(i, s); });
-        auto amount = sum(SEGMENTS, [&](const char* s) { return term(SFLOWC_(i, s)); });
+      // Parachor rule over the segment types.  Several polymer components
+      // take the pure polymer's mean molar weight at the composition its
+      // density is taken at.
+      auto weighted = sum(SEGMENTS, [&](const char* s) { return PS(s) * SFLOWC_(i, s); });
+      auto amount = sum(SEGMENTS, [&](const char* s) { return term(SFLOWC_(i, s)); });
+      auto parachor = [&](auto&& polymerWeight) {
         m.eq(first + 4, SIGMA_P_(i) == 0.001 * pow(0.001 * ((weighted / amount) * RHOPOL_(i) *
-                                                             (MWC(p) * ZMOMC_(i))),
+                                                             (polymerWeight * ZMOMC_(i))),
                                                    4));
-      }
-      for (const char* p : each(POLYMER))
-        m.eq(first + 5, WP(i) == liquid(p) * MWC(p) / mw);
+      };
+      if (several)
+        parachor(sum(POLYMER, [&](const char* p) { return X_P_(p) * MWC(p); }) /
+                 sum(POLYMER, [&](const char* p) { return term(X_P_(p)); }));
+      else
+        for (const char* p : each(POLYMER)) parachor(MWC(p));
+      // The polymer's mass fraction, over all its components.
+      if (several)
+        m.eq(first + 5,
+             WP(i) == sum(POLYMER, [&](const char* p) { return liquid(p) * MWC(p); }) / mw);
+      else
+        for (const char* p : each(POLYMER)) m.eq(first + 5, WP(i) == liquid(p) * MWC(p) / mw);
       m.eq(first + 6, SIGMA1_(i) == WP(i) * SIGMA_P_(i) + (1 - WP(i)) * SIGMA_NP_(i));
     }
-    if (!l.reverse) {
-      m.eq(417, ZMOMC_(n - 1) == ZMOMC_(n));
-      m.eq(418, SMOMC_(n - 1) == SMOMC_(n));
-      for (const char* s : each(SEGMENTS)) m.eq(419, SFLOWC_(n - 1, s) == SFLOWC_(n, s));
-    }
+    m.eq(417, ZMOMC_(n - 1) == ZMOMC_(n));
+    m.eq(418, SMOMC_(n - 1) == SMOMC_(n));
+    for (const char* s : each(SEGMENTS)) m.eq(419, SFLOWC_(n - 1, s) == SFLOWC_(n, s));
     m.eq(420, OUT_P_ZMOMC == ZMOMC_(n));
     m.eq(421, OUT_P_SMOMC == SMOMC_(n));
     for (const char* s : each(SEGMENTS)) m.eq(422, OUT_P_SFLOWC(s) == SFLOWC_(n, s));

@@ -170,6 +170,23 @@ VR_CONFORMANCE(PIPE_INT2_polymer_vll_stage2,
 // No segment types; a vapour gets no polymer liquid properties.
 VR_CONFORMANCE(PIPE_INT2_polymer_vapor_no_segments,
                (Polymer({{"VALIDPHASES", KRValue("Vapor-Only")}}, false)));
+// Two polymer components (the catalyst standing in for the second): the
+// balances, holdups, parachor rule and mass fraction over both at once.
+namespace {
+conformance::Config TwoPolymers(conformance::Config c) {
+  c.components = "BENZENE\"PE\"CAT\"";
+  c.listOptions[0].second = KRValue(ZQ_StrSetValue("PE\"CAT\""));
+  for (int i = 1; i <= 4; ++i) c.values.push_back({"MC_(" + std::to_string(i) + ",CAT)", 0.5 + i});
+  c.values.push_back({"X_P_(CAT)", 0.7});  // away from its tie, to weigh the mean
+  return c;
+}
+}  // namespace
+VR_CONFORMANCE(PIPE_INT2_polymer_two_polymers,
+               (TwoPolymers(Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}}))));
+VR_CONFORMANCE(PIPE_INT2_polymer_two_polymers_separated,
+               (TwoPolymers(Polymer({{"VALIDPHASES", KRValue("Vapor-Liquid")},
+                                     {"MOMCALC", KRValue("Separated")}},
+                                    true, Separated()))));
 
 #define PIPE_INT2_SEPARATED(NAME, COMPONENTS, OPTIONS, VALUES)                    \
   VR_CONFORMANCE(PIPE_INT2_##NAME, {.type = "PIPE_INT2",                          \
@@ -250,6 +267,22 @@ PIPE_INT2_REVERSE(reverse_stage2, "BENZENE\"TOLUENE\"",
                   Options({{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"INITIALIZE", KRValue("Stage2")}}),
                   With(State(), Flows(1.0)));
 #undef PIPE_INT2_REVERSE
+// Polymer attributes in reverse-flow mode, flows of both signs: the
+// balances' pairs on both sides, with one polymer (mixture) and with two
+// (the liquid of a separated flow).
+namespace {
+conformance::Config ReversePolymer(Options options, pipe_test::Inputs state) {
+  options.insert(options.begin(), {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}});
+  return Polymer(options, true, state);
+}
+}  // namespace
+VR_CONFORMANCE(PIPE_INT2_polymer_reverse_liquid_only,
+               (ReversePolymer({{"VALIDPHASES", KRValue("Liquid-Only")}},
+                               With(State(), Flows(1.0)))));
+VR_CONFORMANCE(PIPE_INT2_polymer_reverse_two_polymers_separated,
+               (TwoPolymers(ReversePolymer({{"VALIDPHASES", KRValue("Vapor-Liquid")},
+                                            {"MOMCALC", KRValue("Separated")}},
+                                           With(Separated(), Flows(-1.0))))));
 
 TEST(PipeInt2, MembersIdentityAndExports) {
   Pipe p;
@@ -1202,7 +1235,7 @@ struct PolymerPipe {
 }  // namespace
 
 TEST(PipeInt2Polymer, AttributeEquationsPerLayout) {
-  // NPTS 5: four interior points; one polymer component.
+  // NPTS 5: four interior points; one polymer component unless said.
   struct Case {
     const char* what;
     conformance::Config config;
@@ -1246,6 +1279,41 @@ TEST(PipeInt2Polymer, AttributeEquationsPerLayout) {
         {"ZQ_Eqn371", 4}, {"ZQ_Eqn372", 4}, {"ZQ_Eqn377", 4}, {"ZQ_Eqn378", 4},
         {"ZQ_Eqn380", 1}, {"ZQ_Eqn396", 1}, {"ZQ_Eqn397", 1}, {"ZQ_Eqn417", 1},
         {"ZQ_Eqn418", 1}, {"ZQ_Eqn420", 1}, {"ZQ_Eqn421", 1}}},
+      {"two polymer components: one balance and one holdup relation per attribute, one "
+       "parachor rule and one mass fraction per point",
+       TwoPolymers(Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}})),
+       {{"ZQ_Eqn364", 3}, {"ZQ_Eqn365", 1}, {"ZQ_Eqn366", 2}, {"ZQ_Eqn367", 1},
+        {"ZQ_Eqn371", 4}, {"ZQ_Eqn372", 4}, {"ZQ_Eqn373", 8},
+        {"ZQ_Eqn377", 4}, {"ZQ_Eqn378", 4}, {"ZQ_Eqn379", 8}, {"ZQ_Eqn380", 1},
+        {"ZQ_Eqn381", 6}, {"ZQ_Eqn382", 12}, {"ZQ_Eqn383", 6}, {"ZQ_Eqn396", 1}, {"ZQ_Eqn397", 2},
+        {"ZQ_Eqn398", 6}, {"ZQ_Eqn399", 6}, {"ZQ_Eqn400", 6}, {"ZQ_Eqn401", 6}, {"ZQ_Eqn402", 12},
+        {"ZQ_Eqn403", 6}, {"ZQ_Eqn404", 6}, {"ZQ_Eqn405", 6},
+        {"ZQ_Eqn417", 1}, {"ZQ_Eqn418", 1}, {"ZQ_Eqn419", 2},
+        {"ZQ_Eqn420", 1}, {"ZQ_Eqn421", 1}, {"ZQ_Eqn422", 2}}},
+      {"reverse-flow mode: each balance an upwind pair, the outlet point tied to the last "
+       "element, no sonic call",
+       ReversePolymer({{"VALIDPHASES", KRValue("Liquid-Only")}}, State()),
+       {{"ZQ_Eqn364", 2}, {"ZQ_Eqn365", 1}, {"ZQ_Eqn366", 2}, {"ZQ_Eqn367", 1},
+        {"Zmom_bal_hom_fwd", 4}, {"Zmom_bal_hom_rev", 4}, {"Smom_bal_hom_fwd", 4},
+        {"Smom_bal_hom_rev", 4}, {"Seg_bal_hom_fwd", 8}, {"Seg_bal_hom_rev", 8},
+        {"ZQ_Eqn377", 4}, {"ZQ_Eqn378", 4}, {"ZQ_Eqn379", 8},
+        {"ZQ_Eqn381", 6}, {"ZQ_Eqn382", 12}, {"ZQ_Eqn383", 6}, {"ZQ_Eqn396", 1}, {"ZQ_Eqn397", 1},
+        {"ZQ_Eqn398", 6}, {"ZQ_Eqn399", 6}, {"ZQ_Eqn400", 6}, {"ZQ_Eqn401", 6}, {"ZQ_Eqn402", 6},
+        {"ZQ_Eqn403", 6}, {"ZQ_Eqn404", 6}, {"ZQ_Eqn405", 6},
+        {"ZQ_Eqn417", 1}, {"ZQ_Eqn418", 1}, {"ZQ_Eqn419", 2},
+        {"ZQ_Eqn420", 1}, {"ZQ_Eqn421", 1}, {"ZQ_Eqn422", 2}}},
+      {"reverse-flow mode, separated: the liquid's pairs",
+       ReversePolymer({{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"MOMCALC", KRValue("Separated")}},
+                      Separated()),
+       {{"ZQ_Eqn364", 2}, {"ZQ_Eqn365", 1}, {"ZQ_Eqn366", 2}, {"ZQ_Eqn367", 1},
+        {"Zmom_bal_2p_fwd", 4}, {"Zmom_bal_2p_rev", 4}, {"Smom_bal_2p_fwd", 4},
+        {"Smom_bal_2p_rev", 4}, {"Seg_bal_2p_fwd", 8}, {"Seg_bal_2p_rev", 8},
+        {"ZQ_Eqn377", 4}, {"ZQ_Eqn378", 4}, {"ZQ_Eqn379", 8},
+        {"ZQ_Eqn387", 6}, {"ZQ_Eqn388", 12}, {"ZQ_Eqn389", 6}, {"ZQ_Eqn396", 1}, {"ZQ_Eqn397", 1},
+        {"ZQ_Eqn408", 6}, {"ZQ_Eqn409", 6}, {"ZQ_Eqn410", 6}, {"ZQ_Eqn411", 6}, {"ZQ_Eqn412", 6},
+        {"ZQ_Eqn413", 6}, {"ZQ_Eqn414", 6}, {"ZQ_Eqn415", 6}, {"ZQ_Eqn416", 6},
+        {"ZQ_Eqn417", 1}, {"ZQ_Eqn418", 1}, {"ZQ_Eqn419", 2},
+        {"ZQ_Eqn420", 1}, {"ZQ_Eqn421", 1}, {"ZQ_Eqn422", 2}}},
       {"polymer off", [] {
          conformance::Config c = Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}});
          c.options = HolderOptions({{"VALIDPHASES", KRValue("Liquid-Only")},
@@ -1257,34 +1325,6 @@ TEST(PipeInt2Polymer, AttributeEquationsPerLayout) {
     PolymerPipe p(c.config);
     ASSERT_NE(p.model, nullptr) << c.what;
     EXPECT_EQ(p.block46(), c.names) << c.what;
-  }
-}
-
-// Two polymer components would give the holdups two balances each, and
-// reverse-flow mode writes no balance at all: both refused at set-up.
-TEST(PipeInt2Polymer, OverDeterminedAndUndeterminedLayoutsAreRefused) {
-  struct Case {
-    const char* what;
-    conformance::Config config;
-    const char* message;
-  };
-  Case two{"two polymer components", Polymer({{"VALIDPHASES", KRValue("Liquid-Only")}}),
-           "M: POLYMER holds 2 components; the pipe carries one polymer component"};
-  two.config.listOptions[0].second = KRValue(ZQ_StrSetValue("PE\"BENZENE\""));
-  const Case cases[] = {
-      two,
-      {"reverse-flow mode",
-       Polymer({{"VALIDPHASES", KRValue("Liquid-Only")},
-                {"GLOBALRFLOW", KRValue(true)},
-                {"PDRIVEN", KRValue(true)}}),
-       "M: POLYMERPROP \"Yes\" is not available in reverse-flow mode"},
-  };
-  for (const Case& c : cases) {
-    vandor_test::InstalledMessageLog log;
-    PolymerPipe p(c.config);
-    ASSERT_NE(p.model, nullptr) << c.what;
-    EXPECT_LT(p.model->SetUpEquations(), 0) << c.what;
-    EXPECT_NE(log.Said().find(c.message), std::string::npos) << c.what << ": " << log.Said();
   }
 }
 

@@ -1,0 +1,220 @@
+// The distributed pipe's polymer attributes in runs: two polymer components
+// carried as one polymer, and one polymer through a flow reversal.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "models/pipes/pipe_int2/pipe_int2.h"
+#include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_integrator.h"
+#include "tests/models/column/flood_test_support.h"
+#include "tests/models/pipes/pipe_int2_holder.h"
+
+namespace {
+
+using Pipe = pipe_test::Holder;
+using pipe_test::Inputs;
+using pipe_test::Options;
+
+constexpr double kZmom = 0.002, kSmom = 0.9, kEth = 0.03, kBut = 0.01;
+
+// A liquid pipe carrying `polymers` (of two segment types) in benzene,
+// with `more` options; built, nothing fixed yet.
+struct PolymerPipe : Pipe {
+  PolymerPipe(const char* components, const char* polymers, Options more = {})
+      : Pipe([&] {
+          more.insert(more.begin(),
+                      {{"VALIDPHASES", KRValue("Liquid-Only")}, {"POLYMERPROP", KRValue("Yes")}});
+          return more;
+        }(),
+             components) {
+    auto& list = fs.ComponentList("Default").OPTIONS;
+    list.Set("POLYMER", KRValue(ZQ_StrSetValue(polymers)));
+    list.Set("SEGMENTS", KRValue(ZQ_StrSetValue("ETH-SEG\"BUT-SEG\"")));
+    EXPECT_NO_FATAL_FAILURE(Build());
+  }
+  void Build() {
+    const zek::BuildResult b = fs.Build();
+    ASSERT_TRUE(b.ok) << b.error;
+  }
+  void Solve() {
+    const zek::SolveResult r = zek::SolveSteadyState(fs);
+    ASSERT_TRUE(r.ok) << r.message;
+  }
+};
+
+// The fixture's geometry, a feed at 5 bar and 60 C, the outlet at 4 bar,
+// and the polymer's attributes at the inlet.
+Inputs Feed(const Inputs& composition) {
+  Inputs v = pipe_test::HolderGeometry();
+  v.insert(v.end(), composition.begin(), composition.end());
+  v.insert(v.end(), {{"IN_F_P", 5.0}, {"T_(0)", 60.0}, {"OUT_P_P", 4.0}, {"DIAM_OUT", 0.1},
+                     {"IN_F_AV", 1.0}, {"IN_F_ZMOMC", kZmom}, {"IN_F_SMOMC", kSmom},
+                     {"IN_F_SFLOWC(ETH-SEG)", kEth}, {"IN_F_SFLOWC(BUT-SEG)", kBut}});
+  return v;
+}
+
+// A solution's values as another build's start: the same model layout.
+void CopyValues(ZQ_Container& from, ZQ_Container& to) {
+  const std::vector<ZQ_REALVARIABLE*> a = zek::RealVariables(from), b = zek::RealVariables(to);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t k = 0; k < a.size(); ++k) b[k]->SetValue(a[k]->v());
+}
+
+// The attribute leaving the k-th of equal stirred tanks in series after
+// the feed's steps from 0 to 1, at t / tau = x.
+double TanksInSeries(int k, double x) {
+  double term = 1.0, sum = 0.0;
+  for (int j = 0; j < k; ++j) {
+    sum += term;
+    term *= x / (j + 1);
+  }
+  return 1.0 - std::exp(-x) * sum;
+}
+
+}  // namespace
+
+// Polyethylene and a second polymer component (the catalyst pseudo-
+// component standing in) in benzene, 1000 kmol/h.  The attributes are the
+// whole polymer's: at steady state every point carries the inlet's, the
+// polymer's mass fraction counts both components, and the parachor rule
+// takes the pure polymer's mean molar weight.  Then the inlet's zeroth
+// moment doubles: each element is a stirred tank whose attribute holdup is
+// both components' mass, passed on by both components' mass flow, so the
+// interior points follow four equal tanks in series.
+TEST(PipeInt2PolymerRun, TwoPolymerComponentsCarryOneSetOfAttributes) {
+  PolymerPipe p("BENZENE\"PE\"CAT\"", "PE\"CAT\"");
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(
+      p.fs, Feed({{"IN_F_F", 1000.0}, {"IN_F_Z(BENZENE)", 0.97}, {"IN_F_Z(PE)", 0.02},
+                  {"IN_F_Z(CAT)", 0.01}})));
+  ASSERT_NO_FATAL_FAILURE(p.Build());
+  ASSERT_NO_FATAL_FAILURE(p.Solve());
+  ZQ_PIPE_INT2& m = p.m();
+  const double mwBenzene = m.MWC("BENZENE").v(), mwPe = m.MWC("PE").v(), mwCat = m.MWC("CAT").v();
+  EXPECT_NEAR(mwPe, 28.054, 1e-12);
+  ASSERT_GT(std::fabs(mwCat - mwPe), 1.0);
+  for (int i = 0; i <= 5; ++i) {
+    EXPECT_NEAR(m.ZMOMC_(i).v(), kZmom, 1e-12) << i;
+    EXPECT_NEAR(m.SMOMC_(i).v(), kSmom, 1e-12) << i;
+    EXPECT_NEAR(m.SFLOWC_(i, "ETH-SEG").v(), kEth, 1e-12) << i;
+  }
+  const double polymerMass = 0.02 * mwPe + 0.01 * mwCat;
+  const double wp = polymerMass / (0.97 * mwBenzene + polymerMass);
+  for (int i = 0; i <= 5; ++i) EXPECT_NEAR(m.WP(i).v(), wp, 1e-10) << i;
+  // Both segment types have the parachor 181.8.
+  const double x = 0.001 * 181.8 * m.RHOPOL_(2).v() * (0.5 * (mwPe + mwCat)) * kZmom;
+  ASSERT_GT(m.RHOPOL_(2).v(), 0.0);
+  EXPECT_NEAR(m.SIGMA_P_(2).v(), 0.001 * std::pow(x, 4), 1e-10 * m.SIGMA_P_(2).v());
+
+  // Each tank's time constant in model time: polymer held over polymer
+  // passing, in hours.
+  const double flow = m.F_(1).v();
+  const double passing = flow * (m.Z_(1, "PE").v() * mwPe + m.Z_(1, "CAT").v() * mwCat);
+  auto held = [&](int i) { return 0.001 + m.MC_(i, "PE").v() * mwPe + m.MC_(i, "CAT").v() * mwCat; };
+  const double tau = held(1) / passing * 3600.0 / m.TIMESCALER.v();
+  for (int i = 2; i <= 4; ++i) ASSERT_NEAR(held(i), held(1), 1e-9 * held(1)) << i;
+  for (int i = 0; i <= 5; ++i) ASSERT_NEAR(m.F_(i).v(), flow, 1e-9 * flow) << i;
+
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(p.fs, o);
+  for (int i = 1; i <= 4; ++i)
+    ASSERT_TRUE(run.Record("M.ZMOMC_(" + std::to_string(i) + ")")) << run.Report().message;
+  ASSERT_TRUE(run.Record("M.OUT_P_ZMOMC")) << run.Report().message;
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  m.IN_F_ZMOMC.SetValue(2.0 * kZmom);
+  for (int k = 1; k <= 10; ++k) ASSERT_TRUE(run.IntegrateTo(k * tau)) << run.Report().Summary();
+  const std::vector<double>& t = run.Times();
+  ASSERT_GT(t.size(), 20u);
+  for (size_t s = 0; s < t.size(); ++s)
+    for (int i = 1; i <= 4; ++i)
+      ASSERT_NEAR(run.Series(i - 1)[s], kZmom * (1.0 + TanksInSeries(i, t[s] / tau)), 1e-3 * kZmom)
+          << "tank " << i << " at t/tau " << t[s] / tau;
+  // The outlet takes the last tank's.
+  EXPECT_NEAR(run.Series(4).back(), run.Series(3).back(), 1e-12);
+  EXPECT_GT(run.Series(3).back(), 1.9 * kZmom);
+}
+
+// One polymer through a flow reversal, carried by nitrogen (1 % of the
+// moles) as in the pipe's own reversal run: driven from 5 bar to 4 bar
+// with the momentum held in the pipe, then the outlet pressure raised in a
+// ramp of small stairs to 6 bar, the whole pipe turning at once
+// ("InletOutlet-Flow"; the efficiency of 0.1 damps the gas's swinging).
+// Once the flow has slowed to a fifth, the inlet's zeroth moment doubles:
+// little of it gets in before the flow turns.  Flowing back, each element
+// takes the attributes from the point after it; what enters at the outlet
+// carries the last element's (nothing gives those of a polymer flowing in
+// there), so the last element keeps what it held when the flow turned and
+// every other one comes to that value, not to the inlet's.
+TEST(PipeInt2PolymerRun, OnePolymerThroughAFlowReversal) {
+  PolymerPipe p("N2\"PE\"", "PE\"",
+                {{"VALIDPHASES", KRValue("Vapor-Only")},
+                 {"GLOBALRFLOW", KRValue(true)},
+                 {"PDRIVEN", KRValue(true)},
+                 {"MOMTYPE", KRValue("Dynamic")},
+                 {"FLOWREVBASIS", KRValue("InletOutlet-Flow")}});
+  Inputs fixed = Feed({{"IN_F_Z(N2)", 0.99}, {"IN_F_Z(PE)", 0.01}, {"DPIN", 0.0}, {"EFF", 0.1},
+                       {"OUT_P_ZREV(N2)", 0.99}, {"OUT_P_ZREV(PE)", 0.01}, {"IN_F_AVREV", 1.0},
+                       {"OUT_P_HREV", 0.0}});
+  for (auto& [name, value] : fixed)
+    if (name == "T_(0)") value = 25.0;
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, fixed));
+  ASSERT_NO_FATAL_FAILURE(p.Build());
+  for (int i = 0; i <= 5; ++i) {
+    const std::string at = "(" + std::to_string(i) + ")";
+    p.load({{"F_" + at, 60.0}, {"FM_" + at, 1700.0}, {"VEL_" + at, 12.0}, {"P_" + at, 5.0 - 0.2 * i},
+            {"T_" + at, 25.0}, {"RHO_" + at, 0.2}, {"RHOM_" + at, 5.7}, {"MW_" + at, 28.0},
+            {"L_PROF" + at, 20.0 * i}});
+  }
+  p.load({{"DX", 20.0}, {"DXL", 20.0}, {"F_MAX", 60.0}, {"SONIC_VEL_IN", 350.0},
+          {"SONIC_VEL_OUT", 350.0}, {"VELFRACIN", 0.1}, {"VELFRACOUT", 0.1}});
+  ASSERT_NO_FATAL_FAILURE(p.Solve());
+  ZQ_PIPE_INT2& m = p.m();
+  const double h = m.IN_F_H.v();
+  ASSERT_TRUE(p.fs.SetSpec("M.T_(0)", ZQ_Free)) << p.fs.Error();
+  ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, {{"IN_F_H", h}, {"OUT_P_HREV", h}}));
+  ASSERT_NO_FATAL_FAILURE(p.Build());
+
+  zek::IntegrationOptions o;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  zek::Integrator run(p.fs, o);
+  for (int i = 1; i <= 4; ++i)
+    ASSERT_TRUE(run.Record("M.ZMOMC_(" + std::to_string(i) + ")")) << run.Report().message;
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double forward = m.F_(0).v();
+  ASSERT_GT(forward, 10.0);
+  const int stairs = 40;
+  const double span = 0.01;
+  bool stepped = false;
+  for (int k = 1; k <= stairs; ++k) {
+    m.OUT_P_P.SetValue(4.0 + 2.0 * (k - 0.5) / stairs);
+    ASSERT_TRUE(run.IntegrateTo(span * k)) << run.Report().Summary();
+    if (!stepped && m.F_(0).v() < 0.2 * forward) {
+      ASSERT_GT(m.F_(0).v(), 0.0) << "turned before the step";
+      m.IN_F_ZMOMC.SetValue(2.0 * kZmom);
+      stepped = true;
+    }
+  }
+  ASSERT_TRUE(stepped);
+  ASSERT_TRUE(run.IntegrateTo(span * (stairs + 20))) << run.Report().Summary();
+  const zek::IntegrationReport& r = run.Report();
+  for (int i = 0; i <= 5; ++i) EXPECT_LT(m.F_(i).v(), -1.0) << i;
+  ASSERT_GE(r.switches, 1) << r.Summary();
+
+  // The last element from the switch on.
+  const std::vector<double>& t = run.Times();
+  const std::vector<double>& last = run.Series(3);
+  size_t after = 0;
+  while (after < t.size() && t[after] < r.lastSwitchTime) ++after;
+  ASSERT_LT(after + 10, t.size());
+  const double turned = last[after];
+  // Well short of the inlet's new value.
+  ASSERT_LT(turned, 1.9 * kZmom);
+  for (size_t s = after; s < t.size(); ++s) ASSERT_NEAR(last[s], turned, 1e-6 * kZmom) << t[s];
+  for (int i = 1; i <= 4; ++i) EXPECT_NEAR(m.ZMOMC_(i).v(), turned, 1e-3 * kZmom) << i;
+  EXPECT_NEAR(m.ZMOMC_(0).v(), 2.0 * kZmom, 1e-12);
+  EXPECT_NEAR(m.OUT_P_ZMOMC.v(), turned, 1e-6 * kZmom);
+  EXPECT_NEAR(m.ZMOMC_(5).v(), m.ZMOMC_(4).v(), 1e-12);
+}
