@@ -33,6 +33,15 @@
 // which SMU0 is the positive root (√(RX² + 4(RC + RD)(RI + RS)) − RX)/
 // (2(RC + RD)).
 //
+// The live second moment's rate (RSCALAR("LSMOM")) takes its propagation
+// term as the whole polymer's second moment (SMOM) does:
+// Σ K_CP(i,j)·CONC(j)·(MU0(i) + 2·FEG(i)·Σ_k MU1(k)), the first moment of
+// the chains ending in i being FEG(i) times the live first moment.  Its
+// cross pairs (k ≠ j) take K_CP at (i, k) for the product with CONC(k) and
+// carry no factor 1/2: with one, a copolymer's live second moment would
+// grow by propagation at a rate short of the whole polymer's (and of the
+// chain-length balance) by Σ FEG(i)·K_CP(i,j)·CONC(j)·Σ_{k≠j} MU1(k).
+//
 // Which equations exist is decided when the equations are set up, from the
 // structure's sets and switches, the attribute sets, DISTRIBUTION and the
 // special-initiation test RMIN < ΣA_SI; the other operations keep the

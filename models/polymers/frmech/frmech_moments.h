@@ -244,12 +244,17 @@ void VR_FR_MECHANISM::momentsBody(M& m) {
       auto cp = sum(CPSET, MONSET, MONSET, [&](const char* r, const char* j, const char* i) {
         return (kcp(r, i, j) * CONC(j)) * (MU0(i) + 2 * (MU1(j) * FEG(i)));
       });
-      // Both products of a cross pair take K_CP at (i, its own partner).
+      // Propagation raises the second moment by Σ K_CP(i,j)·CONC(j)·(μ0 + 2μ1)
+      // of the chains ending in i, whose first moment is taken as
+      // FEG(i)·Σ_k MU1(k).  cp holds the k = j part of the 2μ1 term; the
+      // pairs k ≠ j, each written twice (j and k exchanged, each product
+      // with K_CP at (i, its own monomer)), hold the rest in full, as the
+      // whole polymer's second moment (block 29) has them: no factor 1/2.
       auto cpx = sum(
           CPSET, MONSET, MONSET, [&](const char*, const char* j, const char*) { return without(j); },
           [&](const char* r, const char* j, const char* i, const char* k) {
-            return 0.5 * (((kcp(r, i, j) * CONC(j)) * (MU1(k) * FEG(i))) +
-                          ((kcp(r, i, k) * CONC(k)) * (MU1(j) * FEG(i))));
+            return ((kcp(r, i, j) * CONC(j)) * (MU1(k) * FEG(i))) +
+                   ((kcp(r, i, k) * CONC(k)) * (MU1(j) * FEG(i)));
           });
       auto alpha = sum(MONSET, [&](const char* mm) { return (FEG(mm) * ALPHA(mm)) * MU2; });
       auto t = sum(MONSET, MONSET, [&](const char* i, const char* j) {

@@ -2,6 +2,8 @@
 // correlations (FRMECH2): the chemistry of FRMECH (frmech/frmech.h, whose
 // conventions of units, radical loss and valid attribute selections hold
 // here too) for the reaction set of a FRGLOBAL2 structure, named by FR.
+// Its moment groups are FRMECH's (frmech/frmech_moments.h), the live
+// second moment's propagation term with them.
 //
 // Its gel-effect factors GF are numbered, not named: every rate-constant
 // law, and every decomposition term of the small-radical balance, takes

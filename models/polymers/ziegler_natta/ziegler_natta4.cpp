@@ -300,6 +300,28 @@ bool ZQ_ZIEGLERNATTA4::TerminalDoubleBonds() {
 bool ZQ_ZIEGLERNATTA4::SeveralCatalysts() {
   return vandor::SizeOfSet((*ZN).Role(kCatalyst).SET.fv()) > 1;
 }
+bool ZQ_ZIEGLERNATTA4::SharedSegment(const char*& first, const char*& second, const char*& segment) {
+  using vandor::dsl::each;
+  ZQ_ZNGLOBAL& zn = *ZN;
+  ZQ_STRINGSET& mon = zn.Role(kMonomer).SET;
+  for (const char* a : each(mon)) {
+    const char* g = zn.SEGMON(a).v();
+    if (g == nullptr || *g == 0) continue;  // no segment: the look-up names it
+    bool after = false;
+    for (const char* b : each(mon)) {
+      if (!after) {
+        after = KRValue::CompareCI(a, b) == 0;
+        continue;
+      }
+      if (KRValue::CompareCI(g, zn.SEGMON(b).v()) != 0) continue;
+      first = a;
+      second = b;
+      segment = g;
+      return true;
+    }
+  }
+  return false;
+}
 
 ZQ_ZIEGLERNATTA4& ZQ_ZIEGLERNATTA4::operator=(const ZQ_ZIEGLERNATTA4& o) {
   if (this == &o) return *this;

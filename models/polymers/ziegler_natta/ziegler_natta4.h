@@ -15,17 +15,26 @@
 // per hour (the 3600 of the Arrhenius law); AE_ is in GJ/kmol and RGAS in
 // GJ/(kmol K).
 //
-// Mass balance: CORR counts the byproducts with a minus sign and every
-// byproduct takes the whole co-catalyst poisoning rate, so with
-// "COCAT-POISON" on the holder's RI do not sum to zero; with
-// "CAT-ACTIVATE" on they sum to (MW of catalyst - MW of pre-catalyst)
-// times the activation rate, the catalyst lying outside CORR.  Without
-// those two types the RI sum to zero.
+// Mass balance: CORR adds the mass rates of every role but the monomers
+// (RPOLY), the catalysts and the pre-catalysts, the byproducts with the
+// same sign as the others (with a minus sign there, the poisoning
+// reaction P would make 2 P MW(byproduct) of polymer out of nothing), and
+// the polymer closes the balance with RPOLY + CORR.  Every byproduct takes
+// the whole co-catalyst poisoning rate; what the poisoning's stoichiometry
+// leaves over goes to the polymer.  The holder's RI then sum to zero, except
+// with "CAT-ACTIVATE" on, where they sum to (MW of catalyst - MW of
+// pre-catalyst) times the activation rate, those two lying outside CORR.
 //
 // What the model needs to be square with its holder:
 //   - exactly one polymer component: the live-chain ties and the site
 //     rates run over POLYMER, so two tie MU0 and MU1 twice and none leaves
 //     them undefined;
+//   - with at least one site, a segment of its own for every monomer
+//     (ZN.SEGMON): the live-chain ties and the segment rates are written
+//     per monomer on its segment, so a segment two monomers share would
+//     get its rates twice and one attribute for both monomers' live
+//     chains.  Set-up refuses such a structure, naming the monomers and
+//     the segment;
 //   - "CATA-ATT" holding CPSFLOW, CDSFLOW and CVSFLOW, and CISFLOW whenever
 //     a site-inhibition type is on (else CIS and SUMCIS have no equation);
 //   - "POLY-ATT" holding SZMOM, SSMOM, LSEFLOW, LSSFLOW and SSFLOW, and
@@ -206,6 +215,9 @@ class ZQ_ZIEGLERNATTA4 : public ZQ_Frame<ZQ_ZIEGLERNATTA4, ZQ_GENERICMODEL> {
   bool TerminalDoubleBonds();
   // More than one catalyst: CVS shared by fractions (else FRACCVS is 1).
   bool SeveralCatalysts();
+  // Two monomers whose ZN.SEGMON name the same (non-empty) segment: true,
+  // with the first such pair and the segment.
+  bool SharedSegment(const char*& first, const char*& second, const char*& segment);
 
   VR_EQUATIONS;
 

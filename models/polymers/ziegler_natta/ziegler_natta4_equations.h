@@ -12,6 +12,20 @@ void ZQ_ZIEGLERNATTA4::equationsBody(M& m) {
   using namespace vandor::zn;
   ZQ_ZNGLOBAL& zn = *ZN;
 
+  // The live-chain ties and the segment rates of group 51 are written per
+  // monomer on the segment it forms: two monomers on one segment, with a
+  // site, would give that segment's rates twice and tie both monomers'
+  // live chains to one attribute.  Refused before anything is registered.
+  if constexpr (M::kind == vandor::eq::Kind::SetUp) {
+    const char *first = nullptr, *second = nullptr, *segment = nullptr;
+    if (SITES.fv().SetSize() > 0 && SharedSegment(first, second, segment)) {
+      m.fail(-1, PathName() + ": monomers " + first + " and " + second + " both form segment " + segment +
+                     " (ZN.SEGMON); the live-chain rates are kept per segment, so each monomer needs "
+                     "a segment of its own");
+      return;
+    }
+  }
+
   m.block(1, [&] { m.eq(1, TK == 273.15 + *T); });
   m.block(2, [&] {
     for (const char* j : each(ComponentList)) m.eq(2, CONC(j) == X(j) * RHOL);

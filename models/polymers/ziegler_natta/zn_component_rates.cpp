@@ -134,8 +134,12 @@ void ZQ_ZIEGLERNATTA4::componentRates(M& m, ZQ_ZNGLOBAL& zn) {
   m.block(43, [&] {
     m.eq(71, RPOLY == sum(mon, [&](const char* j) { return mws(j) * RATES(j); }));
   });
+  // The byproducts' mass rates enter with the sign of every other role's,
+  // so that the polymer, which closes the balance with RPOLY + CORR, makes
+  // the component mass rates sum to zero (with a minus sign the poisoning
+  // reaction would make 2 P MW(byproduct) of polymer).
   m.block(44, [&] {
-    m.eq(72, CORR == ((((massOf(h2) + massOf(ag)) + ((massOf(sol) + massOf(poi)) + massOf(cocat))) -
+    m.eq(72, CORR == ((((massOf(h2) + massOf(ag)) + ((massOf(sol) + massOf(poi)) + massOf(cocat))) +
                        massOf(byp)) +
                       massOf(don)));
   });

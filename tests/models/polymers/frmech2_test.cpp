@@ -22,6 +22,7 @@
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/polymers/fixtures/fr_cases.h"
+#include "tests/models/polymers/fixtures/fr_chain_lengths.h"
 #include "tests/support/message_log.h"
 #include "tests/support/model_tests.h"
 
@@ -418,6 +419,15 @@ TEST(FrMech2Kinetics, TheMonomerOffsetEntersTheRadicalBalance) {
                                  {{"H.FR(1).FRM.EPSMON", 1e-5}});
   Observed t(*b);
   Near(b->mech().CONR.v() * t.kci * (t.M + 1e-5), t.Ri, "CONR");
+}
+
+// Two and three monomers: FRMECH's moment groups, with the numbered gel
+// factors, against the chain-length distributions (fr_chain_lengths.h).
+TEST(FrMech2Kinetics, CopolymerSecondMomentsFollowTheChainLengths) {
+  for (int monomers : {2, 3}) {
+    SCOPED_TRACE(monomers);
+    CheckSecondMomentsAgainstChainLengths<ZQ_TFRHOLDER2>(monomers);
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/polymers/fixtures/fr_cases.h"
+#include "tests/models/polymers/fixtures/fr_chain_lengths.h"
 #include "tests/support/counted_new.h"
 #include "tests/support/message_log.h"
 #include "tests/support/model_tests.h"
@@ -725,6 +726,15 @@ TEST(FrMechKinetics, TwoMonomersFollowTheTerminalModel) {
   const double r1 = k11 / k12, r2 = k22 / k21;
   Near(grown("ETHANE", "ETH-SEG") / grown("PROPANE", "PRO-SEG"),
        (r1 * f1 * f1 + f1 * f2) / (r2 * f2 * f2 + f1 * f2), "Mayo-Lewis", 1e-8);
+}
+
+// Two and three monomers: the live and whole-polymer second moments grow
+// as the chain-length distributions do (fr_chain_lengths.h).
+TEST(FrMechKinetics, CopolymerSecondMomentsFollowTheChainLengths) {
+  for (int monomers : {2, 3}) {
+    SCOPED_TRACE(monomers);
+    CheckSecondMomentsAgainstChainLengths<ZQ_TFRHOLDER>(monomers);
+  }
 }
 
 }  // namespace

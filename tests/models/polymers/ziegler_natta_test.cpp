@@ -46,10 +46,10 @@ const char* const kPolymerAtts = "SZMOM\"SSMOM\"LSEFLOW\"LSSFLOW\"SSFLOW\"";
 const char* const kCatalystAtts = "CPSFLOW\"CDSFLOW\"CVSFLOW\"";
 
 Settings ListOptions(const char* sites, const char* polymerAtts = kPolymerAtts,
-                     const char* catalystAtts = kCatalystAtts) {
+                     const char* catalystAtts = kCatalystAtts, const char* segments = "ETHANE-R\"ETHANE-E\"") {
   return {{"SITES", KRValue(sites)},
           {"POLYMER", ZQ_StrSetValue("PE\"")},
-          {"SEGMENTS", ZQ_StrSetValue("ETHANE-R\"ETHANE-E\"")},
+          {"SEGMENTS", ZQ_StrSetValue(segments)},
           {"POLY-ATT", ZQ_StrSetValue(polymerAtts)},
           {"CATA-ATT", ZQ_StrSetValue(catalystAtts)}};
 }
@@ -64,8 +64,9 @@ Roles EveryRole() {
           {"METHANOL"},     {"N-HEXANE"}, {"NITROGEN"},          {"ETHANOL"},  {"WATER"}};
 }
 
-// Settings of the structure ZN: its roles, monomer segments, terminal
-// double bond and a switch for every type (`hidden` types at "Hide").
+// Settings of the structure ZN: its roles, monomer segments (each monomer
+// its own, "<monomer>-R"), terminal double bond and a switch for every
+// type (`hidden` types at "Hide").
 Settings Structure(const Roles& roles, const char* switchValue,
                    const std::set<std::string>& hidden = {}) {
   Settings out;
@@ -76,7 +77,7 @@ Settings Structure(const Roles& roles, const char* switchValue,
                        KRValue(roles[k][i]));
   }
   for (const char* m : roles[kMonomer])
-    out.emplace_back(std::string("SEGMON(\"") + m + "\")", KRValue("ETHANE-R"));
+    out.emplace_back(std::string("SEGMON(\"") + m + "\")", KRValue((std::string(m) + "-R").c_str()));
   out.emplace_back("TDB", KRValue("ETHANE-E"));
   for (const ReactionType& t : kTypes) {
     const char* value = switchValue;
@@ -127,12 +128,21 @@ void SetPoint(zek::Flowsheet& fs, ZQ_ModelType& holder) {
   }
 }
 
+// The segments of a structure's settings: its monomers' segments in order,
+// then the terminal-double-bond segment ETHANE-E and `extra`.
+std::string SegmentsOf(const Settings& structure, const char* extra = "") {
+  std::string out;
+  for (const auto& [path, value] : structure)
+    if (path.rfind("SEGMON(", 0) == 0) out += value.Text() + "\"";
+  return out + "ETHANE-E\"" + extra;
+}
+
 conformance::Config Row(const char* sites, Settings structure) {
   conformance::Config c;
   c.type = "TZNHOLDER";
   c.factory = zn_holder::HolderFactory;
   c.components = kComponents;
-  c.listOptions = ListOptions(sites);
+  c.listOptions = ListOptions(sites, kPolymerAtts, kCatalystAtts, SegmentsOf(structure).c_str());
   // An element over the structure's catalysts: a run whose structure
   // could not be made stops here, by name.
   c.values = {{"ZN(1).CPS(\"CAT\")", 0.4}};
@@ -208,7 +218,7 @@ conformance::Config EveryAttribute(Roles roles, bool tdb, const char* extra = ""
   if (*extra != 0) atts += std::string(extra) + "\"";
   conformance::Config c = Row("2", s);
   c.listOptions = ListOptions("2", atts.c_str(), kEveryCatalystAtt);
-  c.listOptions[2].second = ZQ_StrSetValue("ETHANE-R\"ETHANE-E\"FREE\"");
+  c.listOptions[2].second = ZQ_StrSetValue(SegmentsOf(s, "FREE\"").c_str());
   c.prepare = [base = c.prepare](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
     base(fs, m, built);
     if (!built) fs.SetValue("DISTRIBUTION", KRValue("On"));
@@ -473,36 +483,38 @@ struct Shape {
   std::set<std::string> present, absent;
 };
 
+// With two monomers each forms its own segment, which the site moments'
+// sums over SEGMENTS count.
 TEST(ZnStructure, EquationsPerConfiguration) {
   const Shape shapes[] = {
       {"ZIEGLERNATTA4_Z2_1_all_off", 62, 187,
        {"ZQ_Eqn1", "ZQ_Eqn2", "ZQ_Eqn3", "ZQ_Eqn61", "ZQ_Eqn69", "ZQ_Eqn70", "ZQ_Eqn71",
         "ZQ_Eqn72", "ZQ_Eqn73", "ZQ_Eqn75", "ZQ_Eqn104"},
        {"ZQ_Eqn5", "ZQ_Eqn60", "ZQ_Eqn74"}},
-      {"ZIEGLERNATTA4_Z2_2_all_on", 211, 2937, {"ZQ_Eqn59", "ZQ_Eqn74"}, {"ZQ_Eqn4", "ZQ_Eqn75"}},
-      {"ZIEGLERNATTA4_Z2_3_hidden", 211, 2682, {"ZQ_Eqn4", "ZQ_Eqn7", "ZQ_Eqn58"}, {"ZQ_Eqn5", "ZQ_Eqn59"}},
+      {"ZIEGLERNATTA4_Z2_2_all_on", 211, 2943, {"ZQ_Eqn59", "ZQ_Eqn74"}, {"ZQ_Eqn4", "ZQ_Eqn75"}},
+      {"ZIEGLERNATTA4_Z2_3_hidden", 211, 2688, {"ZQ_Eqn4", "ZQ_Eqn7", "ZQ_Eqn58"}, {"ZQ_Eqn5", "ZQ_Eqn59"}},
       // No sites: only the two site-free types keep rate constants.
       {"ZIEGLERNATTA4_Z2_4_no_sites", 54, 186, {"ZQ_Eqn45", "ZQ_Eqn59"},
        {"ZQ_Eqn5", "ZQ_Eqn17", "ZQ_Eqn64", "ZQ_Eqn65", "ZQ_Eqn70", "ZQ_Eqn74"}},
       // N-HEXANE is solvent and agent: its rate has two equations, and
       // NITROGEN, in no role now, one of group 3.
-      {"ZIEGLERNATTA4_Z2_5_solvent_agent", 212, 2938, {"ZQ_Eqn65", "ZQ_Eqn66"}, {}},
+      {"ZIEGLERNATTA4_Z2_5_solvent_agent", 212, 2944, {"ZQ_Eqn65", "ZQ_Eqn66"}, {}},
       // One catalyst, site and monomer: 47 (5), 49 (1) and 51 (9, one more
       // with the distribution on).
       {"ZIEGLERNATTA4_Z3_1_off", 36, 238,
        {"ZQ_Eqn76", "ZQ_Eqn80", "ZQ_Eqn84", "ZQ_Eqn86", "ZQ_Eqn90", "ZQ_Eqn92", "ZQ_Eqn94", "ZQ_Eqn95"},
        {"ZQ_Eqn81", "ZQ_Eqn85", "ZQ_Eqn93", "ZQ_Eqn96", "ZQ_Eqn98", "ZQ_Eqn100", "ZQ_Eqn101"}},
       {"ZIEGLERNATTA4_Z3_1_on", 37, 251, {"ZQ_Eqn98"}, {"ZQ_Eqn99", "ZQ_Eqn100"}},
-      {"ZIEGLERNATTA4_Z3_2_every_attribute", 226, 3534,
+      {"ZIEGLERNATTA4_Z3_2_every_attribute", 226, 3546,
        {"ZQ_Eqn81", "ZQ_Eqn82", "ZQ_Eqn83", "ZQ_Eqn85", "ZQ_Eqn93", "ZQ_Eqn96", "ZQ_Eqn97", "ZQ_Eqn98",
         "ZQ_Eqn100"},
        {"ZQ_Eqn99", "ZQ_Eqn101"}},
-      {"ZIEGLERNATTA4_Z3_3_terminal_double_bonds", 237, 3887,
+      {"ZIEGLERNATTA4_Z3_3_terminal_double_bonds", 237, 3899,
        {"ZQ_Eqn93", "ZQ_Eqn99", "ZQ_Eqn101", "ZQ_Eqn102", "ZQ_Eqn103"}, {"ZQ_Eqn100"}},
       {"ZIEGLERNATTA4_Z3_4_one_monomer", 183, 2169, {"ZQ_Eqn99", "ZQ_Eqn103"}, {"ZQ_Eqn100"}},
       // Two polymer components: ties and rates twice, not square.
-      {"ZIEGLERNATTA4_Z3_5_two_polymers", 257, 5208, {"ZQ_Eqn87", "ZQ_Eqn99"}, {}},
-      {"ZIEGLERNATTA4_Z3_6_branching_without_segment", 232, 3540, {"ZQ_Eqn100"},
+      {"ZIEGLERNATTA4_Z3_5_two_polymers", 257, 5232, {"ZQ_Eqn87", "ZQ_Eqn99"}, {}},
+      {"ZIEGLERNATTA4_Z3_6_branching_without_segment", 232, 3552, {"ZQ_Eqn100"},
        {"ZQ_Eqn99", "ZQ_Eqn101", "ZQ_Eqn102", "ZQ_Eqn103"}},
   };
   for (const Shape& s : shapes) {
@@ -596,7 +608,7 @@ TEST(ZnModelLifecycle, IdentityExportsAndCopy) {
   EXPECT_EQ(copy.NSITES.v(), 2);
   EXPECT_EQ(copy.m_firstGroup, b.model->m_firstGroup);
   EXPECT_EQ(copy.m_eqnCount, 211);
-  EXPECT_EQ(copy.m_nzCount, 2937);
+  EXPECT_EQ(copy.m_nzCount, 2943);
   EXPECT_EQ(Names(copy.K.RateConstant<6>::SET1.v()), (std::set<std::string>{"CP"}));
 }
 
@@ -607,7 +619,7 @@ TEST(ZnModelAssignments, DefaultsSetsAndScales) {
   // What the equations need, and names the model's attribute sets leave out.
   c.listOptions[3].second = ZQ_StrSetValue("SSMOM\"LSSMOM\"SSFLOW\"OTHER\"SZMOM\"LSEFLOW\"LSSFLOW\"SMOM\"");
   c.listOptions[4].second = ZQ_StrSetValue("CPSFLOW\"CISFLOW\"CDSFLOW\"CVSFLOW\"");
-  c.listOptions[2].second = ZQ_StrSetValue("ETHANE-R\"ETHANE-E\"FREE\"\"");
+  c.listOptions[2].second = ZQ_StrSetValue("ETHANE-R\"PROPANE-R\"ETHANE-E\"FREE\"\"");
   c.prepare = [base = c.prepare](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
     base(fs, m, built);
     if (!built) fs.SetValue("LSMOM_SCALE", KRValue(0.5));  // a user's scale reaches POLSCALES
@@ -827,14 +839,14 @@ struct Solvable {
     fix(m->RHOL, RHOL);
     // The holder's attributes that no equation of the element gives
     // (states of a holder that integrates them) and FTDBS, which has no
-    // equation without terminal double bonds.
+    // equation without terminal double bonds (and one with them).
     for (ZQ_StringSetIter c(zn->Role(vandor::zn::kCatalyst).SET); c.Next();) fix(m->CATSCALAR(c.v(), "CPSFLOW"), 1.0);
     for (ZQ_IntegerSetIter i(h->HSITES); i.Next();) {
       fix(h->POLSITE(i.v(), "SZMOM"), 1.0);
       for (ZQ_StringSetIter g(h->HSEGS); g.Next();)
         for (const char* a : {"LSSFLOW", "SSFLOW"}) fix(h->POLSITESEG(g.v(), i.v(), a), 1.0);
     }
-    fix(m->FTDBS, 0.0);
+    if (!m->TerminalDoubleBonds()) fix(m->FTDBS, 0.0);
   }
   void fix(ZQ_REALVARIABLE& v, double value) {
     v.SetValue(value);
@@ -1008,42 +1020,125 @@ TEST(ZnModelSolve, InhibitionWithoutItsAttribute) {
   EXPECT_NE(r.message.find("SUMCIS(1)"), std::string::npos) << r.message;
 }
 
-// Co-catalyst poisoning alone, as the mass rates are written: the
-// co-catalyst and the poison each lose the poisoning rate P, the
-// byproduct gains it, and CORR counts the byproduct with a minus sign, so
-// the holder's mass rates sum to 2 P MW(byproduct), not to 0.
-TEST(ZnModelSolve, CoCatalystPoisoningAsWritten) {
-  Roles roles(kRoleCount);
-  roles[kCatalyst] = {"CAT"};
-  roles[kCocatalyst] = {"AMMONIA"};
-  roles[kMonomer] = {"ETHANE"};
-  roles[kPoison] = {"CARBON-MONOXIDE"};
-  roles[kByproduct] = {"WATER"};
-  Settings structure = Structure(roles, "No");
-  structure.emplace_back(Switch("COCAT-POISON"), KRValue("Yes"));
-  conformance::Config c = Row("1", structure);
-  c.components = "CAT\"AMMONIA\"ETHANE\"CARBON-MONOXIDE\"WATER\"PE\"";
-  const Amounts x = {{"CAT", 0.01}, {"AMMONIA", 0.04}, {"ETHANE", 0.5},
-                     {"CARBON-MONOXIDE", 0.02}, {"WATER", 0.03}, {"PE", 0.4}};
-  const Amounts mw = {{"CAT", 100.0}, {"AMMONIA", 17.03}, {"ETHANE", 30.07},
-                      {"CARBON-MONOXIDE", 28.01}, {"WATER", 18.015}, {"PE", 28.05}};
-  Solvable s(c, 70.0, 12.0, x, mw);
-  s.fix(s.m->CVS("CAT", 1), 1e-3);
-  s.fix(s.m->MU0("ETHANE", 1), 1e-3);  // no chain reaction gives it
-  auto& ccp = s.zn->RatesOf<20>();
-  ccp.K0("CCP", "AMMONIA", "CARBON-MONOXIDE").SetValue(0.3);
-  ccp.AE("CCP", "AMMONIA", "CARBON-MONOXIDE").SetValue(0.0);
-  zek::SolveResult r = zek::SolveSteadyState(s.fs);
-  ASSERT_TRUE(r.ok) << r.message;
-  const double P = 3600.0 * 0.3 * (0.04 * 12.0) * (0.02 * 12.0);
-  EXPECT_NEAR(s.m->RATES("AMMONIA").v(), -P, 1e-12 * P);
-  EXPECT_NEAR(s.m->RATES("CARBON-MONOXIDE").v(), -P, 1e-12 * P);
-  EXPECT_NEAR(s.m->RATES("WATER").v(), P, 1e-12 * P);
-  const auto [sum, size] = s.massBalance(mw);
-  EXPECT_NEAR(sum, 2.0 * P * 18.015, 1e-12 * size);
+// The mass balance: the component mass rates, the polymer's included, sum
+// to zero.  Co-catalyst poisoning alone: the co-catalyst and the poison
+// each lose the poisoning rate P and the byproduct gains it, the polymer
+// nothing.  Every reaction type on, two monomers each on its own segment:
+// pre-catalyst activation turns pre-catalyst into catalyst outside CORR,
+// so that row balances only because the two weigh the same here (with
+// different weights the sum is their difference times the activation
+// rate, as the model's header says).
+struct MassBalanceRow {
+  const char* name;
+  Roles roles;
+  bool everyType;
+  std::vector<std::string> components;
+};
+
+TEST(ZnModelSolve, ComponentMassRatesSumToZero) {
+  Roles poisoning(kRoleCount);
+  poisoning[kCatalyst] = {"CAT"};
+  poisoning[kCocatalyst] = {"AMMONIA"};
+  poisoning[kMonomer] = {"ETHANE"};
+  poisoning[kPoison] = {"CARBON-MONOXIDE"};
+  poisoning[kByproduct] = {"WATER"};
+  Roles every = EveryRole();
+  every[kCatalyst] = {"CAT"};
+  const MassBalanceRow rows[] = {
+      {"co-catalyst poisoning", poisoning, false, {"CAT", "AMMONIA", "ETHANE", "CARBON-MONOXIDE", "WATER", "PE"}},
+      {"every reaction type", every, true,
+       {"CAT", "ARGON", "AMMONIA", "ETHANE", "PROPANE", "HYDROGEN", "CARBON-MONOXIDE", "METHANOL", "N-HEXANE",
+        "NITROGEN", "ETHANOL", "WATER", "PE", "OXYGEN"}},
+  };
+  const Amounts x = {{"CAT", 0.01},      {"AMMONIA", 0.04},         {"ETHANE", 0.3},    {"PROPANE", 0.2},
+                     {"HYDROGEN", 0.02}, {"CARBON-MONOXIDE", 0.02}, {"METHANOL", 0.01}, {"N-HEXANE", 0.1},
+                     {"NITROGEN", 0.03}, {"ETHANOL", 0.02},         {"WATER", 0.03},    {"PE", 0.2},
+                     {"ARGON", 0.0},     {"OXYGEN", 0.0}};
+  // Catalyst and pre-catalyst of one weight (see above).
+  const Amounts weights = {{"CAT", 100.0},     {"AMMONIA", 17.03},         {"ETHANE", 30.07},    {"PROPANE", 44.1},
+                           {"HYDROGEN", 2.016}, {"CARBON-MONOXIDE", 28.01}, {"METHANOL", 100.0}, {"N-HEXANE", 86.18},
+                           {"NITROGEN", 28.01}, {"ETHANOL", 46.07},         {"WATER", 18.015},   {"PE", 28.05},
+                           {"ARGON", 39.95},    {"OXYGEN", 32.0}};
+  for (const MassBalanceRow& row : rows) {
+    SCOPED_TRACE(row.name);
+    Settings structure = Structure(row.roles, row.everyType ? "Yes" : "No");
+    if (!row.everyType) structure.emplace_back(Switch("COCAT-POISON"), KRValue("Yes"));
+    conformance::Config c = Row("1", structure);
+    if (row.everyType) c.listOptions[4].second = ZQ_StrSetValue(kEveryCatalystAtt);
+    c.components.clear();
+    Amounts xs, mw;
+    for (const std::string& name : row.components) {
+      c.components += name + "\"";
+      xs[name] = x.at(name);
+      mw[name] = weights.at(name);
+    }
+    Solvable s(c, 70.0, 12.0, xs, mw);
+    // Every rate constant 3600 K0 per hour, of first order, and a small
+    // terminal-double-bond fraction.
+    int k = 0;
+    for (ZQ_REALVARIABLE* v : zek::RealVariables(*s.zn)) {
+      const std::string p = v->PathName();
+      double value = 0.1;
+      if (p.find(".K0_") != std::string::npos) value = 0.001 * (1 + k % 5);
+      if (p.find(".AE_") != std::string::npos) value = 0.0;
+      if (p.find(".TR_") != std::string::npos) value = 343.15;
+      if (p.find(".ORD_") != std::string::npos) value = 1.0;
+      v->SetValue(value);
+      ++k;
+    }
+    s.zn->RatesOf<20>().K0("CCP", "AMMONIA", "CARBON-MONOXIDE").SetValue(0.3);
+    s.fix(s.m->CVS("CAT", 1), 1e-3);
+    for (const char* j : row.roles[kMonomer]) s.fix(s.m->MU0(j, 1), 1e-3);
+    // The inhibited sites' attribute, a state of the holder.
+    if (row.everyType) s.fix(s.m->CATSITE("CAT", 1, "CISFLOW"), 0.1);
+    zek::SolveResult r = zek::SolveSteadyState(s.fs);
+    ASSERT_TRUE(r.ok) << r.message;
+    const auto [sum, size] = s.massBalance(mw);
+    ASSERT_GT(size, 0.0);
+    EXPECT_LE(std::fabs(sum), 1e-12 * size) << "sum " << sum << " of " << size;
+    if (row.everyType) {
+      EXPECT_NE(s.m->RATES("METHANOL").v(), 0.0);  // activation at work
+      continue;
+    }
+    const double P = 3600.0 * 0.3 * (0.04 * 12.0) * (0.02 * 12.0);
+    EXPECT_NEAR(s.m->RATES("AMMONIA").v(), -P, 1e-12 * P);
+    EXPECT_NEAR(s.m->RATES("CARBON-MONOXIDE").v(), -P, 1e-12 * P);
+    EXPECT_NEAR(s.m->RATES("WATER").v(), P, 1e-12 * P);
+  }
 }
 
 // --- bad input ---------------------------------------------------------------------------
+
+// Two monomers forming one segment: with a site, the segment's live-chain
+// rates would be written once per monomer, and set-up refuses, naming the
+// monomers and the segment; without a site no such equation exists.
+TEST(ZnModelBadInput, TwoMonomersOnOneSegment) {
+  const struct {
+    const char* sites;
+    bool refused;
+  } cases[] = {{"2", true}, {"0", false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.sites);
+    Settings structure = Structure(WithoutAgentAndDonor(), "Yes");
+    structure.emplace_back("SEGMON(\"PROPANE\")", KRValue("ETHANE-R"));
+    if (!k.refused) structure.emplace_back("TDB", KRValue(""));  // as the row without sites
+    conformance::Config c = Row(k.sites, structure);
+    zek::Flowsheet fs;
+    std::vector<std::string> problems;
+    conformance::SetUpFlowsheet(fs, c);
+    ZQ_ModelType* holder = conformance::CreateAndBuild(fs, c, problems);
+    ASSERT_TRUE(problems.empty()) << problems.front();
+    vandor_test::InstalledMessageLog log;
+    const int equations = zn_holder::Element(*holder).SetUpEquations();
+    if (!k.refused) {
+      EXPECT_GT(equations, 0) << log.Said();
+      continue;
+    }
+    EXPECT_LT(equations, 0);
+    for (const char* name : {"M.ZN(1)", "ETHANE ", "PROPANE", "segment ETHANE-R"})
+      EXPECT_NE(log.Said().find(name), std::string::npos) << name << " in " << log.Said();
+  }
+}
 
 // More model sites than the structure has: the structure's parameters are
 // missing for site 2, and the set-up fails naming the array and the key.
