@@ -62,10 +62,13 @@ void ZQ_PSV_SUBCOOLED::equationsBody(M& m) {
   m.block(9, [&] { m.eq("TestCondition", 2 * (TEST_CONDITION * OMEGA) == -1.0 + 2 * OMEGA); });
   // High subcooling: flashing starts at the throat, the liquid flows
   // incompressibly down to the saturation pressure.  Low subcooling: the
-  // critical ratio of the omega method.
+  // critical ratio of the omega method.  The switch sits where the two
+  // forms meet, ETA_SAT = 2 OMEGA / (1 + 2 OMEGA): there the low-subcooling
+  // ratio equals ETA_SAT and both fluxes are sqrt(2 P ρ_l / (1 + 2 OMEGA)),
+  // so neither ETA_CRIT nor GC steps when an inlet crosses it.
   m.block(10, [&] {
     m.cond(
-        "CriticalFluxCalculation", ETA_SAT < TEST_CONDITION,
+        "CriticalFluxCalculation", ETA_SAT < 2 * OMEGA / (1 + 2 * OMEGA),
         [&] {
           m.eq(14, sqr(GC) == 2 * (RHOL * MWL * (barToPa * (P - P_SAT))));
           m.eq(15, ETA_CRIT == ETA_SAT);

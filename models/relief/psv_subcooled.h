@@ -9,14 +9,23 @@
 // (ΔH the mass enthalpy of vaporisation), the saturation pressure P_SAT
 // from the phase factors and the ratios ETA_SAT = P_SAT / P and
 // TEST_CONDITION = (2 OMEGA - 1) / (2 OMEGA).  Run-time conditions:
-//  - "CriticalFluxCalculation": with ETA_SAT < TEST_CONDITION (high
-//    subcooling) the critical flux GC is the incompressible flux down to
-//    P_SAT and ETA_CRIT = ETA_SAT; otherwise ETA_CRIT follows the low-
-//    subcooling formula and GC = ETA_CRIT sqrt(P ρ_l / (OMEGA ETA_SAT)).
-//    The switch lies where that formula's square root ceases to exist,
-//    (2ω - 1)/(2ω), not at the textbook boundary 2ω/(1 + 2ω): between the
-//    two the model uses the low-subcooling formula, as the relief block
-//    relies on;
+//  - "CriticalFluxCalculation": with ETA_SAT < 2 OMEGA / (1 + 2 OMEGA)
+//    (high subcooling) the critical flux GC is the incompressible flux
+//    down to P_SAT and ETA_CRIT = ETA_SAT; otherwise ETA_CRIT follows the
+//    low-subcooling formula (through TEST_CONDITION) and
+//    GC = ETA_CRIT sqrt(P ρ_l / (OMEGA ETA_SAT)).  A tie, or a value that
+//    is not a number, takes the low-subcooling branch.
+//    Deviation: the switch is not TEST_CONDITION = (2ω - 1)/(2ω), where
+//    the low-subcooling formula's square root ceases to exist.  There the
+//    two forms do not meet: ETA_CRIT would jump from ETA_SAT to 1 and GC
+//    by sqrt(2ω / (2ω - 1)) (x1.41 at ω = 1), a relief rate that steps
+//    with an infinitesimal change of the inlet.  The switch is where they
+//    meet, 2ω/(1 + 2ω), the omega method's own boundary and the one the
+//    Schmidt-Westphal method's ETA_SMIN draws, so both methods put an
+//    inlet in the same regime.  Each form is kept as written (on its
+//    side of the new switch the square root always exists); the
+//    condition's tree is ETA_SAT < 2 OMEGA / (1 + 2 OMEGA), and between
+//    the two boundaries the incompressible form now applies;
 //  - "LimitFlowBelowCritical": with ETA_CRIT < ETA the sub-critical flux
 //    G2 of the omega method at the exit ratio ETA, CRITICAL_FLOW = 0;
 //    otherwise (a tie included) GC, CRITICAL_FLOW = 1.

@@ -70,14 +70,25 @@ void ZQ_PSV_SW::equationsBody(M& m) {
          OMIGA == OMIGA_GAS + ETA_S * CP_L0 * (KJ_TO_J * P * (ucf3 * T0)) / V_0 *
                                   sqr((V_V0 - V_L0) / (DH_V0 * MJ_TO_J)));
   });
-  // The three critical ratios, always solved; "ZQ_If10" and "ZQ_If11"
-  // only choose which of them ETA_CRIT follows.
+  // The three critical ratios; "ZQ_If10" and "ZQ_If11" only choose which
+  // of them ETA_CRIT follows.  In the liquid regime (the test of
+  // "ZQ_If10") the two-phase root may lie above 1, beyond ETA_CRIT_2P's
+  // bounds, although nothing reads it there: the ratio is then ETA_S,
+  // which is also the root where the liquid regime ends, 2 OMIGA /
+  // (1 + 2 OMIGA).
   m.block(16, [&] { m.eq("CriticalPresFactor_liq", ETA_CRIT_LIQ == ETA_S); });
   m.block(17, [&] {
-    m.eq("CriticalPresFactor_2p",
-         1.0 == (1 + sqr(OMIGA) - 2 * OMIGA) * sqr(ETA_CRIT_2P) / (2 * (ETA_S * (1e-08 + OMIGA))) -
-                    2 * ((-1.0 + OMIGA) * ETA_CRIT_2P) +
-                    OMIGA * ETA_S * ln(max(ETA_CRIT_2P / ETA_S, 1e-10)) + 1.5 * (OMIGA * ETA_S));
+    m.cond(
+        "LiquidRegime", ETA_S < ETA_SMIN,
+        [&] { m.eq("CriticalPresFactor_2p", ETA_CRIT_2P == ETA_S); },
+        [&] {
+          m.eq("CriticalPresFactor_2p",
+               1.0 == (1 + sqr(OMIGA) - 2 * OMIGA) * sqr(ETA_CRIT_2P) /
+                              (2 * (ETA_S * (1e-08 + OMIGA))) -
+                          2 * ((-1.0 + OMIGA) * ETA_CRIT_2P) +
+                          OMIGA * ETA_S * ln(max(ETA_CRIT_2P / ETA_S, 1e-10)) +
+                          1.5 * (OMIGA * ETA_S));
+        });
   });
   m.block(18, [&] {
     m.eq("CriticalPresFactor_vap", ETA_CRIT_VAP == pow(2 / (1 + K), K / max(-1.0 + K, 1e-05)));

@@ -15,6 +15,16 @@
 // two-phase (the root of "CriticalPresFactor_2p", the omega flow function)
 // and vapour (the ideal-gas ratio of K = CP_V / CV_V and its nozzle
 // function); FLUX = sqrt(2 PSI_SQ P UCF3 / V_0).  Run-time conditions:
+//  - "LiquidRegime" (block 17, the test of "ZQ_If10"): in the liquid
+//    regime ETA_CRIT_2P = ETA_S, else "CriticalPresFactor_2p" is the
+//    implicit equation.  Deviation: that equation is written to hold in
+//    every regime, but for a strongly subcooled liquid (ETA_S = 0.358 with
+//    OMIGA from 2 to 5, say) it has no root in ETA_CRIT_2P's bounds
+//    [0, 1], and the solve stopped with ETA_CRIT_2P held at 1 although
+//    the liquid regime never reads it; whether an inlet could be solved
+//    then hung on the path the solve took.  ETA_S is the implicit
+//    equation's root where the liquid regime ends (ETA_S = ETA_SMIN, to
+//    the 1e-08 beside OMIGA), so the ratio does not jump there;
 //  - "ZQ_If9": critical (ETA = ETA_CRIT, CRITICAL_FLOW = 1) when
 //    ETA_A <= ETA_CRIT, a tie included; else ETA = ETA_A, CRITICAL_FLOW = 0;
 //  - "ZQ_If10": the liquid regime when ETA_S < ETA_SMIN; in its else
@@ -38,17 +48,15 @@
 // LF, LF1 and LF2 are tied by it and enter no equation here.  Limits, as
 // the equations stand (nothing is guarded beyond them):
 //  - Vapour relief goes through "Vapor-Liquid" with the inlet phase
-//    factors.  "Vapor-Only" with the block's vapour-only ties (HL = HV,
-//    MWL = MWV, RHOL = RHOV) makes V_V0 = V_L0 and DH_V0 = 0, so
+//    factors.  "Vapor-Only" with vapour-only ties (HL = HV, MWL = MWV,
+//    RHOL = RHOV) makes V_V0 = V_L0 and DH_V0 = 0, so
 //    "CompressibilityFactor" is (0/0)², reported by the host as a
 //    non-finite residual (a solver that moves such a start may land on
 //    OMIGA = 0 instead, an answer without meaning); and P_T0 = P holds
-//    ETA_S at 1, so the vapour regime is never reached there.
-//  - The three critical ratios are always solved.  A strongly subcooled
-//    inlet puts the root of "CriticalPresFactor_2p" above 1 while
-//    ETA_CRIT_2P keeps the bounds [0, 1] of its type: the solve stops with
-//    ETA_CRIT_2P held at its upper bound, although the liquid regime does
-//    not use it.
+//    ETA_S at 1, so the vapour regime is never reached there.  The relief
+//    block therefore refuses "Schmidt-Westphal" with "Vapor-Only" at
+//    set-up; the layout stays here for a holder that gives the two phases
+//    apart.
 //  - K = 1 uses the exponent's floor 1e-05, OMIGA = 0 the 1e-08 beside it
 //    in "CriticalPresFactor_2p"; V_0 = 0, MWL = 0 or DH_V0 = 0 give
 //    non-finite residuals named by the host.

@@ -39,7 +39,7 @@
 //    to -1e8 there (its type's bound is 0), else bound it at 0.
 //  - FLOW_CALC x VALIDPHASES pairs that are square with the fixes above:
 //      "Incompressible Fluid", "Compressible Fluid"   every phase setting
-//      "Schmidt-Westphal"     "Vapor-Only", "Vapor-Liquid", "Vapor-Liquid-Liquid"
+//      "Schmidt-Westphal"     "Vapor-Liquid", "Vapor-Liquid-Liquid"
 //      "Ideal HEM (DIERS)", "Henry-Fauske Frozen", "Ideal HEM (Simpson)",
 //      "Diener", "Leung-Grolmes"   "Vapor-Liquid", "Vapor-Liquid-Liquid"
 //    "Diener" needs A0 fixed as well (no statement of the block gives it).
@@ -54,6 +54,16 @@
 //      "Ideal HEM (Simpson)": VFACTOR
 //      "Diener": VFACTOR, VFO, MWVO, MWLO, RHOVO
 //      "Leung-Grolmes": VFACTOR, MWL, RHOL, MWV, RHOV, HL, HV
+//  - "Schmidt-Westphal" with "Vapor-Only" is refused at set-up, naming
+//    the block, the method and both options.  Deviation: the block would
+//    tie one vapour phase to both of the method's phases (statements 335
+//    to 344, not built), which makes the method's compressibility factor
+//    (0/0)^2; a solve that moves off such a start converges on OMIGA = 0
+//    with a flux near twice the "Compressible Fluid" one, a wrong relief
+//    rate reported as success.  The method's equations hold no
+//    pure-vapour limit (its vapour pressure equals P there, so its vapour
+//    regime is never reached).  A vapour relieves through "Compressible
+//    Fluid".
 //  - With two liquids the DIERS method is also handed the total liquid
 //    fraction ("ZQ_FHEMD_LF", registered last in block 207): its mass-
 //    fraction form reads it, and nothing else would give it a value.

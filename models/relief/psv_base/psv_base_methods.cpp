@@ -17,43 +17,42 @@ void ZQ_PSV_BASE::twoPhaseMethodLinks(M& m, const Structure& s) {
   switch (s.method) {
     case Method::SchmidtWestphal: {
       using W = ZQ_PSV_SW;
-      auto t = TiesOf(m, FSW, *this);
+      // One vapour phase standing for both of the method's phases makes
+      // its vapour and liquid volumes equal and its heat of evaporation 0:
+      // the compressibility factor is (0/0)^2, and a solver that leaves
+      // such a start lands on OMIGA = 0 and a flux without meaning.  The
+      // pair is refused before anything is tied.
       if (s.vapour) {
-        // One vapour phase stands for both of the method's phases.
-        t.comps(335, &W::Y, Z);
-        t.comps(336, &W::X, Z);
-        for (int k : each(Present(true))) m.eq(337, FSW(k).VF == 1.0);
-        for (int k : each(Present(true))) m.eq(338, FSW(k).LF == 0.0);
-        t(339, &W::HV, H_OUT);
-        t(340, &W::HL, H_OUT);
-        t(341, &W::MWV, MW);
-        t(342, &W::MWL, MW);
-        t(343, &W::RHOV, RHO);
-        t(344, &W::RHOL, RHO);
-      } else {
-        t.comps(345, &W::Y, Y);
-        t(346, &W::VF, VF);
-        t(347, &W::VFACTOR, VFACTOR);
-        t(348, &W::HV, HV);
-        t(349, &W::HL, HL);
-        t(350, &W::MWV, MWV);
-        t(351, &W::MWL, MWL);
-        t(352, &W::RHOV, RHOV);
-        t(353, &W::RHOL, RHOL);
-        if (s.vapourLiquid) {
-          t(354, &W::LFACTOR, LFACTOR);
-          t.comps(355, &W::X, X);
-          t(356, &W::LF, LF);
-        } else if (s.threePhase) {
-          t(357, &W::L1FACTOR, L1FACTOR);
-          t(358, &W::L2FACTOR, L2FACTOR);
-          t.comps(359, &W::X1, X1);
-          t.comps(360, &W::X2, X2);
-          t(361, &W::LF1, LF1);
-          t(362, &W::LF2, LF2);
-          t(363, &W::LF, LF);
-          t(364, &W::BETA, BETA);
-        }
+        if constexpr (std::is_same_v<M, vandor::eq::SetUpMode>)
+          m.fail(-1, PathName() +
+                         ": the flow method \"Schmidt-Westphal\" (option \"FLOW_CALC\") is not "
+                         "offered with the valid phases \"Vapor-Only\" (option \"VALIDPHASES\"); "
+                         "for a vapour use \"Compressible Fluid\"");
+        break;
+      }
+      auto t = TiesOf(m, FSW, *this);
+      t.comps(345, &W::Y, Y);
+      t(346, &W::VF, VF);
+      t(347, &W::VFACTOR, VFACTOR);
+      t(348, &W::HV, HV);
+      t(349, &W::HL, HL);
+      t(350, &W::MWV, MWV);
+      t(351, &W::MWL, MWL);
+      t(352, &W::RHOV, RHOV);
+      t(353, &W::RHOL, RHOL);
+      if (s.vapourLiquid) {
+        t(354, &W::LFACTOR, LFACTOR);
+        t.comps(355, &W::X, X);
+        t(356, &W::LF, LF);
+      } else if (s.threePhase) {
+        t(357, &W::L1FACTOR, L1FACTOR);
+        t(358, &W::L2FACTOR, L2FACTOR);
+        t.comps(359, &W::X1, X1);
+        t.comps(360, &W::X2, X2);
+        t(361, &W::LF1, LF1);
+        t(362, &W::LF2, LF2);
+        t(363, &W::LF, LF);
+        t(364, &W::BETA, BETA);
       }
       t(365, &W::T, T0);
       t(366, &W::P, P0);

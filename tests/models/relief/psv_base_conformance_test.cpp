@@ -180,8 +180,6 @@ const Values kSubcooled = psv_subcooled_test::SubcooledPoint(0.8, 0.7);
 #define PSV_BASE_R2_CASE(NAME, COMPONENTS, OPTIONS, VALUES)                                  \
   VR_CONFORMANCE(PSV_BASE_R2_##NAME, {.type = "PSV_BASE", .components = COMPONENTS,        \
                                       .options = OPTIONS, .values = VALUES})
-PSV_BASE_R2_CASE(1_sw_vapour, kBT, TwoPhaseMethod("Schmidt-Westphal", "Vapor-Only"),
-                 Join(Method("FSW(1).", kSw), {{"UCF8", 1e-3}}));
 PSV_BASE_R2_CASE(1_sw_vl, kBT, TwoPhaseMethod("Schmidt-Westphal", "Vapor-Liquid"), Method("FSW(1).", kSw));
 PSV_BASE_R2_CASE(1_sw_vll, kWB, TwoPhaseMethod("Schmidt-Westphal", "Vapor-Liquid-Liquid"),
                  Method("FSW(1).", kSw));

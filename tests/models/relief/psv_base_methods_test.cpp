@@ -41,8 +41,6 @@ TEST(PsvBaseMethods, EachMethodLinksItsRowsPerPhaseSetting) {
   };
   const int n = 2;
   const Row rows[] = {
-      // Schmidt-Westphal: "ZQ_Eqn337" and "ZQ_Eqn338" have one entry each.
-      {"PSV_BASE_R2_1_sw_vapour", 2 * n + 14, 4 * n + 26, "ZQ_Eqn335", "ZQ_Eqn370"},
       {"PSV_BASE_R2_1_sw_vl", 2 * n + 16, 4 * n + 32, "ZQ_Eqn345", "ZQ_Eqn370"},
       {"PSV_BASE_R2_1_sw_vll", 3 * n + 20, 6 * n + 40, "ZQ_Eqn345", "ZQ_Eqn370"},
       // DIERS: with two liquids the total liquid fraction's tie comes last.
@@ -71,25 +69,6 @@ TEST(PsvBaseMethods, EachMethodLinksItsRowsPerPhaseSetting) {
     EXPECT_EQ(g.names.front(), r.first);
     EXPECT_EQ(g.names.back(), r.last);
   }
-}
-
-TEST(PsvBaseMethods, VapourOnlySchmidtWestphalSeesOnePhaseTwice) {
-  Block b(column_test::Case("PSV_BASE_R2_1_sw_vapour"), "PSV_BASE");
-  ASSERT_TRUE(b.result.ok);
-  b.names();
-  EXPECT_EQ(b.tree("ZQ_Eqn336"), "20 FSW(1).X(\"BENZENE\") Z(\"BENZENE\")");
-  b.set("FSW(1).VF", 0.4);
-  b.set("FSW(1).LF", 0.25);
-  EXPECT_NEAR(b.residual("ZQ_Eqn337"), -0.6, 1e-15);
-  EXPECT_NEAR(b.residual("ZQ_Eqn338"), 0.25, 1e-15);
-  EXPECT_EQ(b.entries("ZQ_Eqn337"), std::vector<double>{1.0});
-  EXPECT_EQ(b.entries("ZQ_Eqn338"), std::vector<double>{1.0});
-  // Both phase enthalpies are the outlet mixture's.
-  b.set("H_OUT", -7.0);
-  b.set("FSW(1).HV", -7.0);
-  b.set("FSW(1).HL", -7.0);
-  EXPECT_EQ(b.residual("ZQ_Eqn339"), 0.0);
-  EXPECT_EQ(b.residual("ZQ_Eqn340"), 0.0);
 }
 
 // Rows 459 to 465: the outlet liquid the Diener method sees is liquid 1

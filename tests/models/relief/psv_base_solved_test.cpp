@@ -20,6 +20,7 @@
 #include "tests/models/relief/psv_hff_points.h"
 #include "tests/models/relief/psv_subcooled_points.h"
 #include "tests/models/relief/psv_sw_points.h"
+#include "tests/support/message_log.h"
 
 namespace {
 
@@ -687,6 +688,32 @@ TEST_F(PsvBaseSolved, MethodTakesTheFeedsMoments) {
         << s;
     EXPECT_DOUBLE_EQ(get("FSC(1).SFLOWC" + seg), get("SFLOWC" + seg)) << s;
     EXPECT_DOUBLE_EQ(get("PFLASH2(1).SFLOW" + seg), get("SFLOWC" + seg)) << s;
+  }
+}
+
+// "Schmidt-Westphal" with "Vapor-Only" (methane at 30 C and 10 bar into
+// 1 bar, the option texts in either case): the set-up refuses the pair,
+// naming the block, the method and both options, instead of a solve that
+// would end on a compressibility factor of 0 and a flux near twice the
+// "Compressible Fluid" one.
+TEST_F(PsvBaseSolved, SchmidtWestphalWithVapourOnlyIsRefused) {
+  const std::pair<const char*, const char*> cases[] = {{"Schmidt-Westphal", "Vapor-Only"},
+                                                       {"schmidt-westphal", "VAPOR-ONLY"}};
+  for (const auto& [method, phases] : cases) {
+    SCOPED_TRACE(std::string(method) + " " + phases);
+    Sheet h;
+    h.build("METHANE\"", {{"FLOW_CALC", KRValue(method)}, {"VALIDPHASES", KRValue(phases)}});
+    h.fix({{"IN_F.F", 100.0}, {"IN_F.Z(\"METHANE\")", 1.0}, {"T", 30.0}, {"IN_F.P", 10.0},
+           {"IN_F.AV", 1.0}, {"OUT_P.P", 1.0}, {"AREA_RATIO", 0.3}});
+    vandor_test::InstalledMessageLog messages;
+    const zek::SolveResult r = zek::SolveSteadyState(h.fs);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("H: SetUpEquations failed"), std::string::npos) << r.message;
+    EXPECT_NE(messages.Said().find("H: the flow method \"Schmidt-Westphal\" (option \"FLOW_CALC\") "
+                                   "is not offered with the valid phases \"Vapor-Only\" (option "
+                                   "\"VALIDPHASES\")"),
+              std::string::npos)
+        << messages.Said();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "models/relief/psv_subcooled.h"
+#include "models/relief/psv_sw.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/relief/psv_subcooled_points.h"
 #include "tests/models/relief/relief_test_support.h"
@@ -32,7 +33,7 @@ void TwoSegments(zek::Flowsheet&, ZQ_ModelType& m, bool built) {
 }  // namespace
 
 // R1-3 and R1-4: the four combinations of "CriticalFluxCalculation" (ETA_SAT
-// 0.3 or 0.8 against 0.6) and "LimitFlowBelowCritical" (ETA 0.7 or 0.4
+// 0.3 or 0.8 against 0.75) and "LimitFlowBelowCritical" (ETA 0.7 or 0.4
 // against 0.5) in both phase layouts.
 #define PSV_SC_CASE(NAME, PHASES, ETA_SAT, ETA)                                           \
   VR_CONFORMANCE(PSV_SUBCOOLED_##NAME, {.type = "PSV_SUBCOOLED",                          \
@@ -201,7 +202,8 @@ TEST_F(PsvSubcooledTest, TheNamedConditionalsAsTheHostReceivesThem) {
                                          "AddEquation(\"SubCriticalFluxCalculation\""),
             branches(c10, "CriticalFluxCalculation", "ZQ_Eqn14",
                      "[20] [40] GC [21] 2 (int) [21] [21] RHOL MWL [21] BAR_TO_N_M2 [20] P P_SAT",
-                     "ZQ_Eqn15", "[20] ETA_CRIT ETA_SAT", "[10] ETA_SAT TEST_CONDITION",
+                     "ZQ_Eqn15", "[20] ETA_CRIT ETA_SAT",
+                     "[10] ETA_SAT [22] [21] 2 (int) OMEGA [19] 1 (int) [21] 2 (int) OMEGA",
                      "ZQ_Eqn16",
                      "[20] [40] GC [22] [21] [21] P BAR_TO_N_M2 [21] [40] ETA_CRIT [21] RHOL MWL "
                      "[21] OMEGA ETA_SAT",
@@ -225,9 +227,21 @@ TEST_F(PsvSubcooledTest, EdgeCases) {
   const int k10 = relief_test::Row(model(), "ZQ_Eqn14");
   const int k11 = relief_test::Row(model(), "SubCriticalFluxCalculation");
   const int k12 = relief_test::Row(model(), "ZQ_Eqn19");
-  // ETA_SAT = TEST_CONDITION: the low-subcooling branch, the root's base
-  // 0: ETA_CRIT = ETA_SAT / TEST_CONDITION, the entries inside the root 0.
+  // ETA_SAT at the switch, 2 OMEGA / (1 + 2 OMEGA) = 0.8 with OMEGA = 2
+  // and TEST_CONDITION = 0.75: the low-subcooling branch, whose ratio
+  // there is ETA_SAT / 0.75 (1 - sqrt(1 - 0.75 / 0.8)) = ETA_SAT.
+  load(SubcooledPoint(0.8, 0.7));
+  load({{"OMEGA", 2.0}, {"TEST_CONDITION", 0.75}, {"ETA_CRIT", 0.8}});
+  {
+    const std::vector<double> r = residuals();
+    EXPECT_NEAR(r[k10 + 1], 0.0, 1e-15);
+    EXPECT_EQ(relief_test::RowEntries(model(), jacobian(), k10 + 1).size(), 7u);
+  }
+  // ETA_SAT = TEST_CONDITION above the switch (OMEGA = 0.5 puts it at
+  // 0.5): the root's base 0, ETA_CRIT = ETA_SAT / TEST_CONDITION, the
+  // entries inside the root 0.
   load(SubcooledPoint(0.6, 0.7));
+  load({{"OMEGA", 0.5}});
   {
     const std::vector<double> r = residuals();
     EXPECT_DOUBLE_EQ(r[k10 + 1], 0.5 - 1.0);
@@ -312,6 +326,140 @@ TEST_F(PsvSubcooledTest, SolvedAloneFollowsTheOmegaMethod) {
     EXPECT_NEAR(m.FLUX.v(), c.critical ? gc : g2, 1e-9 * gc);
     EXPECT_NEAR(m.CRITICAL_FLOW.v(), c.critical ? 1.0 : 0.0, 1e-12);
   }
+}
+
+// A subcooled inlet of the omega wanted: benzene-toluene liquid at 120 °C
+// and 5 bar, P_SAT = ETA_SAT P, HL chosen for the ω (the liquid's heat
+// capacity depends on T and X only, so it is read once from a solve).
+struct SubcooledInlet {
+  double t = 120.0, p = 5.0, mwl = 80.0, rhol = 10.0, mwv = 80.0, rhov = 0.0765, hv = 0.0;
+  double vL() const { return 1.0 / (rhol * mwl); }
+  double vV() const { return 1.0 / (rhov * mwv); }
+  double rhoL() const { return rhol * mwl; }
+  double hl(double omega, double etaSat, double cp) const {
+    return relief_test::LiquidEnthalpyForOmega(omega, cp, t + 273.15, etaSat * p, vL(), vV(), hv,
+                                               mwv, mwl);
+  }
+};
+
+// The published omega method for a subcooled inlet, critical flow: below
+// η_s = 2ω / (1 + 2ω) the liquid flows incompressibly to P_SAT (η_c = η_s),
+// above it η_c is the low-subcooling ratio and G = η_c sqrt(p ρ_l / (ω η_s)).
+struct OmegaCritical {
+  double etaCrit, flux;
+};
+OmegaCritical PublishedSubcooled(double omega, double etaSat, double p, double rhoL) {
+  if (etaSat < relief_test::MinimumSubcooling(omega))
+    return {etaSat, relief_test::IncompressibleFlux((1.0 - etaSat) * p, rhoL, 0.0)};
+  const double etaCrit = relief_test::LowSubcoolingCriticalRatio(omega, etaSat);
+  return {etaCrit, etaCrit * std::sqrt(p * rhoL / (omega * etaSat))};
+}
+
+class PsvSubcooledInletTest : public PsvSubcooledTest {
+ protected:
+  // Solved at `in` with ETA_SAT and the ω given, HL set for the heat
+  // capacity `cp`, critical at the exit ratio `eta`; the start is the
+  // published answer.
+  zek::SolveResult solve(double omega, double etaSat, double cp, double eta = 0.05) {
+    const double hl = in.hl(omega, etaSat, cp);
+    EXPECT_NO_FATAL_FAILURE(relief_test::FixInputs(fs, inputs(etaSat, hl, eta)));
+    const OmegaCritical want = PublishedSubcooled(omega, etaSat, in.p * 1e5, in.rhoL());
+    load({{"V_L0", in.vL()}, {"V_V0", in.vV()}, {"CP_L0", cp}, {"P_SAT", in.p * etaSat},
+          {"ETA_SAT", etaSat}, {"OMEGA", omega}, {"TEST_CONDITION", 1.0 - 0.5 / omega},
+          {"ETA_CRIT", want.etaCrit}, {"P_CRIT", want.etaCrit * in.p}, {"GC", want.flux},
+          {"G2", want.flux}, {"FLUX", want.flux}, {"CRITICAL_FLOW", 1.0}});
+    return zek::SolveSteadyState(fs);
+  }
+  relief_test::Inputs inputs(double etaSat, double hl, double eta) const {
+    return {{"T", in.t},         {"P", in.p},      {"VFACTOR", 1.0 - etaSat}, {"LFACTOR", 0.0},
+            {"X(\"BENZENE\")", 0.6}, {"X(\"TOLUENE\")", 0.4}, {"MWL", in.mwl},   {"RHOL", in.rhol},
+            {"MWV", in.mwv},     {"RHOV", in.rhov}, {"HL", hl},              {"HV", in.hv},
+            {"ETA", eta}};
+  }
+  // The liquid's heat capacity at the inlet temperature, from a solve.
+  double heatCapacity() {
+    build();
+    EXPECT_TRUE(solve(1.0, 0.8, 2.0).ok);
+    return model().CP_L0.v();
+  }
+  const SubcooledInlet in;
+};
+
+// Alone, critical (exit ratio 0.05), for ω 0.75, 1, 5 and 20, at ETA_SAT
+// well inside each regime and just either side of both (2ω - 1)/(2ω) and
+// 2ω/(1 + 2ω): every point follows the published method, and the critical
+// flux and pressure are continuous across each of the two boundaries.
+TEST_F(PsvSubcooledInletTest, RegimeSwitchIsContinuousAndFollowsTheOmegaMethod) {
+  const double cp = heatCapacity();
+  const double d = 1e-7;
+  for (double omega : {0.75, 1.0, 5.0, 20.0}) {
+    const double oldSwitch = (2 * omega - 1) / (2 * omega);
+    const double newSwitch = relief_test::MinimumSubcooling(omega);
+    const double points[] = {0.5 * oldSwitch, oldSwitch - d,  oldSwitch + d,
+                             newSwitch - d,   newSwitch + d, 0.5 * (1 + newSwitch)};
+    double flux[6], pCrit[6];
+    for (int k = 0; k < 6; ++k) {
+      const double etaSat = points[k];
+      SCOPED_TRACE(testing::Message() << "omega " << omega << ", ETA_SAT " << etaSat);
+      const zek::SolveResult r = solve(omega, etaSat, cp);
+      ASSERT_TRUE(r.ok) << r.message;
+      const ZQ_PSV_SUBCOOLED& m = model();
+      ASSERT_NEAR(m.OMEGA.v(), omega, 1e-9 * omega);
+      const OmegaCritical want = PublishedSubcooled(omega, etaSat, in.p * 1e5, in.rhoL());
+      EXPECT_NEAR(m.ETA_CRIT.v(), want.etaCrit, 1e-9);
+      EXPECT_NEAR(m.GC.v(), want.flux, 1e-9 * want.flux);
+      EXPECT_NEAR(m.FLUX.v(), want.flux, 1e-9 * want.flux);
+      EXPECT_EQ(m.CRITICAL_FLOW.v(), 1.0);
+      flux[k] = m.FLUX.v();
+      pCrit[k] = m.P_CRIT.v();
+    }
+    for (int k : {1, 3}) {
+      SCOPED_TRACE(testing::Message() << "omega " << omega << ", across ETA_SAT " << points[k]);
+      EXPECT_NEAR(flux[k + 1] / flux[k], 1.0, 1e-4);
+      EXPECT_NEAR(pCrit[k + 1] / pCrit[k], 1.0, 1e-4);
+    }
+  }
+}
+
+// One inlet between the two boundaries, ω = 8.5 and ETA_SAT = 0.943
+// ((2ω - 1)/(2ω) = 0.941, 2ω/(1 + 2ω) = 0.944), through this method and
+// through the Schmidt-Westphal one (an all-liquid inlet, E0 = 0): both put
+// it in the liquid regime and give the published incompressible flux to
+// the saturation pressure, critical at ETA_SAT.
+TEST_F(PsvSubcooledInletTest, BetweenTheOldBoundariesBothMethodsAgree) {
+  const double omega = 8.5, etaSat = 0.943, etaExit = 0.3;
+  const double published = relief_test::IncompressibleFlux((1.0 - etaSat) * in.p * 1e5, in.rhoL(), 0.0);
+  const double cp = heatCapacity();
+  zek::SolveResult r = solve(omega, etaSat, cp, etaExit);
+  ASSERT_TRUE(r.ok) << r.message;
+  const ZQ_PSV_SUBCOOLED& sc = model();
+  EXPECT_NEAR(sc.OMEGA.v(), omega, 1e-9 * omega);
+  EXPECT_NEAR(sc.ETA_CRIT.v(), etaSat, 1e-12);
+  EXPECT_NEAR(sc.FLUX.v(), published, 1e-9 * published);
+  EXPECT_EQ(sc.CRITICAL_FLOW.v(), 1.0);
+  // The Schmidt-Westphal method with the same inlet, all liquid.
+  zek::Flowsheet other;
+  other.ComponentList("Default").SetComponents(kLiquid);
+  auto* sw = static_cast<ZQ_PSV_SW*>(other.AddModel("PSV_SW", "M"));
+  ASSERT_NE(sw, nullptr) << other.Error();
+  ASSERT_TRUE(other.SetValue("M.VALIDPHASES", KRValue("Vapor-Liquid")));
+  ASSERT_TRUE(other.Build().ok);
+  relief_test::Inputs swInputs = inputs(etaSat, in.hl(omega, etaSat, cp), etaExit);
+  swInputs.pop_back();  // ETA is the method's own
+  ASSERT_NO_FATAL_FAILURE(relief_test::FixInputs(
+      other, relief_test::With(swInputs, {{"E0", 0.0}, {"ETA_A", etaExit},
+                                          {"Y(\"BENZENE\")", 0.6}, {"Y(\"TOLUENE\")", 0.4}})));
+  for (const auto& [name, value] :
+       Values{{"V_L0", in.vL()}, {"V_V0", in.vV()}, {"P_T0", in.p * etaSat}, {"ETA_S", etaSat},
+              {"T0", in.t + 273.15}, {"ETA_CRIT_2P", 0.7}, {"ETA_CRIT", etaSat}, {"FLUX", 1e4}})
+    ASSERT_TRUE(other.SetValue("M." + name, KRValue(value)));
+  r = zek::SolveSteadyState(other);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_NEAR(sw->OMIGA.v(), omega, 1e-9 * omega);
+  EXPECT_LT(sw->ETA_S.v(), sw->ETA_SMIN.v());
+  EXPECT_NEAR(sw->ETA_CRIT.v(), etaSat, 1e-12);
+  EXPECT_NEAR(sw->FLUX.v(), published, 1e-9 * published);
+  EXPECT_EQ(sw->CRITICAL_FLOW.v(), 1.0);
 }
 
 // "Liquid-Only" leaves CP_L0_MOL and P_SAT without an equation: the

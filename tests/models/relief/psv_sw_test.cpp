@@ -115,17 +115,17 @@ TEST_F(PsvSwTest, TheOptionsLayOutBlocksFourNineAndTwentySeven) {
     std::vector<const char*> block4, block9;  // the equations
     int equations, nonZeros;
   } cases[] = {
-      {"Vapor-Liquid", "No", {{4, "InletLiqMolarHeatCap", 331690200}}, {}, {"ZQ_Eqn14"}, 28, 143},
+      {"Vapor-Liquid", "No", {{4, "InletLiqMolarHeatCap", 331690200}}, {}, {"ZQ_Eqn14"}, 28, 145},
       {"Vapor-Liquid-Liquid", "No",
        {{4, "InletLiqMolarHeatCap1", 331691360}, {4, "InletLiqMolarHeatCap2", 331692064}},
-       {"InletLiqMolarHeatCap2p"}, {"ZQ_Eqn15"}, 30, 154},
-      {"vapor-liquid", "yes", {{27, "InletLiqMolarHeatCap", 331718664}}, {}, {"ZQ_Eqn14"}, 28, 147},
+       {"InletLiqMolarHeatCap2p"}, {"ZQ_Eqn15"}, 30, 156},
+      {"vapor-liquid", "yes", {{27, "InletLiqMolarHeatCap", 331718664}}, {}, {"ZQ_Eqn14"}, 28, 149},
       {"Vapor-Liquid-Liquid", "Yes",
        {{27, "InletLiqMolarHeatCap1", 331719872}, {27, "InletLiqMolarHeatCap2", 331720824}},
-       {"InletLiqMolarHeatCap2p"}, {"ZQ_Eqn15"}, 30, 162},
-      {"Vapor-Only", "No", {}, {"InletLiqMolarHeatCap"}, {"ZQ_Eqn13"}, 28, 138},
-      {"Vapor-Only", "Yes", {}, {"InletLiqMolarHeatCap"}, {"ZQ_Eqn13"}, 28, 138},
-      {"Liquid-Only", "No", {}, {}, {}, 26, 134},
+       {"InletLiqMolarHeatCap2p"}, {"ZQ_Eqn15"}, 30, 164},
+      {"Vapor-Only", "No", {}, {"InletLiqMolarHeatCap"}, {"ZQ_Eqn13"}, 28, 140},
+      {"Vapor-Only", "Yes", {}, {"InletLiqMolarHeatCap"}, {"ZQ_Eqn13"}, 28, 140},
+      {"Liquid-Only", "No", {}, {}, {}, 26, 136},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.phases) + " " + c.polymer);
@@ -204,21 +204,21 @@ TEST_F(PsvSwTest, TheRegimeConditionalAsTheHostReceivesIt) {
   EXPECT_EQ(row("CriticalPressure"), c0 + 2);
 }
 
-// The Jacobian walks blocks 19 and 20 with one branch end per branch and
-// one more for the outer else of block 20: six ends, the last four block
-// 20's, at 4, 8, 12 and 12 entries past block 19's end.  Only the active
-// regime's branch writes (the closing end writes nothing, so it is always
-// in place).
+// The Jacobian walks blocks 17, 19 and 20 with one branch end per branch
+// and one more for the outer else of block 20: eight ends, the first two
+// block 17's, the last four block 20's, at 4, 8, 12 and 12 entries past
+// block 19's end.  Only the active regime's branch writes (the closing end
+// writes nothing, so it is always in place).
 TEST_F(PsvSwTest, TheJacobianWalksBlockTwentyWithFourBranchEnds) {
   build();
   prepare();
   const auto& rec = model().EquationRecord();
-  ASSERT_EQ(rec.branchEnds.size(), 6u);
-  const int start = rec.branchEnds[1].nonZeroPosition;  // block 19's end
-  EXPECT_EQ(rec.branchEnds[2].nonZeroPosition, start + 4);
-  EXPECT_EQ(rec.branchEnds[3].nonZeroPosition, start + 8);
-  EXPECT_EQ(rec.branchEnds[4].nonZeroPosition, start + 12);
-  EXPECT_EQ(rec.branchEnds[5].nonZeroPosition, start + 12);
+  ASSERT_EQ(rec.branchEnds.size(), 8u);
+  const int start = rec.branchEnds[3].nonZeroPosition;  // block 19's end
+  EXPECT_EQ(rec.branchEnds[4].nonZeroPosition, start + 4);
+  EXPECT_EQ(rec.branchEnds[5].nonZeroPosition, start + 8);
+  EXPECT_EQ(rec.branchEnds[6].nonZeroPosition, start + 12);
+  EXPECT_EQ(rec.branchEnds[7].nonZeroPosition, start + 12);
   struct Case {
     double etaS;
     std::vector<char> written;  // block 20's four ends
@@ -227,16 +227,16 @@ TEST_F(PsvSwTest, TheJacobianWalksBlockTwentyWithFourBranchEnds) {
     SCOPED_TRACE(c.etaS);
     load(SwPoint(c.etaS, kCritical));
     const std::vector<double> jac = jacobian();
-    EXPECT_EQ(rec.branchCursor, 6u);
-    EXPECT_EQ(std::vector<char>(rec.branchWritten.begin() + 2, rec.branchWritten.end()), c.written);
+    EXPECT_EQ(rec.branchCursor, 8u);
+    EXPECT_EQ(std::vector<char>(rec.branchWritten.begin() + 4, rec.branchWritten.end()), c.written);
     // The inactive branches' slots hold 0; the active one's ETA_CRIT entry 1.
     for (int k = 0; k < 3; ++k)
       EXPECT_EQ(jac[start + 4 * k], c.written[k] ? 1.0 : 0.0) << k;
   }
 }
 
-// The trees of blocks 15, 17, 23 and 24 (13, 13, 12 and 8 non-zeros),
-// with their literal kinds.
+// The trees of blocks 15, 23 and 24 (13, 12 and 8 non-zeros), with their
+// literal kinds.
 TEST_F(PsvSwTest, TheTreesOfTheOmegaAndFlowFunctionEquations) {
   build();
   struct Case {
@@ -247,11 +247,6 @@ TEST_F(PsvSwTest, TheTreesOfTheOmegaAndFlowFunctionEquations) {
       {"CompressibilityFactor", 13,
        "[20] OMIGA [19] OMIGA_GAS [21] [22] [21] [21] ETA_S CP_L0 [21] [21] KJ_TO_J P [21] UCF3 T0 "
        "V_0 [40] [22] [20] V_V0 V_L0 [21] DH_V0 MJ_TO_J"},
-      {"CriticalPresFactor_2p", 13,
-       "[20] 1.0 [19] [19] [20] [22] [21] [20] [19] 1 (int) [40] OMIGA [21] 2 (int) OMIGA [40] "
-       "ETA_CRIT_2P [21] 2 (int) [21] ETA_S [19] 1e-08 OMIGA [21] 2 (int) [21] [19] -1.0 OMIGA "
-       "ETA_CRIT_2P [21] [21] OMIGA ETA_S [37] [98] [22] ETA_CRIT_2P ETA_S 1e-10 [21] 1.5 [21] OMIGA "
-       "ETA_S"},
       {"FlowFunction_2p", 12,
        "[20] [21] 2 (int) [21] PSI_SQ_2P [40] [19] 1 (int) [21] OMIGA [19] -1.0 [22] ETA_S ETA [19] "
        "[21] 2 (int) [20] 1 (int) ETA_S [21] 2 (int) [20] [21] [21] OMIGA ETA_S [37] [22] ETA_S ETA "
@@ -272,6 +267,48 @@ TEST_F(PsvSwTest, TheTreesOfTheOmegaAndFlowFunctionEquations) {
     EXPECT_EQ(got, flood_test::TreeCalls(c.tokens, index, "M.", {"UCF3"}));
     EXPECT_EQ(static_cast<int>(nonZeroNames(index).size()), c.nonZeros);
   }
+}
+
+// Block 17 as the host receives it: in the liquid regime the two-phase
+// ratio is ETA_S ("LiquidRegime", the test of "ZQ_If10", sent after that
+// branch), else the implicit critical equation (13 non-zeros).
+TEST_F(PsvSwTest, TheTwoPhaseRatioAsTheHostReceivesIt) {
+  build();
+  zek::Recorder::instance().start();
+  prepare();
+  zek::Recorder::instance().stop();
+  const std::vector<std::string> got = relief_test::RecordedBetween(
+      zek::Recorder::instance().log(), "AddEquation(\"CriticalPresFactor_2p\"",
+      "AddEquation(\"CriticalPresFactor_vap\"");
+  const int c0 = row("CriticalPresFactor_2p");
+  auto tree = [&](const char* tokens) { return flood_test::TreeCalls(tokens, c0, "M.", {}); };
+  using relief_test::EquationCall;
+  std::vector<std::string> want;
+  auto add = [&](std::vector<std::string> more) { want.insert(want.end(), more.begin(), more.end()); };
+  add({EquationCall("CriticalPresFactor_2p", c0)});
+  add(tree("[20] ETA_CRIT_2P ETA_S"));
+  add({"AddConditional()", "AddCondExpress(" + std::to_string(c0) + ", \"LiquidRegime\", 1)"});
+  add(tree("[10] ETA_S ETA_SMIN"));
+  add({"EndCondExpress(" + std::to_string(c0) + ")", EquationCall("CriticalPresFactor_2p", c0)});
+  add(tree("[20] 1.0 [19] [19] [20] [22] [21] [20] [19] 1 (int) [40] OMIGA [21] 2 (int) OMIGA [40] "
+           "ETA_CRIT_2P [21] 2 (int) [21] ETA_S [19] 1e-08 OMIGA [21] 2 (int) [21] [19] -1.0 OMIGA "
+           "ETA_CRIT_2P [21] [21] OMIGA ETA_S [37] [98] [22] ETA_CRIT_2P ETA_S 1e-10 [21] 1.5 [21] "
+           "OMIGA ETA_S"));
+  add({"AddConditional()"});
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(nonZeroNames(c0).size(), 2u + 13u);
+  // The branch each regime writes (the row's entries hold both, the
+  // liquid branch's two first): liquid ETA_CRIT_2P - ETA_S.
+  load(SwPoint(kLiquid, kCritical));
+  EXPECT_DOUBLE_EQ(residuals()[c0], 0.6 - kLiquid);
+  std::vector<double> e = relief_test::RowEntries(model(), jacobian(), c0);
+  ASSERT_EQ(e.size(), 15u);
+  EXPECT_EQ(std::vector<double>(e.begin(), e.begin() + 2), (std::vector<double>{1.0, -1.0}));
+  EXPECT_EQ(std::vector<double>(e.begin() + 2, e.end()), std::vector<double>(13, 0.0));
+  load(SwPoint(kTwoPhase, kCritical));
+  e = relief_test::RowEntries(model(), jacobian(), c0);
+  EXPECT_EQ(std::vector<double>(e.begin(), e.begin() + 2), std::vector<double>(2, 0.0));
+  EXPECT_NE(e[2], 0.0);
 }
 
 // The edge cases, one table: the ties of the two conditionals, the
@@ -317,7 +354,8 @@ TEST_F(PsvSwTest, EdgeCases) {
     EXPECT_EQ(e[3] == 0.0, k - 1.0 < 1e-05);
   }
   // ETA_CRIT_2P / ETA_S below 1e-10: ln takes 1e-10, its entries towards
-  // ETA_CRIT_2P and ETA_S (the tenth and eleventh) are 0.
+  // ETA_CRIT_2P and ETA_S (the tenth and eleventh of the implicit
+  // equation, after the liquid branch's two) are 0.
   load(SwPoint(kTwoPhase, kCritical));
   load({{"ETA_CRIT_2P", 1e-12}, {"OMIGA", 3.0}, {"ETA_S", 0.95}});
   {
@@ -326,9 +364,9 @@ TEST_F(PsvSwTest, EdgeCases) {
                        w * s * std::log(1e-10) + 1.5 * (w * s);
     EXPECT_NEAR(residuals()[k17], 1.0 - rhs, 1e-12);
     const std::vector<double> entries = relief_test::RowEntries(model(), jacobian(), k17);
-    ASSERT_EQ(entries.size(), 13u);
-    EXPECT_EQ(entries[9], 0.0);
-    EXPECT_EQ(entries[10], 0.0);
+    ASSERT_EQ(entries.size(), 2u + 13u);
+    EXPECT_EQ(entries[2 + 9], 0.0);
+    EXPECT_EQ(entries[2 + 10], 0.0);
   }
   // The powers of "FlowFunction_vap" (entries: PSI_SQ_VAP, K, K, then ETA
   // and K of the first power, ETA, K, K of the second).
@@ -461,14 +499,67 @@ TEST_F(PsvSwTest, SolvedAloneFollowsTheOmegaMethodInEachRegime) {
   }
 }
 
+// Alone, all liquid (E0 = 0), critical (ETA_A = 0.3), the ω set by HL:
+// strongly subcooled inlets, ETA_S = 0.358 with ω from 5 down to 2, where
+// the two-phase critical equation has no root in [0, 1], solve in the
+// liquid regime: the incompressible flux to ETA_S, the two-phase ratio
+// ETA_S.  A low-subcooling inlet, ω = 8.52 and ETA_S = 0.96, keeps the
+// two-phase regime: the critical ratio is the root of the subcooled
+// omega method's equation, the flux the omega flux there.  Each solve
+// starts at its inlet's ω, ETA_CRIT_2P at its default 1.
+TEST_F(PsvSwTest, SubcooledInletsSolveInTheirRegime) {
+  build({{"VALIDPHASES", KRValue("Vapor-Liquid")}});
+  auto solve = [&](const Inlet& in, double omega) {
+    EXPECT_NO_FATAL_FAILURE(relief_test::FixInputs(fs, in.inputs()));
+    load({{"V_L0", in.vL()}, {"V_V0", in.vV()}, {"P_T0", in.p * in.etaS()}, {"ETA_S", in.etaS()},
+          {"T0", in.t + 273.15}, {"OMIGA", omega},
+          {"ETA_SMIN", relief_test::MinimumSubcooling(omega)}, {"ETA_CRIT_2P", 1.0},
+          {"FLUX", 1e4}});
+    return zek::SolveSteadyState(fs);
+  };
+  // The liquid's heat capacity at 120 °C (it depends on T and X only).
+  ASSERT_TRUE(solve({0.0, 0.28, -0.1, -0.02, 0.3}, 1.0).ok);
+  const double cp = model().CP_L0.v();
+  struct Case {
+    double omega, etaS;
+  } cases[] = {{5.0, 0.358}, {4.0, 0.358}, {3.5, 0.358}, {3.0, 0.358},
+               {2.9, 0.358}, {2.0, 0.358}, {8.52, 0.96}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "omega " << c.omega << ", ETA_S " << c.etaS);
+    Inlet in{0.0, 1.0 - c.etaS, 0.0, -0.02, 0.3};
+    in.hl = relief_test::LiquidEnthalpyForOmega(c.omega, cp, in.t + 273.15, c.etaS * in.p, in.vL(),
+                                                in.vV(), in.hv, in.mwv, in.mwl);
+    const zek::SolveResult r = solve(in, c.omega);
+    EXPECT_TRUE(r.ok) << r.message;
+    if (!r.ok) continue;
+    const ZQ_PSV_SW& m = model();
+    const double p = in.p * 1e5;
+    ASSERT_NEAR(m.OMIGA.v(), c.omega, 1e-9 * c.omega);
+    EXPECT_NEAR(m.ETA_S.v(), c.etaS, 1e-12);
+    const bool liquid = c.etaS < relief_test::MinimumSubcooling(c.omega);
+    EXPECT_EQ(m.ETA_S.v() < m.ETA_SMIN.v(), liquid);
+    double etaCrit, flux;
+    if (liquid) {
+      etaCrit = c.etaS;
+      flux = relief_test::IncompressibleFluxToRatio(p, in.vL(), c.etaS);
+      EXPECT_NEAR(m.ETA_CRIT_2P.v(), c.etaS, 1e-12);
+    } else {
+      // The 1e-08 beside OMIGA moves the root by about 1e-08 / OMIGA.
+      etaCrit = relief_test::SubcooledCriticalRatio(c.omega, c.etaS);
+      flux = relief_test::SubcooledOmegaFlux(c.omega, c.etaS, m.ETA_CRIT.v(), p, 1.0 / in.vL());
+    }
+    EXPECT_NEAR(m.ETA_CRIT.v(), etaCrit, 1e-7);
+    EXPECT_EQ(m.CRITICAL_FLOW.v(), 1.0);
+    EXPECT_NEAR(m.FLUX.v(), flux, 1e-9 * flux);
+  }
+}
+
 // What the method cannot solve, each reported by the host by name:
 //  - "Vapor-Only" under the relief block's vapour-only ties (HL = HV,
 //    MWL = MWV, RHOL = RHOV): V_V0 = V_L0 and DH_V0 = 0 make
 //    "CompressibilityFactor" (0/0)², a non-finite residual at a start
 //    that satisfies the ties (the solver's start rescue, which moves
 //    such a start, is left out to show it);
-//  - a strongly subcooled liquid: the root of "CriticalPresFactor_2p"
-//    lies above 1 and ETA_CRIT_2P stops at its upper bound;
 //  - "Liquid-Only": P_T0 and CP_L0_MOL have no equation; the host's
 //    matching names CP_L0_MOL and one of the variables P_T0 leaves
 //    unmatched.
@@ -483,8 +574,6 @@ TEST_F(PsvSwTest, WhatTheMethodCannotSolveIsReportedByName) {
       {"vapour-only ties", "Vapor-Only", {1.0, 0.0, -0.02, -0.02, 0.3, 120.0, 5.0, 85.0, 85.0, 0.15, 0.15},
        {"not finite", "at the starting point", "M: CompressibilityFactor"},
        0},
-      {"strong subcooling", "Vapor-Liquid", {0.0, 0.3, -0.05, -0.02, 0.3},
-       {"held at a bound: M.ETA_CRIT_2P (upper bound 1)"}},
       {"liquid only", "Liquid-Only", {0.0, 0.3, -0.05, -0.02, 0.3},
        {"not square: 26 equations, 28 unknowns", "M.CP_L0_MOL\n"}},
   };

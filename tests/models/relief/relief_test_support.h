@@ -270,6 +270,23 @@ inline double SaturatedCriticalRatio(double omega) {
   return 0.5 * (lo + hi);
 }
 
+// The critical ratio of a subcooled inlet flashing before the throat, the
+// root in (0, 1) of
+//   (ω + 1/ω - 2) η² / (2 η_s) - 2 (ω - 1) η + ω η_s ln(η / η_s) + 1.5 ω η_s - 1 = 0,
+// by bisection; the caller makes sure the left side is positive at 1.
+inline double SubcooledCriticalRatio(double omega, double etaSat) {
+  auto f = [omega, etaSat](double eta) {
+    return (omega + 1.0 / omega - 2.0) * eta * eta / (2.0 * etaSat) - 2.0 * (omega - 1.0) * eta +
+           omega * etaSat * std::log(eta / etaSat) + 1.5 * omega * etaSat - 1.0;
+  };
+  double lo = 1e-12, hi = 1.0;
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (f(mid) < 0.0 ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
 // G_c = η_c sqrt(p0 ρ0 / ω), saturated inlet.
 inline double SaturatedOmegaFlux(double omega, double etaCrit, double p0, double rho0) {
   return etaCrit * std::sqrt(p0 * rho0 / omega);
@@ -300,6 +317,16 @@ inline double SubcooledOmega(double cp, double t0, double pSat, double vL, doubl
                              double hLG) {
   const double ratio = (vV - vL) / hLG;
   return cp * t0 * pSat / vL * ratio * ratio;
+}
+
+// The liquid's molar enthalpy HL that gives a subcooled inlet the ω
+// wanted, in the relief methods' units (T0 in K, p_s in bar, mass volumes
+// in m³/kg, c_p in kJ/(kg K), molar enthalpies in GJ/kmol): Leung's ω
+// above solved for h_lg = (HV / MWV - HL / MWL) 1e9 J/kg.
+inline double LiquidEnthalpyForOmega(double omega, double cp, double t0, double pSat, double vL,
+                                     double vV, double hv, double mwv, double mwl) {
+  const double hLG = (vV - vL) * std::sqrt(cp * 1000.0 * t0 * pSat * 1e5 / (omega * vL));
+  return mwl * (hv / mwv - hLG * 1e-9);
 }
 
 // The minimum subcooling of the omega method, 2ω / (1 + 2ω): below it
