@@ -166,8 +166,6 @@ bool PlaceNodes(View& d, A& a) {
   if (!PositiveFinite(d.spacing().v())) return detail::Refuse(d, a, "SPACINGPREFERENCE", d.spacing().v());
   const int npp = d.polyPoints().v();
   if (npp < 0) return detail::Refuse(d, a, "NUMPOLYPOINTS", npp);
-  // Fewer than one interval would leave a section without a node spacing.
-  if (d.minNodes().v() < 1) return detail::Refuse(d, a, "MINNODECOUNT", d.minNodes().v());
   const bool even = EvenlySpaced(m);
   const bool collocation = npp != 0 && !even;
   const double s1 = first != nullptr ? (*first->START).v() : 0.0;
@@ -188,6 +186,8 @@ bool PlaceNodes(View& d, A& a) {
     if (!PositiveFinite(preference)) return detail::Refuse(d, a, "SPACINGPREFERENCE", preference);
     const double raw = sec->LENGTH.v() / preference;
     if (!std::isfinite(raw)) return detail::Refuse(d, a, "LENGTH", sec->LENGTH.v());
+    // A least count of 0 or less lets the raw count stand; a section left
+    // without an interval is refused below.
     const int count = vandor::round(raw);
     const int minimum = d.minNodes().v();
     if (count < minimum)

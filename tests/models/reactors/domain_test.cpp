@@ -116,6 +116,10 @@ const Layout kLayouts[] = {
     {"raw_count_below_minimum",
      {{"DISCRETIZATIONMETHOD", KRValue("BFD1")}, {"SPACINGPREFERENCE", KRValue(0.8)}},
      {{2, 0, 2, 0.5}}, 2, Even(2, 0.5), Range(1, 1)},
+    // No least count: the raw count stands, here a single interval.
+    {"no_least_count",
+     {{"DISCRETIZATIONMETHOD", KRValue("BFD1")}, {"SPACINGPREFERENCE", KRValue(0.8)}, {"MINNODECOUNT", KRValue(0)}},
+     {{1, 0, 1, 1.0}}, 1, Even(1, 1.0), {}},
     {"quotient_of_two_and_a_half",
      {{"DISCRETIZATIONMETHOD", KRValue("BFD1")}, {"SPACINGPREFERENCE", KRValue(0.4)}},
      {{3, 0, 3, kThird}}, 3, Even(3, kThird), Range(1, 2)},
@@ -178,7 +182,11 @@ const BadInput kBadInputs[] = {
     {"negative_length", {{"LENGTH", KRValue(-1.0)}, {"NUMSECTIONS", KRValue(2)}}, "D: LENGTH is -1"},
     {"negative_points", {{"DISCRETIZATIONMETHOD", KRValue("BFD1")}}, "D: NUMPOLYPOINTS is -1",
      {{"NUMPOLYPOINTS", -1}}},
-    {"no_least_count", {{"MINNODECOUNT", KRValue(0)}}, "D: MINNODECOUNT is 0"},
+    // No least count lets a raw count of 0 stand: a section without an
+    // interval.
+    {"no_least_count_no_interval",
+     {{"DISCRETIZATIONMETHOD", KRValue("BFD1")}, {"MINNODECOUNT", KRValue(0)}, {"SPACINGPREFERENCE", KRValue(3.0)}},
+     "D: NUMINTERVALS is 0"},
 };
 
 class DomainBadInput : public ::testing::TestWithParam<BadInput> {};
