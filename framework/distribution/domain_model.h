@@ -72,8 +72,8 @@ class DomainModel : public ZQ_Frame<Self, ZQ_GENERICMODEL> {
   void assignments(A& a);
 
  private:
-  // Whether the last placement laid the domain out; a stopped one keeps
-  // no sections.
+  // Whether the last placement keeps the sections: it laid the domain out,
+  // or a value found in a section stopped it.
   bool m_laidOut = true;
 };
 

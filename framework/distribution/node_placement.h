@@ -18,8 +18,12 @@
 // statements before it, so a value of higher rank (a user's, a holder's)
 // is the one the layout follows.  A value that would make the arithmetic
 // divide by zero or turn an infinite quotient into an integer stops the
-// placement before that division: the domain then keeps no sections, node
-// 0 only and no interior nodes, and a message names it.
+// placement before that division: the domain then keeps node 0 only and no
+// interior nodes, and a message names it.  It keeps no sections either,
+// unless the value was found in a section: sections are made only at the
+// end of the round that sized them, so dropping them would let the next
+// round lay the domain out without them and the one after make them
+// again, a layout that never settles.
 #pragma once
 #include <cmath>
 #include <string>
@@ -57,25 +61,26 @@ inline bool PositiveFinite(double x) { return x > 0.0 && std::isfinite(x); }
 
 // Sizes of the three internal index sets, from the values in force: the
 // sections, the nodes 0 .. ENDNODE and the interior points of an element.
-// A domain whose placement stopped keeps no sections.
+// `sections` false drops the sections (a placement stopped before them).
 template <class View, class A>
-void SizeDomainSets(View& d, A& a, bool laidOut, ZQ_Set& sectionSet, ZQ_Set& valueSet,
+void SizeDomainSets(View& d, A& a, bool sections, ZQ_Set& sectionSet, ZQ_Set& valueSet,
                     ZQ_Set& pointSet) {
-  a.set(1, sectionSet, ZQ_IntSetValue(1, laidOut ? d.sections().v() : 0));
+  a.set(1, sectionSet, ZQ_IntSetValue(1, sections ? d.sections().v() : 0));
   a.set(2, valueSet, ZQ_IntSetValue(0, d.endNode().v()));
   a.set(3, pointSet, ZQ_IntSetValue(1, d.polyPoints().v()));
 }
 
 namespace detail {
 
+// Returns whether the sections stay: `inSection` for a value found in one.
 template <class View, class A>
-bool Refuse(View& d, A& a, const char* member, double value) {
+bool Refuse(View& d, A& a, const char* member, double value, bool inSection = false) {
   const std::string name = d.name();
   KrPrint(-1, "%s: %s is %g; the domain is not laid out\n", name.c_str(), member, &value);
   a(42, d.interior(), ZQ_IntSetValue(1, 0));
   a(44, d.endNode(), 0);
   a(45, d.value(0), 0.0);
-  return false;
+  return inSection;
 }
 
 // Sum of the interval counts of the sections 1 .. last (those that exist).
@@ -107,8 +112,9 @@ ZQ_SetValue SectionInteriors(View& d, int count) {
 
 }  // namespace detail
 
-// The placement (statements 4 to 49).  Returns whether the domain is laid
-// out; false when a value stopped it.
+// The placement (statements 4 to 49).  Returns whether the sections stay:
+// true when the domain is laid out or a value found in a section stopped
+// it, false when a value stopped it before the sections.
 template <class View, class A>
 bool PlaceNodes(View& d, A& a) {
   a(4, d.length(), 1.0);
@@ -166,8 +172,6 @@ bool PlaceNodes(View& d, A& a) {
   if (!PositiveFinite(d.spacing().v())) return detail::Refuse(d, a, "SPACINGPREFERENCE", d.spacing().v());
   const int npp = d.polyPoints().v();
   if (npp < 0) return detail::Refuse(d, a, "NUMPOLYPOINTS", npp);
-  // Fewer than one interval would leave a section without a node spacing.
-  if (d.minNodes().v() < 1) return detail::Refuse(d, a, "MINNODECOUNT", d.minNodes().v());
   const bool even = EvenlySpaced(m);
   const bool collocation = npp != 0 && !even;
   const double s1 = first != nullptr ? (*first->START).v() : 0.0;
@@ -185,9 +189,11 @@ bool PlaceNodes(View& d, A& a) {
       a(30, sec->LENGTH, (*next->START).v() - si);
     }
     const double preference = (*sec->SPACINGPREFERENCE).v();
-    if (!PositiveFinite(preference)) return detail::Refuse(d, a, "SPACINGPREFERENCE", preference);
+    if (!PositiveFinite(preference)) return detail::Refuse(d, a, "SPACINGPREFERENCE", preference, true);
     const double raw = sec->LENGTH.v() / preference;
-    if (!std::isfinite(raw)) return detail::Refuse(d, a, "LENGTH", sec->LENGTH.v());
+    if (!std::isfinite(raw)) return detail::Refuse(d, a, "LENGTH", sec->LENGTH.v(), true);
+    // A least count of 0 or less lets the raw count stand; a section left
+    // without an interval is refused below.
     const int count = vandor::round(raw);
     const int minimum = d.minNodes().v();
     if (count < minimum)
@@ -199,7 +205,7 @@ bool PlaceNodes(View& d, A& a) {
     else
       a(34, sec->FIRSTNODE, 0);
     const int n = sec->NUMINTERVALS.v();
-    if (n < 1) return detail::Refuse(d, a, "NUMINTERVALS", n);
+    if (n < 1) return detail::Refuse(d, a, "NUMINTERVALS", n, true);
     a(35, *sec->NODESPACING, sec->LENGTH.v() / n);
     a(36, sec->NUMELEMENTS, vandor::truncate(static_cast<double>(n) / (npp + 1)));
     const double spacing = (*sec->NODESPACING).v();

@@ -330,11 +330,23 @@ void ZQ_TUBREX_COOLANT1::equationsBody(M& m) {
   // Group 3: the energy balance, the heat taken up per unit length: over
   // the inlet flow with a fixed composition, into the enthalpy flow FH(1)
   // in true components.  The two arrangements group their factors apart.
+  // The balance of node j holds over the interval j - 1 .. j (BFD1's
+  // DDX(j)).  A heat flux of a node (the point difference, the user's
+  // routine) is taken at the interval's downstream end, the node the step
+  // arrives at: j co-currently, j - 1 counter-currently.  Each step is
+  // then implicit whichever way the coolant runs; taken at j against the
+  // flow, a step that takes up more than the stream's capacity overshoots
+  // the process temperature and the profile oscillates.  A log mean or
+  // cube-root mean LMTD(j) is the interval's own either way.
+  const bool nodeFlux = !is(USERQ_FLUX, "No") || is(TEMPDIFFMODEL, "Point");
+  auto arrival = [&](int j) { return nodeFlux ? j - 1 : j; };
   m.block(3, [&] {
     if (fixed) {
       if (counter) {
-        for (int j : each(NPOINTS))
-          m.eq(15, H.DDX(j) / L + (0.0036 * ((Q_FLUX(j) * NTUBE) * (pi * DIAM_(j)))) / IN_C.F);
+        for (int j : each(NPOINTS)) {
+          const int k = arrival(j);
+          m.eq(15, H.DDX(j) / L + (0.0036 * ((Q_FLUX(k) * NTUBE) * (pi * DIAM_(k)))) / IN_C.F);
+        }
       } else if (co) {
         for (int j : each(NPOINTS))
           m.eq(16, H.DDX(j) / L - (0.0036 * ((Q_FLUX(j) * pi) * (NTUBE * DIAM_(j)))) / IN_C.F);
@@ -344,8 +356,10 @@ void ZQ_TUBREX_COOLANT1::equationsBody(M& m) {
     ZQ_ZQ_VFH& fh = FH(1);
     for (int j : each(NRANGE)) m.eq(17, fh.template Own<0>()(j) - F(j) * h(j));
     if (counter) {
-      for (int j : each(NPOINTS))
-        m.eq(18, fh.DDX(j) / L + 0.0036 * ((Q_FLUX(j) * NTUBE) * (pi * DIAM_(j))));
+      for (int j : each(NPOINTS)) {
+        const int k = arrival(j);
+        m.eq(18, fh.DDX(j) / L + 0.0036 * ((Q_FLUX(k) * NTUBE) * (pi * DIAM_(k))));
+      }
     } else if (co) {
       for (int j : each(NPOINTS))
         m.eq(19, fh.DDX(j) / L - 0.0036 * ((Q_FLUX(j) * pi) * (NTUBE * DIAM_(j))));

@@ -47,6 +47,21 @@
 //    at once).  LMTD, DTL, DTR, L_FAC and R_FAC then occur in no equation
 //    and are no unknowns.
 //
+// The energy balance of node j (1 .. ENDNODE) holds over the interval
+// j - 1 .. j.  A heat flux of a node (the point difference, the user's
+// routine) enters it, with the node's tube diameter, at the node the
+// coolant's step over the interval arrives at: j under "Co-Cool", j - 1
+// under "Counter-Cool" ("ZQ_Eqn15", "ZQ_Eqn18"), so that each step is
+// implicit whichever way the coolant runs.  This departs from a balance
+// that takes node j's flux in both arrangements: counter-currently each
+// step would then be explicit against the flow, and once a step takes up
+// more heat than the stream's capacity (U times the perimeter times the
+// step length above F c_p) the coolant overshoots the process temperature
+// and the profile oscillates.  Now a uniform process temperature gives a
+// counter-current profile that is the co-current one mirrored, monotone
+// and never past the process temperature.  An interval mean ("LMTD",
+// "Approximate-LMTD") is node j's, the interval's own, in both.
+//
 // In true components the chemistry's every solution ties its enthalpy
 // HSOL(k) to H(j); the electrolyte flash makes each equal its H, so the
 // ties agree for a chemistry of several solutions.

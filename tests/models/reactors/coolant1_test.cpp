@@ -2,7 +2,7 @@
 // configurations, its members and assignments, the structure that options,
 // chemistry and domain give, the equations of each branch, the sign factors
 // at their kinks, and solves of a liquid coolant against the node-by-node
-// form of the backward differences.
+// form of the implicit steps and its closed form.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -515,7 +515,7 @@ TEST(TubrexCoolant1, BalancesAndGradientAsSent) {
   Model counter(Coolant("Counter-Cool", "Point", "Liquid-Only"), "TUBREX_COOLANT1");
   counter.names();
   EXPECT_EQ(counter.tree("ZQ_Eqn15"),
-            "19 22 H.DDX(1) L 22 21 r0.0035999999999999999 21 21 Q_FLUX(1) NTUBE 21 PI DIAM_(1) IN_C.F");
+            "19 22 H.DDX(1) L 22 21 r0.0035999999999999999 21 21 Q_FLUX(0) NTUBE 21 PI DIAM_(0) IN_C.F");
   EXPECT_EQ(counter.tree("ZQ_Eqn108"), "20 22 P.DDX(1) L 22 P_DROP L");
   EXPECT_EQ(counter.tree("ZQ_Eqn1"), "20 H.VALUE(10) IN_C.H");
   EXPECT_EQ(counter.tree("ZQ_Eqn112"), "20 OUT_C.P P.VALUE(0)");
@@ -523,6 +523,46 @@ TEST(TubrexCoolant1, BalancesAndGradientAsSent) {
   ASSERT_EQ(rising.size(), 4u);
   EXPECT_DOUBLE_EQ(rising[2], -1 / l);
   EXPECT_DOUBLE_EQ(rising[3], drop / (l * l));
+}
+
+// The counter-current balance of node 1 covers the interval 0 .. 1, which
+// the coolant runs through towards node 0: a node's flux is taken there,
+// where the step arrives, an interval mean is node 1's own.  Each node of
+// the balance, with the nodes of its flux and tube diameter.
+TEST(TubrexCoolant1, CounterCurrentBalanceTakesTheArrivalFlux) {
+  struct Row {
+    const char* name;
+    conformance::Config config;
+    const char* balance;
+    int lag;  // the flux's node less the balance's
+  } rows[] = {
+      {"point", Coolant("Counter-Cool", "Point", "Liquid-Only"), "ZQ_Eqn15", -1},
+      {"user flux", UserFlux("Counter-Cool", 1, 1), "ZQ_Eqn15", -1},
+      {"true components", Electrolyte("Counter-Cool", "Liquid-Only"), "ZQ_Eqn18", -1},
+      {"log mean", Coolant("Counter-Cool", "LMTD", "Liquid-Only"), "ZQ_Eqn15", 0},
+      {"cube-root mean", Coolant("Counter-Cool", "Approximate-LMTD", "Vapor-Liquid"), "ZQ_Eqn15", 0},
+      {"co-current point", Coolant("Co-Cool", "Point", "Liquid-Only"), "ZQ_Eqn16", 0},
+  };
+  for (Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Model b(row.config, "TUBREX_COOLANT1");
+    ASSERT_TRUE(b.result.ok) << b.result.error;
+    b.names();
+    const ZQ_EquationRecord& rec = b.model->EquationRecord();
+    int node = 1;
+    for (const auto& e : rec.equations) {
+      if (e.name != row.balance) continue;
+      std::vector<std::string> nodes;
+      for (int k = 0; k < e.nonZeroCount; ++k) {
+        const std::string path = rec.nonZeros[static_cast<size_t>(e.firstNonZero + k)].var->PathName();
+        if (path.rfind("M.Q_FLUX(", 0) == 0 || path.rfind("M.DIAM_(", 0) == 0) nodes.push_back(path);
+      }
+      const int at = node + row.lag;
+      EXPECT_EQ(nodes, (std::vector<std::string>{"M." + At("Q_FLUX", at), "M." + At("DIAM_", at)})) << node;
+      ++node;
+    }
+    EXPECT_EQ(node, kEnd + 1);
+  }
 }
 
 // The log-mean statement of node j: the two ends of the interval and
@@ -612,7 +652,7 @@ TEST(TubrexCoolant1, SignFactorsAtTheirKinks) {
 TEST(TubrexCoolant1, RefusedLayoutWritesNodeZeroOnly) {
   conformance::Config c = Coolant("Co-Cool", "Point", "Liquid-Only");
   c.values.clear();
-  c.options.push_back({"XLEN.MINNODECOUNT", KRValue(0)});
+  c.options.push_back({"XLEN.SPACINGPREFERENCE", KRValue(0.0)});
   vandor_test::InstalledMessageLog log;
   Model b(c, "TUBREX_COOLANT1");
   ASSERT_TRUE(b.result.ok) << b.result.error;
@@ -638,14 +678,18 @@ double Enthalpy(double t) {
 double HeatCapacity(double t) { return (Enthalpy(t + 1e-3) - Enthalpy(t - 1e-3)) / 2e-3; }
 
 // A liquid water coolant M over ten intervals, its inlet, U, the tubes and
-// a constant process temperature fixed; the point difference.
+// a constant process temperature fixed; the point difference unless
+// another driving force is named.
 struct Solved : property_test::Sheet {
-  explicit Solved(const char* ctype, double length = kLength) : Sheet("M.") {
+  explicit Solved(const char* ctype, double length = kLength, double flow = kFlow, double wall = kTp,
+                  const char* driving = "Point")
+      : Sheet("M.") {
     Add("TUBREX_COOLANT1", "M", "WATER\"");
     Set("CTYPE", KRValue(ctype));
     Set("CVALIDPHASES", KRValue("Liquid-Only"));
+    Set("TEMPDIFFMODEL", KRValue(driving));
     Build();
-    Fix("IN_C.F", kFlow);
+    Fix("IN_C.F", flow);
     Fix("IN_C.H", Enthalpy(kTin));
     Fix("IN_C.P", kPin);
     Fix(Of("IN_C.Z", "WATER"), 1.0);
@@ -657,7 +701,7 @@ struct Solved : property_test::Sheet {
     Fix("L", length);
     for (int j = 0; j <= kEnd; ++j) {
       Fix(At("DIAM_", j), kDiam);
-      Fix(At("T_PROCESS", j), kTp);
+      Fix(At("T_PROCESS", j), wall);
       Set(At("T", j), KRValue(kTin));
     }
   }
@@ -692,25 +736,104 @@ TEST(TubrexCoolant1Solved, CoCurrentStepsImplicitly) {
   EXPECT_NEAR(s.Get("OUT_C.F"), kFlow, 1e-9);
 }
 
-// Counter-current, the inlet at node 10: DIRECTION stays 1, so BFD1 still
-// differences backward in x, against the coolant's flow, and each step
-// from node 10 down is explicit: T_p - T(j - 1) = (1 - L k h) (T_p - T(j)).
-// The pressure rises towards node 10, where it is the port's less the
-// inlet drop.
-TEST(TubrexCoolant1Solved, CounterCurrentStepsExplicitly) {
+// A uniform wall at 80 °C and the coolant entering at 30 °C, taking up a
+// per interval (a = g h L / (F c_p), g the wall conductance per length).
+// Each step is implicit whichever way the coolant runs: with the point
+// difference the approach to the wall shrinks by 1 / (1 + a) per interval,
+// so k intervals from the inlet it is (1 + a)^-k of the inlet's, over the
+// whole tube the closed form (1 + A/n)^-n of A = n a.  c_p of liquid water
+// changes by about 6 % over the range, so that closed form is taken at its
+// least and greatest value there as bounds, and each profile is also
+// marched here step by step, each implicit step solved by bisection on the
+// package's enthalpy (for the interval means with their mean of the two
+// ends' differences).  Both arrangements give that march, the counter-
+// current one mirrored, rising monotonically along the flow and never
+// crossing the wall.
+struct Uptake {
+  const char* driving;
+  double perInterval;
+};
+
+// The driving force over a step from the wall differences at its start
+// and at its end.
+double Driving(const std::string& driving, double before, double after) {
+  if (driving == "LMTD") return std::abs(before - after) < 1e-12 ? after : (before - after) / std::log(before / after);
+  if (driving == "Approximate-LMTD") return std::pow(0.5 * (std::cbrt(before) + std::cbrt(after)), 3.0);
+  return after;
+}
+
+// The temperature after an implicit step from `before`: H(t) - H(before) =
+// c D(wall - before, wall - t), c = g h L / F.
+double Step(const std::string& driving, double before, double wall, double c) {
+  double low = before, high = wall;
+  for (int i = 0; i < 200; ++i) {
+    const double t = 0.5 * (low + high);
+    const double f = Enthalpy(t) - Enthalpy(before) - c * Driving(driving, wall - before, wall - t);
+    (f < 0 ? low : high) = t;
+  }
+  return 0.5 * (low + high);
+}
+
+class TubrexCoolant1Uptake : public ::testing::TestWithParam<Uptake> {};
+
+TEST_P(TubrexCoolant1Uptake, ApproachesTheWallFromOneSide) {
+  const Uptake& u = GetParam();
+  const double wall = 80.0, h = 0.1, g = 0.0036 * kU * kTubes * 3.141593 * kDiam;
+  double cpLow = HeatCapacity(kTin), cpHigh = cpLow;
+  for (double t = kTin; t <= wall; t += 0.25) {
+    cpLow = std::min(cpLow, HeatCapacity(t));
+    cpHigh = std::max(cpHigh, HeatCapacity(t));
+  }
+  const double cpMean = (Enthalpy(wall) - Enthalpy(kTin)) / (wall - kTin);
+  const double flow = g * h * kLength / (u.perInterval * cpMean);
+  const double aLow = g * h * kLength / (flow * cpHigh), aHigh = g * h * kLength / (flow * cpLow);
+  ASSERT_LT(aHigh / aLow, 1.1);
+  std::vector<double> march = {kTin};
+  for (int k = 1; k <= kEnd; ++k) march.push_back(Step(u.driving, march.back(), wall, g * h * kLength / flow));
+  Solved co("Co-Cool", kLength, flow, wall, u.driving), counter("Counter-Cool", kLength, flow, wall, u.driving);
+  ASSERT_TRUE(co.Solve().ok);
+  ASSERT_TRUE(counter.Solve().ok);
+  // k intervals along the flow from the inlet.
+  auto along = [&](Solved& s, bool upstream, int k) { return s.Get(At("T", upstream ? kEnd - k : k)); };
+  for (auto* s : {&co, &counter}) {
+    const bool against = s == &counter;
+    SCOPED_TRACE(against ? "Counter-Cool" : "Co-Cool");
+    EXPECT_NEAR(along(*s, against, 0), kTin, 1e-6);
+    for (int k = 1; k <= kEnd; ++k) {
+      SCOPED_TRACE(k);
+      const double t = along(*s, against, k);
+      EXPECT_GT(t, along(*s, against, k - 1));
+      EXPECT_LT(t, wall);
+      EXPECT_NEAR(t, march[static_cast<size_t>(k)], 1e-8);
+      if (std::string(u.driving) == "Point") {
+        const double approach = (wall - t) / (wall - kTin);
+        EXPECT_GE(approach, std::pow(1 + aHigh, -k) * (1 - 1e-9));
+        EXPECT_LE(approach, std::pow(1 + aLow, -k) * (1 + 1e-9));
+      }
+    }
+  }
+  for (int k = 0; k <= kEnd; ++k) EXPECT_NEAR(along(counter, true, k), along(co, false, k), 1e-9) << k;
+  EXPECT_NEAR(counter.Get("OUT_C.T"), counter.Get("T(0)"), 1e-12);
+}
+
+// The cube-root mean at 1.5 per interval leaves the outlet 1e-5 K from
+// the wall, where the cube root's slope is nearly infinite and Newton does
+// not settle from a flat start; it is taken at 0.5 only.
+const Uptake kUptakes[] = {{"Point", 0.5}, {"Point", 1.5}, {"LMTD", 0.5}, {"LMTD", 1.5}, {"Approximate-LMTD", 0.5}};
+
+INSTANTIATE_TEST_SUITE_P(TubrexCoolant1Solved, TubrexCoolant1Uptake, ::testing::ValuesIn(kUptakes),
+                         [](const auto& info) {
+                           std::string name = std::string(info.param.driving) + "_" +
+                                              (info.param.perInterval < 1 ? "half" : "one_and_a_half");
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
+
+// Counter-current, the inlet at node 10: the pressure rises towards node
+// 10, where it is the port's less the inlet drop.
+TEST(TubrexCoolant1Solved, CounterCurrentPressureRisesToTheInlet) {
   Solved s("Counter-Cool");
   ASSERT_TRUE(s.Solve().ok);
-  const double h = 0.1, g = 0.0036 * kU * kTubes * 3.141593 * kDiam;
-  for (int j = kEnd; j >= 1; --j) {
-    SCOPED_TRACE(j);
-    const double t = s.Get(At("T", j)), next = s.Get(At("T", j - 1));
-    EXPECT_GT(next, t);
-    EXPECT_NEAR(s.Get(At("H.VALUE", j - 1)) - s.Get(At("H.VALUE", j)), h * kLength * g * (kTp - t) / kFlow, 1e-12);
-    auto step = [&](double cp) { return kTp - (1 - kLength * g / (kFlow * cp) * h) * (kTp - t); };
-    const double a = step(HeatCapacity(next)), b = step(HeatCapacity(t));
-    EXPECT_GE(next, std::min(a, b) - 1e-9);
-    EXPECT_LE(next, std::max(a, b) + 1e-9);
-  }
   for (int j = 0; j <= kEnd; ++j)
     EXPECT_NEAR(s.Get(At("P.VALUE", j)), kPin - kDropIn - kDrop * (1 - 0.1 * j), 1e-12) << j;
   EXPECT_NEAR(s.Get(At("T", kEnd)), kTin, 1e-6);
@@ -743,7 +866,7 @@ TEST(TubrexCoolant1Electrolyte, BalancesByArrangement) {
        "20 22 FH(1).DDX(1) L 21 r0.0035999999999999999 21 21 Q_FLUX(1) PI 21 NTUBE DIAM_(1)"},
       {"Counter-Cool", {"ZQ_Eqn7", "ZQ_Eqn8", "ZQ_Eqn9", "ZQ_Eqn10", "ZQ_Eqn11"}, {"ZQ_Eqn17", "ZQ_Eqn18"},
        "19 22 FC(1,\"BENZENE\").DDX(1) L RATEELEC(\"BENZENE\",1)",
-       "19 22 FH(1).DDX(1) L 21 r0.0035999999999999999 21 21 Q_FLUX(1) NTUBE 21 PI DIAM_(1)"},
+       "19 22 FH(1).DDX(1) L 21 r0.0035999999999999999 21 21 Q_FLUX(0) NTUBE 21 PI DIAM_(0)"},
       {"Adiabatic", {"ZQ_Eqn7", "ZQ_Eqn8", "ZQ_Eqn12", "ZQ_Eqn13", "ZQ_Eqn14"}, {"ZQ_Eqn17"},
        "20 22 FC(1,\"BENZENE\").DDX(1) L RATEELEC(\"BENZENE\",1)", nullptr},
   };

@@ -116,6 +116,10 @@ const Layout kLayouts[] = {
     {"raw_count_below_minimum",
      {{"DISCRETIZATIONMETHOD", KRValue("BFD1")}, {"SPACINGPREFERENCE", KRValue(0.8)}},
      {{2, 0, 2, 0.5}}, 2, Even(2, 0.5), Range(1, 1)},
+    // No least count: the raw count stands, here a single interval.
+    {"no_least_count",
+     {{"DISCRETIZATIONMETHOD", KRValue("BFD1")}, {"SPACINGPREFERENCE", KRValue(0.8)}, {"MINNODECOUNT", KRValue(0)}},
+     {{1, 0, 1, 1.0}}, 1, Even(1, 1.0), {}},
     {"quotient_of_two_and_a_half",
      {{"DISCRETIZATIONMETHOD", KRValue("BFD1")}, {"SPACINGPREFERENCE", KRValue(0.4)}},
      {{3, 0, 3, kThird}}, 3, Even(3, kThird), Range(1, 2)},
@@ -137,6 +141,7 @@ TEST_P(DomainLayout, PlacesTheNodes) {
   ASSERT_EQ(d.model->NUMSECTIONS.v(), static_cast<int>(l.sections.size()));
   for (size_t i = 0; i < l.sections.size(); ++i) {
     SCOPED_TRACE("section " + std::to_string(i + 1));
+    ASSERT_NE((*d.model->SECTION).Element(static_cast<int>(i + 1)), nullptr);
     ZQ_SECTIONDATAMODEL& s = d.section(static_cast<int>(i + 1));
     EXPECT_EQ(s.NUMINTERVALS.v(), l.sections[i].intervals);
     EXPECT_EQ(s.FIRSTNODE.v(), l.sections[i].firstNode);
@@ -160,12 +165,14 @@ INSTANTIATE_TEST_SUITE_P(Domain, DomainLayout,
 
 // Values the arithmetic cannot lay out: the placement stops before it
 // divides, the domain keeps node 0 only, and a message names the domain,
-// the member and the value.
+// the member and the value.  A value found in a section keeps the
+// sections, so that the layout settles.
 struct BadInput {
   const char* name;
   Settings settings;
   const char* message;
   std::vector<std::pair<std::string, double>> held = {};
+  std::vector<int> sections = {};
 };
 
 const BadInput kBadInputs[] = {
@@ -178,7 +185,11 @@ const BadInput kBadInputs[] = {
     {"negative_length", {{"LENGTH", KRValue(-1.0)}, {"NUMSECTIONS", KRValue(2)}}, "D: LENGTH is -1"},
     {"negative_points", {{"DISCRETIZATIONMETHOD", KRValue("BFD1")}}, "D: NUMPOLYPOINTS is -1",
      {{"NUMPOLYPOINTS", -1}}},
-    {"no_least_count", {{"MINNODECOUNT", KRValue(0)}}, "D: MINNODECOUNT is 0"},
+    // No least count lets a raw count of 0 stand: a section without an
+    // interval.
+    {"no_least_count_no_interval",
+     {{"DISCRETIZATIONMETHOD", KRValue("BFD1")}, {"MINNODECOUNT", KRValue(0)}, {"SPACINGPREFERENCE", KRValue(3.0)}},
+     "D: NUMINTERVALS is 0", {}, {1}},
 };
 
 class DomainBadInput : public ::testing::TestWithParam<BadInput> {};
@@ -188,7 +199,7 @@ TEST_P(DomainBadInput, KeepsNodeZeroOnlyAndSaysWhy) {
   Domain d(GetParam().settings, "DOMAINREV", GetParam().held);
   ASSERT_TRUE(d.built.ok) << d.built.error;
   EXPECT_EQ(d.model->ENDNODE.v(), 0);
-  EXPECT_EQ(d.set(d.model->ZQ_SECTION_SET1), std::vector<int>{});
+  EXPECT_EQ(d.set(d.model->ZQ_SECTION_SET1), GetParam().sections);
   EXPECT_EQ(d.set(d.model->ZQ_VALUE_SET1), std::vector<int>{0});
   EXPECT_EQ(d.set(d.model->INTERIOR), std::vector<int>{});
   EXPECT_EQ(d.values(), std::vector<double>{0.0});
