@@ -475,11 +475,16 @@ bool Integrator::step(double h, int order, double& error, bool extrapolated) {
   // Milne's device: with C = x^(k+1) / (k+1)! and P the product of
   // t_n+1 - t_n+1-j over j = 1..k, the corrector lies C P / c0 from the
   // local solution, and the predictor C P (t_n+1 - z_k) on the other side,
-  // z_k its node beyond the corrector's (t_n-k, or the point taken twice).
-  // The local error is the corrector-predictor difference over
-  // 1 + c0 (t_n+1 - z_k): 1/3 at order 1, 2/11 at order 2 and constant
-  // step; 1/2 for the first step, from the start's slope.
-  const double factor = 1.0 / (1.0 + c0 * (t1 - z[static_cast<size_t>(k)]));
+  // z_k its node beyond the corrector's.  The estimate takes the predictor
+  // as close as one through an exact slope at t_n would be (z_k = t_n):
+  // the corrector-predictor difference over 1 + c0 h, 1/2 at order 1 and
+  // 2/5 at order 2 and constant step, where the predictor through k + 1
+  // points gives 1/3 and 2/11.  The margin keeps the error of runs whose
+  // users check it below the tolerance (the local test's tenth stays as it
+  // was); what it must not do is change from one order to the next
+  // otherwise than the error does, as a predictor through the last
+  // point's slope did after each change of order.
+  const double factor = 1.0 / (1.0 + c0 * h);
   double sum = 0.0;
   int counted = 0;
   for (size_t k = 0; k < n; ++k) {
