@@ -229,6 +229,9 @@ bool Integrator::Start() {
   freshLinearSolver();
   m_past.assign(1, takeStates());
   m_pastT.assign(1, 0.0);
+  m_startSlope = m_dn;
+  m_startSlopeKnown = true;
+  m_startT = 0.0;
   m_un = m_un1 = m_system->Values();
   m_system->SetFormula(0.0, std::vector<double>(states.size(), 0.0));
   m_startResiduals = startResiduals();
@@ -372,21 +375,35 @@ bool Integrator::step(double h, int order, double& error, bool extrapolated) {
   }
   std::vector<double> psi(n);
   m_predicted.resize(n);
-  // Predictor: the polynomial of degree k through the last k points with
-  // slope der_n at t_n (x_n + h der_n at order 1), in Newton's form over
-  // the nodes t_n, t_n, t_n-1, ..., t_n-k+1.
+  // Predictor: the polynomial of degree k through the last k + 1 points,
+  // in Newton's form over its nodes.  With only k points (the first steps
+  // after the start or a restart) one of them counts twice, its slope
+  // standing for the missing point: the start's, where the initialisation
+  // solved it, else the last point's.  The last point's slope is that of
+  // the formula that reached it, a polynomial of one degree less when the
+  // order has just gone up, so it serves only where nothing better is
+  // there.
+  const int have = static_cast<int>(m_past.size());
+  const bool slopeAtStart = have == k && m_startSlopeKnown && m_pastT.back() == m_startT;
+  const int twice = have > k ? -1 : slopeAtStart ? k - 1 : 0;  // the node taken twice
   std::array<double, kMaxOrder + 1> z{}, dd{};
-  z[0] = past[0];
-  for (int j = 0; j < k; ++j) z[static_cast<size_t>(j) + 1] = past[j];
+  std::array<int, kMaxOrder + 1> from{};  // the past point at each node
+  for (int j = 0, point = 0; j <= k; ++j) {
+    from[static_cast<size_t>(j)] = point;
+    z[static_cast<size_t>(j)] = past[point];
+    if (j != twice) ++point;
+  }
   for (size_t i = 0; i < n; ++i) {
     psi[i] = 0.0;
     for (int j = 0; j < k; ++j) psi[i] += a[static_cast<size_t>(j)] * m_past[static_cast<size_t>(j)][i];
-    dd[0] = m_past[0][i];
-    for (int j = 0; j < k; ++j) dd[static_cast<size_t>(j) + 1] = m_past[static_cast<size_t>(j)][i];
+    for (int j = 0; j <= k; ++j) dd[static_cast<size_t>(j)] = m_past[static_cast<size_t>(from[static_cast<size_t>(j)])][i];
     for (int level = 1; level <= k; ++level)
       for (int r = k; r >= level; --r) {
         const auto u = static_cast<size_t>(r);
-        dd[u] = level == 1 && r == 1 ? m_dn[i] : (dd[u] - dd[u - 1]) / (z[u] - z[u - static_cast<size_t>(level)]);
+        if (level == 1 && r == twice + 1)
+          dd[u] = twice == 0 ? m_dn[i] : m_startSlope[i];
+        else
+          dd[u] = (dd[u] - dd[u - 1]) / (z[u] - z[u - static_cast<size_t>(level)]);
       }
     double p = dd[static_cast<size_t>(k)];
     for (int r = k - 1; r >= 0; --r) p = dd[static_cast<size_t>(r)] + (t1 - z[static_cast<size_t>(r)]) * p;
@@ -457,9 +474,16 @@ bool Integrator::step(double h, int order, double& error, bool extrapolated) {
   if (m_opt.method == IntegrationOptions::Method::FixedEuler || n == 0) return true;
   // Milne's device: with C = x^(k+1) / (k+1)! and P the product of
   // t_n+1 - t_n+1-j over j = 1..k, the corrector lies C P / c0 from the
-  // local solution and the predictor C P h on the other side, so the local
-  // error is the corrector-predictor difference over 1 + c0 h (1/2 at
-  // order 1, 2/5 at order 2 and constant step).
+  // local solution, and the predictor C P (t_n+1 - z_k) on the other side,
+  // z_k its node beyond the corrector's.  The estimate takes the predictor
+  // as close as one through an exact slope at t_n would be (z_k = t_n):
+  // the corrector-predictor difference over 1 + c0 h, 1/2 at order 1 and
+  // 2/5 at order 2 and constant step, where the predictor through k + 1
+  // points gives 1/3 and 2/11.  The margin keeps the error of runs whose
+  // users check it below the tolerance (the local test's tenth stays as it
+  // was); what it must not do is change from one order to the next
+  // otherwise than the error does, as a predictor through the last
+  // point's slope did after each change of order.
   const double factor = 1.0 / (1.0 + c0 * h);
   double sum = 0.0;
   int counted = 0;
@@ -480,7 +504,9 @@ double Integrator::errorScale(double x) const {
 
 double Integrator::errorAtOrder(int q) const {
   // The local error of order q from the (q+1)-th divided difference D over
-  // the last q + 2 points: C P / c0 as in step(), C = D.
+  // the last q + 2 points: C P / c0 as in step().  D holds the corrector's
+  // own error besides C, D = C (1 + 1/r) with r = c0 (t_n+1 - t_n-q), so
+  // that C = D r / (1 + r): the very estimate step() makes at order q.
   const double* t = m_pastT.data();
   const size_t last = static_cast<size_t>(q) + 1;
   double p = 1.0, c0 = 0.0;
@@ -488,6 +514,7 @@ double Integrator::errorAtOrder(int q) const {
     p *= t[0] - t[j];
     c0 += 1.0 / (t[0] - t[j]);
   }
+  const double r = c0 * (t[0] - t[last]), share = r / (1.0 + r);
   const auto& states = m_system->States();
   std::array<double, kMaxOrder + 2> dd{};
   double sum = 0.0;
@@ -497,7 +524,7 @@ double Integrator::errorAtOrder(int q) const {
     for (size_t j = 0; j <= last; ++j) dd[j] = m_past[j][i];
     for (size_t level = 1; level <= last; ++level)
       for (size_t r = last; r >= level; --r) dd[r] = (dd[r - 1] - dd[r]) / (t[r - level] - t[r]);
-    const double e = dd[last] * p / c0 / errorScale(m_past[0][i]);
+    const double e = dd[last] * p / c0 * share / errorScale(m_past[0][i]);
     sum += e * e;
     ++counted;
   }
@@ -532,6 +559,7 @@ bool Integrator::IntegrateTo(double tEnd) {
       for (size_t k = 0; k < states.size(); ++k)
         if (states[k].derivativeColumn >= 0) states[k].variable->DERIVATIVE().SetValue(derivatives[k]);
       m_past.front() = takeStates();
+      m_startSlope = m_dn;
     }
     m_startResiduals = startResiduals();
   }
@@ -639,7 +667,7 @@ bool Integrator::IntegrateTo(double tEnd) {
     m_un1.swap(m_un);
     m_un = m_system->Values();
     std::vector<double> reached = takeStates();
-    if (restarted) m_past.clear(), m_pastT.clear();
+    if (restarted) m_past.clear(), m_pastT.clear(), m_startSlopeKnown = false;
     m_past.insert(m_past.begin(), std::move(reached));
     m_pastT.insert(m_pastT.begin(), m_t + h);
     if (m_past.size() > kMaxOrder + 2) m_past.pop_back(), m_pastT.pop_back();

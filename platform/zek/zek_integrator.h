@@ -196,6 +196,13 @@ class Integrator {
   // the accepted points since the last restart, newest first (the last
   // one included), as many as the highest order reads, with their times.
   std::vector<double> m_dn;
+  // The states' derivatives at the start as the initialisation solved
+  // them (or a probing step found them), while the start is the oldest of
+  // the past points: the predictor's slope there until it has points
+  // enough.
+  std::vector<double> m_startSlope;
+  bool m_startSlopeKnown = false;
+  double m_startT = 0.0;
   std::vector<std::vector<double>> m_past;
   std::vector<double> m_pastT;
   // Every unknown of the step system at the last two accepted points.
