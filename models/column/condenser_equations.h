@@ -134,7 +134,7 @@ void ZQ_CONDENSER::equationsBody(M& m) {
   m.block(64, [&] {
     if (is(HEATOPT, "Constant duty")) {
       // The applied duty: QR, limited near the temperature limits.
-      vandor::column::LimitedDuty(m, 71, 330318880, 0, *this);
+      vandor::column::LimitedDuty(m, 71, 330318880, 5, *this);
       m.eq(72, OUT_HS.Q + (QR - heatInput()));
     } else if (is(HEATOPT, "Constant temperature")) {
       m.eq(73, QR == Q);
@@ -145,7 +145,7 @@ void ZQ_CONDENSER::equationsBody(M& m) {
       m.eq(77, Q == (UA * ucf6) * LMTD);
       // The medium's sensible heat fixes its outlet temperature.
       m.eq(78, Q == ((max(FL_MED, eps) * HEATCP) * (TMED_IN - TMED_OUT)) / ucf18);
-      m.template call<ZQProc_PLMTD>(79, 330324264, 0, 0, nullptr, [&](ZQProc_PLMTD& p) {
+      m.template call<ZQProc_PLMTD>(79, 330324264, 0, 20, nullptr, [&](ZQProc_PLMTD& p) {
         p.Argument(VAPIN.T);
         p.Argument(TMED_IN);
         p.Argument(T);
@@ -177,7 +177,7 @@ void ZQ_CONDENSER::equationsBody(M& m) {
     } else if (is(VALIDPHASES, "Vapor-Liquid-Liquid") || is(VALIDPHASES, "Vapor-Liquid-FreeWater")) {
       m.eq(90, MWL == BETA * MWL1 + (1.0 - BETA) * MWL2);
       m.eq(91, LF == LF1 + LF2);
-      m.template call<ZQProc_PDIVIDE>(92, 330332024, 0, 0, nullptr, [&](ZQProc_PDIVIDE& p) {
+      m.template call<ZQProc_PDIVIDE>(92, 330332024, 0, 20, nullptr, [&](ZQProc_PDIVIDE& p) {
         p.Argument(LF1);
         p.Argument(LF);
         p.Argument(BETA);

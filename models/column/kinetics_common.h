@@ -89,7 +89,7 @@ void ConcentrationStatements(M& m, K& k) {
 
 // The temperature dependence of reaction r's kinetic factor at the
 // absolute temperature tk: the Arrhenius factor exp(-E / (R Tk)) (E in
-// MJ/kmol) and the power Tk^TEMP_EXP.  With the reference temperature toK
+// GJ/kmol: the factor 1e6 over R in kJ/(kmol K)) and the power Tk^TEMP_EXP.  With the reference temperature toK
 // (TOTERM "Yes") both are taken relative to it: exp(-E/R (1/Tk - 1/ToK))
 // and (Tk/ToK)^TEMP_EXP.  Each model multiplies them into its own rate.
 template <class K, class Tk>

@@ -47,6 +47,16 @@
 // component's hydraulic-vapour balance, but the stage's own balances read
 // every FON connection over the whole list: the set-up stops there,
 // naming the missing element, as for a feed lacking a component.
+//
+// Two choices beyond what the stage's equations state elsewhere:
+//  - the decanter-top energy balances (DECONE 1 with "Reflux-and-Distillate",
+//    "ZQ_Eqn5" and, with reverse flow, "ZQ_Eqn10") take in the enthalpy of
+//    the liquid from the stages above (FL_AB HL_AB over ABOVES), as every
+//    other energy balance of the stage does: a balance that dropped an
+//    entering stream would not close;
+//  - the hydraulic vapour's component balance (block 108) runs over the
+//    components of the list that are also in COMPKELMA, since Y_HYT exists
+//    for those only.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"

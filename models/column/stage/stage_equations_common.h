@@ -8,10 +8,6 @@
 // only by the files that instantiate them.
 //
 // Every block carries its structural tests, loops and 1..n presence ranges.
-// Where a form is not written yet, its branch stands empty behind its test
-// with a note naming the equations it will hold; those configurations then
-// leave the variables of that form without equations, which the host's
-// square check names.
 //
 // Sums and minima over sets are the equation language's set operators,
 // formed in the equation itself: a sum starts from 0.0 and adds in the

@@ -307,8 +307,9 @@ template void ZQ_MEXCHARSTREAM::assignments<vandor::Assigner>(vandor::Assigner&)
 // --- equations 1 to 88: the inlet state tied to the inlet's property
 // sub-model, one tie a block, while the feed is flashed for a calculated
 // drop.  Every sub-model takes the inlet temperature TIN; the two-phase
-// ones also the phase compositions Y_IN, X_IN.  The electrolyte flash is
-// tied on its input pair ZA, HA (the inlet's apparent basis) and its GEN. ---
+// ones also the phase compositions Y_IN, X_IN.  The electrolyte flashes
+// also tie their GEN: the liquid one on its liquid pair X, HL, the
+// vapour-liquid one on its input pair ZA, HA (the inlet's apparent basis). ---
 
 // A zone's polymer attributes, by the roles the polymer ties name.
 struct ZonePolymer {
@@ -333,7 +334,7 @@ void ZQ_MEXCHARSTREAM::inletTies(M& m) {
   TieBlocks(in, 7, PLIQ_IN, Phases::Liquid, ComponentList, tie(&L::T, TIN), tie(&L::P, P_IN),
             tie(&L::X, Z_IN), tie(&L::HL, H_IN), tie(&L::RHOL, RHOL_IN), tie(&L::MWL, MWL_IN));
   TieBlocks(in, 13, PELIQ_IN, Phases::ElectrolyteLiquid, ComponentList, tie(&E::T, TIN),
-            tie(&E::P, P_IN), tie(&E::ZA, Z_IN), tie(&E::HA, H_IN), tie(&E::RHOL, RHOL_IN),
+            tie(&E::P, P_IN), tie(&E::X, Z_IN), tie(&E::HL, H_IN), tie(&E::RHOL, RHOL_IN),
             tie(&E::MWL, MWL_IN), tie(&E::GEN, GEN));
   TieBlocks(in, 20, PLIQW_IN, Phases::LiquidFreeWater, ComponentList, tie(&W::T, TIN),
             tie(&W::P, P_IN), tie(&W::X1, X1_IN), tie(&W::X2, X2_IN), tie(&W::Z, Z_IN),

@@ -36,9 +36,14 @@
 // The inlet ties name the property sub-models' members as the library
 // declares them: the vapour's Y, HV, RHOV, MWV and the liquid's X, HL,
 // RHOL, MWL (the phase's composition, enthalpy, density and molecular
-// weight, elsewhere written Y/X, H, RHO, MW).  The electrolyte flash is
-// tied on its input pair ZA, HA, the inlet being on the apparent basis;
-// with chemistries without reactions this equals its mixture pair Z, H.
+// weight, elsewhere written Y/X, H, RHO, MW).  The liquid-only electrolyte
+// flash PELIQ_IN is tied on its liquid pair X, HL, as the liquid flash
+// PLIQ_IN is.  The vapour-liquid electrolyte flash PEFLASH2_IN is tied on
+// its input pair ZA, HA rather than its mixture pair Z, H: the inlet is on
+// the apparent basis, and with a reacting chemistry the mixture pair is
+// the true one, which the inlet connection does not carry.  With
+// chemistries without reactions (the stand-in's) the three pairs agree,
+// and either flash is square on the pair it is tied on.
 #pragma once
 #include "models/exchangers/side/excharside.h"
 

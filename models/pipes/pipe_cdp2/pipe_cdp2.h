@@ -45,8 +45,7 @@
 // The plug-flow delay (PFREFFECT "Yes"): the outlet composition and the
 // energy balance take the inlet's delayed by the residence time TAU
 // (hours); its units, start and limits are told in
-// models/pipes/two_point/plug_flow.h.  The polymer attributes are not built
-// yet: their block stays empty.
+// models/pipes/two_point/plug_flow.h.
 #pragma once
 #include "framework/framework.h"
 #include "framework/external.h"

@@ -14,6 +14,12 @@
 // Which element each term takes is decided when the equations are set up
 // and kept until the next set-up, as the branches are.
 //
+// The segment-flow rate of each monomer ("ZQ_Eqn69", from FRMECH's body)
+// takes its chain-initiation term as a sum over CISET, as FRMECH does,
+// not from the "CI" element alone: with CISET {"CI"} the two agree, and
+// without chain initiation (CISET empty) the term is an empty sum, 0,
+// where the one element would be a look-up of an element K_CI lacks.
+//
 // EPSMON (1e-5) is added to every monomer concentration of the
 // chain-initiation term of the small-radical balance, so that a monomer
 // running out does not leave CONR without its equation.

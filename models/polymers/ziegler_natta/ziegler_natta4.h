@@ -204,7 +204,12 @@ class ZQ_ZIEGLERNATTA4 : public ZQ_Frame<ZQ_ZIEGLERNATTA4, ZQ_GENERICMODEL> {
   template <class A>
   void assignments(A& a);
 
-  // --- structural tests of the equations, made anew by every operation ---
+  // --- structural tests of the equations ---
+  // SeveralCatalysts is asked anew by every operation.  The site groups'
+  // switches (groups 48 to 52: the attribute tests, DistributionOn,
+  // TerminalDoubleBonds) are decided once, when the equations are set up,
+  // and kept in m_site for the other operations: a change of those options
+  // takes effect at the next set-up.
   // Whether an attribute name is selected among the catalyst-site (or
   // site) attributes.
   bool CatalystSiteAttribute(const char* name) const;

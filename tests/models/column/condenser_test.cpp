@@ -462,6 +462,47 @@ TEST(CondenserEquations, TreesTheHostReceives) {
             "r1 44 GEN(\"BENZENE\") GEN(\"TOLUENE\") 0");
 }
 
+// Every procedure call of a configuration, in the order the host receives
+// them, with the mode it is handed: the limited duty in mode 5, the
+// log-mean difference and the liquid split in mode 20.
+TEST(CondenserEquations, ProcedureCallsAndTheirModes) {
+  struct Call {
+    std::string name;
+    int id, mode;
+    const char* output;
+  };
+  struct Row {
+    const char* config;
+    std::vector<Call> calls;
+  };
+  const Row rows[] = {
+      {"CONDENSER_C1_two_phase_duty", {{"ZQ_Eqn71[1]", 330318880, 5, "Q"}}},
+      {"CONDENSER_C4_three_phase_lmtd_film_tube_side",
+       {{"ZQ_Eqn79[1]", 330324264, 20, "LMTD"}, {"ZQ_Eqn92[1]", 330332024, 20, "BETA"}}},
+      {"CONDENSER_C8_lmtd_power_law_medium", {{"ZQ_Eqn79[1]", 330324264, 20, "LMTD"}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.config);
+    Built b(Case(r.config));
+    b.names();
+    std::vector<const ZQ_EquationRecord::Equation*> calls;
+    for (const auto& e : b.model->EquationRecord().equations)
+      if (e.procedure) calls.push_back(&e);
+    ASSERT_EQ(calls.size(), r.calls.size());
+    for (size_t k = 0; k < calls.size(); ++k) {
+      const auto& e = *calls[k];
+      const Call& c = r.calls[k];
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(e.name, c.name);
+      EXPECT_EQ(e.eqnId, c.id);
+      ASSERT_NE(e.procedureObject, nullptr);
+      EXPECT_EQ(e.procedureObject->Mode(), c.mode);
+      EXPECT_EQ(e.procedureObject->OutputVar(0),
+                dynamic_cast<ZQ_VarParam*>(b.fs.Find(std::string("M.") + c.output)));
+    }
+  }
+}
+
 // --- solved cases ---------------------------------------------------------------------------------
 
 // The property package of the named components, for hand values.

@@ -1273,6 +1273,48 @@ TEST(StageEquations, ReversedOutletBalancesByHand) {
   EXPECT_NEAR(res[static_cast<size_t>(b.index("ZQ_Eqn16"))], -(in - out), 1e-9);
 }
 
+// The decanter top (DECONE 1, "Reflux-and-Distillate") with liquid from
+// the stages above: its energy balance closes over every stream in and
+// out, the liquid from above (FL_AB HL_AB = 6 x 8) among those in, forward
+// ("ZQ_Eqn5") and with reverse flow ("ZQ_Eqn10").  At steady state the
+// residual is what leaves less what enters: -(in - out).
+TEST(StageEquations, DecanterTopEnergyBalanceTakesTheLiquidFromAbove) {
+  const Options decanter = {{"DECONE", KRValue(1)},
+                            {"SCOPT", KRValue("Reflux-and-Distillate")},
+                            {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}};
+  const std::vector<Ends::Link> links = {{"M.LIQDRAW", "IN", "distl"}, {"OUT", "M.FAB", "a1"}};
+  struct Case {
+    const char* name;
+    conformance::Config config;
+    const char* equation;
+  };
+  const Case cases[] = {
+      {"forward", Stage(decanter, Ends{links}), "ZQ_Eqn5"},
+      {"reverse flow", Stage(decanter, Ends{links, false, {}, kReverse, true, {{"C0", 0.5}}}), "ZQ_Eqn10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Built b(c.config);
+    ASSERT_TRUE(b.ok);
+    ZQ_STAGE& s = *b.model;
+    s.E.DERIVATIVE().SetValue(0.0);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    std::vector<double> res(static_cast<size_t>(b.prepared.equations), nan);
+    b.model->Residuals(res.data(), 0, 0);
+    const int row = b.index(c.equation);
+    ASSERT_GE(row, 0);
+    ZQ_MATERIALPORT& distillate = s.LIQDRAW.CONNECTION("distl");
+    const double above = s.FL_AB("a1").v() * s.HL_AB("a1").v();
+    ASSERT_DOUBLE_EQ(above, 48.0);
+    ASSERT_GT(s.VAPIN.F.v(), 0.0);
+    ASSERT_GT(s.FV_OUT.v(), 0.0);
+    const double in = s.Q.v() + s.QENV.v() + s.LIQIN.F.v() * s.LIQIN.H.v() + s.VAPIN.F.v() * s.VAPIN.H.v() + above;
+    const double out = s.LIQOUT.F.v() * s.LIQOUT.H.v() + s.FV_OUT.v() * s.HV.v() +
+                       (distillate.F.v() + s.FL_OVER("distl").v()) * s.HL.v();
+    EXPECT_NEAR(res[static_cast<size_t>(row)], -(in - out), 1e-9);
+  }
+}
+
 // The subcooled reflux with true components takes the flow the port
 // carries before generation: FIN_SUB = 10 (1 - (0.01 - 0.03)).
 TEST(StageEquations, SubcooledTrueFlowWorkedByHand) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -826,7 +827,7 @@ TEST(ThermosyphonBadInput, NonSquareCombinationsAreNamed) {
     const char* name;
     conformance::Config config;
     bool fixVolumes;
-    const char* named;  // part of the assembly's message
+    std::vector<std::string> named;  // the variables the assembly names, in its order
   };
   conformance::Config liquidOnly = Plain("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")}});
   liquidOnly.listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}};
@@ -834,10 +835,14 @@ TEST(ThermosyphonBadInput, NonSquareCombinationsAreNamed) {
     if (!built) AddChemistry(fs, "Chemistry.C1");
   };
   const Row rows[] = {
-      {"volumes left free under constant duty", Plain("BENZENE\"TOLUENE\""), false, "M.V"},
-      {"liquid only: no flash", liquidOnly, true, "M."},
+      {"volumes left free under constant duty", Plain("BENZENE\"TOLUENE\""), false, {"M.VL", "M.V"}},
+      // Without a flash the outlets' flows, the vapour's temperature and
+      // the generation lack equations; the assembly names the four it
+      // could not match.
+      {"liquid only: no flash", liquidOnly, true,
+       {"M.GEN(\"TOLUENE\")", "M.VAPOUT.F", "M.LIQOUT.F", "M.VAPOUT.T"}},
       {"evaporating: no duty equation",
-       Plain("BENZENE\"TOLUENE\"", {{"HEATOPT", KRValue("Evaporating")}}), true, "M."},
+       Plain("BENZENE\"TOLUENE\"", {{"HEATOPT", KRValue("Evaporating")}}), true, {"M.Q"}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
@@ -853,7 +858,17 @@ TEST(ThermosyphonBadInput, NonSquareCombinationsAreNamed) {
     }
     zek::Assembly a(b.fs);
     EXPECT_FALSE(a.Assemble());
-    EXPECT_NE(a.Error().find(r.named), std::string::npos) << a.Error();
+    // The message lists the variables left over, one a line after its colon.
+    const std::string& message = a.Error();
+    const size_t colon = message.find("without an equation:");
+    ASSERT_NE(colon, std::string::npos) << message;
+    std::vector<std::string> named;
+    std::istringstream lines(message.substr(colon + std::string("without an equation:").size()));
+    for (std::string line; std::getline(lines, line);) {
+      line.erase(0, line.find_first_not_of(' '));
+      if (!line.empty()) named.push_back(line);
+    }
+    EXPECT_EQ(named, r.named) << message;
   }
 }
 

@@ -1372,7 +1372,12 @@ TEST(ExcharSideStreams, TrueComponentBalance) {
 // Water and toluene cooled to 70 °C with the free water decanted: the
 // decant takes liquid 2's share, the components close over both outlets,
 // the decant's volume is liquid 2's, and the outlet keeps the AV fraction
-// while the fraction it carries is above FRAC_MIN.
+// while the fraction it carries is above FRAC_MIN.  Each liquid against
+// its hand value: the toluene liquid holds the water's solubility x
+// (γ_w(x) x = 1 by the package's liquid model, by bisection), the free
+// water is pure, LF2 = (z_w - x) / (1 - x) by the lever rule (no vapour at
+// 70 °C and 1.2 bar, below the heteroazeotrope); the decant carries pure
+// water's enthalpy and volume, the outlet liquid 1's composition.
 TEST(ExcharSideStreamsSolve, DecantedFreeWater) {
   const char* const kWT = "WATER\"TOLUENE\"";
   Solved s({.components = kWT,
@@ -1406,6 +1411,38 @@ TEST(ExcharSideStreamsSolve, DecantedFreeWater) {
   EXPECT_NEAR(s.get("OUT_WD_H"), s.get("HL2"), 1e-12);
   ASSERT_GE(s.get("VL1F"), 1e-4);
   EXPECT_NEAR(s.get("OUT_P_AV"), 0.8, 1e-12);
+
+  // Each liquid by hand.
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER"), ferrant::FindComponent("TOLUENE")},
+                                     ferrant::LiquidModel::kNrtl);
+  auto activity = [&](double xw) {
+    const std::vector<double> x = {xw, 1.0 - xw};
+    return pkg.ActivityCoefficients(70.0, x)[0].v * xw;
+  };
+  double lo = 1e-8, hi = 0.05;
+  for (int i = 0; i < 200; ++i) (activity(0.5 * (lo + hi)) < 1.0 ? lo : hi) = 0.5 * (lo + hi);
+  const double x = 0.5 * (lo + hi);
+  ASSERT_GT(x, 1e-4);  // some water dissolves: the two liquids differ in both components
+  ASSERT_LT(x, 0.05);
+  const double lf2 = (0.4 - x) / (1.0 - x);
+  const std::vector<double> water = {1.0, 0.0}, organic = {x, 1.0 - x};
+  EXPECT_NEAR(s.get("VF"), 0.0, 1e-10);
+  EXPECT_NEAR(s.get("LF2"), lf2, 1e-8);
+  EXPECT_NEAR(s.get("LF1"), 1.0 - lf2, 1e-8);
+  EXPECT_NEAR(wd, 100.0 * lf2, 1e-6);
+  EXPECT_NEAR(out, 100.0 * (1.0 - lf2), 1e-6);
+  // The decant: pure water.
+  EXPECT_NEAR(s.get(Of("OUT_WD_Z", "WATER")), 1.0, 1e-10);
+  EXPECT_NEAR(s.get(Of("OUT_WD_Z", "TOLUENE")), 0.0, 1e-10);
+  const double hWater = pkg.LiquidEnthalpy(70.0, water).v;
+  EXPECT_NEAR(s.get("OUT_WD_H"), hWater, 1e-9 * std::abs(hWater));
+  const double vWater = 1.0 / pkg.LiquidMolarDensity(70.0, water).v;
+  EXPECT_NEAR(s.get("OUT_WD_V"), vWater, 1e-9 * vWater);
+  // The outlet: the toluene liquid.
+  EXPECT_NEAR(s.get(Of("OUT_P_Z", "WATER")), x, 1e-8);
+  EXPECT_NEAR(s.get(Of("OUT_P_Z", "TOLUENE")), 1.0 - x, 1e-8);
+  const double hOrganic = pkg.LiquidEnthalpy(70.0, organic).v;
+  EXPECT_NEAR(s.get("HL1"), hOrganic, 1e-6 * std::abs(hOrganic));
 }
 
 // The two-phase fixture solved with true components through a chemistry

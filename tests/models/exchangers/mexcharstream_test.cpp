@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -13,7 +15,9 @@
 #include "models/exchangers/mstream/mexcharstream.h"
 #include "platform/base/property_package.h"
 #include "tests/conformance/conformance.h"
+#include "platform/zek/zek_record.h"
 #include "tests/models/column/column_test_support.h"
+#include "tests/models/column/flood_test_support.h"
 #include "tests/models/exchangers/side/side_points.h"
 #include "tests/platform/property_test_support.h"
 
@@ -590,8 +594,29 @@ TEST(MexcharStream, InletTiesPerPhaseSet) {
     EXPECT_EQ(column_test::Tree(*b.equation(first)), "20 " + std::string(p.inlet) + "(1).T TIN") << p.name;
     EXPECT_EQ(b.entries(first), (std::vector<double>{1.0, -1.0})) << p.name;
   }
-  // Electrolytes: the liquid ties 13-19, the vapour-liquid ones 44-56, the
-  // apparent pair and GEN among them.
+  // Electrolytes: the liquid ties 13-19 on the flash's liquid pair X, HL
+  // (as the liquid flash's 9-10), the vapour-liquid ones 44-56 on its
+  // apparent pair ZA, HA; GEN among both.
+  struct Pair {
+    const char* phases;
+    const char* composition;  // the first component's tie
+    const char* enthalpy;
+  };
+  const Pair pairs[] = {
+      {"Liquid-Only", "ZQ_Eqn15 20 PELIQ_IN(1).X(\"BENZENE\") Z_IN(\"BENZENE\")",
+       "ZQ_Eqn16 20 PELIQ_IN(1).HL H_IN"},
+      {"Vapor-Liquid", "ZQ_Eqn48 20 PEFLASH2_IN(1).ZA(\"BENZENE\") Z_IN(\"BENZENE\")",
+       "ZQ_Eqn49 20 PEFLASH2_IN(1).HA H_IN"},
+  };
+  for (const Pair& pair : pairs) {
+    Built b(TrueComponents(pair.phases));
+    b.names();
+    for (const std::string tie : {pair.composition, pair.enthalpy}) {
+      const std::string name = tie.substr(0, tie.find(' '));
+      ASSERT_NE(b.equation(name), nullptr) << name;
+      EXPECT_EQ(name + " " + column_test::Tree(*b.equation(name)), tie);
+    }
+  }
   for (auto [phases, first, last] : {std::tuple{"Liquid-Only", 13, 19}, std::tuple{"Vapor-Liquid", 44, 56}}) {
     Built b(TrueComponents(phases));
     const std::vector<int> got = ties(b);
@@ -653,6 +678,154 @@ TEST(MexcharStream, DropStatementsPerConfiguration) {
     for (const std::string& n : b.numbers())
       if (std::stoi(n) >= 151) got.push_back(n);
     EXPECT_EQ(got, r.numbers) << r.name;
+  }
+}
+
+// The two conditional equations as the host receives them, call by call:
+// "ZQ_If4" (block 89, the inlet state by the sign of IN_F_F) and "ZQ_If19"
+// (the flow tie by the sign of PDROPC), both present under reverse flow
+// with a calculated drop.  Set-up registers each branch's equations, each
+// closed by AddConditional, the condition's variable not registered; the
+// pattern sends the first branch, AddConditional, the condition from the
+// branch's first row with its tree on the branch's last row, the second
+// branch on the same rows, AddConditional; the Jacobian closes each branch
+// with SetConditionalNZCount, only the active branch writing (zero counts
+// as forward for both).
+TEST(MexcharStream, ConditionalsAsTheHostReceivesThem) {
+  struct Branch {
+    std::vector<std::pair<const char*, const char*>> equations;  // name, tree tokens
+  };
+  struct Conditional {
+    const char* name;
+    Branch first, second;
+    const char* condition;  // tree tokens
+    const char* variable;   // the condition's variable
+  };
+  const Conditional conditionals[] = {
+      {"ZQ_If4",
+       {{{"ZQ_Eqn89", "[20] IN_F_P P_IN"},
+         {"ZQ_Eqn90", "[20] IN_F_Z(\"BENZENE\") Z_IN(\"BENZENE\")"},
+         {"ZQ_Eqn90", "[20] IN_F_Z(\"TOLUENE\") Z_IN(\"TOLUENE\")"},
+         {"ZQ_Eqn91", "[20] IN_F_H H_IN"}}},
+       {{{"ZQ_Eqn92", "[20] OUT_P_P P_IN"},
+         {"ZQ_Eqn93", "[20] OUT_P_ZREV(\"BENZENE\") Z_IN(\"BENZENE\")"},
+         {"ZQ_Eqn93", "[20] OUT_P_ZREV(\"TOLUENE\") Z_IN(\"TOLUENE\")"},
+         {"ZQ_Eqn94", "[20] OUT_P_HREV H_IN"}}},
+       "[11] IN_F_F 0 (int)",
+       "IN_F_F"},
+      {"ZQ_If19",
+       {{{"ZQ_Eqn153", "[20] OUT_P_F [21] F IN_F_AV"}}},
+       {{{"ZQ_Eqn154", "[20] IN_F_F [21] F OUT_P_AVREV"}}},
+       "[11] PDROPC 0 (int)",
+       "PDROPC"},
+  };
+  // The variables of a tree, in order: its non-zeros.
+  auto variables = [](const std::string& tokens) {
+    std::vector<std::string> out;
+    std::istringstream in(tokens);
+    for (std::string w; in >> w;)
+      if (w.front() != '[' && w != "(int)" && !std::isdigit(static_cast<unsigned char>(w.front())))
+        out.push_back("M." + w);
+    return out;
+  };
+  auto append = [](std::vector<std::string>& to, const std::vector<std::string>& more) {
+    to.insert(to.end(), more.begin(), more.end());
+  };
+  // The recorded lines in [begin, end) from the first pair of lines that
+  // opens `want`, as many as `want` has, AddEquation's group left out.
+  auto slice = [](const std::vector<std::string>& log, size_t begin, size_t end,
+                  const std::vector<std::string>& want) {
+    std::vector<std::string> out;
+    for (size_t k = begin; k + 1 < end && out.empty(); ++k) {
+      if (log[k].rfind(want[0], 0) != 0 || log[k + 1] != want[1]) continue;
+      for (size_t j = k; j < end && out.size() < want.size(); ++j)
+        out.push_back(log[j].rfind("AddEquation(", 0) == 0 ? log[j].substr(0, log[j].rfind(',')) : log[j]);
+    }
+    return out;
+  };
+  Built b({.components = kBT,
+           .options = Driven(true),
+           .values = Join({Calc(50.0), {{"IN_F_F", 50.0}, {"PDROPC", 0.25}}})});
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  zek::Recorder::instance().start();
+  b.names();
+  zek::Recorder::instance().stop();
+  const std::vector<std::string> log = zek::Recorder::instance().log();
+  const size_t reset =
+      static_cast<size_t>(std::find(log.begin(), log.end(), "ResetExpressions()") - log.begin());
+  ASSERT_LT(reset, log.size());
+
+  for (const Conditional& c : conditionals) {
+    SCOPED_TRACE(c.name);
+    const auto* head = b.equation(c.first.equations.front().first);
+    ASSERT_NE(head, nullptr);
+    const int c0 = head->index;
+    const int last = c0 + static_cast<int>(c.first.equations.size()) - 1;
+    const int group = head->group - b.model->m_firstGroup;
+    // Set-up: both branches, each closed.
+    std::vector<std::string> setUp;
+    for (const Branch* branch : {&c.first, &c.second}) {
+      for (const auto& [name, tokens] : branch->equations) {
+        (void)name;
+        setUp.push_back("SetGroupLimits(" + std::to_string(group) + ")");
+        for (const std::string& v : variables(tokens)) setUp.push_back("AddNonZero(" + v + ")");
+      }
+      setUp.push_back("AddConditional()");
+    }
+    EXPECT_EQ(slice(log, 0, reset, setUp), setUp);
+    // Pattern: first branch, condition, second branch on the same rows.
+    std::vector<std::string> pattern;
+    auto sendBranch = [&](const Branch& branch) {
+      int row = c0;
+      for (const auto& [name, tokens] : branch.equations) {
+        pattern.push_back(std::string("AddEquation(\"") + name + "\", " + std::to_string(row));
+        append(pattern, flood_test::TreeCalls(tokens, row, "M.", {}));
+        ++row;
+      }
+      pattern.push_back("AddConditional()");
+    };
+    sendBranch(c.first);
+    pattern.push_back("AddCondExpress(" + std::to_string(c0) + ", \"" + c.name + "\", 1)");
+    append(pattern, flood_test::TreeCalls(c.condition, last, "M.", {}));
+    pattern.push_back("EndCondExpress(" + std::to_string(last) + ")");
+    sendBranch(c.second);
+    EXPECT_EQ(slice(log, reset, log.size(), pattern), pattern);
+  }
+
+  // Jacobian: each branch closed; the active one has written its entries.
+  struct State {
+    double flow, dropc;
+    bool forward;
+  };
+  for (const State& s : {State{50.0, 0.25, true}, State{0.0, 0.0, true}, State{-50.0, -0.4, false}}) {
+    SCOPED_TRACE(s.flow);
+    b.set("IN_F_F", s.flow);
+    b.set("PDROPC", s.dropc);
+    std::vector<double> jac(static_cast<size_t>(b.prepared.nonZeros), -99.0);
+    zek::Recorder::instance().start();
+    EXPECT_EQ(b.model->Jacobian(jac.data(), 0, 0), b.prepared.nonZeros);
+    zek::Recorder::instance().stop();
+    const std::vector<std::string> ends = zek::Recorder::instance().calls("SetConditionalNZCount");
+    for (const Conditional& c : conditionals) {
+      SCOPED_TRACE(c.name);
+      const auto* head = b.equation(c.first.equations.front().first);
+      ASSERT_NE(head, nullptr);
+      int n = 0;
+      for (const auto& [name, tokens] : c.first.equations) n += static_cast<int>(variables(tokens).size());
+      const int p = head->firstNonZero;
+      auto end = [](int at, int target) {
+        return "SetConditionalNZCount(" + std::to_string(at) + ", " + std::to_string(target) + ")";
+      };
+      const std::vector<std::string> want =
+          s.forward ? std::vector<std::string>{end(p + n, p + n), end(p + n, p + 2 * n)}
+                    : std::vector<std::string>{end(p, p + n), end(p + 2 * n, p + 2 * n)};
+      EXPECT_NE(std::search(ends.begin(), ends.end(), want.begin(), want.end()), ends.end())
+          << testing::PrintToString(ends);
+      // The active branch's first entry is its first lhs's, 1; the other
+      // branch's slots hold 0.
+      EXPECT_EQ(jac[static_cast<size_t>(s.forward ? p : p + n)], 1.0);
+      EXPECT_EQ(jac[static_cast<size_t>(s.forward ? p + n : p)], 0.0);
+    }
   }
 }
 
