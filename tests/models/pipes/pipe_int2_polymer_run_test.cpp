@@ -56,13 +56,6 @@ Inputs Feed(const Inputs& composition) {
   return v;
 }
 
-// A solution's values as another build's start: the same model layout.
-void CopyValues(ZQ_Container& from, ZQ_Container& to) {
-  const std::vector<ZQ_REALVARIABLE*> a = zek::RealVariables(from), b = zek::RealVariables(to);
-  ASSERT_EQ(a.size(), b.size());
-  for (size_t k = 0; k < a.size(); ++k) b[k]->SetValue(a[k]->v());
-}
-
 // The attribute leaving the k-th of equal stirred tanks in series after
 // the feed's steps from 0 to 1, at t / tau = x.
 double TanksInSeries(int k, double x) {
