@@ -278,7 +278,8 @@ std::vector<std::vector<ZQ_VarParam*>> Assembly::rowVariables() const {
   for (const auto& o : m_objects) {
     const auto& r = o.model->EquationRecord();
     for (int k = 0; k < o.entries; ++k)
-      if (r.nonZeros[k].var != nullptr) vars[o.firstRow + r.nonZeros[k].equation].push_back(r.nonZeros[k].var);
+      if (r.nonZeros[k].var != nullptr)
+        vars[o.firstRow + r.nonZeros[k].equation].push_back(r.nonZeros[k].var);
   }
   for (size_t k = 0; k < m_links.size(); ++k)
     vars[m_firstLinkRow + k] = {m_links[k].first, m_links[k].second};
@@ -317,9 +318,11 @@ std::string Assembly::describeBlocks(const Singularity& parts, bool unknowns) co
   };
   auto block = [&](const char* kind, const std::vector<int>& rows, const std::vector<int>& cols) {
     std::string out = std::string("; the ") + kind + " block, " + std::to_string(rows.size()) +
-                      " equation(s) in " + std::to_string(cols.size()) + " unknown(s):" + Listed(equations(rows), kEquationsListed);
+                      " equation(s) in " + std::to_string(cols.size()) + " unknown(s):" +
+                      Listed(equations(rows), kEquationsListed);
     const std::vector<std::string> held = given(rows);
-    out += "; its fixed or specified variables:" + (held.empty() ? std::string(" none") : Listed(held, kChoicesListed));
+    out += "; its fixed or specified variables:" +
+           (held.empty() ? std::string(" none") : Listed(held, kChoicesListed));
     return out;
   };
   std::string out;
