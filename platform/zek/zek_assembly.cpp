@@ -199,9 +199,28 @@ bool Assembly::Assemble() {
   return checkSquare();
 }
 
+namespace {
+// Names in one list before "... (n in all)": a block's equations show
+// where it lies, its variables are the choices a user has, so far more of
+// those are named.
+constexpr size_t kEquationsListed = 20;
+constexpr size_t kChoicesListed = 100;
+
+// Names one to a line, the first `limit` of them.
+std::string Listed(const std::vector<std::string>& names, size_t limit) {
+  std::string out;
+  for (size_t k = 0; k < names.size() && k < limit; ++k) out += "\n  " + names[k];
+  if (names.size() > limit) out += "\n  ... (" + std::to_string(names.size()) + " in all)";
+  return out;
+}
+}  // namespace
+
 // A maximum matching of equations to unknowns tells which equations or
 // unknowns are left over when the system is not square (or structurally
-// singular).
+// singular); the coarse decomposition from it gives the whole block that
+// has too many equations or too few, which is where the cause lies: the
+// surplus equation the matching happens to leave over may be far from the
+// specification that makes it surplus.
 bool Assembly::checkSquare() {
   const int n = Size();
   std::vector<std::vector<int>> byRow(static_cast<size_t>(m_rows));
@@ -227,10 +246,13 @@ bool Assembly::checkSquare() {
     if (rowMatch[r] < 0 && surplusCount++ < 20) surplus += "\n  " + describeRow(r);
   for (int c = 0; c < n; ++c)
     if (colMatch[c] < 0 && withoutCount++ < 20) without += "\n  " + UnknownName(c);
+  if (m_rows == n && surplusCount == 0 && withoutCount == 0) return true;
+  const Singularity parts = CoarseParts(m_rows, n, m_tripletRows, m_tripletCols, rowMatch);
   if (m_rows != n && m_phase == Phase::Initial) {
-    m_error = initialConditionReport();
+    m_error = initialConditionReport(parts);
     if (withoutCount) m_error += "; variables without an equation:" + without;
     if (surplusCount) m_error += "; surplus equations:" + surplus;
+    m_error += describeBlocks(parts, false);
     return false;
   }
   if (m_rows != n) {
@@ -238,16 +260,82 @@ bool Assembly::checkSquare() {
               std::to_string(n) + " unknowns";
     if (withoutCount) m_error += "; variables without an equation:" + without;
     if (surplusCount) m_error += "; surplus equations:" + surplus;
+    m_error += describeBlocks(parts, true);
     return false;
   }
-  if (surplusCount || withoutCount) {
-    m_error = "the system is structurally singular";
-    if (withoutCount) m_error += "; variables no equation determines:" + without;
-    if (surplusCount) m_error += "; equations that determine nothing new:" + surplus;
-    if (m_phase == Phase::Initial) m_error += indexNote(rowMatch);
-    return false;
+  m_error = "the system is structurally singular";
+  if (withoutCount) m_error += "; variables no equation determines:" + without;
+  if (surplusCount) m_error += "; equations that determine nothing new:" + surplus;
+  m_error += describeBlocks(parts, true);
+  if (m_phase == Phase::Initial) m_error += indexNote(rowMatch);
+  return false;
+}
+
+// Every variable of each row, given or not: a model row's entries, a
+// connection's pair, a formula's state and its derivative.
+std::vector<std::vector<ZQ_VarParam*>> Assembly::rowVariables() const {
+  std::vector<std::vector<ZQ_VarParam*>> vars(static_cast<size_t>(m_rows));
+  for (const auto& o : m_objects) {
+    const auto& r = o.model->EquationRecord();
+    for (int k = 0; k < o.entries; ++k)
+      if (r.nonZeros[k].var != nullptr)
+        vars[o.firstRow + r.nonZeros[k].equation].push_back(r.nonZeros[k].var);
   }
-  return true;
+  for (size_t k = 0; k < m_links.size(); ++k)
+    vars[m_firstLinkRow + k] = {m_links[k].first, m_links[k].second};
+  if (m_phase == Phase::Step)
+    for (size_t k = 0; k < m_states.size(); ++k)
+      vars[m_firstStateRow + k] = {&m_states[k].variable->DERIVATIVE(), m_states[k].variable};
+  return vars;
+}
+
+// The over- and the under-determined block: their equations and the
+// variables given in them (fixed, or held at the start of a run), and with
+// `unknowns` the under-determined block's unknowns, any of which a
+// specification could take.
+std::string Assembly::describeBlocks(const Singularity& parts, bool unknowns) const {
+  const std::vector<std::vector<ZQ_VarParam*>> vars = rowVariables();
+  auto given = [&](const std::vector<int>& rows) {
+    std::vector<std::string> names;
+    std::map<ZQ_VarParam*, bool> met;
+    for (int row : rows)
+      for (ZQ_VarParam* v : vars[row]) {
+        if (met[v] || isUnknown(v)) continue;
+        met[v] = true;
+        if (dynamic_cast<ZQ_Derivative*>(v) != nullptr) {
+          // A steady state's derivatives are no choice of the user's.
+          if (m_phase == Phase::Initial) names.push_back(QuantityName(v) + " (rate-initial)");
+        } else if (auto* rv = dynamic_cast<ZQ_REALVARIABLE*>(v)) {
+          names.push_back(rv->PathName() + (rv->Spec() == ZQ_Fixed ? " (fixed)" : " (initial)"));
+        }
+      }
+    return names;
+  };
+  auto equations = [&](const std::vector<int>& rows) {
+    std::vector<std::string> names;
+    for (int row : rows) names.push_back(describeRow(row));
+    return names;
+  };
+  auto block = [&](const char* kind, const std::vector<int>& rows, const std::vector<int>& cols) {
+    std::string out = std::string("; the ") + kind + " block, " + std::to_string(rows.size()) +
+                      " equation(s) in " + std::to_string(cols.size()) + " unknown(s):" +
+                      Listed(equations(rows), kEquationsListed);
+    const std::vector<std::string> held = given(rows);
+    out += "; its fixed or specified variables:" +
+           (held.empty() ? std::string(" none") : Listed(held, kChoicesListed));
+    return out;
+  };
+  std::string out;
+  if (!parts.overRows.empty()) out += block("over-determined", parts.overRows, parts.overCols);
+  if (!parts.underCols.empty()) {
+    out += block("under-determined", parts.underRows, parts.underCols);
+    if (unknowns) {
+      std::vector<std::string> names;
+      for (int c : parts.underCols) names.push_back(UnknownName(c));
+      out += "; its unknowns, any of which a specification could take:" + Listed(names, kChoicesListed);
+    }
+  }
+  return out;
 }
 
 // At the start of a dynamic run: an equation without time derivatives that
@@ -288,10 +376,14 @@ std::string Assembly::indexNote(const std::vector<int>& rowMatch) const {
 // At the start of a dynamic run each state needs one initial condition: a
 // variable held by specification 2 (or a rate-initial one).  Names the
 // states and the held variables, and where conditions are missing the
-// states that are not held, as candidates.
-std::string Assembly::initialConditionReport() const {
+// variables that could take one: the unknowns of the under-determined
+// block, states first, algebraic ones (a duty, a temperature) after them,
+// and the free states whose derivative lies in the block, which could be
+// started at rest instead.  A state outside the block would over-determine
+// another part if held.
+std::string Assembly::initialConditionReport(const Singularity& parts) const {
   int held = 0;
-  std::string heldNames, candidates;
+  std::string heldNames;
   std::map<ZQ_VarParam*, bool> counted;
   auto givesCondition = [](const ZQ_Variable& v) {
     return v.Spec() == ZQ_Initial || v.Spec() == ZQ_RateInitial;
@@ -311,16 +403,31 @@ std::string Assembly::initialConditionReport() const {
     for (ZQ_VarParam* v : {a, b})
       if (auto* rv = dynamic_cast<ZQ_REALVARIABLE*>(v)) note(rv);
   std::string states;
-  for (const State& st : m_states) {
-    states += " " + st.variable->PathName();
-    if (!givesCondition(*st.variable)) candidates += " " + st.variable->PathName();
-  }
+  for (const State& st : m_states) states += " " + st.variable->PathName();
   std::string out = "the initial conditions do not match the states: " +
                     std::to_string(m_states.size()) + " state(s)" + (states.empty() ? "" : ":" + states) +
                     ", " + std::to_string(held) + " initial condition(s)" +
                     (heldNames.empty() ? "" : ":" + heldNames);
-  if (held < static_cast<int>(m_states.size()) && !candidates.empty())
-    out += "; give an initial value (specification 2) to one of:" + candidates;
+  std::vector<char> inBlock(static_cast<size_t>(Size()), 0), stateColumn(static_cast<size_t>(Size()), 0);
+  for (int c : parts.underCols) inBlock[c] = 1;
+  std::vector<std::string> values, rates;
+  for (const State& st : m_states) {
+    if (st.valueColumn >= 0) stateColumn[st.valueColumn] = 1;
+    if (st.valueColumn >= 0 && inBlock[st.valueColumn]) values.push_back(st.variable->PathName());
+    if (st.derivativeColumn >= 0 && inBlock[st.derivativeColumn] && st.variable->Spec() == ZQ_Free)
+      rates.push_back(st.variable->PathName());
+  }
+  for (int c : parts.underCols)
+    if (!stateColumn[c] && !m_isDerivative[c]) values.push_back(UnknownName(c));
+  auto line = [](const std::vector<std::string>& names) {
+    std::string text;
+    for (size_t k = 0; k < names.size() && k < kChoicesListed; ++k) text += " " + names[k];
+    if (names.size() > kChoicesListed) text += " ... (" + std::to_string(names.size()) + " in all)";
+    return text;
+  };
+  if (!values.empty()) out += "; give an initial value (specification 2) to one of:" + line(values);
+  if (!rates.empty())
+    out += std::string(values.empty() ? "; " : ", or ") + "start at rest (specification 8) one of:" + line(rates);
   return out;
 }
 

@@ -15,7 +15,10 @@
 // with specification 2 (initial) or 8 (rate-initial) is free.  A system
 // that is not square is refused with the variables without equations or
 // the surplus equations, by model and member (from a maximum matching of
-// equations to unknowns).
+// equations to unknowns), and with the whole over- or under-determined
+// block of the coarse decomposition: its equations and the variables
+// given in them, so that a specification that makes an equation surplus
+// is named even where the matching leaves over another equation.
 //
 // Solve builds the flowsheet again when something that shapes it changed
 // since the last solve (options, parameters, specifications, sets, lists),
@@ -128,7 +131,9 @@ class Assembly : public NonlinearSystem {
   int addTriplet(int row, int col);
   bool checkSquare();
   bool checkRequiredPorts(const std::vector<ZQ_Container*>& containers);
-  std::string initialConditionReport() const;
+  std::string initialConditionReport(const Singularity& parts) const;
+  std::vector<std::vector<ZQ_VarParam*>> rowVariables() const;
+  std::string describeBlocks(const Singularity& parts, bool unknowns) const;
   std::string indexNote(const std::vector<int>& rowMatch) const;
   std::string describeRow(int row) const;
 

@@ -108,6 +108,57 @@ void CscPattern::Scatter(const double* tripletValues, double* values) const {
 }
 
 // ---------------------------------------------------------------------------
+// Dulmage-Mendelsohn coarse parts from a maximum matching: columns reached
+// from an unmatched column by alternating paths have too few rows, rows
+// reached from an unmatched row have too few columns.  The walks go
+// breadth first, so each part lists what lies nearest its unmatched ends
+// first.
+
+Singularity CoarseParts(int rows, int cols, const std::vector<int>& tripletRows,
+                        const std::vector<int>& tripletCols, const std::vector<int>& rowMatch) {
+  Singularity s;
+  s.structural = true;
+  std::vector<int> colMatch(static_cast<size_t>(cols), -1);
+  for (int i = 0; i < rows; ++i)
+    if (rowMatch[i] >= 0) colMatch[rowMatch[i]] = i;
+  std::vector<std::vector<int>> ofRow(static_cast<size_t>(rows)), ofCol(static_cast<size_t>(cols));
+  for (size_t t = 0; t < tripletRows.size(); ++t) {
+    ofRow[tripletRows[t]].push_back(tripletCols[t]);
+    ofCol[tripletCols[t]].push_back(tripletRows[t]);
+  }
+  // From the unmatched side `from` (adjacency fromAdj, its matches fromMatch)
+  // over its neighbours on the other side (matched back by otherMatch).
+  auto walk = [](const std::vector<std::vector<int>>& fromAdj, const std::vector<int>& fromMatch,
+                 const std::vector<int>& otherMatch, size_t others, std::vector<int>& fromOut,
+                 std::vector<int>& otherOut) {
+    std::vector<char> fromSeen(fromAdj.size(), 0), otherSeen(others, 0);
+    for (size_t v = 0; v < fromAdj.size(); ++v)
+      if (fromMatch[v] < 0) {
+        fromSeen[v] = 1;
+        fromOut.push_back(static_cast<int>(v));
+      }
+    for (size_t head = 0; head < fromOut.size(); ++head)
+      for (int w : fromAdj[fromOut[head]]) {
+        if (otherSeen[w]) continue;
+        otherSeen[w] = 1;
+        otherOut.push_back(w);
+        const int partner = otherMatch[w];
+        if (partner >= 0 && !fromSeen[partner]) {
+          fromSeen[partner] = 1;
+          fromOut.push_back(partner);
+        }
+      }
+  };
+  walk(ofCol, colMatch, rowMatch, static_cast<size_t>(rows), s.underCols, s.underRows);
+  walk(ofRow, rowMatch, colMatch, static_cast<size_t>(cols), s.overRows, s.overCols);
+  s.rows = s.overRows;
+  s.rows.insert(s.rows.end(), s.underRows.begin(), s.underRows.end());
+  s.cols = s.overCols;
+  s.cols.insert(s.cols.end(), s.underCols.begin(), s.underCols.end());
+  return s;
+}
+
+// ---------------------------------------------------------------------------
 // KLU
 
 namespace {
@@ -236,61 +287,17 @@ std::vector<int> nullColumns(KluFactors& f, const std::vector<int>& ap, const st
   return cols;
 }
 
-// Dulmage-Mendelsohn coarse parts from a maximum matching: columns reached
-// from an unmatched column by alternating paths have too few rows, rows
-// reached from an unmatched row have too few columns.
+// The square pattern's coarse parts, each list ascending.
 Singularity structuralParts(int n, const std::vector<int>& ap, const std::vector<int>& ai) {
-  Singularity s;
-  s.structural = true;
   std::vector<int> match(n, -1), work(5 * std::max(n, 1));
   double done = 0.0;
   btf_maxtrans(n, n, const_cast<int*>(ap.data()), const_cast<int*>(ai.data()), 0.0, &done,
                match.data(), work.data());
-  std::vector<int> colMatch(n, -1);
-  for (int i = 0; i < n; ++i)
-    if (match[i] >= 0) colMatch[match[i]] = i;
-  // Row-wise pattern for walking from rows.
-  std::vector<int> rp(n + 1, 0), rj(ai.size());
-  for (int i : ai) ++rp[i + 1];
-  for (int i = 0; i < n; ++i) rp[i + 1] += rp[i];
-  {
-    std::vector<int> next(rp.begin(), rp.end() - 1);
-    for (int j = 0; j < n; ++j)
-      for (int p = ap[j]; p < ap[j + 1]; ++p) rj[next[ai[p]]++] = j;
-  }
-  auto walk = [&](bool fromCols, std::vector<int>& outRows, std::vector<int>& outCols) {
-    std::vector<char> rowSeen(n, 0), colSeen(n, 0);
-    std::vector<int> stack;
-    for (int v = 0; v < n; ++v) {
-      bool unmatched = fromCols ? colMatch[v] < 0 : match[v] < 0;
-      if (!unmatched) continue;
-      stack.push_back(v);
-      (fromCols ? colSeen : rowSeen)[v] = 1;
-    }
-    while (!stack.empty()) {
-      int v = stack.back();
-      stack.pop_back();
-      const int* begin = fromCols ? ai.data() + ap[v] : rj.data() + rp[v];
-      const int* end = fromCols ? ai.data() + ap[v + 1] : rj.data() + rp[v + 1];
-      for (const int* q = begin; q != end; ++q) {
-        auto& seen = fromCols ? rowSeen : colSeen;
-        if (seen[*q]) continue;
-        seen[*q] = 1;
-        int partner = fromCols ? match[*q] : colMatch[*q];
-        auto& partnerSeen = fromCols ? colSeen : rowSeen;
-        if (partner >= 0 && !partnerSeen[partner]) {
-          partnerSeen[partner] = 1;
-          stack.push_back(partner);
-        }
-      }
-    }
-    for (int v = 0; v < n; ++v) {
-      if (rowSeen[v]) outRows.push_back(v);
-      if (colSeen[v]) outCols.push_back(v);
-    }
-  };
-  walk(true, s.underRows, s.underCols);
-  walk(false, s.overRows, s.overCols);
+  std::vector<int> rows(ai.begin(), ai.begin() + ap[n]), cols;
+  cols.reserve(rows.size());
+  for (int j = 0; j < n; ++j) cols.insert(cols.end(), ap[j + 1] - ap[j], j);
+  Singularity s = CoarseParts(n, n, rows, cols, match);
+  for (auto* part : {&s.overRows, &s.overCols, &s.underRows, &s.underCols}) std::sort(part->begin(), part->end());
   auto unite = [](std::vector<int> a, const std::vector<int>& b) {
     a.insert(a.end(), b.begin(), b.end());
     std::sort(a.begin(), a.end());

@@ -135,6 +135,15 @@ struct Singularity {
   std::vector<int> overRows, overCols, underRows, underCols;
 };
 
+// The structural parts of a rows-by-cols pattern (triplets, duplicates
+// allowed) from a maximum matching of it (rowMatch: the column of each
+// row, or -1): the over-determined block (overRows with the columns they
+// reach) and the under-determined one (underCols with the rows they
+// appear in).  Each part lists its members nearest the unmatched ones
+// first; rows and cols hold both parts.
+Singularity CoarseParts(int rows, int cols, const std::vector<int>& tripletRows,
+                        const std::vector<int>& tripletCols, const std::vector<int>& rowMatch);
+
 class LinearSolver {
  public:
   virtual ~LinearSolver() = default;

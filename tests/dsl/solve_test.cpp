@@ -90,14 +90,35 @@ TEST_F(SolveTest, RefusesASystemThatIsNotSquare) {
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("not square: 4 equations, 3 unknowns"), std::string::npos) << r.message;
   EXPECT_NE(r.message.find("surplus equations"), std::string::npos) << r.message;
+  // By hand: "square", "fixy" and "extra" hold X and Y alone, three
+  // equations for two unknowns, given A and B; "exponential" alone sets Z
+  // and lies outside the block.
+  const size_t block = r.message.find("; the over-determined block, 3 equation(s) in 2 unknown(s):");
+  ASSERT_NE(block, std::string::npos) << r.message;
+  const std::string over = r.message.substr(block);
+  for (const char* named : {"M: square", "M: fixy", "M: extra", "its fixed or specified variables:\n  M.A (fixed)\n  M.B (fixed)"})
+    EXPECT_NE(over.find(named), std::string::npos) << named << " in " << r.message;
+  EXPECT_EQ(over.find("exponential"), std::string::npos) << r.message;
+  EXPECT_EQ(over.find("under-determined"), std::string::npos) << r.message;
 
   // Freeing a fixed variable squares it again; fixing one too many names
-  // the variable left without an equation.
+  // the variable left without an equation, and the block it belongs to:
+  // every equation, since B now reaches X through "fixy" and "square", and
+  // Z through "exponential".
   ASSERT_TRUE(fs.SetValue("M.EXTRA", KRValue("No")));
   ASSERT_TRUE(fs.SetSpec("M.B", ZQ_Free));
   zek::SolveResult under = zek::SolveSteadyState(fs);
   EXPECT_FALSE(under.ok);
   EXPECT_NE(under.message.find("variables without an equation"), std::string::npos) << under.message;
+  EXPECT_NE(under.message.find("; the under-determined block, 3 equation(s) in 4 unknown(s):"), std::string::npos)
+      << under.message;
+  EXPECT_NE(under.message.find("its fixed or specified variables:\n  M.A (fixed);"), std::string::npos) << under.message;
+  const size_t listed = under.message.find("; its unknowns");
+  ASSERT_NE(listed, std::string::npos) << under.message;
+  const std::string unknowns = under.message.substr(listed);
+  for (const char* named : {"\n  M.X", "\n  M.Y", "\n  M.Z", "\n  M.B"})
+    EXPECT_NE(unknowns.find(named), std::string::npos) << named << " in " << under.message;
+  EXPECT_EQ(under.message.find("over-determined"), std::string::npos) << under.message;
 }
 
 }  // namespace

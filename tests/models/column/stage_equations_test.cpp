@@ -1447,26 +1447,29 @@ conformance::Config FeedFlash() {
   c.prepare = ends;
   return c;
 }
+// What is fixed of the feed's flash: the feed at its source (flow,
+// composition and the port values no equation of the stage sets), the
+// feed's flash temperature and pressure ratio, the outlet pressure, no
+// pressure difference, no liquid from above and the inlet streams'
+// compositions and enthalpies (they enter with no flow), the duty and the
+// geometry.
+std::vector<std::pair<std::string, double>> FeedFlashFixed() {
+  return {{"END0.OUT.F", 100.0}, {"END0.OUT.Z(\"BENZENE\")", 0.5}, {"END0.OUT.Z(\"TOLUENE\")", 0.5},
+          {"END0.OUT.T", 95.0}, {"END0.OUT.P", 1.01325}, {"END0.OUT.V", 0.1}, {"END0.OUT.FRAC", 1.0},
+          {"M.T_ONC(\"f1\")", 95.0}, {"M.P_RATON(\"f1\")", 1.0}, {"M.VAPOUT.P", 1.01325},
+          {"M.P_DIFF", 0.0}, {"M.LIQIN.F", 0.0}, {"M.LIQIN.H", 0.0}, {"M.LIQIN.Z(\"BENZENE\")", 0.5},
+          {"M.LIQIN.Z(\"TOLUENE\")", 0.5}, {"M.VAPIN.H", 0.0}, {"M.VAPIN.Z(\"BENZENE\")", 0.5},
+          {"M.VAPIN.Z(\"TOLUENE\")", 0.5}, {"M.DIAM", 1.0}, {"M.HT", 0.6}, {"M.STAGEAREA", 0.6},
+          {"M.L_WEIR", 0.7}, {"M.HT_WEIR", 0.05}, {"M.EFFO", 1.0}, {"M.QR", 0.0}};
+}
+
 // At 95 °C the feed's own flash needs no duty (`startIsTheFlash`); a
 // reaction moves the composition and the enthalpy off it.
 void SolveFeedFlash(Built& b, bool startIsTheFlash = true) {
   ASSERT_TRUE(b.ok);
   zek::Flowsheet& fs = b.fs;
   ZQ_STAGE& s = *b.model;
-  // What is fixed: the feed at its source (flow, composition and the port
-  // values no equation of the stage sets), the feed's flash temperature and
-  // pressure ratio, the outlet pressure, no pressure difference, no liquid
-  // from above and the inlet streams' compositions and enthalpies (they
-  // enter with no flow), the duty and the geometry.
-  const std::vector<std::pair<std::string, double>> fixed = {
-      {"END0.OUT.F", 100.0}, {"END0.OUT.Z(\"BENZENE\")", 0.5}, {"END0.OUT.Z(\"TOLUENE\")", 0.5},
-      {"END0.OUT.T", 95.0}, {"END0.OUT.P", 1.01325}, {"END0.OUT.V", 0.1}, {"END0.OUT.FRAC", 1.0},
-      {"M.T_ONC(\"f1\")", 95.0}, {"M.P_RATON(\"f1\")", 1.0}, {"M.VAPOUT.P", 1.01325},
-      {"M.P_DIFF", 0.0}, {"M.LIQIN.F", 0.0}, {"M.LIQIN.H", 0.0}, {"M.LIQIN.Z(\"BENZENE\")", 0.5},
-      {"M.LIQIN.Z(\"TOLUENE\")", 0.5}, {"M.VAPIN.H", 0.0}, {"M.VAPIN.Z(\"BENZENE\")", 0.5},
-      {"M.VAPIN.Z(\"TOLUENE\")", 0.5}, {"M.DIAM", 1.0}, {"M.HT", 0.6}, {"M.STAGEAREA", 0.6},
-      {"M.L_WEIR", 0.7}, {"M.HT_WEIR", 0.05}, {"M.EFFO", 1.0}, {"M.QR", 0.0}};
-  for (const auto& [path, value] : fixed) {
+  for (const auto& [path, value] : FeedFlashFixed()) {
     ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << path << ": " << fs.Error();
     ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << path << ": " << fs.Error();
   }
@@ -1703,6 +1706,97 @@ TEST(StageEquations, ClosedStageHeatedForAnHour) {
 // A plain liquid draw's fraction and overflow: the draw-limiting procedure
 // bound to 1.0, VL, F_MAX, V_HEEL, V, DEL_VL, DEL_VU and the liquid form 1,
 // giving the connection's FRAC and the draw's FL_OVER.
+// A steady stage whose duty is fixed by default and whose holdup the user
+// fixes as well has one equation too many.  The equation a matching leaves
+// over is a connection of the feed, far from either specification; the
+// over-determined block around it holds both, and the report names them.
+// Freeing the duty squares the system again.
+TEST(StageEquations, HoldupFixedBesideTheDutyNamesBoth) {
+  Built b(FeedFlash());
+  ASSERT_TRUE(b.ok);
+  zek::Flowsheet& fs = b.fs;
+  for (const auto& [path, value] : FeedFlashFixed()) {
+    ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << path << ": " << fs.Error();
+    ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << path << ": " << fs.Error();
+  }
+  ASSERT_TRUE(fs.SetSpec("M.M", ZQ_Fixed));
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(r.message.find("not square"), std::string::npos) << r.message;
+  const size_t block = r.message.find("; the over-determined block");
+  ASSERT_NE(block, std::string::npos) << r.message;
+  const size_t given = r.message.find("its fixed or specified variables:", block);
+  ASSERT_NE(given, std::string::npos) << r.message;
+  for (const char* named : {"\n  M.QR (fixed)", "\n  M.M (fixed)"})
+    EXPECT_NE(r.message.find(named, given), std::string::npos) << named << " in " << r.message;
+
+  ASSERT_TRUE(fs.SetSpec("M.QR", ZQ_Free));
+  if (fs.NeedsBuild()) {
+    ASSERT_TRUE(fs.Build().ok) << fs.Error();
+  }
+  zek::Assembly freed(fs);
+  EXPECT_TRUE(freed.Assemble()) << freed.Error();
+}
+
+// The top stage as a reflux drum, closed, its holdups held by its own
+// assignments and its temperature given at the start: with the duty fixed
+// by default the start is square.  With the duty free the start is one
+// condition short and the duty is what it lacks: the report offers the
+// duty (and the heat that follows from it) for an initial value, and the
+// energy started at rest, but not the energy's initial value, which the
+// temperature and the holdups already set.  Given, the duty squares the
+// start.
+TEST(StageEquations, DrumStartedWithItsDutyFreeOffersTheDuty) {
+  conformance::Config c = Row("STAGE_A6_packed_with_feed");
+  c.options = {{"STAGENUMBER", KRValue(1)}, {"STAGETYPE", KRValue(1)}};
+  Ends ends;
+  ends.point = false;
+  c.prepare = ends;
+  Built b(c);
+  ASSERT_TRUE(b.ok);
+  zek::Flowsheet& fs = b.fs;
+  // The vapour from below (none reaches a drum) and the vapour inlet's
+  // flow variable that no equation of the top stage sets.
+  const std::vector<std::pair<std::string, double>> fixed = {
+      {"M.VAPOUT.F", 0.0}, {"M.P_DIFF", 0.0}, {"M.LIQIN.F", 0.0}, {"M.LIQIN.H", 0.0},
+      {"M.LIQIN.Z(\"BENZENE\")", 0.5}, {"M.LIQIN.Z(\"TOLUENE\")", 0.5}, {"M.VAPIN.F", 0.0},
+      {"M.VAPIN.H", 0.0}, {"M.VAPIN.Z(\"BENZENE\")", 0.5}, {"M.VAPIN.Z(\"TOLUENE\")", 0.5},
+      {"M.FV_INP", 0.0}, {"M.DIAM", 2.0}, {"M.HT", 2.0}, {"M.STAGEAREA", 3.0}, {"M.L_WEIR", 0.7},
+      {"M.HT_WEIR", 10.0}, {"M.EFFO", 1.0}, {"M.QR", 0.1}};
+  for (const auto& [path, value] : fixed) {
+    ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << path << ": " << fs.Error();
+    ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << path << ": " << fs.Error();
+  }
+  ASSERT_TRUE(fs.SetSpec("M.T", ZQ_Initial));
+  auto start = [&fs]() {
+    if (fs.NeedsBuild()) {
+      EXPECT_TRUE(fs.Build().ok) << fs.Error();
+    }
+    zek::Assembly init(fs, zek::Phase::Initial);
+    const bool square = init.Assemble();
+    return std::make_pair(square, init.Error());
+  };
+  const auto fixedDuty = start();
+  EXPECT_TRUE(fixedDuty.first) << fixedDuty.second;
+
+  ASSERT_TRUE(fs.SetSpec("M.QR", ZQ_Free));
+  const auto [square, why] = start();
+  EXPECT_FALSE(square);
+  EXPECT_NE(why.find("3 state(s): M.MC(\"BENZENE\") M.MC(\"TOLUENE\") M.E, 3 initial condition(s)"),
+            std::string::npos) << why;
+  const size_t offered = why.find("give an initial value (specification 2) to one of:");
+  ASSERT_NE(offered, std::string::npos) << why;
+  const std::string values = why.substr(offered, why.find(", or ", offered) - offered) + " ";
+  for (const char* named : {" M.QR", " M.Q", " M.OUT_HS.Q"})
+    EXPECT_NE(values.find(std::string(named) + " "), std::string::npos) << named << " in " << why;
+  EXPECT_EQ(values.find(" M.E "), std::string::npos) << why;
+  EXPECT_NE(why.find(", or start at rest (specification 8) one of: M.E;"), std::string::npos) << why;
+
+  ASSERT_TRUE(fs.SetSpec("M.QR", ZQ_Initial));
+  const auto givenDuty = start();
+  EXPECT_TRUE(givenDuty.first) << givenDuty.second;
+}
+
 TEST(StageEquations, LiquidDrawBinding) {
   Built b(Row("STAGE_A2_middle_stage"));
   ASSERT_TRUE(b.ok);

@@ -1268,10 +1268,12 @@ TEST(ExcharSidePressureDropBadInput, NonSquareFamilies) {
     const std::string said = a.Error();
     const size_t at = said.find("variables without an equation:");
     ASSERT_NE(at, std::string::npos) << said;
+    // The list ends where the next part of the message (the blocks) begins.
+    const std::string list = said.substr(at, said.find("; ", at) - at);
     std::vector<std::string> named;
-    for (size_t p = said.find("\n  ", at); p != std::string::npos; p = said.find("\n  ", p + 1)) {
-      const size_t e = said.find_first_of(";\n", p + 3);
-      named.push_back(said.substr(p + 3, e == std::string::npos ? e : e - p - 3));
+    for (size_t p = list.find("\n  "); p != std::string::npos; p = list.find("\n  ", p + 1)) {
+      const size_t e = list.find('\n', p + 3);
+      named.push_back(list.substr(p + 3, e == std::string::npos ? e : e - p - 3));
     }
     std::sort(named.begin(), named.end());
     if (!r.left.empty()) {
