@@ -862,8 +862,10 @@ TEST(ThermosyphonBadInput, NonSquareCombinationsAreNamed) {
     const std::string& message = a.Error();
     const size_t colon = message.find("without an equation:");
     ASSERT_NE(colon, std::string::npos) << message;
+    // The list ends where the next part of the message (the blocks) begins.
+    const size_t from = colon + std::string("without an equation:").size();
     std::vector<std::string> named;
-    std::istringstream lines(message.substr(colon + std::string("without an equation:").size()));
+    std::istringstream lines(message.substr(from, message.find("; ", from) - from));
     for (std::string line; std::getline(lines, line);) {
       line.erase(0, line.find_first_not_of(' '));
       if (!line.empty()) named.push_back(line);
