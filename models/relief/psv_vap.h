@@ -16,6 +16,11 @@
 // values, equates FLUX with its absolute mass flux and reads
 // CRITICAL_FLOW.  CV_V = 0 makes K undefined (max(1.00001, NaN) is NaN),
 // MW = 0 leaves "MassFlux" non-finite; the host names the equation.
+// Deviation: K also gets a start, 1.4 (a diatomic gas's ratio), appended
+// to the assignments as sequence 10.  Its type starts it at 1, where
+// K / (K - 1) in "CriticalPresFactor" and "FlowFunction" is a division by
+// zero: "FlowFunction" and entries of both were NaN before any solve.
+// The floor 1.00001 itself would do but puts the exponent at 1e5.
 // Conventions: models/relief/relief_common.h.
 #pragma once
 #include "framework/framework.h"
@@ -87,6 +92,8 @@ class ZQ_PSV_VAP : public ZQ_Frame<ZQ_PSV_VAP, ZQ_GENERICMODEL> {
     a(7, ETA.LOWER(), 0.0001);
     a(8, ETA_CRIT, 1.0);
     a(9, ETA_CRIT.LOWER(), 0.0001);
+    // A start inside the domain of K / (K - 1); see the header's note.
+    a(10, K, 1.4);
   }
 
   static constexpr int kCpCall = 331739360;

@@ -25,11 +25,16 @@ std::string DescribeEquation(ZQ_ModelType& model, int local) {
   return model.PathName() + ": row " + std::to_string(local);
 }
 
+namespace {
+
+// The first few are enough to find the cause; the count says the rest.
+constexpr int kNamed = 5;
+
+}  // namespace
+
 int EvaluateResiduals(ZQ_ModelType& model, int equations, double* out) {
   const int status = model.Residuals(out, 0, 0);
   if (status < 0) return status;
-  // The first few are enough to find the cause; the count says the rest.
-  constexpr int kNamed = 5;
   std::string named;
   int bad = 0;
   for (int i = 0; i < equations; ++i) {
@@ -38,6 +43,33 @@ int EvaluateResiduals(ZQ_ModelType& model, int equations, double* out) {
   }
   if (bad == 0) return status;
   addDiagnostic(model.PathName() + ": " + std::to_string(bad) + " residual(s) not finite:" + named,
+                MessageLevel::Error);
+  return -1;
+}
+
+std::string DescribeEntry(ZQ_ModelType& model, int entry) {
+  const auto& nonZeros = model.EquationRecord().nonZeros;
+  if (entry < 0 || entry >= static_cast<int>(nonZeros.size()))
+    return model.PathName() + ": Jacobian entry " + std::to_string(entry);
+  const auto& n = nonZeros[entry];
+  return DescribeEquation(model, n.equation) + ", by " +
+         (n.var ? QuantityName(n.var) : "loop index " + std::to_string(n.indexValue));
+}
+
+int EvaluateJacobian(ZQ_ModelType& model, int entries, double* out) {
+  const int status = model.Jacobian(out, 0, 0);
+  if (status < 0) return status;
+  int bad = 0;
+  for (int k = 0; k < entries; ++k) bad += !std::isfinite(out[k]);
+  if (bad == 0) return status;
+  std::string named;
+  for (int k = 0, shown = 0; k < entries && shown < kNamed; ++k)
+    if (!std::isfinite(out[k])) {
+      named += "\n  " + DescribeEntry(model, k) + " = " + std::to_string(out[k]);
+      ++shown;
+    }
+  addDiagnostic(model.PathName() + ": " + std::to_string(bad) + " Jacobian entr" +
+                    (bad == 1 ? "y" : "ies") + " not finite:" + named,
                 MessageLevel::Error);
   return -1;
 }

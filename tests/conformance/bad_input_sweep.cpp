@@ -4,13 +4,17 @@
 //    is refused with a message naming the model's member and the value;
 //    the option keeps its value, and the model builds again and evaluates
 //    as before;
-//  - each real quantity the model's equations use, set to NaN, +infinity
-//    and -infinity in turn, evaluated as the host evaluates: no crash; a
-//    residual that is not finite is reported by model and equation name
-//    with a negative status, any other negative status comes with a
-//    message; setting the value back restores the clean residuals.  Guards
-//    the equations define for such values are the model's own; the sweep
-//    asks only for no crash, a clear report, and recovery.
+//  - each real quantity the model's equations use, set to NaN, +infinity,
+//    -infinity, 0 and 1e30 in turn, residuals and Jacobian evaluated as
+//    the host evaluates: no crash; a residual that is not finite is
+//    reported by model and equation name, a Jacobian entry that is not
+//    finite by model, equation and the quantity it is taken by, each with
+//    a negative status; any other negative status comes with a message;
+//    setting the value back restores the clean residuals and Jacobian.
+//    Guards the equations define for such values are the model's own; the
+//    sweep asks only for no crash, a clear report, and recovery.  (0 and
+//    1e30 are where entries go undefined under finite residuals: a square
+//    root's slope at 0, a quotient whose denominator overflows.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,10 +106,22 @@ TEST_P(BadInputSweep, OptionOutsideItsListIsRefusedAndTheModelStaysAsItWas) {
   }
 }
 
-TEST_P(BadInputSweep, NonFiniteInputsAreReportedByEquationAndRecovered) {
+TEST_P(BadInputSweep, BadInputsAreReportedByEquationAndRecovered) {
   const double kBad[] = {std::numeric_limits<double>::quiet_NaN(),
                          std::numeric_limits<double>::infinity(),
-                         -std::numeric_limits<double>::infinity()};
+                         -std::numeric_limits<double>::infinity(), 0.0, 1e30};
+  auto notFinite = [](const std::vector<double>& v) {
+    return std::find_if(v.begin(), v.end(), [](double x) { return !std::isfinite(x); });
+  };
+  // Where the model failed on its own its message stands; otherwise the
+  // host's report (the last one of its kind) names the first entry that is
+  // not finite.
+  auto lastReport = [](const char* kind) -> std::string {
+    const auto& reports = zek::diagnostics();
+    for (auto r = reports.rbegin(); r != reports.rend(); ++r)
+      if (r->find(kind) != std::string::npos) return *r;
+    return {};
+  };
   for (ZQ_Container* c : fs.Containers()) {
     auto* m = dynamic_cast<ZQ_ModelType*>(c);
     if (m == nullptr) continue;
@@ -113,7 +129,9 @@ TEST_P(BadInputSweep, NonFiniteInputsAreReportedByEquationAndRecovered) {
     std::string error;
     ASSERT_TRUE(zek::PrepareObject(*m, prep, error)) << error;
     std::vector<double> clean(static_cast<size_t>(prep.equations)), res(clean.size());
+    std::vector<double> cleanJac(static_cast<size_t>(prep.nonZeros)), jac(cleanJac.size());
     ASSERT_GE(m->Residuals(clean.data(), 0, 0), 0);
+    ASSERT_GE(m->Jacobian(cleanJac.data(), 0, 0), 0);
     std::set<ZQ_VarParam*> inputs;
     for (const auto& n : m->EquationRecord().nonZeros)
       if (dynamic_cast<ZQ_REALVARIABLE*>(n.var) || dynamic_cast<ZQ_REALPARAMETER*>(n.var))
@@ -130,21 +148,34 @@ TEST_P(BadInputSweep, NonFiniteInputsAreReportedByEquationAndRecovered) {
         if (status < 0) {
           EXPECT_FALSE(log.texts.empty()) << where << ": failed without a message";
         }
-        const auto notFinite = std::find_if(res.begin(), res.end(), [](double r) { return !std::isfinite(r); });
-        if (notFinite == res.end()) continue;
-        EXPECT_LT(status, 0) << where << ": a residual not finite, status " << status;
-        // Where the model failed on its own its message stands; otherwise
-        // the host's report names the first entry that is not finite.
-        const auto& reports = zek::diagnostics();
-        if (!reports.empty() && reports.back().find("not finite") != std::string::npos) {
-          const std::string named = zek::DescribeEquation(*m, static_cast<int>(notFinite - res.begin()));
-          EXPECT_NE(reports.back().find(named), std::string::npos) << where << ": no report naming " << named;
+        const auto badRow = notFinite(res);
+        if (badRow != res.end()) {
+          EXPECT_LT(status, 0) << where << ": a residual not finite, status " << status;
+          const std::string report = lastReport("residual(s) not finite");
+          const std::string named = zek::DescribeEquation(*m, static_cast<int>(badRow - res.begin()));
+          if (!report.empty())
+            EXPECT_NE(report.find(named), std::string::npos) << where << ": no report naming " << named;
         }
+        log.clear();
+        std::fill(jac.begin(), jac.end(), 0.0);
+        const int jacStatus = zek::EvaluateJacobian(*m, prep.nonZeros, jac.data());
+        if (jacStatus < 0) {
+          EXPECT_FALSE(log.texts.empty()) << where << ": Jacobian failed without a message";
+        }
+        const auto badEntry = notFinite(jac);
+        if (badEntry == jac.end()) continue;
+        EXPECT_LT(jacStatus, 0) << where << ": a Jacobian entry not finite, status " << jacStatus;
+        const std::string report = lastReport("Jacobian entr");
+        const std::string named = zek::DescribeEntry(*m, static_cast<int>(badEntry - jac.begin()));
+        if (!report.empty())
+          EXPECT_NE(report.find(named), std::string::npos) << where << ": no report naming " << named;
       }
       zek::clearDiagnostics();
       v->SetValue(x0);
       ASSERT_GE(m->Residuals(res.data(), 0, 0), 0) << v->PathName() << " set back";
       EXPECT_TRUE(Same(res, clean)) << v->PathName() << " set back: other residuals";
+      ASSERT_GE(m->Jacobian(jac.data(), 0, 0), 0) << v->PathName() << " set back";
+      EXPECT_TRUE(Same(jac, cleanJac)) << v->PathName() << " set back: other Jacobian";
     }
   }
 }

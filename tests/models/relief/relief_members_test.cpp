@@ -32,7 +32,7 @@ TEST(ReliefMembers, RegistrationAndDefaultAssignments) {
         "M.K.LOWER, 1.0000100000000001, 0, 1000, 3", "M.Y(\"BENZENE\"), 0.5, 0, 1000, 4",
         "M.Y(\"TOLUENE\"), 0.5, 0, 1000, 4", "M.CP_V, 1, 0, 1000, 5", "M.CV_V, 1, 0, 1000, 6",
         "M.ETA.LOWER, 0.0001, 0, 1000, 7", "M.ETA_CRIT, 1, 0, 1000, 8",
-        "M.ETA_CRIT.LOWER, 0.0001, 0, 1000, 9"}},
+        "M.ETA_CRIT.LOWER, 0.0001, 0, 1000, 9", "M.K, 1.3999999999999999, 0, 1000, 10"}},
       {"PSV_SUBCOOLED",
        "Model PSV_SUBCOOLED\t2006.5",
        {"\"VALIDPHASES\", \"Valid phases\"", "\"POLYMERPROP\", null",
