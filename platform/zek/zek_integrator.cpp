@@ -503,18 +503,22 @@ double Integrator::errorScale(double x) const {
 }
 
 double Integrator::errorAtOrder(int q) const {
-  // The local error of order q from the (q+1)-th divided difference D over
-  // the last q + 2 points: C P / c0 as in step().  D holds the corrector's
-  // own error besides C, D = C (1 + 1/r) with r = c0 (t_n+1 - t_n-q), so
-  // that C = D r / (1 + r): the very estimate step() makes at order q.
+  // What step() would have estimated for the last accepted step at order
+  // q: the difference between the accepted point and the predictor
+  // through the q + 1 points before it is the (q+1)-th divided difference
+  // D over the last q + 2 points times the product of t_n - t_n-j over
+  // j = 1..q+1, and step() takes it over 1 + c0 h.  Read any other way
+  // (as the corrector's own error, without the margin), an order chosen
+  // here meets an estimate at the next step that is larger by a factor
+  // that grows with the order, and its first step is rejected.
   const double* t = m_pastT.data();
   const size_t last = static_cast<size_t>(q) + 1;
   double p = 1.0, c0 = 0.0;
-  for (size_t j = 1; j <= static_cast<size_t>(q); ++j) {
+  for (size_t j = 1; j <= last; ++j) {
     p *= t[0] - t[j];
-    c0 += 1.0 / (t[0] - t[j]);
+    if (j <= static_cast<size_t>(q)) c0 += 1.0 / (t[0] - t[j]);
   }
-  const double r = c0 * (t[0] - t[last]), share = r / (1.0 + r);
+  const double factor = 1.0 / (1.0 + c0 * (t[0] - t[1]));
   const auto& states = m_system->States();
   std::array<double, kMaxOrder + 2> dd{};
   double sum = 0.0;
@@ -524,7 +528,7 @@ double Integrator::errorAtOrder(int q) const {
     for (size_t j = 0; j <= last; ++j) dd[j] = m_past[j][i];
     for (size_t level = 1; level <= last; ++level)
       for (size_t r = last; r >= level; --r) dd[r] = (dd[r - 1] - dd[r]) / (t[r - level] - t[r]);
-    const double e = dd[last] * p / c0 * share / errorScale(m_past[0][i]);
+    const double e = dd[last] * p * factor / errorScale(m_past[0][i]);
     sum += e * e;
     ++counted;
   }
@@ -539,18 +543,28 @@ std::vector<double> Integrator::startResiduals() {
 
 bool Integrator::IntegrateTo(double tEnd) {
   if (!m_started && !Start()) return false;
-  // The start's derivatives were solved for the inputs at Start(): when
-  // these changed before the first step (a step in a feed at time 0), the
-  // first step's predictor would run along the old derivatives, and its
-  // error estimate, reading the difference as local error, would cut the
-  // step to nothing.  A probing step a millionth of the span long finds
-  // the derivatives the states set off with; the states stay where they
-  // are.
-  if (m_report.steps == 0 && m_report.rejected == 0 && m_t == 0.0 && tEnd > 0.0 &&
-      m_opt.method == IntegrationOptions::Method::Bdf && startResiduals() != m_startResiduals) {
+  // The derivatives at the last point were solved for the inputs then:
+  // when these changed before the next step (a step in a feed at the start
+  // or between two calls), the predictor would run along the old
+  // derivatives, and the past points, from before the change, say nothing
+  // of the motion after it; the error estimate, reading the difference as
+  // local error, would cut the step again and again at the order it had.
+  // The run restarts there at order 1, as after a located condition
+  // change, and a probing step a millionth of the span long finds the
+  // derivatives the states set off with; the states stay where they are.
+  if (tEnd > m_t && m_opt.method == IntegrationOptions::Method::Bdf && startResiduals() != m_startResiduals) {
+    if (m_past.size() > 1) {
+      m_past.resize(1);
+      m_pastT.resize(1);
+      m_un1 = m_un;
+      m_order = 1;
+      m_sinceRestart = 0;
+      m_stepsAtOrder = m_sameSize = m_failsInRow = 0;
+      freshLinearSolver();
+    }
     const std::vector<double> start = m_system->Values();
     double e = 0.0;
-    const bool probed = step(1e-6 * tEnd, 1, e);
+    const bool probed = step(1e-6 * (tEnd - m_t), 1, e);
     const auto& states = m_system->States();
     std::vector<double> derivatives(states.size());
     for (size_t k = 0; k < states.size(); ++k) derivatives[k] = states[k].variable->DERIVATIVE().Value();
@@ -560,6 +574,8 @@ bool Integrator::IntegrateTo(double tEnd) {
         if (states[k].derivativeColumn >= 0) states[k].variable->DERIVATIVE().SetValue(derivatives[k]);
       m_past.front() = takeStates();
       m_startSlope = m_dn;
+      m_startSlopeKnown = true;
+      m_startT = m_t;
     }
     m_startResiduals = startResiduals();
   }
@@ -602,7 +618,11 @@ bool Integrator::IntegrateTo(double tEnd) {
       ++m_report.rejected;
       if (!converged) ++m_report.newtonFailures;
       if (fixed) return fail("the step of " + num(h) + " failed: " + m_report.message);
-      m_h = converged ? h * std::max(0.2, 0.9 * std::pow(error, -1.0 / (order + 1))) : h * 0.25;
+      // At order 1 from a point whose slope was solved (the start, a
+      // restart) the estimate is the curvature itself and is trusted far
+      // down; above, past points that no longer fit may exaggerate it.
+      const double floor = order == 1 ? 1e-3 : 0.1;
+      m_h = converged ? h * std::max(floor, 0.9 * std::pow(error, -1.0 / (order + 1))) : h * 0.25;
       // A second failure in a row falls back an order, down to 2: order 1
       // needs far smaller steps for the same error.
       if (++m_failsInRow >= 2) m_order = std::max(std::min(2, order), order - 1);
@@ -726,6 +746,8 @@ bool Integrator::IntegrateTo(double tEnd) {
   }
   m_t = tEnd;
   SetTime(m_t);
+  // What the next call compares with to find inputs changed in between.
+  m_startResiduals = startResiduals();
   m_report.ok = true;
   m_report.message.clear();
   m_report.time = m_t;

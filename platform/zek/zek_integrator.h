@@ -28,6 +28,9 @@
 // When a run-time condition changes within a step, the step is cut by
 // bisection to end just past the change (to within the switch tolerance),
 // and the run goes on from there at order 1 with a fresh factorisation.
+// So it does when an input changed between two calls (the system's
+// residuals at the last point differ from what they were when the last
+// call ended): the past points describe the motion before the change.
 // The equations choose their branches at the values they are evaluated
 // at, so a step that ends past a change must be solved on the branches of
 // its end.  Newton's method started from the last point starts on the
@@ -160,9 +163,9 @@ class Integrator {
   // operands, and keeps them as samples at time t.
   void recordDelays(double t);
   std::string changedConditions(const std::vector<char>& now) const;
-  // The scaled local error the last accepted step would have had at order
-  // q, from the divided differences of the states over the last q + 2
-  // points (m_past holds at least that many).
+  // The scaled local error that step() would have estimated for the last
+  // accepted step at order q, from the divided differences of the states
+  // over the last q + 2 points (m_past holds at least that many).
   double errorAtOrder(int q) const;
   // What a state's local error is measured in.
   double errorScale(double x) const;

@@ -125,7 +125,11 @@ class Column : public property_test::Sheet {
 // feed to 60 % benzene: each span's steps are rejected by the error test
 // rarely, never by Newton.  The first span took 393 steps, 16 rejected,
 // while the predictor read the last point's slope after every change of
-// order and the error estimate took it for exact; now 371, 9 rejected.
+// order and the error estimate took it for exact; now 371, 6 rejected.
+// After the feed's step the run goes on from a point whose past no longer
+// fits its motion: carried on at order 4 with that past, the next step
+// was rejected ten times in a row (19 of 221 in that span); restarted
+// at order 1 there, 5 of 203.
 TEST(ColumnRun, FewStepsRejectedOverTwoHours) {
   Column c;
   ASSERT_NO_FATAL_FAILURE(c.Make());
@@ -134,18 +138,18 @@ TEST(ColumnRun, FewStepsRejectedOverTwoHours) {
   ASSERT_TRUE(run.Start()) << run.Report().message;
   const zek::IntegrationReport& r = run.Report();
   zek::IntegrationReport before = r;
-  auto span = [&](double t) {
+  auto span = [&](double t, double share) {
     ASSERT_TRUE(run.IntegrateTo(t)) << r.Summary();
     const int steps = r.steps - before.steps, rejected = r.rejected - before.rejected;
-    EXPECT_LT(rejected, 0.15 * (steps + rejected)) << r.Summary();
+    EXPECT_LT(rejected, share * (steps + rejected)) << r.Summary();
     EXPECT_EQ(r.newtonFailures, 0) << r.Summary();
     before = r;
   };
-  ASSERT_NO_FATAL_FAILURE(span(2.0));
+  ASSERT_NO_FATAL_FAILURE(span(2.0, 0.15));
   EXPECT_LT(r.steps, 385) << r.Summary();
   const std::vector<double> x0 = c.Profile();
   ASSERT_NO_FATAL_FAILURE(c.Feed(0.6));
-  ASSERT_NO_FATAL_FAILURE(span(4.0));
+  ASSERT_NO_FATAL_FAILURE(span(4.0, 0.05));
   // The richer feed carries more benzene down the column.
   const std::vector<double> x1 = c.Profile();
   for (int i = kFeedTray; i < kTrays; ++i) EXPECT_GT(x1[static_cast<size_t>(i)], x0[static_cast<size_t>(i)]) << Tray(i + 1);
