@@ -342,9 +342,9 @@ double threadSeconds() {
 }
 
 // Every operation timed in the same loop (CPU time of this thread), so the
-// ratios hold under a loaded machine.  Targets: dsl/hand residuals <= 3,
-// dsl/hand Jacobian <= 3, Jacobian/residuals <= 2, coloured FD/analytic
-// Jacobian >= 10.
+// ratios hold under a loaded machine.  Targets: dsl/hand residuals <= 1.5,
+// dsl/hand Jacobian <= 2, Jacobian/residuals <= 1.5, coloured FD/analytic
+// Jacobian >= 10.  The models' own figures are in model_equations_bench.cpp.
 void BM_Ratios(benchmark::State& state) {
   if (!ready(state)) return;
   Fixture& f = fixture();
