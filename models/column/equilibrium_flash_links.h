@@ -4,7 +4,7 @@
 // PFLASH2WEQ(1) (blocks 11 to 22), tied to the equilibrium state (the _EQ
 // members, T_EQ and the stage's P); block k holds statement k.
 #pragma once
-#include "models/column/common_components.h"
+#include "models/common/common_components.h"
 #include "platform/base/free_water_models.h"
 #include "platform/base/property_models.h"
 

@@ -2,8 +2,8 @@
 #include "models/column/furnace.h"
 
 #include "boundary/dsl.h"
-#include "models/column/limited_duty.h"
-#include "models/column/two_liquid_mixing.h"
+#include "models/common/limited_duty.h"
+#include "models/common/two_liquid_mixing.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
 

@@ -14,7 +14,7 @@
 
 #include "boundary/dsl.h"
 #include "boundary/helpers.h"
-#include "models/column/component_vector.h"
+#include "models/common/component_vector.h"
 #include "procedures/properties.h"
 
 namespace vandor::kinetics {

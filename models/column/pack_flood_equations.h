@@ -8,7 +8,7 @@
 #pragma once
 
 #include "boundary/dsl.h"
-#include "models/column/component_vector.h"
+#include "models/common/component_vector.h"
 #include "models/column/flood_common.h"
 #include "models/column/pack_flood.h"
 #include "platform/base/property_package_procedures.h"

@@ -10,8 +10,8 @@
 // numbering.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
-#include "models/column/two_liquid_mixing.h"
+#include "models/common/common_components.h"
+#include "models/common/two_liquid_mixing.h"
 #include "platform/base/ports.h"
 #include "procedures/utilities.h"
 

@@ -7,7 +7,7 @@
 // volumes, the reboiler sums them from the fractions).
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/two_liquid_mixing.h"
+#include "models/common/two_liquid_mixing.h"
 
 namespace vandor::column {
 

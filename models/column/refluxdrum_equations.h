@@ -11,9 +11,9 @@
 // made afresh by each operation; none is a run-time conditional.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
+#include "models/common/common_components.h"
 #include "models/column/refluxdrum.h"
-#include "models/column/vessel_statements.h"
+#include "models/common/vessel_statements.h"
 #include "procedures/procedures.h"
 
 template <class M>

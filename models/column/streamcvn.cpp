@@ -1,7 +1,7 @@
 #include "models/column/streamcvn.h"
 
 #include "boundary/dsl.h"
-#include "models/column/component_vector.h"
+#include "models/common/component_vector.h"
 #include "platform/base/property_procedures.h"
 
 namespace {

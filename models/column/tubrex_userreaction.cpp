@@ -2,7 +2,7 @@
 // conversion of rates per length into rates per volume.
 #include "models/column/tubrex_userreaction.h"
 
-#include "models/column/user_kinetics_args.h"
+#include "models/common/user_kinetics_args.h"
 #include "procedures/kinetics.h"
 
 namespace {

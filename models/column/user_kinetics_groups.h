@@ -7,7 +7,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"
-#include "models/column/kinetics_options.h"
+#include "models/common/kinetics_options.h"
 #include "platform/base/option_types.h"
 #include "platform/base/variable_types.h"
 

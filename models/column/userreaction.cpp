@@ -3,7 +3,7 @@
 #include "models/column/userreaction.h"
 
 #include "models/column/kinetics_common.h"
-#include "models/column/user_kinetics_args.h"
+#include "models/common/user_kinetics_args.h"
 #include "procedures/kinetics.h"
 
 namespace {

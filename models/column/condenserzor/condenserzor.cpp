@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-#include "models/column/heat_transfer_coefficient.h"
+#include "models/common/heat_transfer_coefficient.h"
 
 template class ZQ_External<ZQ_CONDENSERZOR>;
 template class ZQ_Virtual<ZQ_CONDENSERZOR>;

@@ -72,8 +72,8 @@
 #pragma once
 #include "framework/framework.h"
 #include "models/column/petroleum_feed_members.h"
-#include "models/column/heat_transfer_members.h"
-#include "models/column/heat_transfer_options.h"
+#include "models/common/heat_transfer_members.h"
+#include "models/common/heat_transfer_options.h"
 #include "platform/base/external_flash_models.h"
 #include "platform/base/external_free_water_models.h"
 #include "platform/base/free_water_models.h"

@@ -13,12 +13,12 @@
 // its group.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
+#include "models/common/common_components.h"
 #include "models/column/condenserzor/condenserzor.h"
-#include "models/column/heat_transfer_coefficient.h"
+#include "models/common/heat_transfer_coefficient.h"
 #include "models/column/petroleum_feeds.h"
-#include "models/column/two_liquid_mixing.h"
-#include "models/column/vapour_property_links.h"
+#include "models/common/two_liquid_mixing.h"
+#include "models/common/vapour_property_links.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
 

@@ -3,8 +3,8 @@
 #include "models/column/reactor_base/reactor_base.h"
 
 #include "boundary/dsl.h"
-#include "models/column/reactor_base/generated_sums.h"
-#include "models/column/reactor_base/plug_flow_statements.h"
+#include "models/common/generated_sums.h"
+#include "models/common/plug_flow_statements.h"
 #include "models/column/reactor_base/tank_statements.h"
 #include "models/column/reactor_base/vessel_members.h"
 

@@ -9,9 +9,9 @@
 // defined.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/limited_duty.h"
+#include "models/common/limited_duty.h"
 #include "models/column/reactor_base/vessel_members.h"
-#include "models/column/vessel_statements.h"
+#include "models/common/vessel_statements.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/procedures.h"
 #include "procedures/utilities.h"

@@ -50,7 +50,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"
-#include "models/column/kinetics_options.h"
+#include "models/common/kinetics_options.h"
 #include "models/column/pack_flood.h"
 #include "models/column/powerlaw.h"
 #include "models/column/stage/stage_options.h"

@@ -4,7 +4,7 @@
 // feeds from above), the inlet vapour's reverse state, the outlet liquid,
 // the phase fractions, component holdups and internal energy.
 #include "models/column/stagezor/stagezor_family.h"
-#include "models/column/vapour_property_links.h"
+#include "models/common/vapour_property_links.h"
 
 template <class W>
 void ZQ_STAGEZOR::balanceBlocks(W& m) {

@@ -2,11 +2,11 @@
 // under a thermal efficiency, the duty by the heat-transfer option, the
 // heat lost to the environment, the liquid, water and vapour draws, and
 // the relief outlet.
-#include "models/column/limited_duty.h"
-#include "models/column/stage_draws.h"
-#include "models/column/stage_heat.h"
+#include "models/common/limited_duty.h"
+#include "models/common/stage_draws.h"
+#include "models/common/stage_heat.h"
 #include "models/column/stagezor/stagezor_family.h"
-#include "models/column/vessel_statements.h"
+#include "models/common/vessel_statements.h"
 
 template <class W>
 void ZQ_STAGEZOR::heatDrawBlocks(W& m) {

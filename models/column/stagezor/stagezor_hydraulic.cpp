@@ -2,10 +2,10 @@
 // and outflow with the tray hydraulics and weeping (or, where no liquid
 // flows on, the vessel's level), the surface tension, the vapour orifice,
 // and the state of the vapour the hydraulics see.
-#include "models/column/component_vector.h"
-#include "models/column/stage_hydraulics.h"
+#include "models/common/component_vector.h"
+#include "models/common/stage_hydraulics.h"
 #include "models/column/stagezor/stagezor_family.h"
-#include "models/column/vapour_property_links.h"
+#include "models/common/vapour_property_links.h"
 #include "platform/base/property_package_procedures.h"
 #include "procedures/kinetics.h"
 #include "procedures/properties.h"

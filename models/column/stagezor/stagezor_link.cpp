@@ -6,7 +6,7 @@
 #include "models/column/equilibrium_flash_links.h"
 #include "models/column/phase_holdups.h"
 #include "models/column/stagezor/stagezor_family.h"
-#include "models/column/two_liquid_mixing.h"
+#include "models/common/two_liquid_mixing.h"
 
 template <class W>
 void ZQ_STAGEZOR::linkBlocks(W& m) {

@@ -2,7 +2,7 @@
 // (with the phase factor of the hydraulics procedure), the liquid head,
 // the outlet pressures and fractions, and the links to the flooding
 // sub-model of simple trays or of packing.
-#include "models/column/flooding_links.h"
+#include "models/common/flooding_links.h"
 #include "models/column/stagezor/stagezor_family.h"
 #include "platform/base/property_procedures.h"
 

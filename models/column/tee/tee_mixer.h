@@ -35,7 +35,7 @@
 // attributes the scaled relations read selected: "ZMOM" and "SFLOW"
 // without sites, "SZMOM" and "SSFLOW" with them.
 #pragma once
-#include "models/column/tee/tee_members.h"
+#include "models/common/tee_members.h"
 #include "platform/base/ports.h"
 
 // The flowsheet-wide links, the property sub-models and the polymer

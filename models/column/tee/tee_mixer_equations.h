@@ -12,9 +12,9 @@
 // the run-time conditionals.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
-#include "models/column/tee/tee_attributes.h"
-#include "models/column/tee/tee_common.h"
+#include "models/common/common_components.h"
+#include "models/common/tee_attributes.h"
+#include "models/common/tee_common.h"
 #include "models/column/tee/tee_mixer.h"
 #include "procedures/utilities.h"
 

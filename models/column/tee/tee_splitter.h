@@ -41,7 +41,7 @@
 // attributes are copied from CATSITE_IN and CATSCALAR_IN, which nothing
 // ties to the feed: keep "CATA-ATT" empty unless the feed carries catalyst.
 #pragma once
-#include "models/column/tee/tee_members.h"
+#include "models/common/tee_members.h"
 #include "platform/base/ports.h"
 
 // The flowsheet-wide links, the property sub-models and the polymer

@@ -12,9 +12,9 @@
 // is the one run-time conditional.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
-#include "models/column/tee/tee_attributes.h"
-#include "models/column/tee/tee_common.h"
+#include "models/common/common_components.h"
+#include "models/common/tee_attributes.h"
+#include "models/common/tee_common.h"
 #include "models/column/tee/tee_splitter.h"
 #include "procedures/utilities.h"
 

@@ -15,7 +15,7 @@
 #include "models/column/bbh.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 
 extern "C" {
 extern int _CompatibilityBBH;
@@ -25,7 +25,7 @@ int* BBHPropertyInfo();
 
 namespace {
 
-using column_test::Values;
+using model_sheet::Values;
 
 // A point away from every kink (abs, max, min), with the steps between
 // their limits.
@@ -57,7 +57,7 @@ namespace {
 
 // A top-level holdup model: its two step widths are parameters the
 // flowsheet makes for it.
-struct Holdup : column_test::Standalone<ZQ_BBH> {
+struct Holdup : model_sheet::Standalone<ZQ_BBH> {
   explicit Holdup(double theta, const Values& values = {})
       : Standalone("BBH", "B", {{"THETA", KRValue(theta)}}, values) {}
   std::vector<double> jacobian() {
@@ -173,7 +173,7 @@ TEST(BbhStructure, CopyTakesMembersAndCounts) {
 
 // --- what the host receives ------------------------------------------------------------------
 
-using column_test::section;
+using model_sheet::section;
 
 std::string real(double x) { return "AddTerm(" + KRValue(x).Text() + ", "; }
 
@@ -265,7 +265,7 @@ class BbhEntries : public ::testing::Test {
     ASSERT_EQ(VRInitialize(&record), 1);
   }
   void TearDown() override { vandor::resetInitialisationState(); }
-  column_test::MessageLog sink;
+  model_sheet::MessageLog sink;
 };
 
 TEST_F(BbhEntries, ConversionsAndGroups) {

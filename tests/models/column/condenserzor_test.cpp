@@ -15,7 +15,7 @@
 #include "models/column/condenserzor/condenserzor.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/column/condenserzor_test_support.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
@@ -84,8 +84,8 @@ class CondenserzorTest : public ::testing::Test, public Condenser {};
 
 // A registered case of the condenser, built as the conformance check
 // builds it.
-struct Built : column_test::Built<ZQ_CONDENSERZOR> {
-  explicit Built(const conformance::Config& c) : column_test::Built<ZQ_CONDENSERZOR>(c, "CONDENSERZOR") {}
+struct Built : model_sheet::Built<ZQ_CONDENSERZOR> {
+  explicit Built(const conformance::Config& c) : model_sheet::Built<ZQ_CONDENSERZOR>(c, "CONDENSERZOR") {}
 };
 
 void ExpectEntries(const std::vector<double>& got, const std::vector<double>& want, double tol = 1e-12) {
@@ -292,7 +292,7 @@ TEST_F(CondenserzorTest, EquilibriumFlashEfficiencyTypeAndCopy) {
 // temperature, the drop (3 and the limit), the liquid mass flow, the duty
 // and the mixed molar weight.
 TEST(CondenserzorEquations, NamesAndCountsByConfiguration) {
-  using column_test::NamesAndCounts;
+  using model_sheet::NamesAndCounts;
   const std::vector<NamesAndCounts> table = {
       {"CONDENSERZOR_C1_1_defaults",
        {"ZQ_Eqn1", "ZQ_Eqn3", "ZQ_Eqn64", "ZQ_Eqn72", "ZQ_Eqn73", "ZQ_Eqn75", "ZQ_Eqn87", "ZQ_Eqn89",
@@ -330,7 +330,7 @@ TEST(CondenserzorEquations, NamesAndCountsByConfiguration) {
        {"ZQ_Eqn116", "ZQ_Eqn117", "ZQ_Eqn94"}, 49 + 1 + 2 + 2, 173},
   };
   for (const NamesAndCounts& r : table)
-    column_test::ExpectNamesAndCounts<Built>(r);
+    model_sheet::ExpectNamesAndCounts<Built>(r);
 }
 
 // --- values and entries at points worked by hand --------------------------------------------
@@ -376,23 +376,23 @@ TEST_F(CondenserzorTest, PressureDropAndEnteringVapour) {
 // The trees as the host receives them: an addition at the top, a single
 // term, sums over empty and filled sets.
 TEST(CondenserzorEquations, TreesTheHostReceives) {
-  Built defaults(column_test::Case("CONDENSERZOR_C1_1_defaults"));
+  Built defaults(model_sheet::Case("CONDENSERZOR_C1_1_defaults"));
   ASSERT_TRUE(defaults.result.ok) << defaults.result.error;
   defaults.names();
-  EXPECT_EQ(column_test::Tree(*defaults.equation("ZQ_Eqn128")), "19 P 20 P_DIFF IN_VAP.P");
-  EXPECT_EQ(column_test::Tree(*defaults.equation("ZQ_Eqn72")), "1 VF");
-  EXPECT_EQ(column_test::Tree(*defaults.equation("ZQ_Eqn87")),
+  EXPECT_EQ(model_sheet::Tree(*defaults.equation("ZQ_Eqn128")), "19 P 20 P_DIFF IN_VAP.P");
+  EXPECT_EQ(model_sheet::Tree(*defaults.equation("ZQ_Eqn72")), "1 VF");
+  EXPECT_EQ(model_sheet::Tree(*defaults.equation("ZQ_Eqn87")),
             "20 21 Z(\"BENZENE\") 19 IN_VAP.F 44 0 19 21 IN_VAP.F IN_VAP.Z(\"BENZENE\") 44 0");
-  EXPECT_EQ(column_test::Tree(*defaults.equation("ZQ_Eqn130")),
+  EXPECT_EQ(model_sheet::Tree(*defaults.equation("ZQ_Eqn130")),
             "20 21 P_DIFFVP RHOVIN 21 21 IN_VAP.F 19 IN_VAP.F EPS C0");
-  Built murphree(column_test::Case("CONDENSERZOR_C1_6_murphree"));
+  Built murphree(model_sheet::Case("CONDENSERZOR_C1_6_murphree"));
   ASSERT_TRUE(murphree.result.ok) << murphree.result.error;
   murphree.names();
-  EXPECT_EQ(column_test::Tree(*murphree.equation("ZQ_Eqn113")),
+  EXPECT_EQ(model_sheet::Tree(*murphree.equation("ZQ_Eqn113")),
             "20 FV_HYT 19 19 IN_VAP.F 44 FV_ON(\"f1\") 0 44 FON.CONNECTION(\"f2\").F 0");
-  EXPECT_EQ(column_test::Tree(*murphree.equation("ZQ_Eqn115")),
+  EXPECT_EQ(model_sheet::Tree(*murphree.equation("ZQ_Eqn115")),
             "20 PFLASH2(1).YIN(\"BENZENE\") Y_HYT(\"BENZENE\")");
-  EXPECT_EQ(column_test::Tree(*murphree.equation("ZQ_Eqn135")),
+  EXPECT_EQ(model_sheet::Tree(*murphree.equation("ZQ_Eqn135")),
             "20 P_ONC(\"f1\") 21 P_RATON(\"f1\") P");
 }
 
@@ -475,7 +475,7 @@ TEST(CondenserzorEquations, CoefficientTreesAreTheColumnCondensers) {
     conformance::Config column;
     column.type = "CONDENSER";
     column.options = petroleum.options;
-    column_test::Built<ZQ_CONDENSER> theirs(column, "CONDENSER");
+    model_sheet::Built<ZQ_CONDENSER> theirs(column, "CONDENSER");
     ASSERT_TRUE(mine.result.ok && theirs.result.ok);
     mine.names();
     theirs.names();
@@ -484,9 +484,9 @@ TEST(CondenserzorEquations, CoefficientTreesAreTheColumnCondensers) {
       const auto* b = theirs.equation(name);
       ASSERT_EQ(a == nullptr, b == nullptr) << name;
       if (a == nullptr) continue;
-      std::string expected = column_test::Tree(*b);
+      std::string expected = model_sheet::Tree(*b);
       for (size_t at; (at = expected.find("VAPIN")) != std::string::npos;) expected.replace(at, 5, "IN_VAP");
-      EXPECT_EQ(column_test::Tree(*a), expected) << name;
+      EXPECT_EQ(model_sheet::Tree(*a), expected) << name;
     }
   }
 }
@@ -542,7 +542,7 @@ TEST(CondenserzorEquations, CountsOfTheFamiliesByConfiguration) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.config);
-    Built b(column_test::Case(r.config));
+    Built b(model_sheet::Case(r.config));
     ASSERT_TRUE(b.result.ok) << b.result.error;
     b.names();
     for (const Family& f : r.families) {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "tests/models/column/kinetics_test_support.h"
+#include "tests/support/kinetics_test_support.h"
 
 extern "C" ZQ_ModelType* CUSTOMREACTIONFactory();
 extern "C" int _CompatibilityCUSTOMREACTION;

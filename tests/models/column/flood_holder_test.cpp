@@ -14,7 +14,7 @@
 #include "models/column/pack_flood.h"
 #include "models/column/tray_flood.h"
 #include "platform/zek/zek_assembly.h"
-#include "tests/models/column/flood_test_support.h"
+#include "tests/support/flood_test_support.h"
 #include "tests/support/factory_made.h"
 
 extern "C" {

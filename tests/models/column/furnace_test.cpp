@@ -16,8 +16,8 @@
 #include "platform/zek/zek_assembly.h"
 #include "procedures/utilities.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/flood_test_support.h"
-#include "tests/models/column/raoult_split.h"
+#include "tests/support/flood_test_support.h"
+#include "tests/support/raoult_split.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
@@ -181,7 +181,7 @@ class Furnace : public property_test::Sheet {
  public:
   Furnace() : Sheet("M.") {}
   void Make(const std::string& components, const Names& feeds = {"f1", "f2"},
-            const column_test::Options& options = {}) {
+            const model_sheet::Options& options = {}) {
     ASSERT_NO_FATAL_FAILURE(Add("FURNACE", "M", components));
     for (const std::string& f : feeds) ASSERT_TRUE(fs.ConnectStub("M.IN_F", f)) << fs.Error();
     for (const auto& [path, value] : options) ASSERT_NO_FATAL_FAILURE(Set(path, value));
@@ -365,7 +365,7 @@ TEST_F(FurnaceTest, CountsByConfiguration) {
   struct Case {
     const char* name;
     const char* components;
-    column_test::Options options;
+    model_sheet::Options options;
     int equations;
     int block21Entries;
   };
@@ -612,8 +612,8 @@ namespace {
 // --- solved cases, checked by hand ------------------------------------------------------------
 
 // Raoult's law and the Rachford-Rice split by hand (raoult_split.h).
-using column_test::HandSplit;
-using column_test::RaoultSplit;
+using model_sheet::HandSplit;
+using model_sheet::RaoultSplit;
 
 // Benzene-toluene feeds: f1 100 kmol/h of 0.6 benzene, liquid at 80 °C; f2
 // 50 kmol/h of 0.3 benzene, vapour at 110 °C; enthalpies from the package.
@@ -774,7 +774,7 @@ TEST_F(FurnaceTest, ReportsOfTheConfigurationsThatCannotBeSolved) {
     const char* name;
     const char* components;
     Names feeds;
-    column_test::Options options;
+    model_sheet::Options options;
     Values starts;
     std::vector<std::string> named;
   };

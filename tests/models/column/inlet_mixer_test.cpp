@@ -18,7 +18,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 
 extern "C" {
 extern int _CompatibilityINLETMIXERFWD;
@@ -31,11 +31,11 @@ int* INLETMIXERPropertyInfo();
 
 namespace {
 
-using column_test::Built;
-using column_test::Case;
-using column_test::Join;
-using column_test::NamesAndCounts;
-using column_test::Values;
+using model_sheet::Built;
+using model_sheet::Case;
+using model_sheet::Join;
+using model_sheet::NamesAndCounts;
+using model_sheet::Values;
 using Stubs = std::vector<std::pair<std::string, std::string>>;
 
 std::string Feed(const char* j, const std::string& member) {
@@ -172,7 +172,7 @@ TEST(InletMixer, NamesAndCountsPerConfiguration) {
       {"INLETMIXERFWD_three_feeds_lowest_pressure", {"ZQ_Eqn9"}, {"ZQ_Eqn8"}, 5, 47},
       {"INLETMIXERFWD_three_feeds_pressure_driven", {"ZQ_Eqn8"}, {"ZQ_Eqn9"}, 7, 49},
   };
-  for (const auto& r : fwd) column_test::ExpectNamesAndCounts<Fwd>(r);
+  for (const auto& r : fwd) model_sheet::ExpectNamesAndCounts<Fwd>(r);
   const std::vector<NamesAndCounts> rev = {
       {"INLETMIXER_reverse_pressure", {"ZQ_Eqn8"}, {"ZQ_Eqn1", "ZQ_Eqn3", "ZQ_Eqn9", "ZQ_Eqn10"}, 2, 4},
       {"INLETMIXER_pressure_driven", {"ZQ_Eqn1", "ZQ_Eqn3", "ZQ_Eqn6", "ZQ_Eqn9"}, {"ZQ_Eqn8", "ZQ_Eqn10"}, 6, 37},
@@ -180,7 +180,7 @@ TEST(InletMixer, NamesAndCountsPerConfiguration) {
       {"INLETMIXER_lowest_pressure", {"ZQ_Eqn1", "ZQ_Eqn10"}, {"ZQ_Eqn8", "ZQ_Eqn9"}, 5, 36},
       {"INLETMIXER_one_feed", {"ZQ_Eqn1", "ZQ_Eqn2", "ZQ_Eqn5", "ZQ_Eqn10"}, {"ZQ_Eqn3", "ZQ_Eqn6"}, 5, 10},
   };
-  for (const auto& r : rev) column_test::ExpectNamesAndCounts<Rev>(r);
+  for (const auto& r : rev) model_sheet::ExpectNamesAndCounts<Rev>(r);
 }
 
 // The trees as sent, and the conditions: one "ZQ_If2" per component and
@@ -190,7 +190,7 @@ TEST(InletMixer, TreesOfTheTwoFeedForms) {
   ASSERT_TRUE(b.result.ok) << b.result.error;
   b.names();
   const std::string f1 = "IN_F.CONNECTION(\"f1\").", f2 = "IN_F.CONNECTION(\"f2\").";
-  using column_test::Tree;
+  using model_sheet::Tree;
   EXPECT_EQ(Tree(*b.equation("ZQ_Eqn1")), "20 FIN 44 " + f1 + "F " + f2 + "F 0");
   EXPECT_EQ(Tree(*b.equation("ZQ_Eqn3")), "20 21 FIN ZIN(\"A\") 44 21 " + f1 + "F " + f1 + "Z(\"A\") 21 " +
                                               f2 + "F " + f2 + "Z(\"A\") 0");
@@ -235,9 +235,9 @@ TEST(InletMixer, SwitchAtEpsAndTiedMinimum) {
 TEST(InletMixer, NoFeedGivesEmptySumsAndTheLargestDouble) {
   Fwd b({.type = "INLETMIXERFWD", .values = Mixed(2.0)});
   ASSERT_TRUE(b.result.ok) << b.result.error;
-  column_test::ExpectEquations(b, {"ZQ_Eqn1", "ZQ_Eqn3", "ZQ_Eqn6", "ZQ_Eqn9"}, {"ZQ_Eqn2", "ZQ_Eqn5"}, 5, 1 + 2 * 4 + 4 + 1);
-  EXPECT_EQ(column_test::Tree(*b.equation("ZQ_Eqn1")), "20 FIN 44 0");
-  EXPECT_EQ(column_test::Tree(*b.equation("ZQ_Eqn9")), "20 PIN 47 0");
+  model_sheet::ExpectEquations(b, {"ZQ_Eqn1", "ZQ_Eqn3", "ZQ_Eqn6", "ZQ_Eqn9"}, {"ZQ_Eqn2", "ZQ_Eqn5"}, 5, 1 + 2 * 4 + 4 + 1);
+  EXPECT_EQ(model_sheet::Tree(*b.equation("ZQ_Eqn1")), "20 FIN 44 0");
+  EXPECT_EQ(model_sheet::Tree(*b.equation("ZQ_Eqn9")), "20 PIN 47 0");
   EXPECT_EQ(b.model->NC.v(), 0);
   const auto res = Residuals(b);
   EXPECT_DOUBLE_EQ(res[0], 2.0);

@@ -1,6 +1,6 @@
 // Option types of the user-routine kinetics: valid values, defaults, and
 // the "VALID" property of the two integer options.
-#include "models/column/kinetics_options.h"
+#include "models/common/kinetics_options.h"
 
 #include <gtest/gtest.h>
 

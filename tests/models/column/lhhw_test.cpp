@@ -10,7 +10,7 @@
 #include <iostream>
 
 #include "platform/base/components.h"
-#include "tests/models/column/kinetics_test_support.h"
+#include "tests/support/kinetics_test_support.h"
 
 extern "C" ZQ_ModelType* LHHWFactory();
 extern "C" int _CompatibilityLHHW;

@@ -16,16 +16,16 @@
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 
 namespace {
 
-using column_test::Built;
-using column_test::Case;
-using column_test::Clock;
-using column_test::Join;
-using column_test::NamesAndCounts;
-using column_test::Values;
+using model_sheet::Built;
+using model_sheet::Case;
+using model_sheet::Clock;
+using model_sheet::Join;
+using model_sheet::NamesAndCounts;
+using model_sheet::Values;
 using Options = std::vector<std::pair<std::string, KRValue>>;
 
 std::string Feed(const std::string& member) { return "IN_F.CONNECTION(\"f1\")." + member; }
@@ -105,7 +105,7 @@ TEST(ReactorBasePlugFlow, NamesAndCountsPerConfiguration) {
       {"REACTORBASE_pfr_lmtd", Eqns({"ZQ_Eqn81", "ZQ_Eqn82", "ZQ_Eqn83", "ZQ_Eqn84[1]"}), Eqns({"ZQ_Eqn78[1]"}),
        25, 91},
   };
-  for (const auto& r : rows) column_test::ExpectNamesAndCounts<Vessel>(r);
+  for (const auto& r : rows) model_sheet::ExpectNamesAndCounts<Vessel>(r);
 
   // The two conditional equations: 5 and 3 + 6 + 3 non-zeros.
   Vessel b(Case("REACTORBASE_pfr"));
@@ -172,7 +172,7 @@ TEST(ReactorBasePlugFlow, ConditionsAsSent) {
   for (const auto& c : b.model->EquationRecord().conditions) {
     ZQ_EquationRecord::Equation e;
     e.tree = c.tree;
-    trees.push_back(c.name + ": " + column_test::Tree(e));
+    trees.push_back(c.name + ": " + model_sheet::Tree(e));
   }
   EXPECT_EQ(trees, (std::vector<std::string>{
                        "ZQ_If22: 10 39 19 " + Real(-1.0) + " SOLMODE " + Real(1e-05),
@@ -202,7 +202,7 @@ TEST(ReactorBasePlugFlow, EntriesOfTheResidenceTimeAndTheDelays) {
 // 1.0 in each), the others' places hold 0.
 TEST(ReactorBasePlugFlow, BranchesAtTheirEdges) {
   const double c = 0.0002777777777777778;
-  const std::vector<column_test::BranchCase> rows = {
+  const std::vector<model_sheet::BranchCase> rows = {
       {"mode 1", 0.0, {}, "ZQ_Eqn39", {"ZQ_Eqn40"}},
       {"mode 1 + 1e-05", 0.0, {{"SOLMODE", 1.0 + 1e-05}}, "ZQ_Eqn40", {"ZQ_Eqn39"}},
       {"mode 2", 0.0, {{"SOLMODE", 2.0}}, "ZQ_Eqn40", {"ZQ_Eqn39"}},
@@ -211,7 +211,7 @@ TEST(ReactorBasePlugFlow, BranchesAtTheirEdges) {
       {"start flow at EPS", 0.0, {{"FVOL0", 1e-05}}, "ZQ_Eqn45", {"ZQ_Eqn43", "ZQ_Eqn44"}},
       {"start flow above EPS", 0.0, {{"FVOL0", 1e-05 * (1.0 + 1e-15)}}, "ZQ_Eqn44", {"ZQ_Eqn43", "ZQ_Eqn45"}},
   };
-  column_test::ExpectBranches<Vessel>(Case("REACTORBASE_pfr"), rows);
+  model_sheet::ExpectBranches<Vessel>(Case("REACTORBASE_pfr"), rows);
   // Away from the edges each branch's residual is its row's (F-1's
   // values: VCUM 2.5, VCUM_OLD 0.7, FVOL 0.9, FVOL0 0.8, TAU 1.7, V 1.8).
   Vessel b(Case("REACTORBASE_pfr"));

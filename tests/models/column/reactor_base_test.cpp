@@ -18,7 +18,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 
 extern "C" {
 extern int _CompatibilityREACTORBASE;
@@ -28,11 +28,11 @@ int* REACTORBASEPropertyInfo();
 
 namespace {
 
-using column_test::Built;
-using column_test::Case;
-using column_test::Join;
-using column_test::NamesAndCounts;
-using column_test::Values;
+using model_sheet::Built;
+using model_sheet::Case;
+using model_sheet::Join;
+using model_sheet::NamesAndCounts;
+using model_sheet::Values;
 using Stubs = std::vector<std::pair<std::string, std::string>>;
 using Options = std::vector<std::pair<std::string, KRValue>>;
 using Prepare = std::function<void(zek::Flowsheet&, ZQ_ModelType&, bool)>;
@@ -168,7 +168,7 @@ TEST(ReactorBase, NamesAndCountsPerConfiguration) {
       {"REACTORBASE_dynamic_medium", Eqns({91, 92}), Eqns({78}), 23, 87},
       {"REACTORBASE_three_feeds", Eqns({57}), {}, 11, 66},
   };
-  for (const auto& r : rows) column_test::ExpectNamesAndCounts<Vessel>(r);
+  for (const auto& r : rows) model_sheet::ExpectNamesAndCounts<Vessel>(r);
 }
 
 // The specifications the assignments give, by reactor type, phases,
@@ -557,7 +557,7 @@ TEST(ReactorBase, GroupAloneWritesItsRowsOnly) {
 // Trees as sent: the sums and maxima as set operators (44, 46), the
 // constant before the sum of row 10, the products of row 65.
 TEST(ReactorBase, TreesOfTheSetOperatorsAndTheDrivenOutlet) {
-  using column_test::Tree;
+  using model_sheet::Tree;
   Vessel streams(Case("REACTORBASE_heat_streams"));
   streams.names();
   EXPECT_EQ(Tree(*streams.equation("ZQ_Eqn57")), "20 AV_OUT 46 " + Feed("f1", "FRAC") + " 0");

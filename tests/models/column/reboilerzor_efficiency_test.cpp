@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "models/column/reboilerzor/reboilerzor.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 
 namespace {
 
-using namespace column_test;
+using namespace model_sheet;
 
 struct B : Built<ZQ_REBOILERZOR> {
   explicit B(const conformance::Config& c) : Built<ZQ_REBOILERZOR>(c, "REBOILERZOR") { names(); }

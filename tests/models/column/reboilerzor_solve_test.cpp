@@ -16,8 +16,8 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
-#include "tests/models/column/free_water_start.h"
-#include "tests/models/column/raoult_split.h"
+#include "tests/support/free_water_start.h"
+#include "tests/support/raoult_split.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
@@ -49,22 +49,22 @@ struct Hand {
   // The temperature at which the flash vaporises `share`, and the duty.
   struct Flash {
     double t, q;
-    column_test::HandSplit s;
+    model_sheet::HandSplit s;
   };
   Flash AtShare(double share) const {
     double lo = bubble, hi = bubble + 30.0;
     for (int it = 0; it < 200; ++it) {
       const double t = 0.5 * (lo + hi);
-      (column_test::RaoultSplit(kNames, kZ, t, kP).vf > share ? hi : lo) = t;
+      (model_sheet::RaoultSplit(kNames, kZ, t, kP).vf > share ? hi : lo) = t;
     }
     Flash f{0.5 * (lo + hi), 0.0, {}};
-    f.s = column_test::RaoultSplit(kNames, kZ, f.t, kP);
+    f.s = model_sheet::RaoultSplit(kNames, kZ, f.t, kP);
     f.q = Duty(f.t, f.s);
     return f;
   }
   // The duty that gives the split `s` at `t`: outflows' enthalpy less the
   // feed's.
-  double Duty(double t, const column_test::HandSplit& s) const {
+  double Duty(double t, const model_sheet::HandSplit& s) const {
     const double v = kFeed * s.vf, l = kFeed - v;
     return l * pkg.LiquidEnthalpy(t, s.x).v + v * pkg.VapourEnthalpy(t, s.y).v - kFeed * hFeed;
   }
@@ -134,7 +134,7 @@ TEST_F(ReboilerzorSolve, DutyFlashOfASaturatedLiquid) {
   EXPECT_NEAR(t, f.t, 1e-7);
   EXPECT_NEAR(Get("Q"), f.q, 1e-12);
   EXPECT_NEAR(Get("OUT_VAP.F") / kFeed, f.s.vf, 1e-8);
-  const column_test::HandSplit own = column_test::RaoultSplit(kNames, kZ, t, kP);
+  const model_sheet::HandSplit own = model_sheet::RaoultSplit(kNames, kZ, t, kP);
   double bubble = 0.0;
   for (size_t i = 0; i < 2; ++i) {
     const double k = ferrant::VapourPressure(*ferrant::FindComponent(kNames[i]), t) / kP;
@@ -232,7 +232,7 @@ TEST(ReboilerzorHeating, EachOptionAtTheSolvedTemperature) {
     EXPECT_NEAR(s.Get("QR"), q, 1e-12);
     EXPECT_GT(s.Get("OUT_VAP.F"), 1.0);
     // The split is the hand flash of that duty at the solved T.
-    EXPECT_NEAR(s.hand.Duty(t, column_test::RaoultSplit(kNames, kZ, t, kP)), q, 1e-8);
+    EXPECT_NEAR(s.hand.Duty(t, model_sheet::RaoultSplit(kNames, kZ, t, kP)), q, 1e-8);
     ASSERT_NO_FATAL_FAILURE(s.ExpectBalances(q));
   }
 }
@@ -561,7 +561,7 @@ TEST(ReboilerzorFreeWater, WaterDrawTakesTheFreeWater) {
     ASSERT_NO_FATAL_FAILURE(s.Fix(path, value));
   for (size_t i = 0; i < names.size(); ++i) ASSERT_NO_FATAL_FAILURE(s.Fix(Of("IN_LIQ.Z", names[i]), z[i]));
   // A start near the answer: free water a layer under liquid 1.
-  ASSERT_NO_FATAL_FAILURE(column_test::StartFreeWaterSplit(s, 0.6));
+  ASSERT_NO_FATAL_FAILURE(model_sheet::StartFreeWaterSplit(s, 0.6));
   for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
            {"T", 82.0}, {"LF", 0.99}, {"BETA", 0.6}, {"VF", 0.01}, {"LF1", 0.6}, {"LF2", 0.39},
            {"PFLASH2W(1).VFW", 0.01}, {"PFLASH2W(1).LFW", 0.39}, {"FL_OUT", 80.0}, {"FV_OUT", 20.0},

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "models/column/reboilerzor/reboilerzor.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
 
@@ -23,7 +23,7 @@ extern "C" int* REBOILERZORPropertyInfo();
 
 namespace {
 
-using namespace column_test;
+using namespace model_sheet;
 using property_test::Of;
 using Names = std::vector<std::string>;
 using Options = std::vector<std::pair<std::string, KRValue>>;

@@ -14,7 +14,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 
 extern "C" {
@@ -25,12 +25,12 @@ int* REFLUXDRUMPropertyInfo();
 
 namespace {
 
-using column_test::Case;
-using column_test::Join;
-using column_test::Options;
-using column_test::Tree;
-using column_test::Under;
-using column_test::Values;
+using model_sheet::Case;
+using model_sheet::Join;
+using model_sheet::Options;
+using model_sheet::Tree;
+using model_sheet::Under;
+using model_sheet::Values;
 
 std::string Of(const std::string& array, const std::string& c) { return array + "(\"" + c + "\")"; }
 
@@ -155,8 +155,8 @@ VR_CONFORMANCE(REFLUXDRUM_D5_heat_in_and_out,
 
 namespace {
 
-struct Built : column_test::Built<ZQ_REFLUXDRUM> {
-  explicit Built(const conformance::Config& c) : column_test::Built<ZQ_REFLUXDRUM>(c, "REFLUXDRUM") {}
+struct Built : model_sheet::Built<ZQ_REFLUXDRUM> {
+  explicit Built(const conformance::Config& c) : model_sheet::Built<ZQ_REFLUXDRUM>(c, "REFLUXDRUM") {}
   // The residuals of every instance of the equations named `name`, at the
   // values set (after names()).
   std::vector<double> residuals(const std::string& name) {

@@ -14,7 +14,7 @@
 #include "models/column/stagezor/stagezor.h"
 #include "procedures/properties.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/column/stagezor_test_support.h"
 #include "tests/platform/property_test_support.h"
 
@@ -41,7 +41,7 @@ Values WithoutPlainFlash(const Values& from) {
 // with n-heptane for benzene and a little water in each composition, and
 // the two liquids: liquid 1 the hydrocarbons, liquid 2 nearly pure water.
 Values FreeWaterStagePoint() {
-  Values v = WithoutPlainFlash(column_test::Under("", stagezor_test::Point(), "BENZENE", "N-HEPTANE"));
+  Values v = WithoutPlainFlash(model_sheet::Under("", stagezor_test::Point(), "BENZENE", "N-HEPTANE"));
   for (const char* member : {"X", "Y", "IN_LIQ.Z", "IN_VAP.Z", "OUT_VAP.Z", "OUT_LIQ.Z"})
     v.emplace_back(Of(member, "WATER"), 0.05);
   v.emplace_back(Of("MC", "WATER"), 2.0);
@@ -130,7 +130,7 @@ conformance::Config Efficiency(const char* type, bool above) {
 conformance::Config FreeWaterEfficiency(const char* type) {
   conformance::Config c = FreeWaterStage(2, false);
   c.options.push_back({"THERMALEFFTYPE", KRValue(type)});
-  Values eq = column_test::Under("", EquilibriumPoint(), "BENZENE", "N-HEPTANE");
+  Values eq = model_sheet::Under("", EquilibriumPoint(), "BENZENE", "N-HEPTANE");
   for (const auto& [path, value] : eq)
     if (path.rfind("X_EQ", 0) != 0 && path.find("L_EQ") == std::string::npos) c.values.emplace_back(path, value);
   const char* names[] = {"WATER", "N-HEPTANE", "TOLUENE"};
@@ -173,8 +173,8 @@ VR_CONFORMANCE(STAGEZOR_E5_murphree_free_water_vapour_efficiency, {Murphree(Free
 
 namespace {
 using Names = std::vector<std::string>;
-struct B : column_test::Built<ZQ_STAGEZOR> {
-  explicit B(const conformance::Config& c) : column_test::Built<ZQ_STAGEZOR>(c, "STAGEZOR") { names(); }
+struct B : model_sheet::Built<ZQ_STAGEZOR> {
+  explicit B(const conformance::Config& c) : model_sheet::Built<ZQ_STAGEZOR>(c, "STAGEZOR") { names(); }
 };
 }  // namespace
 
@@ -239,20 +239,20 @@ TEST(StagezorEfficiency, StatementsPerConfiguration) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.config);
-    B b(column_test::Case(r.config));
+    B b(model_sheet::Case(r.config));
     ASSERT_TRUE(b.result.ok) << b.result.error;
-    EXPECT_EQ(b.numbers(), column_test::Split(r.statements));
+    EXPECT_EQ(b.numbers(), model_sheet::Split(r.statements));
     EXPECT_EQ(b.prepared.equations, r.equations);
     EXPECT_EQ(b.prepared.nonZeros, r.nonZeros);
   }
   // The efficiency's text in another letter case sends the same.
-  conformance::Config lower = column_test::Case("STAGEZOR_D2_vapour_efficiency");
+  conformance::Config lower = model_sheet::Case("STAGEZOR_D2_vapour_efficiency");
   for (auto& [name, value] : lower.options)
     if (name == "THERMALEFFTYPE") value = KRValue("VAPOR");
-  EXPECT_EQ(B(lower).numbers(), B(column_test::Case("STAGEZOR_D2_vapour_efficiency")).numbers());
+  EXPECT_EQ(B(lower).numbers(), B(model_sheet::Case("STAGEZOR_D2_vapour_efficiency")).numbers());
   // With a liquid efficiency the free-water stage relates the sum of its
   // liquids (153) instead of the vapour fraction (152).
-  const Names names = B(column_test::Case("STAGEZOR_D4_free_water_liquid_efficiency")).names();
+  const Names names = B(model_sheet::Case("STAGEZOR_D4_free_water_liquid_efficiency")).names();
   EXPECT_NE(std::find(names.begin(), names.end(), "ZQ_Eqn153"), names.end());
   EXPECT_EQ(std::find(names.begin(), names.end(), "ZQ_Eqn152"), names.end());
 }
@@ -271,7 +271,7 @@ TEST(StagezorEfficiency, MurphreeTiesTheFlashInUse) {
                        Row{"STAGEZOR_E5_murphree_vapour_efficiency", "ZQ_Eqn24", "PFLASH2EQ(1)", bt},
                        Row{"STAGEZOR_E5_murphree_free_water_vapour_efficiency", "ZQ_Eqn26", "PFLASH2WEQ(1)", wht}}) {
     SCOPED_TRACE(r.config);
-    B b(column_test::Case(r.config));
+    B b(model_sheet::Case(r.config));
     ASSERT_TRUE(b.result.ok) << b.result.error;
     const Names names = b.names();
     for (const char* other : {"ZQ_Eqn23", "ZQ_Eqn24", "ZQ_Eqn25", "ZQ_Eqn26"})
@@ -313,7 +313,7 @@ TEST(StagezorEfficiency, ShareOfLiquidOneWithoutLiquid) {
 // (LF1 + LF2) + 1e-10, 1e-10 with both liquids absent.
 TEST(StagezorEfficiency, PhaseFractionEntries) {
   {
-    B b(column_test::Case("STAGEZOR_D2_vapour_efficiency"));
+    B b(model_sheet::Case("STAGEZOR_D2_vapour_efficiency"));
     ASSERT_TRUE(b.result.ok) << b.result.error;
     const double vf = b.get("VF"), eff = b.get("EFF_THERMAL_VAP"), vfEq = b.get("VF_EQ");
     const std::vector<std::pair<std::string, double>> want = {{"EFF_THERMAL_VAP", vf},
@@ -331,7 +331,7 @@ TEST(StagezorEfficiency, PhaseFractionEntries) {
   }
   for (const auto& [lf1, lf2] : {std::pair{0.45, 0.15}, std::pair{0.0, 0.0}}) {
     SCOPED_TRACE(lf1);
-    conformance::Config c = column_test::Case("STAGEZOR_D4_free_water_liquid_efficiency");
+    conformance::Config c = model_sheet::Case("STAGEZOR_D4_free_water_liquid_efficiency");
     Append(c.values, {{"LF1", lf1}, {"LF2", lf2}});
     B b(c);
     ASSERT_TRUE(b.result.ok) << b.result.error;
@@ -348,7 +348,7 @@ TEST(StagezorEfficiency, PhaseFractionEntries) {
 // their enthalpies added (summed in another order: a tolerance).
 TEST(StagezorEfficiency, LiquidBypassEnthalpyEntry) {
   {
-    B d3(column_test::Case("STAGEZOR_D3_liquid_efficiency"));
+    B d3(model_sheet::Case("STAGEZOR_D3_liquid_efficiency"));
     ASSERT_TRUE(d3.result.ok) << d3.result.error;
     const std::string f3 = "FON.CONNECTION(\"f3\").";
     const double s = d3.get("FL_ON(\"f1\")") * d3.get("HL_ON(\"f1\")") + d3.get(f3 + "F") * d3.get(f3 + "H") +
@@ -382,7 +382,7 @@ TEST(StagezorEfficiency, LiquidBypassEnthalpyEntry) {
 // feeds in neither ONS nor ONSVAP (f3); the water share with 1.0E-10 on
 // both liquid totals.
 TEST(StagezorEfficiency, Trees) {
-  B v(column_test::Case("STAGEZOR_D2_vapour_efficiency"));
+  B v(model_sheet::Case("STAGEZOR_D2_vapour_efficiency"));
   ASSERT_TRUE(v.result.ok) << v.result.error;
   EXPECT_EQ(v.tree("ZQ_Eqn73"),
             "20 FV_BYPASS 21 20 r1 EFF_THERMAL_VAP 19 19 IN_VAP.F 44 FV_ON(\"f1\") 0 44 FON.CONNECTION(\"f2\").F 0");
@@ -390,11 +390,11 @@ TEST(StagezorEfficiency, Trees) {
             "20 21 FV_OUT HV 19 21 FV_OUT_EQ HV_EQ 21 20 i1 EFF_THERMAL_VAP 19 19 44 21 FV_ON(\"f1\") HV_ON(\"f1\") 0 "
             "44 21 FON.CONNECTION(\"f2\").F FON.CONNECTION(\"f2\").H 0 21 IN_VAP.F IN_VAP.H");
   EXPECT_EQ(v.tree("ZQ_Eqn149"), "20 21 EFF_THERMAL_VAP VF 21 VF_EQ 20 r1 21 20 i1 EFF_THERMAL_VAP VF");
-  B l(column_test::Case("STAGEZOR_D3_liquid_efficiency"));
+  B l(model_sheet::Case("STAGEZOR_D3_liquid_efficiency"));
   ASSERT_TRUE(l.result.ok) << l.result.error;
   EXPECT_EQ(l.tree("ZQ_Eqn75"), "20 FL_BYPASS 21 20 r1 EFF_THERMAL_LIQ 19 19 IN_LIQ.F 44 FL_ON(\"f1\") 0 19 44 0 44 "
                                 "FON.CONNECTION(\"f3\").F 0");
-  B w(column_test::Case("STAGEZOR_D4_free_water_liquid_efficiency"));
+  B w(model_sheet::Case("STAGEZOR_D4_free_water_liquid_efficiency"));
   ASSERT_TRUE(w.result.ok) << w.result.error;
   EXPECT_EQ(w.tree("ZQ_Eqn153"),
             "20 21 EFF_THERMAL_LIQ 19 LF1 LF2 21 19 LF1_EQ LF2_EQ 20 r1 21 20 i1 EFF_THERMAL_LIQ 19 LF1 LF2");
@@ -406,7 +406,7 @@ TEST(StagezorEfficiency, Trees) {
 // the water draw's on the free water (VL2 before VL1), each registering
 // its output, then the volumes and V (the limits are parameters).
 TEST(StagezorEfficiency, FreeWaterProcedureStatements) {
-  B b(column_test::Case("STAGEZOR_D1_free_water_drawn_last_stage"));
+  B b(model_sheet::Case("STAGEZOR_D1_free_water_drawn_last_stage"));
   ASSERT_TRUE(b.result.ok) << b.result.error;
   struct Row {
     const char* name;

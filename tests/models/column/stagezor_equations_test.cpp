@@ -10,10 +10,10 @@
 #include "models/column/stagezor/stagezor.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/properties.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 
 namespace {
-using namespace column_test;
+using namespace model_sheet;
 using Names = std::vector<std::string>;
 
 struct B : Built<ZQ_STAGEZOR> {

@@ -13,7 +13,7 @@
 #include "models/column/stagezor/stagezor.h"
 #include "procedures/utilities.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/column/stagezor_test_support.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
@@ -99,8 +99,8 @@ namespace {
 using Names = std::vector<std::string>;
 // The stage built as the conformance case `c` builds it, its equations
 // received.
-struct B : column_test::Built<ZQ_STAGEZOR> {
-  explicit B(const conformance::Config& c) : column_test::Built<ZQ_STAGEZOR>(c, "STAGEZOR") { names(); }
+struct B : model_sheet::Built<ZQ_STAGEZOR> {
+  explicit B(const conformance::Config& c) : model_sheet::Built<ZQ_STAGEZOR>(c, "STAGEZOR") { names(); }
 };
 // The statements from `first` to `last` in the order sent, and their
 // equation and non-zero counts.
@@ -155,7 +155,7 @@ TEST(StagezorFeeds, StatementsPerConfiguration) {
     B b(r.config);
     ASSERT_TRUE(b.result.ok) << b.result.error;
     const Span s = Statements(b, r.first, r.last);
-    EXPECT_EQ(s.numbers, column_test::Split(r.statements));
+    EXPECT_EQ(s.numbers, model_sheet::Split(r.statements));
     EXPECT_EQ(s.equations, r.equations);
     EXPECT_EQ(s.nonZeros, r.nonZeros);
   }
@@ -227,7 +227,7 @@ TEST(StagezorFeeds, SharesOfTheLiquid) {
 TEST(StagezorFeeds, UnknownFeedName) {
   conformance::Config c = OnTheStage();
   c.options.push_back({"ONS", ZQ_StrSetValue("f1\"x9\"")});
-  column_test::Built<ZQ_STAGEZOR> b(c, "STAGEZOR");
+  model_sheet::Built<ZQ_STAGEZOR> b(c, "STAGEZOR");
   ASSERT_TRUE(b.result.ok) << b.result.error;
   vandor_test::InstalledMessageLog log;
   EXPECT_LT(b.model->SetUpEquations(), 0);
@@ -241,7 +241,7 @@ TEST(StagezorFeeds, UnknownFeedName) {
 // (IN_VAP.F = -2): the vapour-inlet terms of the component balance take
 // the entries 0 (max), 0 (IN_VAP.Z), -OUT_VAP.Z (min) and 2 (OUT_VAP.Z).
 TEST(StagezorReverseFlow, InletTermsWhenVapourLeavesDownward) {
-  conformance::Config c = column_test::Case("STAGEZOR_reverse_flow");
+  conformance::Config c = model_sheet::Case("STAGEZOR_reverse_flow");
   Append(c.values, {{"IN_VAP.F", -2.0}});
   B b(c);
   ASSERT_TRUE(b.result.ok) << b.result.error;
@@ -299,7 +299,7 @@ TEST(StagezorFeeds, FlashListLackingAStageComponent) {
     if (built) return;
     ASSERT_TRUE(fs.SetComponents("OTHER", "BENZENE\"")) << fs.Error();
   };
-  column_test::Built<ZQ_STAGEZOR> b(c, "STAGEZOR");
+  model_sheet::Built<ZQ_STAGEZOR> b(c, "STAGEZOR");
   ASSERT_TRUE(b.result.ok) << b.result.error;
   // The flash exists once built; its assigned list takes effect at the
   // next build.
@@ -435,7 +435,7 @@ TEST(StagezorFeeds, FeedFlashPhasesInAnyLetterCase) {
     ASSERT_FALSE(s.numbers.empty());
     EXPECT_EQ(s.numbers[0], r.first);
   }
-  column_test::Built<ZQ_STAGEZOR> b(FromAbove(), "STAGEZOR");
+  model_sheet::Built<ZQ_STAGEZOR> b(FromAbove(), "STAGEZOR");
   ASSERT_TRUE(b.result.ok) << b.result.error;
   EXPECT_FALSE(b.fs.SetValue("M.FEEDVALIDPHASES", KRValue("Vapor-Liquid-Liquid")));
 }

@@ -13,8 +13,8 @@
 #include "models/column/stagezor/stagezor.h"
 #include "procedures/kinetics.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
-#include "tests/models/column/flood_test_support.h"
+#include "tests/support/model_sheet.h"
+#include "tests/support/flood_test_support.h"
 #include "tests/models/column/stagezor_test_support.h"
 #include "tests/platform/property_test_support.h"
 
@@ -77,10 +77,10 @@ const Options kFlooding = {{"FLOOD_CALC", KRValue("Yes")}};
 Values TrayFlooding() {
   // UCF8 of order one: at its tiny default the backup's slope in it is
   // too curved for the finite differences.
-  return column_test::Join({{{"UCF8", 1.0}, {"HT_DOWNCOMER", 0.002}, {"HT_BACKUP", 0.25}, {"HT_BACKUP_FRAC", 0.4}},
-                            column_test::Under("TRAY_FLOOD(1).", {TRAY_POINT})});
+  return model_sheet::Join({{{"UCF8", 1.0}, {"HT_DOWNCOMER", 0.002}, {"HT_BACKUP", 0.25}, {"HT_BACKUP_FRAC", 0.4}},
+                            model_sheet::Under("TRAY_FLOOD(1).", {TRAY_POINT})});
 }
-Values PackFlooding() { return column_test::Under("PACK_FLOOD(1).", {PACK_POINT}); }
+Values PackFlooding() { return model_sheet::Under("PACK_FLOOD(1).", {PACK_POINT}); }
 
 // The tray-rating routine's slopes are forward differences of a fixed
 // step: compared with central differences, they need a looser tolerance.
@@ -129,8 +129,8 @@ VR_CONFORMANCE(STAGEZOR_E6_reverse_flow_panels,
                }()});
 
 namespace {
-struct B : column_test::Built<ZQ_STAGEZOR> {
-  explicit B(const conformance::Config& c) : column_test::Built<ZQ_STAGEZOR>(c, "STAGEZOR") { names(); }
+struct B : model_sheet::Built<ZQ_STAGEZOR> {
+  explicit B(const conformance::Config& c) : model_sheet::Built<ZQ_STAGEZOR>(c, "STAGEZOR") { names(); }
 };
 }  // namespace
 
@@ -171,7 +171,7 @@ TEST(StagezorHydraulics, StatementsPerConfiguration) {
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.config);
-    B b(column_test::Case(r.config));
+    B b(model_sheet::Case(r.config));
     ASSERT_TRUE(b.result.ok) << b.result.error;
     std::string sent;
     bool on = false;
@@ -186,7 +186,7 @@ TEST(StagezorHydraulics, StatementsPerConfiguration) {
     EXPECT_EQ(b.prepared.nonZeros, r.nonZeros);
   }
   // The Murphree flash's entering vapour, once per component.
-  B m(column_test::Case("STAGEZOR_E5_murphree"));
+  B m(model_sheet::Case("STAGEZOR_E5_murphree"));
   EXPECT_EQ(m.names()[0], "ZQ_Eqn23");
   EXPECT_EQ(m.names()[1], "ZQ_Eqn23");
 }
@@ -206,7 +206,7 @@ void ExpectEntries(B& b, const char* equation, const Entries& want) {
 // every panel at the least backup ratio gets the full entries, none when
 // that ratio is above 1; the floor of FL_HYT.
 TEST(StagezorHydraulics, PanelAndFloorEntries) {
-  B b(column_test::Case("STAGEZOR_E3_two_panels"));
+  B b(model_sheet::Case("STAGEZOR_E3_two_panels"));
   ASSERT_TRUE(b.result.ok) << b.result.error;
   b.set("FLOOD_FACM(1)", 0.7);
   b.set("FLOOD_FACM(2)", 0.7);
@@ -233,7 +233,7 @@ TEST(StagezorHydraulics, PanelAndFloorEntries) {
 // eleven reals in their order; the text and the four integers are bound
 // but carry no non-zero.
 TEST(StagezorHydraulics, RatingBindsTheRealsAsNonZeros) {
-  B b(column_test::Case("STAGEZOR_E3_two_panels"));
+  B b(model_sheet::Case("STAGEZOR_E3_two_panels"));
   ASSERT_TRUE(b.result.ok) << b.result.error;
   const char* outputs[] = {"P_DIFF",     "VL_HYD",     "FLOOD_FACA", "FLOOD_FACB", "FLOOD_FACC",
                            "FLOOD_FACD", "HT_BACKUPA", "HT_BACKUPB", "HT_BACKUPC", "HT_BACKUPD"};
@@ -252,7 +252,7 @@ TEST(StagezorHydraulics, RatingBindsTheRealsAsNonZeros) {
 // routine's order (the text and the four integers first, then the eleven
 // reals, then the ten outputs).
 TEST(StagezorHydraulics, RatingArgumentsInOrder) {
-  B b(column_test::Case("STAGEZOR_E3_two_panels"));
+  B b(model_sheet::Case("STAGEZOR_E3_two_panels"));
   ASSERT_TRUE(b.result.ok) << b.result.error;
   ZQ_STAGEZOR& s = *b.model;
   const auto* first = b.equation("ZQ_Eqn261[1]");

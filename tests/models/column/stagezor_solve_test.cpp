@@ -14,11 +14,11 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
-#include "tests/models/column/flood_test_support.h"
-#include "tests/models/column/free_water_start.h"
-#include "tests/models/column/outlet_switch_run.h"
-#include "tests/models/column/tray_test_support.h"
-#include "tests/models/column/raoult_split.h"
+#include "tests/support/flood_test_support.h"
+#include "tests/support/free_water_start.h"
+#include "tests/support/outlet_switch_run.h"
+#include "tests/support/tray_test_support.h"
+#include "tests/support/raoult_split.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
 
@@ -102,7 +102,7 @@ TEST_F(StagezorSolve, MiddleStageIsTheAdiabaticFlashOfItsInlets) {
   // The flash of f1 and the vapour at P and the solved T, by Raoult.
   const double total = 100.0 + fv;
   const std::vector<double> z = {50.0 / total, (50.0 + fv) / total};
-  const column_test::HandSplit s = column_test::RaoultSplit(kNames, z, Get("T"), 1.01325);
+  const model_sheet::HandSplit s = model_sheet::RaoultSplit(kNames, z, Get("T"), 1.01325);
   ASSERT_GT(s.vf, 0.02);
   ASSERT_LT(s.vf, 0.98);
   // The split of the flows (VF is the holdup's, which the level decides).
@@ -152,7 +152,7 @@ TEST_F(StagezorSolve, StreamFromAboveIsFlashedAndItsVapourJoinsTheOutlet) {
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_NEAR(Get("P_ABC(\"a1\")"), 1.01325, 1e-12);
   const double t = Get("T_ABC(\"a1\")");
-  const column_test::HandSplit s = column_test::RaoultSplit(kNames, za, t, 1.01325);
+  const model_sheet::HandSplit s = model_sheet::RaoultSplit(kNames, za, t, 1.01325);
   ASSERT_GT(s.vf, 0.02);
   ASSERT_LT(s.vf, 0.98);
   EXPECT_NEAR(Get("VFAB(\"a1\")"), s.vf, 1e-8);
@@ -236,7 +236,7 @@ TEST_F(StagezorSolve, VapourEfficiencyBypassesTheVapourArriving) {
   const double fvEq = Get("FV_OUT_EQ"), fv = Get("FV_OUT");
   EXPECT_NEAR(fv, fvEq + bypass, 1e-10 * fv);
   EXPECT_NEAR(Get("T_EQ"), Get("T"), 1e-10);
-  const column_test::HandSplit s = column_test::RaoultSplit(kNames, {0.5, 0.5}, Get("T"), 1.01325);
+  const model_sheet::HandSplit s = model_sheet::RaoultSplit(kNames, {0.5, 0.5}, Get("T"), 1.01325);
   const double eps = 1e-5;
   for (size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(kNames[i]);
@@ -300,7 +300,7 @@ TEST_F(StagezorSolve, SimpleTrayFloodingByFair) {
   ASSERT_NO_FATAL_FAILURE(StartHydraulicVapour());
   const zek::SolveResult r = Solve();
   ASSERT_TRUE(r.ok) << r.message;
-  const flood_test::TrayData d = column_test::HeldTray(*this, "MWVHYT", "RHOVHYT", "FV_HYT", "FL_OUT");
+  const flood_test::TrayData d = model_sheet::HeldTray(*this, "MWVHYT", "RHOVHYT", "FV_HYT", "FL_OUT");
   EXPECT_NEAR(d.FV_IN, Get("IN_VAP.F"), 1e-10 * d.FV_IN);
   const double fair = flood_test::TrayFlooding(d, true).FLOOD_FAC;
   EXPECT_NEAR(Get("FLOOD_FAC"), fair, 1e-9 * fair);
@@ -318,14 +318,14 @@ TEST_F(StagezorSolve, SimpleTrayFloodingByFair) {
 // phase factor of 1).
 TEST_F(StagezorSolve, TwoPanels) {
   ASSERT_NO_FATAL_FAILURE(MiddleStage({}, {{"NHYPASS", KRValue(2)}}));
-  ASSERT_NO_FATAL_FAILURE(column_test::TwoPanels(*this));
+  ASSERT_NO_FATAL_FAILURE(model_sheet::TwoPanels(*this));
   ASSERT_NO_FATAL_FAILURE(StartHydraulicVapour());
   for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
            {"FL_HYT", 70.0}, {"VISCL", 0.3}, {"VISCVHYT", 0.01}, {"SURFL", 0.02}})
     ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
   const zek::SolveResult r = Solve();
   ASSERT_TRUE(r.ok) << r.message;
-  const double total = column_test::ExpectPanelWeirs(*this);
+  const double total = model_sheet::ExpectPanelWeirs(*this);
   EXPECT_NEAR(Get("FL_OUT"), total * Get("RHOL") + Get("FL_WEEP"), 1e-10 * Get("FL_OUT"));
   EXPECT_GT(Get("P_DIFF"), 0.0);
   EXPECT_NEAR(Get("P_DIFF"), Get("IN_VAP.P") - Get("P"), 1e-12);
@@ -349,7 +349,7 @@ TEST_F(StagezorSolve, LiquidEfficiencyBypassesTheLiquidArriving) {
   EXPECT_NEAR(Get("FL_BYPASS"), bypass, 1e-10 * bypass);
   const double flEq = Get("FL_OUT_EQ"), fl = Get("FL_OUT");
   EXPECT_NEAR(fl, flEq + bypass, 1e-10 * fl);
-  const column_test::HandSplit s = column_test::RaoultSplit(kNames, {0.5, 0.5}, Get("T_EQ"), 1.01325);
+  const model_sheet::HandSplit s = model_sheet::RaoultSplit(kNames, {0.5, 0.5}, Get("T_EQ"), 1.01325);
   const double eps = 1e-5;
   for (size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(kNames[i]);
@@ -423,7 +423,7 @@ TEST(StagezorFreeWater, WaterDrawTakesTheFreeWater) {
   }
   // A start near the answer: free water a thin dense layer under liquid 1,
   // holdups that agree with the volumes.
-  ASSERT_NO_FATAL_FAILURE(column_test::StartFreeWaterSplit(s, 0.62));
+  ASSERT_NO_FATAL_FAILURE(model_sheet::StartFreeWaterSplit(s, 0.62));
   const std::vector<double> mc = {0.2676, 0.1907, 0.2277};
   for (size_t i = 0; i < names.size(); ++i) ASSERT_NO_FATAL_FAILURE(s.Set(Of("MC", names[i]), KRValue(mc[i])));
   for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
@@ -705,14 +705,14 @@ TEST_F(StagezorVessel, OutletFlowThroughTheVapourFromAbove) {
   options.step = 0.01;
   options.maxStep = 0.02;
   zek::Integrator run(fs, options);
-  for (const std::string& p : column_test::OutletSwitchPaths("OUT_VAP", kNames))
+  for (const std::string& p : model_sheet::OutletSwitchPaths("OUT_VAP", kNames))
     ASSERT_TRUE(run.Record("M." + p)) << run.Report().message;
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
   const zek::IntegrationReport& report = run.Report();
   EXPECT_EQ(report.switches, 1) << report.Summary();
   EXPECT_NE(report.lastSwitch.find("ZQ_If27"), std::string::npos) << report.lastSwitch;
-  column_test::ExpectOutletSwitchRun(run, {fa, ha, outlet, duty, za}, kNames);
+  model_sheet::ExpectOutletSwitchRun(run, {fa, ha, outlet, duty, za}, kNames);
 }
 
 // Without the temperature's specification the start names the gap.

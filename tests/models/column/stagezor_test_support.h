@@ -8,7 +8,7 @@
 
 #include "models/column/stagezor/stagezor.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 
 namespace stagezor_test {
@@ -60,7 +60,7 @@ inline Values Point() {
 // the second component renamed for a water-benzene stage.
 inline Values StagePoint(const std::string& second) {
   if (second == "TOLUENE") return Point();
-  return column_test::Under("", Point(), "TOLUENE", second);
+  return model_sheet::Under("", Point(), "TOLUENE", second);
 }
 
 // One stream (prefix "FAB", arrays ..._AB / ...AB, flashes PFLASH2AB) or
@@ -124,7 +124,7 @@ inline conformance::Config Stage(Options options, Stubs stubs, Values extra, con
 
 // The entries of the first equation named `name`, keyed by the paths of
 // its terms in order.
-inline std::vector<std::pair<std::string, double>> TermEntries(column_test::Built<ZQ_STAGEZOR>& b, const std::string& name) {
+inline std::vector<std::pair<std::string, double>> TermEntries(model_sheet::Built<ZQ_STAGEZOR>& b, const std::string& name) {
   const auto* e = b.equation(name);
   std::vector<std::pair<std::string, double>> out;
   if (e == nullptr) return out;

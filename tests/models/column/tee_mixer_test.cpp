@@ -12,7 +12,7 @@
 #include "models/column/tee/tee_mixer.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/column/tee_test_support.h"
 #include "tests/platform/property_test_support.h"
 
@@ -24,13 +24,13 @@ int* TEEMIXERPropertyInfo();
 
 namespace {
 
-using column_test::Case;
-using column_test::Join;
-using column_test::Under;
-using column_test::Values;
+using model_sheet::Case;
+using model_sheet::Join;
+using model_sheet::Under;
+using model_sheet::Values;
 using tee_test::Of;
 using tee_test::Single;
-using Built = column_test::Built<ZQ_TEEMIXER>;
+using Built = model_sheet::Built<ZQ_TEEMIXER>;
 struct Evaluated : tee_test::Evaluated<ZQ_TEEMIXER> {
   explicit Evaluated(const conformance::Config& c) : tee_test::Evaluated<ZQ_TEEMIXER>(c, "TEEMIXER") {}
 };
@@ -218,7 +218,7 @@ namespace {
 // procedure's); pressure-driven one equation and three entries fewer;
 // reverse flow 57 + 9n equations, 168 + 43n entries, no procedure.
 TEST(TeeMixer, NamesAndCountsPerConfiguration) {
-  const std::vector<column_test::NamesAndCounts> rows = {
+  const std::vector<model_sheet::NamesAndCounts> rows = {
       {"TEEMIXER_M1a_flow_above_eps_leg_lower",
        {"ZQ_Eqn82", "ZQ_Eqn83", "ZQ_Eqn92", "ZQ_Eqn103", "FDPleg", "FDPstraight", "FDPin",
         "RhomlVLeq", "RholegVL", "khflow", "ZQ_Eqn148", "P_dropC_eq[1]", "ZQ_Eqn155", "molarvol"},
@@ -265,7 +265,7 @@ TEST(TeeMixer, NamesAndCountsPerConfiguration) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.config);
     Built b(Case(r.config), "TEEMIXER");
-    column_test::ExpectEquations(b, r.present, r.absent, r.equations, r.nonZeros);
+    model_sheet::ExpectEquations(b, r.present, r.absent, r.equations, r.nonZeros);
   }
 }
 

@@ -13,7 +13,7 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/column/tee_test_support.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
@@ -26,12 +26,12 @@ int* TEESPLITTERPropertyInfo();
 
 namespace {
 
-using column_test::Case;
-using column_test::Join;
-using column_test::Tree;
-using column_test::Under;
-using column_test::Values;
-using Built = column_test::Built<ZQ_TEESPLITTER>;
+using model_sheet::Case;
+using model_sheet::Join;
+using model_sheet::Tree;
+using model_sheet::Under;
+using model_sheet::Values;
+using Built = model_sheet::Built<ZQ_TEESPLITTER>;
 
 using tee_test::Drop;
 using tee_test::Of;
@@ -234,8 +234,8 @@ namespace {
 // 78 28, 79 16, both branches of 98, "PdropC" and "InFTrev" 2 each) and
 // no procedure.
 TEST(TeeSplitter, NamesAndCountsPerConfiguration) {
-  using column_test::ExpectNamesAndCounts;
-  const std::vector<column_test::NamesAndCounts> rows = {
+  using model_sheet::ExpectNamesAndCounts;
+  const std::vector<model_sheet::NamesAndCounts> rows = {
       {"TEESPLITTER_S1_defaults",
        {"ZQ_Eqn13", "ZQ_Eqn26", "ZQ_Eqn56", "ZQ_Eqn64", "sfPFD", "sflegFD", "sigmasf",
         "OutPAvFD", "RhoVLeq", "RHolegVLeq", "khflow", "ZQ_Eqn156", "Pdropramp[1]", "OutlefFmass"},
@@ -289,7 +289,7 @@ TEST(TeeSplitter, NamesAndCountsPerConfiguration) {
   for (const auto& r : rows) {
     SCOPED_TRACE(r.config);
     Built b(Case(r.config), "TEESPLITTER");
-    column_test::ExpectEquations(b, r.present, r.absent, r.equations, r.nonZeros);
+    model_sheet::ExpectEquations(b, r.present, r.absent, r.equations, r.nonZeros);
   }
 }
 

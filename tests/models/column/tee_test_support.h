@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/base/property_package.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 
 namespace tee_test {
 
-using column_test::Values;
+using model_sheet::Values;
 
 inline std::string Of(const std::string& member, const char* c) {
   return member + "(\"" + c + "\")";
@@ -57,8 +57,8 @@ inline double Drop(double kh, double rho, double mw, double vel) {
 // A built case prepared, with its residuals and entries at the values set
 // (entries a branch does not write keep -99).
 template <class Model>
-struct Evaluated : column_test::Built<Model> {
-  Evaluated(const conformance::Config& c, const char* type) : column_test::Built<Model>(c, type) {}
+struct Evaluated : model_sheet::Built<Model> {
+  Evaluated(const conformance::Config& c, const char* type) : model_sheet::Built<Model>(c, type) {}
   void evaluate() {
     if (res.empty()) this->names();
     res.assign(this->prepared.equations, -99.0);
@@ -80,15 +80,15 @@ struct Evaluated : column_test::Built<Model> {
   std::string tree(const std::string& name) {
     const auto* e = this->equation(name);
     EXPECT_NE(e, nullptr) << name;
-    return e ? column_test::Tree(*e) : "";
+    return e ? model_sheet::Tree(*e) : "";
   }
   std::vector<double> res, jac;
 };
 
 // A built case to solve: values fixed by path, Newton from the values set.
 template <class Model>
-struct Solved : column_test::Built<Model> {
-  Solved(const conformance::Config& c, const char* type) : column_test::Built<Model>(c, type) {
+struct Solved : model_sheet::Built<Model> {
+  Solved(const conformance::Config& c, const char* type) : model_sheet::Built<Model>(c, type) {
     EXPECT_TRUE(this->result.ok) << this->result.error;
   }
   void fix(const std::string& path, double v) {
@@ -119,7 +119,7 @@ void ExpectPortWithoutComponentRefused(const char* type, const std::string& port
     SCOPED_TRACE(rf);
     std::vector<std::pair<std::string, KRValue>> options = {{port + ".ComponentList", KRValue("Short")}};
     if (rf) options.insert(options.end(), {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}});
-    column_test::Built<Model> b({.components = "BENZENE\"TOLUENE\"",
+    model_sheet::Built<Model> b({.components = "BENZENE\"TOLUENE\"",
                                  .options = options,
                                  .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
                                    if (!built) fs.ComponentList("Short").SetComponents("BENZENE\"");
@@ -145,7 +145,7 @@ void ExpectMissingScaledAttributeNamed(const char* type, const Options& options)
       {0, "SFLOW\"SMOM\"", "ZMOM"}, {0, "ZMOM\"SMOM\"", "SFLOW"}, {2, "SSFLOW\"SSMOM\"", "SZMOM"}};
   for (const auto& r : rows) {
     SCOPED_TRACE(r.missing);
-    column_test::Built<Model> b(
+    model_sheet::Built<Model> b(
         {.components = "BENZENE\"PE\"", .listOptions = PolymerList(r.sites, r.atts, ""), .options = options},
         type);
     ASSERT_TRUE(b.result.ok) << b.result.error;

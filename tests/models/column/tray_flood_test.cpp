@@ -12,7 +12,7 @@
 #include "models/column/tray_flood.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/flood_test_support.h"
+#include "tests/support/flood_test_support.h"
 
 namespace {
 

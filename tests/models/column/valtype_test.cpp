@@ -16,7 +16,7 @@
 #include "models/column/valtype.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 
 extern "C" {
 extern int _CompatibilityVALTYPE;
@@ -26,8 +26,8 @@ int* VALTYPEPropertyInfo();
 
 namespace {
 
-using column_test::Options;
-using column_test::Values;
+using model_sheet::Options;
+using model_sheet::Values;
 
 // A three-point table: CV 24, FL 0.89 and XT 0.66 at POS 30, between the
 // points (where the interpolation is smooth), and bounds that hold nothing
@@ -77,7 +77,7 @@ VALTYPE_CASE(version_20_both_data,
 namespace {
 
 // A top-level valve: its FL and XT are members the flowsheet makes for it.
-struct Valve : column_test::Standalone<ZQ_VALTYPE> {
+struct Valve : model_sheet::Standalone<ZQ_VALTYPE> {
   explicit Valve(const Options& options, const Values& values = {})
       : Standalone("VALTYPE", "V", options, values) {}
   ZQ_REALVARIABLE& var(const std::string& path) {
@@ -362,7 +362,7 @@ TEST(ValtypeJacobian, EntriesFollowTheClosedDerivatives) {
 }
 
 TEST(ValtypeJacobian, ClosedPositionAndOutOfDomainOpenings) {
-  column_test::MessageLog sink;
+  model_sheet::MessageLog sink;
   DLLInitializationData record{1, &sink, nullptr, nullptr};
   ASSERT_EQ(VRInitialize(&record), 1);
   const double inf = std::numeric_limits<double>::infinity();

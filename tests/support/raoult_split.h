@@ -7,7 +7,7 @@
 
 #include "platform/base/components.h"
 
-namespace column_test {
+namespace model_sheet {
 
 struct HandSplit {
   double vf = 0.0;
@@ -34,4 +34,4 @@ inline HandSplit RaoultSplit(const std::vector<const char*>& names, const std::v
   return s;
 }
 
-}  // namespace column_test
+}  // namespace model_sheet

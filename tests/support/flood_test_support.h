@@ -17,7 +17,7 @@
 #include "platform/zek/zek.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 
 // Points of the two flooding models away from their kinks, as table rows
 // of (member, value); a holder's tests take them under the element's path.
@@ -200,7 +200,7 @@ inline std::vector<std::string> RecordedEquation(const std::vector<std::string>&
 
 // --- messages --------------------------------------------------------------------------------
 
-using MessageLog = column_test::MessageLog;
+using MessageLog = model_sheet::MessageLog;
 
 // --- the model alone ---------------------------------------------------------------------------
 

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <string>
 
-#include "tests/models/column/flood_test_support.h"
+#include "tests/support/flood_test_support.h"
 #include "tests/platform/property_test_support.h"
 
-namespace column_test {
+namespace model_sheet {
 
 // The tray's flooding data as the stage `s` holds them, with the members
 // of the vapour's molar weight, density and flow and of the liquid's flow
@@ -65,4 +65,4 @@ inline double ExpectPanelWeirs(property_test::Sheet& s) {
   return total;
 }
 
-}  // namespace column_test
+}  // namespace model_sheet

@@ -18,7 +18,7 @@
 #include "platform/zek/zek_equations.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 
 namespace kinetics_test {
 

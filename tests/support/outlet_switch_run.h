@@ -13,7 +13,7 @@
 
 #include "platform/zek/zek_integrator.h"
 
-namespace column_test {
+namespace model_sheet {
 
 // The stream from above (flow, enthalpy, composition), the outlet's flow
 // and the duty.
@@ -69,4 +69,4 @@ inline void ExpectOutletSwitchRun(const zek::Integrator& run, const OutletSwitch
   EXPECT_LT(closest, 1e-5);
 }
 
-}  // namespace column_test
+}  // namespace model_sheet

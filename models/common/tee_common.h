@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
+#include "models/common/common_components.h"
 #include "platform/base/ports.h"
 #include "platform/base/property_models.h"
 #include "platform/base/three_phase_models.h"

@@ -1,8 +1,8 @@
-// What the column-family tests share whatever the model: a sink that
-#include "platform/base/ports.h"
-// collects the messages the models write, and a flowsheet holding one
+// What the model tests of every family share whatever the model: a sink
+// that collects the messages the models write, and a flowsheet holding one
 // model on its own with the calls it sends for its pattern.
 #pragma once
+#include "platform/base/ports.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +17,7 @@
 #include "tests/conformance/conformance.h"
 #include "tests/support/message_log.h"
 
-namespace column_test {
+namespace model_sheet {
 
 using MessageLog = vandor_test::MessageLog;
 
@@ -312,4 +312,4 @@ void ExpectBranches(const conformance::Config& config, const std::vector<BranchC
   }
 }
 
-}  // namespace column_test
+}  // namespace model_sheet

@@ -7,7 +7,7 @@
 // `components(m, sub)`, then the enthalpy, molar density and molecular weight
 // it gives back.
 #pragma once
-#include "models/column/common_components.h"
+#include "models/common/common_components.h"
 #include "platform/base/property_models.h"
 
 namespace vandor::column {

@@ -11,7 +11,7 @@
 
 #include "tests/platform/property_test_support.h"
 
-namespace column_test {
+namespace model_sheet {
 
 inline void StartFreeWaterSplit(property_test::Sheet& s, double beta) {
   const char* const names[] = {"WATER", "N-HEPTANE", "TOLUENE"};
@@ -24,4 +24,4 @@ inline void StartFreeWaterSplit(property_test::Sheet& s, double beta) {
       ASSERT_NO_FATAL_FAILURE(s.Set(property_test::Of(member, names[i]), KRValue(value)));
 }
 
-}  // namespace column_test
+}  // namespace model_sheet

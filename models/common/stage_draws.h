@@ -5,7 +5,7 @@
 // blocks.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
+#include "models/common/common_components.h"
 #include "procedures/properties.h"
 
 namespace vandor::stage_draws {

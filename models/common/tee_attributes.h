@@ -13,8 +13,8 @@
 // them; a missing one fails the set-up with the array's message.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/tee/tee_common.h"
-#include "models/column/tee/tee_members.h"
+#include "models/common/tee_common.h"
+#include "models/common/tee_members.h"
 #include "platform/base/ports.h"
 
 namespace vandor::tee {

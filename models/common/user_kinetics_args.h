@@ -4,7 +4,7 @@
 // (vectors over the component list through vandor::ComponentVector).
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/component_vector.h"
+#include "models/common/component_vector.h"
 
 namespace vandor::user_kinetics {
 
