@@ -9,8 +9,8 @@
 
 #include "boundary/dsl.h"
 #include "models/common/component_vector.h"
-#include "models/column/flood_common.h"
-#include "models/column/pack_flood.h"
+#include "models/correlations/flood_common.h"
+#include "models/correlations/pack_flood.h"
 #include "platform/base/property_package_procedures.h"
 
 template <class M>

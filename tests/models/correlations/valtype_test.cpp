@@ -13,7 +13,7 @@
 
 #include "boundary/exports.h"
 #include "boundary/options_proxy.h"
-#include "models/column/valtype.h"
+#include "models/correlations/valtype.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
 #include "tests/support/model_sheet.h"

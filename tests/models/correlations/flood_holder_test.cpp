@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "boundary/dsl.h"
-#include "models/column/pack_flood.h"
-#include "models/column/tray_flood.h"
+#include "models/correlations/pack_flood.h"
+#include "models/correlations/tray_flood.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/support/flood_test_support.h"
 #include "tests/support/factory_made.h"

@@ -10,7 +10,7 @@
 
 #include "boundary/exports.h"
 #include "boundary/options_proxy.h"
-#include "models/column/pack_flood.h"
+#include "models/correlations/pack_flood.h"
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"

@@ -6,8 +6,8 @@
 // equations (12 to 21), which keep their numbers whichever is in use.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/flood_common.h"
-#include "models/column/tray_flood.h"
+#include "models/correlations/flood_common.h"
+#include "models/correlations/tray_flood.h"
 
 template <class M>
 void ZQ_TRAY_FLOOD::equationsBody(M& m) {

@@ -1,5 +1,5 @@
 // The Beggs-Brill holdup model's equations and exports.
-#include "models/column/bbh.h"
+#include "models/correlations/bbh.h"
 
 #include <cmath>
 

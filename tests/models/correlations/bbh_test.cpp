@@ -12,7 +12,7 @@
 
 #include "boundary/exports.h"
 #include "boundary/options_proxy.h"
-#include "models/column/bbh.h"
+#include "models/correlations/bbh.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
 #include "tests/support/model_sheet.h"

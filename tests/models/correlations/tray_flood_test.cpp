@@ -9,7 +9,7 @@
 
 #include "boundary/exports.h"
 #include "boundary/options_proxy.h"
-#include "models/column/tray_flood.h"
+#include "models/correlations/tray_flood.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
 #include "tests/support/flood_test_support.h"

@@ -1,5 +1,5 @@
 // The valve characteristic's equations and exports.
-#include "models/column/valtype.h"
+#include "models/correlations/valtype.h"
 
 #include "boundary/dsl.h"
 #include "procedures/properties.h"
