@@ -1,7 +1,7 @@
 // Power-law kinetics: dimensions, assignments, equations and exports.
-#include "models/column/powerlaw.h"
+#include "models/kinetics/powerlaw.h"
 
-#include "models/column/kinetics_common.h"
+#include "models/kinetics/kinetics_common.h"
 
 void ZQ_POWERLAW::dims() {
   ZQ_STRINGSET& components = ComponentList;

@@ -2,7 +2,7 @@
 // equations, the calls the host receives for statements 3, 7/8, 9 and 10,
 // solved rates against hand computation, heats of reaction from the
 // standard molar enthalpies, and bad input.
-#include "models/column/powerlaw.h"
+#include "models/kinetics/powerlaw.h"
 
 #include <gtest/gtest.h>
 

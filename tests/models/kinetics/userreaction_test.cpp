@@ -3,7 +3,7 @@
 // specifications, names, trees and call identifiers, the arguments each
 // routine receives, solved cases through a registered routine, and bad
 // input.
-#include "models/column/userreaction.h"
+#include "models/kinetics/userreaction.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "platform/base/components.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/user_kinetics_test_support.h"
+#include "tests/models/kinetics/user_kinetics_test_support.h"
 
 extern "C" int* USERREACTIONPropertyInfo();
 extern "C" int _CompatibilityUSERREACTION;

@@ -1,8 +1,8 @@
 // User-routine kinetics: the routine call, the stage holdups and the heat
 // of reaction.
-#include "models/column/userreaction.h"
+#include "models/kinetics/userreaction.h"
 
-#include "models/column/kinetics_common.h"
+#include "models/kinetics/kinetics_common.h"
 #include "models/common/user_kinetics_args.h"
 #include "procedures/kinetics.h"
 

@@ -1,9 +1,9 @@
 // Custom reaction kinetics: dimensions, assignments, equations and exports.
-#include "models/column/customreaction.h"
+#include "models/kinetics/customreaction.h"
 
 #include <string>
 
-#include "models/column/kinetics_common.h"
+#include "models/kinetics/kinetics_common.h"
 
 void ZQ_CUSTOMREACTION::dims() {
   ZQ_STRINGSET& components = ComponentList;

@@ -2,7 +2,7 @@
 // equations, the trees of the rate statements, a solved rate with one
 // adsorption term against hand computation, the computed defaults of the
 // scaling factors, and bad input.
-#include "models/column/lhhw.h"
+#include "models/kinetics/lhhw.h"
 
 #include <gtest/gtest.h>
 

@@ -26,9 +26,9 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"
-#include "models/column/kinetics_common.h"
+#include "models/kinetics/kinetics_common.h"
 #include "models/common/kinetics_options.h"
-#include "models/column/user_kinetics_groups.h"
+#include "models/kinetics/user_kinetics_groups.h"
 #include "platform/base/option_types.h"
 #include "platform/base/variable_types.h"
 

@@ -1,10 +1,10 @@
 // LHHW kinetics: dimensions, assignments, equations and exports.
-#include "models/column/lhhw.h"
+#include "models/kinetics/lhhw.h"
 
 #include <cmath>
 #include <string>
 
-#include "models/column/kinetics_common.h"
+#include "models/kinetics/kinetics_common.h"
 
 void ZQ_LHHW::dims() {
   ZQ_STRINGSET& components = ComponentList;

@@ -2,7 +2,7 @@
 // conversion of rates per length into rates per volume by hand and in a
 // solve, the cooling-type codes, the routine's arguments, the value
 // vectors, and bad input.
-#include "models/column/tubrex_userreaction.h"
+#include "models/kinetics/tubrex_userreaction.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/user_kinetics_test_support.h"
+#include "tests/models/kinetics/user_kinetics_test_support.h"
 
 extern "C" int* TUBREX_USERREACTIONPropertyInfo();
 extern "C" int _CompatibilityTUBREX_USERREACTION;

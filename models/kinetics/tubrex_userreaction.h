@@ -15,7 +15,7 @@
 #include "boundary/dsl.h"
 #include "framework/framework.h"
 #include "models/common/kinetics_options.h"
-#include "models/column/user_kinetics_groups.h"
+#include "models/kinetics/user_kinetics_groups.h"
 #include "platform/base/option_types.h"
 #include "platform/base/variable_types.h"
 

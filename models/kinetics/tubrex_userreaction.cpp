@@ -1,6 +1,6 @@
 // Tubular-reactor user-routine kinetics: the routine call and the
 // conversion of rates per length into rates per volume.
-#include "models/column/tubrex_userreaction.h"
+#include "models/kinetics/tubrex_userreaction.h"
 
 #include "models/common/user_kinetics_args.h"
 #include "procedures/kinetics.h"

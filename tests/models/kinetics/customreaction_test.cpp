@@ -1,6 +1,6 @@
 // Custom reaction kinetics: conformance on every basis, the counts and
 // trees, a solved case, and zero divisors of the bases.
-#include "models/column/customreaction.h"
+#include "models/kinetics/customreaction.h"
 
 #include <gtest/gtest.h>
 

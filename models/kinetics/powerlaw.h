@@ -26,7 +26,7 @@
 #pragma once
 #include "boundary/frame.h"
 #include "framework/framework.h"
-#include "models/column/kinetics_groups.h"
+#include "models/kinetics/kinetics_groups.h"
 #include "platform/base/option_types.h"
 #include "platform/base/variable_types.h"
 
