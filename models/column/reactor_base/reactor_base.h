@@ -78,8 +78,8 @@
 // with a message naming AV and the element.
 #pragma once
 #include "framework/framework.h"
-#include "models/column/inlet_mixer/inlet_mixer_fwd.h"
-#include "models/column/inlet_mixer/reactor_type.h"
+#include "models/mixing/inlet_mixer/inlet_mixer_fwd.h"
+#include "models/mixing/inlet_mixer/reactor_type.h"
 #include "platform/base/option_types.h"
 #include "platform/base/ports.h"
 #include "platform/base/variable_types.h"

@@ -15,7 +15,7 @@
 #include "models/common/common_components.h"
 #include "models/common/tee_attributes.h"
 #include "models/common/tee_common.h"
-#include "models/column/tee/tee_splitter.h"
+#include "models/mixing/tee/tee_splitter.h"
 #include "procedures/utilities.h"
 
 namespace vandor::tee {

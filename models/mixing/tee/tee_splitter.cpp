@@ -1,8 +1,8 @@
 // The tee splitter: registration, dimensions, defaults and the polymer
 // description, the equations (tee_splitter_equations.h) and its exports.
-#include "models/column/tee/tee_splitter.h"
+#include "models/mixing/tee/tee_splitter.h"
 
-#include "models/column/tee/tee_splitter_equations.h"
+#include "models/mixing/tee/tee_splitter_equations.h"
 
 template class ZQ_External<ZQ_TEESPLITTER>;
 template class ZQ_Virtual<ZQ_TEESPLITTER>;

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "models/column/tee/tee_splitter.h"
+#include "models/mixing/tee/tee_splitter.h"
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
 #include "tests/support/model_sheet.h"
-#include "tests/models/column/tee_test_support.h"
+#include "tests/models/mixing/tee_test_support.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
 

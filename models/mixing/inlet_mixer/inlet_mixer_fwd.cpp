@@ -1,7 +1,7 @@
 // The forward inlet mixer's assignments, equations and exports.
-#include "models/column/inlet_mixer/inlet_mixer_fwd.h"
+#include "models/mixing/inlet_mixer/inlet_mixer_fwd.h"
 
-#include "models/column/inlet_mixer/inlet_mixing.h"
+#include "models/mixing/inlet_mixer/inlet_mixing.h"
 
 template <class A>
 void ZQ_INLETMIXERFWD::assignments(A& a) {

@@ -12,9 +12,9 @@
 
 #include "boundary/dsl.h"
 #include "boundary/frame.h"
-#include "models/column/inlet_mixer/inlet_mixer.h"
-#include "models/column/inlet_mixer/inlet_mixer_fwd.h"
-#include "models/column/inlet_mixer/reactor_type.h"
+#include "models/mixing/inlet_mixer/inlet_mixer.h"
+#include "models/mixing/inlet_mixer/inlet_mixer_fwd.h"
+#include "models/mixing/inlet_mixer/reactor_type.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"

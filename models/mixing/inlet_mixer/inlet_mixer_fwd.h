@@ -20,7 +20,7 @@
 // solve (without one the pressure minimum would be the largest double).
 #pragma once
 #include "framework/framework.h"
-#include "models/column/inlet_mixer/mixed_members.h"
+#include "models/mixing/inlet_mixer/mixed_members.h"
 #include "platform/base/ports.h"
 #include "platform/base/variable_types.h"
 

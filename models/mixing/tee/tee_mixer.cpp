@@ -1,8 +1,8 @@
 // The tee mixer: registration, dimensions, defaults and the polymer
 // description, the equations (tee_mixer_equations.h) and its exports.
-#include "models/column/tee/tee_mixer.h"
+#include "models/mixing/tee/tee_mixer.h"
 
-#include "models/column/tee/tee_mixer_equations.h"
+#include "models/mixing/tee/tee_mixer_equations.h"
 
 template class ZQ_External<ZQ_TEEMIXER>;
 template class ZQ_Virtual<ZQ_TEEMIXER>;

@@ -1,7 +1,7 @@
 // The reversible inlet mixer's assignments, equations and exports.
-#include "models/column/inlet_mixer/inlet_mixer.h"
+#include "models/mixing/inlet_mixer/inlet_mixer.h"
 
-#include "models/column/inlet_mixer/inlet_mixing.h"
+#include "models/mixing/inlet_mixer/inlet_mixing.h"
 
 template <class A>
 void ZQ_INLETMIXER::assignments(A& a) {

@@ -18,7 +18,7 @@
 // IN_F is required: the assembly refuses the mixer with no feed connected.
 #pragma once
 #include "framework/framework.h"
-#include "models/column/inlet_mixer/mixed_members.h"
+#include "models/mixing/inlet_mixer/mixed_members.h"
 #include "platform/base/ports.h"
 #include "platform/base/variable_types.h"
 
