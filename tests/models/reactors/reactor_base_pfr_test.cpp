@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "models/column/reactor_base/reactor_base.h"
+#include "models/reactors/reactor_base/reactor_base.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_equations.h"
 #include "platform/zek/zek_integrator.h"

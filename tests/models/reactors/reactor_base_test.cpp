@@ -14,7 +14,7 @@
 
 #include "boundary/dsl.h"
 #include "boundary/frame.h"
-#include "models/column/reactor_base/reactor_base.h"
+#include "models/reactors/reactor_base/reactor_base.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/conformance/conformance.h"

@@ -1,12 +1,12 @@
 // The basic reactor vessel's members, assignments, helpers, equations and
 // exports.
-#include "models/column/reactor_base/reactor_base.h"
+#include "models/reactors/reactor_base/reactor_base.h"
 
 #include "boundary/dsl.h"
 #include "models/common/generated_sums.h"
 #include "models/common/plug_flow_statements.h"
-#include "models/column/reactor_base/tank_statements.h"
-#include "models/column/reactor_base/vessel_members.h"
+#include "models/reactors/reactor_base/tank_statements.h"
+#include "models/reactors/reactor_base/vessel_members.h"
 
 template <class R>
 void ZQ_REACTORBASE::members(R& r) {
