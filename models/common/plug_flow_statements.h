@@ -11,7 +11,7 @@
 // Include only where a vessel's equations are defined.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/reactors/reactor_base/tank_statements.h"
+#include "models/common/tank_statements.h"
 #include "platform/base/property_procedures.h"
 
 namespace vandor::reactor {

@@ -5,7 +5,7 @@
 #include "boundary/dsl.h"
 #include "models/common/generated_sums.h"
 #include "models/common/plug_flow_statements.h"
-#include "models/reactors/reactor_base/tank_statements.h"
+#include "models/common/tank_statements.h"
 #include "models/reactors/reactor_base/vessel_members.h"
 
 template <class R>

@@ -79,7 +79,7 @@
 #pragma once
 #include "framework/framework.h"
 #include "models/mixing/inlet_mixer/inlet_mixer_fwd.h"
-#include "models/mixing/inlet_mixer/reactor_type.h"
+#include "models/reactors/reactor_type.h"
 #include "platform/base/option_types.h"
 #include "platform/base/ports.h"
 #include "platform/base/variable_types.h"

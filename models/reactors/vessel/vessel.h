@@ -155,7 +155,7 @@
 #pragma once
 #include "framework/framework.h"
 #include "models/mixing/inlet_mixer/inlet_mixer_fwd.h"
-#include "models/mixing/inlet_mixer/reactor_type.h"
+#include "models/reactors/reactor_type.h"
 #include "platform/base/electrolyte_models.h"
 #include "platform/base/ferrant.h"
 #include "platform/base/free_water_models.h"

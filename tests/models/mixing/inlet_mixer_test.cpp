@@ -14,7 +14,6 @@
 #include "boundary/frame.h"
 #include "models/mixing/inlet_mixer/inlet_mixer.h"
 #include "models/mixing/inlet_mixer/inlet_mixer_fwd.h"
-#include "models/mixing/inlet_mixer/reactor_type.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
@@ -472,23 +471,4 @@ TEST(InletMixerAsBase, DerivedModelFollowsTheMixer) {
   EXPECT_DOUBLE_EQ(own[6], full[6]);
   EXPECT_DOUBLE_EQ(own[6], 0.7 - 1.3 * 0.5);
   for (int k = 0; k < 6; ++k) EXPECT_TRUE(std::isnan(own[k])) << k;
-}
-
-// --- the reactor type --------------------------------------------------------------------------
-TEST(ReactorType, DefaultValidListSharedAndCaseBlind) {
-  ZQ_REACTORTYPE a, b;
-  EXPECT_EQ(a.ZQ_DefaultVALUE()->value().Text(), "Instantaneous");
-  EXPECT_EQ(a.ZQ_DefaultVALID(), b.ZQ_DefaultVALID());
-  EXPECT_EQ(a.ZQ_DefaultVALUE(), b.ZQ_DefaultVALUE());
-  const KRValue& valid = a.ZQ_DefaultVALID()->value();
-  ASSERT_EQ(valid.SetSize(), 3);
-  EXPECT_STREQ(valid.String(0), "CSTR");
-  EXPECT_STREQ(valid.String(1), "Instantaneous");
-  EXPECT_STREQ(valid.String(2), "PFR");
-  EXPECT_TRUE(vandor::dsl::is(a, "Instantaneous"));
-  ZQ_Value pfr(KRValue("pfr"), 0, ZQ_UserLevel, 0);
-  a.Assign(&pfr);
-  EXPECT_TRUE(vandor::dsl::is(a, "PFR"));
-  ZQ_Value other(KRValue("Batch"), 0, ZQ_UserLevel, 0);
-  EXPECT_LT(b.Assign(&other), 0);
 }

@@ -599,3 +599,22 @@ TEST(ReactorBaseSolved, SpecifiedDropSwitchesAtTheNextSolve) {
   EXPECT_NE(b.equation("ZQ_Eqn96"), nullptr);
   EXPECT_EQ(b.equation("ZQ_Eqn95[1]"), nullptr);
 }
+
+// --- the reactor type --------------------------------------------------------------------------
+TEST(ReactorType, DefaultValidListSharedAndCaseBlind) {
+  ZQ_REACTORTYPE a, b;
+  EXPECT_EQ(a.ZQ_DefaultVALUE()->value().Text(), "Instantaneous");
+  EXPECT_EQ(a.ZQ_DefaultVALID(), b.ZQ_DefaultVALID());
+  EXPECT_EQ(a.ZQ_DefaultVALUE(), b.ZQ_DefaultVALUE());
+  const KRValue& valid = a.ZQ_DefaultVALID()->value();
+  ASSERT_EQ(valid.SetSize(), 3);
+  EXPECT_STREQ(valid.String(0), "CSTR");
+  EXPECT_STREQ(valid.String(1), "Instantaneous");
+  EXPECT_STREQ(valid.String(2), "PFR");
+  EXPECT_TRUE(vandor::dsl::is(a, "Instantaneous"));
+  ZQ_Value pfr(KRValue("pfr"), 0, ZQ_UserLevel, 0);
+  a.Assign(&pfr);
+  EXPECT_TRUE(vandor::dsl::is(a, "PFR"));
+  ZQ_Value other(KRValue("Batch"), 0, ZQ_UserLevel, 0);
+  EXPECT_LT(b.Assign(&other), 0);
+}
