@@ -3,8 +3,8 @@
 #include "models/column/condenser.h"
 
 #include "models/column/condenser_equations.h"
-#include "models/column/electrolyte_chemistry.h"
-#include "models/column/heat_transfer_coefficient.h"
+#include "models/common/electrolyte_chemistry.h"
+#include "models/common/heat_transfer_coefficient.h"
 
 template <class R>
 void ZQ_CONDENSER::members(R& r) {

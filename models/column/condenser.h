@@ -30,8 +30,8 @@
 // the process receives Q: heat is then not conserved between them.
 #pragma once
 #include "framework/framework.h"
-#include "models/column/heat_transfer_members.h"
-#include "models/column/heat_transfer_options.h"
+#include "models/common/heat_transfer_members.h"
+#include "models/common/heat_transfer_options.h"
 #include "platform/base/electrolyte_models.h"
 #include "platform/base/ferrant.h"
 #include "platform/base/free_water_models.h"

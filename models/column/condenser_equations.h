@@ -8,10 +8,10 @@
 // afresh by each operation; none is a run-time conditional.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
+#include "models/common/common_components.h"
 #include "models/column/condenser.h"
-#include "models/column/heat_transfer_coefficient.h"
-#include "models/column/limited_duty.h"
+#include "models/common/heat_transfer_coefficient.h"
+#include "models/common/limited_duty.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
 

@@ -26,7 +26,7 @@
 // the liquid-1 layer above it.
 #pragma once
 #include "framework/framework.h"
-#include "models/column/heat_transfer_options.h"
+#include "models/common/heat_transfer_options.h"
 #include "platform/base/ferrant.h"
 #include "platform/base/free_water_models.h"
 #include "platform/base/liquid_liquid_models.h"

@@ -12,10 +12,10 @@
 // overflows and feeds start from 0.0 and add in set order.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/limited_duty.h"
-#include "models/column/common_components.h"
+#include "models/common/limited_duty.h"
+#include "models/common/common_components.h"
 #include "models/column/decanter.h"
-#include "models/column/vessel_statements.h"
+#include "models/common/vessel_statements.h"
 #include "procedures/procedures.h"
 
 template <class M>

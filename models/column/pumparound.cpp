@@ -2,7 +2,7 @@
 // equations (pumparound_equations.h) and its exports.
 #include "models/column/pumparound.h"
 
-#include "models/column/electrolyte_chemistry.h"
+#include "models/common/electrolyte_chemistry.h"
 #include "models/column/pumparound_equations.h"
 
 template <class R>

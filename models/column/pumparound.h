@@ -33,7 +33,7 @@
 //    gives a non-finite residual, reported by equation name.
 #pragma once
 #include "framework/framework.h"
-#include "models/column/phase_sets.h"
+#include "models/common/phase_sets.h"
 #include "platform/base/electrolyte_models.h"
 #include "platform/base/ferrant.h"
 #include "platform/base/free_water_models.h"

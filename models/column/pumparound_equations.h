@@ -10,10 +10,10 @@
 // run-time conditional.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
-#include "models/column/limited_duty.h"
+#include "models/common/common_components.h"
+#include "models/common/limited_duty.h"
 #include "models/column/pumparound.h"
-#include "models/column/two_liquid_mixing.h"
+#include "models/common/two_liquid_mixing.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
 

@@ -2,7 +2,7 @@
 // equations (thermosyphon_equations.h) and its exports.
 #include "models/column/thermosyphon.h"
 
-#include "models/column/heat_transfer_coefficient.h"
+#include "models/common/heat_transfer_coefficient.h"
 #include "models/column/thermosyphon_equations.h"
 
 template <class R>

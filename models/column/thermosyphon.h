@@ -34,8 +34,8 @@
 // and enthalpies per mole of feed: exact while the generation sums to 0.
 #pragma once
 #include "framework/framework.h"
-#include "models/column/heat_transfer_members.h"
-#include "models/column/heat_transfer_options.h"
+#include "models/common/heat_transfer_members.h"
+#include "models/common/heat_transfer_options.h"
 #include "platform/base/electrolyte_models.h"
 #include "platform/base/ferrant.h"
 #include "platform/base/free_water_models.h"

@@ -12,11 +12,11 @@
 // conditional.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
-#include "models/column/common_components.h"
-#include "models/column/heat_transfer_coefficient.h"
+#include "models/common/common_components.h"
+#include "models/common/common_components.h"
+#include "models/common/heat_transfer_coefficient.h"
 #include "models/column/thermosyphon.h"
-#include "models/column/two_liquid_mixing.h"
+#include "models/common/two_liquid_mixing.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
 

@@ -4,7 +4,7 @@
 // that the polymer ties to the fit are the flashes' statements.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
+#include "models/common/common_components.h"
 #include "models/relief/flash_roles.h"
 #include "models/relief/psv_volume_fit.h"
 #include "models/relief/reference_flash.h"

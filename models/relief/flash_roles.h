@@ -6,7 +6,7 @@
 //
 // The tie of a flash member to a method variable ("flash member = model
 // variable", member first) is the holders' statement of
-// models/column/common_components.h (SubModelLinks::tie, ::tieEach).
+// models/common/common_components.h (SubModelLinks::tie, ::tieEach).
 #pragma once
 #include "platform/base/electrolyte_models.h"
 #include "platform/base/entropy_models.h"

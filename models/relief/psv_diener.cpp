@@ -2,7 +2,7 @@
 #include "models/relief/psv_diener.h"
 
 #include "models/relief/fit_ties.h"
-#include "models/relief/polymer_ties.h"
+#include "models/common/polymer_ties.h"
 #include "procedures/flow.h"
 #include "procedures/utilities.h"
 

@@ -2,8 +2,8 @@
 // and exports.
 #include "models/relief/psv_hemd.h"
 
-#include "models/column/common_components.h"
-#include "models/relief/polymer_ties.h"
+#include "models/common/common_components.h"
+#include "models/common/polymer_ties.h"
 #include "procedures/utilities.h"
 
 template class ZQ_External<ZQ_PSV_HEMD>;

@@ -2,9 +2,9 @@
 // and exports.
 #include "models/relief/psv_hems.h"
 
-#include "models/column/common_components.h"
+#include "models/common/common_components.h"
 #include "models/relief/fit_ties.h"
-#include "models/relief/polymer_ties.h"
+#include "models/common/polymer_ties.h"
 #include "procedures/flow.h"
 
 template class ZQ_External<ZQ_PSV_HEMS>;

@@ -2,8 +2,8 @@
 // exports.
 #include "models/relief/psv_hff.h"
 
-#include "models/column/common_components.h"
-#include "models/relief/polymer_ties.h"
+#include "models/common/common_components.h"
+#include "models/common/polymer_ties.h"
 #include "platform/base/property_package_procedures.h"
 #include "procedures/utilities.h"
 

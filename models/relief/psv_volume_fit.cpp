@@ -1,8 +1,8 @@
 // Specific-volume fit: members, assignments, equations and exports.
 #include "models/relief/psv_volume_fit.h"
 
-#include "models/column/common_components.h"
-#include "models/relief/polymer_ties.h"
+#include "models/common/common_components.h"
+#include "models/common/polymer_ties.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
 

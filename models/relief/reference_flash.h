@@ -6,7 +6,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"
-#include "models/column/common_components.h"
+#include "models/common/common_components.h"
 #include "models/relief/flash_roles.h"
 #include "models/relief/relief_common.h"
 

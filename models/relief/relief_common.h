@@ -24,7 +24,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"
-#include "models/column/component_vector.h"
+#include "models/common/component_vector.h"
 
 namespace vandor::relief {
 

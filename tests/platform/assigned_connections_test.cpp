@@ -15,7 +15,7 @@
 #include <string>
 
 #include "boundary/dsl.h"
-#include "models/column/streamcvn.h"
+#include "models/petroleum/streamcvn.h"
 #include "platform/base/components.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_joints.h"

@@ -16,15 +16,15 @@
 // written "A * B" is Intersect(A, B), in A's order.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/component_vector.h"
-#include "models/column/flooding_links.h"
+#include "models/common/component_vector.h"
+#include "models/common/flooding_links.h"
 #include "models/column/stage/stage.h"
-#include "models/column/stage_draws.h"
-#include "models/column/stage_heat.h"
-#include "models/column/stage_hydraulics.h"
-#include "models/column/two_liquid_mixing.h"
-#include "models/column/vapour_property_links.h"
-#include "models/column/user_kinetics_args.h"
+#include "models/common/stage_draws.h"
+#include "models/common/stage_heat.h"
+#include "models/common/stage_hydraulics.h"
+#include "models/common/two_liquid_mixing.h"
+#include "models/common/vapour_property_links.h"
+#include "models/common/user_kinetics_args.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/procedures.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "models/column/common_components.h"
+#include "models/common/common_components.h"
 #include "models/exchangers/dynvol/exchardynvol_equations.h"
 
 template <class R>

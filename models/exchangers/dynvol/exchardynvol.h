@@ -31,7 +31,7 @@
 // missing from POLSCALESET stops the set-up with the array and the name.
 #pragma once
 #include "framework/framework.h"
-#include "models/column/phase_sets.h"
+#include "models/common/phase_sets.h"
 #include "platform/base/electrolyte_models.h"
 #include "platform/base/ferrant.h"
 #include "platform/base/free_water_models.h"

@@ -8,8 +8,8 @@
 // polymer and catalyst attributes.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/component_vector.h"
-#include "models/column/tee/tee_attributes.h"
+#include "models/common/component_vector.h"
+#include "models/common/tee_attributes.h"
 #include "models/exchangers/decant_statements.h"
 #include "models/exchangers/side/excharside_family.h"
 #include "procedures/procedures.h"

@@ -4,11 +4,11 @@
 #include "models/exchangers/mstream/mexcharstream.h"
 
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
-#include "models/column/component_vector.h"
+#include "models/common/common_components.h"
+#include "models/common/component_vector.h"
 #include "models/exchangers/side/excharside_family.h"
-#include "models/relief/polymer_ties.h"
-#include "models/column/electrolyte_chemistry.h"
+#include "models/common/polymer_ties.h"
+#include "models/common/electrolyte_chemistry.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
 

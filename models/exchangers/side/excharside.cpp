@@ -3,7 +3,7 @@
 // walk of its equation families and its exports.
 #include "models/exchangers/side/excharside.h"
 
-#include "models/column/electrolyte_chemistry.h"
+#include "models/common/electrolyte_chemistry.h"
 
 template <class R>
 void ZQ_EXCHARSIDE::members(R& r) {

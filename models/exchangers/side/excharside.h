@@ -79,7 +79,7 @@
 //                  "segment set", ZMOM, SFLOW, SMOM.
 #pragma once
 #include "framework/framework.h"
-#include "models/column/phase_sets.h"
+#include "models/common/phase_sets.h"
 #include "models/exchangers/side/main_model_type.h"
 #include "platform/base/electrolyte_models.h"
 #include "platform/base/ferrant.h"

@@ -3,7 +3,7 @@
 // property ties written from tables.  Included only by the family units.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
+#include "models/common/common_components.h"
 #include "models/exchangers/side/excharside.h"
 
 #define VR_EXCHARSIDE_FAMILY(F)                                       \

@@ -3,7 +3,7 @@
 // inlet (164), the molar volumes of the outlets (165) and the polymer
 // attributes of the outlet and inlet sub-models (166).
 #include "models/exchangers/side/excharside_family.h"
-#include "models/relief/polymer_ties.h"
+#include "models/common/polymer_ties.h"
 #include "procedures/utilities.h"
 
 template <class M>

@@ -3,7 +3,7 @@
 // decants), the reverse AV fraction (161), the pressure relation of the
 // connections (162) and the pressure change (163: specified, or a flow
 // correlation on the inlet phases).
-#include "models/column/component_vector.h"
+#include "models/common/component_vector.h"
 #include "models/exchangers/decant_statements.h"
 #include "models/exchangers/side/excharside_family.h"
 #include "platform/base/property_procedures.h"

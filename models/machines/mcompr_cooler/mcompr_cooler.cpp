@@ -2,8 +2,8 @@
 // generated sums and maxima, equations and exports.
 #include "models/machines/mcompr_cooler/mcompr_cooler.h"
 
-#include "models/column/electrolyte_chemistry.h"
-#include "models/column/reactor_base/generated_sums.h"
+#include "models/common/electrolyte_chemistry.h"
+#include "models/common/generated_sums.h"
 #include "models/machines/mcompr_cooler/mcompr_cooler_equations.h"
 
 template class ZQ_External<ZQ_MCOMPRCOOLER>;

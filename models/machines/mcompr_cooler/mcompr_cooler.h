@@ -30,7 +30,7 @@
 // and a held outlet pressure is one specification too many.
 #pragma once
 #include "framework/framework.h"
-#include "models/column/inlet_mixer/inlet_mixer_fwd.h"
+#include "models/mixing/inlet_mixer/inlet_mixer_fwd.h"
 #include "platform/base/electrolyte_models.h"
 #include "platform/base/option_types.h"
 #include "platform/base/ports.h"

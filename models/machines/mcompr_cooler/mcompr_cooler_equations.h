@@ -17,9 +17,9 @@
 // number 116 is not used.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
-#include "models/column/limited_duty.h"
-#include "models/column/two_liquid_mixing.h"
+#include "models/common/common_components.h"
+#include "models/common/limited_duty.h"
+#include "models/common/two_liquid_mixing.h"
 #include "models/machines/mcompr_cooler/mcompr_cooler.h"
 #include "procedures/utilities.h"
 

@@ -3,7 +3,7 @@
 #include "models/pipes/pipe_cdp2/pipe_cdp2.h"
 
 #include "boundary/setup_choice.h"
-#include "models/column/common_components.h"
+#include "models/common/common_components.h"
 #include "models/pipes/two_point/phase_case.h"
 #include "models/pipes/two_point/plug_flow.h"
 #include "models/pipes/two_point/polymer.h"

@@ -3,8 +3,8 @@
 #include "models/pipes/pipe_cdp3/pipe_cdp3.h"
 
 #include "boundary/setup_choice.h"
-#include "models/column/common_components.h"
-#include "models/column/electrolyte_chemistry.h"
+#include "models/common/common_components.h"
+#include "models/common/electrolyte_chemistry.h"
 #include "models/pipes/two_point/plug_flow.h"
 #include "models/pipes/two_point/polymer.h"
 #include "models/pipes/two_point/property_ties.h"

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "boundary/setup_choice.h"
-#include "models/column/common_components.h"
-#include "models/column/component_vector.h"
+#include "models/common/common_components.h"
+#include "models/common/component_vector.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/flow.h"
 #include "procedures/utilities.h"

@@ -2,8 +2,8 @@
 // each keeping its number when the options leave it empty.
 #include "boundary/dsl.h"
 #include "boundary/setup_choice.h"
-#include "models/column/component_vector.h"
-#include "models/column/two_liquid_mixing.h"
+#include "models/common/component_vector.h"
+#include "models/common/two_liquid_mixing.h"
 #include "models/pipes/pipe_int2/pipe_int2.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/flow.h"

@@ -28,7 +28,7 @@
 // Include only where a pipe's equations are defined.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/reactor_base/plug_flow_statements.h"
+#include "models/common/plug_flow_statements.h"
 #include "platform/base/property_procedures.h"
 
 namespace vandor::pipes::two_point {

@@ -21,8 +21,8 @@
 // Include only where a pipe's equations are defined.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/component_vector.h"
-#include "models/column/reactor_base/plug_flow_statements.h"
+#include "models/common/component_vector.h"
+#include "models/common/plug_flow_statements.h"
 #include "models/pipes/two_point/phase_case.h"
 #include "platform/base/property_procedures.h"
 

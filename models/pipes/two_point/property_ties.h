@@ -8,7 +8,7 @@
 #pragma once
 #include <type_traits>
 
-#include "models/column/common_components.h"
+#include "models/common/common_components.h"
 #include "platform/base/ferrant.h"
 #include "platform/base/free_water_models.h"
 #include "platform/base/property_models.h"

@@ -7,7 +7,7 @@
 #include "boundary/dsl.h"
 #include "models/pipes/pipeprescalc.h"
 #include "models/pipes/two_point/phase_case.h"
-#include "models/column/component_vector.h"
+#include "models/common/component_vector.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/flow.h"
 #include "procedures/utilities.h"

@@ -3,8 +3,8 @@
 // by the file of each selector, which instantiates them.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
-#include "models/column/component_vector.h"
+#include "models/common/common_components.h"
+#include "models/common/component_vector.h"
 #include "models/polymers/polplug/selector.h"
 #include "platform/base/polymer_reaction_procedures.h"
 #include "platform/base/property_procedures.h"

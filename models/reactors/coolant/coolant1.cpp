@@ -4,10 +4,10 @@
 #include <type_traits>
 
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
-#include "models/column/component_vector.h"
-#include "models/column/electrolyte_chemistry.h"
-#include "models/column/user_kinetics_args.h"
+#include "models/common/common_components.h"
+#include "models/common/component_vector.h"
+#include "models/common/electrolyte_chemistry.h"
+#include "models/common/user_kinetics_args.h"
 #include "models/reactors/coolant/cell_duty.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/kinetics.h"

@@ -2,7 +2,7 @@
 #include "models/reactors/coolant/coolant_cells.h"
 
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
+#include "models/common/common_components.h"
 #include "models/reactors/coolant/cell_duty.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"

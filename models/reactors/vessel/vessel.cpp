@@ -3,12 +3,12 @@
 #include "models/reactors/vessel/vessel.h"
 
 #include "boundary/dsl.h"
-#include "models/column/electrolyte_chemistry.h"
-#include "models/column/common_components.h"
-#include "models/column/reactor_base/generated_sums.h"
-#include "models/column/reactor_base/plug_flow_statements.h"
-#include "models/column/reactor_base/tank_statements.h"
-#include "models/column/reactor_base/vessel_members.h"
+#include "models/common/electrolyte_chemistry.h"
+#include "models/common/common_components.h"
+#include "models/common/generated_sums.h"
+#include "models/common/plug_flow_statements.h"
+#include "models/common/tank_statements.h"
+#include "models/reactors/reactor_base/vessel_members.h"
 #include "models/reactors/vessel/vessel_ties.h"
 
 namespace rv = vandor::reactor_vessel;

@@ -48,7 +48,7 @@
 // tank's balances and holdups, the product and outlet availability, the
 // energy balance, the duty by HEATOPT, the heat ports, the pressure and its
 // drop, the tank's geometry and the port ties.  The rows the basic vessel
-// writes alike come from models/column/reactor_base/tank_statements.h and,
+// writes alike come from models/common/tank_statements.h and,
 // for the plug flow, plug_flow_statements.h there.
 //
 // Degrees of freedom of the stirred tank ("CSTR"), beside the feeds:
@@ -154,8 +154,8 @@
 // for true components ("TRUE-COMP" "Yes").
 #pragma once
 #include "framework/framework.h"
-#include "models/column/inlet_mixer/inlet_mixer_fwd.h"
-#include "models/column/inlet_mixer/reactor_type.h"
+#include "models/mixing/inlet_mixer/inlet_mixer_fwd.h"
+#include "models/reactors/reactor_type.h"
 #include "platform/base/electrolyte_models.h"
 #include "platform/base/ferrant.h"
 #include "platform/base/free_water_models.h"

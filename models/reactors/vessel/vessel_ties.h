@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
+#include "models/common/common_components.h"
 #include "models/reactors/vessel/vessel.h"
 
 namespace vandor::reactor_vessel {

@@ -2,8 +2,8 @@
 #include "models/relief/psv_base/psv_base.h"
 
 #include "boundary/dsl.h"
-#include "models/column/electrolyte_chemistry.h"
-#include "models/column/tee/tee_common.h"
+#include "models/common/electrolyte_chemistry.h"
+#include "models/common/tee_common.h"
 #include "models/relief/relief_common.h"
 
 template class ZQ_External<ZQ_PSV_BASE>;

@@ -3,7 +3,7 @@
 // the mixture's molar weight and densities, the inlet volume fraction and
 // two-phase discharge coefficient, the viscosity correction, the balances
 // with or without purge, and the product port's pass-through.
-#include "models/column/two_liquid_mixing.h"
+#include "models/common/two_liquid_mixing.h"
 #include "models/relief/psv_base/psv_base_family.h"
 #include "platform/base/property_package_procedures.h"
 #include "platform/base/property_procedures.h"

@@ -4,8 +4,8 @@
 // Included only by the family units.
 #pragma once
 #include "boundary/dsl.h"
-#include "models/column/common_components.h"
-#include "models/column/component_vector.h"
+#include "models/common/common_components.h"
+#include "models/common/component_vector.h"
 #include "models/relief/psv_base/psv_base.h"
 
 #define VR_PSV_BASE_FAMILY(F)                                                        \

@@ -1,7 +1,7 @@
 // Relief valve block, blocks 1 to 192: the property models tied to the
 // block's three states and to the purge, one tie per row ("sub-model
 // member = block variable", the holders' statement of
-// models/column/common_components.h).  A row names its block (= statement),
+// models/common/common_components.h).  A row names its block (= statement),
 // the array, the condition the assignments size the array by (the element
 // 1 loop runs while it holds), the element's member and the block's
 // variable; a component row runs over the element's list met with the

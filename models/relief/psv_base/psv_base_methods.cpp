@@ -4,7 +4,7 @@
 // block variable"); Diener with two liquids also forms the outlet liquid
 // totals it sees.  With true components (TRUECOMPS "Yes") the DIERS,
 // frozen-flow, Simpson and Diener methods take the feed per true mole.
-#include "models/column/two_liquid_mixing.h"
+#include "models/common/two_liquid_mixing.h"
 #include "models/relief/psv_base/psv_base_family.h"
 #include "procedures/utilities.h"
 

@@ -4,7 +4,7 @@
 // method, takes the liquid viscosity from the polymer routine under the
 // viscosity correction, passes the distribution and the attributes on and
 // ties the moments to the product's scaled attributes.
-#include "models/column/tee/tee_attributes.h"
+#include "models/common/tee_attributes.h"
 #include "models/relief/psv_base/psv_base_family.h"
 #include "platform/base/property_package_procedures.h"
 

@@ -16,7 +16,7 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 
 extern "C" {
@@ -27,8 +27,8 @@ int* CONDENSERPropertyInfo();
 
 namespace {
 
-using column_test::Options;
-using column_test::Values;
+using model_sheet::Options;
+using model_sheet::Values;
 
 // `values` below the member `prefix`, with one component renamed.
 Values Under(const std::string& prefix, const Values& values, const std::string& from = "",
@@ -233,10 +233,10 @@ TEST(CondenserOptionTypes, ValidListsDefaultsAndSharedStatics) {
 }
 
 // --- one condenser built as a conformance case builds it ----------------------------------------
-struct Built : column_test::Built<ZQ_CONDENSER> {
-  explicit Built(const conformance::Config& c) : column_test::Built<ZQ_CONDENSER>(c, "CONDENSER") {}
+struct Built : model_sheet::Built<ZQ_CONDENSER> {
+  explicit Built(const conformance::Config& c) : model_sheet::Built<ZQ_CONDENSER>(c, "CONDENSER") {}
 };
-using column_test::Case;
+using model_sheet::Case;
 
 // --- structure ------------------------------------------------------------------------------------
 TEST(CondenserStructure, IdentityMembersPortsAndFreshDefaults) {
@@ -415,11 +415,11 @@ TEST(CondenserEquations, NamesAndCountsPerConfiguration) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.config);
     Built b(Case(r.config));
-    column_test::ExpectEquations(b, r.present, r.absent, r.equations, r.nonZeros);
+    model_sheet::ExpectEquations(b, r.present, r.absent, r.equations, r.nonZeros);
   }
 }
 
-using column_test::Tree;
+using model_sheet::Tree;
 
 TEST(CondenserEquations, TreesTheHostReceives) {
   struct Row {

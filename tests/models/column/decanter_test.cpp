@@ -10,7 +10,7 @@
 #include "models/column/decanter.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
@@ -288,7 +288,7 @@ namespace {
 // texts, in the order the host received them.
 std::vector<std::string> Tree(const std::vector<std::string>& log, const std::string& name) {
   std::vector<std::string> out;
-  for (const auto& l : column_test::section(log, name)) {
+  for (const auto& l : model_sheet::section(log, name)) {
     const auto open = l.find('('), comma = l.rfind(',');
     if (l.rfind("AddOp(", 0) == 0 || l.rfind("AddTerm(", 0) == 0)
       out.push_back(l.substr(open + 1, comma - open - 1));
@@ -296,7 +296,7 @@ std::vector<std::string> Tree(const std::vector<std::string>& log, const std::st
   return out;
 }
 
-using Decanter = column_test::Standalone<ZQ_DECANTERCVN>;
+using Decanter = model_sheet::Standalone<ZQ_DECANTERCVN>;
 
 // The recorder gives a derivative term no path of its own.
 const char* const kDerivative = "";

@@ -15,7 +15,7 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 
 extern "C" {
@@ -26,8 +26,8 @@ int* PUMPAROUNDPropertyInfo();
 
 namespace {
 
-using column_test::Options;
-using column_test::Values;
+using model_sheet::Options;
+using model_sheet::Values;
 using property_test::Of;
 
 Values Join(std::initializer_list<Values> parts) {
@@ -143,10 +143,10 @@ VR_CONFORMANCE(PUMPAROUND_both_heat_ports,
 
 namespace {
 
-using column_test::Case;
-using column_test::Tree;
-struct Built : column_test::Built<ZQ_PUMPAROUND> {
-  explicit Built(const conformance::Config& c) : column_test::Built<ZQ_PUMPAROUND>(c, "PUMPAROUND") {}
+using model_sheet::Case;
+using model_sheet::Tree;
+struct Built : model_sheet::Built<ZQ_PUMPAROUND> {
+  explicit Built(const conformance::Config& c) : model_sheet::Built<ZQ_PUMPAROUND>(c, "PUMPAROUND") {}
 };
 
 // --- the destination option type and the structure ---------------------------------------------
@@ -289,7 +289,7 @@ TEST(PumparoundEquations, NamesAndCountsPerConfiguration) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.config);
     Built b(Case(r.config));
-    column_test::ExpectEquations(b, r.present, r.absent, r.equations, r.nonZeros);
+    model_sheet::ExpectEquations(b, r.present, r.absent, r.equations, r.nonZeros);
   }
 }
 

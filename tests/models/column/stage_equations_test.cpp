@@ -20,7 +20,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/flood_test_support.h"
+#include "tests/support/flood_test_support.h"
 #include "tests/support/message_log.h"
 #include "tests/support/model_tests.h"
 
@@ -397,7 +397,7 @@ conformance::Config Reactions(const char* type, const char* phases, std::vector<
   return c;
 }
 const std::vector<Ends::Link> kHeatIn = {{"HOUT", "M.IN_HS", "h1"}};
-using column_test::Join;
+using model_sheet::Join;
 
 }  // namespace
 
@@ -563,10 +563,10 @@ std::vector<Ends::Link> HydraulicsLinks(bool feed) {
 // the other side of its max has the drop below zero.
 const std::vector<std::pair<std::string, double>> kRating = {{"SURFL", 0.1}};
 std::vector<std::pair<std::string, double>> TrayFlooding(double drop) {
-  return column_test::Join({kRating, {{"P_DIFF", drop}}, column_test::Under("TRAY_FLOOD(1).", {TRAY_POINT})});
+  return model_sheet::Join({kRating, {{"P_DIFF", drop}}, model_sheet::Under("TRAY_FLOOD(1).", {TRAY_POINT})});
 }
 const std::vector<std::pair<std::string, double>> kPackFlooding =
-    column_test::Join({kRating, column_test::Under("PACK_FLOOD(1).", {PACK_POINT})});
+    model_sheet::Join({kRating, model_sheet::Under("PACK_FLOOD(1).", {PACK_POINT})});
 VR_CONFORMANCE(STAGE_C1_tray_flooding_with_feed,
                (Stage(Hydraulics({}, true),
                       Ends{HydraulicsLinks(true), false, {}, {{"UCF8", KRValue(1.0)}}, true, TrayFlooding(0.006)})));

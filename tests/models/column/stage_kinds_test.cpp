@@ -17,13 +17,13 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/column/stage_sheet.h"
 
 namespace {
 
-using column_test::Options;
-using column_test::Values;
+using model_sheet::Options;
+using model_sheet::Values;
 
 // The stage's flash: the one of "Vapor-Liquid" on apparent or on true
 // components, the two-liquid one, the free-water one.
@@ -59,7 +59,7 @@ const char* Suffix(Flash f) {
 // them through the chemistry C1; `more` options after the case's own and
 // `moved` values after its point.
 conformance::Config UnderFlash(const std::string& base, Flash f, Options more = {}, Values moved = {}) {
-  conformance::Config c = column_test::Case(base);
+  conformance::Config c = model_sheet::Case(base);
   c.options.push_back({"VALIDPHASES", KRValue(Phases(f))});
   c.options.insert(c.options.end(), more.begin(), more.end());
   if (f == Flash::FreeWater) c.components = "WATER\"BENZENE\"";
@@ -67,7 +67,7 @@ conformance::Config UnderFlash(const std::string& base, Flash f, Options more = 
   if (chemistry) c.listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}};
   auto prepare = c.prepare;
   c.prepare = [prepare, chemistry, moved](zek::Flowsheet& fs, ZQ_ModelType& model, bool built) {
-    if (!built && chemistry) column_test::AddChemistry(fs, "Chemistry.C1");
+    if (!built && chemistry) model_sheet::AddChemistry(fs, "Chemistry.C1");
     if (prepare) prepare(fs, model, built);
     if (!built) return;
     for (const auto& [path, value] : moved) EXPECT_TRUE(fs.SetValue("M." + path, KRValue(value))) << path;
@@ -80,7 +80,7 @@ conformance::Config UnderFlash(const std::string& base, Flash f, Options more = 
 // from below with its pressure and density), every draw's flow but the
 // decanter's distillate (drawn by its liquids' mass requests), the
 // outlet's pressure and the geometry.
-void GiveInputs(column_test::Built<ZQ_STAGE>& b) {
+void GiveInputs(model_sheet::Built<ZQ_STAGE>& b) {
   std::vector<std::string> given = {"VAPOUT.P", "DIAM",    "HT",      "STAGEAREA", "L_WEIR", "LIQIN.F", "LIQIN.H",
                                     "VAPIN.F",  "VAPIN.H", "VAPIN.P", "RHOVIN",    "COF_WEEP_RATE"};
   for (const char* i : vandor::dsl::each(b.model->ComponentList))
@@ -102,7 +102,7 @@ void GiveInputs(column_test::Built<ZQ_STAGE>& b) {
 // case `c` builds it, with the user's inputs.  The flash is the element
 // its options ask for, alone.
 void ExpectSquare(const conformance::Config& c, Flash f) {
-  column_test::Built<ZQ_STAGE> b(c, "STAGE");
+  model_sheet::Built<ZQ_STAGE> b(c, "STAGE");
   ASSERT_TRUE(b.result.ok) << b.result.error;
   for (Flash other : {Flash::Plain, Flash::True, Flash::TwoLiquids, Flash::FreeWater})
     EXPECT_EQ(b.fs.Find(std::string("M.") + Element(other)) != nullptr, other == f) << Element(other);
@@ -148,7 +148,7 @@ TEST_P(StageMurphree, IsSquare) { ExpectSquare(Config(GetParam()), GetParam().fl
 
 // The flash's entering vapour by the form of its place and its flash.
 TEST_P(StageMurphree, EntersByItsForm) {
-  column_test::Built<ZQ_STAGE> b(Config(GetParam()), "STAGE");
+  model_sheet::Built<ZQ_STAGE> b(Config(GetParam()), "STAGE");
   ASSERT_TRUE(b.result.ok) << b.result.error;
   const std::vector<std::string> names = b.names();
   for (int n : GetParam().statements)
@@ -213,7 +213,7 @@ TEST(StageKinds, RegisteredCasesAreSquare) {
       {"STAGE_B8_murphree_true_components", Flash::True}};
   for (const auto& [name, flash] : cases) {
     SCOPED_TRACE(name);
-    ExpectSquare(column_test::Case(name), flash);
+    ExpectSquare(model_sheet::Case(name), flash);
   }
 }
 
@@ -233,7 +233,7 @@ TEST(StageKinds, StreamsWithoutLiquidKeepTheirShareFinite) {
   for (const Case& c : {Case{"STAGE_B1_two_liquids", "PFLASH3", "ZQ_Eqn476[1]", "ZQ_Eqn556"},
                         Case{"STAGE_B2_free_water", "PFLASH2W", "ZQ_Eqn487[1]", "ZQ_Eqn567"}}) {
     SCOPED_TRACE(c.row);
-    column_test::Built<ZQ_STAGE> b(column_test::Case(c.row), "STAGE");
+    model_sheet::Built<ZQ_STAGE> b(model_sheet::Case(c.row), "STAGE");
     ASSERT_TRUE(b.result.ok) << b.result.error;
     b.names();
     for (const auto& [stream, j] : {std::pair<std::string, std::string>{"AB", "a1"}, {"ON", "f1"}}) {
@@ -261,7 +261,7 @@ TEST(StageKinds, StreamsWithoutLiquidKeepTheirShareFinite) {
 // states.  The holdups in the stage's volume give its pressure: the
 // outlet's flow is given in place of its pressure.
 TEST(StageKinds, TrueComponentsStartFromTheirHoldups) {
-  column_test::Built<ZQ_STAGE> b(column_test::Case("STAGE_B3_true_components"), "STAGE");
+  model_sheet::Built<ZQ_STAGE> b(model_sheet::Case("STAGE_B3_true_components"), "STAGE");
   ASSERT_TRUE(b.result.ok) << b.result.error;
   ASSERT_NO_FATAL_FAILURE(GiveInputs(b));
   ASSERT_TRUE(b.fs.SetSpec("M.T", ZQ_Initial)) << b.fs.Error();
@@ -279,7 +279,7 @@ TEST(StageKinds, TrueComponentsStartFromTheirHoldups) {
 
 // The entries of the first equation `name` on the occurrences of the
 // member `term`, in the tree's order (one entry per term occurrence).
-std::vector<double> EntriesOn(column_test::Built<ZQ_STAGE>& b, const std::string& name, const std::string& term) {
+std::vector<double> EntriesOn(model_sheet::Built<ZQ_STAGE>& b, const std::string& name, const std::string& term) {
   const ZQ_EquationRecord::Equation* e = b.equation(name);
   if (e == nullptr) {
     ADD_FAILURE() << name;
@@ -312,7 +312,7 @@ TEST(StageKinds, ReverseFlowAtZeroFlow) {
   for (const Case& c : {Case{"STAGE_B10_reverse_without_above", "ZQ_Eqn12", "VAPOUT.F", "VAPOUT.Z_REV(\"BENZENE\")"},
                         Case{"STAGE_B9_outlet_reversed", "ZQ_Eqn7", "FV_OUT", "VAPOUT.Z(\"BENZENE\")"}}) {
     SCOPED_TRACE(c.row);
-    column_test::Built<ZQ_STAGE> b(column_test::Case(c.row), "STAGE");
+    model_sheet::Built<ZQ_STAGE> b(model_sheet::Case(c.row), "STAGE");
     ASSERT_TRUE(b.result.ok) << b.result.error;
     b.names();
     const double y = b.get("Y(\"BENZENE\")"), back = b.get(c.back);
@@ -330,7 +330,7 @@ TEST(StageKinds, ReverseFlowAtZeroFlow) {
   }
   // DP_RHO / (|F| + EPS) = F at F = 0: the slope through |F| is
   // -DP_RHO / EPS^2, as for a flow upwards.
-  column_test::Built<ZQ_STAGE> b(column_test::Case("STAGE_B10_reverse_without_above"), "STAGE");
+  model_sheet::Built<ZQ_STAGE> b(model_sheet::Case("STAGE_B10_reverse_without_above"), "STAGE");
   b.names();
   b.set("VAPIN.F", 0.0);
   b.set("DP_RHO", 2e-10);
@@ -349,7 +349,7 @@ TEST(StageSolved, FreeWaterBesideTheHydrocarbonLiquid) {
   const std::vector<const char*> names = {"WATER", "N-HEPTANE", "TOLUENE"};
   const std::vector<double> z = {0.4, 0.3, 0.3};
   const ferrant::PropertyPackage pkg(property_test::Components(names), ferrant::LiquidModel::kNrtl);
-  column_test::StageSheet s;
+  model_sheet::StageSheet s;
   ASSERT_NO_FATAL_FAILURE(s.Stage(names, z, pkg.LiquidEnthalpy(50.0, z).v, {},
                                   {{"STAGETYPE", KRValue(2)}, {"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}}));
   ASSERT_NO_FATAL_FAILURE(s.Fix("VAPOUT.F", 20.0));
@@ -430,7 +430,7 @@ TEST(StageSolved, FreeWaterBesideTheHydrocarbonLiquid) {
   const auto k = pkg.KValues(t, p, x1);
   for (size_t i = 1; i < names.size(); ++i)
     EXPECT_NEAR(s.Get(Of("Y", names[i])), k[i].v * x1[i], 1e-9) << names[i];
-  EXPECT_NEAR(L * s.Get("HL") + V * s.Get("HV"), 100.0 * s.Get(column_test::StageFeed("H")) + s.Get("QR"),
+  EXPECT_NEAR(L * s.Get("HL") + V * s.Get("HV"), 100.0 * s.Get(model_sheet::StageFeed("H")) + s.Get("QR"),
               1e-9 * 100.0 * std::fabs(s.Get("HV")));
 }
 
@@ -447,7 +447,7 @@ TEST(StageSolved, OutletVapourFlowingBackwards) {
   const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
   const ferrant::PropertyPackage pkg(property_test::Components(names));
   property_test::Sheet s("M.");
-  ASSERT_NO_FATAL_FAILURE(column_test::ReverseFlowStage(s, names));
+  ASSERT_NO_FATAL_FAILURE(model_sheet::ReverseFlowStage(s, names));
   const double fa = 10.0, outlet = -2.0;
   const std::string a = "FAB.CONNECTION(\"a1\").";
   const std::vector<double> za = {0.6, 0.4}, zRev = {0.5, 0.5};

@@ -9,7 +9,7 @@
 #include "models/column/stage/stage.h"
 #include "tests/platform/property_test_support.h"
 
-namespace column_test {
+namespace model_sheet {
 
 inline std::string StageFeed(const char* member) { return std::string("FON.CONNECTION(\"f1\").") + member; }
 
@@ -60,4 +60,4 @@ inline void ReverseFlowStage(property_test::Sheet& s, const std::vector<const ch
   ASSERT_NO_FATAL_FAILURE(s.Set("REVERSEFLOW", KRValue(true)));
 }
 
-}  // namespace column_test
+}  // namespace model_sheet

@@ -16,18 +16,18 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_messages.h"
-#include "tests/models/column/flood_test_support.h"
-#include "tests/models/column/outlet_switch_run.h"
+#include "tests/support/flood_test_support.h"
+#include "tests/support/outlet_switch_run.h"
 #include "tests/models/column/stage_sheet.h"
-#include "tests/models/column/tray_test_support.h"
+#include "tests/support/tray_test_support.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
 
 using property_test::Of;
 using Values = std::vector<std::pair<std::string, double>>;
-using column_test::StageFeed;
-using column_test::StageSheet;
+using model_sheet::StageFeed;
+using model_sheet::StageSheet;
 
 // Water and benzene half and half, the feed's enthalpy that of the liquid
 // at 60 °C.
@@ -208,7 +208,7 @@ TEST_F(TraySolve, SimpleTrayFloodingByFair) {
   ASSERT_NO_FATAL_FAILURE(Tray({{"FLOOD_CALC", KRValue("Yes")}}));
   const zek::SolveResult r = Solve();
   ASSERT_TRUE(r.ok) << r.message;
-  const flood_test::TrayData d = column_test::HeldTray(*this, "MWVIN", "RHOVIN", "VAPIN.F", "LIQOUT.F");
+  const flood_test::TrayData d = model_sheet::HeldTray(*this, "MWVIN", "RHOVIN", "VAPIN.F", "LIQOUT.F");
   // The vapour through the tray is the vapour from below, the liquid the
   // outflow (no draws, no weeping).
   EXPECT_EQ(Get("FV_HYT"), d.FV_IN);
@@ -232,12 +232,12 @@ TEST_F(TraySolve, TwoPanels) {
   ASSERT_NO_FATAL_FAILURE(Tray({{"NHYPASS", KRValue(2)}}, false));
   // The rating routine's vapour viscosity reads the vapour from below.
   ASSERT_NO_FATAL_FAILURE(Fix("VAPIN.T", 115.0));
-  ASSERT_NO_FATAL_FAILURE(column_test::TwoPanels(*this));
+  ASSERT_NO_FATAL_FAILURE(model_sheet::TwoPanels(*this));
   for (const auto& [path, value] : Values{{"VISCL", 0.3}, {"VISCVHYT", 0.01}})
     ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
   const zek::SolveResult r = Solve();
   ASSERT_TRUE(r.ok) << r.message;
-  const double total = column_test::ExpectPanelWeirs(*this);
+  const double total = model_sheet::ExpectPanelWeirs(*this);
   EXPECT_NEAR(Get("LIQOUT.F"), total * Get("RHOL"), 1e-10 * Get("LIQOUT.F"));
   EXPECT_GT(Get("P_DIFF"), 0.0);
   EXPECT_NEAR(Get("P_DIFF"), Get("VAPIN.P") - Get("P"), 1e-12);
@@ -300,7 +300,7 @@ TEST(TrayReports, TraysThatCannotBeSolved) {
     ASSERT_NO_FATAL_FAILURE(t.Tray(c.options, !c.panels));
     if (c.panels) {
       ASSERT_NO_FATAL_FAILURE(t.Fix("VAPIN.T", 115.0));
-      ASSERT_NO_FATAL_FAILURE(column_test::TwoPanels(t));
+      ASSERT_NO_FATAL_FAILURE(model_sheet::TwoPanels(t));
       for (const auto& [path, value] : Values{{"VISCL", 0.3}, {"VISCVHYT", 0.01}})
         ASSERT_NO_FATAL_FAILURE(t.Set(path, KRValue(value)));
     }
@@ -464,7 +464,7 @@ TEST(StageReports, MurphreeWithoutItsEnteringVapour) {
 TEST(StageRun, OutletFlowThroughTheVapourFromAbove) {
   property_test::Sheet s("M.");
   const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
-  ASSERT_NO_FATAL_FAILURE(column_test::ReverseFlowStage(s, names));
+  ASSERT_NO_FATAL_FAILURE(model_sheet::ReverseFlowStage(s, names));
   ASSERT_NO_FATAL_FAILURE(s.Build());
   const double d = 1.0, ht = 3.0, fa = 10.0, outlet = 4.6, duty = 0.1;
   const ferrant::PropertyPackage pkg(property_test::Components(names));
@@ -496,7 +496,7 @@ TEST(StageRun, OutletFlowThroughTheVapourFromAbove) {
   options.step = 0.01;
   options.maxStep = 0.02;
   zek::Integrator run(s.fs, options);
-  std::vector<std::string> paths = column_test::OutletSwitchPaths("VAPOUT", names);
+  std::vector<std::string> paths = model_sheet::OutletSwitchPaths("VAPOUT", names);
   paths.push_back("Q");
   for (const std::string& p : paths) ASSERT_TRUE(run.Record("M." + p)) << run.Report().message;
   ASSERT_TRUE(run.Start()) << run.Report().message;
@@ -505,7 +505,7 @@ TEST(StageRun, OutletFlowThroughTheVapourFromAbove) {
   EXPECT_EQ(report.switches, 1) << report.Summary();
   // Branch 2 of both chains ends: each component's row and the enthalpy's.
   EXPECT_EQ(report.lastSwitch, "M: ZQ_If141 no longer holds, M: ZQ_If141 no longer holds, M: ZQ_If144 no longer holds");
-  column_test::ExpectOutletSwitchRun(run, {fa, ha, outlet, duty, za}, names);
+  model_sheet::ExpectOutletSwitchRun(run, {fa, ha, outlet, duty, za}, names);
   // The duty passes unchanged all along (T stays inside the duty's band).
   for (double q : run.Series(static_cast<int>(paths.size()) - 1)) EXPECT_NEAR(q, duty, 1e-12);
 }

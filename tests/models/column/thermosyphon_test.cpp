@@ -17,7 +17,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 
 extern "C" {
@@ -28,12 +28,12 @@ int* THERMOSYPHONPropertyInfo();
 
 namespace {
 
-using column_test::AddChemistry;
-using column_test::Case;
-using column_test::Join;
-using column_test::Tree;
-using column_test::Under;
-using column_test::Values;
+using model_sheet::AddChemistry;
+using model_sheet::Case;
+using model_sheet::Join;
+using model_sheet::Tree;
+using model_sheet::Under;
+using model_sheet::Values;
 
 // Heat ports joined (as a connection would) before the build.
 std::function<void(zek::Flowsheet&, ZQ_ModelType&, bool)> HeatPorts(bool in, bool out) {
@@ -161,12 +161,12 @@ VR_CONFORMANCE(THERMOSYPHON_T7_lmtd_film_mass,
 namespace {
 
 // --- one reboiler built as a conformance case builds it -----------------------------------------
-struct Built : column_test::Built<ZQ_THERMOSYPHON> {
-  explicit Built(const conformance::Config& c) : column_test::Built<ZQ_THERMOSYPHON>(c, "THERMOSYPHON") {}
+struct Built : model_sheet::Built<ZQ_THERMOSYPHON> {
+  explicit Built(const conformance::Config& c) : model_sheet::Built<ZQ_THERMOSYPHON>(c, "THERMOSYPHON") {}
 };
 
 
-conformance::Config Plain(const char* components, column_test::Options options = {}) {
+conformance::Config Plain(const char* components, model_sheet::Options options = {}) {
   return {.type = "THERMOSYPHON", .components = components, .options = std::move(options)};
 }
 
@@ -320,7 +320,7 @@ TEST(ThermosyphonAssignments, PowerLawReferences) {
 
 // --- equations ------------------------------------------------------------------------------------
 TEST(ThermosyphonEquations, NamesAndCountsPerConfiguration) {
-  const column_test::NamesAndCounts rows[] = {
+  const model_sheet::NamesAndCounts rows[] = {
       {"THERMOSYPHON_T1_two_phase_duty",
        {"ZQ_Eqn1", "ZQ_Eqn13", "ZQ_Eqn64", "ZQ_Eqn67", "ZQ_Eqn68", "ZQ_Eqn78", "ZQ_Eqn79",
         "ZQ_Eqn95", "ZQ_Eqn99", "ZQ_Eqn100[1]", "ZQ_Eqn101[1]", "ZQ_Eqn102", "ZQ_Eqn121",
@@ -346,7 +346,7 @@ TEST(ThermosyphonEquations, NamesAndCountsPerConfiguration) {
       {"THERMOSYPHON_T7_lmtd_film_mass", {"HTC_film_htcp_mass", "HTC_film_UA_HT"},
        {"HTC_film_htcp_mole"}, 46, 131},
   };
-  for (const auto& r : rows) column_test::ExpectNamesAndCounts<Built>(r);
+  for (const auto& r : rows) model_sheet::ExpectNamesAndCounts<Built>(r);
 }
 
 
@@ -410,7 +410,7 @@ struct PureWater {
 
 // A reboiler on its own, fed saturated liquid water at kP; V and VL fixed.
 struct Solved : Built {
-  Solved(const column_test::Options& options, const Values& fixed, double f = 100.0)
+  Solved(const model_sheet::Options& options, const Values& fixed, double f = 100.0)
       : Solved(Plain("WATER\"", options), f, fixed) {}
   // Any configuration (start() assumes pure water); `flash` is the flash
   // sub-model the configuration builds.

@@ -18,7 +18,7 @@
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/exchangers/support/sub_model_points.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
 
@@ -31,15 +31,15 @@ ZQ_ModelType* EXCHARDYNVOLFactory();
 
 namespace {
 
-using column_test::Case;
-using column_test::Join;
-using column_test::Options;
-using column_test::Tree;
-using column_test::Under;
-using column_test::Values;
+using model_sheet::Case;
+using model_sheet::Join;
+using model_sheet::Options;
+using model_sheet::Tree;
+using model_sheet::Under;
+using model_sheet::Values;
 using property_test::Of;
-struct Built : column_test::Built<ZQ_EXCHARDYNVOL> {
-  explicit Built(const conformance::Config& c) : column_test::Built<ZQ_EXCHARDYNVOL>(c, "EXCHARDYNVOL") {}
+struct Built : model_sheet::Built<ZQ_EXCHARDYNVOL> {
+  explicit Built(const conformance::Config& c) : model_sheet::Built<ZQ_EXCHARDYNVOL>(c, "EXCHARDYNVOL") {}
 };
 
 const char* const kBT = "BENZENE\"TOLUENE\"";
@@ -98,7 +98,7 @@ void Rates(zek::Flowsheet&, ZQ_ModelType& model, bool built) {
 }
 // True components: a chemistry and the rates.
 void Chemistry(zek::Flowsheet& fs, ZQ_ModelType& model, bool built) {
-  if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+  if (!built) model_sheet::AddChemistry(fs, "Chemistry.C1");
   Rates(fs, model, built);
 }
 const Options kReverse = {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}};
@@ -434,7 +434,7 @@ TEST(ExcharDynVolAssignments, PresenceSets) {
     SCOPED_TRACE(r.what);
     conformance::Config c = {.components = kBT, .listOptions = r.list, .options = r.options};
     c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
-      if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+      if (!built) model_sheet::AddChemistry(fs, "Chemistry.C1");
     };
     Built b(c);
     ASSERT_TRUE(b.result.ok) << b.result.error;

@@ -17,8 +17,8 @@
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/exchangers/support/sub_model_points.h"
-#include "tests/models/column/column_test_support.h"
-#include "tests/models/column/raoult_split.h"
+#include "tests/support/model_sheet.h"
+#include "tests/support/raoult_split.h"
 #include "tests/models/exchangers/side/side_points.h"
 #include "tests/platform/property_test_support.h"
 
@@ -31,15 +31,15 @@ ZQ_ModelType* EXCHARSIDEFactory();
 
 namespace {
 
-using column_test::Case;
-using column_test::Join;
-using column_test::Options;
-using column_test::Tree;
-using column_test::Under;
-using column_test::Values;
+using model_sheet::Case;
+using model_sheet::Join;
+using model_sheet::Options;
+using model_sheet::Tree;
+using model_sheet::Under;
+using model_sheet::Values;
 using property_test::Of;
-struct Built : column_test::Built<ZQ_EXCHARSIDE> {
-  explicit Built(const conformance::Config& c) : column_test::Built<ZQ_EXCHARSIDE>(c, "EXCHARSIDE") {}
+struct Built : model_sheet::Built<ZQ_EXCHARSIDE> {
+  explicit Built(const conformance::Config& c) : model_sheet::Built<ZQ_EXCHARSIDE>(c, "EXCHARSIDE") {}
 };
 
 const char* const kBT = "BENZENE\"TOLUENE\"";
@@ -270,7 +270,7 @@ conformance::Config TrueComponents(const char* phases, const char* presopt) {
           .options = {{"VALIDPHASES", KRValue(phases)}, {"PRESOPT", KRValue(presopt)}},
           .values = values,
           .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
-            if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+            if (!built) model_sheet::AddChemistry(fs, "Chemistry.C1");
           }};
 }
 }  // namespace
@@ -669,11 +669,11 @@ TEST(ExcharSideCalls, PressureRelationAndMultistreamBalance) {
   const auto* q = s.equation("ZQ_Eqn214");
   ASSERT_NE(q, nullptr);
   EXPECT_EQ(Tree(*q), "19 22 Q 98 39 F EPS 20 H H_IN");
-  const std::vector<std::string> calls = column_test::section(s.log, "ZQ_Eqn221");
+  const std::vector<std::string> calls = model_sheet::section(s.log, "ZQ_Eqn221");
   ASSERT_EQ(calls.size(), 6u);
   const std::string e = IndexAndGroup(calls[0]).first;
   EXPECT_EQ(calls[5], "AddTerm(M.IN_F_P, " + e + ")");
-  EXPECT_EQ(column_test::section(s.log, "ZQ_Eqn214")[7], "AddTerm(EPS, " + std::to_string(q->index) + ")");
+  EXPECT_EQ(model_sheet::section(s.log, "ZQ_Eqn214")[7], "AddTerm(EPS, " + std::to_string(q->index) + ")");
 }
 
 // --- values at known points -------------------------------------------------------------------
@@ -977,7 +977,7 @@ TEST(ExcharSideEquations, PolymerLinksOnlyToSubModelsThatExist) {
     c.listOptions.insert(c.listOptions.end(), r.listOptions.begin(), r.listOptions.end());
     c.values = Point(100.0, "BENZENE", "TOLUENE");  // the names alone are looked at
     c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
-      if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+      if (!built) model_sheet::AddChemistry(fs, "Chemistry.C1");
     };
     Side s(c);
     EXPECT_EQ(s.count("ZQ_Eqn281") + s.count("ZQ_Eqn282") + s.count("ZQ_Eqn283"), r.outlet);
@@ -1457,7 +1457,7 @@ TEST(ExcharSideStreamsSolve, TrueComponentsLeaveTheOutletAsItWas) {
   Solved s({.components = kBT,
             .listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}},
             .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
-              if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+              if (!built) model_sheet::AddChemistry(fs, "Chemistry.C1");
             }},
            fixed);
   const zek::SolveResult r = s.solve();

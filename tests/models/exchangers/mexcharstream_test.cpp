@@ -16,20 +16,20 @@
 #include "platform/base/property_package.h"
 #include "tests/conformance/conformance.h"
 #include "platform/zek/zek_record.h"
-#include "tests/models/column/column_test_support.h"
-#include "tests/models/column/flood_test_support.h"
+#include "tests/support/model_sheet.h"
+#include "tests/support/flood_test_support.h"
 #include "tests/models/exchangers/side/side_points.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
 
-using column_test::Join;
-using column_test::Options;
-using column_test::Under;
-using column_test::Values;
+using model_sheet::Join;
+using model_sheet::Options;
+using model_sheet::Under;
+using model_sheet::Values;
 using property_test::Of;
-struct Built : column_test::Built<ZQ_MEXCHARSTREAM> {
-  explicit Built(const conformance::Config& c) : column_test::Built<ZQ_MEXCHARSTREAM>(c, "MEXCHARSTREAM") {}
+struct Built : model_sheet::Built<ZQ_MEXCHARSTREAM> {
+  explicit Built(const conformance::Config& c) : model_sheet::Built<ZQ_MEXCHARSTREAM>(c, "MEXCHARSTREAM") {}
 };
 
 const char* const kBT = "BENZENE\"TOLUENE\"";
@@ -192,7 +192,7 @@ conformance::Config TrueComponents(const char* phases) {
           .options = Calculated(phases, "13.2"),
           .values = values,
           .prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
-            if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+            if (!built) model_sheet::AddChemistry(fs, "Chemistry.C1");
           }};
 }
 }  // namespace
@@ -474,16 +474,16 @@ TEST(MexcharStream, TreesAndEntries) {
   b.names();
   const auto* share = b.equation("ZQ_Eqn146");
   ASSERT_NE(share, nullptr);
-  EXPECT_EQ(column_test::Tree(*share), "20 21 PDROPR DP_RATIO(1) ZONE(1).PDROPR");
+  EXPECT_EQ(model_sheet::Tree(*share), "20 21 PDROPR DP_RATIO(1) ZONE(1).PDROPR");
   EXPECT_EQ(b.entries("ZQ_Eqn146"), (std::vector<double>{0.2, 0.3, -1.0}));
   EXPECT_NEAR(b.residual("ZQ_Eqn146"), 0.3 * 0.2 - 0.05, 1e-15);
   const auto* total = b.equation("ZQ_Eqn149");
   ASSERT_NE(total, nullptr);
-  EXPECT_EQ(column_test::Tree(*total), "20 QTOTAL 44 Q(1) Q(2) Q(3) 0");
+  EXPECT_EQ(model_sheet::Tree(*total), "20 QTOTAL 44 Q(1) Q(2) Q(3) 0");
   EXPECT_EQ(b.entries("ZQ_Eqn149"), (std::vector<double>{1.0, -1.0, -1.0, -1.0}));
   const auto* outlet = b.equation("ZQ_Eqn150");
   ASSERT_NE(outlet, nullptr);
-  EXPECT_EQ(column_test::Tree(*outlet), "19 OUT_P_P 20 PDROP IN_F_P");
+  EXPECT_EQ(model_sheet::Tree(*outlet), "19 OUT_P_P 20 PDROP IN_F_P");
   EXPECT_EQ(b.entries("ZQ_Eqn150"), (std::vector<double>{1.0, 1.0, -1.0}));
 }
 
@@ -591,7 +591,7 @@ TEST(MexcharStream, InletTiesPerPhaseSet) {
     EXPECT_EQ(got.back(), p.last) << p.name;
     // The first tie is the inlet temperature's: element minus stream.
     const std::string first = "ZQ_Eqn" + std::to_string(p.first);
-    EXPECT_EQ(column_test::Tree(*b.equation(first)), "20 " + std::string(p.inlet) + "(1).T TIN") << p.name;
+    EXPECT_EQ(model_sheet::Tree(*b.equation(first)), "20 " + std::string(p.inlet) + "(1).T TIN") << p.name;
     EXPECT_EQ(b.entries(first), (std::vector<double>{1.0, -1.0})) << p.name;
   }
   // Electrolytes: the liquid ties 13-19 on the flash's liquid pair X, HL
@@ -614,7 +614,7 @@ TEST(MexcharStream, InletTiesPerPhaseSet) {
     for (const std::string tie : {pair.composition, pair.enthalpy}) {
       const std::string name = tie.substr(0, tie.find(' '));
       ASSERT_NE(b.equation(name), nullptr) << name;
-      EXPECT_EQ(name + " " + column_test::Tree(*b.equation(name)), tie);
+      EXPECT_EQ(name + " " + model_sheet::Tree(*b.equation(name)), tie);
     }
   }
   for (auto [phases, first, last] : {std::tuple{"Liquid-Only", 13, 19}, std::tuple{"Vapor-Liquid", 44, 56}}) {
@@ -625,7 +625,7 @@ TEST(MexcharStream, InletTiesPerPhaseSet) {
     EXPECT_EQ(got.back(), last) << phases;
     const std::string gen = "ZQ_Eqn" + std::to_string(last);
     const std::string flash = first == 13 ? "PELIQ_IN(1)." : "PEFLASH2_IN(1).";
-    EXPECT_EQ(column_test::Tree(*b.equation(gen)), "20 " + flash + "GEN(\"BENZENE\") GEN(\"BENZENE\")") << phases;
+    EXPECT_EQ(model_sheet::Tree(*b.equation(gen)), "20 " + flash + "GEN(\"BENZENE\") GEN(\"BENZENE\")") << phases;
   }
   const Options unflashed = Calculated("Vapor-Only", "20", {{"FEEDFLASH", KRValue("No")}});
   for (const Options& o : {unflashed, Options{{"VALIDPHASES", KRValue("Vapor-Only")}}}) {
@@ -835,7 +835,7 @@ TEST(MexcharStream, DropTreesAndValues) {
   {
     Built b({.components = kBT, .options = Calculated("Vapor-Liquid", "13.2")});
     b.names();
-    EXPECT_EQ(column_test::Tree(*b.equation("ZQ_Eqn165")),
+    EXPECT_EQ(model_sheet::Tree(*b.equation("ZQ_Eqn165")),
               "20 PDROPC 21 21 C0 F 21 21 19 39 F EPS 19 21 MWL_IN LF_IN 21 MWV_IN VF_IN 19 22 LF_IN 19 RHOL_IN "
               "EPS 22 VF_IN 19 RHOV_IN EPS");
     EXPECT_EQ(b.entries("ZQ_Eqn165").size(), 15u);
@@ -845,7 +845,7 @@ TEST(MexcharStream, DropTreesAndValues) {
              .options = With(Ends(1, 2), Calculated("Vapor-Liquid-FreeWater", "13.2", {{"DECANT", KRValue(true)}})),
              .values = {{"F", 3.0}, {"IN_F_AV", 0.8}, {"ZONE(2).VF", 0.2}, {"ZONE(2).LF1", 0.5}}});
     b.names();
-    EXPECT_EQ(column_test::Tree(*b.equation("ZQ_Eqn156")), "20 OUT_P_F 21 21 F 19 ZONE(2).VF ZONE(2).LF1 IN_F_AV");
+    EXPECT_EQ(model_sheet::Tree(*b.equation("ZQ_Eqn156")), "20 OUT_P_F 21 21 F 19 ZONE(2).VF ZONE(2).LF1 IN_F_AV");
     const std::vector<double> e = b.entries("ZQ_Eqn156");
     ASSERT_EQ(e.size(), 5u);
     EXPECT_DOUBLE_EQ(e[2], 3.0 * (0.8 * -1.0));
@@ -897,7 +897,7 @@ TEST(MexcharStream, PolymerTies) {
     b.names();
     EXPECT_EQ(polymer(b), (std::vector<std::string>{"186", "187", "187", "188", "189", "190", "190", "191"}));
     EXPECT_EQ(b.entries("ZQ_Eqn186"), (std::vector<double>{1.0, -1.0}));
-    EXPECT_EQ(column_test::Tree(*b.equation("ZQ_Eqn191")), "20 ZONE(1).SMOMC SMOMC");
+    EXPECT_EQ(model_sheet::Tree(*b.equation("ZQ_Eqn191")), "20 ZONE(1).SMOMC SMOMC");
   }
   {
     Built b(Polymer(InletConfig(kInletPhases[5])));  // two zones, zone 2 without B

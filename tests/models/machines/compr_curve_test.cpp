@@ -10,9 +10,9 @@
 
 namespace {
 
-using column_test::Case;
+using model_sheet::Case;
 using compr_test::Values;
-using Built = column_test::Built<ZQ_COMPRPERFCURVE>;
+using Built = model_sheet::Built<ZQ_COMPRPERFCURVE>;
 struct B : Built {
   explicit B(const conformance::Config& c) : Built(c, "COMPRPERFCURVE") {}
 };
@@ -174,8 +174,8 @@ TEST(ComprCurveEquations, TreesAndIdentifiers) {
     for (const char* name : {"ZQ_Eqn68", "ZQ_Eqn72", "ZQ_Eqn82"})
       if (nz.equation == b.equation(name)->index) ++groupFive;
   EXPECT_EQ(groupFive, 14);
-  EXPECT_EQ(column_test::Tree(*e68), "20 21 FV_IN REFSHAFTSPEED 21 FV_INREF ACTSHAFTSPEED");
-  EXPECT_EQ(column_test::Tree(*b.equation("ZQ_Eqn72")),
+  EXPECT_EQ(model_sheet::Tree(*e68), "20 21 FV_IN REFSHAFTSPEED 21 FV_INREF ACTSHAFTSPEED");
+  EXPECT_EQ(model_sheet::Tree(*b.equation("ZQ_Eqn72")),
             "20 ACTHEAD 21 ACTHEADREF 24 22 ACTSHAFTSPEED REFSHAFTSPEED FANEH");
   for (const char* suffix : {"[1]", "[2]", "[3]"})
     EXPECT_EQ(b.equation(std::string("ZQ_Eqn10") + suffix)->eqnId, 329066168);
@@ -183,7 +183,7 @@ TEST(ComprCurveEquations, TreesAndIdentifiers) {
   EXPECT_LT(b.equation("ZQ_Eqn25[1]")->eqnId, b.equation("ZQ_Eqn26[1]")->eqnId);
   B c(Case("COMPRPERFCURVE_flow_coefficient_no_fan"));
   c.names();
-  EXPECT_EQ(column_test::Tree(*c.equation("ZQ_Eqn3")),
+  EXPECT_EQ(model_sheet::Tree(*c.equation("ZQ_Eqn3")),
             "20 FV_IN 21 21 FLOWCOEF 21 i60 ACTSHAFTSPEED 24 IMPDIAM i3");
 }
 

@@ -11,7 +11,7 @@
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "platform/zek/zek.h"
-#include "tests/models/column/flood_test_support.h"
+#include "tests/support/flood_test_support.h"
 #include "tests/models/machines/compressor_block.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "platform/zek/zek_evaluate.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
-#include "tests/models/column/flood_test_support.h"
+#include "tests/support/model_sheet.h"
+#include "tests/support/flood_test_support.h"
 #include "tests/models/machines/compressor_block.h"
 #include "tests/models/machines/machine_test_support.h"
 #include "tests/support/message_log.h"
@@ -25,7 +25,7 @@ namespace {
 // A registered case built through its block; CI(1) is the model.
 struct Block {
   explicit Block(const std::string& name) {
-    const conformance::Config& c = column_test::Case(name);
+    const conformance::Config& c = model_sheet::Case(name);
     conformance::SetUpFlowsheet(fs, c);
     block = static_cast<ZQ_COMPRESSORBLOCK*>(conformance::CreateAndBuild(fs, c, problems));
   }
@@ -181,7 +181,7 @@ namespace {
 // equation named `name` of the pattern log.
 std::string Emitted(const std::vector<std::string>& log, const std::string& name) {
   std::string out;
-  for (const std::string& l : column_test::section(log, name)) {
+  for (const std::string& l : model_sheet::section(log, name)) {
     if (l.rfind("AddOp(", 0) == 0) out += l.substr(6, l.find(',') - 6) + " ";
     if (l.rfind("AddTerm(", 0) == 0) out += l.substr(8, l.rfind(',') - 8) + " ";
   }

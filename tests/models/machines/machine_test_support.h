@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "boundary/dsl.h"
-#include "tests/models/column/flood_test_support.h"
+#include "tests/support/flood_test_support.h"
 #include "tests/models/machines/pump_curve_support.h"
 #include "tests/support/message_log.h"
 
@@ -35,7 +35,7 @@ template <class Model>
 void ExpectNames(const char* type, const std::vector<NamesRow>& rows) {
   for (const NamesRow& r : rows) {
     SCOPED_TRACE(r.config);
-    column_test::Built<Model> b(column_test::Case(r.config), type);
+    model_sheet::Built<Model> b(model_sheet::Case(r.config), type);
     ASSERT_TRUE(b.result.ok) << b.result.error;
     EXPECT_EQ(b.names(), r.names);
     EXPECT_EQ(b.prepared.equations, r.equations);

@@ -27,9 +27,9 @@ int* MCOMPRCOOLERPropertyInfo();
 
 namespace {
 
-using column_test::Case;
-using column_test::Tree;
-using Cooler = column_test::Built<ZQ_MCOMPRCOOLER>;
+using model_sheet::Case;
+using model_sheet::Tree;
+using Cooler = model_sheet::Built<ZQ_MCOMPRCOOLER>;
 using Names = std::vector<std::string>;
 
 // --- structure and assignments ---------------------------------------------------------------
@@ -150,8 +150,8 @@ TEST(McomprCooler, ElectrolyteFlashGetsPhasesAndChemistry) {
     c.listOptions = {{"TRUE-COMP", ZQ_StrSetValue("Yes\"")}, {"CHEMISTRY", ZQ_StrSetValue("C0\"C1\"")}};
     c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
       if (built) return;
-      column_test::AddChemistry(fs, "Chemistry.C0");
-      column_test::AddChemistry(fs, "Chemistry.C1");
+      model_sheet::AddChemistry(fs, "Chemistry.C0");
+      model_sheet::AddChemistry(fs, "Chemistry.C1");
     };
     Cooler b(c, "MCOMPRCOOLER");
     ASSERT_TRUE(b.result.ok) << b.result.error;
@@ -609,7 +609,7 @@ TEST(McomprCoolerSolved, TrueComponentsAndNoLiquid) {
     if (trueComponents) {
       s.fs.ComponentList("Default").OPTIONS.Set("TRUE-COMP", ZQ_StrSetValue("Yes\""));
       s.fs.ComponentList("Default").OPTIONS.Set("CHEMISTRY", ZQ_StrSetValue("C1\""));
-      column_test::AddChemistry(s.fs, "Chemistry.C1");
+      model_sheet::AddChemistry(s.fs, "Chemistry.C1");
     }
     s.build();
     s.feed(100.0, 150.0, 1.0, {{"BENZENE", 0.5}, {"TOLUENE", 0.5}});

@@ -77,7 +77,7 @@ TEST(PumpCurveClass, IdentityAndCopy) {
 
 // --- assignments ----------------------------------------------------------------------------------
 
-using Built = column_test::Built<ZQ_PUMPPERFCURVE>;
+using Built = model_sheet::Built<ZQ_PUMPPERFCURVE>;
 
 conformance::Config Plain(pump_test::Globals g = {}, pump_test::Values values = {}) {
   conformance::Config c;

@@ -8,7 +8,7 @@
 
 #include "models/machines/pump_curve/pump_curve.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 
 namespace pump_test {
 

@@ -11,14 +11,14 @@
 
 namespace {
 
-using column_test::Case;
+using model_sheet::Case;
 using pump_test::Values;
 
 KRValue T(const char* s) { return KRValue(s); }
 
 // --- equations per configuration -----------------------------------------------------------
 
-using Built = column_test::Built<ZQ_PUMPPERFCURVE>;
+using Built = model_sheet::Built<ZQ_PUMPPERFCURVE>;
 struct B : Built {
   explicit B(const conformance::Config& c) : Built(c, "PUMPPERFCURVE") {}
 };
@@ -76,11 +76,11 @@ TEST(PumpCurveEquations, ThroatAreaTree) {
   b.names();
   const auto* e = b.equation("ZQ_Eqn4");
   ASSERT_NE(e, nullptr);
-  EXPECT_EQ(column_test::Tree(*e),
+  EXPECT_EQ(model_sheet::Tree(*e),
             "20 DISTHROATAREA 21 r0.25 21 21 PI DISTHROATDIAM DISTHROATDIAM");
   const auto* e5 = b.equation("ZQ_Eqn5");
   ASSERT_NE(e5, nullptr);
-  EXPECT_EQ(column_test::Tree(*e5), "20 21 i5500 DISTHROATDIAM 21 IMPDIAM NS_BEP");
+  EXPECT_EQ(model_sheet::Tree(*e5), "20 21 i5500 DISTHROATDIAM 21 IMPDIAM NS_BEP");
 }
 
 // The power rule's two messages, once per equation and evaluation: a zero

@@ -11,8 +11,8 @@
 #include "models/pipes/pipe_cdp2/pipe_cdp2.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
-#include "tests/models/column/kinetics_test_support.h"
+#include "tests/support/model_sheet.h"
+#include "tests/support/kinetics_test_support.h"
 #include "tests/models/pipes/pipe_points.h"
 
 extern "C" {
@@ -123,7 +123,7 @@ namespace {
 using Options = std::vector<std::pair<std::string, KRValue>>;
 
 // The pipe alone over two real components, built.
-struct Pipe : column_test::Built<ZQ_PIPE_CDP2> {
+struct Pipe : model_sheet::Built<ZQ_PIPE_CDP2> {
   static conformance::Config Setup(const Options& options) {
     conformance::Config c;
     c.type = "PIPE_CDP2";
@@ -367,7 +367,7 @@ TEST(PipeCdp2, ValuesAtKnownPoints) {
 TEST(PipeCdp2, WithoutComponentsPerComponentStatementsVanish) {
   conformance::Config c = Pipe::Setup(Phases("Liquid-Only"));
   c.components = "";
-  column_test::Built<ZQ_PIPE_CDP2> b(c, "PIPE_CDP2");
+  model_sheet::Built<ZQ_PIPE_CDP2> b(c, "PIPE_CDP2");
   ASSERT_TRUE(b.result.ok) << b.result.error;
   const std::vector<std::string> names = b.names();
   for (const char* gone : {"ZQ_Eqn13", "ZQ_Eqn18", "ZQ_Eqn176", "ZQ_Eqn180", "ZQ_Eqn187"})

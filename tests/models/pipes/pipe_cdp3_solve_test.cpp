@@ -13,7 +13,7 @@
 
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/pipes/pipe_cdp3_holder.h"
 #include "tests/models/pipes/pipe_points.h"
 #include "tests/models/pipes/plug_flow_run.h"
@@ -53,7 +53,7 @@ class PipeCdp3Solve : public ::testing::Test {
     if (chemistry) {
       fs().ComponentList("Default").OPTIONS.Set("TRUE-COMP", KRValue("Yes"));
       fs().ComponentList("Default").OPTIONS.Set("CHEMISTRY", KRValue("C1"));
-      column_test::AddChemistry(fs(), "Chemistry.C1");
+      model_sheet::AddChemistry(fs(), "Chemistry.C1");
     }
     ASSERT_NE(fs().AddModel("PIPE_CDP3_HOLDER", "H"), nullptr) << fs().Error();
     for (const auto& [path, value] : options)

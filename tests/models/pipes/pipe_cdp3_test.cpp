@@ -13,7 +13,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/pipes/pipe_cdp3_holder.h"
 #include "tests/models/pipes/pipe_points.h"
 #include "tests/support/message_log.h"
@@ -52,7 +52,7 @@ Values With(Values v, const Values& more) {
 const std::vector<std::pair<std::string, KRValue>> kChemistry = {{"TRUE-COMP", KRValue("Yes")},
                                                                  {"CHEMISTRY", KRValue("C1")}};
 void AddChemistry(zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
-  if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+  if (!built) model_sheet::AddChemistry(fs, "Chemistry.C1");
 }
 
 }  // namespace
@@ -182,7 +182,7 @@ class PipeCdp3 : public ::testing::Test {
     if (chemistry) {
       for (const auto& [name, value] : kChemistry)
         fs().ComponentList("Default").OPTIONS.Set(name.c_str(), value);
-      column_test::AddChemistry(fs(), "Chemistry.C1");
+      model_sheet::AddChemistry(fs(), "Chemistry.C1");
     }
     holder = static_cast<ZQ_PIPE_CDP3_HOLDER*>(fs().AddModel("PIPE_CDP3_HOLDER", "H"));
     ASSERT_NE(holder, nullptr) << fs().Error();
@@ -357,7 +357,7 @@ TEST_F(PipeCdp3Rows, TrueComponentsFollowTheListAndThePhases) {
     if (c.chemistry) {
       fs().ComponentList("Default").OPTIONS.Set("TRUE-COMP", KRValue("Yes"));
       fs().ComponentList("Default").OPTIONS.Set("CHEMISTRY", KRValue(c.chemistryId));
-      column_test::AddChemistry(fs(), "Chemistry.C1");
+      model_sheet::AddChemistry(fs(), "Chemistry.C1");
     }
     holder = static_cast<ZQ_PIPE_CDP3_HOLDER*>(fs().AddModel("PIPE_CDP3_HOLDER", "H"));
     ASSERT_TRUE(fs().SetValue("H.VALIDPHASES", KRValue(c.phases)));

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/pipes/pipe_points.h"
 
 namespace polymer_test {
@@ -59,8 +59,8 @@ inline conformance::Config Polymer(const char* type, const char* phases, Options
 }
 
 template <class Model>
-struct Pipe : column_test::Built<Model> {
-  explicit Pipe(const conformance::Config& c) : column_test::Built<Model>(c, c.type.c_str()) {}
+struct Pipe : model_sheet::Built<Model> {
+  explicit Pipe(const conformance::Config& c) : model_sheet::Built<Model>(c, c.type.c_str()) {}
 };
 
 // The names of the equations from statement `first` on, in the order the

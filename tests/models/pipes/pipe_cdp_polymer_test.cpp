@@ -12,8 +12,8 @@
 #include "models/pipes/pipe_cdp3/pipe_cdp3.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
-#include "tests/models/column/kinetics_test_support.h"
+#include "tests/support/model_sheet.h"
+#include "tests/support/kinetics_test_support.h"
 #include "tests/models/pipes/pipe_cdp_polymer.h"
 
 namespace {
@@ -134,7 +134,7 @@ TEST(PipeCdpPolymer, TrueComponentsRefused) {
   c.listOptions.insert(c.listOptions.end(),
                        {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}});
   c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
-    if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+    if (!built) model_sheet::AddChemistry(fs, "Chemistry.C1");
   };
   Pipe<ZQ_PIPE_CDP3> p(c);
   EXPECT_STREQ(p.model->TRUECOMPS.v(), "Yes");
@@ -201,7 +201,7 @@ TEST(PipeCdpPolymer, ValuesAndTrees) {
     SCOPED_TRACE(c.equation);
     EXPECT_NEAR(p.residual(c.equation), c.residual, 1e-12 * (1 + std::fabs(c.residual)));
   }
-  using column_test::Tree;
+  using model_sheet::Tree;
   EXPECT_EQ(Tree(*p.equation("ZQ_Eqn381")),
             "20 SIGMA_P_IN 21 r0.001 24 21 r0.001 21 21 22 44 21 PS(\"ETH-SEG\") SFLOWC_IN(\"ETH-SEG\") 21 "
             "PS(\"BUT-SEG\") SFLOWC_IN(\"BUT-SEG\") 0 44 SFLOWC_IN(\"ETH-SEG\") SFLOWC_IN(\"BUT-SEG\") 0 "
@@ -227,6 +227,6 @@ TEST(PipeCdpPolymer, ElementSegmentsNarrowTheTies) {
     for (int n = 407; n <= 412; ++n)
       EXPECT_EQ(Count(*names, "ZQ_Eqn" + std::to_string(n + shift)), 1) << n + shift;
   EXPECT_EQ(two.equation("ZQ_Eqn408")->nonZeroCount, 2);
-  EXPECT_EQ(column_test::Tree(*two.equation("ZQ_Eqn408")),
+  EXPECT_EQ(model_sheet::Tree(*two.equation("ZQ_Eqn408")),
             "20 PLIQI(1).SFLOW(\"BUT-SEG\") SFLOWC_IN(\"BUT-SEG\")");
 }

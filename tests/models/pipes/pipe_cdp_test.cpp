@@ -11,7 +11,7 @@
 #include "models/pipes/pipe_cdp.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/pipes/pipe_points.h"
 
 extern "C" {
@@ -142,8 +142,8 @@ constexpr const char* kTwo = "BENZENE\"TOLUENE\"";
 
 // The block alone over two real components, prepared; rows and entries as
 // the host sees them.
-struct Pipe : column_test::Built<ZQ_PIPE_CDP> {
-  using Base = column_test::Built<ZQ_PIPE_CDP>;
+struct Pipe : model_sheet::Built<ZQ_PIPE_CDP> {
+  using Base = model_sheet::Built<ZQ_PIPE_CDP>;
   static conformance::Config Setup(const Options& options) {
     conformance::Config c;
     c.type = "PIPE_CDP";
@@ -220,7 +220,7 @@ TEST(PipeCdp, IdentityAndDefaults) {
 TEST(PipeCdp, StartFractionsAreEven) {
   conformance::Config c = Pipe::Setup(Heat("Vapor-Liquid", "Adiabatic"));
   c.components = "BENZENE\"TOLUENE\"WATER\"";
-  column_test::Built<ZQ_PIPE_CDP> b(c, "PIPE_CDP");
+  model_sheet::Built<ZQ_PIPE_CDP> b(c, "PIPE_CDP");
   ASSERT_TRUE(b.result.ok) << b.result.error;
   for (const char* m : {"X_IN", "X1_IN", "X2_IN", "Y_IN", "X_OUT", "X1_OUT", "X2_OUT", "Y_OUT"})
     EXPECT_DOUBLE_EQ(b.get(std::string(m) + "(\"WATER\")"), 1.0 / 3.0) << m;
@@ -413,7 +413,7 @@ TEST(PipeCdp, Trees) {
 TEST(PipeCdp, EmptyComponentListCounts) {
   conformance::Config c = Pipe::Setup(Heat("Vapor-Only", "Adiabatic"));
   c.components = "";
-  column_test::Built<ZQ_PIPE_CDP> b(c, "PIPE_CDP");
+  model_sheet::Built<ZQ_PIPE_CDP> b(c, "PIPE_CDP");
   const std::vector<std::string> names = b.names();
   EXPECT_EQ(vandor::SizeOfSet(b.model->ZQ_PVAPI_SET1.v()), 1);
   for (const char* none : {"ZQ_Eqn3", "ZQ_Eqn8", "ZQ_Eqn91"})
@@ -436,13 +436,13 @@ TEST(PipeCdp, ListsOfTheirOwnMeetInIntersections) {
     EXPECT_TRUE(fs.SetComponents("BCD", "ETHANE\"PROPANE\"N-BUTANE\""));
     EXPECT_TRUE(fs.SetComponents("BC", "ETHANE\"PROPANE\""));
   };
-  column_test::Built<ZQ_PIPE_CDP> b(c, "PIPE_CDP");
+  model_sheet::Built<ZQ_PIPE_CDP> b(c, "PIPE_CDP");
   ASSERT_TRUE(b.result.ok) << b.result.error;
   b.names();
   auto trees = [&](int k) {
     std::vector<std::string> out;
     for (const auto& e : b.model->EquationRecord().equations)
-      if (e.name == "ZQ_Eqn" + std::to_string(k)) out.push_back(column_test::Tree(e));
+      if (e.name == "ZQ_Eqn" + std::to_string(k)) out.push_back(model_sheet::Tree(e));
     return out;
   };
   using Trees = std::vector<std::string>;
@@ -462,7 +462,7 @@ TEST(PipeCdp, ListsOfTheirOwnMeetInIntersections) {
 // The clock's equation as the host receives it: the sum at the root, the
 // constant first, the derivative scaled by 3600 over TIMESCALER.
 TEST(PipeCdp, ClockTree) {
-  column_test::Built<ZQ_PIPE_CDP> b(Pipe::Setup(Heat("Vapor-Liquid", "Adiabatic")), "PIPE_CDP");
+  model_sheet::Built<ZQ_PIPE_CDP> b(Pipe::Setup(Heat("Vapor-Liquid", "Adiabatic")), "PIPE_CDP");
   b.names();
   EXPECT_EQ(b.tree("ZQ_Eqn93"), "19 r-1 21 der(M.MTIME) 22 i3600 TIMESCALER");
 }

@@ -9,7 +9,7 @@
 #include "models/pipes/pipe_int2/pipe_int2.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
-#include "tests/models/column/flood_test_support.h"
+#include "tests/support/flood_test_support.h"
 #include "tests/models/pipes/pipe_int2_holder.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "platform/zek/zek_evaluate.h"
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_messages.h"
-#include "tests/models/column/flood_test_support.h"
+#include "tests/support/flood_test_support.h"
 #include "tests/models/pipes/pipe_int2_holder.h"
 #include "tests/support/message_log.h"
 
@@ -437,7 +437,7 @@ TEST(PipeInt2, AssignmentsFollowTheOptions) {
 TEST(PipeInt2, FewerThanTwoElementsAreRefused) {
   for (int npts : {0, 1}) {
     vandor_test::InstalledMessageLog log;
-    column_test::Standalone<ZQ_PIPE_INT2> p("PIPE_INT2", "M", HolderOptions({{"NPTS", KRValue(npts)}}), {});
+    model_sheet::Standalone<ZQ_PIPE_INT2> p("PIPE_INT2", "M", HolderOptions({{"NPTS", KRValue(npts)}}), {});
     ASSERT_TRUE(p.ok && p.built.ok) << p.built.error;
     // No element, no property sub-model; one element has its two points.
     EXPECT_EQ(PresenceSizes(*p.model), (std::vector<int>{2 * npts, 0, 0, 0, 0, 0}));

@@ -13,7 +13,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/pipes/pipe_points.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
@@ -129,8 +129,8 @@ namespace {
 
 // The block alone, built and prepared; rows and entries as the host sees
 // them.
-struct Pipe : column_test::Built<ZQ_PIPE_INT> {
-  using Base = column_test::Built<ZQ_PIPE_INT>;
+struct Pipe : model_sheet::Built<ZQ_PIPE_INT> {
+  using Base = model_sheet::Built<ZQ_PIPE_INT>;
   static conformance::Config Setup(const Options& options, const char* components = kTwo) {
     conformance::Config c;
     c.type = "PIPE_INT";
@@ -569,7 +569,7 @@ TEST(PipeIntSolve, OneElementIsAMixedTank) {
 // No components: no composition ties or balances; the rest is counted.
 TEST(PipeInt, EmptyComponentListCounts) {
   conformance::Config c = Pipe::Setup(Layout(3, "Vapor-Only"), "");
-  column_test::Built<ZQ_PIPE_INT> b(c, "PIPE_INT");
+  model_sheet::Built<ZQ_PIPE_INT> b(c, "PIPE_INT");
   ASSERT_TRUE(b.result.ok) << b.result.error;
   const std::vector<std::string> names = b.names();
   for (const char* none : {"ZQ_Eqn3", "ZQ_Eqn52", "ZQ_Eqn58", "ZQ_Eqn67", "ZQ_Eqn68", "ZQ_Eqn138", "ZQ_Eqn280"})

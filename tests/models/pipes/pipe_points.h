@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/zek/zek_record.h"
-#include "tests/models/column/column_test_support.h"
-#include "tests/models/column/flood_test_support.h"
+#include "tests/support/model_sheet.h"
+#include "tests/support/flood_test_support.h"
 
 namespace pipe_test {
 
@@ -49,8 +49,8 @@ inline Inputs PackedBed(Inputs point) {
 // before the build; its external references reach members the flowsheet
 // makes for it.  Rows and entries as the host sees them once prepared.
 template <class Model>
-struct Alone : column_test::Standalone<Model> {
-  Alone(const char* type, const Options& options) : column_test::Standalone<Model>(type, "M", options, {}) {
+struct Alone : model_sheet::Standalone<Model> {
+  Alone(const char* type, const Options& options) : model_sheet::Standalone<Model>(type, "M", options, {}) {
     EXPECT_TRUE(this->ok && this->built.ok) << this->built.error;
     EXPECT_TRUE(this->prepare()) << this->error;
   }

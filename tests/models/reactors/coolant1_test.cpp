@@ -15,16 +15,16 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
 
 namespace {
 
-using column_test::Built;
-using column_test::Tree;
-using column_test::Under;
-using column_test::Values;
+using model_sheet::Built;
+using model_sheet::Tree;
+using model_sheet::Under;
+using model_sheet::Values;
 using property_test::Of;
 
 using Model = Built<ZQ_TUBREX_COOLANT1>;
@@ -341,7 +341,7 @@ TEST(TubrexCoolant1, StructureFollowsPhasesAndChemistry) {
     if (row.trueComp) c.listOptions.push_back({"TRUE-COMP", KRValue(row.trueComp)});
     if (row.chemistry) c.listOptions.push_back({"CHEMISTRY", KRValue(ZQ_StrSetValue(row.chemistry))});
     c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
-      if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+      if (!built) model_sheet::AddChemistry(fs, "Chemistry.C1");
     };
     Model b(c, "TUBREX_COOLANT1");
     ASSERT_TRUE(b.result.ok) << b.result.error;
@@ -377,8 +377,8 @@ TEST(TubrexCoolant1, LastChemistryNamedWins) {
   c.listOptions = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue(ZQ_StrSetValue("C1\"C2\""))}};
   c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
     if (!built) {
-      column_test::AddChemistry(fs, "Chemistry.C1");
-      column_test::AddChemistry(fs, "Chemistry.C2");
+      model_sheet::AddChemistry(fs, "Chemistry.C1");
+      model_sheet::AddChemistry(fs, "Chemistry.C2");
     }
   };
   Model b(c, "TUBREX_COOLANT1");

@@ -17,17 +17,17 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
 
 namespace {
 
-using column_test::Built;
-using column_test::Case;
-using column_test::Tree;
-using column_test::Under;
-using column_test::Values;
+using model_sheet::Built;
+using model_sheet::Case;
+using model_sheet::Tree;
+using model_sheet::Under;
+using model_sheet::Values;
 using property_test::Of;
 
 std::string At(const char* member, int i) { return std::string(member) + "(" + std::to_string(i) + ")"; }

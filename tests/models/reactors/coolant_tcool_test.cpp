@@ -10,14 +10,14 @@
 #include "models/reactors/coolant/tcool.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/support/message_log.h"
 
 namespace {
 
-using column_test::Built;
-using column_test::Case;
-using column_test::Tree;
+using model_sheet::Built;
+using model_sheet::Case;
+using model_sheet::Tree;
 
 const char* const kForms[] = {"TCool-Spec", "TCool-Prof", "tcool-spec", "Co-Cool"};
 

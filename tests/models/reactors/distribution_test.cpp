@@ -16,7 +16,7 @@
 #include "platform/zek/zek_flowsheet.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/support/factory_made.h"
 #include "tests/support/message_log.h"
 
@@ -192,7 +192,7 @@ const bool kRegistered = [] {
 
 // --- one distribution in a flowsheet -------------------------------------------------------------
 
-using Model = column_test::Standalone<ZQ_DISTRIBUTION1DREV>;
+using Model = model_sheet::Standalone<ZQ_DISTRIBUTION1DREV>;
 
 double Node(Model& d, int k) { return (*(*d.model->XDOMAIN).VALUE)(k).v(); }
 int EndNode(Model& d) { return (*d.model->XDOMAIN).ENDNODE.v(); }
@@ -267,7 +267,7 @@ TEST(DistributionAssignments, DefaultsAndSecondDerivatives) {
 
 // --- what the host receives -------------------------------------------------------------------
 
-using column_test::section;
+using model_sheet::section;
 
 TEST(DistributionHost, ForwardStartOfBfd2) {
   Model d("DISTRIBUTION1DREV", "D1", {{"XDOMAIN.DISCRETIZATIONMETHOD", KRValue("BFD2")}}, {});

@@ -15,7 +15,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_messages.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/reactors/vessel/vessel_test_support.h"
 #include "tests/support/message_log.h"
 

@@ -15,11 +15,11 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/reactors/vessel/vessel_test_support.h"
 
 using namespace vessel_test;
-using column_test::Clock;
+using model_sheet::Clock;
 
 namespace {
 
@@ -179,7 +179,7 @@ TEST(ReactorVesselPlugFlow, Trees) {
     b.names();
     const auto* e = b.equation(r.name);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(column_test::Tree(*e), r.tree);
+    EXPECT_EQ(model_sheet::Tree(*e), r.tree);
   }
 }
 
@@ -190,7 +190,7 @@ TEST(ReactorVesselPlugFlow, Trees) {
 // others' places hold 0.  The cylinder's entries at DIAM 2, L 3.
 TEST(ReactorVesselPlugFlow, BranchesAtTheirEdgesAndEntries) {
   const double c = 0.0002777777777777778;
-  const std::vector<column_test::BranchCase> rows = {
+  const std::vector<model_sheet::BranchCase> rows = {
       {"mode 1", 0.0, {}, "ZQ_Eqn236", {"ZQ_Eqn237"}},
       {"mode 1.000005", 0.0, {{"SOLMODE", 1.000005}}, "ZQ_Eqn236", {"ZQ_Eqn237"}},
       {"mode 1 + 1e-05", 0.0, {{"SOLMODE", 1.0 + 1e-05}}, "ZQ_Eqn237", {"ZQ_Eqn236"}},
@@ -199,7 +199,7 @@ TEST(ReactorVesselPlugFlow, BranchesAtTheirEdgesAndEntries) {
       {"elapsed exactly TAU", 2.0, {{"TAU", 2.0 * (c * 3600.0)}}, "ZQ_Eqn241", {"ZQ_Eqn240", "ZQ_Eqn242"}},
       {"start flow at EPS", 0.0, {{"FVOL0", 1e-05}}, "ZQ_Eqn242", {"ZQ_Eqn240", "ZQ_Eqn241"}},
   };
-  column_test::ExpectBranches<Vessel2>(Vessel("PFR", "Liquid-Only", 1), rows);
+  model_sheet::ExpectBranches<Vessel2>(Vessel("PFR", "Liquid-Only", 1), rows);
   Vessel2 b(Vessel("PFR", "Liquid-Only", 1));
   b.names();
   b.set("DIAM", 2.0);

@@ -17,7 +17,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/reactors/vessel/vessel_test_support.h"
 
 extern "C" {
@@ -214,9 +214,9 @@ TEST(ReactorVessel, ThreePhaseInletTiesInTableOrder) {
   std::vector<const ZQ_EquationRecord::Equation*> inlet(eqs.begin(), eqs.begin() + 21);
   EXPECT_EQ(Numbers(inlet), Ties({{55, 1}, {56, 1}, {57, 3}, {58, 1}, {59, 3}, {60, 3}, {61, 3}, {62, 1}, {63, 1},
                                  {64, 1}, {65, 1}, {66, 1}, {67, 1}}));
-  EXPECT_EQ(column_test::Tree(*inlet[0]), "20 PFLASH3I(1).H HIN");
-  EXPECT_EQ(column_test::Tree(*inlet[4]), "20 PFLASH3I(1).Z(\"WATER\") ZIN(\"WATER\")");
-  EXPECT_EQ(column_test::Tree(*inlet[20]), "20 PFLASH3I(1).RHOL2 RHOL2IN");
+  EXPECT_EQ(model_sheet::Tree(*inlet[0]), "20 PFLASH3I(1).H HIN");
+  EXPECT_EQ(model_sheet::Tree(*inlet[4]), "20 PFLASH3I(1).Z(\"WATER\") ZIN(\"WATER\")");
+  EXPECT_EQ(model_sheet::Tree(*inlet[20]), "20 PFLASH3I(1).RHOL2 RHOL2IN");
 
   // Every inlet member 1 above its vessel variable, but the enthalpy: -150
   // against -160 gives +10.
@@ -700,7 +700,7 @@ TEST(ReactorVesselTank, AvailabilityEntriesAtTiesAndCorners) {
   const auto* most = b.equation("ZQ_Eqn262");
   const auto* split = b.equation("ZQ_Eqn263");
   ASSERT_TRUE(most && split);
-  EXPECT_EQ(column_test::Tree(*split),
+  EXPECT_EQ(model_sheet::Tree(*split),
             "20 FV_OUT 21 F_OUT 19 21 21 VF_OUT AV(\"Vapor\") AV(\"Liquid\") 21 AV(\"Vapor\") 20 20 r2 "
             "AV(\"Vapor\") AV(\"Liquid\")");
   ASSERT_EQ(split->nonZeroCount, 8);
@@ -1084,6 +1084,6 @@ TEST(ReactorVesselTank, TreesOfTheTankRows) {
     b.names();
     const auto* e = b.equation(r.name);
     ASSERT_NE(e, nullptr);
-    EXPECT_EQ(column_test::Tree(*e), r.tree);
+    EXPECT_EQ(model_sheet::Tree(*e), r.tree);
   }
 }

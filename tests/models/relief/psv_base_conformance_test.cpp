@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/relief/psv_diener_points.h"
 #include "tests/models/relief/psv_hems_points.h"
 #include "tests/models/relief/psv_hff_points.h"
@@ -165,7 +165,7 @@ Options SimpsonStagnation(const char* method, const char* phases) {
   return With(TwoPhaseMethod(method, phases), {{"STAGCALC", KRValue("Ideal HEM (Simpson)")}});
 }
 Values Method(const char* element, const Values& point) {
-  return Join(Point(), column_test::Under(element, point));
+  return Join(Point(), model_sheet::Under(element, point));
 }
 constexpr const char* kWB = "WATER\"BENZENE\"";
 const Values kSw = psv_sw_test::SwPoint(psv_sw_test::kTwoPhase, psv_sw_test::kCritical);
@@ -204,7 +204,7 @@ PSV_BASE_R2_CASE(7_stag_vl, kBT, SimpsonStagnation("Incompressible Fluid", "Vapo
 PSV_BASE_R2_CASE(7_stag_vll, kWB, SimpsonStagnation("Incompressible Fluid", "Vapor-Liquid-Liquid"),
                  Join(Method("FHEMS_STAG(1).", kHems3), kSimple));
 PSV_BASE_R2_CASE(8_hems_stag_vl, kBT, SimpsonStagnation("Ideal HEM (Simpson)", "Vapor-Liquid"),
-                 Join(Method("FHEMS(1).", kHems), column_test::Under("FHEMS_STAG(1).", kHems)));
+                 Join(Method("FHEMS(1).", kHems), model_sheet::Under("FHEMS_STAG(1).", kHems)));
 PSV_BASE_R2_CASE(9_diener_lower, kBT, TwoPhaseMethod("diener", "Vapor-Liquid"), Method("FDIENER(1).", kDiener));
 PSV_BASE_R2_CASE(9_diener_lower_sigma, kBT,
                  With(TwoPhaseMethod("diener", "Vapor-Liquid"), {{"CONSTANTSIGMA", KRValue("Yes")}}),
@@ -219,7 +219,7 @@ Options TrueComponents(Options options) {
 }
 void Chemistry(zek::Flowsheet& fs, ZQ_ModelType&, bool built) {
   if (built) return;
-  column_test::AddChemistry(fs, "Chemistry.CHEM1");
+  model_sheet::AddChemistry(fs, "Chemistry.CHEM1");
   fs.SetValue("M.CHEMISTRYNAME", KRValue("Chemistry.CHEM1"));
 }
 // Generation rates and a true flow away from zero.
@@ -254,7 +254,7 @@ PSV_BASE_TRUE_CASE(reverse_forward, With(SimpsonStagnation("Incompressible Fluid
 VR_CONFORMANCE(PSV_BASE_true_reverse_backward,
                {.type = "PSV_BASE", .components = kBT,
                 .options = TrueComponents(With(SimpsonStagnation("Incompressible Fluid", "Vapor-Liquid"), kReverse)),
-                .values = Join(Join(Point(1.0, 5.0), column_test::Under("FHEMS_STAG(1).", kHems)),
+                .values = Join(Join(Point(1.0, 5.0), model_sheet::Under("FHEMS_STAG(1).", kHems)),
                                Join(kSimple, kTrueFlow)),
                 .prepare = Chemistry});
 // A chemistry with one vapour or three phases: the block keeps its
@@ -307,7 +307,7 @@ PSV_BASE_R4_CASE(2_leung_grolmes, kPolymerBT, PolymerList(0, "ZMOM\"SFLOW\""),
 PSV_BASE_R4_CASE(3_diener_distribution, kWB, PolymerList(0, "ZMOM\"SFLOW\"SMOM\""),
                  With(With(SimpsonStagnation("Diener", "Vapor-Liquid-Liquid"), kPolymerFeed),
                       {{"DISTRIBUTION", KRValue("On")}, {"NPTSMWD", KRValue(10)}}),
-                 Join(Method("FDIENER(1).", kDiener3), column_test::Under("FHEMS_STAG(1).", kHems3)));
+                 Join(Method("FDIENER(1).", kDiener3), model_sheet::Under("FHEMS_STAG(1).", kHems3)));
 PSV_BASE_R4_CASE(3_diener_vl, kPolymerBT, PolymerList(0, "ZMOM\"SFLOW\"SMOM\""),
                  With(TwoPhaseMethod("Diener", "Vapor-Liquid"), kPolymerFeed),
                  Method("FDIENER(1).", kDiener));

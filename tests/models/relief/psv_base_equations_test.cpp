@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "models/relief/psv_base/psv_base.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/support/message_log.h"
 
 namespace {
 
-using Block = column_test::Built<ZQ_PSV_BASE>;
+using Block = model_sheet::Built<ZQ_PSV_BASE>;
 
 std::string Plain(const std::string& name) { return name.substr(0, name.find('[')); }
 
@@ -42,7 +42,7 @@ TEST(PsvBaseEquations, ProcedureSitesCarryTheirIdentifiersFlagsAndGroups) {
         "PSV_BASE_R1_4_liquid", "PSV_BASE_R1_5_two_phase", "PSV_BASE_R1_5_two_phase_user_viscosities",
         "PSV_BASE_R1_6_three_phase", "PSV_BASE_R1_7_purge_two_phase"}) {
     SCOPED_TRACE(c);
-    Block b(column_test::Case(c), "PSV_BASE");
+    Block b(model_sheet::Case(c), "PSV_BASE");
     ASSERT_TRUE(b.result.ok);
     b.names();
     for (const auto& e : b.model->EquationRecord().equations) {
@@ -66,7 +66,7 @@ std::vector<std::string> GroupNames(Block& b, int k) {
 }
 
 TEST(PsvBaseEquations, ReverseFlowTiesThePortsByDirection) {
-  Block b(column_test::Case("PSV_BASE_R1_8_reverse_forward"), "PSV_BASE");
+  Block b(model_sheet::Case("PSV_BASE_R1_8_reverse_forward"), "PSV_BASE");
   ASSERT_TRUE(b.result.ok);
   zek::Recorder::instance().start();
   b.names();
@@ -97,10 +97,10 @@ TEST(PsvBaseEquations, ReverseFlowTiesThePortsByDirection) {
       at("ZQ_Eqn211", 7),  at("ZQ_Eqn211", 8),  at("ZQ_Eqn212", 9),  at("ZQ_Eqn213", 10),
       at("ZQ_Eqn214", 11), at("ZQ_Eqn215", 12), at("ZQ_Eqn215", 13), "AddConditional"};
   EXPECT_EQ(calls, expected);
-  EXPECT_EQ(column_test::Tree(*b.equation("ZQ_Eqn207")), "20 OUT_P.ZREV(\"BENZENE\") Z(\"BENZENE\")");
-  EXPECT_EQ(column_test::Tree(*b.equation("ZQ_Eqn210")), "20 IN_F.TREV T_OUT");
+  EXPECT_EQ(model_sheet::Tree(*b.equation("ZQ_Eqn207")), "20 OUT_P.ZREV(\"BENZENE\") Z(\"BENZENE\")");
+  EXPECT_EQ(model_sheet::Tree(*b.equation("ZQ_Eqn210")), "20 IN_F.TREV T_OUT");
   // Flow-driven: the plain ties, no condition.
-  Block plain(column_test::Case("PSV_BASE_R1_9_reverse_flow_driven"), "PSV_BASE");
+  Block plain(model_sheet::Case("PSV_BASE_R1_9_reverse_flow_driven"), "PSV_BASE");
   plain.names();
   EXPECT_EQ(GroupNames(plain, 194),
             (std::vector<std::string>{"ZQ_Eqn216", "ZQ_Eqn217", "ZQ_Eqn218", "ZQ_Eqn218",
@@ -109,15 +109,15 @@ TEST(PsvBaseEquations, ReverseFlowTiesThePortsByDirection) {
 }
 
 TEST(PsvBaseEquations, PurgeTraceCopiesEveryComponentButNitrogen) {
-  Block b(column_test::Case("PSV_BASE_R1_7_purge_vapour"), "PSV_BASE");
+  Block b(model_sheet::Case("PSV_BASE_R1_7_purge_vapour"), "PSV_BASE");
   ASSERT_TRUE(b.result.ok);
   b.names();
   std::vector<std::string> trace;
   for (const auto& e : b.model->EquationRecord().equations) {
     if (e.group != b.model->m_firstGroup + 198) continue;
-    if (e.name == "ZQ_Eqn263") trace.push_back(column_test::Tree(e));
+    if (e.name == "ZQ_Eqn263") trace.push_back(model_sheet::Tree(e));
     if (Plain(e.name) == "ZQ_Eqn264") trace.push_back("copy " + std::to_string(e.eqnId));
-    if (e.name == "ZQ_Eqn265") trace.push_back(column_test::Tree(e));
+    if (e.name == "ZQ_Eqn265") trace.push_back(model_sheet::Tree(e));
   }
   EXPECT_EQ(trace, (std::vector<std::string>{
                        "20 Z_TRACE(\"N2\") 21 r0.0001 Z(\"N2\")",
@@ -125,7 +125,7 @@ TEST(PsvBaseEquations, PurgeTraceCopiesEveryComponentButNitrogen) {
                        "20 Z_TRACE(\"C2H6\") 21 r0.0001 Z(\"C2H6\")", "copy 332017880",
                        "19 r-1 44 Z_PURGE(\"N2\") Z_PURGE(\"CH4\") Z_PURGE(\"C2H6\") 0"}));
   // No purge without nitrogen, nor for a liquid.
-  Block none(column_test::Case("PSV_BASE_R1_1_defaults"), "PSV_BASE");
+  Block none(model_sheet::Case("PSV_BASE_R1_1_defaults"), "PSV_BASE");
   none.names();
   EXPECT_EQ(GroupNames(none, 198),
             (std::vector<std::string>{"Flow_balance", "Component_balance", "Component_balance",
@@ -133,7 +133,7 @@ TEST(PsvBaseEquations, PurgeTraceCopiesEveryComponentButNitrogen) {
 }
 
 TEST(PsvBaseEquations, VolumeFractionAndDischargeCoefficientEntries) {
-  Block b(column_test::Case("PSV_BASE_R1_1_defaults"), "PSV_BASE");
+  Block b(model_sheet::Case("PSV_BASE_R1_1_defaults"), "PSV_BASE");
   ASSERT_TRUE(b.result.ok);
   b.names();
   const double vf = 0.4, lf = 0.6, rv = 0.2, rl = 9.0, e0 = 0.7, av = 0.81, al = 0.57;
@@ -154,7 +154,7 @@ TEST(PsvBaseEquations, VolumeFractionAndDischargeCoefficientEntries) {
 }
 
 TEST(PsvBaseEquations, ReynoldsNumberAndTheExponentFloor) {
-  Block b(column_test::Case("PSV_BASE_R1_2_vapour"), "PSV_BASE");
+  Block b(model_sheet::Case("PSV_BASE_R1_2_vapour"), "PSV_BASE");
   ASSERT_TRUE(b.result.ok);
   b.names();
   // RE = 1273.1 FM / (3600 D0 VISMX) closes the Reynolds row.
@@ -180,7 +180,7 @@ TEST(PsvBaseEquations, ReynoldsNumberAndTheExponentFloor) {
 }
 
 TEST(PsvBaseEquations, ExitPressureRatioTiesAtOne) {
-  Block b(column_test::Case("PSV_BASE_R1_1_defaults"), "PSV_BASE");
+  Block b(model_sheet::Case("PSV_BASE_R1_1_defaults"), "PSV_BASE");
   ASSERT_TRUE(b.result.ok);
   b.names();
   const double p0 = 5.2;
@@ -197,7 +197,7 @@ TEST(PsvBaseEquations, ExitPressureRatioTiesAtOne) {
 }
 
 TEST(PsvBaseEquations, PowersOfTheStaticPressure) {
-  Block b(column_test::Case("PSV_BASE_R1_2_vapour"), "PSV_BASE");
+  Block b(model_sheet::Case("PSV_BASE_R1_2_vapour"), "PSV_BASE");
   ASSERT_TRUE(b.result.ok);
   b.names();
   vandor_test::InstalledMessageLog messages;
@@ -221,7 +221,7 @@ TEST(PsvBaseEquations, PowersOfTheStaticPressure) {
 }
 
 TEST(PsvBaseEquations, NoComponentsLeaveEveryComponentLoopEmpty) {
-  conformance::Config c = column_test::Case("PSV_BASE_R1_2_vapour");
+  conformance::Config c = model_sheet::Case("PSV_BASE_R1_2_vapour");
   c.components = "";
   c.values.clear();
   Block b(c, "PSV_BASE");
@@ -238,7 +238,7 @@ TEST(PsvBaseEquations, NoComponentsLeaveEveryComponentLoopEmpty) {
 }
 
 TEST(PsvBaseEquations, ReverseFlowRefusesPortListsOfUnequalSize) {
-  conformance::Config c = column_test::Case("PSV_BASE_R1_8_reverse_forward");
+  conformance::Config c = model_sheet::Case("PSV_BASE_R1_8_reverse_forward");
   c.options.push_back({"OUT_P.ComponentList", KRValue("Short")});
   c.values.clear();
   c.prepare = [](zek::Flowsheet& fs, ZQ_ModelType&, bool built) {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "models/relief/psv_base/psv_base.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 
 namespace {
 
-using Block = column_test::Built<ZQ_PSV_BASE>;
+using Block = model_sheet::Built<ZQ_PSV_BASE>;
 
 // Group +k: its equations (names in order) and their non-zeros.
 struct Group {
@@ -59,7 +59,7 @@ TEST(PsvBaseMethods, EachMethodLinksItsRowsPerPhaseSetting) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.config);
-    Block b(column_test::Case(r.config), "PSV_BASE");
+    Block b(model_sheet::Case(r.config), "PSV_BASE");
     ASSERT_TRUE(b.result.ok);
     b.names();
     const Group g = GroupOf(b, 207);
@@ -74,7 +74,7 @@ TEST(PsvBaseMethods, EachMethodLinksItsRowsPerPhaseSetting) {
 // Rows 459 to 465: the outlet liquid the Diener method sees is liquid 1
 // and 2 together, BETAO by the division procedure.
 TEST(PsvBaseMethods, DienerTwoLiquidOutletRows) {
-  Block b(column_test::Case("PSV_BASE_R2_5_diener_vll"), "PSV_BASE");
+  Block b(model_sheet::Case("PSV_BASE_R2_5_diener_vll"), "PSV_BASE");
   ASSERT_TRUE(b.result.ok);
   const std::vector<std::string> names = b.names();
   const auto from = std::find(names.begin(), names.end(), "ZQ_Eqn459");
@@ -140,7 +140,7 @@ TEST(PsvBaseMethods, SimpsonStagnationModelLinks) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.config);
-    Block b(column_test::Case(r.config), "PSV_BASE");
+    Block b(model_sheet::Case(r.config), "PSV_BASE");
     ASSERT_TRUE(b.result.ok);
     b.names();
     const Group g = GroupOf(b, 204);
@@ -155,7 +155,7 @@ TEST(PsvBaseMethods, SimpsonStagnationModelLinks) {
     EXPECT_NEAR(b.residual("ZQ_Eqn309"), 0.0, 1e-12);
   }
   // Both Simpson models side by side, each tied.
-  Block both(column_test::Case("PSV_BASE_R2_8_hems_stag_vl"), "PSV_BASE");
+  Block both(model_sheet::Case("PSV_BASE_R2_8_hems_stag_vl"), "PSV_BASE");
   ASSERT_TRUE(both.result.ok);
   both.names();
   EXPECT_EQ(GroupOf(both, 204).names.size(), 11u);
@@ -167,7 +167,7 @@ TEST(PsvBaseMethods, SimpsonStagnationModelLinks) {
 TEST(PsvBaseMethods, OnePhaseFeedHasNoStagnationModel) {
   for (const char* phases : {"Vapor-Only", "Liquid-Only"}) {
     SCOPED_TRACE(phases);
-    conformance::Config c = column_test::Case("PSV_BASE_R2_7_stag_vl");
+    conformance::Config c = model_sheet::Case("PSV_BASE_R2_7_stag_vl");
     c.options.push_back({"VALIDPHASES", KRValue(phases)});
     c.values.clear();
     Block b(c, "PSV_BASE");
@@ -200,7 +200,7 @@ TEST(PsvBaseMethods, TrueComponentRowsPerMethod) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.config);
-    Block b(column_test::Case(r.config), "PSV_BASE");
+    Block b(model_sheet::Case(r.config), "PSV_BASE");
     ASSERT_TRUE(b.result.ok);
     b.names();
     const Group g = GroupOf(b, r.group);
@@ -216,8 +216,8 @@ TEST(PsvBaseMethods, TrueComponentRowsPerMethod) {
 // the feed first (DIERS) or the method first (Simpson); the true-flow row
 // with the sum over the block's list.
 TEST(PsvBaseMethods, TrueFeedRowsValuesAndEntries) {
-  Block d(column_test::Case("PSV_BASE_true_hemd"), "PSV_BASE");
-  Block s(column_test::Case("PSV_BASE_true_hems"), "PSV_BASE");
+  Block d(model_sheet::Case("PSV_BASE_true_hemd"), "PSV_BASE");
+  Block s(model_sheet::Case("PSV_BASE_true_hems"), "PSV_BASE");
   ASSERT_TRUE(d.result.ok);
   ASSERT_TRUE(s.result.ok);
   for (Block* b : {&d, &s}) {
@@ -257,7 +257,7 @@ TEST(PsvBaseMethods, ElectrolyteFlashLinks) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.config) + " " + std::to_string(r.from));
-    Block b(column_test::Case(r.config), "PSV_BASE");
+    Block b(model_sheet::Case(r.config), "PSV_BASE");
     ASSERT_TRUE(b.result.ok);
     b.names();
     int count = 0;
@@ -269,7 +269,7 @@ TEST(PsvBaseMethods, ElectrolyteFlashLinks) {
     EXPECT_EQ(count, r.equations);
   }
   // The stagnation state's input pair is the feed's composition.
-  Block b(column_test::Case("PSV_BASE_true_hemd"), "PSV_BASE");
+  Block b(model_sheet::Case("PSV_BASE_true_hemd"), "PSV_BASE");
   b.names();
   EXPECT_EQ(b.tree("ZQ_Eqn89"), "20 PEFLASH2(1).ZA(\"BENZENE\") IN_F.Z(\"BENZENE\")");
 }
@@ -280,7 +280,7 @@ TEST(PsvBaseMethods, ElectrolyteFlashLinks) {
 TEST(PsvBaseMethods, TrueComponentBalances) {
   for (const char* config : {"PSV_BASE_true_liquid", "PSV_BASE_true_liquid_entropy"}) {
     SCOPED_TRACE(config);
-    Block b(column_test::Case(config), "PSV_BASE");
+    Block b(model_sheet::Case(config), "PSV_BASE");
     ASSERT_TRUE(b.result.ok);
     b.names();
     const double fin = 40.0, fout = 42.0, gb = 0.02, gt = -0.01;
@@ -313,8 +313,8 @@ TEST(PsvBaseMethods, ChemistryOutsideItsPhasesKeepsTheApparentForms) {
   };
   for (const auto& [chemistry, apparent] : pairs) {
     SCOPED_TRACE(chemistry);
-    Block c(column_test::Case(chemistry), "PSV_BASE");
-    Block a(column_test::Case(apparent), "PSV_BASE");
+    Block c(model_sheet::Case(chemistry), "PSV_BASE");
+    Block a(model_sheet::Case(apparent), "PSV_BASE");
     ASSERT_TRUE(c.result.ok);
     ASSERT_TRUE(a.result.ok);
     EXPECT_STREQ(c.model->TRUECOMPS.v(), "No");

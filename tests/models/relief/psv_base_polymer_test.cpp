@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "models/relief/psv_base/psv_base.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/support/message_log.h"
 
 namespace {
 
-using Block = column_test::Built<ZQ_PSV_BASE>;
+using Block = model_sheet::Built<ZQ_PSV_BASE>;
 
 // Group 209's statements: rows and non-zeros per equation name.
 struct Rows {
@@ -82,7 +82,7 @@ TEST(PsvBasePolymer, EachFeedDescriptionSendsItsRows) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.config);
-    Block b(column_test::Case(r.config), "PSV_BASE");
+    Block b(model_sheet::Case(r.config), "PSV_BASE");
     ASSERT_TRUE(b.result.ok);
     b.names();
     EXPECT_EQ(PolymerGroup(b), r.expected);
@@ -115,7 +115,7 @@ TEST(PsvBasePolymer, ScaledMomentTrees) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.config) + " " + r.equation);
-    Block b(column_test::Case(r.config), "PSV_BASE");
+    Block b(model_sheet::Case(r.config), "PSV_BASE");
     ASSERT_TRUE(b.result.ok);
     b.names();
     EXPECT_EQ(b.tree(r.equation), r.tree);
@@ -128,13 +128,13 @@ TEST(PsvBasePolymer, ScaledMomentTrees) {
 // catalyst's scalars (561), the attributes in the selection's order
 // ("SZMOM" before "SSMOM"); each the product's element less the feed's.
 TEST(PsvBasePolymer, SiteAttributesPassedOnInOrder) {
-  Block b(column_test::Case("PSV_BASE_R4_4_sites"), "PSV_BASE");
+  Block b(model_sheet::Case("PSV_BASE_R4_4_sites"), "PSV_BASE");
   ASSERT_TRUE(b.result.ok);
   b.names();
   std::vector<std::string> sent;
   for (const auto& e : b.model->EquationRecord().equations)
     for (const char* n : {"ZQ_Eqn558", "ZQ_Eqn559", "ZQ_Eqn560", "ZQ_Eqn561"})
-      if (e.name == n) sent.push_back(e.name.substr(6) + " " + column_test::Tree(e));
+      if (e.name == n) sent.push_back(e.name.substr(6) + " " + model_sheet::Tree(e));
   auto tie = [](const char* n, const std::string& element) {
     return std::string(n) + " 20 OUT_P." + element + " IN_F." + element;
   };
@@ -166,7 +166,7 @@ TEST(PsvBasePolymer, UnselectedMomentAttributeIsRefused) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.config) + " " + r.selection);
-    conformance::Config c = column_test::Case(r.config);
+    conformance::Config c = model_sheet::Case(r.config);
     for (auto& [name, value] : c.listOptions)
       if (name == "POLY-ATT") value = KRValue(ZQ_StrSetValue(r.selection));
     c.values.clear();

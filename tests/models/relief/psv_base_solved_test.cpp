@@ -15,7 +15,7 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_flowsheet.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/relief/psv_diener_points.h"
 #include "tests/models/relief/psv_hff_points.h"
 #include "tests/models/relief/psv_subcooled_points.h"
@@ -33,7 +33,7 @@ struct Sheet {
   void build(const char* components, const Options& options, bool chemistry = false) {
     ASSERT_TRUE(fs.SetComponents("Default", components)) << fs.Error();
     if (chemistry) {
-      column_test::AddChemistry(fs, "Chemistry.G1");
+      model_sheet::AddChemistry(fs, "Chemistry.G1");
       fs.ComponentList("Default").OPTIONS.Set("CHEMISTRY", ZQ_StrSetValue("G1\""));
       fs.ComponentList("Default").OPTIONS.Set("TRUE-COMP", ZQ_StrSetValue("Yes\""));
     }
@@ -438,7 +438,7 @@ Values DienerStart() {
   const double vIn = (0.4 / (1.15 / (r * 373.15)) + 0.6 / 9.5) / 85.1;
   const double vA = (0.5 / rhoVA + 0.5 / 9.5) / 85.1, vOut = (0.55 / rhoVO + 0.45 / 9.5) / 85.1;
   const double g2 = std::sqrt(2.0 * 0.55e5 / (0.5 * (vIn + vA)));
-  Values v = column_test::Under(
+  Values v = model_sheet::Under(
       "FDIENER(1).", {{"GC", g2},       {"G2", g2},         {"FLUX", g2},        {"SIGMA_STAR", 0.5},
                       {"AREA_RATIO", 0.5}, {"ZETA_FORM", 0.0}, {"PSAT", 1.15},      {"V_A", vIn},
                       {"PVC_CRIT", 0.5}, {"P_CRIT", 1.0 / 3}, {"PVC", 0.6},        {"V_VC", vA},
@@ -570,7 +570,7 @@ TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
     if (!c.fixed.empty()) { ASSERT_TRUE(h.fs.SetSpec("H.AREA_RATIO", ZQ_Free)); }
     h.start(kTwoPhaseStart);
     h.start(c.blockStart);
-    h.start(column_test::Under(c.element, c.start));
+    h.start(model_sheet::Under(c.element, c.start));
     ASSERT_NO_FATAL_FAILURE(h.solve());
     const double vf = h.get("VF");
     EXPECT_GT(vf, 0.0);
@@ -611,7 +611,7 @@ TEST_F(PsvBaseSolved, DiersFollowsTheOmegaMethod) {
       // flash's defaults the squared critical-flux row holds GC at its
       // bound 0, where it has no slope.
       if (pOut > 1.0) {
-        h.start(column_test::Under(
+        h.start(model_sheet::Under(
             "FHEMD(1).", {{"TA", 143.75}, {"PA", 3.5}, {"ENTR_A2(1).T", 143.75},
                           {"ENTR_A2(1).P", 3.5}, {"ENTR_A2(1).VF", 0.46}, {"ENTR_A2(1).LF", 0.54},
                           {"HEM_A", 1.48}, {"HEM_A1", 1.48}, {"ETA_CRIT", 0.66}, {"GC", 2000.0},
@@ -670,7 +670,7 @@ TEST_F(PsvBaseSolved, MethodTakesTheFeedsMoments) {
   fix({{"IN_F.POLSCALAR(\"ZMOM\")", 0.4}, {"IN_F.POLSCALAR(\"SMOM\")", 0.7},
        {"IN_F.POLSEG(\"S1\",\"SFLOW\")", 0.25}, {"IN_F.POLSEG(\"S2\",\"SFLOW\")", 0.15}});
   start(kTwoPhaseStart);
-  start(column_test::Under("FSC(1).", psv_subcooled_test::SubcooledPoint(0.8, 0.4)));
+  start(model_sheet::Under("FSC(1).", psv_subcooled_test::SubcooledPoint(0.8, 0.4)));
   solve();
   EXPECT_NEAR(get("ZMOMC"), 1000.0 * 0.4 * get("POLSCALES(\"ZMOM\")"), 1e-9);
   EXPECT_NEAR(get("SMOMC"), 0.7 * get("POLSCALES(\"SMOM\")"), 1e-9);
@@ -776,7 +776,7 @@ Values ThreePhaseDiersStart() {
   auto phases = [](const std::string& flash, double vf, double lf1, double lf2) {
     return Values{{flash + "VF", vf}, {flash + "LF1", lf1}, {flash + "LF2", lf2}};
   };
-  return column_test::Join({phases("PFLASH3(1).", 0.3, 0.3, 0.4), phases("", 0.3, 0.3, 0.4),
+  return model_sheet::Join({phases("PFLASH3(1).", 0.3, 0.3, 0.4), phases("", 0.3, 0.3, 0.4),
                             phases("PFLASH3O(1).", 0.3, 0.3, 0.4),
                             phases("FHEMD(1).ENTR_A3(1).", 0.33, 0.32, 0.35),
                             {{"LF", 0.7}, {"VFO", 0.3}, {"LF1O", 0.3}, {"LF2O", 0.4}, {"LFO", 0.7},
@@ -851,7 +851,7 @@ TEST_F(PsvBaseSolved, DienerTwoLiquids) {
     startFrom(d, "FHEMD(1).ENTR_A3(1).",
               std::string("FDIENER(1).FIT_SPECVOL.ENTR_3P") + k + "(1).");
   }
-  start(column_test::Under("FDIENER(1).", {{"GC", 1500.0}, {"G2", 1500.0}, {"FLUX", 1500.0},
+  start(model_sheet::Under("FDIENER(1).", {{"GC", 1500.0}, {"G2", 1500.0}, {"FLUX", 1500.0},
                                            {"SIGMA_STAR", 0.5}, {"AREA_RATIO", 0.5}, {"PSAT", 2.2},
                                            {"PVC_CRIT", 1.2}, {"P_CRIT", 0.8}, {"PVC", 1.54},
                                            {"POUT", 1.0}, {"P", 2.2}, {"A0", 1e-3},
@@ -925,20 +925,20 @@ TEST(PsvBaseSolvedTrue, ElectrolyteMatchesApparent) {
   const Case cases[] = {
       {"liquid, static inlet",
        {{"VALIDPHASES", KRValue("Liquid-Only")}, {"INLETSTAGPRESSURE", KRValue("No")}},
-       column_test::Join({kFeed, {{"AREA_RATIO", 0.3}, {"CD", 0.6}}}), {}, nullptr},
+       model_sheet::Join({kFeed, {{"AREA_RATIO", 0.3}, {"CD", 0.6}}}), {}, nullptr},
       {"DIERS", {{"FLOW_CALC", KRValue("Ideal HEM (DIERS)")}}, FlashingFeed(160.0, 5.0),
        kTwoPhaseStart, "FTVC"},
       {"Simpson", {{"FLOW_CALC", KRValue("Ideal HEM (Simpson)")}}, FlashingFeed(160.0, 5.0),
        kTwoPhaseStart, "FTVC"},
       {"frozen flow", {{"FLOW_CALC", KRValue("Henry-Fauske Frozen")}}, FlashingFeed(160.0, 5.0),
-       column_test::Join({kTwoPhaseStart, column_test::Under("FHFF(1).", kFrozenThroat),
+       model_sheet::Join({kTwoPhaseStart, model_sheet::Under("FHFF(1).", kFrozenThroat),
                           {{"PFLASH2(1).T", 160.0}, {"PFLASH2(1).P", 5.0}}}),
        "FTVC"},
       {"static inlet, Simpson stagnation", kSimpsonStagnation, SimpsonStagnationFeed(),
-       column_test::Join({kTwoPhaseStart, SimpsonStagnationStart()}), "FTVCS"},
+       model_sheet::Join({kTwoPhaseStart, SimpsonStagnationStart()}), "FTVCS"},
       {"Diener", {{"FLOW_CALC", KRValue("Diener")}, {"CONSTANTSIGMA", KRValue("Yes")}},
-       column_test::Join({FlashingFeed(100.0, 1.15), kDienerFixed}),
-       column_test::Join({kTwoPhaseStart, DienerStart()}), "FTVC", true},
+       model_sheet::Join({FlashingFeed(100.0, 1.15), kDienerFixed}),
+       model_sheet::Join({kTwoPhaseStart, DienerStart()}), "FTVC", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,7 +13,7 @@
 #include "models/relief/psv_base/psv_base.h"
 #include "platform/zek/zek_flowsheet.h"
 #include "platform/zek/zek_record.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 
 extern "C" {
 ZQ_ModelType* PSV_BASEFactory();
@@ -496,7 +496,7 @@ TEST(PsvBaseAssignments, ChemistryOptionsDecideTrueComponents) {
     SCOPED_TRACE(r.name);
     Block b("BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue(r.phases)}});
     ASSERT_TRUE(b.ok);
-    column_test::AddChemistry(b.fs, "Chemistry.G1");
+    model_sheet::AddChemistry(b.fs, "Chemistry.G1");
     b.rebuild({{"CHEMISTRY", r.chemistry}, {"TRUE-COMP", r.trueComp}});
     ASSERT_TRUE(b.ok) << b.fs.Error();
     EXPECT_EQ(b.m().GLOBALCHEM.v(), *r.chemistry ? ZQ_StrSetValue(r.chemistry) : ZQ_SetValue(KR_ARRAY));
@@ -594,7 +594,7 @@ TEST(PsvBaseAssignments, TrueComponentHandDowns) {
     SCOPED_TRACE(r.name);
     Block b("BENZENE\"TOLUENE\"", r.options);
     ASSERT_TRUE(b.ok);
-    column_test::AddChemistry(b.fs, "Chemistry.G1");
+    model_sheet::AddChemistry(b.fs, "Chemistry.G1");
     b.rebuild({{"CHEMISTRY", "G1\""}, {"TRUE-COMP", "Yes\""}});
     ASSERT_TRUE(b.ok) << b.fs.Error();
     EXPECT_EQ(b.present(), r.present);

@@ -1,7 +1,7 @@
 // A point of the Diener method off its switches, shared by its own tests
 // and those of the relief holder that holds it.
 #pragma once
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/relief/psv_volume_fit_points.h"
 #include "tests/models/relief/relief_test_support.h"
 
@@ -35,7 +35,7 @@ inline Values DienerPoint(double pOut, bool threePhase = false) {
               {"RHOVO", 0.2},      {"RHOLO", 10.0},       {"MWVO", 80.0},     {"MWLO", 85.0},
               {"MW", 83.0},        {"S_IN", -0.1},        {"FIN", 2.0},       {"S_INO", -0.1},
               {"VFACTOR", 0.1},    {"LFACTOR", 0.05},     {"L1FACTOR", 0.03}, {"L2FACTOR", 0.02}};
-  v = With(v, column_test::Under("FIT_SPECVOL.", threePhase ? ThreePhase(FitPoint(3.0))
+  v = With(v, model_sheet::Under("FIT_SPECVOL.", threePhase ? ThreePhase(FitPoint(3.0))
                                                              : FitPoint(3.0)));
   return threePhase ? relief_test::ThreePhaseFlashPoint(v) : v;
 }

@@ -14,8 +14,8 @@
 #include "models/relief/psv_diener.h"
 #include "procedures/flow.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
-#include "tests/models/column/flood_test_support.h"
+#include "tests/support/model_sheet.h"
+#include "tests/support/flood_test_support.h"
 #include "tests/models/relief/psv_diener_points.h"
 #include "tests/models/relief/relief_test_support.h"
 

@@ -10,7 +10,7 @@
 
 #include "models/relief/psv_hemd.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/relief/relief_test_support.h"
 
 namespace {

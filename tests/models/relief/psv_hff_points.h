@@ -1,14 +1,14 @@
 // Points of the frozen-flow method off its kinks, shared by its own tests
 // and those of the relief holder that holds it.
 #pragma once
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/relief/relief_test_support.h"
 
 namespace psv_hff_test {
 
 using Values = relief_test::Inputs;
 using relief_test::With;
-using column_test::Under;
+using model_sheet::Under;
 
 // A point off every kink: ETA_A against ETA_CRIT 0.55 picks the branch of
 // block 65; 2 PSI EA², K - 1 and X0 above their floors 1e-7, 1e-5, 1e-4.

@@ -13,7 +13,7 @@
 
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_flowsheet.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/relief/relief_holder.h"
 #include "tests/models/relief/relief_test_support.h"
 
@@ -30,7 +30,7 @@ class HolderSolve : public relief_test::HolderSheet {
     ASSERT_NE(relief_test::AddReliefHolder(fs(), "H"), nullptr) << fs().Error();
     ASSERT_TRUE(fs().SetValue("H.VALIDPHASES", KRValue(phases))) << fs().Error();
     if (std::string(trueComps) == "Yes") {
-      column_test::AddChemistry(fs(), "Chemistry.CHEM1");
+      model_sheet::AddChemistry(fs(), "Chemistry.CHEM1");
       ASSERT_TRUE(fs().SetValue("H.CHEMISTRYNAME", KRValue("Chemistry.CHEM1"))) << fs().Error();
     }
     ASSERT_TRUE(fs().SetValue("H.TRUECOMPS", KRValue(trueComps))) << fs().Error();

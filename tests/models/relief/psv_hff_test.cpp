@@ -9,7 +9,7 @@
 
 #include "models/relief/psv_hff.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/relief/psv_hff_points.h"
 #include "tests/models/relief/relief_test_support.h"
 #include "tests/support/message_log.h"

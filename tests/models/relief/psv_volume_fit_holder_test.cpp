@@ -13,7 +13,7 @@
 
 #include "boundary/dsl.h"
 #include "framework/framework.h"
-#include "models/column/common_components.h"
+#include "models/common/common_components.h"
 #include "models/relief/psv_volume_fit.h"
 #include "platform/base/option_types.h"
 #include "platform/base/variable_types.h"
@@ -21,7 +21,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_flowsheet.h"
 #include "platform/zek/zek_record.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/relief/relief_inlet_state.h"
 #include "tests/models/relief/relief_test_support.h"
 #include "tests/support/factory_made.h"
@@ -124,7 +124,7 @@ class FitHolder : public relief_test::HolderSheet {
     ASSERT_NE(fs().AddModel("FIT_HOLDER", "H"), nullptr) << fs().Error();
     ASSERT_TRUE(fs().SetValue("H.VALIDPHASES", KRValue("Vapor-Liquid"))) << fs().Error();
     if (std::string(trueComps) == "Yes") {
-      column_test::AddChemistry(fs(), "Chemistry.CHEM1");
+      model_sheet::AddChemistry(fs(), "Chemistry.CHEM1");
       ASSERT_TRUE(fs().SetValue("H.CHEMISTRYNAME", KRValue("Chemistry.CHEM1"))) << fs().Error();
     }
     ASSERT_TRUE(fs().SetValue("H.TRUECOMPS", KRValue(trueComps))) << fs().Error();

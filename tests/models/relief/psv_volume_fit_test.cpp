@@ -10,7 +10,7 @@
 
 #include "models/relief/psv_volume_fit.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/relief/psv_volume_fit_points.h"
 #include "tests/models/relief/relief_test_support.h"
 #include "tests/support/message_log.h"
@@ -39,7 +39,7 @@ constexpr auto Prepare = relief_test::SegmentsAndChemistry<ZQ_PSV_SPECVOLC>;
 // The chemistry alone: SEGMENTS left empty.
 void PrepareNoSegments(zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
   if (built) return;
-  column_test::AddChemistry(fs, "Chemistry.CHEM1");
+  model_sheet::AddChemistry(fs, "Chemistry.CHEM1");
   fs.SetValue("M.CHEMISTRYNAME", KRValue("Chemistry.CHEM1"));
 }
 

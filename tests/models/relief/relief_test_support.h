@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/zek/zek_assembly.h"
-#include "tests/models/column/column_test_support.h"
-#include "tests/models/column/flood_test_support.h"
+#include "tests/support/model_sheet.h"
+#include "tests/support/flood_test_support.h"
 #include "tests/models/relief/relief_holder.h"
 
 namespace relief_test {
@@ -53,7 +53,7 @@ template <class Model>
 void SegmentsAndChemistry(zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
   if (built) return;
   static_cast<Model&>(m).SEGMENTS.SetSetValue(ZQ_StrSetValue("s1\"s2\""));
-  column_test::AddChemistry(fs, "Chemistry.CHEM1");
+  model_sheet::AddChemistry(fs, "Chemistry.CHEM1");
   fs.SetValue("M.CHEMISTRYNAME", KRValue("Chemistry.CHEM1"));
 }
 

@@ -2,15 +2,15 @@
 // own variables away from their ties, and its points with the two-phase
 // flash or a free-water sub-model.
 #pragma once
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/models/exchangers/support/sub_model_points.h"
 #include "tests/platform/property_test_support.h"
 
 namespace exchanger_test {
 
-using column_test::Join;
-using column_test::Under;
-using column_test::Values;
+using model_sheet::Join;
+using model_sheet::Under;
+using model_sheet::Values;
 using property_test::Of;
 
 // The side's own point, every variable away from the ties, the flow given

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/zek/zek_record.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 
 namespace exchanger_test {
 
-using column_test::Join;
-using column_test::Values;
+using model_sheet::Join;
+using model_sheet::Values;
 using property_test::Of;
 
 // A single phase whose composition member is `z`.
@@ -33,7 +33,7 @@ inline Values Flash2w() {
                property_test::FreeWaterFractions(0.3, 0.3, 0.3, 0.3)});
 }
 
-// A built case (B, a column_test::Built) with the calls of its set-up and
+// A built case (B, a model_sheet::Built) with the calls of its set-up and
 // pattern as the host logged them.
 template <class B>
 struct Recorded : B {

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 #include "tests/platform/property_test_support.h"
 
 namespace cooler_test {
 
-using column_test::Join;
-using column_test::Under;
-using column_test::Values;
+using model_sheet::Join;
+using model_sheet::Under;
+using model_sheet::Values;
 using Stubs = std::vector<std::pair<std::string, std::string>>;
 using Options = std::vector<std::pair<std::string, KRValue>>;
 using Prepare = std::function<void(zek::Flowsheet&, ZQ_ModelType&, bool)>;
@@ -93,7 +93,7 @@ inline Prepare PressureDriven(Prepare more = nullptr) {
 inline const Options kTrueComponents = {{"TRUE-COMP", KRValue("Yes")}, {"CHEMISTRY", KRValue("C1")}};
 inline Prepare Chemistry(Prepare more = nullptr) {
   return [more](zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
-    if (!built) column_test::AddChemistry(fs, "Chemistry.C1");
+    if (!built) model_sheet::AddChemistry(fs, "Chemistry.C1");
     if (more) more(fs, m, built);
   };
 }

@@ -14,16 +14,16 @@
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/conformance/conformance.h"
-#include "tests/models/column/column_test_support.h"
+#include "tests/support/model_sheet.h"
 
 namespace vessel_test {
 
 
-using column_test::AddChemistry;
-using column_test::Built;
-using column_test::Case;
-using column_test::Join;
-using column_test::Values;
+using model_sheet::AddChemistry;
+using model_sheet::Built;
+using model_sheet::Case;
+using model_sheet::Join;
+using model_sheet::Values;
 using Stubs = std::vector<std::pair<std::string, std::string>>;
 using Options = std::vector<std::pair<std::string, KRValue>>;
 using Prepare = std::function<void(zek::Flowsheet&, ZQ_ModelType&, bool)>;

@@ -1,6 +1,0 @@
-// The petroleum-column condenser's residuals and analytic Jacobian (the
-// other two modes: condenserzor_equations_structure.cpp).
-#include "models/column/condenserzor/condenserzor_equations.h"
-
-void ZQ_CONDENSERZOR::equations(vandor::eq::ResidualMode& m) { equationsBody(m); }
-void ZQ_CONDENSERZOR::equations(vandor::eq::JacobianMode& m) { equationsBody(m); }

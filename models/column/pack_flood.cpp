@@ -1,5 +1,0 @@
-// Packing flooding: its equations and exports.
-#include "models/column/pack_flood_equations.h"
-
-VR_DEFINE_EQUATIONS(ZQ_PACK_FLOOD)
-VR_MODEL_EXPORTS(PACK_FLOOD)

@@ -1,5 +1,0 @@
-// Tray flooding: its equations and exports.
-#include "models/column/tray_flood_equations.h"
-
-VR_DEFINE_EQUATIONS(ZQ_TRAY_FLOOD)
-VR_MODEL_EXPORTS(TRAY_FLOOD)

@@ -1,0 +1,5 @@
+// Tray flooding: its equations and exports.
+#include "models/correlations/tray_flood_equations.h"
+
+VR_DEFINE_EQUATIONS(ZQ_TRAY_FLOOD)
+VR_MODEL_EXPORTS(TRAY_FLOOD)

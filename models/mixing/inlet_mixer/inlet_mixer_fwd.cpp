@@ -1,0 +1,30 @@
+// The forward inlet mixer's assignments, equations and exports.
+#include "models/mixing/inlet_mixer/inlet_mixer_fwd.h"
+
+#include "models/mixing/inlet_mixer/inlet_mixing.h"
+
+template <class A>
+void ZQ_INLETMIXERFWD::assignments(A& a) {
+  a(1, *EPS, 1e-5);
+  a(2, *GLOBALPDRIVEN, false);
+  a(3, PDRIVEN, static_cast<bool>((*GLOBALPDRIVEN).v()));
+  a(4, NC, vandor::SizeOfSet(IN_F.ConnectionNames().v()));
+}
+template void ZQ_INLETMIXERFWD::assignments(vandor::Assigner&);
+
+template <class M>
+void ZQ_INLETMIXERFWD::equationsBody(M& m) {
+  namespace mix = vandor::inlet_mixing;
+  m.block(1, [&] { mix::Flow(m, *this); });
+  m.block(2, [&] { mix::Composition(m, *this, 2); });
+  m.block(3, [&] { mix::Enthalpy(m, *this, 4); });
+  m.block(4, [&] {
+    if (PDRIVEN.v())
+      mix::PressureTies(m, *this, 8);
+    else
+      mix::PressureMinimum(m, *this, 9);
+  });
+}
+
+VR_DEFINE_EQUATIONS(ZQ_INLETMIXERFWD)
+VR_MODEL_EXPORTS(INLETMIXERFWD)

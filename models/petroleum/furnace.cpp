@@ -1,0 +1,157 @@
+// The furnace heater's equations and exports.
+#include "models/petroleum/furnace.h"
+
+#include "boundary/dsl.h"
+#include "models/common/limited_duty.h"
+#include "models/common/two_liquid_mixing.h"
+#include "platform/base/property_procedures.h"
+#include "procedures/utilities.h"
+
+template class ZQ_External<ZQ_FURNACE>;
+template class ZQ_Virtual<ZQ_FURNACE>;
+
+namespace {
+
+// The statement identifiers of the two procedure statements.
+constexpr int kDutyCall = 329413880;
+constexpr int kDropCall = 329415920;
+
+// A set kept by the model, walked in place.
+vandor::dsl::SetView<const char*, vandor::dsl::GetStr> walk(const ZQ_SetValue& set) {
+  return {&set};
+}
+
+}  // namespace
+
+// Each set is a working copy of the flash's or the outlet's components,
+// intersected with the furnace's, in the copy's order.  Found at set-up
+// (or at the first evaluation of a copy never set up), so the evaluations
+// walk them without building sets.
+template <class M>
+void ZQ_FURNACE::findShared() {
+  using vandor::dsl::Intersect;
+  using vandor::dsl::valueOf;
+  if (M::kind != vandor::eq::Kind::SetUp && m_sharedFound) return;
+  m_flashShared = ZQ_SetValue(static_cast<unsigned short>(KR_ARRAY));
+  if (Phases(kVapourLiquid) && vandor::SizeOfSet(ZQ_PFLASH2_SET1.v()) > 0)
+    m_flashShared = Intersect(valueOf(PFLASH2(1).ComponentList), valueOf(ComponentList));
+  else if (Phases(kFreeWater) && vandor::SizeOfSet(ZQ_PFLASH2W_SET1.v()) > 0)
+    m_flashShared = Intersect(valueOf(PFLASH2W(1).ComponentList), valueOf(ComponentList));
+  m_vapourShared = Intersect(valueOf(OUT_VAP.ComponentList), valueOf(ComponentList));
+  m_liquidShared = Intersect(valueOf(OUT_LIQ.ComponentList), valueOf(ComponentList));
+  m_sharedFound = true;
+}
+
+template <class M>
+void ZQ_FURNACE::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  namespace mix = vandor::two_liquid;
+  findShared<M>();
+  ZQ_REALPARAMETER& eps = *EPS;
+  const bool vl = Phases(kVapourLiquid);
+  const bool fw = Phases(kFreeWater);
+  const int nVL = vl ? 1 : 0, nFW = fw ? 1 : 0;
+  // The feeds: the connections of IN_F, in the order of their names.
+  const ZQ_STRINGSET& feeds = IN_F.ConnectionNames();
+  auto feed = [&](const char* j) -> ZQ_MATERIALPORT& { return IN_F.CONNECTION(j); };
+  auto flows = [&] { return sum(feeds, [&](const char* j) -> auto& { return feed(j).F; }); };
+
+  // The flash's liquid properties and its overall composition.
+  m.block(1, [&] {
+    for (int i : each(range(1, nVL))) m.eq(1, PFLASH2(i).MWL == MWL);
+  });
+  m.block(2, [&] {
+    for (int i : each(range(1, nVL))) m.eq(2, PFLASH2(i).RHOL == RHOL);
+  });
+  m.block(3, [&] {
+    for (int i : each(range(1, nVL)))
+      for (const char* c : walk(m_flashShared)) m.eq(3, PFLASH2(i).Z(c) == Z(c));
+  });
+  m.block(4, [&] {
+    for (int i : each(range(1, nFW)))
+      for (const char* c : walk(m_flashShared)) m.eq(4, PFLASH2W(i).Z(c) == Z(c));
+  });
+  m.block(5, [&] {
+    for (int i : each(range(1, nFW))) m.eq(5, PFLASH2W(i).MWL1 == MWL1);
+  });
+  m.block(6, [&] {
+    for (int i : each(range(1, nFW))) m.eq(6, PFLASH2W(i).MWL2 == MWL2);
+  });
+  m.block(7, [&] {
+    for (int i : each(range(1, nFW))) m.eq(7, PFLASH2W(i).RHOL1 == RHOL1);
+  });
+  m.block(8, [&] {
+    for (int i : each(range(1, nFW))) m.eq(8, PFLASH2W(i).RHOL2 == RHOL2);
+  });
+  // The mixed feed: component balance, vapour flow and energy balance.
+  // EPS on every flow keeps the enthalpies tied when all flows are 0.
+  m.block(9, [&] {
+    for (const char* c : each(ComponentList))
+      m.eq(9, Z(c) * flows() ==
+                  sum(feeds, [&](const char* j) { return feed(j).F * feed(j).Z(c); }));
+  });
+  m.block(10, [&] { m.eq(10, OUT_VAP.F == VF * flows()); });
+  m.block(11, [&] {
+    m.eq(11, (OUT_VAP.F + eps) * OUT_VAP.H + (OUT_LIQ.F + eps) * OUT_LIQ.H ==
+                 sum(feeds, [&](const char* j) { return (feed(j).F + eps) * feed(j).H; }) + Q);
+  });
+  // The vapour outlet.
+  m.block(12, [&] {
+    for (const char* c : walk(m_vapourShared)) m.eq(12, OUT_VAP.Z(c) == Y(c));
+  });
+  m.block(13, [&] { m.eq(13, OUT_VAP.T == T); });
+  m.block(14, [&] { m.eq(14, OUT_VAP.P == P); });
+  m.block(15, [&] { m.eq(15, OUT_VAP.H == HV); });
+  m.block(16, [&] { m.eq(16, -1.0 + OUT_VAP.FRAC); });
+  m.block(17, [&] { m.eq(17, OUT_VAP.V == 1.0 / RHOV); });
+  // The liquid outlet's flow, state and the mixture's properties.
+  m.block(18, [&] {
+    if (vl)
+      m.eq(18, OUT_LIQ.F == LF * flows());
+    else if (fw)
+      m.eq(19, OUT_LIQ.F == (LF1 + LF2) * flows());
+  });
+  m.block(19, [&] { m.eq(20, OUT_LIQ.T == T); });
+  m.block(20, [&] { m.eq(21, OUT_LIQ.P == P); });
+  m.block(21, [&] {
+    if (vl) {
+      m.eq(22, MW == VF * MWV + LF * MWL);
+      m.eq(23, 1.0 == RHO * (LF / RHOL + VF / RHOV));
+    } else if (fw) {
+      mix::Share(m, 24, BETA, LF1, LF2);
+      mix::Composition(m, 25, ComponentList, X, X1, X2, BETA);
+      mix::Value(m, 26, HL, HL1, HL2, BETA);
+      mix::Density(m, 27, RHOL, RHOL1, RHOL2, BETA);
+      mix::Value(m, 28, MWL, MWL1, MWL2, BETA);
+      m.eq(29, MW == (VF * MWV + LF1 * MWL1) + LF2 * MWL2);
+    }
+  });
+  m.block(22, [&] {
+    for (const char* c : walk(m_liquidShared)) m.eq(30, OUT_LIQ.Z(c) == X(c));
+  });
+  m.block(23, [&] { m.eq(31, OUT_LIQ.H == HL); });
+  m.block(24, [&] { m.eq(32, -1.0 + OUT_LIQ.FRAC); });
+  m.block(25, [&] { m.eq(33, OUT_LIQ.V == 1.0 / RHOL); });
+  // The actual duty: QR within the temperature limits.
+  m.block(26, [&] {
+    vandor::column::LimitedDuty(m, 34, kDutyCall, 5, *this);
+  });
+  // Pressure driven: the flow follows from the limited drop from the
+  // highest feed pressure.
+  m.block(27, [&] {
+    if (!PDRIVEN.v()) return;
+    m.eq(35, F == flows());
+    m.eq(36, setmax(feeds, [&](const char* j) -> auto& { return feed(j).P; }) == PIN);
+    m.eq(37, P_DROP + (P - PIN));
+    m.template call<ZQProc_PLIMIT>(38, kDropCall, 0, 0, nullptr, [&](ZQProc_PLIMIT& p) {
+      p.Argument(P_DROP);
+      p.Argument(*DPMIN);
+      p.Argument(*DPMAX);
+      p.Argument(P_DROPC);
+    });
+    m.eq(39, P_DROPC * RHO == (C0 * MW) * ((F + eps) * F));
+  });
+}
+
+VR_DEFINE_EQUATIONS(ZQ_FURNACE)
+VR_MODEL_EXPORTS(FURNACE)

@@ -1,0 +1,280 @@
+// The petroleum-column reboiler stage (ZQ_REBOILERZOR): the bottom stage of
+// a petroleum column or side stripper together with its reboiler.  Its
+// states are the component holdups MC and the internal energy E.  Liquid
+// arrives from the stage above (IN_LIQ), with the streams from above (FAB,
+// over ABOVES) and the feeds on the stage (FON, ONS flashed, ONSVAP taken
+// as vapour, the rest as liquid); the bottoms leave through OUT_B, the
+// vapour through OUT_VAP, and the side draws, the water draw and relief
+// through LIQDRAW, VAPDRAW, OUT_WD and RELIEF; heat through IN_HS and
+// OUT_HS.  The duty follows HEATOPT: "Constant duty" (QR applied within the
+// temperature limits), "Constant temperature", "LMTD", "Dynamic" (a medium
+// with its own heat holdup, state TMED_OUT) or "Condensing" (the smaller of
+// what the transfer and the condensation give).
+//
+// The phase equilibrium is one flash held as element 1 of an array over
+// its presence set ZQ_<array>_SET1, which the assignments make {1} exactly
+// when the options ask for it: PFLASH2 (ZQ_PROPS_FLASH2_EXT) under
+// "Vapor-Liquid" without thermal efficiency writes its equations on the
+// stage's own T, P, X, Y, LF, VF, HL, HV, RHOV, MWV, and the stage takes
+// RHOML, RHOL and MWL from it.  Each stream from above is flashed by
+// PFLASH2AB(1, s), each feed of ONS by PFLASH2ON(1, s); with streams from
+// above the vapour outlet's properties come from PVAPOUT2(1).
+//
+// What a holder (or the user) supplies:
+//  - the state of IN_LIQ and of every feed, and P (or the outlet flows);
+//  - LEVEL at steady state: MC and E are states, and without a level
+//    nothing fixes the holdup.  Dynamic runs hold MC by their initial
+//    specification (statement 74) and need T (or E) held too: the model
+//    gives E only code 1, so nc initial conditions meet nc + 1 states (nc +
+//    2 under "Dynamic", whose TMED_OUT gets none), and the integrator's
+//    count report names the shortfall;
+//  - V, DIAM and HT, fixed independently: nothing ties V to the geometry
+//    the level routine uses, so V must be the vessel's volume or the chair
+//    fractions read a wrong fill (never a crash);
+//  - ABOVES and ONS name connections of FAB and FON.  A name that is not
+//    one is a lookup error of the equations naming model, member and index.
+//    Loops over the stage's whole component list that read a port or a
+//    feed flash (ZQ_Eqn63, ZQ_Eqn93, ZQ_Eqn215/216) need that component in
+//    the port's list; loops over an intersection skip it.
+//
+// Documented, built as written:
+//  - BOTTOMS_LIQ_OVER and FV_OVER enter no balance (FL_OVER and WD_OVER
+//    do): a full reboiler reports an overflow but loses no mass through it;
+//  - THERMALEFFTYPE "Vapor-Liquid" and HEATOPT "Evaporating" are values of
+//    shared option types for which no equations are written (blocks 29 to
+//    36 and 44 to 51 empty, block 63 empty): the host's square check names
+//    what is left over (FV_BYPASS, Q, ...);
+//  - "ZQ_Eqn157" is a number without a statement: its loop would run over
+//    IN_HS's connections only when there are none;
+//  - FV_INP, RHOVIN, MWVIN, P_DIFF, QL_OUT, ZFACTOR, F_FAC, MWS, FML and the
+//    workspace parameters are read by no equation: no unknowns;
+//  - zero TIMESCALER, RHOL, RHOV, UCF18 or vessel geometry are not guarded:
+//    the host reports the non-finite residual by model and equation.
+//  - with free water both liquid layers are measured from the vessel's
+//    bottom (VL1 from LEVELL1, VL2 from LEVELL2, LEVEL their sum), exact
+//    only for a flat vertical vessel; the balances take FL_OUT at the mixed
+//    X, so what the ports carry matches them only when OUT_WD.F + WD_OVER
+//    is the free water's share (1 - BETA) FL_OUT.
+//
+// Murphree efficiency: the flash in use gets as its entering vapour YIN the
+// flow-weighted mix of all vapour that enters, the vapour of the flashed
+// feeds (ONS) and the feeds taken whole as vapour (ONSVAP):
+//   YIN(i) (sum FV_ON + sum F of ONSVAP) = sum FV_ON Y_ON(i) + sum F Z(i),
+// with no thermal-efficiency factor, so YIN sums to one.  Murphree needs
+// vapour entering through ONS or ONSVAP; with both empty EFFTYPE falls
+// back to "Vaporization".  With every flashed feed all liquid and ONSVAP
+// empty the left side is zero: YIN has no determining equation and the
+// host's singularity report names "ZQ_Eqn23" (to 26) and the model; at
+// the flash's default EFF 1 YIN weighs nothing and stays at its start.
+#pragma once
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "models/petroleum/petroleum_globals.h"
+#include "platform/base/external_flash_models.h"
+#include "platform/base/external_free_water_models.h"
+#include "platform/base/free_water_models.h"
+#include "platform/base/option_types.h"
+#include "platform/base/ports.h"
+#include "platform/base/property_models.h"
+#include "platform/base/variable_types.h"
+
+class ZQ_REBOILERZOR : public ZQ_Frame<ZQ_REBOILERZOR, ZQ_GENERICMODEL>,
+                       public vandor::column::PetroleumGlobals {
+ public:
+  explicit ZQ_REBOILERZOR(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model REBOILERZOR\t2006.5"; }
+
+  using Composition = ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION>;
+  template <class T>
+  using PerName = ZQ_ARRAY_S<T, T>;
+  using FeedComposition = ZQ_ARRAY_SS<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION>;
+
+  // --- parameters, options and sets ---
+  ZQ_TIMESCALERPARAMETER TIMESCALER;
+  ZQ_REALPARAMETER DEL_VL1, DEL_VL2, MJ_TO_GJ;
+  ZQ_INTEGERPARAMETER NSTAGE;
+  ZQ_VALIDZORFLASHPHASETYPE VALIDPHASES, FEEDVALIDPHASES;
+  ZQ_STRINGSET PUMPAB;
+  ZQ_HEATOPTTYPE HEATOPT;
+  ZQ_LMTDFLOWDIRTYPE LMTDFLOWDIR;
+  ZQ_VESSTYPE ORIENTATION;
+  ZQ_HEADTYPE H_TYPE;
+  ZQ_YESNO LIQUIDHEAD;
+  ZQ_STRINGPARAMETER BLOCKID;
+  ZQ_INTEGERPARAMETER SECT, TPTYPE, NINT, NREAL, NINTB, NREALB, NINTW, NREALW, ONEDUM, NHYPASS;
+  ZQ_INTEGERSET HYPASS;
+  ZQ_EFFICTYPE EFFTYPE;
+  ZQ_THERMALEFFICTYPE THERMALEFFTYPE;
+  ZQ_STRINGSET COMPKELMA, COMPSUB;
+  ZQ_YESNO EQHEATCAP, ENVHTTRANS;
+
+  // --- draws and overflows ---
+  ZQ_ZQ_MOMATERIALPORT VAPDRAW, LIQDRAW;
+  ZQ_ZQ_MOMATERIALPORTR RELIEF;
+  PerName<ZQ_FLOW_MOL> FL_OVER, FV_OVER;
+  ZQ_FLOW_MOL WD_OVER, BOTTOMS_LIQ_OVER;
+
+  // --- duty, energy, temperatures, pressure, holdups ---
+  ZQ_ENTHFLOW Q;
+  ZQ_HOLDUP_HEAT E;
+  ZQ_TEMPERATURE T, T_EQ, TV_OUT, TL_OUT;
+  ZQ_PRESSURE P;
+  ZQ_PRESS_RISE PHEAD;
+  ZQ_LENGTH VESHEAD;
+  ZQ_HOLDUP_MOL M;
+  ZQ_HOLDUP_MOL_VAP MV;
+  ZQ_HOLDUP_MOL_LIQ ML, ML1, ML2;
+  PerName<ZQ_HOLDUP_MOL> MC;
+
+  // --- densities, molecular weights, volumes, fractions ---
+  ZQ_DENS_MOL_VAP RHOV, RHO_OUT_VAP, RHOV_EQ;
+  ZQ_DENS_MOL_LIQ RHOL, RHOL_EQ, RHOL1, RHOL1_EQ, RHOL2, RHOL2_EQ;
+  ZQ_DENS_MASS_LIQ RHOML, RHOML_EQ;
+  ZQ_MOLWEIGHT MWV, MW_OUT_VAP, MWV_EQ, MWL, MWL_EQ, MWL1, MWL1_EQ, MWL2, MWL2_EQ;
+  ZQ_VOLUME V, VV, VL, VL1, VL2;
+  ZQ_VAPFRACTION VF, VF_EQ;
+  ZQ_LIQFRACTION LF, LF_EQ, LF1, LF1_EQ, LF2, LF2_EQ;
+  ZQ_PRESS_DIFF P_DIFF;
+  ZQ_DENS_MOL_VAP RHOVIN;
+  ZQ_MOLWEIGHT MWVIN;
+  ZQ_FLOW_MOL_VAP FV_INP;
+
+  // --- heating medium ---
+  ZQ_ENTHFLOW QR, QHT, QL;
+  ZQ_TEMPERATURE TMED;
+  ZQ_HT_COEF_AREA UA;
+  ZQ_TEMPERATURE TMED_IN, TMED_OUT;
+  ZQ_TEMP_DIFF LMTD;
+  ZQ_CP_MASS_LIQ HEATCP;
+  ZQ_FLOW_MASS FL_MED;
+  ZQ_ENTH_MASS LAMBDA_HEAT;
+  ZQ_HOLDUP_MASS MASS_MED;
+
+  // --- levels and vessel ---
+  ZQ_LENGTH LEVELL1, LEVELL2, LEVEL;
+  ZQ_AREA STAGEAREA;
+  ZQ_FLOW_VOL QL_OUT;
+  ZQ_FRACTION EFFO;
+  ZQ_LENGTH DIAM, HT;
+  ZQ_FRACTION BETA;
+
+  // --- compositions and enthalpies ---
+  Composition Y, Y_EQ, X, X_EQ, X1, X1_EQ, X2, X2_EQ;
+  ZQ_ENTH_MOL_LIQ HL, HL_EQ, HL1, HL1_EQ, HL2, HL2_EQ;
+  ZQ_ENTH_MOL_VAP HV, HV_EQ;
+  PerName<ZQ_MOLWEIGHT> MWS;
+  ZQ_FLOW_MOL FL_OUT;
+  ZQ_FLOW_MOL_LIQ FL_OUT_EQ;
+  ZQ_FLOW_MOL_VAP FV_OUT_EQ;
+
+  // --- streams from above ---
+  ZQ_ZQ_MIMATERIALPORT FAB;
+  ZQ_STRINGSET ABOVES;
+  PerName<ZQ_FLOW_MOL_LIQ> FL_AB;
+  FeedComposition X_AB, X1_AB, X2_AB;
+  PerName<ZQ_ENTH_MOL_LIQ> HL_AB;
+  PerName<ZQ_FLOW_MOL_VAP> FV_AB;
+  FeedComposition Y_AB;
+  PerName<ZQ_ENTH_MOL_VAP> HV_AB;
+  PerName<ZQ_VAPFRACTION> VFAB;
+  PerName<ZQ_LIQFRACTION> LFAB, LF1AB, LF2AB;
+  PerName<ZQ_FRACTION> BETAAB;
+  PerName<ZQ_ENTH_MOL> H_ABC;
+  PerName<ZQ_TEMPERATURE> T_ABC;
+  PerName<ZQ_PRESSURE> P_ABC;
+  PerName<ZQ_POS_LARGE> P_RATAB;
+
+  // --- feeds on the stage ---
+  ZQ_ZQ_MIMATERIALPORT FON;
+  ZQ_STRINGSET ONS_TOT, ONS, ONSVAP;
+  PerName<ZQ_FLOW_MOL_LIQ> FL_ON;
+  FeedComposition X_ON;
+  PerName<ZQ_ENTH_MOL_LIQ> HL_ON;
+  PerName<ZQ_FLOW_MOL_VAP> FV_ON;
+  FeedComposition Y_ON;
+  PerName<ZQ_ENTH_MOL_VAP> HV_ON;
+  PerName<ZQ_VAPFRACTION> VFON;
+  PerName<ZQ_LIQFRACTION> LFON;
+  PerName<ZQ_FRACTION> BETAON;
+  PerName<ZQ_ENTH_MOL> H_ONC;
+  PerName<ZQ_TEMPERATURE> T_ONC;
+  PerName<ZQ_POS_LARGE> P_RATON;
+  PerName<ZQ_PRESSURE> P_ONC;
+
+  // --- what no equation reads, thermal efficiency, equipment, environment ---
+  ZQ_NOTYPE ZFACTOR;
+  ZQ_PHASEFACTOR F_FAC;
+  PerName<ZQ_CONSTANT> FML;
+  ZQ_FLOW_MOL_VAP FV_OUT;
+  ZQ_FRACTION EFF_THERMAL_VAP, EFF_THERMAL_LIQ;
+  ZQ_FLOW_MOL_VAP FV_BYPASS;
+  ZQ_FLOW_MOL_LIQ FL_BYPASS;
+  ZQ_MASS EQUIPMASS;
+  ZQ_CP_MASS EQUIPCP;
+  ZQ_ENTHFLOW QENV;
+  ZQ_HEAT_TRANS_COEFF UENV;
+  ZQ_AREA AENV;
+
+  // --- ports ---
+  ZQ_MATERIALPORT IN_LIQ, OUT_B, OUT_WD, OUT_VAP;
+  ZQ_ZQ_MIHEATPORT IN_HS;
+  ZQ_HEATPORT OUT_HS;
+
+  // --- property sub-models, each array element 1 (per name) or nothing ---
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH2_EXT, ZQ_PROPS_FLASH2_EXT> PFLASH2;
+  ZQ_INTEGERSET ZQ_PFLASH2_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH2, ZQ_PROPS_FLASH2> PFLASH2EQ;
+  ZQ_INTEGERSET ZQ_PFLASH2EQ_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH2W_EXT, ZQ_PROPS_FLASH2W_EXT> PFLASH2W;
+  ZQ_INTEGERSET ZQ_PFLASH2W_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_FLASH2W, ZQ_PROPS_FLASH2W> PFLASH2WEQ;
+  ZQ_INTEGERSET ZQ_PFLASH2WEQ_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_VAPOR, ZQ_PROPS_VAPOR> PVAPOUT;
+  ZQ_INTEGERSET ZQ_PVAPOUT_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_VAPOR, ZQ_PROPS_VAPOR> PVAPOUT2;
+  ZQ_INTEGERSET ZQ_PVAPOUT2_SET1;
+  ZQ_ARRAY_I<ZQ_PROPS_LIQUID, ZQ_PROPS_LIQUID> PLIQOUT;
+  ZQ_INTEGERSET ZQ_PLIQOUT_SET1;
+  ZQ_ARRAY_IS<ZQ_PROPS_FLASH2, ZQ_PROPS_FLASH2> PFLASH2AB;
+  ZQ_INTEGERSET ZQ_PFLASH2AB_SET1;
+  ZQ_ARRAY_IS<ZQ_PROPS_FLASH2W, ZQ_PROPS_FLASH2W> PFLASH2WAB;
+  ZQ_INTEGERSET ZQ_PFLASH2WAB_SET1;
+  ZQ_ARRAY_IS<ZQ_PROPS_FLASH2, ZQ_PROPS_FLASH2> PFLASH2ON;
+  ZQ_INTEGERSET ZQ_PFLASH2ON_SET1;
+  ZQ_ARRAY_IS<ZQ_PROPS_FLASH2W, ZQ_PROPS_FLASH2W> PFLASH2WON;
+  ZQ_INTEGERSET ZQ_PFLASH2WON_SET1;
+
+  template <class R>
+  void members(R& r);
+  void dims();
+  template <class A>
+  void globalDefaults(A& a);
+  template <class A>
+  void internalSets(A& a);
+  template <class A>
+  void assignments(A& a);
+
+  // The option tests every operation makes anew (case ignored).
+  bool VapourLiquid() const { return vandor::dsl::is(VALIDPHASES, "Vapor-Liquid"); }
+  bool FreeWater() const { return vandor::dsl::is(VALIDPHASES, "Vapor-Liquid-FreeWater"); }
+  bool NoThermalEfficiency() const { return vandor::dsl::is(THERMALEFFTYPE, "None"); }
+  bool FeedFlashVapourLiquid() const { return vandor::dsl::is(FEEDVALIDPHASES, "Vapor-Liquid"); }
+  bool FeedFlashFreeWater() const { return vandor::dsl::is(FEEDVALIDPHASES, "Vapor-Liquid-FreeWater"); }
+  bool StreamsFromAbove() { return ABOVES.v() != ZQ_SetValue(); }
+  bool HeatArrives() { return IN_HS.ConnectionNames().v() != ZQ_SetValue(); }
+
+  VR_EQUATIONS;
+
+ private:
+  template <class W>
+  void findWorkingSets();
+  // ABOVES * conn(FAB), conn(FAB) * ABOVES, conn(FON) * ONS and the feeds
+  // taken whole as liquid, ONS_TOT - ONS - ONSVAP.
+  ZQ_SetValue m_aboveConnected{static_cast<unsigned short>(KR_STRSET | KR_ARRAY)};
+  ZQ_SetValue m_connectedAbove{static_cast<unsigned short>(KR_STRSET | KR_ARRAY)};
+  ZQ_SetValue m_onStageConnected{static_cast<unsigned short>(KR_STRSET | KR_ARRAY)};
+  ZQ_SetValue m_liquidFeeds{static_cast<unsigned short>(KR_STRSET | KR_ARRAY)};
+  bool m_setsFound = false;
+};

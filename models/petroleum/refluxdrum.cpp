@@ -1,0 +1,212 @@
+// The reflux drum: registration, defaults, the liquid sub-model's
+// selection, the equations (refluxdrum_equations.h) and its exports.
+#include "models/petroleum/refluxdrum.h"
+
+#include "models/petroleum/refluxdrum_equations.h"
+
+template <class R>
+void ZQ_REFLUXDRUM::members(R& r) {
+  r(DEL_VL, "DEL_VL", nullptr);
+  r(DEL_VU, "DEL_VU", nullptr);
+  r(DELTA_T, "DELTA_T", nullptr);
+  r(EPS, "EPS", nullptr);
+  r(F_MAX, "F_MAX", "Flow rate upper limit (kmol/hr)");
+  r(F_MIN, "F_MIN", nullptr);
+  r(GLOBALTIMESCALER, "GLOBALTIMESCALER", "Seconds per model time unit");
+  r(LARGE, "LARGE", nullptr);
+  r(ONE, "ONE", nullptr);
+  r(P_MAX, "P_MAX", "Pressure upper limit (bar)");
+  r(P_MIN, "P_MIN", "Pressure lower limit (bar)");
+  r(PI, "PI", nullptr);
+  r(T_MAX, "T_MAX", "Temperature upper limit (C)");
+  r(T_MIN, "T_MIN", "Temperature lower limit (C)");
+  r(TAMB, "TAMB", "Ambient Temperature");
+  r(UCF1, "UCF1", nullptr);
+  r(UCF12, "UCF12", nullptr);
+  r(UCF13, "UCF13", nullptr);
+  r(UCF18, "UCF18", nullptr);
+  r(UCF2, "UCF2", nullptr);
+  r(UCF6, "UCF6", nullptr);
+  r(UCF8, "UCF8", nullptr);
+  r(UEC1, "UEC1", nullptr);
+  r(UEC4, "UEC4", nullptr);
+  r(UEC6, "UEC6", nullptr);
+  r(UEC7, "UEC7", nullptr);
+  r(V_HEEL, "V_HEEL", nullptr);
+  r(ZERO, "ZERO", nullptr);
+  r(TIMESCALER, "TIMESCALER", nullptr);
+  r(DEL_VL1, "DEL_VL1", "Lower liquid 1 volume limit (fraction of range)");
+  r(DEL_VL2, "DEL_VL2", "Lower liquid 2 volume limit (fraction of range)");
+  r(ORIENTATION, "ORIENTATION", "Vessel Type");
+  r(H_TYPE, "H_TYPE", "Head type");
+  r(LIQUIDHEAD, "LIQUIDHEAD", "Liquid outlet pressure includes hydrostatic head");
+  r(ONEDUM, "ONEDUM", nullptr);
+  r(ENVHTTRANS, "ENVHTTRANS", "Model heat transfer with environment");
+  r(VALIDPHASES, "VALIDPHASES", "Valid phases");
+  r(EQHEATCAP, "EQHEATCAP", "Model equipment heat capacity");
+  r(TOTALREFLUX, "TOTALREFLUX", "Total reflux");
+  r(REFLUX_OVER, "REFLUX_OVER", "Reflux overflow rate");
+  r(LD_OVER, "LD_OVER", "Liquid distillate overflow rate");
+  r(WD_OVER, "WD_OVER", "Water draw overflow rate");
+  r(Q, "Q", "Actual duty ");
+  r(E, "E", "Internal energy");
+  r(T, "T", "Temperature");
+  r(P, "P", "Pressure");
+  r(PHEAD, "PHEAD", "Liquid head pressure");
+  r(VESHEAD, "VESHEAD", "Outlet stream elevation change");
+  r(ML, "ML", "Liquid molar holdup");
+  r(ML1, "ML1", "Liquid 1 molar holdup");
+  r(ML2, "ML2", "Liquid 2 molar holdup");
+  r(RHOL, "RHOL", "Liquid molar density");
+  r(RHOL1, "RHOL1", "Liquid 1 molar density");
+  r(RHOL2, "RHOL2", "Liquid 2 molar density");
+  r(RHOML, "RHOML", "Liquid mass density");
+  r(MWL, "MWL", "Liquid molecular weight");
+  r(MWL1, "MWL1", "Liquid 1 molecular weight");
+  r(MWL2, "MWL2", "Liquid 2 molecular weight");
+  r(V, "V", "Total volume");
+  r(VL, "VL", "Liquid volume");
+  r(VL1, "VL1", "Liquid 1 volume");
+  r(VL2, "VL2", "Liquid 2 volume");
+  r(QR, "QR", "Specified duty");
+  r(QRT, "QRT", "Q after limiting T");
+  r(HEATCP, "HEATCP", "Medium specific heat capacity");
+  r(FL_MED, "FL_MED", "Medium flow rate");
+  r(LEVELL1, "LEVELL1", "Liquid 1 level");
+  r(LEVELL2, "LEVELL2", "Liquid 2 level");
+  r(STAGEAREA, "STAGEAREA", "Active area");
+  r(LEVEL, "LEVEL", "Liquid level");
+  r(DIAM, "DIAM", "Diameter of vessel");
+  r(HT, "HT", "Height of vessel");
+  r(P_DIFFV, "P_DIFFV", "Pressure drop due to vapor");
+  r(P_DIFFVP, "P_DIFFVP", "Positive P_diffv");
+  r(MC, "MC", "Component molar holdups");
+  r(X, "X", "Liquid mole fraction");
+  r(X1, "X1", "Liquid 1 mole fraction");
+  r(X2, "X2", "Liquid 2 mole fraction");
+  r(HL, "HL", "Liquid molar enthalpy");
+  r(HL1, "HL1", "Liquid 1 molar enthalpy");
+  r(HL2, "HL2", "Liquid 2 molar enthalpy");
+  r(LF1, "LF1", "Liquid 1 fraction");
+  r(LF2, "LF2", "Liquid 2 fraction");
+  r(EQUIPMASS, "EQUIPMASS", "Mass of stage");
+  r(EQUIPCP, "EQUIPCP", "Specific heat capacity of stage");
+  r(QENV, "QENV", "Rate of heat transfer to environment");
+  r(UENV, "UENV", "Heat trans. coeff. for heat transfer to environment");
+  r(AENV, "AENV", "Area for heat transfer to environment");
+  r.port(IN_LIQ, "IN_LIQ", nullptr, ZQ_DirInput);
+  r.port(OUT_REFLUX, "OUT_REFLUX", nullptr, ZQ_DirOutput);
+  r.port(OUT_LD, "OUT_LD", nullptr, ZQ_DirOutput);
+  r.port(OUT_WD, "OUT_WD", nullptr, ZQ_DirOutput);
+  r.port(IN_HS, "IN_HS", nullptr, ZQ_DirInput);
+  r.port(OUT_HS, "OUT_HS", nullptr, ZQ_DirOutput);
+  r(ZQ_PLIQ_SET1, "ZQ_PLIQ_SET1", nullptr);
+  r(PLIQ, "PLIQ", nullptr);
+  r(ZQ_PLW_SET1, "ZQ_PLW_SET1", nullptr);
+  r(PLW, "PLW", nullptr);
+}
+template void ZQ_REFLUXDRUM::members<vandor::Registrar>(vandor::Registrar&);
+
+void ZQ_REFLUXDRUM::dims() {
+  (*MC).SetDim(*ComponentList);
+  (*X).SetDim(*ComponentList);
+  (*X1).SetDim(*ComponentList);
+  (*X2).SetDim(*ComponentList);
+  (*PLIQ).SetDim(ZQ_PLIQ_SET1);
+  (*PLW).SetDim(ZQ_PLW_SET1);
+}
+
+template <class A>
+void ZQ_REFLUXDRUM::globalDefaults(A& a) {
+  a(1, *DEL_VL, -0.005);
+  a(2, *DEL_VU, -0.005);
+  a(3, *DELTA_T, 5.0);
+  a(4, *EPS, 1e-5);
+  a(5, *F_MAX, 1000000.0);
+  a(6, *F_MIN, 0.0);
+  a(7, *GLOBALTIMESCALER, 3600.0);
+  a(8, *LARGE, 1e30);
+  a(9, *ONE, 1.0);
+  a(10, *P_MAX, 500.0);
+  a(11, *P_MIN, 1e-5);
+  a(12, *PI, 3.141593);
+  a(13, *T_MAX, 1995.0);
+  a(14, *T_MIN, -214.0);
+  a(15, *TAMB, 10.0);
+  a(16, (*TAMB).SPEC(), ZQ_Fixed);
+  a(17, *UCF1, 3600.0);
+  a(18, *UCF12, 273.15);
+  a(19, *UCF13, 0.0001);
+  a(20, *UCF18, 1000000.0);
+  a(21, *UCF2, 1000.0);
+  a(22, *UCF6, 0.0036);
+  a(23, *UCF8, 1e-5);
+  a(24, *UEC1, 9.80665);
+  a(25, *UEC4, 8.31433);
+  a(26, *UEC6, 1.2747e-8);
+  a(27, *UEC7, 0.2104);
+  a(28, *V_HEEL, -0.001);
+  a(29, *ZERO, 0.0);
+}
+
+template <class A>
+void ZQ_REFLUXDRUM::internalSets(A& a) {
+  using vandor::dsl::is;
+  a.presence(30, ZQ_PLIQ_SET1, is(VALIDPHASES, "Vapor-Liquid"));
+  a.presence(31, ZQ_PLW_SET1, is(VALIDPHASES, "Vapor-Liquid-FreeWater"));
+}
+
+template <class A>
+void ZQ_REFLUXDRUM::assignments(A& a) {
+  using vandor::dsl::each;
+  a(32, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
+  a(33, DEL_VL1, static_cast<double>((*DEL_VL).v()));
+  a(34, DEL_VL2, static_cast<double>((*DEL_VL).v()));
+  a(35, ORIENTATION, "Vertical");
+  a(36, H_TYPE, "Flat");
+  a(37, LIQUIDHEAD.VALUE(), "No");
+  a(38, ONEDUM, 1);
+  a(39, ENVHTTRANS, "No");
+  a(40, VALIDPHASES, "Vapor-Liquid");
+  a(41, EQHEATCAP, "No");
+  a(42, TOTALREFLUX, "Yes");
+  a(43, REFLUX_OVER, 0.0);
+  a(44, LD_OVER, 0.0);
+  a(45, WD_OVER, 0.0);
+  a(46, E.SPEC(), ZQ_Initial);
+  a(47, PHEAD, 0.0);
+  a(48, PHEAD.LOWER(), 0);
+  a(49, VESHEAD.SPEC(), ZQ_Fixed);
+  a(50, VESHEAD.VALUE(), 0);
+  a(51, V.SPEC(), ZQ_Fixed);
+  a(52, QR, 0.0);
+  a(53, QR.SPEC(), ZQ_Fixed);
+  a(54, HEATCP.SPEC(), ZQ_Fixed);
+  a(55, FL_MED.SPEC(), ZQ_Fixed);
+  a(56, STAGEAREA.SPEC(), ZQ_Fixed);
+  a(57, DIAM.SPEC(), ZQ_Fixed);
+  a(58, HT.SPEC(), ZQ_Fixed);
+  // Even start fractions, the count taken afresh for every element.
+  auto even = [&] { return 1.0 / vandor::SizeOfSet((*ComponentList).Components.v()); };
+  for (const char* c : each(ComponentList)) a(59, MC(c).SPEC(), ZQ_Initial);
+  for (const char* c : each(ComponentList)) a(60, X(c), even());
+  for (const char* c : each(ComponentList)) a(61, X1(c), even());
+  for (const char* c : each(ComponentList)) a(62, X2(c), even());
+  a(63, EQUIPMASS.SPEC(), ZQ_Fixed);
+  a(64, EQUIPMASS, 0.0);
+  a(65, EQUIPCP.SPEC(), ZQ_Fixed);
+  a(66, EQUIPCP, 0.5);
+  a(67, QENV, 0.0);
+  a(68, UENV.SPEC(), ZQ_Fixed);
+  a(69, UENV, 0.0005);
+  // Heat from upstream with nowhere to pass it on: the specified duty is
+  // free (it is in no equation).
+  if (IN_HS.ConnectionNames().v().SetSize() > 0 && vandor::logical_not(OUT_HS.LINKED.v()))
+    a(70, QR.SPEC(), ZQ_Free);
+}
+template void ZQ_REFLUXDRUM::globalDefaults<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_REFLUXDRUM::internalSets<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_REFLUXDRUM::assignments<vandor::Assigner>(vandor::Assigner&);
+
+VR_DEFINE_EQUATIONS(ZQ_REFLUXDRUM)
+VR_MODEL_EXPORTS(REFLUXDRUM)

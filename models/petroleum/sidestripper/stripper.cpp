@@ -1,0 +1,228 @@
+#include "models/petroleum/sidestripper/stripper.h"
+
+#include "models/petroleum/sidestripper/stripper_equations.h"
+
+using vandor::dsl::each;
+
+template <class R>
+void ZQ_STRIPPER::members(R& r) {
+  r(EPS, "EPS", nullptr);
+  r(GLOBALLIQHEAD, "GLOBALLIQHEAD", "Liquid outlet pressure includes hydrostatic head");
+  r(GLOBALPDRIVEN, "GLOBALPDRIVEN", "Simulation is pressure driven");
+  r(LARGE, "LARGE", nullptr);
+  r(ZERO, "ZERO", nullptr);
+  r(REVERSEFLOW, "REVERSEFLOW", nullptr);
+  r(PDRIVEN, "PDRIVEN", "Model is pressure driven");
+  r(NSTAGE, "NSTAGE", "Number of stages");
+  r(LIQUIDHEADRB, "LIQUIDHEADRB", "Reboiler liquid outlet pressure includes hydrostatic head");
+  r(FLOOD_CALC, "FLOOD_CALC", "Perform flooding calculations for simple trays/packing");
+  r(PACK_FLOOD_CALC_METH, "PACK_FLOOD_CALC_METH", "Flooding calculation method for packed stages");
+  r(TRAY_FLOOD_CALC_METH, "TRAY_FLOOD_CALC_METH", "Flooding calculation method for simple trays");
+  r(REBOILERTYPE, "REBOILERTYPE", "Reboiler type");
+  r(ZQ_REBOILER_SET1, "ZQ_REBOILER_SET1", nullptr);
+  r(REBOILER, "REBOILER", nullptr);
+  r(STAGES, "STAGES", nullptr);
+  r(STAGE, "STAGE", nullptr);
+  r(ZQ_STAGETEMP_SET1, "ZQ_STAGETEMP_SET1", nullptr);
+  r(STAGETEMP, "STAGETEMP", "Stage temperature");
+  r(ZQ_STAGEPRES_SET1, "ZQ_STAGEPRES_SET1", nullptr);
+  r(STAGEPRES, "STAGEPRES", "Stage pressure");
+  r(MAINCOLDRAWSTAGES, "MAINCOLDRAWSTAGES", nullptr);
+  r(ADDFEEDSTAGES, "ADDFEEDSTAGES", nullptr);
+  r(OVHDRETURNSTAGE, "OVHDRETURNSTAGE", nullptr);
+  r(LIQRETURNSTAGE, "LIQRETURNSTAGE", "Liquid return stage");
+  r(BACKFLOW_C0, "BACKFLOW_C0", "Size coefficient");
+  r(BACKFLOW_DPX, "BACKFLOW_DPX", nullptr);
+  r(BACKFLOW_DP, "BACKFLOW_DP", "Pressure drop across condenser for backflow");
+  r(STEAMSTRIPPER, "STEAMSTRIPPER", "Stripper uses stripping steam");
+  r.port(IN_SF, "IN_SF", "Feed (Required)", ZQ_DirInput);
+  r.port(OUT_B, "OUT_B", "Bottoms (Required)", ZQ_DirOutput);
+  r.port(OUT_OVERHEAD, "OUT_OVERHEAD", "Over head product", ZQ_DirOutput);
+  r.port(OUT_RELIEF, "OUT_RELIEF", "Top Relief (Optional; any number)", ZQ_DirOutput);
+  r.port(IN_STEAM, "IN_STEAM", "Stripping steam", ZQ_DirInput);
+  r.port(IN_RHS, "IN_RHS", "Reboiler Heat Stream (Optional)", ZQ_DirInput);
+  r.port(OUT_RHS, "OUT_RHS", "Reboiler Heat Stream (Optional)", ZQ_DirOutput);
+  r.port(INPUTSIGNAL2, "INPUTSIGNAL2", nullptr, ZQ_DirInput);
+  r.port(INPUTSIGNAL3, "INPUTSIGNAL3", nullptr, ZQ_DirInput);
+  r.port(INPUTSIGNAL4, "INPUTSIGNAL4", nullptr, ZQ_DirInput);
+  r.port(OUTPUTSIGNAL2, "OUTPUTSIGNAL2", nullptr, ZQ_DirOutput);
+  r.port(OUTPUTSIGNAL3, "OUTPUTSIGNAL3", nullptr, ZQ_DirOutput);
+  r.port(OUTPUTSIGNAL4, "OUTPUTSIGNAL4", nullptr, ZQ_DirOutput);
+  r(P_DROP, "P_DROP", "Feed pressure drop");
+  r(PRODPHASEB, "PRODPHASEB", "Bottom product phase");
+  r(BACKFLOW, "BACKFLOW", nullptr);
+  r(K_THERMO, "K_THERMO", "Thermosyphon reboiler constant");
+  r(QREBR, "QREBR", "Specified reboiler duty");
+  r(QREB, "QREB", "Reboiler duty");
+  r(TMEDREB, "TMEDREB", "Reboiler heating medium temperature");
+  r(TMED_INREB, "TMED_INREB", "Reboiler inlet heating medium temperature");
+  r(TMED_OUTREB, "TMED_OUTREB", "Reboiler heating medium outlet temperature");
+  r(FL_MEDREB, "FL_MEDREB", "Heating medium flow rate");
+  r(MASS_MEDREB, "MASS_MEDREB", "Mass holdup of heating/cooling medium");
+  r(THIN, "THIN", nullptr);
+  r(TREB, "TREB", "Reboiler temperature");
+  r(FVREB, "FVREB", "Reboiler vapor flow");
+  r(FON, "FON", nullptr);
+  r(STEAM, "STEAM", nullptr);
+  r(OVHD, "OVHD", nullptr);
+  r(IS0, "IS0", nullptr);
+  r(IS1, "IS1", nullptr);
+  r(BOT, "BOT", nullptr);
+  r(IS2, "IS2", nullptr);
+  r(HFR, "HFR", nullptr);
+  r(IS3, "IS3", nullptr);
+  r(HPR, "HPR", nullptr);
+  r(IS4, "IS4", nullptr);
+  r(IS5, "IS5", nullptr);
+  r(ZQ_IS6_SET1, "ZQ_IS6_SET1", nullptr);
+  r(IS6, "IS6", nullptr);
+  r(ZQ_IS7_SET1, "ZQ_IS7_SET1", nullptr);
+  r(IS7, "IS7", nullptr);
+  r(IS8, "IS8", nullptr);
+  r(IS9, "IS9", nullptr);
+  r(IS10, "IS10", nullptr);
+  r(IS11, "IS11", nullptr);
+}
+
+void ZQ_STRIPPER::dims() {
+  REBOILER.SetDim(ZQ_REBOILER_SET1);
+  STAGE.SetDim(STAGES);
+  STAGETEMP.SetDim(ZQ_STAGETEMP_SET1);
+  STAGEPRES.SetDim(ZQ_STAGEPRES_SET1);
+  FON.SetDim(IN_SF.ConnectionNames());
+  IS0.SetDim(OUT_RELIEF.ConnectionNames());
+  IS6.SetDim(ZQ_IS6_SET1);
+  IS7.SetDim(ZQ_IS7_SET1);
+}
+
+int ZQ_STRIPPER::HeatOption() {
+  if (!WithReboiler() || REBOILER(1).IsSentinel()) return -1;
+  for (int k = 0; k < 4; ++k)
+    if (vandor::dsl::is(REBOILER(1).HEATOPT, kHeatOptions[k])) return k;
+  return -1;
+}
+
+template <class A>
+void ZQ_STRIPPER::globalDefaults(A& a) {
+  a(1, *EPS, 1e-5);
+  a(2, *GLOBALLIQHEAD, "No");
+  a(3, *GLOBALPDRIVEN, false);
+  a(4, *LARGE, 1e30);
+  a(5, *ZERO, 0.0);
+}
+
+// The middle stages, 3 to N - 1 with or without a reboiler: STAGES minus
+// {1, 2} united with N.
+template <class A>
+void ZQ_STRIPPER::internalSets(A& a) {
+  const int n = N();
+  a.presence(6, ZQ_REBOILER_SET1, WithReboiler());
+  a.set(7, ZQ_STAGETEMP_SET1, ZQ_IntSetValue(1, n));
+  a.set(8, ZQ_STAGEPRES_SET1, ZQ_IntSetValue(1, n));
+  const auto middle = [n](int k) { return k != 1 && k != 2 && k != n; };
+  a.set(9, ZQ_IS6_SET1, vandor::dsl::Filter(STAGES, middle));
+  a.set(10, ZQ_IS7_SET1, vandor::dsl::Filter(STAGES, middle));
+}
+
+template <class A>
+void ZQ_STRIPPER::assignments(A& a) {
+  a(11, PDRIVEN, (*GLOBALPDRIVEN).v());
+  a(12, NSTAGE, 3);
+  a(13, LIQUIDHEADRB, (*GLOBALLIQHEAD).v());
+  a(14, FLOOD_CALC, "No");
+  a(15, REBOILERTYPE, "None");
+  const int n = N();
+  const bool reb = WithReboiler();
+  a(16, STAGES, ZQ_IntSetValue(1, n - (reb ? 1 : 0)));
+  a(17, LIQRETURNSTAGE, 0);
+  a(18, BACKFLOW_C0.SPEC(), ZQ_Fixed);
+  a(19, BACKFLOW_C0, 0.01);
+  a(20, BACKFLOW_DP, 0);
+  a(21, STEAMSTRIPPER, "Yes");
+  a(22, P_DROP, 0.0);
+  a(23, P_DROP.SPEC(), ZQ_Fixed);
+  a(24, PRODPHASEB, "L");
+  for (int k : each(STAGES)) {
+    a(25, STAGE(k).FLOOD_CALC, FLOOD_CALC.v());
+    a(26, STAGE(k).PACK_FLOOD_CALC_METH, PACK_FLOOD_CALC_METH.v());
+    a(27, STAGE(k).TRAY_FLOOD_CALC_METH, TRAY_FLOOD_CALC_METH.v());
+  }
+  for (const char* s : each(IN_SF.ConnectionNames())) a.connect(28, FON(s), IN_SF.CONNECTION(s), STAGE(1).FON);
+  if (!reb) a.connect(29, STEAM, IN_STEAM, STAGE(n).FON);
+  if (OUT_OVERHEAD.IsConnected()) a.connect(30, OVHD, STAGE(1).VAPDRAW, OUT_OVERHEAD);
+  for (const char* s : each(OUT_RELIEF.ConnectionNames()))
+    if (OUT_RELIEF.CONNECTION(s).IsConnected()) a.connect(31, IS0(s), STAGE(1).RELIEF, OUT_RELIEF.CONNECTION(s));
+  if (!reb)
+    a.connect(32, IS1, STAGE(n).LIQDRAW, OUT_B);
+  else
+    a.connect(33, BOT, REBOILER(1).OUT_B, OUT_B);
+  if (IN_RHS.IsConnected()) {
+    if (!reb)
+      a.connect(34, IS2, IN_RHS, STAGE(n).IN_HS);
+    else
+      a.connect(35, HFR, IN_RHS, REBOILER(1).IN_HS);
+  }
+  if (OUT_RHS.IsConnected()) {
+    if (!reb)
+      a.connect(36, IS3, STAGE(n).OUT_HS, OUT_RHS);
+    else
+      a.connect(37, HPR, REBOILER(1).OUT_HS, OUT_RHS);
+  }
+  if (n > 2) {
+    a.connect(38, IS4, STAGE(2).OUT_VAP, STAGE(1).IN_VAP);
+    a.connect(39, IS5, STAGE(1).OUT_LIQ, STAGE(2).IN_LIQ);
+  }
+  for (int k : each(ZQ_IS6_SET1)) {
+    a.connect(40, IS6(k), STAGE(k - 1).OUT_LIQ, STAGE(k).IN_LIQ);
+    a.connect(41, IS7(k), STAGE(k).OUT_VAP, STAGE(k - 1).IN_VAP);
+  }
+  if (!reb) {
+    a.connect(42, IS8, STAGE(n - 1).OUT_LIQ, STAGE(n).IN_LIQ);
+    a.connect(43, IS9, STAGE(n).OUT_VAP, STAGE(n - 1).IN_VAP);
+  } else {
+    a.connect(44, IS10, STAGE(n - 1).OUT_LIQ, REBOILER(1).IN_LIQ);
+    a.connect(45, IS11, REBOILER(1).OUT_VAP, STAGE(n - 1).IN_VAP);
+  }
+  a(46, K_THERMO.SPEC(), ZQ_Fixed);
+  a(47, QREBR, 0.0);
+  a(48, QREBR.SPEC(), ZQ_Fixed);
+  a(49, TMEDREB.SPEC(), ZQ_Fixed);
+  a(50, TMED_INREB.SPEC(), ZQ_Fixed);
+  a(51, TMED_OUTREB.SPEC(), ZQ_Free);
+  a(52, FL_MEDREB.SPEC(), ZQ_Fixed);
+  a(53, MASS_MEDREB.SPEC(), ZQ_Fixed);
+  if (reb) {
+    ZQ_REBOILERZOR& r = REBOILER(1);
+    switch (HeatOption()) {
+      case kConstantDuty:
+        a(54, r.QR.SPEC(), ZQ_Free);
+        break;
+      case kConstantTemperature:
+        a(55, r.TMED.SPEC(), ZQ_Free);
+        break;
+      case kLmtd:
+        a(56, r.TMED_IN.SPEC(), ZQ_Free);
+        a(57, r.FL_MED.SPEC(), ZQ_Free);
+        break;
+      case kDynamic:
+        a(58, r.TMED_IN.SPEC(), ZQ_Free);
+        a(59, r.FL_MED.SPEC(), ZQ_Free);
+        a(60, r.MASS_MED.SPEC(), ZQ_Free);
+        break;
+      default:
+        break;
+    }
+    a(61, r.LIQUIDHEAD, LIQUIDHEADRB.v());
+  } else {
+    a(62, STAGE(n).LIQUIDHEAD, LIQUIDHEADRB.v());
+  }
+  // Each stage learns its place, so that only the end stages take their end
+  // forms (see the header).
+  for (int k : each(STAGES)) {
+    a(63, STAGE(k).STAGENUMBER, k);
+    a(64, STAGE(k).NSTAGE, n);
+  }
+}
+
+VR_DEFINE_EQUATIONS(ZQ_STRIPPER)
+VR_MODEL_EXPORTS(STRIPPER)

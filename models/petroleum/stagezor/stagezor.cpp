@@ -1,0 +1,97 @@
+// The petroleum-column stage: its dimensions and exports.
+#include "models/petroleum/stagezor/stagezor.h"
+
+// Every array's index sets, one SetDim each, in declaration order; the
+// component list's set and the multiports' connection sets are fetched
+// afresh for each array.
+void ZQ_STAGEZOR::dims() {
+  auto comps = [this]() -> ZQ_STRINGSET& { return *ComponentList; };
+  (*FL_OVER).SetDim(*LIQDRAW.ConnectionNames());
+  (*FV_OVER).SetDim(*VAPDRAW.ConnectionNames());
+  (*MC).SetDim(comps());
+  (*HT_WEIRM).SetDim(*HYPASS);
+  (*A_ACTFRACM).SetDim(*HYPASS);
+  (*L_WEIRM).SetDim(*HYPASS);
+  (*DCE_AREAM).SetDim(*HYPASS);
+  (*LEVELPM).SetDim(*HYPASS);
+  (*LEVELPM0).SetDim(*HYPASS);
+  (*QL_OUTM).SetDim(*HYPASS);
+  (*VLP).SetDim(*HYPASS);
+  (*HT_BACKUPM).SetDim(*HYPASS);
+  (*HT_BACKUP_FRACM).SetDim(*HYPASS);
+  (*HT_DOWNCOMERM).SetDim(*HYPASS);
+  (*FLOOD_FACM).SetDim(*HYPASS);
+  (*Y).SetDim(comps());
+  (*Y_EQ).SetDim(comps());
+  (*X).SetDim(comps());
+  (*X_EQ).SetDim(comps());
+  (*X1).SetDim(comps());
+  (*X1_EQ).SetDim(comps());
+  (*X2).SetDim(comps());
+  (*X2_EQ).SetDim(comps());
+  (*MWS).SetDim(comps());
+  (*INTV).SetDim(ZQ_INTV_SET1);
+  (*REALV).SetDim(ZQ_REALV_SET1);
+  (*INTBV).SetDim(ZQ_INTBV_SET1);
+  (*REALBV).SetDim(ZQ_REALBV_SET1);
+  (*FL_AB).SetDim(*ABOVES);
+  (*X_AB).SetDim(comps(), *ABOVES);
+  (*X1_AB).SetDim(comps(), *ABOVES);
+  (*X2_AB).SetDim(comps(), *ABOVES);
+  (*HL_AB).SetDim(*ABOVES);
+  (*HL1_AB).SetDim(*ABOVES);
+  (*HL2_AB).SetDim(*ABOVES);
+  (*FV_AB).SetDim(*ABOVES);
+  (*Y_AB).SetDim(comps(), *ABOVES);
+  (*HV_AB).SetDim(*ABOVES);
+  (*VFAB).SetDim(*ABOVES);
+  (*LFAB).SetDim(*ABOVES);
+  (*LF1AB).SetDim(*ABOVES);
+  (*LF2AB).SetDim(*ABOVES);
+  (*BETAAB).SetDim(*ABOVES);
+  (*H_ABC).SetDim(*ABOVES);
+  (*T_ABC).SetDim(*ABOVES);
+  (*P_ABC).SetDim(*ABOVES);
+  (*P_RATAB).SetDim(*ABOVES);
+  (*FL_ON).SetDim(*ONS);
+  (*X_ON).SetDim(comps(), *ONS);
+  (*X1_ON).SetDim(comps(), *ONS);
+  (*X2_ON).SetDim(comps(), *ONS);
+  (*HL_ON).SetDim(*ONS);
+  (*HL1_ON).SetDim(*ONS);
+  (*HL2_ON).SetDim(*ONS);
+  (*FV_ON).SetDim(*ONS);
+  (*Y_ON).SetDim(comps(), *ONS);
+  (*HV_ON).SetDim(*ONS);
+  (*VFON).SetDim(*ONS);
+  (*LFON).SetDim(*ONS);
+  (*LF1ON).SetDim(*ONS);
+  (*LF2ON).SetDim(*ONS);
+  (*BETAON).SetDim(*ONS);
+  (*H_ONC).SetDim(*ONS);
+  (*T_ONC).SetDim(*ONS);
+  (*P_RATON).SetDim(*ONS);
+  (*P_ONC).SetDim(*ONS);
+  (*Y_HYT).SetDim(*COMPKELMA);
+  (*FML).SetDim(*LIQDRAW.ConnectionNames());
+  (*PFLASH2).SetDim(ZQ_PFLASH2_SET1);
+  (*PFLASH2EQ).SetDim(ZQ_PFLASH2EQ_SET1);
+  (*PFLASH2W).SetDim(ZQ_PFLASH2W_SET1);
+  (*PFLASH2WEQ).SetDim(ZQ_PFLASH2WEQ_SET1);
+  (*PVAPOUT).SetDim(ZQ_PVAPOUT_SET1);
+  (*PVAPOUT2).SetDim(ZQ_PVAPOUT2_SET1);
+  (*PLIQOUT).SetDim(ZQ_PLIQOUT_SET1);
+  (*TRAY_FLOOD).SetDim(ZQ_TRAY_FLOOD_SET1);
+  (*PACK_FLOOD).SetDim(ZQ_PACK_FLOOD_SET1);
+  (*PVAPHYT).SetDim(ZQ_PVAPHYT_SET1);
+  (*PFLASH2AB).SetDim(ZQ_PFLASH2AB_SET1, *ABOVES);
+  (*PFLASH2WAB).SetDim(ZQ_PFLASH2WAB_SET1, *ABOVES);
+  (*PFLASH2ON).SetDim(ZQ_PFLASH2ON_SET1, *ONS);
+  (*PFLASH2WON).SetDim(ZQ_PFLASH2WON_SET1, *ONS);
+}
+
+VR_MODEL_EXPORTS(STAGEZOR)
+
+// For the side stripper, which holds the stage as its stage array.
+template class ZQ_External<ZQ_STAGEZOR>;
+template class ZQ_Virtual<ZQ_STAGEZOR>;

@@ -1,0 +1,18 @@
+// What the stage's equation families share: the DSL, the mode types and the
+// instantiation of one family for the four modes.  Included only by the
+// family units.
+#pragma once
+#include "boundary/dsl.h"
+#include "models/petroleum/stagezor/stagezor.h"
+
+#define VR_STAGEZOR_FAMILY(F)                                        \
+  template void ZQ_STAGEZOR::F(vandor::eq::SetUpMode&);              \
+  template void ZQ_STAGEZOR::F(vandor::eq::PatternMode&);            \
+  template void ZQ_STAGEZOR::F(vandor::eq::ResidualMode&);           \
+  template void ZQ_STAGEZOR::F(vandor::eq::JacobianMode&);
+
+namespace vandor::stagezor {
+// The range 1..1 while `exists`, else 1..0: the loop over element 1 of a
+// sub-model array that exists only under a condition.
+inline dsl::IntRange Present(bool exists) { return dsl::range(1, exists ? 1 : 0); }
+}  // namespace vandor::stagezor

@@ -1,0 +1,185 @@
+// Basic reactor vessel (ZQ_REACTORBASE): the forward inlet mixer's mixed
+// feed (FIN, ZIN, HIN, PIN from IN_F) turned into a vessel with an outlet
+// described by member variables (no material outlet port, no property
+// sub-models).  RTYPE chooses the equation set:
+//   "Instantaneous"  no holdup: the outlet availability (the largest feed
+//                    FRAC), the steady energy balance and the pressures;
+//   "CSTR"           a stirred tank with component and energy holdups,
+//                    phase holdups and volumes by VALIDPHASES, the outlet
+//                    availability and overflows (PCHAIRX) and the vessel
+//                    geometry (PVTVOL, PLEVVES);
+//   "PFR"            a plug-flow section as a pure transport delay: V
+//                    (the cylinder PI DIAM^2 L / 4) is the volume that
+//                    entered during the last TAU hours, and the feed's
+//                    temperature, composition and enthalpy reach the
+//                    outlet TAU later (TDELAY, ZDELAY, HDELAY); the
+//                    energy balance reads the delayed enthalpy.
+// HEATOPT chooses the duty (group 4); group 5 balances the heat ports,
+// group 6 the pressure drop, group 7 the specified drop: the PMINRAMP call
+// while P_DROPR is fixed, else the tie P_DROPR = P_DROP (the flowsheet
+// rebuilds after a specification change, so a user fixing or freeing
+// P_DROPR changes the group at the next solve).
+//
+// Degrees of freedom.  The vessel is not square alone: the full vessel
+// supplies through its property sub-models what this class only reads,
+// namely the contents' T, RHOL, RHOV, RHOL1, RHOL2, HL, HV, LF, VF, LF1,
+// LF2, MWL, the feed's TIN, densities (RHOIN, RHOLIN, RHOL1IN, RHOL2IN,
+// RHOVIN) and fractions (LFIN, LF1IN, LF2IN, VFIN), and VF_OUT, V_TANK,
+// L, DIAM, FOUT and F_OUT (two distinct flows, no statement ties them).
+// Beside the feeds on IN_F, a user (or a derived class) fixes:
+//   "Instantaneous", "Constant duty": T (for PQSPEC's window), F_OUT and P
+//     (assigned); QR (assigned when no heat stream feeds the vessel, else
+//     given by the heat streams); P_DROPR when fixed, nothing when free;
+//   "CSTR", "Liquid-Only" (or "Liquid-FreeWater" with RHOL1, RHOL2, LF1,
+//     LF2): L, DIAM, RHOL, HL, T, F_OUT, FOUT, and LEVEL at steady state
+//     or the initial holdups MC(i) and E (specification 2) in a dynamic
+//     run; P is assigned;
+//   "CSTR", "Vapor-Only": RHOV, HV, T, F_OUT, FOUT, L, DIAM and P or the
+//     holdups;
+//   "CSTR", two-phase values: besides, LF, VF, RHOL, RHOV, HL, HV, MWL,
+//     V_TANK, VF_OUT (pressure driven) or FL_OUTR, FV_OUTR, and P;
+//   "CSTR" with PDRIVEN: P_DROPR is assigned fixed;
+//   heat options other than "Constant duty": "Constant temperature" UA,
+//     T_MED; "LMTD" UA, TMED_IN, FL_MED, HEATCP; "Condensing" and
+//     "Evaporating" UA, T_MED, FL_MED, LAMBDA_HEAT; "Dynamic" UA, TMED_IN,
+//     FL_MED, HEATCP, MASS_MED (all assigned fixed) and TMED_OUT's start
+//     (specification 2, assigned).
+//
+// Dynamics.  The states are MC(i) and E of a stirred tank, VCUM of a plug
+// flow, and TMED_OUT under "Dynamic"; each derivative enters as d(x)*3600/TIMESCALER.  A
+// steady start of a stirred tank needs a level, volume or holdup fixed:
+// with the outflow fixed equal to the inflow the steady holdup is
+// undetermined and the system singular.  A run from given holdups needs
+// MC(i) and E at specification 2, set by the user (the assignments give
+// them none); the integrator's count of initial conditions names them when
+// they are missing.
+//
+// Plug flow.  Beside the feeds, the degrees of freedom are TIN, the feed's
+// density and fractions by VALIDPHASES (RHOLIN or RHOVIN; RHOIN's phase
+// densities and fractions for mixed phases), T where the heat option reads
+// it, F_OUT, DIAM and L; P_DROPR is assigned fixed.  TAU is an unknown (in
+// hours); time() and the delays' spans are in model time units and
+// TIMESCALER converts.  VCUM is the state (and TMED_OUT under "Dynamic");
+// it gets no initial specification: start a run from a steady start
+// (SOLMODE 1 holds d(VCUM) + VCUM = 0, so VCUM = 0) or with VCUM given at
+// 0 (specification 2); without either the integrator's count of initial
+// conditions names VCUM.  In a run (SOLMODE 2) VCUM integrates FVOL; the
+// mode's condition switches just after time 0, and the elapsed-time
+// condition where the elapsed hours reach TAU (its two rows agree there).
+// A flow at the start at or below EPS makes TAU = V / EPS, about 1e5 V
+// hours: the delays then reach before the start and read the value there.
+//
+// "Constant duty" with heat streams and T outside [T_MIN, T_MAX] makes
+// PQSPEC's factor 0: QR cannot be found and the singular-row report names
+// "ZQ_Eqn78[1]".  No division is guarded (TIMESCALER, EPS, UCF18): the
+// host's non-finite-residual report names the equation; so does a zero
+// EPS of a plug flow with no flow at the start.  A two-phase
+// stirred tank whose STRAVAIL lacks "Liquid" or "Vapor" fails its set-up
+// with a message naming AV and the element.
+#pragma once
+#include "framework/framework.h"
+#include "models/mixing/inlet_mixer/inlet_mixer_fwd.h"
+#include "models/reactors/reactor_type.h"
+#include "platform/base/option_types.h"
+#include "platform/base/ports.h"
+#include "platform/base/variable_types.h"
+
+class ZQ_REACTORBASE : public ZQ_Frame<ZQ_REACTORBASE, ZQ_INLETMIXERFWD> {
+ public:
+  explicit ZQ_REACTORBASE(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model REACTORBASE\t2006.5"; }
+
+  // Flowsheet-wide links, in lower-case name order.
+  ZQ_Global<ZQ_REALPARAMETER> DEL_PL, DEL_PU, DELTA_T, F_MAX;
+  ZQ_Global<ZQ_TIMESCALERPARAMETER> GLOBALTIMESCALER;
+  ZQ_Global<ZQ_REALPARAMETER> P_MAX, P_MIN, PI;
+  ZQ_Global<ZQ_STRINGSET> STRAVAIL;
+  ZQ_Global<ZQ_REALPARAMETER> T_MAX, T_MIN, UCF13, UCF18, UCF6, V_HEEL;
+
+  ZQ_TIMESCALERPARAMETER TIMESCALER;
+  ZQ_REALPARAMETER MJ_TO_GJ;
+  ZQ_VALIDFWPHASETYPE VALIDPHASES;
+  ZQ_REACTORTYPE RTYPE;
+  ZQ_VESSTYPE VSTYPE;
+  ZQ_HEADTYPE HTYPE;
+  ZQ_HEATOPTTYPE HEATOPT;
+  ZQ_STRINGPARAMETER LMTDSPEC;
+  ZQ_INTEGERPARAMETER UOM;
+  ZQ_REALPARAMETER DEL_VL, DEL_VU;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> ZTANK, X, X1, X2, Y, YIN, XIN, X1IN, X2IN, ZDELAY;
+  ZQ_TEMPERATURE TDELAY;
+  ZQ_ENTH_MOL HDELAY;
+  ZQ_ARRAY_S<ZQ_FRACTION, ZQ_FRACTION> AV;
+  ZQ_TEMPERATURE TIN;
+  ZQ_FLOW_MOL FOUT, F_OUT;
+  ZQ_ARRAY_S<ZQ_MOLEFRACTION, ZQ_MOLEFRACTION> Z_OUT;
+  ZQ_ENTH_MOL H_OUT;
+  ZQ_FRACTION AV_OUT;
+  ZQ_FLOW_MOL_LIQ FL_OUT;
+  ZQ_FLOW_MASS FML_OUT;
+  ZQ_FLOW_MOL_VAP FV_OUT;
+  ZQ_FLOW_MOL_LIQ FL_OUTR;
+  ZQ_FLOW_MASS FML_OUTR;
+  ZQ_FLOW_MOL_LIQ FL_OVERFLOW;
+  ZQ_FLOW_MOL_VAP FV_OUTR, FV_OVERFLOW;
+  ZQ_PRESSURE P;
+  ZQ_TEMPERATURE T;
+  ZQ_HOLDUP_HEAT E;
+  ZQ_HOLDUP_MOL M;
+  ZQ_ARRAY_S<ZQ_HOLDUP_MOL, ZQ_HOLDUP_MOL> MC;
+  ZQ_HOLDUP_MOL_LIQ ML, ML1, ML2;
+  ZQ_HOLDUP_MOL_VAP MV;
+  ZQ_ENTHFLOW Q, QR, QHT, QL;
+  ZQ_VOLUME V, V_TANK, VV, VL, VL1, VL2;
+  ZQ_TEMPERATURE T_MED;
+  ZQ_HT_COEF_AREA UA;
+  ZQ_TEMPERATURE TMED_IN, TMED_OUT, TNORM;
+  ZQ_TEMP_DIFF LMTD;
+  ZQ_CP_MASS HEATCP;
+  ZQ_FLOW_MASS FL_MED;
+  ZQ_MASS MASS_MED;
+  ZQ_ENTH_MASS LAMBDA_HEAT;
+  ZQ_DENS_MOL RHOIN;
+  ZQ_DENS_MOL_LIQ RHOLIN, RHOL1IN, RHOL2IN;
+  ZQ_DENS_MOL_VAP RHOVIN;
+  ZQ_DENS_MOL_LIQ RHOL, RHOL1, RHOL2;
+  ZQ_DENS_MOL_VAP RHOV;
+  ZQ_ENTH_MOL_LIQ H, HL, HL1, HL2;  // H as the liquid type, like HL
+  ZQ_ENTH_MOL_VAP HV;
+  ZQ_MOLWEIGHT MW, MWL, MWL1, MWL2, MWV;
+  ZQ_FRACTION LFIN, LF1IN, LF2IN, VFIN, LF, LF1, LF2, VF, VF_OUT, BETA;
+  ZQ_LENGTH DIAM, L;
+  ZQ_TIME_ TAU;
+  ZQ_PRESS_DIFF P_DROP, P_DROPR;
+  ZQ_FLOW_VOL FVOL0, FVOL;
+  ZQ_POS_LARGE VCUM, VCUM_OLD;
+  ZQ_LENGTH LEVEL, LEVEL2;
+  ZQ_NOTYPE SOLMODE;
+  ZQ_ZQ_MIHEATPORT IN_HS;
+  ZQ_HEATPORT OUT_HS;
+  ZQ_CONTROLPORT INPUTSIGNAL2, OUTPUTSIGNAL2;
+
+  template <class R>
+  void members(R& r);
+  void dims();
+  template <class A>
+  void assignments(A& a);
+
+  // The generated sums and maxima, on current values: the heat streams
+  // into IN_HS, the contents' fractions, and the largest feed FRAC and
+  // AV over STRAVAIL.  With n >= 0 a maximum answers 1 when element n
+  // equals v (every tied element does), past the last element the most
+  // negative double.
+  double Sigma332331232();
+  double Sigma332270576();
+  double Max332301112(int n, double v);
+  double Max332307136(int n, double v);
+
+  // Heat streams enter through IN_HS and OUT_HS is not linked: QR is then
+  // free (the streams give the duty) and the outgoing port carries nothing.
+  bool HeatStreamsIn();
+
+  VR_EQUATIONS;
+};
