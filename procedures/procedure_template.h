@@ -240,8 +240,15 @@ class ZQ_ProcedureTemplate : public Lang {
       for (int l = 1; l <= count; ++l) {
         ZQ_ProcedureEquationType* equation = nullptr;
         try {
-          const std::string suffix = "[" + std::to_string(k) +
-                                     (dims == 0 ? std::string("]") : "_" + std::to_string(l) + "]");
+          // Appended piece by piece: GCC 12 at -O2 takes a chain of `+`
+          // on temporaries for an overlapping copy (-Wrestrict).
+          std::string suffix = "[";
+          suffix += std::to_string(k);
+          if (dims != 0) {
+            suffix += '_';
+            suffix += std::to_string(l);
+          }
+          suffix += ']';
           equation = new ZQ_ProcedureEquationType(this, n, eqnId, model, name, eqnCount, flag,
                                                   suffix.c_str());
         } catch (const std::bad_alloc&) {

@@ -187,15 +187,11 @@ bool Assembly::Assemble() {
 
   // Free variables that no equation mentions are no unknowns: say so, once
   // for what a build made rather than at every solve.
-  std::string idle;
-  int idleCount = 0;
+  std::vector<std::string> idle;
   for (ZQ_Container* c : containers)
     for (auto* v : RealVariables(*c))
-      if (isUnknown(v) && !m_column.count(v) && idleCount++ < 20) idle += " " + v->PathName();
-  if (idleCount > 0)
-    m_fs.ReportOncePerBuild(std::to_string(idleCount) + " free variable(s) in no equation:" + idle +
-                                (idleCount > 20 ? " ..." : ""),
-                            MessageLevel::Information);
+      if (isUnknown(v) && !m_column.count(v)) idle.push_back(v->PathName());
+  m_fs.ReportGrouped("free variable(s) in no equation", idle, MessageLevel::Information);
   return checkSquare();
 }
 
@@ -362,7 +358,7 @@ std::string Assembly::indexNote(const std::vector<int>& rowMatch) const {
         auto* rv = dynamic_cast<ZQ_REALVARIABLE*>(v);
         if (rv == nullptr || rv->Spec() == ZQ_Fixed) continue;
         if (!isState[rv] || rv->Spec() != ZQ_Initial) onlyHeldStates = false;
-        else states += " " + rv->PathName();
+        else states += ' ' + rv->PathName();
       }
       if (onlyHeldStates && !states.empty())
         note += "; the index of the system is too high for this start: " + describeRow(row) +
@@ -392,7 +388,8 @@ std::string Assembly::initialConditionReport(const Singularity& parts) const {
     if (counted[v] || !givesCondition(*v)) return;
     counted[v] = true;
     ++held;
-    heldNames += " " + v->PathName();
+    heldNames += ' ';
+    heldNames += v->PathName();
   };
   for (const auto& o : m_objects) {
     const auto& r = o.model->EquationRecord();
@@ -403,11 +400,25 @@ std::string Assembly::initialConditionReport(const Singularity& parts) const {
     for (ZQ_VarParam* v : {a, b})
       if (auto* rv = dynamic_cast<ZQ_REALVARIABLE*>(v)) note(rv);
   std::string states;
-  for (const State& st : m_states) states += " " + st.variable->PathName();
-  std::string out = "the initial conditions do not match the states: " +
-                    std::to_string(m_states.size()) + " state(s)" + (states.empty() ? "" : ":" + states) +
-                    ", " + std::to_string(held) + " initial condition(s)" +
-                    (heldNames.empty() ? "" : ":" + heldNames);
+  for (const State& st : m_states) {
+    states += ' ';
+    states += st.variable->PathName();
+  }
+  // Appended piece by piece (GCC 12 -Wrestrict on chains of `+`).
+  std::string out = "the initial conditions do not match the states: ";
+  out += std::to_string(m_states.size());
+  out += " state(s)";
+  if (!states.empty()) {
+    out += ':';
+    out += states;
+  }
+  out += ", ";
+  out += std::to_string(held);
+  out += " initial condition(s)";
+  if (!heldNames.empty()) {
+    out += ':';
+    out += heldNames;
+  }
   std::vector<char> inBlock(static_cast<size_t>(Size()), 0), stateColumn(static_cast<size_t>(Size()), 0);
   for (int c : parts.underCols) inBlock[c] = 1;
   std::vector<std::string> values, rates;

@@ -63,7 +63,13 @@ std::string keyText(const std::vector<ZQ_Index>& key, bool fold) {
   std::string out;
   for (const auto& k : key) {
     if (!out.empty()) out += ',';
-    out += fold && k.isText ? "\"" + zek::UpperCase(k.s) + "\"" : k.Text();
+    if (fold && k.isText) {
+      out += '"';
+      out += zek::UpperCase(k.s);
+      out += '"';
+    } else {
+      out += k.Text();
+    }
   }
   return out;
 }

@@ -780,8 +780,16 @@ void collectVariables(ZQ_Container& port, const std::string& prefix,
       for (int k = 0; k < m->ElementCount(); ++k)
         if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m->ElementAt(k))) {
           std::string key;
-          for (const auto& idx : m->KeyAt(k)) key += "," + idx.Text();
-          out.emplace_back(prefix + p->Name() + "(" + zek::UpperCase(key) + ")", v);
+          for (const auto& idx : m->KeyAt(k)) {
+            key += ',';
+            key += idx.Text();
+          }
+          std::string name = prefix;
+          name += p->Name();
+          name += '(';
+          name += zek::UpperCase(key);
+          name += ')';
+          out.emplace_back(std::move(name), v);
         }
     }
   }

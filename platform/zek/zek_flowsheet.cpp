@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "zek_equations.h"
 #include "zek_record.h"
 
 namespace zek {
@@ -693,7 +694,11 @@ std::vector<ZQ_Container*> Flowsheet::Containers() {
 
 void Flowsheet::process(ZQ_Container& c, int level, bool topLevel) {
   resolveComponentList(c, topLevel);
+  const size_t linked = m_globals.size() + m_standIns.size();
   resolveLinks(c, topLevel);
+  // A value set on a global or a stand-in this object's links have just
+  // made reaches it before the assignments that read it.
+  if (!m_pending.empty() && m_globals.size() + m_standIns.size() != linked) m_refused += applyPending(false);
   // A stand-in that is a model gets its round just before the model that
   // refers to it, which then reads it laid out.
   for (ZQ_Container* s : StandInModels(m_standIns, c)) process(*s, level - kLevelStep, false);
@@ -784,6 +789,36 @@ std::vector<ZQ_REALVARIABLE*> RealVariables(ZQ_Container& c) {
   return out;
 }
 
+namespace {
+// A start of its own: a value the user set, or one a variable made by an
+// earlier build holds apart from its type's default (a solve's).
+double typeDefault(const ZQ_REALVARIABLE& v) {
+  const ZQ_Value* d = v.ZQ_DefaultVALUE();
+  return d ? d->value().Real() : 0.0;
+}
+bool hasOwnStart(const ZQ_REALVARIABLE& v) {
+  const bool earlier = v.m_valueMark.level == LLONG_MAX;  // kept by a build
+  return v.m_valueMark.user || (earlier && v.m_value != typeDefault(v));
+}
+// A free variable that holds nothing but its type's default.
+bool onlyDefault(const ZQ_REALVARIABLE& v) {
+  return !v.m_valueMark.user && v.Spec() == ZQ_Free && v.m_value == typeDefault(v);
+}
+}  // namespace
+
+void Flowsheet::startAcrossJoints() {
+  for (const auto& [first, second] : JoinedPorts()) {
+    ZQ_Connection joint(*first, *second);
+    for (const auto& [a, b] : joint.Pairs()) {
+      auto* x = dynamic_cast<ZQ_REALVARIABLE*>(a);
+      auto* y = dynamic_cast<ZQ_REALVARIABLE*>(b);
+      if (x == nullptr || y == nullptr) continue;
+      if (hasOwnStart(*x) && onlyDefault(*y)) y->m_value = x->m_value;
+      else if (hasOwnStart(*y) && onlyDefault(*x)) x->m_value = y->m_value;
+    }
+  }
+}
+
 void Flowsheet::keepValues() {
   for (ZQ_Container* c : Containers())
     for (ZQ_REALVARIABLE* v : RealVariables(*c)) {
@@ -865,20 +900,51 @@ std::string Flowsheet::unresolvedLinks() {
 }
 
 void Flowsheet::ReportOncePerBuild(const std::string& text, MessageLevel level) {
-  if (m_reported.insert(text).second) addDiagnostic(text, level);
+  if (!m_reported.insert(text).second) return;
+  if (level == MessageLevel::Information && m_reportedBefore.count(text)) return;
+  addDiagnostic(text, level);
+}
+
+void Flowsheet::ReportGrouped(const std::string& condition, const std::vector<std::string>& paths,
+                              MessageLevel level) {
+  const GroupedText text = GroupedReport(condition, paths);
+  if (!text.summary.empty()) ReportOncePerBuild(text.summary, level);
+  if (!text.full.empty()) ReportOncePerBuild(text.full, MessageLevel::Information);
 }
 
 BuildResult Flowsheet::Build(int maxRounds) {
   BuildResult result;
   m_error.clear();
+  m_reportedBefore = std::move(m_reported);
   m_reported.clear();
+  // What many objects meet in the rounds (references on their dummy
+  // instances) is said once at the end, whichever way the build ends.
+  struct Gathered {
+    Flowsheet& fs;
+    explicit Gathered(Flowsheet& f) : fs(f) { BeginGathering(); }
+    ~Gathered() {
+      for (const GatheredCondition& g : EndGathering()) fs.ReportGrouped(g.condition, g.paths, g.level);
+    }
+  } gathered(*this);
+  m_refused.clear();
   ZQ_GlobalStructureRefBase::s_directory = this;
   if (m_builds > 0) startRebuild();
-  std::string refused;
   for (int round = 1;; ++round) {
     // Connections first: a multiport's connection port is structure.
     resolveJoints(nullptr);
     std::map<std::string, std::string> before = snapshot();
+    // The top-level objects' links before any assignment runs, and what
+    // the user set on them: a flag shared through a global (reverse flow,
+    // pressure-driven) is the user's in the very first round, so no
+    // assignment acts on its default (a bound made then would stay).
+    if (round == 1 && !m_pending.empty()) {
+      for (auto* list : {&m_structures, &m_models})
+        for (auto& e : *list) {
+          resolveComponentList(*e.object, true);
+          resolveLinks(*e.object, true);
+        }
+      m_refused += applyPending(false);
+    }
     for (auto& e : m_structures) process(*e.object, kTopLevel, true);
     for (auto& e : m_models) process(*e.object, kTopLevel, true);
     // A rebuild forgets what only assignments gave: whatever the first
@@ -887,7 +953,7 @@ BuildResult Flowsheet::Build(int maxRounds) {
     if (round == 1 && m_builds > 0) restoreUnassigned();
     // What was set before its link or element existed, as soon as it does:
     // the next round's assignments see it as the user's.
-    refused += applyPending(false);
+    m_refused += applyPending(false);
     std::map<std::string, std::string> after = snapshot();
     result.rounds = round;
     if (before == after) break;
@@ -910,12 +976,15 @@ BuildResult Flowsheet::Build(int maxRounds) {
   }
   ++m_builds;
   m_dirty = false;
+  // The connections' equations make both ends equal; a start given at one
+  // end is the other's too, where that has only its type's default.
+  startAcrossJoints();
   // From now on the values of these variables are the solver's and the
   // user's: a rebuild assigns values only to variables it creates.
   keepValues();
-  refused += applyPending(true);
-  if (!refused.empty()) {
-    m_error = "values set before the build that it could not place:" + refused;
+  m_refused += applyPending(true);
+  if (!m_refused.empty()) {
+    m_error = "values set before the build that it could not place:" + m_refused;
     result.error = m_error;
     return result;
   }

@@ -150,7 +150,11 @@ class Flowsheet : public ZQ_StructureDirectory {
   // element of an array the build sizes) may be set before it exists, so
   // that create, set, build, solve works in that order: the value is kept
   // and set as the user's in the build round that makes its target; a
-  // path the build does not make then fails the build, named.  A path that
+  // path the build does not make then fails the build, named.  A global or
+  // a top-level model's external reference gets it before any assignment
+  // runs (the first round links every top-level object first), and a
+  // sub-model's global as soon as its links are made: no assignment acts
+  // on the default of a flag the user set (a bound made then would stay).  A path that
   // can never exist (a member the model does not have) fails at once.
   bool SetValue(const std::string& path, const KRValue& value);
   bool SetSpec(const std::string& path, ZQ_SpecType spec);
@@ -163,6 +167,10 @@ class Flowsheet : public ZQ_StructureDirectory {
   // port minus second, as the host's connection equations do.  Ports that
   // do not exist yet (elements made by the build) are joined when they
   // appear; a connection that never finds its ports fails the build.
+  // Starts cross a connection: where one end of a pair holds a value the
+  // user set (or an earlier build's variable one apart from its type's
+  // default, as a solve leaves it) and the other end is free with nothing
+  // but its type's default, the build starts that end at the same value.
   bool Connect(const std::string& from, const std::string& to, const std::string& name = "");
   // A connection with one open end (a stub): the port at `port`, or a new
   // connection port `name` of the multiport there, reports connected, but
@@ -196,8 +204,15 @@ class Flowsheet : public ZQ_StructureDirectory {
   const std::string& Error() const { return m_error; }
 
   // Reports `text` once per build: a note about what the build made, which
-  // every solve after it would otherwise repeat.
+  // every solve after it would otherwise repeat.  A note (information) the
+  // build before gave in the same words is not given again: a rebuild
+  // after a changed specification has nothing new to say there.
   void ReportOncePerBuild(const std::string& text, MessageLevel level);
+  // Reports a condition the objects at `paths` meet as one message at
+  // `level`, their whole list at the information level (GroupedReport),
+  // each once per build as above.
+  void ReportGrouped(const std::string& condition, const std::vector<std::string>& paths,
+                     MessageLevel level);
 
  private:
   struct Entry {
@@ -242,6 +257,7 @@ class Flowsheet : public ZQ_StructureDirectory {
   void startRebuild();
   void restoreUnassigned();
   void keepValues();
+  void startAcrossJoints();
   std::string unresolvedLinks();
 
   std::map<std::string, ModelFactory> m_factories;  // key: upper-case type name
@@ -270,8 +286,10 @@ class Flowsheet : public ZQ_StructureDirectory {
   ZQ_PortType* jointEnd(const std::string& path, const std::string& name);
   int m_builds = 0;
   bool m_dirty = true;
-  std::set<std::string> m_reported;  // reports of this build
+  std::set<std::string> m_reported;        // reports of this build
+  std::set<std::string> m_reportedBefore;  // and of the build before
   std::vector<Setting> m_pending;     // set before their paths existed
+  std::string m_refused;              // settings this build could not apply
   std::string m_error;
   ZQ_StructureDirectory* m_previousDirectory = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "zek_members.h"
 
+#include "zek_messages.h"
 #include "zek_record.h"
 
 // --- virtual slot ---------------------------------------------------------------
@@ -54,13 +55,15 @@ void ZQ_GlobalStructureRefBase::Resolve() {
   // is a note for the user, not an error (a name built from an empty list
   // never resolves).
   // Said once per name (the empty name included), however often the name
-  // is assigned again.
+  // is assigned again; during a build, to the build, which says it once
+  // for all the references that stand on their dummies for the same reason.
   const std::string said = m_value.empty() ? std::string("\x01") : m_value;
-  if (m_reported != said) {
-    std::string why = m_value.empty()               ? "no structure named"
-                      : found == nullptr            ? "no structure \"" + m_value + "\""
-                                                    : "structure \"" + m_value + "\" is of another type";
-    zek::addDiagnostic(PathName() + ": " + why + "; using a dummy instance");
+  if (m_reported != said || zek::Gathering()) {
+    std::string why = m_value.empty()    ? std::string("no structure named")
+                      : found == nullptr ? "no structure \"" + m_value + "\""
+                                         : "structure \"" + m_value + "\" is of another type";
+    why += "; using a dummy instance";
+    zek::addGatheredDiagnostic(why, PathName());
     m_reported = said;
   }
 }

@@ -1,6 +1,8 @@
 #include "zek_messages.h"
 
 #include <cstdio>
+#include <set>
+#include <utility>
 
 namespace zek {
 
@@ -9,6 +11,9 @@ struct Reports {
   ZEKMessageSink* sink = nullptr;
   std::vector<std::string> texts;
   std::vector<MessageLevel> levels;
+  bool gathering = false;
+  std::vector<GatheredCondition> gathered;
+  std::set<std::pair<std::string, std::string>> gatheredSeen;  // (condition, path)
 };
 Reports& reports() {
   static Reports r;
@@ -54,6 +59,71 @@ void addDiagnostic(const std::string& text, MessageLevel level) {
     start = end + 1;
   }
   r.sink->EndMessage(LevelStatus(level));
+}
+
+GroupedText GroupedReport(const std::string& condition, const std::vector<std::string>& paths) {
+  GroupedText out;
+  if (paths.empty()) return out;
+  if (paths.size() == 1) {
+    out.summary = paths.front() + ": " + condition;
+    return out;
+  }
+  std::set<std::string> models;
+  for (const std::string& p : paths) models.insert(p.substr(0, p.find_first_of(".(")));
+  out.summary = condition;
+  out.summary += " (";
+  out.summary += std::to_string(paths.size());
+  out.summary += " in ";
+  out.summary += std::to_string(models.size());
+  out.summary += " model(s)):";
+  for (size_t k = 0; k < paths.size() && k < kShownPaths; ++k) {
+    out.summary += ' ';
+    out.summary += paths[k];
+  }
+  if (paths.size() <= kShownPaths) return out;
+  out.summary += " and ";
+  out.summary += std::to_string(paths.size() - kShownPaths);
+  out.summary += " more";
+  out.full = condition;
+  out.full += ", all ";
+  out.full += std::to_string(paths.size());
+  out.full += ':';
+  for (const std::string& p : paths) {
+    out.full += ' ';
+    out.full += p;
+  }
+  return out;
+}
+
+void BeginGathering() {
+  Reports& r = reports();
+  r.gathering = true;
+  r.gathered.clear();
+  r.gatheredSeen.clear();
+}
+
+bool Gathering() { return reports().gathering; }
+
+std::vector<GatheredCondition> EndGathering() {
+  Reports& r = reports();
+  r.gathering = false;
+  r.gatheredSeen.clear();
+  return std::exchange(r.gathered, {});
+}
+
+void addGatheredDiagnostic(const std::string& condition, const std::string& path, MessageLevel level) {
+  Reports& r = reports();
+  if (!r.gathering) {
+    addDiagnostic(path + ": " + condition, level);
+    return;
+  }
+  if (!r.gatheredSeen.emplace(condition, path).second) return;
+  for (GatheredCondition& g : r.gathered)
+    if (g.condition == condition && g.level == level) {
+      g.paths.push_back(path);
+      return;
+    }
+  r.gathered.push_back({condition, level, {path}});
 }
 
 const std::vector<std::string>& diagnostics() { return reports().texts; }

@@ -29,6 +29,34 @@ ZEKMessageSink* MessageSink();
 
 // Reports `text` (lines separated by '\n') at `level`.
 void addDiagnostic(const std::string& text, MessageLevel level = MessageLevel::Warning);
+
+// A condition many objects may meet at once (a structure reference on its
+// dummy instance in every stage of a column, the free variables of a
+// flowsheet) is said once, not once per object.  GroupedReport gives the
+// texts: one object, "<path>: <condition>"; more, the condition with how
+// many objects meet it, in how many top-level models (the first name of a
+// path), and the first `kShownPaths` paths, as `summary`; and then the
+// whole list as `full`, for the information level (empty when the summary
+// shows every path).
+constexpr size_t kShownPaths = 5;
+struct GroupedText {
+  std::string summary, full;
+};
+GroupedText GroupedReport(const std::string& condition, const std::vector<std::string>& paths);
+
+// While gathering (a flowsheet's build), addGatheredDiagnostic keeps the
+// report for EndGathering, once per condition and path; otherwise it
+// reports "<path>: <condition>" at once.
+struct GatheredCondition {
+  std::string condition;
+  MessageLevel level;
+  std::vector<std::string> paths;  // in the order met, each once
+};
+void BeginGathering();
+bool Gathering();
+std::vector<GatheredCondition> EndGathering();
+void addGatheredDiagnostic(const std::string& condition, const std::string& path,
+                           MessageLevel level = MessageLevel::Warning);
 // The reports since the last clear, and their levels in the same order.
 const std::vector<std::string>& diagnostics();
 const std::vector<MessageLevel>& diagnosticLevels();

@@ -124,7 +124,8 @@ void ZQ_Type::ExternalsMap(const char* pairs) {
   if (pairs != nullptr) {
     for (const char* p = pairs; *p; p += std::char_traits<char>::length(p) + 1) {
       m_externalsMap.emplace_back(p);
-      shown += (shown.empty() ? "" : "|") + std::string(p);
+      if (!shown.empty()) shown += '|';
+      shown += p;
     }
   }
   zek::record([&] { return "ExternalsMap(" + PathName() + ", " + zek::quoted(shown.c_str()) + ")"; });

@@ -432,3 +432,80 @@ TEST_F(FlowsheetTest, FreeVariablesInNoEquationAreNotedOncePerBuildThroughTheSin
 }
 
 }  // namespace
+
+namespace {
+
+// The messages of `sink` that contain `part`, with their statuses.
+std::vector<std::pair<std::string, int>> MessagesWith(const vandor_test::MessageLog& sink,
+                                                       const std::string& part) {
+  std::vector<std::pair<std::string, int>> out;
+  for (size_t k = 0; k < sink.texts.size(); ++k)
+    if (sink.texts[k].find(part) != std::string::npos) out.emplace_back(sink.texts[k], sink.statuses[k]);
+  return out;
+}
+
+// A condition that many models meet is said once per build: at its own
+// level with how many, in how many models, and the first few paths, the
+// whole list at the information level.  Eight models, each with a
+// structure reference that names nothing and two free variables in no
+// equation (X over the two components), built and solved twice, the
+// second build after a change that leaves both conditions as they were.
+TEST_F(FlowsheetTest, ConditionsOfManyModelsAreSaidOncePerBuildWithTheirCount) {
+  vandor_test::MessageLog sink;
+  zek::SetMessageSink(&sink);
+  for (int k = 1; k <= 8; ++k) ASSERT_TRUE(fs.AddModel("TSUB", "T" + std::to_string(k))) << fs.Error();
+  std::vector<size_t> dummyNotes;  // per build
+  for (int build = 0; build < 2; ++build) {
+    if (build == 1) {
+      ASSERT_TRUE(fs.SetValue("T1.GAIN", KRValue(3.0))) << fs.Error();
+    }
+    ASSERT_TRUE(fs.Build().ok) << fs.Error();
+    dummyNotes.push_back(MessagesWith(sink, "using a dummy instance").size());
+    for (int solve = 0; solve < 2; ++solve) {
+      zek::Assembly system(fs);
+      ASSERT_TRUE(system.Assemble()) << system.Error();
+    }
+  }
+  zek::SetMessageSink(nullptr);
+  const int warning = zek::LevelStatus(zek::MessageLevel::Warning);
+  const int information = zek::LevelStatus(zek::MessageLevel::Information);
+  // Once in each build, not once per model.
+  // (The whole list, a note, is not given again by a build that finds it
+  // unchanged.)
+  EXPECT_EQ(dummyNotes, (std::vector<size_t>{2, 3})) << sink.Said();
+  const auto dummy = MessagesWith(sink, "no structure named; using a dummy instance");
+  ASSERT_EQ(dummy.size(), 3u) << sink.Said();
+  EXPECT_EQ(dummy[0].first,
+            "host warning: no structure named; using a dummy instance (8 in 8 model(s)): "
+            "T1.ST T2.ST T3.ST T4.ST T5.ST and 3 more");
+  EXPECT_EQ(dummy[0].second, warning);
+  EXPECT_EQ(dummy[1].first,
+            "host information: no structure named; using a dummy instance, all 8: "
+            "T1.ST T2.ST T3.ST T4.ST T5.ST T6.ST T7.ST T8.ST");
+  EXPECT_EQ(dummy[1].second, information);
+  EXPECT_EQ(dummy[2], dummy[0]);  // the problem stands after the rebuild
+  // The free variables: a note and the list, once for both builds and
+  // their four solves, since the rebuild found the same.
+  const auto idle = MessagesWith(sink, "free variable(s) in no equation");
+  ASSERT_EQ(idle.size(), 2u) << sink.Said();
+  EXPECT_EQ(idle[0].first,
+            "host information: free variable(s) in no equation (16 in 8 model(s)): "
+            "T1.X(\"WATER\") T1.X(\"ETHANOL\") T2.X(\"WATER\") T2.X(\"ETHANOL\") T3.X(\"WATER\") "
+            "and 11 more");
+  EXPECT_EQ(idle[1].first.rfind("host information: free variable(s) in no equation, all 16: ", 0), 0u)
+      << idle[1].first;
+  EXPECT_NE(idle[1].first.find("T8.X(\"ETHANOL\")"), std::string::npos) << idle[1].first;
+  for (const auto& [text, status] : idle) EXPECT_EQ(status, information) << text;
+}
+
+// A single model meeting a condition is named as before.
+TEST(GroupedReports, OnePathIsNamedWithItsCondition) {
+  const zek::GroupedText one = zek::GroupedReport("no structure named", {"A.ST"});
+  EXPECT_EQ(one.summary, "A.ST: no structure named");
+  EXPECT_TRUE(one.full.empty());
+  const zek::GroupedText few = zek::GroupedReport("c", {"A.X", "A.Y", "B(2).Z"});
+  EXPECT_EQ(few.summary, "c (3 in 2 model(s)): A.X A.Y B(2).Z");
+  EXPECT_TRUE(few.full.empty());  // every path is shown
+}
+
+}  // namespace

@@ -37,8 +37,7 @@ class TopPipeCdp2 {
   static constexpr double kPi = 3.141593;  // the flowsheet's PI
 
   // `component` alone; "Liquid-Only" or "Vapor-Only" by `vapour`, further
-  // options by name.  Built twice: the first build's first round assigns
-  // before the user's values reach the pipe.
+  // options by name, set before its one build.
   // With `polymer`, the list carries that polymer component too (none of
   // it in the feed), of segments ETH-SEG and BUT-SEG.
   TopPipeCdp2(const char* component, bool vapour, const Options& options = {},
@@ -59,7 +58,6 @@ class TopPipeCdp2 {
                    {"FRICTYP", KRValue("Homogeneous")}};
     all.insert(all.end(), options.begin(), options.end());
     for (const auto& [path, value] : all) EXPECT_TRUE(fs.SetValue("M." + path, value)) << path << ": " << fs.Error();
-    EXPECT_TRUE(fs.Build().ok);
     EXPECT_TRUE(fs.Build().ok);
   }
 

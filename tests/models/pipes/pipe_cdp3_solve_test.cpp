@@ -59,9 +59,6 @@ class PipeCdp3Solve : public ::testing::Test {
     for (const auto& [path, value] : options)
       ASSERT_TRUE(fs().SetValue("H." + path, value)) << path << ": " << fs().Error();
     ASSERT_TRUE(fs().Build().ok);
-    // The first build's first round assigned before the links reached the
-    // user's values; a second starts from the types' defaults.
-    ASSERT_TRUE(fs().Build().ok);
     feed = WaterAt(kT, kP);
     const Values reverse = {{"AVREV", 1.0}, {"TREV", kT}, {"HREV", feed.h}, {"ZREV(\"WATER\")", 1.0}};
     for (const char* port : {"IN_F.", "OUT_P."})
@@ -304,7 +301,6 @@ TEST_F(PipeCdp3Solve, WaterDropsAsInTheTwinWithoutPorts) {
                                            {"HLDTYP", KRValue("Homogeneous")},
                                            {"FRICTYP", KRValue("Homogeneous")}})
     ASSERT_TRUE(twin.SetValue("M." + path, value)) << path << ": " << twin.Error();
-  ASSERT_TRUE(twin.Build().ok);
   ASSERT_TRUE(twin.Build().ok);
   const double rho = feed.rho, vel = 2000.0 / (3600 * kArea * rho);
   for (const auto& [path, value] :

@@ -415,10 +415,7 @@ TEST_F(PipeCdp3Rows, TheBedIsCopiedIntoThePoints) {
 TEST_F(PipeCdp3Rows, PortFlowsAreBoundedUnlessFlowMayReverse) {
   for (bool reverse : {false, true})
     for (bool driven : {false, true}) {
-      build({{"P.GLOBALRFLOW", KRValue(reverse)}, {"PDRIVEN", KRValue(driven)}});
-      // The first build's first round assigned before the links reached
-      // the user's values; a second build starts from the types' defaults.
-      ASSERT_TRUE(fs().Build().ok);
+      ASSERT_NO_FATAL_FAILURE(build({{"P.GLOBALRFLOW", KRValue(reverse)}, {"PDRIVEN", KRValue(driven)}}));
       const bool bounded = !(reverse && driven);
       for (const char* v : {"IN_F.F", "OUT_P.F", "P.FVOL", "P.REYNO", "P.REYNO_IN", "P.VEL", "P.VEL_IN"}) {
         auto* x = dynamic_cast<ZQ_REALVARIABLE*>(fs().Find(std::string("H.") + v));

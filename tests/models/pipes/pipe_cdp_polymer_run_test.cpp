@@ -133,7 +133,6 @@ struct HeldPolymerPipe {
     for (const auto& [path, value] : options)
       EXPECT_TRUE(fs.SetValue("H.P." + path, value)) << path << ": " << fs.Error();
     EXPECT_TRUE(fs.Build().ok);
-    EXPECT_TRUE(fs.Build().ok);  // the first round assigned before the user's values
     h = FeedEnthalpy();
     for (const char* port : {"IN_F.", "OUT_P."})
       Fix({{std::string(port) + "AVREV", 1.0}, {std::string(port) + "TREV", kT},

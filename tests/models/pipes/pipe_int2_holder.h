@@ -46,17 +46,12 @@ inline Inputs HolderGeometry() {
           {"QAD", 0.0},      {"EQUIPMASS", 500.0}, {"EQUIPCP", 0.5}};
 }
 
-// The sub-model in its stand-in holder, with two components.  Built twice:
-// the first build's first round runs the assignments before the external
-// references and the values set on them are in place (NPTS 0, PDRIVEN
-// false), and the bounds and specifications that round made would stay;
-// the second build starts from the types' defaults with every link known.
+// The sub-model in its stand-in holder, with two components, built once
+// with the holder's values set before.
 struct Holder : Alone<ZQ_PIPE_INT2> {
   explicit Holder(const Options& changes = {}, const char* components = "BENZENE\"TOLUENE\"")
       : Alone<ZQ_PIPE_INT2>("PIPE_INT2", HolderOptions(changes)) {
     EXPECT_TRUE(this->fs.SetComponents("Default", components));
-    this->built = this->fs.Build();
-    EXPECT_TRUE(this->built.ok) << this->built.error;
     this->built = this->fs.Build();
     EXPECT_TRUE(this->built.ok) << this->built.error;
     load(HolderGeometry());

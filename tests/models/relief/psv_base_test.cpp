@@ -365,10 +365,8 @@ TEST(PsvBaseAssignments, ReverseFlowAndConnection) {
     Block b("BENZENE\"TOLUENE\"", {{"FLOW_CONNECTED", KRValue(c.connected)}},
             {{"GLOBALRFLOW", KRValue(c.reverse)}, {"GLOBALPDRIVEN", KRValue(c.pdriven)}});
     ASSERT_TRUE(b.ok) << b.fs.Error();
-    // (Bounds after a rebuild: the first build's first round is made before
-    // the user's globals reach the block.)  Under reverse flow the flux may
-    // take the flow's sign.
-    ASSERT_TRUE(b.fs.Build().ok);
+    // Bounds after the one build, the globals set before it.  Under reverse
+    // flow the flux may take the flow's sign.
     auto lower = [&](const char* path) {
       return dynamic_cast<ZQ_REALVARIABLE&>(*b.fs.Find(std::string("M.") + path)).m_lower;
     };
@@ -608,7 +606,7 @@ TEST(PsvBaseAssignments, TrueComponentHandDowns) {
 
 // TRUECOMPS forced "Yes" by the user without a chemistry: the electrolyte
 // flashes exist, their chemistry name resolves to nothing, and the
-// diagnostic names it.
+// diagnostic of the build's unnamed structures names it.
 TEST(PsvBaseAssignments, TrueComponentsForcedWithoutAChemistry) {
   zek::clearDiagnostics();
   Block b("BENZENE\"TOLUENE\"", {{"TRUECOMPS", KRValue("Yes")}});
@@ -617,6 +615,7 @@ TEST(PsvBaseAssignments, TrueComponentsForcedWithoutAChemistry) {
   EXPECT_STREQ(b.m().PEFLASH2(1).CHEMID.v(), "");
   bool named = false;
   for (const std::string& d : zek::diagnostics())
-    named = named || d.find("M.PEFLASH2(1).CHEMID: no structure named") != std::string::npos;
+    named = named || (d.find("no structure named") != std::string::npos &&
+                      d.find("M.PEFLASH2(1).CHEMID") != std::string::npos);
   EXPECT_TRUE(named);
 }
