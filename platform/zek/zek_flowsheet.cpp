@@ -796,7 +796,13 @@ double typeDefault(const ZQ_REALVARIABLE& v) {
   const ZQ_Value* d = v.ZQ_DefaultVALUE();
   return d ? d->value().Real() : 0.0;
 }
+// Only an unknown's start crosses: a fixed end is an input, which the
+// connection's equation carries to the other end in Newton's first step,
+// while the models behind that end keep starts made for their own port's
+// default (a hot feed copied into a flash's inlet before its other values
+// moved sent two solved cases off their path).
 bool hasOwnStart(const ZQ_REALVARIABLE& v) {
+  if (v.Spec() == ZQ_Fixed) return false;
   const bool earlier = v.m_valueMark.level == LLONG_MAX;  // kept by a build
   return v.m_valueMark.user || (earlier && v.m_value != typeDefault(v));
 }

@@ -153,8 +153,9 @@ TEST_P(BadInputSweep, BadInputsAreReportedByEquationAndRecovered) {
           EXPECT_LT(status, 0) << where << ": a residual not finite, status " << status;
           const std::string report = lastReport("residual(s) not finite");
           const std::string named = zek::DescribeEquation(*m, static_cast<int>(badRow - res.begin()));
-          if (!report.empty())
+          if (!report.empty()) {
             EXPECT_NE(report.find(named), std::string::npos) << where << ": no report naming " << named;
+          }
         }
         log.clear();
         std::fill(jac.begin(), jac.end(), 0.0);
@@ -167,8 +168,9 @@ TEST_P(BadInputSweep, BadInputsAreReportedByEquationAndRecovered) {
         EXPECT_LT(jacStatus, 0) << where << ": a Jacobian entry not finite, status " << jacStatus;
         const std::string report = lastReport("Jacobian entr");
         const std::string named = zek::DescribeEntry(*m, static_cast<int>(badEntry - jac.begin()));
-        if (!report.empty())
+        if (!report.empty()) {
           EXPECT_NE(report.find(named), std::string::npos) << where << ": no report naming " << named;
+        }
       }
       zek::clearDiagnostics();
       v->SetValue(x0);

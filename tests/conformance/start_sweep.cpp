@@ -82,8 +82,12 @@ TEST_P(StartSweep, ResidualsAndJacobianAreFiniteAtTheStart) {
     const int jacStatus = zek::EvaluateJacobian(*m, prep.nonZeros, jac.data());
     const std::string jacReports = Reports();
     if (kUndefinedAlone.count(config.type) != 0) {
-      if (!finite(res)) EXPECT_LT(resStatus, 0) << m->PathName() << ": residuals not finite, not reported";
-      if (!finite(jac)) EXPECT_LT(jacStatus, 0) << m->PathName() << ": entries not finite, not reported";
+      if (!finite(res)) {
+        EXPECT_LT(resStatus, 0) << m->PathName() << ": residuals not finite, not reported";
+      }
+      if (!finite(jac)) {
+        EXPECT_LT(jacStatus, 0) << m->PathName() << ": entries not finite, not reported";
+      }
       continue;
     }
     EXPECT_GE(resStatus, 0) << resReports;

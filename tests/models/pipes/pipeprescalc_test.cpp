@@ -297,8 +297,9 @@ TEST(PipePrescalc, UnknownPhaseTextLeavesViscosityUntied) {
   EXPECT_TRUE(r.ok) << r.message;
   EXPECT_EQ(r.equations, 8);
   const auto& said = zek::diagnostics();
+  // The summary names the first few; the full list follows it.
   const auto idle = std::find_if(said.begin(), said.end(), [](const std::string& t) {
-    return t.find("in no equation") != std::string::npos;
+    return t.find("in no equation, all") != std::string::npos;
   });
   ASSERT_NE(idle, said.end());
   EXPECT_NE(idle->find("M.VISMX"), std::string::npos) << *idle;
