@@ -470,6 +470,11 @@ constexpr double kArmijo = 1e-4;
 constexpr int kMaxBlock = 64;  // the largest block solved on its own at the start
 // A residual within this many units of rounding of its terms is met.
 constexpr double kRounding = 1e3 * std::numeric_limits<double>::epsilon();
+// A pivot ratio below this comes from a clipped phase fraction's slope
+// beyond its bound (1e-20 of the other terms, less in the scaled
+// unknowns), not from a row that is merely ill-conditioned: Newton's
+// direction is tried there.
+constexpr double kSlopePivot = 1e-20;
 
 enum class Eval { Ok, Failed, Bad };
 
@@ -915,8 +920,9 @@ class Newton {
   // One step from m_x into m_xt/m_ft: Newton's with the factorisation made
   // at m_x, searched within the bounds; where Newton's direction does not
   // exist (a singular Jacobian, a direction that is not finite) or finds
-  // no better point, a regularised one.  A Jacobian singular only for its
-  // pivot ratio still gives Newton's direction, tried first.  False after
+  // no better point, a regularised one.  A Jacobian singular only for a
+  // pivot ratio at a clipped fraction's slope still gives Newton's
+  // direction, tried first.  False after
   // reporting why no step could be taken.
   bool Step(const std::string& where) {
     if (m_factored) {
@@ -941,15 +947,17 @@ class Newton {
     return RegularisedStep();
   }
 
-  // Newton's step with factors whose pivot ratio alone is below the limit.
-  // A phase fraction clipped at a bound keeps a slope of 1e-20 there: its
-  // pivot is tiny, yet the direction is exact (the slope moves the wide
-  // fraction the whole way to the bound) and converges as Newton's does,
-  // where regularised steps only creep towards the corner.  A direction
-  // that is not finite or finds no better point is dropped, the
-  // singularity reported before left standing.
+  // Newton's step with factors whose pivot ratio alone is below the limit,
+  // at the size of a clipped phase fraction's slope (kSlopePivot).  Held
+  // at a bound by its holder, such a fraction's pivot is the slope, yet
+  // the direction is exact (the slope moves the wide fraction the whole
+  // way to the bound) and converges as Newton's does, where regularised
+  // steps only creep towards the corner and the answer they reach is
+  // refused.  Merely ill-conditioned rows are left to the regularised
+  // step.  A direction that is not finite or finds no better point is
+  // dropped, the singularity reported before left standing.
   bool BelowLimitStep() {
-    if (!m_rescue) return false;
+    if (!m_rescue || !(m_linear.Rcond() < kSlopePivot)) return false;
     const NewtonReport failed = m_rep;
     int notFinite = -1;
     if (Direction(notFinite, true) == LinearStatus::Ok && notFinite < 0) {
@@ -1305,11 +1313,12 @@ class Newton {
       for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p) {
         const int i = m_csc.rowIndex[p];
         if (m_jv[p] == 0.0) continue;
-        // The equation's other terms vanish: it asks x_j to be 0, and a
-        // value at the noise of the linear solve (which its step test
-        // already judges against the scale) is that 0 found.
+        // The equation's other terms are exactly 0 (a rate under a zero
+        // coefficient): it asks x_j to be 0, and a value at the noise
+        // the linear solve leaves, within rounding of its scale, is that
+        // 0 found; else the next step's noise would keep it unfound.
         const double own = m_jv[p] * m_x[j];
-        if (std::abs(m_f[i] - own) <= kRounding * std::abs(own)) continue;
+        if (m_f[i] == own && std::abs(m_x[j]) <= kRounding * m_scale[j]) continue;
         if (std::abs(m_f[i]) > kRounding * size[i]) return false;
       }
     }

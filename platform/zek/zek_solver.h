@@ -11,7 +11,8 @@
 //                    pivot order, solve; KluSolver is the implementation;
 //   SolveNewton      the iteration: scaling, bounds (steps projected onto
 //                    them where shortening stalls), damping, Newton's
-//                    direction from factors below the pivot limit, then
+//                    direction from factors whose pivot ratio is a
+//                    clipped fraction's slope, then
 //                    regularised (Levenberg-Marquardt) steps where the
 //                    Jacobian is singular or the Newton direction finds
 //                    nothing,
@@ -198,8 +199,8 @@ struct NewtonMemory {
 // and the Newton step there within `stepTolerance`, with no unknown still
 // asked to move by more than its own value by an equation that is not met
 // to rounding (a tiny rate that starts at 0 is not found yet; an unknown
-// whose equation asks it to be 0, its other terms vanishing, is found at
-// the noise the linear solve leaves).  An answer
+// whose equation asks it to be 0, its other terms exactly 0, is found at
+// the noise the linear solve leaves, within rounding of its scale).  An answer
 // that regularised steps led to must besides have a Jacobian regular beyond
 // the rounding of its terms; else it is one answer of many, reported as
 // singular with the equations concerned.

@@ -831,6 +831,7 @@ TEST(NewtonSolver, AClippedFractionHeldAtItsBoundIsReachedFromBeyondIt) {
   p.cols = {0, 0, 1, 1, 2};
   p.eqNames = {"holder.VF", "flash.clipped", "flash.summation"};
   p.unkNames = {"VF", "VFW", "T"};
+  p.scales = {1.0, 0.1, 1.0};  // the pivot of VFW below the slope, as in a flash
   p.residuals = [](const double* x, double* f) {
     const double c = std::max(0.0, std::min(x[1], 1.0));
     f[0] = x[0];
