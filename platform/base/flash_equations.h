@@ -104,8 +104,10 @@ inline constexpr double kAbsentPhaseTolerance = 1e-15;
 // whole distance to the bound.  Where a holder's equation fixes it instead
 // (VF = 0 written as an equation), VF stays an unknown and the slope is a
 // pivot of the matrix, 1e-20 of the others: below the pivot ratio Newton's
-// method accepts, so such a solve goes on by regularised steps (see the
-// holder of the saturation tests).  Written as
+// method accepts as regular, yet the factors give the exact direction (the
+// slope takes the wide fraction to the bound in one step), and the host
+// takes that step before any regularised one (see the holder of the
+// saturation tests).  Written as
 // a difference from the clip, so that the departure is never lost to the
 // round-off of 1 + kBeyondSlope d.
 template <class M, class F, class W, class U>

@@ -321,6 +321,9 @@ struct KluSolver::Impl {
   LinearStatus status = LinearStatus::NotReady;
   std::string message = StatusText(LinearStatus::NotReady);
   double rcond = 0.0;
+  // The last factorisation is complete, only its pivot ratio below the
+  // limit: SolveBelowLimit may use it.
+  bool belowLimit = false;
   LinearCounters counters;
 
   explicit Impl(double r) : minRcond(r) {}
@@ -339,6 +342,7 @@ struct KluSolver::Impl {
   // Classifies the factorisation just made: a zero pivot, then the pivot
   // ratio against minRcond.
   LinearStatus Judge() {
+    belowLimit = false;
     if (klu.common.status == KLU_SINGULAR) {
       rcond = 0.0;
       return Set(LinearStatus::NumericallySingular,
@@ -346,9 +350,11 @@ struct KluSolver::Impl {
     }
     if (!klu_rcond(klu.symbolic, klu.numeric, &klu.common)) return FailFromKlu("klu_rcond");
     rcond = klu.common.rcond;
-    if (!(rcond >= minRcond))
+    if (!(rcond >= minRcond)) {
+      belowLimit = rcond > 0.0;
       return Set(LinearStatus::NumericallySingular,
                  "pivot ratio " + num(rcond) + " is below " + num(minRcond));
+    }
     return Set(LinearStatus::Ok);
   }
 };
@@ -360,6 +366,7 @@ LinearStatus KluSolver::Analyze(int n, const int* colStart, const int* rowIndex)
   m->klu.FreeAll();
   m->analysis = LinearStatus::NotReady;
   m->rcond = 0.0;
+  m->belowLimit = false;
   if (n < 0 || !colStart || (n > 0 && !rowIndex))
     return m->Set(LinearStatus::BadInput, "no pattern of size " + std::to_string(n));
   m->n = n;
@@ -386,6 +393,7 @@ LinearStatus KluSolver::Factor(const double* values) {
     return m->Set(m->analysis, "no factorisation of a structurally singular pattern");
   }
   m->klu.FreeNumeric();
+  m->belowLimit = false;
   m->ax.assign(values, values + m->ap[m->n]);
   ++m->counters.factorisations;
   if (m->n == 0) {
@@ -414,6 +422,14 @@ LinearStatus KluSolver::Refactor(const double* values) {
 LinearStatus KluSolver::Solve(double* b) {
   if (m->status != LinearStatus::Ok) return LinearStatus::NotReady;
   if (m->n == 0) return LinearStatus::Ok;
+  if (!klu_solve(m->klu.symbolic, m->klu.numeric, m->n, 1, b, &m->klu.common))
+    return m->FailFromKlu("klu_solve");
+  return LinearStatus::Ok;
+}
+
+LinearStatus KluSolver::SolveBelowLimit(double* b) {
+  if (m->status != LinearStatus::NumericallySingular || !m->belowLimit || !m->klu.numeric)
+    return LinearStatus::NotReady;
   if (!klu_solve(m->klu.symbolic, m->klu.numeric, m->n, 1, b, &m->klu.common))
     return m->FailFromKlu("klu_solve");
   return LinearStatus::Ok;
@@ -461,6 +477,11 @@ constexpr double kArmijo = 1e-4;
 constexpr int kMaxBlock = 64;  // the largest block solved on its own at the start
 // A residual within this many units of rounding of its terms is met.
 constexpr double kRounding = 1e3 * std::numeric_limits<double>::epsilon();
+// A pivot ratio below this comes from a clipped phase fraction's slope
+// beyond its bound (1e-20 of the other terms, less in the scaled
+// unknowns), not from a row that is merely ill-conditioned: Newton's
+// direction is tried there.
+constexpr double kSlopePivot = 1e-20;
 
 enum class Eval { Ok, Failed, Bad };
 
@@ -870,9 +891,10 @@ class Newton {
 
   // The step m_dx from the factorisation at hand, in the unknowns' units;
   // `notFinite` is the first unknown whose step is not finite (-1: none).
-  LinearStatus Direction(int& notFinite) {
+  // `belowLimit`: from factors judged singular for their pivot ratio alone.
+  LinearStatus Direction(int& notFinite, bool belowLimit = false) {
     for (int i = 0; i < m_n; ++i) m_dx[i] = -m_f[i] / m_rowScale[i];
-    LinearStatus ls = m_linear.Solve(m_dx.data());
+    LinearStatus ls = belowLimit ? m_linear.SolveBelowLimit(m_dx.data()) : m_linear.Solve(m_dx.data());
     if (ls != LinearStatus::Ok) return ls;
     for (int j = 0; j < m_n; ++j) {
       m_dx[j] *= m_scale[j];
@@ -905,8 +927,10 @@ class Newton {
   // One step from m_x into m_xt/m_ft: Newton's with the factorisation made
   // at m_x, searched within the bounds; where Newton's direction does not
   // exist (a singular Jacobian, a direction that is not finite) or finds
-  // no better point, a regularised one.  False after reporting why no step
-  // could be taken.
+  // no better point, a regularised one.  A Jacobian singular only for a
+  // pivot ratio at a clipped fraction's slope still gives Newton's
+  // direction, tried first.  False after
+  // reporting why no step could be taken.
   bool Step(const std::string& where) {
     if (m_factored) {
       int notFinite = -1;
@@ -924,9 +948,31 @@ class Newton {
       }
     } else {
       LinearFailure(m_linear.Status(), where);
+      if (BelowLimitStep()) return true;
     }
     // The failure stays reported unless a regularised step helps.
     return RegularisedStep();
+  }
+
+  // Newton's step with factors whose pivot ratio alone is below the limit,
+  // at the size of a clipped phase fraction's slope (kSlopePivot).  Held
+  // at a bound by its holder, such a fraction's pivot is the slope, yet
+  // the direction is exact (the slope moves the wide fraction the whole
+  // way to the bound) and converges as Newton's does, where regularised
+  // steps only creep towards the corner and the answer they reach is
+  // refused.  Merely ill-conditioned rows are left to the regularised
+  // step.  A direction that is not finite or finds no better point is
+  // dropped, the singularity reported before left standing.
+  bool BelowLimitStep() {
+    if (!m_rescue || !(m_linear.Rcond() < kSlopePivot)) return false;
+    const NewtonReport failed = m_rep;
+    int notFinite = -1;
+    if (Direction(notFinite, true) == LinearStatus::Ok && notFinite < 0) {
+      HoldAtBounds();
+      if (Search("along the Newton direction")) return true;
+    }
+    m_rep = failed;
+    return false;
   }
 
   // Unknowns at a bound that the step pushes outward are held there.  The
@@ -1273,7 +1319,14 @@ class Newton {
       if (std::abs(m_dx[j]) <= std::abs(m_x[j])) continue;
       for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p) {
         const int i = m_csc.rowIndex[p];
-        if (m_jv[p] != 0.0 && std::abs(m_f[i]) > kRounding * size[i]) return false;
+        if (m_jv[p] == 0.0) continue;
+        // The equation's other terms are exactly 0 (a rate under a zero
+        // coefficient): it asks x_j to be 0, and a value at the noise
+        // the linear solve leaves, within rounding of its scale, is that
+        // 0 found; else the next step's noise would keep it unfound.
+        const double own = m_jv[p] * m_x[j];
+        if (m_f[i] == own && std::abs(m_x[j]) <= kRounding * m_scale[j]) continue;
+        if (std::abs(m_f[i]) > kRounding * size[i]) return false;
       }
     }
     return true;

@@ -10,9 +10,12 @@
 //   LinearSolver     analyse a pattern once, factor, refactor with the same
 //                    pivot order, solve; KluSolver is the implementation;
 //   SolveNewton      the iteration: scaling, bounds (steps projected onto
-//                    them where shortening stalls), damping, regularised
-//                    (Levenberg-Marquardt) steps where the Jacobian is
-//                    singular or the Newton direction finds nothing,
+//                    them where shortening stalls), damping, Newton's
+//                    direction from factors whose pivot ratio is a
+//                    clipped fraction's slope, then
+//                    regularised (Levenberg-Marquardt) steps where the
+//                    Jacobian is singular or the Newton direction finds
+//                    nothing,
 //                    restarts from a start that cannot be evaluated, one
 //                    more attempt from the start solved block by block,
 //                    convergence on residuals and steps, and failures
@@ -152,6 +155,10 @@ class LinearSolver {
   virtual LinearStatus Factor(const double* values) = 0;
   virtual LinearStatus Refactor(const double* values) = 0;
   virtual LinearStatus Solve(double* b) = 0;
+  // Solves with the last factorisation although it was judged numerically
+  // singular for its pivot ratio alone (every pivot non-zero): a direction
+  // to try, never to trust.  NotReady where there is no such factorisation.
+  virtual LinearStatus SolveBelowLimit(double* b) { return LinearStatus::NotReady; }
   virtual LinearStatus Status() const = 0;
   virtual const std::string& Message() const = 0;
   // Reciprocal condition estimate of the last factorisation (0 if singular).
@@ -175,6 +182,7 @@ class KluSolver : public LinearSolver {
   LinearStatus Factor(const double* values) override;
   LinearStatus Refactor(const double* values) override;
   LinearStatus Solve(double* b) override;
+  LinearStatus SolveBelowLimit(double* b) override;
   LinearStatus Status() const override;
   const std::string& Message() const override;
   double Rcond() const override;
@@ -199,7 +207,9 @@ struct NewtonMemory {
 // Converged means both: the scaled residuals within `residualTolerance`
 // and the Newton step there within `stepTolerance`, with no unknown still
 // asked to move by more than its own value by an equation that is not met
-// to rounding (a tiny rate that starts at 0 is not found yet).  An answer
+// to rounding (a tiny rate that starts at 0 is not found yet; an unknown
+// whose equation asks it to be 0, its other terms exactly 0, is found at
+// the noise the linear solve leaves, within rounding of its scale).  An answer
 // that regularised steps led to must besides have a Jacobian regular beyond
 // the rounding of its terms; else it is one answer of many, reported as
 // singular with the equations concerned.

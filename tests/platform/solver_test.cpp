@@ -817,6 +817,48 @@ TEST(NewtonSolver, ATinyRateAgainstItsBoundIsConvergedThere) {
   EXPECT_EQ(x[1], 1.0);
 }
 
+TEST(NewtonSolver, AClippedFractionHeldAtItsBoundIsReachedFromBeyondIt) {
+  // A total condenser's bubble point in miniature: the reported fraction v
+  // is held at 0 (v = 0), the flash clips its wide fraction w,
+  //   v - c = 1e-20 (w - c),  c = max(0, min(w, 1)),
+  // and w = t^2 - 1 ties it to the temperature t.  From a subcooled start
+  // (w < 0) the clip is flat and the pivot of w is the slope 1e-20, below
+  // the pivot limit; yet Newton's direction moves w to the corner at once,
+  // and t to the bubble point 1 as Newton's method does.
+  Problem p;
+  p.n = 3;  // v, w, t
+  p.rows = {0, 1, 1, 2, 2};
+  p.cols = {0, 0, 1, 1, 2};
+  p.eqNames = {"holder.VF", "flash.clipped", "flash.summation"};
+  p.unkNames = {"VF", "VFW", "T"};
+  p.scales = {1.0, 0.1, 1.0};  // the pivot of VFW below the slope, as in a flash
+  p.residuals = [](const double* x, double* f) {
+    const double c = std::max(0.0, std::min(x[1], 1.0));
+    f[0] = x[0];
+    f[1] = x[0] - c - 1e-20 * (x[1] - c);
+    f[2] = x[1] - (x[2] * x[2] - 1);
+    return true;
+  };
+  p.jacobian = [](const double* x, double* v) {
+    // A tie of the clip takes the slope of its inside, as the equation
+    // language's max and min do.
+    const double dc = x[1] >= 0.0 && x[1] <= 1.0 ? 1.0 : 0.0;
+    v[0] = 1;
+    v[1] = 1;
+    v[2] = -dc - 1e-20 * (1 - dc);
+    v[3] = 1;
+    v[4] = -2 * x[2];
+    return true;
+  };
+  std::vector<double> x = {0, -0.2, 0.5};
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  EXPECT_EQ(x[0], 0.0);
+  EXPECT_NEAR(x[1], 0.0, 1e-15);
+  EXPECT_NEAR(x[2], 1.0, 1e-12);
+  EXPECT_LE(r.iterations, 6);
+}
+
 // ---------------------------------------------------------------------------
 // Malformed problems
 

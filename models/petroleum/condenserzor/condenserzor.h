@@ -62,11 +62,11 @@
 // liquid leaves at its bubble point and the duty follows; QR must then be
 // freed, else VF = 0 and the fixed duty both fix the liquid's state and
 // the host's square check finds one equation too many.  The flash's VF
-// is clipped from its wide fraction VFW, flat for a subcooled liquid: the
-// bubble point is reached from the two-phase side (the flash's default
-// start); from a subcooled start the Jacobian is singular at ZQ_Eqn72,
-// and only a solver that steps through singular Jacobians (the host's
-// regularised steps do) leaves the flat region.  Zero total inflow leaves Z undetermined (ZQ_Eqn87), and zero
+// is clipped from its wide fraction VFW, flat for a subcooled liquid: from
+// a subcooled start the pivot at ZQ_Eqn72 is the clip's 1e-20 slope, below
+// the host's pivot limit, and the Newton step it still gives (which the
+// host tries before a regularised one) takes VFW to the bubble point's
+// corner in one step, alone or in a column.  Zero total inflow leaves Z undetermined (ZQ_Eqn87), and zero
 // reference flows, D_I, KW or UCF18 give non-finite residuals: the host
 // reports them by equation name.
 #pragma once

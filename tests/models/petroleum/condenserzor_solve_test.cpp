@@ -145,8 +145,9 @@ TEST_F(CondenserzorSolve, TotalCondenserAtItsBubblePoint) {
   EXPECT_NEAR(Get("QR"), Get("Q"), 1e-10);
 
   // From a subcooled start VF is flat in the flash's wide fraction and the
-  // Jacobian singular at ZQ_Eqn72; the host's regularised steps leave the
-  // flat region and reach the same bubble point.
+  // pivot at ZQ_Eqn72 is the clip's slope, below the host's limit; the
+  // Newton step those factors still give leaves the flat region and
+  // reaches the same bubble point.
   Inflow subcooledStart;
   ASSERT_NO_FATAL_FAILURE(subcooledStart.Make(false));
   ASSERT_NO_FATAL_FAILURE(subcooledStart.Free("QR"));

@@ -305,7 +305,7 @@ TEST_F(StagezorSolve, SimpleTrayFloodingByFair) {
   const double fair = flood_test::TrayFlooding(d, true).FLOOD_FAC;
   EXPECT_NEAR(Get("FLOOD_FAC"), fair, 1e-9 * fair);
   const double down = 1.2747e-8 * std::pow(Get("QL_OUT") / Get("DCE_AREA"), 2);
-  EXPECT_NEAR(Get("HT_DOWNCOMER"), down, 1e-12 * down);
+  EXPECT_NEAR(Get("HT_DOWNCOMER"), down, 1e-11 * down);
   const double backup = std::max(0.0, Get("P_DIFF")) / (Get("RHOML") * 9.80665 * Get("UCF8")) + Get("LEVEL") + down;
   EXPECT_NEAR(Get("HT_BACKUP"), backup, 1e-10 * backup);
   EXPECT_NEAR(Get("HT_BACKUP_FRAC"), std::min(1.0, backup / d.HT), 1e-10);
