@@ -15,6 +15,7 @@
 #include "boundary/dsl.h"
 #include "models/column/common_components.h"
 #include "models/column/condenserzor/condenserzor.h"
+#include "models/column/free_water_check.h"
 #include "models/column/heat_transfer_coefficient.h"
 #include "models/column/petroleum_feeds.h"
 #include "models/column/two_liquid_mixing.h"
@@ -52,6 +53,10 @@ void ZQ_CONDENSERZOR::equationsBody(M& m) {
   namespace mix = vandor::two_liquid;
   namespace cz = condenserzor_detail;
   ZQ_REALPARAMETER &eps = *EPS, &ucf6 = *UCF6, &ucf18 = *UCF18;
+  using vandor::column::RefuseFreeWaterWithoutWater;
+  if (RefuseFreeWaterWithoutWater(m, "VALIDPHASES", VALIDPHASES, [&] { return PFLASH2W.Element(1); }) ||
+      RefuseFreeWaterWithoutWater(m, "VALIDPHASES", VALIDPHASES, [&] { return PFLASH2WEQ.Element(1); }))
+    return;
   const ZQ_SetValue& onStage = feedsOnStage<M>();
   const bool vl = IsVaporLiquid(), fw = !vl && IsFreeWater();
   const bool eff = IsVaporEfficiency(), sub = IsSubcooled();
