@@ -7,7 +7,8 @@
 // mixture pair Z/H tied to LIQOUT and its GEN to the condenser's GEN), the
 // three-phase flash (PFLASH3) or the free-water flash (PFLASH2W); any
 // other phase option ("Liquid-Only") leaves the outlet state without
-// equations.  Q is the heat added to the process (negative when
+// equations.  "Vapor-Liquid-FreeWater" on a list without the water
+// component (WATERID) is refused at set-up.  Q is the heat added to the process (negative when
 // condensing); the duty follows HEATOPT, and UA is fixed, a power law of
 // a flow, or built from two film coefficients and the tube wall (HTCOPT).
 //

@@ -10,9 +10,10 @@
 //
 // A feed carrying polymer needs the attributes its scaled relations read
 // selected: "ZMOM" and "SFLOW" without sites, "SZMOM" and "SSFLOW" with
-// them; a missing one fails the set-up with the array's message.
+// them; the set-up refuses a holder that lacks one (polymer_selection.h).
 #pragma once
 #include "boundary/dsl.h"
+#include "models/common/polymer_selection.h"
 #include "models/common/tee_common.h"
 #include "models/common/tee_members.h"
 #include "platform/base/ports.h"
@@ -146,10 +147,16 @@ void MomentTies(M& m, Tee& t, int first) {
 // sites their sums over a's SITES ("SZMOM", "SSFLOW", "SSMOM").  The
 // zeroth moment and the segment flows carry 0.001, the second moment none;
 // without its attribute the second moment is held at zero (first + 3).
-// The holder `t` gives the moments and the scales.
+// The holder `t` gives the moments, the scales and their set POLSCALESET;
+// the set-up refuses it when the selection lacks an attribute read here.
 template <class M, class Holder>
 void ScaledMoments(M& m, Holder& t, const Attributes& a, int first) {
   using namespace dsl;
+  if constexpr (M::kind == eq::Kind::SetUp) {
+    if (const char* missing = MissingMoment(!SetEmpty(a.SITES), t.POLSCALESET, a.ATTS, a.SEGATTS,
+                                            a.SITEATTS, a.SITESEGATTS))
+      return m.fail(-1, UnselectedAttribute(m.model.PathName(), missing));
+  }
   if (SetEmpty(a.SITES)) {
     m.eq(first, 0.001 * t.ZMOMC / t.POLSCALES("ZMOM") == a.POLSCALAR("ZMOM"));
     for (const char* s : each(a.SEGMENTS))

@@ -11,7 +11,10 @@
 // reaches the stage's state through references (the _EXT kinds): PFLASH2
 // for vapour-liquid without true components, PEFLASH2 with them (its GEN
 // mapped onto RATEELEC), PFLASH3 for two liquids, PFLASH2W with free
-// water.  Every sub-model and property model sits as element 1 of an
+// water.  True components exist only beside "Vapor-Liquid": the
+// assignments set TRUECOMPS "No" for any other phase set, and a user's
+// TRUECOMPS "Yes" with another VALIDPHASES, which no flash or holdup
+// relation takes, is refused at set-up naming both options.  Every sub-model and property model sits as element 1 of an
 // array over an internal set ZQ_<array>_SET1, which the assignments make
 // {1} exactly when the options ask for it; every block that ties a
 // sub-model tests the same condition again (the predicates below serve

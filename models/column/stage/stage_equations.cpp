@@ -7,6 +7,16 @@
 
 template <class Walk>
 void ZQ_STAGE::equationsBody(Walk& m) {
+  // True components go with the vapour-liquid flash alone (the electrolyte
+  // flash); no other phase set has a flash, nor holdup relations, that
+  // takes them.  The assignments never pair them otherwise; a user's
+  // TRUECOMPS can.
+  if (TrueComponents() && !VapourLiquid()) {
+    if constexpr (Walk::kind == vandor::eq::Kind::SetUp)
+      m.fail(-1, PathName() + ": TRUECOMPS \"Yes\" cannot be used with VALIDPHASES \"" +
+                     VALIDPHASES.v() + "\"");
+    return;
+  }
   balanceBlocks(m);
   hydraulicBlocks(m);
   kineticsDutyAndDrawBlocks(m);

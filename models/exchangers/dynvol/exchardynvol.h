@@ -27,8 +27,9 @@
 // One polymer and one catalyst component are meant: each attribute holdup
 // gets a balance and a link per component of POLYMER (CATALYST), so with
 // two the assembly reports the surplus equations.  The scaled links read
-// POLSCALES by name ("ZMOM", "SFLOW", "SMOM" and the site forms); a name
-// missing from POLSCALESET stops the set-up with the array and the name.
+// POLSCALES by name ("ZMOM", "SFLOW", "SMOM" and the site forms); the
+// set-up refuses a selection (POLY-ATT) without the zeroth moment or the
+// segment flows, naming the attribute.
 #pragma once
 #include "framework/framework.h"
 #include "models/common/phase_sets.h"

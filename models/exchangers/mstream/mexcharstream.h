@@ -12,6 +12,9 @@
 // The zones' physics (phase state, energy balance, their own pressure
 // drop) is their own; the host evaluates each zone as a model of its own.
 //
+// "Vapor-Liquid-FreeWater" on a list without the water component
+// (WATERID) is refused at set-up, by the stream as by its zones.
+//
 // The zones' options are the stream's to set: it hands every zone its
 // component list, VALIDPHASES, PRESOPT "Fixed" and MAINMODEL "MExchar"
 // (and DECANT to the last zone, the polymer switch and segments).  These

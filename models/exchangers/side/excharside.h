@@ -52,6 +52,8 @@
 //    BETA_IN = 0 at 0/0; choose FEEDFLASH "Yes" or a version below 20).
 // DECANT is meaningful only with "Liquid-FreeWater" and
 // "Vapor-Liquid-FreeWater", and a side carries one polymer.
+// "Vapor-Liquid-FreeWater" on a list without the water component
+// (WATERID) is refused at set-up.
 // Zero or negative phase densities are not guarded: the residuals divide
 // by them, and the host reports a non-finite residual by equation name.
 // An outlet pressure of 0 in the older vapour correlations takes the

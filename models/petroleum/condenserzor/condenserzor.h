@@ -26,7 +26,8 @@
 //  - "Vapor-Liquid-FreeWater" takes the free-water kinds instead
 //    (PFLASH2W, a ZQ_PROPS_FLASH2W_EXT holding X1, X2, LF1, LF2, HL1, HL2;
 //    PFLASH2WEQ; PFLASH2WON), the liquid product mixing the two liquids by
-//    BETA = 1 - LF2 / (LF1 + LF2 + 1e-10);
+//    BETA = 1 - LF2 / (LF1 + LF2 + 1e-10); on a list without the water
+//    component (WATERID) the set-up refuses it;
 //  - SUBCOOLED "Yes": the liquid leaves DELTA_T_SUB below T, its
 //    enthalpy and density from PLIQSUB (ZQ_PROPS_LIQUID, at X) or with
 //    free water from PLWSUB (ZQ_PROPS_LWE, at Z, whose liquids give X_SUB).

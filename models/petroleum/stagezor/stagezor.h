@@ -10,7 +10,8 @@
 // thermal efficiency, one of its own (PFLASH2EQ, PFLASH2WEQ); every
 // sub-model sits as element 1 of an array over its presence set
 // ZQ_<array>_SET1, which the assignments make {1} exactly when the options
-// ask for it.
+// ask for it.  VALIDPHASES or FEEDVALIDPHASES "Vapor-Liquid-FreeWater" on a
+// list without the water component (WATERID) is refused at set-up.
 //
 // What a holder (or the user) supplies:
 //  - RHOVIN and the state of IN_VAP (the vapour orifice law reads them);

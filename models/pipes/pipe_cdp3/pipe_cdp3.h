@@ -16,7 +16,8 @@
 // outlet O): "Vapor-Only" PVAP, "Liquid-Only" PLIQ (with true components
 // the electrolyte flashes PELIQ), "Liquid-FreeWater" PLIQW, "Vapor-Liquid"
 // PFLASH2 (with true components PEFLASH2), "Vapor-Liquid-FreeWater"
-// PFLASH2W, "Vapor-Liquid-Liquid" PFLASH3.  TRUECOMPS follows the
+// PFLASH2W (refused at set-up on a list without the water component
+// WATERID names), "Vapor-Liquid-Liquid" PFLASH3.  TRUECOMPS follows the
 // component list: "Yes" when its option "TRUE-COMP" says "Yes", its option
 // "CHEMISTRY" names a chemistry (neither "<none>" nor nothing) and the
 // phases are "Liquid-Only" or "Vapor-Liquid"; the flashes then work on the

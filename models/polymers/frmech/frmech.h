@@ -26,8 +26,10 @@
 // attribute branches leave SMU0 to no equation); "CHAT-POL" needs "SMOM"
 // (LAM2); "LSMOM" needs "TMOM"; "FRAGFLOW", "HTHFLOW", "CIS-FLOW",
 // "TDBFLOW", "TRANSFLO" and "XFLOW" are never written.  One polymer, and
-// AMON a member of the monomers, for a square system.  Outside these the
-// model is built as selected and the host names what is left open.
+// AMON a member of the monomers, for a square system.  Without "ZMOM" or
+// "SFLOW" the set-up refuses the mechanism, naming the attribute; outside
+// the rest the model is built as selected and the host names what is left
+// open.
 //
 // Radicals at quasi-steady state: (RC + RD)·SMU0² + RX·SMU0 = RI + RS, of
 // which SMU0 is the positive root (√(RX² + 4(RC + RD)(RI + RS)) − RX)/

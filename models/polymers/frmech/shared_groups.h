@@ -10,6 +10,7 @@
 // every monomer concentration of the chain-initiation term.
 // Included only by the mechanisms' equation units.
 #pragma once
+#include "models/common/polymer_selection.h"
 #include "models/polymers/frmech/mechanism_members.h"
 #include "models/polymers/frmech/rate_law.h"
 
@@ -72,6 +73,12 @@ template <class Mech, class Global, class GelFactors>
 template <class M>
 void MechanismMembers<Mech, Global, GelFactors>::openingBody(M& m) {
   using namespace vandor::dsl;
+  // The rates of the zeroth moment and of the segment flows are written
+  // whatever else is carried: a selection without them is refused.
+  if constexpr (M::kind == vandor::eq::Kind::SetUp) {
+    if (const char* missing = vandor::tee::MissingMoment(false, POLYATTSEL, ATTS, SEGATTS, ATTS, SEGATTS))
+      return m.fail(-1, vandor::tee::UnselectedAttribute(m.model.PathName(), missing));
+  }
   auto& fr = *FR;
   const WorkingSets& sets = keptSets();
   auto& rates = *RATES;

@@ -49,23 +49,6 @@ void MethodMoments(M& m, int n, Method& f, ZQ_PSV_BASE& b) {
   m.eq(n + 2, f.SMOMC == b.SMOMC);
 }
 
-// The attributes the scaled moments read without a membership test, each
-// with the product port's set that must hold it: a name missing from that
-// set or from POLSCALES would be read where no element exists, so the
-// set-up refuses it.  Empty when all are there, else the message.
-std::string MissingAttribute(ZQ_PSV_BASE& b) {
-  ZQ_MATERIALPORTRPREV& p = b.OUT_P;
-  const bool sites = !vandor::tee::SetEmpty(b.SITES);
-  const std::pair<const char*, ZQ_STRINGSET*> needed[] = {
-      {sites ? "SZMOM" : "ZMOM", sites ? &p.SITEATTS : &p.ATTS},
-      {sites ? "SSFLOW" : "SFLOW", sites ? &p.SITESEGATTS : &p.SEGATTS}};
-  for (const auto& [name, set] : needed)
-    if (!vandor::NameInSet(name, b.POLSCALESET.v()) || !vandor::NameInSet(name, set->v()))
-      return b.PathName() + ": the polymer attribute \"" + name +
-             "\" is not selected (list option \"POLY-ATT\")";
-  return {};
-}
-
 }  // namespace
 
 template <class M>
@@ -74,17 +57,14 @@ void ZQ_PSV_BASE::polymerLinks(M& m, const Structure& s) {
   const Attributes out = AttributesOf(OUT_P);
   const Attributes in = AttributesOf(IN_F);
 
+  // A selection without a moment attribute the scaled moments read is
+  // refused there, at set-up.
   if (s.polymerFree) {
     if (s.catalyst) {
       vandor::tee::CopyCatSite(m, 499, out, in);
       vandor::tee::CopyCatScalar(m, 500, out, in);
     }
     return;
-  }
-
-  if constexpr (std::is_same_v<M, vandor::eq::SetUpMode>) {
-    const std::string missing = MissingAttribute(*this);
-    if (!missing.empty()) return m.fail(-1, missing);
   }
 
   // The property models carry the moments where their elements exist: the

@@ -1034,7 +1034,9 @@ TEST(ExcharDynVolBadInput, MissingScaleIsNamed) {
   vandor_test::InstalledMessageLog log;
   EXPECT_LT(b.model->SetUpEquations(), 0);
   const std::string said = log.Said();
-  for (const char* named : {"M", "POLSCALES", "ZMOM"}) EXPECT_NE(said.find(named), std::string::npos) << said;
+  EXPECT_NE(said.find("M: the polymer attribute \"ZMOM\" is not selected (list option \"POLY-ATT\")"),
+            std::string::npos)
+      << said;
   EXPECT_FALSE(vandor::HasLookupError());
 }
 

@@ -672,7 +672,9 @@ TEST(MexcharStream, DropStatementsPerConfiguration) {
        {"157", "160[1]", "163"}},
   };
   for (const Row& r : rows) {
-    Built b({.components = kBT, .options = r.options});
+    // Free water beside a vapour needs the water in the list.
+    const bool water = std::string(r.name) == "decant, vapour free water";
+    Built b({.components = water ? kWB : kBT, .options = r.options});
     b.names();
     std::vector<std::string> got;
     for (const std::string& n : b.numbers())

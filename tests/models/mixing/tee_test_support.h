@@ -137,7 +137,7 @@ void ExpectPortWithoutComponentRefused(const char* type, const std::string& port
 
 // A polymer feed whose attribute selection lacks what the scaled relations
 // read ("ZMOM" or "SFLOW" without sites, "SZMOM" with them): the set-up
-// fails, naming the tee's element and the missing attribute.  `options`
+// fails, naming the tee, the missing attribute and the list option.  `options`
 // make the feed carry polymer.
 template <class Model>
 void ExpectMissingScaledAttributeNamed(const char* type, const Options& options) {
@@ -153,8 +153,10 @@ void ExpectMissingScaledAttributeNamed(const char* type, const Options& options)
     EXPECT_FALSE(zek::PrepareObject(*b.model, b.prepared, b.error));
     std::string all = b.error;
     for (const auto& t : log.texts) all += "\n" + t;
-    EXPECT_NE(all.find(std::string("no element M.")), std::string::npos) << all;
-    EXPECT_NE(all.find(std::string("\"") + r.missing + "\")"), std::string::npos) << all;
+    EXPECT_NE(all.find(std::string("M: the polymer attribute \"") + r.missing +
+                       "\" is not selected (list option \"POLY-ATT\")"),
+              std::string::npos)
+        << all;
   }
 }
 

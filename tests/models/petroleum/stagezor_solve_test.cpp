@@ -460,17 +460,16 @@ TEST(StagezorFreeWater, WaterDrawTakesTheFreeWater) {
   EXPECT_NEAR(s.Get("WD_OVER"), 0.0, 1e-12);
 }
 
-// A free-water stage whose list holds no water: no free water (LF2 0), so
-// BETA is 1 and the stage is the vapour-liquid one; no error.
+// A free-water stage whose list holds no water has no free water to hold:
+// the solve is refused at set-up, naming the option and the water.
 TEST_F(StagezorSolve, FreeWaterStageWithoutWater) {
   ASSERT_NO_FATAL_FAILURE(MiddleStage({}, {{"VALIDPHASES", KRValue("Vapor-Liquid-FreeWater")}}));
-  const zek::SolveResult r = Solve();
-  ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_NEAR(Get("LF2"), 0.0, 1e-15);
-  EXPECT_NEAR(Get("BETA"), 1.0, 1e-12);
-  for (const char* c : kNames) EXPECT_NEAR(Get(Of("X", c)), Get(Of("X1", c)), 1e-12) << c;
-  const double total = 100.0 + Get("IN_VAP.F");
-  EXPECT_NEAR(Get("OUT_LIQ.F") + Get("OUT_VAP.F"), total, 1e-9 * total);
+  vandor_test::InstalledMessageLog log;
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_NE(log.Said().find("M: VALIDPHASES \"Vapor-Liquid-FreeWater\" needs the water component \"Water\""),
+            std::string::npos)
+      << log.Said() << r.message;
 }
 
 // The heat options against the medium, by hand at the solved temperature.

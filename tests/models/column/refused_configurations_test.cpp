@@ -1,0 +1,7 @@
+// The rows of the refused-configuration table whose cases this family
+// registers.
+#include "tests/support/refused_configurations.h"
+
+namespace refused {
+INSTANTIATE_TEST_SUITE_P(Column, RefusedAtSetUp, ::testing::ValuesIn(RowsOf("column")), RowName);
+}  // namespace refused
