@@ -31,6 +31,10 @@
 // capacity factor at most 1e5, Leva's second velocity at least 1e-5);
 // other zero divisors and negative bases give the infinity or
 // not-a-number of plain arithmetic, which the host reports by equation.
+// Deviation: PHI starts at 1 (RHOM_H2O / RHOML at both densities' start
+// of 1000 kg/m³), appended to the assignments as sequence 35.  Its type
+// starts it at 0, where Eckert's "ZQ_Eqn12" divides by PACK_FAC PHI = 0
+// with Y_FLOOD = 0 above it: residual and entries NaN before any solve.
 #pragma once
 #include "boundary/dsl.h"
 #include "framework/framework.h"
@@ -224,6 +228,9 @@ class ZQ_PACK_FLOOD : public ZQ_Frame<ZQ_PACK_FLOOD, ZQ_GENERICMODEL> {
         if (KRValue::CompareCI(c, water) != 0) a(33, Z_H2O(c), 0.0);
       a(34, Z_H2O(water), 1.0);
     }
+    // Water and the liquid alike, the ratio of their densities' starts;
+    // see the header's note.
+    a(35, PHI, 1.0);
   }
 
   // The method tests, made anew by every operation: the options must not

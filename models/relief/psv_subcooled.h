@@ -46,7 +46,14 @@
 // P_OUT is carried for it and enters no equation.  Nothing is guarded:
 // OMEGA = 0 leaves "TestCondition" at 1 whatever TEST_CONDITION, a zero
 // enthalpy difference or ETA_SAT / ETA <= 0 under ln give non-finite
-// residuals, named by the host.  Conventions: models/relief/relief_common.h.
+// residuals, named by the host.
+// Deviation: a vapour apart from the liquid at the start (assignments 10
+// to 12): HV 0.03 GJ/kmol above HL (30 MJ/kmol, a light solvent's heat
+// of vaporisation), V_L0 0.002 and V_V0 0.4 m³/kg (1 / (RHOL MWL) and
+// 1 / (RHOV MWV) at those starts).  The types' starts made the phases
+// alike and "OmegaEqn" (0/0)², NaN before any solve; the holder's ties
+// replace them.  The molar weights stay alike, as of one component.
+// Conventions: models/relief/relief_common.h.
 #pragma once
 #include "framework/framework.h"
 #include "models/relief/relief_common.h"
@@ -161,6 +168,11 @@ class ZQ_PSV_SUBCOOLED : public ZQ_Frame<ZQ_PSV_SUBCOOLED, ZQ_GENERICMODEL> {
     a(6, G2.LOWER(), 0);
     int seq = 7;
     for (Composition* x : {&X, &X1, &X2}) vandor::relief::EvenShares(a, seq++, *this, *x);
+    // A liquid and its vapour apart, so that the omega is defined at the
+    // start; see the header's note.
+    a(10, HV, 0.03);
+    a(11, V_L0, 0.002);
+    a(12, V_V0, 0.4);
   }
 
   // The equation layout the options give, as set up.

@@ -60,6 +60,13 @@
 //  - K = 1 uses the exponent's floor 1e-05, OMIGA = 0 the 1e-08 beside it
 //    in "CriticalPresFactor_2p"; V_0 = 0, MWL = 0 or DH_V0 = 0 give
 //    non-finite residuals named by the host.
+// Deviation: a vapour apart from the liquid at the start (assignments 23
+// to 26): HV 0.03 GJ/kmol above HL (30 MJ/kmol, a light solvent's heat
+// of vaporisation), DH_V0 0.6 MJ/kg ("InletHeatEvap" there), V_L0 0.002
+// and V_V0 0.4 m³/kg (1 / (RHOL MWL) and 1 / (RHOV MWV) at those
+// starts).  The types' starts made the phases alike and
+// "CompressibilityFactor" (0/0)², NaN before any solve; the holder's ties
+// replace them.  The molar weights stay alike, as of one component.
 // Conventions: models/relief/relief_common.h.
 #pragma once
 #include "framework/framework.h"
@@ -209,6 +216,12 @@ class ZQ_PSV_SW : public ZQ_Frame<ZQ_PSV_SW, ZQ_GENERICMODEL>,
     a(18, CV_V, 1);
     int seq = 19;
     for (Composition* x : {&X, &X1, &X2, &Y}) vandor::relief::EvenShares(a, seq++, *this, *x);
+    // A liquid and its vapour apart, so that the compressibility factor is
+    // defined at the start; see the header's note.
+    a(23, HV, 0.03);
+    a(24, DH_V0, 0.6);
+    a(25, V_L0, 0.002);
+    a(26, V_V0, 0.4);
   }
 
   // The equation layout the options give, as set up.

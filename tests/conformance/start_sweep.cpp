@@ -6,16 +6,12 @@
 // evaluate finitely as the host evaluates them: every residual and every
 // Jacobian entry finite, no negative status.  A solve starts there; an
 // entry that is undefined at the start stops it before its first step.
-//
-// Three sub-models still divide by inputs their holder ties, which start
-// at their types' defaults (a liquid and a vapour enthalpy or density
-// alike, so their difference is 0); alone they cannot start, and the sweep
-// asks of them only that the host reports what is not finite.
+// The inputs a holder ties are the sub-model's own variables: alone they
+// start where its assignments put them, and must be finite there too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "platform/zek/zek_equations.h"
 #include "platform/zek/zek_evaluate.h"
@@ -36,13 +32,6 @@ class StartSweep : public ::testing::TestWithParam<Config> {
     zek::SetTime(0.0);
     zek::SetSolutionMode(1);
   }
-};
-
-// Types whose start is undefined alone (see above), with what is undefined.
-const std::set<std::string> kUndefinedAlone = {
-    "PACK_FLOOD",     // the flood line's quotient of the holder's inputs
-    "PSV_SUBCOOLED",  // omega: (V_V0 - V_L0) / (HV/MWV - HL/MWL), phases alike
-    "PSV_SW",         // compressibility factor: both phases alike, (0/0)^2
 };
 
 std::string Reports() {
@@ -81,15 +70,6 @@ TEST_P(StartSweep, ResidualsAndJacobianAreFiniteAtTheStart) {
     zek::clearDiagnostics();
     const int jacStatus = zek::EvaluateJacobian(*m, prep.nonZeros, jac.data());
     const std::string jacReports = Reports();
-    if (kUndefinedAlone.count(config.type) != 0) {
-      if (!finite(res)) {
-        EXPECT_LT(resStatus, 0) << m->PathName() << ": residuals not finite, not reported";
-      }
-      if (!finite(jac)) {
-        EXPECT_LT(jacStatus, 0) << m->PathName() << ": entries not finite, not reported";
-      }
-      continue;
-    }
     EXPECT_GE(resStatus, 0) << resReports;
     EXPECT_TRUE(finite(res)) << m->PathName() << ": residuals not finite";
     EXPECT_GE(jacStatus, 0) << jacReports;

@@ -104,6 +104,8 @@ TEST_F(PackFloodTest, AssignsItsConstantsAndKeepsTheOptionsDefaults) {
   EXPECT_STREQ(m.PRESSFLOW.v(), "VN");
   EXPECT_STREQ(m.CALC_RHOM_H2O.v(), "No");
   EXPECT_DOUBLE_EQ(m.SYS_FOAM_FAC.v(), 1.0);
+  // Water and the liquid alike at the start: the flood line's divisor is not 0.
+  EXPECT_DOUBLE_EQ(m.PHI.v(), 1.0);
   struct Fixed {
     ZQ_REALVARIABLE* x;
     double value;

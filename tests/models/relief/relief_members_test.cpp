@@ -43,7 +43,10 @@ TEST(ReliefMembers, RegistrationAndDefaultAssignments) {
         "M.GC.LOWER, 0, 0, 1000, 5", "M.G2.LOWER, 0, 0, 1000, 6",
         "M.X(\"BENZENE\"), 0.5, 0, 1000, 7", "M.X(\"TOLUENE\"), 0.5, 0, 1000, 7",
         "M.X1(\"BENZENE\"), 0.5, 0, 1000, 8", "M.X1(\"TOLUENE\"), 0.5, 0, 1000, 8",
-        "M.X2(\"BENZENE\"), 0.5, 0, 1000, 9", "M.X2(\"TOLUENE\"), 0.5, 0, 1000, 9"}},
+        "M.X2(\"BENZENE\"), 0.5, 0, 1000, 9", "M.X2(\"TOLUENE\"), 0.5, 0, 1000, 9",
+        // A liquid and its vapour apart at the start.
+        "M.HV, 0.029999999999999999, 0, 1000, 10", "M.V_L0, 0.002, 0, 1000, 11",
+        "M.V_V0, 0.40000000000000002, 0, 1000, 12"}},
       {"PSV_SW",
        "Model PSV_SW\t2006.5",
        {"\"EPS\", null", "\"P_T0\", \"Inlet vapor pressure\"", "\"T0\", \"Inlet temperature\"",
@@ -61,7 +64,10 @@ TEST(ReliefMembers, RegistrationAndDefaultAssignments) {
         "M.X(\"TOLUENE\"), 0.5, 0, 1000, 19", "M.X1(\"BENZENE\"), 0.5, 0, 1000, 20",
         "M.X1(\"TOLUENE\"), 0.5, 0, 1000, 20", "M.X2(\"BENZENE\"), 0.5, 0, 1000, 21",
         "M.X2(\"TOLUENE\"), 0.5, 0, 1000, 21", "M.Y(\"BENZENE\"), 0.5, 0, 1000, 22",
-        "M.Y(\"TOLUENE\"), 0.5, 0, 1000, 22"}},
+        "M.Y(\"TOLUENE\"), 0.5, 0, 1000, 22",
+        // A liquid and its vapour apart at the start.
+        "M.HV, 0.029999999999999999, 0, 1000, 23", "M.DH_V0, 0.59999999999999998, 0, 1000, 24",
+        "M.V_L0, 0.002, 0, 1000, 25", "M.V_V0, 0.40000000000000002, 0, 1000, 26"}},
       {"PSV_HFF",
        "Model PSV_HFF\t2006.5",
        {"\"INITIALIZE\", null", "\"G2\", \"Mass flux\"",
