@@ -42,6 +42,7 @@
 // && and ||.
 #pragma once
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -1180,8 +1181,11 @@ template <Kind K>
 template <class P, class Bind>
 void Mode<K>::call(int number, int eqnId, int flag, int procMode, ZQ_COMPONENTLISTNAME* list,
                    Bind&& bind) {
-  const std::string name = "ZQ_Eqn" + std::to_string(number);
-  call<P>(name.c_str(), eqnId, flag, procMode, list, bind);
+  // "ZQ_Eqn" and the number, on the stack: the evaluation modes run this
+  // for every call of every evaluation and read the name only in a message.
+  char name[32] = "ZQ_Eqn";
+  *std::to_chars(name + 6, name + sizeof name - 1, number).ptr = '\0';
+  call<P>(static_cast<const char*>(name), eqnId, flag, procMode, list, bind);
 }
 
 template <Kind K>
@@ -1189,7 +1193,10 @@ template <class P, class Bind>
 void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
                    ZQ_COMPONENTLISTNAME* list, Bind&& bind) {
   if (stopped()) return;
-  auto* modelEx = dynamic_cast<ZQ_ModelTypeEx*>(&model);
+  // The model's extended interface, which only set-up and pattern hand the
+  // procedure object; the cast compares type names across the shared
+  // objects, too dear for every evaluation.
+  auto extended = [&] { return dynamic_cast<ZQ_ModelTypeEx*>(&model); };
   // Declarations with a component list take it at construction.
   auto make = [&](bool setup) {
     if constexpr (std::is_constructible_v<P, bool, int, ZQ_COMPONENTLISTNAME*>)
@@ -1218,7 +1225,7 @@ void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
     bind(*temporary);
     if constexpr (requires { temporary->CheckBinding(); }) temporary->CheckBinding();
     if (refused(*temporary)) return;
-    const int c = temporary->NZAndEqnContribution(modelEx, group, count);
+    const int c = temporary->NZAndEqnContribution(extended(), group, count);
     model.m_procNZCount += c;
   } else if constexpr (K == Kind::Pattern) {
     // Ours until its equations are made (a failure on the way lets it go).
@@ -1238,7 +1245,7 @@ void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
     // the pattern.
     const int expected = lasting->EquationCount();
     const int before = count;
-    lasting.release()->CreateEquationsAndSetGroup(group, eqnId, *rows, *cols, count, modelEx, name,
+    lasting.release()->CreateEquationsAndSetGroup(group, eqnId, *rows, *cols, count, extended(), name,
                                                   flag);
     if (count - before != expected)
       fail(-1, std::string("no memory for the equations of procedure statement ") + name + " of " +

@@ -478,6 +478,13 @@ class ZQ_ProcedureTemplate : public Lang {
     }
   }
 
+  // A text input's parameter, told by the kind it reports: a cast would
+  // compare type names across the shared objects for every input of every
+  // evaluation.
+  static const ZQ_STRINGPARAMETER* textOf(const ZQ_VarParam* v) {
+    return v->Kind() == ZQ_Kind::StringParameter ? static_cast<const ZQ_STRINGPARAMETER*>(v) : nullptr;
+  }
+
   // A by-reference input of type `type` at the argument index.
   bool packVar(int type) {
     const int i = m_packArg;
@@ -486,7 +493,7 @@ class ZQ_ProcedureTemplate : public Lang {
       ZQ_VarParam* v = this->m_variables[m_packVar++];
       if (type == 2) return PackVal(static_cast<int>(v->Value()));
       if (type == 4) return PackVal(v->Value());
-      auto* text = dynamic_cast<ZQ_STRINGPARAMETER*>(v);
+      auto* text = textOf(v);
       return PackVal(text ? text->v() : "");
     }
     ++m_packArg;
@@ -499,7 +506,7 @@ class ZQ_ProcedureTemplate : public Lang {
       } else if (type == 4) {
         packInto(place + 8 * k, v->Value());
       } else {
-        auto* text = dynamic_cast<ZQ_STRINGPARAMETER*>(v);
+        auto* text = textOf(v);
         PackStr(place + kTextField * k, text ? text->v() : "");
       }
     }
@@ -547,7 +554,8 @@ class ZQ_ProcedureTemplate : public Lang {
         const double x = v->Value();
         double step = std::fabs(x) > 1.0 ? std::fabs(x) * 1e-6 : 1e-6;
         double lower = -HUGE_VAL, upper = HUGE_VAL;
-        if (auto* rv = dynamic_cast<ZQ_REALVARIABLE*>(v)) {
+        if (v->Kind() == ZQ_Kind::RealVariable) {
+          const auto* rv = static_cast<const ZQ_REALVARIABLE*>(v);
           upper = rv->m_upper;
           lower = rv->m_lower;
         }
