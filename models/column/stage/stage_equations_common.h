@@ -42,10 +42,13 @@ bool NotEmpty(S& set) {
 }
 
 // A multiport's connection names intersected with themselves, as the
-// balances walk them.
+// balances walk them: the set itself, walked in place (an intersection
+// formed on every evaluation, for every component and port, cost a third
+// of the stage's evaluation, and its copied texts made each connection's
+// look-up compare strings).
 template <class MP>
-dsl::StrSetValue Own(MP& mp) {
-  return strs(Intersect(mp.ConnectionNames(), mp.ConnectionNames()));
+dsl::StrSetRef Own(MP& mp) {
+  return dsl::setOf(mp.ConnectionNames());
 }
 
 // Σ over the multiport's connections of F·Z(i).
