@@ -10,7 +10,7 @@
 #pragma once
 #include "boundary/dsl.h"
 #include "models/common/limited_duty.h"
-#include "models/reactors/reactor_base/vessel_members.h"
+#include "models/common/vessel_members.h"
 #include "models/common/vessel_statements.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/procedures.h"

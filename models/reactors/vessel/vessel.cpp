@@ -8,7 +8,7 @@
 #include "models/common/generated_sums.h"
 #include "models/common/plug_flow_statements.h"
 #include "models/common/tank_statements.h"
-#include "models/reactors/reactor_base/vessel_members.h"
+#include "models/common/vessel_members.h"
 #include "models/reactors/vessel/vessel_ties.h"
 
 namespace rv = vandor::reactor_vessel;
