@@ -203,10 +203,19 @@ constexpr size_t kEquationsListed = 20;
 constexpr size_t kChoicesListed = 100;
 
 // Names one to a line, the first `limit` of them.
-std::string Listed(const std::vector<std::string>& names, size_t limit) {
+// Each name after `separator` (a new indented line, or a space).
+std::string Listed(const std::vector<std::string>& names, size_t limit, const char* separator = "\n  ") {
   std::string out;
-  for (size_t k = 0; k < names.size() && k < limit; ++k) out += "\n  " + names[k];
-  if (names.size() > limit) out += "\n  ... (" + std::to_string(names.size()) + " in all)";
+  for (size_t k = 0; k < names.size() && k < limit; ++k) {
+    out += separator;
+    out += names[k];
+  }
+  if (names.size() > limit) {
+    out += separator;
+    out += "... (";
+    out += std::to_string(names.size());
+    out += " in all)";
+  }
   return out;
 }
 }  // namespace
@@ -430,12 +439,7 @@ std::string Assembly::initialConditionReport(const Singularity& parts) const {
   }
   for (int c : parts.underCols)
     if (!stateColumn[c] && !m_isDerivative[c]) values.push_back(UnknownName(c));
-  auto line = [](const std::vector<std::string>& names) {
-    std::string text;
-    for (size_t k = 0; k < names.size() && k < kChoicesListed; ++k) text += " " + names[k];
-    if (names.size() > kChoicesListed) text += " ... (" + std::to_string(names.size()) + " in all)";
-    return text;
-  };
+  auto line = [](const std::vector<std::string>& names) { return Listed(names, kChoicesListed, " "); };
   if (!values.empty()) out += "; give an initial value (specification 2) to one of:" + line(values);
   if (!rates.empty())
     out += std::string(values.empty() ? "; " : ", or ") + "start at rest (specification 8) one of:" + line(rates);

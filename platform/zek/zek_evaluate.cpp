@@ -30,21 +30,40 @@ namespace {
 // The first few are enough to find the cause; the count says the rest.
 constexpr int kNamed = 5;
 
+// The values of `out` that are not finite, counted and the first few named
+// by `describe`, as one error of the model; -1 when there is one, else
+// `status`.  The scan allocates nothing; names are built for a report only.
+template <class Describe>
+int ReportNotFinite(ZQ_ModelType& model, int status, const double* out, int count, const char* one,
+                    const char* many, Describe describe) {
+  int bad = 0;
+  for (int k = 0; k < count; ++k) bad += !std::isfinite(out[k]);
+  if (bad == 0) return status;
+  std::string named;
+  for (int k = 0, shown = 0; k < count && shown < kNamed; ++k)
+    if (!std::isfinite(out[k])) {
+      named += "\n  ";
+      named += describe(k);
+      named += " = ";
+      named += std::to_string(out[k]);
+      ++shown;
+    }
+  std::string text = model.PathName();
+  text += ": ";
+  text += std::to_string(bad);
+  text += bad == 1 ? one : many;
+  text += named;
+  addDiagnostic(text, MessageLevel::Error);
+  return -1;
+}
+
 }  // namespace
 
 int EvaluateResiduals(ZQ_ModelType& model, int equations, double* out) {
   const int status = model.Residuals(out, 0, 0);
   if (status < 0) return status;
-  std::string named;
-  int bad = 0;
-  for (int i = 0; i < equations; ++i) {
-    if (std::isfinite(out[i])) continue;
-    if (bad++ < kNamed) named += "\n  " + DescribeEquation(model, i) + " = " + std::to_string(out[i]);
-  }
-  if (bad == 0) return status;
-  addDiagnostic(model.PathName() + ": " + std::to_string(bad) + " residual(s) not finite:" + named,
-                MessageLevel::Error);
-  return -1;
+  return ReportNotFinite(model, status, out, equations, " residual(s) not finite:", " residual(s) not finite:",
+                         [&](int i) { return DescribeEquation(model, i); });
 }
 
 std::string DescribeEntry(ZQ_ModelType& model, int entry) {
@@ -59,19 +78,8 @@ std::string DescribeEntry(ZQ_ModelType& model, int entry) {
 int EvaluateJacobian(ZQ_ModelType& model, int entries, double* out) {
   const int status = model.Jacobian(out, 0, 0);
   if (status < 0) return status;
-  int bad = 0;
-  for (int k = 0; k < entries; ++k) bad += !std::isfinite(out[k]);
-  if (bad == 0) return status;
-  std::string named;
-  for (int k = 0, shown = 0; k < entries && shown < kNamed; ++k)
-    if (!std::isfinite(out[k])) {
-      named += "\n  " + DescribeEntry(model, k) + " = " + std::to_string(out[k]);
-      ++shown;
-    }
-  addDiagnostic(model.PathName() + ": " + std::to_string(bad) + " Jacobian entr" +
-                    (bad == 1 ? "y" : "ies") + " not finite:" + named,
-                MessageLevel::Error);
-  return -1;
+  return ReportNotFinite(model, status, out, entries, " Jacobian entry not finite:", " Jacobian entries not finite:",
+                         [&](int k) { return DescribeEntry(model, k); });
 }
 
 }  // namespace zek

@@ -312,4 +312,13 @@ void ExpectBranches(const conformance::Config& config, const std::vector<BranchC
   }
 }
 
+// The procedure statements of a built model's pattern, in the order sent.
+template <class Model>
+std::vector<const ZQ_EquationRecord::Equation*> ProcedureCalls(Model& model) {
+  std::vector<const ZQ_EquationRecord::Equation*> calls;
+  for (const auto& e : model.EquationRecord().equations)
+    if (e.procedure) calls.push_back(&e);
+  return calls;
+}
+
 }  // namespace model_sheet

@@ -485,9 +485,7 @@ TEST(CondenserEquations, ProcedureCallsAndTheirModes) {
     SCOPED_TRACE(r.config);
     Built b(Case(r.config));
     b.names();
-    std::vector<const ZQ_EquationRecord::Equation*> calls;
-    for (const auto& e : b.model->EquationRecord().equations)
-      if (e.procedure) calls.push_back(&e);
+    const auto calls = model_sheet::ProcedureCalls(*b.model);
     ASSERT_EQ(calls.size(), r.calls.size());
     for (size_t k = 0; k < calls.size(); ++k) {
       const auto& e = *calls[k];

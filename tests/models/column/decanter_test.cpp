@@ -223,9 +223,7 @@ TEST(Decanter, ProcedureStatements) {
       {"ZQ_Eqn67[1]", 330738560, 0, 45, &m.V},  {"ZQ_Eqn68[1]", 330739416, 0, 46, &m.VL},
       {"ZQ_Eqn69[1]", 330740248, 0, 47, &m.VL2}, {"ZQ_Eqn70[1]", 330741048, 5, 48, &m.Q},
       {"ZQ_Eqn71[1]", 330741704, 0, 49, &m.P_DROP}};
-  std::vector<const ZQ_EquationRecord::Equation*> calls;
-  for (const auto& e : m.EquationRecord().equations)
-    if (e.procedure) calls.push_back(&e);
+  const auto calls = model_sheet::ProcedureCalls(m);
   ASSERT_EQ(calls.size(), expected.size());
   for (size_t k = 0; k < calls.size(); ++k) {
     const auto& e = *calls[k];

@@ -657,9 +657,7 @@ TEST(RefluxDrumHost, ProcedureStatements) {
     ASSERT_TRUE(b.result.ok) << b.result.error;
     const std::vector<std::string> names = b.names();
     ZQ_REFLUXDRUM& m = *b.model;
-    std::vector<const ZQ_EquationRecord::Equation*> calls;
-    for (const auto& e : m.EquationRecord().equations)
-      if (e.procedure) calls.push_back(&e);
+    const auto calls = model_sheet::ProcedureCalls(m);
     ASSERT_EQ(calls.size(), r.calls.size());
     for (size_t k = 0; k < calls.size(); ++k) {
       const auto& e = *calls[k];
