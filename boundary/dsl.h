@@ -54,6 +54,7 @@
 #include "boundary/helpers.h"
 #include "boundary/krprint.h"
 #include "boundary/lookup.h"
+#include "boundary/program.h"
 
 namespace vandor::dsl {
 
@@ -112,6 +113,12 @@ struct TermLeaf : NodeTag {
   static constexpr bool hasTerm = true;
   using Cache = ValueCache;
   Cache cache() const { return {static_cast<const Self&>(*this).value()}; }
+  template <class P>
+  Self compile(P&) const {
+    return static_cast<const Self&>(*this);
+  }
+  // How many Jacobian entries the node writes.
+  int terms() const { return 1; }
   template <class M>
   void grad(const Cache&, double s, M& m) const {
     m.values[m.i++] = s;
@@ -128,6 +135,11 @@ struct PlainLeaf : NodeTag {
   static constexpr bool hasTerm = false;
   using Cache = ValueCache;
   Cache cache() const { return {static_cast<const Self&>(*this).value()}; }
+  template <class P>
+  Self compile(P&) const {
+    return static_cast<const Self&>(*this);
+  }
+  int terms() const { return 0; }
   template <class M>
   void setup(M&) const {}
   template <class M>
@@ -255,6 +267,12 @@ struct Unary : NodeTag {
   }
 
   double value() const { return apply(a.value()); }
+  template <class P>
+  auto compile(P& p) const {
+    auto ca = a.compile(p);
+    return Unary<O, decltype(ca)>{{}, ca};
+  }
+  int terms() const { return a.terms(); }
   template <class M>
   void setup(M& m) const {
     a.setup(m);
@@ -282,6 +300,9 @@ struct Unary : NodeTag {
   }
 };
 
+template <class A>
+struct PowerOf;
+
 template <Op O, class A, class B>
 struct Binary : NodeTag {
   A a;
@@ -299,6 +320,17 @@ struct Binary : NodeTag {
   }
 
   double value() const { return apply(a.value(), b.value()); }
+  template <class P>
+  auto compile(P& p) const {
+    auto ca = a.compile(p);
+    if constexpr (O == Op::Power && (std::is_same_v<B, Lit<double>> || std::is_same_v<B, Lit<int>>)) {
+      return PowerOf<decltype(ca)>::make(ca, static_cast<double>(b.x));
+    } else {
+      auto cb = b.compile(p);
+      return Binary<O, decltype(ca), decltype(cb)>{{}, ca, cb};
+    }
+  }
+  int terms() const { return a.terms() + b.terms(); }
   template <class M>
   void setup(M& m) const {
     a.setup(m);
@@ -406,6 +438,66 @@ struct Binary : NodeTag {
   }
 };
 
+// A power with a literal exponent as a record keeps it: the exponents 1, 2
+// and 1/2 are formed without the general power function, as a compiler
+// folds them where the exponent is written in the code.  The seed is the
+// power rule's for the base (Binary above); the literal has no term.
+template <class A>
+struct PowerOf : NodeTag {
+  enum Form { General, One, Two, Half };
+  A a;
+  double y;
+  Form form;
+  static constexpr bool hasTerm = A::hasTerm;
+
+  static PowerOf make(const A& a, double y) {
+    const Form form = y == 1.0 ? One : y == 2.0 ? Two : y == 0.5 ? Half : General;
+    return {{}, a, y, form};
+  }
+  double apply(double x) const {
+    switch (form) {
+      case One:
+        return x;
+      case Two:
+        return x * x;
+      case Half:
+        if (x > 0.0) return std::sqrt(x);
+        break;  // 0, negative, not a number: the power function's own answers
+      case General:
+        break;
+    }
+    return std::pow(x, y);
+  }
+  double value() const { return apply(a.value()); }
+  struct Cache {
+    double v;
+    typename A::Cache a;
+  };
+  Cache cache() const {
+    auto ca = a.cache();
+    return {apply(ca.v), ca};
+  }
+  int terms() const { return a.terms(); }
+  template <class M>
+  void grad(const Cache& c, double s, M& m) const {
+    if constexpr (A::hasTerm) {
+      const double x = c.a.v, u = c.v;
+      double sa;
+      if (x == 0.0) {
+        sa = 0.0;
+        if (u != 0.0 && y != 0.0 && s != 0.0) KrPrint(0, kPowerZeroMessage);
+      } else {
+        sa = (u / x) * y * s;
+      }
+      a.grad(c.a, sa, m);
+    }
+  }
+  template <class M>
+  void zero(M& m) const {
+    a.zero(m);
+  }
+};
+
 // A value one time span back: the host's delay hook gives it, with its
 // derivatives by the operand's current value and by the span.  Outside
 // integration they are 1 and 0: the span's terms carry entries of 0.
@@ -415,6 +507,13 @@ struct Delay : NodeTag {
   B b;
   static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
   double value() const { return zek::DelayValue(a.value(), b.value()).value; }
+  template <class P>
+  auto compile(P& p) const {
+    auto ca = a.compile(p);
+    auto cb = b.compile(p);
+    return Delay<decltype(ca), decltype(cb)>{{}, ca, cb};
+  }
+  int terms() const { return a.terms() + b.terms(); }
   template <class M>
   void setup(M& m) const {
     a.setup(m);
@@ -468,6 +567,13 @@ struct DelayCurrent : NodeTag {
   B b;
   static constexpr bool hasTerm = A::hasTerm || B::hasTerm;
   double value() const { return a.value(); }
+  template <class P>
+  auto compile(P& p) const {
+    auto ca = a.compile(p);
+    auto cb = b.compile(p);
+    return DelayCurrent<decltype(ca), decltype(cb)>{{}, ca, cb};
+  }
+  int terms() const { return a.terms() + b.terms(); }
   template <class M>
   void setup(M& m) const {
     a.setup(m);
@@ -716,28 +822,93 @@ void combos(const Tuple& sets, F&& f, Outer... outer) {
 }  // namespace detail
 
 namespace detail {
-// Whether the body's operands carry terms, found from the types alone: the
-// body is "called" with the element types of the sets.
+// The node the body gives, found from the types alone: the body is
+// "called" with the element types of the sets.
 template <size_t I, class Tuple, class Body, class... Outer>
-constexpr bool bodyHasTerm() {
+auto bodyResult() {
   if constexpr (I == std::tuple_size_v<Tuple>) {
-    return std::invoke_result_t<const Body&, Outer...>::hasTerm;
+    return std::type_identity<std::invoke_result_t<const Body&, Outer...>>{};
   } else {
     using Provider = std::tuple_element_t<I, Tuple>;
     using Given = std::conditional_t<std::is_invocable_v<const Provider&, Outer...>,
                                      std::invoke_result<const Provider&, Outer...>,
                                      std::type_identity<Provider>>;
     using Set = decltype(setOf(std::declval<typename Given::type>()));
-    return bodyHasTerm<I + 1, Tuple, Body, Outer..., typename Set::element>();
+    return bodyResult<I + 1, Tuple, Body, Outer..., typename Set::element>();
   }
 }
+template <class Tuple, class Body>
+using BodyResult = typename decltype(bodyResult<0, Tuple, Body>())::type;
 }  // namespace detail
+
+// A set operator as a record keeps it: its operands unrolled over the
+// sets as they stood at the record, in the walk's order.
+template <Op O, class Part>
+struct Flat : NodeTag {
+  const Part* parts;
+  int n;
+  static constexpr bool hasTerm = Part::hasTerm;
+
+  double value() const {
+    double acc = O == Op::Sigma ? 0.0 : O == Op::Prod ? 1.0 : O == Op::SetMax ? -kLargest : kLargest;
+    for (int k = 0; k < n; ++k) {
+      const double x = parts[k].value();
+      if constexpr (O == Op::Sigma) acc += x;
+      if constexpr (O == Op::Prod) acc *= x;
+      if constexpr (O == Op::SetMax) acc = vandor::max(acc, x);
+      if constexpr (O == Op::SetMin) acc = vandor::min(acc, x);
+    }
+    return acc;
+  }
+  using Cache = ValueCache;
+  Cache cache() const { return {value()}; }
+  int terms() const {
+    int t = 0;
+    for (int k = 0; k < n; ++k) t += parts[k].terms();
+    return t;
+  }
+
+  // The rules of the set operators (SetOp below).
+  template <class M>
+  void grad(const Cache& c, double s, M& m) const {
+    if constexpr (O == Op::Sigma) {
+      if constexpr (hasTerm)
+        for (int k = 0; k < n; ++k) parts[k].grad(parts[k].cache(), s, m);
+    } else if constexpr (O == Op::Prod) {
+      double few[16];
+      std::vector<double> many;
+      double* x = few;
+      if (n > 16) {
+        many.resize(static_cast<size_t>(n));
+        x = many.data();
+      }
+      for (int k = 0; k < n; ++k) x[k] = parts[k].value();
+      for (int p = 0; p < n; ++p) {
+        double others = 1.0;
+        for (int k = 0; k < n; ++k)
+          if (k != p) others *= x[k];
+        if constexpr (hasTerm) parts[p].grad(parts[p].cache(), others * s, m);
+      }
+    } else {
+      const double extreme = c.v;
+      for (int k = 0; k < n; ++k) {
+        auto cn = parts[k].cache();
+        if constexpr (hasTerm) parts[k].grad(cn, cn.v == extreme ? s : 0.0, m);
+      }
+    }
+  }
+  template <class M>
+  void zero(M& m) const {
+    for (int k = 0; k < n; ++k) parts[k].zero(m);
+  }
+};
 
 template <Op O, class Body, class... Sets>
 struct SetOp : NodeTag {
   std::tuple<Sets...> sets;
   Body body;
-  static constexpr bool hasTerm = detail::bodyHasTerm<0, std::tuple<Sets...>, Body>();
+  using Result = detail::BodyResult<std::tuple<Sets...>, Body>;
+  static constexpr bool hasTerm = Result::hasTerm;
 
   template <class F>
   void forEach(F&& f) const {
@@ -754,6 +925,17 @@ struct SetOp : NodeTag {
       if constexpr (O == Op::SetMin) acc = vandor::min(acc, x);
     });
     return acc;
+  }
+  // Unrolled over the sets as they stand; the parts go to the record's
+  // store.
+  template <class P>
+  auto compile(P& p) const {
+    using Part = decltype(std::declval<const Result&>().compile(p));
+    std::vector<Part> parts;
+    forEach([&](const auto& x) { parts.push_back(x.compile(p)); });
+    Part* at = p.template placeParts<Part>(parts.size());
+    std::uninitialized_copy(parts.begin(), parts.end(), at);
+    return Flat<O, Part>{{}, at, static_cast<int>(parts.size())};
   }
   template <class M>
   void setup(M& m) const {
@@ -872,6 +1054,12 @@ struct Compare : ConditionTag {
     if constexpr (O == Op::GreaterEqual) return x >= y;
     if constexpr (O == Op::LessEqual) return x <= y;
   }
+  template <class P>
+  auto compile(P& p) const {
+    auto ca = a.compile(p);
+    auto cb = b.compile(p);
+    return Compare<O, decltype(ca), decltype(cb)>{{}, ca, cb};
+  }
   template <class M>
   void pattern(M& m, int e) const {
     m.ext->AddOp(static_cast<int>(O), e);
@@ -887,6 +1075,12 @@ struct Logic : ConditionTag {
   bool holds() const {
     if constexpr (O == Op::And) return a.holds() && b.holds();
     if constexpr (O == Op::Or) return a.holds() || b.holds();
+  }
+  template <class P>
+  auto compile(P& p) const {
+    auto ca = a.compile(p);
+    auto cb = b.compile(p);
+    return Logic<O, decltype(ca), decltype(cb)>{{}, ca, cb};
   }
   template <class M>
   void pattern(M& m, int e) const {
@@ -906,6 +1100,12 @@ struct TextCompare : ConditionTag {
   bool holds() const {
     const bool equal = KRValue::CompareCI(option->fv(), text) == 0;
     return O == Op::Equal ? equal : !equal;
+  }
+  // The text is kept by the record: the one written may not outlive the
+  // walk.
+  template <class P>
+  TextCompare compile(P& p) const {
+    return {{}, option, p.keepText(text)};
   }
   template <class M>
   void pattern(M& m, int e) const {
@@ -1051,6 +1251,36 @@ Var<T> term(const T& x) {
 }
 inline Index index(int i) { return {{}, i}; }
 
+// A recorded run of equations of type E, and a recorded condition.
+template <class E>
+void RecordedValues(const void* data, int n, const int* rows, double* out) {
+  const E* e = static_cast<const E*>(data);
+  if (rows == nullptr)
+    for (int k = 0; k < n; ++k) out[k] = e[k].value();
+  else
+    for (int k = 0; k < n; ++k) out[rows[k]] = e[k].value();
+}
+template <class E>
+void RecordedEntries(const void* data, int n, const int* entries, double* out) {
+  const E* e = static_cast<const E*>(data);
+  eq::Sink sink{out, 0};
+  for (int k = 0; k < n; ++k) {
+    if (entries != nullptr) sink.i = entries[k];
+    e[k].grad(e[k].cache(), 1.0, sink);
+  }
+}
+template <class C>
+bool RecordedHolds(const void* data) {
+  return static_cast<const C*>(data)->holds();
+}
+template <class E>
+bool RecordedIsZero(const void* data) {
+  return static_cast<const E*>(data)->value() == 0.0;
+}
+// What a record keeps is plain data: addresses, numbers, texts of its own.
+template <class T>
+constexpr bool Recordable = std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>;
+
 }  // namespace vandor::dsl
 
 // --- statements ------------------------------------------------------------------------------------
@@ -1068,21 +1298,14 @@ template <Kind K>
 template <class Body>
 void Mode<K>::block(int k, Body&& body) {
   if (stopped()) return;
-  const int g = firstGroup + k;
-  if constexpr (K == Kind::Residuals || K == Kind::Jacobian) {
-    if (requestedGroup != 0 && requestedGroup != g) {
-      // Another group is asked for: step over this block's entries.
-      if constexpr (K == Kind::Residuals)
-        model.AddEqnsInGroup(g, i);
-      else
-        model.AddNZsandProcsInGroup(g, i);
-      return;
-    }
+  group = firstGroup + k;
+  if constexpr (K == Kind::Record) {
+    const int at = program->beginBlock(group);
+    body();
+    program->endBlock(at);
+  } else {
+    body();
   }
-  group = g;
-  body();
-  if constexpr (K == Kind::Residuals || K == Kind::Jacobian)
-    if (requestedGroup != 0) finished = true;
 }
 
 template <Kind K>
@@ -1109,11 +1332,12 @@ void Mode<K>::eq(const char* name, const E& expr) {
   } else if constexpr (K == Kind::Pattern) {
     model.AddEquation(name, count, group);
     root.pattern(*this, count - 1);
-  } else if constexpr (K == Kind::Residuals) {
-    values[i++] = root.value();
   } else {
-    if (!active) return;
-    root.grad(root.cache(), 1.0, *this);
+    const auto recorded = root.compile(*program);
+    using Recorded = std::remove_const_t<decltype(recorded)>;
+    static_assert(dsl::Recordable<Recorded>);
+    program->addEquation(recorded, &dsl::RecordedValues<Recorded>, &dsl::RecordedEntries<Recorded>,
+                         recorded.terms());
   }
 }
 
@@ -1158,22 +1382,18 @@ void Mode<K>::branches(const ConditionName& name, const C& condition, Then& then
     otherwise();
     model.AddConditional();
     --depth;
-  } else if constexpr (K == Kind::Residuals) {
-    if (condition.holds())
-      then();
-    else
-      otherwise();
   } else {
-    const bool saved = active;
-    const bool holds = condition.holds();
-    if (active && !holds) active = false;
+    // Both branches, each under the conditional; which one is in force is
+    // decided where the record runs.
+    using Recorded = decltype(condition.compile(*program));
+    static_assert(dsl::Recordable<Recorded>);
+    Recorded* at = program->template placeParts<Recorded>(1);
+    ::new (static_cast<void*>(at)) Recorded(condition.compile(*program));
+    const int step = program->beginCondition(at, &dsl::RecordedHolds<Recorded>);
     then();
-    model.SetConditionalNZCount(values, i);
-    active = saved;
-    if (saved && holds) active = false;
+    program->beginOtherwise(step);
     otherwise();
-    model.SetConditionalNZCount(values, i);
-    active = saved;
+    program->endCondition(step);
   }
 }
 
@@ -1181,8 +1401,7 @@ template <Kind K>
 template <class P, class Bind>
 void Mode<K>::call(int number, int eqnId, int flag, int procMode, ZQ_COMPONENTLISTNAME* list,
                    Bind&& bind) {
-  // "ZQ_Eqn" and the number, on the stack: the evaluation modes run this
-  // for every call of every evaluation and read the name only in a message.
+  // "ZQ_Eqn" and the number, on the stack.
   char name[32] = "ZQ_Eqn";
   *std::to_chars(name + 6, name + sizeof name - 1, number).ptr = '\0';
   call<P>(static_cast<const char*>(name), eqnId, flag, procMode, list, bind);
@@ -1193,9 +1412,8 @@ template <class P, class Bind>
 void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
                    ZQ_COMPONENTLISTNAME* list, Bind&& bind) {
   if (stopped()) return;
-  // The model's extended interface, which only set-up and pattern hand the
-  // procedure object; the cast compares type names across the shared
-  // objects, too dear for every evaluation.
+  // The model's extended interface, which set-up and pattern hand the
+  // procedure object.
   auto extended = [&] { return dynamic_cast<ZQ_ModelTypeEx*>(&model); };
   // Declarations with a component list take it at construction.
   auto make = [&](bool setup) {
@@ -1250,19 +1468,22 @@ void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
     if (count - before != expected)
       fail(-1, std::string("no memory for the equations of procedure statement ") + name + " of " +
                    model.PathName());
-  } else if constexpr (K == Kind::Residuals) {
-    ZQ_ProcedureType* p = model.ProcedureEquation(i + 1, eqnId);
-    if (p == nullptr) return;
-    const int r = p->Residuals(values, i);
-    if (r < 0) fail(r, std::string("procedure statement ") + name + " of " + model.PathName() +
-                           " failed");
   } else {
-    // Also in an inactive branch, so the host's sequence stays in step.
-    ZQ_ProcedureType* p = model.ProcedureEquation(0, 0);
-    if (p == nullptr || !active) return;
-    const int r = p->Jacobian(values, i);
-    if (r < 0) fail(r, std::string("procedure statement ") + name + " of " + model.PathName() +
-                           " failed");
+    program->addCall(eqnId, name);
+  }
+}
+
+template <Kind K>
+template <class E, class Message>
+void Mode<K>::stopIfZero(const E& expr, Message&& message) {
+  if constexpr (K == Kind::Record) {
+    if (stopped()) return;
+    const auto root = dsl::node(expr);
+    using Recorded = decltype(root.compile(*program));
+    static_assert(dsl::Recordable<Recorded>);
+    Recorded* at = program->template placeParts<Recorded>(1);
+    ::new (static_cast<void*>(at)) Recorded(root.compile(*program));
+    program->addStop(at, &dsl::RecordedIsZero<Recorded>, std::string(message()).c_str());
   }
 }
 
@@ -1284,15 +1505,8 @@ void Mode<K>::connect(const char* name, ZQ_Container& connection, ZQ_Container& 
   } else if constexpr (K == Kind::Pattern) {
     if (ZQ_Connection* c = model.Connection(connection, first, second, group))
       c->AddEquations(&model, *rows, *cols, count, name);
-  } else if constexpr (K == Kind::Residuals) {
-    if (ZQ_Connection* c = model.Connection(requestedGroup)) c->Residuals(i, values);
   } else {
-    if (ZQ_Connection* c = model.Connection(requestedGroup)) {
-      if (active)
-        c->Jacobian(i, values);
-      else
-        i += 2 * c->EquationCount();
-    }
+    program->addConnection(name);
   }
 }
 

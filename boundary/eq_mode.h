@@ -4,11 +4,13 @@
 //
 //   template <class M> void equationsBody(M& m);
 //
-// and the frame runs that body in four modes: set-up (groups, counts,
-// non-zeros), pattern (names, trees, pattern), residuals and Jacobian.
-// This header holds the modes' state, which the frame needs; the statements
-// and the expression operators live in boundary/dsl.h, included only by the
-// files that define a class's equations.
+// and the frame walks that body in three modes: set-up (groups, counts,
+// non-zeros), pattern (names, trees, pattern) and record (the equations
+// with their operands found, boundary/program.h), from which the residuals
+// and the Jacobian are evaluated.  This header holds the modes' state,
+// which the frame needs; the statements and the expression operators live
+// in boundary/dsl.h, included only by the files that define a class's
+// equations.
 #pragma once
 #include <string>
 
@@ -19,8 +21,9 @@ class ZQ_COMPONENTLISTNAME;
 namespace vandor::eq {
 
 class KeptSets;
+class Program;
 
-enum class Kind { SetUp, Pattern, Residuals, Jacobian };
+enum class Kind { SetUp, Pattern, Record };
 
 template <Kind K>
 class Mode {
@@ -49,10 +52,14 @@ class Mode {
             Bind&& bind);
   void connect(const char* name, ZQ_Container& connection, ZQ_Container& first,
                ZQ_Container& second);
+  // Stops an evaluation with the text `message()` gives while `expr` is
+  // zero (a divisor the equations cannot do without).
+  template <class E, class Message>
+  void stopIfZero(const E& expr, Message&& message);
 
   // Stops the walk with a failure; the frame reports and returns it.
   void fail(int code, const std::string& message);
-  bool stopped() const { return status < 0 || finished; }
+  bool stopped() const { return status < 0; }
 
   // --- state ---
   // A conditional's name: its own text, or "ZQ_If<number>" when it has none
@@ -68,7 +75,6 @@ class Mode {
   int firstGroup;
   int group = 0;           // group of the block being walked
   int status = 0;          // negative: failed
-  bool finished = false;   // the one requested group has been written
   std::string message;     // why it failed
 
   // set-up and pattern: the running equation count
@@ -77,11 +83,8 @@ class Mode {
   int** rows = nullptr;
   int** cols = nullptr;
   int depth = 0;
-  // residuals and Jacobian
-  double* values = nullptr;
-  int i = 0;
-  int requestedGroup = 0;
-  bool active = true;  // Jacobian: the branch being walked is the one in force
+  // record: where the equations go
+  Program* program = nullptr;
   // The sets the class's set-up formed (boundary/kept_sets.h); null where
   // no class keeps them.
   KeptSets* kept = nullptr;
@@ -93,24 +96,21 @@ class Mode {
 
 using SetUpMode = Mode<Kind::SetUp>;
 using PatternMode = Mode<Kind::Pattern>;
-using ResidualMode = Mode<Kind::Residuals>;
-using JacobianMode = Mode<Kind::Jacobian>;
+using RecordMode = Mode<Kind::Record>;
 
 }  // namespace vandor::eq
 
-// Declares the four equation operations of a class in its body; the class
+// Declares the equation walks of a class in its body; the class
 // defines `template <class M> void equationsBody(M& m)` in its equations
 // header and VR_DEFINE_EQUATIONS(class) in the one file that includes it.
 #define VR_EQUATIONS                                       \
   void equations(vandor::eq::SetUpMode& m);                \
   void equations(vandor::eq::PatternMode& m);              \
-  void equations(vandor::eq::ResidualMode& m);             \
-  void equations(vandor::eq::JacobianMode& m);             \
+  void equations(vandor::eq::RecordMode& m);               \
   template <class M>                                       \
   void equationsBody(M& m)
 
 #define VR_DEFINE_EQUATIONS(CLASS)                                                \
   void CLASS::equations(vandor::eq::SetUpMode& m) { equationsBody(m); }           \
   void CLASS::equations(vandor::eq::PatternMode& m) { equationsBody(m); }         \
-  void CLASS::equations(vandor::eq::ResidualMode& m) { equationsBody(m); }        \
-  void CLASS::equations(vandor::eq::JacobianMode& m) { equationsBody(m); }
+  void CLASS::equations(vandor::eq::RecordMode& m) { equationsBody(m); }

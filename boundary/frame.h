@@ -55,6 +55,7 @@
 #include "boundary/krprint.h"
 #include "boundary/lookup.h"
 #include "boundary/port_kind.h"
+#include "boundary/program.h"
 #include "boundary/set_ops.h"
 #include "boundary/shared_templates.h"
 #include "platform/zek/zek.h"
@@ -240,6 +241,7 @@ class ZQ_Frame : public Base {
   }
 
   void SetDims() override {
+    m_program.forget();
     guarded("SetDims", 0, [&] {
       if constexpr (vandor::Own_dims<Derived, Base, void>()) self().dims();
       return 0;
@@ -248,6 +250,7 @@ class ZQ_Frame : public Base {
   }
 
   long ExecuteAssignments(int level, int context) override {
+    m_program.forget();
     long r = Base::ExecuteAssignments(level - 1, context);
     return guarded("ExecuteAssignments", -1L, [&] {
       vandor::AssignmentScope scope;
@@ -264,14 +267,17 @@ class ZQ_Frame : public Base {
   }
 
   // --- the four equation operations ---
-  // The class's body (VR_EQUATIONS) runs in each mode; a class without one
-  // has no equations of its own.
+  // The class's body (VR_EQUATIONS) is walked by the set-up and the
+  // pattern, and once after them by the record, which the residuals and
+  // the Jacobian then run; a class without one has no equations of its
+  // own.  Every build forgets the record.
 
   int SetUpEquations() override {
     const int r = Base::SetUpEquations();
     if (r < 0) return r;
     m_firstGroup = ZQ_ModelType::m_stLastGroup;
     m_eqnCount = 0;
+    m_program.forget();
     return guarded("SetUpEquations", kFailed, [&] {
       m_keptSets.clear();
       vandor::eq::SetUpMode m(*this, this, m_firstGroup);
@@ -285,6 +291,7 @@ class ZQ_Frame : public Base {
 
   int JacPattern(int*& rows, int*& cols, ZQ_EquationType** types) override {
     this->ResetExpressions();
+    m_program.forget();
     const int count = Base::JacPattern(rows, cols, types);
     if (count < 0) return count;
     int* const start = rows;
@@ -301,11 +308,11 @@ class ZQ_Frame : public Base {
   }
 
   int Residuals(double* res, int group, int start) override {
-    return evaluate<vandor::eq::Kind::Residuals>(res, group, start, m_eqnCount);
+    return evaluate<false>(res, group, start, m_eqnCount);
   }
 
   int Jacobian(double* jac, int group, int start) override {
-    return evaluate<vandor::eq::Kind::Jacobian>(jac, group, start, m_nzCount);
+    return evaluate<true>(jac, group, start, m_nzCount);
   }
 
   // Bookkeeping of the equation operations, this class's own.
@@ -315,6 +322,8 @@ class ZQ_Frame : public Base {
   // The sets the body forms from the structure, formed afresh by each
   // set-up and kept for the other operations.
   vandor::eq::KeptSets m_keptSets;
+  // The equations as the last record found them (boundary/program.h).
+  vandor::eq::Program m_program;
 
  private:
   Derived& self() { return static_cast<Derived&>(*this); }
@@ -354,21 +363,54 @@ class ZQ_Frame : public Base {
     return 0;
   }
 
-  template <vandor::eq::Kind K>
+  // Walks the body into a record.
+  int record(vandor::eq::Program& into) {
+    vandor::eq::RecordMode m(*this, this, m_firstGroup);
+    m.kept = &m_keptSets;
+    m.program = &into;
+    if (int failed = run(m); failed < 0) return failed;
+    into.finish();
+    return 0;
+  }
+
+  // The record the evaluations run: made at the first evaluation after a
+  // build.  In the check mode every evaluation walks the body afresh; a
+  // walk that differs from the kept record is reported and replaces it.
+  int recorded() {
+    if (!vandor::eq::CheckingRecords()) {
+      if (m_program.recorded()) return 0;
+      return record(m_program);
+    }
+    vandor::eq::Program fresh;
+    if (int failed = record(fresh); failed < 0) return failed;
+    std::string where;
+    if (m_program.recorded() && !m_program.sameAs(fresh, where))
+      vandor::eq::ReportRecordDifference(this->PathName(), where);
+    m_program = std::move(fresh);
+    return 0;
+  }
+
+  template <bool Entries>
   int evaluate(double* values, int group, int start, int ownEntries) {
-    int i = K == vandor::eq::Kind::Residuals ? Base::Residuals(values, group, start)
-                                             : Base::Jacobian(values, group, start);
+    int i = Entries ? Base::Jacobian(values, group, start) : Base::Residuals(values, group, start);
     if (i < 0) return i;
     const int result = i + ownEntries;
     if (!this->ContainsGroup(group)) return result;
-    return guarded(K == vandor::eq::Kind::Residuals ? "Residuals" : "Jacobian", kFailed, [&] {
-      vandor::eq::Mode<K> m(*this, this, m_firstGroup);
-      m.kept = &m_keptSets;
-      m.values = values;
-      m.i = i;
-      m.requestedGroup = group;
-      if (int failed = run(m); failed < 0) return failed;
-      return group != 0 && m.finished ? result : m.i;
+    return guarded(Entries ? "Jacobian" : "Residuals", kFailed, [&] {
+      if constexpr (!vandor::OwnEquations<Derived, Base, vandor::eq::RecordMode>()) return i;
+      if (int failed = recorded(); failed < 0) return failed;
+      vandor::eq::Program::Run r(*this, values, i, group);
+      if constexpr (Entries)
+        m_program.jacobian(r);
+      else
+        m_program.residuals(r);
+      if (r.status < 0) {
+        KrPrint(-1, "%s", r.message.c_str());
+        vandor::TakeLookupError();
+        return r.status;
+      }
+      if (vandor::TakeLookupError() < 0) return -1;
+      return group != 0 && r.finished ? result : r.i;
     });
   }
 };

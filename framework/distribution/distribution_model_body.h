@@ -119,9 +119,7 @@ void DistributionModel<Self, Domain>::equations(vandor::eq::SetUpMode& m) { equa
 template <class Self, class Domain>
 void DistributionModel<Self, Domain>::equations(vandor::eq::PatternMode& m) { equationsBody(m); }
 template <class Self, class Domain>
-void DistributionModel<Self, Domain>::equations(vandor::eq::ResidualMode& m) { equationsBody(m); }
-template <class Self, class Domain>
-void DistributionModel<Self, Domain>::equations(vandor::eq::JacobianMode& m) { equationsBody(m); }
+void DistributionModel<Self, Domain>::equations(vandor::eq::RecordMode& m) { equationsBody(m); }
 
 // Group first + k holds block k: the integral start, then the ten methods.
 template <class Self, class Domain>

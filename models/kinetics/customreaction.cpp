@@ -48,13 +48,13 @@ void ZQ_CUSTOMREACTION::equationsBody(M& m) {
     if (is(CBASIS, "Mole fraction")) {
       for (const char* c : each(ComponentList)) m.eq(1, CONC(c) == Z(c));
     } else if (is(CBASIS, "Mass fraction")) {
-      if (!DivisorUsable(m, MW.v(), "MW")) return;
+      DivisorUsable(m, MW, "MW");
       for (const char* c : each(ComponentList)) m.eq(2, CONC(c) == Z(c) * MWC(c) / MW);
     } else if (is(CBASIS, "Molarity")) {
       for (const char* c : each(ComponentList)) m.eq(3, CONC(c) == Z(c) * RHO);
     } else if (is(CBASIS, "Molality") && water != nullptr) {
       const std::string amount = std::string("Z(\"") + water + "\") * MWC(\"" + water + "\")";
-      if (!DivisorUsable(m, Z(water).v() * MWC(water).v(), amount)) return;
+      DivisorUsable(m, Z(water) * MWC(water), amount);
       for (const char* c : each(ComponentList))
         m.eq(4, CONC(c) == 1000.0 * Z(c) / (Z(water) * MWC(water)));
     } else if (is(CBASIS, "Partial pressure")) {

@@ -39,17 +39,11 @@ inline int ListKbase(ZQ_COMPONENTLISTNAME& list) {
 // slope when that quantity is zero.  Rather than hand the solver infinite
 // or undefined values, the evaluation stops with a message naming it; the
 // structure (set-up and pattern) does not depend on values and goes on.
-template <class M>
-bool DivisorUsable(M& m, double value, const std::string& what) {
-  using vandor::eq::Kind;
-  if constexpr (M::kind == Kind::Residuals || M::kind == Kind::Jacobian) {
-    if (value == 0.0) {
-      m.fail(-1, m.model.PathName() + ": " + what +
-                     " is zero; the concentration basis divides by it");
-      return false;
-    }
-  }
-  return true;
+template <class M, class E>
+void DivisorUsable(M& m, const E& divisor, const std::string& what) {
+  m.stopIfZero(divisor, [&] {
+    return m.model.PathName() + ": " + what + " is zero; the concentration basis divides by it";
+  });
 }
 
 // Statements 1 to 6: the concentration of every component on the basis of
@@ -66,7 +60,7 @@ void ConcentrationStatements(M& m, K& k) {
     if (is(basis, "Mole fraction")) {
       for (const char* c : each(k.ComponentList)) m.eq(1, k.CONC(c, r) == k.Z(c, r));
     } else if (is(basis, "Mass fraction")) {
-      if (!DivisorUsable(m, k.MW(r).v(), "MW(" + std::to_string(r) + ")")) return;
+      DivisorUsable(m, k.MW(r), "MW(" + std::to_string(r) + ")");
       for (const char* c : each(k.ComponentList))
         m.eq(2, k.CONC(c, r) == k.Z(c, r) * k.MWS(c) / k.MW(r));
     } else if (is(basis, "Molarity")) {
@@ -74,7 +68,7 @@ void ConcentrationStatements(M& m, K& k) {
     } else if (is(basis, "Molality") && water != nullptr) {
       const std::string amount = std::string("Z(\"") + water + "\"," + std::to_string(r) +
                                  ") * MWS(\"" + water + "\")";
-      if (!DivisorUsable(m, k.Z(water, r).v() * k.MWS(water).v(), amount)) return;
+      DivisorUsable(m, k.Z(water, r) * k.MWS(water), amount);
       for (const char* c : each(k.ComponentList))
         m.eq(4, k.CONC(c, r) == k.Z(c, r) * kmole / (k.Z(water, r) * k.MWS(water)));
     } else if (is(basis, "Partial pressure")) {

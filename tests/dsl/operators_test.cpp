@@ -31,20 +31,17 @@ class ZQ_TOPS;
 struct Body {
   void (*setUp)(vandor::eq::SetUpMode&, ZQ_TOPS&) = nullptr;
   void (*pattern)(vandor::eq::PatternMode&, ZQ_TOPS&) = nullptr;
-  void (*residuals)(vandor::eq::ResidualMode&, ZQ_TOPS&) = nullptr;
-  void (*jacobian)(vandor::eq::JacobianMode&, ZQ_TOPS&) = nullptr;
+  void (*record)(vandor::eq::RecordMode&, ZQ_TOPS&) = nullptr;
   void operator()(vandor::eq::SetUpMode& m, ZQ_TOPS& t) const { setUp(m, t); }
   void operator()(vandor::eq::PatternMode& m, ZQ_TOPS& t) const { pattern(m, t); }
-  void operator()(vandor::eq::ResidualMode& m, ZQ_TOPS& t) const { residuals(m, t); }
-  void operator()(vandor::eq::JacobianMode& m, ZQ_TOPS& t) const { jacobian(m, t); }
+  void operator()(vandor::eq::RecordMode& m, ZQ_TOPS& t) const { record(m, t); }
 };
 
 template <class L>
 Body bodyOf(L) {
   return {[](vandor::eq::SetUpMode& m, ZQ_TOPS& t) { L{}(m, t); },
           [](vandor::eq::PatternMode& m, ZQ_TOPS& t) { L{}(m, t); },
-          [](vandor::eq::ResidualMode& m, ZQ_TOPS& t) { L{}(m, t); },
-          [](vandor::eq::JacobianMode& m, ZQ_TOPS& t) { L{}(m, t); }};
+          [](vandor::eq::RecordMode& m, ZQ_TOPS& t) { L{}(m, t); }};
 }
 
 // A model whose one block runs whatever body the test hands it.

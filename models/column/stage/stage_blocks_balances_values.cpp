@@ -2,5 +2,4 @@
 // (see stage_equations.cpp).
 #include "models/column/stage/stage_blocks_balances.h"
 
-template void ZQ_STAGE::balanceBlocks(vandor::eq::ResidualMode& m);
-template void ZQ_STAGE::balanceBlocks(vandor::eq::JacobianMode& m);
+template void ZQ_STAGE::balanceBlocks(vandor::eq::RecordMode& m);

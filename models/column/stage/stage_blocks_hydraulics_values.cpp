@@ -2,5 +2,4 @@
 // (see stage_equations.cpp).
 #include "models/column/stage/stage_blocks_hydraulics.h"
 
-template void ZQ_STAGE::hydraulicBlocks(vandor::eq::ResidualMode& m);
-template void ZQ_STAGE::hydraulicBlocks(vandor::eq::JacobianMode& m);
+template void ZQ_STAGE::hydraulicBlocks(vandor::eq::RecordMode& m);

@@ -2,5 +2,4 @@
 // (see stage_equations.cpp).
 #include "models/column/stage/stage_blocks_kinetics_draws.h"
 
-template void ZQ_STAGE::kineticsDutyAndDrawBlocks(vandor::eq::ResidualMode& m);
-template void ZQ_STAGE::kineticsDutyAndDrawBlocks(vandor::eq::JacobianMode& m);
+template void ZQ_STAGE::kineticsDutyAndDrawBlocks(vandor::eq::RecordMode& m);

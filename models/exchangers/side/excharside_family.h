@@ -9,8 +9,7 @@
 #define VR_EXCHARSIDE_FAMILY(F)                                       \
   template void ZQ_EXCHARSIDE::F(vandor::eq::SetUpMode&);             \
   template void ZQ_EXCHARSIDE::F(vandor::eq::PatternMode&);           \
-  template void ZQ_EXCHARSIDE::F(vandor::eq::ResidualMode&);          \
-  template void ZQ_EXCHARSIDE::F(vandor::eq::JacobianMode&);
+  template void ZQ_EXCHARSIDE::F(vandor::eq::RecordMode&);
 
 namespace vandor::exchangers {
 

@@ -2,5 +2,4 @@
 // other two modes: condenserzor_equations_structure.cpp).
 #include "models/petroleum/condenserzor/condenserzor_equations.h"
 
-void ZQ_CONDENSERZOR::equations(vandor::eq::ResidualMode& m) { equationsBody(m); }
-void ZQ_CONDENSERZOR::equations(vandor::eq::JacobianMode& m) { equationsBody(m); }
+void ZQ_CONDENSERZOR::equations(vandor::eq::RecordMode& m) { equationsBody(m); }

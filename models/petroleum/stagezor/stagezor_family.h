@@ -8,8 +8,7 @@
 #define VR_STAGEZOR_FAMILY(F)                                        \
   template void ZQ_STAGEZOR::F(vandor::eq::SetUpMode&);              \
   template void ZQ_STAGEZOR::F(vandor::eq::PatternMode&);            \
-  template void ZQ_STAGEZOR::F(vandor::eq::ResidualMode&);           \
-  template void ZQ_STAGEZOR::F(vandor::eq::JacobianMode&);
+  template void ZQ_STAGEZOR::F(vandor::eq::RecordMode&);
 
 namespace vandor::stagezor {
 // The range 1..1 while `exists`, else 1..0: the loop over element 1 of a

@@ -5,5 +5,4 @@
 #include "models/polymers/frmech/frmech_moments.h"
 #include "models/polymers/frmech2/renumbered.h"
 
-template void ZQ_FRMECH2::momentsBody(vandor::fr::Renumbered<vandor::eq::ResidualMode>&);
-template void ZQ_FRMECH2::momentsBody(vandor::fr::Renumbered<vandor::eq::JacobianMode>&);
+template void ZQ_FRMECH2::momentsBody(vandor::fr::Renumbered<vandor::eq::RecordMode>&);

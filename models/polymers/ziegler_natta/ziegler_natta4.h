@@ -256,5 +256,4 @@ class ZQ_ZIEGLERNATTA4 : public ZQ_Frame<ZQ_ZIEGLERNATTA4, ZQ_GENERICMODEL> {
 #define VR_ZN_INSTANTIATE(FAMILY)                                                             \
   template void ZQ_ZIEGLERNATTA4::FAMILY(vandor::eq::SetUpMode&, ZQ_ZNGLOBAL&);               \
   template void ZQ_ZIEGLERNATTA4::FAMILY(vandor::eq::PatternMode&, ZQ_ZNGLOBAL&);             \
-  template void ZQ_ZIEGLERNATTA4::FAMILY(vandor::eq::ResidualMode&, ZQ_ZNGLOBAL&);            \
-  template void ZQ_ZIEGLERNATTA4::FAMILY(vandor::eq::JacobianMode&, ZQ_ZNGLOBAL&);
+  template void ZQ_ZIEGLERNATTA4::FAMILY(vandor::eq::RecordMode&, ZQ_ZNGLOBAL&);

@@ -5,5 +5,4 @@
   template void ZQ_ZIEGLERNATTA4::liveChainsPart<P>(vandor::eq::MODE&, ZQ_ZNGLOBAL&, int);
 VR_ZN_PART(1, SetUpMode)
 VR_ZN_PART(1, PatternMode)
-VR_ZN_PART(1, ResidualMode)
-VR_ZN_PART(1, JacobianMode)
+VR_ZN_PART(1, RecordMode)

@@ -6,9 +6,7 @@
   template void ZQ_ZIEGLERNATTA4::liveChainsPart<P>(vandor::eq::MODE&, ZQ_ZNGLOBAL&, int);
 VR_ZN_PART(2, SetUpMode)
 VR_ZN_PART(2, PatternMode)
-VR_ZN_PART(2, ResidualMode)
-VR_ZN_PART(2, JacobianMode)
+VR_ZN_PART(2, RecordMode)
 VR_ZN_PART(3, SetUpMode)
 VR_ZN_PART(3, PatternMode)
-VR_ZN_PART(3, ResidualMode)
-VR_ZN_PART(3, JacobianMode)
+VR_ZN_PART(3, RecordMode)

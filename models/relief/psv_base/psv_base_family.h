@@ -11,8 +11,7 @@
 #define VR_PSV_BASE_FAMILY(F)                                                        \
   template void ZQ_PSV_BASE::F(vandor::eq::SetUpMode&, const ZQ_PSV_BASE::Structure&);   \
   template void ZQ_PSV_BASE::F(vandor::eq::PatternMode&, const ZQ_PSV_BASE::Structure&); \
-  template void ZQ_PSV_BASE::F(vandor::eq::ResidualMode&, const ZQ_PSV_BASE::Structure&); \
-  template void ZQ_PSV_BASE::F(vandor::eq::JacobianMode&, const ZQ_PSV_BASE::Structure&);
+  template void ZQ_PSV_BASE::F(vandor::eq::RecordMode&, const ZQ_PSV_BASE::Structure&);
 
 namespace vandor::relief {
 

@@ -378,8 +378,7 @@ class ZQ_MIXERHOLDER : public ZQ_Frame<ZQ_MIXERHOLDER, ZQ_INLETMIXERFWD> {
   }
   void equations(vandor::eq::SetUpMode& m) { equationsBody(m); }
   void equations(vandor::eq::PatternMode& m) { equationsBody(m); }
-  void equations(vandor::eq::ResidualMode& m) { equationsBody(m); }
-  void equations(vandor::eq::JacobianMode& m) { equationsBody(m); }
+  void equations(vandor::eq::RecordMode& m) { equationsBody(m); }
 };
 VR_MODEL_EXPORTS(MIXERHOLDER)
 

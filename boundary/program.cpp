@@ -1,0 +1,380 @@
+#include "boundary/program.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "boundary/krprint.h"
+#include "platform/zek/zek.h"
+
+namespace vandor::eq {
+
+// --- storage -------------------------------------------------------------------------------
+
+namespace {
+constexpr std::size_t kChunkBytes = 64 * 1024;
+}
+
+void* Program::Store::place(std::size_t size, std::size_t align) {
+  std::size_t at = (m_used + align - 1) / align * align;
+  if (m_chunks.empty() || at + size > m_size) {
+    const std::size_t bytes = std::max(kChunkBytes, size);
+    const std::size_t units = (bytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
+    m_chunks.push_back(std::make_unique<std::max_align_t[]>(units));
+    m_size = units * sizeof(std::max_align_t);
+    at = 0;
+  }
+  m_used = at + size;
+  return reinterpret_cast<std::byte*>(m_chunks.back().get()) + at;
+}
+
+void Program::Store::clear() {
+  m_chunks.clear();
+  m_used = m_size = 0;
+}
+
+Program::Program() = default;
+Program::Program(const Program&) {}
+Program& Program::operator=(const Program& other) {
+  if (this != &other) forget();
+  return *this;
+}
+Program::Program(Program&&) noexcept = default;
+Program& Program::operator=(Program&&) noexcept = default;
+Program::~Program() = default;
+
+void Program::forget() {
+  m_steps.clear();
+  m_equations.clear();
+  m_parts.clear();
+  m_texts.clear();
+  m_recorded = false;
+  m_pending.clear();
+  m_scratch.clear();
+}
+
+const char* Program::keepText(const char* text) {
+  if (text == nullptr) return nullptr;
+  m_texts.push_back(std::make_unique<std::string>(text));
+  return m_texts.back()->c_str();
+}
+
+// --- recording -----------------------------------------------------------------------------
+
+int Program::push(const Step& s) {
+  endRegion();
+  m_steps.push_back(s);
+  return static_cast<int>(m_steps.size()) - 1;
+}
+
+void Program::endRegion() {
+  if (m_pending.empty()) return;
+  Step region{StepKind::Region};
+  region.count = static_cast<int>(m_pending.size());
+  const int at = static_cast<int>(m_steps.size());
+  m_steps.push_back(region);
+  // Each equation's first row and entry in the region.
+  std::vector<int> firstEntry(m_pending.size());
+  int terms = 0;
+  for (std::size_t k = 0; k < m_pending.size(); ++k) {
+    firstEntry[k] = terms;
+    terms += m_pending[k].terms;
+  }
+  m_steps[at].terms = terms;
+  std::vector<bool> taken(m_pending.size(), false);
+  for (std::size_t k = 0; k < m_pending.size(); ++k) {
+    if (taken[k]) continue;
+    const Pending& type = m_pending[k];
+    std::vector<std::size_t> members;
+    for (std::size_t j = k; j < m_pending.size(); ++j)
+      if (!taken[j] && m_pending[j].values == type.values && m_pending[j].size == type.size) {
+        members.push_back(j);
+        taken[j] = true;
+      }
+    const int n = static_cast<int>(members.size());
+    auto* data = static_cast<std::byte*>(m_equations.place(type.size * members.size(), type.align));
+    Step g{StepKind::Equations};
+    g.count = n;
+    g.stride = type.size;
+    g.data = data;
+    g.values = type.values;
+    g.grad = type.grad;
+    bool inOrder = members.size() == m_pending.size();
+    if (!inOrder) {
+      int* rows = static_cast<int*>(m_parts.place(sizeof(int) * members.size(), alignof(int)));
+      int* entries = static_cast<int*>(m_parts.place(sizeof(int) * members.size(), alignof(int)));
+      for (int m = 0; m < n; ++m) {
+        rows[m] = static_cast<int>(members[m]);
+        entries[m] = firstEntry[members[m]];
+      }
+      g.rows = rows;
+      g.entries = entries;
+    }
+    for (int m = 0; m < n; ++m)
+      std::memcpy(data + m * type.size, m_scratch.data() + m_pending[members[m]].at, type.size);
+    m_steps.push_back(g);
+  }
+  m_steps[at].next = static_cast<int>(m_steps.size());
+  m_pending.clear();
+  m_scratch.clear();
+}
+
+void Program::finish() {
+  endRegion();
+  m_recorded = true;
+}
+
+int Program::beginBlock(int group) {
+  Step s{StepKind::Block};
+  s.group = group;
+  return push(s);
+}
+
+void Program::endBlock(int at) {
+  endRegion();
+  m_steps[at].next = static_cast<int>(m_steps.size());
+}
+
+int Program::beginCondition(const void* data, HoldsFn holds) {
+  Step s{StepKind::Condition};
+  s.data = data;
+  s.holds = holds;
+  return push(s);
+}
+
+void Program::beginOtherwise(int at) {
+  endRegion();
+  m_steps[at].otherwise = static_cast<int>(m_steps.size());
+}
+
+void Program::endCondition(int at) {
+  endRegion();
+  m_steps[at].next = static_cast<int>(m_steps.size());
+}
+
+void Program::addCall(int eqnId, const char* name) {
+  Step s{StepKind::Call};
+  s.eqnId = eqnId;
+  s.name = keepText(name);
+  push(s);
+}
+
+void Program::addConnection(const char* name) {
+  Step s{StepKind::Connection};
+  s.name = keepText(name);
+  push(s);
+}
+
+void Program::addStop(const void* data, HoldsFn stops, const char* message) {
+  Step s{StepKind::Stop};
+  s.data = data;
+  s.holds = stops;
+  s.name = keepText(message);
+  push(s);
+}
+
+int Program::equationCount() const {
+  int n = 0;
+  for (const Step& s : m_steps)
+    if (s.kind == StepKind::Region) n += s.count;
+  return n;
+}
+
+// --- running -------------------------------------------------------------------------------
+// Each step does what the statement it records did when the body was
+// walked in the same operation, host calls included, in the same order.
+
+namespace {
+void failed(Program::Run& run, int code, const char* name) {
+  if (run.status < 0) return;
+  run.status = code < 0 ? code : -1;
+  run.message = std::string("procedure statement ") + name + " of " + run.model.PathName() + " failed";
+}
+}  // namespace
+
+void Program::stop(Run& run, const Step& s) {
+  if (!s.holds(s.data) || run.status < 0) return;
+  run.status = -1;
+  run.message = s.name;
+}
+
+void Program::residuals(Run& run) const { residuals(run, 0, static_cast<int>(m_steps.size())); }
+
+void Program::residuals(Run& run, int first, int last) const {
+  for (int k = first; k < last && run.status >= 0 && !run.finished;) {
+    const Step& s = m_steps[k];
+    switch (s.kind) {
+      case StepKind::Region:
+        for (int g = k + 1; g < s.next; ++g) {
+          const Step& e = m_steps[g];
+          e.values(e.data, e.count, e.rows, run.values + run.i);
+        }
+        run.i += s.count;
+        k = s.next;
+        break;
+      case StepKind::Equations:
+        ++k;  // run by its region
+        break;
+      case StepKind::Block:
+        if (run.requestedGroup != 0 && run.requestedGroup != s.group) {
+          // Another group is asked for: step over this block's entries.
+          run.model.AddEqnsInGroup(s.group, run.i);
+        } else {
+          residuals(run, k + 1, s.next);
+          if (run.requestedGroup != 0) run.finished = true;
+        }
+        k = s.next;
+        break;
+      case StepKind::Condition:
+        if (s.holds(s.data))
+          residuals(run, k + 1, s.otherwise);
+        else
+          residuals(run, s.otherwise, s.next);
+        k = s.next;
+        break;
+      case StepKind::Call:
+        if (ZQ_ProcedureType* p = run.model.ProcedureEquation(run.i + 1, s.eqnId)) {
+          const int r = p->Residuals(run.values, run.i);
+          if (r < 0) failed(run, r, s.name);
+        }
+        ++k;
+        break;
+      case StepKind::Connection:
+        if (ZQ_Connection* c = run.model.Connection(run.requestedGroup)) c->Residuals(run.i, run.values);
+        ++k;
+        break;
+      case StepKind::Stop:
+        stop(run, s);
+        ++k;
+        break;
+    }
+  }
+}
+
+void Program::jacobian(Run& run) const { jacobian(run, 0, static_cast<int>(m_steps.size()), true); }
+
+// `active`: the branch being run is the one in force.  A branch out of
+// force writes nothing of its own; the host fills its places with zeros.
+void Program::jacobian(Run& run, int first, int last, bool active) const {
+  for (int k = first; k < last && run.status >= 0 && !run.finished;) {
+    const Step& s = m_steps[k];
+    switch (s.kind) {
+      case StepKind::Region:
+        if (active) {
+          for (int g = k + 1; g < s.next; ++g) {
+            const Step& e = m_steps[g];
+            e.grad(e.data, e.count, e.entries, run.values + run.i);
+          }
+          run.i += s.terms;
+        }
+        k = s.next;
+        break;
+      case StepKind::Equations:
+        ++k;
+        break;
+      case StepKind::Block:
+        if (run.requestedGroup != 0 && run.requestedGroup != s.group) {
+          run.model.AddNZsandProcsInGroup(s.group, run.i);
+        } else {
+          jacobian(run, k + 1, s.next, active);
+          if (run.requestedGroup != 0) run.finished = true;
+        }
+        k = s.next;
+        break;
+      case StepKind::Condition: {
+        const bool holds = s.holds(s.data);
+        jacobian(run, k + 1, s.otherwise, active && holds);
+        run.model.SetConditionalNZCount(run.values, run.i);
+        jacobian(run, s.otherwise, s.next, active && !holds);
+        run.model.SetConditionalNZCount(run.values, run.i);
+        k = s.next;
+        break;
+      }
+      case StepKind::Call:
+        // Also out of force, so the host's sequence stays in step.
+        if (ZQ_ProcedureType* p = run.model.ProcedureEquation(0, 0); p != nullptr && active) {
+          const int r = p->Jacobian(run.values, run.i);
+          if (r < 0) failed(run, r, s.name);
+        }
+        ++k;
+        break;
+      case StepKind::Connection:
+        if (ZQ_Connection* c = run.model.Connection(run.requestedGroup)) {
+          if (active)
+            c->Jacobian(run.i, run.values);
+          else
+            run.i += 2 * c->EquationCount();
+        }
+        ++k;
+        break;
+      case StepKind::Stop:
+        stop(run, s);
+        ++k;
+        break;
+    }
+  }
+}
+
+// --- the check mode ------------------------------------------------------------------------
+
+namespace {
+bool SameText(const char* a, const char* b) {
+  if (a == nullptr || b == nullptr) return a == b;
+  return std::strcmp(a, b) == 0;
+}
+}  // namespace
+
+bool Program::sameAs(const Program& other, std::string& where) const {
+  auto differ = [&](int k, const char* what) {
+    where = "statement " + std::to_string(k + 1) + " of the record: " + what;
+    return false;
+  };
+  if (m_steps.size() != other.m_steps.size())
+    return differ(static_cast<int>(std::min(m_steps.size(), other.m_steps.size())),
+                  "one record has more statements");
+  for (std::size_t k = 0; k < m_steps.size(); ++k) {
+    const Step& a = m_steps[k];
+    const Step& b = other.m_steps[k];
+    const int at = static_cast<int>(k);
+    if (a.kind != b.kind || a.group != b.group || a.next != b.next || a.otherwise != b.otherwise ||
+        a.count != b.count || a.terms != b.terms || a.eqnId != b.eqnId || a.values != b.values ||
+        a.grad != b.grad || (a.rows == nullptr) != (b.rows == nullptr) ||
+        a.holds != b.holds || a.stride != b.stride || !SameText(a.name, b.name))
+      return differ(at, "a different statement");
+    if ((a.kind == StepKind::Condition || a.kind == StepKind::Stop) && a.holds(a.data) != b.holds(b.data))
+      return differ(at, "a conditional decided differently");
+    if (a.kind != StepKind::Equations) continue;
+    if (a.rows != nullptr &&
+        (std::memcmp(a.rows, b.rows, sizeof(int) * a.count) != 0 ||
+         std::memcmp(a.entries, b.entries, sizeof(int) * a.count) != 0))
+      return differ(at, "equations in a different order");
+    std::vector<double> va(a.count), vb(b.count);
+    a.values(a.data, a.count, nullptr, va.data());
+    b.values(b.data, b.count, nullptr, vb.data());
+    if (std::memcmp(va.data(), vb.data(), va.size() * sizeof(double)) != 0)
+      return differ(at, "a different residual");
+  }
+  return true;
+}
+
+namespace {
+bool g_checking = [] {
+  const char* v = std::getenv("VANDOR_CHECK_RECORD");
+  return v != nullptr && std::strcmp(v, "1") == 0;
+}();
+int g_differences = 0;
+}  // namespace
+
+bool CheckingRecords() { return g_checking; }
+void SetCheckingRecords(bool on) { g_checking = on; }
+int RecordDifferences() { return g_differences; }
+void ResetRecordDifferences() { g_differences = 0; }
+
+void ReportRecordDifference(const std::string& path, const std::string& where) {
+  ++g_differences;
+  KrPrint(0, "%s: the equations recorded at the last build differ from a walk at the current values "
+             "(%s); the walk's are used",
+          path.c_str(), where.c_str());
+}
+
+}  // namespace vandor::eq

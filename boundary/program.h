@@ -1,0 +1,184 @@
+// The equations of one class as a build left them: every operand found,
+// every sum unrolled over its set, every statement in walk order.
+//
+// The set-up and the pattern walk the class's body; the residuals and the
+// Jacobian run what a walk of the body recorded after the build (the
+// record walk, boundary/dsl.h).  A recorded equation is the expression
+// itself with its operands as addresses, so an evaluation reads values
+// straight from the variables, with no array look-up, no set walk and no
+// text.  Both branches of every run-time conditional are recorded, each
+// under its conditional; which one is in force is decided on every
+// evaluation, as before.
+//
+// What is recorded can only change with the structure: the elements of an
+// array exist from one build to the next, and the frame forgets the record
+// whenever the host builds (dimensions, assignments, set-up, pattern).  A
+// body that forms an operand from a value outside the equation language
+// (a literal computed from a variable, a plain C++ test of a value) would
+// be frozen at the record; the check mode below records afresh on every
+// evaluation and reports any difference, which the conformance check of
+// every model runs.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+class ZQ_ModelType;
+
+namespace vandor::eq {
+
+// Where the Jacobian entries of recorded equations go.
+struct Sink {
+  double* values;
+  int i;
+};
+
+// A group of recorded equations of one type, n of them at `data`: the
+// residual of equation k into out[rows[k]], its entries into out from
+// entries[k] on (rows and entries null: one after the other).
+using ValuesFn = void (*)(const void* data, int n, const int* rows, double* out);
+using GradFn = void (*)(const void* data, int n, const int* entries, double* out);
+// A recorded condition: whether it holds now.
+using HoldsFn = bool (*)(const void* data);
+
+class Program {
+ public:
+  // A region is the equations written between two other statements: its
+  // groups (one per type of equation, in the order the types first come)
+  // follow it, and each equation keeps its place in the region's rows and
+  // entries.
+  enum class StepKind : std::uint8_t { Block, Region, Equations, Condition, Call, Connection, Stop };
+  struct Step {
+    StepKind kind;
+    int group = 0;     // Block: its group
+    int next = 0;      // Block, Condition, Region: the step after its last one
+    int otherwise = 0; // Condition: the first step of the second branch
+    int count = 0;     // Region, Equations: how many equations
+    int terms = 0;     // Region: how many Jacobian entries
+    int eqnId = 0;     // Call: the procedure's equation id
+    std::size_t stride = 0;
+    const void* data = nullptr;
+    const int* rows = nullptr;     // Equations: places in the region's rows
+    const int* entries = nullptr;  // Equations: first places in the region's entries
+    ValuesFn values = nullptr;
+    GradFn grad = nullptr;
+    HoldsFn holds = nullptr;     // Condition: whether it holds; Stop: whether to stop
+    const char* name = nullptr;  // Call, Connection: the statement's name; Stop: the message
+  };
+
+  // Out of line: the storage goes back to the allocator of the library
+  // that made it.  A copy records nothing: its operands are its own
+  // object's, found by its own next record.
+  Program();
+  Program(const Program&);
+  Program& operator=(const Program&);
+  Program(Program&&) noexcept;
+  Program& operator=(Program&&) noexcept;
+  ~Program();
+
+  bool recorded() const { return m_recorded; }
+  void forget();
+  // Ends the record: it is complete and may run.
+  void finish();
+
+  // --- recording ---
+  // Room for n objects of type T (what equations point to: unrolled sums,
+  // conditions), kept until the record is forgotten.
+  template <class T>
+  T* placeParts(std::size_t n) {
+    return static_cast<T*>(m_parts.place(sizeof(T) * (n == 0 ? 1 : n), alignof(T)));
+  }
+  const char* keepText(const char* text);
+  // One equation with `terms` Jacobian entries, copied into the region
+  // being recorded.
+  template <class T>
+  void addEquation(const T& equation, ValuesFn values, GradFn grad, int terms) {
+    const std::size_t at = (m_scratch.size() + alignof(T) - 1) / alignof(T) * alignof(T);
+    m_scratch.resize(at + sizeof(T));
+    std::memcpy(m_scratch.data() + at, &equation, sizeof(T));
+    m_pending.push_back(Pending{at, sizeof(T), alignof(T), values, grad, terms});
+  }
+  int beginBlock(int group);
+  void endBlock(int at);
+  int beginCondition(const void* data, HoldsFn holds);
+  void beginOtherwise(int at);
+  void endCondition(int at);
+  void addCall(int eqnId, const char* name);
+  void addConnection(const char* name);
+  void addStop(const void* data, HoldsFn stops, const char* message);
+
+  // --- running ---
+  // What one evaluation needs besides the record.
+  struct Run {
+    Run(ZQ_ModelType& model, double* values, int i, int requestedGroup)
+        : model(model), values(values), i(i), requestedGroup(requestedGroup) {}
+    ZQ_ModelType& model;
+    double* values;
+    int i;
+    int requestedGroup;
+    bool finished = false;
+    int status = 0;
+    std::string message;
+  };
+  void residuals(Run& run) const;
+  void jacobian(Run& run) const;
+
+  // Whether another record of the same body gives the same equations at
+  // the current values: the same statements, the same residuals and the
+  // same Jacobian entries, bit for bit.  `where` tells the first
+  // difference.
+  bool sameAs(const Program& other, std::string& where) const;
+
+  int stepCount() const { return static_cast<int>(m_steps.size()); }
+  int equationCount() const;
+
+ private:
+  class Store {
+   public:
+    void* place(std::size_t size, std::size_t align);
+    void clear();
+
+   private:
+    std::vector<std::unique_ptr<std::max_align_t[]>> m_chunks;
+    std::size_t m_used = 0;
+    std::size_t m_size = 0;
+  };
+
+  int push(const Step& s);
+  // Closes the region being recorded: its equations grouped by type.
+  void endRegion();
+  static void stop(Run& run, const Step& s);
+  void residuals(Run& run, int first, int last) const;
+  void jacobian(Run& run, int first, int last, bool active) const;
+
+  std::vector<Step> m_steps;
+  Store m_equations;
+  Store m_parts;
+  std::vector<std::unique_ptr<std::string>> m_texts;
+  bool m_recorded = false;
+  // The region being recorded: its equations' bytes, one after the other.
+  struct Pending {
+    std::size_t at, size, align;
+    ValuesFn values;
+    GradFn grad;
+    int terms;
+  };
+  std::vector<std::byte> m_scratch;
+  std::vector<Pending> m_pending;
+};
+
+// Whether every evaluation records the body afresh and compares it with
+// the kept record (the check mode); off unless a test or the environment
+// variable VANDOR_CHECK_RECORD=1 turns it on.
+bool CheckingRecords();
+void SetCheckingRecords(bool on);
+// How many differences the check mode found since the last reset.
+int RecordDifferences();
+void ResetRecordDifferences();
+// Counts one difference and reports it through KrPrint.
+void ReportRecordDifference(const std::string& path, const std::string& where);
+
+}  // namespace vandor::eq
