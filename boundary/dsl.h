@@ -242,8 +242,9 @@ struct Unary : NodeTag {
     if constexpr (O == Op::Sin) return std::sin(x);
     if constexpr (O == Op::Tanh) return std::tanh(x);
   }
-  // Seed of the operand, value x, node seed s.
-  static double seed(double x, double s) {
+  // Seed of the operand, value x, node seed s; u is the node's own value,
+  // apply(x), which exp and sqrt reuse.
+  static double seed(double x, [[maybe_unused]] double u, double s) {
     // single:  d(x)      = dx
     if constexpr (O == Op::Single) return s;
     // negate:  d(-x)     = -dx
@@ -251,9 +252,9 @@ struct Unary : NodeTag {
     // sqr:     d(x^2)    = x * 2 * dx
     if constexpr (O == Op::Sqr) return x * 2.0 * s;
     // sqrt:    d sqrt(x) = 1 / (sqrt(x) * 2) dx; infinite at 0, unchecked
-    if constexpr (O == Op::Sqrt) return 1.0 / (std::sqrt(x) * 2.0) * s;
+    if constexpr (O == Op::Sqrt) return 1.0 / (u * 2.0) * s;
     // exp:     d e^x     = e^x dx
-    if constexpr (O == Op::Exp) return std::exp(x) * s;
+    if constexpr (O == Op::Exp) return u * s;
     // ln:      d ln x    = 1 / x dx
     if constexpr (O == Op::Ln) return (1.0 / x) * s;
     // log10:   d log10 x = 1 / (x ln 10) dx
@@ -292,7 +293,7 @@ struct Unary : NodeTag {
   }
   template <class M>
   void grad(const Cache& c, double s, M& m) const {
-    if constexpr (A::hasTerm) a.grad(c.a, seed(c.a.v, s), m);
+    if constexpr (A::hasTerm) a.grad(c.a, seed(c.a.v, c.v, s), m);
   }
   template <class M>
   void zero(M& m) const {

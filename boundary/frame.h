@@ -324,6 +324,7 @@ class ZQ_Frame : public Base {
   vandor::eq::KeptSets m_keptSets;
   // The equations as the last record found them (boundary/program.h).
   vandor::eq::Program m_program;
+  unsigned long long m_programStamp = 0;
 
  private:
   Derived& self() { return static_cast<Derived&>(*this); }
@@ -365,6 +366,7 @@ class ZQ_Frame : public Base {
 
   // Walks the body into a record.
   int record(vandor::eq::Program& into) {
+    into.forget();
     vandor::eq::RecordMode m(*this, this, m_firstGroup);
     m.kept = &m_keptSets;
     m.program = &into;
@@ -374,19 +376,23 @@ class ZQ_Frame : public Base {
   }
 
   // The record the evaluations run: made at the first evaluation after a
-  // build.  In the check mode every evaluation walks the body afresh; a
-  // walk that differs from the kept record is reported and replaces it.
+  // build, and again after anything the host counts as a change of the
+  // structure (zek::StructureStamp: a set, and so an array's elements; a
+  // parameter), so that it never holds the address of an element that is
+  // gone.  In the check mode every evaluation walks the body afresh; a walk
+  // that differs from the record kept under the same structure is
+  // reported, and replaces it.
   int recorded() {
-    if (!vandor::eq::CheckingRecords()) {
-      if (m_program.recorded()) return 0;
-      return record(m_program);
-    }
+    const unsigned long long stamp = zek::StructureStamp();
+    const bool kept = m_program.recorded() && m_programStamp == stamp;
+    if (kept && !vandor::eq::CheckingRecords()) return 0;
     vandor::eq::Program fresh;
     if (int failed = record(fresh); failed < 0) return failed;
     std::string where;
-    if (m_program.recorded() && !m_program.sameAs(fresh, where))
+    if (kept && !m_program.sameAs(fresh, where))
       vandor::eq::ReportRecordDifference(this->PathName(), where);
     m_program = std::move(fresh);
+    m_programStamp = stamp;
     return 0;
   }
 

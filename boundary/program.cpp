@@ -363,15 +363,21 @@ bool g_checking = [] {
   return v != nullptr && std::strcmp(v, "1") == 0;
 }();
 int g_differences = 0;
+std::string g_lastDifference;
 }  // namespace
 
 bool CheckingRecords() { return g_checking; }
 void SetCheckingRecords(bool on) { g_checking = on; }
 int RecordDifferences() { return g_differences; }
-void ResetRecordDifferences() { g_differences = 0; }
+const std::string& LastRecordDifference() { return g_lastDifference; }
+void ResetRecordDifferences() {
+  g_differences = 0;
+  g_lastDifference.clear();
+}
 
 void ReportRecordDifference(const std::string& path, const std::string& where) {
   ++g_differences;
+  g_lastDifference = path + ": " + where;
   KrPrint(0, "%s: the equations recorded at the last build differ from a walk at the current values "
              "(%s); the walk's are used",
           path.c_str(), where.c_str());

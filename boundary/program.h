@@ -175,8 +175,10 @@ class Program {
 // variable VANDOR_CHECK_RECORD=1 turns it on.
 bool CheckingRecords();
 void SetCheckingRecords(bool on);
-// How many differences the check mode found since the last reset.
+// How many differences the check mode found since the last reset, and
+// the text of the last one.
 int RecordDifferences();
+const std::string& LastRecordDifference();
 void ResetRecordDifferences();
 // Counts one difference and reports it through KrPrint.
 void ReportRecordDifference(const std::string& path, const std::string& where);

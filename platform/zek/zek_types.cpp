@@ -35,6 +35,7 @@ bool ZQ_AssignMark::accept(const ZQ_Value& v) {
     stale = false;
     level = v.level();
     sequence = v.sequence();
+    zek::StructureChanged();
     return true;
   }
   if (user) return false;
@@ -42,6 +43,7 @@ bool ZQ_AssignMark::accept(const ZQ_Value& v) {
   level = v.level();
   sequence = v.sequence();
   stale = false;
+  zek::StructureChanged();
   return true;
 }
 
@@ -89,6 +91,14 @@ ZQ_Type* ZQ_Type::AddProperty(ZQ_Containable* owner, const char* name, const cha
   if (container != nullptr) container->RegisterProperty(this);
   return this;
 }
+
+namespace zek {
+namespace {
+unsigned long long g_structureStamp = 1;
+}
+unsigned long long StructureStamp() { return g_structureStamp; }
+void StructureChanged() { ++g_structureStamp; }
+}  // namespace zek
 
 namespace zek {
 std::string typeLabel(ZQ_Container& c) {
@@ -503,6 +513,7 @@ ZQ_REALVARIABLE& ZQ_REALVARIABLE::operator=(const ZQ_REALVARIABLE& o) {
 // --- sets -------------------------------------------------------------------------
 
 ZQ_Set::~ZQ_Set() {
+  zek::StructureChanged();
   // Listeners may detach themselves while being told.
   std::vector<ZQ_SetListener*> ls;
   ls.swap(m_listeners);
@@ -530,6 +541,7 @@ void ZQ_Set::SetSetValue(const KRValue& value) {
   if (same) return;
   m_value = converted;
   ++m_version;
+  zek::StructureChanged();
   std::vector<ZQ_SetListener*> ls = m_listeners;
   for (ZQ_SetListener* l : ls) l->SetChanged(*this);
 }

@@ -29,6 +29,16 @@
 #include "krvalue.h"
 #include "zek_object.h"
 
+namespace zek {
+// A count the host advances whenever something a model derives its
+// equations from may have changed: a set (and with it the elements of the
+// arrays that follow it), an assignment, a parameter's value.  Values of
+// variables leave it as it is.  What a model forms from its structure may
+// be kept for as long as the count stays.
+unsigned long long StructureStamp();
+void StructureChanged();
+}  // namespace zek
+
 class ZQ_Container;
 class ZQ_Set;
 
@@ -300,7 +310,10 @@ class ZQ_REALPARAMETER : public ZQ_VarParam {
   double v() const { return m_value; }
   double fv() const { return m_value; }
   double Value() const override { return m_value; }
-  void SetValue(double x) override { m_value = x; }
+  void SetValue(double x) override {
+    m_value = x;
+    zek::StructureChanged();
+  }
   int Assign(ZQ_Value* value) override;
   ZQ_AttributeProp VALUE() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Value); }
   virtual const ZQ_Value* ZQ_DefaultVALUE() const { return nullptr; }
@@ -323,7 +336,10 @@ class ZQ_INTEGERPARAMETER : public ZQ_VarParam {
   int v() const { return m_value; }
   int fv() const { return m_value; }
   double Value() const override { return m_value; }
-  void SetValue(double x) override { m_value = static_cast<int>(x); }
+  void SetValue(double x) override {
+    m_value = static_cast<int>(x);
+    zek::StructureChanged();
+  }
   int Assign(ZQ_Value* value) override;
   ZQ_AttributeProp VALUE() { return ZQ_AttributeProp(*this, ZQ_AttributeProp::Value); }
   virtual const ZQ_Value* ZQ_DefaultVALUE() const { return nullptr; }
@@ -361,7 +377,10 @@ class ZQ_LOGICALPARAMETER : public ZQ_VarParam {
   bool v() const { return m_value; }
   bool fv() const { return m_value; }
   double Value() const override { return m_value ? 1.0 : 0.0; }
-  void SetValue(double x) override { m_value = x != 0.0; }
+  void SetValue(double x) override {
+    m_value = x != 0.0;
+    zek::StructureChanged();
+  }
   int Assign(ZQ_Value* value) override;
   virtual const ZQ_Value* ZQ_DefaultVALUE() const { return nullptr; }
   void InitializeSystemAttributes();

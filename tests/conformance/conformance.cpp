@@ -1,5 +1,7 @@
 #include "tests/conformance/conformance.h"
 
+#include "boundary/program.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -46,10 +48,31 @@ bool perturbable(ZQ_VarParam* v) {
 
 }  // namespace
 
+namespace {
+// Every evaluation of the check walks the body afresh and compares the walk
+// with the record the last one kept, so that an equation whose operands
+// depend on values outside the equation language shows as a difference
+// when the finite differences move the values.
+class CheckedRecords {
+ public:
+  CheckedRecords() : m_was(vandor::eq::CheckingRecords()) {
+    vandor::eq::SetCheckingRecords(true);
+    vandor::eq::ResetRecordDifferences();
+  }
+  ~CheckedRecords() { vandor::eq::SetCheckingRecords(m_was); }
+  CheckedRecords(const CheckedRecords&) = delete;
+  CheckedRecords& operator=(const CheckedRecords&) = delete;
+
+ private:
+  bool m_was;
+};
+}  // namespace
+
 std::vector<std::string> VerifyObject(ZQ_ModelType& object, const Config& config) {
   std::vector<std::string> problems;
   const std::string who = object.PathName() + " (" + zek::typeLabel(object) + ")";
   auto problem = [&](const std::string& text) { problems.push_back(who + ": " + text); };
+  CheckedRecords checked;
 
   // Global links come first among the class's members: those the case
   // declares ahead, in their order, then the rest by lower-case name.  The
@@ -185,6 +208,10 @@ std::vector<std::string> VerifyObject(ZQ_ModelType& object, const Config& config
       if (e.group == g && r1[e.index] != kPoison) ++written;
     if (written == 0) problem("group alone wrote none of its residuals");
   }
+  if (vandor::eq::RecordDifferences() > 0)
+    problem(std::to_string(vandor::eq::RecordDifferences()) +
+            " evaluations found the equations recorded at an earlier one changed; the last: " +
+            vandor::eq::LastRecordDifference());
   return problems;
 }
 
