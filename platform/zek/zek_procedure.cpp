@@ -17,9 +17,10 @@ int TypeSize(int typeCode) {
   }
 }
 
-bool IsSolverVariable(const ZQ_VarParam& element) {
-  return dynamic_cast<const ZQ_Variable*>(&element) != nullptr;
-}
+// The one kind of variable is the real variable (ZQ_Variable's only
+// class); asked by kind, since a cast across the libraries compares type
+// names and this runs for every input of every procedure evaluation.
+bool IsSolverVariable(const ZQ_VarParam& element) { return element.Kind() == ZQ_Kind::RealVariable; }
 
 namespace {
 std::map<std::string, UserRoutine>& userRoutines() {

@@ -457,6 +457,8 @@ class ZQ_Derivative : public ZQ_VarParam {
   ZQ_Variable& m_of;
 };
 
+// The base of the real variable, its one class (zek::IsSolverVariable asks
+// for that kind).
 class ZQ_Variable : public ZQ_VarParam {
  public:
   ZQ_Derivative& DERIVATIVE() { return m_derivative; }

@@ -1,8 +1,9 @@
-// The column stage's equations in the four modes: each runs the body's
-// three runs of blocks in order.  The runs are instantiated apart, two modes
-// to a unit (stage_blocks_*_structure.cpp for set-up and pattern,
-// stage_blocks_*_values.cpp for residuals and Jacobian): one unit for all of
-// them takes too long and too much memory to compile.
+// The column stage's equations in the three walks: each runs the body's
+// three runs of blocks in order.  The runs are instantiated apart
+// (stage_blocks_*_structure.cpp for set-up and pattern,
+// stage_blocks_*_values.cpp for the record the residuals and the Jacobian
+// run): one unit for all of them takes too long and too much memory to
+// compile.
 #include "models/column/stage/stage.h"
 
 template <class Walk>

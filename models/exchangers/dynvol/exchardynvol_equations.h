@@ -1,5 +1,5 @@
 // The equations of ZQ_EXCHARDYNVOL, in block order.  Included only by
-// exchardynvol.cpp, which instantiates the four modes.
+// exchardynvol.cpp, which instantiates the three walks.
 //
 // 91 blocks: 1-73 the ties of the selected property sub-model, 74 the
 // decanted phases' compositions, 75-77 the holdup and its balances,

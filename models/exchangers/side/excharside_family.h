@@ -1,5 +1,5 @@
 // What the exchanger side's equation families share: the equation
-// language, the instantiation of one family for the four modes, and the
+// language, the instantiation of one family for the three walks, and the
 // property ties written from tables.  Included only by the family units.
 #pragma once
 #include "boundary/dsl.h"

@@ -1,6 +1,6 @@
 // The equations of ZQ_CONDENSERZOR in statement order.  Included only by
 // condenserzor_equations_structure.cpp and condenserzor_equations_values.cpp,
-// which instantiate the four modes, two each.
+// which instantiate the three walks: set-up and pattern, and the record.
 //
 // 86 blocks: 1-62 tie the property sub-models the options select, 63-66
 // the subcooled temperature and the outlets, 67 the balances, 68 the

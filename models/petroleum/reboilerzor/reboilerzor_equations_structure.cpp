@@ -1,5 +1,5 @@
 // The petroleum-column reboiler stage's equations counted and sent with
-// their trees.  The four modes are compiled in two units: together they
+// their trees.  The three walks are compiled in two units: together they
 // come near a minute of compile time.
 #include "models/petroleum/reboilerzor/reboilerzor_equations.h"
 

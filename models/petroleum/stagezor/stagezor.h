@@ -743,7 +743,7 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL>, public vandor
   bool StreamsFromAbove() const { return vandor::SizeOfSet(ABOVES.v()) != 0; }
 
   // The equation body walks these families in block order; each family
-  // is instantiated for the four modes in a unit of its own
+  // is instantiated for the three walks in a unit of its own
   // (stagezor_<family>.cpp), the split the compile measurements asked for.
   template <class W>
   void linkBlocks(W& m);  // 1 to 26: flash links, holdups and volumes

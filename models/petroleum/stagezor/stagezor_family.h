@@ -1,5 +1,5 @@
 // What the stage's equation families share: the DSL, the mode types and the
-// instantiation of one family for the four modes.  Included only by the
+// instantiation of one family for the three walks.  Included only by the
 // family units.
 #pragma once
 #include "boundary/dsl.h"

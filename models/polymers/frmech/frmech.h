@@ -71,7 +71,7 @@ class ZQ_FRMECH : public ZQ_Frame<ZQ_FRMECH, ZQ_GENERICMODEL>,
   VR_EQUATIONS;
   // Groups 24 to 34: live-chain moments, attribute rates, mass rates and
   // the distribution parameters (frmech_moments.cpp, instantiated there for
-  // the four modes).
+  // the three walks).
   template <class M>
   void momentsBody(M& m);
   // The gel-effect factor of the decomposition term of initiator i by

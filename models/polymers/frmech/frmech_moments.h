@@ -2,7 +2,7 @@
 // moments of the growing chains (from the segment attributes where the
 // holder carries them, algebraically otherwise), the polymer attribute
 // rates, the mass rates and the distribution parameters TAU and BETA.
-// Included only by frmech_moments_*.cpp: the four modes are compiled in two
+// Included only by frmech_moments_*.cpp: the three walks are compiled in two
 // units apart from the first 23 groups, as one unit takes too long.
 //
 // The numbered-gel mechanism (FRMECH2) writes the same groups: a unit that

@@ -1,4 +1,4 @@
-// The numbered-gel mechanism's groups 24 to 34 in residual and Jacobian mode: FRMECH's
+// The numbered-gel mechanism's groups 24 to 34 in the record walk: FRMECH's
 // body under this model's numbers.
 #define VR_FR_MECHANISM ZQ_FRMECH2
 #include "models/polymers/frmech2/frmech2.h"

@@ -1,5 +1,5 @@
 // What the relief valve block's equation families share: the DSL, the
-// instantiation of one family for the four modes, and the loop over
+// instantiation of one family for the three walks, and the loop over
 // element 1 of a sub-model array that exists only under a condition.
 // Included only by the family units.
 #pragma once
