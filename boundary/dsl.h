@@ -1281,6 +1281,14 @@ bool RecordedIsZero(const void* data) {
 // What a record keeps is plain data: addresses, numbers, texts of its own.
 template <class T>
 constexpr bool Recordable = std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>;
+// A condition or expression as the record keeps it, in the record's store.
+template <class X>
+auto* KeepRecorded(const X& x, eq::Program& program) {
+  const auto recorded = x.compile(program);
+  using Recorded = std::remove_const_t<decltype(recorded)>;
+  static_assert(Recordable<Recorded>);
+  return ::new (static_cast<void*>(program.placeParts<Recorded>(1))) Recorded(recorded);
+}
 
 }  // namespace vandor::dsl
 
@@ -1386,11 +1394,8 @@ void Mode<K>::branches(const ConditionName& name, const C& condition, Then& then
   } else {
     // Both branches, each under the conditional; which one is in force is
     // decided where the record runs.
-    using Recorded = decltype(condition.compile(*program));
-    static_assert(dsl::Recordable<Recorded>);
-    Recorded* at = program->template placeParts<Recorded>(1);
-    ::new (static_cast<void*>(at)) Recorded(condition.compile(*program));
-    const int step = program->beginCondition(at, &dsl::RecordedHolds<Recorded>);
+    auto* at = dsl::KeepRecorded(condition, *program);
+    const int step = program->beginCondition(at, &dsl::RecordedHolds<std::remove_pointer_t<decltype(at)>>);
     then();
     program->beginOtherwise(step);
     otherwise();
@@ -1479,12 +1484,9 @@ template <class E, class Message>
 void Mode<K>::stopIfZero(const E& expr, Message&& message) {
   if constexpr (K == Kind::Record) {
     if (stopped()) return;
-    const auto root = dsl::node(expr);
-    using Recorded = decltype(root.compile(*program));
-    static_assert(dsl::Recordable<Recorded>);
-    Recorded* at = program->template placeParts<Recorded>(1);
-    ::new (static_cast<void*>(at)) Recorded(root.compile(*program));
-    program->addStop(at, &dsl::RecordedIsZero<Recorded>, std::string(message()).c_str());
+    auto* at = dsl::KeepRecorded(dsl::node(expr), *program);
+    program->addStop(at, &dsl::RecordedIsZero<std::remove_pointer_t<decltype(at)>>,
+                     std::string(message()).c_str());
   }
 }
 

@@ -173,13 +173,6 @@ void Program::addStop(const void* data, HoldsFn stops, const char* message) {
   push(s);
 }
 
-int Program::equationCount() const {
-  int n = 0;
-  for (const Step& s : m_steps)
-    if (s.kind == StepKind::Region) n += s.count;
-  return n;
-}
-
 // --- running -------------------------------------------------------------------------------
 // Each step does what the statement it records did when the body was
 // walked in the same operation, host calls included, in the same order.

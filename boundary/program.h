@@ -132,9 +132,6 @@ class Program {
   // difference.
   bool sameAs(const Program& other, std::string& where) const;
 
-  int stepCount() const { return static_cast<int>(m_steps.size()); }
-  int equationCount() const;
-
  private:
   class Store {
    public:
