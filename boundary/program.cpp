@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "boundary/krprint.h"
 #include "platform/zek/zek.h"
@@ -13,23 +15,44 @@ namespace vandor::eq {
 
 namespace {
 constexpr std::size_t kChunkBytes = 64 * 1024;
+// This library's own: the block goes back to the allocator that gave it.
+void ReleaseBlock(void* p) { ::operator delete(p); }
+}  // namespace
+
+OwnedBlock MakeBlock(std::size_t bytes) { return {::operator new(bytes), &ReleaseBlock}; }
+
+Program::Store& Program::Store::operator=(Store&& o) noexcept {
+  if (this != &o) {
+    clear();
+    m_chunks = std::move(o.m_chunks);
+    m_used = o.m_used;
+    m_size = o.m_size;
+    o.m_used = o.m_size = 0;
+  }
+  return *this;
 }
 
 void* Program::Store::place(std::size_t size, std::size_t align) {
   std::size_t at = (m_used + align - 1) / align * align;
   if (m_chunks.empty() || at + size > m_size) {
     const std::size_t bytes = std::max(kChunkBytes, size);
-    const std::size_t units = (bytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t);
-    m_chunks.push_back(std::make_unique<std::max_align_t[]>(units));
-    m_size = units * sizeof(std::max_align_t);
+    const OwnedBlock chunk = MakeBlock(bytes);
+    try {
+      m_chunks.push_back(chunk);
+    } catch (...) {  // no room to keep it: let it go before passing the failure on
+      chunk.release(chunk.data);
+      throw;
+    }
+    m_size = bytes;
     at = 0;
   }
   m_used = at + size;
-  return reinterpret_cast<std::byte*>(m_chunks.back().get()) + at;
+  return static_cast<std::byte*>(m_chunks.back().data) + at;
 }
 
 void Program::Store::clear() {
-  m_chunks.clear();
+  for (const OwnedBlock& b : m_chunks) b.release(b.data);
+  m_chunks.release();
   m_used = m_size = 0;
 }
 
@@ -44,19 +67,20 @@ Program& Program::operator=(Program&&) noexcept = default;
 Program::~Program() = default;
 
 void Program::forget() {
-  m_steps.clear();
+  m_steps.release();
   m_equations.clear();
   m_parts.clear();
-  m_texts.clear();
   m_recorded = false;
-  m_pending.clear();
-  m_scratch.clear();
+  m_pending.release();
+  m_scratch.release();
 }
 
 const char* Program::keepText(const char* text) {
   if (text == nullptr) return nullptr;
-  m_texts.push_back(std::make_unique<std::string>(text));
-  return m_texts.back()->c_str();
+  const std::size_t n = std::strlen(text) + 1;
+  char* kept = static_cast<char*>(m_parts.place(n, 1));
+  std::memcpy(kept, text, n);
+  return kept;
 }
 
 // --- recording -----------------------------------------------------------------------------

@@ -22,9 +22,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <string>
-#include <vector>
+#include <type_traits>
 
 class ZQ_ModelType;
 
@@ -43,6 +42,87 @@ using ValuesFn = void (*)(const void* data, int n, const int* rows, double* out)
 using GradFn = void (*)(const void* data, int n, const int* entries, double* out);
 // A recorded condition: whether it holds now.
 using HoldsFn = bool (*)(const void* data);
+
+// Memory that goes back to the allocator of the library that made it,
+// whichever library's code lets it go: a record is made by the code of the
+// library that defines a class's equations and may be let go by another
+// library's copy of the frame.
+struct OwnedBlock {
+  void* data = nullptr;
+  void (*release)(void*) = nullptr;
+};
+// At least `bytes`, aligned for any standard type; throws std::bad_alloc.
+OwnedBlock MakeBlock(std::size_t bytes);
+
+// A growing array of plain values, in one owned block.
+template <class T>
+class PlainArray {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  PlainArray() = default;
+  PlainArray(const PlainArray&) = delete;
+  PlainArray& operator=(const PlainArray&) = delete;
+  PlainArray(PlainArray&& o) noexcept : m_block(o.m_block), m_size(o.m_size), m_capacity(o.m_capacity) {
+    o.m_block = {};
+    o.m_size = o.m_capacity = 0;
+  }
+  PlainArray& operator=(PlainArray&& o) noexcept {
+    if (this != &o) {
+      release();
+      m_block = o.m_block;
+      m_size = o.m_size;
+      m_capacity = o.m_capacity;
+      o.m_block = {};
+      o.m_size = o.m_capacity = 0;
+    }
+    return *this;
+  }
+  ~PlainArray() { release(); }
+
+  T* data() { return static_cast<T*>(m_block.data); }
+  const T* data() const { return static_cast<const T*>(m_block.data); }
+  std::size_t size() const { return m_size; }
+  bool empty() const { return m_size == 0; }
+  T& operator[](std::size_t k) { return data()[k]; }
+  const T& operator[](std::size_t k) const { return data()[k]; }
+  T& back() { return data()[m_size - 1]; }
+  const T* begin() const { return data(); }
+  const T* end() const { return data() + m_size; }
+
+  void push_back(const T& x) {
+    const T copy = x;
+    if (m_size == m_capacity) grow(m_size + 1);
+    std::memcpy(static_cast<void*>(data() + m_size), &copy, sizeof(T));
+    ++m_size;
+  }
+  // New places hold whatever they held.
+  void resize(std::size_t n) {
+    if (n > m_capacity) grow(n);
+    m_size = n;
+  }
+  void clear() { m_size = 0; }
+  void release() {
+    if (m_block.data != nullptr) m_block.release(m_block.data);
+    m_block = {};
+    m_size = m_capacity = 0;
+  }
+
+ private:
+  void grow(std::size_t need) {
+    std::size_t capacity = m_capacity < 8 ? 16 : 2 * m_capacity;
+    if (capacity < need) capacity = need;
+    OwnedBlock b = MakeBlock(capacity * sizeof(T));
+    if (m_size > 0) std::memcpy(b.data, m_block.data, m_size * sizeof(T));
+    if (m_block.data != nullptr) m_block.release(m_block.data);
+    m_block = b;
+    m_capacity = capacity;
+  }
+
+  OwnedBlock m_block;
+  std::size_t m_size = 0;
+  std::size_t m_capacity = 0;
+};
 
 class Program {
  public:
@@ -69,9 +149,8 @@ class Program {
     const char* name = nullptr;  // Call, Connection: the statement's name; Stop: the message
   };
 
-  // Out of line: the storage goes back to the allocator of the library
-  // that made it.  A copy records nothing: its operands are its own
-  // object's, found by its own next record.
+  // A copy records nothing: its operands are its own object's, found by
+  // its own next record.
   Program();
   Program(const Program&);
   Program& operator=(const Program&);
@@ -135,11 +214,15 @@ class Program {
  private:
   class Store {
    public:
+    Store() = default;
+    Store(Store&&) noexcept = default;
+    Store& operator=(Store&& o) noexcept;
+    ~Store() { clear(); }
     void* place(std::size_t size, std::size_t align);
     void clear();
 
    private:
-    std::vector<std::unique_ptr<std::max_align_t[]>> m_chunks;
+    PlainArray<OwnedBlock> m_chunks;
     std::size_t m_used = 0;
     std::size_t m_size = 0;
   };
@@ -151,10 +234,9 @@ class Program {
   void residuals(Run& run, int first, int last) const;
   void jacobian(Run& run, int first, int last, bool active) const;
 
-  std::vector<Step> m_steps;
+  PlainArray<Step> m_steps;
   Store m_equations;
   Store m_parts;
-  std::vector<std::unique_ptr<std::string>> m_texts;
   bool m_recorded = false;
   // The region being recorded: its equations' bytes, one after the other.
   struct Pending {
@@ -163,8 +245,8 @@ class Program {
     GradFn grad;
     int terms;
   };
-  std::vector<std::byte> m_scratch;
-  std::vector<Pending> m_pending;
+  PlainArray<std::byte> m_scratch;
+  PlainArray<Pending> m_pending;
 };
 
 // Whether every evaluation records the body afresh and compares it with
