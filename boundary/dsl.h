@@ -304,6 +304,15 @@ struct Unary : NodeTag {
 template <class A>
 struct PowerOf;
 
+// The seed of the base x of U = x^y (Binary's power rule, cases 1 and 2).
+inline double PowerBaseSeed(double x, double y, double u, double s) {
+  if (x == 0.0) {
+    if (u != 0.0 && y != 0.0 && s != 0.0) KrPrint(0, kPowerZeroMessage);
+    return 0.0;  // case 1
+  }
+  return (u / x) * y * s;  // case 2
+}
+
 template <Op O, class A, class B>
 struct Binary : NodeTag {
   A a;
@@ -403,16 +412,7 @@ struct Binary : NodeTag {
   template <class M>
   void powerGrad(const Cache& c, double s, M& m) const {
     const double x = c.a.v, y = c.b.v, u = c.v;
-    if constexpr (A::hasTerm) {
-      double sa;
-      if (x == 0.0) {
-        sa = 0.0;  // case 1
-        if (u != 0.0 && y != 0.0 && s != 0.0) KrPrint(0, kPowerZeroMessage);
-      } else {
-        sa = (u / x) * y * s;  // case 2
-      }
-      a.grad(c.a, sa, m);
-    }
+    if constexpr (A::hasTerm) a.grad(c.a, PowerBaseSeed(x, y, u, s), m);
     if constexpr (B::hasTerm) {
       double sb;
       if (u == 0.0 || s == 0.0) {
@@ -481,17 +481,7 @@ struct PowerOf : NodeTag {
   int terms() const { return a.terms(); }
   template <class M>
   void grad(const Cache& c, double s, M& m) const {
-    if constexpr (A::hasTerm) {
-      const double x = c.a.v, u = c.v;
-      double sa;
-      if (x == 0.0) {
-        sa = 0.0;
-        if (u != 0.0 && y != 0.0 && s != 0.0) KrPrint(0, kPowerZeroMessage);
-      } else {
-        sa = (u / x) * y * s;
-      }
-      a.grad(c.a, sa, m);
-    }
+    if constexpr (A::hasTerm) a.grad(c.a, PowerBaseSeed(c.a.v, y, c.v, s), m);
   }
   template <class M>
   void zero(M& m) const {
@@ -842,8 +832,9 @@ template <class Tuple, class Body>
 using BodyResult = typename decltype(bodyResult<0, Tuple, Body>())::type;
 }  // namespace detail
 
-// A set operator as a record keeps it: its operands unrolled over the
-// sets as they stood at the record, in the walk's order.
+// A set operator as a record keeps it, and as it is evaluated: its
+// operands unrolled over the sets as they stood at the record, in the
+// walk's order (SetOp below gives the walk, the set-up and the pattern).
 template <Op O, class Part>
 struct Flat : NodeTag {
   const Part* parts;
@@ -869,13 +860,15 @@ struct Flat : NodeTag {
     return t;
   }
 
-  // The rules of the set operators (SetOp below).
   template <class M>
   void grad(const Cache& c, double s, M& m) const {
     if constexpr (O == Op::Sigma) {
+      // d sum x_k = sum dx_k
       if constexpr (hasTerm)
         for (int k = 0; k < n; ++k) parts[k].grad(parts[k].cache(), s, m);
     } else if constexpr (O == Op::Prod) {
+      // d prod x_k = sum (prod of the others) dx_k, formed without
+      // division so a zero factor leaves the others' entries intact.
       double few[16];
       std::vector<double> many;
       double* x = few;
@@ -891,6 +884,8 @@ struct Flat : NodeTag {
         if constexpr (hasTerm) parts[p].grad(parts[p].cache(), others * s, m);
       }
     } else {
+      // d max x_k: the seed goes to every element equal to the extreme
+      // (a select, so ties share it); the others get 0.
       const double extreme = c.v;
       for (int k = 0; k < n; ++k) {
         auto cn = parts[k].cache();
@@ -916,17 +911,6 @@ struct SetOp : NodeTag {
     detail::combos<0>(sets, [&](auto... idx) { f(body(idx...)); });
   }
 
-  double value() const {
-    double acc = O == Op::Sigma ? 0.0 : O == Op::Prod ? 1.0 : O == Op::SetMax ? -kLargest : kLargest;
-    forEach([&](const auto& n) {
-      const double x = n.value();
-      if constexpr (O == Op::Sigma) acc += x;
-      if constexpr (O == Op::Prod) acc *= x;
-      if constexpr (O == Op::SetMax) acc = vandor::max(acc, x);
-      if constexpr (O == Op::SetMin) acc = vandor::min(acc, x);
-    });
-    return acc;
-  }
   // Unrolled over the sets as they stand; the parts go to the record's
   // store.
   template <class P>
@@ -947,44 +931,6 @@ struct SetOp : NodeTag {
     m.ext->AddOp(static_cast<int>(O), e);
     forEach([&](const auto& n) { n.pattern(m, e); });
     m.ext->AddOp(static_cast<int>(Op::EndSet), e);
-  }
-  using Cache = ValueCache;
-  Cache cache() const { return {value()}; }
-
-  template <class M>
-  void grad(const Cache& c, double s, M& m) const {
-    if constexpr (O == Op::Sigma) {
-      // d sum x_k = sum dx_k
-      forEach([&](const auto& n) {
-        if constexpr (std::remove_cvref_t<decltype(n)>::hasTerm) n.grad(n.cache(), s, m);
-      });
-    } else if constexpr (O == Op::Prod) {
-      // d prod x_k = sum (prod of the others) dx_k, formed without
-      // division so a zero factor leaves the others' entries intact.
-      std::vector<double> x;
-      forEach([&](const auto& n) { x.push_back(n.value()); });
-      size_t p = 0;
-      forEach([&](const auto& n) {
-        double others = 1.0;
-        for (size_t k = 0; k < x.size(); ++k)
-          if (k != p) others *= x[k];
-        ++p;
-        if constexpr (std::remove_cvref_t<decltype(n)>::hasTerm) n.grad(n.cache(), others * s, m);
-      });
-    } else {
-      // d max x_k: the seed goes to every element equal to the extreme
-      // (a select, so ties share it); the others get 0.
-      const double extreme = c.v;
-      forEach([&](const auto& n) {
-        auto cn = n.cache();
-        if constexpr (std::remove_cvref_t<decltype(n)>::hasTerm)
-          n.grad(cn, cn.v == extreme ? s : 0.0, m);
-      });
-    }
-  }
-  template <class M>
-  void zero(M& m) const {
-    forEach([&](const auto& n) { n.zero(m); });
   }
 };
 

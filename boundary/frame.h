@@ -364,9 +364,8 @@ class ZQ_Frame : public Base {
     return 0;
   }
 
-  // Walks the body into a record.
+  // Walks the body into `into`, an empty record.
   int record(vandor::eq::Program& into) {
-    into.forget();
     vandor::eq::RecordMode m(*this, this, m_firstGroup);
     m.kept = &m_keptSets;
     m.program = &into;

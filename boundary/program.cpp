@@ -123,8 +123,7 @@ void Program::endRegion() {
     g.data = data;
     g.values = type.values;
     g.grad = type.grad;
-    bool inOrder = members.size() == m_pending.size();
-    if (!inOrder) {
+    if (members.size() != m_pending.size()) {  // not all one type: each keeps its places
       int* rows = static_cast<int*>(m_parts.place(sizeof(int) * members.size(), alignof(int)));
       int* entries = static_cast<int*>(m_parts.place(sizeof(int) * members.size(), alignof(int)));
       for (int m = 0; m < n; ++m) {

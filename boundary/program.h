@@ -63,18 +63,11 @@ class PlainArray {
   PlainArray() = default;
   PlainArray(const PlainArray&) = delete;
   PlainArray& operator=(const PlainArray&) = delete;
-  PlainArray(PlainArray&& o) noexcept : m_block(o.m_block), m_size(o.m_size), m_capacity(o.m_capacity) {
-    o.m_block = {};
-    o.m_size = o.m_capacity = 0;
-  }
+  PlainArray(PlainArray&& o) noexcept { take(o); }
   PlainArray& operator=(PlainArray&& o) noexcept {
     if (this != &o) {
       release();
-      m_block = o.m_block;
-      m_size = o.m_size;
-      m_capacity = o.m_capacity;
-      o.m_block = {};
-      o.m_size = o.m_capacity = 0;
+      take(o);
     }
     return *this;
   }
@@ -109,6 +102,13 @@ class PlainArray {
   }
 
  private:
+  void take(PlainArray& o) {
+    m_block = o.m_block;
+    m_size = o.m_size;
+    m_capacity = o.m_capacity;
+    o.m_block = {};
+    o.m_size = o.m_capacity = 0;
+  }
   void grow(std::size_t need) {
     std::size_t capacity = m_capacity < 8 ? 16 : 2 * m_capacity;
     if (capacity < need) capacity = need;
@@ -206,9 +206,9 @@ class Program {
   void jacobian(Run& run) const;
 
   // Whether another record of the same body gives the same equations at
-  // the current values: the same statements, the same residuals and the
-  // same Jacobian entries, bit for bit.  `where` tells the first
-  // difference.
+  // the current values: the same statements and types of equation in the
+  // same order, the same conditional decisions and the same residuals, bit
+  // for bit.  `where` tells the first difference.
   bool sameAs(const Program& other, std::string& where) const;
 
  private:

@@ -30,16 +30,10 @@ std::string ZQ_Value::describe() const {
 }
 
 bool ZQ_AssignMark::accept(const ZQ_Value& v) {
-  if (v.level() == ZQ_UserLevel) {
+  if (v.level() == ZQ_UserLevel)
     user = true;
-    stale = false;
-    level = v.level();
-    sequence = v.sequence();
-    zek::StructureChanged();
-    return true;
-  }
-  if (user) return false;
-  if (static_cast<long long>(v.level()) < level) return false;
+  else if (user || static_cast<long long>(v.level()) < level)
+    return false;
   level = v.level();
   sequence = v.sequence();
   stale = false;
