@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "boundary/dsl.h"
+#include "framework/distribution/node_placement.h"
 #include "models/common/common_components.h"
 #include "models/common/component_vector.h"
 #include "models/common/electrolyte_chemistry.h"
@@ -19,6 +20,41 @@ constexpr int kMolWeight = 332919672;
 constexpr int kUserFlux = 332925912;
 // The exponent of the cube-root mean: the double nearest to one third.
 constexpr double kThird = 0.3333333333333333;
+
+// The balances along the tube (component flows, energy, the pressure
+// gradient) hold at e of the e + 1 nodes, one per x-derivative row but the
+// row that only closes the method's stencils: node 0's under the backward
+// and collocation methods (BFD1's repeats node 1's), node e's under the
+// forward ones (FFD1's repeats node e - 1's).  The central methods, closed
+// alike at both ends, leave out the inlet node, so that a counter-current
+// profile is the co-current one mirrored.
+//
+// A one-sided first-order row spans an interval (BFD1: j - 1 .. j, FFD1:
+// j .. j + 1): its balance takes a node's quantity (the point flux, the
+// user's flux, a generation rate) at the node the coolant's step over the
+// interval arrives at, so that each step is implicit whichever way the
+// coolant runs, and an interval mean at the interval's own index.  Taken
+// at the node the step leaves, a step that takes up more than the stream's
+// capacity overshoots the process temperature and the profile oscillates.
+// Every other row is the derivative at its node, whose own quantities the
+// balance takes.
+struct Balances {
+  int first, last;  // the nodes the balances hold at
+  int arrival;      // a node's quantity is taken at j + arrival
+  int mean;         // an interval mean at j + mean
+};
+
+inline Balances BalancesOf(const char* method, int e, bool counter) {
+  using vandor::distribution::Method;
+  switch (vandor::distribution::MethodOf(method)) {
+    case Method::BFD1: return {1, e, counter ? -1 : 0, 0};
+    case Method::FFD1: return {0, e - 1, counter ? 0 : 1, 1};
+    case Method::FFD2: return {0, e - 1, 0, 0};
+    case Method::CFD2:
+    case Method::CFD4: return counter ? Balances{0, e - 1, 0, 0} : Balances{1, e, 0, 0};
+    default: return {1, e, 0, 0};
+  }
+}
 }  // namespace vandor::coolant1
 
 template <class R>
@@ -302,7 +338,11 @@ void ZQ_TUBREX_COOLANT1::equationsBody(M& m) {
 
   // Group 2: flow and composition.  With a fixed composition the coolant
   // keeps its inlet's; in true components the component flows FC(1, c)
-  // change along the tube by the generation rates, from the inlet node.
+  // change along the tube by the generation rates, from the inlet node,
+  // and the mole fractions sum to one at every node but the inlet, whose
+  // composition is the port's.  The outlet port takes the flow and
+  // composition of the inlet (fixed) or of the outlet node.
+  const id::Balances along = id::BalancesOf(XLEN.DISCRETIZATIONMETHOD.v(), e, counter);
   auto fc = [&](const char* c) -> ZQ_ZQ_VFC& { return FC(1, c); };
   m.block(2, [&] {
     if (fixed) {
@@ -311,58 +351,62 @@ void ZQ_TUBREX_COOLANT1::equationsBody(M& m) {
         m.eq(6, IN_C.Z(c) - OUT_C.Z(c));
       return;
     }
-    for (int j : each(NPOINTS)) m.eq(7, -1.0 + sum(ComponentList, [&](const char* c) -> auto& { return Z(c, j); }));
+    const bool atEnd = counter;
+    const int in = atEnd ? e : 0, out = atEnd ? 0 : e;
+    for (int j : each(range(atEnd ? 0 : 1, atEnd ? e - 1 : e)))
+      m.eq(7, -1.0 + sum(ComponentList, [&](const char* c) -> auto& { return Z(c, j); }));
     for (int j : each(NRANGE))
       for (const char* c : each(ComponentList)) m.eq(8, fc(c).template Own<0>()(j) - F(j) * Z(c, j));
-    const bool atEnd = counter;
-    const int in = atEnd ? e : 0;
     m.eq(atEnd ? 9 : 12, F(in) - IN_C.F);
     for (const char* c : each(ComponentList)) m.eq(atEnd ? 10 : 13, Z(c, in) - IN_C.Z(c));
-    for (int j : each(NPOINTS))
+    for (int j : each(range(along.first, along.last)))
       for (const char* c : each(ComponentList)) {
+        const int k = j + along.arrival;
         if (atEnd)
-          m.eq(11, fc(c).DDX(j) / L + RATEELEC(c, j));
+          m.eq(11, fc(c).DDX(j) / L + RATEELEC(c, k));
         else
-          m.eq(14, fc(c).DDX(j) / L - RATEELEC(c, j));
+          m.eq(14, fc(c).DDX(j) / L - RATEELEC(c, k));
       }
+    m.eq(117, OUT_C.F - F(out));
+    for (const char* c : CommonComponents(m, OUT_C.ComponentList, ComponentList))
+      m.eq(118, OUT_C.Z(c) - Z(c, out));
   });
 
   // Group 3: the energy balance, the heat taken up per unit length: over
   // the inlet flow with a fixed composition, into the enthalpy flow FH(1)
   // in true components.  The two arrangements group their factors apart.
-  // The balance of node j holds over the interval j - 1 .. j (BFD1's
-  // DDX(j)).  A heat flux of a node (the point difference, the user's
-  // routine) is taken at the interval's downstream end, the node the step
-  // arrives at: j co-currently, j - 1 counter-currently.  Each step is
-  // then implicit whichever way the coolant runs; taken at j against the
-  // flow, a step that takes up more than the stream's capacity overshoots
-  // the process temperature and the profile oscillates.  A log mean or
-  // cube-root mean LMTD(j) is the interval's own either way.
+  // A heat flux of a node (the point difference, the user's routine) and
+  // an interval mean (log mean, cube-root mean) are taken where `along`
+  // says, with the tube diameter of the same node.
   const bool nodeFlux = !is(USERQ_FLUX, "No") || is(TEMPDIFFMODEL, "Point");
-  auto arrival = [&](int j) { return nodeFlux ? j - 1 : j; };
+  const int shift = nodeFlux ? along.arrival : along.mean;
   m.block(3, [&] {
     if (fixed) {
       if (counter) {
-        for (int j : each(NPOINTS)) {
-          const int k = arrival(j);
+        for (int j : each(range(along.first, along.last))) {
+          const int k = j + shift;
           m.eq(15, H.DDX(j) / L + (0.0036 * ((Q_FLUX(k) * NTUBE) * (pi * DIAM_(k)))) / IN_C.F);
         }
       } else if (co) {
-        for (int j : each(NPOINTS))
-          m.eq(16, H.DDX(j) / L - (0.0036 * ((Q_FLUX(j) * pi) * (NTUBE * DIAM_(j)))) / IN_C.F);
+        for (int j : each(range(along.first, along.last))) {
+          const int k = j + shift;
+          m.eq(16, H.DDX(j) / L - (0.0036 * ((Q_FLUX(k) * pi) * (NTUBE * DIAM_(k)))) / IN_C.F);
+        }
       }
       return;
     }
     ZQ_ZQ_VFH& fh = FH(1);
     for (int j : each(NRANGE)) m.eq(17, fh.template Own<0>()(j) - F(j) * h(j));
     if (counter) {
-      for (int j : each(NPOINTS)) {
-        const int k = arrival(j);
+      for (int j : each(range(along.first, along.last))) {
+        const int k = j + shift;
         m.eq(18, fh.DDX(j) / L + 0.0036 * ((Q_FLUX(k) * NTUBE) * (pi * DIAM_(k))));
       }
     } else if (co) {
-      for (int j : each(NPOINTS))
-        m.eq(19, fh.DDX(j) / L - 0.0036 * ((Q_FLUX(j) * pi) * (NTUBE * DIAM_(j))));
+      for (int j : each(range(along.first, along.last))) {
+        const int k = j + shift;
+        m.eq(19, fh.DDX(j) / L - 0.0036 * ((Q_FLUX(k) * pi) * (NTUBE * DIAM_(k))));
+      }
     }
   });
 
@@ -509,10 +553,10 @@ void ZQ_TUBREX_COOLANT1::equationsBody(M& m) {
   });
 
   // Group 6: a uniform gradient, falling towards node e under "Co-Cool"
-  // and rising otherwise.
+  // and rising otherwise, at the nodes of the other balances.
   m.block(6, [&] {
     if (is(PRESOPT, "User")) return;
-    for (int j : each(range(1, e))) {
+    for (int j : each(range(along.first, along.last))) {
       if (co)
         m.eq(107, P.DDX(j) / L + P_DROP / L);
       else

@@ -47,20 +47,34 @@
 //    at once).  LMTD, DTL, DTR, L_FAC and R_FAC then occur in no equation
 //    and are no unknowns.
 //
-// The energy balance of node j (1 .. ENDNODE) holds over the interval
-// j - 1 .. j.  A heat flux of a node (the point difference, the user's
-// routine) enters it, with the node's tube diameter, at the node the
-// coolant's step over the interval arrives at: j under "Co-Cool", j - 1
-// under "Counter-Cool" ("ZQ_Eqn15", "ZQ_Eqn18"), so that each step is
-// implicit whichever way the coolant runs.  This departs from a balance
-// that takes node j's flux in both arrangements: counter-currently each
-// step would then be explicit against the flow, and once a step takes up
-// more heat than the stream's capacity (U times the perimeter times the
-// step length above F c_p) the coolant overshoots the process temperature
-// and the profile oscillates.  Now a uniform process temperature gives a
-// counter-current profile that is the co-current one mirrored, monotone
-// and never past the process temperature.  An interval mean ("LMTD",
-// "Approximate-LMTD") is node j's, the interval's own, in both.
+// The balances along the tube (energy, the pressure gradient, and in true
+// components the component flows) hold at ENDNODE of the nodes, one per
+// x-derivative row of the domain's method but the row that only closes its
+// stencils: nodes
+// 1 .. ENDNODE under the backward and collocation methods, 0 .. ENDNODE - 1
+// under "FFD1" and "FFD2", the nodes but the inlet under "CFD2" and
+// "CFD4".  A "BFD1" or "FFD1" balance spans an interval (j - 1 .. j or
+// j .. j + 1); it takes a heat flux of a node (the point difference, the
+// user's routine) and a generation rate RATEELEC at the node the coolant's
+// step over the interval arrives at, so that each step is implicit
+// whichever way the coolant runs, and an interval mean ("LMTD",
+// "Approximate-LMTD") at the interval's own index.  Every other method's
+// balance is the derivative at its node and takes that node's own flux.
+// This departs from balances at nodes 1 .. ENDNODE taking node j's flux
+// whatever the method and arrangement: counter-currently a "BFD1" step
+// would then be explicit against the flow (once it takes up more heat than
+// the stream's capacity, U times the perimeter times the step length above
+// F c_p, the coolant overshoots the process temperature and the profile
+// oscillates), and the forward rows of "FFD1" and "FFD2" would leave node 0
+// out of every balance (co-currently the profile would not see its inlet,
+// counter-currently node 0 would be undetermined).  Now a uniform process
+// temperature gives the two first-order methods and the central ones a
+// counter-current profile that is the co-current one mirrored.
+//
+// In true components the mole fractions sum to one at every node but the
+// inlet (where the port's composition stands), and OUT_C's flow and
+// composition are the outlet node's ("ZQ_Eqn117", "ZQ_Eqn118"), as with a
+// fixed composition they are the inlet's.
 //
 // In true components the chemistry's every solution ties its enthalpy
 // HSOL(k) to H(j); the electrolyte flash makes each equal its H, so the

@@ -1,8 +1,9 @@
-// The distributed coolant with a fixed composition: the conformance
-// configurations, its members and assignments, the structure that options,
-// chemistry and domain give, the equations of each branch, the sign factors
-// at their kinks, and solves of a liquid coolant against the node-by-node
-// form of the implicit steps and its closed form.
+// The distributed coolant: the conformance configurations, its members and
+// assignments, the structure that options, chemistry and domain give, the
+// equations of each branch, the sign factors at their kinks, and solves of
+// a liquid coolant against the node-by-node form of the implicit steps and
+// its closed form, under every method of the domain against the exact
+// outlet, and in true components against the fixed composition.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -670,41 +671,70 @@ TEST(TubrexCoolant1, RefusedLayoutWritesNodeZeroOnly) {
 const double kTin = 30.0, kPin = 3.0, kDropIn = 0.05, kDrop = 0.3, kU = 0.5, kTubes = 100.0, kDiam = 0.02,
              kLength = 2.0, kFlow = 1000.0, kTp = 45.0;
 
-double Enthalpy(double t) {
-  static const ferrant::PropertyPackage pkg({ferrant::FindComponent("WATER")});
+// The liquid's molar enthalpy and its slope at t: water, or the mixture
+// kMixture of water and methanol.
+constexpr double kMixture[] = {0.8, 0.2};
+ferrant::Deriv Liquid(double t, bool mixture = false) {
+  static const ferrant::PropertyPackage water({ferrant::FindComponent("WATER")});
+  static const ferrant::PropertyPackage both({ferrant::FindComponent("WATER"), ferrant::FindComponent("METHANOL")});
   const double one[] = {1.0};
-  return pkg.LiquidEnthalpy(t, one).v;
+  return mixture ? both.LiquidEnthalpy(t, kMixture) : water.LiquidEnthalpy(t, one);
 }
+double Enthalpy(double t) { return Liquid(t).v; }
 double HeatCapacity(double t) { return (Enthalpy(t + 1e-3) - Enthalpy(t - 1e-3)) / 2e-3; }
 
-// A liquid water coolant M over ten intervals, its inlet, U, the tubes and
-// a constant process temperature fixed; the point difference unless
-// another driving force is named.
+// A solved case: a liquid coolant M (water, or the mixture in `mixture`,
+// then in true components of a chemistry without reactions with
+// `truecomps`) entering at 30 °C, its inlet, U, the tubes and a constant
+// process temperature fixed, over the domain's nodes (ten intervals unless
+// a method or spacing is named); the point difference unless another
+// driving force is named.
+struct Case {
+  const char* ctype;
+  double length = kLength, flow = kFlow, wall = kTp;
+  const char* driving = "Point";
+  const char* method = nullptr;
+  double spacing = 0.0;
+  bool mixture = false, truecomps = false;
+};
+
 struct Solved : property_test::Sheet {
-  explicit Solved(const char* ctype, double length = kLength, double flow = kFlow, double wall = kTp,
-                  const char* driving = "Point")
-      : Sheet("M.") {
-    Add("TUBREX_COOLANT1", "M", "WATER\"");
-    Set("CTYPE", KRValue(ctype));
+  explicit Solved(const Case& r) : Sheet("M.") {
+    const std::vector<const char*> components =
+        r.mixture ? std::vector<const char*>{"WATER", "METHANOL"} : std::vector<const char*>{"WATER"};
+    std::string list;
+    for (const char* c : components) list += std::string(c) + "\"";
+    Add("TUBREX_COOLANT1", "M", list);
+    if (r.truecomps) {
+      fs.ComponentList("L").OPTIONS.Set("TRUE-COMP", KRValue("Yes"));
+      fs.ComponentList("L").OPTIONS.Set("CHEMISTRY", KRValue("C1"));
+      AddChemistry(fs, "Chemistry.C1", true);
+    }
+    Set("CTYPE", KRValue(r.ctype));
     Set("CVALIDPHASES", KRValue("Liquid-Only"));
-    Set("TEMPDIFFMODEL", KRValue(driving));
+    Set("TEMPDIFFMODEL", KRValue(r.driving));
+    if (r.method) Set("XLEN.DISCRETIZATIONMETHOD", KRValue(r.method));
+    if (r.spacing > 0) Set("XLEN.SPACINGPREFERENCE", KRValue(r.spacing));
     Build();
-    Fix("IN_C.F", flow);
-    Fix("IN_C.H", Enthalpy(kTin));
+    end = dynamic_cast<ZQ_TUBREX_COOLANT1&>(*fs.Find("M")).ENDNODE.v();
+    Fix("IN_C.F", r.flow);
+    Fix("IN_C.H", Liquid(kTin, r.mixture).v);
     Fix("IN_C.P", kPin);
-    Fix(Of("IN_C.Z", "WATER"), 1.0);
+    for (size_t k = 0; k < components.size(); ++k)
+      Fix(Of("IN_C.Z", components[k]), r.mixture ? kMixture[k] : 1.0);
     Fix("IN_C.FRAC", 1.0);
     Fix("P_DROP", kDrop);
     Fix("P_DROP_IN", kDropIn);
     Fix("U", kU);
     Fix("NTUBE", kTubes);
-    Fix("L", length);
-    for (int j = 0; j <= kEnd; ++j) {
+    Fix("L", r.length);
+    for (int j = 0; j <= end; ++j) {
       Fix(At("DIAM_", j), kDiam);
-      Fix(At("T_PROCESS", j), wall);
+      Fix(At("T_PROCESS", j), r.wall);
       Set(At("T", j), KRValue(kTin));
     }
   }
+  int end = kEnd;  // the domain's end node
 };
 
 // Co-current: the coolant warms towards the process node by node.  Each
@@ -713,7 +743,7 @@ struct Solved : property_test::Sheet {
 // (1 + L k h), k = g / (F c_p), within the change of c_p over the step.
 // The pressure falls linearly from the port's less the inlet drop.
 TEST(TubrexCoolant1Solved, CoCurrentStepsImplicitly) {
-  Solved s("Co-Cool");
+  Solved s({.ctype = "Co-Cool"});
   ASSERT_TRUE(s.Solve().ok);
   const double h = 0.1, g = 0.0036 * kU * kTubes * 3.141593 * kDiam;
   for (int j = 1; j <= kEnd; ++j) {
@@ -748,8 +778,10 @@ TEST(TubrexCoolant1Solved, CoCurrentStepsImplicitly) {
 // package's enthalpy (for the interval means with their mean of the two
 // ends' differences).  Both arrangements give that march, the counter-
 // current one mirrored, rising monotonically along the flow and never
-// crossing the wall.
+// crossing the wall.  The two first-order methods alike: "FFD1"'s
+// balance spans the interval after its node, "BFD1"'s the one before.
 struct Uptake {
+  const char* method;
   const char* driving;
   double perInterval;
 };
@@ -790,7 +822,9 @@ TEST_P(TubrexCoolant1Uptake, ApproachesTheWallFromOneSide) {
   ASSERT_LT(aHigh / aLow, 1.1);
   std::vector<double> march = {kTin};
   for (int k = 1; k <= kEnd; ++k) march.push_back(Step(u.driving, march.back(), wall, g * h * kLength / flow));
-  Solved co("Co-Cool", kLength, flow, wall, u.driving), counter("Counter-Cool", kLength, flow, wall, u.driving);
+  Solved co({.ctype = "Co-Cool", .flow = flow, .wall = wall, .driving = u.driving, .method = u.method});
+  Solved counter({.ctype = "Counter-Cool", .flow = flow, .wall = wall, .driving = u.driving, .method = u.method});
+  ASSERT_EQ(co.end, kEnd);
   ASSERT_TRUE(co.Solve().ok);
   ASSERT_TRUE(counter.Solve().ok);
   // k intervals along the flow from the inlet.
@@ -819,20 +853,119 @@ TEST_P(TubrexCoolant1Uptake, ApproachesTheWallFromOneSide) {
 // The cube-root mean at 1.5 per interval leaves the outlet 1e-5 K from
 // the wall, where the cube root's slope is nearly infinite and Newton does
 // not settle from a flat start; it is taken at 0.5 only.
-const Uptake kUptakes[] = {{"Point", 0.5}, {"Point", 1.5}, {"LMTD", 0.5}, {"LMTD", 1.5}, {"Approximate-LMTD", 0.5}};
+std::vector<Uptake> Uptakes() {
+  std::vector<Uptake> rows;
+  for (const char* method : {"BFD1", "FFD1"})
+    for (const auto& [driving, perInterval] : {std::pair{"Point", 0.5}, std::pair{"Point", 1.5}, std::pair{"LMTD", 0.5},
+                                                std::pair{"LMTD", 1.5}, std::pair{"Approximate-LMTD", 0.5}})
+      rows.push_back({method, driving, perInterval});
+  return rows;
+}
 
-INSTANTIATE_TEST_SUITE_P(TubrexCoolant1Solved, TubrexCoolant1Uptake, ::testing::ValuesIn(kUptakes),
+INSTANTIATE_TEST_SUITE_P(TubrexCoolant1Solved, TubrexCoolant1Uptake, ::testing::ValuesIn(Uptakes()),
                          [](const auto& info) {
-                           std::string name = std::string(info.param.driving) + "_" +
+                           std::string name = std::string(info.param.method) + "_" + info.param.driving + "_" +
                                               (info.param.perInterval < 1 ? "half" : "one_and_a_half");
                            std::replace(name.begin(), name.end(), '-', '_');
                            return name;
                          });
 
+// --- the domain's discretisation methods ---------------------------------------------------------
+
+// The outlet temperature of liquid water entering at `tin` against a wall
+// at `wall`, A the wall conductance times the tube length over the flow:
+// the exact profile solves dH/dx = A (wall - T), so the integral of
+// c_p dT / (wall - T) from the inlet to the outlet is A.  Over
+// u = -ln(wall - T) the integrand is c_p alone: composite five-point
+// Gauss-Legendre quadrature in u, and Newton on the upper limit.
+double ExactOutlet(double tin, double wall, double A) {
+  static constexpr double x[] = {0.0, 0.5384693101056831, 0.9061798459386640};
+  static constexpr double w[] = {0.5688888888888889, 0.4786286704993665, 0.2369268850561891};
+  auto cp = [&](double u) { return Liquid(wall - std::exp(-u)).dT; };
+  auto integral = [&](double from, double to) {
+    constexpr int panels = 64;
+    const double half = 0.5 * (to - from) / panels;
+    double sum = 0.0;
+    for (int p = 0; p < panels; ++p) {
+      const double mid = from + (2 * p + 1) * half;
+      sum += w[0] * cp(mid);
+      for (int k = 1; k < 3; ++k) sum += w[k] * (cp(mid - half * x[k]) + cp(mid + half * x[k]));
+    }
+    return half * sum;
+  };
+  const double start = -std::log(wall - tin);
+  double u = start + A / cp(start), step = 1.0;
+  for (int i = 0; i < 50 && std::abs(step) > 1e-15; ++i) {
+    step = (integral(start, u) - A) / cp(u);
+    u -= step;
+  }
+  return wall - std::exp(-u);
+}
+
+// A method of the domain; the order at which its outlet approaches the
+// exact one as the spacing halves, or (order 0) the bound `floor` that the
+// collocation weights written to five places leave on it, both as parts
+// of the inlet's approach to the wall; and whether its derivative rows
+// read the same mirrored, so that counter-current is co-current mirrored
+// (the first-order methods through their interval balances; the upwind
+// ones lean one way, the collocation ones take an element's end node from
+// the element before).
+struct Scheme {
+  const char* method;
+  double order;
+  double floor;
+  bool mirrored;
+};
+
+const Scheme kSchemes[] = {
+    {"BFD1", 1, 0, true},   {"FFD1", 1, 0, true},   {"BFD2", 2, 0, false},    {"FFD2", 2, 0, false},
+    {"CFD2", 2, 0, true},   {"CFD4", 4, 0, true},   {"UBFD4", 4, 0, false},   {"OCFE2", 2, 0, false},
+    {"OCFE3", 4, 0, false}, {"OCFE4", 0, 5e-6, false},
+};
+
+std::string SchemeName(const ::testing::TestParamInfo<Scheme>& info) { return info.param.method; }
+
+class TubrexCoolant1Methods : public ::testing::TestWithParam<Scheme> {};
+
+// Water entering at 30 °C against a wall at 80 °C with one transfer unit
+// over the tube (at the mean c_p), on 24 and 48 intervals, in both
+// arrangements: the outlet against ExactOutlet.
+TEST_P(TubrexCoolant1Methods, OutletConvergesInBothArrangements) {
+  const Scheme& s = GetParam();
+  const double wall = 80.0, g = 0.0036 * kU * kTubes * 3.141593 * kDiam;
+  const double flow = g * kLength * (wall - kTin) / (Enthalpy(wall) - Enthalpy(kTin));
+  const double exact = ExactOutlet(kTin, wall, g * kLength / flow);
+  double errors[2][2];  // [spacing][co, counter]
+  for (int k = 0; k < 2; ++k) {
+    const int n = 24 << k;
+    SCOPED_TRACE(n);
+    const Case run = {.ctype = "Co-Cool", .flow = flow, .wall = wall, .method = s.method, .spacing = 1.0 / n};
+    Case against = run;
+    against.ctype = "Counter-Cool";
+    Solved co(run), counter(against);
+    ASSERT_EQ(co.end, n);
+    ASSERT_TRUE(co.Solve().ok);
+    ASSERT_TRUE(counter.Solve().ok);
+    errors[k][0] = (co.Get(At("T", n)) - exact) / (wall - kTin);
+    errors[k][1] = (counter.Get("T(0)") - exact) / (wall - kTin);
+    if (s.mirrored)
+      for (int j = 0; j <= n; ++j) EXPECT_NEAR(counter.Get(At("T", n - j)), co.Get(At("T", j)), 1e-9) << j;
+  }
+  for (int a = 0; a < 2; ++a) {
+    SCOPED_TRACE(a == 0 ? "Co-Cool" : "Counter-Cool");
+    if (s.order > 0)
+      EXPECT_NEAR(std::log2(errors[0][a] / errors[1][a]), s.order, 0.5) << errors[0][a] << " " << errors[1][a];
+    else
+      for (const auto& e : errors) EXPECT_LT(std::abs(e[a]), s.floor);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(TubrexCoolant1Solved, TubrexCoolant1Methods, ::testing::ValuesIn(kSchemes), SchemeName);
+
 // Counter-current, the inlet at node 10: the pressure rises towards node
 // 10, where it is the port's less the inlet drop.
 TEST(TubrexCoolant1Solved, CounterCurrentPressureRisesToTheInlet) {
-  Solved s("Counter-Cool");
+  Solved s({.ctype = "Counter-Cool"});
   ASSERT_TRUE(s.Solve().ok);
   for (int j = 0; j <= kEnd; ++j)
     EXPECT_NEAR(s.Get(At("P.VALUE", j)), kPin - kDropIn - kDrop * (1 - 0.1 * j), 1e-12) << j;
@@ -843,7 +976,7 @@ TEST(TubrexCoolant1Solved, CounterCurrentPressureRisesToTheInlet) {
 // No tube length: the balances divide by zero, and the solver names the
 // model's equations instead of running on.
 TEST(TubrexCoolant1Solved, ZeroLengthIsReportedByEquation) {
-  Solved s("Co-Cool", 0.0);
+  Solved s({.ctype = "Co-Cool", .length = 0.0});
   const zek::SolveResult r = zek::SolveSteadyState(s.fs);
   EXPECT_FALSE(r.ok);
   for (const char* part : {"not finite", "M: ZQ_Eqn16"})
@@ -853,21 +986,25 @@ TEST(TubrexCoolant1Solved, ZeroLengthIsReportedByEquation) {
 // --- true components --------------------------------------------------------------------------
 
 // The balances of the true-component coolant by arrangement: the
-// mole-fraction sums from node 1, the component flows, the inlet at node e
-// ("Counter-Cool") or node 0 (any other), and the enthalpy flow.
+// mole-fraction sums at the nodes but the inlet, the component flows, the
+// inlet at node e ("Counter-Cool") or node 0 (any other), the outlet
+// port's flow and composition at the other end, and the enthalpy flow.
 TEST(TubrexCoolant1Electrolyte, BalancesByArrangement) {
   struct Row {
     const char* ctype;
     std::vector<std::string> group2, group3;
     const char *componentBalance, *energyBalance;  // trees at node 1
   } rows[] = {
-      {"Co-Cool", {"ZQ_Eqn7", "ZQ_Eqn8", "ZQ_Eqn12", "ZQ_Eqn13", "ZQ_Eqn14"}, {"ZQ_Eqn17", "ZQ_Eqn19"},
+      {"Co-Cool", {"ZQ_Eqn7", "ZQ_Eqn8", "ZQ_Eqn12", "ZQ_Eqn13", "ZQ_Eqn14", "ZQ_Eqn117", "ZQ_Eqn118"},
+       {"ZQ_Eqn17", "ZQ_Eqn19"},
        "20 22 FC(1,\"BENZENE\").DDX(1) L RATEELEC(\"BENZENE\",1)",
        "20 22 FH(1).DDX(1) L 21 r0.0035999999999999999 21 21 Q_FLUX(1) PI 21 NTUBE DIAM_(1)"},
-      {"Counter-Cool", {"ZQ_Eqn7", "ZQ_Eqn8", "ZQ_Eqn9", "ZQ_Eqn10", "ZQ_Eqn11"}, {"ZQ_Eqn17", "ZQ_Eqn18"},
-       "19 22 FC(1,\"BENZENE\").DDX(1) L RATEELEC(\"BENZENE\",1)",
+      {"Counter-Cool", {"ZQ_Eqn7", "ZQ_Eqn8", "ZQ_Eqn9", "ZQ_Eqn10", "ZQ_Eqn11", "ZQ_Eqn117", "ZQ_Eqn118"},
+       {"ZQ_Eqn17", "ZQ_Eqn18"},
+       "19 22 FC(1,\"BENZENE\").DDX(1) L RATEELEC(\"BENZENE\",0)",
        "19 22 FH(1).DDX(1) L 21 r0.0035999999999999999 21 21 Q_FLUX(0) NTUBE 21 PI DIAM_(0)"},
-      {"Adiabatic", {"ZQ_Eqn7", "ZQ_Eqn8", "ZQ_Eqn12", "ZQ_Eqn13", "ZQ_Eqn14"}, {"ZQ_Eqn17"},
+      {"Adiabatic", {"ZQ_Eqn7", "ZQ_Eqn8", "ZQ_Eqn12", "ZQ_Eqn13", "ZQ_Eqn14", "ZQ_Eqn117", "ZQ_Eqn118"},
+       {"ZQ_Eqn17"},
        "20 22 FC(1,\"BENZENE\").DDX(1) L RATEELEC(\"BENZENE\",1)", nullptr},
   };
   for (const Row& row : rows) {
@@ -875,15 +1012,26 @@ TEST(TubrexCoolant1Electrolyte, BalancesByArrangement) {
     Model b(Electrolyte(row.ctype, "Liquid-Only"), "TUBREX_COOLANT1");
     ASSERT_TRUE(b.result.ok) << b.result.error;
     const std::vector<int> counts = GroupCounts(b);
-    EXPECT_EQ(counts[2], kEnd + 2 * (kEnd + 1) + 1 + 2 + 2 * kEnd);
+    EXPECT_EQ(counts[2], kEnd + 2 * (kEnd + 1) + 1 + 2 + 2 * kEnd + 1 + 2);
     EXPECT_EQ(counts[3], kEnd + 1 + (row.energyBalance ? kEnd : 0));
     EXPECT_EQ(NamesIn(b, 2), row.group2);
     EXPECT_EQ(NamesIn(b, 3), row.group3);
-    const std::string balance = row.group2.back();
+    const std::string balance = row.group2[4];
     EXPECT_EQ(b.tree(balance), row.componentBalance);
     if (row.energyBalance) { EXPECT_EQ(b.tree(row.group3.back()), row.energyBalance); }
     const bool counter = std::string(row.ctype) == "Counter-Cool";
     EXPECT_EQ(b.tree(row.group2[2]), counter ? "20 F(10) IN_C.F" : "20 F(0) IN_C.F");
+    EXPECT_EQ(b.tree("ZQ_Eqn117"), counter ? "20 OUT_C.F F(0)" : "20 OUT_C.F F(10)");
+    EXPECT_EQ(b.tree("ZQ_Eqn118"),
+              counter ? "20 OUT_C.Z(\"BENZENE\") Z(\"BENZENE\",0)" : "20 OUT_C.Z(\"BENZENE\") Z(\"BENZENE\",10)");
+    // The sums: the inlet node is the one left out.
+    const ZQ_EquationRecord& rec = b.model->EquationRecord();
+    std::vector<std::string> summed;
+    for (const auto& e : rec.equations)
+      if (e.name == "ZQ_Eqn7") summed.push_back(rec.nonZeros[static_cast<size_t>(e.firstNonZero)].var->PathName());
+    ASSERT_EQ(summed.size(), static_cast<size_t>(kEnd));
+    EXPECT_EQ(summed.front(), counter ? "M.Z(\"BENZENE\",0)" : "M.Z(\"BENZENE\",1)");
+    EXPECT_EQ(summed.back(), counter ? "M.Z(\"BENZENE\",9)" : "M.Z(\"BENZENE\",10)");
   }
   // The sum: -1.0 first, then one term per component closed by the end
   // marker; its residual is the exported sum less 1.
@@ -1048,7 +1196,7 @@ TEST(TubrexCoolant1UserFlux, RefusalStopsTheOperation) {
 // H(j) = H(0) + L 0.0036 q PI NTUBE DIAM x(j) / F.
 TEST(TubrexCoolant1UserFlux, ConstantFluxGivesALinearProfile) {
   zek::RegisterUserRoutine("RECORD", &Recording);
-  Solved s("Co-Cool");
+  Solved s({.ctype = "Co-Cool"});
   ASSERT_NO_FATAL_FAILURE(s.Set("USERQ_FLUX", KRValue("Yes")));
   ASSERT_NO_FATAL_FAILURE(s.Set("BLOCKID", KRValue("RECORD")));
   ASSERT_NO_FATAL_FAILURE(s.Build());
@@ -1072,41 +1220,103 @@ TEST(TubrexCoolant1UserFlux, ConstantFluxGivesALinearProfile) {
   EXPECT_NEAR(s.Get("HM_IN"), s.Get("HM(0)"), 1e-12);
 }
 
-// Water over a chemistry without reactions, in true components: the
-// same temperature, pressure and enthalpy profiles as with the fixed
-// composition.
-TEST(TubrexCoolant1Electrolyte, SolvesToTheFixedCompositionProfiles) {
-  Solved fixed("Co-Cool");
-  ASSERT_TRUE(fixed.Solve().ok);
-  struct TrueSolved : property_test::Sheet {
-    TrueSolved() : Sheet("M.") {
-      Add("TUBREX_COOLANT1", "M", "WATER\"");
-      fs.ComponentList("L").OPTIONS.Set("TRUE-COMP", KRValue("Yes"));
-      fs.ComponentList("L").OPTIONS.Set("CHEMISTRY", KRValue("C1"));
-      AddChemistry(fs, "Chemistry.C1", true);
-      Set("CTYPE", KRValue("Co-Cool"));
-      Set("CVALIDPHASES", KRValue("Liquid-Only"));
-      Build();
+// The last index of a member's path: 3 in M.FC(1,"BENZENE").DDX(3), 2 in
+// M.RATEELEC("BENZENE",2).
+int LastIndex(const std::string& path) { return std::stoi(path.substr(path.find_last_of("(,") + 1)); }
+
+// The rows of equation `name` with a term whose path starts `derivative`,
+// each as the last indices of that term and of the one starting `source`.
+std::vector<std::pair<int, int>> BalanceRows(Model& b, const std::string& name, const std::string& derivative,
+                                             const std::string& source) {
+  const ZQ_EquationRecord& rec = b.model->EquationRecord();
+  std::vector<std::pair<int, int>> rows;
+  for (const auto& e : rec.equations) {
+    if (e.name != name) continue;
+    std::pair<int, int> row{-1, -1};
+    for (int k = 0; k < e.nonZeroCount; ++k) {
+      const std::string path = rec.nonZeros[static_cast<size_t>(e.firstNonZero + k)].var->PathName();
+      if (path.rfind(derivative, 0) == 0) row.first = LastIndex(path);
+      if (path.rfind(source, 0) == 0) row.second = LastIndex(path);
     }
-  } e;
-  ASSERT_STREQ(dynamic_cast<ZQ_TUBREX_COOLANT1*>(e.fs.Find("M"))->TRUECOMPS.v(), "Yes");
-  for (const char* path : {"IN_C.F", "IN_C.H", "IN_C.P", "IN_C.FRAC", "P_DROP", "P_DROP_IN", "U", "NTUBE", "L"})
-    e.Fix(path, fixed.Get(path));
-  e.Fix(Of("IN_C.Z", "WATER"), 1.0);
-  for (int j = 0; j <= kEnd; ++j) {
-    e.Fix(At("DIAM_", j), kDiam);
-    e.Fix(At("T_PROCESS", j), kTp);
-    e.Set(At("T", j), KRValue(kTin));
-    e.Set(At("F", j), KRValue(kFlow));
+    if (row.first >= 0) rows.push_back(row);
   }
-  ASSERT_TRUE(e.Solve().ok);
-  for (int j = 0; j <= kEnd; ++j) {
-    SCOPED_TRACE(j);
-    EXPECT_NEAR(e.Get(At("T", j)), fixed.Get(At("T", j)), 1e-8);
-    EXPECT_NEAR(e.Get(At("P.VALUE", j)), fixed.Get(At("P.VALUE", j)), 1e-10);
-    EXPECT_NEAR(e.Get(At("H.VALUE", j)), fixed.Get(At("H.VALUE", j)), 1e-10);
-    EXPECT_NEAR(e.Get(At("F", j)), kFlow, 1e-8);
+  return rows;
+}
+
+// In true components, under every method and both arrangements, each
+// component balance takes its generation rate at the node where the energy
+// balance of the same node takes its heat flux (for the first-order
+// methods the node the step arrives at).
+TEST(TubrexCoolant1Electrolyte, ComponentBalancesTakeTheEnergyBalancesNodes) {
+  for (const Scheme& s : kSchemes)
+    for (const char* ctype : {"Co-Cool", "Counter-Cool"}) {
+      SCOPED_TRACE(std::string(s.method) + " " + ctype);
+      const bool counter = std::string(ctype) == "Counter-Cool";
+      conformance::Config c = Electrolyte(ctype, "Liquid-Only");
+      c.options.push_back({"XLEN.DISCRETIZATIONMETHOD", KRValue(s.method)});
+      Model b(c, "TUBREX_COOLANT1");
+      ASSERT_TRUE(b.result.ok) << b.result.error;
+      b.names();
+      const auto components = BalanceRows(b, counter ? "ZQ_Eqn11" : "ZQ_Eqn14", "M.FC(1,\"BENZENE\").DDX(",
+                                          "M.RATEELEC(\"BENZENE\",");
+      EXPECT_EQ(components.size(), static_cast<size_t>(b.model->ENDNODE.v()));
+      EXPECT_EQ(components, BalanceRows(b, counter ? "ZQ_Eqn18" : "ZQ_Eqn19", "M.FH(1).DDX(", "M.Q_FLUX("));
+    }
+}
+
+// Water and methanol in true components of a chemistry without reactions,
+// under every method and both arrangements, solved from plain starts (the
+// inlet temperature at every node, the types' own for flow and
+// composition): the profiles are those of the fixed composition, the flow
+// and composition stay the inlet's along the tube, and the outlet port
+// carries the outlet node's; counter-current is co-current mirrored where
+// the method's rows are.  From those starts the electrolyte flashes take 17
+// to 52 Newton steps here (the fixed composition fewer than 10), so the
+// true-component solve is allowed 100.
+class TubrexCoolant1TrueComponents : public ::testing::TestWithParam<Scheme> {};
+
+TEST_P(TubrexCoolant1TrueComponents, SolveToTheFixedCompositionProfiles) {
+  const Scheme& s = GetParam();
+  const char* const components[] = {"WATER", "METHANOL"};
+  auto z = [](const char* c, int j) { return std::string("Z(\"") + c + "\"," + std::to_string(j) + ")"; };
+  std::vector<double> profiles[2];
+  for (const char* ctype : {"Co-Cool", "Counter-Cool"}) {
+    SCOPED_TRACE(ctype);
+    const bool counter = std::string(ctype) == "Counter-Cool";
+    Solved fixed({.ctype = ctype, .method = s.method, .mixture = true});
+    Solved e({.ctype = ctype, .method = s.method, .mixture = true, .truecomps = true});
+    ASSERT_STREQ(dynamic_cast<ZQ_TUBREX_COOLANT1&>(*e.fs.Find("M")).TRUECOMPS.v(), "Yes");
+    ASSERT_TRUE(fixed.Solve().ok);
+    zek::NewtonOptions patient;
+    patient.maxIterations = 100;
+    const zek::SolveResult solved = zek::SolveSteadyState(e.fs, patient);
+    ASSERT_TRUE(solved.ok) << solved.message;
+    ASSERT_EQ(solved.equations, solved.unknowns);
+    for (int j = 0; j <= e.end; ++j) {
+      SCOPED_TRACE(j);
+      EXPECT_NEAR(e.Get(At("T", j)), fixed.Get(At("T", j)), 1e-8);
+      EXPECT_NEAR(e.Get(At("P.VALUE", j)), fixed.Get(At("P.VALUE", j)), 1e-10);
+      EXPECT_NEAR(e.Get(At("H.VALUE", j)), fixed.Get(At("H.VALUE", j)), 1e-10);
+      EXPECT_NEAR(e.Get(At("F", j)), kFlow, 1e-8);
+      for (int k = 0; k < 2; ++k) EXPECT_NEAR(e.Get(z(components[k], j)), kMixture[k], 1e-10);
+      profiles[counter].push_back(e.Get(At("T", j)));
+    }
+    const int out = counter ? 0 : e.end;
+    EXPECT_NEAR(e.Get("OUT_C.F"), e.Get(At("F", out)), 1e-10);
+    EXPECT_NEAR(e.Get("OUT_C.F"), kFlow, 1e-8);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_NEAR(e.Get(Of("OUT_C.Z", components[k])), e.Get(z(components[k], out)), 1e-12);
+      EXPECT_NEAR(e.Get(Of("OUT_C.Z", components[k])), kMixture[k], 1e-10);
+    }
+  }
+  if (s.mirrored) {
+    ASSERT_EQ(profiles[0].size(), profiles[1].size());
+    for (size_t j = 0; j < profiles[0].size(); ++j)
+      EXPECT_NEAR(profiles[1][profiles[0].size() - 1 - j], profiles[0][j], 1e-9) << j;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(TubrexCoolant1Electrolyte, TubrexCoolant1TrueComponents, ::testing::ValuesIn(kSchemes),
+                         SchemeName);
 
 }  // namespace
