@@ -526,16 +526,25 @@ TEST(TubrexCoolant1, BalancesAndGradientAsSent) {
   EXPECT_DOUBLE_EQ(rising[3], drop / (l * l));
 }
 
-// The counter-current balance of node 1 covers the interval 0 .. 1, which
-// the coolant runs through towards node 0: a node's flux is taken there,
-// where the step arrives, an interval mean is node 1's own.  Each node of
-// the balance, with the nodes of its flux and tube diameter.
-TEST(TubrexCoolant1, CounterCurrentBalanceTakesTheArrivalFlux) {
+// The counter-current BFD1 balance of node 1 covers the interval 0 .. 1,
+// which the coolant runs through towards node 0: a node's flux is taken
+// there, where the step arrives, an interval mean is node 1's own.  Under
+// FFD1 the balance of node j covers j .. j + 1, from node 0 on: the flux
+// co-currently at j + 1, counter-currently at j, an interval mean at
+// j + 1.  Each node of the balance, with the nodes of its flux and tube
+// diameter.
+conformance::Config Forward(conformance::Config c) {
+  c.options.push_back({"XLEN.DISCRETIZATIONMETHOD", KRValue("FFD1")});
+  return c;
+}
+
+TEST(TubrexCoolant1, OneSidedBalancesTakeTheArrivalFlux) {
   struct Row {
     const char* name;
     conformance::Config config;
     const char* balance;
-    int lag;  // the flux's node less the balance's
+    int lag;        // the flux's node less the balance's
+    int first = 1;  // the first balance's node
   } rows[] = {
       {"point", Coolant("Counter-Cool", "Point", "Liquid-Only"), "ZQ_Eqn15", -1},
       {"user flux", UserFlux("Counter-Cool", 1, 1), "ZQ_Eqn15", -1},
@@ -543,6 +552,12 @@ TEST(TubrexCoolant1, CounterCurrentBalanceTakesTheArrivalFlux) {
       {"log mean", Coolant("Counter-Cool", "LMTD", "Liquid-Only"), "ZQ_Eqn15", 0},
       {"cube-root mean", Coolant("Counter-Cool", "Approximate-LMTD", "Vapor-Liquid"), "ZQ_Eqn15", 0},
       {"co-current point", Coolant("Co-Cool", "Point", "Liquid-Only"), "ZQ_Eqn16", 0},
+      {"FFD1 point", Forward(Coolant("Co-Cool", "Point", "Liquid-Only")), "ZQ_Eqn16", 1, 0},
+      {"FFD1 user flux", Forward(UserFlux("Co-Cool", 1, 1)), "ZQ_Eqn16", 1, 0},
+      {"FFD1 true components", Forward(Electrolyte("Co-Cool", "Liquid-Only")), "ZQ_Eqn19", 1, 0},
+      {"FFD1 cube-root mean", Forward(Coolant("Co-Cool", "Approximate-LMTD", "Liquid-Only")), "ZQ_Eqn16", 1, 0},
+      {"FFD1 counter-current point", Forward(Coolant("Counter-Cool", "Point", "Liquid-Only")), "ZQ_Eqn15", 0, 0},
+      {"FFD1 counter-current log mean", Forward(Coolant("Counter-Cool", "LMTD", "Liquid-Only")), "ZQ_Eqn15", 1, 0},
   };
   for (Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -550,19 +565,20 @@ TEST(TubrexCoolant1, CounterCurrentBalanceTakesTheArrivalFlux) {
     ASSERT_TRUE(b.result.ok) << b.result.error;
     b.names();
     const ZQ_EquationRecord& rec = b.model->EquationRecord();
-    int node = 1;
+    int node = row.first;
     for (const auto& e : rec.equations) {
       if (e.name != row.balance) continue;
       std::vector<std::string> nodes;
       for (int k = 0; k < e.nonZeroCount; ++k) {
         const std::string path = rec.nonZeros[static_cast<size_t>(e.firstNonZero + k)].var->PathName();
-        if (path.rfind("M.Q_FLUX(", 0) == 0 || path.rfind("M.DIAM_(", 0) == 0) nodes.push_back(path);
+        const bool flux = path.rfind("M.Q_FLUX(", 0) == 0 || path.rfind("M.DIAM_(", 0) == 0;
+        if (flux || path.find(".DDX(") != std::string::npos) nodes.push_back(path.substr(path.rfind('(')));
       }
-      const int at = node + row.lag;
-      EXPECT_EQ(nodes, (std::vector<std::string>{"M." + At("Q_FLUX", at), "M." + At("DIAM_", at)})) << node;
+      const std::string own = "(" + std::to_string(node) + ")", at = "(" + std::to_string(node + row.lag) + ")";
+      EXPECT_EQ(nodes, (std::vector<std::string>{own, at, at})) << node;
       ++node;
     }
-    EXPECT_EQ(node, kEnd + 1);
+    EXPECT_EQ(node, row.first + kEnd);
   }
 }
 
