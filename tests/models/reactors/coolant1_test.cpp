@@ -189,6 +189,12 @@ conformance::Config UserFlux(const char* ctype, int nint, int nreal) {
   return c;
 }
 
+// A case on the domain's `method`.
+conformance::Config OnMethod(const char* method, conformance::Config c) {
+  c.options.push_back({"XLEN.DISCRETIZATIONMETHOD", KRValue(method)});
+  return c;
+}
+
 // All 36 of arrangement, driving force and phases; then the user pressure
 // profile and the ports without a common component.
 const bool kRegistered = [] {
@@ -210,6 +216,13 @@ const bool kRegistered = [] {
     conformance::Registration(Name("Co-Cool", "truecomps", phases).c_str(), c);
   }
   conformance::Registration("TUBREX_COOLANT1_no_solutions", Electrolyte("Co-Cool", "Liquid-Only", false));
+  // Balances from node 0: the forward method in true components, the
+  // central one counter-currently.
+  for (const char* ctype : {"Co-Cool", "Counter-Cool"})
+    conformance::Registration(Name(ctype, "FFD1", "electrolyte").c_str(),
+                              OnMethod("FFD1", Electrolyte(ctype, "Liquid-Only")));
+  conformance::Registration("TUBREX_COOLANT1_CFD2_Counter_Cool",
+                            OnMethod("CFD2", Coolant("Counter-Cool", "Point", "Liquid-Only")));
   // The user's heat flux, with 0, 1 and 3 user constants of each kind.
   for (const char* ctype : {"Co-Cool", "Counter-Cool"})
     for (const auto& [nint, nreal] : {std::pair{0, 3}, std::pair{1, 1}, std::pair{3, 0}})
@@ -533,11 +546,6 @@ TEST(TubrexCoolant1, BalancesAndGradientAsSent) {
 // co-currently at j + 1, counter-currently at j, an interval mean at
 // j + 1.  Each node of the balance, with the nodes of its flux and tube
 // diameter.
-conformance::Config Forward(conformance::Config c) {
-  c.options.push_back({"XLEN.DISCRETIZATIONMETHOD", KRValue("FFD1")});
-  return c;
-}
-
 TEST(TubrexCoolant1, OneSidedBalancesTakeTheArrivalFlux) {
   struct Row {
     const char* name;
@@ -552,12 +560,15 @@ TEST(TubrexCoolant1, OneSidedBalancesTakeTheArrivalFlux) {
       {"log mean", Coolant("Counter-Cool", "LMTD", "Liquid-Only"), "ZQ_Eqn15", 0},
       {"cube-root mean", Coolant("Counter-Cool", "Approximate-LMTD", "Vapor-Liquid"), "ZQ_Eqn15", 0},
       {"co-current point", Coolant("Co-Cool", "Point", "Liquid-Only"), "ZQ_Eqn16", 0},
-      {"FFD1 point", Forward(Coolant("Co-Cool", "Point", "Liquid-Only")), "ZQ_Eqn16", 1, 0},
-      {"FFD1 user flux", Forward(UserFlux("Co-Cool", 1, 1)), "ZQ_Eqn16", 1, 0},
-      {"FFD1 true components", Forward(Electrolyte("Co-Cool", "Liquid-Only")), "ZQ_Eqn19", 1, 0},
-      {"FFD1 cube-root mean", Forward(Coolant("Co-Cool", "Approximate-LMTD", "Liquid-Only")), "ZQ_Eqn16", 1, 0},
-      {"FFD1 counter-current point", Forward(Coolant("Counter-Cool", "Point", "Liquid-Only")), "ZQ_Eqn15", 0, 0},
-      {"FFD1 counter-current log mean", Forward(Coolant("Counter-Cool", "LMTD", "Liquid-Only")), "ZQ_Eqn15", 1, 0},
+      {"FFD1 point", OnMethod("FFD1", Coolant("Co-Cool", "Point", "Liquid-Only")), "ZQ_Eqn16", 1, 0},
+      {"FFD1 user flux", OnMethod("FFD1", UserFlux("Co-Cool", 1, 1)), "ZQ_Eqn16", 1, 0},
+      {"FFD1 true components", OnMethod("FFD1", Electrolyte("Co-Cool", "Liquid-Only")), "ZQ_Eqn19", 1, 0},
+      {"FFD1 cube-root mean", OnMethod("FFD1", Coolant("Co-Cool", "Approximate-LMTD", "Liquid-Only")), "ZQ_Eqn16",
+       1, 0},
+      {"FFD1 counter-current point", OnMethod("FFD1", Coolant("Counter-Cool", "Point", "Liquid-Only")), "ZQ_Eqn15",
+       0, 0},
+      {"FFD1 counter-current log mean", OnMethod("FFD1", Coolant("Counter-Cool", "LMTD", "Liquid-Only")),
+       "ZQ_Eqn15", 1, 0},
   };
   for (Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -1270,9 +1281,7 @@ TEST(TubrexCoolant1Electrolyte, ComponentBalancesTakeTheEnergyBalancesNodes) {
     for (const char* ctype : {"Co-Cool", "Counter-Cool"}) {
       SCOPED_TRACE(std::string(s.method) + " " + ctype);
       const bool counter = std::string(ctype) == "Counter-Cool";
-      conformance::Config c = Electrolyte(ctype, "Liquid-Only");
-      c.options.push_back({"XLEN.DISCRETIZATIONMETHOD", KRValue(s.method)});
-      Model b(c, "TUBREX_COOLANT1");
+      Model b(OnMethod(s.method, Electrolyte(ctype, "Liquid-Only")), "TUBREX_COOLANT1");
       ASSERT_TRUE(b.result.ok) << b.result.error;
       b.names();
       const auto components = BalanceRows(b, counter ? "ZQ_Eqn11" : "ZQ_Eqn14", "M.FC(1,\"BENZENE\").DDX(",
