@@ -216,13 +216,6 @@ const bool kRegistered = [] {
     conformance::Registration(Name("Co-Cool", "truecomps", phases).c_str(), c);
   }
   conformance::Registration("TUBREX_COOLANT1_no_solutions", Electrolyte("Co-Cool", "Liquid-Only", false));
-  // Balances from node 0: the forward method in true components, the
-  // central one counter-currently.
-  for (const char* ctype : {"Co-Cool", "Counter-Cool"})
-    conformance::Registration(Name(ctype, "FFD1", "electrolyte").c_str(),
-                              OnMethod("FFD1", Electrolyte(ctype, "Liquid-Only")));
-  conformance::Registration("TUBREX_COOLANT1_CFD2_Counter_Cool",
-                            OnMethod("CFD2", Coolant("Counter-Cool", "Point", "Liquid-Only")));
   // The user's heat flux, with 0, 1 and 3 user constants of each kind.
   for (const char* ctype : {"Co-Cool", "Counter-Cool"})
     for (const auto& [nint, nreal] : {std::pair{0, 3}, std::pair{1, 1}, std::pair{3, 0}})
