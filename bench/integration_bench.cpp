@@ -42,6 +42,8 @@ namespace {
 constexpr int kTanks = 1000;
 constexpr double kSpan = 20.0;
 constexpr double kRelTol = 1e-6, kAbsTol = 1e-8;
+// A run is measured against one at tolerances this many times tighter.
+constexpr double kTighter = 100.0;
 
 }  // namespace
 
@@ -166,7 +168,8 @@ Figures ReferenceFigures(const reference::Report& r) {
   return f;
 }
 
-zek::IntegrationOptions Tightened(double factor) {
+// The host's options at the tolerances divided by `factor`.
+zek::IntegrationOptions HostOptions(double factor) {
   zek::IntegrationOptions o;
   o.relTol = kRelTol / factor;
   o.absTol = kAbsTol / factor;
@@ -174,8 +177,8 @@ zek::IntegrationOptions Tightened(double factor) {
 }
 
 // One run of the host's integrator on a problem P from its start to
-// `span`: P builds the flowsheet (Make), puts the start back (Reset) and
-// reads the final state (Final).
+// `span`: P holds the flowsheet (fs, or its failure in error), puts the
+// start back (Reset) and reads the final state (Final).
 template <class P>
 struct HostRun {
   zek::IntegrationReport start, end;
@@ -214,14 +217,14 @@ std::vector<double> BenchHost(benchmark::State& state, P& problem, double span) 
   }
   std::unique_ptr<HostRun<P>> last;
   for (auto _ : state) {
-    last = std::make_unique<HostRun<P>>(problem, span, zek::IntegrationOptions{});
+    last = std::make_unique<HostRun<P>>(problem, span, HostOptions(1.0));
     if (!last->error.empty()) {
       state.SkipWithError(last->error.c_str());
       return {};
     }
     state.SetIterationTime(last->seconds);
   }
-  const HostRun<P> tight(problem, span, Tightened(100.0));
+  const HostRun<P> tight(problem, span, HostOptions(kTighter));
   Put(state, HostFigures(last->start, last->end), ErrorOverTolerance(last->final, tight.final));
   state.counters["states"] = last->end.states;
   return last->final;
@@ -240,9 +243,15 @@ std::vector<double> BenchReference(benchmark::State& state, Run run) {
     }
     state.SetIterationTime(last.seconds);
   }
-  const reference::Report tight = run(kRelTol / 100.0, kAbsTol / 100.0);
+  const reference::Report tight = run(kRelTol / kTighter, kAbsTol / kTighter);
   Put(state, ReferenceFigures(last), ErrorOverTolerance(last.final, tight.final));
   return last.final;
+}
+
+// The host's steps over CVODE's on the same problem (the host's counters
+// already put).
+void PutStepRatio(benchmark::State& state, const reference::Report& cvode) {
+  if (cvode.ok) state.counters["steps/cvode"] = state.counters["steps"].value / static_cast<double>(cvode.steps);
 }
 
 // --- the column --------------------------------------------------------------------
@@ -274,9 +283,8 @@ std::string Stage(int i) {
 
 std::string Of(const std::string& member, const char* c) { return member + "(\"" + c + "\")"; }
 
-// The plain column's x at 120 min, by CVODE at tolerances far below the
-// benchmark's: the profile the flowsheet must reach.
-std::vector<double> PlainColumnProfile(double relTol, double absTol);
+// The plain column by CVODE.
+reference::Report PlainColumnRun(double relTol, double absTol);
 
 // The column of 32 STAGE models on the list L of the two components,
 // stage i on STAGENUMBER i + 1 of 34 so that every one is a middle tray:
@@ -430,9 +438,10 @@ void BM_ColumnStagesHost(benchmark::State& state) {
   std::unique_ptr<Column> column = std::make_unique<Column>();
   const std::vector<double> x = BenchHost(state, *column, kColumnSpan);
   if (x.empty()) return;
-  // The stages' profile against the plain equations' (far tighter):
-  // the flowsheet is the published column.
-  const std::vector<double> plain = PlainColumnProfile(1e-12, 1e-14);
+  PutStepRatio(state, PlainColumnRun(kRelTol, kAbsTol));
+  // The stages' profile at 120 min against the plain equations' (far
+  // tighter): the flowsheet is the published column.
+  const std::vector<double> plain = PlainColumnRun(1e-12, 1e-14).final;
   double largest = 0.0;
   for (size_t i = 0; i < x.size(); ++i) largest = std::max(largest, std::fabs(x[i] - plain[i]));
   state.counters["max|x-xplain|"] = largest;
@@ -449,8 +458,6 @@ reference::Report PlainColumnRun(double relTol, double absTol) {
       [](const double* x, PlainBandPut put, void* band) { PlainColumnJacobian(&c, x, put, band); },
       std::vector<double>(kColumnStages, kColumnStart), kColumnSpan, relTol, absTol);
 }
-
-std::vector<double> PlainColumnProfile(double relTol, double absTol) { return PlainColumnRun(relTol, absTol).final; }
 
 void BM_ColumnPlainCvode(benchmark::State& state) {
   const std::vector<double> x = BenchReference(state, PlainColumnRun);
@@ -492,12 +499,6 @@ struct Chain {
   }
 };
 
-void BM_TankChainHost(benchmark::State& state) {
-  static Chain chain;
-  BenchHost(state, chain, kSpan);
-}
-BENCHMARK(BM_TankChainHost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
 const PlainTanks kPlainTanks{kTanks, 1.0, 2.0};
 
 std::vector<double> PlainTankStart() {
@@ -506,14 +507,20 @@ std::vector<double> PlainTankStart() {
   return h;
 }
 
-void BM_TankChainPlainCvode(benchmark::State& state) {
-  BenchReference(state, [](double relTol, double absTol) {
-    return reference::Cvode(
-        reference::Band{kTanks, 1, 0}, [](const double* h, double* dhdt) { PlainTanksRates(&kPlainTanks, h, dhdt); },
-        [](const double* h, PlainBandPut put, void* band) { PlainTanksJacobian(&kPlainTanks, h, put, band); },
-        PlainTankStart(), kSpan, relTol, absTol);
-  });
+reference::Report PlainTanksCvodeRun(double relTol, double absTol) {
+  return reference::Cvode(
+      reference::Band{kTanks, 1, 0}, [](const double* h, double* dhdt) { PlainTanksRates(&kPlainTanks, h, dhdt); },
+      [](const double* h, PlainBandPut put, void* band) { PlainTanksJacobian(&kPlainTanks, h, put, band); },
+      PlainTankStart(), kSpan, relTol, absTol);
 }
+
+void BM_TankChainHost(benchmark::State& state) {
+  static Chain chain;
+  if (!BenchHost(state, chain, kSpan).empty()) PutStepRatio(state, PlainTanksCvodeRun(kRelTol, kAbsTol));
+}
+BENCHMARK(BM_TankChainHost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_TankChainPlainCvode(benchmark::State& state) { BenchReference(state, PlainTanksCvodeRun); }
 BENCHMARK(BM_TankChainPlainCvode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // IDA on the DAE; only the levels enter the distance, as for the others.
