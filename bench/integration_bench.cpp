@@ -36,6 +36,7 @@
 #include "platform/base/ferrant.h"
 #include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
 
 namespace {
 
@@ -102,6 +103,30 @@ VR_DEFINE_EQUATIONS(ZQ_TTANKS)
 VR_MODEL_EXPORTS(TTANKS)
 
 namespace {
+
+// The host's notes on the column (a structure name on its dummy instance
+// in every stage, the members of options the stages do not use) would
+// bury the table: only errors reach standard error.
+class ErrorsOnly final : public ZEKMessageSink {
+ public:
+  int WriteLine(const char* line) override {
+    lines_ += std::string(line) + "\n";
+    return 0;
+  }
+  int EndMessage(int status) override {
+    if (status < 0) std::fputs(lines_.c_str(), stderr);
+    lines_.clear();
+    return 0;
+  }
+
+ private:
+  std::string lines_;
+};
+const bool kQuiet = [] {
+  static ErrorsOnly sink;
+  zek::SetMessageSink(&sink);
+  return true;
+}();
 
 // CPU time of this thread: the figures hold on a loaded machine.
 double ThreadSeconds() {
