@@ -1,31 +1,50 @@
-// Cost of a dynamic run: a chain of 1,000 tanks, each draining into the
-// next through an outlet F = K sqrt(H), the first one fed at a fixed rate,
-// integrated by the variable-step BDF from given levels.  Each step solves
-// 3,000 unknowns (levels, outflows and the levels' derivatives).  The time
-// is the CPU time of the stepping alone; the initialisation solve and the
-// assembly are left out, and so are their counts in the per-step figures.
+// Cost and accuracy of dynamic runs, the host's integrator beside the
+// reference library's (SUNDIALS) on the same equations written in plain C
+// (plain_problems.c), at the same tolerances:
+//  - the published 32-stage binary column (relative volatility 1.6, reflux
+//    ratio 3, 2 mol/min of half light component fed on stage 17,
+//    distillate 1 mol/min, holdups 0.5, 0.25 and 0.1 mol, constant molar
+//    overflow, from 0.3 on every stage, 120 min), built from 32 STAGE
+//    models, one model minute a host hour, against CVODE;
+//  - a chain of 1,000 tanks, each draining into the next through an
+//    outlet F = K sqrt(H), the first one fed at a fixed rate, from given
+//    levels, against CVODE on the ODE of the levels and IDA on the DAE of
+//    levels and outflows.
+// Each run reports its steps, error-test failures, Newton iterations,
+// Jacobian evaluations and the distance of its final state to a run of
+// the same integrator at tolerances 100 times tighter, in units of the
+// requested tolerance (largest and root mean square, both at most 1 when
+// the run's accuracy holds).  The time is the CPU time of the stepping
+// alone: the host's initialisation solve and assembly are left out, and
+// so are their counts.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/plain_problems.h"
+#include "bench/reference_runs.h"
 #include "boundary/dsl.h"
 #include "framework/framework.h"
+#include "platform/base/components.h"
 #include "platform/base/ferrant.h"
+#include "platform/base/property_package.h"
 #include "platform/zek/zek_integrator.h"
+#include "platform/zek/zek_messages.h"
 
 namespace {
 
 constexpr int kTanks = 1000;
 constexpr double kSpan = 20.0;
-
-// Levels from 0.5 to 1.5 along the chain, so that every tank moves from
-// the start.
-double InitialLevel(int i) { return 1.0 + 0.5 * std::sin(0.37 * i); }
+constexpr double kRelTol = 1e-6, kAbsTol = 1e-8;
+// A run is measured against one at tolerances this many times tighter.
+constexpr double kTighter = 100.0;
 
 }  // namespace
 
@@ -58,7 +77,7 @@ class ZQ_TTANKS : public ZQ_Frame<ZQ_TTANKS, ZQ_GENERICMODEL> {
     a(4, FIN, 2.0);
     for (ZQ_IntegerSetIter i(STAGES); i.Next();) {
       a(5, H(i.v()).SPEC(), ZQ_Initial);
-      a(6, H(i.v()), InitialLevel(i.v()));
+      a(6, H(i.v()), PlainTanksStartLevel(i.v()));
       a(7, F(i.v()), 1.0);
     }
   }
@@ -85,6 +104,396 @@ VR_MODEL_EXPORTS(TTANKS)
 
 namespace {
 
+// The host's notes on the column (a structure name on its dummy instance
+// in every stage, the members of options the stages do not use) would
+// bury the table: only errors reach standard error.
+class ErrorsOnly final : public ZEKMessageSink {
+ public:
+  int WriteLine(const char* line) override {
+    lines_ += std::string(line) + "\n";
+    return 0;
+  }
+  int EndMessage(int status) override {
+    if (status < 0) std::fputs(lines_.c_str(), stderr);
+    lines_.clear();
+    return 0;
+  }
+
+ private:
+  std::string lines_;
+};
+const bool kQuiet = [] {
+  static ErrorsOnly sink;
+  zek::SetMessageSink(&sink);
+  return true;
+}();
+
+// CPU time of this thread: the figures hold on a loaded machine.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// How far `got` lies from `ref`, in units of the default tolerance.
+struct Distance {
+  double largest = HUGE_VAL, rms = HUGE_VAL;
+};
+Distance ErrorOverTolerance(const std::vector<double>& got, const std::vector<double>& ref) {
+  Distance d;
+  if (got.size() != ref.size() || got.empty()) return d;
+  double largest = 0.0, sum = 0.0;
+  for (size_t k = 0; k < got.size(); ++k) {
+    const double e = std::fabs(got[k] - ref[k]) / (kAbsTol + kRelTol * std::fabs(ref[k]));
+    largest = std::max(largest, e);
+    sum += e * e;
+  }
+  d.largest = largest;
+  d.rms = std::sqrt(sum / static_cast<double>(got.size()));
+  return d;
+}
+
+// The figures every run reports, under the same names for each
+// integrator, so that the table compares them column by column.
+struct Figures {
+  double steps = 0, errorTestFailures = 0, newtonIterations = 0, newtonFailures = 0, jacobians = 0;
+};
+
+void Put(benchmark::State& state, const Figures& f, const Distance& d) {
+  state.counters["steps"] = f.steps;
+  state.counters["errfails"] = f.errorTestFailures;
+  state.counters["newton"] = f.newtonIterations;
+  state.counters["newtonfails"] = f.newtonFailures;
+  state.counters["jacs"] = f.jacobians;
+  state.counters["errfails/step"] = f.errorTestFailures / f.steps;
+  state.counters["jacs/step"] = f.jacobians / f.steps;
+  state.counters["error/tol"] = d.largest;
+  state.counters["error/tol rms"] = d.rms;
+}
+
+// The host's figures of IntegrateTo: the report at its end less the one
+// the initialisation left.
+Figures HostFigures(const zek::IntegrationReport& start, const zek::IntegrationReport& end) {
+  Figures f;
+  f.steps = end.steps - start.steps;
+  f.errorTestFailures = (end.rejected - end.newtonFailures) - (start.rejected - start.newtonFailures);
+  f.newtonIterations = end.newtonIterations - start.newtonIterations;
+  f.newtonFailures = end.newtonFailures - start.newtonFailures;
+  f.jacobians = end.jacobianCalls - start.jacobianCalls;
+  return f;
+}
+
+Figures ReferenceFigures(const reference::Report& r) {
+  Figures f;
+  f.steps = static_cast<double>(r.steps);
+  f.errorTestFailures = static_cast<double>(r.errorTestFailures);
+  f.newtonIterations = static_cast<double>(r.newtonIterations);
+  f.newtonFailures = static_cast<double>(r.newtonFailures);
+  f.jacobians = static_cast<double>(r.jacobians);
+  return f;
+}
+
+// The host's options at the tolerances divided by `factor`.
+zek::IntegrationOptions HostOptions(double factor) {
+  zek::IntegrationOptions o;
+  o.relTol = kRelTol / factor;
+  o.absTol = kAbsTol / factor;
+  return o;
+}
+
+// One run of the host's integrator on a problem P from its start to
+// `span`: P holds the flowsheet (fs, or its failure in error), puts the
+// start back (Reset) and reads the final state (Final).
+template <class P>
+struct HostRun {
+  zek::IntegrationReport start, end;
+  std::vector<double> final;
+  double seconds = 0.0;
+  std::string error;
+  HostRun(P& problem, double span, const zek::IntegrationOptions& options) {
+    problem.Reset();
+    zek::Integrator run(problem.fs, options);
+    if (!run.Start()) {
+      error = run.Report().message;
+      return;
+    }
+    start = run.Report();
+    const double t0 = ThreadSeconds();
+    const bool ok = run.IntegrateTo(span);
+    seconds = ThreadSeconds() - t0;
+    end = run.Report();
+    if (!ok || !end.ok) {
+      error = end.Summary();
+      return;
+    }
+    final = problem.Final();
+  }
+};
+
+// Runs the host's integrator on `problem` for the benchmark's iterations
+// and once more 100 times tighter; the figures of the last run stand for
+// all (every run is the same).  The final state of the default run, or
+// empty when a run failed (the benchmark then carries the error).
+template <class P>
+std::vector<double> BenchHost(benchmark::State& state, P& problem, double span) {
+  if (!problem.error.empty()) {
+    state.SkipWithError(problem.error.c_str());
+    return {};
+  }
+  std::unique_ptr<HostRun<P>> last;
+  for (auto _ : state) {
+    last = std::make_unique<HostRun<P>>(problem, span, HostOptions(1.0));
+    if (!last->error.empty()) {
+      state.SkipWithError(last->error.c_str());
+      return {};
+    }
+    state.SetIterationTime(last->seconds);
+  }
+  const HostRun<P> tight(problem, span, HostOptions(kTighter));
+  Put(state, HostFigures(last->start, last->end), ErrorOverTolerance(last->final, tight.final));
+  state.counters["states"] = last->end.states;
+  return last->final;
+}
+
+// The reference run `run(relTol, absTol)` for the benchmark's iterations
+// and once more 100 times tighter.
+template <class Run>
+std::vector<double> BenchReference(benchmark::State& state, Run run) {
+  reference::Report last;
+  for (auto _ : state) {
+    last = run(kRelTol, kAbsTol);
+    if (!last.ok) {
+      state.SkipWithError(last.message.c_str());
+      return {};
+    }
+    state.SetIterationTime(last.seconds);
+  }
+  const reference::Report tight = run(kRelTol / kTighter, kAbsTol / kTighter);
+  Put(state, ReferenceFigures(last), ErrorOverTolerance(last.final, tight.final));
+  return last.final;
+}
+
+// The host's steps over CVODE's on the same problem (the host's counters
+// already put).
+void PutStepRatio(benchmark::State& state, const reference::Report& cvode) {
+  if (cvode.ok) state.counters["steps/cvode"] = state.counters["steps"].value / static_cast<double>(cvode.steps);
+}
+
+// --- the column --------------------------------------------------------------------
+
+constexpr double kColumnSpan = 120.0;
+constexpr double kColumnStart = 0.3;
+// Methanol and ethanol, each stage held at the temperature where their
+// vapour pressures stand in the ratio 1.6: the pressure is each stage's
+// bubble pressure, and y = 1.6 x / (1 + 0.6 x) exactly.
+const char* const kLight = "METHANOL";
+const char* const kHeavy = "ETHANOL";
+
+double ColumnTemperature(double alpha) {
+  const ferrant::ComponentData& light = *ferrant::FindComponent(kLight);
+  const ferrant::ComponentData& heavy = *ferrant::FindComponent(kHeavy);
+  double lo = 0.0, hi = 200.0;  // the ratio falls as T rises
+  for (int k = 0; k < 100; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (ferrant::VapourPressure(light, mid) / ferrant::VapourPressure(heavy, mid) > alpha ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+std::string Stage(int i) {
+  char name[8];
+  std::snprintf(name, sizeof name, "S%02d", i);
+  return name;
+}
+
+std::string Of(const std::string& member, const char* c) { return member + "(\"" + c + "\")"; }
+
+// The plain column by CVODE.
+reference::Report PlainColumnRun(double relTol, double absTol);
+
+// The column of 32 STAGE models on the list L of the two components,
+// stage i on STAGENUMBER i + 1 of 34 so that every one is a middle tray:
+// the condenser S01 (no vapour out, its distillate a liquid draw), the
+// trays, the reboiler S32 (no vapour in, the bottoms its liquid out).
+// Every stage's liquid and vapour flows are fixed at the column's
+// constant molar overflow, its temperature at the one of relative
+// volatility 1.6; its pressure, the weir length its outflow asks for, and
+// its duty follow.  The vapour holds a little of each stage's content
+// (its volume is twice the liquid's at the start), the rest of the
+// holdup is the given liquid.
+struct Column {
+  zek::Flowsheet fs;
+  std::string error;
+  PlainColumn plain = PlainColumnPublished();
+  double temperature = ColumnTemperature(plain.alpha);
+  // The vapour held at the start for each unit of liquid held.
+  double vapourShare = 0.0;
+
+  Column() { Make(); }
+  void Make();
+  void Reset() {
+    if (!error.empty()) return;
+    // A run that follows another starts from the same given values; the
+    // rest starts where the last run ended (the initialisation solves it).
+    for (int i = 1; i <= kColumnStages; ++i) {
+      const double liquid = holdup(i), vapour = liquid * vapourShare;
+      const double y = PlainColumnVapour(&plain, kColumnStart);
+      set(Of(Stage(i) + ".MC", kLight), liquid * kColumnStart + vapour * y);
+      set(Of(Stage(i) + ".MC", kHeavy), liquid * (1.0 - kColumnStart) + vapour * (1.0 - y));
+    }
+  }
+  std::vector<double> Final() {
+    std::vector<double> x;
+    for (int i = 1; i <= kColumnStages; ++i) x.push_back(get(Of(Stage(i) + ".X", kLight)));
+    return x;
+  }
+
+ private:
+  double holdup(int i) const {
+    return i == 1 ? plain.holdCondenser : i == kColumnStages ? plain.holdReboiler : plain.holdTray;
+  }
+  void check(bool ok) {
+    if (!ok && error.empty()) error = fs.Error();
+  }
+  void set(const std::string& path, double v) { check(fs.SetValue(path, KRValue(v))); }
+  void spec(const std::string& path, ZQ_SpecType s) { check(fs.SetSpec(path, s)); }
+  void fix(const std::string& path, double v) {
+    spec(path, ZQ_Fixed);
+    set(path, v);
+  }
+  double get(const std::string& path) {
+    auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find(path));
+    return v ? v->Value() : std::nan("");
+  }
+};
+
+void Column::Make() {
+  const std::string list = std::string(kLight) + "\"" + kHeavy + "\"";
+  check(fs.SetComponents("L", list));
+  for (int i = 1; i <= kColumnStages && error.empty(); ++i) {
+    const std::string s = Stage(i);
+    check(fs.AddModel("STAGE", s) != nullptr);
+    check(fs.UseList(s, "L"));
+    set(s + ".STAGENUMBER", i + 1);
+    set(s + ".NSTAGE", kColumnStages + 2);
+    if (i > 1) {
+      check(fs.Connect(Stage(i - 1) + ".LIQOUT", s + ".LIQIN"));
+      check(fs.Connect(s + ".VAPOUT", Stage(i - 1) + ".VAPIN"));
+    }
+  }
+  const std::string feeder = Stage(plain.feedStage);
+  check(fs.ConnectStub(feeder + ".FON", "f1"));
+  check(fs.ConnectStub(Stage(1) + ".LIQDRAW", "d"));
+  if (!error.empty()) return;
+  const zek::BuildResult b = fs.Build();
+  if (!b.ok) {
+    error = b.error;
+    return;
+  }
+
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent(kLight), ferrant::FindComponent(kHeavy)});
+  auto liquid = [&](double x) { return std::vector<double>{x, 1.0 - x}; };
+  const double x0 = kColumnStart, y0 = PlainColumnVapour(&plain, x0);
+  const auto k0 = pkg.KValues(temperature, 1.0, liquid(x0));
+  const double p0 = k0[0].v * x0 + k0[1].v * (1.0 - x0);  // the bubble pressure at the start
+  const double rhoL = pkg.LiquidMolarDensity(temperature, liquid(x0)).v;
+  const double hL = pkg.LiquidEnthalpy(temperature, liquid(x0)).v;
+  const double hV = pkg.VapourEnthalpy(temperature, liquid(y0)).v;
+  // Each stage's volume twice its liquid's at the start: as much vapour
+  // space as liquid, at the start's bubble pressure.
+  vapourShare = pkg.VapourMolarDensity(temperature, p0, liquid(y0)).v / rhoL;
+
+  // Constant molar overflow: the reflux above the feed, reflux and feed
+  // below it, the boil-up throughout, the distillate drawn off the
+  // condenser.
+  const double reflux = plain.reflux * plain.distillate, vapour = reflux + plain.distillate;
+  const double below = reflux + plain.feed;
+  const std::string feed = feeder + ".FON.CONNECTION(\"f1\").";
+  fix(feed + "F", plain.feed);
+  fix(feed + "H", pkg.LiquidEnthalpy(temperature - 20.0, liquid(plain.xFeed)).v);
+  fix(Of(feed + "Z", kLight), plain.xFeed);
+  fix(Of(feed + "Z", kHeavy), 1.0 - plain.xFeed);
+  fix(Stage(1) + ".LIQDRAW.CONNECTION(\"d\").F", plain.distillate);
+  const std::string top = Stage(1) + ".", bottom = Stage(kColumnStages) + ".";
+  fix(top + "LIQIN.F", 0.0);
+  fix(top + "LIQIN.H", hL);
+  fix(bottom + "VAPIN.F", 0.0);
+  fix(bottom + "VAPIN.H", hV);
+  fix(bottom + "P_DIFF", 0.0);
+  for (const char* c : {kLight, kHeavy}) {
+    fix(Of(top + "LIQIN.Z", c), 0.5);
+    fix(Of(bottom + "VAPIN.Z", c), 0.5);
+  }
+  for (int i = 1; i <= kColumnStages; ++i) {
+    const std::string s = Stage(i) + ".";
+    const double l = i == 1 ? reflux : i == kColumnStages ? plain.feed - plain.distillate
+                                     : i < plain.feedStage ? reflux
+                                                           : below;
+    fix(s + "LIQOUT.F", l);
+    fix(s + "VAPOUT.F", i == 1 ? 0.0 : vapour);
+    // The temperature given, the internal energy follows the holdups:
+    // its rate at the start is not given but held at 0, and the duty
+    // closes the energy balance.
+    fix(s + "T", temperature);
+    spec(s + "P", ZQ_Free);
+    spec(s + "QR", ZQ_Free);
+    spec(s + "E", ZQ_RateInitial);
+    spec(s + "L_WEIR", ZQ_Free);
+    fix(s + "V", 2.0 * holdup(i) / rhoL);
+    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+             {"STAGEAREA", 0.02}, {"COF_WEEP_RATE", 0.0}, {"RHOVIN", 0.05}, {"MWVIN", 40.0}, {"FV_INP", vapour}})
+      fix(s + path, value);
+    // The stages' pressures fall down the column (their liquids grow
+    // heavier), less still the liquid's head: no drop drives the tray's
+    // orifice, whose coefficient follows (0) from the vapour given
+    // through it.
+    spec(s + "C0", ZQ_Free);
+    fix(s + "C1", 1.0);
+    set(s + "P", p0);
+    set(Of(s + "X", kHeavy), 1.0 - x0);
+    set(Of(s + "Y", kLight), y0);
+    set(Of(s + "Y", kHeavy), 1.0 - y0);
+    set(s + "M", holdup(i) * (1.0 + vapourShare));
+    set(s + "FV_OUT", i == 1 ? 0.0 : vapour);
+  }
+  Reset();
+}
+
+void BM_ColumnStagesHost(benchmark::State& state) {
+  std::unique_ptr<Column> column = std::make_unique<Column>();
+  const std::vector<double> x = BenchHost(state, *column, kColumnSpan);
+  if (x.empty()) return;
+  PutStepRatio(state, PlainColumnRun(kRelTol, kAbsTol));
+  // The stages' profile at 120 min against the plain equations' (far
+  // tighter): the flowsheet is the published column.
+  const std::vector<double> plain = PlainColumnRun(1e-12, 1e-14).final;
+  double largest = 0.0;
+  for (size_t i = 0; i < x.size(); ++i) largest = std::max(largest, std::fabs(x[i] - plain[i]));
+  state.counters["max|x-xplain|"] = largest;
+  state.counters["x top"] = x.front();
+  state.counters["x bottom"] = x.back();
+}
+BENCHMARK(BM_ColumnStagesHost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+reference::Report PlainColumnRun(double relTol, double absTol) {
+  static const PlainColumn c = PlainColumnPublished();
+  reference::Band shape{kColumnStages, 1, 1};
+  return reference::Cvode(
+      shape, [](const double* x, double* dxdt) { PlainColumnRates(&c, x, dxdt); },
+      [](const double* x, PlainBandPut put, void* band) { PlainColumnJacobian(&c, x, put, band); },
+      std::vector<double>(kColumnStages, kColumnStart), kColumnSpan, relTol, absTol);
+}
+
+void BM_ColumnPlainCvode(benchmark::State& state) {
+  const std::vector<double> x = BenchReference(state, PlainColumnRun);
+  if (x.empty()) return;
+  state.counters["x top"] = x.front();
+  state.counters["x bottom"] = x.back();
+}
+BENCHMARK(BM_ColumnPlainCvode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// --- the tank chain ----------------------------------------------------------------
+
 struct Chain {
   zek::Flowsheet fs;
   ZQ_TTANKS* tanks = nullptr;
@@ -103,101 +512,68 @@ struct Chain {
   // levels back itself.
   void Reset() {
     for (int i = 1; i <= kTanks; ++i) {
-      tanks->H(i).SetValue(InitialLevel(i));
+      tanks->H(i).SetValue(PlainTanksStartLevel(i));
       tanks->H(i).DERIVATIVE().SetValue(0.0);
       tanks->F(i).SetValue(1.0);
     }
   }
-};
-
-// CPU time of this thread: the figures hold on a loaded machine.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-// The final levels of a run from the start, and the report.
-std::vector<double> FinalLevels(Chain& chain, const zek::IntegrationOptions& options,
-                                zek::IntegrationReport& report) {
-  chain.Reset();
-  zek::Integrator run(chain.fs, options);
-  std::vector<double> levels;
-  if (run.Start() && run.IntegrateTo(kSpan))
-    for (int i = 1; i <= kTanks; ++i) levels.push_back(chain.tanks->H(i).v());
-  report = run.Report();
-  return levels;
-}
-
-// How far the final levels at the default tolerances lie from a run at
-// 100 times tighter ones, in units of the requested tolerance: the largest
-// over the tanks and the root mean square (the error test's norm), both at
-// most 1 when the run's accuracy holds.
-struct Distance {
-  double largest = HUGE_VAL, rms = HUGE_VAL;
-};
-Distance ErrorOverTolerance(Chain& chain) {
-  zek::IntegrationOptions loose, tight;
-  tight.relTol = loose.relTol / 100.0;
-  tight.absTol = loose.absTol / 100.0;
-  zek::IntegrationReport report;
-  const std::vector<double> got = FinalLevels(chain, loose, report);
-  const std::vector<double> ref = FinalLevels(chain, tight, report);
-  Distance d;
-  if (got.size() != ref.size() || got.empty()) return d;
-  double largest = 0.0, sum = 0.0;
-  for (size_t k = 0; k < got.size(); ++k) {
-    const double e = std::fabs(got[k] - ref[k]) / (loose.absTol + loose.relTol * std::fabs(ref[k]));
-    largest = std::max(largest, e);
-    sum += e * e;
+  std::vector<double> Final() const {
+    std::vector<double> levels;
+    for (int i = 1; i <= kTanks; ++i) levels.push_back(tanks->H(i).v());
+    return levels;
   }
-  d.largest = largest;
-  d.rms = std::sqrt(sum / static_cast<double>(got.size()));
-  return d;
+};
+
+const PlainTanks kPlainTanks{kTanks, 1.0, 2.0};
+
+std::vector<double> PlainTankStart() {
+  std::vector<double> h;
+  for (int i = 1; i <= kTanks; ++i) h.push_back(PlainTanksStartLevel(i));
+  return h;
 }
 
-void BM_TankChainBdf(benchmark::State& state) {
+reference::Report PlainTanksCvodeRun(double relTol, double absTol) {
+  return reference::Cvode(
+      reference::Band{kTanks, 1, 0}, [](const double* h, double* dhdt) { PlainTanksRates(&kPlainTanks, h, dhdt); },
+      [](const double* h, PlainBandPut put, void* band) { PlainTanksJacobian(&kPlainTanks, h, put, band); },
+      PlainTankStart(), kSpan, relTol, absTol);
+}
+
+void BM_TankChainHost(benchmark::State& state) {
   static Chain chain;
-  if (!chain.error.empty()) {
-    state.SkipWithError(chain.error.c_str());
-    return;
-  }
-  zek::IntegrationReport start, end;
-  for (auto _ : state) {
-    chain.Reset();
-    zek::Integrator run(chain.fs);
-    if (!run.Start()) {
-      state.SkipWithError(run.Report().message.c_str());
-      return;
-    }
-    start = run.Report();
-    const double t0 = ThreadSeconds();
-    const bool ok = run.IntegrateTo(kSpan);
-    const double t1 = ThreadSeconds();
-    if (!ok || !run.Report().ok) {
-      state.SkipWithError(run.Report().Summary().c_str());
-      return;
-    }
-    state.SetIterationTime(t1 - t0);
-    end = run.Report();
-  }
-  // Every run is the same: the figures of the last one stand for all.
-  const double steps = end.steps;
-  auto perStep = [&](int total, int before) { return (total - before) / steps; };
-  state.counters["states"] = end.states;
-  state.counters["steps"] = steps;
-  state.counters["steps/s"] = benchmark::Counter(steps * static_cast<double>(state.iterations()),
-                                                 benchmark::Counter::kIsRate);
-  state.counters["rejected"] = end.rejected;
-  state.counters["newton/step"] = perStep(end.newtonIterations, start.newtonIterations);
-  state.counters["jac/step"] = perStep(end.jacobianCalls, start.jacobianCalls);
-  state.counters["fact/step"] = perStep(end.factorisations, start.factorisations);
-  state.counters["refact/step"] = perStep(end.refactorisations, start.refactorisations);
-  const Distance d = ErrorOverTolerance(chain);
-  state.counters["error/tol"] = d.largest;
-  state.counters["error/tol rms"] = d.rms;
+  if (!BenchHost(state, chain, kSpan).empty()) PutStepRatio(state, PlainTanksCvodeRun(kRelTol, kAbsTol));
 }
-BENCHMARK(BM_TankChainBdf)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TankChainHost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_TankChainPlainCvode(benchmark::State& state) { BenchReference(state, PlainTanksCvodeRun); }
+BENCHMARK(BM_TankChainPlainCvode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// IDA on the DAE; only the levels enter the distance, as for the others.
+void BM_TankChainPlainIda(benchmark::State& state) {
+  BenchReference(state, [](double relTol, double absTol) {
+    std::vector<double> y, yp;
+    double in = kPlainTanks.fin;
+    for (double h : PlainTankStart()) {
+      const double out = kPlainTanks.k * std::sqrt(h);
+      const double rise = in - out;
+      y.insert(y.end(), {h, out});
+      yp.insert(yp.end(), {rise, 0.5 * kPlainTanks.k / std::sqrt(h) * rise});
+      in = out;
+    }
+    reference::Report r = reference::Ida(
+        reference::Band{2 * kTanks, 1, 1},
+        [](const double* y, const double* yp, double* res) { PlainTanksResiduals(&kPlainTanks, y, yp, res); },
+        [](const double* y, double cj, PlainBandPut put, void* band) {
+          PlainTanksDaeJacobian(&kPlainTanks, y, cj, put, band);
+        },
+        y, yp, kSpan, relTol, absTol);
+    std::vector<double> levels;
+    for (size_t k = 0; k < r.final.size(); k += 2) levels.push_back(r.final[k]);
+    r.final = levels;
+    return r;
+  });
+}
+BENCHMARK(BM_TankChainPlainIda)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
