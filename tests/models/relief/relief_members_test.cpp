@@ -44,9 +44,10 @@ TEST(ReliefMembers, RegistrationAndDefaultAssignments) {
         "M.X(\"BENZENE\"), 0.5, 0, 1000, 7", "M.X(\"TOLUENE\"), 0.5, 0, 1000, 7",
         "M.X1(\"BENZENE\"), 0.5, 0, 1000, 8", "M.X1(\"TOLUENE\"), 0.5, 0, 1000, 8",
         "M.X2(\"BENZENE\"), 0.5, 0, 1000, 9", "M.X2(\"TOLUENE\"), 0.5, 0, 1000, 9",
-        // A liquid and its vapour apart at the start.
+        // A liquid and its vapour apart at the start, the test value of
+        // the start's OMEGA.
         "M.HV, 0.029999999999999999, 0, 1000, 10", "M.V_L0, 0.002, 0, 1000, 11",
-        "M.V_V0, 0.40000000000000002, 0, 1000, 12"}},
+        "M.V_V0, 0.40000000000000002, 0, 1000, 12", "M.TEST_CONDITION, 0.5, 0, 1000, 13"}},
       {"PSV_SW",
        "Model PSV_SW\t2006.5",
        {"\"EPS\", null", "\"P_T0\", \"Inlet vapor pressure\"", "\"T0\", \"Inlet temperature\"",

@@ -57,6 +57,41 @@ void SegmentsAndChemistry(zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
   fs.SetValue("M.CHEMISTRYNAME", KRValue("Chemistry.CHEM1"));
 }
 
+// --- solves from the types' starts --------------------------------------------------------
+
+// A flow method of type `type` alone as "M" in a sheet of its own over
+// `components`, laid out by `options`, its inputs fixed and nothing else
+// given: the solve a user makes first.  `sheet` keeps the flowsheet for
+// reading the results.
+inline zek::SolveResult SolveFromTypeStarts(std::unique_ptr<zek::Flowsheet>& sheet,
+                                            const char* type, const char* components,
+                                            const Options& options, const Inputs& inputs) {
+  sheet = std::make_unique<zek::Flowsheet>();
+  zek::SolveResult failed;
+  sheet->ComponentList("Default").SetComponents(components);
+  if (sheet->AddModel(type, "M") == nullptr) {
+    failed.message = sheet->Error();
+    return failed;
+  }
+  for (const auto& [name, value] : options)
+    if (!sheet->SetValue("M." + name, value)) {
+      failed.message = sheet->Error();
+      return failed;
+    }
+  for (const auto& [name, value] : inputs)
+    if (!sheet->SetSpec("M." + name, ZQ_Fixed) || !sheet->SetValue("M." + name, KRValue(value))) {
+      failed.message = name + ": " + sheet->Error();
+      return failed;
+    }
+  return zek::SolveSteadyState(*sheet);
+}
+
+// The value of `path` below "M" in `sheet`.
+inline double ValueOf(zek::Flowsheet& sheet, const std::string& path) {
+  auto* q = dynamic_cast<ZQ_VarParam*>(sheet.Find("M." + path));
+  return q ? q->Value() : std::nan("");
+}
+
 // --- rows and entries ----------------------------------------------------------------------
 
 // The row of the first equation named `name`, -1 when there is none.
@@ -304,9 +339,12 @@ inline double SubcooledOmegaFlux(double omega, double etaSat, double eta, double
 }
 
 // The critical ratio of the low-subcooling region:
-//   η_c = η_s 2ω / (2ω - 1) (1 - sqrt(1 - (2ω - 1) / (2ω η_s))).
+//   η_c = η_s 2ω / (2ω - 1) (1 - sqrt(1 - (2ω - 1) / (2ω η_s))),
+// at ω = 1/2 its limit 1/2; both from the same ratio with the root's
+// difference rationalised, η_c = 1 / (1 + sqrt(1 - (2ω - 1) / (2ω η_s))).
 inline double LowSubcoolingCriticalRatio(double omega, double etaSat) {
   const double r = 2.0 * omega / (2.0 * omega - 1.0);
+  if (omega == 0.5) return 0.5;
   return etaSat * r * (1.0 - std::sqrt(1.0 - 1.0 / (r * etaSat)));
 }
 
