@@ -9,8 +9,6 @@
 
 #include "models/relief/psv_subcooled.h"
 #include "models/relief/psv_sw.h"
-#include "platform/base/components.h"
-#include "platform/base/property_package.h"
 #include "tests/conformance/conformance.h"
 #include "tests/models/relief/psv_subcooled_points.h"
 #include "tests/models/relief/relief_test_support.h"
@@ -505,35 +503,6 @@ TEST_F(PsvSubcooledTest, LiquidOnlyIsNotSquareAndTheHostNamesWhy) {
 
 }  // namespace
 
-namespace {
-
-// The liquid of the API 520 worked example C.2.3 as one component at
-// 20.733 bar and 100 °C, 511.3 kg/m³, its vapour at 45 kg/m³; the
-// saturation ratio by VFACTOR = 1 - η_s, the ω by HV.  The liquid's heat
-// capacity comes from the property package, not from the model.
-struct ApiLiquid {
-  double p = 20.733, t = 100.0, mw = 44.097, rhoL = 511.3, rhoV = 45.0;
-  double vL() const { return 1.0 / rhoL; }
-  double vV() const { return 1.0 / rhoV; }
-  double cp() const {  // kJ/(kg K)
-    const std::vector<const ferrant::ComponentData*> one = {ferrant::FindComponent("PROPANE")};
-    const double x[] = {1.0};
-    return ferrant::PropertyPackage(one).LiquidCp(t, x).v / mw;
-  }
-  // HV for the ω wanted at saturation ratio `etaSat`, HL = 0.
-  double hv(double omega, double etaSat) const {
-    const double hl = relief_test::LiquidEnthalpyForOmega(omega, cp(), t + 273.15, etaSat * p,
-                                                          vL(), vV(), 0.0, mw, mw);
-    return -hl;  // the same difference with HL at 0
-  }
-  relief_test::Inputs inputs(double omega, double etaSat, double eta) const {
-    return {{"T", t},        {"P", p},        {"VFACTOR", 1.0 - etaSat}, {"LFACTOR", 0.0},
-            {"X(\"PROPANE\")", 1.0}, {"MWL", mw}, {"RHOL", rhoL / mw},  {"MWV", mw},
-            {"RHOV", rhoV / mw}, {"HL", 0.0}, {"HV", hv(omega, etaSat)}, {"ETA", eta}};
-  }
-};
-
-}  // namespace
 
 // A user's first solve: the method alone with its inputs fixed and no
 // start beyond its types' and assignments', over ω 0.5 to 50 and η_s 0.2
@@ -543,7 +512,7 @@ struct ApiLiquid {
 // regime boundary, and ω = 1/2 puts the low-subcooling ratio's test value
 // at 0.
 TEST(PsvSubcooledFromItsStarts, SolvesAcrossTheOmegaTable) {
-  const ApiLiquid in;
+  const relief_test::ApiLiquid in;
   const double p = in.p * 1e5;
   for (double omega : {0.5, 0.75, 1.0, 5.0, 20.0, 50.0})
     for (double etaSat : {0.2, 0.35, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 0.99})
@@ -555,7 +524,8 @@ TEST(PsvSubcooledFromItsStarts, SolvesAcrossTheOmegaTable) {
         std::unique_ptr<zek::Flowsheet> sheet;
         const zek::SolveResult r = relief_test::SolveFromTypeStarts(
             sheet, "PSV_SUBCOOLED", "PROPANE\"", {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
-            in.inputs(omega, etaSat, eta));
+            relief_test::With(in.inputs(omega, etaSat),
+                              {{"VFACTOR", 1.0 - etaSat}, {"LFACTOR", 0.0}, {"ETA", eta}}));
         EXPECT_TRUE(r.ok) << r.message;
         if (!r.ok) continue;
         auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };

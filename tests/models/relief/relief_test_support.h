@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/support/model_sheet.h"
 #include "tests/support/flood_test_support.h"
@@ -482,6 +484,33 @@ inline HemThroat HemMaximum(double p, double p1, double va, double alpha, double
   const double pt = 0.5 * (lo + hi);
   return {g(pt), pt};
 }
+
+// The liquid of the API 520 worked example C.2.3 as one component,
+// propane, at 20.733 bar and 100 °C, 511.3 kg/m³, its vapour at 45 kg/m³;
+// a subcooled inlet of saturation ratio η_s and flashing parameter ω by
+// the vapour's enthalpy HV (HL = 0).  The liquid's heat capacity comes
+// from the property package, not from a model.
+struct ApiLiquid {
+  double p = 20.733, t = 100.0, mw = 44.097, rhoL = 511.3, rhoV = 45.0;
+  double vL() const { return 1.0 / rhoL; }
+  double vV() const { return 1.0 / rhoV; }
+  double cp() const {  // kJ/(kg K)
+    const std::vector<const ferrant::ComponentData*> one = {ferrant::FindComponent("PROPANE")};
+    const double x[] = {1.0};
+    return ferrant::PropertyPackage(one).LiquidCp(t, x).v / mw;
+  }
+  // HV for the ω wanted at saturation ratio `etaSat`, HL = 0.
+  double hv(double omega, double etaSat) const {
+    return -LiquidEnthalpyForOmega(omega, cp(), t + 273.15, etaSat * p, vL(), vV(), 0.0, mw, mw);
+  }
+  // The inlet as a method's inputs name it, the phase factors and the exit
+  // left to the method.
+  Inputs inputs(double omega, double etaSat) const {
+    return {{"T", t},          {"P", p},          {"X(\"PROPANE\")", 1.0}, {"MWL", mw},
+            {"RHOL", rhoL / mw}, {"MWV", mw},     {"RHOV", rhoV / mw},     {"HL", 0.0},
+            {"HV", hv(omega, etaSat)}};
+  }
+};
 
 // --- slip flow of the Diener method ----------------------------------------------------------
 
