@@ -987,3 +987,28 @@ TEST(PsvBaseSolvedTrue, PurgeWithTrueComponentsIsSquare) {
 
 }  // namespace
 
+
+// The block's "Leung-Grolmes" method solved from the types' starts alone
+// (no start given), the benzene-toluene feed flashing at its inlet, over
+// inlet temperatures and exits: the method sees the block's state.
+// Disabled: five of the eight points crawl to the iteration limit with
+// steps cut short by the block's two-phase flash, before the solver's
+// block-by-block start is tried.
+TEST(PsvBaseFromItsStarts, DISABLED_LeungGrolmesAcrossFeedsAndExits) {
+  for (double t : {90.0, 100.0, 110.0})
+    for (double pIn : {1.15, 2.0})
+      for (double pOut : {0.3, 1.0}) {
+        if (pOut >= pIn) continue;
+        SCOPED_TRACE(testing::Message() << t << " C, " << pIn << " bar into " << pOut);
+        Sheet h;
+        h.build("BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue("Leung-Grolmes")}});
+        Values feed = FlashingFeed(t, pIn);
+        feed[6].second = pOut;
+        h.fix(feed);
+        const zek::SolveResult r = zek::SolveSteadyState(h.fs);
+        EXPECT_TRUE(r.ok) << r.message;
+        if (!r.ok) continue;
+        EXPECT_GT(h.get("FLUXABS"), 0.0);
+        EXPECT_NEAR(h.get("FSC(1).FLUX"), h.get("FLUXABS"), 1e-9 * h.get("FLUXABS"));
+      }
+}
