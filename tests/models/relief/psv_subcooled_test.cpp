@@ -506,7 +506,7 @@ TEST_F(PsvSubcooledTest, LiquidOnlyIsNotSquareAndTheHostNamesWhy) {
 
 // A user's first solve: the method alone with its inputs fixed and no
 // start beyond its types' and assignments', over ω 0.5 to 50 and η_s 0.2
-// to 0.99, critical (exit ratio 0.082) and sub-critical (an exit ratio
+// to 1 (saturated), critical (exit ratio 0.082) and sub-critical (an exit ratio
 // halfway between the critical ratio and 1).  Every point reaches the
 // published omega method; ω = 50 with η_s = 0.99 lies 1e-4 below the
 // regime boundary, and ω = 1/2 puts the low-subcooling ratio's test value
@@ -515,7 +515,7 @@ TEST(PsvSubcooledFromItsStarts, SolvesAcrossTheOmegaTable) {
   const relief_test::ApiLiquid in;
   const double p = in.p * 1e5;
   for (double omega : {0.5, 0.75, 1.0, 5.0, 20.0, 50.0})
-    for (double etaSat : {0.2, 0.35, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 0.99})
+    for (double etaSat : {0.2, 0.35, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 0.99, 1.0})
       for (bool critical : {true, false}) {
         const OmegaCritical want = PublishedSubcooled(omega, etaSat, p, in.rhoL);
         const double eta = critical ? 0.082 : 0.5 * (want.etaCrit + 1.0);
