@@ -988,27 +988,31 @@ TEST(PsvBaseSolvedTrue, PurgeWithTrueComponentsIsSquare) {
 }  // namespace
 
 
-// The block's "Leung-Grolmes" method solved from the types' starts alone
-// (no start given), the benzene-toluene feed flashing at its inlet, over
-// inlet temperatures and exits: the method sees the block's state.
-// Disabled: five of the eight points crawl to the iteration limit with
-// steps cut short by the block's two-phase flash, before the solver's
-// block-by-block start is tried.
-TEST(PsvBaseFromItsStarts, DISABLED_LeungGrolmesAcrossFeedsAndExits) {
-  for (double t : {90.0, 100.0, 110.0})
-    for (double pIn : {1.15, 2.0})
+// Each method the block offers for a flashing feed, solved from the types'
+// starts alone (no start given), the benzene-toluene feed at 90, 110 and
+// 160 C relieved into 0.3 and 1 bar.
+// Disabled: from those starts only the incompressible method reaches
+// every point; "Compressible Fluid" and "Leung-Grolmes" miss the exits
+// into 1 bar at 90 and 110 C, "Schmidt-Westphal" and "Ideal HEM (DIERS)"
+// every feed below 160 C, "Ideal HEM (Simpson)" all but one point and
+// "Henry-Fauske Frozen" every point (the block's flashes and the method
+// crawl together to the iteration limit or meet a singular Jacobian).
+TEST(PsvBaseFromItsStarts, DISABLED_EachMethodAcrossFeedsAndExits) {
+  for (const char* method : {"Incompressible Fluid", "Compressible Fluid", "Schmidt-Westphal",
+                             "Ideal HEM (DIERS)", "Henry-Fauske Frozen", "Ideal HEM (Simpson)",
+                             "Leung-Grolmes"})
+    for (double t : {90.0, 110.0, 160.0})
       for (double pOut : {0.3, 1.0}) {
-        if (pOut >= pIn) continue;
-        SCOPED_TRACE(testing::Message() << t << " C, " << pIn << " bar into " << pOut);
+        const double pIn = t > 150.0 ? 5.0 : 2.0;
+        SCOPED_TRACE(testing::Message() << method << ", " << t << " C, " << pIn << " bar into "
+                                        << pOut);
         Sheet h;
-        h.build("BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue("Leung-Grolmes")}});
+        h.build("BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue(method)}});
         Values feed = FlashingFeed(t, pIn);
-        feed[6].second = pOut;
+        feed[6].second = pOut;  // OUT_P.P
         h.fix(feed);
         const zek::SolveResult r = zek::SolveSteadyState(h.fs);
         EXPECT_TRUE(r.ok) << r.message;
-        if (!r.ok) continue;
-        EXPECT_GT(h.get("FLUXABS"), 0.0);
-        EXPECT_NEAR(h.get("FSC(1).FLUX"), h.get("FLUXABS"), 1e-9 * h.get("FLUXABS"));
+        if (r.ok) { EXPECT_GT(h.get("FLUXABS"), 0.0); }
       }
 }
