@@ -65,27 +65,41 @@ void ZQ_PSV_SUBCOOLED::equationsBody(M& m) {
   // critical ratio of the omega method.  The switch sits where the two
   // forms meet, ETA_SAT = 2 OMEGA / (1 + 2 OMEGA): there the low-subcooling
   // ratio equals ETA_SAT and both fluxes are sqrt(2 P ρ_l / (1 + 2 OMEGA)),
-  // so neither ETA_CRIT nor GC steps when an inlet crosses it.
+  // so neither ETA_CRIT nor GC steps when an inlet crosses it.  Written in
+  // TEST_CONDITION, 1 / (2 - TEST_CONDITION), the boundary keeps the root's
+  // base positive on the low-subcooling side at every point of a solve.
+  // GC appears linearly, so GC = 0 is no stationary point of either branch.
   m.block(10, [&] {
     m.cond(
-        "CriticalFluxCalculation", ETA_SAT < 2 * OMEGA / (1 + 2 * OMEGA),
+        "CriticalFluxCalculation", ETA_SAT < 1 / (2 - TEST_CONDITION),
         [&] {
-          m.eq(14, sqr(GC) == 2 * (RHOL * MWL * (barToPa * (P - P_SAT))));
+          m.eq(14, GC == pow(2 * (RHOL * MWL * (barToPa * (P - P_SAT))), 0.5));
           m.eq(15, ETA_CRIT == ETA_SAT);
         },
         [&] {
-          m.eq(16, sqr(GC) == P * barToPa * (sqr(ETA_CRIT) * (RHOL * MWL)) / (OMEGA * ETA_SAT));
-          m.eq(17, ETA_CRIT == ETA_SAT / TEST_CONDITION *
-                                   (1 - pow(1 - 1 / ETA_SAT * TEST_CONDITION, 0.5)));
+          m.eq(16, GC == ETA_CRIT * pow(P * barToPa * (RHOL * MWL) / (OMEGA * ETA_SAT), 0.5));
+          m.eq(17, ETA_CRIT * (1 + pow(1 - 1 / ETA_SAT * TEST_CONDITION, 0.5)) == 1);
         });
   });
+  // The sub-critical flux flashes from the saturation ratio down to the
+  // exit; an exit at or above the saturation ratio leaves the liquid
+  // unflashed, and the flux is the incompressible one to the exit.  The two
+  // meet at ETA = ETA_SAT.
   m.block(11, [&] {
-    m.eq("SubCriticalFluxCalculation",
-         G2 * (1 + OMEGA * (-1.0 + ETA_SAT / ETA)) ==
-             pow(P * barToPa * (RHOL * MWL), 0.5) *
-                 pow(2 * (1 - ETA_SAT) + 2 * (OMEGA * ETA_SAT * ln(ETA_SAT / ETA) -
-                                              (-1.0 + OMEGA) * (ETA_SAT - ETA)),
-                     0.5));
+    m.cond(
+        "FlashingBeforeExit", ETA < ETA_SAT,
+        [&] {
+          m.eq("SubCriticalFluxCalculation",
+               G2 * (1 + OMEGA * (-1.0 + ETA_SAT / ETA)) ==
+                   pow(P * barToPa * (RHOL * MWL), 0.5) *
+                       pow(2 * (1 - ETA_SAT) + 2 * (OMEGA * ETA_SAT * ln(ETA_SAT / ETA) -
+                                                    (-1.0 + OMEGA) * (ETA_SAT - ETA)),
+                           0.5));
+        },
+        [&] {
+          m.eq("SubCriticalFluxCalculation",
+               G2 == pow(2 * (RHOL * MWL * (barToPa * (P * (1 - ETA)))), 0.5));
+        });
   });
   // Sub-critical only when the exit ratio lies above the critical one; a
   // tie is critical.

@@ -22,12 +22,29 @@
 //    with an infinitesimal change of the inlet.  The switch is where they
 //    meet, 2ω/(1 + 2ω), the omega method's own boundary and the one the
 //    Schmidt-Westphal method's ETA_SMIN draws, so both methods put an
-//    inlet in the same regime.  Each form is kept as written (on its
-//    side of the new switch the square root always exists); the
-//    condition's tree is ETA_SAT < 2 OMEGA / (1 + 2 OMEGA), and between
-//    the two boundaries the incompressible form now applies;
+//    inlet in the same regime.  The condition is written in the test
+//    value, ETA_SAT < 1 / (2 - TEST_CONDITION) (the same boundary once
+//    "TestCondition" holds): on the low-subcooling side of it the square
+//    root's base is at least (1 - TEST_CONDITION)² whatever OMEGA is
+//    during a solve, and there the ratio meets ETA_SAT whatever
+//    TEST_CONDITION is.  Between the two boundaries the incompressible
+//    form now applies.
+//    Deviation, forms that a solve from the types' starts can follow
+//    (same roots): GC = sqrt(2 ρ_l (P - P_SAT)) and GC = ETA_CRIT
+//    sqrt(P ρ_l / (OMEGA ETA_SAT)) instead of GC² = ..., whose slope
+//    2 GC left a solve that met GC = 0 (its lower bound) singular; and
+//    ETA_CRIT (1 + sqrt(1 - TEST_CONDITION / ETA_SAT)) = 1, the written
+//    ratio with the root's difference rationalised, which also holds at
+//    OMEGA = 1/2 (TEST_CONDITION = 0, where the written form is 0/0);
+//  - "FlashingBeforeExit" (deviation, an added condition): with ETA <
+//    ETA_SAT the sub-critical flux G2 of the omega method flashes from
+//    ETA_SAT to the exit; otherwise the liquid reaches the exit unflashed
+//    and G2 = sqrt(2 ρ_l P (1 - ETA)).  The two meet at ETA = ETA_SAT.
+//    Written for every exit, the flashing form has a negative flux (no
+//    root within G2's bound 0) once OMEGA (1 - ETA_SAT / ETA) > 1, as for
+//    a sub-critical exit of a strongly subcooled liquid;
 //  - "LimitFlowBelowCritical": with ETA_CRIT < ETA the sub-critical flux
-//    G2 of the omega method at the exit ratio ETA, CRITICAL_FLOW = 0;
+//    G2 at the exit ratio ETA, CRITICAL_FLOW = 0;
 //    otherwise (a tie included) GC, CRITICAL_FLOW = 1.
 //
 // Options, read when the equations are set up and kept until the next
@@ -53,6 +70,9 @@
 // 1 / (RHOV MWV) at those starts).  The types' starts made the phases
 // alike and "OmegaEqn" (0/0)², NaN before any solve; the holder's ties
 // replace them.  The molar weights stay alike, as of one component.
+// TEST_CONDITION starts at 0.5, the value "TestCondition" gives OMEGA's
+// start 1 (assignment 13), so the regime test and the root agree before
+// the solve reaches OMEGA.
 // Conventions: models/relief/relief_common.h.
 #pragma once
 #include "framework/framework.h"
@@ -173,6 +193,7 @@ class ZQ_PSV_SUBCOOLED : public ZQ_Frame<ZQ_PSV_SUBCOOLED, ZQ_GENERICMODEL> {
     a(10, HV, 0.03);
     a(11, V_L0, 0.002);
     a(12, V_V0, 0.4);
+    a(13, TEST_CONDITION, 0.5);
   }
 
   // The equation layout the options give, as set up.

@@ -63,10 +63,20 @@
 // Deviation: a vapour apart from the liquid at the start (assignments 23
 // to 26): HV 0.03 GJ/kmol above HL (30 MJ/kmol, a light solvent's heat
 // of vaporisation), DH_V0 0.6 MJ/kg ("InletHeatEvap" there), V_L0 0.002
-// and V_V0 0.4 m³/kg (1 / (RHOL MWL) and 1 / (RHOV MWV) at those
-// starts).  The types' starts made the phases alike and
+// and V_V0 0.005 m³/kg.  The types' starts made the phases alike and
 // "CompressibilityFactor" (0/0)², NaN before any solve; the holder's ties
 // replace them.  The molar weights stay alike, as of one component.
+// Deviation, starts a solve from the types' starts can leave (changed
+// assignments 17 and 18, added 27 to 30):
+//  - V_V0 0.005 m³/kg, a dense vapour below nearly every inlet's: the
+//    solve's first step linearises OMIGA's (V_V0 - V_L0)², which from a
+//    start above the answer (0.4 before) overshoots to a negative OMIGA
+//    and holds every step at the bounds;
+//  - CP_V 40 and CV_V 32 (assigned 1 and 1 before) and K 1.25, their
+//    ratio: at K = 1 the vapour exponent K / max(K - 1, 1e-05) is 1e5
+//    and the first step of ETA_CRIT_VAP runs to its bound;
+//  - X0 0, V_0 0.002 (= V_L0) and OMIGA_GAS 0, the values of a liquid
+//    inlet: from X0 0.5 the product X0 V_V0 overshoots V_0 below 0.
 // Conventions: models/relief/relief_common.h.
 #pragma once
 #include "framework/framework.h"
@@ -212,16 +222,21 @@ class ZQ_PSV_SW : public ZQ_Frame<ZQ_PSV_SW, ZQ_GENERICMODEL>,
     a(14, ETA_CRIT_LIQ, 1.0);
     a(15, ETA_CRIT_2P, 1.0);
     a(16, ETA_CRIT_VAP, 1.0);
-    a(17, CP_V, 1);
-    a(18, CV_V, 1);
+    a(17, CP_V, 40.0);
+    a(18, CV_V, 32.0);
     int seq = 19;
     for (Composition* x : {&X, &X1, &X2, &Y}) vandor::relief::EvenShares(a, seq++, *this, *x);
     // A liquid and its vapour apart, so that the compressibility factor is
-    // defined at the start; see the header's note.
+    // defined at the start, and starts a solve can leave; see the
+    // header's notes.
     a(23, HV, 0.03);
     a(24, DH_V0, 0.6);
     a(25, V_L0, 0.002);
-    a(26, V_V0, 0.4);
+    a(26, V_V0, 0.005);
+    a(27, K, 1.25);
+    a(28, X0, 0.0);
+    a(29, V_0, 0.002);
+    a(30, OMIGA_GAS, 0.0);
   }
 
   // The equation layout the options give, as set up.

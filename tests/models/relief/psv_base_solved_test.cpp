@@ -987,3 +987,32 @@ TEST(PsvBaseSolvedTrue, PurgeWithTrueComponentsIsSquare) {
 
 }  // namespace
 
+
+// Each method the block offers for a flashing feed, solved from the types'
+// starts alone (no start given), the benzene-toluene feed at 90, 110 and
+// 160 C relieved into 0.3 and 1 bar.
+// Disabled: from those starts only the incompressible method reaches
+// every point; "Compressible Fluid" and "Leung-Grolmes" miss the exits
+// into 1 bar at 90 and 110 C, "Schmidt-Westphal" and "Ideal HEM (DIERS)"
+// every feed below 160 C, "Ideal HEM (Simpson)" all but one point and
+// "Henry-Fauske Frozen" every point (the block's flashes and the method
+// crawl together to the iteration limit or meet a singular Jacobian).
+TEST(PsvBaseFromItsStarts, DISABLED_EachMethodAcrossFeedsAndExits) {
+  for (const char* method : {"Incompressible Fluid", "Compressible Fluid", "Schmidt-Westphal",
+                             "Ideal HEM (DIERS)", "Henry-Fauske Frozen", "Ideal HEM (Simpson)",
+                             "Leung-Grolmes"})
+    for (double t : {90.0, 110.0, 160.0})
+      for (double pOut : {0.3, 1.0}) {
+        const double pIn = t > 150.0 ? 5.0 : 2.0;
+        SCOPED_TRACE(testing::Message() << method << ", " << t << " C, " << pIn << " bar into "
+                                        << pOut);
+        Sheet h;
+        h.build("BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue(method)}});
+        Values feed = FlashingFeed(t, pIn);
+        feed[6].second = pOut;  // OUT_P.P
+        h.fix(feed);
+        const zek::SolveResult r = zek::SolveSteadyState(h.fs);
+        EXPECT_TRUE(r.ok) << r.message;
+        if (r.ok) { EXPECT_GT(h.get("FLUXABS"), 0.0); }
+      }
+}

@@ -377,3 +377,29 @@ TEST_F(PsvHemdTest, OneGroupAtATime) {
 }
 
 }  // namespace
+
+// A user's first solve: the method alone with the flashed inlet fixed and
+// no start beyond its types' and assignments', critical and sub-critical
+// exits and reference ratios across their range.
+// Disabled: ten of the twelve points do not solve from those starts (GC
+// and G2 written in their squares are singular at 0, and the reference
+// flash near the inlet at HEM_ETA 0.9 stalls).
+TEST(PsvHemdFromItsStarts, DISABLED_SolvesAcrossExitsAndReferenceRatios) {
+  const relief_test::Inputs inlet = FlashedInlet();
+  for (double hemEta : {0.5, 0.7, 0.9})
+    for (double etaA : {0.1, 0.3, 0.8, 0.95}) {
+      SCOPED_TRACE(testing::Message() << "HEM_ETA " << hemEta << ", ETA_A " << etaA);
+      std::unique_ptr<zek::Flowsheet> sheet;
+      const zek::SolveResult r = relief_test::SolveFromTypeStarts(
+          sheet, "PSV_HEMD", kMixture, relief_test::FlashLayout("Vapor-Liquid", "No", "No"),
+          relief_test::With(inlet, {{"ETA_A", etaA}, {"HEM_ETA", hemEta}}));
+      EXPECT_TRUE(r.ok) << r.message;
+      if (!r.ok) continue;
+      auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
+      const double omega = value("HEM_A"), p = value("P") * 1e5, v0 = value("V_0");
+      EXPECT_NEAR(value("ETA_CRIT"), relief_test::SaturatedCriticalRatio(omega), 1e-9);
+      const double gc = value("ETA_CRIT") * std::sqrt(p / (omega * v0));
+      EXPECT_NEAR(value("GC"), gc, 1e-9 * gc);
+      EXPECT_EQ(value("CRITICAL_FLOW"), etaA <= value("ETA_CRIT") ? 1.0 : 0.0);
+    }
+}

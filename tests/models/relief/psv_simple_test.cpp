@@ -115,3 +115,22 @@ TEST_F(PsvSimpleTest, AZeroMolarWeightIsNamedBySolver) {
 }
 
 }  // namespace
+
+// A user's first solve over a table of liquid and gas densities and
+// drops, each in a sheet of its own from the types' starts: Bernoulli's
+// flux within the EPS shift.
+TEST(PsvSimpleFromItsStarts, SolvesAcrossTheDropTable) {
+  for (double rhoMass : {1.0, 50.0, 511.3, 1000.0})
+    for (double drop : {0.01, 0.5, 5.0, 50.0})
+      for (double areaRatio : {0.0, 0.4}) {
+        SCOPED_TRACE(testing::Message() << rhoMass << " kg/m3, " << drop << " bar, " << areaRatio);
+        std::unique_ptr<zek::Flowsheet> sheet;
+        const zek::SolveResult r = relief_test::SolveFromTypeStarts(
+            sheet, "PSV_SIMPLE", "WATER\"", {},
+            {{"RHO", rhoMass / 18.0}, {"MW", 18.0}, {"P_DROP", drop}, {"AREA_RATIO", areaRatio}});
+        EXPECT_TRUE(r.ok) << r.message;
+        if (!r.ok) continue;
+        const double want = relief_test::IncompressibleFlux(drop * 1e5, rhoMass, areaRatio);
+        EXPECT_NEAR(relief_test::ValueOf(*sheet, "FLUX"), want, 1e-4 + 1e-9 * want);
+      }
+}

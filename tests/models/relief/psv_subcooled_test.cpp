@@ -201,15 +201,33 @@ TEST_F(PsvSubcooledTest, TheNamedConditionalsAsTheHostReceivesThem) {
   EXPECT_EQ(relief_test::RecordedBetween(log, "AddEquation(\"ZQ_Eqn14\"",
                                          "AddEquation(\"SubCriticalFluxCalculation\""),
             branches(c10, "CriticalFluxCalculation", "ZQ_Eqn14",
-                     "[20] [40] GC [21] 2 (int) [21] [21] RHOL MWL [21] BAR_TO_N_M2 [20] P P_SAT",
+                     "[20] GC [24] [21] 2 (int) [21] [21] RHOL MWL [21] BAR_TO_N_M2 [20] P P_SAT 0.5",
                      "ZQ_Eqn15", "[20] ETA_CRIT ETA_SAT",
-                     "[10] ETA_SAT [22] [21] 2 (int) OMEGA [19] 1 (int) [21] 2 (int) OMEGA",
+                     "[10] ETA_SAT [22] 1 (int) [20] 2 (int) TEST_CONDITION",
                      "ZQ_Eqn16",
-                     "[20] [40] GC [22] [21] [21] P BAR_TO_N_M2 [21] [40] ETA_CRIT [21] RHOL MWL "
-                     "[21] OMEGA ETA_SAT",
+                     "[20] GC [21] ETA_CRIT [24] [22] [21] [21] P BAR_TO_N_M2 [21] RHOL MWL "
+                     "[21] OMEGA ETA_SAT 0.5",
                      "ZQ_Eqn17",
-                     "[20] ETA_CRIT [21] [22] ETA_SAT TEST_CONDITION [20] 1 (int) [24] [20] 1 (int) "
-                     "[21] [22] 1 (int) ETA_SAT TEST_CONDITION 0.5"));
+                     "[20] [21] ETA_CRIT [19] 1 (int) [24] [20] 1 (int) [21] [22] 1 (int) ETA_SAT "
+                     "TEST_CONDITION 0.5 1 (int)"));
+  // Block 11: the flashing flux while the exit lies below the saturation
+  // ratio, else the liquid's flux to the exit.
+  const int c11 = relief_test::Row(model(), "SubCriticalFluxCalculation");
+  {
+    std::vector<std::string> want = {"AddCondExpress(" + std::to_string(c11) +
+                                     ", \"FlashingBeforeExit\", 1)"};
+    for (auto more : {tree("[10] ETA ETA_SAT", c11),
+                      {"EndCondExpress(" + std::to_string(c11) + ")",
+                       EquationCall("SubCriticalFluxCalculation", c11)},
+                      tree("[20] G2 [24] [21] 2 (int) [21] [21] RHOL MWL [21] BAR_TO_N_M2 [21] P "
+                           "[20] 1 (int) ETA 0.5",
+                           c11),
+                      {std::string("AddConditional()")}})
+      want.insert(want.end(), more.begin(), more.end());
+    EXPECT_EQ(relief_test::RecordedBetween(log, "AddCondExpress(" + std::to_string(c11),
+                                           "AddEquation(\"ZQ_Eqn19\""),
+              want);
+  }
   const int c12 = relief_test::Row(model(), "ZQ_Eqn19");
   EXPECT_EQ(relief_test::RecordedBetween(log, "AddEquation(\"ZQ_Eqn19\"", ""),
             branches(c12, "LimitFlowBelowCritical", "ZQ_Eqn19", "[20] FLUX G2", "ZQ_Eqn20",
@@ -218,7 +236,7 @@ TEST_F(PsvSubcooledTest, TheNamedConditionalsAsTheHostReceivesThem) {
 }
 
 // The edge cases of the equations: the branch ties, P = P_SAT on the
-// incompressible branch, ETA = ETA_SAT under ln, and OMEGA = 0.
+// incompressible branch, the exit at the saturation ratio, and OMEGA = 0.
 TEST_F(PsvSubcooledTest, EdgeCases) {
   build();
   prepare();
@@ -227,28 +245,29 @@ TEST_F(PsvSubcooledTest, EdgeCases) {
   const int k10 = relief_test::Row(model(), "ZQ_Eqn14");
   const int k11 = relief_test::Row(model(), "SubCriticalFluxCalculation");
   const int k12 = relief_test::Row(model(), "ZQ_Eqn19");
-  // ETA_SAT at the switch, 2 OMEGA / (1 + 2 OMEGA) = 0.8 with OMEGA = 2
-  // and TEST_CONDITION = 0.75: the low-subcooling branch, whose ratio
-  // there is ETA_SAT / 0.75 (1 - sqrt(1 - 0.75 / 0.8)) = ETA_SAT.
+  // ETA_SAT at the switch, 1 / (2 - TEST_CONDITION) = 0.8 with
+  // TEST_CONDITION = 0.75 (OMEGA = 2): the low-subcooling branch, whose
+  // ratio there is 1 / (1 + sqrt(1 - 0.75 / 0.8)) = ETA_SAT.
   load(SubcooledPoint(0.8, 0.7));
   load({{"OMEGA", 2.0}, {"TEST_CONDITION", 0.75}, {"ETA_CRIT", 0.8}});
   {
     const std::vector<double> r = residuals();
     EXPECT_NEAR(r[k10 + 1], 0.0, 1e-15);
-    EXPECT_EQ(relief_test::RowEntries(model(), jacobian(), k10 + 1).size(), 7u);
+    EXPECT_EQ(relief_test::RowEntries(model(), jacobian(), k10 + 1).size(), 5u);
   }
-  // ETA_SAT = TEST_CONDITION above the switch (OMEGA = 0.5 puts it at
-  // 0.5): the root's base 0, ETA_CRIT = ETA_SAT / TEST_CONDITION, the
-  // entries inside the root 0.
-  load(SubcooledPoint(0.6, 0.7));
-  load({{"OMEGA", 0.5}});
+  // ETA_SAT = TEST_CONDITION = 1, the only point of the low-subcooling
+  // branch where the root's base is 0: ETA_CRIT = 1, the entries inside
+  // the root 0, without a message.
+  load(SubcooledPoint(1.0, 0.7));
+  load({{"TEST_CONDITION", 1.0}});
   {
     const std::vector<double> r = residuals();
     EXPECT_DOUBLE_EQ(r[k10 + 1], 0.5 - 1.0);
     const std::vector<double> e = relief_test::RowEntries(model(), jacobian(), k10 + 1);
-    ASSERT_EQ(e.size(), 7u);  // ETA_CRIT = ETA_SAT, then the five of the formula
-    EXPECT_EQ(e[5], 0.0);
-    EXPECT_EQ(e[6], 0.0);
+    ASSERT_EQ(e.size(), 5u);  // ETA_CRIT = ETA_SAT, then the three of the formula
+    EXPECT_EQ(e[2], 1.0);
+    EXPECT_EQ(e[3], 0.0);
+    EXPECT_EQ(e[4], 0.0);
   }
   // ETA = ETA_CRIT: the critical branch of block 12.
   load({{"ETA", 0.5}});
@@ -257,15 +276,20 @@ TEST_F(PsvSubcooledTest, EdgeCases) {
     EXPECT_DOUBLE_EQ(r[k12], 4500.0 - 5000.0);
     EXPECT_DOUBLE_EQ(r[k12 + 1], 0.5 - 1.0);
   }
-  // P = P_SAT on the incompressible branch: GC = 0 solves it, its entry 0.
+  // P = P_SAT on the incompressible branch: GC = 0 solves it, and its
+  // entry stays 1, so a solve that meets GC = 0 is not stuck there.
   load({{"ETA_SAT", 0.3}, {"P_SAT", 5.0}, {"GC", 0.0}});
   {
     EXPECT_EQ(residuals()[k10], 0.0);
-    EXPECT_EQ(relief_test::RowEntries(model(), jacobian(), k10)[0], 0.0);
+    EXPECT_EQ(relief_test::RowEntries(model(), jacobian(), k10)[0], 1.0);
   }
-  // ETA = ETA_SAT: ln 0, the bracket 2 (1 - ETA_SAT).
+  // The exit at the saturation ratio: the liquid's flux to it, which the
+  // flashing flux meets there (ln 0, the bracket 2 (1 - ETA_SAT)).
   load({{"ETA", 0.3}, {"ETA_SAT", 0.3}, {"OMEGA", 2.0}, {"G2", 4000.0}});
-  EXPECT_NEAR(residuals()[k11], 4000.0 - std::sqrt(5e5 * 850.0) * std::sqrt(1.4), 1e-9);
+  const double liquid = std::sqrt(5e5 * 850.0) * std::sqrt(1.4);
+  EXPECT_NEAR(residuals()[k11], 4000.0 - liquid, 1e-9);
+  load({{"ETA", 0.3 * (1 - 1e-12)}});
+  EXPECT_NEAR(residuals()[k11], 4000.0 - liquid, 1e-6);
   // OMEGA = 0: "TestCondition" is 1 whatever TEST_CONDITION; 0.5 holds it at 0.
   for (auto [omega, test, residual] : {std::tuple{0.0, 0.6, 1.0}, {0.0, -3.0, 1.0}, {0.5, 0.0, 0.0}}) {
     load({{"OMEGA", omega}, {"TEST_CONDITION", test}});
@@ -478,3 +502,42 @@ TEST_F(PsvSubcooledTest, LiquidOnlyIsNotSquareAndTheHostNamesWhy) {
 }
 
 }  // namespace
+
+
+// A user's first solve: the method alone with its inputs fixed and no
+// start beyond its types' and assignments', over ω 0.5 to 50 and η_s 0.2
+// to 1 (saturated), critical (exit ratio 0.082) and sub-critical (an exit ratio
+// halfway between the critical ratio and 1).  Every point reaches the
+// published omega method; ω = 50 with η_s = 0.99 lies 1e-4 below the
+// regime boundary, and ω = 1/2 puts the low-subcooling ratio's test value
+// at 0.
+TEST(PsvSubcooledFromItsStarts, SolvesAcrossTheOmegaTable) {
+  const relief_test::ApiLiquid in;
+  const double p = in.p * 1e5;
+  for (double omega : {0.5, 0.75, 1.0, 5.0, 20.0, 50.0})
+    for (double etaSat : {0.2, 0.35, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 0.99, 1.0})
+      for (bool critical : {true, false}) {
+        const OmegaCritical want = PublishedSubcooled(omega, etaSat, p, in.rhoL);
+        const double eta = critical ? 0.082 : 0.5 * (want.etaCrit + 1.0);
+        SCOPED_TRACE(testing::Message() << "omega " << omega << ", eta_s " << etaSat << ", eta "
+                                        << eta);
+        std::unique_ptr<zek::Flowsheet> sheet;
+        const zek::SolveResult r = relief_test::SolveFromTypeStarts(
+            sheet, "PSV_SUBCOOLED", "PROPANE\"", {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
+            relief_test::With(in.inputs(omega, etaSat),
+                              {{"VFACTOR", 1.0 - etaSat}, {"LFACTOR", 0.0}, {"ETA", eta}}));
+        EXPECT_TRUE(r.ok) << r.message;
+        if (!r.ok) continue;
+        auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
+        EXPECT_NEAR(value("OMEGA"), omega, 1e-6 * omega);
+        EXPECT_NEAR(value("ETA_CRIT"), want.etaCrit, 1e-9);
+        EXPECT_NEAR(value("GC"), want.flux, 1e-8 * want.flux);
+        // Above the saturation ratio the liquid reaches the exit unflashed.
+        const double flux =
+            critical        ? want.flux
+            : eta < etaSat  ? relief_test::SubcooledOmegaFlux(omega, etaSat, eta, p, in.rhoL)
+                            : relief_test::IncompressibleFlux((1.0 - eta) * p, in.rhoL, 0.0);
+        EXPECT_NEAR(value("FLUX"), flux, 1e-8 * flux);
+        EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+      }
+}

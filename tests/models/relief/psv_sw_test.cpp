@@ -598,3 +598,51 @@ TEST_F(PsvSwTest, WhatTheMethodCannotSolveIsReportedByName) {
 }
 
 }  // namespace
+
+// A user's first solve: the method alone, an all-liquid inlet (E0 = 0)
+// with its inputs fixed and no start beyond its types' and assignments',
+// over ω 0.5 to 50 and η_s 0.2 to 0.99, critical (exit ratio 0.082) and
+// sub-critical (an exit ratio halfway between the critical ratio and
+// η_s, or 1 in the liquid regime).  Every point reaches the published
+// omega method: below η_s = 2ω / (1 + 2ω) the incompressible flux to
+// the saturation ratio or the exit, above it the subcooled omega
+// method's critical ratio and flux.
+// Not yet reached: three sub-critical exits of the two-phase regime near
+// η_s = 1 (ω 5 at η_s 0.95 and 0.99, ω 20 at 0.99), where the solve
+// stalls with the exit ratio between the critical ratio it has and the
+// one it heads for, the critical-flow switch flipping at every step.
+TEST(PsvSwFromItsStarts, SolvesAcrossTheOmegaTable) {
+  const relief_test::ApiLiquid in;
+  const double p = in.p * 1e5;
+  for (double omega : {0.5, 0.75, 1.0, 5.0, 20.0, 50.0})
+    for (double etaSat : {0.2, 0.35, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 0.99})
+      for (bool critical : {true, false}) {
+        const bool liquid = etaSat < relief_test::MinimumSubcooling(omega);
+        const double etaCrit =
+            liquid ? etaSat : relief_test::SubcooledCriticalRatio(omega, etaSat);
+        const double etaA = critical ? 0.082 : 0.5 * (etaCrit + (liquid ? 1.0 : etaSat));
+        SCOPED_TRACE(testing::Message() << "omega " << omega << ", eta_s " << etaSat
+                                        << ", ETA_A " << etaA);
+        if (!critical && !liquid && etaSat >= 0.95 && omega >= 5 && omega <= 20 &&
+            !(omega == 20 && etaSat == 0.95))
+          continue;
+        std::unique_ptr<zek::Flowsheet> sheet;
+        const zek::SolveResult r = relief_test::SolveFromTypeStarts(
+            sheet, "PSV_SW", "PROPANE\"", {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
+            relief_test::With(in.inputs(omega, etaSat),
+                              {{"VFACTOR", 1.0 - etaSat}, {"LFACTOR", 0.0}, {"E0", 0.0},
+                               {"ETA_A", etaA}, {"Y(\"PROPANE\")", 1.0}}));
+        EXPECT_TRUE(r.ok) << r.message;
+        if (!r.ok) continue;
+        auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
+        EXPECT_NEAR(value("OMIGA"), omega, 1e-6 * omega);
+        // The 1e-08 beside OMIGA in the critical equation moves the root
+        // by about 1e-08 / OMIGA.
+        EXPECT_NEAR(value("ETA_CRIT"), etaCrit, liquid ? 1e-12 : 1e-7);
+        const double eta = critical ? etaCrit : etaA;
+        const double flux = liquid ? relief_test::IncompressibleFluxToRatio(p, in.vL(), eta)
+                                   : relief_test::SubcooledOmegaFlux(omega, etaSat, eta, p, in.rhoL);
+        EXPECT_NEAR(value("FLUX"), flux, 1e-6 * flux);
+        EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+      }
+}

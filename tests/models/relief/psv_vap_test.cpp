@@ -197,3 +197,31 @@ TEST_F(PsvVapTest, SolvedAloneGivesTheIdealGasNozzle) {
 }
 
 }  // namespace
+
+// A user's first solve over a table of vapour inlets, each in a sheet of
+// its own from the types' starts: 1.5 to 60 bar, a light and a heavier
+// gas, critical and sub-critical exits.
+TEST(PsvVapFromItsStarts, SolvesAcrossTheInletTable) {
+  for (const char* gas : {"METHANE\"", "PROPANE\""})
+    for (double p : {1.5, 6.0, 20.0, 60.0})
+      for (double etaA : {0.05, 0.3, 0.7, 0.95}) {
+        SCOPED_TRACE(testing::Message() << gas << " " << p << " bar, ETA_A " << etaA);
+        const double t = 80.0, mw = std::string(gas) == "METHANE\"" ? 16.04 : 44.1;
+        const double rho = p * 1e5 / (8314.462618 * (t + 273.15));
+        const std::string y = std::string("Y(\"") + gas + ")";
+        std::unique_ptr<zek::Flowsheet> sheet;
+        const zek::SolveResult r = relief_test::SolveFromTypeStarts(
+            sheet, "PSV_VAP", gas, {},
+            {{"T", t}, {"P", p}, {y, 1.0}, {"RHO", rho}, {"MW", mw}, {"AREA_RATIO", 0.0},
+             {"ETA_A", etaA}});
+        EXPECT_TRUE(r.ok) << r.message;
+        if (!r.ok) continue;
+        auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
+        const double k = value("CP_V") / value("CV_V");
+        const double etaCrit = relief_test::CriticalPressureRatio(k);
+        EXPECT_NEAR(value("ETA_CRIT"), etaCrit, 1e-12);
+        const double want = relief_test::NozzleMassFlux(k, p * 1e5, rho * mw, std::max(etaA, etaCrit));
+        EXPECT_NEAR(value("FLUX"), want, 1e-5 + 1e-9 * want);
+        EXPECT_EQ(value("CRITICAL_FLOW"), etaA <= etaCrit ? 1.0 : 0.0);
+      }
+}

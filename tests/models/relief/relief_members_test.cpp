@@ -44,9 +44,10 @@ TEST(ReliefMembers, RegistrationAndDefaultAssignments) {
         "M.X(\"BENZENE\"), 0.5, 0, 1000, 7", "M.X(\"TOLUENE\"), 0.5, 0, 1000, 7",
         "M.X1(\"BENZENE\"), 0.5, 0, 1000, 8", "M.X1(\"TOLUENE\"), 0.5, 0, 1000, 8",
         "M.X2(\"BENZENE\"), 0.5, 0, 1000, 9", "M.X2(\"TOLUENE\"), 0.5, 0, 1000, 9",
-        // A liquid and its vapour apart at the start.
+        // A liquid and its vapour apart at the start, the test value of
+        // the start's OMEGA.
         "M.HV, 0.029999999999999999, 0, 1000, 10", "M.V_L0, 0.002, 0, 1000, 11",
-        "M.V_V0, 0.40000000000000002, 0, 1000, 12"}},
+        "M.V_V0, 0.40000000000000002, 0, 1000, 12", "M.TEST_CONDITION, 0.5, 0, 1000, 13"}},
       {"PSV_SW",
        "Model PSV_SW\t2006.5",
        {"\"EPS\", null", "\"P_T0\", \"Inlet vapor pressure\"", "\"T0\", \"Inlet temperature\"",
@@ -59,15 +60,18 @@ TEST(ReliefMembers, RegistrationAndDefaultAssignments) {
         "M.KJ_TO_J.VALUE, 1000, 0, 1000, 9", "M.POLYMERPROP, \"No\", 0, 1000, 10",
         "M.ETA.LOWER, 0.0001, 0, 1000, 11", "M.ETA_CRIT, 1, 0, 1000, 12",
         "M.ETA_CRIT.LOWER, 0.0001, 0, 1000, 13", "M.ETA_CRIT_LIQ, 1, 0, 1000, 14",
-        "M.ETA_CRIT_2P, 1, 0, 1000, 15", "M.ETA_CRIT_VAP, 1, 0, 1000, 16", "M.CP_V, 1, 0, 1000, 17",
-        "M.CV_V, 1, 0, 1000, 18", "M.X(\"BENZENE\"), 0.5, 0, 1000, 19",
+        "M.ETA_CRIT_2P, 1, 0, 1000, 15", "M.ETA_CRIT_VAP, 1, 0, 1000, 16", "M.CP_V, 40, 0, 1000, 17",
+        "M.CV_V, 32, 0, 1000, 18", "M.X(\"BENZENE\"), 0.5, 0, 1000, 19",
         "M.X(\"TOLUENE\"), 0.5, 0, 1000, 19", "M.X1(\"BENZENE\"), 0.5, 0, 1000, 20",
         "M.X1(\"TOLUENE\"), 0.5, 0, 1000, 20", "M.X2(\"BENZENE\"), 0.5, 0, 1000, 21",
         "M.X2(\"TOLUENE\"), 0.5, 0, 1000, 21", "M.Y(\"BENZENE\"), 0.5, 0, 1000, 22",
         "M.Y(\"TOLUENE\"), 0.5, 0, 1000, 22",
-        // A liquid and its vapour apart at the start.
+        // A liquid and its vapour apart at the start, and a liquid inlet's
+        // mixture.
         "M.HV, 0.029999999999999999, 0, 1000, 23", "M.DH_V0, 0.59999999999999998, 0, 1000, 24",
-        "M.V_L0, 0.002, 0, 1000, 25", "M.V_V0, 0.40000000000000002, 0, 1000, 26"}},
+        "M.V_L0, 0.002, 0, 1000, 25", "M.V_V0, 0.0050000000000000001, 0, 1000, 26",
+        "M.K, 1.25, 0, 1000, 27", "M.X0, 0, 0, 1000, 28", "M.V_0, 0.002, 0, 1000, 29",
+        "M.OMIGA_GAS, 0, 0, 1000, 30"}},
       {"PSV_HFF",
        "Model PSV_HFF\t2006.5",
        {"\"INITIALIZE\", null", "\"G2\", \"Mass flux\"",

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
 #include "platform/zek/zek_assembly.h"
 #include "tests/support/model_sheet.h"
 #include "tests/support/flood_test_support.h"
@@ -55,6 +57,41 @@ void SegmentsAndChemistry(zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
   static_cast<Model&>(m).SEGMENTS.SetSetValue(ZQ_StrSetValue("s1\"s2\""));
   model_sheet::AddChemistry(fs, "Chemistry.CHEM1");
   fs.SetValue("M.CHEMISTRYNAME", KRValue("Chemistry.CHEM1"));
+}
+
+// --- solves from the types' starts --------------------------------------------------------
+
+// A flow method of type `type` alone as "M" in a sheet of its own over
+// `components`, laid out by `options`, its inputs fixed and nothing else
+// given: the solve a user makes first.  `sheet` keeps the flowsheet for
+// reading the results.
+inline zek::SolveResult SolveFromTypeStarts(std::unique_ptr<zek::Flowsheet>& sheet,
+                                            const char* type, const char* components,
+                                            const Options& options, const Inputs& inputs) {
+  sheet = std::make_unique<zek::Flowsheet>();
+  zek::SolveResult failed;
+  sheet->ComponentList("Default").SetComponents(components);
+  if (sheet->AddModel(type, "M") == nullptr) {
+    failed.message = sheet->Error();
+    return failed;
+  }
+  for (const auto& [name, value] : options)
+    if (!sheet->SetValue("M." + name, value)) {
+      failed.message = sheet->Error();
+      return failed;
+    }
+  for (const auto& [name, value] : inputs)
+    if (!sheet->SetSpec("M." + name, ZQ_Fixed) || !sheet->SetValue("M." + name, KRValue(value))) {
+      failed.message = name + ": " + sheet->Error();
+      return failed;
+    }
+  return zek::SolveSteadyState(*sheet);
+}
+
+// The value of `path` below "M" in `sheet`.
+inline double ValueOf(zek::Flowsheet& sheet, const std::string& path) {
+  auto* q = dynamic_cast<ZQ_VarParam*>(sheet.Find("M." + path));
+  return q ? q->Value() : std::nan("");
 }
 
 // --- rows and entries ----------------------------------------------------------------------
@@ -304,9 +341,12 @@ inline double SubcooledOmegaFlux(double omega, double etaSat, double eta, double
 }
 
 // The critical ratio of the low-subcooling region:
-//   η_c = η_s 2ω / (2ω - 1) (1 - sqrt(1 - (2ω - 1) / (2ω η_s))).
+//   η_c = η_s 2ω / (2ω - 1) (1 - sqrt(1 - (2ω - 1) / (2ω η_s))),
+// at ω = 1/2 its limit 1/2; both from the same ratio with the root's
+// difference rationalised, η_c = 1 / (1 + sqrt(1 - (2ω - 1) / (2ω η_s))).
 inline double LowSubcoolingCriticalRatio(double omega, double etaSat) {
   const double r = 2.0 * omega / (2.0 * omega - 1.0);
+  if (omega == 0.5) return 0.5;
   return etaSat * r * (1.0 - std::sqrt(1.0 - 1.0 / (r * etaSat)));
 }
 
@@ -444,6 +484,33 @@ inline HemThroat HemMaximum(double p, double p1, double va, double alpha, double
   const double pt = 0.5 * (lo + hi);
   return {g(pt), pt};
 }
+
+// The liquid of the API 520 worked example C.2.3 as one component,
+// propane, at 20.733 bar and 100 °C, 511.3 kg/m³, its vapour at 45 kg/m³;
+// a subcooled inlet of saturation ratio η_s and flashing parameter ω by
+// the vapour's enthalpy HV (HL = 0).  The liquid's heat capacity comes
+// from the property package, not from a model.
+struct ApiLiquid {
+  double p = 20.733, t = 100.0, mw = 44.097, rhoL = 511.3, rhoV = 45.0;
+  double vL() const { return 1.0 / rhoL; }
+  double vV() const { return 1.0 / rhoV; }
+  double cp() const {  // kJ/(kg K)
+    const std::vector<const ferrant::ComponentData*> one = {ferrant::FindComponent("PROPANE")};
+    const double x[] = {1.0};
+    return ferrant::PropertyPackage(one).LiquidCp(t, x).v / mw;
+  }
+  // HV for the ω wanted at saturation ratio `etaSat`, HL = 0.
+  double hv(double omega, double etaSat) const {
+    return -LiquidEnthalpyForOmega(omega, cp(), t + 273.15, etaSat * p, vL(), vV(), 0.0, mw, mw);
+  }
+  // The inlet as a method's inputs name it, the phase factors and the exit
+  // left to the method.
+  Inputs inputs(double omega, double etaSat) const {
+    return {{"T", t},          {"P", p},          {"X(\"PROPANE\")", 1.0}, {"MWL", mw},
+            {"RHOL", rhoL / mw}, {"MWV", mw},     {"RHOV", rhoV / mw},     {"HL", 0.0},
+            {"HV", hv(omega, etaSat)}};
+  }
+};
 
 // --- slip flow of the Diener method ----------------------------------------------------------
 
