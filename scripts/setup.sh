@@ -3,7 +3,7 @@
 # sudo available).  Packages already present are not installed again.
 set -euo pipefail
 
-PACKAGES=(cmake ninja-build g++ binutils libgtest-dev libgmock-dev libbenchmark-dev libsuitesparse-dev)
+PACKAGES=(cmake ninja-build g++ binutils libgtest-dev libgmock-dev libbenchmark-dev libsuitesparse-dev libsundials-dev)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
