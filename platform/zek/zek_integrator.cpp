@@ -69,6 +69,8 @@ struct IdaRun {
   IdaRun(const IdaRun&) = delete;
   IdaRun& operator=(const IdaRun&) = delete;
 
+  // y and y' from the model's variables.
+  void Take();
   // Sets IDA up at time t0 from the current values; false with `error`.
   bool Create(double t0, std::string& error);
   // Restarts IDA at t from the current values, with the algebraic
@@ -124,7 +126,6 @@ struct IdaRun {
   // The step system's unknowns from y and y', and the time.
   void load(double t, const double* yv, const double* ypv);
   // y and y' from the model's variables.
-  void take();
   bool withinBounds(const double* yv) const;
   Counts current() const;
 
@@ -213,7 +214,7 @@ void IdaRun::Store(double t) {
   sys.SetValues(x.data());
 }
 
-void IdaRun::take() {
+void IdaRun::Take() {
   const std::vector<double> now = sys.Values();
   double* yv = N_VGetArrayPointer(y);
   double* ypv = N_VGetArrayPointer(yp);
@@ -318,7 +319,7 @@ bool IdaRun::Create(double t0, std::string& error) {
     if (cv[k] == 0.0 && (hasLower || hasUpper))
       bounds.push_back({k, hasLower ? lower : -HUGE_VAL, hasUpper ? upper : HUGE_VAL});
   }
-  take();
+  Take();
   mem = IDACreate(ctx);
   if (mem == nullptr) {
     error = "IDA: no memory";
@@ -347,12 +348,12 @@ bool IdaRun::Create(double t0, std::string& error) {
 }
 
 bool IdaRun::Restart(double t, double tout, std::string& error) {
-  take();
+  Take();
   restartDue = false;
   sloped = false;
   if (!ReInit(t) || IDACalcIC(mem, IDA_YA_YDP_INIT, tout) != IDA_SUCCESS) {
     error = lastError;
-    take();
+    Take();
     Store(t);
     return false;
   }
@@ -817,31 +818,47 @@ bool Integrator::integrateIda(double tEnd) {
   }
   if (residualsNow() != m_startResiduals) ida.restartDue = true;
   if (tEnd - m_t <= eps) return true;
-  std::string error;
-  auto restart = [&] {
-    if (ida.Restart(m_t, tEnd, error)) return true;
-    counts();
-    return fail("the restart at t = " + num(m_t) + " failed: " + error);
-  };
-  // IDA carries every unknown along the polynomial through its y' at the
-  // start, and finds the conditions' changes on it: the algebraic
-  // unknowns' y', which no start gives, is measured by a backward Euler
+  // A span short enough for a backward Euler step to be exact to the
+  // tolerance, and long enough against round-off.
+  const double delta = 1e-8 * std::max(tEnd - m_t, 1e-4 * std::max(1.0, std::fabs(m_t)));
+  // IDA restarts from the current values, consistent: the states' y' are
+  // their derivatives; the algebraic unknowns' y', which no start gives
+  // (IDA carries every unknown along the polynomial through its y', and
+  // finds the conditions' changes on it), is measured by a backward Euler
   // step a little way on.
-  auto slopes = [&] {
+  auto restartHere = [&] {
     const std::vector<double> from = m_system->Values();
-    const double span = 1e-6 * (tEnd - m_t);
-    const bool probed = fixedStep(span);
+    const bool probed = fixedStep(delta);
     const std::vector<double> to = m_system->Values();
     m_system->SetValues(from.data());
     SetTime(m_t);
-    if (probed) ida.AlgebraicSlopes(from, to, span);
+    ida.Take();
+    if (probed) ida.AlgebraicSlopes(from, to, delta);
+    ida.restartDue = false;
     ida.sloped = true;
     if (ida.ReInit(m_t)) return true;
     counts();
     return fail("the restart at t = " + num(m_t) + " failed: " + ida.lastError);
   };
-  if (ida.restartDue && !restart()) return false;
-  if (!ida.sloped && !slopes()) return false;
+  // From values that need not be consistent (inputs changed, a branch
+  // switched): a backward Euler step a little way on ends where the
+  // algebraic unknowns and the states' derivatives hold at the states it
+  // reaches, and the run goes on from there; IDACalcIC completes the start
+  // where the step finds no solution.
+  auto stepOn = [&] {
+    if (fixedStep(delta)) {
+      m_t += delta;
+      recordDelays(m_t);
+      sample();
+      return restartHere();
+    }
+    std::string error;
+    if (ida.Restart(m_t, tEnd, error)) return restartHere();
+    counts();
+    return fail("the restart at t = " + num(m_t) + " failed: " + error);
+  };
+  if (ida.restartDue && !stepOn()) return false;
+  if (!ida.sloped && !restartHere()) return false;
   ida.Keep();
   IDASetStopTime(ida.mem, tEnd);
   for (;;) {
@@ -928,15 +945,42 @@ bool Integrator::integrateIda(double tEnd) {
         if (c != m_conditions) hi = mid, changed = std::move(c);
         else lo = mid;
       }
-      m_t = changed != m_conditions ? hi : reached;
-      ida.At(m_t);
-      if (changed != m_conditions) {
-        if (!noteSwitch(changed)) return false;
-        ida.restartDue = true;
-        if (tEnd - m_t > eps) {
-          if (!restart() || !slopes()) return false;
-          IDASetStopTime(ida.mem, tEnd);
+      if (changed == m_conditions) {
+        m_t = reached;
+        ida.At(m_t);
+      } else {
+        // At order 1 IDA's formula is backward Euler: the step to the
+        // change is one, from the last point, and ends consistent.  Above,
+        // the states come from the interpolant and a short step on makes
+        // the rest consistent.
+        int order = 1;
+        IDAGetLastOrder(ida.mem, &order);
+        bool there = false;
+        if (order <= 1) {
+          m_t = before;
+          N_VScale(1.0, ida.goodY, ida.y);
+          N_VScale(1.0, ida.goodYp, ida.yp);
+          ida.Store(m_t);
+          there = fixedStep(hi - before);
         }
+        m_t = hi;
+        if (!there) ida.At(m_t);
+        if (!noteSwitch(changed)) return false;
+        ida.restartDue = !there;
+        if (there) {
+          recordDelays(m_t);
+          sample();
+          ida.sloped = false;
+        }
+        if (tEnd - m_t > eps) {
+          if (ida.restartDue ? !stepOn() : !restartHere()) return false;
+          IDASetStopTime(ida.mem, tEnd);
+        } else {
+          ida.restartDue = true;
+        }
+        ida.Keep();
+        if (tEnd - m_t <= eps) break;
+        continue;
       }
     }
     ida.Keep();
