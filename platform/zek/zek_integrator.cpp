@@ -43,6 +43,15 @@ constexpr double kNoBound = 1e20;
 // and at the full tolerance they add up to a few times it.
 constexpr double kLocalShare = 0.25;
 
+// The share of the local error test a step's equations are solved to.
+// The algebraic unknowns, out of the test, are only as good as this, and
+// a run at order 1 meets the backward Euler formula no better; IDA's own
+// 0.33 leaves them a tenth of the tolerance off.
+constexpr double kConvergenceShare = 0.033;
+// Iterations of a step's Newton method before IDA cuts the step: at that
+// share a few more than IDA's 4 are worth it.
+constexpr int kMaxIterations = 8;
+
 }  // namespace
 
 // The variable-step method: IDA over the step system.  IDA's unknowns y are
@@ -336,7 +345,9 @@ bool IdaRun::Create(double t0, std::string& error) {
        IDASetJacFn(mem, idaJacobian) == IDA_SUCCESS && IDASetId(mem, id) == IDA_SUCCESS &&
        IDASetSuppressAlg(mem, SUNTRUE) == IDA_SUCCESS &&
        IDASetMaxOrd(mem, std::clamp(opt.maxOrder, 1, kMaxOrder)) == IDA_SUCCESS &&
-       IDASetMinStep(mem, opt.minStep) == IDA_SUCCESS;
+       IDASetMinStep(mem, opt.minStep) == IDA_SUCCESS &&
+       IDASetNonlinConvCoef(mem, kConvergenceShare) == IDA_SUCCESS &&
+       IDASetMaxNonlinIters(mem, kMaxIterations) == IDA_SUCCESS;
   if (ok && constrained) ok = IDASetConstraints(mem, constraints) == IDA_SUCCESS;
   if (ok && opt.step > 0.0) ok = IDASetInitStep(mem, opt.step) == IDA_SUCCESS;
   if (ok && std::isfinite(opt.maxStep)) ok = IDASetMaxStep(mem, opt.maxStep) == IDA_SUCCESS;
@@ -848,7 +859,9 @@ bool Integrator::integrateIda(double tEnd) {
   auto stepOn = [&] {
     if (fixedStep(delta)) {
       m_t += delta;
-      recordDelays(m_t);
+      // A span this short stays out of the delays' history: a delayed
+      // step across it would be too steep for the iteration where the
+      // span is an unknown.
       sample();
       return restartHere();
     }
@@ -870,6 +883,30 @@ bool Integrator::integrateIda(double tEnd) {
       N_VScale(1.0, ida.goodY, ida.y);
       N_VScale(1.0, ida.goodYp, ida.yp);
       ida.Store(m_t);
+      // IDA's iteration, started on the branches of the last point, may
+      // find no solution past a change of branch whose equations differ
+      // there; the host's Newton solver crosses it in a backward Euler
+      // step the length of the switch tolerance, and the run goes on from
+      // there on the new branches.
+      const bool cut = flag == IDA_ERR_FAIL || flag == IDA_CONV_FAIL || flag == IDA_REP_RES_ERR;
+      const double across = m_opt.switchTolerance * std::max(1.0, std::fabs(m_t));
+      const bool crossedOk = cut && tEnd - m_t > across && fixedStep(across);
+      if (crossedOk) {
+        const std::vector<char> crossed = m_system->ConditionStates();
+        if (crossed != m_conditions) {
+          m_t += across;
+          if (!noteSwitch(crossed)) return false;
+          recordDelays(m_t);
+          sample();
+          if (!restartHere()) return false;
+          ida.Keep();
+          IDASetStopTime(ida.mem, tEnd);
+          continue;
+        }
+        N_VScale(1.0, ida.goodY, ida.y);
+        N_VScale(1.0, ida.goodYp, ida.yp);
+        ida.Store(m_t);
+      }
       // Conditions that change just ahead, along the derivatives, are
       // what keeps the steps from succeeding.
       double h = 0.0;
@@ -881,7 +918,6 @@ bool Integrator::integrateIda(double tEnd) {
       m_system->SetValues(ahead.data());
       const std::string changed = changedConditions(m_system->ConditionStates());
       m_system->SetValues(back.data());
-      const bool cut = flag == IDA_ERR_FAIL || flag == IDA_CONV_FAIL || flag == IDA_REP_RES_ERR;
       const std::string why = flag == IDA_ERR_FAIL ? "the local error stays too large"
                               : cut                ? "no solution of a step's equations: " + ida.lastError
                                                    : ida.lastError;
