@@ -88,6 +88,13 @@ struct IdaRun {
   bool Restart(double t, double tout, std::string& error);
   // Restarts IDA at t from y and y' as they are.
   bool ReInit(double t);
+  // The algebraic unknowns moved along their y' over `span`.
+  void CarryAlgebraic(double span) {
+    double* yv = N_VGetArrayPointer(y);
+    const double* ypv = N_VGetArrayPointer(yp);
+    for (int k = 0; k < n; ++k)
+      if (stateDerivative[static_cast<size_t>(k)] < 0) yv[k] += span * ypv[k];
+  }
   // The algebraic unknowns' y' from their step system values at two
   // points `span` apart.
   void AlgebraicSlopes(const std::vector<double>& from, const std::vector<double>& to, double span);
@@ -886,27 +893,39 @@ bool Integrator::integrateIda(double tEnd) {
       // IDA's iteration, started on the branches of the last point, may
       // find no solution past a change of branch whose equations differ
       // there; the host's Newton solver crosses it in a backward Euler
-      // step the length of the switch tolerance, and the run goes on from
-      // there on the new branches.
+      // step from the switch tolerance's length up, from the last point
+      // and from the algebraic unknowns carried on along their slopes, and
+      // the run goes on from there on the new branches.
       const bool cut = flag == IDA_ERR_FAIL || flag == IDA_CONV_FAIL || flag == IDA_REP_RES_ERR;
-      const double across = m_opt.switchTolerance * std::max(1.0, std::fabs(m_t));
-      const bool crossedOk = cut && tEnd - m_t > across && fixedStep(across);
-      if (crossedOk) {
-        const std::vector<char> crossed = m_system->ConditionStates();
-        if (crossed != m_conditions) {
+      bool crossed = false;
+      for (double share = 1.0; cut && !crossed && share <= 1e4; share *= 100.0) {
+        const double across = share * m_opt.switchTolerance * std::max(1.0, std::fabs(m_t));
+        if (tEnd - m_t <= across) break;
+        for (bool carried : {false, true}) {
+          N_VScale(1.0, ida.goodY, ida.y);
+          N_VScale(1.0, ida.goodYp, ida.yp);
+          if (carried) ida.CarryAlgebraic(across);
+          ida.Store(m_t);
+          if (!fixedStep(across)) continue;
+          const std::vector<char> now = m_system->ConditionStates();
+          if (now == m_conditions) continue;
           m_t += across;
-          if (!noteSwitch(crossed)) return false;
+          if (!noteSwitch(now)) return false;
           recordDelays(m_t);
           sample();
           if (!restartHere()) return false;
-          ida.Keep();
-          IDASetStopTime(ida.mem, tEnd);
-          continue;
+          crossed = true;
+          break;
         }
-        N_VScale(1.0, ida.goodY, ida.y);
-        N_VScale(1.0, ida.goodYp, ida.yp);
-        ida.Store(m_t);
       }
+      if (crossed) {
+        ida.Keep();
+        IDASetStopTime(ida.mem, tEnd);
+        continue;
+      }
+      N_VScale(1.0, ida.goodY, ida.y);
+      N_VScale(1.0, ida.goodYp, ida.yp);
+      ida.Store(m_t);
       // Conditions that change just ahead, along the derivatives, are
       // what keeps the steps from succeeding.
       double h = 0.0;
