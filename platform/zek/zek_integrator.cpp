@@ -128,6 +128,12 @@ struct IdaRun {
     N_VScale(1.0, y, goodY);
     N_VScale(1.0, yp, goodYp);
   }
+  // Back to the kept point, at time t.
+  void Back(double t) {
+    N_VScale(1.0, goodY, y);
+    N_VScale(1.0, goodYp, yp);
+    Store(t);
+  }
   SUNMatrix matrix = nullptr;
   SUNLinearSolver ls = nullptr;
   std::string lastError;  // IDA's last message
@@ -887,9 +893,7 @@ bool Integrator::integrateIda(double tEnd) {
     counts();
     if (flag < 0) {
       // Back to the last point returned.
-      N_VScale(1.0, ida.goodY, ida.y);
-      N_VScale(1.0, ida.goodYp, ida.yp);
-      ida.Store(m_t);
+      ida.Back(m_t);
       // IDA's iteration, started on the branches of the last point, may
       // find no solution past a change of branch whose equations differ
       // there; the host's Newton solver crosses it in a backward Euler
@@ -902,10 +906,11 @@ bool Integrator::integrateIda(double tEnd) {
         const double across = share * m_opt.switchTolerance * std::max(1.0, std::fabs(m_t));
         if (tEnd - m_t <= across) break;
         for (bool carried : {false, true}) {
-          N_VScale(1.0, ida.goodY, ida.y);
-          N_VScale(1.0, ida.goodYp, ida.yp);
-          if (carried) ida.CarryAlgebraic(across);
-          ida.Store(m_t);
+          ida.Back(m_t);
+          if (carried) {
+            ida.CarryAlgebraic(across);
+            ida.Store(m_t);
+          }
           if (!fixedStep(across)) continue;
           const std::vector<char> now = m_system->ConditionStates();
           if (now == m_conditions) continue;
@@ -923,9 +928,7 @@ bool Integrator::integrateIda(double tEnd) {
         IDASetStopTime(ida.mem, tEnd);
         continue;
       }
-      N_VScale(1.0, ida.goodY, ida.y);
-      N_VScale(1.0, ida.goodYp, ida.yp);
-      ida.Store(m_t);
+      ida.Back(m_t);
       // Conditions that change just ahead, along the derivatives, are
       // what keeps the steps from succeeding.
       double h = 0.0;
@@ -953,9 +956,7 @@ bool Integrator::integrateIda(double tEnd) {
     for (double r : residualsNow()) finite = finite && std::isfinite(r);
     if (!finite) {
       m_t = before;
-      N_VScale(1.0, ida.goodY, ida.y);
-      N_VScale(1.0, ida.goodYp, ida.yp);
-      ida.Store(m_t);
+      ida.Back(m_t);
       return fail("no step of at least " + num(m_opt.minStep) +
                   " succeeds: the residuals at the end of the last one are not finite");
     }
@@ -1013,20 +1014,16 @@ bool Integrator::integrateIda(double tEnd) {
         bool there = false;
         if (order <= 1) {
           m_t = before;
-          N_VScale(1.0, ida.goodY, ida.y);
-          N_VScale(1.0, ida.goodYp, ida.yp);
-          ida.Store(m_t);
+          ida.Back(m_t);
           there = fixedStep(hi - before);
         }
         m_t = hi;
         if (!there) ida.At(m_t);
         if (!noteSwitch(changed)) return false;
         ida.restartDue = !there;
-        if (there) {
-          recordDelays(m_t);
-          sample();
-          ida.sloped = false;
-        }
+        ida.sloped = false;
+        if (there) recordDelays(m_t);
+        sample();
         if (tEnd - m_t > eps) {
           if (ida.restartDue ? !stepOn() : !restartHere()) return false;
           IDASetStopTime(ida.mem, tEnd);

@@ -15,7 +15,9 @@
 // algebraic quantity that jumps where a branch changes must not stop the
 // step that crosses it) and decides when to evaluate the Jacobian
 // dF/dy + c_j dF/dy' again, assembled sparse and factorised by KLU with
-// one symbolic analysis for the run.  A residual that is not finite, or an
+// one symbolic analysis for the run.  IDA is held to a quarter of the
+// tolerances, so that the error at the times a run reports (what the
+// local errors add up to) stays within them.  A residual that is not finite, or an
 // unknown past one of its bounds by more than the tolerance, makes IDA cut
 // the step; an unknown bounded only by 0 on one side is held there by
 // IDA's constraints.  The fixed-step method takes backward Euler steps of
@@ -26,14 +28,26 @@
 // their own.
 //
 // Run-time conditions are root functions of IDA (a value whose sign
-// changes where the condition does): the run stops where one changes, and
-// goes on from there with the branches of that point, IDA restarted and
-// the algebraic unknowns and the states' derivatives made consistent with
-// them (IDACalcIC).  So it does when an input changed between two calls
-// (the residuals at the last point differ from what they were when the
-// last call ended) and where the solution mode changes at the first step
-// of a run.  A condition that keeps changing without the run advancing,
-// or changes in the step where the run stops, is named.
+// changes where the condition does).  Where one changes, the conditions
+// are read at points where the algebraic unknowns are solved (IDA's
+// interpolant runs straight across an algebraic unknown that jumps there),
+// the change is located to within the switch tolerance, and the run goes
+// on from there with the branches of that point: at order 1 the step to
+// the change is backward Euler from the last point; above, the states come
+// from the interpolant and a short backward Euler step on (a hundred
+// millionth of the span) makes the rest consistent.  So the run restarts
+// when an input changed between two calls (the residuals at the last point
+// differ from what they were when the last call ended) and where the
+// solution mode changes at the first step of a run; IDACalcIC completes a
+// start only where that step finds no solution.  A change of branch that
+// IDA's iteration cannot cross (its equations differ on the two sides) is
+// crossed by the host's Newton solver in a backward Euler step from the
+// switch tolerance's length up.  A condition that keeps changing without
+// the run advancing, or changes just ahead where the run stops, is named.
+//
+// At each restart the algebraic unknowns' y', which no start gives, is
+// measured by a short backward Euler step: IDA carries every unknown along
+// the polynomial through its y' and finds the conditions' changes on it.
 //
 // During a step Time() is the time of the new point and SolutionMode() is
 // 2; in the initialisation solve they are 0 and 1.  The initialisation and
@@ -75,9 +89,11 @@ struct IntegrationOptions {
   double maxStep = HUGE_VAL;  // largest step
   double relTol = 1e-6;       // local error tolerance of the states
   double absTol = 1e-8;
-  // Condition changes closer together than this span (relative to the
-  // time, at least absolute) make no progress; more than
-  // maxSwitchesWithoutProgress of them in a row stop the run.
+  // A condition change is located to within this span (relative to the
+  // time, at least absolute), and a change IDA cannot cross is crossed by
+  // a step of this length (or longer); changes closer together make no
+  // progress, and more than maxSwitchesWithoutProgress of them in a row
+  // stop the run.
   double switchTolerance = 1e-8;
   int maxSwitchesWithoutProgress = 8;
   NewtonOptions newton;  // of the initialisation and the fixed steps
