@@ -40,7 +40,11 @@ constexpr double kNoBound = 1e20;
 // at the times a run reports is what the steps' local errors add up to,
 // each carried on by the equations: in a cascade of holdups (each passing
 // its content on to the next) they are neither damped nor do they cancel,
-// and at the full tolerance they add up to a few times it.
+// and at the full tolerance they add up to a few times it.  A tenth would
+// hold an eight-stage cascade within 1e-8 and 1e-10 too (at a quarter it
+// ends some twice those off), but solving each step to a share of that
+// meets the round-off of large holdups and flows (a column stage's heat
+// medium at 1e-8 finds no step).
 constexpr double kLocalShare = 0.25;
 
 // The share of the local error test a step's equations are solved to.

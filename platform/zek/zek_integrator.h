@@ -17,8 +17,8 @@
 // dF/dy + c_j dF/dy' again, assembled sparse and factorised by KLU with
 // one symbolic analysis for the run.  IDA is held to a quarter of the
 // tolerances, so that the error at the times a run reports (what the
-// local errors add up to) stays within them.  A residual that is not finite, or an
-// unknown past one of its bounds by more than the tolerance, makes IDA cut
+// local errors add up to) stays within them.  A residual that is not
+// finite, or an unknown past one of its bounds by more than the tolerance, makes IDA cut
 // the step; an unknown bounded only by 0 on one side is held there by
 // IDA's constraints.  The fixed-step method takes backward Euler steps of
 // exactly the given size with the host's Newton solver, for discrete

@@ -908,22 +908,29 @@ TEST(Delay, EachDelayInASwitchingBranchAnswersItsOwnOperand) {
   }
 }
 
+// Where the level reaches the rim, to within the tolerance the run is
+// held to: a hundred times it at 1e-10.
 TEST(Switches, OverflowStartsWhereTheLevelReachesTheRim) {
-  zek::Flowsheet fs;
-  auto* t = vandor_test::AddModel<ZQ_TOVER>(fs, "TOVER", TOVERFactory, "T");
-  ASSERT_NE(t, nullptr);
-  const auto o = Tolerances(1e-8, 1e-10);
-  zek::Integrator run(fs, o);
-  ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().message;
-  const auto& r = run.Report();
-  EXPECT_EQ(r.switches, 1) << r.Summary();
-  EXPECT_NEAR(r.lastSwitchTime, 4.0 * std::log(2.0) - 1.0, 1e-5);
-  EXPECT_EQ(r.lastSwitch, "T: ZQ_If1 now holds");
-  EXPECT_GT(t->H.v(), 2.25);
-  EXPECT_NEAR(t->FOVER.v(), 10.0 * (t->H.v() - 2.25), 1e-9);
-  // The level settles where inflow = outflow + overflow: 2 = sqrt(H) + 10 (H - 2.25).
-  ASSERT_TRUE(run.IntegrateTo(20.0)) << run.Report().message;
-  EXPECT_NEAR(2.0, std::sqrt(t->H.v()) + 10.0 * (t->H.v() - 2.25), 1e-6);
+  struct Row {
+    double relTol, absTol, located;
+  };
+  for (const Row& row : {Row{1e-8, 1e-10, 1e-5}, Row{1e-10, 1e-12, 1e-8}}) {
+    SCOPED_TRACE(row.relTol);
+    zek::Flowsheet fs;
+    auto* t = vandor_test::AddModel<ZQ_TOVER>(fs, "TOVER", TOVERFactory, "T");
+    ASSERT_NE(t, nullptr);
+    zek::Integrator run(fs, Tolerances(row.relTol, row.absTol));
+    ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().message;
+    const auto& r = run.Report();
+    EXPECT_EQ(r.switches, 1) << r.Summary();
+    EXPECT_NEAR(r.lastSwitchTime, 4.0 * std::log(2.0) - 1.0, row.located);
+    EXPECT_EQ(r.lastSwitch, "T: ZQ_If1 now holds");
+    EXPECT_GT(t->H.v(), 2.25);
+    EXPECT_NEAR(t->FOVER.v(), 10.0 * (t->H.v() - 2.25), 1e-9);
+    // The level settles where inflow = outflow + overflow: 2 = sqrt(H) + 10 (H - 2.25).
+    ASSERT_TRUE(run.IntegrateTo(20.0)) << run.Report().message;
+    EXPECT_NEAR(2.0, std::sqrt(t->H.v()) + 10.0 * (t->H.v() - 2.25), 1e-6);
+  }
 }
 
 // The branch of Y changes at X = 1 within a step whose start lies on the
