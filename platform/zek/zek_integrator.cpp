@@ -115,12 +115,13 @@ struct IdaRun {
   void StatesAt(double t) {
     At(t);
     const double* good = N_VGetArrayPointer(goodY);
-    for (int k = 0; k < n; ++k)
-      if (stateDerivative[static_cast<size_t>(k)] < 0) x[static_cast<size_t>(column[static_cast<size_t>(k)])] = good[k];
+    for (int k = 0; k < n; ++k) {
+      const auto j = static_cast<size_t>(column[static_cast<size_t>(k)]);
+      if (stateDerivative[static_cast<size_t>(k)] < 0) x[j] = good[k];
+    }
     sys.SetValues(x.data());
   }
   Counts Total() const;
-  int Size() const { return n; }
 
   Assembly& sys;
   const IntegrationOptions& opt;
@@ -370,7 +371,8 @@ bool IdaRun::Create(double t0, std::string& error) {
   if (ok && std::isfinite(opt.maxStep)) ok = IDASetMaxStep(mem, opt.maxStep) == IDA_SUCCESS;
   const int conditions = sys.Conditions();
   if (ok && conditions > 0)
-    ok = IDARootInit(mem, conditions, idaRoots) == IDA_SUCCESS && IDASetNoInactiveRootWarn(mem) == IDA_SUCCESS;
+    ok = IDARootInit(mem, conditions, idaRoots) == IDA_SUCCESS &&
+         IDASetNoInactiveRootWarn(mem) == IDA_SUCCESS;
   if (!ok) error = "IDA: " + lastError;
   return ok;
 }

@@ -84,7 +84,9 @@ struct IntegrationOptions {
   Method method = Method::Bdf;
   Start start = Start::GivenValues;
   int maxOrder = kMaxOrder;   // highest order of the variable-step method, 1 to kMaxOrder
-  double step = 0.0;          // first step (variable) or the step (fixed); 0: IDA's choice, or a thousandth of the span
+  // The first step (variable) or the step (fixed); 0: IDA's choice, or a
+  // thousandth of the span.
+  double step = 0.0;
   double minStep = 1e-12;     // smallest step, model time units
   double maxStep = HUGE_VAL;  // largest step
   double relTol = 1e-6;       // local error tolerance of the states
