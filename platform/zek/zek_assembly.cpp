@@ -559,6 +559,20 @@ std::vector<char> Assembly::ConditionStates() const {
   return out;
 }
 
+int Assembly::Conditions() const {
+  size_t n = 0;
+  for (const auto& o : m_objects) n += o.model->EquationRecord().conditions.size();
+  return static_cast<int>(n);
+}
+
+void Assembly::ConditionMargins(double* out) const {
+  for (const auto& o : m_objects) {
+    const auto& record = o.model->EquationRecord();
+    zek::ConditionMargins(record, out);
+    out += record.conditions.size();
+  }
+}
+
 std::string Assembly::ConditionName(int k) const {
   for (const auto& o : m_objects) {
     const auto& conditions = o.model->EquationRecord().conditions;

@@ -92,6 +92,13 @@ class Assembly : public NonlinearSystem {
   // name of condition k ("model: ZQ_If3").
   std::vector<char> ConditionStates() const;
   std::string ConditionName(int k) const;
+  // Per condition a value whose sign changes where the condition does
+  // (ConditionMargins below), at the current values.
+  int Conditions() const;
+  void ConditionMargins(double* out) const;
+  // The rows of the model equations and connections: all but the
+  // integration formula's (all rows outside the step phase).
+  int ModelRows() const { return m_firstStateRow; }
   void SetFormula(double c0, const std::vector<double>& psi) {
     m_c0 = c0;
     m_psi = psi;
@@ -167,6 +174,13 @@ class Assembly : public NonlinearSystem {
   int m_entries = 0;
   std::string m_error;
 };
+
+// Per condition of the record a value that changes sign where the
+// condition changes: the difference of a comparison's sides, positive
+// where it holds; the smaller of two for "and", the larger for "or"; +1 or
+// -1 for anything else (a text comparison).  For the integrator's root
+// finding.
+void ConditionMargins(const ZQ_EquationRecord& record, double* out);
 
 // Solves the steady state of the flowsheet.
 SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options = {});

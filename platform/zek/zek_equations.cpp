@@ -155,6 +155,13 @@ class TreeEval {
     return node();
   }
   bool complete() const { return m_pos == m_nodes.size(); }
+  // The condition's margin (zek::ConditionMargins); a
+  // comparison with NaN reads as not holding, as the model takes it.
+  double margin() {
+    m_termSeen = 0;
+    const double m = marginNode();
+    return m == m ? m : -1.0;
+  }
 
  private:
   Dual node() {
@@ -175,6 +182,28 @@ class TreeEval {
       case ZQ_TreeNode::Op: break;
     }
     return op(n.op);
+  }
+
+  double marginNode() {
+    if (m_pos < m_nodes.size() && m_nodes[m_pos].kind == ZQ_TreeNode::Op) {
+      const int code = m_nodes[m_pos].op;
+      if (code == 1) {
+        ++m_pos;
+        return marginNode();
+      }
+      if (code == 5 || code == 6) {
+        ++m_pos;
+        const double a = marginNode(), b = marginNode();
+        if (a != a || b != b) return std::nan("");
+        return code == 5 ? std::min(a, b) : std::max(a, b);
+      }
+      if (code >= 9 && code <= 12) {
+        ++m_pos;
+        const double a = node().v, b = node().v;
+        return code == 9 || code == 11 ? a - b : b - a;
+      }
+    }
+    return node().v != 0.0 ? 1.0 : -1.0;
   }
 
   // Text equality: a text literal against a string-valued operand.  A tree
@@ -338,6 +367,13 @@ std::vector<char> ZQ_EquationRecord::ConditionStates() const {
 }
 
 namespace zek {
+
+void ConditionMargins(const ZQ_EquationRecord& record, double* out) {
+  for (const ZQ_EquationRecord::Condition& c : record.conditions) {
+    TreeEval t(c.tree, -1);
+    *out++ = t.margin();
+  }
+}
 
 void DelaySites(const ZQ_EquationRecord& record, std::vector<DelaySite>& out) {
   out.clear();

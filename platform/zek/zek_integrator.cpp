@@ -1,12 +1,17 @@
 #include "zek_integrator.h"
 #include "zek_delay_sites.h"
 
+#include <ida/ida.h>
+#include <nvector/nvector_serial.h>
+#include <sunlinsol/sunlinsol_klu.h>
+#include <sunmatrix/sunmatrix_sparse.h>
+
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace zek {
 
@@ -19,17 +24,6 @@ std::string num(double x) {
   return s.str();
 }
 
-// The share of the tolerance the local error test allows each step.  The
-// error at the end of a run is what the steps' local errors add up to,
-// each carried on by the equations: in a cascade of holdups (each passing
-// its content on to the next) they are neither damped nor do they cancel,
-// and over a run of a hundred steps or so they add up to a few times the
-// tolerance when each step may use all of it (a hundred times at order 2,
-// with more steps).  At a tenth, the run's error stays within the
-// tolerance with room to spare, for some 15 % more steps than at the full
-// tolerance.
-constexpr double kLocalShare = 0.1;
-
 void addCounts(IntegrationReport& r, const NewtonReport& n) {
   r.newtonIterations += n.iterations;
   r.residualCalls += n.residualCalls;
@@ -39,7 +33,403 @@ void addCounts(IntegrationReport& r, const NewtonReport& n) {
   r.refactorisations += n.refactorisations;
 }
 
+// Bounds at or past this size are no bounds (the types' defaults).
+constexpr double kNoBound = 1e20;
+
+// The share of the tolerance IDA's local error test is given.  The error
+// at the times a run reports is what the steps' local errors add up to,
+// each carried on by the equations: in a cascade of holdups (each passing
+// its content on to the next) they are neither damped nor do they cancel,
+// and at the full tolerance they add up to a few times it.  A tenth would
+// hold an eight-stage cascade within 1e-8 and 1e-10 too (at a quarter it
+// ends some twice those off), but solving each step to a share of that
+// meets the round-off of large holdups and flows (a column stage's heat
+// medium at 1e-8 finds no step).
+constexpr double kLocalShare = 0.25;
+
+// The share of the local error test a step's equations are solved to.
+// The algebraic unknowns, out of the test, are only as good as this, and
+// a run at order 1 meets the backward Euler formula no better; IDA's own
+// 0.33 leaves them a tenth of the tolerance off.
+constexpr double kConvergenceShare = 0.033;
+// Iterations of a step's Newton method before IDA cuts the step: at that
+// share a few more than IDA's 4 are worth it.
+constexpr int kMaxIterations = 8;
+
 }  // namespace
+
+// The variable-step method: IDA over the step system.  IDA's unknowns y are
+// the step system's unknowns but the states' derivatives; a derivative's
+// value is y' of its state (0 for a fixed variable's), and IDA's residuals
+// are the step system's rows but the integration formula's.
+struct IdaRun {
+  // What IDA counted, summed over its restarts (each restart sets its
+  // counters back to 0).
+  struct Counts {
+    long steps = 0, errorTestFailures = 0, convergenceFailures = 0, iterations = 0, residuals = 0,
+         jacobians = 0, setups = 0;
+  };
+
+  IdaRun(Assembly& system, const IntegrationOptions& options) : sys(system), opt(options) {}
+  ~IdaRun() {
+    if (mem) IDAFree(&mem);
+    if (ls) SUNLinSolFree(ls);
+    if (matrix) SUNMatDestroy(matrix);
+    for (N_Vector v : {y, yp, id, constraints, goodY, goodYp})
+      if (v) N_VDestroy(v);
+    if (ctx) SUNContext_Free(&ctx);
+  }
+  IdaRun(const IdaRun&) = delete;
+  IdaRun& operator=(const IdaRun&) = delete;
+
+  // y and y' from the model's variables.
+  void Take();
+  // Sets IDA up at time t0 from the current values; false with `error`.
+  bool Create(double t0, std::string& error);
+  // Restarts IDA at t from the current values, with the algebraic
+  // unknowns and the states' derivatives made consistent (tout: where the
+  // run goes next, IDA's measure of the first step).
+  bool Restart(double t, double tout, std::string& error);
+  // Restarts IDA at t from y and y' as they are.
+  bool ReInit(double t);
+  // The algebraic unknowns moved along their y' over `span`.
+  void CarryAlgebraic(double span) {
+    double* yv = N_VGetArrayPointer(y);
+    const double* ypv = N_VGetArrayPointer(yp);
+    for (int k = 0; k < n; ++k)
+      if (stateDerivative[static_cast<size_t>(k)] < 0) yv[k] += span * ypv[k];
+  }
+  // The algebraic unknowns' y' from their step system values at two
+  // points `span` apart.
+  void AlgebraicSlopes(const std::vector<double>& from, const std::vector<double>& to, double span);
+  // The values of y and y' to the model's variables, at time t.
+  void Store(double t);
+  // y and y' at time t within the last step, to the model's variables.
+  void At(double t) {
+    IDAGetDky(mem, t, 0, y);
+    IDAGetDky(mem, t, 1, yp);
+    Store(t);
+  }
+  // The same, with the algebraic unknowns where they were at the last
+  // point returned.
+  void StatesAt(double t) {
+    At(t);
+    const double* good = N_VGetArrayPointer(goodY);
+    for (int k = 0; k < n; ++k) {
+      const auto j = static_cast<size_t>(column[static_cast<size_t>(k)]);
+      if (stateDerivative[static_cast<size_t>(k)] < 0) x[j] = good[k];
+    }
+    sys.SetValues(x.data());
+  }
+  Counts Total() const;
+
+  Assembly& sys;
+  const IntegrationOptions& opt;
+  SUNContext ctx = nullptr;
+  void* mem = nullptr;
+  N_Vector y = nullptr, yp = nullptr, id = nullptr, constraints = nullptr;
+  N_Vector goodY = nullptr, goodYp = nullptr;  // at the last point returned
+  void Keep() {
+    N_VScale(1.0, y, goodY);
+    N_VScale(1.0, yp, goodYp);
+  }
+  // Back to the kept point, at time t.
+  void Back(double t) {
+    N_VScale(1.0, goodY, y);
+    N_VScale(1.0, goodYp, yp);
+    Store(t);
+  }
+  SUNMatrix matrix = nullptr;
+  SUNLinearSolver ls = nullptr;
+  std::string lastError;  // IDA's last message
+  bool restartDue = false;
+  bool sloped = false;  // the algebraic unknowns' y' measured since the last restart
+
+ private:
+  friend int idaResidual(double, N_Vector, N_Vector, N_Vector, void*);
+  friend int idaJacobian(double, double, N_Vector, N_Vector, N_Vector, SUNMatrix, void*, N_Vector,
+                         N_Vector, N_Vector);
+  friend int idaRoots(double, N_Vector, N_Vector, double*, void*);
+  // The step system's unknowns from y and y', and the time.
+  void load(double t, const double* yv, const double* ypv);
+  // y and y' from the model's variables.
+  bool withinBounds(const double* yv) const;
+  Counts current() const;
+
+  int n = 0;
+  std::vector<int> column;       // IDA unknown -> step system column
+  std::vector<int> valueOf;      // step column -> IDA unknown, -1 for a derivative
+  std::vector<int> derivativeOf;  // step column of a derivative -> IDA unknown of its state, or -1
+  std::vector<int> stateDerivative;  // IDA unknown -> step column of its derivative, or -1
+  std::vector<double> x, f, values;  // step system buffers
+  // The Jacobian in compressed columns: per triplet of the step system its
+  // slot (-1: a formula row, or a fixed variable's derivative) and whether
+  // it is a derivative's entry (times c_j).
+  std::vector<sunindextype> colStart, rowIndex;
+  std::vector<int> slot;
+  std::vector<char> byCj;
+  struct Bound {
+    int k;
+    double lower, upper;
+  };
+  std::vector<Bound> bounds;  // checked at every evaluation
+  Counts banked;
+};
+
+int idaResidual(double t, N_Vector yy, N_Vector yp, N_Vector rr, void* data) {
+  auto& run = *static_cast<IdaRun*>(data);
+  const double* yv = N_VGetArrayPointer(yy);
+  if (!run.withinBounds(yv)) return 1;
+  run.load(t, yv, N_VGetArrayPointer(yp));
+  if (!run.sys.Residuals(run.x.data(), run.f.data())) return 1;
+  double* r = N_VGetArrayPointer(rr);
+  for (int i = 0; i < run.n; ++i) {
+    r[i] = run.f[static_cast<size_t>(i)];
+    if (!std::isfinite(r[i])) return 1;
+  }
+  return 0;
+}
+
+int idaJacobian(double t, double cj, N_Vector yy, N_Vector yp, N_Vector, SUNMatrix J, void* data, N_Vector,
+                N_Vector, N_Vector) {
+  auto& run = *static_cast<IdaRun*>(data);
+  run.load(t, N_VGetArrayPointer(yy), N_VGetArrayPointer(yp));
+  if (!run.sys.Jacobian(run.x.data(), run.values.data())) return 1;
+  std::copy(run.colStart.begin(), run.colStart.end(), SUNSparseMatrix_IndexPointers(J));
+  std::copy(run.rowIndex.begin(), run.rowIndex.end(), SUNSparseMatrix_IndexValues(J));
+  double* a = SUNSparseMatrix_Data(J);
+  std::fill(a, a + run.rowIndex.size(), 0.0);
+  for (size_t t3 = 0; t3 < run.slot.size(); ++t3) {
+    const int s = run.slot[t3];
+    if (s < 0) continue;
+    const double v = run.values[t3];
+    if (!std::isfinite(v)) return 1;
+    a[s] += run.byCj[t3] ? cj * v : v;
+  }
+  return 0;
+}
+
+int idaRoots(double t, N_Vector yy, N_Vector yp, double* g, void* data) {
+  auto& run = *static_cast<IdaRun*>(data);
+  run.load(t, N_VGetArrayPointer(yy), N_VGetArrayPointer(yp));
+  run.sys.SetValues(run.x.data());
+  run.sys.ConditionMargins(g);
+  return 0;
+}
+
+namespace {
+void idaMessage(int code, const char*, const char*, char* message, void* data) {
+  if (code < 0) static_cast<IdaRun*>(data)->lastError = message;
+}
+}  // namespace
+
+void IdaRun::load(double t, const double* yv, const double* ypv) {
+  SetTime(t);
+  for (size_t j = 0; j < x.size(); ++j) {
+    const int k = valueOf[j];
+    if (k >= 0) {
+      x[j] = yv[k];
+    } else {
+      const int s = derivativeOf[j];
+      x[j] = s >= 0 ? ypv[s] : 0.0;
+    }
+  }
+}
+
+void IdaRun::Store(double t) {
+  load(t, N_VGetArrayPointer(y), N_VGetArrayPointer(yp));
+  sys.SetValues(x.data());
+}
+
+void IdaRun::Take() {
+  const std::vector<double> now = sys.Values();
+  double* yv = N_VGetArrayPointer(y);
+  double* ypv = N_VGetArrayPointer(yp);
+  for (int k = 0; k < n; ++k) {
+    yv[k] = now[static_cast<size_t>(column[static_cast<size_t>(k)])];
+    const int d = stateDerivative[static_cast<size_t>(k)];
+    // An algebraic unknown's y' is IDA's own; its start is 0.
+    if (d >= 0) ypv[k] = now[static_cast<size_t>(d)];
+  }
+}
+
+bool IdaRun::withinBounds(const double* yv) const {
+  for (const Bound& b : bounds) {
+    const double v = yv[b.k];
+    // Past the bound by more than the error test tells apart from it.
+    if (v < b.lower - (opt.absTol + opt.relTol * std::fabs(b.lower)) ||
+        v > b.upper + (opt.absTol + opt.relTol * std::fabs(b.upper)))
+      return false;
+  }
+  return true;
+}
+
+bool IdaRun::Create(double t0, std::string& error) {
+  const int columns = sys.Size();
+  valueOf.assign(static_cast<size_t>(columns), -1);
+  derivativeOf.assign(static_cast<size_t>(columns), -1);
+  const auto& states = sys.States();
+  std::vector<char> isDerivative(static_cast<size_t>(columns), 0);
+  for (const auto& st : states)
+    if (st.derivativeColumn >= 0) isDerivative[static_cast<size_t>(st.derivativeColumn)] = 1;
+  for (int j = 0; j < columns; ++j)
+    if (!isDerivative[static_cast<size_t>(j)]) {
+      valueOf[static_cast<size_t>(j)] = static_cast<int>(column.size());
+      column.push_back(j);
+    }
+  n = static_cast<int>(column.size());
+  if (n != sys.ModelRows()) {
+    error = "the integration system has " + std::to_string(sys.ModelRows()) + " equations for " +
+            std::to_string(n) + " unknowns";
+    return false;
+  }
+  stateDerivative.assign(static_cast<size_t>(n), -1);
+  for (const auto& st : states) {
+    if (st.derivativeColumn < 0 || st.valueColumn < 0) continue;
+    const int k = valueOf[static_cast<size_t>(st.valueColumn)];
+    derivativeOf[static_cast<size_t>(st.derivativeColumn)] = k;
+    stateDerivative[static_cast<size_t>(k)] = st.derivativeColumn;
+  }
+  x.assign(static_cast<size_t>(columns), 0.0);
+  f.assign(static_cast<size_t>(sys.Equations()), 0.0);
+  // The pattern of dF/dy + c_j dF/dy', fixed for the run.
+  std::vector<int> rows, cols;
+  sys.Pattern(rows, cols);
+  values.assign(rows.size(), 0.0);
+  slot.assign(rows.size(), -1);
+  byCj.assign(rows.size(), 0);
+  std::vector<std::tuple<int, int, size_t>> entries;  // column, row, triplet
+  for (size_t t = 0; t < rows.size(); ++t) {
+    if (rows[t] >= n) continue;
+    const auto c = static_cast<size_t>(cols[t]);
+    const int k = valueOf[c] >= 0 ? valueOf[c] : derivativeOf[c];
+    if (k < 0) continue;
+    byCj[t] = valueOf[c] < 0;
+    entries.emplace_back(k, rows[t], t);
+  }
+  std::sort(entries.begin(), entries.end());
+  colStart.assign(static_cast<size_t>(n) + 1, 0);
+  for (size_t e = 0; e < entries.size(); ++e) {
+    const auto [k, row, t] = entries[e];
+    const bool fresh = e == 0 || std::get<0>(entries[e - 1]) != k || std::get<1>(entries[e - 1]) != row;
+    if (fresh) {
+      rowIndex.push_back(row);
+      ++colStart[static_cast<size_t>(k) + 1];
+    }
+    slot[t] = static_cast<int>(rowIndex.size()) - 1;
+  }
+  for (int k = 0; k < n; ++k) colStart[static_cast<size_t>(k) + 1] += colStart[static_cast<size_t>(k)];
+
+  if (SUNContext_Create(nullptr, &ctx) != 0) {
+    error = "IDA: no context";
+    return false;
+  }
+  y = N_VNew_Serial(n, ctx);
+  yp = N_VNew_Serial(n, ctx);
+  id = N_VNew_Serial(n, ctx);
+  constraints = N_VNew_Serial(n, ctx);
+  goodY = N_VNew_Serial(n, ctx);
+  goodYp = N_VNew_Serial(n, ctx);
+  N_VConst(0.0, y);
+  N_VConst(0.0, yp);
+  double* idv = N_VGetArrayPointer(id);
+  double* cv = N_VGetArrayPointer(constraints);
+  bool constrained = false;
+  for (int k = 0; k < n; ++k) {
+    idv[k] = stateDerivative[static_cast<size_t>(k)] >= 0 ? 1.0 : 0.0;
+    const int j = column[static_cast<size_t>(k)];
+    const double lower = sys.Lower(j), upper = sys.Upper(j);
+    const bool hasLower = lower > -kNoBound, hasUpper = upper < kNoBound;
+    // A sign is all there is: IDA keeps to it.
+    cv[k] = hasLower && !hasUpper && lower == 0.0 ? 1.0 : hasUpper && !hasLower && upper == 0.0 ? -1.0 : 0.0;
+    constrained = constrained || cv[k] != 0.0;
+    if (cv[k] == 0.0 && (hasLower || hasUpper))
+      bounds.push_back({k, hasLower ? lower : -HUGE_VAL, hasUpper ? upper : HUGE_VAL});
+  }
+  Take();
+  mem = IDACreate(ctx);
+  if (mem == nullptr) {
+    error = "IDA: no memory";
+    return false;
+  }
+  IDASetErrHandlerFn(mem, idaMessage, this);
+  IDASetUserData(mem, this);
+  bool ok = IDAInit(mem, idaResidual, t0, y, yp) == IDA_SUCCESS &&
+            IDASStolerances(mem, kLocalShare * opt.relTol, kLocalShare * opt.absTol) == IDA_SUCCESS;
+  matrix = SUNSparseMatrix(n, n, std::max<sunindextype>(1, static_cast<sunindextype>(rowIndex.size())),
+                           CSC_MAT, ctx);
+  ls = matrix ? SUNLinSol_KLU(y, matrix, ctx) : nullptr;
+  ok = ok && ls != nullptr && IDASetLinearSolver(mem, ls, matrix) == IDA_SUCCESS &&
+       IDASetJacFn(mem, idaJacobian) == IDA_SUCCESS && IDASetId(mem, id) == IDA_SUCCESS &&
+       IDASetSuppressAlg(mem, SUNTRUE) == IDA_SUCCESS &&
+       IDASetMaxOrd(mem, std::clamp(opt.maxOrder, 1, kMaxOrder)) == IDA_SUCCESS &&
+       IDASetMinStep(mem, opt.minStep) == IDA_SUCCESS &&
+       IDASetNonlinConvCoef(mem, kConvergenceShare) == IDA_SUCCESS &&
+       IDASetMaxNonlinIters(mem, kMaxIterations) == IDA_SUCCESS;
+  if (ok && constrained) ok = IDASetConstraints(mem, constraints) == IDA_SUCCESS;
+  if (ok && opt.step > 0.0) ok = IDASetInitStep(mem, opt.step) == IDA_SUCCESS;
+  if (ok && std::isfinite(opt.maxStep)) ok = IDASetMaxStep(mem, opt.maxStep) == IDA_SUCCESS;
+  const int conditions = sys.Conditions();
+  if (ok && conditions > 0)
+    ok = IDARootInit(mem, conditions, idaRoots) == IDA_SUCCESS &&
+         IDASetNoInactiveRootWarn(mem) == IDA_SUCCESS;
+  if (!ok) error = "IDA: " + lastError;
+  return ok;
+}
+
+bool IdaRun::Restart(double t, double tout, std::string& error) {
+  Take();
+  restartDue = false;
+  sloped = false;
+  if (!ReInit(t) || IDACalcIC(mem, IDA_YA_YDP_INIT, tout) != IDA_SUCCESS) {
+    error = lastError;
+    Take();
+    Store(t);
+    return false;
+  }
+  IDAGetConsistentIC(mem, y, yp);
+  Store(t);
+  return true;
+}
+
+bool IdaRun::ReInit(double t) {
+  banked = Total();
+  return IDAReInit(mem, t, y, yp) == IDA_SUCCESS;
+}
+
+void IdaRun::AlgebraicSlopes(const std::vector<double>& from, const std::vector<double>& to, double span) {
+  double* ypv = N_VGetArrayPointer(yp);
+  for (int k = 0; k < n; ++k)
+    if (stateDerivative[static_cast<size_t>(k)] < 0) {
+      const auto j = static_cast<size_t>(column[static_cast<size_t>(k)]);
+      ypv[k] = (to[j] - from[j]) / span;
+    }
+}
+
+IdaRun::Counts IdaRun::current() const {
+  Counts c;
+  IDAGetNumSteps(mem, &c.steps);
+  IDAGetNumErrTestFails(mem, &c.errorTestFailures);
+  IDAGetNumNonlinSolvConvFails(mem, &c.convergenceFailures);
+  IDAGetNumNonlinSolvIters(mem, &c.iterations);
+  IDAGetNumResEvals(mem, &c.residuals);
+  IDAGetNumJacEvals(mem, &c.jacobians);
+  IDAGetNumLinSolvSetups(mem, &c.setups);
+  return c;
+}
+
+IdaRun::Counts IdaRun::Total() const {
+  const Counts c = current();
+  Counts t = banked;
+  t.steps += c.steps;
+  t.errorTestFailures += c.errorTestFailures;
+  t.convergenceFailures += c.convergenceFailures;
+  t.iterations += c.iterations;
+  t.residuals += c.residuals;
+  t.jacobians += c.jacobians;
+  t.setups += c.setups;
+  return t;
+}
 
 // The history of the delayed expressions of a run.  A delay is known by its
 // object and its site among the object's received equations (see
@@ -172,15 +562,21 @@ Integrator::~Integrator() {
 void Integrator::recordDelays(double t) {
   // A system without delays needs no extra evaluation after the first.
   if (t > 0.0 && m_delays->Empty()) return;
+  residualsNow();
+  m_delays->Record(t);
+}
+
+std::vector<double> Integrator::residualsNow() {
   std::vector<double> x = m_system->Values(), f(static_cast<size_t>(m_system->Equations()));
   m_system->Residuals(x.data(), f.data());
-  m_delays->Record(t);
+  return f;
 }
 
 bool Integrator::fail(const std::string& message) {
   m_report.ok = false;
   m_report.message = message + " (last good time " + num(m_t) + ")";
   m_report.time = m_t;
+  SetTime(m_t);
   SetSolutionMode(1);
   return false;
 }
@@ -188,6 +584,7 @@ bool Integrator::fail(const std::string& message) {
 bool Integrator::Start() {
   m_report = IntegrationReport{};
   m_started = false;
+  m_ida.reset();
   // This run answers the delays from now on, with a fresh history.
   m_delays = std::make_unique<DelayHistory>();
   g_activeHistory = m_delays.get();
@@ -223,30 +620,25 @@ bool Integrator::Start() {
   // The system of a step.
   m_system = std::make_unique<Assembly>(m_fs, Phase::Step);
   if (!m_system->Assemble()) return fail(m_system->Error());
-  const auto& states = m_system->States();
-  m_report.states = static_cast<int>(states.size());
+  m_report.states = static_cast<int>(m_system->States().size());
   m_report.unknowns = m_system->Size();
+  m_system->SetFormula(0.0, std::vector<double>(m_system->States().size(), 0.0));
   freshLinearSolver();
-  m_past.assign(1, takeStates());
-  m_pastT.assign(1, 0.0);
-  m_startSlope = m_dn;
-  m_startSlopeKnown = true;
-  m_startT = 0.0;
-  m_un = m_un1 = m_system->Values();
-  m_system->SetFormula(0.0, std::vector<double>(states.size(), 0.0));
-  m_startResiduals = startResiduals();
+  m_fixedStep = 0.0;
+  m_startResiduals = residualsNow();
   recordDelays(0.0);
   m_conditions = m_system->ConditionStates();
   m_stuckSwitches = 0;
-  m_changedSinceProgress.clear();
+  m_switched = false;
   m_times.clear();
   for (auto& series : m_series) series.clear();
   sample();
-  m_hLast = 0.0;
-  m_h = 0.0;
-  m_sinceRestart = 0;
-  m_order = 1;
-  m_stepsAtOrder = m_sameSize = m_failsInRow = 0;
+  m_ownCounts = m_report;
+  if (m_opt.method == IntegrationOptions::Method::Bdf && m_system->Size() > 0) {
+    m_ida = std::make_unique<IdaRun>(*m_system, m_opt);
+    std::string error;
+    if (!m_ida->Create(0.0, error)) return fail(error);
+  }
   m_started = true;
   m_report.ok = true;
   return true;
@@ -303,33 +695,18 @@ bool Integrator::WriteCsv(const std::string& file) const {
 
 void Integrator::settle(Assembly& system, std::vector<double>& x) {
   const Assembly::Evaluations e = system.SettleOwnOutputs(x);
-  m_report.residualCalls += e.residuals;
-  m_report.jacobianCalls += e.jacobians;
-}
-
-void Integrator::restore(const std::vector<double>& x) {
-  m_system->SetValues(x.data());
-  SetTime(m_t);
+  for (IntegrationReport* r : {&m_report, &m_ownCounts}) {
+    r->residualCalls += e.residuals;
+    r->jacobianCalls += e.jacobians;
+  }
 }
 
 void Integrator::freshLinearSolver() {
   m_linear = std::make_unique<KluSolver>(m_opt.newton.minRcond);
-  m_memory = NewtonMemory{};
 }
 
 std::string Integrator::chattering(const std::string& conditions) const {
   return "a condition changes back and forth without progress at t = " + num(m_t) + ": " + conditions;
-}
-
-std::vector<double> Integrator::takeStates() {
-  const auto& states = m_system->States();
-  std::vector<double> values(states.size());
-  m_dn.resize(states.size());
-  for (size_t k = 0; k < states.size(); ++k) {
-    values[k] = states[k].variable->Value();
-    m_dn[k] = states[k].variable->DERIVATIVE().Value();
-  }
-  return values;
 }
 
 ZQ_VarParam* Integrator::findRecorded(const std::string& path) {
@@ -347,410 +724,329 @@ std::string Integrator::changedConditions(const std::vector<char>& now) const {
   return out;
 }
 
-// One step of size h and the given order from the last accepted point.
-// False when Newton's method failed; `error` is the scaled local error
-// estimate of the states (0 for the fixed-step method).
-bool Integrator::step(double h, int order, double& error, bool extrapolated) {
-  const auto& states = m_system->States();
-  const size_t n = states.size();
-  const int k = order;
-  const double t1 = m_t + h;
-  const double* past = m_pastT.data();  // t_n, t_n-1, ...
-  // The formula differentiates the polynomial through the new point and
-  // the last k ones at the new point: der(x) = c0 x + psi, psi the sum of
-  // a[j] x_n-j over the past points, the weights those of Lagrange's
-  // basis.  At order 2 and w = h / h_prev it reads
-  //   der(x) = ((1 + 2w)/(1 + w) x - (1 + w) x_n + w^2/(1 + w) x_n-1) / h.
-  double c0 = 0.0;
-  std::array<double, kMaxOrder> a{};
-  for (int j = 0; j < k; ++j) {
-    c0 += 1.0 / (t1 - past[j]);
-    double num = 1.0, den = past[j] - t1;
-    for (int m = 0; m < k; ++m)
-      if (m != j) {
-        num *= t1 - past[m];
-        den *= past[j] - past[m];
-      }
-    a[static_cast<size_t>(j)] = num / den;
-  }
-  std::vector<double> psi(n);
-  m_predicted.resize(n);
-  // Predictor: the polynomial of degree k through the last k + 1 points,
-  // in Newton's form over its nodes.  With only k points (the first steps
-  // after the start or a restart) one of them counts twice, its slope
-  // standing for the missing point: the start's, where the initialisation
-  // solved it, else the last point's.  The last point's slope is that of
-  // the formula that reached it, a polynomial of one degree less when the
-  // order has just gone up, so it serves only where nothing better is
-  // there.
-  const int have = static_cast<int>(m_past.size());
-  const bool slopeAtStart = have == k && m_startSlopeKnown && m_pastT.back() == m_startT;
-  const int twice = have > k ? -1 : slopeAtStart ? k - 1 : 0;  // the node taken twice
-  std::array<double, kMaxOrder + 1> z{}, dd{};
-  std::array<int, kMaxOrder + 1> from{};  // the past point at each node
-  for (int j = 0, point = 0; j <= k; ++j) {
-    from[static_cast<size_t>(j)] = point;
-    z[static_cast<size_t>(j)] = past[point];
-    if (j != twice) ++point;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    psi[i] = 0.0;
-    for (int j = 0; j < k; ++j) psi[i] += a[static_cast<size_t>(j)] * m_past[static_cast<size_t>(j)][i];
-    for (int j = 0; j <= k; ++j) dd[static_cast<size_t>(j)] = m_past[static_cast<size_t>(from[static_cast<size_t>(j)])][i];
-    for (int level = 1; level <= k; ++level)
-      for (int r = k; r >= level; --r) {
-        const auto u = static_cast<size_t>(r);
-        if (level == 1 && r == twice + 1)
-          dd[u] = twice == 0 ? m_dn[i] : m_startSlope[i];
-        else
-          dd[u] = (dd[u] - dd[u - 1]) / (z[u] - z[u - static_cast<size_t>(level)]);
-      }
-    double p = dd[static_cast<size_t>(k)];
-    for (int r = k - 1; r >= 0; --r) p = dd[static_cast<size_t>(r)] + (t1 - z[static_cast<size_t>(r)]) * p;
-    m_predicted[i] = p;
-  }
-  m_system->SetFormula(c0, psi);
-  // Start values: the predicted states and their derivatives, the other
-  // unknowns where they are.
-  for (size_t k = 0; k < n; ++k) {
-    if (states[k].valueColumn < 0) continue;
-    states[k].variable->SetValue(m_predicted[k]);
-    if (states[k].derivativeColumn >= 0)
-      states[k].variable->DERIVATIVE().SetValue(c0 * m_predicted[k] + psi[k]);
-  }
-  std::vector<double> x = m_system->Values();
-  if (extrapolated) {
-    const double w = h / m_hLast;
-    std::vector<char> state(x.size(), 0);
-    for (size_t k = 0; k < n; ++k) {
-      if (states[k].valueColumn >= 0) state[static_cast<size_t>(states[k].valueColumn)] = 1;
-      if (states[k].derivativeColumn >= 0) state[static_cast<size_t>(states[k].derivativeColumn)] = 1;
-    }
-    for (size_t j = 0; j < x.size(); ++j)
-      if (!state[j]) x[j] = m_un[j] + w * (m_un[j] - m_un1[j]);
-    m_system->SetValues(x.data());
-    // Only a change of branch on the way is worth a second iteration; the
-    // failure of the first stays reported.
-    if (m_system->ConditionStates() == m_conditions) return false;
-  }
-  SetTime(m_t + h);
-  SetSolutionMode(2);
-  // The first step would otherwise start on the branches of the
-  // initialisation's mode, and its line search, comparing the residuals
-  // of one branch with those of the other, may refuse the point where the
-  // mode's branch flips.
-  settle(*m_system, x);
-  NewtonOptions options = m_opt.newton;
-  options.keepAnalysis = true;
-  // The factorisation of an earlier step serves while the formula's
-  // coefficient is close to the one it was made with: a matrix made with
-  // c0 off by a fraction q contracts each chord step only by about q, so
-  // at 25 % a step took five iterations, at 10 % it takes one or two.  The
-  // fixed-step method, there for exact checks, takes full Newton steps
-  // throughout.
-  if (std::fabs(c0 / m_factorisedC0 - 1.0) > 0.1) m_memory.valid = false;
-  if (m_opt.method == IntegrationOptions::Method::Bdf) {
-    options.memory = &m_memory;
-    // A step's equations need to hold well inside the local error test,
-    // not to round-off: the scaled residual reads as the correction still
-    // due in the unknowns' scale, and a tenth of what the test allows
-    // leaves the error estimate to the formula.  (As loose as the test, a
-    // predictor would often pass as it is, its error read as 0, and the
-    // step's size swing between doubling and rejection.)  The cap keeps
-    // the steps of a run without error control (a huge tolerance) solved.
-    options.residualTolerance =
-        std::max(options.residualTolerance, std::min(0.1 * kLocalShare * m_opt.relTol, 1e-6));
-  }
-  NewtonReport r = SolveNewton(*m_system, x, options, *m_linear);
-  addCounts(m_report, r);
-  if (r.jacobianCalls > 0) m_factorisedC0 = c0;
-  if (!r.ok()) {
-    m_report.message = r.message;
-    return false;
-  }
-  m_system->SetValues(x.data());
-  m_corrected = r.iterations > 0;
-  error = 0.0;
-  if (m_opt.method == IntegrationOptions::Method::FixedEuler || n == 0) return true;
-  // Milne's device: with C = x^(k+1) / (k+1)! and P the product of
-  // t_n+1 - t_n+1-j over j = 1..k, the corrector lies C P / c0 from the
-  // local solution, and the predictor C P (t_n+1 - z_k) on the other side,
-  // z_k its node beyond the corrector's.  The estimate takes the predictor
-  // as close as one through an exact slope at t_n would be (z_k = t_n):
-  // the corrector-predictor difference over 1 + c0 h, 1/2 at order 1 and
-  // 2/5 at order 2 and constant step, where the predictor through k + 1
-  // points gives 1/3 and 2/11.  The margin keeps the error of runs whose
-  // users check it below the tolerance (the local test's tenth stays as it
-  // was); what it must not do is change from one order to the next
-  // otherwise than the error does, as a predictor through the last
-  // point's slope did after each change of order.
-  const double factor = 1.0 / (1.0 + c0 * h);
-  double sum = 0.0;
-  int counted = 0;
-  for (size_t k = 0; k < n; ++k) {
-    if (states[k].valueColumn < 0) continue;
-    const double x1 = states[k].variable->Value();
-    const double e = factor * (x1 - m_predicted[k]) / errorScale(x1);
-    sum += e * e;
-    ++counted;
-  }
-  error = counted ? std::sqrt(sum / counted) : 0.0;
+bool Integrator::noteSwitch(const std::vector<char>& now) {
+  const double tol = m_opt.switchTolerance * std::max(1.0, std::fabs(m_t));
+  m_stuckSwitches = m_switched && m_t - m_report.lastSwitchTime <= tol ? m_stuckSwitches + 1 : 0;
+  m_switched = true;
+  ++m_report.switches;
+  m_report.lastSwitchTime = m_t;
+  m_report.lastSwitch = changedConditions(now);
+  m_conditions = now;
+  if (m_stuckSwitches > m_opt.maxSwitchesWithoutProgress) return fail(chattering(m_report.lastSwitch));
   return true;
-}
-
-double Integrator::errorScale(double x) const {
-  return kLocalShare * (m_opt.absTol + m_opt.relTol * std::fabs(x));
-}
-
-double Integrator::errorAtOrder(int q) const {
-  // What step() would have estimated for the last accepted step at order
-  // q: the difference between the accepted point and the predictor
-  // through the q + 1 points before it is the (q+1)-th divided difference
-  // D over the last q + 2 points times the product of t_n - t_n-j over
-  // j = 1..q+1, and step() takes it over 1 + c0 h.  Read any other way
-  // (as the corrector's own error, without the margin), an order chosen
-  // here meets an estimate at the next step that is larger by a factor
-  // that grows with the order, and its first step is rejected.
-  const double* t = m_pastT.data();
-  const size_t last = static_cast<size_t>(q) + 1;
-  double p = 1.0, c0 = 0.0;
-  for (size_t j = 1; j <= last; ++j) {
-    p *= t[0] - t[j];
-    if (j <= static_cast<size_t>(q)) c0 += 1.0 / (t[0] - t[j]);
-  }
-  const double factor = 1.0 / (1.0 + c0 * (t[0] - t[1]));
-  const auto& states = m_system->States();
-  std::array<double, kMaxOrder + 2> dd{};
-  double sum = 0.0;
-  int counted = 0;
-  for (size_t i = 0; i < states.size(); ++i) {
-    if (states[i].valueColumn < 0) continue;
-    for (size_t j = 0; j <= last; ++j) dd[j] = m_past[j][i];
-    for (size_t level = 1; level <= last; ++level)
-      for (size_t r = last; r >= level; --r) dd[r] = (dd[r - 1] - dd[r]) / (t[r - level] - t[r]);
-    const double e = dd[last] * p * factor / errorScale(m_past[0][i]);
-    sum += e * e;
-    ++counted;
-  }
-  return counted ? std::sqrt(sum / counted) : 0.0;
-}
-
-std::vector<double> Integrator::startResiduals() {
-  std::vector<double> x = m_system->Values(), f(static_cast<size_t>(m_system->Equations()));
-  m_system->Residuals(x.data(), f.data());
-  return f;
 }
 
 bool Integrator::IntegrateTo(double tEnd) {
   if (!m_started && !Start()) return false;
-  // The derivatives at the last point were solved for the inputs then:
-  // when these changed before the next step (a step in a feed at the start
-  // or between two calls), the predictor would run along the old
-  // derivatives, and the past points, from before the change, say nothing
-  // of the motion after it; the error estimate, reading the difference as
-  // local error, would cut the step again and again at the order it had.
-  // The run restarts there at order 1, as after a located condition
-  // change, and a probing step a millionth of the span long finds the
-  // derivatives the states set off with; the states stay where they are.
-  if (tEnd > m_t && m_opt.method == IntegrationOptions::Method::Bdf && startResiduals() != m_startResiduals) {
-    if (m_past.size() > 1) {
-      m_past.resize(1);
-      m_pastT.resize(1);
-      m_un1 = m_un;
-      m_order = 1;
-      m_sinceRestart = 0;
-      m_stepsAtOrder = m_sameSize = m_failsInRow = 0;
-      freshLinearSolver();
-    }
-    const std::vector<double> start = m_system->Values();
-    double e = 0.0;
-    const bool probed = step(1e-6 * (tEnd - m_t), 1, e);
-    const auto& states = m_system->States();
-    std::vector<double> derivatives(states.size());
-    for (size_t k = 0; k < states.size(); ++k) derivatives[k] = states[k].variable->DERIVATIVE().Value();
-    restore(start);
-    if (probed) {
-      for (size_t k = 0; k < states.size(); ++k)
-        if (states[k].derivativeColumn >= 0) states[k].variable->DERIVATIVE().SetValue(derivatives[k]);
-      m_past.front() = takeStates();
-      m_startSlope = m_dn;
-      m_startSlopeKnown = true;
-      m_startT = m_t;
-    }
-    m_startResiduals = startResiduals();
-  }
   if (!(tEnd >= m_t)) return fail("cannot integrate back to t = " + num(tEnd));
+  // A system without unknowns has nothing to integrate.
   const bool fixed = m_opt.method == IntegrationOptions::Method::FixedEuler;
-  if (m_h <= 0.0) m_h = m_opt.step > 0.0 ? m_opt.step : std::max((tEnd - m_t) * 1e-3, m_opt.minStep);
-  const double eps = 1e-12 * std::max(1.0, std::fabs(tEnd));
-  std::vector<double> saved;
-  while (tEnd - m_t > eps) {
-    double h = std::min({m_h, m_opt.maxStep, tEnd - m_t});
-    // A last step of almost the whole remainder takes all of it, and a
-    // remainder of less than two steps is taken in two halves rather than
-    // a step and a sliver.
-    if (tEnd - m_t - h < eps)
-      h = tEnd - m_t;
-    else if (!fixed && tEnd - m_t < 2.0 * h)
-      h = 0.5 * (tEnd - m_t);
-    // An order reads as many past points as it has.
-    const int order = fixed ? 1 : std::clamp(std::min(m_order, static_cast<int>(m_past.size())), 1, kMaxOrder);
-    saved = m_system->Values();
-    // A step of size `span` from the last point, and once more from the
-    // extrapolated start when that fails (see the header); `failedOn`: the
-    // conditions where the first iteration gave up.
-    std::vector<char> failedOn;
-    auto attempt = [&](double span, double& e) {
-      restore(saved);
-      if (step(span, order, e)) return true;
-      failedOn = m_system->ConditionStates();
-      if (fixed || order < 2) return false;
-      restore(saved);
-      return step(span, order, e, true);
-    };
-    double error = 0.0;
-    const bool converged = attempt(h, error);
-    if (!converged || error > 1.0) {
-      // Conditions that changed in a step that did not converge may be what
-      // keeps it from converging.
-      const std::string changed = converged ? std::string() : changedConditions(failedOn);
-      restore(saved);
-      ++m_report.rejected;
-      if (!converged) ++m_report.newtonFailures;
-      if (fixed) return fail("the step of " + num(h) + " failed: " + m_report.message);
-      // At order 1 from a point whose slope was solved (the start, a
-      // restart) the estimate is the curvature itself and is trusted far
-      // down; above, past points that no longer fit may exaggerate it.
-      const double floor = order == 1 ? 1e-3 : 0.1;
-      m_h = converged ? h * std::max(floor, 0.9 * std::pow(error, -1.0 / (order + 1))) : h * 0.25;
-      // A second failure in a row falls back an order, down to 2: order 1
-      // needs far smaller steps for the same error.
-      if (++m_failsInRow >= 2) m_order = std::max(std::min(2, order), order - 1);
-      m_stepsAtOrder = 0;
-      m_sameSize = 0;
-      // The steps that do succeed meanwhile may be too short to count.
-      if (!changed.empty()) m_changedSinceProgress = changed;
-      if (m_h < m_opt.minStep && !m_changedSinceProgress.empty())
-        return fail(chattering(m_changedSinceProgress) + "; " + m_report.message);
-      if (m_h < m_opt.minStep)
-        return fail("no step of at least " + num(m_opt.minStep) + " succeeds" +
-                    (converged ? ": the local error stays too large" : ": " + m_report.message));
-      continue;
-    }
-    // A condition that changed within the step: cut the step back to just
-    // past the change.
-    if (!fixed && m_system->ConditionStates() != m_conditions) {
-      const double tol = m_opt.switchTolerance * std::max(1.0, std::fabs(m_t));
-      double lo = 0.0, hi = h;
-      bool solvedAtHi = true;
-      while (hi - lo > tol) {
-        const double mid = 0.5 * (lo + hi);
-        double e = 0.0;
-        if (!attempt(mid, e)) break;  // keep the bracket found so far
-        if (m_system->ConditionStates() != m_conditions) {
-          hi = mid;
-          solvedAtHi = true;
-        } else {
-          lo = mid;
-          solvedAtHi = false;
-        }
-      }
-      if (!solvedAtHi) {
-        double e = 0.0;
-        if (!attempt(hi, e)) {
-          restore(saved);
-          return fail("the step to a condition change at t = " + num(m_t + hi) +
-                      " failed: " + m_report.message);
-        }
-      }
-      const std::vector<char> now = m_system->ConditionStates();
-      ++m_report.switches;
-      m_report.lastSwitchTime = m_t + hi;
-      m_report.lastSwitch = changedConditions(now);
-      m_stuckSwitches = hi <= 2.0 * tol ? m_stuckSwitches + 1 : 0;
-      if (m_stuckSwitches > m_opt.maxSwitchesWithoutProgress) {
-        restore(saved);
-        return fail(chattering(m_report.lastSwitch));
-      }
-      m_conditions = now;
-      h = hi;
-      // Restart: order 1 and a fresh analysis and factorisation.
-      m_sinceRestart = -1;
-      m_order = 1;
-      m_stepsAtOrder = 0;
-      freshLinearSolver();
-      m_h = std::max(std::min(m_h, 10.0 * hi), 100.0 * tol);
-    }
-    // Accepted.
-    const bool restarted = m_sinceRestart < 0;
-    if (h > 2.0 * m_opt.switchTolerance * std::max(1.0, std::fabs(m_t))) m_changedSinceProgress.clear();
-    m_un1.swap(m_un);
-    m_un = m_system->Values();
-    std::vector<double> reached = takeStates();
-    if (restarted) m_past.clear(), m_pastT.clear(), m_startSlopeKnown = false;
-    m_past.insert(m_past.begin(), std::move(reached));
-    m_pastT.insert(m_pastT.begin(), m_t + h);
-    if (m_past.size() > kMaxOrder + 2) m_past.pop_back(), m_pastT.pop_back();
-    m_t += h;
-    recordDelays(m_t);
+  const bool ok = m_ida ? integrateIda(tEnd) : !fixed || integrateFixed(tEnd);
+  if (!ok) return false;
+  if (!m_ida && !fixed) {
+    m_t = tEnd;
     sample();
-    m_hLast = h;
-    ++m_sinceRestart;
-    ++m_report.steps;
-    if (fixed) m_conditions = m_system->ConditionStates();
-    m_failsInRow = 0;
-    if (!fixed && !restarted) {
-      // The next step's size and order: the one that allows the longest
-      // step by the local error test, the order above only after some
-      // steps at this one and with a margin, for the estimate of its error
-      // rests on one more difference.  Steps grow at most twofold, and an
-      // order that allows that much is as good as any other.
-      auto ratio = [](double e, int q, double safety) {
-        return e > 0.0 ? std::min(safety * std::pow(e, -1.0 / (q + 1)), 2.0) : 2.0;
-      };
-      double grow = ratio(error, order, 0.9);
-      int next = order;
-      ++m_stepsAtOrder;
-      // A predictor that met the equations as it was is the corrector: the
-      // difference reads 0 and tells nothing of the orders; the step was
-      // short, and the next one tries twice as long at this order.
-      if (order == 1) {
-        next = 2;
-      } else if (m_corrected && m_stepsAtOrder >= order + 1) {
-        // The estimates of the orders beside are compared with the same
-        // estimate at this order: the corrector-predictor difference reads
-        // the past points through other weights.
-        const double here = ratio(errorAtOrder(order), order, 0.9);
-        double best = here;
-        const double down = ratio(errorAtOrder(order - 1), order - 1, 0.9);
-        if (down > best) best = down, next = order - 1;
-        if (order < m_opt.maxOrder && static_cast<int>(m_past.size()) >= order + 3) {
-          const double up = ratio(errorAtOrder(order + 1), order + 1, 0.8);
-          if (up > best) best = up, next = order + 1;
-        }
-        if (next != order) grow = std::clamp(grow * best / here, 0.2, 2.0);
-      }
-      if (next != order) m_stepsAtOrder = 0;
-      m_order = std::min(next, m_opt.maxOrder);
-      ++m_sameSize;
-      // From order 3 on, the formulas stay stable under a change of step
-      // when some steps of one size come between changes: the step grows
-      // only after order + 1 steps at its size and then by half at least.
-      const bool hold = order >= 3 && next == order && grow >= 1.0 && (grow < 1.5 || m_sameSize <= order);
-      // The remainder's cut-off does not shrink the next step.
-      if (!hold && (h >= m_h || grow < 1.0)) {
-        m_h = h * grow;
-        m_sameSize = 0;
-      }
-    }
   }
   m_t = tEnd;
   SetTime(m_t);
   // What the next call compares with to find inputs changed in between.
-  m_startResiduals = startResiduals();
+  m_startResiduals = residualsNow();
   m_report.ok = true;
   m_report.message.clear();
   m_report.time = m_t;
+  return true;
+}
+
+// A step of the fixed-step method: the model equations with the backward
+// Euler formula der(x) = (x - x_n) / h, solved by Newton's method from the
+// states moved along their derivatives.
+bool Integrator::fixedStep(double h) {
+  const auto& states = m_system->States();
+  const std::vector<double> saved = m_system->Values();
+  std::vector<double> psi(states.size());
+  for (size_t k = 0; k < states.size(); ++k) {
+    ZQ_Variable& v = *states[k].variable;
+    const double xn = v.Value();
+    psi[k] = -xn / h;
+    if (states[k].valueColumn < 0) continue;
+    const double predicted = xn + h * v.DERIVATIVE().Value();
+    v.SetValue(predicted);
+    if (states[k].derivativeColumn >= 0) v.DERIVATIVE().SetValue((predicted - xn) / h);
+  }
+  m_system->SetFormula(1.0 / h, psi);
+  SetTime(m_t + h);
+  SetSolutionMode(2);
+  std::vector<double> x = m_system->Values();
+  settle(*m_system, x);
+  NewtonOptions options = m_opt.newton;
+  options.keepAnalysis = true;
+  NewtonReport r = SolveNewton(*m_system, x, options, *m_linear);
+  addCounts(m_report, r);
+  addCounts(m_ownCounts, r);
+  if (!r.ok()) {
+    m_system->SetValues(saved.data());
+    SetTime(m_t);
+    m_report.message = r.message;
+    return false;
+  }
+  m_system->SetValues(x.data());
+  return true;
+}
+
+bool Integrator::integrateFixed(double tEnd) {
+  if (m_fixedStep <= 0.0)
+    m_fixedStep = m_opt.step > 0.0 ? m_opt.step : std::max((tEnd - m_t) * 1e-3, m_opt.minStep);
+  const double eps = 1e-12 * std::max(1.0, std::fabs(tEnd));
+  while (tEnd - m_t > eps) {
+    double h = std::min(m_fixedStep, tEnd - m_t);
+    // A last step of almost the whole remainder takes all of it.
+    if (tEnd - m_t - h < eps) h = tEnd - m_t;
+    if (!fixedStep(h)) {
+      ++m_report.rejected;
+      ++m_report.newtonFailures;
+      return fail("the step of " + num(h) + " failed: " + m_report.message);
+    }
+    m_t += h;
+    ++m_report.steps;
+    recordDelays(m_t);
+    sample();
+    m_conditions = m_system->ConditionStates();
+  }
+  return true;
+}
+
+bool Integrator::integrateIda(double tEnd) {
+  IdaRun& ida = *m_ida;
+  const double eps = 1e-12 * std::max(1.0, std::fabs(tEnd));
+  auto counts = [&] {
+    const IdaRun::Counts c = ida.Total();
+    const IntegrationReport& s = m_ownCounts;
+    m_report.steps = static_cast<int>(c.steps);
+    m_report.rejected = static_cast<int>(c.errorTestFailures + c.convergenceFailures);
+    m_report.newtonFailures = static_cast<int>(c.convergenceFailures);
+    m_report.newtonIterations = s.newtonIterations + static_cast<int>(c.iterations);
+    m_report.residualCalls = s.residualCalls + static_cast<int>(c.residuals);
+    m_report.jacobianCalls = s.jacobianCalls + static_cast<int>(c.jacobians);
+    m_report.analyses = s.analyses + (c.setups > 0 ? 1 : 0);
+    m_report.factorisations = s.factorisations + static_cast<int>(c.setups);
+    m_report.refactorisations = s.refactorisations;
+  };
+  // The steps are at mode 2 and start with the procedures' own outputs at
+  // that mode: a change of branch there (at the first step), an input
+  // changed since the last call, or a switch at the end of the last one
+  // asks for a restart.
+  SetSolutionMode(2);
+  SetTime(m_t);
+  {
+    std::vector<double> x = m_system->Values();
+    settle(*m_system, x);
+  }
+  const std::vector<char> now = m_system->ConditionStates();
+  if (now != m_conditions) {
+    if (!noteSwitch(now)) return false;
+    ida.restartDue = true;
+  }
+  if (residualsNow() != m_startResiduals) ida.restartDue = true;
+  if (tEnd - m_t <= eps) return true;
+  // A span short enough for a backward Euler step to be exact to the
+  // tolerance, and long enough against round-off.
+  const double delta = 1e-8 * std::max(tEnd - m_t, 1e-4 * std::max(1.0, std::fabs(m_t)));
+  // IDA restarts from the current values, consistent: the states' y' are
+  // their derivatives; the algebraic unknowns' y', which no start gives
+  // (IDA carries every unknown along the polynomial through its y', and
+  // finds the conditions' changes on it), is measured by a backward Euler
+  // step a little way on.
+  auto restartHere = [&] {
+    const std::vector<double> from = m_system->Values();
+    const bool probed = fixedStep(delta);
+    const std::vector<double> to = m_system->Values();
+    m_system->SetValues(from.data());
+    SetTime(m_t);
+    ida.Take();
+    if (probed) ida.AlgebraicSlopes(from, to, delta);
+    ida.restartDue = false;
+    ida.sloped = true;
+    if (ida.ReInit(m_t)) return true;
+    counts();
+    return fail("the restart at t = " + num(m_t) + " failed: " + ida.lastError);
+  };
+  // From values that need not be consistent (inputs changed, a branch
+  // switched): a backward Euler step a little way on ends where the
+  // algebraic unknowns and the states' derivatives hold at the states it
+  // reaches, and the run goes on from there; IDACalcIC completes the start
+  // where the step finds no solution.
+  auto stepOn = [&] {
+    if (fixedStep(delta)) {
+      m_t += delta;
+      // A span this short stays out of the delays' history: a delayed
+      // step across it would be too steep for the iteration where the
+      // span is an unknown.
+      sample();
+      return restartHere();
+    }
+    std::string error;
+    if (ida.Restart(m_t, tEnd, error)) return restartHere();
+    counts();
+    return fail("the restart at t = " + num(m_t) + " failed: " + error);
+  };
+  if (ida.restartDue && !stepOn()) return false;
+  if (!ida.sloped && !restartHere()) return false;
+  ida.Keep();
+  IDASetStopTime(ida.mem, tEnd);
+  for (;;) {
+    double reached = m_t;
+    const int flag = IDASolve(ida.mem, tEnd, &reached, ida.y, ida.yp, IDA_ONE_STEP);
+    counts();
+    if (flag < 0) {
+      // Back to the last point returned.
+      ida.Back(m_t);
+      // IDA's iteration, started on the branches of the last point, may
+      // find no solution past a change of branch whose equations differ
+      // there; the host's Newton solver crosses it in a backward Euler
+      // step from the switch tolerance's length up, from the last point
+      // and from the algebraic unknowns carried on along their slopes, and
+      // the run goes on from there on the new branches.
+      const bool cut = flag == IDA_ERR_FAIL || flag == IDA_CONV_FAIL || flag == IDA_REP_RES_ERR;
+      bool crossed = false;
+      for (double share = 1.0; cut && !crossed && share <= 1e4; share *= 100.0) {
+        const double across = share * m_opt.switchTolerance * std::max(1.0, std::fabs(m_t));
+        if (tEnd - m_t <= across) break;
+        for (bool carried : {false, true}) {
+          ida.Back(m_t);
+          if (carried) {
+            ida.CarryAlgebraic(across);
+            ida.Store(m_t);
+          }
+          if (!fixedStep(across)) continue;
+          const std::vector<char> now = m_system->ConditionStates();
+          if (now == m_conditions) continue;
+          m_t += across;
+          if (!noteSwitch(now)) return false;
+          recordDelays(m_t);
+          sample();
+          if (!restartHere()) return false;
+          crossed = true;
+          break;
+        }
+      }
+      if (crossed) {
+        ida.Keep();
+        IDASetStopTime(ida.mem, tEnd);
+        continue;
+      }
+      ida.Back(m_t);
+      // Conditions that change just ahead, along the derivatives, are
+      // what keeps the steps from succeeding.
+      double h = 0.0;
+      IDAGetCurrentStep(ida.mem, &h);
+      std::vector<double> back = m_system->Values(), ahead = back;
+      for (const auto& st : m_system->States())
+        if (st.valueColumn >= 0 && st.derivativeColumn >= 0)
+          ahead[static_cast<size_t>(st.valueColumn)] += h * ahead[static_cast<size_t>(st.derivativeColumn)];
+      m_system->SetValues(ahead.data());
+      const std::string changed = changedConditions(m_system->ConditionStates());
+      m_system->SetValues(back.data());
+      const std::string why = flag == IDA_ERR_FAIL ? "the local error stays too large"
+                              : cut                ? "no solution of a step's equations: " + ida.lastError
+                                                   : ida.lastError;
+      if (!changed.empty()) return fail(chattering(changed) + "; " + why);
+      if (cut)
+        return fail("no step of at least " + num(m_opt.minStep) + " succeeds: " + why);
+      return fail("IDA: " + why);
+    }
+    const double before = m_t;
+    m_t = reached;
+    ida.Store(m_t);
+    // IDA takes the last Newton iterate without evaluating it.
+    bool finite = true;
+    for (double r : residualsNow()) finite = finite && std::isfinite(r);
+    if (!finite) {
+      m_t = before;
+      ida.Back(m_t);
+      return fail("no step of at least " + num(m_opt.minStep) +
+                  " succeeds: the residuals at the end of the last one are not finite");
+    }
+    if (flag == IDA_ROOT_RETURN) {
+      // IDA finds the change on its interpolant, which for an algebraic
+      // unknown that jumps where its branch changes runs straight across
+      // the jump: the conditions are read where the algebraic unknowns
+      // are solved, at the states the interpolant gives (a backward Euler
+      // step a little way on, from the algebraic unknowns of the last
+      // point, for both branches may have a solution there), and the
+      // change is located by bisection when the root was not where they
+      // change.
+      double tn = m_t;
+      IDAGetCurrentTime(ida.mem, &tn);
+      const double tol = m_opt.switchTolerance * std::max(1.0, std::fabs(m_t));
+      auto conditionsAt = [&](double t) {
+        m_t = t;
+        std::vector<char> c;
+        // From the interpolant's algebraic unknowns when the iteration from
+        // the last point's finds no solution (its line search meeting the
+        // change).
+        for (bool interpolated : {false, true}) {
+          interpolated ? ida.At(t) : ida.StatesAt(t);
+          const std::vector<double> from = m_system->Values();
+          if (fixedStep(1e-2 * tol)) c = m_system->ConditionStates();
+          m_system->SetValues(from.data());
+          SetTime(t);
+          if (!c.empty()) return c;
+        }
+        return m_system->ConditionStates();
+      };
+      double lo = before, hi = reached;
+      std::vector<char> changed = conditionsAt(hi);
+      if (changed == m_conditions && tn > hi) {
+        lo = hi;
+        hi = tn;
+        changed = conditionsAt(hi);
+      }
+      while (changed != m_conditions && hi - lo > tol) {
+        const double mid = 0.5 * (lo + hi);
+        std::vector<char> c = conditionsAt(mid);
+        if (c != m_conditions) hi = mid, changed = std::move(c);
+        else lo = mid;
+      }
+      if (changed == m_conditions) {
+        m_t = reached;
+        ida.At(m_t);
+      } else {
+        // At order 1 IDA's formula is backward Euler: the step to the
+        // change is one, from the last point, and ends consistent.  Above,
+        // the states come from the interpolant and a short step on makes
+        // the rest consistent.
+        int order = 1;
+        IDAGetLastOrder(ida.mem, &order);
+        bool there = false;
+        if (order <= 1) {
+          m_t = before;
+          ida.Back(m_t);
+          there = fixedStep(hi - before);
+        }
+        m_t = hi;
+        if (!there) ida.At(m_t);
+        if (!noteSwitch(changed)) return false;
+        ida.restartDue = !there;
+        ida.sloped = false;
+        if (there) recordDelays(m_t);
+        sample();
+        if (tEnd - m_t > eps) {
+          if (ida.restartDue ? !stepOn() : !restartHere()) return false;
+          IDASetStopTime(ida.mem, tEnd);
+        } else {
+          ida.restartDue = true;
+        }
+        ida.Keep();
+        if (tEnd - m_t <= eps) break;
+        continue;
+      }
+    }
+    ida.Keep();
+    recordDelays(m_t);
+    sample();
+    if (flag == IDA_TSTOP_RETURN || tEnd - m_t <= eps) break;
+  }
+  counts();
   return true;
 }
 

@@ -4,58 +4,67 @@
 // A run starts at time 0 with a consistent initialisation, either a steady
 // start (every time derivative 0, as in a steady-state solve) or from given
 // values (variables with specification 2 held, specification 8 solved with
-// its derivative held at 0).  Each step then solves the model equations
-// together with the integration formula of every state (a variable whose
-// time derivative occurs in an equation) by Newton's method, the
-// derivatives being unknowns of their own:
-//   BDF1   der(x) = (x - x_n) / h
-//   BDF2   der(x) = ((1 + 2w)/(1 + w) x - (1 + w) x_n + w^2/(1 + w) x_n-1) / h,
-//          w = h / h_prev (variable step)
-// and at order k in general the derivative at the new point of the
-// polynomial through it and the last k points.  The variable-step method
-// starts at order 1, goes on at 2, and from there chooses the order (up to
-// maxOrder) and the step that the local error test allows to be longest;
-// it controls the local error of the states by the difference between
-// corrector and predictor, each step held to a tenth of the tolerance, so
-// that the error the steps add up to over a run stays within it.  The
-// fixed-step method takes backward Euler steps of exactly the given size,
-// for discrete checks.
-// The symbolic analysis of the sparse LU is kept from step to step, and so
-// is its factorisation while Newton's method converges fast with it; when
-// convergence slows the Jacobian is evaluated and refactorised (same pivot
-// order), and a branch that flips asks for a fresh analysis.
+// its derivative held at 0).
 //
-// When a run-time condition changes within a step, the step is cut by
-// bisection to end just past the change (to within the switch tolerance),
-// and the run goes on from there at order 1 with a fresh factorisation.
-// So it does when an input changed between two calls (the system's
-// residuals at the last point differ from what they were when the last
-// call ended): the past points describe the motion before the change.
-// The equations choose their branches at the values they are evaluated
-// at, so a step that ends past a change must be solved on the branches of
-// its end.  Newton's method started from the last point starts on the
-// others, and its line search, meeting the change, compares the residuals
-// of one branch with those of the other and finds no better point.  A
-// step whose iteration fails is therefore tried once more before it is
-// cut, every unknown starting on the line through the last two points,
-// when that start is on other branches than the last point (order 2 only:
-// after a restart the points before may be of other branches).
+// The variable-step method is SUNDIALS IDA: the model equations and
+// connections are the residuals F(t, y, y') of a DAE whose unknowns y are
+// those of a step (the states' derivatives excepted), and y' holds the
+// states' derivatives (the other unknowns are algebraic).  IDA chooses the
+// order (1 to maxOrder) and the step, tests the local error of the states
+// (the algebraic unknowns follow from them at every point, and an
+// algebraic quantity that jumps where a branch changes must not stop the
+// step that crosses it) and decides when to evaluate the Jacobian
+// dF/dy + c_j dF/dy' again, assembled sparse and factorised by KLU with
+// one symbolic analysis for the run.  IDA is held to a quarter of the
+// tolerances, so that the error at the times a run reports (what the
+// local errors add up to) stays within them.  A residual that is not
+// finite, or an unknown past one of its bounds by more than the tolerance, makes IDA cut
+// the step; an unknown bounded only by 0 on one side is held there by
+// IDA's constraints.  The fixed-step method takes backward Euler steps of
+// exactly the given size with the host's Newton solver, for discrete
+// checks: each step solves the model equations together with the
+// formula der(x) = (x - x_n) / h of every state (a variable whose time
+// derivative occurs in an equation), the derivatives being unknowns of
+// their own.
+//
+// Run-time conditions are root functions of IDA (a value whose sign
+// changes where the condition does).  Where one changes, the conditions
+// are read at points where the algebraic unknowns are solved (IDA's
+// interpolant runs straight across an algebraic unknown that jumps there),
+// the change is located to within the switch tolerance, and the run goes
+// on from there with the branches of that point: at order 1 the step to
+// the change is backward Euler from the last point; above, the states come
+// from the interpolant and a short backward Euler step on (a hundred
+// millionth of the span) makes the rest consistent.  So the run restarts
+// when an input changed between two calls (the residuals at the last point
+// differ from what they were when the last call ended) and where the
+// solution mode changes at the first step of a run; IDACalcIC completes a
+// start only where that step finds no solution.  A change of branch that
+// IDA's iteration cannot cross (its equations differ on the two sides) is
+// crossed by the host's Newton solver in a backward Euler step from the
+// switch tolerance's length up.  A condition that keeps changing without
+// the run advancing, or changes just ahead where the run stops, is named.
+//
+// At each restart the algebraic unknowns' y', which no start gives, is
+// measured by a short backward Euler step: IDA carries every unknown along
+// the polynomial through its y' and finds the conditions' changes on it.
 //
 // During a step Time() is the time of the new point and SolutionMode() is
-// 2; in the initialisation solve they are 0 and 1.  Each solve starts with
-// the outputs of procedures that read nothing it solves for (the solution
-// mode) at that time and mode, so that it starts on their branches.
+// 2; in the initialisation solve they are 0 and 1.  The initialisation and
+// each restart start with the outputs of procedures that read nothing the
+// solve changes (the solution mode, a clock) at that time and mode, so
+// that they start on their branches.
 //
 // Delays: while a run is under way the integrator answers the delay hook.
 // It keeps the history of every delayed expression (known by its object
 // and its place among the object's received equations, whichever run-time
-// branches are active; zek_delay_sites.h) at the start and at the accepted
-// points, those of branches not in force included, so that a delay first
-// asked after a branch switches finds its operand's history; the
-// value before the start is the value at the start, and between points it
-// interpolates linearly.  A span that reaches into the current step
-// interpolates towards the current value, so the answer then depends on
-// it.  Samples older than the longest span asked of an expression are
+// branches are active; zek_delay_sites.h) at the start and at every
+// accepted point, those of branches not in force included, so that a
+// delay first asked after a branch switches finds its operand's history;
+// the value before the start is the value at the start, and between
+// points it interpolates linearly.  A span that reaches into the current
+// step interpolates towards the current value, so the answer then depends
+// on it.  Samples older than the longest span asked of an expression are
 // dropped as time goes on.
 #pragma once
 #include <iosfwd>
@@ -75,17 +84,21 @@ struct IntegrationOptions {
   Method method = Method::Bdf;
   Start start = Start::GivenValues;
   int maxOrder = kMaxOrder;   // highest order of the variable-step method, 1 to kMaxOrder
-  double step = 0.0;          // first step (variable) or the step (fixed); 0: a thousandth of the span
+  // The first step (variable) or the step (fixed); 0: IDA's choice, or a
+  // thousandth of the span.
+  double step = 0.0;
   double minStep = 1e-12;     // smallest step, model time units
   double maxStep = HUGE_VAL;  // largest step
   double relTol = 1e-6;       // local error tolerance of the states
   double absTol = 1e-8;
-  // A run-time condition that changes within a step is located to within
-  // this span (relative to the time, at least absolute); the run restarts
-  // there at order 1 with a fresh factorisation.
+  // A condition change is located to within this span (relative to the
+  // time, at least absolute), and a change IDA cannot cross is crossed by
+  // a step of this length (or longer); changes closer together make no
+  // progress, and more than maxSwitchesWithoutProgress of them in a row
+  // stop the run.
   double switchTolerance = 1e-8;
-  int maxSwitchesWithoutProgress = 8;  // switches at the start of a step in a row
-  NewtonOptions newton;
+  int maxSwitchesWithoutProgress = 8;
+  NewtonOptions newton;  // of the initialisation and the fixed steps
 };
 
 struct IntegrationReport {
@@ -93,7 +106,7 @@ struct IntegrationReport {
   std::string message;      // the first problem, with names and the last good time
   double time = 0.0;        // the last good time
   int steps = 0;            // accepted steps
-  int rejected = 0;         // steps tried again with a smaller size
+  int rejected = 0;         // failed error tests and failed Newton iterations
   int newtonFailures = 0;   // of those, the ones whose Newton iteration failed
   int newtonIterations = 0;
   int residualCalls = 0;
@@ -110,6 +123,7 @@ struct IntegrationReport {
 };
 
 class DelayHistory;
+struct IdaRun;
 
 class Integrator {
  public:
@@ -140,13 +154,14 @@ class Integrator {
 
  private:
   bool fail(const std::string& message);
-  // `extrapolated`: the other unknowns start on the line through the last
-  // two accepted points too, not where they are; false at once when that
-  // start is on the branches of the last point.
-  bool step(double h, int order, double& error, bool extrapolated = false);
-  // Puts the step system's unknowns and the time back to the last
-  // accepted point.
-  void restore(const std::vector<double>& x);
+  // The variable-step and the fixed-step method from the current time.
+  bool integrateIda(double tEnd);
+  bool integrateFixed(double tEnd);
+  // One backward Euler step of size h from the last accepted point.
+  bool fixedStep(double h);
+  // Counts a change of the conditions at the current time; false (with the
+  // report) when the run switches without progress.
+  bool noteSwitch(const std::vector<char>& now);
   // Sets the outputs of procedures that see no unknown but their own to
   // what they give at the current time and mode (Assembly::SettleOwnOutputs).
   void settle(Assembly& system, std::vector<double>& x);
@@ -154,63 +169,30 @@ class Integrator {
   void freshLinearSolver();
   // The failure message of conditions that keep changing at the current time.
   std::string chattering(const std::string& conditions) const;
-  // Keeps the states' derivatives at the current point as those of the
-  // last accepted one and hands back their values.
-  std::vector<double> takeStates();
   // The recorded variable at `path`; null with a message in the report.
   ZQ_VarParam* findRecorded(const std::string& path);
   // Evaluates the step system at the current point to note the delayed
   // operands, and keeps them as samples at time t.
   void recordDelays(double t);
   std::string changedConditions(const std::vector<char>& now) const;
-  // The scaled local error that step() would have estimated for the last
-  // accepted step at order q, from the divided differences of the states
-  // over the last q + 2 points (m_past holds at least that many).
-  double errorAtOrder(int q) const;
-  // What a state's local error is measured in.
-  double errorScale(double x) const;
+  // The step system's residuals at the current values.
+  std::vector<double> residualsNow();
 
   Flowsheet& m_fs;
   IntegrationOptions m_opt;
   IntegrationReport m_report;
   std::unique_ptr<Assembly> m_system;  // of the step phase
-  std::unique_ptr<KluSolver> m_linear;
-  NewtonMemory m_memory;  // of m_linear's last factorisation
-  double m_factorisedC0 = 1.0;  // the formula's coefficient it was made with
+  std::unique_ptr<IdaRun> m_ida;
+  std::unique_ptr<KluSolver> m_linear;  // of the fixed steps
   bool m_started = false;
   double m_t = 0.0;
-  double m_h = 0.0;      // the next step to try
-  double m_hLast = 0.0;  // the last accepted step
-  int m_sinceRestart = 0;
-  int m_order = 1;         // of the next step
-  int m_stepsAtOrder = 0;  // accepted since the order changed
-  int m_sameSize = 0;      // accepted since the step size changed
-  int m_failsInRow = 0;
-  bool m_corrected = false;  // the last step's Newton iteration moved
-  // The step system's residuals at the start as Start() left it.
-  std::vector<double> startResiduals();
+  // The residuals at the last point as the last call (or Start) left it.
   std::vector<double> m_startResiduals;
   std::vector<char> m_conditions;  // at the last accepted point
   int m_stuckSwitches = 0;
-  // The conditions that changed in the last step that failed since the
-  // run last advanced by more than the switch tolerance.
-  std::string m_changedSinceProgress;
-  // States: the derivatives at the last accepted point, and the values at
-  // the accepted points since the last restart, newest first (the last
-  // one included), as many as the highest order reads, with their times.
-  std::vector<double> m_dn;
-  // The states' derivatives at the start as the initialisation solved
-  // them (or a probing step found them), while the start is the oldest of
-  // the past points: the predictor's slope there until it has points
-  // enough.
-  std::vector<double> m_startSlope;
-  bool m_startSlopeKnown = false;
-  double m_startT = 0.0;
-  std::vector<std::vector<double>> m_past;
-  std::vector<double> m_pastT;
-  // Every unknown of the step system at the last two accepted points.
-  std::vector<double> m_un, m_un1;
-  std::vector<double> m_predicted;
+  bool m_switched = false;  // a switch since Start
+  double m_fixedStep = 0.0;  // of the fixed-step method, once chosen
+  IntegrationReport m_ownCounts;  // the counts of the host's own solves
   std::unique_ptr<DelayHistory> m_delays;
   void sample();
   std::vector<std::string> m_recordedPaths;

@@ -86,6 +86,52 @@ void ZQ_TDRAIN::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TDRAIN)
 VR_MODEL_EXPORTS(TDRAIN)
 
+// A stirred tank of holdup M fed F of feed fraction XF, a first-order
+// reaction of rate constant K using up what it holds:
+//   M dX/dt = F (XF - X) - M R,  R = K X.
+// From X(0) = 0 with XF stepped at time 0: X = X_ss (1 - exp(-L t)), with
+// L = F / M + K and X_ss = F XF / (M L).
+class ZQ_TCSTR : public ZQ_Frame<ZQ_TCSTR, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TCSTR(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TCSTR\t2006.5"; }
+  ZQ_REALVARIABLE X, R, M, F, XF, K;
+  template <class Rg>
+  void members(Rg& r) {
+    r(X, "X", nullptr);
+    r(R, "R", nullptr);
+    r(M, "M", nullptr);
+    r(F, "F", nullptr);
+    r(XF, "XF", nullptr);
+    r(K, "K", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, M.SPEC(), ZQ_Fixed);
+    a(2, M, 10.0);
+    a(3, F.SPEC(), ZQ_Fixed);
+    a(4, F, 10.0);
+    a(5, XF.SPEC(), ZQ_Fixed);
+    a(6, XF, 0.0);
+    a(7, K.SPEC(), ZQ_Fixed);
+    a(8, K, 1.0);
+    a(9, X.SPEC(), ZQ_Initial);
+    a(10, X, 0.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Mode>
+void ZQ_TCSTR::equationsBody(Mode& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("balance", M * X.DERIVATIVE() == F * (XF - X) - M * R); });
+  m.block(2, [&] { m.eq("rate", R == K * X); });
+}
+VR_DEFINE_EQUATIONS(ZQ_TCSTR)
+VR_MODEL_EXPORTS(TCSTR)
+
 // dC/dt = 1 and NOW = time: a clock has no steady state.
 class ZQ_TCLOCK : public ZQ_Frame<ZQ_TCLOCK, ZQ_GENERICMODEL> {
  public:
@@ -648,6 +694,31 @@ TEST(Accuracy, TheGlobalErrorOfACascadeStaysWithinTheTolerance) {
   }
 }
 
+// The reacting tank's start-up from pure solvent, k tau = 1, over the
+// tolerances a user asks for: within a hundred times the tolerance of the
+// closed form, and to 1e-8 relative at 1e-10.
+TEST(Accuracy, AReactingTankStartsUpAsTheClosedFormAtEveryTolerance) {
+  zek::Flowsheet fs;
+  auto* tank = vandor_test::AddModel<ZQ_TCSTR>(fs, "TCSTR", TCSTRFactory, "R");
+  ASSERT_NE(tank, nullptr);
+  for (double relTol : {1e-6, 1e-7, 1e-8, 1e-9, 1e-10}) {
+    SCOPED_TRACE(relTol);
+    tank->X.SetValue(0.0);
+    tank->XF.SetValue(0.0);
+    zek::Integrator run(fs, Tolerances(relTol, 1e-2 * relTol));
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    tank->XF.SetValue(0.8);
+    const double rate = 10.0 / 10.0 + 1.0, steady = 10.0 * 0.8 / (10.0 * rate);
+    const double check = std::max(1e-8, 100.0 * relTol);
+    for (double t : {0.5, 1.0, 2.0, 5.0}) {
+      ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
+      const double exact = steady * (1.0 - std::exp(-rate * t));
+      EXPECT_NEAR(tank->X.v(), exact, check * exact) << "t = " << t << ": " << run.Report().Summary();
+      EXPECT_NEAR(tank->R.v(), exact, check * exact) << t;
+    }
+  }
+}
+
 TEST(Clock, TimeAndTheImpossibleSteadyStart) {
   zek::Flowsheet fs;
   auto* clock = vandor_test::AddModel<ZQ_TCLOCK>(fs, "TCLOCK", TCLOCKFactory, "K");
@@ -837,22 +908,29 @@ TEST(Delay, EachDelayInASwitchingBranchAnswersItsOwnOperand) {
   }
 }
 
+// Where the level reaches the rim, to within the tolerance the run is
+// held to: a hundred times it at 1e-10.
 TEST(Switches, OverflowStartsWhereTheLevelReachesTheRim) {
-  zek::Flowsheet fs;
-  auto* t = vandor_test::AddModel<ZQ_TOVER>(fs, "TOVER", TOVERFactory, "T");
-  ASSERT_NE(t, nullptr);
-  const auto o = Tolerances(1e-8, 1e-10);
-  zek::Integrator run(fs, o);
-  ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().message;
-  const auto& r = run.Report();
-  EXPECT_EQ(r.switches, 1) << r.Summary();
-  EXPECT_NEAR(r.lastSwitchTime, 4.0 * std::log(2.0) - 1.0, 1e-5);
-  EXPECT_EQ(r.lastSwitch, "T: ZQ_If1 now holds");
-  EXPECT_GT(t->H.v(), 2.25);
-  EXPECT_NEAR(t->FOVER.v(), 10.0 * (t->H.v() - 2.25), 1e-9);
-  // The level settles where inflow = outflow + overflow: 2 = sqrt(H) + 10 (H - 2.25).
-  ASSERT_TRUE(run.IntegrateTo(20.0)) << run.Report().message;
-  EXPECT_NEAR(2.0, std::sqrt(t->H.v()) + 10.0 * (t->H.v() - 2.25), 1e-6);
+  struct Row {
+    double relTol, absTol, located;
+  };
+  for (const Row& row : {Row{1e-8, 1e-10, 1e-5}, Row{1e-10, 1e-12, 1e-8}}) {
+    SCOPED_TRACE(row.relTol);
+    zek::Flowsheet fs;
+    auto* t = vandor_test::AddModel<ZQ_TOVER>(fs, "TOVER", TOVERFactory, "T");
+    ASSERT_NE(t, nullptr);
+    zek::Integrator run(fs, Tolerances(row.relTol, row.absTol));
+    ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().message;
+    const auto& r = run.Report();
+    EXPECT_EQ(r.switches, 1) << r.Summary();
+    EXPECT_NEAR(r.lastSwitchTime, 4.0 * std::log(2.0) - 1.0, row.located);
+    EXPECT_EQ(r.lastSwitch, "T: ZQ_If1 now holds");
+    EXPECT_GT(t->H.v(), 2.25);
+    EXPECT_NEAR(t->FOVER.v(), 10.0 * (t->H.v() - 2.25), 1e-9);
+    // The level settles where inflow = outflow + overflow: 2 = sqrt(H) + 10 (H - 2.25).
+    ASSERT_TRUE(run.IntegrateTo(20.0)) << run.Report().message;
+    EXPECT_NEAR(2.0, std::sqrt(t->H.v()) + 10.0 * (t->H.v() - 2.25), 1e-6);
+  }
 }
 
 // The branch of Y changes at X = 1 within a step whose start lies on the

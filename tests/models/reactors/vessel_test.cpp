@@ -4,6 +4,7 @@
 // generated sums and maxima.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <functional>
@@ -907,6 +908,44 @@ TEST(ReactorVesselDynamic, MixingFollowsAStepInTheFeedEnthalpy) {
     EXPECT_NEAR(now, before * factor, 1e-10) << k;
     EXPECT_NEAR(s.get("M"), WaterTank::kM0, 1e-9);
     before = now;
+  }
+}
+
+// Start-up of a stirred tank from pure solvent (toluene, 10 kmol) with
+// the feed's composition stepped at time 0 to 40 % benzene, product flow
+// fixed at the feed's 10 kmol/h: the holdup stays, and the benzene in the
+// tank follows M x_F (1 - exp(-t F / M)).  The stand-in's chemistries have
+// no reactions, so this is the first-order start-up with k = 0.  Over the
+// tolerances a user asks for, down to 1e-10, the run matches the closed
+// form to a hundred times the tolerance, and to 1e-8 relative at the
+// tightest.
+TEST(ReactorVesselDynamic, StartUpFromPureSolventMatchesTheClosedForm) {
+  constexpr double kFeed = 10.0, kM0 = 10.0, kBenzene = 0.4;
+  for (double relTol : {1e-6, 1e-8, 1e-10}) {
+    SCOPED_TRACE(relTol);
+    SolvedTank s("BENZENE\"TOLUENE\"", {"BENZENE", "TOLUENE"}, "Liquid-Only", {{kFeed, 40.0, 3.0, {0.0, 1.0}}});
+    s.fix({{"F_OUT", kFeed}, {"QR", 0.0}});
+    s.guess({{"T", 40.0}, {"P", 2.0}, {"RHOL", 9.0}, {"M", kM0}, {"VL", kM0 / 9.0}, {"PLIQ(1).RHOL", 9.0},
+             {"PLIQ(1).T", 40.0}, {"LEVEL", 0.6}, {"H_OUT", s.enthalpyIn}, {"HL", s.enthalpyIn}});
+    s.set("MC(\"BENZENE\")", 0.0);
+    s.set("MC(\"TOLUENE\")", kM0);
+    s.set("E", kM0 * s.enthalpyIn);
+    zek::IntegrationOptions o;
+    o.relTol = relTol;
+    o.absTol = 1e-2 * relTol;
+    zek::Integrator run(s.fs, o);
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    s.set(Feed("f1", "Z(\"BENZENE\")"), kBenzene);
+    s.set(Feed("f1", "Z(\"TOLUENE\")"), 1.0 - kBenzene);
+    s.set("ZOUT(\"BENZENE\")", kBenzene);
+    s.set("ZOUT(\"TOLUENE\")", 1.0 - kBenzene);
+    const double check = std::max(1e-8, 100.0 * relTol);
+    for (double t : {0.5, 1.0, 3.0}) {
+      ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
+      const double exact = kM0 * kBenzene * (1.0 - std::exp(-t * kFeed / kM0));
+      EXPECT_NEAR(s.get("MC(\"BENZENE\")"), exact, check * exact) << "t = " << t << ": " << run.Report().Summary();
+      EXPECT_NEAR(s.get("M"), kM0, check * kM0) << t;
+    }
   }
 }
 
