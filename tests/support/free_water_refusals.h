@@ -73,17 +73,7 @@ inline const std::vector<FreeWaterRow>& FreeWaterTable() {
   return rows;
 }
 
-inline std::vector<FreeWaterRow> FreeWaterRowsOf(const std::string& family) {
-  std::vector<FreeWaterRow> out;
-  for (const FreeWaterRow& r : FreeWaterTable())
-    if (family == r.family) out.push_back(r);
-  return out;
-}
-
 inline void PrintTo(const FreeWaterRow& row, std::ostream* os) { *os << row.name; }
-inline std::string FreeWaterRowName(const ::testing::TestParamInfo<FreeWaterRow>& info) {
-  return info.param.name;
-}
 
 // The first registered case of the row's type whose option is the row's
 // phase set, with the row's further options; null when there is none.

@@ -79,15 +79,24 @@ inline const std::vector<Row>& Table() {
   return rows;
 }
 
-inline std::vector<Row> RowsOf(const std::string& family) {
-  std::vector<Row> out;
-  for (const Row& r : Table())
+// The rows of a table whose cases `family`'s program registers, and a
+// row's test name, its own.
+template <class R>
+std::vector<R> RowsOf(const std::vector<R>& table, const std::string& family) {
+  std::vector<R> out;
+  for (const R& r : table)
     if (family == r.family) out.push_back(r);
   return out;
 }
+template <class R>
+std::string NameOf(const ::testing::TestParamInfo<R>& info) {
+  return info.param.name;
+}
+
+inline std::vector<Row> RowsOf(const std::string& family) { return RowsOf(Table(), family); }
 
 inline void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
-inline std::string RowName(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
+inline std::string RowName(const ::testing::TestParamInfo<Row>& info) { return NameOf(info); }
 
 inline void Replace(Settings& into, const Settings& with) {
   for (const auto& [name, value] : with) {

@@ -4,6 +4,6 @@
 
 namespace refused {
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedAtSetUp);
-INSTANTIATE_TEST_SUITE_P(Machines, FreeWaterWithoutWater, ::testing::ValuesIn(FreeWaterRowsOf("machines")),
-                         FreeWaterRowName);
+INSTANTIATE_TEST_SUITE_P(Machines, FreeWaterWithoutWater,
+                         ::testing::ValuesIn(RowsOf(FreeWaterTable(), "machines")), NameOf<FreeWaterRow>);
 }  // namespace refused

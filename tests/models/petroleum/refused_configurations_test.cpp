@@ -4,6 +4,6 @@
 
 namespace refused {
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedAtSetUp);
-INSTANTIATE_TEST_SUITE_P(Petroleum, FreeWaterWithoutWater, ::testing::ValuesIn(FreeWaterRowsOf("petroleum")),
-                         FreeWaterRowName);
+INSTANTIATE_TEST_SUITE_P(Petroleum, FreeWaterWithoutWater,
+                         ::testing::ValuesIn(RowsOf(FreeWaterTable(), "petroleum")), NameOf<FreeWaterRow>);
 }  // namespace refused

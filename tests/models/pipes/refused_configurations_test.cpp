@@ -4,6 +4,6 @@
 
 namespace refused {
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedAtSetUp);
-INSTANTIATE_TEST_SUITE_P(Pipes, FreeWaterWithoutWater, ::testing::ValuesIn(FreeWaterRowsOf("pipes")),
-                         FreeWaterRowName);
+INSTANTIATE_TEST_SUITE_P(Pipes, FreeWaterWithoutWater,
+                         ::testing::ValuesIn(RowsOf(FreeWaterTable(), "pipes")), NameOf<FreeWaterRow>);
 }  // namespace refused

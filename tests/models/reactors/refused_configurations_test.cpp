@@ -4,6 +4,6 @@
 
 namespace refused {
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedAtSetUp);
-INSTANTIATE_TEST_SUITE_P(Reactors, FreeWaterWithoutWater, ::testing::ValuesIn(FreeWaterRowsOf("reactors")),
-                         FreeWaterRowName);
+INSTANTIATE_TEST_SUITE_P(Reactors, FreeWaterWithoutWater,
+                         ::testing::ValuesIn(RowsOf(FreeWaterTable(), "reactors")), NameOf<FreeWaterRow>);
 }  // namespace refused
