@@ -350,16 +350,19 @@ class ZQ_Frame : public Base {
   }
 
   // Runs the class's body in one mode; a failure (a branch mismatch, a
-  // lookup that found nothing, a procedure that failed) is reported through
-  // KrPrint and returned as a negative status.
+  // lookup that found nothing, a procedure that failed, a configuration
+  // refused) is reported through KrPrint, noted for the host's report
+  // (zek::NoteFailure) and returned as a negative status.
   template <class M>
   int run(M& m) {
     if constexpr (vandor::OwnEquations<Derived, Base, M>()) self().equations(m);
     if (m.status < 0) {
       KrPrint(-1, "%s", m.message.c_str());
+      zek::NoteFailure(*this, m.message);
       vandor::TakeLookupError();
       return m.status;
     }
+    if (vandor::HasLookupError()) zek::NoteFailure(*this, vandor::LookupErrorText());
     if (vandor::TakeLookupError() < 0) return -1;
     return 0;
   }

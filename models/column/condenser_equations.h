@@ -10,7 +10,6 @@
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
 #include "models/column/condenser.h"
-#include "models/common/free_water_check.h"
 #include "models/common/heat_transfer_coefficient.h"
 #include "models/common/limited_duty.h"
 #include "platform/base/property_procedures.h"
@@ -19,8 +18,6 @@
 template <class M>
 void ZQ_CONDENSER::equationsBody(M& m) {
   using namespace vandor::dsl;
-  if (vandor::column::RefuseFreeWaterWithoutWater(m, "VALIDPHASES", VALIDPHASES, [&] { return PFLASH2W.Element(1); }))
-    return;
   ZQ_REALPARAMETER &eps = *EPS, &ucf6 = *UCF6, &ucf18 = *UCF18;
   using vandor::column::CommonComponents;
   vandor::column::SubModelLinks<M, Flash> links{m, SelectedFlash()};

@@ -6,6 +6,7 @@ using namespace ferrant_detail;
 
 template <class M>
 void ZQ_PROPS_FLASH2W_EXT::equationsBody(M& m) {
+  if (RefusedWithoutWater(m, *this)) return;
   FreeWaterFlashSplit(m, *this);
   FreeWaterFlashPhases(m, *this);
 }

@@ -29,8 +29,8 @@
 // nc + 2 equations to write (T or an energy balance, P, and the ties of Z
 // or its component balances), as a plain flash does.
 //
-// Without the water component in the list the relation Σ X1 = Σ X2 gives
-// way to LFW = -1 (no free water), as in the plain kind.
+// A list without the water component is refused at set-up, as by the
+// plain kind.
 //
 // The start: the flash starts its holder's state as ZQ_PROPS_FLASH2W
 // starts its own (liquid 1 with water at its solubility, a little pure free

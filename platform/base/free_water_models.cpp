@@ -17,6 +17,39 @@ bool ferrant_detail::IsWater(const char* component, ZQ_Global<ZQ_STRINGPARAMETER
   return a != nullptr && a == ferrant::FindComponent(water);
 }
 
+namespace {
+
+// Whether an option's text is a phase set with free water.
+bool AsksForFreeWater(const ZQ_STRINGPARAMETER& option) {
+  const char* text = option.v();
+  return text != nullptr && (KRValue::CompareCI(text, "Vapor-Liquid-FreeWater") == 0 ||
+                             KRValue::CompareCI(text, "Liquid-FreeWater") == 0);
+}
+
+// A member of a model as a text option: its own, or the one it is linked to.
+const ZQ_STRINGPARAMETER* AsOption(ZQ_Type* member) {
+  if (auto* own = dynamic_cast<const ZQ_STRINGPARAMETER*>(member)) return own;
+  if (auto* linked = dynamic_cast<ZQ_ExternalBase*>(member))
+    return dynamic_cast<const ZQ_STRINGPARAMETER*>(linked->ExternalLink());
+  return nullptr;
+}
+
+}  // namespace
+
+std::string ferrant_detail::WithoutWaterMessage(ZQ_ModelType& flash,
+                                                ZQ_Global<ZQ_STRINGPARAMETER>& waterid) {
+  const auto* id = dynamic_cast<const ZQ_STRINGPARAMETER*>(waterid.GlobalLink());
+  const char* water = id != nullptr && id->v() != nullptr ? id->v() : "Water";
+  const std::string needs = std::string(" needs the water component \"") + water + "\" in the component list";
+  ZQ_Container* holder = flash.Owner();
+  while (holder != nullptr && dynamic_cast<ZQ_ModelType*>(holder) == nullptr) holder = holder->Owner();
+  if (holder != nullptr)
+    for (ZQ_Type* member : holder->Properties())
+      if (const ZQ_STRINGPARAMETER* option = AsOption(member); option != nullptr && AsksForFreeWater(*option))
+        return holder->PathName() + ": " + member->Name() + " \"" + option->v() + "\"" + needs;
+  return flash.PathName() + ": free water" + needs;
+}
+
 ferrant_detail::FreeWaterStart ferrant_detail::StartingFreeWater(
     const std::vector<std::string>& components, std::size_t water, double tC) {
   const std::size_t n = components.size();
@@ -52,6 +85,7 @@ using namespace ferrant_detail;
 
 template <class M>
 void ZQ_PROPS_FLASH2W::equationsBody(M& m) {
+  if (RefusedWithoutWater(m, *this)) return;
   FreeWaterFlashSplit(m, *this);
   TwoLiquidEnthalpy(m, *this, 9);
   FreeWaterFlashPhases(m, *this);
@@ -62,6 +96,7 @@ VR_MODEL_EXPORTS(PROPS_FLASH2W)
 template <class M>
 void ZQ_PROPS_LWE::equationsBody(M& m) {
   using namespace vandor::dsl;
+  if (RefusedWithoutWater(m, *this)) return;
   m.block(1, [&] {
     for (const char* c : each(ComponentList))
       m.eq("balance", X1(c) * LF1 + LF2 * X2(c) == Z(c));

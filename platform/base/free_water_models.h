@@ -65,10 +65,12 @@
 // parameters (water with benzene, toluene, n-pentane, n-hexane or
 // n-heptane) split as the measured solubilities give.
 //
-// Without the water component in the list there is no free water: X2 = 0,
-// and LFW = −1 takes the place of Σ X2 = Σ X1 (so LF2 = 0); the water
-// phase's properties are then those the property procedures give a
-// vanished phase (finite, positive).
+// Without the water component in the list there is nothing to hold free
+// water: X2 would be 0 throughout, where the property procedures answer a
+// vanished phase's values at equal fractions and no slopes, so the
+// Jacobian would not be the residuals'.  Every kind refuses such a list
+// when its equations are set up (RefusedWithoutWater), so that each holder
+// of a free-water flash refuses it, whichever phase option made the flash.
 //
 // Murphree efficiency (EFFTYPE "Murphree", the column stages and the
 // condenser): as in the two-phase flash, on liquid 1,
@@ -252,23 +254,39 @@ void FreeWaterPhase(M& m, F& f, int block, const E& e) {
   });
 }
 
-// Σ X1 = Σ X2, or, with no water in the list, the water phase held absent.
+// The refusal of a list without water: "<holder>: <option> "<phases>"
+// needs the water component "<WATERID>" in the component list", naming the
+// nearest model above the flash and the first of its options (its own or
+// linked) that asks for free water; a flash that no such option made (a
+// flash of its own, not held) names itself.
+std::string WithoutWaterMessage(ZQ_ModelType& flash, ZQ_Global<ZQ_STRINGPARAMETER>& waterid);
+
+// At set-up: a list without the water component fails the set-up with
+// WithoutWaterMessage and answers true.  The other modes look nothing up.
+template <class M, class F>
+bool RefusedWithoutWater(M& m, F& f) {
+  if constexpr (M::kind != vandor::eq::Kind::SetUp) {
+    return false;
+  } else {
+    if (HasWater(f)) return false;
+    m.fail(-1, WithoutWaterMessage(m.model, f.WATERID));
+    return true;
+  }
+}
+
+// Σ X1 = Σ X2.
 template <class M, class F>
 void FreeWaterSummation(M& m, F& f, int block) {
   using namespace vandor::dsl;
   auto& X1 = Held(f.X1);
   auto& X2 = Held(f.X2);
-  m.block(block, [&] {
-    if (HasWater(f))
-      m.eq("water summation", EqualSums(f.ComponentList, X1, X2));
-    else
-      m.eq("no water", f.LFW == -1.0);
-  });
+  m.block(block, [&] { m.eq("water summation", EqualSums(f.ComponentList, X1, X2)); });
 }
 
 // The starting state of the liquids: liquid 1 as StartingFreeWater gives
-// it, liquid 2 pure water and present (or, without water in the list,
-// held absent), and the wide bounds of the free water's fractions.
+// it, liquid 2 pure water and present, and the wide bounds of the free
+// water's fractions.  (A list without water gets a start all the same: the
+// set-up refuses it later.)
 template <class Model, class A>
 FreeWaterStart FreeWaterAssignments(Model& f, A& a) {
   using namespace vandor::dsl;
@@ -284,11 +302,11 @@ FreeWaterStart FreeWaterAssignments(Model& f, A& a) {
   }
   if (!found) water = names.size();
   FreeWaterStart start = StartingFreeWater(names, water, Held(f.T).v());
-  // A little free water to start from (where there is water): with none,
-  // the water's clip would start on its flat side.
-  const double lfw = found ? 0.1 : -1.0;
-  a(20, f.LFW, lfw);
-  start.lf2 = lfw > 0.0 ? lfw : 0.0;
+  // A little free water to start from: with none, the water's clip would
+  // start on its flat side.
+  constexpr double kStartingWater = 0.1;
+  a(20, f.LFW, kStartingWater);
+  start.lf2 = kStartingWater;
   auto& LF2 = Held(f.LF2);
   auto& X1 = Held(f.X1);
   auto& X2 = Held(f.X2);

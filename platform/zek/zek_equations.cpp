@@ -53,6 +53,7 @@ void ZQ_EquationRecord::ClearSetup() {
   setupEquations.clear();
   setupBranchEnds = 0;
   setupCount = -1;
+  failure.clear();
 }
 
 void ZQ_EquationRecord::ClearPattern() {
@@ -879,6 +880,7 @@ bool PrepareObject(ZQ_ModelType& model, PreparedObject& out, std::string& error)
   int count = model.SetUpEquations();
   if (count < 0) {
     error = model.PathName() + ": SetUpEquations failed (" + std::to_string(count) + ")";
+    if (!r.failure.empty()) error += ": " + r.failure;
     return false;
   }
   int setupNonZeros = model.m_procNZCount;
@@ -915,5 +917,7 @@ bool PrepareObject(ZQ_ModelType& model, PreparedObject& out, std::string& error)
   }
   return true;
 }
+
+void NoteFailure(ZQ_ModelType& model, const std::string& why) { model.EquationRecord().failure = why; }
 
 }  // namespace zek

@@ -87,6 +87,9 @@ class ZQ_EquationRecord {
   std::vector<SetupEquation> setupEquations;
   int setupBranchEnds = 0;
   int setupCount = -1;  // SetLocalEqnCount
+  // Why the model's last operation failed, as it told its message sink
+  // (zek::NoteFailure); cleared with the set-up.
+  std::string failure;
 
   // --- what the pattern sent ---
   struct Equation {
@@ -192,8 +195,15 @@ struct PreparedObject {
 };
 
 // Runs SetUpEquations and JacPattern of one object (not of its sub-models)
-// and checks that the pattern stays within what set-up registered.
+// and checks that the pattern stays within what set-up registered.  A
+// failed set-up's error ends with the model's reason, where it gave one.
 bool PrepareObject(ZQ_ModelType& model, PreparedObject& out, std::string& error);
+
+// The model library's messages go to the sink its initialisation record
+// names, which need not be the host's; beside its message, a model whose
+// equation operation fails tells the host why, so that the host's own
+// report of the failure can say it.
+void NoteFailure(ZQ_ModelType& model, const std::string& why);
 
 }  // namespace zek
 

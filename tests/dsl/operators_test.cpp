@@ -646,6 +646,30 @@ TEST_F(OperatorsTest, BranchesOfUnequalSizeFailSetUp) {
     zek::PreparedObject prepared;
     std::string error;
     EXPECT_FALSE(zek::PrepareObject(model, prepared, error)) << k;
+    EXPECT_NE(error.find(": SetUpEquations failed (-1): conditional ZQ_If"), std::string::npos) << error;
+  }
+}
+
+// A set-up that fails says why to the message sink, and the host's report
+// of the failure ends with the same text: a refusal of the model's own, a
+// lookup that found nothing.
+TEST_F(OperatorsTest, FailedSetUpReportCarriesTheReason) {
+  const std::pair<Body, std::string> cases[] = {
+      {OPS_BODY(m.fail(-1, "the options do not go together")), "the options do not go together"},
+      {OPS_EQ(aOf(7)), "no element " + model.A.PathName() + "(7)"},
+  };
+  for (const auto& [body, reason] : cases) {
+    model.body = body;
+    sink.clear();
+    zek::PreparedObject prepared;
+    std::string error;
+    EXPECT_FALSE(zek::PrepareObject(model, prepared, error));
+    EXPECT_EQ(error, model.PathName() + ": SetUpEquations failed (-1): " + reason);
+    EXPECT_NE(sink.Said().find(reason), std::string::npos) << sink.Said();
+    // A set-up that goes through leaves no reason behind.
+    model.body = OPS_EQ(X);
+    EXPECT_TRUE(zek::PrepareObject(model, prepared, error)) << error;
+    EXPECT_TRUE(model.EquationRecord().failure.empty());
   }
 }
 

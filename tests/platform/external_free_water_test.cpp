@@ -4,8 +4,8 @@
 // density and molar weight and EFFTYPE, mixes its two liquids by their
 // hydrocarbon share BETA and writes only its balances and ties; the flash
 // supplies the equilibrium through references.  Conformance inside the
-// holder (each state of phases, without water in the list, Murphree) and
-// alone; the references resolved to the holder's members; solves against
+// holder (each state of phases, Murphree) and alone; a list without water
+// refused; the references resolved to the holder's members; solves against
 // the plain ZQ_PROPS_FLASH2W at the same state in each state of phases, at
 // the heteroazeotrope, from the duty, and under Murphree efficiency; the
 // equation count and the rows the host receives.
@@ -164,26 +164,6 @@ VR_CONFORMANCE(PROPS_FLASH2W_EXT_stage_murphree, {.type = "TEXTSTAGEW",
                                                         "PFLASH2W(1).");
                                                     return v;
                                                   }()});
-// No water in the list: LFW held at -1 in place of the water's summation.
-VR_CONFORMANCE(PROPS_FLASH2W_EXT_stage_without_water,
-               {.type = "TEXTSTAGEW",
-                .factory = TEXTSTAGEWFactory,
-                .components = "BENZENE\"TOLUENE\"",
-                .values = [] {
-                  Values v = {{"T", 95.0},
-                              {"P", 1.0},
-                              {"F", 100.0},
-                              {Of("ZF", "BENZENE"), 0.5},
-                              {Of("ZF", "TOLUENE"), 0.5},
-                              {"VF", 0.4},
-                              {"LF1", 0.6},
-                              {"LF2", 0.0},
-                              {"LF", 0.6},
-                              {"PFLASH2W(1).VFW", 0.4},
-                              {"PFLASH2W(1).LFW", -0.5}};
-                  Append(v, WithoutWaterPhases());
-                  return v;
-                }()});
 // Alone: the references reach members the flowsheet makes for them.
 VR_CONFORMANCE(PROPS_FLASH2W_EXT_alone, {.type = "PROPS_FLASH2W_EXT",
                                          .components = "WATER\"BENZENE\"",
@@ -396,23 +376,17 @@ TEST_F(StageW, MurphreeEfficiencyBelowOne) {
   ExpectStageClosed();
 }
 
-// Without water in the list the flash is a two-phase flash on liquid 1,
-// no free water forms, and the stage's mixed liquid is liquid 1.
-TEST_F(StageW, WithoutWaterInTheList) {
+// A list without water: the flash refuses it at set-up, naming itself
+// (its holder has no option that asks for free water).
+TEST_F(StageW, WithoutWaterInTheListIsRefused) {
   ASSERT_NO_FATAL_FAILURE(Build("BENZENE\"TOLUENE\""));
   ASSERT_NO_FATAL_FAILURE(State(95.0, 1.0, {{"BENZENE", 0.5}, {"TOLUENE", 0.5}}));
-  const zek::SolveResult r = Solve();
-  EXPECT_EQ(r.equations, Expected());
-  EXPECT_GT(Get("S.VF"), 0.05);
-  EXPECT_LT(Get("S.VF"), 0.95);
-  EXPECT_NEAR(Get("S.LF2"), 0.0, ferrant_detail::kAbsentPhaseTolerance);
-  EXPECT_EQ(Get("S.PFLASH2W(1).LFW"), -1.0);
-  EXPECT_NEAR(Get("S.BETA"), 1.0, 1e-12);
-  // Raoult's law: x_B = (P − Psat_T) / (Psat_B − Psat_T).
-  const double pb = Psat("BENZENE", 95.0), pt = Psat("TOLUENE", 95.0);
-  EXPECT_NEAR(Get("S.X(\"BENZENE\")"), (1.0 - pt) / (pb - pt), 1e-9);
-  ExpectSameAsPlain(1e-9);
-  ExpectStageClosed();
+  auto& stage = *dynamic_cast<ZQ_TEXTSTAGEW*>(fs.Model("S"));
+  zek::PreparedObject prepared;
+  std::string error;
+  EXPECT_FALSE(zek::PrepareObject(stage.PFLASH2W(1), prepared, error));
+  EXPECT_EQ(error, "S.PFLASH2W(1): SetUpEquations failed (-1): S.PFLASH2W(1): free water needs the water "
+                   "component \"Water\" in the component list");
 }
 
 // What the host receives from the flash: its own equation names in block

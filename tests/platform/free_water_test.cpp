@@ -1,11 +1,11 @@
-// The free-water sub-models: the conformance check in each state of phases,
-// with and without water in the list and under Murphree efficiency; the
-// names and trees the host receives; solves against hand and package
-// computations (free water beside a vapour at water's vapour pressure,
-// water dissolved in benzene up to its activity limit, the lever rule, the
-// heteroazeotrope); feeds too dry for free water; heating through every
-// state of phases; the kinds without water against the two-phase flash;
-// WATERID naming the water; and a holder tying its members.
+// The free-water sub-models: the conformance check in each state of phases
+// and under Murphree efficiency; the names and trees the host receives;
+// solves against hand and package computations (free water beside a vapour
+// at water's vapour pressure, water dissolved in benzene up to its activity
+// limit, the lever rule, the heteroazeotrope); feeds too dry for free
+// water; heating through every state of phases; a list without water
+// refused at set-up; WATERID naming the water; and a holder tying its
+// members.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -72,19 +72,7 @@ const bool kRegistered =
 
 }  // namespace
 
-// No water in the list: no free-water relation, LFW held at -1.
-VR_CONFORMANCE(PROPS_FLASH2W_without_water, {.type = "PROPS_FLASH2W",
-                                             .components = "BENZENE\"TOLUENE\"",
-                                             .values = [] {
-                                               Values v = {{"T", 95.0},
-                                                           {"P", 1.0},
-                                                           {Of("Z", "BENZENE"), 0.5},
-                                                           {Of("Z", "TOLUENE"), 0.5}};
-                                               Append(v, WithoutWaterPhases());
-                                               Append(v, FreeWaterFractions(0.4, 0.4, -0.5, 0.0));
-                                               return v;
-                                             }()});
-// Murphree efficiency, with water and without.
+// Murphree efficiency.
 VR_CONFORMANCE(PROPS_FLASH2W_murphree, {.type = "PROPS_FLASH2W",
                                         .components = "WATER\"BENZENE\"",
                                         .options = {{"EFFTYPE", KRValue("Murphree")}},
@@ -93,20 +81,6 @@ VR_CONFORMANCE(PROPS_FLASH2W_murphree, {.type = "PROPS_FLASH2W",
                                           Append(v, WaterBenzeneMurphreeInputs());
                                           return v;
                                         }()});
-VR_CONFORMANCE(PROPS_FLASH2W_murphree_without_water,
-               {.type = "PROPS_FLASH2W",
-                .components = "BENZENE\"TOLUENE\"",
-                .options = {{"EFFTYPE", KRValue("Murphree")}},
-                .values = {{"T", 95.0},
-                           {"P", 1.0},
-                           {"EFF", 0.7},
-                           {Of("YIN", "BENZENE"), 0.7},
-                           {Of("YIN", "TOLUENE"), 0.3},
-                           {Of("X2", "BENZENE"), 0.3},
-                           {Of("X2", "TOLUENE"), 0.6},
-                           {"VFW", 0.4},
-                           {"VF", 0.4},
-                           {"LFW", -0.5}}});
 VR_CONFORMANCE(PROPS_FLASH2W_polymer, {.type = "PROPS_FLASH2W",
                                        .components = "WATER\"BENZENE\"",
                                        .options = {{"POLYMER_FLAG", KRValue("Yes")}},
@@ -115,15 +89,6 @@ VR_CONFORMANCE(PROPS_LWE_polymer, {.type = "PROPS_LWE",
                                    .components = "WATER\"BENZENE\"",
                                    .options = {{"POLYMER_FLAG", KRValue("Yes")}},
                                    .values = LweState(0.4, 0.4)});
-VR_CONFORMANCE(PROPS_LWE_without_water, {.type = "PROPS_LWE",
-                                         .components = "BENZENE\"TOLUENE\"",
-                                         .values = {{"T", 25.0},
-                                                    {"P", 1.0},
-                                                    {Of("Z", "BENZENE"), 0.5},
-                                                    {Of("Z", "TOLUENE"), 0.5},
-                                                    {Of("X2", "BENZENE"), 0.3},
-                                                    {Of("X2", "TOLUENE"), 0.6},
-                                                    {"LFW", -0.5}}});
 namespace {
 
 TEST(FreeWaterMembers, InTheOrderHoldersRelyOn) {
@@ -151,63 +116,52 @@ TEST(FreeWaterMembers, InTheOrderHoldersRelyOn) {
 // the free-water relations: the water's with its wide factor on X2, the
 // others' a single variable equal to zero.
 TEST(FreeWaterPattern, NamesAndTreesTheHostReceives) {
-  for (const char* list : {"WATER\"BENZENE\"", "BENZENE\"TOLUENE\""}) {
-    SCOPED_TRACE(list);
-    zek::Flowsheet fs;
-    ZQ_ModelType* model = fs.AddModel("PROPS_LWE", "F");
-    ASSERT_NE(model, nullptr) << fs.Error();
-    ASSERT_TRUE(fs.SetComponents("L", list)) << fs.Error();
-    ASSERT_TRUE(fs.UseList("F", "L")) << fs.Error();
-    ASSERT_TRUE(fs.Build().ok);
-    const int count = model->SetUpEquations();
-    std::vector<int> rows(400), cols(400);
-    int* r = rows.data();
-    int* c = cols.data();
-    zek::Recorder::instance().start();
-    EXPECT_EQ(model->JacPattern(r, c, nullptr), count);
-    zek::Recorder::instance().stop();
-    std::vector<std::string> names, water, other;
-    std::vector<std::string>* tree = nullptr;
-    int freeWater = 0;
-    for (const std::string& line : zek::Recorder::instance().log()) {
-      if (line.rfind("AddEquation(", 0) == 0) {
-        names.push_back(line.substr(0, line.find(',')));  // the name, not the row
-        tree = nullptr;
-        if (line.find("\"free water\"") != std::string::npos)
-          tree = ++freeWater == 1 ? &water : &other;
-      } else if (tree != nullptr && line.rfind("Add", 0) == 0) {
-        tree->push_back(line);
-      }
+  const char* list = "WATER\"BENZENE\"";
+  zek::Flowsheet fs;
+  ZQ_ModelType* model = fs.AddModel("PROPS_LWE", "F");
+  ASSERT_NE(model, nullptr) << fs.Error();
+  ASSERT_TRUE(fs.SetComponents("L", list)) << fs.Error();
+  ASSERT_TRUE(fs.UseList("F", "L")) << fs.Error();
+  ASSERT_TRUE(fs.Build().ok);
+  const int count = model->SetUpEquations();
+  std::vector<int> rows(400), cols(400);
+  int* r = rows.data();
+  int* c = cols.data();
+  zek::Recorder::instance().start();
+  EXPECT_EQ(model->JacPattern(r, c, nullptr), count);
+  zek::Recorder::instance().stop();
+  std::vector<std::string> names, water, other;
+  std::vector<std::string>* tree = nullptr;
+  int freeWater = 0;
+  for (const std::string& line : zek::Recorder::instance().log()) {
+    if (line.rfind("AddEquation(", 0) == 0) {
+      names.push_back(line.substr(0, line.find(',')));  // the name, not the row
+      tree = nullptr;
+      if (line.find("\"free water\"") != std::string::npos)
+        tree = ++freeWater == 1 ? &water : &other;
+    } else if (tree != nullptr && line.rfind("Add", 0) == 0) {
+      tree->push_back(line);
     }
-    const bool withWater = std::string(list).rfind("WATER", 0) == 0;
-    const std::string relation =
-        withWater ? "AddEquation(\"water summation\"" : "AddEquation(\"no water\"";
-    std::vector<std::string> expected = {
-        "AddEquation(\"balance\"", "AddEquation(\"balance\"",
-        "AddEquation(\"free water\"", "AddEquation(\"free water\"",
-        relation, "AddEquation(\"fractions\"", "AddEquation(\"clipped\"",
-        "AddEquation(\"enthalpy\""};
-    // The procedure calls' outputs follow: two activities, four results of
-    // each liquid.
-    std::vector<std::string> head(names.begin(), names.begin() + expected.size());
-    EXPECT_EQ(head, expected);
-    EXPECT_EQ(count, 8 + 2 + 4 + 4);
-    // Rows 2 and 3 are the free-water relations of the list's first and
-    // second component.
-    if (withWater) {
-      const std::string w = "(\"WATER\")";
-      EXPECT_EQ(water, (std::vector<std::string>{
-                           "AddOp(20, 2)", "AddOp(21, 2)", "AddTerm(F.X2" + w + ", 2)",
-                           "AddOp(36, 2)", "AddOp(20, 2)", "AddTerm(F.LFW, 2)",
-                           "AddTerm(F.LF2, 2)", "AddOp(21, 2)", "AddTerm(F.GAMMA1" + w + ", 2)",
-                           "AddTerm(F.X1" + w + ", 2)"}));
-    } else {
-      EXPECT_EQ(water, (std::vector<std::string>{"AddOp(1, 2)", "AddTerm(F.X2(\"BENZENE\"), 2)"}));
-    }
-    const std::string second = withWater ? "BENZENE" : "TOLUENE";
-    EXPECT_EQ(other,
-              (std::vector<std::string>{"AddOp(1, 3)", "AddTerm(F.X2(\"" + second + "\"), 3)"}));
   }
+  std::vector<std::string> expected = {
+      "AddEquation(\"balance\"", "AddEquation(\"balance\"",
+      "AddEquation(\"free water\"", "AddEquation(\"free water\"",
+      "AddEquation(\"water summation\"", "AddEquation(\"fractions\"", "AddEquation(\"clipped\"",
+      "AddEquation(\"enthalpy\""};
+  // The procedure calls' outputs follow: two activities, four results of
+  // each liquid.
+  std::vector<std::string> head(names.begin(), names.begin() + expected.size());
+  EXPECT_EQ(head, expected);
+  EXPECT_EQ(count, 8 + 2 + 4 + 4);
+  // Rows 2 and 3 are the free-water relations of the list's first and
+  // second component.
+  const std::string w = "(\"WATER\")";
+  EXPECT_EQ(water, (std::vector<std::string>{
+                       "AddOp(20, 2)", "AddOp(21, 2)", "AddTerm(F.X2" + w + ", 2)",
+                       "AddOp(36, 2)", "AddOp(20, 2)", "AddTerm(F.LFW, 2)",
+                       "AddTerm(F.LF2, 2)", "AddOp(21, 2)", "AddTerm(F.GAMMA1" + w + ", 2)",
+                       "AddTerm(F.X1" + w + ", 2)"}));
+  EXPECT_EQ(other, (std::vector<std::string>{"AddOp(1, 3)", "AddTerm(F.X2(\"BENZENE\"), 3)"}));
 }
 
 // One sub-model F on its own flowsheet, with what the solves check.
@@ -440,7 +394,7 @@ TEST(FreeWaterHeating, ThroughEveryStateOfPhases) {
 
 // The water is the component WATERID names: by its name or the table's
 // alias, in any case; a WATERID naming no component of the list leaves the
-// list without free water.
+// list without water, which the set-up refuses, naming WATERID's text.
 struct WaterIdCase {
   const char* waterid;
   const char* listWater;  // how the list is given water
@@ -454,16 +408,16 @@ TEST_P(WaterId, NamesTheFreeWater) {
   ASSERT_NO_FATAL_FAILURE(
       Build("PROPS_LWE", {{c.listWater, 0.4}, {"BENZENE", 0.6}}, 25.0, 1.0));
   ASSERT_TRUE(fs.SetValue("F.WATERID", KRValue(c.waterid))) << fs.Error();
-  Solve();
   if (c.freeWater) {
+    Solve();
     const double x = Solubility(25.0);
     EXPECT_NEAR(Get("LF2"), (0.4 - x) / (1.0 - x), 1e-9);
     EXPECT_NEAR(Get(Of("X2", c.listWater)), 1.0, 1e-12);
   } else {
-    EXPECT_NEAR(Get("LF2"), 0.0, ferrant_detail::kAbsentPhaseTolerance);
-    EXPECT_EQ(Get("LFW"), -1.0);
-    EXPECT_EQ(Get(Of("X2", c.listWater)), 0.0);
-    EXPECT_NEAR(Get(Of("X1", c.listWater)), 0.4, 1e-12);
+    const zek::SolveResult r = zek::SolveSteadyState(fs);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, std::string("F: SetUpEquations failed (-1): F: free water needs the water component \"") +
+                             c.waterid + "\" in the component list");
   }
 }
 
@@ -514,50 +468,29 @@ TEST_F(FreeWater, ThreePhasesAtTheHeteroazeotrope) {
   ExpectClosed(true);
 }
 
-// Without water in the list the flash is the two-phase flash: X1 is its
-// liquid and no free water forms.
-class WithoutWater : public FreeWater, public ::testing::WithParamInterface<const char*> {};
+// A list without water has nothing to hold free water: each kind, alone
+// (no holder's option made it), refuses it when its equations are set up,
+// and the solve's result says why.
+struct WithoutWaterCase {
+  const char* type;
+  const char* efftype;
+};
 
-TEST_P(WithoutWater, TheFlashIsTheTwoPhaseFlash) {
-  const char* eff = GetParam();
-  ASSERT_NO_FATAL_FAILURE(
-      Build("PROPS_FLASH2W", {{"BENZENE", 0.5}, {"TOLUENE", 0.5}}, 95.0, 1.0, eff));
-  Sheet two("F.");
-  ASSERT_NO_FATAL_FAILURE(two.Add("PROPS_FLASH2", "F", "BENZENE\"TOLUENE\""));
-  ASSERT_NO_FATAL_FAILURE(two.Set("EFFTYPE", KRValue(eff)));
-  ASSERT_NO_FATAL_FAILURE(two.Build());
-  Values fixed = {{"T", 95.0}, {"P", 1.0}, {Of("Z", "BENZENE"), 0.5}, {Of("Z", "TOLUENE"), 0.5}};
-  if (std::string(eff) == "Murphree")
-    fixed.insert(fixed.end(),
-                 {{"EFF", 0.6}, {Of("YIN", "BENZENE"), 0.7}, {Of("YIN", "TOLUENE"), 0.3}});
-  for (const auto& [member, value] : fixed) {
-    ASSERT_NO_FATAL_FAILURE(two.Fix(member, value));
-    Fix(member, value);
-  }
-  ASSERT_TRUE(two.Solve().ok);
-  Solve();
-  auto other = [&](const std::string& member) { return two.Get(member); };
-  ASSERT_GT(Get("VF"), 0.05);
-  ASSERT_LT(Get("VF"), 0.95);
-  EXPECT_NEAR(Get("VF"), other("VF"), 1e-10);
-  EXPECT_NEAR(Get("LF1"), other("LF"), 1e-10);
-  EXPECT_NEAR(Get("LF2"), 0.0, 1e-15);
-  EXPECT_NEAR(Get("LFW"), -1.0, 1e-15);
-  EXPECT_NEAR(Get("H"), other("H"), 1e-12);
-  EXPECT_NEAR(Get("HL1"), other("HL"), 1e-12);
-  EXPECT_NEAR(Get("RHOV"), other("RHOV"), 1e-10);
-  for (const char* c : {"BENZENE", "TOLUENE"}) {
-    EXPECT_NEAR(Get(Of("X1", c)), other(Of("X", c)), 1e-10) << c;
-    EXPECT_NEAR(Get(Of("Y", c)), other(Of("Y", c)), 1e-10) << c;
-    EXPECT_NEAR(Get(Of("X2", c)), 0.0, 1e-15) << c;
-  }
-  // The vanished water phase keeps finite, positive properties.
-  EXPECT_GT(Get("RHOL2"), 0.0);
-  EXPECT_GT(Get("MWL2"), 0.0);
-  EXPECT_TRUE(std::isfinite(Get("HL2")));
+class WithoutWater : public FreeWater, public ::testing::WithParamInterface<WithoutWaterCase> {};
+
+TEST_P(WithoutWater, IsRefusedAtSetUp) {
+  const WithoutWaterCase c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Build(c.type, {{"BENZENE", 0.5}, {"TOLUENE", 0.5}}, 95.0, 1.0, c.efftype));
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.message, "F: SetUpEquations failed (-1): F: free water needs the water component \"Water\" in "
+                       "the component list");
 }
 
-INSTANTIATE_TEST_SUITE_P(FreeWater, WithoutWater, ::testing::Values("Vaporization", "Murphree"));
+INSTANTIATE_TEST_SUITE_P(FreeWater, WithoutWater,
+                         ::testing::Values(WithoutWaterCase{"PROPS_FLASH2W", "Vaporization"},
+                                           WithoutWaterCase{"PROPS_FLASH2W", "Murphree"},
+                                           WithoutWaterCase{"PROPS_LWE", nullptr}));
 
 // Murphree efficiency with free water: the vapour leaves between the
 // entering vapour and equilibrium with liquid 1, and the free water still

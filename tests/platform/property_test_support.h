@@ -273,13 +273,6 @@ inline Values WaterBenzeneMurphreeInputs() {
   return {{"EFF", 0.7}, {"YIN(\"WATER\")", 0.2}, {"YIN(\"BENZENE\")", 0.8}};
 }
 
-// Benzene-toluene for the free-water kinds without water in the list:
-// liquid 1 and the vapour of a split, liquid 2 at a point of its own.
-inline Values WithoutWaterPhases() {
-  return {{"X1(\"BENZENE\")", 0.4}, {"X1(\"TOLUENE\")", 0.6}, {"Y(\"BENZENE\")", 0.6},
-          {"Y(\"TOLUENE\")", 0.4},  {"X2(\"BENZENE\")", 0.3}, {"X2(\"TOLUENE\")", 0.6}};
-}
-
 // The configurations of phases that change a flash's equations (which
 // branch of each clip is taken), named as the cases are.
 struct TwoPhaseRegion {

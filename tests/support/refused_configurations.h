@@ -1,8 +1,8 @@
 // Configurations that build but that no equation set can serve are refused
 // when the equations are set up, with a message that names what to change:
 // true components beside a phase set other than vapour-liquid, polymer
-// carried without the moment attributes its relations read, free water
-// asked for on a component list without water.
+// carried without the moment attributes its relations read (free water
+// asked for on a component list without water: free_water_refusals.h).
 //
 // One table for every family.  A row starts from a registered conformance
 // case, which lives in its family's test program, so each family's program
@@ -30,18 +30,11 @@ struct Row {
   const char* base;        // a registered conformance case
   Settings options;        // the user's values, replacing the case's
   Settings listOptions;    // component-list options, replacing the case's
-  const char* components;  // a component list instead of the case's (null: keep)
   std::string message;     // what the set-up reports
   const char* object = nullptr;  // the sub-model refusing, below M (null: M itself)
-  bool withoutPrepare = false;   // the case's `prepare` only sets values of the case's list
 };
 
-inline const char* const kNoWater = "BENZENE\"TOLUENE\"";
 inline const char* const kVlfw = "Vapor-Liquid-FreeWater";
-
-inline std::string FreeWaterMessage(const char* holder = "M", const char* option = "VALIDPHASES") {
-  return std::string(holder) + ": " + option + " \"Vapor-Liquid-FreeWater\" needs the water component \"Water\" in the component list";
-}
 
 inline std::string TrueComponentsMessage(const char* phases) {
   return std::string("M: TRUECOMPS \"Yes\" cannot be used with VALIDPHASES \"") + phases + "\"";
@@ -57,62 +50,53 @@ inline const std::vector<Row>& Table() {
   static const std::vector<Row> rows = {
       // True components beside a phase set without the electrolyte flash.
       {"column", "stage_true_components_liquid_only", "STAGE_A1_defaults",
-       {{"TRUECOMPS", Text("Yes")}, {"VALIDPHASES", Text("Liquid-Only")}}, {}, nullptr,
+       {{"TRUECOMPS", Text("Yes")}, {"VALIDPHASES", Text("Liquid-Only")}}, {},
        TrueComponentsMessage("Liquid-Only")},
       {"column", "stage_true_components_free_water", "STAGE_A1_defaults",
-       {{"TRUECOMPS", Text("Yes")}, {"VALIDPHASES", Text(kVlfw)}}, {}, nullptr, TrueComponentsMessage(kVlfw)},
+       {{"TRUECOMPS", Text("Yes")}, {"VALIDPHASES", Text(kVlfw)}}, {}, TrueComponentsMessage(kVlfw)},
       {"column", "stage_true_components_two_liquids", "STAGE_A1_defaults",
-       {{"TRUECOMPS", Text("Yes")}, {"VALIDPHASES", Text("Vapor-Liquid-Liquid")}}, {}, nullptr,
+       {{"TRUECOMPS", Text("Yes")}, {"VALIDPHASES", Text("Vapor-Liquid-Liquid")}}, {},
        TrueComponentsMessage("Vapor-Liquid-Liquid")},
       // Polymer carried without the zeroth moment or the segment flows.
       {"mixing", "teemixer_polymer_in_feed_without_zmom", "TEEMIXER_Q1b_polymer_in_feed_two_phase", {},
-       {{"POLY-ATT", Names("SFLOW\"SMOM\"")}}, nullptr, AttributeMessage("M", "ZMOM")},
+       {{"POLY-ATT", Names("SFLOW\"SMOM\"")}}, AttributeMessage("M", "ZMOM")},
       {"mixing", "teemixer_polymer_in_leg_without_sflow", "TEEMIXER_Q2_polymer_in_leg", {},
-       {{"POLY-ATT", Names("ZMOM\"SMOM\"")}}, nullptr, AttributeMessage("M", "SFLOW")},
+       {{"POLY-ATT", Names("ZMOM\"SMOM\"")}}, AttributeMessage("M", "SFLOW")},
       {"mixing", "teemixer_polymer_sites_without_szmom", "TEEMIXER_Q4_polymer_catalyst_in_both_sites", {},
-       {{"POLY-ATT", Names("SSFLOW\"SSMOM\"")}}, nullptr, AttributeMessage("M", "SZMOM")},
+       {{"POLY-ATT", Names("SSFLOW\"SSMOM\"")}}, AttributeMessage("M", "SZMOM")},
       {"mixing", "teesplitter_polymer_in_feed_without_zmom", "TEESPLITTER_P1b_polymer_two_phase", {},
-       {{"POLY-ATT", Names("SFLOW\"SMOM\"")}}, nullptr, AttributeMessage("M", "ZMOM")},
+       {{"POLY-ATT", Names("SFLOW\"SMOM\"")}}, AttributeMessage("M", "ZMOM")},
       {"exchangers", "exchardynvol_polymer_without_zmom", "EXCHARDYNVOL_V2_3_polymer",
-       {{"ATTS", Names("SMOM\"")}}, {}, nullptr, AttributeMessage("M", "ZMOM")},
+       {{"ATTS", Names("SMOM\"")}}, {}, AttributeMessage("M", "ZMOM")},
       {"exchangers", "exchardynvol_polymer_without_sflow", "EXCHARDYNVOL_V2_3_polymer",
-       {{"POLSCALESET", Names("ZMOM\"SMOM\"")}}, {}, nullptr, AttributeMessage("M", "SFLOW")},
+       {{"POLSCALESET", Names("ZMOM\"SMOM\"")}}, {}, AttributeMessage("M", "SFLOW")},
       {"polymers", "frmech_without_sflow", "FRMECH_2_1_combination", {},
-       {{"POLY-ATT", Names("ZMOM\"SMOM\"")}}, nullptr, AttributeMessage("M.FR(1).FRM", "SFLOW"), "FR(1).FRM"},
+       {{"POLY-ATT", Names("ZMOM\"SMOM\"")}}, AttributeMessage("M.FR(1).FRM", "SFLOW"), "FR(1).FRM"},
       {"polymers", "polplug_free_radical_without_sflow", "POLPLUG_4_4_free_radical", {},
-       {{"POLY-ATT", Names("ZMOM\"SMOM\"")}}, nullptr, AttributeMessage("M.PK(1).FR(1).FRM", "SFLOW"),
+       {{"POLY-ATT", Names("ZMOM\"SMOM\"")}}, AttributeMessage("M.PK(1).FR(1).FRM", "SFLOW"),
        "PK(1).FR(1).FRM"},
-      // Free water asked for on a list without water.
-      {"column", "condenser_free_water_without_water", "CONDENSER_C1_two_phase_duty",
-       {{"VALIDPHASES", Text(kVlfw)}}, {}, kNoWater, FreeWaterMessage()},
-      {"petroleum", "condenserzor_free_water_without_water", "CONDENSERZOR_C1_1_defaults",
-       {{"VALIDPHASES", Text(kVlfw)}}, {}, kNoWater, FreeWaterMessage(), nullptr, true},
-      {"petroleum", "condenserzor_free_water_efficiency_without_water", "CONDENSERZOR_C1_1_defaults",
-       {{"VALIDPHASES", Text(kVlfw)}, {"THERMALEFFTYPE", Text("Vapor")}}, {}, kNoWater, FreeWaterMessage(),
-       nullptr, true},
-      {"petroleum", "stagezor_free_water_without_water", "STAGEZOR_D1_free_water", {}, {}, kNoWater,
-       FreeWaterMessage()},
-      {"petroleum", "stagezor_free_water_efficiency_without_water", "STAGEZOR_D4_free_water_vapour_efficiency", {},
-       {}, kNoWater, FreeWaterMessage()},
-      {"exchangers", "excharside_free_water_without_water", "EXCHARSIDE_S1_5_vapour_free_water", {}, {},
-       kNoWater, FreeWaterMessage()},
-      {"exchangers", "mexcharstream_free_water_without_water", "MEXCHARSTREAM_M2_4_decant_vapour_free_water",
-       {}, {}, kNoWater, FreeWaterMessage()},
-      {"pipes", "pipe_cdp3_free_water_without_water", "PIPE_CDP3_B5_vapor_liquid_freewater", {}, {}, kNoWater,
-       FreeWaterMessage("M.P"), "P"},
   };
   return rows;
 }
 
-inline std::vector<Row> RowsOf(const std::string& family) {
-  std::vector<Row> out;
-  for (const Row& r : Table())
+// The rows of a table whose cases `family`'s program registers, and a
+// row's test name, its own.
+template <class R>
+std::vector<R> RowsOf(const std::vector<R>& table, const std::string& family) {
+  std::vector<R> out;
+  for (const R& r : table)
     if (family == r.family) out.push_back(r);
   return out;
 }
+template <class R>
+std::string NameOf(const ::testing::TestParamInfo<R>& info) {
+  return info.param.name;
+}
+
+inline std::vector<Row> RowsOf(const std::string& family) { return RowsOf(Table(), family); }
 
 inline void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
-inline std::string RowName(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
+inline std::string RowName(const ::testing::TestParamInfo<Row>& info) { return NameOf(info); }
 
 inline void Replace(Settings& into, const Settings& with) {
   for (const auto& [name, value] : with) {
@@ -137,9 +121,7 @@ TEST_P(RefusedAtSetUp, NamesWhatToChange) {
   conformance::Config c = *base;
   Replace(c.options, row.options);
   Replace(c.listOptions, row.listOptions);
-  if (row.components != nullptr) c.components = row.components;
   c.values.clear();
-  if (row.withoutPrepare) c.prepare = nullptr;  // they may name what the row takes away; the set-up reads none
 
   zek::Flowsheet fs;
   conformance::SetUpFlowsheet(fs, c);
@@ -154,6 +136,8 @@ TEST_P(RefusedAtSetUp, NamesWhatToChange) {
   std::string error;
   EXPECT_FALSE(zek::PrepareObject(*model, prepared, error));
   EXPECT_NE(messages.Said().find(row.message), std::string::npos) << messages.Said() << error;
+  // The failed set-up's report carries the reason.
+  EXPECT_NE(error.find(": SetUpEquations failed (-1): " + row.message), std::string::npos) << error;
 }
 
 }  // namespace refused

@@ -6,7 +6,6 @@
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
 #include "models/common/component_vector.h"
-#include "models/common/free_water_check.h"
 #include "models/exchangers/side/excharside_family.h"
 #include "models/common/polymer_ties.h"
 #include "models/common/electrolyte_chemistry.h"
@@ -368,14 +367,6 @@ template <class M>
 void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
   using namespace vandor::dsl;
   using vandor::column::CommonComponents;
-  // The free water's flash: the stream's inlet flash, else a zone's.
-  auto freeWater = [&] {
-    ZQ_PROPS_FLASH2W* f = PFLASH2W_IN.Element(1);
-    for (int i : each(ZONES))
-      if (ZQ_EXCHARSIDE* zone = ZONE.Element(i); f == nullptr && zone != nullptr) f = zone->PFLASH2W.Element(1);
-    return f;
-  };
-  if (vandor::column::RefuseFreeWaterWithoutWater(m, "VALIDPHASES", VALIDPHASES, freeWater)) return;
   const bool rf = ReverseFlow();
   inletTies(m);
 

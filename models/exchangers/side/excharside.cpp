@@ -4,7 +4,6 @@
 #include "models/exchangers/side/excharside.h"
 
 #include "models/common/electrolyte_chemistry.h"
-#include "models/common/free_water_check.h"
 
 template <class R>
 void ZQ_EXCHARSIDE::members(R& r) {
@@ -342,11 +341,6 @@ template void ZQ_EXCHARSIDE::assignments<vandor::Assigner>(vandor::Assigner&);
 
 template <class M>
 void ZQ_EXCHARSIDE::equationsBody(M& m) {
-  auto freeWater = [&] {
-    ZQ_PROPS_FLASH2W* f = PFLASH2W.Element(1);
-    return f != nullptr ? f : PFLASH2W_IN.Element(1);
-  };
-  if (vandor::column::RefuseFreeWaterWithoutWater(m, "VALIDPHASES", VALIDPHASES, freeWater)) return;
   tieBlocks(m);
   streamBlocks(m);
   pressureBlocks(m);

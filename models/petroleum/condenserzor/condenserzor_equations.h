@@ -15,7 +15,6 @@
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
 #include "models/petroleum/condenserzor/condenserzor.h"
-#include "models/common/free_water_check.h"
 #include "models/common/heat_transfer_coefficient.h"
 #include "models/petroleum/petroleum_feeds.h"
 #include "models/common/two_liquid_mixing.h"
@@ -53,10 +52,6 @@ void ZQ_CONDENSERZOR::equationsBody(M& m) {
   namespace mix = vandor::two_liquid;
   namespace cz = condenserzor_detail;
   ZQ_REALPARAMETER &eps = *EPS, &ucf6 = *UCF6, &ucf18 = *UCF18;
-  using vandor::column::RefuseFreeWaterWithoutWater;
-  if (RefuseFreeWaterWithoutWater(m, "VALIDPHASES", VALIDPHASES, [&] { return PFLASH2W.Element(1); }) ||
-      RefuseFreeWaterWithoutWater(m, "VALIDPHASES", VALIDPHASES, [&] { return PFLASH2WEQ.Element(1); }))
-    return;
   const ZQ_SetValue& onStage = feedsOnStage<M>();
   const bool vl = IsVaporLiquid(), fw = !vl && IsFreeWater();
   const bool eff = IsVaporEfficiency(), sub = IsSubcooled();

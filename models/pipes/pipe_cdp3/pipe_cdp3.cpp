@@ -5,7 +5,6 @@
 #include "boundary/setup_choice.h"
 #include "models/common/common_components.h"
 #include "models/common/electrolyte_chemistry.h"
-#include "models/common/free_water_check.h"
 #include "models/pipes/two_point/plug_flow.h"
 #include "models/pipes/two_point/polymer.h"
 #include "models/pipes/two_point/property_ties.h"
@@ -235,8 +234,6 @@ void ZQ_PIPE_CDP3::equationsBody(M& m) {
     m.fail(-1, PathName() + ": POLYMERPROP \"Yes\" cannot be used with TRUECOMPS \"Yes\"");
     return;
   }
-  if (vandor::column::RefuseFreeWaterWithoutWater(m, "VALIDPHASES", *VALIDPHASES, [&] { return PFLASH2WI.Element(1); }))
-    return;
 
   // Each end's property sub-model works at that end's state and hands its
   // phase properties back; compositions over the components the element

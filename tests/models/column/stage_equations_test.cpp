@@ -306,7 +306,8 @@ conformance::Config MurphreePumparound() {
 }
 
 // The Murphree option on stage `stage` of 3 with the feeds `feeds` on it,
-// under `phases`; `globals` set flowsheet-wide after the build.
+// under `phases`; `globals` set flowsheet-wide after the build.  Free water
+// takes water into the list.
 conformance::Config Murphree(int stage, std::vector<std::string> feeds, const char* phases = "Vapor-Liquid",
                              std::vector<std::pair<std::string, KRValue>> globals = {}) {
   std::string ons;
@@ -315,11 +316,13 @@ conformance::Config Murphree(int stage, std::vector<std::string> feeds, const ch
     ons += f + "\"";
     links.push_back({"OUT", "M.FON", f});
   }
-  return Stage({{"STAGENUMBER", KRValue(stage)},
-                {"EFFTYPE", KRValue("Murphree")},
-                {"VALIDPHASES", KRValue(phases)},
-                {"ONS", ZQ_StrSetValue(ons.c_str())}},
-               Ends{links, false, {}, std::move(globals)});
+  conformance::Config c = Stage({{"STAGENUMBER", KRValue(stage)},
+                                 {"EFFTYPE", KRValue("Murphree")},
+                                 {"VALIDPHASES", KRValue(phases)},
+                                 {"ONS", ZQ_StrSetValue(ons.c_str())}},
+                                Ends{links, false, {}, std::move(globals)});
+  if (KRValue::CompareCI(phases, "Vapor-Liquid-FreeWater") == 0) c.components = "WATER\"BENZENE\"";
+  return c;
 }
 
 // The middle stage under a two-liquid option with a stream from above, a

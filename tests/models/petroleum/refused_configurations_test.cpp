@@ -1,7 +1,9 @@
-// The rows of the refused-configuration table whose cases this family
-// registers.
-#include "tests/support/refused_configurations.h"
+// The rows of the free-water refusal table whose cases this family
+// registers; it registers none of the other refused configurations.
+#include "tests/support/free_water_refusals.h"
 
 namespace refused {
-INSTANTIATE_TEST_SUITE_P(Petroleum, RefusedAtSetUp, ::testing::ValuesIn(RowsOf("petroleum")), RowName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedAtSetUp);
+INSTANTIATE_TEST_SUITE_P(Petroleum, FreeWaterWithoutWater,
+                         ::testing::ValuesIn(RowsOf(FreeWaterTable(), "petroleum")), NameOf<FreeWaterRow>);
 }  // namespace refused

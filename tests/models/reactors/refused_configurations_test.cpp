@@ -1,0 +1,9 @@
+// The rows of the free-water refusal table whose cases this family
+// registers; it registers none of the other refused configurations.
+#include "tests/support/free_water_refusals.h"
+
+namespace refused {
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RefusedAtSetUp);
+INSTANTIATE_TEST_SUITE_P(Reactors, FreeWaterWithoutWater,
+                         ::testing::ValuesIn(RowsOf(FreeWaterTable(), "reactors")), NameOf<FreeWaterRow>);
+}  // namespace refused
