@@ -56,6 +56,16 @@ constexpr double kConvergenceShare = 0.033;
 // share a few more than IDA's 4 are worth it.
 constexpr int kMaxIterations = 8;
 
+// IDA asks for the matrix dF/dy + c_j dF/dy' at every change of c_j by more
+// than a quarter, which a change of step or order mostly is.  Only c_j's
+// share is new: the model's Jacobian is evaluated again only when IDA's
+// iteration failed since the last one, or after this many steps.
+constexpr long kJacobianAge = 50;
+// Within this many steps of a failed one, every request evaluates it: a
+// Jacobian from elsewhere can carry the iteration across a point where the
+// model's own has no value (a square root at 0), which must stop the run.
+constexpr long kRecoverySteps = 10;
+
 }  // namespace
 
 // The variable-step method: IDA over the step system.  IDA's unknowns y are
@@ -122,6 +132,25 @@ struct IdaRun {
     sys.SetValues(x.data());
   }
   Counts Total() const;
+  // Whether IDA's request for the matrix at a new c_j needs the model's
+  // Jacobian evaluated again; else the last one is combined with c_j.
+  bool JacobianDue() {
+    long steps = 0;
+    IDAGetNumSteps(mem, &steps);
+    const long failed = failures();
+    if (failed > failsSeen) {
+      failsSeen = failed;
+      stepsAtFailure = steps;
+    }
+    return !jacobianKept || failed > failsAtJacobian ||
+           steps - stepsAtFailure < kRecoverySteps || steps - stepsAtJacobian >= kJacobianAge;
+  }
+  void Evaluated() {
+    IDAGetNumSteps(mem, &stepsAtJacobian);
+    failsAtJacobian = failures();
+    jacobianKept = true;
+    ++evaluations;
+  }
 
   Assembly& sys;
   const IntegrationOptions& opt;
@@ -155,6 +184,13 @@ struct IdaRun {
   // y and y' from the model's variables.
   bool withinBounds(const double* yv) const;
   Counts current() const;
+  // The failed steps of this restart: error tests and iterations.
+  long failures() const {
+    long errors = 0, iterations = 0;
+    IDAGetNumErrTestFails(mem, &errors);
+    IDAGetNumNonlinSolvConvFails(mem, &iterations);
+    return errors + iterations;
+  }
 
   int n = 0;
   std::vector<int> column;       // IDA unknown -> step system column
@@ -174,6 +210,11 @@ struct IdaRun {
   };
   std::vector<Bound> bounds;  // checked at every evaluation
   Counts banked;
+  // The model's Jacobian in `values`: whether it is one of this restart's,
+  // IDA's counts when it was evaluated, and the evaluations of the run.
+  bool jacobianKept = false;
+  long stepsAtJacobian = 0, failsAtJacobian = 0, evaluations = 0;
+  long failsSeen = 0, stepsAtFailure = -1000000;
 };
 
 int idaResidual(double t, N_Vector yy, N_Vector yp, N_Vector rr, void* data) {
@@ -193,8 +234,11 @@ int idaResidual(double t, N_Vector yy, N_Vector yp, N_Vector rr, void* data) {
 int idaJacobian(double t, double cj, N_Vector yy, N_Vector yp, N_Vector, SUNMatrix J, void* data, N_Vector,
                 N_Vector, N_Vector) {
   auto& run = *static_cast<IdaRun*>(data);
-  run.load(t, N_VGetArrayPointer(yy), N_VGetArrayPointer(yp));
-  if (!run.sys.Jacobian(run.x.data(), run.values.data())) return 1;
+  if (run.JacobianDue()) {
+    run.load(t, N_VGetArrayPointer(yy), N_VGetArrayPointer(yp));
+    if (!run.sys.Jacobian(run.x.data(), run.values.data())) return 1;
+    run.Evaluated();
+  }
   std::copy(run.colStart.begin(), run.colStart.end(), SUNSparseMatrix_IndexPointers(J));
   std::copy(run.rowIndex.begin(), run.rowIndex.end(), SUNSparseMatrix_IndexValues(J));
   double* a = SUNSparseMatrix_Data(J);
@@ -394,6 +438,10 @@ bool IdaRun::Restart(double t, double tout, std::string& error) {
 
 bool IdaRun::ReInit(double t) {
   banked = Total();
+  // The branches may have changed, and IDA counts from 0 again.
+  jacobianKept = false;
+  failsSeen = 0;
+  stepsAtFailure = -1000000;
   return IDAReInit(mem, t, y, yp) == IDA_SUCCESS;
 }
 
@@ -426,7 +474,7 @@ IdaRun::Counts IdaRun::Total() const {
   t.convergenceFailures += c.convergenceFailures;
   t.iterations += c.iterations;
   t.residuals += c.residuals;
-  t.jacobians += c.jacobians;
+  t.jacobians = evaluations;
   t.setups += c.setups;
   return t;
 }

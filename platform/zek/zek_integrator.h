@@ -13,9 +13,11 @@
 // order (1 to maxOrder) and the step, tests the local error of the states
 // (the algebraic unknowns follow from them at every point, and an
 // algebraic quantity that jumps where a branch changes must not stop the
-// step that crosses it) and decides when to evaluate the Jacobian
+// step that crosses it) and decides when to form the matrix
 // dF/dy + c_j dF/dy' again, assembled sparse and factorised by KLU with
-// one symbolic analysis for the run.  IDA is held to a quarter of the
+// one symbolic analysis for the run; the model's Jacobian in it is
+// evaluated again only after a failed step or every so many steps (a new
+// c_j alone is combined with the last one).  IDA is held to a quarter of the
 // tolerances, so that the error at the times a run reports (what the
 // local errors add up to) stays within them.  A residual that is not
 // finite, or an unknown past one of its bounds by more than the tolerance, makes IDA cut

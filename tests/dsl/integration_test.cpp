@@ -691,6 +691,11 @@ TEST(Accuracy, TheGlobalErrorOfACascadeStaysWithinTheTolerance) {
             << "X(" << i << ") at t = " << t << ": " << run.Report().Summary();
       }
     }
+    // Each change of step forms the matrix anew; the model's Jacobian, the
+    // same all along, is evaluated only now and then.
+    const auto& r = run.Report();
+    EXPECT_LT(2 * r.jacobianCalls, r.factorisations) << r.Summary();
+    EXPECT_LT(10 * r.jacobianCalls, r.steps) << r.Summary();
   }
 }
 
