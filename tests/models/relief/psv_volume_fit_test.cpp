@@ -495,39 +495,6 @@ TEST(PsvSpecvolcAlone, WhatTheFitCannotSolveIsReportedByName) {
 
 }  // namespace
 
-namespace {
-
-// The package's equilibrium split of `z` over `names` at t (°C) and p
-// (bar), and the molar entropy of that inlet from its phases' entropies.
-struct PackageInlet {
-  std::vector<const ferrant::ComponentData*> comps;
-  ferrant::PropertyPackage pkg;
-  explicit PackageInlet(const std::vector<const char*>& names) : pkg(find(names)) {}
-  static std::vector<const ferrant::ComponentData*> find(const std::vector<const char*>& names) {
-    std::vector<const ferrant::ComponentData*> out;
-    for (const char* n : names) out.push_back(ferrant::FindComponent(n));
-    return out;
-  }
-  double entropy(const std::vector<double>& z, double t, double p) const {
-    const ferrant::Split s = pkg.RachfordRice(t, p, z);
-    if (!s.twoPhase)
-      return s.beta >= 0.5 ? pkg.VapourEntropy(t, p, z).v : pkg.LiquidEntropy(t, z).v;
-    return s.beta * pkg.VapourEntropy(t, p, s.y).v + (1.0 - s.beta) * pkg.LiquidEntropy(t, s.x).v;
-  }
-  // The temperature at which `z` at p is `vf` vapour, by bisection.
-  double temperatureAt(const std::vector<double>& z, double p, double vf) const {
-    double lo = -50.0, hi = 400.0;
-    for (int k = 0; k < 100; ++k) {
-      const double mid = 0.5 * (lo + hi);
-      const ferrant::Split s = pkg.RachfordRice(mid, p, z);
-      const double beta = s.twoPhase ? s.beta : (s.beta >= 0.5 ? 1.0 : 0.0);
-      (beta < vf ? lo : hi) = mid;
-    }
-    return 0.5 * (lo + hi);
-  }
-};
-
-}  // namespace
 
 // A user's first solve of the fit alone, its inputs fixed (P, POUT, Z,
 // S_IN, MW and the phase factors) and nothing else given, over two tables:
@@ -549,7 +516,7 @@ struct PackageInlet {
 // pressures, 7 of the 9 argon points still fail.
 TEST(PsvSpecvolcFromItsStarts, DISABLED_SolvesAcrossTheInletTable) {
   const double cp = 20.786, r = 8.31446261815324;
-  const PackageInlet argon({"ARGON"});
+  const relief_test::PackageInlet argon({"ARGON"});
   for (double p : {2.0, 5.0, 20.0})
     for (double eta : {0.1, 0.6, 0.97}) {
       SCOPED_TRACE(testing::Message() << "argon " << p << " bar, exit ratio " << eta);
@@ -567,7 +534,7 @@ TEST(PsvSpecvolcFromItsStarts, DISABLED_SolvesAcrossTheInletTable) {
       EXPECT_NEAR(fit("SIM_ALPHA"), 1.0, 1e-9);
       EXPECT_NEAR(fit("SIM_BETA"), 1.0 - r / cp, 1e-9);
     }
-  const PackageInlet mixture({"BENZENE", "TOLUENE"});
+  const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
   for (double p : {1.15, 4.0})
     for (double vf : {0.2, 0.5, 0.8})
@@ -597,3 +564,4 @@ TEST(PsvSpecvolcFromItsStarts, DISABLED_SolvesAcrossTheInletTable) {
         EXPECT_GE(fit("DERIV"), 0.0);
       }
 }
+
