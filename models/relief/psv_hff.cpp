@@ -156,6 +156,8 @@ void ZQ_PSV_HFF::assignments(A& a) {
     a(34, G2.SPEC(), ZQ_Free);
     a(35, GC.SPEC(), ZQ_Free);
   }
+  // The throat starts at the inlet state (see ReferenceStarts).
+  vandor::relief::ReferenceStarts(a, 40, *this, T.v(), P.v());
   // The throat flash takes the polymer; the electrolyte flash has none.
   if (l.polymerYes) {
     using Flash2 = FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
@@ -303,13 +305,16 @@ void ZQ_PSV_HFF::equationsBody(M& m) {
   // Block 64: the fluxes, fixed instead under INITIALIZE "Stage1".
   m.block(64, [&] {
     if (!l.fluxes) return;
+    // Each flux from its square, written G max(G, 1) so that G = 0 (its
+    // bound) is no stationary point: the same root for every flux of 1
+    // kg/(m2 s) and more.
     m.eq("Flux_calc",
-         sqr(G2) / ucf3 ==
+         G2 * max(G2, 1.0) / ucf3 ==
              2 * P / sqr(V2_BAR) *
                  ((1 - X0) * V_L0 * (1 - ETA_A) +
                   X0 * V_V0 * (K / max(-1.0 + K, 1e-5) * (1 - pow(ETA_A, (-1.0 + K) / K)))));
     m.eq("Critical_Flux_calc",
-         sqr(GC) / ucf3 ==
+         GC * max(GC, 1.0) / ucf3 ==
              P_CRIT / (max(X0, 1e-4) * (V_VA / N - (V_VA - V_LA) * (1 / N - PSI))));
   });
   // Sub-critical only when the exit ratio lies above the critical one; a

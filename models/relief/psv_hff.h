@@ -40,6 +40,14 @@
 // values are given; the textbook's mass-specific ratio divides.  Both
 // agree when MWV = MWL, and the term vanishes for a pure vapour throat.
 //
+// Deviation, for a solve from the types' starts: "Flux_calc" and
+// "Critical_Flux_calc" read G max(G, 1) / UCF3 where the fluxes' squares
+// stood (G2² / UCF3, GC² / UCF3), whose Newton step is stationary at the
+// bound G = 0 and left the fluxes undetermined; the root is the same for
+// every flux of 1 kg/(m² s) and more.  The throat (TA, PA and the throat
+// flash's T and P) starts at the inlet's T and P (statements 40 to 43),
+// not at the flash's own 25 C.
+//
 // Procedure identifiers of this model (distinct in the library):
 // kDivideCall, kCpCall, kCvCall, kLiquidCalls, kPolymerCalls below.
 // Nothing is guarded beyond the equations' own regularisations; zero

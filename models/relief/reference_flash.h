@@ -99,6 +99,31 @@ void ElectrolyteSettings(A& a, int seq, Model& model) {
   }
 }
 
+// The reference point started at the inlet, temperature t and pressure
+// p: TA, PA and the selected flash's T and P, statements seq to seq + 3.
+// The flash's own defaults (25 C at its default pressure) lie far from
+// any isentrope of a relief inlet, and its starting K values are taken at
+// its starting T and P.  Like the electrolyte settings, the flash's
+// statements wait for the round in which it exists.
+template <class A, class Model>
+void ReferenceStarts(A& a, int seq, Model& model, double t, double p) {
+  using vandor::dsl::each;
+  using vandor::dsl::range;
+  a(seq, model.TA, t);
+  a(seq + 1, model.PA, p);
+  const FlashKind f = SelectedFlash(model, false);
+  auto flash = [&](auto& array, FlashKind which, auto roles) {
+    using R = decltype(roles);
+    for (int j : each(range(1, f == which ? 1 : 0))) {
+      a(seq + 2, array(j).*R::T, t);
+      a(seq + 3, array(j).*R::P, p);
+    }
+  };
+  flash(model.ENTR_A2, FlashKind::TwoPhase, FlashRoles<ZQ_PROPS_FLASH2_ENTR>{});
+  flash(model.ENTR_EA2, FlashKind::Electrolyte, FlashRoles<ZQ_PROPS_EFLASH>{});
+  flash(model.ENTR_A3, FlashKind::ThreePhase, FlashRoles<ZQ_PROPS_FLASH3_ENTR>{});
+}
+
 // The flash of the selected case tied to the method's reference-point
 // variables, member first: blocks and statements first to first + 33 (the
 // two-phase flash ten, the electrolyte flash eleven with GENVC, the

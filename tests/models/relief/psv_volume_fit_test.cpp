@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "models/relief/psv_volume_fit.h"
 #include "tests/conformance/conformance.h"
@@ -492,3 +494,74 @@ TEST(PsvSpecvolcAlone, WhatTheFitCannotSolveIsReportedByName) {
 }
 
 }  // namespace
+
+
+// A user's first solve of the fit alone, its inputs fixed (P, POUT, Z,
+// S_IN, MW and the phase factors) and nothing else given, over two tables:
+//  - superheated argon at 27 °C and 2 to 20 bar (phase factors of a
+//    vapour, P_T0 above P), exits from a tenth of P to just below it: the
+//    isentrope of an ideal gas of constant Cp is v ∝ p^(-1/k), which the
+//    curve holds exactly (SIM_ALPHA 1, SIM_BETA 1 - R / Cp);
+//  - a benzene-toluene inlet a fifth, half and four fifths vapour at 1.15
+//    and 4 bar (phase factors 0, P_T0 = P), the same exits: the points at
+//    the pressures of FitPoints and the fitted curve through points 2 and
+//    3, the root where RESID rises.
+// Disabled: from the types' starts 1 of the 9 argon points and 10 of the
+// 18 benzene-toluene points solve (those pass every check above).  In the
+// others the three isentropic point flashes, started at their own
+// defaults (the fit knows no inlet temperature to start them from), step
+// their T to absolute zero, where the package has no properties, or leave
+// the equilibrium rows and K values far off and stop at the iteration
+// limit; started at the inlet temperature, all vapour, at the points'
+// pressures, 7 of the 9 argon points still fail.
+TEST(PsvSpecvolcFromItsStarts, DISABLED_SolvesAcrossTheInletTable) {
+  const double cp = 20.786, r = 8.31446261815324;
+  const relief_test::PackageInlet argon({"ARGON"});
+  for (double p : {2.0, 5.0, 20.0})
+    for (double eta : {0.1, 0.6, 0.97}) {
+      SCOPED_TRACE(testing::Message() << "argon " << p << " bar, exit ratio " << eta);
+      std::unique_ptr<zek::Flowsheet> sheet;
+      const zek::SolveResult res = relief_test::SolveFromTypeStarts(
+          sheet, "PSV_SPECVOLC", "ARGON\"", {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
+          {{"P", p}, {"POUT", eta * p}, {"Z(\"ARGON\")", 1.0},
+           {"S_IN", argon.entropy({1.0}, 27.0, p)}, {"MW", 39.948},
+           {"VFACTOR", -0.5}, {"LFACTOR", 0.0}});
+      EXPECT_TRUE(res.ok) << res.message;
+      if (!res.ok) continue;
+      auto fit = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
+      const relief_test::FitPressures points = relief_test::FitPoints(p, 1.5 * p, eta * p);
+      EXPECT_NEAR(fit("P3"), points.p3, 1e-9 * p);
+      EXPECT_NEAR(fit("SIM_ALPHA"), 1.0, 1e-9);
+      EXPECT_NEAR(fit("SIM_BETA"), 1.0 - r / cp, 1e-9);
+    }
+  const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
+  const std::vector<double> z = {0.5, 0.5};
+  for (double p : {1.15, 4.0})
+    for (double vf : {0.2, 0.5, 0.8})
+      for (double eta : {0.1, 0.6, 0.97}) {
+        const double t = mixture.temperatureAt(z, p, vf);
+        SCOPED_TRACE(testing::Message() << "benzene-toluene " << t << " C, " << p
+                                        << " bar, exit ratio " << eta);
+        std::unique_ptr<zek::Flowsheet> sheet;
+        const zek::SolveResult res = relief_test::SolveFromTypeStarts(
+            sheet, "PSV_SPECVOLC", "BENZENE\"TOLUENE\"",
+            {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
+            {{"P", p}, {"POUT", eta * p}, {"Z(\"BENZENE\")", 0.5}, {"Z(\"TOLUENE\")", 0.5},
+             {"S_IN", mixture.entropy(z, t, p)}, {"MW", 85.13}, {"VFACTOR", 0.0},
+             {"LFACTOR", 0.0}});
+        EXPECT_TRUE(res.ok) << res.message;
+        if (!res.ok) continue;
+        auto fit = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
+        const relief_test::FitPressures points = relief_test::FitPoints(p, p, eta * p);
+        EXPECT_NEAR(fit("P1"), points.p1, 1e-9);
+        EXPECT_NEAR(fit("P2"), points.p2, 1e-9);
+        EXPECT_NEAR(fit("P3"), points.p3, 1e-9);
+        const double v1 = fit("V_E1"), alpha = fit("SIM_ALPHA"), beta = fit("SIM_BETA");
+        EXPECT_NEAR(relief_test::FittedVolume(v1, points.p1, alpha, beta, points.p2), fit("V_E2"),
+                    1e-8 * fit("V_E2"));
+        EXPECT_NEAR(relief_test::FittedVolume(v1, points.p1, alpha, beta, points.p3), fit("V_E3"),
+                    1e-8 * fit("V_E3"));
+        EXPECT_GE(fit("DERIV"), 0.0);
+      }
+}
+

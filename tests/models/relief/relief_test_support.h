@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
@@ -93,6 +94,53 @@ inline double ValueOf(zek::Flowsheet& sheet, const std::string& path) {
   auto* q = dynamic_cast<ZQ_VarParam*>(sheet.Find("M." + path));
   return q ? q->Value() : std::nan("");
 }
+
+// --- inlet states from the property package -----------------------------------------------
+
+// An inlet of composition `z` over the components `names` at t (°C) and p
+// (bar) as the package gives it: the equilibrium split, the phases'
+// molar weights, molar densities and entropies, and the inlet's molar
+// entropy.  What a relief method's holder ties, computed apart from any
+// model.
+struct PackageInlet {
+  ferrant::PropertyPackage pkg;
+  explicit PackageInlet(const std::vector<const char*>& names) : pkg(find(names)) {}
+  static std::vector<const ferrant::ComponentData*> find(const std::vector<const char*>& names) {
+    std::vector<const ferrant::ComponentData*> out;
+    for (const char* n : names) out.push_back(ferrant::FindComponent(n));
+    return out;
+  }
+  struct State {
+    double vf, mwv, mwl, mw, rhov, rhol, sv, sl, s;
+    std::vector<double> x, y;
+  };
+  State state(const std::vector<double>& z, double t, double p) const {
+    ferrant::Split split = pkg.RachfordRice(t, p, z);
+    State st;
+    st.vf = split.twoPhase ? split.beta : (split.beta >= 0.5 ? 1.0 : 0.0);
+    st.x = split.twoPhase ? split.x : z;
+    st.y = split.twoPhase ? split.y : z;
+    st.mwv = pkg.MolarWeight(st.y).v;
+    st.mwl = pkg.MolarWeight(st.x).v;
+    st.mw = pkg.MolarWeight(z).v;
+    st.rhov = pkg.VapourMolarDensity(t, p, st.y).v;
+    st.rhol = pkg.LiquidMolarDensity(t, st.x).v;
+    st.sv = pkg.VapourEntropy(t, p, st.y).v;
+    st.sl = pkg.LiquidEntropy(t, st.x).v;
+    st.s = st.vf * st.sv + (1.0 - st.vf) * st.sl;
+    return st;
+  }
+  double entropy(const std::vector<double>& z, double t, double p) const { return state(z, t, p).s; }
+  // The temperature at which `z` at p is `vf` vapour, by bisection.
+  double temperatureAt(const std::vector<double>& z, double p, double vf) const {
+    double lo = -50.0, hi = 400.0;
+    for (int k = 0; k < 100; ++k) {
+      const double mid = 0.5 * (lo + hi);
+      (state(z, mid, p).vf < vf ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+  }
+};
 
 // --- rows and entries ----------------------------------------------------------------------
 
