@@ -436,7 +436,7 @@ TEST_F(FlowsheetTest, FreeVariablesInNoEquationAreNotedOnceThroughTheSink) {
             "A.X(\"WATER\") A.X(\"ETHANOL\")");
   EXPECT_EQ(notes[1],
             "host information: free variable(s) in no equation (3 in 1 model(s)): "
-            "A.X(\"WATER\") A.X(\"ETHANOL\") A.K");
+            "A.K A.X(\"WATER\") A.X(\"ETHANOL\")");
 }
 
 }  // namespace
