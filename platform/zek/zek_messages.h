@@ -41,8 +41,9 @@ constexpr size_t kShownPaths = 5;
 std::string GroupedReport(const std::string& condition, const std::vector<std::string>& paths,
                           const std::string& whereAll);
 
-// While gathering (a flowsheet's build), addGatheredDiagnostic keeps the
-// report for EndGathering, once per condition and path; otherwise it
+// While gathering (a flowsheet's build, or a value set on a flowsheet,
+// whose build says what it makes a model say), addGatheredDiagnostic keeps
+// the report for EndGathering, once per condition and path; otherwise it
 // reports "<path>: <condition>" at once.
 struct GatheredCondition {
   std::string condition;
