@@ -186,12 +186,12 @@ bool Assembly::Assemble() {
   m_entryBuffer.assign(static_cast<size_t>(m_entries), 0.0);
 
   // Free variables that no equation mentions are no unknowns: say so, once
-  // for what a build made rather than at every solve.
+  // while they stay the same, not at every build and solve.
   std::vector<std::string> idle;
   for (ZQ_Container* c : containers)
     for (auto* v : RealVariables(*c))
       if (isUnknown(v) && !m_column.count(v)) idle.push_back(v->PathName());
-  m_fs.ReportGrouped("free variable(s) in no equation", idle, MessageLevel::Information);
+  m_fs.ReportGrouped(kIdleVariables, idle, MessageLevel::Information);
   return checkSquare();
 }
 

@@ -6,7 +6,8 @@
 // least one registered non-zero; entries on parameters and fixed variables
 // stay in the objects' patterns but not in the solved matrix, and loop
 // indices never are unknowns.  A variable in no equation is no unknown;
-// a diagnostic lists the free ones.
+// a note names the free ones (kIdleVariables: their whole list is the
+// flowsheet's ReportedPaths of it), once while they stay the same.
 //
 // A multiport registered as required (its description holds "(Required")
 // without a connection is refused, naming the model and the port.
@@ -33,6 +34,9 @@
 #include "zek_solver.h"
 
 namespace zek {
+
+// The condition of free variables in no equation, as the note says it.
+inline constexpr char kIdleVariables[] = "free variable(s) in no equation";
 
 struct SolveResult {
   bool ok = false;

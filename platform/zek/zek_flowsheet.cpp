@@ -3,6 +3,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "zek_equations.h"
@@ -362,7 +363,13 @@ bool Flowsheet::set(const Setting& s) {
     m_dirty = true;
     return true;
   }
-  return apply(*t, s);
+  if (Gathering()) return apply(*t, s);
+  // What the value makes a model say (a structure name that does not
+  // resolve) is for the build it calls for to say, once for the flowsheet.
+  BeginGathering();
+  const bool applied = apply(*t, s);
+  EndGathering();
+  return applied;
 }
 
 bool Flowsheet::apply(ZQ_Type& t, const Setting& s) {
@@ -905,32 +912,48 @@ std::string Flowsheet::unresolvedLinks() {
   return out;
 }
 
-void Flowsheet::ReportOncePerBuild(const std::string& text, MessageLevel level) {
-  if (!m_reported.insert(text).second) return;
-  if (level == MessageLevel::Information && m_reportedBefore.count(text)) return;
-  addDiagnostic(text, level);
-}
-
 void Flowsheet::ReportGrouped(const std::string& condition, const std::vector<std::string>& paths,
                               MessageLevel level) {
-  const GroupedText text = GroupedReport(condition, paths);
-  if (!text.summary.empty()) ReportOncePerBuild(text.summary, level);
-  if (!text.full.empty()) ReportOncePerBuild(text.full, MessageLevel::Information);
+  std::vector<std::string> before;
+  if (auto standing = m_standing.find(condition); standing != m_standing.end()) {
+    before = std::move(standing->second);
+    m_standing.erase(standing);
+  }
+  if (paths.empty()) return;
+  const std::set<std::string> met(before.begin(), before.end());
+  const bool news =
+      std::any_of(paths.begin(), paths.end(), [&](const std::string& p) { return met.count(p) == 0; });
+  m_standing.emplace(condition, paths);
+  if (news) addDiagnostic(GroupedReport(condition, paths, "Flowsheet::ReportedPaths(\"" + condition + "\")"), level);
+}
+
+const std::vector<std::string>& Flowsheet::ReportedPaths(const std::string& condition) const {
+  static const std::vector<std::string> none;
+  const auto standing = m_standing.find(condition);
+  return standing == m_standing.end() ? none : standing->second;
+}
+
+void Flowsheet::reportBuildConditions(const std::vector<GatheredCondition>& met) {
+  std::set<std::string> found;
+  for (const GatheredCondition& g : met) {
+    ReportGrouped(g.condition, g.paths, g.level);
+    found.insert(g.condition);
+  }
+  for (const std::string& gone : m_builtConditions)
+    if (found.count(gone) == 0) ReportGrouped(gone, {}, MessageLevel::Information);
+  m_builtConditions = std::move(found);
 }
 
 BuildResult Flowsheet::Build(int maxRounds) {
   BuildResult result;
   m_error.clear();
-  m_reportedBefore = std::move(m_reported);
-  m_reported.clear();
   // What many objects meet in the rounds (references on their dummy
-  // instances) is said once at the end, whichever way the build ends.
+  // instances) is said once at the end, whichever way the build ends, and
+  // only when it is news to the flowsheet.
   struct Gathered {
     Flowsheet& fs;
     explicit Gathered(Flowsheet& f) : fs(f) { BeginGathering(); }
-    ~Gathered() {
-      for (const GatheredCondition& g : EndGathering()) fs.ReportGrouped(g.condition, g.paths, g.level);
-    }
+    ~Gathered() { fs.reportBuildConditions(EndGathering()); }
   } gathered(*this);
   m_refused.clear();
   ZQ_GlobalStructureRefBase::s_directory = this;

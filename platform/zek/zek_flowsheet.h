@@ -203,16 +203,18 @@ class Flowsheet : public ZQ_StructureDirectory {
 
   const std::string& Error() const { return m_error; }
 
-  // Reports `text` once per build: a note about what the build made, which
-  // every solve after it would otherwise repeat.  A note (information) the
-  // build before gave in the same words is not given again: a rebuild
-  // after a changed specification has nothing new to say there.
-  void ReportOncePerBuild(const std::string& text, MessageLevel level);
-  // Reports a condition the objects at `paths` meet as one message at
-  // `level`, their whole list at the information level (GroupedReport),
-  // each once per build as above.
+  // Reports a condition that the objects at `paths` meet (every one that
+  // meets it now, in the order met) as one message at `level`
+  // (GroupedReport), when it is news to this flowsheet: when one of them did
+  // not meet it as last reported.  While it stands, it is not said again,
+  // however often the flowsheet is built and solved; an object for which it
+  // went away and came back has it said again, with the others.  Empty
+  // `paths`: it went away for all.
   void ReportGrouped(const std::string& condition, const std::vector<std::string>& paths,
                      MessageLevel level);
+  // The paths of the objects that meet `condition` as last reported, in the
+  // order met: the whole list behind a report that names the first few.
+  const std::vector<std::string>& ReportedPaths(const std::string& condition) const;
 
  private:
   struct Entry {
@@ -286,8 +288,12 @@ class Flowsheet : public ZQ_StructureDirectory {
   ZQ_PortType* jointEnd(const std::string& path, const std::string& name);
   int m_builds = 0;
   bool m_dirty = true;
-  std::set<std::string> m_reported;        // reports of this build
-  std::set<std::string> m_reportedBefore;  // and of the build before
+  // Conditions as last reported, with the paths that meet them; and those
+  // of them the last build found (they end with the build that no longer
+  // finds them).
+  std::map<std::string, std::vector<std::string>> m_standing;
+  std::set<std::string> m_builtConditions;
+  void reportBuildConditions(const std::vector<GatheredCondition>& met);
   std::vector<Setting> m_pending;     // set before their paths existed
   std::string m_refused;              // settings this build could not apply
   std::string m_error;

@@ -55,8 +55,9 @@ void ZQ_GlobalStructureRefBase::Resolve() {
   // is a note for the user, not an error (a name built from an empty list
   // never resolves).
   // Said once per name (the empty name included), however often the name
-  // is assigned again; during a build, to the build, which says it once
-  // for all the references that stand on their dummies for the same reason.
+  // is assigned again; during a build, to the build, whose flowsheet says
+  // it once for all the references that stand on their dummies for the
+  // same reason, and not again while it stands.
   const std::string said = m_value.empty() ? std::string("\x01") : m_value;
   if (m_reported != said || zek::Gathering()) {
     std::string why = m_value.empty()    ? std::string("no structure named")

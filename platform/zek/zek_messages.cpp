@@ -61,37 +61,27 @@ void addDiagnostic(const std::string& text, MessageLevel level) {
   r.sink->EndMessage(LevelStatus(level));
 }
 
-GroupedText GroupedReport(const std::string& condition, const std::vector<std::string>& paths) {
-  GroupedText out;
-  if (paths.empty()) return out;
-  if (paths.size() == 1) {
-    out.summary = paths.front() + ": " + condition;
-    return out;
-  }
+std::string GroupedReport(const std::string& condition, const std::vector<std::string>& paths,
+                          const std::string& whereAll) {
+  if (paths.empty()) return {};
+  if (paths.size() == 1) return paths.front() + ": " + condition;
   std::set<std::string> models;
   for (const std::string& p : paths) models.insert(p.substr(0, p.find_first_of(".(")));
-  out.summary = condition;
-  out.summary += " (";
-  out.summary += std::to_string(paths.size());
-  out.summary += " in ";
-  out.summary += std::to_string(models.size());
-  out.summary += " model(s)):";
+  std::string out = condition;
+  out += " (";
+  out += std::to_string(paths.size());
+  out += " in ";
+  out += std::to_string(models.size());
+  out += " model(s)):";
   for (size_t k = 0; k < paths.size() && k < kShownPaths; ++k) {
-    out.summary += ' ';
-    out.summary += paths[k];
+    out += ' ';
+    out += paths[k];
   }
   if (paths.size() <= kShownPaths) return out;
-  out.summary += " and ";
-  out.summary += std::to_string(paths.size() - kShownPaths);
-  out.summary += " more";
-  out.full = condition;
-  out.full += ", all ";
-  out.full += std::to_string(paths.size());
-  out.full += ':';
-  for (const std::string& p : paths) {
-    out.full += ' ';
-    out.full += p;
-  }
+  out += " and ";
+  out += std::to_string(paths.size() - kShownPaths);
+  out += " more; all of them: ";
+  out += whereAll;
   return out;
 }
 

@@ -33,19 +33,17 @@ void addDiagnostic(const std::string& text, MessageLevel level = MessageLevel::W
 // A condition many objects may meet at once (a structure reference on its
 // dummy instance in every stage of a column, the free variables of a
 // flowsheet) is said once, not once per object.  GroupedReport gives the
-// texts: one object, "<path>: <condition>"; more, the condition with how
+// text: one object, "<path>: <condition>"; more, the condition with how
 // many objects meet it, in how many top-level models (the first name of a
-// path), and the first `kShownPaths` paths, as `summary`; and then the
-// whole list as `full`, for the information level (empty when the summary
-// shows every path).
+// path), and the first `kShownPaths` paths; when that leaves some out, it
+// ends with `whereAll`, where the whole list is found.
 constexpr size_t kShownPaths = 5;
-struct GroupedText {
-  std::string summary, full;
-};
-GroupedText GroupedReport(const std::string& condition, const std::vector<std::string>& paths);
+std::string GroupedReport(const std::string& condition, const std::vector<std::string>& paths,
+                          const std::string& whereAll);
 
-// While gathering (a flowsheet's build), addGatheredDiagnostic keeps the
-// report for EndGathering, once per condition and path; otherwise it
+// While gathering (a flowsheet's build, or a value set on a flowsheet,
+// whose build says what it makes a model say), addGatheredDiagnostic keeps
+// the report for EndGathering, once per condition and path; otherwise it
 // reports "<path>: <condition>" at once.
 struct GatheredCondition {
   std::string condition;

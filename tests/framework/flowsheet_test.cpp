@@ -405,30 +405,38 @@ TEST_F(FlowsheetTest, ComponentListsAreCheckedAgainstTheTable) {
 }
 
 // A note about what the build made goes to the host's sink, at the level
-// of information, once per build however often it is solved.
-TEST_F(FlowsheetTest, FreeVariablesInNoEquationAreNotedOncePerBuildThroughTheSink) {
+// of information, once however often it is built and solved, and again
+// when a variable newly joins it.
+TEST_F(FlowsheetTest, FreeVariablesInNoEquationAreNotedOnceThroughTheSink) {
   vandor_test::MessageLog sink;
   zek::SetMessageSink(&sink);
   ASSERT_TRUE(fs.AddModel("TSUB", "A"));
-  ASSERT_TRUE(fs.Build().ok);
-  for (int solve = 0; solve < 3; ++solve) {
-    zek::Assembly system(fs);
-    ASSERT_TRUE(system.Assemble()) << system.Error();
-  }
+  auto assembleTwice = [&] {
+    ASSERT_TRUE(fs.Build().ok) << fs.Error();
+    for (int solve = 0; solve < 2; ++solve) {
+      zek::Assembly system(fs);
+      ASSERT_TRUE(system.Assemble()) << system.Error();
+    }
+  };
+  ASSERT_NO_FATAL_FAILURE(assembleTwice());
+  ASSERT_TRUE(fs.SetValue("A.GAIN", KRValue(2.0)));  // a rebuild that changes nothing here
+  ASSERT_NO_FATAL_FAILURE(assembleTwice());
   ASSERT_TRUE(fs.SetSpec("A.K", ZQ_Free));
-  ASSERT_TRUE(fs.Build().ok);
-  zek::Assembly again(fs);
-  ASSERT_TRUE(again.Assemble()) << again.Error();
+  ASSERT_NO_FATAL_FAILURE(assembleTwice());
   zek::SetMessageSink(nullptr);
   std::vector<std::string> notes;
   for (size_t k = 0; k < sink.texts.size(); ++k)
-    if (sink.texts[k].find("free variable(s) in no equation") != std::string::npos) {
+    if (sink.texts[k].find(zek::kIdleVariables) != std::string::npos) {
       notes.push_back(sink.texts[k]);
       EXPECT_EQ(sink.statuses[k], zek::LevelStatus(zek::MessageLevel::Information));
     }
-  ASSERT_EQ(notes.size(), 2u);  // one per build
-  EXPECT_EQ(notes[0].rfind("host information: ", 0), 0u) << notes[0];
-  EXPECT_NE(notes[1].find("A.K"), std::string::npos) << notes[1];
+  ASSERT_EQ(notes.size(), 2u) << sink.Said();  // the first, and the one A.K joins
+  EXPECT_EQ(notes[0],
+            "host information: free variable(s) in no equation (2 in 1 model(s)): "
+            "A.X(\"WATER\") A.X(\"ETHANOL\")");
+  EXPECT_EQ(notes[1],
+            "host information: free variable(s) in no equation (3 in 1 model(s)): "
+            "A.K A.X(\"WATER\") A.X(\"ETHANOL\")");
 }
 
 }  // namespace
@@ -444,68 +452,120 @@ std::vector<std::pair<std::string, int>> MessagesWith(const vandor_test::Message
   return out;
 }
 
-// A condition that many models meet is said once per build: at its own
-// level with how many, in how many models, and the first few paths, the
-// whole list at the information level.  Eight models, each with a
-// structure reference that names nothing and two free variables in no
-// equation (X over the two components), built and solved twice, the
+// Where a report shows the first paths only, the call it ends with, read
+// from its text; empty when it names none.
+std::string WhereAll(const std::string& text) {
+  const std::string call = "all of them: Flowsheet::ReportedPaths(\"";
+  const size_t from = text.find(call);
+  if (from == std::string::npos || text.compare(text.size() - 2, 2, "\")") != 0) return {};
+  const size_t start = from + call.size();
+  return text.substr(start, text.size() - 2 - start);
+}
+
+// A condition that many models meet is said once, not once per model nor
+// once per build: at its own level with how many, in how many models, the
+// first few paths and the call that gives them all.  Eight models, each
+// with a structure reference that names nothing and two free variables in
+// no equation (X over the two components), built and solved twice, the
 // second build after a change that leaves both conditions as they were.
-TEST_F(FlowsheetTest, ConditionsOfManyModelsAreSaidOncePerBuildWithTheirCount) {
+TEST_F(FlowsheetTest, ConditionsOfManyModelsAreSaidOnceWithTheirCount) {
   vandor_test::MessageLog sink;
   zek::SetMessageSink(&sink);
   for (int k = 1; k <= 8; ++k) ASSERT_TRUE(fs.AddModel("TSUB", "T" + std::to_string(k))) << fs.Error();
-  std::vector<size_t> dummyNotes;  // per build
   for (int build = 0; build < 2; ++build) {
     if (build == 1) {
       ASSERT_TRUE(fs.SetValue("T1.GAIN", KRValue(3.0))) << fs.Error();
     }
     ASSERT_TRUE(fs.Build().ok) << fs.Error();
-    dummyNotes.push_back(MessagesWith(sink, "using a dummy instance").size());
     for (int solve = 0; solve < 2; ++solve) {
       zek::Assembly system(fs);
       ASSERT_TRUE(system.Assemble()) << system.Error();
     }
   }
   zek::SetMessageSink(nullptr);
-  const int warning = zek::LevelStatus(zek::MessageLevel::Warning);
-  const int information = zek::LevelStatus(zek::MessageLevel::Information);
-  // Once in each build, not once per model.
-  // (The whole list, a note, is not given again by a build that finds it
-  // unchanged.)
-  EXPECT_EQ(dummyNotes, (std::vector<size_t>{2, 3})) << sink.Said();
-  const auto dummy = MessagesWith(sink, "no structure named; using a dummy instance");
-  ASSERT_EQ(dummy.size(), 3u) << sink.Said();
+  const auto dummy = MessagesWith(sink, "using a dummy instance");
+  ASSERT_EQ(dummy.size(), 1u) << sink.Said();
   EXPECT_EQ(dummy[0].first,
             "host warning: no structure named; using a dummy instance (8 in 8 model(s)): "
-            "T1.ST T2.ST T3.ST T4.ST T5.ST and 3 more");
-  EXPECT_EQ(dummy[0].second, warning);
-  EXPECT_EQ(dummy[1].first,
-            "host information: no structure named; using a dummy instance, all 8: "
-            "T1.ST T2.ST T3.ST T4.ST T5.ST T6.ST T7.ST T8.ST");
-  EXPECT_EQ(dummy[1].second, information);
-  EXPECT_EQ(dummy[2], dummy[0]);  // the problem stands after the rebuild
-  // The free variables: a note and the list, once for both builds and
-  // their four solves, since the rebuild found the same.
-  const auto idle = MessagesWith(sink, "free variable(s) in no equation");
-  ASSERT_EQ(idle.size(), 2u) << sink.Said();
+            "T1.ST T2.ST T3.ST T4.ST T5.ST and 3 more; "
+            "all of them: Flowsheet::ReportedPaths(\"no structure named; using a dummy instance\")");
+  EXPECT_EQ(dummy[0].second, zek::LevelStatus(zek::MessageLevel::Warning));
+  EXPECT_EQ(fs.ReportedPaths(WhereAll(dummy[0].first)),
+            (std::vector<std::string>{"T1.ST", "T2.ST", "T3.ST", "T4.ST", "T5.ST", "T6.ST", "T7.ST", "T8.ST"}));
+  const auto idle = MessagesWith(sink, zek::kIdleVariables);
+  ASSERT_EQ(idle.size(), 1u) << sink.Said();
   EXPECT_EQ(idle[0].first,
             "host information: free variable(s) in no equation (16 in 8 model(s)): "
             "T1.X(\"WATER\") T1.X(\"ETHANOL\") T2.X(\"WATER\") T2.X(\"ETHANOL\") T3.X(\"WATER\") "
-            "and 11 more");
-  EXPECT_EQ(idle[1].first.rfind("host information: free variable(s) in no equation, all 16: ", 0), 0u)
-      << idle[1].first;
-  EXPECT_NE(idle[1].first.find("T8.X(\"ETHANOL\")"), std::string::npos) << idle[1].first;
-  for (const auto& [text, status] : idle) EXPECT_EQ(status, information) << text;
+            "and 11 more; all of them: Flowsheet::ReportedPaths(\"free variable(s) in no equation\")");
+  EXPECT_EQ(idle[0].second, zek::LevelStatus(zek::MessageLevel::Information));
+  const std::vector<std::string>& all = fs.ReportedPaths(WhereAll(idle[0].first));
+  ASSERT_EQ(all.size(), 16u);
+  EXPECT_EQ(all.back(), "T8.X(\"ETHANOL\")");
+}
+
+// A condition is said again when it went away and came back, for the
+// models it came back for (with those it stands for), or for a new
+// flowsheet; never while it stands.  Two models whose structure names are
+// mended and broken build by build, each build solved twice.
+TEST_F(FlowsheetTest, AConditionMendedAndBrokenAgainIsSaidAgain) {
+  const std::string unnamed = "no structure named; using a dummy instance";
+  struct Step {
+    const char *t1, *t2;
+    std::vector<std::string> said;      // the warnings this build adds
+    std::vector<std::string> standing;  // the references on their dummies, unnamed
+  };
+  const std::vector<Step> steps = {
+      {"", "", {"(2 in 2 model(s)): T1.ST T2.ST"}, {"T1.ST", "T2.ST"}},
+      {"", "", {}, {"T1.ST", "T2.ST"}},  // a rebuild, as a solve after a changed option does
+      {"S1", "", {}, {"T2.ST"}},
+      {"", "", {"(2 in 2 model(s)): T1.ST T2.ST"}, {"T1.ST", "T2.ST"}},  // T1 back
+      {"S1", "S1", {}, {}},
+      {"S1", "", {"T2.ST: "}, {"T2.ST"}},
+      {"S9", "", {"T1.ST: no structure \"S9\"; using a dummy instance"}, {"T2.ST"}},  // another condition
+      {"S1", "", {}, {"T2.ST"}},
+      {"S9", "", {"T1.ST: no structure \"S9\""}, {"T2.ST"}},  // gone and back
+  };
+  auto run = [&](zek::Flowsheet& sheet, const std::vector<Step>& table) {
+    vandor_test::MessageLog sink;
+    zek::SetMessageSink(&sink);
+    for (size_t k = 0; k < table.size(); ++k) {
+      const Step& step = table[k];
+      SCOPED_TRACE("step " + std::to_string(k));
+      sink.clear();
+      ASSERT_TRUE(sheet.SetValue("T1.ST", KRValue(step.t1))) << sheet.Error();
+      ASSERT_TRUE(sheet.SetValue("T2.ST", KRValue(step.t2))) << sheet.Error();
+      ASSERT_TRUE(sheet.SetValue("T1.GAIN", KRValue(1.0 + k))) << sheet.Error();
+      ASSERT_TRUE(sheet.Build().ok) << sheet.Error();
+      for (int solve = 0; solve < 2; ++solve) {
+        zek::Assembly system(sheet);
+        ASSERT_TRUE(system.Assemble()) << system.Error();
+      }
+      const auto warned = MessagesWith(sink, "using a dummy instance");
+      ASSERT_EQ(warned.size(), step.said.size()) << sink.Said();
+      for (size_t w = 0; w < warned.size(); ++w) {
+        EXPECT_NE(warned[w].first.find(step.said[w]), std::string::npos) << warned[w].first;
+        EXPECT_EQ(warned[w].second, zek::LevelStatus(zek::MessageLevel::Warning));
+      }
+      EXPECT_EQ(sheet.ReportedPaths(unnamed), step.standing);
+    }
+    zek::SetMessageSink(nullptr);
+  };
+  ASSERT_TRUE(fs.AddStructure("TSTRUCT", "S1"));
+  for (const char* m : {"T1", "T2"}) ASSERT_TRUE(fs.AddModel("TSUB", m));
+  ASSERT_NO_FATAL_FAILURE(run(fs, steps));
+  // A new flowsheet: said again.
+  zek::Flowsheet other;
+  other.RegisterFactory("TSUB", TSUBFactory);
+  for (const char* m : {"T1", "T2"}) ASSERT_TRUE(other.AddModel("TSUB", m));
+  ASSERT_NO_FATAL_FAILURE(run(other, {{"", "", {"(2 in 2 model(s)): T1.ST T2.ST"}, {"T1.ST", "T2.ST"}}}));
 }
 
 // A single model meeting a condition is named as before.
 TEST(GroupedReports, OnePathIsNamedWithItsCondition) {
-  const zek::GroupedText one = zek::GroupedReport("no structure named", {"A.ST"});
-  EXPECT_EQ(one.summary, "A.ST: no structure named");
-  EXPECT_TRUE(one.full.empty());
-  const zek::GroupedText few = zek::GroupedReport("c", {"A.X", "A.Y", "B(2).Z"});
-  EXPECT_EQ(few.summary, "c (3 in 2 model(s)): A.X A.Y B(2).Z");
-  EXPECT_TRUE(few.full.empty());  // every path is shown
+  EXPECT_EQ(zek::GroupedReport("no structure named", {"A.ST"}, "W"), "A.ST: no structure named");
+  // Every path shown: no call for the whole list.
+  EXPECT_EQ(zek::GroupedReport("c", {"A.X", "A.Y", "B(2).Z"}, "W"), "c (3 in 2 model(s)): A.X A.Y B(2).Z");
 }
 
 }  // namespace

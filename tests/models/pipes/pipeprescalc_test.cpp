@@ -292,18 +292,13 @@ TEST(PipePrescalc, UnknownPhaseTextLeavesViscosityUntied) {
   ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, kWater));
   ASSERT_TRUE(p.fs.Build().ok);
   ForceUnknownPhases(p);
-  zek::clearDiagnostics();
   const zek::SolveResult r = zek::SolveSteadyState(p.fs);
   EXPECT_TRUE(r.ok) << r.message;
   EXPECT_EQ(r.equations, 8);
-  const auto& said = zek::diagnostics();
-  // The summary names the first few; the full list follows it.
-  const auto idle = std::find_if(said.begin(), said.end(), [](const std::string& t) {
-    return t.find("in no equation, all") != std::string::npos;
-  });
-  ASSERT_NE(idle, said.end());
-  EXPECT_NE(idle->find("M.VISMX"), std::string::npos) << *idle;
-  EXPECT_NE(idle->find("M.VEL_GAS"), std::string::npos) << *idle;
+  // The note names the first few; the flowsheet holds them all.
+  const std::vector<std::string>& idle = p.fs.ReportedPaths(zek::kIdleVariables);
+  for (const char* path : {"M.VISMX", "M.VEL_GAS"})
+    EXPECT_NE(std::find(idle.begin(), idle.end(), path), idle.end()) << path;
 }
 
 // UCF3, the one divisor, at 0: the solve stops at the non-finite
