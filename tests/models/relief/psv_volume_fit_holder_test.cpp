@@ -237,15 +237,8 @@ TEST_F(FitHolder, AFlashingInletLiesOnTheFittedCurve) {
     EXPECT_LT(get("VF"), 0.99);
     EXPECT_NEAR(fit("P_T0"), 1.15, 1e-9);
     const relief_test::FitPressures points = relief_test::FitPoints(1.15, fit("P_T0"), pOut);
-    EXPECT_NEAR(fit("P1"), points.p1, 1e-9);
-    EXPECT_NEAR(fit("P2"), points.p2, 1e-9);
-    EXPECT_NEAR(fit("P3"), points.p3, 1e-9);
-    const double v1 = fit("V_E1"), alpha = fit("SIM_ALPHA"), beta = fit("SIM_BETA");
-    EXPECT_NEAR(relief_test::FittedVolume(v1, points.p1, alpha, beta, points.p2), fit("V_E2"),
-                1e-8 * fit("V_E2"));
-    EXPECT_NEAR(relief_test::FittedVolume(v1, points.p1, alpha, beta, points.p3), fit("V_E3"),
-                1e-8 * fit("V_E3"));
-    EXPECT_GE(fit("DERIV"), 0.0);
+    relief_test::ExpectFitThrough([&](const char* name) { return fit(name); }, points);
+    const double v1 = fit("V_E1");
     EXPECT_GT(fit("VFE3"), fit("VFE1"));  // more vapour further down
     EXPECT_NEAR(fit("V_A"), v1 / fit("MW"), 1e-12 * fit("V_A"));
   }

@@ -553,15 +553,7 @@ TEST(PsvSpecvolcFromItsStarts, DISABLED_SolvesAcrossTheInletTable) {
         if (!res.ok) continue;
         auto fit = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
         const relief_test::FitPressures points = relief_test::FitPoints(p, p, eta * p);
-        EXPECT_NEAR(fit("P1"), points.p1, 1e-9);
-        EXPECT_NEAR(fit("P2"), points.p2, 1e-9);
-        EXPECT_NEAR(fit("P3"), points.p3, 1e-9);
-        const double v1 = fit("V_E1"), alpha = fit("SIM_ALPHA"), beta = fit("SIM_BETA");
-        EXPECT_NEAR(relief_test::FittedVolume(v1, points.p1, alpha, beta, points.p2), fit("V_E2"),
-                    1e-8 * fit("V_E2"));
-        EXPECT_NEAR(relief_test::FittedVolume(v1, points.p1, alpha, beta, points.p3), fit("V_E3"),
-                    1e-8 * fit("V_E3"));
-        EXPECT_GE(fit("DERIV"), 0.0);
+        relief_test::ExpectFitThrough(fit, points);
       }
 }
 

@@ -482,6 +482,20 @@ inline FitPressures FitPoints(double p, double pT0, double pOut) {
   return {p1, 0.5 * (p1 + p3), p3};
 }
 
+// A solved fit: its pressures are the three points, its volumes at the
+// second and third lie on the curve through the first, and the curve falls
+// with the pressure.  `fit` reads a member of the fit by name.
+template <class Read>
+void ExpectFitThrough(const Read& fit, const FitPressures& points) {
+  EXPECT_NEAR(fit("P1"), points.p1, 1e-9);
+  EXPECT_NEAR(fit("P2"), points.p2, 1e-9);
+  EXPECT_NEAR(fit("P3"), points.p3, 1e-9);
+  const double v1 = fit("V_E1"), alpha = fit("SIM_ALPHA"), beta = fit("SIM_BETA");
+  EXPECT_NEAR(FittedVolume(v1, points.p1, alpha, beta, points.p2), fit("V_E2"), 1e-8 * fit("V_E2"));
+  EXPECT_NEAR(FittedVolume(v1, points.p1, alpha, beta, points.p3), fit("V_E3"), 1e-8 * fit("V_E3"));
+  EXPECT_GE(fit("DERIV"), 0.0);
+}
+
 // --- homogeneous-equilibrium flux of a fitted volume ------------------------------------------
 
 // The specific volume along the expansion from the inlet p: V_A above the
