@@ -77,27 +77,38 @@ void ZQ_PSV_SW::equationsBody(M& m) {
   // which is also the root where the liquid regime ends, 2 OMIGA /
   // (1 + 2 OMIGA).
   m.block(16, [&] { m.eq("CriticalPresFactor_liq", ETA_CRIT_LIQ == ETA_S); });
+  // The two-phase critical function of a ratio: 1 at the critical ratio,
+  // and rising with the ratio (its slope is a square over a positive
+  // denominator), so it also tells on which side of the root a ratio lies.
+  auto criticalFunction2p = [&](auto& eta) {
+    return (1 + sqr(OMIGA) - 2 * OMIGA) * sqr(eta) / (2 * (ETA_S * (1e-08 + OMIGA))) -
+           2 * ((-1.0 + OMIGA) * eta) + OMIGA * ETA_S * ln(max(eta / ETA_S, 1e-10)) +
+           1.5 * (OMIGA * ETA_S);
+  };
   m.block(17, [&] {
     m.cond(
         "LiquidRegime", ETA_S < ETA_SMIN,
         [&] { m.eq("CriticalPresFactor_2p", ETA_CRIT_2P == ETA_S); },
-        [&] {
-          m.eq("CriticalPresFactor_2p",
-               1.0 == (1 + sqr(OMIGA) - 2 * OMIGA) * sqr(ETA_CRIT_2P) /
-                              (2 * (ETA_S * (1e-08 + OMIGA))) -
-                          2 * ((-1.0 + OMIGA) * ETA_CRIT_2P) +
-                          OMIGA * ETA_S * ln(max(ETA_CRIT_2P / ETA_S, 1e-10)) +
-                          1.5 * (OMIGA * ETA_S));
-        });
+        [&] { m.eq("CriticalPresFactor_2p", 1.0 == criticalFunction2p(ETA_CRIT_2P)); });
   });
   m.block(18, [&] {
     m.eq("CriticalPresFactor_vap", ETA_CRIT_VAP == pow(2 / (1 + K), K / max(-1.0 + K, 1e-05)));
   });
   // Critical when the exit ratio is at most the critical one; a tie is
-  // critical, so the flux is continuous across the switch.
+  // critical, so the flux is continuous across the switch.  In the
+  // two-phase regime the side is told by the critical function at the
+  // exit ratio, which rises through 1 at the critical ratio: it reads the
+  // inlet's OMIGA and ETA_S alone, not the critical ratio a solve reaches
+  // only at its end, which flipped the switch at every step of a solve
+  // whose ratio headed past an exit ratio near it.
+  // An exit ratio of 1 or more (the start of a holder's ratio) stays
+  // critical while the critical ratio is 1 too, as the tie had it.
   m.block(19, [&] {
     m.cond(
-        9, ETA_A <= ETA_CRIT,
+        9,
+        ((ETA_S < ETA_SMIN || ETA_S > 1.001) && ETA_A <= ETA_CRIT) ||
+            (ETA_S >= ETA_SMIN && ETA_S <= 1.001 &&
+             (criticalFunction2p(ETA_A) <= 1.0 || (ETA_A >= 1.0 && ETA_A <= ETA_CRIT))),
         [&] {
           RegimeBranch(m, "Pressurefactor", ETA == ETA_CRIT, "CriticalFlag", CRITICAL_FLOW, true);
         },

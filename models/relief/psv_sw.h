@@ -26,7 +26,17 @@
 //    equation's root where the liquid regime ends (ETA_S = ETA_SMIN, to
 //    the 1e-08 beside OMIGA), so the ratio does not jump there;
 //  - "ZQ_If9": critical (ETA = ETA_CRIT, CRITICAL_FLOW = 1) when
-//    ETA_A <= ETA_CRIT, a tie included; else ETA = ETA_A, CRITICAL_FLOW = 0;
+//    ETA_A <= ETA_CRIT, a tie included; else ETA = ETA_A, CRITICAL_FLOW = 0.
+//    Deviation: in the two-phase regime the test reads the left side of
+//    "CriticalPresFactor_2p" at ETA_A instead (critical when at most 1),
+//    or ETA_A >= 1 with ETA_A <= ETA_CRIT.  That side rises with the
+//    ratio (its slope is ((OMIGA - 1) ETA - OMIGA ETA_S)² / (ETA ETA_S
+//    OMIGA)), so the two tests agree at every answer; but compared with
+//    the critical ratio, which a solve reaches only at its end, the switch
+//    of a sub-critical exit near that ratio (OMIGA 5 to 20, ETA_S 0.95 to
+//    0.99) flipped at every Newton step and the line search stalled.  The
+//    second clause keeps a holder's start (ETA_A = ETA_CRIT = 1) critical,
+//    as before;
 //  - "ZQ_If10": the liquid regime when ETA_S < ETA_SMIN; in its else
 //    "ZQ_If11" (branch 2): the vapour regime when ETA_S > 1.001, else the
 //    two-phase regime.  ETA_CRIT and PSI_SQ follow the regime's pair.

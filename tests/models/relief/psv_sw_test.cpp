@@ -607,10 +607,6 @@ TEST_F(PsvSwTest, WhatTheMethodCannotSolveIsReportedByName) {
 // omega method: below η_s = 2ω / (1 + 2ω) the incompressible flux to
 // the saturation ratio or the exit, above it the subcooled omega
 // method's critical ratio and flux.
-// Not yet reached: three sub-critical exits of the two-phase regime near
-// η_s = 1 (ω 5 at η_s 0.95 and 0.99, ω 20 at 0.99), where the solve
-// stalls with the exit ratio between the critical ratio it has and the
-// one it heads for, the critical-flow switch flipping at every step.
 TEST(PsvSwFromItsStarts, SolvesAcrossTheOmegaTable) {
   const relief_test::ApiLiquid in;
   const double p = in.p * 1e5;
@@ -623,9 +619,6 @@ TEST(PsvSwFromItsStarts, SolvesAcrossTheOmegaTable) {
         const double etaA = critical ? 0.082 : 0.5 * (etaCrit + (liquid ? 1.0 : etaSat));
         SCOPED_TRACE(testing::Message() << "omega " << omega << ", eta_s " << etaSat
                                         << ", ETA_A " << etaA);
-        if (!critical && !liquid && etaSat >= 0.95 && omega >= 5 && omega <= 20 &&
-            !(omega == 20 && etaSat == 0.95))
-          continue;
         std::unique_ptr<zek::Flowsheet> sheet;
         const zek::SolveResult r = relief_test::SolveFromTypeStarts(
             sheet, "PSV_SW", "PROPANE\"", {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
