@@ -318,10 +318,25 @@ void ZQ_PSV_HFF::equationsBody(M& m) {
              P_CRIT / (max(X0, 1e-4) * (V_VA / N - (V_VA - V_LA) * (1 / N - PSI))));
   });
   // Sub-critical only when the exit ratio lies above the critical one; a
-  // tie is critical.
+  // tie is critical.  The side is told by the critical function at the
+  // exit ratio, with the throat's vapour volume fraction that ratio gives:
+  // it rises through 0 at the critical ratio, so it agrees with the
+  // comparison at every answer, but it does not follow the critical ratio,
+  // which a solve reaches only at its end and which flipped the switch at
+  // every step of a solve whose ratio headed past an exit ratio near it.
+  // An exit ratio of 1 or more stays critical while the critical ratio is
+  // 1 too (a holder's start), as the comparison had it.
   m.block(65, [&] {
+    auto vapourVolume = [&](auto& eta) { return X0 * V_V0 * pow(eta, -1 / K); };
+    auto criticalFunction = [&](auto& eta) {
+      return pow(eta, (-1.0 + K) / K) *
+                 (1 / max(2 * (PSI * sqr(vapourVolume(eta) / (vapourVolume(eta) + (1 - X0) * V_LA))),
+                          1e-7) +
+                  K / max(-1.0 + K, 1e-5)) -
+             (1 - E0) / (E0 + eps) * (1 - eta) - K / max(-1.0 + K, 1e-5);
+    };
     m.cond(
-        "LimitFlowBelowCritical", ETA_CRIT < ETA_A,
+        "LimitFlowBelowCritical", criticalFunction(ETA_A) > 0.0 && (ETA_A < 1.0 || ETA_CRIT < ETA_A),
         [&] { RegimeBranch(m, 74, FLUX == G2, 75, CRITICAL_FLOW, false); },
         [&] { RegimeBranch(m, 76, FLUX == GC, 77, CRITICAL_FLOW, true); });
   });

@@ -12,6 +12,16 @@
 // ("eta_crit_calc1"), the frozen flux G2 at the exit ratio ETA_A and the
 // critical flux GC.  "LimitFlowBelowCritical": G2 with CRITICAL_FLOW = 0
 // when ETA_CRIT < ETA_A, else GC with CRITICAL_FLOW = 1 (a tie included).
+// Deviation: the test reads the residual of "eta_crit_calc1" at ETA_A,
+// with the throat's vapour volume fraction of that ratio (V_A = V_V0
+// ETA_A^(-1/K) with V_LA, X0), instead: sub-critical when above 0 and
+// ETA_A < 1 or ETA_CRIT < ETA_A.  That residual rises with the ratio, so
+// the two tests agree at every answer (where ETA_CRIT < 1); but compared
+// with the critical ratio, which a solve reaches only at its end, the
+// switch of a sub-critical exit near that ratio (exits of 0.6 against
+// critical ratios of 0.585 to 0.592) flipped at every Newton step and the
+// line search stalled.  The second clause keeps a holder's start (ETA_A =
+// ETA_CRIT = 1) critical, as before.
 //
 // Options, read when the equations are set up and kept until the next
 // set-up (letter case ignored); the throat flash arrays are sized by the

@@ -152,8 +152,9 @@ TEST_F(PsvHffTest, TheOptionsLayOutTheThroatFlashAndTheBlocks) {
 }
 
 // Block 65 as the host receives it: the sub-critical branch, the named
-// condition over ETA_CRIT < ETA_A sent after it, the count rewound, the
-// critical branch.
+// condition sent after it (the critical function at ETA_A above 0, with
+// the throat's vapour volume fraction at ETA_A, and ETA_A below 1 or above
+// ETA_CRIT), the count rewound, the critical branch.
 TEST_F(PsvHffTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
   build(FlashLayout("Vapor-Liquid", "No", "No"));
   zek::Recorder::instance().start();
@@ -163,7 +164,13 @@ TEST_F(PsvHffTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
       relief_test::RecordedBetween(zek::Recorder::instance().log(), "AddEquation(\"ZQ_Eqn74\"",
                                    "AddEquation(\"ZQ_Eqn78\"");
   const int c0 = row("ZQ_Eqn74");
-  EXPECT_EQ(got, relief_test::RegimeLimitCalls(c0, 74, "[20] FLUX G2", false, "[10] ETA_CRIT ETA_A", "[20] FLUX GC"));
+  const std::string vapour = "[21] [21] X0 V_V0 [24] ETA_A [22] -1 (int) K";
+  const std::string k = "[22] K [98] [19] -1.0 K 1e-5";
+  const std::string function = "[20] [20] [21] [24] ETA_A [22] [19] -1.0 K K [19] [22] 1 (int) [98] [21] 2 (int) [21] PSI [40] [22] " +
+                               vapour + " [19] " + vapour + " [21] [20] 1 (int) X0 V_LA 1e-7 " + k +
+                               " [21] [22] [20] 1 (int) E0 [19] E0 EPS [20] 1 (int) ETA_A " + k;
+  const std::string condition = "[5] [9] " + function + " 0.0 [6] [10] ETA_A 1.0 [10] ETA_CRIT ETA_A";
+  EXPECT_EQ(got, relief_test::RegimeLimitCalls(c0, 74, "[20] FLUX G2", false, condition.c_str(), "[20] FLUX GC", {"EPS"}));
 }
 
 // The values of the equations at the points of their definitions: the
@@ -219,11 +226,24 @@ TEST_F(PsvHffTest, ValuesAtGivenPoints) {
   // GC's two) is 0.
   load({{"X0", 5e-5}});
   EXPECT_EQ(relief_test::RowEntries(model(), jacobian(), row("Critical_Flux_calc"))[4], 0.0);
-  // ETA_A = ETA_CRIT: the critical branch of block 65.
-  load({{"ETA_A", 0.5}, {"ETA_CRIT", 0.5}, {"FLUX", 10.0}, {"GC", 7.0}, {"CRITICAL_FLOW", 0.0}});
+  // The branch of block 65 follows the side of the critical function at
+  // ETA_A, not the current ETA_CRIT.  With these inlet and throat values
+  // (the vapour volume fraction at the ratio from X0, V_V0, K and V_LA) it
+  // is -0.113 at 0.4 and 0.159 at 0.5, so the critical ratio lies between;
+  // an exit ratio of 1 with ETA_CRIT = 1 (a start) is critical.
+  load({{"X0", 0.1}, {"V_V0", 0.1}, {"V_LA", 0.001}, {"K", 1.4}, {"PSI", 0.5}, {"E0", 0.8},
+        {"FLUX", 10.0}, {"G2", 5.0}, {"GC", 7.0}, {"CRITICAL_FLOW", 0.0}});
   const int k65 = row("ZQ_Eqn74");
-  EXPECT_DOUBLE_EQ(residuals()[k65], 3.0);
-  EXPECT_DOUBLE_EQ(residuals()[k65 + 1], -1.0);
+  struct Side {
+    double etaA, etaCrit;
+    bool critical;
+  } sides[] = {{0.4, 0.3, true}, {0.5, 1.0, false}, {0.5, 0.3, false}, {1.0, 1.0, true}};
+  for (const Side& c : sides) {
+    SCOPED_TRACE(testing::Message() << "ETA_A " << c.etaA << ", ETA_CRIT " << c.etaCrit);
+    load({{"ETA_A", c.etaA}, {"ETA_CRIT", c.etaCrit}});
+    EXPECT_DOUBLE_EQ(residuals()[k65], c.critical ? 3.0 : 5.0);
+    EXPECT_DOUBLE_EQ(residuals()[k65 + 1], c.critical ? -1.0 : 0.0);
+  }
 }
 
 // "ZQ_Eqn45" as the host receives it: the mixing of molar volumes with
@@ -282,21 +302,14 @@ TEST_F(PsvHffTest, PowerCases) {
 //   G2² = 2 p0 ((1 - x0) v_l (1 - η) + x0 v_v k / (k - 1) (1 - η^((k-1)/k))) / v2²,
 //   v2 = (1 - x0) v_l + x0 v_v η^(-1/k),
 // and the flux taken is G2 where the exit lies above the critical ratio.
-// Left out, as they do not yet solve from those starts: seven sub-critical
-// exits (0.6 and 0.75) of the inlets at 4 bar or four fifths vapour, where
-// the line search stops with residuals of a few hundredths left in the
-// critical-ratio relation and the fluxes.
+// The critical ratios here are 0.585 to 0.592, so the exits of 0.6 lie
+// just above them.
 TEST(PsvHffFromItsStarts, SolvesAcrossTheInletTable) {
-  auto stalls = [](double p, double vf, double eta) {
-    const bool subcritical = eta == 0.6 || eta == 0.75;
-    return subcritical && ((p == 4.0 && !(vf == 0.8 && eta == 0.75)) || (p == 1.15 && vf == 0.8));
-  };
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
   for (double p : {1.15, 4.0})
     for (double vf : {0.2, 0.5, 0.8})
       for (double eta : {0.1, 0.6, 0.75, 0.97}) {
-        if (stalls(p, vf, eta)) continue;
         const double t = mixture.temperatureAt(z, p, vf);
         SCOPED_TRACE(testing::Message() << t << " C, " << p << " bar, vapour " << vf
                                         << ", exit ratio " << eta);

@@ -280,11 +280,13 @@ inline std::string EquationCall(const std::string& name, int row) {
 // receives them from row c0 on: the first branch, "ZQ_Eqn<first>" with
 // the tie `firstTie` and "ZQ_Eqn<first + 1>" with the flag (1 when
 // `firstCritical`, else 0), the condition `condition` after it, then the
-// second branch on the same rows with `secondTie` and the other flag.
+// second branch on the same rows with `secondTie` and the other flag;
+// `globals` are named without the model's prefix.
 inline std::vector<std::string> RegimeLimitCalls(int c0, int first, const char* firstTie,
                                                  bool firstCritical, const char* condition,
-                                                 const char* secondTie) {
-  auto tree = [&](const char* tokens, int r) { return flood_test::TreeCalls(tokens, r, "M.", {}); };
+                                                 const char* secondTie,
+                                                 const std::vector<std::string>& globals = {}) {
+  auto tree = [&](const char* tokens, int r) { return flood_test::TreeCalls(tokens, r, "M.", globals); };
   auto flag = [](bool critical) { return critical ? "[19] -1.0 CRITICAL_FLOW" : "[1] CRITICAL_FLOW"; };
   auto name = [&](int k) { return "ZQ_Eqn" + std::to_string(first + k); };
   std::vector<std::string> want;
