@@ -287,12 +287,15 @@ void ZQ_PSV_HFF::equationsBody(M& m) {
     m.eq("psi_calc",
          PSI + (CP_V * MWV * ((1 / N - 1 / K) * (1e-5 + DS0)) / (1e-5 + sqr(DS0)) - 1 / N));
   });
-  m.block(58, [&] {
-    m.eq("eta_crit_calc1",
-         pow(ETA_CRIT, (-1.0 + K) / K) *
-                 (1 / max(2 * (PSI * sqr(EA)), 1e-7) + K / max(-1.0 + K, 1e-5)) ==
-             (1 - E0) / (E0 + eps) * (1 - ETA_CRIT) + K / max(-1.0 + K, 1e-5));
-  });
+  // The two sides of the critical-ratio relation at a ratio eta with the
+  // throat's vapour volume fraction ea; block 65 reads them too.
+  auto criticalLeft = [&](auto& eta, auto&& ea) {
+    return pow(eta, (-1.0 + K) / K) * (1 / max(2 * (PSI * sqr(ea)), 1e-7) + K / max(-1.0 + K, 1e-5));
+  };
+  auto criticalRight = [&](auto& eta) {
+    return (1 - E0) / (E0 + eps) * (1 - eta) + K / max(-1.0 + K, 1e-5);
+  };
+  m.block(58, [&] { m.eq("eta_crit_calc1", criticalLeft(ETA_CRIT, EA) == criticalRight(ETA_CRIT)); });
   m.block(59, [&] { m.eq("SpecificVolume_a", V_A == V_V0 * pow(ETA_CRIT, -1 / K)); });
   m.block(60, [&] {
     m.eq("VolumeFraction_a", EA * (X0 * V_A + (1 - X0) * V_LA) == X0 * V_A);
@@ -327,16 +330,12 @@ void ZQ_PSV_HFF::equationsBody(M& m) {
   // An exit ratio of 1 or more stays critical while the critical ratio is
   // 1 too (a holder's start), as the comparison had it.
   m.block(65, [&] {
-    auto vapourVolume = [&](auto& eta) { return X0 * V_V0 * pow(eta, -1 / K); };
-    auto criticalFunction = [&](auto& eta) {
-      return pow(eta, (-1.0 + K) / K) *
-                 (1 / max(2 * (PSI * sqr(vapourVolume(eta) / (vapourVolume(eta) + (1 - X0) * V_LA))),
-                          1e-7) +
-                  K / max(-1.0 + K, 1e-5)) -
-             (1 - E0) / (E0 + eps) * (1 - eta) - K / max(-1.0 + K, 1e-5);
-    };
+    auto vapourVolume = [&] { return X0 * V_V0 * pow(ETA_A, -1 / K); };
     m.cond(
-        "LimitFlowBelowCritical", criticalFunction(ETA_A) > 0.0 && (ETA_A < 1.0 || ETA_CRIT < ETA_A),
+        "LimitFlowBelowCritical",
+        criticalLeft(ETA_A, vapourVolume() / (vapourVolume() + (1 - X0) * V_LA)) >
+                criticalRight(ETA_A) &&
+            (ETA_A < 1.0 || ETA_CRIT < ETA_A),
         [&] { RegimeBranch(m, 74, FLUX == G2, 75, CRITICAL_FLOW, false); },
         [&] { RegimeBranch(m, 76, FLUX == GC, 77, CRITICAL_FLOW, true); });
   });

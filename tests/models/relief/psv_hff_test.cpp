@@ -152,9 +152,10 @@ TEST_F(PsvHffTest, TheOptionsLayOutTheThroatFlashAndTheBlocks) {
 }
 
 // Block 65 as the host receives it: the sub-critical branch, the named
-// condition sent after it (the critical function at ETA_A above 0, with
-// the throat's vapour volume fraction at ETA_A, and ETA_A below 1 or above
-// ETA_CRIT), the count rewound, the critical branch.
+// condition sent after it (the critical-ratio relation's left side above
+// its right at ETA_A, with the throat's vapour volume fraction at ETA_A,
+// and ETA_A below 1 or above ETA_CRIT), the count rewound, the critical
+// branch.
 TEST_F(PsvHffTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
   build(FlashLayout("Vapor-Liquid", "No", "No"));
   zek::Recorder::instance().start();
@@ -166,10 +167,10 @@ TEST_F(PsvHffTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
   const int c0 = row("ZQ_Eqn74");
   const std::string vapour = "[21] [21] X0 V_V0 [24] ETA_A [22] -1 (int) K";
   const std::string k = "[22] K [98] [19] -1.0 K 1e-5";
-  const std::string function = "[20] [20] [21] [24] ETA_A [22] [19] -1.0 K K [19] [22] 1 (int) [98] [21] 2 (int) [21] PSI [40] [22] " +
-                               vapour + " [19] " + vapour + " [21] [20] 1 (int) X0 V_LA 1e-7 " + k +
-                               " [21] [22] [20] 1 (int) E0 [19] E0 EPS [20] 1 (int) ETA_A " + k;
-  const std::string condition = "[5] [9] " + function + " 0.0 [6] [10] ETA_A 1.0 [10] ETA_CRIT ETA_A";
+  const std::string left = "[21] [24] ETA_A [22] [19] -1.0 K K [19] [22] 1 (int) [98] [21] 2 (int) [21] PSI [40] [22] " +
+                           vapour + " [19] " + vapour + " [21] [20] 1 (int) X0 V_LA 1e-7 " + k;
+  const std::string right = "[19] [21] [22] [20] 1 (int) E0 [19] E0 EPS [20] 1 (int) ETA_A " + k;
+  const std::string condition = "[5] [9] " + left + " " + right + " [6] [10] ETA_A 1.0 [10] ETA_CRIT ETA_A";
   EXPECT_EQ(got, relief_test::RegimeLimitCalls(c0, 74, "[20] FLUX G2", false, condition.c_str(), "[20] FLUX GC", {"EPS"}));
 }
 
