@@ -126,12 +126,12 @@ void ZQ_PSV_HEMS::startsFromInputs(A& a, int seq) {
   const double lw = std::log(std::max(fs.SIM_ALPHA.v(), 1e-3));
   const double ratio = std::clamp(0.55 + lw * (0.217 + lw * (-0.046 + lw * 0.004)), 0.05, 0.95);
   const double pvc = std::max(POUT.v(), ratio * fs.P1.v());
-  const bool vapour = VFACTOR.v() < 0.0;
+  const Layout l = CurrentLayout(false);
+  const bool vapour = l.vapourLiquid && VFACTOR.v() < 0.0;
   const double ta = ZQ_PSV_SPECVOLC::StartTemperature(t, pvc, fs.P1.v(), vapour);
   a(s + 3, PVC, pvc);
   a(s + 3, TA, ta);
   a(s + 3, VFA, fs.VFE3.v());
-  const Layout l = CurrentLayout(false);
   using F2 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
   using FE = vandor::relief::FlashRoles<ZQ_PROPS_EFLASH>;
   using F3 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
