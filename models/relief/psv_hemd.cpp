@@ -122,18 +122,20 @@ template void ZQ_PSV_HEMD::internalSets<vandor::Assigner>(vandor::Assigner&);
 // inputs' values); the reference point with the inlet's phase fractions,
 // liquid and molar weights, its vapour expanded as an ideal gas to
 // HEM_ETA P, and its volumes from those (blocks 41 to 44); the two-phase
-// reference flash at the inlet's phase fractions; HEM_A1 and HEM_A at the
-// coefficient those volumes give, the inlet's vapour volume fraction, held
-// at 0.1 or above so that the start stays off the floor of HEM_A; the
-// fluxes at what their rows give there.  Statements seq to seq + 4.  Only
-// from inputs given (fixed): in a holder they are the holder's unknowns,
-// still at their types' defaults here, and the holder starts its member
-// itself.
+// reference flash at the inlet's phase fractions, the three-phase one and
+// the reference liquids at the inlet's split too where that is given;
+// HEM_A1 and HEM_A at the coefficient those volumes give, the inlet's
+// vapour volume fraction, held at 0.1 or above so that the start stays off
+// the floor of HEM_A; the fluxes at what their rows give there.
+// Statements seq to seq + 5.  Only from inputs given (fixed): in a holder
+// they are the holder's unknowns, still at their types' defaults here, and
+// the holder starts its member itself.
 template <class A>
 void ZQ_PSV_HEMD::InletStarts(A& a, int seq) {
   using vandor::dsl::each;
   using vandor::dsl::range;
   using Flash2 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
+  using Flash3 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
   for (const ZQ_Variable* q : std::initializer_list<const ZQ_Variable*>{
            &P, &VF, &LF, &MWV, &MWL, &RHOV, &RHOL, &HEM_ETA, &ETA_A})
     if (q->Spec() != ZQ_Fixed) return;
@@ -157,21 +159,37 @@ void ZQ_PSV_HEMD::InletStarts(A& a, int seq) {
   a(seq + 1, V_LA, vl);
   a(seq + 1, XA, x0);
   a(seq + 1, V_A, x0 * vv / eta + (1 - x0) * vl);
-  for (int j : each(range(1, CurrentLayout(false).flash == Flash::TwoPhase ? 1 : 0))) {
-    a(seq + 2, ENTR_A2(j).*Flash2::VFW, VF.v());
-    a(seq + 2, ENTR_A2(j).*Flash2::VF, VF.v());
-    a(seq + 2, ENTR_A2(j).*Flash2::LF, LF.v());
+  const Flash flash = CurrentLayout(false).flash;
+  auto vapourLiquid = [&](auto& array, Flash which, auto roles) {
+    using R = decltype(roles);
+    for (int j : each(range(1, flash == which ? 1 : 0))) {
+      a(seq + 2, array(j).*R::VFW, VF.v());
+      a(seq + 2, array(j).*R::VF, VF.v());
+      a(seq + 2, array(j).*R::LF, LF.v());
+    }
+  };
+  vapourLiquid(ENTR_A2, Flash::TwoPhase, Flash2{});
+  vapourLiquid(ENTR_EA2, Flash::Electrolyte, vandor::relief::FlashRoles<ZQ_PROPS_EFLASH>{});
+  const bool split = LF1.Spec() == ZQ_Fixed && LF2.Spec() == ZQ_Fixed && BETA.Spec() == ZQ_Fixed;
+  for (int j : each(range(1, flash == Flash::ThreePhase && split ? 1 : 0))) {
+    a(seq + 3, ENTR_A3(j).*Flash3::VFW, VF.v());
+    a(seq + 3, ENTR_A3(j).*Flash3::VF, VF.v());
+    a(seq + 3, ENTR_A3(j).*Flash3::LF1, LF1.v());
+    a(seq + 3, ENTR_A3(j).*Flash3::LF2, LF2.v());
+    a(seq + 3, LF1A, LF1.v());
+    a(seq + 3, LF2A, LF2.v());
+    a(seq + 3, BETAA, BETA.v());
   }
   const double omega = std::max(0.1, x0 * vv / v0);
-  a(seq + 3, HEM_A1, omega);
-  a(seq + 3, HEM_A, omega);
+  a(seq + 4, HEM_A1, omega);
+  a(seq + 4, HEM_A, omega);
   // ETA_CRIT at its start 1.
   const double p = P.v() * (*UCF3).v(), etaA = ETA_A.v();
   const double y = omega * std::log(etaA) + (omega - 1) * (1 - etaA);
   const double g2 = std::sqrt(std::max(0.0, -2 * p * y / v0)) /
                     (1 + omega * (1 - etaA + (*EPS).v()) / etaA);
-  if (std::isfinite(g2)) a(seq + 4, G2, g2);
-  a(seq + 4, GC, std::sqrt(p / (omega * v0)));
+  if (std::isfinite(g2)) a(seq + 5, G2, g2);
+  a(seq + 5, GC, std::sqrt(p / (omega * v0)));
 }
 
 template <class A>
@@ -277,12 +295,12 @@ void ZQ_PSV_HEMD::equationsBody(M& m) {
   m.block(47, [&] { m.eq("eta_crit_calc", criticalLeft(ETA_CRIT) == criticalRight(ETA_CRIT)); });
   m.block(48, [&] { m.eq(51, P_CRIT == max(1.0e-5, P * ETA_CRIT)); });
   // Block 49: the fluxes, fixed instead under INITIALIZE "Stage1".  G = 0,
-  // the fluxes' bound, is a stationary point of their squares: G2 is
-  // written G2 max(G2, 1) instead (the same root for every flux of 1
-  // kg/(m2 s) and more; its square stays where G2 goes as the root of
-  // 1 - ETA_A, at an exit ratio of 1), GC linearly, GC (HEM_A V_0)^0.5 =
-  // ETA_CRIT (P UCF3)^0.5, whose square followed HEM_A so steeply on the
-  // way that GC lagged far behind it.
+  // the fluxes' bound, is a stationary point of their squares.  G2's is
+  // written G2 max(G2, 1) (the same root for every flux of 1 kg/(m2 s) and
+  // more): G2 itself goes as the root of 1 - ETA_A and has no finite slope
+  // at an exit ratio of 1.  GC is written linearly, GC (HEM_A V_0)^0.5 =
+  // ETA_CRIT (P UCF3)^0.5: its square followed HEM_A so steeply on the way
+  // that GC lagged far behind it.
   m.block(49, [&] {
     if (!l.fluxes) return;
     m.eq("Flux_calc",

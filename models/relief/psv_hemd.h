@@ -26,14 +26,15 @@
 //    square), so the side is the comparison's at every answer, but it
 //    does not follow ETA_CRIT, which a solve reaches only at its end; an
 //    exit ratio of 1 with ETA_CRIT 1 (a holder's start) stays critical.
-//  - Starts from the inputs (statements 32 to 40): the reference point and
+//  - Starts from the inputs (statements 32 to 41): the reference point and
 //    its flash at the inlet T and at HEM_ETA P; with the inputs given
 //    (fixed) also the inlet's and the reference point's volumes,
 //    fractions, densities and molar weights from the inlet's (its vapour
-//    expanded as an ideal gas), the two-phase flash's phase fractions at
-//    the inlet's, HEM_A1 and HEM_A at the inlet's vapour volume fraction
-//    (at least 0.1), G2 and GC at what their rows give there.  In a holder
-//    the inputs are the holder's unknowns: it starts its member itself.
+//    expanded as an ideal gas), the flash's phase fractions (and the
+//    three-phase reference point's liquids) at the inlet's, HEM_A1 and
+//    HEM_A at the inlet's vapour volume fraction (at least 0.1), G2 and GC
+//    at what their rows give there.  In a holder the inputs are the
+//    holder's unknowns: it starts its member itself.
 //
 // Options, read when the equations are set up and kept until the next
 // set-up (letter case ignored); the flash arrays are sized by the same

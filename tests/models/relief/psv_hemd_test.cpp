@@ -407,16 +407,37 @@ TEST_F(PsvHemdTest, OneGroupAtATime) {
 
 }  // namespace
 
+namespace {
+
+// A solved method against the omega method's closed forms from its own
+// HEM_A, the inlet pressure p (bar) and volume v0 and the exit ratio
+// etaA: the saturated critical ratio, GC = eta_c sqrt(P / (omega v0)),
+// G2 the flux at etaA, and the flux and flag of etaA's side.
+void ExpectOmegaMethod(zek::Flowsheet& sheet, double p, double v0, double etaA) {
+  auto value = [&](const char* name) { return relief_test::ValueOf(sheet, name); };
+  const double w = value("HEM_A"), etaC = relief_test::SaturatedCriticalRatio(w);
+  EXPECT_NEAR(value("ETA_CRIT"), etaC, 1e-9);
+  const double gc = etaC * std::sqrt(p * 1e5 / (w * v0));
+  EXPECT_NEAR(value("GC"), gc, 1e-8 * gc);
+  const double g2 = relief_test::OmegaFluxAt(w, etaA, p * 1e5, v0, 1e-5);
+  EXPECT_NEAR(value("G2"), g2, 1e-7 * g2);
+  const bool critical = etaA <= etaC;
+  EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+  EXPECT_NEAR(value("FLUX"), critical ? gc : g2, 1e-7 * gc);
+}
+
+}  // namespace
+
 // A user's first solve: the method alone, a benzene-toluene inlet a
 // fiftieth, a fifth and four fifths vapour at 1.15 and 4 bar with its
 // inputs fixed as the package gives them, nothing else given, reference
-// ratios of 0.5, 0.7 and 0.9 and exits at a tenth, 0.95 and on either
-// side of the critical ratio.  The reference point is the package's own
-// isentrope: the temperature at HEM_ETA P whose entropy is the inlet's,
-// by bisection, and its mixture volume gives the two-point omega; from it
-// the saturated critical ratio, GC = eta_c sqrt(P / (omega v0)) and the
-// flux at the exit ratio, the flux taken being G2 above the critical
-// ratio.
+// ratios of 0.5, 0.7 and 0.9 and exits at a tenth, 0.3, just above the
+// critical ratio and 0.95 (omega 1 to 10).  The reference point is the
+// package's own isentrope: the temperature at HEM_ETA P whose entropy is
+// the inlet's, by bisection, and its mixture volume gives the two-point
+// omega; from it the saturated critical ratio, GC = eta_c sqrt(P / (omega
+// v0)) and the flux at the exit ratio, the flux taken being G2 above the
+// critical ratio.
 TEST(PsvHemdFromItsStarts, SolvesAcrossInletsExitsAndReferenceRatios) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
@@ -449,18 +470,60 @@ TEST(PsvHemdFromItsStarts, SolvesAcrossInletsExitsAndReferenceRatios) {
                {"RHOV", s.rhov}, {"RHOL", s.rhol}, {"ETA_A", etaA}, {"HEM_ETA", hemEta}});
           EXPECT_TRUE(r.ok) << r.message;
           if (!r.ok) continue;
-          auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
-          EXPECT_NEAR(value("HEM_A"), omega, 1e-7 * omega);
-          const double w = value("HEM_A");
-          EXPECT_NEAR(value("ETA_CRIT"), relief_test::SaturatedCriticalRatio(w), 1e-9);
-          const double gc = value("ETA_CRIT") * std::sqrt(p * 1e5 / (w * v0));
-          EXPECT_NEAR(value("GC"), gc, 1e-9 * gc);
-          const double g2 = relief_test::OmegaFluxAt(w, etaA, p * 1e5, v0, 1e-5);
-          EXPECT_NEAR(value("G2"), g2, 1e-7 * g2);
-          const bool critical = etaA <= etaC;
-          EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
-          EXPECT_NEAR(value("FLUX"), critical ? gc : g2, 1e-7 * gc);
+          EXPECT_NEAR(relief_test::ValueOf(*sheet, "HEM_A"), omega, 1e-7 * omega);
+          ExpectOmegaMethod(*sheet, p, v0, etaA);
         }
       }
+    }
+}
+
+
+// The same with two liquids: water, benzene and toluene at 100 C and 2.2
+// bar, three phases (a third vapour, a water-rich and an organic liquid)
+// as the three-phase flash alone gives them, their liquids combined as
+// the relief block combines them, through the three-phase reference
+// flash.  The reference point keeps three phases; its two-point omega is
+// that of the inlet's volume and of the reference volume of its phases.
+TEST(PsvHemdFromItsStarts, SolvesThreePhaseInletAcrossExitsAndReferenceRatios) {
+  const char* const kWaterAromatics = "WATER\"BENZENE\"TOLUENE\"";
+  const double t = 100.0, p = 2.2;
+  const relief_test::Inputs z = {
+      {"Z(\"WATER\")", 0.5}, {"Z(\"BENZENE\")", 0.25}, {"Z(\"TOLUENE\")", 0.25}};
+  zek::Flowsheet in;
+  in.ComponentList("Default").SetComponents(kWaterAromatics);
+  ASSERT_NE(in.AddModel("PROPS_FLASH3_ENTR", "M"), nullptr) << in.Error();
+  ASSERT_TRUE(in.Build().ok);
+  ASSERT_NO_FATAL_FAILURE(relief_test::FixInputs(in, With(z, {{"T", t}, {"P", p}})));
+  for (const auto& [name, start] : relief_test::Inputs{{"VF", 0.3}, {"LF1", 0.3}, {"LF2", 0.4}})
+    ASSERT_TRUE(in.SetValue("M." + name, KRValue(start))) << in.Error();
+  const zek::SolveResult flashed = zek::SolveSteadyState(in);
+  ASSERT_TRUE(flashed.ok) << flashed.message;
+  auto inlet = [&](const char* name) { return relief_test::ValueOf(in, name); };
+  const double vf = inlet("VF"), lf1 = inlet("LF1"), lf2 = inlet("LF2"), lf = lf1 + lf2;
+  for (double f : {vf, lf1, lf2}) ASSERT_GT(f, 0.2);
+  const double beta = lf1 / lf, mwl = beta * inlet("MWL1") + (1 - beta) * inlet("MWL2");
+  const double rhol = relief_test::MixedLiquidDensity(beta, inlet("RHOL1"), inlet("RHOL2"));
+  const double v0 = relief_test::HomogeneousVolume(vf, lf, inlet("RHOV"), rhol,
+                                                   vf * inlet("MWV") + lf * mwl);
+  for (double hemEta : {0.5, 0.7, 0.9})
+    for (double etaA : {0.1, 0.3, 0.8, 0.95}) {
+      SCOPED_TRACE(testing::Message() << "HEM_ETA " << hemEta << ", ETA_A " << etaA);
+      std::unique_ptr<zek::Flowsheet> sheet;
+      const zek::SolveResult r = relief_test::SolveFromTypeStarts(
+          sheet, "PSV_HEMD", kWaterAromatics, FlashLayout("Vapor-Liquid-Liquid", "No", "No"),
+          With(z, {{"T", t}, {"P", p}, {"S_IN", inlet("S")}, {"VF", vf}, {"LF", lf}, {"LF1", lf1},
+                   {"LF2", lf2}, {"BETA", beta}, {"MWV", inlet("MWV")}, {"MWL", mwl},
+                   {"RHOV", inlet("RHOV")}, {"RHOL", rhol}, {"ETA_A", etaA},
+                   {"HEM_ETA", hemEta}}));
+      EXPECT_TRUE(r.ok) << r.message;
+      if (!r.ok) continue;
+      auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
+      for (const char* f : {"VFA", "LF1A", "LF2A"}) EXPECT_GT(value(f), 0.2) << f;
+      const double lfa = value("LF1A") + value("LF2A");
+      const double vA = relief_test::HomogeneousVolume(
+          value("VFA"), lfa, value("RHOVA"), value("RHOLA"),
+          value("VFA") * value("MWVA") + lfa * value("MWLA"));
+      EXPECT_NEAR(value("HEM_A1"), relief_test::TwoPointOmega(vA, v0, hemEta), 1e-9);
+      ExpectOmegaMethod(*sheet, p, v0, etaA);
     }
 }
