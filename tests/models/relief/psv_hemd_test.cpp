@@ -269,8 +269,8 @@ TEST_F(PsvHemdTest, ValuesAtGivenPoints) {
   struct Branch {
     double etaA, etaCrit;
     double flux, flag;  // residuals of the two rows
-  } branches[] = {{std::exp(-0.5) - 1e-9, 0.9, 10.0 - 7.0, 0.0 - 1.0},
-                  {std::exp(-0.5) + 1e-9, 0.1, 10.0 - 6.0, 0.0},
+  } branches[] = {{std::exp(-0.5) - 1e-9, 0.1, 10.0 - 7.0, 0.0 - 1.0},
+                  {std::exp(-0.5) + 1e-9, 0.9, 10.0 - 6.0, 0.0},
                   {1.0, 1.0, 10.0 - 7.0, 0.0 - 1.0},
                   {1.0, 0.6, 10.0 - 6.0, 0.0}};
   const int k50 = row("ZQ_Eqn54");
