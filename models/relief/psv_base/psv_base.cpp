@@ -1,6 +1,9 @@
 // Relief valve block: registration, dimensions, assignments and exports.
 #include "models/relief/psv_base/psv_base.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "boundary/dsl.h"
 #include "models/common/electrolyte_chemistry.h"
 #include "models/common/tee_common.h"
@@ -539,6 +542,8 @@ void ZQ_PSV_BASE::assignments(Asg& a) {
     phases(FSC, 169);
   }
 
+  stateStarts(a);
+
   if (is(FLOW_CONNECTED, "Connected"))
     a(170, IN_F.F.SPEC(), ZQ_Free);
   else
@@ -580,6 +585,126 @@ void ZQ_PSV_BASE::handDowns(Asg& a) {
   electrolyte(PEFLASH2, l.vapourLiquid && l.trueComps, 130, true);
   electrolyte(PELIQO, l.liquid && l.trueComps, 135, false);
   electrolyte(PEFLASH2O, l.vapourLiquid && l.trueComps, 138, false);
+}
+
+// The block's states, its flashes and its flow method started from the
+// feed: the inlet and stagnation states at the block's temperature and
+// the feed's pressure and composition, the outlet at that temperature and
+// the product's pressure.  A flash's own starts (25 C, its equilibrium
+// ratios taken there) lie far from a relief feed, and a flow method's
+// assignments start its throat and fit from the inlet state they read,
+// which in the block comes through its ties only after the first step.
+// Statements 250 to 265.
+template <class Asg>
+void ZQ_PSV_BASE::stateStarts(Asg& a) {
+  using vandor::dsl::each;
+  // Only a feed given by then says anything: without it the starts stay
+  // the types' own, as do those of a build that runs before it is given
+  // (later builds leave the values alone).
+  if (T.Spec() != ZQ_Fixed || IN_F.P.Spec() != ZQ_Fixed || OUT_P.P.Spec() != ZQ_Fixed) return;
+  const double t = T.v(), pIn = IN_F.P.v(), pOut = OUT_P.P.v();
+  const double ratio = pIn > 0.0 ? std::min(pOut / pIn, 1.0) : 1.0;
+  a(250, P, pIn);
+  a(251, P0, pIn);
+  a(252, T0, t);
+  a(253, P_OUT, pOut);
+  a(254, T_OUT, t);
+  a(255, ETA_A, ratio);
+  a(256, P_DROP, pIn - pOut);
+  a(257, P_DROPABS, std::fabs(pIn - pOut));
+  for (const char* c : each(ComponentList)) {
+    a(258, Z(c), IN_F.Z(c).v());
+    a(258, Z_OUT(c), IN_F.Z(c).v());
+  }
+  // Each flash that exists at its state's temperature and pressure.
+  auto flash = [&](auto& array, ZQ_INTEGERSET& set, double p) {
+    for (int i : each(set)) {
+      a(259, array(i).T, t);
+      a(260, array(i).P, p);
+    }
+  };
+  flash(PVAPIN, ZQ_PVAPIN_SET1, pIn);
+  flash(PLIQIN, ZQ_PLIQIN_SET1, pIn);
+  flash(PELIQIN, ZQ_PELIQIN_SET1, pIn);
+  flash(PFLASH2IN, ZQ_PFLASH2IN_SET1, pIn);
+  flash(PEFLASH2IN, ZQ_PEFLASH2IN_SET1, pIn);
+  flash(PFLASH3IN, ZQ_PFLASH3IN_SET1, pIn);
+  flash(PVAP, ZQ_PVAP_SET1, pIn);
+  flash(PLIQ, ZQ_PLIQ_SET1, pIn);
+  flash(PELIQ, ZQ_PELIQ_SET1, pIn);
+  flash(PFLASH2, ZQ_PFLASH2_SET1, pIn);
+  flash(PEFLASH2, ZQ_PEFLASH2_SET1, pIn);
+  flash(PFLASH3, ZQ_PFLASH3_SET1, pIn);
+  flash(PVAPO, ZQ_PVAPO_SET1, pOut);
+  flash(PLIQO, ZQ_PLIQO_SET1, pOut);
+  flash(PELIQO, ZQ_PELIQO_SET1, pOut);
+  flash(PFLASH2O, ZQ_PFLASH2O_SET1, pOut);
+  flash(PEFLASH2O, ZQ_PEFLASH2O_SET1, pOut);
+  flash(PFLASH3O, ZQ_PFLASH3O_SET1, pOut);
+  // The two-phase flashes' split on the equilibrium ratios they start
+  // from (their own, taken at the temperature and pressure above once they
+  // exist): without it the wide vapour fraction starts at 0.5 whatever the
+  // feed, and a subcooled feed's flash crawls towards its bubble side
+  // while the flow method reads its phase factor.
+  enum class Role { Stagnation, Static, Outlet };
+  auto split = [&](ZQ_PROPS_FLASH2_ENTR& f, Role role) {
+    const bool inlet = role == Role::Stagnation;
+    std::vector<double> z, k;
+    for (const char* c : each(ComponentList)) {
+      z.push_back(IN_F.Z(c).v());
+      k.push_back(f.K(c).v());
+    }
+    const vandor::relief::RaoultSplit r = vandor::relief::SplitOn(z, k);
+    a(263, f.VFW, r.vfw);
+    a(263, f.VF, r.vf);
+    a(263, f.LF, 1.0 - r.vf);
+    a(263, f.VFACTOR, 1.0 - std::exp(r.vfw - r.vf));
+    a(263, f.LFACTOR, 0.0);
+    std::size_t j = 0;
+    for (const char* c : each(ComponentList)) {
+      a(264, f.X(c), r.x[j]);
+      a(264, f.Y(c), r.y[j]);
+      if (inlet) {
+        a(265, X(c), r.x[j]);
+        a(265, Y(c), r.y[j]);
+      }
+      ++j;
+    }
+    if (inlet) {
+      a(265, VF, r.vf);
+      a(265, LF, 1.0 - r.vf);
+      a(265, VFACTOR, 1.0 - std::exp(r.vfw - r.vf));
+      a(265, LFACTOR, 0.0);
+    } else if (role == Role::Static) {
+      a(265, VFS, r.vf);
+      a(265, LFS, 1.0 - r.vf);
+    } else {
+      a(265, VFO, r.vf);
+      a(265, LFO, 1.0 - r.vf);
+    }
+  };
+  for (int i : each(ZQ_PFLASH2_SET1)) split(PFLASH2(i), Role::Stagnation);
+  for (int i : each(ZQ_PFLASH2IN_SET1)) split(PFLASH2IN(i), Role::Static);
+  for (int i : each(ZQ_PFLASH2O_SET1)) split(PFLASH2O(i), Role::Outlet);
+  // The flow method's inlet state and exit.
+  auto method = [&](auto& array, ZQ_INTEGERSET& set, auto exit) {
+    for (int i : each(set)) {
+      if constexpr (requires { array(i).T; }) a(261, array(i).T, t);
+      a(261, array(i).P, pIn);
+      exit(array(i));
+    }
+  };
+  auto ratioExit = [&](auto& m) { a(262, m.ETA_A, ratio); };
+  method(FVAP, ZQ_FVAP_SET1, ratioExit);
+  method(FSW, ZQ_FSW_SET1, ratioExit);
+  method(FHFF, ZQ_FHFF_SET1, ratioExit);
+  method(FHEMD, ZQ_FHEMD_SET1, ratioExit);
+  method(FHEMS, ZQ_FHEMS_SET1, [&](auto& m) { a(262, m.POUT, pOut); });
+  method(FDIENER, ZQ_FDIENER_SET1, [&](auto& m) { a(262, m.POUT, pOut); });
+  method(FSC, ZQ_FSC_SET1, [&](auto& m) {
+    a(262, m.P_OUT, pOut);
+    a(262, m.ETA, ratio);
+  });
 }
 
 // Statements 218 to 249: the polymer switch ("yes") and the segment set of
