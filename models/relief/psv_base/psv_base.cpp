@@ -594,7 +594,7 @@ void ZQ_PSV_BASE::handDowns(Asg& a) {
 // ratios taken there) lie far from a relief feed, and a flow method's
 // assignments start its throat and fit from the inlet state they read,
 // which in the block comes through its ties only after the first step.
-// Statements 250 to 265.
+// Statements 250 to 266.
 template <class Asg>
 void ZQ_PSV_BASE::stateStarts(Asg& a) {
   using vandor::dsl::each;
@@ -646,6 +646,10 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
   // exist): without it the wide vapour fraction starts at 0.5 whatever the
   // feed, and a subcooled feed's flash crawls towards its bubble side
   // while the flow method reads its phase factor.
+  // The saturation ratio of the stagnation state as its split gives it,
+  // P exp(VFW - VF) / P: the bubble pressure's of a subcooled liquid, 1
+  // in the two-phase region.
+  double saturation = 1.0;
   enum class Role { Stagnation, Static, Outlet };
   auto split = [&](ZQ_PROPS_FLASH2_ENTR& f, Role role) {
     const bool inlet = role == Role::Stagnation;
@@ -671,6 +675,10 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
       ++j;
     }
     if (inlet) {
+      saturation = std::exp(r.vfw - r.vf);
+      // A single phase's volume fraction is its own whatever the
+      // densities; its form VF / (VF + LF RHOV / RHOL) is steep there.
+      if (r.vf == 0.0 || r.vf == 1.0) a(265, E0, r.vf);
       a(265, VF, r.vf);
       a(265, LF, 1.0 - r.vf);
       a(265, VFACTOR, 1.0 - std::exp(r.vfw - r.vf));
@@ -686,7 +694,12 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
   for (int i : each(ZQ_PFLASH2_SET1)) split(PFLASH2(i), Role::Stagnation);
   for (int i : each(ZQ_PFLASH2IN_SET1)) split(PFLASH2IN(i), Role::Static);
   for (int i : each(ZQ_PFLASH2O_SET1)) split(PFLASH2O(i), Role::Outlet);
-  // The flow method's inlet state and exit.
+  // The flow method's inlet state and exit; for a subcooled feed the
+  // saturation pressure and ratio of the methods that read one from the
+  // phase factors (a method that starts them at 1 takes a strongly
+  // subcooled inlet for a saturated one, and its regime tests cross back
+  // on the way; a saturated inlet keeps the method's own starts, P_SAT =
+  // P being where the liquid's critical flux has no slope).
   auto method = [&](auto& array, ZQ_INTEGERSET& set, auto exit) {
     for (int i : each(set)) {
       if constexpr (requires { array(i).T; }) a(261, array(i).T, t);
@@ -696,7 +709,11 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
   };
   auto ratioExit = [&](auto& m) { a(262, m.ETA_A, ratio); };
   method(FVAP, ZQ_FVAP_SET1, ratioExit);
-  method(FSW, ZQ_FSW_SET1, ratioExit);
+  method(FSW, ZQ_FSW_SET1, [&](auto& m) {
+    ratioExit(m);
+    a(266, m.P_T0, pIn * saturation);
+    a(266, m.ETA_S, saturation);
+  });
   method(FHFF, ZQ_FHFF_SET1, ratioExit);
   method(FHEMD, ZQ_FHEMD_SET1, ratioExit);
   method(FHEMS, ZQ_FHEMS_SET1, [&](auto& m) { a(262, m.POUT, pOut); });
@@ -704,6 +721,9 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
   method(FSC, ZQ_FSC_SET1, [&](auto& m) {
     a(262, m.P_OUT, pOut);
     a(262, m.ETA, ratio);
+    if (!(saturation < 1.0)) return;
+    a(266, m.P_SAT, pIn * saturation);
+    a(266, m.ETA_SAT, saturation);
   });
 }
 

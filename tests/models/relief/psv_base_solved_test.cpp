@@ -1023,8 +1023,6 @@ zek::SolveResult SolveFromTheTypesStarts(zek::Flowsheet& fs, const char* method,
 // Each method with the points it does not yet reach from those starts
 // (indices into kFeedPoints), each method's own solve over a subcooled or
 // flashing inlet with its inputs coming through the block's flashes:
-//  - "Leung-Grolmes" at 90 C into 1 bar (the exit above the saturation
-//    pressure, no flashing): its regime test stalls;
 //  - "Schmidt-Westphal" everywhere: its regime switches read the inlet's
 //    phase factor and heat of evaporation before the stagnation flash has
 //    settled, and the steps shrink to fractions of a percent (every point
@@ -1042,7 +1040,7 @@ struct MethodPoints {
 const std::vector<int> kEveryPoint = {0, 1, 2, 3, 4, 5};
 const MethodPoints kMethodPoints[] = {{"Incompressible Fluid", {}},
                                       {"Compressible Fluid", {}},
-                                      {"Leung-Grolmes", {1}},
+                                      {"Leung-Grolmes", {}},
                                       {"Schmidt-Westphal", kEveryPoint},
                                       {"Henry-Fauske Frozen", kEveryPoint},
                                       {"Ideal HEM (DIERS)", kEveryPoint},
