@@ -594,7 +594,7 @@ void ZQ_PSV_BASE::handDowns(Asg& a) {
 // ratios taken there) lie far from a relief feed, and a flow method's
 // assignments start its throat and fit from the inlet state they read,
 // which in the block comes through its ties only after the first step.
-// Statements 250 to 266.
+// Statements 250 to 268.
 template <class Asg>
 void ZQ_PSV_BASE::stateStarts(Asg& a) {
   using vandor::dsl::each;
@@ -650,6 +650,8 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
   // P exp(VFW - VF) / P: the bubble pressure's of a subcooled liquid, 1
   // in the two-phase region.
   double saturation = 1.0;
+  vandor::relief::RaoultSplit stagnation;
+  bool stagnationSplit = false;
   enum class Role { Stagnation, Static, Outlet };
   auto split = [&](ZQ_PROPS_FLASH2_ENTR& f, Role role) {
     const bool inlet = role == Role::Stagnation;
@@ -659,6 +661,10 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
       k.push_back(f.K(c).v());
     }
     const vandor::relief::RaoultSplit r = vandor::relief::SplitOn(z, k);
+    if (inlet) {
+      stagnationSplit = true;
+      stagnation = r;
+    }
     a(263, f.VFW, r.vfw);
     a(263, f.VF, r.vf);
     a(263, f.LF, 1.0 - r.vf);
@@ -700,10 +706,30 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
   // subcooled inlet for a saturated one, and its regime tests cross back
   // on the way; a saturated inlet keeps the method's own starts, P_SAT =
   // P being where the liquid's critical flux has no slope).
+  // The inlet phases a method is tied to start as the block's do: the
+  // ties' two ends alike (a method's own starts, a half-vapour inlet,
+  // would otherwise be averaged into the first step).
+  auto phases = [&](auto& m) {
+    if (!stagnationSplit) return;
+    const double vfactor = 1.0 - std::exp(stagnation.vfw - stagnation.vf);
+    if constexpr (requires { m.VF; }) a(267, m.VF, stagnation.vf);
+    if constexpr (requires { m.LF; }) a(267, m.LF, 1.0 - stagnation.vf);
+    if constexpr (requires { m.VFACTOR; }) a(267, m.VFACTOR, vfactor);
+    if constexpr (requires { m.LFACTOR; }) a(267, m.LFACTOR, 0.0);
+    if constexpr (requires { m.E0; })
+      if (stagnation.vf == 0.0 || stagnation.vf == 1.0) a(267, m.E0, stagnation.vf);
+    std::size_t j = 0;
+    for (const char* c : each(ComponentList)) {
+      if constexpr (requires { m.X; }) a(268, m.X(c), stagnation.x[j]);
+      if constexpr (requires { m.Y; }) a(268, m.Y(c), stagnation.y[j]);
+      ++j;
+    }
+  };
   auto method = [&](auto& array, ZQ_INTEGERSET& set, auto exit) {
     for (int i : each(set)) {
       if constexpr (requires { array(i).T; }) a(261, array(i).T, t);
       a(261, array(i).P, pIn);
+      phases(array(i));
       exit(array(i));
     }
   };

@@ -1021,16 +1021,15 @@ zek::SolveResult SolveFromTheTypesStarts(zek::Flowsheet& fs, const char* method,
 }
 
 // Each method with the points it does not yet reach from those starts
-// (indices into kFeedPoints), each method's own solve over a subcooled or
-// flashing inlet with its inputs coming through the block's flashes:
-//  - "Schmidt-Westphal" everywhere: its regime switches read the inlet's
-//    phase factor and heat of evaporation before the stagnation flash has
-//    settled, and the steps shrink to fractions of a percent (every point
-//    solves within 250 iterations);
-//  - "Henry-Fauske Frozen" everywhere: at a subcooled inlet (X0 = 0) its
-//    critical flux P_CRIT / (max(X0, 1e-4) ...) runs to the flux's bound,
-//    beyond the range the method's own table covers, and at 160 C it
-//    crawls with the flashes;
+// (indices into kFeedPoints):
+//  - "Schmidt-Westphal" at 110 C into 0.3 bar: the inlet's volume
+//    fraction E0 = VF / (VF + LF RHOV / RHOL), steep at a subcooled
+//    inlet's VF = 0, leaves 0 in the first steps and the method's mass
+//    fraction and regime follow it until the steps shrink to nothing;
+//  - "Henry-Fauske Frozen" at the subcooled feeds: at X0 = 0 its critical
+//    flux P_CRIT / (max(X0, 1e-4) ...) runs far beyond any flux, a range
+//    the method's own table (inlets a fifth to four fifths vapour) does
+//    not cover;
 //  - "Ideal HEM (DIERS)" and "Ideal HEM (Simpson)" everywhere: their
 //    members are being mended on their own.
 struct MethodPoints {
@@ -1041,8 +1040,8 @@ const std::vector<int> kEveryPoint = {0, 1, 2, 3, 4, 5};
 const MethodPoints kMethodPoints[] = {{"Incompressible Fluid", {}},
                                       {"Compressible Fluid", {}},
                                       {"Leung-Grolmes", {}},
-                                      {"Schmidt-Westphal", kEveryPoint},
-                                      {"Henry-Fauske Frozen", kEveryPoint},
+                                      {"Schmidt-Westphal", {2}},
+                                      {"Henry-Fauske Frozen", {0, 1, 2, 3}},
                                       {"Ideal HEM (DIERS)", kEveryPoint},
                                       {"Ideal HEM (Simpson)", kEveryPoint}};
 
