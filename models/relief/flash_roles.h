@@ -25,6 +25,7 @@ struct FlashRoles<ZQ_PROPS_FLASH2_ENTR> {
   static constexpr auto Z = &F::Z;
   static constexpr auto VF = &F::VF;
   static constexpr auto LF = &F::LF;
+  static constexpr auto VFW = &F::VFW;  // the wide vapour fraction VF is clipped from
   static constexpr auto S = &F::S;
   static constexpr auto SL = &F::SL;
   static constexpr auto SV = &F::SV;
