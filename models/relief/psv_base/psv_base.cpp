@@ -594,7 +594,7 @@ void ZQ_PSV_BASE::handDowns(Asg& a) {
 // ratios taken there) lie far from a relief feed, and a flow method's
 // assignments start its throat and fit from the inlet state they read,
 // which in the block comes through its ties only after the first step.
-// Statements 250 to 268.
+// Statements 250 to 269, the Simpson method's own from 270.
 template <class Asg>
 void ZQ_PSV_BASE::stateStarts(Asg& a) {
   using vandor::dsl::each;
@@ -742,7 +742,15 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
   });
   method(FHFF, ZQ_FHFF_SET1, ratioExit);
   method(FHEMD, ZQ_FHEMD_SET1, ratioExit);
-  method(FHEMS, ZQ_FHEMS_SET1, [&](auto& m) { a(262, m.POUT, pOut); });
+  // The Simpson method starts its fit and vena contracta from its inputs
+  // only where they are fixed; here the block passes them (set just
+  // above), its fit's first point at the feed's temperature.
+  method(FHEMS, ZQ_FHEMS_SET1, [&](auto& m) {
+    a(262, m.POUT, pOut);
+    if (!stagnationSplit) return;
+    a(269, m.FIT_SPECVOL.T1, t);
+    m.startsFromInputs(a, 270);
+  });
   method(FDIENER, ZQ_FDIENER_SET1, [&](auto& m) { a(262, m.POUT, pOut); });
   method(FSC, ZQ_FSC_SET1, [&](auto& m) {
     a(262, m.P_OUT, pOut);

@@ -1027,23 +1027,26 @@ zek::SolveResult SolveFromTheTypesStarts(zek::Flowsheet& fs, const char* method,
 //    inlet's VF = 0, leaves 0 in the first steps and the method's mass
 //    fraction and regime follow it until the steps shrink to nothing;
 //  - "Henry-Fauske Frozen" at the subcooled feeds: at X0 = 0 its critical
-//    flux P_CRIT / (max(X0, 1e-4) ...) runs far beyond any flux, a range
-//    the method's own table (inlets a fifth to four fifths vapour) does
-//    not cover;
-//  - "Ideal HEM (DIERS)" and "Ideal HEM (Simpson)" everywhere: their
-//    members are being mended on their own.
+//    flux P_CRIT / (max(X0, 1e-4) ...) runs far beyond any flux; the
+//    method alone, its inputs fixed at the package's subcooled inlet, does
+//    not solve either (its own table covers inlets a fifth to four fifths
+//    vapour);
+//  - "Ideal HEM (DIERS)" at 90 C into 0.3 bar and at 110 C: the method's
+//    starts come from fixed inputs only (volumes, densities), which the
+//    block does not know before its flashes have run;
+//  - "Ideal HEM (Simpson)" at 110 C into 1 bar: the residuals reach 1e-16
+//    but the steps do not settle within the iteration limit.
 struct MethodPoints {
   const char* method;
   std::vector<int> missing;
 };
-const std::vector<int> kEveryPoint = {0, 1, 2, 3, 4, 5};
 const MethodPoints kMethodPoints[] = {{"Incompressible Fluid", {}},
                                       {"Compressible Fluid", {}},
                                       {"Leung-Grolmes", {}},
                                       {"Schmidt-Westphal", {2}},
                                       {"Henry-Fauske Frozen", {0, 1, 2, 3}},
-                                      {"Ideal HEM (DIERS)", kEveryPoint},
-                                      {"Ideal HEM (Simpson)", kEveryPoint}};
+                                      {"Ideal HEM (DIERS)", {0, 2, 3}},
+                                      {"Ideal HEM (Simpson)", {3}}};
 
 // Runs `check` on the solved sheet of every point of every method that is
 // (`missing` false) or is not yet (true) reached.
