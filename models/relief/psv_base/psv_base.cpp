@@ -645,10 +645,9 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
   // from (their own, taken at the temperature and pressure above once they
   // exist): without it the wide vapour fraction starts at 0.5 whatever the
   // feed, and a subcooled feed's flash crawls towards its bubble side
-  // while the flow method reads its phase factor.
-  // The saturation ratio of the stagnation state as its split gives it,
-  // P exp(VFW - VF) / P: the bubble pressure's of a subcooled liquid, 1
-  // in the two-phase region.
+  // while the flow method reads its phase factor.  The stagnation split is
+  // kept for the method, with its saturation ratio exp(VFW - VF) (a
+  // subcooled liquid's bubble pressure over P, 1 in the two-phase region).
   double saturation = 1.0;
   vandor::relief::RaoultSplit stagnation;
   bool stagnationSplit = false;
@@ -700,15 +699,10 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
   for (int i : each(ZQ_PFLASH2_SET1)) split(PFLASH2(i), Role::Stagnation);
   for (int i : each(ZQ_PFLASH2IN_SET1)) split(PFLASH2IN(i), Role::Static);
   for (int i : each(ZQ_PFLASH2O_SET1)) split(PFLASH2O(i), Role::Outlet);
-  // The flow method's inlet state and exit; for a subcooled feed the
-  // saturation pressure and ratio of the methods that read one from the
-  // phase factors (a method that starts them at 1 takes a strongly
-  // subcooled inlet for a saturated one, and its regime tests cross back
-  // on the way; a saturated inlet keeps the method's own starts, P_SAT =
-  // P being where the liquid's critical flux has no slope).
-  // The inlet phases a method is tied to start as the block's do: the
-  // ties' two ends alike (a method's own starts, a half-vapour inlet,
-  // would otherwise be averaged into the first step).
+  // The flow method's inlet state and exit.  The inlet phases it is tied
+  // to start as the block's: the ties' two ends alike (a method's own
+  // starts, a half-vapour inlet, would otherwise be averaged into the
+  // first step).
   auto phases = [&](auto& m) {
     if (!stagnationSplit) return;
     const double vfactor = 1.0 - std::exp(stagnation.vfw - stagnation.vf);
@@ -734,6 +728,11 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     }
   };
   auto ratioExit = [&](auto& m) { a(262, m.ETA_A, ratio); };
+  // The methods that read a saturation pressure from the phase factors
+  // start it at the split's (from their own 1 a strongly subcooled inlet
+  // passed for a saturated one, and their regime tests crossed back on the
+  // way); Leung-Grolmes only below the bubble point, P_SAT = P being where
+  // its liquid's critical flux has no slope.
   method(FVAP, ZQ_FVAP_SET1, ratioExit);
   method(FSW, ZQ_FSW_SET1, [&](auto& m) {
     ratioExit(m);
