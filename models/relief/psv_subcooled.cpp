@@ -102,10 +102,18 @@ void ZQ_PSV_SUBCOOLED::equationsBody(M& m) {
         });
   });
   // Sub-critical only when the exit ratio lies above the critical one; a
-  // tie is critical.
+  // tie is critical.  The critical ratio is read as the inlet gives it
+  // (ETA_SAT at high subcooling, else the root of block 10's relation,
+  // ETA (1 + sqrt(1 - TEST_CONDITION / ETA_SAT)) > 1 saying ETA lies above
+  // it), not as ETA_CRIT, which reaches it only at the end of a solve: a
+  // solve whose ETA_CRIT passed an exit ratio near it flipped the switch
+  // at every step and stalled on it.
   m.block(12, [&] {
     m.cond(
-        "LimitFlowBelowCritical", ETA_CRIT < ETA,
+        "LimitFlowBelowCritical",
+        (ETA_SAT < 1 / (2 - TEST_CONDITION) && ETA_SAT < ETA) ||
+            (ETA_SAT >= 1 / (2 - TEST_CONDITION) &&
+             1.0 < ETA * (1 + pow(max(1 - 1 / ETA_SAT * TEST_CONDITION, 0.0), 0.5))),
         [&] { RegimeBranch(m, 19, FLUX == G2, 20, CRITICAL_FLOW, false); },
         [&] { RegimeBranch(m, 21, FLUX == GC, 22, CRITICAL_FLOW, true); });
   });

@@ -45,7 +45,13 @@
 //    a sub-critical exit of a strongly subcooled liquid;
 //  - "LimitFlowBelowCritical": with ETA_CRIT < ETA the sub-critical flux
 //    G2 at the exit ratio ETA, CRITICAL_FLOW = 0;
-//    otherwise (a tie included) GC, CRITICAL_FLOW = 1.
+//    otherwise (a tie included) GC, CRITICAL_FLOW = 1.  Deviation: the
+//    test reads the critical ratio as the inlet gives it, ETA_SAT < ETA at
+//    high subcooling and ETA (1 + sqrt(1 - TEST_CONDITION / ETA_SAT)) > 1
+//    at low, rather than ETA_CRIT < ETA: ETA_CRIT reaches that ratio only
+//    at the end of a solve, and a solve in the relief block whose ETA_CRIT
+//    passed an exit ratio near it flipped the switch at every step.  The
+//    side is the same at every solved state (ETA_CRIT is that ratio).
 //
 // Options, read when the equations are set up and kept until the next
 // set-up (letter case ignored):

@@ -102,11 +102,16 @@ void ZQ_PSV_SW::equationsBody(M& m) {
   // only at its end, which flipped the switch at every step of a solve
   // whose ratio headed past an exit ratio near it.
   // An exit ratio of 1 or more (the start of a holder's ratio) stays
-  // critical while the critical ratio is 1 too, as the tie had it.
+  // critical while the critical ratio is 1 too, as the tie had it.  The
+  // liquid and vapour regimes read their ratios as the inlet gives them
+  // too (ETA_S, and the vapour's of K), for the same reason: a solve in
+  // the relief block whose ETA_CRIT passed an exit ratio near the liquid's
+  // stalled on the switch.
   m.block(19, [&] {
     m.cond(
         9,
-        ((ETA_S < ETA_SMIN || ETA_S > 1.001) && ETA_A <= ETA_CRIT) ||
+        (ETA_S < ETA_SMIN && ETA_A <= ETA_S) ||
+            (ETA_S > 1.001 && ETA_A <= pow(2 / (1 + K), K / max(-1.0 + K, 1e-05))) ||
             (ETA_S >= ETA_SMIN && ETA_S <= 1.001 &&
              (criticalFunction2p(ETA_A) <= 1.0 || (ETA_A >= 1.0 && ETA_A <= ETA_CRIT))),
         [&] {

@@ -36,7 +36,12 @@
 //    of a sub-critical exit near that ratio (OMIGA 5 to 20, ETA_S 0.95 to
 //    0.99) flipped at every Newton step and the line search stalled.  The
 //    second clause keeps a holder's start (ETA_A = ETA_CRIT = 1) critical,
-//    as before;
+//    as before.  Likewise in the liquid and vapour regimes the test reads
+//    the ratio those regimes' equations give ETA_CRIT, ETA_A <= ETA_S and
+//    ETA_A <= (2 / (1 + K))^(K / max(K - 1, 1e-05)), rather than ETA_CRIT:
+//    the same side at every answer (a tie critical), while a solve in the
+//    relief block whose ETA_CRIT passed an exit ratio near ETA_S stalled
+//    on the switch;
 //  - "ZQ_If10": the liquid regime when ETA_S < ETA_SMIN; in its else
 //    "ZQ_If11" (branch 2): the vapour regime when ETA_S > 1.001, else the
 //    two-phase regime.  ETA_CRIT and PSI_SQ follow the regime's pair.

@@ -78,6 +78,24 @@
 //    with true components is not supported as a solved case.  The purge's
 //    balances carry no generation rates while the outlet flash ties its
 //    mixture pair and GEN: with a purge the two bases meet as written.
+//  - Starts from the feed (statements 250 to 269, the block's own, not
+//    in the model's text): where the block's T, IN_F.P and OUT_P.P are
+//    fixed when it is built, its inlet, stagnation and outlet states, its
+//    flashes' temperatures and pressures and its flow method's inlet
+//    state and exit start from them, and its two-phase flashes from the
+//    split their own starting equilibrium ratios give (all liquid below
+//    the bubble point, all vapour above the dew point, else the
+//    Rachford-Rice root).  The flow method's tied inlet phases (fractions,
+//    phase factors, compositions, a single phase's volume fraction) start
+//    as the block's, the saturation pressure and ratio of the
+//    Schmidt-Westphal and Leung-Grolmes methods at the stagnation split's
+//    (a subcooled feed's bubble pressure), and the Simpson method takes
+//    the starts it computes from fixed inputs from these (its
+//    startsFromInputs).  The flashes' own starts (25 C, a wide vapour
+//    fraction of 0.5) and the methods' (a half-vapour inlet) left the
+//    methods reading a phase factor and a saturation ratio far from the
+//    feed's.  A feed given after the first build, or through a
+//    connection, leaves the types' starts (a rebuild keeps the values).
 //  - Reverse flow needs the two ports to meet the block's component list
 //    in equally many components; otherwise the set-up is refused, naming
 //    "ZQ_If9" and both counts.
@@ -406,6 +424,8 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
 
   template <class A>
   void handDowns(A& a);
+  template <class A>
+  void stateStarts(A& a);
   template <class A>
   void polymerHandDowns(A& a);
 };

@@ -21,6 +21,7 @@
 #include "tests/models/relief/psv_subcooled_points.h"
 #include "tests/models/relief/psv_sw_points.h"
 #include "tests/support/message_log.h"
+#include "tests/models/relief/relief_test_support.h"
 
 namespace {
 
@@ -989,30 +990,109 @@ TEST(PsvBaseSolvedTrue, PurgeWithTrueComponentsIsSquare) {
 
 
 // Each method the block offers for a flashing feed, solved from the types'
-// starts alone (no start given), the benzene-toluene feed at 90, 110 and
-// 160 C relieved into 0.3 and 1 bar.
-// Disabled: from those starts only the incompressible method reaches
-// every point; "Compressible Fluid" and "Leung-Grolmes" miss the exits
-// into 1 bar at 90 and 110 C, "Schmidt-Westphal" and "Ideal HEM (DIERS)"
-// every feed below 160 C, "Ideal HEM (Simpson)" all but one point and
-// "Henry-Fauske Frozen" every point (the block's flashes and the method
-// crawl together to the iteration limit or meet a singular Jacobian).
-TEST(PsvBaseFromItsStarts, DISABLED_EachMethodAcrossFeedsAndExits) {
-  for (const char* method : {"Incompressible Fluid", "Compressible Fluid", "Schmidt-Westphal",
-                             "Ideal HEM (DIERS)", "Henry-Fauske Frozen", "Ideal HEM (Simpson)",
-                             "Leung-Grolmes"})
-    for (double t : {90.0, 110.0, 160.0})
-      for (double pOut : {0.3, 1.0}) {
-        const double pIn = t > 150.0 ? 5.0 : 2.0;
-        SCOPED_TRACE(testing::Message() << method << ", " << t << " C, " << pIn << " bar into "
-                                        << pOut);
-        Sheet h;
-        h.build("BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue(method)}});
-        Values feed = FlashingFeed(t, pIn);
-        feed[6].second = pOut;  // OUT_P.P
-        h.fix(feed);
-        const zek::SolveResult r = zek::SolveSteadyState(h.fs);
-        EXPECT_TRUE(r.ok) << r.message;
-        if (r.ok) { EXPECT_GT(h.get("FLUXABS"), 0.0); }
-      }
+// starts alone: the benzene-toluene feed at 90 and 110 C and 2 bar (a
+// subcooled liquid) and at 160 C and 5 bar (two-phase) relieved into 0.3
+// and 1 bar, the feed and the product pressure given before the first
+// build, as a user's first solve sets them (the block's assignments start
+// its states, flashes and flow method from them).
+struct FeedPoint {
+  double t, pOut;
+  double pIn() const { return t > 150.0 ? 5.0 : 2.0; }
+};
+constexpr FeedPoint kFeedPoints[] = {{90.0, 0.3},  {90.0, 1.0},  {110.0, 0.3},
+                                     {110.0, 1.0}, {160.0, 0.3}, {160.0, 1.0}};
+
+zek::SolveResult SolveFromTheTypesStarts(zek::Flowsheet& fs, const char* method,
+                                         const FeedPoint& p) {
+  zek::SolveResult failed;
+  if (!fs.SetComponents("Default", "BENZENE\"TOLUENE\"") || fs.AddModel("PSV_BASE", "H") == nullptr ||
+      !fs.SetValue("H.FLOW_CALC", KRValue(method))) {
+    failed.message = fs.Error();
+    return failed;
+  }
+  Values feed = FlashingFeed(p.t, p.pIn());
+  feed[6].second = p.pOut;  // OUT_P.P
+  for (const auto& [path, value] : feed)
+    if (!fs.SetSpec("H." + path, ZQ_Fixed) || !fs.SetValue("H." + path, KRValue(value))) {
+      failed.message = path + ": " + fs.Error();
+      return failed;
+    }
+  return zek::SolveSteadyState(fs);
+}
+
+// Each method with the points it does not yet reach from those starts
+// (indices into kFeedPoints):
+//  - "Schmidt-Westphal" at 110 C into 0.3 bar: the inlet's volume
+//    fraction E0 = VF / (VF + LF RHOV / RHOL), steep at a subcooled
+//    inlet's VF = 0, leaves 0 in the first steps and the method's mass
+//    fraction and regime follow it until the steps shrink to nothing;
+//  - "Henry-Fauske Frozen" at the subcooled feeds: at X0 = 0 its critical
+//    flux P_CRIT / (max(X0, 1e-4) ...) runs far beyond any flux; the
+//    method alone, its inputs fixed at the package's subcooled inlet, does
+//    not solve either (its own table covers inlets a fifth to four fifths
+//    vapour);
+//  - "Ideal HEM (DIERS)" at 90 C into 0.3 bar and at 110 C: the method's
+//    starts come from fixed inputs only (volumes, densities), which the
+//    block does not know before its flashes have run;
+//  - "Ideal HEM (Simpson)" at 110 C into 1 bar: the residuals reach 1e-16
+//    but the steps do not settle within the iteration limit.
+struct MethodPoints {
+  const char* method;
+  std::vector<int> missing;
+};
+const MethodPoints kMethodPoints[] = {{"Incompressible Fluid", {}},
+                                      {"Compressible Fluid", {}},
+                                      {"Leung-Grolmes", {}},
+                                      {"Schmidt-Westphal", {2}},
+                                      {"Henry-Fauske Frozen", {0, 1, 2, 3}},
+                                      {"Ideal HEM (DIERS)", {0, 2, 3}},
+                                      {"Ideal HEM (Simpson)", {3}}};
+
+// Runs `check` on the solved sheet of every point of every method that is
+// (`missing` false) or is not yet (true) reached.
+template <class Check>
+void ForEachMethodPoint(bool missing, Check check) {
+  for (const MethodPoints& m : kMethodPoints)
+    for (int k = 0; k < static_cast<int>(std::size(kFeedPoints)); ++k) {
+      const bool listed = std::find(m.missing.begin(), m.missing.end(), k) != m.missing.end();
+      if (listed != missing) continue;
+      const FeedPoint& p = kFeedPoints[k];
+      SCOPED_TRACE(testing::Message() << m.method << ", " << p.t << " C, " << p.pIn()
+                                      << " bar into " << p.pOut);
+      zek::Flowsheet fs;
+      const zek::SolveResult r = SolveFromTheTypesStarts(fs, m.method, p);
+      EXPECT_TRUE(r.ok) << r.message;
+      if (r.ok) check(fs, m.method, p);
+    }
+}
+
+// The inlet as the property package gives it (its split, molar weight and
+// density), the product's enthalpy the feed's; the incompressible flux is
+// the closed form at the package's density.
+TEST(PsvBaseFromItsStarts, EachMethodAcrossFeedsAndExits) {
+  const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
+  const std::vector<double> z = {0.5, 0.5};
+  ForEachMethodPoint(false, [&](zek::Flowsheet& fs, const char* method, const FeedPoint& p) {
+    auto get = [&](const std::string& path) {
+      auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("H." + path));
+      return q ? q->Value() : std::nan("");
+    };
+    const relief_test::PackageInlet::State s = mixture.state(z, p.t, p.pIn());
+    const double rho = 1.0 / ((1.0 - s.vf) / s.rhol + (s.vf > 0.0 ? s.vf / s.rhov : 0.0));
+    EXPECT_NEAR(get("VF"), s.vf, 1e-8);
+    EXPECT_NEAR(get("MW"), s.mw, 1e-9 * s.mw);
+    EXPECT_NEAR(get("RHO"), rho, 1e-7 * rho);
+    EXPECT_NEAR(get("H_OUT"), get("H"), 1e-9 * std::fabs(get("H")));
+    EXPECT_NEAR(get("P_DROPABS"), p.pIn() - p.pOut, 1e-12);
+    EXPECT_GT(get("FLUXABS"), 0.0);
+    if (std::string(method) == "Incompressible Fluid") {
+      const double g = IncompressibleFlux(s.mw, rho, p.pIn() - p.pOut, 0.3);
+      EXPECT_NEAR(get("FLUXABS"), g, 1e-6 * g);
+    }
+  });
+}
+
+// The points listed as not yet reached (see kMethodPoints).
+TEST(PsvBaseFromItsStarts, DISABLED_PointsNotYetReached) {
+  ForEachMethodPoint(true, [](zek::Flowsheet&, const char*, const FeedPoint&) {});
 }

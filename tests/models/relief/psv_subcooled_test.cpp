@@ -231,7 +231,12 @@ TEST_F(PsvSubcooledTest, TheNamedConditionalsAsTheHostReceivesThem) {
   const int c12 = relief_test::Row(model(), "ZQ_Eqn19");
   EXPECT_EQ(relief_test::RecordedBetween(log, "AddEquation(\"ZQ_Eqn19\"", ""),
             branches(c12, "LimitFlowBelowCritical", "ZQ_Eqn19", "[20] FLUX G2", "ZQ_Eqn20",
-                     "[1] CRITICAL_FLOW", "[10] ETA_CRIT ETA", "ZQ_Eqn21", "[20] FLUX GC",
+                     "[1] CRITICAL_FLOW",
+                     "[6] [5] [10] ETA_SAT [22] 1 (int) [20] 2 (int) TEST_CONDITION [10] ETA_SAT ETA "
+                     "[5] [11] ETA_SAT [22] 1 (int) [20] 2 (int) TEST_CONDITION [10] 1.0 [21] ETA "
+                     "[19] 1 (int) [24] [98] [20] 1 (int) [21] [22] 1 (int) ETA_SAT TEST_CONDITION "
+                     "0.0 0.5",
+                     "ZQ_Eqn21", "[20] FLUX GC",
                      "ZQ_Eqn22", "[19] -1.0 CRITICAL_FLOW"));
 }
 

@@ -636,6 +636,11 @@ TEST(PsvSwFromItsStarts, SolvesAcrossTheOmegaTable) {
         const double flux = liquid ? relief_test::IncompressibleFluxToRatio(p, in.vL(), eta)
                                    : relief_test::SubcooledOmegaFlux(omega, etaSat, eta, p, in.rhoL);
         EXPECT_NEAR(value("FLUX"), flux, 1e-6 * flux);
-        EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+        // On the regimes' boundary (η_s = 2ω / (1 + 2ω): ω 1/2 and 3/4
+        // here) the sub-critical exit halfway to η_s is the critical ratio
+        // itself, a tie whose side rounding decides, the flux the same on
+        // both.
+        if (critical || std::fabs(etaA - etaCrit) > 1e-12)
+          EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
       }
 }
