@@ -134,7 +134,8 @@ void ZQ_PSV_BASE::portsAndBalances(M& m, const Structure& s) {
     } else if (s.liquid) {
       m.eq(236, single(E0));
     } else {
-      m.eq("InletVolumeFraction", E0 == VF / (VF + LF * RHOV / RHOL));
+      // Multiplied out: the quotient is steep at VF = 0 (see the header).
+      m.eq("InletVolumeFraction", E0 * (VF * RHOL + LF * RHOV) == VF * RHOL);
       m.eq("DischargeCoeff2p", CD == ALPHA_V * E0 + ALPHA_L * (1 - E0));
     }
   });

@@ -30,8 +30,10 @@ using Options = std::vector<std::pair<std::string, KRValue>>;
 
 // A flowsheet with the block "H": built, values fixed or started, solved.
 struct Sheet {
-  // With `chemistry` the list asks for true components of "Chemistry.G1".
-  void build(const char* components, const Options& options, bool chemistry = false) {
+  // With `chemistry` the list asks for true components of "Chemistry.G1";
+  // `feed` is fixed before the first build, as a user's first solve has it.
+  void build(const char* components, const Options& options, bool chemistry = false,
+             const Values& feed = {}) {
     ASSERT_TRUE(fs.SetComponents("Default", components)) << fs.Error();
     if (chemistry) {
       model_sheet::AddChemistry(fs, "Chemistry.G1");
@@ -41,6 +43,7 @@ struct Sheet {
     ASSERT_NE(fs.AddModel("PSV_BASE", "H"), nullptr) << fs.Error();
     for (const auto& [path, value] : options)
       ASSERT_TRUE(fs.SetValue("H." + path, value)) << path << ": " << fs.Error();
+    fix(feed);
     ASSERT_TRUE(fs.Build().ok) << fs.Error();
   }
   void fix(const Values& values) {
@@ -423,12 +426,6 @@ Values FlashingFeed(double t, double p) {
 const Values kTwoPhaseStart = {{"VF", 0.4}, {"LF", 0.6}, {"PFLASH2(1).VF", 0.4},
                                {"PFLASH2(1).LF", 0.6}};
 
-// The frozen-flow method's throat started 20 K and 40 % below the inlet at
-// 160 C and 5 bar (from the defaults its throat flash is singular).
-const Values kFrozenThroat = {{"T", 160.0},         {"P", 5.0},          {"TA", 140.0},
-                              {"PA", 3.0},          {"ENTR_A2(1).T", 140.0}, {"ENTR_A2(1).P", 3.0},
-                              {"ETA_CRIT", 0.6},    {"G2", 1500.0},      {"GC", 1500.0}};
-
 // The Diener method at 100 C and 1.15 bar into 0.5 bar with its throat at
 // 0.6 bar: the area ratio found (CONSTANTSIGMA "Yes"), the flashes started
 // near their states (vapour an ideal gas, liquid 9.5 kmol/m3), the outlet
@@ -521,8 +518,9 @@ TEST_F(PsvBaseSolved, SimpsonStagnationPressure) {
   EXPECT_NEAR(best.flux, fin, 1e-5 * fin);
 }
 
-// Each two-phase method solved through the block: the method's inputs are
-// the block's values (the inlet pressure is the stagnation pressure).
+// Each two-phase method solved through the block, the feed given before
+// the first build (the block starts from it): the method's inputs are the
+// block's values (the inlet pressure is the stagnation pressure).
 TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
   struct Case {
     const char* method;
@@ -530,7 +528,6 @@ TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
     Values feed, start;
     std::vector<std::pair<std::string, std::string>> same;  // method member, block variable
     Values fixed = {};  // besides the feed; with these PA is given and AREA_RATIO found
-    Values blockStart = {};
   };
   const std::vector<std::pair<std::string, std::string>> state = {
       {"T", "T0"}, {"P", "P0"}, {"FLUX", "FLUXABS"}, {"VF", "VF"}, {"MWV", "MWV"},
@@ -542,12 +539,10 @@ TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
       {"Ideal HEM (Simpson)", "FHEMS(1).", FlashingFeed(160.0, 5.0), {},
        {{"P", "P0"}, {"POUT", "P_OUT"}, {"FLUX", "FLUXABS"}, {"MW", "MW"}, {"S_IN", "S_IN"},
         {"VFACTOR", "VFACTOR"}}},
-      {"Henry-Fauske Frozen", "FHFF(1).", FlashingFeed(160.0, 5.0), kFrozenThroat,
+      {"Henry-Fauske Frozen", "FHFF(1).", FlashingFeed(160.0, 5.0), {},
        {{"T", "T0"}, {"P", "P0"}, {"FLUX", "FLUXABS"}, {"VF", "VF"}, {"MWV", "MWV"}, {"RHOL", "RHOL"},
         {"SV0", "SV_IN"}, {"SL0", "SL_IN"}, {"S_IN", "S_IN"}, {"ETA_A", "ETA_A"},
-        {"CRITICAL_FLOW", "CRITICAL_FLOW"}},
-       {},
-       {{"PFLASH2(1).T", 160.0}, {"PFLASH2(1).P", 5.0}}},
+        {"CRITICAL_FLOW", "CRITICAL_FLOW"}}},
       {"Diener", "", FlashingFeed(100.0, 1.15), DienerStart(),
        {{"FDIENER(1).P", "P0"}, {"FDIENER(1).POUT", "P_OUT"}, {"FDIENER(1).FLUX", "FLUXABS"},
         {"FDIENER(1).S_IN", "S_IN"}, {"FDIENER(1).VFO", "VFO"}, {"FDIENER(1).LFO", "LFO"},
@@ -565,12 +560,10 @@ TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
     Sheet h;
     Options options = {{"FLOW_CALC", KRValue(c.method)}};
     if (!c.fixed.empty()) options.push_back({"CONSTANTSIGMA", KRValue("Yes")});
-    h.build("BENZENE\"TOLUENE\"", options);
-    h.fix(c.feed);
+    h.build("BENZENE\"TOLUENE\"", options, false, c.feed);
     h.fix(c.fixed);
     if (!c.fixed.empty()) { ASSERT_TRUE(h.fs.SetSpec("H.AREA_RATIO", ZQ_Free)); }
     h.start(kTwoPhaseStart);
-    h.start(c.blockStart);
     h.start(model_sheet::Under(c.element, c.start));
     ASSERT_NO_FATAL_FAILURE(h.solve());
     const double vf = h.get("VF");
@@ -932,8 +925,7 @@ TEST(PsvBaseSolvedTrue, ElectrolyteMatchesApparent) {
       {"Simpson", {{"FLOW_CALC", KRValue("Ideal HEM (Simpson)")}}, FlashingFeed(160.0, 5.0),
        kTwoPhaseStart, "FTVC"},
       {"frozen flow", {{"FLOW_CALC", KRValue("Henry-Fauske Frozen")}}, FlashingFeed(160.0, 5.0),
-       model_sheet::Join({kTwoPhaseStart, model_sheet::Under("FHFF(1).", kFrozenThroat),
-                          {{"PFLASH2(1).T", 160.0}, {"PFLASH2(1).P", 5.0}}}),
+       kTwoPhaseStart,
        "FTVC"},
       {"static inlet, Simpson stagnation", kSimpsonStagnation, SimpsonStagnationFeed(),
        model_sheet::Join({kTwoPhaseStart, SimpsonStagnationStart()}), "FTVCS"},
@@ -944,8 +936,8 @@ TEST(PsvBaseSolvedTrue, ElectrolyteMatchesApparent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Sheet apparent, electrolyte;
-    apparent.build("BENZENE\"TOLUENE\"", c.options);
-    electrolyte.build("BENZENE\"TOLUENE\"", c.options, true);
+    apparent.build("BENZENE\"TOLUENE\"", c.options, false, c.feed);
+    electrolyte.build("BENZENE\"TOLUENE\"", c.options, true, c.feed);
     ASSERT_STREQ(static_cast<ZQ_PSV_BASE*>(electrolyte.fs.Find("H"))->TRUECOMPS.v(), "Yes");
     apparent.fix(c.feed);
     electrolyte.fix(c.feed);
@@ -1022,10 +1014,6 @@ zek::SolveResult SolveFromTheTypesStarts(zek::Flowsheet& fs, const char* method,
 
 // Each method with the points it does not yet reach from those starts
 // (indices into kFeedPoints):
-//  - "Schmidt-Westphal" at 110 C into 0.3 bar: the inlet's volume
-//    fraction E0 = VF / (VF + LF RHOV / RHOL), steep at a subcooled
-//    inlet's VF = 0, leaves 0 in the first steps and the method's mass
-//    fraction and regime follow it until the steps shrink to nothing;
 //  - "Henry-Fauske Frozen" at the subcooled feeds: at X0 = 0 its critical
 //    flux P_CRIT / (max(X0, 1e-4) ...) runs far beyond any flux; the
 //    method alone, its inputs fixed at the package's subcooled inlet, does
@@ -1033,9 +1021,7 @@ zek::SolveResult SolveFromTheTypesStarts(zek::Flowsheet& fs, const char* method,
 //    vapour);
 //  - "Ideal HEM (DIERS)" at 90 C into 0.3 bar and at 110 C: the method's
 //    starts come from fixed inputs only (volumes, densities), which the
-//    block does not know before its flashes have run;
-//  - "Ideal HEM (Simpson)" at 110 C into 1 bar: the residuals reach 1e-16
-//    but the steps do not settle within the iteration limit.
+//    block does not know before its flashes have run.
 struct MethodPoints {
   const char* method;
   std::vector<int> missing;
@@ -1043,10 +1029,10 @@ struct MethodPoints {
 const MethodPoints kMethodPoints[] = {{"Incompressible Fluid", {}},
                                       {"Compressible Fluid", {}},
                                       {"Leung-Grolmes", {}},
-                                      {"Schmidt-Westphal", {2}},
+                                      {"Schmidt-Westphal", {}},
                                       {"Henry-Fauske Frozen", {0, 1, 2, 3}},
                                       {"Ideal HEM (DIERS)", {0, 2, 3}},
-                                      {"Ideal HEM (Simpson)", {3}}};
+                                      {"Ideal HEM (Simpson)", {}}};
 
 // Runs `check` on the solved sheet of every point of every method that is
 // (`missing` false) or is not yet (true) reached.
