@@ -1,6 +1,9 @@
 // Diener two-phase relief: members, assignments, equations and exports.
 #include "models/relief/psv_diener.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "models/relief/fit_ties.h"
 #include "models/common/polymer_ties.h"
 #include "procedures/flow.h"
@@ -101,6 +104,12 @@ ZQ_PSV_DIENER::Layout ZQ_PSV_DIENER::CurrentLayout(bool final) const {
   return l;
 }
 
+double ZQ_PSV_DIENER::ThroatTemperatureStart() const {
+  constexpr double kGasConstant = 0.0831446261815324;  // bar m3 / (kmol K)
+  const double t = POUT.v() / (kGasConstant * RHOVO.v()) - 273.15;
+  return std::isfinite(t) && t > -200.0 && t < 1000.0 ? t : 25.0;
+}
+
 template <class A>
 void ZQ_PSV_DIENER::globalDefaults(A& a) {
   constantDefaults(a);
@@ -130,6 +139,28 @@ void ZQ_PSV_DIENER::assignments(A& a) {
   vandor::relief::ElectrolyteSettings(a, 21, *this);
   // The fit takes the options its flashes follow, the flash the polymer.
   vandor::relief::FitMethodSettings(a, 24, *this);
+  // Starts from the inputs (see the header): the fit's inputs at the
+  // method's own, its first point at the throat's start temperature; the
+  // throat, and the throat pressure of the flux to it, at the inlet
+  // pressure, where that flux is 0.
+  a(34, FIT_SPECVOL.P, P.v());
+  a(35, FIT_SPECVOL.POUT, POUT.v());
+  a(36, FIT_SPECVOL.MW, MW.v());
+  a(37, FIT_SPECVOL.S_IN, S_IN.v());
+  for (const char* c : each(ComponentList)) a(38, FIT_SPECVOL.Z(c), Z(c).v());
+  a(39, FIT_SPECVOL.VFACTOR, VFACTOR.v());
+  a(40, FIT_SPECVOL.LFACTOR, LFACTOR.v());
+  a(41, FIT_SPECVOL.L1FACTOR, L1FACTOR.v());
+  a(42, FIT_SPECVOL.L2FACTOR, L2FACTOR.v());
+  a(43, FIT_SPECVOL.FIN, FIN.v());
+  a(44, FIT_SPECVOL.S_INO, S_INO.v());
+  for (const char* c : each(ComponentList)) a(45, FIT_SPECVOL.ZIN(c), ZIN(c).v());
+  const double t = ThroatTemperatureStart();
+  a(46, FIT_SPECVOL.T1, t);
+  a(47, TA, t);
+  a(48, PA, P.v());
+  a(49, PVC, P.v());
+  a(50, G2, 0.0);
 }
 template void ZQ_PSV_DIENER::assignments<vandor::Assigner>(vandor::Assigner&);
 
@@ -258,8 +289,8 @@ void ZQ_PSV_DIENER::equationsBody(M& m) {
   // Block 56: the pressure recovered from the throat to the outlet, the
   // kinetic term in Pa brought to bar.
   m.block(56, [&] {
-    m.eq(68, PVC + (sqr(G2) * (s * (V_VC - s * V_OUT) / recovery - 0.5 * (ZETA_FORM * VHOM_VC)) /
-                        ucf3 -
+    m.eq(68, PVC + (G2 * max(G2, 1.0) *
+                        (s * (V_VC - s * V_OUT) / recovery - 0.5 * (ZETA_FORM * VHOM_VC)) / ucf3 -
                     POUT));
   });
   m.block(57, [&] { m.eq(69, P_CRIT == 0.6666666666666666 * PVC_CRIT); });

@@ -16,11 +16,14 @@
 // x^2 / (eps rhoV) + (1 - x)^2 / ((1 - eps) rhoL) at outlet and throat and
 // the throat's homogeneous volume VHOM_VC.  Block 56 recovers the pressure
 // from the throat to POUT:
-//   PVC + G2^2 (SIGMA_STAR (V_VC - SIGMA_STAR V_OUT) / D - ZETA_FORM VHOM_VC / 2) / UCF3 = POUT,
-//   D = 1 - (1 - SIGMA_STAR^0.25) (1 - SIGMA_STAR);
+//   PVC + G2 max(G2, 1) (SIGMA_STAR (V_VC - SIGMA_STAR V_OUT) / D - ZETA_FORM VHOM_VC / 2) / UCF3
+//     = POUT,   D = 1 - (1 - SIGMA_STAR^0.25) (1 - SIGMA_STAR);
 // the flux enters squared and the term is brought from Pa to bar by UCF3
 // (a flux times a volume alone is no pressure: the relation had no
-// physical root).  "LimitFlowBelowCritical": GC with CRITICAL_FLOW = 1
+// physical root), the square written G2 max(G2, 1) so that G2 = 0, the
+// flux to a throat at the inlet pressure and G2's bound, is no stationary
+// point of the row; the root is the same for every flux of 1 kg/(m2 s) and
+// more.  "LimitFlowBelowCritical": GC with CRITICAL_FLOW = 1
 // while POUT < P_CRIT = 2/3 PVC_CRIT, else G2 with 0 (a tie sub-critical).
 // V_OUT, V_VC and VHOM_VC are registered as molar volumes but hold
 // mass-specific ones (m3/kg); the type's bounds leave them alone.
@@ -44,6 +47,16 @@
 //    flash (block 59).  The electrolyte flash has none: with TRUECOMPS
 //    "Yes" the flash's settings (assignments 30-31) and ties ("ZQ_Eqn77" to
 //    "ZQ_Eqn79") are left out, the fit's kept.
+//
+// Starts from the inputs as they stand (statements 34 to 50; a holder's
+// come through its own ties, so it passes its own first): the fit's
+// inputs at the method's, the throat's TA and the fit's T1 (which the
+// fit's point flashes start from) at the outlet vapour density read as an
+// ideal gas at POUT (the method has no inlet temperature; 25 C where that
+// gives nothing sensible), PA and PVC at the inlet pressure P and G2 at 0,
+// the flux to that throat: from there the throat falls to the first root
+// of the recovery below the inlet.  Started at the outlet instead, a
+// critical exit's throat went to a root below the outlet.
 //
 // The holder ties P, POUT, S_IN, Z (or FIN, S_INO, ZIN, GENVC), MW, the
 // phase factors, the outlet state (VFO, LFO, RHOVO, RHOLO, MWVO, MWLO),
@@ -155,6 +168,9 @@ class ZQ_PSV_DIENER : public ZQ_Frame<ZQ_PSV_DIENER, ZQ_GENERICMODEL>,
   };
   // The layout of the options' current values (fv() when `final`, else v()).
   Layout CurrentLayout(bool final) const;
+  // A start for the throat temperature (°C): the outlet vapour density
+  // read as an ideal gas at POUT; 25 °C where that gives nothing sensible.
+  double ThroatTemperatureStart() const;
   const Layout& SetUpLayout() const { return m_layout; }
 
   static constexpr int kDivideCall = 331517896;

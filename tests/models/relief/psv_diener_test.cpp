@@ -75,7 +75,8 @@ using PsvDienerTest = relief_test::FlashMethodAlone<ZQ_PSV_DIENER>;
 // Which flash each layout creates, the method's equations (procedure
 // equations included) and its registered non-zeros (the procedures'
 // entries apart): "Vapor-Liquid", "No", "No" gives 38 + 2n equations and
-// 126 + 4n entries, UCF3 in the pressure recovery counted.
+// 127 + 4n entries, UCF3 in the pressure recovery counted and G2 twice
+// (G2 max(G2, 1)).
 TEST_F(PsvDienerTest, TheOptionsLayOutTheFlashAndTheBlocks) {
   const int n = 2, s = 2;  // components, segments
   const int fitPolymer = 2 + s, fitPolymerNz = 4 + 2 * s;
@@ -84,22 +85,22 @@ TEST_F(PsvDienerTest, TheOptionsLayOutTheFlashAndTheBlocks) {
     int flash2, eflash, flash3;
     int equations, nonZeros, calls;
   } cases[] = {
-      {Layout("Vapor-Liquid", "No", "No"), 1, 0, 0, 38 + 2 * n, 126 + 4 * n, 2},
-      {Layout("Vapor-Liquid", "No", "No", "Yes"), 1, 0, 0, 38 + 2 * n, 117 + 4 * n, 2},
-      {Layout("Vapor-Liquid", "Yes", "No"), 0, 1, 0, 39 + 3 * n, 128 + 6 * n, 2},
-      {Layout("vapor-liquid-liquid", "No", "No"), 0, 0, 1, 46 + 2 * n, 147 + 4 * n, 3},
+      {Layout("Vapor-Liquid", "No", "No"), 1, 0, 0, 38 + 2 * n, 127 + 4 * n, 2},
+      {Layout("Vapor-Liquid", "No", "No", "Yes"), 1, 0, 0, 38 + 2 * n, 118 + 4 * n, 2},
+      {Layout("Vapor-Liquid", "Yes", "No"), 0, 1, 0, 39 + 3 * n, 129 + 6 * n, 2},
+      {Layout("vapor-liquid-liquid", "No", "No"), 0, 0, 1, 46 + 2 * n, 148 + 4 * n, 3},
       // Three phases with true components: the fit's inlet ties change,
       // no electrolyte flash (so not 47 + 3n and 148 + 6n).
-      {Layout("Vapor-Liquid-Liquid", "Yes", "No"), 0, 0, 1, 47 + 2 * n, 149 + 4 * n, 3},
-      {Layout("Vapor-Only", "No", "No"), 0, 0, 0, 28 + n, 106 + 2 * n, 2},
+      {Layout("Vapor-Liquid-Liquid", "Yes", "No"), 0, 0, 1, 47 + 2 * n, 150 + 4 * n, 3},
+      {Layout("Vapor-Only", "No", "No"), 0, 0, 0, 28 + n, 107 + 2 * n, 2},
       {Layout("Vapor-Liquid", "No", "Yes"), 1, 0, 0, 38 + 2 * n + 2 * fitPolymer,
-       126 + 4 * n + 2 * fitPolymerNz, 2},
+       127 + 4 * n + 2 * fitPolymerNz, 2},
       {Layout("Vapor-Liquid-Liquid", "No", "Yes"), 0, 0, 1, 46 + 2 * n + 2 * fitPolymer,
-       147 + 4 * n + 2 * fitPolymerNz, 3},
+       148 + 4 * n + 2 * fitPolymerNz, 3},
       // The electrolyte flash has no polymer: the fit's ties alone.
       {Layout("Vapor-Liquid", "Yes", "Yes"), 0, 1, 0, 39 + 3 * n + fitPolymer,
-       128 + 6 * n + fitPolymerNz, 2},
-      {Layout("Vapor-Only", "No", "Yes"), 0, 0, 0, 28 + n + fitPolymer, 106 + 2 * n + fitPolymerNz,
+       129 + 6 * n + fitPolymerNz, 2},
+      {Layout("Vapor-Only", "No", "Yes"), 0, 0, 0, 28 + n + fitPolymer, 107 + 2 * n + fitPolymerNz,
        2},
   };
   for (const Case& c : cases) {
@@ -191,7 +192,8 @@ TEST_F(PsvDienerTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
 
 // The void fraction with its sum at the top and the inner sum that opens
 // with -1.0, the form resistance with its constant exponent, and the
-// pressure recovery with the squared flux brought to bar by UCF3.
+// pressure recovery with the squared flux, G2 max(G2, 1), brought to bar
+// by UCF3.
 TEST_F(PsvDienerTest, TheVoidFractionFormResistanceAndRecoveryTrees) {
   build(Layout("Vapor-Liquid", "No", "No"));
   expectTree("ZQ_Eqn59",
@@ -207,7 +209,7 @@ TEST_F(PsvDienerTest, TheVoidFractionFormResistanceAndRecoveryTrees) {
              "[20] 1 (int) [21] [20] 1 (int) [24] SIGMA_STAR 0.25 [20] 1 (int) SIGMA_STAR",
              {});
   expectTree("ZQ_Eqn68",
-             "[19] PVC [20] [22] [21] [40] G2 "
+             "[19] PVC [20] [22] [21] [21] G2 [98] G2 1 "
              "[20] [22] [21] SIGMA_STAR [20] V_VC [21] SIGMA_STAR V_OUT "
              "[20] 1 (int) [21] [20] 1 (int) [24] SIGMA_STAR 0.25 [20] 1 (int) SIGMA_STAR "
              "[21] 0.5 [21] ZETA_FORM VHOM_VC UCF3 POUT",
@@ -262,6 +264,12 @@ TEST_F(PsvDienerTest, ValuesAtGivenPoints) {
        "ZQ_Eqn68", 0.0},
       {"the same 1 bar off", {{"SIGMA_STAR", 1.0}, {"ZETA_FORM", zeta}, {"PVC", 5.4 - recovered},
                               {"POUT", 4.4}}, "ZQ_Eqn68", 1.0},
+      // Below 1 kg/(m2 s) the flux enters once: G2 = 0 is no stationary
+      // point of the row.
+      {"the recovered pressure of a flux below 1",
+       {{"SIGMA_STAR", 1.0}, {"ZETA_FORM", zeta}, {"G2", 0.5},
+        {"PVC", 4.4 - 0.5 * (1.5 - 2.0 - 0.5 * zeta * 1.0) / 1e5}, {"POUT", 4.4}},
+       "ZQ_Eqn68", 0.0},
       {"the critical outlet pressure", {{"PVC_CRIT", 3.0}, {"P_CRIT", 2.5}}, "ZQ_Eqn69",
        2.5 - 0.6666666666666666 * 3.0},
       // Block 58: a tie is sub-critical, just below it critical.
@@ -340,6 +348,51 @@ TEST_F(PsvDienerTest, WorkedJacobianEntries) {
   ASSERT_EQ(mix.size(), 5u);
   EXPECT_DOUBLE_EQ(mix[1], 1.0 / 4.0 * -10.0);
   EXPECT_DOUBLE_EQ(mix[3], -1.0 / 5.0 * -10.0);
+  // The recovery at G2 = 0 (a throat at the inlet) and at the area ratio
+  // 1: its slope in G2 is the kinetic term's bracket over UCF3, not 0.
+  const double zeta = 0.1 * 0.1 / 0.02;
+  load({{"G2", 0.0}, {"SIGMA_STAR", 1.0}, {"ZETA_FORM", zeta}, {"V_VC", 1.5}, {"V_OUT", 2.0},
+        {"VHOM_VC", 1.0}});
+  const std::vector<double> recovery =
+      relief_test::RowEntries(model(), jacobian(), row("ZQ_Eqn68"));
+  const double slope = (1.5 - 2.0 - 0.5 * zeta * 1.0) / 1e5;
+  EXPECT_EQ(std::count_if(recovery.begin(), recovery.end(),
+                          [&](double e) { return std::fabs(e - slope) < 1e-15; }),
+            1);
+}
+
+// The starts the assignments give from the inputs as they stand, in each
+// flash case: PA and PVC at the inlet pressure, G2 at 0, TA and the fit's
+// T1 at the outlet vapour density read as an ideal gas (80 C here), the
+// fit's inputs at the method's; without a usable outlet density 25 C.
+TEST(PsvDienerAlone, StartsFromTheInputs) {
+  const double r = 0.0831446261815324, pOut = 1.5, tOut = 80.0;
+  const Values inputs = {{"P", 4.0},         {"POUT", pOut},   {"MW", 85.0},
+                         {"S_IN", -0.2},     {"VFACTOR", 0.1}, {"LFACTOR", 0.05},
+                         {"L1FACTOR", 0.03}, {"L2FACTOR", 0.02}, {"FIN", 2.0},
+                         {"S_INO", -0.3},    {"Z(\"BENZENE\")", 0.3}, {"ZIN(\"BENZENE\")", 0.4}};
+  for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-Liquid"})
+    for (const char* trueComps : {"No", "Yes"})
+      for (double rhovo : {pOut / (r * (tOut + 273.15)), 0.0}) {
+        SCOPED_TRACE(testing::Message() << phases << " " << trueComps << " RHOVO " << rhovo);
+        zek::Flowsheet fs;
+        fs.ComponentList("Default").SetComponents(kMixture);
+        auto* m = static_cast<ZQ_PSV_DIENER*>(fs.AddModel("PSV_DIENER", "M"));
+        ASSERT_NE(m, nullptr) << fs.Error();
+        for (const auto& [name, value] : Layout(phases, trueComps, "No"))
+          ASSERT_TRUE(fs.SetValue("M." + name, value)) << fs.Error();
+        Prepare(fs, *m, false);
+        ASSERT_NO_FATAL_FAILURE(relief_test::FixInputs(fs, With(inputs, {{"RHOVO", rhovo}})));
+        ASSERT_TRUE(fs.Build().ok);
+        auto value = [&](const std::string& path) { return relief_test::ValueOf(fs, path); };
+        const double t = rhovo > 0.0 ? tOut : 25.0;
+        EXPECT_NEAR(value("TA"), t, 1e-9);
+        EXPECT_NEAR(value("FIT_SPECVOL.T1"), t, 1e-9);
+        EXPECT_EQ(value("PA"), 4.0);
+        EXPECT_EQ(value("PVC"), 4.0);
+        EXPECT_EQ(value("G2"), 0.0);
+        for (const auto& [name, v] : inputs) EXPECT_EQ(value("FIT_SPECVOL." + name), v) << name;
+      }
 }
 
 // Identity, the registrations (index sets before their arrays, then
@@ -397,7 +450,11 @@ TEST(PsvDienerAlone, RegistrationAndDefaultAssignments) {
       "M.GC.LOWER, 0, 0, 1000, 17", "M.GENVC(\"BENZENE\"), 0, 0, 1000, 18",
       "M.GENVC(\"TOLUENE\"), 0, 0, 1000, 18", "M.TRUECOMPS, \"No\", 0, 1000, 19",
       "M.ZIN(\"BENZENE\"), 0.5, 0, 1000, 20", "M.ZIN(\"TOLUENE\"), 0.5, 0, 1000, 20",
-      "M.POLYMERPROP, \"No\", 0, 1000, 27"};
+      "M.POLYMERPROP, \"No\", 0, 1000, 27",
+      // The starts from the inputs at their defaults (the fit's apart): the
+      // throat at the default outlet's ideal-gas temperature and at P.
+      "M.TA, -29.41807250591566, 0, 1000, 47", "M.PA, 1.01325, 0, 1000, 48",
+      "M.PVC, 1.01325, 0, 1000, 49", "M.G2, 0, 0, 1000, 50"};
   ASSERT_EQ(assigned.size(), 2 * want.size()) << ::testing::PrintToString(assigned);
   EXPECT_EQ(std::vector<std::string>(assigned.begin(), assigned.begin() + want.size()), want);
   // The fit receives the valid phases (sequence 26), and the method assigns
@@ -420,3 +477,58 @@ TEST(PsvDienerAlone, RegistrationAndDefaultAssignments) {
 }
 
 }  // namespace
+
+
+// A user's first solve of the method alone: its inputs fixed as its holder
+// ties them, computed from the property package (PackageCase), and
+// nothing else given.  Benzene-toluene inlets at 1.15 and 4 bar, a fifth,
+// half and four fifths vapour, and a liquid whose bubble pressure is 0.7 P
+// (subcooled: the fit flashes from there), into a tenth (critical), 0.6 and
+// 0.97 of P, with the area ratio from the throat integration and constant.
+// The checks: the throat on the package's isentrope, the flux to it and
+// the critical flux those of the fitted volume by a far finer quadrature
+// (HemFlux, HemMaximum), the branch by two thirds of the critical throat,
+// the fit through its points.
+// Disabled: from the types' starts 15 of the 48 points solve; the others
+// stop in the fit (its point flashes, started from T1 alone, leave the
+// isentrope or go singular, and its factors' rows "resid_zero" and
+// "sim_alpha_x_fit" do not converge) or in the throat flash, which the
+// method starts at TA alone (its own T and P stay at the flash's defaults).
+TEST(PsvDienerFromItsStarts, DISABLED_SolvesAcrossTheInletTable) {
+  const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
+  const std::vector<double> z = {0.5, 0.5};
+  for (const char* sigma : {"No", "Yes"})
+    for (double p : {1.15, 4.0})
+      for (double vf : {0.0, 0.2, 0.5, 0.8})
+        for (double eta : {0.1, 0.6, 0.97}) {
+          const double t = vf > 0.0 ? mixture.temperatureAt(z, p, vf)
+                                    : mixture.temperatureAt(z, 0.7 * p, 1e-3);
+          SCOPED_TRACE(testing::Message() << "CONSTANTSIGMA " << sigma << ", " << t << " C, " << p
+                                          << " bar, vapour " << vf << ", exit ratio " << eta);
+          const psv_diener_test::PackageCase c{mixture, z, {"BENZENE", "TOLUENE"}, t, p, eta * p};
+          std::unique_ptr<zek::Flowsheet> sheet;
+          const zek::SolveResult r = relief_test::SolveFromTypeStarts(
+              sheet, "PSV_DIENER", kMixture,
+              {{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"CONSTANTSIGMA", KRValue(sigma)}},
+              c.inputs());
+          EXPECT_TRUE(r.ok) << r.message;
+          if (!r.ok) continue;
+          auto value = [&](const std::string& name) { return relief_test::ValueOf(*sheet, name); };
+          const double pa = value("PA"), psat = value("PSAT"), va = value("V_A");
+          const double alpha = value("SIM_ALPHA"), beta = value("SIM_BETA");
+          EXPECT_NEAR(value("TA"), c.isentropicT(pa), 1e-6);
+          EXPECT_LT(pa, p);
+          EXPECT_GT(pa, eta * p);
+          const double g2 = relief_test::HemFlux(p, psat, va, alpha, beta, pa);
+          EXPECT_NEAR(value("G2"), g2, 1e-4 * g2);
+          const relief_test::HemThroat throat =
+              relief_test::HemMaximum(p, psat, va, alpha, beta, eta * p);
+          EXPECT_NEAR(value("GC"), throat.flux, 1e-4 * throat.flux);
+          const bool critical = eta * p < 2.0 / 3.0 * value("PVC_CRIT");
+          EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+          EXPECT_EQ(value("FLUX"), critical ? value("GC") : value("G2"));
+          auto fit = [&](const char* name) { return value(std::string("FIT_SPECVOL.") + name); };
+          relief_test::ExpectFitThrough(fit, relief_test::FitPoints(p, p - c.inputs()[4].second * p,
+                                                                    eta * p));
+        }
+}
