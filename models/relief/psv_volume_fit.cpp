@@ -1,6 +1,9 @@
 // Specific-volume fit: members, assignments, equations and exports.
 #include "models/relief/psv_volume_fit.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "models/common/common_components.h"
 #include "models/common/polymer_ties.h"
 #include "platform/base/property_procedures.h"
@@ -197,24 +200,105 @@ void ZQ_PSV_SPECVOLC::assignments(A& a) {
   // 45 to 56: the polymer of the two-phase or the three-phase flashes, the
   // latter under its own numbers whether or not the former were made.  The
   // electrolyte flashes have none.
-  if (!Reads(POLYMERPROP, "Yes", false)) return;
   using F2 = FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
   using F3 = FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
-  if (Reads(VALIDPHASES, "Vapor-Liquid", false)) {
+  const bool polymer = Reads(POLYMERPROP, "Yes", false);
+  if (polymer && Reads(VALIDPHASES, "Vapor-Liquid", false)) {
     for (int k = 1; k <= 3; ++k)
       for (int j : each(range(1, f == Flash::TwoPhase ? 1 : 0))) {
         a(43 + 2 * k, point(k).two(j).*F2::POLYMER_FLAG, "yes");
         a(44 + 2 * k, point(k).two(j).*F2::POLYMER_SET, SEGMENTS.v());
       }
-  } else if (Reads(VALIDPHASES, "Vapor-Liquid-Liquid", false)) {
+  } else if (polymer && Reads(VALIDPHASES, "Vapor-Liquid-Liquid", false)) {
     for (int k = 1; k <= 3; ++k)
       for (int j : each(range(1, f == Flash::ThreePhase ? 1 : 0))) {
         a(49 + 2 * k, point(k).three(j).*F3::POLYMER_FLAG, "yes");
         a(50 + 2 * k, point(k).three(j).*F3::POLYMER_SET, SEGMENTS.v());
       }
   }
+  if (P.Spec() == ZQ_Fixed) startsFromInputs(a, 57, OwnInlet());
 }
 template void ZQ_PSV_SPECVOLC::assignments<vandor::Assigner>(vandor::Assigner&);
+
+template <class A>
+void ZQ_PSV_SPECVOLC::startsFromInputs(A& a, int seq, const Inlet& in) {
+  using vandor::dsl::each;
+  using vandor::dsl::range;
+  const Layout l = CurrentLayout(false);
+  const double p = in.p;
+  if (!(p > 0.0) || !std::isfinite(p)) return;
+  // Blocks 85 to 88 at the inputs.
+  double pT0 = p;
+  if (l.vapourLiquid)
+    pT0 = p * (1.0 - in.vFactor) / (1.0 - in.lFactor);
+  else if (l.threePhase)
+    pT0 = p * (1.0 - in.vFactor) / ((1.0 - in.l1Factor) * (1.0 - in.l2Factor));
+  if (!(pT0 > 0.0) || !std::isfinite(pT0)) pT0 = p;
+  const double pOut = in.pOut, p1 = std::min(p, pT0);
+  double p3 = pOut;
+  if (pOut < 0.5 * p1)
+    p3 = 0.5 * p1;
+  else if (p1 - pOut < 0.1)
+    p3 = std::max(p1 - 0.1, 0.001);
+  const double pk[3] = {p1, 0.5 * (p1 + p3), p3};
+  a(seq, P_T0, pT0);
+  // A superheated inlet stays a vapour along the isentrope: VFW - VF is
+  // the logarithm of its saturation ratio, 1 - VFACTOR.
+  const bool vapour = l.vapourLiquid && in.vFactor < 0.0;
+  const double vf = vapour ? 1.0 : VFE1.v(), lf = 1.0 - vf;
+  const double vfw = vapour ? 1.0 + std::log(1.0 - in.vFactor) : vf;
+  const double t = in.t, kelvin = t + 273.15, r = 0.0831446261815324;  // bar m3/(kmol K)
+  using F2 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
+  using FE = vandor::relief::FlashRoles<ZQ_PROPS_EFLASH>;
+  using F3 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
+  double v[3];
+  for (int k = 1; k <= 3; ++k) {
+    const Point pt = point(k);
+    const int s = seq + 1 + 7 * (k - 1);
+    const double rhov = kelvin > 0.0 ? pk[k - 1] / (r * kelvin) : pt.RHOVE.v();
+    v[k - 1] = lf / pt.RHOLE.v() + vf / rhov;
+    a(s, pt.P, pk[k - 1]);
+    a(s + 1, pt.T, t);
+    a(s + 2, pt.VFE, vf);
+    a(s + 2, pt.LFE, lf);
+    a(s + 3, pt.RHOVE, rhov);
+    a(s + 4, pt.V_E, v[k - 1]);
+    for (int j : each(range(1, l.flash == Flash::TwoPhase ? 1 : 0))) {
+      a(s + 5, pt.two(j).*F2::T, t);
+      a(s + 5, pt.two(j).*F2::P, pk[k - 1]);
+      a(s + 6, pt.two(j).*F2::VF, vf);
+      a(s + 6, pt.two(j).*F2::LF, lf);
+      a(s + 6, pt.two(j).VFW, vfw);
+      a(s + 6, pt.two(j).*F2::RHOV, rhov);
+    }
+    for (int j : each(range(1, l.flash == Flash::Electrolyte ? 1 : 0))) {
+      a(s + 5, pt.electrolyte(j).*FE::T, t);
+      a(s + 5, pt.electrolyte(j).*FE::P, pk[k - 1]);
+    }
+    for (int j : each(range(1, l.flash == Flash::ThreePhase ? 1 : 0))) {
+      a(s + 5, pt.three(j).*F3::T, t);
+      a(s + 5, pt.three(j).*F3::P, pk[k - 1]);
+    }
+  }
+  // The fit through those volumes at SIM_BETA_X = 1 (blocks 90 and 94 to
+  // 101).
+  const double eps = (*EPS).v();
+  const double dv1 = std::max(v[1] - v[0], eps), dv2 = std::max(v[2] - v[0], dv1 + eps);
+  const double r2 = pk[0] / pk[1], r3 = pk[0] / pk[2];
+  const double alpha = dv1 / (v[0] * (r2 - 1.0));
+  const int s = seq + 22;
+  if (in.mw > 0.0) a(s, V_A, v[0] / in.mw);
+  a(s + 1, DV1, dv1);
+  a(s + 1, DV2, dv2);
+  if (std::isfinite(alpha) && alpha > 0.0) {
+    a(s + 2, SIM_ALPHA_X, alpha);
+    a(s + 2, SIM_ALPHA, alpha);
+  }
+  a(s + 3, RESID, -((r2 - 1.0) - dv1 / dv2 * (r3 - 1.0)));
+  a(s + 4, DERIV, -(r2 * std::log(r2) - dv1 / dv2 * r3 * std::log(r3)));
+}
+template void ZQ_PSV_SPECVOLC::startsFromInputs<vandor::Assigner>(vandor::Assigner&, int,
+                                                                const Inlet&);
 
 template <class M>
 void ZQ_PSV_SPECVOLC::equationsBody(M& m) {

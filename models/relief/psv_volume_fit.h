@@ -48,6 +48,21 @@
 // composition and entropy); ZPk and S_INPk are on the true basis of the
 // point's electrolyte flash.
 //
+// Starts, computed in the assignments from the inputs where they are
+// fixed (a holder, whose ties give them, passes its own values from its
+// assignments): the pressures of blocks 85 to
+// 88 and of the point flashes; each point flash, and T2, T3, at T1's value
+// (the inlet's temperature where the holder or the user gives it, else
+// the type's 25 C; the flashes' own defaults lie far from any isentrope
+// and their starting K values are taken at their starting T and P); a
+// superheated inlet (VFACTOR < 0) all vapour at every point, its
+// saturation ratio from the phase factor; the vapour densities of an
+// ideal gas at those pressures, the homogeneous volumes they give and the
+// fit's factors through them at SIM_BETA_X = 1.  From the flashes' and
+// the fit's own defaults the volumes of the three points started equal,
+// so that the fit's rows drove SIM_BETA_X to its bound and SIM_ALPHA_X
+// beyond any scale before the flashes had moved.
+//
 // Procedure identifiers of this model (distinct in the library):
 // kDivideCalls (one per point) and kAlphaCall, kBetaCall below.  Nothing
 // is guarded: zero densities, MW, DV2, P2 or P3 and a non-positive ratio
@@ -159,6 +174,18 @@ class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  // The starts the inputs give (statements seq to seq + 26), see below:
+  // the fit's own inputs when they are fixed, a holder's values passed
+  // from its assignments otherwise.
+  struct Inlet {
+    double p, pOut, vFactor, lFactor, l1Factor, l2Factor, mw, t;
+  };
+  Inlet OwnInlet() const {
+    return {P.v(),       POUT.v(),     VFACTOR.v(), LFACTOR.v(),
+            L1FACTOR.v(), L2FACTOR.v(), MW.v(),      T1.v()};
+  }
+  template <class A>
+  void startsFromInputs(A& a, int seq, const Inlet& in);
 
   // One flash point's members, by reference (k = 1, 2, 3).
   struct Point {

@@ -64,11 +64,13 @@ void SegmentsAndChemistry(zek::Flowsheet& fs, ZQ_ModelType& m, bool built) {
 
 // A flow method of type `type` alone as "M" in a sheet of its own over
 // `components`, laid out by `options`, its inputs fixed and nothing else
-// given: the solve a user makes first.  `sheet` keeps the flowsheet for
-// reading the results.
+// given but `guesses` (set, not fixed: what a user knows besides, such as
+// the inlet's temperature): the solve a user makes first.  `sheet` keeps
+// the flowsheet for reading the results.
 inline zek::SolveResult SolveFromTypeStarts(std::unique_ptr<zek::Flowsheet>& sheet,
                                             const char* type, const char* components,
-                                            const Options& options, const Inputs& inputs) {
+                                            const Options& options, const Inputs& inputs,
+                                            const Inputs& guesses = {}) {
   sheet = std::make_unique<zek::Flowsheet>();
   zek::SolveResult failed;
   sheet->ComponentList("Default").SetComponents(components);
@@ -83,6 +85,11 @@ inline zek::SolveResult SolveFromTypeStarts(std::unique_ptr<zek::Flowsheet>& she
     }
   for (const auto& [name, value] : inputs)
     if (!sheet->SetSpec("M." + name, ZQ_Fixed) || !sheet->SetValue("M." + name, KRValue(value))) {
+      failed.message = name + ": " + sheet->Error();
+      return failed;
+    }
+  for (const auto& [name, value] : guesses)
+    if (!sheet->SetValue("M." + name, KRValue(value))) {
       failed.message = name + ": " + sheet->Error();
       return failed;
     }
