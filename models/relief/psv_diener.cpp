@@ -106,8 +106,18 @@ ZQ_PSV_DIENER::Layout ZQ_PSV_DIENER::CurrentLayout(bool final) const {
 
 double ZQ_PSV_DIENER::ThroatTemperatureStart() const {
   constexpr double kGasConstant = 0.0831446261815324;  // bar m3 / (kmol K)
-  const double t = POUT.v() / (kGasConstant * RHOVO.v()) - 273.15;
-  return std::isfinite(t) && t > -200.0 && t < 1000.0 ? t : 25.0;
+  constexpr double kTrouton = 10.6;                     // heat of vaporisation / (R T)
+  const double tOut = POUT.v() / (kGasConstant * RHOVO.v());
+  if (!(tOut > 73.0 && tOut < 1273.0)) return 25.0;
+  // A vapour inlet (a negative phase factor) expands as a near-ideal gas
+  // at about the outlet's temperature; else the outlet lies on the
+  // saturation line the inlet flashes from at P1.
+  const double liquid = CurrentLayout(false).threePhase ? (1.0 - L1FACTOR.v()) * (1.0 - L2FACTOR.v())
+                                                         : 1.0 - LFACTOR.v();
+  const double p1 = std::min(P.v(), P.v() * (1.0 - VFACTOR.v()) / liquid);
+  const double ratio = p1 / POUT.v();
+  if (VFACTOR.v() < 0.0 || !(ratio > 1.0) || !std::isfinite(ratio)) return tOut - 273.15;
+  return tOut / std::max(1.0 - std::log(ratio) / kTrouton, 0.5) - 273.15;
 }
 
 template <class A>
@@ -133,36 +143,46 @@ void ZQ_PSV_DIENER::assignments(A& a) {
   a(15, SIGMA_STAR2.LOWER(), 1e-6);
   a(16, G2.LOWER(), 0);
   a(17, GC.LOWER(), 0);
+  // The void fraction of a liquid (quality 0) is -EPS / (1 - EPS), just
+  // below its type's bound 0.
+  a(17, ETA_OUT.LOWER(), -0.01);
+  a(17, ETA_VC.LOWER(), -0.01);
   for (const char* c : each(ComponentList)) a(18, GENVC(c), 0.0);
   a(19, TRUECOMPS, "No");
   EvenShares(a, 20, *this, ZIN);
   vandor::relief::ElectrolyteSettings(a, 21, *this);
   // The fit takes the options its flashes follow, the flash the polymer.
   vandor::relief::FitMethodSettings(a, 24, *this);
-  // Starts from the inputs (see the header): the fit's inputs at the
-  // method's own, its first point at the throat's start temperature; the
-  // throat, and the throat pressure of the flux to it, at the inlet
-  // pressure, where that flux is 0.
-  a(34, FIT_SPECVOL.P, P.v());
-  a(35, FIT_SPECVOL.POUT, POUT.v());
-  a(36, FIT_SPECVOL.MW, MW.v());
-  a(37, FIT_SPECVOL.S_IN, S_IN.v());
-  for (const char* c : each(ComponentList)) a(38, FIT_SPECVOL.Z(c), Z(c).v());
-  a(39, FIT_SPECVOL.VFACTOR, VFACTOR.v());
-  a(40, FIT_SPECVOL.LFACTOR, LFACTOR.v());
-  a(41, FIT_SPECVOL.L1FACTOR, L1FACTOR.v());
-  a(42, FIT_SPECVOL.L2FACTOR, L2FACTOR.v());
-  a(43, FIT_SPECVOL.FIN, FIN.v());
-  a(44, FIT_SPECVOL.S_INO, S_INO.v());
-  for (const char* c : each(ComponentList)) a(45, FIT_SPECVOL.ZIN(c), ZIN(c).v());
-  const double t = ThroatTemperatureStart();
-  a(46, FIT_SPECVOL.T1, t);
-  a(47, TA, t);
-  a(48, PA, P.v());
-  a(49, PVC, P.v());
-  a(50, G2, 0.0);
+  // Starts from the inputs where they are fixed (the method alone); a
+  // holder, whose ties give them, passes its own.
+  if (P.Spec() == ZQ_Fixed)
+    startsFromInputs(a, 34, {P.v(), POUT.v(), VFACTOR.v(), LFACTOR.v(), L1FACTOR.v(),
+                             L2FACTOR.v(), MW.v(), ThroatTemperatureStart()});
 }
 template void ZQ_PSV_DIENER::assignments<vandor::Assigner>(vandor::Assigner&);
+
+template <class A>
+void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
+  if (!(in.p > 0.0) || !std::isfinite(in.p)) return;
+  a(seq, FIT_SPECVOL.P, in.p);
+  a(seq, FIT_SPECVOL.POUT, in.pOut);
+  a(seq, FIT_SPECVOL.MW, in.mw);
+  a(seq + 1, FIT_SPECVOL.VFACTOR, in.vFactor);
+  a(seq + 1, FIT_SPECVOL.LFACTOR, in.lFactor);
+  a(seq + 1, FIT_SPECVOL.L1FACTOR, in.l1Factor);
+  a(seq + 1, FIT_SPECVOL.L2FACTOR, in.l2Factor);
+  a(seq + 2, PVC, in.p);
+  a(seq + 3, G2, 0.0);
+  vandor::relief::ReferenceStarts(a, seq + 4, *this, in.t, in.p);
+  FIT_SPECVOL.startsFromInputs(a, seq + 8, in);
+  // The fit's results as its starts give them.
+  a(seq + 35, PSAT, FIT_SPECVOL.P1.v());
+  a(seq + 35, V_A, FIT_SPECVOL.V_A.v());
+  a(seq + 35, SIM_ALPHA, FIT_SPECVOL.SIM_ALPHA.v());
+  a(seq + 35, SIM_BETA, FIT_SPECVOL.SIM_BETA_X.v());
+}
+template void ZQ_PSV_DIENER::startsFromInputs<vandor::Assigner>(vandor::Assigner&, int,
+                                                                const Inlet&);
 
 namespace {
 

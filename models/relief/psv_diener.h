@@ -48,15 +48,18 @@
 //    "Yes" the flash's settings (assignments 30-31) and ties ("ZQ_Eqn77" to
 //    "ZQ_Eqn79") are left out, the fit's kept.
 //
-// Starts from the inputs as they stand (statements 34 to 50; a holder's
-// come through its own ties, so it passes its own first): the fit's
-// inputs at the method's, the throat's TA and the fit's T1 (which the
-// fit's point flashes start from) at the outlet vapour density read as an
-// ideal gas at POUT (the method has no inlet temperature; 25 C where that
-// gives nothing sensible), PA and PVC at the inlet pressure P and G2 at 0,
-// the flux to that throat: from there the throat falls to the first root
-// of the recovery below the inlet.  Started at the outlet instead, a
-// critical exit's throat went to a root below the outlet.
+// Starts (statements 34 to 68), computed in the assignments from the
+// inputs where they are fixed (the method alone; a holder, whose ties
+// give them, passes its own values and its inlet temperature through
+// startsFromInputs): the fit's inputs at the method's and the fit's own
+// starts from them (its startsFromInputs, T1 at the start temperature),
+// TA and the throat flash's T at the same, PA, the throat flash's P and
+// PVC at the inlet pressure P and G2 at 0, the
+// flux to that throat: from there the throat falls to the first root of
+// the recovery below the inlet (started at the outlet, a critical exit's
+// throat went to a root below the outlet).  Alone the method knows no
+// inlet temperature: it reads the outlet vapour density as an ideal gas at
+// POUT (25 C where that gives nothing sensible).
 //
 // The holder ties P, POUT, S_IN, Z (or FIN, S_INO, ZIN, GENVC), MW, the
 // phase factors, the outlet state (VFO, LFO, RHOVO, RHOLO, MWVO, MWLO),
@@ -159,6 +162,12 @@ class ZQ_PSV_DIENER : public ZQ_Frame<ZQ_PSV_DIENER, ZQ_GENERICMODEL>,
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  // The starts an inlet gives (statements seq to seq + 34, see above): the
+  // method's own inputs where they are fixed, a holder's values passed
+  // from its assignments otherwise (t the inlet temperature it knows).
+  using Inlet = ZQ_PSV_SPECVOLC::Inlet;
+  template <class A>
+  void startsFromInputs(A& a, int seq, const Inlet& in);
 
   // The throat flash the options select.
   using Flash = vandor::relief::FlashKind;

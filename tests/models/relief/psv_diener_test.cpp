@@ -361,37 +361,74 @@ TEST_F(PsvDienerTest, WorkedJacobianEntries) {
             1);
 }
 
-// The starts the assignments give from the inputs as they stand, in each
-// flash case: PA and PVC at the inlet pressure, G2 at 0, TA and the fit's
-// T1 at the outlet vapour density read as an ideal gas (80 C here), the
-// fit's inputs at the method's; without a usable outlet density 25 C.
-TEST(PsvDienerAlone, StartsFromTheInputs) {
-  const double r = 0.0831446261815324, pOut = 1.5, tOut = 80.0;
-  const Values inputs = {{"P", 4.0},         {"POUT", pOut},   {"MW", 85.0},
-                         {"S_IN", -0.2},     {"VFACTOR", 0.1}, {"LFACTOR", 0.05},
-                         {"L1FACTOR", 0.03}, {"L2FACTOR", 0.02}, {"FIN", 2.0},
-                         {"S_INO", -0.3},    {"Z(\"BENZENE\")", 0.3}, {"ZIN(\"BENZENE\")", 0.4}};
-  for (const char* phases : {"Vapor-Liquid", "Vapor-Liquid-Liquid"})
-    for (const char* trueComps : {"No", "Yes"})
-      for (double rhovo : {pOut / (r * (tOut + 273.15)), 0.0}) {
-        SCOPED_TRACE(testing::Message() << phases << " " << trueComps << " RHOVO " << rhovo);
+// The starts the assignments give from the fixed inputs, in each flash
+// case: PA and PVC at the inlet pressure, G2 at 0, the fit's inputs at the
+// method's and its first point at the lower of P and the vapour pressure
+// the phase factors give, P1; TA and the fit's points at one temperature
+// from the outlet: the outlet's vapour density read as an ideal gas, for
+// a vapour inlet (a negative phase factor) as it is, else carried up the
+// saturation line to P1 (Trouton's rule in the Clausius-Clapeyron
+// relation), which for the half-vaporised benzene-toluene outlet lands
+// within 5 K of the package's temperature at P1; 25 C without a usable
+// outlet density.  Inputs a holder ties (not fixed) give no starts.
+TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
+  const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
+  const std::vector<double> z = {0.5, 0.5};
+  const double r = 0.0831446261815324, p = 4.0, pOut = 1.5;
+  const double tOut = mixture.temperatureAt(z, pOut, 0.5);
+  const double rhovo = pOut / (r * (tOut + 273.15));
+  struct Case {
+    const char* phases;
+    const char* trueComps;
+    double vFactor;
+    double p1;  // the lower of P and P (1 - VFACTOR) over the liquid factors
+    double t;   // the start's temperature, and within what
+    double within;
+  } cases[] = {
+      {"Vapor-Liquid", "No", 0.1, p * 0.9 / 0.95, mixture.temperatureAt(z, p * 0.9 / 0.95, 0.5), 5.0},
+      {"Vapor-Liquid", "Yes", 0.1, p * 0.9 / 0.95, mixture.temperatureAt(z, p * 0.9 / 0.95, 0.5), 5.0},
+      {"Vapor-Liquid-Liquid", "No", 0.1, p * 0.9 / (0.97 * 0.98),
+       mixture.temperatureAt(z, p * 0.9 / (0.97 * 0.98), 0.5), 5.0},
+      {"Vapor-Liquid", "No", -0.5, p, tOut, 1e-9},
+  };
+  for (const Case& c : cases)
+    for (double outletDensity : {rhovo, 0.0})
+      for (bool fixed : {true, false}) {
+        SCOPED_TRACE(testing::Message() << c.phases << " " << c.trueComps << " VFACTOR " << c.vFactor
+                                        << " RHOVO " << outletDensity << (fixed ? " fixed" : " tied"));
+        const Values inputs = {{"P", p},           {"POUT", pOut},       {"MW", 85.0},
+                               {"VFACTOR", c.vFactor}, {"LFACTOR", 0.05}, {"L1FACTOR", 0.03},
+                               {"L2FACTOR", 0.02}};
         zek::Flowsheet fs;
         fs.ComponentList("Default").SetComponents(kMixture);
         auto* m = static_cast<ZQ_PSV_DIENER*>(fs.AddModel("PSV_DIENER", "M"));
         ASSERT_NE(m, nullptr) << fs.Error();
-        for (const auto& [name, value] : Layout(phases, trueComps, "No"))
+        for (const auto& [name, value] : Layout(c.phases, c.trueComps, "No"))
           ASSERT_TRUE(fs.SetValue("M." + name, value)) << fs.Error();
         Prepare(fs, *m, false);
-        ASSERT_NO_FATAL_FAILURE(relief_test::FixInputs(fs, With(inputs, {{"RHOVO", rhovo}})));
+        for (const auto& [name, value] : With(inputs, {{"RHOVO", outletDensity}})) {
+          ASSERT_TRUE(fs.SetValue("M." + name, KRValue(value))) << fs.Error();
+          if (fixed) ASSERT_TRUE(fs.SetSpec("M." + name, ZQ_Fixed)) << fs.Error();
+        }
         ASSERT_TRUE(fs.Build().ok);
         auto value = [&](const std::string& path) { return relief_test::ValueOf(fs, path); };
-        const double t = rhovo > 0.0 ? tOut : 25.0;
-        EXPECT_NEAR(value("TA"), t, 1e-9);
-        EXPECT_NEAR(value("FIT_SPECVOL.T1"), t, 1e-9);
-        EXPECT_EQ(value("PA"), 4.0);
-        EXPECT_EQ(value("PVC"), 4.0);
+        if (!fixed) {
+          EXPECT_EQ(value("G2"), 100.0);  // its type's
+          EXPECT_NE(value("PA"), p);
+          continue;
+        }
+        const double t = value("TA");
+        if (outletDensity > 0.0)
+          EXPECT_NEAR(t, c.t, c.within);
+        else
+          EXPECT_EQ(t, 25.0);
+        for (const char* k : {"1", "2", "3"}) EXPECT_EQ(value(std::string("FIT_SPECVOL.T") + k), t);
+        EXPECT_EQ(value("PA"), p);
+        EXPECT_EQ(value("PVC"), p);
         EXPECT_EQ(value("G2"), 0.0);
         for (const auto& [name, v] : inputs) EXPECT_EQ(value("FIT_SPECVOL." + name), v) << name;
+        EXPECT_NEAR(value("FIT_SPECVOL.P1"), std::min(p, c.p1), 1e-12);
+        EXPECT_EQ(value("PSAT"), value("FIT_SPECVOL.P1"));
       }
 }
 
@@ -447,14 +484,11 @@ TEST(PsvDienerAlone, RegistrationAndDefaultAssignments) {
       "M.Z(\"TOLUENE\"), 0.5, 0, 1000, 13",
       "M.SIGMA_STAR.LOWER, 9.9999999999999995e-07, 0, 1000, 14",
       "M.SIGMA_STAR2.LOWER, 9.9999999999999995e-07, 0, 1000, 15", "M.G2.LOWER, 0, 0, 1000, 16",
-      "M.GC.LOWER, 0, 0, 1000, 17", "M.GENVC(\"BENZENE\"), 0, 0, 1000, 18",
+      "M.GC.LOWER, 0, 0, 1000, 17", "M.ETA_OUT.LOWER, -0.01, 0, 1000, 17",
+      "M.ETA_VC.LOWER, -0.01, 0, 1000, 17", "M.GENVC(\"BENZENE\"), 0, 0, 1000, 18",
       "M.GENVC(\"TOLUENE\"), 0, 0, 1000, 18", "M.TRUECOMPS, \"No\", 0, 1000, 19",
       "M.ZIN(\"BENZENE\"), 0.5, 0, 1000, 20", "M.ZIN(\"TOLUENE\"), 0.5, 0, 1000, 20",
-      "M.POLYMERPROP, \"No\", 0, 1000, 27",
-      // The starts from the inputs at their defaults (the fit's apart): the
-      // throat at the default outlet's ideal-gas temperature and at P.
-      "M.TA, -29.41807250591566, 0, 1000, 47", "M.PA, 1.01325, 0, 1000, 48",
-      "M.PVC, 1.01325, 0, 1000, 49", "M.G2, 0, 0, 1000, 50"};
+      "M.POLYMERPROP, \"No\", 0, 1000, 27"};
   ASSERT_EQ(assigned.size(), 2 * want.size()) << ::testing::PrintToString(assigned);
   EXPECT_EQ(std::vector<std::string>(assigned.begin(), assigned.begin() + want.size()), want);
   // The fit receives the valid phases (sequence 26), and the method assigns
