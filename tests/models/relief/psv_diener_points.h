@@ -89,14 +89,16 @@ struct PackageCase {
     for (size_t i = 0; i < z.size(); ++i) s += z[i] * k[i].v * p;
     return s;
   }
+  // 1 - Psat / p, Psat the bubble pressure of a liquid, else p.
+  double vFactor() const { return inlet().vf > 0.0 ? 0.0 : 1.0 - bubblePressure() / p; }
   Values inputs() const {
-    const State in = inlet(), out = pkg.state(z, outletT(), pOut);
-    const double psat = in.vf > 0.0 ? p : bubblePressure();
+    const State out = pkg.state(z, outletT(), pOut);
+    const State in = inlet();
     Values v = {{"P", p},
                 {"POUT", pOut},
                 {"S_IN", in.s},
                 {"MW", in.mw},
-                {"VFACTOR", 1.0 - psat / p},
+                {"VFACTOR", vFactor()},
                 {"LFACTOR", 0.0},
                 {"VFO", out.vf},
                 {"LFO", 1.0 - out.vf},

@@ -513,28 +513,55 @@ TEST(PsvDienerAlone, RegistrationAndDefaultAssignments) {
 }  // namespace
 
 
+namespace {
+
+// A point of the from-starts table: the area ratio's option, the inlet
+// pressure, its vapour fraction (0: a liquid whose bubble pressure is
+// 0.7 P) and the exit ratio.
+struct TablePoint {
+  const char* constantSigma;
+  double p, vf, eta;
+  bool operator==(const TablePoint&) const = default;
+};
+
+// The points that do not solve from the types' starts yet.  Most stop in
+// the fit or in the flashes: the point flashes or the throat flash leave
+// their start (rows "vapour factor", "liquid factor") while every step is
+// cut to a small fraction (the linear ties, ZETA_FORM = 0 and the flag,
+// keep most of their start's residual after 50 iterations), or the fit's
+// ties go singular at a liquid's points (the subcooled inlets into 0.97
+// P, flashing only below the outlet); two stop with the fit's "resid_zero"
+// and "sim_alpha_x_fit" off by 1e-3.
+const TablePoint kStillFailing[] = {
+    {"No", 1.15, 0.0, 0.6}, {"No", 1.15, 0.2, 0.6}, {"No", 1.15, 0.5, 0.6},
+    {"No", 1.15, 0.5, 0.97}, {"No", 1.15, 0.8, 0.1}, {"No", 4.0, 0.0, 0.6},
+    {"No", 4.0, 0.0, 0.97},  {"No", 4.0, 0.8, 0.1},  {"No", 4.0, 0.8, 0.6},
+    {"No", 4.0, 0.8, 0.97},  {"Yes", 1.15, 0.0, 0.6}, {"Yes", 1.15, 0.0, 0.97},
+    {"Yes", 1.15, 0.5, 0.97}, {"Yes", 4.0, 0.0, 0.6}, {"Yes", 4.0, 0.0, 0.97},
+    {"Yes", 4.0, 0.8, 0.1}};
+
 // A user's first solve of the method alone: its inputs fixed as its holder
 // ties them, computed from the property package (PackageCase), and
 // nothing else given.  Benzene-toluene inlets at 1.15 and 4 bar, a fifth,
 // half and four fifths vapour, and a liquid whose bubble pressure is 0.7 P
 // (subcooled: the fit flashes from there), into a tenth (critical), 0.6 and
 // 0.97 of P, with the area ratio from the throat integration and constant.
-// The checks: the throat on the package's isentrope, the flux to it and
-// the critical flux those of the fitted volume by a far finer quadrature
-// (HemFlux, HemMaximum), the branch by two thirds of the critical throat,
-// the fit through its points.
-// Disabled: from the types' starts 15 of the 48 points solve; the others
-// stop in the fit (its point flashes, started from T1 alone, leave the
-// isentrope or go singular, and its factors' rows "resid_zero" and
-// "sim_alpha_x_fit" do not converge) or in the throat flash, which the
-// method starts at TA alone (its own T and P stay at the flash's defaults).
-TEST(PsvDienerFromItsStarts, DISABLED_SolvesAcrossTheInletTable) {
+// The checks: the throat on the package's isentrope between the outlet and
+// the inlet, the flux to it and the critical flux those of the fitted
+// volume by a far finer quadrature (HemFlux, HemMaximum), the branch by two
+// thirds of the critical throat, the fit through its points.  The points
+// of kStillFailing when `stillFailing`, the others else.
+void SolveTheInletTable(bool stillFailing) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
   for (const char* sigma : {"No", "Yes"})
     for (double p : {1.15, 4.0})
       for (double vf : {0.0, 0.2, 0.5, 0.8})
         for (double eta : {0.1, 0.6, 0.97}) {
+          const TablePoint at{sigma, p, vf, eta};
+          if (stillFailing != (std::find(std::begin(kStillFailing), std::end(kStillFailing), at) !=
+                               std::end(kStillFailing)))
+            continue;
           const double t = vf > 0.0 ? mixture.temperatureAt(z, p, vf)
                                     : mixture.temperatureAt(z, 0.7 * p, 1e-3);
           SCOPED_TRACE(testing::Message() << "CONSTANTSIGMA " << sigma << ", " << t << " C, " << p
@@ -562,7 +589,14 @@ TEST(PsvDienerFromItsStarts, DISABLED_SolvesAcrossTheInletTable) {
           EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
           EXPECT_EQ(value("FLUX"), critical ? value("GC") : value("G2"));
           auto fit = [&](const char* name) { return value(std::string("FIT_SPECVOL.") + name); };
-          relief_test::ExpectFitThrough(fit, relief_test::FitPoints(p, p - c.inputs()[4].second * p,
-                                                                    eta * p));
+          relief_test::ExpectFitThrough(
+              fit, relief_test::FitPoints(p, p * (1.0 - c.vFactor()), eta * p));
         }
 }
+
+}  // namespace
+
+TEST(PsvDienerFromItsStarts, SolvesAcrossTheInletTable) { SolveTheInletTable(false); }
+
+// Disabled: the points of kStillFailing.
+TEST(PsvDienerFromItsStarts, DISABLED_TheRestOfTheInletTable) { SolveTheInletTable(true); }
