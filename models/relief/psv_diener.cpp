@@ -313,12 +313,15 @@ void ZQ_PSV_DIENER::equationsBody(M& m) {
                         (s * (V_VC - s * V_OUT) / recovery - 0.5 * (ZETA_FORM * VHOM_VC)) / ucf3 -
                     POUT));
   });
-  m.block(57, [&] { m.eq(69, P_CRIT == 0.6666666666666666 * PVC_CRIT); });
+  const auto criticalOutlet = 0.6666666666666666 * PVC_CRIT;
+  m.block(57, [&] { m.eq(69, P_CRIT == criticalOutlet); });
   // Block 58: critical while the outlet lies below the critical outlet
-  // pressure; a tie is sub-critical.
+  // pressure; a tie is sub-critical.  The switch reads that pressure from
+  // the critical throat itself, not from P_CRIT, which a damped step leaves
+  // behind its row: the switch flipped between a step's trial points.
   m.block(58, [&] {
     m.cond(
-        "LimitFlowBelowCritical", POUT < P_CRIT,
+        "LimitFlowBelowCritical", POUT < criticalOutlet,
         [&] { RegimeBranch(m, 70, FLUX == GC, 71, CRITICAL_FLOW, true); },
         [&] { RegimeBranch(m, 72, FLUX == G2, 73, CRITICAL_FLOW, false); });
   });

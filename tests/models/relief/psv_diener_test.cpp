@@ -177,7 +177,7 @@ TEST_F(PsvDienerTest, TheProcedureStatements) {
 }
 
 // Block 58 as the host receives it: the critical branch, the named
-// condition over POUT < P_CRIT sent after it, the count rewound, the
+// condition over POUT < 2/3 PVC_CRIT sent after it, the count rewound, the
 // sub-critical branch on the same two rows.
 TEST_F(PsvDienerTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
   build(Layout("Vapor-Liquid", "No", "No"));
@@ -187,7 +187,9 @@ TEST_F(PsvDienerTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
   const std::vector<std::string> got = relief_test::RecordedBetween(
       zek::Recorder::instance().log(), "AddEquation(\"ZQ_Eqn70\"", "");
   const int c0 = row("ZQ_Eqn70");
-  EXPECT_EQ(got, relief_test::RegimeLimitCalls(c0, 70, "[20] FLUX GC", true, "[10] POUT P_CRIT", "[20] FLUX G2"));
+  EXPECT_EQ(got, relief_test::RegimeLimitCalls(c0, 70, "[20] FLUX GC", true,
+                                               "[10] POUT [21] 0.6666666666666666 PVC_CRIT",
+                                               "[20] FLUX G2"));
 }
 
 // The void fraction with its sum at the top and the inner sum that opens
@@ -236,6 +238,7 @@ TEST_F(PsvDienerTest, ValuesAtGivenPoints) {
   const double zeta = 0.1 * 0.1 / 0.02;                  // (A0 / KV)^2 / C_DIENER
   // G2^2 (V_VC - V_OUT - ZETA_FORM VHOM_VC / 2) / UCF3 at the area ratio 1.
   const double recovered = 3000.0 * 3000.0 * (1.5 - 2.0 - 0.5 * zeta * 1.0) / 1e5;
+  const double tie = 0.6666666666666666 * 3.0;  // POUT at the critical outlet pressure
   struct Case {
     const char* what;
     Values at;
@@ -273,15 +276,21 @@ TEST_F(PsvDienerTest, ValuesAtGivenPoints) {
       {"the critical outlet pressure", {{"PVC_CRIT", 3.0}, {"P_CRIT", 2.5}}, "ZQ_Eqn69",
        2.5 - 0.6666666666666666 * 3.0},
       // Block 58: a tie is sub-critical, just below it critical.
+      // Block 58, read at two thirds of PVC_CRIT (P_CRIT off its row): a
+      // tie is sub-critical, just below it critical.
       {"at the critical outlet pressure: FLUX = G2",
-       {{"POUT", 2.0}, {"P_CRIT", 2.0}, {"FLUX", 10.0}, {"G2", 4.0}, {"GC", 7.0}}, "ZQ_Eqn70",
-       10.0 - 4.0},
+       {{"POUT", tie}, {"PVC_CRIT", 3.0}, {"P_CRIT", 5.0}, {"FLUX", 10.0}, {"G2", 4.0},
+        {"GC", 7.0}},
+       "ZQ_Eqn70", 10.0 - 4.0},
       {"at the critical outlet pressure: the flag 0",
-       {{"POUT", 2.0}, {"P_CRIT", 2.0}, {"CRITICAL_FLOW", 0.25}}, "ZQ_Eqn71", 0.25},
+       {{"POUT", tie}, {"PVC_CRIT", 3.0}, {"P_CRIT", 5.0}, {"CRITICAL_FLOW", 0.25}}, "ZQ_Eqn71",
+       0.25},
       {"below it: FLUX = GC",
-       {{"POUT", 1.999}, {"P_CRIT", 2.0}, {"FLUX", 10.0}, {"G2", 4.0}, {"GC", 7.0}}, "ZQ_Eqn70",
-       10.0 - 7.0},
-      {"below it: the flag 1", {{"POUT", 1.999}, {"P_CRIT", 2.0}, {"CRITICAL_FLOW", 0.25}},
+       {{"POUT", 1.999}, {"PVC_CRIT", 3.0}, {"P_CRIT", 1.0}, {"FLUX", 10.0}, {"G2", 4.0},
+        {"GC", 7.0}},
+       "ZQ_Eqn70", 10.0 - 7.0},
+      {"below it: the flag 1",
+       {{"POUT", 1.999}, {"PVC_CRIT", 3.0}, {"P_CRIT", 1.0}, {"CRITICAL_FLOW", 0.25}},
        "ZQ_Eqn71", 0.25 - 1.0},
   };
   for (const Case& c : cases) {
@@ -533,8 +542,8 @@ struct TablePoint {
 // P, flashing only below the outlet); two stop with the fit's "resid_zero"
 // and "sim_alpha_x_fit" off by 1e-3.
 const TablePoint kStillFailing[] = {
-    {"No", 1.15, 0.0, 0.6}, {"No", 1.15, 0.2, 0.6}, {"No", 1.15, 0.5, 0.6},
-    {"No", 1.15, 0.5, 0.97}, {"No", 1.15, 0.8, 0.1}, {"No", 4.0, 0.0, 0.6},
+    {"No", 1.15, 0.0, 0.6},  {"No", 1.15, 0.5, 0.97}, {"No", 1.15, 0.8, 0.1},
+    {"No", 4.0, 0.0, 0.6},
     {"No", 4.0, 0.0, 0.97},  {"No", 4.0, 0.8, 0.1},  {"No", 4.0, 0.8, 0.6},
     {"No", 4.0, 0.8, 0.97},  {"Yes", 1.15, 0.0, 0.6}, {"Yes", 1.15, 0.0, 0.97},
     {"Yes", 1.15, 0.5, 0.97}, {"Yes", 4.0, 0.0, 0.6}, {"Yes", 4.0, 0.0, 0.97},
