@@ -24,9 +24,14 @@
 // flux to a throat at the inlet pressure and G2's bound, is no stationary
 // point of the row; the root is the same for every flux of 1 kg/(m2 s) and
 // more.  "LimitFlowBelowCritical": GC with CRITICAL_FLOW = 1
-// while POUT < P_CRIT = 2/3 PVC_CRIT, else G2 with 0 (a tie sub-critical).
+// while POUT < P_CRIT = 2/3 PVC_CRIT, else G2 with 0 (a tie sub-critical);
+// the switch reads 2/3 PVC_CRIT, the same side as P_CRIT wherever block 57
+// holds, since P_CRIT lags its row under damped steps and flipped the
+// switch between a step's trial points.
 // V_OUT, V_VC and VHOM_VC are registered as molar volumes but hold
-// mass-specific ones (m3/kg); the type's bounds leave them alone.
+// mass-specific ones (m3/kg); the type's bounds leave them alone.  The
+// void fractions ETA_OUT and ETA_VC are bounded below at -0.01, not their
+// type's 0: a liquid's (quality 0) is -EPS / (1 - EPS).
 //
 // Options, read when the equations are set up and kept until the next
 // set-up (letter case ignored); the flash arrays are sized by the same
