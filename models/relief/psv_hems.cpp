@@ -2,6 +2,9 @@
 // and exports.
 #include "models/relief/psv_hems.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "models/common/common_components.h"
 #include "models/relief/fit_ties.h"
 #include "models/common/polymer_ties.h"
@@ -89,8 +92,69 @@ void ZQ_PSV_HEMS::assignments(A& a) {
   vandor::relief::ElectrolyteSettings(a, 19, *this);
   // The fit takes the options its flashes follow, the flash the polymer.
   vandor::relief::FitMethodSettings(a, 22, *this);
+  if (P.Spec() == ZQ_Fixed) startsFromInputs(a, 32);
 }
 template void ZQ_PSV_HEMS::assignments<vandor::Assigner>(vandor::Assigner&);
+
+template <class A>
+void ZQ_PSV_HEMS::startsFromInputs(A& a, int seq) {
+  using vandor::dsl::each;
+  using vandor::dsl::range;
+  ZQ_PSV_SPECVOLC& fs = FIT_SPECVOL;
+  const double t = fs.T1.v();
+  fs.startsFromInputs(
+      a, seq,
+      {P.v(), POUT.v(), VFACTOR.v(), LFACTOR.v(), L1FACTOR.v(), L2FACTOR.v(), MW.v(), t});
+  // The ties to the fit met at the start.
+  const int s = seq + 27;
+  a(s, fs.P, P.v());
+  a(s, fs.POUT, POUT.v());
+  a(s, fs.S_IN, S_IN.v());
+  a(s, fs.MW, MW.v());
+  a(s, fs.VFACTOR, VFACTOR.v());
+  a(s, fs.LFACTOR, LFACTOR.v());
+  a(s, fs.L1FACTOR, L1FACTOR.v());
+  a(s, fs.L2FACTOR, L2FACTOR.v());
+  for (const char* c : each(ComponentList)) a(s + 1, fs.Z(c), Z(c).v());
+  a(s + 2, P1, fs.P1.v());
+  a(s + 2, V_A, fs.V_A.v());
+  a(s + 2, SIM_ALPHA, fs.SIM_ALPHA.v());
+  a(s + 2, SIM_BETA, fs.SIM_BETA.v());
+  // The vena contracta at the omega method's critical ratio with omega the
+  // start's SIM_ALPHA (the usual cubic in ln omega, within 2 % from omega
+  // 1.5 to 50, and only a start), or at POUT when that is higher.
+  const double lw = std::log(std::max(fs.SIM_ALPHA.v(), 1e-3));
+  const double ratio = std::clamp(0.55 + lw * (0.217 + lw * (-0.046 + lw * 0.004)), 0.05, 0.95);
+  const double pvc = std::max(POUT.v(), ratio * fs.P1.v());
+  const Layout l = CurrentLayout(false);
+  const bool vapour = l.vapourLiquid && VFACTOR.v() < 0.0;
+  const double ta = ZQ_PSV_SPECVOLC::StartTemperature(t, pvc, fs.P1.v(), vapour);
+  a(s + 3, PVC, pvc);
+  a(s + 3, TA, ta);
+  a(s + 3, VFA, fs.VFE3.v());
+  using F2 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
+  using FE = vandor::relief::FlashRoles<ZQ_PROPS_EFLASH>;
+  using F3 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
+  const double vf = fs.VFE3.v();
+  const double vfw = vapour ? 1.0 + std::log(fs.P_T0.v() / pvc) : vf;
+  for (int j : each(range(1, l.flash == Flash::TwoPhase ? 1 : 0))) {
+    a(s + 4, ENTR_A2(j).*F2::T, ta);
+    a(s + 4, ENTR_A2(j).*F2::P, pvc);
+    a(s + 5, ENTR_A2(j).*F2::VF, vf);
+    a(s + 5, ENTR_A2(j).*F2::LF, 1.0 - vf);
+    a(s + 5, ENTR_A2(j).VFW, vfw);
+    a(s + 5, ENTR_A2(j).*F2::RHOV, fs.RHOVE3.v() * pvc / fs.P3.v());
+  }
+  for (int j : each(range(1, l.flash == Flash::Electrolyte ? 1 : 0))) {
+    a(s + 4, ENTR_EA2(j).*FE::T, ta);
+    a(s + 4, ENTR_EA2(j).*FE::P, pvc);
+  }
+  for (int j : each(range(1, l.flash == Flash::ThreePhase ? 1 : 0))) {
+    a(s + 4, ENTR_A3(j).*F3::T, ta);
+    a(s + 4, ENTR_A3(j).*F3::P, pvc);
+  }
+}
+template void ZQ_PSV_HEMS::startsFromInputs<vandor::Assigner>(vandor::Assigner&, int);
 
 template <class M>
 void ZQ_PSV_HEMS::equationsBody(M& m) {

@@ -31,6 +31,14 @@
 //    "Yes" the flash's settings (assignments 28-29) and ties ("ZQ_Eqn41"
 //    to "ZQ_Eqn43") are left out, the fit's kept.
 //
+// Starts: with its inputs fixed the method starts the fit from them
+// (ZQ_PSV_SPECVOLC::startsFromInputs, at the fit's T1 value, which a user
+// may set to the inlet temperature), the ties to the fit met, and the vena
+// contracta flash at POUT or at the omega method's critical ratio of the
+// fit's start, whichever is higher, at the fit's start temperature there,
+// all vapour for a superheated inlet.  In a holder the ties give the
+// inputs, and the holder passes the starts.
+//
 // G2, GC, HEM_A, V_V0, V_L0, V_0, X0, ETA_A, ETA_A_X, the unit factors and
 // the globals are carried for the holder and enter no equation.  The
 // holder ties P, POUT, S_IN, Z (or FIN, S_INO, ZIN, GENVC), MW, the phase
@@ -118,6 +126,10 @@ class ZQ_PSV_HEMS : public ZQ_Frame<ZQ_PSV_HEMS, ZQ_GENERICMODEL>,
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  // With the inputs fixed (the method alone), the starts they give:
+  // statements seq to seq + 32, see below.
+  template <class A>
+  void startsFromInputs(A& a, int seq);
 
   // The vena contracta flash the options select.
   using Flash = vandor::relief::FlashKind;

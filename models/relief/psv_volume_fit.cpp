@@ -243,11 +243,10 @@ void ZQ_PSV_SPECVOLC::startsFromInputs(A& a, int seq, const Inlet& in) {
   const double pk[3] = {p1, 0.5 * (p1 + p3), p3};
   a(seq, P_T0, pT0);
   // A superheated inlet stays a vapour along the isentrope: VFW - VF is
-  // the logarithm of its saturation ratio, 1 - VFACTOR.
+  // the logarithm of its saturation ratio, P_T0 / p at the start.
   const bool vapour = l.vapourLiquid && in.vFactor < 0.0;
   const double vf = vapour ? 1.0 : VFE1.v(), lf = 1.0 - vf;
-  const double vfw = vapour ? 1.0 + std::log(1.0 - in.vFactor) : vf;
-  const double t = in.t, kelvin = t + 273.15, r = 0.0831446261815324;  // bar m3/(kmol K)
+  const double r = 0.0831446261815324;  // bar m3/(kmol K)
   using F2 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
   using FE = vandor::relief::FlashRoles<ZQ_PROPS_EFLASH>;
   using F3 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
@@ -255,10 +254,11 @@ void ZQ_PSV_SPECVOLC::startsFromInputs(A& a, int seq, const Inlet& in) {
   for (int k = 1; k <= 3; ++k) {
     const Point pt = point(k);
     const int s = seq + 1 + 7 * (k - 1);
+    const double t = StartTemperature(in.t, pk[k - 1], p1, vapour), kelvin = t + 273.15;
     const double rhov = kelvin > 0.0 ? pk[k - 1] / (r * kelvin) : pt.RHOVE.v();
     v[k - 1] = lf / pt.RHOLE.v() + vf / rhov;
     a(s, pt.P, pk[k - 1]);
-    a(s + 1, pt.T, t);
+    if (k > 1) a(s + 1, pt.T, t);
     a(s + 2, pt.VFE, vf);
     a(s + 2, pt.LFE, lf);
     a(s + 3, pt.RHOVE, rhov);
@@ -268,7 +268,7 @@ void ZQ_PSV_SPECVOLC::startsFromInputs(A& a, int seq, const Inlet& in) {
       a(s + 5, pt.two(j).*F2::P, pk[k - 1]);
       a(s + 6, pt.two(j).*F2::VF, vf);
       a(s + 6, pt.two(j).*F2::LF, lf);
-      a(s + 6, pt.two(j).VFW, vfw);
+      a(s + 6, pt.two(j).VFW, vapour ? 1.0 + std::log(pT0 / pk[k - 1]) : vf);
       a(s + 6, pt.two(j).*F2::RHOV, rhov);
     }
     for (int j : each(range(1, l.flash == Flash::Electrolyte ? 1 : 0))) {

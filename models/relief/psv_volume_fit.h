@@ -50,18 +50,19 @@
 //
 // Starts, computed in the assignments from the inputs where they are
 // fixed (a holder, whose ties give them, passes its own values from its
-// assignments): the pressures of blocks 85 to
-// 88 and of the point flashes; each point flash, and T2, T3, at T1's value
-// (the inlet's temperature where the holder or the user gives it, else
-// the type's 25 C; the flashes' own defaults lie far from any isentrope
-// and their starting K values are taken at their starting T and P); a
-// superheated inlet (VFACTOR < 0) all vapour at every point, its
-// saturation ratio from the phase factor; the vapour densities of an
-// ideal gas at those pressures, the homogeneous volumes they give and the
-// fit's factors through them at SIM_BETA_X = 1.  From the flashes' and
-// the fit's own defaults the volumes of the three points started equal,
-// so that the fit's rows drove SIM_BETA_X to its bound and SIM_ALPHA_X
-// beyond any scale before the flashes had moved.
+// assignments through startsFromInputs): the pressures of blocks 85 to 88
+// and of the point flashes; T1 is the inlet's temperature where the holder
+// or the user gives it (else the type's 25 C), and the other points and
+// their flashes start from it down the isentrope by StartTemperature (the
+// flashes' own defaults lie far from any isentrope, and their starting K
+// values are taken at their starting T and P); a superheated inlet
+// (VFACTOR < 0) all vapour at every point, VFW - VF the logarithm of its
+// saturation ratio P_T0 / p; the vapour densities of an ideal gas at those
+// points, the homogeneous volumes they give and the fit's factors through
+// them at SIM_BETA_X = 1.  From the flashes' and the fit's own defaults
+// the volumes of the three points started equal, so that the fit's rows
+// drove SIM_BETA_X to its bound and SIM_ALPHA_X beyond any scale before
+// the flashes had moved.
 //
 // Procedure identifiers of this model (distinct in the library):
 // kDivideCalls (one per point) and kAlphaCall, kBetaCall below.  Nothing
@@ -69,6 +70,8 @@
 // under ln give non-finite residuals named by the host.  Conventions:
 // models/relief/relief_common.h.
 #pragma once
+#include <cmath>
+
 #include "framework/framework.h"
 #include "models/relief/flash_roles.h"
 #include "models/relief/reference_flash.h"
@@ -186,6 +189,13 @@ class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
   }
   template <class A>
   void startsFromInputs(A& a, int seq, const Inlet& in);
+  // The start temperature (°C) at pressure p of an isentrope from t at p1:
+  // a vapour's t; a flashing fluid's down its boiling curve by Trouton's
+  // rule (heat of vaporisation 10.6 R T), ln(p / p1) = 10.6 (1 - T1 / T).
+  static double StartTemperature(double t, double p, double p1, bool vapour) {
+    if (vapour || !(p > 0.0) || !(p1 > 0.0)) return t;
+    return (t + 273.15) / (1.0 - std::log(p / p1) / 10.6) - 273.15;
+  }
 
   // One flash point's members, by reference (k = 1, 2, 3).
   struct Point {

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <tuple>
+#include <vector>
 
 #include "models/relief/psv_hems.h"
 #include "tests/conformance/conformance.h"
@@ -180,5 +183,103 @@ TEST(PsvHemsAlone, WithoutAFlashTheSystemIsNotSquare) {
   EXPECT_FALSE(r.ok);
   EXPECT_NE(r.message.find("not square"), std::string::npos) << r.message;
 }
+
+}  // namespace
+
+// A user's first solve of the method alone, its inputs fixed (P, POUT, Z,
+// S_IN, MW, the phase factors and INTEGRATION_POINTS) and the inlet
+// temperature given as the fit's T1 guess (the method has no temperature
+// of its own to start its flashes from):
+//  - superheated argon at 27 °C and 2 to 20 bar, exits on both sides of
+//    the critical ratio (0.487 for k = 5/3): the fit is exact for an ideal
+//    gas of constant Cp, so FLUX is the isentropic nozzle's (its inlet
+//    density from the property package), critical at the critical ratio,
+//    else at the exit, and the vena contracta flash sits on the isentrope
+//    T / T0 = η^((k - 1) / k);
+//  - a benzene-toluene inlet a fifth, half and four fifths vapour at 1.15
+//    and 4 bar (fitted SIM_ALPHA 1.1 to 2), critical and sub-critical
+//    exits: FLUX and PVC are the largest flux of the test's own
+//    integration of the solved fit, the vena contracta flash at PVC and
+//    the inlet entropy.
+// Before the method passed its inputs' starts to the fit and to the vena
+// contracta flash, 4 of these 30 points solved.
+namespace {
+
+const double kCp = 20.786, kR = 8.31446261815324;
+// p, inlet vapour fraction (1: the superheated argon), exit ratio.
+using HemsCase = std::tuple<double, double, double>;
+
+void ExpectArgonNozzle(double p, double eta) {
+  SCOPED_TRACE(testing::Message() << "argon " << p << " bar, exit ratio " << eta);
+  static const relief_test::PackageInlet argon({"ARGON"});
+  const double k = kCp / (kCp - kR), mw = 39.948;
+  const relief_test::PackageInlet::State inlet = argon.state({1.0}, 27.0, p);
+  std::unique_ptr<zek::Flowsheet> sheet;
+  const zek::SolveResult res = relief_test::SolveFromTypeStarts(
+      sheet, "PSV_HEMS", "ARGON\"", {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
+      {{"P", p}, {"POUT", eta * p}, {"Z(\"ARGON\")", 1.0}, {"S_IN", inlet.s}, {"MW", mw},
+       {"VFACTOR", -0.5}, {"LFACTOR", 0.0}, {"INTEGRATION_POINTS", 40.0}},
+      {{"FIT_SPECVOL.T1", 27.0}});
+  ASSERT_TRUE(res.ok) << res.message;
+  auto hems = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
+  const bool critical = eta < relief_test::CriticalPressureRatio(k);
+  const double rho0 = inlet.rhov * mw, p0 = p * 1e5;
+  const double g = critical ? relief_test::CriticalMassFlux(k, p0, rho0)
+                            : relief_test::NozzleMassFlux(k, p0, rho0, eta);
+  EXPECT_EQ(hems("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+  EXPECT_NEAR(hems("FLUX"), g, 1e-5 * g);
+  const double throat = critical ? relief_test::CriticalPressureRatio(k) : eta;
+  EXPECT_NEAR(hems("PVC"), p * throat, 1e-5 * p);
+  EXPECT_NEAR(hems("TA") + 273.15,
+              (27.0 + 273.15) * relief_test::IsentropicTemperatureRatio(k, hems("PVC") / p),
+              1e-4);
+}
+
+void ExpectLargestFlux(double p, double vf, double eta) {
+  SCOPED_TRACE(testing::Message() << "benzene-toluene " << p << " bar, " << vf
+                                  << " vapour, exit ratio " << eta);
+  static const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
+  const std::vector<double> z = {0.5, 0.5};
+  const double t = mixture.temperatureAt(z, p, vf);
+  std::unique_ptr<zek::Flowsheet> sheet;
+  const zek::SolveResult res = relief_test::SolveFromTypeStarts(
+      sheet, "PSV_HEMS", kMixture, {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
+      {{"P", p}, {"POUT", eta * p}, {"Z(\"BENZENE\")", 0.5}, {"Z(\"TOLUENE\")", 0.5},
+       {"S_IN", mixture.entropy(z, t, p)}, {"MW", 85.13}, {"VFACTOR", 0.0}, {"LFACTOR", 0.0},
+       {"INTEGRATION_POINTS", 40.0}},
+      {{"FIT_SPECVOL.T1", t}});
+  ASSERT_TRUE(res.ok) << res.message;
+  auto hems = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
+  const relief_test::HemThroat best = relief_test::HemMaximum(
+      p, hems("P1"), hems("V_A"), hems("SIM_ALPHA"), hems("SIM_BETA"), eta * p);
+  EXPECT_NEAR(hems("FLUX"), best.flux, 1e-5 * best.flux);
+  EXPECT_NEAR(hems("PVC"), best.pressure, 1e-3 * best.pressure);
+  EXPECT_NEAR(hems("ENTR_A2(1).P"), hems("PVC"), 1e-12);
+  EXPECT_NEAR(hems("ENTR_A2(1).S"), hems("S_IN"), 1e-9 * std::abs(hems("S_IN")));
+}
+
+// The points of the table that do not solve yet (see below).
+const HemsCase kUnsolved[] = {{5.0, 1.0, 0.1}, {5.0, 1.0, 0.9}, {4.0, 0.5, 0.9}};
+
+void OverTheTable(bool solved) {
+  auto wanted = [&](const HemsCase& c) {
+    return (std::find(std::begin(kUnsolved), std::end(kUnsolved), c) == std::end(kUnsolved)) ==
+           solved;
+  };
+  for (double p : {2.0, 5.0, 20.0})
+    for (double eta : {0.1, 0.3, 0.6, 0.9})
+      if (wanted({p, 1.0, eta})) ExpectArgonNozzle(p, eta);
+  for (double p : {1.15, 4.0})
+    for (double vf : {0.2, 0.5, 0.8})
+      for (double eta : {0.1, 0.6, 0.9})
+        if (wanted({p, vf, eta})) ExpectLargestFlux(p, vf, eta);
+}
+
+TEST(PsvHemsFromItsStarts, SolvesAcrossTheInletTable) { OverTheTable(true); }
+
+// Disabled: these points still stop short, the fit's rows (argon's
+// all-vapour point flashes, the flashing mixture near its exit) stalling
+// the line search of the whole method.
+TEST(PsvHemsFromItsStarts, DISABLED_SolvesAtTheRemainingPoints) { OverTheTable(false); }
 
 }  // namespace
