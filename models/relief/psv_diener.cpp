@@ -106,18 +106,16 @@ ZQ_PSV_DIENER::Layout ZQ_PSV_DIENER::CurrentLayout(bool final) const {
 
 double ZQ_PSV_DIENER::ThroatTemperatureStart() const {
   constexpr double kGasConstant = 0.0831446261815324;  // bar m3 / (kmol K)
-  constexpr double kTrouton = 10.6;                     // heat of vaporisation / (R T)
-  const double tOut = POUT.v() / (kGasConstant * RHOVO.v());
-  if (!(tOut > 73.0 && tOut < 1273.0)) return 25.0;
-  // A vapour inlet (a negative phase factor) expands as a near-ideal gas
-  // at about the outlet's temperature; else the outlet lies on the
-  // saturation line the inlet flashes from at P1.
+  const double tOut = POUT.v() / (kGasConstant * RHOVO.v()) - 273.15;
+  if (!(tOut > -200.0 && tOut < 1000.0)) return 25.0;
+  // A vapour inlet (a negative phase factor) expands at about the outlet's
+  // temperature; else the outlet lies on the boiling curve the inlet
+  // flashes from at P1.
   const double liquid = CurrentLayout(false).threePhase ? (1.0 - L1FACTOR.v()) * (1.0 - L2FACTOR.v())
                                                          : 1.0 - LFACTOR.v();
   const double p1 = std::min(P.v(), P.v() * (1.0 - VFACTOR.v()) / liquid);
-  const double ratio = p1 / POUT.v();
-  if (VFACTOR.v() < 0.0 || !(ratio > 1.0) || !std::isfinite(ratio)) return tOut - 273.15;
-  return tOut / std::max(1.0 - std::log(ratio) / kTrouton, 0.5) - 273.15;
+  if (!(p1 > POUT.v()) || !std::isfinite(p1)) return tOut;
+  return ZQ_PSV_SPECVOLC::StartTemperature(tOut, p1, POUT.v(), VFACTOR.v() < 0.0);
 }
 
 template <class A>
@@ -174,12 +172,13 @@ void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
   a(seq + 2, PVC, in.p);
   a(seq + 3, G2, 0.0);
   vandor::relief::ReferenceStarts(a, seq + 4, *this, in.t, in.p);
-  FIT_SPECVOL.startsFromInputs(a, seq + 8, in);
+  a(seq + 8, FIT_SPECVOL.T1, in.t);
+  FIT_SPECVOL.startsFromInputs(a, seq + 9, in);
   // The fit's results as its starts give them.
-  a(seq + 35, PSAT, FIT_SPECVOL.P1.v());
-  a(seq + 35, V_A, FIT_SPECVOL.V_A.v());
-  a(seq + 35, SIM_ALPHA, FIT_SPECVOL.SIM_ALPHA.v());
-  a(seq + 35, SIM_BETA, FIT_SPECVOL.SIM_BETA_X.v());
+  a(seq + 36, PSAT, FIT_SPECVOL.P1.v());
+  a(seq + 36, V_A, FIT_SPECVOL.V_A.v());
+  a(seq + 36, SIM_ALPHA, FIT_SPECVOL.SIM_ALPHA.v());
+  a(seq + 36, SIM_BETA, FIT_SPECVOL.SIM_BETA_X.v());
 }
 template void ZQ_PSV_DIENER::startsFromInputs<vandor::Assigner>(vandor::Assigner&, int,
                                                                 const Inlet&);

@@ -53,7 +53,7 @@
 //    "Yes" the flash's settings (assignments 30-31) and ties ("ZQ_Eqn77" to
 //    "ZQ_Eqn79") are left out, the fit's kept.
 //
-// Starts (statements 34 to 68), computed in the assignments from the
+// Starts (statements 34 to 70), computed in the assignments from the
 // inputs where they are fixed (the method alone; a holder, whose ties
 // give them, passes its own values and its inlet temperature through
 // startsFromInputs): the fit's inputs at the method's and the fit's own
@@ -167,7 +167,7 @@ class ZQ_PSV_DIENER : public ZQ_Frame<ZQ_PSV_DIENER, ZQ_GENERICMODEL>,
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
-  // The starts an inlet gives (statements seq to seq + 34, see above): the
+  // The starts an inlet gives (statements seq to seq + 36, see above): the
   // method's own inputs where they are fixed, a holder's values passed
   // from its assignments otherwise (t the inlet temperature it knows).
   using Inlet = ZQ_PSV_SPECVOLC::Inlet;

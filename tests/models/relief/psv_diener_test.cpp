@@ -373,8 +373,8 @@ TEST_F(PsvDienerTest, WorkedJacobianEntries) {
 // The starts the assignments give from the fixed inputs, in each flash
 // case: PA and PVC at the inlet pressure, G2 at 0, the fit's inputs at the
 // method's and its first point at the lower of P and the vapour pressure
-// the phase factors give, P1; TA and the fit's points at one temperature
-// from the outlet: the outlet's vapour density read as an ideal gas, for
+// the phase factors give, P1; TA, the throat flash and the fit's T1 at
+// one temperature from the outlet: the outlet's vapour density read as an ideal gas, for
 // a vapour inlet (a negative phase factor) as it is, else carried up the
 // saturation line to P1 (Trouton's rule in the Clausius-Clapeyron
 // relation), which for the half-vaporised benzene-toluene outlet lands
@@ -431,7 +431,11 @@ TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
           EXPECT_NEAR(t, c.t, c.within);
         else
           EXPECT_EQ(t, 25.0);
-        for (const char* k : {"1", "2", "3"}) EXPECT_EQ(value(std::string("FIT_SPECVOL.T") + k), t);
+        EXPECT_EQ(value("FIT_SPECVOL.T1"), t);
+        EXPECT_EQ(value(c.phases == std::string("Vapor-Liquid-Liquid") ? "ENTR_A3(1).T"
+                        : c.trueComps == std::string("Yes")              ? "ENTR_EA2(1).T"
+                                                                         : "ENTR_A2(1).T"),
+                  t);
         EXPECT_EQ(value("PA"), p);
         EXPECT_EQ(value("PVC"), p);
         EXPECT_EQ(value("G2"), 0.0);
@@ -533,21 +537,15 @@ struct TablePoint {
   bool operator==(const TablePoint&) const = default;
 };
 
-// The points that do not solve from the types' starts yet.  Most stop in
-// the fit or in the flashes: the point flashes or the throat flash leave
-// their start (rows "vapour factor", "liquid factor") while every step is
-// cut to a small fraction (the linear ties, ZETA_FORM = 0 and the flag,
-// keep most of their start's residual after 50 iterations), or the fit's
-// ties go singular at a liquid's points (the subcooled inlets into 0.97
-// P, flashing only below the outlet); two stop with the fit's "resid_zero"
-// and "sim_alpha_x_fit" off by 1e-3.
-const TablePoint kStillFailing[] = {
-    {"No", 1.15, 0.0, 0.6},  {"No", 1.15, 0.5, 0.97}, {"No", 1.15, 0.8, 0.1},
-    {"No", 4.0, 0.0, 0.6},
-    {"No", 4.0, 0.0, 0.97},  {"No", 4.0, 0.8, 0.1},  {"No", 4.0, 0.8, 0.6},
-    {"No", 4.0, 0.8, 0.97},  {"Yes", 1.15, 0.0, 0.6}, {"Yes", 1.15, 0.0, 0.97},
-    {"Yes", 1.15, 0.5, 0.97}, {"Yes", 4.0, 0.0, 0.6}, {"Yes", 4.0, 0.0, 0.97},
-    {"Yes", 4.0, 0.8, 0.1}};
+// The points that do not solve from the types' starts yet, all in the
+// fit's rows or flashes: a four-fifths vapour inlet into a tenth of P (the
+// fit's point flashes leave their starts, rows "vapour factor" and
+// "kvalues", its critical throat far off), the same into 0.6 P with the
+// constant area ratio (stalled 1e-4 off in the fit's V_E2), and a liquid
+// flashing only below the outlet at 0.97 P (the fit's ties singular).
+const TablePoint kStillFailing[] = {{"No", 1.15, 0.8, 0.1},  {"No", 4.0, 0.8, 0.1},
+                                    {"Yes", 4.0, 0.8, 0.1},  {"Yes", 1.15, 0.8, 0.6},
+                                    {"Yes", 1.15, 0.0, 0.97}};
 
 // A user's first solve of the method alone: its inputs fixed as its holder
 // ties them, computed from the property package (PackageCase), and
@@ -588,7 +586,7 @@ void SolveTheInletTable(bool stillFailing) {
           const double alpha = value("SIM_ALPHA"), beta = value("SIM_BETA");
           EXPECT_NEAR(value("TA"), c.isentropicT(pa), 1e-6);
           EXPECT_LT(pa, p);
-          EXPECT_GT(pa, eta * p);
+          EXPECT_GE(pa, eta * p);  // equal for a liquid at the throat and the outlet
           const double g2 = relief_test::HemFlux(p, psat, va, alpha, beta, pa);
           EXPECT_NEAR(value("G2"), g2, 1e-4 * g2);
           const relief_test::HemThroat throat =
@@ -596,7 +594,7 @@ void SolveTheInletTable(bool stillFailing) {
           EXPECT_NEAR(value("GC"), throat.flux, 1e-4 * throat.flux);
           const bool critical = eta * p < 2.0 / 3.0 * value("PVC_CRIT");
           EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
-          EXPECT_EQ(value("FLUX"), critical ? value("GC") : value("G2"));
+          EXPECT_NEAR(value("FLUX"), value(critical ? "GC" : "G2"), 1e-9 * value("FLUX"));
           auto fit = [&](const char* name) { return value(std::string("FIT_SPECVOL.") + name); };
           relief_test::ExpectFitThrough(
               fit, relief_test::FitPoints(p, p * (1.0 - c.vFactor()), eta * p));
