@@ -111,8 +111,9 @@ double ZQ_PSV_DIENER::ThroatTemperatureStart() const {
   // A vapour inlet (a negative phase factor) expands at about the outlet's
   // temperature; else the outlet lies on the boiling curve the inlet
   // flashes from at P1.
-  const double liquid = CurrentLayout(false).threePhase ? (1.0 - L1FACTOR.v()) * (1.0 - L2FACTOR.v())
-                                                         : 1.0 - LFACTOR.v();
+  const double liquid = CurrentLayout(false).threePhase
+                            ? (1.0 - L1FACTOR.v()) * (1.0 - L2FACTOR.v())
+                            : 1.0 - LFACTOR.v();
   const double p1 = std::min(P.v(), P.v() * (1.0 - VFACTOR.v()) / liquid);
   if (!(p1 > POUT.v()) || !std::isfinite(p1)) return tOut;
   return ZQ_PSV_SPECVOLC::StartTemperature(tOut, p1, POUT.v(), VFACTOR.v() < 0.0);

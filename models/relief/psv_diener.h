@@ -56,15 +56,18 @@
 // Starts (statements 34 to 70), computed in the assignments from the
 // inputs where they are fixed (the method alone; a holder, whose ties
 // give them, passes its own values and its inlet temperature through
-// startsFromInputs): the fit's inputs at the method's and the fit's own
-// starts from them (its startsFromInputs, T1 at the start temperature),
-// TA and the throat flash's T at the same, PA, the throat flash's P and
-// PVC at the inlet pressure P and G2 at 0, the
-// flux to that throat: from there the throat falls to the first root of
-// the recovery below the inlet (started at the outlet, a critical exit's
-// throat went to a root below the outlet).  Alone the method knows no
-// inlet temperature: it reads the outlet vapour density as an ideal gas at
-// POUT (25 C where that gives nothing sensible).
+// startsFromInputs): the fit's inputs at the method's, its T1 at the start
+// temperature and the fit's own starts from them (its startsFromInputs),
+// the method's copies of the fit's results at those; TA and the throat
+// flash's T at the start temperature, PA, the throat flash's P and PVC at
+// the inlet pressure P and G2 at 0, the flux to that throat: from there
+// the throat falls to the first root of the recovery below the inlet
+// (started at the outlet, a critical exit's throat went to a root below
+// the outlet).  Alone the method knows no inlet temperature: it reads the
+// outlet vapour density as an ideal gas at POUT and, for a flashing inlet,
+// carries that temperature up the boiling curve to P1 = min(P, P_T0) as
+// the fit does (StartTemperature, Trouton's rule); 25 C where the outlet
+// gives nothing sensible.
 //
 // The holder ties P, POUT, S_IN, Z (or FIN, S_INO, ZIN, GENVC), MW, the
 // phase factors, the outlet state (VFO, LFO, RHOVO, RHOLO, MWVO, MWLO),
@@ -182,8 +185,9 @@ class ZQ_PSV_DIENER : public ZQ_Frame<ZQ_PSV_DIENER, ZQ_GENERICMODEL>,
   };
   // The layout of the options' current values (fv() when `final`, else v()).
   Layout CurrentLayout(bool final) const;
-  // A start for the throat temperature (°C): the outlet vapour density
-  // read as an ideal gas at POUT; 25 °C where that gives nothing sensible.
+  // The start temperature (°C) of the method alone: the outlet vapour
+  // density read as an ideal gas at POUT, for a flashing inlet carried up
+  // the boiling curve to P1; 25 °C where the outlet gives nothing sensible.
   double ThroatTemperatureStart() const;
   const Layout& SetUpLayout() const { return m_layout; }
 

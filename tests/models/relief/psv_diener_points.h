@@ -62,7 +62,8 @@ struct PackageCase {
   State inlet() const { return pkg.state(z, t, p); }
   double enthalpy(double tC, double pBar) const {
     const State s = pkg.state(z, tC, pBar);
-    return s.vf * pkg.pkg.VapourEnthalpy(tC, s.y).v + (1 - s.vf) * pkg.pkg.LiquidEnthalpy(tC, s.x).v;
+    return s.vf * pkg.pkg.VapourEnthalpy(tC, s.y).v +
+           (1 - s.vf) * pkg.pkg.LiquidEnthalpy(tC, s.x).v;
   }
   // The temperature at pBar where `of` (rising with the temperature) meets
   // `want`, by bisection.
@@ -75,10 +76,11 @@ struct PackageCase {
     }
     return 0.5 * (lo + hi);
   }
-  // The isentropic state at pBar.
+  // The temperature of the inlet's isentrope at pBar.
   double isentropicT(double pBar) const {
     return solveT([&](double tC) { return pkg.state(z, tC, pBar).s; }, inlet().s);
   }
+  // The temperature of the isenthalpic outlet at pOut.
   double outletT() const {
     return solveT([&](double tC) { return enthalpy(tC, pOut); }, enthalpy(t, p));
   }
@@ -89,7 +91,7 @@ struct PackageCase {
     for (size_t i = 0; i < z.size(); ++i) s += z[i] * k[i].v * p;
     return s;
   }
-  // 1 - Psat / p, Psat the bubble pressure of a liquid, else p.
+  // 1 - Psat / p, Psat the bubble pressure of a liquid inlet, else p.
   double vFactor() const { return inlet().vf > 0.0 ? 0.0 : 1.0 - bubblePressure() / p; }
   Values inputs() const {
     const State out = pkg.state(z, outletT(), pOut);
@@ -115,4 +117,5 @@ struct PackageCase {
     return v;
   }
 };
+
 }  // namespace psv_diener_test

@@ -386,6 +386,8 @@ TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
   const double r = 0.0831446261815324, p = 4.0, pOut = 1.5;
   const double tOut = mixture.temperatureAt(z, pOut, 0.5);
   const double rhovo = pOut / (r * (tOut + 273.15));
+  const double p1 = p * 0.9 / 0.95, p1Three = p * 0.9 / (0.97 * 0.98);
+  const double t1 = mixture.temperatureAt(z, p1, 0.5);
   struct Case {
     const char* phases;
     const char* trueComps;
@@ -394,17 +396,17 @@ TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
     double t;   // the start's temperature, and within what
     double within;
   } cases[] = {
-      {"Vapor-Liquid", "No", 0.1, p * 0.9 / 0.95, mixture.temperatureAt(z, p * 0.9 / 0.95, 0.5), 5.0},
-      {"Vapor-Liquid", "Yes", 0.1, p * 0.9 / 0.95, mixture.temperatureAt(z, p * 0.9 / 0.95, 0.5), 5.0},
-      {"Vapor-Liquid-Liquid", "No", 0.1, p * 0.9 / (0.97 * 0.98),
-       mixture.temperatureAt(z, p * 0.9 / (0.97 * 0.98), 0.5), 5.0},
+      {"Vapor-Liquid", "No", 0.1, p1, t1, 5.0},
+      {"Vapor-Liquid", "Yes", 0.1, p1, t1, 5.0},
+      {"Vapor-Liquid-Liquid", "No", 0.1, p1Three, mixture.temperatureAt(z, p1Three, 0.5), 5.0},
       {"Vapor-Liquid", "No", -0.5, p, tOut, 1e-9},
   };
   for (const Case& c : cases)
     for (double outletDensity : {rhovo, 0.0})
       for (bool fixed : {true, false}) {
-        SCOPED_TRACE(testing::Message() << c.phases << " " << c.trueComps << " VFACTOR " << c.vFactor
-                                        << " RHOVO " << outletDensity << (fixed ? " fixed" : " tied"));
+        SCOPED_TRACE(testing::Message() << c.phases << " " << c.trueComps << " VFACTOR "
+                                        << c.vFactor << " RHOVO " << outletDensity
+                                        << (fixed ? " fixed" : " tied"));
         const Values inputs = {{"P", p},           {"POUT", pOut},       {"MW", 85.0},
                                {"VFACTOR", c.vFactor}, {"LFACTOR", 0.05}, {"L1FACTOR", 0.03},
                                {"L2FACTOR", 0.02}};
