@@ -25,6 +25,7 @@ struct FlashRoles<ZQ_PROPS_FLASH2_ENTR> {
   static constexpr auto Z = &F::Z;
   static constexpr auto VF = &F::VF;
   static constexpr auto LF = &F::LF;
+  static constexpr auto VFW = &F::VFW;  // the wide vapour fraction VF is clipped from
   static constexpr auto S = &F::S;
   static constexpr auto SL = &F::SL;
   static constexpr auto SV = &F::SV;
@@ -50,6 +51,7 @@ struct FlashRoles<ZQ_PROPS_EFLASH> {
   static constexpr auto Z = &F::Z;
   static constexpr auto VF = &F::VF;
   static constexpr auto LF = &F::LF;
+  static constexpr auto VFW = &F::VFW;  // the wide vapour fraction VF is clipped from
   static constexpr auto S = &F::S;
   static constexpr auto SL = &F::SL;
   static constexpr auto SV = &F::SV;
@@ -75,6 +77,7 @@ struct FlashRoles<ZQ_PROPS_FLASH3_ENTR> {
   static constexpr auto VF = &F::VF;
   static constexpr auto LF1 = &F::LF1;
   static constexpr auto LF2 = &F::LF2;
+  static constexpr auto VFW = &F::VFW;  // the wide vapour fraction VF is clipped from
   static constexpr auto S = &F::S;
   static constexpr auto SL1 = &F::SL1;
   static constexpr auto SL2 = &F::SL2;

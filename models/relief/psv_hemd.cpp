@@ -2,6 +2,10 @@
 // and exports.
 #include "models/relief/psv_hemd.h"
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+
 #include "models/common/common_components.h"
 #include "models/common/polymer_ties.h"
 #include "procedures/utilities.h"
@@ -112,6 +116,82 @@ void ZQ_PSV_HEMD::internalSets(A& a) {
 }
 template void ZQ_PSV_HEMD::internalSets<vandor::Assigner>(vandor::Assigner&);
 
+// Starts from the inputs, so that the reference point starts near the
+// inlet state rather than at its types' defaults: the inlet's phase
+// volumes, mass fraction and mixture volume (blocks 37 to 40 at the
+// inputs' values); the reference point with the inlet's phase fractions,
+// liquid and molar weights, its vapour expanded as an ideal gas to
+// HEM_ETA P, and its volumes from those (blocks 41 to 44); the two-phase
+// reference flash at the inlet's phase fractions, the three-phase one and
+// the reference liquids at the inlet's split too where that is given;
+// HEM_A1 and HEM_A at the coefficient those volumes give, the inlet's
+// vapour volume fraction, held at 0.1 or above so that the start stays off
+// the floor of HEM_A; the fluxes at what their rows give there.
+// Statements seq to seq + 5.  Only from inputs given (fixed): in a holder
+// they are the holder's unknowns, still at their types' defaults here, and
+// the holder starts its member itself.
+template <class A>
+void ZQ_PSV_HEMD::InletStarts(A& a, int seq) {
+  using vandor::dsl::each;
+  using vandor::dsl::range;
+  using Flash2 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
+  using Flash3 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
+  for (const ZQ_Variable* q : std::initializer_list<const ZQ_Variable*>{
+           &P, &VF, &LF, &MWV, &MWL, &RHOV, &RHOL, &HEM_ETA, &ETA_A})
+    if (q->Spec() != ZQ_Fixed) return;
+  const double vv = 1.0 / (MWV.v() * RHOV.v()), vl = 1.0 / (MWL.v() * RHOL.v());
+  const double mv = MWV.v() * VF.v(), ml = MWL.v() * LF.v(), eta = HEM_ETA.v();
+  if (!std::isfinite(vv) || !std::isfinite(vl) || !(mv + ml > 0.0) || !(eta > 0.0) ||
+      !(ETA_A.v() > 0.0))
+    return;
+  const double x0 = mv / (mv + ml), v0 = x0 * vv + (1 - x0) * vl;
+  a(seq, V_V0, vv);
+  a(seq, V_L0, vl);
+  a(seq, X0, x0);
+  a(seq, V_0, v0);
+  a(seq + 1, VFA, VF.v());
+  a(seq + 1, LFA, LF.v());
+  a(seq + 1, RHOVA, RHOV.v() * eta);
+  a(seq + 1, RHOLA, RHOL.v());
+  a(seq + 1, MWVA, MWV.v());
+  a(seq + 1, MWLA, MWL.v());
+  a(seq + 1, V_VA, vv / eta);
+  a(seq + 1, V_LA, vl);
+  a(seq + 1, XA, x0);
+  a(seq + 1, V_A, x0 * vv / eta + (1 - x0) * vl);
+  const Flash flash = CurrentLayout(false).flash;
+  auto vapourLiquid = [&](auto& array, Flash which, auto roles) {
+    using R = decltype(roles);
+    for (int j : each(range(1, flash == which ? 1 : 0))) {
+      a(seq + 2, array(j).*R::VFW, VF.v());
+      a(seq + 2, array(j).*R::VF, VF.v());
+      a(seq + 2, array(j).*R::LF, LF.v());
+    }
+  };
+  vapourLiquid(ENTR_A2, Flash::TwoPhase, Flash2{});
+  vapourLiquid(ENTR_EA2, Flash::Electrolyte, vandor::relief::FlashRoles<ZQ_PROPS_EFLASH>{});
+  const bool split = LF1.Spec() == ZQ_Fixed && LF2.Spec() == ZQ_Fixed && BETA.Spec() == ZQ_Fixed;
+  for (int j : each(range(1, flash == Flash::ThreePhase && split ? 1 : 0))) {
+    a(seq + 3, ENTR_A3(j).*Flash3::VFW, VF.v());
+    a(seq + 3, ENTR_A3(j).*Flash3::VF, VF.v());
+    a(seq + 3, ENTR_A3(j).*Flash3::LF1, LF1.v());
+    a(seq + 3, ENTR_A3(j).*Flash3::LF2, LF2.v());
+    a(seq + 3, LF1A, LF1.v());
+    a(seq + 3, LF2A, LF2.v());
+    a(seq + 3, BETAA, BETA.v());
+  }
+  const double omega = std::max(0.1, x0 * vv / v0);
+  a(seq + 4, HEM_A1, omega);
+  a(seq + 4, HEM_A, omega);
+  // ETA_CRIT at its start 1.
+  const double p = P.v() * (*UCF3).v(), etaA = ETA_A.v();
+  const double y = omega * std::log(etaA) + (omega - 1) * (1 - etaA);
+  const double g2 = std::sqrt(std::max(0.0, -2 * p * y / v0)) /
+                    (1 + omega * (1 - etaA + (*EPS).v()) / etaA);
+  if (std::isfinite(g2)) a(seq + 5, G2, g2);
+  a(seq + 5, GC, std::sqrt(p / (omega * v0)));
+}
+
 template <class A>
 void ZQ_PSV_HEMD::assignments(A& a) {
   using vandor::dsl::each;
@@ -138,6 +218,11 @@ void ZQ_PSV_HEMD::assignments(A& a) {
     a(25, G2.SPEC(), ZQ_Free);
     a(26, GC.SPEC(), ZQ_Free);
   }
+  // The reference point and its flash start at the inlet temperature and
+  // the reference pressure (their own 25 C lies far from the isentrope),
+  // the rest as InletStarts says.
+  vandor::relief::ReferenceStarts(a, 32, *this, T.v(), HEM_ETA.v() * P.v());
+  InletStarts(a, 36);
   a(27, POLYMERPROP, "No");
   // The reference flash takes the polymer; the electrolyte flash has none.
   if (l.polymer) {
@@ -201,25 +286,40 @@ void ZQ_PSV_HEMD::equationsBody(M& m) {
     m.eq("HEM_a_calc", HEM_A1 * V_0 * max(eps, 1 - HEM_ETA) == (V_A - V_0) * HEM_ETA);
   });
   m.block(46, [&] { m.eq(49, HEM_A == max(1.0e-5, HEM_A1)); });
-  m.block(47, [&] {
-    m.eq("eta_crit_calc",
-         sqr(ETA_CRIT * (1 + HEM_A * (1 - ETA_CRIT) / ETA_CRIT)) ==
-             -2 * (HEM_A * (HEM_A * ln(ETA_CRIT) + (-1.0 + HEM_A) * (1 - ETA_CRIT))));
-  });
+  // The two sides of the critical-ratio relation at a ratio eta; block 50
+  // reads them too.
+  auto criticalLeft = [&](auto& eta) { return sqr(eta * (1 + HEM_A * (1 - eta) / eta)); };
+  auto criticalRight = [&](auto& eta) {
+    return -2 * (HEM_A * (HEM_A * ln(eta) + (-1.0 + HEM_A) * (1 - eta)));
+  };
+  m.block(47, [&] { m.eq("eta_crit_calc", criticalLeft(ETA_CRIT) == criticalRight(ETA_CRIT)); });
   m.block(48, [&] { m.eq(51, P_CRIT == max(1.0e-5, P * ETA_CRIT)); });
-  // Block 49: the fluxes, fixed instead under INITIALIZE "Stage1".
+  // Block 49: the fluxes, fixed instead under INITIALIZE "Stage1".  G = 0,
+  // the fluxes' bound, is a stationary point of their squares.  G2's is
+  // written G2 max(G2, 1) (the same root for every flux of 1 kg/(m2 s) and
+  // more): G2 itself goes as the root of 1 - ETA_A and has no finite slope
+  // at an exit ratio of 1.  GC is written linearly, GC (HEM_A V_0)^0.5 =
+  // ETA_CRIT (P UCF3)^0.5: its square followed HEM_A so steeply on the way
+  // that GC lagged far behind it.
   m.block(49, [&] {
     if (!l.fluxes) return;
     m.eq("Flux_calc",
-         sqr(G2) * V_0 * sqr(1 + HEM_A * ((1 - ETA_A) + eps) / ETA_A) / ucf3 ==
+         G2 * max(G2, 1.0) * V_0 * sqr(1 + HEM_A * ((1 - ETA_A) + eps) / ETA_A) / ucf3 ==
              -2 * (P * (HEM_A * ln(ETA_A) + (-1.0 + HEM_A) * (1 - ETA_A))));
-    m.eq("Critical_Flux_calc", sqr(GC) * HEM_A * V_0 / ucf3 == P * sqr(ETA_CRIT));
+    m.eq("Critical_Flux_calc", GC * pow(HEM_A * V_0, 0.5) == ETA_CRIT * pow(P * ucf3, 0.5));
   });
   // Sub-critical only when the exit ratio lies above the critical one; a
-  // tie is critical.
+  // tie is critical.  The side is told by the critical-ratio relation at
+  // the exit ratio: its left side less its right rises through 0 at the
+  // critical ratio (its slope is twice a square), so it agrees with the
+  // comparison at every answer, but it does not follow the critical ratio,
+  // which a solve reaches only at its end and which flipped the switch at
+  // every step.  An exit ratio of 1 or more stays critical while the
+  // critical ratio is 1 too (a holder's start), as the comparison had it.
   m.block(50, [&] {
     m.cond(
-        "LimitFlowBelowCritical", ETA_CRIT < ETA_A,
+        "LimitFlowBelowCritical",
+        criticalLeft(ETA_A) > criticalRight(ETA_A) && (ETA_A < 1.0 || ETA_CRIT < ETA_A),
         [&] { RegimeBranch(m, 54, FLUX == G2, 55, CRITICAL_FLOW, false); },
         [&] { RegimeBranch(m, 56, FLUX == GC, 57, CRITICAL_FLOW, true); });
   });

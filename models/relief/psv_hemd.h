@@ -13,6 +13,29 @@
 // with CRITICAL_FLOW = 0 when ETA_CRIT < ETA_A, else GC with
 // CRITICAL_FLOW = 1 (a tie included).
 //
+// Deviations, for a solve from the types' starts:
+//  - "Flux_calc" reads G2 max(G2, 1) where G2² stood, and
+//    "Critical_Flux_calc" GC (HEM_A V_0)^0.5 = ETA_CRIT (P UCF3)^0.5 where
+//    GC² HEM_A V_0 / UCF3 = P ETA_CRIT² stood: the squares' Newton steps
+//    are stationary at the bound G = 0, and GC² followed HEM_A so steeply
+//    that GC lagged far behind it.  The roots are the same (for G2 every
+//    flux of 1 kg/(m² s) and more).
+//  - The switch reads the two sides of "eta_crit_calc" at ETA_A: sub-
+//    critical when the left exceeds the right and ETA_A < 1 or ETA_CRIT <
+//    ETA_A.  Left less right rises with the ratio (its slope is twice a
+//    square), so the side is the comparison's at every answer, but it
+//    does not follow ETA_CRIT, which a solve reaches only at its end; an
+//    exit ratio of 1 with ETA_CRIT 1 (a holder's start) stays critical.
+//  - Starts from the inputs (statements 32 to 41): the reference point and
+//    its flash at the inlet T and at HEM_ETA P; with the inputs given
+//    (fixed) also the inlet's and the reference point's volumes,
+//    fractions, densities and molar weights from the inlet's (its vapour
+//    expanded as an ideal gas), the flash's phase fractions (and the
+//    three-phase reference point's liquids) at the inlet's, HEM_A1 and
+//    HEM_A at the inlet's vapour volume fraction (at least 0.1), G2 and GC
+//    at what their rows give there.  In a holder the inputs are the
+//    holder's unknowns: it starts its member itself.
+//
 // Options, read when the equations are set up and kept until the next
 // set-up (letter case ignored); the flash arrays are sized by the same
 // options in the assignments' two passes:
@@ -144,6 +167,9 @@ class ZQ_PSV_HEMD : public ZQ_Frame<ZQ_PSV_HEMD, ZQ_GENERICMODEL> {
   VR_EQUATIONS;
 
  private:
+  template <class A>
+  void InletStarts(A& a, int seq);
+
   Layout m_layout;
   bool m_decided = false;
 };

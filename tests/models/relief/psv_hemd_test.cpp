@@ -54,9 +54,17 @@ constexpr auto Prepare = relief_test::SegmentsAndChemistry<ZQ_PSV_HEMD>;
 // "HEM_a_calc", "ZQ_Eqn49" and "ZQ_Eqn51".
 PSV_HEMD_CASE(vl_crit, FlashLayout("Vapor-Liquid", "No", "No"), HemdPoint(kCritical));
 PSV_HEMD_CASE(vl_sub, FlashLayout("Vapor-Liquid", "No", "No"), HemdPoint(kSubcritical));
-PSV_HEMD_CASE(vl_floors, FlashLayout("Vapor-Liquid", "No", "No"),
-              With(HemdPoint(kSubcritical),
-                   {{"HEM_ETA", 0.999999}, {"HEM_A1", -0.5}, {"P", 1e-6}}));
+// "Critical_Flux_calc" goes as the root of P: at P = 1e-6 the finite-
+// difference step is a tenth of P, which bends its differences by a few
+// parts in 1e3.
+VR_CONFORMANCE(PSV_HEMD_vl_floors,
+               {.type = "PSV_HEMD",
+                .components = kMixture,
+                .options = FlashLayout("Vapor-Liquid", "No", "No"),
+                .values = With(HemdPoint(kSubcritical),
+                               {{"HEM_ETA", 0.999999}, {"HEM_A1", -0.5}, {"P", 1e-6}}),
+                .prepare = Prepare,
+                .tolerance = 5e-3});
 // R4-2: true components, the electrolyte reference flash.
 PSV_HEMD_CASE(vl_true, FlashLayout("Vapor-Liquid", "Yes", "No"), HemdPoint(kCritical));
 // R4-3: three phases, with the liquid split by PDIVIDE.
@@ -79,8 +87,8 @@ using PsvHemdTest = relief_test::FlashMethodAlone<ZQ_PSV_HEMD>;
 
 // Which reference flash each layout selects, the method's own equations
 // (both branches of block 50 named, so 2 names more than counted), its
-// registered non-zeros (both branches' included) and the procedure
-// statements.
+// registered non-zeros (both branches' included, and G2 twice in
+// "Flux_calc", G2 max(G2, 1)) and the procedure statements.
 TEST_F(PsvHemdTest, TheOptionsLayOutTheReferenceFlashAndTheBlocks) {
   const int n = 2;  // components
   struct Case {
@@ -90,16 +98,16 @@ TEST_F(PsvHemdTest, TheOptionsLayOutTheReferenceFlashAndTheBlocks) {
     int polymerTies;
     std::vector<std::string> calls;
   } cases[] = {
-      {FlashLayout("Vapor-Liquid", "No", "No"), 1, 0, 0, 26 + n, 102 + 2 * n, 0, {}},
-      {FlashLayout("Vapor-Liquid", "Yes", "No"), 0, 1, 0, 26 + 2 * n, 102 + 4 * n, 0, {}},
-      {FlashLayout("vapor-liquid-liquid", "Yes", "No"), 0, 0, 1, 33 + n, 121 + 2 * n, 0,
+      {FlashLayout("Vapor-Liquid", "No", "No"), 1, 0, 0, 26 + n, 103 + 2 * n, 0, {}},
+      {FlashLayout("Vapor-Liquid", "Yes", "No"), 0, 1, 0, 26 + 2 * n, 103 + 4 * n, 0, {}},
+      {FlashLayout("vapor-liquid-liquid", "Yes", "No"), 0, 0, 1, 33 + n, 122 + 2 * n, 0,
        {"ZQ_Eqn37[1]"}},
-      {FlashLayout("Vapor-Only", "No", "No"), 0, 0, 0, 17, 84, 0, {}},
+      {FlashLayout("Vapor-Only", "No", "No"), 0, 0, 0, 17, 85, 0, {}},
       {FlashLayout("Vapor-Liquid", "No", "No", "stage1"), 1, 0, 0, 24 + n, 84 + 2 * n, 0, {}},
-      {FlashLayout("Vapor-Liquid", "No", "Yes"), 1, 0, 0, 30 + n, 110 + 2 * n, 4, {}},
-      {FlashLayout("Vapor-Liquid-Liquid", "No", "Yes"), 0, 0, 1, 37 + n, 129 + 2 * n, 4,
+      {FlashLayout("Vapor-Liquid", "No", "Yes"), 1, 0, 0, 30 + n, 111 + 2 * n, 4, {}},
+      {FlashLayout("Vapor-Liquid-Liquid", "No", "Yes"), 0, 0, 1, 37 + n, 130 + 2 * n, 4,
        {"ZQ_Eqn37[1]"}},
-      {FlashLayout("Vapor-Liquid", "Yes", "Yes"), 0, 1, 0, 26 + 2 * n, 102 + 4 * n, 0, {}},
+      {FlashLayout("Vapor-Liquid", "Yes", "Yes"), 0, 1, 0, 26 + 2 * n, 103 + 4 * n, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.options[0].second.Text() + " " + c.options[1].second.Text() + " " +
@@ -145,8 +153,19 @@ TEST_F(PsvHemdTest, TheOptionsLayOutTheReferenceFlashAndTheBlocks) {
   }
 }
 
+// The two sides of "eta_crit_calc" at the ratio `eta`, as the host
+// receives their trees.
+std::string CriticalLeft(const std::string& eta) {
+  return "[40] [21] " + eta + " [19] 1 (int) [22] [21] HEM_A [20] 1 (int) " + eta + " " + eta;
+}
+std::string CriticalRight(const std::string& eta) {
+  return "[21] -2 (int) [21] HEM_A [19] [21] HEM_A [37] " + eta +
+         " [21] [19] -1.0 HEM_A [20] 1 (int) " + eta;
+}
+
 // Block 50 as the host receives it: the sub-critical branch, the named
-// condition over ETA_CRIT < ETA_A sent after it, the count rewound, the
+// condition (the two sides of the critical relation at ETA_A, and ETA_A
+// below 1 or above ETA_CRIT) sent after it, the count rewound, the
 // critical branch on the same two rows.
 TEST_F(PsvHemdTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
   build(FlashLayout("Vapor-Liquid", "No", "No"));
@@ -156,23 +175,25 @@ TEST_F(PsvHemdTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
   const std::vector<std::string> got = relief_test::RecordedBetween(
       zek::Recorder::instance().log(), "AddEquation(\"ZQ_Eqn54\"", "");
   const int c0 = row("ZQ_Eqn54");
-  EXPECT_EQ(got, relief_test::RegimeLimitCalls(c0, 54, "[20] FLUX G2", false, "[10] ETA_CRIT ETA_A", "[20] FLUX GC"));
+  const std::string condition = "[5] [9] " + CriticalLeft("ETA_A") + " " + CriticalRight("ETA_A") +
+                                " [6] [10] ETA_A 1.0 [10] ETA_CRIT ETA_A";
+  EXPECT_EQ(got, relief_test::RegimeLimitCalls(c0, 54, "[20] FLUX G2", false, condition.c_str(),
+                                               "[20] FLUX GC"));
 }
 
-// The critical ratio and the flux with their integer and real terms.
+// The critical ratio and the fluxes with their integer and real terms.
 TEST_F(PsvHemdTest, TheOmegaTrees) {
   build(FlashLayout("Vapor-Liquid", "No", "No"));
-  expectTree("eta_crit_calc",
-             "[20] [40] [21] ETA_CRIT [19] 1 (int) [22] [21] HEM_A [20] 1 (int) ETA_CRIT ETA_CRIT "
-             "[21] -2 (int) [21] HEM_A [19] [21] HEM_A [37] ETA_CRIT "
-             "[21] [19] -1.0 HEM_A [20] 1 (int) ETA_CRIT",
+  expectTree("eta_crit_calc", "[20] " + CriticalLeft("ETA_CRIT") + " " + CriticalRight("ETA_CRIT"),
              {});
   expectTree("Flux_calc",
-             "[20] [22] [21] [21] [40] G2 V_0 [40] [19] 1 (int) [22] [21] HEM_A "
+             "[20] [22] [21] [21] [21] G2 [98] G2 1.0 V_0 [40] [19] 1 (int) [22] [21] HEM_A "
              "[19] [20] 1 (int) ETA_A EPS ETA_A UCF3 "
              "[21] -2 (int) [21] P [19] [21] HEM_A [37] ETA_A [21] [19] -1.0 HEM_A "
              "[20] 1 (int) ETA_A",
              {"EPS", "UCF3"});
+  expectTree("Critical_Flux_calc",
+             "[20] [21] GC [24] [21] HEM_A V_0 0.5 [21] ETA_CRIT [24] [21] P UCF3 0.5", {"UCF3"});
 }
 
 // The values of the equations at the points their definitions give; the
@@ -209,7 +230,8 @@ TEST_F(PsvHemdTest, ValuesAtGivenPoints) {
        0.0, {1.0, -0.5, -2e-5}},
       {"GC at HEM_A = 1", "Critical_Flux_calc",
        {{"GC", 6065.307}, {"HEM_A", 1.0}, {"V_0", 0.01}, {"P", 10.0}, {"ETA_CRIT", std::exp(-0.5)}},
-       0.0, {}, 1e-5},
+       0.1 * (6065.307 - relief_test::SaturatedOmegaFlux(1.0, std::exp(-0.5), 1e6, 100.0)), {},
+       1e-9},
       {"G2 at ETA_A = 0.8", "Flux_calc",
        {{"G2", 5344.324}, {"HEM_A", 1.0}, {"V_0", 0.01}, {"P", 10.0}, {"ETA_A", 0.8}}, 0.0, {},
        1e-5},
@@ -240,15 +262,22 @@ TEST_F(PsvHemdTest, ValuesAtGivenPoints) {
   EXPECT_EQ(residuals()[row("ZQ_Eqn36") + 1], 0.0);
   EXPECT_EQ(relief_test::RowEntries(model(), jacobian(), row("ZQ_Eqn36") + 1),
             (std::vector<double>{1.0, 0.0, 0.0}));
-  // Block 50: a tie is critical, just above it sub-critical.
+  // Block 50 at HEM_A = 1 (critical ratio exp(-1/2)): an exit ratio just
+  // below it critical, just above it sub-critical, whatever ETA_CRIT says
+  // on the way; an exit ratio of 1 critical with ETA_CRIT 1 (a holder's
+  // start), sub-critical below it.
   struct Branch {
-    double etaA;
+    double etaA, etaCrit;
     double flux, flag;  // residuals of the two rows
-  } branches[] = {{0.5, 10.0 - 7.0, 0.0 - 1.0}, {0.5 + 1e-12, 10.0 - 6.0, 0.0}};
+  } branches[] = {{std::exp(-0.5) - 1e-9, 0.1, 10.0 - 7.0, 0.0 - 1.0},
+                  {std::exp(-0.5) + 1e-9, 0.9, 10.0 - 6.0, 0.0},
+                  {1.0, 1.0, 10.0 - 7.0, 0.0 - 1.0},
+                  {1.0, 0.6, 10.0 - 6.0, 0.0}};
   const int k50 = row("ZQ_Eqn54");
   for (const Branch& b : branches) {
-    load({{"ETA_A", b.etaA}, {"ETA_CRIT", 0.5}, {"FLUX", 10.0}, {"G2", 6.0}, {"GC", 7.0},
-          {"CRITICAL_FLOW", 0.0}});
+    SCOPED_TRACE(testing::Message() << "ETA_A " << b.etaA << ", ETA_CRIT " << b.etaCrit);
+    load({{"ETA_A", b.etaA}, {"ETA_CRIT", b.etaCrit}, {"HEM_A", 1.0}, {"FLUX", 10.0},
+          {"G2", 6.0}, {"GC", 7.0}, {"CRITICAL_FLOW", 0.0}});
     EXPECT_DOUBLE_EQ(residuals()[k50], b.flux);
     EXPECT_DOUBLE_EQ(residuals()[k50 + 1], b.flag);
   }
@@ -378,28 +407,123 @@ TEST_F(PsvHemdTest, OneGroupAtATime) {
 
 }  // namespace
 
-// A user's first solve: the method alone with the flashed inlet fixed and
-// no start beyond its types' and assignments', critical and sub-critical
-// exits and reference ratios across their range.
-// Disabled: ten of the twelve points do not solve from those starts (GC
-// and G2 written in their squares are singular at 0, and the reference
-// flash near the inlet at HEM_ETA 0.9 stalls).
-TEST(PsvHemdFromItsStarts, DISABLED_SolvesAcrossExitsAndReferenceRatios) {
-  const relief_test::Inputs inlet = FlashedInlet();
+namespace {
+
+// A solved method against the omega method's closed forms from its own
+// HEM_A, the inlet pressure p (bar) and volume v0 and the exit ratio
+// etaA: the saturated critical ratio, GC = eta_c sqrt(P / (omega v0)),
+// G2 the flux at etaA, and the flux and flag of etaA's side.
+void ExpectOmegaMethod(zek::Flowsheet& sheet, double p, double v0, double etaA) {
+  auto value = [&](const char* name) { return relief_test::ValueOf(sheet, name); };
+  const double w = value("HEM_A"), etaC = relief_test::SaturatedCriticalRatio(w);
+  EXPECT_NEAR(value("ETA_CRIT"), etaC, 1e-9);
+  const double gc = etaC * std::sqrt(p * 1e5 / (w * v0));
+  EXPECT_NEAR(value("GC"), gc, 1e-8 * gc);
+  const double g2 = relief_test::OmegaFluxAt(w, etaA, p * 1e5, v0, 1e-5);
+  EXPECT_NEAR(value("G2"), g2, 1e-7 * g2);
+  const bool critical = etaA <= etaC;
+  EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+  EXPECT_NEAR(value("FLUX"), critical ? gc : g2, 1e-7 * gc);
+}
+
+}  // namespace
+
+// A user's first solve: the method alone, a benzene-toluene inlet a
+// fiftieth, a fifth and four fifths vapour at 1.15 and 4 bar with its
+// inputs fixed as the package gives them, nothing else given, reference
+// ratios of 0.5, 0.7 and 0.9 and exits at a tenth, 0.3, just above the
+// critical ratio and 0.95 (omega 1 to 10).  The reference point is the
+// package's own isentrope: the temperature at HEM_ETA P whose entropy is
+// the inlet's, by bisection, and its mixture volume gives the two-point
+// omega; from it the saturated critical ratio, GC = eta_c sqrt(P / (omega
+// v0)) and the flux at the exit ratio, the flux taken being G2 above the
+// critical ratio.
+TEST(PsvHemdFromItsStarts, SolvesAcrossInletsExitsAndReferenceRatios) {
+  const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
+  const std::vector<double> z = {0.5, 0.5};
+  // The mass-specific volume of a package state.
+  auto volume = [](const relief_test::PackageInlet::State& s) {
+    return relief_test::HomogeneousVolume(s.vf, 1 - s.vf, s.rhov, s.rhol, s.mw);
+  };
+  for (double p : {1.15, 4.0})
+    for (double vf : {0.02, 0.2, 0.8}) {
+      const double t = mixture.temperatureAt(z, p, vf);
+      const relief_test::PackageInlet::State s = mixture.state(z, t, p);
+      for (double hemEta : {0.5, 0.7, 0.9}) {
+        double lo = t - 150.0, hi = t;
+        for (int k = 0; k < 100; ++k) {
+          const double mid = 0.5 * (lo + hi);
+          (mixture.entropy(z, mid, hemEta * p) < s.s ? lo : hi) = mid;
+        }
+        const double v0 = volume(s), vA = volume(mixture.state(z, 0.5 * (lo + hi), hemEta * p));
+        const double omega = std::max(1e-5, relief_test::TwoPointOmega(vA, v0, hemEta));
+        const double etaC = relief_test::SaturatedCriticalRatio(omega);
+        for (double etaA : {0.1, 0.3, etaC + 0.02, 0.95}) {
+          SCOPED_TRACE(testing::Message() << t << " C, " << p << " bar, vapour " << vf
+                                          << ", HEM_ETA " << hemEta << ", omega " << omega
+                                          << ", critical ratio " << etaC << ", ETA_A " << etaA);
+          std::unique_ptr<zek::Flowsheet> sheet;
+          const zek::SolveResult r = relief_test::SolveFromTypeStarts(
+              sheet, "PSV_HEMD", kMixture, FlashLayout("Vapor-Liquid", "No", "No"),
+              {{"T", t}, {"P", p}, {"Z(\"BENZENE\")", 0.5}, {"Z(\"TOLUENE\")", 0.5},
+               {"S_IN", s.s}, {"VF", s.vf}, {"LF", 1 - s.vf}, {"MWV", s.mwv}, {"MWL", s.mwl},
+               {"RHOV", s.rhov}, {"RHOL", s.rhol}, {"ETA_A", etaA}, {"HEM_ETA", hemEta}});
+          EXPECT_TRUE(r.ok) << r.message;
+          if (!r.ok) continue;
+          EXPECT_NEAR(relief_test::ValueOf(*sheet, "HEM_A"), omega, 1e-7 * omega);
+          ExpectOmegaMethod(*sheet, p, v0, etaA);
+        }
+      }
+    }
+}
+
+
+// The same with two liquids: water, benzene and toluene at 100 C and 2.2
+// bar, three phases (a third vapour, a water-rich and an organic liquid)
+// as the three-phase flash alone gives them, their liquids combined as
+// the relief block combines them, through the three-phase reference
+// flash.  The reference point keeps three phases; its two-point omega is
+// that of the inlet's volume and of the reference volume of its phases.
+TEST(PsvHemdFromItsStarts, SolvesThreePhaseInletAcrossExitsAndReferenceRatios) {
+  const char* const kWaterAromatics = "WATER\"BENZENE\"TOLUENE\"";
+  const double t = 100.0, p = 2.2;
+  const relief_test::Inputs z = {
+      {"Z(\"WATER\")", 0.5}, {"Z(\"BENZENE\")", 0.25}, {"Z(\"TOLUENE\")", 0.25}};
+  zek::Flowsheet in;
+  in.ComponentList("Default").SetComponents(kWaterAromatics);
+  ASSERT_NE(in.AddModel("PROPS_FLASH3_ENTR", "M"), nullptr) << in.Error();
+  ASSERT_TRUE(in.Build().ok);
+  ASSERT_NO_FATAL_FAILURE(relief_test::FixInputs(in, With(z, {{"T", t}, {"P", p}})));
+  for (const auto& [name, start] : relief_test::Inputs{{"VF", 0.3}, {"LF1", 0.3}, {"LF2", 0.4}})
+    ASSERT_TRUE(in.SetValue("M." + name, KRValue(start))) << in.Error();
+  const zek::SolveResult flashed = zek::SolveSteadyState(in);
+  ASSERT_TRUE(flashed.ok) << flashed.message;
+  auto inlet = [&](const char* name) { return relief_test::ValueOf(in, name); };
+  const double vf = inlet("VF"), lf1 = inlet("LF1"), lf2 = inlet("LF2"), lf = lf1 + lf2;
+  for (double f : {vf, lf1, lf2}) ASSERT_GT(f, 0.2);
+  const double beta = lf1 / lf, mwl = beta * inlet("MWL1") + (1 - beta) * inlet("MWL2");
+  const double rhol = relief_test::MixedLiquidDensity(beta, inlet("RHOL1"), inlet("RHOL2"));
+  const double v0 = relief_test::HomogeneousVolume(vf, lf, inlet("RHOV"), rhol,
+                                                   vf * inlet("MWV") + lf * mwl);
   for (double hemEta : {0.5, 0.7, 0.9})
     for (double etaA : {0.1, 0.3, 0.8, 0.95}) {
       SCOPED_TRACE(testing::Message() << "HEM_ETA " << hemEta << ", ETA_A " << etaA);
       std::unique_ptr<zek::Flowsheet> sheet;
       const zek::SolveResult r = relief_test::SolveFromTypeStarts(
-          sheet, "PSV_HEMD", kMixture, relief_test::FlashLayout("Vapor-Liquid", "No", "No"),
-          relief_test::With(inlet, {{"ETA_A", etaA}, {"HEM_ETA", hemEta}}));
+          sheet, "PSV_HEMD", kWaterAromatics, FlashLayout("Vapor-Liquid-Liquid", "No", "No"),
+          With(z, {{"T", t}, {"P", p}, {"S_IN", inlet("S")}, {"VF", vf}, {"LF", lf}, {"LF1", lf1},
+                   {"LF2", lf2}, {"BETA", beta}, {"MWV", inlet("MWV")}, {"MWL", mwl},
+                   {"RHOV", inlet("RHOV")}, {"RHOL", rhol}, {"ETA_A", etaA},
+                   {"HEM_ETA", hemEta}}));
       EXPECT_TRUE(r.ok) << r.message;
       if (!r.ok) continue;
       auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
-      const double omega = value("HEM_A"), p = value("P") * 1e5, v0 = value("V_0");
-      EXPECT_NEAR(value("ETA_CRIT"), relief_test::SaturatedCriticalRatio(omega), 1e-9);
-      const double gc = value("ETA_CRIT") * std::sqrt(p / (omega * v0));
-      EXPECT_NEAR(value("GC"), gc, 1e-9 * gc);
-      EXPECT_EQ(value("CRITICAL_FLOW"), etaA <= value("ETA_CRIT") ? 1.0 : 0.0);
+      for (const char* f : {"VFA", "LF1A", "LF2A"}) EXPECT_GT(value(f), 0.2) << f;
+      const double lfa = value("LF1A") + value("LF2A");
+      const double vA = relief_test::HomogeneousVolume(
+          value("VFA"), lfa, value("RHOVA"), value("RHOLA"),
+          value("VFA") * value("MWVA") + lfa * value("MWLA"));
+      EXPECT_NEAR(value("HEM_A1"), relief_test::TwoPointOmega(vA, v0, hemEta), 1e-9);
+      ExpectOmegaMethod(*sheet, p, v0, etaA);
     }
 }

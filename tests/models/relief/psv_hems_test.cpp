@@ -187,22 +187,23 @@ TEST(PsvHemsAlone, WithoutAFlashTheSystemIsNotSquare) {
 }  // namespace
 
 // A user's first solve of the method alone, its inputs fixed (P, POUT, Z,
-// S_IN, MW, the phase factors and INTEGRATION_POINTS) and the inlet
-// temperature given as the fit's T1 guess (the method has no temperature
-// of its own to start its flashes from):
-//  - superheated argon at 27 °C and 2 to 20 bar, exits on both sides of
-//    the critical ratio (0.487 for k = 5/3): the fit is exact for an ideal
+// S_IN, MW, the phase factors and INTEGRATION_POINTS):
+//  - superheated argon at 27 °C and 2 to 20 bar (the phase factors of the
+//    package's vapour), from the types' starts alone, exits on both sides
+//    of the critical ratio (0.487 for k = 5/3): the fit is exact for an ideal
 //    gas of constant Cp, so FLUX is the isentropic nozzle's (its inlet
 //    density from the property package), critical at the critical ratio,
 //    else at the exit, and the vena contracta flash sits on the isentrope
 //    T / T0 = η^((k - 1) / k);
 //  - a benzene-toluene inlet a fifth, half and four fifths vapour at 1.15
 //    and 4 bar (fitted SIM_ALPHA 1.1 to 2), critical and sub-critical
-//    exits: FLUX and PVC are the largest flux of the test's own
-//    integration of the solved fit, the vena contracta flash at PVC and
-//    the inlet entropy.
+//    exits, with the inlet temperature as the fit's T1 guess (the method
+//    has no temperature of its own to start its flashes from, and 25 °C
+//    lies 70 to 130 K below these isentropes): FLUX and PVC are the
+//    largest flux of the test's own integration of the solved fit, the
+//    vena contracta flash at PVC and the inlet entropy.
 // Before the method passed its inputs' starts to the fit and to the vena
-// contracta flash, 4 of these 30 points solved.
+// contracta flash, 3 of the 29 points the enabled table runs solved.
 namespace {
 
 const double kCp = 20.786, kR = 8.31446261815324;
@@ -218,8 +219,8 @@ void ExpectArgonNozzle(double p, double eta) {
   const zek::SolveResult res = relief_test::SolveFromTypeStarts(
       sheet, "PSV_HEMS", "ARGON\"", {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
       {{"P", p}, {"POUT", eta * p}, {"Z(\"ARGON\")", 1.0}, {"S_IN", inlet.s}, {"MW", mw},
-       {"VFACTOR", -0.5}, {"LFACTOR", 0.0}, {"INTEGRATION_POINTS", 40.0}},
-      {{"FIT_SPECVOL.T1", 27.0}});
+       {"VFACTOR", psv_volume_fit_test::SuperheatedVapourFactor("ARGON", 27.0, p)},
+       {"LFACTOR", 0.0}, {"INTEGRATION_POINTS", 40.0}});
   ASSERT_TRUE(res.ok) << res.message;
   auto hems = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
   const bool critical = eta < relief_test::CriticalPressureRatio(k);
@@ -259,7 +260,7 @@ void ExpectLargestFlux(double p, double vf, double eta) {
 }
 
 // The points of the table that do not solve yet (see below).
-const HemsCase kUnsolved[] = {{5.0, 1.0, 0.1}, {5.0, 1.0, 0.9}, {4.0, 0.5, 0.9}};
+const HemsCase kUnsolved[] = {{4.0, 0.5, 0.9}};
 
 void OverTheTable(bool solved) {
   auto wanted = [&](const HemsCase& c) {
@@ -277,9 +278,8 @@ void OverTheTable(bool solved) {
 
 TEST(PsvHemsFromItsStarts, SolvesAcrossTheInletTable) { OverTheTable(true); }
 
-// Disabled: these points still stop short, the fit's rows (argon's
-// all-vapour point flashes, the flashing mixture near its exit) stalling
-// the line search of the whole method.
+// Disabled: this point still stops short, the fit's rows (the flashing
+// mixture near its exit) stalling the line search of the whole method.
 TEST(PsvHemsFromItsStarts, DISABLED_SolvesAtTheRemainingPoints) { OverTheTable(false); }
 
 }  // namespace

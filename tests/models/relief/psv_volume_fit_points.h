@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 
+#include "platform/base/components.h"
 #include "tests/models/relief/relief_test_support.h"
 
 namespace psv_volume_fit_test {
@@ -38,4 +39,12 @@ inline Values ThreePhase(Values v) {
   }
   return v;
 }
+
+// The vapour phase factor of a pure superheated vapour at t (°C) and p
+// (bar) as the package's flash gives it: 1 - P_T0 / p with P_T0 the
+// vapour pressure at t, what a holder's inlet hands the fit.
+inline double SuperheatedVapourFactor(const char* component, double t, double p) {
+  return 1.0 - ferrant::VapourPressure(*ferrant::FindComponent(component), t) / p;
+}
+
 }  // namespace psv_volume_fit_test

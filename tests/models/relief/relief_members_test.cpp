@@ -132,6 +132,7 @@ TEST(ReliefMembers, RegistrationAndDefaultAssignments) {
         "M.ETA_CRIT.LOWER, 0.0001, 0, 1000, 17", "M.GENVC(\"BENZENE\"), 0, 0, 1000, 18",
         "M.GENVC(\"TOLUENE\"), 0, 0, 1000, 18", "M.TRUECOMPS, \"No\", 0, 1000, 19",
         "M.G2.SPEC, spec 1, 0, 1000, 25", "M.GC.SPEC, spec 1, 0, 1000, 26",
+        "M.TA, 25, 0, 1000, 32", "M.PA, 1.01325, 0, 1000, 33",
         "M.POLYMERPROP, \"No\", 0, 1000, 27"}},
       {"PSV_SPECVOLC",
        "Model PSV_SPECVOLC\t2006.5",
