@@ -609,3 +609,103 @@ TEST(PsvDienerFromItsStarts, SolvesAcrossTheInletTable) { SolveTheInletTable(fal
 
 // Disabled: the points of kStillFailing.
 TEST(PsvDienerFromItsStarts, DISABLED_TheRestOfTheInletTable) { SolveTheInletTable(true); }
+
+namespace {
+
+// A three-phase flash alone over `components`, `fixed` fixed and started
+// at `starts`: what the relief block's inlet or outlet flash gives.
+struct Flash3Alone {
+  zek::Flowsheet fs;
+  zek::SolveResult result;
+  Flash3Alone(const char* components, const Values& fixed, const Values& starts) {
+    fs.ComponentList("Default").SetComponents(components);
+    if (fs.AddModel("PROPS_FLASH3_ENTR", "M") == nullptr || !fs.Build().ok) return;
+    relief_test::FixInputs(fs, fixed);
+    for (const auto& [name, value] : starts) fs.SetValue("M." + name, KRValue(value));
+    result = zek::SolveSteadyState(fs);
+  }
+  double operator()(const char* name) { return relief_test::ValueOf(fs, name); }
+  // The two liquids as the relief block combines them: their fraction,
+  // molar weight and density.
+  double lf() { return (*this)("LF1") + (*this)("LF2"); }
+  double beta() { return (*this)("LF1") / lf(); }
+  double mwl() { return beta() * (*this)("MWL1") + (1 - beta()) * (*this)("MWL2"); }
+  double rhol() {
+    return relief_test::MixedLiquidDensity(beta(), (*this)("RHOL1"), (*this)("RHOL2"));
+  }
+};
+
+// The exit of the three-phase table that does not solve from the types'
+// starts yet: with the constant area ratio into 0.6 P the fit's rows
+// ("resid_zero", "sim_beta_x_fit_resid") stop 0.03 to 0.06 off.
+const TablePoint kThreePhaseStillFailing[] = {{"Yes", 2.2, 0.3, 0.6}};
+
+// The same through the three-phase flashes: water, benzene and toluene at
+// 100 C and 2.2 bar, a third vapour, a water-rich and an organic liquid as
+// the three-phase flash alone gives them, the outlet its isenthalpic flash
+// at POUT, the liquids combined as the relief block combines them; the
+// throat checked against the three-phase flash alone on the inlet's
+// isentrope at PA.  The points of kThreePhaseStillFailing when
+// `stillFailing`, the others else.
+void SolveTheThreePhaseInlet(bool stillFailing) {
+  const char* const kWaterAromatics = "WATER\"BENZENE\"TOLUENE\"";
+  const double t = 100.0, p = 2.2;
+  const Values z = {{"Z(\"WATER\")", 0.5}, {"Z(\"BENZENE\")", 0.25}, {"Z(\"TOLUENE\")", 0.25}};
+  const Values split = {{"VF", 0.3}, {"LF1", 0.3}, {"LF2", 0.4}};
+  Flash3Alone in(kWaterAromatics, With(z, {{"T", t}, {"P", p}}), split);
+  ASSERT_TRUE(in.result.ok) << in.result.message;
+  for (const char* f : {"VF", "LF1", "LF2"}) ASSERT_GT(in(f), 0.2) << f;
+  for (const char* sigma : {"No", "Yes"})
+    for (double eta : {0.1, 0.6, 0.97}) {
+      const TablePoint at{sigma, p, 0.3, eta};  // a third vapour
+      if (stillFailing != (std::find(std::begin(kThreePhaseStillFailing),
+                                     std::end(kThreePhaseStillFailing),
+                                     at) != std::end(kThreePhaseStillFailing)))
+        continue;
+      SCOPED_TRACE(testing::Message() << "CONSTANTSIGMA " << sigma << ", exit ratio " << eta);
+      Flash3Alone out(kWaterAromatics, With(z, {{"H", in("H")}, {"P", eta * p}}),
+                      With(split, {{"T", t}}));
+      ASSERT_TRUE(out.result.ok) << out.result.message;
+      const Values inputs = With(
+          z, {{"P", p}, {"POUT", eta * p}, {"S_IN", in("S")},
+              {"MW", in("VF") * in("MWV") + in.lf() * in.mwl()}, {"VFACTOR", in("VFACTOR")},
+              {"LFACTOR", 0.0}, {"L1FACTOR", in("L1FACTOR")}, {"L2FACTOR", in("L2FACTOR")},
+              {"VFO", out("VF")}, {"LFO", out.lf()}, {"RHOVO", out("RHOV")},
+              {"RHOLO", out.rhol()}, {"MWVO", out("MWV")}, {"MWLO", out.mwl()},
+              {"A0", 1e-3}, {"AREA_RATIO", 1.0}, {"C_DIENER", 3.858e-10}, {"KV", 1.0},
+              {"INTEGRATION_POINTS", 40.0}});
+      std::unique_ptr<zek::Flowsheet> sheet;
+      const zek::SolveResult r = relief_test::SolveFromTypeStarts(
+          sheet, "PSV_DIENER", kWaterAromatics,
+          {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}, {"CONSTANTSIGMA", KRValue(sigma)}},
+          inputs);
+      EXPECT_TRUE(r.ok) << r.message;
+      if (!r.ok) continue;
+      auto value = [&](const std::string& name) { return relief_test::ValueOf(*sheet, name); };
+      const double pa = value("PA"), psat = value("PSAT"), va = value("V_A");
+      const double alpha = value("SIM_ALPHA"), beta = value("SIM_BETA");
+      // (The check's own flash started where the method's throat ended.)
+      Flash3Alone throat(kWaterAromatics, With(z, {{"S", in("S")}, {"P", pa}}),
+                         {{"T", value("TA")}, {"VF", value("VFA")}, {"LF1", value("LF1A")},
+                          {"LF2", value("LF2A")}});
+      ASSERT_TRUE(throat.result.ok) << throat.result.message;
+      EXPECT_NEAR(value("TA"), throat("T"), 1e-6);
+      EXPECT_NEAR(value("LF1A") + value("LF2A"), throat.lf(), 1e-8);
+      const double g2 = relief_test::HemFlux(p, psat, va, alpha, beta, pa);
+      EXPECT_NEAR(value("G2"), g2, 1e-4 * g2);
+      const relief_test::HemThroat crit = relief_test::HemMaximum(p, psat, va, alpha, beta, eta * p);
+      EXPECT_NEAR(value("GC"), crit.flux, 1e-4 * crit.flux);
+      const bool critical = eta * p < 2.0 / 3.0 * value("PVC_CRIT");
+      EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+      EXPECT_NEAR(value("FLUX"), value(critical ? "GC" : "G2"), 1e-9 * value("FLUX"));
+    }
+}
+
+}  // namespace
+
+TEST(PsvDienerFromItsStarts, SolvesAThreePhaseInletAcrossExits) { SolveTheThreePhaseInlet(false); }
+
+// Disabled: the points of kThreePhaseStillFailing.
+TEST(PsvDienerFromItsStarts, DISABLED_TheRestOfTheThreePhaseInlet) {
+  SolveTheThreePhaseInlet(true);
+}
