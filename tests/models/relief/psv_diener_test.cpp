@@ -539,12 +539,15 @@ struct TablePoint {
   bool operator==(const TablePoint&) const = default;
 };
 
-// The points that do not solve from the types' starts yet, all in the
-// fit's rows or flashes: a four-fifths vapour inlet into a tenth of P (the
-// fit's point flashes leave their starts, rows "vapour factor" and
-// "kvalues", its critical throat far off), the same into 0.6 P with the
-// constant area ratio (stalled 1e-4 off in the fit's V_E2), and a liquid
-// flashing only below the outlet at 0.97 P (the fit's ties singular).
+// The points that do not solve from the types' starts yet, all stopping
+// in the fit's rows or flashes: a four-fifths vapour inlet into a tenth of
+// P, whose start temperature from the outlet (130 C for the 102 C inlet at
+// 1.15 bar, 211 C for 152 C at 4 bar) lies too far above the inlet for
+// the fit's point flashes (rows "vapour factor" and "kvalues"; the fit
+// alone solves them from the inlet's temperature); the same into 0.6 P
+// with the constant area ratio, stalled 1e-4 off in the fit's V_E2 though
+// the fit alone solves from the same start; a liquid flashing only below
+// the outlet at 0.97 P, where the fit alone goes singular as well.
 const TablePoint kStillFailing[] = {{"No", 1.15, 0.8, 0.1},  {"No", 4.0, 0.8, 0.1},
                                     {"Yes", 4.0, 0.8, 0.1},  {"Yes", 1.15, 0.8, 0.6},
                                     {"Yes", 1.15, 0.0, 0.97}};
