@@ -750,7 +750,21 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     a(269, m.FIT_SPECVOL.T1, t);
     m.startsFromInputs(a, 270);
   });
-  method(FDIENER, ZQ_FDIENER_SET1, [&](auto& m) { a(262, m.POUT, pOut); });
+  // The Diener method likewise, its fit's first point and its throat at
+  // the feed's temperature; its tied valve data at the block's (the ties'
+  // two ends alike: a damped first step left the integration's point
+  // count between them).
+  method(FDIENER, ZQ_FDIENER_SET1, [&](auto& m) {
+    a(262, m.POUT, pOut);
+    a(309, m.A0, A0.v());
+    a(309, m.AREA_RATIO, AREA_RATIO.v());
+    a(309, m.C_DIENER, C_DIENER.v());
+    a(309, m.KV, KV_DIENER.v());
+    a(309, m.INTEGRATION_POINTS, INTEGRATION_POINTS.v());
+    if (!stagnationSplit) return;
+    m.startsFromInputs(a, 310, {pIn, pOut, m.VFACTOR.v(), m.LFACTOR.v(), m.L1FACTOR.v(),
+                                m.L2FACTOR.v(), m.MW.v(), t});
+  });
   method(FSC, ZQ_FSC_SET1, [&](auto& m) {
     a(262, m.P_OUT, pOut);
     a(262, m.ETA, ratio);

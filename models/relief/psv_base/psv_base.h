@@ -89,9 +89,10 @@
 //    phase factors, compositions, a single phase's volume fraction) start
 //    as the block's, the saturation pressure and ratio of the
 //    Schmidt-Westphal and Leung-Grolmes methods at the stagnation split's
-//    (a subcooled feed's bubble pressure), and the Simpson method takes
-//    the starts it computes from fixed inputs from these (its
-//    startsFromInputs).  The flashes' own starts (25 C, a wide vapour
+//    (a subcooled feed's bubble pressure), and the Simpson and Diener
+//    methods take the starts they compute from fixed inputs from these
+//    (their startsFromInputs; the Diener method's tied valve data, A0
+//    among them, at the block's).  The flashes' own starts (25 C, a wide vapour
 //    fraction of 0.5) and the methods' (a half-vapour inlet) left the
 //    methods reading a phase factor and a saturation ratio far from the
 //    feed's.  A feed given after the first build, or through a

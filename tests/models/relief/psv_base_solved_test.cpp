@@ -560,7 +560,10 @@ TEST_F(PsvBaseSolved, TwoPhaseMethodsSeeTheBlocksState) {
     Sheet h;
     Options options = {{"FLOW_CALC", KRValue(c.method)}};
     if (!c.fixed.empty()) options.push_back({"CONSTANTSIGMA", KRValue("Yes")});
-    h.build("BENZENE\"TOLUENE\"", options, false, c.feed);
+    // The block's starts from the feed are a throat's found from the feed;
+    // with PA given the case starts from its own.
+    h.build("BENZENE\"TOLUENE\"", options, false, c.fixed.empty() ? c.feed : Values{});
+    h.fix(c.feed);
     h.fix(c.fixed);
     if (!c.fixed.empty()) { ASSERT_TRUE(h.fs.SetSpec("H.AREA_RATIO", ZQ_Free)); }
     h.start(kTwoPhaseStart);
@@ -936,8 +939,9 @@ TEST(PsvBaseSolvedTrue, ElectrolyteMatchesApparent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Sheet apparent, electrolyte;
-    apparent.build("BENZENE\"TOLUENE\"", c.options, false, c.feed);
-    electrolyte.build("BENZENE\"TOLUENE\"", c.options, true, c.feed);
+    const Values first = c.areaFound ? Values{} : c.feed;  // as in TwoPhaseMethodsSeeTheBlocksState
+    apparent.build("BENZENE\"TOLUENE\"", c.options, false, first);
+    electrolyte.build("BENZENE\"TOLUENE\"", c.options, true, first);
     ASSERT_STREQ(static_cast<ZQ_PSV_BASE*>(electrolyte.fs.Find("H"))->TRUECOMPS.v(), "Yes");
     apparent.fix(c.feed);
     electrolyte.fix(c.feed);
@@ -1004,6 +1008,8 @@ zek::SolveResult SolveFromTheTypesStarts(zek::Flowsheet& fs, const char* method,
   }
   Values feed = FlashingFeed(p.t, p.pIn());
   feed[6].second = p.pOut;  // OUT_P.P
+  // The Diener method's valve area, which no statement of the block gives.
+  if (std::string(method) == "Diener") feed.push_back({"A0", 1e-3});
   for (const auto& [path, value] : feed)
     if (!fs.SetSpec("H." + path, ZQ_Fixed) || !fs.SetValue("H." + path, KRValue(value))) {
       failed.message = path + ": " + fs.Error();
@@ -1032,7 +1038,8 @@ const MethodPoints kMethodPoints[] = {{"Incompressible Fluid", {}},
                                       {"Schmidt-Westphal", {}},
                                       {"Henry-Fauske Frozen", {0, 1, 2, 3}},
                                       {"Ideal HEM (DIERS)", {0, 2, 3}},
-                                      {"Ideal HEM (Simpson)", {}}};
+                                      {"Ideal HEM (Simpson)", {}},
+                                      {"Diener", {0, 2, 3, 4}}};
 
 // Runs `check` on the solved sheet of every point of every method that is
 // (`missing` false) or is not yet (true) reached.
