@@ -1025,9 +1025,17 @@ zek::SolveResult SolveFromTheTypesStarts(zek::Flowsheet& fs, const char* method,
 //    method alone, its inputs fixed at the package's subcooled inlet, does
 //    not solve either (its own table covers inlets a fifth to four fifths
 //    vapour);
-//  - "Ideal HEM (DIERS)" at 90 C into 0.3 bar and at 110 C: the method's
-//    starts come from fixed inputs only (volumes, densities), which the
-//    block does not know before its flashes have run.
+//  - "Ideal HEM (DIERS)" at 90 C into 0.3 bar and at 110 C: the feed is
+//    subcooled (at 90 C the reference point at HEM_ETA P too), so the
+//    coefficient starts and stays near its floor 1e-5, below the method's
+//    own table (omega 0.5 to 50); the method's starts come from fixed
+//    inputs only, and the member started by hand as they would start it
+//    (the package's inlet volumes, the coefficient at 0.1, the fluxes
+//    from their rows) still stops at 90 C into 0.3 bar and 110 C into
+//    0.3 bar, in its critical flux and flux rows;
+//  - "Diener" at the subcooled feeds into 0.3 bar, at 110 C into 1 bar and
+//    at 160 C into 0.3 bar: the throat (PVC, ETA_VC, SIGMA_STAR) and the
+//    fit's point flashes do not settle within the iteration limit.
 struct MethodPoints {
   const char* method;
   std::vector<int> missing;
