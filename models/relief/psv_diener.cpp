@@ -192,11 +192,10 @@ void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
   using F2 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
   const bool vapour = CurrentLayout(false).vapourLiquid && in.vFactor < 0.0;
   const double vf = fs.VFE1.v(), rhov = fs.RHOVE1.v() * in.p / fs.P1.v();
-  if (vapour) {
-    a(seq + 37, VFA, vf);
-    a(seq + 37, LFA, 1.0 - vf);
-    a(seq + 37, RHOVA, rhov);
-  }
+  if (!vapour) return;
+  a(seq + 37, VFA, vf);
+  a(seq + 37, LFA, 1.0 - vf);
+  a(seq + 37, RHOVA, rhov);
   const bool twoPhase = vandor::relief::SelectedFlash(*this, false) == Flash::TwoPhase;
   for (int j : each(range(1, twoPhase ? 1 : 0))) {
     a(seq + 37, ENTR_A2(j).*F2::VF, vf);

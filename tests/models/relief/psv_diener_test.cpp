@@ -539,18 +539,18 @@ struct TablePoint {
   bool operator==(const TablePoint&) const = default;
 };
 
-// The points that do not solve from the types' starts yet, all stopping
-// in the fit's rows or flashes: a four-fifths vapour inlet into a tenth of
-// P, whose start temperature from the outlet (130 C for the 102 C inlet at
-// 1.15 bar, 211 C for 152 C at 4 bar) lies too far above the inlet for
-// the fit's point flashes (rows "vapour factor" and "kvalues"; the fit
-// alone solves them from the inlet's temperature); the same into 0.6 P
-// with the constant area ratio, stalled 1e-4 off in the fit's V_E2 though
-// the fit alone solves from the same start; a liquid flashing only below
-// the outlet at 0.97 P, where the fit alone goes singular as well.
-const TablePoint kStillFailing[] = {{"No", 1.15, 0.8, 0.1},  {"No", 4.0, 0.8, 0.1},
-                                    {"Yes", 4.0, 0.8, 0.1},  {"Yes", 1.15, 0.8, 0.6},
-                                    {"Yes", 1.15, 0.0, 0.97}};
+// The points that do not solve from the types' starts yet: a fifth-vapour
+// inlet at 1.15 bar into a tenth of P (both area-ratio options) and with
+// the constant ratio into 0.97 P, whose throat and flux to it stop short
+// (rows "ZQ_Eqn68" and "Flux_calc", the throat flash's "vapour factor")
+// with the fit converged; a four-fifths vapour inlet at 4 bar into a tenth,
+// whose start temperature from the outlet (211 C for a 152 C inlet) lies
+// far above the inlet, stopping with the critical throat and the recovery
+// off.
+const TablePoint kStillFailing[] = {{"No", 1.15, 0.2, 0.1},
+                                    {"Yes", 1.15, 0.2, 0.1},
+                                    {"Yes", 1.15, 0.2, 0.97},
+                                    {"No", 4.0, 0.8, 0.1}};
 
 // A user's first solve of the method alone: its inputs fixed as its holder
 // ties them, computed from the property package (PackageCase), and
@@ -716,8 +716,8 @@ TEST(PsvDienerFromItsStarts, DISABLED_TheRestOfTheThreePhaseInlet) {
 namespace {
 
 // The argon exit that does not solve from the types' starts yet: 20 bar
-// into a tenth, the throat flash's vapour density 5 scaled units off its
-// tie when the steps stop.
+// into a tenth, the critical throat and the throat flash's vapour factor
+// and density still far off when the iterations run out.
 const TablePoint kArgonStillFailing[] = {{"No", 20.0, 1.0, 0.1}};
 
 // Superheated argon at 27 C and 2 to 20 bar, the phase factor its package
