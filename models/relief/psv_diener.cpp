@@ -184,9 +184,9 @@ void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
   a(seq + 36, V_A, fs.V_A.v());
   a(seq + 36, SIM_ALPHA, fs.SIM_ALPHA.v());
   a(seq + 36, SIM_BETA, fs.SIM_BETA_X.v());
-  // The throat in the phases of the fit's first point, the two-phase flash
-  // too: a vapour inlet's all vapour, VFW - VF the logarithm of its
-  // saturation ratio P_T0 / P.
+  // A vapour inlet's throat all vapour, as the fit's first point, its
+  // two-phase flash's VFW - VF the logarithm of the saturation ratio
+  // P_T0 / P.
   using vandor::dsl::each;
   using vandor::dsl::range;
   using F2 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;

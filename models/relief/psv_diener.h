@@ -60,11 +60,10 @@
 // temperature and the fit's own starts from them (its startsFromInputs),
 // the method's copies of the fit's results at those; TA and the throat
 // flash's T at the start temperature, PA, the throat flash's P and PVC at
-// the inlet pressure P and G2 at 0 (a two-phase throat flash in the phases
-// of the fit's first point, a vapour inlet's all vapour), the flux to that throat: from there
-// the throat falls to the first root of the recovery below the inlet
-// (started at the outlet, a critical exit's throat went to a root below
-// the outlet).  Alone the method knows no inlet temperature: it reads the
+// the inlet pressure P and G2 at 0, the flux to that throat (a vapour
+// inlet's throat all vapour, as the fit's points): from there the throat
+// falls to the first root of the recovery below the inlet (started at the
+// outlet, a critical exit's throat went to a root below the outlet).  Alone the method knows no inlet temperature: it reads the
 // outlet vapour density as an ideal gas at POUT and, for a flashing inlet,
 // carries that temperature up the boiling curve to P1 = min(P, P_T0) as
 // the fit does (StartTemperature, Trouton's rule); 25 C where the outlet
