@@ -63,11 +63,12 @@
 // the inlet pressure P and G2 at 0, the flux to that throat (a vapour
 // inlet's throat all vapour, as the fit's points): from there the throat
 // falls to the first root of the recovery below the inlet (started at the
-// outlet, a critical exit's throat went to a root below the outlet).  Alone the method knows no inlet temperature: it reads the
-// outlet vapour density as an ideal gas at POUT and, for a flashing inlet,
-// carries that temperature up the boiling curve to P1 = min(P, P_T0) as
-// the fit does (StartTemperature, Trouton's rule); 25 C where the outlet
-// gives nothing sensible.
+// outlet, a critical exit's throat went to a root below the outlet).
+// Alone the method knows no inlet temperature: it reads the outlet vapour
+// density as an ideal gas at POUT and, for a flashing inlet, carries that
+// temperature up the boiling curve to P1 = min(P, P_T0) as the fit does
+// (StartTemperature, Trouton's rule); 25 C where the outlet gives nothing
+// sensible.
 //
 // The holder ties P, POUT, S_IN, Z (or FIN, S_INO, ZIN, GENVC), MW, the
 // phase factors, the outlet state (VFO, LFO, RHOVO, RHOLO, MWVO, MWLO),
