@@ -515,7 +515,9 @@ TEST(PsvSpecvolcAlone, WhatTheFitCannotSolveIsReportedByName) {
 // Before the fit's starts from its inputs, 1 of the 9 argon points and 10
 // of the 18 benzene-toluene points then in the table (without the guess)
 // solved; before its point flashes started their phases from the inlet
-// entropy, 21 of the 48 benzene-toluene points did not.
+// entropy, 6 of the 48 now in it did not (a liquid subcooled at 1.15 and
+// 4 bar, 2 % vapour at 4 bar into 0.6, a fifth and half vapour at 4 bar
+// into 0.97).
 namespace {
 
 const double kArgonCp = 20.786, kGasConstant = 8.31446261815324;
