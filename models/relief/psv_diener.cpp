@@ -1,6 +1,9 @@
 // Diener two-phase relief: members, assignments, equations and exports.
 #include "models/relief/psv_diener.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "models/relief/fit_ties.h"
 #include "models/common/polymer_ties.h"
 #include "procedures/flow.h"
@@ -101,6 +104,21 @@ ZQ_PSV_DIENER::Layout ZQ_PSV_DIENER::CurrentLayout(bool final) const {
   return l;
 }
 
+double ZQ_PSV_DIENER::ThroatTemperatureStart() const {
+  constexpr double kGasConstant = 0.0831446261815324;  // bar m3 / (kmol K)
+  const double tOut = POUT.v() / (kGasConstant * RHOVO.v()) - 273.15;
+  if (!(tOut > -200.0 && tOut < 1000.0)) return 25.0;
+  // A vapour inlet (a negative phase factor) expands at about the outlet's
+  // temperature; else the outlet lies on the boiling curve the inlet
+  // flashes from at P1.
+  const double liquid = CurrentLayout(false).threePhase
+                            ? (1.0 - L1FACTOR.v()) * (1.0 - L2FACTOR.v())
+                            : 1.0 - LFACTOR.v();
+  const double p1 = std::min(P.v(), P.v() * (1.0 - VFACTOR.v()) / liquid);
+  if (!(p1 > POUT.v()) || !std::isfinite(p1)) return tOut;
+  return ZQ_PSV_SPECVOLC::StartTemperature(tOut, p1, POUT.v(), VFACTOR.v() < 0.0);
+}
+
 template <class A>
 void ZQ_PSV_DIENER::globalDefaults(A& a) {
   constantDefaults(a);
@@ -124,14 +142,70 @@ void ZQ_PSV_DIENER::assignments(A& a) {
   a(15, SIGMA_STAR2.LOWER(), 1e-6);
   a(16, G2.LOWER(), 0);
   a(17, GC.LOWER(), 0);
+  // The void fraction of a liquid (quality 0) is -EPS / (1 - EPS), just
+  // below its type's bound 0.
+  a(17, ETA_OUT.LOWER(), -0.01);
+  a(17, ETA_VC.LOWER(), -0.01);
   for (const char* c : each(ComponentList)) a(18, GENVC(c), 0.0);
   a(19, TRUECOMPS, "No");
   EvenShares(a, 20, *this, ZIN);
   vandor::relief::ElectrolyteSettings(a, 21, *this);
   // The fit takes the options its flashes follow, the flash the polymer.
   vandor::relief::FitMethodSettings(a, 24, *this);
+  // Starts from the inputs where they are fixed (the method alone); a
+  // holder, whose ties give them, passes its own.
+  if (P.Spec() == ZQ_Fixed) {
+    startsFromInputs(a, 34, {P.v(), POUT.v(), VFACTOR.v(), LFACTOR.v(), L1FACTOR.v(),
+                             L2FACTOR.v(), MW.v(), ThroatTemperatureStart()});
+    a(72, FIT_SPECVOL.S_IN, S_IN.v());
+    for (const char* c : each(ComponentList)) a(72, FIT_SPECVOL.Z(c), Z(c).v());
+  }
 }
 template void ZQ_PSV_DIENER::assignments<vandor::Assigner>(vandor::Assigner&);
+
+template <class A>
+void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
+  if (!(in.p > 0.0) || !std::isfinite(in.p)) return;
+  a(seq, FIT_SPECVOL.P, in.p);
+  a(seq, FIT_SPECVOL.POUT, in.pOut);
+  a(seq, FIT_SPECVOL.MW, in.mw);
+  a(seq + 1, FIT_SPECVOL.VFACTOR, in.vFactor);
+  a(seq + 1, FIT_SPECVOL.LFACTOR, in.lFactor);
+  a(seq + 1, FIT_SPECVOL.L1FACTOR, in.l1Factor);
+  a(seq + 1, FIT_SPECVOL.L2FACTOR, in.l2Factor);
+  a(seq + 2, PVC, in.p);
+  a(seq + 3, G2, 0.0);
+  vandor::relief::ReferenceStarts(a, seq + 4, *this, in.t, in.p);
+  a(seq + 8, FIT_SPECVOL.T1, in.t);
+  FIT_SPECVOL.startsFromInputs(a, seq + 9, in);
+  // The fit's results as its starts give them.
+  const ZQ_PSV_SPECVOLC& fs = FIT_SPECVOL;
+  a(seq + 36, PSAT, fs.P1.v());
+  a(seq + 36, V_A, fs.V_A.v());
+  a(seq + 36, SIM_ALPHA, fs.SIM_ALPHA.v());
+  a(seq + 36, SIM_BETA, fs.SIM_BETA_X.v());
+  // A vapour inlet's throat all vapour, as the fit's first point, its
+  // two-phase flash's VFW - VF the logarithm of the saturation ratio
+  // P_T0 / P.
+  using vandor::dsl::each;
+  using vandor::dsl::range;
+  using F2 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
+  const bool vapour = CurrentLayout(false).vapourLiquid && in.vFactor < 0.0;
+  const double vf = fs.VFE1.v(), rhov = fs.RHOVE1.v() * in.p / fs.P1.v();
+  if (!vapour) return;
+  a(seq + 37, VFA, vf);
+  a(seq + 37, LFA, 1.0 - vf);
+  a(seq + 37, RHOVA, rhov);
+  const bool twoPhase = vandor::relief::SelectedFlash(*this, false) == Flash::TwoPhase;
+  for (int j : each(range(1, twoPhase ? 1 : 0))) {
+    a(seq + 37, ENTR_A2(j).*F2::VF, vf);
+    a(seq + 37, ENTR_A2(j).*F2::LF, 1.0 - vf);
+    a(seq + 37, ENTR_A2(j).VFW, vapour ? 1.0 + std::log(fs.P_T0.v() / in.p) : vf);
+    a(seq + 37, ENTR_A2(j).*F2::RHOV, rhov);
+  }
+}
+template void ZQ_PSV_DIENER::startsFromInputs<vandor::Assigner>(vandor::Assigner&, int,
+                                                                const Inlet&);
 
 namespace {
 
@@ -258,16 +332,19 @@ void ZQ_PSV_DIENER::equationsBody(M& m) {
   // Block 56: the pressure recovered from the throat to the outlet, the
   // kinetic term in Pa brought to bar.
   m.block(56, [&] {
-    m.eq(68, PVC + (sqr(G2) * (s * (V_VC - s * V_OUT) / recovery - 0.5 * (ZETA_FORM * VHOM_VC)) /
-                        ucf3 -
+    m.eq(68, PVC + (G2 * max(G2, 1.0) *
+                        (s * (V_VC - s * V_OUT) / recovery - 0.5 * (ZETA_FORM * VHOM_VC)) / ucf3 -
                     POUT));
   });
-  m.block(57, [&] { m.eq(69, P_CRIT == 0.6666666666666666 * PVC_CRIT); });
+  const auto criticalOutlet = 0.6666666666666666 * PVC_CRIT;
+  m.block(57, [&] { m.eq(69, P_CRIT == criticalOutlet); });
   // Block 58: critical while the outlet lies below the critical outlet
-  // pressure; a tie is sub-critical.
+  // pressure; a tie is sub-critical.  The switch reads that pressure from
+  // the critical throat itself, not from P_CRIT, which a damped step leaves
+  // behind its row: the switch flipped between a step's trial points.
   m.block(58, [&] {
     m.cond(
-        "LimitFlowBelowCritical", POUT < P_CRIT,
+        "LimitFlowBelowCritical", POUT < criticalOutlet,
         [&] { RegimeBranch(m, 70, FLUX == GC, 71, CRITICAL_FLOW, true); },
         [&] { RegimeBranch(m, 72, FLUX == G2, 73, CRITICAL_FLOW, false); });
   });

@@ -16,14 +16,22 @@
 // x^2 / (eps rhoV) + (1 - x)^2 / ((1 - eps) rhoL) at outlet and throat and
 // the throat's homogeneous volume VHOM_VC.  Block 56 recovers the pressure
 // from the throat to POUT:
-//   PVC + G2^2 (SIGMA_STAR (V_VC - SIGMA_STAR V_OUT) / D - ZETA_FORM VHOM_VC / 2) / UCF3 = POUT,
-//   D = 1 - (1 - SIGMA_STAR^0.25) (1 - SIGMA_STAR);
+//   PVC + G2 max(G2, 1) (SIGMA_STAR (V_VC - SIGMA_STAR V_OUT) / D - ZETA_FORM VHOM_VC / 2) / UCF3
+//     = POUT,   D = 1 - (1 - SIGMA_STAR^0.25) (1 - SIGMA_STAR);
 // the flux enters squared and the term is brought from Pa to bar by UCF3
 // (a flux times a volume alone is no pressure: the relation had no
-// physical root).  "LimitFlowBelowCritical": GC with CRITICAL_FLOW = 1
-// while POUT < P_CRIT = 2/3 PVC_CRIT, else G2 with 0 (a tie sub-critical).
+// physical root), the square written G2 max(G2, 1) so that G2 = 0, the
+// flux to a throat at the inlet pressure and G2's bound, is no stationary
+// point of the row; the root is the same for every flux of 1 kg/(m2 s) and
+// more.  "LimitFlowBelowCritical": GC with CRITICAL_FLOW = 1
+// while POUT < P_CRIT = 2/3 PVC_CRIT, else G2 with 0 (a tie sub-critical);
+// the switch reads 2/3 PVC_CRIT, the same side as P_CRIT wherever block 57
+// holds, since P_CRIT lags its row under damped steps and flipped the
+// switch between a step's trial points.
 // V_OUT, V_VC and VHOM_VC are registered as molar volumes but hold
-// mass-specific ones (m3/kg); the type's bounds leave them alone.
+// mass-specific ones (m3/kg); the type's bounds leave them alone.  The
+// void fractions ETA_OUT and ETA_VC are bounded below at -0.01, not their
+// type's 0: a liquid's (quality 0) is -EPS / (1 - EPS).
 //
 // Options, read when the equations are set up and kept until the next
 // set-up (letter case ignored); the flash arrays are sized by the same
@@ -44,6 +52,23 @@
 //    flash (block 59).  The electrolyte flash has none: with TRUECOMPS
 //    "Yes" the flash's settings (assignments 30-31) and ties ("ZQ_Eqn77" to
 //    "ZQ_Eqn79") are left out, the fit's kept.
+//
+// Starts (statements 34 to 72), computed in the assignments from the
+// inputs where they are fixed (the method alone; a holder, whose ties
+// give them, passes its own values and its inlet temperature through
+// startsFromInputs): the fit's inputs at the method's, its T1 at the start
+// temperature and the fit's own starts from them (its startsFromInputs),
+// the method's copies of the fit's results at those; TA and the throat
+// flash's T at the start temperature, PA, the throat flash's P and PVC at
+// the inlet pressure P and G2 at 0, the flux to that throat (a vapour
+// inlet's throat all vapour, as the fit's points): from there the throat
+// falls to the first root of the recovery below the inlet (started at the
+// outlet, a critical exit's throat went to a root below the outlet).
+// Alone the method knows no inlet temperature: it reads the outlet vapour
+// density as an ideal gas at POUT and, for a flashing inlet, carries that
+// temperature up the boiling curve to P1 = min(P, P_T0) as the fit does
+// (StartTemperature, Trouton's rule); 25 C where the outlet gives nothing
+// sensible.
 //
 // The holder ties P, POUT, S_IN, Z (or FIN, S_INO, ZIN, GENVC), MW, the
 // phase factors, the outlet state (VFO, LFO, RHOVO, RHOLO, MWVO, MWLO),
@@ -146,6 +171,12 @@ class ZQ_PSV_DIENER : public ZQ_Frame<ZQ_PSV_DIENER, ZQ_GENERICMODEL>,
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  // The starts an inlet gives (statements seq to seq + 37, see above): the
+  // method's own inputs where they are fixed, a holder's values passed
+  // from its assignments otherwise (t the inlet temperature it knows).
+  using Inlet = ZQ_PSV_SPECVOLC::Inlet;
+  template <class A>
+  void startsFromInputs(A& a, int seq, const Inlet& in);
 
   // The throat flash the options select.
   using Flash = vandor::relief::FlashKind;
@@ -155,6 +186,10 @@ class ZQ_PSV_DIENER : public ZQ_Frame<ZQ_PSV_DIENER, ZQ_GENERICMODEL>,
   };
   // The layout of the options' current values (fv() when `final`, else v()).
   Layout CurrentLayout(bool final) const;
+  // The start temperature (°C) of the method alone: the outlet vapour
+  // density read as an ideal gas at POUT, for a flashing inlet carried up
+  // the boiling curve to P1; 25 °C where the outlet gives nothing sensible.
+  double ThroatTemperatureStart() const;
   const Layout& SetUpLayout() const { return m_layout; }
 
   static constexpr int kDivideCall = 331517896;

@@ -197,6 +197,16 @@ class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
     return (t + 273.15) / (1.0 - std::log(p / p1) / 10.6) - 273.15;
   }
 
+  // The phases of a two-phase flash of a flashing fluid started from its
+  // entropy s, vapour fraction vf and molar weight mw (where positive):
+  // both phases present (phase factors 0), the vapour's entropy above the
+  // liquid's by Trouton's 10.6 R, both at the mixture's molar weight.
+  // From the flash's own defaults (entropies 0, phase factors 1, molar
+  // weights 50) its first step left the isentrope far behind.
+  template <class A>
+  static void StartTwoPhases(A& a, int seq, ZQ_PROPS_FLASH2_ENTR& flash, double s, double vf,
+                             double mw);
+
   // One flash point's members, by reference (k = 1, 2, 3).
   struct Point {
     Flash2& two;

@@ -1,6 +1,10 @@
 // A point of the Diener method off its switches, shared by its own tests
 // and those of the relief holder that holds it.
 #pragma once
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "tests/support/model_sheet.h"
 #include "tests/models/relief/psv_volume_fit_points.h"
 #include "tests/models/relief/relief_test_support.h"
@@ -39,4 +43,79 @@ inline Values DienerPoint(double pOut, bool threePhase = false) {
                                                              : FitPoint(3.0)));
   return threePhase ? relief_test::ThreePhaseFlashPoint(v) : v;
 }
+
+// --- a Diener inlet from the property package --------------------------------------------------
+
+// What the method's holder ties for an inlet of composition `z` at t (°C)
+// and p (bar) into pOut, computed from the package alone: the inlet's
+// entropy and molar weight, its phase factors (VFACTOR = 1 - Psat / p, Psat
+// the bubble pressure of a subcooled liquid, p inside the two-phase
+// region), and the outlet state of the isenthalpic flash at pOut; the
+// geometry and the constants the relief block fixes.
+struct PackageCase {
+  const relief_test::PackageInlet& pkg;
+  std::vector<double> z;
+  std::vector<std::string> names;
+  double t, p, pOut;
+
+  using State = relief_test::PackageInlet::State;
+  State inlet() const { return pkg.state(z, t, p); }
+  double enthalpy(double tC, double pBar) const {
+    const State s = pkg.state(z, tC, pBar);
+    return s.vf * pkg.pkg.VapourEnthalpy(tC, s.y).v +
+           (1 - s.vf) * pkg.pkg.LiquidEnthalpy(tC, s.x).v;
+  }
+  // The temperature at pBar where `of` (rising with the temperature) meets
+  // `want`, by bisection.
+  template <class Of>
+  static double solveT(const Of& of, double want) {
+    double lo = -150.0, hi = 500.0;
+    for (int k = 0; k < 200; ++k) {
+      const double mid = 0.5 * (lo + hi);
+      (of(mid) < want ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+  }
+  // The temperature of the inlet's isentrope at pBar.
+  double isentropicT(double pBar) const {
+    return solveT([&](double tC) { return pkg.state(z, tC, pBar).s; }, inlet().s);
+  }
+  // The temperature of the isenthalpic outlet at pOut.
+  double outletT() const {
+    return solveT([&](double tC) { return enthalpy(tC, pOut); }, enthalpy(t, p));
+  }
+  // The bubble pressure at the inlet temperature, sum z_i K_i p.
+  double bubblePressure() const {
+    const std::vector<ferrant::Deriv> k = pkg.pkg.KValues(t, p, z);
+    double s = 0.0;
+    for (size_t i = 0; i < z.size(); ++i) s += z[i] * k[i].v * p;
+    return s;
+  }
+  // 1 - Psat / p, Psat the bubble pressure of a liquid inlet, else p.
+  double vFactor() const { return inlet().vf > 0.0 ? 0.0 : 1.0 - bubblePressure() / p; }
+  Values inputs() const {
+    const State out = pkg.state(z, outletT(), pOut);
+    const State in = inlet();
+    Values v = {{"P", p},
+                {"POUT", pOut},
+                {"S_IN", in.s},
+                {"MW", in.mw},
+                {"VFACTOR", vFactor()},
+                {"LFACTOR", 0.0},
+                {"VFO", out.vf},
+                {"LFO", 1.0 - out.vf},
+                {"RHOVO", out.rhov},
+                {"RHOLO", out.rhol},
+                {"MWVO", out.mwv},
+                {"MWLO", out.mwl},
+                {"A0", 1e-3},
+                {"AREA_RATIO", 1.0},
+                {"C_DIENER", 3.858e-10},
+                {"KV", 1.0},
+                {"INTEGRATION_POINTS", 40.0}};
+    for (size_t i = 0; i < z.size(); ++i) v.push_back({"Z(\"" + names[i] + "\")", z[i]});
+    return v;
+  }
+};
+
 }  // namespace psv_diener_test
