@@ -60,10 +60,10 @@
 // saturation ratio P_T0 / p; a flashing fluid's two-phase flashes with
 // their phases from the fit's S_IN by StartTwoPhases; the vapour
 // densities of an ideal gas at those points, the homogeneous volumes they
-// give and the fit's factors through them at SIM_BETA_X = 1.  From the flashes' and the fit's own defaults
-// the volumes of the three points started equal, so that the fit's rows
-// drove SIM_BETA_X to its bound and SIM_ALPHA_X beyond any scale before
-// the flashes had moved.
+// give and the fit's factors through them at SIM_BETA_X = 1.  From the
+// flashes' and the fit's own defaults the volumes of the three points
+// started equal, so that the fit's rows drove SIM_BETA_X to its bound and
+// SIM_ALPHA_X beyond any scale before the flashes had moved.
 //
 // Procedure identifiers of this model (distinct in the library):
 // kDivideCalls (one per point) and kAlphaCall, kBetaCall below.  Nothing
