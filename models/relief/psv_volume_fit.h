@@ -57,12 +57,13 @@
 // flashes' own defaults lie far from any isentrope, and their starting K
 // values are taken at their starting T and P); a superheated inlet
 // (VFACTOR < 0) all vapour at every point, VFW - VF the logarithm of its
-// saturation ratio P_T0 / p; the vapour densities of an ideal gas at those
-// points, the homogeneous volumes they give and the fit's factors through
-// them at SIM_BETA_X = 1.  From the flashes' and the fit's own defaults
-// the volumes of the three points started equal, so that the fit's rows
-// drove SIM_BETA_X to its bound and SIM_ALPHA_X beyond any scale before
-// the flashes had moved.
+// saturation ratio P_T0 / p; a flashing fluid's two-phase flashes with
+// their phases from the fit's S_IN by StartTwoPhases; the vapour
+// densities of an ideal gas at those points, the homogeneous volumes they
+// give and the fit's factors through them at SIM_BETA_X = 1.  From the
+// flashes' and the fit's own defaults the volumes of the three points
+// started equal, so that the fit's rows drove SIM_BETA_X to its bound and
+// SIM_ALPHA_X beyond any scale before the flashes had moved.
 //
 // Procedure identifiers of this model (distinct in the library):
 // kDivideCalls (one per point) and kAlphaCall, kBetaCall below.  Nothing
@@ -179,7 +180,8 @@ class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
   void assignments(A& a);
   // The starts the inputs give (statements seq to seq + 26), see below:
   // the fit's own inputs when they are fixed, a holder's values passed
-  // from its assignments otherwise.
+  // from its assignments otherwise.  The point flashes' phases start from
+  // the fit's S_IN value: a holder assigns it (its tie's) first.
   struct Inlet {
     double p, pOut, vFactor, lFactor, l1Factor, l2Factor, mw, t;
   };

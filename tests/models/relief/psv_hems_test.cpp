@@ -290,13 +290,15 @@ TEST(PsvHemsFromItsStarts, SolvesAcrossTheInletTable) {
     }
 }
 
-// Disabled: two liquid inlets at 1.15 bar still stop short, the subcooled
-// one into a tenth with its residuals at rounding but its steps not
-// settling, the saturated one into 0.9 with the fit's rows stalling the
-// line search.
+// Disabled: two liquid inlets at 1.15 bar still stop short, both with a
+// flash on its bubble point, where its vapour fraction is clipped at 0:
+// the subcooled one into a tenth reaches its answer (residuals at
+// rounding, the throat at P1) but the throat flash's vapour fraction
+// keeps stepping between 0 and 1e-17; the saturated one into 0.9 brings
+// the fit's first point down from the start's half vapour by halves, and
+// the line search stalls it near 0.003.
 TEST(PsvHemsFromItsStarts, DISABLED_LiquidInletsAtTheRemainingPoints) {
   for (const auto& [p, vf, subcooling, eta] : kUnsolved) ExpectLargestFlux(p, vf, subcooling, eta);
 }
 
 }  // namespace
-

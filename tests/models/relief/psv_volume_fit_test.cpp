@@ -549,7 +549,8 @@ void ExpectMixtureFit(const FitCase& c) {
       {{"T1", in.t}});
   ASSERT_TRUE(res.ok) << res.message;
   auto fit = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
-  const psv_volume_fit_test::IsentropeFit want = psv_volume_fit_test::FitOfIsentrope(in, p, eta * p);
+  const psv_volume_fit_test::IsentropeFit want =
+      psv_volume_fit_test::FitOfIsentrope(in, p, eta * p);
   relief_test::ExpectFitThrough(fit, want.points);
   const char* const volumes[3] = {"V_E1", "V_E2", "V_E3"};
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(fit(volumes[k]), want.v[k], 1e-8 * want.v[k]) << k;
