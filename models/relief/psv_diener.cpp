@@ -154,9 +154,12 @@ void ZQ_PSV_DIENER::assignments(A& a) {
   vandor::relief::FitMethodSettings(a, 24, *this);
   // Starts from the inputs where they are fixed (the method alone); a
   // holder, whose ties give them, passes its own.
-  if (P.Spec() == ZQ_Fixed)
+  if (P.Spec() == ZQ_Fixed) {
     startsFromInputs(a, 34, {P.v(), POUT.v(), VFACTOR.v(), LFACTOR.v(), L1FACTOR.v(),
                              L2FACTOR.v(), MW.v(), ThroatTemperatureStart()});
+    a(72, FIT_SPECVOL.S_IN, S_IN.v());
+    for (const char* c : each(ComponentList)) a(72, FIT_SPECVOL.Z(c), Z(c).v());
+  }
 }
 template void ZQ_PSV_DIENER::assignments<vandor::Assigner>(vandor::Assigner&);
 
@@ -176,10 +179,30 @@ void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
   a(seq + 8, FIT_SPECVOL.T1, in.t);
   FIT_SPECVOL.startsFromInputs(a, seq + 9, in);
   // The fit's results as its starts give them.
-  a(seq + 36, PSAT, FIT_SPECVOL.P1.v());
-  a(seq + 36, V_A, FIT_SPECVOL.V_A.v());
-  a(seq + 36, SIM_ALPHA, FIT_SPECVOL.SIM_ALPHA.v());
-  a(seq + 36, SIM_BETA, FIT_SPECVOL.SIM_BETA_X.v());
+  const ZQ_PSV_SPECVOLC& fs = FIT_SPECVOL;
+  a(seq + 36, PSAT, fs.P1.v());
+  a(seq + 36, V_A, fs.V_A.v());
+  a(seq + 36, SIM_ALPHA, fs.SIM_ALPHA.v());
+  a(seq + 36, SIM_BETA, fs.SIM_BETA_X.v());
+  // A vapour inlet's throat all vapour, as the fit's first point, its
+  // two-phase flash's VFW - VF the logarithm of the saturation ratio
+  // P_T0 / P.
+  using vandor::dsl::each;
+  using vandor::dsl::range;
+  using F2 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
+  const bool vapour = CurrentLayout(false).vapourLiquid && in.vFactor < 0.0;
+  const double vf = fs.VFE1.v(), rhov = fs.RHOVE1.v() * in.p / fs.P1.v();
+  if (!vapour) return;
+  a(seq + 37, VFA, vf);
+  a(seq + 37, LFA, 1.0 - vf);
+  a(seq + 37, RHOVA, rhov);
+  const bool twoPhase = vandor::relief::SelectedFlash(*this, false) == Flash::TwoPhase;
+  for (int j : each(range(1, twoPhase ? 1 : 0))) {
+    a(seq + 37, ENTR_A2(j).*F2::VF, vf);
+    a(seq + 37, ENTR_A2(j).*F2::LF, 1.0 - vf);
+    a(seq + 37, ENTR_A2(j).VFW, vapour ? 1.0 + std::log(fs.P_T0.v() / in.p) : vf);
+    a(seq + 37, ENTR_A2(j).*F2::RHOV, rhov);
+  }
 }
 template void ZQ_PSV_DIENER::startsFromInputs<vandor::Assigner>(vandor::Assigner&, int,
                                                                 const Inlet&);

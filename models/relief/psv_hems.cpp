@@ -102,10 +102,8 @@ void ZQ_PSV_HEMS::startsFromInputs(A& a, int seq) {
   using vandor::dsl::range;
   ZQ_PSV_SPECVOLC& fs = FIT_SPECVOL;
   const double t = fs.T1.v();
-  fs.startsFromInputs(
-      a, seq,
-      {P.v(), POUT.v(), VFACTOR.v(), LFACTOR.v(), L1FACTOR.v(), L2FACTOR.v(), MW.v(), t});
-  // The ties to the fit met at the start.
+  // The ties to the fit met at the start, its inlet entropy before its
+  // point flashes start from it.
   const int s = seq + 27;
   a(s, fs.P, P.v());
   a(s, fs.POUT, POUT.v());
@@ -116,6 +114,9 @@ void ZQ_PSV_HEMS::startsFromInputs(A& a, int seq) {
   a(s, fs.L1FACTOR, L1FACTOR.v());
   a(s, fs.L2FACTOR, L2FACTOR.v());
   for (const char* c : each(ComponentList)) a(s + 1, fs.Z(c), Z(c).v());
+  fs.startsFromInputs(
+      a, seq,
+      {P.v(), POUT.v(), VFACTOR.v(), LFACTOR.v(), L1FACTOR.v(), L2FACTOR.v(), MW.v(), t});
   a(s + 2, P1, fs.P1.v());
   a(s + 2, V_A, fs.V_A.v());
   a(s + 2, SIM_ALPHA, fs.SIM_ALPHA.v());
@@ -144,6 +145,7 @@ void ZQ_PSV_HEMS::startsFromInputs(A& a, int seq) {
     a(s + 5, ENTR_A2(j).*F2::LF, 1.0 - vf);
     a(s + 5, ENTR_A2(j).VFW, vfw);
     a(s + 5, ENTR_A2(j).*F2::RHOV, fs.RHOVE3.v() * pvc / fs.P3.v());
+    if (!vapour) ZQ_PSV_SPECVOLC::StartTwoPhases(a, s + 5, ENTR_A2(j), S_IN.v(), vf, MW.v());
   }
   for (int j : each(range(1, l.flash == Flash::Electrolyte ? 1 : 0))) {
     a(s + 4, ENTR_EA2(j).*FE::T, ta);

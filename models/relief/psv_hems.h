@@ -36,8 +36,9 @@
 // may set to the inlet temperature), the ties to the fit met, and the vena
 // contracta flash at POUT or at the omega method's critical ratio of the
 // fit's start, whichever is higher, at the fit's start temperature there,
-// all vapour for a superheated inlet.  In a holder the ties give the
-// inputs, and the holder passes the starts.
+// all vapour for a superheated inlet, else with its phases from S_IN as
+// the fit's point flashes (ZQ_PSV_SPECVOLC::StartTwoPhases).  In a holder
+// the ties give the inputs, and the holder passes the starts.
 //
 // G2, GC, HEM_A, V_V0, V_L0, V_0, X0, ETA_A, ETA_A_X, the unit factors and
 // the globals are carried for the holder and enter no equation.  The

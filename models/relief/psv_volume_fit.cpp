@@ -270,6 +270,7 @@ void ZQ_PSV_SPECVOLC::startsFromInputs(A& a, int seq, const Inlet& in) {
       a(s + 6, pt.two(j).*F2::LF, lf);
       a(s + 6, pt.two(j).VFW, vapour ? 1.0 + std::log(pT0 / pk[k - 1]) : vf);
       a(s + 6, pt.two(j).*F2::RHOV, rhov);
+      if (!vapour) StartTwoPhases(a, s + 6, pt.two(j), S_IN.v(), vf, in.mw);
     }
     for (int j : each(range(1, l.flash == Flash::Electrolyte ? 1 : 0))) {
       a(s + 5, pt.electrolyte(j).*FE::T, t);
@@ -299,6 +300,24 @@ void ZQ_PSV_SPECVOLC::startsFromInputs(A& a, int seq, const Inlet& in) {
 }
 template void ZQ_PSV_SPECVOLC::startsFromInputs<vandor::Assigner>(vandor::Assigner&, int,
                                                                 const Inlet&);
+
+template <class A>
+void ZQ_PSV_SPECVOLC::StartTwoPhases(A& a, int seq, ZQ_PROPS_FLASH2_ENTR& flash, double s,
+                                     double vf, double mw) {
+  using F2 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
+  const double ds = 10.6 * 8.31446261815324, sl = s - vf * ds;  // J/(mol K)
+  a(seq, flash.*F2::S, s);
+  a(seq, flash.*F2::SL, sl);
+  a(seq, flash.*F2::SV, sl + ds);
+  a(seq, flash.VFACTOR, 0.0);
+  a(seq, flash.LFACTOR, 0.0);
+  if (!(mw > 0.0)) return;
+  a(seq, flash.*F2::MWL, mw);
+  a(seq, flash.*F2::MWV, mw);
+}
+template void ZQ_PSV_SPECVOLC::StartTwoPhases<vandor::Assigner>(vandor::Assigner&, int,
+                                                              ZQ_PROPS_FLASH2_ENTR&, double,
+                                                              double, double);
 
 template <class M>
 void ZQ_PSV_SPECVOLC::equationsBody(M& m) {

@@ -57,12 +57,13 @@
 // flashes' own defaults lie far from any isentrope, and their starting K
 // values are taken at their starting T and P); a superheated inlet
 // (VFACTOR < 0) all vapour at every point, VFW - VF the logarithm of its
-// saturation ratio P_T0 / p; the vapour densities of an ideal gas at those
-// points, the homogeneous volumes they give and the fit's factors through
-// them at SIM_BETA_X = 1.  From the flashes' and the fit's own defaults
-// the volumes of the three points started equal, so that the fit's rows
-// drove SIM_BETA_X to its bound and SIM_ALPHA_X beyond any scale before
-// the flashes had moved.
+// saturation ratio P_T0 / p; a flashing fluid's two-phase flashes with
+// their phases from the fit's S_IN by StartTwoPhases; the vapour
+// densities of an ideal gas at those points, the homogeneous volumes they
+// give and the fit's factors through them at SIM_BETA_X = 1.  From the
+// flashes' and the fit's own defaults the volumes of the three points
+// started equal, so that the fit's rows drove SIM_BETA_X to its bound and
+// SIM_ALPHA_X beyond any scale before the flashes had moved.
 //
 // Procedure identifiers of this model (distinct in the library):
 // kDivideCalls (one per point) and kAlphaCall, kBetaCall below.  Nothing
@@ -179,7 +180,8 @@ class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
   void assignments(A& a);
   // The starts the inputs give (statements seq to seq + 26), see below:
   // the fit's own inputs when they are fixed, a holder's values passed
-  // from its assignments otherwise.
+  // from its assignments otherwise.  The point flashes' phases start from
+  // the fit's S_IN value: a holder assigns it (its tie's) first.
   struct Inlet {
     double p, pOut, vFactor, lFactor, l1Factor, l2Factor, mw, t;
   };
@@ -196,6 +198,16 @@ class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
     if (vapour || !(p > 0.0) || !(p1 > 0.0)) return t;
     return (t + 273.15) / (1.0 - std::log(p / p1) / 10.6) - 273.15;
   }
+
+  // The phases of a two-phase flash of a flashing fluid started from its
+  // entropy s, vapour fraction vf and molar weight mw (where positive):
+  // both phases present (phase factors 0), the vapour's entropy above the
+  // liquid's by Trouton's 10.6 R, both at the mixture's molar weight.
+  // From the flash's own defaults (entropies 0, phase factors 1, molar
+  // weights 50) its first step left the isentrope far behind.
+  template <class A>
+  static void StartTwoPhases(A& a, int seq, ZQ_PROPS_FLASH2_ENTR& flash, double s, double vf,
+                             double mw);
 
   // One flash point's members, by reference (k = 1, 2, 3).
   struct Point {

@@ -195,20 +195,23 @@ TEST(PsvHemsAlone, WithoutAFlashTheSystemIsNotSquare) {
 //    density from the property package), critical at the critical ratio,
 //    else at the exit, and the vena contracta flash sits on the isentrope
 //    T / T0 = η^((k - 1) / k);
-//  - a benzene-toluene inlet a fifth, half and four fifths vapour at 1.15
-//    and 4 bar (fitted SIM_ALPHA 1.1 to 2), critical and sub-critical
-//    exits, with the inlet temperature as the fit's T1 guess (the method
-//    has no temperature of its own to start its flashes from, and 25 °C
-//    lies 70 to 130 K below these isentropes): FLUX and PVC are the
-//    largest flux of the test's own integration of the solved fit, the
-//    vena contracta flash at PVC and the inlet entropy.
+//  - an equimolar benzene-toluene inlet at 1.15 and 4 bar, a liquid 10 K
+//    below its bubble point, at it, or 0.2 % to four fifths vapour (fitted
+//    SIM_ALPHA 45 down to 1.1), critical and sub-critical exits, with the
+//    inlet temperature as the fit's T1 guess (the method has no
+//    temperature of its own to start its flashes from, and 25 °C lies 70
+//    to 130 K below these isentropes): FLUX and PVC are the largest flux
+//    of the test's own integration of the curve through the package's own
+//    isentrope (and of the solved fit), the vena contracta flash at PVC
+//    and the inlet entropy.
 // Before the method passed its inputs' starts to the fit and to the vena
-// contracta flash, 3 of the 29 points the enabled table runs solved.
+// contracta flash, 3 of the 29 points then in the table solved; before
+// those flashes started their phases from the inlet entropy, 4 of the 58
+// points the table runs now did not (a subcooled, a saturated, a 0.2 %
+// and a half vapour inlet at 4 bar into 0.9).
 namespace {
 
 const double kCp = 20.786, kR = 8.31446261815324;
-// p, inlet vapour fraction (1: the superheated argon), exit ratio.
-using HemsCase = std::tuple<double, double, double>;
 
 void ExpectArgonNozzle(double p, double eta) {
   SCOPED_TRACE(testing::Message() << "argon " << p << " bar, exit ratio " << eta);
@@ -236,50 +239,66 @@ void ExpectArgonNozzle(double p, double eta) {
               1e-4);
 }
 
-void ExpectLargestFlux(double p, double vf, double eta) {
-  SCOPED_TRACE(testing::Message() << "benzene-toluene " << p << " bar, " << vf
-                                  << " vapour, exit ratio " << eta);
+void ExpectLargestFlux(double p, double vf, double subcooling, double eta) {
+  SCOPED_TRACE(testing::Message() << "benzene-toluene " << p << " bar, " << vf << " vapour, "
+                                  << subcooling << " K subcooled, exit ratio " << eta);
   static const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
-  const std::vector<double> z = {0.5, 0.5};
-  const double t = mixture.temperatureAt(z, p, vf);
+  const psv_volume_fit_test::MixtureInlet in =
+      psv_volume_fit_test::MixtureInletAt(p, vf, subcooling);
+  const double mw = 85.13;
   std::unique_ptr<zek::Flowsheet> sheet;
   const zek::SolveResult res = relief_test::SolveFromTypeStarts(
       sheet, "PSV_HEMS", kMixture, {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
       {{"P", p}, {"POUT", eta * p}, {"Z(\"BENZENE\")", 0.5}, {"Z(\"TOLUENE\")", 0.5},
-       {"S_IN", mixture.entropy(z, t, p)}, {"MW", 85.13}, {"VFACTOR", 0.0}, {"LFACTOR", 0.0},
-       {"INTEGRATION_POINTS", 40.0}},
-      {{"FIT_SPECVOL.T1", t}});
+       {"S_IN", mixture.entropy(in.z, in.t, p)}, {"MW", mw}, {"VFACTOR", in.vFactor},
+       {"LFACTOR", 0.0}, {"INTEGRATION_POINTS", 40.0}},
+      {{"FIT_SPECVOL.T1", in.t}});
   ASSERT_TRUE(res.ok) << res.message;
   auto hems = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
   const relief_test::HemThroat best = relief_test::HemMaximum(
       p, hems("P1"), hems("V_A"), hems("SIM_ALPHA"), hems("SIM_BETA"), eta * p);
   EXPECT_NEAR(hems("FLUX"), best.flux, 1e-5 * best.flux);
   EXPECT_NEAR(hems("PVC"), best.pressure, 1e-3 * best.pressure);
+  // The fit the flux was integrated over is the curve through the
+  // package's own isentrope.
+  const psv_volume_fit_test::IsentropeFit curve =
+      psv_volume_fit_test::FitOfIsentrope(in, p, eta * p);
+  EXPECT_NEAR(hems("P1"), curve.points.p1, 1e-9 * p);
+  EXPECT_NEAR(hems("V_A"), curve.v[0] / mw, 1e-8 * hems("V_A"));
+  EXPECT_NEAR(hems("SIM_ALPHA"), curve.alpha, 1e-5 * curve.alpha);
+  EXPECT_NEAR(hems("SIM_BETA"), curve.beta, 1e-5 * curve.beta);
   EXPECT_NEAR(hems("ENTR_A2(1).P"), hems("PVC"), 1e-12);
   EXPECT_NEAR(hems("ENTR_A2(1).S"), hems("S_IN"), 1e-9 * std::abs(hems("S_IN")));
 }
 
-// The points of the table that do not solve yet (see below).
-const HemsCase kUnsolved[] = {{4.0, 0.5, 0.9}};
-
-void OverTheTable(bool solved) {
-  auto wanted = [&](const HemsCase& c) {
-    return (std::find(std::begin(kUnsolved), std::end(kUnsolved), c) == std::end(kUnsolved)) ==
-           solved;
-  };
-  for (double p : {2.0, 5.0, 20.0})
-    for (double eta : {0.1, 0.3, 0.6, 0.9})
-      if (wanted({p, 1.0, eta})) ExpectArgonNozzle(p, eta);
-  for (double p : {1.15, 4.0})
-    for (double vf : {0.2, 0.5, 0.8})
-      for (double eta : {0.1, 0.6, 0.9})
-        if (wanted({p, vf, eta})) ExpectLargestFlux(p, vf, eta);
+// The liquid inlets at 1.15 bar that do not solve yet (see below): p,
+// vapour fraction, subcooling, exit ratio.
+using LiquidCase = std::tuple<double, double, double, double>;
+const LiquidCase kUnsolved[] = {{1.15, 0.0, 10.0, 0.1}, {1.15, 0.0, 0.0, 0.9}};
+bool Unsolved(const LiquidCase& c) {
+  return std::find(std::begin(kUnsolved), std::end(kUnsolved), c) != std::end(kUnsolved);
 }
 
-TEST(PsvHemsFromItsStarts, SolvesAcrossTheInletTable) { OverTheTable(true); }
+TEST(PsvHemsFromItsStarts, SolvesAcrossTheInletTable) {
+  for (double p : {2.0, 5.0, 20.0})
+    for (double eta : {0.1, 0.3, 0.6, 0.9}) ExpectArgonNozzle(p, eta);
+  for (double p : {1.15, 4.0})
+    for (double eta : {0.1, 0.6, 0.9}) {
+      if (!Unsolved({p, 0.0, 10.0, eta})) ExpectLargestFlux(p, 0.0, 10.0, eta);
+      for (double vf : {0.0, 0.002, 0.01, 0.02, 0.2, 0.5, 0.8})
+        if (!Unsolved({p, vf, 0.0, eta})) ExpectLargestFlux(p, vf, 0.0, eta);
+    }
+}
 
-// Disabled: this point still stops short, the fit's rows (the flashing
-// mixture near its exit) stalling the line search of the whole method.
-TEST(PsvHemsFromItsStarts, DISABLED_SolvesAtTheRemainingPoints) { OverTheTable(false); }
+// Disabled: two liquid inlets at 1.15 bar still stop short, both with a
+// flash on its bubble point, where its vapour fraction is clipped at 0:
+// the subcooled one into a tenth reaches its answer (residuals at
+// rounding, the throat at P1) but the throat flash's vapour fraction
+// keeps stepping between 0 and 1e-17; the saturated one into 0.9 brings
+// the fit's first point down from the start's half vapour by halves, and
+// the line search stalls it near 0.003.
+TEST(PsvHemsFromItsStarts, DISABLED_LiquidInletsAtTheRemainingPoints) {
+  for (const auto& [p, vf, subcooling, eta] : kUnsolved) ExpectLargestFlux(p, vf, subcooling, eta);
+}
 
 }  // namespace

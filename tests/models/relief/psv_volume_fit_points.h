@@ -1,7 +1,10 @@
 // Points of the specific-volume fit off its kinks, shared by its own
 // tests and those of the methods that hold it.
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/base/components.h"
 #include "tests/models/relief/relief_test_support.h"
@@ -45,6 +48,70 @@ inline Values ThreePhase(Values v) {
 // vapour pressure at t, what a holder's inlet hands the fit.
 inline double SuperheatedVapourFactor(const char* component, double t, double p) {
   return 1.0 - ferrant::VapourPressure(*ferrant::FindComponent(component), t) / p;
+}
+
+// An equimolar benzene-toluene inlet at p (bar) as the package's flash
+// gives it: `vf` vapour (0: a liquid a hair above its bubble point), or a
+// liquid `subcooling` K below its bubble point.  Its temperature, its
+// vapour pressure P_T0 (the bubble pressure at that temperature, by
+// bisection; p for a flashing inlet) and the vapour phase factor the flash
+// hands a holder, 1 - P_T0 / p (the liquid factor is 0).
+struct MixtureInlet {
+  double t, pT0, vFactor;
+  std::vector<double> z;
+};
+inline MixtureInlet MixtureInletAt(double p, double vf, double subcooling = 0.0) {
+  static const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
+  MixtureInlet in{0.0, p, 0.0, {0.5, 0.5}};
+  in.t = mixture.temperatureAt(in.z, p, std::max(vf, 1e-12));
+  if (!(subcooling > 0.0)) return in;
+  in.t -= subcooling;
+  double lo = 1e-3, hi = p;
+  for (int it = 0; it < 200; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    (mixture.state(in.z, in.t, mid).vf > 0.0 ? lo : hi) = mid;
+  }
+  in.pT0 = 0.5 * (lo + hi);
+  in.vFactor = 1.0 - in.pT0 / p;
+  return in;
+}
+
+// The fit through the package's own isentrope, apart from any model: the
+// inlet's entropy at p carried to the three points of FitPoints by
+// bisection in the temperature, their homogeneous molar volumes, and the
+// curve through them, SIM_BETA where the third point's residual falls
+// through 0 (by bisection), SIM_ALPHA from the second point.
+struct IsentropeFit {
+  relief_test::FitPressures points;
+  double v[3];
+  double alpha, beta;
+};
+inline IsentropeFit FitOfIsentrope(const MixtureInlet& in, double p, double pOut) {
+  static const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
+  IsentropeFit out;
+  out.points = relief_test::FitPoints(p, in.pT0, pOut);
+  const double s = mixture.entropy(in.z, in.t, p);
+  const double pk[3] = {out.points.p1, out.points.p2, out.points.p3};
+  for (int k = 0; k < 3; ++k) {
+    double lo = in.t - 150.0, hi = in.t + 1.0;
+    for (int it = 0; it < 200; ++it) {
+      const double mid = 0.5 * (lo + hi);
+      (mixture.entropy(in.z, mid, pk[k]) < s ? lo : hi) = mid;
+    }
+    const relief_test::PackageInlet::State st = mixture.state(in.z, 0.5 * (lo + hi), pk[k]);
+    out.v[k] = st.vf / st.rhov + (1.0 - st.vf) / st.rhol;
+  }
+  const double r2 = pk[0] / pk[1], r3 = pk[0] / pk[2];
+  const double c = (out.v[1] - out.v[0]) / (out.v[2] - out.v[0]);
+  auto resid = [&](double b) { return (std::pow(r2, b) - 1.0) - c * (std::pow(r3, b) - 1.0); };
+  double lo = 1e-3, hi = 10.0;  // resid > 0 below the root, < 0 above it
+  for (int it = 0; it < 200; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    (resid(mid) > 0.0 ? lo : hi) = mid;
+  }
+  out.beta = 0.5 * (lo + hi);
+  out.alpha = (out.v[1] - out.v[0]) / (out.v[0] * (std::pow(r2, out.beta) - 1.0));
+  return out;
 }
 
 }  // namespace psv_volume_fit_test

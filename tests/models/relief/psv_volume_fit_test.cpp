@@ -504,18 +504,25 @@ TEST(PsvSpecvolcAlone, WhatTheFitCannotSolveIsReportedByName) {
 //    the type's starts alone: the isentrope of an ideal gas of constant Cp
 //    is v ∝ p^(-1/k), which the curve holds exactly (SIM_ALPHA 1,
 //    SIM_BETA 1 - R / Cp);
-//  - a benzene-toluene inlet a fifth, half and four fifths vapour at 1.15
-//    and 4 bar (phase factors 0, P_T0 = P), the same exits, with the inlet
-//    temperature the user knows as T1's guess (the fit has no temperature
-//    of its own to start its flashes from, and 25 °C lies 70 to 130 K
-//    below these isentropes): the points at the pressures of FitPoints and
-//    the fitted curve through points 2 and 3, the root where RESID rises.
+//  - an equimolar benzene-toluene inlet at 1.15 and 4 bar, a liquid 10 K
+//    below its bubble point (P_T0 its bubble pressure), at it, or 0.2 % to
+//    four fifths vapour (fitted SIM_ALPHA from 45 down to 1.1), the same
+//    exits, with the inlet temperature the user knows as T1's guess (the
+//    fit has no temperature of its own to start its flashes from, and
+//    25 °C lies 70 to 130 K below these isentropes): the points at the
+//    pressures of FitPoints, their volumes those of the package's own
+//    isentrope, and the fitted factors those of the curve through them.
 // Before the fit's starts from its inputs, 1 of the 9 argon points and 10
-// of the 18 benzene-toluene points (these without the guess) solved.
+// of the 18 benzene-toluene points then in the table (without the guess)
+// solved; before its point flashes started their phases from the inlet
+// entropy, 6 of the 48 now in it did not (a liquid subcooled at 1.15 and
+// 4 bar, 2 % vapour at 4 bar into 0.6, a fifth and half vapour at 4 bar
+// into 0.97).
 namespace {
 
 const double kArgonCp = 20.786, kGasConstant = 8.31446261815324;
-using FitCase = std::tuple<double, double, double>;  // p, vapour fraction, exit ratio
+// p, inlet vapour fraction, subcooling (K), exit ratio.
+using FitCase = std::tuple<double, double, double, double>;
 
 zek::SolveResult SolveArgonFit(std::unique_ptr<zek::Flowsheet>& sheet, double p, double eta) {
   static const relief_test::PackageInlet argon({"ARGON"});
@@ -526,42 +533,29 @@ zek::SolveResult SolveArgonFit(std::unique_ptr<zek::Flowsheet>& sheet, double p,
        {"VFACTOR", -0.5}, {"LFACTOR", 0.0}});
 }
 
-zek::SolveResult SolveMixtureFit(std::unique_ptr<zek::Flowsheet>& sheet, const FitCase& c) {
+void ExpectMixtureFit(const FitCase& c) {
   static const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
-  const auto [p, vf, eta] = c;
-  const std::vector<double> z = {0.5, 0.5};
-  const double t = mixture.temperatureAt(z, p, vf);
-  return relief_test::SolveFromTypeStarts(
+  const auto [p, vf, subcooling, eta] = c;
+  SCOPED_TRACE(testing::Message() << "benzene-toluene " << p << " bar, " << vf << " vapour, "
+                                  << subcooling << " K subcooled, exit ratio " << eta);
+  const psv_volume_fit_test::MixtureInlet in =
+      psv_volume_fit_test::MixtureInletAt(p, vf, subcooling);
+  std::unique_ptr<zek::Flowsheet> sheet;
+  const zek::SolveResult res = relief_test::SolveFromTypeStarts(
       sheet, "PSV_SPECVOLC", "BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
       {{"P", p}, {"POUT", eta * p}, {"Z(\"BENZENE\")", 0.5}, {"Z(\"TOLUENE\")", 0.5},
-       {"S_IN", mixture.entropy(z, t, p)}, {"MW", 85.13}, {"VFACTOR", 0.0}, {"LFACTOR", 0.0}},
-      {{"T1", t}});
-}
-
-void ExpectMixtureFit(const FitCase& c) {
-  const auto [p, vf, eta] = c;
-  SCOPED_TRACE(testing::Message() << "benzene-toluene " << p << " bar, " << vf
-                                  << " vapour, exit ratio " << eta);
-  std::unique_ptr<zek::Flowsheet> sheet;
-  const zek::SolveResult res = SolveMixtureFit(sheet, c);
+       {"S_IN", mixture.entropy(in.z, in.t, p)}, {"MW", 85.13}, {"VFACTOR", in.vFactor},
+       {"LFACTOR", 0.0}},
+      {{"T1", in.t}});
   ASSERT_TRUE(res.ok) << res.message;
   auto fit = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
-  relief_test::ExpectFitThrough(fit, relief_test::FitPoints(p, p, eta * p));
-}
-
-// The points of the flashing table that do not solve yet (see below).
-bool Unsolved(const FitCase& c) {
-  static const FitCase unsolved[] = {{4.0, 0.2, 0.97}, {4.0, 0.5, 0.97}};
-  return std::find(std::begin(unsolved), std::end(unsolved), c) != std::end(unsolved);
-}
-
-std::vector<FitCase> MixtureTable(bool solved) {
-  std::vector<FitCase> out;
-  for (double p : {1.15, 4.0})
-    for (double vf : {0.2, 0.5, 0.8})
-      for (double eta : {0.1, 0.6, 0.97})
-        if (Unsolved({p, vf, eta}) != solved) out.push_back({p, vf, eta});
-  return out;
+  const psv_volume_fit_test::IsentropeFit want =
+      psv_volume_fit_test::FitOfIsentrope(in, p, eta * p);
+  relief_test::ExpectFitThrough(fit, want.points);
+  const char* const volumes[3] = {"V_E1", "V_E2", "V_E3"};
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(fit(volumes[k]), want.v[k], 1e-8 * want.v[k]) << k;
+  EXPECT_NEAR(fit("SIM_ALPHA"), want.alpha, 1e-5 * want.alpha);
+  EXPECT_NEAR(fit("SIM_BETA"), want.beta, 1e-5 * want.beta);
 }
 
 TEST(PsvSpecvolcFromItsStarts, SuperheatedArgonAcrossTheExits) {
@@ -580,16 +574,12 @@ TEST(PsvSpecvolcFromItsStarts, SuperheatedArgonAcrossTheExits) {
     }
 }
 
-TEST(PsvSpecvolcFromItsStarts, AFlashingMixtureFromTheInletTemperature) {
-  for (const FitCase& c : MixtureTable(true)) ExpectMixtureFit(c);
-}
-
-// Disabled: these two points of the flashing table still stop short: at
-// close points (P3 within 3 % of P1) the fit's rows drive SIM_BETA_X to
-// its bound while the point flashes move, and the line search then stalls
-// the flashes too.
-TEST(PsvSpecvolcFromItsStarts, DISABLED_AFlashingMixtureAtTheRemainingPoints) {
-  for (const FitCase& c : MixtureTable(false)) ExpectMixtureFit(c);
+TEST(PsvSpecvolcFromItsStarts, ALiquidOrFlashingMixtureFromTheInletTemperature) {
+  for (double p : {1.15, 4.0})
+    for (double eta : {0.1, 0.6, 0.97}) {
+      ExpectMixtureFit({p, 0.0, 10.0, eta});
+      for (double vf : {0.0, 0.002, 0.01, 0.02, 0.2, 0.5, 0.8}) ExpectMixtureFit({p, vf, 0.0, eta});
+    }
 }
 
 }  // namespace
