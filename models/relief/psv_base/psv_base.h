@@ -98,7 +98,7 @@
 //    feed's.  A feed given after the first build, or through a
 //    connection, leaves the types' starts (a rebuild keeps the values).
 //  - Deviation: the two-phase inlet's volume fraction is written
-//    E0 (VF RHOL + LF RHOV) = VF RHOL where E0 = VF / (VF + LF RHOV / RHOL)
+//    E0 (VF + LF RHOV / RHOL) = VF where E0 = VF / (VF + LF RHOV / RHOL)
 //    stood; the root is the same wherever a density is positive.  The
 //    quotient's slope in VF at a subcooled feed's VF = 0 is RHOL / (LF
 //    RHOV), some thousand, and a solve from the feed's starts drifted off

@@ -139,10 +139,11 @@ TEST(PsvBaseEquations, VolumeFractionAndDischargeCoefficientEntries) {
   const double vf = 0.4, lf = 0.6, rv = 0.2, rl = 9.0, e0 = 0.7, av = 0.81, al = 0.57;
   b.set("E0", e0);
   // Written multiplied out (no pole where VF + LF RHOV / RHOL is small):
-  // E0 (VF RHOL + LF RHOV) = VF RHOL.
-  EXPECT_NEAR(b.residual("InletVolumeFraction"), e0 * (vf * rl + lf * rv) - vf * rl, 1e-14);
+  // E0 (VF + LF RHOV / RHOL) = VF.
+  const double d = vf + lf * rv / rl;
+  EXPECT_NEAR(b.residual("InletVolumeFraction"), e0 * d - vf, 1e-15);
   const std::vector<double> e = b.entries("InletVolumeFraction");
-  const std::vector<double> want = {vf * rl + lf * rv, e0 * rl, e0 * vf, e0 * rv, e0 * lf, -rl, -vf};
+  const std::vector<double> want = {d, e0, e0 * rv / rl, e0 * lf / rl, -e0 * lf * rv / (rl * rl), -1.0};
   ASSERT_EQ(e.size(), want.size());
   for (size_t k = 0; k < e.size(); ++k) EXPECT_NEAR(e[k], want[k], 1e-14) << k;
   EXPECT_EQ(b.entries("DischargeCoeff2p"), (std::vector<double>{1.0, -e0, -av, -(1 - e0), al}));

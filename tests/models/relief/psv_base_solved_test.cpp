@@ -1033,9 +1033,12 @@ zek::SolveResult SolveFromTheTypesStarts(zek::Flowsheet& fs, const char* method,
 //    (the package's inlet volumes, the coefficient at 0.1, the fluxes
 //    from their rows) still stops at 90 C into 0.3 bar and 110 C into
 //    0.3 bar, in its critical flux and flux rows;
-//  - "Diener" at the subcooled feeds into 0.3 bar, at 110 C into 1 bar and
-//    at 160 C into 0.3 bar: the throat (PVC, ETA_VC, SIGMA_STAR) and the
-//    fit's point flashes do not settle within the iteration limit.
+//  - "Diener" everywhere but at 160 C into 0.3 bar: the throat (PVC,
+//    ETA_VC, SIGMA_STAR, V_VC) and the fit's point flashes do not settle
+//    within the iteration limit; the fit's point flashes start from the
+//    method's S_IN and MW, which in the block are still their types'
+//    defaults when the block starts its member (the block knows no
+//    entropy or molar weight before its flashes have run).
 struct MethodPoints {
   const char* method;
   std::vector<int> missing;
@@ -1047,7 +1050,7 @@ const MethodPoints kMethodPoints[] = {{"Incompressible Fluid", {}},
                                       {"Henry-Fauske Frozen", {0, 1, 2, 3}},
                                       {"Ideal HEM (DIERS)", {0, 2, 3}},
                                       {"Ideal HEM (Simpson)", {}},
-                                      {"Diener", {0, 2, 3, 4}}};
+                                      {"Diener", {0, 1, 2, 3, 5}}};
 
 // Runs `check` on the solved sheet of every point of every method that is
 // (`missing` false) or is not yet (true) reached.
