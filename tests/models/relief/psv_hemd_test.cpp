@@ -485,8 +485,11 @@ TEST(PsvHemdFromItsStarts, SolvesAcrossInletsExitsAndReferenceRatios) {
                          << vf << ", HEM_ETA " << hemEta << ", omega " << omega
                          << ", critical ratio " << etaC << ", ETA_A " << etaA);
             // Not reached: the electrolyte flash, 2 per mille vapour at
-            // 1.15 bar, HEM_ETA 0.7, an exit of a tenth (see the report of
-            // the solver: it creeps with HEM_A near its floor).
+            // 1.15 bar, HEM_ETA 0.7, an exit of a tenth.  Newton's path
+            // stalls with HEM_A near its floor; the start solved block by
+            // block comes within 2e-10 of the answer, but its block
+            // iterations count against the solver's limit of 50, which
+            // leaves no Newton step to finish.
             if (std::string(trueComps) == "Yes" && vf == 0.002 && p == 1.15 && hemEta == 0.7 &&
                 etaA == 0.1)
               continue;
@@ -540,8 +543,14 @@ TEST(PsvHemdFromItsStarts, SolvesThreePhaseInletAcrossExitsAndReferenceRatios) {
     const double rhol = relief_test::MixedLiquidDensity(beta, inlet("RHOL1"), inlet("RHOL2"));
     const double v0 = relief_test::HomogeneousVolume(vf, lf, inlet("RHOV"), rhol,
                                                      vf * inlet("MWV") + lf * mwl);
-    for (double hemEta : {0.5, 0.7, 0.9})
-      for (double etaA : {0.1, 0.3, 0.8, 0.95}) {
+    for (double hemEta : {0.5, 0.7, 0.9}) {
+      // The exits a tenth and a fiftieth below the critical ratio and a
+      // fiftieth above it follow from the coefficient the first solve finds
+      // (none below a tenth: from the liquids alone to 0.9 P little
+      // vapour forms, and the critical ratio is near 0).
+      std::vector<double> exits = {0.8, 0.1, 0.3, 0.95};
+      for (size_t k = 0; k < exits.size(); ++k) {
+        const double etaA = exits[k];
         SCOPED_TRACE(testing::Message() << "HEM_ETA " << hemEta << ", ETA_A " << etaA);
         std::unique_ptr<zek::Flowsheet> sheet;
         const zek::SolveResult r = relief_test::SolveFromTypeStarts(
@@ -561,6 +570,11 @@ TEST(PsvHemdFromItsStarts, SolvesThreePhaseInletAcrossExitsAndReferenceRatios) {
             value("VFA") * value("MWVA") + lfa * value("MWLA"));
         EXPECT_NEAR(value("HEM_A1"), relief_test::TwoPointOmega(vA, v0, hemEta), 1e-9);
         ExpectOmegaMethod(*sheet, p, v0, etaA);
+        if (k > 0) continue;
+        const double etaC = relief_test::SaturatedCriticalRatio(value("HEM_A"));
+        for (double e : {etaC - 0.1, etaC - 0.02, etaC + 0.02})
+          if (e >= 0.1) exits.push_back(e);
       }
+    }
   }
 }
