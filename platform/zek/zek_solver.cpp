@@ -541,7 +541,12 @@ class Newton {
     const NewtonReport failed = m_rep;
     m_x = start;
     where = "after the start was solved block by block";
-    if (ByBlocks() && Evaluate(m_x, m_f, where) && EvaluateJacobian(m_x, where)) {
+    // The blocks' own steps leave Newton the iterations the first attempt
+    // left it: counted against the limit, a start solved block by block to
+    // within a hair of the answer had no step left to finish.
+    const bool solved = ByBlocks();
+    m_rep.iterations = failed.iterations;
+    if (solved && Evaluate(m_x, m_f, where) && EvaluateJacobian(m_x, where)) {
       Iterate(where, true);
       if (m_rep.ok()) return;
     }

@@ -797,6 +797,39 @@ TEST(NewtonSolver, AStepAcrossARunTimeConditionIsTakenAtItsEdge) {
   EXPECT_NEAR(x[0], 0.9, 0.01);
 }
 
+// The same flag with its condition not told, after fifty links whose
+// start is a hair off: Newton stops on the edge, and the start solved
+// block by block (the flag first, the links one step each, u = 1) is left
+// one step from the answer.  The blocks' steps leave that step to Newton.
+TEST(NewtonSolver, TheStepsOfTheStartSolvedBlockByBlockLeaveNewtonItsOwn) {
+  const int links = 50, n = 2 + links;
+  Problem p;
+  p.n = n;
+  p.rows = {0, 0, 1};
+  p.cols = {0, 1, 1};  // u's row names c, so c's block is solved first
+  for (int k = 2; k < n; ++k) p.rows.push_back(k), p.cols.push_back(k);
+  p.scales.assign(n, 1.0);
+  p.scales[0] = 10.0;
+  p.residuals = [n](const double* x, double* f) {
+    f[0] = x[0] - 1.0;
+    f[1] = x[1] - (x[0] >= 0.9 ? 1.0 : 0.0);
+    for (int k = 2; k < n; ++k) f[k] = x[k] - k;
+    return true;
+  };
+  p.jacobian = [n](const double*, double* v) {
+    v[0] = 1.0, v[1] = 0.0, v[2] = 1.0;
+    for (int k = 2; k < n; ++k) v[k + 1] = 1.0;
+    return true;
+  };
+  std::vector<double> x(n);
+  x[0] = 0.5, x[1] = 0.0;
+  for (int k = 2; k < n; ++k) x[k] = k + 1e-3;
+  const NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  EXPECT_DOUBLE_EQ(x[0], 1.0);
+  EXPECT_DOUBLE_EQ(x[1], 1.0);
+}
+
 // ---------------------------------------------------------------------------
 // Starts where Newton's method has no step, and convergence on steps
 

@@ -484,15 +484,6 @@ TEST(PsvHemdFromItsStarts, SolvesAcrossInletsExitsAndReferenceRatios) {
                          << "TRUECOMPS " << trueComps << ", " << t << " C, " << p << " bar, vapour "
                          << vf << ", HEM_ETA " << hemEta << ", omega " << omega
                          << ", critical ratio " << etaC << ", ETA_A " << etaA);
-            // Not reached: the electrolyte flash, 2 per mille vapour at
-            // 1.15 bar, HEM_ETA 0.7, an exit of a tenth.  Newton's path
-            // stalls with HEM_A near its floor; the start solved block by
-            // block comes within 2e-10 of the answer, but its block
-            // iterations count against the solver's limit of 50, which
-            // leaves no Newton step to finish.
-            if (std::string(trueComps) == "Yes" && vf == 0.002 && p == 1.15 && hemEta == 0.7 &&
-                etaA == 0.1)
-              continue;
             std::unique_ptr<zek::Flowsheet> sheet;
             const zek::SolveResult r = SolveFromTypeStarts(
                 sheet, FlashLayout("Vapor-Liquid", trueComps, "No"),
