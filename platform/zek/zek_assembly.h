@@ -94,7 +94,7 @@ class Assembly : public NonlinearSystem {
   const std::vector<State>& States() const { return m_states; }
   // Run-time conditions: whether each holds at the current values, and the
   // name of condition k ("model: ZQ_If3").
-  std::vector<char> ConditionStates() const;
+  std::vector<char> ConditionStates() const override;
   std::string ConditionName(int k) const;
   // Per condition a value whose sign changes where the condition does
   // (ConditionMargins below), at the current values.

@@ -526,6 +526,10 @@ class Newton {
     }
     const std::vector<double> start = m_x;
     Iterate(where, fresh);
+    // Steps across a condition that led nowhere do not count against the
+    // fallback below: it gets the iterations it had when the first was
+    // taken.
+    if (!m_rep.ok() && m_iterationsBeforeAcross >= 0) m_rep.iterations = m_iterationsBeforeAcross;
     // (Not past the iteration limit: that bounds the work asked for.)
     if (!m_rescue || KindOf(m_rep.status) != StatusKind::Recoverable ||
         m_rep.iterations >= m_opt.maxIterations)
@@ -537,7 +541,12 @@ class Newton {
     const NewtonReport failed = m_rep;
     m_x = start;
     where = "after the start was solved block by block";
-    if (ByBlocks() && Evaluate(m_x, m_f, where) && EvaluateJacobian(m_x, where)) {
+    // The blocks' own steps leave Newton the iterations the first attempt
+    // left it: counted against the limit, a start solved block by block to
+    // within a hair of the answer had no step left to finish.
+    const bool solved = ByBlocks();
+    m_rep.iterations = failed.iterations;
+    if (solved && Evaluate(m_x, m_f, where) && EvaluateJacobian(m_x, where)) {
       Iterate(where, true);
       if (m_rep.ok()) return;
     }
@@ -932,6 +941,8 @@ class Newton {
   // direction, tried first.  False after
   // reporting why no step could be taken.
   bool Step(const std::string& where) {
+    m_sides = m_sys.ConditionStates();
+    m_acrossX.clear();
     if (m_factored) {
       int notFinite = -1;
       LinearStatus ls = Direction(notFinite);
@@ -951,7 +962,26 @@ class Newton {
       if (BelowLimitStep()) return true;
     }
     // The failure stays reported unless a regularised step helps.
-    return RegularisedStep();
+    return RegularisedStep() || AcrossStep();
+  }
+
+  // Where no step reduces the residuals and even the shortest trial of a
+  // search lies across a run-time condition, the step starts on the edge
+  // of its branch.  The residuals across are those of the other branch,
+  // whose own rows (a flag of 1 rather than 0) the start has not met, so
+  // they tell nothing of progress; refusing them left the solve on the
+  // edge of a branch whose equations have no root on its side (Newton's
+  // steps halved until they no longer crossed, each closer to the edge).
+  // That shortest trial of the first such search is taken, a few times in
+  // a solve, and Newton goes on with the other branch's equations.  The
+  // failure stays reported otherwise.
+  bool AcrossStep() {
+    if (!m_rescue || m_acrossX.empty() || m_acrossSteps >= kAcrossSteps) return false;
+    if (m_acrossSteps++ == 0) m_iterationsBeforeAcross = m_rep.iterations;
+    m_xt.swap(m_acrossX);
+    m_ft.swap(m_acrossF);
+    m_fullStep = false;
+    return true;
   }
 
   // Newton's step with factors whose pivot ratio alone is below the limit,
@@ -1046,7 +1076,9 @@ class Newton {
     std::string failDetail;
     std::vector<int> failBad;
     bool anyEvaluated = false;
+    std::vector<double> acrossX, acrossF;
     for (int h = 0; h <= std::max(0, m_opt.maxHalvings); ++h, lambda *= 0.5) {
+      acrossX.clear();  // only the shortest trial counts
       Trial(lambda, path, h == 0 && longest < 1.0);
       std::string detail;
       std::vector<int> bad;
@@ -1069,12 +1101,20 @@ class Newton {
         bestX = m_xt;
         bestF = m_ft;
       }
+      if (!m_sides.empty() && m_sys.ConditionStates() != m_sides) {
+        acrossX = m_xt;
+        acrossF = m_ft;
+      }
     }
     if (bestLambda > 0.0) {
       m_xt = bestX;
       m_ft = bestF;
       m_fullStep = false;
       return true;
+    }
+    if (m_acrossX.empty()) {
+      m_acrossX.swap(acrossX);
+      m_acrossF.swap(acrossF);
     }
     std::string tried =
         std::string(along) + " " +
@@ -1457,6 +1497,13 @@ class Newton {
   size_t m_lmTriplets = 0;
   std::vector<double> m_lmValues;
   int m_regularised = 0;
+  // The conditions' sides at the point a step starts from, and the steps
+  // taken across one that raised the residuals (LineSearch).
+  std::vector<char> m_sides;
+  std::vector<double> m_acrossX, m_acrossF;
+  int m_acrossSteps = 0;
+  int m_iterationsBeforeAcross = -1;
+  static constexpr int kAcrossSteps = 4;
   std::vector<int> m_perturbed;  // unknowns the last start attempt moved
   std::string m_startFailure;    // why the start was moved, if it was
 };

@@ -96,6 +96,9 @@ class NonlinearSystem {
   // notice that a conditional branch flipped (the pattern of nonzero values
   // changed); true asks for a fresh symbolic analysis + factorisation.
   virtual bool StructureChanged() { return false; }
+  // Whether each run-time condition holds at the values of the last
+  // Residuals or Jacobian call; empty for a system without conditions.
+  virtual std::vector<char> ConditionStates() const { return {}; }
 };
 
 // ---------------------------------------------------------------------------

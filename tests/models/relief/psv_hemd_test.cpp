@@ -409,6 +409,24 @@ TEST_F(PsvHemdTest, OneGroupAtATime) {
 
 namespace {
 
+// relief_test::SolveFromTypeStarts for "PSV_HEMD" over kMixture, with a
+// chemistry named when the options ask for true components.
+zek::SolveResult SolveFromTypeStarts(std::unique_ptr<zek::Flowsheet>& sheet, const Options& options,
+                                     const relief_test::Inputs& inputs) {
+  sheet = std::make_unique<zek::Flowsheet>();
+  sheet->ComponentList("Default").SetComponents(kMixture);
+  zek::SolveResult failed;
+  auto* m = static_cast<ZQ_PSV_HEMD*>(sheet->AddModel("PSV_HEMD", "M"));
+  if (m == nullptr) return failed.message = sheet->Error(), failed;
+  for (const auto& [name, value] : options)
+    if (!sheet->SetValue("M." + name, value)) return failed.message = sheet->Error(), failed;
+  if (vandor::relief::Reads(m->TRUECOMPS, "Yes", false)) Prepare(*sheet, *m, false);
+  for (const auto& [name, value] : inputs)
+    if (!sheet->SetSpec("M." + name, ZQ_Fixed) || !sheet->SetValue("M." + name, KRValue(value)))
+      return failed.message = name + ": " + sheet->Error(), failed;
+  return zek::SolveSteadyState(*sheet);
+}
+
 // A solved method against the omega method's closed forms from its own
 // HEM_A, the inlet pressure p (bar) and volume v0 and the exit ratio
 // etaA: the saturated critical ratio, GC = eta_c sqrt(P / (omega v0)),
@@ -428,11 +446,13 @@ void ExpectOmegaMethod(zek::Flowsheet& sheet, double p, double v0, double etaA) 
 
 }  // namespace
 
-// A user's first solve: the method alone, a benzene-toluene inlet a
-// fiftieth, a fifth and four fifths vapour at 1.15 and 4 bar with its
-// inputs fixed as the package gives them, nothing else given, reference
-// ratios of 0.5, 0.7 and 0.9 and exits at a tenth, 0.3, just above the
-// critical ratio and 0.95 (omega 1 to 10).  The reference point is the
+// A user's first solve: the method alone, a benzene-toluene inlet 2 per
+// mille, a fiftieth, a fifth and four fifths vapour at 1.15 and 4 bar with
+// its inputs fixed as the package gives them, nothing else given,
+// reference ratios of 0.5, 0.7 and 0.9 and exits at a tenth, 0.3, a tenth
+// and a fiftieth below the critical ratio, a fiftieth above it and 0.95
+// (omega 1 to 35), through the two-phase and the electrolyte reference
+// flash (a chemistry named, no reactions).  The reference point is the
 // package's own isentrope: the temperature at HEM_ETA P whose entropy is
 // the inlet's, by bisection, and its mixture volume gives the two-point
 // omega; from it the saturated critical ratio, GC = eta_c sqrt(P / (omega
@@ -445,85 +465,107 @@ TEST(PsvHemdFromItsStarts, SolvesAcrossInletsExitsAndReferenceRatios) {
   auto volume = [](const relief_test::PackageInlet::State& s) {
     return relief_test::HomogeneousVolume(s.vf, 1 - s.vf, s.rhov, s.rhol, s.mw);
   };
-  for (double p : {1.15, 4.0})
-    for (double vf : {0.02, 0.2, 0.8}) {
-      const double t = mixture.temperatureAt(z, p, vf);
-      const relief_test::PackageInlet::State s = mixture.state(z, t, p);
-      for (double hemEta : {0.5, 0.7, 0.9}) {
-        double lo = t - 150.0, hi = t;
-        for (int k = 0; k < 100; ++k) {
-          const double mid = 0.5 * (lo + hi);
-          (mixture.entropy(z, mid, hemEta * p) < s.s ? lo : hi) = mid;
-        }
-        const double v0 = volume(s), vA = volume(mixture.state(z, 0.5 * (lo + hi), hemEta * p));
-        const double omega = std::max(1e-5, relief_test::TwoPointOmega(vA, v0, hemEta));
-        const double etaC = relief_test::SaturatedCriticalRatio(omega);
-        for (double etaA : {0.1, 0.3, etaC + 0.02, 0.95}) {
-          SCOPED_TRACE(testing::Message() << t << " C, " << p << " bar, vapour " << vf
-                                          << ", HEM_ETA " << hemEta << ", omega " << omega
-                                          << ", critical ratio " << etaC << ", ETA_A " << etaA);
-          std::unique_ptr<zek::Flowsheet> sheet;
-          const zek::SolveResult r = relief_test::SolveFromTypeStarts(
-              sheet, "PSV_HEMD", kMixture, FlashLayout("Vapor-Liquid", "No", "No"),
-              {{"T", t}, {"P", p}, {"Z(\"BENZENE\")", 0.5}, {"Z(\"TOLUENE\")", 0.5},
-               {"S_IN", s.s}, {"VF", s.vf}, {"LF", 1 - s.vf}, {"MWV", s.mwv}, {"MWL", s.mwl},
-               {"RHOV", s.rhov}, {"RHOL", s.rhol}, {"ETA_A", etaA}, {"HEM_ETA", hemEta}});
-          EXPECT_TRUE(r.ok) << r.message;
-          if (!r.ok) continue;
-          EXPECT_NEAR(relief_test::ValueOf(*sheet, "HEM_A"), omega, 1e-7 * omega);
-          ExpectOmegaMethod(*sheet, p, v0, etaA);
+  for (const char* trueComps : {"No", "Yes"})
+    for (double p : {1.15, 4.0})
+      for (double vf : {0.002, 0.02, 0.2, 0.8}) {
+        const double t = mixture.temperatureAt(z, p, vf);
+        const relief_test::PackageInlet::State s = mixture.state(z, t, p);
+        for (double hemEta : {0.5, 0.7, 0.9}) {
+          double lo = t - 150.0, hi = t;
+          for (int k = 0; k < 100; ++k) {
+            const double mid = 0.5 * (lo + hi);
+            (mixture.entropy(z, mid, hemEta * p) < s.s ? lo : hi) = mid;
+          }
+          const double v0 = volume(s), vA = volume(mixture.state(z, 0.5 * (lo + hi), hemEta * p));
+          const double omega = std::max(1e-5, relief_test::TwoPointOmega(vA, v0, hemEta));
+          const double etaC = relief_test::SaturatedCriticalRatio(omega);
+          for (double etaA : {0.1, 0.3, etaC - 0.1, etaC - 0.02, etaC + 0.02, 0.95}) {
+            SCOPED_TRACE(testing::Message()
+                         << "TRUECOMPS " << trueComps << ", " << t << " C, " << p << " bar, vapour "
+                         << vf << ", HEM_ETA " << hemEta << ", omega " << omega
+                         << ", critical ratio " << etaC << ", ETA_A " << etaA);
+            std::unique_ptr<zek::Flowsheet> sheet;
+            const zek::SolveResult r = SolveFromTypeStarts(
+                sheet, FlashLayout("Vapor-Liquid", trueComps, "No"),
+                {{"T", t}, {"P", p}, {"Z(\"BENZENE\")", 0.5}, {"Z(\"TOLUENE\")", 0.5},
+                 {"S_IN", s.s}, {"VF", s.vf}, {"LF", 1 - s.vf}, {"MWV", s.mwv}, {"MWL", s.mwl},
+                 {"RHOV", s.rhov}, {"RHOL", s.rhol}, {"ETA_A", etaA}, {"HEM_ETA", hemEta}});
+            EXPECT_TRUE(r.ok) << r.message;
+            if (!r.ok) continue;
+            EXPECT_NEAR(relief_test::ValueOf(*sheet, "HEM_A"), omega, 1e-7 * omega);
+            ExpectOmegaMethod(*sheet, p, v0, etaA);
+          }
         }
       }
-    }
 }
 
-
-// The same with two liquids: water, benzene and toluene at 100 C and 2.2
-// bar, three phases (a third vapour, a water-rich and an organic liquid)
-// as the three-phase flash alone gives them, their liquids combined as
-// the relief block combines them, through the three-phase reference
-// flash.  The reference point keeps three phases; its two-point omega is
-// that of the inlet's volume and of the reference volume of its phases.
+// The same with two liquids: water, benzene and toluene at 2.2 bar, at
+// 100 C three phases (a third vapour, a water-rich and an organic liquid),
+// at 90 and 95 C the two liquids alone, as the three-phase flash alone
+// gives them, their liquids combined as the relief block combines them,
+// through the three-phase reference flash.  The reference point keeps both
+// liquids and has more vapour than the inlet; its two-point omega is that
+// of the inlet's volume and of the reference volume of its phases.
 TEST(PsvHemdFromItsStarts, SolvesThreePhaseInletAcrossExitsAndReferenceRatios) {
   const char* const kWaterAromatics = "WATER\"BENZENE\"TOLUENE\"";
-  const double t = 100.0, p = 2.2;
-  const relief_test::Inputs z = {
-      {"Z(\"WATER\")", 0.5}, {"Z(\"BENZENE\")", 0.25}, {"Z(\"TOLUENE\")", 0.25}};
-  zek::Flowsheet in;
-  in.ComponentList("Default").SetComponents(kWaterAromatics);
-  ASSERT_NE(in.AddModel("PROPS_FLASH3_ENTR", "M"), nullptr) << in.Error();
-  ASSERT_TRUE(in.Build().ok);
-  ASSERT_NO_FATAL_FAILURE(relief_test::FixInputs(in, With(z, {{"T", t}, {"P", p}})));
-  for (const auto& [name, start] : relief_test::Inputs{{"VF", 0.3}, {"LF1", 0.3}, {"LF2", 0.4}})
-    ASSERT_TRUE(in.SetValue("M." + name, KRValue(start))) << in.Error();
-  const zek::SolveResult flashed = zek::SolveSteadyState(in);
-  ASSERT_TRUE(flashed.ok) << flashed.message;
-  auto inlet = [&](const char* name) { return relief_test::ValueOf(in, name); };
-  const double vf = inlet("VF"), lf1 = inlet("LF1"), lf2 = inlet("LF2"), lf = lf1 + lf2;
-  for (double f : {vf, lf1, lf2}) ASSERT_GT(f, 0.2);
-  const double beta = lf1 / lf, mwl = beta * inlet("MWL1") + (1 - beta) * inlet("MWL2");
-  const double rhol = relief_test::MixedLiquidDensity(beta, inlet("RHOL1"), inlet("RHOL2"));
-  const double v0 = relief_test::HomogeneousVolume(vf, lf, inlet("RHOV"), rhol,
-                                                   vf * inlet("MWV") + lf * mwl);
-  for (double hemEta : {0.5, 0.7, 0.9})
-    for (double etaA : {0.1, 0.3, 0.8, 0.95}) {
-      SCOPED_TRACE(testing::Message() << "HEM_ETA " << hemEta << ", ETA_A " << etaA);
-      std::unique_ptr<zek::Flowsheet> sheet;
-      const zek::SolveResult r = relief_test::SolveFromTypeStarts(
-          sheet, "PSV_HEMD", kWaterAromatics, FlashLayout("Vapor-Liquid-Liquid", "No", "No"),
-          With(z, {{"T", t}, {"P", p}, {"S_IN", inlet("S")}, {"VF", vf}, {"LF", lf}, {"LF1", lf1},
-                   {"LF2", lf2}, {"BETA", beta}, {"MWV", inlet("MWV")}, {"MWL", mwl},
-                   {"RHOV", inlet("RHOV")}, {"RHOL", rhol}, {"ETA_A", etaA},
-                   {"HEM_ETA", hemEta}}));
-      EXPECT_TRUE(r.ok) << r.message;
-      if (!r.ok) continue;
-      auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
-      for (const char* f : {"VFA", "LF1A", "LF2A"}) EXPECT_GT(value(f), 0.2) << f;
-      const double lfa = value("LF1A") + value("LF2A");
-      const double vA = relief_test::HomogeneousVolume(
-          value("VFA"), lfa, value("RHOVA"), value("RHOLA"),
-          value("VFA") * value("MWVA") + lfa * value("MWLA"));
-      EXPECT_NEAR(value("HEM_A1"), relief_test::TwoPointOmega(vA, v0, hemEta), 1e-9);
-      ExpectOmegaMethod(*sheet, p, v0, etaA);
+  const double p = 2.2;
+  for (double t : {90.0, 95.0, 100.0}) {
+    SCOPED_TRACE(testing::Message() << t << " C");
+    const relief_test::Inputs z = {
+        {"Z(\"WATER\")", 0.5}, {"Z(\"BENZENE\")", 0.25}, {"Z(\"TOLUENE\")", 0.25}};
+    zek::Flowsheet in;
+    in.ComponentList("Default").SetComponents(kWaterAromatics);
+    ASSERT_NE(in.AddModel("PROPS_FLASH3_ENTR", "M"), nullptr) << in.Error();
+    ASSERT_TRUE(in.Build().ok);
+    ASSERT_NO_FATAL_FAILURE(relief_test::FixInputs(in, With(z, {{"T", t}, {"P", p}})));
+    for (const auto& [name, start] : relief_test::Inputs{{"VF", 0.3}, {"LF1", 0.3}, {"LF2", 0.4}})
+      ASSERT_TRUE(in.SetValue("M." + name, KRValue(start))) << in.Error();
+    const zek::SolveResult flashed = zek::SolveSteadyState(in);
+    ASSERT_TRUE(flashed.ok) << flashed.message;
+    auto inlet = [&](const char* name) { return relief_test::ValueOf(in, name); };
+    const double vf = inlet("VF"), lf1 = inlet("LF1"), lf2 = inlet("LF2"), lf = lf1 + lf2;
+    // Two liquids; vapour only at 100 C.
+    for (double f : {lf1, lf2}) ASSERT_GT(f, 0.2);
+    if (t < 100.0)
+      ASSERT_LT(vf, 1e-9);
+    else
+      ASSERT_GT(vf, 0.2);
+    const double beta = lf1 / lf, mwl = beta * inlet("MWL1") + (1 - beta) * inlet("MWL2");
+    const double rhol = relief_test::MixedLiquidDensity(beta, inlet("RHOL1"), inlet("RHOL2"));
+    const double v0 = relief_test::HomogeneousVolume(vf, lf, inlet("RHOV"), rhol,
+                                                     vf * inlet("MWV") + lf * mwl);
+    for (double hemEta : {0.5, 0.7, 0.9}) {
+      // The exits a tenth and a fiftieth below the critical ratio and a
+      // fiftieth above it follow from the coefficient the first solve finds
+      // (none below a tenth: from the liquids alone to 0.9 P little
+      // vapour forms, and the critical ratio is near 0).
+      std::vector<double> exits = {0.8, 0.1, 0.3, 0.95};
+      for (size_t k = 0; k < exits.size(); ++k) {
+        const double etaA = exits[k];
+        SCOPED_TRACE(testing::Message() << "HEM_ETA " << hemEta << ", ETA_A " << etaA);
+        std::unique_ptr<zek::Flowsheet> sheet;
+        const zek::SolveResult r = relief_test::SolveFromTypeStarts(
+            sheet, "PSV_HEMD", kWaterAromatics, FlashLayout("Vapor-Liquid-Liquid", "No", "No"),
+            With(z, {{"T", t}, {"P", p}, {"S_IN", inlet("S")}, {"VF", vf}, {"LF", lf}, {"LF1", lf1},
+                     {"LF2", lf2}, {"BETA", beta}, {"MWV", inlet("MWV")}, {"MWL", mwl},
+                     {"RHOV", inlet("RHOV")}, {"RHOL", rhol}, {"ETA_A", etaA},
+                     {"HEM_ETA", hemEta}}));
+        EXPECT_TRUE(r.ok) << r.message;
+        if (!r.ok) continue;
+        auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
+        for (const char* f : {"LF1A", "LF2A"}) EXPECT_GT(value(f), 0.2) << f;
+        EXPECT_GT(value("VFA"), vf);
+        const double lfa = value("LF1A") + value("LF2A");
+        const double vA = relief_test::HomogeneousVolume(
+            value("VFA"), lfa, value("RHOVA"), value("RHOLA"),
+            value("VFA") * value("MWVA") + lfa * value("MWLA"));
+        EXPECT_NEAR(value("HEM_A1"), relief_test::TwoPointOmega(vA, v0, hemEta), 1e-9);
+        ExpectOmegaMethod(*sheet, p, v0, etaA);
+        if (k > 0) continue;
+        const double etaC = relief_test::SaturatedCriticalRatio(value("HEM_A"));
+        for (double e : {etaC - 0.1, etaC - 0.02, etaC + 0.02})
+          if (e >= 0.1) exits.push_back(e);
+      }
     }
+  }
 }
