@@ -1025,20 +1025,18 @@ zek::SolveResult SolveFromTheTypesStarts(zek::Flowsheet& fs, const char* method,
 //    method alone, its inputs fixed at the package's subcooled inlet, does
 //    not solve either (its own table covers inlets a fifth to four fifths
 //    vapour);
-//  - "Ideal HEM (DIERS)" at 90 C into 0.3 bar and at 110 C: the feed is
-//    subcooled (at 90 C the reference point at HEM_ETA P too), so the
-//    coefficient starts and stays near its floor 1e-5, below the method's
-//    own table (omega 0.5 to 50); the method's starts come from fixed
-//    inputs only, and the member started by hand as they would start it
-//    (the package's inlet volumes, the coefficient at 0.1, the fluxes
-//    from their rows) still stops at 90 C into 0.3 bar and 110 C into
-//    0.3 bar, in its critical flux and flux rows;
-//  - "Diener" everywhere but at 160 C into 0.3 bar: the throat (PVC,
-//    ETA_VC, SIGMA_STAR, V_VC) and the fit's point flashes do not settle
-//    within the iteration limit; the fit's point flashes start from the
-//    method's S_IN and MW, which in the block are still their types'
-//    defaults when the block starts its member (the block knows no
-//    entropy or molar weight before its flashes have run).
+//  - "Ideal HEM (DIERS)" at 110 C into 1 bar: the subcooled feed's
+//    coefficient starts near its floor 1e-5, below the method's own table
+//    (omega 0.5 to 50), and the flux rows stop short (no step lowers the
+//    residuals); started with the block's HEM_ETA (the tie's two ends
+//    alike) this point solves but 90 C into 1 bar, whose reference point
+//    is subcooled too, no longer does;
+//  - "Diener" at 90 C and at 110 C into 1 bar (with 90 C into 0.3 bar):
+//    the throat (PVC, V_VC, GC)
+//    and the fit's points do not settle within the iteration limit; the
+//    fit's point flashes start from the method's S_IN and MW, which in
+//    the block are still their types' defaults when the block starts its
+//    member (it knows no entropy or molar weight before its flashes run).
 struct MethodPoints {
   const char* method;
   std::vector<int> missing;
@@ -1048,9 +1046,9 @@ const MethodPoints kMethodPoints[] = {{"Incompressible Fluid", {}},
                                       {"Leung-Grolmes", {}},
                                       {"Schmidt-Westphal", {}},
                                       {"Henry-Fauske Frozen", {0, 1, 2, 3}},
-                                      {"Ideal HEM (DIERS)", {0, 2, 3}},
+                                      {"Ideal HEM (DIERS)", {3}},
                                       {"Ideal HEM (Simpson)", {}},
-                                      {"Diener", {0, 1, 2, 3, 5}}};
+                                      {"Diener", {0, 1, 3}}};
 
 // Runs `check` on the solved sheet of every point of every method that is
 // (`missing` false) or is not yet (true) reached.
