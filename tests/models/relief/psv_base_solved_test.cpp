@@ -1031,9 +1031,9 @@ zek::SolveResult SolveFromTheTypesStarts(zek::Flowsheet& fs, const char* method,
 //    residuals); started with the block's HEM_ETA (the tie's two ends
 //    alike) this point solves but 90 C into 1 bar, whose reference point
 //    is subcooled too, no longer does;
-//  - "Diener" at 90 C and at 110 C into 1 bar (with 90 C into 0.3 bar):
-//    the throat (PVC, V_VC, GC)
-//    and the fit's points do not settle within the iteration limit; the
+//  - "Diener" at 90 C (both exits) and at 110 C into 1 bar: the throat
+//    (PVC, V_VC, GC) and the fit's points do not settle within the
+//    iteration limit; the
 //    fit's point flashes start from the method's S_IN and MW, which in
 //    the block are still their types' defaults when the block starts its
 //    member (it knows no entropy or molar weight before its flashes run).
