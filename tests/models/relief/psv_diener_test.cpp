@@ -419,7 +419,9 @@ TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
         Prepare(fs, *m, false);
         for (const auto& [name, value] : With(inputs, {{"RHOVO", outletDensity}})) {
           ASSERT_TRUE(fs.SetValue("M." + name, KRValue(value))) << fs.Error();
-          if (fixed) ASSERT_TRUE(fs.SetSpec("M." + name, ZQ_Fixed)) << fs.Error();
+          if (fixed) {
+            ASSERT_TRUE(fs.SetSpec("M." + name, ZQ_Fixed)) << fs.Error();
+          }
         }
         ASSERT_TRUE(fs.Build().ok);
         auto value = [&](const std::string& path) { return relief_test::ValueOf(fs, path); };
