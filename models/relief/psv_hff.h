@@ -156,6 +156,8 @@ class ZQ_PSV_HFF : public ZQ_Frame<ZQ_PSV_HFF, ZQ_GENERICMODEL>,
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  template <class A>
+  void InletStarts(A& a, int seq);
 
   // The throat flash the options select.
   using Flash = vandor::relief::FlashKind;
@@ -172,6 +174,8 @@ class ZQ_PSV_HFF : public ZQ_Frame<ZQ_PSV_HFF, ZQ_GENERICMODEL>,
   Layout CurrentLayout(bool final) const;
   const Layout& SetUpLayout() const { return m_layout; }
 
+  // kJ/(kmol K), the vapour's CP_V - CV_V at its start.
+  static constexpr double kGasConstant = 8.31446;
   static constexpr int kDivideCall = 339104520;
   static constexpr int kCpCall = 339105680;
   static constexpr int kCvCall = 339106344;
