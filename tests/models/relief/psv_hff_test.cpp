@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "models/relief/psv_hff.h"
@@ -316,13 +317,14 @@ namespace {
 //    throat's vapour mass fraction, and the critical flux is
 //      GC² = p_c / (x0 (v_va / n - (v_va - v_la) (1/n - ψ)));
 //  - the flux is GC where the exit ratio lies at or below ETA_CRIT, else G2.
-void SolvesAtThePackagesInlet(double t, double p, double eta) {
+void SolvesAtThePackagesInlet(double t, double p, double eta, const char* trueComps = "No") {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
   const relief_test::PackageInlet::State s = mixture.state(z, t, p);
   std::unique_ptr<zek::Flowsheet> sheet;
   const zek::SolveResult r = relief_test::SolveFromTypeStarts(
-      sheet, "PSV_HFF", kMixture, {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
+      sheet, "PSV_HFF", kMixture,
+      {{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"TRUECOMPS", KRValue(trueComps)}},
       {{"T", t}, {"P", p}, {"Z(\"BENZENE\")", 0.5}, {"Z(\"TOLUENE\")", 0.5},
        {"X(\"BENZENE\")", s.x[0]}, {"X(\"TOLUENE\")", s.x[1]},
        {"Y(\"BENZENE\")", s.y[0]}, {"Y(\"TOLUENE\")", s.y[1]},
@@ -342,6 +344,8 @@ void SolvesAtThePackagesInlet(double t, double p, double eta) {
   EXPECT_NEAR(value("G2"), g2, 1e-7 * g2);
   // The throat as the package gives it.
   const double etaCrit = value("ETA_CRIT"), pa = etaCrit * p;
+  const std::string flash = std::string(trueComps) == "Yes" ? "ENTR_EA2(1)." : "ENTR_A2(1).";
+  EXPECT_NEAR(relief_test::ValueOf(*sheet, flash + "P"), pa, 1e-9 * p);
   EXPECT_NEAR(value("PA"), pa, 1e-9 * p);
   const relief_test::PackageInlet::State a = mixture.state(z, value("TA"), pa);
   EXPECT_NEAR(a.s, s.s, 1e-7 * std::fabs(s.s));
@@ -389,19 +393,25 @@ TEST(PsvHffFromItsStarts, SolvesAcrossTheInletTable) {
       }
 }
 
-// Inlets of little vapour (0.1 to 2 % of the moles; Leung's omega of the
-// package's inlet from about 5 to 50 at 1.15 bar) and nearly all vapour,
-// at 1.15, 4 and 10 bar, into exit ratios from 0.05 to 0.97: critical
-// ratios from 0.21 (0.1 % vapour at 10 bar) to 0.59, so every inlet has
-// critical and sub-critical exits.
+// Inlets of little vapour (0.1 to 2 % of the moles) and nearly all vapour
+// at 1.15, 4 and 10 bar (Leung's omega of the package's inlets from 1.1 at
+// 99 % vapour to 25 at 0.1 % and 1.15 bar), into exit ratios from 0.05 to
+// 0.97: critical ratios from 0.21 (0.1 % vapour at 10 bar) to 0.59, so
+// every inlet has critical and sub-critical exits.
+// Both throat flashes the inlet's starts serve: the two-phase one and,
+// with TRUECOMPS "Yes" (a chemistry that generates nothing), the
+// electrolyte one.
 TEST(PsvHffFromItsStarts, SolvesAtLittleVapourAcrossTheExits) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
-  for (double p : {1.15, 4.0, 10.0})
-    for (double vf : {0.001, 0.002, 0.005, 0.01, 0.02, 0.99})
-      for (double eta : {0.05, 0.1, 0.3, 0.5, 0.6, 0.75, 0.97}) {
-        const double t = mixture.temperatureAt({0.5, 0.5}, p, vf);
-        SCOPED_TRACE(testing::Message() << t << " C, " << p << " bar, vapour " << vf
-                                        << ", exit ratio " << eta);
-        SolvesAtThePackagesInlet(t, p, eta);
-      }
+  for (const char* trueComps : {"No", "Yes"})
+    for (double p : {1.15, 4.0, 10.0})
+      for (double vf : {0.001, 0.002, 0.005, 0.01, 0.02, 0.99})
+        for (double eta : {0.05, 0.1, 0.3, 0.5, 0.6, 0.75, 0.97}) {
+          const double t = mixture.temperatureAt({0.5, 0.5}, p, vf);
+          SCOPED_TRACE(testing::Message() << "TRUECOMPS " << trueComps << ", " << t << " C, " << p
+                                          << " bar, vapour " << vf << ", exit ratio " << eta);
+          SolvesAtThePackagesInlet(t, p, eta, trueComps);
+        }
 }
+
+
