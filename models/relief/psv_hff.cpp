@@ -133,7 +133,7 @@ template void ZQ_PSV_HFF::internalSets<vandor::Assigner>(vandor::Assigner&);
 // throat flash at the inlet's split, phase compositions and properties.
 // From a flash that met its ties but not its own equations (even shares,
 // the split at a half) the first step threw the throat to all vapour.
-// Statements seq to seq + 3.  Only from inputs given (fixed): in a holder
+// Statements seq to seq + 7.  Only from inputs given (fixed): in a holder
 // they are the holder's unknowns, still at their types' defaults here.
 template <class A>
 void ZQ_PSV_HFF::InletStarts(A& a, int seq) {
@@ -201,9 +201,33 @@ void ZQ_PSV_HFF::InletStarts(A& a, int seq) {
   const double g2 = std::sqrt(2 * p * work) / v2;
   const double gc = std::sqrt(p / (std::max(x0, 1e-4) * (vv / n - (vv - vl) * (1 / n - psi))));
   if (!std::isfinite(n) || !std::isfinite(psi) || !(psi > 0.0)) return;
+  // A liquid inlet (X0 below the trace block 60 takes): ETA_CRIT at the
+  // root of its relation with those starts, the throat liquid the inlet's
+  // (bisection; the left side rises and the right falls with the ratio),
+  // the throat and its flash at that pressure and the inlet temperature.
+  // From 1 the ratio had decades to cross with the flash in the loop.
+  double pThroat = P.v();
+  if (x0 < kTrace) {
+    const double r = k / std::max(k - 1, 1e-5);
+    auto f = [&](double eta) {
+      const double va = vv * std::pow(eta, -1 / k);
+      const double ea = kTrace * va / (kTrace * va + (1 - kTrace) * vl);
+      return std::pow(eta, (k - 1) / k) * (1 / std::max(2 * psi * ea * ea, 1e-7) + r) -
+             (1 - e0) / (e0 + (*EPS).v()) * (1 - eta) - r;
+    };
+    double lo = 1e-8, hi = 1.0;
+    for (int it = 0; it < 60; ++it) {
+      const double mid = std::sqrt(lo * hi);
+      (f(mid) < 0 ? lo : hi) = mid;
+    }
+    const double eta = std::sqrt(lo * hi);
+    pThroat = eta * P.v();
+    a(seq + 3, ETA_CRIT, eta);
+    vandor::relief::ReferenceStarts(a, seq + 4, *this, T.v(), pThroat);
+  }
   a(seq + 3, N, n);
   a(seq + 3, PSI, psi);
-  a(seq + 3, P_CRIT, P.v());
+  a(seq + 3, P_CRIT, pThroat);
   if (std::isfinite(v2)) a(seq + 3, V2_BAR, v2);
   if (std::isfinite(g2)) a(seq + 3, G2, g2);
   if (std::isfinite(gc)) a(seq + 3, GC, gc);
@@ -381,8 +405,13 @@ void ZQ_PSV_HFF::equationsBody(M& m) {
   };
   m.block(58, [&] { m.eq("eta_crit_calc1", criticalLeft(ETA_CRIT, EA) == criticalRight(ETA_CRIT)); });
   m.block(59, [&] { m.eq("SpecificVolume_a", V_A == V_V0 * pow(ETA_CRIT, -1 / K)); });
+  // X0 at least the trace kTrace: a liquid inlet (X0 = 0) gives EA = 0,
+  // and block 58 then has its root at 0.01^(K / (K - 1)) (the floors 1e-7
+  // and EPS), below ETA_CRIT's bound 1e-8 for K < 4/3 and with the throat
+  // flash at a pressure of 1e-30 bar: no solve reaches it.
   m.block(60, [&] {
-    m.eq("VolumeFraction_a", EA * (X0 * V_A + (1 - X0) * V_LA) == X0 * V_A);
+    const auto x = max(X0, kTrace);
+    m.eq("VolumeFraction_a", EA * (x * V_A + (1 - x) * V_LA) == x * V_A);
   });
   m.block(61, [&] { m.eq("eta_crit_calc2", ETA_CRIT == PA / P); });
   m.block(62, [&] { m.eq(70, P_CRIT == PA); });
@@ -414,10 +443,10 @@ void ZQ_PSV_HFF::equationsBody(M& m) {
   // An exit ratio of 1 or more stays critical while the critical ratio is
   // 1 too (a holder's start), as the comparison had it.
   m.block(65, [&] {
-    auto vapourVolume = [&] { return X0 * V_V0 * pow(ETA_A, -1 / K); };
+    auto vapourVolume = [&] { return max(X0, kTrace) * V_V0 * pow(ETA_A, -1 / K); };
     m.cond(
         "LimitFlowBelowCritical",
-        criticalLeft(ETA_A, vapourVolume() / (vapourVolume() + (1 - X0) * V_LA)) >
+        criticalLeft(ETA_A, vapourVolume() / (vapourVolume() + (1 - max(X0, kTrace)) * V_LA)) >
                 criticalRight(ETA_A) &&
             (ETA_A < 1.0 || ETA_CRIT < ETA_A),
         [&] { RegimeBranch(m, 74, FLUX == G2, 75, CRITICAL_FLOW, false); },

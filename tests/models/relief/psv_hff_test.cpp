@@ -154,9 +154,9 @@ TEST_F(PsvHffTest, TheOptionsLayOutTheThroatFlashAndTheBlocks) {
 
 // Block 65 as the host receives it: the sub-critical branch, the named
 // condition sent after it (the critical-ratio relation's left side above
-// its right at ETA_A, with the throat's vapour volume fraction at ETA_A,
-// and ETA_A below 1 or above ETA_CRIT), the count rewound, the critical
-// branch.
+// its right at ETA_A, with the throat's vapour volume fraction at ETA_A
+// of X0 at least 1e-6, and ETA_A below 1 or above ETA_CRIT), the count
+// rewound, the critical branch.
 TEST_F(PsvHffTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
   build(FlashLayout("Vapor-Liquid", "No", "No"));
   zek::Recorder::instance().start();
@@ -166,10 +166,11 @@ TEST_F(PsvHffTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
       relief_test::RecordedBetween(zek::Recorder::instance().log(), "AddEquation(\"ZQ_Eqn74\"",
                                    "AddEquation(\"ZQ_Eqn78\"");
   const int c0 = row("ZQ_Eqn74");
-  const std::string vapour = "[21] [21] X0 V_V0 [24] ETA_A [22] -1 (int) K";
+  const std::string x0 = "[98] X0 1e-6";
+  const std::string vapour = "[21] [21] " + x0 + " V_V0 [24] ETA_A [22] -1 (int) K";
   const std::string k = "[22] K [98] [19] -1.0 K 1e-5";
   const std::string left = "[21] [24] ETA_A [22] [19] -1.0 K K [19] [22] 1 (int) [98] [21] 2 (int) [21] PSI [40] [22] " +
-                           vapour + " [19] " + vapour + " [21] [20] 1 (int) X0 V_LA 1e-7 " + k;
+                           vapour + " [19] " + vapour + " [21] [20] 1 (int) " + x0 + " V_LA 1e-7 " + k;
   const std::string right = "[19] [21] [22] [20] 1 (int) E0 [19] E0 EPS [20] 1 (int) ETA_A " + k;
   const std::string condition = "[5] [9] " + left + " " + right + " [6] [10] ETA_A 1.0 [10] ETA_CRIT ETA_A";
   EXPECT_EQ(got, relief_test::RegimeLimitCalls(c0, 74, "[20] FLUX G2", false, condition.c_str(), "[20] FLUX GC", {"EPS"}));
@@ -359,6 +360,16 @@ void SolvesAtThePackagesInlet(double t, double p, double eta, const char* trueCo
   EXPECT_NEAR(value("V_VA"), vva, 1e-6 * vva);
   EXPECT_NEAR(value("V_LA"), vla, 1e-6 * vla);
   EXPECT_NEAR(value("XA"), xa, 1e-7);
+  if (x0 < 1e-6) {
+    // A liquid in frozen flow does not flash: the incompressible flux to
+    // the exit, sub-critical (the method's critical ratio with a trace of
+    // vapour lies below these exits).
+    const double g = relief_test::IncompressibleFluxToRatio(p * 1e5, vl, eta);
+    EXPECT_NEAR(value("FLUX"), g, 1e-7 * g);
+    EXPECT_EQ(value("CRITICAL_FLOW"), 0.0);
+    EXPECT_LT(etaCrit, eta);
+    return;
+  }
   // The critical ratio and flux from that throat.
   const double cpv = mixture.pkg.VapourCp(t, s.y).v * s.mwv;
   const double cl = (1 - xa) * mixture.pkg.LiquidCp(t, s.x).v / s.mwl / cpv;
@@ -414,4 +425,26 @@ TEST(PsvHffFromItsStarts, SolvesAtLittleVapourAcrossTheExits) {
         }
 }
 
+
+
+// Liquid inlets, subcooled and saturated: benzene-toluene at 60, 100 and
+// 150 C fed at its bubble pressure p_s over η_s = p_s / p0 of 0.2 to 1
+// (Leung's omega of the saturated liquid about 30), into exit ratios from
+// 0.3 to 0.97.  Frozen flow never flashes the liquid; the method's
+// critical-ratio relation has no root above its floor 1e-8 without
+// vapour, and takes a trace of it (a millionth of the mass) instead, so
+// that its critical ratio lies between 0.02 and 0.25 (60 C near its
+// bubble pressure of half a bar) here.
+TEST(PsvHffFromItsStarts, SolvesAtLiquidInlets) {
+  const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
+  const std::vector<double> z = {0.5, 0.5};
+  for (double t : {60.0, 100.0, 150.0})
+    for (double etaSat : {0.2, 0.5, 0.9, 0.99, 1.0})
+      for (double eta : {0.3, 0.6, 0.97}) {
+        const std::vector<ferrant::Deriv> k = mixture.pkg.KValues(t, 1.0, z);
+        const double bubble = z[0] * k[0].v + z[1] * k[1].v;  // bar, at p = 1 bar
+        SCOPED_TRACE(testing::Message() << t << " C, eta_s " << etaSat << ", exit ratio " << eta);
+        SolvesAtThePackagesInlet(t, bubble / etaSat, eta);
+      }
+}
 
