@@ -441,14 +441,17 @@ void ZQ_PSV_HFF::equationsBody(M& m) {
   // which a solve reaches only at its end and which flipped the switch at
   // every step of a solve whose ratio headed past an exit ratio near it.
   // An exit ratio of 1 or more stays critical while the critical ratio is
-  // 1 too (a holder's start), as the comparison had it.
+  // 1 too (a holder's start), as the comparison had it.  A liquid inlet
+  // (X0 below the trace block 60 reads) is always sub-critical: frozen
+  // flow of a liquid does not choke, whatever ratio the trace gives.
   m.block(65, [&] {
     auto vapourVolume = [&] { return max(X0, kTrace) * V_V0 * pow(ETA_A, -1 / K); };
     m.cond(
         "LimitFlowBelowCritical",
-        criticalLeft(ETA_A, vapourVolume() / (vapourVolume() + (1 - max(X0, kTrace)) * V_LA)) >
-                criticalRight(ETA_A) &&
-            (ETA_A < 1.0 || ETA_CRIT < ETA_A),
+        X0 < kTrace ||
+            (criticalLeft(ETA_A, vapourVolume() / (vapourVolume() + (1 - max(X0, kTrace)) * V_LA)) >
+                 criticalRight(ETA_A) &&
+             (ETA_A < 1.0 || ETA_CRIT < ETA_A)),
         [&] { RegimeBranch(m, 74, FLUX == G2, 75, CRITICAL_FLOW, false); },
         [&] { RegimeBranch(m, 76, FLUX == GC, 77, CRITICAL_FLOW, true); });
   });

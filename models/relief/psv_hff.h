@@ -65,10 +65,13 @@
 // the throat's volume fraction is 0 and "eta_crit_calc1" has its root at
 // 0.01^(K / (K - 1)) through its floors, below ETA_CRIT's bound 1e-8 for
 // any K under 4/3 (benzene's is 1.08), its throat flash at some 1e-30
-// bar: no solve reaches it.  With the trace the root lies between 0.02
-// and 0.25 for benzene-toluene liquids, the flux above it the liquid's
-// incompressible one as before; below it a liquid inlet is critical (GC).
-// Every inlet with X0 of 1e-6 or more is unchanged.
+// bar: no solve reaches it.  The trace only keeps that relation finite
+// (its root then lies between 0.02 and 0.25 for benzene-toluene
+// liquids); it decides no side.  Frozen flow of a liquid does not choke,
+// so an inlet with X0 below the trace is sub-critical at every exit
+// (FLUX = G2, the liquid's incompressible flux; CRITICAL_FLOW = 0), the
+// switch's first clause.  Every inlet with X0 of 1e-6 or more is
+// unchanged.
 //
 // Procedure identifiers of this model (distinct in the library):
 // kDivideCall, kCpCall, kCvCall, kLiquidCalls, kPolymerCalls below.

@@ -172,7 +172,10 @@ TEST_F(PsvHffTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
   const std::string left = "[21] [24] ETA_A [22] [19] -1.0 K K [19] [22] 1 (int) [98] [21] 2 (int) [21] PSI [40] [22] " +
                            vapour + " [19] " + vapour + " [21] [20] 1 (int) " + x0 + " V_LA 1e-7 " + k;
   const std::string right = "[19] [21] [22] [20] 1 (int) E0 [19] E0 EPS [20] 1 (int) ETA_A " + k;
-  const std::string condition = "[5] [9] " + left + " " + right + " [6] [10] ETA_A 1.0 [10] ETA_CRIT ETA_A";
+  // A liquid inlet first (X0 below the trace: always sub-critical), then
+  // the critical function at the exit ratio.
+  const std::string condition = "[6] [10] X0 1e-6 [5] [9] " + left + " " + right +
+                                " [6] [10] ETA_A 1.0 [10] ETA_CRIT ETA_A";
   EXPECT_EQ(got, relief_test::RegimeLimitCalls(c0, 74, "[20] FLUX G2", false, condition.c_str(), "[20] FLUX GC", {"EPS"}));
 }
 
@@ -361,13 +364,12 @@ void SolvesAtThePackagesInlet(double t, double p, double eta, const char* trueCo
   EXPECT_NEAR(value("V_LA"), vla, 1e-6 * vla);
   EXPECT_NEAR(value("XA"), xa, 1e-7);
   if (x0 < 1e-6) {
-    // A liquid in frozen flow does not flash: the incompressible flux to
-    // the exit, sub-critical (the method's critical ratio with a trace of
-    // vapour lies below these exits).
+    // A liquid in frozen flow does not flash and does not choke: the
+    // incompressible flux sqrt(2 rho (p0 - p_exit)) to every exit,
+    // sub-critical, above the method's critical ratio or below it.
     const double g = relief_test::IncompressibleFluxToRatio(p * 1e5, vl, eta);
     EXPECT_NEAR(value("FLUX"), g, 1e-7 * g);
     EXPECT_EQ(value("CRITICAL_FLOW"), 0.0);
-    EXPECT_LT(etaCrit, eta);
     return;
   }
   // The critical ratio and flux from that throat.
@@ -430,17 +432,18 @@ TEST(PsvHffFromItsStarts, SolvesAtLittleVapourAcrossTheExits) {
 // Liquid inlets, subcooled and saturated: benzene-toluene at 60, 100 and
 // 150 C fed at its bubble pressure p_s over η_s = p_s / p0 of 0.2 to 1
 // (Leung's omega of the saturated liquid about 30), into exit ratios from
-// 0.3 to 0.97.  Frozen flow never flashes the liquid; the method's
+// 0.05 to 0.97.  Frozen flow never flashes the liquid; the method's
 // critical-ratio relation has no root above its floor 1e-8 without
 // vapour, and takes a trace of it (a millionth of the mass) instead, so
 // that its critical ratio lies between 0.02 and 0.25 (60 C near its
-// bubble pressure of half a bar) here.
+// bubble pressure of half a bar) here.  The exits of 0.05 and 0.1 lie
+// below that ratio for most inlets: still the liquid's flux, not choked.
 TEST(PsvHffFromItsStarts, SolvesAtLiquidInlets) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
   for (double t : {60.0, 100.0, 150.0})
     for (double etaSat : {0.2, 0.5, 0.9, 0.99, 1.0})
-      for (double eta : {0.3, 0.6, 0.97}) {
+      for (double eta : {0.05, 0.1, 0.3, 0.6, 0.97}) {
         const std::vector<ferrant::Deriv> k = mixture.pkg.KValues(t, 1.0, z);
         const double bubble = z[0] * k[0].v + z[1] * k[1].v;  // bar, at p = 1 bar
         SCOPED_TRACE(testing::Message() << t << " C, eta_s " << etaSat << ", exit ratio " << eta);
