@@ -23,6 +23,8 @@ struct FlashRoles<ZQ_PROPS_FLASH2_ENTR> {
   static constexpr auto T = &F::T;
   static constexpr auto P = &F::P;
   static constexpr auto Z = &F::Z;
+  static constexpr auto X = &F::X;
+  static constexpr auto Y = &F::Y;
   static constexpr auto VF = &F::VF;
   static constexpr auto LF = &F::LF;
   static constexpr auto VFW = &F::VFW;  // the wide vapour fraction VF is clipped from
@@ -49,6 +51,8 @@ struct FlashRoles<ZQ_PROPS_EFLASH> {
   static constexpr auto T = &F::T;
   static constexpr auto P = &F::P;
   static constexpr auto Z = &F::Z;
+  static constexpr auto X = &F::X;
+  static constexpr auto Y = &F::Y;
   static constexpr auto VF = &F::VF;
   static constexpr auto LF = &F::LF;
   static constexpr auto VFW = &F::VFW;  // the wide vapour fraction VF is clipped from

@@ -153,12 +153,13 @@ void ZQ_PSV_DIENER::assignments(A& a) {
   // The fit takes the options its flashes follow, the flash the polymer.
   vandor::relief::FitMethodSettings(a, 24, *this);
   // Starts from the inputs where they are fixed (the method alone); a
-  // holder, whose ties give them, passes its own.
+  // holder, whose ties give them, passes its own.  The fit's inlet entropy
+  // and composition first: its point flashes start their phases from them.
   if (P.Spec() == ZQ_Fixed) {
+    a(34, FIT_SPECVOL.S_IN, S_IN.v());
+    for (const char* c : each(ComponentList)) a(34, FIT_SPECVOL.Z(c), Z(c).v());
     startsFromInputs(a, 34, {P.v(), POUT.v(), VFACTOR.v(), LFACTOR.v(), L1FACTOR.v(),
                              L2FACTOR.v(), MW.v(), ThroatTemperatureStart()});
-    a(72, FIT_SPECVOL.S_IN, S_IN.v());
-    for (const char* c : each(ComponentList)) a(72, FIT_SPECVOL.Z(c), Z(c).v());
   }
 }
 template void ZQ_PSV_DIENER::assignments<vandor::Assigner>(vandor::Assigner&);
@@ -190,18 +191,23 @@ void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
   using vandor::dsl::each;
   using vandor::dsl::range;
   using F2 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
+  // A flashing fluid's two-phase throat flash with its phases from S_IN,
+  // as the fit's point flashes.
   const bool vapour = CurrentLayout(false).vapourLiquid && in.vFactor < 0.0;
   const double vf = fs.VFE1.v(), rhov = fs.RHOVE1.v() * in.p / fs.P1.v();
-  if (!vapour) return;
-  a(seq + 37, VFA, vf);
-  a(seq + 37, LFA, 1.0 - vf);
-  a(seq + 37, RHOVA, rhov);
   const bool twoPhase = vandor::relief::SelectedFlash(*this, false) == Flash::TwoPhase;
+  const bool flashing = !vapour && !(fs.P1.v() < in.p);
+  if (vapour) {
+    a(seq + 37, VFA, vf);
+    a(seq + 37, LFA, 1.0 - vf);
+    a(seq + 37, RHOVA, rhov);
+  }
   for (int j : each(range(1, twoPhase ? 1 : 0))) {
     a(seq + 37, ENTR_A2(j).*F2::VF, vf);
     a(seq + 37, ENTR_A2(j).*F2::LF, 1.0 - vf);
     a(seq + 37, ENTR_A2(j).VFW, vapour ? 1.0 + std::log(fs.P_T0.v() / in.p) : vf);
     a(seq + 37, ENTR_A2(j).*F2::RHOV, rhov);
+    if (flashing) ZQ_PSV_SPECVOLC::StartTwoPhases(a, seq + 37, ENTR_A2(j), S_IN.v(), vf, in.mw);
   }
 }
 template void ZQ_PSV_DIENER::startsFromInputs<vandor::Assigner>(vandor::Assigner&, int,

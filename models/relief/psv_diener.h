@@ -53,22 +53,25 @@
 //    "Yes" the flash's settings (assignments 30-31) and ties ("ZQ_Eqn77" to
 //    "ZQ_Eqn79") are left out, the fit's kept.
 //
-// Starts (statements 34 to 72), computed in the assignments from the
-// inputs where they are fixed (the method alone; a holder, whose ties
-// give them, passes its own values and its inlet temperature through
-// startsFromInputs): the fit's inputs at the method's, its T1 at the start
-// temperature and the fit's own starts from them (its startsFromInputs),
-// the method's copies of the fit's results at those; TA and the throat
-// flash's T at the start temperature, PA, the throat flash's P and PVC at
-// the inlet pressure P and G2 at 0, the flux to that throat (a vapour
-// inlet's throat all vapour, as the fit's points): from there the throat
-// falls to the first root of the recovery below the inlet (started at the
-// outlet, a critical exit's throat went to a root below the outlet).
-// Alone the method knows no inlet temperature: it reads the outlet vapour
-// density as an ideal gas at POUT and, for a flashing inlet, carries that
-// temperature up the boiling curve to P1 = min(P, P_T0) as the fit does
-// (StartTemperature, Trouton's rule); 25 C where the outlet gives nothing
-// sensible.
+// Starts (statements 34 to 71), computed in the assignments from the inputs
+// where they are fixed (the method alone; a holder, whose ties give them,
+// passes its own values and its inlet temperature through startsFromInputs):
+// the fit's inputs at the method's (its S_IN and Z first, which its point
+// flashes start their phases from), its T1 at the start temperature and the
+// fit's own starts from them (its startsFromInputs), the method's copies of
+// the fit's results at those; TA and the throat flash's T at the start
+// temperature, PA, the throat flash's P and PVC at the inlet pressure P and
+// G2 at 0, the flux to that throat (a vapour inlet's throat all vapour, as
+// the fit's points; a flashing inlet's two-phase throat flash with its
+// phases from S_IN by the fit's StartTwoPhases, both present with Trouton's
+// entropy step between them, where from the flash's own defaults the throat
+// stopped short): from there the throat falls to the first root of the
+// recovery below the inlet (started at the outlet, a critical exit's throat
+// went to a root below the outlet). Alone the method knows no inlet
+// temperature: it reads the outlet vapour density as an ideal gas at POUT
+// and, for a flashing inlet, carries that temperature up the boiling curve
+// to P1 = min(P, P_T0) as the fit does (StartTemperature, Trouton's rule);
+// 25 C where the outlet gives nothing sensible.
 //
 // The holder ties P, POUT, S_IN, Z (or FIN, S_INO, ZIN, GENVC), MW, the
 // phase factors, the outlet state (VFO, LFO, RHOVO, RHOLO, MWVO, MWLO),

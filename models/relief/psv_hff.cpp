@@ -126,6 +126,113 @@ void ZQ_PSV_HFF::internalSets(A& a) {
 }
 template void ZQ_PSV_HFF::internalSets<vandor::Assigner>(vandor::Assigner&);
 
+// Starts from the inputs: the throat at the inlet (ETA_CRIT's start 1),
+// its phase fractions, densities, molar weights, entropies, volumes and
+// mass fraction the inlet's, the expanded vapour's volume and the throat's
+// volume fraction the inlet's too, and the two-phase (or electrolyte)
+// throat flash at the inlet's split, phase compositions and properties.
+// From a flash that met its ties but not its own equations (even shares,
+// the split at a half) the first step threw the throat to all vapour.
+// Statements seq to seq + 7.  Only from inputs given (fixed): in a holder
+// they are the holder's unknowns, still at their types' defaults here.
+template <class A>
+void ZQ_PSV_HFF::InletStarts(A& a, int seq) {
+  using vandor::dsl::each;
+  using vandor::dsl::range;
+  for (const ZQ_Variable* q : std::initializer_list<const ZQ_Variable*>{
+           &P, &VF, &LF, &MW, &MWV, &MWL, &RHOV, &RHOL, &SV0, &SL0, &ETA_A})
+    if (q->Spec() != ZQ_Fixed) return;
+  const double vv = 1.0 / (MWV.v() * RHOV.v()), vl = 1.0 / (MWL.v() * RHOL.v());
+  const double x0 = MWV.v() * VF.v() / MW.v();
+  if (!std::isfinite(vv) || !std::isfinite(vl) || !(x0 >= 0.0 && x0 <= 1.0)) return;
+  const double e0 = x0 * vv / (x0 * vv + (1 - x0) * vl);
+  // The vapour's heat capacities apart by the gas constant (an ideal gas),
+  // so that K starts above 1: at K = 1 the floors of K - 1 hold every
+  // K / (K - 1) term, and the first steps crawled.
+  a(seq, CV_V, CP_V.v() - kGasConstant);
+  a(seq, K, CP_V.v() / CV_V.v());
+  a(seq, E0, e0);
+  a(seq, EA, e0);
+  a(seq, V_A, vv);
+  a(seq + 1, VFA, VF.v());
+  a(seq + 1, LFA, LF.v());
+  a(seq + 1, RHOVA, RHOV.v());
+  a(seq + 1, RHOLA, RHOL.v());
+  a(seq + 1, MWVA, MWV.v());
+  a(seq + 1, MWLA, MWL.v());
+  a(seq + 1, SVA, SV0.v());
+  a(seq + 1, SLA, SL0.v());
+  a(seq + 1, V_VA, vv);
+  a(seq + 1, V_LA, vl);
+  a(seq + 1, XA, x0);
+  const Flash flash = CurrentLayout(false).flash;
+  auto vapourLiquid = [&](auto& array, Flash which, auto roles) {
+    using R = decltype(roles);
+    for (int j : each(range(1, flash == which ? 1 : 0))) {
+      auto& f = array(j);
+      a(seq + 2, f.*R::VFW, VF.v());
+      a(seq + 2, f.*R::VF, VF.v());
+      a(seq + 2, f.*R::LF, LF.v());
+      a(seq + 2, f.*R::RHOV, RHOV.v());
+      a(seq + 2, f.*R::RHOL, RHOL.v());
+      a(seq + 2, f.*R::MWV, MWV.v());
+      a(seq + 2, f.*R::MWL, MWL.v());
+      a(seq + 2, f.*R::SV, SV0.v());
+      a(seq + 2, f.*R::SL, SL0.v());
+      a(seq + 2, f.*R::S, VF.v() * SV0.v() + LF.v() * SL0.v());
+      for (const char* c : each(ComponentList)) {
+        a(seq + 2, (f.*R::X)(c), X(c).v());
+        a(seq + 2, (f.*R::Y)(c), Y(c).v());
+      }
+    }
+  };
+  vapourLiquid(ENTR_A2, Flash::TwoPhase, vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>{});
+  vapourLiquid(ENTR_EA2, Flash::Electrolyte, vandor::relief::FlashRoles<ZQ_PROPS_EFLASH>{});
+  // N, PSI, V2_BAR and the fluxes at what their rows give at those starts
+  // (K at its start): from the fluxes' defaults of 100 the first steps
+  // drove G2 to its bound 0, where it stayed.
+  const double k = K.v(), cpv = CP_V.v() * MWV.v(), cl = (1 - x0) * CP_L0.v() / cpv;
+  const double n = (cl + x0) / (cl + x0 / k), ds0 = DS0.v();
+  const double psi = 1 / n - cpv * (1 / n - 1 / k) * (1e-5 + ds0) / (1e-5 + ds0 * ds0);
+  const double etaA = ETA_A.v(), p = P.v() * (*UCF3).v();
+  const double v2 = (1 - x0) * vl + x0 * vv * std::pow(etaA, -1 / k);
+  const double work = (1 - x0) * vl * (1 - etaA) +
+                      x0 * vv * k / std::max(k - 1, 1e-5) * (1 - std::pow(etaA, (k - 1) / k));
+  const double g2 = std::sqrt(2 * p * work) / v2;
+  const double gc = std::sqrt(p / (std::max(x0, 1e-4) * (vv / n - (vv - vl) * (1 / n - psi))));
+  if (!std::isfinite(n) || !std::isfinite(psi) || !(psi > 0.0)) return;
+  // A liquid inlet (X0 below the trace block 60 takes): ETA_CRIT at the
+  // root of its relation with those starts, the throat liquid the inlet's
+  // (bisection; the left side rises and the right falls with the ratio),
+  // the throat and its flash at that pressure and the inlet temperature.
+  // From 1 the ratio had decades to cross with the flash in the loop.
+  double pThroat = P.v();
+  if (x0 < kTrace) {
+    const double r = k / std::max(k - 1, 1e-5);
+    auto f = [&](double eta) {
+      const double va = vv * std::pow(eta, -1 / k);
+      const double ea = kTrace * va / (kTrace * va + (1 - kTrace) * vl);
+      return std::pow(eta, (k - 1) / k) * (1 / std::max(2 * psi * ea * ea, 1e-7) + r) -
+             (1 - e0) / (e0 + (*EPS).v()) * (1 - eta) - r;
+    };
+    double lo = 1e-8, hi = 1.0;
+    for (int it = 0; it < 60; ++it) {
+      const double mid = std::sqrt(lo * hi);
+      (f(mid) < 0 ? lo : hi) = mid;
+    }
+    const double eta = std::sqrt(lo * hi);
+    pThroat = eta * P.v();
+    a(seq + 3, ETA_CRIT, eta);
+    vandor::relief::ReferenceStarts(a, seq + 4, *this, T.v(), pThroat);
+  }
+  a(seq + 3, N, n);
+  a(seq + 3, PSI, psi);
+  a(seq + 3, P_CRIT, pThroat);
+  if (std::isfinite(v2)) a(seq + 3, V2_BAR, v2);
+  if (std::isfinite(g2)) a(seq + 3, G2, g2);
+  if (std::isfinite(gc)) a(seq + 3, GC, gc);
+}
+
 template <class A>
 void ZQ_PSV_HFF::assignments(A& a) {
   using vandor::dsl::each;
@@ -158,6 +265,7 @@ void ZQ_PSV_HFF::assignments(A& a) {
   }
   // The throat starts at the inlet state (see ReferenceStarts).
   vandor::relief::ReferenceStarts(a, 40, *this, T.v(), P.v());
+  InletStarts(a, 44);
   // The throat flash takes the polymer; the electrolyte flash has none.
   if (l.polymerYes) {
     using Flash2 = FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
@@ -297,8 +405,13 @@ void ZQ_PSV_HFF::equationsBody(M& m) {
   };
   m.block(58, [&] { m.eq("eta_crit_calc1", criticalLeft(ETA_CRIT, EA) == criticalRight(ETA_CRIT)); });
   m.block(59, [&] { m.eq("SpecificVolume_a", V_A == V_V0 * pow(ETA_CRIT, -1 / K)); });
+  // X0 at least the trace kTrace: a liquid inlet (X0 = 0) gives EA = 0,
+  // and block 58 then has its root at 0.01^(K / (K - 1)) (the floors 1e-7
+  // and EPS), below ETA_CRIT's bound 1e-8 for K < 4/3 and with the throat
+  // flash at a pressure of 1e-30 bar: no solve reaches it.
   m.block(60, [&] {
-    m.eq("VolumeFraction_a", EA * (X0 * V_A + (1 - X0) * V_LA) == X0 * V_A);
+    const auto x = max(X0, kTrace);
+    m.eq("VolumeFraction_a", EA * (x * V_A + (1 - x) * V_LA) == x * V_A);
   });
   m.block(61, [&] { m.eq("eta_crit_calc2", ETA_CRIT == PA / P); });
   m.block(62, [&] { m.eq(70, P_CRIT == PA); });
@@ -328,14 +441,17 @@ void ZQ_PSV_HFF::equationsBody(M& m) {
   // which a solve reaches only at its end and which flipped the switch at
   // every step of a solve whose ratio headed past an exit ratio near it.
   // An exit ratio of 1 or more stays critical while the critical ratio is
-  // 1 too (a holder's start), as the comparison had it.
+  // 1 too (a holder's start), as the comparison had it.  A liquid inlet
+  // (X0 below the trace block 60 reads) is always sub-critical: frozen
+  // flow of a liquid does not choke, whatever ratio the trace gives.
   m.block(65, [&] {
-    auto vapourVolume = [&] { return X0 * V_V0 * pow(ETA_A, -1 / K); };
+    auto vapourVolume = [&] { return max(X0, kTrace) * V_V0 * pow(ETA_A, -1 / K); };
     m.cond(
         "LimitFlowBelowCritical",
-        criticalLeft(ETA_A, vapourVolume() / (vapourVolume() + (1 - X0) * V_LA)) >
-                criticalRight(ETA_A) &&
-            (ETA_A < 1.0 || ETA_CRIT < ETA_A),
+        X0 < kTrace ||
+            (criticalLeft(ETA_A, vapourVolume() / (vapourVolume() + (1 - max(X0, kTrace)) * V_LA)) >
+                 criticalRight(ETA_A) &&
+             (ETA_A < 1.0 || ETA_CRIT < ETA_A)),
         [&] { RegimeBranch(m, 74, FLUX == G2, 75, CRITICAL_FLOW, false); },
         [&] { RegimeBranch(m, 76, FLUX == GC, 77, CRITICAL_FLOW, true); });
   });

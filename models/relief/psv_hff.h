@@ -56,7 +56,22 @@
 // bound G = 0 and left the fluxes undetermined; the root is the same for
 // every flux of 1 kg/(m² s) and more.  The throat (TA, PA and the throat
 // flash's T and P) starts at the inlet's T and P (statements 40 to 43),
-// not at the flash's own 25 C.
+// not at the flash's own 25 C; with the inputs fixed (the method alone)
+// the throat, its flash, K (CV_V = CP_V less the gas constant), N, PSI
+// and the fluxes start at the inlet too (InletStarts).
+//
+// Deviation, for a liquid inlet: "VolumeFraction_a" and the switch's
+// throat volume fraction read X0 as at least kTrace = 1e-6.  At X0 = 0
+// the throat's volume fraction is 0 and "eta_crit_calc1" has its root at
+// 0.01^(K / (K - 1)) through its floors, below ETA_CRIT's bound 1e-8 for
+// any K under 4/3 (benzene's is 1.08), its throat flash at some 1e-30
+// bar: no solve reaches it.  The trace only keeps that relation finite
+// (its root then lies between 0.02 and 0.25 for benzene-toluene
+// liquids); it decides no side.  Frozen flow of a liquid does not choke,
+// so an inlet with X0 below the trace is sub-critical at every exit
+// (FLUX = G2, the liquid's incompressible flux; CRITICAL_FLOW = 0), the
+// switch's first clause.  Every inlet with X0 of 1e-6 or more is
+// unchanged.
 //
 // Procedure identifiers of this model (distinct in the library):
 // kDivideCall, kCpCall, kCvCall, kLiquidCalls, kPolymerCalls below.
@@ -156,6 +171,8 @@ class ZQ_PSV_HFF : public ZQ_Frame<ZQ_PSV_HFF, ZQ_GENERICMODEL>,
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  template <class A>
+  void InletStarts(A& a, int seq);
 
   // The throat flash the options select.
   using Flash = vandor::relief::FlashKind;
@@ -172,6 +189,10 @@ class ZQ_PSV_HFF : public ZQ_Frame<ZQ_PSV_HFF, ZQ_GENERICMODEL>,
   Layout CurrentLayout(bool final) const;
   const Layout& SetUpLayout() const { return m_layout; }
 
+  // kJ/(kmol K), the vapour's CP_V - CV_V at its start.
+  static constexpr double kGasConstant = 8.31446;
+  // The least vapour mass fraction of the throat's volume fraction.
+  static constexpr double kTrace = 1e-6;
   static constexpr int kDivideCall = 339104520;
   static constexpr int kCpCall = 339105680;
   static constexpr int kCvCall = 339106344;

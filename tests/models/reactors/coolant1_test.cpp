@@ -970,8 +970,9 @@ TEST_P(TubrexCoolant1Methods, OutletConvergesInBothArrangements) {
     ASSERT_TRUE(counter.Solve().ok);
     errors[k][0] = (co.Get(At("T", n)) - exact) / (wall - kTin);
     errors[k][1] = (counter.Get("T(0)") - exact) / (wall - kTin);
-    if (s.mirrored)
+    if (s.mirrored) {
       for (int j = 0; j <= n; ++j) EXPECT_NEAR(counter.Get(At("T", n - j)), co.Get(At("T", j)), 1e-9) << j;
+    }
   }
   for (int a = 0; a < 2; ++a) {
     SCOPED_TRACE(a == 0 ? "Co-Cool" : "Counter-Cool");

@@ -419,7 +419,9 @@ TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
         Prepare(fs, *m, false);
         for (const auto& [name, value] : With(inputs, {{"RHOVO", outletDensity}})) {
           ASSERT_TRUE(fs.SetValue("M." + name, KRValue(value))) << fs.Error();
-          if (fixed) ASSERT_TRUE(fs.SetSpec("M." + name, ZQ_Fixed)) << fs.Error();
+          if (fixed) {
+            ASSERT_TRUE(fs.SetSpec("M." + name, ZQ_Fixed)) << fs.Error();
+          }
         }
         ASSERT_TRUE(fs.Build().ok);
         auto value = [&](const std::string& path) { return relief_test::ValueOf(fs, path); };
@@ -539,18 +541,13 @@ struct TablePoint {
   bool operator==(const TablePoint&) const = default;
 };
 
-// The points that do not solve from the types' starts yet: a fifth-vapour
-// inlet at 1.15 bar into a tenth of P (both area-ratio options) and with
-// the constant ratio into 0.97 P, whose throat and flux to it stop short
-// (rows "ZQ_Eqn68" and "Flux_calc", the throat flash's "vapour factor")
-// with the fit converged; a four-fifths vapour inlet at 4 bar into a tenth,
-// whose start temperature from the outlet (211 C for a 152 C inlet) lies
-// far above the inlet, stopping with the critical throat and the recovery
-// off.
-const TablePoint kStillFailing[] = {{"No", 1.15, 0.2, 0.1},
-                                    {"Yes", 1.15, 0.2, 0.1},
-                                    {"Yes", 1.15, 0.2, 0.97},
-                                    {"No", 4.0, 0.8, 0.1}};
+// The point that does not solve from the types' starts yet: a half-vapour
+// inlet at 1.15 bar into a tenth of P with the area ratio from the throat
+// integration, whose throat lies within 1e-3 bar of the inlet (G2 near
+// 22 kg/(m2 s)): the flux to it converges slowly from G2 = 0 at the inlet
+// pressure, rows "Flux_calc" and "ZQ_Eqn68" 1e-4 and 3e-6 off when the 50
+// iterations run out (53 reach the answer).
+const TablePoint kStillFailing[] = {{"No", 1.15, 0.5, 0.1}};
 
 // A user's first solve of the method alone: its inputs fixed as its holder
 // ties them, computed from the property package (PackageCase), and

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "models/relief/psv_hff.h"
@@ -153,9 +154,9 @@ TEST_F(PsvHffTest, TheOptionsLayOutTheThroatFlashAndTheBlocks) {
 
 // Block 65 as the host receives it: the sub-critical branch, the named
 // condition sent after it (the critical-ratio relation's left side above
-// its right at ETA_A, with the throat's vapour volume fraction at ETA_A,
-// and ETA_A below 1 or above ETA_CRIT), the count rewound, the critical
-// branch.
+// its right at ETA_A, with the throat's vapour volume fraction at ETA_A
+// of X0 at least 1e-6, and ETA_A below 1 or above ETA_CRIT), the count
+// rewound, the critical branch.
 TEST_F(PsvHffTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
   build(FlashLayout("Vapor-Liquid", "No", "No"));
   zek::Recorder::instance().start();
@@ -165,12 +166,16 @@ TEST_F(PsvHffTest, TheCriticalFlowLimitAsTheHostReceivesIt) {
       relief_test::RecordedBetween(zek::Recorder::instance().log(), "AddEquation(\"ZQ_Eqn74\"",
                                    "AddEquation(\"ZQ_Eqn78\"");
   const int c0 = row("ZQ_Eqn74");
-  const std::string vapour = "[21] [21] X0 V_V0 [24] ETA_A [22] -1 (int) K";
+  const std::string x0 = "[98] X0 1e-6";
+  const std::string vapour = "[21] [21] " + x0 + " V_V0 [24] ETA_A [22] -1 (int) K";
   const std::string k = "[22] K [98] [19] -1.0 K 1e-5";
   const std::string left = "[21] [24] ETA_A [22] [19] -1.0 K K [19] [22] 1 (int) [98] [21] 2 (int) [21] PSI [40] [22] " +
-                           vapour + " [19] " + vapour + " [21] [20] 1 (int) X0 V_LA 1e-7 " + k;
+                           vapour + " [19] " + vapour + " [21] [20] 1 (int) " + x0 + " V_LA 1e-7 " + k;
   const std::string right = "[19] [21] [22] [20] 1 (int) E0 [19] E0 EPS [20] 1 (int) ETA_A " + k;
-  const std::string condition = "[5] [9] " + left + " " + right + " [6] [10] ETA_A 1.0 [10] ETA_CRIT ETA_A";
+  // A liquid inlet first (X0 below the trace: always sub-critical), then
+  // the critical function at the exit ratio.
+  const std::string condition = "[6] [10] X0 1e-6 [5] [9] " + left + " " + right +
+                                " [6] [10] ETA_A 1.0 [10] ETA_CRIT ETA_A";
   EXPECT_EQ(got, relief_test::RegimeLimitCalls(c0, 74, "[20] FLUX G2", false, condition.c_str(), "[20] FLUX GC", {"EPS"}));
 }
 
@@ -293,52 +298,156 @@ TEST_F(PsvHffTest, PowerCases) {
 
 }  // namespace
 
-// A user's first solve: the method alone, a benzene-toluene inlet a
-// fifth, half and four fifths vapour at 1.15 and 4 bar with its inputs
-// fixed as the package gives them (the phases' compositions, fractions,
-// molar weights, densities and entropies), nothing else given, into exit
-// ratios of a tenth, 0.6 and 0.97.  The frozen flux at the exit ratio is
-// the textbook's from the inlet alone, with k = Cp / Cv of the inlet
-// vapour from the package:
-//   G2² = 2 p0 ((1 - x0) v_l (1 - η) + x0 v_v k / (k - 1) (1 - η^((k-1)/k))) / v2²,
-//   v2 = (1 - x0) v_l + x0 v_v η^(-1/k),
-// and the flux taken is G2 where the exit lies above the critical ratio.
-// The critical ratios here are 0.585 to 0.592, so the exits of 0.6 lie
-// just above them.
-TEST(PsvHffFromItsStarts, SolvesAcrossTheInletTable) {
+namespace {
+
+// The method alone over a benzene-toluene inlet (half each) at t (C) and p
+// (bar), its inputs fixed as the property package gives them (the phases'
+// compositions, fractions, molar weights, densities and entropies),
+// nothing else given, into the exit ratio eta: a user's first solve.  The
+// solved values are compared with what the package and the textbook give
+// apart from the model:
+//  - the frozen flux at the exit ratio from the inlet alone, with
+//    k = Cp / Cv of the inlet vapour from the package,
+//      G2² = 2 p0 ((1 - x0) v_l (1 - η) + x0 v_v k / (k - 1) (1 - η^((k-1)/k))) / v2²,
+//      v2 = (1 - x0) v_l + x0 v_v η^(-1/k);
+//  - the throat: the package's state at the solved TA and PA = ETA_CRIT p0
+//    has the inlet's entropy, and its phase volumes and vapour mass
+//    fraction are the method's;
+//  - with those, the critical-ratio relation holds at ETA_CRIT,
+//      η^((k-1)/k) (1 / (2 ψ ε_a²) + k / (k - 1)) = (1 - ε_0) / (ε_0 + 1e-5) (1 - η) + k / (k - 1),
+//    ε the vapour volume fractions (the throat's with the inlet vapour
+//    expanded to η), ψ = 1/n - c_pv M_v (1/n - 1/k) / Δs0 (the 1e-5 of
+//    its quotient kept) and n the frozen polytropic exponent of the
+//    throat's vapour mass fraction, and the critical flux is
+//      GC² = p_c / (x0 (v_va / n - (v_va - v_la) (1/n - ψ)));
+//  - the flux is GC where the exit ratio lies at or below ETA_CRIT, else G2.
+void SolvesAtThePackagesInlet(double t, double p, double eta, const char* trueComps = "No") {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
+  const relief_test::PackageInlet::State s = mixture.state(z, t, p);
+  std::unique_ptr<zek::Flowsheet> sheet;
+  const zek::SolveResult r = relief_test::SolveFromTypeStarts(
+      sheet, "PSV_HFF", kMixture,
+      {{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"TRUECOMPS", KRValue(trueComps)}},
+      {{"T", t}, {"P", p}, {"Z(\"BENZENE\")", 0.5}, {"Z(\"TOLUENE\")", 0.5},
+       {"X(\"BENZENE\")", s.x[0]}, {"X(\"TOLUENE\")", s.x[1]},
+       {"Y(\"BENZENE\")", s.y[0]}, {"Y(\"TOLUENE\")", s.y[1]},
+       {"VF", s.vf}, {"LF", 1 - s.vf}, {"S_IN", s.s}, {"SV0", s.sv}, {"SL0", s.sl},
+       {"MWV", s.mwv}, {"MWL", s.mwl}, {"MW", s.mw}, {"RHOV", s.rhov}, {"RHOL", s.rhol},
+       {"ETA_A", eta}});
+  ASSERT_TRUE(r.ok) << r.message;
+  auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
+  const double k = mixture.pkg.VapourCp(t, s.y).v / mixture.pkg.VapourCv(t, s.y).v;
+  const double x0 = s.vf * s.mwv / s.mw, vl = 1 / (s.rhol * s.mwl), vv = 1 / (s.rhov * s.mwv);
+  const double v2 = (1 - x0) * vl + x0 * vv * std::pow(eta, -1 / k);
+  const double g2 = std::sqrt(2 * p * 1e5 *
+                              ((1 - x0) * vl * (1 - eta) +
+                               x0 * vv * k / (k - 1) * (1 - std::pow(eta, (k - 1) / k)))) /
+                    v2;
+  EXPECT_NEAR(value("K"), k, 1e-9 * k);
+  EXPECT_NEAR(value("G2"), g2, 1e-7 * g2);
+  // The throat as the package gives it.
+  const double etaCrit = value("ETA_CRIT"), pa = etaCrit * p;
+  const std::string flash = std::string(trueComps) == "Yes" ? "ENTR_EA2(1)." : "ENTR_A2(1).";
+  EXPECT_NEAR(relief_test::ValueOf(*sheet, flash + "P"), pa, 1e-9 * p);
+  EXPECT_NEAR(value("PA"), pa, 1e-9 * p);
+  const relief_test::PackageInlet::State a = mixture.state(z, value("TA"), pa);
+  EXPECT_NEAR(a.s, s.s, 1e-7 * std::fabs(s.s));
+  // A throat beyond the dew point (the inlets nearly all vapour) holds an
+  // incipient liquid, which the flash composes otherwise than the
+  // package's split: its volume, a few parts in 1e3 of the vapour's, is
+  // then the method's.
+  const ferrant::Split split = mixture.pkg.RachfordRice(value("TA"), pa, z);
+  const double vva = 1 / (a.rhov * a.mwv), xa = a.vf * a.mwv / a.mw;
+  const double vla = split.twoPhase ? 1 / (a.rhol * a.mwl) : value("V_LA");
+  EXPECT_NEAR(value("V_VA"), vva, 1e-6 * vva);
+  EXPECT_NEAR(value("V_LA"), vla, 1e-6 * vla);
+  EXPECT_NEAR(value("XA"), xa, 1e-7);
+  if (x0 < 1e-6) {
+    // A liquid in frozen flow does not flash and does not choke: the
+    // incompressible flux sqrt(2 rho (p0 - p_exit)) to every exit,
+    // sub-critical, above the method's critical ratio or below it.
+    const double g = relief_test::IncompressibleFluxToRatio(p * 1e5, vl, eta);
+    EXPECT_NEAR(value("FLUX"), g, 1e-7 * g);
+    EXPECT_EQ(value("CRITICAL_FLOW"), 0.0);
+    return;
+  }
+  // The critical ratio and flux from that throat.
+  const double cpv = mixture.pkg.VapourCp(t, s.y).v * s.mwv;
+  const double cl = (1 - xa) * mixture.pkg.LiquidCp(t, s.x).v / s.mwl / cpv;
+  const double n = (cl + xa) / (cl + xa / k), ds0 = s.sv * s.mwv - s.sl * s.mwl;
+  const double psi = 1 / n - cpv * (1 / n - 1 / k) * (1e-5 + ds0) / (1e-5 + ds0 * ds0);
+  const double e0 = x0 * vv / (x0 * vv + (1 - x0) * vl), va = vv * std::pow(etaCrit, -1 / k);
+  const double ea = x0 * va / (x0 * va + (1 - x0) * vla);
+  const double left = std::pow(etaCrit, (k - 1) / k) * (1 / (2 * psi * ea * ea) + k / (k - 1));
+  const double right = (1 - e0) / (e0 + 1e-5) * (1 - etaCrit) + k / (k - 1);
+  EXPECT_NEAR(left, right, 1e-6 * right);
+  const double gc = std::sqrt(pa * 1e5 / (x0 * (vva / n - (vva - vla) * (1 / n - psi))));
+  EXPECT_NEAR(value("GC"), gc, 1e-6 * gc);
+  const bool critical = etaCrit >= eta;
+  EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+  EXPECT_NEAR(value("FLUX"), critical ? gc : g2, 1e-6 * std::max(gc, g2));
+}
+
+}  // namespace
+
+// A benzene-toluene inlet a fifth, half and four fifths vapour at 1.15 and
+// 4 bar into exit ratios of a tenth, 0.6, 0.75 and 0.97.  The critical
+// ratios here are 0.585 to 0.592, so the exits of 0.6 lie just above them.
+TEST(PsvHffFromItsStarts, SolvesAcrossTheInletTable) {
+  const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   for (double p : {1.15, 4.0})
     for (double vf : {0.2, 0.5, 0.8})
       for (double eta : {0.1, 0.6, 0.75, 0.97}) {
-        const double t = mixture.temperatureAt(z, p, vf);
+        const double t = mixture.temperatureAt({0.5, 0.5}, p, vf);
         SCOPED_TRACE(testing::Message() << t << " C, " << p << " bar, vapour " << vf
                                         << ", exit ratio " << eta);
-        const relief_test::PackageInlet::State s = mixture.state(z, t, p);
-        std::unique_ptr<zek::Flowsheet> sheet;
-        const zek::SolveResult r = relief_test::SolveFromTypeStarts(
-            sheet, "PSV_HFF", "BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
-            {{"T", t}, {"P", p}, {"Z(\"BENZENE\")", 0.5}, {"Z(\"TOLUENE\")", 0.5},
-             {"X(\"BENZENE\")", s.x[0]}, {"X(\"TOLUENE\")", s.x[1]},
-             {"Y(\"BENZENE\")", s.y[0]}, {"Y(\"TOLUENE\")", s.y[1]},
-             {"VF", s.vf}, {"LF", 1 - s.vf}, {"S_IN", s.s}, {"SV0", s.sv}, {"SL0", s.sl},
-             {"MWV", s.mwv}, {"MWL", s.mwl}, {"MW", s.mw}, {"RHOV", s.rhov}, {"RHOL", s.rhol},
-             {"ETA_A", eta}});
-        EXPECT_TRUE(r.ok) << r.message;
-        if (!r.ok) continue;
-        auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
-        const double k = mixture.pkg.VapourCp(t, s.y).v / mixture.pkg.VapourCv(t, s.y).v;
-        const double x0 = s.vf * s.mwv / s.mw, vl = 1 / (s.rhol * s.mwl), vv = 1 / (s.rhov * s.mwv);
-        const double v2 = (1 - x0) * vl + x0 * vv * std::pow(eta, -1 / k);
-        const double g2 = std::sqrt(2 * p * 1e5 *
-                                    ((1 - x0) * vl * (1 - eta) +
-                                     x0 * vv * k / (k - 1) * (1 - std::pow(eta, (k - 1) / k)))) /
-                          v2;
-        EXPECT_NEAR(value("K"), k, 1e-9 * k);
-        EXPECT_NEAR(value("G2"), g2, 1e-7 * g2);
-        const bool critical = value("ETA_CRIT") >= eta;
-        EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
-        EXPECT_NEAR(value("FLUX"), critical ? value("GC") : g2, 1e-7 * g2);
-        EXPECT_NEAR(value("PA"), value("ETA_CRIT") * p, 1e-9 * p);
+        SolvesAtThePackagesInlet(t, p, eta);
       }
 }
+
+// Inlets of little vapour (0.1 to 2 % of the moles) and nearly all vapour
+// at 1.15, 4 and 10 bar (Leung's omega of the package's inlets from 1.1 at
+// 99 % vapour to 25 at 0.1 % and 1.15 bar), into exit ratios from 0.05 to
+// 0.97: critical ratios from 0.21 (0.1 % vapour at 10 bar) to 0.59, so
+// every inlet has critical and sub-critical exits.
+// Both throat flashes the inlet's starts serve: the two-phase one and,
+// with TRUECOMPS "Yes" (a chemistry that generates nothing), the
+// electrolyte one.
+TEST(PsvHffFromItsStarts, SolvesAtLittleVapourAcrossTheExits) {
+  const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
+  for (const char* trueComps : {"No", "Yes"})
+    for (double p : {1.15, 4.0, 10.0})
+      for (double vf : {0.001, 0.002, 0.005, 0.01, 0.02, 0.99})
+        for (double eta : {0.05, 0.1, 0.3, 0.5, 0.6, 0.75, 0.97}) {
+          const double t = mixture.temperatureAt({0.5, 0.5}, p, vf);
+          SCOPED_TRACE(testing::Message() << "TRUECOMPS " << trueComps << ", " << t << " C, " << p
+                                          << " bar, vapour " << vf << ", exit ratio " << eta);
+          SolvesAtThePackagesInlet(t, p, eta, trueComps);
+        }
+}
+
+
+
+// Liquid inlets, subcooled and saturated: benzene-toluene at 60, 100 and
+// 150 C fed at its bubble pressure p_s over η_s = p_s / p0 of 0.2 to 1
+// (Leung's omega of the saturated liquid about 30), into exit ratios from
+// 0.05 to 0.97.  Frozen flow never flashes the liquid; the method's
+// critical-ratio relation has no root above its floor 1e-8 without
+// vapour, and takes a trace of it (a millionth of the mass) instead, so
+// that its critical ratio lies between 0.02 and 0.25 (60 C near its
+// bubble pressure of half a bar) here.  The exits of 0.05 and 0.1 lie
+// below that ratio for most inlets: still the liquid's flux, not choked.
+TEST(PsvHffFromItsStarts, SolvesAtLiquidInlets) {
+  const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
+  const std::vector<double> z = {0.5, 0.5};
+  for (double t : {60.0, 100.0, 150.0})
+    for (double etaSat : {0.2, 0.5, 0.9, 0.99, 1.0})
+      for (double eta : {0.05, 0.1, 0.3, 0.6, 0.97}) {
+        const std::vector<ferrant::Deriv> k = mixture.pkg.KValues(t, 1.0, z);
+        const double bubble = z[0] * k[0].v + z[1] * k[1].v;  // bar, at p = 1 bar
+        SCOPED_TRACE(testing::Message() << t << " C, eta_s " << etaSat << ", exit ratio " << eta);
+        SolvesAtThePackagesInlet(t, bubble / etaSat, eta);
+      }
+}
+

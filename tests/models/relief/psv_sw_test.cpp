@@ -640,7 +640,8 @@ TEST(PsvSwFromItsStarts, SolvesAcrossTheOmegaTable) {
         // here) the sub-critical exit halfway to η_s is the critical ratio
         // itself, a tie whose side rounding decides, the flux the same on
         // both.
-        if (critical || std::fabs(etaA - etaCrit) > 1e-12)
+        if (critical || std::fabs(etaA - etaCrit) > 1e-12) {
           EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+        }
       }
 }
