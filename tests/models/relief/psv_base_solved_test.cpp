@@ -1020,11 +1020,12 @@ zek::SolveResult SolveFromTheTypesStarts(zek::Flowsheet& fs, const char* method,
 
 // Each method with the points it does not yet reach from those starts
 // (indices into kFeedPoints):
-//  - "Henry-Fauske Frozen" at the subcooled feeds: at X0 = 0 its critical
-//    flux P_CRIT / (max(X0, 1e-4) ...) runs far beyond any flux; the
-//    method alone, its inputs fixed at the package's subcooled inlet, does
-//    not solve either (its own table covers inlets a fifth to four fifths
-//    vapour);
+//  - "Henry-Fauske Frozen" at the subcooled feeds: the method now takes
+//    a liquid inlet as sub-critical, but through the block its throat
+//    flash and PSI stop short; its starts at the inlet (K above 1, the
+//    throat at the inlet's split and properties) come from fixed inputs
+//    only, and started with its heat capacities apart by the gas constant
+//    from the block the two-phase feed's points stop too;
 //  - "Ideal HEM (DIERS)" at 110 C into 1 bar: the subcooled feed's
 //    coefficient starts near its floor 1e-5, below the method's own table
 //    (omega 0.5 to 50), and the flux rows stop short (no step lowers the
