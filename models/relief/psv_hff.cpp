@@ -2,6 +2,8 @@
 // exports.
 #include "models/relief/psv_hff.h"
 
+#include <algorithm>
+
 #include "models/common/common_components.h"
 #include "models/common/polymer_ties.h"
 #include "platform/base/property_package_procedures.h"
@@ -133,17 +135,15 @@ template void ZQ_PSV_HFF::internalSets<vandor::Assigner>(vandor::Assigner&);
 // throat flash at the inlet's split, phase compositions and properties.
 // From a flash that met its ties but not its own equations (even shares,
 // the split at a half) the first step threw the throat to all vapour.
-// Statements seq to seq + 7.  Only from inputs given (fixed): in a holder
-// they are the holder's unknowns, still at their types' defaults here.
+// Statements seq to seq + 7, from the inlet `in`: the method's own
+// inputs where they are given (fixed), or a holder's values, which started
+// them from its feed.
 template <class A>
-void ZQ_PSV_HFF::InletStarts(A& a, int seq) {
+void ZQ_PSV_HFF::startsFromInputs(A& a, int seq, const Inlet& in) {
   using vandor::dsl::each;
   using vandor::dsl::range;
-  for (const ZQ_Variable* q : std::initializer_list<const ZQ_Variable*>{
-           &P, &VF, &LF, &MW, &MWV, &MWL, &RHOV, &RHOL, &SV0, &SL0, &ETA_A})
-    if (q->Spec() != ZQ_Fixed) return;
-  const double vv = 1.0 / (MWV.v() * RHOV.v()), vl = 1.0 / (MWL.v() * RHOL.v());
-  const double x0 = MWV.v() * VF.v() / MW.v();
+  const double vv = 1.0 / (in.mwv * in.rhov), vl = 1.0 / (in.mwl * in.rhol);
+  const double x0 = in.mwv * in.vf / in.mw;
   if (!std::isfinite(vv) || !std::isfinite(vl) || !(x0 >= 0.0 && x0 <= 1.0)) return;
   const double e0 = x0 * vv / (x0 * vv + (1 - x0) * vl);
   // The vapour's heat capacities apart by the gas constant (an ideal gas),
@@ -154,14 +154,14 @@ void ZQ_PSV_HFF::InletStarts(A& a, int seq) {
   a(seq, E0, e0);
   a(seq, EA, e0);
   a(seq, V_A, vv);
-  a(seq + 1, VFA, VF.v());
-  a(seq + 1, LFA, LF.v());
-  a(seq + 1, RHOVA, RHOV.v());
-  a(seq + 1, RHOLA, RHOL.v());
-  a(seq + 1, MWVA, MWV.v());
-  a(seq + 1, MWLA, MWL.v());
-  a(seq + 1, SVA, SV0.v());
-  a(seq + 1, SLA, SL0.v());
+  a(seq + 1, VFA, in.vf);
+  a(seq + 1, LFA, in.lf);
+  a(seq + 1, RHOVA, in.rhov);
+  a(seq + 1, RHOLA, in.rhol);
+  a(seq + 1, MWVA, in.mwv);
+  a(seq + 1, MWLA, in.mwl);
+  a(seq + 1, SVA, in.sv0);
+  a(seq + 1, SLA, in.sl0);
   a(seq + 1, V_VA, vv);
   a(seq + 1, V_LA, vl);
   a(seq + 1, XA, x0);
@@ -170,16 +170,16 @@ void ZQ_PSV_HFF::InletStarts(A& a, int seq) {
     using R = decltype(roles);
     for (int j : each(range(1, flash == which ? 1 : 0))) {
       auto& f = array(j);
-      a(seq + 2, f.*R::VFW, VF.v());
-      a(seq + 2, f.*R::VF, VF.v());
-      a(seq + 2, f.*R::LF, LF.v());
-      a(seq + 2, f.*R::RHOV, RHOV.v());
-      a(seq + 2, f.*R::RHOL, RHOL.v());
-      a(seq + 2, f.*R::MWV, MWV.v());
-      a(seq + 2, f.*R::MWL, MWL.v());
-      a(seq + 2, f.*R::SV, SV0.v());
-      a(seq + 2, f.*R::SL, SL0.v());
-      a(seq + 2, f.*R::S, VF.v() * SV0.v() + LF.v() * SL0.v());
+      a(seq + 2, f.*R::VFW, in.vf);
+      a(seq + 2, f.*R::VF, in.vf);
+      a(seq + 2, f.*R::LF, in.lf);
+      a(seq + 2, f.*R::RHOV, in.rhov);
+      a(seq + 2, f.*R::RHOL, in.rhol);
+      a(seq + 2, f.*R::MWV, in.mwv);
+      a(seq + 2, f.*R::MWL, in.mwl);
+      a(seq + 2, f.*R::SV, in.sv0);
+      a(seq + 2, f.*R::SL, in.sl0);
+      a(seq + 2, f.*R::S, in.vf * in.sv0 + in.lf * in.sl0);
       for (const char* c : each(ComponentList)) {
         a(seq + 2, (f.*R::X)(c), X(c).v());
         a(seq + 2, (f.*R::Y)(c), Y(c).v());
@@ -191,10 +191,10 @@ void ZQ_PSV_HFF::InletStarts(A& a, int seq) {
   // N, PSI, V2_BAR and the fluxes at what their rows give at those starts
   // (K at its start): from the fluxes' defaults of 100 the first steps
   // drove G2 to its bound 0, where it stayed.
-  const double k = K.v(), cpv = CP_V.v() * MWV.v(), cl = (1 - x0) * CP_L0.v() / cpv;
-  const double n = (cl + x0) / (cl + x0 / k), ds0 = DS0.v();
+  const double k = K.v(), cpv = CP_V.v() * in.mwv, cl = (1 - x0) * CP_L0.v() / cpv;
+  const double n = (cl + x0) / (cl + x0 / k), ds0 = in.mwv * in.sv0 - in.mwl * in.sl0;
   const double psi = 1 / n - cpv * (1 / n - 1 / k) * (1e-5 + ds0) / (1e-5 + ds0 * ds0);
-  const double etaA = ETA_A.v(), p = P.v() * (*UCF3).v();
+  const double etaA = in.etaA, p = in.p * (*UCF3).v();
   const double v2 = (1 - x0) * vl + x0 * vv * std::pow(etaA, -1 / k);
   const double work = (1 - x0) * vl * (1 - etaA) +
                       x0 * vv * k / std::max(k - 1, 1e-5) * (1 - std::pow(etaA, (k - 1) / k));
@@ -206,7 +206,7 @@ void ZQ_PSV_HFF::InletStarts(A& a, int seq) {
   // (bisection; the left side rises and the right falls with the ratio),
   // the throat and its flash at that pressure and the inlet temperature.
   // From 1 the ratio had decades to cross with the flash in the loop.
-  double pThroat = P.v();
+  double pThroat = in.p;
   if (x0 < kTrace) {
     const double r = k / std::max(k - 1, 1e-5);
     auto f = [&](double eta) {
@@ -221,9 +221,9 @@ void ZQ_PSV_HFF::InletStarts(A& a, int seq) {
       (f(mid) < 0 ? lo : hi) = mid;
     }
     const double eta = std::sqrt(lo * hi);
-    pThroat = eta * P.v();
+    pThroat = eta * in.p;
     a(seq + 3, ETA_CRIT, eta);
-    vandor::relief::ReferenceStarts(a, seq + 4, *this, T.v(), pThroat);
+    vandor::relief::ReferenceStarts(a, seq + 4, *this, in.t, pThroat);
   }
   a(seq + 3, N, n);
   a(seq + 3, PSI, psi);
@@ -265,7 +265,13 @@ void ZQ_PSV_HFF::assignments(A& a) {
   }
   // The throat starts at the inlet state (see ReferenceStarts).
   vandor::relief::ReferenceStarts(a, 40, *this, T.v(), P.v());
-  InletStarts(a, 44);
+  // From the inputs only where they are given: in a holder they are its
+  // unknowns, still at their types' starts here (the holder passes its own).
+  const std::initializer_list<const ZQ_Variable*> inputs = {
+      &P, &VF, &LF, &MW, &MWV, &MWL, &RHOV, &RHOL, &SV0, &SL0, &ETA_A};
+  if (std::all_of(inputs.begin(), inputs.end(),
+                  [](const ZQ_Variable* q) { return q->Spec() == ZQ_Fixed; }))
+    startsFromInputs(a, 44, OwnInlet());
   // The throat flash takes the polymer; the electrolyte flash has none.
   if (l.polymerYes) {
     using Flash2 = FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
@@ -281,6 +287,7 @@ void ZQ_PSV_HFF::assignments(A& a) {
   }
 }
 template void ZQ_PSV_HFF::assignments<vandor::Assigner>(vandor::Assigner&);
+template void ZQ_PSV_HFF::startsFromInputs<vandor::Assigner>(vandor::Assigner&, int, const Inlet&);
 
 template <class M>
 void ZQ_PSV_HFF::equationsBody(M& m) {

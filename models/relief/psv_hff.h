@@ -58,7 +58,8 @@
 // flash's T and P) starts at the inlet's T and P (statements 40 to 43),
 // not at the flash's own 25 C; with the inputs fixed (the method alone)
 // the throat, its flash, K (CV_V = CP_V less the gas constant), N, PSI
-// and the fluxes start at the inlet too (InletStarts).
+// and the fluxes start at the inlet too (startsFromInputs, which a holder
+// calls with the inlet it has started from its feed).
 //
 // Deviation, for a liquid inlet: "VolumeFraction_a" and the switch's
 // throat volume fraction read X0 as at least kTrace = 1e-6.  At X0 = 0
@@ -171,8 +172,22 @@ class ZQ_PSV_HFF : public ZQ_Frame<ZQ_PSV_HFF, ZQ_GENERICMODEL>,
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  // The inlet values the starts read: the method's own inputs, or a
+  // holder's that has started them from its feed (its members' inputs are
+  // its own unknowns and still at their types' starts).
+  struct Inlet {
+    double t, p, vf, lf, mw, mwv, mwl, rhov, rhol, sv0, sl0, etaA;
+  };
+  Inlet OwnInlet() const {
+    return {T.v(),    P.v(),    VF.v(),  LF.v(),  MW.v(),  MWV.v(),
+            MWL.v(), RHOV.v(), RHOL.v(), SV0.v(), SL0.v(), ETA_A.v()};
+  }
+  // Starts from those values (statements seq to seq + 7, see the
+  // assignments); X, Y and the heat capacities CP_V and CP_L0 read as they
+  // stand.  Where those give no positive PSI the starts end before the
+  // critical ratio and the fluxes.
   template <class A>
-  void InletStarts(A& a, int seq);
+  void startsFromInputs(A& a, int seq, const Inlet& in);
 
   // The throat flash the options select.
   using Flash = vandor::relief::FlashKind;
