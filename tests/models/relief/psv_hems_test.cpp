@@ -207,8 +207,12 @@ TEST(PsvHemsAlone, WithoutAFlashTheSystemIsNotSquare) {
 // Before the method passed its inputs' starts to the fit and to the vena
 // contracta flash, 3 of the 29 points then in the table solved; before
 // those flashes started their phases from the inlet entropy, 4 of the 58
-// points the table runs now did not (a subcooled, a saturated, a 0.2 %
-// and a half vapour inlet at 4 bar into 0.9).
+// points the table ran then did not (a subcooled, a saturated, a 0.2 %
+// and a half vapour inlet at 4 bar into 0.9).  The saturated liquid at
+// 1.15 bar into 0.9 solves since the steady solver steps across a
+// run-time condition it would stop on the edge of: its P_T0 is P, so
+// P1 = min(P, P_T0) sits on its condition's edge, where the line search
+// stalled it.
 namespace {
 
 const double kCp = 20.786, kR = 8.31446261815324;
@@ -271,10 +275,10 @@ void ExpectLargestFlux(double p, double vf, double subcooling, double eta) {
   EXPECT_NEAR(hems("ENTR_A2(1).S"), hems("S_IN"), 1e-9 * std::abs(hems("S_IN")));
 }
 
-// The liquid inlets at 1.15 bar that do not solve yet (see below): p,
+// The liquid inlet at 1.15 bar that does not solve yet (see below): p,
 // vapour fraction, subcooling, exit ratio.
 using LiquidCase = std::tuple<double, double, double, double>;
-const LiquidCase kUnsolved[] = {{1.15, 0.0, 10.0, 0.1}, {1.15, 0.0, 0.0, 0.9}};
+const LiquidCase kUnsolved[] = {{1.15, 0.0, 10.0, 0.1}};
 bool Unsolved(const LiquidCase& c) {
   return std::find(std::begin(kUnsolved), std::end(kUnsolved), c) != std::end(kUnsolved);
 }
@@ -290,13 +294,12 @@ TEST(PsvHemsFromItsStarts, SolvesAcrossTheInletTable) {
     }
 }
 
-// Disabled: two liquid inlets at 1.15 bar still stop short, both with a
-// flash on its bubble point, where its vapour fraction is clipped at 0:
-// the subcooled one into a tenth reaches its answer (residuals at
-// rounding, the throat at P1) but the throat flash's vapour fraction
-// keeps stepping between 0 and 1e-17; the saturated one into 0.9 brings
-// the fit's first point down from the start's half vapour by halves, and
-// the line search stalls it near 0.003.
+// Disabled: a subcooled liquid at 1.15 bar into a tenth still stops
+// short with a flash on its bubble point, where its vapour fraction is
+// clipped at 0: it reaches its answer (residuals at rounding, the throat
+// at P1) but the throat flash's vapour fraction keeps stepping between 0
+// and 1e-17 and no step passes the solver's test.  Starting the fit's
+// first point all but liquid (a hundredth of vapour) leaves it so.
 TEST(PsvHemsFromItsStarts, DISABLED_LiquidInletsAtTheRemainingPoints) {
   for (const auto& [p, vf, subcooling, eta] : kUnsolved) ExpectLargestFlux(p, vf, subcooling, eta);
 }
