@@ -3,11 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "boundary/dsl.h"
 #include "models/common/electrolyte_chemistry.h"
 #include "models/common/tee_common.h"
 #include "models/relief/relief_common.h"
+#include "platform/base/flash_equations.h"
+#include "platform/base/property_package.h"
 
 template class ZQ_External<ZQ_PSV_BASE>;
 template class ZQ_Virtual<ZQ_PSV_BASE>;
@@ -24,6 +28,40 @@ namespace {
 constexpr const char* kSharedViscosityFit = "Viscosity fitting constant";
 constexpr const char* kTrueFlow = "Internal true flow";
 constexpr const char* kGeneration = "Electrolyte chemistry component generation rate";
+
+// The inlet's phases as the ideal package gives them at tC and pBar on the
+// split of Raoult's ratios there: molar weights, molar densities, molar
+// entropies and heat capacities (the liquid's molar), a start only.
+struct InletProperties {
+  double vf, mw, mwv, mwl, rhov, rhol, sv, sl, cpv, cpl;
+};
+std::optional<InletProperties> InletPropertiesAt(const std::vector<const char*>& names,
+                                                 const std::vector<double>& z, double tC,
+                                                 double pBar) {
+  std::vector<const ferrant::ComponentData*> comps;
+  std::vector<double> k;
+  for (const char* c : names) {
+    comps.push_back(ferrant::FindComponent(c));
+    if (comps.back() == nullptr) return std::nullopt;
+    k.push_back(ferrant_detail::StartingK(c, tC, pBar));
+  }
+  const vandor::relief::RaoultSplit r = vandor::relief::SplitOn(z, k);
+  const ferrant::PropertyPackage pkg(comps);
+  InletProperties in;
+  in.vf = r.vf;
+  in.mwv = pkg.MolarWeight(r.y).v;
+  in.mwl = pkg.MolarWeight(r.x).v;
+  in.mw = r.vf * in.mwv + (1.0 - r.vf) * in.mwl;
+  in.rhov = pkg.VapourMolarDensity(tC, pBar, r.y).v;
+  in.rhol = pkg.LiquidMolarDensity(tC, r.x).v;
+  in.sv = pkg.VapourEntropy(tC, pBar, r.y).v;
+  in.sl = pkg.LiquidEntropy(tC, r.x).v;
+  in.cpv = pkg.VapourCp(tC, r.y).v;
+  in.cpl = pkg.LiquidCp(tC, r.x).v;
+  for (double v : {in.mw, in.mwv, in.mwl, in.rhov, in.rhol, in.sv, in.sl, in.cpv, in.cpl})
+    if (!std::isfinite(v)) return std::nullopt;
+  return in;
+}
 }  // namespace
 
 template <class R>
@@ -594,7 +632,8 @@ void ZQ_PSV_BASE::handDowns(Asg& a) {
 // ratios taken there) lie far from a relief feed, and a flow method's
 // assignments start its throat and fit from the inlet state they read,
 // which in the block comes through its ties only after the first step.
-// Statements 250 to 269, the Simpson method's own from 270.
+// Statements 250 to 269, the Simpson method's own from 270, the Diener
+// method's from 310, the frozen method's inlet properties and own from 340.
 template <class Asg>
 void ZQ_PSV_BASE::stateStarts(Asg& a) {
   using vandor::dsl::each;
@@ -739,7 +778,42 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     a(266, m.P_T0, pIn * saturation);
     a(266, m.ETA_S, saturation);
   });
-  method(FHFF, ZQ_FHFF_SET1, ratioExit);
+  // The frozen method's starts read the inlet's phase densities, molar
+  // weights, entropies and heat capacities, which no flash has given yet
+  // (the member's are its types' defaults: its PSI started negative).
+  // Here they come from the ideal package at the feed's T and P on the
+  // split of Raoult's ratios there (the stagnation flash's own ratios may
+  // still be those of its 25 C start), the tied block values alike.
+  method(FHFF, ZQ_FHFF_SET1, [&](auto& m) {
+    ratioExit(m);
+    std::vector<const char*> names;
+    std::vector<double> z;
+    for (const char* c : each(ComponentList)) {
+      names.push_back(c);
+      z.push_back(IN_F.Z(c).v());
+    }
+    const std::optional<InletProperties> in = InletPropertiesAt(names, z, t, pIn);
+    if (!in) return;
+    a(340, MWV, in->mwv);
+    a(340, MWL, in->mwl);
+    a(340, MW, in->mw);
+    a(340, RHOV, in->rhov);
+    a(340, RHOL, in->rhol);
+    a(340, SV_IN, in->sv);
+    a(340, SL_IN, in->sl);
+    a(341, m.MWV, in->mwv);
+    a(341, m.MWL, in->mwl);
+    a(341, m.MW, in->mw);
+    a(341, m.RHOV, in->rhov);
+    a(341, m.RHOL, in->rhol);
+    a(341, m.SV0, in->sv);
+    a(341, m.SL0, in->sl);
+    a(341, m.CP_V, in->cpv);
+    a(341, m.CP_L0_MOL, in->cpl);
+    a(341, m.CP_L0, in->cpl / in->mwl);
+    m.startsFromInputs(a, 342, {t, pIn, in->vf, 1.0 - in->vf, in->mw, in->mwv, in->mwl, in->rhov,
+                                in->rhol, in->sv, in->sl, ratio});
+  });
   method(FHEMD, ZQ_FHEMD_SET1, ratioExit);
   // The Simpson method starts its fit and vena contracta from its inputs
   // only where they are fixed; here the block passes them (set just

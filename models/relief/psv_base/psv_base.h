@@ -78,7 +78,7 @@
 //    with true components is not supported as a solved case.  The purge's
 //    balances carry no generation rates while the outlet flash ties its
 //    mixture pair and GEN: with a purge the two bases meet as written.
-//  - Starts from the feed (statements 250 to 269, the block's own, not
+//  - Starts from the feed (statements 250 to 349, the block's own, not
 //    in the model's text): where the block's T, IN_F.P and OUT_P.P are
 //    fixed when it is built, its inlet, stagnation and outlet states, its
 //    flashes' temperatures and pressures and its flow method's inlet
@@ -92,7 +92,13 @@
 //    (a subcooled feed's bubble pressure), and the Simpson and Diener
 //    methods take the starts they compute from fixed inputs from these
 //    (their startsFromInputs; the Diener method's tied valve data, A0
-//    among them, at the block's).  The flashes' own starts (25 C, a wide vapour
+//    among them, at the block's).  The frozen method's starts read the
+//    inlet's molar weights, phase densities, entropies and heat capacities,
+//    which no flash has given at that time: the block takes them from the
+//    ideal property package at the feed's T and P on the split of Raoult's
+//    ratios there (statements 340 to 349; the block's tied MWV, MWL, MW,
+//    RHOV, RHOL, SV_IN and SL_IN alike), and passes them to the method's
+//    startsFromInputs.  The flashes' own starts (25 C, a wide vapour
 //    fraction of 0.5) and the methods' (a half-vapour inlet) left the
 //    methods reading a phase factor and a saturation ratio far from the
 //    feed's.  A feed given after the first build, or through a

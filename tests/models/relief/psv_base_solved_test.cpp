@@ -1020,12 +1020,6 @@ zek::SolveResult SolveFromTheTypesStarts(zek::Flowsheet& fs, const char* method,
 
 // Each method with the points it does not yet reach from those starts
 // (indices into kFeedPoints):
-//  - "Henry-Fauske Frozen" at the subcooled feeds: the method now takes
-//    a liquid inlet as sub-critical, but through the block its throat
-//    flash and PSI stop short; its starts at the inlet (K above 1, the
-//    throat at the inlet's split and properties) come from fixed inputs
-//    only, and started with its heat capacities apart by the gas constant
-//    from the block the two-phase feed's points stop too;
 //  - "Ideal HEM (DIERS)" at 110 C into 1 bar: the subcooled feed's
 //    coefficient starts near its floor 1e-5, below the method's own table
 //    (omega 0.5 to 50), and the flux rows stop short (no step lowers the
@@ -1046,7 +1040,7 @@ const MethodPoints kMethodPoints[] = {{"Incompressible Fluid", {}},
                                       {"Compressible Fluid", {}},
                                       {"Leung-Grolmes", {}},
                                       {"Schmidt-Westphal", {}},
-                                      {"Henry-Fauske Frozen", {0, 1, 2, 3}},
+                                      {"Henry-Fauske Frozen", {}},
                                       {"Ideal HEM (DIERS)", {3}},
                                       {"Ideal HEM (Simpson)", {}},
                                       {"Diener", {0, 1, 3}}};
@@ -1091,6 +1085,13 @@ TEST(PsvBaseFromItsStarts, EachMethodAcrossFeedsAndExits) {
     if (std::string(method) == "Incompressible Fluid") {
       const double g = IncompressibleFlux(s.mw, rho, p.pIn() - p.pOut, 0.3);
       EXPECT_NEAR(get("FLUXABS"), g, 1e-6 * g);
+    }
+    // Frozen flow of a subcooled liquid does not choke: the liquid's
+    // flux over the whole drop, sqrt(2 rho dP) by mass.
+    if (std::string(method) == "Henry-Fauske Frozen" && s.vf == 0.0) {
+      const double g = std::sqrt(2.0 * s.mw * rho * (p.pIn() - p.pOut) / kUcf8);
+      EXPECT_NEAR(get("FLUXABS"), g, 1e-6 * g);
+      EXPECT_EQ(get("CRITICAL_FLOW"), 0.0);
     }
   });
 }
