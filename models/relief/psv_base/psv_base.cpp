@@ -34,6 +34,8 @@ constexpr const char* kGeneration = "Electrolyte chemistry component generation 
 // entropies and heat capacities (the liquid's molar), a start only.
 struct InletProperties {
   double vf, mw, mwv, mwl, rhov, rhol, sv, sl, cpv, cpl;
+  std::vector<double> x, y;
+  double s() const { return vf * sv + (1.0 - vf) * sl; }
 };
 std::optional<InletProperties> InletPropertiesAt(const std::vector<const char*>& names,
                                                  const std::vector<double>& z, double tC,
@@ -58,9 +60,30 @@ std::optional<InletProperties> InletPropertiesAt(const std::vector<const char*>&
   in.sl = pkg.LiquidEntropy(tC, r.x).v;
   in.cpv = pkg.VapourCp(tC, r.y).v;
   in.cpl = pkg.LiquidCp(tC, r.x).v;
+  in.x = r.x;
+  in.y = r.y;
   for (double v : {in.mw, in.mwv, in.mwl, in.rhov, in.rhol, in.sv, in.sl, in.cpv, in.cpl})
     if (!std::isfinite(v)) return std::nullopt;
   return in;
+}
+
+// The same at pBar on the inlet's isentrope (entropy s), its temperature
+// found by bisection up to 150 K below tC (the mixture's entropy rises
+// with temperature at a fixed pressure).
+std::optional<std::pair<double, InletProperties>> IsentropeAt(
+    const std::vector<const char*>& names, const std::vector<double>& z, double tC, double pBar,
+    double s) {
+  double lo = tC - 150.0, hi = tC;
+  for (int it = 0; it < 60; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    const std::optional<InletProperties> at = InletPropertiesAt(names, z, mid, pBar);
+    if (!at) return std::nullopt;
+    (at->s() < s ? lo : hi) = mid;
+  }
+  const double t = 0.5 * (lo + hi);
+  const std::optional<InletProperties> at = InletPropertiesAt(names, z, t, pBar);
+  if (!at) return std::nullopt;
+  return std::make_pair(t, *at);
 }
 }  // namespace
 
@@ -633,7 +656,8 @@ void ZQ_PSV_BASE::handDowns(Asg& a) {
 // assignments start its throat and fit from the inlet state they read,
 // which in the block comes through its ties only after the first step.
 // Statements 250 to 269, the Simpson method's own from 270, the Diener
-// method's from 310, the frozen method's inlet properties and own from 340.
+// method's from 310, the frozen and DIERS methods' inlet properties and
+// reference points from 340.
 template <class Asg>
 void ZQ_PSV_BASE::stateStarts(Asg& a) {
   using vandor::dsl::each;
@@ -778,22 +802,21 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     a(266, m.P_T0, pIn * saturation);
     a(266, m.ETA_S, saturation);
   });
-  // The frozen method's starts read the inlet's phase densities, molar
-  // weights, entropies and heat capacities, which no flash has given yet
-  // (the member's are its types' defaults: its PSI started negative).
-  // Here they come from the ideal package at the feed's T and P on the
-  // split of Raoult's ratios there (the stagnation flash's own ratios may
-  // still be those of its 25 C start), the tied block values alike.
-  method(FHFF, ZQ_FHFF_SET1, [&](auto& m) {
-    ratioExit(m);
-    std::vector<const char*> names;
-    std::vector<double> z;
-    for (const char* c : each(ComponentList)) {
-      names.push_back(c);
-      z.push_back(IN_F.Z(c).v());
-    }
-    const std::optional<InletProperties> in = InletPropertiesAt(names, z, t, pIn);
-    if (!in) return;
+  // The frozen and DIERS methods' starts read the inlet's phase
+  // densities and molar weights (the frozen method its entropies and heat
+  // capacities too), which no flash has given yet (the members' are their
+  // types' defaults: the frozen method's PSI started negative).  Here they
+  // come from the ideal package at the feed's T and P on the split of
+  // Raoult's ratios there (the stagnation flash's own ratios may still be
+  // those of its 25 C start), the tied block values alike.
+  std::vector<const char*> names;
+  std::vector<double> z;
+  for (const char* c : each(ComponentList)) {
+    names.push_back(c);
+    z.push_back(IN_F.Z(c).v());
+  }
+  const std::optional<InletProperties> in = InletPropertiesAt(names, z, t, pIn);
+  auto tiedInlet = [&](auto& m) {
     a(340, MWV, in->mwv);
     a(340, MWL, in->mwl);
     a(340, MW, in->mw);
@@ -806,6 +829,11 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     a(341, m.MW, in->mw);
     a(341, m.RHOV, in->rhov);
     a(341, m.RHOL, in->rhol);
+  };
+  method(FHFF, ZQ_FHFF_SET1, [&](auto& m) {
+    ratioExit(m);
+    if (!in) return;
+    tiedInlet(m);
     a(341, m.SV0, in->sv);
     a(341, m.SL0, in->sl);
     a(341, m.CP_V, in->cpv);
@@ -814,7 +842,63 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     m.startsFromInputs(a, 342, {t, pIn, in->vf, 1.0 - in->vf, in->mw, in->mwv, in->mwl, in->rhov,
                                 in->rhol, in->sv, in->sl, ratio});
   });
-  method(FHEMD, ZQ_FHEMD_SET1, ratioExit);
+  // The DIERS method's reference point on the inlet's isentrope at
+  // HEM_ETA P, and its coefficient and fluxes from there.
+  method(FHEMD, ZQ_FHEMD_SET1, [&](auto& m) {
+    ratioExit(m);
+    if (!in) return;
+    tiedInlet(m);
+    const double eta = HEM_ETA.v(), pA = eta * pIn;
+    const auto ref = IsentropeAt(names, z, t, pA, in->s());
+    if (!ref || !(eta > 0.0 && eta < 1.0)) return;
+    const InletProperties& r = ref->second;
+    auto mass = [](double vf, double mwv, double mwl) {
+      return mwv * vf / (mwv * vf + mwl * (1.0 - vf));
+    };
+    const double vv = 1.0 / (in->mwv * in->rhov), vl = 1.0 / (in->mwl * in->rhol);
+    const double x0 = mass(in->vf, in->mwv, in->mwl), v0 = x0 * vv + (1 - x0) * vl;
+    const double vva = 1.0 / (r.mwv * r.rhov), vla = 1.0 / (r.mwl * r.rhol);
+    const double xa = mass(r.vf, r.mwv, r.mwl), va = xa * vva + (1 - xa) * vla;
+    const double omega = (va / v0 - 1.0) * eta / (1.0 - eta);
+    if (!std::isfinite(omega)) return;
+    a(343, m.V_V0, vv);
+    a(343, m.V_L0, vl);
+    a(343, m.X0, x0);
+    a(343, m.V_0, v0);
+    vandor::relief::ReferenceStarts(a, 344, m, ref->first, pA);
+    a(348, m.VFA, r.vf);
+    a(348, m.LFA, 1.0 - r.vf);
+    a(348, m.RHOVA, r.rhov);
+    a(348, m.RHOLA, r.rhol);
+    a(348, m.MWVA, r.mwv);
+    a(348, m.MWLA, r.mwl);
+    a(348, m.V_VA, vva);
+    a(348, m.V_LA, vla);
+    a(348, m.XA, xa);
+    a(348, m.V_A, va);
+    using R = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
+    for (int j : each(vandor::dsl::range(1, m.CurrentLayout(false).flash == vandor::relief::FlashKind::TwoPhase ? 1 : 0))) {
+      auto& f = m.ENTR_A2(j);
+      a(349, f.*R::VFW, r.vf);
+      a(349, f.*R::VF, r.vf);
+      a(349, f.*R::LF, 1.0 - r.vf);
+      a(349, f.*R::RHOV, r.rhov);
+      a(349, f.*R::RHOL, r.rhol);
+      a(349, f.*R::MWV, r.mwv);
+      a(349, f.*R::MWL, r.mwl);
+      a(349, f.*R::SV, r.sv);
+      a(349, f.*R::SL, r.sl);
+      a(349, f.*R::S, r.s());
+      std::size_t i = 0;
+      for (const char* c : each(ComponentList)) {
+        a(349, (f.*R::X)(c), r.x[i]);
+        a(349, (f.*R::Y)(c), r.y[i]);
+        ++i;
+      }
+    }
+    a(350, m.HEM_A1, omega);
+    a(350, m.HEM_A, std::max(1e-5, omega));
+  });
   // The Simpson method starts its fit and vena contracta from its inputs
   // only where they are fixed; here the block passes them (set just
   // above), its fit's first point at the feed's temperature.

@@ -92,13 +92,16 @@
 //    (a subcooled feed's bubble pressure), and the Simpson and Diener
 //    methods take the starts they compute from fixed inputs from these
 //    (their startsFromInputs; the Diener method's tied valve data, A0
-//    among them, at the block's).  The frozen method's starts read the
-//    inlet's molar weights, phase densities, entropies and heat capacities,
-//    which no flash has given at that time: the block takes them from the
-//    ideal property package at the feed's T and P on the split of Raoult's
-//    ratios there (statements 340 to 349; the block's tied MWV, MWL, MW,
-//    RHOV, RHOL, SV_IN and SL_IN alike), and passes them to the method's
-//    startsFromInputs.  The flashes' own starts (25 C, a wide vapour
+//    among them, at the block's).  The frozen and DIERS methods' starts
+//    read the inlet's molar weights, phase densities (the frozen method's
+//    entropies and heat capacities too), which no flash has given at that
+//    time: the block takes them from the ideal property package at the
+//    feed's T and P on the split of Raoult's ratios there (statements 340
+//    to 350; the block's tied MWV, MWL, MW, RHOV, RHOL, SV_IN and SL_IN
+//    alike) and passes them to the frozen method's startsFromInputs; the
+//    DIERS method's reference point starts on the inlet's isentrope at
+//    HEM_ETA P from the same package, its coefficient from there (from the
+//    floor 1e-5 its flux rows stopped short at 110 C into 1 bar).  The flashes' own starts (25 C, a wide vapour
 //    fraction of 0.5) and the methods' (a half-vapour inlet) left the
 //    methods reading a phase factor and a saturation ratio far from the
 //    feed's.  A feed given after the first build, or through a

@@ -1020,12 +1020,6 @@ zek::SolveResult SolveFromTheTypesStarts(zek::Flowsheet& fs, const char* method,
 
 // Each method with the points it does not yet reach from those starts
 // (indices into kFeedPoints):
-//  - "Ideal HEM (DIERS)" at 110 C into 1 bar: the subcooled feed's
-//    coefficient starts near its floor 1e-5, below the method's own table
-//    (omega 0.5 to 50), and the flux rows stop short (no step lowers the
-//    residuals); started with the block's HEM_ETA (the tie's two ends
-//    alike) this point solves but 90 C into 1 bar, whose reference point
-//    is subcooled too, no longer does;
 //  - "Diener" at 90 C (both exits) and at 110 C into 1 bar: the throat
 //    (PVC, V_VC, GC) and the fit's points do not settle within the
 //    iteration limit; the
@@ -1041,7 +1035,7 @@ const MethodPoints kMethodPoints[] = {{"Incompressible Fluid", {}},
                                       {"Leung-Grolmes", {}},
                                       {"Schmidt-Westphal", {}},
                                       {"Henry-Fauske Frozen", {}},
-                                      {"Ideal HEM (DIERS)", {3}},
+                                      {"Ideal HEM (DIERS)", {}},
                                       {"Ideal HEM (Simpson)", {}},
                                       {"Diener", {0, 1, 3}}};
 
