@@ -105,8 +105,7 @@ ZQ_PSV_DIENER::Layout ZQ_PSV_DIENER::CurrentLayout(bool final) const {
 }
 
 double ZQ_PSV_DIENER::ThroatTemperatureStart() const {
-  constexpr double kGasConstant = 0.0831446261815324;  // bar m3 / (kmol K)
-  const double tOut = POUT.v() / (kGasConstant * RHOVO.v()) - 273.15;
+  const double tOut = POUT.v() / (ferrant::kGasConstantBar * RHOVO.v()) - 273.15;
   if (!(tOut > -200.0 && tOut < 1000.0)) return 25.0;
   // A vapour inlet (a negative phase factor) expands at about the outlet's
   // temperature; else the outlet lies on the boiling curve the inlet

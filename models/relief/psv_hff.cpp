@@ -6,6 +6,7 @@
 
 #include "models/common/common_components.h"
 #include "models/common/polymer_ties.h"
+#include "platform/base/property_package.h"
 #include "platform/base/property_package_procedures.h"
 #include "procedures/utilities.h"
 
@@ -149,7 +150,7 @@ void ZQ_PSV_HFF::startsFromInputs(A& a, int seq, const Inlet& in) {
   // The vapour's heat capacities apart by the gas constant (an ideal gas),
   // so that K starts above 1: at K = 1 the floors of K - 1 hold every
   // K / (K - 1) term, and the first steps crawled.
-  a(seq, CV_V, CP_V.v() - kGasConstant);
+  a(seq, CV_V, CP_V.v() - ferrant::kGasConstant);
   a(seq, K, CP_V.v() / CV_V.v());
   a(seq, E0, e0);
   a(seq, EA, e0);

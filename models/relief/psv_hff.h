@@ -204,8 +204,6 @@ class ZQ_PSV_HFF : public ZQ_Frame<ZQ_PSV_HFF, ZQ_GENERICMODEL>,
   Layout CurrentLayout(bool final) const;
   const Layout& SetUpLayout() const { return m_layout; }
 
-  // kJ/(kmol K), the vapour's CP_V - CV_V at its start.
-  static constexpr double kGasConstant = 8.31446;
   // The least vapour mass fraction of the throat's volume fraction.
   static constexpr double kTrace = 1e-6;
   static constexpr int kDivideCall = 339104520;

@@ -246,7 +246,7 @@ void ZQ_PSV_SPECVOLC::startsFromInputs(A& a, int seq, const Inlet& in) {
   // the logarithm of its saturation ratio, P_T0 / p at the start.
   const bool vapour = l.vapourLiquid && in.vFactor < 0.0;
   const double vf = vapour ? 1.0 : VFE1.v(), lf = 1.0 - vf;
-  const double r = 0.0831446261815324;  // bar m3/(kmol K)
+  const double r = ferrant::kGasConstantBar;
   using F2 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
   using FE = vandor::relief::FlashRoles<ZQ_PROPS_EFLASH>;
   using F3 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
@@ -305,7 +305,7 @@ template <class A>
 void ZQ_PSV_SPECVOLC::StartTwoPhases(A& a, int seq, ZQ_PROPS_FLASH2_ENTR& flash, double s,
                                      double vf, double mw) {
   using F2 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
-  const double ds = 10.6 * 8.31446261815324, sl = s - vf * ds;  // J/(mol K)
+  const double ds = kTrouton * ferrant::kGasConstant, sl = s - vf * ds;  // J/(mol K)
   a(seq, flash.*F2::S, s);
   a(seq, flash.*F2::SL, sl);
   a(seq, flash.*F2::SV, sl + ds);

@@ -78,6 +78,7 @@
 #include "models/relief/reference_flash.h"
 #include "models/relief/relief_common.h"
 #include "platform/base/option_types.h"
+#include "platform/base/property_package.h"
 #include "platform/base/variable_types.h"
 
 class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
@@ -194,9 +195,10 @@ class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
   // The start temperature (°C) at pressure p of an isentrope from t at p1:
   // a vapour's t; a flashing fluid's down its boiling curve by Trouton's
   // rule (heat of vaporisation 10.6 R T), ln(p / p1) = 10.6 (1 - T1 / T).
+  static constexpr double kTrouton = 10.6;  // entropy of vaporisation / R
   static double StartTemperature(double t, double p, double p1, bool vapour) {
     if (vapour || !(p > 0.0) || !(p1 > 0.0)) return t;
-    return (t + 273.15) / (1.0 - std::log(p / p1) / 10.6) - 273.15;
+    return (t + 273.15) / (1.0 - std::log(p / p1) / kTrouton) - 273.15;
   }
 
   // The phases of a two-phase flash of a flashing fluid started from its
