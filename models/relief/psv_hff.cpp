@@ -170,21 +170,11 @@ void ZQ_PSV_HFF::startsFromInputs(A& a, int seq, const Inlet& in) {
   auto vapourLiquid = [&](auto& array, Flash which, auto roles) {
     using R = decltype(roles);
     for (int j : each(range(1, flash == which ? 1 : 0))) {
-      auto& f = array(j);
-      a(seq + 2, f.*R::VFW, in.vf);
-      a(seq + 2, f.*R::VF, in.vf);
-      a(seq + 2, f.*R::LF, in.lf);
-      a(seq + 2, f.*R::RHOV, in.rhov);
-      a(seq + 2, f.*R::RHOL, in.rhol);
-      a(seq + 2, f.*R::MWV, in.mwv);
-      a(seq + 2, f.*R::MWL, in.mwl);
-      a(seq + 2, f.*R::SV, in.sv0);
-      a(seq + 2, f.*R::SL, in.sl0);
-      a(seq + 2, f.*R::S, in.vf * in.sv0 + in.lf * in.sl0);
-      for (const char* c : each(ComponentList)) {
-        a(seq + 2, (f.*R::X)(c), X(c).v());
-        a(seq + 2, (f.*R::Y)(c), Y(c).v());
-      }
+      vandor::relief::StartPhases<R>(
+          a, seq + 2, array(j),
+          {in.vf, in.lf, in.rhov, in.rhol, in.mwv, in.mwl, in.sv0, in.sl0}, ComponentList,
+          [&](std::size_t, const char* c) { return X(c).v(); },
+          [&](std::size_t, const char* c) { return Y(c).v(); });
     }
   };
   vapourLiquid(ENTR_A2, Flash::TwoPhase, vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>{});

@@ -124,6 +124,36 @@ void ReferenceStarts(A& a, int seq, Model& model, double t, double p) {
   flash(model.ENTR_A3, FlashKind::ThreePhase, FlashRoles<ZQ_PROPS_FLASH3_ENTR>{});
 }
 
+// A vapour-liquid flash (two-phase or electrolyte, roles R) started at a
+// known split: phase fractions, densities, molar weights, entropies, the
+// mixture entropy and each component's liquid and vapour mole fractions
+// (x(i, c), y(i, c) for the i-th component c of `list`), statement seq.
+// From a flash that met its ties but not its own equations (even shares,
+// the split at a half) a first step can throw the point to all vapour.
+struct PhaseStart {
+  double vf, lf, rhov, rhol, mwv, mwl, sv, sl;
+};
+template <class R, class A, class Flash, class List, class XOf, class YOf>
+void StartPhases(A& a, int seq, Flash& f, const PhaseStart& s, List& list, XOf x, YOf y) {
+  using vandor::dsl::each;
+  a(seq, f.*R::VFW, s.vf);
+  a(seq, f.*R::VF, s.vf);
+  a(seq, f.*R::LF, s.lf);
+  a(seq, f.*R::RHOV, s.rhov);
+  a(seq, f.*R::RHOL, s.rhol);
+  a(seq, f.*R::MWV, s.mwv);
+  a(seq, f.*R::MWL, s.mwl);
+  a(seq, f.*R::SV, s.sv);
+  a(seq, f.*R::SL, s.sl);
+  a(seq, f.*R::S, s.vf * s.sv + s.lf * s.sl);
+  std::size_t i = 0;
+  for (const char* c : each(list)) {
+    a(seq, (f.*R::X)(c), x(i, c));
+    a(seq, (f.*R::Y)(c), y(i, c));
+    ++i;
+  }
+}
+
 // The flash of the selected case tied to the method's reference-point
 // variables, member first: blocks and statements first to first + 33 (the
 // two-phase flash ten, the electrolyte flash eleven with GENVC, the

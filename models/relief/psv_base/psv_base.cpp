@@ -877,25 +877,12 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     a(348, m.XA, xa);
     a(348, m.V_A, va);
     using R = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
-    for (int j : each(vandor::dsl::range(1, m.CurrentLayout(false).flash == vandor::relief::FlashKind::TwoPhase ? 1 : 0))) {
-      auto& f = m.ENTR_A2(j);
-      a(349, f.*R::VFW, r.vf);
-      a(349, f.*R::VF, r.vf);
-      a(349, f.*R::LF, 1.0 - r.vf);
-      a(349, f.*R::RHOV, r.rhov);
-      a(349, f.*R::RHOL, r.rhol);
-      a(349, f.*R::MWV, r.mwv);
-      a(349, f.*R::MWL, r.mwl);
-      a(349, f.*R::SV, r.sv);
-      a(349, f.*R::SL, r.sl);
-      a(349, f.*R::S, r.s());
-      std::size_t i = 0;
-      for (const char* c : each(ComponentList)) {
-        a(349, (f.*R::X)(c), r.x[i]);
-        a(349, (f.*R::Y)(c), r.y[i]);
-        ++i;
-      }
-    }
+    const bool twoPhase = m.CurrentLayout(false).flash == vandor::relief::FlashKind::TwoPhase;
+    for (int j : each(vandor::dsl::range(1, twoPhase ? 1 : 0)))
+      vandor::relief::StartPhases<R>(
+          a, 349, m.ENTR_A2(j), {r.vf, 1.0 - r.vf, r.rhov, r.rhol, r.mwv, r.mwl, r.sv, r.sl},
+          ComponentList, [&](std::size_t i, const char*) { return r.x[i]; },
+          [&](std::size_t i, const char*) { return r.y[i]; });
     a(350, m.HEM_A1, omega);
     a(350, m.HEM_A, std::max(1e-5, omega));
   });
