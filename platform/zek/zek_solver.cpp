@@ -1329,8 +1329,9 @@ class Newton {
   // unknown's size (its scale for values near 0).  Besides, no unknown may
   // still be asked to move by more than its own value by an equation that
   // is off by more than the rounding of its terms (judged by their
-  // first-order sizes |dF_i/dx_j x_j|): a rate of 1e-31 that starts at 0
-  // meets its equation to within any tolerance, yet it is not found.
+  // first-order sizes |dF_i/dx_k x_k|, the other unknowns' at least at
+  // their scales): a rate of 1e-31 that starts at 0 meets its equation to
+  // within any tolerance, yet it is not found.
   // A corrector (keepAnalysis: an integrator's steps) is judged on its
   // residuals, or on its corrections below; a solve on both.
   bool Converged() {
@@ -1351,12 +1352,25 @@ class Newton {
     for (int j = 0; j < m_n; ++j)
       step = std::max(step, std::abs(m_dx[j]) / std::max(std::abs(m_x[j]), m_scale[j]));
     if (!(step <= m_opt.stepTolerance)) return false;
-    std::vector<double> size(m_n, 0.0);
+    // The rows of the unknowns asked to move by more than their value,
+    // their entries listed by row (slot and column).
+    auto asked = [&](int j) { return std::abs(m_dx[j]) > std::abs(m_x[j]); };
+    std::vector<char> rowAsked(m_n, 0);
+    for (int j = 0; j < m_n; ++j)
+      if (asked(j))
+        for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p)
+          rowAsked[m_csc.rowIndex[p]] = 1;
+    std::vector<int> rowStart(m_n + 1, 0);
+    for (int p = 0; p < m_csc.Entries(); ++p)
+      if (rowAsked[m_csc.rowIndex[p]]) ++rowStart[m_csc.rowIndex[p] + 1];
+    std::partial_sum(rowStart.begin(), rowStart.end(), rowStart.begin());
+    std::vector<int> fill(rowStart.begin(), rowStart.end() - 1);
+    std::vector<int> slot(rowStart[m_n]), column(rowStart[m_n]);
     for (int j = 0; j < m_n; ++j)
       for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p)
-        size[m_csc.rowIndex[p]] += std::abs(m_jv[p] * m_x[j]);
+        if (const int i = m_csc.rowIndex[p]; rowAsked[i]) slot[fill[i]] = p, column[fill[i]++] = j;
     for (int j = 0; j < m_n; ++j) {
-      if (std::abs(m_dx[j]) <= std::abs(m_x[j])) continue;
+      if (!asked(j)) continue;
       for (int p = m_csc.colStart[j]; p < m_csc.colStart[j + 1]; ++p) {
         const int i = m_csc.rowIndex[p];
         if (m_jv[p] == 0.0) continue;
@@ -1366,7 +1380,17 @@ class Newton {
         // 0 found; else the next step's noise would keep it unfound.
         const double own = m_jv[p] * m_x[j];
         if (m_f[i] == own && std::abs(m_x[j]) <= kRounding * m_scale[j]) continue;
-        if (std::abs(m_f[i]) > kRounding * size[i]) return false;
+        // The other terms count at their typical sizes: an unknown within
+        // noise of 0 still carries the noise its scale leaves, and a row
+        // of such terms is met to that noise (the clip of a fraction on
+        // its bound whose wide fraction lies within 1e-17 of it).  x_j
+        // itself counts at its value, or a rate that starts at 0 would
+        // pass for found.
+        double size = std::abs(own);
+        for (int q = rowStart[i]; q < rowStart[i + 1]; ++q)
+          if (const int k = column[q]; k != j)
+            size += std::abs(m_jv[slot[q]]) * std::max(std::abs(m_x[k]), m_scale[k]);
+        if (std::abs(m_f[i]) > kRounding * size) return false;
       }
     }
     return true;

@@ -210,12 +210,14 @@ struct NewtonMemory {
 // Converged means both: the scaled residuals within `residualTolerance`
 // and the Newton step there within `stepTolerance`, with no unknown still
 // asked to move by more than its own value by an equation that is not met
-// to rounding (a tiny rate that starts at 0 is not found yet; an unknown
-// whose equation asks it to be 0, its other terms exactly 0, is found at
-// the noise the linear solve leaves, within rounding of its scale).  An answer
-// that regularised steps led to must besides have a Jacobian regular beyond
-// the rounding of its terms; else it is one answer of many, reported as
-// singular with the equations concerned.
+// to rounding, its other terms taken at least at their unknowns' scales
+// (a tiny rate that starts at 0 is not found yet; an unknown whose
+// equation asks it to be 0, its other terms exactly 0, is found at the
+// noise the linear solve leaves, within rounding of its scale; a clipped
+// fraction on its bound beside a wide one within noise of it is found).
+// An answer that regularised steps led to must besides have a Jacobian
+// regular beyond the rounding of its terms; else it is one answer of
+// many, reported as singular with the equations concerned.
 struct NewtonOptions {
   int maxIterations = 50;
   double residualTolerance = 1e-10;  // max |f_i| / (largest |dF_i/dx_j| * scale_j)

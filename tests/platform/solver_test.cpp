@@ -937,6 +937,51 @@ TEST(NewtonSolver, AClippedFractionHeldAtItsBoundIsReachedFromBeyondIt) {
   EXPECT_LE(r.iterations, 6);
 }
 
+TEST(NewtonSolver, AFreeClippedFractionOnItsBoundAtABubblePointToRoundingIsTheAnswer) {
+  // A flash on its bubble point in miniature, its fraction v in [0, 1] not
+  // held: v - c = 1e-20 (w - c) with c = max(0, min(w, 1)), the wide
+  // fraction w = 1e-9 (t^2 - 2) + 1e-25 and 1 - 2 / t^2 = 0.  No double
+  // solves the last row: at either neighbour of sqrt 2 its residual is
+  // 2.2e-16, which no step lowers, and w lies within 1e-24 of the bound,
+  // on one side or the other, with v on its bound 0.  That is the answer
+  // to rounding, though the step asks v or w to move by more than its
+  // value: the clip's row is met to the noise of its unknowns at their
+  // scales, which their first-order sizes (0 for v on its bound, w or
+  // 1e-20 w beside it) do not show.  Refused, no step could better it.
+  Problem p;
+  p.n = 3;  // v, w, t
+  p.rows = {0, 0, 1, 1, 2};
+  p.cols = {0, 1, 1, 2, 2};
+  p.unkNames = {"VF", "VFW", "T"};
+  p.lower = {0.0, -HUGE_VAL, -HUGE_VAL};
+  p.upper = {1.0, HUGE_VAL, HUGE_VAL};
+  p.residuals = [](const double* x, double* f) {
+    const double c = std::max(0.0, std::min(x[1], 1.0));
+    f[0] = x[0] - c - 1e-20 * (x[1] - c);
+    f[1] = x[1] - 1e-9 * (x[2] * x[2] - 2) - 1e-25;
+    f[2] = 1 - 2 / (x[2] * x[2]);
+    return true;
+  };
+  p.jacobian = [](const double* x, double* v) {
+    const double dc = x[1] >= 0.0 && x[1] <= 1.0 ? 1.0 : 0.0;
+    v[0] = 1;
+    v[1] = -dc - 1e-20 * (1 - dc);
+    v[2] = 1;
+    v[3] = -2e-9 * x[2];
+    v[4] = 4 / (x[2] * x[2] * x[2]);
+    return true;
+  };
+  for (double t : {std::nextafter(std::sqrt(2.0), 0.0), std::sqrt(2.0)}) {
+    SCOPED_TRACE(testing::Message() << "t " << t);
+    std::vector<double> x = {0.0, 1e-9 * (t * t - 2) + 1e-25, t};
+    const std::vector<double> start = x;
+    NewtonReport r = zek::SolveNewton(p, x);
+    ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+    EXPECT_EQ(r.iterations, 0);
+    EXPECT_EQ(x, start);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Malformed problems
 
