@@ -38,7 +38,10 @@
 // fit's start, whichever is higher, at the fit's start temperature there,
 // all vapour for a superheated inlet, else with its phases from S_IN as
 // the fit's point flashes (ZQ_PSV_SPECVOLC::StartTwoPhases).  In a holder
-// the ties give the inputs, and the holder passes the starts.
+// the ties give the inputs, and the holder passes the starts.  A subcooled
+// liquid's throat is at P1, its bubble point: there the fit's first point
+// flash and the vena contracta flash solve with their wide vapour
+// fractions on the clip's corner, found to rounding.
 //
 // G2, GC, HEM_A, V_V0, V_L0, V_0, X0, ETA_A, ETA_A_X, the unit factors and
 // the globals are carried for the holder and enter no equation.  The

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <tuple>
 #include <vector>
 
 #include "models/relief/psv_hems.h"
@@ -212,7 +211,14 @@ TEST(PsvHemsAlone, WithoutAFlashTheSystemIsNotSquare) {
 // 1.15 bar into 0.9 solves since the steady solver steps across a
 // run-time condition it would stop on the edge of: its P_T0 is P, so
 // P1 = min(P, P_T0) sits on its condition's edge, where the line search
-// stalled it.
+// stalled it.  The liquid 10 K subcooled at 1.15 bar into a tenth solves
+// since the steady solver's convergence test takes a clipped vapour
+// fraction on its bound as found beside a wide fraction within noise of
+// it: its throat is at P1, its bubble point, where the fit's first point
+// flash and the vena contracta flash have their wide fractions on the
+// clip's corner; they stepped about it by 1e-16, the residuals at
+// rounding, and the test, judging the clip's row by its terms' values
+// there, refused every step.
 namespace {
 
 const double kCp = 20.786, kR = 8.31446261815324;
@@ -275,33 +281,14 @@ void ExpectLargestFlux(double p, double vf, double subcooling, double eta) {
   EXPECT_NEAR(hems("ENTR_A2(1).S"), hems("S_IN"), 1e-9 * std::abs(hems("S_IN")));
 }
 
-// The liquid inlet at 1.15 bar that does not solve yet (see below): p,
-// vapour fraction, subcooling, exit ratio.
-using LiquidCase = std::tuple<double, double, double, double>;
-const LiquidCase kUnsolved[] = {{1.15, 0.0, 10.0, 0.1}};
-bool Unsolved(const LiquidCase& c) {
-  return std::find(std::begin(kUnsolved), std::end(kUnsolved), c) != std::end(kUnsolved);
-}
-
 TEST(PsvHemsFromItsStarts, SolvesAcrossTheInletTable) {
   for (double p : {2.0, 5.0, 20.0})
     for (double eta : {0.1, 0.3, 0.6, 0.9}) ExpectArgonNozzle(p, eta);
   for (double p : {1.15, 4.0})
     for (double eta : {0.1, 0.6, 0.9}) {
-      if (!Unsolved({p, 0.0, 10.0, eta})) ExpectLargestFlux(p, 0.0, 10.0, eta);
-      for (double vf : {0.0, 0.002, 0.01, 0.02, 0.2, 0.5, 0.8})
-        if (!Unsolved({p, vf, 0.0, eta})) ExpectLargestFlux(p, vf, 0.0, eta);
+      ExpectLargestFlux(p, 0.0, 10.0, eta);
+      for (double vf : {0.0, 0.002, 0.01, 0.02, 0.2, 0.5, 0.8}) ExpectLargestFlux(p, vf, 0.0, eta);
     }
-}
-
-// Disabled: a subcooled liquid at 1.15 bar into a tenth still stops
-// short with a flash on its bubble point, where its vapour fraction is
-// clipped at 0: it reaches its answer (residuals at rounding, the throat
-// at P1) but the throat flash's vapour fraction keeps stepping between 0
-// and 1e-17 and no step passes the solver's test.  Starting the fit's
-// first point all but liquid (a hundredth of vapour) leaves it so.
-TEST(PsvHemsFromItsStarts, DISABLED_LiquidInletsAtTheRemainingPoints) {
-  for (const auto& [p, vf, subcooling, eta] : kUnsolved) ExpectLargestFlux(p, vf, subcooling, eta);
 }
 
 }  // namespace
