@@ -1069,6 +1069,14 @@ TEST(PsvBaseFromItsStarts, EachMethodAcrossFeedsAndExits) {
       EXPECT_NEAR(get("FLUXABS"), g, 1e-6 * g);
       EXPECT_EQ(get("CRITICAL_FLOW"), 0.0);
     }
+    // The Diener method's regime follows its critical outlet pressure,
+    // its flux the critical one or the throat's.
+    if (std::string(method) == "Diener") {
+      const bool critical = p.pOut < get("FDIENER(1).P_CRIT");
+      EXPECT_EQ(get("FDIENER(1).CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+      const double g = get(critical ? "FDIENER(1).GC" : "FDIENER(1).G2");
+      EXPECT_NEAR(get("FLUXABS"), g, 1e-9 * g);
+    }
   });
 }
 
