@@ -254,18 +254,41 @@ void ZQ_PSV_SPECVOLC::startsFromInputs(A& a, int seq, const Inlet& in) {
   for (int k = 1; k <= 3; ++k) {
     const Point pt = point(k);
     const int s = seq + 1 + 7 * (k - 1);
-    const double t = StartTemperature(in.t, pk[k - 1], p1, vapour), kelvin = t + 273.15;
-    const double rhov = kelvin > 0.0 ? pk[k - 1] / (r * kelvin) : pt.RHOVE.v();
-    v[k - 1] = lf / pt.RHOLE.v() + vf / rhov;
+    const std::optional<PointState> at =
+        in.isentrope ? in.isentrope(pk[k - 1]) : std::optional<PointState>{};
+    double t = StartTemperature(in.t, pk[k - 1], p1, vapour), kelvin = t + 273.15;
+    double rhov = kelvin > 0.0 ? pk[k - 1] / (r * kelvin) : pt.RHOVE.v(), rhol = pt.RHOLE.v();
+    double vfk = vf;
+    if (at) {
+      t = at->t;
+      vfk = at->phases.vf;
+      rhov = at->phases.rhov;
+      rhol = at->phases.rhol;
+    }
+    const double lfk = 1.0 - vfk;
+    v[k - 1] = lfk / rhol + vfk / rhov;
     a(s, pt.P, pk[k - 1]);
-    if (k > 1) a(s + 1, pt.T, t);
-    a(s + 2, pt.VFE, vf);
-    a(s + 2, pt.LFE, lf);
+    if (k > 1 || at) a(s + 1, pt.T, t);
+    a(s + 2, pt.VFE, vfk);
+    a(s + 2, pt.LFE, lfk);
     a(s + 3, pt.RHOVE, rhov);
+    a(s + 3, pt.RHOLE, rhol);
     a(s + 4, pt.V_E, v[k - 1]);
     for (int j : each(range(1, l.flash == Flash::TwoPhase ? 1 : 0))) {
       a(s + 5, pt.two(j).*F2::T, t);
       a(s + 5, pt.two(j).*F2::P, pk[k - 1]);
+      if (at) {
+        // The split the state gives, its phase factors as a flash on it
+        // has them.
+        vandor::relief::StartPhases<F2>(
+            a, s + 6, pt.two(j), at->phases, ComponentList,
+            [&](std::size_t i, const char*) { return at->x[i]; },
+            [&](std::size_t i, const char*) { return at->y[i]; });
+        a(s + 6, pt.two(j).VFW, at->vfw);
+        a(s + 6, pt.two(j).VFACTOR, 1.0 - std::exp(at->vfw - vfk));
+        a(s + 6, pt.two(j).LFACTOR, 0.0);
+        continue;
+      }
       a(s + 6, pt.two(j).*F2::VF, vf);
       a(s + 6, pt.two(j).*F2::LF, lf);
       a(s + 6, pt.two(j).VFW, vapour ? 1.0 + std::log(pT0 / pk[k - 1]) : vf);

@@ -60,7 +60,10 @@
 // saturation ratio P_T0 / p; a flashing fluid's two-phase flashes with
 // their phases from the fit's S_IN by StartTwoPhases; the vapour
 // densities of an ideal gas at those points, the homogeneous volumes they
-// give and the fit's factors through them at SIM_BETA_X = 1.  From the
+// give and the fit's factors through them at SIM_BETA_X = 1.  A holder
+// that knows the inlet's isentrope passes it (Inlet::isentrope): each point
+// and its two-phase flash then start at the state it gives at the point's
+// pressure, the volumes and the factors from those.  From the
 // flashes' and the fit's own defaults the volumes of the three points
 // started equal, so that the fit's rows drove SIM_BETA_X to its bound and
 // SIM_ALPHA_X beyond any scale before the flashes had moved.
@@ -72,6 +75,9 @@
 // models/relief/relief_common.h.
 #pragma once
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "framework/framework.h"
 #include "models/relief/flash_roles.h"
@@ -183,8 +189,20 @@ class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
   // the fit's own inputs when they are fixed, a holder's values passed
   // from its assignments otherwise.  The point flashes' phases start from
   // the fit's S_IN value: a holder assigns it (its tie's) first.
+  // A holder that knows its inlet's isentrope (from a property package)
+  // passes the state there at a pressure: the temperature, the phases and
+  // their compositions, the wide vapour fraction.  The points then start
+  // from it rather than from Trouton's rule and an ideal gas, which put a
+  // subcooled inlet's three points at one volume.
+  struct PointState {
+    double t;
+    vandor::relief::PhaseStart phases;
+    double vfw;
+    std::vector<double> x, y;
+  };
   struct Inlet {
     double p, pOut, vFactor, lFactor, l1Factor, l2Factor, mw, t;
+    std::function<std::optional<PointState>(double p)> isentrope = {};
   };
   Inlet OwnInlet() const {
     return {P.v(),       POUT.v(),     VFACTOR.v(), LFACTOR.v(),

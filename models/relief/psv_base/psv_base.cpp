@@ -30,12 +30,17 @@ constexpr const char* kTrueFlow = "Internal true flow";
 constexpr const char* kGeneration = "Electrolyte chemistry component generation rate";
 
 // The inlet's phases as the ideal package gives them at tC and pBar on the
-// split of Raoult's ratios there: molar weights, molar densities, molar
-// entropies and heat capacities (the liquid's molar), a start only.
+// split of Raoult's ratios there: the wide vapour fraction, molar weights,
+// molar densities, molar entropies, enthalpies and heat capacities (the
+// liquid's molar), a start only.
 struct InletProperties {
-  double vf, mw, mwv, mwl, rhov, rhol, sv, sl, cpv, cpl;
+  double vf, vfw, mw, mwv, mwl, rhov, rhol, sv, sl, hv, hl, cpv, cpl;
   std::vector<double> x, y;
   double s() const { return vf * sv + (1.0 - vf) * sl; }
+  double h() const { return vf * hv + (1.0 - vf) * hl; }
+  vandor::relief::PhaseStart phases() const {
+    return {vf, 1.0 - vf, rhov, rhol, mwv, mwl, sv, sl};
+  }
 };
 std::optional<InletProperties> InletPropertiesAt(const std::vector<const char*>& names,
                                                  const std::vector<double>& z, double tC,
@@ -51,6 +56,7 @@ std::optional<InletProperties> InletPropertiesAt(const std::vector<const char*>&
   const ferrant::PropertyPackage pkg(comps);
   InletProperties in;
   in.vf = r.vf;
+  in.vfw = r.vfw;
   in.mwv = pkg.MolarWeight(r.y).v;
   in.mwl = pkg.MolarWeight(r.x).v;
   in.mw = r.vf * in.mwv + (1.0 - r.vf) * in.mwl;
@@ -58,32 +64,41 @@ std::optional<InletProperties> InletPropertiesAt(const std::vector<const char*>&
   in.rhol = pkg.LiquidMolarDensity(tC, r.x).v;
   in.sv = pkg.VapourEntropy(tC, pBar, r.y).v;
   in.sl = pkg.LiquidEntropy(tC, r.x).v;
+  in.hv = pkg.VapourEnthalpy(tC, r.y).v;
+  in.hl = pkg.LiquidEnthalpy(tC, r.x).v;
   in.cpv = pkg.VapourCp(tC, r.y).v;
   in.cpl = pkg.LiquidCp(tC, r.x).v;
   in.x = r.x;
   in.y = r.y;
-  for (double v : {in.mw, in.mwv, in.mwl, in.rhov, in.rhol, in.sv, in.sl, in.cpv, in.cpl})
+  for (double v : {in.mw, in.mwv, in.mwl, in.rhov, in.rhol, in.sv, in.sl, in.hv, in.hl, in.cpv,
+                   in.cpl})
     if (!std::isfinite(v)) return std::nullopt;
   return in;
 }
 
-// The same at pBar on the inlet's isentrope (entropy s), its temperature
-// found by bisection up to 150 K below tC (the mixture's entropy rises
-// with temperature at a fixed pressure).
-std::optional<std::pair<double, InletProperties>> IsentropeAt(
+// The same at pBar where the mixture's entropy (or, with `enthalpy`, its
+// enthalpy) is `target`: on the inlet's isentrope or isenthalp, the
+// temperature found by bisection up to 150 K below tC (both rise with
+// temperature at a fixed pressure).
+std::optional<std::pair<double, InletProperties>> MatchedAt(
     const std::vector<const char*>& names, const std::vector<double>& z, double tC, double pBar,
-    double s) {
+    double target, bool enthalpy) {
   double lo = tC - 150.0, hi = tC;
   for (int it = 0; it < 60; ++it) {
     const double mid = 0.5 * (lo + hi);
     const std::optional<InletProperties> at = InletPropertiesAt(names, z, mid, pBar);
     if (!at) return std::nullopt;
-    (at->s() < s ? lo : hi) = mid;
+    ((enthalpy ? at->h() : at->s()) < target ? lo : hi) = mid;
   }
   const double t = 0.5 * (lo + hi);
   const std::optional<InletProperties> at = InletPropertiesAt(names, z, t, pBar);
   if (!at) return std::nullopt;
   return std::make_pair(t, *at);
+}
+std::optional<std::pair<double, InletProperties>> IsentropeAt(
+    const std::vector<const char*>& names, const std::vector<double>& z, double tC, double pBar,
+    double s) {
+  return MatchedAt(names, z, tC, pBar, s, false);
 }
 }  // namespace
 
@@ -657,7 +672,8 @@ void ZQ_PSV_BASE::handDowns(Asg& a) {
 // which in the block comes through its ties only after the first step.
 // Statements 250 to 269, the Simpson method's own from 270, the Diener
 // method's from 310, the frozen and DIERS methods' inlet properties and
-// reference points from 340.
+// reference points from 340, the Diener method's inlet, throat and outlet
+// from 351.
 template <class Asg>
 void ZQ_PSV_BASE::stateStarts(Asg& a) {
   using vandor::dsl::each;
@@ -907,8 +923,95 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     a(309, m.KV, KV_DIENER.v());
     a(309, m.INTEGRATION_POINTS, INTEGRATION_POINTS.v());
     if (!stagnationSplit) return;
-    m.startsFromInputs(a, 310, {pIn, pOut, m.VFACTOR.v(), m.LFACTOR.v(), m.L1FACTOR.v(),
-                                m.L2FACTOR.v(), m.MW.v(), t});
+    using Fit = ZQ_PSV_SPECVOLC;
+    Fit::Inlet inlet{pIn,           pOut,          m.VFACTOR.v(), m.LFACTOR.v(),
+                     m.L1FACTOR.v(), m.L2FACTOR.v(), m.MW.v(),      t};
+    // The fit's point flashes and the throat flash start their phases from
+    // the method's S_IN and MW, which no flash has given yet (their types'
+    // 0 and 50): here the feed's from the ideal package, the tied block
+    // values alike, and each of the fit's points on the feed's isentrope at
+    // its pressure.
+    const double s = in ? in->s() : 0.0;
+    if (in) {
+      a(351, MW, in->mw);
+      a(351, S_IN, s);
+      a(351, m.MW, in->mw);
+      a(351, m.S_IN, s);
+      a(351, m.FIT_SPECVOL.S_IN, s);
+      for (const char* c : each(ComponentList)) {
+        a(351, m.Z(c), IN_F.Z(c).v());
+        a(351, m.FIT_SPECVOL.Z(c), IN_F.Z(c).v());
+      }
+      inlet.mw = in->mw;
+      inlet.isentrope = [&](double p) -> std::optional<Fit::PointState> {
+        const auto at = IsentropeAt(names, z, t, p, s);
+        if (!at) return std::nullopt;
+        const InletProperties& r = at->second;
+        return Fit::PointState{at->first, r.phases(), r.vfw, r.x, r.y};
+      };
+    }
+    m.startsFromInputs(a, 310, inlet);
+    if (!in) return;
+    using R = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
+    auto startFlash = [&](ZQ_PROPS_FLASH2_ENTR& f, int seq, const InletProperties& r) {
+      vandor::relief::StartPhases<R>(
+          a, seq, f, r.phases(), ComponentList, [&](std::size_t i, const char*) { return r.x[i]; },
+          [&](std::size_t i, const char*) { return r.y[i]; });
+      a(seq, f.VFW, r.vfw);
+      a(seq, f.VFACTOR, 1.0 - std::exp(r.vfw - r.vf));
+      a(seq, f.LFACTOR, 0.0);
+    };
+    // The throat at the inlet, its flash on the inlet's split.
+    a(352, m.VFA, in->vf);
+    a(352, m.LFA, 1.0 - in->vf);
+    a(352, m.RHOVA, in->rhov);
+    a(352, m.RHOLA, in->rhol);
+    a(352, m.MWVA, in->mwv);
+    a(352, m.MWLA, in->mwl);
+    const auto layout = m.CurrentLayout(false);
+    const bool twoPhase = layout.flash == vandor::relief::FlashKind::TwoPhase;
+    for (int j : each(vandor::dsl::range(1, twoPhase ? 1 : 0))) startFlash(m.ENTR_A2(j), 352, *in);
+    // The area ratio the integrations give (1), or the holder's constant
+    // one, and the form resistance there (A0^2 / (C_DIENER KV^2) at the
+    // ratio 1, none with the constant one).  From the type's 1 the
+    // recovery's kinetic term started some thousand times too small beside
+    // a valve area of 1e-3 m2, and the throat's first steps left the
+    // inlet's isentrope.
+    a(353, m.SIGMA_STAR2, 1.0);
+    a(353, m.SIGMA_STAR_CRIT, 1.0);
+    const double kv = KV_DIENER.v(), c = C_DIENER.v();
+    if (!layout.sigmaFromFlow) {
+      a(353, m.SIGMA_STAR, AREA_RATIO.v());
+      a(353, m.ZETA_FORM, 0.0);
+    } else if (kv != 0.0 && c != 0.0) {
+      a(353, m.SIGMA_STAR, 1.0);
+      a(353, m.ZETA_FORM, A0.v() * A0.v() / (kv * kv * c));
+    }
+    // The outlet where the feed's enthalpy (or, with FLASH_CALC "Constant
+    // Entropy", its entropy) meets the product pressure, the outlet flash
+    // on its split: from the feed's temperature a subcooled feed's outlet
+    // started all vapour.
+    const bool isentropic = Structure::Of(*this, false).entropyFlash;
+    const auto out = MatchedAt(names, z, t, pOut, isentropic ? s : in->h(), !isentropic);
+    if (!out) return;
+    const InletProperties& o = out->second;
+    a(354, T_OUT, out->first);
+    a(354, VFO, o.vf);
+    a(354, LFO, 1.0 - o.vf);
+    a(354, RHOVO, o.rhov);
+    a(354, RHOLO, o.rhol);
+    a(354, MWVO, o.mwv);
+    a(354, MWLO, o.mwl);
+    a(354, m.VFO, o.vf);
+    a(354, m.LFO, 1.0 - o.vf);
+    a(354, m.RHOVO, o.rhov);
+    a(354, m.RHOLO, o.rhol);
+    a(354, m.MWVO, o.mwv);
+    a(354, m.MWLO, o.mwl);
+    for (int i : each(ZQ_PFLASH2O_SET1)) {
+      a(355, PFLASH2O(i).T, out->first);
+      startFlash(PFLASH2O(i), 355, o);
+    }
   });
   method(FSC, ZQ_FSC_SET1, [&](auto& m) {
     a(262, m.P_OUT, pOut);

@@ -998,62 +998,44 @@ struct FeedPoint {
 constexpr FeedPoint kFeedPoints[] = {{90.0, 0.3},  {90.0, 1.0},  {110.0, 0.3},
                                      {110.0, 1.0}, {160.0, 0.3}, {160.0, 1.0}};
 
-zek::SolveResult SolveFromTheTypesStarts(zek::Flowsheet& fs, const char* method,
-                                         const FeedPoint& p) {
-  zek::SolveResult failed;
+// The sheet as a user sets it up: "" or what went wrong.
+std::string SetUpFromTheFeed(zek::Flowsheet& fs, const char* method, const FeedPoint& p) {
   if (!fs.SetComponents("Default", "BENZENE\"TOLUENE\"") || fs.AddModel("PSV_BASE", "H") == nullptr ||
-      !fs.SetValue("H.FLOW_CALC", KRValue(method))) {
-    failed.message = fs.Error();
-    return failed;
-  }
+      !fs.SetValue("H.FLOW_CALC", KRValue(method)))
+    return fs.Error();
   Values feed = FlashingFeed(p.t, p.pIn());
   feed[6].second = p.pOut;  // OUT_P.P
   // The Diener method's valve area, which no statement of the block gives.
   if (std::string(method) == "Diener") feed.push_back({"A0", 1e-3});
   for (const auto& [path, value] : feed)
-    if (!fs.SetSpec("H." + path, ZQ_Fixed) || !fs.SetValue("H." + path, KRValue(value))) {
-      failed.message = path + ": " + fs.Error();
-      return failed;
-    }
+    if (!fs.SetSpec("H." + path, ZQ_Fixed) || !fs.SetValue("H." + path, KRValue(value)))
+      return path + ": " + fs.Error();
+  return "";
+}
+
+zek::SolveResult SolveFromTheTypesStarts(zek::Flowsheet& fs, const char* method,
+                                         const FeedPoint& p) {
+  zek::SolveResult failed;
+  failed.message = SetUpFromTheFeed(fs, method, p);
+  if (!failed.message.empty()) return failed;
   return zek::SolveSteadyState(fs);
 }
 
-// Each method with the points it does not yet reach from those starts
-// (indices into kFeedPoints):
-//  - "Diener" at 90 C (both exits) and at 110 C into 1 bar: the throat
-//    (PVC, V_VC, GC) and the fit's points do not settle within the
-//    iteration limit; the
-//    fit's point flashes start from the method's S_IN and MW, which in
-//    the block are still their types' defaults when the block starts its
-//    member (it knows no entropy or molar weight before its flashes run).
-struct MethodPoints {
-  const char* method;
-  std::vector<int> missing;
-};
-const MethodPoints kMethodPoints[] = {{"Incompressible Fluid", {}},
-                                      {"Compressible Fluid", {}},
-                                      {"Leung-Grolmes", {}},
-                                      {"Schmidt-Westphal", {}},
-                                      {"Henry-Fauske Frozen", {}},
-                                      {"Ideal HEM (DIERS)", {}},
-                                      {"Ideal HEM (Simpson)", {}},
-                                      {"Diener", {0, 1, 3}}};
+const char* const kMethods[] = {"Incompressible Fluid", "Compressible Fluid", "Leung-Grolmes",
+                                "Schmidt-Westphal",     "Henry-Fauske Frozen", "Ideal HEM (DIERS)",
+                                "Ideal HEM (Simpson)",  "Diener"};
 
-// Runs `check` on the solved sheet of every point of every method that is
-// (`missing` false) or is not yet (true) reached.
+// Runs `check` on the solved sheet of every point of every method.
 template <class Check>
-void ForEachMethodPoint(bool missing, Check check) {
-  for (const MethodPoints& m : kMethodPoints)
-    for (int k = 0; k < static_cast<int>(std::size(kFeedPoints)); ++k) {
-      const bool listed = std::find(m.missing.begin(), m.missing.end(), k) != m.missing.end();
-      if (listed != missing) continue;
-      const FeedPoint& p = kFeedPoints[k];
-      SCOPED_TRACE(testing::Message() << m.method << ", " << p.t << " C, " << p.pIn()
-                                      << " bar into " << p.pOut);
+void ForEachMethodPoint(Check check) {
+  for (const char* method : kMethods)
+    for (const FeedPoint& p : kFeedPoints) {
+      SCOPED_TRACE(testing::Message() << method << ", " << p.t << " C, " << p.pIn() << " bar into "
+                                      << p.pOut);
       zek::Flowsheet fs;
-      const zek::SolveResult r = SolveFromTheTypesStarts(fs, m.method, p);
+      const zek::SolveResult r = SolveFromTheTypesStarts(fs, method, p);
       EXPECT_TRUE(r.ok) << r.message;
-      if (r.ok) check(fs, m.method, p);
+      if (r.ok) check(fs, method, p);
     }
 }
 
@@ -1063,7 +1045,7 @@ void ForEachMethodPoint(bool missing, Check check) {
 TEST(PsvBaseFromItsStarts, EachMethodAcrossFeedsAndExits) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
-  ForEachMethodPoint(false, [&](zek::Flowsheet& fs, const char* method, const FeedPoint& p) {
+  ForEachMethodPoint([&](zek::Flowsheet& fs, const char* method, const FeedPoint& p) {
     auto get = [&](const std::string& path) {
       auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("H." + path));
       return q ? q->Value() : std::nan("");
@@ -1087,10 +1069,61 @@ TEST(PsvBaseFromItsStarts, EachMethodAcrossFeedsAndExits) {
       EXPECT_NEAR(get("FLUXABS"), g, 1e-6 * g);
       EXPECT_EQ(get("CRITICAL_FLOW"), 0.0);
     }
+    // The Diener method's regime follows its critical outlet pressure,
+    // its flux the critical one or the throat's.
+    if (std::string(method) == "Diener") {
+      const bool critical = p.pOut < get("FDIENER(1).P_CRIT");
+      EXPECT_EQ(get("FDIENER(1).CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+      const double g = get(critical ? "FDIENER(1).GC" : "FDIENER(1).G2");
+      EXPECT_NEAR(get("FLUXABS"), g, 1e-9 * g);
+    }
   });
 }
 
-// The points listed as not yet reached (see kMethodPoints).
-TEST(PsvBaseFromItsStarts, DISABLED_PointsNotYetReached) {
-  ForEachMethodPoint(true, [](zek::Flowsheet&, const char*, const FeedPoint&) {});
+// The Diener method's starts before the first solve lie where the feed
+// puts them, as the property package gives them: its S_IN, the fit's and
+// the block's the feed's entropy, its MW the feed's; the throat at the
+// inlet; each of the fit's points on the feed's isentrope at its pressure
+// (their volumes apart, which the type's vapour fraction of a half at
+// every point did not give a subcooled feed); the outlet at the feed's
+// enthalpy and the product pressure.
+TEST(PsvBaseFromItsStarts, DienerStartsWhereTheFeedPutsThem) {
+  const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
+  const std::vector<double> z = {0.5, 0.5};
+  auto enthalpy = [&](const relief_test::PackageInlet::State& st, double t) {
+    return st.vf * mixture.pkg.VapourEnthalpy(t, st.y).v +
+           (1.0 - st.vf) * mixture.pkg.LiquidEnthalpy(t, st.x).v;
+  };
+  for (const FeedPoint& p : kFeedPoints) {
+    SCOPED_TRACE(testing::Message() << p.t << " C, " << p.pIn() << " bar into " << p.pOut);
+    zek::Flowsheet fs;
+    ASSERT_EQ(SetUpFromTheFeed(fs, "Diener", p), "");
+    ASSERT_TRUE(fs.Build().ok) << fs.Error();
+    auto get = [&](const std::string& path) {
+      auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("H." + path));
+      return q ? q->Value() : std::nan("");
+    };
+    const relief_test::PackageInlet::State in = mixture.state(z, p.t, p.pIn());
+    for (const char* path : {"S_IN", "FDIENER(1).S_IN", "FDIENER(1).FIT_SPECVOL.S_IN"})
+      EXPECT_NEAR(get(path), in.s, 1e-9 * std::fabs(in.s)) << path;
+    EXPECT_NEAR(get("FDIENER(1).MW"), in.mw, 1e-9 * in.mw);
+    EXPECT_EQ(get("FDIENER(1).PA"), p.pIn());
+    EXPECT_NEAR(get("FDIENER(1).VFA"), in.vf, 1e-9);
+    double below = 0.0;
+    for (const std::string k : {"1", "2", "3"}) {
+      const std::string fit = "FDIENER(1).FIT_SPECVOL.";
+      const relief_test::PackageInlet::State at =
+          mixture.state(z, get(fit + "T" + k), get(fit + "P" + k));
+      const double v = at.vf / at.rhov + (1.0 - at.vf) / at.rhol;
+      EXPECT_NEAR(at.s, in.s, 1e-6) << k;
+      EXPECT_NEAR(get(fit + "VFE" + k), at.vf, 1e-9) << k;
+      EXPECT_NEAR(get(fit + "V_E" + k), v, 1e-9 * v) << k;
+      EXPECT_GT(v, 1.2 * below) << k;
+      below = v;
+    }
+    const double tOut = get("T_OUT");
+    const relief_test::PackageInlet::State out = mixture.state(z, tOut, p.pOut);
+    EXPECT_NEAR(enthalpy(out, tOut), enthalpy(in, p.t), 1e-9 * std::fabs(enthalpy(in, p.t)));
+    for (const char* path : {"VFO", "FDIENER(1).VFO"}) EXPECT_NEAR(get(path), out.vf, 1e-9) << path;
+  }
 }
