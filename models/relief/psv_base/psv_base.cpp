@@ -907,8 +907,22 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     a(309, m.KV, KV_DIENER.v());
     a(309, m.INTEGRATION_POINTS, INTEGRATION_POINTS.v());
     if (!stagnationSplit) return;
+    // The inlet's entropy and molar weight, which the fit's and the
+    // throat's flashes start their phases from, from the ideal package
+    // (the members' are their types' defaults before the block's flashes
+    // run), the tied block values alike.
+    double mw = m.MW.v();
+    if (in) {
+      mw = in->mw;
+      a(309, S_IN, in->s());
+      a(309, MW, mw);
+      a(309, m.S_IN, in->s());
+      a(309, m.MW, mw);
+      a(309, m.FIT_SPECVOL.S_IN, in->s());
+      a(309, m.FIT_SPECVOL.MW, mw);
+    }
     m.startsFromInputs(a, 310, {pIn, pOut, m.VFACTOR.v(), m.LFACTOR.v(), m.L1FACTOR.v(),
-                                m.L2FACTOR.v(), m.MW.v(), t});
+                                m.L2FACTOR.v(), mw, t});
   });
   method(FSC, ZQ_FSC_SET1, [&](auto& m) {
     a(262, m.P_OUT, pOut);

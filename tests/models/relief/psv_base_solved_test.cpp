@@ -1018,42 +1018,26 @@ zek::SolveResult SolveFromTheTypesStarts(zek::Flowsheet& fs, const char* method,
   return zek::SolveSteadyState(fs);
 }
 
-// Each method with the points it does not yet reach from those starts
-// (indices into kFeedPoints):
-//  - "Diener" at 90 C (both exits) and at 110 C into 1 bar: the throat
-//    (PVC, V_VC, GC) and the fit's points do not settle within the
-//    iteration limit; the
-//    fit's point flashes start from the method's S_IN and MW, which in
-//    the block are still their types' defaults when the block starts its
-//    member (it knows no entropy or molar weight before its flashes run).
-struct MethodPoints {
-  const char* method;
-  std::vector<int> missing;
-};
-const MethodPoints kMethodPoints[] = {{"Incompressible Fluid", {}},
-                                      {"Compressible Fluid", {}},
-                                      {"Leung-Grolmes", {}},
-                                      {"Schmidt-Westphal", {}},
-                                      {"Henry-Fauske Frozen", {}},
-                                      {"Ideal HEM (DIERS)", {}},
-                                      {"Ideal HEM (Simpson)", {}},
-                                      {"Diener", {0, 1, 3}}};
+// The methods the block offers for a flashing feed.  The block starts the
+// Diener method's inlet entropy and molar weight, which its fit's and
+// throat's flashes start their phases from, from the ideal package: from
+// their types' defaults (0 and 50) the throat of the subcooled feed at
+// 90 C into 1 bar left for a root far below the inlet.
+const char* const kMethods[] = {"Incompressible Fluid", "Compressible Fluid", "Leung-Grolmes",
+                                "Schmidt-Westphal",     "Henry-Fauske Frozen", "Ideal HEM (DIERS)",
+                                "Ideal HEM (Simpson)",  "Diener"};
 
-// Runs `check` on the solved sheet of every point of every method that is
-// (`missing` false) or is not yet (true) reached.
+// Runs `check` on the solved sheet of every point of every method.
 template <class Check>
-void ForEachMethodPoint(bool missing, Check check) {
-  for (const MethodPoints& m : kMethodPoints)
-    for (int k = 0; k < static_cast<int>(std::size(kFeedPoints)); ++k) {
-      const bool listed = std::find(m.missing.begin(), m.missing.end(), k) != m.missing.end();
-      if (listed != missing) continue;
-      const FeedPoint& p = kFeedPoints[k];
-      SCOPED_TRACE(testing::Message() << m.method << ", " << p.t << " C, " << p.pIn()
+void ForEachMethodPoint(Check check) {
+  for (const char* method : kMethods)
+    for (const FeedPoint& p : kFeedPoints) {
+      SCOPED_TRACE(testing::Message() << method << ", " << p.t << " C, " << p.pIn()
                                       << " bar into " << p.pOut);
       zek::Flowsheet fs;
-      const zek::SolveResult r = SolveFromTheTypesStarts(fs, m.method, p);
+      const zek::SolveResult r = SolveFromTheTypesStarts(fs, method, p);
       EXPECT_TRUE(r.ok) << r.message;
-      if (r.ok) check(fs, m.method, p);
+      if (r.ok) check(fs, method, p);
     }
 }
 
@@ -1063,7 +1047,7 @@ void ForEachMethodPoint(bool missing, Check check) {
 TEST(PsvBaseFromItsStarts, EachMethodAcrossFeedsAndExits) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
-  ForEachMethodPoint(false, [&](zek::Flowsheet& fs, const char* method, const FeedPoint& p) {
+  ForEachMethodPoint([&](zek::Flowsheet& fs, const char* method, const FeedPoint& p) {
     auto get = [&](const std::string& path) {
       auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("H." + path));
       return q ? q->Value() : std::nan("");
@@ -1088,9 +1072,4 @@ TEST(PsvBaseFromItsStarts, EachMethodAcrossFeedsAndExits) {
       EXPECT_EQ(get("CRITICAL_FLOW"), 0.0);
     }
   });
-}
-
-// The points listed as not yet reached (see kMethodPoints).
-TEST(PsvBaseFromItsStarts, DISABLED_PointsNotYetReached) {
-  ForEachMethodPoint(true, [](zek::Flowsheet&, const char*, const FeedPoint&) {});
 }
