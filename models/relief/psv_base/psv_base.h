@@ -92,7 +92,10 @@
 //    (a subcooled feed's bubble pressure), and the Simpson and Diener
 //    methods take the starts they compute from fixed inputs from these
 //    (their startsFromInputs; the Diener method's tied valve data, A0
-//    among them, at the block's).  The frozen and DIERS methods' starts
+//    among them, at the block's, its and its fit's inlet entropy and
+//    molar weight from the ideal package below, the block's S_IN and MW
+//    alike: from their types' 0 and 50 its throat left the subcooled feed
+//    at 90 C into 1 bar for a root far below the inlet).  The frozen and DIERS methods' starts
 //    read the inlet's molar weights, phase densities (the frozen method's
 //    entropies and heat capacities too), which no flash has given at that
 //    time: the block takes them from the ideal property package at the
