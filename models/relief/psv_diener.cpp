@@ -231,7 +231,7 @@ void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
   const bool threePhase = vandor::relief::SelectedFlash(*this, false) == Flash::ThreePhase;
   for (int j : each(range(1, threePhase ? 1 : 0))) {
     a(seq + 37, ENTR_A3(j).*F3::RHOV, rhov);
-    ZQ_PSV_SPECVOLC::StartThreePhases(a, seq + 37, ENTR_A3(j), S_IN.v(), vf, in.mw);
+    if (flashing) ZQ_PSV_SPECVOLC::StartThreePhases(a, seq + 37, ENTR_A3(j), S_IN.v(), vf, in.mw);
   }
 }
 template void ZQ_PSV_DIENER::startsFromInputs<vandor::Assigner>(vandor::Assigner&, int,

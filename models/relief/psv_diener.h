@@ -79,8 +79,8 @@
 // all vapour, as the fit's points; a flashing inlet's two-phase throat
 // flash with its phases from S_IN by the fit's StartTwoPhases, both
 // present with Trouton's entropy step between them, where from the
-// flash's own defaults the throat stopped short; a three-phase throat
-// flash with all three phases present by its StartThreePhases.  Alone the
+// flash's own defaults the throat stopped short; its three-phase throat
+// flash with all three phases present by the fit's StartThreePhases.  Alone the
 // method knows no inlet temperature: it reads the outlet vapour density as
 // an ideal gas at POUT and, for a flashing inlet, carries that temperature
 // up the boiling curve to P1 = min(P, P_T0) as the fit does

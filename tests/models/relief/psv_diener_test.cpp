@@ -384,9 +384,9 @@ TEST_F(PsvDienerTest, WorkedJacobianEntries) {
 // rule in the Clausius-Clapeyron relation), which for the half-vaporised
 // benzene-toluene outlet lands within 5 K of the package's temperature at
 // P1; 25 C without a usable outlet density.  Three-phase flashes, the
-// throat's and the fit's, start with all three phases present: fractions
-// summing to 1, the liquids' even, the entropy the inlet's with the
-// vapour Trouton's step above the liquids.  Inputs a holder ties (not
+// fit's and a flashing inlet's throat, start with all three phases
+// present: fractions summing to 1, the liquids' even, the entropy the
+// inlet's with the vapour Trouton's step above the liquids.  Inputs a holder ties (not
 // fixed) give no starts.
 TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
@@ -407,6 +407,8 @@ TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
       {"Vapor-Liquid", "No", 0.1, p1, t1, 5.0},
       {"Vapor-Liquid", "Yes", 0.1, p1, t1, 5.0},
       {"Vapor-Liquid-Liquid", "No", 0.1, p1Three, mixture.temperatureAt(z, p1Three, 0.5), 5.0},
+      // Flashing at the inlet: P_T0 above P.
+      {"Vapor-Liquid-Liquid", "No", 0.0, p, mixture.temperatureAt(z, p, 0.5), 5.0},
       {"Vapor-Liquid", "No", -0.5, p, tOut, 1e-9},
   };
   const double zeta = 1e-3 * 1e-3 / 3.858e-10, sIn = -40.0;
@@ -474,6 +476,8 @@ TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
           for (const char* f : {"ENTR_A3(1).", "FIT_SPECVOL.ENTR_3P1(1).",
                                 "FIT_SPECVOL.ENTR_3P2(1).", "FIT_SPECVOL.ENTR_3P3(1)."}) {
             SCOPED_TRACE(f);
+            // A subcooled inlet's throat lies in its liquid.
+            if (f == std::string("ENTR_A3(1).") && c.p1 < p) continue;
             auto flash = [&](const char* name) { return value(std::string(f) + name); };
             EXPECT_NEAR(flash("VF") + flash("LF1") + flash("LF2"), 1.0, 1e-15);
             EXPECT_GT(flash("VF"), 0.0);
