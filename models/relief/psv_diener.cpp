@@ -115,6 +115,9 @@ double ZQ_PSV_DIENER::ThroatTemperatureStart() const {
                             : 1.0 - LFACTOR.v();
   const double p1 = std::min(P.v(), P.v() * (1.0 - VFACTOR.v()) / liquid);
   if (!(p1 > POUT.v()) || !std::isfinite(p1)) return tOut;
+  // An outlet all vapour lies off the boiling curve, at about the inlet's
+  // temperature (a gas's temperature changes little through the valve).
+  if (!(VFO.v() < 1.0)) return tOut;
   return ZQ_PSV_SPECVOLC::StartTemperature(tOut, p1, POUT.v(), VFACTOR.v() < 0.0);
 }
 

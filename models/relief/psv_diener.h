@@ -82,10 +82,12 @@
 // flash's own defaults the throat stopped short; its three-phase throat
 // flash with all three phases present by the fit's StartThreePhases.  Alone the
 // method knows no inlet temperature: it reads the outlet vapour density as
-// an ideal gas at POUT and, for a flashing inlet, carries that temperature
-// up the boiling curve to P1 = min(P, P_T0) as the fit does
-// (StartTemperature, Trouton's rule); 25 C where the outlet gives nothing
-// sensible.
+// an ideal gas at POUT and, for a flashing inlet into a two-phase outlet,
+// carries that temperature up the boiling curve to P1 = min(P, P_T0) as
+// the fit does (StartTemperature, Trouton's rule); an outlet all vapour
+// lies off that curve at about the inlet's temperature (carried up it,
+// 95 % vapour at 8 bar into a tenth started 116 K above its 188 C); 25 C
+// where the outlet gives nothing sensible.
 //
 // The holder ties P, POUT, S_IN, Z (or FIN, S_INO, ZIN, GENVC), MW, the
 // phase factors, the outlet state (VFO, LFO, RHOVO, RHOLO, MWVO, MWLO),
@@ -204,8 +206,9 @@ class ZQ_PSV_DIENER : public ZQ_Frame<ZQ_PSV_DIENER, ZQ_GENERICMODEL>,
   // The layout of the options' current values (fv() when `final`, else v()).
   Layout CurrentLayout(bool final) const;
   // The start temperature (°C) of the method alone: the outlet vapour
-  // density read as an ideal gas at POUT, for a flashing inlet carried up
-  // the boiling curve to P1; 25 °C where the outlet gives nothing sensible.
+  // density read as an ideal gas at POUT, for a flashing inlet into a
+  // two-phase outlet carried up the boiling curve to P1; 25 °C where the
+  // outlet gives nothing sensible.
   double ThroatTemperatureStart() const;
   const Layout& SetUpLayout() const { return m_layout; }
 

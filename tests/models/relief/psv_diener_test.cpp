@@ -380,8 +380,9 @@ TEST_F(PsvDienerTest, WorkedJacobianEntries) {
 // vapour pressure the phase factors give, P1; TA, the throat flash and
 // the fit's T1 at one temperature from the outlet: the outlet's vapour
 // density read as an ideal gas, for a vapour inlet (a negative phase
-// factor) as it is, else carried up the saturation line to P1 (Trouton's
-// rule in the Clausius-Clapeyron relation), which for the half-vaporised
+// factor) or an outlet all vapour as it is, else carried up the
+// saturation line to P1 (Trouton's rule in the Clausius-Clapeyron
+// relation), which for the half-vaporised
 // benzene-toluene outlet lands within 5 K of the package's temperature at
 // P1; 25 C without a usable outlet density.  Three-phase flashes, the
 // fit's and a flashing inlet's throat, start with all three phases
@@ -403,6 +404,7 @@ TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
     double p1;  // the lower of P and P (1 - VFACTOR) over the liquid factors
     double t;   // the start's temperature, and within what
     double within;
+    double vfo = 0.5;  // the outlet's vapour fraction
   } cases[] = {
       {"Vapor-Liquid", "No", 0.1, p1, t1, 5.0},
       {"Vapor-Liquid", "Yes", 0.1, p1, t1, 5.0},
@@ -410,6 +412,9 @@ TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
       // Flashing at the inlet: P_T0 above P.
       {"Vapor-Liquid-Liquid", "No", 0.0, p, mixture.temperatureAt(z, p, 0.5), 5.0},
       {"Vapor-Liquid", "No", -0.5, p, tOut, 1e-9},
+      // A flashing inlet into an outlet all vapour: the outlet's own
+      // temperature, off the boiling curve.
+      {"Vapor-Liquid", "No", 0.1, p1, tOut, 1e-9, 1.0},
   };
   const double zeta = 1e-3 * 1e-3 / 3.858e-10, sIn = -40.0;
   const double trouton = 10.6 * 8.31446261815324;  // J/(mol K)
@@ -418,13 +423,15 @@ TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
       for (double outletDensity : {rhovo, 0.0})
         for (bool fixed : {true, false}) {
           SCOPED_TRACE(testing::Message() << c.phases << " " << c.trueComps << " VFACTOR "
-                                          << c.vFactor << " CONSTANTSIGMA " << constantSigma
+                                          << c.vFactor << " VFO " << c.vfo
+                                          << " CONSTANTSIGMA " << constantSigma
                                           << " RHOVO " << outletDensity
                                           << (fixed ? " fixed" : " tied"));
           const Values inputs = {{"P", p},           {"POUT", pOut},       {"MW", 85.0},
                                  {"VFACTOR", c.vFactor}, {"LFACTOR", 0.05}, {"L1FACTOR", 0.03},
                                  {"L2FACTOR", 0.02}};
-          const Values valve = {{"A0", 1e-3}, {"C_DIENER", 3.858e-10}, {"KV", 1.0}, {"S_IN", sIn}};
+          const Values valve = {{"A0", 1e-3},  {"C_DIENER", 3.858e-10}, {"KV", 1.0},
+                                {"S_IN", sIn}, {"VFO", c.vfo}};
           zek::Flowsheet fs;
           fs.ComponentList("Default").SetComponents(kMixture);
           auto* m = static_cast<ZQ_PSV_DIENER*>(fs.AddModel("PSV_DIENER", "M"));
@@ -585,44 +592,55 @@ TEST(PsvDienerAlone, RegistrationAndDefaultAssignments) {
 // area ratio from the integration the throat lies within 1e-3 bar of the
 // inlet (the form resistance near 2600): from G2 = 0 at the inlet
 // pressure a half-vapour inlet at 1.15 bar into a tenth took 53
-// iterations; from the throat the form resistance leaves, five.
+// iterations; from the throat the form resistance leaves, five.  Besides,
+// 95 % vapour at 8 bar into a tenth, whose outlet is all vapour: its start
+// temperature carried up the boiling curve from there lay 116 K above the
+// inlet's.
 TEST(PsvDienerFromItsStarts, SolvesAcrossTheInletTable) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
-  for (const char* sigma : {"No", "Yes"})
+  struct Point {
+    const char* sigma;
+    double p, vf, eta;
+  };
+  std::vector<Point> points;
+  for (const char* sigma : {"No", "Yes"}) {
     for (double p : {1.15, 4.0})
       for (double vf : {0.0, 0.2, 0.5, 0.8})
-        for (double eta : {0.1, 0.6, 0.97}) {
-          const double t = vf > 0.0 ? mixture.temperatureAt(z, p, vf)
-                                    : mixture.temperatureAt(z, 0.7 * p, 1e-3);
-          SCOPED_TRACE(testing::Message() << "CONSTANTSIGMA " << sigma << ", " << t << " C, " << p
-                                          << " bar, vapour " << vf << ", exit ratio " << eta);
-          const psv_diener_test::PackageCase c{mixture, z, {"BENZENE", "TOLUENE"}, t, p, eta * p};
-          std::unique_ptr<zek::Flowsheet> sheet;
-          const zek::SolveResult r = relief_test::SolveFromTypeStarts(
-              sheet, "PSV_DIENER", kMixture,
-              {{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"CONSTANTSIGMA", KRValue(sigma)}},
-              c.inputs());
-          EXPECT_TRUE(r.ok) << r.message;
-          if (!r.ok) continue;
-          auto value = [&](const std::string& name) { return relief_test::ValueOf(*sheet, name); };
-          const double pa = value("PA"), psat = value("PSAT"), va = value("V_A");
-          const double alpha = value("SIM_ALPHA"), beta = value("SIM_BETA");
-          EXPECT_NEAR(value("TA"), c.isentropicT(pa), 1e-6);
-          EXPECT_LT(pa, p);
-          EXPECT_GE(pa, eta * p);  // equal for a liquid at the throat and the outlet
-          const double g2 = relief_test::HemFlux(p, psat, va, alpha, beta, pa);
-          EXPECT_NEAR(value("G2"), g2, 1e-4 * g2);
-          const relief_test::HemThroat throat =
-              relief_test::HemMaximum(p, psat, va, alpha, beta, eta * p);
-          EXPECT_NEAR(value("GC"), throat.flux, 1e-4 * throat.flux);
-          const bool critical = eta * p < 2.0 / 3.0 * value("PVC_CRIT");
-          EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
-          EXPECT_NEAR(value("FLUX"), value(critical ? "GC" : "G2"), 1e-9 * value("FLUX"));
-          auto fit = [&](const char* name) { return value(std::string("FIT_SPECVOL.") + name); };
-          relief_test::ExpectFitThrough(
-              fit, relief_test::FitPoints(p, p * (1.0 - c.vFactor()), eta * p));
-        }
+        for (double eta : {0.1, 0.6, 0.97}) points.push_back({sigma, p, vf, eta});
+    points.push_back({sigma, 8.0, 0.95, 0.1});
+  }
+  for (const auto& [sigma, p, vf, eta] : points) {
+    const double t = vf > 0.0 ? mixture.temperatureAt(z, p, vf)
+                              : mixture.temperatureAt(z, 0.7 * p, 1e-3);
+    SCOPED_TRACE(testing::Message() << "CONSTANTSIGMA " << sigma << ", " << t << " C, " << p
+                                    << " bar, vapour " << vf << ", exit ratio " << eta);
+    const psv_diener_test::PackageCase c{mixture, z, {"BENZENE", "TOLUENE"}, t, p, eta * p};
+    std::unique_ptr<zek::Flowsheet> sheet;
+    const zek::SolveResult r = relief_test::SolveFromTypeStarts(
+        sheet, "PSV_DIENER", kMixture,
+        {{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"CONSTANTSIGMA", KRValue(sigma)}},
+        c.inputs());
+    EXPECT_TRUE(r.ok) << r.message;
+    if (!r.ok) continue;
+    auto value = [&](const std::string& name) { return relief_test::ValueOf(*sheet, name); };
+    const double pa = value("PA"), psat = value("PSAT"), va = value("V_A");
+    const double alpha = value("SIM_ALPHA"), beta = value("SIM_BETA");
+    EXPECT_NEAR(value("TA"), c.isentropicT(pa), 1e-6);
+    EXPECT_LT(pa, p);
+    EXPECT_GE(pa, eta * p);  // equal for a liquid at the throat and the outlet
+    const double g2 = relief_test::HemFlux(p, psat, va, alpha, beta, pa);
+    EXPECT_NEAR(value("G2"), g2, 1e-4 * g2);
+    const relief_test::HemThroat throat =
+        relief_test::HemMaximum(p, psat, va, alpha, beta, eta * p);
+    EXPECT_NEAR(value("GC"), throat.flux, 1e-4 * throat.flux);
+    const bool critical = eta * p < 2.0 / 3.0 * value("PVC_CRIT");
+    EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+    EXPECT_NEAR(value("FLUX"), value(critical ? "GC" : "G2"), 1e-9 * value("FLUX"));
+    auto fit = [&](const char* name) { return value(std::string("FIT_SPECVOL.") + name); };
+    relief_test::ExpectFitThrough(
+        fit, relief_test::FitPoints(p, p * (1.0 - c.vFactor()), eta * p));
+  }
 }
 
 namespace {
