@@ -80,14 +80,14 @@
 // flash with its phases from S_IN by the fit's StartTwoPhases, both
 // present with Trouton's entropy step between them, where from the
 // flash's own defaults the throat stopped short; its three-phase throat
-// flash with all three phases present by the fit's StartThreePhases.  Alone the
-// method knows no inlet temperature: it reads the outlet vapour density as
-// an ideal gas at POUT and, for a flashing inlet into a two-phase outlet,
-// carries that temperature up the boiling curve to P1 = min(P, P_T0) as
-// the fit does (StartTemperature, Trouton's rule); an outlet all vapour
-// lies off that curve at about the inlet's temperature (carried up it,
-// 95 % vapour at 8 bar into a tenth started 116 K above its 188 C); 25 C
-// where the outlet gives nothing sensible.
+// flash with all three phases present by the fit's StartThreePhases.
+// Alone the method knows no inlet temperature: it reads the outlet vapour
+// density as an ideal gas at POUT and, for a flashing inlet into a
+// two-phase outlet, carries that temperature up the boiling curve to
+// P1 = min(P, P_T0) as the fit does (StartTemperature, Trouton's rule);
+// an outlet all vapour lies off that curve at about the inlet's
+// temperature (carried up it, 95 % vapour at 8 bar into a tenth started
+// 116 K above its 188 C); 25 C where the outlet gives nothing sensible.
 //
 // The holder ties P, POUT, S_IN, Z (or FIN, S_INO, ZIN, GENVC), MW, the
 // phase factors, the outlet state (VFO, LFO, RHOVO, RHOLO, MWVO, MWLO),

@@ -95,20 +95,21 @@
 //    among them, at the block's, its and its fit's inlet entropy and
 //    molar weight from the ideal package below, the block's S_IN and MW
 //    alike: from their types' 0 and 50 its throat left the subcooled feed
-//    at 90 C into 1 bar for a root far below the inlet).  The frozen and DIERS methods' starts
-//    read the inlet's molar weights, phase densities (the frozen method's
-//    entropies and heat capacities too), which no flash has given at that
-//    time: the block takes them from the ideal property package at the
-//    feed's T and P on the split of Raoult's ratios there (statements 340
-//    to 350; the block's tied MWV, MWL, MW, RHOV, RHOL, SV_IN and SL_IN
-//    alike) and passes them to the frozen method's startsFromInputs; the
-//    DIERS method's reference point starts on the inlet's isentrope at
-//    HEM_ETA P from the same package, its coefficient from there (from the
-//    floor 1e-5 its flux rows stopped short at 110 C into 1 bar).  The flashes' own starts (25 C, a wide vapour
-//    fraction of 0.5) and the methods' (a half-vapour inlet) left the
-//    methods reading a phase factor and a saturation ratio far from the
-//    feed's.  A feed given after the first build, or through a
-//    connection, leaves the types' starts (a rebuild keeps the values).
+//    at 90 C into 1 bar for a root far below the inlet).  The frozen and
+//    DIERS methods' starts read the inlet's molar weights, phase densities
+//    (the frozen method's entropies and heat capacities too), which no
+//    flash has given at that time: the block takes them from the ideal
+//    property package at the feed's T and P on the split of Raoult's ratios
+//    there (statements 340 to 350; the block's tied MWV, MWL, MW, RHOV,
+//    RHOL, SV_IN and SL_IN alike) and passes them to the frozen method's
+//    startsFromInputs; the DIERS method's reference point starts on the
+//    inlet's isentrope at HEM_ETA P from the same package, its coefficient
+//    from there (from the floor 1e-5 its flux rows stopped short at 110 C
+//    into 1 bar).  The flashes' own starts (25 C, a wide vapour fraction of
+//    0.5) and the methods' (a half-vapour inlet) left the methods reading a
+//    phase factor and a saturation ratio far from the feed's.  A feed
+//    given after the first build, or through a connection, leaves the
+//    types' starts (a rebuild keeps the values).
 //  - Deviation: the two-phase inlet's volume fraction is written
 //    E0 (VF + LF RHOV / RHOL) = VF where E0 = VF / (VF + LF RHOV / RHOL)
 //    stood; the root is the same wherever a density is positive.  The
