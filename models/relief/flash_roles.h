@@ -82,6 +82,7 @@ struct FlashRoles<ZQ_PROPS_FLASH3_ENTR> {
   static constexpr auto LF1 = &F::LF1;
   static constexpr auto LF2 = &F::LF2;
   static constexpr auto VFW = &F::VFW;  // the wide vapour fraction VF is clipped from
+  static constexpr auto LFW = &F::LFW;  // the wide liquid 2 fraction LF2 is clipped from
   static constexpr auto S = &F::S;
   static constexpr auto SL1 = &F::SL1;
   static constexpr auto SL2 = &F::SL2;

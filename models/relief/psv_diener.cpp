@@ -115,6 +115,9 @@ double ZQ_PSV_DIENER::ThroatTemperatureStart() const {
                             : 1.0 - LFACTOR.v();
   const double p1 = std::min(P.v(), P.v() * (1.0 - VFACTOR.v()) / liquid);
   if (!(p1 > POUT.v()) || !std::isfinite(p1)) return tOut;
+  // An outlet all vapour lies off the boiling curve, at about the inlet's
+  // temperature (a gas's temperature changes little through the valve).
+  if (!(VFO.v() < 1.0)) return tOut;
   return ZQ_PSV_SPECVOLC::StartTemperature(tOut, p1, POUT.v(), VFACTOR.v() < 0.0);
 }
 
@@ -173,13 +176,32 @@ void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
   a(seq + 1, FIT_SPECVOL.LFACTOR, in.lFactor);
   a(seq + 1, FIT_SPECVOL.L1FACTOR, in.l1Factor);
   a(seq + 1, FIT_SPECVOL.L2FACTOR, in.l2Factor);
-  a(seq + 2, PVC, in.p);
-  a(seq + 3, G2, 0.0);
-  vandor::relief::ReferenceStarts(a, seq + 4, *this, in.t, in.p);
   a(seq + 8, FIT_SPECVOL.T1, in.t);
   FIT_SPECVOL.startsFromInputs(a, seq + 9, in);
-  // The fit's results as its starts give them.
   const ZQ_PSV_SPECVOLC& fs = FIT_SPECVOL;
+  // The throat the form resistance leaves.  The integration's area ratio
+  // is 1, where the form resistance is (A0 / KV)^2 / C_DIENER; so close to
+  // the inlet the fluid flows as a liquid of the fit's volume V_A,
+  // G2^2 = 2 UCF3 (P - PA) / V_A, and the recovery with VHOM_VC = V_A and
+  // the slip volumes' difference left out gives PA - POUT = ZETA_FORM
+  // (P - PA).  From G2 = 0 at the inlet, where the flux rises as the
+  // square root of the drop, the steps crawled down that root.
+  double pa = in.p, g2 = 0.0;
+  if (CurrentLayout(false).sigmaFromFlow) {
+    const double zeta = std::pow(A0.v() / KV.v(), 2) / C_DIENER.v(), v = fs.V_A.v();
+    if (std::isfinite(zeta) && zeta > 0.0 && v > 0.0 && in.pOut < in.p) {
+      pa = in.p - (in.p - in.pOut) / (1.0 + zeta);
+      g2 = std::sqrt(2.0 * (*UCF3).v() * (in.p - pa) / v);
+      a(seq + 2, SIGMA_STAR, 1.0);
+      a(seq + 2, SIGMA_STAR2, 1.0);
+      a(seq + 2, ZETA_FORM, zeta);
+      a(seq + 2, VHOM_VC, v);
+    }
+  }
+  a(seq + 2, PVC, pa);
+  a(seq + 3, G2, g2);
+  vandor::relief::ReferenceStarts(a, seq + 4, *this, in.t, pa);
+  // The fit's results as its starts give them.
   a(seq + 36, PSAT, fs.P1.v());
   a(seq + 36, V_A, fs.V_A.v());
   a(seq + 36, SIM_ALPHA, fs.SIM_ALPHA.v());
@@ -207,6 +229,12 @@ void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
     a(seq + 37, ENTR_A2(j).VFW, vapour ? 1.0 + std::log(fs.P_T0.v() / in.p) : vf);
     a(seq + 37, ENTR_A2(j).*F2::RHOV, rhov);
     if (flashing) ZQ_PSV_SPECVOLC::StartTwoPhases(a, seq + 37, ENTR_A2(j), S_IN.v(), vf, in.mw);
+  }
+  using F3 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
+  const bool threePhase = vandor::relief::SelectedFlash(*this, false) == Flash::ThreePhase;
+  for (int j : each(range(1, threePhase ? 1 : 0))) {
+    a(seq + 37, ENTR_A3(j).*F3::RHOV, rhov);
+    if (flashing) ZQ_PSV_SPECVOLC::StartThreePhases(a, seq + 37, ENTR_A3(j), S_IN.v(), vf, in.mw);
   }
 }
 template void ZQ_PSV_DIENER::startsFromInputs<vandor::Assigner>(vandor::Assigner&, int,

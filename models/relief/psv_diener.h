@@ -60,18 +60,34 @@
 // flashes start their phases from), its T1 at the start temperature and the
 // fit's own starts from them (its startsFromInputs), the method's copies of
 // the fit's results at those; TA and the throat flash's T at the start
-// temperature, PA, the throat flash's P and PVC at the inlet pressure P and
-// G2 at 0, the flux to that throat (a vapour inlet's throat all vapour, as
-// the fit's points; a flashing inlet's two-phase throat flash with its
-// phases from S_IN by the fit's StartTwoPhases, both present with Trouton's
-// entropy step between them, where from the flash's own defaults the throat
-// stopped short): from there the throat falls to the first root of the
-// recovery below the inlet (started at the outlet, a critical exit's throat
-// went to a root below the outlet). Alone the method knows no inlet
-// temperature: it reads the outlet vapour density as an ideal gas at POUT
-// and, for a flashing inlet, carries that temperature up the boiling curve
-// to P1 = min(P, P_T0) as the fit does (StartTemperature, Trouton's rule);
-// 25 C where the outlet gives nothing sensible.
+// temperature.  With the constant area ratio PA, the throat flash's P and
+// PVC start at the inlet pressure P and G2 at 0, the flux to that throat:
+// from there the throat falls to the first root of the recovery below the
+// inlet (started at the outlet, a critical exit's throat went to a root
+// below the outlet).  With the area ratio from the integration (its 1)
+// the form resistance ZETA_FORM = (A0 / KV)^2 / C_DIENER, some 2600 for
+// the relief block's valve, holds the throat within a thousandth of the
+// drop below the inlet, where the fluid flows as a liquid of the fit's
+// volume V_A: G2^2 = 2 UCF3 (P - PA) / V_A, and the recovery with
+// VHOM_VC = V_A and the slip volumes' difference left out gives
+// P - PA = (P - POUT) / (1 + ZETA_FORM).  PA, PVC and the throat flash's P
+// start there, G2 at that flux, ZETA_FORM, SIGMA_STAR, SIGMA_STAR2 and
+// VHOM_VC at the values they give: from G2 = 0 at P, where the flux rises
+// as the square root of the drop, the steps crawled down the root (53
+// iterations for a half-vapour inlet at 1.15 bar) or left it for a throat
+// far below the inlet (argon at 20 bar).  A vapour inlet's throat starts
+// all vapour, as the fit's points; a flashing inlet's two-phase throat
+// flash with its phases from S_IN by the fit's StartTwoPhases, both
+// present with Trouton's entropy step between them, where from the
+// flash's own defaults the throat stopped short; its three-phase throat
+// flash with all three phases present by the fit's StartThreePhases.
+// Alone the method knows no inlet temperature: it reads the outlet vapour
+// density as an ideal gas at POUT and, for a flashing inlet into a
+// two-phase outlet, carries that temperature up the boiling curve to
+// P1 = min(P, P_T0) as the fit does (StartTemperature, Trouton's rule);
+// an outlet all vapour lies off that curve at about the inlet's
+// temperature (carried up it, 95 % vapour at 8 bar into a tenth started
+// 116 K above its 188 C); 25 C where the outlet gives nothing sensible.
 //
 // The holder ties P, POUT, S_IN, Z (or FIN, S_INO, ZIN, GENVC), MW, the
 // phase factors, the outlet state (VFO, LFO, RHOVO, RHOLO, MWVO, MWLO),
@@ -190,8 +206,9 @@ class ZQ_PSV_DIENER : public ZQ_Frame<ZQ_PSV_DIENER, ZQ_GENERICMODEL>,
   // The layout of the options' current values (fv() when `final`, else v()).
   Layout CurrentLayout(bool final) const;
   // The start temperature (°C) of the method alone: the outlet vapour
-  // density read as an ideal gas at POUT, for a flashing inlet carried up
-  // the boiling curve to P1; 25 °C where the outlet gives nothing sensible.
+  // density read as an ideal gas at POUT, for a flashing inlet into a
+  // two-phase outlet carried up the boiling curve to P1; 25 °C where the
+  // outlet gives nothing sensible.
   double ThroatTemperatureStart() const;
   const Layout& SetUpLayout() const { return m_layout; }
 

@@ -302,6 +302,11 @@ void ZQ_PSV_SPECVOLC::startsFromInputs(A& a, int seq, const Inlet& in) {
     for (int j : each(range(1, l.flash == Flash::ThreePhase ? 1 : 0))) {
       a(s + 5, pt.three(j).*F3::T, t);
       a(s + 5, pt.three(j).*F3::P, pk[k - 1]);
+      a(s + 6, pt.LF1E, 0.5 * lf);
+      a(s + 6, pt.LF2E, 0.5 * lf);
+      a(s + 6, pt.BETAE, 0.5);
+      a(s + 6, pt.three(j).*F3::RHOV, rhov);
+      StartThreePhases(a, s + 6, pt.three(j), S_IN.v(), vf, in.mw);
     }
   }
   // The fit through those volumes at SIM_BETA_X = 1 (blocks 90 and 94 to
@@ -338,6 +343,33 @@ void ZQ_PSV_SPECVOLC::StartTwoPhases(A& a, int seq, ZQ_PROPS_FLASH2_ENTR& flash,
   a(seq, flash.*F2::MWL, mw);
   a(seq, flash.*F2::MWV, mw);
 }
+template <class A>
+void ZQ_PSV_SPECVOLC::StartThreePhases(A& a, int seq, ZQ_PROPS_FLASH3_ENTR& flash, double s,
+                                       double vf, double mw) {
+  using F3 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
+  const double ds = kTrouton * ferrant::kGasConstant, sl = s - vf * ds;  // J/(mol K)
+  const double lf = 0.5 * (1.0 - vf);
+  a(seq, flash.*F3::S, s);
+  a(seq, flash.*F3::SL1, sl);
+  a(seq, flash.*F3::SL2, sl);
+  a(seq, flash.*F3::SV, sl + ds);
+  a(seq, flash.*F3::VF, vf);
+  a(seq, flash.*F3::VFW, vf);
+  a(seq, flash.*F3::LF1, lf);
+  a(seq, flash.*F3::LF2, lf);
+  a(seq, flash.*F3::LFW, lf);
+  a(seq, flash.VFACTOR, 0.0);
+  a(seq, flash.L1FACTOR, 0.0);
+  a(seq, flash.L2FACTOR, 0.0);
+  if (!(mw > 0.0)) return;
+  a(seq, flash.*F3::MWV, mw);
+  a(seq, flash.*F3::MWL1, mw);
+  a(seq, flash.*F3::MWL2, mw);
+}
+template void ZQ_PSV_SPECVOLC::StartThreePhases<vandor::Assigner>(vandor::Assigner&, int,
+                                                                ZQ_PROPS_FLASH3_ENTR&, double,
+                                                                double, double);
+
 template void ZQ_PSV_SPECVOLC::StartTwoPhases<vandor::Assigner>(vandor::Assigner&, int,
                                                               ZQ_PROPS_FLASH2_ENTR&, double,
                                                               double, double);

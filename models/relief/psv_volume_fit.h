@@ -58,7 +58,8 @@
 // values are taken at their starting T and P); a superheated inlet
 // (VFACTOR < 0) all vapour at every point, VFW - VF the logarithm of its
 // saturation ratio P_T0 / p; a flashing fluid's two-phase flashes with
-// their phases from the fit's S_IN by StartTwoPhases; the vapour
+// their phases from the fit's S_IN by StartTwoPhases, its three-phase
+// flashes (and LF1Ek, LF2Ek, BETAEk) by StartThreePhases; the vapour
 // densities of an ideal gas at those points, the homogeneous volumes they
 // give and the fit's factors through them at SIM_BETA_X = 1.  A holder
 // that knows the inlet's isentrope passes it (Inlet::isentrope): each point
@@ -228,6 +229,15 @@ class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
   template <class A>
   static void StartTwoPhases(A& a, int seq, ZQ_PROPS_FLASH2_ENTR& flash, double s, double vf,
                              double mw);
+  // The same for a three-phase flash: all three phases present, the two
+  // liquids sharing the liquid fraction evenly at one entropy.  From the
+  // flash's own start (entropies 0, fractions summing to 1.5, the vapour
+  // taking the whole feed at a start temperature above the bubble point)
+  // the point flashes fell to states whose volumes no longer rose along
+  // the isentrope.
+  template <class A>
+  static void StartThreePhases(A& a, int seq, ZQ_PROPS_FLASH3_ENTR& flash, double s, double vf,
+                               double mw);
 
   // One flash point's members, by reference (k = 1, 2, 3).
   struct Point {

@@ -938,6 +938,7 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
       a(351, m.MW, in->mw);
       a(351, m.S_IN, s);
       a(351, m.FIT_SPECVOL.S_IN, s);
+      a(351, m.FIT_SPECVOL.MW, in->mw);
       for (const char* c : each(ComponentList)) {
         a(351, m.Z(c), IN_F.Z(c).v());
         a(351, m.FIT_SPECVOL.Z(c), IN_F.Z(c).v());

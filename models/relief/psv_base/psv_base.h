@@ -107,7 +107,7 @@
 //    355), which its fit's point flashes and its throat flash start their
 //    phases from; its fit's points on the feed's isentrope at their
 //    pressures (the package's state passed to the fit's starts), its
-//    throat at the inlet on the inlet's split, its area ratio and form
+//    throat's phases on the inlet's split, its area ratio and form
 //    resistance at what the integration's ratio 1 (or CONSTANTSIGMA's
 //    AREA_RATIO) gives, and its outlet state, the block's and the outlet
 //    flash's, where the feed's enthalpy (or entropy) meets OUT_P.P (from
@@ -115,8 +115,9 @@
 //    settle at 90 C into 0.3 and 1 bar and 110 C into 1 bar).  The
 //    flashes' own starts (25 C, a wide vapour fraction of 0.5) and the
 //    methods' (a half-vapour inlet) left the methods reading a phase
-//    factor and a saturation ratio far from the feed's.  A feed given after the first build, or through a
-//    connection, leaves the types' starts (a rebuild keeps the values).
+//    factor and a saturation ratio far from the feed's.  A feed given
+//    after the first build, or through a connection, leaves the types'
+//    starts (a rebuild keeps the values).
 //  - Deviation: the two-phase inlet's volume fraction is written
 //    E0 (VF + LF RHOV / RHOL) = VF where E0 = VF / (VF + LF RHOV / RHOL)
 //    stood; the root is the same wherever a density is positive.  The

@@ -1082,8 +1082,8 @@ TEST(PsvBaseFromItsStarts, EachMethodAcrossFeedsAndExits) {
 
 // The Diener method's starts before the first solve lie where the feed
 // puts them, as the property package gives them: its S_IN, the fit's and
-// the block's the feed's entropy, its MW the feed's; the throat at the
-// inlet; each of the fit's points on the feed's isentrope at its pressure
+// the block's the feed's entropy, its MW the feed's; the throat just
+// below the inlet; each of the fit's points on the feed's isentrope at its pressure
 // (their volumes apart, which the type's vapour fraction of a half at
 // every point did not give a subcooled feed); the outlet at the feed's
 // enthalpy and the product pressure.
@@ -1107,7 +1107,12 @@ TEST(PsvBaseFromItsStarts, DienerStartsWhereTheFeedPutsThem) {
     for (const char* path : {"S_IN", "FDIENER(1).S_IN", "FDIENER(1).FIT_SPECVOL.S_IN"})
       EXPECT_NEAR(get(path), in.s, 1e-9 * std::fabs(in.s)) << path;
     EXPECT_NEAR(get("FDIENER(1).MW"), in.mw, 1e-9 * in.mw);
-    EXPECT_EQ(get("FDIENER(1).PA"), p.pIn());
+    // The form resistance of the integration's area ratio 1 holds the
+    // throat just below the inlet: P - PA = (P - POUT) / (1 + ZETA_FORM).
+    const double kv = get("KV_DIENER");
+    const double zeta = get("A0") * get("A0") / (kv * kv * get("C_DIENER"));
+    EXPECT_NEAR(get("FDIENER(1).ZETA_FORM"), zeta, 1e-9 * zeta);
+    EXPECT_NEAR(get("FDIENER(1).PA"), p.pIn() - (p.pIn() - p.pOut) / (1.0 + zeta), 1e-12);
     EXPECT_NEAR(get("FDIENER(1).VFA"), in.vf, 1e-9);
     double below = 0.0;
     for (const std::string k : {"1", "2", "3"}) {

@@ -371,15 +371,24 @@ TEST_F(PsvDienerTest, WorkedJacobianEntries) {
 }
 
 // The starts the assignments give from the fixed inputs, in each flash
-// case: PA and PVC at the inlet pressure, G2 at 0, the fit's inputs at the
-// method's and its first point at the lower of P and the vapour pressure
-// the phase factors give, P1; TA, the throat flash and the fit's T1 at
-// one temperature from the outlet: the outlet's vapour density read as an ideal gas, for
-// a vapour inlet (a negative phase factor) as it is, else carried up the
+// case: with the constant area ratio PA and PVC at the inlet pressure and
+// G2 at 0; with the area ratio from the integration (its 1) the throat
+// the form resistance ZETA_FORM = (A0 / KV)^2 / C_DIENER leaves, P - PA =
+// (P - POUT) / (1 + ZETA_FORM), and G2 the flux of the fit's volume V_A
+// over that drop, sqrt(2 UCF3 (P - PA) / V_A), VHOM_VC at V_A; the fit's
+// inputs at the method's and its first point at the lower of P and the
+// vapour pressure the phase factors give, P1; TA, the throat flash and
+// the fit's T1 at one temperature from the outlet: the outlet's vapour
+// density read as an ideal gas, for a vapour inlet (a negative phase
+// factor) or an outlet all vapour as it is, else carried up the
 // saturation line to P1 (Trouton's rule in the Clausius-Clapeyron
-// relation), which for the half-vaporised benzene-toluene outlet lands
-// within 5 K of the package's temperature at P1; 25 C without a usable
-// outlet density.  Inputs a holder ties (not fixed) give no starts.
+// relation), which for the half-vaporised
+// benzene-toluene outlet lands within 5 K of the package's temperature at
+// P1; 25 C without a usable outlet density.  Three-phase flashes, the
+// fit's and a flashing inlet's throat, start with all three phases
+// present: fractions summing to 1, the liquids' even, the entropy the
+// inlet's with the vapour Trouton's step above the liquids.  Inputs a holder ties (not
+// fixed) give no starts.
 TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
@@ -395,58 +404,99 @@ TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
     double p1;  // the lower of P and P (1 - VFACTOR) over the liquid factors
     double t;   // the start's temperature, and within what
     double within;
+    double vfo = 0.5;  // the outlet's vapour fraction
   } cases[] = {
       {"Vapor-Liquid", "No", 0.1, p1, t1, 5.0},
       {"Vapor-Liquid", "Yes", 0.1, p1, t1, 5.0},
       {"Vapor-Liquid-Liquid", "No", 0.1, p1Three, mixture.temperatureAt(z, p1Three, 0.5), 5.0},
+      // Flashing at the inlet: P_T0 above P.
+      {"Vapor-Liquid-Liquid", "No", 0.0, p, mixture.temperatureAt(z, p, 0.5), 5.0},
       {"Vapor-Liquid", "No", -0.5, p, tOut, 1e-9},
+      // A flashing inlet into an outlet all vapour: the outlet's own
+      // temperature, off the boiling curve.
+      {"Vapor-Liquid", "No", 0.1, p1, tOut, 1e-9, 1.0},
   };
+  const double zeta = 1e-3 * 1e-3 / 3.858e-10, sIn = -40.0;
+  const double trouton = 10.6 * 8.31446261815324;  // J/(mol K)
   for (const Case& c : cases)
-    for (double outletDensity : {rhovo, 0.0})
-      for (bool fixed : {true, false}) {
-        SCOPED_TRACE(testing::Message() << c.phases << " " << c.trueComps << " VFACTOR "
-                                        << c.vFactor << " RHOVO " << outletDensity
-                                        << (fixed ? " fixed" : " tied"));
-        const Values inputs = {{"P", p},           {"POUT", pOut},       {"MW", 85.0},
-                               {"VFACTOR", c.vFactor}, {"LFACTOR", 0.05}, {"L1FACTOR", 0.03},
-                               {"L2FACTOR", 0.02}};
-        zek::Flowsheet fs;
-        fs.ComponentList("Default").SetComponents(kMixture);
-        auto* m = static_cast<ZQ_PSV_DIENER*>(fs.AddModel("PSV_DIENER", "M"));
-        ASSERT_NE(m, nullptr) << fs.Error();
-        for (const auto& [name, value] : Layout(c.phases, c.trueComps, "No"))
-          ASSERT_TRUE(fs.SetValue("M." + name, value)) << fs.Error();
-        Prepare(fs, *m, false);
-        for (const auto& [name, value] : With(inputs, {{"RHOVO", outletDensity}})) {
-          ASSERT_TRUE(fs.SetValue("M." + name, KRValue(value))) << fs.Error();
-          if (fixed) {
-            ASSERT_TRUE(fs.SetSpec("M." + name, ZQ_Fixed)) << fs.Error();
+    for (const char* constantSigma : {"No", "Yes"})
+      for (double outletDensity : {rhovo, 0.0})
+        for (bool fixed : {true, false}) {
+          SCOPED_TRACE(testing::Message() << c.phases << " " << c.trueComps << " VFACTOR "
+                                          << c.vFactor << " VFO " << c.vfo
+                                          << " CONSTANTSIGMA " << constantSigma
+                                          << " RHOVO " << outletDensity
+                                          << (fixed ? " fixed" : " tied"));
+          const Values inputs = {{"P", p},           {"POUT", pOut},       {"MW", 85.0},
+                                 {"VFACTOR", c.vFactor}, {"LFACTOR", 0.05}, {"L1FACTOR", 0.03},
+                                 {"L2FACTOR", 0.02}};
+          const Values valve = {{"A0", 1e-3},  {"C_DIENER", 3.858e-10}, {"KV", 1.0},
+                                {"S_IN", sIn}, {"VFO", c.vfo}};
+          zek::Flowsheet fs;
+          fs.ComponentList("Default").SetComponents(kMixture);
+          auto* m = static_cast<ZQ_PSV_DIENER*>(fs.AddModel("PSV_DIENER", "M"));
+          ASSERT_NE(m, nullptr) << fs.Error();
+          for (const auto& [name, value] : Layout(c.phases, c.trueComps, "No", constantSigma))
+            ASSERT_TRUE(fs.SetValue("M." + name, value)) << fs.Error();
+          Prepare(fs, *m, false);
+          for (const auto& [name, value] :
+               With(With(inputs, valve), {{"RHOVO", outletDensity}})) {
+            ASSERT_TRUE(fs.SetValue("M." + name, KRValue(value))) << fs.Error();
+            if (fixed) {
+              ASSERT_TRUE(fs.SetSpec("M." + name, ZQ_Fixed)) << fs.Error();
+            }
+          }
+          ASSERT_TRUE(fs.Build().ok);
+          auto value = [&](const std::string& path) { return relief_test::ValueOf(fs, path); };
+          if (!fixed) {
+            EXPECT_EQ(value("G2"), 100.0);  // its type's
+            EXPECT_NE(value("PA"), p);
+            continue;
+          }
+          const double t = value("TA");
+          if (outletDensity > 0.0)
+            EXPECT_NEAR(t, c.t, c.within);
+          else
+            EXPECT_EQ(t, 25.0);
+          EXPECT_EQ(value("FIT_SPECVOL.T1"), t);
+          EXPECT_EQ(value(c.phases == std::string("Vapor-Liquid-Liquid") ? "ENTR_A3(1).T"
+                          : c.trueComps == std::string("Yes")              ? "ENTR_EA2(1).T"
+                                                                           : "ENTR_A2(1).T"),
+                    t);
+          if (constantSigma == std::string("Yes")) {
+            EXPECT_EQ(value("PA"), p);
+            EXPECT_EQ(value("PVC"), p);
+            EXPECT_EQ(value("G2"), 0.0);
+          } else {
+            const double pa = p - (p - pOut) / (1.0 + zeta), va = value("FIT_SPECVOL.V_A");
+            EXPECT_NEAR(value("PA"), pa, 1e-12);
+            EXPECT_EQ(value("PVC"), value("PA"));
+            EXPECT_NEAR(value("G2"), std::sqrt(2e5 * (p - pa) / va), 1e-9);
+            EXPECT_NEAR(value("ZETA_FORM"), zeta, 1e-9 * zeta);
+            EXPECT_EQ(value("SIGMA_STAR"), 1.0);
+            EXPECT_EQ(value("VHOM_VC"), va);
+          }
+          for (const auto& [name, v] : inputs) EXPECT_EQ(value("FIT_SPECVOL." + name), v) << name;
+          EXPECT_NEAR(value("FIT_SPECVOL.P1"), std::min(p, c.p1), 1e-12);
+          EXPECT_EQ(value("PSAT"), value("FIT_SPECVOL.P1"));
+          if (c.phases != std::string("Vapor-Liquid-Liquid")) continue;
+          for (const char* f : {"ENTR_A3(1).", "FIT_SPECVOL.ENTR_3P1(1).",
+                                "FIT_SPECVOL.ENTR_3P2(1).", "FIT_SPECVOL.ENTR_3P3(1)."}) {
+            SCOPED_TRACE(f);
+            // A subcooled inlet's throat lies in its liquid.
+            if (f == std::string("ENTR_A3(1).") && c.p1 < p) continue;
+            auto flash = [&](const char* name) { return value(std::string(f) + name); };
+            EXPECT_NEAR(flash("VF") + flash("LF1") + flash("LF2"), 1.0, 1e-15);
+            EXPECT_GT(flash("VF"), 0.0);
+            EXPECT_EQ(flash("LF1"), flash("LF2"));
+            EXPECT_EQ(flash("VFW"), flash("VF"));
+            EXPECT_EQ(flash("LFW"), flash("LF2"));
+            EXPECT_EQ(flash("S"), sIn);
+            EXPECT_EQ(flash("SL1"), flash("SL2"));
+            EXPECT_NEAR(flash("SV") - flash("SL1"), trouton, 1e-9);
+            EXPECT_NEAR(flash("VF") * flash("SV") + (1.0 - flash("VF")) * flash("SL1"), sIn, 1e-9);
           }
         }
-        ASSERT_TRUE(fs.Build().ok);
-        auto value = [&](const std::string& path) { return relief_test::ValueOf(fs, path); };
-        if (!fixed) {
-          EXPECT_EQ(value("G2"), 100.0);  // its type's
-          EXPECT_NE(value("PA"), p);
-          continue;
-        }
-        const double t = value("TA");
-        if (outletDensity > 0.0)
-          EXPECT_NEAR(t, c.t, c.within);
-        else
-          EXPECT_EQ(t, 25.0);
-        EXPECT_EQ(value("FIT_SPECVOL.T1"), t);
-        EXPECT_EQ(value(c.phases == std::string("Vapor-Liquid-Liquid") ? "ENTR_A3(1).T"
-                        : c.trueComps == std::string("Yes")              ? "ENTR_EA2(1).T"
-                                                                         : "ENTR_A2(1).T"),
-                  t);
-        EXPECT_EQ(value("PA"), p);
-        EXPECT_EQ(value("PVC"), p);
-        EXPECT_EQ(value("G2"), 0.0);
-        for (const auto& [name, v] : inputs) EXPECT_EQ(value("FIT_SPECVOL." + name), v) << name;
-        EXPECT_NEAR(value("FIT_SPECVOL.P1"), std::min(p, c.p1), 1e-12);
-        EXPECT_EQ(value("PSAT"), value("FIT_SPECVOL.P1"));
-      }
 }
 
 // Identity, the registrations (index sets before their arrays, then
@@ -529,26 +579,6 @@ TEST(PsvDienerAlone, RegistrationAndDefaultAssignments) {
 
 }  // namespace
 
-
-namespace {
-
-// A point of the from-starts table: the area ratio's option, the inlet
-// pressure, its vapour fraction (0: a liquid whose bubble pressure is
-// 0.7 P) and the exit ratio.
-struct TablePoint {
-  const char* constantSigma;
-  double p, vf, eta;
-  bool operator==(const TablePoint&) const = default;
-};
-
-// The point that does not solve from the types' starts yet: a half-vapour
-// inlet at 1.15 bar into a tenth of P with the area ratio from the throat
-// integration, whose throat lies within 1e-3 bar of the inlet (G2 near
-// 22 kg/(m2 s)): the flux to it converges slowly from G2 = 0 at the inlet
-// pressure, rows "Flux_calc" and "ZQ_Eqn68" 1e-4 and 3e-6 off when the 50
-// iterations run out (53 reach the answer).
-const TablePoint kStillFailing[] = {{"No", 1.15, 0.5, 0.1}};
-
 // A user's first solve of the method alone: its inputs fixed as its holder
 // ties them, computed from the property package (PackageCase), and
 // nothing else given.  Benzene-toluene inlets at 1.15 and 4 bar, a fifth,
@@ -558,57 +588,60 @@ const TablePoint kStillFailing[] = {{"No", 1.15, 0.5, 0.1}};
 // The checks: the throat on the package's isentrope between the outlet and
 // the inlet, the flux to it and the critical flux those of the fitted
 // volume by a far finer quadrature (HemFlux, HemMaximum), the branch by two
-// thirds of the critical throat, the fit through its points.  The points
-// of kStillFailing when `stillFailing`, the others else.
-void SolveTheInletTable(bool stillFailing) {
+// thirds of the critical throat, the fit through its points.  With the
+// area ratio from the integration the throat lies within 1e-3 bar of the
+// inlet (the form resistance near 2600): from G2 = 0 at the inlet
+// pressure a half-vapour inlet at 1.15 bar into a tenth took 53
+// iterations; from the throat the form resistance leaves, five.  Besides,
+// 95 % vapour at 8 bar into a tenth, whose outlet is all vapour: its start
+// temperature carried up the boiling curve from there lay 116 K above the
+// inlet's.
+TEST(PsvDienerFromItsStarts, SolvesAcrossTheInletTable) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
-  for (const char* sigma : {"No", "Yes"})
+  struct Point {
+    const char* sigma;
+    double p, vf, eta;
+  };
+  std::vector<Point> points;
+  for (const char* sigma : {"No", "Yes"}) {
     for (double p : {1.15, 4.0})
       for (double vf : {0.0, 0.2, 0.5, 0.8})
-        for (double eta : {0.1, 0.6, 0.97}) {
-          const TablePoint at{sigma, p, vf, eta};
-          if (stillFailing != (std::find(std::begin(kStillFailing), std::end(kStillFailing), at) !=
-                               std::end(kStillFailing)))
-            continue;
-          const double t = vf > 0.0 ? mixture.temperatureAt(z, p, vf)
-                                    : mixture.temperatureAt(z, 0.7 * p, 1e-3);
-          SCOPED_TRACE(testing::Message() << "CONSTANTSIGMA " << sigma << ", " << t << " C, " << p
-                                          << " bar, vapour " << vf << ", exit ratio " << eta);
-          const psv_diener_test::PackageCase c{mixture, z, {"BENZENE", "TOLUENE"}, t, p, eta * p};
-          std::unique_ptr<zek::Flowsheet> sheet;
-          const zek::SolveResult r = relief_test::SolveFromTypeStarts(
-              sheet, "PSV_DIENER", kMixture,
-              {{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"CONSTANTSIGMA", KRValue(sigma)}},
-              c.inputs());
-          EXPECT_TRUE(r.ok) << r.message;
-          if (!r.ok) continue;
-          auto value = [&](const std::string& name) { return relief_test::ValueOf(*sheet, name); };
-          const double pa = value("PA"), psat = value("PSAT"), va = value("V_A");
-          const double alpha = value("SIM_ALPHA"), beta = value("SIM_BETA");
-          EXPECT_NEAR(value("TA"), c.isentropicT(pa), 1e-6);
-          EXPECT_LT(pa, p);
-          EXPECT_GE(pa, eta * p);  // equal for a liquid at the throat and the outlet
-          const double g2 = relief_test::HemFlux(p, psat, va, alpha, beta, pa);
-          EXPECT_NEAR(value("G2"), g2, 1e-4 * g2);
-          const relief_test::HemThroat throat =
-              relief_test::HemMaximum(p, psat, va, alpha, beta, eta * p);
-          EXPECT_NEAR(value("GC"), throat.flux, 1e-4 * throat.flux);
-          const bool critical = eta * p < 2.0 / 3.0 * value("PVC_CRIT");
-          EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
-          EXPECT_NEAR(value("FLUX"), value(critical ? "GC" : "G2"), 1e-9 * value("FLUX"));
-          auto fit = [&](const char* name) { return value(std::string("FIT_SPECVOL.") + name); };
-          relief_test::ExpectFitThrough(
-              fit, relief_test::FitPoints(p, p * (1.0 - c.vFactor()), eta * p));
-        }
+        for (double eta : {0.1, 0.6, 0.97}) points.push_back({sigma, p, vf, eta});
+    points.push_back({sigma, 8.0, 0.95, 0.1});
+  }
+  for (const auto& [sigma, p, vf, eta] : points) {
+    const double t = vf > 0.0 ? mixture.temperatureAt(z, p, vf)
+                              : mixture.temperatureAt(z, 0.7 * p, 1e-3);
+    SCOPED_TRACE(testing::Message() << "CONSTANTSIGMA " << sigma << ", " << t << " C, " << p
+                                    << " bar, vapour " << vf << ", exit ratio " << eta);
+    const psv_diener_test::PackageCase c{mixture, z, {"BENZENE", "TOLUENE"}, t, p, eta * p};
+    std::unique_ptr<zek::Flowsheet> sheet;
+    const zek::SolveResult r = relief_test::SolveFromTypeStarts(
+        sheet, "PSV_DIENER", kMixture,
+        {{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"CONSTANTSIGMA", KRValue(sigma)}},
+        c.inputs());
+    EXPECT_TRUE(r.ok) << r.message;
+    if (!r.ok) continue;
+    auto value = [&](const std::string& name) { return relief_test::ValueOf(*sheet, name); };
+    const double pa = value("PA"), psat = value("PSAT"), va = value("V_A");
+    const double alpha = value("SIM_ALPHA"), beta = value("SIM_BETA");
+    EXPECT_NEAR(value("TA"), c.isentropicT(pa), 1e-6);
+    EXPECT_LT(pa, p);
+    EXPECT_GE(pa, eta * p);  // equal for a liquid at the throat and the outlet
+    const double g2 = relief_test::HemFlux(p, psat, va, alpha, beta, pa);
+    EXPECT_NEAR(value("G2"), g2, 1e-4 * g2);
+    const relief_test::HemThroat throat =
+        relief_test::HemMaximum(p, psat, va, alpha, beta, eta * p);
+    EXPECT_NEAR(value("GC"), throat.flux, 1e-4 * throat.flux);
+    const bool critical = eta * p < 2.0 / 3.0 * value("PVC_CRIT");
+    EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+    EXPECT_NEAR(value("FLUX"), value(critical ? "GC" : "G2"), 1e-9 * value("FLUX"));
+    auto fit = [&](const char* name) { return value(std::string("FIT_SPECVOL.") + name); };
+    relief_test::ExpectFitThrough(
+        fit, relief_test::FitPoints(p, p * (1.0 - c.vFactor()), eta * p));
+  }
 }
-
-}  // namespace
-
-TEST(PsvDienerFromItsStarts, SolvesAcrossTheInletTable) { SolveTheInletTable(false); }
-
-// Disabled: the points of kStillFailing.
-TEST(PsvDienerFromItsStarts, DISABLED_TheRestOfTheInletTable) { SolveTheInletTable(true); }
 
 namespace {
 
@@ -635,19 +668,18 @@ struct Flash3Alone {
   }
 };
 
-// The exit of the three-phase table that does not solve from the types'
-// starts yet: with the constant area ratio into 0.6 P the fit's rows
-// ("resid_zero", "sim_beta_x_fit_resid") stop 0.03 to 0.06 off.
-const TablePoint kThreePhaseStillFailing[] = {{"Yes", 2.2, 0.3, 0.6}};
+}  // namespace
 
 // The same through the three-phase flashes: water, benzene and toluene at
 // 100 C and 2.2 bar, a third vapour, a water-rich and an organic liquid as
 // the three-phase flash alone gives them, the outlet its isenthalpic flash
 // at POUT, the liquids combined as the relief block combines them; the
 // throat checked against the three-phase flash alone on the inlet's
-// isentrope at PA.  The points of kThreePhaseStillFailing when
-// `stillFailing`, the others else.
-void SolveTheThreePhaseInlet(bool stillFailing) {
+// isentrope at PA.  From the three-phase flashes' own starts (entropies
+// 0, fractions summing to 1.5) the fit's point flashes fell to volumes
+// that no longer rose along the isentrope, its rows 0.03 to 0.06 off
+// with the constant area ratio into 0.6 P.
+TEST(PsvDienerFromItsStarts, SolvesAThreePhaseInletAcrossExits) {
   const char* const kWaterAromatics = "WATER\"BENZENE\"TOLUENE\"";
   const double t = 100.0, p = 2.2;
   const Values z = {{"Z(\"WATER\")", 0.5}, {"Z(\"BENZENE\")", 0.25}, {"Z(\"TOLUENE\")", 0.25}};
@@ -657,11 +689,6 @@ void SolveTheThreePhaseInlet(bool stillFailing) {
   for (const char* f : {"VF", "LF1", "LF2"}) ASSERT_GT(in(f), 0.2) << f;
   for (const char* sigma : {"No", "Yes"})
     for (double eta : {0.1, 0.6, 0.97}) {
-      const TablePoint at{sigma, p, 0.3, eta};  // a third vapour
-      if (stillFailing != (std::find(std::begin(kThreePhaseStillFailing),
-                                     std::end(kThreePhaseStillFailing),
-                                     at) != std::end(kThreePhaseStillFailing)))
-        continue;
       SCOPED_TRACE(testing::Message() << "CONSTANTSIGMA " << sigma << ", exit ratio " << eta);
       Flash3Alone out(kWaterAromatics, With(z, {{"H", in("H")}, {"P", eta * p}}),
                       With(split, {{"T", t}}));
@@ -701,40 +728,20 @@ void SolveTheThreePhaseInlet(bool stillFailing) {
     }
 }
 
-}  // namespace
-
-TEST(PsvDienerFromItsStarts, SolvesAThreePhaseInletAcrossExits) { SolveTheThreePhaseInlet(false); }
-
-// Disabled: the points of kThreePhaseStillFailing.
-TEST(PsvDienerFromItsStarts, DISABLED_TheRestOfTheThreePhaseInlet) {
-  SolveTheThreePhaseInlet(true);
-}
-
-namespace {
-
-// The argon exit that does not solve from the types' starts yet: 20 bar
-// into a tenth, the critical throat and the throat flash's vapour factor
-// and density still far off when the iterations run out.
-const TablePoint kArgonStillFailing[] = {{"No", 20.0, 1.0, 0.1}};
-
 // Superheated argon at 27 C and 2 to 20 bar, the phase factor its package
 // flash gives (P_T0 its vapour pressure), the outlet the ideal gas at the
 // inlet temperature: an ideal gas of constant Cp, whose fit is exact, so
 // that the fluxes are the isentropic nozzle's (the critical one at the
 // critical ratio, G2 at the throat PA the recovery gives) and the throat
-// lies on the isentrope of an ideal gas.  The points of kArgonStillFailing
-// when `stillFailing`, the others else.
-void SolveSuperheatedArgon(bool stillFailing) {
+// lies on the isentrope of an ideal gas.  With the area ratio from the
+// integration, from G2 = 0 at the inlet pressure 20 bar into a tenth ran
+// out of iterations with the throat far below the inlet.
+TEST(PsvDienerFromItsStarts, SolvesSuperheatedArgonAsTheIdealGasNozzle) {
   const relief_test::PackageInlet argon({"ARGON"});
   const double cp = 20.786, k = cp / (cp - 8.31446261815324), mw = 39.948, t = 27.0;
   for (const char* sigma : {"No", "Yes"})
     for (double p : {2.0, 5.0, 20.0})
       for (double eta : {0.1, 0.6, 0.97}) {
-        const TablePoint at{sigma, p, 1.0, eta};
-        if (stillFailing != (std::find(std::begin(kArgonStillFailing),
-                                       std::end(kArgonStillFailing),
-                                       at) != std::end(kArgonStillFailing)))
-          continue;
         SCOPED_TRACE(testing::Message() << "CONSTANTSIGMA " << sigma << ", argon " << p
                                         << " bar, exit ratio " << eta);
         const relief_test::PackageInlet::State in = argon.state({1.0}, t, p);
@@ -766,12 +773,3 @@ void SolveSuperheatedArgon(bool stillFailing) {
         EXPECT_NEAR(value("FLUX"), critical ? gc : g2, 1e-5 * value("FLUX"));
       }
 }
-
-}  // namespace
-
-TEST(PsvDienerFromItsStarts, SolvesSuperheatedArgonAsTheIdealGasNozzle) {
-  SolveSuperheatedArgon(false);
-}
-
-// Disabled: the points of kArgonStillFailing.
-TEST(PsvDienerFromItsStarts, DISABLED_TheRestOfTheArgonTable) { SolveSuperheatedArgon(true); }
