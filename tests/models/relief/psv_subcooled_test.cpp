@@ -515,34 +515,44 @@ TEST_F(PsvSubcooledTest, LiquidOnlyIsNotSquareAndTheHostNamesWhy) {
 // halfway between the critical ratio and 1).  Every point reaches the
 // published omega method; ω = 50 with η_s = 0.99 lies 1e-4 below the
 // regime boundary, and ω = 1/2 puts the low-subcooling ratio's test value
-// at 0.
+// at 0.  Besides, ω = 1/2 at exits 1 % either side of its critical ratio
+// 1/2 and at 0.4 (from OMEGA's start 1 these stalled).
 TEST(PsvSubcooledFromItsStarts, SolvesAcrossTheOmegaTable) {
   const relief_test::ApiLiquid in;
   const double p = in.p * 1e5;
+  struct Point {
+    double omega, etaSat, eta;  // eta 0: the table's exit of `critical`
+    bool critical;
+  };
+  std::vector<Point> points;
   for (double omega : {0.5, 0.75, 1.0, 5.0, 20.0, 50.0})
     for (double etaSat : {0.2, 0.35, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 0.99, 1.0})
-      for (bool critical : {true, false}) {
-        const OmegaCritical want = PublishedSubcooled(omega, etaSat, p, in.rhoL);
-        const double eta = critical ? 0.082 : 0.5 * (want.etaCrit + 1.0);
-        SCOPED_TRACE(testing::Message() << "omega " << omega << ", eta_s " << etaSat << ", eta "
-                                        << eta);
-        std::unique_ptr<zek::Flowsheet> sheet;
-        const zek::SolveResult r = relief_test::SolveFromTypeStarts(
-            sheet, "PSV_SUBCOOLED", "PROPANE\"", {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
-            relief_test::With(in.inputs(omega, etaSat),
-                              {{"VFACTOR", 1.0 - etaSat}, {"LFACTOR", 0.0}, {"ETA", eta}}));
-        EXPECT_TRUE(r.ok) << r.message;
-        if (!r.ok) continue;
-        auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
-        EXPECT_NEAR(value("OMEGA"), omega, 1e-6 * omega);
-        EXPECT_NEAR(value("ETA_CRIT"), want.etaCrit, 1e-9);
-        EXPECT_NEAR(value("GC"), want.flux, 1e-8 * want.flux);
-        // Above the saturation ratio the liquid reaches the exit unflashed.
-        const double flux =
-            critical        ? want.flux
-            : eta < etaSat  ? relief_test::SubcooledOmegaFlux(omega, etaSat, eta, p, in.rhoL)
-                            : relief_test::IncompressibleFlux((1.0 - eta) * p, in.rhoL, 0.0);
-        EXPECT_NEAR(value("FLUX"), flux, 1e-8 * flux);
-        EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
-      }
+      for (bool critical : {true, false}) points.push_back({omega, etaSat, 0.0, critical});
+  for (const Point& q : {Point{0.5, 0.8, 0.4, true}, Point{0.5, 0.8, 0.495, true},
+                         Point{0.5, 0.8, 0.505, false}, Point{0.5, 0.97, 0.495, true}})
+    points.push_back(q);
+  for (const auto& [omega, etaSat, exit, critical] : points) {
+    const OmegaCritical want = PublishedSubcooled(omega, etaSat, p, in.rhoL);
+    const double eta = exit > 0.0 ? exit : critical ? 0.082 : 0.5 * (want.etaCrit + 1.0);
+    SCOPED_TRACE(testing::Message() << "omega " << omega << ", eta_s " << etaSat << ", eta "
+                                    << eta);
+    std::unique_ptr<zek::Flowsheet> sheet;
+    const zek::SolveResult r = relief_test::SolveFromTypeStarts(
+        sheet, "PSV_SUBCOOLED", "PROPANE\"", {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
+        relief_test::With(in.inputs(omega, etaSat),
+                          {{"VFACTOR", 1.0 - etaSat}, {"LFACTOR", 0.0}, {"ETA", eta}}));
+    EXPECT_TRUE(r.ok) << r.message;
+    if (!r.ok) continue;
+    auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
+    EXPECT_NEAR(value("OMEGA"), omega, 1e-6 * omega);
+    EXPECT_NEAR(value("ETA_CRIT"), want.etaCrit, 1e-9);
+    EXPECT_NEAR(value("GC"), want.flux, 1e-8 * want.flux);
+    // Above the saturation ratio the liquid reaches the exit unflashed.
+    const double flux =
+        critical        ? want.flux
+        : eta < etaSat  ? relief_test::SubcooledOmegaFlux(omega, etaSat, eta, p, in.rhoL)
+                        : relief_test::IncompressibleFlux((1.0 - eta) * p, in.rhoL, 0.0);
+    EXPECT_NEAR(value("FLUX"), flux, 1e-8 * flux);
+    EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+  }
 }
