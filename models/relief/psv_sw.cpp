@@ -1,6 +1,12 @@
 // Schmidt-Westphal two-phase relief flow: its equations and exports.
 #include "models/relief/psv_sw.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "platform/base/property_package.h"
 #include "platform/base/property_package_procedures.h"
 
 template class ZQ_External<ZQ_PSV_SW>;
@@ -21,6 +27,124 @@ ZQ_PSV_SW::Layout ZQ_PSV_SW::CurrentLayout(bool final) const {
   l.polymerYes = same(POLYMERPROP, "Yes");
   return l;
 }
+
+std::optional<ZQ_PSV_SW::Inlet> ZQ_PSV_SW::OwnInlet() {
+  using vandor::dsl::each;
+  const Layout l = CurrentLayout(false);
+  const bool vapourOnly = l.phases == Phases::VapourOnly;
+  const bool twoPhase = l.phases == Phases::VapourLiquid;
+  const bool threePhase = l.phases == Phases::VapourLiquidLiquid;
+  if (!vapourOnly && !twoPhase && !threePhase) return std::nullopt;
+  std::vector<const ZQ_Variable*> inputs = {&T,   &P,   &E0,   &ETA_A, &HL,  &HV,
+                                            &MWV, &MWL, &RHOV, &RHOL};
+  if (twoPhase) inputs.insert(inputs.end(), {&VFACTOR, &LFACTOR});
+  if (threePhase) inputs.insert(inputs.end(), {&VFACTOR, &L1FACTOR, &L2FACTOR, &BETA});
+  for (const ZQ_Variable* q : inputs)
+    if (q->Spec() != ZQ_Fixed) return std::nullopt;
+  std::vector<const ferrant::ComponentData*> comps;
+  std::vector<double> x, x1, x2, y;
+  for (const char* c : each(ComponentList)) {
+    comps.push_back(ferrant::FindComponent(c));
+    if (comps.back() == nullptr) return std::nullopt;
+    x.push_back(X(c).v());
+    x1.push_back(X1(c).v());
+    x2.push_back(X2(c).v());
+    y.push_back(Y(c).v());
+  }
+  const ferrant::PropertyPackage pkg(comps);
+  const double t = T.v(), p = P.v(), cpv = pkg.VapourCp(t, y).v;
+  double cpl = cpv, pT0 = p;
+  if (twoPhase) {
+    cpl = pkg.LiquidCp(t, x).v;
+    pT0 = p * (1 - VFACTOR.v()) / (1 - LFACTOR.v());
+  } else if (threePhase) {
+    cpl = BETA.v() * pkg.LiquidCp(t, x1).v + (1 - BETA.v()) * pkg.LiquidCp(t, x2).v;
+    pT0 = p * (1 - VFACTOR.v()) / ((1 - L1FACTOR.v()) * (1 - L2FACTOR.v()));
+  }
+  return Inlet{t,       p,      pT0,     E0.v(), MWL.v(), RHOL.v(), MWV.v(),
+               RHOV.v(), HL.v(), HV.v(), cpl,    cpv,     ETA_A.v()};
+}
+
+template <class A>
+void ZQ_PSV_SW::startsFromInputs(A& a, int seq, const Inlet& in) {
+  const double ucf3 = (*UCF3).v(), ucf12 = (*UCF12).v();
+  const double gjToMj = GJ_TO_MJ.v(), mjToJ = MJ_TO_J.v(), kjToJ = KJ_TO_J.v();
+  const double vl = 1.0 / (in.rhol * in.mwl), vv = 1.0 / (in.rhov * in.mwv);
+  const double x0 = in.e0 * vl / ((1 - in.e0) * vv + in.e0 * vl);
+  const double dh = gjToMj * (in.hv / in.mwv - in.hl / in.mwl);
+  const double v0 = x0 * vv + (1 - x0) * vl, t0 = in.t + ucf12, etaS = in.pT0 / in.p;
+  const double omegaGas = x0 * (vv - vl) / v0, cp = in.cpl / in.mwl;
+  const double omega = omegaGas + etaS * cp * (kjToJ * in.p * (ucf3 * t0)) / v0 *
+                                      ((vv - vl) / (dh * mjToJ)) * ((vv - vl) / (dh * mjToJ));
+  const double cv = in.cpv - ferrant::kGasConstant, k = in.cpv / cv;
+  if (!std::isfinite(omega) || !(omega >= 0.0) || !(k > 1.0) || !(etaS > 0.0) || !(v0 > 0.0))
+    return;
+  a(seq, V_L0, vl);
+  a(seq, V_V0, vv);
+  a(seq, X0, x0);
+  a(seq, DH_V0, dh);
+  a(seq, V_0, v0);
+  a(seq, T0, t0);
+  a(seq, P_T0, in.pT0);
+  a(seq, ETA_S, etaS);
+  a(seq, CP_L0_MOL, in.cpl);
+  a(seq, CP_L0, cp);
+  a(seq, CP_V, in.cpv);
+  a(seq, CV_V, cv);
+  a(seq, K, k);
+  a(seq + 1, OMIGA_GAS, omegaGas);
+  a(seq + 1, OMIGA, omega);
+  const double etaSmin = 2 * omega / (1 + 2 * omega);
+  a(seq + 1, ETA_SMIN, etaSmin);
+  // Blocks 16 to 18: the two-phase ratio the root of the critical function
+  // (it rises with the ratio) by bisection, ETA_S in the liquid regime.
+  auto function2p = [&](double eta) {
+    return (1 + omega * omega - 2 * omega) * eta * eta / (2 * (etaS * (1e-08 + omega))) -
+           2 * ((omega - 1) * eta) + omega * etaS * std::log(std::max(eta / etaS, 1e-10)) +
+           1.5 * (omega * etaS);
+  };
+  const bool liquid = etaS < etaSmin, vapour = !liquid && etaS > 1.001;
+  double eta2p = etaS;
+  if (!liquid) {
+    if (!(function2p(1.0) >= 1.0)) return;
+    double lo = 1e-10, hi = 1.0;
+    for (int it = 0; it < 200; ++it) {
+      const double mid = 0.5 * (lo + hi);
+      (function2p(mid) < 1.0 ? lo : hi) = mid;
+    }
+    eta2p = 0.5 * (lo + hi);
+  }
+  const double exponent = k / std::max(k - 1, 1e-05);
+  const double etaVap = std::pow(2 / (1 + k), exponent);
+  a(seq + 2, ETA_CRIT_LIQ, etaS);
+  a(seq + 2, ETA_CRIT_2P, std::min(eta2p, 1.0));
+  a(seq + 2, ETA_CRIT_VAP, etaVap);
+  // Blocks 19 to 25 at those ratios.
+  const double etaCrit = liquid ? etaS : vapour ? etaVap : eta2p;
+  const bool critical = liquid   ? in.etaA <= etaS
+                        : vapour ? in.etaA <= etaVap
+                                 : function2p(in.etaA) <= 1.0 ||
+                                       (in.etaA >= 1.0 && in.etaA <= etaCrit);
+  const double eta = critical ? etaCrit : in.etaA;
+  const double psiLiq = 1 - eta;
+  const double psi2p =
+      liquid ? psiLiq
+             : (2 * (1 - etaS) +
+                2 * (omega * etaS * std::log(etaS / eta) - (omega - 1) * (etaS - eta))) /
+                   (2 * (1 + omega * (etaS / eta - 1)) * (1 + omega * (etaS / eta - 1)));
+  const double psiVap = exponent * (std::pow(eta, 2 / k) - std::pow(eta, (1 + k) / k));
+  const double psi = liquid ? psiLiq : vapour ? psiVap : psi2p;
+  const double flux = std::sqrt(2 * psi * in.p * ucf3 / v0);
+  a(seq + 3, ETA_CRIT, etaCrit);
+  a(seq + 3, ETA, eta);
+  a(seq + 3, P_CRIT, in.p * etaCrit);
+  a(seq + 3, CRITICAL_FLOW, critical ? 1.0 : 0.0);
+  for (const auto& [q, value] : {std::pair<ZQ_POSITIVE*, double>{&PSI_SQ_LIQ, psiLiq},
+                                 {&PSI_SQ_2P, psi2p}, {&PSI_SQ_VAP, psiVap}, {&PSI_SQ, psi}})
+    if (std::isfinite(value) && value > 0.0) a(seq + 3, *q, value);
+  if (std::isfinite(flux) && flux > 0.0) a(seq + 3, FLUX, flux);
+}
+template void ZQ_PSV_SW::startsFromInputs<vandor::Assigner>(vandor::Assigner&, int, const Inlet&);
 
 template <class M>
 void ZQ_PSV_SW::equationsBody(M& m) {
@@ -145,11 +269,21 @@ void ZQ_PSV_SW::equationsBody(M& m) {
   });
   m.block(21, [&] { m.eq("CriticalPressure", P_CRIT == P * ETA_CRIT); });
   m.block(22, [&] { m.eq("FlowFunction_liq", PSI_SQ_LIQ + (-1.0 + ETA)); });
+  // The two-phase flow function where the inlet flashes; in the liquid
+  // regime, which never reads it, the liquid's.  There an exit above ETA_S
+  // can put the factor 1 + OMIGA (ETA_S / ETA - 1) at 0 (ETA = 2 ETA_S at
+  // OMIGA = 2), and the omega form had no root at all; in the two-phase
+  // regime the factor vanishes only above ETA = 1.
   m.block(23, [&] {
-    m.eq("FlowFunction_2p",
-         2 * (PSI_SQ_2P * sqr(1 + OMIGA * (-1.0 + ETA_S / ETA))) ==
-             2 * (1 - ETA_S) +
-                 2 * (OMIGA * ETA_S * ln(ETA_S / ETA) - (-1.0 + OMIGA) * (ETA_S - ETA)));
+    m.cond(
+        "FlashingRegime", ETA_S >= ETA_SMIN,
+        [&] {
+          m.eq("FlowFunction_2p",
+               2 * (PSI_SQ_2P * sqr(1 + OMIGA * (-1.0 + ETA_S / ETA))) ==
+                   2 * (1 - ETA_S) +
+                       2 * (OMIGA * ETA_S * ln(ETA_S / ETA) - (-1.0 + OMIGA) * (ETA_S - ETA)));
+        },
+        [&] { m.eq("FlowFunction_2p", PSI_SQ_2P == PSI_SQ_LIQ); });
   });
   m.block(24, [&] {
     m.eq("FlowFunction_vap", PSI_SQ_VAP == K / max(-1.0 + K, 1e-05) *

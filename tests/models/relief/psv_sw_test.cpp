@@ -6,7 +6,10 @@
 // against the omega method, and the inputs it cannot solve.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <vector>
 
 #include "models/relief/psv_sw.h"
 #include "tests/conformance/conformance.h"
@@ -115,17 +118,17 @@ TEST_F(PsvSwTest, TheOptionsLayOutBlocksFourNineAndTwentySeven) {
     std::vector<const char*> block4, block9;  // the equations
     int equations, nonZeros;
   } cases[] = {
-      {"Vapor-Liquid", "No", {{4, "InletLiqMolarHeatCap", 331690200}}, {}, {"ZQ_Eqn14"}, 28, 145},
+      {"Vapor-Liquid", "No", {{4, "InletLiqMolarHeatCap", 331690200}}, {}, {"ZQ_Eqn14"}, 28, 147},
       {"Vapor-Liquid-Liquid", "No",
        {{4, "InletLiqMolarHeatCap1", 331691360}, {4, "InletLiqMolarHeatCap2", 331692064}},
-       {"InletLiqMolarHeatCap2p"}, {"ZQ_Eqn15"}, 30, 156},
-      {"vapor-liquid", "yes", {{27, "InletLiqMolarHeatCap", 331718664}}, {}, {"ZQ_Eqn14"}, 28, 149},
+       {"InletLiqMolarHeatCap2p"}, {"ZQ_Eqn15"}, 30, 158},
+      {"vapor-liquid", "yes", {{27, "InletLiqMolarHeatCap", 331718664}}, {}, {"ZQ_Eqn14"}, 28, 151},
       {"Vapor-Liquid-Liquid", "Yes",
        {{27, "InletLiqMolarHeatCap1", 331719872}, {27, "InletLiqMolarHeatCap2", 331720824}},
-       {"InletLiqMolarHeatCap2p"}, {"ZQ_Eqn15"}, 30, 164},
-      {"Vapor-Only", "No", {}, {"InletLiqMolarHeatCap"}, {"ZQ_Eqn13"}, 28, 140},
-      {"Vapor-Only", "Yes", {}, {"InletLiqMolarHeatCap"}, {"ZQ_Eqn13"}, 28, 140},
-      {"Liquid-Only", "No", {}, {}, {}, 26, 136},
+       {"InletLiqMolarHeatCap2p"}, {"ZQ_Eqn15"}, 30, 166},
+      {"Vapor-Only", "No", {}, {"InletLiqMolarHeatCap"}, {"ZQ_Eqn13"}, 28, 142},
+      {"Vapor-Only", "Yes", {}, {"InletLiqMolarHeatCap"}, {"ZQ_Eqn13"}, 28, 142},
+      {"Liquid-Only", "No", {}, {}, {}, 26, 138},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.phases) + " " + c.polymer);
@@ -204,16 +207,18 @@ TEST_F(PsvSwTest, TheRegimeConditionalAsTheHostReceivesIt) {
   EXPECT_EQ(row("CriticalPressure"), c0 + 2);
 }
 
-// The Jacobian walks blocks 17, 19 and 20 with one branch end per branch
-// and one more for the outer else of block 20: eight ends, the first two
-// block 17's, the last four block 20's, at 4, 8, 12 and 12 entries past
-// block 19's end.  Only the active regime's branch writes (the closing end
-// writes nothing, so it is always in place).
+// The Jacobian walks blocks 17, 19, 20 and 23 with one branch end per
+// branch and one more for the outer else of block 20: ten ends, the first
+// two block 17's, the next four block 20's, at 4, 8, 12 and 12 entries
+// past block 19's end, the last two block 23's.  Only the active regime's
+// branch writes (the closing end writes nothing, so it is always in
+// place); block 23's flashing branch writes in the two-phase and vapour
+// regimes, its liquid one in the liquid regime.
 TEST_F(PsvSwTest, TheJacobianWalksBlockTwentyWithFourBranchEnds) {
   build();
   prepare();
   const auto& rec = model().EquationRecord();
-  ASSERT_EQ(rec.branchEnds.size(), 8u);
+  ASSERT_EQ(rec.branchEnds.size(), 10u);
   const int start = rec.branchEnds[3].nonZeroPosition;  // block 19's end
   EXPECT_EQ(rec.branchEnds[4].nonZeroPosition, start + 4);
   EXPECT_EQ(rec.branchEnds[5].nonZeroPosition, start + 8);
@@ -227,8 +232,12 @@ TEST_F(PsvSwTest, TheJacobianWalksBlockTwentyWithFourBranchEnds) {
     SCOPED_TRACE(c.etaS);
     load(SwPoint(c.etaS, kCritical));
     const std::vector<double> jac = jacobian();
-    EXPECT_EQ(rec.branchCursor, 8u);
-    EXPECT_EQ(std::vector<char>(rec.branchWritten.begin() + 4, rec.branchWritten.end()), c.written);
+    EXPECT_EQ(rec.branchCursor, 10u);
+    EXPECT_EQ(std::vector<char>(rec.branchWritten.begin() + 4, rec.branchWritten.begin() + 8),
+              c.written);
+    const bool liquid = c.written[0] != 0;
+    EXPECT_EQ(std::vector<char>(rec.branchWritten.begin() + 8, rec.branchWritten.end()),
+              (std::vector<char>{char(liquid ? 0 : 1), char(liquid ? 1 : 0)}));
     // The inactive branches' slots hold 0; the active one's ETA_CRIT entry 1.
     for (int k = 0; k < 3; ++k)
       EXPECT_EQ(jac[start + 4 * k], c.written[k] ? 1.0 : 0.0) << k;
@@ -236,7 +245,8 @@ TEST_F(PsvSwTest, TheJacobianWalksBlockTwentyWithFourBranchEnds) {
 }
 
 // The trees of blocks 15, 23 and 24 (13, 12 and 8 non-zeros), with their
-// literal kinds.
+// literal kinds; block 23's is its flashing branch, its row holding the
+// liquid branch's two entries besides.
 TEST_F(PsvSwTest, TheTreesOfTheOmegaAndFlowFunctionEquations) {
   build();
   struct Case {
@@ -247,7 +257,7 @@ TEST_F(PsvSwTest, TheTreesOfTheOmegaAndFlowFunctionEquations) {
       {"CompressibilityFactor", 13,
        "[20] OMIGA [19] OMIGA_GAS [21] [22] [21] [21] ETA_S CP_L0 [21] [21] KJ_TO_J P [21] UCF3 T0 "
        "V_0 [40] [22] [20] V_V0 V_L0 [21] DH_V0 MJ_TO_J"},
-      {"FlowFunction_2p", 12,
+      {"FlowFunction_2p", 12 + 2,
        "[20] [21] 2 (int) [21] PSI_SQ_2P [40] [19] 1 (int) [21] OMIGA [19] -1.0 [22] ETA_S ETA [19] "
        "[21] 2 (int) [20] 1 (int) ETA_S [21] 2 (int) [20] [21] [21] OMIGA ETA_S [37] [22] ETA_S ETA "
        "[21] [19] -1.0 OMIGA [20] ETA_S ETA"},
@@ -261,9 +271,11 @@ TEST_F(PsvSwTest, TheTreesOfTheOmegaAndFlowFunctionEquations) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int index = -1;
-    const std::vector<std::string> got =
+    std::vector<std::string> got =
         flood_test::RecordedEquation(zek::Recorder::instance().log(), c.name, &index);
     ASSERT_GE(index, 0);
+    // A conditional row's first branch ends where its condition follows.
+    got.erase(std::find(got.begin(), got.end(), "AddConditional()"), got.end());
     EXPECT_EQ(got, flood_test::TreeCalls(c.tokens, index, "M.", {"UCF3"}));
     EXPECT_EQ(static_cast<int>(nonZeroNames(index).size()), c.nonZeros);
   }
@@ -606,42 +618,62 @@ TEST_F(PsvSwTest, WhatTheMethodCannotSolveIsReportedByName) {
 // η_s, or 1 in the liquid regime).  Every point reaches the published
 // omega method: below η_s = 2ω / (1 + 2ω) the incompressible flux to
 // the saturation ratio or the exit, above it the subcooled omega
-// method's critical ratio and flux.
+// method's critical ratio and flux.  Besides, liquids into exits above
+// η_s where the two-phase flow function's factor 1 + ω (η_s / η - 1)
+// vanishes (ω = 2, η_s = 0.2 into 0.4) or passes 0 on OMIGA's way from
+// its start (ω = 20 and 50 into 0.7 to 0.97), and flashing inlets of
+// ω = 20 at η_s 0.98 and 0.99 into 0.7.
 TEST(PsvSwFromItsStarts, SolvesAcrossTheOmegaTable) {
   const relief_test::ApiLiquid in;
   const double p = in.p * 1e5;
+  struct Point {
+    double omega, etaSat, etaA;  // etaA 0: the table's exit of `critical`
+    bool critical;
+  };
+  std::vector<Point> points;
   for (double omega : {0.5, 0.75, 1.0, 5.0, 20.0, 50.0})
     for (double etaSat : {0.2, 0.35, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 0.99})
-      for (bool critical : {true, false}) {
-        const bool liquid = etaSat < relief_test::MinimumSubcooling(omega);
-        const double etaCrit =
-            liquid ? etaSat : relief_test::SubcooledCriticalRatio(omega, etaSat);
-        const double etaA = critical ? 0.082 : 0.5 * (etaCrit + (liquid ? 1.0 : etaSat));
-        SCOPED_TRACE(testing::Message() << "omega " << omega << ", eta_s " << etaSat
-                                        << ", ETA_A " << etaA);
-        std::unique_ptr<zek::Flowsheet> sheet;
-        const zek::SolveResult r = relief_test::SolveFromTypeStarts(
-            sheet, "PSV_SW", "PROPANE\"", {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
-            relief_test::With(in.inputs(omega, etaSat),
-                              {{"VFACTOR", 1.0 - etaSat}, {"LFACTOR", 0.0}, {"E0", 0.0},
-                               {"ETA_A", etaA}, {"Y(\"PROPANE\")", 1.0}}));
-        EXPECT_TRUE(r.ok) << r.message;
-        if (!r.ok) continue;
-        auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
-        EXPECT_NEAR(value("OMIGA"), omega, 1e-6 * omega);
-        // The 1e-08 beside OMIGA in the critical equation moves the root
-        // by about 1e-08 / OMIGA.
-        EXPECT_NEAR(value("ETA_CRIT"), etaCrit, liquid ? 1e-12 : 1e-7);
-        const double eta = critical ? etaCrit : etaA;
-        const double flux = liquid ? relief_test::IncompressibleFluxToRatio(p, in.vL(), eta)
-                                   : relief_test::SubcooledOmegaFlux(omega, etaSat, eta, p, in.rhoL);
-        EXPECT_NEAR(value("FLUX"), flux, 1e-6 * flux);
-        // On the regimes' boundary (η_s = 2ω / (1 + 2ω): ω 1/2 and 3/4
-        // here) the sub-critical exit halfway to η_s is the critical ratio
-        // itself, a tie whose side rounding decides, the flux the same on
-        // both.
-        if (critical || std::fabs(etaA - etaCrit) > 1e-12) {
-          EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
-        }
-      }
+      for (bool critical : {true, false}) points.push_back({omega, etaSat, 0.0, critical});
+  for (const auto& [omega, etaSat, etaA] :
+       {std::tuple{2.0, 0.2, 0.4}, {2.0, 0.3, 0.6}, {2.0, 0.4, 0.8}, {5.0, 0.4, 0.5},
+        {20.0, 0.2, 0.8}, {20.0, 0.3, 0.9}, {20.0, 0.3, 0.95}, {20.0, 0.98, 0.7},
+        {20.0, 0.99, 0.7}, {50.0, 0.3, 0.7}, {50.0, 0.3, 0.95}, {50.0, 0.3, 0.97},
+        {50.0, 0.4, 0.85}, {50.0, 0.4, 0.9}})
+    points.push_back({omega, etaSat, etaA, false});
+  for (const Point& q : points) {
+    const double omega = q.omega, etaSat = q.etaSat;
+    const bool liquid = etaSat < relief_test::MinimumSubcooling(omega);
+    const double etaCrit =
+        liquid ? etaSat : relief_test::SubcooledCriticalRatio(omega, etaSat);
+    const double etaA = q.etaA > 0.0 ? q.etaA
+                        : q.critical ? 0.082
+                                     : 0.5 * (etaCrit + (liquid ? 1.0 : etaSat));
+    const bool critical = q.etaA > 0.0 ? etaA <= etaCrit : q.critical;
+    SCOPED_TRACE(testing::Message() << "omega " << omega << ", eta_s " << etaSat
+                                    << ", ETA_A " << etaA);
+    std::unique_ptr<zek::Flowsheet> sheet;
+    const zek::SolveResult r = relief_test::SolveFromTypeStarts(
+        sheet, "PSV_SW", "PROPANE\"", {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
+        relief_test::With(in.inputs(omega, etaSat),
+                          {{"VFACTOR", 1.0 - etaSat}, {"LFACTOR", 0.0}, {"E0", 0.0},
+                           {"ETA_A", etaA}, {"Y(\"PROPANE\")", 1.0}}));
+    EXPECT_TRUE(r.ok) << r.message;
+    if (!r.ok) continue;
+    auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
+    EXPECT_NEAR(value("OMIGA"), omega, 1e-6 * omega);
+    // The 1e-08 beside OMIGA in the critical equation moves the root
+    // by about 1e-08 / OMIGA.
+    EXPECT_NEAR(value("ETA_CRIT"), etaCrit, liquid ? 1e-12 : 1e-7);
+    const double eta = critical ? etaCrit : etaA;
+    const double flux = liquid ? relief_test::IncompressibleFluxToRatio(p, in.vL(), eta)
+                               : relief_test::SubcooledOmegaFlux(omega, etaSat, eta, p, in.rhoL);
+    EXPECT_NEAR(value("FLUX"), flux, 1e-6 * flux);
+    // On the regimes' boundary (η_s = 2ω / (1 + 2ω): ω 1/2 and 3/4
+    // here) the sub-critical exit halfway to η_s is the critical ratio
+    // itself, a tie whose side rounding decides, the flux the same on
+    // both.
+    if (critical || std::fabs(etaA - etaCrit) > 1e-12) {
+      EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+    }
+  }
 }
