@@ -97,15 +97,18 @@ void ZQ_PSV_SW::startsFromInputs(A& a, int seq, const Inlet& in) {
   const double etaSmin = 2 * omega / (1 + 2 * omega);
   a(seq + 1, ETA_SMIN, etaSmin);
   // Blocks 16 to 18: the two-phase ratio the root of the critical function
-  // (it rises with the ratio) by bisection, ETA_S in the liquid regime.
+  // (it rises with the ratio) by bisection, ETA_S in the liquid regime and
+  // the vapour's ratio in the vapour regime.
   auto function2p = [&](double eta) {
     return (1 + omega * omega - 2 * omega) * eta * eta / (2 * (etaS * (1e-08 + omega))) -
            2 * ((omega - 1) * eta) + omega * etaS * std::log(std::max(eta / etaS, 1e-10)) +
            1.5 * (omega * etaS);
   };
   const bool liquid = etaS < etaSmin, vapour = !liquid && etaS > 1.001;
-  double eta2p = etaS;
-  if (!liquid) {
+  const double exponent = k / std::max(k - 1, 1e-05);
+  const double etaVap = std::pow(2 / (1 + k), exponent);
+  double eta2p = liquid ? etaS : etaVap;
+  if (!liquid && !vapour) {
     if (!(function2p(1.0) >= 1.0)) return;
     double lo = 1e-10, hi = 1.0;
     for (int it = 0; it < 200; ++it) {
@@ -114,8 +117,6 @@ void ZQ_PSV_SW::startsFromInputs(A& a, int seq, const Inlet& in) {
     }
     eta2p = 0.5 * (lo + hi);
   }
-  const double exponent = k / std::max(k - 1, 1e-05);
-  const double etaVap = std::pow(2 / (1 + k), exponent);
   a(seq + 2, ETA_CRIT_LIQ, etaS);
   a(seq + 2, ETA_CRIT_2P, std::min(eta2p, 1.0));
   a(seq + 2, ETA_CRIT_VAP, etaVap);
@@ -209,11 +210,20 @@ void ZQ_PSV_SW::equationsBody(M& m) {
            2 * ((-1.0 + OMIGA) * eta) + OMIGA * ETA_S * ln(max(eta / ETA_S, 1e-10)) +
            1.5 * (OMIGA * ETA_S);
   };
+  // In the vapour regime, which does not read it either, the ratio is the
+  // vapour's: there ETA_S lies above 1, and from ETA_S about 3.3 on (a
+  // superheated vapour's dew-point ratio) the implicit equation has no
+  // root in ETA_CRIT_2P's bounds.
   m.block(17, [&] {
     m.cond(
         "LiquidRegime", ETA_S < ETA_SMIN,
         [&] { m.eq("CriticalPresFactor_2p", ETA_CRIT_2P == ETA_S); },
-        [&] { m.eq("CriticalPresFactor_2p", 1.0 == criticalFunction2p(ETA_CRIT_2P)); });
+        [&] {
+          m.cond(
+              "VapourRegime", ETA_S > 1.001,
+              [&] { m.eq("CriticalPresFactor_2p", ETA_CRIT_2P == ETA_CRIT_VAP); },
+              [&] { m.eq("CriticalPresFactor_2p", 1.0 == criticalFunction2p(ETA_CRIT_2P)); });
+        });
   });
   m.block(18, [&] {
     m.eq("CriticalPresFactor_vap", ETA_CRIT_VAP == pow(2 / (1 + K), K / max(-1.0 + K, 1e-05)));

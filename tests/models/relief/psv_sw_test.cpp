@@ -118,17 +118,17 @@ TEST_F(PsvSwTest, TheOptionsLayOutBlocksFourNineAndTwentySeven) {
     std::vector<const char*> block4, block9;  // the equations
     int equations, nonZeros;
   } cases[] = {
-      {"Vapor-Liquid", "No", {{4, "InletLiqMolarHeatCap", 331690200}}, {}, {"ZQ_Eqn14"}, 28, 147},
+      {"Vapor-Liquid", "No", {{4, "InletLiqMolarHeatCap", 331690200}}, {}, {"ZQ_Eqn14"}, 28, 149},
       {"Vapor-Liquid-Liquid", "No",
        {{4, "InletLiqMolarHeatCap1", 331691360}, {4, "InletLiqMolarHeatCap2", 331692064}},
-       {"InletLiqMolarHeatCap2p"}, {"ZQ_Eqn15"}, 30, 158},
-      {"vapor-liquid", "yes", {{27, "InletLiqMolarHeatCap", 331718664}}, {}, {"ZQ_Eqn14"}, 28, 151},
+       {"InletLiqMolarHeatCap2p"}, {"ZQ_Eqn15"}, 30, 160},
+      {"vapor-liquid", "yes", {{27, "InletLiqMolarHeatCap", 331718664}}, {}, {"ZQ_Eqn14"}, 28, 153},
       {"Vapor-Liquid-Liquid", "Yes",
        {{27, "InletLiqMolarHeatCap1", 331719872}, {27, "InletLiqMolarHeatCap2", 331720824}},
-       {"InletLiqMolarHeatCap2p"}, {"ZQ_Eqn15"}, 30, 166},
-      {"Vapor-Only", "No", {}, {"InletLiqMolarHeatCap"}, {"ZQ_Eqn13"}, 28, 142},
-      {"Vapor-Only", "Yes", {}, {"InletLiqMolarHeatCap"}, {"ZQ_Eqn13"}, 28, 142},
-      {"Liquid-Only", "No", {}, {}, {}, 26, 138},
+       {"InletLiqMolarHeatCap2p"}, {"ZQ_Eqn15"}, 30, 168},
+      {"Vapor-Only", "No", {}, {"InletLiqMolarHeatCap"}, {"ZQ_Eqn13"}, 28, 144},
+      {"Vapor-Only", "Yes", {}, {"InletLiqMolarHeatCap"}, {"ZQ_Eqn13"}, 28, 144},
+      {"Liquid-Only", "No", {}, {}, {}, 26, 140},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.phases) + " " + c.polymer);
@@ -208,9 +208,9 @@ TEST_F(PsvSwTest, TheRegimeConditionalAsTheHostReceivesIt) {
 }
 
 // The Jacobian walks blocks 17, 19, 20 and 23 with one branch end per
-// branch and one more for the outer else of block 20: ten ends, the first
-// two block 17's, the next four block 20's, at 4, 8, 12 and 12 entries
-// past block 19's end, the last two block 23's.  Only the active regime's
+// branch and one more for the outer else of blocks 17 and 20: twelve
+// ends, the first four block 17's, then block 19's two, block 20's four
+// at 4, 8, 12 and 12 entries past block 19's end, the last two block 23's.  Only the active regime's
 // branch writes (the closing end writes nothing, so it is always in
 // place); block 23's flashing branch writes in the two-phase and vapour
 // regimes, its liquid one in the liquid regime.
@@ -218,12 +218,12 @@ TEST_F(PsvSwTest, TheJacobianWalksBlockTwentyWithFourBranchEnds) {
   build();
   prepare();
   const auto& rec = model().EquationRecord();
-  ASSERT_EQ(rec.branchEnds.size(), 10u);
-  const int start = rec.branchEnds[3].nonZeroPosition;  // block 19's end
-  EXPECT_EQ(rec.branchEnds[4].nonZeroPosition, start + 4);
-  EXPECT_EQ(rec.branchEnds[5].nonZeroPosition, start + 8);
-  EXPECT_EQ(rec.branchEnds[6].nonZeroPosition, start + 12);
-  EXPECT_EQ(rec.branchEnds[7].nonZeroPosition, start + 12);
+  ASSERT_EQ(rec.branchEnds.size(), 12u);
+  const int start = rec.branchEnds[5].nonZeroPosition;  // block 19's end
+  EXPECT_EQ(rec.branchEnds[6].nonZeroPosition, start + 4);
+  EXPECT_EQ(rec.branchEnds[7].nonZeroPosition, start + 8);
+  EXPECT_EQ(rec.branchEnds[8].nonZeroPosition, start + 12);
+  EXPECT_EQ(rec.branchEnds[9].nonZeroPosition, start + 12);
   struct Case {
     double etaS;
     std::vector<char> written;  // block 20's four ends
@@ -232,11 +232,11 @@ TEST_F(PsvSwTest, TheJacobianWalksBlockTwentyWithFourBranchEnds) {
     SCOPED_TRACE(c.etaS);
     load(SwPoint(c.etaS, kCritical));
     const std::vector<double> jac = jacobian();
-    EXPECT_EQ(rec.branchCursor, 10u);
-    EXPECT_EQ(std::vector<char>(rec.branchWritten.begin() + 4, rec.branchWritten.begin() + 8),
+    EXPECT_EQ(rec.branchCursor, 12u);
+    EXPECT_EQ(std::vector<char>(rec.branchWritten.begin() + 6, rec.branchWritten.begin() + 10),
               c.written);
     const bool liquid = c.written[0] != 0;
-    EXPECT_EQ(std::vector<char>(rec.branchWritten.begin() + 8, rec.branchWritten.end()),
+    EXPECT_EQ(std::vector<char>(rec.branchWritten.begin() + 10, rec.branchWritten.end()),
               (std::vector<char>{char(liquid ? 0 : 1), char(liquid ? 1 : 0)}));
     // The inactive branches' slots hold 0; the active one's ETA_CRIT entry 1.
     for (int k = 0; k < 3; ++k)
@@ -283,7 +283,9 @@ TEST_F(PsvSwTest, TheTreesOfTheOmegaAndFlowFunctionEquations) {
 
 // Block 17 as the host receives it: in the liquid regime the two-phase
 // ratio is ETA_S ("LiquidRegime", the test of "ZQ_If10", sent after that
-// branch), else the implicit critical equation (13 non-zeros).
+// branch), in its else the vapour's ratio in the vapour regime
+// ("VapourRegime", the test of "ZQ_If11", branch 2), else the implicit
+// critical equation (13 non-zeros).
 TEST_F(PsvSwTest, TheTwoPhaseRatioAsTheHostReceivesIt) {
   build();
   zek::Recorder::instance().start();
@@ -302,25 +304,36 @@ TEST_F(PsvSwTest, TheTwoPhaseRatioAsTheHostReceivesIt) {
   add({"AddConditional()", "AddCondExpress(" + std::to_string(c0) + ", \"LiquidRegime\", 1)"});
   add(tree("[10] ETA_S ETA_SMIN"));
   add({"EndCondExpress(" + std::to_string(c0) + ")", EquationCall("CriticalPresFactor_2p", c0)});
+  add(tree("[20] ETA_CRIT_2P ETA_CRIT_VAP"));
+  add({"AddConditional()", "AddCondExpress(" + std::to_string(c0) + ", \"VapourRegime\", 2)"});
+  add(tree("[9] ETA_S 1.001"));
+  add({"EndCondExpress(" + std::to_string(c0) + ")", EquationCall("CriticalPresFactor_2p", c0)});
   add(tree("[20] 1.0 [19] [19] [20] [22] [21] [20] [19] 1 (int) [40] OMIGA [21] 2 (int) OMIGA [40] "
            "ETA_CRIT_2P [21] 2 (int) [21] ETA_S [19] 1e-08 OMIGA [21] 2 (int) [21] [19] -1.0 OMIGA "
            "ETA_CRIT_2P [21] [21] OMIGA ETA_S [37] [98] [22] ETA_CRIT_2P ETA_S 1e-10 [21] 1.5 [21] "
            "OMIGA ETA_S"));
-  add({"AddConditional()"});
+  add({"AddConditional()", "AddConditional()"});
   EXPECT_EQ(got, want);
-  EXPECT_EQ(nonZeroNames(c0).size(), 2u + 13u);
-  // The branch each regime writes (the row's entries hold both, the
-  // liquid branch's two first): liquid ETA_CRIT_2P - ETA_S.
+  EXPECT_EQ(nonZeroNames(c0).size(), 2u + 2u + 13u);
+  // The branch each regime writes (the row's entries hold all three, the
+  // liquid branch's two first, the vapour branch's two next): liquid
+  // ETA_CRIT_2P - ETA_S, vapour ETA_CRIT_2P - ETA_CRIT_VAP.
   load(SwPoint(kLiquid, kCritical));
   EXPECT_DOUBLE_EQ(residuals()[c0], 0.6 - kLiquid);
   std::vector<double> e = relief_test::RowEntries(model(), jacobian(), c0);
-  ASSERT_EQ(e.size(), 15u);
+  ASSERT_EQ(e.size(), 17u);
   EXPECT_EQ(std::vector<double>(e.begin(), e.begin() + 2), (std::vector<double>{1.0, -1.0}));
-  EXPECT_EQ(std::vector<double>(e.begin() + 2, e.end()), std::vector<double>(13, 0.0));
-  load(SwPoint(kTwoPhase, kCritical));
+  EXPECT_EQ(std::vector<double>(e.begin() + 2, e.end()), std::vector<double>(15, 0.0));
+  load(SwPoint(kVapour, kCritical));
+  EXPECT_DOUBLE_EQ(residuals()[c0], 0.6 - 0.55);  // the point's ETA_CRIT_VAP
   e = relief_test::RowEntries(model(), jacobian(), c0);
   EXPECT_EQ(std::vector<double>(e.begin(), e.begin() + 2), std::vector<double>(2, 0.0));
-  EXPECT_NE(e[2], 0.0);
+  EXPECT_EQ(std::vector<double>(e.begin() + 2, e.begin() + 4), (std::vector<double>{1.0, -1.0}));
+  EXPECT_EQ(std::vector<double>(e.begin() + 4, e.end()), std::vector<double>(13, 0.0));
+  load(SwPoint(kTwoPhase, kCritical));
+  e = relief_test::RowEntries(model(), jacobian(), c0);
+  EXPECT_EQ(std::vector<double>(e.begin(), e.begin() + 4), std::vector<double>(4, 0.0));
+  EXPECT_NE(e[4], 0.0);
 }
 
 // The edge cases, one table: the ties of the two conditionals, the
@@ -367,7 +380,7 @@ TEST_F(PsvSwTest, EdgeCases) {
   }
   // ETA_CRIT_2P / ETA_S below 1e-10: ln takes 1e-10, its entries towards
   // ETA_CRIT_2P and ETA_S (the tenth and eleventh of the implicit
-  // equation, after the liquid branch's two) are 0.
+  // equation, after the liquid and vapour branches' two each) are 0.
   load(SwPoint(kTwoPhase, kCritical));
   load({{"ETA_CRIT_2P", 1e-12}, {"OMIGA", 3.0}, {"ETA_S", 0.95}});
   {
@@ -376,9 +389,9 @@ TEST_F(PsvSwTest, EdgeCases) {
                        w * s * std::log(1e-10) + 1.5 * (w * s);
     EXPECT_NEAR(residuals()[k17], 1.0 - rhs, 1e-12);
     const std::vector<double> entries = relief_test::RowEntries(model(), jacobian(), k17);
-    ASSERT_EQ(entries.size(), 2u + 13u);
-    EXPECT_EQ(entries[2 + 9], 0.0);
-    EXPECT_EQ(entries[2 + 10], 0.0);
+    ASSERT_EQ(entries.size(), 2u + 2u + 13u);
+    EXPECT_EQ(entries[4 + 9], 0.0);
+    EXPECT_EQ(entries[4 + 10], 0.0);
   }
   // The powers of "FlowFunction_vap" (entries: PSI_SQ_VAP, K, K, then ETA
   // and K of the first power, ETA, K, K of the second).
