@@ -673,7 +673,8 @@ void ZQ_PSV_BASE::handDowns(Asg& a) {
 // Statements 250 to 269, the Simpson method's own from 270, the Diener
 // method's from 310, the frozen and DIERS methods' inlet properties and
 // reference points from 340, the Diener method's inlet, throat and outlet
-// from 351.
+// from 351, the subcooled and Schmidt-Westphal methods' inlet phases and
+// starts from 356.
 template <class Asg>
 void ZQ_PSV_BASE::stateStarts(Asg& a) {
   using vandor::dsl::each;
@@ -813,11 +814,52 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
   // way); Leung-Grolmes only below the bubble point, P_SAT = P being where
   // its liquid's critical flux has no slope.
   method(FVAP, ZQ_FVAP_SET1, ratioExit);
+  std::vector<const char*> names;
+  std::vector<double> z;
+  for (const char* c : each(ComponentList)) {
+    names.push_back(c);
+    z.push_back(IN_F.Z(c).v());
+  }
   method(FSW, ZQ_FSW_SET1, [&](auto& m) {
     ratioExit(m);
     a(266, m.P_T0, pIn * saturation);
     a(266, m.ETA_S, saturation);
   });
+  // The inlet phases the subcooled and Schmidt-Westphal methods are tied
+  // to, as the ideal package gives them at the feed (the tied block values
+  // alike), and the method's own starts from there: from their
+  // assignments' vapour 30 MJ/kmol above the liquid OMEGA had decades to
+  // cross, and the regime tests that read it flipped on the way.
+  const std::optional<InletProperties> in = InletPropertiesAt(names, z, t, pIn);
+  auto inletPhases = [&](auto& m) {
+    a(356, MW, in->mw);
+    a(356, RHO, 1.0 / (in->vf / in->rhov + (1.0 - in->vf) / in->rhol));
+    a(356, MWV, in->mwv);
+    a(356, MWL, in->mwl);
+    a(356, RHOV, in->rhov);
+    a(356, RHOL, in->rhol);
+    a(356, HV, in->hv);
+    a(356, HL, in->hl);
+    a(357, m.MWV, in->mwv);
+    a(357, m.MWL, in->mwl);
+    a(357, m.RHOV, in->rhov);
+    a(357, m.RHOL, in->rhol);
+    a(357, m.HV, in->hv);
+    a(357, m.HL, in->hl);
+  };
+  for (int i : each(ZQ_FSW_SET1)) {
+    if (!in) break;
+    auto& m = FSW(i);
+    inletPhases(m);
+    const double vapour = in->vf / in->rhov, liquid = (1.0 - in->vf) / in->rhol;
+    const double e0 = vapour / (vapour + liquid);
+    a(358, E0, e0);
+    a(358, m.E0, e0);
+    m.startsFromInputs(a, 359, {t, pIn, pIn * saturation, e0, in->mwl, in->rhol, in->mwv,
+                                in->rhov, in->hl, in->hv, in->cpl, in->cpv, ratio});
+    a(363, FLUXABS, m.FLUX.v());
+    a(363, CRITICAL_FLOW, m.CRITICAL_FLOW.v());
+  }
   // The frozen and DIERS methods' starts read the inlet's phase
   // densities and molar weights (the frozen method its entropies and heat
   // capacities too), which no flash has given yet (the members' are their
@@ -825,13 +867,6 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
   // come from the ideal package at the feed's T and P on the split of
   // Raoult's ratios there (the stagnation flash's own ratios may still be
   // those of its 25 C start), the tied block values alike.
-  std::vector<const char*> names;
-  std::vector<double> z;
-  for (const char* c : each(ComponentList)) {
-    names.push_back(c);
-    z.push_back(IN_F.Z(c).v());
-  }
-  const std::optional<InletProperties> in = InletPropertiesAt(names, z, t, pIn);
   auto tiedInlet = [&](auto& m) {
     a(340, MWV, in->mwv);
     a(340, MWL, in->mwl);
@@ -1014,12 +1049,22 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
       startFlash(PFLASH2O(i), 355, o);
     }
   });
+  // The subcooled method's inlet phases and starts likewise (see the
+  // Schmidt-Westphal method's above).
   method(FSC, ZQ_FSC_SET1, [&](auto& m) {
     a(262, m.P_OUT, pOut);
     a(262, m.ETA, ratio);
-    if (!(saturation < 1.0)) return;
-    a(266, m.P_SAT, pIn * saturation);
-    a(266, m.ETA_SAT, saturation);
+    if (saturation < 1.0) {
+      a(266, m.P_SAT, pIn * saturation);
+      a(266, m.ETA_SAT, saturation);
+    }
+    if (!in) return;
+    inletPhases(m);
+    m.startsFromInputs(a, 364,
+                       {t, pIn, pIn * std::min(saturation, 1.0), in->mwl, in->rhol, in->mwv,
+                        in->rhov, in->hl, in->hv, in->cpl, ratio});
+    a(367, FLUXABS, m.FLUX.v());
+    a(367, CRITICAL_FLOW, m.CRITICAL_FLOW.v());
   });
 }
 

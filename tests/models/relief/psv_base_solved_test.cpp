@@ -993,10 +993,39 @@ TEST(PsvBaseSolvedTrue, PurgeWithTrueComponentsIsSquare) {
 // its states, flashes and flow method from them).
 struct FeedPoint {
   double t, pOut;
-  double pIn() const { return t > 150.0 ? 5.0 : 2.0; }
+  double p = 0.0;  // the feed's pressure, else 5 bar above 150 C and 2 bar below
+  double pIn() const { return p > 0.0 ? p : t > 150.0 ? 5.0 : 2.0; }
 };
 constexpr FeedPoint kFeedPoints[] = {{90.0, 0.3},  {90.0, 1.0},  {110.0, 0.3},
                                      {110.0, 1.0}, {160.0, 0.3}, {160.0, 1.0}};
+
+// Besides, for one method each, feeds from 80 to 180 C at 1.5 to 10 bar
+// (subcooled, two-phase and superheated) into a tenth to nine tenths of
+// their pressure, which from the methods' own starts of the inlet phases
+// did not solve: their OMEGA had decades to cross, the regime tests
+// reading it with it, and a superheated feed's two-phase ratio had no
+// root in its bounds.
+struct MethodPoints {
+  const char* method;
+  std::vector<FeedPoint> points;
+};
+const MethodPoints kMethodPoints[] = {
+    {"Leung-Grolmes",
+     {{100.0, 0.9, 3.0},  {100.0, 0.5, 5.0},  {100.0, 1.5, 5.0},  {100.0, 3.5, 5.0},
+      {100.0, 3.5, 7.0},  {100.0, 4.9, 7.0},  {120.0, 2.1, 3.0},  {120.0, 2.7, 3.0},
+      {120.0, 0.7, 7.0},  {120.0, 6.3, 7.0},  {140.0, 3.5, 5.0},  {140.0, 4.5, 5.0},
+      {140.0, 1.0, 10.0}, {140.0, 3.0, 10.0}, {140.0, 7.0, 10.0}, {160.0, 0.7, 7.0},
+      {160.0, 6.3, 7.0},  {160.0, 5.0, 10.0}, {180.0, 2.1, 7.0},  {180.0, 1.0, 10.0},
+      {180.0, 9.0, 10.0}}},
+    {"Schmidt-Westphal",
+     {{80.0, 0.2, 2.0},   {100.0, 0.2, 2.0},  {100.0, 0.3, 3.0},  {120.0, 0.3, 3.0},
+      {140.0, 1.8, 2.0},  {160.0, 0.15, 1.5}, {160.0, 0.45, 1.5}, {160.0, 0.75, 1.5},
+      {160.0, 1.05, 1.5}, {160.0, 1.35, 1.5}, {160.0, 2.7, 3.0},  {180.0, 0.15, 1.5},
+      {180.0, 0.45, 1.5}, {180.0, 0.75, 1.5}, {180.0, 1.05, 1.5}, {180.0, 1.35, 1.5},
+      {180.0, 0.2, 2.0},  {180.0, 0.6, 2.0},  {180.0, 1.0, 2.0},  {180.0, 1.4, 2.0},
+      {180.0, 1.8, 2.0},  {180.0, 0.3, 3.0},  {180.0, 0.9, 3.0},  {180.0, 1.5, 3.0},
+      {180.0, 2.1, 3.0},  {180.0, 4.9, 7.0}}},
+};
 
 // The sheet as a user sets it up: "" or what went wrong.
 std::string SetUpFromTheFeed(zek::Flowsheet& fs, const char* method, const FeedPoint& p) {
@@ -1028,8 +1057,12 @@ const char* const kMethods[] = {"Incompressible Fluid", "Compressible Fluid", "L
 // Runs `check` on the solved sheet of every point of every method.
 template <class Check>
 void ForEachMethodPoint(Check check) {
-  for (const char* method : kMethods)
-    for (const FeedPoint& p : kFeedPoints) {
+  for (const char* method : kMethods) {
+    std::vector<FeedPoint> points(std::begin(kFeedPoints), std::end(kFeedPoints));
+    for (const MethodPoints& more : kMethodPoints)
+      if (std::string(more.method) == method)
+        points.insert(points.end(), more.points.begin(), more.points.end());
+    for (const FeedPoint& p : points) {
       SCOPED_TRACE(testing::Message() << method << ", " << p.t << " C, " << p.pIn() << " bar into "
                                       << p.pOut);
       zek::Flowsheet fs;
@@ -1037,6 +1070,7 @@ void ForEachMethodPoint(Check check) {
       EXPECT_TRUE(r.ok) << r.message;
       if (r.ok) check(fs, method, p);
     }
+  }
 }
 
 // The inlet as the property package gives it (its split, molar weight and
