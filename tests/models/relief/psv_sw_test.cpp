@@ -690,3 +690,34 @@ TEST(PsvSwFromItsStarts, SolvesAcrossTheOmegaTable) {
     }
   }
 }
+
+// A superheated vapour alone (E0 = 1, its dew-point ratio ETA_S from 1.5
+// to 10) from the types' starts, critical and sub-critical: the vapour
+// regime's ideal-gas nozzle of K = CP_V / CV_V over the vapour's volume.
+// From ETA_S about 3.3 on the two-phase critical equation has no root in
+// its ratio's bounds, which that regime does not read.
+TEST(PsvSwFromItsStarts, SolvesASuperheatedVapourAsTheIdealGasNozzle) {
+  const relief_test::ApiLiquid in;
+  const double t = 100.0, p = 5.0, rhoV = p * 1e5 / (8314.462618 * (t + 273.15));
+  for (double etaS : {1.5, 4.0, 10.0})
+    for (double etaA : {0.1, 0.9}) {
+      SCOPED_TRACE(testing::Message() << "ETA_S " << etaS << ", ETA_A " << etaA);
+      std::unique_ptr<zek::Flowsheet> sheet;
+      const zek::SolveResult r = relief_test::SolveFromTypeStarts(
+          sheet, "PSV_SW", "PROPANE\"", {{"VALIDPHASES", KRValue("Vapor-Liquid")}},
+          {{"T", t},          {"P", p},           {"X(\"PROPANE\")", 1.0}, {"Y(\"PROPANE\")", 1.0},
+           {"MWL", in.mw},    {"RHOL", in.rhoL / in.mw}, {"MWV", in.mw},  {"RHOV", rhoV},
+           {"HL", 0.0},       {"HV", 0.015},      {"VFACTOR", 1.0 - etaS}, {"LFACTOR", 0.0},
+           {"E0", 1.0},       {"ETA_A", etaA}});
+      EXPECT_TRUE(r.ok) << r.message;
+      if (!r.ok) continue;
+      auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
+      const double k = value("CP_V") / value("CV_V");
+      const double etaCrit = relief_test::CriticalPressureRatio(k);
+      EXPECT_NEAR(value("ETA_CRIT"), etaCrit, 1e-12);
+      const double want =
+          relief_test::NozzleMassFlux(k, p * 1e5, rhoV * in.mw, std::max(etaA, etaCrit));
+      EXPECT_NEAR(value("FLUX"), want, 1e-9 * want);
+      EXPECT_EQ(value("CRITICAL_FLOW"), etaA <= etaCrit ? 1.0 : 0.0);
+    }
+}
