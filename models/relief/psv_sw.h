@@ -24,7 +24,17 @@
 //    the liquid regime never reads it; whether an inlet could be solved
 //    then hung on the path the solve took.  ETA_S is the implicit
 //    equation's root where the liquid regime ends (ETA_S = ETA_SMIN, to
-//    the 1e-08 beside OMIGA), so the ratio does not jump there;
+//    the 1e-08 beside OMIGA), so the ratio does not jump there.  Likewise
+//    "VapourRegime" (the test of "ZQ_If11", in its else): in the vapour
+//    regime ETA_CRIT_2P = ETA_CRIT_VAP, for from ETA_S about 3.3 on (a
+//    superheated vapour's dew-point ratio) the implicit equation has no
+//    root in the ratio's bounds;
+//  - "FlashingRegime" (deviation, an added condition, ETA_S >= ETA_SMIN):
+//    "FlowFunction_2p" as written; in the liquid regime, which does not
+//    read it, PSI_SQ_2P = PSI_SQ_LIQ.  There an exit above ETA_S can put
+//    the factor 1 + OMIGA (ETA_S / ETA - 1) at 0 (ETA = 2 ETA_S at
+//    OMIGA = 2), where the written form has no root; in the two-phase
+//    regime the factor vanishes only above ETA = 1;
 //  - "ZQ_If9": critical (ETA = ETA_CRIT, CRITICAL_FLOW = 1) when
 //    ETA_A <= ETA_CRIT, a tie included; else ETA = ETA_A, CRITICAL_FLOW = 0.
 //    Deviation: in the two-phase regime the test reads the left side of
