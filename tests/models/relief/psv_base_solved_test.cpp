@@ -1103,6 +1103,40 @@ TEST(PsvBaseFromItsStarts, EachMethodAcrossFeedsAndExits) {
       EXPECT_NEAR(get("FLUXABS"), g, 1e-6 * g);
       EXPECT_EQ(get("CRITICAL_FLOW"), 0.0);
     }
+    // The omega methods' fluxes are the published ones at the inlet their
+    // method solved (its OMEGA and saturation ratio): Leung-Grolmes's at
+    // the exit ratio of the product pressure, Schmidt-Westphal's in the
+    // regime its saturation ratio gives (liquid, two-phase or vapour).
+    if (std::string(method) == "Leung-Grolmes") {
+      auto sc = [&](const char* name) { return get(std::string("FSC(1).") + name); };
+      const double w = sc("OMEGA"), es = sc("ETA_SAT"), p0 = sc("P") * 1e5, eta = sc("ETA");
+      const double rl = sc("RHOL") * sc("MWL");
+      EXPECT_NEAR(eta, p.pOut / p.pIn(), 1e-12);
+      const bool liquid = es < relief_test::MinimumSubcooling(w);
+      const double etaCrit = liquid ? es : relief_test::LowSubcoolingCriticalRatio(w, es);
+      const double g = eta > etaCrit
+                           ? (eta < es ? relief_test::SubcooledOmegaFlux(w, es, eta, p0, rl)
+                                       : relief_test::IncompressibleFlux((1.0 - eta) * p0, rl, 0.0))
+                       : liquid ? relief_test::IncompressibleFlux((1.0 - es) * p0, rl, 0.0)
+                                : etaCrit * std::sqrt(p0 * rl / (w * es));
+      EXPECT_NEAR(get("FLUXABS"), g, 1e-7 * g);
+    }
+    if (std::string(method) == "Schmidt-Westphal") {
+      auto sw = [&](const char* name) { return get(std::string("FSW(1).") + name); };
+      const double w = sw("OMIGA"), es = sw("ETA_S"), p0 = sw("P") * 1e5, v0 = sw("V_0");
+      const double etaA = sw("ETA_A"), k = sw("CP_V") / sw("CV_V");
+      double g;
+      if (es < relief_test::MinimumSubcooling(w)) {
+        g = relief_test::IncompressibleFluxToRatio(p0, v0, std::max(etaA, es));
+      } else if (es > 1.001) {
+        g = relief_test::NozzleMassFlux(k, p0, 1.0 / v0,
+                                        std::max(etaA, relief_test::CriticalPressureRatio(k)));
+      } else {
+        const double eta = std::max(etaA, relief_test::SubcooledCriticalRatio(w, es));
+        g = relief_test::SubcooledOmegaFlux(w, es, eta, p0, 1.0 / v0);
+      }
+      EXPECT_NEAR(get("FLUXABS"), g, 1e-5 * g);
+    }
     // The Diener method's regime follows its critical outlet pressure,
     // its flux the critical one or the throat's.
     if (std::string(method) == "Diener") {
