@@ -124,9 +124,9 @@ template void ZQ_PSV_HEMD::internalSets<vandor::Assigner>(vandor::Assigner&);
 // HEM_ETA P, and its volumes from those (blocks 41 to 44); the two-phase
 // reference flash at the inlet's phase fractions, the three-phase one and
 // the reference liquids at the inlet's split too where that is given;
-// HEM_A1 and HEM_A at the coefficient those volumes give, the inlet's
-// vapour volume fraction, held at 0.1 or above so that the start stays off
-// the floor of HEM_A; the fluxes at what their rows give there.
+// HEM_A1 and HEM_A at the inlet's vapour volume fraction and a flashing
+// term, held at 0.1 or above so that the start stays off the floor of
+// HEM_A; the fluxes at what their rows give there.
 // Statements seq to seq + 5.  Only from inputs given (fixed): in a holder
 // they are the holder's unknowns, still at their types' defaults here, and
 // the holder starts its member itself.
@@ -180,7 +180,27 @@ void ZQ_PSV_HEMD::InletStarts(A& a, int seq) {
     a(seq + 3, LF2A, LF2.v());
     a(seq + 3, BETAA, BETA.v());
   }
-  const double omega = std::max(0.1, x0 * vv / v0);
+  // A flashing liquid's coefficient is mostly its flashing term,
+  // c_p T P (v_v - v_l)^2 / (v0 h_vl^2), on its liquid volume share, with
+  // Trouton's heat of vaporisation (10.6 R T a mole of vapour) and a liquid
+  // heat capacity of 16 R a mole, an organic liquid's; held at 4, as a
+  // subcooled liquid whose reference point stays liquid has the floor's
+  // coefficient, and from tens the steps down to it overshot.  The vapour
+  // volume fraction alone started a liquid at 0.1 against answers of 10 to
+  // 40, and the fluxes' first steps from there crossed their bounds and
+  // left only regularised steps, which let even the inlet's volume drift.
+  double flashing = 0.0;
+  const double kelvin = T.v() + 273.15;
+  if (T.Spec() == ZQ_Fixed && kelvin > 0.0) {
+    constexpr double kTrouton = 10.6, kLiquidCp = 16.0;  // / R, a mole
+    const double r = 8.31446261815324;                   // J/(mol K)
+    const double cp = kLiquidCp * r / (MWL.v() * 1e-3);         // J/(kg K)
+    const double hvl = kTrouton * r * kelvin / (MWV.v() * 1e-3);  // J/kg
+    const double dv = vv - vl, pa = P.v() * (*UCF3).v();
+    flashing = (1 - x0 * vv / v0) * cp * kelvin * pa * dv * dv / (v0 * hvl * hvl);
+    flashing = std::isfinite(flashing) ? std::min(flashing, 4.0) : 0.0;
+  }
+  const double omega = std::max(0.1, x0 * vv / v0 + flashing);
   a(seq + 4, HEM_A1, omega);
   a(seq + 4, HEM_A, omega);
   // ETA_CRIT at its start 1.

@@ -32,8 +32,10 @@
 //    fractions, densities and molar weights from the inlet's (its vapour
 //    expanded as an ideal gas), the flash's phase fractions (and the
 //    three-phase reference point's liquids) at the inlet's, HEM_A1 and
-//    HEM_A at the inlet's vapour volume fraction (at least 0.1), G2 and GC
-//    at what their rows give there.  In a holder the inputs are the
+//    HEM_A at the inlet's vapour volume fraction plus, with T given, an
+//    estimate of the flashing term (Trouton's heat of vaporisation, a
+//    liquid heat capacity of 16 R a mole, on the liquid's volume share,
+//    held at 4), at least 0.1, G2 and GC at what their rows give there.  In a holder the inputs are the
 //    holder's unknowns: it starts its member itself.
 //
 // Options, read when the equations are set up and kept until the next

@@ -116,7 +116,8 @@ void ZQ_PSV_HEMS::startsFromInputs(A& a, int seq) {
   for (const char* c : each(ComponentList)) a(s + 1, fs.Z(c), Z(c).v());
   fs.startsFromInputs(
       a, seq,
-      {P.v(), POUT.v(), VFACTOR.v(), LFACTOR.v(), L1FACTOR.v(), L2FACTOR.v(), MW.v(), t});
+      {P.v(), POUT.v(), VFACTOR.v(), LFACTOR.v(), L1FACTOR.v(), L2FACTOR.v(), MW.v(), t, {},
+       true});
   a(s + 2, P1, fs.P1.v());
   a(s + 2, V_A, fs.V_A.v());
   a(s + 2, SIM_ALPHA, fs.SIM_ALPHA.v());
@@ -145,6 +146,10 @@ void ZQ_PSV_HEMS::startsFromInputs(A& a, int seq) {
     a(s + 5, ENTR_A2(j).*F2::LF, 1.0 - vf);
     a(s + 5, ENTR_A2(j).VFW, vfw);
     a(s + 5, ENTR_A2(j).*F2::RHOV, fs.RHOVE3.v() * pvc / fs.P3.v());
+    for (const char* c : each(ComponentList)) {
+      a(s + 5, (ENTR_A2(j).*F2::X)(c), Z(c).v());
+      a(s + 5, (ENTR_A2(j).*F2::Y)(c), Z(c).v());
+    }
     if (!vapour) ZQ_PSV_SPECVOLC::StartTwoPhases(a, s + 5, ENTR_A2(j), S_IN.v(), vf, MW.v());
   }
   for (int j : each(range(1, l.flash == Flash::Electrolyte ? 1 : 0))) {

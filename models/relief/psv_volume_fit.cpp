@@ -291,6 +291,14 @@ void ZQ_PSV_SPECVOLC::startsFromInputs(A& a, int seq, const Inlet& in) {
       }
       a(s + 6, pt.two(j).*F2::VF, vf);
       a(s + 6, pt.two(j).*F2::LF, lf);
+      // Both phases at the feed's composition: the flash's own halves put
+      // a single component's phases at half a mole fraction, whose mixing
+      // entropy threw the first step tens of kelvin off the isentrope.
+      for (const char* c : each(ComponentList)) {
+        if (!in.phasesAtFeed) break;
+        a(s + 6, (pt.two(j).*F2::X)(c), Z(c).v());
+        a(s + 6, (pt.two(j).*F2::Y)(c), Z(c).v());
+      }
       a(s + 6, pt.two(j).VFW, vapour ? 1.0 + std::log(pT0 / pk[k - 1]) : vf);
       a(s + 6, pt.two(j).*F2::RHOV, rhov);
       if (!vapour) StartTwoPhases(a, s + 6, pt.two(j), S_IN.v(), vf, in.mw);

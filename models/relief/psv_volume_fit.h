@@ -204,10 +204,14 @@ class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
   struct Inlet {
     double p, pOut, vFactor, lFactor, l1Factor, l2Factor, mw, t;
     std::function<std::optional<PointState>(double p)> isentrope = {};
+    // The point flashes' phases start at the fit's composition Z (else at
+    // the flashes' own halves, which a holder's own flashes may share).
+    bool phasesAtFeed = false;
   };
   Inlet OwnInlet() const {
     return {P.v(),       POUT.v(),     VFACTOR.v(), LFACTOR.v(),
-            L1FACTOR.v(), L2FACTOR.v(), MW.v(),      T1.v()};
+            L1FACTOR.v(), L2FACTOR.v(), MW.v(),      T1.v(),
+            {},           true};
   }
   template <class A>
   void startsFromInputs(A& a, int seq, const Inlet& in);

@@ -446,18 +446,22 @@ void ExpectOmegaMethod(zek::Flowsheet& sheet, double p, double v0, double etaA) 
 
 }  // namespace
 
-// A user's first solve: the method alone, a benzene-toluene inlet 2 per
-// mille, a fiftieth, a fifth and four fifths vapour at 1.15 and 4 bar with
-// its inputs fixed as the package gives them, nothing else given,
-// reference ratios of 0.5, 0.7 and 0.9 and exits at a tenth, 0.3, a tenth
-// and a fiftieth below the critical ratio, a fiftieth above it and 0.95
-// (omega 1 to 35), through the two-phase and the electrolyte reference
-// flash (a chemistry named, no reactions).  The reference point is the
-// package's own isentrope: the temperature at HEM_ETA P whose entropy is
-// the inlet's, by bisection, and its mixture volume gives the two-point
-// omega; from it the saturated critical ratio, GC = eta_c sqrt(P / (omega
-// v0)) and the flux at the exit ratio, the flux taken being G2 above the
-// critical ratio.
+// A user's first solve: the method alone, a benzene-toluene inlet 5 K
+// subcooled, 1 and 2 per mille, a hundredth, a fiftieth, a fifth and four
+// fifths vapour at 1.15 to 4 bar with its inputs fixed as the package
+// gives them, nothing else given, reference ratios of 0.5, 0.7 and 0.9 and
+// exits at 0.05, a tenth, 0.3, a tenth and a fiftieth below the critical
+// ratio, a fiftieth above it and 0.95 (omega from the floor of a liquid
+// whose reference point stays liquid to 35), through the two-phase and the
+// electrolyte reference flash (a chemistry named, no reactions).  The
+// reference point is the package's own isentrope: the temperature at
+// HEM_ETA P whose entropy is the inlet's, by bisection, and its mixture
+// volume gives the two-point omega; from it the saturated critical ratio,
+// GC = eta_c sqrt(P / (omega v0)) and the flux at the exit ratio, the flux
+// taken being G2 above the critical ratio.
+// Before the coefficient started from a flashing term as well as the
+// inlet's vapour volume fraction, 97 of these points did not solve (most
+// of them the subcooled and the 0.1 % to 2 % inlets into 0.05 and 0.1).
 TEST(PsvHemdFromItsStarts, SolvesAcrossInletsExitsAndReferenceRatios) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
@@ -465,10 +469,12 @@ TEST(PsvHemdFromItsStarts, SolvesAcrossInletsExitsAndReferenceRatios) {
   auto volume = [](const relief_test::PackageInlet::State& s) {
     return relief_test::HomogeneousVolume(s.vf, 1 - s.vf, s.rhov, s.rhol, s.mw);
   };
+  // Vapour fractions; 0 is a liquid 5 K below its bubble point.
   for (const char* trueComps : {"No", "Yes"})
-    for (double p : {1.15, 4.0})
-      for (double vf : {0.002, 0.02, 0.2, 0.8}) {
-        const double t = mixture.temperatureAt(z, p, vf);
+    for (double p : {1.15, 1.5, 3.0, 4.0})
+      for (double vf : {0.0, 0.001, 0.002, 0.01, 0.02, 0.2, 0.8}) {
+        const double t = vf > 0.0 ? mixture.temperatureAt(z, p, vf)
+                                  : mixture.temperatureAt(z, p, 1e-12) - 5.0;
         const relief_test::PackageInlet::State s = mixture.state(z, t, p);
         for (double hemEta : {0.5, 0.7, 0.9}) {
           double lo = t - 150.0, hi = t;
@@ -479,7 +485,8 @@ TEST(PsvHemdFromItsStarts, SolvesAcrossInletsExitsAndReferenceRatios) {
           const double v0 = volume(s), vA = volume(mixture.state(z, 0.5 * (lo + hi), hemEta * p));
           const double omega = std::max(1e-5, relief_test::TwoPointOmega(vA, v0, hemEta));
           const double etaC = relief_test::SaturatedCriticalRatio(omega);
-          for (double etaA : {0.1, 0.3, etaC - 0.1, etaC - 0.02, etaC + 0.02, 0.95}) {
+          for (double etaA : {0.05, 0.1, 0.3, etaC - 0.1, etaC - 0.02, etaC + 0.02, 0.95}) {
+            if (etaA <= 0.0) continue;
             SCOPED_TRACE(testing::Message()
                          << "TRUECOMPS " << trueComps << ", " << t << " C, " << p << " bar, vapour "
                          << vf << ", HEM_ETA " << hemEta << ", omega " << omega

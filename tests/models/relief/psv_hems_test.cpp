@@ -187,8 +187,8 @@ TEST(PsvHemsAlone, WithoutAFlashTheSystemIsNotSquare) {
 
 // A user's first solve of the method alone, its inputs fixed (P, POUT, Z,
 // S_IN, MW, the phase factors and INTEGRATION_POINTS):
-//  - superheated argon at 27 °C and 2 to 20 bar (the phase factors of the
-//    package's vapour), from the types' starts alone, exits on both sides
+//  - superheated argon at 27 °C and 1.5 to 50 bar (the phase factors of
+//    the package's vapour), from the types' starts alone, exits on both sides
 //    of the critical ratio (0.487 for k = 5/3): the fit is exact for an ideal
 //    gas of constant Cp, so FLUX is the isentropic nozzle's (its inlet
 //    density from the property package), critical at the critical ratio,
@@ -203,6 +203,10 @@ TEST(PsvHemsAlone, WithoutAFlashTheSystemIsNotSquare) {
 //    of the test's own integration of the curve through the package's own
 //    isentrope (and of the solved fit), the vena contracta flash at PVC
 //    and the inlet entropy.
+// Before the fit's and the vena contracta's flashes started their phases
+// at the feed's composition (the flashes' own halves gave one component
+// half a mole fraction), argon at 3, 8, 35 and 50 bar into 0.97 did not
+// solve.
 // Before the method passed its inputs' starts to the fit and to the vena
 // contracta flash, 3 of the 29 points then in the table solved; before
 // those flashes started their phases from the inlet entropy, 4 of the 58
@@ -282,8 +286,8 @@ void ExpectLargestFlux(double p, double vf, double subcooling, double eta) {
 }
 
 TEST(PsvHemsFromItsStarts, SolvesAcrossTheInletTable) {
-  for (double p : {2.0, 5.0, 20.0})
-    for (double eta : {0.1, 0.3, 0.6, 0.9}) ExpectArgonNozzle(p, eta);
+  for (double p : {1.5, 2.0, 3.0, 5.0, 8.0, 20.0, 35.0, 50.0})
+    for (double eta : {0.1, 0.3, 0.6, 0.9, 0.97}) ExpectArgonNozzle(p, eta);
   for (double p : {1.15, 4.0})
     for (double eta : {0.1, 0.6, 0.9}) {
       ExpectLargestFlux(p, 0.0, 10.0, eta);

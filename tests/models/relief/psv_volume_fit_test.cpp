@@ -499,8 +499,8 @@ TEST(PsvSpecvolcAlone, WhatTheFitCannotSolveIsReportedByName) {
 
 // A user's first solve of the fit alone, its inputs fixed (P, POUT, Z,
 // S_IN, MW and the phase factors):
-//  - superheated argon at 27 °C and 2 to 20 bar (phase factors of a
-//    vapour, P_T0 above P), exits from a tenth of P to just below it, from
+//  - superheated argon at 27 °C and 1.5 to 50 bar (phase factors of a
+//    vapour, P_T0 above P), exits from 0.05 of P to just below it, from
 //    the type's starts alone: the isentrope of an ideal gas of constant Cp
 //    is v ∝ p^(-1/k), which the curve holds exactly (SIM_ALPHA 1,
 //    SIM_BETA 1 - R / Cp);
@@ -512,6 +512,9 @@ TEST(PsvSpecvolcAlone, WhatTheFitCannotSolveIsReportedByName) {
 //    25 °C lies 70 to 130 K below these isentropes): the points at the
 //    pressures of FitPoints, their volumes those of the package's own
 //    isentrope, and the fitted factors those of the curve through them.
+// Before the point flashes started their phases at the feed's
+// composition (their own halves gave argon half a mole fraction), argon at
+// 1.5 and 35 bar into 0.75 did not solve.
 // Before the fit's starts from its inputs, 1 of the 9 argon points and 10
 // of the 18 benzene-toluene points then in the table (without the guess)
 // solved; before its point flashes started their phases from the inlet
@@ -559,8 +562,8 @@ void ExpectMixtureFit(const FitCase& c) {
 }
 
 TEST(PsvSpecvolcFromItsStarts, SuperheatedArgonAcrossTheExits) {
-  for (double p : {2.0, 5.0, 20.0})
-    for (double eta : {0.1, 0.6, 0.97}) {
+  for (double p : {1.5, 2.0, 3.0, 5.0, 8.0, 20.0, 35.0, 50.0})
+    for (double eta : {0.05, 0.1, 0.6, 0.75, 0.97}) {
       SCOPED_TRACE(testing::Message() << "argon " << p << " bar, exit ratio " << eta);
       std::unique_ptr<zek::Flowsheet> sheet;
       const zek::SolveResult res = SolveArgonFit(sheet, p, eta);
