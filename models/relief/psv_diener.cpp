@@ -313,6 +313,12 @@ void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
       const bool critical = in.pOut < 2.0 / 3.0 * throat.criticalP;
       a(seq + 2, FLUX, critical ? throat.criticalFlux : throat.flux);
       a(seq + 2, CRITICAL_FLOW, critical ? 1.0 : 0.0);
+    } else if (fs.P1.v() < in.p && !(in.pOut < fs.P1.v()) && fs.V_A.v() > 0.0) {
+      // A subcooled inlet whose outlet lies above its flashing pressure
+      // stays liquid through the valve: the recovery's root is the outlet
+      // itself, the flux the liquid's of the fit's volume over the drop.
+      pa = in.pOut;
+      g2 = std::sqrt(2.0 * (*UCF3).v() * (in.p - pa) / fs.V_A.v());
     }
   } else {
     const double zeta = std::pow(A0.v() / KV.v(), 2) / C_DIENER.v(), v = fs.V_A.v();

@@ -75,10 +75,15 @@
 // the bound the quality was held against the molar weights' first steps
 // and the steps stalled.  From G2 = 0 at the inlet 10 bar of argon into a
 // half and 50 bar into a tenth ran out of iterations, and 10 bar into nine
-// tenths took 48.  A flashing inlet's throat still starts at the inlet
-// pressure P, G2 at 0: its fit starts from a split that is not yet the
-// inlet's (its volumes a tenth to a hundredth off for a liquid), and the
-// root for them broke inlets that solve from the inlet.  (The relief
+// tenths took 48.  A subcooled inlet whose outlet lies at or above its
+// flashing pressure P1 stays liquid through the valve: its throat starts
+// at the outlet, the recovery's root, G2 at the liquid flux of the fit's
+// V_A over the drop, sqrt(2 UCF3 (P - POUT) / V_A) (from the inlet, 8 bar
+// of benzene-toluene into nine tenths ran out of iterations).  Any other
+// inlet's throat still starts at the inlet pressure P, G2 at 0: its fit
+// starts from a split that is not yet the inlet's (its volumes a tenth to
+// a hundredth off for a liquid), and the root for them broke inlets that
+// solve from the inlet.  (The relief
 // block gives the outlet's state before these starts.)  With the area
 // ratio from the integration (its 1) the form resistance ZETA_FORM =
 // (A0 / KV)^2 / C_DIENER, some 2600 for the relief block's valve, holds

@@ -585,6 +585,42 @@ TEST(PsvDienerAlone, AConstantRatioStartsAVapourAtTheRecoverysRoot) {
   }
 }
 
+// With the constant area ratio a subcooled benzene-toluene liquid at 8 bar
+// (bubble pressure 0.7 P) into nine tenths stays liquid through the valve:
+// its throat starts at the outlet, G2 at the liquid flux of the fit's
+// start volume, sqrt(2 UCF3 (P - POUT) / V_A); into 0.6, below its
+// flashing pressure, at the inlet with G2 = 0.
+TEST(PsvDienerAlone, AConstantRatioStartsALiquidOutletsThroatAtTheOutlet) {
+  const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
+  const std::vector<double> z = {0.5, 0.5};
+  const double p = 8.0, t = mixture.temperatureAt(z, 0.7 * p, 1e-3);
+  for (double eta : {0.9, 0.6}) {
+    SCOPED_TRACE(eta);
+    const psv_diener_test::PackageCase c{mixture, z, {"BENZENE", "TOLUENE"}, t, p, eta * p};
+    zek::Flowsheet fs;
+    fs.ComponentList("Default").SetComponents(kMixture);
+    ASSERT_NE(fs.AddModel("PSV_DIENER", "M"), nullptr) << fs.Error();
+    ASSERT_TRUE(fs.SetValue("M.VALIDPHASES", KRValue("Vapor-Liquid")));
+    ASSERT_TRUE(fs.SetValue("M.CONSTANTSIGMA", KRValue("Yes")));
+    for (const auto& [name, v] : c.inputs()) {
+      ASSERT_TRUE(fs.SetSpec("M." + name, ZQ_Fixed)) << name;
+      ASSERT_TRUE(fs.SetValue("M." + name, KRValue(v))) << name;
+    }
+    ASSERT_TRUE(fs.Build().ok);
+    auto value = [&](const char* name) { return relief_test::ValueOf(fs, name); };
+    EXPECT_NEAR(value("PSAT"), p * (1.0 - c.vFactor()), 1e-9);
+    if (eta * p > value("PSAT")) {
+      EXPECT_EQ(value("PA"), eta * p);
+      EXPECT_EQ(value("PVC"), eta * p);
+      EXPECT_NEAR(value("G2"), std::sqrt(2e5 * (p - eta * p) / value("FIT_SPECVOL.V_A")),
+                  1e-9 * value("G2"));
+    } else {
+      EXPECT_EQ(value("PA"), p);
+      EXPECT_EQ(value("G2"), 0.0);
+    }
+  }
+}
+
 // Identity, the registrations (index sets before their arrays, then
 // FIT_SPECVOL; 96 members) and one round of the method's own default
 // assignments in sequence order, the fit's apart.
@@ -681,7 +717,9 @@ TEST(PsvDienerAlone, RegistrationAndDefaultAssignments) {
 // iterations; from the throat the form resistance leaves, five.  Besides,
 // 95 % vapour at 8 bar into a tenth, whose outlet is all vapour: its start
 // temperature carried up the boiling curve from there lay 116 K above the
-// inlet's.
+// inlet's; and with the constant area ratio the liquid at 8 bar into nine
+// tenths, above its bubble pressure all the way, which from the inlet
+// pressure ran out of iterations.
 TEST(PsvDienerFromItsStarts, SolvesAcrossTheInletTable) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
@@ -696,6 +734,8 @@ TEST(PsvDienerFromItsStarts, SolvesAcrossTheInletTable) {
         for (double eta : {0.1, 0.6, 0.97}) points.push_back({sigma, p, vf, eta});
     points.push_back({sigma, 8.0, 0.95, 0.1});
   }
+  // A liquid that stays liquid through the valve, its throat the outlet.
+  points.push_back({"Yes", 8.0, 0.0, 0.9});
   for (const auto& [sigma, p, vf, eta] : points) {
     const double t = vf > 0.0 ? mixture.temperatureAt(z, p, vf)
                               : mixture.temperatureAt(z, 0.7 * p, 1e-3);
