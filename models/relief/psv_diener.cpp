@@ -319,6 +319,20 @@ void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
       // itself, the flux the liquid's of the fit's volume over the drop.
       pa = in.pOut;
       g2 = std::sqrt(2.0 * (*UCF3).v() * (in.p - pa) / fs.V_A.v());
+    } else if (throat.found && !(fs.P1.v() < in.p) && in.pOut < 2.0 / 3.0 * throat.criticalP) {
+      // A flashing inlet into a critical exit: its throat lies close below
+      // the inlet, where the fluid flows as a liquid of the fit's volume
+      // V_A (see the header).
+      const double s = AREA_RATIO.v(), va = fs.V_A.v();
+      const double d = 1.0 - (1.0 - std::pow(s, 0.25)) * (1.0 - s);
+      const double c = 2.0 * s * (s * throat.outletVolume - va) / (d * va);
+      if (c > 0.0 && std::isfinite(c)) {
+        pa = in.p - (in.p - in.pOut) / (1.0 + c);
+        g2 = std::sqrt(2.0 * (*UCF3).v() * (in.p - pa) / va);
+        a(seq + 2, X0O, throat.outletQuality);
+        a(seq + 2, ETA_OUT, throat.outletVoid);
+        a(seq + 2, V_OUT, throat.outletVolume);
+      }
     }
   } else {
     const double zeta = std::pow(A0.v() / KV.v(), 2) / C_DIENER.v(), v = fs.V_A.v();

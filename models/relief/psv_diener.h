@@ -79,11 +79,17 @@
 // flashing pressure P1 stays liquid through the valve: its throat starts
 // at the outlet, the recovery's root, G2 at the liquid flux of the fit's
 // V_A over the drop, sqrt(2 UCF3 (P - POUT) / V_A) (from the inlet, 8 bar
-// of benzene-toluene into nine tenths ran out of iterations).  Any other
-// inlet's throat still starts at the inlet pressure P, G2 at 0: its fit
-// starts from a split that is not yet the inlet's (its volumes a tenth to
-// a hundredth off for a liquid), and the root for them broke inlets that
-// solve from the inlet.  (The relief
+// of benzene-toluene into nine tenths ran out of iterations).  A flashing
+// inlet (P1 = P) into a critical exit, POUT below two thirds of the fit's
+// start volumes' critical throat, starts where a fluid of the fit's V_A
+// recovers into the outlet's slip volume, P - PA = (P - POUT) / (1 + c),
+// G2 = sqrt(2 UCF3 (P - PA) / V_A), with X0O, ETA_OUT and V_OUT the
+// outlet's closed forms (from the inlet, a twentieth vapour into a tenth
+// fell to a throat of a hundredth of a bar).  Any other inlet's throat
+// still starts at the inlet pressure P, G2 at 0: its fit starts from a
+// split that is not yet the inlet's (its volumes a tenth to a hundredth
+// off for a liquid), and the root for them broke inlets that solve from
+// the inlet.  (The relief
 // block gives the outlet's state before these starts.)  With the area
 // ratio from the integration (its 1) the form resistance ZETA_FORM =
 // (A0 / KV)^2 / C_DIENER, some 2600 for the relief block's valve, holds

@@ -473,6 +473,26 @@ TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
                                                    value("SIM_ALPHA"), value("SIM_BETA"),
                                                    value("PA"));
             EXPECT_NEAR(value("G2"), g2, 1e-6 * g2);
+          } else if (constantSigma == std::string("Yes") && !(c.p1 < p) && outletDensity > 0.0) {
+            // A flashing inlet into a critical exit (POUT below two thirds
+            // of its start volumes' critical throat): the throat where a
+            // fluid of the fit's volume V_A recovers into the outlet's slip
+            // volume, P - PA = (P - POUT) / (1 + c), c = 2 (V_OUT / V_A - 1)
+            // at the area ratio 1.
+            const double va = value("V_A"), eps = 1e-5;
+            const relief_test::HemThroat crit = relief_test::HemMaximum(
+                p, value("PSAT"), va, value("SIM_ALPHA"), value("SIM_BETA"), pOut);
+            ASSERT_LT(pOut, 2.0 / 3.0 * crit.pressure);
+            const double x = value("VFO") * value("MWVO") / value("MW");
+            const double rhoV = value("RHOVO") * value("MWVO");
+            const double rhoL = value("RHOLO") * value("MWLO");
+            const double etaOut = relief_test::VoidFraction(x, rhoL / rhoV, eps);
+            const double vOut = relief_test::SlipSpecificVolume(x, etaOut, rhoV, rhoL, eps);
+            EXPECT_NEAR(value("V_OUT"), vOut, 1e-12 * vOut);
+            const double pa = p - (p - pOut) / (1.0 + 2.0 * (vOut / va - 1.0));
+            EXPECT_NEAR(value("PA"), pa, 1e-12 * p);
+            EXPECT_EQ(value("PVC"), value("PA"));
+            EXPECT_NEAR(value("G2"), std::sqrt(2e5 * (p - pa) / va), 1e-9 * value("G2"));
           } else if (constantSigma == std::string("Yes")) {
             EXPECT_EQ(value("PA"), p);
             EXPECT_EQ(value("PVC"), p);
@@ -718,8 +738,9 @@ TEST(PsvDienerAlone, RegistrationAndDefaultAssignments) {
 // 95 % vapour at 8 bar into a tenth, whose outlet is all vapour: its start
 // temperature carried up the boiling curve from there lay 116 K above the
 // inlet's; and with the constant area ratio the liquid at 8 bar into nine
-// tenths, above its bubble pressure all the way, which from the inlet
-// pressure ran out of iterations.
+// tenths, above its bubble pressure all the way, and a twentieth vapour at
+// 1.15, 2 and 4 bar into a tenth, which from the inlet pressure ran out of
+// iterations (the throat fell to a hundredth of a bar).
 TEST(PsvDienerFromItsStarts, SolvesAcrossTheInletTable) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
@@ -734,8 +755,10 @@ TEST(PsvDienerFromItsStarts, SolvesAcrossTheInletTable) {
         for (double eta : {0.1, 0.6, 0.97}) points.push_back({sigma, p, vf, eta});
     points.push_back({sigma, 8.0, 0.95, 0.1});
   }
-  // A liquid that stays liquid through the valve, its throat the outlet.
+  // A liquid that stays liquid through the valve, its throat the outlet;
+  // a twentieth vapour into a tenth, its throat close below the inlet.
   points.push_back({"Yes", 8.0, 0.0, 0.9});
+  for (double p : {1.15, 2.0, 4.0}) points.push_back({"Yes", p, 0.05, 0.1});
   for (const auto& [sigma, p, vf, eta] : points) {
     const double t = vf > 0.0 ? mixture.temperatureAt(z, p, vf)
                               : mixture.temperatureAt(z, 0.7 * p, 1e-3);
