@@ -288,8 +288,9 @@ void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
   double pa = in.p, g2 = 0.0;
   if (!CurrentLayout(false).sigmaFromFlow) {
     // A vapour's fit starts as an ideal gas through its three points, and
-    // its starts give the throat the recovery holds; a flashing fluid's
-    // start from a split that is not yet the inlet's (see the header).
+    // its starts give the throat the recovery holds; the others' start
+    // from a split that is not yet the inlet's, and only a liquid outlet
+    // and a critical exit give their throats (see the header).
     const ConstantRatioThroat throat = ConstantRatioThroatStart(in.p, in.pOut);
     if (throat.found && CurrentLayout(false).vapourLiquid && in.vFactor < 0.0) {
       pa = throat.p;
@@ -313,7 +314,8 @@ void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
       const bool critical = in.pOut < 2.0 / 3.0 * throat.criticalP;
       a(seq + 2, FLUX, critical ? throat.criticalFlux : throat.flux);
       a(seq + 2, CRITICAL_FLOW, critical ? 1.0 : 0.0);
-    } else if (fs.P1.v() < in.p && !(in.pOut < fs.P1.v()) && fs.V_A.v() > 0.0) {
+    } else if (fs.P1.v() < in.p && !(in.pOut < fs.P1.v()) && in.pOut < in.p &&
+               fs.V_A.v() > 0.0) {
       // A subcooled inlet whose outlet lies above its flashing pressure
       // stays liquid through the valve: the recovery's root is the outlet
       // itself, the flux the liquid's of the fit's volume over the drop.
