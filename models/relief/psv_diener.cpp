@@ -166,6 +166,105 @@ void ZQ_PSV_DIENER::assignments(A& a) {
 }
 template void ZQ_PSV_DIENER::assignments<vandor::Assigner>(vandor::Assigner&);
 
+namespace {
+
+// The void fraction of quality x at the liquid-to-vapour density ratio r
+// (blocks 50, 51) in plain numbers.
+double VoidFractionOf(double x, double r, double eps) {
+  return 1.0 - 2.0 * (1.0 - x) * (1.0 - x) /
+                   (1.0 - 2.0 * (x + eps) + std::sqrt(1.0 + 4.0 * x * (1.0 - x) * (r - 1.0)));
+}
+
+// The fit's specific volume (m3/kg) along the isentrope, V_A above P1, and
+// the flux to a throat pressure, as the throat integration forms them.
+struct FittedPath {
+  double p, p1, va, alpha, beta;
+  double volume(double q) const {
+    return q < p1 ? va * (1.0 + alpha * (std::pow(p1 / q, beta) - 1.0)) : va;
+  }
+  // The volume's integral from q up to the inlet (m3 bar / kg).
+  double integral(double q) const {
+    const double top = std::min(p, p1);
+    if (!(q < top)) return va * (p - q);
+    // (top^(1 - beta) - q^(1 - beta)) / (1 - beta) over top^(1 - beta),
+    // in a form regular at beta = 1.
+    const double l = std::log(q / top), u = 1.0 - beta;
+    const double power =
+        std::fabs(u * l) < 1e-8 ? -l * (1.0 + 0.5 * u * l) : -std::expm1(u * l) / u;
+    return va * (p - top) +
+           va * ((1.0 - alpha) * (top - q) + alpha * std::pow(p1 / top, beta) * top * power);
+  }
+  double fluxSquared(double q, double ucf) const {
+    const double v = volume(q);
+    return 2.0 * ucf * integral(q) / (v * v);
+  }
+};
+
+}  // namespace
+
+ZQ_PSV_DIENER::ConstantRatioThroat ZQ_PSV_DIENER::ConstantRatioThroatStart(double p,
+                                                                           double pOut) {
+  ConstantRatioThroat t;
+  const ZQ_PSV_SPECVOLC& fs = FIT_SPECVOL;
+  const FittedPath path{p, fs.P1.v(), fs.V_A.v(), fs.SIM_ALPHA.v(), fs.SIM_BETA_X.v()};
+  const double s = AREA_RATIO.v(), ucf = (*UCF3).v(), eps = (*EPS).v();
+  // The outlet's quality, void fraction and slip volume (blocks 48, 50
+  // and 52) from its state.
+  const double x = VFO.v() * MWVO.v() / MW.v();
+  const double rhoV = RHOVO.v() * MWVO.v(), rhoL = RHOLO.v() * MWLO.v();
+  const double eta = VoidFractionOf(x, rhoL / rhoV, eps);
+  const double vOut =
+      x * x / (rhoV * (eta + eps)) + (1.0 - x) * (1.0 - x) / (rhoL * (1.0 - eta + eps));
+  const double d = 1.0 - (1.0 - std::pow(s, 0.25)) * (1.0 - s);
+  if (!(vOut > 0.0) || !std::isfinite(vOut) || !(path.va > 0.0) || !(path.p1 > 0.0) ||
+      !std::isfinite(path.alpha) || !std::isfinite(path.beta) || !(s > 0.0) || !(d > 0.0) ||
+      !(pOut > 0.0) || !(pOut < p))
+    return t;
+  // The recovery of block 56 at ZETA_FORM = 0, the throat's volume the
+  // fitted one, and its first root below the inlet, where it is
+  // P - POUT > 0.
+  auto recovery = [&](double q) {
+    return q - pOut + path.fluxSquared(q, ucf) * s * (path.volume(q) - s * vOut) / (d * ucf);
+  };
+  constexpr int kSteps = 200;
+  double hi = p, lo = pOut;
+  bool bracketed = false;
+  for (int k = 1; k <= kSteps && !bracketed; ++k) {
+    const double q = p - (p - pOut) * k / kSteps;
+    bracketed = !(recovery(q) > 0.0);
+    (bracketed ? lo : hi) = q;
+  }
+  for (int it = 0; bracketed && it < 60; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    (recovery(mid) > 0.0 ? hi : lo) = mid;
+  }
+  // Without a root above the outlet (the fitted volume there that of the
+  // outlet), the throat where a fluid of the inlet's volume V_A recovers:
+  // G2^2 = 2 UCF3 (P - PA) / V_A and V_VC = V_A give
+  // P - PA = (P - POUT) / (1 + c), c = 2 s (s V_OUT - V_A) / (D V_A).
+  const double c = 2.0 * s * (s * vOut - path.va) / (d * path.va);
+  t.p = bracketed ? 0.5 * (lo + hi) : c > 0.0 ? p - (p - pOut) / (1.0 + c) : pOut;
+  t.flux = std::sqrt(std::max(path.fluxSquared(t.p, ucf), 0.0));
+  // The critical integration's largest flux down to the outlet.
+  double best = pOut, bestFlux = path.fluxSquared(pOut, ucf);
+  for (int k = 0; k < kSteps; ++k) {
+    const double q = p - (p - pOut) * k / kSteps, f = path.fluxSquared(q, ucf);
+    if (f > bestFlux) {
+      best = q;
+      bestFlux = f;
+    }
+  }
+  t.criticalP = best;
+  t.criticalFlux = std::sqrt(std::max(bestFlux, 0.0));
+  t.volume = path.volume(t.p);
+  t.outletQuality = x;
+  t.outletVoid = eta;
+  t.outletVolume = vOut;
+  t.found = std::isfinite(t.p) && std::isfinite(t.flux) && std::isfinite(t.volume) &&
+            std::isfinite(t.criticalFlux);
+  return t;
+}
+
 template <class A>
 void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
   if (!(in.p > 0.0) || !std::isfinite(in.p)) return;
@@ -187,7 +286,57 @@ void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
   // (P - PA).  From G2 = 0 at the inlet, where the flux rises as the
   // square root of the drop, the steps crawled down that root.
   double pa = in.p, g2 = 0.0;
-  if (CurrentLayout(false).sigmaFromFlow) {
+  if (!CurrentLayout(false).sigmaFromFlow) {
+    // A vapour's fit starts as an ideal gas through its three points, and
+    // its starts give the throat the recovery holds; the others' start
+    // from a split that is not yet the inlet's, and only a liquid outlet
+    // and a critical exit give their throats (see the header).
+    const ConstantRatioThroat throat = ConstantRatioThroatStart(in.p, in.pOut);
+    if (throat.found && CurrentLayout(false).vapourLiquid && in.vFactor < 0.0) {
+      pa = throat.p;
+      g2 = throat.flux;
+      a(seq + 2, X0O, throat.outletQuality);
+      a(seq + 2, ETA_OUT, throat.outletVoid);
+      a(seq + 2, V_OUT, throat.outletVolume);
+      a(seq + 2, VHOM_VC, throat.volume);
+      a(seq + 2, V_VC, throat.volume);
+      a(seq + 2, MWVA, in.mw);
+      a(seq + 2, MWLA, in.mw);
+      // The throat's quality a hundredth inside its bound 1, where a
+      // vapour's root lies: started on it, the bound held the quality
+      // against the molar weights' first steps and the steps stalled.
+      const double x = 0.99, ratio = RHOLA.v() / (fs.RHOVE1.v() * pa / fs.P1.v());
+      a(seq + 2, X0A, x);
+      a(seq + 2, ETA_VC, VoidFractionOf(x, ratio, (*EPS).v()));
+      a(seq + 2, GC, throat.criticalFlux);
+      a(seq + 2, PVC_CRIT, throat.criticalP);
+      a(seq + 2, P_CRIT, 2.0 / 3.0 * throat.criticalP);
+      const bool critical = in.pOut < 2.0 / 3.0 * throat.criticalP;
+      a(seq + 2, FLUX, critical ? throat.criticalFlux : throat.flux);
+      a(seq + 2, CRITICAL_FLOW, critical ? 1.0 : 0.0);
+    } else if (fs.P1.v() < in.p && !(in.pOut < fs.P1.v()) && in.pOut < in.p &&
+               fs.V_A.v() > 0.0) {
+      // A subcooled inlet whose outlet lies above its flashing pressure
+      // stays liquid through the valve: the recovery's root is the outlet
+      // itself, the flux the liquid's of the fit's volume over the drop.
+      pa = in.pOut;
+      g2 = std::sqrt(2.0 * (*UCF3).v() * (in.p - pa) / fs.V_A.v());
+    } else if (throat.found && !(fs.P1.v() < in.p) && in.pOut < 2.0 / 3.0 * throat.criticalP) {
+      // A flashing inlet into a critical exit: its throat lies close below
+      // the inlet, where the fluid flows as a liquid of the fit's volume
+      // V_A (see the header).
+      const double s = AREA_RATIO.v(), va = fs.V_A.v();
+      const double d = 1.0 - (1.0 - std::pow(s, 0.25)) * (1.0 - s);
+      const double c = 2.0 * s * (s * throat.outletVolume - va) / (d * va);
+      if (c > 0.0 && std::isfinite(c)) {
+        pa = in.p - (in.p - in.pOut) / (1.0 + c);
+        g2 = std::sqrt(2.0 * (*UCF3).v() * (in.p - pa) / va);
+        a(seq + 2, X0O, throat.outletQuality);
+        a(seq + 2, ETA_OUT, throat.outletVoid);
+        a(seq + 2, V_OUT, throat.outletVolume);
+      }
+    }
+  } else {
     const double zeta = std::pow(A0.v() / KV.v(), 2) / C_DIENER.v(), v = fs.V_A.v();
     if (std::isfinite(zeta) && zeta > 0.0 && v > 0.0 && in.pOut < in.p) {
       pa = in.p - (in.p - in.pOut) / (1.0 + zeta);
@@ -215,7 +364,7 @@ void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
   // A flashing fluid's two-phase throat flash with its phases from S_IN,
   // as the fit's point flashes.
   const bool vapour = CurrentLayout(false).vapourLiquid && in.vFactor < 0.0;
-  const double vf = fs.VFE1.v(), rhov = fs.RHOVE1.v() * in.p / fs.P1.v();
+  const double vf = fs.VFE1.v(), rhov = fs.RHOVE1.v() * pa / fs.P1.v();
   const bool twoPhase = vandor::relief::SelectedFlash(*this, false) == Flash::TwoPhase;
   const bool flashing = !vapour && !(fs.P1.v() < in.p);
   if (vapour) {

@@ -60,23 +60,51 @@
 // flashes start their phases from), its T1 at the start temperature and the
 // fit's own starts from them (its startsFromInputs), the method's copies of
 // the fit's results at those; TA and the throat flash's T at the start
-// temperature.  With the constant area ratio PA, the throat flash's P and
-// PVC start at the inlet pressure P and G2 at 0, the flux to that throat:
-// from there the throat falls to the first root of the recovery below the
-// inlet (started at the outlet, a critical exit's throat went to a root
-// below the outlet).  With the area ratio from the integration (its 1)
-// the form resistance ZETA_FORM = (A0 / KV)^2 / C_DIENER, some 2600 for
-// the relief block's valve, holds the throat within a thousandth of the
-// drop below the inlet, where the fluid flows as a liquid of the fit's
-// volume V_A: G2^2 = 2 UCF3 (P - PA) / V_A, and the recovery with
-// VHOM_VC = V_A and the slip volumes' difference left out gives
+// temperature.  With the constant area ratio s and ZETA_FORM = 0 the
+// recovery reads PA - POUT = G2^2 s (s V_OUT - V_VC) / (D UCF3).  A vapour
+// inlet's fit starts as an ideal gas through its points, and its throat
+// starts at the first root of that row below the inlet for the fit's
+// start volumes: G2 their flux to PA as the integration forms it, V_VC and
+// VHOM_VC their volume at PA, V_OUT (with X0O and ETA_OUT) the outlet's
+// slip volume from its state; where they leave no root above the outlet
+// (their volume there the outlet's), P - PA = (P - POUT) / (1 + c),
+// c = 2 s (s V_OUT - V_A) / (D V_A), as for a fluid of the inlet's volume.
+// GC and PVC_CRIT start at those volumes' largest flux down to the outlet,
+// FLUX and CRITICAL_FLOW by the switch, MWVA and MWLA at MW and X0A a
+// hundredth inside its bound 1 (ETA_VC with it), where the root lies: on
+// the bound the quality was held against the molar weights' first steps
+// and the steps stalled.  From G2 = 0 at the inlet 10 bar of argon into a
+// half and 50 bar into a tenth ran out of iterations, and 10 bar into nine
+// tenths took 48.  A subcooled inlet whose outlet lies at or above its
+// flashing pressure P1 stays liquid through the valve: its throat starts
+// at the outlet, the recovery's root, G2 at the liquid flux of the fit's
+// V_A over the drop, sqrt(2 UCF3 (P - POUT) / V_A) (from the inlet, 8 bar
+// of benzene-toluene into nine tenths ran out of iterations).  A flashing
+// inlet (P1 = P) into a critical exit, POUT below two thirds of the fit's
+// start volumes' critical throat, starts where a fluid of the fit's V_A
+// recovers into the outlet's slip volume, P - PA = (P - POUT) / (1 + c),
+// G2 = sqrt(2 UCF3 (P - PA) / V_A), with X0O, ETA_OUT and V_OUT the
+// outlet's closed forms (from the inlet, a twentieth vapour into a tenth
+// fell to a throat of a hundredth of a bar).  Any other inlet's throat
+// still starts at the inlet pressure P, G2 at 0: its fit starts from a
+// split that is not yet the inlet's (its volumes a tenth to a hundredth
+// off for a liquid), and the root for them broke inlets that solve from
+// the inlet.  (The relief
+// block gives the outlet's state before these starts.)  With the area
+// ratio from the integration (its 1) the form resistance ZETA_FORM =
+// (A0 / KV)^2 / C_DIENER, some 2600 for the relief block's valve, holds
+// the throat within a thousandth of the drop below the inlet, where the
+// fluid flows as a liquid of the fit's volume V_A:
+// G2^2 = 2 UCF3 (P - PA) / V_A, and the recovery with VHOM_VC = V_A and
+// the slip volumes' difference left out gives
 // P - PA = (P - POUT) / (1 + ZETA_FORM).  PA, PVC and the throat flash's P
 // start there, G2 at that flux, ZETA_FORM, SIGMA_STAR, SIGMA_STAR2 and
 // VHOM_VC at the values they give: from G2 = 0 at P, where the flux rises
 // as the square root of the drop, the steps crawled down the root (53
 // iterations for a half-vapour inlet at 1.15 bar) or left it for a throat
 // far below the inlet (argon at 20 bar).  A vapour inlet's throat starts
-// all vapour, as the fit's points; a flashing inlet's two-phase throat
+// all vapour, as the fit's points, its density the fit's first point's
+// carried to PA as an ideal gas; a flashing inlet's two-phase throat
 // flash with its phases from S_IN by the fit's StartTwoPhases, both
 // present with Trouton's entropy step between them, where from the
 // flash's own defaults the throat stopped short; its three-phase throat
@@ -211,6 +239,16 @@ class ZQ_PSV_DIENER : public ZQ_Frame<ZQ_PSV_DIENER, ZQ_GENERICMODEL>,
   // outlet gives nothing sensible.
   double ThroatTemperatureStart() const;
   const Layout& SetUpLayout() const { return m_layout; }
+  // The throat of the constant area ratio that the fit's starts and the
+  // outlet state give (see above): its pressure and flux, the fitted volume
+  // there, the critical flux and pressure, the outlet's quality, void
+  // fraction and slip volume; `found` where the inputs give them.
+  struct ConstantRatioThroat {
+    bool found = false;
+    double p = 0.0, flux = 0.0, volume = 0.0, criticalP = 0.0, criticalFlux = 0.0;
+    double outletQuality = 0.0, outletVoid = 0.0, outletVolume = 0.0;
+  };
+  ConstantRatioThroat ConstantRatioThroatStart(double p, double pOut);
 
   static constexpr int kDivideCall = 331517896;
   static constexpr int kCriticalCall = 331529656;

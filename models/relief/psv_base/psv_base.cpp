@@ -986,6 +986,30 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
         return Fit::PointState{at->first, r.phases(), r.vfw, r.x, r.y};
       };
     }
+    // The outlet where the feed's enthalpy (or, with FLASH_CALC "Constant
+    // Entropy", its entropy) meets the product pressure, the outlet flash
+    // on its split: from the feed's temperature a subcooled feed's outlet
+    // started all vapour.  Its state before the method's starts, which
+    // read it for the throat of a constant area ratio.
+    const bool isentropic = Structure::Of(*this, false).entropyFlash;
+    const auto out =
+        in ? MatchedAt(names, z, t, pOut, isentropic ? s : in->h(), !isentropic) : std::nullopt;
+    if (out) {
+      const InletProperties& o = out->second;
+      a(354, T_OUT, out->first);
+      a(354, VFO, o.vf);
+      a(354, LFO, 1.0 - o.vf);
+      a(354, RHOVO, o.rhov);
+      a(354, RHOLO, o.rhol);
+      a(354, MWVO, o.mwv);
+      a(354, MWLO, o.mwl);
+      a(354, m.VFO, o.vf);
+      a(354, m.LFO, 1.0 - o.vf);
+      a(354, m.RHOVO, o.rhov);
+      a(354, m.RHOLO, o.rhol);
+      a(354, m.MWVO, o.mwv);
+      a(354, m.MWLO, o.mwl);
+    }
     m.startsFromInputs(a, 310, inlet);
     if (!in) return;
     using R = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
@@ -1023,27 +1047,8 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
       a(353, m.SIGMA_STAR, 1.0);
       a(353, m.ZETA_FORM, A0.v() * A0.v() / (kv * kv * c));
     }
-    // The outlet where the feed's enthalpy (or, with FLASH_CALC "Constant
-    // Entropy", its entropy) meets the product pressure, the outlet flash
-    // on its split: from the feed's temperature a subcooled feed's outlet
-    // started all vapour.
-    const bool isentropic = Structure::Of(*this, false).entropyFlash;
-    const auto out = MatchedAt(names, z, t, pOut, isentropic ? s : in->h(), !isentropic);
     if (!out) return;
     const InletProperties& o = out->second;
-    a(354, T_OUT, out->first);
-    a(354, VFO, o.vf);
-    a(354, LFO, 1.0 - o.vf);
-    a(354, RHOVO, o.rhov);
-    a(354, RHOLO, o.rhol);
-    a(354, MWVO, o.mwv);
-    a(354, MWLO, o.mwl);
-    a(354, m.VFO, o.vf);
-    a(354, m.LFO, 1.0 - o.vf);
-    a(354, m.RHOVO, o.rhov);
-    a(354, m.RHOLO, o.rhol);
-    a(354, m.MWVO, o.mwv);
-    a(354, m.MWLO, o.mwl);
     for (int i : each(ZQ_PFLASH2O_SET1)) {
       a(355, PFLASH2O(i).T, out->first);
       startFlash(PFLASH2O(i), 355, o);

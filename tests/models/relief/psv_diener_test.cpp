@@ -463,7 +463,37 @@ TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
                           : c.trueComps == std::string("Yes")              ? "ENTR_EA2(1).T"
                                                                            : "ENTR_A2(1).T"),
                     t);
-          if (constantSigma == std::string("Yes")) {
+          if (constantSigma == std::string("Yes") && c.vFactor < 0.0 && outletDensity > 0.0) {
+            // A vapour's throat between the outlet and the inlet, at the
+            // flux of the fit's start volumes.
+            EXPECT_GE(value("PA"), pOut);
+            EXPECT_LT(value("PA"), p);
+            EXPECT_EQ(value("PVC"), value("PA"));
+            const double g2 = relief_test::HemFlux(p, value("PSAT"), value("V_A"),
+                                                   value("SIM_ALPHA"), value("SIM_BETA"),
+                                                   value("PA"));
+            EXPECT_NEAR(value("G2"), g2, 1e-6 * g2);
+          } else if (constantSigma == std::string("Yes") && !(c.p1 < p) && outletDensity > 0.0) {
+            // A flashing inlet into a critical exit (POUT below two thirds
+            // of its start volumes' critical throat): the throat where a
+            // fluid of the fit's volume V_A recovers into the outlet's slip
+            // volume, P - PA = (P - POUT) / (1 + c), c = 2 (V_OUT / V_A - 1)
+            // at the area ratio 1.
+            const double va = value("V_A"), eps = 1e-5;
+            const relief_test::HemThroat crit = relief_test::HemMaximum(
+                p, value("PSAT"), va, value("SIM_ALPHA"), value("SIM_BETA"), pOut);
+            ASSERT_LT(pOut, 2.0 / 3.0 * crit.pressure);
+            const double x = value("VFO") * value("MWVO") / value("MW");
+            const double rhoV = value("RHOVO") * value("MWVO");
+            const double rhoL = value("RHOLO") * value("MWLO");
+            const double etaOut = relief_test::VoidFraction(x, rhoL / rhoV, eps);
+            const double vOut = relief_test::SlipSpecificVolume(x, etaOut, rhoV, rhoL, eps);
+            EXPECT_NEAR(value("V_OUT"), vOut, 1e-12 * vOut);
+            const double pa = p - (p - pOut) / (1.0 + 2.0 * (vOut / va - 1.0));
+            EXPECT_NEAR(value("PA"), pa, 1e-12 * p);
+            EXPECT_EQ(value("PVC"), value("PA"));
+            EXPECT_NEAR(value("G2"), std::sqrt(2e5 * (p - pa) / va), 1e-9 * value("G2"));
+          } else if (constantSigma == std::string("Yes")) {
             EXPECT_EQ(value("PA"), p);
             EXPECT_EQ(value("PVC"), p);
             EXPECT_EQ(value("G2"), 0.0);
@@ -497,6 +527,118 @@ TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
             EXPECT_NEAR(flash("VF") * flash("SV") + (1.0 - flash("VF")) * flash("SL1"), sIn, 1e-9);
           }
         }
+}
+
+// With the constant area ratio a vapour inlet's throat starts where the
+// recovery at ZETA_FORM = 0 holds for the fit's start volumes (an ideal
+// gas through its points): PA - POUT + G2^2 s (V_VC - s V_OUT) / (D UCF3)
+// = 0 with G2 the flux of those volumes to PA (HemFlux, by a far finer
+// quadrature), V_VC their volume at PA and V_OUT the outlet's slip volume;
+// the critical flux their largest down to the outlet (HemMaximum), the
+// outlet's quality and void fraction their closed forms.  Superheated
+// argon at 27 C and 10 bar into a tenth and a half at the area ratio 1 and
+// into a tenth at 0.6.  Into 0.8 the start volumes, an ideal gas at the
+// inlet temperature, meet the outlet's at POUT and leave no root above
+// it: there the throat where a fluid of the inlet's volume V_A recovers,
+// P - PA = (P - POUT) / (1 + c), c = 2 s (s V_OUT - V_A) / (D V_A).
+TEST(PsvDienerAlone, AConstantRatioStartsAVapourAtTheRecoverysRoot) {
+  const relief_test::PackageInlet argon({"ARGON"});
+  const double mw = 39.948, t = 27.0, p = 10.0, eps = 1e-5;
+  const struct {
+    double sigma, eta;
+    bool root;
+  } cases[] = {{1.0, 0.1, true}, {1.0, 0.5, true}, {0.6, 0.1, true}, {1.0, 0.8, false}};
+  for (const auto& [sigma, eta, root] : cases) {
+    SCOPED_TRACE(testing::Message() << "area ratio " << sigma << ", exit ratio " << eta);
+    const relief_test::PackageInlet::State in = argon.state({1.0}, t, p);
+    const relief_test::PackageInlet::State out = argon.state({1.0}, t, eta * p);
+    zek::Flowsheet fs;
+    fs.ComponentList("Default").SetComponents("ARGON\"");
+    ASSERT_NE(fs.AddModel("PSV_DIENER", "M"), nullptr) << fs.Error();
+    ASSERT_TRUE(fs.SetValue("M.VALIDPHASES", KRValue("Vapor-Liquid")));
+    ASSERT_TRUE(fs.SetValue("M.CONSTANTSIGMA", KRValue("Yes")));
+    const Values inputs = {
+        {"P", p}, {"POUT", eta * p}, {"Z(\"ARGON\")", 1.0}, {"S_IN", in.s}, {"MW", mw},
+        {"VFACTOR", psv_volume_fit_test::SuperheatedVapourFactor("ARGON", t, p)},
+        {"LFACTOR", 0.0}, {"VFO", 1.0}, {"LFO", 0.0}, {"RHOVO", out.rhov}, {"RHOLO", out.rhol},
+        {"MWVO", mw}, {"MWLO", mw}, {"A0", 1e-3}, {"AREA_RATIO", sigma},
+        {"C_DIENER", 3.858e-10}, {"KV", 1.0}, {"INTEGRATION_POINTS", 40.0}};
+    for (const auto& [name, v] : inputs) {
+      ASSERT_TRUE(fs.SetSpec("M." + name, ZQ_Fixed)) << name;
+      ASSERT_TRUE(fs.SetValue("M." + name, KRValue(v))) << name;
+    }
+    ASSERT_TRUE(fs.Build().ok);
+    auto value = [&](const char* name) { return relief_test::ValueOf(fs, name); };
+    const double psat = value("PSAT"), va = value("V_A"), alpha = value("SIM_ALPHA");
+    const double beta = value("SIM_BETA"), pa = value("PA"), g2 = value("G2");
+    EXPECT_EQ(psat, value("FIT_SPECVOL.P1"));
+    EXPECT_EQ(va, value("FIT_SPECVOL.V_A"));
+    EXPECT_GT(pa, eta * p);
+    EXPECT_LT(pa, p);
+    EXPECT_EQ(value("PVC"), pa);
+    EXPECT_NEAR(g2, relief_test::HemFlux(p, psat, va, alpha, beta, pa), 1e-6 * g2);
+    const double vVc = va * (1.0 + alpha * (std::pow(psat / pa, beta) - 1.0));
+    EXPECT_NEAR(value("V_VC"), vVc, 1e-12 * vVc);
+    EXPECT_EQ(value("VHOM_VC"), value("V_VC"));
+    const double etaOut = relief_test::VoidFraction(1.0, out.rhol / out.rhov, eps);
+    const double vOut =
+        relief_test::SlipSpecificVolume(1.0, etaOut, out.rhov * mw, out.rhol * mw, eps);
+    EXPECT_EQ(value("X0O"), 1.0);
+    EXPECT_NEAR(value("ETA_OUT"), etaOut, 1e-12);
+    EXPECT_NEAR(value("V_OUT"), vOut, 1e-12 * vOut);
+    const double d = 1.0 - (1.0 - std::pow(sigma, 0.25)) * (1.0 - sigma);
+    if (root) {
+      EXPECT_NEAR(pa + g2 * g2 * sigma * (vVc - sigma * vOut) / (d * 1e5), eta * p, 1e-6 * p);
+    } else {
+      const double c = 2.0 * sigma * (sigma * vOut - va) / (d * va);
+      EXPECT_NEAR(pa, p - (p - eta * p) / (1.0 + c), 1e-12 * p);
+    }
+    const relief_test::HemThroat crit = relief_test::HemMaximum(p, psat, va, alpha, beta, eta * p);
+    EXPECT_NEAR(value("GC"), crit.flux, 1e-3 * crit.flux);
+    EXPECT_NEAR(value("P_CRIT"), 2.0 / 3.0 * value("PVC_CRIT"), 1e-12);
+    const bool critical = eta * p < value("P_CRIT");
+    EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+    EXPECT_EQ(value("FLUX"), value(critical ? "GC" : "G2"));
+    // The throat's quality inside its bound.
+    EXPECT_LT(value("X0A"), 1.0);
+    EXPECT_GT(value("X0A"), 0.9);
+  }
+}
+
+// With the constant area ratio a subcooled benzene-toluene liquid at 8 bar
+// (bubble pressure 0.7 P) into nine tenths stays liquid through the valve:
+// its throat starts at the outlet, G2 at the liquid flux of the fit's
+// start volume, sqrt(2 UCF3 (P - POUT) / V_A); into 0.6, below its
+// flashing pressure, at the inlet with G2 = 0.
+TEST(PsvDienerAlone, AConstantRatioStartsALiquidOutletsThroatAtTheOutlet) {
+  const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
+  const std::vector<double> z = {0.5, 0.5};
+  const double p = 8.0, t = mixture.temperatureAt(z, 0.7 * p, 1e-3);
+  for (double eta : {0.9, 0.6}) {
+    SCOPED_TRACE(eta);
+    const psv_diener_test::PackageCase c{mixture, z, {"BENZENE", "TOLUENE"}, t, p, eta * p};
+    zek::Flowsheet fs;
+    fs.ComponentList("Default").SetComponents(kMixture);
+    ASSERT_NE(fs.AddModel("PSV_DIENER", "M"), nullptr) << fs.Error();
+    ASSERT_TRUE(fs.SetValue("M.VALIDPHASES", KRValue("Vapor-Liquid")));
+    ASSERT_TRUE(fs.SetValue("M.CONSTANTSIGMA", KRValue("Yes")));
+    for (const auto& [name, v] : c.inputs()) {
+      ASSERT_TRUE(fs.SetSpec("M." + name, ZQ_Fixed)) << name;
+      ASSERT_TRUE(fs.SetValue("M." + name, KRValue(v))) << name;
+    }
+    ASSERT_TRUE(fs.Build().ok);
+    auto value = [&](const char* name) { return relief_test::ValueOf(fs, name); };
+    EXPECT_NEAR(value("PSAT"), p * (1.0 - c.vFactor()), 1e-9);
+    if (eta * p > value("PSAT")) {
+      EXPECT_EQ(value("PA"), eta * p);
+      EXPECT_EQ(value("PVC"), eta * p);
+      EXPECT_NEAR(value("G2"), std::sqrt(2e5 * (p - eta * p) / value("FIT_SPECVOL.V_A")),
+                  1e-9 * value("G2"));
+    } else {
+      EXPECT_EQ(value("PA"), p);
+      EXPECT_EQ(value("G2"), 0.0);
+    }
+  }
 }
 
 // Identity, the registrations (index sets before their arrays, then
@@ -595,7 +737,10 @@ TEST(PsvDienerAlone, RegistrationAndDefaultAssignments) {
 // iterations; from the throat the form resistance leaves, five.  Besides,
 // 95 % vapour at 8 bar into a tenth, whose outlet is all vapour: its start
 // temperature carried up the boiling curve from there lay 116 K above the
-// inlet's.
+// inlet's; and with the constant area ratio the liquid at 8 bar into nine
+// tenths, above its bubble pressure all the way, and a twentieth vapour at
+// 1.15, 2 and 4 bar into a tenth, which from the inlet pressure ran out of
+// iterations (the throat fell to a hundredth of a bar).
 TEST(PsvDienerFromItsStarts, SolvesAcrossTheInletTable) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
@@ -610,6 +755,10 @@ TEST(PsvDienerFromItsStarts, SolvesAcrossTheInletTable) {
         for (double eta : {0.1, 0.6, 0.97}) points.push_back({sigma, p, vf, eta});
     points.push_back({sigma, 8.0, 0.95, 0.1});
   }
+  // A liquid that stays liquid through the valve, its throat the outlet;
+  // a twentieth vapour into a tenth, its throat close below the inlet.
+  points.push_back({"Yes", 8.0, 0.0, 0.9});
+  for (double p : {1.15, 2.0, 4.0}) points.push_back({"Yes", p, 0.05, 0.1});
   for (const auto& [sigma, p, vf, eta] : points) {
     const double t = vf > 0.0 ? mixture.temperatureAt(z, p, vf)
                               : mixture.temperatureAt(z, 0.7 * p, 1e-3);
@@ -735,41 +884,55 @@ TEST(PsvDienerFromItsStarts, SolvesAThreePhaseInletAcrossExits) {
 // critical ratio, G2 at the throat PA the recovery gives) and the throat
 // lies on the isentrope of an ideal gas.  With the area ratio from the
 // integration, from G2 = 0 at the inlet pressure 20 bar into a tenth ran
-// out of iterations with the throat far below the inlet.
+// out of iterations with the throat far below the inlet.  With the
+// constant area ratio besides 10 bar into a half and 50 bar into a tenth
+// and nine tenths, which from G2 = 0 at the inlet ran out of iterations,
+// and 10 bar into nine tenths, which took 48: from the throat the
+// recovery gives for the fit's start volumes, within 25.
 TEST(PsvDienerFromItsStarts, SolvesSuperheatedArgonAsTheIdealGasNozzle) {
   const relief_test::PackageInlet argon({"ARGON"});
   const double cp = 20.786, k = cp / (cp - 8.31446261815324), mw = 39.948, t = 27.0;
+  struct Point {
+    const char* sigma;
+    double p, eta;
+    int iterations = 50;  // the solver's own limit
+  };
+  std::vector<Point> points;
   for (const char* sigma : {"No", "Yes"})
     for (double p : {2.0, 5.0, 20.0})
-      for (double eta : {0.1, 0.6, 0.97}) {
-        SCOPED_TRACE(testing::Message() << "CONSTANTSIGMA " << sigma << ", argon " << p
-                                        << " bar, exit ratio " << eta);
-        const relief_test::PackageInlet::State in = argon.state({1.0}, t, p);
-        const relief_test::PackageInlet::State out = argon.state({1.0}, t, eta * p);
-        std::unique_ptr<zek::Flowsheet> sheet;
-        const zek::SolveResult r = relief_test::SolveFromTypeStarts(
-            sheet, "PSV_DIENER", "ARGON\"",
-            {{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"CONSTANTSIGMA", KRValue(sigma)}},
-            {{"P", p}, {"POUT", eta * p}, {"Z(\"ARGON\")", 1.0}, {"S_IN", in.s}, {"MW", mw},
-             {"VFACTOR", psv_volume_fit_test::SuperheatedVapourFactor("ARGON", t, p)},
-             {"LFACTOR", 0.0}, {"VFO", 1.0}, {"LFO", 0.0}, {"RHOVO", out.rhov},
-             {"RHOLO", out.rhol}, {"MWVO", mw}, {"MWLO", mw}, {"A0", 1e-3},
-             {"AREA_RATIO", 1.0}, {"C_DIENER", 3.858e-10}, {"KV", 1.0},
-             {"INTEGRATION_POINTS", 40.0}});
-        EXPECT_TRUE(r.ok) << r.message;
-        if (!r.ok) continue;
-        auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
-        const double rho0 = in.rhov * mw, p0 = p * 1e5, pa = value("PA");
-        const double etaC = relief_test::CriticalPressureRatio(k);
-        const double gc = eta < etaC ? relief_test::CriticalMassFlux(k, p0, rho0)
-                                     : relief_test::NozzleMassFlux(k, p0, rho0, eta);
-        EXPECT_NEAR(value("GC"), gc, 1e-5 * gc);
-        const double g2 = relief_test::NozzleMassFlux(k, p0, rho0, pa / p);
-        EXPECT_NEAR(value("G2"), g2, 1e-5 * g2);
-        EXPECT_NEAR(value("TA") + 273.15,
-                    (t + 273.15) * relief_test::IsentropicTemperatureRatio(k, pa / p), 1e-4);
-        const bool critical = eta * p < 2.0 / 3.0 * value("PVC_CRIT");
-        EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
-        EXPECT_NEAR(value("FLUX"), critical ? gc : g2, 1e-5 * value("FLUX"));
-      }
+      for (double eta : {0.1, 0.6, 0.97}) points.push_back({sigma, p, eta});
+  for (const auto& [p, eta] : {std::pair{10.0, 0.5}, {50.0, 0.1}, {50.0, 0.9}, {10.0, 0.9}})
+    points.push_back({"Yes", p, eta, 25});
+  for (const auto& [sigma, p, eta, iterations] : points) {
+    SCOPED_TRACE(testing::Message() << "CONSTANTSIGMA " << sigma << ", argon " << p
+                                    << " bar, exit ratio " << eta);
+    const relief_test::PackageInlet::State in = argon.state({1.0}, t, p);
+    const relief_test::PackageInlet::State out = argon.state({1.0}, t, eta * p);
+    std::unique_ptr<zek::Flowsheet> sheet;
+    const zek::SolveResult r = relief_test::SolveFromTypeStarts(
+        sheet, "PSV_DIENER", "ARGON\"",
+        {{"VALIDPHASES", KRValue("Vapor-Liquid")}, {"CONSTANTSIGMA", KRValue(sigma)}},
+        {{"P", p}, {"POUT", eta * p}, {"Z(\"ARGON\")", 1.0}, {"S_IN", in.s}, {"MW", mw},
+         {"VFACTOR", psv_volume_fit_test::SuperheatedVapourFactor("ARGON", t, p)},
+         {"LFACTOR", 0.0}, {"VFO", 1.0}, {"LFO", 0.0}, {"RHOVO", out.rhov},
+         {"RHOLO", out.rhol}, {"MWVO", mw}, {"MWLO", mw}, {"A0", 1e-3},
+         {"AREA_RATIO", 1.0}, {"C_DIENER", 3.858e-10}, {"KV", 1.0},
+         {"INTEGRATION_POINTS", 40.0}});
+    EXPECT_TRUE(r.ok) << r.message;
+    if (!r.ok) continue;
+    EXPECT_LE(r.newton.iterations, iterations);
+    auto value = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
+    const double rho0 = in.rhov * mw, p0 = p * 1e5, pa = value("PA");
+    const double etaC = relief_test::CriticalPressureRatio(k);
+    const double gc = eta < etaC ? relief_test::CriticalMassFlux(k, p0, rho0)
+                                 : relief_test::NozzleMassFlux(k, p0, rho0, eta);
+    EXPECT_NEAR(value("GC"), gc, 1e-5 * gc);
+    const double g2 = relief_test::NozzleMassFlux(k, p0, rho0, pa / p);
+    EXPECT_NEAR(value("G2"), g2, 1e-5 * g2);
+    EXPECT_NEAR(value("TA") + 273.15,
+                (t + 273.15) * relief_test::IsentropicTemperatureRatio(k, pa / p), 1e-4);
+    const bool critical = eta * p < 2.0 / 3.0 * value("PVC_CRIT");
+    EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+    EXPECT_NEAR(value("FLUX"), critical ? gc : g2, 1e-5 * value("FLUX"));
+  }
 }
