@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "models/relief/own_inputs.h"
 #include "platform/base/property_package.h"
 #include "platform/base/property_package_procedures.h"
 
@@ -25,7 +26,7 @@ ZQ_PSV_SUBCOOLED::Layout ZQ_PSV_SUBCOOLED::CurrentLayout(bool final) const {
 }
 
 std::optional<ZQ_PSV_SUBCOOLED::Inlet> ZQ_PSV_SUBCOOLED::OwnInlet() {
-  using vandor::dsl::each;
+  namespace relief = vandor::relief;
   const Layout l = CurrentLayout(false);
   const bool twoPhase = l.phases == Phases::VapourLiquid;
   const bool threePhase = l.phases == Phases::VapourLiquidLiquid;
@@ -33,24 +34,16 @@ std::optional<ZQ_PSV_SUBCOOLED::Inlet> ZQ_PSV_SUBCOOLED::OwnInlet() {
   std::vector<const ZQ_Variable*> inputs = {&T, &P, &VFACTOR, &MWL, &RHOL, &MWV, &RHOV, &HL, &HV, &ETA};
   if (twoPhase) inputs.push_back(&LFACTOR);
   if (threePhase) inputs.insert(inputs.end(), {&L1FACTOR, &L2FACTOR, &BETA});
-  for (const ZQ_Variable* q : inputs)
-    if (q->Spec() != ZQ_Fixed) return std::nullopt;
-  std::vector<const ferrant::ComponentData*> comps;
-  std::vector<double> x, x1, x2;
-  for (const char* c : each(ComponentList)) {
-    comps.push_back(ferrant::FindComponent(c));
-    if (comps.back() == nullptr) return std::nullopt;
-    x.push_back(X(c).v());
-    x1.push_back(X1(c).v());
-    x2.push_back(X2(c).v());
-  }
-  const ferrant::PropertyPackage pkg(comps);
+  if (!relief::AllFixed(inputs)) return std::nullopt;
+  const auto comps = relief::PackageComponents(ComponentList);
+  if (!comps) return std::nullopt;
+  const ferrant::PropertyPackage pkg(*comps);
   const double t = T.v(), p = P.v();
-  const double cpl = twoPhase ? pkg.LiquidCp(t, x).v
-                              : BETA.v() * pkg.LiquidCp(t, x1).v +
-                                    (1 - BETA.v()) * pkg.LiquidCp(t, x2).v;
-  const double pSat = twoPhase ? p * (1 - VFACTOR.v()) / (1 - LFACTOR.v())
-                               : p * (1 - VFACTOR.v()) / ((1 - L1FACTOR.v()) * (1 - L2FACTOR.v()));
+  const double cpl = relief::LiquidHeatCapacity(
+      pkg, t, threePhase, relief::ValuesOver(ComponentList, X),
+      relief::ValuesOver(ComponentList, X1), relief::ValuesOver(ComponentList, X2), BETA.v());
+  const double pSat = relief::FlashingPressure(p, VFACTOR.v(), threePhase, LFACTOR.v(),
+                                               L1FACTOR.v(), L2FACTOR.v());
   return Inlet{t, p, pSat, MWL.v(), RHOL.v(), MWV.v(), RHOV.v(), HL.v(), HV.v(), cpl, ETA.v()};
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "models/relief/own_inputs.h"
 #include "platform/base/property_package.h"
 #include "platform/base/property_package_procedures.h"
 
@@ -29,7 +30,7 @@ ZQ_PSV_SW::Layout ZQ_PSV_SW::CurrentLayout(bool final) const {
 }
 
 std::optional<ZQ_PSV_SW::Inlet> ZQ_PSV_SW::OwnInlet() {
-  using vandor::dsl::each;
+  namespace relief = vandor::relief;
   const Layout l = CurrentLayout(false);
   const bool vapourOnly = l.phases == Phases::VapourOnly;
   const bool twoPhase = l.phases == Phases::VapourLiquid;
@@ -39,27 +40,19 @@ std::optional<ZQ_PSV_SW::Inlet> ZQ_PSV_SW::OwnInlet() {
                                             &MWV, &MWL, &RHOV, &RHOL};
   if (twoPhase) inputs.insert(inputs.end(), {&VFACTOR, &LFACTOR});
   if (threePhase) inputs.insert(inputs.end(), {&VFACTOR, &L1FACTOR, &L2FACTOR, &BETA});
-  for (const ZQ_Variable* q : inputs)
-    if (q->Spec() != ZQ_Fixed) return std::nullopt;
-  std::vector<const ferrant::ComponentData*> comps;
-  std::vector<double> x, x1, x2, y;
-  for (const char* c : each(ComponentList)) {
-    comps.push_back(ferrant::FindComponent(c));
-    if (comps.back() == nullptr) return std::nullopt;
-    x.push_back(X(c).v());
-    x1.push_back(X1(c).v());
-    x2.push_back(X2(c).v());
-    y.push_back(Y(c).v());
-  }
-  const ferrant::PropertyPackage pkg(comps);
-  const double t = T.v(), p = P.v(), cpv = pkg.VapourCp(t, y).v;
+  if (!relief::AllFixed(inputs)) return std::nullopt;
+  const auto comps = relief::PackageComponents(ComponentList);
+  if (!comps) return std::nullopt;
+  const ferrant::PropertyPackage pkg(*comps);
+  const double t = T.v(), p = P.v();
+  const double cpv = pkg.VapourCp(t, relief::ValuesOver(ComponentList, Y)).v;
   double cpl = cpv, pT0 = p;
-  if (twoPhase) {
-    cpl = pkg.LiquidCp(t, x).v;
-    pT0 = p * (1 - VFACTOR.v()) / (1 - LFACTOR.v());
-  } else if (threePhase) {
-    cpl = BETA.v() * pkg.LiquidCp(t, x1).v + (1 - BETA.v()) * pkg.LiquidCp(t, x2).v;
-    pT0 = p * (1 - VFACTOR.v()) / ((1 - L1FACTOR.v()) * (1 - L2FACTOR.v()));
+  if (!vapourOnly) {
+    cpl = relief::LiquidHeatCapacity(pkg, t, threePhase, relief::ValuesOver(ComponentList, X),
+                                     relief::ValuesOver(ComponentList, X1),
+                                     relief::ValuesOver(ComponentList, X2), BETA.v());
+    pT0 = relief::FlashingPressure(p, VFACTOR.v(), threePhase, LFACTOR.v(), L1FACTOR.v(),
+                                   L2FACTOR.v());
   }
   return Inlet{t,       p,      pT0,     E0.v(), MWL.v(), RHOL.v(), MWV.v(),
                RHOV.v(), HL.v(), HV.v(), cpl,    cpv,     ETA_A.v()};
