@@ -3,6 +3,9 @@
 #include "models/relief/psv_hff.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
 
 #include "models/common/common_components.h"
 #include "models/common/polymer_ties.h"
@@ -129,6 +132,55 @@ void ZQ_PSV_HFF::internalSets(A& a) {
 }
 template void ZQ_PSV_HFF::internalSets<vandor::Assigner>(vandor::Assigner&);
 
+namespace {
+// A state of the inlet's composition z at a pressure on its isentrope (the
+// mixture's molar entropy s), as the package gives it: the temperature by
+// bisection below the inlet's (the entropy rises with it at a fixed
+// pressure), the split on the package's equilibrium ratios as the flash
+// holds it (an incipient phase and the wide vapour fraction where one
+// phase remains).  A start only.
+struct Throat {
+  double t, vf, vfw, mw, mwv, mwl, rhov, rhol, sv, sl;
+  std::vector<double> x, y;
+  double massFraction() const { return vf * mwv / mw; }
+  double vv() const { return 1.0 / (mwv * rhov); }
+  double vl() const { return 1.0 / (mwl * rhol); }
+};
+std::optional<Throat> StateAt(const ferrant::PropertyPackage& pkg, const std::vector<double>& z,
+                              double t, double p) {
+  std::vector<double> k;
+  for (const ferrant::Deriv& d : pkg.KValues(t, p, z)) k.push_back(d.v);
+  const vandor::relief::RaoultSplit r = vandor::relief::SplitOn(z, k);
+  Throat th;
+  th.t = t;
+  th.vf = r.vf;
+  th.vfw = r.vfw;
+  th.x = r.x;
+  th.y = r.y;
+  th.mwv = pkg.MolarWeight(r.y).v;
+  th.mwl = pkg.MolarWeight(r.x).v;
+  th.mw = pkg.MolarWeight(z).v;
+  th.rhov = pkg.VapourMolarDensity(t, p, r.y).v;
+  th.rhol = pkg.LiquidMolarDensity(t, r.x).v;
+  th.sv = pkg.VapourEntropy(t, p, r.y).v;
+  th.sl = pkg.LiquidEntropy(t, r.x).v;
+  for (double v : {th.vfw, th.mwv, th.mwl, th.mw, th.rhov, th.rhol, th.sv, th.sl})
+    if (!std::isfinite(v)) return std::nullopt;
+  return th;
+}
+std::optional<Throat> ThroatState(const ferrant::PropertyPackage& pkg,
+                                  const std::vector<double>& z, double s, double tIn, double p) {
+  double lo = tIn - 250.0, hi = tIn + 5.0;
+  for (int it = 0; it < 60; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    const std::optional<Throat> at = StateAt(pkg, z, mid, p);
+    if (!at) return std::nullopt;
+    (at->vf * at->sv + (1 - at->vf) * at->sl < s ? lo : hi) = mid;
+  }
+  return StateAt(pkg, z, 0.5 * (lo + hi), p);
+}
+}  // namespace
+
 // Starts from the inputs: the throat at the inlet (ETA_CRIT's start 1),
 // its phase fractions, densities, molar weights, entropies, volumes and
 // mass fraction the inlet's, the expanded vapour's volume and the throat's
@@ -181,35 +233,174 @@ void ZQ_PSV_HFF::startsFromInputs(A& a, int seq, const Inlet& in) {
   vapourLiquid(ENTR_EA2, Flash::Electrolyte, vandor::relief::FlashRoles<ZQ_PROPS_EFLASH>{});
   // N, PSI, V2_BAR and the fluxes at what their rows give at those starts
   // (K at its start): from the fluxes' defaults of 100 the first steps
-  // drove G2 to its bound 0, where it stayed.
-  const double k = K.v(), cpv = CP_V.v() * in.mwv, cl = (1 - x0) * CP_L0.v() / cpv;
-  const double n = (cl + x0) / (cl + x0 / k), ds0 = in.mwv * in.sv0 - in.mwl * in.sl0;
-  const double psi = 1 / n - cpv * (1 / n - 1 / k) * (1e-5 + ds0) / (1e-5 + ds0 * ds0);
+  // drove G2 to its bound 0, where it stayed.  The heat capacities from the
+  // package at the inlet where it knows the components: from the type's
+  // CP_V, K started a third too far from 1 and PSI, which takes the
+  // difference of 1 / N and 1 / K some four times over, far from its root.
+  std::optional<ferrant::PropertyPackage> pkg;
+  {
+    std::vector<const ferrant::ComponentData*> comps;
+    for (const char* c : each(ComponentList)) comps.push_back(ferrant::FindComponent(c));
+    if (!comps.empty() && std::find(comps.begin(), comps.end(), nullptr) == comps.end())
+      pkg.emplace(comps);
+  }
+  auto Shares = [&](Composition& x) {
+    std::vector<double> v;
+    for (const char* c : each(ComponentList)) v.push_back(x(c).v());
+    return v;
+  };
+  const std::vector<double> z = in.z.empty() ? Shares(Z) : in.z;
+  const std::vector<double> xl = in.x.empty() ? Shares(X) : in.x;
+  const std::vector<double> yv = in.y.empty() ? Shares(Y) : in.y;
+  if (pkg) {
+    const double cp = pkg->VapourCp(in.t, yv).v, cv = pkg->VapourCv(in.t, yv).v;
+    const double cpl = pkg->LiquidCp(in.t, xl).v;
+    if (std::isfinite(cp) && std::isfinite(cv) && std::isfinite(cpl) && cv > 0.0) {
+      a(seq, CP_V, cp);
+      a(seq, CV_V, cv);
+      a(seq, K, cp / cv);
+      a(seq, CP_L0_MOL, cpl);
+      a(seq, CP_L0, cpl / in.mwl);
+    }
+  }
+  const double k = K.v(), cpv = CP_V.v() * in.mwv, cl0 = CP_L0.v() / cpv;
+  const double ds0 = in.mwv * in.sv0 - in.mwl * in.sl0;
+  auto exponent = [&](double x) {
+    const double cl = (1 - x) * cl0;
+    return (cl + x) / (cl + x / k);
+  };
+  auto flowFunction = [&](double n) {
+    return 1 / n - cpv * (1 / n - 1 / k) * (1e-5 + ds0) / (1e-5 + ds0 * ds0);
+  };
+  const double n = exponent(x0), psi = flowFunction(n);
   const double etaA = in.etaA, p = in.p * (*UCF3).v();
   const double v2 = (1 - x0) * vl + x0 * vv * std::pow(etaA, -1 / k);
   const double work = (1 - x0) * vl * (1 - etaA) +
                       x0 * vv * k / std::max(k - 1, 1e-5) * (1 - std::pow(etaA, (k - 1) / k));
   const double g2 = std::sqrt(2 * p * work) / v2;
-  const double gc = std::sqrt(p / (std::max(x0, 1e-4) * (vv / n - (vv - vl) * (1 / n - psi))));
+  if (std::isfinite(v2)) a(seq + 3, V2_BAR, v2);
+  if (std::isfinite(g2)) a(seq + 3, G2, g2);
   if (!std::isfinite(n) || !std::isfinite(psi) || !(psi > 0.0)) return;
-  // A liquid inlet (X0 below the trace block 60 takes): ETA_CRIT at the
-  // root of its relation with those starts, the throat liquid the inlet's
-  // (bisection; the left side rises and the right falls with the ratio),
-  // the throat and its flash at that pressure and the inlet temperature.
-  // From 1 the ratio had decades to cross with the flash in the loop.
+  // The critical-ratio relation (block 58) at a ratio eta, with the
+  // throat's liquid volume vla and its vapour mass fraction xa (through N
+  // and PSI); the left side less the right.
+  const double r = k / std::max(k - 1, 1e-5), xTrace = std::max(x0, kTrace);
+  auto relation = [&](double eta, double vla, double psiA) {
+    const double va = vv * std::pow(eta, -1 / k);
+    const double ea = xTrace * va / (xTrace * va + (1 - xTrace) * vla);
+    return std::pow(eta, (k - 1) / k) * (1 / std::max(2 * psiA * ea * ea, 1e-7) + r) -
+           (1 - e0) / (e0 + (*EPS).v()) * (1 - eta) - r;
+  };
+  // The throat where a solve ends: ETA_CRIT at the root of that relation
+  // with the throat on the inlet's isentrope (the package's state at each
+  // ratio), the throat, its flash, N, PSI and the critical flux there.
+  // From the inlet (ETA_CRIT = 1) a few tenths of a percent of vapour at
+  // 20 bar took the ratio to its bound 1 in a few steps, where the throat
+  // flash held an all-liquid throat: XA = 0 with no slope, and N, whose
+  // row then weighs it by the liquid's tiny share of the heat capacity
+  // ratio, grew without bound.  The root lies far below (0.17 there).
+  const bool throatFlash = flash == Flash::TwoPhase || flash == Flash::Electrolyte;
+  const double s = in.vf * in.sv0 + in.lf * in.sl0;
+  auto throatAt = [&](double eta) { return ThroatState(*pkg, z, s, in.t, eta * in.p); };
+  auto throatRelation = [&](double eta, const Throat& th) {
+    return relation(eta, th.vl(), flowFunction(exponent(th.massFraction())));
+  };
+  // A holder's liquid feed keeps the inlet's starts below: from the
+  // throat's answer the holder's own flow rows stalled at a feed near its
+  // bubble point (110 C at 2 bar into 0.3 bar), its inlet flash at the
+  // kink of its clipped vapour fraction.
+  if (pkg && throatFlash && !(in.holder && x0 < kTrace)) {
+    double hi = 1.0, lo = 1.0;
+    std::optional<Throat> at = throatAt(1.0);
+    bool bracketed = false;
+    if (at && throatRelation(1.0, *at) > 0.0) {
+      for (lo = 0.8; lo > 1e-3; lo *= 0.8) {
+        at = throatAt(lo);
+        if (!at) break;
+        if (throatRelation(lo, *at) < 0.0) {
+          bracketed = true;
+          break;
+        }
+        hi = lo;
+      }
+    }
+    for (int it = 0; bracketed && it < 40; ++it) {
+      const double mid = std::sqrt(lo * hi);
+      at = throatAt(mid);
+      if (!at) {
+        bracketed = false;
+        break;
+      }
+      (throatRelation(mid, *at) < 0.0 ? lo : hi) = mid;
+    }
+    if (bracketed) at = throatAt(std::sqrt(lo * hi));
+    if (bracketed && at) {
+      const double eta = std::sqrt(lo * hi), pThroat = eta * in.p;
+      const Throat& th = *at;
+      const double xa = th.massFraction(), nA = exponent(xa), psiA = flowFunction(nA);
+      const double vva = th.vv(), vla = th.vl(), va = vv * std::pow(eta, -1 / k);
+      const double ea = xTrace * va / (xTrace * va + (1 - xTrace) * vla);
+      const double gc = std::sqrt(pThroat * (*UCF3).v() /
+                                  (std::max(x0, 1e-4) * (vva / nA - (vva - vla) * (1 / nA - psiA))));
+      a(seq + 3, ETA_CRIT, eta);
+      a(seq + 3, P_CRIT, pThroat);
+      a(seq + 3, N, nA);
+      a(seq + 3, PSI, psiA);
+      a(seq + 3, V_A, va);
+      a(seq + 3, EA, ea);
+      a(seq + 3, VFA, th.vf);
+      a(seq + 3, LFA, 1 - th.vf);
+      a(seq + 3, RHOVA, th.rhov);
+      a(seq + 3, RHOLA, th.rhol);
+      a(seq + 3, MWVA, th.mwv);
+      a(seq + 3, MWLA, th.mwl);
+      a(seq + 3, SVA, th.sv);
+      a(seq + 3, SLA, th.sl);
+      a(seq + 3, V_VA, vva);
+      a(seq + 3, V_LA, vla);
+      a(seq + 3, XA, xa);
+      vandor::relief::ReferenceStarts(a, seq + 4, *this, th.t, pThroat);
+      auto startFlash = [&](auto& array, Flash which, auto roles) {
+        using R = decltype(roles);
+        for (int j : each(range(1, flash == which ? 1 : 0))) {
+          vandor::relief::StartPhases<R>(
+              a, seq + 6, array(j),
+              {th.vf, 1 - th.vf, th.rhov, th.rhol, th.mwv, th.mwl, th.sv, th.sl}, ComponentList,
+              [&](std::size_t i, const char*) { return th.x[i]; },
+              [&](std::size_t i, const char*) { return th.y[i]; });
+          a(seq + 6, array(j).*R::VFW, th.vfw);
+          if constexpr (requires { array(j).VFACTOR; }) {
+            a(seq + 6, array(j).VFACTOR, 1.0 - std::exp(th.vfw - th.vf));
+            a(seq + 6, array(j).LFACTOR, 0.0);
+          }
+        }
+      };
+      startFlash(ENTR_A2, Flash::TwoPhase, vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>{});
+      startFlash(ENTR_EA2, Flash::Electrolyte, vandor::relief::FlashRoles<ZQ_PROPS_EFLASH>{});
+      if (std::isfinite(gc)) a(seq + 3, GC, gc);
+      // The regime the switch of block 65 gives there, and its flux.
+      const bool critical = x0 >= kTrace && etaA <= eta;
+      if (critical ? std::isfinite(gc) : std::isfinite(g2)) {
+        a(seq + 3, FLUX, critical ? gc : g2);
+        a(seq + 3, CRITICAL_FLOW, critical ? 1.0 : 0.0);
+      }
+      return;
+    }
+  }
+  const double gc = std::sqrt(p / (std::max(x0, 1e-4) * (vv / n - (vv - vl) * (1 / n - psi))));
+  // Without the package's throat (three phases, no throat flash, or no
+  // root within 1e-3): for a liquid inlet (X0 below the trace block 60
+  // takes) ETA_CRIT at the root of its relation with the inlet's liquid
+  // as the throat's (bisection; the left side rises and the right falls
+  // with the ratio), the throat and its flash at that pressure and the
+  // inlet temperature.  From 1 the ratio had decades to cross with the
+  // flash in the loop.
   double pThroat = in.p;
   if (x0 < kTrace) {
-    const double r = k / std::max(k - 1, 1e-5);
-    auto f = [&](double eta) {
-      const double va = vv * std::pow(eta, -1 / k);
-      const double ea = kTrace * va / (kTrace * va + (1 - kTrace) * vl);
-      return std::pow(eta, (k - 1) / k) * (1 / std::max(2 * psi * ea * ea, 1e-7) + r) -
-             (1 - e0) / (e0 + (*EPS).v()) * (1 - eta) - r;
-    };
     double lo = 1e-8, hi = 1.0;
     for (int it = 0; it < 60; ++it) {
       const double mid = std::sqrt(lo * hi);
-      (f(mid) < 0 ? lo : hi) = mid;
+      (relation(mid, vl, psi) < 0 ? lo : hi) = mid;
     }
     const double eta = std::sqrt(lo * hi);
     pThroat = eta * in.p;
@@ -219,8 +410,6 @@ void ZQ_PSV_HFF::startsFromInputs(A& a, int seq, const Inlet& in) {
   a(seq + 3, N, n);
   a(seq + 3, PSI, psi);
   a(seq + 3, P_CRIT, pThroat);
-  if (std::isfinite(v2)) a(seq + 3, V2_BAR, v2);
-  if (std::isfinite(g2)) a(seq + 3, G2, g2);
   if (std::isfinite(gc)) a(seq + 3, GC, gc);
 }
 

@@ -890,8 +890,22 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     a(341, m.CP_V, in->cpv);
     a(341, m.CP_L0_MOL, in->cpl);
     a(341, m.CP_L0, in->cpl / in->mwl);
+    // The throat starts on the feed's isentrope, its flash tied to S_IN:
+    // from the types' 0 the first steps flashed it far off.
+    a(341, S_IN, in->s());
+    a(341, m.S_IN, in->s());
+    std::vector<double> zFeed;
+    for (const char* c : each(ComponentList)) {
+      a(341, m.Z(c), IN_F.Z(c).v());
+      zFeed.push_back(IN_F.Z(c).v());
+    }
     m.startsFromInputs(a, 342, {t, pIn, in->vf, 1.0 - in->vf, in->mw, in->mwv, in->mwl, in->rhov,
-                                in->rhol, in->sv, in->sl, ratio});
+                                in->rhol, in->sv, in->sl, ratio, zFeed, in->x, in->y, true});
+    // The block's flux and regime as the method starts them (their ties'
+    // two ends alike).
+    a(343, FLUXABS, m.FLUX.v());
+    a(343, FLUX, m.FLUX.v());
+    a(343, CRITICAL_FLOW, m.CRITICAL_FLOW.v());
   });
   // The DIERS method's reference point on the inlet's isentrope at
   // HEM_ETA P, and its coefficient and fluxes from there.

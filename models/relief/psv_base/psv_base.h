@@ -98,7 +98,12 @@
 //    time: the block takes them from the ideal property package at the
 //    feed's T and P on the split of Raoult's ratios there (statements 340
 //    to 350; the block's tied MWV, MWL, MW, RHOV, RHOL, SV_IN and SL_IN
-//    alike) and passes them to the frozen method's startsFromInputs; the
+//    alike) and passes them to the frozen method's startsFromInputs, with
+//    the feed's composition and its phases' (S_IN, the method's and the
+//    block's, at the feed's entropy; the block's FLUX, FLUXABS and
+//    CRITICAL_FLOW at the method's starts); a two-phase feed's throat then
+//    starts at its answer on the feed's isentrope, a liquid feed's at the
+//    inlet (see the method's notes); the
 //    DIERS method's reference point starts on the inlet's isentrope at
 //    HEM_ETA P from the same package, its coefficient from there (from the
 //    floor 1e-5 its flux rows stopped short at 110 C into 1 bar).  The

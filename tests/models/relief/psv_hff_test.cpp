@@ -451,3 +451,27 @@ TEST(PsvHffFromItsStarts, SolvesAtLiquidInlets) {
       }
 }
 
+
+// High-pressure inlets: benzene-toluene at 20 and 35 bar a thousandth and
+// a hundredth vapour, and 5 and 30 K below its bubble point, into exit
+// ratios from 0.05 to 0.97.  From a throat at the inlet (the critical
+// ratio 1) the two-phase inlets took the ratio to that bound, where the
+// throat flash held an all-liquid throat and N grew without bound; their
+// critical ratios lie near 0.17 (20 bar, a thousandth).
+TEST(PsvHffFromItsStarts, SolvesAtHighPressures) {
+  const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
+  const std::vector<double> z = {0.5, 0.5};
+  struct Inlet {
+    double vf, subcooling;  // vapour mole fraction, or K below the bubble point
+  } inlets[] = {{0.001, 0.0}, {0.01, 0.0}, {0.0, 5.0}, {0.0, 30.0}};
+  for (double p : {20.0, 35.0})
+    for (const Inlet& in : inlets)
+      for (double eta : {0.05, 0.1, 0.2, 0.5, 0.9, 0.97}) {
+        const double t = in.subcooling > 0.0
+                             ? mixture.temperatureAt(z, p, 1e-12) - in.subcooling
+                             : mixture.temperatureAt(z, p, in.vf);
+        SCOPED_TRACE(testing::Message() << t << " C, " << p << " bar, vapour " << in.vf
+                                        << ", exit ratio " << eta);
+        SolvesAtThePackagesInlet(t, p, eta);
+      }
+}
