@@ -5,13 +5,59 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
+#include <vector>
 
 #include "models/common/common_components.h"
 #include "models/common/polymer_ties.h"
+#include "platform/base/components.h"
+#include "platform/base/property_package.h"
 #include "procedures/utilities.h"
 
 template class ZQ_External<ZQ_PSV_HEMD>;
 template class ZQ_Virtual<ZQ_PSV_HEMD>;
+
+namespace {
+
+// A vapour-liquid state of the package: its temperature, the split on the
+// package's ratios (the wide vapour fraction with it) and its phases.
+struct PackageState {
+  double t;
+  vandor::relief::RaoultSplit split;
+  double mwv = 0.0, mwl = 0.0, rhov = 0.0, rhol = 0.0, sv = 0.0, sl = 0.0;
+  double s() const { return split.vf * sv + (1.0 - split.vf) * sl; }
+};
+std::optional<PackageState> StateAt(const ferrant::PropertyPackage& pkg, const std::vector<double>& z,
+                                    double tC, double pBar) {
+  std::vector<double> k;
+  for (const ferrant::Deriv& d : pkg.KValues(tC, pBar, z)) k.push_back(d.v);
+  PackageState st{tC, vandor::relief::SplitOn(z, k)};
+  st.mwv = pkg.MolarWeight(st.split.y).v;
+  st.mwl = pkg.MolarWeight(st.split.x).v;
+  st.rhov = pkg.VapourMolarDensity(tC, pBar, st.split.y).v;
+  st.rhol = pkg.LiquidMolarDensity(tC, st.split.x).v;
+  st.sv = pkg.VapourEntropy(tC, pBar, st.split.y).v;
+  st.sl = pkg.LiquidEntropy(tC, st.split.x).v;
+  for (double v : {st.mwv, st.mwl, st.rhov, st.rhol, st.sv, st.sl})
+    if (!std::isfinite(v)) return std::nullopt;
+  return st;
+}
+// The state at pBar whose entropy is s, its temperature by bisection up to
+// 150 K below tC (the entropy rises with temperature at a fixed pressure).
+std::optional<PackageState> IsentropeAt(const ferrant::PropertyPackage& pkg,
+                                        const std::vector<double>& z, double tC, double pBar,
+                                        double s) {
+  double lo = tC - 150.0, hi = tC;
+  for (int it = 0; it < 60; ++it) {
+    const double mid = 0.5 * (lo + hi);
+    const std::optional<PackageState> at = StateAt(pkg, z, mid, pBar);
+    if (!at) return std::nullopt;
+    (at->s() < s ? lo : hi) = mid;
+  }
+  return StateAt(pkg, z, 0.5 * (lo + hi), pBar);
+}
+
+}  // namespace
 
 template <class R>
 void ZQ_PSV_HEMD::members(R& r) {
@@ -123,11 +169,15 @@ template void ZQ_PSV_HEMD::internalSets<vandor::Assigner>(vandor::Assigner&);
 // liquid and molar weights, its vapour expanded as an ideal gas to
 // HEM_ETA P, and its volumes from those (blocks 41 to 44); the two-phase
 // reference flash at the inlet's phase fractions, the three-phase one and
-// the reference liquids at the inlet's split too where that is given;
-// HEM_A1 and HEM_A at the inlet's vapour volume fraction and a flashing
-// term, held at 0.1 or above so that the start stays off the floor of
-// HEM_A; the fluxes at what their rows give there.
-// Statements seq to seq + 5.  Only from inputs given (fixed): in a holder
+// the reference liquids at the inlet's split too where that is given.
+// With the inlet's T, S_IN and Z given as well and a two-phase or
+// electrolyte reference flash, the reference point and its flash on the
+// package's isentrope instead, and the coefficient, critical ratio and
+// fluxes exactly there (CoefficientStarts); else HEM_A1 and HEM_A at the
+// inlet's vapour volume fraction and a flashing term, held at 0.1 or
+// above so that the start stays off the floor of HEM_A, the fluxes at
+// what their rows give there.
+// Statements seq to seq + 11.  Only from inputs given (fixed): in a holder
 // they are the holder's unknowns, still at their types' defaults here, and
 // the holder starts its member itself.
 template <class A>
@@ -180,30 +230,88 @@ void ZQ_PSV_HEMD::InletStarts(A& a, int seq) {
     a(seq + 3, LF2A, LF2.v());
     a(seq + 3, BETAA, BETA.v());
   }
-  // A flashing liquid's coefficient is mostly its flashing term,
-  // c_p T P (v_v - v_l)^2 / (v0 h_vl^2), on its liquid volume share, with
-  // Trouton's heat of vaporisation (10.6 R T a mole of vapour) and a liquid
-  // heat capacity of 16 R a mole, an organic liquid's; held at 4, as a
-  // subcooled liquid whose reference point stays liquid has the floor's
-  // coefficient, and from tens the steps down to it overshot.  The vapour
-  // volume fraction alone started a liquid at 0.1 against answers of 10 to
-  // 40, and the fluxes' first steps from there crossed their bounds and
-  // left only regularised steps, which let even the inlet's volume drift.
-  double flashing = 0.0;
-  const double kelvin = T.v() + 273.15;
-  if (T.Spec() == ZQ_Fixed && kelvin > 0.0) {
+  // Where the inputs fix it, the reference point itself: the inlet's
+  // entropy and composition at HEM_ETA P on the package the two-phase and
+  // the electrolyte flash share, and the coefficient of its volume exactly.
+  // Estimates of the coefficient lay far from a flashing liquid's on
+  // either side (the vapour volume fraction at 0.1 against answers of 10
+  // to 40; a flashing term from an assumed heat capacity missed others),
+  // and the fluxes' first steps from there crossed their bounds: at 20 bar
+  // and at 35 and 50 bar subcooled and flashing inlets into low exits did
+  // not solve from any such start.
+  auto referencePoint = [&]() -> std::optional<PackageState> {
+    if (flash != Flash::TwoPhase && flash != Flash::Electrolyte) return std::nullopt;
+    if (T.Spec() != ZQ_Fixed || S_IN.Spec() != ZQ_Fixed || !(eta < 1.0)) return std::nullopt;
+    std::vector<const ferrant::ComponentData*> comps;
+    std::vector<double> z;
+    for (const char* c : each(ComponentList)) {
+      if (Z(c).Spec() != ZQ_Fixed) return std::nullopt;
+      comps.push_back(ferrant::FindComponent(c));
+      if (comps.back() == nullptr) return std::nullopt;
+      z.push_back(Z(c).v());
+    }
+    return IsentropeAt(ferrant::PropertyPackage(comps), z, T.v(), eta * P.v(), S_IN.v());
+  };
+  double omega = std::max(0.1, x0 * vv / v0);
+  bool exactOmega = false;
+  if (const std::optional<PackageState> ref = referencePoint(); ref) {
+    const vandor::relief::RaoultSplit& r = ref->split;
+    const double vva = 1.0 / (ref->mwv * ref->rhov), vla = 1.0 / (ref->mwl * ref->rhol);
+    const double mva = ref->mwv * r.vf, mla = ref->mwl * (1.0 - r.vf);
+    const double xa = mva / (mva + mla), va = xa * vva + (1.0 - xa) * vla;
+    vandor::relief::ReferenceStarts(a, seq + 6, *this, ref->t, eta * P.v());
+    a(seq + 10, VFA, r.vf);
+    a(seq + 10, LFA, 1.0 - r.vf);
+    a(seq + 10, RHOVA, ref->rhov);
+    a(seq + 10, RHOLA, ref->rhol);
+    a(seq + 10, MWVA, ref->mwv);
+    a(seq + 10, MWLA, ref->mwl);
+    a(seq + 10, V_VA, vva);
+    a(seq + 10, V_LA, vla);
+    a(seq + 10, XA, xa);
+    a(seq + 10, V_A, va);
+    const vandor::relief::PhaseStart phases{r.vf,     1.0 - r.vf, ref->rhov, ref->rhol,
+                                            ref->mwv, ref->mwl,   ref->sv,   ref->sl};
+    auto start = [&](auto& array, Flash which, auto roles) {
+      using R = decltype(roles);
+      for (int j : each(range(1, flash == which ? 1 : 0))) {
+        vandor::relief::StartPhases<R>(
+            a, seq + 11, array(j), phases, ComponentList,
+            [&](std::size_t i, const char*) { return r.x[i]; },
+            [&](std::size_t i, const char*) { return r.y[i]; });
+        a(seq + 11, array(j).*R::VFW, r.vfw);
+      }
+    };
+    start(ENTR_A2, Flash::TwoPhase, Flash2{});
+    start(ENTR_EA2, Flash::Electrolyte, vandor::relief::FlashRoles<ZQ_PROPS_EFLASH>{});
+    const double exact = (va / v0 - 1.0) * eta / std::max((*EPS).v(), 1.0 - eta);
+    if (std::isfinite(exact)) omega = exact, exactOmega = true;
+  } else if (T.Spec() == ZQ_Fixed && T.v() + 273.15 > 0.0) {
+    // Elsewhere a flashing liquid's coefficient is mostly its flashing
+    // term, c_p T P (v_v - v_l)^2 / (v0 h_vl^2), on its liquid volume
+    // share, with Trouton's heat of vaporisation (10.6 R T a mole of
+    // vapour) and a liquid heat capacity of 16 R a mole, an organic
+    // liquid's; held at 4, as a subcooled liquid whose reference point
+    // stays liquid has the floor's coefficient.
+    const double kelvin = T.v() + 273.15;
     constexpr double kTrouton = 10.6, kLiquidCp = 16.0;  // / R, a mole
     const double r = 8.31446261815324;                   // J/(mol K)
     const double cp = kLiquidCp * r / (MWL.v() * 1e-3);         // J/(kg K)
     const double hvl = kTrouton * r * kelvin / (MWV.v() * 1e-3);  // J/kg
     const double dv = vv - vl, pa = P.v() * (*UCF3).v();
-    flashing = (1 - x0 * vv / v0) * cp * kelvin * pa * dv * dv / (v0 * hvl * hvl);
+    double flashing = (1 - x0 * vv / v0) * cp * kelvin * pa * dv * dv / (v0 * hvl * hvl);
     flashing = std::isfinite(flashing) ? std::min(flashing, 4.0) : 0.0;
+    omega = std::max(0.1, x0 * vv / v0 + flashing);
   }
-  const double omega = std::max(0.1, x0 * vv / v0 + flashing);
+  if (exactOmega) {
+    CoefficientStarts(a, seq + 4, omega, v0, P.v(), ETA_A.v());
+    return;
+  }
+  // An estimate: the fluxes at ETA_CRIT's own start 1, the critical ratio
+  // left to the solve (started at the root for the estimate, fewer
+  // three-phase inlets solved).
   a(seq + 4, HEM_A1, omega);
   a(seq + 4, HEM_A, omega);
-  // ETA_CRIT at its start 1.
   const double p = P.v() * (*UCF3).v(), etaA = ETA_A.v();
   const double y = omega * std::log(etaA) + (omega - 1) * (1 - etaA);
   const double g2 = std::sqrt(std::max(0.0, -2 * p * y / v0)) /
@@ -211,6 +319,41 @@ void ZQ_PSV_HEMD::InletStarts(A& a, int seq) {
   if (std::isfinite(g2)) a(seq + 5, G2, g2);
   a(seq + 5, GC, std::sqrt(p / (omega * v0)));
 }
+
+// The coefficient HEM_A1 = omega and HEM_A, statement seq; the critical
+// ratio at the root of its relation, its pressure, the fluxes and the
+// side of the exit ratio p * etaA (bar) as their rows give them there,
+// statement seq + 1.  The critical ratio's start 1 lay decades above the
+// root of a liquid's floor coefficient (0.0045), which Newton's steps
+// halve towards.
+template <class A>
+void ZQ_PSV_HEMD::CoefficientStarts(A& a, int seq, double omega, double v0, double pBar,
+                                    double etaA) {
+  if (!std::isfinite(omega) || !(v0 > 0.0) || !(pBar > 0.0) || !(etaA > 0.0)) return;
+  const double w = std::max(1e-5, omega), eps = (*EPS).v();
+  a(seq, HEM_A1, omega);
+  a(seq, HEM_A, w);
+  // Left less right of "eta_crit_calc" rises through its root in (0, 1).
+  double lo = 0.0, hi = 1.0;
+  for (int it = 0; it < 60; ++it) {
+    const double e = 0.5 * (lo + hi), left = e + w * (1 - e);
+    (left * left + 2 * w * (w * std::log(e) + (w - 1) * (1 - e)) < 0.0 ? lo : hi) = e;
+  }
+  const double etaC = std::max(0.5 * (lo + hi), 1e-4);  // its lower bound
+  const double p = pBar * (*UCF3).v();
+  const double y = w * std::log(etaA) + (w - 1) * (1 - etaA);
+  const double g2 = std::sqrt(std::max(0.0, -2 * p * y / v0)) / (1 + w * (1 - etaA + eps) / etaA);
+  const double gc = etaC * std::sqrt(p / (w * v0));
+  const bool subCritical = etaC < etaA;
+  a(seq + 1, ETA_CRIT, etaC);
+  a(seq + 1, P_CRIT, std::max(1e-5, pBar * etaC));
+  a(seq + 1, GC, gc);
+  if (std::isfinite(g2)) a(seq + 1, G2, g2);
+  a(seq + 1, FLUX, subCritical && std::isfinite(g2) ? g2 : gc);
+  a(seq + 1, CRITICAL_FLOW, subCritical ? 0.0 : 1.0);
+}
+template void ZQ_PSV_HEMD::CoefficientStarts<vandor::Assigner>(vandor::Assigner&, int, double,
+                                                               double, double, double);
 
 template <class A>
 void ZQ_PSV_HEMD::assignments(A& a) {

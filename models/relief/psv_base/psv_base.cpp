@@ -948,8 +948,20 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
           a, 349, m.ENTR_A2(j), {r.vf, 1.0 - r.vf, r.rhov, r.rhol, r.mwv, r.mwl, r.sv, r.sl},
           ComponentList, [&](std::size_t i, const char*) { return r.x[i]; },
           [&](std::size_t i, const char*) { return r.y[i]; });
-    a(350, m.HEM_A1, omega);
-    a(350, m.HEM_A, std::max(1e-5, omega));
+    // The method's own inputs that enter its coefficient start as the
+    // block's: from its type's HEM_ETA of 1 the first step read the
+    // coefficient through the floor EPS of 1 - HEM_ETA, tens of thousands
+    // from its answer, and a subcooled liquid's floor coefficient was
+    // reached only in the last steps; the critical ratio and the fluxes
+    // where their rows put them at that coefficient (from its start 1 the
+    // critical ratio had decades to fall to a liquid's 0.0045).  The
+    // block's own flux and flag keep their starts: started at the method's
+    // too, 160 C at 5 bar into 0.3 bar no longer solved.
+    a(350, m.HEM_ETA, eta);
+    a(350, S_IN, in->s());
+    a(350, m.S_IN, in->s());
+    for (const char* c : each(ComponentList)) a(350, m.Z(c), IN_F.Z(c).v());
+    m.CoefficientStarts(a, 350, omega, v0, pIn, ratio);
   });
   // The Simpson method starts its fit and vena contracta from its inputs
   // only where they are fixed; here the block passes them (set just

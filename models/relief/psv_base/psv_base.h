@@ -106,7 +106,12 @@
 //    inlet (see the method's notes); the
 //    DIERS method's reference point starts on the inlet's isentrope at
 //    HEM_ETA P from the same package, its coefficient from there (from the
-//    floor 1e-5 its flux rows stopped short at 110 C into 1 bar).  The
+//    floor 1e-5 its flux rows stopped short at 110 C into 1 bar), its
+//    HEM_ETA, S_IN and Z at the block's (the block's S_IN too), and its
+//    critical ratio, fluxes and regime where its rows put them at that
+//    coefficient (its CoefficientStarts; from the type's HEM_ETA of 1 and
+//    critical ratio of 1 subcooled feeds such as 60 C at 1.5 bar into
+//    0.15 bar and 100 C at 10 bar into 1 bar did not settle).  The
 //    Diener method's S_IN and MW (its fit's and the tied block values
 //    alike) start at the feed's from the same package (statements 351 to
 //    355), which its fit's point flashes and its throat flash start their

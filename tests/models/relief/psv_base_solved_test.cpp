@@ -1004,7 +1004,10 @@ constexpr FeedPoint kFeedPoints[] = {{90.0, 0.3},  {90.0, 1.0},  {110.0, 0.3},
 // their pressure, which from the methods' own starts of the inlet phases
 // did not solve: their OMEGA had decades to cross, the regime tests
 // reading it with it, and a superheated feed's two-phase ratio had no
-// root in its bounds.
+// root in its bounds.  For the DIERS method, feeds from 60 to
+// 210 C at 1.15 to 20 bar into a twentieth to three fifths of their
+// pressure, which did not solve while the method's HEM_ETA started at its
+// type's 1 and its critical ratio and fluxes at their types' starts.
 struct MethodPoints {
   const char* method;
   std::vector<FeedPoint> points;
@@ -1025,6 +1028,10 @@ const MethodPoints kMethodPoints[] = {
       {180.0, 0.2, 2.0},  {180.0, 0.6, 2.0},  {180.0, 1.0, 2.0},  {180.0, 1.4, 2.0},
       {180.0, 1.8, 2.0},  {180.0, 0.3, 3.0},  {180.0, 0.9, 3.0},  {180.0, 1.5, 3.0},
       {180.0, 2.1, 3.0},  {180.0, 4.9, 7.0}}},
+    {"Ideal HEM (DIERS)",
+     {{60.0, 0.15, 1.5},  {70.0, 0.0575, 1.15}, {90.0, 0.6, 12.0},  {100.0, 1.0, 10.0},
+      {110.0, 0.125, 2.5}, {170.0, 0.46, 1.15}, {170.0, 0.6, 12.0}, {170.0, 9.0, 15.0},
+      {170.0, 1.0, 20.0}, {190.0, 2.0, 2.5},    {190.0, 2.4, 12.0}, {210.0, 1.0, 20.0}}},
 };
 
 // The sheet as a user sets it up: "" or what went wrong.
@@ -1136,6 +1143,29 @@ TEST(PsvBaseFromItsStarts, EachMethodAcrossFeedsAndExits) {
         g = relief_test::SubcooledOmegaFlux(w, es, eta, p0, 1.0 / v0);
       }
       EXPECT_NEAR(get("FLUXABS"), g, 1e-5 * g);
+    }
+    // The DIERS method's two-point omega of the package's feed and of its
+    // isentrope at HEM_ETA P, and the omega method's critical ratio and the
+    // flux of the exit ratio's side.
+    if (std::string(method) == "Ideal HEM (DIERS)") {
+      auto hemd = [&](const char* name) { return get(std::string("FHEMD(1).") + name); };
+      const double eta = get("HEM_ETA"), pA = eta * p.pIn();
+      double lo = p.t - 150.0, hi = p.t;
+      for (int k = 0; k < 100; ++k) {
+        const double mid = 0.5 * (lo + hi);
+        (mixture.entropy(z, mid, pA) < s.s ? lo : hi) = mid;
+      }
+      const relief_test::PackageInlet::State a = mixture.state(z, 0.5 * (lo + hi), pA);
+      const double v0 = relief_test::HomogeneousVolume(s.vf, 1 - s.vf, s.rhov, s.rhol, s.mw);
+      const double vA = relief_test::HomogeneousVolume(a.vf, 1 - a.vf, a.rhov, a.rhol, a.mw);
+      const double w = std::max(1e-5, relief_test::TwoPointOmega(vA, v0, eta));
+      EXPECT_NEAR(hemd("HEM_A"), w, 1e-7 * w);
+      const double etaC = relief_test::SaturatedCriticalRatio(w), etaA = p.pOut / p.pIn();
+      EXPECT_NEAR(hemd("ETA_CRIT"), etaC, 1e-7);
+      const double g = etaA <= etaC ? etaC * std::sqrt(p.pIn() * 1e5 / (w * v0))
+                                    : relief_test::OmegaFluxAt(w, etaA, p.pIn() * 1e5, v0, 1e-5);
+      EXPECT_NEAR(get("FLUXABS"), g, 1e-6 * g);
+      EXPECT_EQ(get("CRITICAL_FLOW"), etaA <= etaC ? 1.0 : 0.0);
     }
     // The Diener method's regime follows its critical outlet pressure,
     // its flux the critical one or the throat's.

@@ -447,21 +447,26 @@ void ExpectOmegaMethod(zek::Flowsheet& sheet, double p, double v0, double etaA) 
 }  // namespace
 
 // A user's first solve: the method alone, a benzene-toluene inlet 5 K
-// subcooled, 1 and 2 per mille, a hundredth, a fiftieth, a fifth and four
-// fifths vapour at 1.15 to 4 bar with its inputs fixed as the package
-// gives them, nothing else given, reference ratios of 0.5, 0.7 and 0.9 and
-// exits at 0.05, a tenth, 0.3, a tenth and a fiftieth below the critical
-// ratio, a fiftieth above it and 0.95 (omega from the floor of a liquid
-// whose reference point stays liquid to 35), through the two-phase and the
-// electrolyte reference flash (a chemistry named, no reactions).  The
-// reference point is the package's own isentrope: the temperature at
-// HEM_ETA P whose entropy is the inlet's, by bisection, and its mixture
-// volume gives the two-point omega; from it the saturated critical ratio,
-// GC = eta_c sqrt(P / (omega v0)) and the flux at the exit ratio, the flux
-// taken being G2 above the critical ratio.
+// subcooled, 1 and 2 per mille, a hundredth, a fiftieth, a twentieth, a
+// fifth, a half and four fifths vapour at 1.15 to 50 bar with its inputs
+// fixed as the package gives them, nothing else given, reference ratios of
+// 0.5, 0.7 and 0.9 and exits at 0.05, a tenth, a fifth, 0.3, 0.9, a tenth
+// and a fiftieth below the critical ratio, a fiftieth above it and 0.95
+// (omega from the floor of a liquid whose reference point stays liquid to
+// 35), through the two-phase and the electrolyte reference flash (a
+// chemistry named, no reactions).  The reference point is the package's
+// own isentrope: the temperature at HEM_ETA P whose entropy is the
+// inlet's, by bisection, and its mixture volume gives the two-point omega;
+// from it the saturated critical ratio, GC = eta_c sqrt(P / (omega v0))
+// and the flux at the exit ratio, the flux taken being G2 above the
+// critical ratio.
 // Before the coefficient started from a flashing term as well as the
 // inlet's vapour volume fraction, 97 of these points did not solve (most
-// of them the subcooled and the 0.1 % to 2 % inlets into 0.05 and 0.1).
+// of them the subcooled and the 0.1 % to 2 % inlets into 0.05 and 0.1);
+// before it started from the reference point on the inlet's isentrope,
+// the 5 K subcooled and a fifth vapour inlets at 20 bar into exits up to
+// 0.3, a thousandth vapour at 3 bar into 0.9 with HEM_ETA 0.9, and many of
+// the inlets at 35 and 50 bar.
 TEST(PsvHemdFromItsStarts, SolvesAcrossInletsExitsAndReferenceRatios) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
@@ -471,8 +476,8 @@ TEST(PsvHemdFromItsStarts, SolvesAcrossInletsExitsAndReferenceRatios) {
   };
   // Vapour fractions; 0 is a liquid 5 K below its bubble point.
   for (const char* trueComps : {"No", "Yes"})
-    for (double p : {1.15, 1.5, 3.0, 4.0})
-      for (double vf : {0.0, 0.001, 0.002, 0.01, 0.02, 0.2, 0.8}) {
+    for (double p : {1.15, 1.5, 3.0, 4.0, 8.0, 20.0, 35.0, 50.0})
+      for (double vf : {0.0, 0.001, 0.002, 0.01, 0.02, 0.05, 0.2, 0.5, 0.8}) {
         const double t = vf > 0.0 ? mixture.temperatureAt(z, p, vf)
                                   : mixture.temperatureAt(z, p, 1e-12) - 5.0;
         const relief_test::PackageInlet::State s = mixture.state(z, t, p);
@@ -485,7 +490,8 @@ TEST(PsvHemdFromItsStarts, SolvesAcrossInletsExitsAndReferenceRatios) {
           const double v0 = volume(s), vA = volume(mixture.state(z, 0.5 * (lo + hi), hemEta * p));
           const double omega = std::max(1e-5, relief_test::TwoPointOmega(vA, v0, hemEta));
           const double etaC = relief_test::SaturatedCriticalRatio(omega);
-          for (double etaA : {0.05, 0.1, 0.3, etaC - 0.1, etaC - 0.02, etaC + 0.02, 0.95}) {
+          for (double etaA :
+               {0.05, 0.1, 0.2, 0.3, 0.9, etaC - 0.1, etaC - 0.02, etaC + 0.02, 0.95}) {
             if (etaA <= 0.0) continue;
             SCOPED_TRACE(testing::Message()
                          << "TRUECOMPS " << trueComps << ", " << t << " C, " << p << " bar, vapour "
