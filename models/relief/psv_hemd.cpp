@@ -199,12 +199,8 @@ void ZQ_PSV_HEMD::InletStarts(A& a, int seq) {
   a(seq, V_L0, vl);
   a(seq, X0, x0);
   a(seq, V_0, v0);
-  a(seq + 1, VFA, VF.v());
-  a(seq + 1, LFA, LF.v());
-  a(seq + 1, RHOVA, RHOV.v() * eta);
-  a(seq + 1, RHOLA, RHOL.v());
-  a(seq + 1, MWVA, MWV.v());
-  a(seq + 1, MWLA, MWL.v());
+  vandor::relief::ThroatPhases(
+      a, seq + 1, *this, {VF.v(), LF.v(), RHOV.v() * eta, RHOL.v(), MWV.v(), MWL.v(), 0.0, 0.0});
   a(seq + 1, V_VA, vv / eta);
   a(seq + 1, V_LA, vl);
   a(seq + 1, XA, x0);
@@ -260,18 +256,13 @@ void ZQ_PSV_HEMD::InletStarts(A& a, int seq) {
     const double mva = ref->mwv * r.vf, mla = ref->mwl * (1.0 - r.vf);
     const double xa = mva / (mva + mla), va = xa * vva + (1.0 - xa) * vla;
     vandor::relief::ReferenceStarts(a, seq + 6, *this, ref->t, eta * P.v());
-    a(seq + 10, VFA, r.vf);
-    a(seq + 10, LFA, 1.0 - r.vf);
-    a(seq + 10, RHOVA, ref->rhov);
-    a(seq + 10, RHOLA, ref->rhol);
-    a(seq + 10, MWVA, ref->mwv);
-    a(seq + 10, MWLA, ref->mwl);
+    const vandor::relief::PhaseStart phases{r.vf,     1.0 - r.vf, ref->rhov, ref->rhol,
+                                            ref->mwv, ref->mwl,   ref->sv,   ref->sl};
+    vandor::relief::ThroatPhases(a, seq + 10, *this, phases);
     a(seq + 10, V_VA, vva);
     a(seq + 10, V_LA, vla);
     a(seq + 10, XA, xa);
     a(seq + 10, V_A, va);
-    const vandor::relief::PhaseStart phases{r.vf,     1.0 - r.vf, ref->rhov, ref->rhol,
-                                            ref->mwv, ref->mwl,   ref->sv,   ref->sl};
     auto start = [&](auto& array, Flash which, auto roles) {
       using R = decltype(roles);
       for (int j : each(range(1, flash == which ? 1 : 0))) {

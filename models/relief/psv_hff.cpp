@@ -207,12 +207,8 @@ void ZQ_PSV_HFF::startsFromInputs(A& a, int seq, const Inlet& in) {
   a(seq, E0, e0);
   a(seq, EA, e0);
   a(seq, V_A, vv);
-  a(seq + 1, VFA, in.vf);
-  a(seq + 1, LFA, in.lf);
-  a(seq + 1, RHOVA, in.rhov);
-  a(seq + 1, RHOLA, in.rhol);
-  a(seq + 1, MWVA, in.mwv);
-  a(seq + 1, MWLA, in.mwl);
+  vandor::relief::ThroatPhases(a, seq + 1, *this,
+                               {in.vf, in.lf, in.rhov, in.rhol, in.mwv, in.mwl, in.sv0, in.sl0});
   a(seq + 1, SVA, in.sv0);
   a(seq + 1, SLA, in.sl0);
   a(seq + 1, V_VA, vv);
@@ -348,12 +344,8 @@ void ZQ_PSV_HFF::startsFromInputs(A& a, int seq, const Inlet& in) {
       a(seq + 3, PSI, psiA);
       a(seq + 3, V_A, va);
       a(seq + 3, EA, ea);
-      a(seq + 3, VFA, th.vf);
-      a(seq + 3, LFA, 1 - th.vf);
-      a(seq + 3, RHOVA, th.rhov);
-      a(seq + 3, RHOLA, th.rhol);
-      a(seq + 3, MWVA, th.mwv);
-      a(seq + 3, MWLA, th.mwl);
+      vandor::relief::ThroatPhases(
+          a, seq + 3, *this, {th.vf, 1 - th.vf, th.rhov, th.rhol, th.mwv, th.mwl, th.sv, th.sl});
       a(seq + 3, SVA, th.sv);
       a(seq + 3, SLA, th.sl);
       a(seq + 3, V_VA, vva);

@@ -154,6 +154,18 @@ void StartPhases(A& a, int seq, Flash& f, const PhaseStart& s, List& list, XOf x
   }
 }
 
+// A method's throat members VFA, LFA, RHOVA, RHOLA, MWVA and MWLA at the
+// split, phase densities and molar weights of `s`, statement seq.
+template <class A, class M>
+void ThroatPhases(A& a, int seq, M& m, const PhaseStart& s) {
+  a(seq, m.VFA, s.vf);
+  a(seq, m.LFA, s.lf);
+  a(seq, m.RHOVA, s.rhov);
+  a(seq, m.RHOLA, s.rhol);
+  a(seq, m.MWVA, s.mwv);
+  a(seq, m.MWLA, s.mwl);
+}
+
 // The flash of the selected case tied to the method's reference-point
 // variables, member first: blocks and statements first to first + 33 (the
 // two-phase flash ten, the electrolyte flash eleven with GENVC, the

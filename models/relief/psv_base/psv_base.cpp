@@ -931,12 +931,7 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     a(343, m.X0, x0);
     a(343, m.V_0, v0);
     vandor::relief::ReferenceStarts(a, 344, m, ref->first, pA);
-    a(348, m.VFA, r.vf);
-    a(348, m.LFA, 1.0 - r.vf);
-    a(348, m.RHOVA, r.rhov);
-    a(348, m.RHOLA, r.rhol);
-    a(348, m.MWVA, r.mwv);
-    a(348, m.MWLA, r.mwl);
+    vandor::relief::ThroatPhases(a, 348, m, r.phases());
     a(348, m.V_VA, vva);
     a(348, m.V_LA, vla);
     a(348, m.XA, xa);
@@ -1048,12 +1043,7 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
       a(seq, f.LFACTOR, 0.0);
     };
     // The throat at the inlet, its flash on the inlet's split.
-    a(352, m.VFA, in->vf);
-    a(352, m.LFA, 1.0 - in->vf);
-    a(352, m.RHOVA, in->rhov);
-    a(352, m.RHOLA, in->rhol);
-    a(352, m.MWVA, in->mwv);
-    a(352, m.MWLA, in->mwl);
+    vandor::relief::ThroatPhases(a, 352, m, in->phases());
     const auto layout = m.CurrentLayout(false);
     const bool twoPhase = layout.flash == vandor::relief::FlashKind::TwoPhase;
     for (int j : each(vandor::dsl::range(1, twoPhase ? 1 : 0))) startFlash(m.ENTR_A2(j), 352, *in);
