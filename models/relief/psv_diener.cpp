@@ -159,9 +159,22 @@ void ZQ_PSV_DIENER::assignments(A& a) {
   // and composition first: its point flashes start their phases from them.
   if (P.Spec() == ZQ_Fixed) {
     a(34, FIT_SPECVOL.S_IN, S_IN.v());
-    for (const char* c : each(ComponentList)) a(34, FIT_SPECVOL.Z(c), Z(c).v());
+    std::vector<double> z;
+    for (const char* c : each(ComponentList)) {
+      a(34, FIT_SPECVOL.Z(c), Z(c).v());
+      z.push_back(Z(c).v());
+    }
+    const double t = ThroatTemperatureStart();
+    // A flashing near-vapour inlet's points on the ideal package's
+    // isentrope: from the flashes' half vapour its fit's volumes, and the
+    // throat the starts compute from them, lay far off.  The others'
+    // throat starts are made for the fit's own starts (a superheated
+    // vapour's an ideal gas through its points, see the header).
+    auto isentrope = FIT_SPECVOL.PackageIsentrope(z, S_IN.v(), t);
+    const auto atInlet = isentrope ? isentrope(P.v()) : std::nullopt;
+    if (!atInlet || !(atInlet->phases.vf >= kNearVapour) || VFACTOR.v() < 0.0) isentrope = {};
     startsFromInputs(a, 34, {P.v(), POUT.v(), VFACTOR.v(), LFACTOR.v(), L1FACTOR.v(),
-                             L2FACTOR.v(), MW.v(), ThroatTemperatureStart()});
+                             L2FACTOR.v(), MW.v(), t, isentrope});
   }
 }
 template void ZQ_PSV_DIENER::assignments<vandor::Assigner>(vandor::Assigner&);
@@ -287,12 +300,13 @@ void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
   // square root of the drop, the steps crawled down that root.
   double pa = in.p, g2 = 0.0;
   if (!CurrentLayout(false).sigmaFromFlow) {
-    // A vapour's fit starts as an ideal gas through its three points, and
-    // its starts give the throat the recovery holds; the others' start
-    // from a split that is not yet the inlet's, and only a liquid outlet
+    // A vapour's fit starts as an ideal gas through its three points, a
+    // near-vapour inlet's on its isentrope, and their starts give the
+    // throat the recovery holds; the others' start from a split that is
+    // not yet the inlet's, and only a liquid outlet
     // and a critical exit give their throats (see the header).
     const ConstantRatioThroat throat = ConstantRatioThroatStart(in.p, in.pOut);
-    if (throat.found && CurrentLayout(false).vapourLiquid && in.vFactor < 0.0) {
+    if (throat.found && CurrentLayout(false).vapourLiquid && (in.vFactor < 0.0 || in.isentrope)) {
       pa = throat.p;
       g2 = throat.flux;
       a(seq + 2, X0O, throat.outletQuality);
@@ -384,6 +398,28 @@ void ZQ_PSV_DIENER::startsFromInputs(A& a, int seq, const Inlet& in) {
   for (int j : each(range(1, threePhase ? 1 : 0))) {
     a(seq + 37, ENTR_A3(j).*F3::RHOV, rhov);
     if (flashing) ZQ_PSV_SPECVOLC::StartThreePhases(a, seq + 37, ENTR_A3(j), S_IN.v(), vf, in.mw);
+  }
+  // With the inlet's isentrope the throat starts on it at PA, as the
+  // fit's points do.
+  const std::optional<ZQ_PSV_SPECVOLC::PointState> at =
+      in.isentrope && twoPhase ? in.isentrope(pa) : std::nullopt;
+  if (!at) return;
+  a(seq + 38, TA, at->t);
+  a(seq + 38, VFA, at->phases.vf);
+  a(seq + 38, LFA, at->phases.lf);
+  a(seq + 38, RHOVA, at->phases.rhov);
+  a(seq + 38, RHOLA, at->phases.rhol);
+  a(seq + 38, MWVA, at->phases.mwv);
+  a(seq + 38, MWLA, at->phases.mwl);
+  for (int j : each(range(1, 1))) {
+    a(seq + 38, ENTR_A2(j).*F2::T, at->t);
+    vandor::relief::StartPhases<F2>(
+        a, seq + 38, ENTR_A2(j), at->phases, ComponentList,
+        [&](std::size_t i, const char*) { return at->x[i]; },
+        [&](std::size_t i, const char*) { return at->y[i]; });
+    a(seq + 38, ENTR_A2(j).VFW, at->vfw);
+    a(seq + 38, ENTR_A2(j).VFACTOR, 1.0 - std::exp(at->vfw - at->phases.vf));
+    a(seq + 38, ENTR_A2(j).LFACTOR, 0.0);
   }
 }
 template void ZQ_PSV_DIENER::startsFromInputs<vandor::Assigner>(vandor::Assigner&, int,

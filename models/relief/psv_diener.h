@@ -61,7 +61,13 @@
 // fit's own starts from them (its startsFromInputs), the method's copies of
 // the fit's results at those; TA and the throat flash's T at the start
 // temperature.  With the constant area ratio s and ZETA_FORM = 0 the
-// recovery reads PA - POUT = G2^2 s (s V_OUT - V_VC) / (D UCF3).  A vapour
+// recovery reads PA - POUT = G2^2 s (s V_OUT - V_VC) / (D UCF3).  A
+// flashing inlet that is near vapour at P (kNearVapour on the ideal
+// package's Raoult split) has its fit's points, and the throat flash at
+// PA, started on the package's isentrope of S_IN and Z
+// (ZQ_PSV_SPECVOLC::PackageIsentrope): its inputs carry no vapour
+// fraction, and from the flashes' half vapour its volumes started 10 to
+// 200 times off.  Its throat then starts as a vapour's.  A vapour
 // inlet's fit starts as an ideal gas through its points, and its throat
 // starts at the first root of that row below the inlet for the fit's
 // start volumes: G2 their flux to PA as the integration forms it, V_VC and
@@ -238,6 +244,9 @@ class ZQ_PSV_DIENER : public ZQ_Frame<ZQ_PSV_DIENER, ZQ_GENERICMODEL>,
   // two-phase outlet carried up the boiling curve to P1; 25 °C where the
   // outlet gives nothing sensible.
   double ThroatTemperatureStart() const;
+  // The inlet vapour fraction from which the method alone starts its fit
+  // on the ideal package's isentrope.
+  static constexpr double kNearVapour = 0.9;
   const Layout& SetUpLayout() const { return m_layout; }
   // The throat of the constant area ratio that the fit's starts and the
   // outlet state give (see above): its pressure and flux, the fitted volume

@@ -113,11 +113,15 @@ void ZQ_PSV_HEMS::startsFromInputs(A& a, int seq) {
   a(s, fs.LFACTOR, LFACTOR.v());
   a(s, fs.L1FACTOR, L1FACTOR.v());
   a(s, fs.L2FACTOR, L2FACTOR.v());
-  for (const char* c : each(ComponentList)) a(s + 1, fs.Z(c), Z(c).v());
+  std::vector<double> z;
+  for (const char* c : each(ComponentList)) {
+    a(s + 1, fs.Z(c), Z(c).v());
+    z.push_back(Z(c).v());
+  }
   fs.startsFromInputs(
       a, seq,
-      {P.v(), POUT.v(), VFACTOR.v(), LFACTOR.v(), L1FACTOR.v(), L2FACTOR.v(), MW.v(), t, {},
-       true});
+      {P.v(), POUT.v(), VFACTOR.v(), LFACTOR.v(), L1FACTOR.v(), L2FACTOR.v(), MW.v(), t,
+       fs.PackageIsentrope(z, S_IN.v(), t), true});
   a(s + 2, P1, fs.P1.v());
   a(s + 2, V_A, fs.V_A.v());
   a(s + 2, SIM_ALPHA, fs.SIM_ALPHA.v());

@@ -33,7 +33,9 @@
 //
 // Starts: with its inputs fixed the method starts the fit from them
 // (ZQ_PSV_SPECVOLC::startsFromInputs, at the fit's T1 value, which a user
-// may set to the inlet temperature), the ties to the fit met, and the vena
+// may set to the inlet temperature, its points on the ideal package's
+// isentrope of S_IN and Z: ZQ_PSV_SPECVOLC::PackageIsentrope), the ties to
+// the fit met, and the vena
 // contracta flash at POUT or at the omega method's critical ratio of the
 // fit's start, whichever is higher, at the fit's start temperature there,
 // all vapour for a superheated inlet, else with its phases from S_IN as

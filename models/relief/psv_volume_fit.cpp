@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "models/common/common_components.h"
 #include "models/common/polymer_ties.h"
+#include "platform/base/flash_equations.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
 
@@ -219,6 +221,70 @@ void ZQ_PSV_SPECVOLC::assignments(A& a) {
   if (P.Spec() == ZQ_Fixed) startsFromInputs(a, 57, OwnInlet());
 }
 template void ZQ_PSV_SPECVOLC::assignments<vandor::Assigner>(vandor::Assigner&);
+
+std::function<std::optional<ZQ_PSV_SPECVOLC::PointState>(double)>
+ZQ_PSV_SPECVOLC::PackageIsentrope(std::vector<double> z, double s, double tGuess) {
+  using vandor::dsl::each;
+  if (CurrentLayout(false).flash != Flash::TwoPhase || !std::isfinite(s) ||
+      !std::isfinite(tGuess))
+    return {};
+  std::vector<std::string> names;
+  std::vector<const ferrant::ComponentData*> comps;
+  for (const char* c : each(ComponentList)) {
+    names.emplace_back(c);
+    comps.push_back(ferrant::FindComponent(c));
+    if (comps.back() == nullptr) return {};
+  }
+  if (z.size() != comps.size()) return {};
+  return [names, comps, z, s, tGuess](double p) -> std::optional<PointState> {
+    const ferrant::PropertyPackage pkg(comps);
+    auto at = [&](double t) -> std::optional<PointState> {
+      std::vector<double> k;
+      for (const std::string& c : names) k.push_back(ferrant_detail::StartingK(c.c_str(), t, p));
+      const vandor::relief::RaoultSplit r = vandor::relief::SplitOn(z, k);
+      PointState st{t, {}, r.vfw, r.x, r.y};
+      st.phases = {r.vf,
+                   1.0 - r.vf,
+                   pkg.VapourMolarDensity(t, p, r.y).v,
+                   pkg.LiquidMolarDensity(t, r.x).v,
+                   pkg.MolarWeight(r.y).v,
+                   pkg.MolarWeight(r.x).v,
+                   pkg.VapourEntropy(t, p, r.y).v,
+                   pkg.LiquidEntropy(t, r.x).v};
+      const vandor::relief::PhaseStart& f = st.phases;
+      for (double v : {f.rhov, f.rhol, f.mwv, f.mwl, f.sv, f.sl})
+        if (!std::isfinite(v)) return std::nullopt;
+      return st;
+    };
+    auto entropy = [](const PointState& st) {
+      return st.phases.vf * st.phases.sv + (1.0 - st.phases.vf) * st.phases.sl;
+    };
+    // The mixture's entropy rises with its temperature at a fixed pressure:
+    // widen the bracket from the guess until it holds s, then halve it.
+    double lo = tGuess - 150.0, hi = tGuess;
+    for (int it = 0; it < 20; ++it) {
+      const std::optional<PointState> top = at(hi);
+      if (!top) return std::nullopt;
+      if (!(entropy(*top) < s)) break;
+      lo = hi;
+      hi += 100.0;
+    }
+    for (int it = 0; it < 20 && lo > -250.0; ++it) {
+      const std::optional<PointState> bottom = at(lo);
+      if (!bottom) return std::nullopt;
+      if (!(entropy(*bottom) > s)) break;
+      hi = lo;
+      lo = std::max(lo - 100.0, -250.0);
+    }
+    for (int it = 0; it < 60; ++it) {
+      const double mid = 0.5 * (lo + hi);
+      const std::optional<PointState> st = at(mid);
+      if (!st) return std::nullopt;
+      (entropy(*st) < s ? lo : hi) = mid;
+    }
+    return at(0.5 * (lo + hi));
+  };
+}
 
 template <class A>
 void ZQ_PSV_SPECVOLC::startsFromInputs(A& a, int seq, const Inlet& in) {

@@ -64,7 +64,13 @@
 // give and the fit's factors through them at SIM_BETA_X = 1.  A holder
 // that knows the inlet's isentrope passes it (Inlet::isentrope): each point
 // and its two-phase flash then start at the state it gives at the point's
-// pressure, the volumes and the factors from those.  From the
+// pressure, the volumes and the factors from those.  The fit alone, and a
+// method alone that holds it, take it from the ideal package over their
+// components (PackageIsentrope, from S_IN and Z, bracketed out from T1):
+// their inputs carry no vapour fraction, and from the flashes' half vapour
+// a near-vapour inlet's volumes, and with them the fitted exponent, which
+// near the exit swings tenfold with a tenth's change of the volumes,
+// started far off.  From the
 // flashes' and the fit's own defaults the volumes of the three points
 // started equal, so that the fit's rows drove SIM_BETA_X to its bound and
 // SIM_ALPHA_X beyond any scale before the flashes had moved.
@@ -208,11 +214,24 @@ class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
     // the flashes' own halves, which a holder's own flashes may share).
     bool phasesAtFeed = false;
   };
-  Inlet OwnInlet() const {
-    return {P.v(),       POUT.v(),     VFACTOR.v(), LFACTOR.v(),
+  Inlet OwnInlet() {
+    std::vector<double> z;
+    for (const char* c : vandor::dsl::each(ComponentList)) z.push_back(Z(c).v());
+    return {P.v(),        POUT.v(),     VFACTOR.v(), LFACTOR.v(),
             L1FACTOR.v(), L2FACTOR.v(), MW.v(),      T1.v(),
-            {},           true};
+            PackageIsentrope(z, S_IN.v(), T1.v()), true};
   }
+  // The isentrope of entropy s (J/(mol K)) of a feed z over the fit's
+  // components as the ideal package gives it: at a pressure, the
+  // temperature where the Raoult split's entropy meets s (bracketed out
+  // from tGuess, °C), its phases there.  A method alone hands it to its
+  // fit: a flashing inlet's own vapour fraction is not among its inputs,
+  // and from the flashes' half vapour a near-vapour inlet's volumes, and
+  // with them its fitted exponent, started tenfold off.  Empty for a
+  // layout other than the two-phase flash, or a component the package
+  // lacks.
+  std::function<std::optional<PointState>(double p)> PackageIsentrope(std::vector<double> z,
+                                                                      double s, double tGuess);
   template <class A>
   void startsFromInputs(A& a, int seq, const Inlet& in);
   // The start temperature (°C) at pressure p of an isentrope from t at p1:

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -740,7 +741,10 @@ TEST(PsvDienerAlone, RegistrationAndDefaultAssignments) {
 // inlet's; and with the constant area ratio the liquid at 8 bar into nine
 // tenths, above its bubble pressure all the way, and a twentieth vapour at
 // 1.15, 2 and 4 bar into a tenth, which from the inlet pressure ran out of
-// iterations (the throat fell to a hundredth of a bar).
+// iterations (the throat fell to a hundredth of a bar).  Before a
+// near-vapour inlet's fit and throat started on the ideal package's
+// isentrope, with the constant area ratio 90 to 99 % vapour at 1.15 to 20
+// bar into 0.1, 0.9 and 0.97 (the last eight points) did not solve.
 TEST(PsvDienerFromItsStarts, SolvesAcrossTheInletTable) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
@@ -759,6 +763,12 @@ TEST(PsvDienerFromItsStarts, SolvesAcrossTheInletTable) {
   // a twentieth vapour into a tenth, its throat close below the inlet.
   points.push_back({"Yes", 8.0, 0.0, 0.9});
   for (double p : {1.15, 2.0, 4.0}) points.push_back({"Yes", p, 0.05, 0.1});
+  // Near vapour with the constant area ratio, its fit and throat started on
+  // the ideal package's isentrope.
+  for (const auto& [p, vf, eta] : std::vector<std::array<double, 3>>{
+           {1.15, 0.9, 0.9}, {1.15, 0.95, 0.9}, {1.15, 0.99, 0.1}, {2.0, 0.95, 0.9},
+           {2.0, 0.95, 0.97}, {4.0, 0.95, 0.1}, {4.0, 0.95, 0.9}, {20.0, 0.95, 0.97}})
+    points.push_back({"Yes", p, vf, eta});
   for (const auto& [sigma, p, vf, eta] : points) {
     const double t = vf > 0.0 ? mixture.temperatureAt(z, p, vf)
                               : mixture.temperatureAt(z, 0.7 * p, 1e-3);

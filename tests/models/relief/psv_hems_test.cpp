@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "models/relief/psv_hems.h"
@@ -203,6 +204,9 @@ TEST(PsvHemsAlone, WithoutAFlashTheSystemIsNotSquare) {
 //    of the test's own integration of the curve through the package's own
 //    isentrope (and of the solved fit), the vena contracta flash at PVC
 //    and the inlet entropy.
+// Before the method handed its fit the ideal package's isentrope, a
+// liquid at 3 bar, saturated or 5 K subcooled, into 0.75 and 99 % vapour
+// at 35 and 50 bar into 0.75 did not solve.
 // Before the fit's and the vena contracta's flashes started their phases
 // at the feed's composition (the flashes' own halves gave one component
 // half a mole fraction), argon at 3, 8, 35 and 50 bar into 0.97 did not
@@ -293,6 +297,13 @@ TEST(PsvHemsFromItsStarts, SolvesAcrossTheInletTable) {
       ExpectLargestFlux(p, 0.0, 10.0, eta);
       for (double vf : {0.0, 0.002, 0.01, 0.02, 0.2, 0.5, 0.8}) ExpectLargestFlux(p, vf, 0.0, eta);
     }
+  // p, vapour fraction, subcooling, exit ratio: the fit started from its
+  // holder's phase factors and T1 guess, its flashes' own half vapour
+  // (see the header).
+  const std::tuple<double, double, double, double> started[] = {
+      {3.0, 0.0, 0.0, 0.75}, {3.0, 0.0, 5.0, 0.75}, {35.0, 0.99, 0.0, 0.75},
+      {50.0, 0.99, 0.0, 0.75}};
+  for (const auto& [p, vf, subcooling, eta] : started) ExpectLargestFlux(p, vf, subcooling, eta);
 }
 
 }  // namespace

@@ -515,6 +515,10 @@ TEST(PsvSpecvolcAlone, WhatTheFitCannotSolveIsReportedByName) {
 // Before the point flashes started their phases at the feed's
 // composition (their own halves gave argon half a mole fraction), argon at
 // 1.5 and 35 bar into 0.75 did not solve.
+// Before the fit alone started its points on the ideal package's
+// isentrope (from the flashes' half vapour a near-vapour inlet's volumes
+// started tenfold off), a twentieth vapour at 20 bar into 0.9 and 0.97 and
+// 99 % vapour at 35 and 50 bar into 0.75 did not solve.
 // Before the fit's starts from its inputs, 1 of the 9 argon points and 10
 // of the 18 benzene-toluene points then in the table (without the guess)
 // solved; before its point flashes started their phases from the inlet
@@ -583,6 +587,11 @@ TEST(PsvSpecvolcFromItsStarts, ALiquidOrFlashingMixtureFromTheInletTemperature) 
       ExpectMixtureFit({p, 0.0, 10.0, eta});
       for (double vf : {0.0, 0.002, 0.01, 0.02, 0.2, 0.5, 0.8}) ExpectMixtureFit({p, vf, 0.0, eta});
     }
+  // The exit close to the inlet: a twentieth vapour at 20 bar, 99 % at 35
+  // and 50 bar.
+  for (const FitCase& c : {FitCase{20.0, 0.05, 0.0, 0.9}, FitCase{20.0, 0.05, 0.0, 0.97},
+                           FitCase{35.0, 0.99, 0.0, 0.75}, FitCase{50.0, 0.99, 0.0, 0.75}})
+    ExpectMixtureFit(c);
 }
 
 }  // namespace
