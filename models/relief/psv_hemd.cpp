@@ -10,54 +10,13 @@
 
 #include "models/common/common_components.h"
 #include "models/common/polymer_ties.h"
+#include "models/relief/package_state.h"
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 #include "procedures/utilities.h"
 
 template class ZQ_External<ZQ_PSV_HEMD>;
 template class ZQ_Virtual<ZQ_PSV_HEMD>;
-
-namespace {
-
-// A vapour-liquid state of the package: its temperature, the split on the
-// package's ratios (the wide vapour fraction with it) and its phases.
-struct PackageState {
-  double t;
-  vandor::relief::RaoultSplit split;
-  double mwv = 0.0, mwl = 0.0, rhov = 0.0, rhol = 0.0, sv = 0.0, sl = 0.0;
-  double s() const { return split.vf * sv + (1.0 - split.vf) * sl; }
-};
-std::optional<PackageState> StateAt(const ferrant::PropertyPackage& pkg, const std::vector<double>& z,
-                                    double tC, double pBar) {
-  std::vector<double> k;
-  for (const ferrant::Deriv& d : pkg.KValues(tC, pBar, z)) k.push_back(d.v);
-  PackageState st{tC, vandor::relief::SplitOn(z, k)};
-  st.mwv = pkg.MolarWeight(st.split.y).v;
-  st.mwl = pkg.MolarWeight(st.split.x).v;
-  st.rhov = pkg.VapourMolarDensity(tC, pBar, st.split.y).v;
-  st.rhol = pkg.LiquidMolarDensity(tC, st.split.x).v;
-  st.sv = pkg.VapourEntropy(tC, pBar, st.split.y).v;
-  st.sl = pkg.LiquidEntropy(tC, st.split.x).v;
-  for (double v : {st.mwv, st.mwl, st.rhov, st.rhol, st.sv, st.sl})
-    if (!std::isfinite(v)) return std::nullopt;
-  return st;
-}
-// The state at pBar whose entropy is s, its temperature by bisection up to
-// 150 K below tC (the entropy rises with temperature at a fixed pressure).
-std::optional<PackageState> IsentropeAt(const ferrant::PropertyPackage& pkg,
-                                        const std::vector<double>& z, double tC, double pBar,
-                                        double s) {
-  double lo = tC - 150.0, hi = tC;
-  for (int it = 0; it < 60; ++it) {
-    const double mid = 0.5 * (lo + hi);
-    const std::optional<PackageState> at = StateAt(pkg, z, mid, pBar);
-    if (!at) return std::nullopt;
-    (at->s() < s ? lo : hi) = mid;
-  }
-  return StateAt(pkg, z, 0.5 * (lo + hi), pBar);
-}
-
-}  // namespace
 
 template <class R>
 void ZQ_PSV_HEMD::members(R& r) {
@@ -235,7 +194,7 @@ void ZQ_PSV_HEMD::InletStarts(A& a, int seq) {
   // and the fluxes' first steps from there crossed their bounds: at 20 bar
   // and at 35 and 50 bar subcooled and flashing inlets into low exits did
   // not solve from any such start.
-  auto referencePoint = [&]() -> std::optional<PackageState> {
+  auto referencePoint = [&]() -> std::optional<vandor::relief::PackageState> {
     if (flash != Flash::TwoPhase && flash != Flash::Electrolyte) return std::nullopt;
     if (T.Spec() != ZQ_Fixed || S_IN.Spec() != ZQ_Fixed || !(eta < 1.0)) return std::nullopt;
     std::vector<const ferrant::ComponentData*> comps;
@@ -246,18 +205,18 @@ void ZQ_PSV_HEMD::InletStarts(A& a, int seq) {
       if (comps.back() == nullptr) return std::nullopt;
       z.push_back(Z(c).v());
     }
-    return IsentropeAt(ferrant::PropertyPackage(comps), z, T.v(), eta * P.v(), S_IN.v());
+    return vandor::relief::PackageIsentropeAt(ferrant::PropertyPackage(comps), z, S_IN.v(),
+                                              eta * P.v(), T.v() - 150.0, T.v());
   };
   double omega = std::max(0.1, x0 * vv / v0);
   bool exactOmega = false;
-  if (const std::optional<PackageState> ref = referencePoint(); ref) {
+  if (const std::optional<vandor::relief::PackageState> ref = referencePoint(); ref) {
     const vandor::relief::RaoultSplit& r = ref->split;
     const double vva = 1.0 / (ref->mwv * ref->rhov), vla = 1.0 / (ref->mwl * ref->rhol);
     const double mva = ref->mwv * r.vf, mla = ref->mwl * (1.0 - r.vf);
     const double xa = mva / (mva + mla), va = xa * vva + (1.0 - xa) * vla;
     vandor::relief::ReferenceStarts(a, seq + 6, *this, ref->t, eta * P.v());
-    const vandor::relief::PhaseStart phases{r.vf,     1.0 - r.vf, ref->rhov, ref->rhol,
-                                            ref->mwv, ref->mwl,   ref->sv,   ref->sl};
+    const vandor::relief::PhaseStart phases = ref->phases();
     vandor::relief::ThroatPhases(a, seq + 10, *this, phases);
     a(seq + 10, V_VA, vva);
     a(seq + 10, V_LA, vla);

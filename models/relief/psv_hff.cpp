@@ -9,6 +9,7 @@
 
 #include "models/common/common_components.h"
 #include "models/common/polymer_ties.h"
+#include "models/relief/package_state.h"
 #include "platform/base/property_package.h"
 #include "platform/base/property_package_procedures.h"
 #include "procedures/utilities.h"
@@ -132,54 +133,6 @@ void ZQ_PSV_HFF::internalSets(A& a) {
 }
 template void ZQ_PSV_HFF::internalSets<vandor::Assigner>(vandor::Assigner&);
 
-namespace {
-// A state of the inlet's composition z at a pressure on its isentrope (the
-// mixture's molar entropy s), as the package gives it: the temperature by
-// bisection below the inlet's (the entropy rises with it at a fixed
-// pressure), the split on the package's equilibrium ratios as the flash
-// holds it (an incipient phase and the wide vapour fraction where one
-// phase remains).  A start only.
-struct Throat {
-  double t, vf, vfw, mw, mwv, mwl, rhov, rhol, sv, sl;
-  std::vector<double> x, y;
-  double massFraction() const { return vf * mwv / mw; }
-  double vv() const { return 1.0 / (mwv * rhov); }
-  double vl() const { return 1.0 / (mwl * rhol); }
-};
-std::optional<Throat> StateAt(const ferrant::PropertyPackage& pkg, const std::vector<double>& z,
-                              double t, double p) {
-  std::vector<double> k;
-  for (const ferrant::Deriv& d : pkg.KValues(t, p, z)) k.push_back(d.v);
-  const vandor::relief::RaoultSplit r = vandor::relief::SplitOn(z, k);
-  Throat th;
-  th.t = t;
-  th.vf = r.vf;
-  th.vfw = r.vfw;
-  th.x = r.x;
-  th.y = r.y;
-  th.mwv = pkg.MolarWeight(r.y).v;
-  th.mwl = pkg.MolarWeight(r.x).v;
-  th.mw = pkg.MolarWeight(z).v;
-  th.rhov = pkg.VapourMolarDensity(t, p, r.y).v;
-  th.rhol = pkg.LiquidMolarDensity(t, r.x).v;
-  th.sv = pkg.VapourEntropy(t, p, r.y).v;
-  th.sl = pkg.LiquidEntropy(t, r.x).v;
-  for (double v : {th.vfw, th.mwv, th.mwl, th.mw, th.rhov, th.rhol, th.sv, th.sl})
-    if (!std::isfinite(v)) return std::nullopt;
-  return th;
-}
-std::optional<Throat> ThroatState(const ferrant::PropertyPackage& pkg,
-                                  const std::vector<double>& z, double s, double tIn, double p) {
-  double lo = tIn - 250.0, hi = tIn + 5.0;
-  for (int it = 0; it < 60; ++it) {
-    const double mid = 0.5 * (lo + hi);
-    const std::optional<Throat> at = StateAt(pkg, z, mid, p);
-    if (!at) return std::nullopt;
-    (at->vf * at->sv + (1 - at->vf) * at->sl < s ? lo : hi) = mid;
-  }
-  return StateAt(pkg, z, 0.5 * (lo + hi), p);
-}
-}  // namespace
 
 // Starts from the inputs: the throat at the inlet (ETA_CRIT's start 1),
 // its phase fractions, densities, molar weights, entropies, volumes and
@@ -297,9 +250,16 @@ void ZQ_PSV_HFF::startsFromInputs(A& a, int seq, const Inlet& in) {
   // ratio, grew without bound.  The root lies far below (0.17 there).
   const bool throatFlash = flash == Flash::TwoPhase || flash == Flash::Electrolyte;
   const double s = in.vf * in.sv0 + in.lf * in.sl0;
-  auto throatAt = [&](double eta) { return ThroatState(*pkg, z, s, in.t, eta * in.p); };
-  auto throatRelation = [&](double eta, const Throat& th) {
-    return relation(eta, th.vl(), flowFunction(exponent(th.massFraction())));
+  using vandor::relief::PackageState;
+  // The throat on the inlet's isentrope at a ratio eta, its temperature
+  // within 250 K below the inlet's and 5 K above it.
+  auto throatAt = [&](double eta) {
+    return vandor::relief::PackageIsentropeAt(*pkg, z, s, eta * in.p, in.t - 250.0, in.t + 5.0);
+  };
+  const double mwz = pkg ? pkg->MolarWeight(z).v : 0.0;
+  auto massFraction = [&](const PackageState& th) { return th.split.vf * th.mwv / mwz; };
+  auto throatRelation = [&](double eta, const PackageState& th) {
+    return relation(eta, th.vl(), flowFunction(exponent(massFraction(th))));
   };
   // A holder's liquid feed keeps the inlet's starts below: from the
   // throat's answer the holder's own flow rows stalled at a feed near its
@@ -307,7 +267,7 @@ void ZQ_PSV_HFF::startsFromInputs(A& a, int seq, const Inlet& in) {
   // kink of its clipped vapour fraction.
   if (pkg && throatFlash && !(in.holder && x0 < kTrace)) {
     double hi = 1.0, lo = 1.0;
-    std::optional<Throat> at = throatAt(1.0);
+    std::optional<PackageState> at = throatAt(1.0);
     bool bracketed = false;
     if (at && throatRelation(1.0, *at) > 0.0) {
       for (lo = 0.8; lo > 1e-3; lo *= 0.8) {
@@ -332,20 +292,20 @@ void ZQ_PSV_HFF::startsFromInputs(A& a, int seq, const Inlet& in) {
     if (bracketed) at = throatAt(std::sqrt(lo * hi));
     if (bracketed && at) {
       const double eta = std::sqrt(lo * hi), pThroat = eta * in.p;
-      const Throat& th = *at;
-      const double xa = th.massFraction(), nA = exponent(xa), psiA = flowFunction(nA);
+      const PackageState& th = *at;
+      const double xa = massFraction(th), nA = exponent(xa), psiA = flowFunction(nA);
       const double vva = th.vv(), vla = th.vl(), va = vv * std::pow(eta, -1 / k);
       const double ea = xTrace * va / (xTrace * va + (1 - xTrace) * vla);
-      const double gc = std::sqrt(pThroat * (*UCF3).v() /
-                                  (std::max(x0, 1e-4) * (vva / nA - (vva - vla) * (1 / nA - psiA))));
+      const double gc =
+          std::sqrt(pThroat * (*UCF3).v() /
+                    (std::max(x0, 1e-4) * (vva / nA - (vva - vla) * (1 / nA - psiA))));
       a(seq + 3, ETA_CRIT, eta);
       a(seq + 3, P_CRIT, pThroat);
       a(seq + 3, N, nA);
       a(seq + 3, PSI, psiA);
       a(seq + 3, V_A, va);
       a(seq + 3, EA, ea);
-      vandor::relief::ThroatPhases(
-          a, seq + 3, *this, {th.vf, 1 - th.vf, th.rhov, th.rhol, th.mwv, th.mwl, th.sv, th.sl});
+      vandor::relief::ThroatPhases(a, seq + 3, *this, th.phases());
       a(seq + 3, SVA, th.sv);
       a(seq + 3, SLA, th.sl);
       a(seq + 3, V_VA, vva);
@@ -356,13 +316,12 @@ void ZQ_PSV_HFF::startsFromInputs(A& a, int seq, const Inlet& in) {
         using R = decltype(roles);
         for (int j : each(range(1, flash == which ? 1 : 0))) {
           vandor::relief::StartPhases<R>(
-              a, seq + 6, array(j),
-              {th.vf, 1 - th.vf, th.rhov, th.rhol, th.mwv, th.mwl, th.sv, th.sl}, ComponentList,
-              [&](std::size_t i, const char*) { return th.x[i]; },
-              [&](std::size_t i, const char*) { return th.y[i]; });
-          a(seq + 6, array(j).*R::VFW, th.vfw);
+              a, seq + 6, array(j), th.phases(), ComponentList,
+              [&](std::size_t i, const char*) { return th.split.x[i]; },
+              [&](std::size_t i, const char*) { return th.split.y[i]; });
+          a(seq + 6, array(j).*R::VFW, th.split.vfw);
           if constexpr (requires { array(j).VFACTOR; }) {
-            a(seq + 6, array(j).VFACTOR, 1.0 - std::exp(th.vfw - th.vf));
+            a(seq + 6, array(j).VFACTOR, 1.0 - std::exp(th.split.vfw - th.split.vf));
             a(seq + 6, array(j).LFACTOR, 0.0);
           }
         }
