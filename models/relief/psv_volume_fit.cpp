@@ -7,6 +7,7 @@
 
 #include "models/common/common_components.h"
 #include "models/common/polymer_ties.h"
+#include "models/relief/package_state.h"
 #include "platform/base/flash_equations.h"
 #include "platform/base/property_procedures.h"
 #include "procedures/utilities.h"
@@ -239,22 +240,10 @@ ZQ_PSV_SPECVOLC::PackageIsentrope(std::vector<double> z, double s, double tGuess
   return [names, comps, z, s, tGuess](double p) -> std::optional<PointState> {
     const ferrant::PropertyPackage pkg(comps);
     auto at = [&](double t) -> std::optional<PointState> {
-      std::vector<double> k;
-      for (const std::string& c : names) k.push_back(ferrant_detail::StartingK(c.c_str(), t, p));
-      const vandor::relief::RaoultSplit r = vandor::relief::SplitOn(z, k);
-      PointState st{t, {}, r.vfw, r.x, r.y};
-      st.phases = {r.vf,
-                   1.0 - r.vf,
-                   pkg.VapourMolarDensity(t, p, r.y).v,
-                   pkg.LiquidMolarDensity(t, r.x).v,
-                   pkg.MolarWeight(r.y).v,
-                   pkg.MolarWeight(r.x).v,
-                   pkg.VapourEntropy(t, p, r.y).v,
-                   pkg.LiquidEntropy(t, r.x).v};
-      const vandor::relief::PhaseStart& f = st.phases;
-      for (double v : {f.rhov, f.rhol, f.mwv, f.mwl, f.sv, f.sl})
-        if (!std::isfinite(v)) return std::nullopt;
-      return st;
+      const std::optional<vandor::relief::PackageState> st =
+          vandor::relief::StartingStateAt(pkg, names, z, t, p);
+      if (!st) return std::nullopt;
+      return PointState{t, st->phases(), st->split.vfw, st->split.x, st->split.y};
     };
     auto entropy = [](const PointState& st) {
       return st.phases.vf * st.phases.sv + (1.0 - st.phases.vf) * st.phases.sl;

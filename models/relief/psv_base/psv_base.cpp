@@ -9,6 +9,7 @@
 #include "boundary/dsl.h"
 #include "models/common/electrolyte_chemistry.h"
 #include "models/common/tee_common.h"
+#include "models/relief/package_state.h"
 #include "models/relief/relief_common.h"
 #include "platform/base/flash_equations.h"
 #include "platform/base/property_package.h"
@@ -46,32 +47,32 @@ std::optional<InletProperties> InletPropertiesAt(const std::vector<const char*>&
                                                  const std::vector<double>& z, double tC,
                                                  double pBar) {
   std::vector<const ferrant::ComponentData*> comps;
-  std::vector<double> k;
   for (const char* c : names) {
     comps.push_back(ferrant::FindComponent(c));
     if (comps.back() == nullptr) return std::nullopt;
-    k.push_back(ferrant_detail::StartingK(c, tC, pBar));
   }
-  const vandor::relief::RaoultSplit r = vandor::relief::SplitOn(z, k);
   const ferrant::PropertyPackage pkg(comps);
+  const std::optional<vandor::relief::PackageState> st =
+      vandor::relief::StartingStateAt(pkg, names, z, tC, pBar);
+  if (!st) return std::nullopt;
+  const vandor::relief::RaoultSplit& r = st->split;
   InletProperties in;
   in.vf = r.vf;
   in.vfw = r.vfw;
-  in.mwv = pkg.MolarWeight(r.y).v;
-  in.mwl = pkg.MolarWeight(r.x).v;
+  in.mwv = st->mwv;
+  in.mwl = st->mwl;
   in.mw = r.vf * in.mwv + (1.0 - r.vf) * in.mwl;
-  in.rhov = pkg.VapourMolarDensity(tC, pBar, r.y).v;
-  in.rhol = pkg.LiquidMolarDensity(tC, r.x).v;
-  in.sv = pkg.VapourEntropy(tC, pBar, r.y).v;
-  in.sl = pkg.LiquidEntropy(tC, r.x).v;
+  in.rhov = st->rhov;
+  in.rhol = st->rhol;
+  in.sv = st->sv;
+  in.sl = st->sl;
   in.hv = pkg.VapourEnthalpy(tC, r.y).v;
   in.hl = pkg.LiquidEnthalpy(tC, r.x).v;
   in.cpv = pkg.VapourCp(tC, r.y).v;
   in.cpl = pkg.LiquidCp(tC, r.x).v;
   in.x = r.x;
   in.y = r.y;
-  for (double v : {in.mw, in.mwv, in.mwl, in.rhov, in.rhol, in.sv, in.sl, in.hv, in.hl, in.cpv,
-                   in.cpl})
+  for (double v : {in.mw, in.hv, in.hl, in.cpv, in.cpl})
     if (!std::isfinite(v)) return std::nullopt;
   return in;
 }
