@@ -3,6 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# JOBS=N sets the build job count (default: every processor).
+JOBS="${JOBS:-$(nproc)}"
 cmake -S . -B build-example -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANDOR_TESTS=OFF -DVANDOR_BENCH=OFF
-cmake --build build-example --target vandor_example
+cmake --build build-example --target vandor_example -j "$JOBS"
 ./build-example/bin/vandor_example

@@ -1,11 +1,11 @@
 // The exchanger dynamic volume: registration, dimensions, defaults and the
-// presence of its property sub-models, its equations and its exports.
+// presence of its property sub-models, and its exports.  The equations are
+// exchardynvol_equations.h.
 #include "models/exchangers/dynvol/exchardynvol.h"
 
 #include <cmath>
 
 #include "models/common/common_components.h"
-#include "models/exchangers/dynvol/exchardynvol_equations.h"
 
 template <class R>
 void ZQ_EXCHARDYNVOL::members(R& r) {
@@ -486,7 +486,6 @@ template void ZQ_EXCHARDYNVOL::globalDefaults<vandor::Assigner>(vandor::Assigner
 template void ZQ_EXCHARDYNVOL::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_EXCHARDYNVOL::assignments<vandor::Assigner>(vandor::Assigner&);
 
-VR_DEFINE_EQUATIONS(ZQ_EXCHARDYNVOL)
 VR_MODEL_EXPORTS(EXCHARDYNVOL)
 
 template class ZQ_External<ZQ_VOLUME_HX>;

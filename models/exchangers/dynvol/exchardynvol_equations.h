@@ -1,5 +1,6 @@
 // The equations of ZQ_EXCHARDYNVOL, in block order.  Included only by
-// exchardynvol.cpp, which instantiates the three walks.
+// exchardynvol_equations_structure.cpp and exchardynvol_equations_values.cpp,
+// which instantiate the three walks: set-up and pattern, and the record.
 //
 // 91 blocks: 1-73 the ties of the selected property sub-model, 74 the
 // decanted phases' compositions, 75-77 the holdup and its balances,
@@ -11,6 +12,7 @@
 #include "models/common/component_vector.h"
 #include "models/common/tee_attributes.h"
 #include "models/exchangers/decant_statements.h"
+#include "models/exchangers/dynvol/exchardynvol.h"
 #include "models/exchangers/side/excharside_family.h"
 #include "procedures/procedures.h"
 

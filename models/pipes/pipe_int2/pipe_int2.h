@@ -400,6 +400,10 @@ class ZQ_PIPE_INT2 : public ZQ_Frame<ZQ_PIPE_INT2, ZQ_GENERICMODEL> {
   static constexpr int kPolymerDensity400 = 340005304;    // PDENS_MOL_LIQP, "ZQ_Eqn400"
 
   VR_EQUATIONS;
+  // The body's two halves of consecutive blocks, from block 1 and from
+  // block 32 (pipe_int2_equations.h), in that order.
+  template <int First, class M>
+  void blocksFrom(M& m);
 
  private:
   int checkedSetUp();

@@ -1,0 +1,253 @@
+// The equations of ZQ_REACTORBASE2 in statement order.  Included only by
+// vessel_equations_structure.cpp and vessel_equations_values.cpp, which
+// instantiate the three walks: set-up and pattern, and the record.
+#pragma once
+#include "boundary/dsl.h"
+#include "models/common/common_components.h"
+#include "models/common/electrolyte_chemistry.h"
+#include "models/common/generated_sums.h"
+#include "models/common/plug_flow_statements.h"
+#include "models/common/tank_statements.h"
+#include "models/common/vessel_members.h"
+#include "models/reactors/vessel/vessel.h"
+#include "models/reactors/vessel/vessel_ties.h"
+
+namespace rv = vandor::reactor_vessel;
+
+// The template parameter is not named M: the holdup member M would hide it.
+template <class Mode>
+void ZQ_REACTORBASE2::equationsBody(Mode& m) {
+  using namespace vandor::dsl;
+  namespace rb = vandor::reactor;
+  // Groups 1 to 164: the inlet and contents property ties.
+  rv::PropertyTies(m, *this);
+
+  const bool cstr = is(RTYPE, "CSTR"), pfr = is(RTYPE, "PFR"), instant = is(RTYPE, "Instantaneous");
+  const bool vapour = is(VALIDPHASES, "Vapor-Only"), liquid = is(VALIDPHASES, "Liquid-Only");
+  const bool freeWater = is(VALIDPHASES, "Liquid-FreeWater"), vl = is(VALIDPHASES, "Vapor-Liquid");
+  const bool vapourFreeWater = is(VALIDPHASES, "Vapor-Liquid-FreeWater");
+  const bool threePhase = is(VALIDPHASES, "Vapor-Liquid-Liquid") || vapourFreeWater;
+  const bool trueComps = is(TRUECOMPS, "YES");
+  auto& components = ComponentList;
+  auto perHour = [&](ZQ_REALVARIABLE& x) { return rb::PerHour(*this, x); };
+  auto inProduct = [&](ZQ_MATERIALPORT& port) { return vandor::column::CommonComponents(m, port.ComponentList, components); };
+
+  // --- 165: the enthalpy of single-phase contents (the ties give it
+  // otherwise) ---
+  m.block(165, [&] {
+    if (vapour)
+      m.eq(174, H_OUT == HV);
+    else if (liquid)
+      m.eq(175, H_OUT == HL);
+  });
+
+  // --- 166: the liquid as the mixture of liquid 1 (share BETA) and
+  // liquid 2 ---
+  m.block(166, [&] {
+    auto mixing = [&](int first) {
+      m.eq(first, 1.0 == RHOL * (BETA / RHOL1 + (1 - BETA) / RHOL2));
+      for (const char* c : each(components)) m.eq(first + 1, X(c) == BETA * X1(c) + (1 - BETA) * X2(c));
+      m.eq(first + 2, HL == BETA * HL1 + (1 - BETA) * HL2);
+      m.eq(first + 3, MWL == BETA * MWL1 + (1 - BETA) * MWL2);
+    };
+    if (freeWater) {
+      m.eq(176, BETA == LF1);
+      mixing(177);
+    } else if (threePhase) {
+      m.template call<ZQProc_PDIVIDE>(rv::kPDIVIDE.statement, rv::kPDIVIDE.id, 0, 20, nullptr,
+                                      [&](ZQProc_PDIVIDE& p) {
+                                        p.Argument(LF1);
+                                        p.Argument(LF);
+                                        p.Argument(BETA);
+                                      });
+      mixing(182);
+      if (!cstr) m.eq(186, LF + (-1.0 + VF));
+    }
+  });
+
+  // --- 167: the tank's volume, five per cent above the vessel's with
+  // PFLAG ---
+  m.block(167, [&] {
+    if (!cstr) return;
+    if (PFLAG.v())
+      m.eq(187, V_TANK == 1.05 * V);
+    else
+      m.eq(188, V_TANK == V);
+  });
+
+  // --- 168: the stirred tank's component balances, holdups and volumes,
+  // or the plug flow's residence time, delays and inlet density ---
+  m.block(168, [&] {
+    if (pfr) {
+      rb::PlugFlowResidence(m, *this, 234, rv::kPSOLMODE.id, {34, 35, 36});
+      rb::PlugFlowDelays(m, *this, 243);
+      m.eq(245, FIN == FVOL * RHOIN);
+      // One feed: its port's molar volume; more: the inlet sub-model's
+      // phases, or for a single phase its density directly (its ties).
+      if (NS.v() == 1) {
+        for (const char* k : each(IN_F.ConnectionNames())) m.eq(246, 1.0 == IN_F.CONNECTION(k).V * RHOIN);
+      } else {
+        rb::PlugFlowMixedDensity(m, *this, {247, 248, 249});
+      }
+      return;
+    }
+    if (!cstr) return;
+    // The inflow FOUT, ZOUT feeds the contents; what leaves is the
+    // product and the overflow or vent.
+    auto single = [&](ZQ_REALVARIABLE& overflow, int balance, int holdup, int closure) {
+      for (const char* c : each(components))
+        m.eq(balance, perHour(MC(c)) + ((F_OUT + overflow) * Z_OUT(c) - FOUT * ZOUT(c)));
+      for (const char* c : each(components)) m.eq(holdup, MC(c) == M * Z_OUT(c));
+      m.eq(closure, -1.0 + sum(components, [&](const char* c) { return term(Z_OUT(c)); }));
+    };
+    // The true-component balance: `net` is the inflow less the outflow.
+    // Its loop walks the component set intersected with itself (three
+    // times for the liquid, four for two phases), which is that set in its
+    // own order, so it walks the set as it is rather than building the
+    // copy at every evaluation.
+    auto trueBalance = [&](int balance, int holdup, auto net) {
+      for (const char* c : each(components))
+        m.eq(balance, perHour(MCP(c)) == net(c) + (*KTC * M) * GEN(c));
+      for (const char* c : each(components)) m.eq(holdup, MC(c) == MCP(c) * (1.0 + GEN(c)) + *TOL_MCP * GEN(c));
+    };
+    auto twoPhase = [&](int balance, int holdup, int closure, bool balances) {
+      if (balances)
+        for (const char* c : each(components))
+          m.eq(balance, perHour(MC(c)) + ((FL_OUT + FL_OVERFLOW) * X(c) +
+                                          ((FV_OUT + FV_OVERFLOW) * Y(c) - FOUT * ZOUT(c))));
+      for (const char* c : each(components)) m.eq(holdup, MC(c) == ML * X(c) + MV * Y(c));
+      m.eq(closure, M == sum(components, [&](const char* c) { return term(MC(c)); }));
+    };
+    if (vapour) {
+      single(FV_OVERFLOW, 189, 190, 191);
+    } else if (liquid && trueComps) {
+      trueBalance(192, 193, [&](const char* c) { return FOUT * ZOUT(c) - (F_OUT + FL_OVERFLOW) * Z_OUT(c); });
+      for (const char* c : each(components)) m.eq(194, MC(c) == M * Z_OUT(c));
+      m.eq(195, -1.0 + sum(components, [&](const char* c) { return term(Z_OUT(c)); }));
+    } else if (liquid) {
+      single(FL_OVERFLOW, 196, 197, 198);
+    } else if (freeWater) {
+      single(FL_OVERFLOW, 199, 200, 201);
+    } else if (vl && trueComps) {
+      trueBalance(202, 203, [&](const char* c) {
+        return (FOUT * ZOUT(c) - (FV_OUT + FV_OVERFLOW) * Y(c)) - (FL_OUT + FL_OVERFLOW) * X(c);
+      });
+      twoPhase(0, 204, 205, false);
+    } else if (vl) {
+      twoPhase(206, 207, 208, true);
+    } else if (threePhase) {
+      twoPhase(209, 210, 211, true);
+    }
+    rb::PhaseHoldups(m, *this, 212);
+    if (threePhase) {
+      m.eq(224, ML == RHOL * VL);
+      m.eq(225, MV == RHOV * VV);
+      m.eq(226, ML1 == RHOL1 * VL1);
+      m.eq(227, ML2 == RHOL2 * VL2);
+      m.eq(228, V == VL + VV);
+      m.eq(229, ML == ML1 + ML2);
+      m.eq(230, ML1 == LF1 * M);
+      m.eq(231, ML2 == LF2 * M);
+      m.eq(232, MV == VF * M);
+      m.eq(233, ML == LF * M);
+    }
+  });
+
+  // --- 169: the product and the outlet availability ---
+  m.block(169, [&] {
+    if (instant || pfr) {
+      m.eq(250, AV_OUT == setmax(IN_F.ConnectionNames(),
+                                 [&](const char* j) { return term(IN_F.CONNECTION(j).FRAC); }));
+      if (trueComps && (liquid || vl)) {
+        m.eq(251, F_OUT == F_T * (1.0 - sum(components, [&](const char* c) { return term(GEN(c)); })));
+        // Over the component set intersected with itself: the set itself.
+        for (const char* c : each(components)) m.eq(252, F_OUT * Z_OUT(c) == F_T * (ZOUT(c) - GEN(c)));
+        m.eq(253, FOUT == F_T);
+      } else {
+        m.eq(254, F_OUT == FOUT);
+        for (const char* c : each(components)) m.eq(255, Z_OUT(c) == ZOUT(c));
+      }
+    } else if (cstr) {
+      rb::OutletAvailability(m, *this, rv::kPCHAIRX[0].statement,
+                             {rv::kPCHAIRX[0].id, rv::kPCHAIRX[1].id, rv::kPCHAIRX[2].id, rv::kPCHAIRX[3].id}, F_OUT);
+    }
+  });
+
+  // --- 170: the energy balance; the stirred tank's internal energy ---
+  m.block(170, [&] {
+    if (instant) {
+      m.eq(269, (FIN * HIN - F_OUT * H_OUT) + Q);
+    } else if (pfr) {
+      rb::PlugFlowEnergy(m, *this, 270);
+    } else if (cstr) {
+      rb::TankEnergy(m, *this, 271, [&] {
+        m.eq(273, perHour(E) == ((FIN * HIN - (FV_OUT + FV_OVERFLOW) * HV) - (FL_OUT + FL_OVERFLOW) * HL) + Q);
+      });
+    }
+  });
+
+  // --- 171 to 175: duty, heat ports, pressure and drop, geometry ---
+  m.block(171, [&] { rb::HeatDuty(m, *this, 276, rv::kPQSPEC.id, rv::kPLMTD.id); });
+  m.block(172, [&] { rb::HeatPortBalance(m, *this, 291); });
+  m.block(173, [&] { rb::VesselPressure(m, *this, 292); });
+  m.block(174, [&] { rb::PressureDrop(m, *this, rv::kPMINRAMP.statement, rv::kPMINRAMP.id); });
+  m.block(175, [&] {
+    // The second level also splits the free water from a single liquid.
+    if (cstr)
+      rb::TankGeometry(m, *this, rv::kPVTVOL.statement,
+                       {rv::kPVTVOL.id, rv::kPLEVVES[0].id, rv::kPLEVVES[1].id}, threePhase || freeWater);
+  });
+
+  // --- 176: the product and, with the decant port connected, the free
+  // water.  A connected decant port beside contents without free water
+  // gives the decant rows only: the product's flow, composition, enthalpy
+  // and volume are then left without an equation ---
+  m.block(176, [&] {
+    if (OUT_WD.LINKED.v()) {
+      if (freeWater) {
+        m.eq(298, OUT_P.F == F_OUT * LF1);
+        for (const char* c : inProduct(OUT_P)) m.eq(299, OUT_P.Z(c) == X1(c));
+        m.eq(300, OUT_P.H == HL1);
+        m.eq(301, 1.0 == OUT_P.V * RHOL1);
+      } else if (vapourFreeWater) {
+        m.eq(302, OUT_P.F == F_OUT * (LF1 + VF));
+        for (const char* c : inProduct(OUT_P)) m.eq(303, OUT_P.Z(c) * (LF1 + VF) == LF1 * X1(c) + VF * Y(c));
+        m.eq(304, OUT_P.H * (LF1 + VF) == LF1 * HL1 + VF * HV);
+        m.eq(305, 1.0 == (OUT_P.V * (VF + LF1)) / (VF / RHOV + LF1 / RHOL1));
+      }
+      m.eq(306, OUT_WD.F == F_OUT * LF2);
+      for (const char* c : inProduct(OUT_WD)) m.eq(307, OUT_WD.Z(c) == X2(c));
+      m.eq(308, OUT_WD.H == HL2);
+      m.eq(309, OUT_WD.T == T);
+      m.eq(310, OUT_WD.P == P);
+      m.eq(311, OUT_WD.FRAC == AV_OUT);
+      m.eq(312, 1.0 == OUT_WD.V * RHOL2);
+      return;
+    }
+    m.eq(313, OUT_P.F == F_OUT);
+    m.eq(314, 1.0 == OUT_P.V * RHO);
+    if (vapour) {
+      m.eq(315, RHO == RHOV);
+      for (const char* c : inProduct(OUT_P)) m.eq(316, OUT_P.Z(c) == Z_OUT(c));
+      m.eq(317, OUT_P.H == H_OUT);
+    } else if (liquid || freeWater) {
+      m.eq(318, RHO == RHOL);
+      for (const char* c : inProduct(OUT_P)) m.eq(319, OUT_P.Z(c) == Z_OUT(c));
+      m.eq(320, OUT_P.H == H_OUT);
+    } else if (vl || threePhase) {
+      if (cstr) {
+        // A stirred tank's product mixes its phase outflows.
+        m.eq(321, F_OUT == RHO * (FL_OUT / RHOL + FV_OUT / RHOV));
+        for (const char* c : inProduct(OUT_P)) m.eq(322, OUT_P.Z(c) * F_OUT == FL_OUT * X(c) + FV_OUT * Y(c));
+        m.eq(323, OUT_P.H * F_OUT == FL_OUT * HL + FV_OUT * HV);
+      } else {
+        m.eq(324, 1.0 == RHO * (VF / RHOV + LF / RHOL));
+        for (const char* c : inProduct(OUT_P)) m.eq(325, OUT_P.Z(c) == Z_OUT(c));
+        m.eq(326, OUT_P.H == H_OUT);
+      }
+    }
+  });
+  m.block(177, [&] { m.eq(327, OUT_P.T == T); });
+  m.block(178, [&] { m.eq(328, OUT_P.P == P); });
+  m.block(179, [&] { m.eq(329, OUT_P.FRAC == AV_OUT); });
+}
