@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <map>
+
+#include <suitesparse/btf.h>
 
 #include "zek_evaluate.h"
 #include "zek_procedure.h"
@@ -12,13 +13,26 @@
 
 namespace zek {
 
+namespace {
+// What a quantity is, read from the kind it reports: the assembly asks
+// for every entry of the system, and a dynamic_cast compares type names
+// across the shared objects.  Only a derivative reports Derivative and
+// only a real variable RealVariable.
+ZQ_Derivative* AsDerivative(ZQ_VarParam* v) {
+  return v != nullptr && v->Kind() == ZQ_Kind::Derivative ? static_cast<ZQ_Derivative*>(v) : nullptr;
+}
+ZQ_REALVARIABLE* AsReal(ZQ_VarParam* v) {
+  return v != nullptr && v->Kind() == ZQ_Kind::RealVariable ? static_cast<ZQ_REALVARIABLE*>(v) : nullptr;
+}
+}  // namespace
+
 bool Assembly::isUnknown(ZQ_VarParam* v) const {
-  if (auto* d = dynamic_cast<ZQ_Derivative*>(v)) {
+  if (auto* d = AsDerivative(v)) {
     if (m_phase == Phase::Steady) return false;
     // At the start a rate-initial variable's derivative is held at 0.
     return m_phase == Phase::Step || d->Of().Spec() != ZQ_RateInitial;
   }
-  auto* rv = dynamic_cast<ZQ_REALVARIABLE*>(v);
+  auto* rv = AsReal(v);
   if (rv == nullptr) return false;  // parameters, loop indices
   // Fixed variables are always given; initial ones only at the start of a
   // dynamic run.
@@ -74,6 +88,7 @@ bool Assembly::Assemble() {
   m_rows = m_entries = 0;
 
   m_column.clear();
+  m_read.clear();
   m_states.clear();
   m_stateTriplets.clear();
 
@@ -86,7 +101,8 @@ bool Assembly::Assemble() {
       if (m_phase == Phase::Steady || (m_phase == Phase::Initial && v->Spec() == ZQ_RateInitial))
         v->DERIVATIVE().SetValue(0.0);
 
-  std::map<ZQ_Variable*, bool> isState;
+  std::unordered_set<ZQ_Variable*> isState;
+  std::vector<char> owned;
   for (ZQ_Container* c : containers) {
     auto* model = dynamic_cast<ZQ_ModelType*>(c);
     if (model == nullptr) continue;
@@ -103,12 +119,13 @@ bool Assembly::Assemble() {
     }
     ZQ_EquationRecord& r = model->EquationRecord();
     // Every procedure call with equations must have handed its object over.
+    owned.assign(static_cast<size_t>(prep.equations), 0);
+    for (const auto& p : r.procCalls)
+      for (int k = std::max(p.firstEquation, 0); k < std::min(p.firstEquation + p.equationCount, prep.equations); ++k)
+        owned[k] = 1;
     for (const auto& e : r.equations)
       if (e.procedure) {
-        bool owned = false;
-        for (const auto& p : r.procCalls)
-          owned = owned || (e.index >= p.firstEquation && e.index < p.firstEquation + p.equationCount);
-        if (!owned) {
+        if (e.index < 0 || e.index >= prep.equations || !owned[e.index]) {
           m_error = model->PathName() + ": procedure statement " + e.name +
                     " has equations but no procedure object";
           return false;
@@ -117,11 +134,11 @@ bool Assembly::Assemble() {
     m_objects.push_back({model, m_rows, prep.equations, m_entries, prep.nonZeros});
     for (int k = 0; k < prep.nonZeros; ++k) {
       const auto& n = r.nonZeros[k];
-      if (auto* d = dynamic_cast<ZQ_Derivative*>(n.var); d != nullptr && !isState[&d->Of()]) {
-        isState[&d->Of()] = true;
+      if (auto* d = AsDerivative(n.var); d != nullptr && isState.insert(&d->Of()).second)
         m_states.push_back({&d->Of(), -1, -1});
-      }
-      m_entryTriplet.push_back(addTriplet(m_rows + n.equation, n.var != nullptr ? columnOf(n.var) : -1));
+      const int col = n.var != nullptr ? columnOf(n.var) : -1;
+      if (col < 0 && n.var != nullptr) m_read.insert(n.var);
+      m_entryTriplet.push_back(addTriplet(m_rows + n.equation, col));
     }
     for (const auto& e : r.equations) {
       if (!e.procedure) continue;
@@ -137,29 +154,29 @@ bool Assembly::Assemble() {
   }
   // The flowsheet's connections: one equation per shared variable.
   m_links.clear();
-  m_linkNames.clear();
+  m_linkPorts.clear();
   m_linkTriplets.clear();
   m_firstLinkRow = m_rows;
+  auto link = [&](ZQ_VarParam* a, ZQ_VarParam* b, ZQ_PortType* from, ZQ_PortType* to) {
+    const int row = m_rows++;
+    m_links.emplace_back(a, b);
+    m_linkPorts.emplace_back(from, to);
+    for (ZQ_VarParam* v : {a, b}) {
+      const int col = columnOf(v);
+      if (col < 0) m_read.insert(v);
+      m_linkTriplets.push_back(addTriplet(row, col));
+    }
+  };
   for (const auto& [first, second] : m_fs.JoinedPorts()) {
     ZQ_Connection joint(*first, *second);
-    for (const auto& [a, b] : joint.Pairs()) {
-      const int row = m_rows++;
-      m_links.emplace_back(a, b);
-      m_linkNames.push_back("connection " + first->PathName() + " - " + second->PathName() + ": " + a->Name());
-      for (ZQ_VarParam* v : {a, b}) m_linkTriplets.push_back(addTriplet(row, columnOf(v)));
-    }
+    for (const auto& [a, b] : joint.Pairs()) link(a, b, first, second);
   }
   // Signals joined to variables: target minus source.
-  for (const auto& [target, source] : m_fs.JoinedVariables()) {
-    const int row = m_rows++;
-    m_links.emplace_back(target, source);
-    m_linkNames.push_back("signal " + source->PathName() + " - " + target->PathName());
-    for (ZQ_VarParam* v : {static_cast<ZQ_VarParam*>(target), static_cast<ZQ_VarParam*>(source)})
-      m_linkTriplets.push_back(addTriplet(row, columnOf(v)));
-  }
+  for (const auto& [target, source] : m_fs.JoinedVariables()) link(target, source, nullptr, nullptr);
   // The integration formula, a row per state.
   m_firstStateRow = m_rows;
   for (State& st : m_states) {
+    m_read.insert(st.variable);
     const auto d = m_column.find(&st.variable->DERIVATIVE());
     st.derivativeColumn = d == m_column.end() ? -1 : d->second;
     const auto x = m_column.find(st.variable);
@@ -178,21 +195,37 @@ bool Assembly::Assemble() {
   m_realOf.clear();
   m_isDerivative.clear();
   for (ZQ_VarParam* v : m_unknowns) {
-    auto* d = dynamic_cast<ZQ_Derivative*>(v);
+    auto* d = AsDerivative(v);
     m_isDerivative.push_back(d != nullptr);
-    m_realOf.push_back(dynamic_cast<ZQ_REALVARIABLE*>(d ? &d->Of() : v));
+    m_realOf.push_back(AsReal(d ? &d->Of() : v));
   }
   m_residualBuffer.assign(static_cast<size_t>(m_rows), 0.0);
   m_entryBuffer.assign(static_cast<size_t>(m_entries), 0.0);
 
-  // Free variables that no equation mentions are no unknowns: say so, once
-  // while they stay the same, not at every build and solve.
-  std::vector<std::string> idle;
-  for (ZQ_Container* c : containers)
-    for (auto* v : RealVariables(*c))
-      if (isUnknown(v) && !m_column.count(v)) idle.push_back(v->PathName());
-  m_fs.ReportGrouped(kIdleVariables, idle, MessageLevel::Information);
+  reportUnread(containers);
   return checkSquare();
+}
+
+// Variables that no equation mentions: free ones are no unknowns, fixed
+// ones hold values nothing reads (a specification in the wrong place, an
+// option that dropped the equation).  Each kind is one note, said once
+// while its list stays the same, not at every build and solve.  A state is
+// read through its derivative.
+void Assembly::reportUnread(const std::vector<ZQ_Container*>& containers) {
+  struct Unread {
+    const char* condition;
+    std::vector<std::string> paths;
+  };
+  Unread unread[] = {{kIdleVariables, {}}, {kUnreadFixedVariables, {}}};
+  for (ZQ_Container* c : containers)
+    for (auto* v : RealVariables(*c)) {
+      if (isUnknown(v)) {
+        if (!m_column.count(v)) unread[0].paths.push_back(v->PathName());
+      } else if (v->Spec() == ZQ_Fixed && !m_read.count(v)) {
+        unread[1].paths.push_back(v->PathName());
+      }
+    }
+  for (const Unread& u : unread) m_fs.ReportGrouped(u.condition, u.paths, MessageLevel::Information);
 }
 
 namespace {
@@ -201,23 +234,59 @@ namespace {
 // those are named.
 constexpr size_t kEquationsListed = 20;
 constexpr size_t kChoicesListed = 100;
+// Left over by the matching: a few show where to look.
+constexpr size_t kLeftoversListed = 20;
 
-// Names one to a line, the first `limit` of them.
-// Each name after `separator` (a new indented line, or a space).
-std::string Listed(const std::vector<std::string>& names, size_t limit, const char* separator = "\n  ") {
+// The first `limit` of `count` names, `name(k)` each, after `separator` (a
+// new indented line, or a space); names are made for those shown only.
+template <class Name>
+std::string Listed(size_t count, size_t limit, Name name, const char* separator = "\n  ") {
   std::string out;
-  for (size_t k = 0; k < names.size() && k < limit; ++k) {
+  for (size_t k = 0; k < count && k < limit; ++k) {
     out += separator;
-    out += names[k];
+    out += name(k);
   }
-  if (names.size() > limit) {
+  if (count > limit) {
     out += separator;
     out += "... (";
-    out += std::to_string(names.size());
+    out += std::to_string(count);
     out += " in all)";
   }
   return out;
 }
+std::string Listed(const std::vector<std::string>& names, size_t limit, const char* separator = "\n  ") {
+  return Listed(names.size(), limit, [&](size_t k) -> const std::string& { return names[k]; }, separator);
+}
+}  // namespace
+
+namespace {
+// A maximum matching of a pattern by rows (row r's unknowns, in the order
+// it names them, at entries[start[r]] to entries[start[r + 1] - 1]) that
+// takes the rows in `order`: the unknown of each row, or -1.  BTF matches
+// the columns of a pattern, so it is given the transpose.  False when the
+// search passed `maxWork` times the entries (0: no bound); the matching is
+// then not a maximum one.
+bool MaximumMatching(int rows, int cols, const std::vector<int>& start, const std::vector<int>& entries,
+                     const std::vector<int>& order, double maxWork, std::vector<int>& rowMatch) {
+  std::vector<int> at(static_cast<size_t>(rows) + 1, 0), taken(entries.size());
+  for (int k = 0; k < rows; ++k) {
+    const int r = order[k];
+    at[k + 1] = at[k] + start[r + 1] - start[r];
+    std::copy(entries.begin() + start[r], entries.begin() + start[r + 1], taken.begin() + at[k]);
+  }
+  std::vector<int> colMatch(static_cast<size_t>(std::max(cols, 1)), -1);
+  std::vector<int> work(5 * static_cast<size_t>(std::max(rows, 1)));
+  double done = 0.0;
+  btf_maxtrans(cols, rows, at.data(), taken.data(), maxWork, &done, colMatch.data(), work.data());
+  rowMatch.assign(static_cast<size_t>(rows), -1);
+  for (int c = 0; c < cols; ++c)
+    if (colMatch[c] >= 0) rowMatch[order[colMatch[c]]] = c;
+  return done >= 0.0;
+}
+
+// The bound on the search for a report's matching, in passes over the
+// entries.
+constexpr double kReportWork = 64.0;
 }  // namespace
 
 // A maximum matching of equations to unknowns tells which equations or
@@ -225,53 +294,98 @@ std::string Listed(const std::vector<std::string>& names, size_t limit, const ch
 // singular); the coarse decomposition from it gives the whole block that
 // has too many equations or too few, which is where the cause lies: the
 // surplus equation the matching happens to leave over may be far from the
-// specification that makes it surplus.
+// specification that makes it surplus, so the block leads the report and
+// the leftovers follow.
+//
+// The matching is BTF's maximum transversal: a depth-first search without
+// recursion after a cheap pass that takes what needs no search.  Taking
+// the equations in their order it is near linear on the long chains of a
+// flowsheet, where a recursive search from every equation went quadratic
+// (and as deep as the chain); that answers whether the system is square.
+// What a matching leaves over depends on the order it meets equations and
+// unknowns in, so the report's matching takes an order chosen for a user:
+// each equation first tries the unknown it is written for (its first), a
+// later equation before an earlier one that names the same; the equations
+// whose own unknown went to another come after, in their order.  The
+// surplus equations are then later ones and the unknowns left over ones
+// no equation is written for.  That order can send the search down a
+// chain from every equation, so its work is bounded; past the bound the
+// report keeps the first matching.
 bool Assembly::checkSquare() {
   const int n = Size();
-  std::vector<std::vector<int>> byRow(static_cast<size_t>(m_rows));
-  for (size_t t = 0; t < m_tripletRows.size(); ++t) byRow[m_tripletRows[t]].push_back(m_tripletCols[t]);
-  std::vector<int> colMatch(static_cast<size_t>(n), -1), rowMatch(static_cast<size_t>(m_rows), -1);
-  std::vector<int> seen(static_cast<size_t>(n), -1);
-  std::function<bool(int, int)> augment = [&](int row, int stamp) -> bool {
-    for (int c : byRow[row]) {
-      if (seen[c] == stamp) continue;
-      seen[c] = stamp;
-      if (colMatch[c] < 0 || augment(colMatch[c], stamp)) {
-        colMatch[c] = row;
-        rowMatch[row] = c;
-        return true;
+  // The pattern by rows, each row's unknowns in the order it names them.
+  std::vector<int> own(static_cast<size_t>(m_rows), -1), rowStart(static_cast<size_t>(m_rows) + 1, 0);
+  for (size_t t = 0; t < m_tripletRows.size(); ++t) {
+    const int r = m_tripletRows[t];
+    if (own[r] < 0) own[r] = m_tripletCols[t];
+    ++rowStart[r + 1];
+  }
+  for (int r = 0; r < m_rows; ++r) rowStart[r + 1] += rowStart[r];
+  std::vector<int> byRow(m_tripletCols.size());
+  {
+    std::vector<int> next(rowStart.begin(), rowStart.end() - 1);
+    for (size_t t = 0; t < m_tripletRows.size(); ++t) byRow[next[m_tripletRows[t]]++] = m_tripletCols[t];
+  }
+  std::vector<int> order(static_cast<size_t>(m_rows)), rowMatch;
+  for (int r = 0; r < m_rows; ++r) order[r] = r;
+  MaximumMatching(m_rows, n, rowStart, byRow, order, 0.0, rowMatch);
+  const int matched = static_cast<int>(std::count_if(rowMatch.begin(), rowMatch.end(), [](int c) { return c >= 0; }));
+  if (m_rows == n && matched == n) return true;
+  {
+    order.clear();
+    std::vector<char> claimed(static_cast<size_t>(n), 0), placed(static_cast<size_t>(m_rows), 0);
+    for (int r = m_rows - 1; r >= 0; --r)
+      if (own[r] >= 0 && !claimed[own[r]]) {
+        claimed[own[r]] = 1;
+        placed[r] = 1;
+        order.push_back(r);
       }
-    }
-    return false;
-  };
-  for (int r = 0; r < m_rows; ++r) augment(r, r);
-  std::string surplus, without;
-  int surplusCount = 0, withoutCount = 0;
-  for (int r = 0; r < m_rows; ++r)
-    if (rowMatch[r] < 0 && surplusCount++ < 20) surplus += "\n  " + describeRow(r);
+    for (int r = 0; r < m_rows; ++r)
+      if (!placed[r]) order.push_back(r);
+    std::vector<int> preferred;
+    if (MaximumMatching(m_rows, n, rowStart, byRow, order, kReportWork, preferred)) rowMatch.swap(preferred);
+  }
+  std::vector<int> colMatch(static_cast<size_t>(n), -1), surplus, without;
+  for (int r = 0; r < m_rows; ++r) {
+    if (rowMatch[r] >= 0) colMatch[rowMatch[r]] = r;
+    else surplus.push_back(r);
+  }
   for (int c = 0; c < n; ++c)
-    if (colMatch[c] < 0 && withoutCount++ < 20) without += "\n  " + UnknownName(c);
-  if (m_rows == n && surplusCount == 0 && withoutCount == 0) return true;
+    if (colMatch[c] < 0) without.push_back(c);
   const Singularity parts = CoarseParts(m_rows, n, m_tripletRows, m_tripletCols, rowMatch);
+  // What the matching left over, the first few of each.
+  auto leftovers = [&](const char* withoutText, const char* surplusText) {
+    std::string out;
+    if (!without.empty()) {
+      out += "; ";
+      out += withoutText;
+      out += ':';
+      for (size_t k = 0; k < without.size() && k < kLeftoversListed; ++k) out += "\n  " + UnknownName(without[k]);
+    }
+    if (!surplus.empty()) {
+      out += "; ";
+      out += surplusText;
+      out += ':';
+      for (size_t k = 0; k < surplus.size() && k < kLeftoversListed; ++k) out += "\n  " + describeRow(surplus[k]);
+    }
+    return out;
+  };
   if (m_rows != n && m_phase == Phase::Initial) {
     m_error = initialConditionReport(parts);
-    if (withoutCount) m_error += "; variables without an equation:" + without;
-    if (surplusCount) m_error += "; surplus equations:" + surplus;
     m_error += describeBlocks(parts, false);
+    m_error += leftovers("variables without an equation", "surplus equations");
     return false;
   }
   if (m_rows != n) {
     m_error = "the system is not square: " + std::to_string(m_rows) + " equations, " +
               std::to_string(n) + " unknowns";
-    if (withoutCount) m_error += "; variables without an equation:" + without;
-    if (surplusCount) m_error += "; surplus equations:" + surplus;
     m_error += describeBlocks(parts, true);
+    m_error += leftovers("variables without an equation", "surplus equations");
     return false;
   }
   m_error = "the system is structurally singular";
-  if (withoutCount) m_error += "; variables no equation determines:" + without;
-  if (surplusCount) m_error += "; equations that determine nothing new:" + surplus;
   m_error += describeBlocks(parts, true);
+  m_error += leftovers("variables no equation determines", "equations that determine nothing new");
   if (m_phase == Phase::Initial) m_error += indexNote(rowMatch);
   return false;
 }
@@ -294,53 +408,49 @@ std::vector<std::vector<ZQ_VarParam*>> Assembly::rowVariables() const {
   return vars;
 }
 
-// The over- and the under-determined block: their equations and the
-// variables given in them (fixed, or held at the start of a run), and with
-// `unknowns` the under-determined block's unknowns, any of which a
-// specification could take.
+// The over- and the under-determined block, the one the imbalance points
+// to first (too many unknowns: the under-determined one), each with what
+// a user can change first: with `unknowns` the under-determined block's
+// unknowns, any of which a specification could take; the variables given
+// in its equations (fixed, or held at the start of a run), one of which
+// may be the specification too many; then its equations.
 std::string Assembly::describeBlocks(const Singularity& parts, bool unknowns) const {
   const std::vector<std::vector<ZQ_VarParam*>> vars = rowVariables();
   auto given = [&](const std::vector<int>& rows) {
     std::vector<std::string> names;
-    std::map<ZQ_VarParam*, bool> met;
+    std::unordered_set<ZQ_VarParam*> met;
     for (int row : rows)
       for (ZQ_VarParam* v : vars[row]) {
-        if (met[v] || isUnknown(v)) continue;
-        met[v] = true;
-        if (dynamic_cast<ZQ_Derivative*>(v) != nullptr) {
+        if (isUnknown(v) || !met.insert(v).second) continue;
+        if (AsDerivative(v) != nullptr) {
           // A steady state's derivatives are no choice of the user's.
           if (m_phase == Phase::Initial) names.push_back(QuantityName(v) + " (rate-initial)");
-        } else if (auto* rv = dynamic_cast<ZQ_REALVARIABLE*>(v)) {
+        } else if (auto* rv = AsReal(v)) {
           names.push_back(rv->PathName() + (rv->Spec() == ZQ_Fixed ? " (fixed)" : " (initial)"));
         }
       }
     return names;
   };
-  auto equations = [&](const std::vector<int>& rows) {
-    std::vector<std::string> names;
-    for (int row : rows) names.push_back(describeRow(row));
-    return names;
-  };
-  auto block = [&](const char* kind, const std::vector<int>& rows, const std::vector<int>& cols) {
+  auto block = [&](const char* kind, const std::vector<int>& rows, const std::vector<int>& cols,
+                   bool withUnknowns) {
     std::string out = std::string("; the ") + kind + " block, " + std::to_string(rows.size()) +
-                      " equation(s) in " + std::to_string(cols.size()) + " unknown(s):" +
-                      Listed(equations(rows), kEquationsListed);
+                      " equation(s) in " + std::to_string(cols.size()) + " unknown(s)";
+    if (withUnknowns)
+      out += "; its unknowns, any of which a specification could take:" +
+             Listed(cols.size(), kChoicesListed, [&](size_t k) { return UnknownName(cols[k]); });
     const std::vector<std::string> held = given(rows);
     out += "; its fixed or specified variables:" +
            (held.empty() ? std::string(" none") : Listed(held, kChoicesListed));
+    out += "; its equations:" +
+           Listed(rows.size(), kEquationsListed, [&](size_t k) { return describeRow(rows[k]); });
     return out;
   };
-  std::string out;
-  if (!parts.overRows.empty()) out += block("over-determined", parts.overRows, parts.overCols);
-  if (!parts.underCols.empty()) {
-    out += block("under-determined", parts.underRows, parts.underCols);
-    if (unknowns) {
-      std::vector<std::string> names;
-      for (int c : parts.underCols) names.push_back(UnknownName(c));
-      out += "; its unknowns, any of which a specification could take:" + Listed(names, kChoicesListed);
-    }
-  }
-  return out;
+  const std::string over =
+      parts.overRows.empty() ? std::string() : block("over-determined", parts.overRows, parts.overCols, false);
+  const std::string under = parts.underCols.empty()
+                                ? std::string()
+                                : block("under-determined", parts.underRows, parts.underCols, unknowns);
+  return m_rows < Size() ? under + over : over + under;
 }
 
 // At the start of a dynamic run: an equation without time derivatives that
@@ -360,11 +470,11 @@ std::string Assembly::indexNote(const std::vector<int>& rowMatch) const {
       bool onlyHeldStates = true;
       for (int k = e.firstNonZero; k < e.firstNonZero + e.nonZeroCount && onlyHeldStates; ++k) {
         ZQ_VarParam* v = r.nonZeros[k].var;
-        if (v == nullptr || dynamic_cast<ZQ_Derivative*>(v)) {
+        if (v == nullptr || AsDerivative(v)) {
           onlyHeldStates = v == nullptr;
           continue;
         }
-        auto* rv = dynamic_cast<ZQ_REALVARIABLE*>(v);
+        auto* rv = AsReal(v);
         if (rv == nullptr || rv->Spec() == ZQ_Fixed) continue;
         if (!isState[rv] || rv->Spec() != ZQ_Initial) onlyHeldStates = false;
         else states += ' ' + rv->PathName();
@@ -403,11 +513,11 @@ std::string Assembly::initialConditionReport(const Singularity& parts) const {
   for (const auto& o : m_objects) {
     const auto& r = o.model->EquationRecord();
     for (int k = 0; k < o.entries; ++k)
-      if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(r.nonZeros[k].var)) note(v);
+      if (auto* v = AsReal(r.nonZeros[k].var)) note(v);
   }
   for (const auto& [a, b] : m_links)
     for (ZQ_VarParam* v : {a, b})
-      if (auto* rv = dynamic_cast<ZQ_REALVARIABLE*>(v)) note(rv);
+      if (auto* rv = AsReal(v)) note(rv);
   std::string states;
   for (const State& st : m_states) {
     states += ' ';
@@ -450,11 +560,24 @@ std::string Assembly::describeRow(int row) const {
   if (row >= m_firstStateRow && row - m_firstStateRow < static_cast<int>(m_states.size()) &&
       m_phase == Phase::Step)
     return "integration formula of " + m_states[row - m_firstStateRow].variable->PathName();
-  if (row >= m_firstLinkRow && row - m_firstLinkRow < static_cast<int>(m_linkNames.size()))
-    return m_linkNames[row - m_firstLinkRow];
-  for (const auto& o : m_objects)
-    if (row >= o.firstRow && row < o.firstRow + o.rows) return DescribeEquation(*o.model, row - o.firstRow);
+  if (row >= m_firstLinkRow && row - m_firstLinkRow < static_cast<int>(m_links.size()))
+    return linkName(static_cast<size_t>(row - m_firstLinkRow));
+  // The last object that starts at or before the row (objects without rows
+  // share their first row with the next one).
+  const auto after = std::upper_bound(m_objects.begin(), m_objects.end(), row,
+                                      [](int r, const Object& o) { return r < o.firstRow; });
+  if (after != m_objects.begin()) {
+    const Object& o = *(after - 1);
+    if (row < o.firstRow + o.rows) return DescribeEquation(*o.model, row - o.firstRow);
+  }
   return "row " + std::to_string(row);
+}
+
+std::string Assembly::linkName(size_t k) const {
+  const auto& [a, b] = m_links[k];
+  const auto& [first, second] = m_linkPorts[k];
+  if (first != nullptr) return "connection " + first->PathName() + " - " + second->PathName() + ": " + a->Name();
+  return "signal " + b->PathName() + " - " + a->PathName();  // (target, source)
 }
 
 void Assembly::Pattern(std::vector<int>& rows, std::vector<int>& cols) {

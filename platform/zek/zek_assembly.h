@@ -6,20 +6,26 @@
 // least one registered non-zero; entries on parameters and fixed variables
 // stay in the objects' patterns but not in the solved matrix, and loop
 // indices never are unknowns.  A variable in no equation is no unknown;
-// a note names the free ones (kIdleVariables: their whole list is the
-// flowsheet's ReportedPaths of it), once while they stay the same.
+// a note names the free ones (kIdleVariables), another the fixed ones,
+// whose values nothing reads (kUnreadFixedVariables); each is said once
+// while its list stays the same, and the flowsheet's ReportedPaths of it
+// gives the whole list.
 //
 // A multiport registered as required (its description holds "(Required")
 // without a connection is refused, naming the model and the port.
 //
 // Steady state: every time derivative is 0 and not an unknown; a variable
 // with specification 2 (initial) or 8 (rate-initial) is free.  A system
-// that is not square is refused with the variables without equations or
-// the surplus equations, by model and member (from a maximum matching of
-// equations to unknowns), and with the whole over- or under-determined
-// block of the coarse decomposition: its equations and the variables
-// given in them, so that a specification that makes an equation surplus
-// is named even where the matching leaves over another equation.
+// that is not square is refused with the whole over- or under-determined
+// block of the coarse decomposition first (the block the imbalance
+// points to leads): its unknowns, any of which a specification could
+// take, or the variables given in it, then its equations; after them
+// the variables without equations or the surplus equations that a
+// maximum matching of equations to unknowns happens to leave over, by
+// model and member.  The block names the specification that makes an
+// equation surplus even where the matching leaves over another equation.
+// The matching (SuiteSparse BTF) and everything else the assembly does
+// at set-up take time near linear in the entries of the system.
 //
 // Solve builds the flowsheet again when something that shapes it changed
 // since the last solve (options, parameters, specifications, sets, lists),
@@ -27,6 +33,8 @@
 #pragma once
 #include <map>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "zek_equations.h"
@@ -35,8 +43,9 @@
 
 namespace zek {
 
-// The condition of free variables in no equation, as the note says it.
+// The conditions of variables in no equation, as the notes say them.
 inline constexpr char kIdleVariables[] = "free variable(s) in no equation";
+inline constexpr char kUnreadFixedVariables[] = "fixed variable(s) in no equation";
 
 struct SolveResult {
   bool ok = false;
@@ -142,6 +151,7 @@ class Assembly : public NonlinearSystem {
   int addTriplet(int row, int col);
   bool checkSquare();
   bool checkRequiredPorts(const std::vector<ZQ_Container*>& containers);
+  void reportUnread(const std::vector<ZQ_Container*>& containers);
   std::string initialConditionReport(const Singularity& parts) const;
   std::vector<std::vector<ZQ_VarParam*>> rowVariables() const;
   std::string describeBlocks(const Singularity& parts, bool unknowns) const;
@@ -150,7 +160,10 @@ class Assembly : public NonlinearSystem {
 
   Flowsheet& m_fs;
   Phase m_phase;
-  std::map<ZQ_VarParam*, int> m_column;
+  std::unordered_map<ZQ_VarParam*, int> m_column;
+  // What the rows read besides unknowns (given variables, parameters, a
+  // steady state's derivatives), and the variables whose derivative occurs.
+  std::unordered_set<ZQ_VarParam*> m_read;
   std::vector<State> m_states;
   int m_firstStateRow = 0;
   std::vector<int> m_stateTriplets;  // per state: triplet of der(x), of x (or -1)
@@ -166,7 +179,10 @@ class Assembly : public NonlinearSystem {
   // Connection equations of the flowsheet: first - second = 0 per shared
   // variable, after the objects' rows.
   std::vector<std::pair<ZQ_VarParam*, ZQ_VarParam*>> m_links;
-  std::vector<std::string> m_linkNames;
+  // Per link the joined ports (null for a signal); its name is made only
+  // for a report.
+  std::vector<std::pair<ZQ_PortType*, ZQ_PortType*>> m_linkPorts;
+  std::string linkName(size_t k) const;
   int m_firstLinkRow = 0;
   std::vector<int> m_linkTriplets;  // per link: triplet of first, of second (or -1)
   std::vector<int> m_branchSignature;

@@ -175,6 +175,7 @@ ZQ_ModelType* Flowsheet::adopt(std::vector<Entry>& list, ZQ_ModelType* object,
   }
   object->SetIdentity(nullptr, name);
   list.push_back(Entry{name, object});
+  (&list == &m_models ? m_modelIndex : m_structureIndex).emplace(UpperCase(name), object);
   m_dirty = true;
   return object;
 }
@@ -216,15 +217,13 @@ ZQ_ModelType* Flowsheet::AdoptStructure(ZQ_ModelType* structure, const std::stri
 }
 
 ZQ_ModelType* Flowsheet::Model(const std::string& name) const {
-  for (const auto& e : m_models)
-    if (KRValue::CompareCI(e.name.c_str(), name.c_str()) == 0) return e.object;
-  return nullptr;
+  const auto it = m_modelIndex.find(UpperCase(name));
+  return it == m_modelIndex.end() ? nullptr : it->second;
 }
 
 ZQ_ModelType* Flowsheet::Structure(const std::string& name) const {
-  for (const auto& e : m_structures)
-    if (KRValue::CompareCI(e.name.c_str(), name.c_str()) == 0) return e.object;
-  return nullptr;
+  const auto it = m_structureIndex.find(UpperCase(name));
+  return it == m_structureIndex.end() ? nullptr : it->second;
 }
 
 std::vector<ZQ_ModelType*> Flowsheet::Models() const {
@@ -648,13 +647,14 @@ void Flowsheet::resolveLinks(ZQ_Container& c, bool topLevel) {
 // The stand-ins made for the external references of `c` that are models
 // (a top-level distribution's domain).  Such a stand-in is built like a
 // sub-model of `c`, just before it, in every round, and counts among the
-// flowsheet's containers.
+// flowsheet's containers.  The stand-ins are ordered by model: those of
+// `c` are one range, found without a walk over every model's.
 template <class StandIns>
 static std::vector<ZQ_Container*> StandInModels(const StandIns& standIns, ZQ_Container& c) {
   std::vector<ZQ_Container*> out;
-  for (const auto& s : standIns)
-    if (s.first.model == &c)
-      if (auto* target = dynamic_cast<ZQ_Container*>(s.second)) out.push_back(target);
+  ZQ_Containable* model = &c;
+  for (auto s = standIns.lower_bound({model, std::string()}); s != standIns.end() && s->first.model == model; ++s)
+    if (auto* target = dynamic_cast<ZQ_Container*>(s->second)) out.push_back(target);
   return out;
 }
 
@@ -786,12 +786,16 @@ std::map<std::string, std::string> Flowsheet::snapshot() {
 }
 
 std::vector<ZQ_REALVARIABLE*> RealVariables(ZQ_Container& c) {
+  // Only a real variable reports RealVariable.
+  auto real = [](ZQ_Type* t) {
+    return t != nullptr && t->Kind() == ZQ_Kind::RealVariable ? static_cast<ZQ_REALVARIABLE*>(t) : nullptr;
+  };
   std::vector<ZQ_REALVARIABLE*> out;
   for (ZQ_Type* p : c.Properties()) {
-    if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(p)) out.push_back(v);
+    if (auto* v = real(p)) out.push_back(v);
     if (auto* m = AsArray(p))
       for (int k = 0; k < m->ElementCount(); ++k)
-        if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(m->ElementAt(k))) out.push_back(v);
+        if (auto* v = real(m->ElementAt(k))) out.push_back(v);
   }
   return out;
 }

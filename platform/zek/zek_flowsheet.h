@@ -68,6 +68,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "zek_library.h"
@@ -266,6 +267,9 @@ class Flowsheet : public ZQ_StructureDirectory {
   const Library* m_library = nullptr;
   std::vector<Entry> m_models;
   std::vector<Entry> m_structures;
+  // By upper-case name: paths and joints find their objects at every
+  // build round without a walk over all of them.
+  std::unordered_map<std::string, ZQ_ModelType*> m_modelIndex, m_structureIndex;
   std::map<std::string, std::unique_ptr<ZQ_COMPONENTLIST>> m_lists;  // key: upper-case
   std::map<std::string, std::string> m_modelLists;                    // object -> list
   std::map<std::string, ZQ_Type*> m_globals;                          // key: upper-case

@@ -93,7 +93,7 @@ TEST_F(SolveTest, RefusesASystemThatIsNotSquare) {
   // By hand: "square", "fixy" and "extra" hold X and Y alone, three
   // equations for two unknowns, given A and B; "exponential" alone sets Z
   // and lies outside the block.
-  const size_t block = r.message.find("; the over-determined block, 3 equation(s) in 2 unknown(s):");
+  const size_t block = r.message.find("; the over-determined block, 3 equation(s) in 2 unknown(s);");
   ASSERT_NE(block, std::string::npos) << r.message;
   const std::string over = r.message.substr(block);
   for (const char* named : {"M: square", "M: fixy", "M: extra", "its fixed or specified variables:\n  M.A (fixed)\n  M.B (fixed)"})
@@ -110,7 +110,7 @@ TEST_F(SolveTest, RefusesASystemThatIsNotSquare) {
   zek::SolveResult under = zek::SolveSteadyState(fs);
   EXPECT_FALSE(under.ok);
   EXPECT_NE(under.message.find("variables without an equation"), std::string::npos) << under.message;
-  EXPECT_NE(under.message.find("; the under-determined block, 3 equation(s) in 4 unknown(s):"), std::string::npos)
+  EXPECT_NE(under.message.find("; the under-determined block, 3 equation(s) in 4 unknown(s);"), std::string::npos)
       << under.message;
   EXPECT_NE(under.message.find("its fixed or specified variables:\n  M.A (fixed);"), std::string::npos) << under.message;
   const size_t listed = under.message.find("; its unknowns");

@@ -1685,8 +1685,12 @@ TEST(StageEquations, ClosedStageHeatedForAnHour) {
       const std::string& why = run.Report().message;
       EXPECT_NE(why.find("3 state(s): M.MC(\"BENZENE\") M.MC(\"TOLUENE\") M.E"), std::string::npos) << why;
       EXPECT_NE(why.find("one of: M.E"), std::string::npos) << why;
-      // The unknown left over is a time derivative, named as one.
-      EXPECT_NE(why.find("variables without an equation:\n  der(M."), std::string::npos) << why;
+      // Or the state without a condition starts at rest; the unknown the
+      // matching leaves over follows the block it lies in.
+      EXPECT_NE(why.find("start at rest (specification 8) one of: M.E"), std::string::npos) << why;
+      const size_t left = why.find("; variables without an equation:");
+      EXPECT_NE(left, std::string::npos) << why;
+      EXPECT_LT(why.find("; the under-determined block"), left) << why;
       continue;
     }
     ASSERT_TRUE(run.Record("M.T"));

@@ -677,8 +677,9 @@ TEST(McomprCoolerBadInput, RefusedBeforeTheSolve) {
     s.fix("K.IN.P", 5.0);
     const zek::SolveResult r = s.solve();
     EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.message.find("not square: 49 equations, 48 unknowns; surplus equations:"), std::string::npos)
-        << r.message;
+    const size_t block = r.message.find("not square: 49 equations, 48 unknowns; the over-determined block");
+    EXPECT_NE(block, std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("; surplus equations:", block), std::string::npos) << r.message;
   }
 }
 

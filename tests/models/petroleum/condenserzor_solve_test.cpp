@@ -160,9 +160,11 @@ TEST_F(CondenserzorSolve, TotalCondenserAtItsBubblePoint) {
   ASSERT_NO_FATAL_FAILURE(fixedDuty.Make(false));
   const zek::SolveResult surplus = zek::SolveSteadyState(fixedDuty.fs);
   EXPECT_FALSE(surplus.ok);
-  // One equation more than unknowns; the host names where it finds it.
-  EXPECT_NE(surplus.message.find("not square: 39 equations, 38 unknowns; surplus"), std::string::npos)
-      << surplus.message;
+  // One equation more than unknowns; the host names the block that holds
+  // it, then the equation it finds left over.
+  const size_t block = surplus.message.find("not square: 39 equations, 38 unknowns; the over-determined block");
+  EXPECT_NE(block, std::string::npos) << surplus.message;
+  EXPECT_NE(surplus.message.find("; surplus equations:", block), std::string::npos) << surplus.message;
 }
 
 // Each duty option at the partial condenser, by hand.

@@ -274,7 +274,13 @@ TEST_F(PipeCdpWater, MembersWithoutEquationsAreNamed) {
   {
     zek::Assembly a(s.fs, zek::Phase::Initial);
     EXPECT_FALSE(a.Assemble());
-    EXPECT_NE(a.Error().find("variables without an equation:\n  M.OUT_P.T"), std::string::npos) << a.Error();
+    // The report names the choices: the duty, which the lines below fix,
+    // and the outlet temperature among them.
+    const std::string& said = a.Error();
+    const size_t choices = said.find("give an initial value (specification 2) to one of:");
+    ASSERT_NE(choices, std::string::npos) << said;
+    const std::string listed = said.substr(choices, said.find(';', choices) - choices) + " ";
+    for (const char* n : {" M.Q ", " M.OUT_P.T "}) EXPECT_NE(listed.find(n), std::string::npos) << n << " in " << said;
   }
   ASSERT_NO_FATAL_FAILURE(s.Fix("Q", 0.0));
   zek::Assembly a(s.fs, zek::Phase::Initial);

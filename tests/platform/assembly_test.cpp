@@ -1,0 +1,272 @@
+// The assembler's structural checks on chains of tanks: long chains are
+// square in every phase, a chain that is not square is reported with the
+// block that holds the cause before what the matching leaves over, and
+// variables that no equation mentions are noted once, free and fixed ones
+// apart.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "platform/base/ferrant.h"
+#include "platform/zek/zek_assembly.h"
+#include "tests/support/message_log.h"
+#include "tests/support/model_tests.h"
+
+// A chain of tanks, each draining into the next through F = K sqrt(H), the
+// first one fed at FIN: H' = F(i-1) - F(i).  AREA is a value per tank that
+// no equation reads.
+class ZQ_TCHAIN : public ZQ_Frame<ZQ_TCHAIN, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TCHAIN(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TCHAIN\t2006.5"; }
+  ZQ_INTEGERSET STAGES;
+  ZQ_ARRAY_I<ZQ_NOTYPE, ZQ_NOTYPE> H, F, AREA;
+  ZQ_REALVARIABLE FIN, K;
+  template <class R>
+  void members(R& r) {
+    r(STAGES, "STAGES", nullptr);
+    r(H, "H", nullptr);
+    r(F, "F", nullptr);
+    r(AREA, "AREA", nullptr);
+    r(FIN, "FIN", nullptr);
+    r(K, "K", nullptr);
+  }
+  void dims() {
+    H.SetDim(STAGES);
+    F.SetDim(STAGES);
+    AREA.SetDim(STAGES);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, K.SPEC(), ZQ_Fixed);
+    a(2, K, 1.0);
+    a(3, FIN.SPEC(), ZQ_Fixed);
+    a(4, FIN, 2.0);
+    for (ZQ_IntegerSetIter i(STAGES); i.Next();) {
+      a(5, H(i.v()).SPEC(), ZQ_Initial);
+      a(6, H(i.v()), 4.0);
+      a(7, F(i.v()), 1.0);
+      a(8, AREA(i.v()).SPEC(), ZQ_Fixed);
+      a(9, AREA(i.v()), 1.0);
+    }
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TCHAIN::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    for (int i : each(STAGES)) {
+      if (i == 1)
+        m.eq("holdup", H(i).DERIVATIVE() == FIN - F(i));
+      else
+        m.eq("holdup", H(i).DERIVATIVE() == F(i - 1) - F(i));
+    }
+  });
+  m.block(2, [&] {
+    for (int i : each(STAGES)) m.eq("outlet", F(i) == K * sqrt(H(i)));
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TCHAIN)
+VR_MODEL_EXPORTS(TCHAIN)
+
+namespace {
+
+constexpr int kLongChain = 10000;
+
+// A flowsheet with the chain C of `tanks` tanks, built after `prepare`.
+struct Chain {
+  zek::Flowsheet fs;
+  std::string error;
+  template <class Prepare>
+  Chain(int tanks, Prepare prepare) {
+    if (vandor_test::AddModel<ZQ_TCHAIN>(fs, "TCHAIN", TCHAINFactory, "C") == nullptr ||
+        !fs.SetValue("C.STAGES", ZQ_IntSetValue(1, tanks)) || !prepare(fs)) {
+      error = fs.Error();
+      return;
+    }
+    const zek::BuildResult b = fs.Build();
+    if (!b.ok) error = b.error;
+  }
+  explicit Chain(int tanks) : Chain(tanks, [](zek::Flowsheet&) { return true; }) {}
+};
+
+// Every phase of a long chain is square: the steady state in levels and
+// outflows, the start in outflows and rates (the levels held), a step in
+// all three with a row of the integration formula per tank.
+TEST(AssemblyChain, LongChainsAreSquareInEveryPhase) {
+  Chain chain(kLongChain);
+  ASSERT_TRUE(chain.error.empty()) << chain.error;
+  const struct {
+    zek::Phase phase;
+    int size;
+  } cases[] = {{zek::Phase::Steady, 2 * kLongChain},
+               {zek::Phase::Initial, 2 * kLongChain},
+               {zek::Phase::Step, 3 * kLongChain}};
+  for (const auto& c : cases) {
+    zek::Assembly system(chain.fs, c.phase);
+    ASSERT_TRUE(system.Assemble()) << static_cast<int>(c.phase) << ": " << system.Error().substr(0, 2000);
+    EXPECT_EQ(system.Equations(), c.size) << static_cast<int>(c.phase);
+    EXPECT_EQ(system.Size(), c.size) << static_cast<int>(c.phase);
+  }
+}
+
+// The part of `text` from `from` to the next `to`, without either.
+std::string Between(const std::string& text, const std::string& from, const std::string& to) {
+  const size_t start = text.find(from);
+  if (start == std::string::npos) return {};
+  const size_t end = text.find(to, start + from.size());
+  return text.substr(start + from.size(), end == std::string::npos ? std::string::npos : end - start - from.size());
+}
+
+// The names of a list "\n  a\n  b".
+std::vector<std::string> Names(const std::string& list) {
+  std::vector<std::string> out;
+  for (size_t at = list.find("\n  "); at != std::string::npos;) {
+    const size_t next = list.find("\n  ", at + 3);
+    out.push_back(list.substr(at + 3, next == std::string::npos ? std::string::npos : next - at - 3));
+    at = next;
+  }
+  return out;
+}
+
+// A long chain that is not square.  The report opens with the block the
+// imbalance points to and, before anything else of it, what a user can
+// change there: an outflow fixed in the middle makes the first half an
+// over-determined block whose given values are the feed and that outflow
+// (the rate constant lies outside: the outlets of the block's tanks only
+// give their levels); a free feed leaves the whole chain one
+// under-determined block, whose unknowns lead, with the rate constant as
+// the one given value.  What the matching leaves over comes after the
+// block and lies in it: a holdup of the first half, or the unknown the
+// block's list starts from.
+TEST(AssemblyChain, NotSquareNamesTheBlockBeforeTheLeftovers) {
+  const int half = kLongChain / 2;
+  const std::string outflow = "C.F(" + std::to_string(half) + ")";
+  auto count = [](int n) { return std::to_string(n); };
+  const struct {
+    const char* name;
+    std::string path;
+    ZQ_SpecType spec;
+    std::string opening;
+    std::set<std::string> given;
+    const char* leftovers;
+  } cases[] = {
+      {"an outflow fixed", outflow, ZQ_Fixed,
+       "the system is not square: " + count(2 * kLongChain) + " equations, " + count(2 * kLongChain - 1) +
+           " unknowns; the over-determined block, " + count(half) + " equation(s) in " + count(half - 1) +
+           " unknown(s); its fixed or specified variables:\n  ",
+       {"C.FIN (fixed)", outflow + " (fixed)"}, "; surplus equations:"},
+      {"the feed free", "C.FIN", ZQ_Free,
+       "the system is not square: " + count(2 * kLongChain) + " equations, " + count(2 * kLongChain + 1) +
+           " unknowns; the under-determined block, " + count(2 * kLongChain) + " equation(s) in " +
+           count(2 * kLongChain + 1) + " unknown(s); its unknowns, any of which a specification could take:\n  ",
+       {"C.K (fixed)"}, "; variables without an equation:"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Chain chain(kLongChain, [&](zek::Flowsheet& fs) { return fs.SetSpec(c.path, c.spec); });
+    ASSERT_TRUE(chain.error.empty()) << chain.error;
+    zek::Assembly system(chain.fs);
+    ASSERT_FALSE(system.Assemble());
+    const std::string& said = system.Error();
+    ASSERT_EQ(said.compare(0, c.opening.size(), c.opening), 0) << said;
+    EXPECT_EQ(said.find(c.spec == ZQ_Fixed ? "under-determined" : "over-determined"), std::string::npos) << said;
+    const std::vector<std::string> given = Names(Between(said, "its fixed or specified variables:", ";"));
+    EXPECT_EQ(std::set<std::string>(given.begin(), given.end()), c.given) << said;
+    EXPECT_EQ(given.size(), c.given.size()) << said;
+    const size_t equations = said.find("; its equations:\n  C: ");
+    const size_t leftovers = said.find(c.leftovers);
+    ASSERT_NE(equations, std::string::npos) << said;
+    ASSERT_NE(leftovers, std::string::npos) << said;
+    EXPECT_LT(equations, leftovers) << said;
+    const std::vector<std::string> left = Names(said.substr(leftovers));
+    ASSERT_EQ(left.size(), 1u) << said;
+    if (c.spec == ZQ_Fixed) {
+      int row = -1;
+      ASSERT_EQ(std::sscanf(left[0].c_str(), "C: holdup [row %d]", &row), 1) << left[0];
+      EXPECT_LT(row, half) << left[0];
+    } else {
+      const std::vector<std::string> unknowns = Names(Between(said, "any of which a specification could take:", ";"));
+      ASSERT_FALSE(unknowns.empty()) << said;
+      EXPECT_EQ(left[0], unknowns[0]) << said;
+    }
+  }
+}
+
+// What `sink` said about `condition`.
+std::vector<std::string> Notes(const vandor_test::MessageLog& sink, const char* condition) {
+  std::vector<std::string> out;
+  for (size_t k = 0; k < sink.texts.size(); ++k)
+    if (sink.texts[k].find(condition) != std::string::npos) {
+      out.push_back(sink.texts[k]);
+      EXPECT_EQ(sink.statuses[k], zek::LevelStatus(zek::MessageLevel::Information)) << sink.texts[k];
+    }
+  return out;
+}
+
+// Fixed values that no equation reads are one note, as free variables in
+// no equation are another: said once while the list stays the same (two
+// solves each time), again when a variable rejoins it, with the count, the
+// first paths and the call that gives them all.  A variable read by a
+// signal's row alone is read: C.AREA(7) feeds D.FIN.  A variable freed
+// moves from the one note to the other; the fixed note, which lost one,
+// has no news.
+TEST(AssemblyChain, VariablesInNoEquationAreNotedOnceByKind) {
+  struct Installed : vandor_test::MessageLog {
+    Installed() { zek::SetMessageSink(this); }
+    ~Installed() override { zek::SetMessageSink(nullptr); }
+  } sink;
+  Chain chain(7, [](zek::Flowsheet& fs) {
+    return vandor_test::AddModel<ZQ_TCHAIN>(fs, "TCHAIN", TCHAINFactory, "D") != nullptr &&
+           fs.SetValue("D.STAGES", ZQ_IntSetValue(1, 1)) && fs.SetSpec("D.FIN", ZQ_Free) &&
+           fs.ConnectSignal("C.AREA(7)", "D.FIN");
+  });
+  ASSERT_TRUE(chain.error.empty()) << chain.error;
+  zek::Flowsheet& fs = chain.fs;
+  auto solveTwice = [&] {
+    for (int solve = 0; solve < 2; ++solve) {
+      const zek::SolveResult r = zek::SolveSteadyState(fs);
+      ASSERT_TRUE(r.ok) << r.message;
+    }
+  };
+  const std::vector<std::string> sevenFixed{"C.AREA(1)", "C.AREA(2)", "C.AREA(3)", "C.AREA(4)",
+                                            "C.AREA(5)", "C.AREA(6)", "D.AREA(1)"};
+  const std::string fixedNote =
+      "host information: fixed variable(s) in no equation (7 in 2 model(s)): C.AREA(1) C.AREA(2) "
+      "C.AREA(3) C.AREA(4) C.AREA(5) and 2 more; all of them: "
+      "Flowsheet::ReportedPaths(\"fixed variable(s) in no equation\")";
+
+  ASSERT_NO_FATAL_FAILURE(solveTwice());
+  EXPECT_EQ(Notes(sink, zek::kUnreadFixedVariables), std::vector<std::string>{fixedNote}) << sink.Said();
+  EXPECT_EQ(fs.ReportedPaths(zek::kUnreadFixedVariables), sevenFixed);
+  EXPECT_TRUE(Notes(sink, zek::kIdleVariables).empty()) << sink.Said();
+
+  ASSERT_TRUE(fs.SetSpec("C.AREA(3)", ZQ_Free));
+  ASSERT_NO_FATAL_FAILURE(solveTwice());
+  EXPECT_EQ(Notes(sink, zek::kUnreadFixedVariables).size(), 1u) << sink.Said();
+  std::vector<std::string> sixFixed = sevenFixed;
+  sixFixed.erase(sixFixed.begin() + 2);
+  EXPECT_EQ(fs.ReportedPaths(zek::kUnreadFixedVariables), sixFixed);
+  EXPECT_EQ(Notes(sink, zek::kIdleVariables),
+            std::vector<std::string>{"host information: C.AREA(3): free variable(s) in no equation"})
+      << sink.Said();
+
+  ASSERT_TRUE(fs.SetSpec("C.AREA(3)", ZQ_Fixed));
+  ASSERT_NO_FATAL_FAILURE(solveTwice());
+  EXPECT_EQ(Notes(sink, zek::kUnreadFixedVariables), (std::vector<std::string>{fixedNote, fixedNote}))
+      << sink.Said();
+  EXPECT_EQ(fs.ReportedPaths(zek::kUnreadFixedVariables), sevenFixed);
+  EXPECT_TRUE(fs.ReportedPaths(zek::kIdleVariables).empty());
+  EXPECT_EQ(Notes(sink, zek::kIdleVariables).size(), 1u) << sink.Said();
+}
+
+}  // namespace
