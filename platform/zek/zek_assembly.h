@@ -24,8 +24,9 @@
 // maximum matching of equations to unknowns happens to leave over, by
 // model and member.  The block names the specification that makes an
 // equation surplus even where the matching leaves over another equation.
-// The matching (SuiteSparse BTF) and everything else the assembly does
-// at set-up take time near linear in the entries of the system.
+// The matching (SuiteSparse BTF; the report's own, chosen for its
+// leftovers, with bounded work) and the rest of the set-up take time near
+// linear in the entries on a flowsheet's long chains.
 //
 // Solve builds the flowsheet again when something that shapes it changed
 // since the last solve (options, parameters, specifications, sets, lists),
