@@ -149,7 +149,13 @@ KRValue& KRValue::operator+=(const KRValue& other) {
     for (const auto& s : e.strs) AddString(s.c_str());
   } else if (other.ValueType() == KR_INTSET || other.ValueType() == KR_INTEGER) {
     if (m_type != KR_INTSET) becomeSet(KR_INTSET);
-    for (int v : e.ints) AddInteger(v);
+    // A set's elements are distinct already: into an empty set they go as
+    // they are (a set copied element by element, each checked against all
+    // before it, costs the square of its size).
+    if (m_ints.empty() && other.ValueType() == KR_INTSET)
+      m_ints = std::move(e.ints);
+    else
+      for (int v : e.ints) AddInteger(v);
   } else if (!IsSet()) {
     becomeSet(KR_ARRAY);
   }
@@ -299,8 +305,10 @@ ZQ_SetValue& ZQ_SetValue::operator=(const KRValue& other) {
 }
 
 ZQ_IntSetValue::ZQ_IntSetValue(int first, int last) : ZQ_SetValue(KR_INTSET) {
-  // Built with a long counter so a range that ends at INT_MAX terminates.
-  for (long long i = first; i <= last; ++i) AddInteger(static_cast<int>(i));
+  // Built with a long counter so a range that ends at INT_MAX terminates;
+  // its elements are distinct by construction.
+  if (last >= first) m_ints.reserve(static_cast<size_t>(static_cast<long long>(last) - first + 1));
+  for (long long i = first; i <= last; ++i) m_ints.push_back(static_cast<int>(i));
 }
 
 ZQ_IntSetValue::ZQ_IntSetValue(const char* text) : ZQ_SetValue(KR_INTSET) {
