@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/plain_problems.h"
+#include "tests/support/plain_problems.h"
 
 namespace reference {
 

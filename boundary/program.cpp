@@ -144,7 +144,30 @@ void Program::endRegion() {
 
 void Program::finish() {
   endRegion();
+  // The host receives a condition after the conditions of its first branch
+  // and before those of its second (the pattern walk sends its tree once
+  // the first branch is done): its ordinal counts in that order.
+  int received = 0;
+  auto number = [&](auto& self, int first, int last) -> void {
+    for (int k = first; k < last;) {
+      Step& s = m_steps[static_cast<std::size_t>(k)];
+      if (s.kind != StepKind::Condition) {
+        ++k;
+        continue;
+      }
+      self(self, k + 1, s.otherwise);
+      s.ordinal = received++;
+      self(self, s.otherwise, s.next);
+      k = s.next;
+    }
+  };
+  number(number, 0, static_cast<int>(m_steps.size()));
   m_recorded = true;
+}
+
+bool Program::inForce(const Run& run, const Step& s) {
+  const int held = run.model.ConditionLock(s.ordinal);
+  return held < 0 ? s.holds(s.data) : held != 0;
 }
 
 int Program::beginBlock(int group) {
@@ -242,7 +265,7 @@ void Program::residuals(Run& run, int first, int last) const {
         k = s.next;
         break;
       case StepKind::Condition:
-        if (s.holds(s.data))
+        if (inForce(run, s))
           residuals(run, k + 1, s.otherwise);
         else
           residuals(run, s.otherwise, s.next);
@@ -298,7 +321,7 @@ void Program::jacobian(Run& run, int first, int last, bool active) const {
         k = s.next;
         break;
       case StepKind::Condition: {
-        const bool holds = s.holds(s.data);
+        const bool holds = inForce(run, s);
         jacobian(run, k + 1, s.otherwise, active && holds);
         run.model.SetConditionalNZCount(run.values, run.i);
         jacobian(run, s.otherwise, s.next, active && !holds);

@@ -146,6 +146,7 @@ class Program {
     ValuesFn values = nullptr;
     GradFn grad = nullptr;
     HoldsFn holds = nullptr;     // Condition: whether it holds; Stop: whether to stop
+    int ordinal = -1;            // Condition: its place in the order the host received them
     const char* name = nullptr;  // Call, Connection: the statement's name; Stop: the message
   };
 
@@ -204,6 +205,9 @@ class Program {
   };
   void residuals(Run& run) const;
   void jacobian(Run& run) const;
+  // Whether the branch of condition step `s` is in force: the host's held
+  // branch where it holds one, else the condition at the current values.
+  static bool inForce(const Run& run, const Step& s);
 
   // Whether another record of the same body gives the same equations at
   // the current values: the same statements and types of equation in the

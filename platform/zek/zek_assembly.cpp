@@ -696,6 +696,26 @@ void Assembly::ConditionMargins(double* out) const {
   }
 }
 
+void Assembly::HoldBranches(const std::vector<char>* states) {
+  m_held = states ? *states : std::vector<char>{};
+  applyHeld(states);
+}
+
+void Assembly::applyHeld(const std::vector<char>* states) {
+  size_t k = 0;
+  for (const auto& o : m_objects) {
+    const size_t n = o.model->EquationRecord().conditions.size();
+    auto& held = o.model->m_conditionLocks;
+    if (states == nullptr) {
+      held.clear();
+    } else {
+      held.resize(n);
+      for (size_t c = 0; c < n; ++c) held[c] = static_cast<signed char>((*states)[k + c] ? 1 : 0);
+    }
+    k += n;
+  }
+}
+
 std::string Assembly::ConditionName(int k) const {
   for (const auto& o : m_objects) {
     const auto& conditions = o.model->EquationRecord().conditions;

@@ -110,6 +110,15 @@ class Assembly : public NonlinearSystem {
   // (ConditionMargins below), at the current values.
   int Conditions() const;
   void ConditionMargins(double* out) const;
+  // Holds the models' branches at `states` (one per condition, as
+  // ConditionStates gives them) whatever the values, or lets them follow
+  // the values again (null).
+  void HoldBranches(const std::vector<char>* states);
+  // Lets the branches follow the values for a while, and holds them again
+  // where they were held (a held branch that has no value at a point).
+  void ReleaseBranches() { applyHeld(nullptr); }
+  void ResumeBranches() { applyHeld(m_held.empty() ? nullptr : &m_held); }
+  bool BranchesHeld() const { return !m_held.empty(); }
   // The rows of the model equations and connections: all but the
   // integration formula's (all rows outside the step phase).
   int ModelRows() const { return m_firstStateRow; }
@@ -151,6 +160,8 @@ class Assembly : public NonlinearSystem {
   // Appends the matrix entry (row, col); its triplet, or -1 for no column.
   int addTriplet(int row, int col);
   bool checkSquare();
+  void applyHeld(const std::vector<char>* states);
+  std::vector<char> m_held;  // the branches held, or empty
   bool checkRequiredPorts(const std::vector<ZQ_Container*>& containers);
   void reportUnread(const std::vector<ZQ_Container*>& containers);
   std::string initialConditionReport(const Singularity& parts) const;

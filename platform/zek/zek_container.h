@@ -90,6 +90,15 @@ class ZQ_ModelType : public ZQ_Container {
   static int m_stLastGroup;
   // The host's count of the non-zeros of this object's procedure calls.
   int m_procNZCount = 0;
+  // The branches the host holds while it solves an integration step, per
+  // run-time condition in the order received: 1 or 0, or -1 (none held:
+  // the model decides from the values, as outside integration).  Held
+  // branches keep a step's equations smooth; the host finds where a
+  // condition changes from its margin and switches the branch there.
+  int ConditionLock(int k) const {
+    return k >= 0 && static_cast<size_t>(k) < m_conditionLocks.size() ? m_conditionLocks[static_cast<size_t>(k)] : -1;
+  }
+  std::vector<signed char> m_conditionLocks;
 
   ~ZQ_ModelType() override;
 

@@ -25,10 +25,11 @@ struct DelaySite {
 void DelaySites(const ZQ_EquationRecord& record, std::vector<DelaySite>& out);
 
 // The sites the model evaluates at the current values, in its order:
-// indices into `sites` (as DelaySites gave them), over the branches the
-// conditions take.  `out` keeps its storage.
-void ActiveDelaySites(const ZQ_EquationRecord& record, const std::vector<DelaySite>& sites,
-                      std::vector<int>& out);
+// indices into `sites` (as DelaySites gave them), over the branches in
+// force (those the host holds, ZQ_ModelType::ConditionLock, else those the
+// conditions take).  `out` keeps its storage.
+void ActiveDelaySites(const ZQ_EquationRecord& record, const std::vector<signed char>& held,
+                      const std::vector<DelaySite>& sites, std::vector<int>& out);
 
 // The delayed operand of a site at the current values.
 double DelayOperand(const ZQ_EquationRecord& record, const DelaySite& site);

@@ -386,8 +386,8 @@ void DelaySites(const ZQ_EquationRecord& record, std::vector<DelaySite>& out) {
   }
 }
 
-void ActiveDelaySites(const ZQ_EquationRecord& record, const std::vector<DelaySite>& sites,
-                      std::vector<int>& out) {
+void ActiveDelaySites(const ZQ_EquationRecord& record, const std::vector<signed char>& held,
+                      const std::vector<DelaySite>& sites, std::vector<int>& out) {
   out.clear();
   if (sites.empty()) return;
   // Items in the order of their equations, and sites in the same order:
@@ -401,8 +401,15 @@ void ActiveDelaySites(const ZQ_EquationRecord& record, const std::vector<DelaySi
           out.push_back(static_cast<int>(at - sites.begin()));
         continue;
       }
-      TreeEval c(record.conditions[static_cast<size_t>(it.condition)].tree, -1);
-      self(self, c.run().v != 0.0 ? it.first : it.second);
+      const auto k = static_cast<size_t>(it.condition);
+      bool holds = false;
+      if (k < held.size() && held[k] >= 0) {
+        holds = held[k] != 0;
+      } else {
+        TreeEval c(record.conditions[k].tree, -1);
+        holds = c.run().v != 0.0;
+      }
+      self(self, holds ? it.first : it.second);
     }
   };
   walk(walk, record.items);

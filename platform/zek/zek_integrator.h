@@ -1,73 +1,35 @@
 // Dynamic runs: implicit integration of a flowsheet's equations over model
-// time.
+// time (hours, the models' time unit; zek_initialisation.h for the start).
 //
 // A run starts at time 0 with a consistent initialisation, either a steady
-// start (every time derivative 0, as in a steady-state solve) or from given
-// values (variables with specification 2 held, specification 8 solved with
-// its derivative held at 0).
+// start (Start::Steady: every time derivative 0, as in a steady-state
+// solve) or from given values (Start::GivenValues: variables with
+// specification 2 held, specification 8 solved with its derivative held
+// at 0).
 //
-// The variable-step method is SUNDIALS IDA: the model equations and
-// connections are the residuals F(t, y, y') of a DAE whose unknowns y are
-// those of a step (the states' derivatives excepted), and y' holds the
-// states' derivatives (the other unknowns are algebraic).  IDA chooses the
-// order (1 to maxOrder) and the step, tests the local error of the states
-// (the algebraic unknowns follow from them at every point, and an
-// algebraic quantity that jumps where a branch changes must not stop the
-// step that crosses it) and decides when to form the matrix
-// dF/dy + c_j dF/dy' again, assembled sparse and factorised by KLU with
-// one symbolic analysis for the run; the model's Jacobian in it is
-// evaluated again only after a failed step or every so many steps (a new
-// c_j alone is combined with the last one).  IDA is held to a quarter of the
-// tolerances, so that the error at the times a run reports (what the
-// local errors add up to) stays within them.  A residual that is not
-// finite, or an unknown past one of its bounds by more than the tolerance, makes IDA cut
-// the step; an unknown bounded only by 0 on one side is held there by
-// IDA's constraints.  The fixed-step method takes backward Euler steps of
-// exactly the given size with the host's Newton solver, for discrete
-// checks: each step solves the model equations together with the
-// formula der(x) = (x - x_n) / h of every state (a variable whose time
-// derivative occurs in an equation), the derivatives being unknowns of
-// their own.
+// The variable-step method is SUNDIALS IDA behind a thin adapter
+// (zek_ida.h), at its own defaults and the tolerances given here.  Each
+// call integrates to its end time exactly (IDA's stop time); every
+// accepted step is a point of the run, recorded and kept for the delays.
+// Run-time conditions are IDA's root functions: where one changes, the
+// run stops at IDA's root, and where the model's branches then differ
+// from the last point's, IDA restarts there with IDACalcIC making the
+// algebraic unknowns and the states' derivatives consistent with the
+// states on the new branches.  The run restarts the same way where an
+// input changed between two calls (the residuals at the last point differ
+// from what they were when the last call ended), and where the solution
+// mode's change at the first step changes a branch.  A condition that
+// keeps changing without the run advancing is named.
 //
-// Run-time conditions are root functions of IDA (a value whose sign
-// changes where the condition does).  Where one changes, the conditions
-// are read at points where the algebraic unknowns are solved (IDA's
-// interpolant runs straight across an algebraic unknown that jumps there),
-// the change is located to within the switch tolerance, and the run goes
-// on from there with the branches of that point: at order 1 the step to
-// the change is backward Euler from the last point; above, the states come
-// from the interpolant and a short backward Euler step on (a hundred
-// millionth of the span) makes the rest consistent.  So the run restarts
-// when an input changed between two calls (the residuals at the last point
-// differ from what they were when the last call ended) and where the
-// solution mode changes at the first step of a run; IDACalcIC completes a
-// start only where that step finds no solution.  A change of branch that
-// IDA's iteration cannot cross (its equations differ on the two sides) is
-// crossed by the host's Newton solver in a backward Euler step from the
-// switch tolerance's length up.  A condition that keeps changing without
-// the run advancing, or changes just ahead where the run stops, is named.
-//
-// At each restart the algebraic unknowns' y', which no start gives, is
-// measured by a short backward Euler step: IDA carries every unknown along
-// the polynomial through its y' and finds the conditions' changes on it.
+// The fixed-step method (zek_backward_euler.h) takes backward Euler steps
+// of exactly the given size with the host's Newton solver.
 //
 // During a step Time() is the time of the new point and SolutionMode() is
-// 2; in the initialisation solve they are 0 and 1.  The initialisation and
-// each restart start with the outputs of procedures that read nothing the
-// solve changes (the solution mode, a clock) at that time and mode, so
-// that they start on their branches.
-//
-// Delays: while a run is under way the integrator answers the delay hook.
-// It keeps the history of every delayed expression (known by its object
-// and its place among the object's received equations, whichever run-time
-// branches are active; zek_delay_sites.h) at the start and at every
-// accepted point, those of branches not in force included, so that a
-// delay first asked after a branch switches finds its operand's history;
-// the value before the start is the value at the start, and between
-// points it interpolates linearly.  A span that reaches into the current
-// step interpolates towards the current value, so the answer then depends
-// on it.  Samples older than the longest span asked of an expression are
-// dropped as time goes on.
+// 2; in the initialisation solve they are 0 and 1.  Each restart starts
+// with the outputs of procedures that read nothing the solve changes (the
+// solution mode, a clock) at its time and mode, so that they start on
+// their branches.  While a run is under way it answers the delays of its
+// flowsheet (zek_delays.h).
 #pragma once
 #include <iosfwd>
 #include <memory>
@@ -89,15 +51,13 @@ struct IntegrationOptions {
   // The first step (variable) or the step (fixed); 0: IDA's choice, or a
   // thousandth of the span.
   double step = 0.0;
-  double minStep = 1e-12;     // smallest step, model time units
+  double minStep = 0.0;       // smallest step (0: none, IDA's default), model time units
   double maxStep = HUGE_VAL;  // largest step
-  double relTol = 1e-6;       // local error tolerance of the states
+  double relTol = 1e-6;       // IDA's local error tolerances
   double absTol = 1e-8;
-  // A condition change is located to within this span (relative to the
-  // time, at least absolute), and a change IDA cannot cross is crossed by
-  // a step of this length (or longer); changes closer together make no
-  // progress, and more than maxSwitchesWithoutProgress of them in a row
-  // stop the run.
+  // Condition changes closer together than this (relative to the time, at
+  // least absolute) make no progress, and more than
+  // maxSwitchesWithoutProgress of them in a row stop the run.
   double switchTolerance = 1e-8;
   int maxSwitchesWithoutProgress = 8;
   NewtonOptions newton;  // of the initialisation and the fixed steps
@@ -125,7 +85,9 @@ struct IntegrationReport {
 };
 
 class DelayHistory;
-struct IdaRun;
+class IdaAdapter;
+class BackwardEuler;
+class Recording;
 
 class Integrator {
  public:
@@ -142,13 +104,14 @@ class Integrator {
   const IntegrationReport& Report() const { return m_report; }
 
   // --- results ---
-  // Records the variable at `path` ("M.H", "B1.X(\"WATER\")") at the start
-  // and at every accepted point from now on; false with a message in the
-  // report when the path names no variable or parameter.
+  // Records the variable at `path` ("M.H", "B1.X(\"WATER\")") from now on:
+  // at the current point once the run has started, and at every point
+  // after it (the start and every accepted step); false with a message in
+  // the report when the path names no variable or parameter.
   bool Record(const std::string& path);
-  const std::vector<double>& Times() const { return m_times; }
+  const std::vector<double>& Times() const;
   // The values of recorded path k, one per time.
-  const std::vector<double>& Series(int k) const { return m_series[static_cast<size_t>(k)]; }
+  const std::vector<double>& Series(int k) const;
   // The recorded series as CSV: a header "time,<path>,...", then a row per
   // time, numbers with 17 significant digits.
   void WriteCsv(std::ostream& out) const;
@@ -159,24 +122,28 @@ class Integrator {
   // The variable-step and the fixed-step method from the current time.
   bool integrateIda(double tEnd);
   bool integrateFixed(double tEnd);
-  // One backward Euler step of size h from the last accepted point.
-  bool fixedStep(double h);
+  // IDA restarted at the current time, consistent on the current branches;
+  // `before`: the branches before the switch that asks for it.
+  bool restart(double tEnd, const std::vector<char>& before);
+  // The conditions a little way on along the states' derivatives; those
+  // `switched` at this point by the way their margins move.
+  std::vector<char> conditionsAhead(const std::vector<char>& switched);
+  // The report of IDA's failure with `flag` at the current time.
+  bool idaFailed(int flag);
   // Counts a change of the conditions at the current time; false (with the
   // report) when the run switches without progress.
   bool noteSwitch(const std::vector<char>& now);
   // Sets the outputs of procedures that see no unknown but their own to
   // what they give at the current time and mode (Assembly::SettleOwnOutputs).
-  void settle(Assembly& system, std::vector<double>& x);
-  // A new linear solver: a fresh analysis and factorisation at the next step.
-  void freshLinearSolver();
+  void settle();
+  void addOwn(const NewtonReport& n, const Assembly::Evaluations& settled);
+  void countIda();
   // The failure message of conditions that keep changing at the current time.
   std::string chattering(const std::string& conditions) const;
-  // The recorded variable at `path`; null with a message in the report.
-  ZQ_VarParam* findRecorded(const std::string& path);
-  // Evaluates the step system at the current point to note the delayed
-  // operands, and keeps them as samples at time t.
-  void recordDelays(double t);
   std::string changedConditions(const std::vector<char>& now) const;
+  // A point of the run: its delays' operands kept and its values recorded
+  // (`alongside` one at the same time: the other side of a switch).
+  void keepPoint(bool alongside = false);
   // The step system's residuals at the current values.
   std::vector<double> residualsNow();
 
@@ -184,8 +151,8 @@ class Integrator {
   IntegrationOptions m_opt;
   IntegrationReport m_report;
   std::unique_ptr<Assembly> m_system;  // of the step phase
-  std::unique_ptr<IdaRun> m_ida;
-  std::unique_ptr<KluSolver> m_linear;  // of the fixed steps
+  std::unique_ptr<IdaAdapter> m_ida;
+  std::unique_ptr<BackwardEuler> m_euler;
   bool m_started = false;
   double m_t = 0.0;
   // The residuals at the last point as the last call (or Start) left it.
@@ -193,14 +160,12 @@ class Integrator {
   std::vector<char> m_conditions;  // at the last accepted point
   int m_stuckSwitches = 0;
   bool m_switched = false;  // a switch since Start
+  bool m_restartDue = false;
+  std::vector<char> m_switchedFrom;  // the branches before a switch at the end of the last call
   double m_fixedStep = 0.0;  // of the fixed-step method, once chosen
   IntegrationReport m_ownCounts;  // the counts of the host's own solves
   std::unique_ptr<DelayHistory> m_delays;
-  void sample();
-  std::vector<std::string> m_recordedPaths;
-  std::vector<ZQ_VarParam*> m_recorded;
-  std::vector<double> m_times;
-  std::vector<std::vector<double>> m_series;
+  std::unique_ptr<Recording> m_recording;
 };
 
 }  // namespace zek

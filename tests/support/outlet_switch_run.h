@@ -36,15 +36,17 @@ inline std::vector<std::string> OutletSwitchPaths(const std::string& out, const 
 // vapour from above together; within the vapour from above the port
 // carries that vapour alone, the stage taking back what the port does not
 // pass on; over each backward-Euler step the stage and its port together
-// gain what the stream brings less what the port takes (to the Newton
-// tolerance; a wrong branch misses by some 1e-3).  Both sides are visited
-// and a step ends just past the switch.
+// gain what the stream brings less what the port takes (to what the step's
+// Newton test leaves, a few times the run's tolerance on the holdup; a
+// wrong branch misses by some 1e-3).  Both sides are visited and a step
+// ends just past the switch.
 inline void ExpectOutletSwitchRun(const zek::Integrator& run, const OutletSwitchRun& c,
-                                  const std::vector<const char*>& names) {
+                                  const std::vector<const char*>& names, double relTol) {
   const size_t n = names.size();
   const int mc = 5, z = mc + static_cast<int>(n), yab = z + static_cast<int>(n);
   const std::vector<double>& t = run.Times();
   auto at = [&](int k, size_t step) { return run.Series(k)[step]; };
+  auto newton = [&](int k, size_t step) { return 10.0 * relTol * std::max(std::abs(at(k, step)), 1.0); };
   int within = 0, beyond = 0;
   double closest = HUGE_VAL;
   for (size_t s = 1; s < t.size(); ++s) {
@@ -60,9 +62,10 @@ inline void ExpectOutletSwitchRun(const zek::Integrator& run, const OutletSwitch
       ++beyond;
     }
     for (size_t i = 0; i < n; ++i)
-      EXPECT_NEAR(at(mc + i, s) - at(mc + i, s - 1), dt * (c.fa * c.za[i] - c.outlet * at(z + i, s)), 1e-8)
+      EXPECT_NEAR(at(mc + i, s) - at(mc + i, s - 1), dt * (c.fa * c.za[i] - c.outlet * at(z + i, s)),
+                  newton(mc + static_cast<int>(i), s))
           << names[i];
-    EXPECT_NEAR(at(0, s) - at(0, s - 1), dt * (c.duty + c.fa * c.ha - c.outlet * at(3, s)), 1e-9);
+    EXPECT_NEAR(at(0, s) - at(0, s - 1), dt * (c.duty + c.fa * c.ha - c.outlet * at(3, s)), newton(0, s));
   }
   EXPECT_GT(within, 5);
   EXPECT_GT(beyond, 5);

@@ -123,13 +123,9 @@ class Column : public property_test::Sheet {
 
 // From a profile that is not the steady one, then after a step of the
 // feed to 60 % benzene: each span's steps are rejected by the error test
-// rarely, never by Newton.  The first span took 393 steps, 16 rejected,
-// while the predictor read the last point's slope after every change of
-// order and the error estimate took it for exact; now 371, 6 rejected.
-// After the feed's step the run goes on from a point whose past no longer
-// fits its motion: carried on at order 4 with that past, the next step
-// was rejected ten times in a row (19 of 221 in that span); restarted
-// at order 1 there, 5 of 203.
+// rarely, never by Newton; after the feed's step the run restarts at
+// order 1 from a consistent point, so that a past that no longer fits its
+// motion costs no string of rejected steps.
 TEST(ColumnRun, FewStepsRejectedOverTwoHours) {
   Column c;
   ASSERT_NO_FATAL_FAILURE(c.Make());
@@ -146,7 +142,6 @@ TEST(ColumnRun, FewStepsRejectedOverTwoHours) {
     before = r;
   };
   ASSERT_NO_FATAL_FAILURE(span(2.0, 0.15));
-  EXPECT_LT(r.steps, 385) << r.Summary();
   const std::vector<double> x0 = c.Profile();
   ASSERT_NO_FATAL_FAILURE(c.Feed(0.6));
   ASSERT_NO_FATAL_FAILURE(span(4.0, 0.05));

@@ -711,7 +711,7 @@ TEST_F(StagezorVessel, OutletFlowThroughTheVapourFromAbove) {
   const zek::IntegrationReport& report = run.Report();
   EXPECT_EQ(report.switches, 1) << report.Summary();
   EXPECT_NE(report.lastSwitch.find("ZQ_If27"), std::string::npos) << report.lastSwitch;
-  model_sheet::ExpectOutletSwitchRun(run, {fa, ha, outlet, duty, za}, kNames);
+  model_sheet::ExpectOutletSwitchRun(run, {fa, ha, outlet, duty, za}, kNames, options.relTol);
 }
 
 // Without the temperature's specification the start names the gap.

@@ -1,4 +1,4 @@
-#include "bench/plain_problems.h"
+#include "tests/support/plain_problems.h"
 
 #include <math.h>
 

@@ -1,9 +1,10 @@
-/* The benchmark problems written out by hand in plain C, for the
- * integrators of the reference library to run beside the host's: the same
- * equations as the flowsheets of integration_bench.cpp, with their
- * analytic Jacobians in band form. */
-#ifndef VANDOR_BENCH_PLAIN_PROBLEMS_H
-#define VANDOR_BENCH_PLAIN_PROBLEMS_H
+/* Dynamic problems written out by hand in plain C, for integrators other
+ * than the host's to run beside it: the same equations as the published
+ * column of published_column.h and the tank chain of
+ * bench/integration_bench.cpp, with their analytic Jacobians in band
+ * form. */
+#ifndef VANDOR_TESTS_SUPPORT_PLAIN_PROBLEMS_H
+#define VANDOR_TESTS_SUPPORT_PLAIN_PROBLEMS_H
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,0 +1,124 @@
+#include "zek_delays.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "zek_container.h"
+
+namespace zek {
+
+namespace {
+
+DelayHistory* g_active = nullptr;
+
+DelayAnswer answerFromHistory(const void* object, int occurrence, double value, double span) {
+  return g_active->Answer(object, occurrence, value, span);
+}
+void beginObject(const void* object) { g_active->Begin(object); }
+
+// The objects evaluated are the host's models (Assembly::Residuals).
+ZQ_EquationRecord& recordOf(const void* object) {
+  return const_cast<ZQ_ModelType*>(static_cast<const ZQ_ModelType*>(object))->EquationRecord();
+}
+
+}  // namespace
+
+DelayHistory::DelayHistory(const Flowsheet& owner) {
+  g_active = this;
+  SetDelayHook(answerFromHistory);
+  SetDelayObjectHook(beginObject, &owner);
+}
+
+DelayHistory::~DelayHistory() {
+  if (g_active != this) return;
+  g_active = nullptr;
+  SetDelayHook(nullptr);
+  SetDelayObjectHook(nullptr, nullptr);
+}
+
+void DelayHistory::Begin(const void* object) {
+  m_current = nullptr;
+  if (object == nullptr) return;
+  Sites& o = m_objects[object];
+  auto* model = const_cast<ZQ_ModelType*>(static_cast<const ZQ_ModelType*>(object));
+  ZQ_EquationRecord& record = model->EquationRecord();
+  if (!o.known) {
+    DelaySites(record, o.sites);
+    o.known = true;
+  }
+  ActiveDelaySites(record, model->m_conditionLocks, o.sites, o.active);
+  m_current = &o;
+}
+
+namespace {
+// The span over which a step of an operand enters its history, relative
+// to the time (at least absolute): a hundred millionth.
+constexpr double kStepSpan = 1e-8;
+// Times this close are one, to round-off.
+double roundOff(double a, double b) { return 64.0 * 2.220446049250313e-16 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
+}  // namespace
+
+DelayAnswer DelayHistory::Answer(const void* object, int occurrence, double value, double span) {
+  const DelayAnswer plain{value, 1.0, 0.0};
+  if (object == nullptr) return plain;
+  const bool known = m_current && occurrence < static_cast<int>(m_current->active.size());
+  Series& s = m_series[{object, known ? m_current->active[static_cast<size_t>(occurrence)] : -1 - occurrence}];
+  s.pending = value;
+  s.seen = true;
+  if (SolutionMode() != 2 || s.samples.empty()) return plain;
+  s.longestSpan = std::max(s.longestSpan, span);
+  const double t = Time();
+  const double at = t - span;
+  const double tol = roundOff(t, at);
+  const auto& last = s.samples.back();
+  if (at >= last.first) {
+    // Inside the current step: between the last point and now.
+    const double h = t - last.first;
+    if (!(h > 0.0)) return plain;
+    const double w = std::clamp((at - last.first) / h, 0.0, 1.0);
+    return {(1.0 - w) * last.second + w * value, w, -(value - last.second) / h};
+  }
+  using Sample = std::pair<double, double>;
+  // Before the start the operand holds its value at the start; from the
+  // start on (within round-off of it too) the history's first segment
+  // gives the answer's slope, the side a run moves into.
+  if (at < s.samples.front().first - tol) return {s.samples.front().second, 0.0, 0.0};
+  const double key = std::max(at, s.samples.front().first);
+  auto hi = std::upper_bound(s.samples.begin(), s.samples.end(), key,
+                             [](double a, const Sample& p) { return a < p.first; });
+  auto lo = hi - 1;
+  if (hi == s.samples.end()) return {lo->second, 0.0, 0.0};
+  const double slope = (hi->second - lo->second) / (hi->first - lo->first);
+  return {lo->second + slope * (key - lo->first), 0.0, -slope};
+}
+
+void DelayHistory::Record(double t, bool alongside) {
+  for (auto& [object, o] : m_objects) {
+    const ZQ_EquationRecord& record = recordOf(object);
+    for (size_t k = 0; k < o.sites.size(); ++k) {
+      Series& s = m_series[{object, static_cast<int>(k)}];
+      if (s.seen) continue;
+      s.pending = DelayOperand(record, o.sites[k]);
+      s.seen = true;
+    }
+  }
+  for (auto& [key, s] : m_series) {
+    if (!s.seen) continue;
+    s.seen = false;
+    // The other side of a step of the operand follows the first a short
+    // span on: the delayed answer's equations meet a steep stretch
+    // rather than a jump, which no step's iteration could cross.
+    double at = t;
+    if (alongside && !s.samples.empty() && s.samples.back().first == t && s.samples.back().second != s.pending)
+      at = t + kStepSpan * std::max(1.0, std::fabs(t));
+    else if (!s.samples.empty() && s.samples.back().first >= t)
+      s.samples.pop_back();
+    s.samples.emplace_back(at, s.pending);
+    // What no span reaches any more: all but one sample before t - span.
+    size_t drop = 0;
+    while (drop + 2 < s.samples.size() && s.samples[drop + 1].first <= t - s.longestSpan) ++drop;
+    if (drop > 64) s.samples.erase(s.samples.begin(), s.samples.begin() + static_cast<long>(drop));
+  }
+}
+
+}  // namespace zek

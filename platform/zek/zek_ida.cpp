@@ -1,0 +1,454 @@
+#include "zek_ida.h"
+
+#include <ida/ida.h>
+#include <nvector/nvector_serial.h>
+#include <sunlinsol/sunlinsol_klu.h>
+#include <sunmatrix/sunmatrix_sparse.h>
+#include <sunnonlinsol/sunnonlinsol_newton.h>
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <type_traits>
+
+#include <btf.h>
+
+namespace zek {
+
+static_assert(std::is_same_v<sunindextype, int64_t>, "the adapter's pattern is kept in sunindextype");
+
+namespace {
+// Bounds at or past this size are no bounds (the types' defaults).
+constexpr double kNoBound = 1e20;
+}  // namespace
+
+struct IdaAdapter::Sundials {
+  SUNContext ctx = nullptr;
+  void* mem = nullptr;
+  N_Vector y = nullptr, yp = nullptr, id = nullptr, constraints = nullptr, absTol = nullptr;
+  SUNMatrix matrix = nullptr;
+  SUNLinearSolver ls = nullptr;
+  SUNNonlinearSolver nls = nullptr;  // only where the convergence test is the adapter's
+  ~Sundials() {
+    if (mem) IDAFree(&mem);
+    if (nls) SUNNonlinSolFree(nls);
+    if (ls) SUNLinSolFree(ls);
+    if (matrix) SUNMatDestroy(matrix);
+    for (N_Vector v : {y, yp, id, constraints, absTol})
+      if (v) N_VDestroy(v);
+    if (ctx) SUNContext_Free(&ctx);
+  }
+};
+
+namespace {
+// IDA's rate estimate after a new matrix.
+constexpr double kFreshRate = 20.0;
+}  // namespace
+
+struct IdaCallbacks {
+  // A held branch may have no value past its condition's change (a root of
+  // what its condition keeps positive): there the branch the values give
+  // stands in, and the step ends past the change, where IDA finds it.
+  template <class Evaluate>
+  static bool evaluate(IdaAdapter& a, Evaluate&& f) {
+    bool ok = f();
+    if (!ok && a.m_sys.BranchesHeld()) {
+      a.m_sys.ReleaseBranches();
+      ok = f();
+      a.m_sys.ResumeBranches();
+    }
+    return ok;
+  }
+
+  static int residual(double t, N_Vector yy, N_Vector yp, N_Vector rr, void* data) {
+    auto& a = *static_cast<IdaAdapter*>(data);
+    const double* yv = N_VGetArrayPointer(yy);
+    if (!a.withinBounds(yv)) return 1;
+    a.load(t, yv, N_VGetArrayPointer(yp));
+    if (!evaluate(a, [&] { return a.m_sys.Residuals(a.m_x.data(), a.m_f.data()) && a.finite(a.m_f); }))
+      return 1;
+    std::copy(a.m_f.begin(), a.m_f.begin() + a.m_n, N_VGetArrayPointer(rr));
+    return 0;
+  }
+
+  static int jacobian(double t, double cj, N_Vector yy, N_Vector yp, N_Vector, SUNMatrix J, void* data, N_Vector,
+                      N_Vector, N_Vector) {
+    auto& a = *static_cast<IdaAdapter*>(data);
+    a.m_rate = kFreshRate;
+    a.load(t, N_VGetArrayPointer(yy), N_VGetArrayPointer(yp));
+    if (!evaluate(a, [&] { return a.m_sys.Jacobian(a.m_x.data(), a.m_values.data()) && a.finite(a.m_values); }))
+      return 1;
+    std::copy(a.m_colStart.begin(), a.m_colStart.end(), SUNSparseMatrix_IndexPointers(J));
+    std::copy(a.m_rowIndex.begin(), a.m_rowIndex.end(), SUNSparseMatrix_IndexValues(J));
+    double* v = SUNSparseMatrix_Data(J);
+    std::fill(v, v + a.m_rowIndex.size(), 0.0);
+    for (size_t t3 = 0; t3 < a.m_slot.size(); ++t3) {
+      const int s = a.m_slot[t3];
+      if (s < 0 || (a.m_consistentStart && a.m_ofState[t3])) continue;
+      const double e = a.m_values[t3];
+      v[s] += a.m_byCj[t3] ? cj * e : e;
+    }
+    return 0;
+  }
+
+  static int roots(double t, N_Vector yy, N_Vector yp, double* g, void* data) {
+    auto& a = *static_cast<IdaAdapter*>(data);
+    a.load(t, N_VGetArrayPointer(yy), N_VGetArrayPointer(yp));
+    a.m_sys.SetValues(a.m_x.data());
+    a.m_sys.ConditionMargins(g);
+    return 0;
+  }
+
+  // IDA's own test of a step's Newton iteration (the correction's norm,
+  // and its rate once there are two), with the corrections of the
+  // unknowns no consistent start determines weighed by the step: those
+  // follow from the others' rates, and a round-off error in those comes
+  // back divided by the step.
+  static int converged(SUNNonlinearSolver nls, N_Vector, N_Vector del, double tol, N_Vector ewt, void* data) {
+    auto& a = *static_cast<IdaAdapter*>(data);
+    double h = 0.0;
+    IDAGetCurrentStep(a.m_s->mem, &h);
+    const double* d = N_VGetArrayPointer(del);
+    const double* w = N_VGetArrayPointer(ewt);
+    double sum = 0.0;
+    for (int k = 0; k < a.m_n; ++k) {
+      const double e = d[k] * w[k] * (a.m_higherIndex[static_cast<size_t>(k)] ? std::fabs(h) : 1.0);
+      sum += e * e;
+    }
+    const double norm = std::sqrt(sum / std::max(a.m_n, 1));
+    int m = 0;
+    SUNNonlinSolGetCurIter(nls, &m);
+    if (m == 0) {
+      a.m_lastNorm = norm;
+      if (norm <= 1e-4 * tol) return SUN_NLS_SUCCESS;
+      // Departs from IDA's test, which may stop after one iteration on the
+      // rate of the last step: in such a structure that rate does not carry
+      // over (the undetermined unknowns move with the step's own matrix), and
+      // one iteration leaves the outflows a weir's level gives unconverged.
+      return SUN_NLS_CONTINUE;
+    } else {
+      const double rate = std::pow(norm / a.m_lastNorm, 1.0 / m);
+      if (rate > 0.9) return SUN_NLS_CONV_RECVR;
+      a.m_rate = rate / (1.0 - rate);
+    }
+    return a.m_rate * norm <= tol ? SUN_NLS_SUCCESS : SUN_NLS_CONTINUE;
+  }
+
+  static void message(int code, const char*, const char*, char* text, void* data) {
+    if (code < 0) static_cast<IdaAdapter*>(data)->m_lastError = text;
+  }
+};
+
+IdaAdapter::IdaAdapter(Assembly& system) : m_sys(system) {}
+IdaAdapter::~IdaAdapter() { delete m_s; }
+
+void IdaAdapter::load(double t, const double* yv, const double* ypv) {
+  SetTime(t);
+  for (size_t j = 0; j < m_x.size(); ++j) {
+    const int k = m_valueOf[j];
+    if (k >= 0) {
+      m_x[j] = yv[k];
+    } else {
+      const int s = m_derivativeOf[j];
+      m_x[j] = s >= 0 ? ypv[s] : 0.0;
+    }
+  }
+}
+
+void IdaAdapter::store(double t) {
+  load(t, N_VGetArrayPointer(m_s->y), N_VGetArrayPointer(m_s->yp));
+  m_sys.SetValues(m_x.data());
+}
+
+void IdaAdapter::take() {
+  const std::vector<double> now = m_sys.Values();
+  double* yv = N_VGetArrayPointer(m_s->y);
+  double* ypv = N_VGetArrayPointer(m_s->yp);
+  for (int k = 0; k < m_n; ++k) {
+    yv[k] = now[static_cast<size_t>(m_column[static_cast<size_t>(k)])];
+    // An algebraic unknown's y' is IDA's own (0 at the first start).
+    const int d = m_stateDerivative[static_cast<size_t>(k)];
+    if (d >= 0) ypv[k] = now[static_cast<size_t>(d)];
+  }
+}
+
+bool IdaAdapter::withinBounds(const double* yv) const {
+  for (const Bound& b : m_bounds) {
+    const double v = yv[b.k];
+    // Past the bound by more than the error test tells apart from it.
+    if (v < b.lower - (m_set.absTol + m_set.relTol * std::fabs(b.lower)) ||
+        v > b.upper + (m_set.absTol + m_set.relTol * std::fabs(b.upper)))
+      return false;
+  }
+  return true;
+}
+
+bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& error) {
+  m_set = settings;
+  const int columns = m_sys.Size();
+  m_valueOf.assign(static_cast<size_t>(columns), -1);
+  m_derivativeOf.assign(static_cast<size_t>(columns), -1);
+  const auto& states = m_sys.States();
+  std::vector<char> isDerivative(static_cast<size_t>(columns), 0);
+  for (const auto& st : states)
+    if (st.derivativeColumn >= 0) isDerivative[static_cast<size_t>(st.derivativeColumn)] = 1;
+  for (int j = 0; j < columns; ++j)
+    if (!isDerivative[static_cast<size_t>(j)]) {
+      m_valueOf[static_cast<size_t>(j)] = static_cast<int>(m_column.size());
+      m_column.push_back(j);
+    }
+  m_n = static_cast<int>(m_column.size());
+  if (m_n != m_sys.ModelRows()) {
+    error = "the integration system has " + std::to_string(m_sys.ModelRows()) + " equations for " +
+            std::to_string(m_n) + " unknowns";
+    return false;
+  }
+  m_stateDerivative.assign(static_cast<size_t>(m_n), -1);
+  for (const auto& st : states) {
+    if (st.derivativeColumn < 0 || st.valueColumn < 0) continue;
+    const int k = m_valueOf[static_cast<size_t>(st.valueColumn)];
+    m_derivativeOf[static_cast<size_t>(st.derivativeColumn)] = k;
+    m_stateDerivative[static_cast<size_t>(k)] = st.derivativeColumn;
+  }
+  m_x.assign(static_cast<size_t>(columns), 0.0);
+  m_f.assign(static_cast<size_t>(m_sys.Equations()), 0.0);
+
+  // The pattern of dF/dy + c_j dF/dy', fixed for the run.
+  std::vector<int> rows, cols;
+  m_sys.Pattern(rows, cols);
+  m_values.assign(rows.size(), 0.0);
+  m_slot.assign(rows.size(), -1);
+  m_byCj.assign(rows.size(), 0);
+  m_ofState.assign(rows.size(), 0);
+  std::vector<std::tuple<int, int, size_t>> entries;  // IDA column, row, triplet
+  for (size_t t = 0; t < rows.size(); ++t) {
+    if (rows[t] >= m_n) continue;
+    const auto c = static_cast<size_t>(cols[t]);
+    const int k = m_valueOf[c] >= 0 ? m_valueOf[c] : m_derivativeOf[c];
+    if (k < 0) continue;
+    m_byCj[t] = m_valueOf[c] < 0;
+    m_ofState[t] = m_valueOf[c] >= 0 && m_stateDerivative[static_cast<size_t>(k)] >= 0;
+    entries.emplace_back(k, rows[t], t);
+  }
+  std::sort(entries.begin(), entries.end());
+  m_colStart.assign(static_cast<size_t>(m_n) + 1, 0);
+  for (size_t e = 0; e < entries.size(); ++e) {
+    const auto [k, row, t] = entries[e];
+    const bool fresh = e == 0 || std::get<0>(entries[e - 1]) != k || std::get<1>(entries[e - 1]) != row;
+    if (fresh) {
+      m_rowIndex.push_back(row);
+      ++m_colStart[static_cast<size_t>(k) + 1];
+    }
+    m_slot[t] = static_cast<int>(m_rowIndex.size()) - 1;
+  }
+  for (int k = 0; k < m_n; ++k) m_colStart[static_cast<size_t>(k) + 1] += m_colStart[static_cast<size_t>(k)];
+  m_indexOne = startDetermined(rows, cols);
+  m_s = new Sundials;
+  Sundials& s = *m_s;
+  if (SUNContext_Create(nullptr, &s.ctx) != 0) {
+    error = "IDA: no context";
+    return false;
+  }
+  s.y = N_VNew_Serial(m_n, s.ctx);
+  s.yp = N_VNew_Serial(m_n, s.ctx);
+  s.id = N_VNew_Serial(m_n, s.ctx);
+  s.constraints = N_VNew_Serial(m_n, s.ctx);
+  N_VConst(0.0, s.y);
+  N_VConst(0.0, s.yp);
+  double* idv = N_VGetArrayPointer(s.id);
+  double* cv = N_VGetArrayPointer(s.constraints);
+  bool constrained = false;
+  for (int k = 0; k < m_n; ++k) {
+    idv[k] = m_stateDerivative[static_cast<size_t>(k)] >= 0 ? 1.0 : 0.0;
+    const int j = m_column[static_cast<size_t>(k)];
+    const double lower = m_sys.Lower(j), upper = m_sys.Upper(j);
+    const bool hasLower = lower > -kNoBound, hasUpper = upper < kNoBound;
+    // A sign is all there is: IDA keeps to it.
+    cv[k] = hasLower && !hasUpper && lower == 0.0 ? 1.0 : hasUpper && !hasLower && upper == 0.0 ? -1.0 : 0.0;
+    constrained = constrained || cv[k] != 0.0;
+    if (cv[k] == 0.0 && (hasLower || hasUpper))
+      m_bounds.push_back({k, hasLower ? lower : -HUGE_VAL, hasUpper ? upper : HUGE_VAL});
+  }
+  take();
+  // The user's absolute tolerance in units of each unknown's own size: its
+  // scale, or its size at the start where that is larger.  A Reynolds
+  // number of 1e5 or an enthalpy of 1e7 held to 1e-8 absolute would ask,
+  // where it passes through zero, for more digits than the equations that
+  // give it carry.
+  s.absTol = N_VNew_Serial(m_n, s.ctx);
+  double* av = N_VGetArrayPointer(s.absTol);
+  const double* yv = N_VGetArrayPointer(s.y);
+  for (int k = 0; k < m_n; ++k)
+    av[k] = m_set.absTol * std::max(m_sys.Scale(m_column[static_cast<size_t>(k)]), std::fabs(yv[k]));
+  s.mem = IDACreate(s.ctx);
+  if (s.mem == nullptr) {
+    error = "IDA: no memory";
+    return false;
+  }
+  IDASetErrHandlerFn(s.mem, IdaCallbacks::message, this);
+  IDASetUserData(s.mem, this);
+  bool ok = IDAInit(s.mem, IdaCallbacks::residual, t0, s.y, s.yp) == IDA_SUCCESS &&
+            IDASVtolerances(s.mem, m_set.relTol, s.absTol) == IDA_SUCCESS;
+  s.matrix = SUNSparseMatrix(m_n, m_n, std::max<sunindextype>(1, static_cast<sunindextype>(m_rowIndex.size())),
+                             CSC_MAT, s.ctx);
+  s.ls = s.matrix ? SUNLinSol_KLU(s.y, s.matrix, s.ctx) : nullptr;
+  ok = ok && s.ls != nullptr && IDASetLinearSolver(s.mem, s.ls, s.matrix) == IDA_SUCCESS &&
+       IDASetJacFn(s.mem, IdaCallbacks::jacobian) == IDA_SUCCESS && IDASetId(s.mem, s.id) == IDA_SUCCESS &&
+       IDASetMaxOrd(s.mem, std::clamp(m_set.maxOrder, 1, 5)) == IDA_SUCCESS;
+  // Departs from IDA's default where the structure is of higher index, as
+  // IDA's guide advises: the algebraic unknowns that no consistent start
+  // determines (a stage's vapour outflow at a fixed volume and pressure) are
+  // not what the local error measures.
+  if (ok && !m_indexOne) ok = IDASetSuppressAlg(s.mem, SUNTRUE) == IDA_SUCCESS;
+  if (ok && !m_indexOne) {
+    s.nls = SUNNonlinSol_Newton(s.y, s.ctx);
+    ok = s.nls != nullptr && IDASetNonlinearSolver(s.mem, s.nls) == IDA_SUCCESS &&
+         SUNNonlinSolSetConvTestFn(s.nls, IdaCallbacks::converged, this) == SUN_NLS_SUCCESS;
+  }
+  if (ok && m_set.minStep > 0.0) ok = IDASetMinStep(s.mem, m_set.minStep) == IDA_SUCCESS;
+  if (ok && constrained) ok = IDASetConstraints(s.mem, s.constraints) == IDA_SUCCESS;
+  if (ok && m_set.firstStep > 0.0) ok = IDASetInitStep(s.mem, m_set.firstStep) == IDA_SUCCESS;
+  if (ok && std::isfinite(m_set.maxStep)) ok = IDASetMaxStep(s.mem, m_set.maxStep) == IDA_SUCCESS;
+  // Departs from IDA's default of ten iterations on one matrix: a restart
+  // after an input's step (an outlet's pressure) moves algebraic unknowns
+  // far from where the matrix was formed, and on a stale matrix the line
+  // search finds no descent; a fresh matrix each iteration is Newton's own
+  // method, within IDA's default budget of forty iterations.
+  if (ok) ok = IDASetMaxNumItersIC(s.mem, 1) == IDA_SUCCESS && IDASetMaxNumJacsIC(s.mem, 40) == IDA_SUCCESS;
+  const int conditions = m_sys.Conditions();
+  if (ok && conditions > 0)
+    ok = IDARootInit(s.mem, conditions, IdaCallbacks::roots) == IDA_SUCCESS &&
+         IDASetNoInactiveRootWarn(s.mem) == IDA_SUCCESS;
+  if (!ok) error = "IDA: " + m_lastError;
+  return ok;
+}
+
+bool IdaAdapter::startDetermined(const std::vector<int>& rows, const std::vector<int>& cols) {
+  // The pattern of the consistent start: an algebraic unknown's column of
+  // dF/dy, a state's of dF/dy'.
+  std::vector<std::vector<int>> byColumn(static_cast<size_t>(m_n));
+  for (size_t t = 0; t < rows.size(); ++t) {
+    if (m_slot[t] < 0 || m_ofState[t]) continue;
+    const auto c = static_cast<size_t>(cols[t]);
+    byColumn[static_cast<size_t>(m_valueOf[c] >= 0 ? m_valueOf[c] : m_derivativeOf[c])].push_back(rows[t]);
+  }
+  std::vector<int> ap(1, 0), ai;
+  for (const auto& rowsOf : byColumn) {
+    ai.insert(ai.end(), rowsOf.begin(), rowsOf.end());
+    ap.push_back(static_cast<int>(ai.size()));
+  }
+  std::vector<int> match(static_cast<size_t>(m_n)), work(5 * static_cast<size_t>(std::max(m_n, 1)));
+  double done = 0.0;
+  const int rank = btf_maxtrans(m_n, m_n, ap.data(), ai.empty() ? nullptr : ai.data(), 0.0, &done, match.data(),
+                                work.data());
+  m_higherIndex.assign(static_cast<size_t>(m_n), 0);
+  if (rank == m_n) return true;
+  // The algebraic unknowns of the under-determined block: what the
+  // equations leave open once the states are held.  A state's column there
+  // is its derivative's, whose correction in a step is the state's own
+  // divided by the step: the state's correction counts in full.
+  std::vector<int> tripletRows(ai.begin(), ai.end()), tripletCols;
+  for (int k = 0; k < m_n; ++k) tripletCols.insert(tripletCols.end(), ap[k + 1] - ap[k], k);
+  for (int k : CoarseParts(m_n, m_n, tripletRows, tripletCols, match).underCols)
+    m_higherIndex[static_cast<size_t>(k)] = m_stateDerivative[static_cast<size_t>(k)] < 0;
+  return false;
+}
+
+bool IdaAdapter::Restart(double t, double tout, std::string& error) {
+  m_banked = Total();
+  take();
+  if (!m_indexOne) {
+    // No consistent start is to be had by holding the states: IDA's first
+    // step, at order 1, goes on from the values as they are.
+    if (IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS) return true;
+    error = m_lastError;
+    return false;
+  }
+  m_consistentStart = true;
+  const bool ok = IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS &&
+                  IDACalcIC(m_s->mem, IDA_YA_YDP_INIT, tout) == IDA_SUCCESS;
+  m_consistentStart = false;
+  if (!ok) {
+    error = m_lastError;
+    take();
+    store(t);
+    return false;
+  }
+  IDAGetConsistentIC(m_s->mem, m_s->y, m_s->yp);
+  store(t);
+  return true;
+}
+
+int IdaAdapter::Step(double tStop, double& reached) {
+  IDASetStopTime(m_s->mem, tStop);
+  reached = tStop;
+  const int flag = IDASolve(m_s->mem, tStop, &reached, m_s->y, m_s->yp, IDA_ONE_STEP);
+  if (flag < 0) {
+    // Back to the last point IDA accepted, not the last iterate it tried.
+    IDAGetCurrentTime(m_s->mem, &reached);
+    if (!At(reached)) return flag;
+  }
+  store(reached);
+  return flag;
+}
+
+bool IdaAdapter::At(double t) {
+  if (IDAGetDky(m_s->mem, t, 0, m_s->y) != IDA_SUCCESS || IDAGetDky(m_s->mem, t, 1, m_s->yp) != IDA_SUCCESS)
+    return false;
+  store(t);
+  return true;
+}
+
+double IdaAdapter::RootTolerance() const {
+  // IDA's own: a hundred units of round-off in the time and the step.
+  double tn = 0.0;
+  IDAGetCurrentTime(m_s->mem, &tn);
+  return 100.0 * 2.220446049250313e-16 * (std::fabs(tn) + std::fabs(LastStep()));
+}
+
+double IdaAdapter::StepEnd() const {
+  double tn = 0.0;
+  IDAGetCurrentTime(m_s->mem, &tn);
+  return tn;
+}
+
+std::vector<int> IdaAdapter::RootsFound() const {
+  std::vector<int> found(static_cast<size_t>(m_sys.Conditions()), 0);
+  if (!found.empty()) IDAGetRootInfo(m_s->mem, found.data());
+  return found;
+}
+
+double IdaAdapter::LastStep() const {
+  double h = 0.0;
+  IDAGetCurrentStep(m_s->mem, &h);
+  return h;
+}
+
+IdaCounts IdaAdapter::current() const {
+  IdaCounts c;
+  void* mem = m_s->mem;
+  IDAGetNumSteps(mem, &c.steps);
+  IDAGetNumErrTestFails(mem, &c.errorTestFailures);
+  IDAGetNumNonlinSolvConvFails(mem, &c.convergenceFailures);
+  IDAGetNumNonlinSolvIters(mem, &c.iterations);
+  IDAGetNumResEvals(mem, &c.residuals);
+  IDAGetNumJacEvals(mem, &c.jacobians);
+  IDAGetNumLinSolvSetups(mem, &c.setups);
+  return c;
+}
+
+IdaCounts IdaAdapter::Total() const {
+  if (m_s == nullptr || m_s->mem == nullptr) return m_banked;
+  const IdaCounts c = current();
+  IdaCounts t = m_banked;
+  t.steps += c.steps;
+  t.errorTestFailures += c.errorTestFailures;
+  t.convergenceFailures += c.convergenceFailures;
+  t.iterations += c.iterations;
+  t.residuals += c.residuals;
+  t.jacobians += c.jacobians;
+  t.setups += c.setups;
+  return t;
+}
+
+}  // namespace zek

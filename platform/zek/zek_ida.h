@@ -1,0 +1,143 @@
+// The variable-step method: SUNDIALS IDA over the step system of a
+// flowsheet, behind a thin adapter.
+//
+// The model equations and connections are the residuals F(t, y, y') of a
+// DAE whose unknowns y are those of the step system (zek_assembly.h's Step
+// phase) but the states' derivatives, which are y' of their states; the
+// other unknowns are algebraic.  IDA chooses the order and the step, tests
+// the local error, solves each step's equations and decides when to form
+// the matrix dF/dy + c_j dF/dy' again, all at its defaults and the user's
+// tolerances (the absolute one in units of each unknown's scale, or of its
+// size at the start where that is larger); the matrix is assembled sparse and factorised by KLU with
+// one symbolic analysis for the run.  Run-time conditions are IDA's root
+// functions (a value whose sign changes where the condition does).
+//
+// Restarts (after a switch, or inputs changed between two calls) are made
+// consistent by IDACalcIC, the states held, with the exact Newton matrix
+// of that problem.  A structure of higher index (a stage's vapour outflow
+// at a fixed volume and pressure, a duty that holds a temperature) has no
+// such start: the equations do not determine every algebraic unknown and
+// derivative at given states (a structurally singular start, found once
+// by a maximum matching).  There IDA's first step after a restart goes on
+// from the values as they are, and, as IDA's guide advises for such
+// systems, the algebraic unknowns stay out of the local error test; the
+// Newton test weighs the corrections of the unknowns no start determines
+// by the step, since a round-off error in their equations comes back
+// divided by it.
+//
+// What the adapter adds is what a model's equations need of any solver:
+// a residual that is not finite, or an unknown past one of its bounds by
+// more than the tolerance, is a recoverable failure (IDA cuts the step);
+// an unknown bounded only by 0 on one side is held there by IDA's
+// constraints.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "zek_assembly.h"
+
+namespace zek {
+
+struct IdaSettings {
+  double relTol = 1e-6, absTol = 1e-8;
+  double minStep = 0.0, maxStep = HUGE_VAL;
+  double firstStep = 0.0;  // 0: IDA's choice
+  int maxOrder = 5;
+};
+
+// What IDA counted, summed over its restarts.
+struct IdaCounts {
+  long steps = 0, errorTestFailures = 0, convergenceFailures = 0, iterations = 0, residuals = 0,
+       jacobians = 0, setups = 0;
+};
+
+class IdaAdapter {
+ public:
+  explicit IdaAdapter(Assembly& system);
+  ~IdaAdapter();
+  IdaAdapter(const IdaAdapter&) = delete;
+  IdaAdapter& operator=(const IdaAdapter&) = delete;
+
+  // Sets IDA up at time t0 from the system's current values, which must be
+  // consistent (the initialisation's); false with `error`.
+  bool Create(double t0, const IdaSettings& settings, std::string& error);
+  // Restarts IDA at t from the system's current values: the states held,
+  // the algebraic unknowns and the states' derivatives made consistent by
+  // IDACalcIC (tout: where the run goes next, IDA's measure of its first
+  // step); false with `error`.  Where the structure is of higher index no
+  // such start exists, and IDA's first step goes on from the values as
+  // they are.
+  bool Restart(double t, double tout, std::string& error);
+  // One step towards tStop, never past it: IDA's flag, the time reached,
+  // and y and y' there in the system's variables.
+  int Step(double tStop, double& reached);
+  // y and y' at t within the last step (IDA's interpolant) to the system's
+  // variables; false when t lies outside it.
+  bool At(double t);
+  // The end of the last step, and the span within which IDA locates a root.
+  double StepEnd() const;
+  double RootTolerance() const;
+  // The conditions whose sign the last root return found changed.
+  std::vector<int> RootsFound() const;
+  double LastStep() const;
+  IdaCounts Total() const;
+  const std::string& LastError() const { return m_lastError; }
+
+ private:
+  friend struct IdaCallbacks;
+  // The step system's unknowns from y and y', at time t.
+  void load(double t, const double* yv, const double* ypv);
+  // y and y' from the system's current values.
+  void take();
+  // y and y' to the system's variables, at time t.
+  void store(double t);
+  bool withinBounds(const double* yv) const;
+  // Whether the first IDA-unknown's worth of a buffer is finite.
+  bool finite(const std::vector<double>& v) const {
+    for (double e : v)
+      if (!std::isfinite(e)) return false;
+    return true;
+  }
+  // Whether the equations determine the algebraic unknowns and the states'
+  // derivatives at given states (a structurally non-singular start: an
+  // index-1 structure).
+  bool startDetermined(const std::vector<int>& rows, const std::vector<int>& cols);
+  IdaCounts current() const;
+
+  Assembly& m_sys;
+  IdaSettings m_set;
+  struct Sundials;
+  Sundials* m_s = nullptr;
+  std::string m_lastError;
+  int m_n = 0;
+  std::vector<int> m_column;           // IDA unknown -> step system column
+  std::vector<int> m_valueOf;          // step column -> IDA unknown, -1 for a derivative
+  std::vector<int> m_derivativeOf;     // step column of a derivative -> IDA unknown of its state, or -1
+  std::vector<int> m_stateDerivative;  // IDA unknown -> step column of its derivative, or -1
+  std::vector<double> m_x, m_f, m_values;  // step system buffers
+  // The Jacobian in compressed columns: per triplet of the step system its
+  // slot (-1: a formula row, or a fixed variable's derivative) and whether
+  // it is a derivative's entry (times c_j).
+  std::vector<int64_t> m_colStart, m_rowIndex;  // sunindextype
+  std::vector<int> m_slot;
+  std::vector<char> m_byCj;
+  // Whether it is an entry of a state's value.  IDACalcIC solves for the
+  // algebraic unknowns and the states' derivatives with the states held:
+  // its Newton matrix is exact without them (IDA's own, dF/dy + c_j dF/dy'
+  // throughout, is the matrix of a step of 1/c_j, whose iteration needs
+  // c_j far beyond a stiff model's rates to converge).
+  std::vector<char> m_ofState;
+  bool m_consistentStart = false;
+  bool m_indexOne = true;
+  std::vector<char> m_higherIndex;  // per IDA unknown: no consistent start determines it
+  double m_lastNorm = 0.0, m_rate = 20.0;  // of the Newton test
+  struct Bound {
+    int k;
+    double lower, upper;
+  };
+  std::vector<Bound> m_bounds;  // checked at every evaluation
+  IdaCounts m_banked;           // of the restarts before the current one
+};
+
+}  // namespace zek

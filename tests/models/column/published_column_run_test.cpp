@@ -1,0 +1,98 @@
+// The published 32-stage binary column (tests/support/published_column.h),
+// 32 STAGE models run by the host's integrator for 120 model minutes
+// from x = 0.3 on every stage, over a table of tolerances.  The profile
+// it reaches is checked against the column's plain equations
+// (PlainColumnRates) integrated here by the classical fourth-order
+// Runge-Kutta method at a fixed step, which shares nothing with the host
+// but the equations as published.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/zek/zek_integrator.h"
+#include "tests/support/plain_problems.h"
+#include "tests/support/published_column.h"
+
+namespace {
+
+using published_column::kColumnSpan;
+using published_column::kColumnStart;
+
+// The plain column from x = 0.3 to the end of the span by RK4 steps of
+// `step` minutes.  The ODE is mildly stiff: by the Jacobian's rows its
+// eigenvalues lie above -125 per minute (the 0.1 mol reboiler's row), so
+// that h λ > -0.63 at 0.005 min, well inside the method's stability
+// interval (-2.78).
+std::vector<double> Rk4Profile(double step) {
+  const PlainColumn c = PlainColumnPublished();
+  const int n = kColumnStages;
+  const int steps = static_cast<int>(std::lround(kColumnSpan / step));
+  std::vector<double> x(n, kColumnStart), k1(n), k2(n), k3(n), k4(n), at(n);
+  auto along = [&](const std::vector<double>& k, double share) {
+    for (int i = 0; i < n; ++i) at[i] = x[i] + share * step * k[i];
+    return at.data();
+  };
+  for (int s = 0; s < steps; ++s) {
+    PlainColumnRates(&c, x.data(), k1.data());
+    PlainColumnRates(&c, along(k1, 0.5), k2.data());
+    PlainColumnRates(&c, along(k2, 0.5), k3.data());
+    PlainColumnRates(&c, along(k3, 1.0), k4.data());
+    for (int i = 0; i < n; ++i) x[i] += step / 6.0 * (k1[i] + 2.0 * k2[i] + 2.0 * k3[i] + k4[i]);
+  }
+  return x;
+}
+
+// The reference profile at 0.005 min, and a bound on its error: RK4's
+// error falls 16 times when the step halves, so the run at 0.005 lies
+// within a fifteenth of its distance to the run at 0.01 of the exact one.
+struct Reference {
+  std::vector<double> x;
+  double errorBound = 0.0;
+};
+const Reference& PublishedProfile() {
+  static const Reference r = [] {
+    Reference ref;
+    ref.x = Rk4Profile(0.005);
+    const std::vector<double> coarse = Rk4Profile(0.01);
+    for (size_t i = 0; i < ref.x.size(); ++i)
+      ref.errorBound = std::max(ref.errorBound, std::fabs(ref.x[i] - coarse[i]) / 15.0);
+    return ref;
+  }();
+  return r;
+}
+
+class PublishedColumnRun : public ::testing::TestWithParam<double> {};
+
+// Each run reaches the end of the span, and every stage's light fraction
+// lies within the run's accuracy of the reference: 1e-6 at relTol 1e-8
+// and tighter, 100 relTol at looser tolerances.
+TEST_P(PublishedColumnRun, ReachesThePublishedProfile) {
+  const double relTol = GetParam();
+  const Reference& ref = PublishedProfile();
+  ASSERT_LT(ref.errorBound, 1e-9) << "the reference profile is not converged";
+
+  published_column::Column column;
+  ASSERT_TRUE(column.error.empty()) << column.error;
+  zek::IntegrationOptions options;
+  options.relTol = relTol;
+  options.absTol = relTol / 100.0;
+  zek::Integrator run(column.fs, options);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(kColumnSpan)) << run.Report().Summary();
+
+  const std::vector<double> x = column.Final();
+  ASSERT_EQ(x.size(), ref.x.size());
+  const double tolerance = std::max(1e-6, 100.0 * relTol);
+  for (size_t i = 0; i < x.size(); ++i)
+    EXPECT_NEAR(x[i], ref.x[i], tolerance) << published_column::Stage(static_cast<int>(i) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, PublishedColumnRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return "RelTol1em" + std::to_string(static_cast<int>(std::lround(-std::log10(info.param))));
+                         });
+
+}  // namespace
