@@ -1373,8 +1373,16 @@ TEST(PipeInt2Polymer, HoldupAndParachorAtOnePoint) {
 // gas's swinging between the ends after each stair: undamped, gas leaves
 // through both ends at once while the flow turns, which one direction for
 // the whole pipe cannot hold (each form's answer lies on the other's side
-// of the switch, and the run stops there, at t 0.2004).
-TEST(PipeInt2, FlowReversalOverARamp) {
+// of the switch, and the run stops there, at t 0.2004).  Run at the
+// tolerances a user sets, down to relTol 1e-8: near zero flow the flows'
+// equations carry about 1e-10 kmol/h of round-off (a pressure's rounding
+// over the friction's slope there), and at relTol 1e-10 the absolute
+// tolerance on them, 1e-12 of 60 kmol/h, lies below it: no step's
+// equations converge at the turn.
+class PipeInt2Reversal : public ::testing::TestWithParam<double> {};
+
+TEST_P(PipeInt2Reversal, FlowReversalOverARamp) {
+  const double relTol = GetParam();
   Pipe p(Reverse({{"MOMTYPE", KRValue("Dynamic")}, {"FLOWREVBASIS", KRValue("InletOutlet-Flow")}}),
          "N2\"");
   const pipe_test::Inputs fixed =
@@ -1401,6 +1409,8 @@ TEST(PipeInt2, FlowReversalOverARamp) {
   ASSERT_TRUE(p.fs.Build().ok);
   zek::IntegrationOptions o;
   o.start = zek::IntegrationOptions::Start::Steady;
+  o.relTol = relTol;
+  o.absTol = relTol / 100;
   zek::Integrator run(p.fs, o);
   const std::vector<std::string> recorded = {"M.F_(0)", "M.F_(5)", "M.M_(1)", "M.M_(2)", "M.M_(3)",
                                              "M.M_(4)"};
@@ -1441,8 +1451,9 @@ TEST(PipeInt2, FlowReversalOverARamp) {
 
   // The balance of the pipe's holdups on every step: what they gain is
   // what entered at the inlet less what left at the outlet, the flows
-  // taken as the steps' trapezoids (within the formula's error; about
-  // 3e-5 of all that passed either way).
+  // taken as the steps' trapezoids (within the formula's error, about
+  // 3e-5 of all that passed either way, and the run's tolerance on the
+  // holdups, a few times relTol of what they hold).
   const double perHour = m.TIMESCALER.v() / 3600.0;
   double held0 = 0.0, entered = 0.0, scale = 0.0;
   for (int c = 2; c < 6; ++c) held0 += run.Series(c)[0];
@@ -1454,9 +1465,14 @@ TEST(PipeInt2, FlowReversalOverARamp) {
              perHour;
     double held = 0.0;
     for (int c = 2; c < 6; ++c) held += run.Series(c)[k];
-    ASSERT_NEAR(held - held0, entered, 1e-4 * scale + 1e-12) << "at t " << t[k];
+    ASSERT_NEAR(held - held0, entered, 1e-4 * scale + 10.0 * relTol * held0 + 1e-12) << "at t " << t[k];
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, PipeInt2Reversal, ::testing::Values(1e-4, 1e-6, 1e-8),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });
 
 // What the polymer equations leave unguarded, at the first inner point: no
 // segments at all (the parachor's 0/0), a zero molar weight (the polymer's
