@@ -7,17 +7,38 @@
 //    and 0.1 mol, constant molar overflow, from 0.3 on every stage,
 //    120 min), built from 32 STAGE models, one model minute a host hour,
 //    against CVODE;
-//  - a chain of 1,000 tanks, each draining into the next through an
-//    outlet F = K sqrt(H), the first one fed at a fixed rate, from given
-//    levels, against CVODE on the ODE of the levels and IDA on the DAE of
-//    levels and outflows.
+//  - a chain of tanks (tests/support/tank_chain.h), each draining into the
+//    next through an outlet F = K sqrt(H), the first one fed at a fixed
+//    rate, from given levels, against CVODE on the ODE of the levels and
+//    IDA on the DAE of levels and outflows.
+// Both run at relTol 1e-4, 1e-6 and 1e-8 (the argument `tol`: relTol
+// 1e-<tol>, absTol a hundredth of it), the chain at 1,000 tanks; the chain
+// also runs with 100 and 10,000 tanks at 1e-6, for the growth of the cost
+// with its length.
+//
 // Each run reports its steps, error-test failures, Newton iterations,
-// Jacobian evaluations and the distance of its final state to a run of
-// the same integrator at tolerances 100 times tighter, in units of the
-// requested tolerance (largest and root mean square, both at most 1 when
-// the run's accuracy holds).  The time is the CPU time of the stepping
-// alone: the host's initialisation solve and assembly are left out, and
-// so are their counts.
+// Jacobian evaluations (each also per step), its cost per step and the
+// distance of its final state to a run of the same integrator at
+// tolerances 1,000 times tighter: in units of the requested tolerance
+// (largest and root mean square, both at most 1 when the run's accuracy
+// holds) and, to compare runs at different tolerances, in units of
+// 0.01 + |x| alone ("error").  The time is the CPU time of the stepping
+// alone; the host's set-up (the flowsheet's build, and the assembly and
+// initialisation solve of the integrator's Start) is reported apart from
+// it, and its counts are left out.
+//
+// Beside its own figures, a host run reports its steps over the plain
+// integrators' at the same tolerance (steps/cvode, steps/ida) and at the
+// same final error (steps/cvode same error, steps/ida same error: the
+// plain integrator's steps interpolated, in log steps over log error,
+// between its runs at the two relTol of 1e-2 ... 1e-10, in decades, whose
+// errors enclose the host's); and every chain run, its cost per step and
+// set-up over those of the chain ten times shorter run before it in the
+// same process, divided by ten (s/step growth/linear, setup growth/linear
+// and the set-up's two parts, build and start: 1 for a linear growth).
+// The counters' times are the fastest of the benchmark's iterations, the
+// least disturbed by the machine's other work (its Time column is their
+// mean).
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -25,88 +46,52 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/reference_runs.h"
-#include "boundary/dsl.h"
-#include "framework/framework.h"
 #include "platform/base/ferrant.h"
 #include "platform/zek/zek_integrator.h"
 #include "platform/zek/zek_messages.h"
 #include "tests/support/plain_problems.h"
 #include "tests/support/published_column.h"
+#include "tests/support/tank_chain.h"
 
 namespace {
 
-constexpr int kTanks = 1000;
-constexpr double kSpan = 20.0;
-constexpr double kRelTol = 1e-6, kAbsTol = 1e-8;
-// A run is measured against one at tolerances this many times tighter.
-constexpr double kTighter = 100.0;
+constexpr double kSpan = 20.0;  // of the tank chain
+// Every run's absolute tolerance is this share of its relative one.
+constexpr double kAbsPerRel = 0.01;
+// A run is measured against one of the same integrator at tolerances this
+// many times tighter.
+constexpr double kTighter = 1000.0;
+// The tolerances of the sweeps, as `tol` of relTol 1e-<tol>, and the one
+// the chain's lengths run at.
+constexpr int kSweep[] = {4, 6, 8};
+constexpr int kDefaultTol = 6;
+// The chain's lengths: the sweep's, and the shorter and longer ones.
+constexpr int kTanks = 1000, kFewTanks = 100, kManyTanks = 10000;
+// The plain integrators' runs that a host run's error is placed between,
+// relTol 1e-<rung> from the loosest to the tightest.
+constexpr int kLoosestRung = 2, kTightestRung = 10;
 
-}  // namespace
-
-class ZQ_TTANKS : public ZQ_Frame<ZQ_TTANKS, ZQ_GENERICMODEL> {
- public:
-  explicit ZQ_TTANKS(bool construct = true) {
-    if (construct) Construct();
-  }
-  static const char* ZQ_ContainerId() { return "Model TTANKS\t2006.5"; }
-  ZQ_INTEGERSET STAGES;
-  ZQ_ARRAY_I<ZQ_NOTYPE, ZQ_NOTYPE> H, F;
-  ZQ_REALVARIABLE FIN, K;
-  template <class R>
-  void members(R& r) {
-    r(STAGES, "STAGES", nullptr);
-    r(H, "H", nullptr);
-    r(F, "F", nullptr);
-    r(FIN, "FIN", nullptr);
-    r(K, "K", nullptr);
-  }
-  void dims() {
-    H.SetDim(STAGES);
-    F.SetDim(STAGES);
-  }
-  template <class As>
-  void assignments(As& a) {
-    a(1, K.SPEC(), ZQ_Fixed);
-    a(2, K, 1.0);
-    a(3, FIN.SPEC(), ZQ_Fixed);
-    a(4, FIN, 2.0);
-    for (ZQ_IntegerSetIter i(STAGES); i.Next();) {
-      a(5, H(i.v()).SPEC(), ZQ_Initial);
-      a(6, H(i.v()), PlainTanksStartLevel(i.v()));
-      a(7, F(i.v()), 1.0);
-    }
-  }
-  VR_EQUATIONS;
+struct Tolerances {
+  double rel = 0.0, abs = 0.0;
 };
-
-template <class M>
-void ZQ_TTANKS::equationsBody(M& m) {
-  using namespace vandor::dsl;
-  m.block(1, [&] {
-    for (int i : each(STAGES)) {
-      if (i == 1)
-        m.eq("holdup", H(i).DERIVATIVE() == FIN - F(i));
-      else
-        m.eq("holdup", H(i).DERIVATIVE() == F(i - 1) - F(i));
-    }
-  });
-  m.block(2, [&] {
-    for (int i : each(STAGES)) m.eq("outlet", F(i) == K * sqrt(H(i)));
-  });
+Tolerances TolerancesOf(int tol) {
+  const double rel = std::pow(10.0, -tol);
+  return {rel, kAbsPerRel * rel};
 }
-VR_DEFINE_EQUATIONS(ZQ_TTANKS)
-VR_MODEL_EXPORTS(TTANKS)
-
-namespace {
+Tolerances Tighter(const Tolerances& t) { return {t.rel / kTighter, t.abs / kTighter}; }
 
 // The host's notes on the column (a structure name on its dummy instance
-// in every stage, the members of options the stages do not use) would
-// bury the table: only errors reach standard error.
+// in every stage, the members of options the stages do not use) and on the
+// chain (its AREA, which no equation reads) would bury the table: only
+// errors reach standard error.
 class ErrorsOnly final : public ZEKMessageSink {
  public:
   int WriteLine(const char* line) override {
@@ -135,16 +120,19 @@ double ThreadSeconds() {
   return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-// How far `got` lies from `ref`, in units of the default tolerance.
+// How far `got` lies from `ref`, each entry in units of kAbsPerRel + |ref|:
+// over a run's relTol, its error in units of the run's own tolerance
+// (absTol + relTol |ref|); as it stands, comparable between tolerances.
 struct Distance {
   double largest = HUGE_VAL, rms = HUGE_VAL;
+  bool Known() const { return std::isfinite(largest); }
 };
-Distance ErrorOverTolerance(const std::vector<double>& got, const std::vector<double>& ref) {
+Distance WeightedError(const std::vector<double>& got, const std::vector<double>& ref) {
   Distance d;
   if (got.size() != ref.size() || got.empty()) return d;
   double largest = 0.0, sum = 0.0;
   for (size_t k = 0; k < got.size(); ++k) {
-    const double e = std::fabs(got[k] - ref[k]) / (kAbsTol + kRelTol * std::fabs(ref[k]));
+    const double e = std::fabs(got[k] - ref[k]) / (kAbsPerRel + std::fabs(ref[k]));
     largest = std::max(largest, e);
     sum += e * e;
   }
@@ -157,18 +145,23 @@ Distance ErrorOverTolerance(const std::vector<double>& got, const std::vector<do
 // integrator, so that the table compares them column by column.
 struct Figures {
   double steps = 0, errorTestFailures = 0, newtonIterations = 0, newtonFailures = 0, jacobians = 0;
+  double seconds = 0;  // of the stepping
 };
 
-void Put(benchmark::State& state, const Figures& f, const Distance& d) {
+void Put(benchmark::State& state, const Figures& f, const Distance& d, const Tolerances& tol) {
   state.counters["steps"] = f.steps;
   state.counters["errfails"] = f.errorTestFailures;
   state.counters["newton"] = f.newtonIterations;
   state.counters["newtonfails"] = f.newtonFailures;
   state.counters["jacs"] = f.jacobians;
   state.counters["errfails/step"] = f.errorTestFailures / f.steps;
+  state.counters["newton/step"] = f.newtonIterations / f.steps;
   state.counters["jacs/step"] = f.jacobians / f.steps;
-  state.counters["error/tol"] = d.largest;
-  state.counters["error/tol rms"] = d.rms;
+  state.counters["s/step"] = f.seconds / f.steps;
+  if (!d.Known()) return;  // the tighter run failed, and said why
+  state.counters["error/tol"] = d.largest / tol.rel;
+  state.counters["error/tol rms"] = d.rms / tol.rel;
+  state.counters["error"] = d.largest;
 }
 
 // The host's figures of IntegrateTo: the report at its end less the one
@@ -190,14 +183,14 @@ Figures ReferenceFigures(const reference::Report& r) {
   f.newtonIterations = static_cast<double>(r.newtonIterations);
   f.newtonFailures = static_cast<double>(r.newtonFailures);
   f.jacobians = static_cast<double>(r.jacobians);
+  f.seconds = r.seconds;
   return f;
 }
 
-// The host's options at the tolerances divided by `factor`.
-zek::IntegrationOptions HostOptions(double factor) {
+zek::IntegrationOptions HostOptions(const Tolerances& tol) {
   zek::IntegrationOptions o;
-  o.relTol = kRelTol / factor;
-  o.absTol = kAbsTol / factor;
+  o.relTol = tol.rel;
+  o.absTol = tol.abs;
   return o;
 }
 
@@ -208,19 +201,22 @@ template <class P>
 struct HostRun {
   zek::IntegrationReport start, end;
   std::vector<double> final;
-  double seconds = 0.0;
+  double startSeconds = 0.0, seconds = 0.0;
   std::string error;
-  HostRun(P& problem, double span, const zek::IntegrationOptions& options) {
+  HostRun(P& problem, double span, const Tolerances& tol) {
     problem.Reset();
-    zek::Integrator run(problem.fs, options);
-    if (!run.Start()) {
+    zek::Integrator run(problem.fs, HostOptions(tol));
+    const double t0 = ThreadSeconds();
+    const bool started = run.Start();
+    startSeconds = ThreadSeconds() - t0;
+    if (!started) {
       error = run.Report().message;
       return;
     }
     start = run.Report();
-    const double t0 = ThreadSeconds();
+    const double t1 = ThreadSeconds();
     const bool ok = run.IntegrateTo(span);
-    seconds = ThreadSeconds() - t0;
+    seconds = ThreadSeconds() - t1;
     end = run.Report();
     if (!ok || !end.ok) {
       error = end.Summary();
@@ -230,54 +226,170 @@ struct HostRun {
   }
 };
 
-// Runs the host's integrator on `problem` for the benchmark's iterations
-// and once more 100 times tighter; the figures of the last run stand for
-// all (every run is the same).  The final state of the default run, or
-// empty when a run failed (the benchmark then carries the error).
-template <class P>
-std::vector<double> BenchHost(benchmark::State& state, P& problem, double span) {
-  if (!problem.error.empty()) {
-    state.SkipWithError(problem.error.c_str());
-    return {};
+// What a host benchmark hands on to the comparisons.
+struct HostResult {
+  bool ok = false;
+  std::vector<double> final;
+  double steps = 0.0, error = HUGE_VAL, perStep = 0.0, build = 0.0, start = 0.0;
+};
+
+// Builds the problem by `make` and runs the host's integrator on it for the
+// benchmark's iterations, then once more 1,000 times tighter.  The counts
+// of the last run stand for all (every run is the same); the set-up is the
+// build and the fastest Start.
+template <class P, class Make>
+HostResult BenchHost(benchmark::State& state, Make make, double span, const Tolerances& tol) {
+  HostResult out;
+  const double t0 = ThreadSeconds();
+  const std::unique_ptr<P> problem = make();
+  const double build = ThreadSeconds() - t0;
+  if (!problem->error.empty()) {
+    state.SkipWithError(problem->error.c_str());
+    return out;
   }
   std::unique_ptr<HostRun<P>> last;
+  double fastest = HUGE_VAL, fastestStart = HUGE_VAL;
   for (auto _ : state) {
-    last = std::make_unique<HostRun<P>>(problem, span, HostOptions(1.0));
+    last = std::make_unique<HostRun<P>>(*problem, span, tol);
     if (!last->error.empty()) {
       state.SkipWithError(last->error.c_str());
-      return {};
+      return out;
     }
     state.SetIterationTime(last->seconds);
+    fastest = std::min(fastest, last->seconds);
+    fastestStart = std::min(fastestStart, last->startSeconds);
   }
-  const HostRun<P> tight(problem, span, HostOptions(kTighter));
-  Put(state, HostFigures(last->start, last->end), ErrorOverTolerance(last->final, tight.final));
+  const HostRun<P> tight(*problem, span, Tighter(tol));
+  if (!tight.error.empty()) std::fprintf(stderr, "the host's tighter run failed: %s\n", tight.error.c_str());
+  Figures f = HostFigures(last->start, last->end);
+  f.seconds = fastest;
+  const Distance d = WeightedError(last->final, tight.final);
+  Put(state, f, d, tol);
   state.counters["states"] = last->end.states;
-  return last->final;
+  state.counters["build s"] = build;
+  state.counters["start s"] = fastestStart;
+  state.counters["setup s"] = build + fastestStart;
+  out.ok = true;
+  out.final = last->final;
+  out.steps = f.steps;
+  out.error = d.largest;
+  out.perStep = f.seconds / f.steps;
+  out.build = build;
+  out.start = fastestStart;
+  return out;
 }
 
-// The reference run `run(relTol, absTol)` for the benchmark's iterations
-// and once more 100 times tighter.
-template <class Run>
-std::vector<double> BenchReference(benchmark::State& state, Run run) {
+using PlainRun = std::function<reference::Report(double relTol, double absTol)>;
+
+// The plain run at `tol` for the benchmark's iterations and once more
+// 1,000 times tighter; its final state (empty when it failed, the
+// benchmark then carrying the error) and cost per step.
+struct ReferenceResult {
+  std::vector<double> final;
+  double perStep = 0.0;
+};
+ReferenceResult BenchReference(benchmark::State& state, const PlainRun& run, const Tolerances& tol) {
   reference::Report last;
+  double fastest = HUGE_VAL;
   for (auto _ : state) {
-    last = run(kRelTol, kAbsTol);
+    last = run(tol.rel, tol.abs);
     if (!last.ok) {
       state.SkipWithError(last.message.c_str());
       return {};
     }
     state.SetIterationTime(last.seconds);
+    fastest = std::min(fastest, last.seconds);
   }
-  const reference::Report tight = run(kRelTol / kTighter, kAbsTol / kTighter);
-  Put(state, ReferenceFigures(last), ErrorOverTolerance(last.final, tight.final));
-  return last.final;
+  const reference::Report tight = run(tol.rel / kTighter, tol.abs / kTighter);
+  if (!tight.ok) std::fprintf(stderr, "the plain tighter run failed: %s\n", tight.message.c_str());
+  Figures f = ReferenceFigures(last);
+  f.seconds = fastest;
+  Put(state, f, WeightedError(last.final, tight.final), tol);
+  return {last.final, fastest / f.steps};
 }
 
-// The host's steps over CVODE's on the same problem (the host's counters
-// already put).
-void PutStepRatio(benchmark::State& state, const reference::Report& cvode) {
-  if (cvode.ok) state.counters["steps/cvode"] = state.counters["steps"].value / static_cast<double>(cvode.steps);
+// A plain integrator's runs on one problem at relTol 1e-<rung>, each with
+// its tighter run, made when first asked for and kept for the process.
+class Ladder {
+ public:
+  struct Rung {
+    double steps = NAN, error = NAN;
+  };
+  explicit Ladder(PlainRun run) : run_(std::move(run)) {}
+  const Rung& At(int rung) {
+    auto found = rungs_.find(rung);
+    if (found != rungs_.end()) return found->second;
+    const Tolerances tol = TolerancesOf(rung);
+    const reference::Report r = run_(tol.rel, tol.abs);
+    const reference::Report tight = run_(tol.rel / kTighter, tol.abs / kTighter);
+    Rung made;
+    if (r.ok && tight.ok) made = {static_cast<double>(r.steps), WeightedError(r.final, tight.final).largest};
+    return rungs_.emplace(rung, made).first->second;
+  }
+  // The steps at final error `error`, interpolated in log steps over log
+  // error between the first two neighbouring rungs, loosest first, whose
+  // errors enclose it; NaN where none do.
+  double StepsAt(double error) {
+    if (!(error > 0.0) || !std::isfinite(error)) return NAN;
+    for (int rung = kLoosestRung; rung < kTightestRung; ++rung) {
+      const Rung a = At(rung), b = At(rung + 1);
+      if (!(a.error > 0.0) || !(b.error > 0.0)) continue;
+      if ((a.error - error) * (b.error - error) > 0.0) continue;
+      if (a.error == b.error) return a.steps;
+      const double s = std::log(error / a.error) / std::log(b.error / a.error);
+      return std::exp(std::log(a.steps) + s * (std::log(b.steps) - std::log(a.steps)));
+    }
+    return NAN;
+  }
+
+ private:
+  PlainRun run_;
+  std::map<int, Rung> rungs_;
+};
+
+// The ladder of `key` ("cvode column", "ida 1000 tanks"), made by `run` when
+// first asked for.
+Ladder& LadderOf(const std::string& key, const PlainRun& run) {
+  static std::map<std::string, std::unique_ptr<Ladder>> ladders;
+  std::unique_ptr<Ladder>& l = ladders[key];
+  if (!l) l = std::make_unique<Ladder>(run);
+  return *l;
 }
+
+// The host's steps over the plain integrator `name`'s at the same
+// tolerance and at the same final error.
+void PutBeside(benchmark::State& state, const HostResult& host, const std::string& name, Ladder& plain, int tol) {
+  const double same = plain.At(tol).steps;
+  if (same > 0.0) state.counters["steps/" + name] = host.steps / same;
+  const double atError = plain.StepsAt(host.error);
+  if (atError > 0.0) state.counters["steps/" + name + " same error"] = host.steps / atError;
+}
+
+// Figures of a chain run that grow with its length (cost per step; the
+// host's set-up and its two parts), by the run's kind and length, and
+// their growth over the run of `kind` ten times shorter, in units of a
+// linear growth: "<figure> growth/linear".
+using Sizes = std::vector<std::pair<std::string, double>>;
+void PutGrowth(benchmark::State& state, const std::string& kind, int tanks, const Sizes& figures) {
+  static std::map<std::pair<std::string, int>, Sizes> runs;
+  runs[{kind, tanks}] = figures;
+  const auto shorter = runs.find({kind, tanks / 10});
+  if (tanks % 10 != 0 || shorter == runs.end()) return;
+  for (size_t k = 0; k < figures.size() && k < shorter->second.size(); ++k)
+    state.counters[figures[k].first + " growth/linear"] = figures[k].second / shorter->second[k].second / 10.0;
+}
+
+// Arguments: the sweep's tolerances; the chain's lengths at the default
+// one and, with 1,000 tanks, the sweep.  The longest chain is registered
+// apart, for a single iteration.
+void SweepTolerances(benchmark::internal::Benchmark* b) {
+  for (int tol : kSweep) b->Arg(tol);
+}
+void SweepShortChains(benchmark::internal::Benchmark* b) {
+  b->Args({kFewTanks, kDefaultTol});
+  for (int tol : kSweep) b->Args({kTanks, tol});
+}
+void LongChain(benchmark::internal::Benchmark* b) { b->Args({kManyTanks, kDefaultTol}); }
 
 // --- the column --------------------------------------------------------------------
 
@@ -287,24 +399,6 @@ using published_column::kColumnSpan;
 using published_column::kColumnStart;
 
 // The plain column by CVODE.
-reference::Report PlainColumnRun(double relTol, double absTol);
-
-void BM_ColumnStagesHost(benchmark::State& state) {
-  std::unique_ptr<Column> column = std::make_unique<Column>();
-  const std::vector<double> x = BenchHost(state, *column, kColumnSpan);
-  if (x.empty()) return;
-  PutStepRatio(state, PlainColumnRun(kRelTol, kAbsTol));
-  // The stages' profile at 120 min against the plain equations' (far
-  // tighter): the flowsheet is the published column.
-  const std::vector<double> plain = PlainColumnRun(1e-12, 1e-14).final;
-  double largest = 0.0;
-  for (size_t i = 0; i < x.size(); ++i) largest = std::max(largest, std::fabs(x[i] - plain[i]));
-  state.counters["max|x-xplain|"] = largest;
-  state.counters["x top"] = x.front();
-  state.counters["x bottom"] = x.back();
-}
-BENCHMARK(BM_ColumnStagesHost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-
 reference::Report PlainColumnRun(double relTol, double absTol) {
   static const PlainColumn c = PlainColumnPublished();
   reference::Band shape{kColumnStages, 1, 1};
@@ -314,34 +408,66 @@ reference::Report PlainColumnRun(double relTol, double absTol) {
       std::vector<double>(kColumnStages, kColumnStart), kColumnSpan, relTol, absTol);
 }
 
+void BM_ColumnStagesHost(benchmark::State& state) {
+  const int tol = static_cast<int>(state.range(0));
+  const HostResult host =
+      BenchHost<Column>(state, [] { return std::make_unique<Column>(); }, kColumnSpan, TolerancesOf(tol));
+  if (!host.ok) return;
+  PutBeside(state, host, "cvode", LadderOf("cvode column", PlainColumnRun), tol);
+  // The stages' profile at 120 min against the plain equations' (far
+  // tighter): the flowsheet is the published column.
+  const std::vector<double> plain = PlainColumnRun(1e-12, 1e-14).final;
+  const std::vector<double>& x = host.final;
+  double largest = 0.0;
+  for (size_t i = 0; i < x.size(); ++i) largest = std::max(largest, std::fabs(x[i] - plain[i]));
+  state.counters["max|x-xplain|"] = largest;
+  state.counters["x top"] = x.front();
+  state.counters["x bottom"] = x.back();
+}
+BENCHMARK(BM_ColumnStagesHost)
+    ->ArgName("tol")
+    ->Apply(SweepTolerances)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
 void BM_ColumnPlainCvode(benchmark::State& state) {
-  const std::vector<double> x = BenchReference(state, PlainColumnRun);
+  const Tolerances tol = TolerancesOf(static_cast<int>(state.range(0)));
+  const std::vector<double> x = BenchReference(state, PlainColumnRun, tol).final;
   if (x.empty()) return;
   state.counters["x top"] = x.front();
   state.counters["x bottom"] = x.back();
 }
-BENCHMARK(BM_ColumnPlainCvode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ColumnPlainCvode)
+    ->ArgName("tol")
+    ->Apply(SweepTolerances)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // --- the tank chain ----------------------------------------------------------------
 
+// The chain C of `n` tanks.  Its AREA, which no equation reads, is one more
+// fixed value per tank for the host to set aside.
 struct Chain {
   zek::Flowsheet fs;
-  ZQ_TTANKS* tanks = nullptr;
+  ZQ_TCHAIN* tanks = nullptr;
+  int n = 0;
   std::string error;
-  Chain() {
-    fs.RegisterFactory("TTANKS", TTANKSFactory);
-    tanks = static_cast<ZQ_TTANKS*>(fs.AddModel("TTANKS", "C"));
-    if (tanks == nullptr || !fs.SetValue("C.STAGES", ZQ_IntSetValue(1, kTanks))) {
+  explicit Chain(int length) : n(length) {
+    fs.RegisterFactory("TCHAIN", TCHAINFactory);
+    tanks = static_cast<ZQ_TCHAIN*>(fs.AddModel("TCHAIN", "C"));
+    if (tanks == nullptr || !fs.SetValue("C.STAGES", ZQ_IntSetValue(1, n))) {
       error = fs.Error();
       return;
     }
     zek::BuildResult b = fs.Build();
     if (!b.ok) error = b.error;
   }
-  // A build assigns values only once: a run that follows another puts the
-  // levels back itself.
+  // The plain problem's start; a build assigns values only once, so a run
+  // that follows another puts the levels back itself.
   void Reset() {
-    for (int i = 1; i <= kTanks; ++i) {
+    for (int i = 1; i <= n; ++i) {
       tanks->H(i).SetValue(PlainTanksStartLevel(i));
       tanks->H(i).DERIVATIVE().SetValue(0.0);
       tanks->F(i).SetValue(1.0);
@@ -349,61 +475,115 @@ struct Chain {
   }
   std::vector<double> Final() const {
     std::vector<double> levels;
-    for (int i = 1; i <= kTanks; ++i) levels.push_back(tanks->H(i).v());
+    for (int i = 1; i <= n; ++i) levels.push_back(tanks->H(i).v());
     return levels;
   }
 };
 
-const PlainTanks kPlainTanks{kTanks, 1.0, 2.0};
+PlainTanks PlainChain(int tanks) { return PlainTanks{tanks, 1.0, 2.0}; }
 
-std::vector<double> PlainTankStart() {
+std::vector<double> PlainTankStart(int tanks) {
   std::vector<double> h;
-  for (int i = 1; i <= kTanks; ++i) h.push_back(PlainTanksStartLevel(i));
+  for (int i = 1; i <= tanks; ++i) h.push_back(PlainTanksStartLevel(i));
   return h;
 }
 
-reference::Report PlainTanksCvodeRun(double relTol, double absTol) {
-  return reference::Cvode(
-      reference::Band{kTanks, 1, 0}, [](const double* h, double* dhdt) { PlainTanksRates(&kPlainTanks, h, dhdt); },
-      [](const double* h, PlainBandPut put, void* band) { PlainTanksJacobian(&kPlainTanks, h, put, band); },
-      PlainTankStart(), kSpan, relTol, absTol);
+PlainRun PlainTanksCvode(int tanks) {
+  return [tanks](double relTol, double absTol) {
+    const PlainTanks p = PlainChain(tanks);
+    return reference::Cvode(
+        reference::Band{tanks, 1, 0}, [p](const double* h, double* dhdt) { PlainTanksRates(&p, h, dhdt); },
+        [p](const double* h, PlainBandPut put, void* band) { PlainTanksJacobian(&p, h, put, band); },
+        PlainTankStart(tanks), kSpan, relTol, absTol);
+  };
 }
-
-void BM_TankChainHost(benchmark::State& state) {
-  static Chain chain;
-  if (!BenchHost(state, chain, kSpan).empty()) PutStepRatio(state, PlainTanksCvodeRun(kRelTol, kAbsTol));
-}
-BENCHMARK(BM_TankChainHost)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_TankChainPlainCvode(benchmark::State& state) { BenchReference(state, PlainTanksCvodeRun); }
-BENCHMARK(BM_TankChainPlainCvode)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // IDA on the DAE; only the levels enter the distance, as for the others.
-void BM_TankChainPlainIda(benchmark::State& state) {
-  BenchReference(state, [](double relTol, double absTol) {
+PlainRun PlainTanksIda(int tanks) {
+  return [tanks](double relTol, double absTol) {
+    const PlainTanks p = PlainChain(tanks);
     std::vector<double> y, yp;
-    double in = kPlainTanks.fin;
-    for (double h : PlainTankStart()) {
-      const double out = kPlainTanks.k * std::sqrt(h);
+    double in = p.fin;
+    for (double h : PlainTankStart(tanks)) {
+      const double out = p.k * std::sqrt(h);
       const double rise = in - out;
       y.insert(y.end(), {h, out});
-      yp.insert(yp.end(), {rise, 0.5 * kPlainTanks.k / std::sqrt(h) * rise});
+      yp.insert(yp.end(), {rise, 0.5 * p.k / std::sqrt(h) * rise});
       in = out;
     }
     reference::Report r = reference::Ida(
-        reference::Band{2 * kTanks, 1, 1},
-        [](const double* y, const double* yp, double* res) { PlainTanksResiduals(&kPlainTanks, y, yp, res); },
-        [](const double* y, double cj, PlainBandPut put, void* band) {
-          PlainTanksDaeJacobian(&kPlainTanks, y, cj, put, band);
-        },
+        reference::Band{2 * tanks, 1, 1},
+        [p](const double* y, const double* yp, double* res) { PlainTanksResiduals(&p, y, yp, res); },
+        [p](const double* y, double cj, PlainBandPut put, void* band) { PlainTanksDaeJacobian(&p, y, cj, put, band); },
         y, yp, kSpan, relTol, absTol);
     std::vector<double> levels;
     for (size_t k = 0; k < r.final.size(); k += 2) levels.push_back(r.final[k]);
     r.final = levels;
     return r;
-  });
+  };
 }
-BENCHMARK(BM_TankChainPlainIda)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+std::string Kind(const char* integrator, int tol) { return std::string(integrator) + " 1e-" + std::to_string(tol); }
+std::string Tanks(int tanks) { return " " + std::to_string(tanks) + " tanks"; }
+
+void BM_TankChainHost(benchmark::State& state) {
+  const int tanks = static_cast<int>(state.range(0)), tol = static_cast<int>(state.range(1));
+  const HostResult host =
+      BenchHost<Chain>(state, [tanks] { return std::make_unique<Chain>(tanks); }, kSpan, TolerancesOf(tol));
+  if (!host.ok) return;
+  PutBeside(state, host, "cvode", LadderOf("cvode" + Tanks(tanks), PlainTanksCvode(tanks)), tol);
+  PutBeside(state, host, "ida", LadderOf("ida" + Tanks(tanks), PlainTanksIda(tanks)), tol);
+  const double setup = host.build + host.start;
+  PutGrowth(state, Kind("host", tol), tanks,
+            {{"s/step", host.perStep}, {"setup", setup}, {"build", host.build}, {"start", host.start}});
+}
+BENCHMARK(BM_TankChainHost)
+    ->ArgNames({"tanks", "tol"})
+    ->Apply(SweepShortChains)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_TankChainHost)
+    ->ArgNames({"tanks", "tol"})
+    ->Apply(LongChain)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A plain integrator (`make` of the chain's length) on the chain.
+void BenchPlainChain(benchmark::State& state, const char* integrator, PlainRun (*make)(int)) {
+  const int tanks = static_cast<int>(state.range(0)), tol = static_cast<int>(state.range(1));
+  const ReferenceResult r = BenchReference(state, make(tanks), TolerancesOf(tol));
+  if (!r.final.empty()) PutGrowth(state, Kind(integrator, tol), tanks, {{"s/step", r.perStep}});
+}
+
+void BM_TankChainPlainCvode(benchmark::State& state) { BenchPlainChain(state, "cvode", PlainTanksCvode); }
+BENCHMARK(BM_TankChainPlainCvode)
+    ->ArgNames({"tanks", "tol"})
+    ->Apply(SweepShortChains)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_TankChainPlainCvode)
+    ->ArgNames({"tanks", "tol"})
+    ->Apply(LongChain)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_TankChainPlainIda(benchmark::State& state) { BenchPlainChain(state, "ida", PlainTanksIda); }
+BENCHMARK(BM_TankChainPlainIda)
+    ->ArgNames({"tanks", "tol"})
+    ->Apply(SweepShortChains)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_TankChainPlainIda)
+    ->ArgNames({"tanks", "tol"})
+    ->Apply(LongChain)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 

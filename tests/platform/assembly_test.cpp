@@ -1,8 +1,8 @@
-// The assembler's structural checks on chains of tanks: long chains are
-// square in every phase, a chain that is not square is reported with the
-// block that holds the cause before what the matching leaves over, and
-// variables that no equation mentions are noted once, free and fixed ones
-// apart.
+// The assembler's structural checks on chains of tanks (the model of
+// tests/support/tank_chain.h): long chains are square in every phase, a
+// chain that is not square is reported with the block that holds the
+// cause before what the matching leaves over, and variables that no
+// equation mentions are noted once, free and fixed ones apart.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,67 +16,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "tests/support/message_log.h"
 #include "tests/support/model_tests.h"
-
-// A chain of tanks, each draining into the next through F = K sqrt(H), the
-// first one fed at FIN: H' = F(i-1) - F(i).  AREA is a value per tank that
-// no equation reads.
-class ZQ_TCHAIN : public ZQ_Frame<ZQ_TCHAIN, ZQ_GENERICMODEL> {
- public:
-  explicit ZQ_TCHAIN(bool construct = true) {
-    if (construct) Construct();
-  }
-  static const char* ZQ_ContainerId() { return "Model TCHAIN\t2006.5"; }
-  ZQ_INTEGERSET STAGES;
-  ZQ_ARRAY_I<ZQ_NOTYPE, ZQ_NOTYPE> H, F, AREA;
-  ZQ_REALVARIABLE FIN, K;
-  template <class R>
-  void members(R& r) {
-    r(STAGES, "STAGES", nullptr);
-    r(H, "H", nullptr);
-    r(F, "F", nullptr);
-    r(AREA, "AREA", nullptr);
-    r(FIN, "FIN", nullptr);
-    r(K, "K", nullptr);
-  }
-  void dims() {
-    H.SetDim(STAGES);
-    F.SetDim(STAGES);
-    AREA.SetDim(STAGES);
-  }
-  template <class As>
-  void assignments(As& a) {
-    a(1, K.SPEC(), ZQ_Fixed);
-    a(2, K, 1.0);
-    a(3, FIN.SPEC(), ZQ_Fixed);
-    a(4, FIN, 2.0);
-    for (ZQ_IntegerSetIter i(STAGES); i.Next();) {
-      a(5, H(i.v()).SPEC(), ZQ_Initial);
-      a(6, H(i.v()), 4.0);
-      a(7, F(i.v()), 1.0);
-      a(8, AREA(i.v()).SPEC(), ZQ_Fixed);
-      a(9, AREA(i.v()), 1.0);
-    }
-  }
-  VR_EQUATIONS;
-};
-
-template <class M>
-void ZQ_TCHAIN::equationsBody(M& m) {
-  using namespace vandor::dsl;
-  m.block(1, [&] {
-    for (int i : each(STAGES)) {
-      if (i == 1)
-        m.eq("holdup", H(i).DERIVATIVE() == FIN - F(i));
-      else
-        m.eq("holdup", H(i).DERIVATIVE() == F(i - 1) - F(i));
-    }
-  });
-  m.block(2, [&] {
-    for (int i : each(STAGES)) m.eq("outlet", F(i) == K * sqrt(H(i)));
-  });
-}
-VR_DEFINE_EQUATIONS(ZQ_TCHAIN)
-VR_MODEL_EXPORTS(TCHAIN)
+#include "tests/support/tank_chain.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 /* Dynamic problems written out by hand in plain C, for integrators other
  * than the host's to run beside it: the same equations as the published
- * column of published_column.h and the tank chain of
- * bench/integration_bench.cpp, with their analytic Jacobians in band
- * form. */
+ * column of published_column.h and the tank chain of tank_chain.h,
+ * with their analytic Jacobians in band form. */
 #ifndef VANDOR_TESTS_SUPPORT_PLAIN_PROBLEMS_H
 #define VANDOR_TESTS_SUPPORT_PLAIN_PROBLEMS_H
 
