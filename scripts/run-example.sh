@@ -7,4 +7,5 @@ bash scripts/setup.sh
 JOBS="${JOBS:-$(nproc)}"
 cmake -S . -B build-example -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANDOR_TESTS=OFF -DVANDOR_BENCH=OFF
 cmake --build build-example --target vandor_example -j "$JOBS"
-./build-example/bin/vandor_example
+# From the build tree, where the example writes its run's CSV (drum_run.csv).
+cd build-example && ./bin/vandor_example "$@"

@@ -81,6 +81,8 @@ class IdaAdapter {
   // The conditions whose sign the last root return found changed.
   std::vector<int> RootsFound() const;
   double LastStep() const;
+  // Whether a restart makes the point consistent (an index-1 structure).
+  bool StartsConsistent() const { return m_indexOne; }
   IdaCounts Total() const;
   const std::string& LastError() const { return m_lastError; }
 

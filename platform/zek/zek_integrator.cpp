@@ -274,8 +274,10 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
     if (!noteSwitch(now)) return false;
   }
   // The consistent point follows the one the switch was found at, at the
-  // same time: the series show both sides of the switch.
-  keepPoint(true);
+  // same time: the series show both sides of the switch.  A structure of
+  // higher index has no such point (its first step makes the unknowns it
+  // leaves open consistent), and the values as they stand are not one.
+  if (m_ida->StartsConsistent()) keepPoint(true);
   return true;
 }
 

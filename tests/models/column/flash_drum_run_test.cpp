@@ -1,5 +1,5 @@
 // A column stage used as a flash drum, run in time as a user runs one:
-// the packed stage of the main example, fed 100 kmol/h of benzene and
+// a packed stage with one feed, fed 100 kmol/h of benzene and
 // toluene half and half at 95 °C and 1 atm, which it flashes; the vapour
 // leaves at 1 atm, the liquid over the weir.  From its steady state the
 // feed steps to 120 kmol/h and the run goes on to 0.2 h in steps of at
@@ -40,7 +40,7 @@ constexpr double kBefore = 100.0, kAfter = 120.0, kEnd = 0.2;
 constexpr double kArea = 0.6, kWeir = 0.05;  // STAGEAREA, HT_WEIR
 const std::vector<double> kOutputs = {0.001, 0.005, 0.01, 0.02, 0.05, 0.1, kEnd};
 
-// The drum as the main example sets it up: the stage's options, the
+// The drum as a user sets it up: the stage's options, the
 // feed's state, the outlet pressure, no liquid from above, adiabatic, the
 // geometry; a start near the split.
 class Drum : public property_test::Sheet {
@@ -67,9 +67,8 @@ class Drum : public property_test::Sheet {
                 {"LEVEL_TRAY", 0.0625}, {"LEVEL", 0.0625}, {"VL", 0.0375}, {"QL_OUT", 6.5}})
       ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
   }
-  // The steady state for a feed of `flow`, solved as the main example
-  // solves it: at the feed's temperature with the duty free, then
-  // adiabatic.
+  // The steady state for a feed of `flow`, solved as a user solves it:
+  // at the feed's temperature with the duty free, then adiabatic.
   void Steady(double flow) {
     ASSERT_NO_FATAL_FAILURE(Set(kFeed + "F", KRValue(flow)));
     ASSERT_NO_FATAL_FAILURE(Fix("T", 95.0));
@@ -162,6 +161,10 @@ TEST_P(FlashDrumRun, FollowsTheLiquidsOwnBalanceToTheNewSteadyState) {
     EXPECT_NEAR(d.Get("VAPOUT.F"), v, rhov / rhol * dl + 10.0 * c.relTol * v);
   }
   EXPECT_NEAR(run.Times().back(), kEnd, 1e-12);
+  // The feed's step restarts the run at t = 0, where the drum's outflows
+  // follow only from the first step's rates: the series hold the start
+  // once, not a second point there with the outflows as they stood.
+  EXPECT_EQ(std::count(run.Times().begin(), run.Times().end(), 0.0), 1);
 
   // The balances over the run: each outlet's flow integrated over the
   // accepted steps by the trapezoidal rule, whose error is at most
