@@ -13,20 +13,24 @@
 // a flow, or built from two film coefficients and the tube wall (HTCOPT).
 //
 // What the user specifies (every variable starts free unless listed in
-// the assignments):
+// the assignments); tests/models/column/condenser_thermosyphon_fixes_test.cpp
+// solves each list on a condenser alone:
 //  - P_DIFF, the pressure drop: without it the heater pressure has no
 //    equation;
-//  - the state of VAPIN (F, Z, T, P, H) when the port is not connected,
-//    and of each FON feed;
+//  - when VAPIN is not connected, its F, Z (each component), P and H, and
+//    of each FON feed F, Z and H.  No equation reads a feed's T, nor
+//    VAPIN.T except under "LMTD";
 //  - "Constant duty": QR (fixed by default); with heat streams on IN_HS
 //    and OUT_HS not connected QR is free and the streams give it;
-//  - "Constant temperature", "LMTD", "Evaporating": UA under "Fixed"
-//    (fixed by default, value given), TMED or TMED_IN, HEATCP, FL_MED,
-//    LAMBDA_HEAT (fixed by default);
+//  - "Constant temperature": TMED and UA; "Evaporating": TMED, UA, FL_MED
+//    and LAMBDA_HEAT; "LMTD": VAPIN.T, TMED_IN, HEATCP, FL_MED and UA.
+//    All but VAPIN.T are fixed by default (UA under HTCOPT "Fixed"), their
+//    values to check.  The log-mean difference takes VAPIN.T as given: no
+//    equation ties it to VAPIN.H, so give the two alike;
 //  - "Film Coefficient" with "LMTD": A_EXCH (fixed by default) and the
-//    reference coefficients HTC_PROC_REF, HTC_MED_REF; the power laws'
-//    references and exponents are fixed, the reference flows taken from
-//    the current flows when the assignments run.
+//    reference coefficients HTC_PROC_REF, HTC_MED_REF in place of UA; the
+//    power laws' references and exponents are fixed, the reference flows
+//    taken from the current flows when the assignments run.
 // While the duty is limited near T_MIN or T_MAX the heat ports carry QR,
 // the process receives Q: heat is then not conserved between them.
 #pragma once

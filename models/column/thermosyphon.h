@@ -12,20 +12,27 @@
 // (HTCOPT).
 //
 // What the user specifies (every variable starts free unless listed in
-// the assignments):
+// the assignments); tests/models/column/condenser_thermosyphon_fixes_test.cpp
+// solves each list on a reboiler alone:
 //  - P_DROPR, the specified pressure drop (fixed at 0 by default);
-//  - the state of PUMPIN (F, Z, T, P, H) when the port is not connected;
+//  - when PUMPIN is not connected, its F, Z (each component), P and H.  No
+//    equation reads PUMPIN.T except under "LMTD";
 //  - "Constant duty": QR (fixed by default), and V and VL, inputs of the
 //    duty's ramp that no equation determines; with IN_HS connected and
 //    OUT_HS not, QR is free and the incoming heat gives it;
-//  - "Constant temperature", "Condensing": TMED, and LAMBDA_HEAT, FL_MED
-//    for "Condensing" (fixed by default);
-//  - "LMTD": TMED_IN, HEATCP, FL_MED; "Dynamic": the same and MASS_MED,
-//    with TMED_OUT given as an initial value;
-//  - UA under "Fixed" (fixed by default, value given); "Film Coefficient"
+//  - "Constant temperature": TMED and UA; "Condensing": TMED, UA, FL_MED
+//    and LAMBDA_HEAT;
+//  - "LMTD": PUMPIN.T, TMED_IN, HEATCP, FL_MED and UA; the log-mean
+//    difference takes PUMPIN.T as given, which no equation ties to
+//    PUMPIN.H: give the two alike.  "Dynamic": TMED_IN, HEATCP, FL_MED,
+//    MASS_MED and UA (PUMPIN.T unread), with TMED_OUT given as an initial
+//    value in a dynamic run;
+//  - all of the medium's values but PUMPIN.T are fixed by default (UA
+//    under HTCOPT "Fixed"), their values to check; "Film Coefficient"
 //    with "LMTD": A_EXCH and the reference coefficients HTC_PROC_REF,
-//    HTC_MED_REF; the power laws' references and exponents are fixed, the
-//    reference flows taken from the current flows when the assignments run.
+//    HTC_MED_REF in place of UA; the power laws' references and exponents
+//    are fixed, the reference flows taken from the current flows when the
+//    assignments run.
 // "Evaporating", accepted by the option type, has no duty equation here:
 // Q is then left without one unless the user fixes it.
 // While the duty is limited near T_MIN or T_MAX the heat ports carry QR,

@@ -41,6 +41,27 @@
 // the variables left without equations; divisors the equations do not
 // guard stay unguarded and a non-finite residual is reported by the host.
 //
+// What a user fixes on a stage alone, by STAGETYPE, with the default
+// options otherwise (in a column the streams come through connections);
+// tests/models/column/stage_fixes_test.cpp solves each list:
+//  - every kind: VAPOUT.P (the stage's P); LIQIN.F, LIQIN.H, VAPIN.H and
+//    the compositions LIQIN.Z, VAPIN.Z over every component, which the
+//    balances read even at no flow; each feed on FON by its F, Z and H.
+//    No equation reads a feed's T, P, V or FRAC: give its H, or, for a feed
+//    named in ONS, the stage's flash temperature of it T_ONC(j) in its
+//    place (the flash is at P_RATON(j) P, P_RATON fixed at 1 by default).
+//    Fixed by default, their values to check: DIAM and HT (1 m), QR (0),
+//    EFFO (1);
+//  - VAPIN.P or the drop P_DIFF = VAPIN.P - P, one of them;
+//  - a tray (0) or packing (2): STAGEAREA (1 m2), L_WEIR (1 m) and
+//    HT_WEIR (0.05 m), fixed by default;
+//  - a tray (0) or top vessel (1): RHOVIN, and with the default versions
+//    VAPIN.F (from version 12 the orifice law gives it);
+//  - packing (2), as in a flash drum, and sump (3): nothing more; VAPIN.F
+//    is 0 by an equation;
+//  - a vessel (1, 3): no weir; the liquid leaves through a draw on
+//    LIQDRAW, and LEVEL is given (the draw's flow follows).
+//
 // Trays of panels (NHYPASS 1 to 4): every panel's backup fraction is the
 // least backup over the panels against the spacing, capped at 1, so the
 // fraction shown hides which panel backs up most.  NHYPASS below 0 takes

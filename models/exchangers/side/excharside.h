@@ -23,6 +23,18 @@
 //    exchanger's other side: while |F| <= EPS the energy balance becomes
 //    T = OTHERSIDEOUTT.  A standalone side has it fixed.
 //
+// What a user fixes on a side standing alone, in place of a holder's ties
+// (tests/models/exchangers/excharside_fixes_test.cpp solves each case):
+//  - the inlet connection's stream IN_F_F, IN_F_Z (each component),
+//    IN_F_P, IN_F_H, IN_F_AV and IN_F_T.  IN_F_T gives TIN alone, which no
+//    other equation reads and none ties to IN_F_H;
+//  - the outlet temperature T or the duty Q, one of them;
+//  - PRESOPT "Fixed": PDROPR; "Calculated": C0 (fixed by default), or
+//    OUT_P_P with C0 freed; with a block version of 20 or more and
+//    FEEDFLASH "No", IN_F_V as well;
+//  - MAINMODEL "Exchar": OTHERSIDEOUTT, which the zero-flow branch reads
+//    (a structure counts it at any flow); "MExchar" nothing more.
+//
 // Option combinations that leave the side non-square (the assembly names
 // the variables concerned):
 //  - "Exchar" with OTHERSIDEOUTT free while |F| > EPS, or Q free while

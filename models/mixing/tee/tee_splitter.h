@@ -12,18 +12,30 @@
 // Three formulations, chosen by PDRIVEN (default: GLOBALPDRIVEN) and
 // GLOBALRFLOW:
 //  - flow-driven (PDRIVEN false): the split fractions SF("leg"), SF("product")
-//    divide the feed.  The user fixes the feed (IN_F: F, Z, T or H, P) and
-//    SF("leg") (fixed by default); SF("product") follows from their sum.
+//    divide the feed; SF("product") follows from their sum.
 //  - pressure-driven (PDRIVEN true, GLOBALRFLOW false): the leg flow follows
-//    from the leg's pressure drop and the fractions from the flows.  The
-//    user fixes the feed and either the leg outlet's pressure OUT_LEG.P or
-//    the leg flow OUT_LEG.F; fixing OUT_P.F as well leaves one equation
-//    over.
+//    from the leg's pressure drop and the fractions from the flows.
 //  - reverse flow (PDRIVEN and GLOBALRFLOW true): every port may carry
 //    flow into the tee; the mixed state is the flow-weighted mean of all
-//    that enters, each stream weighted at least EPS/NS.  The user fixes
-//    what the pressure-driven tee needs, and, for a product port left
-//    unconnected, the state it would bring back: ZREV, HREV, AVREV.
+//    that enters, each stream weighted at least EPS/NS.
+//
+// What the user fixes on a tee whose feed is given by hand (a connected
+// feed brings F, Z, H, P and AV through its connection):
+//  - every driving: the feed IN_F.F, IN_F.Z (each component), IN_F.P,
+//    IN_F.H and IN_F.AV.  No equation reads IN_F.T: give IN_F.H, or the
+//    tee's own T in its place (the mixture's flash then gives H).  Fixed
+//    by default, with values to check: DIAM (0.1 m), KHEAD (1.8) and
+//    VLSTDC of each component (the type's 0.1 m3/kmol, not the
+//    component's).
+//  - flow-driven: SF("leg") (fixed by default).
+//  - pressure-driven: OUT_LEG.P or OUT_LEG.F, one of them; fixing OUT_P.F
+//    as well leaves one equation over.
+//  - reverse flow: OUT_LEG.P or OUT_LEG.F, KHEADREV (fixed by default,
+//    1.2), and for each product port the state it would bring back: ZREV
+//    (each component), HREV and AVREV.  No equation reads a product's
+//    TREV.
+// tests/models/mixing/tee_splitter_fixes_test.cpp solves each of these
+// lists on a tee alone.
 //
 // Near zero leg flow the pressure-driven tee is ill-conditioned: the slope
 // of "Pdrop_corr" in VEL at VEL = 0 is KH RHO_LEG MW_LEG EPS UCF8 / 2,

@@ -17,12 +17,19 @@
 // (PCALC_(0) to PCALC_(NPTS)) and reaches the block's geometry and options
 // by name.
 //
-// What the user fixes: the inlet state of IN_F when it is unconnected, the
-// geometry (L, DIAM, RUFF, ANGLE, EFF), the duties QR_ and QINR (fixed by
-// default) and the heat-transfer data the options ask for.  Outside
-// "Liquid-Only" IN_F's pressure stands P_DROPIN above the inlet point's,
-// and no equation gives P_DROPIN: it is fixed by default under
-// GLOBALPDRIVEN, and otherwise the user fixes it.
+// What the user fixes (tests/models/pipes/pipe_fixes_test.cpp solves each
+// phase setting on a pipe alone, "Adiabatic"):
+//  - IN_F when it is unconnected: F, Z (each component), P, H and FRAC.
+//    Under "Liquid-Only" T as well: the liquid inlet sub-model takes it
+//    while the balances take H, and no equation ties the two, so give them
+//    alike.  Outside "Liquid-Only" no equation reads IN_F.T, and IN_F's
+//    pressure stands P_DROPIN above the inlet point's: no equation gives
+//    P_DROPIN, which is fixed by default under GLOBALPDRIVEN and otherwise
+//    the user's to fix;
+//  - the geometry L, DIAM, RUFF, ANGLE, EFF and the erosion-velocity
+//    constant CERO_VEL;
+//  - the duties QR_ and QINR (fixed by default, at 0) and the
+//    heat-transfer data the options ask for.
 //
 // A pipe needs two points at least: NPTS below 2 is refused when the
 // equations are set up, with a message naming the block and the value.

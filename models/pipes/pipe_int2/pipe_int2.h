@@ -4,9 +4,13 @@
 // 29 external references (linked by name to the block's own members) and
 // ties the sub-model's inlet and outlet variables (IN_F_F .. IN_F_AVREV,
 // OUT_P_F .. OUT_P_AVREV and the polymer ones) to its ports.  Standing
-// alone, the user fixes the inlet flow, pressure, composition and enthalpy
-// (or a point's temperature), IN_F_AV, the outlet pressure unless the pipe
-// is pressure driven (DPIN then), and the outlet diameter DIAM_OUT.
+// alone, the user fixes IN_F_F, IN_F_P, IN_F_Z (each component) and IN_F_H
+// or the inlet point's T_(0) in its place, IN_F_AV, the outlet pressure
+// OUT_P_P unless the pipe is pressure driven (DPIN then, fixed by the
+// assignments), and the outlet diameter DIAM_OUT; the holder gives L,
+// DIAM, ANGLE, RUFF, EFF and CERO_VEL.  With HTOPT "Adiabatic" and the
+// steady momentum forms none of the holder's heat or wall data is read,
+// nor L_EQV (tests/models/pipes/pipe_fixes_test.cpp solves these cases).
 //
 // Index sets: NPOINTS = 1 .. NPTS - 1 (interior elements, the holdups),
 // NRANGE = 0 .. NPTS (the points).  One property sub-model per point, of

@@ -12,14 +12,24 @@
 // and the phases are not "Liquid-Only".  The static and the stagnation
 // state share the entropy S_IN.
 //
-// What a user or a holder fixes: the feed state (IN_F flow, composition,
-// enthalpy, pressure and fractions), the product pressure OUT_P.P, and
-// AREA_RATIO, which has a start value (0.8) but is not fixed by the block.
-// The block fixes VISCA, VISCB and VAPVISC without giving them a value,
-// and CD under "Vapor-Only" and "Liquid-Only" (free under the two- and
-// three-phase options); D0, DI, D_O, HEM_ETA, ALPHA_V, ALPHA_L, C_DIENER,
-// KV_DIENER and INTEGRATION_POINTS are fixed with defaults.  With
-// FLOW_CONNECTED "Disconnected" the feed flow is fixed too.
+// What a user or a holder fixes (tests/models/relief/psv_base_fixes_test.cpp
+// solves each case on a block alone):
+//  - the feed: IN_F.F (or the mass flow FM in its place), IN_F.Z (each
+//    component), IN_F.P and IN_F.AV, and its enthalpy IN_F.H or the
+//    block's T in its place.  No equation reads IN_F.T;
+//  - the product pressure OUT_P.P;
+//  - AREA_RATIO, which has a start value (0.8) but is not fixed by the
+//    block, under "Incompressible Fluid", "Compressible Fluid" and
+//    "Diener" (which reads A0 as well); the other methods read none;
+//  - CD, fixed by the block under "Vapor-Only" and "Liquid-Only" and read
+//    there only with INLETSTAGPRESSURE "No" (the static inlet's
+//    stagnation relation): give its value then.  Under the two- and
+//    three-phase options it is free and follows from the inlet's volume
+//    fraction.
+// The block fixes VISCA, VISCB and VAPVISC without giving them a value;
+// D0, DI, D_O, HEM_ETA, ALPHA_V, ALPHA_L, C_DIENER, KV_DIENER and
+// INTEGRATION_POINTS are fixed with defaults.  With FLOW_CONNECTED
+// "Disconnected" the feed flow is fixed too.
 //
 // Facts a user must know:
 //  - No statement relates the mass flow FM or the feed flow to FLUX and a

@@ -1,0 +1,116 @@
+// What the condenser's and the thermosyphon reboiler's headers list as the
+// user's fixes, per heat option: exactly those values on the model alone
+// make a square system that solves, with every value read and needed
+// (specification_list.h).  The inlet's temperature is among them only
+// where the log-mean difference reads it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/base/property_package.h"
+#include "tests/models/specification_list.h"
+#include "tests/platform/property_test_support.h"
+
+namespace {
+
+using property_test::Of;
+using specification_list::Options;
+using specification_list::Row;
+using specification_list::Values;
+
+Values Join(std::initializer_list<Values> parts) {
+  Values out;
+  for (const Values& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+const ferrant::PropertyPackage& Package() {
+  static const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  return pkg;
+}
+
+// --- the condenser: benzene-toluene vapour at 100 °C and 1 atm ---
+constexpr double kVapour[2] = {0.5, 0.5};
+Values Vapour(bool t = false) {
+  Values v = {{"VAPIN.F", 100.0},
+              {Of("VAPIN.Z", "BENZENE"), kVapour[0]},
+              {Of("VAPIN.Z", "TOLUENE"), kVapour[1]},
+              {"VAPIN.P", 1.01325},
+              {"VAPIN.H", Package().VapourEnthalpy(100.0, kVapour).v},
+              {"P_DIFF", 0.0}};
+  if (t) v.push_back({"VAPIN.T", 100.0});
+  return v;
+}
+Row Condenser(const std::string& name, Options options, Values fixes) {
+  return {.name = "condenser_" + name,
+          .type = "CONDENSER",
+          .components = "BENZENE\"TOLUENE\"",
+          .options = std::move(options),
+          .fixes = std::move(fixes)};
+}
+
+// --- the reboiler: benzene-toluene liquid at 100 °C and 1.2 bar ---
+constexpr double kLiquid[2] = {0.4, 0.6};
+Values Liquid(bool t = false) {
+  Values v = {{"PUMPIN.F", 100.0},
+              {Of("PUMPIN.Z", "BENZENE"), kLiquid[0]},
+              {Of("PUMPIN.Z", "TOLUENE"), kLiquid[1]},
+              {"PUMPIN.P", 1.2},
+              {"PUMPIN.H", Package().LiquidEnthalpy(100.0, kLiquid).v},
+              {"P_DROPR", 0.0}};
+  if (t) v.push_back({"PUMPIN.T", 100.0});
+  return v;
+}
+// Starts of the log-mean cases: the boiling side near 105 °C, the medium
+// a few degrees below its inlet.
+const Values kBoiling = {{"T", 105.0}, {"PFLASH2(1).T", 105.0}, {"TMED_OUT", 145.0}, {"LMTD", 45.0}, {"UA", 6.0}};
+Row Reboiler(const std::string& name, Options options, Values fixes, Values starts = {}) {
+  return {.name = "thermosyphon_" + name,
+          .type = "THERMOSYPHON",
+          .components = "BENZENE\"TOLUENE\"",
+          .options = std::move(options),
+          .fixes = std::move(fixes),
+          .starts = std::move(starts)};
+}
+
+Options Heat(const char* option) { return {{"HEATOPT", KRValue(option)}}; }
+Options Film() { return {{"HEATOPT", KRValue("LMTD")}, {"HTCOPT", KRValue("Film Coefficient")}}; }
+
+const std::vector<Row> kRows = {
+    Condenser("constant_duty", {}, Join({Vapour(), {{"QR", -1.0}}})),
+    Condenser("constant_temperature", Heat("Constant temperature"), Join({Vapour(), {{"TMED", 20.0}, {"UA", 50.0}}})),
+    Condenser("lmtd", Heat("LMTD"),
+              Join({Vapour(true), {{"TMED_IN", 20.0}, {"UA", 50.0}, {"HEATCP", 4.2}, {"FL_MED", 20000.0}}})),
+    Condenser("evaporating", Heat("Evaporating"),
+              Join({Vapour(), {{"TMED", 20.0}, {"UA", 1.0}, {"FL_MED", 500.0}, {"LAMBDA_HEAT", 2.2}}})),
+    Condenser("film_coefficients", Film(),
+              Join({Vapour(true),
+                    {{"TMED_IN", 20.0}, {"HEATCP", 4.2}, {"FL_MED", 20000.0}, {"A_EXCH", 10.0},
+                     {"HTC_PROC_REF", 1.0}, {"HTC_MED_REF", 2.0}}})),
+
+    Reboiler("constant_duty", {}, Join({Liquid(), {{"QR", 1.0}, {"V", 1.0}, {"VL", 0.5}}})),
+    Reboiler("constant_temperature", Heat("Constant temperature"), Join({Liquid(), {{"TMED", 150.0}, {"UA", 50.0}}})),
+    Reboiler("condensing", Heat("Condensing"),
+             Join({Liquid(), {{"TMED", 150.0}, {"UA", 50.0}, {"FL_MED", 500.0}, {"LAMBDA_HEAT", 2.0}}})),
+    Reboiler("lmtd", Heat("LMTD"),
+             Join({Liquid(true), {{"TMED_IN", 150.0}, {"UA", 10.0}, {"HEATCP", 4.2}, {"FL_MED", 20000.0}}}),
+             kBoiling),
+    // The medium's holdup: the outlet temperature a state, no inlet
+    // temperature read.
+    Reboiler("dynamic", Heat("Dynamic"),
+             Join({Liquid(),
+                   {{"TMED_IN", 150.0}, {"UA", 50.0}, {"HEATCP", 4.2}, {"FL_MED", 20000.0}, {"MASS_MED", 100.0}}})),
+    Reboiler("film_coefficients", Film(),
+             Join({Liquid(true),
+                   {{"TMED_IN", 150.0}, {"HEATCP", 4.2}, {"FL_MED", 20000.0}, {"A_EXCH", 10.0},
+                    {"HTC_PROC_REF", 1.0}, {"HTC_MED_REF", 2.0}}}),
+             kBoiling),
+};
+
+class HeaterFixes : public ::testing::TestWithParam<Row> {};
+
+TEST_P(HeaterFixes, AreWhatTheModelNeeds) { specification_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(HeatOptions, HeaterFixes, ::testing::ValuesIn(kRows), specification_list::NameOf);
+
+}  // namespace

@@ -1,0 +1,126 @@
+// What the distributed pipes' headers list as the user's fixes: exactly
+// those values on the pipe alone (PIPE_INT2 in the tests' stand-in holder,
+// pipe_int2_holder.h) make a square system that solves at steady state,
+// with every value read and needed (specification_list.h).  Under
+// "Liquid-Only" PIPE_INT reads both the feed's T and its H.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/base/property_package.h"
+#include "tests/models/pipes/pipe_int2_holder.h"
+#include "tests/models/specification_list.h"
+
+namespace {
+
+using specification_list::Options;
+using specification_list::Row;
+using specification_list::Values;
+
+Values Join(Values v, const Values& more) {
+  v.insert(v.end(), more.begin(), more.end());
+  return v;
+}
+double LiquidEnthalpy(std::initializer_list<const char*> names, const std::vector<double>& z, double t) {
+  std::vector<const ferrant::ComponentData*> data;
+  for (const char* n : names) data.push_back(ferrant::FindComponent(n));
+  return ferrant::PropertyPackage(data).LiquidEnthalpy(t, z).v;
+}
+
+// --- PIPE_INT: 100 m of a 0.1 m pipe in five points ---
+const Values kGeometry = {{"L", 100.0},  {"DIAM", 0.1}, {"RUFF", 4.5e-5},
+                          {"ANGLE", 0.0}, {"EFF", 1.0},  {"CERO_VEL", 122.0}};
+Options Points(const char* phases) { return {{"NPTS", KRValue(5)}, {"VALIDPHASES", KRValue(phases)}}; }
+
+// Water at 25 °C and 5 bar, by its temperature and its enthalpy both.
+Values Water() {
+  return Join({{"IN_F.F", 2000.0}, {"IN_F.P", 5.0}, {"IN_F.Z(\"WATER\")", 1.0}, {"IN_F.FRAC", 1.0},
+               {"IN_F.T", 25.0}, {"IN_F.H", LiquidEnthalpy({"WATER"}, {1.0}, 25.0)}},
+              kGeometry);
+}
+// Propane and n-butane as a gas at 25 °C and 1 bar through 10 m of a 0.5 m
+// pipe; IN_F's pressure P_DROPIN above the inlet point's.
+Values Gas() {
+  const std::vector<const ferrant::ComponentData*> data = {ferrant::FindComponent("PROPANE"),
+                                                           ferrant::FindComponent("N-BUTANE")};
+  const double z[2] = {0.8, 0.2};
+  return {{"IN_F.F", 30.0},  {"IN_F.P", 1.0},    {"IN_F.Z(\"PROPANE\")", z[0]}, {"IN_F.Z(\"N-BUTANE\")", z[1]},
+          {"IN_F.FRAC", 1.0}, {"IN_F.H", ferrant::PropertyPackage(data).VapourEnthalpy(25.0, z).v},
+          {"P_DROPIN", 0.0}, {"L", 10.0},        {"DIAM", 0.5},                 {"RUFF", 4.5e-5},
+          {"ANGLE", 0.0},    {"EFF", 1.0},       {"CERO_VEL", 122.0}};
+}
+// Benzene and toluene liquid at 25 °C and 5 bar under "Vapor-Liquid".
+const std::vector<double> kBT = {0.5, 0.5};
+Values Benzene() {
+  return Join({{"IN_F.F", 200.0}, {"IN_F.P", 5.0}, {"IN_F.Z(\"BENZENE\")", kBT[0]}, {"IN_F.Z(\"TOLUENE\")", kBT[1]},
+               {"IN_F.FRAC", 1.0}, {"IN_F.H", LiquidEnthalpy({"BENZENE", "TOLUENE"}, kBT, 25.0)}, {"P_DROPIN", 0.0}},
+              kGeometry);
+}
+// Every point and element at the feed's liquid state, the flashes on
+// their liquid side.
+Values BenzeneStarts() {
+  const double t = 25.0, p = 5.0, rho = 10.0, mw = 85.0, area = 0.785398 * 0.01, dv = area * 100.0 / 4, flow = 200.0;
+  const double h = LiquidEnthalpy({"BENZENE", "TOLUENE"}, kBT, t), vel = flow / (3600 * area * rho);
+  auto liquidFlash = [&](const std::string& f) {
+    return Values{{f + ".VFW", -0.3}, {f + ".VF", 0.0}, {f + ".LF", 1.0}, {f + ".T", t}};
+  };
+  Values v = liquidFlash("PFLASH2I(1)");
+  for (int i = 0; i <= 5; ++i) {
+    const std::string k = "(" + std::to_string(i) + ")";
+    for (const auto& [m, x] : Values{{"T_", t},     {"P_", p},     {"H_", h},         {"RHO_", rho},
+                                     {"RHOL_", rho}, {"MW_", mw},   {"MWL_", mw},      {"VEL_", vel},
+                                     {"REYNO_", 1e5}, {"FTP_", 0.02}, {"VF_", 0.0},   {"LF_", 1.0}})
+      v.push_back({m + k, x});
+    if (i == 0) continue;
+    v = Join(v, liquidFlash("PFLASH2_" + k));
+    v = Join(v, {{"F_" + k, flow}, {"M_" + k, rho * dv}, {"V_" + k, dv}, {"E_" + k, rho * dv * h},
+                 {"RHOM_" + k, rho * mw}});
+  }
+  return v;
+}
+
+// --- PIPE_INT2 alone: the holder lends the pipe's geometry ---
+Options Holder(bool pressureDriven = false) {
+  return pipe_test::HolderOptions({{"VALIDPHASES", KRValue("Liquid-Only")}, {"PDRIVEN", KRValue(pressureDriven)}});
+}
+// Water at 2000 kmol/h, 5 bar and 25 °C (by the inlet point's T_(0) or by
+// IN_F_H) left at 4 bar, or (pressure-driven) with no drop at the inlet.
+Values WaterThroughInt2(bool byEnthalpy, bool pressureDriven = false) {
+  Values v = {{"L", 100.0},  {"DIAM", 0.1}, {"ANGLE", 0.0},   {"RUFF", 4.5e-5}, {"EFF", 1.0},
+              {"CERO_VEL", 122.0}, {"IN_F_F", 2000.0}, {"IN_F_P", 5.0}, {"IN_F_Z(WATER)", 1.0},
+              {"IN_F_AV", 1.0}, {"DIAM_OUT", 0.1}};
+  v.push_back(pressureDriven ? std::pair<std::string, double>{"DPIN", 0.0} : std::pair<std::string, double>{"OUT_P_P", 4.0});
+  v.push_back(byEnthalpy ? std::pair<std::string, double>{"IN_F_H", LiquidEnthalpy({"WATER"}, {1.0}, 25.0)}
+                         : std::pair<std::string, double>{"T_(0)", 25.0});
+  return v;
+}
+
+const std::vector<Row> kRows = {
+    {.name = "pipe_int_liquid", .type = "PIPE_INT", .components = "WATER\"", .options = Points("Liquid-Only"),
+     .fixes = Water()},
+    {.name = "pipe_int_vapour",
+     .type = "PIPE_INT",
+     .components = "PROPANE\"N-BUTANE\"",
+     .options = Points("Vapor-Only"),
+     .fixes = Gas()},
+    {.name = "pipe_int_vapour_liquid",
+     .type = "PIPE_INT",
+     .components = "BENZENE\"TOLUENE\"",
+     .options = Points("Vapor-Liquid"),
+     .fixes = Benzene(),
+     .starts = BenzeneStarts()},
+    {.name = "pipe_int2_by_temperature", .type = "PIPE_INT2", .components = "WATER\"", .options = Holder(),
+     .fixes = WaterThroughInt2(false)},
+    {.name = "pipe_int2_by_enthalpy", .type = "PIPE_INT2", .components = "WATER\"", .options = Holder(),
+     .fixes = WaterThroughInt2(true)},
+    {.name = "pipe_int2_pressure_driven", .type = "PIPE_INT2", .components = "WATER\"", .options = Holder(true),
+     .fixes = WaterThroughInt2(false, true)},
+};
+
+class PipeFixes : public ::testing::TestWithParam<Row> {};
+
+TEST_P(PipeFixes, AreWhatThePipeNeeds) { specification_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Pipes, PipeFixes, ::testing::ValuesIn(kRows), specification_list::NameOf);
+
+}  // namespace

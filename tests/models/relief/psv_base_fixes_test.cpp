@@ -1,0 +1,104 @@
+// What the relief block's header lists as the user's fixes, per phase
+// setting and flow method: exactly those values on the block alone make a
+// square system that solves, with every value read and needed
+// (specification_list.h).  AREA_RATIO and CD are among them only where an
+// equation reads them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/base/property_package.h"
+#include "tests/models/specification_list.h"
+
+namespace {
+
+using specification_list::Options;
+using specification_list::Row;
+using specification_list::Values;
+
+// Benzene and toluene half and half relieved into 1 bar: the feed's flow
+// (or the mass flow FM in its place), composition, pressure and AV, its
+// state by the block's T (or by IN_F.H), and the area ratio the
+// incompressible, compressible and Diener methods read.
+struct Feed {
+  double t, p;
+  bool byEnthalpy = false, byMassFlow = false, areaRatio = true;
+  Values values() const {
+    Values v = {{"IN_F.Z(\"BENZENE\")", 0.5}, {"IN_F.Z(\"TOLUENE\")", 0.5}, {"IN_F.P", p},
+                {"IN_F.AV", 1.0}, {"OUT_P.P", 1.0}};
+    v.push_back(byMassFlow ? std::pair<std::string, double>{"FM", 8500.0} : std::pair<std::string, double>{"IN_F.F", 100.0});
+    if (byEnthalpy) {
+      const double z[2] = {0.5, 0.5};
+      const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+      v.push_back({"IN_F.H", pkg.LiquidEnthalpy(t, z).v});
+    } else {
+      v.push_back({"T", t});
+    }
+    if (areaRatio) v.push_back({"AREA_RATIO", 0.3});
+    return v;
+  }
+};
+Values Join(Values v, const Values& more) {
+  v.insert(v.end(), more.begin(), more.end());
+  return v;
+}
+const Values kTwoPhaseStart = {{"VF", 0.4}, {"LF", 0.6}, {"PFLASH2(1).VF", 0.4}, {"PFLASH2(1).LF", 0.6}};
+
+Row Block(std::string name, Options options, Values fixes, Values starts = {},
+          std::string components = "BENZENE\"TOLUENE\"") {
+  return {.name = std::move(name),
+          .type = "PSV_BASE",
+          .components = std::move(components),
+          .options = std::move(options),
+          .fixes = std::move(fixes),
+          .starts = std::move(starts)};
+}
+Options Method(const char* m) { return {{"FLOW_CALC", KRValue(m)}}; }
+const Options kLiquid = {{"VALIDPHASES", KRValue("Liquid-Only")}};
+const Options kLiquidStatic = {{"VALIDPHASES", KRValue("Liquid-Only")}, {"INLETSTAGPRESSURE", KRValue("No")}};
+const Options kVapour = {{"VALIDPHASES", KRValue("Vapor-Only")}, {"FLOW_CALC", KRValue("Compressible Fluid")}};
+
+// Methane at 30 °C and 10 bar into 1 bar.
+Values Methane() {
+  return {{"IN_F.F", 100.0}, {"IN_F.Z(\"METHANE\")", 1.0}, {"T", 30.0},       {"IN_F.P", 10.0},
+          {"IN_F.AV", 1.0},  {"OUT_P.P", 1.0},             {"AREA_RATIO", 0.3}};
+}
+
+std::vector<Row> Rows() {
+  const Feed flashing{.t = 160.0, .p = 5.0, .areaRatio = false};
+  Options staticVapour = kVapour;
+  staticVapour.push_back({"INLETSTAGPRESSURE", KRValue("No")});
+  return {
+      // The defaults: "Vapor-Liquid", "Incompressible Fluid"; CD follows
+      // from the inlet's volume fraction.
+      Block("two_phase", {}, Feed{.t = 100.0, .p = 1.15}.values()),
+      Block("two_phase_by_mass_flow", {}, Feed{.t = 100.0, .p = 1.15, .byMassFlow = true}.values(), kTwoPhaseStart),
+      Block("two_phase_static_inlet", {{"INLETSTAGPRESSURE", KRValue("No")}}, Feed{.t = 100.0, .p = 1.15}.values(),
+            kTwoPhaseStart),
+      Block("two_phase_compressible", Method("Compressible Fluid"), Feed{.t = 100.0, .p = 1.15}.values(),
+            kTwoPhaseStart),
+      // One phase: CD fixed by the block, read only from a static inlet.
+      Block("liquid_by_enthalpy", kLiquid, Feed{.t = 30.0, .p = 5.0, .byEnthalpy = true}.values()),
+      Block("liquid_static_inlet", kLiquidStatic, Join(Feed{.t = 30.0, .p = 5.0}.values(), {{"CD", 0.6}})),
+      Block("vapour", kVapour, Methane(), {}, "METHANE\""),
+      Block("vapour_static_inlet", staticVapour, Join(Methane(), {{"CD", 0.975}}), {}, "METHANE\""),
+      // The two-phase methods read no area ratio, but Diener, which also
+      // reads A0.
+      Block("henry_fauske", Method("Henry-Fauske Frozen"), flashing.values(), kTwoPhaseStart),
+      Block("hem_simpson", Method("Ideal HEM (Simpson)"), flashing.values(), kTwoPhaseStart),
+      Block("hem_diers", Method("Ideal HEM (DIERS)"), flashing.values(), kTwoPhaseStart),
+      Block("schmidt_westphal", Method("Schmidt-Westphal"), flashing.values(), kTwoPhaseStart),
+      Block("leung_grolmes", Method("Leung-Grolmes"), Feed{.t = 100.0, .p = 1.15, .areaRatio = false}.values(),
+            kTwoPhaseStart),
+      Block("diener", Method("Diener"), Join(Feed{.t = 100.0, .p = 1.15}.values(), {{"A0", 1e-3}}), kTwoPhaseStart),
+  };
+}
+
+class PsvBaseFixes : public ::testing::TestWithParam<Row> {};
+
+TEST_P(PsvBaseFixes, AreWhatTheBlockNeeds) { specification_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Methods, PsvBaseFixes, ::testing::ValuesIn(Rows()), specification_list::NameOf);
+
+}  // namespace
