@@ -492,6 +492,7 @@ class Newton {
       : m_sys(sys), m_x(x), m_opt(opt), m_linear(linear), m_rep(rep) {}
 
   void Run() {
+    m_start = m_x;
     if (!Setup()) return;
     std::string where = "at the starting point";
     NewtonMemory* memory = m_opt.memory;
@@ -586,7 +587,8 @@ class Newton {
       }
       if (m_factored && !m_opt.keepAnalysis && ConvergedWithFactorsAtHand()) return Accept(where, true);
       if (m_rep.iterations >= m_opt.maxIterations)
-        return NotConverged("no convergence in " + Iterations(m_rep.iterations));
+        return NotConverged("no convergence in " + Iterations(m_rep.iterations) +
+                            " (the limit, NewtonOptions::maxIterations, may be raised)");
       if (!Step(where)) return;
       ++m_rep.iterations;
       where = "after iteration " + std::to_string(m_rep.iterations);
@@ -1449,6 +1451,22 @@ class Newton {
       if (m_held.size() > kMaxNames)
         detail += ", ... (" + std::to_string(m_held.size()) + " in all)";
     }
+    // Where the iteration went: the unknowns that moved furthest from their
+    // start, in their own scales, are the ones whose start a user may give.
+    if (static_cast<int>(m_start.size()) == m_n) {
+      auto moved = [&](int j) {
+        return std::abs(m_x[j] - m_start[j]) / std::max(std::abs(m_start[j]), m_sys.Scale(j));
+      };
+      std::vector<int> far(m_n);
+      std::iota(far.begin(), far.end(), 0);
+      const int listed = std::min(kMaxLargest, m_n);
+      std::partial_sort(far.begin(), far.begin() + listed, far.end(),
+                        [&](int a, int b) { return moved(a) > moved(b); });
+      std::string starts;
+      for (int k = 0; k < listed && moved(far[k]) > 0.0; ++k)
+        starts += (k ? ", " : "") + Unk(far[k]) + " (from " + num(m_start[far[k]]) + " to " + num(m_x[far[k]]) + ")";
+      if (!starts.empty()) detail += "; furthest from their starts (a start nearer the answer may help): " + starts;
+    }
     m_rep.equations = order;
     m_rep.unknowns = m_held;
     Fail(SolveStatus::NotConverged, detail);
@@ -1508,6 +1526,7 @@ class Newton {
   std::vector<double> m_scaled;  // ... and scaled
   std::vector<double> m_rowScale;
   std::vector<int> m_held;
+  std::vector<double> m_start;  // the unknowns as the solve was given them
   double m_alpha = 1.0;   // the longest fraction of the step inside the bounds
   int m_limiting = -1;     // the unknown that limits it
   // Projected and regularised steps and moved starts rescue a solve; a

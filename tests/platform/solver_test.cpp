@@ -442,6 +442,17 @@ TEST(NewtonSolver, IterationLimitListsTheLargestResiduals) {
   ASSERT_FALSE(r.equations.empty());
   EXPECT_TRUE(Contains(r.message, p.EquationName(r.equations[0]))) << r.message;
   EXPECT_GT(r.residualNorm, 1e-10);
+  // What a user can do: raise the limit, or start nearer the answer the
+  // unknowns that moved furthest from their starts.
+  EXPECT_TRUE(Contains(r.message, "NewtonOptions::maxIterations")) << r.message;
+  EXPECT_TRUE(Contains(r.message, "furthest from their starts")) << r.message;
+  int furthest = 0;
+  const std::vector<double> start = {2e-8, 3.0, 1e4, 2e8};
+  for (int j = 1; j < 4; ++j)
+    if (std::abs(x[j] - start[j]) / std::max(std::abs(start[j]), 1.0) >
+        std::abs(x[furthest] - start[furthest]) / std::max(std::abs(start[furthest]), 1.0))
+      furthest = j;
+  EXPECT_TRUE(Contains(r.message, p.UnknownName(furthest) + " (from ")) << r.message;
 }
 
 // ---------------------------------------------------------------------------
