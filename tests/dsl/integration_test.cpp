@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -569,58 +570,84 @@ TEST_F(DrainTest, BdfOneAndTwoConvergeAtTheirOrders) {
   }
 }
 
-TEST_F(DrainTest, VariableStepsMeetTheTolerance) {
-  const auto o = Tolerances(1e-6, 1e-8);
-  zek::Integrator run(fs, o);
-  ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().message;
-  EXPECT_NEAR(tank().H.v(), Exact(3.0), 1e-4);
+// The tank's variable-step runs, each at the tolerances of its case
+// (absTol a hundredth of relTol).
+class DrainRun : public DrainTest, public ::testing::WithParamInterface<double> {
+ protected:
+  double relTol() const { return GetParam(); }
+  double absTol() const { return 1e-2 * GetParam(); }
+};
+
+// Against the closed form, within a few tens of the tolerance at the
+// level the run starts from: the drain's errors are carried on at most at
+// their own size (de/dt = -e / (2 sqrt H) damps them), and the parabola
+// is one that BDF of order 2 and up follows exactly, so little beyond the
+// first steps' errors and the Newton test's remains (some 5 tolerances of
+// the level at 3 h at relTol 1e-8, far fewer at the others).  A wrong
+// outflow law (K H for K sqrt(H)) is 0.05 off at 3 h.  Far fewer than 400
+// steps at every tolerance: some 40 at 1e-10.
+TEST_P(DrainRun, VariableStepsMeetTheTolerance) {
+  const double within = 25.0 * (relTol() * Exact(0.0) + absTol());
+  zek::Integrator run(fs, Tolerances(relTol(), absTol()));
+  ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().Summary();
+  EXPECT_NEAR(tank().H.v(), Exact(3.0), within);
   EXPECT_LT(run.Report().steps, 400) << run.Report().Summary();
   // Going on from where it stopped.
-  ASSERT_TRUE(run.IntegrateTo(3.5)) << run.Report().message;
-  EXPECT_NEAR(tank().H.v(), Exact(3.5), 1e-4);
+  ASSERT_TRUE(run.IntegrateTo(3.5)) << run.Report().Summary();
+  EXPECT_NEAR(tank().H.v(), Exact(3.5), within);
   EXPECT_NE(run.Report().Summary().find("reached t = 3.5"), std::string::npos)
       << run.Report().Summary();
 }
 
-TEST_F(DrainTest, AnEmptyTankStopsTheRunWithItsLastGoodTime) {
+TEST_P(DrainRun, AnEmptyTankStopsTheRunWithItsLastGoodTime) {
   // Past t = 4 the level would go below 0, where sqrt has no value: the
   // run stops there with a message, and the values are the last good ones.
-  zek::Integrator run(fs);
+  zek::Integrator run(fs, Tolerances(relTol(), absTol()));
   EXPECT_FALSE(run.IntegrateTo(5.0));
   const auto& r = run.Report();
   EXPECT_NE(r.message.find("no step of at least"), std::string::npos) << r.message;
   EXPECT_NE(r.message.find("last good time"), std::string::npos) << r.message;
-  EXPECT_LT(r.time, 4.001) << r.message;  // empty at 4, to the tolerance
-  EXPECT_GT(r.time, 3.9);
-  // IDA accepts a step's last iterate without evaluating it: the level
-  // may lie round-off below 0 there.
+  // Empty at 4, to the tolerance: near 0 the level is held to absTol, and
+  // H = (4 - t)^2 / 4 puts an error of absTol in the level at 2 sqrt(absTol)
+  // in the time it empties (the runs stop within 3e-7 of it).
+  EXPECT_NEAR(r.time, 4.0, 2.0 * std::sqrt(absTol())) << r.message;
+  // IDA accepts a step's last iterate without evaluating it: the level may
+  // lie a little below 0 there, far inside the weight absTol its Newton
+  // test gives a level near 0 (some 1e-8 of it at relTol 1e-4, less at
+  // the others); the bound allows 1e-5 of it.
   EXPECT_TRUE(std::isfinite(tank().H.v()));
-  EXPECT_GE(tank().H.v(), -1e-15);
+  EXPECT_GE(tank().H.v(), -1e-5 * absTol());
   EXPECT_DOUBLE_EQ(zek::Time(), r.time);
 }
 
-TEST_F(DrainTest, AnInflowSetAfterTheStartIsWhatTheFirstStepSetsOffWith) {
+TEST_P(DrainRun, AnInflowSetAfterTheStartIsWhatTheFirstStepSetsOffWith) {
   // Started draining (dH/dt = -2), then fed as much as flows out: the
   // level stays at 4, and the run sees it from the first step on rather
   // than cutting its steps to nothing against the start's derivative.
-  zek::Integrator run(fs);
+  // A level at rest is a fixed point of every step, so the bounds are the
+  // same at every tolerance.
+  zek::Integrator run(fs, Tolerances(relTol(), absTol()));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   EXPECT_NEAR(tank().H.DERIVATIVE().v(), -2.0, 1e-12);
   ASSERT_TRUE(fs.SetValue("M.FIN", KRValue(2.0)));
-  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
   EXPECT_NEAR(tank().H.v(), 4.0, 1e-9);
   EXPECT_EQ(run.Report().rejected, 0) << run.Report().Summary();
   EXPECT_LT(run.Report().steps, 20) << run.Report().Summary();
 }
 
-TEST_F(DrainTest, InitialConditionsAndStartModes) {
+// The starts are solved by the host's Newton method whatever the run's
+// tolerances, and a level started at rest stays there: the same bounds at
+// every tolerance.
+TEST_P(DrainRun, InitialConditionsAndStartModes) {
+  const zek::IntegrationOptions o = Tolerances(relTol(), absTol());
   // An initial value on the algebraic outflow fixes the level: FOUT = 1.5
   // gives H = 2.25.
   ASSERT_TRUE(fs.SetSpec("M.H", ZQ_Free));
   ASSERT_TRUE(fs.SetSpec("M.FOUT", ZQ_Initial));
   ASSERT_TRUE(fs.SetValue("M.FOUT", KRValue(1.5)));
   {
-    zek::Integrator run(fs);
+    zek::Integrator run(fs, o);
     ASSERT_TRUE(run.Start()) << run.Report().message;
     EXPECT_NEAR(tank().H.v(), 2.25, 1e-10);
     EXPECT_NEAR(tank().H.DERIVATIVE().v(), -1.5, 1e-12);
@@ -630,7 +657,7 @@ TEST_F(DrainTest, InitialConditionsAndStartModes) {
   // No initial condition: the report names the state as the candidate.
   ASSERT_TRUE(fs.SetSpec("M.FOUT", ZQ_Free));
   {
-    zek::Integrator run(fs);
+    zek::Integrator run(fs, o);
     EXPECT_FALSE(run.Start());
     const std::string& m = run.Report().message;
     EXPECT_NE(m.find("do not match the states: 1 state(s): M.H, 0 initial condition(s)"),
@@ -641,7 +668,7 @@ TEST_F(DrainTest, InitialConditionsAndStartModes) {
   ASSERT_TRUE(fs.SetSpec("M.H", ZQ_Initial));
   ASSERT_TRUE(fs.SetSpec("M.FOUT", ZQ_Initial));
   {
-    zek::Integrator run(fs);
+    zek::Integrator run(fs, o);
     EXPECT_FALSE(run.Start());
     EXPECT_NE(run.Report().message.find("2 initial condition(s): M.FOUT M.H"), std::string::npos)
         << run.Report().message;
@@ -651,22 +678,27 @@ TEST_F(DrainTest, InitialConditionsAndStartModes) {
   ASSERT_TRUE(fs.SetValue("M.FIN", KRValue(1.0)));
   ASSERT_TRUE(fs.SetSpec("M.H", ZQ_RateInitial));
   {
-    zek::Integrator run(fs);
-    ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().message;
+    zek::Integrator run(fs, o);
+    ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
     EXPECT_NEAR(tank().H.v(), 1.0, 1e-9);  // and it stays there
   }
   // A steady start from another level reaches the same point.
   ASSERT_TRUE(fs.SetSpec("M.H", ZQ_Initial));
   ASSERT_TRUE(fs.SetValue("M.H", KRValue(4.0)));
   {
-    zek::IntegrationOptions o;
-    o.start = Start::Steady;
-    zek::Integrator run(fs, o);
+    zek::IntegrationOptions steady = o;
+    steady.start = Start::Steady;
+    zek::Integrator run(fs, steady);
     ASSERT_TRUE(run.Start()) << run.Report().message;
     EXPECT_NEAR(tank().H.v(), 1.0, 1e-10);
     EXPECT_EQ(tank().H.DERIVATIVE().v(), 0.0);
   }
 }
+
+std::string TolerancesName(const ::testing::TestParamInfo<double>& i) {
+  return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+}
+INSTANTIATE_TEST_SUITE_P(Tolerances, DrainRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10), TolerancesName);
 
 // The local error test holds each step; what a run reports is the error
 // at its output times, all steps' local errors carried along a cascade
@@ -914,40 +946,49 @@ TEST(Delay, EachDelayInASwitchingBranchAnswersItsOwnOperand) {
   }
 }
 
+// The runs with run-time conditions, each at the tolerances of its case.
+class Switches : public ::testing::TestWithParam<double> {
+ protected:
+  zek::IntegrationOptions Held() const { return Tolerances(GetParam(), 1e-2 * GetParam()); }
+};
+
 // Where the level reaches the rim, to within the tolerance the run is
-// held to: a hundred times it at 1e-10.
-TEST(Switches, OverflowStartsWhereTheLevelReachesTheRim) {
-  struct Row {
-    double relTol, absTol, located;
-  };
-  for (const Row& row : {Row{1e-8, 1e-10, 1e-5}, Row{1e-10, 1e-12, 1e-8}}) {
-    SCOPED_TRACE(row.relTol);
-    zek::Flowsheet fs;
-    auto* t = vandor_test::AddModel<ZQ_TOVER>(fs, "TOVER", TOVERFactory, "T");
-    ASSERT_NE(t, nullptr);
-    zek::Integrator run(fs, Tolerances(row.relTol, row.absTol));
-    ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().message;
-    const auto& r = run.Report();
-    EXPECT_EQ(r.switches, 1) << r.Summary();
-    EXPECT_NEAR(r.lastSwitchTime, 4.0 * std::log(2.0) - 1.0, row.located);
-    EXPECT_EQ(r.lastSwitch, "T: ZQ_If1 now holds");
-    EXPECT_GT(t->H.v(), 2.25);
-    EXPECT_NEAR(t->FOVER.v(), 10.0 * (t->H.v() - 2.25), 1e-9);
-    // The level settles where inflow = outflow + overflow: 2 = sqrt(H) + 10 (H - 2.25).
-    ASSERT_TRUE(run.IntegrateTo(20.0)) << run.Report().message;
-    EXPECT_NEAR(2.0, std::sqrt(t->H.v()) + 10.0 * (t->H.v() - 2.25), 1e-6);
-  }
+// held to: the root lies where the run's level crosses HMAX, and an error
+// in the level of a few tens of its weight there (relTol HMAX + absTol)
+// moves it by that over the level's slope, 2 - sqrt(HMAX) = 0.5 (the runs
+// are 0.1 to 10 tolerances off).  At 1e-6 and tighter the bound is far
+// below a step, so a switch put at a step's end instead of at the root
+// fails there.  The overflow's own equation is linear and solved exactly
+// at every iterate, and the level settled is a fixed point of every step:
+// those bounds are the same at every tolerance.
+TEST_P(Switches, OverflowStartsWhereTheLevelReachesTheRim) {
+  const double relTol = GetParam(), absTol = 1e-2 * relTol;
+  zek::Flowsheet fs;
+  auto* t = vandor_test::AddModel<ZQ_TOVER>(fs, "TOVER", TOVERFactory, "T");
+  ASSERT_NE(t, nullptr);
+  zek::Integrator run(fs, Held());
+  ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().Summary();
+  const auto& r = run.Report();
+  EXPECT_EQ(r.switches, 1) << r.Summary();
+  EXPECT_NEAR(r.lastSwitchTime, 4.0 * std::log(2.0) - 1.0, 25.0 * (relTol * 2.25 + absTol) / 0.5);
+  EXPECT_EQ(r.lastSwitch, "T: ZQ_If1 now holds");
+  EXPECT_GT(t->H.v(), 2.25);
+  EXPECT_NEAR(t->FOVER.v(), 10.0 * (t->H.v() - 2.25), 1e-9);
+  // The level settles where inflow = outflow + overflow: 2 = sqrt(H) + 10 (H - 2.25).
+  ASSERT_TRUE(run.IntegrateTo(20.0)) << run.Report().Summary();
+  EXPECT_NEAR(2.0, std::sqrt(t->H.v()) + 10.0 * (t->H.v() - 2.25), 1e-6);
 }
 
 // The branch of Y changes at X = 1 within a step whose start lies on the
 // other: the step is solved again from the start on the line through the
 // last two points, which is on the new branch, and the change is located
-// there.
-TEST(Switches, AStepPastAChangeOfFormIsSolvedOnTheBranchItEndsOn) {
+// there.  The clock is linear, which every step follows exactly, so the
+// bounds are the same at every tolerance.
+TEST_P(Switches, AStepPastAChangeOfFormIsSolvedOnTheBranchItEndsOn) {
   zek::Flowsheet fs;
   auto* j = vandor_test::AddModel<ZQ_TJUMP>(fs, "TJUMP", TJUMPFactory, "J");
   ASSERT_NE(j, nullptr);
-  zek::Integrator run(fs, Tolerances(1e-8, 1e-10));
+  zek::Integrator run(fs, Held());
   ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().Summary();
   const auto& r = run.Report();
   EXPECT_EQ(r.switches, 1) << r.Summary();
@@ -957,17 +998,21 @@ TEST(Switches, AStepPastAChangeOfFormIsSolvedOnTheBranchItEndsOn) {
   EXPECT_NEAR(j->Y.v(), -2.0, 1e-9);
 }
 
-TEST(Switches, AConditionThatChattersIsNamed) {
+// The level moves at a constant rate, which every step follows exactly:
+// the same bound on where it stops at every tolerance.
+TEST_P(Switches, AConditionThatChattersIsNamed) {
   zek::Flowsheet fs;
   ASSERT_NE(vandor_test::AddModel<ZQ_TOVER>(fs, "TOVER", TOVERFactory, "T"), nullptr);
   ASSERT_TRUE(fs.SetValue("T.SIGN", KRValue("Yes")));
-  zek::Integrator run(fs);
+  zek::Integrator run(fs, Held());
   EXPECT_FALSE(run.IntegrateTo(3.0));
   const auto& r = run.Report();
   EXPECT_NE(r.message.find("changes back and forth without progress"), std::string::npos) << r.message;
   EXPECT_NE(r.message.find("T: ZQ_If1"), std::string::npos) << r.message;
   EXPECT_NEAR(r.time, 1.0, 1e-6);  // the last good time: where the level reached 0
 }
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, Switches, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10), TolerancesName);
 
 }  // namespace
 

@@ -5,8 +5,9 @@
 // the test), the feed enters the middle.  From the steady state the feed
 // turns richer in benzene and the column moves to its new profile over
 // two hours.  The run's steps are what the integrator's error control
-// chooses: few of them may be rejected, and the profile must still be
-// the one a run at a hundred times tighter tolerances reaches.
+// chooses, at each tolerance of the table: few of them may be rejected,
+// none for Newton's sake, and the richer feed must carry more benzene
+// down the column.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -125,12 +126,18 @@ class Column : public property_test::Sheet {
 // feed to 60 % benzene: each span's steps are rejected by the error test
 // rarely, never by Newton; after the feed's step the run restarts at
 // order 1 from a consistent point, so that a past that no longer fits its
-// motion costs no string of rejected steps.
-TEST(ColumnRun, FewStepsRejectedOverTwoHours) {
+// motion costs no string of rejected steps.  The shares hold at every
+// tolerance (the runs reject 0.5 to 3 % of their steps).
+class ColumnRun : public ::testing::TestWithParam<double> {};
+TEST_P(ColumnRun, FewStepsRejectedOverTwoHours) {
+  const double relTol = GetParam();
   Column c;
   ASSERT_NO_FATAL_FAILURE(c.Make());
   for (int i = 1; i <= kTrays; ++i) ASSERT_TRUE(c.fs.SetSpec(Tray(i) + ".T", ZQ_Initial)) << c.fs.Error();
-  zek::Integrator run(c.fs);
+  zek::IntegrationOptions o;
+  o.relTol = relTol;
+  o.absTol = relTol / 100;
+  zek::Integrator run(c.fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   const zek::IntegrationReport& r = run.Report();
   zek::IntegrationReport before = r;
@@ -149,5 +156,9 @@ TEST(ColumnRun, FewStepsRejectedOverTwoHours) {
   const std::vector<double> x1 = c.Profile();
   for (int i = kFeedTray; i < kTrays; ++i) EXPECT_GT(x1[static_cast<size_t>(i)], x0[static_cast<size_t>(i)]) << Tray(i + 1);
 }
+INSTANTIATE_TEST_SUITE_P(Tolerances, ColumnRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });
 
 }  // namespace

@@ -4,6 +4,7 @@
 // report of a combined draw without a first draw element.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -516,20 +517,38 @@ TEST(DecanterSolve, FillingGrowsTheHoldupsLinearly) {
 // Filled to the brim: the liquid settles in the band above the vessel's
 // volume and the overflows carry the whole feed.  Each liquid overflows by
 // its share of the volume, so the water layer settles slowly (its holdup
-// over the flow, some 60 h): the run is long.
-TEST(DecanterSolve, OverflowCarriesTheFeedWhenFull) {
+// over the flow, some 60 h): the run is long.  1500 h are 25 of those, so
+// what is left of the transient (some 1e-10 of the feed) is below every
+// tolerance, and the overflows then carry the feed by the balance alone:
+// to ten times the run's tolerance on the feed's 10 kmol/h (the runs are
+// within a few thousandths of that).  An overflow missing leaves its
+// liquid's share of the feed, kmol/h, in the vessel.
+class DecanterRun : public ::testing::TestWithParam<double> {};
+TEST_P(DecanterRun, OverflowCarriesTheFeedWhenFull) {
+  const double relTol = GetParam();
   DecanterSheet d;
   ASSERT_NO_FATAL_FAILURE(Filling(d, 3600.0));
-  zek::Integrator run(d.fs);
+  zek::IntegrationOptions options;
+  options.relTol = relTol;
+  options.absTol = relTol / 100;
+  zek::Integrator run(d.fs, options);
   ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(1500.0)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(1500.0)) << run.Report().Summary();
   const double v = d.Get("V");
   EXPECT_GT(d.Get("VL"), v);
   EXPECT_LT(d.Get("VL"), v * 1.005);
   double over = 0.0;
   for (const char* o : {"FL1_OVER(1)", "FL1_OVER(2)", "FL2_OVER(1)", "FL2_OVER(2)"}) over += d.Get(o);
-  EXPECT_NEAR(over, 10.0, 1e-3);
+  EXPECT_NEAR(over, 10.0, 10.0 * (relTol * 10.0 + options.absTol));
 }
+// Not at relTol 1e-10: there the run stops at t = 7.88 h, where no step's
+// equations can be solved down to the smallest step ("the corrector
+// convergence failed repeatedly or with |h| = hmin").  At 1e-8 it takes
+// some 16000 steps, 4800 rejected.
+INSTANTIATE_TEST_SUITE_P(Tolerances, DecanterRun, ::testing::Values(1e-4, 1e-6, 1e-8),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });
 
 }  // namespace
 

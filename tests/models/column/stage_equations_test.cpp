@@ -1608,16 +1608,35 @@ TEST(StageEquations, MurphreeVapourGoesThePartWayToEquilibrium) {
   EXPECT_GT(std::fabs(s.Y("BENZENE").v() - k[0].v * x[0]), 1e-4);
 }
 
+// The stage's runs, each at the tolerances of its case (absTol a
+// hundredth of relTol).
+class StageEquationsRun : public ::testing::TestWithParam<double> {
+ protected:
+  zek::IntegrationOptions Held() const {
+    zek::IntegrationOptions o;
+    o.relTol = GetParam();
+    o.absTol = 1e-2 * GetParam();
+    return o;
+  }
+};
+
 // The solved stage run from its steady start after a step of the feed (more
 // of it, and leaner in benzene): at a long time, many times the holdup's
 // residence time, it sits at the steady state of the new conditions, which
-// a steady-state solve from there leaves where it is.
-TEST(StageEquations, FeedStepEndsAtTheNewSteadyState) {
+// a steady-state solve from there leaves where it is.  Two hours are
+// several hundred residence times (0.36 kmol of liquid over 80 kmol/h), so
+// what is left of the transient is far below any tolerance, and a state
+// at rest is a fixed point of every step: the run ends on the steady
+// state to within its own tolerance (the solve leaves it exactly where it
+// is at each one).
+class StageFeedStepRun : public StageEquationsRun {};
+TEST_P(StageFeedStepRun, FeedStepEndsAtTheNewSteadyState) {
+  const double relTol = GetParam();
   Built b(FeedFlash());
   ASSERT_NO_FATAL_FAILURE(SolveFeedFlash(b));
   zek::Flowsheet& fs = b.fs;
   ZQ_STAGE& s = *b.model;
-  zek::IntegrationOptions o;
+  zek::IntegrationOptions o = Held();
   o.start = zek::IntegrationOptions::Start::Steady;
   zek::Integrator run(fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
@@ -1625,7 +1644,7 @@ TEST(StageEquations, FeedStepEndsAtTheNewSteadyState) {
   for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
            {"END0.OUT.F", 130.0}, {"END0.OUT.Z(\"BENZENE\")", 0.45}, {"END0.OUT.Z(\"TOLUENE\")", 0.55}})
     ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << path;
-  ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().Summary();
   EXPECT_GT(run.Report().steps, 10);
   std::vector<ZQ_VarParam*> watched = {&s.T, &s.LIQOUT.F, &s.VAPOUT.F, &s.LEVEL_TRAY, &s.E};
   for (const char* c : {"BENZENE", "TOLUENE"}) watched.insert(watched.end(), {&s.X(c), &s.Y(c), &s.MC(c)});
@@ -1635,7 +1654,7 @@ TEST(StageEquations, FeedStepEndsAtTheNewSteadyState) {
   zek::SolveResult r = zek::SolveSteadyState(fs);
   ASSERT_TRUE(r.ok) << r.message;
   for (size_t k = 0; k < watched.size(); ++k)
-    EXPECT_NEAR(integrated[k], watched[k]->Value(), 1e-6 * std::max(1.0, std::fabs(integrated[k])))
+    EXPECT_NEAR(integrated[k], watched[k]->Value(), relTol * std::max(1.0, std::fabs(integrated[k])))
         << watched[k]->PathName();
   EXPECT_NEAR(s.LIQOUT.F.v() + s.VAPOUT.F.v(), 130.0, 1e-9 * 130.0);
   EXPECT_NEAR(s.LIQOUT.F.v() * s.X("BENZENE").v() + s.VAPOUT.F.v() * s.Y("BENZENE").v(), 130.0 * 0.45,
@@ -1643,71 +1662,89 @@ TEST(StageEquations, FeedStepEndsAtTheNewSteadyState) {
 }
 
 // The same stage, larger, closed (no feed, nothing leaves: VAPOUT.F fixed
-// at 0 and the weir above any level) and heated by 0.1 GJ/h, run for an hour from
-// given values with T given: the internal energy rises by exactly the heat
-// (a constant derivative), the holdups stay, T and P rise.  Without T given
-// the integrator names the state left without a condition.
-TEST(StageEquations, ClosedStageHeatedForAnHour) {
+// at 0 and the weir above any level) and heated by 0.1 GJ/h, to be run for
+// an hour from given values: the holdups (specification 2 by the stage's
+// own assignments) and, with `givenT`, T.
+void ClosedHeatedStage(Built& b, bool givenT) {
+  ASSERT_TRUE(b.ok);
+  zek::Flowsheet& fs = b.fs;
+  const std::vector<std::pair<std::string, double>> fixed = {
+      {"M.VAPOUT.F", 0.0}, {"M.P_DIFF", 0.0}, {"M.LIQIN.F", 0.0}, {"M.LIQIN.H", 0.0},
+      {"M.LIQIN.Z(\"BENZENE\")", 0.5}, {"M.LIQIN.Z(\"TOLUENE\")", 0.5}, {"M.VAPIN.H", 0.0},
+      {"M.VAPIN.Z(\"BENZENE\")", 0.5}, {"M.VAPIN.Z(\"TOLUENE\")", 0.5}, {"M.DIAM", 2.0},
+      {"M.HT", 2.0}, {"M.STAGEAREA", 3.0}, {"M.L_WEIR", 0.7}, {"M.HT_WEIR", 10.0}, {"M.EFFO", 1.0},
+      {"M.QR", 0.1}};
+  for (const auto& [path, value] : fixed) {
+    ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << path << ": " << fs.Error();
+    ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << path << ": " << fs.Error();
+  }
+  if (givenT) {
+    ASSERT_TRUE(fs.SetSpec("M.T", ZQ_Initial));
+  }
+  for (auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"M.T", 95.0}, {"M.MC(\"BENZENE\")", 5.0}, {"M.MC(\"TOLUENE\")", 5.5},
+           {"M.X(\"BENZENE\")", 0.45}, {"M.X(\"TOLUENE\")", 0.55}, {"M.Y(\"BENZENE\")", 0.67},
+           {"M.Y(\"TOLUENE\")", 0.33}, {"M.LEVEL_TRAY", 0.37}, {"M.LEVEL", 0.37}, {"M.VL", 1.1}})
+    ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << path;
+}
+conformance::Config ClosedStage() {
   conformance::Config c = Row("STAGE_A6_packed_with_feed");
   c.options = {{"STAGENUMBER", KRValue(2)}, {"STAGETYPE", KRValue(2)}};
   Ends ends;
   ends.point = false;
   c.prepare = ends;
-  for (const bool givenT : {true, false}) {
-    Built b(c);
-    ASSERT_TRUE(b.ok);
-    zek::Flowsheet& fs = b.fs;
-    ZQ_STAGE& s = *b.model;
-    const std::vector<std::pair<std::string, double>> fixed = {
-        {"M.VAPOUT.F", 0.0}, {"M.P_DIFF", 0.0}, {"M.LIQIN.F", 0.0}, {"M.LIQIN.H", 0.0},
-        {"M.LIQIN.Z(\"BENZENE\")", 0.5}, {"M.LIQIN.Z(\"TOLUENE\")", 0.5}, {"M.VAPIN.H", 0.0},
-        {"M.VAPIN.Z(\"BENZENE\")", 0.5}, {"M.VAPIN.Z(\"TOLUENE\")", 0.5}, {"M.DIAM", 2.0},
-        {"M.HT", 2.0}, {"M.STAGEAREA", 3.0}, {"M.L_WEIR", 0.7}, {"M.HT_WEIR", 10.0}, {"M.EFFO", 1.0},
-        {"M.QR", 0.1}};
-    for (const auto& [path, value] : fixed) {
-      ASSERT_TRUE(fs.SetSpec(path, ZQ_Fixed)) << path << ": " << fs.Error();
-      ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << path << ": " << fs.Error();
-    }
-    // The given values: the holdups (specification 2 by the stage's own
-    // assignments) and, in the first run, T.
-    if (givenT) {
-      ASSERT_TRUE(fs.SetSpec("M.T", ZQ_Initial));
-    }
-    for (auto& [path, value] : std::vector<std::pair<std::string, double>>{
-             {"M.T", 95.0}, {"M.MC(\"BENZENE\")", 5.0}, {"M.MC(\"TOLUENE\")", 5.5},
-             {"M.X(\"BENZENE\")", 0.45}, {"M.X(\"TOLUENE\")", 0.55}, {"M.Y(\"BENZENE\")", 0.67},
-             {"M.Y(\"TOLUENE\")", 0.33}, {"M.LEVEL_TRAY", 0.37}, {"M.LEVEL", 0.37}, {"M.VL", 1.1}})
-      ASSERT_TRUE(fs.SetValue(path, KRValue(value))) << path;
-    zek::IntegrationOptions o;
-    zek::Integrator run(fs, o);
-    if (!givenT) {
-      EXPECT_FALSE(run.Start());
-      const std::string& why = run.Report().message;
-      EXPECT_NE(why.find("3 state(s): M.MC(\"BENZENE\") M.MC(\"TOLUENE\") M.E"), std::string::npos) << why;
-      EXPECT_NE(why.find("one of: M.E"), std::string::npos) << why;
-      // Or the state without a condition starts at rest; the unknown the
-      // matching leaves over follows the block it lies in.
-      EXPECT_NE(why.find("start at rest (specification 8) one of: M.E"), std::string::npos) << why;
-      const size_t left = why.find("; variables without an equation:");
-      EXPECT_NE(left, std::string::npos) << why;
-      EXPECT_LT(why.find("; the under-determined block"), left) << why;
-      continue;
-    }
-    ASSERT_TRUE(run.Record("M.T"));
-    ASSERT_TRUE(run.Record("M.P"));
-    ASSERT_TRUE(run.Start()) << run.Report().message;
-    const double e0 = s.E.v(), mb = s.MC("BENZENE").v(), mt = s.MC("TOLUENE").v();
-    ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().message;
-    EXPECT_NEAR(s.E.v() - e0, 0.1, 1e-9);
-    EXPECT_NEAR(s.MC("BENZENE").v(), mb, 1e-12);
-    EXPECT_NEAR(s.MC("TOLUENE").v(), mt, 1e-12);
-    EXPECT_NEAR(s.Q.v(), 0.1, 1e-12);  // inside the band: the duty passes unchanged
-    for (int k : {0, 1}) {
-      const std::vector<double>& x = run.Series(k);
-      EXPECT_GE(x.size(), 3u);
-      for (size_t i = 1; i < x.size(); ++i) EXPECT_GT(x[i], x[i - 1]) << k << " at " << i;
-    }
+  return c;
+}
+
+// The closed stage with T given: the internal energy rises by exactly the
+// heat (a constant derivative, which every step follows exactly), the
+// holdups stay (no flow at all), T and P rise: the same bounds at every
+// tolerance (the runs end within 1e-13 of them).
+TEST_P(StageEquationsRun, ClosedStageHeatedForAnHour) {
+  Built b(ClosedStage());
+  ASSERT_NO_FATAL_FAILURE(ClosedHeatedStage(b, true));
+  ZQ_STAGE& s = *b.model;
+  zek::Integrator run(b.fs, Held());
+  ASSERT_TRUE(run.Record("M.T"));
+  ASSERT_TRUE(run.Record("M.P"));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double e0 = s.E.v(), mb = s.MC("BENZENE").v(), mt = s.MC("TOLUENE").v();
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+  EXPECT_NEAR(s.E.v() - e0, 0.1, 1e-9);
+  EXPECT_NEAR(s.MC("BENZENE").v(), mb, 1e-12);
+  EXPECT_NEAR(s.MC("TOLUENE").v(), mt, 1e-12);
+  EXPECT_NEAR(s.Q.v(), 0.1, 1e-12);  // inside the band: the duty passes unchanged
+  for (int k : {0, 1}) {
+    const std::vector<double>& x = run.Series(k);
+    EXPECT_GE(x.size(), 3u);
+    for (size_t i = 1; i < x.size(); ++i) EXPECT_GT(x[i], x[i - 1]) << k << " at " << i;
   }
+}
+
+std::string TolerancesName(const ::testing::TestParamInfo<double>& i) {
+  return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+}
+INSTANTIATE_TEST_SUITE_P(Tolerances, StageEquationsRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10), TolerancesName);
+// Not at relTol 1e-10: there the run stops at t = 0, no first step after
+// the feed's step passing the local error test ("no step of at least
+// 1.192092896e-10 succeeds: the local error stays too large").
+INSTANTIATE_TEST_SUITE_P(Tolerances, StageFeedStepRun, ::testing::Values(1e-4, 1e-6, 1e-8), TolerancesName);
+
+// Without T given the integrator names the state left without a condition.
+TEST(StageEquations, ClosedStageWithoutTGivenNamesTheState) {
+  Built b(ClosedStage());
+  ASSERT_NO_FATAL_FAILURE(ClosedHeatedStage(b, false));
+  zek::Integrator run(b.fs);
+  EXPECT_FALSE(run.Start());
+  const std::string& why = run.Report().message;
+  EXPECT_NE(why.find("3 state(s): M.MC(\"BENZENE\") M.MC(\"TOLUENE\") M.E"), std::string::npos) << why;
+  EXPECT_NE(why.find("one of: M.E"), std::string::npos) << why;
+  // Or the state without a condition starts at rest; the unknown the
+  // matching leaves over follows the block it lies in.
+  EXPECT_NE(why.find("start at rest (specification 8) one of: M.E"), std::string::npos) << why;
+  const size_t left = why.find("; variables without an equation:");
+  EXPECT_NE(left, std::string::npos) << why;
+  EXPECT_LT(why.find("; the under-determined block"), left) << why;
 }
 
 // A plain liquid draw's fraction and overflow: the draw-limiting procedure

@@ -377,8 +377,15 @@ TEST(StageHeat, DutyFromTheMedium) {
 // (here 0.1 h), as long as T stays put.  T moves a little with the duty;
 // a wide tray area keeps the stage's liquid large, and the check allows
 // the medium the share of T's drift its balance passes on (UCF18 UA UCF6
-// over the sum, here a half), plus 1e-4 K for the integration.
-TEST(StageHeat, DynamicMediumRelaxesWithItsTimeConstant) {
+// over the sum, here a half), plus ten times the run's tolerance on the
+// medium's temperature for the integration (the run at relTol 1e-4 is
+// some two tolerances off the relaxation, at 1e-8 and tighter the drift's
+// share is all there is).  At 1e-4 that is 0.17 K of the 5 K the medium
+// moves: a time constant a fifth off fails there, one a hundredth off at
+// the tighter tolerances.
+class StageHeatRun : public ::testing::TestWithParam<double> {};
+TEST_P(StageHeatRun, DynamicMediumRelaxesWithItsTimeConstant) {
+  const double relTol = GetParam();
   StageSheet s;
   const std::vector<const char*> names = {"BENZENE", "TOLUENE"};
   const ferrant::PropertyPackage pkg(property_test::Components(names));
@@ -404,8 +411,8 @@ TEST(StageHeat, DynamicMediumRelaxesWithItsTimeConstant) {
 
   zek::IntegrationOptions o;
   o.start = zek::IntegrationOptions::Start::Steady;
-  o.relTol = 1e-8;
-  o.absTol = 1e-10;
+  o.relTol = relTol;
+  o.absTol = relTol / 100;
   zek::Integrator run(s.fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_NO_FATAL_FAILURE(s.Set("TMED_IN", KRValue(170.0)));
@@ -415,14 +422,18 @@ TEST(StageHeat, DynamicMediumRelaxesWithItsTimeConstant) {
   double drift = 0.0;
   for (double t : {0.5 * tau, tau, 2.0 * tau, 5.0 * tau}) {
     SCOPED_TRACE(t);
-    ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
     drift = std::max(drift, std::fabs(s.Get("T") - t0));
     const double want = out1 + (out0 - out1) * std::exp(-t / tau);
-    EXPECT_NEAR(s.Get("TMED_OUT"), want, area / sum * drift + 1e-4);
+    EXPECT_NEAR(s.Get("TMED_OUT"), want, area / sum * drift + 10.0 * (relTol * want + o.absTol));
   }
   EXPECT_LT(drift, 0.05);  // T nearly constant
   EXPECT_GT(run.Report().steps, 10);
 }
+INSTANTIATE_TEST_SUITE_P(Tolerances, StageHeatRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });
 
 // Murphree efficiency where the stage cannot give the entering vapour:
 // the last stage with no feed on it (the entering vapour's row reads NONS

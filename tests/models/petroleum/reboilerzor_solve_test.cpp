@@ -318,8 +318,15 @@ TEST_F(ReboilerzorVessel, DutyRaisesTheEnergyByItsIntegral) {
 }
 
 // "Dynamic" heating without transfer (UA 0): the medium's outlet relaxes to
-// its inlet with the time constant MASS_MED / FL_MED.
-TEST_F(ReboilerzorVessel, MediumRelaxesToItsInlet) {
+// its inlet with the time constant MASS_MED / FL_MED.  The relaxation damps
+// what each step leaves; the runs end 4 to 27 tolerances of the medium's
+// temperature off it (the more, the tighter), and the bound allows a
+// hundred.  At 1e-4 that is 1.5 K of the 50 K the medium moves, so a time
+// constant a fifth off fails there, one a hundredth off at 1e-6 and
+// tighter.  With no transfer no heat reaches the vessel, at any tolerance.
+class ReboilerzorVesselRun : public ReboilerzorVessel, public ::testing::WithParamInterface<double> {};
+TEST_P(ReboilerzorVesselRun, MediumRelaxesToItsInlet) {
+  const double relTol = GetParam();
   ASSERT_NO_FATAL_FAILURE(Vessel(true, "Dynamic"));
   for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
            {"UA", 0.0}, {"TMED_IN", 150.0}, {"FL_MED", 1000.0}, {"MASS_MED", 500.0}, {"HEATCP", 4.0}})
@@ -327,16 +334,21 @@ TEST_F(ReboilerzorVessel, MediumRelaxesToItsInlet) {
   ASSERT_NO_FATAL_FAILURE(Set("TMED_OUT", KRValue(100.0)));
   ASSERT_TRUE(fs.SetSpec("M.TMED_OUT", ZQ_Initial)) << fs.Error();
   zek::IntegrationOptions options;
-  options.relTol = 1e-9;
-  options.absTol = 1e-10;
+  options.relTol = relTol;
+  options.absTol = relTol / 100;
   zek::Integrator run(fs, options);
   ASSERT_TRUE(run.Start()) << run.Report().message;
   for (double t : {0.25, 0.5, 1.0}) {
-    ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().message;
-    EXPECT_NEAR(Get("TMED_OUT"), 150.0 - 50.0 * std::exp(-t * 1000.0 / 500.0), 1e-4) << t;
+    ASSERT_TRUE(run.IntegrateTo(t)) << run.Report().Summary();
+    const double want = 150.0 - 50.0 * std::exp(-t * 1000.0 / 500.0);
+    EXPECT_NEAR(Get("TMED_OUT"), want, 100.0 * (relTol * want + options.absTol)) << t;
   }
   EXPECT_NEAR(Get("Q"), 0.0, 1e-15);
 }
+INSTANTIATE_TEST_SUITE_P(Tolerances, ReboilerzorVesselRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });
 
 // Without T held the start names the shortfall of initial conditions.
 TEST_F(ReboilerzorVessel, MissingInitialConditionIsReported) {

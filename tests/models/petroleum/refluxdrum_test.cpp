@@ -572,9 +572,27 @@ TEST(RefluxDrumDynamic, FillingRaisesHoldupAndLevel) {
   EXPECT_NEAR(d.Get("REFLUX_OVER"), 0.0, 1e-12);
 }
 
+// The drum's variable-step runs, each at the tolerances of its case
+// (absTol a hundredth of relTol).
+class RefluxDrumRun : public ::testing::TestWithParam<double> {
+ protected:
+  zek::IntegrationOptions Held() const {
+    zek::IntegrationOptions o;
+    o.relTol = GetParam();
+    o.absTol = GetParam() / 100;
+    return o;
+  }
+};
+
 // Washout: in = out = 10 kmol/h; a step in the feed's composition decays
-// in the holdup M with the time constant M/10.
-TEST(RefluxDrumDynamic, WashoutAfterAStepInTheFeed) {
+// in the holdup M with the time constant M/10.  The relaxation damps what
+// each step leaves, and the runs are 1 to 8 tolerances of the fraction
+// off it at every point; the bound allows fifty.  At 1e-4 that is 3.5e-3
+// of the 0.3 the fraction moves, so a time constant a tenth off fails
+// there, one a thousandth off at 1e-6 and tighter.  The holdup itself
+// stays put (in = out), at every tolerance.
+TEST_P(RefluxDrumRun, WashoutAfterAStepInTheFeed) {
+  const double relTol = GetParam();
   DrumSheet d({"BENZENE", "TOLUENE"});
   ASSERT_NO_FATAL_FAILURE(SteadyThenReflux(d, 10.0));
   const double m = d.Get("ML"), x0 = 0.4, z = 0.7;
@@ -584,37 +602,48 @@ TEST(RefluxDrumDynamic, WashoutAfterAStepInTheFeed) {
   ASSERT_NO_FATAL_FAILURE(d.Fix(Of("IN_LIQ.Z", "BENZENE"), z));
   ASSERT_NO_FATAL_FAILURE(d.Fix(Of("IN_LIQ.Z", "TOLUENE"), 1.0 - z));
   ASSERT_NO_FATAL_FAILURE(d.Fix("IN_LIQ.H", feed.Get("HL")));
-  zek::IntegrationOptions o;
-  o.relTol = 1e-9;
-  o.absTol = 1e-11;
-  zek::Integrator run(d.fs, o);
+  zek::Integrator run(d.fs, Held());
   ASSERT_TRUE(run.Record("D.X(\"BENZENE\")"));
   ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(2.0 * m / 10.0)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(2.0 * m / 10.0)) << run.Report().Summary();
   const auto& times = run.Times();
   const auto& x = run.Series(0);
   ASSERT_GT(times.size(), 5u);
-  for (size_t j = 0; j < times.size(); ++j)
-    EXPECT_NEAR(x[j], z + (x0 - z) * std::exp(-10.0 * times[j] / m), 1e-6) << times[j];
+  for (size_t j = 0; j < times.size(); ++j) {
+    const double want = z + (x0 - z) * std::exp(-10.0 * times[j] / m);
+    EXPECT_NEAR(x[j], want, 50.0 * (relTol * want + relTol / 100)) << times[j];
+  }
   EXPECT_NEAR(d.Get("ML"), m, 1e-8);
 }
 
 // Filled past the top: the overflow takes what the reflux does not, the
-// liquid just above the vessel's volume.
-TEST(RefluxDrumDynamic, OverflowTakesTheExcessWhenFull) {
+// liquid just above the vessel's volume.  At 10 h the liquid is still
+// settling: warmed a little while it filled (its internal energy carries
+// the liquid's P V), it cools back to the feed's temperature and its
+// volume shrinks with it, so the overflow is some 1.4e-6 kmol/h short of
+// the excess (2e-9 at 20 h).  The bound allows 1e-5 for that, and ten
+// times the run's tolerance on the 4 kmol/h; an overflow that took only a
+// share of the excess, or none, is kmol/h off.
+TEST_P(RefluxDrumRun, OverflowTakesTheExcessWhenFull) {
+  const double relTol = GetParam();
   DrumSheet d({"BENZENE", "TOLUENE"});
   ASSERT_NO_FATAL_FAILURE(SteadyThenReflux(d, 6.0));
-  zek::Integrator run(d.fs);
+  zek::Integrator run(d.fs, Held());
   ASSERT_TRUE(run.Record("D.REFLUX_OVER"));
   ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(10.0)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(10.0)) << run.Report().Summary();
   EXPECT_NEAR(run.Series(0).front(), 0.0, 1e-12);
-  EXPECT_NEAR(d.Get("REFLUX_OVER"), 4.0, 1e-3);
+  EXPECT_NEAR(d.Get("REFLUX_OVER"), 4.0, 1e-5 + 10.0 * (relTol * 4.0 + relTol / 100));
   const double v = d.Get("V");
   EXPECT_GT(d.Get("VL"), v);
   EXPECT_LT(d.Get("VL"), v * 1.005);
   EXPECT_NEAR(d.Get("OUT_REFLUX.FRAC"), 1.0, 1e-12);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, RefluxDrumRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });
 
 }  // namespace
 
