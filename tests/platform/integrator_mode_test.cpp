@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "boundary/dsl.h"
@@ -81,11 +83,15 @@ VR_MODEL_EXPORTS(TMODESTEP)
 
 namespace {
 
-// Rates below and above the mode's own residual (1) at the first step:
-// the run passes the mode's switch just after the start and then follows
-// X = F t (backward differences are exact on a line; the steps are
-// solved to a tenth of the error tolerance).
-TEST(IntegratorMode, TheFirstStepStartsOnTheBranchOfItsMode) {
+// Rates below and above the mode's own residual (1) at the first step,
+// over the tolerances a user sets (absTol relTol / 100): the run passes
+// the mode's switch just after the start and then follows X = F t.
+// Backward differences are exact on a line and the step's equations are
+// linear in X, so each step's Newton iteration meets them: 1e-6 of the
+// rate at every tolerance.
+class IntegratorMode : public ::testing::TestWithParam<double> {};
+
+TEST_P(IntegratorMode, TheFirstStepStartsOnTheBranchOfItsMode) {
   for (double rate : {0.5, 1.0, 3.0, 100.0}) {
     SCOPED_TRACE(rate);
     zek::Flowsheet fs;
@@ -94,6 +100,8 @@ TEST(IntegratorMode, TheFirstStepStartsOnTheBranchOfItsMode) {
     ASSERT_TRUE(fs.SetValue("M.F", KRValue(rate))) << fs.Error();
     zek::IntegrationOptions o;
     o.start = zek::IntegrationOptions::Start::Steady;
+    o.relTol = GetParam();
+    o.absTol = GetParam() / 100;
     zek::Integrator run(fs, o);
     ASSERT_TRUE(run.Record("M.MODE"));
     ASSERT_TRUE(run.Start()) << run.Report().message;
@@ -109,5 +117,10 @@ TEST(IntegratorMode, TheFirstStepStartsOnTheBranchOfItsMode) {
     for (size_t k = 1; k < mode.size(); ++k) EXPECT_EQ(mode[k], 2.0) << run.Times()[k];
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, IntegratorMode, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });
 
 }  // namespace

@@ -774,15 +774,23 @@ struct Tracked : zek::Integrator {
   }
 };
 
-TEST(ExcharDynVolDynamic, VariableStepsFollowTheExponential) {
+// The volume's variable-step runs over the tolerances a user sets (absTol
+// relTol / 100), each check's bound scaled to the run's.
+class ExcharDynVolRun : public ::testing::TestWithParam<double> {};
+
+// The excess volume's decay over three time constants: the steps' local
+// errors add up to a few relTol of the volume (1.2 m3 at the start), and
+// the run stays within 20 relTol of it, at relTol 1e-4 2.4e-3 m3, which a
+// time constant 5 % off (3.7e-3 m3 at one of them) still fails.
+TEST_P(ExcharDynVolRun, VariableStepsFollowTheExponential) {
   Draining d;
-  Tracked run(d.fs, 1e-8, 1e-10, {"D.V"});
+  Tracked run(d.fs, GetParam(), GetParam() / 100, {"D.V"});
   ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(3.0 * d.tau)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(3.0 * d.tau)) << run.Report().Summary();
   const auto& t = run.Times();
   ASSERT_GT(t.size(), 5u);
   for (size_t k = 0; k < t.size(); ++k)
-    EXPECT_NEAR(run.Series(0)[k], 1.0 + 0.2 * std::exp(-t[k] / d.tau), 1e-5) << t[k];
+    EXPECT_NEAR(run.Series(0)[k], 1.0 + 0.2 * std::exp(-t[k] / d.tau), 20.0 * GetParam() * 1.2) << t[k];
 }
 
 }  // namespace
@@ -1102,7 +1110,13 @@ TEST(ExcharDynVolSolve, DecantedFreeWaterSteadyStateByHand) {
 // the inflow free, the gain 1, started with 1.8 m3 in 1 m3: the inlet
 // first runs backward, IN_F_F = 0.5 - (V - 1), and turns forward when the
 // excess volume has fallen to 0.5 m3.  Between, the excess decays with
-// tau = rho VOL / V_GAIN, so the switch is at tau ln 1.6.
+// tau = rho VOL / V_GAIN, so the switch is at tau ln 1.6.  The run follows
+// the volume within 20 relTol of its 1.8 m3 (a few relTol add up over the
+// decay), and the inflow, V's image, within the same; the switch is
+// where the inflow crosses zero at the slope 0.5 / tau, so it is located
+// within 2 tau times that.  At relTol 1e-4: 3.6e-3 m3 and 0.4 h of the
+// 26 h, which a gain 5 % off (1.3 h, and 1.2e-2 m3 at the switch) still
+// fails.
 struct Reversing : Water {
   Reversing()
       : Water({{"VALIDPHASES", KRValue("Liquid-Only")}, {"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}},
@@ -1116,22 +1130,22 @@ struct Reversing : Water {
   }
 };
 
-TEST(ExcharDynVolDynamic, ReverseFlowSwitchIsLocated) {
+TEST_P(ExcharDynVolRun, ReverseFlowSwitchIsLocated) {
   Reversing d;
-  Tracked run(d.fs, 1e-9, 1e-11, {"D.V", "D.IN_F_F"});
+  Tracked run(d.fs, GetParam(), GetParam() / 100, {"D.V", "D.IN_F_F"});
   ASSERT_TRUE(run.Start()) << run.Report().message;
-  const double tau = d.rho, at = tau * std::log(1.6);
-  ASSERT_TRUE(run.IntegrateTo(2.0 * at)) << run.Report().message;
+  const double tau = d.rho, at = tau * std::log(1.6), volume = 20.0 * GetParam() * 1.8;
+  ASSERT_TRUE(run.IntegrateTo(2.0 * at)) << run.Report().Summary();
   const zek::IntegrationReport& r = run.Report();
   EXPECT_EQ(r.switches, 1);
   EXPECT_EQ(r.lastSwitch, "D: ZQ_If37 now holds");
-  EXPECT_NEAR(r.lastSwitchTime, at, 1e-4 * at);
+  EXPECT_NEAR(r.lastSwitchTime, at, 2.0 * tau * volume);
   const auto& t = run.Times();
   for (size_t k = 0; k < t.size(); ++k) {
     SCOPED_TRACE(t[k]);
     const double excess = 0.8 * std::exp(-t[k] / tau);
-    EXPECT_NEAR(run.Series(0)[k], 1.0 + excess, 1e-6);
-    EXPECT_NEAR(run.Series(1)[k], 0.5 - excess, 1e-6);
+    EXPECT_NEAR(run.Series(0)[k], 1.0 + excess, volume);
+    EXPECT_NEAR(run.Series(1)[k], 0.5 - excess, volume);
   }
   EXPECT_GT(run.Series(1).back(), 0.0);
 }
@@ -1213,28 +1227,37 @@ TEST(ExcharDynVolSolve, PolymerSteadyStateByHand) {
 
 // A step in the inlet's zeroth moment from the steady state: the holdup
 // stays, and the outlet's moment approaches the new value first order
-// with the residence time M/F.
-TEST(ExcharDynVolDynamic, ZerothMomentStepFollowsTheResidenceTime) {
+// with the residence time M/F.  The moment's tolerance is relTol of its
+// 6e-4 and absTol (its scale 1); the run within ten times that, at relTol
+// 1e-4 1.1e-5 against a step of 4e-4, which a residence time 10 % off
+// (1.5e-5 at one time constant) still fails.  The other moment does not
+// move: 1e-12 at every tolerance.
+TEST_P(ExcharDynVolRun, ZerothMomentStepFollowsTheResidenceTime) {
   PolymerVolume d;
   ASSERT_TRUE(d.Solve().ok);
   const double tau = d.Get("M") / 10.0;
   ASSERT_NO_FATAL_FAILURE(d.Fix("IN_F_POLSCALAR(\"ZMOM\")", 6e-4));
-  Tracked run(d.fs, 1e-8, 1e-12, {"D.OUT_P_POLSCALAR(\"ZMOM\")", "D.OUT_P_POLSCALAR(\"SMOM\")"});
+  Tracked run(d.fs, GetParam(), GetParam() / 100, {"D.OUT_P_POLSCALAR(\"ZMOM\")", "D.OUT_P_POLSCALAR(\"SMOM\")"});
   ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(3.0 * tau)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(3.0 * tau)) << run.Report().Summary();
   const auto& t = run.Times();
   ASSERT_GT(t.size(), 5u);
   for (size_t k = 0; k < t.size(); ++k) {
     SCOPED_TRACE(t[k]);
-    EXPECT_NEAR(run.Series(0)[k], 6e-4 - 4e-4 * std::exp(-t[k] / tau), 3e-9);
+    EXPECT_NEAR(run.Series(0)[k], 6e-4 - 4e-4 * std::exp(-t[k] / tau), 10.0 * (GetParam() * 6e-4 + GetParam() / 100));
     EXPECT_NEAR(run.Series(1)[k], 5e-3, 1e-12);
   }
 }
 
 // The distribution with the model time in hours (TIMESCALER 3600) and in
 // seconds (1): the same approach to the inlet's distribution in real
-// time, first order with the residence time M/F.
-TEST(ExcharDynVolDynamic, DistributionFollowsTheTimeScaler) {
+// time, first order with the residence time M/F.  Each run starts from
+// W = 0, where IDA holds it to absTol alone, and follows two time
+// constants: within 50 relTol of each weight's value, and the two runs'
+// ends within twice that of each other.  At relTol 1e-4 1.5e-3 of the
+// first weight's 0.3, which a residence time 10 % off (1.1e-2 at one time
+// constant) or a time scaler taken the wrong way still fails.
+TEST_P(ExcharDynVolRun, DistributionFollowsTheTimeScaler) {
   std::vector<std::vector<double>> ends;
   for (double ts : {3600.0, 1.0}) {
     SCOPED_TRACE(ts);
@@ -1247,21 +1270,27 @@ TEST(ExcharDynVolDynamic, DistributionFollowsTheTimeScaler) {
     EXPECT_NEAR(d.Get("OUT_P_W(1)"), 0.3, 1e-12);
     const double hours = d.Get("M") / 10.0, scale = 3600.0 / ts;
     for (const char* r : {"OUT_P_W(1)", "OUT_P_W(2)"}) ASSERT_NO_FATAL_FAILURE(d.Set(r, KRValue(0.0)));
-    Tracked run(d.fs, 1e-8, 1e-12, {"D.OUT_P_W(1)", "D.OUT_P_W(2)"});
+    Tracked run(d.fs, GetParam(), GetParam() / 100, {"D.OUT_P_W(1)", "D.OUT_P_W(2)"});
     ASSERT_TRUE(run.Start()) << run.Report().message;
-    ASSERT_TRUE(run.IntegrateTo(2.0 * hours * scale)) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(2.0 * hours * scale)) << run.Report().Summary();
     const auto& t = run.Times();
     ASSERT_GT(t.size(), 5u);
     for (size_t k = 0; k < t.size(); ++k) {
       const double left = std::exp(-t[k] / scale / hours);
-      EXPECT_NEAR(run.Series(0)[k], 0.3 * (1.0 - left), 3e-6) << t[k];
-      EXPECT_NEAR(run.Series(1)[k], 0.7 * (1.0 - left), 3e-6) << t[k];
+      EXPECT_NEAR(run.Series(0)[k], 0.3 * (1.0 - left), 50.0 * GetParam() * 0.3) << t[k];
+      EXPECT_NEAR(run.Series(1)[k], 0.7 * (1.0 - left), 50.0 * GetParam() * 0.7) << t[k];
     }
     ends.push_back({run.Series(0).back(), run.Series(1).back()});
   }
   ASSERT_EQ(ends.size(), 2u);
-  for (size_t r = 0; r < 2; ++r) EXPECT_NEAR(ends[0][r], ends[1][r], 3e-6) << r;
+  const double weights[] = {0.3, 0.7};
+  for (size_t r = 0; r < 2; ++r) EXPECT_NEAR(ends[0][r], ends[1][r], 2.0 * 50.0 * GetParam() * weights[r]) << r;
 }
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, ExcharDynVolRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });
 
 // --- polymer: bad input ----------------------------------------------------------------------------
 // A zero scale: the link's residual is not finite, named by the host.

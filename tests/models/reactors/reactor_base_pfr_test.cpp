@@ -5,6 +5,7 @@
 // hours and in minutes).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -276,29 +277,52 @@ TEST(ReactorBasePlugFlowSolved, SteadyState) {
   EXPECT_NEAR(s.get("P"), 2.8, 1e-9);
 }
 
+// The plug flow's runs over the tolerances a user sets (absTol relTol /
+// 100), each check's bound scaled to the run's where the integration's
+// error enters it.
+class ReactorBasePlugFlowRun : public ::testing::TestWithParam<double> {
+ protected:
+  static zek::IntegrationOptions RunOptions(double maxStep) {
+    zek::IntegrationOptions o;
+    o.start = zek::IntegrationOptions::Start::Steady;
+    o.maxStep = maxStep;
+    o.relTol = GetParam();
+    o.absTol = GetParam() / 100;
+    return o;
+  }
+};
+// The enthalpy step's table, apart: its run at relTol 1e-10 does not get
+// past the arrival of the step at t1 + TAU.
+class ReactorBasePlugFlowEnthalpyRun : public ReactorBasePlugFlowRun {};
+
 // From a steady start (model time in hours) a step in the feed enthalpy
 // at t1 > TAU reaches H_OUT at t1 + TAU, within one step; SOLMODE is 1
 // at the start and 2 from the first step; the mode's switch just after
 // the start is reported.  At 1 m3/h the first step's Newton iteration,
 // were it to start from the initialisation's SOLMODE, would find ZQ_Eqn40's
 // residual (FVOL) larger than PSOLMODE's (1) where "ZQ_If22" flips.
-TEST(ReactorBasePlugFlowSolved, EnthalpyStepArrivesAfterTheResidenceTime) {
+// H_OUT is the delayed feed enthalpy plus QR / F, and the delay of a
+// constant history is that constant: exact, to 1e-9, at every tolerance.
+// Only where the step arrives does the run's accuracy enter: the delay
+// is taken at t - TAU with TAU held to the run's tolerance, so a point
+// within 10 relTol TAU of t1 + TAU may take some of either value and is
+// left out of both plateaus (at relTol 1e-4 4e-3 h, a tenth of a step:
+// a step arriving a step early or late still fails).
+TEST_P(ReactorBasePlugFlowEnthalpyRun, EnthalpyStepArrivesAfterTheResidenceTime) {
   for (double rho : {kRho, 10.0}) {
     SCOPED_TRACE(rho);
     PlugFlow s(3600.0, rho);
-    zek::IntegrationOptions o;
-    o.start = zek::IntegrationOptions::Start::Steady;
-    o.maxStep = 0.05;
+    const zek::IntegrationOptions o = RunOptions(0.05);
     zek::Integrator run(s.fs, o);
     ASSERT_TRUE(run.Record("M.H_OUT"));
     ASSERT_TRUE(run.Record("M.SOLMODE"));
     ASSERT_TRUE(run.Start()) << run.Report().message;
-    const double tau = s.v() / s.fvol(), t1 = 5.0;
+    const double tau = s.v() / s.fvol(), t1 = 5.0, arrival = 10.0 * o.relTol * tau;
     ASSERT_GT(t1, tau);
-    ASSERT_TRUE(run.IntegrateTo(t1)) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(t1)) << run.Report().Summary();
     EXPECT_GE(run.Report().switches, 1) << run.Report().Summary();
     ASSERT_TRUE(s.fs.SetValue("M." + Feed("H"), KRValue(-0.1))) << s.fs.Error();
-    ASSERT_TRUE(run.IntegrateTo(t1 + tau + 1.0)) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(t1 + tau + 1.0)) << run.Report().Summary();
     const double before = (10.0 * -0.2 + 0.5) / 10.0, after = (10.0 * -0.1 + 0.5) / 10.0;
     const std::vector<double>& times = run.Times();
     EXPECT_EQ(run.Series(1).front(), 1.0);
@@ -307,9 +331,9 @@ TEST(ReactorBasePlugFlowSolved, EnthalpyStepArrivesAfterTheResidenceTime) {
       if (k > 0) {
         EXPECT_EQ(run.Series(1)[k], 2.0) << t;
       }
-      if (t <= t1 + tau) {
+      if (t <= t1 + tau - arrival) {
         EXPECT_NEAR(run.Series(0)[k], before, 1e-9) << t;
-      } else if (t >= t1 + tau + o.maxStep) {
+      } else if (t >= t1 + tau + o.maxStep + arrival) {
         EXPECT_NEAR(run.Series(0)[k], after, 1e-9) << t;
       }
     }
@@ -317,35 +341,51 @@ TEST(ReactorBasePlugFlowSolved, EnthalpyStepArrivesAfterTheResidenceTime) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorBasePlugFlowEnthalpyRun, ::testing::Values(1e-4, 1e-6, 1e-8),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });
+
 // A step in the feed flow from F1 to F2 at t1: TAU follows
 // (V - (q2 - q1)(t - t1)) / q1 until t - t1 reaches V / q2, then V / q2;
 // the same physical times and TAU in hours whether model time runs in
-// hours (TIMESCALER 3600) or in minutes (60).
-TEST(ReactorBasePlugFlowSolved, FlowStepChangesTheResidenceTime) {
+// hours (TIMESCALER 3600) or in minutes (60).  TAU is linear in time on
+// either side of its switch, which BDF follows exactly: what the run's
+// tolerance leaves is the steps' Newton iterations and where the switch
+// is located, which moves TAU after it by half the time's error.  Within
+// 10 relTol TAU, or 1e-6 h where that is tighter: at relTol 1e-4 4e-3 h
+// against a fall of 0.5 h per hour, which a slope taken over q2 instead
+// of q1 (1/3 h per hour) misses by twice that a step after t1, and a
+// TAU left in model time units by far.
+TEST_P(ReactorBasePlugFlowRun, FlowStepChangesTheResidenceTime) {
   for (double scaler : {3600.0, 60.0}) {
     SCOPED_TRACE(scaler);
     PlugFlow s(scaler);
     ASSERT_DOUBLE_EQ(s.get("TIMESCALER"), scaler);
     const double unit = 3600.0 / scaler;  // model time units per hour
-    zek::IntegrationOptions o;
-    o.start = zek::IntegrationOptions::Start::Steady;
-    o.maxStep = 0.05 * unit;
+    const zek::IntegrationOptions o = RunOptions(0.05 * unit);
     zek::Integrator run(s.fs, o);
     ASSERT_TRUE(run.Record("M.TAU"));
     ASSERT_TRUE(run.Start()) << run.Report().message;
     const double q1 = 10.0 / kRho, q2 = 15.0 / kRho, t1 = 5.0, v = s.v();
-    ASSERT_TRUE(run.IntegrateTo(t1 * unit)) << run.Report().message;  // past TAU = V / q1
-    EXPECT_NEAR(run.Series(0).back(), v / q1, 1e-6);
+    const double bound = std::max(1e-6, 10.0 * o.relTol * v / q1);
+    ASSERT_TRUE(run.IntegrateTo(t1 * unit)) << run.Report().Summary();  // past TAU = V / q1
+    EXPECT_NEAR(run.Series(0).back(), v / q1, bound);
     s.flow(15.0);
-    ASSERT_TRUE(run.IntegrateTo((t1 + v / q2 + 1.0) * unit)) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo((t1 + v / q2 + 1.0) * unit)) << run.Report().Summary();
     int checked = 0;
     for (size_t k = 0; k < run.Times().size(); ++k) {
       const double t = run.Times()[k] / unit;  // hours
       if (t <= t1) continue;
       const double expected = t - t1 < v / q2 ? (v - (q2 - q1) * (t - t1)) / q1 : v / q2;
-      EXPECT_NEAR(run.Series(0)[k], expected, 1e-6) << t;
+      EXPECT_NEAR(run.Series(0)[k], expected, bound) << t;
       ++checked;
     }
     EXPECT_GT(checked, 20);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorBasePlugFlowRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });

@@ -341,11 +341,29 @@ TEST(ReactorBaseSolved, LiquidStirredTankAtSteadyState) {
   EXPECT_NEAR(s.get("FL_OVERFLOW"), 0.0, 1e-9);
 }
 
+// The stirred tank's runs over the tolerances a user sets (absTol relTol /
+// 100), each check's bound scaled to the run's.
+class ReactorBaseRun : public ::testing::TestWithParam<double> {
+ protected:
+  static zek::IntegrationOptions RunOptions() {
+    zek::IntegrationOptions o;
+    o.relTol = GetParam();
+    o.absTol = GetParam() / 100;
+    return o;
+  }
+};
+
 // The same tank from given holdups: FOUT and F_OUT at FIN, the contents
 // at z_old = (0.6, 0.4) and the feed at z_new = (0.3, 0.7).  With the
 // holdup constant the contents relax as z_new + (z_old - z_new)
-// exp(-t FIN / M), t in hours (TIMESCALER 3600).
-TEST(ReactorBaseSolved, LiquidStirredTankRelaxesToTheFeed) {
+// exp(-t FIN / M), t in hours (TIMESCALER 3600).  Over 1.2 time constants
+// of a decay the steps' local errors add up to a few relTol of the
+// fraction (0.6 at most): the run within 20 relTol of it, at relTol 1e-4
+// 1.2e-3, which a residence time 10 % off (1e-2 at t 1 h) still fails.
+// The holdup stays exactly (FIN - FOUT, the balances' sum, is 0 on every
+// step): 1e-6 at every tolerance.
+TEST_P(ReactorBaseRun, LiquidStirredTankRelaxesToTheFeed) {
+  const double relTol = GetParam();
   LiquidTank s(1.0);
   const double d = 1.0;
   const double m0 = 12.0 * (kPi * d * d * d / 24 + kPi / 4 * d * d * (1.0 - d / 4));
@@ -356,15 +374,15 @@ TEST(ReactorBaseSolved, LiquidStirredTankRelaxesToTheFeed) {
     ASSERT_TRUE(s.fs.SetSpec("M." + path, ZQ_Initial)) << s.fs.Error();
     s.set(path, v);
   }
-  zek::Integrator run(s.fs);
+  zek::Integrator run(s.fs, RunOptions());
   ASSERT_TRUE(run.Record("M.ZTANK(\"A\")"));
   ASSERT_TRUE(run.Record("M.M"));
   ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
   ASSERT_GT(run.Times().size(), 5u);
   for (size_t k = 0; k < run.Times().size(); ++k) {
     const double t = run.Times()[k];
-    EXPECT_NEAR(run.Series(0)[k], 0.3 + 0.3 * std::exp(-t * 10.0 / m0), 1e-4) << t;
+    EXPECT_NEAR(run.Series(0)[k], 0.3 + 0.3 * std::exp(-t * 10.0 / m0), 20.0 * relTol * 0.6) << t;
     EXPECT_NEAR(run.Series(1)[k], m0, 1e-6) << t;
   }
 }
@@ -471,8 +489,13 @@ TEST(ReactorBase, EntriesOfTheComponentBalanceAndTheDrivenVapourOutlet) {
 
 // "Dynamic" medium: from its steady outlet at TMED_IN 90, a step to 60
 // with T held relaxes TMED_OUT with the time constant
-// MASS_MED HEATCP / (FL_MED HEATCP + 1e6 UA 0.0036) hours.
-TEST(ReactorBaseSolved, DynamicMediumRelaxesAfterAStep) {
+// MASS_MED HEATCP / (FL_MED HEATCP + 1e6 UA 0.0036) hours.  The run
+// within 20 relTol of the medium's 90 K (a few relTol of its size add up
+// over the decay): at relTol 1e-4 0.18 K, which a medium's mass or flow
+// 10 % off (1 K at one time constant) still fails; from relTol 1e-6 on
+// (2e-3 K) so does the tank's share in the outlet's steady value (some
+// 0.06 K without the UA term).
+TEST_P(ReactorBaseRun, DynamicMediumRelaxesAfterAStep) {
   LiquidTank s(1.0, "Dynamic");
   const double ua = 2.0 * 0.0036, cp = 4000.0, fl = 500.0, mass = 300.0;
   auto steady = [&](double in) { return (fl * cp * in + 1e6 * ua * 50.0) / (fl * cp + 1e6 * ua); };
@@ -488,19 +511,24 @@ TEST(ReactorBaseSolved, DynamicMediumRelaxesAfterAStep) {
   for (const auto& [path, v] : Values{{"UA", 2.0}, {"HEATCP", cp}, {"FL_MED", fl}, {"MASS_MED", mass},
                                       {"TMED_IN", 60.0}, {"TMED_OUT", steady(90.0)}})
     s.set(path, v);
-  zek::IntegrationOptions options;
-  options.relTol = 1e-9;  // the global error of the 30 K swing well below the check's
-  zek::Integrator run(s.fs, options);
+  zek::Integrator run(s.fs, RunOptions());
   ASSERT_TRUE(run.Record("M.TMED_OUT"));
   ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(2.0)) << run.Report().Summary();
   const double tau = mass * cp / (fl * cp + 1e6 * ua);
   ASSERT_GT(run.Times().size(), 5u);
   for (size_t k = 0; k < run.Times().size(); ++k) {
     const double t = run.Times()[k];
-    EXPECT_NEAR(run.Series(0)[k], steady(60.0) + (steady(90.0) - steady(60.0)) * std::exp(-t / tau), 1e-3) << t;
+    EXPECT_NEAR(run.Series(0)[k], steady(60.0) + (steady(90.0) - steady(60.0)) * std::exp(-t / tau),
+                20.0 * GetParam() * 90.0)
+        << t;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorBaseRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });
 
 // Members: the mixer's nine, then the vessel's 127 with its fifteen
 // global links first; heat ports of host type 2, control ports not

@@ -240,11 +240,30 @@ TEST(ReactorVesselHeat, HeatStreamsGiveTheDutyUnlessTheOutgoingPortIsConnected) 
   }
 }
 
+// The vessel's heated runs over the tolerances a user sets (absTol relTol /
+// 100), each check's bound scaled to the run's.
+class ReactorVesselHeatRun : public ::testing::TestWithParam<double> {
+ protected:
+  static zek::IntegrationOptions RunOptions() {
+    zek::IntegrationOptions o;
+    o.relTol = GetParam();
+    o.absTol = GetParam() / 100;
+    return o;
+  }
+};
+
 // "Dynamic" on a tank of large holdup (DIAM 10 m, L 20 m, T moves by
 // less than 0.05 K): from the steady state at TMED_IN 90, after a step to
 // 60, TMED_OUT relaxes at the rate (FL_MED HEATCP + 1e6 UA UCF6) /
 // (MASS_MED HEATCP) per hour towards its steady value at the tank's T.
-TEST(ReactorVesselHeat, DynamicMediumRelaxesAfterAStep) {
+// The closed form holds T at its start; the medium passes the tank's
+// drift on at most by the share of the tank in its steady value,
+// 1e6 UA UCF6 / (FL_MED HEATCP + 1e6 UA UCF6), of the largest drift so
+// far.  Beside that the run within 20 relTol of the medium's 90 K (a few
+// relTol of its size add up over the decay): at relTol 1e-4 0.18 K, which
+// a medium's mass or flow 10 % off (1 K by the end) still fails; from
+// relTol 1e-6 on (2e-3 K) so does the tank's share (some 0.06 K).
+TEST_P(ReactorVesselHeatRun, DynamicMediumRelaxesAfterAStep) {
   HeatedTank s(Heat("Dynamic"), 500.0);
   ASSERT_TRUE(s.result.ok) << s.result.error;
   const double ua = HeatedTank::kUa, cp = HeatedTank::kCp, fl = 500.0, mass = 300.0;
@@ -262,18 +281,25 @@ TEST(ReactorVesselHeat, DynamicMediumRelaxesAfterAStep) {
   auto steady = [&](double in) { return (fl * cp * in + 1e6 * ua * t0) / (fl * cp + 1e6 * ua); };
   EXPECT_NEAR(s.get("TMED_OUT"), steady(90.0), 1e-9);
   s.set("TMED_IN", 60.0);
-  zek::IntegrationOptions options;
-  options.relTol = 1e-9;
-  zek::Integrator run(s.fs, options);
+  zek::Integrator run(s.fs, RunOptions());
   ASSERT_TRUE(run.Record("M.TMED_OUT"));
   ASSERT_TRUE(run.Record("M.T"));
   ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
-  const double rate = (fl * cp + 1e6 * ua) / (mass * cp);
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
+  const double rate = (fl * cp + 1e6 * ua) / (mass * cp), share = 1e6 * ua / (fl * cp + 1e6 * ua);
   ASSERT_GT(run.Times().size(), 5u);
+  double drift = 0.0;
   for (size_t k = 0; k < run.Times().size(); ++k) {
     const double t = run.Times()[k];
     EXPECT_NEAR(run.Series(1)[k], t0, 0.05) << t;
-    EXPECT_NEAR(run.Series(0)[k], steady(60.0) + (steady(90.0) - steady(60.0)) * std::exp(-rate * t), 1e-3) << t;
+    drift = std::max(drift, std::fabs(run.Series(1)[k] - t0));
+    EXPECT_NEAR(run.Series(0)[k], steady(60.0) + (steady(90.0) - steady(60.0)) * std::exp(-rate * t),
+                share * drift + 20.0 * GetParam() * 90.0)
+        << t;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorVesselHeatRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });

@@ -5,6 +5,7 @@
 // through a feed step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -302,36 +303,61 @@ TEST(ReactorVesselSolved, PlugFlowSteadyState) {
   EXPECT_NEAR(s.get("T"), 40.0, 1e-6);
 }
 
+// The plug flow's runs over the tolerances a user sets (absTol relTol /
+// 100), each check's bound scaled to the run's where the integration's
+// error enters it.  TAU is V / FVOL, held where "ZQ_If35" switches at
+// the time the elapsed time reaches it, so it carries the located time's
+// error: 10 relTol of it, or 1e-6 h where that is tighter (at relTol 1e-4
+// 1.6e-3 h, which a residence time of the tube's volume or the feed's
+// flow 1 % off still misses by ten times).  The delayed values are
+// exact, to 1e-9, at every tolerance; only where a step arrives, at
+// t1 + TAU, may a point within that error of TAU take some of either
+// value, and it is left out of both plateaus.
+class ReactorVesselPlugFlowRun : public ::testing::TestWithParam<double> {
+ protected:
+  static zek::IntegrationOptions RunOptions() {
+    zek::IntegrationOptions o;
+    o.start = zek::IntegrationOptions::Start::Steady;
+    o.maxStep = 0.05;
+    o.relTol = GetParam();
+    o.absTol = GetParam() / 100;
+    return o;
+  }
+  static double TauBound(double tau) { return std::max(1e-6, 10.0 * GetParam() * tau); }
+};
+
 // From a steady start at time 0, a step in the feed enthalpy at t1 > TAU:
 // HDELAY, and through it H_OUT and T, keep their old values until
 // t1 + TAU and take the new ones after it, within one step; TAU stays
-// where "ZQ_If35" switches at time TAU.
-TEST(ReactorVesselDynamic, PlugFlowDelaysAnEnthalpyStep) {
+// where "ZQ_If35" switches at time TAU.  T is the contents' flash at
+// H_OUT, solved by the steps' Newton iterations: within 10 relTol of its
+// 40 C, or 1e-6 K where that is tighter (at relTol 1e-4 4e-3 K: a
+// thousandth of the step's new enthalpy, some 27 K warmer, leaking in
+// before its time still fails).
+TEST_P(ReactorVesselPlugFlowRun, PlugFlowDelaysAnEnthalpyStep) {
   WaterTube s;
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  o.maxStep = 0.05;
+  const zek::IntegrationOptions o = RunOptions();
   zek::Integrator run(s.fs, o);
   for (const char* path : {"M.HDELAY", "M.H_OUT", "M.T", "M.TAU"}) ASSERT_TRUE(run.Record(path));
   ASSERT_TRUE(run.Start()) << run.Report().message;
-  const double tau = s.tau(), t1 = 2.0;
+  const double tau = s.tau(), t1 = 2.0, arrival = TauBound(tau);
   ASSERT_GT(t1, tau);
   ASSERT_TRUE(run.IntegrateTo(t1)) << run.Report().Summary();
   EXPECT_EQ(run.Report().lastSwitch, "M: ZQ_If35 now holds");
-  EXPECT_NEAR(run.Report().lastSwitchTime, tau, 1e-6);
+  EXPECT_NEAR(run.Report().lastSwitchTime, tau, TauBound(tau));
   const double before = s.enthalpyIn, after = s.enthalpyIn + 0.002;
   s.set(Feed("f1", "H"), after);
   ASSERT_TRUE(run.IntegrateTo(t1 + tau + 0.5)) << run.Report().Summary();
   int early = 0, late = 0;
   for (size_t k = 0; k < run.Times().size(); ++k) {
     const double t = run.Times()[k];
-    EXPECT_NEAR(run.Series(3)[k], tau, 1e-6) << t;
-    if (t <= t1 + tau) {
+    EXPECT_NEAR(run.Series(3)[k], tau, TauBound(tau)) << t;
+    if (t <= t1 + tau - arrival) {
       ++early;
       EXPECT_NEAR(run.Series(0)[k], before, 1e-9) << t;
       EXPECT_NEAR(run.Series(1)[k], before, 1e-9) << t;
-      EXPECT_NEAR(run.Series(2)[k], 40.0, 1e-6) << t;
-    } else if (t >= t1 + tau + o.maxStep) {
+      EXPECT_NEAR(run.Series(2)[k], 40.0, std::max(1e-6, 10.0 * o.relTol * 40.0)) << t;
+    } else if (t >= t1 + tau + o.maxStep + arrival) {
       ++late;
       EXPECT_NEAR(run.Series(0)[k], after, 1e-9) << t;
       EXPECT_NEAR(run.Series(1)[k], after, 1e-9) << t;
@@ -344,30 +370,34 @@ TEST(ReactorVesselDynamic, PlugFlowDelaysAnEnthalpyStep) {
 
 // A step in the feed composition reaches ZDELAY one residence time later
 // in the same way (Z_OUT follows ZOUT, which the holder gives).
-TEST(ReactorVesselDynamic, PlugFlowDelaysACompositionStep) {
+TEST_P(ReactorVesselPlugFlowRun, PlugFlowDelaysACompositionStep) {
   WaterTube s("BENZENE\"TOLUENE\"", {"BENZENE", "TOLUENE"}, {0.4, 0.6});
   s.guess({{"RHOL", 9.0}, {"PLIQ(1).RHOL", 9.0}, {"RHO", 9.0}});
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  o.maxStep = 0.05;
+  const zek::IntegrationOptions o = RunOptions();
   zek::Integrator run(s.fs, o);
   ASSERT_TRUE(run.Record("M.ZDELAY(\"BENZENE\")"));
   ASSERT_TRUE(run.Start()) << run.Report().message;
-  const double tau = s.tau(), t1 = 2.0;
+  const double tau = s.tau(), t1 = 2.0, arrival = TauBound(tau);
   ASSERT_TRUE(run.IntegrateTo(t1)) << run.Report().Summary();
   s.set(Feed("f1", "Z(\"BENZENE\")"), 0.5);
   s.set(Feed("f1", "Z(\"TOLUENE\")"), 0.5);
   ASSERT_TRUE(run.IntegrateTo(t1 + tau + 0.5)) << run.Report().Summary();
   for (size_t k = 0; k < run.Times().size(); ++k) {
     const double t = run.Times()[k];
-    if (t <= t1 + tau)
+    if (t <= t1 + tau - arrival) {
       EXPECT_NEAR(run.Series(0)[k], 0.4, 1e-9) << t;
-    else if (t >= t1 + tau + o.maxStep) {
+    } else if (t >= t1 + tau + o.maxStep + arrival) {
       EXPECT_NEAR(run.Series(0)[k], 0.5, 1e-9) << t;
     }
   }
   EXPECT_NEAR(run.Series(0).back(), 0.5, 1e-9);
 }
+
+// At relTol 1e-10 neither run gets past the step's arrival at t1 + TAU.
+INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorVesselPlugFlowRun, ::testing::Values(1e-4, 1e-6, 1e-8),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });
 
 // "PFR", "Vapor-Liquid", two benzene-toluene feeds, one of them hot: the
 // inlet sub-model flashes the mixed feed at (HIN, PIN, ZIN), its phases
