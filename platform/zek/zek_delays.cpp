@@ -92,6 +92,12 @@ DelayAnswer DelayHistory::Answer(const void* object, int occurrence, double valu
   return {lo->second + slope * (key - lo->first), 0.0, -slope};
 }
 
+bool DelayHistory::OperandsChanged() const {
+  for (const auto& [key, s] : m_series)
+    if (s.seen && !s.samples.empty() && s.pending != s.samples.back().second) return true;
+  return false;
+}
+
 void DelayHistory::Record(double t, bool alongside) {
   for (auto& [object, o] : m_objects) {
     const ZQ_EquationRecord& record = recordOf(object);

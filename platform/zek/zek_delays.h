@@ -43,6 +43,10 @@ class DelayHistory {
   // enters a hundred millionth of the time later.
   void Record(double t, bool alongside = false);
   bool Empty() const { return m_series.empty(); }
+  // Whether an operand noted at the last evaluation differs from its last
+  // sample: an input stepped between two calls that reaches the equations
+  // only through a delay, which their residuals do not show yet.
+  bool OperandsChanged() const;
  private:
   using Key = std::pair<const void*, int>;  // (object, site), or (object, -1 - order)
   struct Series {

@@ -7,6 +7,7 @@
 #include <sunnonlinsol/sunnonlinsol_newton.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <tuple>
 #include <type_traits>
@@ -381,6 +382,14 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error) {
 
 int IdaAdapter::Step(double tStop, double& reached) {
   IDASetStopTime(m_s->mem, tStop);
+  // No step below what the time itself resolves, a unit of round-off in
+  // the larger of t and the end: a shorter step leaves t where it is, or
+  // moves it by other than the step, and IDA fails it as too small rather
+  // than take such steps without end.
+  double tn = 0.0;
+  IDAGetCurrentTime(m_s->mem, &tn);
+  const double floor = DBL_EPSILON * std::max(std::fabs(tn), std::fabs(tStop));
+  IDASetMinStep(m_s->mem, std::max(m_set.minStep, floor));
   reached = tStop;
   const int flag = IDASolve(m_s->mem, tStop, &reached, m_s->y, m_s->yp, IDA_ONE_STEP);
   if (flag < 0) {

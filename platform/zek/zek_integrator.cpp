@@ -100,7 +100,7 @@ std::vector<double> Integrator::residualsNow() {
   return f;
 }
 
-void Integrator::keepPoint(bool alongside) {
+void Integrator::keepPoint(bool alongside, bool recorded) {
   // The delays' operands are noted by an evaluation at the point; a system
   // without delays needs none after the first.
   if (m_t == 0.0 || !m_delays->Empty()) {
@@ -109,7 +109,7 @@ void Integrator::keepPoint(bool alongside) {
     // initialisation's.
     m_delays->Record(m_t, alongside && m_t > 0.0);
   }
-  m_recording->Sample(m_t, alongside);
+  if (recorded) m_recording->Sample(m_t, alongside);
 }
 
 bool Integrator::Start() {
@@ -276,8 +276,9 @@ bool Integrator::restart(double tEnd, const std::vector<char>& before) {
   // The consistent point follows the one the switch was found at, at the
   // same time: the series show both sides of the switch.  A structure of
   // higher index has no such point (its first step makes the unknowns it
-  // leaves open consistent), and the values as they stand are not one.
-  if (m_ida->StartsConsistent()) keepPoint(true);
+  // leaves open consistent), and the values as they stand are not one: the
+  // delays alone take the other side of an input's step there.
+  keepPoint(true, m_ida->StartsConsistent());
   return true;
 }
 
@@ -303,7 +304,7 @@ bool Integrator::integrateIda(double tEnd) {
     if (!noteSwitch(now)) return false;
     m_restartDue = true;
   }
-  if (residualsNow() != m_startResiduals) m_restartDue = true;
+  if (residualsNow() != m_startResiduals || m_delays->OperandsChanged()) m_restartDue = true;
   if (tEnd - m_t <= eps) return true;
   if (m_restartDue && !restart(tEnd, m_switchedFrom.empty() ? before : m_switchedFrom)) return false;
   m_switchedFrom.clear();

@@ -146,7 +146,8 @@ class Integrator {
   std::string changedConditions(const std::vector<char>& now) const;
   // A point of the run: its delays' operands kept and its values recorded
   // (`alongside` one at the same time: the other side of a switch).
-  void keepPoint(bool alongside = false);
+  // The point to the delays' history and, if `recorded`, to the series.
+  void keepPoint(bool alongside = false, bool recorded = true);
   // The step system's residuals at the current values.
   std::vector<double> residualsNow();
 

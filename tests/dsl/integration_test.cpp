@@ -196,6 +196,40 @@ void ZQ_TDELAY::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TDELAY)
 VR_MODEL_EXPORTS(TDELAY)
 
+// A lag behind a delayed input: dX/dt = delay(U, TAU) - X, U given.
+class ZQ_TLAG : public ZQ_Frame<ZQ_TLAG, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TLAG(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TLAG\t2006.5"; }
+  ZQ_REALVARIABLE X, U, TAU;
+  template <class R_>
+  void members(R_& r) {
+    r(X, "X", nullptr);
+    r(U, "U", nullptr);
+    r(TAU, "TAU", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, X.SPEC(), ZQ_Initial);
+    a(2, X, 0.0);
+    a(3, U.SPEC(), ZQ_Fixed);
+    a(4, U, 0.0);
+    a(5, TAU.SPEC(), ZQ_Fixed);
+    a(6, TAU, 0.5);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TLAG::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("lag", X.DERIVATIVE() == delay(U, TAU) - X); });
+}
+VR_DEFINE_EQUATIONS(ZQ_TLAG)
+VR_MODEL_EXPORTS(TLAG)
+
 // The same ramp through the delay operator with the current-value rule:
 // Y = R at every time, however far the run has passed the span.
 class ZQ_TDELAYC : public ZQ_Frame<ZQ_TDELAYC, ZQ_GENERICMODEL> {
@@ -896,6 +930,26 @@ TEST(Delay, AnotherFlowsheetEvaluatedDuringARunStaysOutOfItsHistory) {
 }  // namespace
 
 namespace {
+
+// An input stepped between two calls that the equations read only
+// through a delay: their residuals do not show it yet, but the history
+// takes both sides of the step at the call's start, and the step reaches
+// the lag one span later, whole, at every tolerance.
+TEST(Delay, AnInputSteppedBetweenCallsArrivesOneSpanLater) {
+  for (const double relTol : {1e-6, 1e-10}) {
+    SCOPED_TRACE(relTol);
+    zek::Flowsheet fs;
+    auto* lag = vandor_test::AddModel<ZQ_TLAG>(fs, "TLAG", TLAGFactory, "L");
+    ASSERT_NE(lag, nullptr);
+    zek::Integrator run(fs, Tolerances(relTol, relTol / 100));
+    ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+    ASSERT_TRUE(fs.SetValue("L.U", KRValue(1.0)));
+    ASSERT_TRUE(run.IntegrateTo(3.0)) << run.Report().Summary();
+    // X = 1 - exp(-(t - 1.5)) from the arrival on; an arrival smeared over
+    // the first step after the input's change (0.2 h or so) misses by 3e-2.
+    EXPECT_NEAR(lag->X.v(), 1.0 - std::exp(-1.5), 100.0 * relTol) << run.Report().Summary();
+  }
+}
 
 TEST(Delay, TheCurrentValueRuleIgnoresTheHistory) {
   zek::Flowsheet fs;

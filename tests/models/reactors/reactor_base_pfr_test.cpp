@@ -341,6 +341,9 @@ TEST_P(ReactorBasePlugFlowEnthalpyRun, EnthalpyStepArrivesAfterTheResidenceTime)
   }
 }
 
+// Not at relTol 1e-10: there the run stops at the delayed step's arrival
+// (t 8.93 h), entering as a ramp too steep for the local error test ("no
+// step of at least 8.8e-15 succeeds: the local error stays too large").
 INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorBasePlugFlowEnthalpyRun, ::testing::Values(1e-4, 1e-6, 1e-8),
                          [](const ::testing::TestParamInfo<double>& i) {
                            return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));

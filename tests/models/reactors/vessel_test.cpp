@@ -928,6 +928,9 @@ TEST_P(ReactorVesselOverflowRun, FillingOnOverflows) {
   EXPECT_LT(s.get("VL"), v + 0.001 * (v - heel));
 }
 
+// Not at relTol 1e-10: there the run stops where the overflow starts
+// (t 7.05 h, "no step of at least 1.1e-14 succeeds: no solution of a
+// step's equations").
 INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorVesselOverflowRun, ::testing::Values(1e-4, 1e-6, 1e-8),
                          [](const ::testing::TestParamInfo<double>& i) {
                            return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
