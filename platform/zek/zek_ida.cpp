@@ -391,18 +391,29 @@ int IdaAdapter::Step(double tStop, double& reached) {
   const double floor = DBL_EPSILON * std::max(std::fabs(tn), std::fabs(tStop));
   IDASetMinStep(m_s->mem, std::max(m_set.minStep, floor));
   reached = tStop;
+  // What IDA says is about this step, not one before it.
+  m_lastError.clear();
   const int flag = IDASolve(m_s->mem, tStop, &reached, m_s->y, m_s->yp, IDA_ONE_STEP);
   if (flag < 0) {
     // Back to the last point IDA accepted, not the last iterate it tried.
+    // The failure's own message stands.
+    const std::string why = m_lastError;
     IDAGetCurrentTime(m_s->mem, &reached);
-    if (!At(reached)) return flag;
+    const bool back = At(reached);
+    m_lastError = why;
+    if (!back) return flag;
   }
   store(reached);
   return flag;
 }
 
 bool IdaAdapter::At(double t) {
-  if (IDAGetDky(m_s->mem, t, 0, m_s->y) != IDA_SUCCESS || IDAGetDky(m_s->mem, t, 1, m_s->yp) != IDA_SUCCESS)
+  // Before IDA's first step its history is the start alone: y, and y' as
+  // it was given.
+  int order = 0;
+  IDAGetLastOrder(m_s->mem, &order);
+  if (IDAGetDky(m_s->mem, t, 0, m_s->y) != IDA_SUCCESS ||
+      (order > 0 && IDAGetDky(m_s->mem, t, 1, m_s->yp) != IDA_SUCCESS))
     return false;
   store(t);
   return true;

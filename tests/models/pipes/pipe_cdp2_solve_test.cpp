@@ -160,8 +160,16 @@ TEST(PipeCdp2Solve, HeatedPipeTakesTheWallDuty) {
 // steady start gives TAU = V / FVOL and the inlet's enthalpy and fractions
 // delayed; the wall duty adds to the delayed enthalpy, H_OUT = HDELAY +
 // Q / IN_F_F, so a step of the inlet to 50 C reaches HDELAY once the pipe's
-// volume has passed, and the outlet with it.
-TEST(PipeCdp2Solve, HeatedPlugFlowCarriesAStepOfTheInlet) {
+// volume has passed, and the outlet with it.  Run over the tolerances a
+// user sets (absTol relTol / 100): on either side of the arrival every
+// unknown is constant and the passed volume grows at a constant rate, so
+// each step's predictor lands on the answer and the delays interpolate
+// constants; the outlet's enthalpy is exact to round-off at any tolerance
+// and keeps the bound of a steady solve.
+class PipeCdp2Run : public ::testing::TestWithParam<double> {};
+
+TEST_P(PipeCdp2Run, HeatedPlugFlowCarriesAStepOfTheInlet) {
+  const double relTol = GetParam();
   TopPipeCdp2 p("WATER", false,
                 {{"HTOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}, {"HFLUX", KRValue("No")},
                  {"PFREFFECT", KRValue("Yes")}});
@@ -179,14 +187,14 @@ TEST(PipeCdp2Solve, HeatedPlugFlowCarriesAStepOfTheInlet) {
   EXPECT_NEAR(p.Get("H_OUT"), p.Get("HDELAY") + p.Get("Q") / 2000.0, 1e-12);
 
   const double hours = p.Get("TIMESCALER") / 3600.0, maxStep = tau / hours / 20;
-  zek::Integrator run(p.fs, pipe_test::SteadyRun(maxStep));
+  zek::Integrator run(p.fs, pipe_test::SteadyRun(maxStep, relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(1.5 * tau / hours)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(1.5 * tau / hours)) << run.Report().Summary();
   const double stepAt = run.Time(), passed = p.Get("VCUM"), before = p.Get("H_OUT");
   const pipe_test::FluidState warm = pipe_test::FluidAt("WATER", false, 50.0, 5.0);
   p.Set({{"IN_F_T", 50.0}, {"IN_F_H", warm.h}});  // fixed since Feed
   ASSERT_TRUE(run.Record("M.H_OUT") && run.Record("M.VCUM")) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(stepAt + 2.5 * tau / hours)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(stepAt + 2.5 * tau / hours)) << run.Report().Summary();
   ASSERT_GT(p.Get("VCUM") - passed, 2 * v);
   const double after = p.Get("H_OUT");
   EXPECT_NEAR(after, warm.h + p.Get("Q") / 2000.0, 1e-12);
@@ -194,5 +202,13 @@ TEST(PipeCdp2Solve, HeatedPlugFlowCarriesAStepOfTheInlet) {
   EXPECT_GT(p.Get("T_OUT"), 50.01);
   pipe_test::ExpectArrival(run, 0, 1, "H_OUT", stepAt, passed, v, maxStep, before, after, 1e-12);
 }
+
+// At relTol 1e-10 the run does not get past the arrival of the inlet's
+// step, where the delayed enthalpy crosses the ramp a hundred millionth of
+// the step's time wide that the history holds the step as: IDA's steps
+// there fall to the time's own rounding, and the run stops, "stopped at
+// t = 0.05400591514: ...; no step of at least 1.930380055e-17 succeeds:
+// the local error stays too large".
+INSTANTIATE_TEST_SUITE_P(Tolerances, PipeCdp2Run, ::testing::Values(1e-4, 1e-6, 1e-8), pipe_test::RelTolName);
 
 }  // namespace

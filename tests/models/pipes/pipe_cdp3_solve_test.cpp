@@ -6,6 +6,7 @@
 // the forward direction; and the plug-flow delay in runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -112,7 +113,7 @@ class PipeCdp3Solve : public ::testing::Test {
     ASSERT_TRUE(run.Record("H.P.VCUM")) << run.Report().message;
     recorded += 2;
     while (get("P.VCUM") - passed < 2 * v)
-      ASSERT_TRUE(run.IntegrateTo(run.Time() + get("P.TAU") / hours)) << run.Report().message;
+      ASSERT_TRUE(run.IntegrateTo(run.Time() + get("P.TAU") / hours)) << run.Report().Summary();
     pipe_test::ExpectArrival(run, k, k + 1, path, stepAt, passed, v, maxStep, before, after, tolerance);
   }
   zek::Flowsheet& fs() { return *sheet; }
@@ -332,12 +333,30 @@ TEST_F(PipeCdp3Solve, WaterDropsAsInTheTwinWithoutPorts) {
 
 namespace {
 
+// The plug-flow runs over the tolerances a user sets (absTol relTol /
+// 100).  Between the inputs' changes every unknown of these runs is
+// constant and the passed volume VCUM, the only state, grows at a constant
+// rate: each step's predictor lands on the answer, and the delays
+// interpolate a history of constants and of a line, so the residence
+// time, the passed volume and the delayed values are exact to round-off
+// at any tolerance, and keep the bounds of a steady solve.  The outlet's
+// temperature is the package's inversion of the outlet's enthalpy, solved
+// by the steps' Newton iterations: within 10 relTol of its value, or 1e-6
+// K where that is looser (at relTol 1e-4 0.05 K: an outlet off the
+// package's temperature of its enthalpy by a five-hundredth of the
+// inlet's 25 K step still fails).
+class PipeCdp3Run : public PipeCdp3Solve, public ::testing::WithParamInterface<double> {
+ protected:
+  static double TemperatureBound(double t) { return std::max(1e-6, 10.0 * GetParam() * t); }
+};
+
 // The plug-flow delay on water at 2000 kmol/h: the steady start gives the
 // residence time V / FVOL and no passed volume; a run keeps it, passes the
 // volume FVOL t, holds the start flow across the switch at EPS hours; at
 // twice the flow the residence time halves; and a step of the inlet to
 // 50 C reaches the outlet once the pipe's volume has passed.
-TEST_F(PipeCdp3Solve, PlugFlowDelayInARun) {
+TEST_P(PipeCdp3Run, PlugFlowDelayInARun) {
+  const double relTol = GetParam();
   ASSERT_NO_FATAL_FAILURE(build({{"P.PFREFFECT", KRValue("Yes")}}));
   ASSERT_NO_FATAL_FAILURE(feedAt(2000.0));
   const double fvol = 2000.0 / feed.rho, v = kArea * kLength, tau = v / fvol;
@@ -350,11 +369,11 @@ TEST_F(PipeCdp3Solve, PlugFlowDelayInARun) {
 
   const double hours = get("P.TIMESCALER") / 3600.0;  // hours per model time unit
   const double maxStep = tau / hours / 20;
-  zek::Integrator run(fs(), pipe_test::SteadyRun(maxStep));
+  zek::Integrator run(fs(), pipe_test::SteadyRun(maxStep, relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   // Past the switch at EPS hours and past one residence time.
   const double t1 = 3 * tau / hours;
-  ASSERT_TRUE(run.IntegrateTo(t1)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(t1)) << run.Report().Summary();
   EXPECT_NEAR(get("P.VCUM"), fvol * t1 * hours, 1e-6 * fvol * t1 * hours);
   EXPECT_NEAR(get("P.FVOL0"), fvol, 1e-9 * fvol);
   EXPECT_NEAR(get("P.TAU"), tau, 1e-6 * tau);
@@ -362,7 +381,7 @@ TEST_F(PipeCdp3Solve, PlugFlowDelayInARun) {
   // Twice the flow: after one passage at it the residence time is half.
   set({{"IN_F.F", 4000.0}});  // fixed since feedAt
   const double t2 = t1 + 1.5 * tau / hours;
-  ASSERT_TRUE(run.IntegrateTo(t2)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(t2)) << run.Report().Summary();
   EXPECT_NEAR(get("P.FVOL"), 2 * fvol, 1e-9 * fvol);
   EXPECT_NEAR(get("P.TAU"), tau / 2, 1e-6 * tau);
   // A step of the inlet to 50 C: without duty H_OUT = HDELAY, the old
@@ -371,17 +390,14 @@ TEST_F(PipeCdp3Solve, PlugFlowDelayInARun) {
   set({{"IN_F.T", 50.0}, {"IN_F.H", warm.h}});  // fixed since feedAt
   ASSERT_NO_FATAL_FAILURE(expectArrival(run, maxStep, "P.H_OUT", feed.h, warm.h, 1e-9));
   EXPECT_NEAR(get("P.H_IN"), warm.h, 1e-12);
-  EXPECT_NEAR(get("P.T_OUT"), 50.0, 1e-6);
+  EXPECT_NEAR(get("P.T_OUT"), 50.0, TemperatureBound(50.0));
 }
-
-}  // namespace
-
-namespace {
 
 // Water with methanol at 2000 kmol/h, stepped from 10 % to 30 % methanol at
 // the inlet's temperature: the outlet composition and enthalpy keep the old
 // mixture's until it has passed the pipe and have the new one's after.
-TEST_F(PipeCdp3Solve, PlugFlowCarriesAStepInComposition) {
+TEST_P(PipeCdp3Run, PlugFlowCarriesAStepInComposition) {
+  const double relTol = GetParam();
   ASSERT_NO_FATAL_FAILURE(build({{"P.PFREFFECT", KRValue("Yes")}}, false, "WATER\"METHANOL\""));
   const std::vector<const char*> names = {"WATER", "METHANOL"};
   feed = LiquidAt(kT, kP, names, {0.9, 0.1});
@@ -395,27 +411,42 @@ TEST_F(PipeCdp3Solve, PlugFlowCarriesAStepInComposition) {
   EXPECT_NEAR(get("P.ZDELAY(\"METHANOL\")"), 0.1, 1e-12);
 
   const double hours = get("P.TIMESCALER") / 3600.0, maxStep = tau / hours / 20;
-  zek::Integrator run(fs(), pipe_test::SteadyRun(maxStep));
+  zek::Integrator run(fs(), pipe_test::SteadyRun(maxStep, relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(1.5 * tau / hours)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(1.5 * tau / hours)) << run.Report().Summary();
   const Water richer = LiquidAt(kT, kP, names, {0.7, 0.3});
   set({{"IN_F.Z(\"WATER\")", 0.7}, {"IN_F.Z(\"METHANOL\")", 0.3}, {"IN_F.H", richer.h}});
   ASSERT_NO_FATAL_FAILURE(expectArrival(run, maxStep, "P.Z_OUT(\"METHANOL\")", 0.1, 0.3, 1e-9));
   EXPECT_NEAR(get("OUT_P.Z(\"WATER\")"), 0.7, 1e-9);
   EXPECT_NEAR(get("P.H_OUT"), richer.h, 1e-9);
-  EXPECT_NEAR(get("P.T_OUT"), kT, 1e-6);
+  EXPECT_NEAR(get("P.T_OUT"), kT, TemperatureBound(kT));
   // The lighter liquid passes faster: its residence time is shorter.
   EXPECT_NEAR(get("P.TAU"), kArea * kLength * richer.rho / 2000.0, 1e-6 * tau);
   EXPECT_LT(get("P.TAU"), 0.9 * tau);
 }
+
+// At relTol 1e-10 neither run gets past the arrival of the inlet's step,
+// where the delayed values cross the ramp a hundred millionth of the
+// step's time wide that the history holds the step as: IDA's steps there
+// fall to the time's own rounding, and the run stops, "stopped at
+// t = 0.1085060097: ...; no step of at least 2.412975069e-17 succeeds:
+// the local error stays too large" (with methanol at t = 0.04475848374).
+INSTANTIATE_TEST_SUITE_P(Tolerances, PipeCdp3Run, ::testing::Values(1e-4, 1e-6, 1e-8), pipe_test::RelTolName);
+
+// The run without flow has no step to carry through the delay: it runs at
+// every tolerance.
+class PipeCdp3RunWithoutFlow : public PipeCdp3Solve, public ::testing::WithParamInterface<double> {};
 
 // No flow, from a steady start: a flow below EPS (raised to 0.01 m3/h so
 // that the run passes V / EPS) is none to the delay, whose residence time
 // is then V / EPS; it stays so while the elapsed time is short of it and
 // after, the pipe then passing EPS per hour.  (Exactly no flow leaves the
 // friction factor, 64 / Re, above its upper bound, so the drop finds no
-// solution there.)
-TEST_F(PipeCdp3Solve, PlugFlowWithoutFlow) {
+// solution there.)  The switch is located where the elapsed time, the
+// clock's own, reaches the constant V / EPS: to IDA's root finding, at any
+// tolerance.
+TEST_P(PipeCdp3RunWithoutFlow, PlugFlowWithoutFlow) {
+  const double relTol = GetParam();
   ASSERT_NO_FATAL_FAILURE(build({{"P.PFREFFECT", KRValue("Yes")}}));
   ASSERT_TRUE(fs().SetValue("EPS", KRValue(0.01))) << fs().Error();
   ASSERT_NO_FATAL_FAILURE(feedAt(0.005 * feed.rho));
@@ -425,10 +456,10 @@ TEST_F(PipeCdp3Solve, PlugFlowWithoutFlow) {
   EXPECT_NEAR(get("P.TAU"), tau, 1e-9 * tau);
   EXPECT_EQ(get("P.VCUM"), 0.0);
   const double hours = get("P.TIMESCALER") / 3600.0;
-  zek::Integrator run(fs(), pipe_test::SteadyRun(tau / hours / 20));
+  zek::Integrator run(fs(), pipe_test::SteadyRun(tau / hours / 20, relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.Record("H.P.TAU"));
-  ASSERT_TRUE(run.IntegrateTo(2 * tau / hours)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(2 * tau / hours)) << run.Report().Summary();
   for (size_t i = 0; i < run.Times().size(); ++i)
     EXPECT_NEAR(run.Series(0)[i], tau, 1e-6 * tau) << "at " << run.Times()[i] * hours << " h";
   // The elapsed time passed the residence time within the run.
@@ -438,5 +469,8 @@ TEST_F(PipeCdp3Solve, PlugFlowWithoutFlow) {
   EXPECT_NEAR(get("P.FVOL0"), 0.01, 1e-12);
   EXPECT_NEAR(get("P.HDELAY"), feed.h, 1e-12);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, PipeCdp3RunWithoutFlow, ::testing::ValuesIn(pipe_test::kRunTolerances),
+                         pipe_test::RelTolName);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/zek/zek_library.h"
 #include "tests/models/pipes/pipe_cdp2_top.h"
 #include "tests/models/pipes/pipe_cdp3_holder.h"
+#include "tests/models/pipes/plug_flow_run.h"
 #include "tests/routines/routine_call.h"
 
 namespace {
@@ -197,9 +198,14 @@ TEST(PipeCdpPolymerRun, SolvedThroughPipeCdp3) {
 // With the plug-flow delay a step of the inlet attributes reaches the
 // outlet one residence time TAU later; the inlet side follows at once.
 // `p` is a pipe set up with PFREFFECT "Yes" and the polymer feed, `h` the
-// feed's enthalpy and `rho` near its molar density.
+// feed's enthalpy and `rho` near its molar density; the run at `relTol`
+// (absTol relTol / 100).  Away from the arrival every unknown is constant
+// and the passed volume grows at a constant rate, so each step's predictor
+// lands on the answer and the delays interpolate constants: the attributes
+// and the residence time are exact to round-off at any tolerance and keep
+// the bounds of a steady solve.
 template <class Pipe>
-void AttributeStepArrivesOneResidenceTimeLater(Pipe& p, double h, double rho) {
+void AttributeStepArrivesOneResidenceTimeLater(Pipe& p, double h, double rho, double relTol) {
   const double fvol = kFlow / rho;
   p.Set({{"FVOL_ABS", fvol}, {"FVOL0", fvol}, {"TAU", p.Get("V") / fvol}, {"HDELAY", h},
          {"ZMOMDELAY", 0.03}, {"SMOMDELAY", 0.8}, {"SFLOWDELAY(ETH-SEG)", 0.3},
@@ -211,13 +217,10 @@ void AttributeStepArrivesOneResidenceTimeLater(Pipe& p, double h, double rho) {
 
   const double hours = p.Get("TIMESCALER") / 3600.0;  // hours per model time unit
   const double span = tau / hours;                   // TAU in model time units
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  o.maxStep = span / 40;
-  zek::Integrator run(p.fs, o);
+  zek::Integrator run(p.fs, pipe_test::SteadyRun(span / 40, relTol));
   ASSERT_TRUE(run.Start()) << run.Report().message;
   const double t0 = 2 * span;
-  ASSERT_TRUE(run.IntegrateTo(t0)) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(t0)) << run.Report().Summary();
   EXPECT_NEAR(p.Get("TAU"), tau, 1e-6 * tau);
   p.Set({{"IN_F_ZMOMC", 0.05}, {"IN_F_SMOMC", 1.2}, {"IN_F_SFLOWC(ETH-SEG)", 0.4}});  // fixed
   // Before one TAU the outlet keeps the old attributes, after it the new.
@@ -226,7 +229,7 @@ void AttributeStepArrivesOneResidenceTimeLater(Pipe& p, double h, double rho) {
   };
   for (const Outlet& o : {Outlet{0.8, 0.03, 0.8, 0.3}, Outlet{1.2, 0.05, 1.2, 0.4}}) {
     SCOPED_TRACE(o.after);
-    ASSERT_TRUE(run.IntegrateTo(t0 + o.after * span)) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(t0 + o.after * span)) << run.Report().Summary();
     EXPECT_NEAR(p.Get("ZMOMC_IN"), 0.05, 1e-12);
     EXPECT_NEAR(p.Get("ZMOMC_OUT"), o.zmom, 1e-9);
     EXPECT_NEAR(p.Get("SMOMC_OUT"), o.smom, 1e-9);
@@ -236,16 +239,30 @@ void AttributeStepArrivesOneResidenceTimeLater(Pipe& p, double h, double rho) {
   }
 }
 
-TEST(PipeCdpPolymerRun, AttributeStepThroughPipeCdp2) {
+class PipeCdpPolymerAttributeStep : public ::testing::TestWithParam<double> {};
+
+TEST_P(PipeCdpPolymerAttributeStep, ThroughPipeCdp2) {
   PolymerPipe p({{"PFREFFECT", KRValue("Yes")}});
   p.PolymerFeed();
-  AttributeStepArrivesOneResidenceTimeLater(p, p.inlet.h, p.inlet.rho);
+  AttributeStepArrivesOneResidenceTimeLater(p, p.inlet.h, p.inlet.rho, GetParam());
 }
 
-TEST(PipeCdpPolymerRun, AttributeStepThroughPipeCdp3) {
+TEST_P(PipeCdpPolymerAttributeStep, ThroughPipeCdp3) {
   HeldPolymerPipe p({{"PFREFFECT", KRValue("Yes")}});
-  AttributeStepArrivesOneResidenceTimeLater(p, p.h, p.water.rho);
+  AttributeStepArrivesOneResidenceTimeLater(p, p.h, p.water.rho, GetParam());
 }
+
+// Neither pipe's run gets past the attributes' arrival at t = 0.06471 at
+// relTol 1e-8 or 1e-10, where the delayed attributes (steps of a third to
+// two thirds of their values) cross the ramp a hundred millionth of the
+// step's time wide that the history holds the step as.  At 1e-8 the run
+// stops there with "no step of at least 2.057006234e-09 succeeds: no
+// solution of a step's equations" (the corrector's convergence failing
+// repeatedly); at 1e-10 IDA's steps fall to the time's own rounding, "no
+// step of at least 1.532589074e-17 succeeds: the local error stays too
+// large".
+INSTANTIATE_TEST_SUITE_P(Tolerances, PipeCdpPolymerAttributeStep, ::testing::Values(1e-4, 1e-6),
+                         pipe_test::RelTolName);
 
 // Inputs the block leaves unsolvable, built as they come and named by the
 // host: two polymers give the polymer's surface tension and mass fraction

@@ -5,8 +5,11 @@
 // what the host reports when the system cannot be solved as posed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/pipes/pipe_points.h"
+#include "tests/models/pipes/plug_flow_run.h"
 #include "tests/platform/property_test_support.h"
 
 namespace {
@@ -183,29 +187,71 @@ TEST_F(PipeCdpWater, WallHeatSetsTheOutletTemperature) {
 // Started from given values and integrated for half an hour: the clock
 // reads 0.5, the cumulative volume grows by FVOL/2, and the residence
 // time TAU - MTIME stays V/FVOL; backward Euler and the variable step
-// alike.
-TEST_F(PipeCdpWater, IntegratedHalfAnHour) {
-  for (const auto method : {zek::IntegrationOptions::Method::FixedEuler,
-                            zek::IntegrationOptions::Method::Bdf}) {
-    SCOPED_TRACE(method == zek::IntegrationOptions::Method::Bdf ? "variable step" : "fixed step");
-    PipeSheet s({"WATER"}, Heat("Liquid-Only", "Adiabatic"));
-    ASSERT_NO_FATAL_FAILURE(Build(s));
-    ASSERT_NO_FATAL_FAILURE(s.Set("VCULM", KRValue(3.0)));
-    zek::IntegrationOptions o;
-    o.method = method;
-    o.step = 0.05;
-    zek::Integrator run(s.fs, o);
-    ASSERT_TRUE(s.StartRun(run).ok);
-    const double fvol = s.Get("FVOL"), residence = s.Get("TAU") - s.Get("MTIME");
-    EXPECT_NEAR(residence, s.Get("V") / fvol, 1e-12);
-    ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().message;
-    EXPECT_NEAR(s.Get("MTIME"), 0.5, 1e-9);
-    EXPECT_NEAR(s.Get("VCULM"), 3.0 + 0.5 * fvol, 1e-7 * fvol);
-    EXPECT_NEAR(s.Get("TAU") - s.Get("MTIME"), residence, 1e-9);
-    EXPECT_NEAR(s.Get("VCULM_OLD"), s.Get("VCULM"), 1e-9);
-    EXPECT_NEAR(s.Get("FVOL0"), fvol, 1e-9);
-  }
+// alike.  The clock and the volume grow at constant rates, which backward
+// Euler and every order of the variable step follow exactly (the steps'
+// predictor lands on the line and the linear equations leave no
+// residual), so the bounds are those of round-off at any tolerance (the
+// variable step counts the end reached within 1e-12 of it).
+void IntegrateHalfAnHour(PipeCdpWater& f, const zek::IntegrationOptions& o) {
+  PipeSheet s({"WATER"}, Heat("Liquid-Only", "Adiabatic"));
+  ASSERT_NO_FATAL_FAILURE(f.Build(s));
+  ASSERT_NO_FATAL_FAILURE(s.Set("VCULM", KRValue(3.0)));
+  zek::Integrator run(s.fs, o);
+  ASSERT_TRUE(s.StartRun(run).ok);
+  const double fvol = s.Get("FVOL"), residence = s.Get("TAU") - s.Get("MTIME");
+  EXPECT_NEAR(residence, s.Get("V") / fvol, 1e-12);
+  ASSERT_TRUE(run.IntegrateTo(0.5)) << run.Report().Summary();
+  EXPECT_NEAR(s.Get("MTIME"), 0.5, 1e-9);
+  EXPECT_NEAR(s.Get("VCULM"), 3.0 + 0.5 * fvol, 1e-7 * fvol);
+  EXPECT_NEAR(s.Get("TAU") - s.Get("MTIME"), residence, 1e-9);
+  EXPECT_NEAR(s.Get("VCULM_OLD"), s.Get("VCULM"), 1e-9);
+  EXPECT_NEAR(s.Get("FVOL0"), fvol, 1e-9);
 }
+
+TEST_F(PipeCdpWater, IntegratedHalfAnHourByBackwardEuler) {
+  zek::IntegrationOptions o;
+  o.method = zek::IntegrationOptions::Method::FixedEuler;
+  o.step = 0.05;
+  IntegrateHalfAnHour(*this, o);
+}
+
+// The variable step over the tolerances a user sets (absTol relTol / 100),
+// from a first step of 0.05 h, the fixed step's, and from IDA's own.
+struct HalfAnHourCase {
+  double relTol, firstStep;  // firstStep 0: IDA's choice
+};
+void PrintTo(const HalfAnHourCase& c, std::ostream* os) {
+  *os << "relTol " << c.relTol << ", first step " << c.firstStep;
+}
+
+class PipeCdpWaterRun : public PipeCdpWater, public ::testing::WithParamInterface<HalfAnHourCase> {};
+
+TEST_P(PipeCdpWaterRun, IntegratedHalfAnHour) {
+  zek::IntegrationOptions o = pipe_test::RunAt(GetParam().relTol);
+  o.step = GetParam().firstStep;
+  IntegrateHalfAnHour(*this, o);
+}
+
+// From the first step of 0.05 h the run at relTol 1e-8 and 1e-10 stops at
+// t = 0: "stopped at t = 0: 0 steps, 10 rejected, 16 Jacobian
+// evaluations, 11 factorisations, 4 refactorisations, 2 states, 114
+// unknowns; no step of at least 1.907348633e-07 succeeds: the local error
+// stays too large", the error test failing while the step falls 2^18-fold,
+// on a solution that is linear in time (likewise from 0.01 h at 1e-8 and
+// from 0.001 h at 1e-10).  From IDA's own first step every tolerance runs.
+std::vector<HalfAnHourCase> HalfAnHourCases() {
+  std::vector<HalfAnHourCase> out = {{1e-4, 0.05}, {1e-6, 0.05}};
+  for (double relTol : pipe_test::kRunTolerances) out.push_back({relTol, 0.0});
+  return out;
+}
+INSTANTIATE_TEST_SUITE_P(Tolerances, PipeCdpWaterRun, ::testing::ValuesIn(HalfAnHourCases()),
+                         [](const ::testing::TestParamInfo<HalfAnHourCase>& i) {
+                           char step[32];
+                           std::snprintf(step, sizeof step, "_firstStep_%g", i.param.firstStep);
+                           std::string s = i.param.firstStep > 0.0 ? step : "_idaFirstStep";
+                           std::replace(s.begin(), s.end(), '.', 'p');
+                           return pipe_test::RelTolName({i.param.relTol, i.index}) + s;
+                         });
 
 // Nitrogen at 10 bar and 30 C as an ideal gas: each end's molar density is
 // P/(R T) at its own pressure, each point's frictional drop Darcy-Weisbach

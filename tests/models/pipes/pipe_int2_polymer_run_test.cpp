@@ -11,6 +11,7 @@
 #include "platform/zek/zek_integrator.h"
 #include "tests/support/flood_test_support.h"
 #include "tests/models/pipes/pipe_int2_holder.h"
+#include "tests/models/pipes/plug_flow_run.h"
 
 namespace {
 
@@ -77,7 +78,21 @@ double TanksInSeries(int k, double x) {
 // moment doubles: each element is a stirred tank whose attribute holdup is
 // both components' mass, passed on by both components' mass flow, so the
 // interior points follow four equal tanks in series.
-TEST(PipeInt2PolymerRun, TwoPolymerComponentsCarryOneSetOfAttributes) {
+//
+// Run over the tolerances a user sets (absTol relTol / 100).  Each tank's
+// attribute, 0.002 on a scale of 1, is held to relTol of its value and
+// absTol of its scale, some 6 relTol of kZmom; the four tanks pass their
+// errors on in series, and the runs end 8 to 9 times relTol off the
+// closed form from relTol 1e-4 to 1e-8.  At 1e-10 and at 1e-11 alike they
+// end some 1e-8 of kZmom off: that much the closed form and the model part
+// by whatever the tolerance.  The bound, 100 relTol of kZmom and 5e-8 of
+// it, still fails a time constant 2 % off at relTol 1e-4 (0.03 % at
+// 1e-6), as when one polymer component's mass is left out of the holdup
+// or the flow that passes it on.
+class PipeInt2PolymerRun : public ::testing::TestWithParam<double> {};
+
+TEST_P(PipeInt2PolymerRun, TwoPolymerComponentsCarryOneSetOfAttributes) {
+  const double relTol = GetParam();
   PolymerPipe p("BENZENE\"PE\"CAT\"", "PE\"CAT\"");
   ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(
       p.fs, Feed({{"IN_F_F", 1000.0}, {"IN_F_Z(BENZENE)", 0.97}, {"IN_F_Z(PE)", 0.02},
@@ -110,9 +125,7 @@ TEST(PipeInt2PolymerRun, TwoPolymerComponentsCarryOneSetOfAttributes) {
   for (int i = 2; i <= 4; ++i) ASSERT_NEAR(held(i), held(1), 1e-9 * held(1)) << i;
   for (int i = 0; i <= 5; ++i) ASSERT_NEAR(m.F_(i).v(), flow, 1e-9 * flow) << i;
 
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  zek::Integrator run(p.fs, o);
+  zek::Integrator run(p.fs, pipe_test::SteadyRun(HUGE_VAL, relTol));
   for (int i = 1; i <= 4; ++i)
     ASSERT_TRUE(run.Record("M.ZMOMC_(" + std::to_string(i) + ")")) << run.Report().message;
   ASSERT_TRUE(run.Record("M.OUT_P_ZMOMC")) << run.Report().message;
@@ -123,12 +136,16 @@ TEST(PipeInt2PolymerRun, TwoPolymerComponentsCarryOneSetOfAttributes) {
   ASSERT_GT(t.size(), 20u);
   for (size_t s = 0; s < t.size(); ++s)
     for (int i = 1; i <= 4; ++i)
-      ASSERT_NEAR(run.Series(i - 1)[s], kZmom * (1.0 + TanksInSeries(i, t[s] / tau)), 1e-3 * kZmom)
+      ASSERT_NEAR(run.Series(i - 1)[s], kZmom * (1.0 + TanksInSeries(i, t[s] / tau)),
+                  (100.0 * relTol + 5e-8) * kZmom)
           << "tank " << i << " at t/tau " << t[s] / tau;
   // The outlet takes the last tank's.
   EXPECT_NEAR(run.Series(4).back(), run.Series(3).back(), 1e-12);
   EXPECT_GT(run.Series(3).back(), 1.9 * kZmom);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, PipeInt2PolymerRun, ::testing::ValuesIn(pipe_test::kRunTolerances),
+                         pipe_test::RelTolName);
 
 // One polymer through a flow reversal, carried by nitrogen (1 % of the
 // moles) as in the pipe's own reversal run: driven from 5 bar to 4 bar
@@ -141,7 +158,17 @@ TEST(PipeInt2PolymerRun, TwoPolymerComponentsCarryOneSetOfAttributes) {
 // carries the last element's (nothing gives those of a polymer flowing in
 // there), so the last element keeps what it held when the flow turned and
 // every other one comes to that value, not to the inlet's.
-TEST(PipeInt2PolymerRun, OnePolymerThroughAFlowReversal) {
+//
+// Run over the tolerances a user sets (absTol relTol / 100), with the
+// bounds of a steady solve: once the flow has turned nothing with another
+// value flows into the last element, whose attribute then has no rate and
+// stays as it is, and what the others still differ from it by decays with
+// them over the 0.2 h after the ramp, to 1e-14 of kZmom at every
+// tolerance; the rest are ties of one point to another.
+class PipeInt2PolymerReversal : public ::testing::TestWithParam<double> {};
+
+TEST_P(PipeInt2PolymerReversal, OnePolymerThroughAFlowReversal) {
+  const double relTol = GetParam();
   PolymerPipe p("N2\"PE\"", "PE\"",
                 {{"VALIDPHASES", KRValue("Vapor-Only")},
                  {"GLOBALRFLOW", KRValue(true)},
@@ -170,9 +197,7 @@ TEST(PipeInt2PolymerRun, OnePolymerThroughAFlowReversal) {
   ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(p.fs, {{"IN_F_H", h}, {"OUT_P_HREV", h}}));
   ASSERT_NO_FATAL_FAILURE(p.Build());
 
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  zek::Integrator run(p.fs, o);
+  zek::Integrator run(p.fs, pipe_test::SteadyRun(HUGE_VAL, relTol));
   for (int i = 1; i <= 4; ++i)
     ASSERT_TRUE(run.Record("M.ZMOMC_(" + std::to_string(i) + ")")) << run.Report().message;
   ASSERT_TRUE(run.Start()) << run.Report().message;
@@ -211,3 +236,11 @@ TEST(PipeInt2PolymerRun, OnePolymerThroughAFlowReversal) {
   EXPECT_NEAR(m.OUT_P_ZMOMC.v(), turned, 1e-6 * kZmom);
   EXPECT_NEAR(m.ZMOMC_(5).v(), m.ZMOMC_(4).v(), 1e-12);
 }
+
+// At relTol 1e-10 the run stops where the flow turns, as the pipe's own
+// reversal run does there: "stopped at t = 0.2000793977: 36227 steps, 541
+// rejected, ...; no step of at least 4.662936703e-17 succeeds: no solution
+// of a step's equations" (the corrector's convergence failing
+// repeatedly).
+INSTANTIATE_TEST_SUITE_P(Tolerances, PipeInt2PolymerReversal, ::testing::Values(1e-4, 1e-6, 1e-8),
+                         pipe_test::RelTolName);

@@ -15,6 +15,7 @@
 #include "tests/conformance/conformance.h"
 #include "tests/support/model_sheet.h"
 #include "tests/models/pipes/pipe_points.h"
+#include "tests/models/pipes/plug_flow_run.h"
 #include "tests/platform/property_test_support.h"
 #include "tests/support/message_log.h"
 
@@ -524,9 +525,25 @@ TEST(PipeIntSolve, SteadyLiquidWaterByHand) {
 // through 10 m of a 0.5 m pipe: the pressure changes by less than 1e-6,
 // and T, P and the holdup M_(1) = P DV / (R T) stay put.  After a step in
 // the feed's composition the element's follows
-// z_new + (z_0 - z_new) exp(-F t / M), within 1e-4 (the variable step at
-// its default local tolerance of 1e-6 ends some 2e-5 off).
-TEST(PipeIntSolve, OneElementIsAMixedTank) {
+// z_new + (z_0 - z_new) exp(-F t / M).
+//
+// Run over the tolerances a user sets (absTol relTol / 100), from a first
+// step of a hundredth of the time constant.  The composition is the run's
+// own integration of the tank's balance over some 25 to 50 steps, each
+// within relTol of it: it ends 8 relTol (at 1e-4) to 16 relTol (at 1e-6)
+// off the closed form, and the bound is 100 relTol, which still fails a
+// time constant 0.1 % off at relTol 1e-6 (10 % at 1e-4).  P and M move by
+// some 2e-7 of their values and T by 5e-7 K at every tolerance (the gas's
+// molar weight changes its friction and so the pressure); they keep their
+// bounds of 1e-6 (of P and M, and in K), or 10 relTol of their values
+// where that is looser, the run's tolerance on them, which an outflow off
+// by a thousandth of the flow or an energy balance off by a thousandth of
+// the enthalpy passing still fails.  The outlet point takes the element's
+// composition by a linear tie, exact after any Newton correction.
+class PipeIntMixedTank : public ::testing::TestWithParam<double> {};
+
+TEST_P(PipeIntMixedTank, OneElementIsAMixedTank) {
+  const double relTol = GetParam();
   const std::vector<const char*> names = {"PROPANE", "N-BUTANE"};
   const double t = 25.0, p = 1.0, length = 10.0, diam = 0.5, r = 0.0831446261815324;
   const double area = 3.141593 / 4 * diam * diam, dv = area * length, rho = p / (r * (t + 273.15));
@@ -543,7 +560,7 @@ TEST(PipeIntSolve, OneElementIsAMixedTank) {
   s.Feed(flow, t, p, h0, z0);
   ASSERT_NO_FATAL_FAILURE(s.Fix("P_DROPIN", 0.0));  // IN_F's pressure is the inlet point's
   s.Start(flow, t, p, h0, rho, 47.0, area, dv, 3e4, z0);
-  zek::IntegrationOptions o;
+  zek::IntegrationOptions o = pipe_test::RunAt(relTol);
   o.step = 0.01 * hold / flow;
   zek::Integrator run(s.fs, o);
   ASSERT_TRUE(run.Start()) << run.Report().message;
@@ -553,18 +570,25 @@ TEST(PipeIntSolve, OneElementIsAMixedTank) {
   ASSERT_NO_FATAL_FAILURE(s.Fix("IN_F.Z(\"PROPANE\")", z1[0]));
   ASSERT_NO_FATAL_FAILURE(s.Fix("IN_F.Z(\"N-BUTANE\")", z1[1]));
   ASSERT_NO_FATAL_FAILURE(s.Fix("IN_F.H", gasEnthalpy(z1)));
-  const double tau = hold / flow;
+  const double tau = hold / flow, still = std::max(1e-6, 10.0 * relTol);  // of P and M
   for (double time : {0.3, 1.0, 2.5}) {
     SCOPED_TRACE(time);
-    ASSERT_TRUE(run.IntegrateTo(time * tau)) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(time * tau)) << run.Report().Summary();
     const double want = z1[0] + (z0[0] - z1[0]) * std::exp(-time);
-    EXPECT_NEAR(s.Get("Z_(1,\"PROPANE\")"), want, 1e-4);
+    EXPECT_NEAR(s.Get("Z_(1,\"PROPANE\")"), want, 100.0 * relTol);
     EXPECT_NEAR(s.Get("Z_(2,\"PROPANE\")"), s.Get("Z_(1,\"PROPANE\")"), 1e-12);
-    EXPECT_NEAR(s.Get("T_(1)"), t, 1e-6);
-    EXPECT_NEAR(s.Get("P_(1)"), p, 1e-6 * p);
-    EXPECT_NEAR(s.Get("M_(1)"), hold, 1e-6 * hold);
+    EXPECT_NEAR(s.Get("T_(1)"), t, std::max(1e-6, 10.0 * relTol * t));
+    EXPECT_NEAR(s.Get("P_(1)"), p, still * p);
+    EXPECT_NEAR(s.Get("M_(1)"), hold, still * hold);
   }
 }
+
+// At relTol 1e-8 and 1e-10 the run does not get past the restart at the
+// feed's step: "stopped at t = 0: 0 steps, 10 rejected, ...; no step of
+// at least 3.532127098e-10 succeeds: no solution of a step's equations:
+// Illegal value for k."  The same run without the step reaches its end at
+// every tolerance.
+INSTANTIATE_TEST_SUITE_P(Tolerances, PipeIntMixedTank, ::testing::Values(1e-4, 1e-6), pipe_test::RelTolName);
 
 // No components: no composition ties or balances; the rest is counted.
 TEST(PipeInt, EmptyComponentListCounts) {

@@ -1,20 +1,41 @@
-// What the plug-flow runs of the two-point pipes check after a step of the
-// inlet: a delayed quantity keeps its old value until the pipe's volume has
-// passed since the step and has the new one from one step of the run later.
+// What the pipes' runs share: the tolerances each variable-step run is
+// tabled over and the names of those cases, the options of a run from the
+// steady state, and what the plug-flow runs of the two-point pipes check
+// after a step of the inlet: a delayed quantity keeps its old value until
+// the pipe's volume has passed since the step and has the new one from one
+// step of the run later.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/zek/zek_integrator.h"
 
 namespace pipe_test {
 
-// A run from the steady state in steps of at most maxStep.
-inline zek::IntegrationOptions SteadyRun(double maxStep) {
+// The local error tolerances a user sets, loose to tight; each run takes
+// absTol = relTol / 100.
+inline const std::vector<double> kRunTolerances = {1e-4, 1e-6, 1e-8, 1e-10};
+
+// A case's name from its relTol: "relTol_1em6".
+inline std::string RelTolName(const ::testing::TestParamInfo<double>& i) {
+  return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+}
+
+// A variable-step run at `relTol` (absTol relTol / 100).
+inline zek::IntegrationOptions RunAt(double relTol) {
   zek::IntegrationOptions o;
+  o.relTol = relTol;
+  o.absTol = relTol / 100;
+  return o;
+}
+
+// A run from the steady state in steps of at most maxStep, at `relTol`.
+inline zek::IntegrationOptions SteadyRun(double maxStep, double relTol) {
+  zek::IntegrationOptions o = RunAt(relTol);
   o.start = zek::IntegrationOptions::Start::Steady;
   o.maxStep = maxStep;
   return o;
