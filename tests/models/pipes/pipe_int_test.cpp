@@ -586,8 +586,8 @@ TEST_P(PipeIntMixedTank, OneElementIsAMixedTank) {
 // At relTol 1e-8 and 1e-10 the run does not get past the restart at the
 // feed's step: "stopped at t = 0: 0 steps, 10 rejected, ...; no step of
 // at least 3.532127098e-10 succeeds: no solution of a step's equations:
-// Illegal value for k."  The same run without the step reaches its end at
-// every tolerance.
+// ... the corrector convergence failed repeatedly or with |h| = hmin."
+// The same run without the step reaches its end at every tolerance.
 INSTANTIATE_TEST_SUITE_P(Tolerances, PipeIntMixedTank, ::testing::Values(1e-4, 1e-6), pipe_test::RelTolName);
 
 // No components: no composition ties or balances; the rest is counted.
