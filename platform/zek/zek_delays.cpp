@@ -51,9 +51,6 @@ void DelayHistory::Begin(const void* object) {
 }
 
 namespace {
-// The span over which a step of an operand enters its history, relative
-// to the time (at least absolute): a hundred millionth.
-constexpr double kStepSpan = 1e-8;
 // Times this close are one, to round-off.
 double roundOff(double a, double b) { return 64.0 * 2.220446049250313e-16 * std::max({1.0, std::fabs(a), std::fabs(b)}); }
 }  // namespace
@@ -67,8 +64,15 @@ DelayAnswer DelayHistory::Answer(const void* object, int occurrence, double valu
   s.seen = true;
   if (SolutionMode() != 2 || s.samples.empty()) return plain;
   s.longestSpan = std::max(s.longestSpan, span);
+  s.lastSpan = span;
   const double t = Time();
-  const double at = t - span;
+  // A step not arrived yet: its earlier side goes on.  One that has
+  // arrived stays: a span that grows (with the flow it is the time of, at
+  // a restart) does not take the answer back before it.
+  if (t - span >= s.heldFrom) return {s.heldValue, 0.0, 0.0};
+  const bool latched = t - span < s.arrivedFrom;
+  const double at = latched ? s.arrivedFrom : t - span;
+  const double bySpan = latched ? 0.0 : 1.0;
   const double tol = roundOff(t, at);
   const auto& last = s.samples.back();
   if (at >= last.first) {
@@ -76,7 +80,7 @@ DelayAnswer DelayHistory::Answer(const void* object, int occurrence, double valu
     const double h = t - last.first;
     if (!(h > 0.0)) return plain;
     const double w = std::clamp((at - last.first) / h, 0.0, 1.0);
-    return {(1.0 - w) * last.second + w * value, w, -(value - last.second) / h};
+    return {(1.0 - w) * last.second + w * value, w, -bySpan * (value - last.second) / h};
   }
   using Sample = std::pair<double, double>;
   // Before the start the operand holds its value at the start; from the
@@ -89,7 +93,47 @@ DelayAnswer DelayHistory::Answer(const void* object, int occurrence, double valu
   auto lo = hi - 1;
   if (hi == s.samples.end()) return {lo->second, 0.0, 0.0};
   const double slope = (hi->second - lo->second) / (hi->first - lo->first);
-  return {lo->second + slope * (key - lo->first), 0.0, -slope};
+  return {lo->second + slope * (key - lo->first), 0.0, -bySpan * slope};
+}
+
+void DelayHistory::hold(Series& s) const {
+  s.heldFrom = HUGE_VAL;
+  for (const Awaited& w : m_awaited)
+    if (w.series == &s && w.time < s.heldFrom) {
+      s.heldFrom = w.time;
+      s.heldValue = w.before;
+    }
+}
+
+void DelayHistory::ArrivalMargins(double t, double* g, int n) const {
+  for (int k = 0; k < n; ++k) {
+    if (k >= Arrivals()) {
+      g[k] = 1.0;
+      continue;
+    }
+    const Awaited& w = m_awaited[static_cast<size_t>(k)];
+    g[k] = t - w.series->lastSpan - w.time;
+  }
+}
+
+bool DelayHistory::Arrive(const std::vector<int>& found, int first) {
+  std::vector<Awaited> arrived;
+  for (size_t k = 0; k < m_awaited.size(); ++k) {
+    const size_t at = static_cast<size_t>(first) + k;
+    if (at < found.size() && found[at] != 0) arrived.push_back(m_awaited[k]);
+  }
+  if (arrived.empty()) return false;
+  size_t kept = 0;
+  for (size_t k = 0; k < m_awaited.size(); ++k) {
+    const size_t at = static_cast<size_t>(first) + k;
+    if (!(at < found.size() && found[at] != 0)) m_awaited[kept++] = m_awaited[k];
+  }
+  m_awaited.resize(kept);
+  for (const Awaited& w : arrived) {
+    w.series->arrivedFrom = std::max(w.series->arrivedFrom, w.time);
+    hold(*w.series);
+  }
+  return true;
 }
 
 bool DelayHistory::OperandsChanged() const {
@@ -111,15 +155,17 @@ void DelayHistory::Record(double t, bool alongside) {
   for (auto& [key, s] : m_series) {
     if (!s.seen) continue;
     s.seen = false;
-    // The other side of a step of the operand follows the first a short
-    // span on: the delayed answer's equations meet a steep stretch
-    // rather than a jump, which no step's iteration could cross.
-    double at = t;
-    if (alongside && !s.samples.empty() && s.samples.back().first == t && s.samples.back().second != s.pending)
-      at = t + kStepSpan * std::max(1.0, std::fabs(t));
-    else if (!s.samples.empty() && s.samples.back().first >= t)
-      s.samples.pop_back();
-    s.samples.emplace_back(at, s.pending);
+    // The other side of a step of the operand stands beside the first.
+    // Where the delay asks a span the step arrives that much later; a span
+    // within round-off of none has it at once.
+    const bool step =
+        alongside && !s.samples.empty() && s.samples.back().first == t && s.samples.back().second != s.pending;
+    if (step && s.lastSpan > roundOff(t, t - s.lastSpan)) {
+      m_awaited.push_back({&s, t, s.samples.back().second});
+      hold(s);
+    }
+    if (!step && !s.samples.empty() && s.samples.back().first >= t) s.samples.pop_back();
+    s.samples.emplace_back(t, s.pending);
     // What no span reaches any more: all but one sample before t - span.
     size_t drop = 0;
     while (drop + 2 < s.samples.size() && s.samples[drop + 1].first <= t - s.longestSpan) ++drop;

@@ -12,9 +12,17 @@
 // older than the longest span asked of an expression are dropped as time
 // goes on.
 //
+// A step of an operand (its two sides kept at one time, at a restart)
+// reaches the delayed answer a span later, where the equations jump.  No
+// step of the integration is to straddle that: until the integrator is
+// told it has arrived (a root of t - span - t_step, Arrive), the answer
+// holds the step's earlier side, so the equations stay smooth up to the
+// arrival and past it, and the run restarts there on the later side.
+//
 // The hook is process-wide: the history made last answers it, and an
 // object of another flowsheet is answered at its current value.
 #pragma once
+#include <cmath>
 #include <map>
 #include <utility>
 #include <vector>
@@ -39,9 +47,17 @@ class DelayHistory {
   // the delays of branches not in force are evaluated from the received
   // trees, so that each has its history from the start.  A second sample
   // at the same time replaces the first, unless it stands `alongside` it
-  // (the other side of a step in the inputs or a switch), which then
-  // enters a hundred millionth of the time later.
+  // (the other side of a step in the inputs or a switch): then both stand,
+  // and the step's arrival is awaited where the delay asks a span.
   void Record(double t, bool alongside = false);
+  // The steps whose arrival is awaited, and their margins, (time - span) -
+  // the step's time, with each delay's span at the last evaluation (its
+  // equations evaluated at time t): the order stays until Arrive.
+  int Arrivals() const { return static_cast<int>(m_awaited.size()); }
+  void ArrivalMargins(double t, double* g, int n) const;
+  // The steps whose margins IDA found changed sign (found[k] != 0, as
+  // IDAGetRootInfo gives them) have arrived; whether any had.
+  bool Arrive(const std::vector<int>& found, int first);
   bool Empty() const { return m_series.empty(); }
   // Whether an operand noted at the last evaluation differs from its last
   // sample: an input stepped between two calls that reaches the equations
@@ -54,7 +70,16 @@ class DelayHistory {
     double longestSpan = 0.0;
     double pending = 0.0;  // the operand's value at the last evaluation
     bool seen = false;
+    double lastSpan = 0.0;  // the span asked at the last evaluation
+    // The earliest step not yet arrived, and its earlier side.
+    double heldFrom = HUGE_VAL, heldValue = 0.0;
+    double arrivedFrom = -HUGE_VAL;  // the latest step arrived
   };
+  struct Awaited {
+    Series* series;
+    double time, before;  // the step's time and earlier side
+  };
+  void hold(Series& s) const;
   struct Sites {
     bool known = false;
     std::vector<DelaySite> sites;
@@ -63,6 +88,7 @@ class DelayHistory {
 
   std::map<Key, Series> m_series;
   std::map<const void*, Sites> m_objects;
+  std::vector<Awaited> m_awaited;
   Sites* m_current = nullptr;
 };
 

@@ -97,6 +97,12 @@ struct IdaCallbacks {
     a.load(t, N_VGetArrayPointer(yy), N_VGetArrayPointer(yp));
     a.m_sys.SetValues(a.m_x.data());
     a.m_sys.ConditionMargins(g);
+    const int conditions = a.m_sys.Conditions();
+    if (a.m_roots > conditions) {
+      // The delays' spans at this point come with its equations.
+      if (!evaluate(a, [&] { return a.m_sys.Residuals(a.m_x.data(), a.m_f.data()); })) return 1;
+      a.m_delays->ArrivalMargins(t, g + conditions, a.m_roots - conditions);
+    }
     return 0;
   }
 
@@ -316,10 +322,10 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   // search finds no descent; a fresh matrix each iteration is Newton's own
   // method, within IDA's default budget of forty iterations.
   if (ok) ok = IDASetMaxNumItersIC(s.mem, 1) == IDA_SUCCESS && IDASetMaxNumJacsIC(s.mem, 40) == IDA_SUCCESS;
-  const int conditions = m_sys.Conditions();
-  if (ok && conditions > 0)
-    ok = IDARootInit(s.mem, conditions, IdaCallbacks::roots) == IDA_SUCCESS &&
-         IDASetNoInactiveRootWarn(s.mem) == IDA_SUCCESS;
+  if (ok) {
+    m_roots = 0;
+    updateRoots();
+  }
   if (!ok) error = "IDA: " + m_lastError;
   return ok;
 }
@@ -380,7 +386,17 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error) {
   return true;
 }
 
+void IdaAdapter::updateRoots() {
+  const int want = m_sys.Conditions() + (m_delays ? m_delays->Arrivals() : 0);
+  long steps = 0;
+  IDAGetNumSteps(m_s->mem, &steps);
+  if (want == m_roots || steps > 0) return;
+  if (IDARootInit(m_s->mem, want, want > 0 ? IdaCallbacks::roots : nullptr) == IDA_SUCCESS) m_roots = want;
+  IDASetNoInactiveRootWarn(m_s->mem);
+}
+
 int IdaAdapter::Step(double tStop, double& reached) {
+  updateRoots();
   IDASetStopTime(m_s->mem, tStop);
   // No step below what the time itself resolves, a unit of round-off in
   // the larger of t and the end: a shorter step leaves t where it is, or
@@ -433,7 +449,7 @@ double IdaAdapter::StepEnd() const {
 }
 
 std::vector<int> IdaAdapter::RootsFound() const {
-  std::vector<int> found(static_cast<size_t>(m_sys.Conditions()), 0);
+  std::vector<int> found(static_cast<size_t>(m_roots), 0);
   if (!found.empty()) IDAGetRootInfo(m_s->mem, found.data());
   return found;
 }

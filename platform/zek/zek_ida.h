@@ -10,7 +10,8 @@
 // tolerances (the absolute one in units of each unknown's scale, or of its
 // size at the start where that is larger); the matrix is assembled sparse and factorised by KLU with
 // one symbolic analysis for the run.  Run-time conditions are IDA's root
-// functions (a value whose sign changes where the condition does).
+// functions (a value whose sign changes where the condition does), and so
+// is the arrival of a step in a delay's operand (zek_delays.h).
 //
 // Restarts (after a switch, or inputs changed between two calls) are made
 // consistent by IDACalcIC, the states held, with the exact Newton matrix
@@ -36,6 +37,7 @@
 #include <vector>
 
 #include "zek_assembly.h"
+#include "zek_delays.h"
 
 namespace zek {
 
@@ -59,6 +61,8 @@ class IdaAdapter {
   IdaAdapter(const IdaAdapter&) = delete;
   IdaAdapter& operator=(const IdaAdapter&) = delete;
 
+  // The delays whose steps' arrivals are roots too (none by default).
+  void SetDelays(DelayHistory* delays) { m_delays = delays; }
   // Sets IDA up at time t0 from the system's current values, which must be
   // consistent (the initialisation's); false with `error`.
   bool Create(double t0, const IdaSettings& settings, std::string& error);
@@ -78,7 +82,8 @@ class IdaAdapter {
   // The end of the last step, and the span within which IDA locates a root.
   double StepEnd() const;
   double RootTolerance() const;
-  // The conditions whose sign the last root return found changed.
+  // The roots the last root return found (IDAGetRootInfo): the conditions',
+  // then the delays' arrivals.
   std::vector<int> RootsFound() const;
   double LastStep() const;
   // Whether a restart makes the point consistent (an index-1 structure).
@@ -107,7 +112,13 @@ class IdaAdapter {
   bool startDetermined(const std::vector<int>& rows, const std::vector<int>& cols);
   IdaCounts current() const;
 
+  // Sets IDA's root functions anew where their count has changed, which a
+  // restart alone allows (IDA takes the margins at its start then).
+  void updateRoots();
+
   Assembly& m_sys;
+  DelayHistory* m_delays = nullptr;
+  int m_roots = 0;  // the root functions IDA was given
   IdaSettings m_set;
   struct Sundials;
   Sundials* m_s = nullptr;

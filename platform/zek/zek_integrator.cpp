@@ -151,6 +151,7 @@ bool Integrator::Start() {
   m_ownCounts = m_report;
   if (m_opt.method == IntegrationOptions::Method::Bdf && m_system->Size() > 0) {
     m_ida = std::make_unique<IdaAdapter>(*m_system);
+    m_ida->SetDelays(m_delays.get());
     IdaSettings s;
     s.relTol = m_opt.relTol;
     s.absTol = m_opt.absTol;
@@ -321,6 +322,9 @@ bool Integrator::integrateIda(double tEnd) {
     countIda();
     if (flag < 0) return idaFailed(flag);
     m_t = tEnd - reached <= eps ? tEnd : reached;
+    // A delayed step arrives at this root (its point is kept on the
+    // earlier side, its restart takes the later).
+    const std::vector<int> found = flag == IDA_ROOT_RETURN ? m_ida->RootsFound() : std::vector<int>{};
     std::vector<char> changed = m_system->ConditionStates();
     if (flag == IDA_ROOT_RETURN && changed == m_conditions) {
       // A margin exactly 0 at the root (IDA's iteration meets it in
@@ -339,6 +343,7 @@ bool Integrator::integrateIda(double tEnd) {
       const std::vector<char> from = m_conditions;
       if (!noteSwitch(changed)) return false;
       keepPoint();
+      m_delays->Arrive(found, m_system->Conditions());
       if (tEnd - m_t <= eps) {
         // The next call restarts here.
         m_restartDue = true;
@@ -349,6 +354,14 @@ bool Integrator::integrateIda(double tEnd) {
       continue;
     }
     keepPoint();
+    if (m_delays->Arrive(found, m_system->Conditions())) {
+      if (tEnd - m_t <= eps) {
+        m_restartDue = true;
+        break;
+      }
+      if (!restart(tEnd, m_conditions)) return false;
+      continue;
+    }
     if (flag == IDA_TSTOP_RETURN || tEnd - m_t <= eps) break;
   }
   return true;

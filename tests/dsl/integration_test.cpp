@@ -230,6 +230,44 @@ void ZQ_TLAG::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TLAG)
 VR_MODEL_EXPORTS(TLAG)
 
+// A delayed input whose span grows with a clock: Y = delay(U, S) with
+// S = 0.5 + 0.25 X and dX/dt = 1, U given.  A step of U at t1 is where
+// t - S(t) = t1 again: at t = (t1 + 0.5) / 0.75.
+class ZQ_TSTRETCH : public ZQ_Frame<ZQ_TSTRETCH, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TSTRETCH(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TSTRETCH\t2006.5"; }
+  ZQ_REALVARIABLE X, S, U, Y;
+  template <class R_>
+  void members(R_& r) {
+    r(X, "X", nullptr);
+    r(S, "S", nullptr);
+    r(U, "U", nullptr);
+    r(Y, "Y", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, X.SPEC(), ZQ_Initial);
+    a(2, X, 0.0);
+    a(3, U.SPEC(), ZQ_Fixed);
+    a(4, U, 0.0);
+    a(5, S, 0.5);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TSTRETCH::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("clock", X.DERIVATIVE() == 1.0); });
+  m.block(2, [&] { m.eq("span", S == 0.5 + 0.25 * X); });
+  m.block(3, [&] { m.eq("late", Y == delay(U, S)); });
+}
+VR_DEFINE_EQUATIONS(ZQ_TSTRETCH)
+VR_MODEL_EXPORTS(TSTRETCH)
+
 // The same ramp through the delay operator with the current-value rule:
 // Y = R at every time, however far the run has passed the span.
 class ZQ_TDELAYC : public ZQ_Frame<ZQ_TDELAYC, ZQ_GENERICMODEL> {
@@ -417,6 +455,38 @@ void ZQ_TJUMP::equationsBody(M& m) {
 }
 VR_DEFINE_EQUATIONS(ZQ_TJUMP)
 VR_MODEL_EXPORTS(TJUMP)
+
+// A clock X and Y = sign(X - 1), written as one form with no condition:
+// an algebraic unknown that jumps at X = 1 with nothing to mark where.
+class ZQ_TSIGN : public ZQ_Frame<ZQ_TSIGN, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TSIGN(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TSIGN\t2006.5"; }
+  ZQ_REALVARIABLE X, Y;
+  template <class R>
+  void members(R& r) {
+    r(X, "X", nullptr);
+    r(Y, "Y", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, X.SPEC(), ZQ_Initial);
+    a(2, X, 0.0);
+    a(3, Y, -1.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TSIGN::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("clock", X.DERIVATIVE() == 1.0); });
+  m.block(2, [&] { m.eq("sign", Y == (X - 1.0) / abs(X - 1.0)); });
+}
+VR_DEFINE_EQUATIONS(ZQ_TSIGN)
+VR_MODEL_EXPORTS(TSIGN)
 
 // A ramp passed through the noting procedure.
 class ZQ_TSEENM : public ZQ_Frame<ZQ_TSEENM, ZQ_GENERICMODEL> {
@@ -951,6 +1021,38 @@ TEST(Delay, AnInputSteppedBetweenCallsArrivesOneSpanLater) {
   }
 }
 
+// A step of an input that the equations read only through a delay, an
+// algebraic unknown, arrives whole where the span (which grows as the run
+// goes) reaches back to it: the run stops there, keeps the earlier side,
+// and restarts on the later.  Smeared over a ramp, or met inside a step,
+// the jump is one no error test passes at relTol 1e-10.
+TEST(Delay, AStepArrivesWhereAGrowingSpanReachesBackToIt) {
+  for (const double relTol : {1e-4, 1e-6, 1e-8, 1e-10}) {
+    SCOPED_TRACE(relTol);
+    zek::Flowsheet fs;
+    auto* d = vandor_test::AddModel<ZQ_TSTRETCH>(fs, "TSTRETCH", TSTRETCHFactory, "D");
+    ASSERT_NE(d, nullptr);
+    zek::Integrator run(fs, Tolerances(relTol, relTol / 100));
+    ASSERT_TRUE(run.Record("D.Y"));
+    ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+    ASSERT_TRUE(fs.SetValue("D.U", KRValue(1.0)));
+    ASSERT_TRUE(run.IntegrateTo(4.0)) << run.Report().Summary();
+    const double arrival = (1.0 + 0.5) / 0.75;
+    const std::vector<double>& times = run.Times();
+    const std::vector<double>& y = run.Series(0);
+    // The first point within reach of the arrival holds the earlier side,
+    // the next, at the same time, the later.
+    size_t k0 = 0;
+    while (k0 < times.size() && times[k0] < arrival - 1e-9) ++k0;
+    ASSERT_LT(k0 + 1, times.size());
+    EXPECT_NEAR(times[k0], arrival, 1e-9);
+    EXPECT_EQ(times[k0 + 1], times[k0]);
+    for (size_t k = 0; k < times.size(); ++k) EXPECT_EQ(y[k], k <= k0 ? 0.0 : 1.0) << times[k];
+    EXPECT_EQ(d->Y.v(), 1.0);
+    EXPECT_LT(run.Report().rejected, 10) << run.Report().Summary();
+  }
+}
+
 TEST(Delay, TheCurrentValueRuleIgnoresTheHistory) {
   zek::Flowsheet fs;
   auto* d = vandor_test::AddModel<ZQ_TDELAYC>(fs, "TDELAYC", TDELAYCFactory, "D");
@@ -1067,6 +1169,25 @@ TEST_P(Switches, AConditionThatChattersIsNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tolerances, Switches, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10), TolerancesName);
+
+// No step crosses Y's jump: the error test fails any step past X = 1
+// however short.  The steps before it shrink towards it, and the run
+// stops once they reach a unit of round-off in the time, naming the
+// smallest step it tried, rather than going on with steps that leave the
+// time where it is.
+TEST(Steps, ARunWhoseStepsShrinkToRoundOffStops) {
+  for (const double relTol : {1e-6, 1e-10}) {
+    SCOPED_TRACE(relTol);
+    zek::Flowsheet fs;
+    ASSERT_NE(vandor_test::AddModel<ZQ_TSIGN>(fs, "TSIGN", TSIGNFactory, "S"), nullptr);
+    zek::Integrator run(fs, Tolerances(relTol, relTol / 100));
+    EXPECT_FALSE(run.IntegrateTo(2.0));
+    const zek::IntegrationReport& r = run.Report();
+    EXPECT_NE(r.message.find("no step of at least"), std::string::npos) << r.Summary();
+    EXPECT_NEAR(r.time, 1.0, 1e-6) << r.Summary();
+    EXPECT_LT(r.steps, 10000) << r.Summary();
+  }
+}
 
 }  // namespace
 

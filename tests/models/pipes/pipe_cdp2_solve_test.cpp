@@ -203,12 +203,6 @@ TEST_P(PipeCdp2Run, HeatedPlugFlowCarriesAStepOfTheInlet) {
   pipe_test::ExpectArrival(run, 0, 1, "H_OUT", stepAt, passed, v, maxStep, before, after, 1e-12);
 }
 
-// At relTol 1e-10 the run does not get past the arrival of the inlet's
-// step, where the delayed enthalpy crosses the ramp a hundred millionth of
-// the step's time wide that the history holds the step as: IDA's steps
-// there fall to the time's own rounding, and the run stops, "stopped at
-// t = 0.05400591514: ...; no step of at least 1.930380055e-17 succeeds:
-// the local error stays too large".
-INSTANTIATE_TEST_SUITE_P(Tolerances, PipeCdp2Run, ::testing::Values(1e-4, 1e-6, 1e-8), pipe_test::RelTolName);
+INSTANTIATE_TEST_SUITE_P(Tolerances, PipeCdp2Run, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10), pipe_test::RelTolName);
 
 }  // namespace

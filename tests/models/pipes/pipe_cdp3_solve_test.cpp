@@ -425,13 +425,7 @@ TEST_P(PipeCdp3Run, PlugFlowCarriesAStepInComposition) {
   EXPECT_LT(get("P.TAU"), 0.9 * tau);
 }
 
-// At relTol 1e-10 neither run gets past the arrival of the inlet's step,
-// where the delayed values cross the ramp a hundred millionth of the
-// step's time wide that the history holds the step as: IDA's steps there
-// fall to the time's own rounding, and the run stops, "stopped at
-// t = 0.1085060097: ...; no step of at least 2.412975069e-17 succeeds:
-// the local error stays too large" (with methanol at t = 0.04475848374).
-INSTANTIATE_TEST_SUITE_P(Tolerances, PipeCdp3Run, ::testing::Values(1e-4, 1e-6, 1e-8), pipe_test::RelTolName);
+INSTANTIATE_TEST_SUITE_P(Tolerances, PipeCdp3Run, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10), pipe_test::RelTolName);
 
 // The run without flow has no step to carry through the delay: it runs at
 // every tolerance.

@@ -252,16 +252,7 @@ TEST_P(PipeCdpPolymerAttributeStep, ThroughPipeCdp3) {
   AttributeStepArrivesOneResidenceTimeLater(p, p.h, p.water.rho, GetParam());
 }
 
-// Neither pipe's run gets past the attributes' arrival at t = 0.06471 at
-// relTol 1e-8 or 1e-10, where the delayed attributes (steps of a third to
-// two thirds of their values) cross the ramp a hundred millionth of the
-// step's time wide that the history holds the step as.  At 1e-8 the run
-// stops there with "no step of at least 2.057006234e-09 succeeds: no
-// solution of a step's equations" (the corrector's convergence failing
-// repeatedly); at 1e-10 IDA's steps fall to the time's own rounding, "no
-// step of at least 1.532589074e-17 succeeds: the local error stays too
-// large".
-INSTANTIATE_TEST_SUITE_P(Tolerances, PipeCdpPolymerAttributeStep, ::testing::Values(1e-4, 1e-6),
+INSTANTIATE_TEST_SUITE_P(Tolerances, PipeCdpPolymerAttributeStep, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
                          pipe_test::RelTolName);
 
 // Inputs the block leaves unsolvable, built as they come and named by the

@@ -291,9 +291,6 @@ class ReactorBasePlugFlowRun : public ::testing::TestWithParam<double> {
     return o;
   }
 };
-// The enthalpy step's table, apart: its run at relTol 1e-10 does not get
-// past the arrival of the step at t1 + TAU.
-class ReactorBasePlugFlowEnthalpyRun : public ReactorBasePlugFlowRun {};
 
 // From a steady start (model time in hours) a step in the feed enthalpy
 // at t1 > TAU reaches H_OUT at t1 + TAU, within one step; SOLMODE is 1
@@ -308,7 +305,7 @@ class ReactorBasePlugFlowEnthalpyRun : public ReactorBasePlugFlowRun {};
 // within 10 relTol TAU of t1 + TAU may take some of either value and is
 // left out of both plateaus (at relTol 1e-4 4e-3 h, a tenth of a step:
 // a step arriving a step early or late still fails).
-TEST_P(ReactorBasePlugFlowEnthalpyRun, EnthalpyStepArrivesAfterTheResidenceTime) {
+TEST_P(ReactorBasePlugFlowRun, EnthalpyStepArrivesAfterTheResidenceTime) {
   for (double rho : {kRho, 10.0}) {
     SCOPED_TRACE(rho);
     PlugFlow s(3600.0, rho);
@@ -341,13 +338,6 @@ TEST_P(ReactorBasePlugFlowEnthalpyRun, EnthalpyStepArrivesAfterTheResidenceTime)
   }
 }
 
-// Not at relTol 1e-10: there the run stops at the delayed step's arrival
-// (t 8.93 h), entering as a ramp too steep for the local error test ("no
-// step of at least 8.8e-15 succeeds: the local error stays too large").
-INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorBasePlugFlowEnthalpyRun, ::testing::Values(1e-4, 1e-6, 1e-8),
-                         [](const ::testing::TestParamInfo<double>& i) {
-                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
-                         });
 
 // A step in the feed flow from F1 to F2 at t1: TAU follows
 // (V - (q2 - q1)(t - t1)) / q1 until t - t1 reaches V / q2, then V / q2;

@@ -393,37 +393,10 @@ TEST_P(ReactorVesselPlugFlowRun, PlugFlowDelaysACompositionStep) {
   EXPECT_NEAR(run.Series(0).back(), 0.5, 1e-9);
 }
 
-// Not at relTol 1e-10: there neither run gets past the step's arrival at
-// t1 + TAU, where the delayed step enters as a ramp too steep for the
-// local error test ("no step of at least 3.6e-15 succeeds: the local error
-// stays too large").
-INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorVesselPlugFlowRun, ::testing::Values(1e-4, 1e-6, 1e-8),
+INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorVesselPlugFlowRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
                          [](const ::testing::TestParamInfo<double>& i) {
                            return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
                          });
-
-// At relTol 1e-10 the step's arrival is a ramp too steep for the local
-// error test: the run stops there, at once, naming the smallest step it
-// tried, rather than going on with steps that leave the time where it is
-// (some 1e-16 h at t 3.6 h: hundreds of thousands of them without end).
-TEST(ReactorVesselPlugFlow, ARunWhoseStepsShrinkToRoundOffStops) {
-  WaterTube s;
-  zek::IntegrationOptions o;
-  o.start = zek::IntegrationOptions::Start::Steady;
-  o.maxStep = 0.05;
-  o.relTol = 1e-10;
-  o.absTol = 1e-12;
-  zek::Integrator run(s.fs, o);
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  const double tau = s.tau(), t1 = 2.0;
-  ASSERT_TRUE(run.IntegrateTo(t1)) << run.Report().Summary();
-  s.set(Feed("f1", "H"), s.enthalpyIn + 0.002);
-  EXPECT_FALSE(run.IntegrateTo(t1 + tau + 0.5));
-  const zek::IntegrationReport& r = run.Report();
-  EXPECT_NE(r.message.find("no step of at least"), std::string::npos) << r.Summary();
-  EXPECT_NEAR(r.time, t1 + tau, 1e-6) << r.Summary();
-  EXPECT_LT(r.steps, 10000) << r.Summary();
-}
 
 // "PFR", "Vapor-Liquid", two benzene-toluene feeds, one of them hot: the
 // inlet sub-model flashes the mixed feed at (HIN, PIN, ZIN), its phases
