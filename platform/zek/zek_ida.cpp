@@ -1,5 +1,7 @@
 #include "zek_ida.h"
 
+#include "zek_solver.h"
+
 #include <ida/ida.h>
 #include <nvector/nvector_serial.h>
 #include <sunlinsol/sunlinsol_klu.h>
@@ -227,6 +229,7 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   m_slot.assign(rows.size(), -1);
   m_byCj.assign(rows.size(), 0);
   m_ofState.assign(rows.size(), 0);
+  m_unknownOf.assign(rows.size(), -1);
   std::vector<std::tuple<int, int, size_t>> entries;  // IDA column, row, triplet
   for (size_t t = 0; t < rows.size(); ++t) {
     if (rows[t] >= m_n) continue;
@@ -236,6 +239,7 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
     m_byCj[t] = m_valueOf[c] < 0;
     m_ofState[t] = m_valueOf[c] >= 0 && m_stateDerivative[static_cast<size_t>(k)] >= 0;
     entries.emplace_back(k, rows[t], t);
+    m_unknownOf[t] = k;
   }
   std::sort(entries.begin(), entries.end());
   m_colStart.assign(static_cast<size_t>(m_n) + 1, 0);
@@ -350,14 +354,19 @@ bool IdaAdapter::startDetermined(const std::vector<int>& rows, const std::vector
                                 work.data());
   m_higherIndex.assign(static_cast<size_t>(m_n), 0);
   if (rank == m_n) return true;
+  m_rowMatch = match;
   // The algebraic unknowns of the under-determined block: what the
   // equations leave open once the states are held.  A state's column there
   // is its derivative's, whose correction in a step is the state's own
   // divided by the step: the state's correction counts in full.
   std::vector<int> tripletRows(ai.begin(), ai.end()), tripletCols;
   for (int k = 0; k < m_n; ++k) tripletCols.insert(tripletCols.end(), ap[k + 1] - ap[k], k);
-  for (int k : CoarseParts(m_n, m_n, tripletRows, tripletCols, match).underCols)
-    m_higherIndex[static_cast<size_t>(k)] = m_stateDerivative[static_cast<size_t>(k)] < 0;
+  const Singularity parts = CoarseParts(m_n, m_n, tripletRows, tripletCols, match);
+  for (int k : parts.underCols) m_higherIndex[static_cast<size_t>(k)] = m_stateDerivative[static_cast<size_t>(k)] < 0;
+  // The over-determined part (equations that, the states held, constrain
+  // the states themselves) stays out of the restart's start, its unknowns
+  // held: it is met by the states the run brings.
+  for (int i : parts.overRows) m_rowMatch[static_cast<size_t>(i)] = -1;
   return false;
 }
 
@@ -366,7 +375,9 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error) {
   take();
   if (!m_indexOne) {
     // No consistent start is to be had by holding the states: IDA's first
-    // step, at order 1, goes on from the values as they are.
+    // step, at order 1, goes on from the values the determined part of
+    // the start gives.
+    partialStart(t, tout);
     if (IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS) return true;
     error = m_lastError;
     return false;
@@ -384,6 +395,90 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error) {
   IDAGetConsistentIC(m_s->mem, m_s->y, m_s->yp);
   store(t);
   return true;
+}
+
+void IdaAdapter::partialStart(double t, double tout) {
+  // The equations a maximum matching pairs with an unknown of the start
+  // (an algebraic unknown, or a state's derivative) are solved for those
+  // unknowns by Newton's method, the states and the unknowns left
+  // unmatched held: every equation of the well-determined part, and in the
+  // under-determined part all but the freedom the first step then takes
+  // up.  Without it an input's step reaches the states' equations only
+  // through the unknowns connecting them, left at their old values, and
+  // the first step's error is the step times the whole change of the
+  // derivatives, which at relTol 1e-10 no ten cuts of IDA's first step
+  // reach.  A matrix that is numerically singular leaves the values as
+  // they were.
+  std::vector<int> reduced(static_cast<size_t>(m_n), -1);
+  int m = 0;
+  for (int i = 0; i < m_n; ++i)
+    if (m_rowMatch[static_cast<size_t>(i)] >= 0) reduced[static_cast<size_t>(m_rowMatch[static_cast<size_t>(i)])] = m++;
+  if (m == 0) return;
+  double* yv = N_VGetArrayPointer(m_s->y);
+  double* ypv = N_VGetArrayPointer(m_s->yp);
+  const double* av = N_VGetArrayPointer(m_s->absTol);
+  const std::vector<double> y0(yv, yv + m_n), yp0(ypv, ypv + m_n);
+  // IDA's test of its own consistent start (0.01 of its Newton test's
+  // 0.33), a state's derivative weighed over IDA's measure of the first
+  // step.
+  const double h = 0.001 * std::fabs(tout - t);
+  KluSolver lu;
+  std::vector<std::tuple<int, int, size_t>> entries;  // reduced column, row, triplet
+  for (size_t t3 = 0; t3 < m_slot.size(); ++t3) {
+    if (m_slot[t3] < 0 || m_ofState[t3]) continue;
+    const int k = reduced[static_cast<size_t>(m_unknownOf[t3])];
+    const int i = m_rowIndex[static_cast<size_t>(m_slot[t3])];
+    const int c = m_rowMatch[static_cast<size_t>(i)];
+    if (k < 0 || c < 0) continue;
+    entries.emplace_back(k, reduced[static_cast<size_t>(c)], t3);
+  }
+  std::sort(entries.begin(), entries.end());
+  std::vector<int> colStart(static_cast<size_t>(m) + 1, 0), rowIndex;
+  std::vector<int> position(entries.size());
+  for (size_t e = 0; e < entries.size(); ++e) {
+    const auto [k, r, t3] = entries[e];
+    if (e == 0 || std::get<0>(entries[e - 1]) != k || std::get<1>(entries[e - 1]) != r) {
+      rowIndex.push_back(r);
+      ++colStart[static_cast<size_t>(k) + 1];
+    }
+    position[e] = static_cast<int>(rowIndex.size()) - 1;
+  }
+  for (int k = 0; k < m; ++k) colStart[static_cast<size_t>(k) + 1] += colStart[static_cast<size_t>(k)];
+  if (lu.Analyze(m, colStart.data(), rowIndex.data()) != LinearStatus::Ok) return;
+  std::vector<double> values(rowIndex.size()), b(static_cast<size_t>(m));
+  constexpr int kIterations = 10;  // as many as IDA gives its consistent start on one matrix
+  for (int iteration = 0; iteration < kIterations; ++iteration) {
+    load(t, yv, ypv);
+    if (!m_sys.Residuals(m_x.data(), m_f.data()) || !finite(m_f) ||
+        !m_sys.Jacobian(m_x.data(), m_values.data()) || !finite(m_values))
+      break;
+    std::fill(values.begin(), values.end(), 0.0);
+    for (size_t e = 0; e < entries.size(); ++e)
+      values[static_cast<size_t>(position[e])] += m_values[std::get<2>(entries[e])];
+    if (lu.Factor(values.data()) != LinearStatus::Ok) break;
+    for (int i = 0; i < m_n; ++i)
+      if (m_rowMatch[static_cast<size_t>(i)] >= 0)
+        b[static_cast<size_t>(reduced[static_cast<size_t>(m_rowMatch[static_cast<size_t>(i)])])] = -m_f[static_cast<size_t>(i)];
+    if (lu.Solve(b.data()) != LinearStatus::Ok) break;
+    double sum = 0.0;
+    for (int k = 0; k < m_n; ++k) {
+      const int r = reduced[static_cast<size_t>(k)];
+      if (r < 0) continue;
+      const double d = b[static_cast<size_t>(r)];
+      const double w = 1.0 / (m_set.relTol * std::fabs(yv[k]) + av[k]);
+      if (m_stateDerivative[static_cast<size_t>(k)] >= 0) {
+        ypv[k] += d;
+        sum += (d * h * w) * (d * h * w);
+      } else {
+        yv[k] += d;
+        sum += (d * w) * (d * w);
+      }
+    }
+    if (std::sqrt(sum / m) <= 0.01 * 0.33) return;
+  }
+  // Not converged: the values as they were.
+  std::copy(y0.begin(), y0.end(), yv);
+  std::copy(yp0.begin(), yp0.end(), ypv);
 }
 
 void IdaAdapter::updateRoots() {

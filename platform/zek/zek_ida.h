@@ -115,6 +115,9 @@ class IdaAdapter {
   // Sets IDA's root functions anew where their count has changed, which a
   // restart alone allows (IDA takes the margins at its start then).
   void updateRoots();
+  // Makes the part of the start consistent that a restart of higher index
+  // determines.
+  void partialStart(double t, double tout);
 
   Assembly& m_sys;
   DelayHistory* m_delays = nullptr;
@@ -134,6 +137,8 @@ class IdaAdapter {
   // it is a derivative's entry (times c_j).
   std::vector<int64_t> m_colStart, m_rowIndex;  // sunindextype
   std::vector<int> m_slot;
+  std::vector<int> m_unknownOf;  // per triplet: its IDA unknown, or -1
+  std::vector<int> m_rowMatch;   // of a structure of higher index: per row, its matched unknown or -1
   std::vector<char> m_byCj;
   // Whether it is an entry of a state's value.  IDACalcIC solves for the
   // algebraic unknowns and the states' derivatives with the states held:

@@ -1725,10 +1725,7 @@ std::string TolerancesName(const ::testing::TestParamInfo<double>& i) {
   return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
 }
 INSTANTIATE_TEST_SUITE_P(Tolerances, StageEquationsRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10), TolerancesName);
-// Not at relTol 1e-10: there the run stops at t = 0, no first step after
-// the feed's step passing the local error test ("no step of at least
-// 1.192092896e-10 succeeds: the local error stays too large").
-INSTANTIATE_TEST_SUITE_P(Tolerances, StageFeedStepRun, ::testing::Values(1e-4, 1e-6, 1e-8), TolerancesName);
+INSTANTIATE_TEST_SUITE_P(Tolerances, StageFeedStepRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10), TolerancesName);
 
 // Without T given the integrator names the state left without a condition.
 TEST(StageEquations, ClosedStageWithoutTGivenNamesTheState) {
