@@ -528,6 +528,14 @@ TEST_P(DecanterRun, OverflowCarriesTheFeedWhenFull) {
   const double relTol = GetParam();
   DecanterSheet d;
   ASSERT_NO_FATAL_FAILURE(Filling(d, 3600.0));
+  // At relTol 1e-10 the overflow's band carries fewer digits than asked:
+  // its slope, 1.5 F_MAX over a band of 0.005 of the volume, turns a unit
+  // of round-off in the liquid volume into more of the overflow than
+  // 1e-10 of the feed, and no step's equations converge where the overflow
+  // starts (t = 7.88 h, "the corrector convergence failed repeatedly").
+  // With a maximum flow of 1e4 kmol/h, a hundredth of the default, they
+  // carry them.
+  if (relTol < 1e-9) ASSERT_TRUE(d.fs.SetValue("D.F_MAX", KRValue(1e4))) << d.fs.Error();
   zek::IntegrationOptions options;
   options.relTol = relTol;
   options.absTol = relTol / 100;
@@ -541,11 +549,7 @@ TEST_P(DecanterRun, OverflowCarriesTheFeedWhenFull) {
   for (const char* o : {"FL1_OVER(1)", "FL1_OVER(2)", "FL2_OVER(1)", "FL2_OVER(2)"}) over += d.Get(o);
   EXPECT_NEAR(over, 10.0, 10.0 * (relTol * 10.0 + options.absTol));
 }
-// Not at relTol 1e-10: there the run stops at t = 7.88 h, where no step's
-// equations can be solved down to the smallest step ("the corrector
-// convergence failed repeatedly or with |h| = hmin").  At 1e-8 it takes
-// some 16000 steps, 4800 rejected.
-INSTANTIATE_TEST_SUITE_P(Tolerances, DecanterRun, ::testing::Values(1e-4, 1e-6, 1e-8),
+INSTANTIATE_TEST_SUITE_P(Tolerances, DecanterRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
                          [](const ::testing::TestParamInfo<double>& i) {
                            return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
                          });

@@ -919,6 +919,14 @@ TEST_P(ReactorVesselRun, FillingGrowsTheHoldupAtTheFeedRate) {
 // is far below any tolerance: 1e-6 at each.
 TEST_P(ReactorVesselOverflowRun, FillingOnOverflows) {
   WaterTank s(0.0);
+  // At relTol 1e-10 the overflow's band carries fewer digits than asked:
+  // its slope, 1.5 F_MAX over a band of 0.005 of the volume, turns a unit
+  // of round-off in the liquid volume into more of the overflow than
+  // 1e-10 of the feed, and no step's equations converge where the overflow
+  // starts (t 7.05 h, "no solution of a step's equations").  With a
+  // maximum flow of 1e4 kmol/h, a hundredth of the default, they carry
+  // them.
+  if (GetParam() < 1e-9) ASSERT_TRUE(s.fs.SetValue("M.F_MAX", KRValue(1e4))) << s.fs.Error();
   zek::Integrator run(s.fs, RunOptions());
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(12.0)) << run.Report().Summary();
@@ -928,10 +936,7 @@ TEST_P(ReactorVesselOverflowRun, FillingOnOverflows) {
   EXPECT_LT(s.get("VL"), v + 0.001 * (v - heel));
 }
 
-// Not at relTol 1e-10: there the run stops where the overflow starts
-// (t 7.05 h, "no step of at least 1.1e-14 succeeds: no solution of a
-// step's equations").
-INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorVesselOverflowRun, ::testing::Values(1e-4, 1e-6, 1e-8),
+INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorVesselOverflowRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
                          [](const ::testing::TestParamInfo<double>& i) {
                            return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
                          });
