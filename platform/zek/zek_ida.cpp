@@ -291,6 +291,7 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   const double* yv = N_VGetArrayPointer(s.y);
   for (int k = 0; k < m_n; ++k)
     av[k] = m_set.absTol * std::max(m_sys.Scale(m_column[static_cast<size_t>(k)]), std::fabs(yv[k]));
+  if (m_indexOne) algebraicSlopes(t0, t0 + 1.0);
   s.mem = IDACreate(s.ctx);
   if (s.mem == nullptr) {
     error = "IDA: no memory";
@@ -393,9 +394,79 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error) {
     return false;
   }
   IDAGetConsistentIC(m_s->mem, m_s->y, m_s->yp);
+  // The algebraic unknowns' y' of the last step belong to the inputs and
+  // branches before the restart, and where a restart stands (a flow
+  // through zero, a switch) their slopes need not exist: none is assumed.
+  double* ypv = N_VGetArrayPointer(m_s->yp);
+  for (int k = 0; k < m_n; ++k)
+    if (m_stateDerivative[static_cast<size_t>(k)] < 0) ypv[k] = 0.0;
   store(t);
-  return true;
+  if (IDAReInit(m_s->mem, t, m_s->y, m_s->yp) == IDA_SUCCESS) return true;
+  error = m_lastError;
+  return false;
 }
+
+// The matrix of a start's unknowns (the algebraic unknowns' values and the
+// states' derivatives, the states held), its rows and columns mapped into
+// a square system of m (-1: left out), factorised by KLU.
+class IdaAdapter::StartMatrix {
+ public:
+  StartMatrix(const IdaAdapter& a, const std::vector<int>& rowTo, const std::vector<int>& columnTo, int m)
+      : m_a(a), m_rowTo(rowTo), m_columnTo(columnTo), m_m(m) {
+    std::vector<std::tuple<int, int, size_t>> entries;  // column, row, triplet
+    for (size_t t3 = 0; t3 < a.m_slot.size(); ++t3) {
+      if (a.m_slot[t3] < 0 || a.m_ofState[t3]) continue;
+      const int k = columnTo[static_cast<size_t>(a.m_unknownOf[t3])];
+      const int r = rowTo[static_cast<size_t>(a.m_rowIndex[static_cast<size_t>(a.m_slot[t3])])];
+      if (k >= 0 && r >= 0) entries.emplace_back(k, r, t3);
+    }
+    std::sort(entries.begin(), entries.end());
+    std::vector<int> colStart(static_cast<size_t>(m) + 1, 0), rowIndex;
+    for (size_t e = 0; e < entries.size(); ++e) {
+      const auto [k, r, t3] = entries[e];
+      if (e == 0 || std::get<0>(entries[e - 1]) != k || std::get<1>(entries[e - 1]) != r) {
+        rowIndex.push_back(r);
+        ++colStart[static_cast<size_t>(k) + 1];
+      }
+      m_triplet.push_back(t3);
+      m_position.push_back(static_cast<int>(rowIndex.size()) - 1);
+    }
+    for (int k = 0; k < m; ++k) colStart[static_cast<size_t>(k) + 1] += colStart[static_cast<size_t>(k)];
+    m_values.assign(rowIndex.size(), 0.0);
+    m_ok = m > 0 && m_lu.Analyze(m, colStart.data(), rowIndex.data()) == LinearStatus::Ok;
+  }
+  // Factorises the system's Jacobian values (the adapter's m_values).
+  bool Factor() {
+    if (!m_ok) return false;
+    std::fill(m_values.begin(), m_values.end(), 0.0);
+    for (size_t e = 0; e < m_triplet.size(); ++e)
+      m_values[static_cast<size_t>(m_position[e])] += m_a.m_values[m_triplet[e]];
+    return m_lu.Factor(m_values.data()) == LinearStatus::Ok;
+  }
+  // The correction of each start unknown (by IDA unknown, 0 where left
+  // out) that takes the residuals `f` of the rows kept to 0.
+  bool Solve(const std::vector<double>& f, std::vector<double>& correction) {
+    std::vector<double> b(static_cast<size_t>(m_m), 0.0);
+    for (size_t i = 0; i < m_rowTo.size(); ++i)
+      if (m_rowTo[i] >= 0) b[static_cast<size_t>(m_rowTo[i])] = -f[i];
+    if (m_lu.Solve(b.data()) != LinearStatus::Ok) return false;
+    correction.assign(m_columnTo.size(), 0.0);
+    for (size_t k = 0; k < m_columnTo.size(); ++k)
+      if (m_columnTo[k] >= 0) correction[k] = b[static_cast<size_t>(m_columnTo[k])];
+    return true;
+  }
+
+ private:
+  const IdaAdapter& m_a;
+  const std::vector<int>& m_rowTo;
+  const std::vector<int>& m_columnTo;
+  int m_m;
+  KluSolver m_lu;
+  std::vector<size_t> m_triplet;
+  std::vector<int> m_position;
+  std::vector<double> m_values;
+  bool m_ok = false;
+};
 
 void IdaAdapter::partialStart(double t, double tout) {
   // The equations a maximum matching pairs with an unknown of the start
@@ -409,11 +480,15 @@ void IdaAdapter::partialStart(double t, double tout) {
   // derivatives, which at relTol 1e-10 no ten cuts of IDA's first step
   // reach.  A matrix that is numerically singular leaves the values as
   // they were.
-  std::vector<int> reduced(static_cast<size_t>(m_n), -1);
+  std::vector<int> columnTo(static_cast<size_t>(m_n), -1), rowTo(static_cast<size_t>(m_n), -1);
   int m = 0;
-  for (int i = 0; i < m_n; ++i)
-    if (m_rowMatch[static_cast<size_t>(i)] >= 0) reduced[static_cast<size_t>(m_rowMatch[static_cast<size_t>(i)])] = m++;
-  if (m == 0) return;
+  for (int i = 0; i < m_n; ++i) {
+    const int k = m_rowMatch[static_cast<size_t>(i)];
+    if (k < 0) continue;
+    columnTo[static_cast<size_t>(k)] = m;
+    rowTo[static_cast<size_t>(i)] = m++;
+  }
+  StartMatrix matrix(*this, rowTo, columnTo, m);
   double* yv = N_VGetArrayPointer(m_s->y);
   double* ypv = N_VGetArrayPointer(m_s->yp);
   const double* av = N_VGetArrayPointer(m_s->absTol);
@@ -422,56 +497,24 @@ void IdaAdapter::partialStart(double t, double tout) {
   // 0.33), a state's derivative weighed over IDA's measure of the first
   // step.
   const double h = 0.001 * std::fabs(tout - t);
-  KluSolver lu;
-  std::vector<std::tuple<int, int, size_t>> entries;  // reduced column, row, triplet
-  for (size_t t3 = 0; t3 < m_slot.size(); ++t3) {
-    if (m_slot[t3] < 0 || m_ofState[t3]) continue;
-    const int k = reduced[static_cast<size_t>(m_unknownOf[t3])];
-    const int i = m_rowIndex[static_cast<size_t>(m_slot[t3])];
-    const int c = m_rowMatch[static_cast<size_t>(i)];
-    if (k < 0 || c < 0) continue;
-    entries.emplace_back(k, reduced[static_cast<size_t>(c)], t3);
-  }
-  std::sort(entries.begin(), entries.end());
-  std::vector<int> colStart(static_cast<size_t>(m) + 1, 0), rowIndex;
-  std::vector<int> position(entries.size());
-  for (size_t e = 0; e < entries.size(); ++e) {
-    const auto [k, r, t3] = entries[e];
-    if (e == 0 || std::get<0>(entries[e - 1]) != k || std::get<1>(entries[e - 1]) != r) {
-      rowIndex.push_back(r);
-      ++colStart[static_cast<size_t>(k) + 1];
-    }
-    position[e] = static_cast<int>(rowIndex.size()) - 1;
-  }
-  for (int k = 0; k < m; ++k) colStart[static_cast<size_t>(k) + 1] += colStart[static_cast<size_t>(k)];
-  if (lu.Analyze(m, colStart.data(), rowIndex.data()) != LinearStatus::Ok) return;
-  std::vector<double> values(rowIndex.size()), b(static_cast<size_t>(m));
+  std::vector<double> d;
   constexpr int kIterations = 10;  // as many as IDA gives its consistent start on one matrix
   for (int iteration = 0; iteration < kIterations; ++iteration) {
     load(t, yv, ypv);
     if (!m_sys.Residuals(m_x.data(), m_f.data()) || !finite(m_f) ||
-        !m_sys.Jacobian(m_x.data(), m_values.data()) || !finite(m_values))
+        !m_sys.Jacobian(m_x.data(), m_values.data()) || !finite(m_values) || !matrix.Factor() ||
+        !matrix.Solve(m_f, d))
       break;
-    std::fill(values.begin(), values.end(), 0.0);
-    for (size_t e = 0; e < entries.size(); ++e)
-      values[static_cast<size_t>(position[e])] += m_values[std::get<2>(entries[e])];
-    if (lu.Factor(values.data()) != LinearStatus::Ok) break;
-    for (int i = 0; i < m_n; ++i)
-      if (m_rowMatch[static_cast<size_t>(i)] >= 0)
-        b[static_cast<size_t>(reduced[static_cast<size_t>(m_rowMatch[static_cast<size_t>(i)])])] = -m_f[static_cast<size_t>(i)];
-    if (lu.Solve(b.data()) != LinearStatus::Ok) break;
     double sum = 0.0;
     for (int k = 0; k < m_n; ++k) {
-      const int r = reduced[static_cast<size_t>(k)];
-      if (r < 0) continue;
-      const double d = b[static_cast<size_t>(r)];
       const double w = 1.0 / (m_set.relTol * std::fabs(yv[k]) + av[k]);
+      const double dk = d[static_cast<size_t>(k)];
       if (m_stateDerivative[static_cast<size_t>(k)] >= 0) {
-        ypv[k] += d;
-        sum += (d * h * w) * (d * h * w);
+        ypv[k] += dk;
+        sum += (dk * h * w) * (dk * h * w);
       } else {
-        yv[k] += d;
-        sum += (d * w) * (d * w);
+        yv[k] += dk;
+        sum += (dk * w) * (dk * w);
       }
     }
     if (std::sqrt(sum / m) <= 0.01 * 0.33) return;
@@ -479,6 +522,43 @@ void IdaAdapter::partialStart(double t, double tout) {
   // Not converged: the values as they were.
   std::copy(y0.begin(), y0.end(), yv);
   std::copy(yp0.begin(), yp0.end(), ypv);
+}
+
+void IdaAdapter::algebraicSlopes(double t, double tout) {
+  // The algebraic unknowns' y', which IDA takes as given and a consistent
+  // start does not give (0 at the first start, the last step's at a
+  // restart), from the equations' derivative in time along the states'
+  // y': the start's matrix times (y'_a, y''_d) = -(dF/dt + dF/dy_d y'_d),
+  // that right side by a difference over a short span.  IDA's first
+  // step predicts every unknown along its y', and its error test sees the
+  // algebraic unknowns' slopes as error: a first step the user gives
+  // (0.05 h) would fail it down to the tolerance's own size.
+  double* yv = N_VGetArrayPointer(m_s->y);
+  double* ypv = N_VGetArrayPointer(m_s->yp);
+  std::vector<int> identity(static_cast<size_t>(m_n));
+  for (int k = 0; k < m_n; ++k) identity[static_cast<size_t>(k)] = k;
+  StartMatrix matrix(*this, identity, identity, m_n);
+  std::vector<double> along(yv, yv + m_n), at(static_cast<size_t>(m_sys.Equations()));
+  const double span = std::sqrt(DBL_EPSILON) * std::max({std::fabs(t), 1e-3 * std::fabs(tout - t), 1e-12});
+  for (int k = 0; k < m_n; ++k)
+    if (m_stateDerivative[static_cast<size_t>(k)] >= 0) along[static_cast<size_t>(k)] += span * ypv[k];
+  load(t, yv, ypv);
+  if (!m_sys.Residuals(m_x.data(), m_f.data()) || !finite(m_f) || !m_sys.Jacobian(m_x.data(), m_values.data()) ||
+      !finite(m_values) || !matrix.Factor())
+    return;
+  at = m_f;
+  load(t + span, along.data(), ypv);
+  const bool moved = m_sys.Residuals(m_x.data(), m_f.data()) && finite(m_f);
+  // The system's values back at the point.
+  load(t, yv, ypv);
+  m_sys.SetValues(m_x.data());
+  if (!moved) return;
+  for (size_t i = 0; i < at.size(); ++i) m_f[i] = (m_f[i] - at[i]) / span;
+  std::vector<double> slope;
+  if (!matrix.Solve(m_f, slope)) return;
+  for (int k = 0; k < m_n; ++k)
+    if (m_stateDerivative[static_cast<size_t>(k)] < 0 && std::isfinite(slope[static_cast<size_t>(k)]))
+      ypv[k] = slope[static_cast<size_t>(k)];
 }
 
 void IdaAdapter::updateRoots() {

@@ -118,6 +118,9 @@ class IdaAdapter {
   // Makes the part of the start consistent that a restart of higher index
   // determines.
   void partialStart(double t, double tout);
+  // Gives the algebraic unknowns' y' at a consistent point.
+  void algebraicSlopes(double t, double tout);
+  class StartMatrix;
 
   Assembly& m_sys;
   DelayHistory* m_delays = nullptr;

@@ -232,16 +232,9 @@ TEST_P(PipeCdpWaterRun, IntegratedHalfAnHour) {
   IntegrateHalfAnHour(*this, o);
 }
 
-// From the first step of 0.05 h the run at relTol 1e-8 and 1e-10 stops at
-// t = 0: "stopped at t = 0: 0 steps, 10 rejected, 16 Jacobian
-// evaluations, 11 factorisations, 4 refactorisations, 2 states, 114
-// unknowns; no step of at least 1.907348633e-07 succeeds: the local error
-// stays too large", the error test failing while the step falls 2^18-fold,
-// on a solution that is linear in time (likewise from 0.01 h at 1e-8 and
-// from 0.001 h at 1e-10).  From IDA's own first step every tolerance runs.
 std::vector<HalfAnHourCase> HalfAnHourCases() {
-  std::vector<HalfAnHourCase> out = {{1e-4, 0.05}, {1e-6, 0.05}};
-  for (double relTol : pipe_test::kRunTolerances) out.push_back({relTol, 0.0});
+  std::vector<HalfAnHourCase> out;
+  for (double relTol : pipe_test::kRunTolerances) out.insert(out.end(), {{relTol, 0.05}, {relTol, 0.0}});
   return out;
 }
 INSTANTIATE_TEST_SUITE_P(Tolerances, PipeCdpWaterRun, ::testing::ValuesIn(HalfAnHourCases()),
