@@ -15,12 +15,16 @@
 //
 // Restarts (after a switch, or inputs changed between two calls) are made
 // consistent by IDACalcIC, the states held, with the exact Newton matrix
-// of that problem.  A structure of higher index (a stage's vapour outflow
+// of that problem.  IDA predicts its first step along every unknown's y':
+// at the first start the algebraic unknowns' come from the equations'
+// derivative in time, at a restart they are 0.  A structure of higher index (a stage's vapour outflow
 // at a fixed volume and pressure, a duty that holds a temperature) has no
 // such start: the equations do not determine every algebraic unknown and
 // derivative at given states (a structurally singular start, found once
-// by a maximum matching).  There IDA's first step after a restart goes on
-// from the values as they are, and, as IDA's guide advises for such
+// by a maximum matching).  There a restart solves what the equations do
+// determine (those the matching pairs with an unknown of the start, the
+// over-determined part and the unknowns left unmatched held), IDA's first
+// step goes on from there, and, as IDA's guide advises for such
 // systems, the algebraic unknowns stay out of the local error test; the
 // Newton test weighs the corrections of the unknowns no start determines
 // by the step, since a round-off error in their equations comes back
