@@ -35,6 +35,10 @@ Expected ClosedForm(const psv_grid::Package& pkg, const psv_grid::Point& pt, con
   // The block holds EPS = 1e-5 beside 1 - ETA_A in the omega flux's
   // denominator: at most EPS / (1 - ETA_A) of the flux.
   if (m == "Ideal HEM (DIERS)") return within(psv_grid::DiersFlux(pkg, in, pt.ratio), 1e-6 + 1e-5 / (1 - pt.ratio));
+  // A superheated vapour is in the Schmidt-Westphal method's vapour
+  // regime: the ideal-gas nozzle, no approach factor.
+  if (m == "Schmidt-Westphal" && pt.inlet.kind == Kind::Superheated)
+    return within(psv_grid::NozzleFlux(pkg, in, pt.ratio, 0.0), 1e-6);
   // Frozen flow of a liquid neither flashes nor chokes: sqrt(2 rho dP).
   if (m == "Henry-Fauske Frozen" && pt.inlet.kind == Kind::Subcooled)
     return within(psv_grid::IncompressibleFlux(in, pOut, 0.0), 1e-6);
