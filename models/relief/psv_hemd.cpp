@@ -264,8 +264,8 @@ void ZQ_PSV_HEMD::InletStarts(A& a, int seq) {
   a(seq + 4, HEM_A, omega);
   const double p = P.v() * (*UCF3).v(), etaA = ETA_A.v();
   const double y = omega * std::log(etaA) + (omega - 1) * (1 - etaA);
-  const double g2 = std::sqrt(std::max(0.0, -2 * p * y / v0)) /
-                    (1 + omega * (1 - etaA + (*EPS).v()) / etaA);
+  const double d = 1 + omega * (1 - etaA + (*EPS).v()) / etaA;
+  const double g2 = vandor::relief::FluxOfSquareRow(-2 * p * y / (v0 * d * d));
   if (std::isfinite(g2)) a(seq + 5, G2, g2);
   a(seq + 5, GC, std::sqrt(p / (omega * v0)));
 }
@@ -292,7 +292,8 @@ void ZQ_PSV_HEMD::CoefficientStarts(A& a, int seq, double omega, double v0, doub
   const double etaC = std::max(0.5 * (lo + hi), 1e-4);  // its lower bound
   const double p = pBar * (*UCF3).v();
   const double y = w * std::log(etaA) + (w - 1) * (1 - etaA);
-  const double g2 = std::sqrt(std::max(0.0, -2 * p * y / v0)) / (1 + w * (1 - etaA + eps) / etaA);
+  const double d = 1 + w * (1 - etaA + eps) / etaA;
+  const double g2 = vandor::relief::FluxOfSquareRow(-2 * p * y / (v0 * d * d));
   const double gc = etaC * std::sqrt(p / (w * v0));
   const bool subCritical = etaC < etaA;
   a(seq + 1, ETA_CRIT, etaC);

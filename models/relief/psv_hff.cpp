@@ -226,7 +226,7 @@ void ZQ_PSV_HFF::startsFromInputs(A& a, int seq, const Inlet& in) {
   const double v2 = (1 - x0) * vl + x0 * vv * std::pow(etaA, -1 / k);
   const double work = (1 - x0) * vl * (1 - etaA) +
                       x0 * vv * k / std::max(k - 1, 1e-5) * (1 - std::pow(etaA, (k - 1) / k));
-  const double g2 = std::sqrt(2 * p * work) / v2;
+  const double g2 = vandor::relief::FluxOfSquareRow(2 * p * work / (v2 * v2));
   if (std::isfinite(v2)) a(seq + 3, V2_BAR, v2);
   if (std::isfinite(g2)) a(seq + 3, G2, g2);
   if (!std::isfinite(n) || !std::isfinite(psi) || !(psi > 0.0)) return;
@@ -296,9 +296,8 @@ void ZQ_PSV_HFF::startsFromInputs(A& a, int seq, const Inlet& in) {
       const double xa = massFraction(th), nA = exponent(xa), psiA = flowFunction(nA);
       const double vva = th.vv(), vla = th.vl(), va = vv * std::pow(eta, -1 / k);
       const double ea = xTrace * va / (xTrace * va + (1 - xTrace) * vla);
-      const double gc =
-          std::sqrt(pThroat * (*UCF3).v() /
-                    (std::max(x0, 1e-4) * (vva / nA - (vva - vla) * (1 / nA - psiA))));
+      const double gc = vandor::relief::FluxOfSquareRow(
+          pThroat * (*UCF3).v() / (std::max(x0, 1e-4) * (vva / nA - (vva - vla) * (1 / nA - psiA))));
       a(seq + 3, ETA_CRIT, eta);
       a(seq + 3, P_CRIT, pThroat);
       a(seq + 3, N, nA);
@@ -338,14 +337,14 @@ void ZQ_PSV_HFF::startsFromInputs(A& a, int seq, const Inlet& in) {
       return;
     }
   }
-  const double gc = std::sqrt(p / (std::max(x0, 1e-4) * (vv / n - (vv - vl) * (1 / n - psi))));
   // Without the package's throat (three phases, no throat flash, or no
   // root within 1e-3): for a liquid inlet (X0 below the trace block 60
   // takes) ETA_CRIT at the root of its relation with the inlet's liquid
   // as the throat's (bisection; the left side rises and the right falls
   // with the ratio), the throat and its flash at that pressure and the
-  // inlet temperature.  From 1 the ratio had decades to cross with the
-  // flash in the loop.
+  // inlet temperature, the throat's vapour volume and volume fraction at
+  // that ratio.  From 1 the ratio had decades to cross with the flash in
+  // the loop.
   double pThroat = in.p;
   if (x0 < kTrace) {
     double lo = 1e-8, hi = 1.0;
@@ -355,9 +354,15 @@ void ZQ_PSV_HFF::startsFromInputs(A& a, int seq, const Inlet& in) {
     }
     const double eta = std::sqrt(lo * hi);
     pThroat = eta * in.p;
+    const double va = vv * std::pow(eta, -1 / k);
     a(seq + 3, ETA_CRIT, eta);
+    a(seq + 3, V_A, va);
+    a(seq + 3, EA, xTrace * va / (xTrace * va + (1 - xTrace) * vl));
     vandor::relief::ReferenceStarts(a, seq + 4, *this, in.t, pThroat);
   }
+  // The critical flux at the throat's pressure P_CRIT.
+  const double gc = vandor::relief::FluxOfSquareRow(
+      pThroat * (*UCF3).v() / (std::max(x0, 1e-4) * (vv / n - (vv - vl) * (1 / n - psi))));
   a(seq + 3, N, n);
   a(seq + 3, PSI, psi);
   a(seq + 3, P_CRIT, pThroat);

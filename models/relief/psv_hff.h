@@ -70,7 +70,9 @@
 // liquid's small share of the heat-capacity ratio, grew without bound.
 // A holder's liquid feed, three phases, no flash or no root above 1e-3
 // keep the inlet's starts (a liquid's ETA_CRIT at the root with the
-// inlet's liquid as the throat's).
+// inlet's liquid as the throat's, and V_A, EA, P_CRIT and GC at that
+// ratio).  The fluxes start at the root of their rows as written, G
+// max(G, 1), not of their squares.
 //
 // Deviation, for a liquid inlet: "VolumeFraction_a" and the switch's
 // throat volume fraction read X0 as at least kTrace = 1e-6.  At X0 = 0

@@ -1,0 +1,111 @@
+// The relief valve block over the grid of psv_base_grid.h, one case per
+// flow method: each point set up as a user sets it up and solved from the
+// block's defaults, each solved point held against the package's inlet
+// and, where the method's law has one, its closed form.  How many points
+// solve is recorded (RecordProperty "solved" and "points", and a line on
+// the output with the failures by class), not asserted: the starts do not
+// yet reach every point.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "tests/models/relief/psv_base_grid.h"
+
+namespace {
+
+using psv_grid::Kind;
+
+class PsvBaseGrid : public ::testing::TestWithParam<const psv_grid::Method*> {};
+
+// The closed form of a solved point and how near the block must come to
+// it, or none where the method's law has none.
+struct Expected {
+  double flux = 0.0, lo = 0.0, hi = 0.0;  // the bounds as ratios of the block's flux to it
+  bool any = false;
+};
+Expected ClosedForm(const psv_grid::Package& pkg, const psv_grid::Point& pt, const psv_grid::State& in) {
+  const std::string m = pt.method->name;
+  const double pOut = pt.ratio * pt.p;
+  auto within = [](double g, double rel) { return Expected{g, 1 - rel, 1 + rel, true}; };
+  if (m == "Incompressible Fluid") return within(psv_grid::IncompressibleFlux(in, pOut, psv_grid::kAreaRatio), 1e-6);
+  if (m == "Compressible Fluid") return within(psv_grid::NozzleFlux(pkg, in, pt.ratio, psv_grid::kAreaRatio), 1e-6);
+  // The block holds EPS = 1e-5 beside 1 - ETA_A in the omega flux's
+  // denominator: at most EPS / (1 - ETA_A) of the flux.
+  if (m == "Ideal HEM (DIERS)") return within(psv_grid::DiersFlux(pkg, in, pt.ratio), 1e-6 + 1e-5 / (1 - pt.ratio));
+  // A superheated vapour is in the Schmidt-Westphal method's vapour
+  // regime: the ideal-gas nozzle, no approach factor.
+  if (m == "Schmidt-Westphal" && pt.inlet.kind == Kind::Superheated)
+    return within(psv_grid::NozzleFlux(pkg, in, pt.ratio, 0.0), 1e-6);
+  // Frozen flow of a liquid neither flashes nor chokes: sqrt(2 rho dP).
+  if (m == "Henry-Fauske Frozen" && pt.inlet.kind == Kind::Subcooled)
+    return within(psv_grid::IncompressibleFlux(in, pOut, 0.0), 1e-6);
+  // The homogeneous flux of the fitted volume curve against the omega
+  // method's, whose volume is linear in 1 / p through its two points: the
+  // API 520 method is meant for liquids and two-phase inlets up to the
+  // saturated vapour.  Over the grid's solved points the ratio lies
+  // between 0.989 and 1.019; the band leaves a percent beyond either end
+  // for the points the starts do not reach yet.
+  if (m == "Ideal HEM (Simpson)" && pt.inlet.kind != Kind::Superheated)
+    return {psv_grid::Api520OmegaFlux(pkg, in, pt.ratio), 0.98, 1.03, true};
+  return {};
+}
+
+TEST_P(PsvBaseGrid, SolvedPointsFollowTheirClosedForms) {
+  const psv_grid::Method& method = *GetParam();
+  std::map<const psv_grid::Fluid*, psv_grid::Package> packages;
+  for (const psv_grid::Fluid& f : psv_grid::Fluids()) packages.emplace(&f, psv_grid::Package(f));
+  int solved = 0, total = 0;
+  double lowest = HUGE_VAL, highest = 0.0;  // the block's flux over the closed form
+  std::map<std::string, int> failures;
+  for (const psv_grid::Point& pt : psv_grid::Points(method)) {
+    ++total;
+    const psv_grid::Package& pkg = packages.at(pt.fluid);
+    const psv_grid::Inlet in = psv_grid::InletOf(pkg, pt);
+    zek::Flowsheet fs;
+    const zek::SolveResult r = psv_grid::Solve(fs, pt, in);
+    if (!r.ok) {
+      ++failures[psv_grid::FailureClass(r)];
+      continue;
+    }
+    ++solved;
+    SCOPED_TRACE(pt.label());
+    auto get = [&](const char* path) { return psv_grid::Value(fs, path); };
+    // The inlet the package gives: its temperature where the vapour
+    // fraction was given, else its vapour fraction.
+    if (in.byFraction)
+      EXPECT_NEAR(get("T"), in.state.t, 1e-6);
+    else
+      EXPECT_NEAR(get("VF"), in.state.vf, 1e-6);
+    EXPECT_NEAR(get("P_DROPABS"), pt.p * (1 - pt.ratio), 1e-9);
+    const Expected e = ClosedForm(pkg, pt, in.state);
+    if (!e.any) continue;
+    const double g = get("FLUXABS"), ratio = g / e.flux;
+    lowest = std::min(lowest, ratio), highest = std::max(highest, ratio);
+    EXPECT_GE(ratio, e.lo) << "flux " << g << " against " << e.flux;
+    EXPECT_LE(ratio, e.hi) << "flux " << g << " against " << e.flux;
+  }
+  RecordProperty("solved", solved);
+  RecordProperty("points", total);
+  std::printf("%s: %d of %d points solve", method.name, solved, total);
+  if (highest > 0.0) std::printf("; flux over its closed form %.6f to %.6f", lowest, highest);
+  std::printf("\n");
+  for (const auto& [what, n] : failures) std::printf("  %4d  %s\n", n, what.c_str());
+}
+
+std::vector<const psv_grid::Method*> AllMethods() {
+  std::vector<const psv_grid::Method*> out;
+  for (const psv_grid::Method& m : psv_grid::Methods()) out.push_back(&m);
+  return out;
+}
+std::string NameOf(const ::testing::TestParamInfo<const psv_grid::Method*>& info) {
+  std::string name;
+  for (const char* c = info.param->name; *c; ++c)
+    if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+  return name;
+}
+INSTANTIATE_TEST_SUITE_P(Methods, PsvBaseGrid, ::testing::ValuesIn(AllMethods()), NameOf);
+
+}  // namespace
