@@ -587,7 +587,13 @@ TEST_P(PipeIntMixedTank, OneElementIsAMixedTank) {
 // feed's step: "stopped at t = 0: 0 steps, 10 rejected, ...; no step of
 // at least 3.532127098e-10 succeeds: no solution of a step's equations:
 // ... the corrector convergence failed repeatedly or with |h| = hmin."
-// The same run without the step reaches its end at every tolerance.
+// The structure is of higher index, and the part of the restart's start
+// that constrains the states (some sixty equations: the inlet's flash and
+// the pipe's pressure chain) is held at the values before the step: each
+// first step's Newton iteration starts with the inlet vapour's
+// composition 0.5 off, and does not converge within IDA's iterations
+// at that tolerance, however short the step.  The same run without the
+// step reaches its end at every tolerance.
 INSTANTIATE_TEST_SUITE_P(Tolerances, PipeIntMixedTank, ::testing::Values(1e-4, 1e-6), pipe_test::RelTolName);
 
 // No components: no composition ties or balances; the rest is counted.
