@@ -194,10 +194,12 @@ bool Assembly::Assemble() {
   // scales and bounds the solver asks for at every solve.
   m_realOf.clear();
   m_isDerivative.clear();
+  m_slots.clear();
   for (ZQ_VarParam* v : m_unknowns) {
     auto* d = AsDerivative(v);
     m_isDerivative.push_back(d != nullptr);
     m_realOf.push_back(AsReal(d ? &d->Of() : v));
+    m_slots.push_back(v->ValueSlot());
   }
   m_residualBuffer.assign(static_cast<size_t>(m_rows), 0.0);
   m_entryBuffer.assign(static_cast<size_t>(m_entries), 0.0);
@@ -586,7 +588,16 @@ void Assembly::Pattern(std::vector<int>& rows, std::vector<int>& cols) {
 }
 
 void Assembly::SetValues(const double* x) {
-  for (size_t j = 0; j < m_unknowns.size(); ++j) m_unknowns[j]->SetValue(x[j]);
+  // Straight into the values where they are plain stores: each evaluation
+  // writes every unknown, and at 10,000 tanks the virtual calls' loads of
+  // objects spread over the heap took more time than the residuals.
+  const bool slotted = m_slots.size() == m_unknowns.size();
+  for (size_t j = 0; j < m_unknowns.size(); ++j) {
+    if (double* slot = slotted ? m_slots[j] : nullptr)
+      *slot = x[j];
+    else
+      m_unknowns[j]->SetValue(x[j]);
+  }
 }
 
 std::vector<double> Assembly::Values() const {

@@ -185,6 +185,7 @@ class Assembly : public NonlinearSystem {
   std::vector<char> m_isDerivative;
   std::vector<Object> m_objects;
   std::vector<ZQ_VarParam*> m_unknowns;
+  std::vector<double*> m_slots;  // per unknown its ValueSlot, or null
   std::vector<int> m_entryTriplet;  // full entry -> triplet or -1
   std::vector<int> m_tripletRows, m_tripletCols;
   std::vector<double> m_residualBuffer, m_entryBuffer;

@@ -231,6 +231,9 @@ class ZQ_VarParam : public ZQ_Type {
  public:
   virtual double Value() const = 0;
   virtual void SetValue(double x) = 0;
+  // Where a value that SetValue only stores is kept, for a solver that
+  // writes every unknown at each evaluation; null where SetValue does more.
+  virtual double* ValueSlot() { return nullptr; }
   // Whether the solver may move it.
   virtual bool IsUnknown() const { return false; }
 
@@ -449,6 +452,7 @@ class ZQ_Derivative : public ZQ_VarParam {
   double fv() const { return m_value; }
   double Value() const override { return m_value; }
   void SetValue(double x) override { m_value = x; }
+  double* ValueSlot() override { return &m_value; }
   ZQ_Variable& Of() const { return m_of; }
 
   double m_value = 0.0;
@@ -492,6 +496,7 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   double fv() const { return m_value; }
   double Value() const override { return m_value; }
   void SetValue(double x) override { m_value = x; }
+  double* ValueSlot() override { return &m_value; }
   bool IsUnknown() const override { return true; }
   int Assign(ZQ_Value* value) override;
 
