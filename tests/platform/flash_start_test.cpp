@@ -94,6 +94,68 @@ INSTANTIATE_TEST_SUITE_P(States, FlashStart,
                          ::testing::Values(Case{70.0, false}, Case{95.0, false}, Case{120.0, false},
                                            Case{70.0, true}, Case{95.0, true}, Case{120.0, true}));
 
+// A saturated state asked for by its vapour fraction (T free, neither H
+// nor S given) starts at the temperature of that fraction, and a pure
+// component's flash at the side of its boiling point it is on: both solve
+// at once, at Raoult's answer by hand.
+struct Posed {
+  std::vector<const char*> names;
+  std::vector<double> z;
+  double vf;  // given when T is NaN
+  double t;
+};
+void PrintTo(const Posed& c, std::ostream* os) {
+  *os << c.names.size() << " components, " << (std::isnan(c.t) ? "VF " : "T ") << (std::isnan(c.t) ? c.vf : c.t);
+}
+
+class WellPosed : public ::testing::TestWithParam<Posed>, public property_test::Sheet {
+ protected:
+  WellPosed() : Sheet("F.") {}
+};
+
+TEST_P(WellPosed, SolvesFromTheFlashsOwnStart) {
+  const Posed& c = GetParam();
+  std::string list;
+  for (const char* n : c.names) list += std::string(n) + "\"";
+  ASSERT_NO_FATAL_FAILURE(Add("PROPS_FLASH2", "F", list));
+  ASSERT_NO_FATAL_FAILURE(Build());
+  ASSERT_NO_FATAL_FAILURE(Fix("P", kP));
+  for (size_t i = 0; i < c.names.size(); ++i) ASSERT_NO_FATAL_FAILURE(Fix(Of("Z", c.names[i]), c.z[i]));
+  double t = c.t;
+  if (std::isnan(c.t)) {
+    ASSERT_NO_FATAL_FAILURE(Fix("VF", c.vf));
+    // The temperature of that fraction by hand: bisection on Raoult's split.
+    double lo = 0.0, hi = 300.0;
+    for (int k = 0; k < 100; ++k) {
+      const double mid = 0.5 * (lo + hi);
+      const double bubble = c.z[0] * Psat(c.names[0], mid) + c.z[1] * Psat(c.names[1], mid);
+      const double dew = 1.0 / (c.z[0] / Psat(c.names[0], mid) + c.z[1] / Psat(c.names[1], mid));
+      const double vf = bubble <= kP ? (bubble - kP) / kP
+                        : dew >= kP  ? 1.0 + (dew - kP) / kP
+                                     : model_sheet::RaoultSplit(c.names, c.z, mid, kP).vf;
+      (vf < c.vf ? lo : hi) = mid;
+    }
+    t = 0.5 * (lo + hi);
+  } else {
+    ASSERT_NO_FATAL_FAILURE(Fix("T", c.t));
+  }
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_LE(r.newton.iterations, 2);
+  EXPECT_NEAR(Get("T"), t, 1e-6);
+  if (c.names.size() == 1) {
+    const bool liquid = Psat(c.names[0], c.t) < kP;
+    EXPECT_NEAR(Get("VF"), liquid ? 0.0 : 1.0, 1e-12);
+  } else {
+    EXPECT_NEAR(Get("VF"), c.vf, 1e-12);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, WellPosed,
+                         ::testing::Values(Posed{kNames, kZ, 0.0, NAN}, Posed{kNames, kZ, 1.0, NAN},
+                                           Posed{kNames, kZ, 0.4, NAN}, Posed{{"BENZENE"}, {1.0}, NAN, 60.0},
+                                           Posed{{"BENZENE"}, {1.0}, NAN, 100.0}));
+
 // The package's temperature of an enthalpy or entropy at P comes back to
 // the temperature that gave it, in each region and across them from a
 // guess far off.
