@@ -127,6 +127,11 @@ struct TermLeaf : NodeTag {
   void zero(M& m) const {
     m.values[m.i++] = 0.0;
   }
+  // The leaf among the operands with terms (the start walk's list).
+  template <class C>
+  void operands(C& c) const {
+    c.add(static_cast<const Self&>(*this).address());
+  }
 };
 
 // What every leaf without a term shares: no registration, no entry.
@@ -146,6 +151,8 @@ struct PlainLeaf : NodeTag {
   void grad(const Cache&, double, M&) const {}
   template <class M>
   void zero(M&) const {}
+  template <class C>
+  void operands(C&) const {}
 };
 
 // A variable, parameter or time derivative: one term.
@@ -153,6 +160,7 @@ template <class T>
 struct Var : TermLeaf<Var<T>> {
   T* q;
   double value() const { return static_cast<double>(q->fv()); }
+  const ZQ_VarParam* address() const { return q; }
   template <class M>
   void setup(M& m) const {
     m.model.AddNonZero(*q);
@@ -179,6 +187,7 @@ struct Lit : PlainLeaf<Lit<T>> {
 struct Index : TermLeaf<Index> {
   int x;
   double value() const { return static_cast<double>(x); }
+  const ZQ_VarParam* address() const { return nullptr; }
   ZQ_IntegerSetIter iter() const {
     ZQ_IntegerSetIter it(ZQ_IntSetValue(x, x));
     it.Next();
@@ -298,6 +307,10 @@ struct Unary : NodeTag {
   template <class M>
   void zero(M& m) const {
     a.zero(m);
+  }
+  template <class C>
+  void operands(C& c) const {
+    a.operands(c);
   }
 };
 
@@ -437,6 +450,11 @@ struct Binary : NodeTag {
     a.zero(m);
     b.zero(m);
   }
+  template <class C>
+  void operands(C& c) const {
+    a.operands(c);
+    b.operands(c);
+  }
 };
 
 // A power with a literal exponent as a record keeps it: the exponents 1, 2
@@ -486,6 +504,10 @@ struct PowerOf : NodeTag {
   template <class M>
   void zero(M& m) const {
     a.zero(m);
+  }
+  template <class C>
+  void operands(C& c) const {
+    a.operands(c);
   }
 };
 
@@ -545,6 +567,11 @@ struct Delay : NodeTag {
     a.zero(m);
     b.zero(m);
   }
+  template <class C>
+  void operands(C& c) const {
+    a.operands(c);
+    b.operands(c);
+  }
 };
 
 // The same operator with the current-value rule: its value is the current
@@ -593,6 +620,11 @@ struct DelayCurrent : NodeTag {
   void zero(M& m) const {
     a.zero(m);
     b.zero(m);
+  }
+  template <class C>
+  void operands(C& c) const {
+    a.operands(c);
+    b.operands(c);
   }
 };
 
@@ -896,6 +928,10 @@ struct Flat : NodeTag {
   template <class M>
   void zero(M& m) const {
     for (int k = 0; k < n; ++k) parts[k].zero(m);
+  }
+  template <class C>
+  void operands(C& c) const {
+    for (int k = 0; k < n; ++k) parts[k].operands(c);
   }
 };
 
@@ -1216,6 +1252,12 @@ void RecordedEntries(const void* data, int n, const int* entries, double* out) {
     e[k].grad(e[k].cache(), 1.0, sink);
   }
 }
+template <class E>
+int RecordedOperands(const void* data, const ZQ_VarParam** out, int capacity) {
+  eq::OperandList list{out, capacity};
+  static_cast<const E*>(data)->operands(list);
+  return list.n;
+}
 template <class C>
 bool RecordedHolds(const void* data) {
   return static_cast<const C*>(data)->holds();
@@ -1268,15 +1310,21 @@ template <class E>
 void Mode<K>::eq(int number, const E& expr) {
   if constexpr (K == Kind::Pattern) {
     const std::string name = "ZQ_Eqn" + std::to_string(number);
-    eq(name.c_str(), expr);
+    statement(Statement{number, nullptr}, name.c_str(), expr);
   } else {
-    eq(static_cast<const char*>(nullptr), expr);
+    statement(Statement{number, nullptr}, nullptr, expr);
   }
 }
 
 template <Kind K>
 template <class E>
 void Mode<K>::eq(const char* name, const E& expr) {
+  statement(Statement{0, name}, name, expr);
+}
+
+template <Kind K>
+template <class E>
+void Mode<K>::statement(const Statement& id, const char* name, const E& expr) {
   static_assert(dsl::Operand<E>, "an equation is an expression of variables, parameters and literals");
   if (stopped()) return;
   const auto root = dsl::node(expr);
@@ -1292,7 +1340,7 @@ void Mode<K>::eq(const char* name, const E& expr) {
     using Recorded = std::remove_const_t<decltype(recorded)>;
     static_assert(dsl::Recordable<Recorded>);
     program->addEquation(recorded, &dsl::RecordedValues<Recorded>, &dsl::RecordedEntries<Recorded>,
-                         recorded.terms());
+                         recorded.terms(), &dsl::RecordedOperands<Recorded>, id);
   }
 }
 

@@ -22,6 +22,7 @@ namespace vandor::eq {
 
 class KeptSets;
 class Program;
+struct Statement;
 
 enum class Kind { SetUp, Pattern, Record };
 
@@ -92,6 +93,9 @@ class Mode {
  private:
   template <class C, class Then, class Else>
   void branches(const ConditionName& name, const C& condition, Then& then, Else& otherwise);
+  // An equation: `id` as the record keeps it, `name` as the pattern sends it.
+  template <class E>
+  void statement(const Statement& id, const char* name, const E& expr);
 };
 
 using SetUpMode = Mode<Kind::SetUp>;

@@ -20,6 +20,7 @@
 //     template <class A> void globalDefaults(A& a); // optional
 //     template <class A> void internalSets(A& a);   // optional
 //     template <class A> void assignments(A& a);    // optional
+//     void starts(vandor::Starter& s);               // optional
 //   };
 //
 // The frame then gives the host operations their fixed shape:
@@ -31,6 +32,9 @@
 //  - ExecuteAssignments(level, context): the base with level - 1, the
 //    global-link defaults, then two passes over the internal index sets
 //    with the body between them; the base's result is returned;
+//  - ExecuteStarts: the base's, then the class's start list (`starts`,
+//    boundary/starts.h) on the record of its equations, made first where
+//    no evaluation has made it yet;
 //  - identity: ZQ_DefaultDESCRIPTION is the class's ZQ_ContainerId, and
 //    ContainerDerivesFrom compares the whole text case-insensitively before
 //    asking the base.
@@ -58,6 +62,7 @@
 #include "boundary/program.h"
 #include "boundary/set_ops.h"
 #include "boundary/shared_templates.h"
+#include "boundary/starts.h"
 #include "platform/zek/zek.h"
 
 namespace vandor {
@@ -202,6 +207,7 @@ VR_FRAME_OWN_HOOK(dims)
 VR_FRAME_OWN_HOOK(globalDefaults)
 VR_FRAME_OWN_HOOK(internalSets)
 VR_FRAME_OWN_HOOK(assignments)
+VR_FRAME_OWN_HOOK(starts)
 #undef VR_FRAME_OWN_HOOK
 
 template <class D, class Base, class Mode>
@@ -264,6 +270,21 @@ class ZQ_Frame : public Base {
       }
       return r;
     });
+  }
+
+  int ExecuteStarts() override {
+    const int r = Base::ExecuteStarts();
+    if (r < 0) return r;
+    if constexpr (vandor::Own_starts<Derived, Base, vandor::Starter>()) {
+      return guarded("ExecuteStarts", kFailed, [&] {
+        if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::RecordMode>())
+          if (int failed = recorded(); failed < 0) return failed;
+        vandor::Starter s(*this, m_program);
+        self().starts(s);
+        return r;
+      });
+    }
+    return r;
   }
 
   // --- the four equation operations ---

@@ -73,6 +73,7 @@ void Program::forget() {
   m_recorded = false;
   m_pending.release();
   m_scratch.release();
+  m_lastName = m_lastKept = nullptr;
 }
 
 const char* Program::keepText(const char* text) {
@@ -84,6 +85,16 @@ const char* Program::keepText(const char* text) {
 }
 
 // --- recording -----------------------------------------------------------------------------
+
+// The statements of a loop share their name: one copy serves the run.
+const char* Program::keepName(const char* name) {
+  if (name == nullptr) return nullptr;
+  if (name != m_lastName || m_lastKept == nullptr || std::strcmp(name, m_lastKept) != 0) {
+    m_lastName = name;
+    m_lastKept = keepText(name);
+  }
+  return m_lastKept;
+}
 
 int Program::push(const Step& s) {
   endRegion();
@@ -123,6 +134,10 @@ void Program::endRegion() {
     g.data = data;
     g.values = type.values;
     g.grad = type.grad;
+    g.operands = type.operands;
+    auto* statements = static_cast<Statement*>(m_parts.place(sizeof(Statement) * members.size(), alignof(Statement)));
+    for (int m = 0; m < n; ++m) statements[m] = m_pending[members[m]].statement;
+    g.statements = statements;
     if (members.size() != m_pending.size()) {  // not all one type: each keeps its places
       int* rows = static_cast<int*>(m_parts.place(sizeof(int) * members.size(), alignof(int)));
       int* entries = static_cast<int*>(m_parts.place(sizeof(int) * members.size(), alignof(int)));
@@ -352,6 +367,57 @@ void Program::jacobian(Run& run, int first, int last, bool active) const {
         break;
     }
   }
+}
+
+// --- the start walk ------------------------------------------------------------------------
+
+namespace {
+bool SameStatement(const Statement& a, const Statement& b) {
+  if (a.name == nullptr || b.name == nullptr) return a.name == b.name && a.number == b.number;
+  return std::strcmp(a.name, b.name) == 0;
+}
+}  // namespace
+
+Program::Found Program::find(const Statement& statement, const ZQ_VarParam& unknown) const {
+  std::vector<const ZQ_VarParam*> operands;
+  auto search = [&](auto& self, int first, int last) -> Found {
+    for (int k = first; k < last;) {
+      const Step& s = m_steps[static_cast<std::size_t>(k)];
+      if (s.kind == StepKind::Condition) {
+        // The branch the values take now.
+        const Found f = s.holds(s.data) ? self(self, k + 1, s.otherwise) : self(self, s.otherwise, s.next);
+        if (f) return f;
+        k = s.next;
+        continue;
+      }
+      if (s.kind == StepKind::Equations)
+        for (int m = 0; m < s.count; ++m) {
+          if (!SameStatement(s.statements[m], statement)) continue;
+          const void* data = static_cast<const std::byte*>(s.data) + m * s.stride;
+          operands.resize(static_cast<std::size_t>(s.operands(data, nullptr, 0)));
+          s.operands(data, operands.data(), static_cast<int>(operands.size()));
+          for (const ZQ_VarParam* q : operands)
+            if (q == &unknown) return Found{&s, m};
+        }
+      ++k;
+    }
+    return Found{};
+  };
+  return search(search, 0, static_cast<int>(m_steps.size()));
+}
+
+double Program::residual(const Found& f) {
+  double r = 0.0;
+  f.step->values(static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride, 1, nullptr, &r);
+  return r;
+}
+
+void Program::entries(const Found& f, std::vector<const ZQ_VarParam*>& operands, std::vector<double>& values) {
+  const void* data = static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride;
+  operands.resize(static_cast<std::size_t>(f.step->operands(data, nullptr, 0)));
+  f.step->operands(data, operands.data(), static_cast<int>(operands.size()));
+  values.assign(operands.size(), 0.0);
+  f.step->grad(data, 1, nullptr, values.data());
 }
 
 // --- the check mode ------------------------------------------------------------------------

@@ -24,8 +24,10 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 class ZQ_ModelType;
+class ZQ_VarParam;
 
 namespace vandor::eq {
 
@@ -42,6 +44,27 @@ using ValuesFn = void (*)(const void* data, int n, const int* rows, double* out)
 using GradFn = void (*)(const void* data, int n, const int* entries, double* out);
 // A recorded condition: whether it holds now.
 using HoldsFn = bool (*)(const void* data);
+
+// The operands of one recorded equation that carry a term, in the order its
+// Jacobian entries come: a variable or parameter by its address, a loop
+// index as null.  Up to `capacity` go to `out`; the count is returned.
+using OperandsFn = int (*)(const void* data, const ZQ_VarParam** out, int capacity);
+struct OperandList {
+  const ZQ_VarParam** out;
+  int capacity;
+  int n = 0;
+  void add(const ZQ_VarParam* q) {
+    if (n < capacity) out[n] = q;
+    ++n;
+  }
+};
+
+// Which statement an equation is: its number ("ZQ_Eqn<number>") or its own
+// name, kept by the record for the start walk (boundary/starts.h).
+struct Statement {
+  int number = 0;
+  const char* name = nullptr;
+};
 
 // Memory that goes back to the allocator of the library that made it,
 // whichever library's code lets it go: a record is made by the code of the
@@ -148,6 +171,10 @@ class Program {
     HoldsFn holds = nullptr;     // Condition: whether it holds; Stop: whether to stop
     int ordinal = -1;            // Condition: its place in the order the host received them
     const char* name = nullptr;  // Call, Connection: the statement's name; Stop: the message
+    // Equations: what the start walk reads (never an evaluation): each
+    // equation's statement and its operands.
+    const Statement* statements = nullptr;
+    OperandsFn operands = nullptr;
   };
 
   // A copy records nothing: its operands are its own object's, found by
@@ -175,11 +202,13 @@ class Program {
   // One equation with `terms` Jacobian entries, copied into the region
   // being recorded.
   template <class T>
-  void addEquation(const T& equation, ValuesFn values, GradFn grad, int terms) {
+  void addEquation(const T& equation, ValuesFn values, GradFn grad, int terms, OperandsFn operands,
+                   Statement statement) {
     const std::size_t at = (m_scratch.size() + alignof(T) - 1) / alignof(T) * alignof(T);
     m_scratch.resize(at + sizeof(T));
     std::memcpy(m_scratch.data() + at, &equation, sizeof(T));
-    m_pending.push_back(Pending{at, sizeof(T), alignof(T), values, grad, terms});
+    statement.name = keepName(statement.name);
+    m_pending.push_back(Pending{at, sizeof(T), alignof(T), values, grad, terms, operands, statement});
   }
   int beginBlock(int group);
   void endBlock(int at);
@@ -209,6 +238,23 @@ class Program {
   // branch where it holds one, else the condition at the current values.
   static bool inForce(const Run& run, const Step& s);
 
+  // --- the start walk (boundary/starts.h) ---
+  // One recorded equation: the group it is in and its place there.
+  struct Found {
+    const Step* step = nullptr;
+    int member = 0;
+    explicit operator bool() const { return step != nullptr; }
+  };
+  // The first equation of `statement` among those in force at the current
+  // values (the branch a condition takes at them; no branch the host
+  // holds) that has `unknown` among its operands; none: empty.
+  Found find(const Statement& statement, const ZQ_VarParam& unknown) const;
+  // Its residual at the current values, and its operands with their
+  // entries of the Jacobian there (the buffers resized).
+  static double residual(const Found& f);
+  static void entries(const Found& f, std::vector<const ZQ_VarParam*>& operands,
+                      std::vector<double>& values);
+
   // Whether another record of the same body gives the same equations at
   // the current values: the same statements and types of equation in the
   // same order, the same conditional decisions and the same residuals, bit
@@ -232,6 +278,10 @@ class Program {
   };
 
   int push(const Step& s);
+  // The record's own copy of an equation's name (one per run of equal names).
+  const char* keepName(const char* name);
+  const char* m_lastName = nullptr;
+  const char* m_lastKept = nullptr;
   // Closes the region being recorded: its equations grouped by type.
   void endRegion();
   static void stop(Run& run, const Step& s);
@@ -248,6 +298,8 @@ class Program {
     ValuesFn values;
     GradFn grad;
     int terms;
+    OperandsFn operands;
+    Statement statement;
   };
   PlainArray<std::byte> m_scratch;
   PlainArray<Pending> m_pending;

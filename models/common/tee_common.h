@@ -199,6 +199,53 @@ void LegTies(M& m, Tee& t, Pressure& pressure) {
   links.tie(76, t.PFLASH3LEG, vll, &F3::MWV, t.MWV_LEG);
 }
 
+// The starts of the mixture's vapour-liquid flash (the start walk,
+// boundary/starts.h): its inputs from the tee's state through the ties of
+// blocks 13-26 (P, Z, and T or H, whichever the tee knows), the flash's own
+// start, then the tee's state back through the same ties.
+template <class Tee>
+void MixtureStarts(Starter& s, Tee& t) {
+  if (PhasesOf(t.VALIDPHASES) != Phases::VapourLiquid) return;
+  auto& f = t.PFLASH2(1);
+  s.give(14, f.P);
+  for (const char* c : dsl::each(f.ComponentList)) s.give(15, f.Z(c));
+  s.give(20, f.T);
+  s.give(13, f.H);
+  s.sub(f);
+  s.give(13, t.H);
+  s.give(20, t.T);
+  for (const char* c : dsl::each(f.ComponentList)) {
+    s.give(16, t.X(c));
+    s.give(17, t.Y(c));
+  }
+  s.give(18, t.LF);
+  s.give(19, t.VF);
+  s.give(21, t.HL);
+  s.give(22, t.RHOL);
+  s.give(23, t.MWL);
+  s.give(24, t.HV);
+  s.give(25, t.RHOV);
+  s.give(26, t.MWV);
+}
+
+// The same for the leg's flash (blocks 56-64): its pressure, composition
+// and enthalpy in, its fractions and phase properties out.
+template <class Tee>
+void LegStarts(Starter& s, Tee& t) {
+  if (PhasesOf(t.VALIDPHASES) != Phases::VapourLiquid) return;
+  auto& f = t.PFLASH2LEG(1);
+  s.give(57, f.P);
+  for (const char* c : dsl::each(f.ComponentList)) s.give(58, f.Z(c));
+  s.give(56, f.H);
+  s.sub(f);
+  s.give(59, t.LF_LEG);
+  s.give(60, t.VF_LEG);
+  s.give(61, t.RHOL_LEG);
+  s.give(62, t.RHOV_LEG);
+  s.give(63, t.MWL_LEG);
+  s.give(64, t.MWV_LEG);
+}
+
 // The names of one block of mixture properties, in the order of the
 // statements: vapour 2, liquid 3, vapour-liquid 3, three-phase 4.
 using PropertyNames = std::array<const char*, 12>;

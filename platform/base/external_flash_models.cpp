@@ -1,7 +1,19 @@
 // The flashes of a holder's equilibrium state: their equations and exports.
 #include "platform/base/external_flash_models.h"
 
+#include "platform/base/flash_start.h"
+
 using namespace ferrant_detail;
+
+// The holder's split at its T and P once its overall composition is
+// known (a holder that ties Z to its mixed feed, as the condenser and the
+// furnace do, and lists the flash after that tie), then the holder's
+// fractions from the flash's statements.
+void ZQ_PROPS_FLASH2_EXT::starts(vandor::Starter& s) {
+  SplitStart(s, *this, ComponentList);
+  s.give("clipped", *VF);
+  s.give("fractions", *LF);
+}
 
 template <class M>
 void ZQ_PROPS_FLASH2_EXT::equationsBody(M& m) {

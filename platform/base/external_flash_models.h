@@ -57,6 +57,9 @@ class ZQ_PROPS_FLASH2_EXT
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model PROPS_FLASH2_EXT\t2006.5"; }
+  // From the package at the holder's T and P and the flash's Z, once the
+  // holder's ties have given it (external_flash_models.cpp).
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 };
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "boundary/dsl.h"
+#include "boundary/starts.h"
 #include "framework/framework.h"
 #include "platform/base/activity_procedures.h"
 #include "platform/base/option_types.h"
@@ -267,6 +268,22 @@ struct MurphreeGroup {
   }
 };
 
+struct VapourLiquidGroup;
+
+// The vapour-liquid flash's start from its property package at the plain
+// values of its inputs (the start walk, boundary/starts.h): at the given
+// T (or, with T not known, at the package's temperature of the given H, or
+// else S, at P and Z), the phases as the package splits Z there, in the
+// flash's wide form: below the bubble point VFW = ln sum K z, X = Z and Y
+// the incipient vapour K z / sum K z; above the dew point VFW = 1 -
+// ln sum z/K, Y = Z and X = (z/K) / sum z/K; between them VFW the
+// Rachford-Rice fraction and its phases; then K and the phases' enthalpies,
+// densities, molar weights and entropies as its procedures give them.
+// Nothing under Murphree efficiency (the vapour depends on the holder's
+// entering one), nor where a component is unknown to the package or Z or
+// P gives no state.
+void VapourLiquidStart(vandor::Starter& s, VapourLiquidGroup& f, ZQ_COMPONENTLISTNAME& list);
+
 // The members of the vapour-liquid flash, in the order the holders' ties
 // rely on (see ZQ_PROPS_FLASH2 for their meaning).  A kind registers them
 // with vapourLiquidMembers, between its own leading and trailing members.
@@ -324,6 +341,9 @@ struct VapourLiquidGroup : MurphreeGroup {
   void vapourLiquidAssignments(A& a, ZQ_COMPONENTLISTNAME& list) {
     VapourLiquidAssignments(a, *this, list);
   }
+  // The package's split, then what the flash's own statements give from
+  // it, in their order (blocks 4 to 6, 10, 13 and 14).
+  void vapourLiquidStarts(vandor::Starter& s, ZQ_COMPONENTLISTNAME& list);
 };
 
 // What a kind calls its liquid 2 in the descriptions of its properties.

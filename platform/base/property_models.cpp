@@ -2,8 +2,10 @@
 #include "platform/base/property_models.h"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/base/components.h"
+#include "platform/base/flash_start.h"
 
 double ferrant_detail::StartingK(const char* component, double tC, double pBar) {
   const ferrant::ComponentData* c = ferrant::FindComponent(component);
@@ -12,6 +14,19 @@ double ferrant_detail::StartingK(const char* component, double tC, double pBar) 
   return std::isfinite(k) && k > 0.0 ? k : 1.0;
 }
 
+void ferrant_detail::VapourLiquidStart(vandor::Starter& s, VapourLiquidGroup& f, ZQ_COMPONENTLISTNAME& list) {
+  SplitStart(s, f, list);
+}
+
+void ferrant_detail::VapourLiquidGroup::vapourLiquidStarts(vandor::Starter& s, ZQ_COMPONENTLISTNAME& list) {
+  VapourLiquidStart(s, *this, list);
+  for (const char* clip : {"clipped", "liquid only", "vapour only"}) s.give(clip, VF);
+  s.give("fractions", LF);
+  s.give("enthalpy", H);
+  s.give("entropy", S);
+  s.give("vapour factor", VFACTOR);
+  s.give("liquid factor", LFACTOR);
+}
 
 template <class M>
 void ZQ_PROPS_VAPOR::equationsBody(M& m) {

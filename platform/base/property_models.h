@@ -87,6 +87,7 @@ struct VapourLiquidKind : VapourLiquidGroup, PolymerGroup {
     polymerSpecs(a);
     vapourLiquidAssignments(a, kind().ComponentList);
   }
+  void starts(vandor::Starter& s) { vapourLiquidStarts(s, kind().ComponentList); }
 
  private:
   Kind& kind() { return static_cast<Kind&>(*this); }

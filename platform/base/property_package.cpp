@@ -596,4 +596,85 @@ Split PropertyPackage::RachfordRice(double tC, double pBar, std::span<const doub
   return out;
 }
 
+namespace {
+// The liquid of a split below its bubble point is the feed, the vapour
+// above its dew point; between them both phases of the split.
+template <class Liquid, class Vapour>
+double AtEquilibrium(const Split& s, std::span<const double> z, Liquid liquid, Vapour vapour) {
+  if (s.beta <= 0.0) return liquid(z);
+  if (s.beta >= 1.0) return vapour(z);
+  return (1.0 - s.beta) * liquid(s.x) + s.beta * vapour(s.y);
+}
+
+// The root of f(T) = 0, f rising with T, from `guess` (°C).
+template <class F>
+double RisingRoot(F f, double guess) {
+  constexpr double kLowest = -273.15 + kMinTemperatureK, kHighest = 5000.0;
+  if (!std::isfinite(guess)) guess = 25.0;
+  double a = std::clamp(guess, kLowest, kHighest);
+  double fa = f(a);
+  if (!std::isfinite(fa)) return NAN;
+  if (fa == 0.0) return a;
+  // Bracket: steps from the guess towards the root, doubling.
+  const double direction = fa < 0.0 ? 1.0 : -1.0;
+  double b = a, fb = fa;
+  for (double step = 10.0;; step *= 2.0) {
+    a = b;
+    fa = fb;
+    b = std::clamp(a + direction * step, kLowest, kHighest);
+    fb = f(b);
+    if (!std::isfinite(fb)) return NAN;
+    if ((fb < 0.0) != (fa < 0.0) || fb == 0.0) break;
+    if (b == kLowest || b == kHighest) return NAN;
+  }
+  // Illinois: regula falsi, halving the weight of an end that stays.
+  int side = 0;
+  for (int it = 0; it < 200 && std::fabs(b - a) > 1e-9; ++it) {
+    const double c = b - fb * (b - a) / (fb - fa);
+    const double fc = f(c);
+    if (!std::isfinite(fc)) return NAN;
+    if (fc == 0.0) return c;
+    if ((fc < 0.0) == (fb < 0.0)) {
+      b = c;
+      fb = fc;
+      if (side == -1) fa *= 0.5;
+      side = -1;
+    } else {
+      a = b;
+      fa = fb;
+      b = c;
+      fb = fc;
+      side = 1;
+    }
+  }
+  return std::fabs(fa) < std::fabs(fb) ? a : b;
+}
+}  // namespace
+
+double PropertyPackage::EquilibriumEnthalpy(double tC, double pBar, std::span<const double> z) const {
+  const Split s = RachfordRice(tC, pBar, z);
+  return AtEquilibrium(
+      s, z, [&](std::span<const double> x) { return LiquidEnthalpy(tC, x).v; },
+      [&](std::span<const double> y) { return VapourEnthalpy(tC, y).v; });
+}
+
+double PropertyPackage::EquilibriumEntropy(double tC, double pBar, std::span<const double> z) const {
+  const Split s = RachfordRice(tC, pBar, z);
+  return AtEquilibrium(
+      s, z, [&](std::span<const double> x) { return LiquidEntropy(tC, x).v; },
+      [&](std::span<const double> y) { return VapourEntropy(tC, pBar, y).v; });
+}
+
+double PropertyPackage::TemperatureOfEnthalpy(double h, double pBar, std::span<const double> z,
+                                              double guessC) const {
+  if (!std::isfinite(h) || !std::isfinite(pBar)) return NAN;
+  return RisingRoot([&](double t) { return EquilibriumEnthalpy(t, pBar, z) - h; }, guessC);
+}
+
+double PropertyPackage::TemperatureOfEntropy(double s, double pBar, std::span<const double> z,
+                                             double guessC) const {
+  if (!std::isfinite(s) || !std::isfinite(pBar)) return NAN;
+  return RisingRoot([&](double t) { return EquilibriumEntropy(t, pBar, z) - s; }, guessC);
+}
+
 }  // namespace ferrant

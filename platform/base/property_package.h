@@ -154,6 +154,20 @@ class PropertyPackage {
 
   Split RachfordRice(double tC, double pBar, std::span<const double> z) const;
 
+  // The molar enthalpy (GJ/kmol) and entropy (kJ/(kmol·K)) of the feed z
+  // at equilibrium at T and P: the liquid's at z below the bubble point,
+  // the vapour's above the dew point, between them the phases of the
+  // Rachford–Rice split, each at its composition.  Both rise with T.
+  double EquilibriumEnthalpy(double tC, double pBar, std::span<const double> z) const;
+  double EquilibriumEntropy(double tC, double pBar, std::span<const double> z) const;
+  // The temperature (°C) at which that enthalpy (or entropy) is h (s), by a
+  // safeguarded one-dimensional search from `guessC`: the root bracketed by
+  // steps doubling from 10 K, then regula falsi (Illinois) within the
+  // bracket to 1e-9 K.  NaN when no temperature above absolute zero and
+  // below 5000 °C gives it, or the inputs are not finite.
+  double TemperatureOfEnthalpy(double h, double pBar, std::span<const double> z, double guessC) const;
+  double TemperatureOfEntropy(double s, double pBar, std::span<const double> z, double guessC) const;
+
  private:
   struct Binary { double a, b, alpha; };
   std::vector<const ComponentData*> comps_;

@@ -763,6 +763,55 @@ bool Assembly::Precall() {
   return true;
 }
 
+namespace {
+bool g_modelStarts = true;
+}
+void UseModelStarts(bool on) { g_modelStarts = on; }
+bool UsingModelStarts() { return g_modelStarts; }
+
+namespace {
+// Whether the walk has started v: known, and by nothing but a start.
+bool Started(const ZQ_VarParam& v) {
+  const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
+  return real != nullptr && StartKnown(v) && real->Spec() == ZQ_Free && !real->m_valueMark.user &&
+         !real->m_solved;
+}
+// A connection's (or a signal's) ends are equal at the answer: a start the
+// walk gave one end is the other end's where that end has none.  A given
+// end is left to the connection's equation, which carries it in Newton's
+// first step (see Flowsheet::Connect: the models behind the other end keep
+// starts made for their own port).
+void CarryStarts(Flowsheet& flowsheet) {
+  auto carry = [](ZQ_VarParam* a, ZQ_VarParam* b) {
+    if (a == nullptr || b == nullptr) return;
+    if (Started(*a) && !StartKnown(*b))
+      SetStart(*b, a->Value());
+    else if (Started(*b) && !StartKnown(*a))
+      SetStart(*a, b->Value());
+  };
+  for (const auto& [first, second] : flowsheet.JoinedPorts()) {
+    const ZQ_Connection joint(*first, *second);
+    for (const auto& [a, b] : joint.Pairs()) carry(a, b);
+  }
+  for (const auto& [target, source] : flowsheet.JoinedVariables()) carry(target, source);
+}
+}  // namespace
+
+void RunStartWalk(Flowsheet& flowsheet) {
+  if (!g_modelStarts) return;
+  BeginStartWalk();
+  // Each model in the order added, what its ports were given passed on to
+  // the next.
+  for (ZQ_ModelType* m : flowsheet.Models()) {
+    m->ExecuteStarts();
+    CarryStarts(flowsheet);
+  }
+}
+
+void KeepSolved(const Assembly& system) {
+  for (ZQ_VarParam* v : system.Unknowns()) MarkSolved(*v);
+}
+
 SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options) {
   SolveResult result;
   SetSolutionMode(1);
@@ -785,9 +834,11 @@ SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options)
     result.message = system.Error();
     return result;
   }
+  RunStartWalk(flowsheet);
   std::vector<double> x = system.Values();
   result.newton = SolveNewton(system, x, options);
   system.SetValues(x.data());
+  KeepSolved(system);
   result.ok = result.newton.ok();
   result.message = result.newton.message;
   return result;

@@ -215,7 +215,22 @@ class Assembly : public NonlinearSystem {
 // finding.
 void ConditionMargins(const ZQ_EquationRecord& record, double* out);
 
-// Solves the steady state of the flowsheet.
+// The models' start walk of a solve, after the assembly and before
+// Newton's method: a new walk (BeginStartWalk), then ExecuteStarts of every
+// top-level model in the order they were added (each lists its
+// sub-models' starts where their inputs have theirs), each followed by
+// the starts its connections and signals carry: where the walk started one
+// end of a joined pair and the other is not known, the other starts at the
+// same value.  Off
+// (UseModelStarts(false)), a solve starts from the values as they stand.
+void RunStartWalk(Flowsheet& flowsheet);
+void UseModelStarts(bool on);
+bool UsingModelStarts();
+// What a solve found is known to later walks (MarkSolved).
+void KeepSolved(const Assembly& system);
+
+// Solves the steady state of the flowsheet: the start walk, then Newton's
+// method.
 SolveResult SolveSteadyState(Flowsheet& flowsheet, const NewtonOptions& options = {});
 
 }  // namespace zek

@@ -106,6 +106,9 @@ class ZQ_ModelType : public ZQ_Container {
   virtual int JacPattern(int*& rows, int*& cols, ZQ_EquationType** types);
   virtual int Residuals(double* residuals, int group, int start);
   virtual int Jacobian(double* values, int group, int start);
+  // The model's starts, after its set-up and pattern and before a solve
+  // (zek::BeginStartWalk): none here.  Negative: failed.
+  virtual int ExecuteStarts() { return 0; }
 
   bool ContainerDerivesFrom(const char* name) override;
 

@@ -92,6 +92,26 @@ unsigned long long g_structureStamp = 1;
 }
 unsigned long long StructureStamp() { return g_structureStamp; }
 void StructureChanged() { ++g_structureStamp; }
+
+namespace {
+unsigned long long g_startWalk = 0;
+}
+void BeginStartWalk() { ++g_startWalk; }
+bool StartKnown(const ZQ_VarParam& v) {
+  const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
+  if (real == nullptr) return true;
+  return real->Spec() != ZQ_Free || real->m_valueMark.user || real->m_solved ||
+         (g_startWalk != 0 && real->m_startWalk == g_startWalk);
+}
+void SetStart(ZQ_VarParam& v, double value) {
+  auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v);
+  if (real == nullptr || StartKnown(v)) return;
+  real->m_value = value;
+  real->m_startWalk = g_startWalk;
+}
+void MarkSolved(ZQ_VarParam& v) {
+  if (auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v)) real->m_solved = true;
+}
 }  // namespace zek
 
 namespace zek {

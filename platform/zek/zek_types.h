@@ -541,7 +541,27 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   double m_builtValue = 0.0;
   // A signal of the flowsheet is joined to this variable.
   bool m_signalJoined = false;
+  // A solve has given the value (zek::MarkSolved); and the start walk that
+  // gave it one last (zek::StartKnown).
+  bool m_solved = false;
+  unsigned long long m_startWalk = 0;
 };
+
+namespace zek {
+// The start walk of a solve: before Newton's method the host asks every
+// top-level model for its starts (ZQ_ModelType::ExecuteStarts), which
+// gives free variables values from the model's own statements in the
+// order the model lists them (boundary/starts.h).  What the walk takes as
+// known: a quantity that is no variable, a variable that is not free, one
+// whose value the user set or a solve gave, and one a step of this walk
+// has started.  Only a variable that is not known is started.
+void BeginStartWalk();
+bool StartKnown(const ZQ_VarParam& v);
+// Gives v its start (a variable not known), which is known from then on.
+void SetStart(ZQ_VarParam& v, double value);
+// The unknowns of a solve keep what it found: known to later walks.
+void MarkSolved(ZQ_VarParam& v);
+}  // namespace zek
 
 // --- sets ---------------------------------------------------------------------
 

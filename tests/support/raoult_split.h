@@ -1,7 +1,8 @@
 // The vapour-liquid split of Raoult's law by hand: the vapour fraction of
 // an overall composition z at a temperature and pressure, by bisection on
 // the Rachford-Rice sum, with the phases' compositions; for the solved
-// cases of the column holdups.
+// cases of the column holdups.  And the bubble and dew temperatures of z
+// at a pressure, by bisection on the sums of the vapour pressures.
 #pragma once
 #include <vector>
 
@@ -32,6 +33,36 @@ inline HandSplit RaoultSplit(const std::vector<const char*>& names, const std::v
     s.y.push_back(k[i] * s.x.back());
   }
   return s;
+}
+
+namespace raoult_detail {
+// The root between 0 and 300 °C of a function that rises with T.
+template <class F>
+double RisingRoot(F f) {
+  double lo = 0.0, hi = 300.0;
+  for (int k = 0; k < 200; ++k) (f(0.5 * (lo + hi)) < 0.0 ? lo : hi) = 0.5 * (lo + hi);
+  return 0.5 * (lo + hi);
+}
+inline double Psat(const char* name, double tC) {
+  return ferrant::VapourPressure(*ferrant::FindComponent(name), tC);
+}
+}  // namespace raoult_detail
+
+// Sum z_i Psat_i(T) = P.
+inline double BubblePoint(const std::vector<const char*>& names, const std::vector<double>& z, double pBar) {
+  return raoult_detail::RisingRoot([&](double t) {
+    double s = 0.0;
+    for (size_t i = 0; i < z.size(); ++i) s += z[i] * raoult_detail::Psat(names[i], t);
+    return s - pBar;
+  });
+}
+// Sum z_i P / Psat_i(T) = 1.
+inline double DewPoint(const std::vector<const char*>& names, const std::vector<double>& z, double pBar) {
+  return raoult_detail::RisingRoot([&](double t) {
+    double s = 0.0;
+    for (size_t i = 0; i < z.size(); ++i) s += z[i] * pBar / raoult_detail::Psat(names[i], t);
+    return 1.0 - s;
+  });
 }
 
 }  // namespace model_sheet

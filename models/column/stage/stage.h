@@ -987,6 +987,10 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  // The starts (boundary/starts.h, stage_assignments.cpp), vapour-liquid
+  // with apparent components: the pressure, then each named feed's flash
+  // at its pressure, composition and enthalpy, with the feed's split back.
+  void starts(vandor::Starter& s);
 
   // --- option tests shared by the assignments and the equations ---
   // Each is asked anew at every operation: options change only between

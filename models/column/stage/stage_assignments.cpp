@@ -4,3 +4,35 @@
 template void ZQ_STAGE::globalDefaults(vandor::Assigner&);
 template void ZQ_STAGE::internalSets(vandor::Assigner&);
 template void ZQ_STAGE::assignments(vandor::Assigner&);
+
+void ZQ_STAGE::starts(vandor::Starter& s) {
+  using vandor::dsl::each;
+  if (!VapourLiquid() || !ApparentComponents()) return;
+  s.give(150, P);
+  for (const char* j : each(ONS)) {
+    s.give(525, P_ONC(j));
+    s.give(524, H_ONC(j));
+    // The feed's flash: at its pressure, composition and enthalpy (or the
+    // temperature given for it), the split back into the stage's members.
+    auto& f = PFLASH2ON(1, j);
+    s.give(526, f.T);
+    s.give(527, f.P);
+    for (const char* i : each(f.ComponentList)) s.give(528, f.Z(i));
+    s.give(533, f.H);
+    s.sub(f);
+    s.give(526, T_ONC(j));
+    s.give(533, H_ONC(j));
+    for (const char* i : each(ComponentList)) {
+      s.give(529, Y_ON(i, j));
+      s.give(530, X_ON(i, j));
+    }
+    s.give(531, HL_ON(j));
+    s.give(532, HV_ON(j));
+    s.give(534, LFON(j));
+    s.give(535, VFON(j));
+    s.give(518, FL_ON(j));
+    s.give(519, FV_ON(j));
+  }
+  // The stage's own flash (PFLASH2) has no start here: its overall
+  // composition is its own result, not an input the stage gives it.
+}

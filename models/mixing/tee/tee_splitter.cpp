@@ -199,6 +199,66 @@ void ZQ_TEESPLITTER::assignments(Asg& a) {
   vandor::tee::ProductSets(a, *this, OUT_LEG, 139);
   vandor::tee::MixturePolymerSwitch(a, *this, 148);
 }
+void ZQ_TEESPLITTER::starts(vandor::Starter& s) {
+  using vandor::dsl::each;
+  if (ReverseFlow()) return;
+  s.give("Fineq", F_IN);
+  for (const char* c : each(ComponentList)) {
+    s.give("zineq", Z_IN(c));
+    s.give("zin", Z(c));
+  }
+  s.give("InFP", P_IN);
+  s.give("Pin", P);
+  s.give("OutPP", OUT_P.P);
+  // The feed's enthalpy where it is given, else the flash's at T.
+  s.give("hinFD", H_IN);
+  s.give("hinFD2", H);
+  vandor::tee::MixtureStarts(s, *this);
+  s.give("hinFD2", H_IN);
+  s.give("hinFD", IN_F.H);
+  s.give("outPh", OUT_P.H);
+  s.give("outlegH", OUT_LEG.H);
+  s.give("OutPAvFD", OUT_P.AV);
+  s.give("OutlegAvFD", OUT_LEG.AV);
+  s.give("OutPslip", OUT_P.SLIP);
+  s.give("Outlegslip", OUT_LEG.SLIP);
+  if (!PDRIVEN.v()) {
+    s.give("sflegFD", OUT_LEG.F);
+    s.give("sigmasf", SF("PRODUCT"));
+    s.give("sfPFD", OUT_P.F);
+  }
+  for (const char* c : each(OUT_P.ComponentList)) s.give("outPzin", OUT_P.Z(c));
+  for (const char* c : each(OUT_LEG.ComponentList)) s.give("outlegzin", OUT_LEG.Z(c));
+  s.give("RhoVLeq", RHO);
+  s.give("MwVLeq", MW);
+  s.give("RhomlVLeq", RHOML);
+  // The leg: its state from the leg product, its pressure at the drop's
+  // start (the drop needs the leg's densities, which its flash gives).
+  s.give("khflow", KH);
+  for (const char* c : each(ComponentList)) s.give(156, ZLEG(c));
+  s.give(157, HLEG);
+  s.guess("OutlegP", OUT_LEG.P);
+  vandor::tee::LegStarts(s, *this);
+  s.give("RHolegVLeq", RHO_LEG);
+  s.give("MwlegVLeq", MW_LEG);
+  s.give("RhomllegVLeq", RHOML_LEG);
+  s.give("Area", A);
+  s.give("Vel_eq", VEL);
+  s.give("Pdrop_corr", P_DROPC);
+  for (const char* b : {"PRODUCT", "LEG"}) {
+    const bool leg = b[0] == 'L';
+    s.give(leg ? "OutlegFvol" : "OutPFvol", FVOL(b));
+    s.give(leg ? "OutlegFout" : "OutPFout", FOUT(b));
+    s.give(leg ? "OutlefFmass" : "OutPFmass", FMASS(b));
+    s.give(leg ? "FvllegFmass" : "FvlPFmass", FVLSTD(b));
+    s.give(leg ? "FvllegRho" : "FvlPRho", RHOML_STD(b));
+  }
+  s.give("outPT", OUT_P.T);
+  s.give("OutlegT", OUT_LEG.T);
+  s.give("OutPvol", OUT_P.V);
+  s.give("OutlegVol", OUT_LEG.V);
+}
+
 template void ZQ_TEESPLITTER::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_TEESPLITTER::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_TEESPLITTER::assignments<vandor::Assigner>(vandor::Assigner&);

@@ -130,6 +130,11 @@ class ZQ_TEESPLITTER : public ZQ_Frame<ZQ_TEESPLITTER, ZQ_GENERICMODEL>,
   void internalSets(Asg& a);
   template <class Asg>
   void assignments(Asg& a);
+  // The starts (boundary/starts.h), flow- and pressure-driven: the mixed
+  // state from the feed, the mixture's flash, the products, the leg's
+  // state and flash, the hydraulics and the flows in other measures, each
+  // from the statement that gives it.  Reverse flow lists none.
+  void starts(vandor::Starter& s);
 
   // Both GLOBALRFLOW and PDRIVEN: reverse flow possible.  GLOBALRFLOW is
   // read first, PDRIVEN only when it holds.

@@ -1,0 +1,76 @@
+// The start walk: a model's starts from its own equations.
+//
+// A start that depends on the inputs is never a second, plain-code copy of
+// an equation.  A model lists, in the order its unknowns follow from one
+// another, which statement gives which unknown, in a hook of its own
+//
+//   void starts(vandor::Starter& s) {
+//     s.give("Fineq", F_IN);               // F_IN == IN_F.F
+//     for (const char* c : each(ComponentList)) s.give("zin", Z(c));
+//     s.give(14, PFLASH2(1).P);            // statement "ZQ_Eqn14"
+//     s.sub(PFLASH2(1));                   // the sub-model's own starts
+//     s.give(13, H);                       // back from the sub-model
+//   }
+//
+// and the frame walks that list once before a solve (ExecuteStarts, which
+// the host calls after the set-up and pattern, holder before sub-model
+// only in so far as the holder lists the sub-model).  A step
+//  - give(statement, U): the equation of that statement that has U among
+//    its operands (the first such in force at the current values) is solved
+//    for U at the current values, when U is not known and every other
+//    variable it reads is: an explicit form U == rhs is its value at once
+//    (one step of the method below lands on it), an implicit scalar form by
+//    a safeguarded Newton method on the equation's own residual and
+//    derivative, from the record the evaluations run (boundary/program.h),
+//    kept within U's bounds and within the bracket its signs have given;
+//  - guess(statement, U): the same whatever the other variables hold, a
+//    first value that breaks a loop of the statements (a leg's pressure
+//    before the drop its densities give);
+//  - sub(model): the sub-model's own starts, now that its inputs have
+//    theirs;
+//  - set(U, value): a start the model takes from elsewhere than its
+//    statements: what its procedures give, as their property package
+//    answers at plain values (the flashes' split and phase properties).
+// Known (zek::StartKnown): a quantity that is no variable, a variable that
+// is not free, one the user or a solve gave a value, one started earlier in
+// this walk.  A step whose unknown is known, whose statement is not in
+// force or not found, or whose method does not converge leaves the unknown
+// as it was: a start is never an error.
+#pragma once
+#include <vector>
+
+#include "boundary/program.h"
+#include "platform/zek/zek.h"
+
+namespace vandor {
+
+class Starter {
+ public:
+  Starter(ZQ_ModelType& model, const eq::Program& program) : m_model(model), m_program(program) {}
+
+  // The outcome of one step, for tests of the walk.
+  enum class Outcome { Started, Known, NotReady, NotFound, NoAnswer };
+
+  Outcome give(int number, ZQ_VarParam& unknown) { return solve({number, nullptr}, unknown, true); }
+  Outcome give(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, true); }
+  Outcome guess(int number, ZQ_VarParam& unknown) { return solve({number, nullptr}, unknown, false); }
+  Outcome guess(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, false); }
+  // A sub-model that exists (an array's element, not its stand-in).
+  void sub(ZQ_ModelType& model) {
+    if (!model.IsSentinel()) model.ExecuteStarts();
+  }
+  void set(ZQ_VarParam& unknown, double value) { zek::SetStart(unknown, value); }
+  static bool known(const ZQ_VarParam& v) { return zek::StartKnown(v); }
+
+  ZQ_ModelType& model() { return m_model; }
+
+ private:
+  Outcome solve(const eq::Statement& statement, ZQ_VarParam& unknown, bool otherKnown);
+
+  ZQ_ModelType& m_model;
+  const eq::Program& m_program;
+  std::vector<const ZQ_VarParam*> m_operands;
+  std::vector<double> m_entries;
+};
+
+}  // namespace vandor

@@ -1,0 +1,168 @@
+// The vapour-liquid flashes' start from their property package (see
+// VapourLiquidStart, flash_equations.h), over a flash that owns its state
+// or reaches its holder's (Held): included only by the files that define
+// the flashes' starts.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/base/components.h"
+#include "platform/base/flash_equations.h"
+#include "platform/base/property_package.h"
+
+namespace ferrant_detail {
+
+// The wide vapour fraction of z at T and P by the package's ratios (see
+// VapourLiquidStart); it rises with T through all three regions.
+inline double WideFraction(const ferrant::PropertyPackage& package, double t, double p,
+                           const std::vector<double>& z) {
+  const std::vector<ferrant::Deriv> k = package.KValues(t, p, z);
+  double bubble = 0.0, dew = 0.0;
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    bubble += k[i].v * z[i];
+    dew += z[i] / k[i].v;
+  }
+  if (bubble <= 1.0) return std::log(bubble);
+  if (dew <= 1.0) return 1.0 - std::log(dew);
+  return package.RachfordRice(t, p, z).beta;
+}
+
+// The temperature (°C) at which the wide fraction is `wide`, from `guess`:
+// bracketed by steps doubling from 10 K, then bisected to 1e-9 K; NaN where
+// none between absolute zero and 5000 °C gives it.
+inline double TemperatureOfWideFraction(const ferrant::PropertyPackage& package, double wide, double p,
+                                        const std::vector<double>& z, double guess) {
+  constexpr double kLowest = -273.15 + ferrant::kMinTemperatureK, kHighest = 5000.0;
+  auto f = [&](double t) { return WideFraction(package, t, p, z) - wide; };
+  double a = std::isfinite(guess) ? std::clamp(guess, kLowest, kHighest) : 25.0;
+  double fa = f(a);
+  if (!std::isfinite(fa)) return NAN;
+  const double direction = fa < 0.0 ? 1.0 : -1.0;
+  double b = a, fb = fa;
+  for (double step = 10.0; (fb < 0.0) == (fa < 0.0) && fb != 0.0; step *= 2.0) {
+    if (b == kLowest || b == kHighest) return NAN;
+    a = b;
+    fa = fb;
+    b = std::clamp(a + direction * step, kLowest, kHighest);
+    fb = f(b);
+    if (!std::isfinite(fb)) return NAN;
+  }
+  while (std::fabs(b - a) > 1e-9) {
+    const double mid = 0.5 * (a + b), fm = f(mid);
+    if (!std::isfinite(fm)) return NAN;
+    if ((fm < 0.0) == (fa < 0.0)) {
+      a = mid;
+      fa = fm;
+    } else {
+      b = mid;
+    }
+  }
+  return 0.5 * (a + b);
+}
+
+// Nothing until the state is known: P, the overall composition, and T or
+// (where the flash has them) H or S, or else the wide or the clipped
+// vapour fraction (a saturated state asked for by VF = 0 or 1).
+template <class F>
+void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
+  using vandor::dsl::each;
+  if (Murphree(f) || !s.known(Held(f.P))) return;
+  bool stated = s.known(Held(f.T)) || s.known(f.VFW) || s.known(Held(f.VF));
+  if constexpr (requires { f.H; f.S; }) stated = stated || s.known(Held(f.H)) || s.known(Held(f.S));
+  if (!stated) return;
+  auto& T = Held(f.T);
+  auto& P = Held(f.P);
+  auto& X = Held(f.X);
+  auto& Y = Held(f.Y);
+  std::vector<const char*> names;
+  std::vector<const ferrant::ComponentData*> comps;
+  std::vector<double> z;
+  double sum = 0.0;
+  for (const char* c : each(list)) {
+    const ferrant::ComponentData* d = ferrant::FindComponent(c);
+    if (d == nullptr) return;
+    if (!s.known(f.Z(c))) return;
+    names.push_back(c);
+    comps.push_back(d);
+    z.push_back(f.Z(c).v());
+    sum += z.back();
+  }
+  const double p = P.v();
+  if (names.empty() || !(sum > 0.0) || !std::isfinite(sum) || !(p > 0.0)) return;
+  for (double& e : z) e /= sum;
+  const ferrant::PropertyPackage package(std::move(comps));
+
+  // The temperature: the given one, else the package's for the given
+  // enthalpy or entropy.
+  double t = T.v();
+  if (!s.known(T)) {
+    double given = NAN;
+    if constexpr (requires { f.H; f.S; }) {
+      if (s.known(Held(f.H)))
+        given = package.TemperatureOfEnthalpy(Held(f.H).v(), p, z, t);
+      else if (s.known(Held(f.S)))
+        given = package.TemperatureOfEntropy(Held(f.S).v(), p, z, t);
+    }
+    if (!std::isfinite(given) && s.known(f.VFW))
+      given = TemperatureOfWideFraction(package, f.VFW.v(), p, z, t);
+    else if (!std::isfinite(given) && s.known(Held(f.VF)))
+      given = TemperatureOfWideFraction(package, std::clamp(Held(f.VF).v(), 0.0, 1.0), p, z, t);
+    if (std::isfinite(given)) {
+      t = given;
+      s.set(T, t);
+    }
+  }
+  if (!std::isfinite(t)) return;
+
+  const std::size_t n = names.size();
+  std::vector<double> k(n);
+  const std::vector<ferrant::Deriv> kd = package.KValues(t, p, z);
+  double bubble = 0.0, dew = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    k[i] = kd[i].v;
+    if (!(k[i] > 0.0) || !std::isfinite(k[i])) return;
+    bubble += k[i] * z[i];
+    dew += z[i] / k[i];
+  }
+  std::vector<double> x(n), y(n);
+  double wide;
+  if (bubble <= 1.0) {
+    wide = std::log(bubble);
+    for (std::size_t i = 0; i < n; ++i) {
+      x[i] = z[i];
+      y[i] = k[i] * z[i] / bubble;
+    }
+  } else if (dew <= 1.0) {
+    wide = 1.0 - std::log(dew);
+    for (std::size_t i = 0; i < n; ++i) {
+      y[i] = z[i];
+      x[i] = z[i] / k[i] / dew;
+    }
+  } else {
+    const ferrant::Split split = package.RachfordRice(t, p, z);
+    wide = split.beta;
+    x = split.x;
+    y = split.y;
+  }
+  s.set(f.VFW, wide);
+  for (std::size_t i = 0; i < n; ++i) {
+    s.set(X(names[i]), x[i]);
+    s.set(Y(names[i]), y[i]);
+  }
+  const std::vector<ferrant::Deriv> kx = package.KValues(t, p, x);
+  for (std::size_t i = 0; i < n; ++i) s.set(f.K(names[i]), kx[i].v);
+  s.set(Held(f.HL), package.LiquidEnthalpy(t, x).v);
+  s.set(f.RHOL, package.LiquidMolarDensity(t, x).v);
+  s.set(f.MWL, package.MolarWeight(x).v);
+  s.set(f.RHOML, package.LiquidMassDensity(t, x).v);
+  s.set(Held(f.HV), package.VapourEnthalpy(t, y).v);
+  s.set(Held(f.RHOV), package.VapourMolarDensity(t, p, y).v);
+  s.set(Held(f.MWV), package.MolarWeight(y).v);
+  if constexpr (requires { f.SL; f.SV; }) {
+    s.set(f.SL, package.LiquidEntropy(t, x).v);
+    s.set(f.SV, package.VapourEntropy(t, p, y).v);
+  }
+}
+
+}  // namespace ferrant_detail

@@ -1,0 +1,218 @@
+// The start walk (boundary/starts.h) on small models: an explicit form
+// evaluated at once, an implicit one solved within its unknown's bounds,
+// a sub-model that starts from what its holder's ties gave it, steps whose
+// other operands are not known yet, and what the walk leaves alone (the
+// user's values, fixed ones, a solve's).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "boundary/dsl.h"
+#include "framework/framework.h"
+#include "platform/base/ferrant.h"
+#include "platform/zek/zek_assembly.h"
+#include "tests/support/model_tests.h"
+
+using Outcome = vandor::Starter::Outcome;
+
+// V = U^2, started from its own statement once U is known.
+class ZQ_TSTARTSUB : public ZQ_Frame<ZQ_TSTARTSUB, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TSTARTSUB(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TSTARTSUB\t2006.5"; }
+  ZQ_REALVARIABLE U, V;
+  std::vector<Outcome> outcomes;
+  template <class R>
+  void members(R& r) {
+    r(U, "U", nullptr);
+    r(V, "V", nullptr);
+  }
+  void starts(vandor::Starter& s) { outcomes.push_back(s.give("square", V)); }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TSTARTSUB::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] { m.eq("square", V == sqr(U)); });
+}
+VR_DEFINE_EQUATIONS(ZQ_TSTARTSUB)
+
+// Given A = 2 and B = 3:
+//   "explicit"  X = A B                      (6)
+//   "implicit"  exp(Y) + Y = X               (one root, near 1.53)
+//   "bounded"   Z^2 = X, Z >= 1              (sqrt 6, not -sqrt 6)
+//   "tie"       SUB(1).U = Z;  "back" W = SUB(1).V + 1   (7)
+//   "branch"    X > 4: Q = 2 X, else Q = -X  (12)
+// EARLY "Yes" lists the sub-model's start before the tie that gives its
+// input.
+class ZQ_TSTART : public ZQ_Frame<ZQ_TSTART, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TSTART(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TSTART\t2006.5"; }
+  ZQ_REALVARIABLE A, B, X, Y, Z, W, Q;
+  ZQ_YESNO EARLY;
+  ZQ_INTEGERSET ZQ_SUB_SET1;
+  ZQ_ARRAY_I<ZQ_TSTARTSUB, ZQ_TSTARTSUB> SUB;
+  std::vector<Outcome> outcomes;
+  template <class R>
+  void members(R& r) {
+    r(A, "A", nullptr);
+    r(B, "B", nullptr);
+    r(X, "X", nullptr);
+    r(Y, "Y", nullptr);
+    r(Z, "Z", nullptr);
+    r(W, "W", nullptr);
+    r(Q, "Q", nullptr);
+    r(EARLY, "EARLY", nullptr);
+    r(ZQ_SUB_SET1, "ZQ_SUB_SET1", nullptr);
+    r(SUB, "SUB", nullptr);
+  }
+  void dims() { (*SUB).SetDim(ZQ_SUB_SET1); }
+  template <class As>
+  void internalSets(As& a) {
+    a.set(1, ZQ_SUB_SET1, ZQ_IntSetValue(1, 1));
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(2, A.SPEC(), ZQ_Fixed);
+    a(3, A, 2.0);
+    a(4, B.SPEC(), ZQ_Fixed);
+    a(5, B, 3.0);
+    // From -3, Newton's method on Z^2 = 6 would go to -sqrt 6.
+    a(6, Z.LOWER(), 1.0);
+    a(7, Z, -3.0);
+  }
+  void starts(vandor::Starter& s) {
+    const bool early = vandor::dsl::is(EARLY, "Yes");
+    outcomes.push_back(s.give("missing", Q));  // no such statement
+    outcomes.push_back(s.give("back", W));     // SUB(1).V not known yet
+    outcomes.push_back(s.give("explicit", X));
+    outcomes.push_back(s.give("implicit", Y));
+    outcomes.push_back(s.give("bounded", Z));
+    if (early) s.sub(SUB(1));
+    outcomes.push_back(s.give("tie", SUB(1).U));
+    if (!early) s.sub(SUB(1));
+    outcomes.push_back(s.give("back", W));
+    outcomes.push_back(s.give("branch", Q));
+    outcomes.push_back(s.give("explicit", X));  // known now
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TSTART::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    m.eq("explicit", X == A * B);
+    m.eq("implicit", exp(Y) + Y == X);
+    m.eq("bounded", sqr(Z) == X);
+    m.eq("tie", SUB(1).U == Z);
+    m.eq("back", W == SUB(1).V + 1.0);
+    m.cond(1, X > 4.0, [&] { m.eq("branch", Q == 2.0 * X); }, [&] { m.eq("branch", Q == -X); });
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TSTART)
+VR_MODEL_EXPORTS(TSTART)
+
+namespace {
+
+// The root of exp(y) + y = 6 by bisection, apart from the walk's method.
+double ImplicitRoot() {
+  double lo = 0.0, hi = 2.0;
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (std::exp(mid) + mid < 6.0 ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+class StartWalk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(vandor_test::AddModel<ZQ_TSTART>(fs, "TSTART", TSTARTFactory, "M"), nullptr);
+  }
+  ZQ_TSTART& model() { return *static_cast<ZQ_TSTART*>(fs.Model("M")); }
+  // Built and assembled as a solve does it, then the walk alone.
+  void Walk() {
+    const zek::BuildResult b = fs.Build();
+    ASSERT_TRUE(b.ok) << b.error;
+    zek::Assembly a(fs);
+    ASSERT_TRUE(a.Assemble()) << a.Error();
+    zek::RunStartWalk(fs);
+  }
+  zek::Flowsheet fs;
+};
+
+TEST_F(StartWalk, SolvesEachStatementForItsUnknownInTheListedOrder) {
+  ASSERT_NO_FATAL_FAILURE(Walk());
+  ZQ_TSTART& t = model();
+  EXPECT_EQ(t.X.v(), 6.0);
+  EXPECT_NEAR(t.Y.v(), ImplicitRoot(), 1e-13);
+  EXPECT_NEAR(t.Z.v(), std::sqrt(6.0), 1e-13);
+  // The sub-model read the value its holder's tie gave its input.
+  EXPECT_NEAR(t.SUB(1).U.v(), std::sqrt(6.0), 1e-13);
+  EXPECT_NEAR(t.SUB(1).V.v(), 6.0, 1e-12);
+  EXPECT_NEAR(t.W.v(), 7.0, 1e-12);
+  // The branch in force at the started X.
+  EXPECT_EQ(t.Q.v(), 12.0);
+  const std::vector<Outcome> expected = {Outcome::NotFound, Outcome::NotReady, Outcome::Started,
+                                         Outcome::Started,  Outcome::Started,  Outcome::Started,
+                                         Outcome::Started,  Outcome::Started,  Outcome::Known};
+  EXPECT_EQ(t.outcomes, expected);
+  EXPECT_EQ(t.SUB(1).outcomes, std::vector<Outcome>{Outcome::Started});
+
+  // Newton's method then starts at the answer.
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_LE(r.newton.iterations, 1);
+  EXPECT_NEAR(t.Z.v(), std::sqrt(6.0), 1e-12);
+}
+
+TEST_F(StartWalk, ASubModelListedBeforeItsInputsStartsNothing) {
+  ASSERT_TRUE(fs.SetValue("M.EARLY", KRValue("Yes")));
+  ASSERT_NO_FATAL_FAILURE(Walk());
+  ZQ_TSTART& t = model();
+  EXPECT_EQ(t.SUB(1).outcomes, std::vector<Outcome>{Outcome::NotReady});
+  EXPECT_EQ(t.SUB(1).V.v(), 0.0);
+  // Nor does what reads its result: "back" finds SUB(1).V not known.
+  EXPECT_EQ(t.outcomes[6], Outcome::NotReady);
+}
+
+TEST_F(StartWalk, LeavesTheUsersValuesFixedOnesAndASolvesAlone) {
+  // A start the user gave, and a fixed value, are known: they stay, and
+  // what follows from them is started from them.  (Y given, A is what
+  // the equations solve for.)
+  ASSERT_TRUE(fs.SetValue("M.X", KRValue(5.0)));
+  ASSERT_TRUE(fs.SetSpec("M.Y", ZQ_Fixed));
+  ASSERT_TRUE(fs.SetValue("M.Y", KRValue(0.5)));
+  ASSERT_TRUE(fs.SetSpec("M.A", ZQ_Free));
+  ASSERT_NO_FATAL_FAILURE(Walk());
+  ZQ_TSTART& t = model();
+  EXPECT_EQ(t.X.v(), 5.0);
+  EXPECT_EQ(t.Y.v(), 0.5);
+  EXPECT_EQ(t.outcomes[2], Outcome::Known);
+  EXPECT_EQ(t.outcomes[3], Outcome::Known);
+  EXPECT_NEAR(t.Z.v(), std::sqrt(5.0), 1e-13);
+  EXPECT_EQ(t.Q.v(), 10.0);
+
+  // After a solve its values are the solve's: a later walk starts none.
+  zek::SolveResult r = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  const double x = std::exp(0.5) + 0.5;
+  EXPECT_NEAR(t.X.v(), x, 1e-12);
+  t.outcomes.clear();
+  ASSERT_TRUE(fs.SetValue("M.B", KRValue(4.0)));
+  r = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  ASSERT_FALSE(t.outcomes.empty());
+  for (Outcome o : t.outcomes) EXPECT_NE(o, Outcome::Started);
+  EXPECT_NEAR(t.A.v(), x / 4.0, 1e-12);
+}
+
+}  // namespace

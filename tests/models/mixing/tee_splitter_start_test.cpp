@@ -1,0 +1,70 @@
+// A tee splitter solved from its defaults as a user first solves one, at
+// every temperature from 20 K below its feed's bubble point to 20 K above
+// its dew point: benzene and toluene half and half at 1 atm, 100 kmol/h,
+// the feed's F, Z, P and AV given, the tee's T and a split fraction.  The
+// start walk (the tee's starts and its flashes' own) puts Newton's method
+// next to the answer, so it takes a few iterations in every region; the
+// split it finds is the one Raoult's law gives by hand.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/zek/zek_assembly.h"
+#include "tests/platform/property_test_support.h"
+#include "tests/support/raoult_split.h"
+
+namespace {
+
+using property_test::Of;
+
+const std::vector<const char*> kNames = {"BENZENE", "TOLUENE"};
+const std::vector<double> kZ = {0.5, 0.5};
+constexpr double kP = 1.01325;
+// What "a few" is: from the types' defaults alone the subcooled tee took
+// 9-11 iterations and the two-phase and superheated ones failed within
+// the 50 allowed; from the walk's starts 2 or 3.
+constexpr int kMaxIterations = 12;
+
+// Every 2.5 K from the bubble point less 20 K to the dew point plus 20 K,
+// and the two points themselves.
+std::vector<double> Temperatures() {
+  const double bubble = model_sheet::BubblePoint(kNames, kZ, kP), dew = model_sheet::DewPoint(kNames, kZ, kP);
+  std::vector<double> t = {bubble, dew};
+  for (double x = bubble - 20.0; x <= dew + 20.0 + 1e-9; x += 2.5) t.push_back(x);
+  return t;
+}
+std::string NameOf(const ::testing::TestParamInfo<double>& info) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s_%.2fC", info.index < 2 ? (info.index == 0 ? "bubble" : "dew") : "at",
+                info.param);
+  std::string name = text;
+  for (char& c : name)
+    if (c == '.') c = '_';
+  return name;
+}
+
+class TeeFromDefaults : public ::testing::TestWithParam<double> {};
+
+TEST_P(TeeFromDefaults, SolvesInAFewIterations) {
+  const double t = GetParam();
+  property_test::Sheet s("T1.");
+  ASSERT_NO_FATAL_FAILURE(s.Add("TEESPLITTER", "T1", property_test::ListOf(kNames)));
+  ASSERT_NO_FATAL_FAILURE(s.Build());
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"IN_F.F", 100.0}, {Of("IN_F.Z", kNames[0]), kZ[0]}, {Of("IN_F.Z", kNames[1]), kZ[1]},
+           {"IN_F.P", kP}, {"IN_F.AV", 0.0}, {"T", t}, {"SF(\"leg\")", 0.3}})
+    ASSERT_NO_FATAL_FAILURE(s.Fix(path, value));
+  const zek::SolveResult r = s.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_LE(r.newton.iterations, kMaxIterations);
+  RecordProperty("iterations", r.newton.iterations);
+  EXPECT_NEAR(s.Get("VF"), model_sheet::RaoultSplit(kNames, kZ, t, kP).vf, 1e-8);
+  EXPECT_NEAR(s.Get("OUT_LEG.F"), 30.0, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(FeedRange, TeeFromDefaults, ::testing::ValuesIn(Temperatures()), NameOf);
+
+}  // namespace
