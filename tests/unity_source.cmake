@@ -14,6 +14,9 @@ file(STRINGS "${LIST}" files)
 list(GET files -1 last)
 set(seen "")
 set(text "// Generated from ${LIST} by tests/unity_source.cmake.\n")
+# A class of a file that holds a type of that file's anonymous namespace
+# draws a warning once the file is included rather than compiled itself.
+string(APPEND text "#pragma GCC diagnostic ignored \"-Wsubobject-linkage\"\n")
 foreach(file IN LISTS files)
   get_filename_component(dir "${file}" DIRECTORY)
   file(STRINGS "${file}" includes REGEX "^#include[ \t]*[<\"]")
