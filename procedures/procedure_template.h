@@ -412,8 +412,10 @@ class ZQ_ProcedureTemplate : public Lang {
 
   // --- write-back ----------------------------------------------------------------------------
   // Inputs the routine may change, bound to solver variables, take the
-  // values the routine left in the buffer.
-  void UnpackInputVars() {
+  // values the routine left in the buffer.  Apart from the call, as a unit
+  // compiled at full optimisation keeps it: inlined into it, the call took
+  // longer.
+  VR_EVALUATION_APART void UnpackInputVars() {
     int dim = 0, var = 0;
     for (int i = 0; i < NIn; ++i) {
       const int count = elementsAt(i, dim);
