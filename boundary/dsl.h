@@ -40,6 +40,10 @@
 // Conditions: < > <= >= on values, option == "text" / != "text" or
 // "text" == option / != option (case ignored, sent in the written order),
 // && and ||.
+//
+// The function templates are declared inline: the model units are compiled
+// at a level that inlines only what is so declared (CMakeLists.txt), and
+// inline functions stay out of the library's exports.
 #pragma once
 #include <cfloat>
 #include <charconv>
@@ -51,6 +55,7 @@
 #include <vector>
 
 #include "boundary/eq_mode.h"
+#include "boundary/evaluation.h"
 #include "boundary/helpers.h"
 #include "boundary/krprint.h"
 #include "boundary/lookup.h"
@@ -215,7 +220,7 @@ struct TimeNode : PlainLeaf<TimeNode> {
 };
 
 template <class T>
-auto node(const T& x) {
+inline auto node(const T& x) {
   if constexpr (Node<T>)
     return x;
   else if constexpr (Quantity<T>)
@@ -703,7 +708,7 @@ struct SetWithout {
   }
 };
 template <class Ref>
-SetWithout<Ref> setOf(SetWithout<Ref> s) {
+inline SetWithout<Ref> setOf(SetWithout<Ref> s) {
   return s;
 }
 inline SetWithout<IntSetRef> without(const ZQ_INTEGERSET& s, int elem) { return {{&s.v()}, elem}; }
@@ -715,7 +720,7 @@ inline IntSetValue ints(const KRValue& v) { return {ZQ_SetValue(v)}; }
 inline StrSetValue strs(const KRValue& v) { return {ZQ_SetValue(v)}; }
 template <class S>
   requires requires(const S& x) { x.v(); }
-const KRValue& valueOf(const S& s) {
+inline const KRValue& valueOf(const S& s) {
   return s.v();
 }
 inline const KRValue& valueOf(ZQ_COMPONENTLISTNAME& list) { return (*list).Components.v(); }
@@ -723,19 +728,19 @@ inline const KRValue& valueOf(const KRValue& v) { return v; }
 // Union and intersection keep the left operand's order; difference takes
 // away a set or one name.
 template <class A, class B>
-ZQ_SetValue Union(const A& a, const B& b) {
+inline ZQ_SetValue Union(const A& a, const B& b) {
   ZQ_SetValue out(valueOf(a));
   out += valueOf(b);
   return out;
 }
 template <class A, class B>
-ZQ_SetValue Intersect(const A& a, const B& b) {
+inline ZQ_SetValue Intersect(const A& a, const B& b) {
   ZQ_SetValue out(valueOf(a));
   out *= valueOf(b);
   return out;
 }
 template <class A, class B>
-ZQ_SetValue Difference(const A& a, const B& b) {
+inline ZQ_SetValue Difference(const A& a, const B& b) {
   ZQ_SetValue out(valueOf(a));
   if constexpr (std::is_convertible_v<B, const char*>)
     out -= static_cast<const char*>(b);
@@ -745,7 +750,7 @@ ZQ_SetValue Difference(const A& a, const B& b) {
 }
 // The elements of a set for which `keep` holds, in the set's order.
 template <class S, class Pred>
-ZQ_SetValue Filter(const S& s, Pred&& keep) {
+inline ZQ_SetValue Filter(const S& s, Pred&& keep) {
   const KRValue& v = valueOf(s);
   ZQ_SetValue out(static_cast<unsigned short>(v.ValueType() | KR_ARRAY));
   const bool text = v.ValueType() == KR_STRSET;
@@ -830,7 +835,7 @@ namespace detail {
 // Calls f with every combination of elements of the sets, outermost first;
 // a set given as a function is called with the outer elements.
 template <size_t I, class Tuple, class F, class... Outer>
-void combos(const Tuple& sets, F&& f, Outer... outer) {
+inline void combos(const Tuple& sets, F&& f, Outer... outer) {
   if constexpr (I == std::tuple_size_v<Tuple>) {
     f(outer...);
   } else {
@@ -848,7 +853,7 @@ namespace detail {
 // The node the body gives, found from the types alone: the body is
 // "called" with the element types of the sets.
 template <size_t I, class Tuple, class Body, class... Outer>
-auto bodyResult() {
+inline auto bodyResult() {
   if constexpr (I == std::tuple_size_v<Tuple>) {
     return std::type_identity<std::invoke_result_t<const Body&, Outer...>>{};
   } else {
@@ -972,7 +977,7 @@ struct SetOp : NodeTag {
 
 namespace detail {
 template <Op O, class... Args, size_t... I>
-auto makeSetOp(std::tuple<Args...> args, std::index_sequence<I...>) {
+inline auto makeSetOp(std::tuple<Args...> args, std::index_sequence<I...>) {
   using Tuple = std::tuple<Args...>;
   constexpr size_t n = sizeof...(Args);
   auto body = std::get<n - 1>(args);
@@ -988,14 +993,14 @@ auto makeSetOp(std::tuple<Args...> args, std::index_sequence<I...>) {
   return SetOp<O, decltype(wrapped), std::tuple_element_t<I, Tuple>...>{{}, sets, wrapped};
 }
 template <Op O, class... Args>
-auto setOp(Args&&... args) {
+inline auto setOp(Args&&... args) {
   static_assert(sizeof...(Args) >= 2, "a set operator needs at least one set and a body");
   return makeSetOp<O>(std::tuple<std::decay_t<Args>...>(std::forward<Args>(args)...),
                       std::make_index_sequence<sizeof...(Args) - 1>());
 }
 // Sets are kept by reference where they are members.
 template <class S>
-auto keep(const S& s) {
+inline auto keep(const S& s) {
   if constexpr (std::is_same_v<S, ZQ_INTEGERSET> || std::is_same_v<S, ZQ_STRINGSET>)
     return setOf(s);
   else if constexpr (std::is_same_v<S, ZQ_COMPONENTLISTNAME>)
@@ -1007,19 +1012,19 @@ auto keep(const S& s) {
 
 // sum(set..., body): body takes one element per set, outermost first.
 template <class... Args>
-auto sum(const Args&... args) {
+inline auto sum(const Args&... args) {
   return detail::setOp<Op::Sigma>(detail::keep(args)...);
 }
 template <class... Args>
-auto prod(const Args&... args) {
+inline auto prod(const Args&... args) {
   return detail::setOp<Op::Prod>(detail::keep(args)...);
 }
 template <class... Args>
-auto setmax(const Args&... args) {
+inline auto setmax(const Args&... args) {
   return detail::setOp<Op::SetMax>(detail::keep(args)...);
 }
 template <class... Args>
-auto setmin(const Args&... args) {
+inline auto setmin(const Args&... args) {
   return detail::setOp<Op::SetMin>(detail::keep(args)...);
 }
 
@@ -1110,7 +1115,7 @@ inline bool is(const ZQ_STRINGPARAMETER& option, const char* text) {
 #define VR_BINARY_OPERATOR(SYMBOL, OP)                                        \
   template <class A, class B>                                                 \
     requires ExprPair<A, B>                                                   \
-  auto operator SYMBOL(const A& a, const B& b) {                              \
+  inline auto operator SYMBOL(const A& a, const B& b) {                       \
     return Binary<Op::OP, NodeOf<A>, NodeOf<B>>{{}, node(a), node(b)};        \
   }
 VR_BINARY_OPERATOR(+, Plus)
@@ -1122,14 +1127,14 @@ VR_BINARY_OPERATOR(/, Divide)
 // An equation lhs = rhs: its residual is lhs - rhs.
 template <class A, class B>
   requires ExprPair<A, B>
-auto operator==(const A& a, const B& b) {
+inline auto operator==(const A& a, const B& b) {
   return Binary<Op::Minus, NodeOf<A>, NodeOf<B>>{{}, node(a), node(b)};
 }
 
 #define VR_COMPARISON(SYMBOL, OP)                                             \
   template <class A, class B>                                                 \
     requires ExprPair<A, B>                                                   \
-  auto operator SYMBOL(const A& a, const B& b) {                              \
+  inline auto operator SYMBOL(const A& a, const B& b) {                       \
     return Compare<Op::OP, NodeOf<A>, NodeOf<B>>{{}, node(a), node(b)};       \
   }
 VR_COMPARISON(>, Greater)
@@ -1140,45 +1145,45 @@ VR_COMPARISON(<=, LessEqual)
 
 template <class T>
   requires TextQuantity<T>
-TextCompare<Op::Equal> operator==(const T& option, const char* text) {
+inline TextCompare<Op::Equal> operator==(const T& option, const char* text) {
   return {{}, const_cast<T*>(&option), text};
 }
 template <class T>
   requires TextQuantity<T>
-TextCompare<Op::NotEqual> operator!=(const T& option, const char* text) {
+inline TextCompare<Op::NotEqual> operator!=(const T& option, const char* text) {
   return {{}, const_cast<T*>(&option), text};
 }
 template <class T>
   requires TextQuantity<T>
-TextCompare<Op::Equal, true> operator==(const char* text, const T& option) {
+inline TextCompare<Op::Equal, true> operator==(const char* text, const T& option) {
   return {{}, const_cast<T*>(&option), text};
 }
 template <class T>
   requires TextQuantity<T>
-TextCompare<Op::NotEqual, true> operator!=(const char* text, const T& option) {
+inline TextCompare<Op::NotEqual, true> operator!=(const char* text, const T& option) {
   return {{}, const_cast<T*>(&option), text};
 }
 template <class A, class B>
   requires(Condition<A> && Condition<B>)
-auto operator&&(const A& a, const B& b) {
+inline auto operator&&(const A& a, const B& b) {
   return Logic<Op::And, A, B>{{}, a, b};
 }
 template <class A, class B>
   requires(Condition<A> && Condition<B>)
-auto operator||(const A& a, const B& b) {
+inline auto operator||(const A& a, const B& b) {
   return Logic<Op::Or, A, B>{{}, a, b};
 }
 
 template <class A>
   requires(Node<A> || Quantity<A>)
-auto operator-(const A& a) {
+inline auto operator-(const A& a) {
   return Unary<Op::Negate, NodeOf<A>>{{}, node(a)};
 }
 
 #define VR_UNARY_FUNCTION(NAME, OP)                                           \
   template <class A>                                                          \
     requires(Node<A> || Quantity<A>)                                          \
-  auto NAME(const A& a) {                                                     \
+  inline auto NAME(const A& a) {                                              \
     return Unary<Op::OP, NodeOf<A>>{{}, node(a)};                             \
   }
 VR_UNARY_FUNCTION(sqr, Sqr)
@@ -1194,7 +1199,7 @@ VR_UNARY_FUNCTION(tanh, Tanh)
 #define VR_BINARY_FUNCTION(NAME, OP)                                          \
   template <class A, class B>                                                 \
     requires ExprPair<A, B>                                                   \
-  auto NAME(const A& a, const B& b) {                                         \
+  inline auto NAME(const A& a, const B& b) {                                  \
     return Binary<Op::OP, NodeOf<A>, NodeOf<B>>{{}, node(a), node(b)};        \
   }
 VR_BINARY_FUNCTION(pow, Power)
@@ -1205,13 +1210,13 @@ VR_BINARY_FUNCTION(min, Min)
 // An equation x = 0 of one variable.
 template <class T>
   requires Quantity<T>
-auto single(const T& x) {
+inline auto single(const T& x) {
   return Unary<Op::Single, Var<T>>{{}, node(x)};
 }
 
 template <class A, class B>
   requires(Operand<A> && Operand<B>)
-auto delay(const A& value, const B& span) {
+inline auto delay(const A& value, const B& span) {
   return Delay<NodeOf<A>, NodeOf<B>>{{}, node(value), node(span)};
 }
 
@@ -1220,7 +1225,7 @@ auto delay(const A& value, const B& span) {
 // is asked and no history is kept.
 template <class A, class B>
   requires(Operand<A> && Operand<B>)
-auto delay_current(const A& value, const B& span) {
+inline auto delay_current(const A& value, const B& span) {
   return DelayCurrent<NodeOf<A>, NodeOf<B>>{{}, node(value), node(span)};
 }
 
@@ -1229,14 +1234,15 @@ inline TimeNode time() { return {}; }
 // operator that is one variable: sum(N, [&](int i) { return term(X(i)); })).
 template <class T>
   requires Quantity<T>
-Var<T> term(const T& x) {
+inline Var<T> term(const T& x) {
   return node(x);
 }
 inline Index index(int i) { return {{}, i}; }
 
-// A recorded run of equations of type E, and a recorded condition.
+// A recorded run of equations of type E, and a recorded condition: what
+// every evaluation runs (boundary/evaluation.h).
 template <class E>
-void RecordedValues(const void* data, int n, const int* rows, double* out) {
+VR_EVALUATION void RecordedValues(const void* data, int n, const int* rows, double* out) {
   const E* e = static_cast<const E*>(data);
   if (rows == nullptr)
     for (int k = 0; k < n; ++k) out[k] = e[k].value();
@@ -1244,7 +1250,7 @@ void RecordedValues(const void* data, int n, const int* rows, double* out) {
     for (int k = 0; k < n; ++k) out[rows[k]] = e[k].value();
 }
 template <class E>
-void RecordedEntries(const void* data, int n, const int* entries, double* out) {
+VR_EVALUATION void RecordedEntries(const void* data, int n, const int* entries, double* out) {
   const E* e = static_cast<const E*>(data);
   eq::Sink sink{out, 0};
   for (int k = 0; k < n; ++k) {
@@ -1259,11 +1265,11 @@ int RecordedOperands(const void* data, const ZQ_VarParam** out, int capacity) {
   return list.n;
 }
 template <class C>
-bool RecordedHolds(const void* data) {
+VR_EVALUATION bool RecordedHolds(const void* data) {
   return static_cast<const C*>(data)->holds();
 }
 template <class E>
-bool RecordedIsZero(const void* data) {
+VR_EVALUATION bool RecordedIsZero(const void* data) {
   return static_cast<const E*>(data)->value() == 0.0;
 }
 // What a record keeps is plain data: addresses, numbers, texts of its own.
@@ -1271,7 +1277,7 @@ template <class T>
 constexpr bool Recordable = std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>;
 // A condition or expression as the record keeps it, in the record's store.
 template <class X>
-auto* KeepRecorded(const X& x, eq::Program& program) {
+inline auto* KeepRecorded(const X& x, eq::Program& program) {
   const auto recorded = x.compile(program);
   using Recorded = std::remove_const_t<decltype(recorded)>;
   static_assert(Recordable<Recorded>);
@@ -1285,7 +1291,7 @@ auto* KeepRecorded(const X& x, eq::Program& program) {
 namespace vandor::eq {
 
 template <Kind K>
-void Mode<K>::fail(int code, const std::string& why) {
+inline void Mode<K>::fail(int code, const std::string& why) {
   if (status < 0) return;
   status = code < 0 ? code : -1;
   message = why;
@@ -1293,7 +1299,7 @@ void Mode<K>::fail(int code, const std::string& why) {
 
 template <Kind K>
 template <class Body>
-void Mode<K>::block(int k, Body&& body) {
+inline void Mode<K>::block(int k, Body&& body) {
   if (stopped()) return;
   group = firstGroup + k;
   if constexpr (K == Kind::Record) {
@@ -1307,7 +1313,7 @@ void Mode<K>::block(int k, Body&& body) {
 
 template <Kind K>
 template <class E>
-void Mode<K>::eq(int number, const E& expr) {
+inline void Mode<K>::eq(int number, const E& expr) {
   if constexpr (K == Kind::Pattern) {
     const std::string name = "ZQ_Eqn" + std::to_string(number);
     statement(Statement{number, nullptr}, name.c_str(), expr);
@@ -1318,13 +1324,13 @@ void Mode<K>::eq(int number, const E& expr) {
 
 template <Kind K>
 template <class E>
-void Mode<K>::eq(const char* name, const E& expr) {
+inline void Mode<K>::eq(const char* name, const E& expr) {
   statement(Statement{0, name}, name, expr);
 }
 
 template <Kind K>
 template <class E>
-void Mode<K>::statement(const Statement& id, const char* name, const E& expr) {
+inline void Mode<K>::statement(const Statement& id, const char* name, const E& expr) {
   static_assert(dsl::Operand<E>, "an equation is an expression of variables, parameters and literals");
   if (stopped()) return;
   const auto root = dsl::node(expr);
@@ -1346,19 +1352,19 @@ void Mode<K>::statement(const Statement& id, const char* name, const E& expr) {
 
 template <Kind K>
 template <class C, class Then, class Else>
-void Mode<K>::cond(int number, const C& condition, Then&& then, Else&& otherwise) {
+inline void Mode<K>::cond(int number, const C& condition, Then&& then, Else&& otherwise) {
   branches(ConditionName{number, nullptr}, condition, then, otherwise);
 }
 
 template <Kind K>
 template <class C, class Then, class Else>
-void Mode<K>::cond(const char* name, const C& condition, Then&& then, Else&& otherwise) {
+inline void Mode<K>::cond(const char* name, const C& condition, Then&& then, Else&& otherwise) {
   branches(ConditionName{0, name}, condition, then, otherwise);
 }
 
 template <Kind K>
 template <class C, class Then, class Else>
-void Mode<K>::branches(const ConditionName& name, const C& condition, Then& then, Else& otherwise) {
+inline void Mode<K>::branches(const ConditionName& name, const C& condition, Then& then, Else& otherwise) {
   static_assert(dsl::Condition<C>, "a run-time condition compares values or an option with a text");
   if (stopped()) return;
   if constexpr (K == Kind::SetUp) {
@@ -1399,7 +1405,7 @@ void Mode<K>::branches(const ConditionName& name, const C& condition, Then& then
 
 template <Kind K>
 template <class P, class Bind>
-void Mode<K>::call(int number, int eqnId, int flag, int procMode, ZQ_COMPONENTLISTNAME* list,
+inline void Mode<K>::call(int number, int eqnId, int flag, int procMode, ZQ_COMPONENTLISTNAME* list,
                    Bind&& bind) {
   // "ZQ_Eqn" and the number, on the stack.
   char name[32] = "ZQ_Eqn";
@@ -1409,7 +1415,7 @@ void Mode<K>::call(int number, int eqnId, int flag, int procMode, ZQ_COMPONENTLI
 
 template <Kind K>
 template <class P, class Bind>
-void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
+inline void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
                    ZQ_COMPONENTLISTNAME* list, Bind&& bind) {
   if (stopped()) return;
   // The model's extended interface, which set-up and pattern hand the
@@ -1475,7 +1481,7 @@ void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
 
 template <Kind K>
 template <class E, class Message>
-void Mode<K>::stopIfZero(const E& expr, Message&& message) {
+inline void Mode<K>::stopIfZero(const E& expr, Message&& message) {
   if constexpr (K == Kind::Record) {
     if (stopped()) return;
     auto* at = dsl::KeepRecorded(dsl::node(expr), *program);
@@ -1485,7 +1491,7 @@ void Mode<K>::stopIfZero(const E& expr, Message&& message) {
 }
 
 template <Kind K>
-void Mode<K>::connect(const char* name, ZQ_Container& connection, ZQ_Container& first,
+inline void Mode<K>::connect(const char* name, ZQ_Container& connection, ZQ_Container& first,
                       ZQ_Container& second) {
   if (stopped()) return;
   if constexpr (K == Kind::SetUp) {

@@ -44,6 +44,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "boundary/evaluation.h"
 #include "boundary/krprint.h"
 #include "platform/zek/zek.h"
 
@@ -284,7 +285,7 @@ class ZQ_ProcedureTemplate : public Lang {
   // last call's results, unless the call is forced: a pre-call, a post-call,
   // a declaration without inputs, the host's AlwaysCall or the declaration's
   // own "always call" flag.
-  int CallFn(int type, bool flag) {
+  VR_EVALUATION_APART int CallFn(int type, bool flag) {
     // An object whose argument area was never laid out has nothing to pass.
     if (this->m_buffer.empty()) return this->RefuseCall("called before its arguments were bound");
     int t = 0;
@@ -334,7 +335,7 @@ class ZQ_ProcedureTemplate : public Lang {
   }
 
   // Output variable minus the routine's value, one per output element.
-  int Residuals(double* values, int& n) override {
+  VR_EVALUATION int Residuals(double* values, int& n) override {
     const int r = CallFn(0, true);
     if (r < 0) {
       n += this->m_nOutputElements;
@@ -349,7 +350,7 @@ class ZQ_ProcedureTemplate : public Lang {
   // Per output element: 1 for the output variable, then one entry per
   // solver-variable input element, from the routine's derivatives or by
   // forward differences.
-  int Jacobian(double* J, int& n) override {
+  VR_EVALUATION int Jacobian(double* J, int& n) override {
     const int r = CallFn(3, true);
     if (r >= 0 && !ReturnsDerivatives()) return finiteDifferences(J, n, r);
     copyPass(J, n);
@@ -411,8 +412,10 @@ class ZQ_ProcedureTemplate : public Lang {
 
   // --- write-back ----------------------------------------------------------------------------
   // Inputs the routine may change, bound to solver variables, take the
-  // values the routine left in the buffer.
-  void UnpackInputVars() {
+  // values the routine left in the buffer.  Apart from the call, as a unit
+  // compiled at full optimisation keeps it: inlined into it, the call took
+  // longer.
+  VR_EVALUATION_APART void UnpackInputVars() {
     int dim = 0, var = 0;
     for (int i = 0; i < NIn; ++i) {
       const int count = elementsAt(i, dim);

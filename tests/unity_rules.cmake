@@ -1,0 +1,39 @@
+# Whether a test file adds to what a header declares, so that it must stay at
+# the top level of its unit (tests/unity_source.cmake): a named namespace it
+# opens there, a specialisation of a header's template, the equations of a
+# header's class.  OUT is set to TRUE or FALSE.
+function(vandor_test_top_level file out)
+  file(STRINGS "${file}" lines
+       REGEX "^(namespace [A-Za-z_][A-Za-z0-9_]* {|template <>|(struct|class) [A-Za-z_]|VR_DEFINE_[A-Z_]*\\()")
+  # The classes and class templates the file declares itself.
+  set(own "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^(struct|class) ([A-Za-z_][A-Za-z0-9_]*)[ ;{:]|^(struct|class) ([A-Za-z_][A-Za-z0-9_]*)$")
+      list(APPEND own "${CMAKE_MATCH_2}${CMAKE_MATCH_4}")
+    endif()
+  endforeach()
+  set(top FALSE)
+  set(specialising FALSE)
+  foreach(line IN LISTS lines)
+    if(specialising)
+      set(specialising FALSE)
+      if(line MATCHES "^(struct|class) ([A-Za-z_][A-Za-z0-9_]*)<")
+        if(NOT CMAKE_MATCH_2 IN_LIST own)
+          set(top TRUE)
+        endif()
+        continue()
+      endif()
+      set(top TRUE)  # a function's specialisation
+    endif()
+    if(line MATCHES "^namespace ")
+      set(top TRUE)
+    elseif(line MATCHES "^template <>")
+      set(specialising TRUE)
+    elseif(line MATCHES "^VR_DEFINE_[A-Z_]*\\(([A-Za-z0-9_]*)\\)")
+      if(NOT CMAKE_MATCH_1 OR NOT CMAKE_MATCH_1 IN_LIST own)
+        set(top TRUE)
+      endif()
+    endif()
+  endforeach()
+  set(${out} ${top} PARENT_SCOPE)
+endfunction()
