@@ -96,7 +96,7 @@ DelayAnswer DelayHistory::Answer(const void* object, int occurrence, double valu
   return {lo->second + slope * (key - lo->first), 0.0, -bySpan * slope};
 }
 
-void DelayHistory::hold(Series& s) const {
+void DelayHistory::hold(Series& s) {
   s.heldFrom = HUGE_VAL;
   for (const Awaited& w : m_awaited)
     if (w.series == &s && w.time < s.heldFrom) {
@@ -117,18 +117,14 @@ void DelayHistory::ArrivalMargins(double t, double* g, int n) const {
 }
 
 bool DelayHistory::Arrive(const std::vector<int>& found, int first) {
-  std::vector<Awaited> arrived;
+  // The arrived steps leave the awaited ones, which keep their order.
+  std::vector<Awaited> arrived, kept;
   for (size_t k = 0; k < m_awaited.size(); ++k) {
     const size_t at = static_cast<size_t>(first) + k;
-    if (at < found.size() && found[at] != 0) arrived.push_back(m_awaited[k]);
+    (at < found.size() && found[at] != 0 ? arrived : kept).push_back(m_awaited[k]);
   }
   if (arrived.empty()) return false;
-  size_t kept = 0;
-  for (size_t k = 0; k < m_awaited.size(); ++k) {
-    const size_t at = static_cast<size_t>(first) + k;
-    if (!(at < found.size() && found[at] != 0)) m_awaited[kept++] = m_awaited[k];
-  }
-  m_awaited.resize(kept);
+  m_awaited.swap(kept);
   for (const Awaited& w : arrived) {
     w.series->arrivedFrom = std::max(w.series->arrivedFrom, w.time);
     hold(*w.series);

@@ -79,7 +79,8 @@ class DelayHistory {
     Series* series;
     double time, before;  // the step's time and earlier side
   };
-  void hold(Series& s) const;
+  // The series' earliest awaited step, from m_awaited.
+  void hold(Series& s);
   struct Sites {
     bool known = false;
     std::vector<DelaySite> sites;
