@@ -364,10 +364,71 @@ bool IdaAdapter::startDetermined(const std::vector<int>& rows, const std::vector
   for (int k = 0; k < m_n; ++k) tripletCols.insert(tripletCols.end(), ap[k + 1] - ap[k], k);
   const Singularity parts = CoarseParts(m_n, m_n, tripletRows, tripletCols, match);
   for (int k : parts.underCols) m_higherIndex[static_cast<size_t>(k)] = m_stateDerivative[static_cast<size_t>(k)] < 0;
-  // The over-determined part (equations that, the states held, constrain
-  // the states themselves) stays out of the restart's start, its unknowns
-  // held: it is met by the states the run brings.
-  for (int i : parts.overRows) m_rowMatch[static_cast<size_t>(i)] = -1;
+  // The over-determined part: equations that, the states held, constrain
+  // the states themselves (a gas holdup whose pressure an inlet's friction
+  // fixes).  Which of its equations the matching leaves over is the
+  // matching's choice; those are left to the run's states, all others are
+  // solved.  They are moved, along alternating paths, onto equations that
+  // read a state: the states' own constraints (the holdup's equation of
+  // state) are then what IDA's first step meets, and the rest of the part
+  // (an inlet's flash) follows the new inputs.  Left with an equation that
+  // reads no state, the part would keep that equation's error through the
+  // run; where no such path exists, the part is held as it stands.
+  std::vector<std::vector<int>> ofRow(static_cast<size_t>(m_n));
+  std::vector<char> readsState(static_cast<size_t>(m_n), 0);
+  for (size_t t = 0; t < rows.size(); ++t) {
+    if (m_slot[t] < 0) continue;
+    const auto row = static_cast<size_t>(rows[t]);
+    if (m_ofState[t]) {
+      readsState[row] = 1;
+      continue;
+    }
+    const auto c = static_cast<size_t>(cols[t]);
+    ofRow[row].push_back(m_valueOf[c] >= 0 ? m_valueOf[c] : m_derivativeOf[c]);
+  }
+  std::vector<int> columnMatch(static_cast<size_t>(m_n), -1);
+  for (int i = 0; i < m_n; ++i)
+    if (m_rowMatch[static_cast<size_t>(i)] >= 0) columnMatch[static_cast<size_t>(m_rowMatch[static_cast<size_t>(i)])] = i;
+  std::vector<int> reachedBy(static_cast<size_t>(m_n), -1), seen(static_cast<size_t>(m_n), -1);
+  // Breadth-first from an equation left over to the nearest matched one
+  // that reads a state; that one is then left over instead.
+  auto moveOnto = [&](int from) {
+    std::vector<int> queue{from};
+    seen[static_cast<size_t>(from)] = from;
+    for (size_t head = 0; head < queue.size(); ++head) {
+      const int row = queue[head];
+      for (int c : ofRow[static_cast<size_t>(row)]) {
+        const int partner = columnMatch[static_cast<size_t>(c)];
+        if (partner < 0 || seen[static_cast<size_t>(partner)] == from) continue;
+        seen[static_cast<size_t>(partner)] = from;
+        reachedBy[static_cast<size_t>(partner)] = row;
+        if (!readsState[static_cast<size_t>(partner)]) {
+          queue.push_back(partner);
+          continue;
+        }
+        // Each row on the path takes the column it reached the next by.
+        int carry = m_rowMatch[static_cast<size_t>(partner)];
+        m_rowMatch[static_cast<size_t>(partner)] = -1;
+        for (int r = partner; r != from;) {
+          const int previous = reachedBy[static_cast<size_t>(r)];
+          const int own = m_rowMatch[static_cast<size_t>(previous)];
+          m_rowMatch[static_cast<size_t>(previous)] = carry;
+          columnMatch[static_cast<size_t>(carry)] = previous;
+          carry = own;
+          r = previous;
+        }
+        return true;
+      }
+    }
+    return false;
+  };
+  m_statesJump = !parts.overRows.empty();
+  for (int i : parts.overRows)
+    if (m_rowMatch[static_cast<size_t>(i)] < 0 && !readsState[static_cast<size_t>(i)] && !moveOnto(i)) {
+      for (int r : parts.overRows) m_rowMatch[static_cast<size_t>(r)] = -1;
+      m_statesJump = false;
+      break;
+    }
   return false;
 }
 
@@ -408,14 +469,17 @@ bool IdaAdapter::Restart(double t, double tout, std::string& error) {
 
 // The matrix of a start's unknowns (the algebraic unknowns' values and the
 // states' derivatives, the states held), its rows and columns mapped into
-// a square system of m (-1: left out), factorised by KLU.
+// a square system of m (-1: left out), factorised by KLU.  With a span
+// h > 0 a state moves by h times its derivative's correction: the matrix
+// of a backward-Euler step of h, by the derivatives.
 class IdaAdapter::StartMatrix {
  public:
-  StartMatrix(const IdaAdapter& a, const std::vector<int>& rowTo, const std::vector<int>& columnTo, int m)
-      : m_a(a), m_rowTo(rowTo), m_columnTo(columnTo), m_m(m) {
+  StartMatrix(const IdaAdapter& a, const std::vector<int>& rowTo, const std::vector<int>& columnTo, int m,
+              double h = 0.0)
+      : m_a(a), m_rowTo(rowTo), m_columnTo(columnTo), m_m(m), m_h(h) {
     std::vector<std::tuple<int, int, size_t>> entries;  // column, row, triplet
     for (size_t t3 = 0; t3 < a.m_slot.size(); ++t3) {
-      if (a.m_slot[t3] < 0 || a.m_ofState[t3]) continue;
+      if (a.m_slot[t3] < 0 || (a.m_ofState[t3] && h == 0.0)) continue;
       const int k = columnTo[static_cast<size_t>(a.m_unknownOf[t3])];
       const int r = rowTo[static_cast<size_t>(a.m_rowIndex[static_cast<size_t>(a.m_slot[t3])])];
       if (k >= 0 && r >= 0) entries.emplace_back(k, r, t3);
@@ -440,7 +504,7 @@ class IdaAdapter::StartMatrix {
     if (!m_ok) return false;
     std::fill(m_values.begin(), m_values.end(), 0.0);
     for (size_t e = 0; e < m_triplet.size(); ++e)
-      m_values[static_cast<size_t>(m_position[e])] += m_a.m_values[m_triplet[e]];
+      m_values[static_cast<size_t>(m_position[e])] += m_a.m_values[m_triplet[e]] * (m_a.m_ofState[m_triplet[e]] ? m_h : 1.0);
     return m_lu.Factor(m_values.data()) == LinearStatus::Ok;
   }
   // The correction of each start unknown (by IDA unknown, 0 where left
@@ -461,6 +525,7 @@ class IdaAdapter::StartMatrix {
   const std::vector<int>& m_rowTo;
   const std::vector<int>& m_columnTo;
   int m_m;
+  double m_h;
   KluSolver m_lu;
   std::vector<size_t> m_triplet;
   std::vector<int> m_position;
@@ -498,27 +563,54 @@ void IdaAdapter::partialStart(double t, double tout) {
   // step.
   const double h = 0.001 * std::fabs(tout - t);
   std::vector<double> d;
-  constexpr int kIterations = 10;  // as many as IDA gives its consistent start on one matrix
-  for (int iteration = 0; iteration < kIterations; ++iteration) {
-    load(t, yv, ypv);
-    if (!m_sys.Residuals(m_x.data(), m_f.data()) || !finite(m_f) ||
-        !m_sys.Jacobian(m_x.data(), m_values.data()) || !finite(m_values) || !matrix.Factor() ||
-        !matrix.Solve(m_f, d))
-      break;
-    double sum = 0.0;
-    for (int k = 0; k < m_n; ++k) {
-      const double w = 1.0 / (m_set.relTol * std::fabs(yv[k]) + av[k]);
-      const double dk = d[static_cast<size_t>(k)];
-      if (m_stateDerivative[static_cast<size_t>(k)] >= 0) {
-        ypv[k] += dk;
-        sum += (dk * h * w) * (dk * h * w);
-      } else {
-        yv[k] += dk;
-        sum += (dk * w) * (dk * w);
+  auto settle = [&] {
+    constexpr int kIterations = 10;  // as many as IDA gives its consistent start on one matrix
+    for (int iteration = 0; iteration < kIterations; ++iteration) {
+      load(t, yv, ypv);
+      if (!m_sys.Residuals(m_x.data(), m_f.data()) || !finite(m_f) ||
+          !m_sys.Jacobian(m_x.data(), m_values.data()) || !finite(m_values) || !matrix.Factor() ||
+          !matrix.Solve(m_f, d))
+        return false;
+      double sum = 0.0;
+      for (int k = 0; k < m_n; ++k) {
+        const double w = 1.0 / (m_set.relTol * std::fabs(yv[k]) + av[k]);
+        const double dk = d[static_cast<size_t>(k)];
+        if (m_stateDerivative[static_cast<size_t>(k)] >= 0) {
+          ypv[k] += dk;
+          sum += (dk * h * w) * (dk * h * w);
+        } else {
+          yv[k] += dk;
+          sum += (dk * w) * (dk * w);
+        }
       }
+      if (std::sqrt(sum / m) <= 0.01 * 0.33) return true;
     }
-    if (std::sqrt(sum / m) <= 0.01 * 0.33) return;
+    return false;
+  };
+  bool settled = settle();
+  if (settled && m_statesJump) {
+    // The equations left over read states (a holdup that its pressure
+    // fixes): an input's step moves those states at once, as an impulse
+    // in the unknowns that feed them (an inflow).  A backward-Euler step
+    // of a span far below any of the model's times, from the settled
+    // derivatives, gives that move to first order, in the direction the
+    // model's own balances take it (the new feed's composition and
+    // enthalpy); the states take it, and the rest settles at them again.
+    // IDA's first step would otherwise count the move as its local error,
+    // beyond any step's tolerance at relTol 1e-10.
+    const double span = std::sqrt(DBL_EPSILON) * std::max({std::fabs(t), std::fabs(tout - t), 1e-12});
+    std::vector<int> identity(static_cast<size_t>(m_n));
+    for (int k = 0; k < m_n; ++k) identity[static_cast<size_t>(k)] = k;
+    StartMatrix step(*this, identity, identity, m_n, span);
+    load(t, yv, ypv);
+    if (m_sys.Residuals(m_x.data(), m_f.data()) && finite(m_f) && m_sys.Jacobian(m_x.data(), m_values.data()) &&
+        finite(m_values) && step.Factor() && step.Solve(m_f, d)) {
+      for (int k = 0; k < m_n; ++k)
+        if (m_stateDerivative[static_cast<size_t>(k)] >= 0) yv[k] += span * d[static_cast<size_t>(k)];
+      settled = settle();
+    }
   }
+  if (settled) return;
   // Not converged: the values as they were.
   std::copy(y0.begin(), y0.end(), yv);
   std::copy(yp0.begin(), yp0.end(), ypv);

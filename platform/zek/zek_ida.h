@@ -23,7 +23,9 @@
 // derivative at given states (a structurally singular start, found once
 // by a maximum matching).  There a restart solves what the equations do
 // determine (those the matching pairs with an unknown of the start, the
-// over-determined part and the unknowns left unmatched held), IDA's first
+// unknowns left unmatched held); the equations left over, where they
+// constrain the states (a holdup that its pressure fixes), move the states
+// at once as an impulse of the model's own balances would; IDA's first
 // step goes on from there, and, as IDA's guide advises for such
 // systems, the algebraic unknowns stay out of the local error test; the
 // Newton test weighs the corrections of the unknowns no start determines
@@ -156,6 +158,9 @@ class IdaAdapter {
   bool m_consistentStart = false;
   bool m_indexOne = true;
   std::vector<char> m_higherIndex;  // per IDA unknown: no consistent start determines it
+  // Whether the equations a restart of higher index leaves over all read
+  // states, which an input's step then moves at once.
+  bool m_statesJump = false;
   double m_lastNorm = 0.0, m_rate = 20.0;  // of the Newton test
   struct Bound {
     int k;

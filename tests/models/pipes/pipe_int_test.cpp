@@ -570,7 +570,10 @@ TEST_P(PipeIntMixedTank, OneElementIsAMixedTank) {
   ASSERT_NO_FATAL_FAILURE(s.Fix("IN_F.Z(\"PROPANE\")", z1[0]));
   ASSERT_NO_FATAL_FAILURE(s.Fix("IN_F.Z(\"N-BUTANE\")", z1[1]));
   ASSERT_NO_FATAL_FAILURE(s.Fix("IN_F.H", gasEnthalpy(z1)));
-  const double tau = hold / flow, still = std::max(1e-6, 10.0 * relTol);  // of P and M
+  // The time constant of the element's own holdup, which the friction's
+  // pressure drop leaves some 2e-7 below the ideal gas's at p: at relTol
+  // 1e-10 that much of tau is twice the bound below.
+  const double tau = s.Get("M_(1)") / flow, still = std::max(1e-6, 10.0 * relTol);  // of P and M
   for (double time : {0.3, 1.0, 2.5}) {
     SCOPED_TRACE(time);
     ASSERT_TRUE(run.IntegrateTo(time * tau)) << run.Report().Summary();
@@ -583,18 +586,12 @@ TEST_P(PipeIntMixedTank, OneElementIsAMixedTank) {
   }
 }
 
-// At relTol 1e-8 and 1e-10 the run does not get past the restart at the
-// feed's step: "stopped at t = 0: 0 steps, 10 rejected, ...; no step of
-// at least 3.532127098e-10 succeeds: no solution of a step's equations:
-// ... the corrector convergence failed repeatedly or with |h| = hmin."
-// The structure is of higher index, and the part of the restart's start
-// that constrains the states (some sixty equations: the inlet's flash and
-// the pipe's pressure chain) is held at the values before the step: each
-// first step's Newton iteration starts with the inlet vapour's
-// composition 0.5 off, and does not converge within IDA's iterations
-// at that tolerance, however short the step.  The same run without the
-// step reaches its end at every tolerance.
-INSTANTIATE_TEST_SUITE_P(Tolerances, PipeIntMixedTank, ::testing::Values(1e-4, 1e-6), pipe_test::RelTolName);
+// The feed's step is a restart of higher index: the friction of the new
+// gas fixes the element's pressure, and so its holdup, at once.  The
+// restart moves the component holdups by that much (some 2e-10 kmol), as
+// the new feed would bring it; at relTol 1e-10 IDA's first step could not
+// take that move as its local error at any step size.
+INSTANTIATE_TEST_SUITE_P(Tolerances, PipeIntMixedTank, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10), pipe_test::RelTolName);
 
 // No components: no composition ties or balances; the rest is counted.
 TEST(PipeInt, EmptyComponentListCounts) {
