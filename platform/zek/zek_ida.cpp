@@ -291,7 +291,9 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   const double* yv = N_VGetArrayPointer(s.y);
   for (int k = 0; k < m_n; ++k)
     av[k] = m_set.absTol * std::max(m_sys.Scale(m_column[static_cast<size_t>(k)]), std::fabs(yv[k]));
-  if (m_indexOne) algebraicSlopes(t0, t0 + 1.0);
+  // The algebraic unknowns' slopes wait for the first step, which knows
+  // where the run goes.
+  m_slopesPending = m_indexOne;
   s.mem = IDACreate(s.ctx);
   if (s.mem == nullptr) {
     error = "IDA: no memory";
@@ -433,6 +435,7 @@ bool IdaAdapter::startDetermined(const std::vector<int>& rows, const std::vector
 }
 
 bool IdaAdapter::Restart(double t, double tout, std::string& error) {
+  m_slopesPending = false;
   m_banked = Total();
   take();
   if (!m_indexOne) {
@@ -663,6 +666,13 @@ void IdaAdapter::updateRoots() {
 }
 
 int IdaAdapter::Step(double tStop, double& reached) {
+  if (m_slopesPending) {
+    m_slopesPending = false;
+    double t0 = 0.0;
+    IDAGetCurrentTime(m_s->mem, &t0);
+    algebraicSlopes(t0, tStop);
+    if (IDAReInit(m_s->mem, t0, m_s->y, m_s->yp) != IDA_SUCCESS) return IDA_ILL_INPUT;
+  }
   updateRoots();
   IDASetStopTime(m_s->mem, tStop);
   // No step below what the time itself resolves, a unit of round-off in

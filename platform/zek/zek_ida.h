@@ -161,6 +161,7 @@ class IdaAdapter {
   // Whether the equations a restart of higher index leaves over all read
   // states, which an input's step then moves at once.
   bool m_statesJump = false;
+  bool m_slopesPending = false;  // the algebraic unknowns' y' are still to be given
   double m_lastNorm = 0.0, m_rate = 20.0;  // of the Newton test
   struct Bound {
     int k;
