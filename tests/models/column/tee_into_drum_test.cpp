@@ -10,10 +10,15 @@
 // failed at some.  The drum's liquid and vapour are those of Raoult's law
 // at its temperature and their flows close the balance.
 //
-// Not in the table: at the dew point and above it no liquid leaves, the
-// level then stands at or below the weir, where the weir's flow and its
-// slope are zero, and no equation fixes it (the steady state is not
-// unique; Newton's method stalls above the dew point).
+// Not in the table: at the dew point no liquid leaves, the level then
+// stands at or below the weir, where the weir's flow and its slope are
+// zero, and no equation fixes it (the steady state is not unique, and
+// Newton's method takes 29 iterations on a singular Jacobian).  Above the
+// dew point there is no steady state at all: the binary's x and y at the
+// drum's T and P both lie below the feed's 0.5 of benzene (at 100 C, x =
+// 0.26 and y = 0.46 by Raoult's law), so the lever rule asks for a
+// negative liquid flow, which a weir's flow, max(level - weir, 0)^1.5,
+// never gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
