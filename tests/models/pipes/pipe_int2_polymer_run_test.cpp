@@ -237,10 +237,10 @@ TEST_P(PipeInt2PolymerReversal, OnePolymerThroughAFlowReversal) {
   EXPECT_NEAR(m.ZMOMC_(5).v(), m.ZMOMC_(4).v(), 1e-12);
 }
 
-// At relTol 1e-10 the run stops where the flow turns, as the pipe's own
-// reversal run does there: "stopped at t = 0.2000793977: 36227 steps, 541
-// rejected, ...; no step of at least 4.662936703e-17 succeeds: no solution
-// of a step's equations" (the corrector's convergence failing
-// repeatedly).
+// At relTol 1e-10 the run stops where the flow turns (t 0.20008), as the
+// pipe's own reversal run does and for its reason: at an inlet velocity of
+// 1.4e-3 m/s the friction coefficient DP_CONST_(0) carries the velocity's
+// round-off as some 9e-10 of its own value, beyond what IDA's Newton test
+// allows at 1e-10.
 INSTANTIATE_TEST_SUITE_P(Tolerances, PipeInt2PolymerReversal, ::testing::Values(1e-4, 1e-6, 1e-8),
                          pipe_test::RelTolName);

@@ -1374,11 +1374,15 @@ TEST(PipeInt2Polymer, HoldupAndParachorAtOnePoint) {
 // through both ends at once while the flow turns, which one direction for
 // the whole pipe cannot hold (each form's answer lies on the other's side
 // of the switch, and the run stops there, at t 0.2004).  Run at the
-// tolerances a user sets, down to relTol 1e-8: near zero flow the flows'
-// equations carry about 1e-10 kmol/h of round-off (a pressure's rounding
-// over the friction's slope there), and at relTol 1e-10 the absolute
-// tolerance on them, 1e-12 of 60 kmol/h, lies below it: no step's
-// equations converge at the turn.
+// tolerances a user sets, down to relTol 1e-8.  At relTol 1e-10 it stops
+// at t 0.20008, with the inlet's velocity at 1.2e-3 m/s, just above the
+// 1e-3 m/s below which the friction routine rounds its speed off.  There
+// a pressure's rounding (2e-16 of 5 bar) over the laminar friction's slope
+// (1.1e-3 bar per m/s) leaves 5e-13 m/s of round-off in the velocity, and
+// the friction coefficient DP_CONST_(0), which goes as 1/|v|, carries it
+// as 4e-10 of its own value: each Newton correction at the point is that
+// round-off, four times the 1e-10 of it that IDA's Newton test allows, so
+// no step's equations converge, however short the step.
 class PipeInt2Reversal : public ::testing::TestWithParam<double> {};
 
 TEST_P(PipeInt2Reversal, FlowReversalOverARamp) {
