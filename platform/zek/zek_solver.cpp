@@ -526,13 +526,40 @@ class Newton {
       fresh = true;
     }
     const std::vector<double> start = m_x;
+    // A solve from defaults may take the start block by block first (as
+    // equation-oriented hosts initialise); where Newton from there does
+    // not converge, it starts again from the start as given.  Each
+    // attempt has the whole iteration limit, the blocks' own steps
+    // counting against none, and the report counts every step taken.
+    int spentOnBlocks = 0;
+    if (m_opt.blocksFirst && m_rescue && !chord) {
+      const std::string after = "after the start was solved block by block";
+      const bool solved = ByBlocks();
+      spentOnBlocks = m_rep.iterations;
+      m_rep.iterations = 0;
+      if (solved && Evaluate(m_x, m_f, after) && EvaluateJacobian(m_x, after)) {
+        Iterate(after, true);
+        if (m_rep.ok()) {
+          m_rep.iterations += spentOnBlocks;
+          return;
+        }
+      }
+      spentOnBlocks += m_rep.iterations;
+      m_rep.iterations = 0;
+      m_acrossSteps = 0;
+      m_iterationsBeforeAcross = -1;
+      m_x = start;
+      if (!Start(where, true)) return;
+      fresh = true;
+    }
     Iterate(where, fresh);
     // Steps across a condition that led nowhere do not count against the
     // fallback below: it gets the iterations it had when the first was
     // taken.
     if (!m_rep.ok() && m_iterationsBeforeAcross >= 0) m_rep.iterations = m_iterationsBeforeAcross;
+    m_rep.iterations += spentOnBlocks;
     // (Not past the iteration limit: that bounds the work asked for.)
-    if (!m_rescue || KindOf(m_rep.status) != StatusKind::Recoverable ||
+    if (!m_rescue || m_opt.blocksFirst || KindOf(m_rep.status) != StatusKind::Recoverable ||
         m_rep.iterations >= m_opt.maxIterations)
       return;
     // Once more, from the start solved block by block in the order the

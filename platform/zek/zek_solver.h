@@ -243,6 +243,12 @@ struct NewtonOptions {
   // convergence slows the Jacobian is evaluated and factorised again.
   NewtonMemory* memory = nullptr;
   double slowRatio = 0.3;
+  // The start is solved block by block first (the pattern's block
+  // triangular form, each block for its own unknowns, the blocks it
+  // depends on before it), and Newton goes on from there; where that does
+  // not converge, Newton starts again from the start as given.  Off, the
+  // blocks are the fallback of a Newton that failed from the start.
+  bool blocksFirst = false;
 };
 
 struct NewtonReport {

@@ -113,8 +113,8 @@ class Sheet {
     return v ? v->Spec() : ZQ_Initial;
   }
   // Solves; the system must converge and be square.
-  zek::SolveResult Solve() {
-    zek::SolveResult r = zek::SolveSteadyState(fs);
+  zek::SolveResult Solve(const zek::NewtonOptions& options = {}) {
+    zek::SolveResult r = zek::SolveSteadyState(fs, options);
     EXPECT_TRUE(r.ok) << r.message;
     EXPECT_EQ(r.equations, r.unknowns);
     return r;

@@ -16,6 +16,7 @@
 namespace {
 
 using zek::LinearStatus;
+using zek::NewtonOptions;
 using zek::NewtonReport;
 using zek::SolveStatus;
 
@@ -839,6 +840,79 @@ TEST(NewtonSolver, TheStepsOfTheStartSolvedBlockByBlockLeaveNewtonItsOwn) {
   ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
   EXPECT_DOUBLE_EQ(x[0], 1.0);
   EXPECT_DOUBLE_EQ(x[1], 1.0);
+}
+
+// The same chain with the blocks taken first: the flag's block, then each
+// link in one step, and Newton has one step left, for u; plain, it stops
+// on the flag's edge and needs the fallback.
+TEST(NewtonSolver, BlocksFirstSolvesTheStartBlockByBlockBeforeNewton) {
+  const int links = 50, n = 2 + links;
+  Problem p;
+  p.n = n;
+  p.rows = {0, 0, 1};
+  p.cols = {0, 1, 1};
+  for (int k = 2; k < n; ++k) p.rows.push_back(k), p.cols.push_back(k);
+  p.scales.assign(n, 1.0);
+  p.scales[0] = 10.0;
+  p.residuals = [n](const double* x, double* f) {
+    f[0] = x[0] - 1.0;
+    f[1] = x[1] - (x[0] >= 0.9 ? 1.0 : 0.0);
+    for (int k = 2; k < n; ++k) f[k] = x[k] - k;
+    return true;
+  };
+  p.jacobian = [n](const double*, double* v) {
+    v[0] = 1.0, v[1] = 0.0, v[2] = 1.0;
+    for (int k = 2; k < n; ++k) v[k + 1] = 1.0;
+    return true;
+  };
+  auto start = [n] {
+    std::vector<double> x(n);
+    x[0] = 0.5, x[1] = 0.0;
+    for (int k = 2; k < n; ++k) x[k] = k + 1e-3;
+    return x;
+  };
+  NewtonOptions blocks;
+  blocks.blocksFirst = true;
+  std::vector<double> x = start();
+  const NewtonReport first = zek::SolveNewton(p, x, blocks);
+  ASSERT_EQ(first.status, SolveStatus::Converged) << first.message;
+  EXPECT_LE(first.iterations, links + 2);  // a step for the flag and each link, one of Newton's for u
+  EXPECT_DOUBLE_EQ(x[1], 1.0);
+  for (int k = 2; k < n; ++k) EXPECT_DOUBLE_EQ(x[k], k);
+  x = start();
+  const NewtonReport plain = zek::SolveNewton(p, x);
+  ASSERT_EQ(plain.status, SolveStatus::Converged) << plain.message;
+  EXPECT_DOUBLE_EQ(x[1], 1.0);
+}
+
+// Where a block cannot be solved on its own (x y = 2 with x - 2 y = -1
+// from (0, 0), one block whose Jacobian is singular there), blocks first
+// goes back to the start as given and Newton solves it as it would
+// without: the same answer either way.
+TEST(NewtonSolver, BlocksFirstFallsBackToTheStartWhereABlockFails) {
+  Problem p;
+  p.n = 2;
+  p.rows = {0, 0, 1, 1};
+  p.cols = {0, 1, 0, 1};
+  p.residuals = [](const double* x, double* f) {
+    f[0] = x[0] * x[1] - 2;
+    f[1] = x[0] - 2 * x[1] + 1;
+    return true;
+  };
+  p.jacobian = [](const double* x, double* v) {
+    v[0] = x[1], v[1] = x[0], v[2] = 1, v[3] = -2;
+    return true;
+  };
+  std::vector<double> plainX = {0, 0}, blocksX = {0, 0};
+  const NewtonReport plain = zek::SolveNewton(p, plainX);
+  NewtonOptions blocks;
+  blocks.blocksFirst = true;
+  const NewtonReport first = zek::SolveNewton(p, blocksX, blocks);
+  ASSERT_EQ(plain.status, SolveStatus::Converged) << plain.message;
+  ASSERT_EQ(first.status, SolveStatus::Converged) << first.message;
+  EXPECT_NEAR(blocksX[0] * blocksX[1], 2.0, 1e-10);
+  EXPECT_NEAR(blocksX[0] - 2 * blocksX[1], -1.0, 1e-10);
+  EXPECT_GE(first.iterations, plain.iterations);
 }
 
 // ---------------------------------------------------------------------------

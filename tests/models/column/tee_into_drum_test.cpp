@@ -66,6 +66,18 @@ struct Drum : property_test::Sheet {
 
 class TeeIntoDrum : public ::testing::TestWithParam<double> {};
 
+// Raoult's law for the binary at T and P, x = (P - Psat2) / (Psat1 - Psat2),
+// and the flows out closing the drum's balance.
+void ExpectRaoult(Drum& d, double t) {
+  const double p1 = Psat(kNames[0], t), p2 = Psat(kNames[1], t);
+  const double x = std::clamp((kP - p2) / (p1 - p2), 0.0, 1.0);
+  if (x > 0.0 && x < 1.0) {
+    EXPECT_NEAR(d.Get(Of("S1.X", kNames[0])), x, 1e-8);
+    EXPECT_NEAR(d.Get(Of("S1.Y", kNames[0])), x * p1 / kP, 1e-8);
+  }
+  EXPECT_NEAR(d.Get("S1.LIQOUT.F") + d.Get("S1.VAPOUT.F"), 70.0, 1e-8);
+}
+
 TEST_P(TeeIntoDrum, SolvesFromTheDefaults) {
   const double t = GetParam();
   Drum d;
@@ -74,14 +86,22 @@ TEST_P(TeeIntoDrum, SolvesFromTheDefaults) {
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_LE(r.newton.iterations, kMaxIterations);
   RecordProperty("iterations", r.newton.iterations);
-  // Raoult's law for the binary at T and P: x = (P - Psat2) / (Psat1 - Psat2).
-  const double p1 = Psat(kNames[0], t), p2 = Psat(kNames[1], t);
-  const double x = std::clamp((kP - p2) / (p1 - p2), 0.0, 1.0);
-  if (x > 0.0 && x < 1.0) {
-    EXPECT_NEAR(d.Get(Of("S1.X", kNames[0])), x, 1e-8);
-    EXPECT_NEAR(d.Get(Of("S1.Y", kNames[0])), x * p1 / kP, 1e-8);
-  }
-  EXPECT_NEAR(d.Get("S1.LIQOUT.F") + d.Get("S1.VAPOUT.F"), 70.0, 1e-8);
+  ExpectRaoult(d, t);
+}
+
+// The host's other way from defaults, the start solved block by block
+// before Newton's method: the same answer (its iterations recorded beside
+// the plain solve's, not bounded).
+TEST_P(TeeIntoDrum, SolvesWithTheBlocksFirst) {
+  const double t = GetParam();
+  Drum d;
+  ASSERT_NO_FATAL_FAILURE(d.Make(t));
+  zek::NewtonOptions blocks;
+  blocks.blocksFirst = true;
+  const zek::SolveResult r = zek::SolveSteadyState(d.fs, blocks);
+  ASSERT_TRUE(r.ok) << r.message;
+  RecordProperty("iterations", r.newton.iterations);
+  ExpectRaoult(d, t);
 }
 
 // The bubble point, every 0.5 K above it, and the last tenths of a kelvin

@@ -48,21 +48,43 @@ std::string NameOf(const ::testing::TestParamInfo<double>& info) {
 
 class TeeFromDefaults : public ::testing::TestWithParam<double> {};
 
+// The tee at T, solved with `options`.
+zek::SolveResult SolveAt(double t, property_test::Sheet& s, const zek::NewtonOptions& options = {}) {
+  [&] {
+    ASSERT_NO_FATAL_FAILURE(s.Add("TEESPLITTER", "T1", property_test::ListOf(kNames)));
+    ASSERT_NO_FATAL_FAILURE(s.Build());
+    for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+             {"IN_F.F", 100.0}, {Of("IN_F.Z", kNames[0]), kZ[0]}, {Of("IN_F.Z", kNames[1]), kZ[1]},
+             {"IN_F.P", kP}, {"IN_F.AV", 0.0}, {"T", t}, {"SF(\"leg\")", 0.3}})
+      ASSERT_NO_FATAL_FAILURE(s.Fix(path, value));
+  }();
+  if (::testing::Test::HasFatalFailure()) return {};
+  return s.Solve(options);
+}
+
 TEST_P(TeeFromDefaults, SolvesInAFewIterations) {
   const double t = GetParam();
   property_test::Sheet s("T1.");
-  ASSERT_NO_FATAL_FAILURE(s.Add("TEESPLITTER", "T1", property_test::ListOf(kNames)));
-  ASSERT_NO_FATAL_FAILURE(s.Build());
-  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
-           {"IN_F.F", 100.0}, {Of("IN_F.Z", kNames[0]), kZ[0]}, {Of("IN_F.Z", kNames[1]), kZ[1]},
-           {"IN_F.P", kP}, {"IN_F.AV", 0.0}, {"T", t}, {"SF(\"leg\")", 0.3}})
-    ASSERT_NO_FATAL_FAILURE(s.Fix(path, value));
-  const zek::SolveResult r = s.Solve();
+  const zek::SolveResult r = SolveAt(t, s);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_LE(r.newton.iterations, kMaxIterations);
   RecordProperty("iterations", r.newton.iterations);
   EXPECT_NEAR(s.Get("VF"), model_sheet::RaoultSplit(kNames, kZ, t, kP).vf, 1e-8);
   EXPECT_NEAR(s.Get("OUT_LEG.F"), 30.0, 1e-9);
+}
+
+// The host's other way from defaults, the start solved block by block
+// before Newton's method: the same answer (its iterations recorded beside
+// the plain solve's, not bounded).
+TEST_P(TeeFromDefaults, SolvesWithTheBlocksFirst) {
+  const double t = GetParam();
+  property_test::Sheet s("T1.");
+  zek::NewtonOptions blocks;
+  blocks.blocksFirst = true;
+  const zek::SolveResult r = SolveAt(t, s, blocks);
+  ASSERT_TRUE(r.ok) << r.message;
+  RecordProperty("iterations", r.newton.iterations);
+  EXPECT_NEAR(s.Get("VF"), model_sheet::RaoultSplit(kNames, kZ, t, kP).vf, 1e-8);
 }
 
 INSTANTIATE_TEST_SUITE_P(FeedRange, TeeFromDefaults, ::testing::ValuesIn(Temperatures()), NameOf);
