@@ -810,11 +810,9 @@ TEST(NewtonSolver, AStepAcrossARunTimeConditionIsTakenAtItsEdge) {
 }
 
 // The same flag with its condition not told, after fifty links whose
-// start is a hair off: Newton stops on the edge, and the start solved
-// block by block (the flag first, the links one step each, u = 1) is left
-// one step from the answer.  The blocks' steps leave that step to Newton.
-TEST(NewtonSolver, TheStepsOfTheStartSolvedBlockByBlockLeaveNewtonItsOwn) {
-  const int links = 50, n = 2 + links;
+// start is a hair off.
+Problem FlagAndLinks(int links) {
+  const int n = 2 + links;
   Problem p;
   p.n = n;
   p.rows = {0, 0, 1};
@@ -833,63 +831,49 @@ TEST(NewtonSolver, TheStepsOfTheStartSolvedBlockByBlockLeaveNewtonItsOwn) {
     for (int k = 2; k < n; ++k) v[k + 1] = 1.0;
     return true;
   };
-  std::vector<double> x(n);
+  return p;
+}
+std::vector<double> FlagAndLinksStart(int links) {
+  std::vector<double> x(2 + links);
   x[0] = 0.5, x[1] = 0.0;
-  for (int k = 2; k < n; ++k) x[k] = k + 1e-3;
+  for (int k = 2; k < 2 + links; ++k) x[k] = k + 1e-3;
+  return x;
+}
+
+// Newton stops on the flag's edge, and the start solved block by block
+// (the flag first, the links one step each, u = 1) is left one step from
+// the answer.  The blocks' steps leave that step to Newton.
+TEST(NewtonSolver, TheStepsOfTheStartSolvedBlockByBlockLeaveNewtonItsOwn) {
+  const int links = 50;
+  Problem p = FlagAndLinks(links);
+  std::vector<double> x = FlagAndLinksStart(links);
   const NewtonReport r = zek::SolveNewton(p, x);
   ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
   EXPECT_DOUBLE_EQ(x[0], 1.0);
   EXPECT_DOUBLE_EQ(x[1], 1.0);
 }
 
-// The same chain with the blocks taken first: the flag's block, then each
-// link in one step, and Newton has one step left, for u; plain, it stops
-// on the flag's edge and needs the fallback.
+// The blocks taken first: the flag's block, then each link in one step,
+// and Newton has one step left, for u.
 TEST(NewtonSolver, BlocksFirstSolvesTheStartBlockByBlockBeforeNewton) {
-  const int links = 50, n = 2 + links;
-  Problem p;
-  p.n = n;
-  p.rows = {0, 0, 1};
-  p.cols = {0, 1, 1};
-  for (int k = 2; k < n; ++k) p.rows.push_back(k), p.cols.push_back(k);
-  p.scales.assign(n, 1.0);
-  p.scales[0] = 10.0;
-  p.residuals = [n](const double* x, double* f) {
-    f[0] = x[0] - 1.0;
-    f[1] = x[1] - (x[0] >= 0.9 ? 1.0 : 0.0);
-    for (int k = 2; k < n; ++k) f[k] = x[k] - k;
-    return true;
-  };
-  p.jacobian = [n](const double*, double* v) {
-    v[0] = 1.0, v[1] = 0.0, v[2] = 1.0;
-    for (int k = 2; k < n; ++k) v[k + 1] = 1.0;
-    return true;
-  };
-  auto start = [n] {
-    std::vector<double> x(n);
-    x[0] = 0.5, x[1] = 0.0;
-    for (int k = 2; k < n; ++k) x[k] = k + 1e-3;
-    return x;
-  };
+  const int links = 50;
+  Problem p = FlagAndLinks(links);
   NewtonOptions blocks;
   blocks.blocksFirst = true;
-  std::vector<double> x = start();
-  const NewtonReport first = zek::SolveNewton(p, x, blocks);
-  ASSERT_EQ(first.status, SolveStatus::Converged) << first.message;
-  EXPECT_LE(first.iterations, links + 2);  // a step for the flag and each link, one of Newton's for u
+  std::vector<double> x = FlagAndLinksStart(links);
+  const NewtonReport r = zek::SolveNewton(p, x, blocks);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  EXPECT_LE(r.iterations, links + 2);  // a step for the flag and each link, one of Newton's for u
   EXPECT_DOUBLE_EQ(x[1], 1.0);
-  for (int k = 2; k < n; ++k) EXPECT_DOUBLE_EQ(x[k], k);
-  x = start();
-  const NewtonReport plain = zek::SolveNewton(p, x);
-  ASSERT_EQ(plain.status, SolveStatus::Converged) << plain.message;
-  EXPECT_DOUBLE_EQ(x[1], 1.0);
+  for (int k = 2; k < 2 + links; ++k) EXPECT_DOUBLE_EQ(x[k], k);
 }
 
-// Where a block cannot be solved on its own (x y = 2 with x - 2 y = -1
-// from (0, 0), one block whose Jacobian is singular there), blocks first
-// goes back to the start as given and Newton solves it as it would
-// without: the same answer either way.
-TEST(NewtonSolver, BlocksFirstFallsBackToTheStartWhereABlockFails) {
+// ---------------------------------------------------------------------------
+// Starts where Newton's method has no step, and convergence on steps
+
+// x y = 2 and x - 2 y = -1, to be solved from (0, 0), where the first row
+// has no slope: the Jacobian is singular there but not at the answers.
+Problem SingularAtTheOrigin() {
   Problem p;
   p.n = 2;
   p.rows = {0, 0, 1, 1};
@@ -903,6 +887,23 @@ TEST(NewtonSolver, BlocksFirstFallsBackToTheStartWhereABlockFails) {
     v[0] = x[1], v[1] = x[0], v[2] = 1, v[3] = -2;
     return true;
   };
+  return p;
+}
+
+TEST(NewtonSolver, ASingularStartIsLeftByARegularisedStep) {
+  Problem p = SingularAtTheOrigin();
+  std::vector<double> x = {0, 0};
+  NewtonReport r = zek::SolveNewton(p, x);
+  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
+  EXPECT_NEAR(x[0] * x[1], 2.0, 1e-10);
+  EXPECT_NEAR(x[0] - 2 * x[1], -1.0, 1e-10);
+}
+
+// The same with the blocks first: the one block cannot be solved on its
+// own at the origin, so the solve goes back to the start as given and
+// Newton solves it as it would without.
+TEST(NewtonSolver, BlocksFirstFallsBackToTheStartWhereABlockFails) {
+  Problem p = SingularAtTheOrigin();
   std::vector<double> plainX = {0, 0}, blocksX = {0, 0};
   const NewtonReport plain = zek::SolveNewton(p, plainX);
   NewtonOptions blocks;
@@ -913,32 +914,6 @@ TEST(NewtonSolver, BlocksFirstFallsBackToTheStartWhereABlockFails) {
   EXPECT_NEAR(blocksX[0] * blocksX[1], 2.0, 1e-10);
   EXPECT_NEAR(blocksX[0] - 2 * blocksX[1], -1.0, 1e-10);
   EXPECT_GE(first.iterations, plain.iterations);
-}
-
-// ---------------------------------------------------------------------------
-// Starts where Newton's method has no step, and convergence on steps
-
-TEST(NewtonSolver, ASingularStartIsLeftByARegularisedStep) {
-  // x y = 2 and x - 2 y = -1 from (0, 0), where the first row has no slope:
-  // the Jacobian is singular there but not at the answers.
-  Problem p;
-  p.n = 2;
-  p.rows = {0, 0, 1, 1};
-  p.cols = {0, 1, 0, 1};
-  p.residuals = [](const double* x, double* f) {
-    f[0] = x[0] * x[1] - 2;
-    f[1] = x[0] - 2 * x[1] + 1;
-    return true;
-  };
-  p.jacobian = [](const double* x, double* v) {
-    v[0] = x[1], v[1] = x[0], v[2] = 1, v[3] = -2;
-    return true;
-  };
-  std::vector<double> x = {0, 0};
-  NewtonReport r = zek::SolveNewton(p, x);
-  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
-  EXPECT_NEAR(x[0] * x[1], 2.0, 1e-10);
-  EXPECT_NEAR(x[0] - 2 * x[1], -1.0, 1e-10);
 }
 
 TEST(NewtonSolver, AStartThatCannotBeEvaluatedIsMovedInsideTheBounds) {
