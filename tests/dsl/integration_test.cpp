@@ -599,6 +599,64 @@ void ZQ_TCHAIN::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TCHAIN)
 VR_MODEL_EXPORTS(TCHAIN)
 
+// A gas tank of two components whose holdup its inlet's pressure fixes:
+//   dN1/dt = FIN Z1 - FOUT N1 / M,  dN2/dt = FIN (1 - Z1) - FOUT N2 / M,
+//   M = N1 + N2,  M = C P.
+// The holdup is a constraint on the states (a structure of index 2): the
+// inflow follows from its derivative, FIN = FOUT + C dP/dt.  A step in P
+// fills the tank at once, as an impulse of the inflow: each component
+// gains C dP times the feed's fraction of it.
+class ZQ_TFILL : public ZQ_Frame<ZQ_TFILL, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TFILL(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TFILL	2006.5"; }
+  ZQ_REALVARIABLE N1, N2, M, FIN, FOUT, Z1, P, C;
+  template <class R>
+  void members(R& r) {
+    r(N1, "N1", nullptr);
+    r(N2, "N2", nullptr);
+    r(M, "M", nullptr);
+    r(FIN, "FIN", nullptr);
+    r(FOUT, "FOUT", nullptr);
+    r(Z1, "Z1", nullptr);
+    r(P, "P", nullptr);
+    r(C, "C", nullptr);
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(1, FOUT.SPEC(), ZQ_Fixed);
+    a(2, FOUT, 1.0);
+    a(3, Z1.SPEC(), ZQ_Fixed);
+    a(4, Z1, 0.9);
+    a(5, P.SPEC(), ZQ_Fixed);
+    a(6, P, 2.0);
+    a(7, C.SPEC(), ZQ_Fixed);
+    a(8, C, 1.0);
+    a(9, N1, 1.0);
+    a(10, N2, 1.0);
+    a(11, M, 2.0);
+    a(12, FIN, 1.0);
+  }
+  VR_EQUATIONS;
+};
+
+template <class Mode>
+void ZQ_TFILL::equationsBody(Mode& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    m.eq("hold1", N1.DERIVATIVE() == FIN * Z1 - FOUT * N1 / M);
+    m.eq("hold2", N2.DERIVATIVE() == FIN * (1.0 - Z1) - FOUT * N2 / M);
+  });
+  m.block(2, [&] {
+    m.eq("total", M == N1 + N2);
+    m.eq("pressure", M == C * P);
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TFILL)
+VR_MODEL_EXPORTS(TFILL)
+
 namespace {
 
 using Method = zek::IntegrationOptions::Method;
@@ -1229,6 +1287,42 @@ TEST(Results, ModeAndTimeSeenByAProcedureAndTheSeriesAsCsv) {
 }  // namespace
 
 namespace {
+
+// The tank at steady state (P = 2, Z1 = 0.9: N1 = 1.8, N2 = 0.2), then P
+// stepped to 3 and the feed to Z1 = 0.1 between two calls: the restart
+// moves the holdups by the impulse of the new feed, N1 = 1.8 + 0.1 and N2 =
+// 0.2 + 0.9, and from there the tank's fraction goes to the feed's as
+// x1 = 0.1 + (1.9 / 3 - 0.1) exp(-FOUT t / M).  A move of the whole 1 into
+// one holdup, or split evenly, is 0.03 or more off that.
+class Fill : public ::testing::TestWithParam<double> {};
+
+TEST_P(Fill, AStepInTheHoldupsPressureFillsItWithTheNewFeed) {
+  const double relTol = GetParam();
+  zek::Flowsheet fs;
+  ASSERT_NE(vandor_test::AddModel<ZQ_TFILL>(fs, "TFILL", TFILLFactory, "F"), nullptr);
+  zek::IntegrationOptions o = Tolerances(relTol, relTol / 100);
+  o.start = Start::Steady;
+  zek::Integrator run(fs, o);
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  auto& tank = *static_cast<ZQ_TFILL*>(fs.Model("F"));
+  EXPECT_NEAR(tank.N1.v(), 1.8, 1e-10);
+  ASSERT_TRUE(run.IntegrateTo(1.0)) << run.Report().Summary();
+  ASSERT_TRUE(fs.SetValue("F.P", KRValue(3.0)));
+  ASSERT_TRUE(fs.SetValue("F.Z1", KRValue(0.1)));
+  for (double after : {0.01, 0.5, 1.0, 3.0}) {
+    SCOPED_TRACE(after);
+    ASSERT_TRUE(run.IntegrateTo(1.0 + after)) << run.Report().Summary();
+    const double x1 = 0.1 + (1.9 / 3.0 - 0.1) * std::exp(-after / 3.0);
+    EXPECT_NEAR(tank.N1.v(), 3.0 * x1, 10.0 * relTol * 3.0);
+    EXPECT_NEAR(tank.N1.v() + tank.N2.v(), 3.0, 10.0 * relTol * 3.0);
+    EXPECT_NEAR(tank.FIN.v(), 1.0, 1e-6);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tolerances, Fill, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });
 
 TEST(BadInput, AStatePinnedWithoutADerivativeIsAnIndexTooHigh) {
   zek::Flowsheet fs;
