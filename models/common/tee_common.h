@@ -199,13 +199,47 @@ void LegTies(M& m, Tee& t, Pressure& pressure) {
   links.tie(76, t.PFLASH3LEG, vll, &F3::MWV, t.MWV_LEG);
 }
 
+// The starts of the mixture's three-phase flash: the same through the
+// ties of blocks 27-45.
+template <class Tee>
+void ThreePhaseMixtureStarts(Starter& s, Tee& t) {
+  auto& f = t.PFLASH3(1);
+  s.give(28, f.P);
+  for (const char* c : dsl::each(f.ComponentList)) s.give(29, f.Z(c));
+  s.give(36, f.T);
+  s.give(27, f.H);
+  s.sub(f);
+  s.give(27, t.H);
+  s.give(36, t.T);
+  for (const char* c : dsl::each(f.ComponentList)) {
+    s.give(30, t.X1(c));
+    s.give(31, t.X2(c));
+    s.give(32, t.Y(c));
+  }
+  s.give(33, t.LF1);
+  s.give(34, t.LF2);
+  s.give(35, t.VF);
+  s.give(37, t.HL1);
+  s.give(38, t.HL2);
+  s.give(39, t.RHOL1);
+  s.give(40, t.RHOL2);
+  s.give(41, t.MWL1);
+  s.give(42, t.MWL2);
+  s.give(43, t.HV);
+  s.give(44, t.RHOV);
+  s.give(45, t.MWV);
+}
+
 // The starts of the mixture's vapour-liquid flash (the start walk,
 // boundary/starts.h): its inputs from the tee's state through the ties of
 // blocks 13-26 (P, Z, and T or H, whichever the tee knows), the flash's own
-// start, then the tee's state back through the same ties.
+// start, then the tee's state back through the same ties; the three-phase
+// flash's likewise.
 template <class Tee>
 void MixtureStarts(Starter& s, Tee& t) {
-  if (PhasesOf(t.VALIDPHASES) != Phases::VapourLiquid) return;
+  const Phases phases = PhasesOf(t.VALIDPHASES);
+  if (phases == Phases::ThreePhase) ThreePhaseMixtureStarts(s, t);
+  if (phases != Phases::VapourLiquid) return;
   auto& f = t.PFLASH2(1);
   s.give(14, f.P);
   for (const char* c : dsl::each(f.ComponentList)) s.give(15, f.Z(c));
@@ -228,11 +262,33 @@ void MixtureStarts(Starter& s, Tee& t) {
   s.give(26, t.MWV);
 }
 
+// The same for the leg's three-phase flash (blocks 65-76).
+template <class Tee>
+void ThreePhaseLegStarts(Starter& s, Tee& t) {
+  auto& f = t.PFLASH3LEG(1);
+  s.give(66, f.P);
+  for (const char* c : dsl::each(f.ComponentList)) s.give(67, f.Z(c));
+  s.give(65, f.H);
+  s.sub(f);
+  s.give(68, t.LF1_LEG);
+  s.give(69, t.LF2_LEG);
+  s.give(70, t.VF_LEG);
+  s.give(71, t.RHOL1_LEG);
+  s.give(72, t.RHOL2_LEG);
+  s.give(73, t.RHOV_LEG);
+  s.give(74, t.MWL1_LEG);
+  s.give(75, t.MWL2_LEG);
+  s.give(76, t.MWV_LEG);
+}
+
 // The same for the leg's flash (blocks 56-64): its pressure, composition
-// and enthalpy in, its fractions and phase properties out.
+// and enthalpy in, its fractions and phase properties out; the
+// three-phase flash's likewise.
 template <class Tee>
 void LegStarts(Starter& s, Tee& t) {
-  if (PhasesOf(t.VALIDPHASES) != Phases::VapourLiquid) return;
+  const Phases phases = PhasesOf(t.VALIDPHASES);
+  if (phases == Phases::ThreePhase) ThreePhaseLegStarts(s, t);
+  if (phases != Phases::VapourLiquid) return;
   auto& f = t.PFLASH2LEG(1);
   s.give(57, f.P);
   for (const char* c : dsl::each(f.ComponentList)) s.give(58, f.Z(c));
