@@ -30,7 +30,11 @@
 //    theirs;
 //  - set(U, value): a start the model takes from elsewhere than its
 //    statements: what its procedures give, as their property package
-//    answers at plain values (the flashes' split and phase properties).
+//    answers at plain values (the flashes' split and phase properties);
+//  - preset(U, value): the model's default of an input U that is not free
+//    (a fixed scaling factor from the other inputs' values), written at
+//    each walk unless the user set U or anyone changed it since the model
+//    last gave it (zek::DefaultGiven); a free U takes it as its start.
 // Known (zek::StartKnown): a quantity that is no variable, a variable that
 // is not free, one the user or a solve gave a value, one started earlier in
 // this walk.  A step whose unknown is known, whose statement is not in
@@ -60,6 +64,12 @@ class Starter {
     if (!model.IsSentinel()) model.ExecuteStarts();
   }
   void set(ZQ_VarParam& unknown, double value) { zek::SetStart(unknown, value); }
+  void preset(ZQ_REALVARIABLE& input, double value) {
+    if (input.Spec() == ZQ_Free)
+      zek::SetStart(input, value);
+    else
+      zek::SetDefault(input, value);
+  }
   static bool known(const ZQ_VarParam& v) { return zek::StartKnown(v); }
 
   ZQ_ModelType& model() { return m_model; }

@@ -126,9 +126,17 @@ void ZQ_LHHW::assignments(A& a) {
   for (int r : each(REACTIONS))
     for (int j : each(NOTERMS)) a(54, KADTERMSCALE(r, j), 1.0);
 
-  // Defaults of the scaling factors on the partial-pressure basis, where
-  // concentrations are of the order of BAR_TO_N_M2: from the values that
-  // stand now.  Elements not made yet wait for the next round.
+  vandor::kinetics::HeatSpecifications(a, *this, 58, 59, 60);
+}
+
+// The scaling factors' defaults on the partial-pressure basis, where
+// concentrations are of the order of BAR_TO_N_M2, from the inputs' values
+// at the walk (a solve's): DRVSCALE = BAR_TO_N_M2^(sum of DR_EXP1), each
+// KADTERMSCALE the adsorption constant at T, and ADSSCALE = max(1,
+// (sum_j KADTERMSCALE(j) BAR_TO_N_M2^(sum of AD_EXP(j)))^ADS_POW).  A
+// factor the user gave keeps the user's value.
+void ZQ_LHHW::starts(vandor::Starter& s) {
+  using vandor::dsl::each;
   auto value = [](auto* q) { return q ? static_cast<double>(q->v()) : 0.0; };
   const double barToNm2 = (*BAR_TO_N_M2).v();
   const double tk = T.v() + (*C_TO_K).v();
@@ -137,25 +145,19 @@ void ZQ_LHHW::assignments(A& a) {
     if (basis == nullptr || !vandor::dsl::is(*basis, "Partial pressure")) continue;
     double exponents = 0.0;
     for (const char* c : each(ComponentList)) exponents += value(DR_EXP1.Element(c, r));
-    a(55, DRVSCALE(r), std::pow(barToNm2, exponents));
-  }
-  for (int r : each(REACTIONS)) {
-    ZQ_CBASEVAL* basis = CBASIS.Element(r);
-    if (basis == nullptr || !vandor::dsl::is(*basis, "Partial pressure")) continue;
+    s.preset(DRVSCALE(r), std::pow(barToNm2, exponents));
     const int terms = TermsOf(r);
-    for (int j = 1; j <= terms; ++j)
-      a(56, KADTERMSCALE(r, j),
-        TemperatureConstant([&](int k) { return value(KAD.Element(r, j, k)); }, tk));
-    double s = 0.0;
+    double sum = 0.0;
     for (int j = 1; j <= terms; ++j) {
+      s.preset(KADTERMSCALE(r, j),
+               TemperatureConstant([&](int k) { return value(KAD.Element(r, j, k)); }, tk));
       double p = 1.0;
       for (const char* c : each(ComponentList))
         p *= std::pow(barToNm2, value(AD_EXP.Element(c, r, j)));
-      s += value(KADTERMSCALE.Element(r, j)) * p;
+      sum += KADTERMSCALE(r, j).v() * p;
     }
-    a(57, ADSSCALE(r), vandor::max(1.0, std::pow(s, value(ADS_POW.Element(r)))));
+    s.preset(ADSSCALE(r), vandor::max(1.0, std::pow(sum, value(ADS_POW.Element(r)))));
   }
-  vandor::kinetics::HeatSpecifications(a, *this, 58, 59, 60);
 }
 
 template <class M>

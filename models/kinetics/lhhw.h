@@ -16,8 +16,9 @@
 //
 // No model here holds it: the user (or a model of another library)
 // supplies T, P, Z, RHO, V, MW and MWS.  The scaling factors are fixed
-// inputs whose defaults ExecuteAssignments computes for the
-// partial-pressure basis, where concentrations are large.
+// inputs, 1 by default; on the partial-pressure basis, where
+// concentrations are large, the start walk (`starts`) computes their
+// defaults from the inputs a solve begins with.
 //
 // NTERMS(r) counts the adsorption terms of reaction r; the term arrays
 // exist for 1..NTERM only, so a reaction that asks for more terms than
@@ -141,6 +142,7 @@ class ZQ_LHHW : public ZQ_Frame<ZQ_LHHW, ZQ_GENERICMODEL>,
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 
   // The adsorption terms of reaction r that exist: 1..NTERMS(r) within

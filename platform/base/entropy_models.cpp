@@ -1,6 +1,8 @@
 // The property sub-models with entropy: their equations and exports.
 #include "platform/base/entropy_models.h"
 
+#include "platform/base/three_phase_start.h"
+
 #include "platform/base/components.h"
 
 using namespace ferrant_detail;
@@ -27,6 +29,8 @@ void ZQ_PROPS_FLASH2_ENTR::equationsBody(M& m) {
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_FLASH2_ENTR)
 VR_MODEL_EXPORTS(PROPS_FLASH2_ENTR)
+
+void ZQ_PROPS_FLASH3_ENTR::starts(vandor::Starter& s) { ThreePhaseStarts(s, *this); }
 
 template <class M>
 void ZQ_PROPS_FLASH3_ENTR::equationsBody(M& m) {

@@ -182,6 +182,8 @@ class ZQ_PROPS_FLASH3_ENTR : public ZQ_Frame<ZQ_PROPS_FLASH3_ENTR, ZQ_GENERICMOD
     r(SL2ID, "SL2ID", "Liquid 2 ideal-solution molar entropy");
     polymerMembers(r);
   }
+  // From the package at the given state (three_phase_start.h).
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/base/external_flash_models.h"
 
 #include "platform/base/flash_start.h"
+#include "platform/base/three_phase_start.h"
 
 using namespace ferrant_detail;
 
@@ -22,6 +23,10 @@ void ZQ_PROPS_FLASH2_EXT::equationsBody(M& m) {
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_FLASH2_EXT)
 VR_MODEL_EXPORTS(PROPS_FLASH2_EXT)
+
+// The holder's three-phase split once the holder's ties have given the
+// flash's Z, then the holder's fractions from the flash's statements.
+void ZQ_PROPS_FLASH3_EXT::starts(vandor::Starter& s) { ThreePhaseStarts(s, *this); }
 
 template <class M>
 void ZQ_PROPS_FLASH3_EXT::equationsBody(M& m) {

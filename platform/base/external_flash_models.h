@@ -82,6 +82,9 @@ class ZQ_PROPS_FLASH3_EXT : public ZQ_Frame<ZQ_PROPS_FLASH3_EXT, ZQ_GENERICMODEL
     heldVapourAssignments(a, ComponentList);
     ferrant_detail::ThreePhaseStart(a, *this);
   }
+  // From the package at the holder's state once its ties have given the
+  // flash's Z (three_phase_start.h).
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 };
 

@@ -28,13 +28,13 @@ inline double WideFraction(const ferrant::PropertyPackage& package, double t, do
   return package.RachfordRice(t, p, z).beta;
 }
 
-// The temperature (°C) at which the wide fraction is `wide`, from `guess`:
-// bracketed by steps doubling from 10 K, then bisected to 1e-9 K; NaN where
+// The temperature (°C) at which the rising function f is 0, from `guess`:
+// bracketed by steps doubling from 10 K (a step onto a point where f has
+// no value halved until it has one), then bisected to 1e-9 K; NaN where
 // none between absolute zero and 5000 °C gives it.
-inline double TemperatureOfWideFraction(const ferrant::PropertyPackage& package, double wide, double p,
-                                        const std::vector<double>& z, double guess) {
+template <class F>
+double RisingTemperature(F f, double guess) {
   constexpr double kLowest = -273.15 + ferrant::kMinTemperatureK, kHighest = 5000.0;
-  auto f = [&](double t) { return WideFraction(package, t, p, z) - wide; };
   double a = std::isfinite(guess) ? std::clamp(guess, kLowest, kHighest) : 25.0;
   double fa = f(a);
   if (!std::isfinite(fa)) return NAN;
@@ -44,8 +44,10 @@ inline double TemperatureOfWideFraction(const ferrant::PropertyPackage& package,
     if (b == kLowest || b == kHighest) return NAN;
     a = b;
     fa = fb;
-    b = std::clamp(a + direction * step, kLowest, kHighest);
-    fb = f(b);
+    do {
+      b = std::clamp(a + direction * step, kLowest, kHighest);
+      fb = f(b);
+    } while (!std::isfinite(fb) && (step *= 0.5) > 1e-9);
     if (!std::isfinite(fb)) return NAN;
   }
   while (std::fabs(b - a) > 1e-9) {
@@ -59,6 +61,13 @@ inline double TemperatureOfWideFraction(const ferrant::PropertyPackage& package,
     }
   }
   return 0.5 * (a + b);
+}
+
+// The temperature (°C) at which the wide fraction is `wide`, from `guess`
+// (RisingTemperature).
+inline double TemperatureOfWideFraction(const ferrant::PropertyPackage& package, double wide, double p,
+                                        const std::vector<double>& z, double guess) {
+  return RisingTemperature([&](double t) { return WideFraction(package, t, p, z) - wide; }, guess);
 }
 
 // Nothing until the state is known: P, the overall composition, and T or

@@ -7,6 +7,7 @@
 
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
+#include "platform/base/three_phase_start.h"
 
 bool ferrant_detail::IsWater(const char* component, ZQ_Global<ZQ_STRINGPARAMETER>& waterid) {
   const auto* text = dynamic_cast<ZQ_STRINGPARAMETER*>(waterid.GlobalLink());
@@ -82,6 +83,8 @@ ferrant_detail::FreeWaterStart ferrant_detail::StartingFreeWater(
 }
 
 using namespace ferrant_detail;
+
+void ZQ_PROPS_FLASH2W::starts(vandor::Starter& s) { FreeWaterStarts(s, *this); }
 
 template <class M>
 void ZQ_PROPS_FLASH2W::equationsBody(M& m) {

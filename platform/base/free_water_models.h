@@ -408,6 +408,8 @@ class ZQ_PROPS_FLASH2W : public ZQ_Frame<ZQ_PROPS_FLASH2W, ZQ_GENERICMODEL>,
     murphreeAssignments(a, ComponentList);
     ferrant_detail::FreeWaterFlashStart(*this, a);
   }
+  // From the package at the given state (three_phase_start.h).
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 };
 

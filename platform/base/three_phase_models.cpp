@@ -1,6 +1,10 @@
 // The three-phase flash: its equations and export.
 #include "platform/base/three_phase_models.h"
 
+#include "platform/base/three_phase_start.h"
+
+void ZQ_PROPS_FLASH3::starts(vandor::Starter& s) { ferrant_detail::ThreePhaseStarts(s, *this); }
+
 template <class M>
 void ZQ_PROPS_FLASH3::equationsBody(M& m) {
   ferrant_detail::ThreePhase(m, *this);

@@ -167,6 +167,8 @@ class ZQ_PROPS_FLASH3 : public ZQ_Frame<ZQ_PROPS_FLASH3, ZQ_GENERICMODEL>,
     r(KEYCOMPS, "KEYCOMPS", "Key components");
     polymerMembers(r);
   }
+  // From the package at the given state (three_phase_start.h).
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 };
 

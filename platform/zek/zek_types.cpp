@@ -112,6 +112,16 @@ void SetStart(ZQ_VarParam& v, double value) {
 void MarkSolved(ZQ_VarParam& v) {
   if (auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v)) real->m_solved = true;
 }
+bool DefaultGiven(const ZQ_VarParam& v) {
+  const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
+  return real == nullptr || real->m_valueMark.user || real->m_value != real->m_builtValue;
+}
+void SetDefault(ZQ_VarParam& v, double value) {
+  auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v);
+  if (real == nullptr || DefaultGiven(v)) return;
+  real->m_value = value;
+  real->m_builtValue = value;
+}
 }  // namespace zek
 
 namespace zek {

@@ -561,6 +561,16 @@ bool StartKnown(const ZQ_VarParam& v);
 void SetStart(ZQ_VarParam& v, double value);
 // The unknowns of a solve keep what it found: known to later walks.
 void MarkSolved(ZQ_VarParam& v);
+// A model's default of an input that is not free (a fixed scaling factor
+// computed from the other inputs), given at each walk from the values
+// that stand then.  Given (not the model's to set): a quantity that is no
+// variable, a variable the user set, and one whose value anyone has
+// changed since the model's assignments or its last default gave it (the
+// rule a rebuild applies to a fixed input, Flowsheet::startRebuild).
+bool DefaultGiven(const ZQ_VarParam& v);
+// Gives v the default where it is not given; the value is then the
+// model's, for the next walk and the next build alike.
+void SetDefault(ZQ_VarParam& v, double value);
 }  // namespace zek
 
 // --- sets ---------------------------------------------------------------------

@@ -2,7 +2,10 @@
 // answer at the plain values of its inputs, in the flash's wide form, so
 // that Newton's method begins at the answer.  Benzene and toluene half and
 // half at 1 bar, given by T or by the enthalpy of that state, subcooled,
-// two-phase and superheated; compared with Raoult's law by hand.
+// two-phase and superheated; compared with Raoult's law by hand.  The
+// flashes with two liquids (the three-phase flashes and the free-water
+// flash) over water, benzene and toluene in each of their phase regions and
+// beside their boundaries, checked against the package's equilibrium.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -170,5 +173,165 @@ TEST(EquilibriumTemperature, OfAnEnthalpyOrEntropyIsTheOneThatGaveIt) {
   // No temperature below 5000 °C gives an enthalpy far above the vapour's.
   EXPECT_TRUE(std::isnan(pkg.TemperatureOfEnthalpy(1e3, kP, kZ, 25.0)));
 }
+
+// --- the flashes with two liquids -----------------------------------------------------------
+
+namespace two_liquids {
+
+using property_test::Of;
+using property_test::Psat;
+
+const std::vector<const char*> kNames = {"WATER", "BENZENE", "TOLUENE"};
+constexpr double kP = 1.0;
+
+// The phases a state holds.
+enum Phases : unsigned { kVapour = 1, kLiquid1 = 2, kLiquid2 = 4 };
+
+struct Case {
+  const char* type;
+  std::vector<double> z;
+  double t;
+  unsigned phases;
+  char given;  // 'T', or 'H' / 'S': the state's enthalpy or entropy in T's place
+  double tStart = NAN;  // a start the user gives T beside H or S
+};
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.type << " water " << c.z[0] << " at " << c.t << " C by " << c.given;
+  if (std::isfinite(c.tStart)) *os << " from T " << c.tStart;
+}
+
+bool FreeWater(const Case& c) { return std::string(c.type) == "PROPS_FLASH2W"; }
+
+// A flash of `c` at P and Z, given T, H or S.
+void Pose(property_test::Sheet& s, const Case& c, char given, double value) {
+  ASSERT_NO_FATAL_FAILURE(s.Add(c.type, "F", property_test::ListOf(kNames)));
+  ASSERT_NO_FATAL_FAILURE(s.Build());
+  ASSERT_NO_FATAL_FAILURE(s.Fix("P", kP));
+  for (size_t i = 0; i < kNames.size(); ++i) ASSERT_NO_FATAL_FAILURE(s.Fix(Of("Z", kNames[i]), c.z[i]));
+  ASSERT_NO_FATAL_FAILURE(s.Fix(std::string(1, given), value));
+  if (given != 'T' && std::isfinite(c.tStart)) ASSERT_NO_FATAL_FAILURE(s.Set("T", KRValue(c.tStart)));
+}
+
+class TwoLiquidStart : public ::testing::TestWithParam<Case> {};
+
+// From the types' starts and the user's state the flash starts at the
+// package's split and solves at once; the answer meets the package's
+// equilibrium, computed here from its activities and vapour pressures, in
+// the phases the state holds; an enthalpy or entropy given in T's place
+// comes back to T, from a start the user gave T too.  The iterations
+// without the flash's own start are recorded beside (test property
+// "iterations_from_the_types_starts", -1 where that solve failed).
+TEST_P(TwoLiquidStart, SolvesAtOnceAtThePackagesEquilibrium) {
+  const Case& c = GetParam();
+  double value = c.t;
+  if (c.given != 'T') {
+    property_test::Sheet at("F.");
+    ASSERT_NO_FATAL_FAILURE(Pose(at, c, 'T', c.t));
+    ASSERT_TRUE(at.Solve().ok);
+    value = at.Get(std::string(1, c.given));
+  }
+  {
+    property_test::Sheet plain("F.");
+    ASSERT_NO_FATAL_FAILURE(Pose(plain, c, c.given, value));
+    zek::UseModelStarts(false);
+    const zek::SolveResult r = zek::SolveSteadyState(plain.fs);
+    zek::UseModelStarts(true);
+    RecordProperty("iterations_from_the_types_starts", r.ok ? r.newton.iterations : -1);
+  }
+  property_test::Sheet s("F.");
+  ASSERT_NO_FATAL_FAILURE(Pose(s, c, c.given, value));
+  const zek::SolveResult r = s.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  RecordProperty("iterations_from_the_flashs_start", r.newton.iterations);
+  // A T the user started keeps the user's value (the walk writes no value
+  // the user gave), so Newton's method still moves it.
+  if (std::isnan(c.tStart)) {
+    EXPECT_LE(r.newton.iterations, 2);
+  }
+  EXPECT_NEAR(s.Get("T"), c.t, 1e-7);
+
+  // The phases the state holds.
+  const double vf = s.Get("VF"), lf1 = s.Get("LF1"), lf2 = s.Get("LF2");
+  EXPECT_EQ(vf > 1e-12, (c.phases & kVapour) != 0) << vf;
+  EXPECT_EQ(lf1 > 1e-12, (c.phases & kLiquid1) != 0) << lf1;
+  EXPECT_EQ(lf2 > 1e-12, (c.phases & kLiquid2) != 0) << lf2;
+
+  // The package's equilibrium at the answer.
+  const size_t n = kNames.size();
+  std::vector<double> x1(n), x2(n), y(n);
+  for (size_t i = 0; i < n; ++i) {
+    x1[i] = s.Get(Of("X1", kNames[i]));
+    x2[i] = s.Get(Of("X2", kNames[i]));
+    y[i] = s.Get(Of("Y", kNames[i]));
+    EXPECT_NEAR(lf1 * x1[i] + lf2 * x2[i] + vf * y[i], c.z[i], 1e-10) << kNames[i];
+  }
+  const ferrant::PropertyPackage nrtl(property_test::Components(kNames), ferrant::LiquidModel::kNrtl);
+  const std::vector<ferrant::Deriv> g1 = nrtl.ActivityCoefficients(c.t, x1);
+  const std::vector<ferrant::Deriv> g2 = nrtl.ActivityCoefficients(c.t, x2);
+  double bubble = 0.0;  // of liquid 1, against the vapour
+  for (size_t i = 0; i < n; ++i) {
+    const double fugacity = g1[i].v * x1[i] * Psat(kNames[i], c.t);  // liquid 1's, bar
+    bubble += fugacity / kP;
+    const bool vapour = c.phases & kVapour, liquid1 = c.phases & kLiquid1, liquid2 = c.phases & kLiquid2;
+    if (vapour && liquid1) {
+      EXPECT_NEAR(y[i] * kP, fugacity, 1e-9) << kNames[i];
+    }
+    if (FreeWater(c)) {
+      if (i == 0 && liquid2 && liquid1) {
+        EXPECT_NEAR(g1[i].v * x1[i], 1.0, 1e-9);
+      }
+      if (i == 0 && liquid2 && vapour) {
+        EXPECT_NEAR(y[i] * kP, Psat(kNames[i], c.t), 1e-9);
+      }
+      EXPECT_EQ(x2[i], i == 0 ? 1.0 : 0.0);
+    } else if (liquid1 && liquid2) {
+      EXPECT_NEAR(g1[i].v * x1[i], g2[i].v * x2[i], 1e-9) << kNames[i];
+    }
+  }
+  // An absent vapour is no more than incipient to liquid 1.
+  if ((c.phases & kLiquid1) && !(c.phases & kVapour)) {
+    EXPECT_LT(bubble, 1.0);
+  }
+}
+
+// Water, benzene and toluene at 1 bar: below the bubble point two liquids;
+// between about 75.6 and 78.6 °C three phases (the heteroazeotropes' range
+// for this feed); above it the vapour with the organic liquid, then the
+// vapour alone; a feed with little water gives little free water, one with
+// less than dissolves none; states a tenth of a degree or a few percent of
+// a phase from a boundary among them.
+const std::vector<double> kHalf = {0.4, 0.3, 0.3}, kDry = {0.001, 0.5, 0.499}, kLittle = {0.02, 0.49, 0.49};
+const std::vector<double> kToluene = {0.3, 0.1, 0.6};
+std::vector<Case> Cases() {
+  std::vector<Case> out;
+  for (const char* type : {"PROPS_FLASH3", "PROPS_FLASH3_ENTR", "PROPS_FLASH2W"}) {
+    const std::vector<Case> states = {
+        {type, kHalf, 25.0, kLiquid1 | kLiquid2, 'T'},
+        {type, kHalf, 75.5, kLiquid1 | kLiquid2, 'T'},
+        {type, kHalf, 76.1, kVapour | kLiquid1 | kLiquid2, 'T'},
+        {type, kHalf, 77.0, kVapour | kLiquid1 | kLiquid2, 'T'},
+        {type, kHalf, 78.5, kVapour | kLiquid1 | kLiquid2, 'T'},
+        {type, kHalf, 79.0, kVapour | kLiquid1, 'T'},
+        {type, kLittle, 50.0, kLiquid1 | kLiquid2, 'T'},
+        {type, kLittle, 85.0, kVapour | kLiquid1, 'T'},
+        {type, kDry, 25.0, kLiquid1, 'T'},
+        {type, kToluene, 110.0, kVapour, 'T'},
+        {type, kHalf, 77.0, kVapour | kLiquid1 | kLiquid2, 'H'},
+        {type, kLittle, 85.0, kVapour | kLiquid1, 'H'},
+        {type, kHalf, 25.0, kLiquid1 | kLiquid2, 'H'},
+    };
+    out.insert(out.end(), states.begin(), states.end());
+  }
+  // A start the user gives T is no state where H or S is given.
+  out.push_back({"PROPS_FLASH3", kHalf, 77.0, kVapour | kLiquid1 | kLiquid2, 'H', 120.0});
+  out.push_back({"PROPS_FLASH2W", kLittle, 85.0, kVapour | kLiquid1, 'H', 30.0});
+  out.push_back({"PROPS_FLASH3_ENTR", kHalf, 77.0, kVapour | kLiquid1 | kLiquid2, 'S'});
+  out.push_back({"PROPS_FLASH3_ENTR", kToluene, 110.0, kVapour, 'S'});
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(States, TwoLiquidStart, ::testing::ValuesIn(Cases()));
+
+}  // namespace two_liquids
 
 }  // namespace

@@ -988,8 +988,9 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   template <class A>
   void assignments(A& a);
   // The starts (boundary/starts.h, stage_assignments.cpp), vapour-liquid
-  // with apparent components: the pressure, then each named feed's flash
-  // at its pressure, composition and enthalpy, with the feed's split back.
+  // with apparent components, or with two liquids or free water: the
+  // pressure, then each named feed's flash at its pressure, composition
+  // and enthalpy, with the feed's split back.
   void starts(vandor::Starter& s);
 
   // --- option tests shared by the assignments and the equations ---

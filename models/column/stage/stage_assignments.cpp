@@ -7,11 +7,44 @@ template void ZQ_STAGE::assignments(vandor::Assigner&);
 
 void ZQ_STAGE::starts(vandor::Starter& s) {
   using vandor::dsl::each;
-  if (!VapourLiquid() || !ApparentComponents()) return;
+  const bool vapourLiquid = VapourLiquid() && ApparentComponents();
+  if (!vapourLiquid && !TwoLiquids() && !FreeWater()) return;
   s.give(150, P);
+  // A feed's flash with two liquids (the three-phase or the free-water
+  // flash, ties from statement n): at its pressure, composition and
+  // enthalpy (or the temperature given for it), the split back into the
+  // stage's members, the mixed liquid by liquid 1's share.
+  auto twoLiquids = [&](auto& f, const char* j, int n) {
+    s.give(n, f.T);
+    s.give(n + 1, f.P);
+    for (const char* i : each(f.ComponentList)) s.give(n + 2, f.Z(i));
+    s.give(n + 7, f.H);
+    s.sub(f);
+    s.give(n, T_ONC(j));
+    s.give(n + 7, H_ONC(j));
+    s.give(n + 8, LFON(j));
+    s.give(n + 9, BETAON(j));
+    for (const char* i : each(ComponentList)) {
+      s.give(n + 3, Y_ON(i, j));
+      s.give(n + 4, X_ON(i, j));
+    }
+    s.give(n + 5, HL_ON(j));
+    s.give(n + 6, HV_ON(j));
+    s.give(n + 10, VFON(j));
+    s.give(518, FL_ON(j));
+    s.give(519, FV_ON(j));
+  };
   for (const char* j : each(ONS)) {
     s.give(525, P_ONC(j));
     s.give(524, H_ONC(j));
+    if (TwoLiquids()) {
+      twoLiquids(PFLASH3ON(1, j), j, 547);
+      continue;
+    }
+    if (FreeWater()) {
+      twoLiquids(PFLASH2WON(1, j), j, 558);
+      continue;
+    }
     // The feed's flash: at its pressure, composition and enthalpy (or the
     // temperature given for it), the split back into the stage's members.
     auto& f = PFLASH2ON(1, j);

@@ -44,7 +44,7 @@ class StageSolve : public ::testing::Test, public StageSheet {
   // the weir; `more` options, `stubs`, members `fixed` and `starts`.
   void BoilTwoLiquids(const std::vector<std::pair<std::string, KRValue>>& more,
                       const std::vector<std::pair<std::string, std::string>>& stubs, double liquidOut,
-                      const Values& fixed = {}, const Values& starts = {}) {
+                      const Values& fixed = {}, const Values& starts = {}, bool solve = true) {
     std::vector<std::pair<std::string, KRValue>> options = {{"STAGETYPE", KRValue(2)},
                                                             {"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}};
     options.insert(options.end(), more.begin(), more.end());
@@ -66,6 +66,7 @@ class StageSolve : public ::testing::Test, public StageSheet {
       ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
     for (const auto& [path, value] : starts) ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
     for (const auto& [path, value] : fixed) ASSERT_NO_FATAL_FAILURE(Fix(path, value));
+    if (!solve) return;
     // From there Newton takes some 55 iterations along the pair's narrow
     // three-phase line.
     zek::NewtonOptions newton;
@@ -114,6 +115,30 @@ TEST_F(StageSolve, TwoLiquidsInEquilibrium) {
   // The duty closes the energy balance.
   EXPECT_NEAR(L * Get("HL") + V * Get("HV"), 100.0 * Get(StageFeed("H")) + Get("QR"),
               1e-9 * 100.0 * std::fabs(Get("HV")));
+}
+
+// A named feed's three-phase flash starts from its package through the
+// stage's ties (the start walk): before Newton's method its split and the
+// stage's members of the feed (temperature, fractions, liquid 1's share)
+// are those of the three-phase flash alone at the feed's pressure,
+// composition and enthalpy, solved on its own.
+TEST_F(StageSolve, ANamedFeedsThreePhaseFlashStartsAtItsSplit) {
+  ASSERT_NO_FATAL_FAILURE(BoilTwoLiquids({{"ONS", ZQ_StrSetValue("f1\"")}}, {}, 80.0, {}, {}, false));
+  zek::RunStartWalk(fs);
+  const std::string feed = "(\"f1\")";
+  property_test::Sheet alone("F.");
+  ASSERT_NO_FATAL_FAILURE(alone.Add("PROPS_FLASH3", "F", property_test::ListOf(kWaterBenzene)));
+  ASSERT_NO_FATAL_FAILURE(alone.Build());
+  ASSERT_NO_FATAL_FAILURE(alone.Fix("P", Get("P_ONC" + feed)));
+  ASSERT_NO_FATAL_FAILURE(alone.Fix("H", pkg.LiquidEnthalpy(60.0, kHalf).v));
+  for (size_t i = 0; i < kWaterBenzene.size(); ++i)
+    ASSERT_NO_FATAL_FAILURE(alone.Fix(Of("Z", kWaterBenzene[i]), kHalf[i]));
+  ASSERT_TRUE(alone.Solve().ok);
+  EXPECT_NEAR(Get("T_ONC" + feed), alone.Get("T"), 1e-7);
+  EXPECT_NEAR(Get("VFON" + feed), alone.Get("VF"), 1e-9);
+  EXPECT_NEAR(Get("LFON" + feed), alone.Get("LF1") + alone.Get("LF2"), 1e-9);
+  EXPECT_NEAR(Get("BETAON" + feed), alone.Get("LF1") / (alone.Get("LF1") + alone.Get("LF2")), 1e-9);
+  EXPECT_NEAR(Get("PFLASH3ON(1,\"f1\").LF2"), alone.Get("LF2"), 1e-9);
 }
 
 // The decanter's distillate from the top stage: each liquid drawn by its

@@ -186,7 +186,8 @@ TEST(Lhhw, DefaultsAndSpecifications) {
 
 // On the partial-pressure basis the scaling factors start from the
 // concentrations' size: DRVSCALE = BAR_TO_N_M2^(sum of DR_EXP1), and
-// ADSSCALE = max(1, (sum_j KADTERMSCALE(j) · BAR_TO_N_M2^(sum of AD_EXP(j)))^ADS_POW).
+// ADSSCALE = max(1, (sum_j KADTERMSCALE(j) · BAR_TO_N_M2^(sum of AD_EXP(j)))^ADS_POW),
+// from the inputs the walk before a solve finds.
 TEST(Lhhw, ScalingDefaultsOnThePartialPressureBasis) {
   Sheet s("LHHW", LHHWFactory, kWithWater);
   ASSERT_EQ(s.Build({{"NR", 2}, {"NTERM", 1}},
@@ -196,8 +197,8 @@ TEST(Lhhw, ScalingDefaultsOnThePartialPressureBasis) {
                      {"DR_EXP1(\"WATER\",2)", 1}}),
             "");
   auto& m = static_cast<ZQ_LHHW&>(*s.model);
-  // The factors were made by the first build, on its default basis; being
-  // fixed and untouched since, the rebuild on the new basis assigns them.
+  EXPECT_EQ(m.DRVSCALE(1).v(), 1.0);  // until a walk
+  zek::RunStartWalk(s.fs);
   EXPECT_DOUBLE_EQ(m.DRVSCALE(1).v(), 1e10);
   EXPECT_EQ(m.DRVSCALE(2).v(), 1.0);  // Molarity
   const double tk = m.T.v() + 273.15;
@@ -205,6 +206,55 @@ TEST(Lhhw, ScalingDefaultsOnThePartialPressureBasis) {
   EXPECT_DOUBLE_EQ(m.KADTERMSCALE(1, 1).v(), kts);
   EXPECT_DOUBLE_EQ(m.ADSSCALE(1).v(), std::pow(kts * 1e5, 2.0));
   EXPECT_EQ(m.ADSSCALE(2).v(), 1.0);
+}
+
+// The defaults follow the inputs a user gives after the build, at every
+// walk, while a factor the user gave (through the flowsheet or by its
+// value) keeps the user's value, and the factors built on it use it.
+TEST(Lhhw, ScalingDefaultsFollowTheInputsAndKeepTheUsersFactors) {
+  struct Case {
+    const char* name;
+    bool throughFlowsheet;  // else the value written in place
+  };
+  for (const Case c : {Case{"flowsheet", true}, Case{"in place", false}}) {
+    SCOPED_TRACE(c.name);
+    Sheet s("LHHW", LHHWFactory, kWithWater);
+    ASSERT_EQ(s.Build({{"NR", 2}, {"NTERM", 1}},
+                      {{"CBASIS(1)", "Partial pressure"}, {"CBASIS(2)", "Partial pressure"}}),
+              "");
+    auto& m = static_cast<ZQ_LHHW&>(*s.model);
+    // The user's inputs, after the build.
+    s.Set({{"DR_EXP1(\"WATER\",1)", 2.0}, {"DR_EXP1(\"METHANOL\",2)", 1.0},
+           {"AD_EXP(\"WATER\",1,1)", 1.0}, {"AD_EXP(\"WATER\",2,1)", 1.0}, {"ADS_POW(1)", 1.0},
+           {"ADS_POW(2)", 1.0}, {"KAD(1,1,1)", std::log(3.0)}, {"KAD(2,1,1)", std::log(3.0)}});
+    const Values users = {{"DRVSCALE(2)", 40.0}, {"KADTERMSCALE(2,1)", 1e-3}};
+    if (c.throughFlowsheet) {
+      for (const auto& [path, v] : users) ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(v))) << path;
+    } else {
+      s.Set(users);
+    }
+    zek::RunStartWalk(s.fs);
+    EXPECT_DOUBLE_EQ(m.DRVSCALE(1).v(), 1e10);
+    EXPECT_DOUBLE_EQ(m.KADTERMSCALE(1, 1).v(), 3.0);
+    EXPECT_DOUBLE_EQ(m.ADSSCALE(1).v(), 3.0 * 1e5);
+    EXPECT_EQ(m.DRVSCALE(2).v(), 40.0);
+    EXPECT_EQ(m.KADTERMSCALE(2, 1).v(), 1e-3);
+    EXPECT_DOUBLE_EQ(m.ADSSCALE(2).v(), 1e-3 * 1e5);
+    // A later change of the inputs: the model's defaults follow it at the
+    // next walk, the user's factors stay.
+    s.Set({{"DR_EXP1(\"WATER\",1)", 1.0}, {"DR_EXP1(\"METHANOL\",2)", 3.0}});
+    zek::RunStartWalk(s.fs);
+    EXPECT_DOUBLE_EQ(m.DRVSCALE(1).v(), 1e5);
+    EXPECT_EQ(m.DRVSCALE(2).v(), 40.0);
+    // A rebuild gives the model's own factors back to the model; a value
+    // written in place counts as given only until then (the host's rule
+    // for every fixed input), the user's through the flowsheet always.
+    if (!c.throughFlowsheet) continue;
+    ASSERT_TRUE(s.fs.Build().ok);
+    zek::RunStartWalk(s.fs);
+    EXPECT_DOUBLE_EQ(m.DRVSCALE(1).v(), 1e5);
+    EXPECT_EQ(m.DRVSCALE(2).v(), 40.0);
+  }
 }
 
 // --- trees -----------------------------------------------------------------------------------
@@ -265,7 +315,8 @@ TEST(LhhwTrees, NoAdsorptionTermGivesTheConstantStatement) {
 //   RATEL = 3600 · V · PRE_EXP · Arrhenius · driving force / max(1, S²).
 class LhhwSolve : public ::testing::Test {
  protected:
-  void Solve(const Settings& options, const Values& more) {
+  // `users`: values the user gives through the flowsheet.
+  void Solve(const Settings& options, const Values& more, const Values& users = {}) {
     s = std::make_unique<Sheet>("LHHW", LHHWFactory, kWithWater);
     ASSERT_EQ(s->Build({{"NR", 1}, {"NTERM", 1}}, options), "");
     s->Fix(kinetics_test::OneReactionState());
@@ -278,6 +329,7 @@ class LhhwSolve : public ::testing::Test {
     // statement: start from 1.
     s->Set({{"ADEXPRESS(1)", 1.0}});
     s->Set(more);
+    for (const auto& [path, v] : users) ASSERT_TRUE(s->fs.SetValue("M." + path, KRValue(v))) << path;
     result = zek::SolveSteadyState(s->fs);
   }
   std::unique_ptr<Sheet> s;
@@ -305,6 +357,21 @@ TEST_F(LhhwSolve, ScalingFactorsCancelInTheRate) {
   Solve({{"CBASIS(1)", "Molarity"}}, {{"DRVSCALE(1)", 40.0}, {"ADSSCALE(1)", 7.0}});
   ASSERT_TRUE(result.ok) << result.message;
   EXPECT_NEAR(s->Get("RATEL(1)"), 43.695051976366375, 1e-9 * 43.7);
+}
+
+// On the partial-pressure basis the solve runs on the default factors,
+// which the rate does not see: the same rate as with unit factors, the
+// scaled driving force 1/DRVSCALE of the unit one.
+TEST_F(LhhwSolve, PartialPressureDefaultsScaleTheDrivingForceNotTheRate) {
+  const Settings basis = {{"CBASIS(1)", "Partial pressure"}};
+  Solve(basis, {}, {{"DRVSCALE(1)", 1.0}, {"ADSSCALE(1)", 1.0}, {"KADTERMSCALE(1,1)", 1.0}});
+  ASSERT_TRUE(result.ok) << result.message;
+  const double rate = s->Get("RATEL(1)"), force = s->Get("DRFORC(1)");
+  Solve(basis, {});
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_DOUBLE_EQ(s->Get("DRVSCALE(1)"), 1e5);  // DR_EXP1 of water 1
+  EXPECT_NEAR(s->Get("RATEL(1)"), rate, 1e-9 * std::fabs(rate));
+  EXPECT_NEAR(s->Get("DRFORC(1)"), force / 1e5, 1e-9 * std::fabs(force / 1e5));
 }
 
 TEST_F(LhhwSolve, HeatOfReactionFromStandardMolarEnthalpies) {

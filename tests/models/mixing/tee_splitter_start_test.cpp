@@ -90,3 +90,58 @@ TEST_P(TeeFromDefaults, SolvesWithTheBlocksFirst) {
 INSTANTIATE_TEST_SUITE_P(FeedRange, TeeFromDefaults, ::testing::ValuesIn(Temperatures()), NameOf);
 
 }  // namespace
+
+namespace {
+
+// The same with three phases: water, benzene and toluene (0.4, 0.3, 0.3)
+// at 1 bar, two liquids, the three phases between about 75.6 and 78.6 °C,
+// the vapour with the organic liquid, the vapour alone.  The tee's split
+// is that of the three-phase flash alone at its T, P and Z; the iterations
+// with the walk and from the types' defaults alone are recorded
+// ("iterations", "iterations_from_the_types_starts", -1 where that failed).
+const std::vector<const char*> kThree = {"WATER", "BENZENE", "TOLUENE"};
+const std::vector<double> kThreeZ = {0.4, 0.3, 0.3};
+
+zek::SolveResult SolveThreePhaseTee(property_test::Sheet& s, double t) {
+  s.Add("TEESPLITTER", "T1", property_test::ListOf(kThree));
+  s.Set("VALIDPHASES", KRValue("Vapor-Liquid-Liquid"));
+  s.Build();
+  for (const auto& [path, value] : std::vector<std::pair<std::string, double>>{
+           {"IN_F.F", 100.0}, {Of("IN_F.Z", kThree[0]), kThreeZ[0]}, {Of("IN_F.Z", kThree[1]), kThreeZ[1]},
+           {Of("IN_F.Z", kThree[2]), kThreeZ[2]}, {"IN_F.P", 1.0}, {"IN_F.AV", 0.0}, {"T", t},
+           {"SF(\"leg\")", 0.3}})
+    s.Fix(path, value);
+  return zek::SolveSteadyState(s.fs);
+}
+
+class ThreePhaseTeeFromDefaults : public ::testing::TestWithParam<double> {};
+
+TEST_P(ThreePhaseTeeFromDefaults, SolvesAtTheFlashsSplit) {
+  const double t = GetParam();
+  {
+    property_test::Sheet plain("T1.");
+    zek::UseModelStarts(false);
+    const zek::SolveResult r = SolveThreePhaseTee(plain, t);
+    zek::UseModelStarts(true);
+    RecordProperty("iterations_from_the_types_starts", r.ok ? r.newton.iterations : -1);
+  }
+  property_test::Sheet s("T1.");
+  const zek::SolveResult r = SolveThreePhaseTee(s, t);
+  ASSERT_TRUE(r.ok) << r.message;
+  RecordProperty("iterations", r.newton.iterations);
+  EXPECT_LE(r.newton.iterations, kMaxIterations);
+  property_test::Sheet flash("F.");
+  ASSERT_NO_FATAL_FAILURE(flash.Add("PROPS_FLASH3", "F", property_test::ListOf(kThree)));
+  ASSERT_NO_FATAL_FAILURE(flash.Build());
+  ASSERT_NO_FATAL_FAILURE(flash.Fix("P", 1.0));
+  ASSERT_NO_FATAL_FAILURE(flash.Fix("T", t));
+  for (size_t i = 0; i < kThree.size(); ++i) ASSERT_NO_FATAL_FAILURE(flash.Fix(Of("Z", kThree[i]), kThreeZ[i]));
+  ASSERT_TRUE(flash.Solve().ok);
+  for (const char* f : {"VF", "LF1", "LF2"}) EXPECT_NEAR(s.Get(f), flash.Get(f), 1e-8) << f;
+  EXPECT_NEAR(s.Get("OUT_LEG.F"), 30.0, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Regions, ThreePhaseTeeFromDefaults,
+                         ::testing::Values(25.0, 60.0, 76.1, 77.0, 78.5, 85.0, 110.0));
+
+}  // namespace

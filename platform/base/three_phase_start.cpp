@@ -1,0 +1,391 @@
+// The package's splits of the flashes with two liquids, for their starts
+// (three_phase_start.h).
+#include "platform/base/three_phase_start.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace ferrant_detail {
+
+namespace {
+
+using Vector = std::vector<double>;
+
+// The passes of the successive substitution, and when they have settled:
+// no composition moves by more than this between two passes (a few units
+// of round-off of a fraction near 1, so that the start is the answer to
+// Newton's test).  Water, benzene and toluene at 1 bar, 0 to 200 °C every
+// 0.05 K over 18 feeds: a settled split took at most 1154 passes (the
+// three-phase flash's, near its boundaries) and 282 (free water's).
+constexpr int kMaxPasses = 2000;
+constexpr double kSettled = 1e-13;
+
+double Clip(double w, double upper) { return std::max(0.0, std::min(w, upper)); }
+
+// The root in b of sum z a / (1 + b a) = 0 (a = K - 1) between its poles,
+// by bisection to round-off; NaN where the a do not change sign.
+double RachfordRice(const Vector& z, const Vector& a) {
+  double aMax = -1e300, aMin = 1e300;
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    if (!(z[i] > 0.0)) continue;
+    aMax = std::max(aMax, a[i]);
+    aMin = std::min(aMin, a[i]);
+  }
+  if (!(aMax > 0.0) || !(aMin < 0.0)) return NAN;
+  double lo = -1.0 / aMax, hi = -1.0 / aMin;
+  auto f = [&](double b) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < z.size(); ++i) sum += z[i] * a[i] / (1.0 + b * a[i]);
+    return sum;
+  };
+  for (int k = 0; k < 400; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    if (mid == lo || mid == hi) break;
+    (f(mid) > 0.0 ? lo : hi) = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+// The three-phase Rachford-Rice split at fixed ratios: the minimum of the
+// convex Q(bV, b2) = -sum z ln D, D = 1 + bV (K - 1) + b2 (L - 1), by
+// Newton's method with its step halved until every D stays positive and Q
+// falls.  False where Q has no minimum (Newton runs off) or its Hessian is
+// singular (ratios alike in both directions).
+bool ThreePhaseRachfordRice(const Vector& z, const Vector& k, const Vector& l, double& bv, double& b2) {
+  const std::size_t n = z.size();
+  auto q = [&](double v, double w, bool& inside) {
+    double sum = 0.0;
+    inside = true;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double d = 1.0 + v * (k[i] - 1.0) + w * (l[i] - 1.0);
+      if (!(d > 0.0)) {
+        inside = false;
+        return 0.0;
+      }
+      sum -= z[i] * std::log(d);
+    }
+    return sum;
+  };
+  bv = b2 = 1.0 / 3.0;
+  bool inside;
+  double qNow = q(bv, b2, inside);
+  for (int it = 0; it < 200; ++it) {
+    double f1 = 0.0, f2 = 0.0, h11 = 0.0, h12 = 0.0, h22 = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double a = k[i] - 1.0, c = l[i] - 1.0;
+      const double d = 1.0 + bv * a + b2 * c;
+      const double w = z[i] / d;
+      f1 += w * a;
+      f2 += w * c;
+      h11 += w * a * a / d;
+      h12 += w * a * c / d;
+      h22 += w * c * c / d;
+    }
+    const double det = h11 * h22 - h12 * h12;
+    if (!(det > 1e-14 * h11 * h22)) return false;
+    const double dv = (h22 * f1 - h12 * f2) / det, dw = (h11 * f2 - h12 * f1) / det;
+    // Near the minimum (the Newton decrement, twice what the step takes off
+    // Q, below what the round-off of Q, of order one, lets the halving
+    // see) the full step, Newton's quadratic convergence; the minimum once
+    // the step is within round-off of the fractions.
+    const bool last = std::fabs(dv) + std::fabs(dw) <= 1e-14 * (1.0 + std::fabs(bv) + std::fabs(b2));
+    const bool near = f1 * dv + f2 * dw <= 1e-12;
+    double step = 1.0;
+    bool fell = near;
+    for (int half = 0; half < 60 && !fell; ++half) {
+      const double qNext = q(bv + step * dv, b2 + step * dw, inside);
+      fell = inside && qNext <= qNow;
+      if (fell)
+        qNow = qNext;
+      else
+        step *= 0.5;
+    }
+    if (!fell) return last;
+    bv += step * dv;
+    b2 += step * dw;
+    if (last) return true;
+    if (std::fabs(bv) > 1e6 || std::fabs(b2) > 1e6) return false;
+  }
+  return false;
+}
+
+double Sum(const Vector& v) {
+  double s = 0.0;
+  for (double e : v) s += e;
+  return s;
+}
+
+// The three-phase flash's split at fixed ratios K (vapour on liquid 1) and
+// L (liquid 2 on liquid 1), in its regions; x1, vfw and lfw out.
+bool SplitAtRatios(const Vector& z, const Vector& k, const Vector& l, Vector& x1, double& vfw, double& lfw) {
+  const std::size_t n = z.size();
+  Vector a(n), c(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    a[i] = k[i] - 1.0;
+    c[i] = l[i] - 1.0;
+  }
+  auto weighted = [&](const Vector& r, const Vector& x) {
+    double s = 0.0;
+    for (std::size_t i = 0; i < n; ++i) s += r[i] * x[i];
+    return s;
+  };
+  // All three phases.
+  double bv, b2;
+  if (ThreePhaseRachfordRice(z, k, l, bv, b2) && bv > 0.0 && b2 > 0.0 && bv + b2 < 1.0) {
+    for (std::size_t i = 0; i < n; ++i) x1[i] = z[i] / (1.0 + bv * a[i] + b2 * c[i]);
+    vfw = bv;
+    lfw = b2;
+    return true;
+  }
+  // Two phases, liquid 1 and the one of the ratios r - 1 = a, the third
+  // incipient (by its ratios q): its fraction, and ln sum q x1 the other's.
+  auto twoPhases = [&](const Vector& a, const Vector& q, double& present, double& incipient) {
+    const double b = RachfordRice(z, a);
+    if (!(b > 0.0 && b < 1.0)) return false;
+    for (std::size_t i = 0; i < n; ++i) x1[i] = z[i] / (1.0 + b * a[i]);
+    const double sum = weighted(q, x1);
+    if (!(sum <= 1.0)) return false;
+    present = b;
+    incipient = std::log(sum);
+    return true;
+  };
+  // Vapour and liquid 1, liquid 2 incipient; the two liquids, the vapour
+  // incipient.
+  if (twoPhases(a, l, vfw, lfw) || twoPhases(c, k, lfw, vfw)) return true;
+  // Liquid 1 alone.
+  const double bubble = weighted(k, z), cloud = weighted(l, z);
+  if (bubble <= 1.0 && cloud <= 1.0) {
+    x1 = z;
+    vfw = std::log(bubble);
+    lfw = std::log(cloud);
+    return true;
+  }
+  // The vapour alone.
+  double dew = 0.0;
+  for (std::size_t i = 0; i < n; ++i) dew += z[i] / k[i];
+  if (dew <= 1.0) {
+    for (std::size_t i = 0; i < n; ++i) x1[i] = z[i] / k[i] / dew;
+    vfw = 1.0 - std::log(dew);
+    lfw = std::log(weighted(l, x1));
+    return true;
+  }
+  // Liquid 2 alone.
+  double other = 0.0;
+  for (std::size_t i = 0; i < n; ++i) other += z[i] / l[i];
+  if (other <= 1.0) {
+    for (std::size_t i = 0; i < n; ++i) x1[i] = z[i] / l[i] / other;
+    const double incipient = weighted(k, x1);
+    if (incipient <= 1.0) {
+      vfw = std::log(incipient);
+      lfw = 1.0 - std::log(other);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The activities of x at T, false where the package gives none.
+bool Activities(const ferrant::PropertyPackage& nrtl, double tC, const Vector& x, Vector& gamma) {
+  const std::vector<ferrant::Deriv> g = nrtl.ActivityCoefficients(tC, x);
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    if (!g[i].valid || !(g[i].v > 0.0) || !std::isfinite(g[i].v)) return false;
+    gamma[i] = g[i].v;
+  }
+  return true;
+}
+
+// The ideal ratios Psat/P at T, false where one is not positive.
+bool IdealRatios(const ferrant::PropertyPackage& ideal, double tC, double pBar, const Vector& z, Vector& out) {
+  const std::vector<ferrant::Deriv> r = ideal.KValues(tC, pBar, z);
+  for (std::size_t i = 0; i < z.size(); ++i) {
+    if (!(r[i].v > 0.0) || !std::isfinite(r[i].v)) return false;
+    out[i] = r[i].v;
+  }
+  return true;
+}
+
+bool Moved(const Vector& a, const Vector& b) {
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!(std::fabs(a[i] - b[i]) <= kSettled)) return true;
+  return false;
+}
+
+}  // namespace
+
+LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferrant::PropertyPackage& ideal,
+                               double tC, double pBar, const std::vector<double>& z,
+                               const std::vector<double>& x1Start, const std::vector<double>& x2Start) {
+  const std::size_t n = z.size();
+  LiquidsSplit s;
+  s.x1 = x1Start;
+  s.x2 = x2Start;
+  s.y.assign(n, 0.0);
+  s.gamma1.assign(n, 1.0);
+  s.gamma2.assign(n, 1.0);
+  s.ideal.assign(n, 1.0);
+  if (!IdealRatios(ideal, tC, pBar, z, s.ideal)) return s;
+  Vector k(n), l(n), x1(n), x2(n);
+  bool settled = false;
+  for (int pass = 0; pass < kMaxPasses && !settled; ++pass) {
+    if (!Activities(nrtl, tC, s.x1, s.gamma1) || !Activities(nrtl, tC, s.x2, s.gamma2)) return s;
+    for (std::size_t i = 0; i < n; ++i) {
+      k[i] = s.ideal[i] * s.gamma1[i];
+      l[i] = s.gamma1[i] / s.gamma2[i];
+    }
+    if (!SplitAtRatios(z, k, l, x1, s.vfw, s.lfw)) return s;
+    s.vf = Clip(s.vfw, 1.0);
+    s.lf2 = Clip(s.lfw, 1.0 - s.vf);
+    const double toLiquid2 = std::exp(s.lf2 - s.lfw), toVapour = std::exp(s.vf - s.vfw);
+    for (std::size_t i = 0; i < n; ++i) {
+      x2[i] = toLiquid2 * l[i] * x1[i];
+      s.y[i] = toVapour * k[i] * x1[i];
+    }
+    settled = !Moved(x1, s.x1) && !Moved(x2, s.x2);
+    s.x1 = x1;
+    s.x2 = x2;
+  }
+  // Settled on two liquids apart (not the trivial copy of liquid 1).
+  double apart = 0.0;
+  for (std::size_t i = 0; i < n; ++i) apart += std::fabs(s.x1[i] - s.x2[i]);
+  s.ok = settled && apart > 1e-6 && std::fabs(Sum(s.x1) - 1.0) < 1e-9;
+  // The activities and ratios at the compositions given.
+  if (s.ok) s.ok = Activities(nrtl, tC, s.x1, s.gamma1) && Activities(nrtl, tC, s.x2, s.gamma2);
+  return s;
+}
+
+LiquidsSplit FreeWaterSplitOf(const ferrant::PropertyPackage& nrtl, const ferrant::PropertyPackage& ideal,
+                              double tC, double pBar, const std::vector<double>& z, std::size_t w,
+                              const std::vector<double>& x1Start) {
+  const std::size_t n = z.size();
+  LiquidsSplit s;
+  s.x1 = x1Start;
+  s.x2.assign(n, 0.0);
+  s.x2[w] = 1.0;
+  s.y.assign(n, 0.0);
+  s.gamma1.assign(n, 1.0);
+  s.ideal.assign(n, 1.0);
+  if (!IdealRatios(ideal, tC, pBar, z, s.ideal)) return s;
+  Vector k(n), x1(n);
+  // The hydrocarbons' share of the feed, and their composition.
+  const double hydrocarbons = 1.0 - z[w];
+  bool settled = false;
+  for (int pass = 0; pass < kMaxPasses && !settled; ++pass) {
+    if (!Activities(nrtl, tC, s.x1, s.gamma1)) return s;
+    for (std::size_t i = 0; i < n; ++i) k[i] = s.ideal[i] * s.gamma1[i];
+    const double saturated = 1.0 / s.gamma1[w];  // liquid 1's water beside free water
+    bool found = false;
+    // The vapour, liquid 1 and free water: with x1w = 1/γ1w, the vapour's
+    // fraction B solves sum z a / (H + B a) = 0 over the hydrocarbons
+    // (a = c K - d, c and d their shares of liquid 1 and the vapour), and
+    // liquid 1's is A = (H - B d) / c.
+    if (hydrocarbons > 0.0 && saturated < 1.0) {
+      const double c = 1.0 - saturated, d = 1.0 - k[w] * saturated;
+      Vector zh(n, 0.0), a(n, 0.0);
+      for (std::size_t i = 0; i < n; ++i)
+        if (i != w) {
+          zh[i] = z[i] / hydrocarbons;
+          a[i] = (c * k[i] - d) / hydrocarbons;
+        }
+      const double b = RachfordRice(zh, a);
+      const double liquid = (hydrocarbons - b * d) / c, free = 1.0 - liquid - b;
+      if (b > 0.0 && liquid > 0.0 && free > 0.0 && free < 1.0) {
+        for (std::size_t i = 0; i < n; ++i) x1[i] = i == w ? saturated : z[i] / (liquid + b * k[i]);
+        s.vfw = b;
+        s.lfw = free;
+        found = true;
+      }
+    }
+    // Liquid 1 and free water, the vapour incipient.
+    if (!found && hydrocarbons > 0.0 && saturated < 1.0 && hydrocarbons < 1.0 - saturated) {
+      const double liquid = hydrocarbons / (1.0 - saturated);
+      for (std::size_t i = 0; i < n; ++i) x1[i] = i == w ? saturated : z[i] / liquid;
+      double bubble = 0.0;
+      for (std::size_t i = 0; i < n; ++i) bubble += k[i] * x1[i];
+      if (bubble <= 1.0) {
+        s.vfw = std::log(bubble);
+        s.lfw = 1.0 - liquid;
+        found = true;
+      }
+    }
+    // The vapour and liquid 1, free water incipient.
+    if (!found) {
+      Vector a(n);
+      for (std::size_t i = 0; i < n; ++i) a[i] = k[i] - 1.0;
+      const double v = RachfordRice(z, a);
+      if (v > 0.0 && v < 1.0) {
+        for (std::size_t i = 0; i < n; ++i) x1[i] = z[i] / (1.0 + v * a[i]);
+        const double activity = s.gamma1[w] * x1[w];
+        if (activity <= 1.0) {
+          s.vfw = v;
+          s.lfw = std::log(activity);
+          found = true;
+        }
+      }
+    }
+    // Liquid 1 alone.
+    if (!found) {
+      double bubble = 0.0;
+      for (std::size_t i = 0; i < n; ++i) bubble += k[i] * z[i];
+      const double activity = s.gamma1[w] * z[w];
+      if (bubble <= 1.0 && activity <= 1.0) {
+        x1 = z;
+        s.vfw = std::log(bubble);
+        s.lfw = std::log(activity);
+        found = true;
+      }
+    }
+    // The vapour and free water, liquid 1 incipient: the vapour carries
+    // the water at its vapour pressure.
+    if (!found && s.ideal[w] < 1.0 && hydrocarbons < 1.0 - s.ideal[w]) {
+      const double vapour = hydrocarbons / (1.0 - s.ideal[w]);
+      double factor = 0.0;  // exp(VF - VFW) = sum y/K
+      Vector y(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        y[i] = i == w ? s.ideal[w] : z[i] / vapour;
+        factor += y[i] / k[i];
+      }
+      if (factor < 1.0) {
+        for (std::size_t i = 0; i < n; ++i) x1[i] = y[i] / k[i] / factor;
+        s.vfw = vapour - std::log(factor);
+        s.lfw = 1.0 - vapour;
+        found = true;
+      }
+    }
+    // The vapour alone.
+    if (!found) {
+      double dew = 0.0;
+      for (std::size_t i = 0; i < n; ++i) dew += z[i] / k[i];
+      if (dew <= 1.0) {
+        for (std::size_t i = 0; i < n; ++i) x1[i] = z[i] / k[i] / dew;
+        s.vfw = 1.0 - std::log(dew);
+        s.lfw = std::log(s.gamma1[w] * x1[w]) - (s.vfw - 1.0);
+        found = s.lfw <= 0.0;
+      }
+    }
+    if (!found) return s;
+    s.lf2 = Clip(s.lfw, 1.0);
+    s.vf = Clip(s.vfw, 1.0 - s.lf2);
+    const double toVapour = std::exp(s.vf - s.vfw);
+    for (std::size_t i = 0; i < n; ++i) s.y[i] = toVapour * k[i] * x1[i];
+    settled = !Moved(x1, s.x1);
+    s.x1 = x1;
+  }
+  s.ok = settled && std::fabs(Sum(s.x1) - 1.0) < 1e-9 && Activities(nrtl, tC, s.x1, s.gamma1);
+  return s;
+}
+
+double SplitEnthalpy(const ferrant::PropertyPackage& ideal, double tC, const LiquidsSplit& s) {
+  return (1.0 - s.vf - s.lf2) * ideal.LiquidEnthalpy(tC, s.x1).v + s.lf2 * ideal.LiquidEnthalpy(tC, s.x2).v +
+         s.vf * ideal.VapourEnthalpy(tC, s.y).v;
+}
+
+double SplitEntropy(const ferrant::PropertyPackage& nrtl, const ferrant::PropertyPackage&, double tC,
+                    double pBar, const LiquidsSplit& s) {
+  return (1.0 - s.vf - s.lf2) * nrtl.LiquidEntropy(tC, s.x1).v + s.lf2 * nrtl.LiquidEntropy(tC, s.x2).v +
+         s.vf * nrtl.VapourEntropy(tC, pBar, s.y).v;
+}
+
+}  // namespace ferrant_detail

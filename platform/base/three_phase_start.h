@@ -1,0 +1,257 @@
+// The starts of the flashes with two liquids (the start walk,
+// boundary/starts.h): the three-phase flashes (ZQ_PROPS_FLASH3,
+// ZQ_PROPS_FLASH3_ENTR, ZQ_PROPS_FLASH3_EXT) and the free-water flash
+// (ZQ_PROPS_FLASH2W), from their package's answer at the plain values of
+// their inputs, in the flashes' wide form, so that Newton's method begins
+// at the answer.  Included only by the files that define those starts.
+//
+// The package's answer at T, P and Z is found by successive substitution
+// on the compositions: at each pass the ratios K = γ1 Psat/P (the vapour's
+// on liquid 1) and, for the three-phase flash, KLL = γ1/γ2 (liquid 2's on
+// liquid 1) from the package's NRTL activities at the current liquids, then
+// the split at those ratios in the flash's own regions:
+//   three-phase  both liquids and the vapour, the two-dimensional
+//                Rachford-Rice split (its convex form, Michelsen's: the
+//                minimum of -sum z ln(1 + bV (K - 1) + b2 (KLL - 1)));
+//   two phases   vapour and liquid 1 with liquid 2 incipient, or the two
+//                liquids with the vapour incipient;
+//   one phase    liquid 1, the vapour or liquid 2 alone, the others
+//                incipient;
+// each with its wide fractions as the flash writes them (VFW = ln sum K X1
+// of an incipient vapour, 1 - ln sum Z/K of a vapour alone, and the same
+// for liquid 2 with KLL).  The liquids start at the pair's split
+// (StartingLiquidLiquid), liquid 2 the water-rich one, so that an incipient
+// liquid 2 is the one apart from liquid 1, not the trivial copy of it.  The
+// free-water flash's split is its own: liquid 2 pure water, present where
+// the water's activity reaches 1 (see free_water_models.h).
+//
+// No start where the package knows a component not, where the state is
+// not given (P, Z, and T or the flash's H or S), under Murphree efficiency,
+// where the passes do not settle, or where the two liquids of the
+// three-phase flash come out as one: the types' starts then stand.
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "boundary/starts.h"
+#include "platform/base/components.h"
+#include "platform/base/flash_equations.h"
+#include "platform/base/flash_start.h"
+#include "platform/base/free_water_models.h"
+#include "platform/base/liquid_liquid_models.h"
+#include "platform/base/property_package.h"
+
+namespace ferrant_detail {
+
+// The package's split of a flash with two liquids: the wide and the
+// clipped fractions and the phases' compositions, activities and ratios.
+struct LiquidsSplit {
+  double vfw = 0.0, lfw = 0.0;  // wide vapour and liquid 2 fractions
+  double vf = 0.0, lf2 = 0.0;   // clipped
+  std::vector<double> x1, x2, y, gamma1, gamma2, ideal;  // ideal: Psat/P
+  bool ok = false;
+};
+
+// The three-phase split of z at T and P from the liquids x1, x2 (the
+// pair's split): `nrtl` the package with the NRTL liquid, `ideal` without.
+LiquidsSplit ThreePhaseSplitOf(const ferrant::PropertyPackage& nrtl, const ferrant::PropertyPackage& ideal,
+                               double tC, double pBar, const std::vector<double>& z,
+                               const std::vector<double>& x1, const std::vector<double>& x2);
+// The free-water split of z at T and P, water the component at `water`,
+// from liquid 1 x1.
+LiquidsSplit FreeWaterSplitOf(const ferrant::PropertyPackage& nrtl, const ferrant::PropertyPackage& ideal,
+                              double tC, double pBar, const std::vector<double>& z, std::size_t water,
+                              const std::vector<double>& x1);
+
+// The molar enthalpy and entropy of a split at T and P: the phases' at
+// their compositions, weighted by the clipped fractions.
+double SplitEnthalpy(const ferrant::PropertyPackage& ideal, double tC, const LiquidsSplit& s);
+double SplitEntropy(const ferrant::PropertyPackage& nrtl, const ferrant::PropertyPackage& ideal, double tC,
+                    double pBar, const LiquidsSplit& s);
+
+// The flash's state as its starts read it: the components, the normalised
+// overall composition and P; empty where one is not known.
+struct GivenState {
+  std::vector<std::string> names;
+  std::vector<const ferrant::ComponentData*> comps;
+  std::vector<double> z;
+  double p = 0.0;
+};
+template <class F>
+bool ReadState(vandor::Starter& s, F& f, GivenState& state) {
+  using vandor::dsl::each;
+  if (Murphree(f) || !s.known(Held(f.P))) return false;
+  double sum = 0.0;
+  for (const char* c : each(f.ComponentList)) {
+    const ferrant::ComponentData* d = ferrant::FindComponent(c);
+    if (d == nullptr || !s.known(f.Z(c))) return false;
+    state.names.emplace_back(c);
+    state.comps.push_back(d);
+    state.z.push_back(f.Z(c).v());
+    sum += state.z.back();
+  }
+  state.p = Held(f.P).v();
+  if (state.names.empty() || !(sum > 0.0) || !std::isfinite(sum) || !(state.p > 0.0)) return false;
+  for (double& e : state.z) e /= sum;
+  return true;
+}
+
+// The temperature of the state: the package's for a fixed H, else S
+// (where the flash has them), by `split` at each trial, from T as it
+// stands; else the known T (a fixed one, or one the walk or the user has
+// given: with H or S fixed, a T the user gave is a start, not the state).
+template <class F, class Split>
+double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage& nrtl,
+                        const ferrant::PropertyPackage& ideal, double p, Split split) {
+  auto& T = Held(f.T);
+  auto fixed = [&](auto& v) { return s.known(v) && v.Spec() != ZQ_Free; };
+  bool byEnergy = false;
+  if constexpr (requires { f.H; }) byEnergy = fixed(f.H);
+  if constexpr (requires { f.S; f.SV; }) byEnergy = byEnergy || fixed(f.S);
+  if (s.known(T) && !byEnergy) return T.v();
+  double t = NAN;
+  if constexpr (requires { f.H; }) {
+    if (s.known(f.H)) {
+      const double h = f.H.v();
+      t = RisingTemperature(
+          [&](double tc) {
+            const LiquidsSplit at = split(tc);
+            return at.ok ? SplitEnthalpy(ideal, tc, at) - h : NAN;
+          },
+          T.v());
+    }
+  }
+  if constexpr (requires { f.S; f.SV; }) {
+    if (!std::isfinite(t) && s.known(f.S)) {
+      const double entropy = f.S.v();
+      t = RisingTemperature(
+          [&](double tc) {
+            const LiquidsSplit at = split(tc);
+            return at.ok ? SplitEntropy(nrtl, ideal, tc, p, at) - entropy : NAN;
+          },
+          T.v());
+    }
+  }
+  if (std::isfinite(t)) s.set(T, t);
+  return std::isfinite(t) || !s.known(T) ? t : T.v();
+}
+
+// The split's ratios and phase properties as the flash's procedures give
+// them: K = KID γ1, KID, γ1 and the three phases' enthalpies, densities and
+// molar weights (the liquids' and the vapour's entropies where the kind
+// has them); for a kind with a distributed liquid 2 also KLL and γ2.
+template <class F>
+void SetPhases(vandor::Starter& s, F& f, const GivenState& state, const ferrant::PropertyPackage& ideal,
+               double t, const LiquidsSplit& split) {
+  const std::size_t n = state.names.size();
+  auto& X1 = Held(f.X1);
+  auto& X2 = Held(f.X2);
+  auto& Y = Held(f.Y);
+  s.set(f.VFW, split.vfw);
+  s.set(f.LFW, split.lfw);
+  for (std::size_t i = 0; i < n; ++i) {
+    const char* c = state.names[i].c_str();
+    s.set(X1(c), split.x1[i]);
+    s.set(X2(c), split.x2[i]);
+    s.set(Y(c), split.y[i]);
+    s.set(f.KID(c), split.ideal[i]);
+    s.set(f.GAMMA1(c), split.gamma1[i]);
+    s.set(f.K(c), split.ideal[i] * split.gamma1[i]);
+    if constexpr (requires { f.KLL; f.GAMMA2; }) {
+      s.set(f.GAMMA2(c), split.gamma2[i]);
+      s.set(f.KLL(c), split.gamma1[i] / split.gamma2[i]);
+    }
+  }
+  s.set(Held(f.HL1), ideal.LiquidEnthalpy(t, split.x1).v);
+  s.set(Held(f.HL2), ideal.LiquidEnthalpy(t, split.x2).v);
+  s.set(Held(f.HV), ideal.VapourEnthalpy(t, split.y).v);
+  s.set(f.RHOL1, ideal.LiquidMolarDensity(t, split.x1).v);
+  s.set(f.RHOL2, ideal.LiquidMolarDensity(t, split.x2).v);
+  s.set(Held(f.RHOV), ideal.VapourMolarDensity(t, state.p, split.y).v);
+  s.set(f.MWL1, ideal.MolarWeight(split.x1).v);
+  s.set(f.MWL2, ideal.MolarWeight(split.x2).v);
+  s.set(Held(f.MWV), ideal.MolarWeight(split.y).v);
+  s.set(f.RHOML1, ideal.LiquidMassDensity(t, split.x1).v);
+  s.set(f.RHOML2, ideal.LiquidMassDensity(t, split.x2).v);
+  if constexpr (requires { f.SL1ID; f.SL2ID; f.SV; }) {
+    s.set(f.SL1ID, ideal.LiquidEntropy(t, split.x1).v);
+    s.set(f.SL2ID, ideal.LiquidEntropy(t, split.x2).v);
+    s.set(f.SV, ideal.VapourEntropy(t, state.p, split.y).v);
+  }
+}
+
+// The package's split (`split` at a temperature) at the state's given
+// temperature, or the package's for its given H or S, and the phases' as
+// SetPhases gives them; false where there is none.
+template <class F, class Split>
+bool SplitStarts(vandor::Starter& s, F& f, const GivenState& state, const ferrant::PropertyPackage& nrtl,
+                 const ferrant::PropertyPackage& ideal, Split split) {
+  const double t = GivenTemperature(s, f, nrtl, ideal, state.p, split);
+  if (!std::isfinite(t)) return false;
+  const LiquidsSplit at = split(t);
+  if (!at.ok) return false;
+  SetPhases(s, f, state, ideal, t, at);
+  return true;
+}
+
+// The three-phase flash's start: the package's split at the given state,
+// then the fractions, enthalpy, entropy and phase factors from the flash's
+// own statements.
+template <class F>
+void ThreePhaseStarts(vandor::Starter& s, F& f) {
+  GivenState state;
+  if (!ReadState(s, f, state)) return;
+  std::vector<std::string> keys;
+  if constexpr (requires { f.KEYCOMPS; f.LIQIDMETHOD; })
+    if (vandor::dsl::is(f.LIQIDMETHOD, "Key-Components"))
+      for (const char* c : vandor::dsl::each(f.KEYCOMPS)) keys.emplace_back(c);
+  const ferrant::PropertyPackage nrtl(state.comps, ferrant::LiquidModel::kNrtl);
+  const ferrant::PropertyPackage ideal(state.comps);
+  auto split = [&](double t) {
+    LiquidLiquidStart pair(state.names.size());
+    StartingLiquidLiquid(state.names, t, keys, pair);
+    return ThreePhaseSplitOf(nrtl, ideal, t, state.p, state.z, pair.x1, pair.x2);
+  };
+  if (!SplitStarts(s, f, state, nrtl, ideal, split)) return;
+  s.give("clipped vapour", Held(f.VF));
+  s.give("clipped liquid 2", Held(f.LF2));
+  s.give("fractions", Held(f.LF1));
+  if constexpr (requires { f.H; f.VFACTOR; }) {
+    s.give("enthalpy", f.H);
+    s.give("vapour factor", f.VFACTOR);
+    s.give("liquid 1 factor", f.L1FACTOR);
+    s.give("liquid 2 factor", f.L2FACTOR);
+  }
+  if constexpr (requires { f.SL1; f.SL2; }) {
+    s.give("liquid 1 excess", f.SL1);
+    s.give("liquid 2 excess", f.SL2);
+    s.give("entropy", f.S);
+  }
+}
+
+// The free-water flash's start, the same way on its own split.
+template <class F>
+void FreeWaterStarts(vandor::Starter& s, F& f) {
+  GivenState state;
+  if (!ReadState(s, f, state)) return;
+  std::size_t water = state.names.size();
+  for (std::size_t i = 0; i < state.names.size() && water == state.names.size(); ++i)
+    if (IsWater(state.names[i].c_str(), f.WATERID)) water = i;
+  if (water == state.names.size()) return;
+  const ferrant::PropertyPackage nrtl(state.comps, ferrant::LiquidModel::kNrtl);
+  const ferrant::PropertyPackage ideal(state.comps);
+  auto split = [&](double t) {
+    const FreeWaterStart liquid = StartingFreeWater(state.names, water, t);
+    return FreeWaterSplitOf(nrtl, ideal, t, state.p, state.z, water, liquid.x1);
+  };
+  if (!SplitStarts(s, f, state, nrtl, ideal, split)) return;
+  s.give("clipped water", Held(f.LF2));
+  s.give("clipped vapour", Held(f.VF));
+  s.give("fractions", Held(f.LF1));
+  if constexpr (requires { f.H; }) s.give("enthalpy", f.H);
+}
+
+}  // namespace ferrant_detail
