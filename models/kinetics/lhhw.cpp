@@ -59,16 +59,6 @@ void ZQ_LHHW::internalSets(A& a) {
   a.set(11, ZQ_KDR2_SET2, ZQ_IntSetValue("1\":4\""));
 }
 
-namespace {
-
-// exp(A + B/Tk + C ln Tk + D Tk), summed as (D Tk + C ln Tk) + (B/Tk + A).
-template <class Coefficient>
-double TemperatureConstant(Coefficient&& k, double tk) {
-  return std::exp((k(4) * tk + k(3) * std::log(tk)) + (k(2) / tk + k(1)));
-}
-
-}  // namespace
-
 template <class A>
 void ZQ_LHHW::assignments(A& a) {
   using vandor::dsl::each;
@@ -132,14 +122,16 @@ void ZQ_LHHW::assignments(A& a) {
 // The scaling factors' defaults on the partial-pressure basis, where
 // concentrations are of the order of BAR_TO_N_M2, from the inputs' values
 // at the walk (a solve's): DRVSCALE = BAR_TO_N_M2^(sum of DR_EXP1), each
-// KADTERMSCALE the adsorption constant at T, and ADSSCALE = max(1,
-// (sum_j KADTERMSCALE(j) BAR_TO_N_M2^(sum of AD_EXP(j)))^ADS_POW).  A
-// factor the user gave keeps the user's value.
+// KADTERMSCALE the adsorption constant KADTERM at T (its own statements,
+// from T as it stands), and ADSSCALE = max(1, (sum_j KADTERMSCALE(j)
+// BAR_TO_N_M2^(sum of AD_EXP(j)))^ADS_POW).  A factor the user gave keeps
+// the user's value.
 void ZQ_LHHW::starts(vandor::Starter& s) {
   using vandor::dsl::each;
+  using Outcome = vandor::Starter::Outcome;
+  auto given = [](Outcome o) { return o == Outcome::Started || o == Outcome::Known; };
   auto value = [](auto* q) { return q ? static_cast<double>(q->v()) : 0.0; };
   const double barToNm2 = (*BAR_TO_N_M2).v();
-  const double tk = T.v() + (*C_TO_K).v();
   for (int r : each(REACTIONS)) {
     ZQ_CBASEVAL* basis = CBASIS.Element(r);
     if (basis == nullptr || !vandor::dsl::is(*basis, "Partial pressure")) continue;
@@ -149,8 +141,8 @@ void ZQ_LHHW::starts(vandor::Starter& s) {
     const int terms = TermsOf(r);
     double sum = 0.0;
     for (int j = 1; j <= terms; ++j) {
-      s.preset(KADTERMSCALE(r, j),
-               TemperatureConstant([&](int k) { return value(KAD.Element(r, j, k)); }, tk));
+      if (given(s.guess(7, KADTERM1(r, j))) && given(s.guess(8, KADTERM(r, j))))
+        s.preset(KADTERMSCALE(r, j), KADTERM(r, j).v());
       double p = 1.0;
       for (const char* c : each(ComponentList))
         p *= std::pow(barToNm2, value(AD_EXP.Element(c, r, j)));

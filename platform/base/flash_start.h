@@ -102,16 +102,24 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
   for (double& e : z) e /= sum;
   const ferrant::PropertyPackage package(std::move(comps));
 
-  // The temperature: the given one, else the package's for the given
-  // enthalpy or entropy.
+  // The temperature: the package's for a fixed enthalpy or entropy, else
+  // the known one, else the package's for a known H or S or fraction.
+  // With H or S fixed a known T is a start (the user's, or an earlier
+  // solve's at other inputs), not the state; it stays as it is.
+  auto fixed = [&](auto& v) { return s.known(v) && v.Spec() != ZQ_Free; };
+  bool byEnergy = false;
+  if constexpr (requires { f.H; f.S; }) byEnergy = fixed(Held(f.H)) || fixed(Held(f.S));
   double t = T.v();
-  if (!s.known(T)) {
+  if (!s.known(T) || byEnergy) {
     double given = NAN;
     if constexpr (requires { f.H; f.S; }) {
-      if (s.known(Held(f.H)))
-        given = package.TemperatureOfEnthalpy(Held(f.H).v(), p, z, t);
-      else if (s.known(Held(f.S)))
-        given = package.TemperatureOfEntropy(Held(f.S).v(), p, z, t);
+      auto& H = Held(f.H);
+      auto& S = Held(f.S);
+      const bool byS = fixed(S) && !fixed(H);
+      if (s.known(H) && !byS)
+        given = package.TemperatureOfEnthalpy(H.v(), p, z, t);
+      else if (s.known(S))
+        given = package.TemperatureOfEntropy(S.v(), p, z, t);
     }
     if (!std::isfinite(given) && s.known(f.VFW))
       given = TemperatureOfWideFraction(package, f.VFW.v(), p, z, t);

@@ -28,9 +28,13 @@ constexpr double kP = 1.0;
 
 struct Case {
   double t;
-  bool byEnthalpy;  // H given in place of T
+  bool byEnthalpy;      // H given in place of T
+  double tStart = NAN;  // a start the user gives T beside H
 };
-void PrintTo(const Case& c, std::ostream* os) { *os << c.t << (c.byEnthalpy ? " C by H" : " C"); }
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.t << (c.byEnthalpy ? " C by H" : " C");
+  if (std::isfinite(c.tStart)) *os << " from T " << c.tStart;
+}
 
 // The wide vapour fraction by hand: ln sum K z below the bubble point,
 // 1 - ln sum z/K above the dew point, the split's fraction between.
@@ -70,13 +74,17 @@ TEST_P(FlashStart, IsThePackagesSplitInTheWideForm) {
     ASSERT_NO_FATAL_FAILURE(Fix("H", h));
   else
     ASSERT_NO_FATAL_FAILURE(Fix("T", c.t));
+  // With H fixed, a start the user gives T is no state: the split is the
+  // fixed H's, and T keeps the user's value for Newton's method to move.
+  const bool started = std::isfinite(c.tStart);
+  if (started) ASSERT_NO_FATAL_FAILURE(Set("T", KRValue(c.tStart)));
 
   {
     zek::Assembly a(fs);
     ASSERT_TRUE(a.Assemble()) << a.Error();
     zek::RunStartWalk(fs);
   }
-  EXPECT_NEAR(Get("T"), c.t, 1e-7);
+  EXPECT_NEAR(Get("T"), started ? c.tStart : c.t, 1e-7);
   EXPECT_NEAR(Get("VFW"), Wide(c.t), 1e-7);
   EXPECT_NEAR(Get("VF"), hand.vf, 1e-7);
   EXPECT_NEAR(Get("LF"), 1.0 - hand.vf, 1e-7);
@@ -89,13 +97,19 @@ TEST_P(FlashStart, IsThePackagesSplitInTheWideForm) {
 
   const zek::SolveResult r = Solve();
   ASSERT_TRUE(r.ok) << r.message;
-  EXPECT_LE(r.newton.iterations, 2);
+  // From a T the user started 25 to 60 K off, Newton's method has T to
+  // move and the rest at the answer: 5 to 9 iterations, where the split
+  // at the user's T took 15 to 20.
+  EXPECT_LE(r.newton.iterations, started ? 12 : 2);
+  RecordProperty("iterations", r.newton.iterations);
   EXPECT_NEAR(Get("T"), c.t, 1e-7);
 }
 
 INSTANTIATE_TEST_SUITE_P(States, FlashStart,
                          ::testing::Values(Case{70.0, false}, Case{95.0, false}, Case{120.0, false},
-                                           Case{70.0, true}, Case{95.0, true}, Case{120.0, true}));
+                                           Case{70.0, true}, Case{95.0, true}, Case{120.0, true},
+                                           Case{70.0, true, 130.0}, Case{95.0, true, 150.0},
+                                           Case{120.0, true, 25.0}));
 
 // A saturated state asked for by its vapour fraction (T free, neither H
 // nor S given) starts at the temperature of that fraction, and a pure
