@@ -446,4 +446,29 @@ void ZQ_PSV_HEMD::equationsBody(M& m) {
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PSV_HEMD)
+
+void ZQ_PSV_HEMD::starts(vandor::Starter& s) {
+  s.give("ReferencePressure", PA);
+  vandor::relief::ReferenceFlashStarts(s, 2, *this);
+  for (const char* name : {"SpecificVolume_liq", "SpecificVolume_vap"}) {
+    s.give(name, V_L0);
+    s.give(name, V_V0);
+  }
+  s.give("MassFraction", X0);
+  s.give("SpecificVolume", V_0);
+  for (const char* name : {"SpecificVolume_liq_a", "SpecificVolume_vap_a"}) {
+    s.give(name, V_LA);
+    s.give(name, V_VA);
+  }
+  s.give("MassFraction_a", XA);
+  s.give("SpecificVolume_a", V_A);
+  s.give("HEM_a_calc", HEM_A1);
+  s.give(49, HEM_A);
+  s.give("eta_crit_calc", ETA_CRIT);
+  s.give(51, P_CRIT);
+  s.give("Flux_calc", G2);
+  s.give("Critical_Flux_calc", GC);
+  for (int n : {54, 56}) s.give(n, FLUX);
+  for (int n : {55, 57}) s.give(n, CRITICAL_FLOW);
+}
 VR_MODEL_EXPORTS(PSV_HEMD)

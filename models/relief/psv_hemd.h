@@ -181,6 +181,10 @@ class ZQ_PSV_HEMD : public ZQ_Frame<ZQ_PSV_HEMD, ZQ_GENERICMODEL> {
   template <class A>
   void CoefficientStarts(A& a, int seq, double omega, double v0, double pBar, double etaA);
 
+  // From the inlet: the reference point on its isentrope, the volumes,
+  // the coefficient, the critical ratio and the fluxes.
+  void starts(vandor::Starter& s);
+
   VR_EQUATIONS;
 
  private:

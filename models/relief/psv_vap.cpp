@@ -1,6 +1,7 @@
 // Compressible relief flow: its equations and exports.
 #include "models/relief/psv_vap.h"
 
+#include "models/relief/own_inputs.h"
 #include "platform/base/property_package_procedures.h"
 
 template class ZQ_External<ZQ_PSV_VAP>;
@@ -43,4 +44,23 @@ void ZQ_PSV_VAP::equationsBody(M& m) {
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PSV_VAP)
+
+void ZQ_PSV_VAP::starts(vandor::Starter& s) {
+  using vandor::dsl::each;
+  bool given = s.known(T);
+  for (const char* c : each(ComponentList)) given = given && s.known(Y(c));
+  if (const auto comps = vandor::relief::PackageComponents(ComponentList); comps && given) {
+    const ferrant::PropertyPackage pkg(*comps);
+    const std::vector<double> y = vandor::relief::ValuesOver(ComponentList, Y);
+    s.set(CP_V, pkg.VapourCp(T.v(), y).v);
+    s.set(CV_V, pkg.VapourCv(T.v(), y).v);
+  }
+  s.give(3, K);
+  s.give("CriticalPresFactor", ETA_CRIT);
+  s.give("CriticalPressure", P_CRIT);
+  s.give("Pressurefactor", ETA);
+  s.give("CriticalFlag", CRITICAL_FLOW);
+  s.give("FlowFunction", PSI_SQ);
+  s.give("MassFlux", FLUX);
+}
 VR_MODEL_EXPORTS(PSV_VAP)

@@ -96,7 +96,8 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
   // The temperature: the given one, else the package's for the given
   // enthalpy or entropy.
   double t = T.v();
-  if (!s.known(T)) {
+  const bool temperatureGiven = s.known(T);
+  if (!temperatureGiven) {
     double given = NAN;
     if constexpr (requires { f.H; f.S; }) {
       if (s.known(Held(f.H)))
@@ -144,6 +145,25 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
     wide = split.beta;
     x = split.x;
     y = split.y;
+  }
+  // A pure component at its saturation temperature: its ratio is 1 there
+  // and the split above puts it all in one phase.  What stated its
+  // temperature tells the share: the given vapour fraction, or the lever
+  // of the given enthalpy or entropy between the phases'.
+  if (std::count_if(z.begin(), z.end(), [](double e) { return e > 0.0; }) == 1) {
+    double share = NAN;
+    if (s.known(Held(f.VF))) {
+      share = Held(f.VF).v();
+    } else if (!temperatureGiven) {
+      auto lever = [](double given, double liquid, double vapour) { return (given - liquid) / (vapour - liquid); };
+      if constexpr (requires { f.H; f.S; }) {
+        if (s.known(Held(f.H)))
+          share = lever(Held(f.H).v(), package.LiquidEnthalpy(t, x).v, package.VapourEnthalpy(t, y).v);
+        else if (s.known(Held(f.S)))
+          share = lever(Held(f.S).v(), package.LiquidEntropy(t, x).v, package.VapourEntropy(t, p, y).v);
+      }
+    }
+    if (share > 0.0 && share < 1.0) wide = share;
   }
   s.set(f.VFW, wide);
   for (std::size_t i = 0; i < n; ++i) {

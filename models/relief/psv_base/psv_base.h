@@ -445,6 +445,9 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
   template <class M>
   void polymerLinks(M& m, const Structure& s);
 
+  // The starts from the feed (psv_base_starts.cpp).
+  void starts(vandor::Starter& s);
+
   // Procedure identifiers, fixed per statement.
   static constexpr int kSolutionModeCall = 331977224;
   static constexpr int kMolarWeightCall = 331987288;
@@ -476,4 +479,5 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
   void stateStarts(A& a);
   template <class A>
   void polymerHandDowns(A& a);
+  void methodStarts(vandor::Starter& s);
 };
