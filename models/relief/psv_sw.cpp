@@ -304,4 +304,45 @@ void ZQ_PSV_SW::equationsBody(M& m) {
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PSV_SW)
+
+void ZQ_PSV_SW::starts(vandor::Starter& s) {
+  using vandor::dsl::each;
+  // The heat capacities are the package's at T: the vapour's over Y, the
+  // liquid's over X.
+  bool given = s.known(T);
+  for (const char* c : each(ComponentList)) given = given && s.known(X(c)) && s.known(Y(c));
+  if (const auto comps = vandor::relief::PackageComponents(ComponentList); comps && given) {
+    const ferrant::PropertyPackage pkg(*comps);
+    const std::vector<double> x = vandor::relief::ValuesOver(ComponentList, X);
+    const std::vector<double> y = vandor::relief::ValuesOver(ComponentList, Y);
+    s.set(CP_V, pkg.VapourCp(T.v(), y).v);
+    s.set(CV_V, pkg.VapourCv(T.v(), y).v);
+    if (m_layout.phases == Phases::VapourLiquid) s.set(CP_L0_MOL, pkg.LiquidCp(T.v(), x).v);
+  }
+  s.give(3, K);
+  s.give("InletLiqMassHeatCap", CP_L0);
+  s.give("SpecificVolume_liq", V_L0);
+  s.give("SpecificVolume_vap", V_V0);
+  s.give("MassGasFraction", X0);
+  for (int n : {13, 14, 15}) s.give(n, P_T0);
+  s.give("DegreeOfSubCooling", ETA_S);
+  s.give("InletHeatEvap", DH_V0);
+  s.give("SpecificVolume", V_0);
+  s.give("AbsTemp", T0);
+  s.give("CompressibilityFactor_gas", OMIGA_GAS);
+  s.give("CompressibilityFactor", OMIGA);
+  s.give("PressureFactor_in", ETA_SMIN);
+  s.give("CriticalPresFactor_liq", ETA_CRIT_LIQ);
+  s.give("CriticalPresFactor_vap", ETA_CRIT_VAP);
+  s.give("CriticalPresFactor_2p", ETA_CRIT_2P);
+  for (int n : {29, 31, 33}) s.give(n, ETA_CRIT);
+  s.give("Pressurefactor", ETA);
+  s.give("CriticalFlag", CRITICAL_FLOW);
+  s.give("FlowFunction_liq", PSI_SQ_LIQ);
+  s.give("FlowFunction_2p", PSI_SQ_2P);
+  s.give("FlowFunction_vap", PSI_SQ_VAP);
+  for (int n : {30, 32, 34}) s.give(n, PSI_SQ);
+  s.give("CriticalPressure", P_CRIT);
+  s.give("SpecificMassFlow", FLUX);
+}
 VR_MODEL_EXPORTS(PSV_SW)

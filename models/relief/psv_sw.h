@@ -309,6 +309,10 @@ class ZQ_PSV_SW : public ZQ_Frame<ZQ_PSV_SW, ZQ_GENERICMODEL>,
   static constexpr int kLiquidCalls[3] = {331690200, 331691360, 331692064};
   static constexpr int kPolymerCalls[3] = {331718664, 331719872, 331720824};
 
+  // From the inlet: the heat capacities, volumes, heat of evaporation and
+  // OMIGA, the three critical ratios, the regime and the flux.
+  void starts(vandor::Starter& s);
+
   VR_EQUATIONS;
 
  private:
