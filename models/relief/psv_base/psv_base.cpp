@@ -821,12 +821,7 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     names.push_back(c);
     z.push_back(IN_F.Z(c).v());
   }
-  method(FSW, ZQ_FSW_SET1, [&](auto& m) {
-    ratioExit(m);
-    a(266, m.P_T0, pIn * saturation);
-    a(266, m.ETA_S, saturation);
-  });
-  // The inlet phases the subcooled and Schmidt-Westphal methods are tied
+  // The inlet phases the subcooled method is tied
   // to, as the ideal package gives them at the feed (the tied block values
   // alike), and the method's own starts from there: from their
   // assignments' vapour 30 MJ/kmol above the liquid OMEGA had decades to
@@ -848,19 +843,6 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     a(357, m.HV, in->hv);
     a(357, m.HL, in->hl);
   };
-  for (int i : each(ZQ_FSW_SET1)) {
-    if (!in) break;
-    auto& m = FSW(i);
-    inletPhases(m);
-    const double vapour = in->vf / in->rhov, liquid = (1.0 - in->vf) / in->rhol;
-    const double e0 = vapour / (vapour + liquid);
-    a(358, E0, e0);
-    a(358, m.E0, e0);
-    m.startsFromInputs(a, 359, {t, pIn, pIn * saturation, e0, in->mwl, in->rhol, in->mwv,
-                                in->rhov, in->hl, in->hv, in->cpl, in->cpv, ratio});
-    a(363, FLUXABS, m.FLUX.v());
-    a(363, CRITICAL_FLOW, m.CRITICAL_FLOW.v());
-  }
   // The frozen and DIERS methods' starts read the inlet's phase
   // densities and molar weights (the frozen method its entropies and heat
   // capacities too), which no flash has given yet (the members' are their

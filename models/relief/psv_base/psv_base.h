@@ -88,6 +88,15 @@
 //    with true components is not supported as a solved case.  The purge's
 //    balances carry no generation rates while the outlet flash ties its
 //    mixture pair and GEN: with a purge the two bases meet as written.
+//  - The start walk (psv_base_starts.cpp), with apparent components, the
+//    stagnation state given and any method but "Diener": the feed passes
+//    into the inlet, the stagnation flash starts from T, P and Z (or a
+//    given VF) and gives the inlet's phases back, the balances carry the
+//    inlet to the outlet, the outlet flash starts from P_OUT, Z_OUT and
+//    H_OUT (S_OUT) and gives the outlet's phases back, and the method
+//    starts from its ties and gives its flux back.  It replaces, at
+//    every unknown it gives, the starts below; the Schmidt-Westphal
+//    method's come from it alone.
 //  - Starts from the feed (statements 250 to 349, the block's own, not
 //    in the model's text): where the block's T, IN_F.P and OUT_P.P are
 //    fixed when it is built, its inlet, stagnation and outlet states, its
@@ -98,7 +107,7 @@
 //    Rachford-Rice root).  The flow method's tied inlet phases (fractions,
 //    phase factors, compositions, a single phase's volume fraction) start
 //    as the block's, the saturation pressure and ratio of the
-//    Schmidt-Westphal and Leung-Grolmes methods at the stagnation split's
+//    Leung-Grolmes method at the stagnation split's
 //    (a subcooled feed's bubble pressure), and the Simpson and Diener
 //    methods take the starts they compute from fixed inputs from these
 //    (their startsFromInputs; the Diener method's tied valve data, A0
