@@ -450,16 +450,10 @@ VR_DEFINE_EQUATIONS(ZQ_PSV_HEMD)
 void ZQ_PSV_HEMD::starts(vandor::Starter& s) {
   s.give("ReferencePressure", PA);
   vandor::relief::ReferenceFlashStarts(s, 2, *this);
-  for (const char* name : {"SpecificVolume_liq", "SpecificVolume_vap"}) {
-    s.give(name, V_L0);
-    s.give(name, V_V0);
-  }
+  vandor::relief::PhaseVolumeStarts(s, *this, false);
   s.give("MassFraction", X0);
   s.give("SpecificVolume", V_0);
-  for (const char* name : {"SpecificVolume_liq_a", "SpecificVolume_vap_a"}) {
-    s.give(name, V_LA);
-    s.give(name, V_VA);
-  }
+  vandor::relief::PhaseVolumeStarts(s, *this, true);
   s.give("MassFraction_a", XA);
   s.give("SpecificVolume_a", V_A);
   s.give("HEM_a_calc", HEM_A1);

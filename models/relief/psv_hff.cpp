@@ -638,16 +638,10 @@ void ZQ_PSV_HFF::starts(vandor::Starter& s) {
     s.sub(f);
     ties();
   }
-  for (const char* name : {"SpecificVolume_liq", "SpecificVolume_vap"}) {
-    s.give(name, V_L0);
-    s.give(name, V_V0);
-  }
+  vandor::relief::PhaseVolumeStarts(s, *this, false);
   s.give("MassGasFraction", X0);
   s.give("InletVolumeFraction", E0);
-  for (const char* name : {"SpecificVolume_liq_a", "SpecificVolume_vap_a"}) {
-    s.give(name, V_LA);
-    s.give(name, V_VA);
-  }
+  vandor::relief::PhaseVolumeStarts(s, *this, true);
   s.give("MassFraction_a", XA);
 }
 VR_MODEL_EXPORTS(PSV_HFF)

@@ -194,32 +194,19 @@ void ZQ_PSV_SW::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PSV_SW)
 
 void ZQ_PSV_SW::starts(vandor::Starter& s) {
-  using vandor::dsl::each;
   // The heat capacities are the package's at T: the vapour's over Y, the
   // liquid's over X.
-  const bool twoLiquids = m_layout.phases == Phases::VapourLiquidLiquid;
-  auto known = [&](Composition& x) {
-    for (const char* c : each(ComponentList))
-      if (!s.known(x(c))) return false;
-    return true;
-  };
-  const auto comps = vandor::relief::PackageComponents(ComponentList);
-  if (comps && s.known(T)) {
-    const ferrant::PropertyPackage pkg(*comps);
+  vandor::relief::HeatCapacityStarts(s, *this, [&](const ferrant::PropertyPackage& pkg) {
     auto liquid = [&](Composition& x, ZQ_CP_MOL& cp) {
-      if (known(x)) s.set(cp, pkg.LiquidCp(T.v(), vandor::relief::ValuesOver(ComponentList, x)).v);
+      if (vandor::relief::KnownOver(s, ComponentList, x))
+        s.set(cp, pkg.LiquidCp(T.v(), vandor::relief::ValuesOver(ComponentList, x)).v);
     };
-    if (known(Y)) {
-      const std::vector<double> y = vandor::relief::ValuesOver(ComponentList, Y);
-      s.set(CP_V, pkg.VapourCp(T.v(), y).v);
-      s.set(CV_V, pkg.VapourCv(T.v(), y).v);
-    }
     if (m_layout.phases == Phases::VapourLiquid) liquid(X, CP_L0_MOL);
-    if (twoLiquids) {
+    if (m_layout.phases == Phases::VapourLiquidLiquid) {
       liquid(X1, CP_L0_MOL1);
       liquid(X2, CP_L0_MOL2);
     }
-  }
+  });
   s.give(3, K);
   s.give("InletLiqMolarHeatCap", CP_L0_MOL);
   s.give("InletLiqMolarHeatCap2p", CP_L0_MOL);

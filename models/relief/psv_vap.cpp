@@ -46,15 +46,7 @@ void ZQ_PSV_VAP::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PSV_VAP)
 
 void ZQ_PSV_VAP::starts(vandor::Starter& s) {
-  using vandor::dsl::each;
-  bool given = s.known(T);
-  for (const char* c : each(ComponentList)) given = given && s.known(Y(c));
-  if (const auto comps = vandor::relief::PackageComponents(ComponentList); comps && given) {
-    const ferrant::PropertyPackage pkg(*comps);
-    const std::vector<double> y = vandor::relief::ValuesOver(ComponentList, Y);
-    s.set(CP_V, pkg.VapourCp(T.v(), y).v);
-    s.set(CV_V, pkg.VapourCv(T.v(), y).v);
-  }
+  vandor::relief::HeatCapacityStarts(s, *this, [](const ferrant::PropertyPackage&) {});
   s.give(3, K);
   s.give("CriticalPresFactor", ETA_CRIT);
   s.give("CriticalPressure", P_CRIT);

@@ -44,6 +44,20 @@ void GiveBothEach(Starter& s, int statement, A& a, B& b, List& list) {
   for (const char* c : dsl::each(list)) GiveBoth(s, statement, a(c), b(c));
 }
 
+// In the walk: the phases' specific volumes at the inlet (V_L0, V_V0) or
+// at the throat or reference point (V_LA, V_VA, with `atA`), each from
+// its density and molar weight.
+template <class Model>
+void PhaseVolumeStarts(Starter& s, Model& model, bool atA) {
+  if (atA) {
+    s.give("SpecificVolume_liq_a", model.V_LA);
+    s.give("SpecificVolume_vap_a", model.V_VA);
+  } else {
+    s.give("SpecificVolume_liq", model.V_L0);
+    s.give("SpecificVolume_vap", model.V_V0);
+  }
+}
+
 // The start of what the limit procedure (PLIMIT) gives: its answer at the
 // value, max(lower, min(x, upper)), once the value is known.
 inline void LimitStart(Starter& s, ZQ_VarParam& x, double lower, double upper, ZQ_VarParam& out) {
