@@ -153,7 +153,10 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
   if (std::count_if(z.begin(), z.end(), [](double e) { return e > 0.0; }) == 1) {
     double share = NAN;
     if (s.known(Held(f.VF))) {
-      share = Held(f.VF).v();
+      // A saturated liquid or vapour too: the wide fraction is the
+      // clipped one at its end.
+      share = std::clamp(Held(f.VF).v(), 0.0, 1.0);
+      if (share == 0.0 || share == 1.0) wide = share;
     } else if (!temperatureGiven) {
       auto lever = [](double given, double liquid, double vapour) { return (given - liquid) / (vapour - liquid); };
       if constexpr (requires { f.H; f.S; }) {

@@ -156,8 +156,9 @@ INSTANTIATE_TEST_SUITE_P(States, WellPosed,
                                            Posed{kNames, kZ, 0.4, NAN}, Posed{{"BENZENE"}, {1.0}, NAN, 60.0},
                                            Posed{{"BENZENE"}, {1.0}, NAN, 100.0}));
 
-// A pure component between its phases, given by its vapour fraction, or
-// by the enthalpy or entropy of that fraction: its ratio is 1 at its
+// A pure component between its phases, given by its vapour fraction (the
+// saturated liquid and vapour among them), or by the enthalpy or entropy
+// of that fraction: its ratio is 1 at its
 // boiling point, so the start takes the share from what was given (the
 // ratios would put it all in one phase, where the given fraction or the
 // lever of H or S has no slope in T).  It solves at once, at the boiling
@@ -204,7 +205,8 @@ TEST_P(PureBetweenPhases, SolvesFromTheFlashsOwnStart) {
 
 INSTANTIATE_TEST_SUITE_P(Givens, PureBetweenPhases,
                          ::testing::Values(Between{"VF", 0.3}, Between{"H", 0.3}, Between{"S", 0.3},
-                                           Between{"VF", 0.9}, Between{"H", 0.05}, Between{"S", 0.9}));
+                                           Between{"VF", 0.9}, Between{"H", 0.05}, Between{"S", 0.9},
+                                           Between{"VF", 0.0}, Between{"VF", 1.0}));
 
 // The package's temperature of an enthalpy or entropy at P comes back to
 // the temperature that gave it, in each region and across them from a
