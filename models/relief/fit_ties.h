@@ -6,6 +6,7 @@
 #include "boundary/dsl.h"
 #include "models/common/common_components.h"
 #include "models/relief/flash_roles.h"
+#include "models/relief/relief_common.h"
 #include "models/relief/psv_volume_fit.h"
 #include "models/relief/reference_flash.h"
 
@@ -48,6 +49,31 @@ void FitInletTies(M& m, int k, int n, ZQ_PSV_SPECVOLC& fs, Model& model, bool tr
         m.eq(n + 4, fs.Z(c) == model.Z(c));
     }
   });
+}
+
+// The statements of a method's ties to its fit in the walk (apparent
+// components, one liquid): the results' and the inlet's first statements
+// as FitResultTies and FitInletTies take them, and those of the phase
+// factors, the molar weight and the two pressures.
+struct FitTieStatements {
+  int results, inlet, vFactor, lFactor, mw, p, pOut;
+};
+// The fit's inputs down from the method, the fit's own starts, its
+// results back.
+template <class Model, class P1>
+void FitStarts(Starter& s, ZQ_PSV_SPECVOLC& fs, Model& model, P1& p1, const FitTieStatements& n) {
+  GiveBoth(s, n.inlet + 3, fs.S_IN, model.S_IN);
+  GiveBothEach(s, n.inlet + 4, fs.Z, model.Z, fs.ComponentList);
+  GiveBoth(s, n.vFactor, fs.VFACTOR, model.VFACTOR);
+  GiveBoth(s, n.lFactor, fs.LFACTOR, model.LFACTOR);
+  GiveBoth(s, n.mw, fs.MW, model.MW);
+  GiveBoth(s, n.p, fs.P, model.P);
+  GiveBoth(s, n.pOut, fs.POUT, model.POUT);
+  s.sub(fs);
+  GiveBoth(s, n.results, fs.SIM_ALPHA, model.SIM_ALPHA);
+  GiveBoth(s, n.results + 1, fs.SIM_BETA, model.SIM_BETA);
+  GiveBoth(s, n.results + 2, fs.V_A, model.V_A);
+  GiveBoth(s, n.results + 3, fs.P1, p1);
 }
 
 // The members a method with a fit registers last, in this order: the flash

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boundary/dsl.h"
+#include "boundary/starts.h"
 #include "platform/base/components.h"
 #include "platform/base/property_package.h"
 
@@ -31,12 +32,37 @@ std::optional<std::vector<const ferrant::ComponentData*>> PackageComponents(List
   return comps;
 }
 
+// Whether the walk knows composition `x` over `list`.
+template <class List, class Composition>
+bool KnownOver(Starter& s, List& list, Composition& x) {
+  for (const char* c : vandor::dsl::each(list))
+    if (!s.known(x(c))) return false;
+  return true;
+}
+
 // The values of composition `x` over `list`, in its order.
 template <class List, class Composition>
 std::vector<double> ValuesOver(List& list, Composition& x) {
   std::vector<double> v;
   for (const char* c : vandor::dsl::each(list)) v.push_back(x(c).v());
   return v;
+}
+
+// In the start walk: the vapour heat capacities CP_V and CV_V the
+// package's at the model's T over its Y, once both are known (their
+// procedures' answers); then `more` with the package, when the model has
+// liquid heat capacities of its own.
+template <class Model, class More>
+void HeatCapacityStarts(Starter& s, Model& model, More&& more) {
+  const auto comps = PackageComponents(model.ComponentList);
+  if (!comps || !s.known(model.T)) return;
+  const ferrant::PropertyPackage pkg(*comps);
+  if (KnownOver(s, model.ComponentList, model.Y)) {
+    const std::vector<double> y = ValuesOver(model.ComponentList, model.Y);
+    s.set(model.CP_V, pkg.VapourCp(model.T.v(), y).v);
+    s.set(model.CV_V, pkg.VapourCv(model.T.v(), y).v);
+  }
+  more(pkg);
 }
 
 // The liquid's molar heat capacity at tC: of the one liquid x, or of two

@@ -38,7 +38,7 @@
 //    compositions, the reference volumes, and HEM_A1 the two-point omega
 //    of those volumes exactly, ETA_CRIT the root of "eta_crit_calc" there,
 //    G2, GC, FLUX and CRITICAL_FLOW as their rows give them
-//    (CoefficientStarts, which a holder calls with its own values).
+//    (CoefficientStarts).
 //    Otherwise HEM_A1 and HEM_A start at the inlet's vapour volume
 //    fraction plus, with T given, an estimate of the flashing term
 //    (Trouton's heat of vaporisation, a liquid heat capacity of 16 R a
@@ -175,17 +175,20 @@ class ZQ_PSV_HEMD : public ZQ_Frame<ZQ_PSV_HEMD, ZQ_GENERICMODEL> {
 
   static constexpr int kDivideCall = 331387576;
 
-  // The coefficient, critical ratio and fluxes at the coefficient omega,
-  // the inlet's mixture volume v0, its pressure pBar and the exit ratio
-  // etaA, statements seq and seq + 1; a holder calls it with its own.
-  template <class A>
-  void CoefficientStarts(A& a, int seq, double omega, double v0, double pBar, double etaA);
+  // From the inlet: the reference point on its isentrope, the volumes,
+  // the coefficient, the critical ratio and the fluxes.
+  void starts(vandor::Starter& s);
 
   VR_EQUATIONS;
 
  private:
   template <class A>
   void InletStarts(A& a, int seq);
+  // The coefficient, critical ratio and fluxes at the coefficient omega,
+  // the inlet's mixture volume v0, its pressure pBar and the exit ratio
+  // etaA, statements seq and seq + 1.
+  template <class A>
+  void CoefficientStarts(A& a, int seq, double omega, double v0, double pBar, double etaA);
 
   Layout m_layout;
   bool m_decided = false;

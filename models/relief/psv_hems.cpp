@@ -240,4 +240,10 @@ void ZQ_PSV_HEMS::equationsBody(M& m) {
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PSV_HEMS)
+
+void ZQ_PSV_HEMS::starts(vandor::Starter& s) {
+  // The fit from the inlet; the flux and the vena contracta are the
+  // integration procedure's.
+  vandor::relief::FitStarts(s, FIT_SPECVOL, *this, P1, {20, 24, 29, 33, 30, 31, 32});
+}
 VR_MODEL_EXPORTS(PSV_HEMS)

@@ -148,6 +148,9 @@ class ZQ_PSV_HEMS : public ZQ_Frame<ZQ_PSV_HEMS, ZQ_GENERICMODEL>,
 
   static constexpr int kSimpsonCall = 331454984;
 
+  // The fit's starts from the method's inlet (models/relief/fit_ties.h).
+  void starts(vandor::Starter& s);
+
   VR_EQUATIONS;
 
  private:

@@ -612,4 +612,36 @@ void ZQ_PSV_HFF::equationsBody(M& m) {
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PSV_HFF)
+
+void ZQ_PSV_HFF::starts(vandor::Starter& s) {
+  using vandor::relief::GiveBoth;
+  // The throat at the critical ratio it holds, which its flux relations
+  // give only together with the throat's state.
+  s.guess("eta_crit_calc2", PA);
+  for (int j : vandor::dsl::each(ZQ_ENTR_A2_SET1)) {
+    ZQ_PROPS_FLASH2_ENTR& f = ENTR_A2(j);
+    auto ties = [&] {
+      GiveBoth(s, 1, f.T, TA);
+      GiveBoth(s, 2, f.P, PA);
+      vandor::relief::GiveBothEach(s, 3, f.Z, Z, ComponentList);
+      GiveBoth(s, 4, f.VF, VFA);
+      GiveBoth(s, 5, f.LF, LFA);
+      GiveBoth(s, 6, f.S, S_IN);
+      GiveBoth(s, 7, f.SL, SLA);
+      GiveBoth(s, 8, f.SV, SVA);
+      GiveBoth(s, 9, f.RHOV, RHOVA);
+      GiveBoth(s, 10, f.RHOL, RHOLA);
+      GiveBoth(s, 11, f.MWV, MWVA);
+      GiveBoth(s, 12, f.MWL, MWLA);
+    };
+    ties();
+    s.sub(f);
+    ties();
+  }
+  vandor::relief::PhaseVolumeStarts(s, *this, false);
+  s.give("MassGasFraction", X0);
+  s.give("InletVolumeFraction", E0);
+  vandor::relief::PhaseVolumeStarts(s, *this, true);
+  s.give("MassFraction_a", XA);
+}
 VR_MODEL_EXPORTS(PSV_HFF)

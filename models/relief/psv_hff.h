@@ -229,6 +229,10 @@ class ZQ_PSV_HFF : public ZQ_Frame<ZQ_PSV_HFF, ZQ_GENERICMODEL>,
   static constexpr int kLiquidCalls[3] = {339108320, 339109480, 339110184};
   static constexpr int kPolymerCalls[3] = {339136784, 339137992, 339138944};
 
+  // From the inlet: the throat's flash on its isentrope at the critical
+  // ratio held, the volumes at the inlet and the throat.
+  void starts(vandor::Starter& s);
+
   VR_EQUATIONS;
 
  private:

@@ -2,6 +2,7 @@
 #include "models/relief/psv_simple.h"
 
 #include "boundary/dsl.h"
+#include "models/relief/relief_common.h"
 #include "platform/base/property_procedures.h"
 
 template class ZQ_External<ZQ_PSV_SIMPLE>;
@@ -29,4 +30,9 @@ void ZQ_PSV_SIMPLE::equationsBody(M& m) {
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PSV_SIMPLE)
+
+void ZQ_PSV_SIMPLE::starts(vandor::Starter& s) {
+  vandor::relief::LimitStart(s, P_DROP, (*DPMIN).v(), (*DPMAX).v(), PDROPC);
+  s.give("MassFlux", FLUX);
+}
 VR_MODEL_EXPORTS(PSV_SIMPLE)

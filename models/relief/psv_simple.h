@@ -56,6 +56,9 @@ class ZQ_PSV_SIMPLE : public ZQ_Frame<ZQ_PSV_SIMPLE, ZQ_GENERICMODEL> {
     a(4, *UCF8, 1e-5);
   }
 
+  // The limited drop, then the flux over it.
+  void starts(vandor::Starter& s);
+
   static constexpr int kLimitCall = 331473128;
 
   VR_EQUATIONS;

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 #include "models/relief/own_inputs.h"
@@ -28,117 +27,6 @@ ZQ_PSV_SW::Layout ZQ_PSV_SW::CurrentLayout(bool final) const {
   l.polymerYes = same(POLYMERPROP, "Yes");
   return l;
 }
-
-std::optional<ZQ_PSV_SW::Inlet> ZQ_PSV_SW::OwnInlet() {
-  namespace relief = vandor::relief;
-  const Layout l = CurrentLayout(false);
-  const bool vapourOnly = l.phases == Phases::VapourOnly;
-  const bool twoPhase = l.phases == Phases::VapourLiquid;
-  const bool threePhase = l.phases == Phases::VapourLiquidLiquid;
-  if (!vapourOnly && !twoPhase && !threePhase) return std::nullopt;
-  std::vector<const ZQ_Variable*> inputs = {&T,   &P,   &E0,   &ETA_A, &HL,  &HV,
-                                            &MWV, &MWL, &RHOV, &RHOL};
-  if (twoPhase) inputs.insert(inputs.end(), {&VFACTOR, &LFACTOR});
-  if (threePhase) inputs.insert(inputs.end(), {&VFACTOR, &L1FACTOR, &L2FACTOR, &BETA});
-  if (!relief::AllFixed(inputs)) return std::nullopt;
-  const auto comps = relief::PackageComponents(ComponentList);
-  if (!comps) return std::nullopt;
-  const ferrant::PropertyPackage pkg(*comps);
-  const double t = T.v(), p = P.v();
-  const double cpv = pkg.VapourCp(t, relief::ValuesOver(ComponentList, Y)).v;
-  double cpl = cpv, pT0 = p;
-  if (!vapourOnly) {
-    cpl = relief::LiquidHeatCapacity(pkg, t, threePhase, relief::ValuesOver(ComponentList, X),
-                                     relief::ValuesOver(ComponentList, X1),
-                                     relief::ValuesOver(ComponentList, X2), BETA.v());
-    pT0 = relief::FlashingPressure(p, VFACTOR.v(), threePhase, LFACTOR.v(), L1FACTOR.v(),
-                                   L2FACTOR.v());
-  }
-  return Inlet{t,       p,      pT0,     E0.v(), MWL.v(), RHOL.v(), MWV.v(),
-               RHOV.v(), HL.v(), HV.v(), cpl,    cpv,     ETA_A.v()};
-}
-
-template <class A>
-void ZQ_PSV_SW::startsFromInputs(A& a, int seq, const Inlet& in) {
-  const double ucf3 = (*UCF3).v(), ucf12 = (*UCF12).v();
-  const double gjToMj = GJ_TO_MJ.v(), mjToJ = MJ_TO_J.v(), kjToJ = KJ_TO_J.v();
-  const double vl = 1.0 / (in.rhol * in.mwl), vv = 1.0 / (in.rhov * in.mwv);
-  const double x0 = in.e0 * vl / ((1 - in.e0) * vv + in.e0 * vl);
-  const double dh = gjToMj * (in.hv / in.mwv - in.hl / in.mwl);
-  const double v0 = x0 * vv + (1 - x0) * vl, t0 = in.t + ucf12, etaS = in.pT0 / in.p;
-  const double omegaGas = x0 * (vv - vl) / v0, cp = in.cpl / in.mwl;
-  const double omega = omegaGas + etaS * cp * (kjToJ * in.p * (ucf3 * t0)) / v0 *
-                                      ((vv - vl) / (dh * mjToJ)) * ((vv - vl) / (dh * mjToJ));
-  const double cv = in.cpv - ferrant::kGasConstant, k = in.cpv / cv;
-  if (!std::isfinite(omega) || !(omega >= 0.0) || !(k > 1.0) || !(etaS > 0.0) || !(v0 > 0.0))
-    return;
-  a(seq, V_L0, vl);
-  a(seq, V_V0, vv);
-  a(seq, X0, x0);
-  a(seq, DH_V0, dh);
-  a(seq, V_0, v0);
-  a(seq, T0, t0);
-  a(seq, P_T0, in.pT0);
-  a(seq, ETA_S, etaS);
-  a(seq, CP_L0_MOL, in.cpl);
-  a(seq, CP_L0, cp);
-  a(seq, CP_V, in.cpv);
-  a(seq, CV_V, cv);
-  a(seq, K, k);
-  a(seq + 1, OMIGA_GAS, omegaGas);
-  a(seq + 1, OMIGA, omega);
-  const double etaSmin = 2 * omega / (1 + 2 * omega);
-  a(seq + 1, ETA_SMIN, etaSmin);
-  // Blocks 16 to 18: the two-phase ratio the root of the critical function
-  // (it rises with the ratio) by bisection, ETA_S in the liquid regime and
-  // the vapour's ratio in the vapour regime.
-  auto function2p = [&](double eta) {
-    return (1 + omega * omega - 2 * omega) * eta * eta / (2 * (etaS * (1e-08 + omega))) -
-           2 * ((omega - 1) * eta) + omega * etaS * std::log(std::max(eta / etaS, 1e-10)) +
-           1.5 * (omega * etaS);
-  };
-  const bool liquid = etaS < etaSmin, vapour = !liquid && etaS > 1.001;
-  const double exponent = k / std::max(k - 1, 1e-05);
-  const double etaVap = std::pow(2 / (1 + k), exponent);
-  double eta2p = liquid ? etaS : etaVap;
-  if (!liquid && !vapour) {
-    if (!(function2p(1.0) >= 1.0)) return;
-    double lo = 1e-10, hi = 1.0;
-    for (int it = 0; it < 200; ++it) {
-      const double mid = 0.5 * (lo + hi);
-      (function2p(mid) < 1.0 ? lo : hi) = mid;
-    }
-    eta2p = 0.5 * (lo + hi);
-  }
-  a(seq + 2, ETA_CRIT_LIQ, etaS);
-  a(seq + 2, ETA_CRIT_2P, std::min(eta2p, 1.0));
-  a(seq + 2, ETA_CRIT_VAP, etaVap);
-  // Blocks 19 to 25 at those ratios.
-  const double etaCrit = liquid ? etaS : vapour ? etaVap : eta2p;
-  const bool critical = liquid   ? in.etaA <= etaS
-                        : vapour ? in.etaA <= etaVap
-                                 : function2p(in.etaA) <= 1.0 ||
-                                       (in.etaA >= 1.0 && in.etaA <= etaCrit);
-  const double eta = critical ? etaCrit : in.etaA;
-  const double psiLiq = 1 - eta;
-  const double psi2p =
-      liquid ? psiLiq
-             : (2 * (1 - etaS) +
-                2 * (omega * etaS * std::log(etaS / eta) - (omega - 1) * (etaS - eta))) /
-                   (2 * (1 + omega * (etaS / eta - 1)) * (1 + omega * (etaS / eta - 1)));
-  const double psiVap = exponent * (std::pow(eta, 2 / k) - std::pow(eta, (1 + k) / k));
-  const double psi = liquid ? psiLiq : vapour ? psiVap : psi2p;
-  const double flux = std::sqrt(2 * psi * in.p * ucf3 / v0);
-  a(seq + 3, ETA_CRIT, etaCrit);
-  a(seq + 3, ETA, eta);
-  a(seq + 3, P_CRIT, in.p * etaCrit);
-  a(seq + 3, CRITICAL_FLOW, critical ? 1.0 : 0.0);
-  for (const auto& [q, value] : {std::pair<ZQ_POSITIVE*, double>{&PSI_SQ_LIQ, psiLiq},
-                                 {&PSI_SQ_2P, psi2p}, {&PSI_SQ_VAP, psiVap}, {&PSI_SQ, psi}})
-    if (std::isfinite(value) && value > 0.0) a(seq + 3, *q, value);
-  if (std::isfinite(flux) && flux > 0.0) a(seq + 3, FLUX, flux);
-}
-template void ZQ_PSV_SW::startsFromInputs<vandor::Assigner>(vandor::Assigner&, int, const Inlet&);
 
 template <class M>
 void ZQ_PSV_SW::equationsBody(M& m) {
@@ -304,4 +192,47 @@ void ZQ_PSV_SW::equationsBody(M& m) {
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PSV_SW)
+
+void ZQ_PSV_SW::starts(vandor::Starter& s) {
+  // The heat capacities are the package's at T: the vapour's over Y, the
+  // liquid's over X.
+  vandor::relief::HeatCapacityStarts(s, *this, [&](const ferrant::PropertyPackage& pkg) {
+    auto liquid = [&](Composition& x, ZQ_CP_MOL& cp) {
+      if (vandor::relief::KnownOver(s, ComponentList, x))
+        s.set(cp, pkg.LiquidCp(T.v(), vandor::relief::ValuesOver(ComponentList, x)).v);
+    };
+    if (m_layout.phases == Phases::VapourLiquid) liquid(X, CP_L0_MOL);
+    if (m_layout.phases == Phases::VapourLiquidLiquid) {
+      liquid(X1, CP_L0_MOL1);
+      liquid(X2, CP_L0_MOL2);
+    }
+  });
+  s.give(3, K);
+  s.give("InletLiqMolarHeatCap", CP_L0_MOL);
+  s.give("InletLiqMolarHeatCap2p", CP_L0_MOL);
+  s.give("InletLiqMassHeatCap", CP_L0);
+  s.give("SpecificVolume_liq", V_L0);
+  s.give("SpecificVolume_vap", V_V0);
+  s.give("MassGasFraction", X0);
+  for (int n : {13, 14, 15}) s.give(n, P_T0);
+  s.give("DegreeOfSubCooling", ETA_S);
+  s.give("InletHeatEvap", DH_V0);
+  s.give("SpecificVolume", V_0);
+  s.give("AbsTemp", T0);
+  s.give("CompressibilityFactor_gas", OMIGA_GAS);
+  s.give("CompressibilityFactor", OMIGA);
+  s.give("PressureFactor_in", ETA_SMIN);
+  s.give("CriticalPresFactor_liq", ETA_CRIT_LIQ);
+  s.give("CriticalPresFactor_vap", ETA_CRIT_VAP);
+  s.give("CriticalPresFactor_2p", ETA_CRIT_2P);
+  for (int n : {29, 31, 33}) s.give(n, ETA_CRIT);
+  s.give("Pressurefactor", ETA);
+  s.give("CriticalFlag", CRITICAL_FLOW);
+  s.give("FlowFunction_liq", PSI_SQ_LIQ);
+  s.give("FlowFunction_2p", PSI_SQ_2P);
+  s.give("FlowFunction_vap", PSI_SQ_VAP);
+  for (int n : {30, 32, 34}) s.give(n, PSI_SQ);
+  s.give("CriticalPressure", P_CRIT);
+  s.give("SpecificMassFlow", FLUX);
+}
 VR_MODEL_EXPORTS(PSV_SW)

@@ -102,13 +102,10 @@
 //    and the first step of ETA_CRIT_VAP runs to its bound;
 //  - X0 0, V_0 0.002 (= V_L0) and OMIGA_GAS 0, the values of a liquid
 //    inlet: from X0 0.5 the product X0 V_V0 overshoots V_0 below 0.
-// With the inputs fixed (the method alone) those starts give way to the
-// inlet's own (startsFromInputs, which a holder calls with the inlet it
-// started from its feed).
+// Those starts give way to the inlet's own in the start walk (`starts`):
+// from the method's inputs, fixed or started by its holder.
 // Conventions: models/relief/relief_common.h.
 #pragma once
-#include <optional>
-
 #include "framework/framework.h"
 #include "models/relief/relief_common.h"
 #include "platform/base/option_types.h"
@@ -267,31 +264,7 @@ class ZQ_PSV_SW : public ZQ_Frame<ZQ_PSV_SW, ZQ_GENERICMODEL>,
     a(28, X0, 0.0);
     a(29, V_0, 0.002);
     a(30, OMIGA_GAS, 0.0);
-    // From the inputs where they are given (the method alone): in a holder
-    // they are its unknowns, still at their types' starts here, and the
-    // holder passes the inlet it started from its feed.
-    if (const auto in = OwnInlet()) startsFromInputs(a, 31, *in);
   }
-
-  // The inlet a start is computed from: temperature (C), pressure and
-  // vapour pressure (bar), the vapour volume fraction, the liquid's and
-  // vapour's molar weights, molar densities and enthalpies, the liquid's
-  // and vapour's molar heat capacities and the exit ratio.
-  struct Inlet {
-    double t, p, pT0, e0, mwl, rhol, mwv, rhov, hl, hv, cpl, cpv, etaA;
-  };
-  // The method's own inputs when all are fixed, the heat capacities the
-  // ideal package's at T over the phases (none for "Liquid-Only").
-  std::optional<Inlet> OwnInlet();
-  // Statements seq to seq + 3: the volumes, mass fraction, heat of
-  // evaporation, heat capacities, K, ETA_S and OMIGA as their rows give
-  // them at `in`, the three critical ratios, then the ratio, flow
-  // functions, flux and regime flag of the branches those values choose.
-  // From the types' starts OMIGA had decades to cross, and the regime
-  // tests that read it flipped on the way (a liquid at OMIGA 50 into an
-  // exit at 0.95, a flashing inlet at 0.98 into 0.7).
-  template <class A>
-  void startsFromInputs(A& a, int seq, const Inlet& in);
 
   // The equation layout the options give, as set up.
   enum class Phases { Other, VapourOnly, VapourLiquid, VapourLiquidLiquid };
@@ -308,6 +281,10 @@ class ZQ_PSV_SW : public ZQ_Frame<ZQ_PSV_SW, ZQ_GENERICMODEL>,
   static constexpr int kCvCall = 331688224;
   static constexpr int kLiquidCalls[3] = {331690200, 331691360, 331692064};
   static constexpr int kPolymerCalls[3] = {331718664, 331719872, 331720824};
+
+  // From the inlet: the heat capacities, volumes, heat of evaporation and
+  // OMIGA, the three critical ratios, the regime and the flux.
+  void starts(vandor::Starter& s);
 
   VR_EQUATIONS;
 

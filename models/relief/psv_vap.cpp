@@ -1,6 +1,7 @@
 // Compressible relief flow: its equations and exports.
 #include "models/relief/psv_vap.h"
 
+#include "models/relief/own_inputs.h"
 #include "platform/base/property_package_procedures.h"
 
 template class ZQ_External<ZQ_PSV_VAP>;
@@ -43,4 +44,15 @@ void ZQ_PSV_VAP::equationsBody(M& m) {
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PSV_VAP)
+
+void ZQ_PSV_VAP::starts(vandor::Starter& s) {
+  vandor::relief::HeatCapacityStarts(s, *this, [](const ferrant::PropertyPackage&) {});
+  s.give(3, K);
+  s.give("CriticalPresFactor", ETA_CRIT);
+  s.give("CriticalPressure", P_CRIT);
+  s.give("Pressurefactor", ETA);
+  s.give("CriticalFlag", CRITICAL_FLOW);
+  s.give("FlowFunction", PSI_SQ);
+  s.give("MassFlux", FLUX);
+}
 VR_MODEL_EXPORTS(PSV_VAP)

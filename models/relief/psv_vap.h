@@ -96,6 +96,10 @@ class ZQ_PSV_VAP : public ZQ_Frame<ZQ_PSV_VAP, ZQ_GENERICMODEL> {
     a(10, K, 1.4);
   }
 
+  // The heat capacities the package gives at T and Y, then the exponent,
+  // the critical ratio, the regime and the flux.
+  void starts(vandor::Starter& s);
+
   static constexpr int kCpCall = 331739360;
   static constexpr int kCvCall = 331740024;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "boundary/starts.h"
 #include "models/common/common_components.h"
 #include "models/common/polymer_ties.h"
 #include "models/relief/package_state.h"
@@ -602,4 +603,48 @@ void ZQ_PSV_SPECVOLC::equationsBody(M& m) {
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PSV_SPECVOLC)
+
+void ZQ_PSV_SPECVOLC::starts(vandor::Starter& s) {
+  using vandor::dsl::each;
+  using vandor::relief::GiveBoth;
+  for (int n : {91, 92}) s.give(n, P_T0);
+  s.give(93, P1);
+  for (int n : {95, 96, 97}) s.give(n, P3);
+  s.give(94, P2);
+  static const char* const kVolumeNames[3] = {"SpecificVolume1", "SpecificVolume2",
+                                              "SpecificVolume3"};
+  for (int q = 0; q < 3; ++q) {
+    const Point pt = point(q + 1);
+    const int name = 30 * q;
+    for (int j : each(pt.twoSet)) {
+      ZQ_PROPS_FLASH2_ENTR& f = pt.two(j);
+      auto ties = [&] {
+        GiveBoth(s, name + 1, f.T, pt.T);
+        GiveBoth(s, name + 2, f.P, pt.P);
+        vandor::relief::GiveBothEach(s, name + 3, f.Z, Z, ComponentList);
+        GiveBoth(s, name + 4, f.VF, pt.VFE);
+        GiveBoth(s, name + 5, f.LF, pt.LFE);
+        GiveBoth(s, name + 6, f.S, S_IN);
+        GiveBoth(s, name + 7, f.RHOV, pt.RHOVE);
+        GiveBoth(s, name + 8, f.RHOL, pt.RHOLE);
+      };
+      ties();
+      s.sub(f);
+      ties();
+    }
+    s.give(kVolumeNames[q], pt.V_E);
+  }
+  s.give("SpecificVolumeMass", V_A);
+  s.give(111, DV1);
+  s.give(112, DV2);
+  // The fit's residual vanishes at its root; the exponent is that root,
+  // the factor follows from it.
+  s.guess("resid_zero", RESID);
+  s.give("sim_beta_x_fit_resid", SIM_BETA_X);
+  s.give("sim_beta_x_fit_deriv", DERIV);
+  s.give("sim_alpha_x_fit", SIM_ALPHA_X);
+  // Handed out as they are (a copy procedure).
+  if (s.known(SIM_ALPHA_X)) s.set(SIM_ALPHA, SIM_ALPHA_X.v());
+  if (s.known(SIM_BETA_X)) s.set(SIM_BETA, SIM_BETA_X.v());
+}
 VR_MODEL_EXPORTS(PSV_SPECVOLC)

@@ -282,6 +282,11 @@ class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
   };
   Point point(int k);
 
+  // From the holder's inlet: the flashing pressure and the three point
+  // pressures, each point's flash on the inlet's isentrope there and its
+  // volume, then the fit through them.
+  void starts(vandor::Starter& s);
+
   // The point flashes the options select.
   using Flash = vandor::relief::FlashKind;
   // The equation layout the options give, as set up.

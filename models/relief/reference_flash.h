@@ -212,4 +212,28 @@ void ReferenceFlashTies(M& m, FlashKind selected, int first, Model& model) {
   links.tie(k + 12, model.ENTR_A3, three, R3::MWL2, model.MWL2A);
 }
 
+// The two-phase reference flash in the walk: its ties (ReferenceFlashTies
+// from `first`) both ways around its own starts, at PA and S_IN.
+template <class Model>
+void ReferenceFlashStarts(Starter& s, int first, Model& model) {
+  for (int j : dsl::each(model.ZQ_ENTR_A2_SET1)) {
+    ZQ_PROPS_FLASH2_ENTR& f = model.ENTR_A2(j);
+    auto ties = [&] {
+      GiveBoth(s, first, f.T, model.TA);
+      GiveBoth(s, first + 1, f.P, model.PA);
+      GiveBothEach(s, first + 2, f.Z, model.Z, model.ComponentList);
+      GiveBoth(s, first + 3, f.VF, model.VFA);
+      GiveBoth(s, first + 4, f.LF, model.LFA);
+      GiveBoth(s, first + 5, f.S, model.S_IN);
+      GiveBoth(s, first + 6, f.RHOV, model.RHOVA);
+      GiveBoth(s, first + 7, f.RHOL, model.RHOLA);
+      GiveBoth(s, first + 8, f.MWV, model.MWVA);
+      GiveBoth(s, first + 9, f.MWL, model.MWLA);
+    };
+    ties();
+    s.sub(f);
+    ties();
+  }
+}
+
 }  // namespace vandor::relief

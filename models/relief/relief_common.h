@@ -23,6 +23,7 @@
 //    heat-capacity calls and their polymer variant) are written here once.
 #pragma once
 #include "boundary/dsl.h"
+#include "boundary/starts.h"
 #include "framework/framework.h"
 #include "models/common/component_vector.h"
 
@@ -31,6 +32,37 @@
 #include <vector>
 
 namespace vandor::relief {
+
+// A tie "one member = another" in the walk both ways: whichever end is
+// known gives the other.
+inline void GiveBoth(Starter& s, int statement, ZQ_VarParam& a, ZQ_VarParam& b) {
+  s.give(statement, a);
+  s.give(statement, b);
+}
+template <class A, class B, class List>
+void GiveBothEach(Starter& s, int statement, A& a, B& b, List& list) {
+  for (const char* c : dsl::each(list)) GiveBoth(s, statement, a(c), b(c));
+}
+
+// In the walk: the phases' specific volumes at the inlet (V_L0, V_V0) or
+// at the throat or reference point (V_LA, V_VA, with `atA`), each from
+// its density and molar weight.
+template <class Model>
+void PhaseVolumeStarts(Starter& s, Model& model, bool atA) {
+  if (atA) {
+    s.give("SpecificVolume_liq_a", model.V_LA);
+    s.give("SpecificVolume_vap_a", model.V_VA);
+  } else {
+    s.give("SpecificVolume_liq", model.V_L0);
+    s.give("SpecificVolume_vap", model.V_V0);
+  }
+}
+
+// The start of what the limit procedure (PLIMIT) gives: its answer at the
+// value, max(lower, min(x, upper)), once the value is known.
+inline void LimitStart(Starter& s, ZQ_VarParam& x, double lower, double upper, ZQ_VarParam& out) {
+  if (s.known(x)) s.set(out, std::max(lower, std::min(x.Value(), upper)));
+}
 
 // The flowsheet-wide constants and the unit factors of the two-phase
 // methods (Schmidt-Westphal, frozen flow, ...): their first members, in

@@ -107,15 +107,18 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
   // With H or S fixed a known T is a start (the user's, or an earlier
   // solve's at other inputs), not the state; it stays as it is.
   auto fixed = [&](auto& v) { return s.known(v) && v.Spec() != ZQ_Free; };
-  bool byEnergy = false;
-  if constexpr (requires { f.H; f.S; }) byEnergy = fixed(Held(f.H)) || fixed(Held(f.S));
+  bool byEnergy = false, byS = false;
+  if constexpr (requires { f.H; f.S; }) {
+    byEnergy = fixed(Held(f.H)) || fixed(Held(f.S));
+    byS = fixed(Held(f.S)) && !fixed(Held(f.H));
+  }
   double t = T.v();
-  if (!s.known(T) || byEnergy) {
+  const bool temperatureGiven = s.known(T) && !byEnergy;
+  if (!temperatureGiven) {
     double given = NAN;
     if constexpr (requires { f.H; f.S; }) {
       auto& H = Held(f.H);
       auto& S = Held(f.S);
-      const bool byS = fixed(S) && !fixed(H);
       if (s.known(H) && !byS)
         given = package.TemperatureOfEnthalpy(H.v(), p, z, t);
       else if (s.known(S))
@@ -161,6 +164,28 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
     wide = split.beta;
     x = split.x;
     y = split.y;
+  }
+  // A pure component at its saturation temperature: its ratio is 1 there
+  // and the split above puts it all in one phase.  What stated its
+  // temperature tells the share: the given vapour fraction, or the lever
+  // of the given enthalpy or entropy between the phases'.
+  if (std::count_if(z.begin(), z.end(), [](double e) { return e > 0.0; }) == 1) {
+    double share = NAN;
+    if (s.known(Held(f.VF))) {
+      // A saturated liquid or vapour too: the wide fraction is the
+      // clipped one at its end.
+      share = std::clamp(Held(f.VF).v(), 0.0, 1.0);
+      if (share == 0.0 || share == 1.0) wide = share;
+    } else if (!temperatureGiven) {
+      auto lever = [](double given, double liquid, double vapour) { return (given - liquid) / (vapour - liquid); };
+      if constexpr (requires { f.H; f.S; }) {
+        if (s.known(Held(f.H)) && !byS)
+          share = lever(Held(f.H).v(), package.LiquidEnthalpy(t, x).v, package.VapourEnthalpy(t, y).v);
+        else if (s.known(Held(f.S)))
+          share = lever(Held(f.S).v(), package.LiquidEntropy(t, x).v, package.VapourEntropy(t, p, y).v);
+      }
+    }
+    if (share > 0.0 && share < 1.0) wide = share;
   }
   s.set(f.VFW, wide);
   for (std::size_t i = 0; i < n; ++i) {

@@ -173,6 +173,58 @@ INSTANTIATE_TEST_SUITE_P(States, WellPosed,
                                            Posed{kNames, kZ, 0.4, NAN}, Posed{{"BENZENE"}, {1.0}, NAN, 60.0},
                                            Posed{{"BENZENE"}, {1.0}, NAN, 100.0}));
 
+// A pure component between its phases, given by its vapour fraction (the
+// saturated liquid and vapour among them), or by the enthalpy or entropy
+// of that fraction: its ratio is 1 at its
+// boiling point, so the start takes the share from what was given (the
+// ratios would put it all in one phase, where the given fraction or the
+// lever of H or S has no slope in T).  It solves at once, at the boiling
+// point by hand (bisection on Psat = P) and at the given share.
+struct Between {
+  const char* given;  // "VF", "H" or "S"
+  double vf;
+};
+void PrintTo(const Between& c, std::ostream* os) { *os << c.given << " of VF " << c.vf; }
+
+class PureBetweenPhases : public ::testing::TestWithParam<Between>, public property_test::Sheet {
+ protected:
+  PureBetweenPhases() : Sheet("F.") {}
+};
+
+TEST_P(PureBetweenPhases, SolvesFromTheFlashsOwnStart) {
+  const Between& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Add("PROPS_FLASH2_ENTR", "F", "BENZENE\""));
+  ASSERT_NO_FATAL_FAILURE(Build());
+  ASSERT_NO_FATAL_FAILURE(Fix("P", kP));
+  ASSERT_NO_FATAL_FAILURE(Fix(Of("Z", "BENZENE"), 1.0));
+  double lo = 0.0, hi = 300.0;
+  for (int k = 0; k < 100; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (Psat("BENZENE", mid) < kP ? lo : hi) = mid;
+  }
+  const double tb = 0.5 * (lo + hi);
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE")});
+  const std::vector<double> z = {1.0};
+  auto lever = [&](double liquid, double vapour) { return (1.0 - c.vf) * liquid + c.vf * vapour; };
+  const std::string given = c.given;
+  if (given == "VF")
+    ASSERT_NO_FATAL_FAILURE(Fix("VF", c.vf));
+  else if (given == "H")
+    ASSERT_NO_FATAL_FAILURE(Fix("H", lever(pkg.LiquidEnthalpy(tb, z).v, pkg.VapourEnthalpy(tb, z).v)));
+  else
+    ASSERT_NO_FATAL_FAILURE(Fix("S", lever(pkg.LiquidEntropy(tb, z).v, pkg.VapourEntropy(tb, kP, z).v)));
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_LE(r.newton.iterations, 2);
+  EXPECT_NEAR(Get("T"), tb, 1e-6);
+  EXPECT_NEAR(Get("VF"), c.vf, 1e-7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Givens, PureBetweenPhases,
+                         ::testing::Values(Between{"VF", 0.3}, Between{"H", 0.3}, Between{"S", 0.3},
+                                           Between{"VF", 0.9}, Between{"H", 0.05}, Between{"S", 0.9},
+                                           Between{"VF", 0.0}, Between{"VF", 1.0}));
+
 // The package's temperature of an enthalpy or entropy at P comes back to
 // the temperature that gave it, in each region and across them from a
 // guess far off.

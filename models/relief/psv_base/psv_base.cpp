@@ -821,12 +821,7 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     names.push_back(c);
     z.push_back(IN_F.Z(c).v());
   }
-  method(FSW, ZQ_FSW_SET1, [&](auto& m) {
-    ratioExit(m);
-    a(266, m.P_T0, pIn * saturation);
-    a(266, m.ETA_S, saturation);
-  });
-  // The inlet phases the subcooled and Schmidt-Westphal methods are tied
+  // The inlet phases the subcooled method is tied
   // to, as the ideal package gives them at the feed (the tied block values
   // alike), and the method's own starts from there: from their
   // assignments' vapour 30 MJ/kmol above the liquid OMEGA had decades to
@@ -848,22 +843,8 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     a(357, m.HV, in->hv);
     a(357, m.HL, in->hl);
   };
-  for (int i : each(ZQ_FSW_SET1)) {
-    if (!in) break;
-    auto& m = FSW(i);
-    inletPhases(m);
-    const double vapour = in->vf / in->rhov, liquid = (1.0 - in->vf) / in->rhol;
-    const double e0 = vapour / (vapour + liquid);
-    a(358, E0, e0);
-    a(358, m.E0, e0);
-    m.startsFromInputs(a, 359, {t, pIn, pIn * saturation, e0, in->mwl, in->rhol, in->mwv,
-                                in->rhov, in->hl, in->hv, in->cpl, in->cpv, ratio});
-    a(363, FLUXABS, m.FLUX.v());
-    a(363, CRITICAL_FLOW, m.CRITICAL_FLOW.v());
-  }
-  // The frozen and DIERS methods' starts read the inlet's phase
-  // densities and molar weights (the frozen method its entropies and heat
-  // capacities too), which no flash has given yet (the members' are their
+  // The frozen method's starts read the inlet's phase densities and
+  // molar weights, entropies and heat capacities, which no flash has given yet (the members' are their
   // types' defaults: the frozen method's PSI started negative).  Here they
   // come from the ideal package at the feed's T and P on the split of
   // Raoult's ratios there (the stagnation flash's own ratios may still be
@@ -907,57 +888,6 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     a(343, FLUXABS, m.FLUX.v());
     a(343, FLUX, m.FLUX.v());
     a(343, CRITICAL_FLOW, m.CRITICAL_FLOW.v());
-  });
-  // The DIERS method's reference point on the inlet's isentrope at
-  // HEM_ETA P, and its coefficient and fluxes from there.
-  method(FHEMD, ZQ_FHEMD_SET1, [&](auto& m) {
-    ratioExit(m);
-    if (!in) return;
-    tiedInlet(m);
-    const double eta = HEM_ETA.v(), pA = eta * pIn;
-    const auto ref = IsentropeAt(names, z, t, pA, in->s());
-    if (!ref || !(eta > 0.0 && eta < 1.0)) return;
-    const InletProperties& r = ref->second;
-    auto mass = [](double vf, double mwv, double mwl) {
-      return mwv * vf / (mwv * vf + mwl * (1.0 - vf));
-    };
-    const double vv = 1.0 / (in->mwv * in->rhov), vl = 1.0 / (in->mwl * in->rhol);
-    const double x0 = mass(in->vf, in->mwv, in->mwl), v0 = x0 * vv + (1 - x0) * vl;
-    const double vva = 1.0 / (r.mwv * r.rhov), vla = 1.0 / (r.mwl * r.rhol);
-    const double xa = mass(r.vf, r.mwv, r.mwl), va = xa * vva + (1 - xa) * vla;
-    const double omega = (va / v0 - 1.0) * eta / (1.0 - eta);
-    if (!std::isfinite(omega)) return;
-    a(343, m.V_V0, vv);
-    a(343, m.V_L0, vl);
-    a(343, m.X0, x0);
-    a(343, m.V_0, v0);
-    vandor::relief::ReferenceStarts(a, 344, m, ref->first, pA);
-    vandor::relief::ThroatPhases(a, 348, m, r.phases());
-    a(348, m.V_VA, vva);
-    a(348, m.V_LA, vla);
-    a(348, m.XA, xa);
-    a(348, m.V_A, va);
-    using R = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
-    const bool twoPhase = m.CurrentLayout(false).flash == vandor::relief::FlashKind::TwoPhase;
-    for (int j : each(vandor::dsl::range(1, twoPhase ? 1 : 0)))
-      vandor::relief::StartPhases<R>(
-          a, 349, m.ENTR_A2(j), {r.vf, 1.0 - r.vf, r.rhov, r.rhol, r.mwv, r.mwl, r.sv, r.sl},
-          ComponentList, [&](std::size_t i, const char*) { return r.x[i]; },
-          [&](std::size_t i, const char*) { return r.y[i]; });
-    // The method's own inputs that enter its coefficient start as the
-    // block's: from its type's HEM_ETA of 1 the first step read the
-    // coefficient through the floor EPS of 1 - HEM_ETA, tens of thousands
-    // from its answer, and a subcooled liquid's floor coefficient was
-    // reached only in the last steps; the critical ratio and the fluxes
-    // where their rows put them at that coefficient (from its start 1 the
-    // critical ratio had decades to fall to a liquid's 0.0045).  The
-    // block's own flux and flag keep their starts: started at the method's
-    // too, 160 C at 5 bar into 0.3 bar no longer solved.
-    a(350, m.HEM_ETA, eta);
-    a(350, S_IN, in->s());
-    a(350, m.S_IN, in->s());
-    for (const char* c : each(ComponentList)) a(350, m.Z(c), IN_F.Z(c).v());
-    m.CoefficientStarts(a, 350, omega, v0, pIn, ratio);
   });
   // The Simpson method starts its fit and vena contracta from its inputs
   // only where they are fixed; here the block passes them (set just

@@ -88,6 +88,15 @@
 //    with true components is not supported as a solved case.  The purge's
 //    balances carry no generation rates while the outlet flash ties its
 //    mixture pair and GEN: with a purge the two bases meet as written.
+//  - The start walk (psv_base_starts.cpp), with apparent components, the
+//    stagnation state given and any method but "Diener": the feed passes
+//    into the inlet, the stagnation flash starts from T, P and Z (or a
+//    given VF) and gives the inlet's phases back, the balances carry the
+//    inlet to the outlet, the outlet flash starts from P_OUT, Z_OUT and
+//    H_OUT (S_OUT) and gives the outlet's phases back, and the method
+//    starts from its ties and gives its flux back.  It replaces, at
+//    every unknown it gives, the starts below; the Schmidt-Westphal and
+//    DIERS methods' come from it alone.
 //  - Starts from the feed (statements 250 to 349, the block's own, not
 //    in the model's text): where the block's T, IN_F.P and OUT_P.P are
 //    fixed when it is built, its inlet, stagnation and outlet states, its
@@ -98,11 +107,11 @@
 //    Rachford-Rice root).  The flow method's tied inlet phases (fractions,
 //    phase factors, compositions, a single phase's volume fraction) start
 //    as the block's, the saturation pressure and ratio of the
-//    Schmidt-Westphal and Leung-Grolmes methods at the stagnation split's
+//    Leung-Grolmes method at the stagnation split's
 //    (a subcooled feed's bubble pressure), and the Simpson and Diener
 //    methods take the starts they compute from fixed inputs from these
 //    (their startsFromInputs; the Diener method's tied valve data, A0
-//    among them, at the block's).  The frozen and DIERS methods' starts
+//    among them, at the block's).  The frozen method's starts
 //    read the inlet's molar weights, phase densities (the frozen method's
 //    entropies and heat capacities too), which no flash has given at that
 //    time: the block takes them from the ideal property package at the
@@ -113,15 +122,8 @@
 //    block's, at the feed's entropy; the block's FLUX, FLUXABS and
 //    CRITICAL_FLOW at the method's starts); a two-phase feed's throat then
 //    starts at its answer on the feed's isentrope, a liquid feed's at the
-//    inlet (see the method's notes); the
-//    DIERS method's reference point starts on the inlet's isentrope at
-//    HEM_ETA P from the same package, its coefficient from there (from the
-//    floor 1e-5 its flux rows stopped short at 110 C into 1 bar), its
-//    HEM_ETA, S_IN and Z at the block's (the block's S_IN too), and its
-//    critical ratio, fluxes and regime where its rows put them at that
-//    coefficient (its CoefficientStarts; from the type's HEM_ETA of 1 and
-//    critical ratio of 1 subcooled feeds such as 60 C at 1.5 bar into
-//    0.15 bar and 100 C at 10 bar into 1 bar did not settle).  The
+//    inlet (see the method's notes).  The DIERS method's come from the
+//    walk alone (the method's `starts`).  The
 //    Diener method's S_IN and MW (its fit's and the tied block values
 //    alike) start at the feed's from the same package (statements 351 to
 //    355), which its fit's point flashes and its throat flash start their
@@ -445,6 +447,9 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
   template <class M>
   void polymerLinks(M& m, const Structure& s);
 
+  // The starts from the feed (psv_base_starts.cpp).
+  void starts(vandor::Starter& s);
+
   // Procedure identifiers, fixed per statement.
   static constexpr int kSolutionModeCall = 331977224;
   static constexpr int kMolarWeightCall = 331987288;
@@ -476,4 +481,5 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
   void stateStarts(A& a);
   template <class A>
   void polymerHandDowns(A& a);
+  void methodStarts(vandor::Starter& s);
 };
