@@ -4,8 +4,10 @@
 // message names first), by fluid and by inlet state, so that the starts'
 // progress can be measured.
 //
-//   relief_grid [-v] [text]   only the methods whose name holds `text`;
-//                             -v prints each failed point and its message
+//   relief_grid [-v] [-b] [text]   only the methods whose name holds `text`;
+//                                  -v prints each failed point and its message;
+//                                  -b solves with the blocks first
+//                                  (NewtonOptions::blocksFirst)
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -17,13 +19,23 @@
 
 int main(int argc, char** argv) {
   bool verbose = false;
+  zek::NewtonOptions options;
   std::string only;
-  for (int k = 1; k < argc; ++k) (std::string(argv[k]) == "-v" ? verbose = true, void() : void(only = argv[k]));
+  for (int k = 1; k < argc; ++k) {
+    const std::string arg = argv[k];
+    if (arg == "-v")
+      verbose = true;
+    else if (arg == "-b")
+      options.blocksFirst = true;
+    else
+      only = arg;
+  }
   std::map<const psv_grid::Fluid*, psv_grid::Package> packages;
   for (const psv_grid::Fluid& f : psv_grid::Fluids()) packages.emplace(&f, psv_grid::Package(f));
 
   struct Tally {
     int solved = 0, total = 0;
+    long iterations = 0;  // of the solved points
   };
   std::vector<const psv_grid::Method*> methods;
   std::map<const psv_grid::Method*, Tally> byMethod;
@@ -38,11 +50,11 @@ int main(int argc, char** argv) {
     for (const psv_grid::Point& pt : psv_grid::Points(m)) {
       const psv_grid::Inlet in = psv_grid::InletOf(packages.at(pt.fluid), pt);
       zek::Flowsheet fs;
-      const zek::SolveResult r = psv_grid::Solve(fs, pt, in);
+      const zek::SolveResult r = psv_grid::Solve(fs, pt, in, options);
       for (Tally* t : {&byMethod[&m], &byFluid[pt.fluid->name][&m],
                        &byInlet[psv_grid::Label(pt.inlet)][&m], &all}) {
         ++t->total;
-        if (r.ok) ++t->solved;
+        if (r.ok) ++t->solved, t->iterations += r.newton.iterations;
       }
       if (!r.ok) ++byClass[psv_grid::FailureClass(r)][&m];
       if (!r.ok && verbose) std::printf("%s\n  %s\n", pt.label().c_str(), r.message.c_str());
@@ -50,11 +62,11 @@ int main(int argc, char** argv) {
     seconds[&m] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
 
-  std::printf("%-22s %9s %7s %8s\n", "method", "solved", "share", "seconds");
+  std::printf("%-22s %9s %7s %8s %11s\n", "method", "solved", "share", "seconds", "iterations");
   for (const psv_grid::Method* m : methods) {
     const Tally& t = byMethod[m];
-    std::printf("%-22s %4d/%-4d %6.1f%% %8.1f\n", m->name, t.solved, t.total,
-                100.0 * t.solved / t.total, seconds[m]);
+    std::printf("%-22s %4d/%-4d %6.1f%% %8.1f %11.1f\n", m->name, t.solved, t.total,
+                100.0 * t.solved / t.total, seconds[m], t.solved ? double(t.iterations) / t.solved : 0.0);
   }
   std::printf("%-22s %4d/%-4d %6.1f%%\n\n", "all", all.solved, all.total,
               all.total ? 100.0 * all.solved / all.total : 0.0);

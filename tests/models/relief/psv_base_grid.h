@@ -311,11 +311,12 @@ inline std::string SetUp(zek::Flowsheet& fs, const Point& pt, const Inlet& in) {
 }
 
 // The point solved, quietly; the host's kept reports are cleared after it.
-inline zek::SolveResult Solve(zek::Flowsheet& fs, const Point& pt, const Inlet& in) {
+inline zek::SolveResult Solve(zek::Flowsheet& fs, const Point& pt, const Inlet& in,
+                              const zek::NewtonOptions& options = {}) {
   const Quiet quiet;
   zek::SolveResult r;
   r.message = SetUp(fs, pt, in);
-  if (r.message.empty()) r = zek::SolveSteadyState(fs);
+  if (r.message.empty()) r = zek::SolveSteadyState(fs, options);
   zek::clearDiagnostics();
   return r;
 }
