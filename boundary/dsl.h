@@ -1422,12 +1422,7 @@ inline void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
   // procedure object.
   auto extended = [&] { return dynamic_cast<ZQ_ModelTypeEx*>(&model); };
   // Declarations with a component list take it at construction.
-  auto make = [&](bool setup) {
-    if constexpr (std::is_constructible_v<P, bool, int, ZQ_COMPONENTLISTNAME*>)
-      return new P(setup, procMode, list);
-    else
-      return new P(setup, procMode);
-  };
+  auto make = [&](bool setup) { return vandor::NewProcedure<P>(setup, procMode, list); };
   auto refused = [&](P& proc) -> bool {
     if constexpr (requires { proc.BindingProblem(); }) {
       if (!proc.BindingProblem().empty()) {
