@@ -1422,11 +1422,11 @@ inline void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
   // procedure object.
   auto extended = [&] { return dynamic_cast<ZQ_ModelTypeEx*>(&model); };
   // Declarations with a component list take it at construction.
-  auto make = [&](bool setup) {
-    if constexpr (std::is_constructible_v<P, bool, int, ZQ_COMPONENTLISTNAME*>)
-      return new P(setup, procMode, list);
-    else
-      return new P(setup, procMode);
+  auto make = [&](bool setup) { return vandor::NewProcedure<P>(setup, procMode, list); };
+  // Let go through its base, whose destructor is virtual: the object's own
+  // class is compiled once, beside NewProcedure (VR_SHARED_PROCEDURE).
+  struct ThroughBase {
+    void operator()(ZQ_ProcedureType* proc) const { delete proc; }
   };
   auto refused = [&](P& proc) -> bool {
     if constexpr (requires { proc.BindingProblem(); }) {
@@ -1440,7 +1440,7 @@ inline void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
   };
   if constexpr (K == Kind::SetUp) {
     // Counted through a temporary object that lives for the statement.
-    std::unique_ptr<P> temporary(make(true));
+    std::unique_ptr<P, ThroughBase> temporary(make(true));
     if (!temporary) {
       fail(-1, std::string("no memory for the procedure object of statement ") + name + " of " +
                    model.PathName());
@@ -1453,7 +1453,7 @@ inline void Mode<K>::call(const char* name, int eqnId, int flag, int procMode,
     model.m_procNZCount += c;
   } else if constexpr (K == Kind::Pattern) {
     // Ours until its equations are made (a failure on the way lets it go).
-    std::unique_ptr<P> lasting(make(false));  // null when out of memory
+    std::unique_ptr<P, ThroughBase> lasting(make(false));  // null when out of memory
     if (!lasting) {
       fail(-1, std::string("no memory for the procedure object of statement ") + name + " of " +
                    model.PathName());

@@ -76,6 +76,16 @@ T* NewObject() {
   }
 }
 
+// A procedure object of declaration P as a procedure statement makes one:
+// with the caller's component list where P takes one.
+template <class P>
+P* NewProcedure(bool setup, int mode, ZQ_COMPONENTLISTNAME* list) {
+  if constexpr (std::is_constructible_v<P, bool, int, ZQ_COMPONENTLISTNAME*>)
+    return new P(setup, mode, list);
+  else
+    return new P(setup, mode);
+}
+
 // The sentinel of type T.
 template <class T>
 T& Sentinel() {

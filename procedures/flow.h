@@ -20,6 +20,7 @@ class ZQProc_PPIPCBR final : public ZQ_VandorProcedure<ZQProc_PPIPCBR, 2, 1, 0, 
   using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_SPPCBR"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PPIPCBR)
 
 // Pressure-drop terms of a pipe segment from geometry, flow and phase
 // properties; called by ZQ_PIPEPRESCALC for block versions below 20.
@@ -37,6 +38,7 @@ class ZQProc_PPIPINT final : public ZQ_VandorProcedure<ZQProc_PPIPINT, 15, 3, 0,
   using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_SPPINT"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PPIPINT)
 
 // ZQProc_PPIPINT with the packed-bed data (voidage, particle diameter,
 // sphericity) after the geometry; called by ZQ_PIPEPRESCALC from block
@@ -54,6 +56,7 @@ class ZQProc_PPIPINT3 final : public ZQ_VandorProcedure<ZQProc_PPIPINT3, 18, 3, 
   using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_SPPINT3"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PPIPINT3)
 
 // Two momentum terms of one element of the distributed pipe; called by
 // ZQ_PIPE_INT2 once per element.  Takes part in the host's pre-call pass.
@@ -71,6 +74,7 @@ class ZQProc_PPIPMOM final : public ZQ_VandorProcedure<ZQProc_PPIPMOM, 17, 2, 0,
   const char* ProcedureName() const override { return "KR55IF_SPPMOM"; }
     int Precall(bool b) override { return CallFn(1, b); }
 };
+VR_SHARED_PROCEDURE(ZQProc_PPIPMOM)
 
 // Sonic velocity at a pipe node from temperature, pressure and composition;
 // called by ZQ_PIPE_INT for each node on the caller's component list.
@@ -83,6 +87,7 @@ class ZQProc_PPSONIC final : public ZQ_VandorListProcedure<ZQProc_PPSONIC, 5, 1,
   using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_SPPSON"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PPSONIC)
 
 // Sonic velocity at a pipe node from enthalpy, pressure and composition;
 // called by ZQ_PIPE_INT2 for the inlet and outlet nodes.
@@ -95,6 +100,7 @@ class ZQProc_PPSONICH final : public ZQ_VandorListProcedure<ZQProc_PPSONICH, 5, 
   using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_SPPSONH"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PPSONICH)
 
 // ZQProc_PPSONICH with the polymer moments and segment flows; called by
 // ZQ_PIPE_INT2 for the outlet node when polymer properties are on.
@@ -107,6 +113,7 @@ class ZQProc_PPSONICHP final : public ZQ_VandorListProcedure<ZQProc_PPSONICHP, 8
   using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_SPPSONHP"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PPSONICHP)
 
 // Pipe routine of 17 reals and two text options; no caller in this
 // library, kept for libraries built on it.
@@ -123,6 +130,7 @@ class ZQProc_PDPCONST final : public ZQ_VandorProcedure<ZQProc_PDPCONST, 19, 1, 
   using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_SPDPCONST"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PDPCONST)
 
 // Pipe routine of 17 reals and two text options; no caller in this
 // library, kept for libraries built on it.
@@ -139,6 +147,7 @@ class ZQProc_PDPDZFR final : public ZQ_VandorProcedure<ZQProc_PDPDZFR, 19, 1, 0,
   using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_SPDPDZFR"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PDPDZFR)
 
 // Pipe routine of 12 reals and one text option; no caller in this
 // library, kept for libraries built on it.
@@ -152,6 +161,7 @@ class ZQProc_PHLD final : public ZQ_VandorProcedure<ZQProc_PHLD, 13, 1, 0, 2> {
   using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_SPHLD"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PHLD)
 
 // Two-phase relief mass flux, throat pressure and area ratio by numerical
 // integration; called by ZQ_PSV_DIENER for the critical and the throat
@@ -167,6 +177,7 @@ class ZQProc_PDIENER_INTEGRATION final
   using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_pdienerint"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PDIENER_INTEGRATION)
 
 // Two-phase relief mass flux, throat pressure and critical-flow flag by
 // Simpson integration; called by ZQ_PSV_HEMS.  Inputs from the fifth are
@@ -181,6 +192,7 @@ class ZQProc_PSIMPSON_INTEGRATION final
   using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_psimpint"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PSIMPSON_INTEGRATION)
 
 // Compressor curve value with the percentages above surge and below
 // stonewall, from curve tables or polynomial coefficients and the flow;
@@ -203,6 +215,7 @@ class ZQProc_PPCURVE final : public ZQ_VandorProcedure<ZQProc_PPCURVE, 14, 3, 10
   const char* ProcedureName() const override { return "KR55IF_sppcurve"; }
     int Precall(bool b) override { return CallFn(1, b); }
 };
+VR_SHARED_PROCEDURE(ZQProc_PPCURVE)
 
 // Pump curve value from curve tables or polynomial coefficients and the
 // flow; called by ZQ_PUMPPERFCURVE.  Returns analytic derivatives and
@@ -221,3 +234,4 @@ class ZQProc_PPUMPCURVE final : public ZQ_VandorProcedure<ZQProc_PPUMPCURVE, 11,
   const char* ProcedureName() const override { return "KR55IF_sppumpcurve"; }
     int Precall(bool b) override { return CallFn(1, b); }
 };
+VR_SHARED_PROCEDURE(ZQProc_PPUMPCURVE)

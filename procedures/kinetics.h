@@ -50,6 +50,7 @@ class ZQProc_PRKUSR final : public ZQ_VandorListProcedure<ZQProc_PRKUSR, 24, 1, 
   using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_sprkusr"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PRKUSR)
 
 // Component reaction rates of a user routine for a tubular reactor; called
 // by ZQ_USERREACTION ("TUBREX") and ZQ_TUBREX_USERREACTION.
@@ -84,6 +85,7 @@ class ZQProc_PTXUSR final : public ZQ_VandorListProcedure<ZQProc_PTXUSR, 26, 1, 
   using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_sptxusr"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PTXUSR)
 
 // Component reaction rates of a user routine for a column stage of the
 // "COLVANE" type; called by ZQ_USERREACTION.  The stage number comes first.
@@ -120,6 +122,7 @@ class ZQProc_PCVNKUSER final : public ZQ_VandorListProcedure<ZQProc_PCVNKUSER, 2
   using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spcvnkuser"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PCVNKUSER)
 
 // Component reaction rates of a user routine for a vapor-liquid column
 // stage; called by ZQ_STAGE with user kinetics.
@@ -150,6 +153,7 @@ class ZQProc_PQDKUSR final : public ZQ_VandorListProcedure<ZQProc_PQDKUSR, 21, 1
   using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spqdkusr"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PQDKUSR)
 
 // Component reaction rates of a user routine for a column stage with two
 // liquid phases; called by ZQ_STAGE with user kinetics.
@@ -180,6 +184,7 @@ class ZQProc_PQDKUS3 final : public ZQ_VandorListProcedure<ZQProc_PQDKUS3, 24, 1
   using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_SPQDKUS3"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PQDKUS3)
 
 // Heat flux from the process stream at one profile point, from a user
 // routine; called by ZQ_TUBREX_COOLANT1 once per profile point.
@@ -216,6 +221,7 @@ class ZQProc_PTXQFLUX_USER final
   using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_sptxqflux_user"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PTXQFLUX_USER)
 
 // A user routine of the tubular reactor with two scalar results; no caller
 // here, declared for libraries that build on this one.
@@ -256,6 +262,7 @@ class ZQProc_PTXDPDZ_USER final : public ZQ_VandorListProcedure<ZQProc_PTXDPDZ_U
   using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_sptxdpdz_user"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PTXDPDZ_USER)
 
 // A user routine of the tubular reactor with one scalar result; no caller
 // here, declared for libraries that build on this one.
@@ -284,6 +291,7 @@ class ZQProc_PTXHLD_USER final : public ZQ_VandorListProcedure<ZQProc_PTXHLD_USE
   using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_sptxhld_user"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PTXHLD_USER)
 
 // Tray hydraulics of a rigorous column stage (pressure drop, liquid holdup,
 // flooding factors and downcomer backups of four sections); called by
@@ -311,6 +319,7 @@ class ZQProc_PHYDRA final : public ZQ_VandorProcedure<ZQProc_PHYDRA, 15, 10, 0, 
   using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_sphydr"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PHYDRA)
 
 // Tray hydraulics of a petroleum-column stage: that of ZQProc_PHYDRA with
 // the column number second; called by ZQ_STAGEZOR.
@@ -337,3 +346,4 @@ class ZQProc_PHYDRAP final : public ZQ_VandorProcedure<ZQProc_PHYDRAP, 16, 10, 0
   using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_sphydrp"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PHYDRAP)

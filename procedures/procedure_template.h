@@ -46,6 +46,8 @@
 
 #include "boundary/evaluation.h"
 #include "boundary/krprint.h"
+#include "boundary/lookup.h"
+#include "boundary/shared_templates.h"
 #include "platform/zek/zek.h"
 
 template <class Decl, int NIn, int NOut, int NDim, class Lang, int Compat>

@@ -24,6 +24,7 @@ class ZQProc_PCHAIRX final : public ZQ_FerrantProcedure<ZQProc_PCHAIRX, 8, 2, 0,
   using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_spchrx"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PCHAIRX)
 
 // Draw fraction and overflow rate of an outlet of the first or second
 // liquid phase, limited by that phase's volume; column stages, drums,
@@ -39,6 +40,7 @@ class ZQProc_PL12CHAIRX final : public ZQ_FerrantProcedure<ZQProc_PL12CHAIRX, 7,
   using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_spl12x"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PL12CHAIRX)
 
 // Liquid volume of a vessel from its liquid level, height (or length),
 // diameter, orientation and head type; once per liquid level of stages,
@@ -53,6 +55,7 @@ class ZQProc_PLEVVES final : public ZQ_FerrantProcedure<ZQProc_PLEVVES, 5, 1, 0,
   using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_splevv"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PLEVVES)
 
 // Total volume of a vessel from its height (or length), diameter and head
 // type; stages, reactors and decanters.
@@ -66,6 +69,7 @@ class ZQProc_PVTVOL final : public ZQ_FerrantListProcedure<ZQProc_PVTVOL, 3, 1, 
   using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvtvol"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PVTVOL)
 
 // Wetted wall area of a vessel under fire from the fire level, length,
 // diameter, orientation and head type; the fire case calculations.
@@ -79,6 +83,7 @@ class ZQProc_PWETAREAVES final : public ZQ_FerrantProcedure<ZQProc_PWETAREAVES, 
   using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_spwav"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PWETAREAVES)
 
 // Molar enthalpy of every component of the list at a temperature and
 // pressure, liquid (0) or vapour (1); the reaction kinetics models.
@@ -91,6 +96,7 @@ class ZQProc_PENTH_MOLAR final : public ZQ_VandorListProcedure<ZQProc_PENTH_MOLA
   using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_spenth_molar"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PENTH_MOLAR)
 
 // Critical pressure routine on a component list; declared for libraries
 // that build on this one, no model here calls it.
@@ -103,6 +109,7 @@ class ZQProc_PCRIT_PRESS final : public ZQ_VandorListProcedure<ZQProc_PCRIT_PRES
   using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_GPICRP"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PCRIT_PRESS)
 
 // Critical temperature routine on a component list; declared for
 // libraries that build on this one, no model here calls it.
@@ -115,6 +122,7 @@ class ZQProc_PCRIT_TEMP final : public ZQ_VandorListProcedure<ZQProc_PCRIT_TEMP,
   using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_GPICRT"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PCRIT_TEMP)
 
 // Component-list routine of two reals, a real vector and an integer;
 // declared for libraries that build on this one, no model here calls it.
@@ -127,6 +135,7 @@ class ZQProc_PFKCALC final : public ZQ_VandorListProcedure<ZQProc_PFKCALC, 4, 1,
   using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_SPFKCAL"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PFKCALC)
 
 // Component-list routine with vector and matrix results; declared for
 // libraries that build on this one, no model here calls it.
@@ -140,6 +149,7 @@ class ZQProc_PEQUIMOR final : public ZQ_VandorListProcedure<ZQProc_PEQUIMOR, 10,
   using ZQ_VandorListProcedure::ZQ_VandorListProcedure;
   const char* ProcedureName() const override { return "KR55IF_equimor"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PEQUIMOR)
 
 // Viscosity correction factor of a relief valve from its Reynolds number.
 class ZQProc_PVISCCORR final : public ZQ_VandorProcedure<ZQProc_PVISCCORR, 1, 1, 0, 1> {
@@ -151,6 +161,7 @@ class ZQProc_PVISCCORR final : public ZQ_VandorProcedure<ZQProc_PVISCCORR, 1, 1,
   using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvisccorr"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PVISCCORR)
 
 // A valve characteristic (pressure drop ratio, recovery factor or flow
 // coefficient) interpolated from a user table at a valve position, within
@@ -164,3 +175,4 @@ class ZQProc_PUSRVAL final : public ZQ_VandorProcedure<ZQProc_PUSRVAL, 7, 1, 2, 
   using ZQ_VandorProcedure::ZQ_VandorProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvalve"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PUSRVAL)

@@ -246,3 +246,6 @@ class ZQ_PACK_FLOOD : public ZQ_Frame<ZQ_PACK_FLOOD, ZQ_GENERICMODEL> {
 
   VR_EQUATIONS;
 };
+
+// Compiled once, in its own unit, for the model library (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_PACK_FLOOD)

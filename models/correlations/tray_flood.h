@@ -173,3 +173,6 @@ class ZQ_TRAY_FLOOD : public ZQ_Frame<ZQ_TRAY_FLOOD, ZQ_GENERICMODEL> {
 
   VR_EQUATIONS;
 };
+
+// Compiled once, in its own unit, for the model library (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_TRAY_FLOOD)

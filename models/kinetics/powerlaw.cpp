@@ -96,3 +96,4 @@ template void ZQ_POWERLAW::assignments<vandor::Assigner>(vandor::Assigner&);
 
 VR_DEFINE_EQUATIONS(ZQ_POWERLAW)
 VR_MODEL_EXPORTS(POWERLAW)
+VR_SHARED_MODEL_HOME(ZQ_POWERLAW)

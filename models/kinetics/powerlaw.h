@@ -89,3 +89,6 @@ class ZQ_POWERLAW : public ZQ_Frame<ZQ_POWERLAW, ZQ_GENERICMODEL>,
   void assignments(A& a);
   VR_EQUATIONS;
 };
+
+// Compiled once, in its own unit, for the model library (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_POWERLAW)

@@ -185,3 +185,6 @@ class ZQ_USERREACTION : public ZQ_Frame<ZQ_USERREACTION, ZQ_GENERICMODEL>,
 
   VR_EQUATIONS;
 };
+
+// Compiled once, in its own unit, for the model library (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_USERREACTION)

@@ -171,3 +171,6 @@ class ZQ_PIPEPRESCALC : public ZQ_Frame<ZQ_PIPEPRESCALC, ZQ_GENERICMODEL> {
   Layout m_layout;
   bool m_decided = false;
 };
+
+// Compiled once, in its own unit, for the model library (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_PIPEPRESCALC)

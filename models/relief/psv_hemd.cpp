@@ -466,3 +466,4 @@ void ZQ_PSV_HEMD::starts(vandor::Starter& s) {
   for (int n : {55, 57}) s.give(n, CRITICAL_FLOW);
 }
 VR_MODEL_EXPORTS(PSV_HEMD)
+VR_SHARED_MODEL_HOME(ZQ_PSV_HEMD)

@@ -193,3 +193,6 @@ class ZQ_PSV_HEMD : public ZQ_Frame<ZQ_PSV_HEMD, ZQ_GENERICMODEL> {
   Layout m_layout;
   bool m_decided = false;
 };
+
+// Compiled once, in its own unit, for the model library (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_PSV_HEMD)

@@ -247,3 +247,4 @@ void ZQ_PSV_HEMS::starts(vandor::Starter& s) {
   vandor::relief::FitStarts(s, FIT_SPECVOL, *this, P1, {20, 24, 29, 33, 30, 31, 32});
 }
 VR_MODEL_EXPORTS(PSV_HEMS)
+VR_SHARED_MODEL_HOME(ZQ_PSV_HEMS)

@@ -645,3 +645,4 @@ void ZQ_PSV_HFF::starts(vandor::Starter& s) {
   s.give("MassFraction_a", XA);
 }
 VR_MODEL_EXPORTS(PSV_HFF)
+VR_SHARED_MODEL_HOME(ZQ_PSV_HFF)

@@ -236,3 +236,4 @@ void ZQ_PSV_SW::starts(vandor::Starter& s) {
   s.give("SpecificMassFlow", FLUX);
 }
 VR_MODEL_EXPORTS(PSV_SW)
+VR_SHARED_MODEL_HOME(ZQ_PSV_SW)

@@ -648,3 +648,4 @@ void ZQ_PSV_SPECVOLC::starts(vandor::Starter& s) {
   if (s.known(SIM_BETA_X)) s.set(SIM_BETA, SIM_BETA_X.v());
 }
 VR_MODEL_EXPORTS(PSV_SPECVOLC)
+VR_SHARED_MODEL_HOME(ZQ_PSV_SPECVOLC)

@@ -15,3 +15,4 @@ class ZQProc_PACTIVITY final : public ZQ_PackageProcedure<ZQProc_PACTIVITY, 3, 0
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spactivity"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PACTIVITY)

@@ -25,6 +25,7 @@ class ZQProc_PVAPPROPS final
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvapprops"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PVAPPROPS)
 
 class ZQProc_PLIQPROPS final
     : public ZQ_PackageProcedure<ZQProc_PLIQPROPS, 3, 0, 0, 1, 0, 0, 0, 0> {
@@ -32,6 +33,7 @@ class ZQProc_PLIQPROPS final
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spliqprops"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PLIQPROPS)
 
 // Equilibrium ratios of the two-phase flash: T, P and the liquid mole
 // fractions in, K(i) = y_i / x_i = Psat_i(T) / P (ideal liquid) out, one per
@@ -42,6 +44,7 @@ class ZQProc_PKVALUES final
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spkvalues"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PKVALUES)
 
 // Molar entropies of the phases of the two-phase flash, kJ/(kmol·K), from
 // T, P and the phase's mole fractions, with slopes by each:
@@ -56,6 +59,7 @@ class ZQProc_PVAPENTR final
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvapentr"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PVAPENTR)
 
 class ZQProc_PLIQENTR final
     : public ZQ_PackageProcedure<ZQProc_PLIQENTR, 3, 0, 0, 1, 0> {
@@ -63,3 +67,4 @@ class ZQProc_PLIQENTR final
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spliqentr"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PLIQENTR)

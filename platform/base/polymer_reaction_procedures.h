@@ -38,6 +38,7 @@ class ZQProc_PREACTIONP_MOL final
   using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_sppolrxp"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PREACTIONP_MOL)
 
 class ZQProc_PREACTIONPZN_MOL final
     : public ZQ_FerrantListProcedure<ZQProc_PREACTIONPZN_MOL, 8, 5, 19, 2> {
@@ -52,6 +53,7 @@ class ZQProc_PREACTIONPZN_MOL final
   using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_sppolrxzn"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PREACTIONPZN_MOL)
 
 class ZQProc_PREACTIONPIO_MOL final
     : public ZQ_FerrantListProcedure<ZQProc_PREACTIONPIO_MOL, 7, 4, 17, 2> {
@@ -66,3 +68,4 @@ class ZQProc_PREACTIONPIO_MOL final
   using ZQ_FerrantListProcedure::ZQ_FerrantListProcedure;
   const char* ProcedureName() const override { return "KR55IF_sppolrxio"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PREACTIONPIO_MOL)

@@ -28,6 +28,7 @@ class ZQProc_PCP_MOL_LIQ final
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spcp_mol_liq"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PCP_MOL_LIQ)
 
 // The molar heat capacity of a vapour at constant pressure, kJ/(kmol·K).
 class ZQProc_PCP_MOL_VAP final
@@ -36,6 +37,7 @@ class ZQProc_PCP_MOL_VAP final
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spcp_mol_vap"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PCP_MOL_VAP)
 
 // The molar heat capacity of a vapour at constant volume, kJ/(kmol·K):
 // the ideal gas's, Cp - R.
@@ -45,6 +47,7 @@ class ZQProc_PCV_MOL_VAP final
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spcv_mol_vap"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PCV_MOL_VAP)
 
 // The mass density of a liquid, kg/m³: the packing's water density.
 class ZQProc_PDENS_MASS_LIQ final
@@ -53,6 +56,7 @@ class ZQProc_PDENS_MASS_LIQ final
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spdens_mass_liq"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PDENS_MASS_LIQ)
 
 // The surface tension of a liquid, N/m: pipes and the non-polymer part of
 // a polymer pipe's liquid.
@@ -62,6 +66,7 @@ class ZQProc_PSURF_TENS final
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spsurf_tens"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PSURF_TENS)
 
 // The viscosity of a liquid, cP.
 class ZQProc_PVISC_LIQ final
@@ -70,6 +75,7 @@ class ZQProc_PVISC_LIQ final
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvisc_liq"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PVISC_LIQ)
 
 // The viscosity of a vapour, cP.
 class ZQProc_PVISC_VAP final
@@ -78,6 +84,7 @@ class ZQProc_PVISC_VAP final
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvisc_vap"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PVISC_VAP)
 
 // The surface tension of a stage's liquid, N/m, with the liquid and the
 // vapour composition in (both over the stage's list); the liquid's alone
@@ -88,6 +95,7 @@ class ZQProc_PSURF_TENSY final
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spsurf_tensy"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PSURF_TENSY)
 
 // The molar heat capacity, kJ/(kmol·K), of a liquid that carries polymer.
 class ZQProc_PCP_MOL_LIQP final
@@ -96,6 +104,7 @@ class ZQProc_PCP_MOL_LIQP final
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spcp_mol_liqp"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PCP_MOL_LIQP)
 
 // The molar density, kmol/m³, of a liquid that carries polymer.  The
 // pipes pass the pure polymer's composition (1 for each polymer, 0 for
@@ -106,6 +115,7 @@ class ZQProc_PDENS_MOL_LIQP final
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spdens_mol_liqp"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PDENS_MOL_LIQP)
 
 // The viscosity, cP, of a liquid that carries polymer.
 class ZQProc_PVISC_MOL_LIQP final
@@ -114,4 +124,5 @@ class ZQProc_PVISC_MOL_LIQP final
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spvisc_mol_liqp"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PVISC_MOL_LIQP)
 

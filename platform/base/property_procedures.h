@@ -27,6 +27,7 @@ class ZQProc_PLIMIT final
   using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_splimit"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PLIMIT)
 
 // Log-mean temperature difference: stream A's inlet, stream B's inlet,
 // A's outlet, B's outlet temperatures and the flow arrangement
@@ -45,6 +46,7 @@ class ZQProc_PLMTD final
   using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_splmtd"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PLMTD)
 
 // A copy of one real value: user viscosities, purge pressure and
 // composition, fitted factors.
@@ -59,6 +61,7 @@ class ZQProc_PCOPY1 final
   using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_spcopy1"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PCOPY1)
 
 // The stages' phase factor: the inlet vapour flow and the phase factor
 // F_FAC in, ZFACTOR out (1 + F_FAC); the stages then ask ZFACTOR = 1.
@@ -73,6 +76,7 @@ class ZQProc_PPHASEFAC final
   using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_spphasefac"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PPHASEFAC)
 
 // Molar weight of a mixture on a component list: the mole fractions in
 // (a vector, element k for component k of the list; a shorter vector
@@ -82,6 +86,7 @@ class ZQProc_PMOLWEIGHT final : public ZQ_PackageProcedure<ZQProc_PMOLWEIGHT, 1,
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spmolweight"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PMOLWEIGHT)
 
 // The host's solution mode (1 steady state and initialisation, 2
 // integration): no input, the mode out.  Called on every evaluation, as a
@@ -98,6 +103,7 @@ class ZQProc_PSOLMODE final
   using ZQ_FerrantProcedure::ZQ_FerrantProcedure;
   const char* ProcedureName() const override { return "KR55IF_spsolmode"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PSOLMODE)
 
 // The molar weight of every component of the caller's list: no input, the
 // vector of molar weights out (kg/kmol).
@@ -106,3 +112,4 @@ class ZQProc_PMOLWEIGHTS final : public ZQ_PackageProcedure<ZQProc_PMOLWEIGHTS, 
   using ZQ_PackageProcedure::ZQ_PackageProcedure;
   const char* ProcedureName() const override { return "KR55IF_spmolweights"; }
 };
+VR_SHARED_PROCEDURE(ZQProc_PMOLWEIGHTS)

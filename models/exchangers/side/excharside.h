@@ -272,3 +272,6 @@ class ZQ_EXCHARSIDE : public ZQ_Frame<ZQ_EXCHARSIDE, ZQ_GENERICMODEL> {
 
   VR_EQUATIONS;
 };
+
+// Compiled once, in its own unit, for the model library (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_EXCHARSIDE)

@@ -452,3 +452,4 @@ template void ZQ_REBOILERZOR::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_REBOILERZOR::assignments<vandor::Assigner>(vandor::Assigner&);
 
 VR_MODEL_EXPORTS(REBOILERZOR)
+VR_SHARED_MODEL_HOME(ZQ_REBOILERZOR)

@@ -278,3 +278,6 @@ class ZQ_REBOILERZOR : public ZQ_Frame<ZQ_REBOILERZOR, ZQ_GENERICMODEL>,
   ZQ_SetValue m_liquidFeeds{static_cast<unsigned short>(KR_STRSET | KR_ARRAY)};
   bool m_setsFound = false;
 };
+
+// Compiled once, in its own unit, for the model library (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_REBOILERZOR)

@@ -91,6 +91,7 @@ void ZQ_STAGEZOR::dims() {
 }
 
 VR_MODEL_EXPORTS(STAGEZOR)
+VR_SHARED_MODEL_HOME(ZQ_STAGEZOR)
 
 // For the side stripper, which holds the stage as its stage array.
 template class ZQ_External<ZQ_STAGEZOR>;

@@ -773,3 +773,6 @@ class ZQ_STAGEZOR : public ZQ_Frame<ZQ_STAGEZOR, ZQ_GENERICMODEL>, public vandor
   ZQ_SetValue m_onStageConnected{static_cast<unsigned short>(KR_STRSET | KR_ARRAY)};
   bool m_feedSetsFound = false;
 };
+
+// Compiled once, in its own unit, for the model library (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_STAGEZOR)

@@ -70,3 +70,6 @@ class ZQ_FRGLOBAL2 : public vandor::fr::Structure<ZQ_FRGLOBAL2> {
   template <class A>
   void assignments(A& a);
 };
+
+// Compiled once, in its own unit, for the model library (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_FRGLOBAL2)

@@ -257,3 +257,6 @@ class ZQ_ZIEGLERNATTA4 : public ZQ_Frame<ZQ_ZIEGLERNATTA4, ZQ_GENERICMODEL> {
   template void ZQ_ZIEGLERNATTA4::FAMILY(vandor::eq::SetUpMode&, ZQ_ZNGLOBAL&);               \
   template void ZQ_ZIEGLERNATTA4::FAMILY(vandor::eq::PatternMode&, ZQ_ZNGLOBAL&);             \
   template void ZQ_ZIEGLERNATTA4::FAMILY(vandor::eq::RecordMode&, ZQ_ZNGLOBAL&);
+
+// Compiled once, in its own unit, for the model library (boundary/shared_templates.h).
+VR_SHARED_MODEL(ZQ_ZIEGLERNATTA4)
