@@ -70,6 +70,13 @@ inline double TemperatureOfWideFraction(const ferrant::PropertyPackage& package,
   return RisingTemperature([&](double t) { return WideFraction(package, t, p, z) - wide; }, guess);
 }
 
+// Whether a known value is fixed, the state's own, and not a start (the
+// user's, or an earlier solve's at other inputs) of a free variable.
+template <class V>
+bool KnownFixed(vandor::Starter& s, V& v) {
+  return s.known(v) && v.Spec() != ZQ_Free;
+}
+
 // Nothing until the state is known: P, the overall composition, and T or
 // (where the flash has them) H or S, or else the wide or the clipped
 // vapour fraction (a saturated state asked for by VF = 0 or 1).
@@ -106,7 +113,7 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
   // the known one, else the package's for a known H or S or fraction.
   // With H or S fixed a known T is a start (the user's, or an earlier
   // solve's at other inputs), not the state; it stays as it is.
-  auto fixed = [&](auto& v) { return s.known(v) && v.Spec() != ZQ_Free; };
+  auto fixed = [&](auto& v) { return KnownFixed(s, v); };
   bool byEnergy = false, byS = false;
   if constexpr (requires { f.H; f.S; }) {
     byEnergy = fixed(Held(f.H)) || fixed(Held(f.S));

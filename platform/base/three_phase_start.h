@@ -107,7 +107,7 @@ template <class F, class Split>
 double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage& nrtl,
                         const ferrant::PropertyPackage& ideal, double p, Split split) {
   auto& T = Held(f.T);
-  auto fixed = [&](auto& v) { return s.known(v) && v.Spec() != ZQ_Free; };
+  auto fixed = [&](auto& v) { return KnownFixed(s, v); };
   bool byEnergy = false;
   if constexpr (requires { f.H; }) byEnergy = fixed(f.H);
   if constexpr (requires { f.S; f.SV; }) byEnergy = byEnergy || fixed(f.S);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <numeric>
 #include <tuple>
 #include <type_traits>
 
@@ -207,6 +208,8 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
       m_column.push_back(j);
     }
   m_n = static_cast<int>(m_column.size());
+  m_identity.resize(static_cast<size_t>(m_n));
+  std::iota(m_identity.begin(), m_identity.end(), 0);
   if (m_n != m_sys.ModelRows()) {
     error = "the integration system has " + std::to_string(m_sys.ModelRows()) + " equations for " +
             std::to_string(m_n) + " unknowns";
@@ -602,9 +605,7 @@ void IdaAdapter::partialStart(double t, double tout) {
     // IDA's first step would otherwise count the move as its local error,
     // beyond any step's tolerance at relTol 1e-10.
     const double span = std::sqrt(DBL_EPSILON) * std::max({std::fabs(t), std::fabs(tout - t), 1e-12});
-    std::vector<int> identity(static_cast<size_t>(m_n));
-    for (int k = 0; k < m_n; ++k) identity[static_cast<size_t>(k)] = k;
-    StartMatrix step(*this, identity, identity, m_n, span);
+    StartMatrix step(*this, m_identity, m_identity, m_n, span);
     load(t, yv, ypv);
     if (m_sys.Residuals(m_x.data(), m_f.data()) && finite(m_f) && m_sys.Jacobian(m_x.data(), m_values.data()) &&
         finite(m_values) && step.Factor() && step.Solve(m_f, d)) {
@@ -630,9 +631,7 @@ void IdaAdapter::algebraicSlopes(double t, double tout) {
   // (0.05 h) would fail it down to the tolerance's own size.
   double* yv = N_VGetArrayPointer(m_s->y);
   double* ypv = N_VGetArrayPointer(m_s->yp);
-  std::vector<int> identity(static_cast<size_t>(m_n));
-  for (int k = 0; k < m_n; ++k) identity[static_cast<size_t>(k)] = k;
-  StartMatrix matrix(*this, identity, identity, m_n);
+  StartMatrix matrix(*this, m_identity, m_identity, m_n);
   std::vector<double> along(yv, yv + m_n), at(static_cast<size_t>(m_sys.Equations()));
   const double span = std::sqrt(DBL_EPSILON) * std::max({std::fabs(t), 1e-3 * std::fabs(tout - t), 1e-12});
   for (int k = 0; k < m_n; ++k)

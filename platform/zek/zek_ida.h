@@ -148,6 +148,7 @@ class IdaAdapter {
   std::vector<int> m_slot;
   std::vector<int> m_unknownOf;  // per triplet: its IDA unknown, or -1
   std::vector<int> m_rowMatch;   // of a structure of higher index: per row, its matched unknown or -1
+  std::vector<int> m_identity;   // 0 .. m_n - 1: a start matrix's map of the whole system
   std::vector<char> m_byCj;
   // Whether it is an entry of a state's value.  IDACalcIC solves for the
   // algebraic unknowns and the states' derivatives with the states held:
