@@ -406,6 +406,29 @@ Program::Found Program::find(const Statement& statement, const ZQ_VarParam& unkn
   return search(search, 0, static_cast<int>(m_steps.size()));
 }
 
+void Program::callsInForce(const char* name, std::vector<int>& places) const {
+  places.clear();
+  int place = 0;
+  auto search = [&](auto& self, int first, int last, bool active) -> void {
+    for (int k = first; k < last;) {
+      const Step& s = m_steps[static_cast<std::size_t>(k)];
+      if (s.kind == StepKind::Condition) {
+        const bool holds = active && s.holds(s.data);
+        self(self, k + 1, s.otherwise, holds);
+        self(self, s.otherwise, s.next, active && !holds);
+        k = s.next;
+        continue;
+      }
+      if (s.kind == StepKind::Call && std::strcmp(s.name, name) == 0) {
+        if (active) places.push_back(place);
+        ++place;
+      }
+      ++k;
+    }
+  };
+  search(search, 0, static_cast<int>(m_steps.size()), true);
+}
+
 double Program::residual(const Found& f) {
   double r = 0.0;
   f.step->values(static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride, 1, nullptr, &r);

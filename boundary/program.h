@@ -254,6 +254,10 @@ class Program {
   static double residual(const Found& f);
   static void entries(const Found& f, std::vector<const ZQ_VarParam*>& operands,
                       std::vector<double>& values);
+  // The procedure calls of statement `name` in force at the current
+  // values: each one's place among all calls of that statement in the
+  // record (both branches of a condition count), in order.
+  void callsInForce(const char* name, std::vector<int>& places) const;
 
   // Whether another record of the same body gives the same equations at
   // the current values: the same statements and types of equation in the

@@ -1,7 +1,10 @@
 #include "boundary/starts.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+
+#include "platform/zek/zek_procedure.h"
 
 namespace vandor {
 
@@ -87,6 +90,47 @@ Starter::Outcome Starter::solve(const eq::Statement& statement, ZQ_VarParam& unk
   }
   u->SetValue(start);
   return Outcome::NoAnswer;
+}
+
+Starter::Outcome Starter::call(int number) {
+  // "ZQ_Eqn" and the number, as the statement names its calls.
+  char name[32] = "ZQ_Eqn";
+  *std::to_chars(name + 6, name + sizeof name - 1, number).ptr = '\0';
+  return call(static_cast<const char*>(name));
+}
+
+Starter::Outcome Starter::call(const char* name) {
+  m_program.callsInForce(name, m_places);
+  if (m_places.empty()) return Outcome::NotFound;
+  Outcome outcome = Outcome::Known;
+  for (const int place : m_places) {
+    ZQ_ProcedureType* p = zek::StatementProcedure(m_model, name, place);
+    if (p == nullptr) continue;
+    const int inputs = p->m_nInputElements, outputs = p->m_nOutputElements;
+    bool open = false;
+    for (int k = 0; k < outputs; ++k) open = open || !known(*p->m_variables[inputs + k]);
+    if (!open) continue;
+    bool ready = true;
+    for (int k = 0; k < inputs; ++k) ready = ready && known(*p->m_variables[k]);
+    if (!ready) {
+      if (outcome == Outcome::Known) outcome = Outcome::NotReady;
+      continue;
+    }
+    // Each residual is the output less the routine's value.
+    m_entries.assign(static_cast<std::size_t>(outputs), NAN);
+    int n = 0;
+    if (p->Residuals(m_entries.data(), n) < 0) {
+      outcome = Outcome::NoAnswer;
+      continue;
+    }
+    for (int k = 0; k < outputs; ++k) {
+      ZQ_VarParam& out = *p->m_variables[inputs + k];
+      const double value = out.Value() - m_entries[static_cast<std::size_t>(k)];
+      if (std::isfinite(value)) zek::SetStart(out, value);
+    }
+    outcome = Outcome::Started;
+  }
+  return outcome;
 }
 
 }  // namespace vandor

@@ -26,6 +26,10 @@
 //  - guess(statement, U): the same whatever the other variables hold, a
 //    first value that breaks a loop of the statements (a leg's pressure
 //    before the drop its densities give);
+//  - call(statement): the procedure statement's routine, run once at the
+//    current values when every input it reads is known, starts the
+//    outputs that are not (each call of the statement in force: a loop's
+//    elements, the branch the values take);
 //  - sub(model): the sub-model's own starts, now that its inputs have
 //    theirs;
 //  - set(U, value): a start the model takes from elsewhere than its
@@ -59,6 +63,8 @@ class Starter {
   Outcome give(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, true); }
   Outcome guess(int number, ZQ_VarParam& unknown) { return solve({number, nullptr}, unknown, false); }
   Outcome guess(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, false); }
+  Outcome call(int number);
+  Outcome call(const char* name);
   // A sub-model that exists (an array's element, not its stand-in).
   void sub(ZQ_ModelType& model) {
     if (!model.IsSentinel()) model.ExecuteStarts();
@@ -81,6 +87,7 @@ class Starter {
   const eq::Program& m_program;
   std::vector<const ZQ_VarParam*> m_operands;
   std::vector<double> m_entries;
+  std::vector<int> m_places;
 };
 
 }  // namespace vandor

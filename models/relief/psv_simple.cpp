@@ -32,7 +32,7 @@ void ZQ_PSV_SIMPLE::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PSV_SIMPLE)
 
 void ZQ_PSV_SIMPLE::starts(vandor::Starter& s) {
-  vandor::relief::LimitStart(s, P_DROP, (*DPMIN).v(), (*DPMAX).v(), PDROPC);
+  s.call("DP_Limited");
   s.give("MassFlux", FLUX);
 }
 VR_MODEL_EXPORTS(PSV_SIMPLE)

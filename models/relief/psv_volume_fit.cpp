@@ -644,8 +644,8 @@ void ZQ_PSV_SPECVOLC::starts(vandor::Starter& s) {
   s.give("sim_beta_x_fit_deriv", DERIV);
   s.give("sim_alpha_x_fit", SIM_ALPHA_X);
   // Handed out as they are (a copy procedure).
-  if (s.known(SIM_ALPHA_X)) s.set(SIM_ALPHA, SIM_ALPHA_X.v());
-  if (s.known(SIM_BETA_X)) s.set(SIM_BETA, SIM_BETA_X.v());
+  s.call("sim_alpha_eqn");
+  s.call("sim_beta_eqn");
 }
 VR_MODEL_EXPORTS(PSV_SPECVOLC)
 VR_SHARED_MODEL_HOME(ZQ_PSV_SPECVOLC)

@@ -58,12 +58,6 @@ void PhaseVolumeStarts(Starter& s, Model& model, bool atA) {
   }
 }
 
-// The start of what the limit procedure (PLIMIT) gives: its answer at the
-// value, max(lower, min(x, upper)), once the value is known.
-inline void LimitStart(Starter& s, ZQ_VarParam& x, double lower, double upper, ZQ_VarParam& out) {
-  if (s.known(x)) s.set(out, std::max(lower, std::min(x.Value(), upper)));
-}
-
 // The flowsheet-wide constants and the unit factors of the two-phase
 // methods (Schmidt-Westphal, frozen flow, ...): their first members, in
 // this order, with the defaults 1 to 6 of the links and the factors' own

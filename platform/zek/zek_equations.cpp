@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -597,6 +598,17 @@ void ZQ_ModelType::AddNZsandProcsInGroup(int group, int& i) {
   while (r.procCursor < r.procCalls.size() && r.procCalls[r.procCursor].group == group)
     ++r.procCursor;
   skipConnections(group);
+}
+
+ZQ_ProcedureType* zek::StatementProcedure(ZQ_ModelType& model, const char* statement, int occurrence) {
+  const std::size_t length = std::strlen(statement);
+  for (const auto& p : model.EquationRecord().procCalls) {
+    // Its equations' names: the statement's, then "[" and the element.
+    if (p.name.compare(0, length, statement) != 0 || p.name.size() <= length || p.name[length] != '[')
+      continue;
+    if (occurrence-- == 0) return p.object;
+  }
+  return nullptr;
 }
 
 ZQ_ProcedureType* ZQ_ModelType::ProcedureEquation(int index, int eqnId) {

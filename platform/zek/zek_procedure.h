@@ -18,6 +18,7 @@
 #include "zek_equations.h"
 
 class ZQ_COMPONENTLISTNAME;
+class ZQ_ModelType;
 class ZQ_ModelTypeEx;
 
 namespace zek {
@@ -41,6 +42,11 @@ using UserRoutine = int (*)(const char* name, const double* inputs, int nInputs,
 void RegisterUserRoutine(const std::string& name, UserRoutine routine);
 void ClearUserRoutines();
 UserRoutine FindUserRoutine(const std::string& name);  // null when none
+// The procedure object of call `occurrence` (0-based, in the order the
+// model's pattern registered them) of the procedure statement `statement`
+// of `model`: the start walk runs it at the current values.  Null when
+// there is no such call with equations.
+ZQ_ProcedureType* StatementProcedure(ZQ_ModelType& model, const char* statement, int occurrence);
 }  // namespace zek
 
 // One constant argument: a real, an integer or a text.

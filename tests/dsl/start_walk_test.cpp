@@ -1,5 +1,6 @@
 // The start walk (boundary/starts.h) on small models: an explicit form
 // evaluated at once, an implicit one solved within its unknown's bounds,
+// a procedure statement's routine run for its outputs,
 // a sub-model that starts from what its holder's ties gave it, steps whose
 // other operands are not known yet, and what the walk leaves alone (the
 // user's values, fixed ones, a solve's).
@@ -12,6 +13,7 @@
 #include "framework/framework.h"
 #include "platform/base/ferrant.h"
 #include "platform/zek/zek_assembly.h"
+#include "procedures/procedure_template.h"
 #include "tests/support/model_tests.h"
 
 using Outcome = vandor::Starter::Outcome;
@@ -121,6 +123,106 @@ VR_DEFINE_EQUATIONS(ZQ_TSTART)
 VR_MODEL_EXPORTS(TSTART)
 
 namespace {
+// A stand-in procedure y = x^2, declared like the library's; it evaluates
+// itself instead of calling a routine.
+class ZQProc_TWALKSQUARE final
+    : public ZQ_ProcedureTemplate<ZQProc_TWALKSQUARE, 1, 1, 0, ZQ_ProcedureType_F, 1> {
+ public:
+  static constexpr unsigned char kType[] = {4, 4};
+  static constexpr unsigned char kDimensions[] = {0, 0};
+  static constexpr bool kIsVariableInput[] = {false};
+  static constexpr bool kReturnsDerivatives = true;
+  ZQProc_TWALKSQUARE(bool setup, int mode) { SetMode(setup, mode); }
+  const char* ProcedureName() const override { return "KR55IF_twalksquare"; }
+  const char* DLLName() const override { return "Vandor"; }
+  int Residuals(double* res, int& i) override {
+    const double x = m_variables[0]->Value();
+    res[i++] = OutputVar(0)->Value() - x * x;
+    return i;
+  }
+  int Jacobian(double* jac, int& i) override {
+    jac[i++] = 1.0;
+    if (m_solverInput[0]) jac[i++] = -2.0 * m_variables[0]->Value();
+    return i;
+  }
+};
+}  // namespace
+
+// Given A = 2:  "x"  X(i) = i A;  statement 2  Y(i) = X(i)^2 (a call per
+// element);  A > 1: "upper" B = A^2 and "c" C = 1, else "lower" C = A^2
+// and "b" B = 1.
+class ZQ_TSTARTPROC : public ZQ_Frame<ZQ_TSTARTPROC, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TSTARTPROC(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TSTARTPROC\t2006.5"; }
+  ZQ_REALVARIABLE A, B, C;
+  ZQ_INTEGERSET N;
+  ZQ_ARRAY_I<ZQ_REALVARIABLE, ZQ_REALVARIABLE> X, Y;
+  std::vector<Outcome> outcomes;
+  template <class R>
+  void members(R& r) {
+    r(A, "A", nullptr);
+    r(B, "B", nullptr);
+    r(C, "C", nullptr);
+    r(N, "N", nullptr);
+    r(X, "X", nullptr);
+    r(Y, "Y", nullptr);
+  }
+  void dims() {
+    X.SetDim(N);
+    Y.SetDim(N);
+  }
+  template <class As>
+  void internalSets(As& a) {
+    a.set(1, N, ZQ_IntSetValue(1, 2));
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(2, A.SPEC(), ZQ_Fixed);
+    a(3, A, 2.0);
+  }
+  void starts(vandor::Starter& s) {
+    using vandor::dsl::each;
+    outcomes.push_back(s.call(2));  // X not known yet
+    for (int i : each(N)) s.give("x", X(i));
+    outcomes.push_back(s.call(2));
+    outcomes.push_back(s.call("lower"));  // its branch is not in force
+    outcomes.push_back(s.call("upper"));
+    outcomes.push_back(s.call(2));  // known now
+    outcomes.push_back(s.call("missing"));
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TSTARTPROC::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  auto square = [&](auto&& statement, int id, ZQ_VarParam& in, ZQ_VarParam& out) {
+    m.template call<ZQProc_TWALKSQUARE>(statement, id, 0, 0, nullptr, [&](ZQProc_TWALKSQUARE& p) {
+      p.Argument(in);
+      p.Argument(out);
+    });
+  };
+  m.block(1, [&] {
+    for (int i : each(N)) m.eq("x", X(i) == static_cast<double>(i) * A);
+    for (int i : each(N)) square(2, 11, X(i), Y(i));
+    m.cond(1, A > 1.0,
+           [&] {
+             square("upper", 12, A, B);
+             m.eq("c", C == 1.0);
+           },
+           [&] {
+             square("lower", 13, A, C);
+             m.eq("b", B == 1.0);
+           });
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TSTARTPROC)
+VR_MODEL_EXPORTS(TSTARTPROC)
+
+namespace {
 
 // The root of exp(y) + y = 6 by bisection, apart from the walk's method.
 double ImplicitRoot() {
@@ -172,6 +274,31 @@ TEST_F(StartWalk, SolvesEachStatementForItsUnknownInTheListedOrder) {
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_LE(r.newton.iterations, 1);
   EXPECT_NEAR(t.Z.v(), std::sqrt(6.0), 1e-12);
+}
+
+TEST(StartWalkProcedures, RunsEachCallInForceOnceItsInputsAreKnown) {
+  zek::Flowsheet fs;
+  ASSERT_NE(vandor_test::AddModel<ZQ_TSTARTPROC>(fs, "TSTARTPROC", TSTARTPROCFactory, "M"), nullptr);
+  // An output the user gave a value is known: the call leaves it.
+  ASSERT_TRUE(fs.SetValue("M.Y(2)", KRValue(15.0)));
+  const zek::BuildResult b = fs.Build();
+  ASSERT_TRUE(b.ok) << b.error;
+  zek::Assembly a(fs);
+  ASSERT_TRUE(a.Assemble()) << a.Error();
+  zek::RunStartWalk(fs);
+  auto& t = *static_cast<ZQ_TSTARTPROC*>(fs.Model("M"));
+  EXPECT_EQ(t.Y(1).v(), 4.0);
+  EXPECT_EQ(t.Y(2).v(), 15.0);
+  EXPECT_EQ(t.B.v(), 4.0);
+  EXPECT_EQ(t.C.v(), 0.0);
+  const std::vector<Outcome> expected = {Outcome::NotReady, Outcome::Started, Outcome::NotFound,
+                                         Outcome::Started,  Outcome::Known,   Outcome::NotFound};
+  EXPECT_EQ(t.outcomes, expected);
+  // Only what the walk left (the user's Y(2), and C) is Newton's to move.
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_LE(r.newton.iterations, 1);
+  EXPECT_NEAR(t.Y(2).v(), 16.0, 1e-12);
 }
 
 TEST_F(StartWalk, ASubModelListedBeforeItsInputsStartsNothing) {

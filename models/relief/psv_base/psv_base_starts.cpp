@@ -5,15 +5,10 @@
 // and enthalpy (or entropy) and gives its phases back, and the flow
 // method starts from the inlet and exit it is tied to and gives its flux
 // back.
-#include <algorithm>
-#include <vector>
-
 #include "boundary/dsl.h"
 #include "boundary/starts.h"
 #include "models/relief/psv_base/psv_base.h"
 #include "models/relief/relief_common.h"
-#include "platform/base/components.h"
-#include "platform/base/property_package.h"
 
 namespace {
 using vandor::Starter;
@@ -98,18 +93,9 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   s.give(280, H);
   for (int n : {197, 219}) s.give(n, IN_F.H);
 
-  // The mixture's molar weight is a procedure of the package's:
-  // its answer on the feed's composition.
-  if (!s.known(MW)) {
-    std::vector<const ferrant::ComponentData*> comps;
-    std::vector<double> z;
-    for (const char* c : each(list)) {
-      comps.push_back(ferrant::FindComponent(c));
-      z.push_back(Z(c).v());
-    }
-    if (std::none_of(comps.begin(), comps.end(), [](auto* c) { return c == nullptr; }))
-      s.set(MW, ferrant::PropertyPackage(std::move(comps)).MolarWeight(z).v);
-  }
+  // The mixture's molar weight (a procedure) on the feed's composition.
+  s.call("Molecular_weight_in");
+  s.call(230);
   s.give("Molar_density_in", RHO);
   s.give("InletVolumeFraction", E0);
   s.give("DischargeCoeff2p", CD);
@@ -151,9 +137,8 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   s.give("PressureDrop", P_DROP);
   s.give(315, P_DROPABS);
   s.give(317, P_DROPABS);
-  // Forward, the drop held within [DPMIN, DPMAX] is a procedure's: its
-  // answer at the drop.
-  if (!l.driven && s.known(P_DROP)) s.set(P_DROPABS, std::clamp(P_DROP.v(), (*DPMIN).v(), (*DPMAX).v()));
+  // Forward, the drop held within [DPMIN, DPMAX] (a procedure).
+  s.call(319);
   s.give(313, ETA_A);
   s.give(314, ETA_A);
 
