@@ -14,6 +14,11 @@ namespace {
 // near 0).
 constexpr int kMaxIterations = 60;
 constexpr double kStepTolerance = 1e-13;
+// A shot: how many trials, and when a trial's step counts as landed.  Its
+// residual goes through other starts (a flash's, to its own tolerance),
+// so the last digits are the solve's to settle.
+constexpr int kMaxTrials = 50;
+constexpr double kTrialTolerance = 1e-11;
 }  // namespace
 
 Starter::Outcome Starter::solve(const eq::Statement& statement, ZQ_VarParam& unknown, bool otherKnown) {
@@ -90,6 +95,86 @@ Starter::Outcome Starter::solve(const eq::Statement& statement, ZQ_VarParam& unk
   }
   u->SetValue(start);
   return Outcome::NoAnswer;
+}
+
+Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& unknown, StepsFn steps,
+                                  void* context) {
+  if (known(unknown)) return Outcome::Known;
+  auto* u = dynamic_cast<ZQ_REALVARIABLE*>(&unknown);
+  if (u == nullptr) return Outcome::Known;
+  if (!m_program.find(statement, unknown)) return Outcome::NotFound;
+  const double lower = u->m_lower, upper = u->m_upper;
+  const double start = u->m_value;
+  Outcome failure = Outcome::NoAnswer;
+  // The statement's residual, and its own slope by U, once the steps have
+  // run at U = x; false where they leave it without a value.
+  auto trial = [&](double x, double& r, double& d) {
+    zek::NextStartTrial();
+    u->SetValue(x);
+    zek::SetStart(unknown, x);
+    steps(context);
+    const eq::Program::Found found = m_program.find(statement, unknown);
+    if (!found) return false;
+    eq::Program::entries(found, m_operands, m_entries);
+    d = 0.0;
+    for (std::size_t k = 0; k < m_operands.size(); ++k) {
+      if (m_operands[k] != nullptr && !known(*m_operands[k])) {
+        failure = Outcome::NotReady;
+        return false;
+      }
+      if (m_operands[k] == &unknown) d += m_entries[k];
+    }
+    r = eq::Program::residual(found);
+    return std::isfinite(r);
+  };
+  auto finish = [&](bool found, double x) {
+    zek::EndStartTrial();
+    u->SetValue(found ? x : start);
+    if (!found) return failure;
+    zek::SetStart(unknown, x);
+    steps(context);
+    return Outcome::Started;
+  };
+
+  zek::BeginStartTrial();
+  double x = std::clamp(start, lower, upper), r = NAN, d = NAN;
+  if (!trial(x, r, d)) return finish(false, x);
+  double below = NAN, above = NAN;  // where the residual was negative, positive
+  double previous = NAN, previousR = NAN, lastGood = x;
+  for (int it = 0; it < kMaxTrials; ++it) {
+    if (r == 0.0) return finish(true, x);
+    (r < 0.0 ? below : above) = x;
+    const bool bracketed = !std::isnan(below) && !std::isnan(above);
+    const double lo = bracketed ? std::min(below, above) : lower;
+    const double hi = bracketed ? std::max(below, above) : upper;
+    // A secant through the last two trials, else the statement's own slope.
+    double next = !std::isnan(previous) && r != previousR ? x - r * (x - previous) / (r - previousR)
+                  : d != 0.0                                ? x - r / d
+                                                            : NAN;
+    if (!std::isfinite(next) || next < lo || next > hi) {
+      if (bracketed)
+        next = 0.5 * (below + above);
+      else if (std::isfinite(next))
+        next = next < lo ? lo : hi;
+      else
+        return finish(false, x);
+      if (next == x) return finish(false, x);  // against a bound, no root within
+    }
+    const bool landed = std::fabs(next - x) <= kTrialTolerance * std::max(1.0, std::fabs(x));
+    previous = x;
+    previousR = r;
+    x = next;
+    if (!trial(x, r, d)) {
+      // No value here: back towards the last trial that had one.
+      if (failure == Outcome::NotReady) return finish(false, x);
+      x = 0.5 * (x + lastGood);
+      previous = NAN;
+      if (!trial(x, r, d)) return finish(false, x);
+    }
+    lastGood = x;
+    if (landed) return finish(true, x);
+  }
+  return finish(false, x);
 }
 
 Starter::Outcome Starter::call(int number) {

@@ -23,6 +23,14 @@
 //    a safeguarded Newton method on the equation's own residual and
 //    derivative, from the record the evaluations run (boundary/program.h),
 //    kept within U's bounds and within the bracket its signs have given;
+//  - shoot(statement, U, steps): U where the statement holds once `steps`
+//    (more steps of the walk, run at each trial value of U) have given
+//    the other unknowns it reads from U: the throat's pressure ratio of a
+//    relation that also reads the throat's state, which the throat's flash
+//    gives at that ratio.  A secant method, within U's bounds and the
+//    bracket its signs have given, from U's start; what the steps start
+//    at a trial is taken back at the next (zek::BeginStartTrial), and they
+//    run once more at the root, for good;
 //  - guess(statement, U): the same whatever the other variables hold, a
 //    first value that breaks a loop of the statements (a leg's pressure
 //    before the drop its densities give);
@@ -45,6 +53,7 @@
 // force or not found, or whose method does not converge leaves the unknown
 // as it was: a start is never an error.
 #pragma once
+#include <type_traits>
 #include <vector>
 
 #include "boundary/program.h"
@@ -63,6 +72,14 @@ class Starter {
   Outcome give(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, true); }
   Outcome guess(int number, ZQ_VarParam& unknown) { return solve({number, nullptr}, unknown, false); }
   Outcome guess(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, false); }
+  template <class Steps>
+  Outcome shoot(int number, ZQ_VarParam& unknown, Steps&& steps) {
+    return through({number, nullptr}, unknown, &RunSteps<Steps>, &steps);
+  }
+  template <class Steps>
+  Outcome shoot(const char* name, ZQ_VarParam& unknown, Steps&& steps) {
+    return through({0, name}, unknown, &RunSteps<Steps>, &steps);
+  }
   Outcome call(int number);
   Outcome call(const char* name);
   // A sub-model that exists (an array's element, not its stand-in).
@@ -82,6 +99,12 @@ class Starter {
 
  private:
   Outcome solve(const eq::Statement& statement, ZQ_VarParam& unknown, bool otherKnown);
+  using StepsFn = void (*)(void*);
+  template <class Steps>
+  static void RunSteps(void* steps) {
+    (*static_cast<std::remove_reference_t<Steps>*>(steps))();
+  }
+  Outcome through(const eq::Statement& statement, ZQ_VarParam& unknown, StepsFn steps, void* context);
 
   ZQ_ModelType& m_model;
   const eq::Program& m_program;

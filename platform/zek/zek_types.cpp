@@ -94,20 +94,36 @@ unsigned long long StructureStamp() { return g_structureStamp; }
 void StructureChanged() { ++g_structureStamp; }
 
 namespace {
+// Marks of the walk and of its open trials (innermost last); a variable
+// started carries the mark in force when it was.
+unsigned long long g_marks = 0;
 unsigned long long g_startWalk = 0;
+std::vector<unsigned long long> g_trials;
+}  // namespace
+void BeginStartWalk() {
+  g_startWalk = ++g_marks;
+  g_trials.clear();
 }
-void BeginStartWalk() { ++g_startWalk; }
+void BeginStartTrial() { g_trials.push_back(++g_marks); }
+void NextStartTrial() {
+  if (!g_trials.empty()) g_trials.back() = ++g_marks;
+}
+void EndStartTrial() {
+  if (!g_trials.empty()) g_trials.pop_back();
+}
 bool StartKnown(const ZQ_VarParam& v) {
   const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
   if (real == nullptr) return true;
-  return real->Spec() != ZQ_Free || real->m_valueMark.user || real->m_solved ||
-         (g_startWalk != 0 && real->m_startWalk == g_startWalk);
+  if (real->Spec() != ZQ_Free || real->m_valueMark.user || real->m_solved) return true;
+  if (g_startWalk == 0 || real->m_startWalk == 0) return false;
+  return real->m_startWalk == g_startWalk ||
+         std::find(g_trials.begin(), g_trials.end(), real->m_startWalk) != g_trials.end();
 }
 void SetStart(ZQ_VarParam& v, double value) {
   auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v);
   if (real == nullptr || StartKnown(v)) return;
   real->m_value = value;
-  real->m_startWalk = g_startWalk;
+  real->m_startWalk = g_trials.empty() ? g_startWalk : g_trials.back();
 }
 void MarkSolved(ZQ_VarParam& v) {
   if (auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v)) real->m_solved = true;

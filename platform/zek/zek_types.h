@@ -556,6 +556,12 @@ namespace zek {
 // whose value the user set or a solve gave, and one a step of this walk
 // has started.  Only a variable that is not known is started.
 void BeginStartWalk();
+// A trial within the walk: starts given while it is open are known only
+// until the next trial (NextStartTrial) or its end, so that a walk can
+// try steps at a value and take them back.  Trials nest.
+void BeginStartTrial();
+void NextStartTrial();
+void EndStartTrial();
 bool StartKnown(const ZQ_VarParam& v);
 // Gives v its start (a variable not known), which is known from then on.
 void SetStart(ZQ_VarParam& v, double value);

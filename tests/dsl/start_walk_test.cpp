@@ -222,6 +222,75 @@ void ZQ_TSTARTPROC::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TSTARTPROC)
 VR_MODEL_EXPORTS(TSTARTPROC)
 
+// A shot through other steps:
+//   "w"    W = exp(U);         "rel"  U + W = 3    (U through W)
+//   "tie"  SUB(1).U = T;       "rel2" SUB(1).V + T = 6, T >= 0  (T = 2,
+//          through the sub-model's own start V = U^2)
+//   "rel3" Q + R = 1, R given by "r" R = 1/2 only after it.
+class ZQ_TSHOOT : public ZQ_Frame<ZQ_TSHOOT, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TSHOOT(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TSHOOT\t2006.5"; }
+  ZQ_REALVARIABLE U, W, T, Q, R;
+  ZQ_INTEGERSET ZQ_SUB_SET1;
+  ZQ_ARRAY_I<ZQ_TSTARTSUB, ZQ_TSTARTSUB> SUB;
+  std::vector<Outcome> outcomes;
+  int trials = 0;
+  template <class Rg>
+  void members(Rg& r) {
+    r(U, "U", nullptr);
+    r(W, "W", nullptr);
+    r(T, "T", nullptr);
+    r(Q, "Q", nullptr);
+    r(R, "R", nullptr);
+    r(ZQ_SUB_SET1, "ZQ_SUB_SET1", nullptr);
+    r(SUB, "SUB", nullptr);
+  }
+  void dims() { (*SUB).SetDim(ZQ_SUB_SET1); }
+  template <class As>
+  void internalSets(As& a) {
+    a.set(1, ZQ_SUB_SET1, ZQ_IntSetValue(1, 1));
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(2, T.LOWER(), 0.0);
+    a(3, T, 10.0);
+  }
+  void starts(vandor::Starter& s) {
+    outcomes.push_back(s.shoot("rel", U, [&] {
+      ++trials;
+      s.give("w", W);
+    }));
+    outcomes.push_back(s.give("w", W));  // given for good at the root
+    outcomes.push_back(s.shoot("rel2", T, [&] {
+      s.give("tie", SUB(1).U);
+      s.sub(SUB(1));
+    }));
+    outcomes.push_back(s.shoot("rel3", Q, [] {}));  // R not known yet
+    outcomes.push_back(s.give("r", R));
+    outcomes.push_back(s.shoot("rel3", Q, [] {}));
+    outcomes.push_back(s.shoot("rel", U, [] {}));  // known now
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TSHOOT::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    m.eq("w", W == exp(U));
+    m.eq("rel", U + W == 3.0);
+    m.eq("tie", SUB(1).U == T);
+    m.eq("rel2", SUB(1).V + T == 6.0);
+    m.eq("rel3", Q + R == 1.0);
+    m.eq("r", R == 0.5);
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TSHOOT)
+VR_MODEL_EXPORTS(TSHOOT)
+
 namespace {
 
 // The root of exp(y) + y = 6 by bisection, apart from the walk's method.
@@ -299,6 +368,37 @@ TEST(StartWalkProcedures, RunsEachCallInForceOnceItsInputsAreKnown) {
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_LE(r.newton.iterations, 1);
   EXPECT_NEAR(t.Y(2).v(), 16.0, 1e-12);
+}
+
+TEST(StartWalkShots, FindTheRootThroughTheStepsAndKeepTheirStartsAtIt) {
+  zek::Flowsheet fs;
+  ASSERT_NE(vandor_test::AddModel<ZQ_TSHOOT>(fs, "TSHOOT", TSHOOTFactory, "M"), nullptr);
+  const zek::BuildResult b = fs.Build();
+  ASSERT_TRUE(b.ok) << b.error;
+  zek::Assembly a(fs);
+  ASSERT_TRUE(a.Assemble()) << a.Error();
+  zek::RunStartWalk(fs);
+  auto& t = *static_cast<ZQ_TSHOOT*>(fs.Model("M"));
+  // u + exp(u) = 3 by bisection, apart from the walk's method.
+  double lo = 0.0, hi = 3.0;
+  for (int k = 0; k < 200; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (mid + std::exp(mid) < 3.0 ? lo : hi) = mid;
+  }
+  EXPECT_NEAR(t.U.v(), lo, 1e-10);
+  EXPECT_NEAR(t.W.v(), std::exp(lo), 1e-10);
+  EXPECT_GT(t.trials, 2);
+  // Within T's bound: 2, not -3; the sub-model's start at it.
+  EXPECT_NEAR(t.T.v(), 2.0, 1e-10);
+  EXPECT_NEAR(t.SUB(1).V.v(), 4.0, 1e-9);
+  EXPECT_NEAR(t.Q.v(), 0.5, 1e-12);
+  const std::vector<Outcome> expected = {Outcome::Started, Outcome::Known,   Outcome::Started,
+                                         Outcome::NotReady, Outcome::Started, Outcome::Started,
+                                         Outcome::Known};
+  EXPECT_EQ(t.outcomes, expected);
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_LE(r.newton.iterations, 1);
 }
 
 TEST_F(StartWalk, ASubModelListedBeforeItsInputsStartsNothing) {
