@@ -110,7 +110,6 @@ Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& u
   // run at U = x; false where they leave it without a value.
   auto trial = [&](double x, double& r, double& d) {
     zek::NextStartTrial();
-    u->SetValue(x);
     zek::SetStart(unknown, x);
     steps(context);
     const eq::Program::Found found = m_program.find(statement, unknown);
@@ -164,15 +163,18 @@ Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& u
     previous = x;
     previousR = r;
     x = next;
-    if (!trial(x, r, d)) {
-      // No value here: back towards the last trial that had one.
-      if (failure == Outcome::NotReady) return finish(false, x);
+    const double aimed = next;
+    // No value here (the steps found none, or left the statement without
+    // one): back towards the last trial that had one.
+    bool valued = trial(x, r, d);
+    for (; !valued && ++it < kMaxTrials; valued = trial(x, r, d)) {
       x = 0.5 * (x + lastGood);
       previous = NAN;
-      if (!trial(x, r, d)) return finish(false, x);
     }
+    if (!valued) return finish(false, x);
+    failure = Outcome::NoAnswer;
     lastGood = x;
-    if (landed) return finish(true, x);
+    if (landed && x == aimed) return finish(true, x);
   }
   return finish(false, x);
 }

@@ -2,15 +2,8 @@
 // exports.
 #include "models/relief/psv_hff.h"
 
-#include <algorithm>
-#include <cmath>
-#include <optional>
-#include <vector>
-
 #include "models/common/common_components.h"
 #include "models/common/polymer_ties.h"
-#include "models/relief/package_state.h"
-#include "platform/base/property_package.h"
 #include "platform/base/property_package_procedures.h"
 #include "procedures/utilities.h"
 
@@ -134,241 +127,6 @@ void ZQ_PSV_HFF::internalSets(A& a) {
 template void ZQ_PSV_HFF::internalSets<vandor::Assigner>(vandor::Assigner&);
 
 
-// Starts from the inputs: the throat at the inlet (ETA_CRIT's start 1),
-// its phase fractions, densities, molar weights, entropies, volumes and
-// mass fraction the inlet's, the expanded vapour's volume and the throat's
-// volume fraction the inlet's too, and the two-phase (or electrolyte)
-// throat flash at the inlet's split, phase compositions and properties.
-// From a flash that met its ties but not its own equations (even shares,
-// the split at a half) the first step threw the throat to all vapour.
-// Statements seq to seq + 7, from the inlet `in`: the method's own
-// inputs where they are given (fixed), or a holder's values, which started
-// them from its feed.
-template <class A>
-void ZQ_PSV_HFF::startsFromInputs(A& a, int seq, const Inlet& in) {
-  using vandor::dsl::each;
-  using vandor::dsl::range;
-  const double vv = 1.0 / (in.mwv * in.rhov), vl = 1.0 / (in.mwl * in.rhol);
-  const double x0 = in.mwv * in.vf / in.mw;
-  if (!std::isfinite(vv) || !std::isfinite(vl) || !(x0 >= 0.0 && x0 <= 1.0)) return;
-  const double e0 = x0 * vv / (x0 * vv + (1 - x0) * vl);
-  // The vapour's heat capacities apart by the gas constant (an ideal gas),
-  // so that K starts above 1: at K = 1 the floors of K - 1 hold every
-  // K / (K - 1) term, and the first steps crawled.
-  a(seq, CV_V, CP_V.v() - ferrant::kGasConstant);
-  a(seq, K, CP_V.v() / CV_V.v());
-  a(seq, E0, e0);
-  a(seq, EA, e0);
-  a(seq, V_A, vv);
-  vandor::relief::ThroatPhases(a, seq + 1, *this,
-                               {in.vf, in.lf, in.rhov, in.rhol, in.mwv, in.mwl, in.sv0, in.sl0});
-  a(seq + 1, SVA, in.sv0);
-  a(seq + 1, SLA, in.sl0);
-  a(seq + 1, V_VA, vv);
-  a(seq + 1, V_LA, vl);
-  a(seq + 1, XA, x0);
-  const Flash flash = CurrentLayout(false).flash;
-  auto vapourLiquid = [&](auto& array, Flash which, auto roles) {
-    using R = decltype(roles);
-    for (int j : each(range(1, flash == which ? 1 : 0))) {
-      vandor::relief::StartPhases<R>(
-          a, seq + 2, array(j),
-          {in.vf, in.lf, in.rhov, in.rhol, in.mwv, in.mwl, in.sv0, in.sl0}, ComponentList,
-          [&](std::size_t, const char* c) { return X(c).v(); },
-          [&](std::size_t, const char* c) { return Y(c).v(); });
-    }
-  };
-  vapourLiquid(ENTR_A2, Flash::TwoPhase, vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>{});
-  vapourLiquid(ENTR_EA2, Flash::Electrolyte, vandor::relief::FlashRoles<ZQ_PROPS_EFLASH>{});
-  // N, PSI, V2_BAR and the fluxes at what their rows give at those starts
-  // (K at its start): from the fluxes' defaults of 100 the first steps
-  // drove G2 to its bound 0, where it stayed.  The heat capacities from the
-  // package at the inlet where it knows the components: from the type's
-  // CP_V, K started a third too far from 1 and PSI, which takes the
-  // difference of 1 / N and 1 / K some four times over, far from its root.
-  std::optional<ferrant::PropertyPackage> pkg;
-  {
-    std::vector<const ferrant::ComponentData*> comps;
-    for (const char* c : each(ComponentList)) comps.push_back(ferrant::FindComponent(c));
-    if (!comps.empty() && std::find(comps.begin(), comps.end(), nullptr) == comps.end())
-      pkg.emplace(comps);
-  }
-  auto Shares = [&](Composition& x) {
-    std::vector<double> v;
-    for (const char* c : each(ComponentList)) v.push_back(x(c).v());
-    return v;
-  };
-  const std::vector<double> z = in.z.empty() ? Shares(Z) : in.z;
-  const std::vector<double> xl = in.x.empty() ? Shares(X) : in.x;
-  const std::vector<double> yv = in.y.empty() ? Shares(Y) : in.y;
-  if (pkg) {
-    const double cp = pkg->VapourCp(in.t, yv).v, cv = pkg->VapourCv(in.t, yv).v;
-    const double cpl = pkg->LiquidCp(in.t, xl).v;
-    if (std::isfinite(cp) && std::isfinite(cv) && std::isfinite(cpl) && cv > 0.0) {
-      a(seq, CP_V, cp);
-      a(seq, CV_V, cv);
-      a(seq, K, cp / cv);
-      a(seq, CP_L0_MOL, cpl);
-      a(seq, CP_L0, cpl / in.mwl);
-    }
-  }
-  const double k = K.v(), cpv = CP_V.v() * in.mwv, cl0 = CP_L0.v() / cpv;
-  const double ds0 = in.mwv * in.sv0 - in.mwl * in.sl0;
-  auto exponent = [&](double x) {
-    const double cl = (1 - x) * cl0;
-    return (cl + x) / (cl + x / k);
-  };
-  auto flowFunction = [&](double n) {
-    return 1 / n - cpv * (1 / n - 1 / k) * (1e-5 + ds0) / (1e-5 + ds0 * ds0);
-  };
-  const double n = exponent(x0), psi = flowFunction(n);
-  const double etaA = in.etaA, p = in.p * (*UCF3).v();
-  const double v2 = (1 - x0) * vl + x0 * vv * std::pow(etaA, -1 / k);
-  const double work = (1 - x0) * vl * (1 - etaA) +
-                      x0 * vv * k / std::max(k - 1, 1e-5) * (1 - std::pow(etaA, (k - 1) / k));
-  const double g2 = vandor::relief::FluxOfSquareRow(2 * p * work / (v2 * v2));
-  if (std::isfinite(v2)) a(seq + 3, V2_BAR, v2);
-  if (std::isfinite(g2)) a(seq + 3, G2, g2);
-  if (!std::isfinite(n) || !std::isfinite(psi) || !(psi > 0.0)) return;
-  // The critical-ratio relation (block 58) at a ratio eta, with the
-  // throat's liquid volume vla and its vapour mass fraction xa (through N
-  // and PSI); the left side less the right.
-  const double r = k / std::max(k - 1, 1e-5), xTrace = std::max(x0, kTrace);
-  auto relation = [&](double eta, double vla, double psiA) {
-    const double va = vv * std::pow(eta, -1 / k);
-    const double ea = xTrace * va / (xTrace * va + (1 - xTrace) * vla);
-    return std::pow(eta, (k - 1) / k) * (1 / std::max(2 * psiA * ea * ea, 1e-7) + r) -
-           (1 - e0) / (e0 + (*EPS).v()) * (1 - eta) - r;
-  };
-  // The throat where a solve ends: ETA_CRIT at the root of that relation
-  // with the throat on the inlet's isentrope (the package's state at each
-  // ratio), the throat, its flash, N, PSI and the critical flux there.
-  // From the inlet (ETA_CRIT = 1) a few tenths of a percent of vapour at
-  // 20 bar took the ratio to its bound 1 in a few steps, where the throat
-  // flash held an all-liquid throat: XA = 0 with no slope, and N, whose
-  // row then weighs it by the liquid's tiny share of the heat capacity
-  // ratio, grew without bound.  The root lies far below (0.17 there).
-  const bool throatFlash = flash == Flash::TwoPhase || flash == Flash::Electrolyte;
-  const double s = in.vf * in.sv0 + in.lf * in.sl0;
-  using vandor::relief::PackageState;
-  // The throat on the inlet's isentrope at a ratio eta, its temperature
-  // within 250 K below the inlet's and 5 K above it.
-  auto throatAt = [&](double eta) {
-    return vandor::relief::PackageIsentropeAt(*pkg, z, s, eta * in.p, in.t - 250.0, in.t + 5.0);
-  };
-  const double mwz = pkg ? pkg->MolarWeight(z).v : 0.0;
-  auto massFraction = [&](const PackageState& th) { return th.split.vf * th.mwv / mwz; };
-  auto throatRelation = [&](double eta, const PackageState& th) {
-    return relation(eta, th.vl(), flowFunction(exponent(massFraction(th))));
-  };
-  // A holder's liquid feed keeps the inlet's starts below: from the
-  // throat's answer the holder's own flow rows stalled at a feed near its
-  // bubble point (110 C at 2 bar into 0.3 bar), its inlet flash at the
-  // kink of its clipped vapour fraction.
-  if (pkg && throatFlash && !(in.holder && x0 < kTrace)) {
-    double hi = 1.0, lo = 1.0;
-    std::optional<PackageState> at = throatAt(1.0);
-    bool bracketed = false;
-    if (at && throatRelation(1.0, *at) > 0.0) {
-      for (lo = 0.8; lo > 1e-3; lo *= 0.8) {
-        at = throatAt(lo);
-        if (!at) break;
-        if (throatRelation(lo, *at) < 0.0) {
-          bracketed = true;
-          break;
-        }
-        hi = lo;
-      }
-    }
-    for (int it = 0; bracketed && it < 40; ++it) {
-      const double mid = std::sqrt(lo * hi);
-      at = throatAt(mid);
-      if (!at) {
-        bracketed = false;
-        break;
-      }
-      (throatRelation(mid, *at) < 0.0 ? lo : hi) = mid;
-    }
-    if (bracketed) at = throatAt(std::sqrt(lo * hi));
-    if (bracketed && at) {
-      const double eta = std::sqrt(lo * hi), pThroat = eta * in.p;
-      const PackageState& th = *at;
-      const double xa = massFraction(th), nA = exponent(xa), psiA = flowFunction(nA);
-      const double vva = th.vv(), vla = th.vl(), va = vv * std::pow(eta, -1 / k);
-      const double ea = xTrace * va / (xTrace * va + (1 - xTrace) * vla);
-      const double gc = vandor::relief::FluxOfSquareRow(
-          pThroat * (*UCF3).v() / (std::max(x0, 1e-4) * (vva / nA - (vva - vla) * (1 / nA - psiA))));
-      a(seq + 3, ETA_CRIT, eta);
-      a(seq + 3, P_CRIT, pThroat);
-      a(seq + 3, N, nA);
-      a(seq + 3, PSI, psiA);
-      a(seq + 3, V_A, va);
-      a(seq + 3, EA, ea);
-      vandor::relief::ThroatPhases(a, seq + 3, *this, th.phases());
-      a(seq + 3, SVA, th.sv);
-      a(seq + 3, SLA, th.sl);
-      a(seq + 3, V_VA, vva);
-      a(seq + 3, V_LA, vla);
-      a(seq + 3, XA, xa);
-      vandor::relief::ReferenceStarts(a, seq + 4, *this, th.t, pThroat);
-      auto startFlash = [&](auto& array, Flash which, auto roles) {
-        using R = decltype(roles);
-        for (int j : each(range(1, flash == which ? 1 : 0))) {
-          vandor::relief::StartPhases<R>(
-              a, seq + 6, array(j), th.phases(), ComponentList,
-              [&](std::size_t i, const char*) { return th.split.x[i]; },
-              [&](std::size_t i, const char*) { return th.split.y[i]; });
-          a(seq + 6, array(j).*R::VFW, th.split.vfw);
-          if constexpr (requires { array(j).VFACTOR; }) {
-            a(seq + 6, array(j).VFACTOR, 1.0 - std::exp(th.split.vfw - th.split.vf));
-            a(seq + 6, array(j).LFACTOR, 0.0);
-          }
-        }
-      };
-      startFlash(ENTR_A2, Flash::TwoPhase, vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>{});
-      startFlash(ENTR_EA2, Flash::Electrolyte, vandor::relief::FlashRoles<ZQ_PROPS_EFLASH>{});
-      if (std::isfinite(gc)) a(seq + 3, GC, gc);
-      // The regime the switch of block 65 gives there, and its flux.
-      const bool critical = x0 >= kTrace && etaA <= eta;
-      if (critical ? std::isfinite(gc) : std::isfinite(g2)) {
-        a(seq + 3, FLUX, critical ? gc : g2);
-        a(seq + 3, CRITICAL_FLOW, critical ? 1.0 : 0.0);
-      }
-      return;
-    }
-  }
-  // Without the package's throat (three phases, no throat flash, or no
-  // root within 1e-3): for a liquid inlet (X0 below the trace block 60
-  // takes) ETA_CRIT at the root of its relation with the inlet's liquid
-  // as the throat's (bisection; the left side rises and the right falls
-  // with the ratio), the throat and its flash at that pressure and the
-  // inlet temperature, the throat's vapour volume and volume fraction at
-  // that ratio.  From 1 the ratio had decades to cross with the flash in
-  // the loop.
-  double pThroat = in.p;
-  if (x0 < kTrace) {
-    double lo = 1e-8, hi = 1.0;
-    for (int it = 0; it < 60; ++it) {
-      const double mid = std::sqrt(lo * hi);
-      (relation(mid, vl, psi) < 0 ? lo : hi) = mid;
-    }
-    const double eta = std::sqrt(lo * hi);
-    pThroat = eta * in.p;
-    const double va = vv * std::pow(eta, -1 / k);
-    a(seq + 3, ETA_CRIT, eta);
-    a(seq + 3, V_A, va);
-    a(seq + 3, EA, xTrace * va / (xTrace * va + (1 - xTrace) * vl));
-    vandor::relief::ReferenceStarts(a, seq + 4, *this, in.t, pThroat);
-  }
-  // The critical flux at the throat's pressure P_CRIT.
-  const double gc = vandor::relief::FluxOfSquareRow(
-      pThroat * (*UCF3).v() / (std::max(x0, 1e-4) * (vv / n - (vv - vl) * (1 / n - psi))));
-  a(seq + 3, N, n);
-  a(seq + 3, PSI, psi);
-  a(seq + 3, P_CRIT, pThroat);
-  if (std::isfinite(gc)) a(seq + 3, GC, gc);
-}
-
 template <class A>
 void ZQ_PSV_HFF::assignments(A& a) {
   using vandor::dsl::each;
@@ -401,13 +159,6 @@ void ZQ_PSV_HFF::assignments(A& a) {
   }
   // The throat starts at the inlet state (see ReferenceStarts).
   vandor::relief::ReferenceStarts(a, 40, *this, T.v(), P.v());
-  // From the inputs only where they are given: in a holder they are its
-  // unknowns, still at their types' starts here (the holder passes its own).
-  const std::initializer_list<const ZQ_Variable*> inputs = {
-      &P, &VF, &LF, &MW, &MWV, &MWL, &RHOV, &RHOL, &SV0, &SL0, &ETA_A};
-  if (std::all_of(inputs.begin(), inputs.end(),
-                  [](const ZQ_Variable* q) { return q->Spec() == ZQ_Fixed; }))
-    startsFromInputs(a, 44, OwnInlet());
   // The throat flash takes the polymer; the electrolyte flash has none.
   if (l.polymerYes) {
     using Flash2 = FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
@@ -423,7 +174,6 @@ void ZQ_PSV_HFF::assignments(A& a) {
   }
 }
 template void ZQ_PSV_HFF::assignments<vandor::Assigner>(vandor::Assigner&);
-template void ZQ_PSV_HFF::startsFromInputs<vandor::Assigner>(vandor::Assigner&, int, const Inlet&);
 
 template <class M>
 void ZQ_PSV_HFF::equationsBody(M& m) {
@@ -614,35 +364,43 @@ void ZQ_PSV_HFF::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PSV_HFF)
 
 void ZQ_PSV_HFF::starts(vandor::Starter& s) {
-  using vandor::relief::GiveBoth;
-  // The throat at the critical ratio it holds, which its flux relations
-  // give only together with the throat's state.
-  s.guess("eta_crit_calc2", PA);
-  for (int j : vandor::dsl::each(ZQ_ENTR_A2_SET1)) {
-    ZQ_PROPS_FLASH2_ENTR& f = ENTR_A2(j);
-    auto ties = [&] {
-      GiveBoth(s, 1, f.T, TA);
-      GiveBoth(s, 2, f.P, PA);
-      vandor::relief::GiveBothEach(s, 3, f.Z, Z, ComponentList);
-      GiveBoth(s, 4, f.VF, VFA);
-      GiveBoth(s, 5, f.LF, LFA);
-      GiveBoth(s, 6, f.S, S_IN);
-      GiveBoth(s, 7, f.SL, SLA);
-      GiveBoth(s, 8, f.SV, SVA);
-      GiveBoth(s, 9, f.RHOV, RHOVA);
-      GiveBoth(s, 10, f.RHOL, RHOLA);
-      GiveBoth(s, 11, f.MWV, MWVA);
-      GiveBoth(s, 12, f.MWL, MWLA);
-    };
-    ties();
-    s.sub(f);
-    ties();
-  }
+  using vandor::relief::FlashRoles;
+  // The inlet: its volumes and fractions, the heat capacities there (the
+  // package's calls) and the exponent.
   vandor::relief::PhaseVolumeStarts(s, *this, false);
   s.give("MassGasFraction", X0);
   s.give("InletVolumeFraction", E0);
-  vandor::relief::PhaseVolumeStarts(s, *this, true);
-  s.give("MassFraction_a", XA);
+  s.give(42, SL0);
+  for (const char* call : {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap",
+                           "InletLiqMolarHeatCap1", "InletLiqMolarHeatCap2"})
+    s.call(call);
+  s.give("InletLiqMolarHeatCap2p", CP_L0_MOL);
+  s.give(50, K);
+  s.give("InletLiqMassHeatCap", CP_L0);
+  s.give(64, DS0);
+  // The critical ratio, whose relation reads the throat's state at that
+  // ratio: the throat's flash on the inlet's isentrope, its volumes, the
+  // exponents and the volume fraction there.
+  s.shoot("eta_crit_calc1", ETA_CRIT, [&] {
+    s.give("eta_crit_calc2", PA);
+    vandor::relief::ThroatFlashStarts<FlashRoles<ZQ_PROPS_FLASH2_ENTR>>(s, 1, ENTR_A2,
+                                                                      ZQ_ENTR_A2_SET1, *this);
+    vandor::relief::ThroatFlashStarts<FlashRoles<ZQ_PROPS_EFLASH>>(s, 13, ENTR_EA2, ZQ_ENTR_EA2_SET1,
+                                                                 *this);
+    vandor::relief::PhaseVolumeStarts(s, *this, true);
+    s.give("MassFraction_a", XA);
+    s.give("n_calc", N);
+    s.give("psi_calc", PSI);
+    s.give("SpecificVolume_a", V_A);
+    s.give("VolumeFraction_a", EA);
+  });
+  // The fluxes, and the one the regime takes.
+  s.give(70, P_CRIT);
+  s.give("v2_bar_calc", V2_BAR);
+  s.give("Flux_calc", G2);
+  s.give("Critical_Flux_calc", GC);
+  for (int n : {74, 76}) s.give(n, FLUX);
+  for (int n : {75, 77}) s.give(n, CRITICAL_FLOW);
 }
 VR_MODEL_EXPORTS(PSV_HFF)
 VR_SHARED_MODEL_HOME(ZQ_PSV_HFF)

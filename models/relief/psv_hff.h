@@ -56,23 +56,19 @@
 // bound G = 0 and left the fluxes undetermined; the root is the same for
 // every flux of 1 kg/(m² s) and more.  The throat (TA, PA and the throat
 // flash's T and P) starts at the inlet's T and P (statements 40 to 43),
-// not at the flash's own 25 C.  With the inputs fixed (the method alone;
-// a holder calls startsFromInputs with the inlet it has started from its
-// feed) the heat capacities and K start as the ideal package gives them
-// at the inlet, and with a two-phase or electrolyte throat flash the
-// throat starts where the solve ends: ETA_CRIT at the root of
-// "eta_crit_calc1" with the throat on the inlet's isentrope (the
-// package's state at each ratio, bisection), the throat flash, its phase
-// quantities, N, PSI, V_A, EA, GC and the flux and regime there.  From
-// the inlet (ETA_CRIT = 1) a few tenths of a percent of vapour at 20 bar
-// took the ratio to that bound, where the flash held an all-liquid
-// throat: XA = 0 with no slope, and N, whose row weighs it by the
-// liquid's small share of the heat-capacity ratio, grew without bound.
-// A holder's liquid feed, three phases, no flash or no root above 1e-3
-// keep the inlet's starts (a liquid's ETA_CRIT at the root with the
-// inlet's liquid as the throat's, and V_A, EA, P_CRIT and GC at that
-// ratio).  The fluxes start at the root of their rows as written, G
-// max(G, 1), not of their squares.
+// not at the flash's own 25 C.  Before a solve the walk (starts()) takes
+// the heat capacities from the package's calls at the inlet and the
+// exponent, then shoots the critical ratio: ETA_CRIT at the root of
+// "eta_crit_calc1" with, at each trial ratio, the throat flash started on
+// the inlet's isentrope at PA = ETA_CRIT P and the throat's volumes, N,
+// PSI, V_A and EA from their rows; then the critical pressure, the fluxes
+// and the regime.  From the inlet (ETA_CRIT = 1) a few tenths of a percent
+// of vapour at 20 bar took the ratio to that bound, where the flash held an
+// all-liquid throat: XA = 0 with no slope, and N, whose row weighs it by
+// the liquid's small share of the heat-capacity ratio, grew without bound;
+// a liquid inlet's ratio lies far below too (its trace vapour's).
+// The fluxes start at the root of their rows as written, G max(G, 1), not
+// of their squares.
 //
 // Deviation, for a liquid inlet: "VolumeFraction_a" and the switch's
 // throat volume fraction read X0 as at least kTrace = 1e-6.  At X0 = 0
@@ -185,27 +181,6 @@ class ZQ_PSV_HFF : public ZQ_Frame<ZQ_PSV_HFF, ZQ_GENERICMODEL>,
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
-  // The inlet values the starts read: the method's own inputs, or a
-  // holder's that has started them from its feed (its members' inputs are
-  // its own unknowns and still at their types' starts).
-  struct Inlet {
-    double t, p, vf, lf, mw, mwv, mwl, rhov, rhol, sv0, sl0, etaA;
-    // The inlet's composition and its liquid's and vapour's, over the
-    // component list; empty: the method's Z, X and Y as they stand.
-    std::vector<double> z = {}, x = {}, y = {};
-    bool holder = false;  // a holder's feed (see the notes above)
-  };
-  Inlet OwnInlet() const {
-    return {T.v(),    P.v(),    VF.v(),  LF.v(),  MW.v(),  MWV.v(),
-            MWL.v(), RHOV.v(), RHOL.v(), SV0.v(), SL0.v(), ETA_A.v()};
-  }
-  // Starts from those values (statements seq to seq + 7, see the
-  // assignments); X, Y and the heat capacities CP_V and CP_L0 read as they
-  // stand.  Where those give no positive PSI the starts end before the
-  // critical ratio and the fluxes.
-  template <class A>
-  void startsFromInputs(A& a, int seq, const Inlet& in);
-
   // The throat flash the options select.
   using Flash = vandor::relief::FlashKind;
   // The equation layout the options give, as set up.

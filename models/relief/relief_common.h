@@ -44,6 +44,34 @@ void GiveBothEach(Starter& s, int statement, A& a, B& b, List& list) {
   for (const char* c : dsl::each(list)) GiveBoth(s, statement, a(c), b(c));
 }
 
+// In the walk: a throat flash (roles R, element of `array` over `set`)
+// tied to the model's throat from statement `first` on, in the order T,
+// P, Z, VF, LF, S (the inlet's S_IN), SL, SV, RHOV, RHOL, MWV, MWL: the
+// ties both ways, its own starts, then the ties again for what it gave.
+template <class R, class Array, class Model>
+void ThroatFlashStarts(Starter& s, int first, Array& array, ZQ_INTEGERSET& set, Model& m) {
+  for (int j : dsl::each(set)) {
+    auto& f = array(j);
+    auto ties = [&] {
+      GiveBoth(s, first, f.*R::T, m.TA);
+      GiveBoth(s, first + 1, f.*R::P, m.PA);
+      GiveBothEach(s, first + 2, f.*R::Z, m.Z, m.ComponentList);
+      GiveBoth(s, first + 3, f.*R::VF, m.VFA);
+      GiveBoth(s, first + 4, f.*R::LF, m.LFA);
+      GiveBoth(s, first + 5, f.*R::S, m.S_IN);
+      GiveBoth(s, first + 6, f.*R::SL, m.SLA);
+      GiveBoth(s, first + 7, f.*R::SV, m.SVA);
+      GiveBoth(s, first + 8, f.*R::RHOV, m.RHOVA);
+      GiveBoth(s, first + 9, f.*R::RHOL, m.RHOLA);
+      GiveBoth(s, first + 10, f.*R::MWV, m.MWVA);
+      GiveBoth(s, first + 11, f.*R::MWL, m.MWLA);
+    };
+    ties();
+    s.sub(f);
+    ties();
+  }
+}
+
 // In the walk: the phases' specific volumes at the inlet (V_L0, V_V0) or
 // at the throat or reference point (V_LA, V_VA, with `atA`), each from
 // its density and molar weight.

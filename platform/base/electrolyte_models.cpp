@@ -1,6 +1,26 @@
 // The electrolyte flash: its equations and export.
 #include "platform/base/electrolyte_models.h"
 
+#include "platform/base/flash_start.h"
+
+void ZQ_PROPS_EFLASH::starts(vandor::Starter& s) {
+  using vandor::dsl::each;
+  for (const char* c : each(ComponentList)) {
+    s.give("true composition", Z(c));
+    s.give("true composition", ZA(c));
+    s.give("generation", GEN(c));
+  }
+  s.give("true enthalpy", H);
+  ferrant_detail::SplitStart(s, *this, ComponentList);
+  for (const char* clip : {"clipped", "liquid only", "vapour only"}) s.give(clip, VF);
+  s.give("fractions", LF);
+  s.give("enthalpy", H);
+  s.give("entropy", S);
+  s.give("true enthalpy", HA);
+  s.give("vapour factor", VFACTOR);
+  s.give("liquid factor", LFACTOR);
+}
+
 template <class M>
 void ZQ_PROPS_EFLASH::equationsBody(M& m) {
   using namespace vandor::dsl;

@@ -182,6 +182,9 @@ class ZQ_PROPS_EFLASH : public ZQ_Frame<ZQ_PROPS_EFLASH, ZQ_GENERICMODEL>,
     a(10, VF, 0.5);
     for (const char* c : vandor::dsl::each(ComponentList)) a(11, GEN(c), 0.0);
   }
+  // From the package at the given state, as the two-phase flash starts
+  // (flash_start.h), through the input pair the mixture is.
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 };
 

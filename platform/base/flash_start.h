@@ -135,10 +135,10 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
       given = TemperatureOfWideFraction(package, f.VFW.v(), p, z, t);
     else if (!std::isfinite(given) && s.known(Held(f.VF)))
       given = TemperatureOfWideFraction(package, std::clamp(Held(f.VF).v(), 0.0, 1.0), p, z, t);
-    if (std::isfinite(given)) {
-      t = given;
-      s.set(T, t);
-    }
+    // No temperature from the package: no start (T's value is no one's).
+    if (!std::isfinite(given)) return;
+    t = given;
+    s.set(T, t);
   }
   if (!std::isfinite(t)) return;
 

@@ -606,13 +606,15 @@ double AtEquilibrium(const Split& s, std::span<const double> z, Liquid liquid, V
   return (1.0 - s.beta) * liquid(s.x) + s.beta * vapour(s.y);
 }
 
-// The root of f(T) = 0, f rising with T, from `guess` (°C).
+// The root of f(T) = 0, f rising with T, from `guess` (°C), or from 25 °C
+// where f has no value at the guess.
 template <class F>
 double RisingRoot(F f, double guess) {
   constexpr double kLowest = -273.15 + kMinTemperatureK, kHighest = 5000.0;
   if (!std::isfinite(guess)) guess = 25.0;
   double a = std::clamp(guess, kLowest, kHighest);
   double fa = f(a);
+  if (!std::isfinite(fa) && a != 25.0) fa = f(a = 25.0);
   if (!std::isfinite(fa)) return NAN;
   if (fa == 0.0) return a;
   // Bracket: steps from the guess towards the root, doubling.

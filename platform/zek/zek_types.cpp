@@ -95,35 +95,59 @@ void StructureChanged() { ++g_structureStamp; }
 
 namespace {
 // Marks of the walk and of its open trials (innermost last); a variable
-// started carries the mark in force when it was.
+// started carries the mark in force when it was.  Each open trial keeps
+// what its starts replaced, to put back when it is taken back.
+struct Replaced {
+  ZQ_REALVARIABLE* variable;
+  double value;
+  unsigned long long mark;
+};
+struct Trial {
+  unsigned long long mark;
+  std::vector<Replaced> replaced;
+};
 unsigned long long g_marks = 0;
 unsigned long long g_startWalk = 0;
-std::vector<unsigned long long> g_trials;
+std::vector<Trial> g_trials;
+void TakeBack(Trial& trial) {
+  for (auto r = trial.replaced.rbegin(); r != trial.replaced.rend(); ++r) {
+    r->variable->m_value = r->value;
+    r->variable->m_startWalk = r->mark;
+  }
+  trial.replaced.clear();
+}
 }  // namespace
 void BeginStartWalk() {
   g_startWalk = ++g_marks;
   g_trials.clear();
 }
-void BeginStartTrial() { g_trials.push_back(++g_marks); }
+void BeginStartTrial() { g_trials.push_back({++g_marks, {}}); }
 void NextStartTrial() {
-  if (!g_trials.empty()) g_trials.back() = ++g_marks;
+  if (g_trials.empty()) return;
+  TakeBack(g_trials.back());
+  g_trials.back().mark = ++g_marks;
 }
 void EndStartTrial() {
-  if (!g_trials.empty()) g_trials.pop_back();
+  if (g_trials.empty()) return;
+  TakeBack(g_trials.back());
+  g_trials.pop_back();
 }
 bool StartKnown(const ZQ_VarParam& v) {
   const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
   if (real == nullptr) return true;
   if (real->Spec() != ZQ_Free || real->m_valueMark.user || real->m_solved) return true;
   if (g_startWalk == 0 || real->m_startWalk == 0) return false;
-  return real->m_startWalk == g_startWalk ||
-         std::find(g_trials.begin(), g_trials.end(), real->m_startWalk) != g_trials.end();
+  if (real->m_startWalk == g_startWalk) return true;
+  for (const Trial& t : g_trials)
+    if (real->m_startWalk == t.mark) return true;
+  return false;
 }
 void SetStart(ZQ_VarParam& v, double value) {
   auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v);
   if (real == nullptr || StartKnown(v)) return;
+  if (!g_trials.empty()) g_trials.back().replaced.push_back({real, real->m_value, real->m_startWalk});
   real->m_value = value;
-  real->m_startWalk = g_trials.empty() ? g_startWalk : g_trials.back();
+  real->m_startWalk = g_trials.empty() ? g_startWalk : g_trials.back().mark;
 }
 void MarkSolved(ZQ_VarParam& v) {
   if (auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v)) real->m_solved = true;

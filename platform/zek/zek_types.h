@@ -557,8 +557,9 @@ namespace zek {
 // has started.  Only a variable that is not known is started.
 void BeginStartWalk();
 // A trial within the walk: starts given while it is open are known only
-// until the next trial (NextStartTrial) or its end, so that a walk can
-// try steps at a value and take them back.  Trials nest.
+// until the next trial (NextStartTrial) or its end, which take them back,
+// values and all, so that a walk can try steps at a value and each try
+// begins where the first did.  Trials nest.
 void BeginStartTrial();
 void NextStartTrial();
 void EndStartTrial();

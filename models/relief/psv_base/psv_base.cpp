@@ -32,10 +32,10 @@ constexpr const char* kGeneration = "Electrolyte chemistry component generation 
 
 // The inlet's phases as the ideal package gives them at tC and pBar on the
 // split of Raoult's ratios there: the wide vapour fraction, molar weights,
-// molar densities, molar entropies, enthalpies and heat capacities (the
-// liquid's molar), a start only.
+// molar densities, molar entropies, enthalpies and the liquid's molar heat
+// capacity, a start only.
 struct InletProperties {
-  double vf, vfw, mw, mwv, mwl, rhov, rhol, sv, sl, hv, hl, cpv, cpl;
+  double vf, vfw, mw, mwv, mwl, rhov, rhol, sv, sl, hv, hl, cpl;
   std::vector<double> x, y;
   double s() const { return vf * sv + (1.0 - vf) * sl; }
   double h() const { return vf * hv + (1.0 - vf) * hl; }
@@ -68,11 +68,10 @@ std::optional<InletProperties> InletPropertiesAt(const std::vector<const char*>&
   in.sl = st->sl;
   in.hv = pkg.VapourEnthalpy(tC, r.y).v;
   in.hl = pkg.LiquidEnthalpy(tC, r.x).v;
-  in.cpv = pkg.VapourCp(tC, r.y).v;
   in.cpl = pkg.LiquidCp(tC, r.x).v;
   in.x = r.x;
   in.y = r.y;
-  for (double v : {in.mw, in.hv, in.hl, in.cpv, in.cpl})
+  for (double v : {in.mw, in.hv, in.hl, in.cpl})
     if (!std::isfinite(v)) return std::nullopt;
   return in;
 }
@@ -843,52 +842,7 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     a(357, m.HV, in->hv);
     a(357, m.HL, in->hl);
   };
-  // The frozen method's starts read the inlet's phase densities and
-  // molar weights, entropies and heat capacities, which no flash has given yet (the members' are their
-  // types' defaults: the frozen method's PSI started negative).  Here they
-  // come from the ideal package at the feed's T and P on the split of
-  // Raoult's ratios there (the stagnation flash's own ratios may still be
-  // those of its 25 C start), the tied block values alike.
-  auto tiedInlet = [&](auto& m) {
-    a(340, MWV, in->mwv);
-    a(340, MWL, in->mwl);
-    a(340, MW, in->mw);
-    a(340, RHOV, in->rhov);
-    a(340, RHOL, in->rhol);
-    a(340, SV_IN, in->sv);
-    a(340, SL_IN, in->sl);
-    a(341, m.MWV, in->mwv);
-    a(341, m.MWL, in->mwl);
-    a(341, m.MW, in->mw);
-    a(341, m.RHOV, in->rhov);
-    a(341, m.RHOL, in->rhol);
-  };
-  method(FHFF, ZQ_FHFF_SET1, [&](auto& m) {
-    ratioExit(m);
-    if (!in) return;
-    tiedInlet(m);
-    a(341, m.SV0, in->sv);
-    a(341, m.SL0, in->sl);
-    a(341, m.CP_V, in->cpv);
-    a(341, m.CP_L0_MOL, in->cpl);
-    a(341, m.CP_L0, in->cpl / in->mwl);
-    // The throat starts on the feed's isentrope, its flash tied to S_IN:
-    // from the types' 0 the first steps flashed it far off.
-    a(341, S_IN, in->s());
-    a(341, m.S_IN, in->s());
-    std::vector<double> zFeed;
-    for (const char* c : each(ComponentList)) {
-      a(341, m.Z(c), IN_F.Z(c).v());
-      zFeed.push_back(IN_F.Z(c).v());
-    }
-    m.startsFromInputs(a, 342, {t, pIn, in->vf, 1.0 - in->vf, in->mw, in->mwv, in->mwl, in->rhov,
-                                in->rhol, in->sv, in->sl, ratio, zFeed, in->x, in->y, true});
-    // The block's flux and regime as the method starts them (their ties'
-    // two ends alike).
-    a(343, FLUXABS, m.FLUX.v());
-    a(343, FLUX, m.FLUX.v());
-    a(343, CRITICAL_FLOW, m.CRITICAL_FLOW.v());
-  });
+  method(FHFF, ZQ_FHFF_SET1, ratioExit);
   // The Simpson method starts its fit and vena contracta from its inputs
   // only where they are fixed; here the block passes them (set just
   // above), its fit's first point at the feed's temperature.

@@ -111,19 +111,8 @@
 //    (a subcooled feed's bubble pressure), and the Simpson and Diener
 //    methods take the starts they compute from fixed inputs from these
 //    (their startsFromInputs; the Diener method's tied valve data, A0
-//    among them, at the block's).  The frozen method's starts
-//    read the inlet's molar weights, phase densities (the frozen method's
-//    entropies and heat capacities too), which no flash has given at that
-//    time: the block takes them from the ideal property package at the
-//    feed's T and P on the split of Raoult's ratios there (statements 340
-//    to 350; the block's tied MWV, MWL, MW, RHOV, RHOL, SV_IN and SL_IN
-//    alike) and passes them to the frozen method's startsFromInputs, with
-//    the feed's composition and its phases' (S_IN, the method's and the
-//    block's, at the feed's entropy; the block's FLUX, FLUXABS and
-//    CRITICAL_FLOW at the method's starts); a two-phase feed's throat then
-//    starts at its answer on the feed's isentrope, a liquid feed's at the
-//    inlet (see the method's notes).  The DIERS method's come from the
-//    walk alone (the method's `starts`).  The
+//    among them, at the block's).  The frozen and DIERS methods' come
+//    from the walk alone (the methods' `starts`).  The
 //    Diener method's S_IN and MW (its fit's and the tied block values
 //    alike) start at the feed's from the same package (statements 351 to
 //    355), which its fit's point flashes and its throat flash start their

@@ -17,6 +17,7 @@
 #include "models/relief/psv_base/psv_base.h"
 #include "models/relief/psv_hemd.h"
 #include "models/relief/psv_hff.h"
+#include "platform/zek/zek_assembly.h"
 #include "tests/models/relief/relief_test_support.h"
 
 namespace {
@@ -49,6 +50,14 @@ double RelativeStep(zek::Flowsheet& fs, ZQ_ModelType& model, const std::string& 
 
 const char* const kMixture = "BENZENE\"TOLUENE\"";
 
+// Built and assembled, then the starts a solve begins from (the walk).
+void StartAsASolveDoes(zek::Flowsheet& fs) {
+  ASSERT_TRUE(fs.Build().ok) << fs.Error();
+  zek::Assembly a(fs);
+  ASSERT_TRUE(a.Assemble()) << a.Error();
+  zek::RunStartWalk(fs);
+}
+
 // The method `type` alone over benzene-toluene (half each) at t and p as
 // the package gives it, into the exit ratio etaA, built with its inputs
 // fixed: the starts a user's first solve begins from.
@@ -68,7 +77,7 @@ std::unique_ptr<zek::Flowsheet> StartedAlone(const char* type, double t, double 
                                  {"Y(\"BENZENE\")", s.y[0]}, {"Y(\"TOLUENE\")", s.y[1]},
                                  {"SV0", s.sv}, {"SL0", s.sl}, {"MW", s.mw}});
   relief_test::FixInputs(*fs, inputs);
-  EXPECT_TRUE(fs->Build().ok) << fs->Error();
+  StartAsASolveDoes(*fs);
   return fs;
 }
 
@@ -129,7 +138,7 @@ TEST(FluxStarts, TheFrozenMethodStartsALiquidFeedsThroatOnItsRows) {
         ASSERT_TRUE(fs.SetSpec(std::string("H.") + path, ZQ_Fixed)) << path;
         ASSERT_TRUE(fs.SetValue(std::string("H.") + path, KRValue(value))) << path;
       }
-      ASSERT_TRUE(fs.Build().ok) << fs.Error();
+      ASSERT_NO_FATAL_FAILURE(StartAsASolveDoes(fs));
       auto* frozen = dynamic_cast<ZQ_ModelType*>(fs.Find("H.FHFF(1)"));
       ASSERT_NE(frozen, nullptr);
       // The throat far below the inlet (a ratio of 0.02 to 0.25).
