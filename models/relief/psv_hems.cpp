@@ -92,80 +92,9 @@ void ZQ_PSV_HEMS::assignments(A& a) {
   vandor::relief::ElectrolyteSettings(a, 19, *this);
   // The fit takes the options its flashes follow, the flash the polymer.
   vandor::relief::FitMethodSettings(a, 22, *this);
-  if (P.Spec() == ZQ_Fixed) startsFromInputs(a, 32);
 }
 template void ZQ_PSV_HEMS::assignments<vandor::Assigner>(vandor::Assigner&);
 
-template <class A>
-void ZQ_PSV_HEMS::startsFromInputs(A& a, int seq) {
-  using vandor::dsl::each;
-  using vandor::dsl::range;
-  ZQ_PSV_SPECVOLC& fs = FIT_SPECVOL;
-  const double t = fs.T1.v();
-  // The ties to the fit met at the start, its inlet entropy before its
-  // point flashes start from it.
-  const int s = seq + 27;
-  a(s, fs.P, P.v());
-  a(s, fs.POUT, POUT.v());
-  a(s, fs.S_IN, S_IN.v());
-  a(s, fs.MW, MW.v());
-  a(s, fs.VFACTOR, VFACTOR.v());
-  a(s, fs.LFACTOR, LFACTOR.v());
-  a(s, fs.L1FACTOR, L1FACTOR.v());
-  a(s, fs.L2FACTOR, L2FACTOR.v());
-  std::vector<double> z;
-  for (const char* c : each(ComponentList)) {
-    a(s + 1, fs.Z(c), Z(c).v());
-    z.push_back(Z(c).v());
-  }
-  fs.startsFromInputs(
-      a, seq,
-      {P.v(), POUT.v(), VFACTOR.v(), LFACTOR.v(), L1FACTOR.v(), L2FACTOR.v(), MW.v(), t,
-       fs.PackageIsentrope(z, S_IN.v(), t), true});
-  a(s + 2, P1, fs.P1.v());
-  a(s + 2, V_A, fs.V_A.v());
-  a(s + 2, SIM_ALPHA, fs.SIM_ALPHA.v());
-  a(s + 2, SIM_BETA, fs.SIM_BETA.v());
-  // The vena contracta at the omega method's critical ratio with omega the
-  // start's SIM_ALPHA (the usual cubic in ln omega, within 2 % from omega
-  // 1.5 to 50, and only a start), or at POUT when that is higher.
-  const double lw = std::log(std::max(fs.SIM_ALPHA.v(), 1e-3));
-  const double ratio = std::clamp(0.55 + lw * (0.217 + lw * (-0.046 + lw * 0.004)), 0.05, 0.95);
-  const double pvc = std::max(POUT.v(), ratio * fs.P1.v());
-  const Layout l = CurrentLayout(false);
-  const bool vapour = l.vapourLiquid && VFACTOR.v() < 0.0;
-  const double ta = ZQ_PSV_SPECVOLC::StartTemperature(t, pvc, fs.P1.v(), vapour);
-  a(s + 3, PVC, pvc);
-  a(s + 3, TA, ta);
-  a(s + 3, VFA, fs.VFE3.v());
-  using F2 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
-  using FE = vandor::relief::FlashRoles<ZQ_PROPS_EFLASH>;
-  using F3 = vandor::relief::FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
-  const double vf = fs.VFE3.v();
-  const double vfw = vapour ? 1.0 + std::log(fs.P_T0.v() / pvc) : vf;
-  for (int j : each(range(1, l.flash == Flash::TwoPhase ? 1 : 0))) {
-    a(s + 4, ENTR_A2(j).*F2::T, ta);
-    a(s + 4, ENTR_A2(j).*F2::P, pvc);
-    a(s + 5, ENTR_A2(j).*F2::VF, vf);
-    a(s + 5, ENTR_A2(j).*F2::LF, 1.0 - vf);
-    a(s + 5, ENTR_A2(j).VFW, vfw);
-    a(s + 5, ENTR_A2(j).*F2::RHOV, fs.RHOVE3.v() * pvc / fs.P3.v());
-    for (const char* c : each(ComponentList)) {
-      a(s + 5, (ENTR_A2(j).*F2::X)(c), Z(c).v());
-      a(s + 5, (ENTR_A2(j).*F2::Y)(c), Z(c).v());
-    }
-    if (!vapour) ZQ_PSV_SPECVOLC::StartTwoPhases(a, s + 5, ENTR_A2(j), S_IN.v(), vf, MW.v());
-  }
-  for (int j : each(range(1, l.flash == Flash::Electrolyte ? 1 : 0))) {
-    a(s + 4, ENTR_EA2(j).*FE::T, ta);
-    a(s + 4, ENTR_EA2(j).*FE::P, pvc);
-  }
-  for (int j : each(range(1, l.flash == Flash::ThreePhase ? 1 : 0))) {
-    a(s + 4, ENTR_A3(j).*F3::T, ta);
-    a(s + 4, ENTR_A3(j).*F3::P, pvc);
-  }
-}
-template void ZQ_PSV_HEMS::startsFromInputs<vandor::Assigner>(vandor::Assigner&, int);
 
 template <class M>
 void ZQ_PSV_HEMS::equationsBody(M& m) {
@@ -242,9 +171,34 @@ void ZQ_PSV_HEMS::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PSV_HEMS)
 
 void ZQ_PSV_HEMS::starts(vandor::Starter& s) {
-  // The fit from the inlet; the flux and the vena contracta are the
-  // integration procedure's.
+  using vandor::relief::GiveBoth;
+  // The fit from the inlet, then the integration of its volume: the flux,
+  // the vena contracta's pressure and the regime.
   vandor::relief::FitStarts(s, FIT_SPECVOL, *this, P1, {20, 24, 29, 33, 30, 31, 32});
+  s.call("simp_int_call");
+  // The vena contracta's flash at that pressure on the inlet's isentrope.
+  auto venaContracta = [&](int first, auto& array, ZQ_INTEGERSET& set, auto roles) {
+    using R = decltype(roles);
+    for (int j : vandor::dsl::each(set)) {
+      auto& f = array(j);
+      auto ties = [&] {
+        GiveBoth(s, first, f.*R::T, TA);
+        GiveBoth(s, first + 1, f.*R::P, PVC);
+        vandor::relief::GiveBothEach(s, first + 2, f.*R::Z, Z, ComponentList);
+        GiveBoth(s, first + 3, f.*R::VF, VFA);
+        GiveBoth(s, first + 4, f.*R::MWV, MWVA);
+        GiveBoth(s, first + 5, f.*R::S, S_IN);
+      };
+      ties();
+      s.sub(f);
+      ties();
+    }
+  };
+  using vandor::relief::FlashRoles;
+  venaContracta(1, ENTR_A2, ZQ_ENTR_A2_SET1, FlashRoles<ZQ_PROPS_FLASH2_ENTR>{});
+  venaContracta(7, ENTR_EA2, ZQ_ENTR_EA2_SET1, FlashRoles<ZQ_PROPS_EFLASH>{});
+  venaContracta(14, ENTR_A3, ZQ_ENTR_A3_SET1, FlashRoles<ZQ_PROPS_FLASH3_ENTR>{});
+  s.give(37, X0A);
 }
 VR_MODEL_EXPORTS(PSV_HEMS)
 VR_SHARED_MODEL_HOME(ZQ_PSV_HEMS)

@@ -31,19 +31,14 @@
 //    "Yes" the flash's settings (assignments 28-29) and ties ("ZQ_Eqn41"
 //    to "ZQ_Eqn43") are left out, the fit's kept.
 //
-// Starts: with its inputs fixed the method starts the fit from them
-// (ZQ_PSV_SPECVOLC::startsFromInputs, at the fit's T1 value, which a user
-// may set to the inlet temperature, its points on the ideal package's
-// isentrope of S_IN and Z: ZQ_PSV_SPECVOLC::PackageIsentrope), the ties to
-// the fit met, and the vena
-// contracta flash at POUT or at the omega method's critical ratio of the
-// fit's start, whichever is higher, at the fit's start temperature there,
-// all vapour for a superheated inlet, else with its phases from S_IN as
-// the fit's point flashes (ZQ_PSV_SPECVOLC::StartTwoPhases).  In a holder
-// the ties give the inputs, and the holder passes the starts.  A subcooled
-// liquid's throat is at P1, its bubble point: there the fit's first point
-// flash and the vena contracta flash solve with their wide vapour
-// fractions on the clip's corner, found to rounding.
+// Starts (the walk, starts()): the fit from the inlet its ties give, its
+// own starts (its point flashes on the inlet's isentrope), its results
+// back; then the integration's call at them, which gives the flux, the
+// vena contracta's pressure and the regime, and the vena contracta's
+// flash at that pressure on the inlet's entropy.  A subcooled liquid's
+// throat is at P1, its bubble point: there the fit's first point flash and
+// the vena contracta flash solve with their wide vapour fractions on the
+// clip's corner, found to rounding.
 //
 // G2, GC, HEM_A, V_V0, V_L0, V_0, X0, ETA_A, ETA_A_X, the unit factors and
 // the globals are carried for the holder and enter no equation.  The
@@ -134,8 +129,6 @@ class ZQ_PSV_HEMS : public ZQ_Frame<ZQ_PSV_HEMS, ZQ_GENERICMODEL>,
   void assignments(A& a);
   // With the inputs fixed (the method alone), the starts they give:
   // statements seq to seq + 32, see below.
-  template <class A>
-  void startsFromInputs(A& a, int seq);
 
   // The vena contracta flash the options select.
   using Flash = vandor::relief::FlashKind;

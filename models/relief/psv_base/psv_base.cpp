@@ -850,7 +850,6 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     a(262, m.POUT, pOut);
     if (!stagnationSplit) return;
     a(269, m.FIT_SPECVOL.T1, t);
-    m.startsFromInputs(a, 270);
   });
   // The Diener method likewise, its fit's first point and its throat at
   // the feed's temperature; its tied valve data at the block's (the ties'

@@ -108,11 +108,12 @@
 //    phase factors, compositions, a single phase's volume fraction) start
 //    as the block's, the saturation pressure and ratio of the
 //    Leung-Grolmes method at the stagnation split's
-//    (a subcooled feed's bubble pressure), and the Simpson and Diener
-//    methods take the starts they compute from fixed inputs from these
-//    (their startsFromInputs; the Diener method's tied valve data, A0
-//    among them, at the block's).  The frozen and DIERS methods' come
-//    from the walk alone (the methods' `starts`).  The
+//    (a subcooled feed's bubble pressure), the Simpson method's fit's
+//    first point at the feed's temperature, and the Diener method takes
+//    the starts it computes from fixed inputs from these (its
+//    startsFromInputs; its tied valve data, A0 among them, at the
+//    block's).  The frozen, DIERS and Simpson methods' come from the walk
+//    alone (the methods' `starts`).  The
 //    Diener method's S_IN and MW (its fit's and the tied block values
 //    alike) start at the feed's from the same package (statements 351 to
 //    355), which its fit's point flashes and its throat flash start their
