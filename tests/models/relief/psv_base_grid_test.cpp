@@ -1,10 +1,11 @@
 // The relief valve block over the grid of psv_base_grid.h, one case per
 // flow method: each point set up as a user sets it up and solved from the
 // block's defaults, each solved point held against the package's inlet
-// and, where the method's law has one, its closed form.  How many points
-// solve is recorded (RecordProperty "solved" and "points", and a line on
-// the output with the failures by class), not asserted: the starts do not
-// yet reach every point.
+// and, where the method's law has one, its closed form.  At least 98 % of
+// each method's points solve; how many is recorded too (RecordProperty
+// "solved" and "points", and a line on the output with the failures by
+// class).  The Diener method's starts do not reach that share yet: its
+// count is recorded only.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -89,6 +90,7 @@ TEST_P(PsvBaseGrid, SolvedPointsFollowTheirClosedForms) {
   }
   RecordProperty("solved", solved);
   RecordProperty("points", total);
+  if (std::string(method.name) != "Diener") EXPECT_GE(solved, 0.98 * total);
   std::printf("%s: %d of %d points solve", method.name, solved, total);
   if (highest > 0.0) std::printf("; flux over its closed form %.6f to %.6f", lowest, highest);
   std::printf("\n");
