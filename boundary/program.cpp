@@ -379,6 +379,10 @@ bool SameStatement(const Statement& a, const Statement& b) {
 }  // namespace
 
 Program::Found Program::find(const Statement& statement, const ZQ_VarParam& unknown) const {
+  return find(statement, &unknown);
+}
+
+Program::Found Program::find(const Statement& statement, const ZQ_VarParam* unknown) const {
   std::vector<const ZQ_VarParam*> operands;
   auto search = [&](auto& self, int first, int last) -> Found {
     for (int k = first; k < last;) {
@@ -393,11 +397,12 @@ Program::Found Program::find(const Statement& statement, const ZQ_VarParam& unkn
       if (s.kind == StepKind::Equations)
         for (int m = 0; m < s.count; ++m) {
           if (!SameStatement(s.statements[m], statement)) continue;
+          if (unknown == nullptr) return Found{&s, m};
           const void* data = static_cast<const std::byte*>(s.data) + m * s.stride;
           operands.resize(static_cast<std::size_t>(s.operands(data, nullptr, 0)));
           s.operands(data, operands.data(), static_cast<int>(operands.size()));
           for (const ZQ_VarParam* q : operands)
-            if (q == &unknown) return Found{&s, m};
+            if (q == unknown) return Found{&s, m};
         }
       ++k;
     }

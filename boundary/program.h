@@ -249,6 +249,8 @@ class Program {
   // values (the branch a condition takes at them; no branch the host
   // holds) that has `unknown` among its operands; none: empty.
   Found find(const Statement& statement, const ZQ_VarParam& unknown) const;
+  // The same with any operands (null), or with `unknown` among them.
+  Found find(const Statement& statement, const ZQ_VarParam* unknown) const;
   // Its residual at the current values, and its operands with their
   // entries of the Jacobian there (the buffers resized).
   static double residual(const Found& f);

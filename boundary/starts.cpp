@@ -98,11 +98,22 @@ Starter::Outcome Starter::solve(const eq::Statement& statement, ZQ_VarParam& unk
 }
 
 Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& unknown, StepsFn steps,
-                                  void* context) {
-  if (known(unknown)) return Outcome::Known;
+                                  void* context, double from) {
+  // U an input (fixed): the steps once, at it.  A U otherwise known (the
+  // user's start, a solve's) leaves the steps' unknowns to the user's
+  // starts too.
   auto* u = dynamic_cast<ZQ_REALVARIABLE*>(&unknown);
-  if (u == nullptr) return Outcome::Known;
-  if (!m_program.find(statement, unknown)) return Outcome::NotFound;
+  if (u == nullptr || known(unknown)) {
+    if (u != nullptr && u->Spec() != ZQ_Free) steps(context);
+    return Outcome::Known;
+  }
+  // The statement's equation that reads U, else its first: U may reach it
+  // only through the steps.
+  auto equation = [&] {
+    const eq::Program::Found f = m_program.find(statement, unknown);
+    return f ? f : m_program.find(statement, nullptr);
+  };
+  if (!equation()) return Outcome::NotFound;
   const double lower = u->m_lower, upper = u->m_upper;
   const double start = u->m_value;
   Outcome failure = Outcome::NoAnswer;
@@ -112,7 +123,7 @@ Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& u
     zek::NextStartTrial();
     zek::SetStart(unknown, x);
     steps(context);
-    const eq::Program::Found found = m_program.find(statement, unknown);
+    const eq::Program::Found found = equation();
     if (!found) return false;
     eq::Program::entries(found, m_operands, m_entries);
     d = 0.0;
@@ -136,7 +147,7 @@ Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& u
   };
 
   zek::BeginStartTrial();
-  double x = std::clamp(start, lower, upper), r = NAN, d = NAN;
+  double x = std::clamp(std::isnan(from) ? start : from, lower, upper), r = NAN, d = NAN;
   if (!trial(x, r, d)) return finish(false, x);
   double below = NAN, above = NAN;  // where the residual was negative, positive
   double previous = NAN, previousR = NAN, lastGood = x;
@@ -146,10 +157,14 @@ Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& u
     const bool bracketed = !std::isnan(below) && !std::isnan(above);
     const double lo = bracketed ? std::min(below, above) : lower;
     const double hi = bracketed ? std::max(below, above) : upper;
-    // A secant through the last two trials, else the statement's own slope.
+    // A secant through the last two trials, else the statement's own
+    // slope, else (U reaches the statement only through the steps) a
+    // probe a thousandth away, inwards from a bound.
+    const double probe = 1e-3 * std::max(std::fabs(x), 1.0);
     double next = !std::isnan(previous) && r != previousR ? x - r * (x - previous) / (r - previousR)
                   : d != 0.0                                ? x - r / d
-                                                            : NAN;
+                  : x - probe >= lo                         ? x - probe
+                                                            : x + probe;
     if (!std::isfinite(next) || next < lo || next > hi) {
       if (bracketed)
         next = 0.5 * (below + above);

@@ -30,7 +30,8 @@
 //    gives at that ratio.  A secant method, within U's bounds and the
 //    bracket its signs have given, from U's start; what the steps start
 //    at a trial is taken back at the next (zek::BeginStartTrial), and they
-//    run once more at the root, for good;
+//    run once more at the root, for good (at once where U is fixed, an
+//    input);
 //  - guess(statement, U): the same whatever the other variables hold, a
 //    first value that breaks a loop of the statements (a leg's pressure
 //    before the drop its densities give);
@@ -53,6 +54,7 @@
 // force or not found, or whose method does not converge leaves the unknown
 // as it was: a start is never an error.
 #pragma once
+#include <cmath>
 #include <type_traits>
 #include <vector>
 
@@ -80,6 +82,13 @@ class Starter {
   Outcome shoot(const char* name, ZQ_VarParam& unknown, Steps&& steps) {
     return through({0, name}, unknown, &RunSteps<Steps>, &steps);
   }
+  // The same from `from` instead of U's value: where the search begins
+  // (a plain value, the end of U's range the model knows to hold no root
+  // behind it), not a start of U.
+  template <class Steps>
+  Outcome shoot(int number, ZQ_VarParam& unknown, double from, Steps&& steps) {
+    return through({number, nullptr}, unknown, &RunSteps<Steps>, &steps, from);
+  }
   Outcome call(int number);
   Outcome call(const char* name);
   // A sub-model that exists (an array's element, not its stand-in).
@@ -104,7 +113,8 @@ class Starter {
   static void RunSteps(void* steps) {
     (*static_cast<std::remove_reference_t<Steps>*>(steps))();
   }
-  Outcome through(const eq::Statement& statement, ZQ_VarParam& unknown, StepsFn steps, void* context);
+  Outcome through(const eq::Statement& statement, ZQ_VarParam& unknown, StepsFn steps, void* context,
+                  double from = NAN);
 
   ZQ_ModelType& m_model;
   const eq::Program& m_program;

@@ -576,5 +576,43 @@ void ZQ_PSV_DIENER::equationsBody(M& m) {
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PSV_DIENER)
+
+void ZQ_PSV_DIENER::starts(vandor::Starter& s) {
+  // The fit from the inlet, its results back; the critical flux and its
+  // throat down to the outlet; the outlet's quality, void fraction and
+  // slip volume from the state the holder gave it.
+  vandor::relief::FitStarts(s, FIT_SPECVOL, *this, PSAT, {39, 43, 48, 49, 52, 53, 54});
+  s.call("Critical_Flux_calc");
+  s.give(69, P_CRIT);
+  s.give(57, X0O);
+  s.give(59, ETA_OUT);
+  s.give(61, V_OUT);
+  s.give(66, ZETA_FORM);
+  s.give(67, SIGMA_STAR);
+  // The throat where the pressure it recovers meets the outlet's: at each
+  // trial PA the throat flash on the inlet's isentrope, the flux the
+  // integration gives down to it, the area ratio and form resistance, the
+  // throat's quality, void fraction and volumes.  Searched from the inlet
+  // pressure down: there the flux is 0 and the throat recovers to more
+  // than the outlet's pressure.  (From the type's 1.01325 bar the secant
+  // headed down, away from a root between it and the inlet.)
+  s.shoot(68, PA, P.v(), [&] {
+    vandor::relief::ReferenceFlashStarts(s, 1, *this);
+    s.give(36, LFA);
+    s.call(37);
+    s.give(35, MWLA);
+    s.give(38, RHOLA);
+    s.call("Flux_calc");
+    s.give(65, SIGMA_STAR);
+    s.give(64, ZETA_FORM);
+    s.give(58, X0A);
+    s.give(60, ETA_VC);
+    s.give(62, VHOM_VC);
+    s.give(63, V_VC);
+  });
+  // The flux and regime the switch takes.
+  for (int n : {70, 72}) s.give(n, FLUX);
+  for (int n : {71, 73}) s.give(n, CRITICAL_FLOW);
+}
 VR_MODEL_EXPORTS(PSV_DIENER)
 VR_SHARED_MODEL_HOME(ZQ_PSV_DIENER)

@@ -258,6 +258,8 @@ class ZQ_PSV_DIENER : public ZQ_Frame<ZQ_PSV_DIENER, ZQ_GENERICMODEL>,
     double outletQuality = 0.0, outletVoid = 0.0, outletVolume = 0.0;
   };
   ConstantRatioThroat ConstantRatioThroatStart(double p, double pOut);
+  // The walk's starts from the statements (see above).
+  void starts(vandor::Starter& s);
 
   static constexpr int kDivideCall = 331517896;
   static constexpr int kCriticalCall = 331529656;

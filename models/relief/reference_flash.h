@@ -212,27 +212,56 @@ void ReferenceFlashTies(M& m, FlashKind selected, int first, Model& model) {
   links.tie(k + 12, model.ENTR_A3, three, R3::MWL2, model.MWL2A);
 }
 
-// The two-phase reference flash in the walk: its ties (ReferenceFlashTies
-// from `first`) both ways around its own starts, at PA and S_IN.
+// The reference flash in the walk, whichever kind the options made: its
+// ties (ReferenceFlashTies from `first`) both ways around its own starts,
+// at PA and S_IN.
 template <class Model>
 void ReferenceFlashStarts(Starter& s, int first, Model& model) {
-  for (int j : dsl::each(model.ZQ_ENTR_A2_SET1)) {
-    ZQ_PROPS_FLASH2_ENTR& f = model.ENTR_A2(j);
-    auto ties = [&] {
-      GiveBoth(s, first, f.T, model.TA);
-      GiveBoth(s, first + 1, f.P, model.PA);
-      GiveBothEach(s, first + 2, f.Z, model.Z, model.ComponentList);
-      GiveBoth(s, first + 3, f.VF, model.VFA);
-      GiveBoth(s, first + 4, f.LF, model.LFA);
-      GiveBoth(s, first + 5, f.S, model.S_IN);
-      GiveBoth(s, first + 6, f.RHOV, model.RHOVA);
-      GiveBoth(s, first + 7, f.RHOL, model.RHOLA);
-      GiveBoth(s, first + 8, f.MWV, model.MWVA);
-      GiveBoth(s, first + 9, f.MWL, model.MWLA);
-    };
+  auto& list = model.ComponentList;
+  auto around = [&](auto& f, auto&& ties) {
     ties();
     s.sub(f);
     ties();
+  };
+  auto vapourLiquid = [&](int k, auto& array, ZQ_INTEGERSET& set, auto roles) {
+    using R = decltype(roles);
+    for (int j : dsl::each(set)) {
+      auto& f = array(j);
+      around(f, [&] {
+        GiveBoth(s, k, f.*R::T, model.TA);
+        GiveBoth(s, k + 1, f.*R::P, model.PA);
+        GiveBothEach(s, k + 2, f.*R::Z, model.Z, list);
+        GiveBoth(s, k + 3, f.*R::VF, model.VFA);
+        GiveBoth(s, k + 4, f.*R::LF, model.LFA);
+        GiveBoth(s, k + 5, f.*R::S, model.S_IN);
+        GiveBoth(s, k + 6, f.*R::RHOV, model.RHOVA);
+        GiveBoth(s, k + 7, f.*R::RHOL, model.RHOLA);
+        GiveBoth(s, k + 8, f.*R::MWV, model.MWVA);
+        GiveBoth(s, k + 9, f.*R::MWL, model.MWLA);
+      });
+    }
+  };
+  vapourLiquid(first, model.ENTR_A2, model.ZQ_ENTR_A2_SET1, FlashRoles<ZQ_PROPS_FLASH2_ENTR>{});
+  vapourLiquid(first + 10, model.ENTR_EA2, model.ZQ_ENTR_EA2_SET1, FlashRoles<ZQ_PROPS_EFLASH>{});
+  using R3 = FlashRoles<ZQ_PROPS_FLASH3_ENTR>;
+  const int k = first + 21;
+  for (int j : dsl::each(model.ZQ_ENTR_A3_SET1)) {
+    auto& f = model.ENTR_A3(j);
+    around(f, [&] {
+      GiveBoth(s, k, f.*R3::T, model.TA);
+      GiveBoth(s, k + 1, f.*R3::P, model.PA);
+      GiveBothEach(s, k + 2, f.*R3::Z, model.Z, list);
+      GiveBoth(s, k + 3, f.*R3::VF, model.VFA);
+      GiveBoth(s, k + 4, f.*R3::LF1, model.LF1A);
+      GiveBoth(s, k + 5, f.*R3::LF2, model.LF2A);
+      GiveBoth(s, k + 6, f.*R3::S, model.S_IN);
+      GiveBoth(s, k + 7, f.*R3::RHOV, model.RHOVA);
+      GiveBoth(s, k + 8, f.*R3::RHOL1, model.RHOL1A);
+      GiveBoth(s, k + 9, f.*R3::RHOL2, model.RHOL2A);
+      GiveBoth(s, k + 10, f.*R3::MWV, model.MWVA);
+      GiveBoth(s, k + 11, f.*R3::MWL1, model.MWL1A);
+      GiveBoth(s, k + 12, f.*R3::MWL2, model.MWL2A);
+    });
   }
 }
 

@@ -25,9 +25,8 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   const Structure& l = m_structure;
   auto& list = ComponentList;
   // Listed for apparent components with the stagnation state given; a
-  // static inlet, true components and the Diener method keep the starts
-  // of the assignments.
-  if (!l.apparent || !l.stagnationGiven || l.method == Method::Diener) return;
+  // static inlet and true components keep the starts of the assignments.
+  if (!l.apparent || !l.stagnationGiven) return;
 
   // The feed into the inlet (forward: the feed port; under reverse flow
   // the branch in force names which port is the inlet).

@@ -4,8 +4,7 @@
 // and, where the method's law has one, its closed form.  At least 98 % of
 // each method's points solve; how many is recorded too (RecordProperty
 // "solved" and "points", and a line on the output with the failures by
-// class).  The Diener method's starts do not reach that share yet: its
-// count is recorded only.
+// class).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -90,7 +89,7 @@ TEST_P(PsvBaseGrid, SolvedPointsFollowTheirClosedForms) {
   }
   RecordProperty("solved", solved);
   RecordProperty("points", total);
-  if (std::string(method.name) != "Diener") EXPECT_GE(solved, 0.98 * total);
+  EXPECT_GE(solved, 0.98 * total);
   std::printf("%s: %d of %d points solve", method.name, solved, total);
   if (highest > 0.0) std::printf("; flux over its closed form %.6f to %.6f", lowest, highest);
   std::printf("\n");
