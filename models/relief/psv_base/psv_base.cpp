@@ -76,30 +76,6 @@ std::optional<InletProperties> InletPropertiesAt(const std::vector<const char*>&
   return in;
 }
 
-// The same at pBar where the mixture's entropy (or, with `enthalpy`, its
-// enthalpy) is `target`: on the inlet's isentrope or isenthalp, the
-// temperature found by bisection up to 150 K below tC (both rise with
-// temperature at a fixed pressure).
-std::optional<std::pair<double, InletProperties>> MatchedAt(
-    const std::vector<const char*>& names, const std::vector<double>& z, double tC, double pBar,
-    double target, bool enthalpy) {
-  double lo = tC - 150.0, hi = tC;
-  for (int it = 0; it < 60; ++it) {
-    const double mid = 0.5 * (lo + hi);
-    const std::optional<InletProperties> at = InletPropertiesAt(names, z, mid, pBar);
-    if (!at) return std::nullopt;
-    ((enthalpy ? at->h() : at->s()) < target ? lo : hi) = mid;
-  }
-  const double t = 0.5 * (lo + hi);
-  const std::optional<InletProperties> at = InletPropertiesAt(names, z, t, pBar);
-  if (!at) return std::nullopt;
-  return std::make_pair(t, *at);
-}
-std::optional<std::pair<double, InletProperties>> IsentropeAt(
-    const std::vector<const char*>& names, const std::vector<double>& z, double tC, double pBar,
-    double s) {
-  return MatchedAt(names, z, tC, pBar, s, false);
-}
 }  // namespace
 
 template <class R>
@@ -851,10 +827,9 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     if (!stagnationSplit) return;
     a(269, m.FIT_SPECVOL.T1, t);
   });
-  // The Diener method likewise, its fit's first point and its throat at
-  // the feed's temperature; its tied valve data at the block's (the ties'
-  // two ends alike: a damped first step left the integration's point
-  // count between them).
+  // The Diener method's tied valve data at the block's (the ties' two ends
+  // alike: a damped first step left the integration's point count between
+  // them).
   method(FDIENER, ZQ_FDIENER_SET1, [&](auto& m) {
     a(262, m.POUT, pOut);
     a(309, m.A0, A0.v());
@@ -862,97 +837,6 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     a(309, m.C_DIENER, C_DIENER.v());
     a(309, m.KV, KV_DIENER.v());
     a(309, m.INTEGRATION_POINTS, INTEGRATION_POINTS.v());
-    if (!stagnationSplit) return;
-    using Fit = ZQ_PSV_SPECVOLC;
-    Fit::Inlet inlet{pIn,           pOut,          m.VFACTOR.v(), m.LFACTOR.v(),
-                     m.L1FACTOR.v(), m.L2FACTOR.v(), m.MW.v(),      t};
-    // The fit's point flashes and the throat flash start their phases from
-    // the method's S_IN and MW, which no flash has given yet (their types'
-    // 0 and 50): here the feed's from the ideal package, the tied block
-    // values alike, and each of the fit's points on the feed's isentrope at
-    // its pressure.
-    const double s = in ? in->s() : 0.0;
-    if (in) {
-      a(351, MW, in->mw);
-      a(351, S_IN, s);
-      a(351, m.MW, in->mw);
-      a(351, m.S_IN, s);
-      a(351, m.FIT_SPECVOL.S_IN, s);
-      a(351, m.FIT_SPECVOL.MW, in->mw);
-      for (const char* c : each(ComponentList)) {
-        a(351, m.Z(c), IN_F.Z(c).v());
-        a(351, m.FIT_SPECVOL.Z(c), IN_F.Z(c).v());
-      }
-      inlet.mw = in->mw;
-      inlet.isentrope = [&](double p) -> std::optional<Fit::PointState> {
-        const auto at = IsentropeAt(names, z, t, p, s);
-        if (!at) return std::nullopt;
-        const InletProperties& r = at->second;
-        return Fit::PointState{at->first, r.phases(), r.vfw, r.x, r.y};
-      };
-    }
-    // The outlet where the feed's enthalpy (or, with FLASH_CALC "Constant
-    // Entropy", its entropy) meets the product pressure, the outlet flash
-    // on its split: from the feed's temperature a subcooled feed's outlet
-    // started all vapour.  Its state before the method's starts, which
-    // read it for the throat of a constant area ratio.
-    const bool isentropic = Structure::Of(*this, false).entropyFlash;
-    const auto out =
-        in ? MatchedAt(names, z, t, pOut, isentropic ? s : in->h(), !isentropic) : std::nullopt;
-    if (out) {
-      const InletProperties& o = out->second;
-      a(354, T_OUT, out->first);
-      a(354, VFO, o.vf);
-      a(354, LFO, 1.0 - o.vf);
-      a(354, RHOVO, o.rhov);
-      a(354, RHOLO, o.rhol);
-      a(354, MWVO, o.mwv);
-      a(354, MWLO, o.mwl);
-      a(354, m.VFO, o.vf);
-      a(354, m.LFO, 1.0 - o.vf);
-      a(354, m.RHOVO, o.rhov);
-      a(354, m.RHOLO, o.rhol);
-      a(354, m.MWVO, o.mwv);
-      a(354, m.MWLO, o.mwl);
-    }
-    m.startsFromInputs(a, 310, inlet);
-    if (!in) return;
-    using R = vandor::relief::FlashRoles<ZQ_PROPS_FLASH2_ENTR>;
-    auto startFlash = [&](ZQ_PROPS_FLASH2_ENTR& f, int seq, const InletProperties& r) {
-      vandor::relief::StartPhases<R>(
-          a, seq, f, r.phases(), ComponentList, [&](std::size_t i, const char*) { return r.x[i]; },
-          [&](std::size_t i, const char*) { return r.y[i]; });
-      a(seq, f.VFW, r.vfw);
-      a(seq, f.VFACTOR, 1.0 - std::exp(r.vfw - r.vf));
-      a(seq, f.LFACTOR, 0.0);
-    };
-    // The throat at the inlet, its flash on the inlet's split.
-    vandor::relief::ThroatPhases(a, 352, m, in->phases());
-    const auto layout = m.CurrentLayout(false);
-    const bool twoPhase = layout.flash == vandor::relief::FlashKind::TwoPhase;
-    for (int j : each(vandor::dsl::range(1, twoPhase ? 1 : 0))) startFlash(m.ENTR_A2(j), 352, *in);
-    // The area ratio the integrations give (1), or the holder's constant
-    // one, and the form resistance there (A0^2 / (C_DIENER KV^2) at the
-    // ratio 1, none with the constant one).  From the type's 1 the
-    // recovery's kinetic term started some thousand times too small beside
-    // a valve area of 1e-3 m2, and the throat's first steps left the
-    // inlet's isentrope.
-    a(353, m.SIGMA_STAR2, 1.0);
-    a(353, m.SIGMA_STAR_CRIT, 1.0);
-    const double kv = KV_DIENER.v(), c = C_DIENER.v();
-    if (!layout.sigmaFromFlow) {
-      a(353, m.SIGMA_STAR, AREA_RATIO.v());
-      a(353, m.ZETA_FORM, 0.0);
-    } else if (kv != 0.0 && c != 0.0) {
-      a(353, m.SIGMA_STAR, 1.0);
-      a(353, m.ZETA_FORM, A0.v() * A0.v() / (kv * kv * c));
-    }
-    if (!out) return;
-    const InletProperties& o = out->second;
-    for (int i : each(ZQ_PFLASH2O_SET1)) {
-      a(355, PFLASH2O(i).T, out->first);
-      startFlash(PFLASH2O(i), 355, o);
-    }
   });
   // The subcooled method's inlet phases and starts likewise (see the
   // Schmidt-Westphal method's above).

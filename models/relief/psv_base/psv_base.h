@@ -109,22 +109,13 @@
 //    as the block's, the saturation pressure and ratio of the
 //    Leung-Grolmes method at the stagnation split's
 //    (a subcooled feed's bubble pressure), the Simpson method's fit's
-//    first point at the feed's temperature, and the Diener method takes
-//    the starts it computes from fixed inputs from these (its
-//    startsFromInputs; its tied valve data, A0 among them, at the
-//    block's).  The frozen, DIERS and Simpson methods' come from the walk
-//    alone (the methods' `starts`).  The
-//    Diener method's S_IN and MW (its fit's and the tied block values
-//    alike) start at the feed's from the same package (statements 351 to
-//    355), which its fit's point flashes and its throat flash start their
-//    phases from; its fit's points on the feed's isentrope at their
-//    pressures (the package's state passed to the fit's starts), its
-//    throat's phases on the inlet's split, its area ratio and form
-//    resistance at what the integration's ratio 1 (or CONSTANTSIGMA's
-//    AREA_RATIO) gives, and its outlet state, the block's and the outlet
-//    flash's, where the feed's enthalpy (or entropy) meets OUT_P.P (from
-//    the type's S_IN, MW and form resistance its throat and fit did not
-//    settle at 90 C into 0.3 and 1 bar and 110 C into 1 bar).  The
+//    first point at the feed's temperature, the Diener method's tied valve
+//    data (A0 among them) at the block's.  The frozen, DIERS, Simpson and
+//    Diener methods' starts come from the walk alone (the methods'
+//    `starts`: the Diener method's throat where its recovery meets the
+//    outlet's pressure, its fit's points and its throat flash on the
+//    feed's isentrope, its outlet where the block's outlet flash put it,
+//    at the feed's enthalpy or entropy and OUT_P.P).  The
 //    flashes' own starts (25 C, a wide vapour fraction of 0.5) and the
 //    methods' (a half-vapour inlet) left the methods reading a phase
 //    factor and a saturation ratio far from the feed's.  A feed given

@@ -1178,13 +1178,14 @@ TEST(PsvBaseFromItsStarts, EachMethodAcrossFeedsAndExits) {
   });
 }
 
-// The Diener method's starts before the first solve lie where the feed
-// puts them, as the property package gives them: its S_IN, the fit's and
-// the block's the feed's entropy, its MW the feed's; the throat just
-// below the inlet; each of the fit's points on the feed's isentrope at its pressure
-// (their volumes apart, which the type's vapour fraction of a half at
-// every point did not give a subcooled feed); the outlet at the feed's
-// enthalpy and the product pressure.
+// The Diener method's starts before the first solve (the walk's) lie where
+// the feed puts them, as the property package gives them: its S_IN, the
+// fit's and the block's the feed's entropy, its MW the feed's; the throat
+// on the feed's isentrope; each of the fit's points on the feed's
+// isentrope at its pressure (their volumes apart, which the type's vapour
+// fraction of a half at every point did not give a subcooled feed); the
+// outlet at the feed's enthalpy and the product pressure.  From there the
+// solve takes a few steps.
 TEST(PsvBaseFromItsStarts, DienerStartsWhereTheFeedPutsThem) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
@@ -1197,6 +1198,11 @@ TEST(PsvBaseFromItsStarts, DienerStartsWhereTheFeedPutsThem) {
     zek::Flowsheet fs;
     ASSERT_EQ(SetUpFromTheFeed(fs, "Diener", p), "");
     ASSERT_TRUE(fs.Build().ok) << fs.Error();
+    {
+      zek::Assembly a(fs);
+      ASSERT_TRUE(a.Assemble()) << a.Error();
+      zek::RunStartWalk(fs);
+    }
     auto get = [&](const std::string& path) {
       auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("H." + path));
       return q ? q->Value() : std::nan("");
@@ -1205,13 +1211,12 @@ TEST(PsvBaseFromItsStarts, DienerStartsWhereTheFeedPutsThem) {
     for (const char* path : {"S_IN", "FDIENER(1).S_IN", "FDIENER(1).FIT_SPECVOL.S_IN"})
       EXPECT_NEAR(get(path), in.s, 1e-9 * std::fabs(in.s)) << path;
     EXPECT_NEAR(get("FDIENER(1).MW"), in.mw, 1e-9 * in.mw);
-    // The form resistance of the integration's area ratio 1 holds the
-    // throat just below the inlet: P - PA = (P - POUT) / (1 + ZETA_FORM).
-    const double kv = get("KV_DIENER");
-    const double zeta = get("A0") * get("A0") / (kv * kv * get("C_DIENER"));
-    EXPECT_NEAR(get("FDIENER(1).ZETA_FORM"), zeta, 1e-9 * zeta);
-    EXPECT_NEAR(get("FDIENER(1).PA"), p.pIn() - (p.pIn() - p.pOut) / (1.0 + zeta), 1e-12);
-    EXPECT_NEAR(get("FDIENER(1).VFA"), in.vf, 1e-9);
+    const relief_test::PackageInlet::State throat =
+        mixture.state(z, get("FDIENER(1).TA"), get("FDIENER(1).PA"));
+    EXPECT_NEAR(throat.s, in.s, 1e-6);
+    EXPECT_NEAR(get("FDIENER(1).VFA"), throat.vf, 1e-9);
+    EXPECT_LT(get("FDIENER(1).PA"), p.pIn());
+    EXPECT_GT(get("FDIENER(1).PA"), p.pOut);
     double below = 0.0;
     for (const std::string k : {"1", "2", "3"}) {
       const std::string fit = "FDIENER(1).FIT_SPECVOL.";
@@ -1228,5 +1233,8 @@ TEST(PsvBaseFromItsStarts, DienerStartsWhereTheFeedPutsThem) {
     const relief_test::PackageInlet::State out = mixture.state(z, tOut, p.pOut);
     EXPECT_NEAR(enthalpy(out, tOut), enthalpy(in, p.t), 1e-9 * std::fabs(enthalpy(in, p.t)));
     for (const char* path : {"VFO", "FDIENER(1).VFO"}) EXPECT_NEAR(get(path), out.vf, 1e-9) << path;
+    const zek::SolveResult r = zek::SolveSteadyState(fs);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_LE(r.newton.iterations, 4);
   }
 }
