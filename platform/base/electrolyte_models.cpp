@@ -12,13 +12,8 @@ void ZQ_PROPS_EFLASH::starts(vandor::Starter& s) {
   }
   s.give("true enthalpy", H);
   ferrant_detail::SplitStart(s, *this, ComponentList);
-  for (const char* clip : {"clipped", "liquid only", "vapour only"}) s.give(clip, VF);
-  s.give("fractions", LF);
-  s.give("enthalpy", H);
-  s.give("entropy", S);
+  ferrant_detail::SplitStatementStarts(s, *this);
   s.give("true enthalpy", HA);
-  s.give("vapour factor", VFACTOR);
-  s.give("liquid factor", LFACTOR);
 }
 
 template <class M>

@@ -214,4 +214,17 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
   }
 }
 
+// After the split: what the flash's own statements give from it (the
+// clipped fraction, the liquid's, the mixture's enthalpy and entropy, the
+// phase factors).
+template <class F>
+void SplitStatementStarts(vandor::Starter& s, F& f) {
+  for (const char* clip : {"clipped", "liquid only", "vapour only"}) s.give(clip, f.VF);
+  s.give("fractions", f.LF);
+  s.give("enthalpy", f.H);
+  s.give("entropy", f.S);
+  s.give("vapour factor", f.VFACTOR);
+  s.give("liquid factor", f.LFACTOR);
+}
+
 }  // namespace ferrant_detail

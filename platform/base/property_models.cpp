@@ -20,12 +20,7 @@ void ferrant_detail::VapourLiquidStart(vandor::Starter& s, VapourLiquidGroup& f,
 
 void ferrant_detail::VapourLiquidGroup::vapourLiquidStarts(vandor::Starter& s, ZQ_COMPONENTLISTNAME& list) {
   VapourLiquidStart(s, *this, list);
-  for (const char* clip : {"clipped", "liquid only", "vapour only"}) s.give(clip, VF);
-  s.give("fractions", LF);
-  s.give("enthalpy", H);
-  s.give("entropy", S);
-  s.give("vapour factor", VFACTOR);
-  s.give("liquid factor", LFACTOR);
+  SplitStatementStarts(s, *this);
 }
 
 template <class M>
