@@ -632,6 +632,28 @@ void ZQ_PSV_SPECVOLC::starts(vandor::Starter& s) {
       s.sub(f);
       ties();
     }
+    for (int j : each(pt.threeSet)) {
+      ZQ_PROPS_FLASH3_ENTR& f = pt.three(j);
+      auto ties = [&] {
+        GiveBoth(s, name + 18, f.T, pt.T);
+        GiveBoth(s, name + 19, f.P, pt.P);
+        vandor::relief::GiveBothEach(s, name + 20, f.Z, Z, ComponentList);
+        GiveBoth(s, name + 21, f.VF, pt.VFE);
+        GiveBoth(s, name + 22, f.LF1, pt.LF1E);
+        GiveBoth(s, name + 23, f.LF2, pt.LF2E);
+        GiveBoth(s, name + 24, f.S, S_IN);
+        GiveBoth(s, name + 25, f.RHOV, pt.RHOVE);
+        GiveBoth(s, name + 26, f.RHOL1, pt.RHOL1E);
+        GiveBoth(s, name + 27, f.RHOL2, pt.RHOL2E);
+      };
+      ties();
+      s.sub(f);
+      ties();
+    }
+    // The point's two liquids as one.
+    s.give(name + 28, pt.LFE);
+    s.call(name + 29);
+    s.give(name + 30, pt.RHOLE);
     s.give(kVolumeNames[q], pt.V_E);
   }
   s.give("SpecificVolumeMass", V_A);
