@@ -1,11 +1,6 @@
 // Subcooled flashing-liquid relief flow: its equations and exports.
 #include "models/relief/psv_subcooled.h"
 
-#include <cmath>
-#include <vector>
-
-#include "models/relief/own_inputs.h"
-#include "platform/base/property_package.h"
 #include "platform/base/property_package_procedures.h"
 
 template class ZQ_External<ZQ_PSV_SUBCOOLED>;
@@ -24,72 +19,6 @@ ZQ_PSV_SUBCOOLED::Layout ZQ_PSV_SUBCOOLED::CurrentLayout(bool final) const {
   l.polymerYes = same(POLYMERPROP, "Yes");
   return l;
 }
-
-std::optional<ZQ_PSV_SUBCOOLED::Inlet> ZQ_PSV_SUBCOOLED::OwnInlet() {
-  namespace relief = vandor::relief;
-  const Layout l = CurrentLayout(false);
-  const bool twoPhase = l.phases == Phases::VapourLiquid;
-  const bool threePhase = l.phases == Phases::VapourLiquidLiquid;
-  if (!twoPhase && !threePhase) return std::nullopt;
-  std::vector<const ZQ_Variable*> inputs = {&T, &P, &VFACTOR, &MWL, &RHOL, &MWV, &RHOV, &HL, &HV, &ETA};
-  if (twoPhase) inputs.push_back(&LFACTOR);
-  if (threePhase) inputs.insert(inputs.end(), {&L1FACTOR, &L2FACTOR, &BETA});
-  if (!relief::AllFixed(inputs)) return std::nullopt;
-  const auto comps = relief::PackageComponents(ComponentList);
-  if (!comps) return std::nullopt;
-  const ferrant::PropertyPackage pkg(*comps);
-  const double t = T.v(), p = P.v();
-  const double cpl = relief::LiquidHeatCapacity(
-      pkg, t, threePhase, relief::ValuesOver(ComponentList, X),
-      relief::ValuesOver(ComponentList, X1), relief::ValuesOver(ComponentList, X2), BETA.v());
-  const double pSat = relief::FlashingPressure(p, VFACTOR.v(), threePhase, LFACTOR.v(),
-                                               L1FACTOR.v(), L2FACTOR.v());
-  return Inlet{t, p, pSat, MWL.v(), RHOL.v(), MWV.v(), RHOV.v(), HL.v(), HV.v(), cpl, ETA.v()};
-}
-
-template <class A>
-void ZQ_PSV_SUBCOOLED::startsFromInputs(A& a, int seq, const Inlet& in) {
-  const double barToPa = (*BAR_TO_N_M2).v(), gjToKj = (*GJ_TO_KJ).v(), ucf12 = (*UCF12).v();
-  const double vl = 1.0 / (in.rhol * in.mwl), vv = 1.0 / (in.rhov * in.mwv);
-  const double cp = in.cpl / in.mwl, etaSat = in.pSat / in.p;
-  const double dh = gjToKj * (in.hv / in.mwv - in.hl / in.mwl);
-  const double omega =
-      0.001 * cp * (in.t + ucf12) * in.pSat * barToPa * ((vv - vl) / dh) * ((vv - vl) / dh) / vl;
-  if (!std::isfinite(omega) || !(omega > 0.0) || !(etaSat > 0.0) || !(in.eta > 0.0)) return;
-  const double test = (2 * omega - 1) / (2 * omega);
-  const double rho = in.rhol * in.mwl, p = in.p * barToPa;
-  // Block 10's branch and its ratio and flux; block 11's sub-critical flux;
-  // block 12's regime, read as the inlet gives it.
-  const bool high = etaSat < 1 / (2 - test);
-  const double etaCrit = high ? etaSat : 1 / (1 + std::sqrt(1 - test / etaSat));
-  const double gc = high ? std::sqrt(2 * rho * (p - in.pSat * barToPa))
-                         : etaCrit * std::sqrt(p * rho / (omega * etaSat));
-  const double g2 =
-      in.eta < etaSat
-          ? std::sqrt(p * rho) *
-                std::sqrt(2 * (1 - etaSat) + 2 * (omega * etaSat * std::log(etaSat / in.eta) -
-                                                  (omega - 1) * (etaSat - in.eta))) /
-                (1 + omega * (etaSat / in.eta - 1))
-          : std::sqrt(2 * rho * p * (1 - in.eta));
-  const bool subCritical = etaCrit < in.eta;
-  a(seq, V_L0, vl);
-  a(seq, V_V0, vv);
-  a(seq, CP_L0_MOL, in.cpl);
-  a(seq, CP_L0, cp);
-  a(seq, P_SAT, in.pSat);
-  a(seq, ETA_SAT, etaSat);
-  a(seq + 1, OMEGA, omega);
-  a(seq + 1, TEST_CONDITION, test);
-  if (!std::isfinite(etaCrit) || !std::isfinite(gc)) return;
-  a(seq + 2, ETA_CRIT, etaCrit);
-  a(seq + 2, P_CRIT, etaCrit * in.p);
-  a(seq + 2, GC, gc);
-  if (std::isfinite(g2) && g2 > 0.0) a(seq + 2, G2, g2);
-  a(seq + 2, FLUX, subCritical && std::isfinite(g2) ? g2 : gc);
-  a(seq + 2, CRITICAL_FLOW, subCritical ? 0.0 : 1.0);
-}
-template void ZQ_PSV_SUBCOOLED::startsFromInputs<vandor::Assigner>(vandor::Assigner&, int,
-                                                                   const Inlet&);
 
 template <class M>
 void ZQ_PSV_SUBCOOLED::equationsBody(M& m) {
@@ -198,5 +127,28 @@ void ZQ_PSV_SUBCOOLED::equationsBody(M& m) {
 }
 
 VR_DEFINE_EQUATIONS(ZQ_PSV_SUBCOOLED)
+
+void ZQ_PSV_SUBCOOLED::starts(vandor::Starter& s) {
+  // The liquid's heat capacity (the package's calls), the volumes and the
+  // saturation pressure at the inlet, the omega; then the critical ratio,
+  // pressure and flux of the branch those give, the sub-critical flux, and
+  // the flux and regime the switch takes.
+  for (const char* call : {"InletLiqMolarHeatCap", "InletLiqMolarHeatCap1", "InletLiqMolarHeatCap2"})
+    s.call(call);
+  s.give("InletLiqMolarHeatCap2p", CP_L0_MOL);
+  s.give("InletLiqMassHeatCap", CP_L0);
+  s.give("SpecificVolume_liq", V_L0);
+  s.give("SpecificVolume_vap", V_V0);
+  for (int n : {9, 10}) s.give(n, P_SAT);
+  s.give("SaturationPressureRatio", ETA_SAT);
+  s.give("OmegaEqn", OMEGA);
+  s.give("TestCondition", TEST_CONDITION);
+  for (int n : {15, 17}) s.give(n, ETA_CRIT);
+  for (int n : {14, 16}) s.give(n, GC);
+  s.give("CriticalPressureRatio", P_CRIT);
+  s.give("SubCriticalFluxCalculation", G2);
+  for (int n : {19, 21}) s.give(n, FLUX);
+  for (int n : {20, 22}) s.give(n, CRITICAL_FLOW);
+}
 VR_MODEL_EXPORTS(PSV_SUBCOOLED)
 VR_SHARED_MODEL_HOME(ZQ_PSV_SUBCOOLED)

@@ -78,13 +78,11 @@
 // replace them.  The molar weights stay alike, as of one component.
 // TEST_CONDITION starts at 0.5, the value "TestCondition" gives OMEGA's
 // start 1 (assignment 13), so the regime test and the root agree before
-// the solve reaches OMEGA.  With the inputs fixed (the method alone)
-// those starts give way to the inlet's own (startsFromInputs, which a
-// holder calls with the inlet it started from its feed).
+// the solve reaches OMEGA.  Before a solve the walk (starts()) gives the
+// heat capacity from the package's calls and the rest from the rows, in
+// the order they follow from the inlet.
 // Conventions: models/relief/relief_common.h.
 #pragma once
-#include <optional>
-
 #include "framework/framework.h"
 #include "models/relief/relief_common.h"
 #include "platform/base/option_types.h"
@@ -204,31 +202,9 @@ class ZQ_PSV_SUBCOOLED : public ZQ_Frame<ZQ_PSV_SUBCOOLED, ZQ_GENERICMODEL> {
     a(11, V_L0, 0.002);
     a(12, V_V0, 0.4);
     a(13, TEST_CONDITION, 0.5);
-    // From the inputs where they are given (the method alone): in a holder
-    // they are its unknowns, still at their types' starts here, and the
-    // holder passes the inlet it started from its feed.
-    if (const auto in = OwnInlet()) startsFromInputs(a, 14, *in);
   }
-
-  // The inlet a start is computed from: temperature (C), pressure and
-  // saturation pressure (bar), the liquid's and vapour's molar weights,
-  // molar densities and enthalpies, the liquid's molar heat capacity and
-  // the exit ratio.
-  struct Inlet {
-    double t, p, pSat, mwl, rhol, mwv, rhov, hl, hv, cpl, eta;
-  };
-  // The method's own inputs when all are fixed, the heat capacity the
-  // ideal package's at T over the liquid (none for "Liquid-Only").
-  std::optional<Inlet> OwnInlet();
-  // Statements seq to seq + 2: the volumes, heat capacities, saturation
-  // ratio, OMEGA and TEST_CONDITION as their rows give them at `in`, then
-  // the critical ratio and pressure, the fluxes and the regime flag of
-  // the branches those values choose.  From the types' starts OMEGA, and
-  // with it the regime tests, had to cross from 1 to the inlet's value
-  // (a strongly subcooled inlet's at high pressure passed the boundary
-  // on the way and the solve stalled there).
-  template <class A>
-  void startsFromInputs(A& a, int seq, const Inlet& in);
+  // The walk's starts from the statements.
+  void starts(vandor::Starter& s);
 
   // The equation layout the options give, as set up.
   enum class Phases { Other, VapourLiquid, VapourLiquidLiquid };

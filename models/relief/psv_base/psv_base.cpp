@@ -32,10 +32,9 @@ constexpr const char* kGeneration = "Electrolyte chemistry component generation 
 
 // The inlet's phases as the ideal package gives them at tC and pBar on the
 // split of Raoult's ratios there: the wide vapour fraction, molar weights,
-// molar densities, molar entropies, enthalpies and the liquid's molar heat
-// capacity, a start only.
+// molar densities, molar entropies and enthalpies, a start only.
 struct InletProperties {
-  double vf, vfw, mw, mwv, mwl, rhov, rhol, sv, sl, hv, hl, cpl;
+  double vf, vfw, mw, mwv, mwl, rhov, rhol, sv, sl, hv, hl;
   std::vector<double> x, y;
   double s() const { return vf * sv + (1.0 - vf) * sl; }
   double h() const { return vf * hv + (1.0 - vf) * hl; }
@@ -68,10 +67,9 @@ std::optional<InletProperties> InletPropertiesAt(const std::vector<const char*>&
   in.sl = st->sl;
   in.hv = pkg.VapourEnthalpy(tC, r.y).v;
   in.hl = pkg.LiquidEnthalpy(tC, r.x).v;
-  in.cpl = pkg.LiquidCp(tC, r.x).v;
   in.x = r.x;
   in.y = r.y;
-  for (double v : {in.mw, in.hv, in.hl, in.cpl})
+  for (double v : {in.mw, in.hv, in.hl})
     if (!std::isfinite(v)) return std::nullopt;
   return in;
 }
@@ -849,11 +847,6 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     }
     if (!in) return;
     inletPhases(m);
-    m.startsFromInputs(a, 364,
-                       {t, pIn, pIn * std::min(saturation, 1.0), in->mwl, in->rhol, in->mwv,
-                        in->rhov, in->hl, in->hv, in->cpl, ratio});
-    a(367, FLUXABS, m.FLUX.v());
-    a(367, CRITICAL_FLOW, m.CRITICAL_FLOW.v());
   });
 }
 
