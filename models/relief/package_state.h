@@ -69,19 +69,4 @@ std::optional<PackageState> StartingStateAt(const ferrant::PropertyPackage& pkg,
   return PackageStateOn(pkg, z, k, tC, pBar);
 }
 
-// The state at pBar whose entropy is s, its temperature by bisection
-// between tLow and tHigh (the entropy rises with temperature at a fixed
-// pressure).
-inline std::optional<PackageState> PackageIsentropeAt(const ferrant::PropertyPackage& pkg,
-                                                      const std::vector<double>& z, double s,
-                                                      double pBar, double tLow, double tHigh) {
-  for (int it = 0; it < 60; ++it) {
-    const double mid = 0.5 * (tLow + tHigh);
-    const std::optional<PackageState> at = PackageStateAt(pkg, z, mid, pBar);
-    if (!at) return std::nullopt;
-    (at->s() < s ? tLow : tHigh) = mid;
-  }
-  return PackageStateAt(pkg, z, 0.5 * (tLow + tHigh), pBar);
-}
-
 }  // namespace vandor::relief

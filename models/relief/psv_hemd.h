@@ -26,26 +26,13 @@
 //    square), so the side is the comparison's at every answer, but it
 //    does not follow ETA_CRIT, which a solve reaches only at its end; an
 //    exit ratio of 1 with ETA_CRIT 1 (a holder's start) stays critical.
-//  - Starts from the inputs (statements 32 to 47): the reference point and
-//    its flash at the inlet T and at HEM_ETA P; with the inputs given
-//    (fixed) also the inlet's and the reference point's volumes,
-//    fractions, densities and molar weights from the inlet's (its vapour
-//    expanded as an ideal gas), the flash's phase fractions (and the
-//    three-phase reference point's liquids) at the inlet's.  With T, S_IN
-//    and Z given too and the two-phase or electrolyte flash, the reference
-//    point is the package's state of the inlet's entropy at HEM_ETA P (by
-//    bisection on its temperature): TA, the flash's split, phases and
-//    compositions, the reference volumes, and HEM_A1 the two-point omega
-//    of those volumes exactly, ETA_CRIT the root of "eta_crit_calc" there,
-//    G2, GC, FLUX and CRITICAL_FLOW as their rows give them
-//    (CoefficientStarts).
-//    Otherwise HEM_A1 and HEM_A start at the inlet's vapour volume
-//    fraction plus, with T given, an estimate of the flashing term
-//    (Trouton's heat of vaporisation, a liquid heat capacity of 16 R a
-//    mole, on the liquid's volume share, held at 4), at least 0.1, G2 and
-//    GC at what their rows give there with ETA_CRIT at its start 1.  In a
-//    holder the inputs are the holder's unknowns: it starts its member
-//    itself.
+//  - Starts: the reference point and its flash at the inlet T and at
+//    HEM_ETA P (statements 32 to 35); before a solve the walk (starts())
+//    gives the rest from the statements: the reference pressure, the
+//    reference flash on the inlet's entropy there (its package's state),
+//    the volumes and fractions at the inlet and the reference point, the
+//    coefficient, the critical ratio, its pressure, the fluxes and the
+//    regime.
 //
 // Options, read when the equations are set up and kept until the next
 // set-up (letter case ignored); the flash arrays are sized by the same
@@ -182,13 +169,6 @@ class ZQ_PSV_HEMD : public ZQ_Frame<ZQ_PSV_HEMD, ZQ_GENERICMODEL> {
   VR_EQUATIONS;
 
  private:
-  template <class A>
-  void InletStarts(A& a, int seq);
-  // The coefficient, critical ratio and fluxes at the coefficient omega,
-  // the inlet's mixture volume v0, its pressure pBar and the exit ratio
-  // etaA, statements seq and seq + 1.
-  template <class A>
-  void CoefficientStarts(A& a, int seq, double omega, double v0, double pBar, double etaA);
 
   Layout m_layout;
   bool m_decided = false;

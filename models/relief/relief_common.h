@@ -264,9 +264,4 @@ inline RaoultSplit SplitOn(const std::vector<double>& z, const std::vector<doubl
   return r;
 }
 
-// The flux G >= 0 of a flux row written G max(G, 1) = q (the frozen and
-// DIERS methods write their squares so, that G = 0 is no stationary
-// point): the root of q from 1 kg/(m2 s) up, q itself below; 0 for q <= 0.
-inline double FluxOfSquareRow(double q) { return q >= 1.0 ? std::sqrt(q) : std::max(q, 0.0); }
-
 }  // namespace vandor::relief
