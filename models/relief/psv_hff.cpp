@@ -371,9 +371,7 @@ void ZQ_PSV_HFF::starts(vandor::Starter& s) {
   s.give("MassGasFraction", X0);
   s.give("InletVolumeFraction", E0);
   s.give(42, SL0);
-  for (const char* call : {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap",
-                           "InletLiqMolarHeatCap1", "InletLiqMolarHeatCap2"})
-    s.call(call);
+  vandor::relief::HeatCapacityCalls(s);
   s.give("InletLiqMolarHeatCap2p", CP_L0_MOL);
   s.give(50, K);
   s.give("InletLiqMassHeatCap", CP_L0);

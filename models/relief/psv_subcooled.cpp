@@ -133,8 +133,7 @@ void ZQ_PSV_SUBCOOLED::starts(vandor::Starter& s) {
   // saturation pressure at the inlet, the omega; then the critical ratio,
   // pressure and flux of the branch those give, the sub-critical flux, and
   // the flux and regime the switch takes.
-  for (const char* call : {"InletLiqMolarHeatCap", "InletLiqMolarHeatCap1", "InletLiqMolarHeatCap2"})
-    s.call(call);
+  vandor::relief::HeatCapacityCalls(s);
   s.give("InletLiqMolarHeatCap2p", CP_L0_MOL);
   s.give("InletLiqMassHeatCap", CP_L0);
   s.give("SpecificVolume_liq", V_L0);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "models/relief/own_inputs.h"
 #include "platform/base/property_package.h"
 #include "platform/base/property_package_procedures.h"
 
@@ -194,21 +193,8 @@ void ZQ_PSV_SW::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PSV_SW)
 
 void ZQ_PSV_SW::starts(vandor::Starter& s) {
-  // The heat capacities are the package's at T: the vapour's over Y, the
-  // liquid's over X.
-  vandor::relief::HeatCapacityStarts(s, *this, [&](const ferrant::PropertyPackage& pkg) {
-    auto liquid = [&](Composition& x, ZQ_CP_MOL& cp) {
-      if (vandor::relief::KnownOver(s, ComponentList, x))
-        s.set(cp, pkg.LiquidCp(T.v(), vandor::relief::ValuesOver(ComponentList, x)).v);
-    };
-    if (m_layout.phases == Phases::VapourLiquid) liquid(X, CP_L0_MOL);
-    if (m_layout.phases == Phases::VapourLiquidLiquid) {
-      liquid(X1, CP_L0_MOL1);
-      liquid(X2, CP_L0_MOL2);
-    }
-  });
+  vandor::relief::HeatCapacityCalls(s);
   s.give(3, K);
-  s.give("InletLiqMolarHeatCap", CP_L0_MOL);
   s.give("InletLiqMolarHeatCap2p", CP_L0_MOL);
   s.give("InletLiqMassHeatCap", CP_L0);
   s.give("SpecificVolume_liq", V_L0);

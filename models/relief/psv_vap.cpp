@@ -1,7 +1,6 @@
 // Compressible relief flow: its equations and exports.
 #include "models/relief/psv_vap.h"
 
-#include "models/relief/own_inputs.h"
 #include "platform/base/property_package_procedures.h"
 
 template class ZQ_External<ZQ_PSV_VAP>;
@@ -46,7 +45,7 @@ void ZQ_PSV_VAP::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PSV_VAP)
 
 void ZQ_PSV_VAP::starts(vandor::Starter& s) {
-  vandor::relief::HeatCapacityStarts(s, *this, [](const ferrant::PropertyPackage&) {});
+  vandor::relief::HeatCapacityCalls(s);
   s.give(3, K);
   s.give("CriticalPresFactor", ETA_CRIT);
   s.give("CriticalPressure", P_CRIT);

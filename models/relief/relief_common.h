@@ -72,6 +72,15 @@ void ThroatFlashStarts(Starter& s, int first, Array& array, ZQ_INTEGERSET& set, 
   }
 }
 
+// In the walk: the heat capacities at the inlet, as their procedures give
+// them (the vapour's at constant pressure and volume, the liquid's or the
+// two liquids'; whichever the model's options made).
+inline void HeatCapacityCalls(Starter& s) {
+  for (const char* call : {"VapHeatCapConP", "VapHeatCapConV", "InletLiqMolarHeatCap",
+                           "InletLiqMolarHeatCap1", "InletLiqMolarHeatCap2"})
+    s.call(call);
+}
+
 // In the walk: the phases' specific volumes at the inlet (V_L0, V_V0) or
 // at the throat or reference point (V_LA, V_VA, with `atA`), each from
 // its density and molar weight.
