@@ -411,6 +411,27 @@ Program::Found Program::find(const Statement& statement, const ZQ_VarParam* unkn
   return search(search, 0, static_cast<int>(m_steps.size()));
 }
 
+void Program::inForce(std::vector<Found>& found) const {
+  found.clear();
+  auto search = [&](auto& self, int first, int last) -> void {
+    for (int k = first; k < last;) {
+      const Step& s = m_steps[static_cast<std::size_t>(k)];
+      if (s.kind == StepKind::Condition) {
+        if (s.holds(s.data))
+          self(self, k + 1, s.otherwise);
+        else
+          self(self, s.otherwise, s.next);
+        k = s.next;
+        continue;
+      }
+      if (s.kind == StepKind::Equations)
+        for (int m = 0; m < s.count; ++m) found.push_back(Found{&s, m});
+      ++k;
+    }
+  };
+  search(search, 0, static_cast<int>(m_steps.size()));
+}
+
 void Program::callsInForce(const char* name, std::vector<int>& places) const {
   places.clear();
   int place = 0;

@@ -251,6 +251,8 @@ class Program {
   Found find(const Statement& statement, const ZQ_VarParam& unknown) const;
   // The same with any operands (null), or with `unknown` among them.
   Found find(const Statement& statement, const ZQ_VarParam* unknown) const;
+  // Every equation in force at the current values, in the record's order.
+  void inForce(std::vector<Found>& found) const;
   // Its residual at the current values, and its operands with their
   // entries of the Jacobian there (the buffers resized).
   static double residual(const Found& f);

@@ -22,11 +22,16 @@ constexpr double kTrialTolerance = 1e-11;
 }  // namespace
 
 Starter::Outcome Starter::solve(const eq::Statement& statement, ZQ_VarParam& unknown, bool otherKnown) {
+  if (known(unknown) || dynamic_cast<ZQ_REALVARIABLE*>(&unknown) == nullptr) return Outcome::Known;
+  const eq::Program::Found found = m_program.find(statement, unknown);
+  if (!found) return Outcome::NotFound;
+  return solve(found, unknown, otherKnown);
+}
+
+Starter::Outcome Starter::solve(const eq::Program::Found& found, ZQ_VarParam& unknown, bool otherKnown) {
   if (known(unknown)) return Outcome::Known;
   auto* u = dynamic_cast<ZQ_REALVARIABLE*>(&unknown);
   if (u == nullptr) return Outcome::Known;
-  const eq::Program::Found found = m_program.find(statement, unknown);
-  if (!found) return Outcome::NotFound;
   if (otherKnown) {
     eq::Program::entries(found, m_operands, m_entries);
     for (const ZQ_VarParam* q : m_operands)
@@ -192,6 +197,26 @@ Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& u
     if (landed && x == aimed) return finish(true, x);
   }
   return finish(false, x);
+}
+
+namespace {
+bool Within(const ZQ_Containable& member, const ZQ_Container& model) {
+  for (const ZQ_Container* o = member.Owner(); o != nullptr; o = o->Owner())
+    if (o == &model) return true;
+  return false;
+}
+}  // namespace
+
+void Starter::ties(ZQ_ModelType& model) {
+  if (model.IsSentinel()) return;
+  m_program.inForce(m_found);
+  std::vector<const ZQ_VarParam*> pair;
+  for (const eq::Program::Found& f : m_found) {
+    eq::Program::entries(f, pair, m_entries);
+    if (pair.size() != 2 || pair[0] == nullptr || pair[1] == nullptr || pair[0] == pair[1]) continue;
+    if (Within(*pair[0], model) == Within(*pair[1], model)) continue;
+    for (const ZQ_VarParam* q : {pair[0], pair[1]}) solve(f, const_cast<ZQ_VarParam&>(*q), true);
+  }
 }
 
 Starter::Outcome Starter::call(int number) {

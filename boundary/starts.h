@@ -41,6 +41,11 @@
 //    elements, the branch the values take);
 //  - sub(model): the sub-model's own starts, now that its inputs have
 //    theirs;
+//  - ties(model): each tie of the holder to the sub-model, an equation in
+//    force that reads one member of the sub-model and one variable outside
+//    it, gives whichever of the two is not known from the other (a tied
+//    sub-model: its ties, sub(model), then its ties again for what it
+//    gave back);
 //  - set(U, value): a start the model takes from elsewhere than its
 //    statements: what its procedures give, as their property package
 //    answers at plain values (the flashes' split and phase properties);
@@ -95,6 +100,13 @@ class Starter {
   void sub(ZQ_ModelType& model) {
     if (!model.IsSentinel()) model.ExecuteStarts();
   }
+  void ties(ZQ_ModelType& model);
+  // Its ties, its own starts, its ties again.
+  void tied(ZQ_ModelType& model) {
+    ties(model);
+    sub(model);
+    ties(model);
+  }
   void set(ZQ_VarParam& unknown, double value) { zek::SetStart(unknown, value); }
   void preset(ZQ_REALVARIABLE& input, double value) {
     if (input.Spec() == ZQ_Free)
@@ -108,6 +120,7 @@ class Starter {
 
  private:
   Outcome solve(const eq::Statement& statement, ZQ_VarParam& unknown, bool otherKnown);
+  Outcome solve(const eq::Program::Found& found, ZQ_VarParam& unknown, bool otherKnown);
   using StepsFn = void (*)(void*);
   template <class Steps>
   static void RunSteps(void* steps) {
@@ -121,6 +134,7 @@ class Starter {
   std::vector<const ZQ_VarParam*> m_operands;
   std::vector<double> m_entries;
   std::vector<int> m_places;
+  std::vector<eq::Program::Found> m_found;
 };
 
 }  // namespace vandor

@@ -70,11 +70,23 @@ inline double TemperatureOfWideFraction(const ferrant::PropertyPackage& package,
   return RisingTemperature([&](double t) { return WideFraction(package, t, p, z) - wide; }, guess);
 }
 
-// Whether a known value is fixed, the state's own, and not a start (the
-// user's, or an earlier solve's at other inputs) of a free variable.
+// How firmly a value gives the state: 2 fixed (an input), 1 started by
+// this walk from the statements, 0 a start only (the user's, or an earlier
+// solve's at other inputs), -1 not known.
 template <class V>
-bool KnownFixed(vandor::Starter& s, V& v) {
-  return s.known(v) && v.Spec() != ZQ_Free;
+int Firmness(vandor::Starter& s, V& v) {
+  if (!s.known(v)) return -1;
+  if (v.Spec() != ZQ_Free) return 2;
+  return zek::StartedInWalk(v) ? 1 : 0;
+}
+
+// Whether the state's temperature comes from its enthalpy or entropy of
+// firmness `energy` rather than from a known T: where that gives the state
+// more firmly than T does, or where both are fixed.
+template <class V>
+bool ByEnergy(vandor::Starter& s, V& t, int energy) {
+  const int firm = Firmness(s, t);
+  return energy >= 0 && (energy > firm || energy == 2);
 }
 
 // Nothing until the state is known: P, the overall composition, and T or
@@ -109,15 +121,16 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
   for (double& e : z) e /= sum;
   const ferrant::PropertyPackage package(std::move(comps));
 
-  // The temperature: the package's for a fixed enthalpy or entropy, else
-  // the known one, else the package's for a known H or S or fraction.
-  // With H or S fixed a known T is a start (the user's, or an earlier
-  // solve's at other inputs), not the state; it stays as it is.
-  auto fixed = [&](auto& v) { return KnownFixed(s, v); };
+  // The temperature: the package's for an enthalpy or entropy that gives
+  // the state more firmly than T (ByEnergy), else the known one, else the
+  // package's for a known H or S or fraction.  A T that is only a start
+  // (the user's, or an earlier solve's at other inputs) stays as it is
+  // where H or S is fixed or given by the walk.
   bool byEnergy = false, byS = false;
   if constexpr (requires { f.H; f.S; }) {
-    byEnergy = fixed(Held(f.H)) || fixed(Held(f.S));
-    byS = fixed(Held(f.S)) && !fixed(Held(f.H));
+    const int h = Firmness(s, Held(f.H)), entropy = Firmness(s, Held(f.S));
+    byEnergy = ByEnergy(s, T, std::max(h, entropy));
+    byS = entropy > h;
   }
   double t = T.v();
   const bool temperatureGiven = s.known(T) && !byEnergy;

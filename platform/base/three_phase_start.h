@@ -99,19 +99,19 @@ bool ReadState(vandor::Starter& s, F& f, GivenState& state) {
   return true;
 }
 
-// The temperature of the state: the package's for a fixed H, else S
-// (where the flash has them), by `split` at each trial, from T as it
-// stands; else the known T (a fixed one, or one the walk or the user has
-// given: with H or S fixed, a T the user gave is a start, not the state).
+// The temperature of the state: the package's for H, else S (where the
+// flash has them), by `split` at each trial, from T as it stands, where
+// they give the state more firmly than a known T (ByEnergy: a T the user
+// gave is a start, not the state, where H or S is fixed or given by the
+// walk); else the known T.
 template <class F, class Split>
 double GivenTemperature(vandor::Starter& s, F& f, const ferrant::PropertyPackage& nrtl,
                         const ferrant::PropertyPackage& ideal, double p, Split split) {
   auto& T = Held(f.T);
-  auto fixed = [&](auto& v) { return KnownFixed(s, v); };
-  bool byEnergy = false;
-  if constexpr (requires { f.H; }) byEnergy = fixed(f.H);
-  if constexpr (requires { f.S; f.SV; }) byEnergy = byEnergy || fixed(f.S);
-  if (s.known(T) && !byEnergy) return T.v();
+  int energy = -1;
+  if constexpr (requires { f.H; }) energy = Firmness(s, f.H);
+  if constexpr (requires { f.S; f.SV; }) energy = std::max(energy, Firmness(s, f.S));
+  if (s.known(T) && !ByEnergy(s, T, energy)) return T.v();
   double t = NAN;
   if constexpr (requires { f.H; }) {
     if (s.known(f.H)) {

@@ -132,15 +132,19 @@ void EndStartTrial() {
   TakeBack(g_trials.back());
   g_trials.pop_back();
 }
-bool StartKnown(const ZQ_VarParam& v) {
+bool StartedInWalk(const ZQ_VarParam& v) {
   const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
-  if (real == nullptr) return true;
-  if (real->Spec() != ZQ_Free || real->m_valueMark.user || real->m_solved) return true;
-  if (g_startWalk == 0 || real->m_startWalk == 0) return false;
+  if (real == nullptr || g_startWalk == 0 || real->m_startWalk == 0) return false;
   if (real->m_startWalk == g_startWalk) return true;
   for (const Trial& t : g_trials)
     if (real->m_startWalk == t.mark) return true;
   return false;
+}
+bool StartKnown(const ZQ_VarParam& v) {
+  const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
+  if (real == nullptr) return true;
+  if (real->Spec() != ZQ_Free || real->m_valueMark.user || real->m_solved) return true;
+  return StartedInWalk(v);
 }
 void SetStart(ZQ_VarParam& v, double value) {
   auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v);

@@ -564,6 +564,8 @@ void BeginStartTrial();
 void NextStartTrial();
 void EndStartTrial();
 bool StartKnown(const ZQ_VarParam& v);
+// Whether v is known because this walk (or its open trial) started it.
+bool StartedInWalk(const ZQ_VarParam& v);
 // Gives v its start (a variable not known), which is known from then on.
 void SetStart(ZQ_VarParam& v, double value);
 // The unknowns of a solve keep what it found: known to later walks.

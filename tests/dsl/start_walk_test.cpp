@@ -50,7 +50,8 @@ VR_DEFINE_EQUATIONS(ZQ_TSTARTSUB)
 //   "tie"       SUB(1).U = Z;  "back" W = SUB(1).V + 1   (7)
 //   "branch"    X > 4: Q = 2 X, else Q = -X  (12)
 // EARLY "Yes" lists the sub-model's start before the tie that gives its
-// input.
+// input; TIES "Yes" lists the sub-model by its ties instead (tied, once
+// before "bounded" and once after).
 class ZQ_TSTART : public ZQ_Frame<ZQ_TSTART, ZQ_GENERICMODEL> {
  public:
   explicit ZQ_TSTART(bool construct = true) {
@@ -58,10 +59,11 @@ class ZQ_TSTART : public ZQ_Frame<ZQ_TSTART, ZQ_GENERICMODEL> {
   }
   static const char* ZQ_ContainerId() { return "Model TSTART\t2006.5"; }
   ZQ_REALVARIABLE A, B, X, Y, Z, W, Q;
-  ZQ_YESNO EARLY;
+  ZQ_YESNO EARLY, TIES;
   ZQ_INTEGERSET ZQ_SUB_SET1;
   ZQ_ARRAY_I<ZQ_TSTARTSUB, ZQ_TSTARTSUB> SUB;
   std::vector<Outcome> outcomes;
+  std::vector<double> tiedEarly;  // U, V, W and Z after the first tied
   template <class R>
   void members(R& r) {
     r(A, "A", nullptr);
@@ -72,6 +74,7 @@ class ZQ_TSTART : public ZQ_Frame<ZQ_TSTART, ZQ_GENERICMODEL> {
     r(W, "W", nullptr);
     r(Q, "Q", nullptr);
     r(EARLY, "EARLY", nullptr);
+    r(TIES, "TIES", nullptr);
     r(ZQ_SUB_SET1, "ZQ_SUB_SET1", nullptr);
     r(SUB, "SUB", nullptr);
   }
@@ -91,6 +94,14 @@ class ZQ_TSTART : public ZQ_Frame<ZQ_TSTART, ZQ_GENERICMODEL> {
     a(7, Z, -3.0);
   }
   void starts(vandor::Starter& s) {
+    if (vandor::dsl::is(TIES, "Yes")) {
+      outcomes.push_back(s.give("explicit", X));
+      s.tied(SUB(1));  // Z not known yet: nothing
+      tiedEarly = {SUB(1).U.v(), SUB(1).V.v(), W.v(), Z.v()};
+      outcomes.push_back(s.give("bounded", Z));
+      s.tied(SUB(1));
+      return;
+    }
     const bool early = vandor::dsl::is(EARLY, "Yes");
     outcomes.push_back(s.give("missing", Q));  // no such statement
     outcomes.push_back(s.give("back", W));     // SUB(1).V not known yet
@@ -399,6 +410,21 @@ TEST(StartWalkShots, FindTheRootThroughTheStepsAndKeepTheirStartsAtIt) {
   const zek::SolveResult r = zek::SolveSteadyState(fs);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_LE(r.newton.iterations, 1);
+}
+
+// A sub-model by its ties: each equation of the holder that reads one of
+// its members and one variable outside it gives whichever is not known,
+// both ways around the sub-model's own start ("tie" down, "back" up).  The
+// holder's own two-variable statement ("bounded") is no tie.
+TEST_F(StartWalk, ATiedSubModelTakesItsInputsAndGivesItsResultsBack) {
+  ASSERT_TRUE(fs.SetValue("M.TIES", KRValue("Yes")));
+  ASSERT_NO_FATAL_FAILURE(Walk());
+  ZQ_TSTART& t = model();
+  EXPECT_EQ(t.tiedEarly, (std::vector<double>{0.0, 0.0, 0.0, -3.0}));
+  EXPECT_NEAR(t.SUB(1).U.v(), std::sqrt(6.0), 1e-13);
+  EXPECT_NEAR(t.SUB(1).V.v(), 6.0, 1e-12);
+  EXPECT_NEAR(t.W.v(), 7.0, 1e-12);
+  EXPECT_EQ(t.SUB(1).outcomes, (std::vector<Outcome>{Outcome::NotReady, Outcome::Started}));
 }
 
 TEST_F(StartWalk, ASubModelListedBeforeItsInputsStartsNothing) {

@@ -462,5 +462,4 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
   void stateStarts(A& a);
   template <class A>
   void polymerHandDowns(A& a);
-  void methodStarts(vandor::Starter& s);
 };
