@@ -166,6 +166,7 @@ Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& u
     // slope, else (U reaches the statement only through the steps) a
     // probe a thousandth away, inwards from a bound.
     const double probe = 1e-3 * std::max(std::fabs(x), 1.0);
+    const bool probing = !(!std::isnan(previous) && r != previousR) && d == 0.0;
     double next = !std::isnan(previous) && r != previousR ? x - r * (x - previous) / (r - previousR)
                   : d != 0.0                                ? x - r / d
                   : x - probe >= lo                         ? x - probe
@@ -192,6 +193,18 @@ Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& u
       previous = NAN;
     }
     if (!valued) return finish(false, x);
+    // A probe that brought the residual no nearer to 0 (the same sign, no
+    // smaller) went the wrong way, or where nothing changes: the other side.
+    if (probing && !bracketed && (r < 0.0) == (previousR < 0.0) && std::fabs(r) >= std::fabs(previousR)) {
+      const double mirror = 2.0 * previous - x;
+      double rm = NAN, dm = NAN;
+      if (mirror >= lo && mirror <= hi && ++it < kMaxTrials && trial(mirror, rm, dm) &&
+          ((rm < 0.0) != (previousR < 0.0) || std::fabs(rm) < std::fabs(previousR))) {
+        x = mirror;
+        r = rm;
+        d = dm;
+      }
+    }
     failure = Outcome::NoAnswer;
     lastGood = x;
     if (landed && x == aimed) return finish(true, x);
@@ -207,11 +220,12 @@ bool Within(const ZQ_Containable& member, const ZQ_Container& model) {
 }
 }  // namespace
 
-void Starter::ties(ZQ_ModelType& model) {
+void Starter::ties(ZQ_ModelType& model, int statement) {
   if (model.IsSentinel()) return;
   m_program.inForce(m_found);
   std::vector<const ZQ_VarParam*> pair;
   for (const eq::Program::Found& f : m_found) {
+    if (statement != 0 && f.step->statements[f.member].number != statement) continue;
     eq::Program::entries(f, pair, m_entries);
     if (pair.size() != 2 || pair[0] == nullptr || pair[1] == nullptr || pair[0] == pair[1]) continue;
     if (Within(*pair[0], model) == Within(*pair[1], model)) continue;

@@ -41,11 +41,11 @@
 //    elements, the branch the values take);
 //  - sub(model): the sub-model's own starts, now that its inputs have
 //    theirs;
-//  - ties(model): each tie of the holder to the sub-model, an equation in
-//    force that reads one member of the sub-model and one variable outside
-//    it, gives whichever of the two is not known from the other (a tied
-//    sub-model: its ties, sub(model), then its ties again for what it
-//    gave back);
+//  - ties(model[, statement]): each tie of the holder to the sub-model
+//    (of that statement only, where one is named), an equation in force
+//    that reads one member of the sub-model and one variable outside it,
+//    gives whichever of the two is not known from the other; tied(model):
+//    its ties, sub(model), then its ties again for what it gave back;
 //  - set(U, value): a start the model takes from elsewhere than its
 //    statements: what its procedures give, as their property package
 //    answers at plain values (the flashes' split and phase properties);
@@ -94,13 +94,17 @@ class Starter {
   Outcome shoot(int number, ZQ_VarParam& unknown, double from, Steps&& steps) {
     return through({number, nullptr}, unknown, &RunSteps<Steps>, &steps, from);
   }
+  template <class Steps>
+  Outcome shoot(const char* name, ZQ_VarParam& unknown, double from, Steps&& steps) {
+    return through({0, name}, unknown, &RunSteps<Steps>, &steps, from);
+  }
   Outcome call(int number);
   Outcome call(const char* name);
   // A sub-model that exists (an array's element, not its stand-in).
   void sub(ZQ_ModelType& model) {
     if (!model.IsSentinel()) model.ExecuteStarts();
   }
-  void ties(ZQ_ModelType& model);
+  void ties(ZQ_ModelType& model, int statement = 0);
   // Its ties, its own starts, its ties again.
   void tied(ZQ_ModelType& model) {
     ties(model);

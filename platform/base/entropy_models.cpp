@@ -1,6 +1,7 @@
 // The property sub-models with entropy: their equations and exports.
 #include "platform/base/entropy_models.h"
 
+#include "platform/base/flash_start.h"
 #include "platform/base/three_phase_start.h"
 
 #include "platform/base/components.h"
@@ -13,6 +14,7 @@ void ZQ_PROPS_VAP_ENTR::equationsBody(M& m) {
   VapourEntropyCall(m, *this, 2, "entropy", Z, S);
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_VAP_ENTR)
+void ZQ_PROPS_VAP_ENTR::starts(vandor::Starter& s) { SinglePhaseStart(s, *this, true); }
 VR_MODEL_EXPORTS(PROPS_VAP_ENTR)
 
 template <class M>
@@ -21,6 +23,7 @@ void ZQ_PROPS_LIQ_ENTR::equationsBody(M& m) {
   LiquidEntropyCall(m, *this, 2, "entropy", Z, S);
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_LIQ_ENTR)
+void ZQ_PROPS_LIQ_ENTR::starts(vandor::Starter& s) { SinglePhaseStart(s, *this, false); }
 VR_MODEL_EXPORTS(PROPS_LIQ_ENTR)
 
 template <class M>

@@ -102,6 +102,8 @@ class ZQ_PROPS_VAP_ENTR : public ZQ_Frame<ZQ_PROPS_VAP_ENTR, ZQ_GENERICMODEL> {
     r(S, "S", "Vapour molar entropy");
   }
   void dims() { (*Z).SetDim(*ComponentList); }
+  // Its calls at the given state (flash_start.h).
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 };
 
@@ -142,6 +144,8 @@ class ZQ_PROPS_LIQ_ENTR : public ZQ_Frame<ZQ_PROPS_LIQ_ENTR, ZQ_GENERICMODEL>,
   void assignments(A& a) {
     polymerSpecs(a);
   }
+  // Its calls at the given state (flash_start.h).
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 };
 

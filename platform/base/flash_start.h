@@ -89,6 +89,48 @@ bool ByEnergy(vandor::Starter& s, V& t, int energy) {
   return energy >= 0 && (energy > firm || energy == 2);
 }
 
+// A single phase's property model (vapour or liquid, with H and S): at
+// its known T, or where its H or S gives the state more firmly, at the
+// package's temperature for that phase's H or S, its procedures' calls
+// ("properties", "entropy") start their outputs.  Nothing until P and the
+// composition are known, or where the package has no temperature for it.
+template <class F>
+void SinglePhaseStart(vandor::Starter& s, F& f, bool vapour) {
+  using vandor::dsl::each;
+  if (!s.known(f.P)) return;
+  std::vector<const ferrant::ComponentData*> comps;
+  std::vector<double> z;
+  double sum = 0.0;
+  for (const char* c : each(f.ComponentList)) {
+    const ferrant::ComponentData* d = ferrant::FindComponent(c);
+    if (d == nullptr || !s.known(f.Z(c))) return;
+    comps.push_back(d);
+    z.push_back(f.Z(c).v());
+    sum += z.back();
+  }
+  const double p = f.P.v();
+  if (z.empty() || !(sum > 0.0) || !std::isfinite(sum) || !(p > 0.0)) return;
+  for (double& e : z) e /= sum;
+  const int h = Firmness(s, f.H), entropy = Firmness(s, f.S);
+  if (!s.known(f.T) || ByEnergy(s, f.T, std::max(h, entropy))) {
+    if (std::max(h, entropy) < 0) return;
+    const ferrant::PropertyPackage package(std::move(comps));
+    const bool byS = entropy > h;
+    const double given = byS ? f.S.v() : f.H.v();
+    const double t = RisingTemperature(
+        [&](double tc) {
+          const ferrant::Deriv v = byS ? (vapour ? package.VapourEntropy(tc, p, z) : package.LiquidEntropy(tc, z))
+                                       : (vapour ? package.VapourEnthalpy(tc, z) : package.LiquidEnthalpy(tc, z));
+          return v.v - given;
+        },
+        f.T.v());
+    if (!std::isfinite(t)) return;
+    s.set(f.T, t);
+  }
+  s.call("properties");
+  s.call("entropy");
+}
+
 // Nothing until the state is known: P, the overall composition, and T or
 // (where the flash has them) H or S, or else the wide or the clipped
 // vapour fraction (a saturated state asked for by VF = 0 or 1).

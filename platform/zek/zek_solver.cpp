@@ -546,17 +546,11 @@ class Newton {
       }
       spentOnBlocks += m_rep.iterations;
       m_rep.iterations = 0;
-      m_acrossSteps = 0;
-      m_iterationsBeforeAcross = -1;
       m_x = start;
       if (!Start(where, true)) return;
       fresh = true;
     }
     Iterate(where, fresh);
-    // Steps across a condition that led nowhere do not count against the
-    // fallback below: it gets the iterations it had when the first was
-    // taken.
-    if (!m_rep.ok() && m_iterationsBeforeAcross >= 0) m_rep.iterations = m_iterationsBeforeAcross;
     m_rep.iterations += spentOnBlocks;
     // (Not past the iteration limit: that bounds the work asked for.)
     if (!m_rescue || m_opt.blocksFirst || KindOf(m_rep.status) != StatusKind::Recoverable ||
@@ -970,8 +964,6 @@ class Newton {
   // direction, tried first.  False after
   // reporting why no step could be taken.
   bool Step(const std::string& where) {
-    m_sides = m_sys.ConditionStates();
-    m_acrossX.clear();
     if (m_factored) {
       int notFinite = -1;
       LinearStatus ls = Direction(notFinite);
@@ -991,26 +983,7 @@ class Newton {
       if (BelowLimitStep()) return true;
     }
     // The failure stays reported unless a regularised step helps.
-    return RegularisedStep() || AcrossStep();
-  }
-
-  // Where no step reduces the residuals and even the shortest trial of a
-  // search lies across a run-time condition, the step starts on the edge
-  // of its branch.  The residuals across are those of the other branch,
-  // whose own rows (a flag of 1 rather than 0) the start has not met, so
-  // they tell nothing of progress; refusing them left the solve on the
-  // edge of a branch whose equations have no root on its side (Newton's
-  // steps halved until they no longer crossed, each closer to the edge).
-  // That shortest trial of the first such search is taken, a few times in
-  // a solve, and Newton goes on with the other branch's equations.  The
-  // failure stays reported otherwise.
-  bool AcrossStep() {
-    if (!m_rescue || m_acrossX.empty() || m_acrossSteps >= kAcrossSteps) return false;
-    if (m_acrossSteps++ == 0) m_iterationsBeforeAcross = m_rep.iterations;
-    m_xt.swap(m_acrossX);
-    m_ft.swap(m_acrossF);
-    m_fullStep = false;
-    return true;
+    return RegularisedStep();
   }
 
   // Newton's step with factors whose pivot ratio alone is below the limit,
@@ -1105,9 +1078,7 @@ class Newton {
     std::string failDetail;
     std::vector<int> failBad;
     bool anyEvaluated = false;
-    std::vector<double> acrossX, acrossF;
     for (int h = 0; h <= std::max(0, m_opt.maxHalvings); ++h, lambda *= 0.5) {
-      acrossX.clear();  // only the shortest trial counts
       Trial(lambda, path, h == 0 && longest < 1.0);
       std::string detail;
       std::vector<int> bad;
@@ -1130,20 +1101,12 @@ class Newton {
         bestX = m_xt;
         bestF = m_ft;
       }
-      if (!m_sides.empty() && m_sys.ConditionStates() != m_sides) {
-        acrossX = m_xt;
-        acrossF = m_ft;
-      }
     }
     if (bestLambda > 0.0) {
       m_xt = bestX;
       m_ft = bestF;
       m_fullStep = false;
       return true;
-    }
-    if (m_acrossX.empty()) {
-      m_acrossX.swap(acrossX);
-      m_acrossF.swap(acrossF);
     }
     std::string tried =
         std::string(along) + " " +
@@ -1567,13 +1530,6 @@ class Newton {
   size_t m_lmTriplets = 0;
   std::vector<double> m_lmValues;
   int m_regularised = 0;
-  // The conditions' sides at the point a step starts from, and the steps
-  // taken across one that raised the residuals (LineSearch).
-  std::vector<char> m_sides;
-  std::vector<double> m_acrossX, m_acrossF;
-  int m_acrossSteps = 0;
-  int m_iterationsBeforeAcross = -1;
-  static constexpr int kAcrossSteps = 4;
   std::vector<int> m_perturbed;  // unknowns the last start attempt moved
   std::string m_startFailure;    // why the start was moved, if it was
 };

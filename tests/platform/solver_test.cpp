@@ -29,8 +29,6 @@ struct Problem : zek::NonlinearSystem {
   std::function<bool(const double*, double*)> residuals;
   std::function<bool(const double*, double*)> jacobian;
   std::function<bool(int jacobianCalls)> structureChanged;
-  // The run-time conditions at a point (none when empty).
-  std::function<std::vector<char>(const double*)> conditions;
   std::vector<std::string> eqNames, unkNames;  // empty: the defaults
   std::vector<double> scales, lower, upper;    // empty: the defaults
 
@@ -46,19 +44,13 @@ struct Problem : zek::NonlinearSystem {
   bool Residuals(const double* x, double* f) override {
     CheckBounds(x);
     evaluated.emplace_back(x, x + n);
-    last.assign(x, x + n);
     return residuals(x, f);
   }
   bool Jacobian(const double* x, double* values) override {
     CheckBounds(x);
     ++jacobianCalls;
-    last.assign(x, x + n);
     return jacobian(x, values);
   }
-  std::vector<char> ConditionStates() const override {
-    return conditions && !last.empty() ? conditions(last.data()) : std::vector<char>{};
-  }
-  std::vector<double> last;  // the point of the last evaluation
   std::string UnknownName(int j) const override {
     return unkNames.empty() ? NonlinearSystem::UnknownName(j) : unkNames[j];
   }
@@ -772,45 +764,9 @@ TEST(NewtonSolver, NoUsableStepIsReportedByName) {
   EXPECT_LE(x[0], 5.5001);
 }
 
-// A flag set by a run-time condition, as a model's critical-flow switch
-// sets it: c = 0 while u < 0.9, else 1, and u = 1 (u of scale 10, so that
-// the flag's jump of 1 outweighs what is left of u's row).  From u = 0.5
-// every step to u = 1 crosses the condition and raises the residuals;
-// halved steps creep up to its edge, and the rows are one block, so the
-// fallback creeps the same way.  The shortest trial across is taken.
-TEST(NewtonSolver, AStepAcrossARunTimeConditionIsTakenAtItsEdge) {
-  Problem p;
-  p.n = 2;
-  p.rows = {0, 0, 1, 1};
-  p.cols = {0, 1, 0, 1};
-  p.scales = {10.0, 1.0};
-  auto across = [](const double* x) { return x[0] >= 0.9; };
-  p.residuals = [across](const double* x, double* f) {
-    f[0] = x[0] - 1.0;
-    f[1] = x[1] - (across(x) ? 1.0 : 0.0);
-    return true;
-  };
-  p.jacobian = [](const double*, double* v) {
-    v[0] = 1.0, v[1] = 0.0, v[2] = 0.0, v[3] = 1.0;
-    return true;
-  };
-  p.conditions = [across](const double* x) { return std::vector<char>{across(x)}; };
-  std::vector<double> x = {0.5, 0.0};
-  NewtonReport r = zek::SolveNewton(p, x);
-  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
-  EXPECT_DOUBLE_EQ(x[0], 1.0);
-  EXPECT_DOUBLE_EQ(x[1], 1.0);
-  // Without the conditions told, the solver cannot know the trials lie
-  // across, and stops at the edge as before.
-  p.conditions = nullptr;
-  x = {0.5, 0.0};
-  r = zek::SolveNewton(p, x);
-  EXPECT_EQ(r.status, SolveStatus::NotConverged) << r.message;
-  EXPECT_NEAR(x[0], 0.9, 0.01);
-}
-
-// The same flag with its condition not told, after fifty links whose
-// start is a hair off.
+// A flag set by a run-time condition (c = 0 while u < 0.9, else 1, and
+// u = 1), its condition not told, after fifty links whose start is a hair
+// off.
 Problem FlagAndLinks(int links) {
   const int n = 2 + links;
   Problem p;

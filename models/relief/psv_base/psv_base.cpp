@@ -656,6 +656,7 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
   // the types' own, as do those of a build that runs before it is given
   // (later builds leave the values alone).
   if (T.Spec() != ZQ_Fixed || IN_F.P.Spec() != ZQ_Fixed || OUT_P.P.Spec() != ZQ_Fixed) return;
+  { const Layout l0 = Layout::Of(*this, false); if (l0.apparent) return; }
   const double t = T.v(), pIn = IN_F.P.v(), pOut = OUT_P.P.v();
   const double ratio = pIn > 0.0 ? std::min(pOut / pIn, 1.0) : 1.0;
   a(250, P, pIn);

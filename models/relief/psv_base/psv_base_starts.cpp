@@ -14,11 +14,9 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   using vandor::dsl::each;
   const Structure& l = m_structure;
   auto& list = ComponentList;
-  // Listed for apparent components, and for a static inlet whose
-  // stagnation pressure follows from the flux in closed form; true
-  // components and the Simpson model of the stagnation pressure keep the
-  // starts of the assignments.
-  if (!l.apparent || l.stagnationModel()) return;
+  // Listed for apparent components; true components keep the starts of
+  // the assignments.
+  if (!l.apparent) return;
   // Each property model of `array` that exists, tied to the block: its
   // ties, its own starts, its ties again for what it gave back.
   auto tied = [&](auto& array, ZQ_INTEGERSET& set) {
@@ -43,14 +41,50 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   for (int n : {197, 219}) s.give(n, IN_F.H);
   s.give("Molardensityin", RHOS);
 
-  // The stagnation pressure: the inlet's when given, else above the
-  // static one by the pipe's flux, which the method gives only later:
-  // from the flux's start.
+  // The stagnation pressure: the inlet's when given.  From a static inlet
+  // it is the one from which the block downstream of it gives the pipe's
+  // flux (from P, where that flux is 0): the kinetic pressure of the flux,
+  // the vapour's isentropic rise with its exponent at the stagnation
+  // state, or the Simpson model's expansion down to P.
+  if (l.staticInlet) {
+    auto stagnation = [&] {
+      downstream(s);
+      s.call("VapHeatCapConP");
+      s.call("VapHeatCapConV");
+      s.give(285, K);
+      s.give(284, GM1);
+      s.give(286, A);
+      s.give(287, B);
+      s.give(288, C);
+      s.give(309, FIN);
+      // The Simpson model: its inputs from the block (statements 291 to
+      // 307), then its own start.
+      for (int i : each(ZQ_FHEMS_STAG_SET1)) {
+        ZQ_PSV_HEMS& m = FHEMS_STAG(i);
+        for (int n = 291; n <= 307; ++n) s.ties(m, n);
+        s.sub(m);
+      }
+    };
+    if (l.stagnationModel())
+      s.shoot(308, P0, P.v(), stagnation);
+    else
+      s.shoot("StagPressure", P0, P.v(), stagnation);
+    return;
+  }
   s.give("InletPressure", P0);
   s.give(280, H0);
   s.give(281, T0);
-  s.guess("StagPressure", P0);
+  downstream(s);
+}
 
+// The block from its stagnation pressure on: the stagnation state, the
+// mixture, the outlet, the drop and the chosen method, and the flux back.
+void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
+  using vandor::dsl::each;
+  auto& list = ComponentList;
+  auto tied = [&](auto& array, ZQ_INTEGERSET& set) {
+    for (int i : each(set)) s.tied(array(i));
+  };
   // The stagnation state.
   tied(PVAP, ZQ_PVAP_SET1);
   tied(PLIQ, ZQ_PLIQ_SET1);

@@ -208,9 +208,10 @@ TEST_F(PsvBaseSolved, SiteAttributesSumToTheScaledMoments) {
   }
   fix(feed);
   solve();
+  // Through unchanged, to the rounding of the balances that carry them.
   for (const auto& [path, value] : feed) {
     const std::string out = "OUT_P." + path.substr(5);
-    EXPECT_DOUBLE_EQ(get(out), value) << out;
+    EXPECT_NEAR(get(out), value, 1e-14 * std::fabs(value)) << out;
   }
   auto overSites = [&](const std::string& before, const std::string& after) {
     return get("OUT_P." + before + "1" + after) + get("OUT_P." + before + "2" + after);
@@ -497,12 +498,21 @@ Values SimpsonStagnationFeed() {
 // pressure, carries the pipe's flux: the model's inputs are the block's,
 // and the test's own integration of the solved fit from P0 to P gives
 // that flux.
-TEST_F(PsvBaseSolved, SimpsonStagnationPressure) {
+class SimpsonStagnation : public PsvBaseSolved, public ::testing::WithParamInterface<bool> {};
+
+// From the test's starts near the answer, and from the defaults alone (the
+// feed and options given: the walk finds P0 through the block).
+TEST_P(SimpsonStagnation, PressureCarriesThePipesFlux) {
+  const bool fromDefaults = GetParam();
   build("BENZENE\"TOLUENE\"", kSimpsonStagnation);
   fix(SimpsonStagnationFeed());
-  start(kTwoPhaseStart);
-  start(SimpsonStagnationStart());
-  solve();
+  if (!fromDefaults) {
+    start(kTwoPhaseStart);
+    start(SimpsonStagnationStart());
+  }
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  if (fromDefaults) EXPECT_LE(r.newton.iterations, 6);
   auto stag = [&](const char* name) { return get(std::string("FHEMS_STAG(1).") + name); };
   const double p0 = get("P0"), p = get("P");
   EXPECT_DOUBLE_EQ(p, 1.15);
@@ -517,6 +527,8 @@ TEST_F(PsvBaseSolved, SimpsonStagnationPressure) {
       relief_test::HemMaximum(p0, stag("P1"), stag("V_A"), stag("SIM_ALPHA"), stag("SIM_BETA"), p);
   EXPECT_NEAR(best.flux, fin, 1e-5 * fin);
 }
+INSTANTIATE_TEST_SUITE_P(Starts, SimpsonStagnation, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "from_defaults" : "near_the_answer"; });
 
 // Each two-phase method solved through the block, the feed given before
 // the first build (the block starts from it): the method's inputs are the
