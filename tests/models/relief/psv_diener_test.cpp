@@ -452,7 +452,8 @@ struct WalkedAlone {
 //  - each started unknown is the root of its own row: a Newton step on
 //    that row alone, in that unknown, moves it by a negligible part of it
 //    (the fit's, the integrations', the qualities', void fractions' and
-//    volumes', the area ratio's and form resistance's);
+//    volumes', the critical outlet pressure's and, with the area ratio
+//    from the integration, the form resistance's);
 //  - the throat lies on the inlet's isentrope: TA the package's temperature
 //    of the inlet's entropy at PA (`isentropeT`, computed apart);
 //  - the pressure the throat recovers meets the outlet's: block 56 from the
@@ -461,12 +462,15 @@ struct WalkedAlone {
 //    to the outlet, by a far finer quadrature (HemFlux, HemMaximum);
 //  - the switch: FLUX the critical flux below two thirds of the critical
 //    throat, else G2;
-// and a user's first solve, from the same starts, ends within two Newton
-// iterations (it took none or one: the starts are its answer up to the
-// last digits of the flash's and the integration's own tolerances).
+// and a user's first solve of the same inputs, on a sheet of its own, ends
+// within two Newton iterations (it took none or one: the starts are its
+// answer up to the last digits of the flashes' and the integrations' own
+// tolerances).
 template <class IsentropeT>
 void ExpectWalkedStarts(WalkedAlone& w, const IsentropeT& isentropeT) {
-  const bool constantSigma = w("ZETA_FORM") == 0.0;
+  const bool constantSigma = std::any_of(w.options.begin(), w.options.end(), [](const auto& o) {
+    return o.first == "CONSTANTSIGMA" && o.second == KRValue("Yes");
+  });
   struct Row {
     const char* row;
     const char* unknown;
