@@ -27,6 +27,21 @@ using Values = relief_test::Inputs;
 using relief_test::Options;
 using relief_test::With;
 using psv_diener_test::DienerPoint;
+using psv_volume_fit_test::Flash3Alone;
+using psv_volume_fit_test::kWaterAromatics;
+using psv_volume_fit_test::ThreePhaseInlet;
+
+// The Diener method's inputs over the three-phase inlet into eta P: the
+// outlet's state its isenthalpic flash there, the liquids combined as the
+// relief block combines them, and the valve the relief block fixes.
+Values DienerInputs(ThreePhaseInlet& three, double eta) {
+  Flash3Alone out = three.outletAt(eta);
+  EXPECT_TRUE(out.result.ok) << out.result.message;
+  return With(three.inputs(eta),
+              {{"VFO", out("VF")}, {"LFO", out.lf()}, {"RHOVO", out("RHOV")},
+               {"RHOLO", out.rhol()}, {"MWVO", out("MWV")}, {"MWLO", out.mwl()},
+               {"A0", 1e-3}, {"AREA_RATIO", 1.0}, {"C_DIENER", 3.858e-10}, {"KV", 1.0}});
+}
 
 Options Layout(const char* phases, const char* trueComps, const char* polymer,
                const char* constantSigma = "No") {
@@ -371,59 +386,6 @@ TEST_F(PsvDienerTest, WorkedJacobianEntries) {
             1);
 }
 
-// A three-phase flash alone over `components`, `fixed` fixed and started
-// at `starts`: what the relief block's inlet or outlet flash gives.
-struct Flash3Alone {
-  zek::Flowsheet fs;
-  zek::SolveResult result;
-  Flash3Alone(const char* components, const Values& fixed, const Values& starts) {
-    fs.ComponentList("Default").SetComponents(components);
-    if (fs.AddModel("PROPS_FLASH3_ENTR", "M") == nullptr || !fs.Build().ok) return;
-    relief_test::FixInputs(fs, fixed);
-    for (const auto& [name, value] : starts) fs.SetValue("M." + name, KRValue(value));
-    result = zek::SolveSteadyState(fs);
-  }
-  double operator()(const char* name) { return relief_test::ValueOf(fs, name); }
-  // The two liquids as the relief block combines them: their fraction,
-  // molar weight and density.
-  double lf() { return (*this)("LF1") + (*this)("LF2"); }
-  double beta() { return (*this)("LF1") / lf(); }
-  double mwl() { return beta() * (*this)("MWL1") + (1 - beta()) * (*this)("MWL2"); }
-  double rhol() {
-    return relief_test::MixedLiquidDensity(beta(), (*this)("RHOL1"), (*this)("RHOL2"));
-  }
-};
-
-// The water-benzene-toluene inlet of three phases at 100 C and 2.2 bar (a
-// third vapour, a water-rich and an organic liquid, as the three-phase
-// flash alone gives them) into eta P, the outlet its isenthalpic flash
-// there: the method's inputs as its holder ties them.
-const char* const kWaterAromatics = "WATER\"BENZENE\"TOLUENE\"";
-struct ThreePhaseInlet {
-  static constexpr double t = 100.0, p = 2.2;
-  const Values z = {{"Z(\"WATER\")", 0.5}, {"Z(\"BENZENE\")", 0.25}, {"Z(\"TOLUENE\")", 0.25}};
-  const Values split = {{"VF", 0.3}, {"LF1", 0.3}, {"LF2", 0.4}};
-  Flash3Alone in{kWaterAromatics, With(z, {{"T", t}, {"P", p}}), split};
-  // The throat state the package gives at pa on the inlet's isentrope
-  // (started at `from`, what the method gives there).
-  Flash3Alone throatAt(double pa, const Values& from) {
-    return Flash3Alone(kWaterAromatics, With(z, {{"S", in("S")}, {"P", pa}}), from);
-  }
-  Values inputs(double eta) {
-    Flash3Alone out(kWaterAromatics, With(z, {{"H", in("H")}, {"P", eta * p}}),
-                    With(split, {{"T", t}}));
-    EXPECT_TRUE(out.result.ok) << out.result.message;
-    return With(z, {{"P", p}, {"POUT", eta * p}, {"S_IN", in("S")},
-                    {"MW", in("VF") * in("MWV") + in.lf() * in.mwl()},
-                    {"VFACTOR", in("VFACTOR")}, {"LFACTOR", 0.0},
-                    {"L1FACTOR", in("L1FACTOR")}, {"L2FACTOR", in("L2FACTOR")},
-                    {"VFO", out("VF")}, {"LFO", out.lf()}, {"RHOVO", out("RHOV")},
-                    {"RHOLO", out.rhol()}, {"MWVO", out("MWV")}, {"MWLO", out.mwl()},
-                    {"A0", 1e-3}, {"AREA_RATIO", 1.0}, {"C_DIENER", 3.858e-10}, {"KV", 1.0},
-                    {"INTEGRATION_POINTS", 40.0}});
-  }
-};
-
 // The method alone, its inputs fixed, as a user's first solve begins: the
 // walk's starts after the build and the assembly.
 struct WalkedAlone {
@@ -557,7 +519,7 @@ TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
     for (double eta : {0.1, 0.6, 0.97}) {
       SCOPED_TRACE(testing::Message() << "CONSTANTSIGMA " << sigma << ", three phases into "
                                       << eta);
-      const Values inputs = three.inputs(eta);
+      const Values inputs = DienerInputs(three, eta);
       WalkedAlone w(kWaterAromatics, Layout("Vapor-Liquid-Liquid", "No", "No", sigma), inputs);
       for (const char* name : {"L1FACTOR", "L2FACTOR", "VFACTOR"})
         EXPECT_EQ(w(std::string("FIT_SPECVOL.") + name), w(name)) << name;
@@ -814,7 +776,7 @@ TEST(PsvDienerFromItsStarts, SolvesAThreePhaseInletAcrossExits) {
       const zek::SolveResult r = relief_test::SolveFromTypeStarts(
           sheet, "PSV_DIENER", kWaterAromatics,
           {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}, {"CONSTANTSIGMA", KRValue(sigma)}},
-          three.inputs(eta));
+          DienerInputs(three, eta));
       EXPECT_TRUE(r.ok) << r.message;
       if (!r.ok) continue;
       auto value = [&](const std::string& name) { return relief_test::ValueOf(*sheet, name); };
