@@ -52,9 +52,10 @@ void FitInletTies(M& m, int k, int n, ZQ_PSV_SPECVOLC& fs, Model& model, bool tr
 }
 
 // The statements of a method's ties to its fit in the walk (apparent
-// components, one liquid): the results' and the inlet's first statements
-// as FitResultTies and FitInletTies take them, and those of the phase
-// factors, the molar weight and the two pressures.
+// components): the results' and the inlet's first statements as
+// FitResultTies and FitInletTies take them, and those of the phase
+// factors, the molar weight and the two pressures; the two liquids' factors
+// (three phases) are tied by the two statements after the one liquid's.
 struct FitTieStatements {
   int results, inlet, vFactor, lFactor, mw, p, pOut;
 };
@@ -66,6 +67,8 @@ void FitStarts(Starter& s, ZQ_PSV_SPECVOLC& fs, Model& model, P1& p1, const FitT
   GiveBothEach(s, n.inlet + 4, fs.Z, model.Z, fs.ComponentList);
   GiveBoth(s, n.vFactor, fs.VFACTOR, model.VFACTOR);
   GiveBoth(s, n.lFactor, fs.LFACTOR, model.LFACTOR);
+  GiveBoth(s, n.lFactor + 1, fs.L1FACTOR, model.L1FACTOR);
+  GiveBoth(s, n.lFactor + 2, fs.L2FACTOR, model.L2FACTOR);
   GiveBoth(s, n.mw, fs.MW, model.MW);
   GiveBoth(s, n.p, fs.P, model.P);
   GiveBoth(s, n.pOut, fs.POUT, model.POUT);

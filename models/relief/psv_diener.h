@@ -53,75 +53,20 @@
 //    "Yes" the flash's settings (assignments 30-31) and ties ("ZQ_Eqn77" to
 //    "ZQ_Eqn79") are left out, the fit's kept.
 //
-// Starts (statements 34 to 71), computed in the assignments from the inputs
-// where they are fixed (the method alone; a holder, whose ties give them,
-// passes its own values and its inlet temperature through startsFromInputs):
-// the fit's inputs at the method's (its S_IN and Z first, which its point
-// flashes start their phases from), its T1 at the start temperature and the
-// fit's own starts from them (its startsFromInputs), the method's copies of
-// the fit's results at those; TA and the throat flash's T at the start
-// temperature.  With the constant area ratio s and ZETA_FORM = 0 the
-// recovery reads PA - POUT = G2^2 s (s V_OUT - V_VC) / (D UCF3).  A
-// flashing inlet that is near vapour at P (kNearVapour on the ideal
-// package's Raoult split) has its fit's points, and the throat flash at
-// PA, started on the package's isentrope of S_IN and Z
-// (ZQ_PSV_SPECVOLC::PackageIsentrope): its inputs carry no vapour
-// fraction, and from the flashes' half vapour its volumes started 10 to
-// 200 times off.  Its throat then starts as a vapour's.  A vapour
-// inlet's fit starts as an ideal gas through its points, and its throat
-// starts at the first root of that row below the inlet for the fit's
-// start volumes: G2 their flux to PA as the integration forms it, V_VC and
-// VHOM_VC their volume at PA, V_OUT (with X0O and ETA_OUT) the outlet's
-// slip volume from its state; where they leave no root above the outlet
-// (their volume there the outlet's), P - PA = (P - POUT) / (1 + c),
-// c = 2 s (s V_OUT - V_A) / (D V_A), as for a fluid of the inlet's volume.
-// GC and PVC_CRIT start at those volumes' largest flux down to the outlet,
-// FLUX and CRITICAL_FLOW by the switch, MWVA and MWLA at MW and X0A a
-// hundredth inside its bound 1 (ETA_VC with it), where the root lies: on
-// the bound the quality was held against the molar weights' first steps
-// and the steps stalled.  From G2 = 0 at the inlet 10 bar of argon into a
-// half and 50 bar into a tenth ran out of iterations, and 10 bar into nine
-// tenths took 48.  A subcooled inlet whose outlet lies at or above its
-// flashing pressure P1 stays liquid through the valve: its throat starts
-// at the outlet, the recovery's root, G2 at the liquid flux of the fit's
-// V_A over the drop, sqrt(2 UCF3 (P - POUT) / V_A) (from the inlet, 8 bar
-// of benzene-toluene into nine tenths ran out of iterations).  A flashing
-// inlet (P1 = P) into a critical exit, POUT below two thirds of the fit's
-// start volumes' critical throat, starts where a fluid of the fit's V_A
-// recovers into the outlet's slip volume, P - PA = (P - POUT) / (1 + c),
-// G2 = sqrt(2 UCF3 (P - PA) / V_A), with X0O, ETA_OUT and V_OUT the
-// outlet's closed forms (from the inlet, a twentieth vapour into a tenth
-// fell to a throat of a hundredth of a bar).  Any other inlet's throat
-// still starts at the inlet pressure P, G2 at 0: its fit starts from a
-// split that is not yet the inlet's (its volumes a tenth to a hundredth
-// off for a liquid), and the root for them broke inlets that solve from
-// the inlet.  (The relief
-// block gives the outlet's state before these starts.)  With the area
-// ratio from the integration (its 1) the form resistance ZETA_FORM =
-// (A0 / KV)^2 / C_DIENER, some 2600 for the relief block's valve, holds
-// the throat within a thousandth of the drop below the inlet, where the
-// fluid flows as a liquid of the fit's volume V_A:
-// G2^2 = 2 UCF3 (P - PA) / V_A, and the recovery with VHOM_VC = V_A and
-// the slip volumes' difference left out gives
-// P - PA = (P - POUT) / (1 + ZETA_FORM).  PA, PVC and the throat flash's P
-// start there, G2 at that flux, ZETA_FORM, SIGMA_STAR, SIGMA_STAR2 and
-// VHOM_VC at the values they give: from G2 = 0 at P, where the flux rises
-// as the square root of the drop, the steps crawled down the root (53
-// iterations for a half-vapour inlet at 1.15 bar) or left it for a throat
-// far below the inlet (argon at 20 bar).  A vapour inlet's throat starts
-// all vapour, as the fit's points, its density the fit's first point's
-// carried to PA as an ideal gas; a flashing inlet's two-phase throat
-// flash with its phases from S_IN by the fit's StartTwoPhases, both
-// present with Trouton's entropy step between them, where from the
-// flash's own defaults the throat stopped short; its three-phase throat
-// flash with all three phases present by the fit's StartThreePhases.
-// Alone the method knows no inlet temperature: it reads the outlet vapour
-// density as an ideal gas at POUT and, for a flashing inlet into a
-// two-phase outlet, carries that temperature up the boiling curve to
-// P1 = min(P, P_T0) as the fit does (StartTemperature, Trouton's rule);
-// an outlet all vapour lies off that curve at about the inlet's
-// temperature (carried up it, 95 % vapour at 8 bar into a tenth started
-// 116 K above its 188 C); 25 C where the outlet gives nothing sensible.
+// Starts (the walk, starts()), alone from the fixed inputs as in a holder
+// from its ties: the fit's inputs down from the method's (S_IN, Z, the
+// phase factors of one liquid or of two, MW, P, POUT), the fit's own
+// starts (its point flashes on the inlet's isentrope by their package),
+// its results back; the critical integration's call at them, which gives
+// GC and its throat PVC_CRIT; the outlet's quality, void fraction and
+// slip volume from the outlet state; then the throat pressure PA where the
+// pressure the throat recovers meets POUT, searched from the inlet
+// pressure down (there the flux is 0 and the throat recovers to more than
+// the outlet's pressure), each trial running the throat flash at PA on
+// S_IN, the throat integration's call, the area ratio and form resistance
+// and the throat's quality, void fraction and volumes; last the flux and
+// regime the switch takes.  The fit's electrolyte point flashes (true
+// components) are not in its walk: they keep their types' starts.
 //
 // The holder ties P, POUT, S_IN, Z (or FIN, S_INO, ZIN, GENVC), MW, the
 // phase factors, the outlet state (VFO, LFO, RHOVO, RHOLO, MWVO, MWLO),
@@ -224,13 +169,6 @@ class ZQ_PSV_DIENER : public ZQ_Frame<ZQ_PSV_DIENER, ZQ_GENERICMODEL>,
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
-  // The starts an inlet gives (statements seq to seq + 37, see above): the
-  // method's own inputs where they are fixed, a holder's values passed
-  // from its assignments otherwise (t the inlet temperature it knows).
-  using Inlet = ZQ_PSV_SPECVOLC::Inlet;
-  template <class A>
-  void startsFromInputs(A& a, int seq, const Inlet& in);
-
   // The throat flash the options select.
   using Flash = vandor::relief::FlashKind;
   // The equation layout the options give, as set up.
@@ -239,25 +177,7 @@ class ZQ_PSV_DIENER : public ZQ_Frame<ZQ_PSV_DIENER, ZQ_GENERICMODEL>,
   };
   // The layout of the options' current values (fv() when `final`, else v()).
   Layout CurrentLayout(bool final) const;
-  // The start temperature (°C) of the method alone: the outlet vapour
-  // density read as an ideal gas at POUT, for a flashing inlet into a
-  // two-phase outlet carried up the boiling curve to P1; 25 °C where the
-  // outlet gives nothing sensible.
-  double ThroatTemperatureStart() const;
-  // The inlet vapour fraction from which the method alone starts its fit
-  // on the ideal package's isentrope.
-  static constexpr double kNearVapour = 0.9;
   const Layout& SetUpLayout() const { return m_layout; }
-  // The throat of the constant area ratio that the fit's starts and the
-  // outlet state give (see above): its pressure and flux, the fitted volume
-  // there, the critical flux and pressure, the outlet's quality, void
-  // fraction and slip volume; `found` where the inputs give them.
-  struct ConstantRatioThroat {
-    bool found = false;
-    double p = 0.0, flux = 0.0, volume = 0.0, criticalP = 0.0, criticalFlux = 0.0;
-    double outletQuality = 0.0, outletVoid = 0.0, outletVolume = 0.0;
-  };
-  ConstantRatioThroat ConstantRatioThroatStart(double p, double pOut);
   // The walk's starts from the statements (see above).
   void starts(vandor::Starter& s);
 

@@ -48,32 +48,19 @@
 // composition and entropy); ZPk and S_INPk are on the true basis of the
 // point's electrolyte flash.
 //
-// Starts, computed in the assignments from the inputs where they are
-// fixed (a holder, whose ties give them, passes its own values from its
-// assignments through startsFromInputs): the pressures of blocks 85 to 88
-// and of the point flashes; T1 is the inlet's temperature where the holder
-// or the user gives it (else the type's 25 C), and the other points and
-// their flashes start from it down the isentrope by StartTemperature (the
-// flashes' own defaults lie far from any isentrope, and their starting K
-// values are taken at their starting T and P); a superheated inlet
-// (VFACTOR < 0) all vapour at every point, VFW - VF the logarithm of its
-// saturation ratio P_T0 / p; a flashing fluid's two-phase flashes with
-// their phases from the fit's S_IN by StartTwoPhases, its three-phase
-// flashes (and LF1Ek, LF2Ek, BETAEk) by StartThreePhases; the vapour
-// densities of an ideal gas at those points, the homogeneous volumes they
-// give and the fit's factors through them at SIM_BETA_X = 1.  A holder
-// that knows the inlet's isentrope passes it (Inlet::isentrope): each point
-// and its two-phase flash then start at the state it gives at the point's
-// pressure, the volumes and the factors from those.  The fit alone, and a
-// method alone that holds it, take it from the ideal package over their
-// components (PackageIsentrope, from S_IN and Z, bracketed out from T1):
-// their inputs carry no vapour fraction, and from the flashes' half vapour
-// a near-vapour inlet's volumes, and with them the fitted exponent, which
-// near the exit swings tenfold with a tenth's change of the volumes,
-// started far off.  From the
-// flashes' and the fit's own defaults the volumes of the three points
-// started equal, so that the fit's rows drove SIM_BETA_X to its bound and
-// SIM_ALPHA_X beyond any scale before the flashes had moved.
+// Starts (the walk, starts()), alone from the fixed inputs as in a holder
+// from its ties: the vapour pressure P_T0 and the three pressures of
+// blocks 85 to 88; at each point its flash's ties to the point, the
+// flash's own start (its package's state of the inlet's entropy at the
+// point's pressure: temperature, split and phases), the ties again for
+// what it gave back, the two liquids as one and the point's volume; then
+// V_A, the rises DV1 and DV2, the exponent SIM_BETA_X at the root of the
+// fit's residual, DERIV, SIM_ALPHA_X from point 2, and the copies handed
+// out.  The electrolyte point flashes (true components) are not listed:
+// they keep their types' starts.  From the flashes' and the fit's own
+// defaults the volumes of the three points started equal, so that the
+// fit's rows drove SIM_BETA_X to its bound and SIM_ALPHA_X beyond any
+// scale before the flashes had moved.
 //
 // Procedure identifiers of this model (distinct in the library):
 // kDivideCalls (one per point) and kAlphaCall, kBetaCall below.  Nothing
@@ -81,17 +68,11 @@
 // under ln give non-finite residuals named by the host.  Conventions:
 // models/relief/relief_common.h.
 #pragma once
-#include <cmath>
-#include <functional>
-#include <optional>
-#include <vector>
-
 #include "framework/framework.h"
 #include "models/relief/flash_roles.h"
 #include "models/relief/reference_flash.h"
 #include "models/relief/relief_common.h"
 #include "platform/base/option_types.h"
-#include "platform/base/property_package.h"
 #include "platform/base/variable_types.h"
 
 class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
@@ -192,76 +173,6 @@ class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
-  // The starts the inputs give (statements seq to seq + 26), see below:
-  // the fit's own inputs when they are fixed, a holder's values passed
-  // from its assignments otherwise.  The point flashes' phases start from
-  // the fit's S_IN value: a holder assigns it (its tie's) first.
-  // A holder that knows its inlet's isentrope (from a property package)
-  // passes the state there at a pressure: the temperature, the phases and
-  // their compositions, the wide vapour fraction.  The points then start
-  // from it rather than from Trouton's rule and an ideal gas, which put a
-  // subcooled inlet's three points at one volume.
-  struct PointState {
-    double t;
-    vandor::relief::PhaseStart phases;
-    double vfw;
-    std::vector<double> x, y;
-  };
-  struct Inlet {
-    double p, pOut, vFactor, lFactor, l1Factor, l2Factor, mw, t;
-    std::function<std::optional<PointState>(double p)> isentrope = {};
-    // The point flashes' phases start at the fit's composition Z (else at
-    // the flashes' own halves, which a holder's own flashes may share).
-    bool phasesAtFeed = false;
-  };
-  Inlet OwnInlet() {
-    std::vector<double> z;
-    for (const char* c : vandor::dsl::each(ComponentList)) z.push_back(Z(c).v());
-    return {P.v(),        POUT.v(),     VFACTOR.v(), LFACTOR.v(),
-            L1FACTOR.v(), L2FACTOR.v(), MW.v(),      T1.v(),
-            PackageIsentrope(z, S_IN.v(), T1.v()), true};
-  }
-  // The isentrope of entropy s (J/(mol K)) of a feed z over the fit's
-  // components as the ideal package gives it: at a pressure, the
-  // temperature where the Raoult split's entropy meets s (bracketed out
-  // from tGuess, °C), its phases there.  A method alone hands it to its
-  // fit: a flashing inlet's own vapour fraction is not among its inputs,
-  // and from the flashes' half vapour a near-vapour inlet's volumes, and
-  // with them its fitted exponent, started tenfold off.  Empty for a
-  // layout other than the two-phase flash, or a component the package
-  // lacks.
-  std::function<std::optional<PointState>(double p)> PackageIsentrope(std::vector<double> z,
-                                                                      double s, double tGuess);
-  template <class A>
-  void startsFromInputs(A& a, int seq, const Inlet& in);
-  // The start temperature (°C) at pressure p of an isentrope from t at p1:
-  // a vapour's t; a flashing fluid's down its boiling curve by Trouton's
-  // rule (heat of vaporisation 10.6 R T), ln(p / p1) = 10.6 (1 - T1 / T).
-  static constexpr double kTrouton = 10.6;  // entropy of vaporisation / R
-  static double StartTemperature(double t, double p, double p1, bool vapour) {
-    if (vapour || !(p > 0.0) || !(p1 > 0.0)) return t;
-    return (t + 273.15) / (1.0 - std::log(p / p1) / kTrouton) - 273.15;
-  }
-
-  // The phases of a two-phase flash of a flashing fluid started from its
-  // entropy s, vapour fraction vf and molar weight mw (where positive):
-  // both phases present (phase factors 0), the vapour's entropy above the
-  // liquid's by Trouton's 10.6 R, both at the mixture's molar weight.
-  // From the flash's own defaults (entropies 0, phase factors 1, molar
-  // weights 50) its first step left the isentrope far behind.
-  template <class A>
-  static void StartTwoPhases(A& a, int seq, ZQ_PROPS_FLASH2_ENTR& flash, double s, double vf,
-                             double mw);
-  // The same for a three-phase flash: all three phases present, the two
-  // liquids sharing the liquid fraction evenly at one entropy.  From the
-  // flash's own start (entropies 0, fractions summing to 1.5, the vapour
-  // taking the whole feed at a start temperature above the bubble point)
-  // the point flashes fell to states whose volumes no longer rose along
-  // the isentrope.
-  template <class A>
-  static void StartThreePhases(A& a, int seq, ZQ_PROPS_FLASH3_ENTR& flash, double s, double vf,
-                               double mw);
-
   // One flash point's members, by reference (k = 1, 2, 3).
   struct Point {
     Flash2& two;
@@ -282,9 +193,9 @@ class ZQ_PSV_SPECVOLC : public ZQ_Frame<ZQ_PSV_SPECVOLC, ZQ_GENERICMODEL>,
   };
   Point point(int k);
 
-  // From the holder's inlet: the flashing pressure and the three point
-  // pressures, each point's flash on the inlet's isentrope there and its
-  // volume, then the fit through them.
+  // From the inlet (its fixed inputs, or a holder's ties): the flashing
+  // pressure and the three point pressures, each point's flash on the
+  // inlet's isentrope there and its volume, then the fit through them.
   void starts(vandor::Starter& s);
 
   // The point flashes the options select.

@@ -27,6 +27,21 @@ using Values = relief_test::Inputs;
 using relief_test::Options;
 using relief_test::With;
 using psv_diener_test::DienerPoint;
+using psv_volume_fit_test::Flash3Alone;
+using psv_volume_fit_test::kWaterAromatics;
+using psv_volume_fit_test::ThreePhaseInlet;
+
+// The Diener method's inputs over the three-phase inlet into eta P: the
+// outlet's state its isenthalpic flash there, the liquids combined as the
+// relief block combines them, and the valve the relief block fixes.
+Values DienerInputs(ThreePhaseInlet& three, double eta) {
+  Flash3Alone out = three.outletAt(eta);
+  EXPECT_TRUE(out.result.ok) << out.result.message;
+  return With(three.inputs(eta),
+              {{"VFO", out("VF")}, {"LFO", out.lf()}, {"RHOVO", out("RHOV")},
+               {"RHOLO", out.rhol()}, {"MWVO", out("MWV")}, {"MWLO", out.mwl()},
+               {"A0", 1e-3}, {"AREA_RATIO", 1.0}, {"C_DIENER", 3.858e-10}, {"KV", 1.0}});
+}
 
 Options Layout(const char* phases, const char* trueComps, const char* polymer,
                const char* constantSigma = "No") {
@@ -371,246 +386,201 @@ TEST_F(PsvDienerTest, WorkedJacobianEntries) {
             1);
 }
 
-// The starts the assignments give from the fixed inputs, in each flash
-// case: with the constant area ratio PA and PVC at the inlet pressure and
-// G2 at 0; with the area ratio from the integration (its 1) the throat
-// the form resistance ZETA_FORM = (A0 / KV)^2 / C_DIENER leaves, P - PA =
-// (P - POUT) / (1 + ZETA_FORM), and G2 the flux of the fit's volume V_A
-// over that drop, sqrt(2 UCF3 (P - PA) / V_A), VHOM_VC at V_A; the fit's
+// The method alone, its inputs fixed, as a user's first solve begins: the
+// walk's starts after the build and the assembly.
+struct WalkedAlone {
+  const char* components;
+  Options options;
+  Values inputs;
+  std::unique_ptr<zek::Flowsheet> fs = std::make_unique<zek::Flowsheet>();
+  WalkedAlone(const char* components, const Options& options, const Values& inputs)
+      : components(components), options(options), inputs(inputs) {
+    fs->ComponentList("Default").SetComponents(components);
+    EXPECT_NE(fs->AddModel("PSV_DIENER", "M"), nullptr) << fs->Error();
+    for (const auto& [name, value] : options)
+      EXPECT_TRUE(fs->SetValue("M." + name, value)) << fs->Error();
+    EXPECT_TRUE(fs->Build().ok);
+    relief_test::FixInputs(*fs, inputs);
+    relief_test::StartAsASolveDoes(*fs);
+  }
+  double operator()(const std::string& name) const { return relief_test::ValueOf(*fs, name); }
+  ZQ_ModelType& model(const std::string& path) {
+    return *dynamic_cast<ZQ_ModelType*>(fs->Find(path));
+  }
+};
+
+// The walk's starts checked by what they must satisfy apart from it, then
+// the solve from them:
+//  - each started unknown is the root of its own row: a Newton step on
+//    that row alone, in that unknown, moves it by a negligible part of it
+//    (the fit's, the integrations', the qualities', void fractions' and
+//    volumes', the critical outlet pressure's and, with the area ratio
+//    from the integration, the form resistance's);
+//  - the throat lies on the inlet's isentrope: TA the package's temperature
+//    of the inlet's entropy at PA (`isentropeT`, computed apart);
+//  - the pressure the throat recovers meets the outlet's: block 56 from the
+//    started values, by hand;
+//  - the fluxes are those of the fitted volume to PA and the largest down
+//    to the outlet, by a far finer quadrature (HemFlux, HemMaximum);
+//  - the switch: FLUX the critical flux below two thirds of the critical
+//    throat, else G2;
+// and a user's first solve of the same inputs, on a sheet of its own, ends
+// within two Newton iterations (it took none or one: the starts are its
+// answer up to the last digits of the flashes' and the integrations' own
+// tolerances).
+template <class IsentropeT>
+void ExpectWalkedStarts(WalkedAlone& w, const IsentropeT& isentropeT) {
+  const bool constantSigma = std::any_of(w.options.begin(), w.options.end(), [](const auto& o) {
+    return o.first == "CONSTANTSIGMA" && o.second == KRValue("Yes");
+  });
+  struct Row {
+    const char* row;
+    const char* unknown;
+  };
+  std::vector<Row> rows = {
+      {"Critical_Flux_calc[1]", "GC"}, {"Critical_Flux_calc[2]", "PVC_CRIT"},
+      {"Flux_calc[1]", "G2"},          {"Flux_calc[2]", "PVC"},
+      {"ZQ_Eqn57", "X0O"},             {"ZQ_Eqn58", "X0A"},
+      {"ZQ_Eqn59", "ETA_OUT"},         {"ZQ_Eqn60", "ETA_VC"},
+      {"ZQ_Eqn61", "V_OUT"},           {"ZQ_Eqn62", "VHOM_VC"},
+      {"ZQ_Eqn63", "V_VC"},            {"ZQ_Eqn69", "P_CRIT"}};
+  if (!constantSigma) {
+    rows.push_back({"Flux_calc[3]", "SIGMA_STAR2"});
+    rows.push_back({"ZQ_Eqn64", "ZETA_FORM"});
+  }
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.row);
+    EXPECT_LT(std::fabs(relief_test::RelativeStep(*w.fs, w.model("M"), "M.", r.row, r.unknown)),
+              1e-8);
+  }
+  for (const Row& r : std::vector<Row>{{"SpecificVolumeMass", "V_A"},
+                                       {"sim_alpha_x_fit", "SIM_ALPHA_X"},
+                                       {"sim_beta_x_fit_resid", "SIM_BETA_X"}}) {
+    SCOPED_TRACE(r.row);
+    EXPECT_LT(std::fabs(relief_test::RelativeStep(*w.fs, w.model("M.FIT_SPECVOL"),
+                                                  "M.FIT_SPECVOL.", r.row, r.unknown)),
+              1e-8);
+  }
+  const double p = w("P"), pOut = w("POUT"), pa = w("PA"), psat = w("PSAT"), va = w("V_A");
+  const double alpha = w("SIM_ALPHA"), beta = w("SIM_BETA"), s = w("SIGMA_STAR");
+  EXPECT_EQ(psat, w("FIT_SPECVOL.P1"));
+  EXPECT_EQ(va, w("FIT_SPECVOL.V_A"));
+  EXPECT_LT(pa, p);
+  EXPECT_GT(pa, 0.0);
+  EXPECT_NEAR(w("TA"), isentropeT(pa), 1e-6);
+  EXPECT_NEAR(w("PVC"), pa, 1e-9 * p);
+  const double g2 = w("G2"), d = 1.0 - (1.0 - std::pow(s, 0.25)) * (1.0 - s);
+  const double recovered =
+      w("PVC") + g2 * std::max(g2, 1.0) *
+                     (s * (w("V_VC") - s * w("V_OUT")) / d - 0.5 * w("ZETA_FORM") * w("VHOM_VC")) /
+                     1e5;
+  EXPECT_NEAR(recovered, pOut, 1e-8 * p);
+  const double want = relief_test::HemFlux(p, psat, va, alpha, beta, pa);
+  EXPECT_NEAR(g2, want, 1e-4 * want);
+  const relief_test::HemThroat crit = relief_test::HemMaximum(p, psat, va, alpha, beta, pOut);
+  EXPECT_NEAR(w("GC"), crit.flux, 1e-4 * crit.flux);
+  const bool critical = pOut < 2.0 / 3.0 * w("PVC_CRIT");
+  EXPECT_EQ(w("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
+  EXPECT_EQ(w("FLUX"), w(critical ? "GC" : "G2"));
+  std::unique_ptr<zek::Flowsheet> solved;
+  const zek::SolveResult r =
+      relief_test::SolveFromTypeStarts(solved, "PSV_DIENER", w.components, w.options, w.inputs);
+  EXPECT_TRUE(r.ok) << r.message;
+  EXPECT_LE(r.newton.iterations, 2);
+}
+
+// The walk's starts of the method alone from its fixed inputs: the fit's
 // inputs at the method's and its first point at the lower of P and the
-// vapour pressure the phase factors give, P1; TA, the throat flash and
-// the fit's T1 at one temperature from the outlet: the outlet's vapour
-// density read as an ideal gas, for a vapour inlet (a negative phase
-// factor) or an outlet all vapour as it is, else carried up the
-// saturation line to P1 (Trouton's rule in the Clausius-Clapeyron
-// relation), which for the half-vaporised
-// benzene-toluene outlet lands within 5 K of the package's temperature at
-// P1; 25 C without a usable outlet density.  Three-phase flashes, the
-// fit's and a flashing inlet's throat, start with all three phases
-// present: fractions summing to 1, the liquids' even, the entropy the
-// inlet's with the vapour Trouton's step above the liquids.  Inputs a holder ties (not
-// fixed) give no starts.
+// vapour pressure P_T0 the phase factors give; the rest by their rows
+// (ExpectWalkedStarts).  Benzene-toluene at 4 bar into 1.5 from the
+// package, half vapour, 95 % vapour and a liquid whose bubble pressure is
+// 0.7 P; the water-benzene-toluene inlet of three phases at 2.2 bar into a
+// tenth, 0.6 and 0.97 of it; with the area ratio from the throat
+// integration and constant.
 TEST(PsvDienerAlone, StartsFromTheFixedInputs) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
-  const double r = 0.0831446261815324, p = 4.0, pOut = 1.5;
-  const double tOut = mixture.temperatureAt(z, pOut, 0.5);
-  const double rhovo = pOut / (r * (tOut + 273.15));
-  const double p1 = p * 0.9 / 0.95, p1Three = p * 0.9 / (0.97 * 0.98);
-  const double t1 = mixture.temperatureAt(z, p1, 0.5);
-  struct Case {
-    const char* phases;
-    const char* trueComps;
-    double vFactor;
-    double p1;  // the lower of P and P (1 - VFACTOR) over the liquid factors
-    double t;   // the start's temperature, and within what
-    double within;
-    double vfo = 0.5;  // the outlet's vapour fraction
-  } cases[] = {
-      {"Vapor-Liquid", "No", 0.1, p1, t1, 5.0},
-      {"Vapor-Liquid", "Yes", 0.1, p1, t1, 5.0},
-      {"Vapor-Liquid-Liquid", "No", 0.1, p1Three, mixture.temperatureAt(z, p1Three, 0.5), 5.0},
-      // Flashing at the inlet: P_T0 above P.
-      {"Vapor-Liquid-Liquid", "No", 0.0, p, mixture.temperatureAt(z, p, 0.5), 5.0},
-      {"Vapor-Liquid", "No", -0.5, p, tOut, 1e-9},
-      // A flashing inlet into an outlet all vapour: the outlet's own
-      // temperature, off the boiling curve.
-      {"Vapor-Liquid", "No", 0.1, p1, tOut, 1e-9, 1.0},
-  };
-  const double zeta = 1e-3 * 1e-3 / 3.858e-10, sIn = -40.0;
-  const double trouton = 10.6 * 8.31446261815324;  // J/(mol K)
-  for (const Case& c : cases)
-    for (const char* constantSigma : {"No", "Yes"})
-      for (double outletDensity : {rhovo, 0.0})
-        for (bool fixed : {true, false}) {
-          SCOPED_TRACE(testing::Message() << c.phases << " " << c.trueComps << " VFACTOR "
-                                          << c.vFactor << " VFO " << c.vfo
-                                          << " CONSTANTSIGMA " << constantSigma
-                                          << " RHOVO " << outletDensity
-                                          << (fixed ? " fixed" : " tied"));
-          const Values inputs = {{"P", p},           {"POUT", pOut},       {"MW", 85.0},
-                                 {"VFACTOR", c.vFactor}, {"LFACTOR", 0.05}, {"L1FACTOR", 0.03},
-                                 {"L2FACTOR", 0.02}};
-          const Values valve = {{"A0", 1e-3},  {"C_DIENER", 3.858e-10}, {"KV", 1.0},
-                                {"S_IN", sIn}, {"VFO", c.vfo}};
-          zek::Flowsheet fs;
-          fs.ComponentList("Default").SetComponents(kMixture);
-          auto* m = static_cast<ZQ_PSV_DIENER*>(fs.AddModel("PSV_DIENER", "M"));
-          ASSERT_NE(m, nullptr) << fs.Error();
-          for (const auto& [name, value] : Layout(c.phases, c.trueComps, "No", constantSigma))
-            ASSERT_TRUE(fs.SetValue("M." + name, value)) << fs.Error();
-          Prepare(fs, *m, false);
-          for (const auto& [name, value] :
-               With(With(inputs, valve), {{"RHOVO", outletDensity}})) {
-            ASSERT_TRUE(fs.SetValue("M." + name, KRValue(value))) << fs.Error();
-            if (fixed) {
-              ASSERT_TRUE(fs.SetSpec("M." + name, ZQ_Fixed)) << fs.Error();
-            }
-          }
-          ASSERT_TRUE(fs.Build().ok);
-          auto value = [&](const std::string& path) { return relief_test::ValueOf(fs, path); };
-          if (!fixed) {
-            EXPECT_EQ(value("G2"), 100.0);  // its type's
-            EXPECT_NE(value("PA"), p);
-            continue;
-          }
-          const double t = value("TA");
-          if (outletDensity > 0.0)
-            EXPECT_NEAR(t, c.t, c.within);
-          else
-            EXPECT_EQ(t, 25.0);
-          EXPECT_EQ(value("FIT_SPECVOL.T1"), t);
-          EXPECT_EQ(value(c.phases == std::string("Vapor-Liquid-Liquid") ? "ENTR_A3(1).T"
-                          : c.trueComps == std::string("Yes")              ? "ENTR_EA2(1).T"
-                                                                           : "ENTR_A2(1).T"),
-                    t);
-          if (constantSigma == std::string("Yes") && c.vFactor < 0.0 && outletDensity > 0.0) {
-            // A vapour's throat between the outlet and the inlet, at the
-            // flux of the fit's start volumes.
-            EXPECT_GE(value("PA"), pOut);
-            EXPECT_LT(value("PA"), p);
-            EXPECT_EQ(value("PVC"), value("PA"));
-            const double g2 = relief_test::HemFlux(p, value("PSAT"), value("V_A"),
-                                                   value("SIM_ALPHA"), value("SIM_BETA"),
-                                                   value("PA"));
-            EXPECT_NEAR(value("G2"), g2, 1e-6 * g2);
-          } else if (constantSigma == std::string("Yes") && !(c.p1 < p) && outletDensity > 0.0) {
-            // A flashing inlet into a critical exit (POUT below two thirds
-            // of its start volumes' critical throat): the throat where a
-            // fluid of the fit's volume V_A recovers into the outlet's slip
-            // volume, P - PA = (P - POUT) / (1 + c), c = 2 (V_OUT / V_A - 1)
-            // at the area ratio 1.
-            const double va = value("V_A"), eps = 1e-5;
-            const relief_test::HemThroat crit = relief_test::HemMaximum(
-                p, value("PSAT"), va, value("SIM_ALPHA"), value("SIM_BETA"), pOut);
-            ASSERT_LT(pOut, 2.0 / 3.0 * crit.pressure);
-            const double x = value("VFO") * value("MWVO") / value("MW");
-            const double rhoV = value("RHOVO") * value("MWVO");
-            const double rhoL = value("RHOLO") * value("MWLO");
-            const double etaOut = relief_test::VoidFraction(x, rhoL / rhoV, eps);
-            const double vOut = relief_test::SlipSpecificVolume(x, etaOut, rhoV, rhoL, eps);
-            EXPECT_NEAR(value("V_OUT"), vOut, 1e-12 * vOut);
-            const double pa = p - (p - pOut) / (1.0 + 2.0 * (vOut / va - 1.0));
-            EXPECT_NEAR(value("PA"), pa, 1e-12 * p);
-            EXPECT_EQ(value("PVC"), value("PA"));
-            EXPECT_NEAR(value("G2"), std::sqrt(2e5 * (p - pa) / va), 1e-9 * value("G2"));
-          } else if (constantSigma == std::string("Yes")) {
-            EXPECT_EQ(value("PA"), p);
-            EXPECT_EQ(value("PVC"), p);
-            EXPECT_EQ(value("G2"), 0.0);
-          } else {
-            const double pa = p - (p - pOut) / (1.0 + zeta), va = value("FIT_SPECVOL.V_A");
-            EXPECT_NEAR(value("PA"), pa, 1e-12);
-            EXPECT_EQ(value("PVC"), value("PA"));
-            EXPECT_NEAR(value("G2"), std::sqrt(2e5 * (p - pa) / va), 1e-9);
-            EXPECT_NEAR(value("ZETA_FORM"), zeta, 1e-9 * zeta);
-            EXPECT_EQ(value("SIGMA_STAR"), 1.0);
-            EXPECT_EQ(value("VHOM_VC"), va);
-          }
-          for (const auto& [name, v] : inputs) EXPECT_EQ(value("FIT_SPECVOL." + name), v) << name;
-          EXPECT_NEAR(value("FIT_SPECVOL.P1"), std::min(p, c.p1), 1e-12);
-          EXPECT_EQ(value("PSAT"), value("FIT_SPECVOL.P1"));
-          if (c.phases != std::string("Vapor-Liquid-Liquid")) continue;
-          for (const char* f : {"ENTR_A3(1).", "FIT_SPECVOL.ENTR_3P1(1).",
-                                "FIT_SPECVOL.ENTR_3P2(1).", "FIT_SPECVOL.ENTR_3P3(1)."}) {
-            SCOPED_TRACE(f);
-            // A subcooled inlet's throat lies in its liquid.
-            if (f == std::string("ENTR_A3(1).") && c.p1 < p) continue;
-            auto flash = [&](const char* name) { return value(std::string(f) + name); };
-            EXPECT_NEAR(flash("VF") + flash("LF1") + flash("LF2"), 1.0, 1e-15);
-            EXPECT_GT(flash("VF"), 0.0);
-            EXPECT_EQ(flash("LF1"), flash("LF2"));
-            EXPECT_EQ(flash("VFW"), flash("VF"));
-            EXPECT_EQ(flash("LFW"), flash("LF2"));
-            EXPECT_EQ(flash("S"), sIn);
-            EXPECT_EQ(flash("SL1"), flash("SL2"));
-            EXPECT_NEAR(flash("SV") - flash("SL1"), trouton, 1e-9);
-            EXPECT_NEAR(flash("VF") * flash("SV") + (1.0 - flash("VF")) * flash("SL1"), sIn, 1e-9);
-          }
-        }
+  const double p = 4.0, pOut = 1.5;
+  for (const char* sigma : {"No", "Yes"}) {
+    for (double vf : {0.5, 0.95, 0.0}) {
+      const double t = vf > 0.0 ? mixture.temperatureAt(z, p, vf)
+                                : mixture.temperatureAt(z, 0.7 * p, 1e-3);
+      SCOPED_TRACE(testing::Message() << "CONSTANTSIGMA " << sigma << ", vapour " << vf);
+      const psv_diener_test::PackageCase c{mixture, z, {"BENZENE", "TOLUENE"}, t, p, pOut};
+      WalkedAlone w(kMixture, Layout("Vapor-Liquid", "No", "No", sigma), c.inputs());
+      for (const char* name : {"P", "POUT", "MW", "S_IN", "VFACTOR", "LFACTOR",
+                               "Z(\"BENZENE\")", "Z(\"TOLUENE\")"})
+        EXPECT_EQ(w(std::string("FIT_SPECVOL.") + name), w(name)) << name;
+      EXPECT_NEAR(w("FIT_SPECVOL.P1"), std::min(p, p * (1.0 - c.vFactor())), 1e-12);
+      ExpectWalkedStarts(w, [&](double pa) { return c.isentropicT(pa); });
+    }
+    ThreePhaseInlet three;
+    ASSERT_TRUE(three.in.result.ok) << three.in.result.message;
+    for (double eta : {0.1, 0.6, 0.97}) {
+      SCOPED_TRACE(testing::Message() << "CONSTANTSIGMA " << sigma << ", three phases into "
+                                      << eta);
+      const Values inputs = DienerInputs(three, eta);
+      WalkedAlone w(kWaterAromatics, Layout("Vapor-Liquid-Liquid", "No", "No", sigma), inputs);
+      for (const char* name : {"L1FACTOR", "L2FACTOR", "VFACTOR"})
+        EXPECT_EQ(w(std::string("FIT_SPECVOL.") + name), w(name)) << name;
+      const double pIn = three.p, liquids = (1.0 - w("L1FACTOR")) * (1.0 - w("L2FACTOR"));
+      EXPECT_NEAR(w("FIT_SPECVOL.P1"), std::min(pIn, pIn * (1.0 - w("VFACTOR")) / liquids),
+                  1e-12);
+      const Values throatFrom = {{"T", w("TA")}, {"VF", w("VFA")}, {"LF1", w("LF1A")},
+                                 {"LF2", w("LF2A")}};
+      ExpectWalkedStarts(
+          w,
+          [&](double pa) {
+            Flash3Alone at = three.throatAt(pa, throatFrom);
+            EXPECT_TRUE(at.result.ok) << at.result.message;
+            EXPECT_NEAR(w("LF1A") + w("LF2A"), at.lf(), 1e-8);
+            return at("T");
+          });
+    }
+  }
 }
 
-// With the constant area ratio a vapour inlet's throat starts where the
-// recovery at ZETA_FORM = 0 holds for the fit's start volumes (an ideal
-// gas through its points): PA - POUT + G2^2 s (V_VC - s V_OUT) / (D UCF3)
-// = 0 with G2 the flux of those volumes to PA (HemFlux, by a far finer
-// quadrature), V_VC their volume at PA and V_OUT the outlet's slip volume;
-// the critical flux their largest down to the outlet (HemMaximum), the
-// outlet's quality and void fraction their closed forms.  Superheated
-// argon at 27 C and 10 bar into a tenth and a half at the area ratio 1 and
-// into a tenth at 0.6.  Into 0.8 the start volumes, an ideal gas at the
-// inlet temperature, meet the outlet's at POUT and leave no root above
-// it: there the throat where a fluid of the inlet's volume V_A recovers,
-// P - PA = (P - POUT) / (1 + c), c = 2 s (s V_OUT - V_A) / (D V_A).
+// Superheated argon at 27 C and 10 bar with the constant area ratio: into
+// a tenth and a half at the area ratio 1, into a tenth at 0.6 and into 0.8.
+// An ideal gas of constant Cp, so that the throat's temperature is the
+// closed form of the isentrope, T (PA / P)^((k - 1) / k); the outlet's
+// quality 1 and its void fraction and slip volume their closed forms.
 TEST(PsvDienerAlone, AConstantRatioStartsAVapourAtTheRecoverysRoot) {
   const relief_test::PackageInlet argon({"ARGON"});
+  const double cp = 20.786, k = cp / (cp - 8.31446261815324);
   const double mw = 39.948, t = 27.0, p = 10.0, eps = 1e-5;
-  const struct {
-    double sigma, eta;
-    bool root;
-  } cases[] = {{1.0, 0.1, true}, {1.0, 0.5, true}, {0.6, 0.1, true}, {1.0, 0.8, false}};
-  for (const auto& [sigma, eta, root] : cases) {
+  for (const auto& [sigma, eta] : {std::pair{1.0, 0.1}, {1.0, 0.5}, {0.6, 0.1}, {1.0, 0.8}}) {
     SCOPED_TRACE(testing::Message() << "area ratio " << sigma << ", exit ratio " << eta);
     const relief_test::PackageInlet::State in = argon.state({1.0}, t, p);
     const relief_test::PackageInlet::State out = argon.state({1.0}, t, eta * p);
-    zek::Flowsheet fs;
-    fs.ComponentList("Default").SetComponents("ARGON\"");
-    ASSERT_NE(fs.AddModel("PSV_DIENER", "M"), nullptr) << fs.Error();
-    ASSERT_TRUE(fs.SetValue("M.VALIDPHASES", KRValue("Vapor-Liquid")));
-    ASSERT_TRUE(fs.SetValue("M.CONSTANTSIGMA", KRValue("Yes")));
     const Values inputs = {
         {"P", p}, {"POUT", eta * p}, {"Z(\"ARGON\")", 1.0}, {"S_IN", in.s}, {"MW", mw},
         {"VFACTOR", psv_volume_fit_test::SuperheatedVapourFactor("ARGON", t, p)},
         {"LFACTOR", 0.0}, {"VFO", 1.0}, {"LFO", 0.0}, {"RHOVO", out.rhov}, {"RHOLO", out.rhol},
         {"MWVO", mw}, {"MWLO", mw}, {"A0", 1e-3}, {"AREA_RATIO", sigma},
         {"C_DIENER", 3.858e-10}, {"KV", 1.0}, {"INTEGRATION_POINTS", 40.0}};
-    for (const auto& [name, v] : inputs) {
-      ASSERT_TRUE(fs.SetSpec("M." + name, ZQ_Fixed)) << name;
-      ASSERT_TRUE(fs.SetValue("M." + name, KRValue(v))) << name;
-    }
-    ASSERT_TRUE(fs.Build().ok);
-    auto value = [&](const char* name) { return relief_test::ValueOf(fs, name); };
-    const double psat = value("PSAT"), va = value("V_A"), alpha = value("SIM_ALPHA");
-    const double beta = value("SIM_BETA"), pa = value("PA"), g2 = value("G2");
-    EXPECT_EQ(psat, value("FIT_SPECVOL.P1"));
-    EXPECT_EQ(va, value("FIT_SPECVOL.V_A"));
-    EXPECT_GT(pa, eta * p);
-    EXPECT_LT(pa, p);
-    EXPECT_EQ(value("PVC"), pa);
-    EXPECT_NEAR(g2, relief_test::HemFlux(p, psat, va, alpha, beta, pa), 1e-6 * g2);
-    const double vVc = va * (1.0 + alpha * (std::pow(psat / pa, beta) - 1.0));
-    EXPECT_NEAR(value("V_VC"), vVc, 1e-12 * vVc);
-    EXPECT_EQ(value("VHOM_VC"), value("V_VC"));
+    WalkedAlone w("ARGON\"", Layout("Vapor-Liquid", "No", "No", "Yes"), inputs);
     const double etaOut = relief_test::VoidFraction(1.0, out.rhol / out.rhov, eps);
+    EXPECT_EQ(w("X0O"), 1.0);
+    EXPECT_NEAR(w("ETA_OUT"), etaOut, 1e-12);
     const double vOut =
         relief_test::SlipSpecificVolume(1.0, etaOut, out.rhov * mw, out.rhol * mw, eps);
-    EXPECT_EQ(value("X0O"), 1.0);
-    EXPECT_NEAR(value("ETA_OUT"), etaOut, 1e-12);
-    EXPECT_NEAR(value("V_OUT"), vOut, 1e-12 * vOut);
-    const double d = 1.0 - (1.0 - std::pow(sigma, 0.25)) * (1.0 - sigma);
-    if (root) {
-      EXPECT_NEAR(pa + g2 * g2 * sigma * (vVc - sigma * vOut) / (d * 1e5), eta * p, 1e-6 * p);
-    } else {
-      const double c = 2.0 * sigma * (sigma * vOut - va) / (d * va);
-      EXPECT_NEAR(pa, p - (p - eta * p) / (1.0 + c), 1e-12 * p);
-    }
-    const relief_test::HemThroat crit = relief_test::HemMaximum(p, psat, va, alpha, beta, eta * p);
-    EXPECT_NEAR(value("GC"), crit.flux, 1e-3 * crit.flux);
-    EXPECT_NEAR(value("P_CRIT"), 2.0 / 3.0 * value("PVC_CRIT"), 1e-12);
-    const bool critical = eta * p < value("P_CRIT");
-    EXPECT_EQ(value("CRITICAL_FLOW"), critical ? 1.0 : 0.0);
-    EXPECT_EQ(value("FLUX"), value(critical ? "GC" : "G2"));
-    // The throat's quality inside its bound.
-    EXPECT_LT(value("X0A"), 1.0);
-    EXPECT_GT(value("X0A"), 0.9);
+    EXPECT_NEAR(w("V_OUT"), vOut, 1e-12 * vOut);
+    EXPECT_EQ(w("SIGMA_STAR"), sigma);
+    ExpectWalkedStarts(
+        w,
+        [&](double pa) {
+          return (t + 273.15) * relief_test::IsentropicTemperatureRatio(k, pa / p) - 273.15;
+        });
   }
 }
 
 // With the constant area ratio a subcooled benzene-toluene liquid at 8 bar
 // (bubble pressure 0.7 P) into nine tenths stays liquid through the valve:
-// its throat starts at the outlet, G2 at the liquid flux of the fit's
-// start volume, sqrt(2 UCF3 (P - POUT) / V_A); into 0.6, below its
-// flashing pressure, at the inlet with G2 = 0.
+// the recovery's root is the outlet itself, and the flux there the
+// liquid's of the fit's volume over the drop, sqrt(2 UCF3 (P - POUT) /
+// V_A), by hand; into 0.6, below its flashing pressure, the throat flashes
+// between the outlet and the inlet.
 TEST(PsvDienerAlone, AConstantRatioStartsALiquidOutletsThroatAtTheOutlet) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
@@ -618,27 +588,14 @@ TEST(PsvDienerAlone, AConstantRatioStartsALiquidOutletsThroatAtTheOutlet) {
   for (double eta : {0.9, 0.6}) {
     SCOPED_TRACE(eta);
     const psv_diener_test::PackageCase c{mixture, z, {"BENZENE", "TOLUENE"}, t, p, eta * p};
-    zek::Flowsheet fs;
-    fs.ComponentList("Default").SetComponents(kMixture);
-    ASSERT_NE(fs.AddModel("PSV_DIENER", "M"), nullptr) << fs.Error();
-    ASSERT_TRUE(fs.SetValue("M.VALIDPHASES", KRValue("Vapor-Liquid")));
-    ASSERT_TRUE(fs.SetValue("M.CONSTANTSIGMA", KRValue("Yes")));
-    for (const auto& [name, v] : c.inputs()) {
-      ASSERT_TRUE(fs.SetSpec("M." + name, ZQ_Fixed)) << name;
-      ASSERT_TRUE(fs.SetValue("M." + name, KRValue(v))) << name;
+    WalkedAlone w(kMixture, Layout("Vapor-Liquid", "No", "No", "Yes"), c.inputs());
+    EXPECT_NEAR(w("PSAT"), p * (1.0 - c.vFactor()), 1e-9);
+    if (eta * p > w("PSAT")) {
+      EXPECT_NEAR(w("PA"), eta * p, 1e-9 * p);
+      EXPECT_NEAR(w("G2"), std::sqrt(2e5 * (p - eta * p) / w("FIT_SPECVOL.V_A")),
+                  1e-6 * w("G2"));
     }
-    ASSERT_TRUE(fs.Build().ok);
-    auto value = [&](const char* name) { return relief_test::ValueOf(fs, name); };
-    EXPECT_NEAR(value("PSAT"), p * (1.0 - c.vFactor()), 1e-9);
-    if (eta * p > value("PSAT")) {
-      EXPECT_EQ(value("PA"), eta * p);
-      EXPECT_EQ(value("PVC"), eta * p);
-      EXPECT_NEAR(value("G2"), std::sqrt(2e5 * (p - eta * p) / value("FIT_SPECVOL.V_A")),
-                  1e-9 * value("G2"));
-    } else {
-      EXPECT_EQ(value("PA"), p);
-      EXPECT_EQ(value("G2"), 0.0);
-    }
+    ExpectWalkedStarts(w, [&](double pa) { return c.isentropicT(pa); });
   }
 }
 
@@ -733,18 +690,15 @@ TEST(PsvDienerAlone, RegistrationAndDefaultAssignments) {
 // volume by a far finer quadrature (HemFlux, HemMaximum), the branch by two
 // thirds of the critical throat, the fit through its points.  With the
 // area ratio from the integration the throat lies within 1e-3 bar of the
-// inlet (the form resistance near 2600): from G2 = 0 at the inlet
-// pressure a half-vapour inlet at 1.15 bar into a tenth took 53
-// iterations; from the throat the form resistance leaves, five.  Besides,
-// 95 % vapour at 8 bar into a tenth, whose outlet is all vapour: its start
-// temperature carried up the boiling curve from there lay 116 K above the
-// inlet's; and with the constant area ratio the liquid at 8 bar into nine
-// tenths, above its bubble pressure all the way, and a twentieth vapour at
-// 1.15, 2 and 4 bar into a tenth, which from the inlet pressure ran out of
-// iterations (the throat fell to a hundredth of a bar).  Before a
-// near-vapour inlet's fit and throat started on the ideal package's
-// isentrope, with the constant area ratio 90 to 99 % vapour at 1.15 to 20
-// bar into 0.1, 0.9 and 0.97 (the last eight points) did not solve.
+// inlet (the form resistance near 2600).  Besides, 95 % vapour at 8 bar
+// into a tenth, whose outlet is all vapour; and with the constant area
+// ratio the liquid at 8 bar into nine tenths, above its bubble pressure all
+// the way, a twentieth vapour at 1.15, 2 and 4 bar into a tenth and 90 to
+// 99 % vapour at 1.15 to 20 bar into 0.1, 0.9 and 0.97 (the last eight
+// points).  From the walk's starts each takes at most one Newton
+// iteration; from G2 = 0 at the inlet pressure a half-vapour inlet at 1.15
+// bar into a tenth took 53, and the twentieth vapour ran out of iterations
+// (the throat fell to a hundredth of a bar).
 TEST(PsvDienerFromItsStarts, SolvesAcrossTheInletTable) {
   const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const std::vector<double> z = {0.5, 0.5};
@@ -802,78 +756,35 @@ TEST(PsvDienerFromItsStarts, SolvesAcrossTheInletTable) {
   }
 }
 
-namespace {
-
-// A three-phase flash alone over `components`, `fixed` fixed and started
-// at `starts`: what the relief block's inlet or outlet flash gives.
-struct Flash3Alone {
-  zek::Flowsheet fs;
-  zek::SolveResult result;
-  Flash3Alone(const char* components, const Values& fixed, const Values& starts) {
-    fs.ComponentList("Default").SetComponents(components);
-    if (fs.AddModel("PROPS_FLASH3_ENTR", "M") == nullptr || !fs.Build().ok) return;
-    relief_test::FixInputs(fs, fixed);
-    for (const auto& [name, value] : starts) fs.SetValue("M." + name, KRValue(value));
-    result = zek::SolveSteadyState(fs);
-  }
-  double operator()(const char* name) { return relief_test::ValueOf(fs, name); }
-  // The two liquids as the relief block combines them: their fraction,
-  // molar weight and density.
-  double lf() { return (*this)("LF1") + (*this)("LF2"); }
-  double beta() { return (*this)("LF1") / lf(); }
-  double mwl() { return beta() * (*this)("MWL1") + (1 - beta()) * (*this)("MWL2"); }
-  double rhol() {
-    return relief_test::MixedLiquidDensity(beta(), (*this)("RHOL1"), (*this)("RHOL2"));
-  }
-};
-
-}  // namespace
-
-// The same through the three-phase flashes: water, benzene and toluene at
-// 100 C and 2.2 bar, a third vapour, a water-rich and an organic liquid as
-// the three-phase flash alone gives them, the outlet its isenthalpic flash
-// at POUT, the liquids combined as the relief block combines them; the
-// throat checked against the three-phase flash alone on the inlet's
-// isentrope at PA.  From the three-phase flashes' own starts (entropies
-// 0, fractions summing to 1.5) the fit's point flashes fell to volumes
-// that no longer rose along the isentrope, its rows 0.03 to 0.06 off
-// with the constant area ratio into 0.6 P.
+// The same through the three-phase flashes: the water-benzene-toluene
+// inlet of three phases (ThreePhaseInlet), the liquids combined as the
+// relief block combines them; the throat checked against the three-phase
+// flash alone on the inlet's isentrope at PA.  While the walk handed the
+// fit its two liquid factors only for one liquid, the fit's vapour
+// pressure P_T0, its points and with them the throat's flux, the critical
+// flux and the form resistance had no start, and all six ran out of
+// iterations; from the walk's starts now none takes more than one.
 TEST(PsvDienerFromItsStarts, SolvesAThreePhaseInletAcrossExits) {
-  const char* const kWaterAromatics = "WATER\"BENZENE\"TOLUENE\"";
-  const double t = 100.0, p = 2.2;
-  const Values z = {{"Z(\"WATER\")", 0.5}, {"Z(\"BENZENE\")", 0.25}, {"Z(\"TOLUENE\")", 0.25}};
-  const Values split = {{"VF", 0.3}, {"LF1", 0.3}, {"LF2", 0.4}};
-  Flash3Alone in(kWaterAromatics, With(z, {{"T", t}, {"P", p}}), split);
-  ASSERT_TRUE(in.result.ok) << in.result.message;
-  for (const char* f : {"VF", "LF1", "LF2"}) ASSERT_GT(in(f), 0.2) << f;
+  ThreePhaseInlet three;
+  ASSERT_TRUE(three.in.result.ok) << three.in.result.message;
+  for (const char* f : {"VF", "LF1", "LF2"}) ASSERT_GT(three.in(f), 0.2) << f;
+  const double p = three.p;
   for (const char* sigma : {"No", "Yes"})
     for (double eta : {0.1, 0.6, 0.97}) {
       SCOPED_TRACE(testing::Message() << "CONSTANTSIGMA " << sigma << ", exit ratio " << eta);
-      Flash3Alone out(kWaterAromatics, With(z, {{"H", in("H")}, {"P", eta * p}}),
-                      With(split, {{"T", t}}));
-      ASSERT_TRUE(out.result.ok) << out.result.message;
-      const Values inputs = With(
-          z, {{"P", p}, {"POUT", eta * p}, {"S_IN", in("S")},
-              {"MW", in("VF") * in("MWV") + in.lf() * in.mwl()}, {"VFACTOR", in("VFACTOR")},
-              {"LFACTOR", 0.0}, {"L1FACTOR", in("L1FACTOR")}, {"L2FACTOR", in("L2FACTOR")},
-              {"VFO", out("VF")}, {"LFO", out.lf()}, {"RHOVO", out("RHOV")},
-              {"RHOLO", out.rhol()}, {"MWVO", out("MWV")}, {"MWLO", out.mwl()},
-              {"A0", 1e-3}, {"AREA_RATIO", 1.0}, {"C_DIENER", 3.858e-10}, {"KV", 1.0},
-              {"INTEGRATION_POINTS", 40.0}});
       std::unique_ptr<zek::Flowsheet> sheet;
       const zek::SolveResult r = relief_test::SolveFromTypeStarts(
           sheet, "PSV_DIENER", kWaterAromatics,
           {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}, {"CONSTANTSIGMA", KRValue(sigma)}},
-          inputs);
+          DienerInputs(three, eta));
       EXPECT_TRUE(r.ok) << r.message;
       if (!r.ok) continue;
       auto value = [&](const std::string& name) { return relief_test::ValueOf(*sheet, name); };
       const double pa = value("PA"), psat = value("PSAT"), va = value("V_A");
       const double alpha = value("SIM_ALPHA"), beta = value("SIM_BETA");
       // (The check's own flash started where the method's throat ended.)
-      Flash3Alone throat(kWaterAromatics, With(z, {{"S", in("S")}, {"P", pa}}),
-                         {{"T", value("TA")}, {"VF", value("VFA")}, {"LF1", value("LF1A")},
-                          {"LF2", value("LF2A")}});
+      Flash3Alone throat = three.throatAt(pa, {{"T", value("TA")}, {"VF", value("VFA")},
+                                               {"LF1", value("LF1A")}, {"LF2", value("LF2A")}});
       ASSERT_TRUE(throat.result.ok) << throat.result.message;
       EXPECT_NEAR(value("TA"), throat("T"), 1e-6);
       EXPECT_NEAR(value("LF1A") + value("LF2A"), throat.lf(), 1e-8);
@@ -897,8 +808,8 @@ TEST(PsvDienerFromItsStarts, SolvesAThreePhaseInletAcrossExits) {
 // out of iterations with the throat far below the inlet.  With the
 // constant area ratio besides 10 bar into a half and 50 bar into a tenth
 // and nine tenths, which from G2 = 0 at the inlet ran out of iterations,
-// and 10 bar into nine tenths, which took 48: from the throat the
-// recovery gives for the fit's start volumes, within 25.
+// and 10 bar into nine tenths, which took 48: from the walk's starts none
+// takes more than one.
 TEST(PsvDienerFromItsStarts, SolvesSuperheatedArgonAsTheIdealGasNozzle) {
   const relief_test::PackageInlet argon({"ARGON"});
   const double cp = 20.786, k = cp / (cp - 8.31446261815324), mw = 39.948, t = 27.0;

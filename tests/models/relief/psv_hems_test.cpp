@@ -306,4 +306,37 @@ TEST(PsvHemsFromItsStarts, SolvesAcrossTheInletTable) {
   for (const auto& [p, vf, subcooling, eta] : started) ExpectLargestFlux(p, vf, subcooling, eta);
 }
 
+// The same through the three-phase flashes: the water-benzene-toluene
+// inlet of three phases (ThreePhaseInlet) into a tenth, 0.6 and 0.97 of
+// it, from the types' starts alone.  FLUX and PVC are the largest flux of
+// the test's own integration of the solved fit, the vena contracta's
+// temperature the three-phase flash's alone on the inlet's isentrope at
+// PVC.  While the walk handed the fit its two liquid factors only for one
+// liquid (its P_T0 and points then had no start), into a tenth and 0.97
+// the solve ran out of iterations and into 0.6 took 31; each now takes at
+// most one.
+TEST(PsvHemsFromItsStarts, SolvesAThreePhaseInletAcrossExits) {
+  psv_volume_fit_test::ThreePhaseInlet three;
+  ASSERT_TRUE(three.in.result.ok) << three.in.result.message;
+  const double p = three.p;
+  for (double eta : {0.1, 0.6, 0.97}) {
+    SCOPED_TRACE(testing::Message() << "exit ratio " << eta);
+    std::unique_ptr<zek::Flowsheet> sheet;
+    const zek::SolveResult r = relief_test::SolveFromTypeStarts(
+        sheet, "PSV_HEMS", psv_volume_fit_test::kWaterAromatics,
+        {{"VALIDPHASES", KRValue("Vapor-Liquid-Liquid")}}, three.inputs(eta));
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_LE(r.newton.iterations, 2);
+    auto hems = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
+    const relief_test::HemThroat best = relief_test::HemMaximum(
+        p, hems("P1"), hems("V_A"), hems("SIM_ALPHA"), hems("SIM_BETA"), eta * p);
+    EXPECT_NEAR(hems("FLUX"), best.flux, 1e-5 * best.flux);
+    EXPECT_NEAR(hems("PVC"), best.pressure, 1e-3 * best.pressure);
+    psv_volume_fit_test::Flash3Alone throat =
+        three.throatAt(hems("PVC"), {{"T", hems("TA")}, {"VF", hems("VFA")}});
+    ASSERT_TRUE(throat.result.ok) << throat.result.message;
+    EXPECT_NEAR(hems("TA"), throat("T"), 1e-6);
+  }
+}
+
 }  // namespace

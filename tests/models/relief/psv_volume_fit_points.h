@@ -114,4 +114,55 @@ inline IsentropeFit FitOfIsentrope(const MixtureInlet& in, double p, double pOut
   return out;
 }
 
+// A three-phase flash alone over `components`, `fixed` fixed and started
+// at `starts`: what the relief block's inlet or outlet flash gives.
+struct Flash3Alone {
+  zek::Flowsheet fs;
+  zek::SolveResult result;
+  Flash3Alone(const char* components, const Values& fixed, const Values& starts) {
+    fs.ComponentList("Default").SetComponents(components);
+    if (fs.AddModel("PROPS_FLASH3_ENTR", "M") == nullptr || !fs.Build().ok) return;
+    relief_test::FixInputs(fs, fixed);
+    for (const auto& [name, value] : starts) fs.SetValue("M." + name, KRValue(value));
+    result = zek::SolveSteadyState(fs);
+  }
+  double operator()(const char* name) { return relief_test::ValueOf(fs, name); }
+  // The two liquids as the relief block combines them: their fraction,
+  // molar weight and density.
+  double lf() { return (*this)("LF1") + (*this)("LF2"); }
+  double beta() { return (*this)("LF1") / lf(); }
+  double mwl() { return beta() * (*this)("MWL1") + (1 - beta()) * (*this)("MWL2"); }
+  double rhol() {
+    return relief_test::MixedLiquidDensity(beta(), (*this)("RHOL1"), (*this)("RHOL2"));
+  }
+};
+
+// The water-benzene-toluene inlet of three phases at 100 C and 2.2 bar (a
+// third vapour, a water-rich and an organic liquid, as the three-phase
+// flash alone gives them) into eta P: what a method with the fit ties.
+inline const char* const kWaterAromatics = "WATER\"BENZENE\"TOLUENE\"";
+struct ThreePhaseInlet {
+  static constexpr double t = 100.0, p = 2.2;
+  const Values z = {{"Z(\"WATER\")", 0.5}, {"Z(\"BENZENE\")", 0.25}, {"Z(\"TOLUENE\")", 0.25}};
+  const Values split = {{"VF", 0.3}, {"LF1", 0.3}, {"LF2", 0.4}};
+  Flash3Alone in{kWaterAromatics, With(z, {{"T", t}, {"P", p}}), split};
+  // The state the package gives at pa on the inlet's isentrope (started at
+  // `from`, what the method gives there).
+  Flash3Alone throatAt(double pa, const Values& from) {
+    return Flash3Alone(kWaterAromatics, With(z, {{"S", in("S")}, {"P", pa}}), from);
+  }
+  // The inlet's isenthalpic flash at eta P.
+  Flash3Alone outletAt(double eta) {
+    return Flash3Alone(kWaterAromatics, With(z, {{"H", in("H")}, {"P", eta * p}}),
+                       With(split, {{"T", t}}));
+  }
+  Values inputs(double eta) {
+    return With(z, {{"P", p}, {"POUT", eta * p}, {"S_IN", in("S")},
+                    {"MW", in("VF") * in("MWV") + in.lf() * in.mwl()},
+                    {"VFACTOR", in("VFACTOR")}, {"LFACTOR", 0.0},
+                    {"L1FACTOR", in("L1FACTOR")}, {"L2FACTOR", in("L2FACTOR")},
+                    {"INTEGRATION_POINTS", 40.0}});
+  }
+};
+
 }  // namespace psv_volume_fit_test

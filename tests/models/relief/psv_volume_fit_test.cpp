@@ -507,9 +507,10 @@ TEST(PsvSpecvolcAlone, WhatTheFitCannotSolveIsReportedByName) {
 //  - an equimolar benzene-toluene inlet at 1.15 and 4 bar, a liquid 10 K
 //    below its bubble point (P_T0 its bubble pressure), at it, or 0.2 % to
 //    four fifths vapour (fitted SIM_ALPHA from 45 down to 1.1), the same
-//    exits, with the inlet temperature the user knows as T1's guess (the
-//    fit has no temperature of its own to start its flashes from, and
-//    25 °C lies 70 to 130 K below these isentropes): the points at the
+//    exits, from the types' starts alone and with the inlet temperature
+//    the user knows as T1's guess (the point flashes find their
+//    temperatures from the inlet's entropy; each solve took at most 3
+//    iterations from the types' starts, 1 with the guess): the points at the
 //    pressures of FitPoints, their volumes those of the package's own
 //    isentrope, and the fitted factors those of the curve through them.
 // Before the point flashes started their phases at the feed's
@@ -540,11 +541,12 @@ zek::SolveResult SolveArgonFit(std::unique_ptr<zek::Flowsheet>& sheet, double p,
        {"VFACTOR", -0.5}, {"LFACTOR", 0.0}});
 }
 
-void ExpectMixtureFit(const FitCase& c) {
+void ExpectMixtureFit(const FitCase& c, bool guessed) {
   static const relief_test::PackageInlet mixture({"BENZENE", "TOLUENE"});
   const auto [p, vf, subcooling, eta] = c;
   SCOPED_TRACE(testing::Message() << "benzene-toluene " << p << " bar, " << vf << " vapour, "
-                                  << subcooling << " K subcooled, exit ratio " << eta);
+                                  << subcooling << " K subcooled, exit ratio " << eta
+                                  << (guessed ? ", T1 guessed" : ""));
   const psv_volume_fit_test::MixtureInlet in =
       psv_volume_fit_test::MixtureInletAt(p, vf, subcooling);
   std::unique_ptr<zek::Flowsheet> sheet;
@@ -553,7 +555,7 @@ void ExpectMixtureFit(const FitCase& c) {
       {{"P", p}, {"POUT", eta * p}, {"Z(\"BENZENE\")", 0.5}, {"Z(\"TOLUENE\")", 0.5},
        {"S_IN", mixture.entropy(in.z, in.t, p)}, {"MW", 85.13}, {"VFACTOR", in.vFactor},
        {"LFACTOR", 0.0}},
-      {{"T1", in.t}});
+      guessed ? relief_test::Inputs{{"T1", in.t}} : relief_test::Inputs{});
   ASSERT_TRUE(res.ok) << res.message;
   auto fit = [&](const char* name) { return relief_test::ValueOf(*sheet, name); };
   const psv_volume_fit_test::IsentropeFit want =
@@ -584,14 +586,17 @@ TEST(PsvSpecvolcFromItsStarts, SuperheatedArgonAcrossTheExits) {
 TEST(PsvSpecvolcFromItsStarts, ALiquidOrFlashingMixtureFromTheInletTemperature) {
   for (double p : {1.15, 4.0})
     for (double eta : {0.1, 0.6, 0.97}) {
-      ExpectMixtureFit({p, 0.0, 10.0, eta});
-      for (double vf : {0.0, 0.002, 0.01, 0.02, 0.2, 0.5, 0.8}) ExpectMixtureFit({p, vf, 0.0, eta});
+      for (bool guessed : {true, false}) {
+        ExpectMixtureFit({p, 0.0, 10.0, eta}, guessed);
+        for (double vf : {0.0, 0.002, 0.01, 0.02, 0.2, 0.5, 0.8})
+          ExpectMixtureFit({p, vf, 0.0, eta}, guessed);
+      }
     }
   // The exit close to the inlet: a twentieth vapour at 20 bar, 99 % at 35
   // and 50 bar.
   for (const FitCase& c : {FitCase{20.0, 0.05, 0.0, 0.9}, FitCase{20.0, 0.05, 0.0, 0.97},
                            FitCase{35.0, 0.99, 0.0, 0.75}, FitCase{50.0, 0.99, 0.0, 0.75}})
-    ExpectMixtureFit(c);
+    for (bool guessed : {true, false}) ExpectMixtureFit(c, guessed);
 }
 
 }  // namespace

@@ -158,6 +158,40 @@ inline int Row(ZQ_ModelType& model, const std::string& name) {
   return -1;
 }
 
+// The Newton step on row `rowName` of `model`, in `variable` (a path
+// below `prefix`) alone, as a part of that variable's value: the
+// residual over its slope (central differences), over the value; any
+// step from a value of 0 counts as infinite.
+inline double RelativeStep(zek::Flowsheet& fs, ZQ_ModelType& model, const std::string& prefix,
+                    const std::string& rowName, const std::string& variable) {
+  zek::PreparedObject prepared;
+  std::string error;
+  EXPECT_TRUE(zek::PrepareObject(model, prepared, error)) << error;
+  const int row = relief_test::Row(model, rowName);
+  auto* v = dynamic_cast<ZQ_VarParam*>(fs.Find(prefix + variable));
+  EXPECT_GE(row, 0) << rowName;
+  EXPECT_NE(v, nullptr) << variable;
+  if (row < 0 || v == nullptr) return std::nan("");
+  std::vector<double> r(prepared.equations);
+  auto residual = [&](double x) {
+    v->SetValue(x);
+    model.Residuals(r.data(), 0, 0);
+    return r[row];
+  };
+  const double x = v->Value(), h = 1e-7 * (x != 0.0 ? std::fabs(x) : 1.0);
+  const double slope = (residual(x + h) - residual(x - h)) / (2 * h), r0 = residual(x);
+  const double step = r0 / slope;
+  return x != 0.0 ? step / x : step == 0.0 ? 0.0 : HUGE_VAL;
+}
+
+// Built and assembled, then the starts a solve begins from (the walk).
+inline void StartAsASolveDoes(zek::Flowsheet& fs) {
+  ASSERT_TRUE(fs.Build().ok) << fs.Error();
+  zek::Assembly a(fs);
+  ASSERT_TRUE(a.Assemble()) << a.Error();
+  zek::RunStartWalk(fs);
+}
+
 // A flow method alone in a flowsheet as "M" (the derived fixture adds it),
 // with its residuals and Jacobian at the current values and its rows by
 // name.
