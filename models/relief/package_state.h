@@ -28,7 +28,6 @@ struct PackageState {
   double s() const { return split.vf * sv + (1.0 - split.vf) * sl; }
   double vv() const { return 1.0 / (mwv * rhov); }
   double vl() const { return 1.0 / (mwl * rhol); }
-  PhaseStart phases() const { return {split.vf, 1.0 - split.vf, rhov, rhol, mwv, mwl, sv, sl}; }
 };
 
 // The state of composition z at tC and pBar on the ratios k; none where a

@@ -147,10 +147,6 @@ void ZQ_PSV_HEMD::assignments(A& a) {
     a(25, G2.SPEC(), ZQ_Free);
     a(26, GC.SPEC(), ZQ_Free);
   }
-  // The reference point and its flash start at the inlet temperature and
-  // the reference pressure (their own 25 C lies far from the isentrope);
-  // the walk gives the rest.
-  vandor::relief::ReferenceStarts(a, 32, *this, T.v(), HEM_ETA.v() * P.v());
   a(27, POLYMERPROP, "No");
   // The reference flash takes the polymer; the electrolyte flash has none.
   if (l.polymer) {

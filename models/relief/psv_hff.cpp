@@ -157,8 +157,6 @@ void ZQ_PSV_HFF::assignments(A& a) {
     a(34, G2.SPEC(), ZQ_Free);
     a(35, GC.SPEC(), ZQ_Free);
   }
-  // The throat starts at the inlet state (see ReferenceStarts).
-  vandor::relief::ReferenceStarts(a, 40, *this, T.v(), P.v());
   // The throat flash takes the polymer; the electrolyte flash has none.
   if (l.polymerYes) {
     using Flash2 = FlashRoles<ZQ_PROPS_FLASH2_ENTR>;

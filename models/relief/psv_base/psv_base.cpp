@@ -38,9 +38,6 @@ struct InletProperties {
   std::vector<double> x, y;
   double s() const { return vf * sv + (1.0 - vf) * sl; }
   double h() const { return vf * hv + (1.0 - vf) * hl; }
-  vandor::relief::PhaseStart phases() const {
-    return {vf, 1.0 - vf, rhov, rhol, mwv, mwl, sv, sl};
-  }
 };
 std::optional<InletProperties> InletPropertiesAt(const std::vector<const char*>& names,
                                                  const std::vector<double>& z, double tC,
