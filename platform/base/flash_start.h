@@ -230,8 +230,15 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
   // A pure component at its saturation temperature: its ratio is 1 there
   // and the split above puts it all in one phase.  What stated its
   // temperature tells the share: the given vapour fraction, or the lever
-  // of the given enthalpy or entropy between the phases'.
-  if (std::count_if(z.begin(), z.end(), [](double e) { return e > 0.0; }) == 1) {
+  // of the given enthalpy or entropy between the phases'.  Away from it
+  // (its ratio not 1 within a few 1e-5 K of the boiling point, far wider
+  // than the 1e-9 K the temperature search settles to) the one phase's
+  // wide form above stands: a superheated vapour's lever is 1 only to
+  // rounding.
+  const auto pure = std::find_if(z.begin(), z.end(), [](double e) { return e > 0.0; });
+  const bool saturated = std::count_if(z.begin(), z.end(), [](double e) { return e > 0.0; }) == 1 &&
+                         std::fabs(std::log(k[static_cast<std::size_t>(pure - z.begin())])) <= 1e-6;
+  if (saturated) {
     double share = NAN;
     if (s.known(Held(f.VF))) {
       // A saturated liquid or vapour too: the wide fraction is the

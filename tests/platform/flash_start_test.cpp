@@ -225,6 +225,62 @@ INSTANTIATE_TEST_SUITE_P(Givens, PureBetweenPhases,
                                            Between{"VF", 0.9}, Between{"H", 0.05}, Between{"S", 0.9},
                                            Between{"VF", 0.0}, Between{"VF", 1.0}));
 
+// A pure component away from its boiling point, given by the enthalpy or
+// entropy of a subcooled liquid or a superheated vapour: the start is that
+// one phase's wide form (ln K below the boiling point, 1 + ln K above, K =
+// Psat / P by hand), not the lever of H or S, which lies within rounding
+// of 0 or 1 there; it solves at once, at that temperature.
+struct OnePhase {
+  const char* given;  // "H" or "S"
+  double fromBoiling;  // K above the boiling point
+};
+void PrintTo(const OnePhase& c, std::ostream* os) { *os << c.given << " at " << c.fromBoiling << " K"; }
+
+class PureInOnePhase : public ::testing::TestWithParam<OnePhase>, public property_test::Sheet {
+ protected:
+  PureInOnePhase() : Sheet("F.") {}
+};
+
+TEST_P(PureInOnePhase, StartsInThatPhasesWideForm) {
+  const OnePhase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Add("PROPS_FLASH2_ENTR", "F", "BENZENE\""));
+  ASSERT_NO_FATAL_FAILURE(Build());
+  ASSERT_NO_FATAL_FAILURE(Fix("P", kP));
+  ASSERT_NO_FATAL_FAILURE(Fix(Of("Z", "BENZENE"), 1.0));
+  double lo = 0.0, hi = 300.0;
+  for (int k = 0; k < 100; ++k) {
+    const double mid = 0.5 * (lo + hi);
+    (Psat("BENZENE", mid) < kP ? lo : hi) = mid;
+  }
+  const double t = 0.5 * (lo + hi) + c.fromBoiling;
+  const bool vapour = c.fromBoiling > 0.0;
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE")});
+  const std::vector<double> z = {1.0};
+  const std::string given = c.given;
+  if (given == "H")
+    ASSERT_NO_FATAL_FAILURE(
+        Fix("H", vapour ? pkg.VapourEnthalpy(t, z).v : pkg.LiquidEnthalpy(t, z).v));
+  else
+    ASSERT_NO_FATAL_FAILURE(
+        Fix("S", vapour ? pkg.VapourEntropy(t, kP, z).v : pkg.LiquidEntropy(t, z).v));
+  {
+    zek::Assembly a(fs);
+    ASSERT_TRUE(a.Assemble()) << a.Error();
+    zek::RunStartWalk(fs);
+  }
+  const double lnK = std::log(Psat("BENZENE", t) / kP);
+  EXPECT_NEAR(Get("VFW"), vapour ? 1.0 + lnK : lnK, 1e-6);
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_LE(r.newton.iterations, 1);
+  EXPECT_NEAR(Get("T"), t, 1e-6);
+  EXPECT_NEAR(Get("VF"), vapour ? 1.0 : 0.0, 1e-12);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, PureInOnePhase,
+                         ::testing::Values(OnePhase{"H", 20.0}, OnePhase{"S", 20.0}, OnePhase{"H", -20.0},
+                                           OnePhase{"S", -20.0}, OnePhase{"H", 0.5}, OnePhase{"S", -0.5}));
+
 // The package's temperature of an enthalpy or entropy at P comes back to
 // the temperature that gave it, in each region and across them from a
 // guess far off.
