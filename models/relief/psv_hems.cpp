@@ -171,33 +171,14 @@ void ZQ_PSV_HEMS::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PSV_HEMS)
 
 void ZQ_PSV_HEMS::starts(vandor::Starter& s) {
-  using vandor::relief::GiveBoth;
   // The fit from the inlet, then the integration of its volume: the flux,
   // the vena contracta's pressure and the regime.
   vandor::relief::FitStarts(s, FIT_SPECVOL, *this, P1, {20, 24, 29, 33, 30, 31, 32});
   s.call("simp_int_call");
   // The vena contracta's flash at that pressure on the inlet's isentrope.
-  auto venaContracta = [&](int first, auto& array, ZQ_INTEGERSET& set, auto roles) {
-    using R = decltype(roles);
-    for (int j : vandor::dsl::each(set)) {
-      auto& f = array(j);
-      auto ties = [&] {
-        GiveBoth(s, first, f.*R::T, TA);
-        GiveBoth(s, first + 1, f.*R::P, PVC);
-        vandor::relief::GiveBothEach(s, first + 2, f.*R::Z, Z, ComponentList);
-        GiveBoth(s, first + 3, f.*R::VF, VFA);
-        GiveBoth(s, first + 4, f.*R::MWV, MWVA);
-        GiveBoth(s, first + 5, f.*R::S, S_IN);
-      };
-      ties();
-      s.sub(f);
-      ties();
-    }
-  };
-  using vandor::relief::FlashRoles;
-  venaContracta(1, ENTR_A2, ZQ_ENTR_A2_SET1, FlashRoles<ZQ_PROPS_FLASH2_ENTR>{});
-  venaContracta(7, ENTR_EA2, ZQ_ENTR_EA2_SET1, FlashRoles<ZQ_PROPS_EFLASH>{});
-  venaContracta(14, ENTR_A3, ZQ_ENTR_A3_SET1, FlashRoles<ZQ_PROPS_FLASH3_ENTR>{});
+  for (int j : vandor::dsl::each(ZQ_ENTR_A2_SET1)) s.tied(ENTR_A2(j));
+  for (int j : vandor::dsl::each(ZQ_ENTR_EA2_SET1)) s.tied(ENTR_EA2(j));
+  for (int j : vandor::dsl::each(ZQ_ENTR_A3_SET1)) s.tied(ENTR_A3(j));
   s.give(37, X0A);
 }
 VR_MODEL_EXPORTS(PSV_HEMS)
