@@ -477,11 +477,6 @@ constexpr double kArmijo = 1e-4;
 constexpr int kMaxBlock = 64;  // the largest block solved on its own at the start
 // A residual within this many units of rounding of its terms is met.
 constexpr double kRounding = 1e3 * std::numeric_limits<double>::epsilon();
-// A pivot ratio below this comes from a clipped phase fraction's slope
-// beyond its bound (1e-20 of the other terms, less in the scaled
-// unknowns), not from a row that is merely ill-conditioned: Newton's
-// direction is tried there.
-constexpr double kSlopePivot = 1e-20;
 
 enum class Eval { Ok, Failed, Bad };
 
@@ -923,7 +918,8 @@ class Newton {
 
   // The step m_dx from the factorisation at hand, in the unknowns' units;
   // `notFinite` is the first unknown whose step is not finite (-1: none).
-  // `belowLimit`: from factors judged singular for their pivot ratio alone.
+  // `belowLimit`: from factors judged singular for their pivot ratio alone
+  // (NotReady where the last factorisation has a zero pivot).
   LinearStatus Direction(int& notFinite, bool belowLimit = false) {
     for (int i = 0; i < m_n; ++i) m_dx[i] = -m_f[i] / m_rowScale[i];
     LinearStatus ls = belowLimit ? m_linear.SolveBelowLimit(m_dx.data()) : m_linear.Solve(m_dx.data());
@@ -958,11 +954,17 @@ class Newton {
 
   // One step from m_x into m_xt/m_ft: Newton's with the factorisation made
   // at m_x, searched within the bounds; where Newton's direction does not
-  // exist (a singular Jacobian, a direction that is not finite) or finds
-  // no better point, a regularised one.  A Jacobian singular only for a
-  // pivot ratio at a clipped fraction's slope still gives Newton's
-  // direction, tried first.  False after
-  // reporting why no step could be taken.
+  // exist (a zero pivot, a direction that is not finite) or finds no
+  // better point, a regularised one.  False after reporting why no step
+  // could be taken.
+  //
+  // Factors with every pivot non-zero still give Newton's direction where
+  // only their pivot ratio is below the limit, yet along their near-null
+  // space it may be noise: it is taken only as Newton's whole step (see
+  // WholeStep), which is what an exact direction past a small but genuine
+  // pivot gives; short of that the singularity stays reported and the
+  // regularised step follows.  A corrector takes no such step: its
+  // integrator answers the singularity by cutting its step.
   bool Step(const std::string& where) {
     if (m_factored) {
       int notFinite = -1;
@@ -980,31 +982,33 @@ class Newton {
       }
     } else {
       LinearFailure(m_linear.Status(), where);
-      if (BelowLimitStep()) return true;
+      int notFinite = -1;
+      if (m_rescue && Direction(notFinite, true) == LinearStatus::Ok && notFinite < 0 && WholeStep())
+        return true;
     }
     // The failure stays reported unless a regularised step helps.
     return RegularisedStep();
   }
 
-  // Newton's step with factors whose pivot ratio alone is below the limit,
-  // at the size of a clipped phase fraction's slope (kSlopePivot).  Held
-  // at a bound by its holder, such a fraction's pivot is the slope, yet
-  // the direction is exact (the slope moves the wide fraction the whole
-  // way to the bound) and converges as Newton's does, where regularised
-  // steps only creep towards the corner and the answer they reach is
-  // refused.  Merely ill-conditioned rows are left to the regularised
-  // step.  A direction that is not finite or finds no better point is
-  // dropped, the singularity reported before left standing.
-  bool BelowLimitStep() {
-    if (!m_rescue || !(m_linear.Rcond() < kSlopePivot)) return false;
-    const NewtonReport failed = m_rep;
-    int notFinite = -1;
-    if (Direction(notFinite, true) == LinearStatus::Ok && notFinite < 0) {
-      HoldAtBounds();
-      if (Search("along the Newton direction")) return true;
+  // Newton's whole step m_dx into m_xt/m_ft, where it stays within the
+  // bounds (no unknown held on one, none cut short) and its full length
+  // meets the sufficient decrease: no trial along a direction that is not
+  // trusted halves it, the regularised step doing better there (searched
+  // as Newton's own, halved or cut at bounds, such directions led stage
+  // and column solves astray).  False, with nothing changed or reported,
+  // otherwise.
+  bool WholeStep() {
+    for (int j = 0; j < m_n; ++j) {
+      m_xt[j] = m_x[j] + m_dx[j];
+      if (PushedOutward(j) || !(m_lo[j] <= m_xt[j] && m_xt[j] <= m_hi[j])) return false;
     }
-    m_rep = failed;
-    return false;
+    std::string detail;
+    std::vector<int> bad;
+    if (Residuals(m_xt, m_ft, detail, bad) != Eval::Ok) return false;
+    if (!(Scaled2(m_ft) <= (1.0 - kArmijo) * Scaled2(m_f))) return false;
+    m_held.clear();
+    m_fullStep = true;
+    return true;
   }
 
   // Unknowns at a bound that the step pushes outward are held there.  The

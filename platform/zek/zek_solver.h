@@ -11,11 +11,10 @@
 //                    pivot order, solve; KluSolver is the implementation;
 //   SolveNewton      the iteration: scaling, bounds (steps projected onto
 //                    them where shortening stalls), damping, Newton's
-//                    direction from factors whose pivot ratio is a
-//                    clipped fraction's slope, then
-//                    regularised (Levenberg-Marquardt) steps where the
-//                    Jacobian is singular or the Newton direction finds
-//                    nothing,
+//                    whole step from factors whose pivot ratio alone is
+//                    below the limit, then regularised
+//                    (Levenberg-Marquardt) steps where the Jacobian is
+//                    singular or the Newton direction finds nothing,
 //                    restarts from a start that cannot be evaluated, one
 //                    more attempt from the start solved block by block,
 //                    convergence on residuals and steps, and failures

@@ -911,46 +911,97 @@ TEST(NewtonSolver, ATinyRateAgainstItsBoundIsConvergedThere) {
   EXPECT_EQ(x[1], 1.0);
 }
 
+// A total condenser's bubble point in miniature: the reported fraction v
+// is held at 0 (v = 0), the flash clips its wide fraction w,
+//   v - c = s (w - c),  c = max(0, min(w, 1)),
+// and w = t^2 - 1 ties it to the temperature t.  From a subcooled start
+// (w < 0) the clip is flat and the pivot of w is the slope s, below the
+// pivot limit; yet Newton's direction moves w to the corner at once, and
+// t to the bubble point 1 as Newton's method does, whatever the slope:
+// a flash's 1e-20 (below it in the scaled unknowns, or at it), or one
+// merely below the limit.
 TEST(NewtonSolver, AClippedFractionHeldAtItsBoundIsReachedFromBeyondIt) {
-  // A total condenser's bubble point in miniature: the reported fraction v
-  // is held at 0 (v = 0), the flash clips its wide fraction w,
-  //   v - c = 1e-20 (w - c),  c = max(0, min(w, 1)),
-  // and w = t^2 - 1 ties it to the temperature t.  From a subcooled start
-  // (w < 0) the clip is flat and the pivot of w is the slope 1e-20, below
-  // the pivot limit; yet Newton's direction moves w to the corner at once,
-  // and t to the bubble point 1 as Newton's method does.
-  Problem p;
-  p.n = 3;  // v, w, t
-  p.rows = {0, 1, 1, 2, 2};
-  p.cols = {0, 0, 1, 1, 2};
-  p.eqNames = {"holder.VF", "flash.clipped", "flash.summation"};
-  p.unkNames = {"VF", "VFW", "T"};
-  p.scales = {1.0, 0.1, 1.0};  // the pivot of VFW below the slope, as in a flash
-  p.residuals = [](const double* x, double* f) {
-    const double c = std::max(0.0, std::min(x[1], 1.0));
-    f[0] = x[0];
-    f[1] = x[0] - c - 1e-20 * (x[1] - c);
-    f[2] = x[1] - (x[2] * x[2] - 1);
-    return true;
+  struct Case {
+    double slope, scale;  // s, and the scale of w
   };
-  p.jacobian = [](const double* x, double* v) {
-    // A tie of the clip takes the slope of its inside, as the equation
-    // language's max and min do.
-    const double dc = x[1] >= 0.0 && x[1] <= 1.0 ? 1.0 : 0.0;
-    v[0] = 1;
-    v[1] = 1;
-    v[2] = -dc - 1e-20 * (1 - dc);
-    v[3] = 1;
-    v[4] = -2 * x[2];
-    return true;
+  for (const Case c : {Case{1e-20, 0.1}, Case{1e-20, 1.0}, Case{1e-16, 1.0}}) {
+    SCOPED_TRACE(testing::Message() << "slope " << c.slope << ", scale of w " << c.scale);
+    Problem p;
+    p.n = 3;  // v, w, t
+    p.rows = {0, 1, 1, 2, 2};
+    p.cols = {0, 0, 1, 1, 2};
+    p.eqNames = {"holder.VF", "flash.clipped", "flash.summation"};
+    p.unkNames = {"VF", "VFW", "T"};
+    p.scales = {1.0, c.scale, 1.0};
+    const double s = c.slope;
+    p.residuals = [s](const double* x, double* f) {
+      const double clip = std::max(0.0, std::min(x[1], 1.0));
+      f[0] = x[0];
+      f[1] = x[0] - clip - s * (x[1] - clip);
+      f[2] = x[1] - (x[2] * x[2] - 1);
+      return true;
+    };
+    p.jacobian = [s](const double* x, double* v) {
+      // A tie of the clip takes the slope of its inside, as the equation
+      // language's max and min do.
+      const double dc = x[1] >= 0.0 && x[1] <= 1.0 ? 1.0 : 0.0;
+      v[0] = 1;
+      v[1] = 1;
+      v[2] = -dc - s * (1 - dc);
+      v[3] = 1;
+      v[4] = -2 * x[2];
+      return true;
+    };
+    std::vector<double> x = {0, -0.2, 0.5};
+    NewtonReport r = zek::SolveNewton(p, x);
+    EXPECT_EQ(r.status, SolveStatus::Converged) << r.message;
+    EXPECT_EQ(x[0], 0.0);
+    EXPECT_NEAR(x[1], 0.0, 1e-15);
+    EXPECT_NEAR(x[2], 1.0, 1e-12);
+    EXPECT_LE(r.iterations, 6);
+  }
+}
+
+// Where Newton's direction from factors below the pivot limit is noise,
+// the regularised step follows.  With d = x - y,
+//   x + y = 2,  x + y - 2 + e d + d^2 = c,
+// the Jacobian at d = 0 is singular but for e = 1e-16 (every pivot
+// non-zero); the inconsistent right side asks d to move by c / e, where
+// the d^2 term raises the residuals; within bounds the step leaves them
+// and is not tried there.  The answer has x + y = 2 and e d + d^2 = c.
+TEST(NewtonSolver, ANewtonDirectionBelowThePivotLimitThatIsNoiseGivesWayToARegularisedStep) {
+  const double e = 1e-16, c = 0.01;
+  struct Case {
+    double lower, upper, start;
   };
-  std::vector<double> x = {0, -0.2, 0.5};
-  NewtonReport r = zek::SolveNewton(p, x);
-  ASSERT_EQ(r.status, SolveStatus::Converged) << r.message;
-  EXPECT_EQ(x[0], 0.0);
-  EXPECT_NEAR(x[1], 0.0, 1e-15);
-  EXPECT_NEAR(x[2], 1.0, 1e-12);
-  EXPECT_LE(r.iterations, 6);
+  for (const Case b : {Case{-HUGE_VAL, HUGE_VAL, 0.0}, Case{0.0, 10.0, 0.5}}) {
+    SCOPED_TRACE(testing::Message() << "bounds [" << b.lower << ", " << b.upper << "]");
+    Problem p;
+    p.n = 2;
+    p.rows = {0, 0, 1, 1};
+    p.cols = {0, 1, 0, 1};
+    p.lower = {b.lower, b.lower};
+    p.upper = {b.upper, b.upper};
+    p.residuals = [=](const double* x, double* f) {
+      const double d = x[0] - x[1];
+      f[0] = x[0] + x[1] - 2;
+      f[1] = x[0] + x[1] - 2 + e * d + d * d - c;
+      return true;
+    };
+    p.jacobian = [=](const double* x, double* v) {
+      const double d = x[0] - x[1];
+      v[0] = 1, v[1] = 1;
+      v[2] = 1 + e + 2 * d, v[3] = 1 - e - 2 * d;
+      return true;
+    };
+    std::vector<double> x = {b.start, b.start};
+    NewtonReport r = zek::SolveNewton(p, x);
+    EXPECT_EQ(r.status, SolveStatus::Converged) << r.message;
+    const double d = (-e + std::sqrt(e * e + 4 * c)) / 2;
+    EXPECT_NEAR(x[0] + x[1], 2.0, 1e-12);
+    EXPECT_NEAR(std::abs(x[0] - x[1]), d, 1e-10);
+    EXPECT_EQ(p.pointsOutOfBounds, 0);
+  }
 }
 
 TEST(NewtonSolver, AFreeClippedFractionOnItsBoundAtABubblePointToRoundingIsTheAnswer) {
