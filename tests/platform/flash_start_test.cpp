@@ -186,23 +186,33 @@ struct Between {
 };
 void PrintTo(const Between& c, std::ostream* os) { *os << c.given << " of VF " << c.vf; }
 
-class PureBetweenPhases : public ::testing::TestWithParam<Between>, public property_test::Sheet {
+// A flash of pure benzene at P, and its boiling point there by hand
+// (bisection on Psat = P).
+class PureBenzene : public property_test::Sheet {
  protected:
-  PureBetweenPhases() : Sheet("F.") {}
+  PureBenzene() : Sheet("F.") {}
+  void Make() {
+    ASSERT_NO_FATAL_FAILURE(Add("PROPS_FLASH2_ENTR", "F", "BENZENE\""));
+    ASSERT_NO_FATAL_FAILURE(Build());
+    ASSERT_NO_FATAL_FAILURE(Fix("P", kP));
+    ASSERT_NO_FATAL_FAILURE(Fix(Of("Z", "BENZENE"), 1.0));
+  }
+  static double BoilingPoint() {
+    double lo = 0.0, hi = 300.0;
+    for (int k = 0; k < 100; ++k) {
+      const double mid = 0.5 * (lo + hi);
+      (Psat("BENZENE", mid) < kP ? lo : hi) = mid;
+    }
+    return 0.5 * (lo + hi);
+  }
 };
+
+class PureBetweenPhases : public ::testing::TestWithParam<Between>, public PureBenzene {};
 
 TEST_P(PureBetweenPhases, SolvesFromTheFlashsOwnStart) {
   const Between& c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(Add("PROPS_FLASH2_ENTR", "F", "BENZENE\""));
-  ASSERT_NO_FATAL_FAILURE(Build());
-  ASSERT_NO_FATAL_FAILURE(Fix("P", kP));
-  ASSERT_NO_FATAL_FAILURE(Fix(Of("Z", "BENZENE"), 1.0));
-  double lo = 0.0, hi = 300.0;
-  for (int k = 0; k < 100; ++k) {
-    const double mid = 0.5 * (lo + hi);
-    (Psat("BENZENE", mid) < kP ? lo : hi) = mid;
-  }
-  const double tb = 0.5 * (lo + hi);
+  ASSERT_NO_FATAL_FAILURE(Make());
+  const double tb = BoilingPoint();
   const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE")});
   const std::vector<double> z = {1.0};
   auto lever = [&](double liquid, double vapour) { return (1.0 - c.vf) * liquid + c.vf * vapour; };
@@ -236,23 +246,12 @@ struct OnePhase {
 };
 void PrintTo(const OnePhase& c, std::ostream* os) { *os << c.given << " at " << c.fromBoiling << " K"; }
 
-class PureInOnePhase : public ::testing::TestWithParam<OnePhase>, public property_test::Sheet {
- protected:
-  PureInOnePhase() : Sheet("F.") {}
-};
+class PureInOnePhase : public ::testing::TestWithParam<OnePhase>, public PureBenzene {};
 
 TEST_P(PureInOnePhase, StartsInThatPhasesWideForm) {
   const OnePhase& c = GetParam();
-  ASSERT_NO_FATAL_FAILURE(Add("PROPS_FLASH2_ENTR", "F", "BENZENE\""));
-  ASSERT_NO_FATAL_FAILURE(Build());
-  ASSERT_NO_FATAL_FAILURE(Fix("P", kP));
-  ASSERT_NO_FATAL_FAILURE(Fix(Of("Z", "BENZENE"), 1.0));
-  double lo = 0.0, hi = 300.0;
-  for (int k = 0; k < 100; ++k) {
-    const double mid = 0.5 * (lo + hi);
-    (Psat("BENZENE", mid) < kP ? lo : hi) = mid;
-  }
-  const double t = 0.5 * (lo + hi) + c.fromBoiling;
+  ASSERT_NO_FATAL_FAILURE(Make());
+  const double t = BoilingPoint() + c.fromBoiling;
   const bool vapour = c.fromBoiling > 0.0;
   const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE")});
   const std::vector<double> z = {1.0};
