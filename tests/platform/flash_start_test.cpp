@@ -280,6 +280,56 @@ INSTANTIATE_TEST_SUITE_P(States, PureInOnePhase,
                          ::testing::Values(OnePhase{"H", 20.0}, OnePhase{"S", 20.0}, OnePhase{"H", -20.0},
                                            OnePhase{"S", -20.0}, OnePhase{"H", 0.5}, OnePhase{"S", -0.5}));
 
+// A single phase's property model given P, the composition and one of T,
+// H or S: its calls start their outputs at the state, the temperature of a
+// given H or S the package's in that phase (by hand: the state it was taken
+// from), and the solve takes no step.
+struct Single {
+  const char* type;   // PROPS_VAP_ENTR or PROPS_LIQ_ENTR
+  const char* given;  // "T", "H" or "S"
+};
+void PrintTo(const Single& c, std::ostream* os) { *os << c.type << " by " << c.given; }
+
+class SinglePhaseStart : public ::testing::TestWithParam<Single>, public property_test::Sheet {
+ protected:
+  SinglePhaseStart() : Sheet("F.") {}
+};
+
+TEST_P(SinglePhaseStart, RunsItsCallsAtTheGivenState) {
+  const Single& c = GetParam();
+  const bool vapour = std::string(c.type) == "PROPS_VAP_ENTR";
+  const double t = vapour ? 140.0 : 40.0;  // a superheated vapour, a subcooled liquid at 1 bar
+  ASSERT_NO_FATAL_FAILURE(Add(c.type, "F", "BENZENE\"TOLUENE\""));
+  ASSERT_NO_FATAL_FAILURE(Build());
+  ASSERT_NO_FATAL_FAILURE(Fix("P", kP));
+  for (size_t i = 0; i < kNames.size(); ++i) ASSERT_NO_FATAL_FAILURE(Fix(Of("Z", kNames[i]), kZ[i]));
+  std::vector<const ferrant::ComponentData*> comps;
+  for (const char* n : kNames) comps.push_back(ferrant::FindComponent(n));
+  const ferrant::PropertyPackage pkg(comps);
+  const double h = vapour ? pkg.VapourEnthalpy(t, kZ).v : pkg.LiquidEnthalpy(t, kZ).v;
+  const double entropy = vapour ? pkg.VapourEntropy(t, kP, kZ).v : pkg.LiquidEntropy(t, kZ).v;
+  const std::string given = c.given;
+  ASSERT_NO_FATAL_FAILURE(Fix(given, given == "T" ? t : given == "H" ? h : entropy));
+  {
+    zek::Assembly a(fs);
+    ASSERT_TRUE(a.Assemble()) << a.Error();
+    zek::RunStartWalk(fs);
+  }
+  EXPECT_NEAR(Get("T"), t, 1e-6);
+  EXPECT_NEAR(Get("H"), h, 1e-9 * std::fabs(h));
+  EXPECT_NEAR(Get("S"), entropy, 1e-9 * std::fabs(entropy));
+  const double rho = vapour ? pkg.VapourMolarDensity(t, kP, kZ).v : pkg.LiquidMolarDensity(t, kZ).v;
+  EXPECT_NEAR(Get("RHO"), rho, 1e-9 * rho);
+  const zek::SolveResult r = Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.newton.iterations, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Givens, SinglePhaseStart,
+                         ::testing::Values(Single{"PROPS_VAP_ENTR", "T"}, Single{"PROPS_VAP_ENTR", "H"},
+                                           Single{"PROPS_VAP_ENTR", "S"}, Single{"PROPS_LIQ_ENTR", "T"},
+                                           Single{"PROPS_LIQ_ENTR", "H"}, Single{"PROPS_LIQ_ENTR", "S"}));
+
 // The package's temperature of an enthalpy or entropy at P comes back to
 // the temperature that gave it, in each region and across them from a
 // guess far off.
