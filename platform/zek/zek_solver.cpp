@@ -994,8 +994,8 @@ class Newton {
   // bounds (no unknown held on one, none cut short) and its full length
   // meets the sufficient decrease: no trial along a direction that is not
   // trusted halves it, the regularised step doing better there (searched
-  // as Newton's own, halved or cut at bounds, such directions led stage
-  // and column solves astray).  False, with nothing changed or reported,
+  // as Newton's own, halved or cut at bounds, such directions led solves
+  // astray).  False, with nothing changed or reported,
   // otherwise.
   bool WholeStep() {
     for (int j = 0; j < m_n; ++j) {
