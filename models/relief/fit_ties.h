@@ -51,34 +51,6 @@ void FitInletTies(M& m, int k, int n, ZQ_PSV_SPECVOLC& fs, Model& model, bool tr
   });
 }
 
-// The statements of a method's ties to its fit in the walk (apparent
-// components): the results' and the inlet's first statements as
-// FitResultTies and FitInletTies take them, and those of the phase
-// factors, the molar weight and the two pressures; the two liquids' factors
-// (three phases) are tied by the two statements after the one liquid's.
-struct FitTieStatements {
-  int results, inlet, vFactor, lFactor, mw, p, pOut;
-};
-// The fit's inputs down from the method, the fit's own starts, its
-// results back.
-template <class Model, class P1>
-void FitStarts(Starter& s, ZQ_PSV_SPECVOLC& fs, Model& model, P1& p1, const FitTieStatements& n) {
-  GiveBoth(s, n.inlet + 3, fs.S_IN, model.S_IN);
-  GiveBothEach(s, n.inlet + 4, fs.Z, model.Z, fs.ComponentList);
-  GiveBoth(s, n.vFactor, fs.VFACTOR, model.VFACTOR);
-  GiveBoth(s, n.lFactor, fs.LFACTOR, model.LFACTOR);
-  GiveBoth(s, n.lFactor + 1, fs.L1FACTOR, model.L1FACTOR);
-  GiveBoth(s, n.lFactor + 2, fs.L2FACTOR, model.L2FACTOR);
-  GiveBoth(s, n.mw, fs.MW, model.MW);
-  GiveBoth(s, n.p, fs.P, model.P);
-  GiveBoth(s, n.pOut, fs.POUT, model.POUT);
-  s.sub(fs);
-  GiveBoth(s, n.results, fs.SIM_ALPHA, model.SIM_ALPHA);
-  GiveBoth(s, n.results + 1, fs.SIM_BETA, model.SIM_BETA);
-  GiveBoth(s, n.results + 2, fs.V_A, model.V_A);
-  GiveBoth(s, n.results + 3, fs.P1, p1);
-}
-
 // The members a method with a fit registers last, in this order: the flash
 // arrays, each after its index set, FIT_SPECVOL and the polymer group.
 template <class Reg, class Model>

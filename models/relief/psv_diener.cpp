@@ -293,7 +293,7 @@ void ZQ_PSV_DIENER::starts(vandor::Starter& s) {
   // The fit from the inlet, its results back; the critical flux and its
   // throat down to the outlet; the outlet's quality, void fraction and
   // slip volume from the state the holder gave it.
-  vandor::relief::FitStarts(s, FIT_SPECVOL, *this, PSAT, {39, 43, 48, 49, 52, 53, 54});
+  s.tied(FIT_SPECVOL);
   s.call("Critical_Flux_calc");
   s.give(69, P_CRIT);
   s.give(57, X0O);
@@ -309,7 +309,7 @@ void ZQ_PSV_DIENER::starts(vandor::Starter& s) {
   // than the outlet's pressure.  (From the type's 1.01325 bar the secant
   // headed down, away from a root between it and the inlet.)
   s.shoot(68, PA, P.v(), [&] {
-    vandor::relief::ReferenceFlashStarts(s, 1, *this);
+    vandor::relief::ThroatFlashStarts(s, *this);
     s.give(36, LFA);
     s.call(37);
     s.give(35, MWLA);

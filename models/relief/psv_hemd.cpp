@@ -259,7 +259,7 @@ VR_DEFINE_EQUATIONS(ZQ_PSV_HEMD)
 
 void ZQ_PSV_HEMD::starts(vandor::Starter& s) {
   s.give("ReferencePressure", PA);
-  vandor::relief::ReferenceFlashStarts(s, 2, *this);
+  vandor::relief::ThroatFlashStarts(s, *this);
   vandor::relief::PhaseVolumeStarts(s, *this, false);
   s.give("MassFraction", X0);
   s.give("SpecificVolume", V_0);

@@ -173,12 +173,10 @@ VR_DEFINE_EQUATIONS(ZQ_PSV_HEMS)
 void ZQ_PSV_HEMS::starts(vandor::Starter& s) {
   // The fit from the inlet, then the integration of its volume: the flux,
   // the vena contracta's pressure and the regime.
-  vandor::relief::FitStarts(s, FIT_SPECVOL, *this, P1, {20, 24, 29, 33, 30, 31, 32});
+  s.tied(FIT_SPECVOL);
   s.call("simp_int_call");
   // The vena contracta's flash at that pressure on the inlet's isentrope.
-  for (int j : vandor::dsl::each(ZQ_ENTR_A2_SET1)) s.tied(ENTR_A2(j));
-  for (int j : vandor::dsl::each(ZQ_ENTR_EA2_SET1)) s.tied(ENTR_EA2(j));
-  for (int j : vandor::dsl::each(ZQ_ENTR_A3_SET1)) s.tied(ENTR_A3(j));
+  vandor::relief::ThroatFlashStarts(s, *this);
   s.give(37, X0A);
 }
 VR_MODEL_EXPORTS(PSV_HEMS)

@@ -379,10 +379,7 @@ void ZQ_PSV_HFF::starts(vandor::Starter& s) {
   // exponents and the volume fraction there.
   s.shoot("eta_crit_calc1", ETA_CRIT, [&] {
     s.give("eta_crit_calc2", PA);
-    vandor::relief::ThroatFlashStarts<FlashRoles<ZQ_PROPS_FLASH2_ENTR>>(s, 1, ENTR_A2,
-                                                                      ZQ_ENTR_A2_SET1, *this);
-    vandor::relief::ThroatFlashStarts<FlashRoles<ZQ_PROPS_EFLASH>>(s, 13, ENTR_EA2, ZQ_ENTR_EA2_SET1,
-                                                                 *this);
+    vandor::relief::ThroatFlashStarts(s, *this);
     vandor::relief::PhaseVolumeStarts(s, *this, true);
     s.give("MassFraction_a", XA);
     s.give("n_calc", N);

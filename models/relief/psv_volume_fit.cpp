@@ -384,7 +384,6 @@ VR_DEFINE_EQUATIONS(ZQ_PSV_SPECVOLC)
 
 void ZQ_PSV_SPECVOLC::starts(vandor::Starter& s) {
   using vandor::dsl::each;
-  using vandor::relief::GiveBoth;
   for (int n : {91, 92}) s.give(n, P_T0);
   s.give(93, P1);
   for (int n : {95, 96, 97}) s.give(n, P3);
@@ -394,40 +393,10 @@ void ZQ_PSV_SPECVOLC::starts(vandor::Starter& s) {
   for (int q = 0; q < 3; ++q) {
     const Point pt = point(q + 1);
     const int name = 30 * q;
-    for (int j : each(pt.twoSet)) {
-      ZQ_PROPS_FLASH2_ENTR& f = pt.two(j);
-      auto ties = [&] {
-        GiveBoth(s, name + 1, f.T, pt.T);
-        GiveBoth(s, name + 2, f.P, pt.P);
-        vandor::relief::GiveBothEach(s, name + 3, f.Z, Z, ComponentList);
-        GiveBoth(s, name + 4, f.VF, pt.VFE);
-        GiveBoth(s, name + 5, f.LF, pt.LFE);
-        GiveBoth(s, name + 6, f.S, S_IN);
-        GiveBoth(s, name + 7, f.RHOV, pt.RHOVE);
-        GiveBoth(s, name + 8, f.RHOL, pt.RHOLE);
-      };
-      ties();
-      s.sub(f);
-      ties();
-    }
-    for (int j : each(pt.threeSet)) {
-      ZQ_PROPS_FLASH3_ENTR& f = pt.three(j);
-      auto ties = [&] {
-        GiveBoth(s, name + 18, f.T, pt.T);
-        GiveBoth(s, name + 19, f.P, pt.P);
-        vandor::relief::GiveBothEach(s, name + 20, f.Z, Z, ComponentList);
-        GiveBoth(s, name + 21, f.VF, pt.VFE);
-        GiveBoth(s, name + 22, f.LF1, pt.LF1E);
-        GiveBoth(s, name + 23, f.LF2, pt.LF2E);
-        GiveBoth(s, name + 24, f.S, S_IN);
-        GiveBoth(s, name + 25, f.RHOV, pt.RHOVE);
-        GiveBoth(s, name + 26, f.RHOL1, pt.RHOL1E);
-        GiveBoth(s, name + 27, f.RHOL2, pt.RHOL2E);
-      };
-      ties();
-      s.sub(f);
-      ties();
-    }
+    // The point's flash, tied to the point.
+    for (int j : each(pt.twoSet)) s.tied(pt.two(j));
+    for (int j : each(pt.electrolyteSet)) s.tied(pt.electrolyte(j));
+    for (int j : each(pt.threeSet)) s.tied(pt.three(j));
     // The point's two liquids as one.
     s.give(name + 28, pt.LFE);
     s.call(name + 29);

@@ -33,43 +33,15 @@
 
 namespace vandor::relief {
 
-// A tie "one member = another" in the walk both ways: whichever end is
-// known gives the other.
-inline void GiveBoth(Starter& s, int statement, ZQ_VarParam& a, ZQ_VarParam& b) {
-  s.give(statement, a);
-  s.give(statement, b);
-}
-template <class A, class B, class List>
-void GiveBothEach(Starter& s, int statement, A& a, B& b, List& list) {
-  for (const char* c : dsl::each(list)) GiveBoth(s, statement, a(c), b(c));
-}
-
-// In the walk: a throat flash (roles R, element of `array` over `set`)
-// tied to the model's throat from statement `first` on, in the order T,
-// P, Z, VF, LF, S (the inlet's S_IN), SL, SV, RHOV, RHOL, MWV, MWL: the
-// ties both ways, its own starts, then the ties again for what it gave.
-template <class R, class Array, class Model>
-void ThroatFlashStarts(Starter& s, int first, Array& array, ZQ_INTEGERSET& set, Model& m) {
-  for (int j : dsl::each(set)) {
-    auto& f = array(j);
-    auto ties = [&] {
-      GiveBoth(s, first, f.*R::T, m.TA);
-      GiveBoth(s, first + 1, f.*R::P, m.PA);
-      GiveBothEach(s, first + 2, f.*R::Z, m.Z, m.ComponentList);
-      GiveBoth(s, first + 3, f.*R::VF, m.VFA);
-      GiveBoth(s, first + 4, f.*R::LF, m.LFA);
-      GiveBoth(s, first + 5, f.*R::S, m.S_IN);
-      GiveBoth(s, first + 6, f.*R::SL, m.SLA);
-      GiveBoth(s, first + 7, f.*R::SV, m.SVA);
-      GiveBoth(s, first + 8, f.*R::RHOV, m.RHOVA);
-      GiveBoth(s, first + 9, f.*R::RHOL, m.RHOLA);
-      GiveBoth(s, first + 10, f.*R::MWV, m.MWVA);
-      GiveBoth(s, first + 11, f.*R::MWL, m.MWLA);
-    };
-    ties();
-    s.sub(f);
-    ties();
-  }
+// In the walk: the model's throat or reference flash, whichever kind its
+// options made (ENTR_A2, ENTR_EA2, ENTR_A3 where the model has it), tied
+// to the model: its ties both ways around its own starts.
+template <class Model>
+void ThroatFlashStarts(Starter& s, Model& model) {
+  for (int j : dsl::each(model.ZQ_ENTR_A2_SET1)) s.tied(model.ENTR_A2(j));
+  for (int j : dsl::each(model.ZQ_ENTR_EA2_SET1)) s.tied(model.ENTR_EA2(j));
+  if constexpr (requires { model.ENTR_A3; })
+    for (int j : dsl::each(model.ZQ_ENTR_A3_SET1)) s.tied(model.ENTR_A3(j));
 }
 
 // In the walk: the heat capacities at the inlet, as their procedures give
