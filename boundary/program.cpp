@@ -383,32 +383,19 @@ Program::Found Program::find(const Statement& statement, const ZQ_VarParam& unkn
 }
 
 Program::Found Program::find(const Statement& statement, const ZQ_VarParam* unknown) const {
+  std::vector<Found> found;
+  inForce(found);
   std::vector<const ZQ_VarParam*> operands;
-  auto search = [&](auto& self, int first, int last) -> Found {
-    for (int k = first; k < last;) {
-      const Step& s = m_steps[static_cast<std::size_t>(k)];
-      if (s.kind == StepKind::Condition) {
-        // The branch the values take now.
-        const Found f = s.holds(s.data) ? self(self, k + 1, s.otherwise) : self(self, s.otherwise, s.next);
-        if (f) return f;
-        k = s.next;
-        continue;
-      }
-      if (s.kind == StepKind::Equations)
-        for (int m = 0; m < s.count; ++m) {
-          if (!SameStatement(s.statements[m], statement)) continue;
-          if (unknown == nullptr) return Found{&s, m};
-          const void* data = static_cast<const std::byte*>(s.data) + m * s.stride;
-          operands.resize(static_cast<std::size_t>(s.operands(data, nullptr, 0)));
-          s.operands(data, operands.data(), static_cast<int>(operands.size()));
-          for (const ZQ_VarParam* q : operands)
-            if (q == unknown) return Found{&s, m};
-        }
-      ++k;
-    }
-    return Found{};
-  };
-  return search(search, 0, static_cast<int>(m_steps.size()));
+  for (const Found& f : found) {
+    if (!SameStatement(f.step->statements[f.member], statement)) continue;
+    if (unknown == nullptr) return f;
+    const void* data = static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride;
+    operands.resize(static_cast<std::size_t>(f.step->operands(data, nullptr, 0)));
+    f.step->operands(data, operands.data(), static_cast<int>(operands.size()));
+    for (const ZQ_VarParam* q : operands)
+      if (q == unknown) return f;
+  }
+  return Found{};
 }
 
 void Program::inForce(std::vector<Found>& found) const {

@@ -5,6 +5,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/base/components.h"
@@ -70,6 +71,34 @@ inline double TemperatureOfWideFraction(const ferrant::PropertyPackage& package,
   return RisingTemperature([&](double t) { return WideFraction(package, t, p, z) - wide; }, guess);
 }
 
+// A state as a start reads it: its components (each the package's), the
+// normalised overall composition over `list` (of `zOf`) and its pressure;
+// false where one is not known or they give no state.
+struct GivenState {
+  std::vector<std::string> names;
+  std::vector<const ferrant::ComponentData*> comps;
+  std::vector<double> z;
+  double p = 0.0;
+};
+template <class Z, class P>
+bool ReadComposition(vandor::Starter& s, ZQ_COMPONENTLISTNAME& list, Z& zOf, P& pressure, GivenState& state) {
+  using vandor::dsl::each;
+  if (!s.known(pressure)) return false;
+  double sum = 0.0;
+  for (const char* c : each(list)) {
+    const ferrant::ComponentData* d = ferrant::FindComponent(c);
+    if (d == nullptr || !s.known(zOf(c))) return false;
+    state.names.emplace_back(c);
+    state.comps.push_back(d);
+    state.z.push_back(zOf(c).v());
+    sum += state.z.back();
+  }
+  state.p = pressure.v();
+  if (state.names.empty() || !(sum > 0.0) || !std::isfinite(sum) || !(state.p > 0.0)) return false;
+  for (double& e : state.z) e /= sum;
+  return true;
+}
+
 // How firmly a value gives the state: 2 fixed (an input), 1 started by
 // this walk from the statements, 0 a start only (the user's, or an earlier
 // solve's at other inputs), -1 not known.
@@ -96,25 +125,14 @@ bool ByEnergy(vandor::Starter& s, V& t, int energy) {
 // composition are known, or where the package has no temperature for it.
 template <class F>
 void SinglePhaseStart(vandor::Starter& s, F& f, bool vapour) {
-  using vandor::dsl::each;
-  if (!s.known(f.P)) return;
-  std::vector<const ferrant::ComponentData*> comps;
-  std::vector<double> z;
-  double sum = 0.0;
-  for (const char* c : each(f.ComponentList)) {
-    const ferrant::ComponentData* d = ferrant::FindComponent(c);
-    if (d == nullptr || !s.known(f.Z(c))) return;
-    comps.push_back(d);
-    z.push_back(f.Z(c).v());
-    sum += z.back();
-  }
-  const double p = f.P.v();
-  if (z.empty() || !(sum > 0.0) || !std::isfinite(sum) || !(p > 0.0)) return;
-  for (double& e : z) e /= sum;
+  GivenState state;
+  if (!ReadComposition(s, f.ComponentList, f.Z, f.P, state)) return;
+  const std::vector<double>& z = state.z;
+  const double p = state.p;
   const int h = Firmness(s, f.H), entropy = Firmness(s, f.S);
   if (!s.known(f.T) || ByEnergy(s, f.T, std::max(h, entropy))) {
     if (std::max(h, entropy) < 0) return;
-    const ferrant::PropertyPackage package(std::move(comps));
+    const ferrant::PropertyPackage package(std::move(state.comps));
     const bool byS = entropy > h;
     const double given = byS ? f.S.v() : f.H.v();
     const double t = RisingTemperature(
@@ -142,26 +160,14 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
   if constexpr (requires { f.H; f.S; }) stated = stated || s.known(Held(f.H)) || s.known(Held(f.S));
   if (!stated) return;
   auto& T = Held(f.T);
-  auto& P = Held(f.P);
   auto& X = Held(f.X);
   auto& Y = Held(f.Y);
-  std::vector<const char*> names;
-  std::vector<const ferrant::ComponentData*> comps;
-  std::vector<double> z;
-  double sum = 0.0;
-  for (const char* c : each(list)) {
-    const ferrant::ComponentData* d = ferrant::FindComponent(c);
-    if (d == nullptr) return;
-    if (!s.known(f.Z(c))) return;
-    names.push_back(c);
-    comps.push_back(d);
-    z.push_back(f.Z(c).v());
-    sum += z.back();
-  }
-  const double p = P.v();
-  if (names.empty() || !(sum > 0.0) || !std::isfinite(sum) || !(p > 0.0)) return;
-  for (double& e : z) e /= sum;
-  const ferrant::PropertyPackage package(std::move(comps));
+  GivenState state;
+  if (!ReadComposition(s, list, f.Z, Held(f.P), state)) return;
+  const std::vector<std::string>& names = state.names;
+  std::vector<double>& z = state.z;
+  const double p = state.p;
+  const ferrant::PropertyPackage package(std::move(state.comps));
 
   // The temperature: the package's for an enthalpy or entropy that gives
   // the state more firmly than T (ByEnergy), else the known one, else the
@@ -258,11 +264,11 @@ void SplitStart(vandor::Starter& s, F& f, ZQ_COMPONENTLISTNAME& list) {
   }
   s.set(f.VFW, wide);
   for (std::size_t i = 0; i < n; ++i) {
-    s.set(X(names[i]), x[i]);
-    s.set(Y(names[i]), y[i]);
+    s.set(X(names[i].c_str()), x[i]);
+    s.set(Y(names[i].c_str()), y[i]);
   }
   const std::vector<ferrant::Deriv> kx = package.KValues(t, p, x);
-  for (std::size_t i = 0; i < n; ++i) s.set(f.K(names[i]), kx[i].v);
+  for (std::size_t i = 0; i < n; ++i) s.set(f.K(names[i].c_str()), kx[i].v);
   s.set(Held(f.HL), package.LiquidEnthalpy(t, x).v);
   s.set(f.RHOL, package.LiquidMolarDensity(t, x).v);
   s.set(f.MWL, package.MolarWeight(x).v);

@@ -72,31 +72,10 @@ double SplitEnthalpy(const ferrant::PropertyPackage& ideal, double tC, const Liq
 double SplitEntropy(const ferrant::PropertyPackage& nrtl, const ferrant::PropertyPackage& ideal, double tC,
                     double pBar, const LiquidsSplit& s);
 
-// The flash's state as its starts read it: the components, the normalised
-// overall composition and P; empty where one is not known.
-struct GivenState {
-  std::vector<std::string> names;
-  std::vector<const ferrant::ComponentData*> comps;
-  std::vector<double> z;
-  double p = 0.0;
-};
+// The flash's state as its starts read it (GivenState, flash_start.h).
 template <class F>
 bool ReadState(vandor::Starter& s, F& f, GivenState& state) {
-  using vandor::dsl::each;
-  if (Murphree(f) || !s.known(Held(f.P))) return false;
-  double sum = 0.0;
-  for (const char* c : each(f.ComponentList)) {
-    const ferrant::ComponentData* d = ferrant::FindComponent(c);
-    if (d == nullptr || !s.known(f.Z(c))) return false;
-    state.names.emplace_back(c);
-    state.comps.push_back(d);
-    state.z.push_back(f.Z(c).v());
-    sum += state.z.back();
-  }
-  state.p = Held(f.P).v();
-  if (state.names.empty() || !(sum > 0.0) || !std::isfinite(sum) || !(state.p > 0.0)) return false;
-  for (double& e : state.z) e /= sum;
-  return true;
+  return !Murphree(f) && ReadComposition(s, f.ComponentList, f.Z, Held(f.P), state);
 }
 
 // The temperature of the state: the package's for H, else S (where the

@@ -634,18 +634,14 @@ void ZQ_PSV_BASE::handDowns(Asg& a) {
   electrolyte(PEFLASH2O, l.vapourLiquid && l.trueComps, 138, false);
 }
 
-// The block's states, its flashes and its flow method started from the
-// feed: the inlet and stagnation states at the block's temperature and
-// the feed's pressure and composition, the outlet at that temperature and
-// the product's pressure.  A flash's own starts (25 C, its equilibrium
-// ratios taken there) lie far from a relief feed, and a flow method's
-// assignments start its throat and fit from the inlet state they read,
-// which in the block comes through its ties only after the first step.
-// Statements 250 to 269, the Simpson method's own from 270, the Diener
-// method's from 310, the frozen and DIERS methods' inlet properties and
-// reference points from 340, the Diener method's inlet, throat and outlet
-// from 351, the subcooled and Schmidt-Westphal methods' inlet phases and
-// starts from 356.
+// Under true components (whose electrolyte flashes the walk does not list
+// yet, psv_base_starts.cpp) the block's states, its flashes and its flow
+// method started from the feed: the inlet and stagnation states at the
+// block's temperature and the feed's pressure and composition, the outlet
+// at that temperature and the product's pressure.  A flash's own starts
+// (25 C, its equilibrium ratios taken there) lie far from a relief feed.
+// Statements 250 to 262, the Diener method's from 309, the subcooled
+// method's inlet phases and starts from 356.
 template <class Asg>
 void ZQ_PSV_BASE::stateStarts(Asg& a) {
   using vandor::dsl::each;
@@ -653,7 +649,7 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
   // the types' own, as do those of a build that runs before it is given
   // (later builds leave the values alone).
   if (T.Spec() != ZQ_Fixed || IN_F.P.Spec() != ZQ_Fixed || OUT_P.P.Spec() != ZQ_Fixed) return;
-  { const Layout l0 = Layout::Of(*this, false); if (l0.apparent) return; }
+  if (Layout::Of(*this, false).apparent) return;
   const double t = T.v(), pIn = IN_F.P.v(), pOut = OUT_P.P.v();
   const double ratio = pIn > 0.0 ? std::min(pOut / pIn, 1.0) : 1.0;
   a(250, P, pIn);
@@ -676,115 +672,26 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     }
   };
   flash(PVAPIN, ZQ_PVAPIN_SET1, pIn);
-  flash(PLIQIN, ZQ_PLIQIN_SET1, pIn);
   flash(PELIQIN, ZQ_PELIQIN_SET1, pIn);
-  flash(PFLASH2IN, ZQ_PFLASH2IN_SET1, pIn);
   flash(PEFLASH2IN, ZQ_PEFLASH2IN_SET1, pIn);
   flash(PFLASH3IN, ZQ_PFLASH3IN_SET1, pIn);
   flash(PVAP, ZQ_PVAP_SET1, pIn);
-  flash(PLIQ, ZQ_PLIQ_SET1, pIn);
   flash(PELIQ, ZQ_PELIQ_SET1, pIn);
-  flash(PFLASH2, ZQ_PFLASH2_SET1, pIn);
   flash(PEFLASH2, ZQ_PEFLASH2_SET1, pIn);
   flash(PFLASH3, ZQ_PFLASH3_SET1, pIn);
   flash(PVAPO, ZQ_PVAPO_SET1, pOut);
-  flash(PLIQO, ZQ_PLIQO_SET1, pOut);
   flash(PELIQO, ZQ_PELIQO_SET1, pOut);
-  flash(PFLASH2O, ZQ_PFLASH2O_SET1, pOut);
   flash(PEFLASH2O, ZQ_PEFLASH2O_SET1, pOut);
   flash(PFLASH3O, ZQ_PFLASH3O_SET1, pOut);
-  // The two-phase flashes' split on the equilibrium ratios they start
-  // from (their own, taken at the temperature and pressure above once they
-  // exist): without it the wide vapour fraction starts at 0.5 whatever the
-  // feed, and a subcooled feed's flash crawls towards its bubble side
-  // while the flow method reads its phase factor.  The stagnation split is
-  // kept for the method, with its saturation ratio exp(VFW - VF) (a
-  // subcooled liquid's bubble pressure over P, 1 in the two-phase region).
-  double saturation = 1.0;
-  vandor::relief::RaoultSplit stagnation;
-  bool stagnationSplit = false;
-  enum class Role { Stagnation, Static, Outlet };
-  auto split = [&](ZQ_PROPS_FLASH2_ENTR& f, Role role) {
-    const bool inlet = role == Role::Stagnation;
-    std::vector<double> z, k;
-    for (const char* c : each(ComponentList)) {
-      z.push_back(IN_F.Z(c).v());
-      k.push_back(f.K(c).v());
-    }
-    const vandor::relief::RaoultSplit r = vandor::relief::SplitOn(z, k);
-    if (inlet) {
-      stagnationSplit = true;
-      stagnation = r;
-    }
-    a(263, f.VFW, r.vfw);
-    a(263, f.VF, r.vf);
-    a(263, f.LF, 1.0 - r.vf);
-    a(263, f.VFACTOR, 1.0 - std::exp(r.vfw - r.vf));
-    a(263, f.LFACTOR, 0.0);
-    std::size_t j = 0;
-    for (const char* c : each(ComponentList)) {
-      a(264, f.X(c), r.x[j]);
-      a(264, f.Y(c), r.y[j]);
-      if (inlet) {
-        a(265, X(c), r.x[j]);
-        a(265, Y(c), r.y[j]);
-      }
-      ++j;
-    }
-    if (inlet) {
-      saturation = std::exp(r.vfw - r.vf);
-      // A single phase's volume fraction is its own whatever the
-      // densities; its form VF / (VF + LF RHOV / RHOL) is steep there.
-      if (r.vf == 0.0 || r.vf == 1.0) a(265, E0, r.vf);
-      a(265, VF, r.vf);
-      a(265, LF, 1.0 - r.vf);
-      a(265, VFACTOR, 1.0 - std::exp(r.vfw - r.vf));
-      a(265, LFACTOR, 0.0);
-    } else if (role == Role::Static) {
-      a(265, VFS, r.vf);
-      a(265, LFS, 1.0 - r.vf);
-    } else {
-      a(265, VFO, r.vf);
-      a(265, LFO, 1.0 - r.vf);
-    }
-  };
-  for (int i : each(ZQ_PFLASH2_SET1)) split(PFLASH2(i), Role::Stagnation);
-  for (int i : each(ZQ_PFLASH2IN_SET1)) split(PFLASH2IN(i), Role::Static);
-  for (int i : each(ZQ_PFLASH2O_SET1)) split(PFLASH2O(i), Role::Outlet);
-  // The flow method's inlet state and exit.  The inlet phases it is tied
-  // to start as the block's: the ties' two ends alike (a method's own
-  // starts, a half-vapour inlet, would otherwise be averaged into the
-  // first step).
-  auto phases = [&](auto& m) {
-    if (!stagnationSplit) return;
-    const double vfactor = 1.0 - std::exp(stagnation.vfw - stagnation.vf);
-    if constexpr (requires { m.VF; }) a(267, m.VF, stagnation.vf);
-    if constexpr (requires { m.LF; }) a(267, m.LF, 1.0 - stagnation.vf);
-    if constexpr (requires { m.VFACTOR; }) a(267, m.VFACTOR, vfactor);
-    if constexpr (requires { m.LFACTOR; }) a(267, m.LFACTOR, 0.0);
-    if constexpr (requires { m.E0; })
-      if (stagnation.vf == 0.0 || stagnation.vf == 1.0) a(267, m.E0, stagnation.vf);
-    std::size_t j = 0;
-    for (const char* c : each(ComponentList)) {
-      if constexpr (requires { m.X; }) a(268, m.X(c), stagnation.x[j]);
-      if constexpr (requires { m.Y; }) a(268, m.Y(c), stagnation.y[j]);
-      ++j;
-    }
-  };
+  // The flow method's inlet state and exit.
   auto method = [&](auto& array, ZQ_INTEGERSET& set, auto exit) {
     for (int i : each(set)) {
       if constexpr (requires { array(i).T; }) a(261, array(i).T, t);
       a(261, array(i).P, pIn);
-      phases(array(i));
       exit(array(i));
     }
   };
   auto ratioExit = [&](auto& m) { a(262, m.ETA_A, ratio); };
-  // The methods that read a saturation pressure from the phase factors
-  // start it at the split's (from their own 1 a strongly subcooled inlet
-  // passed for a saturated one, and their regime tests crossed back on the
-  // way); Leung-Grolmes only below the bubble point, P_SAT = P being where
-  // its liquid's critical flux has no slope.
   method(FVAP, ZQ_FVAP_SET1, ratioExit);
   std::vector<const char*> names;
   std::vector<double> z;
@@ -815,14 +722,7 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     a(357, m.HL, in->hl);
   };
   method(FHFF, ZQ_FHFF_SET1, ratioExit);
-  // The Simpson method starts its fit and vena contracta from its inputs
-  // only where they are fixed; here the block passes them (set just
-  // above), its fit's first point at the feed's temperature.
-  method(FHEMS, ZQ_FHEMS_SET1, [&](auto& m) {
-    a(262, m.POUT, pOut);
-    if (!stagnationSplit) return;
-    a(269, m.FIT_SPECVOL.T1, t);
-  });
+  method(FHEMS, ZQ_FHEMS_SET1, [&](auto& m) { a(262, m.POUT, pOut); });
   // The Diener method's tied valve data at the block's (the ties' two ends
   // alike: a damped first step left the integration's point count between
   // them).
@@ -834,15 +734,10 @@ void ZQ_PSV_BASE::stateStarts(Asg& a) {
     a(309, m.KV, KV_DIENER.v());
     a(309, m.INTEGRATION_POINTS, INTEGRATION_POINTS.v());
   });
-  // The subcooled method's inlet phases and starts likewise (see the
-  // Schmidt-Westphal method's above).
+  // The subcooled method's inlet phases as the ideal package gives them.
   method(FSC, ZQ_FSC_SET1, [&](auto& m) {
     a(262, m.P_OUT, pOut);
     a(262, m.ETA, ratio);
-    if (saturation < 1.0) {
-      a(266, m.P_SAT, pIn * saturation);
-      a(266, m.ETA_SAT, saturation);
-    }
     if (!in) return;
     inletPhases(m);
   });

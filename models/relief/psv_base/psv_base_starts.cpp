@@ -10,18 +10,23 @@
 #include "models/relief/psv_base/psv_base.h"
 #include "models/relief/relief_common.h"
 
+namespace {
+// Each property model or method of `array` that exists, tied to the
+// block: its ties, its own starts, its ties again for what it gave back.
+template <class Array>
+void TiedEach(vandor::Starter& s, Array& array, ZQ_INTEGERSET& set) {
+  for (int i : vandor::dsl::each(set)) s.tied(array(i));
+}
+}  // namespace
+
 void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   using vandor::dsl::each;
   const Structure& l = m_structure;
   auto& list = ComponentList;
-  // Listed for apparent components; true components keep the starts of
-  // the assignments.
+  // Listed for apparent components; true components (the electrolyte
+  // flashes) keep the starts of the assignments.
   if (!l.apparent) return;
-  // Each property model of `array` that exists, tied to the block: its
-  // ties, its own starts, its ties again for what it gave back.
-  auto tied = [&](auto& array, ZQ_INTEGERSET& set) {
-    for (int i : each(set)) s.tied(array(i));
-  };
+  auto tied = [&](auto& array, ZQ_INTEGERSET& set) { TiedEach(s, array, set); };
 
   // The feed into the inlet (forward: the feed port; under reverse flow
   // the branch in force names which port is the inlet).
@@ -34,9 +39,7 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   // The static inlet (INLETSTAGPRESSURE "No"), at the block's T and P.
   tied(PVAPIN, ZQ_PVAPIN_SET1);
   tied(PLIQIN, ZQ_PLIQIN_SET1);
-  tied(PELIQIN, ZQ_PELIQIN_SET1);
   tied(PFLASH2IN, ZQ_PFLASH2IN_SET1);
-  tied(PEFLASH2IN, ZQ_PEFLASH2IN_SET1);
   tied(PFLASH3IN, ZQ_PFLASH3IN_SET1);
   for (int n : {197, 219}) s.give(n, IN_F.H);
   s.give("Molardensityin", RHOS);
@@ -82,15 +85,11 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
 void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   using vandor::dsl::each;
   auto& list = ComponentList;
-  auto tied = [&](auto& array, ZQ_INTEGERSET& set) {
-    for (int i : each(set)) s.tied(array(i));
-  };
+  auto tied = [&](auto& array, ZQ_INTEGERSET& set) { TiedEach(s, array, set); };
   // The stagnation state.
   tied(PVAP, ZQ_PVAP_SET1);
   tied(PLIQ, ZQ_PLIQ_SET1);
-  tied(PELIQ, ZQ_PELIQ_SET1);
   tied(PFLASH2, ZQ_PFLASH2_SET1);
-  tied(PEFLASH2, ZQ_PEFLASH2_SET1);
   tied(PFLASH3, ZQ_PFLASH3_SET1);
   s.give(281, T);
   s.give(280, H);
@@ -126,9 +125,7 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   for (int n : {259, 260}) s.give(n, S_OUT);
   tied(PVAPO, ZQ_PVAPO_SET1);
   tied(PLIQO, ZQ_PLIQO_SET1);
-  tied(PELIQO, ZQ_PELIQO_SET1);
   tied(PFLASH2O, ZQ_PFLASH2O_SET1);
-  tied(PEFLASH2O, ZQ_PEFLASH2O_SET1);
   tied(PFLASH3O, ZQ_PFLASH3O_SET1);
   s.give("Molar_density_out", RHO_O);
   s.give(233, RHO_O);
