@@ -995,8 +995,7 @@ class Newton {
   // meets the sufficient decrease: no trial along a direction that is not
   // trusted halves it, the regularised step doing better there (searched
   // as Newton's own, halved or cut at bounds, such directions led solves
-  // astray).  False, with nothing changed or reported,
-  // otherwise.
+  // astray).  False, with nothing changed or reported, otherwise.
   bool WholeStep() {
     for (int j = 0; j < m_n; ++j) {
       m_xt[j] = m_x[j] + m_dx[j];
