@@ -4,10 +4,11 @@
 // message names first), by fluid and by inlet state, so that the starts'
 // progress can be measured.
 //
-//   relief_grid [-v] [-b] [text]   only the methods whose name holds `text`;
+//   relief_grid [-v] [-b] [-t] [text]   only the methods whose name holds `text`;
 //                                  -v prints each failed point and its message;
 //                                  -b solves with the blocks first
-//                                  (NewtonOptions::blocksFirst)
+//                                  (NewtonOptions::blocksFirst);
+//                                  -t with true components (TRUECOMPS "Yes")
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -18,7 +19,7 @@
 #include "tests/models/relief/psv_base_grid.h"
 
 int main(int argc, char** argv) {
-  bool verbose = false;
+  bool verbose = false, trueComponents = false;
   zek::NewtonOptions options;
   std::string only;
   for (int k = 1; k < argc; ++k) {
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
       verbose = true;
     else if (arg == "-b")
       options.blocksFirst = true;
+    else if (arg == "-t")
+      trueComponents = true;
     else
       only = arg;
   }
@@ -50,7 +53,7 @@ int main(int argc, char** argv) {
     for (const psv_grid::Point& pt : psv_grid::Points(m)) {
       const psv_grid::Inlet in = psv_grid::InletOf(packages.at(pt.fluid), pt);
       zek::Flowsheet fs;
-      const zek::SolveResult r = psv_grid::Solve(fs, pt, in, options);
+      const zek::SolveResult r = psv_grid::Solve(fs, pt, in, options, trueComponents);
       for (Tally* t : {&byMethod[&m], &byFluid[pt.fluid->name][&m],
                        &byInlet[psv_grid::Label(pt.inlet)][&m], &all}) {
         ++t->total;

@@ -290,6 +290,7 @@ void ZQ_PSV_DIENER::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PSV_DIENER)
 
 void ZQ_PSV_DIENER::starts(vandor::Starter& s) {
+  vandor::relief::GenerationStarts(s, *this);
   // The fit from the inlet, its results back; the critical flux and its
   // throat down to the outlet; the outlet's quality, void fraction and
   // slip volume from the state the holder gave it.

@@ -5,14 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <optional>
-#include <vector>
 
 #include "models/common/common_components.h"
 #include "models/common/polymer_ties.h"
-#include "models/relief/package_state.h"
-#include "platform/base/components.h"
-#include "platform/base/property_package.h"
 #include "procedures/utilities.h"
 
 template class ZQ_External<ZQ_PSV_HEMD>;
@@ -258,6 +253,7 @@ void ZQ_PSV_HEMD::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PSV_HEMD)
 
 void ZQ_PSV_HEMD::starts(vandor::Starter& s) {
+  vandor::relief::GenerationStarts(s, *this);
   s.give("ReferencePressure", PA);
   vandor::relief::ThroatFlashStarts(s, *this);
   vandor::relief::PhaseVolumeStarts(s, *this, false);

@@ -171,6 +171,7 @@ void ZQ_PSV_HEMS::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PSV_HEMS)
 
 void ZQ_PSV_HEMS::starts(vandor::Starter& s) {
+  vandor::relief::GenerationStarts(s, *this);
   // The fit from the inlet, then the integration of its volume: the flux,
   // the vena contracta's pressure and the regime.
   s.tied(FIT_SPECVOL);

@@ -362,6 +362,7 @@ void ZQ_PSV_HFF::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_PSV_HFF)
 
 void ZQ_PSV_HFF::starts(vandor::Starter& s) {
+  vandor::relief::GenerationStarts(s, *this);
   using vandor::relief::FlashRoles;
   // The inlet: its volumes and fractions, the heat capacities there (the
   // package's calls) and the exponent.

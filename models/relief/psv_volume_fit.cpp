@@ -393,9 +393,18 @@ void ZQ_PSV_SPECVOLC::starts(vandor::Starter& s) {
   for (int q = 0; q < 3; ++q) {
     const Point pt = point(q + 1);
     const int name = 30 * q;
-    // The point's flash, tied to the point.
+    // The point's flash, tied to the point.  With true components the
+    // point takes the inlet per true mole of its own generation: the
+    // flash gives that first, then the point's true flow, composition and
+    // entropy follow, then the flash again.
     for (int j : each(pt.twoSet)) s.tied(pt.two(j));
-    for (int j : each(pt.electrolyteSet)) s.tied(pt.electrolyte(j));
+    for (int j : each(pt.electrolyteSet)) {
+      s.tied(pt.electrolyte(j));
+      s.give(99 + 3 * q, pt.FP);
+      for (const char* c : each(ComponentList)) s.give(100 + 3 * q, pt.ZP(c));
+      s.give(98 + 3 * q, pt.S_INP);
+      s.tied(pt.electrolyte(j));
+    }
     for (int j : each(pt.threeSet)) s.tied(pt.three(j));
     // The point's two liquids as one.
     s.give(name + 28, pt.LFE);

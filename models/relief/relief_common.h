@@ -44,6 +44,14 @@ void ThroatFlashStarts(Starter& s, Model& model) {
     for (int j : dsl::each(model.ZQ_ENTR_A3_SET1)) s.tied(model.ENTR_A3(j));
 }
 
+// In the walk, first under true components: the generation the model's
+// electrolyte flash holds (its own statement gives it, whatever the
+// state), which the holder reads to put its feed per true mole.
+template <class Model>
+void GenerationStarts(Starter& s, Model& model) {
+  for (int j : dsl::each(model.ZQ_ENTR_EA2_SET1)) s.tied(model.ENTR_EA2(j));
+}
+
 // In the walk: the heat capacities at the inlet, as their procedures give
 // them (the vapour's at constant pressure and volume, the liquid's or the
 // two liquids'; whichever the model's options made).
@@ -189,60 +197,6 @@ template <class A, class Model, class Composition>
 void EvenShares(A& a, int seq, Model& model, Composition& x) {
   for (const char* c : vandor::dsl::each(model.ComponentList))
     a(seq, x(c), 1.0 / vandor::SizeOfSet((*model.ComponentList).Components.v()));
-}
-
-// The split of a feed z on equilibrium ratios k as a vapour-liquid flash
-// holds it: a subcooled liquid (sum z k <= 1) all liquid with its wide
-// vapour fraction ln(sum z k) below 0, a superheated vapour (sum z / k <=
-// 1) all vapour with it 1 - ln(sum z / k) above 1, else the Rachford-Rice
-// root; the phases' mole fractions with it.  A start, from a flash's own
-// starting ratios.
-struct RaoultSplit {
-  double vf = 0.5, vfw = 0.5;
-  std::vector<double> x, y;
-};
-inline RaoultSplit SplitOn(const std::vector<double>& z, const std::vector<double>& k) {
-  RaoultSplit r;
-  const std::size_t n = z.size();
-  double bubble = 0.0, dew = 0.0;
-  for (std::size_t i = 0; i < n; ++i) {
-    bubble += z[i] * k[i];
-    dew += z[i] / k[i];
-  }
-  r.x.assign(n, 0.0);
-  r.y.assign(n, 0.0);
-  if (bubble <= 1.0) {
-    r.vf = 0.0;
-    r.vfw = std::log(bubble);
-    for (std::size_t i = 0; i < n; ++i) {
-      r.x[i] = z[i];
-      r.y[i] = z[i] * k[i] / bubble;
-    }
-    return r;
-  }
-  if (dew <= 1.0) {
-    r.vf = 1.0;
-    r.vfw = 1.0 - std::log(dew);
-    for (std::size_t i = 0; i < n; ++i) {
-      r.y[i] = z[i];
-      r.x[i] = z[i] / k[i] / dew;
-    }
-    return r;
-  }
-  // sum z (k - 1) / (1 + v (k - 1)) falls with v from above 0 to below 0.
-  double lo = 0.0, hi = 1.0;
-  for (int it = 0; it < 60; ++it) {
-    const double v = 0.5 * (lo + hi);
-    double f = 0.0;
-    for (std::size_t i = 0; i < n; ++i) f += z[i] * (k[i] - 1.0) / (1.0 + v * (k[i] - 1.0));
-    (f > 0.0 ? lo : hi) = v;
-  }
-  r.vf = r.vfw = 0.5 * (lo + hi);
-  for (std::size_t i = 0; i < n; ++i) {
-    r.x[i] = z[i] / (1.0 + r.vf * (k[i] - 1.0));
-    r.y[i] = k[i] * r.x[i];
-  }
-  return r;
 }
 
 }  // namespace vandor::relief

@@ -15,6 +15,7 @@
 #include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_record.h"
 #include "tests/conformance/conformance.h"
+#include "tests/support/chemistry.h"
 #include "tests/support/message_log.h"
 
 namespace model_sheet {
@@ -93,15 +94,6 @@ inline Values Under(const std::string& prefix, const Values& values, const std::
     out.push_back({prefix + path, v});
   }
   return out;
-}
-
-// A one-solution chemistry structure named `name`.
-inline void AddChemistry(zek::Flowsheet& fs, const char* name) {
-  auto* chemistry = vandor::NewObject<ZQ_CHEMISTRY>();
-  if (chemistry == nullptr) return;  // out of memory: the build goes on without it
-  chemistry->AddRef();
-  if (fs.AdoptStructure(chemistry, name) != nullptr)
-    chemistry->SOLUTIONS.SetByUser(ZQ_IntSetValue(1, 1));
 }
 
 // The registered conformance case `name`.

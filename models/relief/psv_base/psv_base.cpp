@@ -1,18 +1,10 @@
 // Relief valve block: registration, dimensions, assignments and exports.
 #include "models/relief/psv_base/psv_base.h"
 
-#include <algorithm>
-#include <cmath>
-#include <optional>
-#include <vector>
-
 #include "boundary/dsl.h"
 #include "models/common/electrolyte_chemistry.h"
 #include "models/common/tee_common.h"
-#include "models/relief/package_state.h"
 #include "models/relief/relief_common.h"
-#include "platform/base/flash_equations.h"
-#include "platform/base/property_package.h"
 
 template class ZQ_External<ZQ_PSV_BASE>;
 template class ZQ_Virtual<ZQ_PSV_BASE>;
@@ -29,47 +21,6 @@ namespace {
 constexpr const char* kSharedViscosityFit = "Viscosity fitting constant";
 constexpr const char* kTrueFlow = "Internal true flow";
 constexpr const char* kGeneration = "Electrolyte chemistry component generation rate";
-
-// The inlet's phases as the ideal package gives them at tC and pBar on the
-// split of Raoult's ratios there: the wide vapour fraction, molar weights,
-// molar densities, molar entropies and enthalpies, a start only.
-struct InletProperties {
-  double vf, vfw, mw, mwv, mwl, rhov, rhol, sv, sl, hv, hl;
-  std::vector<double> x, y;
-  double s() const { return vf * sv + (1.0 - vf) * sl; }
-  double h() const { return vf * hv + (1.0 - vf) * hl; }
-};
-std::optional<InletProperties> InletPropertiesAt(const std::vector<const char*>& names,
-                                                 const std::vector<double>& z, double tC,
-                                                 double pBar) {
-  std::vector<const ferrant::ComponentData*> comps;
-  for (const char* c : names) {
-    comps.push_back(ferrant::FindComponent(c));
-    if (comps.back() == nullptr) return std::nullopt;
-  }
-  const ferrant::PropertyPackage pkg(comps);
-  const std::optional<vandor::relief::PackageState> st =
-      vandor::relief::StartingStateAt(pkg, names, z, tC, pBar);
-  if (!st) return std::nullopt;
-  const vandor::relief::RaoultSplit& r = st->split;
-  InletProperties in;
-  in.vf = r.vf;
-  in.vfw = r.vfw;
-  in.mwv = st->mwv;
-  in.mwl = st->mwl;
-  in.mw = r.vf * in.mwv + (1.0 - r.vf) * in.mwl;
-  in.rhov = st->rhov;
-  in.rhol = st->rhol;
-  in.sv = st->sv;
-  in.sl = st->sl;
-  in.hv = pkg.VapourEnthalpy(tC, r.y).v;
-  in.hl = pkg.LiquidEnthalpy(tC, r.x).v;
-  in.x = r.x;
-  in.y = r.y;
-  for (double v : {in.mw, in.hv, in.hl})
-    if (!std::isfinite(v)) return std::nullopt;
-  return in;
-}
 
 }  // namespace
 
@@ -589,8 +540,6 @@ void ZQ_PSV_BASE::assignments(Asg& a) {
     phases(FSC, 169);
   }
 
-  stateStarts(a);
-
   if (is(FLOW_CONNECTED, "Connected"))
     a(170, IN_F.F.SPEC(), ZQ_Free);
   else
@@ -632,115 +581,6 @@ void ZQ_PSV_BASE::handDowns(Asg& a) {
   electrolyte(PEFLASH2, l.vapourLiquid && l.trueComps, 130, true);
   electrolyte(PELIQO, l.liquid && l.trueComps, 135, false);
   electrolyte(PEFLASH2O, l.vapourLiquid && l.trueComps, 138, false);
-}
-
-// Under true components (whose electrolyte flashes the walk does not list
-// yet, psv_base_starts.cpp) the block's states, its flashes and its flow
-// method started from the feed: the inlet and stagnation states at the
-// block's temperature and the feed's pressure and composition, the outlet
-// at that temperature and the product's pressure.  A flash's own starts
-// (25 C, its equilibrium ratios taken there) lie far from a relief feed.
-// Statements 250 to 262, the Diener method's from 309, the subcooled
-// method's inlet phases and starts from 356.
-template <class Asg>
-void ZQ_PSV_BASE::stateStarts(Asg& a) {
-  using vandor::dsl::each;
-  // Only a feed given by then says anything: without it the starts stay
-  // the types' own, as do those of a build that runs before it is given
-  // (later builds leave the values alone).
-  if (T.Spec() != ZQ_Fixed || IN_F.P.Spec() != ZQ_Fixed || OUT_P.P.Spec() != ZQ_Fixed) return;
-  if (Layout::Of(*this, false).apparent) return;
-  const double t = T.v(), pIn = IN_F.P.v(), pOut = OUT_P.P.v();
-  const double ratio = pIn > 0.0 ? std::min(pOut / pIn, 1.0) : 1.0;
-  a(250, P, pIn);
-  a(251, P0, pIn);
-  a(252, T0, t);
-  a(253, P_OUT, pOut);
-  a(254, T_OUT, t);
-  a(255, ETA_A, ratio);
-  a(256, P_DROP, pIn - pOut);
-  a(257, P_DROPABS, std::fabs(pIn - pOut));
-  for (const char* c : each(ComponentList)) {
-    a(258, Z(c), IN_F.Z(c).v());
-    a(258, Z_OUT(c), IN_F.Z(c).v());
-  }
-  // Each flash that exists at its state's temperature and pressure.
-  auto flash = [&](auto& array, ZQ_INTEGERSET& set, double p) {
-    for (int i : each(set)) {
-      a(259, array(i).T, t);
-      a(260, array(i).P, p);
-    }
-  };
-  flash(PVAPIN, ZQ_PVAPIN_SET1, pIn);
-  flash(PELIQIN, ZQ_PELIQIN_SET1, pIn);
-  flash(PEFLASH2IN, ZQ_PEFLASH2IN_SET1, pIn);
-  flash(PFLASH3IN, ZQ_PFLASH3IN_SET1, pIn);
-  flash(PVAP, ZQ_PVAP_SET1, pIn);
-  flash(PELIQ, ZQ_PELIQ_SET1, pIn);
-  flash(PEFLASH2, ZQ_PEFLASH2_SET1, pIn);
-  flash(PFLASH3, ZQ_PFLASH3_SET1, pIn);
-  flash(PVAPO, ZQ_PVAPO_SET1, pOut);
-  flash(PELIQO, ZQ_PELIQO_SET1, pOut);
-  flash(PEFLASH2O, ZQ_PEFLASH2O_SET1, pOut);
-  flash(PFLASH3O, ZQ_PFLASH3O_SET1, pOut);
-  // The flow method's inlet state and exit.
-  auto method = [&](auto& array, ZQ_INTEGERSET& set, auto exit) {
-    for (int i : each(set)) {
-      if constexpr (requires { array(i).T; }) a(261, array(i).T, t);
-      a(261, array(i).P, pIn);
-      exit(array(i));
-    }
-  };
-  auto ratioExit = [&](auto& m) { a(262, m.ETA_A, ratio); };
-  method(FVAP, ZQ_FVAP_SET1, ratioExit);
-  std::vector<const char*> names;
-  std::vector<double> z;
-  for (const char* c : each(ComponentList)) {
-    names.push_back(c);
-    z.push_back(IN_F.Z(c).v());
-  }
-  // The inlet phases the subcooled method is tied
-  // to, as the ideal package gives them at the feed (the tied block values
-  // alike), and the method's own starts from there: from their
-  // assignments' vapour 30 MJ/kmol above the liquid OMEGA had decades to
-  // cross, and the regime tests that read it flipped on the way.
-  const std::optional<InletProperties> in = InletPropertiesAt(names, z, t, pIn);
-  auto inletPhases = [&](auto& m) {
-    a(356, MW, in->mw);
-    a(356, RHO, 1.0 / (in->vf / in->rhov + (1.0 - in->vf) / in->rhol));
-    a(356, MWV, in->mwv);
-    a(356, MWL, in->mwl);
-    a(356, RHOV, in->rhov);
-    a(356, RHOL, in->rhol);
-    a(356, HV, in->hv);
-    a(356, HL, in->hl);
-    a(357, m.MWV, in->mwv);
-    a(357, m.MWL, in->mwl);
-    a(357, m.RHOV, in->rhov);
-    a(357, m.RHOL, in->rhol);
-    a(357, m.HV, in->hv);
-    a(357, m.HL, in->hl);
-  };
-  method(FHFF, ZQ_FHFF_SET1, ratioExit);
-  method(FHEMS, ZQ_FHEMS_SET1, [&](auto& m) { a(262, m.POUT, pOut); });
-  // The Diener method's tied valve data at the block's (the ties' two ends
-  // alike: a damped first step left the integration's point count between
-  // them).
-  method(FDIENER, ZQ_FDIENER_SET1, [&](auto& m) {
-    a(262, m.POUT, pOut);
-    a(309, m.A0, A0.v());
-    a(309, m.AREA_RATIO, AREA_RATIO.v());
-    a(309, m.C_DIENER, C_DIENER.v());
-    a(309, m.KV, KV_DIENER.v());
-    a(309, m.INTEGRATION_POINTS, INTEGRATION_POINTS.v());
-  });
-  // The subcooled method's inlet phases as the ideal package gives them.
-  method(FSC, ZQ_FSC_SET1, [&](auto& m) {
-    a(262, m.P_OUT, pOut);
-    a(262, m.ETA, ratio);
-    if (!in) return;
-    inletPhases(m);
-  });
 }
 
 // Statements 218 to 249: the polymer switch ("yes") and the segment set of

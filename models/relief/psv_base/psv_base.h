@@ -88,39 +88,20 @@
 //    with true components is not supported as a solved case.  The purge's
 //    balances carry no generation rates while the outlet flash ties its
 //    mixture pair and GEN: with a purge the two bases meet as written.
-//  - The start walk (psv_base_starts.cpp), with apparent components, the
-//    stagnation state given and any method but "Diener": the feed passes
-//    into the inlet, the stagnation flash starts from T, P and Z (or a
-//    given VF) and gives the inlet's phases back, the balances carry the
-//    inlet to the outlet, the outlet flash starts from P_OUT, Z_OUT and
-//    H_OUT (S_OUT) and gives the outlet's phases back, and the method
-//    starts from its ties and gives its flux back.  It replaces, at
-//    every unknown it gives, the starts below; the Schmidt-Westphal and
-//    DIERS methods' come from it alone.
-//  - Starts from the feed (statements 250 to 349, the block's own, not
-//    in the model's text): where the block's T, IN_F.P and OUT_P.P are
-//    fixed when it is built, its inlet, stagnation and outlet states, its
-//    flashes' temperatures and pressures and its flow method's inlet
-//    state and exit start from them, and its two-phase flashes from the
-//    split their own starting equilibrium ratios give (all liquid below
-//    the bubble point, all vapour above the dew point, else the
-//    Rachford-Rice root).  The flow method's tied inlet phases (fractions,
-//    phase factors, compositions, a single phase's volume fraction) start
-//    as the block's, the saturation pressure and ratio of the
-//    Leung-Grolmes method at the stagnation split's
-//    (a subcooled feed's bubble pressure), the Simpson method's fit's
-//    first point at the feed's temperature, the Diener method's tied valve
-//    data (A0 among them) at the block's.  The frozen, DIERS, Simpson and
-//    Diener methods' starts come from the walk alone (the methods'
-//    `starts`: the Diener method's throat where its recovery meets the
-//    outlet's pressure, its fit's points and its throat flash on the
-//    feed's isentrope, its outlet where the block's outlet flash put it,
-//    at the feed's enthalpy or entropy and OUT_P.P).  The
-//    flashes' own starts (25 C, a wide vapour fraction of 0.5) and the
-//    methods' (a half-vapour inlet) left the methods reading a phase
-//    factor and a saturation ratio far from the feed's.  A feed given
-//    after the first build, or through a connection, leaves the types'
-//    starts (a rebuild keeps the values).
+//  - The start walk (psv_base_starts.cpp), for every configuration: the
+//    feed passes into the inlet, the stagnation flash starts from T, P and
+//    Z (or a given VF) and gives the inlet's phases back, the balances
+//    carry the inlet to the outlet, the outlet flash starts from P_OUT,
+//    Z_OUT and H_OUT (S_OUT) and gives the outlet's phases back, and the
+//    method starts from its ties and gives its flux back.  From a static
+//    inlet, P0 is shot from P through the rest of that walk.  With true
+//    components the outlet's electrolyte flash gives its generation before
+//    the balances read it, and a method that works per true mole gives
+//    its generation first; the true flow, the method's composition and
+//    entropy follow from it, and the method's walk runs again from them.
+//    The flashes' own types' starts (25 C, a wide vapour fraction of 0.5)
+//    and the methods' (a half-vapour inlet) lie far from a relief feed;
+//    the walk leaves none of them where its statements give a value.
 //  - Deviation: the two-phase inlet's volume fraction is written
 //    E0 (VF + LF RHOV / RHOL) = VF where E0 = VF / (VF + LF RHOV / RHOL)
 //    stood; the root is the same wherever a density is positive.  The
@@ -459,8 +440,6 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
 
   template <class A>
   void handDowns(A& a);
-  template <class A>
-  void stateStarts(A& a);
   template <class A>
   void polymerHandDowns(A& a);
 };

@@ -17,15 +17,26 @@ template <class Array>
 void TiedEach(vandor::Starter& s, Array& array, ZQ_INTEGERSET& set) {
   for (int i : vandor::dsl::each(set)) s.tied(array(i));
 }
+
+// A method that works per true mole of the feed (its rows n to n + 3,
+// ZQ_PSV_BASE's MethodTies::trueFeed): a first pass of its walk gives the
+// generation its flash holds back to the block; the true flow, the
+// method's composition and its entropy follow from it, and its walk runs
+// again from them.  `walk` is the method's ties and its own walk.
+template <class Method, class Walk>
+void PerTrueMole(vandor::Starter& s, Method& method, int n, ZQ_REALVARIABLE& flow, Walk&& walk) {
+  walk();
+  s.give(n + 2, flow);
+  for (const char* c : vandor::dsl::each(method.ComponentList)) s.give(n + 3, method.Z(c));
+  s.give(n + 1, method.S_IN);
+  walk();
+}
 }  // namespace
 
 void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   using vandor::dsl::each;
   const Structure& l = m_structure;
   auto& list = ComponentList;
-  // Listed for apparent components; true components (the electrolyte
-  // flashes) keep the starts of the assignments.
-  if (!l.apparent) return;
   auto tied = [&](auto& array, ZQ_INTEGERSET& set) { TiedEach(s, array, set); };
 
   // The feed into the inlet (forward: the feed port; under reverse flow
@@ -39,7 +50,9 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   // The static inlet (INLETSTAGPRESSURE "No"), at the block's T and P.
   tied(PVAPIN, ZQ_PVAPIN_SET1);
   tied(PLIQIN, ZQ_PLIQIN_SET1);
+  tied(PELIQIN, ZQ_PELIQIN_SET1);
   tied(PFLASH2IN, ZQ_PFLASH2IN_SET1);
+  tied(PEFLASH2IN, ZQ_PEFLASH2IN_SET1);
   tied(PFLASH3IN, ZQ_PFLASH3IN_SET1);
   for (int n : {197, 219}) s.give(n, IN_F.H);
   s.give("Molardensityin", RHOS);
@@ -64,8 +77,15 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
       // 307), then its own start.
       for (int i : each(ZQ_FHEMS_STAG_SET1)) {
         ZQ_PSV_HEMS& m = FHEMS_STAG(i);
-        for (int n = 291; n <= 307; ++n) s.ties(m, n);
-        s.sub(m);
+        auto walk = [&] {
+          for (int n = 291; n <= 307; ++n) s.ties(m, n);
+          s.sub(m);
+          for (int n = 291; n <= 307; ++n) s.ties(m, n);
+        };
+        if (l.trueComps)
+          PerTrueMole(s, m, 291, FTVCS, walk);
+        else
+          walk();
       }
     };
     if (l.stagnationModel())
@@ -84,12 +104,15 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
 // mixture, the outlet, the drop and the chosen method, and the flux back.
 void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   using vandor::dsl::each;
+  const Structure& l = m_structure;
   auto& list = ComponentList;
   auto tied = [&](auto& array, ZQ_INTEGERSET& set) { TiedEach(s, array, set); };
   // The stagnation state.
   tied(PVAP, ZQ_PVAP_SET1);
   tied(PLIQ, ZQ_PLIQ_SET1);
+  tied(PELIQ, ZQ_PELIQ_SET1);
   tied(PFLASH2, ZQ_PFLASH2_SET1);
+  tied(PEFLASH2, ZQ_PEFLASH2_SET1);
   tied(PFLASH3, ZQ_PFLASH3_SET1);
   s.give(281, T);
   s.give(280, H);
@@ -113,7 +136,11 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   s.give("DischargeCoeff2p", CD);
 
   // The outlet: the product's pressure, the balances, then its flash.
+  // With true components the balances close on the generation that the
+  // outlet's electrolyte flash holds: a first pass gives it.
   for (int n : {198, 220}) s.give(n, P_OUT);
+  tied(PELIQO, ZQ_PELIQO_SET1);
+  tied(PEFLASH2O, ZQ_PEFLASH2O_SET1);
   s.give("Flow_balance", OUT_P.F);
   for (const char* c : each(list)) s.give("Component_balance", Z_OUT(c));
   s.give("Enthapy_balance", H_OUT);
@@ -125,7 +152,9 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   for (int n : {259, 260}) s.give(n, S_OUT);
   tied(PVAPO, ZQ_PVAPO_SET1);
   tied(PLIQO, ZQ_PLIQO_SET1);
+  tied(PELIQO, ZQ_PELIQO_SET1);
   tied(PFLASH2O, ZQ_PFLASH2O_SET1);
+  tied(PEFLASH2O, ZQ_PEFLASH2O_SET1);
   tied(PFLASH3O, ZQ_PFLASH3O_SET1);
   s.give("Molar_density_out", RHO_O);
   s.give(233, RHO_O);
@@ -151,10 +180,18 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   tied(FSIMPLE, ZQ_FSIMPLE_SET1);
   tied(FVAP, ZQ_FVAP_SET1);
   tied(FSW, ZQ_FSW_SET1);
-  tied(FHEMD, ZQ_FHEMD_SET1);
-  tied(FHFF, ZQ_FHFF_SET1);
-  tied(FHEMS, ZQ_FHEMS_SET1);
-  tied(FDIENER, ZQ_FDIENER_SET1);
+  auto method = [&](auto& array, ZQ_INTEGERSET& set, int trueFeed) {
+    for (int i : each(set)) {
+      if (l.trueComps)
+        PerTrueMole(s, array(i), trueFeed, FTVC, [&] { s.tied(array(i)); });
+      else
+        s.tied(array(i));
+    }
+  };
+  method(FHEMD, ZQ_FHEMD_SET1, 371);
+  method(FHFF, ZQ_FHFF_SET1, 397);
+  method(FHEMS, ZQ_FHEMS_SET1, 427);
+  method(FDIENER, ZQ_FDIENER_SET1, 445);
   tied(FSC, ZQ_FSC_SET1);
 
   // The flux back from the method.

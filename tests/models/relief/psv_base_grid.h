@@ -34,6 +34,7 @@
 #include "platform/zek/zek_flowsheet.h"
 #include "platform/zek/zek_interfaces.h"
 #include "platform/zek/zek_messages.h"
+#include "tests/support/chemistry.h"
 
 namespace psv_grid {
 
@@ -288,11 +289,19 @@ class Quiet : public ZEKMessageSink {
   }
 };
 
-// The sheet of one point: "" or what could not be set.
-inline std::string SetUp(zek::Flowsheet& fs, const Point& pt, const Inlet& in) {
+// The sheet of one point: "" or what could not be set.  With
+// `trueComponents` the block's flashes work in true components, under a
+// chemistry of its own.
+inline std::string SetUp(zek::Flowsheet& fs, const Point& pt, const Inlet& in, bool trueComponents = false) {
   if (!fs.SetComponents("Default", pt.fluid->list)) return fs.Error();
   if (fs.AddModel("PSV_BASE", "H") == nullptr) return fs.Error();
   if (!fs.SetValue("H.FLOW_CALC", KRValue(pt.method->name))) return fs.Error();
+  if (trueComponents) {
+    model_sheet::AddChemistry(fs, "Chemistry.GRID");
+    if (!fs.SetValue("H.CHEMISTRYNAME", KRValue("Chemistry.GRID")) ||
+        !fs.SetValue("H.TRUECOMPS", KRValue("Yes")))
+      return fs.Error();
+  }
   std::vector<std::pair<std::string, double>> fixed = {
       {"IN_F.F", kFeedFlow}, {"IN_F.P", pt.p}, {"IN_F.AV", 1.0}, {"OUT_P.P", pt.ratio * pt.p}};
   for (std::size_t i = 0; i < pt.fluid->components.size(); ++i)
@@ -312,10 +321,10 @@ inline std::string SetUp(zek::Flowsheet& fs, const Point& pt, const Inlet& in) {
 
 // The point solved, quietly; the host's kept reports are cleared after it.
 inline zek::SolveResult Solve(zek::Flowsheet& fs, const Point& pt, const Inlet& in,
-                              const zek::NewtonOptions& options = {}) {
+                              const zek::NewtonOptions& options = {}, bool trueComponents = false) {
   const Quiet quiet;
   zek::SolveResult r;
-  r.message = SetUp(fs, pt, in);
+  r.message = SetUp(fs, pt, in, trueComponents);
   if (r.message.empty()) r = zek::SolveSteadyState(fs, options);
   zek::clearDiagnostics();
   return r;

@@ -1,6 +1,7 @@
 // The relief valve block over the grid of psv_base_grid.h, one case per
-// flow method: each point set up as a user sets it up and solved from the
-// block's defaults, each solved point held against the package's inlet
+// flow method, with apparent and with true components (the stand-in's
+// chemistry generates nothing, so both give one answer): each point set up
+// as a user sets it up and solved from the block's defaults, each solved point held against the package's inlet
 // and, where the method's law has one, its closed form.  At least 98 % of
 // each method's points solve; how many is recorded too (RecordProperty
 // "solved" and "points", and a line on the output with the failures by
@@ -18,7 +19,11 @@ namespace {
 
 using psv_grid::Kind;
 
-class PsvBaseGrid : public ::testing::TestWithParam<const psv_grid::Method*> {};
+struct GridCase {
+  const psv_grid::Method* method;
+  bool trueComponents;
+};
+class PsvBaseGrid : public ::testing::TestWithParam<GridCase> {};
 
 // The closed form of a solved point and how near the block must come to
 // it, or none where the method's law has none.
@@ -54,7 +59,7 @@ Expected ClosedForm(const psv_grid::Package& pkg, const psv_grid::Point& pt, con
 }
 
 TEST_P(PsvBaseGrid, SolvedPointsFollowTheirClosedForms) {
-  const psv_grid::Method& method = *GetParam();
+  const psv_grid::Method& method = *GetParam().method;
   std::map<const psv_grid::Fluid*, psv_grid::Package> packages;
   for (const psv_grid::Fluid& f : psv_grid::Fluids()) packages.emplace(&f, psv_grid::Package(f));
   int solved = 0, total = 0;
@@ -65,7 +70,7 @@ TEST_P(PsvBaseGrid, SolvedPointsFollowTheirClosedForms) {
     const psv_grid::Package& pkg = packages.at(pt.fluid);
     const psv_grid::Inlet in = psv_grid::InletOf(pkg, pt);
     zek::Flowsheet fs;
-    const zek::SolveResult r = psv_grid::Solve(fs, pt, in);
+    const zek::SolveResult r = psv_grid::Solve(fs, pt, in, {}, GetParam().trueComponents);
     if (!r.ok) {
       ++failures[psv_grid::FailureClass(r)];
       continue;
@@ -90,23 +95,24 @@ TEST_P(PsvBaseGrid, SolvedPointsFollowTheirClosedForms) {
   RecordProperty("solved", solved);
   RecordProperty("points", total);
   EXPECT_GE(solved, 0.98 * total);
-  std::printf("%s: %d of %d points solve", method.name, solved, total);
+  std::printf("%s%s: %d of %d points solve", method.name, GetParam().trueComponents ? " (true components)" : "", solved, total);
   if (highest > 0.0) std::printf("; flux over its closed form %.6f to %.6f", lowest, highest);
   std::printf("\n");
   for (const auto& [what, n] : failures) std::printf("  %4d  %s\n", n, what.c_str());
 }
 
-std::vector<const psv_grid::Method*> AllMethods() {
-  std::vector<const psv_grid::Method*> out;
-  for (const psv_grid::Method& m : psv_grid::Methods()) out.push_back(&m);
+std::vector<GridCase> AllMethods(bool trueComponents) {
+  std::vector<GridCase> out;
+  for (const psv_grid::Method& m : psv_grid::Methods()) out.push_back({&m, trueComponents});
   return out;
 }
-std::string NameOf(const ::testing::TestParamInfo<const psv_grid::Method*>& info) {
+std::string NameOf(const ::testing::TestParamInfo<GridCase>& info) {
   std::string name;
-  for (const char* c = info.param->name; *c; ++c)
+  for (const char* c = info.param.method->name; *c; ++c)
     if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
   return name;
 }
-INSTANTIATE_TEST_SUITE_P(Methods, PsvBaseGrid, ::testing::ValuesIn(AllMethods()), NameOf);
+INSTANTIATE_TEST_SUITE_P(Methods, PsvBaseGrid, ::testing::ValuesIn(AllMethods(false)), NameOf);
+INSTANTIATE_TEST_SUITE_P(TrueComponents, PsvBaseGrid, ::testing::ValuesIn(AllMethods(true)), NameOf);
 
 }  // namespace

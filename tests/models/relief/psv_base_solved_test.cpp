@@ -512,7 +512,9 @@ TEST_P(SimpsonStagnation, PressureCarriesThePipesFlux) {
   }
   const zek::SolveResult r = zek::SolveSteadyState(fs);
   ASSERT_TRUE(r.ok) << r.message;
-  if (fromDefaults) EXPECT_LE(r.newton.iterations, 6);
+  if (fromDefaults) {
+    EXPECT_LE(r.newton.iterations, 6);
+  }
   auto stag = [&](const char* name) { return get(std::string("FHEMS_STAG(1).") + name); };
   const double p0 = get("P0"), p = get("P");
   EXPECT_DOUBLE_EQ(p, 1.15);
