@@ -104,12 +104,11 @@ Starter::Outcome Starter::solve(const eq::Program::Found& found, ZQ_VarParam& un
 
 Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& unknown, StepsFn steps,
                                   void* context, double from) {
-  // U an input (fixed): the steps once, at it.  A U otherwise known (the
-  // user's start, a solve's) leaves the steps' unknowns to the user's
-  // starts too.
+  // U known (an input, the user's start, a solve's, an earlier step's):
+  // the steps once, at it, for the unknowns that follow from it.
   auto* u = dynamic_cast<ZQ_REALVARIABLE*>(&unknown);
   if (u == nullptr || known(unknown)) {
-    if (u != nullptr && u->Spec() != ZQ_Free) steps(context);
+    if (u != nullptr) steps(context);
     return Outcome::Known;
   }
   // The statement's equation that reads U, else its first: U may reach it

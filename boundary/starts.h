@@ -30,8 +30,8 @@
 //    gives at that ratio.  A secant method, within U's bounds and the
 //    bracket its signs have given, from U's start; what the steps start
 //    at a trial is taken back at the next (zek::BeginStartTrial), and they
-//    run once more at the root, for good (at once where U is fixed, an
-//    input);
+//    run once more at the root, for good (at once, at U's value, where U
+//    is known: an input, the user's start);
 //  - guess(statement, U): the same whatever the other variables hold, a
 //    first value that breaks a loop of the statements (a leg's pressure
 //    before the drop its densities give);

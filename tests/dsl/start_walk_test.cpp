@@ -412,6 +412,24 @@ TEST(StartWalkShots, FindTheRootThroughTheStepsAndKeepTheirStartsAtIt) {
   EXPECT_LE(r.newton.iterations, 1);
 }
 
+// A shot whose unknown the user started runs its steps once at that
+// value, as a fixed one does: what follows from it starts from it.
+TEST(StartWalkShots, AUserStartedUnknownRunsTheStepsAtItsValue) {
+  zek::Flowsheet fs;
+  ASSERT_NE(vandor_test::AddModel<ZQ_TSHOOT>(fs, "TSHOOT", TSHOOTFactory, "M"), nullptr);
+  ASSERT_TRUE(fs.SetValue("M.U", KRValue(0.5)));
+  const zek::BuildResult b = fs.Build();
+  ASSERT_TRUE(b.ok) << b.error;
+  zek::Assembly a(fs);
+  ASSERT_TRUE(a.Assemble()) << a.Error();
+  zek::RunStartWalk(fs);
+  auto& t = *static_cast<ZQ_TSHOOT*>(fs.Model("M"));
+  EXPECT_EQ(t.outcomes.front(), Outcome::Known);
+  EXPECT_EQ(t.trials, 1);
+  EXPECT_EQ(t.U.v(), 0.5);
+  EXPECT_NEAR(t.W.v(), std::exp(0.5), 1e-13);
+}
+
 // A sub-model by its ties: each equation of the holder that reads one of
 // its members and one variable outside it gives whichever is not known,
 // both ways around the sub-model's own start ("tie" down, "back" up).  The

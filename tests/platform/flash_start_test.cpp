@@ -77,7 +77,9 @@ TEST_P(FlashStart, IsThePackagesSplitInTheWideForm) {
   // With H fixed, a start the user gives T is no state: the split is the
   // fixed H's, and T keeps the user's value for Newton's method to move.
   const bool started = std::isfinite(c.tStart);
-  if (started) ASSERT_NO_FATAL_FAILURE(Set("T", KRValue(c.tStart)));
+  if (started) {
+    ASSERT_NO_FATAL_FAILURE(Set("T", KRValue(c.tStart)));
+  }
 
   {
     zek::Assembly a(fs);
@@ -380,7 +382,9 @@ void Pose(property_test::Sheet& s, const Case& c, char given, double value) {
   ASSERT_NO_FATAL_FAILURE(s.Fix("P", kP));
   for (size_t i = 0; i < kNames.size(); ++i) ASSERT_NO_FATAL_FAILURE(s.Fix(Of("Z", kNames[i]), c.z[i]));
   ASSERT_NO_FATAL_FAILURE(s.Fix(std::string(1, given), value));
-  if (given != 'T' && std::isfinite(c.tStart)) ASSERT_NO_FATAL_FAILURE(s.Set("T", KRValue(c.tStart)));
+  if (given != 'T' && std::isfinite(c.tStart)) {
+    ASSERT_NO_FATAL_FAILURE(s.Set("T", KRValue(c.tStart)));
+  }
 }
 
 class TwoLiquidStart : public ::testing::TestWithParam<Case> {};

@@ -535,7 +535,9 @@ TEST_P(DecanterRun, OverflowCarriesTheFeedWhenFull) {
   // starts (t = 7.88 h, "the corrector convergence failed repeatedly").
   // With a maximum flow of 1e4 kmol/h, a hundredth of the default, they
   // carry them.
-  if (relTol < 1e-9) ASSERT_TRUE(d.fs.SetValue("D.F_MAX", KRValue(1e4))) << d.fs.Error();
+  if (relTol < 1e-9) {
+    ASSERT_TRUE(d.fs.SetValue("D.F_MAX", KRValue(1e4))) << d.fs.Error();
+  }
   zek::IntegrationOptions options;
   options.relTol = relTol;
   options.absTol = relTol / 100;

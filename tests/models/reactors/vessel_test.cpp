@@ -926,7 +926,9 @@ TEST_P(ReactorVesselOverflowRun, FillingOnOverflows) {
   // starts (t 7.05 h, "no solution of a step's equations").  With a
   // maximum flow of 1e4 kmol/h, a hundredth of the default, they carry
   // them.
-  if (GetParam() < 1e-9) ASSERT_TRUE(s.fs.SetValue("M.F_MAX", KRValue(1e4))) << s.fs.Error();
+  if (GetParam() < 1e-9) {
+    ASSERT_TRUE(s.fs.SetValue("M.F_MAX", KRValue(1e4))) << s.fs.Error();
+  }
   zek::Integrator run(s.fs, RunOptions());
   ASSERT_TRUE(run.Start()) << run.Report().message;
   ASSERT_TRUE(run.IntegrateTo(12.0)) << run.Report().Summary();
