@@ -146,12 +146,12 @@ inline std::vector<Point> Points(const Method& method) {
 // --- the fluid as the property package gives it ----------------------------------------------
 
 // A state of the fluid: temperature (°C), molar vapour fraction, phase
-// compositions, molar weights (kg/kmol), molar densities (kmol/m³) and
-// the molar entropy (kJ/(kmol K)).
+// compositions, molar weights (kg/kmol), molar densities (kmol/m³), the
+// molar entropy (kJ/(kmol K)) and the molar enthalpy (the package's unit).
 struct State {
   double t = 0.0, p = 0.0, vf = 0.0;
   std::vector<double> x, y;
-  double mw = 0.0, mwv = 0.0, mwl = 0.0, rhov = 0.0, rhol = 0.0, s = 0.0;
+  double mw = 0.0, mwv = 0.0, mwl = 0.0, rhov = 0.0, rhol = 0.0, s = 0.0, h = 0.0;
   // The homogeneous mixture's mass volume, m³/kg.
   double massVolume() const { return (vf / rhov + (1.0 - vf) / rhol) / mw; }
   double massDensity() const { return 1.0 / massVolume(); }
@@ -204,17 +204,9 @@ class Package {
     const double t = Bisect([&](double t) { return at(t, p).vf - vf; }, tb, td);
     return at(t, p);
   }
-  // The state of molar entropy s at p.
-  State isentrope(double s, double p) const {
-    const double tb = bubbleT(p), td = dewT(p);
-    const State liquid = phases(tb, p, 0.0), vapour = phases(td, p, 1.0);
-    if (s <= liquid.s)
-      return phases(Bisect([&](double t) { return phases(t, p, 0.0).s - s; }, tb - 400.0, tb), p, 0.0);
-    if (s >= vapour.s)
-      return phases(Bisect([&](double t) { return phases(t, p, 1.0).s - s; }, td, td + 400.0), p, 1.0);
-    if (pure()) return phases(tb, p, (s - liquid.s) / (vapour.s - liquid.s));
-    return at(Bisect([&](double t) { return at(t, p).s - s; }, tb, td), p);
-  }
+  // The state of molar entropy s, or molar enthalpy h, at p.
+  State isentrope(double s, double p) const { return withLevel(&State::s, s, p); }
+  State isenthalp(double h, double p) const { return withLevel(&State::h, h, p); }
   // The vapour's heat-capacity ratio at t.
   double heatCapacityRatio(double t, const std::vector<double>& y) const {
     return m_pkg.VapourCp(t, y).v / m_pkg.VapourCv(t, y).v;
@@ -225,6 +217,19 @@ class Package {
     std::vector<const ferrant::ComponentData*> out;
     for (const char* n : names) out.push_back(ferrant::FindComponent(n));
     return out;
+  }
+  // The state at p where `of` (the entropy or the enthalpy, each rising
+  // with t) is `level`.
+  State withLevel(double State::*of, double level, double p) const {
+    const double tb = bubbleT(p), td = dewT(p);
+    const State liquid = phases(tb, p, 0.0), vapour = phases(td, p, 1.0);
+    auto single = [&](double vf) {
+      return [&, vf](double t) { return phases(t, p, vf).*of - level; };
+    };
+    if (level <= liquid.*of) return phases(Bisect(single(0.0), tb - 400.0, tb), p, 0.0);
+    if (level >= vapour.*of) return phases(Bisect(single(1.0), td, td + 400.0), p, 1.0);
+    if (pure()) return phases(tb, p, (level - liquid.*of) / (vapour.*of - liquid.*of));
+    return at(Bisect([&](double t) { return at(t, p).*of - level; }, tb, td), p);
   }
   // The root of a function rising through 0 in [lo, hi].
   template <class F>
@@ -245,6 +250,7 @@ class Package {
     s.rhov = m_pkg.VapourMolarDensity(t, p, y).v;
     s.rhol = m_pkg.LiquidMolarDensity(t, x).v;
     s.s = vf * m_pkg.VapourEntropy(t, p, y).v + (1.0 - vf) * m_pkg.LiquidEntropy(t, x).v;
+    s.h = vf * m_pkg.VapourEnthalpy(t, y).v + (1.0 - vf) * m_pkg.LiquidEnthalpy(t, x).v;
     return s;
   }
 

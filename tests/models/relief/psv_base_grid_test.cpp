@@ -101,6 +101,51 @@ TEST_P(PsvBaseGrid, SolvedPointsFollowTheirClosedForms) {
   for (const auto& [what, n] : failures) std::printf("  %4d  %s\n", n, what.c_str());
 }
 
+// The outlet flash starts from the enthalpy the balances give it, which
+// holds the outlet's state more firmly than a start of T the user gave it:
+// its split is the package's at that enthalpy and the outlet's pressure,
+// T keeps the user's start, and the solve moves T alone.  A two-phase
+// water-ethanol inlet let down from 7 to 0.7 bar, with the outlet's T
+// started far above (all vapour there) and far below (all liquid).
+TEST(PsvBaseOutletStart, TheBalancesEnthalpyHoldsOverAUsersStartOfT) {
+  const psv_grid::Fluid& fluid = psv_grid::Fluids().front();
+  const psv_grid::Package pkg(fluid);
+  const psv_grid::Method* incompressible = nullptr;
+  for (const psv_grid::Method& m : psv_grid::Methods())
+    if (std::string(m.name) == "Incompressible Fluid") incompressible = &m;
+  ASSERT_NE(incompressible, nullptr);
+  const psv_grid::Point pt{&fluid, incompressible, {Kind::Fraction, 0.25}, 7.0, 0.1};
+  const psv_grid::Inlet in = psv_grid::InletOf(pkg, pt);
+  const psv_grid::State out = pkg.isenthalp(in.state.h, 0.7);
+  ASSERT_GT(out.vf, 0.05);
+  ASSERT_LT(out.vf, 0.95);
+  for (double tStart : {250.0, 0.0}) {
+    SCOPED_TRACE(tStart);
+    zek::Flowsheet fs;
+    ASSERT_EQ(psv_grid::SetUp(fs, pt, in), "");
+    ASSERT_TRUE(fs.SetValue("H.PFLASH2O(1).T", KRValue(tStart))) << fs.Error();
+    auto get = [&](const char* path) { return psv_grid::Value(fs, path); };
+    {
+      const psv_grid::Quiet quiet;
+      ASSERT_TRUE(fs.Build().ok);
+      zek::Assembly a(fs);
+      ASSERT_TRUE(a.Assemble()) << a.Error();
+      zek::RunStartWalk(fs);
+    }
+    EXPECT_EQ(get("PFLASH2O(1).T"), tStart);
+    EXPECT_NEAR(get("PFLASH2O(1).VF"), out.vf, 1e-6);
+    EXPECT_NEAR(get("PFLASH2O(1).X(\"WATER\")"), out.x[0], 1e-6);
+    EXPECT_NEAR(get("PFLASH2O(1).RHOV"), out.rhov, 1e-6 * out.rhov);
+    const psv_grid::Quiet quiet;
+    const zek::SolveResult r = zek::SolveSteadyState(fs);
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_LE(r.newton.iterations, 12);  // T alone off its answer, by 100 to 250 K
+    RecordProperty("iterations", r.newton.iterations);
+    EXPECT_NEAR(get("T_OUT"), out.t, 1e-6);
+    EXPECT_NEAR(get("PFLASH2O(1).VF"), out.vf, 1e-7);
+  }
+}
+
 std::vector<GridCase> AllMethods(bool trueComponents) {
   std::vector<GridCase> out;
   for (const psv_grid::Method& m : psv_grid::Methods()) out.push_back({&m, trueComponents});
