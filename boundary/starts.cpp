@@ -21,15 +21,17 @@ constexpr int kMaxTrials = 50;
 constexpr double kTrialTolerance = 1e-11;
 }  // namespace
 
-Starter::Outcome Starter::solve(const eq::Statement& statement, ZQ_VarParam& unknown, bool otherKnown) {
-  if (known(unknown) || dynamic_cast<ZQ_REALVARIABLE*>(&unknown) == nullptr) return Outcome::Known;
+Starter::Outcome Starter::solve(const eq::Statement& statement, ZQ_VarParam& unknown, bool otherKnown,
+                                bool renew) {
+  if (kept(unknown, renew) || dynamic_cast<ZQ_REALVARIABLE*>(&unknown) == nullptr) return Outcome::Known;
   const eq::Program::Found found = m_program.find(statement, unknown);
   if (!found) return Outcome::NotFound;
-  return solve(found, unknown, otherKnown);
+  return solve(found, unknown, otherKnown, renew);
 }
 
-Starter::Outcome Starter::solve(const eq::Program::Found& found, ZQ_VarParam& unknown, bool otherKnown) {
-  if (known(unknown)) return Outcome::Known;
+Starter::Outcome Starter::solve(const eq::Program::Found& found, ZQ_VarParam& unknown, bool otherKnown,
+                                bool renew) {
+  if (kept(unknown, renew)) return Outcome::Known;
   auto* u = dynamic_cast<ZQ_REALVARIABLE*>(&unknown);
   if (u == nullptr) return Outcome::Known;
   if (otherKnown) {
@@ -38,6 +40,8 @@ Starter::Outcome Starter::solve(const eq::Program::Found& found, ZQ_VarParam& un
       if (q != nullptr && q != &unknown && !known(*q)) return Outcome::NotReady;
   }
 
+  // U's start once found: over a solve's value too where renewing.
+  auto commit = [&](double x) { renew ? zek::RenewStart(unknown, x) : zek::SetStart(unknown, x); };
   // The residual r and its slope d by the unknown at x.
   auto evaluate = [&](double x, double& r, double& d) {
     u->SetValue(x);
@@ -66,7 +70,7 @@ Starter::Outcome Starter::solve(const eq::Program::Found& found, ZQ_VarParam& un
     lastGood = x;
     if (r == 0.0) {
       u->SetValue(start);
-      zek::SetStart(unknown, x);
+      commit(x);
       return Outcome::Started;
     }
     (r < 0.0 ? below : above) = x;
@@ -83,7 +87,7 @@ Starter::Outcome Starter::solve(const eq::Program::Found& found, ZQ_VarParam& un
         next = next < lo ? lo : hi;
         if (next == x) {
           u->SetValue(start);
-          zek::SetStart(unknown, x);
+          commit(x);
           return Outcome::Started;
         }
       } else {
@@ -94,7 +98,7 @@ Starter::Outcome Starter::solve(const eq::Program::Found& found, ZQ_VarParam& un
     x = next;
     if (landed) {
       u->SetValue(start);
-      zek::SetStart(unknown, x);
+      commit(x);
       return Outcome::Started;
     }
   }

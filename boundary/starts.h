@@ -35,6 +35,10 @@
 //  - guess(statement, U): the same whatever the other variables hold, a
 //    first value that breaks a loop of the statements (a leg's pressure
 //    before the drop its densities give);
+//  - renew(statement, U): as guess, and where U holds a solve's value
+//    (and nothing else made it known) the statement's at the current
+//    values in its place: a quantity that a model's defaults read at the
+//    inputs as they stand now, not as they stood at the last solve;
 //  - call(statement): the procedure statement's routine, run once at the
 //    current values when every input it reads is known, starts the
 //    outputs that are not (each call of the statement in force: a loop's
@@ -79,6 +83,8 @@ class Starter {
   Outcome give(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, true); }
   Outcome guess(int number, ZQ_VarParam& unknown) { return solve({number, nullptr}, unknown, false); }
   Outcome guess(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, false); }
+  Outcome renew(int number, ZQ_VarParam& unknown) { return solve({number, nullptr}, unknown, false, true); }
+  Outcome renew(const char* name, ZQ_VarParam& unknown) { return solve({0, name}, unknown, false, true); }
   template <class Steps>
   Outcome shoot(int number, ZQ_VarParam& unknown, Steps&& steps) {
     return through({number, nullptr}, unknown, &RunSteps<Steps>, &steps);
@@ -123,8 +129,14 @@ class Starter {
   ZQ_ModelType& model() { return m_model; }
 
  private:
-  Outcome solve(const eq::Statement& statement, ZQ_VarParam& unknown, bool otherKnown);
-  Outcome solve(const eq::Program::Found& found, ZQ_VarParam& unknown, bool otherKnown);
+  Outcome solve(const eq::Statement& statement, ZQ_VarParam& unknown, bool otherKnown,
+                bool renew = false);
+  Outcome solve(const eq::Program::Found& found, ZQ_VarParam& unknown, bool otherKnown,
+                bool renew = false);
+  // Whether a step leaves U alone: U known, and not (renewing) a solve's.
+  static bool kept(const ZQ_VarParam& v, bool renew) {
+    return known(v) && !(renew && zek::SolvedOnly(v));
+  }
   using StepsFn = void (*)(void*);
   template <class Steps>
   static void RunSteps(void* steps) {

@@ -123,7 +123,7 @@ void ZQ_LHHW::assignments(A& a) {
 // concentrations are of the order of BAR_TO_N_M2, from the inputs' values
 // at the walk (a solve's): DRVSCALE = BAR_TO_N_M2^(sum of DR_EXP1), each
 // KADTERMSCALE the adsorption constant KADTERM at T (its own statements,
-// from T as it stands), and ADSSCALE = max(1, (sum_j KADTERMSCALE(j)
+// at T as it stands, over the last solve's value), and ADSSCALE = max(1, (sum_j KADTERMSCALE(j)
 // BAR_TO_N_M2^(sum of AD_EXP(j)))^ADS_POW).  A factor the user gave keeps
 // the user's value.
 void ZQ_LHHW::starts(vandor::Starter& s) {
@@ -141,7 +141,7 @@ void ZQ_LHHW::starts(vandor::Starter& s) {
     const int terms = TermsOf(r);
     double sum = 0.0;
     for (int j = 1; j <= terms; ++j) {
-      if (given(s.guess(7, KADTERM1(r, j))) && given(s.guess(8, KADTERM(r, j))))
+      if (given(s.renew(7, KADTERM1(r, j))) && given(s.renew(8, KADTERM(r, j))))
         s.preset(KADTERMSCALE(r, j), KADTERM(r, j).v());
       double p = 1.0;
       for (const char* c : each(ComponentList))

@@ -146,12 +146,27 @@ bool StartKnown(const ZQ_VarParam& v) {
   if (real->Spec() != ZQ_Free || real->m_valueMark.user || real->m_solved) return true;
   return StartedInWalk(v);
 }
+namespace {
+void WriteStart(ZQ_REALVARIABLE& real, double value) {
+  if (!g_trials.empty()) g_trials.back().replaced.push_back({&real, real.m_value, real.m_startWalk});
+  real.m_value = value;
+  real.m_startWalk = g_trials.empty() ? g_startWalk : g_trials.back().mark;
+}
+}  // namespace
 void SetStart(ZQ_VarParam& v, double value) {
   auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v);
   if (real == nullptr || StartKnown(v)) return;
-  if (!g_trials.empty()) g_trials.back().replaced.push_back({real, real->m_value, real->m_startWalk});
-  real->m_value = value;
-  real->m_startWalk = g_trials.empty() ? g_startWalk : g_trials.back().mark;
+  WriteStart(*real, value);
+}
+bool SolvedOnly(const ZQ_VarParam& v) {
+  const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
+  return real != nullptr && real->Spec() == ZQ_Free && !real->m_valueMark.user && real->m_solved &&
+         !StartedInWalk(v);
+}
+void RenewStart(ZQ_VarParam& v, double value) {
+  auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v);
+  if (real == nullptr || (StartKnown(v) && !SolvedOnly(v))) return;
+  WriteStart(*real, value);
 }
 void MarkSolved(ZQ_VarParam& v) {
   if (auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v)) real->m_solved = true;

@@ -568,6 +568,11 @@ bool StartKnown(const ZQ_VarParam& v);
 bool StartedInWalk(const ZQ_VarParam& v);
 // Gives v its start (a variable not known), which is known from then on.
 void SetStart(ZQ_VarParam& v, double value);
+// Whether v is known only because a solve gave its value: free, neither
+// the user's nor started by this walk.
+bool SolvedOnly(const ZQ_VarParam& v);
+// SetStart, over a value that a solve alone gave too.
+void RenewStart(ZQ_VarParam& v, double value);
 // The unknowns of a solve keep what it found: known to later walks.
 void MarkSolved(ZQ_VarParam& v);
 // A model's default of an input that is not free (a fixed scaling factor

@@ -374,6 +374,26 @@ TEST_F(LhhwSolve, PartialPressureDefaultsScaleTheDrivingForceNotTheRate) {
   EXPECT_NEAR(s->Get("DRFORC(1)"), force / 1e5, 1e-9 * std::fabs(force / 1e5));
 }
 
+// After a solve, a change of T: the adsorption constant's default scale
+// is KADTERM at the new T, not the last solve's KADTERM, and the rate is
+// the one at the new T whichever scale it ran on.
+TEST_F(LhhwSolve, TheAdsorptionScaleFollowsTAfterASolve) {
+  const Settings basis = {{"CBASIS(1)", "Partial pressure"}};
+  auto kadterm = [](double tC) { return std::exp(std::log(0.5) + 100.0 / (tC + 273.15)); };
+  Solve(basis, {});
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_NEAR(s->Get("KADTERMSCALE(1,1)"), kadterm(80.0), 1e-12);
+  ASSERT_TRUE(s->fs.SetValue("M.T", KRValue(140.0)));
+  result = zek::SolveSteadyState(s->fs);
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_NEAR(s->Get("KADTERMSCALE(1,1)"), kadterm(140.0), 1e-12);
+  EXPECT_NEAR(s->Get("KADTERM(1,1)"), kadterm(140.0), 1e-12);
+  const double rate = s->Get("RATEL(1)");
+  Solve(basis, {{"T", 140.0}});
+  ASSERT_TRUE(result.ok) << result.message;
+  EXPECT_NEAR(rate, s->Get("RATEL(1)"), 1e-9 * std::fabs(rate));
+}
+
 TEST_F(LhhwSolve, HeatOfReactionFromStandardMolarEnthalpies) {
   s = std::make_unique<Sheet>("LHHW", LHHWFactory, kWithWater, Settings{{"KBASE", 1}});
   ASSERT_EQ(s->Build({{"NR", 1}, {"NTERM", 0}}, {{"RPHASE(1)", "V"}}), "");
