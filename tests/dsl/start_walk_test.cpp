@@ -314,20 +314,22 @@ double ImplicitRoot() {
   return 0.5 * (lo + hi);
 }
 
+// Built and assembled as a solve does it, then the walk alone.
+void BuildAndWalk(zek::Flowsheet& fs) {
+  const zek::BuildResult b = fs.Build();
+  ASSERT_TRUE(b.ok) << b.error;
+  zek::Assembly a(fs);
+  ASSERT_TRUE(a.Assemble()) << a.Error();
+  zek::RunStartWalk(fs);
+}
+
 class StartWalk : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(vandor_test::AddModel<ZQ_TSTART>(fs, "TSTART", TSTARTFactory, "M"), nullptr);
   }
   ZQ_TSTART& model() { return *static_cast<ZQ_TSTART*>(fs.Model("M")); }
-  // Built and assembled as a solve does it, then the walk alone.
-  void Walk() {
-    const zek::BuildResult b = fs.Build();
-    ASSERT_TRUE(b.ok) << b.error;
-    zek::Assembly a(fs);
-    ASSERT_TRUE(a.Assemble()) << a.Error();
-    zek::RunStartWalk(fs);
-  }
+  void Walk() { BuildAndWalk(fs); }
   zek::Flowsheet fs;
 };
 
@@ -361,11 +363,7 @@ TEST(StartWalkProcedures, RunsEachCallInForceOnceItsInputsAreKnown) {
   ASSERT_NE(vandor_test::AddModel<ZQ_TSTARTPROC>(fs, "TSTARTPROC", TSTARTPROCFactory, "M"), nullptr);
   // An output the user gave a value is known: the call leaves it.
   ASSERT_TRUE(fs.SetValue("M.Y(2)", KRValue(15.0)));
-  const zek::BuildResult b = fs.Build();
-  ASSERT_TRUE(b.ok) << b.error;
-  zek::Assembly a(fs);
-  ASSERT_TRUE(a.Assemble()) << a.Error();
-  zek::RunStartWalk(fs);
+  ASSERT_NO_FATAL_FAILURE(BuildAndWalk(fs));
   auto& t = *static_cast<ZQ_TSTARTPROC*>(fs.Model("M"));
   EXPECT_EQ(t.Y(1).v(), 4.0);
   EXPECT_EQ(t.Y(2).v(), 15.0);
@@ -384,11 +382,7 @@ TEST(StartWalkProcedures, RunsEachCallInForceOnceItsInputsAreKnown) {
 TEST(StartWalkShots, FindTheRootThroughTheStepsAndKeepTheirStartsAtIt) {
   zek::Flowsheet fs;
   ASSERT_NE(vandor_test::AddModel<ZQ_TSHOOT>(fs, "TSHOOT", TSHOOTFactory, "M"), nullptr);
-  const zek::BuildResult b = fs.Build();
-  ASSERT_TRUE(b.ok) << b.error;
-  zek::Assembly a(fs);
-  ASSERT_TRUE(a.Assemble()) << a.Error();
-  zek::RunStartWalk(fs);
+  ASSERT_NO_FATAL_FAILURE(BuildAndWalk(fs));
   auto& t = *static_cast<ZQ_TSHOOT*>(fs.Model("M"));
   // u + exp(u) = 3 by bisection, apart from the walk's method.
   double lo = 0.0, hi = 3.0;
@@ -418,11 +412,7 @@ TEST(StartWalkShots, AUserStartedUnknownRunsTheStepsAtItsValue) {
   zek::Flowsheet fs;
   ASSERT_NE(vandor_test::AddModel<ZQ_TSHOOT>(fs, "TSHOOT", TSHOOTFactory, "M"), nullptr);
   ASSERT_TRUE(fs.SetValue("M.U", KRValue(0.5)));
-  const zek::BuildResult b = fs.Build();
-  ASSERT_TRUE(b.ok) << b.error;
-  zek::Assembly a(fs);
-  ASSERT_TRUE(a.Assemble()) << a.Error();
-  zek::RunStartWalk(fs);
+  ASSERT_NO_FATAL_FAILURE(BuildAndWalk(fs));
   auto& t = *static_cast<ZQ_TSHOOT*>(fs.Model("M"));
   EXPECT_EQ(t.outcomes.front(), Outcome::Known);
   EXPECT_EQ(t.trials, 1);
