@@ -169,11 +169,12 @@ Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& u
     // slope, else (U reaches the statement only through the steps) a
     // probe a thousandth away, inwards from a bound.
     const double probe = 1e-3 * std::max(std::fabs(x), 1.0);
-    const bool probing = !(!std::isnan(previous) && r != previousR) && d == 0.0;
-    double next = !std::isnan(previous) && r != previousR ? x - r * (x - previous) / (r - previousR)
-                  : d != 0.0                                ? x - r / d
-                  : x - probe >= lo                         ? x - probe
-                                                            : x + probe;
+    const bool secant = !std::isnan(previous) && r != previousR;
+    const bool probing = !secant && d == 0.0;
+    double next = secant            ? x - r * (x - previous) / (r - previousR)
+                  : d != 0.0        ? x - r / d
+                  : x - probe >= lo ? x - probe
+                                    : x + probe;
     if (!std::isfinite(next) || next < lo || next > hi) {
       if (bracketed)
         next = 0.5 * (below + above);

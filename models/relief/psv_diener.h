@@ -65,8 +65,8 @@
 // the outlet's pressure), each trial running the throat flash at PA on
 // S_IN, the throat integration's call, the area ratio and form resistance
 // and the throat's quality, void fraction and volumes; last the flux and
-// regime the switch takes.  The fit's electrolyte point flashes (true
-// components) are not in its walk: they keep their types' starts.
+// regime the switch takes.  With true components the throat flash's
+// generation comes first, for the holder's feed per true mole.
 //
 // The holder ties P, POUT, S_IN, Z (or FIN, S_INO, ZIN, GENVC), MW, the
 // phase factors, the outlet state (VFO, LFO, RHOVO, RHOLO, MWVO, MWLO),

@@ -38,7 +38,9 @@
 // flash at that pressure on the inlet's entropy.  A subcooled liquid's
 // throat is at P1, its bubble point: there the fit's first point flash and
 // the vena contracta flash solve with their wide vapour fractions on the
-// clip's corner, found to rounding.
+// clip's corner, found to rounding.  With true components the vena
+// contracta flash's generation comes first, for the holder's feed per
+// true mole (relief_common.h, GenerationStarts).
 //
 // G2, GC, HEM_A, V_V0, V_L0, V_0, X0, ETA_A, ETA_A_X, the unit factors and
 // the globals are carried for the holder and enter no equation.  The

@@ -56,8 +56,10 @@
 // what it gave back, the two liquids as one and the point's volume; then
 // V_A, the rises DV1 and DV2, the exponent SIM_BETA_X at the root of the
 // fit's residual, DERIV, SIM_ALPHA_X from point 2, and the copies handed
-// out.  The electrolyte point flashes (true components) are not listed:
-// they keep their types' starts.  From the flashes' and the fit's own
+// out.  With true components each point takes the inlet per true mole of
+// its own generation: the electrolyte point flash gives that first, then
+// the point's FP, ZP and S_INP follow (statements 98 to 106) and the flash
+// starts from them.  From the flashes' and the fit's own
 // defaults the volumes of the three points started equal, so that the
 // fit's rows drove SIM_BETA_X to its bound and SIM_ALPHA_X beyond any
 // scale before the flashes had moved.
