@@ -118,23 +118,23 @@ bool ByEnergy(vandor::Starter& s, V& t, int energy) {
   return energy >= 0 && (energy > firm || energy == 2);
 }
 
-// A single phase's property model (vapour or liquid, with H and S): at
-// its known T, or where its H or S gives the state more firmly, at the
+// A single phase's property model (vapour or liquid, with or without S):
+// at its known T, or where its H or S gives the state more firmly, at the
 // package's temperature for that phase's H or S, its procedures' calls
 // ("properties", "entropy") start their outputs.  Nothing until P and the
 // composition are known, or where the package has no temperature for it.
-template <class F>
-void SinglePhaseStart(vandor::Starter& s, F& f, bool vapour) {
+template <class F, class Z, class H, class S>
+void SinglePhaseStartOf(vandor::Starter& s, F& f, Z& zOf, H& enthalpy, S* entropyOf, bool vapour) {
   GivenState state;
-  if (!ReadComposition(s, f.ComponentList, f.Z, f.P, state)) return;
+  if (!ReadComposition(s, f.ComponentList, zOf, f.P, state)) return;
   const std::vector<double>& z = state.z;
   const double p = state.p;
-  const int h = Firmness(s, f.H), entropy = Firmness(s, f.S);
+  const int h = Firmness(s, enthalpy), entropy = entropyOf ? Firmness(s, *entropyOf) : -1;
   if (!s.known(f.T) || ByEnergy(s, f.T, std::max(h, entropy))) {
     if (std::max(h, entropy) < 0) return;
     const ferrant::PropertyPackage package(std::move(state.comps));
     const bool byS = entropy > h;
-    const double given = byS ? f.S.v() : f.H.v();
+    const double given = byS ? entropyOf->v() : enthalpy.v();
     const double t = RisingTemperature(
         [&](double tc) {
           const ferrant::Deriv v = byS ? (vapour ? package.VapourEntropy(tc, p, z) : package.LiquidEntropy(tc, z))
@@ -146,7 +146,11 @@ void SinglePhaseStart(vandor::Starter& s, F& f, bool vapour) {
     s.set(f.T, t);
   }
   s.call("properties");
-  s.call("entropy");
+  if (entropyOf) s.call("entropy");
+}
+template <class F>
+void SinglePhaseStart(vandor::Starter& s, F& f, bool vapour) {
+  SinglePhaseStartOf(s, f, f.Z, f.H, &f.S, vapour);
 }
 
 // Nothing until the state is known: P, the overall composition, and T or

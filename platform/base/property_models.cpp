@@ -28,6 +28,9 @@ void ZQ_PROPS_VAPOR::equationsBody(M& m) {
   ferrant_detail::VapourCall(m, *this, 1, "properties", Y, HV, RHOV, MWV);
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_VAPOR)
+void ZQ_PROPS_VAPOR::starts(vandor::Starter& s) {
+  SinglePhaseStartOf(s, *this, Y, HV, static_cast<ZQ_ENTR_MOL*>(nullptr), true);
+}
 VR_MODEL_EXPORTS(PROPS_VAPOR)
 
 template <class M>
@@ -35,6 +38,9 @@ void ZQ_PROPS_LIQUID::equationsBody(M& m) {
   ferrant_detail::LiquidCall(m, *this, 1, "properties", X, HL, RHOL, MWL, RHOML);
 }
 VR_DEFINE_EQUATIONS(ZQ_PROPS_LIQUID)
+void ZQ_PROPS_LIQUID::starts(vandor::Starter& s) {
+  SinglePhaseStartOf(s, *this, X, HL, static_cast<ZQ_ENTR_MOL*>(nullptr), false);
+}
 VR_MODEL_EXPORTS(PROPS_LIQUID)
 
 template <class M>

@@ -128,6 +128,8 @@ class ZQ_PROPS_VAPOR : public ZQ_Frame<ZQ_PROPS_VAPOR, ZQ_GENERICMODEL>,
   void assignments(A& a) {
     polymerSpecs(a);
   }
+  // Its call at T, or at the temperature of a firmer H.
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 };
 
@@ -166,6 +168,8 @@ class ZQ_PROPS_LIQUID : public ZQ_Frame<ZQ_PROPS_LIQUID, ZQ_GENERICMODEL>,
   void assignments(A& a) {
     polymerSpecs(a);
   }
+  // Its call at T, or at the temperature of a firmer H.
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 };
 

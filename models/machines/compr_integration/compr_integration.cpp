@@ -2,6 +2,8 @@
 // sum and exports.
 #include "models/machines/compr_integration/compr_integration.h"
 
+#include <cmath>
+
 #include "models/machines/compr_integration/compr_integration_equations.h"
 
 template class ZQ_External<ZQ_COMPRINTEGRATION>;
@@ -181,6 +183,75 @@ void ZQ_COMPRINTEGRATION::assignments(A& a) {
 template void ZQ_COMPRINTEGRATION::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_COMPRINTEGRATION::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_COMPRINTEGRATION::assignments<vandor::Assigner>(vandor::Assigner&);
+
+void ZQ_COMPRINTEGRATION::starts(vandor::Starter& s) {
+  using vandor::compr_integration::Phases;
+  using vandor::dsl::is;
+  const int n = NINTERVALS.v();
+  if (n < 1) return;
+  const int last = n + 1;
+  s.give(1, PRES(1)), s.give(2, TEMP(1)), s.give(3, RHO(1)), s.give(4, H(1));
+  if (is(INTEGRATIONSTEP, "Equal DelP")) {
+    // The rise of each step is what carries the last point to the
+    // discharge pressure.
+    s.shoot(99, DELP, [&] {
+      for (int i = 2; i <= last; ++i) s.give(30, PRES(i));
+    });
+  } else {
+    s.give(99, PRES(last));
+    for (int i = 2; i < last; ++i) s.give(31, PRES(i));
+    s.give(32, PRATIOLASTSTEP);
+  }
+  s.give(100, TEMP(last)), s.give(101, RHO(last)), s.give(102, H(last));
+  // A start on one temperature throughout is an isothermal path, far from
+  // a compression's; the polytropic line through the ends is near it.
+  const double t1 = TEMP(1).v() + (*UCF12).v(), tn = TEMP(last).v() + (*UCF12).v();
+  const double p1 = PRES(1).v(), pn = PRES(last).v();
+  if (t1 > 0.0 && tn > 0.0 && p1 > 0.0 && pn > 0.0 && pn != p1) {
+    const double slope = std::log(tn / t1) / std::log(pn / p1);
+    for (int i = 2; i < last; ++i)
+      if (!s.known(TEMP(i)) && PRES(i).v() > 0.0)
+        s.set(TEMP(i), t1 * std::pow(PRES(i).v() / p1, slope) - (*UCF12).v());
+  }
+  const Phases selected = vandor::compr_integration::Selected(*VALIDPHASES);
+  for (int i = 2; i < last; ++i) {
+    switch (selected) {
+      case Phases::Vapour:
+        s.tied(PVAP(1, i));
+        break;
+      case Phases::TwoPhase:
+        s.tied(PFLASH2(1, i));
+        break;
+      case Phases::FreeWater:
+        s.tied(PFLASH2W(1, i));
+        break;
+      case Phases::TwoLiquid:
+        s.tied(PFLASH3(1, i));
+        break;
+      case Phases::None:
+        break;
+    }
+    // The mixture's density and enthalpy from the phases' (the vapour's
+    // ties give them as they stand).
+    const int mixture = selected == Phases::TwoPhase    ? 52
+                        : selected == Phases::FreeWater ? 72
+                        : selected == Phases::TwoLiquid ? 92
+                                                        : 0;
+    if (mixture != 0) s.give(mixture, RHO(i)), s.give(mixture + 1, H(i));
+  }
+  for (int i = 1; i <= last; ++i) s.give(33, ZC(i));
+  const bool nMethod = is(INTEGRATIONMETHOD, "N Method");
+  for (int i = 1; i <= n; ++i) {
+    s.give(94, N(i));
+    s.give(95, NR(i));
+    s.give(nMethod ? 96 : 97, HEAD(i));
+  }
+  // The efficiency where the holder leaves it to the path, else the
+  // heads from it.
+  s.give(98, *PEFF);
+  for (int i = 1; i <= n; ++i) s.give(98, HEAD(i));
+  s.give(128, *POLYHEAD);
+}
 
 double ZQ_COMPRINTEGRATION::Sigma329348472() {
   double total = 0.0;

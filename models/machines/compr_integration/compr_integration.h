@@ -20,6 +20,11 @@
 // 1.25^(NINTERVALS - 1).  Equal steps need PRATIOSTEP freed and a relation
 // of the holder's.
 //
+// The N method's head is Z R T / MW (r^NR - 1) / NR, written so that it
+// keeps its isothermal limit Z R T / MW ln r as NR goes to 0 (the product
+// HEAD NR = Z R T / MW (r^NR - 1) holds there whatever the head, and an
+// isothermal interval with no head was a root of the path).
+//
 // A VALIDPHASES text outside the four gives no phase ties and no mixture
 // relations: the interior H, RHO and TEMP are left without equations.
 // NINTERVALS below 1 is refused by every equation operation.
@@ -156,6 +161,12 @@ class ZQ_COMPRINTEGRATION : public ZQ_Frame<ZQ_COMPRINTEGRATION, ZQ_GENERICMODEL
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+
+  // The path from the holder's ends: the pressures by the step rule, the
+  // interior temperatures on the polytropic line through the two ends
+  // (ln T linear in ln P), each point's state from its property
+  // sub-model, then the exponents and heads of every interval.
+  void starts(vandor::Starter& s);
 
   // The sum of the interval heads over 1..NINTERVALS.
   double Sigma329348472();

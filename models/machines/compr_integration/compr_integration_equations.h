@@ -167,10 +167,22 @@ void ZQ_COMPRINTEGRATION::equationsBody(M& m) {
       if (i < last) {
         m.eq(94, N(i) == ln(PRES(i + 1) / PRES(i) + eps) / ln(RHO(i + 1) / RHO(i) + eps));
         m.eq(95, NR(i) * N(i) == -1.0 + N(i));
-        if (is(INTEGRATIONMETHOD, "N Method"))
-          m.eq(96, HEAD(i) * NR(i) == ((uec4 / *MW) * (ZC(i) * (TEMP(i) + ucf12))) *
-                                          (-1.0 + pow(PRES(i + 1) / PRES(i), NR(i))));
-        else
+        if (is(INTEGRATIONMETHOD, "N Method")) {
+          // The interval's polytropic head, Z R T / MW (r^NR - 1) / NR.
+          // Written HEAD NR = Z R T / MW (r^NR - 1), it also holds at
+          // NR = 0 whatever the head, and an isothermal interval (N = 1,
+          // no enthalpy rise, no head) is then a root of the path: a
+          // solve reached it with a head 60 % low.  Here the quotient is
+          // r^min(NR, 0) (r^a - 1) / a with a = |NR|, the same for either
+          // sign of NR, and a kept at least kIsothermal: near NR = 0 the
+          // head tends to its isothermal Z R T / MW ln r, as it should,
+          // to a relative kIsothermal ln(r) / 2.
+          constexpr double kIsothermal = 1e-6;
+          auto a = max(abs(NR(i)), kIsothermal);
+          auto r = PRES(i + 1) / PRES(i);
+          m.eq(96, HEAD(i) * a == ((uec4 / *MW) * (ZC(i) * (TEMP(i) + ucf12))) *
+                                      (pow(r, min(NR(i), 0.0)) * (-1.0 + pow(r, a))));
+        } else
           m.eq(97, HEAD(i) == (0.5 * uec4 / *MW) *
                                   (ZC(i) * (TEMP(i) + ucf12) + ZC(i + 1) * (TEMP(i + 1) + ucf12)) *
                                   ln(PRES(i + 1) / PRES(i) + eps));

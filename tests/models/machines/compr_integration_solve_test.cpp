@@ -325,4 +325,69 @@ TEST(SolvedPath, DirectMethodApproachesTheNMethod) {
   EXPECT_LT(std::abs(fine - nMethod), 0.2 * std::abs(coarse - nMethod));
 }
 
+// From the types' defaults, with only the block's inputs given: argon on
+// the polytropic path of exponent 2 (an efficiency of 0.8) over a
+// pressure ratio of 4, either the discharge temperature or the efficiency
+// given.  For an ideal gas of constant heat capacity every interval has
+// that exponent, so the path's head is the closed form
+// n / (n - 1) R T1 / MW (r^((n - 1) / n) - 1) at any number of intervals,
+// to the EPS (1e-5) the exponent's logarithms add to their ratios; the
+// direct method's trapezoids come within 1e-2 of it at four intervals and
+// 1e-3 at ten.  Where the efficiency is given, the user guesses a
+// discharge temperature of 150 C.
+TEST(SolvedPath, ArgonFromTheDefaultsMeetsThePolytropicClosedForm) {
+  constexpr double kN = 2.0, kRatio = 4.0;
+  const double nr = (kN - 1.0) / kN, t1 = kTin + kAbsolute;
+  const double head = kN / (kN - 1.0) * kGasConstant * t1 / kMw * (std::pow(kRatio, nr) - 1.0);
+  const double tOut = t1 * std::pow(kRatio, nr) - kAbsolute;
+  const double efficiency = kN / (kN - 1.0) * kGasConstant / kCp;
+  struct Case {
+    Path path;
+    bool efficiencyGiven;
+    double tolerance;
+  };
+  std::vector<Case> cases;
+  for (bool efficiencyGiven : {false, true}) {
+    for (int n = 1; n <= 10; ++n) cases.push_back({{"Equal DelP", "N Method", n}, efficiencyGiven, kEps});
+    for (int n = 1; n <= 6; ++n) cases.push_back({{"Equal PRatio", "N Method", n}, efficiencyGiven, kEps});
+    cases.push_back({{"Equal DelP", "Direct Method", 4}, efficiencyGiven, 1e-2});
+    cases.push_back({{"Equal DelP", "Direct Method", 10}, efficiencyGiven, 1e-3});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path.step) + ", " + c.path.method + ", " + std::to_string(c.path.n) +
+                 (c.efficiencyGiven ? " intervals, efficiency given" : " intervals, discharge given"));
+    zek::Flowsheet fs;
+    fs.RegisterFactory("COMPRESSORBLOCK", compressor_block::Factory);
+    fs.ComponentList("Default").SetComponents("ARGON\"");
+    ASSERT_NE(fs.AddModel("COMPRESSORBLOCK", "M"), nullptr) << fs.Error();
+    ASSERT_TRUE(fs.SetValue("M.VALIDPHASES", KRValue("Vapor-Only")));
+    ASSERT_TRUE(fs.SetValue("M.CI(1).NINTERVALS", KRValue(c.path.n)));
+    ASSERT_TRUE(fs.SetValue("M.CI(1).INTEGRATIONSTEP", KRValue(c.path.step)));
+    ASSERT_TRUE(fs.SetValue("M.CI(1).INTEGRATIONMETHOD", KRValue(c.path.method)));
+    ASSERT_TRUE(fs.Build().ok) << fs.Error();
+    flood_test::Inputs inputs = {{"T_IN", kTin}, {"P_IN", kPin}, {"P_OUT", kPin * kRatio},
+                                 {"MW", kMw},    {"Z(\"ARGON\")", 1.0}};
+    if (c.efficiencyGiven)
+      inputs.emplace_back("PEFF", efficiency);
+    else
+      inputs.emplace_back("T_OUT", tOut);
+    flood_test::FixInputs(fs, inputs);
+    if (c.efficiencyGiven) ASSERT_TRUE(fs.SetValue("M.T_OUT", KRValue(150.0)));
+    const zek::SolveResult r = zek::SolveSteadyState(fs);
+    ASSERT_TRUE(r.ok) << r.message;
+    // From the ends' values alone within 15; from a guessed discharge
+    // within the default 50 that r.ok implies.
+    if (!c.efficiencyGiven) EXPECT_LE(r.newton.iterations, 15);
+    auto get = [&](const std::string& path) {
+      auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
+      return q ? q->Value() : NAN;
+    };
+    EXPECT_NEAR(get("POLYHEAD"), head, c.tolerance * head);
+    if (c.efficiencyGiven)
+      EXPECT_NEAR(get("T_OUT") + kAbsolute, tOut + kAbsolute, c.tolerance * (tOut + kAbsolute));
+    else
+      EXPECT_NEAR(get("PEFF"), efficiency, c.tolerance * efficiency);
+  }
+}
+
 }  // namespace

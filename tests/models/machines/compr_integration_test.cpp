@@ -74,7 +74,7 @@ TEST(CompressionPath, CountsPerConfiguration) {
     int equations, nonZeros;
   };
   const Row rows[] = {{"I1_two_phase_direct", 152, 481},
-                      {"I2_two_phase_n_method", 152, 471},
+                      {"I2_two_phase_n_method", 152, 486},
                       {"I3_vapour_one_interval", 16, 65},
                       {"I4_vapour_delp_direct", 10 + 30 + 4 * 6, -1},
                       {"I4_vapour_pratio_n_method", 10 + 30 + 4 * 6, -1},
@@ -170,7 +170,8 @@ TEST(CompressionPath, PowerRuleMessages) {
   m.PRES(2).SetValue(-1.0);
   log.clear();
   m.Jacobian(jac.data(), 0, 0);
-  EXPECT_EQ(count(vandor::dsl::kPowerNegativeMessage), 2);
+  // Both powers of each interval's ratio.
+  EXPECT_EQ(count(vandor::dsl::kPowerNegativeMessage), 4);
 }
 
 }  // namespace
@@ -205,9 +206,13 @@ TEST(CompressionPath, EmissionSequences) {
   EXPECT_EQ(Emitted(log, "ZQ_Eqn52"),
             "20 21 M.CI(1).RHOV(2) M.CI(1).RHOL(2) 21 M.CI(1).RHO(2) 19 21 M.CI(1).RHOL(2) "
             "M.CI(1).VF(2) 21 M.CI(1).RHOV(2) 20 int 1 M.CI(1).VF(2) ");
+  // The head times max(|NR|, 1e-6) (98, 39) against r^min(NR, 0) (99) times
+  // r^max(|NR|, 1e-6) - 1.
   EXPECT_EQ(Emitted(log, "ZQ_Eqn96"),
-            "20 21 M.CI(1).HEAD(1) M.CI(1).NR(1) 21 21 22 UEC4 M.MW 21 M.CI(1).ZC(1) 19 "
-            "M.CI(1).TEMP(1) UCF12 19 -1 24 22 M.CI(1).PRES(2) M.CI(1).PRES(1) M.CI(1).NR(1) ");
+            "20 21 M.CI(1).HEAD(1) 98 39 M.CI(1).NR(1) 9.9999999999999995e-07 21 21 22 UEC4 M.MW 21 "
+            "M.CI(1).ZC(1) 19 M.CI(1).TEMP(1) UCF12 21 24 22 M.CI(1).PRES(2) M.CI(1).PRES(1) 99 "
+            "M.CI(1).NR(1) 0 19 -1 24 22 M.CI(1).PRES(2) M.CI(1).PRES(1) 98 39 M.CI(1).NR(1) "
+            "9.9999999999999995e-07 ");
   EXPECT_EQ(Emitted(log, "ZQ_Eqn128"),
             "20 M.POLYHEAD 44 M.CI(1).HEAD(1) M.CI(1).HEAD(2) M.CI(1).HEAD(3) M.CI(1).HEAD(4) "
             "M.CI(1).HEAD(5) 0 ");
@@ -251,7 +256,7 @@ TEST(CompressionPath, EntriesPerStatement) {
   const std::map<std::string, int> computed = {
       {"ZQ_Eqn30", 3}, {"ZQ_Eqn31", 3},  {"ZQ_Eqn32", 3}, {"ZQ_Eqn33", 8},  {"ZQ_Eqn52", 7},
       {"ZQ_Eqn53", 5}, {"ZQ_Eqn72", 13}, {"ZQ_Eqn73", 7}, {"ZQ_Eqn92", 13}, {"ZQ_Eqn93", 7},
-      {"ZQ_Eqn94", 7}, {"ZQ_Eqn95", 3},  {"ZQ_Eqn96", 10}, {"ZQ_Eqn97", 12}, {"ZQ_Eqn98", 6},
+      {"ZQ_Eqn94", 7}, {"ZQ_Eqn95", 3},  {"ZQ_Eqn96", 13}, {"ZQ_Eqn97", 12}, {"ZQ_Eqn98", 6},
       {"ZQ_Eqn128", 2}};
   int total = 0;
   for (const auto& [name, count] : entries) {
@@ -259,7 +264,7 @@ TEST(CompressionPath, EntriesPerStatement) {
     EXPECT_EQ(count, it == computed.end() ? 2 : it->second) << name;  // every other is a tie
     total += count;
   }
-  EXPECT_EQ(total, 333);
+  EXPECT_EQ(total, 336);
 }
 
 }  // namespace

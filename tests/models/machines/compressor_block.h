@@ -99,6 +99,17 @@ class ZQ_COMPRESSORBLOCK : public ZQ_Frame<ZQ_COMPRESSORBLOCK, ZQ_GENERICMODEL> 
     a.presence(5, ZQ_PFLASH2W_SET1, is(VALIDPHASES, "Vapor-Liquid-FreeWater"));
     a.presence(6, ZQ_PFLASH3_SET1, is(VALIDPHASES, "Vapor-Liquid-Liquid"));
   }
+  // Each end's flash from the end's values, the mixture's density from
+  // its phases, then the path between them.
+  void starts(vandor::Starter& s) {
+    for (int e : {1, 2}) {
+      for (int k : vandor::dsl::each(ZQ_PVAP_SET1)) s.tied(PVAP(k, e));
+      for (int k : vandor::dsl::each(ZQ_PFLASH2_SET1)) s.tied(PFLASH2(k, e)), s.give(10, e == 1 ? RHO_IN : RHO_OUT);
+      for (int k : vandor::dsl::each(ZQ_PFLASH2W_SET1)) s.tied(PFLASH2W(k, e)), s.give(25, e == 1 ? RHO_IN : RHO_OUT);
+      for (int k : vandor::dsl::each(ZQ_PFLASH3_SET1)) s.tied(PFLASH3(k, e)), s.give(25, e == 1 ? RHO_IN : RHO_OUT);
+    }
+    s.sub(CI(1));
+  }
   VR_EQUATIONS;
 };
 
