@@ -19,6 +19,12 @@
 //  - a default that a model may divide by or copy into a reference
 //    (geometry, molar weights, densities, concentrations, absolute
 //    temperatures, counts) is above 0;
+//  - molar weights, densities and absolute temperatures are only ever
+//    above 0 (ZQ_POSITIVE_TYPE), fractions within [0, 1]
+//    (ZQ_FRACTION_TYPE): the host refuses a given value outside before a
+//    solve, as it refuses one below its variable's lower bound; a length,
+//    area or volume may be 0 (an elevation, an empty vapour space), and a
+//    model marks its own that may not (a diameter: RequireAboveLower);
 //  - percentages and curve coordinates are unbounded;
 //  - the scale is the typical size of the quantity, given where it is far
 //    from 1, so the solver weighs the unknowns evenly.
@@ -26,6 +32,10 @@
 #pragma once
 #include "boundary/shared_templates.h"
 #include "platform/zek/zek.h"
+
+// What a given value of a type may be: at least its lower bound (the
+// solver's bounds otherwise), only above it, or within both bounds.
+enum class ZQ_Range { Bounds, AboveLower, Fraction };
 
 // A real variable type with a default value, bounds and scale.  Derived
 // types of other libraries may override single defaults (ZQ_VOLUME_HX over
@@ -49,6 +59,8 @@ class ZQ_VariableType : public ZQ_REALVARIABLE {
     static const ZQ_Value v(KRValue(Self::kScale));
     return &v;
   }
+  bool ZQ_AboveLower() const override { return Self::kRange == ZQ_Range::AboveLower; }
+  bool ZQ_UpperIsLimit() const override { return Self::kRange == ZQ_Range::Fraction; }
 
  protected:
   ZQ_VariableType() : ZQ_REALVARIABLE(false) {}
@@ -60,9 +72,19 @@ constexpr double ZQ_TypeScale(double scale) { return scale; }
 
 // ZQ_VARIABLE_TYPE(NAME, VALUE, LOWER, UPPER) or, with a typical size far
 // from 1, ZQ_VARIABLE_TYPE(NAME, VALUE, LOWER, UPPER, SCALE).
-#define ZQ_VARIABLE_TYPE(NAME, VALUE, LOWER, UPPER, ...)                    \
+#define ZQ_VARIABLE_TYPE(NAME, VALUE, LOWER, UPPER, ...) \
+  ZQ_VARIABLE_TYPE_OF(NAME, ZQ_Range::Bounds, VALUE, LOWER, UPPER, __VA_ARGS__)
+// A quantity that is only ever above its lower bound (0): a given value
+// at or below it is refused before a solve.
+#define ZQ_POSITIVE_TYPE(NAME, VALUE, LOWER, UPPER, ...) \
+  ZQ_VARIABLE_TYPE_OF(NAME, ZQ_Range::AboveLower, VALUE, LOWER, UPPER, __VA_ARGS__)
+// A fraction: a given value outside [LOWER, UPPER] is refused.
+#define ZQ_FRACTION_TYPE(NAME, VALUE, LOWER, UPPER, ...) \
+  ZQ_VARIABLE_TYPE_OF(NAME, ZQ_Range::Fraction, VALUE, LOWER, UPPER, __VA_ARGS__)
+#define ZQ_VARIABLE_TYPE_OF(NAME, RANGE, VALUE, LOWER, UPPER, ...)          \
   class NAME : public ZQ_VariableType<NAME> {                               \
    public:                                                                  \
+    static constexpr ZQ_Range kRange = RANGE;                               \
     static constexpr double kValue = VALUE;                                 \
     static constexpr double kLower = LOWER;                                 \
     static constexpr double kUpper = UPPER;                                 \
@@ -77,10 +99,10 @@ constexpr double ZQ_TypeScale(double scale) { return scale; }
 // --- temperatures -------------------------------------------------------------
 ZQ_VARIABLE_TYPE(ZQ_TEMPERATURE, 25.0, -273.15, 5000.0, 100.0)
 // Absolute temperatures (K): models divide by them.
-ZQ_VARIABLE_TYPE(ZQ_TEMPERATURE_ABS, 298.15, 0.0, 5273.15, 100.0)
+ZQ_POSITIVE_TYPE(ZQ_TEMPERATURE_ABS, 298.15, 0.0, 5273.15, 100.0)
 // Reference temperature of a rate constant (K); the kinetics structures
 // leave their TR_ arrays at this default.
-ZQ_VARIABLE_TYPE(ZQ_REFTEMP, 298.15, 0.0, 5273.15, 100.0)
+ZQ_POSITIVE_TYPE(ZQ_REFTEMP, 298.15, 0.0, 5273.15, 100.0)
 // Signed: the log-mean difference is medium minus process.
 ZQ_VARIABLE_TYPE(ZQ_TEMP_DIFF, 0.0, -1e4, 1e4)
 
@@ -122,16 +144,16 @@ ZQ_VARIABLE_TYPE(ZQ_FLOW_VOL_RPM, 0.01, -1e20, 1e20, 0.01)
 ZQ_VARIABLE_TYPE(ZQ_FLUX_MASS, 100.0, 0.0, 1e8, 100.0)
 
 // --- composition and phase fractions ------------------------------------------
-ZQ_VARIABLE_TYPE(ZQ_MOLEFRACTION, 0.5, 0.0, 1.0)
+ZQ_FRACTION_TYPE(ZQ_MOLEFRACTION, 0.5, 0.0, 1.0)
 // True-component mole fractions, which may leave [0, 1].
 ZQ_VARIABLE_TYPE(ZQ_MOLEFRACTION_WIDE, 0.5, -10.0, 10.0)
-ZQ_VARIABLE_TYPE(ZQ_MASSFRACTION, 0.5, 0.0, 1.0)
+ZQ_FRACTION_TYPE(ZQ_MASSFRACTION, 0.5, 0.0, 1.0)
 // Also efficiencies, which models divide by.
-ZQ_VARIABLE_TYPE(ZQ_FRACTION, 0.5, 0.0, 1.0)
+ZQ_FRACTION_TYPE(ZQ_FRACTION, 0.5, 0.0, 1.0)
 // Signed fraction: an end velocity over the sonic velocity.
 ZQ_VARIABLE_TYPE(ZQ_FRACTIONPOSNEG, 0.0, -1.0, 1.0)
-ZQ_VARIABLE_TYPE(ZQ_LIQFRACTION, 0.5, 0.0, 1.0)
-ZQ_VARIABLE_TYPE(ZQ_VAPFRACTION, 0.5, 0.0, 1.0)
+ZQ_FRACTION_TYPE(ZQ_LIQFRACTION, 0.5, 0.0, 1.0)
+ZQ_FRACTION_TYPE(ZQ_VAPFRACTION, 0.5, 0.0, 1.0)
 // The models read a value above 1 as "no liquid".
 ZQ_VARIABLE_TYPE(ZQ_VAPFRACTION_WIDE, 0.5, -10.0, 10.0)
 
@@ -165,14 +187,14 @@ ZQ_VARIABLE_TYPE(ZQ_HEAT_FLUX_LIN, 0.0, -1e10, 1e10)
 ZQ_VARIABLE_TYPE(ZQ_CONDUCTIVITY, 50.0, 0.0, 1e5)
 
 // --- densities, molar weight, specific volumes --------------------------------
-ZQ_VARIABLE_TYPE(ZQ_DENS_MOL, 1.0, 0.0, 1e5)
-ZQ_VARIABLE_TYPE(ZQ_DENS_MOL_LIQ, 10.0, 0.0, 1e5, 10.0)
-ZQ_VARIABLE_TYPE(ZQ_DENS_MOL_VAP, 0.05, 0.0, 1e5, 0.1)
-ZQ_VARIABLE_TYPE(ZQ_DENS_MASS, 100.0, 0.0, 1e6, 100.0)
-ZQ_VARIABLE_TYPE(ZQ_DENS_MASS_LIQ, 1000.0, 0.0, 1e6, 1000.0)
-ZQ_VARIABLE_TYPE(ZQ_DENS_MASS_VAP, 1.0, 0.0, 1e6)
+ZQ_POSITIVE_TYPE(ZQ_DENS_MOL, 1.0, 0.0, 1e5)
+ZQ_POSITIVE_TYPE(ZQ_DENS_MOL_LIQ, 10.0, 0.0, 1e5, 10.0)
+ZQ_POSITIVE_TYPE(ZQ_DENS_MOL_VAP, 0.05, 0.0, 1e5, 0.1)
+ZQ_POSITIVE_TYPE(ZQ_DENS_MASS, 100.0, 0.0, 1e6, 100.0)
+ZQ_POSITIVE_TYPE(ZQ_DENS_MASS_LIQ, 1000.0, 0.0, 1e6, 1000.0)
+ZQ_POSITIVE_TYPE(ZQ_DENS_MASS_VAP, 1.0, 0.0, 1e6)
 // kg/kmol; polymers reach far beyond monomers.
-ZQ_VARIABLE_TYPE(ZQ_MOLWEIGHT, 50.0, 0.0, 1e10, 100.0)
+ZQ_POSITIVE_TYPE(ZQ_MOLWEIGHT, 50.0, 0.0, 1e10, 100.0)
 ZQ_VARIABLE_TYPE(ZQ_VOL_MOL, 1.0, 0.0, 1e6)
 ZQ_VARIABLE_TYPE(ZQ_VOL_MOL_LIQ, 0.1, 0.0, 1e6, 0.1)
 // Specific volume, m³/kg.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 
@@ -205,7 +206,44 @@ bool Assembly::Assemble() {
   m_entryBuffer.assign(static_cast<size_t>(m_entries), 0.0);
 
   reportUnread(containers);
+  if (!checkGivenValues(containers)) return false;
   return checkSquare();
+}
+
+namespace {
+std::string Shown(double x) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", x);
+  return text;
+}
+}  // namespace
+
+// A value given to a variable that the rows read must be one it can
+// physically be: finite, within the variable's bounds (its type's, or
+// those its model set: a flow that cannot reverse starts at 0), and above
+// a lower bound its type leaves out.  Otherwise the solve would meet it
+// only as some other row's failure, or answer with it.  Every such value
+// is named in one message, before any Newton step.
+bool Assembly::checkGivenValues(const std::vector<ZQ_Container*>& containers) {
+  std::string refused;
+  int count = 0;
+  for (ZQ_Container* c : containers)
+    for (auto* v : RealVariables(*c)) {
+      if (isUnknown(v) || !m_read.count(v)) continue;
+      const double x = v->v(), lo = v->m_lower, hi = v->m_upper;
+      const bool above = v->AboveLower(), limit = v->ZQ_UpperIsLimit();
+      // A bound missed by rounding (a fraction of -1e-21) is met.
+      const double slack = 1e-12 * std::max({1.0, std::fabs(lo), limit ? std::fabs(hi) : 0.0});
+      if (std::isfinite(x) && (above ? x > lo : x >= lo - slack) && (!limit || x <= hi + slack)) continue;
+      if (++count > 20) continue;
+      refused += "\n  " + v->PathName() + " = " + Shown(x) + ": may be " +
+                 (limit ? "from " + Shown(lo) + " to " + Shown(hi)
+                        : (above ? "above " : "at least ") + Shown(lo));
+    }
+  if (count == 0) return true;
+  if (count > 20) refused += "\n  ... (" + std::to_string(count) + " in all)";
+  m_error = "given values outside what they can be:" + refused;
+  return false;
 }
 
 // Variables that no equation mentions: free ones are no unknowns, fixed

@@ -11,6 +11,11 @@
 // while its list stays the same, and the flowsheet's ReportedPaths of it
 // gives the whole list.
 //
+// A value given to a variable that the rows read (fixed, or held at the
+// start of a run) is refused when it is not finite, lies outside the
+// variable's bounds, or sits at a lower bound its type leaves out (a
+// diameter of 0): one message names each with its value and range.
+//
 // A multiport registered as required (its description holds "(Required")
 // without a connection is refused, naming the model and the port.
 //
@@ -160,6 +165,7 @@ class Assembly : public NonlinearSystem {
   // Appends the matrix entry (row, col); its triplet, or -1 for no column.
   int addTriplet(int row, int col);
   bool checkSquare();
+  bool checkGivenValues(const std::vector<ZQ_Container*>& containers);
   void applyHeld(const std::vector<char>* states);
   std::vector<char> m_held;  // the branches held, or empty
   bool checkRequiredPorts(const std::vector<ZQ_Container*>& containers);

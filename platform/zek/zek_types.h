@@ -521,6 +521,14 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   virtual const ZQ_Value* ZQ_DefaultLOWER() const { return nullptr; }
   virtual const ZQ_Value* ZQ_DefaultUPPER() const { return nullptr; }
   virtual const ZQ_Value* ZQ_DefaultSCALE() const { return nullptr; }
+  // What a given value may physically be, besides finite and not below
+  // the lower bound: only above it (a molar weight, a density; a model's
+  // diameter, RequireAboveLower), and for a fraction not above the upper
+  // bound either (other upper bounds are sizes for the solver, not limits).
+  virtual bool ZQ_AboveLower() const { return false; }
+  virtual bool ZQ_UpperIsLimit() const { return false; }
+  bool AboveLower() const { return m_aboveLower || ZQ_AboveLower(); }
+  void RequireAboveLower() { m_aboveLower = true; }
   void InitializeSystemAttributes();
   void ResetAssignmentLevels() override;
   // Back to the type's specification and bounds, where no user set them;
@@ -541,6 +549,7 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   double m_builtValue = 0.0;
   // A signal of the flowsheet is joined to this variable.
   bool m_signalJoined = false;
+  bool m_aboveLower = false;
   // A solve has given the value (zek::MarkSolved); and the start walk that
   // gave it one last (zek::StartKnown).
   bool m_solved = false;

@@ -256,6 +256,16 @@ class ModelAlone : public ::testing::Test {
     EXPECT_NE(r.message.find("M: " + equation), std::string::npos) << r.message;
   }
 
+  // A given value the quantity cannot physically be is refused before any
+  // Newton step, by its path and value.
+  void expectRefused(const std::string& given) {
+    zek::SolveResult r = zek::SolveSteadyState(fs);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.newton.iterations, 0);
+    EXPECT_NE(r.message.find("given values outside what they can be"), std::string::npos) << r.message;
+    EXPECT_NE(r.message.find("M." + given), std::string::npos) << r.message;
+  }
+
   zek::Flowsheet fs;
   zek::PreparedObject prepared;
 };

@@ -53,7 +53,7 @@ const Values kPack = {{"T", 40.0},    {"P", 1.2},        {"FL", 250.0},   {"FV_I
                       {"C0", 7e-10},  {"SYS_FOAM_FAC", 1.0}};
 
 const Values kRoutineState = {{"T", 80.0}, {"P", 1.5}, {"F", 30.0}, {"Z(\"WATER\")", 1.0},
-                              {"BETA", 0.0}, {"VF", 0.0}, {"LF", 30.0}, {"VV", 0.0},
+                              {"BETA", 0.0}, {"VF", 0.0}, {"LF", 1.0}, {"VV", 0.0},
                               {"VL", 1.0}};
 
 const DefaultStart kCases[] = {

@@ -244,7 +244,7 @@ TEST_F(TrayFloodTest, JacobianAtTheKinksAndThePowerRulesMessages) {
 }
 
 // Zero or negative physical inputs: residuals carry the infinity or
-// not-a-number of plain arithmetic, and the solver names the equation.
+// not-a-number of plain arithmetic; a solve refuses the input by name.
 TEST_F(TrayFloodTest, BadInputGivesNonFiniteResidualsTheSolverNames) {
   build();
   prepare();
@@ -258,7 +258,7 @@ TEST_F(TrayFloodTest, BadInputGivesNonFiniteResidualsTheSolverNames) {
   flood_test::TrayData d;
   d.RHOV_IN = 0.0;
   ASSERT_NO_FATAL_FAILURE(flood_test::FixInputs(fs, HolderInputs(d)));
-  expectSolveStopsAt("ZQ_Eqn22");
+  expectRefused("RHOV_IN = 0");
 }
 
 // The model alone: the holder's inputs fixed, solved, and the flooding

@@ -106,12 +106,11 @@ TEST_F(PsvSimpleTest, SolvedAloneGivesTheIncompressibleFlux) {
   }
 }
 
-// A zero molar weight: the solver stops at the non-finite residual and
-// names the equation.
-TEST_F(PsvSimpleTest, AZeroMolarWeightIsNamedBySolver) {
+// A zero molar weight is refused before the solve, by name.
+TEST_F(PsvSimpleTest, AZeroMolarWeightIsRefusedByName) {
   ASSERT_NO_FATAL_FAILURE(relief_test::FixInputs(
       fs, {{"RHO", 12.0}, {"MW", 0.0}, {"P_DROP", 2.0}, {"AREA_RATIO", 0.4}}));
-  expectSolveStopsAt("MassFlux");
+  expectRefused("MW = 0: may be above 0");
 }
 
 }  // namespace

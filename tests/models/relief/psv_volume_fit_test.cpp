@@ -474,7 +474,7 @@ TEST(PsvSpecvolcAlone, WhatTheFitCannotSolveIsReportedByName) {
     std::vector<std::string> message;  // parts of the solver's message
   } cases[] = {
       {"no point flash", "Vapor-Only", {}, {"not square"}},
-      {"zero molar weight", "Vapor-Liquid", {{"MW", 0.0}}, {"not finite", "M: SpecificVolumeMass"}},
+      {"zero molar weight", "Vapor-Liquid", {{"MW", 0.0}}, {"given values outside", "M.MW = 0"}},
   };
   const Values inputs = {{"P", 5.0},       {"POUT", 2.0},    {"S_IN", -0.1},
                          {"Z(\"BENZENE\")", 0.5}, {"Z(\"TOLUENE\")", 0.5}, {"MW", 80.0},
