@@ -123,6 +123,7 @@ void ZQ_DECANTERCVN::internalSets(A& a) {
 
 template <class A>
 void ZQ_DECANTERCVN::assignments(A& a) {
+  DIAM.RequireAboveLower();
   using vandor::dsl::each;
   a(16, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
   a(17, PDRIVEN, static_cast<bool>((*GLOBALPDRIVEN).v()));

@@ -110,6 +110,7 @@ class ZQ_BBH : public ZQ_Frame<ZQ_BBH, ZQ_GENERICMODEL> {
   template <class A>
   void assignments(A& a) {
     a(1, ZLCONV, 0.3048);
+    DIAMSI.RequireAboveLower();
     a(2, RCONV, 0.062428);
     a(3, VCONV, 1488.2);
     a(4, SCONV, 2.204634);

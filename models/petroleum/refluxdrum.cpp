@@ -158,6 +158,7 @@ void ZQ_REFLUXDRUM::internalSets(A& a) {
 
 template <class A>
 void ZQ_REFLUXDRUM::assignments(A& a) {
+  DIAM.RequireAboveLower();
   using vandor::dsl::each;
   a(32, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));
   a(33, DEL_VL1, static_cast<double>((*DEL_VL).v()));

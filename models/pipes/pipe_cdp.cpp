@@ -204,6 +204,7 @@ void ZQ_PIPE_CDP::internalSets(A& a) {
 
 template <class A>
 void ZQ_PIPE_CDP::assignments(A& a) {
+  DIAM.RequireAboveLower(), L.RequireAboveLower();
   using vandor::dsl::each;
   // The flowsheet's values as they stand after their defaults.
   a(24, TIMESCALER, static_cast<double>((*GLOBALTIMESCALER).v()));

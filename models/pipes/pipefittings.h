@@ -63,6 +63,7 @@ class ZQ_PIPEFITTINGS : public ZQ_Frame<ZQ_PIPEFITTINGS, ZQ_GENERICMODEL> {
   template <class A>
   void assignments(A& a) {
     a(1, L.VALUE(), 0);
+    DIAM.RequireAboveLower();
   }
 
   // The connection factors of elbows, straight tees and branch tees.

@@ -230,7 +230,7 @@ bool Assembly::checkGivenValues(const std::vector<ZQ_Container*>& containers) {
   for (ZQ_Container* c : containers)
     for (auto* v : RealVariables(*c)) {
       if (isUnknown(v) || !m_read.count(v)) continue;
-      const double x = v->v(), lo = v->m_lower, hi = v->m_upper;
+      const double x = v->v(), lo = v->GivenFloor(), hi = v->m_upper;
       const bool above = v->AboveLower(), limit = v->ZQ_UpperIsLimit();
       // A bound missed by rounding (a fraction of -1e-21) is met.
       const double slack = 1e-12 * std::max({1.0, std::fabs(lo), limit ? std::fabs(hi) : 0.0});

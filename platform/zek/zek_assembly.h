@@ -148,6 +148,8 @@ class Assembly : public NonlinearSystem {
   };
   Evaluations SettleOwnOutputs(std::vector<double>& x);
   const std::vector<ZQ_VarParam*>& Unknowns() const { return m_unknowns; }
+  // Whether the rows read `v` as a given value (fixed, or held).
+  bool ReadsGiven(ZQ_VarParam* v) const { return m_read.count(v) != 0; }
   // Current values of the unknowns.
   std::vector<double> Values() const;
   void SetValues(const double* x);

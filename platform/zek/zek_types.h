@@ -525,10 +525,17 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   // the lower bound: only above it (a molar weight, a density; a model's
   // diameter, RequireAboveLower), and for a fraction not above the upper
   // bound either (other upper bounds are sizes for the solver, not limits).
+  // A model may also hold a given value to at least 0 where its bounds
+  // allow less (a feed through a port that could reverse, in a
+  // configuration that does not): RequireNotNegative(true).
   virtual bool ZQ_AboveLower() const { return false; }
   virtual bool ZQ_UpperIsLimit() const { return false; }
   bool AboveLower() const { return m_aboveLower || ZQ_AboveLower(); }
   void RequireAboveLower() { m_aboveLower = true; }
+  void RequireNotNegative(bool on) { m_notNegative = on; }
+  // The least a given value may be: its lower bound, or 0 where a model
+  // asked for that and the bound is lower.
+  double GivenFloor() const { return m_notNegative && m_lower < 0.0 ? 0.0 : m_lower; }
   void InitializeSystemAttributes();
   void ResetAssignmentLevels() override;
   // Back to the type's specification and bounds, where no user set them;
@@ -550,6 +557,7 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   // A signal of the flowsheet is joined to this variable.
   bool m_signalJoined = false;
   bool m_aboveLower = false;
+  bool m_notNegative = false;
   // A solve has given the value (zek::MarkSolved); and the start walk that
   // gave it one last (zek::StartKnown).
   bool m_solved = false;

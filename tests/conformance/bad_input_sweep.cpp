@@ -22,6 +22,7 @@
 #include <limits>
 #include <set>
 
+#include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_equations.h"
 #include "platform/zek/zek_evaluate.h"
 #include "platform/zek/zek_messages.h"
@@ -180,6 +181,43 @@ TEST_P(BadInputSweep, BadInputsAreReportedByEquationAndRecovered) {
       EXPECT_TRUE(Same(jac, cleanJac)) << v->PathName() << " set back: other Jacobian";
     }
   }
+}
+
+// Every given value the rows read, set to what it cannot physically be
+// (not a number; below its floor where that is 0 or more; 0 where it is
+// only ever above 0), is refused by the assembly before any solve, by
+// its path; set back, the assembly passes that check again.
+TEST_P(BadInputSweep, GivenValuesOutsideTheirRangeAreRefusedByPath) {
+  auto refusal = [&](std::string& error) {
+    zek::Assembly a(fs);
+    const bool ok = a.Assemble();
+    error = a.Error();
+    return !ok && error.find("given values outside what they can be") != std::string::npos;
+  };
+  std::string error;
+  ASSERT_FALSE(refusal(error)) << "refused at the configuration's own values: " << error;
+  std::vector<ZQ_REALVARIABLE*> given;
+  {
+    zek::Assembly a(fs);
+    a.Assemble();
+    for (ZQ_Container* c : fs.Containers())
+      for (ZQ_REALVARIABLE* v : zek::RealVariables(*c))
+        if (v->Spec() == ZQ_Fixed && a.ReadsGiven(v)) given.push_back(v);
+  }
+  for (ZQ_REALVARIABLE* v : given) {
+    const double x0 = v->v();
+    std::vector<double> bad = {NAN, std::numeric_limits<double>::infinity()};
+    if (v->GivenFloor() >= 0.0) bad.push_back(v->GivenFloor() - 1.0);
+    if (v->AboveLower()) bad.push_back(v->GivenFloor());
+    for (double b : bad) {
+      v->SetValue(b);
+      EXPECT_TRUE(refusal(error)) << v->PathName() << " = " << b << " was not refused";
+      EXPECT_NE(error.find("\n  " + v->PathName() + " = "), std::string::npos)
+          << v->PathName() << " = " << b << ": " << error;
+    }
+    v->SetValue(x0);
+  }
+  EXPECT_FALSE(refusal(error)) << "refused once every value was set back: " << error;
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(BadInputSweep);

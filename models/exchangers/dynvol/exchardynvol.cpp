@@ -263,6 +263,7 @@ void ZQ_EXCHARDYNVOL::internalSets(A& a) {
 
 template <class A>
 void ZQ_EXCHARDYNVOL::assignments(A& a) {
+  VOL.RequireAboveLower();
   using vandor::column::CommonComponentsNow;
   using vandor::dsl::each;
   using vandor::dsl::is;

@@ -131,6 +131,9 @@ void ZQ_TEEMIXER::internalSets(Asg& a) {
 template <class Asg>
 void ZQ_TEEMIXER::assignments(Asg& a) {
   using vandor::dsl::is;
+  // Feeds come in; only the reverse formulation lets them leave.
+  const bool forward = !ReverseFlow();
+  IN_F.F.RequireNotNegative(forward), IN_LEG.F.RequireNotNegative(forward);
   a(49, NS, 3);
   a(50, PDRIVEN, (*GLOBALPDRIVEN).v());
   a(51, VALIDPHASES, "Vapor-Liquid");

@@ -167,6 +167,7 @@ void ZQ_PIPE_CDP3::internalSets(A& a) {
 
 template <class A>
 void ZQ_PIPE_CDP3::assignments(A& a) {
+  (*DIAM).RequireAboveLower(), (*L).RequireAboveLower();
   using vandor::dsl::each;
   using vandor::dsl::is;
   vandor::pipes::two_point::StateDefaults(a, 32, *this);

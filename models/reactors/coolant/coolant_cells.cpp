@@ -102,6 +102,7 @@ void ZQ_TUBREX_COOLANT::internalSets(A& a) {
 
 template <class A>
 void ZQ_TUBREX_COOLANT::assignments(A& a) {
+  DIAM.RequireAboveLower(), L.RequireAboveLower();
   a(13, NEND.VALUE(), NPTS.v() + 1);
   a(14, NPOINTS, ZQ_IntSetValue(1, NPTS.v()));
   a(15, NRANGE, ZQ_IntSetValue(0, NPTS.v()));

@@ -539,7 +539,7 @@ TEST(BbhBadInput, ThetaChangingSignAfterSetUpKeepsTheRegisteredBlock) {
   EXPECT_EQ(h.prepared.equations, 25);
 }
 
-TEST(BbhBadInput, ZeroDiameterIsReportedByNameNotACrash) {
+TEST(BbhBadInput, ZeroDiameterIsRefusedByName) {
   Holdup h(0.1);
   for (const char* input : {"LAMDA", "DIAMSI", "VELSI", "RHOLSI", "SIGMASI"})
     ASSERT_TRUE(h.fs.SetSpec(std::string("B.") + input, ZQ_Fixed));
@@ -550,8 +550,8 @@ TEST(BbhBadInput, ZeroDiameterIsReportedByNameNotACrash) {
   h.set("LAMDA_BW", 0.005);
   zek::SolveResult r = zek::SolveSteadyState(h.fs);
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.message.find("residuals not finite"), std::string::npos) << r.message;
-  EXPECT_NE(r.message.find("B: ZQ_Eqn6"), std::string::npos) << r.message;
+  EXPECT_EQ(r.newton.iterations, 0);
+  EXPECT_NE(r.message.find("B.DIAMSI = 0: may be above 0"), std::string::npos) << r.message;
 }
 
 TEST(BbhBadInput, ZeroStepWidthIsReportedNotACrash) {

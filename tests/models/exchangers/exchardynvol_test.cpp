@@ -842,16 +842,17 @@ TEST(ExcharDynVolStart, ForcedTrueComponentsWithThreePhasesAreNamed) {
 }
 
 // --- bad input ---------------------------------------------------------------------------------
-// A zero volume, time scaler or unit factor: the host names the
-// model and the equation whose residual is not finite.
+// A zero volume is refused before the solve by its path; a zero time
+// scaler or unit factor (parameters, no physical range of their own): the
+// host names the model and the equation whose residual is not finite.
 TEST(ExcharDynVolBadInput, NonFiniteResidualsAreNamed) {
   struct Row {
     const char* zero;  // a member or global set to 0
     Options options;
-    const char* equation;
-  } rows[] = {{"D.VOL", {}, "ZQ_Eqn156"},
-              {"D.TIMESCALER", {}, "ZQ_Eqn88"},
-              {"UCF18", {{"EQHEATCAP", KRValue("Yes")}}, "ZQ_Eqn106"}};
+    const char* named;  // the refused input, or the equation
+  } rows[] = {{"D.VOL", {}, "D.VOL = 0: may be above 0"},
+              {"D.TIMESCALER", {}, "D: ZQ_Eqn88"},
+              {"UCF18", {{"EQHEATCAP", KRValue("Yes")}}, "D: ZQ_Eqn106"}};
   for (const Row& r : rows) {
     SCOPED_TRACE(r.zero);
     Draining d;
@@ -861,7 +862,7 @@ TEST(ExcharDynVolBadInput, NonFiniteResidualsAreNamed) {
     d.Fix("EQUIPCP", 0.5);
     const zek::SolveResult result = zek::SolveSteadyState(d.fs);
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.message.find(std::string("D: ") + r.equation), std::string::npos) << result.message;
+    EXPECT_NE(result.message.find(r.named), std::string::npos) << result.message;
   }
 }
 
