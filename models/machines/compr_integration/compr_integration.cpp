@@ -215,28 +215,25 @@ void ZQ_COMPRINTEGRATION::starts(vandor::Starter& s) {
   }
   const Phases selected = vandor::compr_integration::Selected(*VALIDPHASES);
   for (int i = 2; i < last; ++i) {
+    // The point's sub-model, then the mixture's density and enthalpy from
+    // its phases (the vapour's ties give them as they stand).
+    int mixture = 0;
     switch (selected) {
       case Phases::Vapour:
         s.tied(PVAP(1, i));
         break;
       case Phases::TwoPhase:
-        s.tied(PFLASH2(1, i));
+        s.tied(PFLASH2(1, i)), mixture = 52;
         break;
       case Phases::FreeWater:
-        s.tied(PFLASH2W(1, i));
+        s.tied(PFLASH2W(1, i)), mixture = 72;
         break;
       case Phases::TwoLiquid:
-        s.tied(PFLASH3(1, i));
+        s.tied(PFLASH3(1, i)), mixture = 92;
         break;
       case Phases::None:
         break;
     }
-    // The mixture's density and enthalpy from the phases' (the vapour's
-    // ties give them as they stand).
-    const int mixture = selected == Phases::TwoPhase    ? 52
-                        : selected == Phases::FreeWater ? 72
-                        : selected == Phases::TwoLiquid ? 92
-                                                        : 0;
     if (mixture != 0) s.give(mixture, RHO(i)), s.give(mixture + 1, H(i));
   }
   for (int i = 1; i <= last; ++i) s.give(33, ZC(i));
