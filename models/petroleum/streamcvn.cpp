@@ -19,6 +19,8 @@ void ZQ_MATERIALSTREAMCVN::assignments(A& a) {
   a(4, P.RECORD(), true);
   for (const char* i : each(ComponentList)) a(5, ZN(i).RECORD(), true);
   for (const char* i : each(ComponentList)) a(6, ZMN(i).RECORD(), true);
+  // The flow only goes on, from the inlet to the outlet.
+  for (ZQ_REALVARIABLE* f : {&FR, &F, &IN_F.F, &OUT_P.F}) f->RequireNotNegative(true);
 }
 template void ZQ_MATERIALSTREAMCVN::assignments(vandor::Assigner&);
 

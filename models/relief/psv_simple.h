@@ -11,8 +11,9 @@
 // The holder fixes or ties P_DROP, RHO, MW and AREA_RATIO.  The product
 // FLUX (FLUX + EPS) also vanishes near -sqrt(...); the lower bound 0 of
 // the flux type keeps Newton on the physical root.  MW, UCF8 or FLUX + EPS
-// of zero give a non-finite residual of "MassFlux"; AREA_RATIO = 1 leaves
-// no root for a positive drop.  Conventions: models/relief/relief_common.h.
+// of zero give a non-finite residual of "MassFlux"; AREA_RATIO given
+// outside [0, 1) is refused before a solve (at 1 no root for a positive
+// drop).  Conventions: models/relief/relief_common.h.
 #pragma once
 #include "framework/framework.h"
 #include "platform/base/variable_types.h"
@@ -54,6 +55,13 @@ class ZQ_PSV_SIMPLE : public ZQ_Frame<ZQ_PSV_SIMPLE, ZQ_GENERICMODEL> {
     a(2, *DPMIN, 0.0);
     a(3, *EPS, 1e-5);
     a(4, *UCF8, 1e-5);
+  }
+  // The nozzle is narrower than its pipe: at an area ratio of 1 the
+  // approach factor has no finite value.
+  template <class A>
+  void assignments(A&) {
+    AREA_RATIO.RequireNotNegative(true);
+    AREA_RATIO.RequireBelow(1.0);
   }
 
   // The limited drop, then the flux over it.

@@ -47,6 +47,11 @@ void ZQ_PSV_SUBCOOLED::equationsBody(M& m) {
   m.block(3, [&] { m.eq("SpecificVolume_liq", -1.0 + V_L0 * RHOL * MWL); });
   m.block(4, [&] { m.eq("SpecificVolume_vap", -1.0 + V_V0 * RHOV * MWV); });
   m.block(5, [&] {
+    // The omega parameter divides by the heat of vaporisation per mass.
+    m.stopIfZero(HV / MWV - HL / MWL, [&] {
+      return PathName() + ": the vapour's enthalpy per mass HV / MWV equals the liquid's HL / MWL, "
+                          "no heat of vaporisation for the omega parameter";
+    });
     m.eq("OmegaEqn", OMEGA * V_L0 == 0.001 * (CP_L0 * (T + ucf12) *
                                               (P_SAT * barToPa *
                                                sqr((V_V0 - V_L0) /

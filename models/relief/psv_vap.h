@@ -94,6 +94,9 @@ class ZQ_PSV_VAP : public ZQ_Frame<ZQ_PSV_VAP, ZQ_GENERICMODEL> {
     a(9, ETA_CRIT.LOWER(), 0.0001);
     // A start inside the domain of K / (K - 1); see the header's note.
     a(10, K, 1.4);
+    // The nozzle is narrower than its pipe (see ZQ_PSV_SIMPLE).
+    AREA_RATIO.RequireNotNegative(true);
+    AREA_RATIO.RequireBelow(1.0);
   }
 
   // The heat capacities the package gives at T and Y, then the exponent,

@@ -90,6 +90,7 @@ bool Assembly::Assemble() {
 
   m_column.clear();
   m_read.clear();
+  m_readInOrder.clear();
   m_states.clear();
   m_stateTriplets.clear();
 
@@ -138,7 +139,7 @@ bool Assembly::Assemble() {
       if (auto* d = AsDerivative(n.var); d != nullptr && isState.insert(&d->Of()).second)
         m_states.push_back({&d->Of(), -1, -1});
       const int col = n.var != nullptr ? columnOf(n.var) : -1;
-      if (col < 0 && n.var != nullptr) m_read.insert(n.var);
+      if (col < 0 && n.var != nullptr) markRead(n.var);
       m_entryTriplet.push_back(addTriplet(m_rows + n.equation, col));
     }
     for (const auto& e : r.equations) {
@@ -164,7 +165,7 @@ bool Assembly::Assemble() {
     m_linkPorts.emplace_back(from, to);
     for (ZQ_VarParam* v : {a, b}) {
       const int col = columnOf(v);
-      if (col < 0) m_read.insert(v);
+      if (col < 0) markRead(v);
       m_linkTriplets.push_back(addTriplet(row, col));
     }
   };
@@ -177,7 +178,7 @@ bool Assembly::Assemble() {
   // The integration formula, a row per state.
   m_firstStateRow = m_rows;
   for (State& st : m_states) {
-    m_read.insert(st.variable);
+    markRead(st.variable);
     const auto d = m_column.find(&st.variable->DERIVATIVE());
     st.derivativeColumn = d == m_column.end() ? -1 : d->second;
     const auto x = m_column.find(st.variable);
@@ -206,7 +207,7 @@ bool Assembly::Assemble() {
   m_entryBuffer.assign(static_cast<size_t>(m_entries), 0.0);
 
   reportUnread(containers);
-  if (!checkGivenValues(containers)) return false;
+  if (!checkGivenValues()) return false;
   return checkSquare();
 }
 
@@ -223,23 +224,26 @@ std::string Shown(double x) {
 // those its model set: a flow that cannot reverse starts at 0), and above
 // a lower bound its type leaves out.  Otherwise the solve would meet it
 // only as some other row's failure, or answer with it.  Every such value
-// is named in one message, before any Newton step.
-bool Assembly::checkGivenValues(const std::vector<ZQ_Container*>& containers) {
+// is named in one message, before any Newton step.  The values are the
+// ones the rows read, the holder's stand-ins for a model's external
+// references among them.
+bool Assembly::checkGivenValues() {
   std::string refused;
   int count = 0;
-  for (ZQ_Container* c : containers)
-    for (auto* v : RealVariables(*c)) {
-      if (isUnknown(v) || !m_read.count(v)) continue;
-      const double x = v->v(), lo = v->GivenFloor(), hi = v->m_upper;
-      const bool above = v->AboveLower(), limit = v->ZQ_UpperIsLimit();
-      // A bound missed by rounding (a fraction of -1e-21) is met.
-      const double slack = 1e-12 * std::max({1.0, std::fabs(lo), limit ? std::fabs(hi) : 0.0});
-      if (std::isfinite(x) && (above ? x > lo : x >= lo - slack) && (!limit || x <= hi + slack)) continue;
-      if (++count > 20) continue;
-      refused += "\n  " + v->PathName() + " = " + Shown(x) + ": may be " +
-                 (limit ? "from " + Shown(lo) + " to " + Shown(hi)
-                        : (above ? "above " : "at least ") + Shown(lo));
-    }
+  for (ZQ_VarParam* read : m_readInOrder) {
+    auto* v = AsReal(read);
+    if (v == nullptr || isUnknown(v)) continue;
+    const double x = v->v(), lo = v->Floor(), hi = v->m_upper, below = v->Below();
+    const bool above = v->AboveLower(), limit = v->ZQ_UpperIsLimit();
+    // A bound missed by rounding (a fraction of -1e-21) is met.
+    const double slack = 1e-12 * std::max({1.0, std::fabs(lo), limit ? std::fabs(hi) : 0.0});
+    if (std::isfinite(x) && (above ? x > lo : x >= lo - slack) && (!limit || x <= hi + slack) && x < below)
+      continue;
+    if (++count > 20) continue;
+    std::string range = limit ? "from " + Shown(lo) + " to " + Shown(hi) : (above ? "above " : "at least ") + Shown(lo);
+    if (std::isfinite(below)) range += " and below " + Shown(below);
+    refused += "\n  " + v->PathName() + " = " + Shown(x) + ": may be " + range;
+  }
   if (count == 0) return true;
   if (count > 20) refused += "\n  ... (" + std::to_string(count) + " in all)";
   m_error = "given values outside what they can be:" + refused;
@@ -782,7 +786,7 @@ double Assembly::Scale(int j) const {
   return v && v->m_scale > 0.0 ? v->m_scale : 1.0;
 }
 double Assembly::Lower(int j) const {
-  return m_realOf[j] && !m_isDerivative[j] ? m_realOf[j]->m_lower : -HUGE_VAL;
+  return m_realOf[j] && !m_isDerivative[j] ? m_realOf[j]->Floor() : -HUGE_VAL;
 }
 double Assembly::Upper(int j) const {
   return m_realOf[j] && !m_isDerivative[j] ? m_realOf[j]->m_upper : HUGE_VAL;

@@ -150,6 +150,8 @@ class Assembly : public NonlinearSystem {
   const std::vector<ZQ_VarParam*>& Unknowns() const { return m_unknowns; }
   // Whether the rows read `v` as a given value (fixed, or held).
   bool ReadsGiven(ZQ_VarParam* v) const { return m_read.count(v) != 0; }
+  // What the rows read besides unknowns, in the order they first read it.
+  const std::vector<ZQ_VarParam*>& ReadValues() const { return m_readInOrder; }
   // Current values of the unknowns.
   std::vector<double> Values() const;
   void SetValues(const double* x);
@@ -167,7 +169,7 @@ class Assembly : public NonlinearSystem {
   // Appends the matrix entry (row, col); its triplet, or -1 for no column.
   int addTriplet(int row, int col);
   bool checkSquare();
-  bool checkGivenValues(const std::vector<ZQ_Container*>& containers);
+  bool checkGivenValues();
   void applyHeld(const std::vector<char>* states);
   std::vector<char> m_held;  // the branches held, or empty
   bool checkRequiredPorts(const std::vector<ZQ_Container*>& containers);
@@ -184,6 +186,10 @@ class Assembly : public NonlinearSystem {
   // What the rows read besides unknowns (given variables, parameters, a
   // steady state's derivatives), and the variables whose derivative occurs.
   std::unordered_set<ZQ_VarParam*> m_read;
+  std::vector<ZQ_VarParam*> m_readInOrder;  // the same, in the order the rows first read them
+  void markRead(ZQ_VarParam* v) {
+    if (m_read.insert(v).second) m_readInOrder.push_back(v);
+  }
   std::vector<State> m_states;
   int m_firstStateRow = 0;
   std::vector<int> m_stateTriplets;  // per state: triplet of der(x), of x (or -1)

@@ -1030,6 +1030,21 @@ BuildResult Flowsheet::Build(int maxRounds) {
       invalid += "\n  " + text.PathName() + " = " + quoted(text.v());
     return false;
   });
+  // An integer option outside the values its model states.
+  std::string outside;
+  forEachValue([&outside](ZQ_Type& t) {
+    if (t.Kind() != ZQ_Kind::IntegerParameter) return false;
+    auto& n = static_cast<ZQ_INTEGERPARAMETER&>(t);
+    if (!n.InRange())
+      outside += "\n  " + n.PathName() + " = " + std::to_string(n.v()) + ": may be from " +
+                 std::to_string(n.RangeLow()) + " to " + std::to_string(n.RangeHigh());
+    return false;
+  });
+  if (!outside.empty()) {
+    m_error = "values outside their ranges:" + outside;
+    result.error = m_error;
+    return result;
+  }
   if (!invalid.empty()) {
     m_error = "values outside their valid lists:" + invalid;
     result.error = m_error;

@@ -22,6 +22,7 @@
 // values.
 #pragma once
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -352,6 +353,17 @@ class ZQ_INTEGERPARAMETER : public ZQ_VarParam {
     m_kept.ResetAssignmentLevels();
   }
   void RestoreUnassignedDefault() override;
+  // The values an integer option can take, where a model states them (its
+  // assignments: a stage's hydraulics option 0 to 7); a build refuses a
+  // value outside, naming the member, the value and the range.
+  void Range(int lowest, int highest) {
+    m_lowest = lowest;
+    m_highest = highest;
+    m_ranged = true;
+  }
+  bool InRange() const { return !m_ranged || (m_value >= m_lowest && m_value <= m_highest); }
+  int RangeLow() const { return m_lowest; }
+  int RangeHigh() const { return m_highest; }
   ZQ_INTEGERPARAMETER& operator*() { return *this; }
   ZQ_INTEGERPARAMETER& operator=(const ZQ_INTEGERPARAMETER& o);
 
@@ -369,6 +381,8 @@ class ZQ_INTEGERPARAMETER : public ZQ_VarParam {
   int m_value = 0;
   ZQ_AssignMark m_mark;
   ZQ_KeptProperties m_kept;
+  int m_lowest = 0, m_highest = 0;
+  bool m_ranged = false;
 };
 
 class ZQ_LOGICALPARAMETER : public ZQ_VarParam {
@@ -525,17 +539,23 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   // the lower bound: only above it (a molar weight, a density; a model's
   // diameter, RequireAboveLower), and for a fraction not above the upper
   // bound either (other upper bounds are sizes for the solver, not limits).
-  // A model may also hold a given value to at least 0 where its bounds
-  // allow less (a feed through a port that could reverse, in a
-  // configuration that does not): RequireNotNegative(true).
+  // A model may also hold a value to at least 0 where its bounds allow
+  // less (a flow through a port that could reverse, in a configuration
+  // that does not): RequireNotNegative(true).  Given, a value below is
+  // refused; solved, the solve keeps it there (an answer only below is
+  // none: the solve fails naming it, held at the bound).
   virtual bool ZQ_AboveLower() const { return false; }
   virtual bool ZQ_UpperIsLimit() const { return false; }
   bool AboveLower() const { return m_aboveLower || ZQ_AboveLower(); }
   void RequireAboveLower() { m_aboveLower = true; }
   void RequireNotNegative(bool on) { m_notNegative = on; }
-  // The least a given value may be: its lower bound, or 0 where a model
-  // asked for that and the bound is lower.
-  double GivenFloor() const { return m_notNegative && m_lower < 0.0 ? 0.0 : m_lower; }
+  // A given value only below `limit` (a nozzle's area ratio below 1),
+  // where the model's equations have no answer at it or beyond.
+  void RequireBelow(double limit) { m_below = limit; }
+  double Below() const { return m_below; }
+  // The least the value may be, given or solved: its lower bound, or 0
+  // where a model asked for that and the bound is lower.
+  double Floor() const { return m_notNegative && m_lower < 0.0 ? 0.0 : m_lower; }
   void InitializeSystemAttributes();
   void ResetAssignmentLevels() override;
   // Back to the type's specification and bounds, where no user set them;
@@ -558,6 +578,7 @@ class ZQ_REALVARIABLE : public ZQ_Variable {
   bool m_signalJoined = false;
   bool m_aboveLower = false;
   bool m_notNegative = false;
+  double m_below = HUGE_VAL;
   // A solve has given the value (zek::MarkSolved); and the start walk that
   // gave it one last (zek::StartKnown).
   bool m_solved = false;

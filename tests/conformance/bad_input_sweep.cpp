@@ -183,10 +183,11 @@ TEST_P(BadInputSweep, BadInputsAreReportedByEquationAndRecovered) {
   }
 }
 
-// Every given value the rows read, set to what it cannot physically be
-// (not a number; below its floor where that is 0 or more; 0 where it is
-// only ever above 0), is refused by the assembly before any solve, by
-// its path; set back, the assembly passes that check again.
+// Every given value the rows read (the holder's stand-ins among them),
+// set to what it cannot physically be (not a number; below its floor
+// where that is 0 or more; 0 where it is only ever above 0; at the limit
+// it stays below), is refused by the assembly before any solve, by its
+// path; set back, the assembly passes that check again.
 TEST_P(BadInputSweep, GivenValuesOutsideTheirRangeAreRefusedByPath) {
   auto refusal = [&](std::string& error) {
     zek::Assembly a(fs);
@@ -196,19 +197,21 @@ TEST_P(BadInputSweep, GivenValuesOutsideTheirRangeAreRefusedByPath) {
   };
   std::string error;
   ASSERT_FALSE(refusal(error)) << "refused at the configuration's own values: " << error;
+  // The model's own given values and the holder's stand-ins it reads.
   std::vector<ZQ_REALVARIABLE*> given;
   {
     zek::Assembly a(fs);
     a.Assemble();
-    for (ZQ_Container* c : fs.Containers())
-      for (ZQ_REALVARIABLE* v : zek::RealVariables(*c))
-        if (v->Spec() == ZQ_Fixed && a.ReadsGiven(v)) given.push_back(v);
+    for (ZQ_VarParam* read : a.ReadValues())
+      if (auto* v = dynamic_cast<ZQ_REALVARIABLE*>(read); v != nullptr && v->Spec() == ZQ_Fixed)
+        given.push_back(v);
   }
   for (ZQ_REALVARIABLE* v : given) {
     const double x0 = v->v();
     std::vector<double> bad = {NAN, std::numeric_limits<double>::infinity()};
-    if (v->GivenFloor() >= 0.0) bad.push_back(v->GivenFloor() - 1.0);
-    if (v->AboveLower()) bad.push_back(v->GivenFloor());
+    if (v->Floor() >= 0.0) bad.push_back(v->Floor() - 1.0);
+    if (v->AboveLower()) bad.push_back(v->Floor());
+    if (std::isfinite(v->Below())) bad.push_back(v->Below());
     for (double b : bad) {
       v->SetValue(b);
       EXPECT_TRUE(refusal(error)) << v->PathName() << " = " << b << " was not refused";

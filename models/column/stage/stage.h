@@ -64,9 +64,10 @@
 //
 // Trays of panels (NHYPASS 1 to 4): every panel's backup fraction is the
 // least backup over the panels against the spacing, capped at 1, so the
-// fraction shown hides which panel backs up most.  NHYPASS below 0 takes
-// the panels' branch with no panel (no liquid volume, no outflow), above 7
-// the rating routine's; either leaves the system short and named.  A
+// fraction shown hides which panel backs up most.  NHYPASS outside 0 to 7
+// and STAGETYPE outside 0 to 3 are refused by the build, by name (below 0
+// the panels' branch would have no panel, above 7 the rating routine no
+// hydraulic vapour: the system would be short).  A
 // pumparound connection (PUMPAB) lacking a component is left out of that
 // component's hydraulic-vapour balance, but the stage's own balances read
 // every FON connection over the whole list: the set-up stops there,

@@ -118,6 +118,7 @@ void ZQ_STAGE::assignments(A& a) {
   a(68, NSTAGE, 3);
   a(69, VALIDPHASES, "Vapor-Liquid");
   a(70, STAGETYPE, 0);
+  STAGETYPE.Range(0, 3);  // tray, top vessel, packing, sump
   a(71, PUMPAB, ZQ_SetValue());
   a(72, SCOPT, "None");
   a(73, DECONE, 0);
@@ -131,6 +132,7 @@ void ZQ_STAGE::assignments(A& a) {
   a(81, REACTIONS, ZQ_IntSetValue(1, NR.v()));
   a(82, MODTYPE.VALUE(), "COLVANE");
   a(83, NHYPASS, 0);
+  NHYPASS.Range(0, 7);  // simple tray, 1 to 4 panels, the rating routine's 5 and 6, packing
   a(84, HYPASS, ZQ_IntSetValue(1, NHYPASS.v()));
   a(85, EFFTYPE, "Vaporization");
   a(86, DEL_VL1, (*DEL_VL).v());

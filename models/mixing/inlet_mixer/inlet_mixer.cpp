@@ -11,6 +11,9 @@ void ZQ_INLETMIXER::assignments(A& a) {
   a(3, *GLOBALRFLOW, false);
   a(4, PDRIVEN, static_cast<bool>((*GLOBALPDRIVEN).v()));
   a(5, NC, vandor::SizeOfSet(IN_F.ConnectionNames().v()));
+  // Material only enters unless the flowsheet carries reverse flow.
+  for (const char* j : each(IN_F.ConnectionNames()))
+    IN_F.CONNECTION(j).F.RequireNotNegative(!(*GLOBALRFLOW).v());
   if (ReversePressureMode()) return;
   // The reverse state of a feed joined to another port comes through the
   // connection; it is fixed so that forward mixing leaves it alone.

@@ -9,6 +9,8 @@ void ZQ_INLETMIXERFWD::assignments(A& a) {
   a(2, *GLOBALPDRIVEN, false);
   a(3, PDRIVEN, static_cast<bool>((*GLOBALPDRIVEN).v()));
   a(4, NC, vandor::SizeOfSet(IN_F.ConnectionNames().v()));
+  // Material only enters.
+  for (const char* j : vandor::dsl::each(IN_F.ConnectionNames())) IN_F.CONNECTION(j).F.RequireNotNegative(true);
 }
 template void ZQ_INLETMIXERFWD::assignments(vandor::Assigner&);
 

@@ -54,9 +54,9 @@
 //    "Constant duty" passes QR on, the other options Q;
 //  - a relief connection must carry the stage's components: the component
 //    balances read its composition over the stage's whole list;
-//  - NHYPASS negative or 8 and above: no surface tension (SURFL) and,
-//    without Murphree or flooding, no hydraulic vapour for the tray-rating
-//    routine; the host names them;
+//  - NHYPASS from 0 to 7: the build refuses others by name (negative or 8
+//    and above the rating routine would have no surface tension SURFL
+//    and, without Murphree or flooding, no hydraulic vapour);
 //  - COMPKELMA stays the whole component list while the hydraulic vapour
 //    is modelled: its balance reads Y_HYT of every component, and a subset
 //    is a lookup error naming the stage, Y_HYT and the component;

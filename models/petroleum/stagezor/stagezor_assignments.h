@@ -68,6 +68,7 @@ void ZQ_STAGEZOR::assignments(A& a) {
   a(62, LIQUIDHEAD.VALUE(), "No");
   a(63, ONEDUM, 1);
   a(64, NHYPASS, 0);
+  NHYPASS.Range(0, 7);  // simple tray, 1 to 4 panels, the rating routine's 5 and 6, packing
   a(65, HYPASS, ZQ_IntSetValue(1, NHYPASS.v()));
   a(66, EFFTYPE, "Vaporization");
   a(67, THERMALEFFTYPE, "None");
@@ -204,6 +205,12 @@ void ZQ_STAGEZOR::assignments(A& a) {
     a(183, IN_VAP.F, 0.0);
     fixed(184, IN_VAP.F);
   }
+  // Without reverse flow the vapour only rises: through the orifice from
+  // below and out at the top.  (The orifice law's other root, below 0, is
+  // no answer.)
+  const bool forward = !(*REVERSEFLOW).v();
+  IN_VAP.F.RequireNotNegative(forward), OUT_VAP.F.RequireNotNegative(forward);
+  FV_OUT.RequireNotNegative(forward);
 
   // --- what the created sub-models are told; an element that does not
   // exist yet (its set was sized before these defaults) is told in the

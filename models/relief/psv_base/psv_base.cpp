@@ -497,6 +497,10 @@ void ZQ_PSV_BASE::assignments(Asg& a) {
 
   // Statements 152 to 169 (after the discharge coefficient).
   const Layout l = Layout::Of(*this, false);
+  // The nozzle methods' approach factor has no value at an area ratio of 1.
+  const bool nozzle = l.method == Method::Incompressible || l.method == Method::Compressible;
+  AREA_RATIO.RequireNotNegative(nozzle);
+  AREA_RATIO.RequireBelow(nozzle ? 1.0 : HUGE_VAL);
   const auto& vp = VALIDPHASES;
   const char* chemistry = CHEMISTRYNAME.v();
   if (!is(INLETSTAGPRESSURE, "Yes") && !l.vapour && !l.liquid && (l.vapourLiquid || l.threePhase) &&

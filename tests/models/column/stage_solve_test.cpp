@@ -296,10 +296,7 @@ TEST_F(TraySolve, MurphreeFromTheVapourBelow) {
 // downcomer area or no tray spacing under flooding give residuals that are
 // not finite (the downcomer's head loss, the backup's share of the
 // spacing); a diameter that is not positive is refused by the tray-rating
-// routine with its message; eight passes take the rating's branch and
-// fewer than none the panels' with no panel (no liquid volume, no
-// outflow), and either leaves the hydraulic vapour's properties and the
-// surface tension without an equation, named.
+// routine with its message.
 TEST(TrayReports, TraysThatCannotBeSolved) {
   struct Case {
     const char* name;
@@ -312,8 +309,6 @@ TEST(TrayReports, TraysThatCannotBeSolved) {
       {"no downcomer area", {{"FLOOD_CALC", KRValue("Yes")}}, {{"DCE_AREA", 0.0}}, {"not finite", "M: ZQ_Eqn190"}},
       {"no tray spacing", {{"FLOOD_CALC", KRValue("Yes")}}, {{"HT", 0.0}}, {"not finite", "M: ZQ_Eqn192"}},
       {"no diameter", {{"NHYPASS", KRValue(2)}}, {{"DIAM", 0.0}}, {"the column diameter must be positive"}, true},
-      {"eight passes", {{"NHYPASS", KRValue(8)}}, {}, {"not square", "  M.SURFL", "  M.RHOVHYT", "  M.MWVHYT"}},
-      {"negative passes", {{"NHYPASS", KRValue(-1)}}, {}, {"not square", "  M.SURFL", "  M.RHOVHYT", "  M.MWVHYT"}},
   };
   struct Held : TraySolve {
     using TraySolve::Tray;

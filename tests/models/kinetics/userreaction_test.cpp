@@ -523,8 +523,8 @@ TEST_F(UserReactionSolve, AStageRelatesItsHoldupsToTheRoutinesBases) {
   EXPECT_EQ(u->RATE("C1").v(), 0.0);
 }
 
-// A zero molar density on the volume basis divides by zero: the solve
-// stops with the equation named.
+// A zero molar density, which the volume basis divides by, is refused
+// before the solve by its path (a holder's value standing in).
 TEST_F(UserReactionSolve, AZeroDensityOnTheVolumeBasisIsReported) {
   ASSERT_TRUE(fs.SetValue("M.MODTYPE", KRValue("COLVANE")));
   ASSERT_TRUE(fs.SetValue("M.RXID", KRValue("RX-NONE")));
@@ -532,7 +532,8 @@ TEST_F(UserReactionSolve, AZeroDensityOnTheVolumeBasisIsReported) {
   set("RHOL", 0.0);
   zek::SolveResult r = zek::SolveSteadyState(fs);
   EXPECT_FALSE(r.ok);
-  EXPECT_NE(r.message.find("ZQ_Eqn4"), std::string::npos) << r.message;
+  EXPECT_EQ(r.newton.iterations, 0);
+  EXPECT_NE(r.message.find("M.RHOL = 0: may be above 0"), std::string::npos) << r.message;
 }
 
 TEST(UserReactionBadInput, ARefusingRoutineFailsTheEvaluation) {

@@ -108,14 +108,6 @@ VR_CONFORMANCE(STAGEZOR_E3_three_panels, {Rating(3, Panels(3))});
 VR_CONFORMANCE(STAGEZOR_E3_four_panels, {Rating(4, Panels(4))});
 VR_CONFORMANCE(STAGEZOR_E4_rating_5, {Rating(5)});
 VR_CONFORMANCE(STAGEZOR_E4_rating_6, {Rating(6)});
-// Eight passes meet no hydraulics condition: no vapour sub-model, and
-// COMPKELMA is empty unless set, which the vapour viscosity refuses; set
-// here to the stage's list.
-VR_CONFORMANCE(STAGEZOR_E4_rating_8, {[] {
-                 conformance::Config c = Rating(8, {}, {{"COMPKELMA", ZQ_StrSetValue("BENZENE\"TOLUENE\"")}});
-                 std::erase_if(c.values, [](const auto& v) { return v.first.rfind("PVAPHYT", 0) == 0; });
-                 return c;
-               }()});
 VR_CONFORMANCE(STAGEZOR_E5_murphree, {Murphree("Vapor-Liquid", "None")});
 VR_CONFORMANCE(STAGEZOR_E6_reverse_flow_panels,
                {[] {
@@ -166,7 +158,6 @@ TEST(StagezorHydraulics, StatementsPerConfiguration) {
        127, 563},
       {"STAGEZOR_E4_rating_5", "198 203 244 245 " + rating + "267 " + vapour, 95, 397},
       {"STAGEZOR_E4_rating_6", "198 203 244 245 " + rating + "267 " + vapour, 95, 397},
-      {"STAGEZOR_E4_rating_8", "198 203 244 245 " + rating.substr(7) + "267 ", 82, 340},
       {"STAGEZOR_E5_murphree", "198 203 208 255 256[1] 257 " + vapour, 81, 261},
   };
   for (const auto& r : rows) {

@@ -210,6 +210,33 @@ TEST_F(StagezorSolve, ReverseFlowThroughTheOrifice) {
   EXPECT_NEAR(fl * Get("OUT_LIQ.H") + (fv - down) * Get("OUT_VAP.H"), 100.0 * h1, 1e-9 * std::abs(100.0 * h1));
 }
 
+// Without reverse flow the vapour only rises.  The orifice law's root below
+// 0 is no answer: from a guess of the wrong sign the solve finds the one
+// above (C0 at its default 1, the drop 0.01 bar).  A feed so cold that
+// the vapour from below condenses whole, at the stage's given pressure,
+// leaves only a vapour that would come down from above: the solve fails,
+// naming the outlet's vapour held at 0, where it reported success on
+// -30.7 kmol/h.
+TEST_F(StagezorSolve, WithoutReverseFlowTheVapourOnlyRises) {
+  {
+    ASSERT_NO_FATAL_FAILURE(MiddleStage());
+    ASSERT_NO_FATAL_FAILURE(Fix("C0", 1.0));
+    ASSERT_NO_FATAL_FAILURE(Set("IN_VAP.F", KRValue(-2.0)));
+    const zek::SolveResult r = Solve();
+    ASSERT_TRUE(r.ok) << r.message;
+    const double eps = 1e-5, fv = (-eps + std::sqrt(eps * eps + 4 * 0.01 * 0.04 / 1.0)) / 2;
+    EXPECT_NEAR(Get("IN_VAP.F"), fv, 1e-10 * fv);
+    EXPECT_GT(Get("OUT_VAP.F"), 0.0);
+  }
+  MiddleSheet cold;
+  ASSERT_NO_FATAL_FAILURE(cold.MiddleStage());
+  ASSERT_NO_FATAL_FAILURE(cold.Fix(Feed("H"), cold.pkg.LiquidEnthalpy(30.0, std::vector<double>{0.5, 0.5}).v));
+  ASSERT_NO_FATAL_FAILURE(cold.Fix("C0", 1.0));
+  const zek::SolveResult r = zek::SolveSteadyState(cold.fs);
+  ASSERT_FALSE(r.ok) << "OUT_VAP.F = " << cold.Get("OUT_VAP.F");
+  EXPECT_NE(r.message.find("M.OUT_VAP.F (lower bound 0)"), std::string::npos) << r.message;
+}
+
 // A vapour efficiency of 0.8 on the middle stage with a vapour feed f2
 // (ONSVAP): a fifth of the vapour arriving bypasses the equilibrium,
 // FV_BYPASS = 0.2 (IN_VAP.F + F2), the vapour leaving is the equilibrium
@@ -507,8 +534,7 @@ TEST(StagezorHeat, ConstantTemperatureAndLogMean) {
 
 // Configurations that cannot be solved, each reported: a heat option
 // without a duty equation and the holder's RHOVIN left free leave one
-// unknown over (the host names one of the unmatched part); eight or
-// negative passes leave the rating's inputs without equations, named; a
+// unknown over (the host names one of the unmatched part); a
 // zero time scaler or downcomer area gives residuals that are not finite,
 // named.
 TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
@@ -532,11 +558,6 @@ TEST(StagezorReports, ConfigurationsThatCannotBeSolved) {
        "  M.X(\"BENZENE\")"},
       {"RHOVIN free", {}, true, "not square"},
       {"zero time scaler", {{"TIMESCALER", KRValue(0.0)}}, false, "M: ZQ_Eqn67"},
-      // Eight passes or fewer than none: no surface tension and, without
-      // Murphree or flooding, no hydraulic vapour for the tray-rating
-      // routine.
-      {"eight passes", {{"NHYPASS", KRValue(8)}}, false, "  M.SURFL", {}, {"  M.FV_HYT", "  M.RHOVHYT", "  M.MWVHYT"}},
-      {"negative passes", {{"NHYPASS", KRValue(-1)}}, false, "  M.SURFL", {}, {"  M.RHOVHYT", "  M.MWVHYT"}},
       // A panel with no downcomer area: its downcomer drop is not finite.
       {"no downcomer area", {{"NHYPASS", KRValue(1)}, {"DCE_AREAM(1)", KRValue(0.0)}}, false, "M: ZQ_Eqn214"},
   };
