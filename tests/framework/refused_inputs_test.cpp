@@ -72,6 +72,7 @@ const std::vector<Case> kCases = {
     {"THERMOSYPHON", kBT, {}, {}, {{"PUMPIN.F", -10.0}}, "M.PUMPIN.F = -10: may be at least 0"},
     // Sizes at zero.
     {"REACTORBASE2", kBT, {{"RTYPE", KRValue("CSTR")}}, {{"IN_F", "f1"}}, {{"DIAM", 0.0}}, "M.DIAM = 0: may be above 0"},
+    {"TUBREX_COOLANT", kBT, {{"NPTS", KRValue(3)}}, {}, {{"L", 0.0}}, "M.L = 0: may be above 0"},
     {"PIPEFITTINGS", kBT, {}, {}, {{"DIAM", 0.0}}, "M.DIAM = 0: may be above 0"},
     {"PIPE_CDP", kBT, {}, {}, {{"DIAM", 0.0}}, "M.DIAM = 0: may be above 0"},
     {"PIPE_CDP3", kBT, {}, {}, {{"DIAM", 0.0}}, "M.DIAM = 0: may be above 0"},
