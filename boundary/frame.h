@@ -272,19 +272,39 @@ class ZQ_Frame : public Base {
     });
   }
 
-  int ExecuteStarts() override {
-    const int r = Base::ExecuteStarts();
+  int ExecuteStarts() override { return walkStarts(); }
+
+  // The start walk of this class and the frames below it, theirs first.
+  // A list's follow() walks the records of every level (a variable may
+  // follow from an equation of the class it derives from).
+  int walkStarts() {
+    int r;
+    if constexpr (requires(Base& b) { b.walkStarts(); })
+      r = Base::walkStarts();
+    else
+      r = Base::ExecuteStarts();
     if (r < 0) return r;
     if constexpr (vandor::Own_starts<Derived, Base, vandor::Starter>()) {
       return guarded("ExecuteStarts", kFailed, [&] {
-        if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::RecordMode>())
-          if (int failed = recorded(); failed < 0) return failed;
-        vandor::Starter s(*this, m_program);
+        std::vector<const vandor::eq::Program*> records;
+        if (int failed = programs(records); failed < 0) return failed;
+        vandor::Starter s(*this, m_program, std::move(records));
         self().starts(s);
         return r;
       });
     }
     return r;
+  }
+  // The records of the frames below this class and its own, each made for
+  // the structure as it stands.
+  int programs(std::vector<const vandor::eq::Program*>& out) {
+    if constexpr (requires(Base& b) { b.programs(out); })
+      if (int failed = Base::programs(out); failed < 0) return failed;
+    if constexpr (vandor::OwnEquations<Derived, Base, vandor::eq::RecordMode>()) {
+      if (int failed = recorded(); failed < 0) return failed;
+      out.push_back(&m_program);
+    }
+    return 0;
   }
 
   // --- the four equation operations ---

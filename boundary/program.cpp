@@ -442,6 +442,40 @@ void Program::callsInForce(const char* name, std::vector<int>& places) const {
   search(search, 0, static_cast<int>(m_steps.size()), true);
 }
 
+bool Program::hasConditions() const {
+  return std::any_of(m_steps.begin(), m_steps.end(), [](const Step& s) { return s.kind == StepKind::Condition; });
+}
+
+void Program::callsInForce(std::vector<CallPlace>& calls) const {
+  calls.clear();
+  // Each call's place among its statement's calls, both branches counted.
+  std::vector<CallPlace> seen;
+  auto placeOf = [&](const char* name) {
+    for (CallPlace& c : seen)
+      if (std::strcmp(c.name, name) == 0) return c.place++;
+    seen.push_back({name, 1});
+    return 0;
+  };
+  auto search = [&](auto& self, int first, int last, bool active) -> void {
+    for (int k = first; k < last;) {
+      const Step& s = m_steps[static_cast<std::size_t>(k)];
+      if (s.kind == StepKind::Condition) {
+        const bool holds = active && s.holds(s.data);
+        self(self, k + 1, s.otherwise, holds);
+        self(self, s.otherwise, s.next, active && !holds);
+        k = s.next;
+        continue;
+      }
+      if (s.kind == StepKind::Call) {
+        const int place = placeOf(s.name);
+        if (active) calls.push_back({s.name, place});
+      }
+      ++k;
+    }
+  };
+  search(search, 0, static_cast<int>(m_steps.size()), true);
+}
+
 double Program::residual(const Found& f) {
   double r = 0.0;
   f.step->values(static_cast<const std::byte*>(f.step->data) + f.member * f.step->stride, 1, nullptr, &r);

@@ -253,6 +253,9 @@ class Program {
   Found find(const Statement& statement, const ZQ_VarParam* unknown) const;
   // Every equation in force at the current values, in the record's order.
   void inForce(std::vector<Found>& found) const;
+  // Whether a condition chooses among equations (whose branch a value
+  // that changes may turn).
+  bool hasConditions() const;
   // Its residual at the current values, and its operands with their
   // entries of the Jacobian there (the buffers resized).
   static double residual(const Found& f);
@@ -262,6 +265,13 @@ class Program {
   // values: each one's place among all calls of that statement in the
   // record (both branches of a condition count), in order.
   void callsInForce(const char* name, std::vector<int>& places) const;
+  // Every procedure call in force at the current values, in the record's
+  // order: its statement's name and its place among that statement's calls.
+  struct CallPlace {
+    const char* name;
+    int place;
+  };
+  void callsInForce(std::vector<CallPlace>& calls) const;
 
   // Whether another record of the same body gives the same equations at
   // the current values: the same statements and types of equation in the

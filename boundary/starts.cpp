@@ -249,33 +249,80 @@ Starter::Outcome Starter::call(const char* name) {
   if (m_places.empty()) return Outcome::NotFound;
   Outcome outcome = Outcome::Known;
   for (const int place : m_places) {
-    ZQ_ProcedureType* p = zek::StatementProcedure(m_model, name, place);
-    if (p == nullptr) continue;
-    const int inputs = p->m_nInputElements, outputs = p->m_nOutputElements;
-    bool open = false;
-    for (int k = 0; k < outputs; ++k) open = open || !known(*p->m_variables[inputs + k]);
-    if (!open) continue;
-    bool ready = true;
-    for (int k = 0; k < inputs; ++k) ready = ready && known(*p->m_variables[k]);
-    if (!ready) {
-      if (outcome == Outcome::Known) outcome = Outcome::NotReady;
-      continue;
-    }
-    // Each residual is the output less the routine's value.
-    m_entries.assign(static_cast<std::size_t>(outputs), NAN);
-    int n = 0;
-    if (p->Residuals(m_entries.data(), n) < 0) {
-      outcome = Outcome::NoAnswer;
-      continue;
-    }
-    for (int k = 0; k < outputs; ++k) {
-      ZQ_VarParam& out = *p->m_variables[inputs + k];
-      const double value = out.Value() - m_entries[static_cast<std::size_t>(k)];
-      if (std::isfinite(value)) zek::SetStart(out, value);
-    }
-    outcome = Outcome::Started;
+    const Outcome o = callAt(name, place);
+    if (o == Outcome::Started || (o != Outcome::Known && outcome == Outcome::Known)) outcome = o;
   }
   return outcome;
+}
+
+Starter::Outcome Starter::callAt(const char* name, int place) {
+  ZQ_ProcedureType* p = zek::StatementProcedure(m_model, name, place);
+  if (p == nullptr) return Outcome::NotFound;
+  const int inputs = p->m_nInputElements, outputs = p->m_nOutputElements;
+  bool open = false;
+  for (int k = 0; k < outputs; ++k) open = open || !known(*p->m_variables[inputs + k]);
+  if (!open) return Outcome::Known;
+  for (int k = 0; k < inputs; ++k)
+    if (!known(*p->m_variables[k])) return Outcome::NotReady;
+  // Each residual is the output less the routine's value.
+  m_entries.assign(static_cast<std::size_t>(outputs), NAN);
+  int n = 0;
+  if (p->Residuals(m_entries.data(), n) < 0) return Outcome::NoAnswer;
+  for (int k = 0; k < outputs; ++k) {
+    ZQ_VarParam& out = *p->m_variables[inputs + k];
+    const double value = out.Value() - m_entries[static_cast<std::size_t>(k)];
+    if (std::isfinite(value)) zek::SetStart(out, value);
+  }
+  return Outcome::Started;
+}
+
+bool Starter::followOnce() {
+  bool gave = false;
+  for (const eq::Program* record : m_records) {
+    // The equations in force now, each that reads a single unknown not
+    // yet known.  A start may turn a condition's branch: where the record
+    // has conditions, the equations in force are found again after it.
+    const bool branches = record->hasConditions();
+    record->inForce(m_found);
+    for (std::size_t k = 0; k < m_found.size(); ++k) {
+      const eq::Program::Found f = m_found[k];
+      eq::Program::entries(f, m_operands, m_entries);
+      const ZQ_VarParam* single = nullptr;
+      bool one = true;
+      for (const ZQ_VarParam* q : m_operands) {
+        if (q == nullptr || q == single || known(*q)) continue;
+        one = single == nullptr;
+        single = q;
+        if (!one) break;
+      }
+      if (!one || single == nullptr || solve(f, const_cast<ZQ_VarParam&>(*single), true) != Outcome::Started)
+        continue;
+      gave = true;
+      if (branches) {
+        record->inForce(m_found);
+        k = static_cast<std::size_t>(-1);  // from the first again
+      }
+    }
+    record->callsInForce(m_calls);
+    for (const eq::Program::CallPlace& c : m_calls)
+      if (callAt(c.name, c.place) == Outcome::Started) gave = true;
+  }
+  return gave;
+}
+
+void Starter::follow() {
+  std::vector<ZQ_Container*> held;
+  zek::SubContainers(m_model, held);
+  for (;;) {
+    const unsigned long long before = zek::StartsGiven();
+    while (followOnce()) {
+    }
+    for (ZQ_Container* c : held) {
+      auto* m = dynamic_cast<ZQ_ModelType*>(c);
+      if (m != nullptr && dynamic_cast<ZQ_PortType*>(m) == nullptr) sub(*m);
+    }
+    if (zek::StartsGiven() == before) return;
+  }
 }
 
 }  // namespace vandor

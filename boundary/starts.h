@@ -45,6 +45,8 @@
 //    elements, the branch the values take);
 //  - sub(model): the sub-model's own starts, now that its inputs have
 //    theirs;
+//  - follow(): the order the equations in force give, for all the list
+//    leaves (below Starter::follow);
 //  - ties(model[, statement]): each tie of the holder to the sub-model
 //    (of that statement only, where one is named), an equation in force
 //    that reads one member of the sub-model and one variable outside it,
@@ -74,7 +76,13 @@ namespace vandor {
 
 class Starter {
  public:
-  Starter(ZQ_ModelType& model, const eq::Program& program) : m_model(model), m_program(program) {}
+  Starter(ZQ_ModelType& model, const eq::Program& program) : m_model(model), m_program(program) {
+    m_records.push_back(&program);
+  }
+  // `records`: those of every class of the model, which follow() walks
+  // (a statement step searches the class's own, `program`).
+  Starter(ZQ_ModelType& model, const eq::Program& program, std::vector<const eq::Program*> records)
+      : m_model(model), m_program(program), m_records(std::move(records)) {}
 
   // The outcome of one step, for tests of the walk.
   enum class Outcome { Started, Known, NotReady, NotFound, NoAnswer };
@@ -106,6 +114,14 @@ class Starter {
   }
   Outcome call(int number);
   Outcome call(const char* name);
+  // The walk's own order, for what a list leaves: every equation in force
+  // that reads one unknown not yet known, all else known, gives it (give);
+  // every procedure call in force whose inputs are known starts its
+  // outputs (call); each sub-model walks its own starts once its holder
+  // has given what it can; and round again while a round gives a start.
+  // What is left (an unknown only a block of several equations gives)
+  // keeps its value for the solve.
+  void follow();
   // A sub-model that exists (an array's element, not its stand-in).
   void sub(ZQ_ModelType& model) {
     if (!model.IsSentinel()) model.ExecuteStarts();
@@ -144,13 +160,19 @@ class Starter {
   }
   Outcome through(const eq::Statement& statement, ZQ_VarParam& unknown, StepsFn steps, void* context,
                   double from = NAN);
+  Outcome callAt(const char* name, int place);
+  // One pass of the model's own equations and calls in force; whether it
+  // gave a start.
+  bool followOnce();
 
   ZQ_ModelType& m_model;
   const eq::Program& m_program;
+  std::vector<const eq::Program*> m_records;
   std::vector<const ZQ_VarParam*> m_operands;
   std::vector<double> m_entries;
   std::vector<int> m_places;
   std::vector<eq::Program::Found> m_found;
+  std::vector<eq::Program::CallPlace> m_calls;
 };
 
 }  // namespace vandor

@@ -658,7 +658,7 @@ static std::vector<ZQ_Container*> StandInModels(const StandIns& standIns, ZQ_Con
   return out;
 }
 
-void Flowsheet::subContainers(ZQ_Container& c, std::vector<ZQ_Container*>& out) {
+void SubContainers(ZQ_Container& c, std::vector<ZQ_Container*>& out) {
   auto addElements = [&](ZQ_Matrix* m) {
     for (int i = 0; i < m->ElementCount(); ++i)
       if (auto* e = AsContainer(m->ElementAt(i))) out.push_back(e);
@@ -688,7 +688,7 @@ void Flowsheet::collect(ZQ_Container& c, std::vector<ZQ_Container*>& out) {
   for (ZQ_Container* s : StandInModels(m_standIns, c)) collect(*s, out);
   out.push_back(&c);
   std::vector<ZQ_Container*> subs;
-  subContainers(c, subs);
+  SubContainers(c, subs);
   for (ZQ_Container* s : subs) collect(*s, out);
 }
 
@@ -718,7 +718,7 @@ void Flowsheet::process(ZQ_Container& c, int level, bool topLevel) {
   // Names assigned just now (structures, slots) and new elements.
   resolveLinks(c, topLevel);
   std::vector<ZQ_Container*> subs;
-  subContainers(c, subs);
+  SubContainers(c, subs);
   for (ZQ_Container* s : subs) process(*s, level - kLevelStep, false);
 }
 

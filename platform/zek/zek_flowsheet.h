@@ -80,6 +80,10 @@ namespace zek {
 // The real variables among a container's own members and the elements of
 // its arrays (a sub-model's are its own).
 std::vector<ZQ_REALVARIABLE*> RealVariables(ZQ_Container& c);
+// The containers a container holds: its sub-models and ports, its arrays'
+// elements, what its virtual members stand for, a structure reference's
+// dummy instance while it names no structure.
+void SubContainers(ZQ_Container& c, std::vector<ZQ_Container*>& out);
 
 using ModelFactory = ZQ_ModelType* (*)();
 
@@ -246,7 +250,6 @@ class Flowsheet : public ZQ_StructureDirectory {
 
   ZQ_ModelType* adopt(std::vector<Entry>& list, ZQ_ModelType* object, const std::string& name);
   void process(ZQ_Container& c, int level, bool topLevel);
-  void subContainers(ZQ_Container& c, std::vector<ZQ_Container*>& out);
   void collect(ZQ_Container& c, std::vector<ZQ_Container*>& out);
   void resolveLinks(ZQ_Container& c, bool topLevel);
   void resolveExternal(ZQ_ExternalBase& ref, ZQ_Container& owner, bool topLevel, int depth);

@@ -147,12 +147,15 @@ bool StartKnown(const ZQ_VarParam& v) {
   return StartedInWalk(v);
 }
 namespace {
+unsigned long long g_startsGiven = 0;
 void WriteStart(ZQ_REALVARIABLE& real, double value) {
+  if (g_trials.empty()) ++g_startsGiven;  // a trial's are taken back
   if (!g_trials.empty()) g_trials.back().replaced.push_back({&real, real.m_value, real.m_startWalk});
   real.m_value = value;
   real.m_startWalk = g_trials.empty() ? g_startWalk : g_trials.back().mark;
 }
 }  // namespace
+unsigned long long StartsGiven() { return g_startsGiven; }
 void SetStart(ZQ_VarParam& v, double value) {
   auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v);
   if (real == nullptr || StartKnown(v)) return;

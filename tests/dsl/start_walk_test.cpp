@@ -51,15 +51,17 @@ VR_DEFINE_EQUATIONS(ZQ_TSTARTSUB)
 //   "branch"    X > 4: Q = 2 X, else Q = -X  (12)
 // EARLY "Yes" lists the sub-model's start before the tie that gives its
 // input; TIES "Yes" lists the sub-model by its ties instead (tied, once
-// before "bounded" and once after).
+// before "bounded" and once after); WALKORDER "Yes" lists nothing but the
+// walk's own order, and adds a loop of two unknowns
+//   "loop"  P + S = X,  P - S = 1            (left to the solve)
 class ZQ_TSTART : public ZQ_Frame<ZQ_TSTART, ZQ_GENERICMODEL> {
  public:
   explicit ZQ_TSTART(bool construct = true) {
     if (construct) Construct();
   }
   static const char* ZQ_ContainerId() { return "Model TSTART\t2006.5"; }
-  ZQ_REALVARIABLE A, B, X, Y, Z, W, Q;
-  ZQ_YESNO EARLY, TIES;
+  ZQ_REALVARIABLE A, B, X, Y, Z, W, Q, P, S;
+  ZQ_YESNO EARLY, TIES, WALKORDER;
   ZQ_INTEGERSET ZQ_SUB_SET1;
   ZQ_ARRAY_I<ZQ_TSTARTSUB, ZQ_TSTARTSUB> SUB;
   std::vector<Outcome> outcomes;
@@ -73,8 +75,11 @@ class ZQ_TSTART : public ZQ_Frame<ZQ_TSTART, ZQ_GENERICMODEL> {
     r(Z, "Z", nullptr);
     r(W, "W", nullptr);
     r(Q, "Q", nullptr);
+    r(P, "P", nullptr);
+    r(S, "S", nullptr);
     r(EARLY, "EARLY", nullptr);
     r(TIES, "TIES", nullptr);
+    r(WALKORDER, "WALKORDER", nullptr);
     r(ZQ_SUB_SET1, "ZQ_SUB_SET1", nullptr);
     r(SUB, "SUB", nullptr);
   }
@@ -94,6 +99,7 @@ class ZQ_TSTART : public ZQ_Frame<ZQ_TSTART, ZQ_GENERICMODEL> {
     a(7, Z, -3.0);
   }
   void starts(vandor::Starter& s) {
+    if (vandor::dsl::is(WALKORDER, "Yes")) return s.follow();
     if (vandor::dsl::is(TIES, "Yes")) {
       outcomes.push_back(s.give("explicit", X));
       s.tied(SUB(1));  // Z not known yet: nothing
@@ -128,6 +134,10 @@ void ZQ_TSTART::equationsBody(M& m) {
     m.eq("tie", SUB(1).U == Z);
     m.eq("back", W == SUB(1).V + 1.0);
     m.cond(1, X > 4.0, [&] { m.eq("branch", Q == 2.0 * X); }, [&] { m.eq("branch", Q == -X); });
+    if (is(WALKORDER, "Yes")) {
+      m.eq("loop", P + S == X);
+      m.eq("loop", P - S == 1.0);
+    }
   });
 }
 VR_DEFINE_EQUATIONS(ZQ_TSTART)
@@ -418,6 +428,31 @@ TEST(StartWalkShots, AUserStartedUnknownRunsTheStepsAtItsValue) {
   EXPECT_EQ(t.trials, 1);
   EXPECT_EQ(t.U.v(), 0.5);
   EXPECT_NEAR(t.W.v(), std::exp(0.5), 1e-13);
+}
+
+// The walk's own order: each equation in force that reads one unknown not
+// yet known gives it, round after round (W only once the sub-model, walked
+// at the end of the first round, has given SUB(1).V), the branch in force
+// at the started X; the loop of two keeps its values for the solve, which
+// then takes one step.
+TEST_F(StartWalk, FollowsTheOrderTheEquationsGive) {
+  ASSERT_TRUE(fs.SetValue("M.WALKORDER", KRValue("Yes")));
+  ASSERT_NO_FATAL_FAILURE(Walk());
+  ZQ_TSTART& t = model();
+  EXPECT_EQ(t.X.v(), 6.0);
+  EXPECT_NEAR(t.Y.v(), ImplicitRoot(), 1e-13);
+  EXPECT_NEAR(t.Z.v(), std::sqrt(6.0), 1e-13);
+  EXPECT_NEAR(t.SUB(1).U.v(), std::sqrt(6.0), 1e-13);
+  EXPECT_NEAR(t.SUB(1).V.v(), 6.0, 1e-12);
+  EXPECT_NEAR(t.W.v(), 7.0, 1e-12);
+  EXPECT_EQ(t.Q.v(), 12.0);
+  EXPECT_EQ(t.P.v(), 0.0);  // the loop's, as they were
+  EXPECT_EQ(t.S.v(), 0.0);
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_LE(r.newton.iterations, 1);
+  EXPECT_NEAR(t.P.v(), 3.5, 1e-12);
+  EXPECT_NEAR(t.S.v(), 2.5, 1e-12);
 }
 
 // A sub-model by its ties: each equation of the holder that reads one of
