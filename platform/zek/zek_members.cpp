@@ -53,7 +53,10 @@ void ZQ_GlobalStructureRefBase::Resolve() {
   }
   // Until the name resolves the reference stands on a dummy instance; that
   // is a note for the user, not an error (a name built from an empty list
-  // never resolves).
+  // never resolves).  No name at all is what a model without such a
+  // structure has (a stage whose list holds no electrolyte chemistry): an
+  // information; a name that finds nothing, or a structure of another
+  // type, a warning.
   // Said once per name (the empty name included), however often the name
   // is assigned again; during a build, to the build, whose flowsheet says
   // it once for all the references that stand on their dummies for the
@@ -64,7 +67,8 @@ void ZQ_GlobalStructureRefBase::Resolve() {
                       : found == nullptr ? "no structure \"" + m_value + "\""
                                          : "structure \"" + m_value + "\" is of another type";
     why += "; using a dummy instance";
-    zek::addGatheredDiagnostic(why, PathName());
+    zek::addGatheredDiagnostic(why, PathName(),
+                               m_value.empty() ? zek::MessageLevel::Information : zek::MessageLevel::Warning);
     m_reported = said;
   }
 }

@@ -486,10 +486,11 @@ TEST_F(FlowsheetTest, ConditionsOfManyModelsAreSaidOnceWithTheirCount) {
   const auto dummy = MessagesWith(sink, "using a dummy instance");
   ASSERT_EQ(dummy.size(), 1u) << sink.Said();
   EXPECT_EQ(dummy[0].first,
-            "host warning: no structure named; using a dummy instance (8 in 8 model(s)): "
+            "host information: no structure named; using a dummy instance (8 in 8 model(s)): "
             "T1.ST T2.ST T3.ST T4.ST T5.ST and 3 more; "
             "all of them: Flowsheet::ReportedPaths(\"no structure named; using a dummy instance\")");
-  EXPECT_EQ(dummy[0].second, zek::LevelStatus(zek::MessageLevel::Warning));
+  // No name is what a model without such a structure has: a note.
+  EXPECT_EQ(dummy[0].second, zek::LevelStatus(zek::MessageLevel::Information));
   EXPECT_EQ(fs.ReportedPaths(WhereAll(dummy[0].first)),
             (std::vector<std::string>{"T1.ST", "T2.ST", "T3.ST", "T4.ST", "T5.ST", "T6.ST", "T7.ST", "T8.ST"}));
   const auto idle = MessagesWith(sink, zek::kIdleVariables);
@@ -512,7 +513,7 @@ TEST_F(FlowsheetTest, AConditionMendedAndBrokenAgainIsSaidAgain) {
   const std::string unnamed = "no structure named; using a dummy instance";
   struct Step {
     const char *t1, *t2;
-    std::vector<std::string> said;      // the warnings this build adds
+    std::vector<std::string> said;      // the notes and warnings this build adds
     std::vector<std::string> standing;  // the references on their dummies, unnamed
   };
   const std::vector<Step> steps = {
@@ -545,7 +546,10 @@ TEST_F(FlowsheetTest, AConditionMendedAndBrokenAgainIsSaidAgain) {
       ASSERT_EQ(warned.size(), step.said.size()) << sink.Said();
       for (size_t w = 0; w < warned.size(); ++w) {
         EXPECT_NE(warned[w].first.find(step.said[w]), std::string::npos) << warned[w].first;
-        EXPECT_EQ(warned[w].second, zek::LevelStatus(zek::MessageLevel::Warning));
+        // A name that finds nothing is a warning, no name a note.
+        const bool named = step.said[w].find("no structure \"") != std::string::npos;
+        EXPECT_EQ(warned[w].second,
+                  zek::LevelStatus(named ? zek::MessageLevel::Warning : zek::MessageLevel::Information));
       }
       EXPECT_EQ(sheet.ReportedPaths(unnamed), step.standing);
     }
