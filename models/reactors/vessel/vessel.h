@@ -75,6 +75,12 @@
 // The liquid-only tank's overflow band lies above V for the default
 // negative DEL_VU, so a filled tank settles with VL slightly above V.
 //
+// H_OUT is the contents' molar enthalpy, the contents sub-model's at T and
+// P (the stirred tank's E = M H_OUT).  The product's is OUT_P.H: the same
+// for single-phase contents, but for two phases the stirred tank's product
+// mixes its phase outflows, OUT_P.H F_OUT = FL_OUT HL + FV_OUT HV, which
+// is H_OUT only where the outflows leave in the holdup's own split.
+//
 // The instantaneous type ("Instantaneous") holds no contents: its product
 // is FOUT, ZOUT at once, with the mixed feed's enthalpy and the duty
 // (H_OUT = (FIN HIN + Q) / F_OUT), the contents sub-model giving T at
