@@ -11,7 +11,11 @@ InitialisationResult SolveInitialisation(Flowsheet& flowsheet, bool steady, cons
   }
   RunStartWalk(flowsheet);
   std::vector<double> x = init.Values();
-  r.settled = init.SettleOwnOutputs(x);
+  // Given values: the outputs a row gives alone settle to them first.  A
+  // steady start begins where the steady solve does, from the walk's
+  // starts alone: settling there moved an inlet flow and left the points
+  // behind it where their types put them.
+  if (!steady) r.settled = init.SettleOwnOutputs(x);
   r.newton = SolveNewton(init, x, options);
   init.SetValues(x.data());
   KeepSolved(init);
