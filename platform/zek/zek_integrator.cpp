@@ -106,8 +106,9 @@ void Integrator::keepPoint(bool alongside, bool recorded) {
   if (m_t == 0.0 || !m_delays->Empty()) {
     residualsNow();
     // The run's start has no past: its consistent point replaces the
-    // initialisation's.
-    m_delays->Record(m_t, alongside && m_t > 0.0);
+    // initialisation's, unless the run begins with a step of an input,
+    // whose earlier side is the initialisation's.
+    m_delays->Record(m_t, alongside && (m_t > 0.0 || m_stepAtStart));
   }
   if (recorded) m_recording->Sample(m_t, alongside);
 }
@@ -297,6 +298,7 @@ bool Integrator::integrateIda(double tEnd) {
   // that mode: a change of branch there (at the first step), an input
   // changed since the last call, or a switch at the end of the last one
   // asks for a restart.
+  m_stepAtStart = m_t == 0.0 && residualsNow() != m_startResiduals;
   SetSolutionMode(2);
   SetTime(m_t);
   settle();

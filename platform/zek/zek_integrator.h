@@ -165,6 +165,9 @@ class Integrator {
   int m_stuckSwitches = 0;
   bool m_switched = false;  // a switch since Start
   bool m_restartDue = false;
+  // The user changed an input between the start and the first call: the
+  // run begins with a step, whose earlier side the delays keep.
+  bool m_stepAtStart = false;
   std::vector<char> m_switchedFrom;  // the branches before a switch at the end of the last call
   double m_fixedStep = 0.0;  // of the fixed-step method, once chosen
   IntegrationReport m_ownCounts;  // the counts of the host's own solves

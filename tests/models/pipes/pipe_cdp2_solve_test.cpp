@@ -203,6 +203,30 @@ TEST_P(PipeCdp2Run, HeatedPlugFlowCarriesAStepOfTheInlet) {
   pipe_test::ExpectArrival(run, 0, 1, "H_OUT", stepAt, passed, v, maxStep, before, after, 1e-12);
 }
 
+TEST_P(PipeCdp2Run, AStepAtTheStartArrivesAfterThePipesVolume) {
+  const double relTol = GetParam();
+  TopPipeCdp2 p("WATER", false,
+                {{"HTOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}, {"HFLUX", KRValue("No")},
+                 {"PFREFFECT", KRValue("Yes")}});
+  p.Geometry(0.1, 100.0);
+  p.Fix({{"U", 1.0}, {"TAMB_IN", 60.0}, {"TAMB_OUT", 60.0}, {"QAD", 0.0}});
+  p.Feed(2000.0, 25.0, 5.0);
+  const double fvol = 2000.0 / p.inlet.rho, v = TopPipeCdp2::kPi / 4 * 0.01 * 100.0, tau = v / fvol;
+  p.Set({{"FVOL_ABS", fvol}, {"FVOL0", fvol}, {"TAU", tau}, {"HDELAY", p.inlet.h}});
+  ASSERT_TRUE(p.Solve());
+  const double hours = p.Get("TIMESCALER") / 3600.0, maxStep = tau / hours / 20;
+  zek::Integrator run(p.fs, pipe_test::SteadyRun(maxStep, relTol));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double before = p.Get("H_OUT");
+  const pipe_test::FluidState warm = pipe_test::FluidAt("WATER", false, 40.0, 5.0);
+  p.Set({{"IN_F_T", 40.0}, {"IN_F_H", warm.h}});
+  ASSERT_TRUE(run.Record("M.H_OUT") && run.Record("M.VCUM")) << run.Report().message;
+  ASSERT_TRUE(run.IntegrateTo(2.5 * tau / hours)) << run.Report().Summary();
+  const double after = p.Get("H_OUT");
+  EXPECT_NEAR(after, warm.h + p.Get("Q") / 2000.0, 1e-12);
+  pipe_test::ExpectArrival(run, 0, 1, "H_OUT", 0.0, 0.0, v, maxStep, before, after, 1e-12);
+}
+
 INSTANTIATE_TEST_SUITE_P(Tolerances, PipeCdp2Run, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10), pipe_test::RelTolName);
 
 }  // namespace

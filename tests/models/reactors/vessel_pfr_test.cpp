@@ -369,28 +369,37 @@ TEST_P(ReactorVesselPlugFlowRun, PlugFlowDelaysAnEnthalpyStep) {
 }
 
 // A step in the feed composition reaches ZDELAY one residence time later
-// in the same way (Z_OUT follows ZOUT, which the holder gives).
+// in the same way (Z_OUT follows ZOUT, which the holder gives), made after
+// the tube has filled or at the run's first instant.
 TEST_P(ReactorVesselPlugFlowRun, PlugFlowDelaysACompositionStep) {
-  WaterTube s("BENZENE\"TOLUENE\"", {"BENZENE", "TOLUENE"}, {0.4, 0.6});
-  s.guess({{"RHOL", 9.0}, {"PLIQ(1).RHOL", 9.0}, {"RHO", 9.0}});
-  const zek::IntegrationOptions o = RunOptions();
-  zek::Integrator run(s.fs, o);
-  ASSERT_TRUE(run.Record("M.ZDELAY(\"BENZENE\")"));
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  const double tau = s.tau(), t1 = 2.0, arrival = TauBound(tau);
-  ASSERT_TRUE(run.IntegrateTo(t1)) << run.Report().Summary();
-  s.set(Feed("f1", "Z(\"BENZENE\")"), 0.5);
-  s.set(Feed("f1", "Z(\"TOLUENE\")"), 0.5);
-  ASSERT_TRUE(run.IntegrateTo(t1 + tau + 0.5)) << run.Report().Summary();
-  for (size_t k = 0; k < run.Times().size(); ++k) {
-    const double t = run.Times()[k];
-    if (t <= t1 + tau - arrival) {
-      EXPECT_NEAR(run.Series(0)[k], 0.4, 1e-9) << t;
-    } else if (t >= t1 + tau + o.maxStep + arrival) {
-      EXPECT_NEAR(run.Series(0)[k], 0.5, 1e-9) << t;
+  for (const double t1 : {2.0, 0.0}) {
+    SCOPED_TRACE("step at t = " + std::to_string(t1));
+    WaterTube s("BENZENE\"TOLUENE\"", {"BENZENE", "TOLUENE"}, {0.4, 0.6});
+    s.guess({{"RHOL", 9.0}, {"PLIQ(1).RHOL", 9.0}, {"RHO", 9.0}});
+    const zek::IntegrationOptions o = RunOptions();
+    zek::Integrator run(s.fs, o);
+    ASSERT_TRUE(run.Record("M.ZDELAY(\"BENZENE\")"));
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    const double tau = s.tau(), arrival = TauBound(tau);
+    ASSERT_TRUE(run.IntegrateTo(t1)) << run.Report().Summary();
+    s.set(Feed("f1", "Z(\"BENZENE\")"), 0.5);
+    s.set(Feed("f1", "Z(\"TOLUENE\")"), 0.5);
+    ASSERT_TRUE(run.IntegrateTo(t1 + tau + 0.5)) << run.Report().Summary();
+    int early = 0, late = 0;
+    for (size_t k = 0; k < run.Times().size(); ++k) {
+      const double t = run.Times()[k];
+      if (t > t1 && t <= t1 + tau - arrival) {
+        ++early;
+        EXPECT_NEAR(run.Series(0)[k], 0.4, 1e-9) << t;
+      } else if (t >= t1 + tau + o.maxStep + arrival) {
+        ++late;
+        EXPECT_NEAR(run.Series(0)[k], 0.5, 1e-9) << t;
+      }
     }
+    EXPECT_GT(early, 1);
+    EXPECT_GT(late, 1);
+    EXPECT_NEAR(run.Series(0).back(), 0.5, 1e-9);
   }
-  EXPECT_NEAR(run.Series(0).back(), 0.5, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorVesselPlugFlowRun, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10),
