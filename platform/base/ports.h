@@ -5,8 +5,9 @@
 // host-maintained flag LINKED.  Members keep the order models rely on:
 // flow, composition, temperature, pressure, enthalpy, volume, then the
 // fraction the port carries, then what the kind adds.  Connecting two
-// ports equates the variables they share by name, so a plain port may meet
-// a reversible one.
+// ports equates the variables they share by name, and a plain port's FRAC
+// with the polymer reversible port's AV, so a plain port may meet a
+// reversible one.
 //
 // Canonical names (other spellings in the model texts):
 //   FRAC      the port fraction: AVAIL, AV (the feed ports' users), "vapour

@@ -856,12 +856,26 @@ ZQ_Connection::ZQ_Connection(ZQ_Container& first, ZQ_Container& second) {
   std::vector<std::pair<std::string, ZQ_VarParam*>> a, b;
   collectVariables(first, "", a);
   collectVariables(second, "", b);
+  auto find = [](const std::vector<std::pair<std::string, ZQ_VarParam*>>& in, const char* name) -> ZQ_VarParam* {
+    for (const auto& x : in)
+      if (KRValue::CompareCI(x.first.c_str(), name) == 0) return x.second;
+    return nullptr;
+  };
   for (const auto& x : a)
-    for (const auto& y : b)
-      if (KRValue::CompareCI(x.first.c_str(), y.first.c_str()) == 0) {
-        m_pairs.emplace_back(x.second, y.second);
-        break;
-      }
+    if (ZQ_VarParam* y = find(b, x.first.c_str())) m_pairs.emplace_back(x.second, y);
+  // One quantity under the names of two port kinds: the plain ports'
+  // availability FRAC is the reversible polymer port's AV.  Paired where
+  // each end has its own name only.
+  static const char* const kSameQuantity[][2] = {{"FRAC", "AV"}};
+  for (const auto& names : kSameQuantity)
+    for (int side = 0; side < 2; ++side) {
+      const char* mine = names[side];
+      const char* theirs = names[1 - side];
+      ZQ_VarParam* x = find(a, mine);
+      ZQ_VarParam* y = find(b, theirs);
+      if (x != nullptr && y != nullptr && find(a, theirs) == nullptr && find(b, mine) == nullptr)
+        m_pairs.emplace_back(x, y);
+    }
 }
 
 int ZQ_Connection::AddEquations(ZQ_ModelType* model, int*& rows, int*& cols, int& eqnCount,

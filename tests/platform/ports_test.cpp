@@ -3,6 +3,8 @@
 // two-model flowsheet built, assembled and solved by path.
 #include <gtest/gtest.h>
 
+#include "platform/zek/zek_equations.h"
+
 #include "boundary/dsl.h"
 #include "platform/base/ports.h"
 #include "platform/zek/zek_assembly.h"
@@ -118,6 +120,40 @@ TEST(Ports, MembersInOrder) {
   EXPECT_TRUE(rev.ContainerDerivesFrom("Port MATERIALPORT\t2006.5"));
   EXPECT_FALSE(plain.IsConnected());
   EXPECT_FALSE(plain.LINKED.v());
+}
+
+// A connection equates what the two ports share by name and the one
+// quantity two kinds name apart, the availability: FRAC of the plain
+// ports, AV of the polymer reversible port; a kind without either adds
+// nothing for it.
+TEST(Ports, ConnectionsPairEveryKindsAvailability) {
+  ZQ_MATERIALPORT plain, other;
+  ZQ_MATERIALPORTREV rev;
+  ZQ_MATERIALPORTR r;
+  ZQ_MATERIALPORTRPREV rprev, rprev2;
+  ZQ_HEATPORT heat;
+  auto pairs = [](ZQ_Container& a, ZQ_Container& b) {
+    std::vector<std::pair<std::string, std::string>> names;
+    const ZQ_Connection joint(a, b);
+    for (const auto& [x, y] : joint.Pairs()) names.emplace_back(x->Name(), y->Name());
+    return names;
+  };
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  const Pairs shared = {{"F", "F"}, {"T", "T"}, {"P", "P"}, {"H", "H"}, {"V", "V"}};
+  auto with = [&](Pairs more) {
+    Pairs all = shared;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  EXPECT_EQ(pairs(plain, other), with({{"FRAC", "FRAC"}}));
+  EXPECT_EQ(pairs(rev, plain), with({{"FRAC", "FRAC"}}));
+  EXPECT_EQ(pairs(r, plain), with({{"FRAC", "FRAC"}}));
+  EXPECT_EQ(pairs(plain, rprev), with({{"FRAC", "AV"}}));
+  EXPECT_EQ(pairs(rprev, plain), with({{"AV", "FRAC"}}));
+  EXPECT_EQ(pairs(rev, rprev), with({{"FRAC", "AV"}}));
+  EXPECT_EQ(pairs(rprev, rprev2), with({{"AV", "AV"}, {"SLIP", "SLIP"}, {"AVREV", "AVREV"}, {"TREV", "TREV"},
+                                        {"HREV", "HREV"}}));
+  EXPECT_TRUE(pairs(heat, plain).empty());
 }
 
 TEST(Ports, RegistrationSettingsByKind) {
