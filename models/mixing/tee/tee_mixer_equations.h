@@ -125,7 +125,9 @@ void ZQ_TEEMIXER::equationsBody(M& m) {
   m.block(84, [&] { m.eq("OutPFout", OUT_P.F == FOUT); });
   m.block(85, [&] { m.eq("OutPFmass", OUT_P.F * MW == FMASS); });
   m.block(86, [&] { m.eq("OutFvlstd", FVLSTD == FOUT * MeanStandardVolume(*this)); });
-  m.block(87, [&] { m.eq("OutFmass", FVLSTD * RHOML_STD == FMASS); });
+  // The standard density, MW over the standard volume: FVLSTD RHOML_STD =
+  // FMASS with the flow divided out, so that it stands at no flow too.
+  m.block(87, [&] { m.eq("OutFmass", RHOML_STD * MeanStandardVolume(*this) == MW); });
 
   // --- blocks 88-90: pressures.  Pressure-driven, both feeds arrive at the
   // tee's pressure (the leg's less its drop); flow-driven, the tee takes

@@ -146,10 +146,11 @@ void ZQ_TEESPLITTER::equationsBody(M& m) {
   m.block(89, [&] { m.eq("OutlefFmass", OUT_LEG.F * MW == FMASS("LEG")); });
   m.block(90, [&] { m.eq("FvlPFmass", FVLSTD("product") == FOUT("product") * MeanStandardVolume(*this)); });
   m.block(91, [&] { m.eq("FvllegFmass", FVLSTD("leg") == FOUT("leg") * MeanStandardVolume(*this)); });
-  m.block(92, [&] {
-    m.eq("FvlPRho", FVLSTD("PRODUCT") * RHOML_STD("PRODUCT") == FMASS("PRODUCT"));
-  });
-  m.block(93, [&] { m.eq("FvllegRho", FVLSTD("LEG") * RHOML_STD("LEG") == FMASS("LEG")); });
+  // The standard density of each branch, MW over the standard volume:
+  // FVLSTD RHOML_STD = FMASS with the flow divided out, so that a branch
+  // at no flow (a shut relief leg) still has it.
+  m.block(92, [&] { m.eq("FvlPRho", RHOML_STD("PRODUCT") * MeanStandardVolume(*this) == MW); });
+  m.block(93, [&] { m.eq("FvllegRho", RHOML_STD("LEG") * MeanStandardVolume(*this) == MW); });
 
   // --- blocks 94-97: pressures; only the leg loses P_DROP ---
   m.block(94, [&] { m.eq("InFP", IN_F.P == P_IN); });

@@ -224,20 +224,20 @@ TEST(TeeMixer, NamesAndCountsPerConfiguration) {
         "RhomlVLeq", "RholegVL", "khflow", "ZQ_Eqn148", "P_dropC_eq[1]", "ZQ_Eqn155", "molarvol"},
        {"PDInP", "ZQ_Eqn77", "P_dropC_eq_rflow", "inTrev", "ZQ_Eqn1", "ZQ_Eqn27"},
        50 + 16,
-       138 + 52},
-      {"TEEMIXER_M2_pressure_driven", {"PDInP", "PDInlegP", "P_dropC_eq[1]"}, {"FDPin"}, 65, 187},
+       138 + 52 + tee_test::StandardDensityEntries(2)},
+      {"TEEMIXER_M2_pressure_driven", {"PDInP", "PDInlegP", "P_dropC_eq[1]"}, {"FDPin"}, 65, 187 + tee_test::StandardDensityEntries(2)},
       {"TEEMIXER_M3a_reverse_flow_leg_in",
        {"ZQ_Eqn77", "ZQ_Eqn78", "ZQ_Eqn88", "ZQ_Eqn99", "Khforw", "zlegforw", "Khrev",
         "hlegrev", "P_dropC_eq_rflow", "inTrev", "inlegTrev"},
        {"P_dropC_eq[1]", "ZQ_Eqn82", "khflow"},
        57 + 18,
-       168 + 86},
+       168 + 86 + tee_test::StandardDensityEntries(2)},
       // Vapour 38 + 6n, 100 + 22n; liquid 40 + 6n, 106 + 22n; three phases
       // 59 + 9n, 166 + 28n; three components with the flashes on two.
-      {"TEEMIXER_M4_vapour", {"ZQ_Eqn1", "ZQ_Eqn50", "MwlegV"}, {"ZQ_Eqn13"}, 50, 144},
-      {"TEEMIXER_M5_liquid", {"RhomLeq", "RhomlegL", "ZQ_Eqn7", "ZQ_Eqn51"}, {"RhomlLeq"}, 52, 150},
-      {"TEEMIXER_M6_three_phase", {"ZQ_Eqn27", "ZQ_Eqn76", "Rhoml2legVLL"}, {"ZQ_Eqn13"}, 77, 222},
-      {"TEEMIXER_M7_sub_models_on_two_of_three", {"ZQ_Eqn15", "ZQ_Eqn58"}, {}, 50 + 24 - 4, 138 + 78 - 8},
+      {"TEEMIXER_M4_vapour", {"ZQ_Eqn1", "ZQ_Eqn50", "MwlegV"}, {"ZQ_Eqn13"}, 50, 144 + tee_test::StandardDensityEntries(2)},
+      {"TEEMIXER_M5_liquid", {"RhomLeq", "RhomlegL", "ZQ_Eqn7", "ZQ_Eqn51"}, {"RhomlLeq"}, 52, 150 + tee_test::StandardDensityEntries(2)},
+      {"TEEMIXER_M6_three_phase", {"ZQ_Eqn27", "ZQ_Eqn76", "Rhoml2legVLL"}, {"ZQ_Eqn13"}, 77, 222 + tee_test::StandardDensityEntries(2)},
+      {"TEEMIXER_M7_sub_models_on_two_of_three", {"ZQ_Eqn15", "ZQ_Eqn58"}, {}, 50 + 24 - 4, 138 + 78 - 8 + tee_test::StandardDensityEntries(3)},
       // Block 99, catalyst without polymer, two sites, one catalyst
       // attribute of each kind: the product's 3 (6 entries), the leg's
       // copies 3 (6), or the mixing 3 (27, nine per statement).
@@ -248,19 +248,19 @@ TEST(TeeMixer, NamesAndCountsPerConfiguration) {
       // statement (169); with two sites and catalyst 44 (227 mixed, 94
       // from the feed).
       {"TEEMIXER_Q1a_polymer_in_feed_vapour", {"ZQ_Eqn167", "ZQ_Eqn168", "ZQ_Eqn169", "ZQ_Eqn179", "ZQ_Eqn180", "ZQ_Eqn183", "ZQ_Eqn184", "ZQ_Eqn189", "ZQ_Eqn190", "ZQ_Eqn191", "ZQ_Eqn192", "ZQ_Eqn193"},
-       {"ZQ_Eqn170", "ZQ_Eqn181", "ZQ_Eqn187", "ZQ_Eqn194", "ZQ_Eqn159"}, 50 + 34, 144 + 71},
-      {"TEEMIXER_Q1b_polymer_in_feed_two_phase", {"ZQ_Eqn170", "ZQ_Eqn171", "ZQ_Eqn172"}, {"ZQ_Eqn167", "ZQ_Eqn173", "ZQ_Eqn176"}, 66 + 34, 190 + 71},
-      {"TEEMIXER_Q1c_polymer_in_feed_three_phase", {"ZQ_Eqn173", "ZQ_Eqn174", "ZQ_Eqn175"}, {"ZQ_Eqn170"}, 77 + 34, 222 + 71},
-      {"TEEMIXER_Q1d_polymer_in_feed_liquid", {"ZQ_Eqn176", "ZQ_Eqn177", "ZQ_Eqn178"}, {"ZQ_Eqn170"}, 52 + 34, 150 + 71},
-      {"TEEMIXER_Q2_polymer_in_leg", {"ZQ_Eqn181", "ZQ_Eqn185", "ZQ_Eqn186"}, {"ZQ_Eqn180", "ZQ_Eqn183", "ZQ_Eqn187"}, 66 + 34, 190 + 71},
-      {"TEEMIXER_Q3_polymer_in_both", {"ZQ_Eqn182", "ZQ_Eqn187", "ZQ_Eqn188"}, {"ZQ_Eqn181", "ZQ_Eqn185"}, 66 + 34, 190 + 169},
+       {"ZQ_Eqn170", "ZQ_Eqn181", "ZQ_Eqn187", "ZQ_Eqn194", "ZQ_Eqn159"}, 50 + 34, 144 + 71 + tee_test::StandardDensityEntries(2)},
+      {"TEEMIXER_Q1b_polymer_in_feed_two_phase", {"ZQ_Eqn170", "ZQ_Eqn171", "ZQ_Eqn172"}, {"ZQ_Eqn167", "ZQ_Eqn173", "ZQ_Eqn176"}, 66 + 34, 190 + 71 + tee_test::StandardDensityEntries(2)},
+      {"TEEMIXER_Q1c_polymer_in_feed_three_phase", {"ZQ_Eqn173", "ZQ_Eqn174", "ZQ_Eqn175"}, {"ZQ_Eqn170"}, 77 + 34, 222 + 71 + tee_test::StandardDensityEntries(2)},
+      {"TEEMIXER_Q1d_polymer_in_feed_liquid", {"ZQ_Eqn176", "ZQ_Eqn177", "ZQ_Eqn178"}, {"ZQ_Eqn170"}, 52 + 34, 150 + 71 + tee_test::StandardDensityEntries(2)},
+      {"TEEMIXER_Q2_polymer_in_leg", {"ZQ_Eqn181", "ZQ_Eqn185", "ZQ_Eqn186"}, {"ZQ_Eqn180", "ZQ_Eqn183", "ZQ_Eqn187"}, 66 + 34, 190 + 71 + tee_test::StandardDensityEntries(2)},
+      {"TEEMIXER_Q3_polymer_in_both", {"ZQ_Eqn182", "ZQ_Eqn187", "ZQ_Eqn188"}, {"ZQ_Eqn181", "ZQ_Eqn185"}, 66 + 34, 190 + 169 + tee_test::StandardDensityEntries(2)},
       {"TEEMIXER_Q4_polymer_catalyst_in_both_sites", {"ZQ_Eqn199", "ZQ_Eqn200", "ZQ_Eqn205", "ZQ_Eqn206", "ZQ_Eqn207", "ZQ_Eqn208", "ZQ_Eqn209", "ZQ_Eqn210", "ZQ_Eqn211", "ZQ_Eqn212", "ZQ_Eqn213"},
-       {"ZQ_Eqn195", "ZQ_Eqn201", "ZQ_Eqn214", "ZQ_Eqn189"}, 74 + 44, 216 + 227},
-      {"TEEMIXER_Q5_polymer_catalyst_in_feed_sites", {"ZQ_Eqn195", "ZQ_Eqn196", "ZQ_Eqn201", "ZQ_Eqn202"}, {"ZQ_Eqn199", "ZQ_Eqn205"}, 74 + 44, 216 + 94},
+       {"ZQ_Eqn195", "ZQ_Eqn201", "ZQ_Eqn214", "ZQ_Eqn189"}, 74 + 44, 216 + 227 + tee_test::StandardDensityEntries(3)},
+      {"TEEMIXER_Q5_polymer_catalyst_in_feed_sites", {"ZQ_Eqn195", "ZQ_Eqn196", "ZQ_Eqn201", "ZQ_Eqn202"}, {"ZQ_Eqn199", "ZQ_Eqn205"}, 74 + 44, 216 + 94 + tee_test::StandardDensityEntries(3)},
       {"TEEMIXER_Q6a_catalyst_in_leg", {"ZQ_Eqn159", "ZQ_Eqn160", "ZQ_Eqn163", "ZQ_Eqn164"},
-       {"ZQ_Eqn161", "ZQ_Eqn162", "ZQ_Eqn165", "ZQ_Eqn166"}, 74 + 6, 216 + 12},
+       {"ZQ_Eqn161", "ZQ_Eqn162", "ZQ_Eqn165", "ZQ_Eqn166"}, 74 + 6, 216 + 12 + tee_test::StandardDensityEntries(3)},
       {"TEEMIXER_Q6b_catalyst_in_both", {"ZQ_Eqn159", "ZQ_Eqn160", "ZQ_Eqn165", "ZQ_Eqn166"},
-       {"ZQ_Eqn161", "ZQ_Eqn163"}, 74 + 6, 216 + 33},
+       {"ZQ_Eqn161", "ZQ_Eqn163"}, 74 + 6, 216 + 33 + tee_test::StandardDensityEntries(3)},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.config);
@@ -479,7 +479,11 @@ TEST(TeeMixerBadInput, NoPolymerFlowLeavesTheMixingRowsSingular) {
       for (const char* port : {"IN_F.W(", "IN_LEG.W("}) s.fix(port + std::to_string(r.Integer(k)) + ")", 0.01);
     const zek::SolveResult result = zek::SolveSteadyState(s.fs, options);
     EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.message.find("ZQ_Eqn187"), std::string::npos) << result.message;
+    // One of the mixing statements of the polymer's attributes.
+    const bool named = result.message.find("ZQ_Eqn182") != std::string::npos ||
+                       result.message.find("ZQ_Eqn187") != std::string::npos ||
+                       result.message.find("ZQ_Eqn188") != std::string::npos;
+    EXPECT_TRUE(named) << result.message;
     EXPECT_NE(result.message.find("singular"), std::string::npos) << result.message;
   }
 }
@@ -813,7 +817,7 @@ TEST(TeeMixer, EmptyComponentListWithReverseFlow) {
   ASSERT_TRUE(b.result.ok) << b.result.error;
   b.evaluate();
   EXPECT_EQ(b.prepared.equations, 57);
-  EXPECT_EQ(b.prepared.nonZeros, 168);
+  EXPECT_EQ(b.prepared.nonZeros, 168 + tee_test::StandardDensityEntries(0));
   EXPECT_EQ(b.equation("ZQ_Eqn77"), nullptr);
   EXPECT_EQ(b.entries("ZQ_Eqn78"), (std::vector<double>{1.0, 1.0, -1.0}));
   const int g0 = b.model->m_firstGroup;

@@ -241,50 +241,50 @@ TEST(TeeSplitter, NamesAndCountsPerConfiguration) {
         "OutPAvFD", "RhoVLeq", "RHolegVLeq", "khflow", "ZQ_Eqn156", "Pdropramp[1]", "OutlefFmass"},
        {"sfPPD", "ZQ_Eqn77", "PdropC", "InFTrev", "ZQ_Eqn1", "ZQ_Eqn27"},
        61 + 18,
-       154 + 48},
+       154 + 48 + 2 * tee_test::StandardDensityEntries(2)},
       {"TEESPLITTER_S2_pressure_driven", {"sfPPD", "sflegPD", "Pdropramp[1]"}, {"sfPFD"}, 61 + 18,
-       154 + 48 + 4},
+       154 + 48 + 4 + 2 * tee_test::StandardDensityEntries(2)},
       {"TEESPLITTER_S3a_reverse_flow_leg_forward",
        {"ZQ_Eqn77", "overallbal", "meanh", "AvPD", "Khforw", "Khrev", "ZQ_Eqn153", "PdropC",
         "InFTrev"},
        {"Pdropramp[1]", "Fineq", "sigmasf", "khflow"},
        64 + 18,
-       184 + 46 * 2},
+       184 + 46 * 2 + 2 * tee_test::StandardDensityEntries(2)},
       {"TEESPLITTER_S4_reverse_flow_flow_driven", {"sfPFD", "khflow", "Pdropramp[1]"},
-       {"ZQ_Eqn77", "InFTrev"}, 61 + 18, 154 + 48},
+       {"ZQ_Eqn77", "InFTrev"}, 61 + 18, 154 + 48 + 2 * tee_test::StandardDensityEntries(2)},
       // Vapour 49 + 7n, 116 + 20n; liquid 51 + 7n, 122 + 20n; three
       // phases 70 + 10n, 182 + 26n.
-      {"TEESPLITTER_S5_vapour", {"ZQ_Eqn1", "ZQ_Eqn50", "MwVeq", "RholegVeq"}, {"ZQ_Eqn13"}, 63, 156},
-      {"TEESPLITTER_S6_liquid", {"ZQ_Eqn7", "ZQ_Eqn55", "RhomlLeq", "RhomllegLeq"}, {"ZQ_Eqn1"}, 65, 162},
+      {"TEESPLITTER_S5_vapour", {"ZQ_Eqn1", "ZQ_Eqn50", "MwVeq", "RholegVeq"}, {"ZQ_Eqn13"}, 63, 156 + 2 * tee_test::StandardDensityEntries(2)},
+      {"TEESPLITTER_S6_liquid", {"ZQ_Eqn7", "ZQ_Eqn55", "RhomlLeq", "RhomllegLeq"}, {"ZQ_Eqn1"}, 65, 162 + 2 * tee_test::StandardDensityEntries(2)},
       {"TEESPLITTER_S7_three_phase", {"ZQ_Eqn27", "ZQ_Eqn76", "Rhoml2VLLeq", "Rhoml2legVLLeq"},
-       {"ZQ_Eqn13"}, 90, 234},
-      {"TEESPLITTER_S8_vapour_lower_case", {"ZQ_Eqn1", "MwVeq"}, {"ZQ_Eqn13"}, 63, 156},
+       {"ZQ_Eqn13"}, 90, 234 + 2 * tee_test::StandardDensityEntries(2)},
+      {"TEESPLITTER_S8_vapour_lower_case", {"ZQ_Eqn1", "MwVeq"}, {"ZQ_Eqn13"}, 63, 156 + 2 * tee_test::StandardDensityEntries(2)},
       // Three components, the two flashes on two of them: blocks 15-17 and
       // 58 run over the two.
-      {"TEESPLITTER_S9_sub_models_on_two_of_three", {"ZQ_Eqn15", "ZQ_Eqn58"}, {}, 61 + 27 - 4, 154 + 72 - 8},
+      {"TEESPLITTER_S9_sub_models_on_two_of_three", {"ZQ_Eqn15", "ZQ_Eqn58"}, {}, 61 + 27 - 4, 154 + 72 - 8 + 2 * tee_test::StandardDensityEntries(3)},
       // Block 108, PE in benzene (and CAT), one segment: without sites,
       // "ZMOM", "SMOM", "LCB" scalar and "SFLOW" by segment, 18 equations
       // (39 entries: 6 for the moment ties, 3 per scaled relation); 30 (60)
       // more for ten distribution points; with two sites and one catalyst
       // attribute of each kind 33 (72); the catalyst alone 9 (18).
       {"TEESPLITTER_P1a_polymer_vapour", {"ZQ_Eqn174", "ZQ_Eqn175", "ZQ_Eqn176", "ZQ_Eqn189", "ZQ_Eqn197"},
-       {"ZQ_Eqn177", "ZQ_Eqn186", "ZQ_Eqn198", "ZQ_Eqn199", "ZQ_Eqn168"}, 63 + 18, 156 + 39},
+       {"ZQ_Eqn177", "ZQ_Eqn186", "ZQ_Eqn198", "ZQ_Eqn199", "ZQ_Eqn168"}, 63 + 18, 156 + 39 + 2 * tee_test::StandardDensityEntries(2)},
       {"TEESPLITTER_P1b_polymer_two_phase", {"ZQ_Eqn177", "ZQ_Eqn178", "ZQ_Eqn179", "ZQ_Eqn196"},
-       {"ZQ_Eqn174", "ZQ_Eqn180", "ZQ_Eqn183"}, 79 + 18, 202 + 39},
-      {"TEESPLITTER_P1c_polymer_three_phase", {"ZQ_Eqn180", "ZQ_Eqn181", "ZQ_Eqn182"}, {"ZQ_Eqn177"}, 90 + 18, 234 + 39},
-      {"TEESPLITTER_P1d_polymer_liquid", {"ZQ_Eqn183", "ZQ_Eqn184", "ZQ_Eqn185"}, {"ZQ_Eqn177"}, 65 + 18, 162 + 39},
-      {"TEESPLITTER_P2_polymer_without_second_moment", {"ZQ_Eqn198"}, {"ZQ_Eqn197"}, 79 + 15, 202 + 31},
-      {"TEESPLITTER_P3_polymer_distribution", {"ZQ_Eqn186", "ZQ_Eqn187", "ZQ_Eqn188"}, {}, 79 + 18 + 30, 202 + 39 + 60},
+       {"ZQ_Eqn174", "ZQ_Eqn180", "ZQ_Eqn183"}, 79 + 18, 202 + 39 + 2 * tee_test::StandardDensityEntries(2)},
+      {"TEESPLITTER_P1c_polymer_three_phase", {"ZQ_Eqn180", "ZQ_Eqn181", "ZQ_Eqn182"}, {"ZQ_Eqn177"}, 90 + 18, 234 + 39 + 2 * tee_test::StandardDensityEntries(2)},
+      {"TEESPLITTER_P1d_polymer_liquid", {"ZQ_Eqn183", "ZQ_Eqn184", "ZQ_Eqn185"}, {"ZQ_Eqn177"}, 65 + 18, 162 + 39 + 2 * tee_test::StandardDensityEntries(2)},
+      {"TEESPLITTER_P2_polymer_without_second_moment", {"ZQ_Eqn198"}, {"ZQ_Eqn197"}, 79 + 15, 202 + 31 + 2 * tee_test::StandardDensityEntries(2)},
+      {"TEESPLITTER_P3_polymer_distribution", {"ZQ_Eqn186", "ZQ_Eqn187", "ZQ_Eqn188"}, {}, 79 + 18 + 30, 202 + 39 + 60 + 2 * tee_test::StandardDensityEntries(2)},
       {"TEESPLITTER_P4_polymer_sites_catalyst",
        {"ZQ_Eqn199", "ZQ_Eqn200", "ZQ_Eqn201", "ZQ_Eqn202", "ZQ_Eqn203", "ZQ_Eqn204", "ZQ_Eqn205",
         "ZQ_Eqn206", "ZQ_Eqn207", "ZQ_Eqn208", "ZQ_Eqn209", "ZQ_Eqn210", "ZQ_Eqn211", "ZQ_Eqn212",
         "ZQ_Eqn213"},
-       {"ZQ_Eqn189", "ZQ_Eqn214"}, 88 + 33, 226 + 72},
+       {"ZQ_Eqn189", "ZQ_Eqn214"}, 88 + 33, 226 + 72 + 2 * tee_test::StandardDensityEntries(3)},
       {"TEESPLITTER_P5_polymer_sites_without_catalyst", {"ZQ_Eqn214", "ZQ_Eqn211"},
-       {"ZQ_Eqn201", "ZQ_Eqn202", "ZQ_Eqn213"}, 79 + 18, 202 + 39},
+       {"ZQ_Eqn201", "ZQ_Eqn202", "ZQ_Eqn213"}, 79 + 18, 202 + 39 + 2 * tee_test::StandardDensityEntries(2)},
       {"TEESPLITTER_P6_catalyst_only",
        {"ZQ_Eqn168", "ZQ_Eqn169", "ZQ_Eqn170", "ZQ_Eqn171", "ZQ_Eqn172", "ZQ_Eqn173"},
-       {"ZQ_Eqn177", "ZQ_Eqn201"}, 88 + 9, 226 + 18},
+       {"ZQ_Eqn177", "ZQ_Eqn201"}, 88 + 9, 226 + 18 + 2 * tee_test::StandardDensityEntries(3)},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.config);
@@ -432,6 +432,30 @@ struct PolymerSolved : Solved {
 // moments are the feed's at the default scales, ten times the zeroth at
 // POLSCALES("ZMOM") 0.01, and the product's sub-model takes the tee's;
 // the distribution reaches both products.
+// A shut leg (a relief valve with nothing through it) is an ordinary
+// state: nothing flows to it, no drop, and its standard density is the
+// mixture's, MW over the mean standard volume, as at any flow, where the
+// row times the flow left it free.
+TEST(TeeSplitterSolved, AShutLegSolves) {
+  for (const double leg : {0.0, 0.3}) {
+    SCOPED_TRACE(leg);
+    Solved s(Liquid());
+    s.feed(false);
+    s.fix("SF(\"leg\")", leg);
+    s.start(30.0);
+    ASSERT_TRUE(s.solve());
+    EXPECT_NEAR(s.get("OUT_LEG.F"), 100.0 * leg, 1e-9);
+    EXPECT_NEAR(s.get("OUT_P.F"), 100.0 * (1 - leg), 1e-9);
+    const double standard = s.legMw(kZF) / (0.4 * 0.089 + 0.6 * 0.106);
+    for (const char* branch : {"RHOML_STD(\"leg\")", "RHOML_STD(\"product\")"})
+      EXPECT_NEAR(s.get(branch), standard, 1e-9 * standard) << branch;
+    if (leg == 0.0) {
+      EXPECT_NEAR(s.get("VEL"), 0.0, 1e-12);
+      EXPECT_NEAR(s.get("P_DROP"), 0.0, 1e-15);
+    }
+  }
+}
+
 TEST(TeeSplitterSolved, PolymerAttributesReachBothProducts) {
   const Values attributes = {{"POLSCALAR(\"ZMOM\")", 2.0},
                              {"POLSCALAR(\"SMOM\")", 5.0e4},
@@ -890,7 +914,7 @@ TEST(TeeSplitter, EmptyComponentListKeepsTheGroups) {
   ASSERT_TRUE(b.result.ok) << b.result.error;
   const std::vector<std::string> names = b.names();
   EXPECT_EQ(b.prepared.equations, 61);
-  EXPECT_EQ(b.prepared.nonZeros, 154);
+  EXPECT_EQ(b.prepared.nonZeros, 154 + 2 * tee_test::StandardDensityEntries(0));
   EXPECT_EQ(std::count(names.begin(), names.end(), "zineq"), 0);
   const int g0 = b.model->m_firstGroup;
   for (auto [name, block] : std::vector<std::pair<const char*, int>>{

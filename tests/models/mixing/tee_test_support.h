@@ -85,6 +85,11 @@ struct Evaluated : model_sheet::Built<Model> {
   std::vector<double> res, jac;
 };
 
+// The entries the standard density's row adds to those of the written
+// form (FVLSTD, RHOML_STD, FMASS) over n components: it reads RHOML_STD,
+// each Z twice (the mean standard volume's two sums) and VLSTDC, and MW.
+constexpr int StandardDensityEntries(int n) { return (3 * n + 2) - 3; }
+
 // A built case to solve: values fixed by path, Newton from the values set.
 template <class Model>
 struct Solved : model_sheet::Built<Model> {
