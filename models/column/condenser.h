@@ -11,6 +11,7 @@
 // component (WATERID) is refused at set-up.  Q is the heat added to the process (negative when
 // condensing); the duty follows HEATOPT, and UA is fixed, a power law of
 // a flow, or built from two film coefficients and the tube wall (HTCOPT).
+// Units: Q in GJ/h, UA in kW/K (UCF6 = 0.0036 turns kW into GJ/h).
 //
 // What the user specifies (every variable starts free unless listed in
 // the assignments); tests/models/column/condenser_thermosyphon_fixes_test.cpp

@@ -58,7 +58,8 @@
 //  - a tray (0) or top vessel (1): RHOVIN, and with the default versions
 //    VAPIN.F (from version 12 the orifice law gives it);
 //  - packing (2), as in a flash drum, and sump (3): nothing more; VAPIN.F
-//    is 0 by an equation;
+//    is 0 by an equation, so a sump takes a reboiler's vapour as a feed on
+//    FON, not through VAPIN;
 //  - a vessel (1, 3): no weir; the liquid leaves through a draw on
 //    LIQDRAW, and LEVEL is given (the draw's flow follows).
 //

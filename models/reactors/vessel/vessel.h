@@ -54,7 +54,10 @@
 // Degrees of freedom of the stirred tank ("CSTR"), beside the feeds:
 //   - FOUT and ZOUT(c) have no equation: they are the stream that feeds
 //     the contents, for a model built on the vessel; a holder of the vessel
-//     alone fixes them, normally at the mixed feed FIN, ZIN;
+//     alone fixes them, normally at the mixed feed FIN, ZIN.  In a plant a
+//     feed step reaches the contents only where FOUT and ZOUT(c) follow
+//     FIN and ZIN(c): join them by signals (Flowsheet::ConnectSignal),
+//     since fixed values keep the stream they were given;
 //   - L and DIAM; the heat option's inputs ("Constant duty": QR, fixed by
 //     the assignments unless heat streams enter IN_HS while OUT_HS is not
 //     connected, when QR is free and OUT_HS.Q is 0);
