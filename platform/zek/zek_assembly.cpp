@@ -818,11 +818,10 @@ bool Started(const ZQ_VarParam& v) {
   return real != nullptr && StartKnown(v) && real->Spec() == ZQ_Free && !real->m_valueMark.user &&
          !real->m_solved;
 }
-// A connection's (or a signal's) ends are equal at the answer: a start the
-// walk gave one end is the other end's where that end has none.  A given
-// end is left to the connection's equation, which carries it in Newton's
-// first step (see Flowsheet::Connect: the models behind the other end keep
-// starts made for their own port).
+// A connection's (or a signal's) ends are equal at the answer: what one
+// end holds, given or started, is the other end's start where that end is
+// not known.  The walk runs upstream models first, so what crosses is the
+// upstream model's state.
 void CarryStarts(Flowsheet& flowsheet) {
   auto carry = [](ZQ_VarParam* a, ZQ_VarParam* b) {
     if (a == nullptr || b == nullptr) return;
@@ -839,12 +838,72 @@ void CarryStarts(Flowsheet& flowsheet) {
 }
 }  // namespace
 
+namespace {
+// The top-level model of `models` that `c` belongs to, and the direction
+// of the port it sits in (the port's own, or its multiport's).
+int TopModelOf(const ZQ_Containable& c, const std::vector<ZQ_ModelType*>& models, ZQ_Direction& direction) {
+  direction = ZQ_DirNone;
+  for (const ZQ_Containable* x = &c; x != nullptr; x = x->Owner()) {
+    if (direction == ZQ_DirNone) direction = x->Direction();
+    for (size_t k = 0; k < models.size(); ++k)
+      if (x == models[k]) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+// The models in the order the streams run: each after the models whose
+// outlets (or signals) feed it, the order added where nothing decides.  A
+// recycle is torn at the first model left, in the order added, that some
+// model already walked feeds (where the recycle's stream enters it).
+std::vector<ZQ_ModelType*> UpstreamFirst(Flowsheet& flowsheet) {
+  const std::vector<ZQ_ModelType*> models = flowsheet.Models();
+  const size_t n = models.size();
+  std::vector<std::vector<int>> feeds(n);  // per model, the models upstream of it
+  auto edge = [&](int from, int to) {
+    if (from >= 0 && to >= 0 && from != to) feeds[static_cast<size_t>(to)].push_back(from);
+  };
+  for (const auto& [first, second] : flowsheet.JoinedPorts()) {
+    ZQ_Direction d1, d2;
+    const int a = TopModelOf(*first, models, d1), b = TopModelOf(*second, models, d2);
+    if (d1 == ZQ_DirOutput || d2 == ZQ_DirInput)
+      edge(a, b);
+    else if (d2 == ZQ_DirOutput || d1 == ZQ_DirInput)
+      edge(b, a);
+  }
+  for (const auto& [target, source] : flowsheet.JoinedVariables()) {
+    ZQ_Direction d;
+    edge(TopModelOf(*source, models, d), TopModelOf(*target, models, d));
+  }
+  std::vector<char> done(n, 0);
+  std::vector<ZQ_ModelType*> order;
+  while (order.size() < n) {
+    size_t next = n;
+    for (size_t k = 0; k < n && next == n; ++k) {
+      if (done[k]) continue;
+      bool ready = true;
+      for (int f : feeds[k]) ready = ready && done[static_cast<size_t>(f)];
+      if (ready) next = k;
+    }
+    // A recycle: torn where a walked model feeds it, else at the first left.
+    for (size_t k = 0; k < n && next == n; ++k)
+      if (!done[k])
+        for (int f : feeds[k])
+          if (done[static_cast<size_t>(f)]) next = k;
+    for (size_t k = 0; k < n && next == n; ++k)
+      if (!done[k]) next = k;
+    done[next] = 1;
+    order.push_back(models[next]);
+  }
+  return order;
+}
+}  // namespace
+
 void RunStartWalk(Flowsheet& flowsheet) {
   if (!g_modelStarts) return;
   BeginStartWalk();
-  // Each model in the order added, what its ports were given passed on to
-  // the next.
-  for (ZQ_ModelType* m : flowsheet.Models()) {
+  // Each model upstream first, what its ports hold passed on to the next.
+  for (ZQ_ModelType* m : UpstreamFirst(flowsheet)) {
+    CarryStarts(flowsheet);
     m->ExecuteStarts();
     CarryStarts(flowsheet);
   }

@@ -28,6 +28,7 @@ class ZQ_TSOURCE : public ZQ_Frame<ZQ_TSOURCE, ZQ_GENERICMODEL> {
     a(1, FSET.SPEC(), ZQ_Fixed);
     a(2, FSET, 10.0);
   }
+  void starts(vandor::Starter& s) { s.follow(); }
   VR_EQUATIONS;
 };
 
@@ -55,6 +56,7 @@ class ZQ_THEATER : public ZQ_Frame<ZQ_THEATER, ZQ_GENERICMODEL> {
     r.port(OUT, "OUT", "Product", ZQ_DirOutput);
     r(RISE, "RISE", nullptr);
   }
+  void starts(vandor::Starter& s) { s.follow(); }
   VR_EQUATIONS;
 };
 
@@ -200,6 +202,34 @@ TEST(Flowsheet, TwoModelsConnectedAssembledAndSolved) {
   EXPECT_TRUE(in->IsConnected());
   EXPECT_TRUE(static_cast<ZQ_THEATER*>(fs.Model("H1"))->IN.T.ISMATCHED().v());
   EXPECT_FALSE(static_cast<ZQ_THEATER*>(fs.Model("H1"))->OUT.T.ISMATCHED().v());
+}
+
+// The start walk runs the models upstream first, whatever the order they
+// were added in: a train added from its end starts down the streams, each
+// model from what its feed's model gave (a flow of 25, not the type's 10).
+// A recycle is torn where the source's stream enters it.
+TEST(Flowsheet, TheStartWalkRunsUpstreamFirst) {
+  for (const bool recycle : {false, true}) {
+    SCOPED_TRACE(recycle ? "with a recycle" : "a train");
+    zek::Flowsheet fs;
+    fs.RegisterFactory("TSOURCE", TSOURCEFactory);
+    fs.RegisterFactory("THEATER", THEATERFactory);
+    ASSERT_TRUE(fs.SetComponents("Default", "water\"N2\""));
+    for (const char* m : {"H3", "H2", "H1"}) ASSERT_NE(fs.AddModel("THEATER", m), nullptr);
+    ASSERT_NE(fs.AddModel("TSOURCE", "S1"), nullptr);
+    ASSERT_TRUE(fs.Connect("S1.OUT", "H1.IN"));
+    ASSERT_TRUE(fs.Connect("H1.OUT", "H2.IN"));
+    ASSERT_TRUE(fs.Connect("H2.OUT", "H3.IN"));
+    // Back to the first heater: torn where the source's stream enters.
+    if (recycle) ASSERT_TRUE(fs.ConnectSignal("H3.OUT.T", "H1.RISE"));
+    ASSERT_TRUE(fs.Build().ok) << fs.Error();
+    ASSERT_TRUE(fs.SetValue("S1.FSET", KRValue(25.0)));
+    zek::Assembly a(fs);
+    a.Assemble();
+    zek::RunStartWalk(fs);
+    auto value = [&](const char* path) { return dynamic_cast<ZQ_VarParam*>(fs.Find(path))->Value(); };
+    EXPECT_EQ(value("H3.OUT.F"), 25.0);
+  }
 }
 
 TEST(Flowsheet, ConnectionsToMultiportsAndMissingPorts) {
