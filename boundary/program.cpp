@@ -419,9 +419,8 @@ void Program::inForce(std::vector<Found>& found) const {
   search(search, 0, static_cast<int>(m_steps.size()));
 }
 
-void Program::callsInForce(const char* name, std::vector<int>& places) const {
-  places.clear();
-  int place = 0;
+template <class Visit>
+void Program::eachCall(Visit&& visit) const {
   auto search = [&](auto& self, int first, int last, bool active) -> void {
     for (int k = first; k < last;) {
       const Step& s = m_steps[static_cast<std::size_t>(k)];
@@ -432,14 +431,21 @@ void Program::callsInForce(const char* name, std::vector<int>& places) const {
         k = s.next;
         continue;
       }
-      if (s.kind == StepKind::Call && std::strcmp(s.name, name) == 0) {
-        if (active) places.push_back(place);
-        ++place;
-      }
+      if (s.kind == StepKind::Call) visit(s, active);
       ++k;
     }
   };
   search(search, 0, static_cast<int>(m_steps.size()), true);
+}
+
+void Program::callsInForce(const char* name, std::vector<int>& places) const {
+  places.clear();
+  int place = 0;
+  eachCall([&](const Step& s, bool active) {
+    if (std::strcmp(s.name, name) != 0) return;
+    if (active) places.push_back(place);
+    ++place;
+  });
 }
 
 bool Program::hasConditions() const {
@@ -456,24 +462,10 @@ void Program::callsInForce(std::vector<CallPlace>& calls) const {
     seen.push_back({name, 1});
     return 0;
   };
-  auto search = [&](auto& self, int first, int last, bool active) -> void {
-    for (int k = first; k < last;) {
-      const Step& s = m_steps[static_cast<std::size_t>(k)];
-      if (s.kind == StepKind::Condition) {
-        const bool holds = active && s.holds(s.data);
-        self(self, k + 1, s.otherwise, holds);
-        self(self, s.otherwise, s.next, active && !holds);
-        k = s.next;
-        continue;
-      }
-      if (s.kind == StepKind::Call) {
-        const int place = placeOf(s.name);
-        if (active) calls.push_back({s.name, place});
-      }
-      ++k;
-    }
-  };
-  search(search, 0, static_cast<int>(m_steps.size()), true);
+  eachCall([&](const Step& s, bool active) {
+    const int place = placeOf(s.name);
+    if (active) calls.push_back({s.name, place});
+  });
 }
 
 double Program::residual(const Found& f) {

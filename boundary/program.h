@@ -280,6 +280,11 @@ class Program {
   bool sameAs(const Program& other, std::string& where) const;
 
  private:
+  // Every call step in the record's order, with whether it is in force at
+  // the current values: visit(step, active), both branches walked.
+  template <class Visit>
+  void eachCall(Visit&& visit) const;
+
   class Store {
    public:
     Store() = default;

@@ -324,6 +324,19 @@ double ImplicitRoot() {
   return 0.5 * (lo + hi);
 }
 
+// The chain of the holder's statements and its sub-model, each started.
+void ExpectStartedChain(ZQ_TSTART& t) {
+  EXPECT_EQ(t.X.v(), 6.0);
+  EXPECT_NEAR(t.Y.v(), ImplicitRoot(), 1e-13);
+  EXPECT_NEAR(t.Z.v(), std::sqrt(6.0), 1e-13);
+  // The sub-model read the value its holder's tie gave its input.
+  EXPECT_NEAR(t.SUB(1).U.v(), std::sqrt(6.0), 1e-13);
+  EXPECT_NEAR(t.SUB(1).V.v(), 6.0, 1e-12);
+  EXPECT_NEAR(t.W.v(), 7.0, 1e-12);
+  // The branch in force at the started X.
+  EXPECT_EQ(t.Q.v(), 12.0);
+}
+
 // Built and assembled as a solve does it, then the walk alone.
 void BuildAndWalk(zek::Flowsheet& fs) {
   const zek::BuildResult b = fs.Build();
@@ -346,15 +359,7 @@ class StartWalk : public ::testing::Test {
 TEST_F(StartWalk, SolvesEachStatementForItsUnknownInTheListedOrder) {
   ASSERT_NO_FATAL_FAILURE(Walk());
   ZQ_TSTART& t = model();
-  EXPECT_EQ(t.X.v(), 6.0);
-  EXPECT_NEAR(t.Y.v(), ImplicitRoot(), 1e-13);
-  EXPECT_NEAR(t.Z.v(), std::sqrt(6.0), 1e-13);
-  // The sub-model read the value its holder's tie gave its input.
-  EXPECT_NEAR(t.SUB(1).U.v(), std::sqrt(6.0), 1e-13);
-  EXPECT_NEAR(t.SUB(1).V.v(), 6.0, 1e-12);
-  EXPECT_NEAR(t.W.v(), 7.0, 1e-12);
-  // The branch in force at the started X.
-  EXPECT_EQ(t.Q.v(), 12.0);
+  ExpectStartedChain(t);
   const std::vector<Outcome> expected = {Outcome::NotFound, Outcome::NotReady, Outcome::Started,
                                          Outcome::Started,  Outcome::Started,  Outcome::Started,
                                          Outcome::Started,  Outcome::Started,  Outcome::Known};
@@ -439,13 +444,7 @@ TEST_F(StartWalk, FollowsTheOrderTheEquationsGive) {
   ASSERT_TRUE(fs.SetValue("M.WALKORDER", KRValue("Yes")));
   ASSERT_NO_FATAL_FAILURE(Walk());
   ZQ_TSTART& t = model();
-  EXPECT_EQ(t.X.v(), 6.0);
-  EXPECT_NEAR(t.Y.v(), ImplicitRoot(), 1e-13);
-  EXPECT_NEAR(t.Z.v(), std::sqrt(6.0), 1e-13);
-  EXPECT_NEAR(t.SUB(1).U.v(), std::sqrt(6.0), 1e-13);
-  EXPECT_NEAR(t.SUB(1).V.v(), 6.0, 1e-12);
-  EXPECT_NEAR(t.W.v(), 7.0, 1e-12);
-  EXPECT_EQ(t.Q.v(), 12.0);
+  ExpectStartedChain(t);
   EXPECT_EQ(t.P.v(), 0.0);  // the loop's, as they were
   EXPECT_EQ(t.S.v(), 0.0);
   const zek::SolveResult r = zek::SolveSteadyState(fs);

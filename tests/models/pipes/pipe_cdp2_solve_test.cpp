@@ -160,71 +160,69 @@ TEST(PipeCdp2Solve, HeatedPipeTakesTheWallDuty) {
 // steady start gives TAU = V / FVOL and the inlet's enthalpy and fractions
 // delayed; the wall duty adds to the delayed enthalpy, H_OUT = HDELAY +
 // Q / IN_F_F, so a step of the inlet to 50 C reaches HDELAY once the pipe's
-// volume has passed, and the outlet with it.  Run over the tolerances a
+// volume has passed, and the outlet with it, whether the step comes after
+// the pipe has filled or at the run's first instant.  Run over the tolerances a
 // user sets (absTol relTol / 100): on either side of the arrival every
 // unknown is constant and the passed volume grows at a constant rate, so
 // each step's predictor lands on the answer and the delays interpolate
 // constants; the outlet's enthalpy is exact to round-off at any tolerance
 // and keeps the bound of a steady solve.
-class PipeCdp2Run : public ::testing::TestWithParam<double> {};
+class PipeCdp2Run : public ::testing::TestWithParam<double> {
+ protected:
+  // The heated plug-flow pipe at its steady state; its volume and TAU.
+  struct Heated {
+    Heated()
+        : p("WATER", false,
+            {{"HTOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}, {"HFLUX", KRValue("No")},
+             {"PFREFFECT", KRValue("Yes")}}) {
+      p.Geometry(0.1, 100.0);
+      p.Fix({{"U", 1.0}, {"TAMB_IN", 60.0}, {"TAMB_OUT", 60.0}, {"QAD", 0.0}});
+      p.Feed(2000.0, 25.0, 5.0);
+      const double fvol = 2000.0 / p.inlet.rho;
+      tau = v / fvol;
+      p.Set({{"FVOL_ABS", fvol}, {"FVOL0", fvol}, {"TAU", tau}, {"HDELAY", p.inlet.h}});
+      solved = p.Solve();
+    }
+    TopPipeCdp2 p;
+    const double v = TopPipeCdp2::kPi / 4 * 0.01 * 100.0;
+    double tau = 0.0;
+    bool solved = false;
+  };
+};
 
 TEST_P(PipeCdp2Run, HeatedPlugFlowCarriesAStepOfTheInlet) {
-  const double relTol = GetParam();
-  TopPipeCdp2 p("WATER", false,
-                {{"HTOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}, {"HFLUX", KRValue("No")},
-                 {"PFREFFECT", KRValue("Yes")}});
-  p.Geometry(0.1, 100.0);
-  p.Fix({{"U", 1.0}, {"TAMB_IN", 60.0}, {"TAMB_OUT", 60.0}, {"QAD", 0.0}});
-  p.Feed(2000.0, 25.0, 5.0);
-  const double fvol = 2000.0 / p.inlet.rho, v = TopPipeCdp2::kPi / 4 * 0.01 * 100.0, tau = v / fvol;
-  p.Set({{"FVOL_ABS", fvol}, {"FVOL0", fvol}, {"TAU", tau}, {"HDELAY", p.inlet.h}});
-  ASSERT_TRUE(p.Solve());
-  EXPECT_NEAR(p.Get("TAU"), tau, 1e-9 * tau);
-  EXPECT_EQ(p.Get("VCUM"), 0.0);
-  EXPECT_NEAR(p.Get("HDELAY"), p.inlet.h, 1e-12);
-  EXPECT_NEAR(p.Get("ZDELAY(\"WATER\")"), 1.0, 1e-12);
-  EXPECT_GT(p.Get("Q"), 0.0);
-  EXPECT_NEAR(p.Get("H_OUT"), p.Get("HDELAY") + p.Get("Q") / 2000.0, 1e-12);
+  // The step after one and a half residence times, and at the run's first
+  // instant (the run begins with it).
+  for (const bool atStart : {false, true}) {
+    SCOPED_TRACE(atStart ? "step at t = 0" : "step after 1.5 TAU");
+    const double relTol = GetParam();
+    Heated h;
+    ASSERT_TRUE(h.solved);
+    TopPipeCdp2& p = h.p;
+    const double v = h.v, tau = h.tau;
+    EXPECT_NEAR(p.Get("TAU"), tau, 1e-9 * tau);
+    EXPECT_EQ(p.Get("VCUM"), 0.0);
+    EXPECT_NEAR(p.Get("HDELAY"), p.inlet.h, 1e-12);
+    EXPECT_NEAR(p.Get("ZDELAY(\"WATER\")"), 1.0, 1e-12);
+    EXPECT_GT(p.Get("Q"), 0.0);
+    EXPECT_NEAR(p.Get("H_OUT"), p.Get("HDELAY") + p.Get("Q") / 2000.0, 1e-12);
 
-  const double hours = p.Get("TIMESCALER") / 3600.0, maxStep = tau / hours / 20;
-  zek::Integrator run(p.fs, pipe_test::SteadyRun(maxStep, relTol));
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(1.5 * tau / hours)) << run.Report().Summary();
-  const double stepAt = run.Time(), passed = p.Get("VCUM"), before = p.Get("H_OUT");
-  const pipe_test::FluidState warm = pipe_test::FluidAt("WATER", false, 50.0, 5.0);
-  p.Set({{"IN_F_T", 50.0}, {"IN_F_H", warm.h}});  // fixed since Feed
-  ASSERT_TRUE(run.Record("M.H_OUT") && run.Record("M.VCUM")) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(stepAt + 2.5 * tau / hours)) << run.Report().Summary();
-  ASSERT_GT(p.Get("VCUM") - passed, 2 * v);
-  const double after = p.Get("H_OUT");
-  EXPECT_NEAR(after, warm.h + p.Get("Q") / 2000.0, 1e-12);
-  EXPECT_NEAR(p.Get("HDELAY"), warm.h, 1e-12);
-  EXPECT_GT(p.Get("T_OUT"), 50.01);
-  pipe_test::ExpectArrival(run, 0, 1, "H_OUT", stepAt, passed, v, maxStep, before, after, 1e-12);
-}
-
-TEST_P(PipeCdp2Run, AStepAtTheStartArrivesAfterThePipesVolume) {
-  const double relTol = GetParam();
-  TopPipeCdp2 p("WATER", false,
-                {{"HTOPT", KRValue("Thermal")}, {"HTSPEC", KRValue("Yes")}, {"HFLUX", KRValue("No")},
-                 {"PFREFFECT", KRValue("Yes")}});
-  p.Geometry(0.1, 100.0);
-  p.Fix({{"U", 1.0}, {"TAMB_IN", 60.0}, {"TAMB_OUT", 60.0}, {"QAD", 0.0}});
-  p.Feed(2000.0, 25.0, 5.0);
-  const double fvol = 2000.0 / p.inlet.rho, v = TopPipeCdp2::kPi / 4 * 0.01 * 100.0, tau = v / fvol;
-  p.Set({{"FVOL_ABS", fvol}, {"FVOL0", fvol}, {"TAU", tau}, {"HDELAY", p.inlet.h}});
-  ASSERT_TRUE(p.Solve());
-  const double hours = p.Get("TIMESCALER") / 3600.0, maxStep = tau / hours / 20;
-  zek::Integrator run(p.fs, pipe_test::SteadyRun(maxStep, relTol));
-  ASSERT_TRUE(run.Start()) << run.Report().message;
-  const double before = p.Get("H_OUT");
-  const pipe_test::FluidState warm = pipe_test::FluidAt("WATER", false, 40.0, 5.0);
-  p.Set({{"IN_F_T", 40.0}, {"IN_F_H", warm.h}});
-  ASSERT_TRUE(run.Record("M.H_OUT") && run.Record("M.VCUM")) << run.Report().message;
-  ASSERT_TRUE(run.IntegrateTo(2.5 * tau / hours)) << run.Report().Summary();
-  const double after = p.Get("H_OUT");
-  EXPECT_NEAR(after, warm.h + p.Get("Q") / 2000.0, 1e-12);
-  pipe_test::ExpectArrival(run, 0, 1, "H_OUT", 0.0, 0.0, v, maxStep, before, after, 1e-12);
+    const double hours = p.Get("TIMESCALER") / 3600.0, maxStep = tau / hours / 20;
+    zek::Integrator run(p.fs, pipe_test::SteadyRun(maxStep, relTol));
+    ASSERT_TRUE(run.Start()) << run.Report().message;
+    if (!atStart) ASSERT_TRUE(run.IntegrateTo(1.5 * tau / hours)) << run.Report().Summary();
+    const double stepAt = run.Time(), passed = p.Get("VCUM"), before = p.Get("H_OUT");
+    const pipe_test::FluidState warm = pipe_test::FluidAt("WATER", false, 50.0, 5.0);
+    p.Set({{"IN_F_T", 50.0}, {"IN_F_H", warm.h}});  // fixed since Feed
+    ASSERT_TRUE(run.Record("M.H_OUT") && run.Record("M.VCUM")) << run.Report().message;
+    ASSERT_TRUE(run.IntegrateTo(stepAt + 2.5 * tau / hours)) << run.Report().Summary();
+    ASSERT_GT(p.Get("VCUM") - passed, 2 * v);
+    const double after = p.Get("H_OUT");
+    EXPECT_NEAR(after, warm.h + p.Get("Q") / 2000.0, 1e-12);
+    EXPECT_NEAR(p.Get("HDELAY"), warm.h, 1e-12);
+    EXPECT_GT(p.Get("T_OUT"), 50.01);
+    pipe_test::ExpectArrival(run, 0, 1, "H_OUT", stepAt, passed, v, maxStep, before, after, 1e-12);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Tolerances, PipeCdp2Run, ::testing::Values(1e-4, 1e-6, 1e-8, 1e-10), pipe_test::RelTolName);
