@@ -30,6 +30,10 @@
 //    constant CERO_VEL;
 //  - the duties QR_ and QINR (fixed by default, at 0) and the
 //    heat-transfer data the options ask for.
+// That list solves at steady state.  A run in time wants the outlet's
+// pressure OUT_P.P given in place of IN_F.P: with the inlet's flow and
+// pressure both given the inlet holds the holdups' pressure (a structure
+// of higher index), from which a step of the flow does not start.
 //
 // A pipe needs two points at least: NPTS below 2 is refused when the
 // equations are set up, with a message naming the block and the value.

@@ -9,6 +9,7 @@
 
 #include "platform/base/property_package.h"
 #include "tests/models/pipes/pipe_int2_holder.h"
+#include "tests/models/pipes/plug_flow_run.h"
 #include "platform/zek/zek_integrator.h"
 #include "tests/models/specification_list.h"
 
@@ -148,6 +149,52 @@ TEST_P(PipeFixes, ARunStartsSteadyFromTheList) {
     auto* b = dynamic_cast<ZQ_REALVARIABLE*>(run.fs.Find(path));
     ASSERT_TRUE(a != nullptr && b != nullptr) << path;
     EXPECT_NEAR(b->v(), a->v(), 1e-8 * std::max(1.0, std::fabs(a->v()))) << path;
+  }
+}
+
+// A gas pipe run in time from its inlet flow and its outlet pressure
+// (nitrogen, 39 kmol/h, 40 C, 7.4 bar at the outlet), started steady,
+// takes a +10 % step of the flow at the run's first instant and settles at
+// the steady state of the new flow, solved apart; at relTol 1e-6 and 1e-9.
+// (Given the inlet's pressure as well as its flow the pipe's states are
+// held by its inlet: a structure of higher index, which such a step
+// cannot start from.)
+TEST(GasPipeRun, AFlowStepAtTheStartSettlesAtTheNewSteadyState) {
+  const std::vector<const ferrant::ComponentData*> data = {ferrant::FindComponent("N2")};
+  const double z[1] = {1.0};
+  auto row = [&](double flow) {
+    return Row{.name = "gas", .type = "PIPE_INT", .components = "N2\"", .options = Points("Vapor-Only"),
+               .fixes = {{"IN_F.F", flow}, {"OUT_P.P", 7.4}, {"IN_F.Z(\"N2\")", 1.0}, {"IN_F.FRAC", 1.0},
+                         {"IN_F.H", ferrant::PropertyPackage(data).VapourEnthalpy(40.0, z).v}, {"P_DROPIN", 0.0},
+                         {"L", 100.0}, {"DIAM", 0.1}, {"RUFF", 4.5e-5}, {"ANGLE", 0.0}, {"EFF", 1.0},
+                         {"CERO_VEL", 122.0}}};
+  };
+  auto given = [](specification_list::Sheet& s, const Row& r) {
+    for (const auto& [path, value] : r.fixes) {
+      ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
+      ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path;
+    }
+  };
+  specification_list::Sheet after(row(39.0 * 1.1));
+  ASSERT_NO_FATAL_FAILURE(given(after, row(39.0 * 1.1)));
+  const zek::SolveResult steady = zek::SolveSteadyState(after.fs);
+  ASSERT_TRUE(steady.ok) << steady.message;
+  auto value = [](zek::Flowsheet& fs, const char* path) { return dynamic_cast<ZQ_VarParam*>(fs.Find(path))->Value(); };
+  for (const double relTol : {1e-6, 1e-9}) {
+    SCOPED_TRACE(relTol);
+    specification_list::Sheet run(row(39.0));
+    ASSERT_NO_FATAL_FAILURE(given(run, row(39.0)));
+    zek::IntegrationOptions o = pipe_test::RunAt(relTol);
+    o.start = zek::IntegrationOptions::Start::Steady;
+    zek::Integrator integrator(run.fs, o);
+    ASSERT_TRUE(integrator.Start()) << integrator.Report().message;
+    const double before = value(run.fs, "M.P_(0)");
+    ASSERT_TRUE(run.fs.SetValue("M.IN_F.F", KRValue(39.0 * 1.1)));
+    ASSERT_TRUE(integrator.IntegrateTo(1.0)) << integrator.Report().Summary();
+    const double settled = value(after.fs, "M.P_(0)");
+    EXPECT_GT(settled, before);
+    EXPECT_NEAR(value(run.fs, "M.P_(0)"), settled, 1e-6 * settled);
+    EXPECT_NEAR(value(run.fs, "M.OUT_P.F"), 39.0 * 1.1, 1e-6 * 39.0);
   }
 }
 
