@@ -10,9 +10,11 @@
 //
 // Three formulations, chosen by PDRIVEN (default: GLOBALPDRIVEN) and
 // GLOBALRFLOW:
-//  - flow-driven (PDRIVEN false): the user fixes both feeds (F, Z, H or T,
-//    P); the tee's pressure is the lower of the straight feed's pressure
-//    and the leg feed's less its drop (PLEG, PSTRAIGHT).
+//  - flow-driven (PDRIVEN false): the user fixes both feeds (F, Z, H, P
+//    and AV, the product's availability being the larger of the two; no
+//    equation reads a feed's T); the tee's pressure is the lower of the
+//    straight feed's pressure and the leg feed's less its drop (PLEG,
+//    PSTRAIGHT).
 //  - pressure-driven (PDRIVEN true, GLOBALRFLOW false): both feeds' inlet
 //    pressures follow from the tee's (IN_F.P = P_IN, IN_LEG.P = P_IN +
 //    P_DROP); the user fixes the feeds' compositions and states and either
