@@ -62,6 +62,9 @@
 //    FON, not through VAPIN;
 //  - a vessel (1, 3): no weir; the liquid leaves through a draw on
 //    LIQDRAW, and LEVEL is given (the draw's flow follows).
+// A liquid draw's FML(d) is fixed at 1 by default but read only by the
+// distillate draws of two liquids; elsewhere the host lists it among the
+// fixed values no equation reads, and it needs no value.
 //
 // Trays of panels (NHYPASS 1 to 4): every panel's backup fraction is the
 // least backup over the panels against the spacing, capped at 1, so the
