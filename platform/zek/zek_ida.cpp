@@ -1,5 +1,6 @@
 #include "zek_ida.h"
 
+#include "zek_matching.h"
 #include "zek_solver.h"
 
 #include <ida/ida.h>
@@ -14,8 +15,6 @@
 #include <numeric>
 #include <tuple>
 #include <type_traits>
-
-#include <btf.h>
 
 namespace zek {
 
@@ -354,12 +353,10 @@ bool IdaAdapter::startDetermined(const std::vector<int>& rows, const std::vector
     ai.insert(ai.end(), rowsOf.begin(), rowsOf.end());
     ap.push_back(static_cast<int>(ai.size()));
   }
-  std::vector<int> match(static_cast<size_t>(m_n)), work(5 * static_cast<size_t>(std::max(m_n, 1)));
-  double done = 0.0;
-  const int rank = btf_maxtrans(m_n, m_n, ap.data(), ai.empty() ? nullptr : ai.data(), 0.0, &done, match.data(),
-                                work.data());
+  const Matching matching = MaximumMatching(m_n, m_n, ap.data(), ai.empty() ? nullptr : ai.data());
+  const std::vector<int>& match = matching.rowMatch;
   m_higherIndex.assign(static_cast<size_t>(m_n), 0);
-  if (rank == m_n) return true;
+  if (matching.matched == m_n) return true;
   m_rowMatch = match;
   // The algebraic unknowns of the under-determined block: what the
   // equations leave open once the states are held.  A state's column there
