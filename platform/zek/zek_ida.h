@@ -17,20 +17,11 @@
 // consistent by IDACalcIC, the states held, with the exact Newton matrix
 // of that problem.  IDA predicts its first step along every unknown's y':
 // at the first start the algebraic unknowns' come from the equations'
-// derivative in time, at a restart they are 0.  A structure of higher index (a stage's vapour outflow
-// at a fixed volume and pressure, a duty that holds a temperature) has no
-// such start: the equations do not determine every algebraic unknown and
-// derivative at given states (a structurally singular start, found once
-// by a maximum matching).  There a restart solves what the equations do
-// determine (those the matching pairs with an unknown of the start, the
-// unknowns left unmatched held); the equations left over, where they
-// constrain the states (a holdup that its pressure fixes), move the states
-// at once as an impulse of the model's own balances would; IDA's first
-// step goes on from there, and, as IDA's guide advises for such
-// systems, the algebraic unknowns stay out of the local error test; the
-// Newton test weighs the corrections of the unknowns no start determines
-// by the step, since a round-off error in their equations comes back
-// divided by it.
+// derivative in time, at a restart they are 0.  A structure of higher
+// index has no such start; zek_ida_start.h gives it what start the
+// equations determine, and the Newton test of its steps, and, as IDA's
+// guide advises for such systems, its algebraic unknowns stay out of the
+// local error test.
 //
 // What the adapter adds is what a model's equations need of any solver:
 // a residual that is not finite, or an unknown past one of its bounds by
@@ -39,6 +30,7 @@
 // constraints.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +38,8 @@
 #include "zek_delays.h"
 
 namespace zek {
+
+class IdaStart;  // zek_ida_start.h
 
 struct IdaSettings {
   double relTol = 1e-6, absTol = 1e-8;
@@ -112,21 +106,11 @@ class IdaAdapter {
       if (!std::isfinite(e)) return false;
     return true;
   }
-  // Whether the equations determine the algebraic unknowns and the states'
-  // derivatives at given states (a structurally non-singular start: an
-  // index-1 structure).
-  bool startDetermined(const std::vector<int>& rows, const std::vector<int>& cols);
   IdaCounts current() const;
 
   // Sets IDA's root functions anew where their count has changed, which a
   // restart alone allows (IDA takes the margins at its start then).
   void updateRoots();
-  // Makes the part of the start consistent that a restart of higher index
-  // determines.
-  void partialStart(double t, double tout);
-  // Gives the algebraic unknowns' y' at a consistent point.
-  void algebraicSlopes(double t, double tout);
-  class StartMatrix;
 
   Assembly& m_sys;
   DelayHistory* m_delays = nullptr;
@@ -147,8 +131,6 @@ class IdaAdapter {
   std::vector<int64_t> m_colStart, m_rowIndex;  // sunindextype
   std::vector<int> m_slot;
   std::vector<int> m_unknownOf;  // per triplet: its IDA unknown, or -1
-  std::vector<int> m_rowMatch;   // of a structure of higher index: per row, its matched unknown or -1
-  std::vector<int> m_identity;   // 0 .. m_n - 1: a start matrix's map of the whole system
   std::vector<char> m_byCj;
   // Whether it is an entry of a state's value.  IDACalcIC solves for the
   // algebraic unknowns and the states' derivatives with the states held:
@@ -158,12 +140,8 @@ class IdaAdapter {
   std::vector<char> m_ofState;
   bool m_consistentStart = false;
   bool m_indexOne = true;
-  std::vector<char> m_higherIndex;  // per IDA unknown: no consistent start determines it
-  // Whether the equations a restart of higher index leaves over all read
-  // states, which an input's step then moves at once.
-  bool m_statesJump = false;
-  bool m_slopesPending = false;  // the algebraic unknowns' y' are still to be given
-  double m_lastNorm = 0.0, m_rate = 20.0;  // of the Newton test
+  std::unique_ptr<IdaStart> m_start;  // the start of a restart, and the slopes of the first
+  bool m_slopesPending = false;       // the algebraic unknowns' y' are still to be given
   struct Bound {
     int k;
     double lower, upper;
