@@ -6,9 +6,8 @@
 #include <cstring>
 #include <map>
 
-#include <suitesparse/btf.h>
-
 #include "zek_evaluate.h"
+#include "zek_matching.h"
 #include "zek_procedure.h"
 #include "zek_record.h"
 
@@ -310,7 +309,7 @@ namespace {
 // the columns of a pattern, so it is given the transpose.  False when the
 // search passed `maxWork` times the entries (0: no bound); the matching is
 // then not a maximum one.
-bool MaximumMatching(int rows, int cols, const std::vector<int>& start, const std::vector<int>& entries,
+bool MatchingInOrder(int rows, int cols, const std::vector<int>& start, const std::vector<int>& entries,
                      const std::vector<int>& order, double maxWork, std::vector<int>& rowMatch) {
   std::vector<int> at(static_cast<size_t>(rows) + 1, 0), taken(entries.size());
   for (int k = 0; k < rows; ++k) {
@@ -318,14 +317,11 @@ bool MaximumMatching(int rows, int cols, const std::vector<int>& start, const st
     at[k + 1] = at[k] + start[r + 1] - start[r];
     std::copy(entries.begin() + start[r], entries.begin() + start[r + 1], taken.begin() + at[k]);
   }
-  std::vector<int> colMatch(static_cast<size_t>(std::max(cols, 1)), -1);
-  std::vector<int> work(5 * static_cast<size_t>(std::max(rows, 1)));
-  double done = 0.0;
-  btf_maxtrans(cols, rows, at.data(), taken.data(), maxWork, &done, colMatch.data(), work.data());
+  const Matching byColumn = MaximumMatching(cols, rows, at.data(), taken.data(), maxWork);
   rowMatch.assign(static_cast<size_t>(rows), -1);
   for (int c = 0; c < cols; ++c)
-    if (colMatch[c] >= 0) rowMatch[order[colMatch[c]]] = c;
-  return done >= 0.0;
+    if (byColumn.rowMatch[c] >= 0) rowMatch[order[byColumn.rowMatch[c]]] = c;
+  return byColumn.complete;
 }
 
 // The bound on the search for a report's matching, in passes over the
@@ -372,7 +368,7 @@ bool Assembly::checkSquare() {
   }
   std::vector<int> order(static_cast<size_t>(m_rows)), rowMatch;
   for (int r = 0; r < m_rows; ++r) order[r] = r;
-  MaximumMatching(m_rows, n, rowStart, byRow, order, 0.0, rowMatch);
+  MatchingInOrder(m_rows, n, rowStart, byRow, order, 0.0, rowMatch);
   const int matched = static_cast<int>(std::count_if(rowMatch.begin(), rowMatch.end(), [](int c) { return c >= 0; }));
   if (m_rows == n && matched == n) return true;
   {
@@ -387,7 +383,7 @@ bool Assembly::checkSquare() {
     for (int r = 0; r < m_rows; ++r)
       if (!placed[r]) order.push_back(r);
     std::vector<int> preferred;
-    if (MaximumMatching(m_rows, n, rowStart, byRow, order, kReportWork, preferred)) rowMatch.swap(preferred);
+    if (MatchingInOrder(m_rows, n, rowStart, byRow, order, kReportWork, preferred)) rowMatch.swap(preferred);
   }
   std::vector<int> colMatch(static_cast<size_t>(n), -1), surplus, without;
   for (int r = 0; r < m_rows; ++r) {

@@ -6,31 +6,48 @@
 // phase) but the states' derivatives, which are y' of their states; the
 // other unknowns are algebraic.  IDA chooses the order and the step, tests
 // the local error, solves each step's equations and decides when to form
-// the matrix dF/dy + c_j dF/dy' again, all at its defaults and the user's
-// tolerances (the absolute one in units of each unknown's scale, or of its
-// size at the start where that is larger); the matrix is assembled sparse and factorised by KLU with
-// one symbolic analysis for the run.  Run-time conditions are IDA's root
-// functions (a value whose sign changes where the condition does), and so
-// is the arrival of a step in a delay's operand (zek_delays.h).
+// the matrix dF/dy + c_j dF/dy' again; the matrix is assembled sparse and
+// factorised by KLU with one symbolic analysis for the run.  Run-time
+// conditions are IDA's root functions (a value whose sign changes where
+// the condition does), and so is the arrival of a step in a delay's
+// operand (zek_delays.h).
 //
 // Restarts (after a switch, or inputs changed between two calls) are made
 // consistent by IDACalcIC, the states held, with the exact Newton matrix
 // of that problem.  IDA predicts its first step along every unknown's y':
 // at the first start the algebraic unknowns' come from the equations'
-// derivative in time, at a restart they are 0.  A structure of higher index (a stage's vapour outflow
-// at a fixed volume and pressure, a duty that holds a temperature) has no
-// such start: the equations do not determine every algebraic unknown and
-// derivative at given states (a structurally singular start, found once
-// by a maximum matching).  There a restart solves what the equations do
-// determine (those the matching pairs with an unknown of the start, the
-// unknowns left unmatched held); the equations left over, where they
-// constrain the states (a holdup that its pressure fixes), move the states
-// at once as an impulse of the model's own balances would; IDA's first
-// step goes on from there, and, as IDA's guide advises for such
-// systems, the algebraic unknowns stay out of the local error test; the
-// Newton test weighs the corrections of the unknowns no start determines
-// by the step, since a round-off error in their equations comes back
-// divided by it.
+// derivative in time, at a restart they are 0.  A structure of higher
+// index has no such start; zek_ida_start.h gives it what start the
+// equations determine, and the Newton test of its steps.
+//
+// Where the adapter departs from IDA's defaults, and why:
+//   IDASVtolerances: the user's relTol, and absTol times each unknown's scale, or its size at the start if larger:
+//     a Reynolds number of 1e5 held to 1e-8 absolute asks, through zero, for more digits than its equations carry.
+//   IDASetLinearSolver with KLU on a sparse matrix, and IDASetJacFn: the step system's own Jacobian:
+//     the assembly gives every entry sparse, in a pattern fixed for the run (one symbolic analysis).
+//   IDACalcIC's matrix leaves out the entries of the states' values (the Jacobian function, at a restart):
+//     IDA's own is a step of 1/c_j, whose iteration needs c_j far beyond a stiff model's rates to converge.
+//   IDASetMaxNumItersIC(1), IDASetMaxNumJacsIC(40): a fresh matrix for each iteration of a consistent start:
+//     after an input's step the line search finds no descent on a stale matrix; 40 is IDA's default budget.
+//   IDASetId: the states are the differential unknowns:
+//     IDACalcIC solves for the algebraic unknowns and the states' derivatives with the states held.
+//   IDASetConstraints: an unknown bounded only by 0 on one side keeps its sign:
+//     a sign is all there is, and IDA keeps to it (other bounds fail an evaluation, below).
+//   IDASetMaxOrd, IDASetInitStep, IDASetMaxStep: the user's maximum order, first step and largest step:
+//     given in IdaSettings (the order's default is IDA's 5; the others only where given).
+//   IDASetMinStep, before each step: the user's minStep, or a unit of round-off in the larger of t and tStop:
+//     a shorter step leaves t where it is, and IDA fails it as too small rather than take such steps without end.
+//   IDASetStopTime with IDA_ONE_STEP: one step at a time, never past where the call ends:
+//     every accepted step is a point of the run, recorded and kept for the delays (zek_integrator.h).
+//   IDASetErrHandlerFn: IDA's error messages are kept, not printed:
+//     what IDA says of a failure is the error that Create, Restart and LastError give.
+//   IDASetNoInactiveRootWarn: no warning where a root function is 0 at the start:
+//     IDA's warnings are not the run's; the handler keeps its errors alone.
+// and where the structure is of higher index, only there:
+//   IDASetSuppressAlg: the algebraic unknowns stay out of the local error test:
+//     as IDA's guide advises; no consistent start determines them (a stage's vapour outflow at a fixed volume).
+//   SUNNonlinSolSetConvTestFn on IDA's Newton solver: IDA's test, the undetermined unknowns weighed by the step:
+//     a round-off error in theirs comes back divided by the step; two iterations at least (the rate does not carry).
 //
 // What the adapter adds is what a model's equations need of any solver:
 // a residual that is not finite, or an unknown past one of its bounds by
@@ -39,6 +56,7 @@
 // constraints.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +64,8 @@
 #include "zek_delays.h"
 
 namespace zek {
+
+class IdaStart;  // zek_ida_start.h
 
 struct IdaSettings {
   double relTol = 1e-6, absTol = 1e-8;
@@ -112,21 +132,11 @@ class IdaAdapter {
       if (!std::isfinite(e)) return false;
     return true;
   }
-  // Whether the equations determine the algebraic unknowns and the states'
-  // derivatives at given states (a structurally non-singular start: an
-  // index-1 structure).
-  bool startDetermined(const std::vector<int>& rows, const std::vector<int>& cols);
   IdaCounts current() const;
 
   // Sets IDA's root functions anew where their count has changed, which a
   // restart alone allows (IDA takes the margins at its start then).
   void updateRoots();
-  // Makes the part of the start consistent that a restart of higher index
-  // determines.
-  void partialStart(double t, double tout);
-  // Gives the algebraic unknowns' y' at a consistent point.
-  void algebraicSlopes(double t, double tout);
-  class StartMatrix;
 
   Assembly& m_sys;
   DelayHistory* m_delays = nullptr;
@@ -147,8 +157,6 @@ class IdaAdapter {
   std::vector<int64_t> m_colStart, m_rowIndex;  // sunindextype
   std::vector<int> m_slot;
   std::vector<int> m_unknownOf;  // per triplet: its IDA unknown, or -1
-  std::vector<int> m_rowMatch;   // of a structure of higher index: per row, its matched unknown or -1
-  std::vector<int> m_identity;   // 0 .. m_n - 1: a start matrix's map of the whole system
   std::vector<char> m_byCj;
   // Whether it is an entry of a state's value.  IDACalcIC solves for the
   // algebraic unknowns and the states' derivatives with the states held:
@@ -158,12 +166,8 @@ class IdaAdapter {
   std::vector<char> m_ofState;
   bool m_consistentStart = false;
   bool m_indexOne = true;
-  std::vector<char> m_higherIndex;  // per IDA unknown: no consistent start determines it
-  // Whether the equations a restart of higher index leaves over all read
-  // states, which an input's step then moves at once.
-  bool m_statesJump = false;
-  bool m_slopesPending = false;  // the algebraic unknowns' y' are still to be given
-  double m_lastNorm = 0.0, m_rate = 20.0;  // of the Newton test
+  std::unique_ptr<IdaStart> m_start;  // the start of a restart, and the slopes of the first
+  bool m_slopesPending = false;       // the algebraic unknowns' y' are still to be given
   struct Bound {
     int k;
     double lower, upper;

@@ -8,12 +8,12 @@
 // at 0).
 //
 // The variable-step method is SUNDIALS IDA behind a thin adapter
-// (zek_ida.h), at its own defaults and the tolerances given here.  Each
-// call integrates to its end time (IDA's stop time, set within 1e-12 of the
-// end relative to max(1, |end|), which then counts as the end: a sum of
-// equal steps that falls short of it by round-off leaves no sliver of a
-// step for the next call); every accepted step is a point of the run,
-// recorded and kept for the delays.
+// (zek_ida.h, which lists where it departs from IDA's defaults), at the
+// tolerances given here.  Each call integrates to its end time (IDA's stop
+// time, set within 1e-12 of the end relative to max(1, |end|), which then
+// counts as the end: a sum of equal steps that falls short of it by
+// round-off leaves no sliver of a step for the next call); every accepted
+// step is a point of the run, recorded and kept for the delays.
 // Run-time conditions are IDA's root functions: where one changes, the
 // run stops at IDA's root, and where the model's branches then differ
 // from the last point's, IDA restarts there with IDACalcIC making the

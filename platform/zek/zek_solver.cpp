@@ -9,6 +9,8 @@
 #include <new>
 #include <numeric>
 
+#include "zek_matching.h"
+
 namespace zek {
 
 // ---------------------------------------------------------------------------
@@ -289,10 +291,7 @@ std::vector<int> nullColumns(KluFactors& f, const std::vector<int>& ap, const st
 
 // The square pattern's coarse parts, each list ascending.
 Singularity structuralParts(int n, const std::vector<int>& ap, const std::vector<int>& ai) {
-  std::vector<int> match(n, -1), work(5 * std::max(n, 1));
-  double done = 0.0;
-  btf_maxtrans(n, n, const_cast<int*>(ap.data()), const_cast<int*>(ai.data()), 0.0, &done,
-               match.data(), work.data());
+  const std::vector<int> match = MaximumMatching(n, n, ap.data(), ai.data()).rowMatch;
   std::vector<int> rows(ai.begin(), ai.begin() + ap[n]), cols;
   cols.reserve(rows.size());
   for (int j = 0; j < n; ++j) cols.insert(cols.end(), ap[j + 1] - ap[j], j);

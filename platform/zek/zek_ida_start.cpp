@@ -1,0 +1,348 @@
+#include "zek_ida_start.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <numeric>
+#include <tuple>
+#include <utility>
+
+#include "zek_assembly.h"
+#include "zek_matching.h"
+#include "zek_solver.h"
+
+namespace zek {
+
+namespace {
+bool finite(const std::vector<double>& v) {
+  for (double e : v)
+    if (!std::isfinite(e)) return false;
+  return true;
+}
+}  // namespace
+
+// The matrix of a start's unknowns (the algebraic unknowns' values and the
+// states' derivatives, the states held), its rows and columns mapped into
+// a square system of m (-1: left out), factorised by KLU.  With a span
+// h > 0 a state moves by h times its derivative's correction: the matrix
+// of a backward-Euler step of h, by the derivatives.
+class IdaStart::Matrix {
+ public:
+  Matrix(const IdaStartMap& a, const std::vector<int>& rowTo, const std::vector<int>& columnTo, int m,
+         double h = 0.0)
+      : m_a(a), m_rowTo(rowTo), m_columnTo(columnTo), m_m(m), m_h(h) {
+    std::vector<std::tuple<int, int, size_t>> entries;  // column, row, triplet
+    for (size_t t3 = 0; t3 < a.slot.size(); ++t3) {
+      if (a.slot[t3] < 0 || (a.ofState[t3] && h == 0.0)) continue;
+      const int k = columnTo[static_cast<size_t>(a.unknownOf[t3])];
+      const int r = rowTo[static_cast<size_t>(a.rowIndex[static_cast<size_t>(a.slot[t3])])];
+      if (k >= 0 && r >= 0) entries.emplace_back(k, r, t3);
+    }
+    std::sort(entries.begin(), entries.end());
+    std::vector<int> colStart(static_cast<size_t>(m) + 1, 0), rowIndex;
+    for (size_t e = 0; e < entries.size(); ++e) {
+      const auto [k, r, t3] = entries[e];
+      if (e == 0 || std::get<0>(entries[e - 1]) != k || std::get<1>(entries[e - 1]) != r) {
+        rowIndex.push_back(r);
+        ++colStart[static_cast<size_t>(k) + 1];
+      }
+      m_triplet.push_back(t3);
+      m_position.push_back(static_cast<int>(rowIndex.size()) - 1);
+    }
+    for (int k = 0; k < m; ++k) colStart[static_cast<size_t>(k) + 1] += colStart[static_cast<size_t>(k)];
+    m_values.assign(rowIndex.size(), 0.0);
+    m_ok = m > 0 && m_lu.Analyze(m, colStart.data(), rowIndex.data()) == LinearStatus::Ok;
+  }
+  // Factorises the system's Jacobian values (the map's values).
+  bool Factor() {
+    if (!m_ok) return false;
+    std::fill(m_values.begin(), m_values.end(), 0.0);
+    for (size_t e = 0; e < m_triplet.size(); ++e)
+      m_values[static_cast<size_t>(m_position[e])] += m_a.values[m_triplet[e]] * (m_a.ofState[m_triplet[e]] ? m_h : 1.0);
+    return m_lu.Factor(m_values.data()) == LinearStatus::Ok;
+  }
+  // The correction of each start unknown (by IDA unknown, 0 where left
+  // out) that takes the residuals `f` of the rows kept to 0.
+  bool Solve(const std::vector<double>& f, std::vector<double>& correction) {
+    std::vector<double> b(static_cast<size_t>(m_m), 0.0);
+    for (size_t i = 0; i < m_rowTo.size(); ++i)
+      if (m_rowTo[i] >= 0) b[static_cast<size_t>(m_rowTo[i])] = -f[i];
+    if (m_lu.Solve(b.data()) != LinearStatus::Ok) return false;
+    correction.assign(m_columnTo.size(), 0.0);
+    for (size_t k = 0; k < m_columnTo.size(); ++k)
+      if (m_columnTo[k] >= 0) correction[k] = b[static_cast<size_t>(m_columnTo[k])];
+    return true;
+  }
+
+ private:
+  const IdaStartMap& m_a;
+  const std::vector<int>& m_rowTo;
+  const std::vector<int>& m_columnTo;
+  int m_m;
+  double m_h;
+  KluSolver m_lu;
+  std::vector<size_t> m_triplet;
+  std::vector<int> m_position;
+  std::vector<double> m_values;
+  bool m_ok = false;
+};
+
+IdaStart::IdaStart(IdaStartMap map) : m_map(std::move(map)) {
+  m_identity.resize(static_cast<size_t>(m_map.n));
+  std::iota(m_identity.begin(), m_identity.end(), 0);
+}
+
+IdaStart::~IdaStart() = default;
+
+bool IdaStart::Analyse() {
+  const int n = m_map.n;
+  const std::vector<int>& slot = m_map.slot;
+  const std::vector<char>& ofState = m_map.ofState;
+  const std::vector<int>& unknownOf = m_map.unknownOf;
+  // The row of a triplet that has a slot.
+  auto rowOf = [&](size_t t) { return static_cast<int>(m_map.rowIndex[static_cast<size_t>(slot[t])]); };
+  // The pattern of the consistent start: an algebraic unknown's column of
+  // dF/dy, a state's of dF/dy'.
+  std::vector<std::vector<int>> byColumn(static_cast<size_t>(n));
+  for (size_t t = 0; t < slot.size(); ++t) {
+    if (slot[t] < 0 || ofState[t]) continue;
+    byColumn[static_cast<size_t>(unknownOf[t])].push_back(rowOf(t));
+  }
+  std::vector<int> ap(1, 0), ai;
+  for (const auto& rowsOf : byColumn) {
+    ai.insert(ai.end(), rowsOf.begin(), rowsOf.end());
+    ap.push_back(static_cast<int>(ai.size()));
+  }
+  const Matching matching = MaximumMatching(n, n, ap.data(), ai.empty() ? nullptr : ai.data());
+  const std::vector<int>& match = matching.rowMatch;
+  m_higherIndex.assign(static_cast<size_t>(n), 0);
+  if (matching.matched == n) return true;
+  m_rowMatch = match;
+  // The algebraic unknowns of the under-determined block: what the
+  // equations leave open once the states are held.  A state's column there
+  // is its derivative's, whose correction in a step is the state's own
+  // divided by the step: the state's correction counts in full.
+  std::vector<int> tripletRows(ai.begin(), ai.end()), tripletCols;
+  for (int k = 0; k < n; ++k) tripletCols.insert(tripletCols.end(), ap[k + 1] - ap[k], k);
+  const Singularity parts = CoarseParts(n, n, tripletRows, tripletCols, match);
+  for (int k : parts.underCols)
+    m_higherIndex[static_cast<size_t>(k)] = m_map.stateDerivative[static_cast<size_t>(k)] < 0;
+  // The over-determined part: equations that, the states held, constrain
+  // the states themselves (a gas holdup whose pressure an inlet's friction
+  // fixes).  Which of its equations the matching leaves over is the
+  // matching's choice; those are left to the run's states, all others are
+  // solved.  They are moved, along alternating paths, onto equations that
+  // read a state: the states' own constraints (the holdup's equation of
+  // state) are then what IDA's first step meets, and the rest of the part
+  // (an inlet's flash) follows the new inputs.  Left with an equation that
+  // reads no state, the part would keep that equation's error through the
+  // run; where no such path exists, the part is held as it stands.
+  std::vector<std::vector<int>> ofRow(static_cast<size_t>(n));
+  std::vector<char> readsState(static_cast<size_t>(n), 0);
+  for (size_t t = 0; t < slot.size(); ++t) {
+    if (slot[t] < 0) continue;
+    const auto row = static_cast<size_t>(rowOf(t));
+    if (ofState[t]) {
+      readsState[row] = 1;
+      continue;
+    }
+    ofRow[row].push_back(unknownOf[t]);
+  }
+  std::vector<int> columnMatch(static_cast<size_t>(n), -1);
+  for (int i = 0; i < n; ++i)
+    if (m_rowMatch[static_cast<size_t>(i)] >= 0) columnMatch[static_cast<size_t>(m_rowMatch[static_cast<size_t>(i)])] = i;
+  std::vector<int> reachedBy(static_cast<size_t>(n), -1), seen(static_cast<size_t>(n), -1);
+  // Breadth-first from an equation left over to the nearest matched one
+  // that reads a state; that one is then left over instead.
+  auto moveOnto = [&](int from) {
+    std::vector<int> queue{from};
+    seen[static_cast<size_t>(from)] = from;
+    for (size_t head = 0; head < queue.size(); ++head) {
+      const int row = queue[head];
+      for (int c : ofRow[static_cast<size_t>(row)]) {
+        const int partner = columnMatch[static_cast<size_t>(c)];
+        if (partner < 0 || seen[static_cast<size_t>(partner)] == from) continue;
+        seen[static_cast<size_t>(partner)] = from;
+        reachedBy[static_cast<size_t>(partner)] = row;
+        if (!readsState[static_cast<size_t>(partner)]) {
+          queue.push_back(partner);
+          continue;
+        }
+        // Each row on the path takes the column it reached the next by.
+        int carry = m_rowMatch[static_cast<size_t>(partner)];
+        m_rowMatch[static_cast<size_t>(partner)] = -1;
+        for (int r = partner; r != from;) {
+          const int previous = reachedBy[static_cast<size_t>(r)];
+          const int own = m_rowMatch[static_cast<size_t>(previous)];
+          m_rowMatch[static_cast<size_t>(previous)] = carry;
+          columnMatch[static_cast<size_t>(carry)] = previous;
+          carry = own;
+          r = previous;
+        }
+        return true;
+      }
+    }
+    return false;
+  };
+  m_statesJump = !parts.overRows.empty();
+  for (int i : parts.overRows)
+    if (m_rowMatch[static_cast<size_t>(i)] < 0 && !readsState[static_cast<size_t>(i)] && !moveOnto(i)) {
+      for (int r : parts.overRows) m_rowMatch[static_cast<size_t>(r)] = -1;
+      m_statesJump = false;
+      break;
+    }
+  return false;
+}
+
+void IdaStart::Partial(double t, double tout, double relTol, const double* absTol, double* yv, double* ypv) {
+  // The equations a maximum matching pairs with an unknown of the start
+  // (an algebraic unknown, or a state's derivative) are solved for those
+  // unknowns by Newton's method, the states and the unknowns left
+  // unmatched held: every equation of the well-determined part, and in the
+  // under-determined part all but the freedom the first step then takes
+  // up.  Without it an input's step reaches the states' equations only
+  // through the unknowns connecting them, left at their old values, and
+  // the first step's error is the step times the whole change of the
+  // derivatives, which at relTol 1e-10 no ten cuts of IDA's first step
+  // reach.  A matrix that is numerically singular leaves the values as
+  // they were.
+  const int n = m_map.n;
+  Assembly& sys = m_map.sys;
+  std::vector<int> columnTo(static_cast<size_t>(n), -1), rowTo(static_cast<size_t>(n), -1);
+  int m = 0;
+  for (int i = 0; i < n; ++i) {
+    const int k = m_rowMatch[static_cast<size_t>(i)];
+    if (k < 0) continue;
+    columnTo[static_cast<size_t>(k)] = m;
+    rowTo[static_cast<size_t>(i)] = m++;
+  }
+  Matrix matrix(m_map, rowTo, columnTo, m);
+  const double* av = absTol;
+  const std::vector<double> y0(yv, yv + n), yp0(ypv, ypv + n);
+  // IDA's test of its own consistent start (0.01 of its Newton test's
+  // 0.33), a state's derivative weighed over IDA's measure of the first
+  // step.
+  const double h = 0.001 * std::fabs(tout - t);
+  std::vector<double> d;
+  auto settle = [&] {
+    constexpr int kIterations = 10;  // as many as IDA gives its consistent start on one matrix
+    for (int iteration = 0; iteration < kIterations; ++iteration) {
+      m_map.load(t, yv, ypv);
+      if (!sys.Residuals(m_map.x.data(), m_map.f.data()) || !finite(m_map.f) ||
+          !sys.Jacobian(m_map.x.data(), m_map.values.data()) || !finite(m_map.values) || !matrix.Factor() ||
+          !matrix.Solve(m_map.f, d))
+        return false;
+      double sum = 0.0;
+      for (int k = 0; k < n; ++k) {
+        const double w = 1.0 / (relTol * std::fabs(yv[k]) + av[k]);
+        const double dk = d[static_cast<size_t>(k)];
+        if (m_map.stateDerivative[static_cast<size_t>(k)] >= 0) {
+          ypv[k] += dk;
+          sum += (dk * h * w) * (dk * h * w);
+        } else {
+          yv[k] += dk;
+          sum += (dk * w) * (dk * w);
+        }
+      }
+      if (std::sqrt(sum / m) <= 0.01 * 0.33) return true;
+    }
+    return false;
+  };
+  bool settled = settle();
+  if (settled && m_statesJump) {
+    // The equations left over read states (a holdup that its pressure
+    // fixes): an input's step moves those states at once, as an impulse
+    // in the unknowns that feed them (an inflow).  A backward-Euler step
+    // of a span far below any of the model's times, from the settled
+    // derivatives, gives that move to first order, in the direction the
+    // model's own balances take it (the new feed's composition and
+    // enthalpy); the states take it, and the rest settles at them again.
+    // IDA's first step would otherwise count the move as its local error,
+    // beyond any step's tolerance at relTol 1e-10.
+    const double span = std::sqrt(DBL_EPSILON) * std::max({std::fabs(t), std::fabs(tout - t), 1e-12});
+    Matrix step(m_map, m_identity, m_identity, n, span);
+    m_map.load(t, yv, ypv);
+    if (sys.Residuals(m_map.x.data(), m_map.f.data()) && finite(m_map.f) &&
+        sys.Jacobian(m_map.x.data(), m_map.values.data()) && finite(m_map.values) && step.Factor() &&
+        step.Solve(m_map.f, d)) {
+      for (int k = 0; k < n; ++k)
+        if (m_map.stateDerivative[static_cast<size_t>(k)] >= 0) yv[k] += span * d[static_cast<size_t>(k)];
+      settled = settle();
+    }
+  }
+  if (settled) return;
+  // Not converged: the values as they were.
+  std::copy(y0.begin(), y0.end(), yv);
+  std::copy(yp0.begin(), yp0.end(), ypv);
+}
+
+void IdaStart::Slopes(double t, double tout, const double* yv, double* ypv) {
+  // The algebraic unknowns' y', which IDA takes as given and a consistent
+  // start does not give (0 at the first start, the last step's at a
+  // restart), from the equations' derivative in time along the states'
+  // y': the start's matrix times (y'_a, y''_d) = -(dF/dt + dF/dy_d y'_d),
+  // that right side by a difference over a short span.  IDA's first
+  // step predicts every unknown along its y', and its error test sees the
+  // algebraic unknowns' slopes as error: a first step the user gives
+  // (0.05 h) would fail it down to the tolerance's own size.
+  const int n = m_map.n;
+  Assembly& sys = m_map.sys;
+  std::vector<double>& f = m_map.f;
+  Matrix matrix(m_map, m_identity, m_identity, n);
+  std::vector<double> along(yv, yv + n), at(static_cast<size_t>(sys.Equations()));
+  const double span = std::sqrt(DBL_EPSILON) * std::max({std::fabs(t), 1e-3 * std::fabs(tout - t), 1e-12});
+  for (int k = 0; k < n; ++k)
+    if (m_map.stateDerivative[static_cast<size_t>(k)] >= 0) along[static_cast<size_t>(k)] += span * ypv[k];
+  m_map.load(t, yv, ypv);
+  if (!sys.Residuals(m_map.x.data(), f.data()) || !finite(f) || !sys.Jacobian(m_map.x.data(), m_map.values.data()) ||
+      !finite(m_map.values) || !matrix.Factor())
+    return;
+  at = f;
+  m_map.load(t + span, along.data(), ypv);
+  const bool moved = sys.Residuals(m_map.x.data(), f.data()) && finite(f);
+  // The system's values back at the point.
+  m_map.load(t, yv, ypv);
+  sys.SetValues(m_map.x.data());
+  if (!moved) return;
+  for (size_t i = 0; i < at.size(); ++i) f[i] = (f[i] - at[i]) / span;
+  std::vector<double> slope;
+  if (!matrix.Solve(f, slope)) return;
+  for (int k = 0; k < n; ++k)
+    if (m_map.stateDerivative[static_cast<size_t>(k)] < 0 && std::isfinite(slope[static_cast<size_t>(k)]))
+      ypv[k] = slope[static_cast<size_t>(k)];
+}
+
+// IDA's own test of a step's Newton iteration (the correction's norm, and
+// its rate once there are two), with the corrections of the unknowns no
+// consistent start determines weighed by the step: those follow from the
+// others' rates, and a round-off error in those comes back divided by the
+// step.
+IdaStart::Newton IdaStart::Test(int iteration, const double* correction, const double* weights, double tol,
+                                double h) {
+  const int n = m_map.n;
+  const double* d = correction;
+  const double* w = weights;
+  double sum = 0.0;
+  for (int k = 0; k < n; ++k) {
+    const double e = d[k] * w[k] * (m_higherIndex[static_cast<size_t>(k)] ? std::fabs(h) : 1.0);
+    sum += e * e;
+  }
+  const double norm = std::sqrt(sum / std::max(n, 1));
+  const int m = iteration;
+  if (m == 0) {
+    m_lastNorm = norm;
+    if (norm <= 1e-4 * tol) return Newton::Converged;
+    // Departs from IDA's test, which may stop after one iteration on the
+    // rate of the last step: in such a structure that rate does not carry
+    // over (the undetermined unknowns move with the step's own matrix), and
+    // one iteration leaves the outflows a weir's level gives unconverged.
+    return Newton::Continue;
+  } else {
+    const double rate = std::pow(norm / m_lastNorm, 1.0 / m);
+    if (rate > 0.9) return Newton::Diverging;
+    m_rate = rate / (1.0 - rate);
+  }
+  return m_rate * norm <= tol ? Newton::Converged : Newton::Continue;
+}
+
+}  // namespace zek

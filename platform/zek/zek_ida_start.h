@@ -1,0 +1,96 @@
+// Where IDA's steps start from, for the IDA adapter (zek_ida.h): the start
+// of a restart where the structure is of higher index, the algebraic
+// unknowns' slopes at the first start, and the Newton test of the steps
+// of such a structure.
+//
+// A structure of higher index (a stage's vapour outflow at a fixed volume
+// and pressure, a duty that holds a temperature) has no consistent start:
+// the equations do not determine every algebraic unknown and derivative
+// at given states (a structurally singular start, found once by a maximum
+// matching).  There a restart solves what the equations do determine
+// (those the matching pairs with an unknown of the start, the unknowns
+// left unmatched held); the equations left over, where they constrain the
+// states (a holdup that its pressure fixes), move the states at once as
+// an impulse of the model's own balances would; IDA's first step goes on
+// from there.  The Newton test of IDA's steps weighs the corrections of
+// the unknowns no start determines by the step, since a round-off error in
+// their equations comes back divided by it.
+//
+// All of it reads the adapter's map of the step system onto IDA's
+// unknowns and evaluates the equations through it; IDA itself is the
+// adapter's alone.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace zek {
+
+class Assembly;
+
+// What a start reads of the adapter's map of the step system onto IDA's
+// unknowns, and the adapter's buffers it evaluates the equations in; the
+// adapter owns all of it.
+struct IdaStartMap {
+  Assembly& sys;
+  int n;                                    // IDA's unknowns, one per model row
+  const std::vector<int>& stateDerivative;  // IDA unknown -> step column of its derivative, or -1
+  // Per triplet of the step system's Jacobian: its slot in IDA's matrix
+  // (-1: none), its IDA unknown (-1: none), and whether it is an entry of
+  // a state's value.
+  const std::vector<int>& slot;
+  const std::vector<int>& unknownOf;
+  const std::vector<char>& ofState;
+  const std::vector<int64_t>& rowIndex;  // per slot of IDA's matrix: its row
+  // The step system's unknowns, residuals and Jacobian values (per triplet).
+  std::vector<double>& x;
+  std::vector<double>& f;
+  std::vector<double>& values;
+  // The step system's unknowns (x) from y and y', at time t.
+  std::function<void(double t, const double* y, const double* yp)> load;
+};
+
+class IdaStart {
+ public:
+  explicit IdaStart(IdaStartMap map);
+  ~IdaStart();
+  IdaStart(const IdaStart&) = delete;
+  IdaStart& operator=(const IdaStart&) = delete;
+
+  // Whether the equations determine the algebraic unknowns and the states'
+  // derivatives at given states (a structurally non-singular start: an
+  // index-1 structure).  Where they do not, it also settles what a restart
+  // solves and which unknowns no start determines.
+  bool Analyse();
+  // Makes the part of the start at t consistent that a restart of higher
+  // index determines, in y and y' (IDA's tolerances relTol and absTol, one
+  // per unknown; tout: where the run goes next, IDA's measure of its first
+  // step).  Where it does not converge, y and y' are left as they were.
+  void Partial(double t, double tout, double relTol, const double* absTol, double* y, double* yp);
+  // Gives the algebraic unknowns' y' at a consistent point (y, y') at t.
+  void Slopes(double t, double tout, const double* y, double* yp);
+
+  // The outcome of the Newton test.
+  enum class Newton { Converged, Continue, Diverging };
+  // IDA formed a new matrix: the rate estimate starts again.
+  void MatrixFormed() { m_rate = kFreshRate; }
+  // The test of iteration `iteration` of a step of h, from its correction
+  // and IDA's error weights (tol: IDA's bound on the correction's norm).
+  Newton Test(int iteration, const double* correction, const double* weights, double tol, double h);
+
+ private:
+  class Matrix;
+  // IDA's rate estimate after a new matrix.
+  static constexpr double kFreshRate = 20.0;
+
+  IdaStartMap m_map;
+  std::vector<int> m_rowMatch;      // of a structure of higher index: per row, its matched unknown or -1
+  std::vector<int> m_identity;      // 0 .. n - 1: a start matrix's map of the whole system
+  std::vector<char> m_higherIndex;  // per IDA unknown: no consistent start determines it
+  // Whether the equations a restart of higher index leaves over all read
+  // states, which an input's step then moves at once.
+  bool m_statesJump = false;
+  double m_lastNorm = 0.0, m_rate = kFreshRate;  // of the Newton test
+};
+
+}  // namespace zek
