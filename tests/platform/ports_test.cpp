@@ -221,7 +221,9 @@ TEST(Flowsheet, TheStartWalkRunsUpstreamFirst) {
     ASSERT_TRUE(fs.Connect("H1.OUT", "H2.IN"));
     ASSERT_TRUE(fs.Connect("H2.OUT", "H3.IN"));
     // Back to the first heater: torn where the source's stream enters.
-    if (recycle) ASSERT_TRUE(fs.ConnectSignal("H3.OUT.T", "H1.RISE"));
+    if (recycle) {
+      ASSERT_TRUE(fs.ConnectSignal("H3.OUT.T", "H1.RISE"));
+    }
     ASSERT_TRUE(fs.Build().ok) << fs.Error();
     ASSERT_TRUE(fs.SetValue("S1.FSET", KRValue(25.0)));
     zek::Assembly a(fs);

@@ -372,12 +372,16 @@ TEST(SolvedPath, ArgonFromTheDefaultsMeetsThePolytropicClosedForm) {
     else
       inputs.emplace_back("T_OUT", tOut);
     flood_test::FixInputs(fs, inputs);
-    if (c.efficiencyGiven) ASSERT_TRUE(fs.SetValue("M.T_OUT", KRValue(150.0)));
+    if (c.efficiencyGiven) {
+      ASSERT_TRUE(fs.SetValue("M.T_OUT", KRValue(150.0)));
+    }
     const zek::SolveResult r = zek::SolveSteadyState(fs);
     ASSERT_TRUE(r.ok) << r.message;
     // From the ends' values alone within 15; from a guessed discharge
     // within the default 50 that r.ok implies.
-    if (!c.efficiencyGiven) EXPECT_LE(r.newton.iterations, 15);
+    if (!c.efficiencyGiven) {
+      EXPECT_LE(r.newton.iterations, 15);
+    }
     auto get = [&](const std::string& path) {
       auto* q = dynamic_cast<ZQ_VarParam*>(fs.Find("M." + path));
       return q ? q->Value() : NAN;
