@@ -19,7 +19,9 @@
 //    taken against it, and nothing ties it to DIAM, HT and the heads),
 //    DIAM and HT (fixed, no value given), VESHEAD (fixed at 0);
 //  - a dynamic run: the initial MC(c) and E (specification 2), or a
-//    steady start; a steady state: LEVEL, which alone fixes the holdup;
+//    steady start; a steady state: LEVEL, which alone fixes the holdup,
+//    and with free water the water layer's LEVELL2 too (the two liquids'
+//    holdups stand apart);
 //  - EQUIPMASS, EQUIPCP (EQHEATCAP "Yes"), UENV and TAMB (ENVHTTRANS "Yes").
 // With TOTALREFLUX "Yes" (the default) OUT_LD and LD_OVER take part in no
 // equation: a distillate connected downstream is left without equations.
