@@ -79,8 +79,9 @@ Options Film() { return {{"HEATOPT", KRValue("LMTD")}, {"HTCOPT", KRValue("Film 
 const std::vector<Row> kRows = {
     Condenser("constant_duty", {}, Join({Vapour(), {{"QR", -1.0}}})),
     Condenser("constant_temperature", Heat("Constant temperature"), Join({Vapour(), {{"TMED", 20.0}, {"UA", 50.0}}})),
+    // Cooling water at 25 C, the temperature the types start from.
     Condenser("lmtd", Heat("LMTD"),
-              Join({Vapour(true), {{"TMED_IN", 20.0}, {"UA", 50.0}, {"HEATCP", 4.2}, {"FL_MED", 20000.0}}})),
+              Join({Vapour(true), {{"TMED_IN", 25.0}, {"UA", 50.0}, {"HEATCP", 4.2}, {"FL_MED", 20000.0}}})),
     Condenser("evaporating", Heat("Evaporating"),
               Join({Vapour(), {{"TMED", 20.0}, {"UA", 1.0}, {"FL_MED", 500.0}, {"LAMBDA_HEAT", 2.2}}})),
     Condenser("film_coefficients", Film(),
