@@ -63,7 +63,11 @@
 //    inlet-liquid variables, six of them tied by nothing (the divide gives
 //    BETA_IN = 0 at 0/0; choose FEEDFLASH "Yes" or a version below 20).
 // DECANT is meaningful only with "Liquid-FreeWater" and
-// "Vapor-Liquid-FreeWater", and a side carries one polymer.
+// "Vapor-Liquid-FreeWater", and a side carries one polymer.  With free
+// water and DECANT false the side's own Y, X1 and X2 are in no equation:
+// they keep their starts and are not the outlet's state, which the free-
+// water flash holds (its Y, X1 and X2); the host lists them among the
+// free variables in no equation.
 // "Vapor-Liquid-FreeWater" on a list without the water component
 // (WATERID) is refused at set-up.
 // Zero or negative phase densities are not guarded: the residuals divide
