@@ -20,8 +20,10 @@
 //  - the variables of the ports the stripper leaves unjoined that the
 //    stages' end statements do not fix: STAGE(1).IN_LIQ and STAGE(1).OUT_VAP
 //    (the reverse-flow state of the latter under REVERSEFLOW), and without
-//    a reboiler STAGE(N).IN_VAP and STAGE(N).OUT_LIQ.  The host invents no
-//    equation for a dangling port; its report names what is left free;
+//    a reboiler STAGE(N).IN_VAP; STAGE(N).OUT_LIQ's flow is the last
+//    stage's own (it holds its liquid as a vessel): give that stage's
+//    LEVEL instead, and the top stage's P.  The host invents no equation
+//    for a dangling port; its report names what is left free;
 //  - under "Dynamic" an initial value of TMED_OUTREB (tied to the reboiler's
 //    state TMED_OUT, which neither model initialises).
 //
