@@ -814,10 +814,12 @@ bool Started(const ZQ_VarParam& v) {
   return real != nullptr && StartKnown(v) && real->Spec() == ZQ_Free && !real->m_valueMark.user &&
          !real->m_solved;
 }
-// A connection's (or a signal's) ends are equal at the answer: what one
-// end holds, given or started, is the other end's start where that end is
-// not known.  The walk runs upstream models first, so what crosses is the
-// upstream model's state.
+// A connection's (or a signal's) ends are equal at the answer: a start the
+// walk gave one end is the other end's where that end has none.  The walk
+// runs upstream models first, so what crosses is the upstream model's
+// state.  A given end is left to the connection's equation, which carries
+// it in Newton's first step (see Flowsheet::Connect: the models behind the
+// other end keep starts made for their own port).
 void CarryStarts(Flowsheet& flowsheet) {
   auto carry = [](ZQ_VarParam* a, ZQ_VarParam* b) {
     if (a == nullptr || b == nullptr) return;

@@ -1030,6 +1030,11 @@ BuildResult Flowsheet::Build(int maxRounds) {
       invalid += "\n  " + text.PathName() + " = " + quoted(text.v());
     return false;
   });
+  if (!invalid.empty()) {
+    m_error = "values outside their valid lists:" + invalid;
+    result.error = m_error;
+    return result;
+  }
   // An integer option outside the values its model states.
   std::string outside;
   forEachValue([&outside](ZQ_Type& t) {
@@ -1042,11 +1047,6 @@ BuildResult Flowsheet::Build(int maxRounds) {
   });
   if (!outside.empty()) {
     m_error = "values outside their ranges:" + outside;
-    result.error = m_error;
-    return result;
-  }
-  if (!invalid.empty()) {
-    m_error = "values outside their valid lists:" + invalid;
     result.error = m_error;
     return result;
   }

@@ -510,6 +510,9 @@ TEST(TeeMixerSolved, FlowDrivenMixesAdiabatically) {
   EXPECT_NEAR(s.get("P_DROP"), drop, 1e-12);
   EXPECT_NEAR(s.get("P_IN"), std::min(3.2 - drop, 3.0), 1e-12);
   EXPECT_NEAR(s.get("OUT_P.AV"), 0.5, 1e-12);
+  // The standard density: the molar weight over the mean standard volume.
+  const double standard = s.get("MW") / (z[0] * 0.089 + z[1] * 0.106);
+  EXPECT_NEAR(s.get("RHOML_STD"), standard, 1e-9 * standard);
 }
 
 TEST(TeeMixerSolved, NoFlowTakesThePlainMeans) {
@@ -527,6 +530,11 @@ TEST(TeeMixerSolved, NoFlowTakesThePlainMeans) {
   EXPECT_NEAR(s.get(Of("Z_IN", "BENZENE")), (0.2 + 0.7) / 2.0, 1e-12);
   EXPECT_NEAR(s.get("H_IN"), (s.hF() + s.hL()) / 2.0, 1e-12);
   EXPECT_NEAR(s.get("P_DROP"), 0.0, 1e-15);
+  // At no flow the standard density stands: MW over the plain means'
+  // standard volume.
+  const double zb = (0.2 + 0.7) / 2.0;
+  const double standard = s.get("MW") / (zb * 0.089 + (1 - zb) * 0.106);
+  EXPECT_NEAR(s.get("RHOML_STD"), standard, 1e-9 * standard);
 }
 
 TEST(TeeMixerSolved, PressureDrivenLegFlowFollowsTheDrop) {
