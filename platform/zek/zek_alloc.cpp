@@ -1,16 +1,17 @@
 #include "zek_alloc.h"
 
 #include <new>
-#include <unordered_set>
+#include <unordered_map>
 
 namespace {
 zek::AllocStats g_stats;
 int g_failNext = 0;
 long long g_failAfter = -1;
-// The blocks given out and not yet back.  Made on first use and never
-// destroyed: blocks are given back during static destruction too.
-std::unordered_set<void*>& liveBlocks() {
-  static auto* blocks = new std::unordered_set<void*>;
+// The blocks given out and not yet back, each with the allocation count
+// that made it.  Made on first use and never destroyed: blocks are given
+// back during static destruction too.
+std::unordered_map<void*, long long>& liveBlocks() {
+  static auto* blocks = new std::unordered_map<void*, long long>;
   return *blocks;
 }
 }  // namespace
@@ -34,7 +35,8 @@ extern "C" void* MyAllocate(std::size_t size) {
     return nullptr;
   }
   ++g_stats.allocations;
-  liveBlocks().insert(p);
+  // An address still listed was released by the host's heap unseen.
+  liveBlocks()[p] = g_stats.allocations;
   if (g_failAfter > 0) --g_failAfter;
   return p;
 }
@@ -50,6 +52,12 @@ extern "C" void MyFree(void* p) {
 
 namespace zek {
 AllocStats allocStats() { return g_stats; }
+long long liveMadeSince(const AllocStats& since) {
+  long long n = 0;
+  for (const auto& [block, made] : liveBlocks())
+    if (made > since.allocations) ++n;
+  return n;
+}
 void failNextAllocations(int count) { g_failNext = count < 0 ? 0 : count; }
 void failAllocationAfter(long long successes) { g_failAfter = successes < 0 ? -1 : successes; }
 }  // namespace zek

@@ -30,6 +30,14 @@ struct AllocStats {
 
 AllocStats allocStats();
 
+// Blocks made after the `allocations` count of `since` and not yet given
+// back through MyFree: what a stretch of work left behind.  Unlike the
+// difference of two live() counts, a block made before the stretch and
+// given back in it does not offset one left behind, and neither does a
+// block the host's own heap released unseen (a library block may end its
+// life in the host's code) whose address the heap gave out again.
+long long liveMadeSince(const AllocStats& since);
+
 // The next `count` calls of MyAllocate return null.
 void failNextAllocations(int count = 1);
 // After `successes` more successful calls, one call of MyAllocate returns

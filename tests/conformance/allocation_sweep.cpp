@@ -98,7 +98,7 @@ SweepRun RunOnce(const Config& config, long long failAfter) {
   zek::SetTime(0.0);
   zek::SetSolutionMode(1);
   run.allocations = after.allocations - before.allocations;
-  run.leaked = after.live() - before.live();
+  run.leaked = zek::liveMadeSince(before);
   run.foreign = after.foreign - before.foreign;
   run.injected = after.failures > before.failures;
   return run;

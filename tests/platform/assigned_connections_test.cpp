@@ -281,7 +281,7 @@ TEST(AssignedConnections, FeedPassesThroughBothStreams) {
 // removes its joint, connection port, rows and flag; a shorter loop set
 // takes the sub-model element and its joints away safely.
 TEST(AssignedConnections, RebuildsMakeMoveAndRemoveJoints) {
-  const long long liveBefore = zek::allocStats().live();
+  const zek::AllocStats before = zek::allocStats();
   const int jointsBefore = zek::AssignedJointCount();
   {
     Composite c(3);
@@ -316,7 +316,7 @@ TEST(AssignedConnections, RebuildsMakeMoveAndRemoveJoints) {
     EXPECT_TRUE(vandor_test::Prepare(*c.h, prep));
   }
   EXPECT_EQ(zek::AssignedJointCount(), jointsBefore);
-  EXPECT_EQ(zek::allocStats().live(), liveBefore);
+  EXPECT_EQ(zek::liveMadeSince(before), 0);
 }
 
 // Refusals: a connection port name another joint holds; a connection

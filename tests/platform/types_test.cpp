@@ -145,6 +145,22 @@ class VarArray : public Base {
   ZQ_Type* NewElement() override { return new ZQ_REALVARIABLE(true); }
 };
 
+// What a stretch of work left behind is what it made and kept: a block of
+// before given back in it offsets nothing, and neither does an address
+// the host's heap released unseen and gave out again.
+TEST(HostAllocator, CountsWhatAStretchMadeAndKept) {
+  void* old = MyAllocate(16);
+  void* host = MyAllocate(16);
+  ::operator delete(host);  // a library block the host's code released
+  const zek::AllocStats before = zek::allocStats();
+  MyFree(old);
+  void* kept = MyAllocate(16);
+  EXPECT_EQ(zek::allocStats().live() - before.live(), 0);
+  EXPECT_EQ(zek::liveMadeSince(before), 1);
+  MyFree(kept);
+  EXPECT_EQ(zek::liveMadeSince(before), 0);
+}
+
 TEST(Arrays, ElementsFollowTheirSetsAndKeepState) {
   zek::AllocStats before = zek::allocStats();
   {
@@ -163,8 +179,7 @@ TEST(Arrays, ElementsFollowTheirSetsAndKeepState) {
     EXPECT_EQ(x.KeyAt(1)[0].s, "C");
   }
   // Every element went back through the host allocator.
-  zek::AllocStats after = zek::allocStats();
-  EXPECT_EQ(after.allocations - before.allocations, after.frees - before.frees);
+  EXPECT_EQ(zek::liveMadeSince(before), 0);
 }
 
 // The same with elements that come holding their first reference, as a
@@ -190,8 +205,7 @@ TEST(Arrays, ElementsHoldOneReferenceHoweverMade) {
       for (int k = 0; k < 2; ++k) EXPECT_EQ(x.ElementAt(k)->RefCount(), 1u) << kind;
       presence.SetSetValue(ZQ_IntSetValue(1, 1));  // element 2 leaves, element 1 with its set
     }
-    const zek::AllocStats after = zek::allocStats();
-    EXPECT_EQ(after.allocations - before.allocations, after.frees - before.frees) << kind;
+    EXPECT_EQ(zek::liveMadeSince(before), 0) << kind;
   };
   VarArray<ZQ_BASE_I> plain;
   ReferencedVarArray<ZQ_BASE_I> referenced;
