@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +39,10 @@ struct Row {
   // `fixes` in its place.
   std::vector<std::string> frees;
   Values starts;  // a plain guess where the model's defaults are too far
+  // The components' molar balance over the material ports is checked at
+  // the answer, but where the model makes or consumes moles (reactions,
+  // a true-component basis).
+  bool balanced = true;
 };
 
 inline void PrintTo(const Row& r, std::ostream* os) { *os << r.name; }
@@ -76,6 +82,57 @@ struct Sheet {
   std::string error;
 };
 
+// What a component's flow is at a material port (F and Z; a flow that
+// runs back carries the reverse state ZREV where the port has one), or
+// nothing for a port that holds no such flow or whose flow no equation
+// reads (an open port of an option not taken).
+inline std::optional<double> PortFlow(zek::Flowsheet& fs, const std::string& port, const std::string& component,
+                                      const std::vector<std::string>& idle) {
+  auto* f = dynamic_cast<ZQ_REALVARIABLE*>(fs.Find(port + ".F"));
+  if (f == nullptr || std::count(idle.begin(), idle.end(), port + ".F") > 0) return std::nullopt;
+  const std::string key = "(\"" + component + "\")";
+  const bool back = f->Value() < 0.0 && fs.Find(port + ".ZREV" + key) != nullptr;
+  auto* z = dynamic_cast<ZQ_REALVARIABLE*>(fs.Find(port + (back ? ".ZREV" : ".Z") + key));
+  if (z == nullptr) return std::nullopt;
+  return f->Value() * z->Value();
+}
+
+// Each component's moles in by the inlets less out by the outlets, at the
+// answer, within 1e-8 of the largest flow through a port.
+inline void ExpectComponentsBalance(zek::Flowsheet& fs, const Row& r) {
+  auto* model = dynamic_cast<ZQ_Container*>(fs.Find("M"));
+  ASSERT_NE(model, nullptr);
+  std::vector<std::pair<std::string, double>> ports;  // path, +1 inlet or -1 outlet
+  for (ZQ_Type* member : model->Properties()) {
+    const ZQ_Direction d = member->Direction();
+    const double sign = d == ZQ_DirInput ? 1.0 : d == ZQ_DirOutput ? -1.0 : 0.0;
+    if (sign == 0.0) continue;
+    // A port, a multiport with its connections, an array of ports.
+    auto each = [&](auto& holder) {
+      for (int k = 0, n = holder.PortCount(false); k < n; ++k) {
+        int at = k;
+        if (ZQ_Type* port = holder.GetPort(at, false)) ports.push_back({port->PathName(), sign});
+      }
+    };
+    if (auto* port = dynamic_cast<ZQ_PortType*>(member)) each(*port);
+    if (auto* array = dynamic_cast<ZQ_Matrix*>(member)) each(*array);
+  }
+  const std::vector<std::string>& idle = fs.ReportedPaths(zek::kIdleVariables);
+  std::vector<std::string> components;
+  for (size_t b = 0, e; (e = r.components.find('"', b)) != std::string::npos; b = e + 1)
+    components.push_back(r.components.substr(b, e - b));
+  double largest = 1.0;
+  for (const auto& port : ports)
+    if (auto* f = dynamic_cast<ZQ_REALVARIABLE*>(fs.Find(port.first + ".F")))
+      largest = std::max(largest, std::fabs(f->Value()));
+  for (const std::string& c : components) {
+    double net = 0.0;
+    for (const auto& [port, sign] : ports)
+      if (const std::optional<double> flow = PortFlow(fs, port, c, idle)) net += sign * *flow;
+    EXPECT_NEAR(net, 0.0, 1e-8 * largest) << c << ": moles in less moles out";
+  }
+}
+
 // The checks above, for one row.
 inline void ExpectListIsWhatTheModelNeeds(const Row& r) {
   // Given before the first build, as a user's first solve has them: the
@@ -98,6 +155,7 @@ inline void ExpectListIsWhatTheModelNeeds(const Row& r) {
 
   const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
   EXPECT_TRUE(solved.ok) << solved.message;
+  if (solved.ok && r.balanced) ExpectComponentsBalance(s.fs, r);
 
   for (const auto& given : r.fixes) {
     const std::string& path = given.first;

@@ -93,6 +93,10 @@ std::vector<Row> Rows() {
       Stage("reflux_drum", 1, 1, Join({Feed("H"), kEvery, kOrifice, {{"VAPIN.F", 0.0}, {"LEVEL", 0.3}}}), false, true),
       Stage("sump", 3, 3, Join({Feed("H"), kEvery, {{"P_DIFF", 0.0}, {"LEVEL", 0.3}}}), false, true),
   };
+  // The top stage writes only its outlet vapour's flow; the vapour's
+  // composition is the holder's, so its balance is not the stage's alone.
+  for (Row& r : rows)
+    if (r.name == "reflux_drum") r.balanced = false;
   // From version 12 on the orifice law gives VAPIN.F.
   Row latest = Stage("tray_version_12", 2, 0, Join({Feed("H"), kEvery, kWeir, kOrifice}));
   latest.options.push_back({"VNVERSION", KRValue("12.1")});
