@@ -107,6 +107,12 @@ inline std::vector<std::vector<double>> Published(const std::vector<double>& tim
   return out;
 }
 
+// The profiles at the runs' output times (kOutputs), worked out once.
+inline const std::vector<std::vector<double>>& PublishedAtOutputs() {
+  static const std::vector<std::vector<double>> profiles = Published(kOutputs);
+  return profiles;
+}
+
 // --- the column of petroleum models ---------------------------------------------------
 
 inline double AlphaTemperature() {

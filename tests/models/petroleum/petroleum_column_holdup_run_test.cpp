@@ -52,7 +52,7 @@ TEST_P(LiquidHoldupColumnRun, FollowsThePublishedProfile) {
   ASSERT_TRUE(run.Start()) << run.Report().message;
   std::vector<double> held0;
   for (int i = 1; i <= kStages; ++i) held0.push_back(col.Get(Name(i) + ".M"));
-  static const std::vector<std::vector<double>> published = Published(kOutputs);
+  const std::vector<std::vector<double>>& published = PublishedAtOutputs();
   const double within = std::max(1e-6, 10.0 * c.relTol);
   const bool vapourHeld = c.vapourSpace > 1e-4;
   for (size_t k = 0; k < kOutputs.size(); ++k) {

@@ -43,7 +43,7 @@ TEST_P(PublishedColumnRun, FollowsThePublishedProfile) {
   for (const char* p : {"D.X(\"METHANOL\")", "R.X(\"METHANOL\")"}) ASSERT_TRUE(run.Record(p)) << run.Report().message;
   ASSERT_TRUE(run.Start()) << run.Report().message;
   const double held0 = col.LightHeld();
-  static const std::vector<std::vector<double>> published = Published(kOutputs);
+  const std::vector<std::vector<double>>& published = PublishedAtOutputs();
   const double within = std::max(1e-6, 10.0 * c.relTol);
   for (size_t k = 0; k < kOutputs.size(); ++k) {
     SCOPED_TRACE("t = " + std::to_string(kOutputs[k]));
