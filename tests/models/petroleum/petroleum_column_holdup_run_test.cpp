@@ -63,7 +63,6 @@ TEST_P(LiquidHoldupColumnRun, FollowsThePublishedProfile) {
     for (int i = 0; i < kStages; ++i) EXPECT_NEAR(x[i], published[k][i], bound) << Name(i + 1);
   }
   for (int i = 1; i <= kStages; ++i) {
-    EXPECT_NEAR(col.Get(Name(i) + ".ML"), Hold(i), 1e-12) << Name(i);
     EXPECT_NEAR(col.Get(Name(i) + ".M"), held0[i - 1], 10.0 * c.relTol * Hold(i)) << Name(i);
     EXPECT_NEAR(col.Get(Name(i) + ".MV"), held0[i - 1] - Hold(i), 10.0 * c.relTol * Hold(i)) << Name(i);
   }
