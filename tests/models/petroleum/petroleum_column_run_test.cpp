@@ -1,287 +1,22 @@
-// The published 32-stage binary column (relative volatility 1.6, reflux
-// ratio 3, 2 mol/min of half light component fed on stage 17, distillate
-// 1 mol/min, holdups 0.5, 0.25 and 0.1 mol, constant molar overflow, from
-// x = 0.3 on every stage) built from the petroleum column's models as a
-// user builds it and run for 120 min: a STAGEZOR drum as stage 1, STAGEZOR
-// trays 2 to 31, a REBOILERZOR as stage 32, and a CONDENSERZOR as the total
-// condenser between the top tray and the drum (or, in the second
-// configuration, the drum itself condensing the top tray's vapour).  One
-// model hour stands for the published minute, a kmol for its mol.
-//
-// What makes the models the published column:
-//  - methanol and ethanol at the one temperature where their vapour
-//    pressures stand in the ratio 1.6: every stage is held there, its
-//    pressure is the bubble pressure of its liquid and its duty is free,
-//    so Raoult's law gives y = 1.6 x / (1 + 0.6 x) exactly;
-//  - every stage's liquid and vapour flows are fixed at the constant molar
-//    overflow; the weir lengths and the trays' orifice coefficients they
-//    ask for follow;
-//  - each stage holds 5e-7 m3 of vapour beside its liquid, a vapour holdup
-//    under 1e-7 of the liquid's.  The vapour space is what is fixed, not
-//    the stage's volume: the liquid's volume grows as a stage turns richer
-//    in ethanol (its molar volume is 40 % larger than methanol's), and a
-//    fixed volume with 5e-7 m3 to spare fills up within 1e-4 h on the
-//    bottom stages, where the pressure is then left to no equation.
-// The profile of the light component is compared along the run with the
-// published column's equations integrated here by fixed-step RK4.
+// The published 32-stage binary column built from the petroleum column's
+// models as a user builds it (petroleum_column.h: a STAGEZOR drum, STAGEZOR
+// trays, a REBOILERZOR and, in the first configuration, a CONDENSERZOR),
+// each stage's vapour space fixed, run for 120 min.  The profile of the
+// light component is compared along the run with the published column's
+// equations integrated by fixed-step RK4.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "platform/base/components.h"
-#include "platform/base/property_package.h"
-#include "platform/zek/zek_assembly.h"
 #include "platform/zek/zek_integrator.h"
-#include "tests/platform/property_test_support.h"
+#include "tests/models/petroleum/petroleum_column.h"
 
 namespace {
 
-using property_test::Of;
-using Values = std::vector<std::pair<std::string, double>>;
-
-constexpr int kStages = 32, kFeedStage = 17;
-constexpr double kAlpha = 1.6, kReflux = 3.0, kFeed = 2.0, kXFeed = 0.5, kDistillate = 1.0;
-constexpr double kHoldDrum = 0.5, kHoldTray = 0.25, kHoldReboiler = 0.1, kStart = 0.3;
-constexpr double kAbove = kReflux * kDistillate, kBelow = kAbove + kFeed, kVapour = kAbove + kDistillate;
-constexpr double kBottoms = kFeed - kDistillate;
-constexpr double kVapourSpace = 5e-7, kTrayArea = 0.02;
-// The condenser's orifice passes the overhead vapour with a drop of 0.04 bar.
-constexpr double kCondenserC0 = 1e-4, kCondenserRhoIn = 0.04;
-const std::vector<const char*> kNames = {"METHANOL", "ETHANOL"};
-const std::vector<double> kOutputs = {1.0, 5.0, 20.0, 60.0, 120.0};
-
-double Hold(int i) { return i == 1 ? kHoldDrum : i == kStages ? kHoldReboiler : kHoldTray; }
-std::string Name(int i) { return i == 1 ? "D" : i == kStages ? "R" : "T" + std::to_string(i); }
-double Equilibrium(double x) { return kAlpha * x / (1.0 + (kAlpha - 1.0) * x); }
-std::vector<double> Two(double x) { return {x, 1.0 - x}; }
-
-// --- the published column's own equations -----------------------------------------
-
-// dx/dt of every stage: the drum (stage 1) takes the top tray's vapour
-// condensed and sends out reflux and distillate at its own x, the
-// reboiler (stage 32) the bottoms and the boil-up.
-std::vector<double> Rates(const std::vector<double>& x) {
-  std::vector<double> y(kStages), d(kStages);
-  for (int i = 0; i < kStages; ++i) y[i] = Equilibrium(x[i]);
-  d[0] = kVapour * (y[1] - x[0]) / kHoldDrum;
-  for (int i = 1; i < kStages - 1; ++i) {
-    const int stage = i + 1;
-    const double in = stage <= kFeedStage ? kAbove : kBelow, out = stage < kFeedStage ? kAbove : kBelow;
-    const double feed = stage == kFeedStage ? kFeed * kXFeed : 0.0;
-    d[i] = (in * x[i - 1] + feed - out * x[i] - kVapour * (y[i] - y[i + 1])) / kHoldTray;
-  }
-  d[kStages - 1] = (kBelow * x[kStages - 2] - kBottoms * x[kStages - 1] - kVapour * y[kStages - 1]) / kHoldReboiler;
-  return d;
-}
-
-// The profiles at `times` by RK4 in steps of 1e-3 min (the fastest rate
-// is about 110 per minute: its error is far below 1e-10).
-std::vector<std::vector<double>> Published(const std::vector<double>& times) {
-  std::vector<double> x(kStages, kStart);
-  auto ahead = [](const std::vector<double>& a, double s, const std::vector<double>& b) {
-    std::vector<double> r(a.size());
-    for (size_t i = 0; i < a.size(); ++i) r[i] = a[i] + s * b[i];
-    return r;
-  };
-  std::vector<std::vector<double>> out;
-  double t = 0.0;
-  for (double to : times) {
-    const int n = static_cast<int>(std::lround((to - t) / 1e-3));
-    const double h = (to - t) / n;
-    for (int k = 0; k < n; ++k) {
-      const auto k1 = Rates(x), k2 = Rates(ahead(x, h / 2, k1)), k3 = Rates(ahead(x, h / 2, k2)),
-                 k4 = Rates(ahead(x, h, k3));
-      for (int i = 0; i < kStages; ++i) x[i] += h / 6 * (k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i]);
-    }
-    t = to;
-    out.push_back(x);
-  }
-  return out;
-}
-
-// --- the column of petroleum models ---------------------------------------------------
-
-double AlphaTemperature() {
-  const auto& light = *ferrant::FindComponent(kNames[0]);
-  const auto& heavy = *ferrant::FindComponent(kNames[1]);
-  return property_test::Root(
-      [&](double t) { return ferrant::VapourPressure(light, t) / ferrant::VapourPressure(heavy, t) - kAlpha; }, 0.0,
-      200.0);
-}
-
-class Column : public property_test::Sheet {
- public:
-  Column() : Sheet("") {}
-  const ferrant::PropertyPackage pkg{property_test::Components(kNames)};
-  const double t = AlphaTemperature();
-
-  // With `condenser` the condensate enters the drum as its feed "c" and no
-  // vapour reaches the drum from below; without, the drum takes the top
-  // tray's vapour and condenses it itself.
-  void Make(bool condenser) {
-    const std::string list = property_test::ListOf(kNames);
-    if (condenser) {
-      ASSERT_NO_FATAL_FAILURE(Add("CONDENSERZOR", "C", list));
-    }
-    for (int i = 1; i < kStages; ++i) ASSERT_NO_FATAL_FAILURE(Add("STAGEZOR", Name(i), list));
-    ASSERT_NO_FATAL_FAILURE(Add("REBOILERZOR", "R", list));
-    if (condenser) {
-      ASSERT_TRUE(fs.Connect("T2.OUT_VAP", "C.IN_VAP")) << fs.Error();
-      ASSERT_TRUE(fs.Connect("C.OUT_LIQ", "D.FON", "c")) << fs.Error();
-      ASSERT_TRUE(fs.ConnectStub("D.IN_VAP")) << fs.Error();
-    } else {
-      ASSERT_TRUE(fs.Connect("T2.OUT_VAP", "D.IN_VAP")) << fs.Error();
-    }
-    for (const char* port : {"D.IN_LIQ", "D.OUT_VAP", "R.OUT_B"}) ASSERT_TRUE(fs.ConnectStub(port)) << fs.Error();
-    ASSERT_TRUE(fs.ConnectStub("D.LIQDRAW", "d")) << fs.Error();
-    ASSERT_TRUE(fs.ConnectStub(Name(kFeedStage) + ".FON", "f1")) << fs.Error();
-    for (int i = 1; i < kStages; ++i) {
-      ASSERT_TRUE(fs.Connect(Name(i) + ".OUT_LIQ", Name(i + 1) + ".IN_LIQ")) << fs.Error();
-      if (i > 1) {
-        ASSERT_TRUE(fs.Connect(Name(i + 1) + ".OUT_VAP", Name(i) + ".IN_VAP")) << fs.Error();
-      }
-      ASSERT_NO_FATAL_FAILURE(Set(Name(i) + ".STAGENUMBER", KRValue(i)));
-      ASSERT_NO_FATAL_FAILURE(Set(Name(i) + ".NSTAGE", KRValue(kStages)));
-    }
-    ASSERT_NO_FATAL_FAILURE(Set("R.NSTAGE", KRValue(kStages)));
-    ASSERT_NO_FATAL_FAILURE(Build());
-
-    const std::string feed = Name(kFeedStage) + ".FON.CONNECTION(\"f1\").";
-    ASSERT_NO_FATAL_FAILURE(Fix(feed + "F", kFeed));
-    ASSERT_NO_FATAL_FAILURE(Fix(feed + "H", pkg.LiquidEnthalpy(t, Two(kXFeed)).v));
-    for (size_t c = 0; c < 2; ++c) ASSERT_NO_FATAL_FAILURE(Fix(Of(feed + "Z", kNames[c]), Two(kXFeed)[c]));
-    ASSERT_NO_FATAL_FAILURE(Fix("D.LIQDRAW.CONNECTION(\"d\").F", kDistillate));
-    for (int i = 1; i <= kStages; ++i) ASSERT_NO_FATAL_FAILURE(Specify(i, condenser));
-    if (condenser) {
-      ASSERT_NO_FATAL_FAILURE(Free("C.QR"));
-      ASSERT_NO_FATAL_FAILURE(Fix("C.RHOVIN", kCondenserRhoIn));
-      ASSERT_NO_FATAL_FAILURE(Fix("C.C0", kCondenserC0));
-      // The open vapour inlet of the drum lies below the drum's pressure:
-      // its orifice passes nothing.
-      ASSERT_NO_FATAL_FAILURE(Fix("D.IN_VAP.P", 0.01));
-      ASSERT_NO_FATAL_FAILURE(Fix("D.IN_VAP.T", t));
-      ASSERT_NO_FATAL_FAILURE(Fix("D.IN_VAP.H", pkg.VapourEnthalpy(t, Two(0.5)).v));
-      for (size_t c = 0; c < 2; ++c) ASSERT_NO_FATAL_FAILURE(Fix(Of("D.IN_VAP.Z", kNames[c]), 0.5));
-    }
-    ASSERT_NO_FATAL_FAILURE(Guess(condenser));
-  }
-
-  std::vector<double> Profile() {
-    std::vector<double> x;
-    for (int i = 1; i <= kStages; ++i) x.push_back(Get(Of(Name(i) + ".X", kNames[0])));
-    return x;
-  }
-  // The light component held over the column.
-  double LightHeld() {
-    double sum = 0.0;
-    for (int i = 1; i <= kStages; ++i) sum += Get(Of(Name(i) + ".MC", kNames[0]));
-    return sum;
-  }
-
- private:
-  // Stage i at the temperature of relative volatility 1.6, its pressure
-  // and duty free, its flows the constant molar overflow, its vapour
-  // space fixed; the internal energy follows the holdups, its rate held
-  // at 0 only at the start.
-  void Specify(int i, bool condenser) {
-    const std::string s = Name(i) + ".";
-    ASSERT_NO_FATAL_FAILURE(Fix(s + "T", t));
-    ASSERT_NO_FATAL_FAILURE(Free(s + "P"));
-    ASSERT_NO_FATAL_FAILURE(Free(s + "QR"));
-    ASSERT_TRUE(fs.SetSpec(s + "E", ZQ_RateInitial)) << fs.Error();
-    ASSERT_NO_FATAL_FAILURE(Free(s + "V"));
-    ASSERT_NO_FATAL_FAILURE(Fix(s + "VV", kVapourSpace));
-    if (i == kStages) {
-      ASSERT_NO_FATAL_FAILURE(Fix(s + "OUT_B.F", kBottoms));
-      ASSERT_NO_FATAL_FAILURE(Fix(s + "OUT_VAP.F", kVapour));
-      ASSERT_NO_FATAL_FAILURE(Free(s + "LEVEL"));
-      ASSERT_NO_FATAL_FAILURE(Fix(s + "DIAM", 0.2));
-      ASSERT_NO_FATAL_FAILURE(Fix(s + "HT", 1.0));
-      return;
-    }
-    ASSERT_NO_FATAL_FAILURE(Fix(s + "OUT_LIQ.F", i < kFeedStage ? kAbove : kBelow));
-    if (i > 1) {
-      ASSERT_NO_FATAL_FAILURE(Fix(s + "OUT_VAP.F", kVapour));
-    }
-    for (const auto& [path, value] :
-         Values{{"RHOVIN", 0.04}, {"COF_WEEP_RATE", 0.0}, {"STAGEAREA", kTrayArea}, {"DIAM", 0.16}, {"HT", 0.6}})
-      ASSERT_NO_FATAL_FAILURE(Fix(s + path, value));
-    ASSERT_NO_FATAL_FAILURE(Free(s + "L_WEIR"));
-    // The drum fed by the condenser receives no vapour: its orifice keeps
-    // its own coefficient.
-    if (i > 1 || !condenser) {
-      ASSERT_NO_FATAL_FAILURE(Free(s + "C0"));
-    }
-  }
-
-  // Sets `path` where the flowsheet has it, unless it is fixed.
-  void Guess(const std::string& path, double value) {
-    auto* v = dynamic_cast<ZQ_Variable*>(fs.Find(path));
-    if (v != nullptr && v->Spec() != ZQ_Fixed) {
-      ASSERT_NO_FATAL_FAILURE(Set(path, KRValue(value)));
-    }
-  }
-  // A plain start: every stage at x = 0.3 and its bubble pressure, its
-  // liquid the published holdup with the vapour space's vapour beside it,
-  // its ports at its own state; the condenser's liquid at its bubble
-  // point below the top tray's pressure.
-  void Guess(bool condenser) {
-    const double x0 = kStart, y0 = Equilibrium(x0);
-    const auto k0 = pkg.KValues(t, 1.0, Two(x0));
-    const double p0 = k0[0].v * x0 + k0[1].v * (1.0 - x0);
-    const double rhoL = pkg.LiquidMolarDensity(t, Two(x0)).v, rhoV = pkg.VapourMolarDensity(t, p0, Two(y0)).v;
-    const double hL = pkg.LiquidEnthalpy(t, Two(x0)).v, hV = pkg.VapourEnthalpy(t, Two(y0)).v;
-    const double mv = kVapourSpace * rhoV;
-    for (int i = 1; i <= kStages; ++i) {
-      const std::string s = Name(i) + ".";
-      const double vl = Hold(i) / rhoL, vf = mv / (Hold(i) + mv);
-      const double l = i == 1 ? kAbove + kDistillate : i == kStages ? kBottoms : i < kFeedStage ? kAbove : kBelow;
-      for (const auto& [path, value] :
-           Values{{"P", p0}, {Of("X", kNames[0]), x0}, {Of("X", kNames[1]), 1 - x0}, {Of("Y", kNames[0]), y0},
-                  {Of("Y", kNames[1]), 1 - y0}, {"RHOL", rhoL}, {"RHOV", rhoV}, {"HL", hL}, {"HV", hV},
-                  {"ML", Hold(i)}, {"MV", mv}, {"M", Hold(i) + mv}, {"VL", vl}, {"V", vl + kVapourSpace},
-                  {"LEVEL", i == kStages ? 0.2 : vl / kTrayArea}, {"FL_OUT", l}, {"FV_OUT", i == 1 ? 0.0 : kVapour},
-                  {"QL_OUT", l / rhoL}, {"LF", 1.0 - vf}, {"VF", vf}, {"PFLASH2(1).VFW", vf}, {"P_DIFFV", -0.04},
-                  {"P_DIFFVP", 0.0}, {"C0", 0.0}, {Of("MC", kNames[0]), Hold(i) * x0 + mv * y0},
-                  {Of("MC", kNames[1]), Hold(i) * (1 - x0) + mv * (1 - y0)}})
-        ASSERT_NO_FATAL_FAILURE(Guess(s + path, value));
-      for (const char* port : {"IN_LIQ", "OUT_LIQ", "IN_VAP", "OUT_VAP", "OUT_B"}) {
-        const bool vapour = std::string(port).find("VAP") != std::string::npos;
-        const double z = vapour ? y0 : x0;
-        for (const auto& [path, value] : Values{{"P", p0}, {"T", t}, {"H", vapour ? hV : hL},
-                                                {Of("Z", kNames[0]), z}, {Of("Z", kNames[1]), 1 - z}})
-          ASSERT_NO_FATAL_FAILURE(Guess(s + port + "." + path, value));
-      }
-    }
-    if (!condenser) return;
-    const double drop = kCondenserC0 * kVapour * (kVapour + 1e-5) / kCondenserRhoIn, pc = p0 - drop;
-    const double tc = property_test::Root(
-        [&](double tt) {
-          const auto k = pkg.KValues(tt, pc, Two(y0));
-          return k[0].v * y0 + k[1].v * (1 - y0) - 1.0;
-        },
-        t - 30.0, t + 30.0);
-    const double hc = pkg.LiquidEnthalpy(tc, Two(y0)).v;
-    for (const auto& [path, value] :
-         Values{{"C.P", pc}, {"C.P_DIFF", drop}, {"C.P_DIFFV", drop}, {"C.P_DIFFVP", drop}, {"C.T", tc},
-                {"C.HL", hc}, {"C.Q", kVapour * (hc - hV)}, {"D.IN_VAP.F", 0.0}, {"D.P_DIFF", 0.01 - p0},
-                {"D.P_DIFFV", 0.01 - p0}, {"D.P_DIFFVP", 0.0}})
-      ASSERT_NO_FATAL_FAILURE(Guess(path, value));
-    for (const std::string q : {"C.IN_VAP.", "C.OUT_LIQ.", "D.FON.CONNECTION(\"c\")."}) {
-      const bool in = q == "C.IN_VAP.";
-      for (const auto& [path, value] :
-           Values{{"F", kVapour}, {"P", in ? p0 : pc}, {"T", in ? t : tc}, {"H", in ? hV : hc},
-                  {Of("Z", kNames[0]), y0}, {Of("Z", kNames[1]), 1 - y0}})
-        ASSERT_NO_FATAL_FAILURE(Guess(q + path, value));
-    }
-    for (const char* m : {"C.X", "C.Z", "C.PFLASH2(1).Z"})
-      for (size_t c = 0; c < 2; ++c) ASSERT_NO_FATAL_FAILURE(Guess(Of(m, kNames[c]), Two(y0)[c]));
-  }
-};
+using namespace petroleum_column;
 
 struct Case {
   const char* name;
@@ -308,7 +43,7 @@ TEST_P(PublishedColumnRun, FollowsThePublishedProfile) {
   for (const char* p : {"D.X(\"METHANOL\")", "R.X(\"METHANOL\")"}) ASSERT_TRUE(run.Record(p)) << run.Report().message;
   ASSERT_TRUE(run.Start()) << run.Report().message;
   const double held0 = col.LightHeld();
-  static const std::vector<std::vector<double>> published = Published(kOutputs);
+  const std::vector<std::vector<double>>& published = PublishedAtOutputs();
   const double within = std::max(1e-6, 10.0 * c.relTol);
   for (size_t k = 0; k < kOutputs.size(); ++k) {
     SCOPED_TRACE("t = " + std::to_string(kOutputs[k]));
