@@ -65,6 +65,37 @@ Values Methane() {
           {"IN_F.AV", 1.0},  {"OUT_P.P", 1.0},             {"AREA_RATIO", 0.3}};
 }
 
+// Reverse flow of a pressure-driven block: the flow enters by the product
+// port (its pressure above the feed's) and the feed flow is negative.  The
+// block's state then comes from the product's reverse state, but the
+// system stays one whichever way the flow goes: the feed's state is given
+// as well, by its enthalpy (the block's T would fix the state a second
+// time), and the availability offered back at one port.
+const Options kReverse = {{"GLOBALRFLOW", KRValue(true)}, {"GLOBALPDRIVEN", KRValue(true)}};
+Options Reversed(Options o) {
+  o.insert(o.end(), kReverse.begin(), kReverse.end());
+  return o;
+}
+// The feed's state and the product's reverse one the same: `z` over the
+// list, the enthalpy `h`; the pressures 1 at the feed, `p` at the product.
+Values Backward(const std::vector<std::pair<std::string, double>>& z, double h, double p) {
+  Values v = {{"IN_F.F", -100.0}, {"IN_F.P", 1.0}, {"OUT_P.P", p}, {"IN_F.H", h}, {"OUT_P.HREV", h},
+              {"IN_F.AV", 1.0},   {"OUT_P.AVREV", 1.0}};
+  for (const auto& [c, x] : z) v.insert(v.end(), {{"IN_F.Z(\"" + c + "\")", x}, {"OUT_P.ZREV(\"" + c + "\")", x}});
+  return v;
+}
+double LiquidEnthalpy(double t) {
+  const double z[2] = {0.5, 0.5};
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  return pkg.LiquidEnthalpy(t, z).v;
+}
+double MethaneEnthalpy(double t) {
+  const double y[1] = {1.0};
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("METHANE")});
+  return pkg.VapourEnthalpy(t, y).v;
+}
+const std::vector<std::pair<std::string, double>> kHalfAndHalf = {{"BENZENE", 0.5}, {"TOLUENE", 0.5}};
+
 std::vector<Row> Rows() {
   const Feed flashing{.t = 160.0, .p = 5.0, .areaRatio = false};
   Options staticVapour = kVapour;
@@ -92,6 +123,13 @@ std::vector<Row> Rows() {
       Block("leung_grolmes", Method("Leung-Grolmes"), Feed{.t = 100.0, .p = 1.15, .areaRatio = false}.values(),
             kTwoPhaseStart),
       Block("diener", Method("Diener"), Join(Feed{.t = 100.0, .p = 1.15}.values(), {{"A0", 1e-3}}), kTwoPhaseStart),
+      // Reverse flow, from the defaults.
+      Block("reverse_liquid", Reversed(kLiquid),
+            Join(Backward(kHalfAndHalf, LiquidEnthalpy(30.0), 5.0), {{"AREA_RATIO", 0.3}})),
+      Block("reverse_liquid_static_inlet", Reversed(kLiquidStatic),
+            Join(Backward(kHalfAndHalf, LiquidEnthalpy(30.0), 5.0), {{"AREA_RATIO", 0.3}, {"CD", 0.6}})),
+      Block("reverse_vapour", Reversed(kVapour),
+            Join(Backward({{"METHANE", 1.0}}, MethaneEnthalpy(30.0), 10.0), {{"AREA_RATIO", 0.3}}), {}, "METHANE\""),
   };
 }
 
