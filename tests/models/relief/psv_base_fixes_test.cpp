@@ -89,6 +89,11 @@ double LiquidEnthalpy(double t) {
   const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
   return pkg.LiquidEnthalpy(t, z).v;
 }
+double TwoPhaseEnthalpy(double t, double p) {
+  const double z[2] = {0.5, 0.5};
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  return pkg.EquilibriumEnthalpy(t, p, z);
+}
 double MethaneEnthalpy(double t) {
   const double y[1] = {1.0};
   const ferrant::PropertyPackage pkg({ferrant::FindComponent("METHANE")});
@@ -130,6 +135,10 @@ std::vector<Row> Rows() {
             Join(Backward(kHalfAndHalf, LiquidEnthalpy(30.0), 5.0), {{"AREA_RATIO", 0.3}, {"CD", 0.6}})),
       Block("reverse_vapour", Reversed(kVapour),
             Join(Backward({{"METHANE", 1.0}}, MethaneEnthalpy(30.0), 10.0), {{"AREA_RATIO", 0.3}}), {}, "METHANE\""),
+      Block("reverse_two_phase", Reversed({}),
+            Join(Backward(kHalfAndHalf, TwoPhaseEnthalpy(100.0, 1.15), 1.15), {{"AREA_RATIO", 0.3}})),
+      Block("reverse_hem_diers", Reversed(Method("Ideal HEM (DIERS)")),
+            Backward(kHalfAndHalf, TwoPhaseEnthalpy(160.0, 5.0), 5.0)),
   };
 }
 
@@ -138,5 +147,37 @@ class PsvBaseFixes : public ::testing::TestWithParam<Row> {};
 TEST_P(PsvBaseFixes, AreWhatTheBlockNeeds) { specification_list::ExpectListIsWhatTheModelNeeds(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Methods, PsvBaseFixes, ::testing::ValuesIn(Rows()), specification_list::NameOf);
+
+}  // namespace
+namespace {
+
+// The reverse state alone, as the forward list would have it turned round:
+// short of the feed's state (read by the forward branch's rows, which the
+// system holds whichever way the flow goes) and of the availability
+// offered back.  The report names the statements of the branch in force
+// (the flow runs back at these pressures), the other branch's after them.
+TEST(PsvBaseReverseList, TheReverseStateAloneIsShortOfTheFeedsState) {
+  const Row r = Block("reverse_state_alone", Reversed(kLiquid),
+                      {{"IN_F.F", -100.0}, {"IN_F.P", 1.0}, {"OUT_P.P", 5.0}, {"OUT_P.HREV", LiquidEnthalpy(30.0)},
+                       {"OUT_P.ZREV(\"BENZENE\")", 0.5}, {"OUT_P.ZREV(\"TOLUENE\")", 0.5}, {"AREA_RATIO", 0.3},
+                       {"IN_F.AV", 1.0}});
+  specification_list::Sheet s(r);
+  ASSERT_TRUE(s.ok) << s.error;
+  for (const auto& [path, value] : r.fixes) {
+    ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
+    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path;
+  }
+  ASSERT_FALSE(s.square());
+  const std::string& e = s.error;
+  EXPECT_NE(e.find("65 equations, 69 unknowns"), std::string::npos) << e;
+  for (const char* missing : {"M.IN_F.Z(\"BENZENE\")", "M.IN_F.Z(\"TOLUENE\")", "M.IN_F.H\n", "M.IN_F.AVREV"})
+    EXPECT_NE(e.find(missing), std::string::npos) << missing << " in " << e;
+  EXPECT_NE(e.find("M: ZQ_Eqn207 [row 18] at M.OUT_P.ZREV(\"BENZENE\") (the branch of ZQ_If9 in force; on "
+                   "another branch ZQ_Eqn196)"),
+            std::string::npos)
+      << e;
+  EXPECT_EQ(e.find("M: ZQ_Eqn196 ["), std::string::npos) << e;
+  EXPECT_EQ(e.find("M: ZQ_Eqn199 ["), std::string::npos) << e;
+}
 
 }  // namespace
