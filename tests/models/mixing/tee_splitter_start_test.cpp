@@ -164,6 +164,7 @@ struct ReverseTee {
   const char* name;
   const char* given;  // "OUT_LEG.F" or "OUT_LEG.P"
   double value;
+  const char* phases = "Vapor-Liquid";
 };
 constexpr double kFeedZ[2] = {0.4, 0.6}, kProductBack[2] = {0.1, 0.9}, kLegBack[2] = {0.7, 0.3};
 
@@ -177,6 +178,7 @@ TEST_P(ReverseTeeFromDefaults, MixesWhatEntersInAFewIterations) {
   ASSERT_NO_FATAL_FAILURE(s.Add("TEESPLITTER", "T1", property_test::ListOf(kNames)));
   ASSERT_NO_FATAL_FAILURE(s.Set("GLOBALRFLOW", KRValue(true)));
   ASSERT_NO_FATAL_FAILURE(s.Set("PDRIVEN", KRValue(true)));
+  ASSERT_NO_FATAL_FAILURE(s.Set("VALIDPHASES", KRValue(c.phases)));
   std::vector<std::pair<std::string, double>> given = {
       {"IN_F.F", 100.0}, {"IN_F.P", 3.0}, {"IN_F.H", h(kFeedZ)}, {"IN_F.AV", 0.3}, {"DIAM", 0.02},
       {"OUT_P.HREV", h(kProductBack)}, {"OUT_P.AVREV", 0.4}, {"OUT_LEG.HREV", h(kLegBack)},
@@ -232,7 +234,11 @@ INSTANTIATE_TEST_SUITE_P(LegFlows, ReverseTeeFromDefaults,
                          ::testing::Values(ReverseTee{"leg_flow_back", "OUT_LEG.F", -20.0},
                                            ReverseTee{"leg_flow_forward", "OUT_LEG.F", 30.0},
                                            ReverseTee{"leg_pressure_above", "OUT_LEG.P", 3.05},
-                                           ReverseTee{"leg_pressure_below", "OUT_LEG.P", 2.95}),
+                                           ReverseTee{"leg_pressure_below", "OUT_LEG.P", 2.95},
+                                           ReverseTee{"liquid_leg_flow_back", "OUT_LEG.F", -20.0, "Liquid-Only"},
+                                           ReverseTee{"liquid_leg_flow_forward", "OUT_LEG.F", 30.0, "Liquid-Only"},
+                                           ReverseTee{"liquid_leg_pressure_above", "OUT_LEG.P", 3.05, "Liquid-Only"},
+                                           ReverseTee{"liquid_leg_pressure_below", "OUT_LEG.P", 2.95, "Liquid-Only"}),
                          [](const ::testing::TestParamInfo<ReverseTee>& i) { return std::string(i.param.name); });
 
 }  // namespace
