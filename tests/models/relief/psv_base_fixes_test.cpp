@@ -181,3 +181,32 @@ TEST(PsvBaseReverseList, TheReverseStateAloneIsShortOfTheFeedsState) {
 }
 
 }  // namespace
+namespace {
+
+// The block's T in place of the feed's enthalpy, as forward: square (the
+// feed's enthalpy counts among the unknowns, read by the forward branch),
+// but the flow coming back takes the inlet's enthalpy from the product's
+// reverse state, so T fixes the inlet state a second time and nothing
+// determines IN_F.H: the solve says so by name.
+TEST(PsvBaseReverseList, TheBlocksTInPlaceOfTheFeedsEnthalpyIsSingular) {
+  Values v = Join(Backward(kHalfAndHalf, LiquidEnthalpy(30.0), 5.0), {{"AREA_RATIO", 0.3}});
+  for (auto& [path, value] : v)
+    if (path == "IN_F.H") path = "T", value = 30.0;
+  const Row r = Block("t_in_place", Reversed(kLiquid), v);
+  specification_list::Sheet s(r);
+  ASSERT_TRUE(s.ok) << s.error;
+  for (const auto& [path, value] : r.fixes) {
+    ASSERT_TRUE(s.spec(path, ZQ_Fixed)) << path << ": " << s.error;
+    ASSERT_TRUE(s.fs.SetValue("M." + path, KRValue(value))) << path;
+  }
+  ASSERT_TRUE(s.square()) << s.error;
+  const zek::SolveResult solved = zek::SolveSteadyState(s.fs);
+  ASSERT_FALSE(solved.ok);
+  EXPECT_NE(solved.message.find("the Jacobian is singular"), std::string::npos) << solved.message;
+  EXPECT_NE(solved.message.find("undetermined unknowns: M.IN_F.H"), std::string::npos) << solved.message;
+  EXPECT_NE(solved.message.find("M: ZQ_Eqn208 [row 20] at M.OUT_P.HREV (the branch of ZQ_If9 in force"),
+            std::string::npos)
+      << solved.message;
+}
+
+}  // namespace

@@ -444,15 +444,17 @@ TEST_P(PsvBaseReverseFromTheDefaults, IsTheMirroredForwardFlow) {
   }
   const ferrant::PropertyPackage pkg(comps);
   const double h = pkg.EquilibriumEnthalpy(c.t, c.p, c.z);
-  // One direction: the fluid enters at `in` (IN_F forward, OUT_P reversed).
-  auto solve = [&](Sheet& s, bool reverse) {
+  // Under the reverse formulation (`reversible`) or not, the flow entering
+  // by the feed port or (`back`) by the product port.
+  auto solve = [&](Sheet& s, bool reversible, bool back) {
     Options options = c.options;
-    if (reverse) options.insert(options.end(), {{"GLOBALRFLOW", KRValue(true)}, {"GLOBALPDRIVEN", KRValue(true)}});
-    Values v = {{"IN_F.F", reverse ? -100.0 : 100.0}, {"IN_F.P", reverse ? 1.0 : c.p},
-                {"OUT_P.P", reverse ? c.p : 1.0},      {"IN_F.H", h},
+    if (reversible)
+      options.insert(options.end(), {{"GLOBALRFLOW", KRValue(true)}, {"GLOBALPDRIVEN", KRValue(true)}});
+    Values v = {{"IN_F.F", back ? -100.0 : 100.0}, {"IN_F.P", back ? 1.0 : c.p},
+                {"OUT_P.P", back ? c.p : 1.0},      {"IN_F.H", h},
                 {"IN_F.AV", 1.0}};
     for (size_t k = 0; k < names.size(); ++k) v.push_back({"IN_F.Z(\"" + names[k] + "\")", c.z[k]});
-    if (reverse) {
+    if (reversible) {
       v.insert(v.end(), {{"OUT_P.HREV", h}, {"OUT_P.AVREV", 1.0}});
       for (size_t k = 0; k < names.size(); ++k) v.push_back({"OUT_P.ZREV(\"" + names[k] + "\")", c.z[k]});
     }
@@ -460,31 +462,37 @@ TEST_P(PsvBaseReverseFromTheDefaults, IsTheMirroredForwardFlow) {
     if (c.cd) v.push_back({"CD", 0.6});
     s.build(c.components, options, false, v);
     const zek::SolveResult r = zek::SolveSteadyState(s.fs);
-    EXPECT_TRUE(r.ok) << (reverse ? "reverse: " : "forward: ") << r.message;
-    return r.newton.iterations;
+    EXPECT_TRUE(r.ok) << (reversible ? "reversible, " : "") << (back ? "back: " : "forward: ") << r.message;
+    EXPECT_LE(r.newton.iterations, 50);
   };
-  Sheet forward, backward;
-  solve(forward, false);
-  const int iterations = solve(backward, true);
-  EXPECT_LE(iterations, 50);
-  auto same = [&](const char* path, double sign, double tolerance) {
-    const double f = forward.get(path);
-    EXPECT_NEAR(backward.get(path), sign * f, tolerance * std::max(1.0, std::fabs(f))) << path;
-  };
-  same("FLUXABS", 1.0, 1e-7);
-  same("FLUX", -1.0, 1e-7);
-  same("P_DROP", -1.0, 1e-9);
-  same("IN_F.F", -1.0, 1e-12);
-  same("FM", -1.0, 1e-9);
-  for (const char* path : {"P", "P0", "P_OUT", "T", "T0", "T_OUT", "H_OUT", "MW", "RHO", "RHO_O", "ETA_A"})
-    same(path, 1.0, 1e-8);
+  Sheet forward, reversibleForward, backward;
+  solve(forward, false, false);
+  solve(reversibleForward, true, false);
+  solve(backward, true, true);
+  for (auto [sheet, sign] : {std::pair<Sheet*, double>{&reversibleForward, 1.0}, {&backward, -1.0}}) {
+    SCOPED_TRACE(sign > 0 ? "forward under the reverse formulation" : "back");
+    auto same = [&](const char* path, double s, double tolerance) {
+      const double f = forward.get(path);
+      EXPECT_NEAR(sheet->get(path), s * f, tolerance * std::max(1.0, std::fabs(f))) << path;
+    };
+    same("FLUXABS", 1.0, 1e-7);
+    same("FLUX", sign, 1e-7);
+    same("P_DROP", sign, 1e-9);
+    same("IN_F.F", sign, 1e-12);
+    same("FM", sign, 1e-9);
+    for (const char* path : {"P", "P0", "P_OUT", "T", "T0", "T_OUT", "H_OUT", "MW", "RHO", "RHO_O", "ETA_A"})
+      same(path, 1.0, 1e-8);
+    EXPECT_NEAR(sheet->get("P"), c.p, 1e-12 * c.p);
+    EXPECT_NEAR(sheet->get("P_OUT"), 1.0, 1e-12);
+  }
   // What leaves by the feed port is the outlet state; the product port
   // carries the inlet's.
   EXPECT_NEAR(backward.get("IN_F.TREV"), forward.get("OUT_P.T"), 1e-8 * std::fabs(forward.get("OUT_P.T")));
   EXPECT_NEAR(backward.get("IN_F.HREV"), forward.get("OUT_P.H"), 1e-8 * std::fabs(forward.get("OUT_P.H")));
   EXPECT_NEAR(backward.get("OUT_P.T"), c.t, 1e-6);
-  EXPECT_NEAR(backward.get("P"), c.p, 1e-12 * c.p);
-  EXPECT_NEAR(backward.get("P_OUT"), 1.0, 1e-12);
+  // Forward under the reverse formulation the feed port carries the
+  // inlet's state back.
+  EXPECT_NEAR(reversibleForward.get("IN_F.TREV"), c.t, 1e-6);
   if (std::string(c.name).rfind("liquid", 0) == 0) {
     const double mw = pkg.MolarWeight(c.z).v;
     const double rho = pkg.LiquidMolarDensity(c.t, c.z).v;
