@@ -106,10 +106,11 @@
 //    balances carry no generation rates while the outlet flash ties its
 //    mixture pair and GEN: with a purge the two bases meet as written.
 //  - The start walk (psv_base_starts.cpp), for every configuration: the
-//    feed passes into the inlet (under reverse flow from the port the
-//    branch of "ZQ_If9" in force at the given pressures names), the stagnation flash starts from T, P and
-//    Z (or a given VF) and gives the inlet's phases back, the balances
-//    carry the inlet to the outlet, the outlet flash starts from P_OUT,
+//    feed passes into the inlet (under reverse flow from the port that
+//    the branch of "ZQ_If9" in force at the given pressures names), the
+//    stagnation flash starts from T, P and Z (or a given VF) and gives
+//    the inlet's phases back, the balances carry the inlet to the outlet
+//    (and the port the flow leaves by), the outlet flash starts from P_OUT,
 //    Z_OUT and H_OUT (S_OUT) and gives the outlet's phases back, and the
 //    method starts from its ties and gives its flux back.  From a static
 //    inlet, P0 is shot from P through the rest of that walk.  With true
