@@ -315,6 +315,7 @@ void ZQ_TEESPLITTER::reverseStarts(vandor::Starter& s) {
     for (const char* c : each(ComponentList)) s.give(77, Z(c));
     s.give("meanh", H);
     MixtureStarts(s, *this);
+    s.give("meanh", IN_F.H);  // the tee's T given in place of the feed's enthalpy
     properties(kSplitterMixtureNames, RHO, MW, RHOML);
     for (const char* c : each(OUT_P.ComponentList)) s.give("outPz", OUT_P.Z(c));
     for (const char* c : each(IN_F.ComponentList)) s.give("inFzrev", IN_F.ZREV(c));

@@ -165,6 +165,7 @@ struct ReverseTee {
   const char* given;  // "OUT_LEG.F" or "OUT_LEG.P"
   double value;
   const char* phases = "Vapor-Liquid";
+  bool byTemperature = false;  // the tee's T given in place of the feed's enthalpy
 };
 constexpr double kFeedZ[2] = {0.4, 0.6}, kProductBack[2] = {0.1, 0.9}, kLegBack[2] = {0.7, 0.3};
 
@@ -183,6 +184,7 @@ TEST_P(ReverseTeeFromDefaults, MixesWhatEntersInAFewIterations) {
       {"IN_F.F", 100.0}, {"IN_F.P", 3.0}, {"IN_F.H", h(kFeedZ)}, {"IN_F.AV", 0.3}, {"DIAM", 0.02},
       {"OUT_P.HREV", h(kProductBack)}, {"OUT_P.AVREV", 0.4}, {"OUT_LEG.HREV", h(kLegBack)},
       {"OUT_LEG.AVREV", 0.4}, {c.given, c.value}};
+  if (c.byTemperature) given[2] = {"T", 25.0};
   for (int k = 0; k < 2; ++k)
     given.insert(given.end(), {{Of("IN_F.Z", kNames[k]), kFeedZ[k]},
                                {Of("OUT_P.ZREV", kNames[k]), kProductBack[k]},
@@ -226,6 +228,7 @@ TEST_P(ReverseTeeFromDefaults, MixesWhatEntersInAFewIterations) {
   }
   EXPECT_NEAR(s.Get("H"), pkg.LiquidEnthalpy(25.0, {z, 2}).v, 1e-9 * std::fabs(s.Get("H")));
   EXPECT_NEAR(s.Get("T"), 25.0, 1e-6);
+  EXPECT_NEAR(s.Get("IN_F.H"), h(kFeedZ), 1e-9 * std::fabs(h(kFeedZ)));
   EXPECT_EQ(s.Get("KH"), back ? 1.2 : 1.8);
   EXPECT_EQ(s.Get("VEL") < 0.0, back);
 }
@@ -238,7 +241,11 @@ INSTANTIATE_TEST_SUITE_P(LegFlows, ReverseTeeFromDefaults,
                                            ReverseTee{"liquid_leg_flow_back", "OUT_LEG.F", -20.0, "Liquid-Only"},
                                            ReverseTee{"liquid_leg_flow_forward", "OUT_LEG.F", 30.0, "Liquid-Only"},
                                            ReverseTee{"liquid_leg_pressure_above", "OUT_LEG.P", 3.05, "Liquid-Only"},
-                                           ReverseTee{"liquid_leg_pressure_below", "OUT_LEG.P", 2.95, "Liquid-Only"}),
+                                           ReverseTee{"liquid_leg_pressure_below", "OUT_LEG.P", 2.95, "Liquid-Only"},
+                                           ReverseTee{"leg_flow_back_by_temperature", "OUT_LEG.F", -20.0,
+                                                      "Vapor-Liquid", true},
+                                           ReverseTee{"leg_pressure_above_by_temperature", "OUT_LEG.P", 3.05,
+                                                      "Vapor-Liquid", true}),
                          [](const ::testing::TestParamInfo<ReverseTee>& i) { return std::string(i.param.name); });
 
 }  // namespace
