@@ -131,6 +131,12 @@ std::vector<Row> Rows() {
       // Reverse flow, from the defaults.
       Block("reverse_liquid", Reversed(kLiquid),
             Join(Backward(kHalfAndHalf, LiquidEnthalpy(30.0), 5.0), {{"AREA_RATIO", 0.3}})),
+      Block("reverse_liquid_by_mass_flow", Reversed(kLiquid),
+            [] {
+              Values v = Join(Backward(kHalfAndHalf, LiquidEnthalpy(30.0), 5.0), {{"AREA_RATIO", 0.3}});
+              v.front() = {"FM", -8500.0};  // in place of IN_F.F
+              return v;
+            }()),
       Block("reverse_liquid_static_inlet", Reversed(kLiquidStatic),
             Join(Backward(kHalfAndHalf, LiquidEnthalpy(30.0), 5.0), {{"AREA_RATIO", 0.3}, {"CD", 0.6}})),
       Block("reverse_vapour", Reversed(kVapour),
