@@ -428,6 +428,7 @@ struct ReverseCase {
   std::vector<double> z;
   double t, p;  // the fluid's temperature and the higher pressure (into 1 bar)
   bool areaRatio = true, cd = false;
+  bool incompressibleLiquid = false;  // the flux checked against its closed form too
 };
 
 class PsvBaseReverseFromTheDefaults : public ::testing::TestWithParam<ReverseCase> {};
@@ -493,7 +494,7 @@ TEST_P(PsvBaseReverseFromTheDefaults, IsTheMirroredForwardFlow) {
   // Forward under the reverse formulation the feed port carries the
   // inlet's state back.
   EXPECT_NEAR(reversibleForward.get("IN_F.TREV"), c.t, 1e-6);
-  if (std::string(c.name).rfind("liquid", 0) == 0) {
+  if (c.incompressibleLiquid) {
     const double mw = pkg.MolarWeight(c.z).v;
     const double rho = pkg.LiquidMolarDensity(c.t, c.z).v;
     const double g = IncompressibleFlux(mw, rho, c.p - 1.0, 0.3);
@@ -502,7 +503,11 @@ TEST_P(PsvBaseReverseFromTheDefaults, IsTheMirroredForwardFlow) {
 }
 
 const ReverseCase kReverseCases[] = {
-    {"liquid", "BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")}}, {0.5, 0.5}, 30.0, 5.0},
+    {"liquid", "BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")}}, {0.5, 0.5}, 30.0, 5.0, true,
+     false, true},
+    {"liquid_static_inlet", "BENZENE\"TOLUENE\"",
+     {{"VALIDPHASES", KRValue("Liquid-Only")}, {"INLETSTAGPRESSURE", KRValue("No")}}, {0.5, 0.5}, 30.0, 5.0, true,
+     true},
     {"vapour", "METHANE\"",
      {{"VALIDPHASES", KRValue("Vapor-Only")}, {"FLOW_CALC", KRValue("Compressible Fluid")}}, {1.0}, 30.0, 10.0},
     {"vapour_static_inlet", "METHANE\"",
