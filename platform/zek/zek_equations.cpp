@@ -324,22 +324,33 @@ class TreeEval {
 
 }  // namespace
 
-bool ZQ_EquationRecord::EvaluateRow(int row, double& value, int term, double* derivative) const {
+int ZQ_EquationRecord::EquationInForce(int row, int* condition) const {
   // Walk the items, taking the branch each condition chooses.
-  std::function<int(const std::vector<Item>&)> find = [&](const std::vector<Item>& list) -> int {
+  int chosenBy = -1;
+  std::function<int(const std::vector<Item>&, int)> find = [&](const std::vector<Item>& list,
+                                                               int within) -> int {
     for (const Item& it : list) {
       if (it.equation >= 0) {
-        if (equations[it.equation].index == row) return it.equation;
+        if (equations[it.equation].index == row) {
+          chosenBy = within;
+          return it.equation;
+        }
         continue;
       }
       TreeEval c(conditions[it.condition].tree, -1);
       bool holds = c.run().v != 0.0;
-      int found = find(holds ? it.first : it.second);
+      int found = find(holds ? it.first : it.second, it.condition);
       if (found >= 0) return found;
     }
     return -1;
   };
-  int e = find(items);
+  const int e = find(items, -1);
+  if (condition) *condition = chosenBy;
+  return e;
+}
+
+bool ZQ_EquationRecord::EvaluateRow(int row, double& value, int term, double* derivative) const {
+  int e = EquationInForce(row);
   if (e < 0 || equations[e].procedure) return false;
   // A conditional row's non-zeros hold every branch's terms in turn: the
   // occurrence counts from the row's first branch, the tree from its own.

@@ -168,6 +168,12 @@ class ZQ_EquationRecord {
   // derivative with respect to that occurrence (its position in the row's
   // non-zeros).  False when the row has no tree.
   bool EvaluateRow(int row, double& value, int term, double* derivative) const;
+  // The equation (its position in `equations`) that row `row` stands for
+  // at the current values: in a conditional's row, the one of the branch
+  // each condition on the way chooses; -1 when none does.  `condition`,
+  // where given, receives the innermost condition that chose it (-1 for
+  // a row outside conditionals).
+  int EquationInForce(int row, int* condition = nullptr) const;
   // The tree's value of every row, in row order.
   std::vector<double> EvaluateAll() const;
   // Whether each condition holds at the current values, in the order the

@@ -15,14 +15,33 @@ std::string QuantityName(ZQ_VarParam* v) {
 
 std::string DescribeEquation(ZQ_ModelType& model, int local) {
   ZQ_EquationRecord& r = model.EquationRecord();
-  for (const auto& e : r.equations)
-    if (e.index == local) {
-      std::string out = model.PathName() + ": " + e.name + " [row " + std::to_string(local) + "]";
-      for (int k = e.firstNonZero; k < e.firstNonZero + e.nonZeroCount; ++k)
-        if (r.nonZeros[k].var) return out + " at " + QuantityName(r.nonZeros[k].var);
-      return out;
+  // A conditional's row stands for one equation per branch: the one in
+  // force at the current values is named, the others after it (naming the
+  // first branch's whatever the values chose put a forward statement in
+  // a report on a flow that runs backwards).
+  int condition = -1;
+  int shown = r.EquationInForce(local, &condition);
+  if (shown < 0)
+    for (size_t k = 0; k < r.equations.size() && shown < 0; ++k)
+      if (r.equations[k].index == local) shown = static_cast<int>(k);
+  if (shown < 0) return model.PathName() + ": row " + std::to_string(local);
+  const auto& e = r.equations[static_cast<size_t>(shown)];
+  std::string out = model.PathName() + ": " + e.name + " [row " + std::to_string(local) + "]";
+  for (int k = e.firstNonZero; k < e.firstNonZero + e.nonZeroCount; ++k)
+    if (r.nonZeros[k].var) {
+      out += " at " + QuantityName(r.nonZeros[k].var);
+      break;
     }
-  return model.PathName() + ": row " + std::to_string(local);
+  std::string others;
+  for (size_t k = 0; k < r.equations.size(); ++k)
+    if (r.equations[k].index == local && static_cast<int>(k) != shown)
+      others += (others.empty() ? "" : ", ") + r.equations[k].name;
+  if (!others.empty()) {
+    out += " (";
+    if (condition >= 0) out += "the branch of " + r.conditions[static_cast<size_t>(condition)].name + " in force; ";
+    out += "on another branch " + others + ")";
+  }
+  return out;
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // description, the equations (tee_splitter_equations.h) and its exports.
 #include "models/mixing/tee/tee_splitter.h"
 
+#include <cmath>
+
 #include "models/mixing/tee/tee_splitter_equations.h"
 
 template class ZQ_External<ZQ_TEESPLITTER>;
@@ -201,7 +203,10 @@ void ZQ_TEESPLITTER::assignments(Asg& a) {
 }
 void ZQ_TEESPLITTER::starts(vandor::Starter& s) {
   using vandor::dsl::each;
-  if (ReverseFlow()) return;
+  if (ReverseFlow()) {
+    reverseStarts(s);
+    return;
+  }
   s.give("Fineq", F_IN);
   for (const char* c : each(ComponentList)) {
     s.give("zineq", Z_IN(c));
@@ -255,6 +260,97 @@ void ZQ_TEESPLITTER::starts(vandor::Starter& s) {
   }
   s.give("outPT", OUT_P.T);
   s.give("OutlegT", OUT_LEG.T);
+  s.give("OutPvol", OUT_P.V);
+  s.give("OutlegVol", OUT_LEG.V);
+}
+
+namespace {
+// A start from the statement a leg-state name stands for.
+void Given(vandor::Starter& s, vandor::tee::Name n, ZQ_VarParam& unknown) {
+  if (n.text)
+    s.give(n.text, unknown);
+  else
+    s.give(n.number, unknown);
+}
+}  // namespace
+
+// Reverse flow: the leg's flow starts on the side its inputs give, the
+// sign of a leg flow given, else of the drop from the tee to a leg
+// pressure given ("ZQ_If20" on the flow's sign picks the leg's state and
+// its velocity heads, and the mixture's weights switch on the signs of
+// the flows).  The leg's flow is then the one whose velocity-head loss is
+// that drop: a shot from one kmol/h of the drop's sign (only the sign
+// matters, for the branch the first trial takes) through the mixture and
+// the leg's fluid to the velocity "Pdrop_corr" gives, against "Vel_eq".
+void ZQ_TEESPLITTER::reverseStarts(vandor::Starter& s) {
+  using vandor::dsl::each;
+  using namespace vandor::tee;
+  s.give("InFP", P_IN);
+  s.give("Pin", P);
+  s.give("OutPP", OUT_P.P);
+  s.give("OutlegP", P_DROP);
+  s.give("PdropC", P_DROPC);
+  s.give("Area", A);
+  s.give("InAvPD", IN_F_AV);
+  s.give("OutPAvrevPD", OUT_P_AVREV);
+  s.give("OutlegAvrevPD", OUT_LEG_AVREV);
+  s.give("AvPD", AV);
+  s.give("InAvrevPD", IN_F.AVREV);
+  s.give("OutPAvPD", OUT_P.AV);
+  s.give("OutlegAvPD", OUT_LEG.AV);
+  s.give("OutPslip", OUT_P.SLIP);
+  s.give("Outlegslip", OUT_LEG.SLIP);
+  auto properties = [&](const PropertyNames& names, ZQ_REALVARIABLE& rho, ZQ_REALVARIABLE& mw,
+                        ZQ_REALVARIABLE& rhoml) {
+    for (int k : {1, 3, 5, 8}) s.give(names[k], rho);
+    for (int k : {0, 2, 6, 9}) s.give(names[k], mw);
+    for (int k : {4, 7}) s.give(names[k], rhoml);
+  };
+  // At a leg flow: the other flows, the mixture and its flash, what the
+  // ports carry, the leg's fluid by the branch in force and its flash, and
+  // the velocity (from the drop where it is known, else from the flow).
+  auto fromLegFlow = [&] {
+    s.give("overallbal", OUT_P.F);
+    s.give("overallbal", IN_F.F);
+    for (const char* c : each(ComponentList)) s.give(77, Z(c));
+    s.give("meanh", H);
+    MixtureStarts(s, *this);
+    s.give("meanh", IN_F.H);  // the tee's T given in place of the feed's enthalpy
+    properties(kSplitterMixtureNames, RHO, MW, RHOML);
+    for (const char* c : each(OUT_P.ComponentList)) s.give("outPz", OUT_P.Z(c));
+    for (const char* c : each(IN_F.ComponentList)) s.give("inFzrev", IN_F.ZREV(c));
+    for (const char* c : each(OUT_LEG.ComponentList)) s.give("OutLegz", OUT_LEG.Z(c));
+    s.give("OUthPD", OUT_P.H);
+    s.give("OutlegPD", OUT_LEG.H);
+    s.give("InfhrevPD", IN_F.HREV);
+    for (const vandor::tee::Name* n : {&kSplitterLegStateNames[0], &kSplitterLegStateNames[3]}) {
+      Given(s, n[0], KH);
+      for (const char* c : each(ComponentList)) Given(s, n[1], ZLEG(c));
+      Given(s, n[2], HLEG);
+    }
+    // A leg flow given: its pressure first at the drop's start, as
+    // forward (the drop needs the leg's densities, which its flash gives).
+    s.guess("OutlegP", OUT_LEG.P);
+    LegStarts(s, *this);
+    properties(kSplitterLegNames, RHO_LEG, MW_LEG, RHOML_LEG);
+    s.give("Pdrop_corr", VEL);
+    s.give("Vel_eq", VEL);
+  };
+  const double from = vandor::Starter::known(P_DROPC) ? std::copysign(1.0, P_DROPC.v()) : NAN;
+  s.shoot("Vel_eq", OUT_LEG.F, from, fromLegFlow);
+  s.give("Pdrop_corr", P_DROPC);
+  s.give("PdropC", P_DROP);
+  for (const char* b : {"PRODUCT", "LEG"}) {
+    const bool leg = b[0] == 'L';
+    s.give(leg ? "OutlegFvol" : "OutPFvol", FVOL(b));
+    s.give(leg ? "OutlegFout" : "OutPFout", FOUT(b));
+    s.give(leg ? "OutlefFmass" : "OutPFmass", FMASS(b));
+    s.give(leg ? "FvllegFmass" : "FvlPFmass", FVLSTD(b));
+    s.give(leg ? "FvllegRho" : "FvlPRho", RHOML_STD(b));
+  }
+  s.give("outPT", OUT_P.T);
+  s.give("OutlegT", OUT_LEG.T);
+  s.give("InFTrev", IN_F.TREV);
   s.give("OutPvol", OUT_P.V);
   s.give("OutlegVol", OUT_LEG.V);
 }

@@ -133,8 +133,11 @@ class ZQ_TEESPLITTER : public ZQ_Frame<ZQ_TEESPLITTER, ZQ_GENERICMODEL>,
   // The starts (boundary/starts.h), flow- and pressure-driven: the mixed
   // state from the feed, the mixture's flash, the products, the leg's
   // state and flash, the hydraulics and the flows in other measures, each
-  // from the statement that gives it.  Reverse flow lists none.
+  // from the statement that gives it.  Reverse flow: the leg's flow on the
+  // side its given sign or the drop to a given leg pressure puts it, and
+  // from it the mixture of what enters, the leg's fluid and hydraulics.
   void starts(vandor::Starter& s);
+  void reverseStarts(vandor::Starter& s);
 
   // Both GLOBALRFLOW and PDRIVEN: reverse flow possible.  GLOBALRFLOW is
   // read first, PDRIVEN only when it holds.

@@ -26,6 +26,23 @@
 //    stagnation relation): give its value then.  Under the two- and
 //    three-phase options it is free and follows from the inlet's volume
 //    fraction.
+// Under reverse flow (GLOBALRFLOW, and PDRIVEN, which takes GLOBALPDRIVEN
+// at build) the flow may enter by either port: "ZQ_If9" makes the product
+// port the inlet while OUT_P.P lies above IN_F.P, and the feed flow is
+// then negative.  The system is one for both directions (a branch's rows
+// hold both branches' variables, and a solve may cross from one to the
+// other), so a user gives what each direction reads, for every phase
+// option and method alike:
+//  - the feed as above, but its state by IN_F.H: the block's T in its
+//    place fixes the inlet state a second time while the product's
+//    reverse state gives it, and the system is singular there;
+//  - the product's reverse state: OUT_P.ZREV (each component) and
+//    OUT_P.HREV;
+//  - one of OUT_P.AVREV and IN_F.AVREV (the availability offered back);
+//  - both pressures, IN_F.P and OUT_P.P, and AREA_RATIO and CD as above.
+// No equation reads OUT_P.TREV.  The outlet state leaves by the port the
+// flow leaves by (IN_F.TREV, IN_F.ZREV, IN_F.HREV when it runs back), and
+// the other port carries the inlet's.
 // The block fixes VISCA, VISCB and VAPVISC without giving them a value;
 // D0, DI, D_O, HEM_ETA, ALPHA_V, ALPHA_L, C_DIENER, KV_DIENER and
 // INTEGRATION_POINTS are fixed with defaults.  With FLOW_CONNECTED
@@ -89,9 +106,11 @@
 //    balances carry no generation rates while the outlet flash ties its
 //    mixture pair and GEN: with a purge the two bases meet as written.
 //  - The start walk (psv_base_starts.cpp), for every configuration: the
-//    feed passes into the inlet, the stagnation flash starts from T, P and
-//    Z (or a given VF) and gives the inlet's phases back, the balances
-//    carry the inlet to the outlet, the outlet flash starts from P_OUT,
+//    feed passes into the inlet (under reverse flow from the port that
+//    the branch of "ZQ_If9" in force at the given pressures names), the
+//    stagnation flash starts from T, P and Z (or a given VF) and gives
+//    the inlet's phases back, the balances carry the inlet to the outlet
+//    (and the port the flow leaves by), the outlet flash starts from P_OUT,
 //    Z_OUT and H_OUT (S_OUT) and gives the outlet's phases back, and the
 //    method starts from its ties and gives its flux back.  From a static
 //    inlet, P0 is shot from P through the rest of that walk.  With true
@@ -412,6 +431,7 @@ class ZQ_PSV_BASE : public ZQ_Frame<ZQ_PSV_BASE, ZQ_GENERICMODEL> {
   // The starts from the feed (psv_base_starts.cpp).
   void starts(vandor::Starter& s);
   void downstream(vandor::Starter& s);
+  void inletEnthalpyBack(vandor::Starter& s);
 
   // Procedure identifiers, fixed per statement.
   static constexpr int kSolutionModeCall = 331977224;

@@ -33,19 +33,28 @@ void PerTrueMole(vandor::Starter& s, Method& method, int n, ZQ_REALVARIABLE& flo
 }
 }  // namespace
 
+// The port's enthalpy from the block's, where the block's T gave it (the
+// flash at T): the feed's forward, the product's reverse state back.
+void ZQ_PSV_BASE::inletEnthalpyBack(vandor::Starter& s) {
+  for (int n : {197, 219}) s.give(n, IN_F.H);
+  s.give(208, OUT_P.HREV);
+}
+
 void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   using vandor::dsl::each;
   const Structure& l = m_structure;
   auto& list = ComponentList;
   auto tied = [&](auto& array, ZQ_INTEGERSET& set) { TiedEach(s, array, set); };
 
-  // The feed into the inlet (forward: the feed port; under reverse flow
-  // the branch in force names which port is the inlet).
-  for (int n : {194, 216}) s.give(n, DF);
-  for (int n : {195, 217}) s.give(n, P);
+  // The feed into the inlet: the feed port forward (statements 194 to
+  // 197, or 216 to 219 without reverse flow), the product port's reverse
+  // state when the flow comes back (205 to 208); of the two branches of
+  // "ZQ_If9" only the one in force at the given pressures gives.
+  for (int n : {194, 205, 216}) s.give(n, DF);
+  for (int n : {195, 206, 217}) s.give(n, P);
   for (const char* c : each(list))
-    for (int n : {196, 218}) s.give(n, Z(c));
-  for (int n : {197, 219}) s.give(n, H);
+    for (int n : {196, 207, 218}) s.give(n, Z(c));
+  for (int n : {197, 208, 219}) s.give(n, H);
 
   // The static inlet (INLETSTAGPRESSURE "No"), at the block's T and P.
   tied(PVAPIN, ZQ_PVAPIN_SET1);
@@ -54,7 +63,7 @@ void ZQ_PSV_BASE::starts(vandor::Starter& s) {
   tied(PFLASH2IN, ZQ_PFLASH2IN_SET1);
   tied(PEFLASH2IN, ZQ_PEFLASH2IN_SET1);
   tied(PFLASH3IN, ZQ_PFLASH3IN_SET1);
-  for (int n : {197, 219}) s.give(n, IN_F.H);
+  inletEnthalpyBack(s);
   s.give("Molardensityin", RHOS);
 
   // The stagnation pressure: the inlet's when given.  From a static inlet
@@ -116,7 +125,7 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   tied(PFLASH3, ZQ_PFLASH3_SET1);
   s.give(281, T);
   s.give(280, H);
-  for (int n : {197, 219}) s.give(n, IN_F.H);
+  inletEnthalpyBack(s);
 
   // Two liquids folded into one by their share BETA.
   s.give(227, LF);
@@ -138,7 +147,7 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   // The outlet: the product's pressure, the balances, then its flash.
   // With true components the balances close on the generation that the
   // outlet's electrolyte flash holds: a first pass gives it.
-  for (int n : {198, 220}) s.give(n, P_OUT);
+  for (int n : {198, 209, 220}) s.give(n, P_OUT);
   tied(PELIQO, ZQ_PELIQO_SET1);
   tied(PEFLASH2O, ZQ_PEFLASH2O_SET1);
   s.give("Flow_balance", OUT_P.F);
@@ -158,12 +167,27 @@ void ZQ_PSV_BASE::downstream(vandor::Starter& s) {
   tied(PFLASH3O, ZQ_PFLASH3O_SET1);
   s.give("Molar_density_out", RHO_O);
   s.give(233, RHO_O);
+  // The port the flow leaves by takes the outlet state (the product
+  // forward, the feed's reverse state when the flow comes back) and the
+  // other carries the inlet's back.
   for (int n : {199, 221}) s.give(n, OUT_P.T);
   for (const char* c : each(OUT_P.ComponentList))
     for (int n : {200, 222}) s.give(n, OUT_P.Z(c));
   for (int n : {201, 223}) s.give(n, OUT_P.H);
+  s.give(210, IN_F.TREV);
+  for (const char* c : each(IN_F.ComponentList)) s.give(211, IN_F.ZREV(c));
+  s.give(212, IN_F.HREV);
+  s.give(202, IN_F.TREV);
+  s.give(203, IN_F.HREV);
+  for (const char* c : each(IN_F.ComponentList)) s.give(204, IN_F.ZREV(c));
+  s.give(213, OUT_P.T);
+  s.give(214, OUT_P.H);
+  for (const char* c : each(OUT_P.ComponentList)) s.give(215, OUT_P.Z(c));
   s.give("Molar_density", OUT_P.V);
   s.give("Availability", OUT_P.AV);
+  s.give("Availability", IN_F.AV);
+  s.give(275, IN_F.AVREV);
+  s.give(275, OUT_P.AVREV);
   s.give("Slip_eq", OUT_P.SLIP);
 
   // The drop and the exit ratio the method reads.

@@ -566,8 +566,11 @@ TEST(BbhBadInput, ZeroStepWidthIsReportedNotACrash) {
     ASSERT_TRUE(h.fs.SetSpec(std::string("B.") + input, ZQ_Fixed));
   zek::SolveResult r = zek::SolveSteadyState(h.fs);
   EXPECT_FALSE(r.ok);
-  // The steps' slopes are 0/0 there: named by equation and variable.
-  EXPECT_NE(r.message.find("Jacobian entries not finite: d B: ZQ_Eqn14"), std::string::npos)
+  // The steps' slopes are 0/0 there: named by equation and variable, the
+  // border's by the branch in force (LAMDA at most 0.4).
+  EXPECT_NE(r.message.find("Jacobian entries not finite: d B: ZQ_Eqn15 [row 13] at B.NFR_BORDER_AV (the "
+                           "branch of ZQ_If1 in force; on another branch ZQ_Eqn14)"),
+            std::string::npos)
       << r.message;
 }
 

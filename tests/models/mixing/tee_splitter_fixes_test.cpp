@@ -84,14 +84,21 @@ const std::vector<Row> kRows = {
      .options = {{"PDRIVEN", KRValue(true)}},
      .fixes = Join({Feed(), {{"OUT_LEG.F", 30.0}}, Leg(0.02)}),
      .starts = Starts(30.0, 0.02)},
-    // Reverse flow: the products' return states as well, KHEADREV read.
+    // Reverse flow: the products' return states as well, KHEADREV read;
+    // from the defaults (the walk starts the leg on the side the given
+    // flow's sign, or the drop to the given leg pressure, puts it).
     {.name = "reverse_flow",
      .type = "TEESPLITTER",
      .components = "BENZENE\"TOLUENE\"",
      .options = {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}},
      .fixes = Join({Feed(), {{"OUT_LEG.F", -20.0}}, Leg(0.1, true), BackFrom("OUT_P", kZ),
-                    BackFrom("OUT_LEG", kBack)}),
-     .starts = Starts(-20.0, 0.1)},
+                    BackFrom("OUT_LEG", kBack)})},
+    {.name = "reverse_flow_leg_pressure",
+     .type = "TEESPLITTER",
+     .components = "BENZENE\"TOLUENE\"",
+     .options = {{"GLOBALRFLOW", KRValue(true)}, {"PDRIVEN", KRValue(true)}},
+     .fixes = Join({Feed(), {{"OUT_LEG.P", 3.05}}, Leg(0.02, true), BackFrom("OUT_P", kZ),
+                    BackFrom("OUT_LEG", kBack)})},
 };
 
 class TeeSplitterFixes : public ::testing::TestWithParam<Row> {};

@@ -145,3 +145,107 @@ INSTANTIATE_TEST_SUITE_P(Regions, ThreePhaseTeeFromDefaults,
                          ::testing::Values(25.0, 60.0, 76.1, 77.0, 78.5, 85.0, 110.0));
 
 }  // namespace
+
+namespace {
+
+// The reverse-flow formulation (GLOBALRFLOW and PDRIVEN) from its
+// defaults, as its header lists the inputs: a liquid feed of benzene and
+// toluene (0.4, 0.6) at 3 bar and 25 °C, 100 kmol/h; the straight product
+// would bring back (0.1, 0.9), the leg (0.7, 0.3), both liquids at 25 °C;
+// the leg 2 cm across, and its flow given or its outlet pressure (above
+// the tee's: the leg flows back; below: forward).  The walk starts the leg
+// on the side the given flow's sign or the pressure difference puts it.
+// Hand values: the mixture is the mean of what enters, each stream
+// weighted at least EPS/NS (liquids mixed at one temperature stay at it:
+// the ideal liquid's enthalpy is linear in its composition); a flow from
+// a pressure is the velocity-head loss of the leg's fluid, KHEADREV heads
+// backwards, KHEAD forwards.
+struct ReverseTee {
+  const char* name;
+  const char* given;  // "OUT_LEG.F" or "OUT_LEG.P"
+  double value;
+  const char* phases = "Vapor-Liquid";
+  bool byTemperature = false;  // the tee's T given in place of the feed's enthalpy
+};
+constexpr double kFeedZ[2] = {0.4, 0.6}, kProductBack[2] = {0.1, 0.9}, kLegBack[2] = {0.7, 0.3};
+
+class ReverseTeeFromDefaults : public ::testing::TestWithParam<ReverseTee> {};
+
+TEST_P(ReverseTeeFromDefaults, MixesWhatEntersInAFewIterations) {
+  const ReverseTee& c = GetParam();
+  const ferrant::PropertyPackage pkg({ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")});
+  auto h = [&](const double* z) { return pkg.LiquidEnthalpy(25.0, {z, 2}).v; };
+  property_test::Sheet s("T1.");
+  ASSERT_NO_FATAL_FAILURE(s.Add("TEESPLITTER", "T1", property_test::ListOf(kNames)));
+  ASSERT_NO_FATAL_FAILURE(s.Set("GLOBALRFLOW", KRValue(true)));
+  ASSERT_NO_FATAL_FAILURE(s.Set("PDRIVEN", KRValue(true)));
+  ASSERT_NO_FATAL_FAILURE(s.Set("VALIDPHASES", KRValue(c.phases)));
+  std::vector<std::pair<std::string, double>> given = {
+      {"IN_F.F", 100.0}, {"IN_F.P", 3.0}, {"IN_F.H", h(kFeedZ)}, {"IN_F.AV", 0.3}, {"DIAM", 0.02},
+      {"OUT_P.HREV", h(kProductBack)}, {"OUT_P.AVREV", 0.4}, {"OUT_LEG.HREV", h(kLegBack)},
+      {"OUT_LEG.AVREV", 0.4}, {c.given, c.value}};
+  if (c.byTemperature) given[2] = {"T", 25.0};
+  for (int k = 0; k < 2; ++k)
+    given.insert(given.end(), {{Of("IN_F.Z", kNames[k]), kFeedZ[k]},
+                               {Of("OUT_P.ZREV", kNames[k]), kProductBack[k]},
+                               {Of("OUT_LEG.ZREV", kNames[k]), kLegBack[k]}});
+  for (const auto& [path, value] : given) ASSERT_NO_FATAL_FAILURE(s.Fix(path, value));
+  const zek::SolveResult r = s.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  RecordProperty("iterations", r.newton.iterations);
+  EXPECT_LE(r.newton.iterations, kMaxIterations);
+
+  // The leg's flow: given, or the loss of the fluid it carries.
+  double leg = c.value;
+  const bool back = std::string(c.given) == "OUT_LEG.F" ? c.value < 0.0 : c.value > 3.0;
+  const double e = 1e-5 / 3.0;
+  auto mean = [&](double legFlow, int k) {
+    const double wIn = std::max(e, 100.0), wP = -std::min(-e, 100.0 - legFlow), wL = -std::min(-e, legFlow);
+    return (wIn * kFeedZ[k] + wP * kProductBack[k] + wL * kLegBack[k]) / (wIn + wP + wL);
+  };
+  if (std::string(c.given) == "OUT_LEG.P") {
+    // The leg's fluid: its own back state, or (forward) the mixture, which
+    // depends on the flow only through the EPS weights: taken at a flow of
+    // the right sign and then at the flow found.
+    double z[2] = {kLegBack[0], kLegBack[1]};
+    const double dp = std::fabs(3.0 - c.value), kh = back ? 1.2 : 1.8, area = 0.25 * 3.141593 * 0.02 * 0.02;
+    for (int pass = 0; pass < 2; ++pass) {
+      if (!back)
+        for (int k = 0; k < 2; ++k) z[k] = mean(pass == 0 ? 1.0 : leg, k);
+      const double rho = pkg.LiquidMolarDensity(25.0, {z, 2}).v, mw = pkg.MolarWeight({z, 2}).v;
+      // KH RHO MW |VEL| (|VEL| + EPS) UCF8 = 2 dP.
+      const double q = 2.0 * dp / (kh * rho * mw * 1e-5);
+      const double vel = (-1e-5 + std::sqrt(1e-10 + 4.0 * q)) / 2.0;
+      leg = (back ? -1.0 : 1.0) * vel * area * rho * 3600.0;
+    }
+    EXPECT_NEAR(s.Get("OUT_LEG.F"), leg, 1e-6 * std::fabs(leg));
+  }
+  EXPECT_NEAR(s.Get("OUT_P.F"), 100.0 - leg, 1e-6 * std::fabs(leg));
+  double z[2];
+  for (int k = 0; k < 2; ++k) {
+    z[k] = mean(leg, k);
+    EXPECT_NEAR(s.Get(Of("Z", kNames[k])), z[k], 1e-9) << kNames[k];
+  }
+  EXPECT_NEAR(s.Get("H"), pkg.LiquidEnthalpy(25.0, {z, 2}).v, 1e-9 * std::fabs(s.Get("H")));
+  EXPECT_NEAR(s.Get("T"), 25.0, 1e-6);
+  EXPECT_NEAR(s.Get("IN_F.H"), h(kFeedZ), 1e-9 * std::fabs(h(kFeedZ)));
+  EXPECT_EQ(s.Get("KH"), back ? 1.2 : 1.8);
+  EXPECT_EQ(s.Get("VEL") < 0.0, back);
+}
+
+INSTANTIATE_TEST_SUITE_P(LegFlows, ReverseTeeFromDefaults,
+                         ::testing::Values(ReverseTee{"leg_flow_back", "OUT_LEG.F", -20.0},
+                                           ReverseTee{"leg_flow_forward", "OUT_LEG.F", 30.0},
+                                           ReverseTee{"leg_pressure_above", "OUT_LEG.P", 3.05},
+                                           ReverseTee{"leg_pressure_below", "OUT_LEG.P", 2.95},
+                                           ReverseTee{"liquid_leg_flow_back", "OUT_LEG.F", -20.0, "Liquid-Only"},
+                                           ReverseTee{"liquid_leg_flow_forward", "OUT_LEG.F", 30.0, "Liquid-Only"},
+                                           ReverseTee{"liquid_leg_pressure_above", "OUT_LEG.P", 3.05, "Liquid-Only"},
+                                           ReverseTee{"liquid_leg_pressure_below", "OUT_LEG.P", 2.95, "Liquid-Only"},
+                                           ReverseTee{"leg_flow_back_by_temperature", "OUT_LEG.F", -20.0,
+                                                      "Vapor-Liquid", true},
+                                           ReverseTee{"leg_pressure_above_by_temperature", "OUT_LEG.P", 3.05,
+                                                      "Vapor-Liquid", true}),
+                         [](const ::testing::TestParamInfo<ReverseTee>& i) { return std::string(i.param.name); });
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -412,6 +413,113 @@ TEST_F(PsvBaseReverse, ASolveCrossesFromForwardToReverse) {
   EXPECT_NEAR(get("P_DROPABS"), 4.0, 1e-9);
   EXPECT_NEAR(get("FLUX"), -flux, 1e-6 * flux);
 }
+
+// Reverse flow from the defaults, as the header lists it: the feed's state
+// and the product's reverse one both given by their enthalpy, the flow
+// negative, the product's pressure above the feed's.  The answer is the
+// forward one of the mirrored case (the same fluid from the higher
+// pressure into the lower), solved from the defaults too, with the signs
+// of the flux, drop and flow turned; the incompressible liquid's flux is
+// also the closed form at the package's density.
+struct ReverseCase {
+  const char* name;
+  const char* components;
+  Options options;
+  std::vector<double> z;
+  double t, p;  // the fluid's temperature and the higher pressure (into 1 bar)
+  bool areaRatio = true, cd = false;
+  bool incompressibleLiquid = false;  // the flux checked against its closed form too
+};
+
+class PsvBaseReverseFromTheDefaults : public ::testing::TestWithParam<ReverseCase> {};
+
+TEST_P(PsvBaseReverseFromTheDefaults, IsTheMirroredForwardFlow) {
+  const ReverseCase& c = GetParam();
+  std::vector<const ferrant::ComponentData*> comps;
+  std::vector<std::string> names;
+  for (const char* at = c.components; *at != 0;) {
+    const char* end = std::strchr(at, '"');
+    names.emplace_back(at, end);
+    comps.push_back(ferrant::FindComponent(names.back().c_str()));
+    at = end + 1;
+  }
+  const ferrant::PropertyPackage pkg(comps);
+  const double h = pkg.EquilibriumEnthalpy(c.t, c.p, c.z);
+  // Under the reverse formulation (`reversible`) or not, the flow entering
+  // by the feed port or (`back`) by the product port.
+  auto solve = [&](Sheet& s, bool reversible, bool back) {
+    Options options = c.options;
+    if (reversible)
+      options.insert(options.end(), {{"GLOBALRFLOW", KRValue(true)}, {"GLOBALPDRIVEN", KRValue(true)}});
+    Values v = {{"IN_F.F", back ? -100.0 : 100.0}, {"IN_F.P", back ? 1.0 : c.p},
+                {"OUT_P.P", back ? c.p : 1.0},      {"IN_F.H", h},
+                {"IN_F.AV", 1.0}};
+    for (size_t k = 0; k < names.size(); ++k) v.push_back({"IN_F.Z(\"" + names[k] + "\")", c.z[k]});
+    if (reversible) {
+      v.insert(v.end(), {{"OUT_P.HREV", h}, {"OUT_P.AVREV", 1.0}});
+      for (size_t k = 0; k < names.size(); ++k) v.push_back({"OUT_P.ZREV(\"" + names[k] + "\")", c.z[k]});
+    }
+    if (c.areaRatio) v.push_back({"AREA_RATIO", 0.3});
+    if (c.cd) v.push_back({"CD", 0.6});
+    s.build(c.components, options, false, v);
+    const zek::SolveResult r = zek::SolveSteadyState(s.fs);
+    EXPECT_TRUE(r.ok) << (reversible ? "reversible, " : "") << (back ? "back: " : "forward: ") << r.message;
+    EXPECT_LE(r.newton.iterations, 50);
+  };
+  Sheet forward, reversibleForward, backward;
+  solve(forward, false, false);
+  solve(reversibleForward, true, false);
+  solve(backward, true, true);
+  for (auto [sheet, sign] : {std::pair<Sheet*, double>{&reversibleForward, 1.0}, {&backward, -1.0}}) {
+    SCOPED_TRACE(sign > 0 ? "forward under the reverse formulation" : "back");
+    auto same = [&](const char* path, double s, double tolerance) {
+      const double f = forward.get(path);
+      EXPECT_NEAR(sheet->get(path), s * f, tolerance * std::max(1.0, std::fabs(f))) << path;
+    };
+    same("FLUXABS", 1.0, 1e-7);
+    same("FLUX", sign, 1e-7);
+    same("P_DROP", sign, 1e-9);
+    same("IN_F.F", sign, 1e-12);
+    same("FM", sign, 1e-9);
+    for (const char* path : {"P", "P0", "P_OUT", "T", "T0", "T_OUT", "H_OUT", "MW", "RHO", "RHO_O", "ETA_A"})
+      same(path, 1.0, 1e-8);
+    EXPECT_NEAR(sheet->get("P"), c.p, 1e-12 * c.p);
+    EXPECT_NEAR(sheet->get("P_OUT"), 1.0, 1e-12);
+  }
+  // What leaves by the feed port is the outlet state; the product port
+  // carries the inlet's.
+  EXPECT_NEAR(backward.get("IN_F.TREV"), forward.get("OUT_P.T"), 1e-8 * std::fabs(forward.get("OUT_P.T")));
+  EXPECT_NEAR(backward.get("IN_F.HREV"), forward.get("OUT_P.H"), 1e-8 * std::fabs(forward.get("OUT_P.H")));
+  EXPECT_NEAR(backward.get("OUT_P.T"), c.t, 1e-6);
+  // Forward under the reverse formulation the feed port carries the
+  // inlet's state back.
+  EXPECT_NEAR(reversibleForward.get("IN_F.TREV"), c.t, 1e-6);
+  if (c.incompressibleLiquid) {
+    const double mw = pkg.MolarWeight(c.z).v;
+    const double rho = pkg.LiquidMolarDensity(c.t, c.z).v;
+    const double g = IncompressibleFlux(mw, rho, c.p - 1.0, 0.3);
+    EXPECT_NEAR(backward.get("FLUX"), -g, 1e-7 * g);
+  }
+}
+
+const ReverseCase kReverseCases[] = {
+    {"liquid", "BENZENE\"TOLUENE\"", {{"VALIDPHASES", KRValue("Liquid-Only")}}, {0.5, 0.5}, 30.0, 5.0, true,
+     false, true},
+    {"liquid_static_inlet", "BENZENE\"TOLUENE\"",
+     {{"VALIDPHASES", KRValue("Liquid-Only")}, {"INLETSTAGPRESSURE", KRValue("No")}}, {0.5, 0.5}, 30.0, 5.0, true,
+     true},
+    {"vapour", "METHANE\"",
+     {{"VALIDPHASES", KRValue("Vapor-Only")}, {"FLOW_CALC", KRValue("Compressible Fluid")}}, {1.0}, 30.0, 10.0},
+    {"vapour_static_inlet", "METHANE\"",
+     {{"VALIDPHASES", KRValue("Vapor-Only")}, {"FLOW_CALC", KRValue("Compressible Fluid")},
+      {"INLETSTAGPRESSURE", KRValue("No")}},
+     {1.0}, 30.0, 10.0, true, true},
+    {"two_phase", "BENZENE\"TOLUENE\"", {}, {0.5, 0.5}, 100.0, 1.15},
+    {"hem_diers", "BENZENE\"TOLUENE\"", {{"FLOW_CALC", KRValue("Ideal HEM (DIERS)")}}, {0.5, 0.5}, 160.0, 5.0,
+     false},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, PsvBaseReverseFromTheDefaults, ::testing::ValuesIn(kReverseCases),
+                         [](const ::testing::TestParamInfo<ReverseCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 
