@@ -274,6 +274,7 @@ class ZQ_EXCHARSIDE : public ZQ_Frame<ZQ_EXCHARSIDE, ZQ_GENERICMODEL> {
   template <class M>
   void mixtureBlocks(M& m);  // 164-166: mixture properties, volumes, polymer
 
+  void starts(vandor::Starter& s) { s.follow(); }
   VR_EQUATIONS;
 };
 
