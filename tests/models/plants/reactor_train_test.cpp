@@ -117,13 +117,13 @@ void ExpectTheTrainsAnswer(Train& s, double flow) {
   // The vessel: adiabatic, the product is the feed.
   EXPECT_NEAR(s.Get("R1.T"), tOut, 1e-6);
   EXPECT_NEAR(s.Get("R1.OUT_P.F"), flow, 1e-8 * flow);
-  // The pump: the curve's line between 10 and 20 t/h at the product's mass flow.
-  const double mass = flow * (0.5 * 78.11 + 0.5 * 92.14);
-  const double mw = s.pkg.MolarWeight(kZ).v;
-  EXPECT_NEAR(s.Get("PC.FM_IN"), flow * mw, 1e-6 * mass);
-  const double p = mass <= kCurveFlow[1] ? kCurveP[0] + (kCurveP[1] - kCurveP[0]) * flow * mw / kCurveFlow[1]
-                                         : kCurveP[1] + (kCurveP[2] - kCurveP[1]) * (flow * mw - kCurveFlow[1]) /
-                                                            (kCurveFlow[2] - kCurveFlow[1]);
+  // The pump: the curve's line through the table's points at the
+  // product's mass flow.
+  const double mass = flow * s.pkg.MolarWeight(kZ).v;
+  EXPECT_NEAR(s.Get("PC.FM_IN"), mass, 1e-9 * mass);
+  const int k = mass <= kCurveFlow[1] ? 0 : 1;
+  const double p =
+      kCurveP[k] + (kCurveP[k + 1] - kCurveP[k]) * (mass - kCurveFlow[k]) / (kCurveFlow[k + 1] - kCurveFlow[k]);
   EXPECT_NEAR(s.Get("P1.IN_F.P"), p, 1e-8);
   EXPECT_LT(s.Get("P1.OUT_P.P"), p);
   EXPECT_GT(s.Get("P1.OUT_P.P"), p - 0.5);
@@ -148,73 +148,35 @@ TEST(ReactorTrain, SolvesFromItsDefaults) {
   const zek::SolveResult r = s.Solve();
   ASSERT_TRUE(r.ok) << r.message;
   RecordProperty("iterations", r.newton.iterations);
-  std::printf("iterations %d\n", r.newton.iterations);
   ExpectTheTrainsAnswer(s, kFeed);
 }
 
-}  // namespace
-namespace {
-TEST(ReactorTrainScratch, Lists) {
+// A run from the steady state: the feed steps up by 10 % at the run's
+// first instant, the heater's duty stays, and the train settles at the
+// steady state of the new feed, solved apart (the liquid leaves the
+// vessel over its level, held as at the start; its residence time is some
+// 4 minutes, so five hours are many times the slowest of its motions).
+class ReactorTrainRun : public ::testing::TestWithParam<double> {};
+TEST_P(ReactorTrainRun, AFeedStepSettlesAtTheNewSteadyState) {
+  Train after;
+  ASSERT_NO_FATAL_FAILURE(after.Make(1.1 * kFeed));
+  ASSERT_TRUE(after.Solve().ok);
   Train s;
   ASSERT_NO_FATAL_FAILURE(s.Make());
-  zek::Assembly a(s.fs);
-  a.Assemble();
-  for (const char* k : {"fixed variable(s) in no equation", "free variable(s) in no equation"}) {
-    std::printf("== %s\n", k);
-    for (const auto& p : s.fs.ReportedPaths(k))
-      if (p.find("PFLASH") == std::string::npos && p.find("PLIQ") == std::string::npos && p.find("PCALC") == std::string::npos) std::printf("%s\n", p.c_str());
-  }
+  zek::Integrator run(s.fs, plant_test::SteadyRunAt(GetParam()));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  const double before = s.Get("D1.T");
+  ASSERT_NO_FATAL_FAILURE(s.Set("H1.IN_F_F", KRValue(1.1 * kFeed)));
+  ASSERT_TRUE(run.IntegrateTo(5.0)) << run.Report().Summary();
+  for (const char* path : {"D1.T", "D1.VAPOUT.F", "D1.LIQOUT.F", "R1.T", "P1.IN_F.P", "P1.OUT_P.P", "R1.OUT_P.F"})
+    EXPECT_NEAR(s.Get(path), after.Get(path), 1e-6 * std::max(1.0, std::fabs(after.Get(path)))) << path;
+  // More feed for the same duty: a cooler vessel, less vapour in the drum.
+  EXPECT_LT(s.Get("D1.T"), before);
+  EXPECT_NEAR(s.Get("D1.VAPOUT.F") + s.Get("D1.LIQOUT.F"), 1.1 * kFeed, 1e-6 * kFeed);
 }
-}  // namespace
-namespace {
-TEST(ReactorTrainScratch, PipeDrum) {
-  for (int withDrum : {0, 1}) {
-  Train s;
-  s.Model("PIPE_INT", "P1");
-  s.Set("P1.NPTS", KRValue(5));
-  s.Set("P1.VALIDPHASES", KRValue("Liquid-Only"));
-  if (withDrum) {
-  s.Model("STAGE", "D1");
-  s.Set("D1.STAGENUMBER", KRValue(2));
-  s.Set("D1.STAGETYPE", KRValue(2));
-  s.Set("D1.ONS", ZQ_StrSetValue("f1\""));
-  s.Join("P1.OUT_P", "D1.FON", "f1");
-  }
-  s.Build();
-  const double h = s.pkg.LiquidEnthalpy(100, kZ).v;
-  Values given = {{"P1.IN_F.F", 100}, {"P1.IN_F.P", 5}, {"P1.IN_F.T", 100}, {"P1.IN_F.H", h}, {"P1.IN_F.FRAC", 1},
-                  {"P1.L", 50.0},       {"P1.DIAM", 0.1},      {"P1.RUFF", 4.5e-5},   {"P1.ANGLE", 0.0},
-                  {"P1.EFF", 1.0},      {"P1.CERO_VEL", 122.0}};
-  if (withDrum) for (auto v : Values{{"D1.VAPOUT.P", kDrumP}, {"D1.P_DIFF", 0.0},  {"D1.LIQIN.F", 0.0},  {"D1.LIQIN.H", 0.0},
-                    {"D1.VAPIN.H", 0.0}}) given.push_back(v);
-  for (size_t i = 0; i < kNames.size(); ++i) {
-    given.push_back({Of("P1.IN_F.Z", kNames[i]), kZ[i]});
-    if (withDrum) {
-    given.push_back({Of("D1.LIQIN.Z", kNames[i]), kZ[i]});
-    given.push_back({Of("D1.VAPIN.Z", kNames[i]), kZ[i]});
-    }
-  }
-  s.FixAll(given);
-  zek::Assembly a(s.fs);
-  EXPECT_TRUE(a.Assemble()) << a.Error().substr(0, 300);
-  }
-}
-}  // namespace
-namespace {
-TEST(ReactorTrainScratch, HeaterAlone) {
-  for (int byT : {0, 1}) {
-  Train s;
-  s.Model("EXCHARSIDE", "H1");
-  s.Build();
-  s.hFeed = s.pkg.LiquidEnthalpy(kFeedT, kZ).v;
-  s.duty = kFeed * (s.hFeed - s.pkg.LiquidEnthalpy(kHeatedT, kZ).v);
-  Values given = {{"H1.IN_F_F", 100},  {"H1.IN_F_P", kFeedP}, {"H1.IN_F_T", kFeedT}, {"H1.IN_F_H", s.hFeed},
-                    {"H1.IN_F_AV", 1.0},  {"H1.PDROPR", 0.2},    {"H1.OTHERSIDEOUTT", 150.0}};
-  given.push_back(byT ? std::pair<std::string,double>{"H1.T", kHeatedT} : std::pair<std::string,double>{"H1.Q", s.duty});
-  for (size_t i = 0; i < kNames.size(); ++i) given.push_back({Of("H1.IN_F_Z", kNames[i]), kZ[i]});
-  s.FixAll(given);
-  zek::SolveResult r = s.Solve();
-  std::printf("byT %d iterations %d  T %g Q %g\n", byT, r.newton.iterations, s.Get("H1.T"), s.Get("H1.Q"));
-  }
-}
+INSTANTIATE_TEST_SUITE_P(Tolerances, ReactorTrainRun, ::testing::Values(1e-6, 1e-9),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });
+
 }  // namespace
