@@ -179,3 +179,39 @@ INSTANTIATE_TEST_SUITE_P(Tolerances, GasTrainRun, ::testing::Values(1e-6, 1e-9),
                          });
 
 }  // namespace
+
+namespace {
+
+// What the start walk gives the train before Newton's method, model by
+// model from upstream: the compressor's curves read at the assigned speed
+// (3600, 0.6 of the way from the first curve's speed to the second's) at
+// the given mass flow; the cooler's feed through the signals from the
+// given flow and that discharge pressure, its outlet at the drop as
+// given; the flow carried on through the tee, along the pipe and into the
+// mixer.  Without the walk's carrying a given signal source, the cooler's
+// feed started at its type's default and the pipe's solve went astray.
+TEST(GasTrain, TheWalkCarriesTheFeedDownTheTrain) {
+  GasTrain s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  zek::Assembly a(s.fs);
+  ASSERT_TRUE(a.Assemble()) << a.Error();
+  ASSERT_TRUE(a.Precall()) << a.Error();
+  zek::RunStartWalk(s.fs);
+  const double mass = kFeed * s.mw, w = (3600.0 - kSpeeds[0]) / (kSpeeds[1] - kSpeeds[0]);
+  auto at = [&](const double* curve) {
+    const int k = mass <= kCurveFlow[1] ? 0 : 1;
+    return curve[k] + (curve[k + 1] - curve[k]) * (mass - kCurveFlow[k]) / (kCurveFlow[k + 1] - kCurveFlow[k]);
+  };
+  const double p = at(kCurveP[0]) + w * (at(kCurveP[1]) - at(kCurveP[0]));
+  EXPECT_NEAR(s.Get("CC.P"), p, 1e-9);
+  EXPECT_NEAR(s.Get("K1.FIN"), kFeed, 1e-12);
+  EXPECT_NEAR(s.Get("K1.PIN"), p, 1e-9);
+  const double vapour = s.Get("K1.OUT_P.F");
+  EXPECT_GT(vapour, 0.9 * kFeed);
+  EXPECT_LT(vapour, kFeed);
+  EXPECT_NEAR(s.Get("P1.IN_F.F"), (1 - kSplit) * vapour, 1e-9);
+  EXPECT_NEAR(s.Get("P1.OUT_P.F"), (1 - kSplit) * vapour, 1e-9);
+  EXPECT_NEAR(s.Get("X1.IN_F.F"), (1 - kSplit) * vapour, 1e-9);
+}
+
+}  // namespace
