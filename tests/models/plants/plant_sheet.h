@@ -30,9 +30,9 @@ inline zek::IntegrationOptions SteadyRunAt(double relTol) {
 
 class Plant : public property_test::Sheet {
  public:
-  explicit Plant(std::vector<const char*> names)
-      : Sheet(""), names_(std::move(names)), pkg(property_test::Components(names_)) {
-    EXPECT_TRUE(fs.SetComponents("L", property_test::ListOf(names_))) << fs.Error();
+  // The models on one list L of the named components.
+  explicit Plant(const std::vector<const char*>& names) : Sheet(""), pkg(property_test::Components(names)) {
+    EXPECT_TRUE(fs.SetComponents("L", property_test::ListOf(names))) << fs.Error();
   }
   void Model(const char* type, const std::string& name) {
     ASSERT_NE(fs.AddModel(type, name), nullptr) << fs.Error();
@@ -47,26 +47,11 @@ class Plant : public property_test::Sheet {
   void Signal(const std::string& source, const std::string& target) {
     ASSERT_TRUE(fs.ConnectSignal(source, target)) << source << " -> " << target << ": " << fs.Error();
   }
-  // A stream's members by signals, `to` following `from`: flow, pressure,
-  // enthalpy, composition (`z` names its member at each end).
-  void Stream(const std::string& from, const std::string& to, std::vector<std::string> members) {
-    for (const std::string& m : members) ASSERT_NO_FATAL_FAILURE(Signal(from + m, to + m));
-  }
   void FixAll(const Values& values) {
     for (const auto& [path, value] : values) ASSERT_NO_FATAL_FAILURE(Fix(path, value));
   }
-  const std::vector<const char*>& names() const { return names_; }
-  double Sum(const std::string& member) {
-    double s = 0.0;
-    for (const char* c : names_) s += Get(Of(member, c));
-    return s;
-  }
 
- private:
-  std::vector<const char*> names_;
-
- public:
-  const ferrant::PropertyPackage pkg;
+  const ferrant::PropertyPackage pkg;  // the list's, for the hand values
 };
 
 }  // namespace plant_test

@@ -9,7 +9,15 @@
 // adds its load to the sump's duty.
 //
 // All streams join port to port; the fire's load model has no ports, so
-// it reads the sump's level and gives the sump's duty by signals.
+// it reads the sump's level and gives the sump's duty by signals.  The
+// sump's QR, fixed by default, is freed for the fire's load.  The
+// condenser's UA (40 kW/K against 30 C) takes the whole vapour some 25 K
+// below its bubble point: at half that the condensate came out at its
+// bubble point, on the flash's kink, and Newton's method from the
+// defaults found no answer.  From the defaults the column takes 47
+// iterations; the same column at 110 kmol/h does not converge in 50 (its
+// largest scaled residual 5e-4 at the end), so the run's new steady
+// state is solved from the old one, as a user moves a solved column.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,6 +135,10 @@ TEST(SmallColumn, SolvesFromItsDefaults) {
   ExpectTheColumnsAnswer(s, kFeed);
 }
 
+// A run from the steady state: the feed steps up by 10 % at the run's
+// first instant, the duties stay, and the column settles at the steady
+// state of the new feed, solved apart (the trays and the sump hold some
+// minutes of liquid; ten hours are many times the slowest motion).
 class SmallColumnRun : public ::testing::TestWithParam<double> {};
 TEST_P(SmallColumnRun, AFeedStepSettlesAtTheNewSteadyState) {
   // The new steady state, solved from the old one.
@@ -144,6 +156,8 @@ TEST_P(SmallColumnRun, AFeedStepSettlesAtTheNewSteadyState) {
   ASSERT_TRUE(run.IntegrateTo(10.0)) << run.Report().Summary();
   for (const char* path : {"S1.T", "S2.T", "S3.T", "C1.T", "R1.T", "R1.LIQOUT.F", "S1.VAPOUT.F", "S3.QR"})
     EXPECT_NEAR(s.Get(path), after.Get(path), 1e-6 * std::max(1.0, std::fabs(after.Get(path)))) << path;
+  EXPECT_NEAR(s.Get("R1.LIQOUT.F"), 1.1 * kFeed, 1e-6 * kFeed);
+  EXPECT_NEAR(s.Get("R1.LIQOUT.F") * s.Get(Of("R1.LIQOUT.Z", kNames[0])), 1.1 * kFeed * kZ[0], 1e-6 * kFeed);
 }
 INSTANTIATE_TEST_SUITE_P(Tolerances, SmallColumnRun, ::testing::Values(1e-6, 1e-9),
                          [](const ::testing::TestParamInfo<double>& i) {
