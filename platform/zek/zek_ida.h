@@ -173,9 +173,10 @@ class IdaAdapter {
   struct Bound {
     int k;
     double lower, upper;
-    double slack = 0.0;  // of the absolute tolerance, beyond either bound (see withinBounds)
+    double slack = 0.0;  // the absolute part of the distance allowed beyond either bound (see withinBounds)
   };
   std::vector<Bound> m_bounds;  // checked at every evaluation
+  double m_rootN = 1.0;         // the root of the number of unknowns
   IdaCounts m_banked;           // of the restarts before the current one
 };
 
