@@ -819,7 +819,11 @@ bool Started(const ZQ_VarParam& v) {
 // runs upstream models first, so what crosses is the upstream model's
 // state.  A given end is left to the connection's equation, which carries
 // it in Newton's first step (see Flowsheet::Connect: the models behind the
-// other end keep starts made for their own port).
+// other end keep starts made for their own port).  A signal is another
+// matter: its target is its source, whatever the source is, so a given
+// source starts its target (a holder's flow given on a curve model that
+// its downstream model reads through a signal would otherwise start at
+// the target's type default, and so would all the walk gives from it).
 void CarryStarts(Flowsheet& flowsheet) {
   auto carry = [](ZQ_VarParam* a, ZQ_VarParam* b) {
     if (a == nullptr || b == nullptr) return;
@@ -832,7 +836,12 @@ void CarryStarts(Flowsheet& flowsheet) {
     const ZQ_Connection joint(*first, *second);
     for (const auto& [a, b] : joint.Pairs()) carry(a, b);
   }
-  for (const auto& [target, source] : flowsheet.JoinedVariables()) carry(target, source);
+  for (const auto& [target, source] : flowsheet.JoinedVariables()) {
+    if (target != nullptr && source != nullptr && StartKnown(*source) && !StartKnown(*target))
+      SetStart(*target, source->Value());
+    else
+      carry(target, source);
+  }
 }
 }  // namespace
 

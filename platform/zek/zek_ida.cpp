@@ -155,9 +155,15 @@ void IdaAdapter::take() {
 bool IdaAdapter::withinBounds(const double* yv) const {
   for (const Bound& b : m_bounds) {
     const double v = yv[b.k];
-    // Past the bound by more than the error test tells apart from it.
-    if (v < b.lower - (m_set.absTol + m_set.relTol * std::fabs(b.lower)) ||
-        v > b.upper + (m_set.absTol + m_set.relTol * std::fabs(b.upper)))
+    // Past the bound by more than the error test tells apart from it:
+    // the test and the Newton iteration's weigh the root mean square of
+    // the weighted errors, in which one unknown off by sqrt(n) of its
+    // tolerance counts as all of them off by one.  (Held to one tolerance,
+    // a flash at its dew point, whose liquid fraction stands on its bound
+    // of 0, had a step's iterates some 2e-11 beyond it at relTol 1e-9,
+    // each refused, and the run ended on repeated recoverable errors.)
+    if (v < b.lower - (b.slack + m_rootN * m_set.relTol * std::fabs(b.lower)) ||
+        v > b.upper + (b.slack + m_rootN * m_set.relTol * std::fabs(b.upper)))
       return false;
   }
   return true;
@@ -265,6 +271,8 @@ bool IdaAdapter::Create(double t0, const IdaSettings& settings, std::string& err
   const double* yv = N_VGetArrayPointer(s.y);
   for (int k = 0; k < m_n; ++k)
     av[k] = m_set.absTol * std::max(m_sys.Scale(m_column[static_cast<size_t>(k)]), std::fabs(yv[k]));
+  m_rootN = std::sqrt(static_cast<double>(m_n));
+  for (Bound& b : m_bounds) b.slack = m_rootN * av[b.k];
   // The algebraic unknowns' slopes wait for the first step, which knows
   // where the run goes.
   m_slopesPending = m_indexOne;

@@ -51,7 +51,9 @@
 //
 // What the adapter adds is what a model's equations need of any solver:
 // a residual that is not finite, or an unknown past one of its bounds by
-// more than the tolerance, is a recoverable failure (IDA cuts the step);
+// more than the error test can tell apart (its tolerance times the root
+// of the number of unknowns: the test weighs a root mean square), is a
+// recoverable failure (IDA cuts the step);
 // an unknown bounded only by 0 on one side is held there by IDA's
 // constraints.
 #pragma once
@@ -171,8 +173,10 @@ class IdaAdapter {
   struct Bound {
     int k;
     double lower, upper;
+    double slack = 0.0;  // the absolute part of the distance allowed beyond either bound (see withinBounds)
   };
   std::vector<Bound> m_bounds;  // checked at every evaluation
+  double m_rootN = 1.0;         // the root of the number of unknowns
   IdaCounts m_banked;           // of the restarts before the current one
 };
 

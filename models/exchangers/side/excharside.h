@@ -274,6 +274,11 @@ class ZQ_EXCHARSIDE : public ZQ_Frame<ZQ_EXCHARSIDE, ZQ_GENERICMODEL> {
   template <class M>
   void mixtureBlocks(M& m);  // 164-166: mixture properties, volumes, polymer
 
+  // The equations' order from the inlet: with the duty given, the outlet's
+  // enthalpy from the balance and its temperature from the outlet flash
+  // (from the types' defaults a side heating a liquid by a given duty did
+  // not converge in 50 iterations).
+  void starts(vandor::Starter& s) { s.follow(); }
   VR_EQUATIONS;
 };
 

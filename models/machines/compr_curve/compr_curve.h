@@ -160,6 +160,14 @@ class ZQ_COMPRPERFCURVE : public ZQ_Frame<ZQ_COMPRPERFCURVE, ZQ_GENERICMODEL> {
   template <class A>
   void assignments(A& a);
 
+  // The curves read at the speed as assigned where the holder leaves the
+  // speed free (a speed the solve finds): without a start of it no curve
+  // statement runs, and the discharge pressure the next model reads keeps
+  // its type's default.
+  void starts(vandor::Starter& s) {
+    if (!s.known(ACTSHAFTSPEED)) s.set(ACTSHAFTSPEED, ACTSHAFTSPEED.v());
+    s.follow();
+  }
   VR_EQUATIONS;
 
   // A curve statement of group 4 (compr_curve_equations.h).

@@ -122,5 +122,20 @@ class ZQ_MCOMPRCOOLER : public ZQ_Frame<ZQ_MCOMPRCOOLER, ZQ_INLETMIXERFWD> {
   double Max330185016(int n, double v);
   double Max330189416(int n, double v);
 
+  // The equations' order from the feeds (the mixed feed), then the
+  // outlet pressure at the drop as it stands, which breaks the loop of
+  // the drop's limit (it reads P), and the order again: the flash at T
+  // or at the duty's enthalpy, the outlets from it.  Not with two
+  // liquids: the three-phase flash started at a state above its dew point
+  // has neither liquid, and Newton's method from there ends on a singular
+  // matrix (its wide liquid fraction undetermined: water and benzene
+  // cooled to 120 C at 1 bar, after 32 iterations) where from the types'
+  // defaults it converges.
+  void starts(vandor::Starter& s) {
+    if (vandor::dsl::is(VALIDPHASES, "Vapor-Liquid-Liquid")) return;
+    s.follow();
+    s.guess(98, OUT_P.P);
+    s.follow();
+  }
   VR_EQUATIONS;
 };

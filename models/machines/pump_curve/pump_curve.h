@@ -169,6 +169,14 @@ class ZQ_PUMPPERFCURVE : public ZQ_Frame<ZQ_PUMPPERFCURVE, ZQ_GENERICMODEL> {
   template <class A>
   void assignments(A& a);
 
+  // The curves read at the speed as assigned where the holder leaves the
+  // speed free (a speed the solve finds): without a start of it no curve
+  // statement runs, and the discharge pressure the next model reads keeps
+  // its type's default.
+  void starts(vandor::Starter& s) {
+    if (!s.known(ACTSHAFTSPEED)) s.set(ACTSHAFTSPEED, ACTSHAFTSPEED.v());
+    s.follow();
+  }
   VR_EQUATIONS;
 
   // Rows of the curve block (pump_curve_equations.h).

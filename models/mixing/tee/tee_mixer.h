@@ -116,5 +116,9 @@ class ZQ_TEEMIXER : public ZQ_Frame<ZQ_TEEMIXER, ZQ_GENERICMODEL>,
   // The set of the distinct distribution points, a fresh value per call.
   ZQ_SetValue DistributionPointUnion();
 
+  // The mixture from the feeds in the equations' order (the mixed
+  // enthalpy, its flash, the product): fed by a pipe, a mixer left at its
+  // types' defaults took the pipe's solve astray.
+  void starts(vandor::Starter& s) { s.follow(); }
   VR_EQUATIONS;
 };

@@ -287,3 +287,11 @@ template void ZQ_PIPE_INT::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_INT::assignments<vandor::Assigner>(vandor::Assigner&);
 
 VR_MODEL_EXPORTS(PIPE_INT)
+
+void ZQ_PIPE_INT::starts(vandor::Starter& s) {
+  using vandor::dsl::each;
+  s.give(51, F_IN);
+  if (!s.known(F_IN)) return;
+  for (int i : each(NPOINTS)) s.set(F_(i), F_IN.v());
+  s.give(279, OUT_P.F);
+}

@@ -260,6 +260,9 @@ class ZQ_PIPE_INT : public ZQ_Frame<ZQ_PIPE_INT, ZQ_GENERICMODEL> {
   using Phases = vandor::pipes::Phases;
   using Layout = vandor::pipes::Layout;
 
+  // The elements' flows start at the inlet's, as a steady pipe holds
+  // them, so that what follows the outlet sees the flow that enters.
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 
  private:

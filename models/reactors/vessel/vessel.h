@@ -28,7 +28,12 @@
 // residual member - variable.  The sub-models' members by role, under the
 // names they carry here:
 //   ZQ_PROPS_VAPOR    composition Y, enthalpy HV, density RHOV, T, P;
-//   ZQ_PROPS_LIQUID   composition X, enthalpy HL, density RHOL, T, P;
+//   ZQ_PROPS_LIQUID   composition X, enthalpy HL, density RHOL, T, P
+//                     (not its MWL: the liquid-only contents' molar
+//                     weight is PLIQ(1).MWL, and the vessel's own MWL is
+//                     in no equation; a holder reading the product's
+//                     molar weight, a pump's curve over the mass flow,
+//                     reads PLIQ(1).MWL);
 //   ZQ_PROPS_LWE, ZQ_PROPS_FLASH2, ZQ_PROPS_FLASH3, ZQ_PROPS_FLASH2W
 //                     their own names (Z, X, X1, X2, Y, LF, LF1, LF2, VF,
 //                     H, HL, HL1, HL2, HV, RHOL, RHOL1, RHOL2, RHOV, MWL,

@@ -1,0 +1,57 @@
+// What the plant tests share: a flowsheet of several models on one
+// component list, each joined to the next port to port where both ends
+// have ports and by signals where one is a sub-model of a block that the
+// library leaves to its holder (an exchanger side, a machine's curves).
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/base/property_package.h"
+#include "platform/zek/zek_assembly.h"
+#include "platform/zek/zek_integrator.h"
+#include "tests/platform/property_test_support.h"
+
+namespace plant_test {
+
+using Values = std::vector<std::pair<std::string, double>>;
+using property_test::Of;
+
+// A run at relTol (absTol relTol / 100), started steady.
+inline zek::IntegrationOptions SteadyRunAt(double relTol) {
+  zek::IntegrationOptions o;
+  o.relTol = relTol;
+  o.absTol = relTol / 100;
+  o.start = zek::IntegrationOptions::Start::Steady;
+  return o;
+}
+
+class Plant : public property_test::Sheet {
+ public:
+  // The models on one list L of the named components.
+  explicit Plant(const std::vector<const char*>& names) : Sheet(""), pkg(property_test::Components(names)) {
+    EXPECT_TRUE(fs.SetComponents("L", property_test::ListOf(names))) << fs.Error();
+  }
+  void Model(const char* type, const std::string& name) {
+    ASSERT_NE(fs.AddModel(type, name), nullptr) << fs.Error();
+    ASSERT_TRUE(fs.UseList(name, "L")) << fs.Error();
+  }
+  void Join(const std::string& from, const std::string& to, const std::string& name = "") {
+    ASSERT_TRUE(fs.Connect(from, to, name)) << from << " -> " << to << ": " << fs.Error();
+  }
+  void Stub(const std::string& port, const std::string& name = "") {
+    ASSERT_TRUE(fs.ConnectStub(port, name)) << port << ": " << fs.Error();
+  }
+  void Signal(const std::string& source, const std::string& target) {
+    ASSERT_TRUE(fs.ConnectSignal(source, target)) << source << " -> " << target << ": " << fs.Error();
+  }
+  void FixAll(const Values& values) {
+    for (const auto& [path, value] : values) ASSERT_NO_FATAL_FAILURE(Fix(path, value));
+  }
+
+  const ferrant::PropertyPackage pkg;  // the list's, for the hand values
+};
+
+}  // namespace plant_test

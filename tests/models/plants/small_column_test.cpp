@@ -1,0 +1,167 @@
+// A small column as a user builds it from the models' headers: benzene
+// and toluene half and half, 100 kmol/h of saturated liquid onto the
+// lower of two trays above a sump.  The top tray's vapour passes a tee to
+// the condenser, whose leg goes to a relief valve, shut (its share 0);
+// the condenser, against a medium at 30 C, returns all it condenses to the
+// top tray.  The sump's liquid leaves by a draw to a thermosyphon
+// reboiler of a given duty, whose vapour comes back to the sump as a feed
+// and whose liquid is the column's product; a pool fire under the sump
+// adds its load to the sump's duty.
+//
+// All streams join port to port; the fire's load model has no ports, so
+// it reads the sump's level and gives the sump's duty by signals.  The
+// sump's QR, fixed by default, is freed for the fire's load.  The
+// condenser's UA (40 kW/K against 30 C) takes the whole vapour some 25 K
+// below its bubble point: at half that the condensate came out at its
+// bubble point, on the flash's kink, and Newton's method from the
+// defaults found no answer.  From the defaults the column takes 47
+// iterations; the same column at 110 kmol/h does not converge in 50 (its
+// largest scaled residual 5e-4 at the end), so the run's new steady
+// state is solved from the old one, as a user moves a solved column.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/models/plants/plant_sheet.h"
+
+namespace {
+
+using plant_test::Of;
+using plant_test::Values;
+
+const std::vector<const char*> kNames = {"BENZENE", "TOLUENE"};
+const std::vector<double> kZ = {0.5, 0.5};
+constexpr double kFeed = 100.0, kFeedT = 95.0, kReboilerDuty = 3.0, kMediumT = 30.0, kUA = 40.0;
+const double kP[3] = {1.05, 1.06, 1.07};  // the trays' and the sump's pressures, bar
+const char* const kStage[3] = {"S1", "S2", "S3"};
+
+struct Column : plant_test::Plant {
+  Column() : Plant(kNames) {}
+  double hFeed = 0.0;
+
+  void Make(double flow = kFeed) {
+    hFeed = pkg.EquilibriumEnthalpy(kFeedT, kP[1], kZ);
+    for (const char* s : kStage) ASSERT_NO_FATAL_FAILURE(Model("STAGE", s));
+    ASSERT_NO_FATAL_FAILURE(Model("TEESPLITTER", "T1"));
+    ASSERT_NO_FATAL_FAILURE(Model("CONDENSER", "C1"));
+    ASSERT_NO_FATAL_FAILURE(Model("PSV_BASE", "V1"));
+    ASSERT_NO_FATAL_FAILURE(Model("THERMOSYPHON", "R1"));
+    ASSERT_NO_FATAL_FAILURE(Model("FIRECALCS", "F1"));
+    for (int i = 0; i < 3; ++i) {
+      const std::string s = std::string(kStage[i]) + ".";
+      ASSERT_NO_FATAL_FAILURE(Set(s + "STAGENUMBER", KRValue(i + 2)));
+      ASSERT_NO_FATAL_FAILURE(Set(s + "NSTAGE", KRValue(4)));
+    }
+    ASSERT_NO_FATAL_FAILURE(Set("S3.STAGETYPE", KRValue(3)));
+    ASSERT_NO_FATAL_FAILURE(Set("C1.HEATOPT", KRValue("Constant temperature")));
+    // Liquid down, vapour up.
+    ASSERT_NO_FATAL_FAILURE(Join("S1.LIQOUT", "S2.LIQIN"));
+    ASSERT_NO_FATAL_FAILURE(Join("S2.LIQOUT", "S3.LIQIN"));
+    ASSERT_NO_FATAL_FAILURE(Join("S3.VAPOUT", "S2.VAPIN"));
+    ASSERT_NO_FATAL_FAILURE(Join("S2.VAPOUT", "S1.VAPIN"));
+    // The top: the tee, the condenser and its reflux, the relief valve.
+    ASSERT_NO_FATAL_FAILURE(Join("S1.VAPOUT", "T1.IN_F"));
+    ASSERT_NO_FATAL_FAILURE(Join("T1.OUT_P", "C1.VAPIN"));
+    ASSERT_NO_FATAL_FAILURE(Join("T1.OUT_LEG", "V1.IN_F"));
+    ASSERT_NO_FATAL_FAILURE(Stub("V1.OUT_P"));
+    ASSERT_NO_FATAL_FAILURE(Join("C1.LIQOUT", "S1.LIQIN"));
+    // The bottom: the sump's draw through the reboiler, its vapour back.
+    ASSERT_NO_FATAL_FAILURE(Join("S3.LIQDRAW", "R1.PUMPIN", "d1"));
+    ASSERT_NO_FATAL_FAILURE(Join("R1.VAPOUT", "S3.FON", "boilup"));
+    ASSERT_NO_FATAL_FAILURE(Stub("R1.LIQOUT"));
+    ASSERT_NO_FATAL_FAILURE(Stub("S2.FON", "feed"));
+    ASSERT_NO_FATAL_FAILURE(Build());
+    ASSERT_NO_FATAL_FAILURE(Signal("S3.LEVEL", "F1.LEVEL"));
+    ASSERT_NO_FATAL_FAILURE(Signal("F1.HEATLOAD", "S3.QR"));
+    ASSERT_NO_FATAL_FAILURE(Build());
+
+    const std::string feed = "S2.FON.CONNECTION(\"feed\").";
+    Values given = {{feed + "F", flow},       {feed + "H", hFeed},     {"S3.LEVEL", 0.5},   {"S3.P_DIFF", 0.0},
+                    {"S3.VAPIN.H", 0.0},      {"C1.P_DIFF", 0.02},     {"C1.TMED", kMediumT}, {"C1.UA", kUA},
+                    {"T1.SF(\"leg\")", 0.0},  {"V1.OUT_P.P", 1.0},     {"V1.AREA_RATIO", 0.3},
+                    {"R1.QR", kReboilerDuty}, {"R1.V", 0.5},           {"R1.VL", 0.25},
+                    {"F1.D_TANK", 1.0},       {"F1.L_TANK", 1.0},      {"F1.ELEVATION", 2.0}};
+    for (int i = 0; i < 3; ++i) given.push_back({std::string(kStage[i]) + ".VAPOUT.P", kP[i]});
+    for (const char* s : {"S1", "S2"}) given.push_back({std::string(s) + ".RHOVIN", 3.0});
+    for (size_t c = 0; c < kNames.size(); ++c) {
+      given.push_back({Of(feed + "Z", kNames[c]), kZ[c]});
+      given.push_back({Of("S3.VAPIN.Z", kNames[c]), kZ[c]});
+    }
+    ASSERT_NO_FATAL_FAILURE(FixAll(given));
+    ASSERT_NO_FATAL_FAILURE(Free("S3.QR"));
+  }
+};
+
+// The hand values of the column's answer at feed `flow`.
+void ExpectTheColumnsAnswer(Column& s, double flow) {
+  // Each stage: Raoult's law at its temperature and pressure.
+  for (int i = 0; i < 3; ++i) {
+    const std::string st = std::string(kStage[i]) + ".";
+    const double t = s.Get(st + "T");
+    const double p1 = property_test::Psat(kNames[0], t), p2 = property_test::Psat(kNames[1], t);
+    const double x = s.Get(Of(st + "X", kNames[0]));
+    EXPECT_NEAR(x * p1 + (1 - x) * p2, kP[i], 1e-8) << st;
+    EXPECT_NEAR(s.Get(Of(st + "Y", kNames[0])), x * p1 / kP[i], 1e-8) << st;
+  }
+  // The column: what enters leaves as the reboiler's liquid, and the heat
+  // of the reboiler, the fire and the condenser closes the balance.
+  const double b = s.Get("R1.LIQOUT.F");
+  EXPECT_NEAR(b, flow, 1e-8 * flow);
+  EXPECT_NEAR(b * s.Get(Of("R1.LIQOUT.Z", kNames[0])), flow * kZ[0], 1e-8 * flow);
+  EXPECT_NEAR(b * s.Get("R1.LIQOUT.H"), flow * s.hFeed + s.Get("R1.Q") + s.Get("S3.QR") + s.Get("C1.Q"), 1e-8 * flow);
+  EXPECT_NEAR(s.Get("R1.Q"), kReboilerDuty, 1e-9);
+  // The tee: the relief leg shut, the vapour all to the condenser.
+  EXPECT_NEAR(s.Get("T1.OUT_LEG.F"), 0.0, 1e-12);
+  EXPECT_NEAR(s.Get("C1.VAPIN.F"), s.Get("S1.VAPOUT.F"), 1e-9 * flow);
+  // The condenser against its medium: Q = UA (TMED - T), kW/K to GJ/h.
+  EXPECT_NEAR(s.Get("C1.Q"), kUA * 0.0036 * (kMediumT - s.Get("C1.T")), 1e-9);
+  EXPECT_NEAR(s.Get("S1.LIQIN.F"), s.Get("S1.VAPOUT.F"), 1e-8 * flow);
+  // The fire: API-521's 34,500 F A^0.82 BTU/h (no credit for drainage,
+  // F 1 without insulation) over the area it counts, into the sump.
+  const double ft2 = s.Get("F1.AFIRE") / (0.3048 * 0.3048);
+  EXPECT_NEAR(s.Get("S3.QR"), 34500.0 * std::pow(ft2, 0.82) * 1.05505585262e-6, 1e-6 * s.Get("S3.QR"));
+  EXPECT_GT(s.Get("S3.QR"), 0.0);
+}
+
+TEST(SmallColumn, SolvesFromItsDefaults) {
+  Column s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  const zek::SolveResult r = s.Solve();
+  ASSERT_TRUE(r.ok) << r.message;
+  RecordProperty("iterations", r.newton.iterations);
+  ExpectTheColumnsAnswer(s, kFeed);
+}
+
+// A run from the steady state: the feed steps up by 10 % at the run's
+// first instant, the duties stay, and the column settles at the steady
+// state of the new feed, solved apart (the trays and the sump hold some
+// minutes of liquid; ten hours are many times the slowest motion).
+class SmallColumnRun : public ::testing::TestWithParam<double> {};
+TEST_P(SmallColumnRun, AFeedStepSettlesAtTheNewSteadyState) {
+  // The new steady state, solved from the old one.
+  Column after;
+  ASSERT_NO_FATAL_FAILURE(after.Make());
+  ASSERT_TRUE(after.Solve().ok);
+  ASSERT_NO_FATAL_FAILURE(after.Set("S2.FON.CONNECTION(\"feed\").F", KRValue(1.1 * kFeed)));
+  const zek::SolveResult moved = after.Solve();
+  ASSERT_TRUE(moved.ok) << moved.message;
+  Column s;
+  ASSERT_NO_FATAL_FAILURE(s.Make());
+  zek::Integrator run(s.fs, plant_test::SteadyRunAt(GetParam()));
+  ASSERT_TRUE(run.Start()) << run.Report().message;
+  ASSERT_NO_FATAL_FAILURE(s.Set("S2.FON.CONNECTION(\"feed\").F", KRValue(1.1 * kFeed)));
+  ASSERT_TRUE(run.IntegrateTo(10.0)) << run.Report().Summary();
+  for (const char* path : {"S1.T", "S2.T", "S3.T", "C1.T", "R1.T", "R1.LIQOUT.F", "S1.VAPOUT.F", "S3.QR"})
+    EXPECT_NEAR(s.Get(path), after.Get(path), 1e-6 * std::max(1.0, std::fabs(after.Get(path)))) << path;
+  EXPECT_NEAR(s.Get("R1.LIQOUT.F"), 1.1 * kFeed, 1e-6 * kFeed);
+  EXPECT_NEAR(s.Get("R1.LIQOUT.F") * s.Get(Of("R1.LIQOUT.Z", kNames[0])), 1.1 * kFeed * kZ[0], 1e-6 * kFeed);
+}
+INSTANTIATE_TEST_SUITE_P(Tolerances, SmallColumnRun, ::testing::Values(1e-6, 1e-9),
+                         [](const ::testing::TestParamInfo<double>& i) {
+                           return "relTol_1em" + std::to_string(static_cast<int>(std::lround(-std::log10(i.param))));
+                         });
+
+}  // namespace
