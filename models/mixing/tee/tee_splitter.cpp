@@ -250,6 +250,12 @@ void ZQ_TEESPLITTER::starts(vandor::Starter& s) {
   s.give("Area", A);
   s.give("Vel_eq", VEL);
   s.give("Pdrop_corr", P_DROPC);
+  outletStarts(s);
+}
+
+// Each outlet's flow in its other measures, its temperature and volume
+// (and, under reverse flow, the feed port's temperature coming back).
+void ZQ_TEESPLITTER::outletStarts(vandor::Starter& s) {
   for (const char* b : {"PRODUCT", "LEG"}) {
     const bool leg = b[0] == 'L';
     s.give(leg ? "OutlegFvol" : "OutPFvol", FVOL(b));
@@ -260,6 +266,7 @@ void ZQ_TEESPLITTER::starts(vandor::Starter& s) {
   }
   s.give("outPT", OUT_P.T);
   s.give("OutlegT", OUT_LEG.T);
+  s.give("InFTrev", IN_F.TREV);
   s.give("OutPvol", OUT_P.V);
   s.give("OutlegVol", OUT_LEG.V);
 }
@@ -340,19 +347,7 @@ void ZQ_TEESPLITTER::reverseStarts(vandor::Starter& s) {
   s.shoot("Vel_eq", OUT_LEG.F, from, fromLegFlow);
   s.give("Pdrop_corr", P_DROPC);
   s.give("PdropC", P_DROP);
-  for (const char* b : {"PRODUCT", "LEG"}) {
-    const bool leg = b[0] == 'L';
-    s.give(leg ? "OutlegFvol" : "OutPFvol", FVOL(b));
-    s.give(leg ? "OutlegFout" : "OutPFout", FOUT(b));
-    s.give(leg ? "OutlefFmass" : "OutPFmass", FMASS(b));
-    s.give(leg ? "FvllegFmass" : "FvlPFmass", FVLSTD(b));
-    s.give(leg ? "FvllegRho" : "FvlPRho", RHOML_STD(b));
-  }
-  s.give("outPT", OUT_P.T);
-  s.give("OutlegT", OUT_LEG.T);
-  s.give("InFTrev", IN_F.TREV);
-  s.give("OutPvol", OUT_P.V);
-  s.give("OutlegVol", OUT_LEG.V);
+  outletStarts(s);
 }
 
 template void ZQ_TEESPLITTER::globalDefaults<vandor::Assigner>(vandor::Assigner&);

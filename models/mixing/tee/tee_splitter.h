@@ -138,6 +138,7 @@ class ZQ_TEESPLITTER : public ZQ_Frame<ZQ_TEESPLITTER, ZQ_GENERICMODEL>,
   // from it the mixture of what enters, the leg's fluid and hydraulics.
   void starts(vandor::Starter& s);
   void reverseStarts(vandor::Starter& s);
+  void outletStarts(vandor::Starter& s);
 
   // Both GLOBALRFLOW and PDRIVEN: reverse flow possible.  GLOBALRFLOW is
   // read first, PDRIVEN only when it holds.
