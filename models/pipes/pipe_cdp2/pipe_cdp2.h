@@ -171,6 +171,8 @@ class ZQ_PIPE_CDP2 : public ZQ_Frame<ZQ_PIPE_CDP2, ZQ_GENERICMODEL>,
   static constexpr int kInletFrictionCall = 339013960;    // PPIPCBR, "ZQ_Eqn294"
   static constexpr int kOutletFrictionCall = 339014536;   // PPIPCBR, "ZQ_Eqn295"
 
+  // The starts: models/pipes/two_point/starts.h.
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 
  private:

@@ -198,6 +198,8 @@ class ZQ_PIPE_CDP3 : public ZQ_Frame<ZQ_PIPE_CDP3, ZQ_GENERICMODEL>,
   static constexpr int kInletFrictionCall = 339368520;   // PPIPCBR, "ZQ_Eqn338"
   static constexpr int kOutletFrictionCall = 339369096;  // PPIPCBR, "ZQ_Eqn339"
 
+  // The starts: models/pipes/two_point/starts.h.
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 
  private:
