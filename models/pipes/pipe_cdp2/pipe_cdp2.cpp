@@ -158,8 +158,13 @@ template void ZQ_PIPE_CDP2::assignments<vandor::Assigner>(vandor::Assigner&);
 
 void ZQ_PIPE_CDP2::starts(vandor::Starter& s) {
   vandor::pipes::two_point::Starts(s, *this, m_layout,
-                                   {.entering = {155, 166, 177}, .delayed = 201, .outletFlow = 0,
-                                    .energy = {255, 256, 0, 0}, .balance = 334, .drop = 341},
+                                   {.enteringT = {153, 164, 175},
+                                    .enteringH = {155, 166, 177},
+                                    .delayed = 201,
+                                    .outletFlow = 0,
+                                    .energy = {255, 256, 0, 0},
+                                    .balance = 334,
+                                    .drop = 341},
                                    IN_F_F, OUT_P_F, OUT_P_P);
 }
 

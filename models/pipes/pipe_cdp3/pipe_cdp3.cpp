@@ -222,8 +222,13 @@ template void ZQ_PIPE_CDP3::assignments<vandor::Assigner>(vandor::Assigner&);
 
 void ZQ_PIPE_CDP3::starts(vandor::Starter& s) {
   vandor::pipes::two_point::Starts(s, *this, m_layout,
-                                   {.entering = {194, 205, 217}, .delayed = 243, .outletFlow = 224,
-                                    .energy = {297, 298, 299, 300}, .balance = 378, .drop = 385},
+                                   {.enteringT = {192, 203, 215},
+                                    .enteringH = {194, 205, 217},
+                                    .delayed = 243,
+                                    .outletFlow = 224,
+                                    .energy = {297, 298, 299, 300},
+                                    .balance = 378,
+                                    .drop = 385},
                                    (*IN_F).F, (*OUT_P).F, (*OUT_P).P);
 }
 

@@ -3,12 +3,15 @@
 //
 // Two loops of the equations hold the walk up: the outlet enthalpy needs
 // the duty, and a duty kept within the temperature limits (or a wall's)
-// needs the outlet temperature; the outlet pressure needs the drop, and the
-// outlet point's drop needs the outlet state.  The walk breaks them where
-// a pipe without duty and drop would be: the outlet's enthalpy at the
-// entering one, the outlet pressure at the inlet's; the rest then follows
-// in the equations' own order, the property sub-models and the
-// pressure-drop points with it.
+// needs the outlet temperature; the outlet pressure needs the drop, and
+// the outlet point's drop needs the outlet state.  The walk breaks them
+// where a pipe without duty and drop would be: the outlet's enthalpy and
+// temperature at the entering ones (an outlet flash then starts from both,
+// the electrolyte flash too, which does not invert an enthalpy), the
+// outlet pressure at the inlet's.  With true components the outlet flow
+// starts at the inlet's, which the balance of enthalpy flows needs for
+// the outlet's enthalpy.  The rest follows in the equations' own order,
+// the property sub-models and the pressure-drop points with it.
 //
 // Driven by its pressures, the pipe's flow is the one whose two end drops
 // make up the pressure difference: the walk shoots the flow on the
@@ -27,9 +30,9 @@ namespace vandor::pipes::two_point {
 
 // A pipe's statements the walk uses (0: none in this pipe).
 struct StartStatements {
-  // H_IN from the entering stream: forward, against the forward
-  // direction, and without reversal.
-  int entering[3];
+  // T_IN and H_IN from the entering stream: forward, against the
+  // forward direction, and without reversal.
+  int enteringT[3], enteringH[3];
   int delayed;  // HDELAY, the entering enthalpy delayed
   // The outlet flow from the inlet's where they differ (the generation of
   // true components), at no generation.
@@ -44,19 +47,15 @@ template <class Pipe, class Flow, class OutletFlow, class Pressure>
 void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, const StartStatements& n, Flow& flow,
             OutletFlow& outletFlow, Pressure& outletPressure) {
   auto walk = [&] {
-    for (int k : n.entering) s.give(k, p.H_IN);
+    for (int k : n.enteringT) s.give(k, p.T_IN);
+    for (int k : n.enteringH) s.give(k, p.H_IN);
     if (l.delay) s.give(n.delayed, p.HDELAY);
     if (n.outletFlow != 0) s.guess(n.outletFlow, outletFlow);
     for (int k : n.energy)
       if (k != 0) s.guess(k, p.H_OUT);
+    if (Starter::known(p.T_IN)) s.set(p.T_OUT, p.T_IN.v());
     s.guess(n.balance, outletPressure);
     s.follow();
-    // An outlet flash that does not invert its enthalpy (the electrolyte
-    // flash of true components) starts at the entering temperature.
-    if (!Starter::known(p.T_OUT) && Starter::known(p.T_IN)) {
-      s.set(p.T_OUT, p.T_IN.v());
-      s.follow();
-    }
   };
   if (l.driven) {
     s.give(n.balance, p.P_DROPR);
