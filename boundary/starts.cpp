@@ -3,12 +3,32 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "platform/zek/zek_procedure.h"
 
 namespace vandor {
 
 namespace {
+// The statements being shot, each with its record, innermost last: the
+// walk's own order in a trial's steps leaves them to their trials (solved
+// for another unknown, a shot's statement would hold at any trial value).
+// The walk runs on one thread, as the host's trials do.
+std::vector<std::pair<const eq::Program*, eq::Statement>> g_shot;
+bool Shot(const eq::Program& record, const eq::Program::Found& f) {
+  const eq::Statement& at = f.step->statements[f.member];
+  for (const auto& [program, statement] : g_shot) {
+    if (program != &record) continue;
+    const bool same = at.name == nullptr || statement.name == nullptr
+                          ? at.name == statement.name && at.number == statement.number
+                          : std::strcmp(at.name, statement.name) == 0;
+    if (same) return true;
+  }
+  return false;
+}
+
 // How many residuals one step may evaluate, and when a step counts as
 // landed: a change below a few units of round-off of the value (or of 1
 // near 0).
@@ -148,12 +168,15 @@ Starter::Outcome Starter::through(const eq::Statement& statement, ZQ_VarParam& u
   auto finish = [&](bool found, double x) {
     zek::EndStartTrial();
     u->SetValue(found ? x : start);
-    if (!found) return failure;
-    zek::SetStart(unknown, x);
-    steps(context);
-    return Outcome::Started;
+    if (found) {
+      zek::SetStart(unknown, x);
+      steps(context);
+    }
+    g_shot.pop_back();
+    return found ? Outcome::Started : failure;
   };
 
+  g_shot.push_back({&m_program, statement});
   zek::BeginStartTrial();
   double x = std::clamp(std::isnan(from) ? start : from, lower, upper), r = NAN, d = NAN;
   if (!trial(x, r, d)) return finish(false, x);
@@ -286,6 +309,7 @@ bool Starter::followOnce() {
     record->inForce(m_found);
     for (std::size_t k = 0; k < m_found.size(); ++k) {
       const eq::Program::Found f = m_found[k];
+      if (Shot(*record, f)) continue;
       eq::Program::entries(f, m_operands, m_entries);
       const ZQ_VarParam* single = nullptr;
       bool one = true;

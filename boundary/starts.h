@@ -28,10 +28,10 @@
 //    the other unknowns it reads from U: the throat's pressure ratio of a
 //    relation that also reads the throat's state, which the throat's flash
 //    gives at that ratio.  A secant method, within U's bounds and the
-//    bracket its signs have given, from U's start; what the steps start
-//    at a trial is taken back at the next (zek::BeginStartTrial), and they
-//    run once more at the root, for good (at once, at U's value, where U
-//    is known: an input, the user's start);
+//    bracket its signs have given, from U's start; the steps' starts at a
+//    trial are taken back at the next (zek::BeginStartTrial), follow() in
+//    them leaves the shot's statement to the trial, and they run once more
+//    at the root, for good (at once at U's value where U is known);
 //  - guess(statement, U): the same whatever the other variables hold, a
 //    first value that breaks a loop of the statements (a leg's pressure
 //    before the drop its densities give);

@@ -18,9 +18,14 @@
 // equations cannot hold at rest: the block has no steady state and is
 // started from given values, then integrated.
 //
-// What the user fixes: the inlet state of IN_F when it is unconnected, the
-// geometry (L, L_EQV, DIAM, RUFF, ANGLE, EFF), QR (fixed at 0 by default)
-// and the heat-transfer data the options ask for.
+// What the user fixes (tests/models/pipes/two_point_fixes_test.cpp starts
+// a run from each list on the block alone): the inlet state of IN_F when
+// it is unconnected, its F, T, P, H, Z and the two members FRAC and FRAC_R
+// the block carries to OUT_P; the geometry (L, L_EQV, DIAM, RUFF, ANGLE,
+// EFF) and CERO_VEL; QR (fixed at 0 by default) and the heat-transfer data
+// the options ask for: under "Thermal" with HTSPEC "Yes" U, TAMB_IN and
+// TAMB_OUT, with HFLUX "Yes" QAD.  MTIME and VCULM start at their given
+// values; a steady start fails at the clock's equation, which names it.
 //
 // HTOPT "Adiabatic", "Constant temperature" and "Linear temperature
 // profile" give Q from QR through the temperature limits; "Thermal" from

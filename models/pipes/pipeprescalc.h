@@ -165,6 +165,9 @@ class ZQ_PIPEPRESCALC : public ZQ_Frame<ZQ_PIPEPRESCALC, ZQ_GENERICMODEL> {
   // The layout of the options as they stand.
   Layout CurrentLayout();
 
+  // Each quantity from the holder's state in the order its equations and
+  // procedures give it.
+  void starts(vandor::Starter& s) { s.follow(); }
   VR_EQUATIONS;
 
  private:

@@ -105,6 +105,7 @@ struct Replaced {
 struct Trial {
   unsigned long long mark;
   std::vector<Replaced> replaced;
+  unsigned long long given = 0;  // starts written at this level (StartsGiven)
 };
 unsigned long long g_marks = 0;
 unsigned long long g_startWalk = 0;
@@ -149,13 +150,17 @@ bool StartKnown(const ZQ_VarParam& v) {
 namespace {
 unsigned long long g_startsGiven = 0;
 void WriteStart(ZQ_REALVARIABLE& real, double value) {
-  if (g_trials.empty()) ++g_startsGiven;  // a trial's are taken back
-  if (!g_trials.empty()) g_trials.back().replaced.push_back({&real, real.m_value, real.m_startWalk});
+  if (g_trials.empty())
+    ++g_startsGiven;
+  else {
+    ++g_trials.back().given;
+    g_trials.back().replaced.push_back({&real, real.m_value, real.m_startWalk});
+  }
   real.m_value = value;
   real.m_startWalk = g_trials.empty() ? g_startWalk : g_trials.back().mark;
 }
 }  // namespace
-unsigned long long StartsGiven() { return g_startsGiven; }
+unsigned long long StartsGiven() { return g_trials.empty() ? g_startsGiven : g_trials.back().given; }
 void SetStart(ZQ_VarParam& v, double value) {
   auto* real = dynamic_cast<ZQ_REALVARIABLE*>(&v);
   if (real == nullptr || StartKnown(v)) return;

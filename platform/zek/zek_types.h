@@ -606,8 +606,11 @@ bool StartKnown(const ZQ_VarParam& v);
 bool StartedInWalk(const ZQ_VarParam& v);
 // Gives v its start (a variable not known), which is known from then on.
 void SetStart(ZQ_VarParam& v, double value);
-// How many starts have been given since the program began, outside
-// trials: a walk that goes round until a round gives none compares it.
+// How many starts have been given at the current level: since the
+// program began outside trials, within the innermost open trial since it
+// began (those of a trial nested in it are taken back and do not count).
+// A walk that goes round until a round gives none compares it, inside a
+// trial's steps as well as outside.
 unsigned long long StartsGiven();
 // Whether v is known only because a solve gave its value: free, neither
 // the user's nor started by this walk.

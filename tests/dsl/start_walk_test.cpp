@@ -312,6 +312,56 @@ void ZQ_TSHOOT::equationsBody(M& m) {
 VR_DEFINE_EQUATIONS(ZQ_TSHOOT)
 VR_MODEL_EXPORTS(TSHOOT)
 
+// A shot whose steps are the walk's own order, which needs two rounds
+// within each trial: "tie" SUB(1).U = T, the sub-model's V = U^2 at the
+// end of the first round, "back" Q = SUB(1).V only in the second, and the
+// shot on "rel" Q + T = 6: T = 2 within T >= 0.  (Solved by the walk's
+// order for Q in the first round, "rel" would hold at any T.)
+class ZQ_TSHOOTFOLLOW : public ZQ_Frame<ZQ_TSHOOTFOLLOW, ZQ_GENERICMODEL> {
+ public:
+  explicit ZQ_TSHOOTFOLLOW(bool construct = true) {
+    if (construct) Construct();
+  }
+  static const char* ZQ_ContainerId() { return "Model TSHOOTFOLLOW\t2006.5"; }
+  ZQ_REALVARIABLE T, Q;
+  ZQ_INTEGERSET ZQ_SUB_SET1;
+  ZQ_ARRAY_I<ZQ_TSTARTSUB, ZQ_TSTARTSUB> SUB;
+  Outcome outcome = Outcome::NotFound;
+  template <class Rg>
+  void members(Rg& r) {
+    r(T, "T", nullptr);
+    r(Q, "Q", nullptr);
+    r(ZQ_SUB_SET1, "ZQ_SUB_SET1", nullptr);
+    r(SUB, "SUB", nullptr);
+  }
+  void dims() { (*SUB).SetDim(ZQ_SUB_SET1); }
+  template <class As>
+  void internalSets(As& a) {
+    a.set(1, ZQ_SUB_SET1, ZQ_IntSetValue(1, 1));
+  }
+  template <class As>
+  void assignments(As& a) {
+    a(2, T.LOWER(), 0.0);
+    a(3, T, 10.0);
+  }
+  void starts(vandor::Starter& s) {
+    outcome = s.shoot("rel", T, [&] { s.follow(); });
+  }
+  VR_EQUATIONS;
+};
+
+template <class M>
+void ZQ_TSHOOTFOLLOW::equationsBody(M& m) {
+  using namespace vandor::dsl;
+  m.block(1, [&] {
+    m.eq("tie", SUB(1).U == T);
+    m.eq("back", Q == SUB(1).V);
+    m.eq("rel", Q + T == 6.0);
+  });
+}
+VR_DEFINE_EQUATIONS(ZQ_TSHOOTFOLLOW)
+VR_MODEL_EXPORTS(TSHOOTFOLLOW)
+
 namespace {
 
 // The root of exp(y) + y = 6 by bisection, apart from the walk's method.
@@ -416,6 +466,23 @@ TEST(StartWalkShots, FindTheRootThroughTheStepsAndKeepTheirStartsAtIt) {
                                          Outcome::NotReady, Outcome::Started, Outcome::Started,
                                          Outcome::Known};
   EXPECT_EQ(t.outcomes, expected);
+  const zek::SolveResult r = zek::SolveSteadyState(fs);
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_LE(r.newton.iterations, 1);
+}
+
+// Within a trial the walk's own order goes round while a round gives
+// starts, as outside, and leaves the shot's statement to the trial: the
+// second round gives Q, so the shot finds T = 2.
+TEST(StartWalkShots, TheWalksOwnOrderGoesRoundWithinATrial) {
+  zek::Flowsheet fs;
+  ASSERT_NE(vandor_test::AddModel<ZQ_TSHOOTFOLLOW>(fs, "TSHOOTFOLLOW", TSHOOTFOLLOWFactory, "M"), nullptr);
+  ASSERT_NO_FATAL_FAILURE(BuildAndWalk(fs));
+  auto& t = *static_cast<ZQ_TSHOOTFOLLOW*>(fs.Model("M"));
+  EXPECT_EQ(t.outcome, Outcome::Started);
+  EXPECT_NEAR(t.T.v(), 2.0, 1e-10);
+  EXPECT_NEAR(t.SUB(1).V.v(), 4.0, 1e-9);
+  EXPECT_NEAR(t.Q.v(), 4.0, 1e-9);
   const zek::SolveResult r = zek::SolveSteadyState(fs);
   ASSERT_TRUE(r.ok) << r.message;
   EXPECT_LE(r.newton.iterations, 1);

@@ -4,6 +4,7 @@
 
 #include "models/pipes/two_point/phase_case.h"
 #include "models/pipes/two_point/registration.h"
+#include "models/pipes/two_point/starts.h"
 #include "models/pipes/two_point/statements.h"
 
 template <class R>
@@ -154,5 +155,17 @@ void ZQ_PIPE_CDP2::assignments(A& a) {
 template void ZQ_PIPE_CDP2::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_CDP2::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_CDP2::assignments<vandor::Assigner>(vandor::Assigner&);
+
+void ZQ_PIPE_CDP2::starts(vandor::Starter& s) {
+  vandor::pipes::two_point::Starts(s, *this, m_layout,
+                                   {.enteringT = {153, 164, 175},
+                                    .enteringH = {155, 166, 177},
+                                    .delayed = 201,
+                                    .outletFlow = 0,
+                                    .energy = {255, 256, 0, 0},
+                                    .balance = 334,
+                                    .drop = 341},
+                                   IN_F_F, OUT_P_F, OUT_P_P);
+}
 
 VR_MODEL_EXPORTS(PIPE_CDP2)

@@ -7,12 +7,23 @@
 // for the holder (the references become stand-ins set by path: P.DIAM,
 // P.L_EQV, P.VALIDPHASES).
 //
-// What a holder supplies: DIAM, L, L_EQV, RUFF, EFF, ANGLE, CERO_VEL and,
-// under "Thermal", U, QAD, TAMB_IN, TAMB_OUT; the options VALIDPHASES,
-// HTOPT, HTSPEC, HFLUX, HLDTYP, FRICTYP and the logical PDRIVEN; the inlet
-// stream IN_F_F (pressure-driven: OUT_P_P instead), IN_F_P, IN_F_T, IN_F_H
-// consistent with IN_F_T, IN_F_Z, IN_F_AV, IN_F_SLIP; with reverse flow also
-// OUT_P_TREV, OUT_P_HREV, OUT_P_ZREV and OUT_P_AVREV.
+// What a holder supplies (tests/models/pipes/two_point_fixes_test.cpp
+// solves each list on the pipe alone from its defaults): DIAM, L, L_EQV,
+// RUFF, EFF, ANGLE, CERO_VEL; the options VALIDPHASES, HTOPT, HTSPEC,
+// HFLUX, HLDTYP, FRICTYP and the logical PDRIVEN; the inlet stream IN_F_F,
+// IN_F_P, IN_F_T, IN_F_H consistent with IN_F_T, IN_F_Z, IN_F_AV and
+// IN_F_SLIP.  Under "Thermal" with HTSPEC "Yes" also U, TAMB_IN and
+// TAMB_OUT, with HFLUX "Yes" QAD.  Driven by pressure (PDRIVEN): OUT_P_P in
+// place of IN_F_F.  Where the flow may reverse (below) also what enters at
+// the outlet against the forward direction: OUT_P_TREV, OUT_P_HREV,
+// OUT_P_ZREV and OUT_P_AVREV.  The equations of both directions make the
+// structure, so both entering states are given whichever way the flow
+// runs.  Against the forward direction (the outlet's pressure above the
+// inlet's, or IN_F_F given negative with IN_F_P) the pipe reads the
+// outlet's reverse state, IN_F_AV and IN_F_SLIP, and gives IN_F's reverse
+// state (IN_F_TREV, IN_F_HREV, IN_F_ZREV, IN_F_AVREV) and OUT_P's forward
+// one; IN_F_T, IN_F_H and IN_F_Z are then read by no equation in force and
+// stand for what enters should the flow turn.
 //
 // VALIDPHASES selects one property sub-model pair (inlet I, outlet O):
 // "Vapor-Only" PVAP, "Liquid-Only" PLIQ, "Liquid-FreeWater" PLIQW,
@@ -26,7 +37,9 @@
 // (a negative flow then ends in a bound-limited failure, not a crash).
 // With reversal the entry end follows the sign of IN_F_F (the inlet port
 // at 0).  Options are read when the equations are set up; the host
-// rebuilds after an option change.
+// rebuilds after an option change.  The starts (two_point/starts.h) take
+// a pressure-driven flow from the drop it makes, on the side of the
+// pressure difference.
 //
 // As the model is written:
 //  - under "Liquid-Only" the outlet density is the inlet liquid density
@@ -171,6 +184,8 @@ class ZQ_PIPE_CDP2 : public ZQ_Frame<ZQ_PIPE_CDP2, ZQ_GENERICMODEL>,
   static constexpr int kInletFrictionCall = 339013960;    // PPIPCBR, "ZQ_Eqn294"
   static constexpr int kOutletFrictionCall = 339014536;   // PPIPCBR, "ZQ_Eqn295"
 
+  // The starts: models/pipes/two_point/starts.h.
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 
  private:

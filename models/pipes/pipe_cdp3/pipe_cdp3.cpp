@@ -5,6 +5,7 @@
 
 #include "models/common/electrolyte_chemistry.h"
 #include "models/pipes/two_point/registration.h"
+#include "models/pipes/two_point/starts.h"
 #include "models/pipes/two_point/statements.h"
 
 template class ZQ_External<ZQ_PIPE_CDP3>;
@@ -218,5 +219,17 @@ void ZQ_PIPE_CDP3::assignments(A& a) {
 template void ZQ_PIPE_CDP3::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_CDP3::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_PIPE_CDP3::assignments<vandor::Assigner>(vandor::Assigner&);
+
+void ZQ_PIPE_CDP3::starts(vandor::Starter& s) {
+  vandor::pipes::two_point::Starts(s, *this, m_layout,
+                                   {.enteringT = {192, 203, 215},
+                                    .enteringH = {194, 205, 217},
+                                    .delayed = 243,
+                                    .outletFlow = 224,
+                                    .energy = {297, 298, 299, 300},
+                                    .balance = 378,
+                                    .drop = 385},
+                                   (*IN_F).F, (*OUT_P).F, (*OUT_P).P);
+}
 
 VR_MODEL_EXPORTS(PIPE_CDP3)

@@ -8,9 +8,23 @@
 // What a holder supplies: the ports IN_F and OUT_P (on the pipe's
 // component list: with reverse flow both must share equally many of the
 // pipe's components); DIAM, L, L_EQV, RUFF, EFF, ANGLE, CERO_VEL; the bed
-// VOIDAGE, DIA_PART, SPHERICITY; under "Thermal" U, Q_FLUX_L, T_AMB_IN,
-// T_AMB_OUT; the options VALIDPHASES, HEATOPT, HTSPEC, QFLUXSPEC, HLDTYP,
-// FRICTYP and the logical PDRIVEN.
+// VOIDAGE (the void share of the volume), and DIA_PART and SPHERICITY,
+// which the points read at block version 20 only and copy when the pipe is
+// built; the options VALIDPHASES, HEATOPT, HTSPEC, QFLUXSPEC, HLDTYP,
+// FRICTYP and the logical PDRIVEN.  Of the ports the user gives
+// (tests/models/pipes/two_point_fixes_test.cpp solves each list on the
+// pipe alone from its defaults) IN_F's F, P, T, H consistent with T, Z, AV
+// and SLIP; under "Thermal" with HTSPEC "Yes" also U, T_AMB_IN and
+// T_AMB_OUT, with QFLUXSPEC "Yes" Q_FLUX_L.  Driven by pressure (PDRIVEN):
+// OUT_P's P in place of IN_F's F.  Where the flow may reverse (below)
+// also what enters at OUT_P against the forward direction: its TREV,
+// HREV, ZREV and AVREV.  The equations of both directions make the
+// structure, so both entering states are given whichever way the flow
+// runs.  Against the forward direction (OUT_P's pressure above IN_F's, or
+// IN_F's F given negative with its P) the pipe reads OUT_P's reverse
+// state and IN_F's AV and SLIP, and gives IN_F's reverse state and OUT_P's
+// forward one; IN_F's T, H and Z are then read by no equation in force
+// and stand for what enters should the flow turn.
 //
 // VALIDPHASES and TRUECOMPS select one property sub-model pair (inlet I,
 // outlet O): "Vapor-Only" PVAP, "Liquid-Only" PLIQ (with true components
@@ -41,6 +55,10 @@
 // the velocities are bounded below by 0.  With reversal the entry end
 // follows the sign of IN_F's flow (forward at 0).  Options are read when
 // the equations are set up; the host rebuilds after an option change.
+// The starts (two_point/starts.h) take a pressure-driven flow from the
+// drop it makes, on the side of the pressure difference, and with true
+// components the outlet flow from the inlet's (at no generation), which
+// the balance of enthalpy flows needs to start the outlet's enthalpy.
 //
 // As the model is written (shared with the twin without ports): under
 // "Liquid-Only" the outlet density is the inlet liquid density; a single
@@ -198,6 +216,8 @@ class ZQ_PIPE_CDP3 : public ZQ_Frame<ZQ_PIPE_CDP3, ZQ_GENERICMODEL>,
   static constexpr int kInletFrictionCall = 339368520;   // PPIPCBR, "ZQ_Eqn338"
   static constexpr int kOutletFrictionCall = 339369096;  // PPIPCBR, "ZQ_Eqn339"
 
+  // The starts: models/pipes/two_point/starts.h.
+  void starts(vandor::Starter& s);
   VR_EQUATIONS;
 
  private:

@@ -3,7 +3,7 @@
 // its component list, which the pipe shares) and the members the pipe's
 // references name, holding the pipe as its plain member P (made by the
 // library's factory).  It writes no equation: the tests fix the ports'
-// variables by path.
+// variables by path.  Its starts are the pipe's.
 //
 // Its defaults (the user's values set by path before the build outrank
 // them): "Liquid-Only", "Adiabatic", HTSPEC and QFLUXSPEC "No", PDRIVEN
@@ -75,6 +75,9 @@ class ZQ_PIPE_CDP3_HOLDER : public ZQ_Frame<ZQ_PIPE_CDP3_HOLDER, ZQ_GENERICMODEL
     r(PDRIVEN, "PDRIVEN", nullptr);
     r(P, "P", nullptr);
   }
+
+  // A holder lists its pipe's starts, which reach its ports' values.
+  void starts(vandor::Starter& s) { s.sub(P); }
 
   template <class A>
   void assignments(A& a) {

@@ -1,0 +1,69 @@
+// The starts of the two-point pipes with reverse flow (the start walk,
+// boundary/starts.h), from their own statements; each pipe names them.
+//
+// Two loops of the equations hold the walk up: the outlet enthalpy needs
+// the duty, and a duty kept within the temperature limits (or a wall's)
+// needs the outlet temperature; the outlet pressure needs the drop, and
+// the outlet point's drop needs the outlet state.  The walk breaks them
+// where a pipe without duty and drop would be: the outlet's enthalpy and
+// temperature at the entering ones (an outlet flash then starts from both,
+// the electrolyte flash too, which does not invert an enthalpy), the
+// outlet pressure at the inlet's.  With true components the outlet flow
+// starts at the inlet's, which the balance of enthalpy flows needs for
+// the outlet's enthalpy.  The rest follows in the equations' own order,
+// the property sub-models and the pressure-drop points with it.
+//
+// Driven by its pressures, the pipe's flow is the one whose two end drops
+// make up the pressure difference: the walk shoots the flow on the
+// statement of the mean drop, each trial walking the pipe at that flow.
+// Where the flow may reverse, the end states, the velocities and the
+// drops take their form from the flow's sign, so the search starts on the
+// side the pressures give (a flow already known, such as a flow the user
+// gives negative, is kept and its side taken).
+#pragma once
+#include <cmath>
+
+#include "boundary/starts.h"
+#include "models/pipes/two_point/phase_case.h"
+
+namespace vandor::pipes::two_point {
+
+// A pipe's statements the walk uses (0: none in this pipe).
+struct StartStatements {
+  // T_IN and H_IN from the entering stream: forward, against the
+  // forward direction, and without reversal.
+  int enteringT[3], enteringH[3];
+  int delayed;  // HDELAY, the entering enthalpy delayed
+  // The outlet flow from the inlet's where they differ (the generation of
+  // true components), at no generation.
+  int outletFlow;
+  // The energy balances, each with H_OUT.
+  int energy[4];
+  int balance;  // the ports' pressures and P_DROPR
+  int drop;     // P_DROP, the mean of the two ends' drops
+};
+
+template <class Pipe, class Flow, class OutletFlow, class Pressure>
+void Starts(Starter& s, Pipe& p, const TwoPointLayout& l, const StartStatements& n, Flow& flow,
+            OutletFlow& outletFlow, Pressure& outletPressure) {
+  auto walk = [&] {
+    for (int k : n.enteringT) s.give(k, p.T_IN);
+    for (int k : n.enteringH) s.give(k, p.H_IN);
+    if (l.delay) s.give(n.delayed, p.HDELAY);
+    if (n.outletFlow != 0) s.guess(n.outletFlow, outletFlow);
+    for (int k : n.energy)
+      if (k != 0) s.guess(k, p.H_OUT);
+    if (Starter::known(p.T_IN)) s.set(p.T_OUT, p.T_IN.v());
+    s.guess(n.balance, outletPressure);
+    s.follow();
+  };
+  if (l.driven) {
+    s.give(n.balance, p.P_DROPR);
+    const double from = l.reverse && Starter::known(p.P_DROPR) ? std::copysign(std::fabs(flow.v()), p.P_DROPR.v())
+                                                               : static_cast<double>(flow.v());
+    s.shoot(n.drop, flow, from, walk);
+  }
+  walk();
+}
+
+}  // namespace vandor::pipes::two_point
