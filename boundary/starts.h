@@ -60,8 +60,9 @@
 //    each walk unless the user set U or anyone changed it since the model
 //    last gave it (zek::DefaultGiven); a free U takes it as its start.
 // Known (zek::StartKnown): a quantity that is no variable, a variable that
-// is not free, one the user or a solve gave a value, one started earlier in
-// this walk.  A step whose unknown is known, whose statement is not in
+// is fixed (one of spec Initial only at a run's initialisation, which holds
+// it at its initial value), one the user or a solve gave a value, one
+// started earlier in this walk.  A step whose unknown is known, whose statement is not in
 // force or not found, or whose method does not converge leaves the unknown
 // as it was: a start is never an error.
 #pragma once

@@ -905,9 +905,9 @@ std::vector<ZQ_ModelType*> UpstreamFirst(Flowsheet& flowsheet) {
 }
 }  // namespace
 
-void RunStartWalk(Flowsheet& flowsheet) {
+void RunStartWalk(Flowsheet& flowsheet, bool initialGiven) {
   if (!g_modelStarts) return;
-  BeginStartWalk();
+  BeginStartWalk(initialGiven);
   // Each model upstream first, what its ports hold passed on to the next.
   for (ZQ_ModelType* m : UpstreamFirst(flowsheet)) {
     CarryStarts(flowsheet);

@@ -237,7 +237,10 @@ void ConditionMargins(const ZQ_EquationRecord& record, double* out);
 // end of a joined pair and the other is not known, the other starts at the
 // same value.  Off
 // (UseModelStarts(false)), a solve starts from the values as they stand.
-void RunStartWalk(Flowsheet& flowsheet);
+// `initialGiven`: the walk of a dynamic run's initialisation, where the
+// variables of spec Initial hold the run's initial values; elsewhere (a
+// steady solve, a run's steady start) they are unknowns like free ones.
+void RunStartWalk(Flowsheet& flowsheet, bool initialGiven = false);
 void UseModelStarts(bool on);
 bool UsingModelStarts();
 // What a solve found is known to later walks (MarkSolved).

@@ -9,7 +9,7 @@ InitialisationResult SolveInitialisation(Flowsheet& flowsheet, bool steady, cons
     r.message = "initialisation: " + init.Error();
     return r;
   }
-  RunStartWalk(flowsheet);
+  RunStartWalk(flowsheet, !steady);
   std::vector<double> x = init.Values();
   // Given values: the outputs a row gives alone settle to them first.  A
   // steady start begins where the steady solve does, from the walk's

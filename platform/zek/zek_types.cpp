@@ -109,6 +109,7 @@ struct Trial {
 };
 unsigned long long g_marks = 0;
 unsigned long long g_startWalk = 0;
+bool g_initialGiven = false;
 std::vector<Trial> g_trials;
 void TakeBack(Trial& trial) {
   for (auto r = trial.replaced.rbegin(); r != trial.replaced.rend(); ++r) {
@@ -118,7 +119,8 @@ void TakeBack(Trial& trial) {
   trial.replaced.clear();
 }
 }  // namespace
-void BeginStartWalk() {
+void BeginStartWalk(bool initialGiven) {
+  g_initialGiven = initialGiven;
   g_startWalk = ++g_marks;
   g_trials.clear();
 }
@@ -144,7 +146,8 @@ bool StartedInWalk(const ZQ_VarParam& v) {
 bool StartKnown(const ZQ_VarParam& v) {
   const auto* real = dynamic_cast<const ZQ_REALVARIABLE*>(&v);
   if (real == nullptr) return true;
-  if (real->Spec() != ZQ_Free || real->m_valueMark.user || real->m_solved) return true;
+  const bool given = real->Spec() == ZQ_Initial ? g_initialGiven : real->Spec() != ZQ_Free;
+  if (given || real->m_valueMark.user || real->m_solved) return true;
   return StartedInWalk(v);
 }
 namespace {

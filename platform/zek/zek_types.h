@@ -592,8 +592,13 @@ namespace zek {
 // order the model lists them (boundary/starts.h).  What the walk takes as
 // known: a quantity that is no variable, a variable that is not free, one
 // whose value the user set or a solve gave, and one a step of this walk
-// has started.  Only a variable that is not known is started.
-void BeginStartWalk();
+// has started.  Only a variable that is not known is started.  A variable
+// of spec Initial is known only where `initialGiven` (a dynamic run's
+// initialisation, which holds it at its initial value): in a steady solve
+// it is an unknown, and its value, unless the user set it or a solve gave
+// it, is only its type's default (a stage's component holdups at 10 kmol
+// each, which the walk took as given and built the holdup on).
+void BeginStartWalk(bool initialGiven = false);
 // A trial within the walk: starts given while it is open are known only
 // until the next trial (NextStartTrial) or its end, which take them back,
 // values and all, so that a walk can try steps at a value and each try

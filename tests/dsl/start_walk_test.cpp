@@ -578,3 +578,29 @@ TEST_F(StartWalk, LeavesTheUsersValuesFixedOnesAndASolvesAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A variable of spec Initial holds a dynamic run's initial value only at
+// the run's initialisation; in a steady solve it is an unknown, its value
+// only its type's default.  The steady walk starts it from its statement
+// (and what follows from it); the initialisation's walk keeps it.
+TEST_F(StartWalk, AnInitialValueIsGivenAtARunsInitialisationOnly) {
+  ASSERT_TRUE(fs.SetSpec("M.X", ZQ_Initial));
+  const double before = model().X.v();
+  ASSERT_NO_FATAL_FAILURE(Walk());
+  ExpectStartedChain(model());
+  EXPECT_EQ(model().outcomes[2], Outcome::Started);
+
+  zek::Flowsheet other;
+  ASSERT_NE(vandor_test::AddModel<ZQ_TSTART>(other, "TSTART", TSTARTFactory, "M"), nullptr);
+  ASSERT_TRUE(other.SetSpec("M.X", ZQ_Initial));
+  const zek::BuildResult b = other.Build();
+  ASSERT_TRUE(b.ok) << b.error;
+  zek::RunStartWalk(other, true);
+  auto& t = *static_cast<ZQ_TSTART*>(other.Model("M"));
+  EXPECT_EQ(t.outcomes[2], Outcome::Known);
+  EXPECT_EQ(t.X.v(), before);
+}
+
+}  // namespace

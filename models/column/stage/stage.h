@@ -997,6 +997,8 @@ class ZQ_STAGE : public ZQ_Frame<ZQ_STAGE, ZQ_GENERICMODEL> {
   // pressure, then each named feed's flash at its pressure, composition
   // and enthalpy, with the feed's split back.
   void starts(vandor::Starter& s);
+  // The own flash started at what enters the stage (stage_assignments.cpp).
+  void ContentsStart(vandor::Starter& s);
 
   // --- option tests shared by the assignments and the equations ---
   // Each is asked anew at every operation: options change only between

@@ -1,6 +1,8 @@
 // The column stage's assignments, instantiated for the frame's assigner.
 #include "models/column/stage/stage_assignments.h"
 
+#include <vector>
+
 template void ZQ_STAGE::globalDefaults(vandor::Assigner&);
 template void ZQ_STAGE::internalSets(vandor::Assigner&);
 template void ZQ_STAGE::assignments(vandor::Assigner&);
@@ -66,6 +68,80 @@ void ZQ_STAGE::starts(vandor::Starter& s) {
     s.give(518, FL_ON(j));
     s.give(519, FV_ON(j));
   }
-  // The stage's own flash (PFLASH2) has no start here: its overall
-  // composition is its own result, not an input the stage gives it.
+  // The stage's own flash (PFLASH2): its overall composition is its own
+  // result (the holdup's), which no statement gives before the solve.
+  // Where the stage's temperature and pressure are known, the contents of
+  // what enters (the feeds, and the liquid and vapour inlets whose flows
+  // are known) stand in for it: the flash then starts in the phases the
+  // stage holds at its state, all vapour above the entering mixture's dew
+  // point (from the flash's type defaults, half liquid, the solve took 30
+  // to over 50 iterations there, or failed).
+  if (vapourLiquid) ContentsStart(s);
+}
+
+void ZQ_STAGE::ContentsStart(vandor::Starter& s) {
+  using vandor::dsl::each;
+  auto& f = PFLASH2(1);
+  if (!s.known(T) || !s.known(P)) return;
+  for (const char* i : each(f.ComponentList))
+    if (s.known(f.Z(i))) return;
+  // Holdups given (a run's initial ones) are the contents themselves.
+  for (const char* i : each(ComponentList))
+    if (s.known(MC(i))) return;
+  std::vector<double> in;
+  double total = 0.0;
+  // A stream's flow `flow` of composition `z`, where both are known.
+  auto enter = [&](ZQ_VarParam& flow, auto z) {
+    if (!s.known(flow) || !(flow.Value() > 0.0)) return;
+    std::size_t k = 0;
+    for (const char* i : each(f.ComponentList))
+      if (!s.known(z(i))) return;
+    for (const char* i : each(f.ComponentList)) {
+      if (in.size() <= k) in.push_back(0.0);
+      in[k++] += flow.Value() * z(i).Value();
+    }
+    total += flow.Value();
+  };
+  for (const char* j : each(ONS)) {
+    enter(FL_ON(j), [&](const char* i) -> ZQ_VarParam& { return X_ON(i, j); });
+    enter(FV_ON(j), [&](const char* i) -> ZQ_VarParam& { return Y_ON(i, j); });
+  }
+  enter(LIQIN.F, [&](const char* i) -> ZQ_VarParam& { return LIQIN.Z(i); });
+  enter(VAPIN.F, [&](const char* i) -> ZQ_VarParam& { return VAPIN.Z(i); });
+  if (!(total > 0.0)) return;
+  auto start = [&] {
+    std::size_t k = 0;
+    for (const char* i : each(f.ComponentList)) s.set(f.Z(i), in[k++] / total);
+    s.sub(f);
+  };
+  // Tried first, and kept only where what enters is of one phase at the
+  // stage's state (its wide vapour fraction at or below 0, at or above 1).
+  // Between, the holdup's split is not the entering mixture's (the
+  // liquid's holdup follows the liquid's outflow), and the stage's holdups
+  // from that split put a tray's level below its weir, where the weir's
+  // flow has no slope, just below the dew point.
+  zek::BeginStartTrial();
+  start();
+  const double wide = f.VFW.v();
+  const bool onePhase = s.known(f.VFW) && (wide <= 0.0 || wide >= 1.0);
+  zek::EndStartTrial();
+  if (!onePhase) return;
+  start();
+  // All vapour, the vapour fills the stage: the holdup that fills its
+  // volume at the flash's fractions and the phases' densities (a block of
+  // five statements, linear in M).  A liquid's holdup is the hydraulics'
+  // (the level given, the weir's or the packing's flow), which the
+  // equations' own order then finds with the rest.
+  if (wide >= 1.0) {
+    s.call(93);
+    s.give(94, V);
+    s.give(96, RHOL);
+    s.shoot(119, M, [&] {
+      s.give(116, ML);
+      s.give(117, VL);
+      s.give(115, MV);
+      s.give(118, VV);
+    });
+  }
+  s.follow();
 }

@@ -607,6 +607,13 @@ void ZQ_MEXCHARSTREAM::equationsBody(M& m) {
   });
 }
 
+// Every start follows from the inlet in the equations' own order, zone
+// by zone along the flow: each zone (an exchanger side) walks its own
+// starts once the stream has given it its inlet, and hands its outlet on.
+// Without it the zones' flashes began at their types' defaults, and
+// three condensing zones took over 50 iterations.
+void ZQ_MEXCHARSTREAM::starts(vandor::Starter& s) { s.follow(); }
+
 VR_DEFINE_EQUATIONS(ZQ_MEXCHARSTREAM)
 VR_MODEL_EXPORTS(MEXCHARSTREAM)
 

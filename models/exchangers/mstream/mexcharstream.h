@@ -168,6 +168,8 @@ class ZQ_MEXCHARSTREAM : public ZQ_Frame<ZQ_MEXCHARSTREAM, ZQ_GENERICMODEL> {
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  // The start walk's own order (boundary/starts.h, mexcharstream.cpp).
+  void starts(vandor::Starter& s);
 
   // The sum of the zone duties, Q(i) over ZONES, from their current values.
   double Sigma330072000();

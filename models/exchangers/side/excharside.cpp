@@ -347,6 +347,22 @@ void ZQ_EXCHARSIDE::equationsBody(M& m) {
   mixtureBlocks(m);
 }
 
+// Every start follows from the inlet in the equations' own order: the
+// outlet's enthalpy from the duty where it is given, the outlet's flash at
+// that state.  With the drop fixed and the flow forward, the drop (through
+// its ramp near P_MIN) reads the side's pressure, which the drop gives: P
+// is shot on the drop's statement, each trial giving the outlet's pressure
+// and the ramp's drop at that P.
+void ZQ_EXCHARSIDE::starts(vandor::Starter& s) {
+  if (vandor::dsl::is(PRESOPT, "Fixed") && !ReverseFlow())
+    s.shoot(221, P, [&] {
+      s.give(169, OUT_P_P);
+      s.give(191, OUT_P_P);
+      s.call(222);
+    });
+  s.follow();
+}
+
 VR_DEFINE_EQUATIONS(ZQ_EXCHARSIDE)
 VR_MODEL_EXPORTS(EXCHARSIDE)
 VR_SHARED_MODEL_HOME(ZQ_EXCHARSIDE)

@@ -247,6 +247,8 @@ class ZQ_EXCHARSIDE : public ZQ_Frame<ZQ_EXCHARSIDE, ZQ_GENERICMODEL> {
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  // The start walk's own order (boundary/starts.h, excharside.cpp).
+  void starts(vandor::Starter& s);
 
   // --- option tests shared by the assignments and the equations, made
   // afresh at every call ---

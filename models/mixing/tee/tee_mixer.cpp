@@ -181,6 +181,22 @@ void ZQ_TEEMIXER::assignments(Asg& a) {
   vandor::tee::ProductSets(a, *this, OUT_P, 137);
   vandor::tee::MixturePolymerSwitch(a, *this, 146);
 }
+// Every start follows from the feeds in the equations' own order: the
+// mixed flow, composition and enthalpy, the tee's pressure (the leg's drop
+// from the leg's flash at its own pressure first), then the mixture's
+// flash at that state, which puts contents of one phase in that phase
+// (a lone gas far above its critical point all vapour).  Without it the
+// flashes began at their types' defaults, and a lone gas's temperature ran
+// off to hundreds of degrees in Newton's first steps.
+void ZQ_TEEMIXER::starts(vandor::Starter& s) {
+  // Flow-driven, the tee's pressure is the lower of the straight feed's and
+  // the leg's less its drop, and the drop (through its ramp near P_MIN)
+  // reads the tee's pressure: the leg's pressure before its drop breaks
+  // the loop.
+  if (!PDRIVEN.v()) s.guess("FDPleg", PLEG);
+  s.follow();
+}
+
 template void ZQ_TEEMIXER::globalDefaults<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_TEEMIXER::internalSets<vandor::Assigner>(vandor::Assigner&);
 template void ZQ_TEEMIXER::assignments<vandor::Assigner>(vandor::Assigner&);

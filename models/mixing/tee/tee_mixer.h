@@ -106,6 +106,9 @@ class ZQ_TEEMIXER : public ZQ_Frame<ZQ_TEEMIXER, ZQ_GENERICMODEL>,
   void internalSets(Asg& a);
   template <class Asg>
   void assignments(Asg& a);
+  // The start walk's order (boundary/starts.h): the feeds' mixture, then
+  // the mixture's and the leg's flashes from the mixed state.
+  void starts(vandor::Starter& s);
 
   // Both GLOBALRFLOW and PDRIVEN: reverse flow possible.  GLOBALRFLOW is
   // read first, PDRIVEN only when it holds.

@@ -281,4 +281,29 @@ double ZQ_REACTORBASE2::Sigma332587936() {
                                  [&](const char* c) { return IN_HS.CONNECTION(c).Q.v(); });
 }
 
+// Every start follows from the feeds in the equations' own order: the
+// mixed feed, the product and its enthalpy, then the contents' property
+// sub-model at that state, which puts contents of one phase in that phase
+// (argon far above its critical point all vapour, a subcooled liquid all
+// liquid).  Without it the sub-model began at its type's defaults, half
+// vapour at 25 C, and the solve failed or took 16 to over 50 iterations.
+//
+// The instantaneous type's temperature closes a loop first: the duty
+// (limited near T_MIN and T_MAX) reads T, the product's enthalpy follows
+// from the duty, and T from that enthalpy.  T is shot on the energy
+// balance, each trial running the duty's call and the contents' sub-model
+// through its ties at that T (their enthalpy back to H_OUT).
+void ZQ_REACTORBASE2::starts(vandor::Starter& s) {
+  if (vandor::dsl::is(RTYPE, "Instantaneous") && !s.known(T)) {
+    s.follow();
+    s.shoot(269, T, [&] {
+      s.call(276);
+      if (Present(rv::kVapour)) s.tied(PVAP(1));
+      if (Present(rv::kLiquid)) s.tied(PLIQ(1));
+      if (Present(rv::kTwoPhase)) s.tied(PFLASH2(1));
+    });
+  }
+  s.follow();
+}
+
 VR_MODEL_EXPORTS(REACTORBASE2)

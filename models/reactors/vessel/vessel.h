@@ -346,6 +346,8 @@ class ZQ_REACTORBASE2 : public ZQ_Frame<ZQ_REACTORBASE2, ZQ_INLETMIXERFWD> {
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
+  // The start walk's own order (boundary/starts.h, vessel.cpp).
+  void starts(vandor::Starter& s);
 
   // Whether the sub-model that `s` selects exists under the current
   // options: VALIDPHASES, then TRUECOMPS, then RTYPE, then NS, the first

@@ -5,20 +5,20 @@
 // temperature (the duty free) at 1 atm.  The start walk (the tee's, the
 // drum's feed flash and its own flash, the connection between them
 // carrying the tee's starts) lets Newton's method solve it in a few
-// iterations at every drum temperature from the bubble point to just
-// below the dew point; from the types' defaults it took 19 to 50 and
-// failed at some.  The drum's liquid and vapour are those of Raoult's law
-// at its temperature and their flows close the balance.
+// iterations at every drum temperature from the bubble point to 20 K past
+// the feed's dew point; from the types' defaults it took 19 to 50 below
+// the dew point and failed at some, and past it (the stage's own flash
+// begun half liquid, the answer all vapour) 28 to 44 or not at all.  The drum's liquid
+// and vapour are those of Raoult's law at its temperature, past the dew
+// point the feed's vapour and the liquid that would begin to condense
+// from it, and their flows close the balance.
 //
-// Not in the table: at the dew point no liquid leaves, the level then
-// stands at or below the weir, where the weir's flow and its slope are
-// zero, and no equation fixes it (the steady state is not unique, and
-// Newton's method takes 29 iterations on a singular Jacobian).  Above the
-// dew point there is no steady state at all: the binary's x and y at the
-// drum's T and P both lie below the feed's 0.5 of benzene (at 100 C, x =
-// 0.26 and y = 0.46 by Raoult's law), so the lever rule asks for a
-// negative liquid flow, which a weir's flow, max(level - weir, 0)^1.5,
-// never gives.
+// Not in the table: at the dew point itself no liquid leaves, the level
+// then stands at or below the weir, where the weir's flow and its slope
+// are zero, and no equation fixes it (the steady state is not unique, and
+// Newton's method takes 29 iterations on a singular Jacobian).  Past it
+// the packing holds no liquid (its holdup is the liquid's flow's), so
+// the vapour fills the stage and the state is unique again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,14 +66,23 @@ struct Drum : property_test::Sheet {
 
 class TeeIntoDrum : public ::testing::TestWithParam<double> {};
 
-// Raoult's law for the binary at T and P, x = (P - Psat2) / (Psat1 - Psat2),
-// and the flows out closing the drum's balance.
+// Raoult's law for the binary at T and P and the flows out closing the
+// drum's balance: between the feed's bubble and dew points the liquid
+// x = (P - Psat2) / (P - Psat1) and its vapour; above the dew point the
+// vapour is the feed, all of it leaves as vapour, and the liquid is the
+// one that would begin to condense, x_i = (z_i / K_i) / sum(z / K) with
+// K_i = Psat_i / P.
 void ExpectRaoult(Drum& d, double t) {
   const double p1 = Psat(kNames[0], t), p2 = Psat(kNames[1], t);
-  const double x = std::clamp((kP - p2) / (p1 - p2), 0.0, 1.0);
-  if (x > 0.0 && x < 1.0) {
+  if (t <= model_sheet::DewPoint(kNames, kZ, kP)) {
+    const double x = std::clamp((kP - p2) / (p1 - p2), 0.0, 1.0);
     EXPECT_NEAR(d.Get(Of("S1.X", kNames[0])), x, 1e-8);
     EXPECT_NEAR(d.Get(Of("S1.Y", kNames[0])), x * p1 / kP, 1e-8);
+  } else {
+    const double dew = kZ[0] * kP / p1 + kZ[1] * kP / p2;
+    EXPECT_NEAR(d.Get(Of("S1.X", kNames[0])), kZ[0] * kP / p1 / dew, 1e-8);
+    EXPECT_NEAR(d.Get(Of("S1.Y", kNames[0])), kZ[0], 1e-8);
+    EXPECT_NEAR(d.Get("S1.LIQOUT.F"), 0.0, 1e-8);
   }
   EXPECT_NEAR(d.Get("S1.LIQOUT.F") + d.Get("S1.VAPOUT.F"), 70.0, 1e-8);
 }
@@ -104,13 +113,15 @@ TEST_P(TeeIntoDrum, SolvesWithTheBlocksFirst) {
   ExpectRaoult(d, t);
 }
 
-// The bubble point, every 0.5 K above it, and the last tenths of a kelvin
-// below the dew point, where the liquid's flow tends to 0.
+// The bubble point, every 0.5 K above it, the last tenths of a kelvin
+// below the dew point, where the liquid's flow tends to 0, and from just
+// past the dew point to 20 K past it.
 std::vector<double> Temperatures() {
   const double bubble = model_sheet::BubblePoint(kNames, kZ, kP), dew = model_sheet::DewPoint(kNames, kZ, kP);
   std::vector<double> t = {bubble};
   for (double x = bubble + 0.5; x < dew - 0.3; x += 0.5) t.push_back(x);
   for (double below : {0.25, 0.1, 0.02}) t.push_back(dew - below);
+  for (double above : {0.13, 0.5, 1.0, 3.13, 5.0, 10.0, 20.0}) t.push_back(dew + above);
   return t;
 }
 

@@ -854,7 +854,10 @@ TEST(ExcharSideSolve, ReverseFlow) {
 
 // --- bad input -------------------------------------------------------------------------------------
 // The variable a two-stream side needs in the branch not taken has a zero
-// column: the solver's singular report names it.
+// column: the solver's singular report names it.  Solved from the types'
+// defaults, the start walk off: from the walk's starts the equations hold
+// at once, and the host takes a point that solves them as it is, whatever
+// its Jacobian.
 TEST(ExcharSideBadInput, VariableOnlyInTheBranchNotTaken) {
   const Hand h;
   struct Row {
@@ -873,7 +876,9 @@ TEST(ExcharSideBadInput, VariableOnlyInTheBranchNotTaken) {
     zek::Assembly a(s.fs);
     ASSERT_TRUE(a.Assemble()) << a.Error();
     EXPECT_EQ(a.Equations(), a.Size());
+    zek::UseModelStarts(false);
     const zek::SolveResult result = s.solve();
+    zek::UseModelStarts(true);
     EXPECT_FALSE(result.ok);
     EXPECT_NE(result.message.find(r.named), std::string::npos) << result.message;
   }

@@ -966,3 +966,52 @@ TEST(MexcharStreamSolve, NitrogenDropFromTheVapourLaw) {
     for (int i = 1; i < zones; ++i) EXPECT_NEAR(b.get(zone(i, "PDROP")), ratio[i - 1] * drop, 1e-9) << i;
   }
 }
+
+namespace {
+
+// Benzene and toluene vapour half and half, 100 kmol/h at 1.21 bar and
+// 130 °C, condensing through three zones from the defaults (the default
+// "Vapor-Liquid" phases, no starts given): 1 GJ/h out of each zone, the
+// drop 0.03 bar shared 0.2 and 0.3 among the first two.  Each zone's
+// outlet enthalpy is the one before less its duty per mole, its
+// temperature the package's for that enthalpy at the zone's pressure.
+// Started zone by zone, six iterations (from the types' defaults no
+// convergence in 50).
+TEST(MexcharStreamSolve, CondensingThroughThreeZonesFromTheDefaults) {
+  const ferrant::PropertyPackage pkg{{ferrant::FindComponent("BENZENE"), ferrant::FindComponent("TOLUENE")}};
+  const std::vector<double> z = {0.5, 0.5};
+  const double p0 = 1.21325, h0 = pkg.VapourEnthalpy(130.0, z).v;
+  Built b({.components = "BENZENE\"TOLUENE\"", .options = Ends(1, 3)});
+  ASSERT_TRUE(b.result.ok) << b.result.error;
+  auto fix = [&](const std::string& path, double v) {
+    EXPECT_TRUE(b.fs.SetSpec("M." + path, ZQ_Fixed)) << path << ": " << b.fs.Error();
+    b.set(path, v);
+  };
+  fix("IN_F_F", 100.0);
+  fix("IN_F_T", 130.0);
+  fix("IN_F_P", p0);
+  fix("IN_F_H", h0);
+  fix(Of("IN_F_Z", "BENZENE"), 0.5);
+  fix(Of("IN_F_Z", "TOLUENE"), 0.5);
+  fix("IN_F_AV", 1.0);
+  fix("PDROPR", 0.03);
+  fix("DP_RATIO(1)", 0.2);
+  fix("DP_RATIO(2)", 0.3);
+  for (int k = 1; k <= 3; ++k) fix("ZONE(" + std::to_string(k) + ").Q", 1.0);
+  const zek::SolveResult solved = zek::SolveSteadyState(b.fs);
+  ASSERT_TRUE(solved.ok) << solved.message;
+  EXPECT_LE(solved.newton.iterations, 12);
+  RecordProperty("iterations", solved.newton.iterations);
+  const double pressures[3] = {p0 - 0.006, p0 - 0.015, p0 - 0.03};
+  double h = h0;
+  for (int k = 0; k < 3; ++k) {
+    const std::string zone = "ZONE(" + std::to_string(k + 1) + ").";
+    EXPECT_NEAR(b.get(zone + "OUT_P_P"), pressures[k], 1e-9) << k;
+    h -= 1.0 / 100.0;
+    EXPECT_NEAR(b.get(zone + "H"), h, 1e-9) << k;
+    EXPECT_NEAR(b.get(zone + "T"), pkg.TemperatureOfEnthalpy(h, pressures[k], z, 100.0), 1e-6) << k;
+  }
+  EXPECT_NEAR(b.get("QTOTAL"), 3.0, 1e-12);
+}
+
+}  // namespace
