@@ -247,7 +247,10 @@ class ZQ_EXCHARSIDE : public ZQ_Frame<ZQ_EXCHARSIDE, ZQ_GENERICMODEL> {
   void internalSets(A& a);
   template <class A>
   void assignments(A& a);
-  // The start walk's own order (boundary/starts.h, excharside.cpp).
+  // The start walk's own order (boundary/starts.h, excharside.cpp): with
+  // the duty given, the outlet's enthalpy from the balance and its
+  // temperature from the outlet flash (from the types' defaults a side
+  // heating a liquid by a given duty did not converge in 50 iterations).
   void starts(vandor::Starter& s);
 
   // --- option tests shared by the assignments and the equations, made
@@ -276,11 +279,6 @@ class ZQ_EXCHARSIDE : public ZQ_Frame<ZQ_EXCHARSIDE, ZQ_GENERICMODEL> {
   template <class M>
   void mixtureBlocks(M& m);  // 164-166: mixture properties, volumes, polymer
 
-  // The equations' order from the inlet: with the duty given, the outlet's
-  // enthalpy from the balance and its temperature from the outlet flash
-  // (from the types' defaults a side heating a liquid by a given duty did
-  // not converge in 50 iterations).
-  void starts(vandor::Starter& s) { s.follow(); }
   VR_EQUATIONS;
 };
 

@@ -107,7 +107,9 @@ class ZQ_TEEMIXER : public ZQ_Frame<ZQ_TEEMIXER, ZQ_GENERICMODEL>,
   template <class Asg>
   void assignments(Asg& a);
   // The start walk's order (boundary/starts.h): the feeds' mixture, then
-  // the mixture's and the leg's flashes from the mixed state.
+  // the mixture's and the leg's flashes from the mixed state (fed by a
+  // pipe, a mixer left at its types' defaults took the pipe's solve
+  // astray).
   void starts(vandor::Starter& s);
 
   // Both GLOBALRFLOW and PDRIVEN: reverse flow possible.  GLOBALRFLOW is
@@ -119,9 +121,5 @@ class ZQ_TEEMIXER : public ZQ_Frame<ZQ_TEEMIXER, ZQ_GENERICMODEL>,
   // The set of the distinct distribution points, a fresh value per call.
   ZQ_SetValue DistributionPointUnion();
 
-  // The mixture from the feeds in the equations' order (the mixed
-  // enthalpy, its flash, the product): fed by a pipe, a mixer left at its
-  // types' defaults took the pipe's solve astray.
-  void starts(vandor::Starter& s) { s.follow(); }
   VR_EQUATIONS;
 };

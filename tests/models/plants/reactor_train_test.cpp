@@ -158,9 +158,14 @@ TEST(ReactorTrain, SolvesFromItsDefaults) {
 // 4 minutes, so five hours are many times the slowest of its motions).
 class ReactorTrainRun : public ::testing::TestWithParam<double> {};
 TEST_P(ReactorTrainRun, AFeedStepSettlesAtTheNewSteadyState) {
+  // The new steady state, solved from the old one (the solve from the
+  // defaults is the test above's).
   Train after;
-  ASSERT_NO_FATAL_FAILURE(after.Make(1.1 * kFeed));
+  ASSERT_NO_FATAL_FAILURE(after.Make());
   ASSERT_TRUE(after.Solve().ok);
+  ASSERT_NO_FATAL_FAILURE(after.Set("H1.IN_F_F", KRValue(1.1 * kFeed)));
+  const zek::SolveResult moved = after.Solve();
+  ASSERT_TRUE(moved.ok) << moved.message;
   Train s;
   ASSERT_NO_FATAL_FAILURE(s.Make());
   zek::Integrator run(s.fs, plant_test::SteadyRunAt(GetParam()));
