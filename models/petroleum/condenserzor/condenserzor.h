@@ -227,6 +227,14 @@ class ZQ_CONDENSERZOR : public ZQ_Frame<ZQ_CONDENSERZOR, ZQ_GENERICMODEL>,
   bool HasVaporOutlet() const;
   bool HasHeatOutlet() const;
 
+  // Under "LMTD" the condenser starts at its vapour's temperature, where
+  // the log-mean difference against the medium has a value (from the
+  // type's 25 C against cooling water at 25 C the process end of the
+  // log-mean was 0 and the solve lost its phases).
+  void starts(vandor::Starter& s) {
+    if (vandor::dsl::is(HEATOPT, "LMTD") && !s.known(T) && s.known(IN_VAP.T)) s.set(T, IN_VAP.T.v());
+  }
+
   VR_EQUATIONS;
 
  private:

@@ -265,6 +265,17 @@ class ZQ_REBOILERZOR : public ZQ_Frame<ZQ_REBOILERZOR, ZQ_GENERICMODEL>,
   bool StreamsFromAbove() { return ABOVES.v() != ZQ_SetValue(); }
   bool HeatArrives() { return IN_HS.ConnectionNames().v() != ZQ_SetValue(); }
 
+  // Under "LMTD" the stage starts at its liquid's inlet temperature and
+  // the medium leaves as it came in: both ends of the log-mean then stand
+  // with the medium above the process (at the types' 25 C the medium's
+  // outlet was below the entering liquid, where the log-mean has no value,
+  // and the solve stopped).
+  void starts(vandor::Starter& s) {
+    if (!vandor::dsl::is(HEATOPT, "LMTD")) return;
+    if (!s.known(T) && s.known(IN_LIQ.T)) s.set(T, IN_LIQ.T.v());
+    if (!s.known(TMED_OUT) && s.known(TMED_IN)) s.set(TMED_OUT, TMED_IN.v());
+  }
+
   VR_EQUATIONS;
 
  private:
