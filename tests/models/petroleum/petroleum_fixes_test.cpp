@@ -221,6 +221,13 @@ std::vector<Row> ReboilerRows() {
   };
   std::vector<Row> rows;
   Row duty = reboiler("constant_duty", {}, {{"QR", 1.0}});
+  // The duty is what the products carry over the liquid's enthalpy.
+  duty.answer = [](zek::Flowsheet& fs) {
+    EXPECT_NEAR(ValueAt(fs, "OUT_VAP.F") * ValueAt(fs, "OUT_VAP.H") + ValueAt(fs, "OUT_B.F") * ValueAt(fs, "OUT_B.H") -
+                    100.0 * ValueAt(fs, "IN_LIQ.H"),
+                1.0, 1e-5);
+    EXPECT_GT(ValueAt(fs, "OUT_VAP.F"), 1.0);
+  };
   rows.push_back(duty);
   Row temperature = reboiler("constant_temperature", {{"HEATOPT", KRValue("Constant temperature")}},
                              {{"UA", 8.0}, {"TMED", 150.0}});
@@ -323,5 +330,47 @@ std::vector<Row> StageRows() {
   return rows;
 }
 INSTANTIATE_TEST_SUITE_P(Stage, PetroleumFixes, ::testing::ValuesIn(StageRows()), specification_list::NameOf);
+
+// --- STRIPPER: the feed on IN_SF by F, Z, H; the top stage's P; the
+// bottom stage's LEVEL; with a reboiler its duty QREBR, without one the
+// steam on IN_STEAM by F, Z and H. ---
+std::vector<Row> StripperRows() {
+  const std::string f1 = "IN_SF.CONNECTION(\"F1\").";
+  // The joins to the stages carry every member of a port: T, P, V and
+  // FRAC are given too, though no stage equation reads them.
+  const Values feed = Stream(f1, 100.0, LiquidH(92.0), {{"T", 92.0}, {"P", kP}, {"V", 0.1}, {"FRAC", 1.0}});
+  auto stripper = [&](std::string name, Options options, Values fixes, std::vector<std::pair<std::string, std::string>> stubs = {}) {
+    Row r{.name = "STRIPPER_" + std::move(name), .type = "STRIPPER", .components = kBT, .options = std::move(options),
+          .stubs = {{"IN_SF", "F1"}, {"OUT_OVERHEAD", ""}, {"OUT_B", ""}}, .fixes = Join({feed, fixes})};
+    for (auto& st : stubs) r.stubs.push_back(st);
+    return r;
+  };
+  std::vector<Row> rows;
+  rows.push_back(stripper("kettle_two_stages", {{"NSTAGE", KRValue(2)}, {"REBOILERTYPE", KRValue("Kettle")}},
+                          {{"QREBR", 1.0}, {"STAGE(1).P", kP}, {"REBOILER(1).LEVEL", 0.5}, {"STAGE(1).C0", 1e-6}}));
+  rows.push_back(stripper("kettle_three_stages", {{"NSTAGE", KRValue(3)}, {"REBOILERTYPE", KRValue("Kettle")}},
+                          {{"QREBR", 1.0}, {"STAGE(1).P", kP}, {"REBOILER(1).LEVEL", 0.5}, {"STAGE(1).C0", 1e-6},
+                           {"STAGE(2).C0", 1e-6}}));
+  const Values steam = Stream("IN_STEAM.", 20.0, VapourH(130.0), {{"T", 130.0}, {"P", kP}, {"V", 30.0}, {"FRAC", 1.0}});
+  rows.push_back(stripper("steam", {{"NSTAGE", KRValue(2)}, {"REBOILERTYPE", KRValue("None")}},
+                          Join({steam, {{"STAGE(1).P", kP}, {"STAGE(2).LEVEL", 0.5}, {"STAGE(1).C0", 1e-6}}}), {{"IN_STEAM", ""}}));
+  // The top stage's vapour from below through its orifice; with a
+  // reboiler the bottoms at their bubble point at the reboiler's P.
+  for (Row& r : rows) {
+    const bool reboiler = r.name != "STRIPPER_steam";
+    r.answer = [reboiler](zek::Flowsheet& fs) {
+      const double f = ValueAt(fs, "STAGE(1).IN_VAP.F");
+      EXPECT_GT(f, 1.0);
+      EXPECT_NEAR((ValueAt(fs, "STAGE(1).IN_VAP.P") - ValueAt(fs, "STAGE(1).P")) * ValueAt(fs, "STAGE(1).RHOVIN"),
+                  1e-6 * f * (f + 1e-5), 1e-12);
+      if (!reboiler) return;
+      const double t = ValueAt(fs, "REBOILER(1).T"), x = ValueAt(fs, Of("OUT_B.Z", "BENZENE"));
+      EXPECT_NEAR(x * VapourPressure("BENZENE", t) + (1.0 - x) * VapourPressure("TOLUENE", t),
+                  ValueAt(fs, "REBOILER(1).P"), 1e-8);
+    };
+  }
+  return rows;
+}
+INSTANTIATE_TEST_SUITE_P(Stripper, PetroleumFixes, ::testing::ValuesIn(StripperRows()), specification_list::NameOf);
 
 }  // namespace
