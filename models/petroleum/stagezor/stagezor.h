@@ -59,7 +59,9 @@
 //    liquid on;
 //  - "Constant duty": QR (fixed, 0); "Constant temperature": UA and TMED;
 //    "LMTD": UA, TMED_IN, FL_MED and HEATCP, each fixed by default, its
-//    value to give; THERMALEFFTYPE "Vapor": EFF_THERMAL_VAP (fixed at 1).
+//    value to give; THERMALEFFTYPE "Vapor": EFF_THERMAL_VAP (fixed at 1);
+//    EFFTYPE "Murphree": a vapour feed named in ONSVAP (or one of ONS with
+//    vapour) by F, Z and H, and the flash's PFLASH2(1).EFF.
 // Members no equation uses, kept for the holder and the user: MWVIN,
 // FV_INP, RATIO_P_DIFFVX, RATIO_P_DIFFV, P_DIFFV_NORM, F_OUT, MWS, FML,
 // COMPSUB, ONEDUM, NINTW, NREALW and the workspace vectors INTV, REALV,

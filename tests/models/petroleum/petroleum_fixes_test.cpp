@@ -6,6 +6,7 @@
 // by hand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -111,6 +112,9 @@ std::vector<Row> StreamRows() {
   const double mw = Package().MolarWeight(kHalf).v;
   std::vector<Row> rows = {stream("inlet_flow", {{"IN_F.F", 100.0}}), stream("mole_flow", {{"FR", 100.0}}),
                            stream("mass_flow", {{"FMR", 100.0 * mw}})};
+  // Only the outlet connected: IN_F's values are the user's all the same.
+  rows.push_back(stream("outlet_only_mole_flow", {{"FR", 100.0}}));
+  rows.back().stubs = {{"OUT_P", ""}};
   for (Row& r : rows)
     r.answer = [mw](zek::Flowsheet& fs) {
       ExpectNear(fs, "FM", 100.0 * mw, 1e-8);
@@ -203,6 +207,13 @@ std::vector<Row> CondenserRows() {
   Row subcooled = condenser("subcooled", {{"SUBCOOLED", KRValue("Yes")}}, {{"QR", -1.0}, {"DELTA_T_SUB", 5.0}});
   subcooled.answer = [](zek::Flowsheet& fs) { ExpectNear(fs, "OUT_LIQ.T", ValueAt(fs, "T") - 5.0, 1e-9); };
   rows.push_back(subcooled);
+  Row evaporating = condenser("evaporating", {{"HEATOPT", KRValue("Evaporating")}},
+                              {{"UA", 2.0}, {"TMED", 30.0}, {"FL_MED", 1.0}, {"LAMBDA_HEAT", 2000.0}});
+  // The exchange limits the duty here, the medium's evaporation not.
+  evaporating.answer = [](zek::Flowsheet& fs) {
+    ExpectNear(fs, "Q", std::max(2.0 * 0.0036 * (30.0 - ValueAt(fs, "T")), -2.0), 1e-10);
+  };
+  rows.push_back(evaporating);
   rows.push_back(condenser("vapour_efficiency", {{"THERMALEFFTYPE", KRValue("Vapor")}},
                            {{"QR", -1.0}, {"EFF_THERMAL_VAP", 0.75}}));
   return rows;
@@ -311,6 +322,14 @@ std::vector<Row> StageRows() {
   rows.push_back(StageRow("lmtd", 2, {{"HEATOPT", KRValue("LMTD")}},
                           Join({middle, {{"UA", 8.0}, {"TMED_IN", 150.0}, {"FL_MED", 20000.0}, {"HEATCP", 4.0}}}),
                           {}, {}));
+  // Murphree: the vapour feed f2 named in ONSVAP (the entering vapour
+  // the efficiency mixes), the flash's EFF given.
+  {
+    const std::string f2 = "FON.CONNECTION(\"f2\").";
+    Row murphree = StageRow("murphree", 2, {{"EFFTYPE", KRValue("Murphree")}, {"ONSVAP", KRValue(ZQ_StrSetValue("f2\""))}},
+                            Join({middle, Stream(f2, 30.0, VapourH(120.0)), {{"PFLASH2(1).EFF", 0.7}}}), {{"FON", "f2"}});
+    rows.push_back(murphree);
+  }
   rows.push_back(StageRow("vapour_efficiency", 2, {{"THERMALEFFTYPE", KRValue("Vapor")}},
                           Join({middle, {{"EFF_THERMAL_VAP", 0.8}}})));
   // The top stage: IN_LIQ and OUT_VAP.F (at 0) are the assignments'; all
