@@ -36,18 +36,6 @@ const ferrant::PropertyPackage& Package() {
 double Enthalpy(double t, double p = kP) { return Package().EquilibriumEnthalpy(t, p, kHalf); }
 double LiquidH(double t) { return Package().LiquidEnthalpy(t, kHalf).v; }
 double VapourH(double t) { return Package().VapourEnthalpy(t, kHalf).v; }
-// The bubble and dew points of the half-and-half mixture at 1 atm, by
-// Raoult's law from the package's K-values.
-double Bubble() {
-  double t = 90.0;
-  for (int k = 0; k < 100; ++k) {
-    const auto K = Package().KValues(t, kP, kHalf);
-    const double s = 0.5 * (K[0].v + K[1].v) - 1.0, ds = 0.5 * (K[0].dT + K[1].dT);
-    t -= s / ds;
-  }
-  return t;
-}
-
 Values Join(std::initializer_list<Values> parts) {
   Values out;
   for (const Values& p : parts) out.insert(out.end(), p.begin(), p.end());
